@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+
+// Bounded copy into a fixed character buffer of n bytes. Copies up to and
+// including the terminating zero; when the source does not fit, the last
+// byte of the buffer becomes zero. With n of 0 nothing is written.
+void SafeStringCopy(char* dst, const char* src, size_t n);
+
+// Path helpers on zero-terminated texts. Every search looks for the last
+// occurrence of its character anywhere in the text (they do not know about
+// folders). "Cut at" means writing a zero there. Each returns its first
+// argument. Destinations must be large enough for the result.
+
+// Copies path into dst (unless they are the same buffer), cuts at the last
+// '.', and appends newExt unchanged (the caller includes its dot).
+char* ReplaceExtension(char* dst, const char* path, const char* newExt);
+
+// Cuts at the last line feed, then at the last carriage return.
+char* RemoveNewline(char* text);
+
+// Cuts at the last '.'.
+char* RemoveExtension(char* path);
+
+// dst gets the characters after the last '.', or the empty text when none.
+char* GetExtension(char* dst, const char* path);
+
+// dst gets the characters after the last backslash when at least one
+// follows it, else the whole path; then it is cut at its last '.'.
+char* GetFilenameWOExtension(char* dst, const char* path);
+
+// dst gets the characters after the last backslash, or the whole path.
+char* GetFilename(char* dst, const char* path);
+
+// dst gets the name of the folder that holds the file: the path cut at its
+// last backslash, then what follows the last remaining backslash (or all of
+// it when none remains). Paths are handled up to 399 characters; longer
+// paths are truncated before the search.
+char* GetPenultimateDirectory(char* dst, const char* path);
+
+// Cuts just after the last backslash (the backslash stays), then just after
+// the last forward slash.
+char* RemoveFilename(char* path);
+
+// Replaces the spaces at the end of the text by zeros.
+char* StripTrailingBlanks(char* text);

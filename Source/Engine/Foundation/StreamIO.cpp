@@ -1,0 +1,81 @@
+#include "Foundation/StreamIO.h"
+
+#include <istream>
+#include <ostream>
+
+void StreamWriteU32(std::ostream& os, uint32_t value)
+{
+    const char bytes[4] = {
+        static_cast<char>(value & 0xFF),
+        static_cast<char>((value >> 8) & 0xFF),
+        static_cast<char>((value >> 16) & 0xFF),
+        static_cast<char>((value >> 24) & 0xFF),
+    };
+    os.write(bytes, sizeof bytes);
+}
+
+void StreamWriteI32(std::ostream& os, int32_t value)
+{
+    StreamWriteU32(os, static_cast<uint32_t>(value));
+}
+
+void StreamWriteBytes(std::ostream& os, const void* data, size_t size)
+{
+    if (size > 0)
+        os.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+bool StreamReadBytes(std::istream& is, void* data, size_t size)
+{
+    // A zero-length read still reports a stream that has already failed.
+    if (size == 0)
+        return !is.fail();
+    is.read(static_cast<char*>(data), static_cast<std::streamsize>(size));
+    if (static_cast<size_t>(is.gcount()) != size) {
+        is.setstate(std::ios::failbit);
+        return false;
+    }
+    return !is.fail();
+}
+
+bool StreamReadU32(std::istream& is, uint32_t& value)
+{
+    unsigned char bytes[4];
+    if (!StreamReadBytes(is, bytes, sizeof bytes))
+        return false;
+    value = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8)
+        | (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+    return true;
+}
+
+bool StreamReadI32(std::istream& is, int32_t& value)
+{
+    uint32_t raw;
+    if (!StreamReadU32(is, raw))
+        return false;
+    value = static_cast<int32_t>(raw);
+    return true;
+}
+
+int64_t StreamBytesRemaining(std::istream& is)
+{
+    if (is.fail())
+        return -1;
+    const std::istream::pos_type here = is.tellg();
+    if (here == std::istream::pos_type(-1))
+        return -1;
+    is.seekg(0, std::ios::end);
+    if (is.fail()) {
+        // The buffer cannot seek to its end; a failed seek leaves the
+        // position as it was.
+        is.clear(is.rdstate() & ~std::ios::failbit);
+        return -1;
+    }
+    const std::istream::pos_type end = is.tellg();
+    // When the position cannot be restored the stream stays failed, so the
+    // caller reads nothing from a wrong place.
+    is.seekg(here);
+    if (is.fail() || end == std::istream::pos_type(-1))
+        return -1;
+    return end > here ? static_cast<int64_t>(end - here) : 0;
+}

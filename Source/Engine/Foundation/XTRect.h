@@ -1,0 +1,79 @@
+#pragma once
+// The engine's integer rectangle and point. A rectangle includes its left and
+// top edges and excludes its right and bottom edges; (0, 0, 0, 0) is the
+// empty rectangle.
+
+#include <algorithm>
+#include <cstdint>
+
+template <class T>
+struct XTPoint {
+    T x;
+    T y;
+
+    constexpr XTPoint() : x(0), y(0) {}
+    constexpr XTPoint(T px, T py) : x(px), y(py) {}
+
+    constexpr XTPoint operator-(const XTPoint& other) const
+    {
+        return XTPoint(x - other.x, y - other.y);
+    }
+
+    constexpr bool operator==(const XTPoint&) const = default;
+};
+
+// L is the wide integer type that goes with T in arithmetic on areas and
+// products of coordinates.
+template <class T, class L>
+struct XTRect {
+    using LongType = L;
+
+    T left;
+    T top;
+    T right;
+    T bottom;
+
+    constexpr XTRect() : left(0), top(0), right(0), bottom(0) {}
+    constexpr XTRect(T l, T t, T r, T b) : left(l), top(t), right(r), bottom(b) {}
+
+    // Moves the rectangle by the point taken as a vector.
+    constexpr XTRect& Offset(const XTPoint<T>& by)
+    {
+        left += by.x;
+        right += by.x;
+        top += by.y;
+        bottom += by.y;
+        return *this;
+    }
+
+    // The smallest rectangle holding both. An empty rectangle is not
+    // special: its corner (0, 0) is taken in like any other.
+    constexpr XTRect& Union(const XTRect& other)
+    {
+        left = std::min(left, other.left);
+        top = std::min(top, other.top);
+        right = std::max(right, other.right);
+        bottom = std::max(bottom, other.bottom);
+        return *this;
+    }
+
+    // Becomes the common part of a and b, or the empty rectangle when they do
+    // not overlap (rectangles that only touch along an edge do not). Either
+    // argument may be this rectangle.
+    constexpr XTRect& Intersect(const XTRect& a, const XTRect& b)
+    {
+        if (a.left < b.right && a.top < b.bottom && a.right > b.left && a.bottom > b.top) {
+            const XTRect common(std::max(a.left, b.left), std::max(a.top, b.top),
+                std::min(a.right, b.right), std::min(a.bottom, b.bottom));
+            *this = common;
+        } else {
+            *this = XTRect();
+        }
+        return *this;
+    }
+
+    constexpr bool operator==(const XTRect&) const = default;
+};
+
+using XRect = XTRect<int, int32_t>;
+using XPoint = XTPoint<int>;

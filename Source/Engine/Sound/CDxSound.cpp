@@ -1,0 +1,3 @@
+#include "Sound/CDxSound.h"
+
+void CDxSound::dsprintf(const char*, ...) {}

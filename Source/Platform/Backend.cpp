@@ -1,0 +1,38 @@
+#include "Platform/Backend.h"
+
+#include "Platform/headless/HeadlessBackend.h"
+
+namespace plat {
+
+Backend::~Backend() = default;
+
+namespace {
+std::unique_ptr<Backend>& Slot()
+{
+    static std::unique_ptr<Backend> s_Backend;
+    return s_Backend;
+}
+} // namespace
+
+Backend& CurrentBackend()
+{
+    auto& slot = Slot();
+    if (!slot)
+        slot = std::make_unique<HeadlessBackend>();
+    return *slot;
+}
+
+void InstallBackend(std::unique_ptr<Backend> backend)
+{
+    Slot() = std::move(backend);
+}
+
+HeadlessBackend& InstallHeadlessBackend()
+{
+    auto backend = std::make_unique<HeadlessBackend>();
+    HeadlessBackend& ref = *backend;
+    InstallBackend(std::move(backend));
+    return ref;
+}
+
+} // namespace plat

@@ -1,0 +1,37 @@
+#pragma once
+// The platform layer stands in for the operating-system services the game is
+// written against. Services that differ between a real machine and a test
+// run go through one Backend: the SDL2 backend for the program, the headless
+// backend for tests and tools. Game code includes only Platform/ headers and
+// never calls SDL or POSIX directly.
+
+#include <cstdint>
+#include <memory>
+
+namespace plat {
+
+class HeadlessBackend;
+
+class Backend {
+public:
+    virtual ~Backend();
+
+    virtual const char* Name() const = 0;
+
+    // Milliseconds since an arbitrary start; wraps at 2^32.
+    virtual uint32_t Milliseconds() = 0;
+
+    // Waits (or, headless, lets that much time pass on the stepped clock).
+    virtual void Sleep(uint32_t ms) = 0;
+};
+
+// The backend in use. Until one is installed this is a headless backend.
+Backend& CurrentBackend();
+
+// Makes the given backend current; the previous one is destroyed.
+void InstallBackend(std::unique_ptr<Backend> backend);
+
+// Installs a fresh headless backend and returns it for the test to drive.
+HeadlessBackend& InstallHeadlessBackend();
+
+} // namespace plat

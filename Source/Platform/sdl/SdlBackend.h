@@ -1,0 +1,29 @@
+#pragma once
+// The backend of the real program, over SDL2.
+
+#include <memory>
+#include <string>
+
+#include "Platform/Backend.h"
+
+namespace plat {
+
+class SdlBackend : public Backend {
+public:
+    // Starts SDL; on failure returns null and says why in `error`.
+    static std::unique_ptr<SdlBackend> Create(std::string& error);
+    ~SdlBackend() override;
+
+    const char* Name() const override { return "sdl"; }
+    uint32_t Milliseconds() override;
+    void Sleep(uint32_t ms) override;
+
+private:
+    SdlBackend() = default;
+};
+
+// Creates the SDL backend and makes it current; false (with the reason) when
+// SDL cannot start.
+bool InstallSdlBackend(std::string& error);
+
+} // namespace plat
