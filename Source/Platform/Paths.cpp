@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -171,11 +172,9 @@ std::string NativePath(std::string_view path)
                     lost = true;
             }
         }
-        current = candidate;
+        current = std::move(candidate);
     }
-    if (current.empty())
-        current = ".";
-    return current;
+    return current.empty() ? std::string(".") : current;
 }
 
 namespace {
