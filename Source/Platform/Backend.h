@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "Platform/Display.h"
+#include "Platform/Input.h"
+
 namespace plat {
 
 class HeadlessBackend;
@@ -23,6 +26,12 @@ public:
 
     // Waits (or, headless, lets that much time pass on the stepped clock).
     virtual void Sleep(uint32_t ms) = 0;
+
+    virtual DisplayInfo Display() = 0;
+
+    // Waiting input (see Input.h).
+    virtual bool PeekInput(uint32_t first, uint32_t last, bool remove, InputMessage* out) = 0;
+    virtual void CursorPosition(int32_t& x, int32_t& y) = 0;
 };
 
 // The backend in use. Until one is installed this is a headless backend.

@@ -17,6 +17,9 @@ public:
     const char* Name() const override { return "sdl"; }
     uint32_t Milliseconds() override;
     void Sleep(uint32_t ms) override;
+    DisplayInfo Display() override;
+    bool PeekInput(uint32_t first, uint32_t last, bool remove, InputMessage* out) override;
+    void CursorPosition(int32_t& x, int32_t& y) override;
 
 private:
     SdlBackend() = default;

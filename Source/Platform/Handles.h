@@ -1,0 +1,19 @@
+#pragma once
+// Opaque handles of the platform's objects. Each names an object owned by
+// the platform layer; null means none.
+
+namespace plat {
+
+struct ModuleObject;
+struct WindowObject;
+struct MenuObject;
+struct CursorObject;
+struct FontObject;
+
+using ModuleHandle = ModuleObject*;
+using WindowHandle = WindowObject*;
+using MenuHandle = MenuObject*;
+using CursorHandle = CursorObject*;
+using FontHandle = FontObject*;
+
+} // namespace plat
