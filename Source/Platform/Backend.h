@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "Platform/Dialog.h"
 #include "Platform/Display.h"
 #include "Platform/Input.h"
 
@@ -32,6 +33,17 @@ public:
     // Waiting input (see Input.h).
     virtual bool PeekInput(uint32_t first, uint32_t last, bool remove, InputMessage* out) = 0;
     virtual void CursorPosition(int32_t& x, int32_t& y) = 0;
+
+    // Shows a message box and returns the answer.
+    virtual int ShowMessageBox(WindowHandle owner, const char* text, const char* caption, uint32_t style) = 0;
+
+    // Shows a modal dialog that has been built and initialised, and turns
+    // the user's actions into messages (SendDialogMessage) until the
+    // dialog's handler ends it (DialogEnded).
+    virtual void RunDialog(const DialogView& dialog) = 0;
+
+    // Told the result once a dialog has ended, before its windows go.
+    virtual void DialogFinished(const DialogView& dialog, intptr_t result) {}
 };
 
 // The backend in use. Until one is installed this is a headless backend.

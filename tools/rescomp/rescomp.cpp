@@ -2,14 +2,20 @@
 // file of resource blocks) and writes what the build needs of it.
 //
 // Script syntax: one item per line; blank lines and lines starting with '#'
-// are ignored.
+// are ignored. Numbers are decimal; texts are quoted with C escapes.
 //   STRINGTABLE
-//   <id> "<text>"          id: decimal 0..65535; text with C escapes
+//   <id> "<text>"                       id 0..65535
 //   END
+//   DIALOG <id> "<title>" <width> <height> "<font>" <points>
+//   <KIND> <id> "<text>" <x> <y> <width> <height>
+//   END
+// Dialog geometry is in dialog units. KIND is PUSHBUTTON, DEFPUSHBUTTON,
+// CHECKBOX or LTEXT.
 //
 // Modes:
-//   rescomp --strings-cpp <script> <out.cpp>
-//       the module's string table as a C++ table for the program module.
+//   rescomp --program-cpp <script> <out.cpp>
+//       the module's string table and dialog templates as C++ tables for
+//       the program module.
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +24,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -100,52 +107,171 @@ std::string ParseQuoted(const std::string& s, size_t& pos, const std::string& fi
     return out;
 }
 
-std::map<int, std::string> ReadStrings(const std::string& file)
+struct Control {
+    int kind;
+    int id;
+    std::string text;
+    int x, y, width, height;
+};
+
+struct Dialog {
+    int id;
+    std::string title;
+    int width, height;
+    std::string font;
+    int points;
+    std::vector<Control> controls;
+};
+
+struct Script {
+    std::map<int, std::string> strings;
+    std::map<int, Dialog> dialogs;
+};
+
+// Reads blank-separated fields: numbers and quoted texts.
+class Fields {
+public:
+    Fields(const std::string& text, const std::string& file, int line) : m_Text(text), m_File(file), m_Line(line) {}
+
+    long Number(long low, long high, const char* what)
+    {
+        Skip();
+        bool negative = false;
+        if (m_Pos < m_Text.size() && m_Text[m_Pos] == '-') {
+            negative = true;
+            ++m_Pos;
+        }
+        long value = 0;
+        size_t digits = 0;
+        while (m_Pos < m_Text.size() && m_Text[m_Pos] >= '0' && m_Text[m_Pos] <= '9') {
+            value = value * 10 + (m_Text[m_Pos++] - '0');
+            if (++digits > 9)
+                break;
+        }
+        if (negative)
+            value = -value;
+        if (digits == 0 || digits > 9 || value < low || value > high)
+            Fail(m_File, m_Line, std::string("expected ") + what + " from " + std::to_string(low) + " to " + std::to_string(high));
+        return value;
+    }
+
+    std::string Text()
+    {
+        Skip();
+        return ParseQuoted(m_Text, m_Pos, m_File, m_Line);
+    }
+
+    std::string Word()
+    {
+        Skip();
+        size_t start = m_Pos;
+        while (m_Pos < m_Text.size() && m_Text[m_Pos] != ' ' && m_Text[m_Pos] != '\t')
+            ++m_Pos;
+        return m_Text.substr(start, m_Pos - start);
+    }
+
+    void End()
+    {
+        Skip();
+        if (m_Pos != m_Text.size())
+            Fail(m_File, m_Line, "unexpected text at the end of the line");
+    }
+
+private:
+    void Skip()
+    {
+        while (m_Pos < m_Text.size() && (m_Text[m_Pos] == ' ' || m_Text[m_Pos] == '\t'))
+            ++m_Pos;
+    }
+
+    const std::string& m_Text;
+    const std::string& m_File;
+    int m_Line;
+    size_t m_Pos = 0;
+};
+
+int ControlKind(const std::string& word)
+{
+    if (word == "PUSHBUTTON")
+        return 0;
+    if (word == "DEFPUSHBUTTON")
+        return 1;
+    if (word == "CHECKBOX")
+        return 2;
+    if (word == "LTEXT")
+        return 3;
+    return -1;
+}
+
+Script ReadScript(const std::string& file)
 {
     std::ifstream in(file);
     if (!in)
         throw ScriptError{"cannot open " + file};
-    std::map<int, std::string> strings;
+    Script script;
+    enum { None, Strings, InDialog } block = None;
+    Dialog* dialog = nullptr;
     std::string raw;
     int line = 0;
-    bool inTable = false;
     while (std::getline(in, raw)) {
         ++line;
         std::string text = Trim(raw);
         if (text.empty() || text[0] == '#')
             continue;
-        if (!inTable) {
-            if (text == "STRINGTABLE")
-                inTable = true;
-            else
-                Fail(file, line, "unknown resource block '" + text + "'");
+        Fields fields(text, file, line);
+        if (block == None) {
+            std::string word = fields.Word();
+            if (word == "STRINGTABLE") {
+                fields.End();
+                block = Strings;
+            } else if (word == "DIALOG") {
+                Dialog d;
+                d.id = static_cast<int>(fields.Number(0, 65535, "a dialog id"));
+                d.title = fields.Text();
+                d.width = static_cast<int>(fields.Number(1, 4096, "a width"));
+                d.height = static_cast<int>(fields.Number(1, 4096, "a height"));
+                d.font = fields.Text();
+                d.points = static_cast<int>(fields.Number(1, 72, "a font size"));
+                fields.End();
+                auto [it, fresh] = script.dialogs.emplace(d.id, d);
+                if (!fresh)
+                    Fail(file, line, "dialog " + std::to_string(d.id) + " is defined twice");
+                dialog = &it->second;
+                block = InDialog;
+            } else {
+                Fail(file, line, "unknown resource block '" + word + "'");
+            }
             continue;
         }
         if (text == "END") {
-            inTable = false;
+            block = None;
             continue;
         }
-        size_t pos = 0;
-        long id = 0;
-        size_t digits = 0;
-        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
-            id = id * 10 + (text[pos++] - '0');
-            if (++digits > 5)
-                break;
+        if (block == Strings) {
+            int id = static_cast<int>(fields.Number(0, 65535, "a string id"));
+            std::string value = fields.Text();
+            fields.End();
+            if (!script.strings.emplace(id, value).second)
+                Fail(file, line, "string id " + std::to_string(id) + " is defined twice");
+            continue;
         }
-        if (digits == 0 || id > 65535)
-            Fail(file, line, "expected a string id from 0 to 65535");
-        while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
-            ++pos;
-        std::string value = ParseQuoted(text, pos, file, line);
-        if (!Trim(text.substr(pos)).empty())
-            Fail(file, line, "unexpected text after the string");
-        if (!strings.emplace(static_cast<int>(id), value).second)
-            Fail(file, line, "string id " + std::to_string(id) + " is defined twice");
+        Control c;
+        std::string kind = fields.Word();
+        c.kind = ControlKind(kind);
+        if (c.kind < 0)
+            Fail(file, line, "unknown control kind '" + kind + "'");
+        c.id = static_cast<int>(fields.Number(-1, 65535, "a control id"));
+        c.text = fields.Text();
+        c.x = static_cast<int>(fields.Number(0, 4096, "x"));
+        c.y = static_cast<int>(fields.Number(0, 4096, "y"));
+        c.width = static_cast<int>(fields.Number(0, 4096, "a width"));
+        c.height = static_cast<int>(fields.Number(0, 4096, "a height"));
+        fields.End();
+        dialog->controls.push_back(c);
     }
-    if (inTable)
-        Fail(file, line, "STRINGTABLE without END");
-    return strings;
+    if (block != None)
+        Fail(file, line, "resource block without END");
+    return script;
 }
 
 std::string CppLiteral(const std::string& s)
@@ -166,17 +292,38 @@ std::string CppLiteral(const std::string& s)
     return out + "\"";
 }
 
-void WriteStringsCpp(const std::map<int, std::string>& strings, const std::string& out)
+void WriteProgramCpp(const Script& script, const std::string& out)
 {
     std::ostringstream os;
     os << "// Generated by rescomp from the program's resource script. Do not edit.\n"
+       << "#include \"Platform/Dialog.h\"\n"
        << "#include \"Platform/ProgramStrings.h\"\n\n"
        << "namespace plat {\n\n"
        << "const ProgramString kProgramStrings[] = {\n";
-    for (const auto& [id, text] : strings)
+    for (const auto& [id, text] : script.strings)
         os << "    {" << id << ", " << CppLiteral(text) << "},\n";
+    if (script.strings.empty())
+        os << "    {-1, \"\"},\n";
     os << "};\n\n"
-       << "const size_t kProgramStringCount = " << strings.size() << ";\n\n"
+       << "const size_t kProgramStringCount = " << script.strings.size() << ";\n\n";
+    for (const auto& [id, d] : script.dialogs) {
+        os << "static const DialogControlDef s_Dialog" << id << "Controls[] = {\n";
+        for (const Control& c : d.controls)
+            os << "    {" << c.kind << ", " << c.id << ", " << CppLiteral(c.text) << ", " << c.x << ", " << c.y
+               << ", " << c.width << ", " << c.height << "},\n";
+        if (d.controls.empty())
+            os << "    {3, -1, \"\", 0, 0, 0, 0},\n";
+        os << "};\n\n";
+    }
+    os << "const DialogDef kProgramDialogs[] = {\n";
+    for (const auto& [id, d] : script.dialogs)
+        os << "    {" << id << ", " << CppLiteral(d.title) << ", " << d.width << ", " << d.height << ", "
+           << CppLiteral(d.font) << ", " << d.points << ", s_Dialog" << id << "Controls, " << d.controls.size()
+           << "},\n";
+    if (script.dialogs.empty())
+        os << "    {-1, \"\", 0, 0, \"\", 0, nullptr, 0},\n";
+    os << "};\n\n"
+       << "const size_t kProgramDialogCount = " << script.dialogs.size() << ";\n\n"
        << "} // namespace plat\n";
     std::ofstream file(out, std::ios::binary | std::ios::trunc);
     file << os.str();
@@ -189,11 +336,11 @@ void WriteStringsCpp(const std::map<int, std::string>& strings, const std::strin
 int main(int argc, char** argv)
 {
     try {
-        if (argc == 4 && std::string(argv[1]) == "--strings-cpp") {
-            WriteStringsCpp(ReadStrings(argv[2]), argv[3]);
+        if (argc == 4 && std::string(argv[1]) == "--program-cpp") {
+            WriteProgramCpp(ReadScript(argv[2]), argv[3]);
             return 0;
         }
-        std::cerr << "usage: rescomp --strings-cpp <script> <out.cpp>\n";
+        std::cerr << "usage: rescomp --program-cpp <script> <out.cpp>\n";
         return 2;
     } catch (const ScriptError& e) {
         std::cerr << "rescomp: " << e.message << "\n";

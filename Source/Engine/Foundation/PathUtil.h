@@ -2,6 +2,10 @@
 
 #include <cstddef>
 
+// Size of the character buffers that hold paths and file names. The design's
+// buffers hold 260 characters; Linux paths run longer, so ours hold more.
+constexpr int cMaxPath = 1024;
+
 // Bounded copy into a fixed character buffer of n bytes. Copies up to and
 // including the terminating zero; when the source does not fit, the last
 // byte of the buffer becomes zero. With n of 0 nothing is written.
@@ -34,8 +38,7 @@ char* GetFilename(char* dst, const char* path);
 
 // dst gets the name of the folder that holds the file: the path cut at its
 // last backslash, then what follows the last remaining backslash (or all of
-// it when none remains). Paths are handled up to 399 characters; longer
-// paths are truncated before the search.
+// it when none remains). Paths of any length are handled.
 char* GetPenultimateDirectory(char* dst, const char* path);
 
 // Cuts just after the last backslash (the backslash stays), then just after

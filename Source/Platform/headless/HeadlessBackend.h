@@ -4,10 +4,40 @@
 // a fixed description; its input is what the test posts.
 
 #include <deque>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "Platform/Backend.h"
 
 namespace plat {
+
+// How the scripted user answers the next dialog: tick or untick check boxes,
+// then press a button (by control id) or close the dialog.
+struct DialogAnswer {
+    std::map<int, bool> checks;
+    int press = 0;        // control id to press; 0 closes the dialog instead
+};
+
+struct MessageBoxRecord {
+    std::string caption;
+    std::string text;
+    uint32_t style = 0;
+    int answer = 0;
+};
+
+// A dialog as the user saw it when it came up, and how it ended.
+struct DialogRecord {
+    int id = 0;
+    std::string title;
+    std::map<int, std::string> texts;   // control id to text
+    std::vector<int> visibleButtons;    // push buttons shown, in template order
+    std::map<int, bool> checks;         // check boxes as shown
+    bool topMost = false;
+    Rect window;                        // screen rectangle of the dialog
+    std::map<int, Rect> controls;       // control rectangles (client coordinates)
+    intptr_t result = 0;
+};
 
 class HeadlessBackend : public Backend {
 public:
@@ -21,6 +51,22 @@ public:
     {
         x = m_CursorX;
         y = m_CursorY;
+    }
+
+    int ShowMessageBox(WindowHandle owner, const char* text, const char* caption, uint32_t style) override;
+    void RunDialog(const DialogView& dialog) override;
+    void DialogFinished(const DialogView& dialog, intptr_t result) override;
+
+    // The scripted user. Unscripted message boxes get their first button;
+    // unscripted dialogs are closed.
+    void QueueMessageBoxAnswer(int answer) { m_BoxAnswers.push_back(answer); }
+    void QueueDialogAnswer(const DialogAnswer& answer) { m_DialogAnswers.push_back(answer); }
+    const std::vector<MessageBoxRecord>& MessageBoxLog() const { return m_BoxLog; }
+    const std::vector<DialogRecord>& DialogLog() const { return m_DialogLog; }
+    void ClearLogs()
+    {
+        m_BoxLog.clear();
+        m_DialogLog.clear();
     }
 
     void SetMilliseconds(uint32_t now) { m_Now = now; }
@@ -44,6 +90,10 @@ private:
     std::deque<InputMessage> m_Input;
     int32_t m_CursorX = 0;
     int32_t m_CursorY = 0;
+    std::deque<int> m_BoxAnswers;
+    std::deque<DialogAnswer> m_DialogAnswers;
+    std::vector<MessageBoxRecord> m_BoxLog;
+    std::vector<DialogRecord> m_DialogLog;
 };
 
 } // namespace plat

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <string>
+#include <vector>
+
 #include "Platform/Clock.h"
 #include "Platform/Input.h"
 
@@ -114,6 +117,85 @@ bool SdlBackend::PeekInput(uint32_t first, uint32_t last, bool remove, InputMess
 void SdlBackend::CursorPosition(int32_t& x, int32_t& y)
 {
     SDL_GetGlobalMouseState(&x, &y);
+}
+
+namespace {
+
+uint32_t IconFlags(uint32_t style)
+{
+    switch (style & mb::IconMask) {
+    case mb::IconStop: return SDL_MESSAGEBOX_ERROR;
+    case mb::IconExclamation: return SDL_MESSAGEBOX_WARNING;
+    default: return SDL_MESSAGEBOX_INFORMATION;
+    }
+}
+
+} // namespace
+
+int SdlBackend::ShowMessageBox(WindowHandle, const char* text, const char* caption, uint32_t style)
+{
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    switch (style & mb::TypeMask) {
+    case mb::OkCancel:
+        buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kIdOk, "OK"},
+                   {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdCancel, "Cancel"}};
+        break;
+    case mb::YesNo:
+        buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kIdYes, "Yes"},
+                   {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdNo, "No"}};
+        break;
+    default:
+        buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdOk, "OK"}};
+        break;
+    }
+    SDL_MessageBoxData data{};
+    data.flags = IconFlags(style);
+    data.title = caption;
+    data.message = text;
+    data.numbuttons = static_cast<int>(buttons.size());
+    data.buttons = buttons.data();
+    int pressed = buttons.back().buttonid;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0)
+        return buttons.back().buttonid;
+    return pressed < 0 ? buttons.back().buttonid : pressed;
+}
+
+// Until the window system draws dialogs itself, a dialog is shown as a
+// message box: its title, its static texts and its visible push buttons.
+// Check boxes cannot be shown this way and stay as the handler set them.
+void SdlBackend::RunDialog(const DialogView& view)
+{
+    std::string message;
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    std::vector<std::string> labels;
+    std::vector<int> ids;
+    for (WindowHandle control : DialogControls(view.dialog)) {
+        ControlKind kind = ControlKindOf(control);
+        if (kind == ControlKind::Static) {
+            if (!message.empty())
+                message += "\n";
+            message += GetWindowText(control);
+        } else if ((kind == ControlKind::PushButton || kind == ControlKind::DefPushButton) && IsWindowVisible(control)) {
+            labels.push_back(GetWindowText(control));
+            ids.push_back(GetDlgCtrlID(control));
+        }
+    }
+    for (size_t i = 0; i < ids.size(); ++i)
+        buttons.push_back({0, ids[i], labels[i].c_str()});
+    std::string title = GetWindowText(view.dialog);
+    SDL_MessageBoxData data{};
+    data.flags = SDL_MESSAGEBOX_INFORMATION;
+    data.title = title.c_str();
+    data.message = message.c_str();
+    data.numbuttons = static_cast<int>(buttons.size());
+    data.buttons = buttons.data();
+    int pressed = -1;
+    if (!buttons.empty() && SDL_ShowMessageBox(&data, &pressed) == 0 && pressed >= 0)
+        SendDialogMessage(view.dialog, msg::Command, static_cast<uintptr_t>(pressed), 0);
+    if (!DialogEnded(view.dialog))
+        SendDialogMessage(view.dialog, msg::Close, 0, 0);
+    if (!DialogEnded(view.dialog))
+        EndDialog(view.dialog, kIdCancel);
 }
 
 bool InstallSdlBackend(std::string& error)

@@ -20,6 +20,8 @@ public:
     DisplayInfo Display() override;
     bool PeekInput(uint32_t first, uint32_t last, bool remove, InputMessage* out) override;
     void CursorPosition(int32_t& x, int32_t& y) override;
+    int ShowMessageBox(WindowHandle owner, const char* text, const char* caption, uint32_t style) override;
+    void RunDialog(const DialogView& dialog) override;
 
 private:
     SdlBackend() = default;

@@ -1,0 +1,294 @@
+#include "Foundation/CDataFile.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/PathUtil.h"
+#include "Foundation/XSystem.h"
+#include "Platform/Folders.h"
+#include "Platform/Paths.h"
+#include "Platform/SettingsStore.h"
+
+CDataFile g_DataFile("Software\\Zendrel\\Cubbit", 0x11000000u);
+
+namespace {
+
+constexpr char cResourceFolder[] = "\\Resource";
+constexpr char cKeysFolder[] = "\\Resource\\Keys";
+constexpr char cLargeValueExtension[] = ".lkv";
+constexpr char cRootPathName[] = "Fuzlo Root Path";
+constexpr char cAppPathsKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Cubbit.exe";
+constexpr char cProgramFileName[] = "\\Cubbit.exe";
+
+// The file path a large value is stored at: the keys folder, the value name
+// without trailing blanks and characters a file name cannot hold, ".lkv".
+// False when the path would not fit a path buffer (a shortened name could
+// collide with another value's file).
+bool BuildLargeValuePath(const char* name, char* fullPath)
+{
+    if (std::strlen(name) >= static_cast<size_t>(cMaxPath))
+        return false;
+    char fileName[cMaxPath];
+    SafeStringCopy(fileName, name, sizeof fileName);
+    XSystem::StripTrailingBlanksAndNonLegalChars(fileName);
+
+    char relative[cMaxPath];
+    int n = std::snprintf(relative, sizeof relative, "%s\\%s%s", cKeysFolder, fileName, cLargeValueExtension);
+    if (n < 0 || n >= cMaxPath)
+        return false;
+    CShlGlobals::MakeFullPath(relative, fullPath);
+    // A result that fills the buffer may have been cut short.
+    return std::strlen(fullPath) < static_cast<size_t>(cMaxPath - 1);
+}
+
+// The path held by a large value's store entry, when it can be trusted: a
+// zero-terminated string value that names a file in the keys folder. Old
+// binary data or a path anywhere else is never used.
+bool ReadTrustedPath(const plat::SettingsKey& key, const char* name, char* path)
+{
+    uint32_t type = 0, size = 0;
+    if (!key.QueryValueInfo(name, &type, &size) || type != cRegSz || size == 0 ||
+        size > static_cast<uint32_t>(cMaxPath))
+        return false;
+    std::memset(path, 0, cMaxPath);
+    if (!key.QueryValue(name, path, cMaxPath) || path[size - 1] != '\0' || path[0] == '\0')
+        return false;
+    return plat::IsFileInFolder(path, cKeysFolder);
+}
+
+void WriteLargeValue(plat::SettingsKey& key, const char* name, const void* data, uint32_t size)
+{
+    char path[cMaxPath];
+    if (ReadTrustedPath(key, name, path) && plat::WriteFileAtomically(path, data, size))
+        return;
+
+    plat::CreateFolder(cResourceFolder);
+    if (!plat::CreateFolder(cKeysFolder) || !BuildLargeValuePath(name, path))
+        return;
+    if (!plat::WriteFileAtomically(path, data, size))
+        return;
+    key.SetValue(name, cRegSz, path, static_cast<uint32_t>(std::strlen(path) + 1));
+}
+
+// Reads a large value from its file: exactly size bytes and nothing more.
+// The buffer is written only on success.
+bool ReadLargeValue(const plat::SettingsKey& key, const char* name, void* buffer, uint32_t size)
+{
+    char path[cMaxPath];
+    if (!ReadTrustedPath(key, name, path))
+        return false;
+    FILE* file = plat::OpenFile(path, "rb");
+    if (file == nullptr)
+        return false;
+    std::vector<unsigned char> bytes(size);
+    bool ok = std::fread(bytes.data(), 1, size, file) == size;
+    ok = ok && std::fgetc(file) == EOF && !std::ferror(file);
+    ok = std::fclose(file) == 0 && ok;
+    if (ok)
+        std::memcpy(buffer, bytes.data(), size);
+    return ok;
+}
+
+// Reads a value into buffer; length receives the number of bytes written.
+bool ReadValue(const char* fullKey, const char* name, void* buffer, uint32_t size, bool readOnly,
+               uint32_t* length)
+{
+    if (name == nullptr || buffer == nullptr || fullKey[0] == '\0')
+        return false;
+    plat::SettingsKey key;
+    if (!key.Open(fullKey, !readOnly))
+        return false;
+    if (size <= CDataFile::cMaxInlineSize)
+        return key.QueryValue(name, buffer, size, length);
+    if (!ReadLargeValue(key, name, buffer, size))
+        return false;
+    *length = size;
+    return true;
+}
+
+// Registers the program's folder with the shell, as the program does
+// whenever it writes its root path.
+void RegisterAppPath(const void* data, uint32_t size)
+{
+    plat::SettingsKey key;
+    if (!key.Create(cAppPathsKey) || !key.SetValue("Path", cRegSz, data, size))
+        return;
+    const char* text = static_cast<const char*>(data);
+    std::string program(text, strnlen(text, size));
+    program += cProgramFileName;
+    key.SetValue("", cRegSz, program.c_str(), static_cast<uint32_t>(program.size() + 1));
+}
+
+} // namespace
+
+CDataFile::CDataFile(const char* rootKey, const char* instKey)
+{
+    SetKeys(rootKey, instKey);
+}
+
+CDataFile::CDataFile(const char* rootKey, uint32_t version)
+{
+    char text[cMaxVersionString];
+    CShlGlobals::MakeVersionString(text, version & 0x0FFFFFFFu);
+    SetKeys(rootKey, text);
+}
+
+CDataFile::CDataFile(const CDataFile& other)
+{
+    *this = other;
+}
+
+CDataFile& CDataFile::operator=(const CDataFile& other)
+{
+    if (this != &other) {
+        SafeStringCopy(m_RootKey, other.m_RootKey, cKeySize);
+        SafeStringCopy(m_InstKey, other.m_InstKey, cKeySize);
+        SafeStringCopy(m_FullKey, other.m_FullKey, cKeySize);
+    }
+    return *this;
+}
+
+void CDataFile::SetRootKey(const char* rootKey)
+{
+    SafeStringCopy(m_RootKey, rootKey != nullptr ? rootKey : "", cKeySize);
+    SetFullKey();
+}
+
+void CDataFile::SetInstKey(const char* instKey)
+{
+    SafeStringCopy(m_InstKey, instKey != nullptr ? instKey : "", cKeySize);
+    SetFullKey();
+}
+
+void CDataFile::SetKeys(const char* rootKey, const char* instKey)
+{
+    SafeStringCopy(m_RootKey, rootKey != nullptr ? rootKey : "", cKeySize);
+    SafeStringCopy(m_InstKey, instKey != nullptr ? instKey : "", cKeySize);
+    SetFullKey();
+}
+
+void CDataFile::SetFullKey()
+{
+    // A full key that does not fit stays empty, which turns every value
+    // operation into nothing rather than one on a shortened key.
+    int n = std::snprintf(m_FullKey, cKeySize, "%s\\%s", m_RootKey, m_InstKey);
+    if (n < 0 || n >= cKeySize || (m_RootKey[0] == '\0' && m_InstKey[0] == '\0'))
+        m_FullKey[0] = '\0';
+}
+
+void CDataFile::GetRootKey(char* buffer) const
+{
+    if (buffer != nullptr)
+        SafeStringCopy(buffer, m_RootKey, cKeySize);
+}
+
+void CDataFile::GetInstKey(char* buffer) const
+{
+    if (buffer != nullptr)
+        SafeStringCopy(buffer, m_InstKey, cKeySize);
+}
+
+void CDataFile::GetKeys(char* rootBuffer, char* instBuffer) const
+{
+    GetRootKey(rootBuffer);
+    GetInstKey(instBuffer);
+}
+
+void CDataFile::SetInstData(const char* name, const void* data, uint32_t size, uint32_t type)
+{
+    if (name == nullptr || data == nullptr || m_FullKey[0] == '\0')
+        return;
+    plat::SettingsKey key;
+    if (key.Create(m_FullKey)) {
+        if (size <= cMaxInlineSize)
+            key.SetValue(name, type, data, size);
+        else
+            WriteLargeValue(key, name, data, size);
+        key.Close();
+    }
+    if (std::strcmp(name, cRootPathName) == 0)
+        RegisterAppPath(data, size);
+}
+
+bool CDataFile::GetInstData(const char* name, void* buffer, uint32_t size, uint32_t /*type*/, bool readOnly)
+{
+    uint32_t length = 0;
+    return ReadValue(m_FullKey, name, buffer, size, readOnly, &length);
+}
+
+void CDataFile::DelInstData(const char* name)
+{
+    if (name == nullptr || m_FullKey[0] == '\0')
+        return;
+    plat::SettingsKey key;
+    if (key.Open(m_FullKey, true))
+        key.DeleteValue(name);
+}
+
+bool CDataFile::GetInstZQBool(const char* name, bool def, bool readOnly)
+{
+    unsigned char value = 0;
+    if (!GetInstData(name, &value, 1, cRegBinary, readOnly))
+        return def;
+    return value != 0;
+}
+
+void CDataFile::SetInstZQBool(const char* name, bool value)
+{
+    unsigned char byte = value ? 1 : 0;
+    SetInstData(name, &byte, 1, cRegBinary);
+}
+
+int32_t CDataFile::GetInstZQInt(const char* name, int32_t def, bool readOnly)
+{
+    // A shorter stored number reads as its low bytes.
+    unsigned char bytes[4] = {0, 0, 0, 0};
+    if (!GetInstData(name, bytes, sizeof bytes, cRegBinary, readOnly))
+        return def;
+    uint32_t value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                     static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+    return static_cast<int32_t>(value);
+}
+
+void CDataFile::SetInstZQInt(const char* name, int32_t value)
+{
+    uint32_t v = static_cast<uint32_t>(value);
+    unsigned char bytes[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                              static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+    SetInstData(name, bytes, sizeof bytes, cRegBinary);
+}
+
+bool CDataFile::GetInstCString(const char* name, char* buffer, uint32_t size, bool readOnly)
+{
+    if (buffer == nullptr || size == 0)
+        return false;
+    // Read aside first: a stored text without its terminating zero is ended
+    // right after its last byte, or refused when no room is left for that.
+    std::vector<char> text(size);
+    uint32_t length = 0;
+    if (!ReadValue(m_FullKey, name, text.data(), size, readOnly, &length))
+        return false;
+    if (std::memchr(text.data(), '\0', length) == nullptr) {
+        if (length >= size)
+            return false;
+        text[length++] = '\0';
+    }
+    std::memcpy(buffer, text.data(), length);
+    return true;
+}
+
+void CDataFile::SetInstCString(const char* name, const char* text)
+{
+    if (text == nullptr)
+        return;
+    SetInstData(name, text, static_cast<uint32_t>(std::strlen(text) + 1), cRegSz);
+}
+
+void CDataFile::ZapKeys()
+{
+    if (m_RootKey[0] != '\0')
+        plat::DeleteSettingsKey(m_RootKey);
+}

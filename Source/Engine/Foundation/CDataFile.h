@@ -1,0 +1,75 @@
+#pragma once
+// Persistent settings and per-object state between runs. A CDataFile names a
+// key of the settings store (root key, a backslash, instance key) and reads
+// and writes named values in it. Values of up to cMaxInlineSize bytes live in
+// the store itself; larger ones are written to a file of their own under
+// "\Resource\Keys" of the program folder (the value name, cleaned of
+// characters a file name cannot hold, with ".lkv"), and the store value then
+// holds that file's full path as a string.
+//
+// Stored forms: switches are 1-byte binary values, numbers 4-byte
+// little-endian binary values, texts strings with their terminating zero.
+//
+// Every operation fails silently: writes leave the store as it was, reads
+// return false or the caller's default.
+
+#include <cstdint>
+
+// Value types of the settings store.
+constexpr uint32_t cRegSz = 1;      // zero-terminated text
+constexpr uint32_t cRegBinary = 3;  // raw bytes
+
+class CDataFile {
+public:
+    // Size of each key buffer, terminating zero included.
+    static constexpr int cKeySize = 4096;
+    // The largest value kept in the store itself; larger values go to files.
+    static constexpr uint32_t cMaxInlineSize = 2048;
+
+    CDataFile(const char* rootKey, const char* instKey);
+    // The instance key is the version text of the version word with its
+    // top four bits (the release kind) cleared, so it never has a suffix.
+    CDataFile(const char* rootKey, uint32_t version);
+    CDataFile(const CDataFile& other);
+    CDataFile& operator=(const CDataFile& other);
+
+    void SetRootKey(const char* rootKey);
+    void SetInstKey(const char* instKey);
+    void SetKeys(const char* rootKey, const char* instKey);
+    // Rebuilds the full key from the root and instance keys.
+    void SetFullKey();
+
+    // Copy the keys into caller buffers of cKeySize characters.
+    void GetRootKey(char* buffer) const;
+    void GetInstKey(char* buffer) const;
+    void GetKeys(char* rootBuffer, char* instBuffer) const;
+
+    // Writes size bytes under name with the given value type.
+    void SetInstData(const char* name, const void* data, uint32_t size, uint32_t type);
+    // Reads a value into buffer; true only when the value exists and fits
+    // (a shorter value leaves the rest of the buffer unchanged). A large
+    // value (size above cMaxInlineSize) must have exactly size bytes. The
+    // type is not compared. readOnly opens the key without write access.
+    bool GetInstData(const char* name, void* buffer, uint32_t size, uint32_t type, bool readOnly);
+    // Deletes the value; a large value's file stays on disk.
+    void DelInstData(const char* name);
+
+    bool GetInstZQBool(const char* name, bool def, bool readOnly);
+    void SetInstZQBool(const char* name, bool value);
+    int32_t GetInstZQInt(const char* name, int32_t def, bool readOnly);
+    void SetInstZQInt(const char* name, int32_t value);
+    bool GetInstCString(const char* name, char* buffer, uint32_t size, bool readOnly);
+    void SetInstCString(const char* name, const char* text);
+
+    // Deletes the root key with everything below it: the reset of all
+    // settings.
+    void ZapKeys();
+
+private:
+    char m_RootKey[cKeySize];
+    char m_InstKey[cKeySize];
+    char m_FullKey[cKeySize];
+};
+
+// The program's settings: "Software\Zendrel\Cubbit\1.00.00".
+extern CDataFile g_DataFile;

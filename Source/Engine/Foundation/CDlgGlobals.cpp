@@ -1,0 +1,13 @@
+#include "Foundation/CDlgGlobals.h"
+
+#include "Dialogs/BabyBook.h"
+
+CDlgGlobals::~CDlgGlobals()
+{
+    BabyBook::destruct_baby_book_dialog(&m_pBabyBookDialog);
+    ChooseBabyBook::destruct_choose_baby_book_dialog(&m_pChooseBabyBookDialog);
+    ChooseBabyBookPageToMoveToDialog::destruct_choose_baby_book_page_to_move_to_dialog(
+        &m_pChooseBabyBookPageDialog);
+    ChooseBabyBookToAddPhotoDialog::destruct_choose_baby_book_to_add_photo_to_dialog(
+        &m_pChooseBabyBookToAddPhotoDialog);
+}

@@ -1,0 +1,278 @@
+#pragma once
+// The shell settings: the program folder, the module handles, the display
+// facts and the shell's rectangles, the engines, the user's options and the
+// start-up progress gauge. One instance, g_ShlGlobals, made by NewGlobals
+// together with the screen-saver settings (g_SSvGlobals) and the dialog
+// settings (g_DlgGlobals).
+
+#include <cstdint>
+#include <string>
+
+#include "Foundation/PathUtil.h"
+#include "Foundation/XTRect.h"
+#include "Foundation/zqvector.h"
+#include "Platform/Handles.h"
+
+class CDEngine;
+class DirectMusicEngine;
+class BabyPhotos;
+class MMouseDriver;
+class CSSvGlobals;
+class CDlgGlobals;
+
+namespace plat {
+struct Rect;
+}
+
+// Thrown (as this value) by the start-up gauge when the player touches the
+// keyboard or mouse while the program starts as the screen saver; the
+// application's start-up catches it and quits quietly.
+enum ESSEarlyAbortError : int32_t {
+    eSSEarlyAbort = 0
+};
+
+// The mode of the current area.
+enum EShlMode : int32_t {
+    eShlModeNone = 0,
+    eShlModeWindow = 1,       // an ordinary window area
+    eShlModeFullScreen = 2,
+    eShlModeScreenSaver = 3,
+    eShlModeOther = 4
+};
+
+// Room a version text needs (see MakeVersionString).
+constexpr int cMaxVersionString = 64;
+
+// Number of frames kept in the mouse history (entry 0 is the current frame).
+constexpr int cMouseHistory = 10;
+
+class CShlGlobals {
+public:
+    explicit CShlGlobals(plat::ModuleHandle instance);
+    ~CShlGlobals();
+
+    CShlGlobals(const CShlGlobals&) = delete;
+    CShlGlobals& operator=(const CShlGlobals&) = delete;
+
+    // Unless exactly one of the three search-order switches is set, falls
+    // back to "Search Default"; then sets the files-first flag from
+    // "Search Files First".
+    void UpdateSearchOrder();
+
+    // The full path of a path relative to the program folder, written into
+    // buffer (cMaxPath bytes) or, when buffer is null, into one static buffer
+    // that the next such call overwrites. Full paths are returned unchanged:
+    // drive paths ("C:..."), network paths ("\\...") and native absolute
+    // paths ("/...", the form of the program folder itself); ".x" becomes folder + "x";
+    // "\x" becomes folder + "\x"; anything else folder + "\" + path. The
+    // folder is "." while no shell settings exist. A result too long for the
+    // buffer is cut at cMaxPath - 1 characters.
+    static char* MakeFullPath(const char* path, char* buffer = nullptr);
+
+    // The version text of a version word (bits 28-31 release kind, 24-27
+    // major, 16-23 minor, 8-15 revision, 0-7 build): "major.minor.revision"
+    // and, for a release kind other than 0, a suffix with the build number
+    // (and the program's build date and time for kinds 1 to 3). buffer must
+    // hold cMaxVersionString bytes. Returns buffer.
+    static char* MakeVersionString(char* buffer, uint32_t version);
+
+    // The shell rectangle becomes the given one moved to the origin.
+    // Returns the shell rectangle.
+    const XRect& SetShlRect(const XRect& rect);
+    const XRect& SetShlRect(const plat::Rect& rect);
+    // Reads the platform's work area again; returns it.
+    const XRect& SetWorkspaceRect();
+    const XRect& GetShlRect() const { return m_shlRect; }
+    const XRect& GetWorkspaceRect() const { return m_workspaceRect; }
+
+    // The popup menu owned by the shell settings. Each of the first two
+    // destroys the current one first. LoadPopupMenu leaves no menu when the
+    // resource cannot be loaded.
+    plat::MenuHandle NewPopupMenu();
+    plat::MenuHandle LoadPopupMenu(int menuId);
+    plat::MenuHandle GetPopupMenu() const { return m_hPopupMenu; }
+
+    CDEngine* get_cd_engine() const { return m_pCDEngine; }
+    DirectMusicEngine* get_direct_music_engine() const { return m_pDirectMusicEngine; }
+    BabyPhotos* get_baby_photo_engine() const { return m_pBabyPhotoEngine; }
+
+    // The start-up progress gauge. Begin reads the expected number of steps
+    // ("Num Inits", 506 when none is stored); Update counts one step and
+    // moves the splash screen's bar (and, in screen-saver mode, throws
+    // ESSEarlyAbortError on player input); End stores the count as the next
+    // start's expectation.
+    void BeginInitGasGuage();
+    void UpdateInitGasGuage();
+    void EndInitGasGuage();
+
+    // Fields. Those written or read by other subsystems are public for them.
+    bool m_unnamed0 = false;
+
+    // Developer switches, loaded read-only at start.
+    bool m_debugToMono = false;          // "Debug To Mono"
+    bool m_fastRender = false;           // "Fast Render"
+    bool m_veryFastRender = false;       // "Very Fast Render"
+    bool m_keypressDebugStuff = false;   // "Keypress Debug Stuff"
+    bool m_vrecTestData = false;         // "VRec Test Data"
+    bool m_profileInfo = false;          // "Profile Info"
+    bool m_debugScreenSaver = false;     // "Debug Screen Saver"
+    bool m_testExceptions = false;       // "Test Exceptions"
+    bool m_hyperMode = false;            // "Hyper Mode"
+    bool m_showSliderBrain = false;      // "Show Slider Brain"
+    bool m_showGoals = false;            // "Show Goals"
+    bool m_showEmotions = false;         // "Show Emotions"
+    bool m_showPaletteRamp = false;      // "Show Palette Ramp"
+    bool m_longevity = false;            // "Longevity"
+    bool m_noPetsInSSV = false;          // "No Pets in SSV"
+    bool m_unstoredDebugSwitch = false;  // not stored; cleared at every load
+    bool m_noXCursor = false;            // "No XCursor"
+
+    int32_t m_cprintfChannels = 0;       // "Cprintf Channels"
+
+    // True when files are searched before module resources.
+    bool m_filesFirst = false;
+    bool m_searchFilesFirst = false;     // "Search Files First"
+    bool m_searchResourcesFirst = false; // "Search Resources First"
+    bool m_searchDefault = true;         // "Search Default"
+    bool m_unnamed1 = false;
+
+    bool m_firstTimeRun = true;          // "First Time Run"
+    int32_t m_numberConceptions = 0;     // "Number Conceptions"
+    uint32_t m_timeFirstLaunched = 0;    // "Time First Launched": seconds since 1970
+
+    bool m_appActive = false;
+    bool m_minimized = false;
+    bool m_unnamed2 = false;
+    bool m_inScreenSaver = false;        // the screen-saver area is current
+    bool m_started = false;              // the main window has been shown
+    bool m_shuttingDown = false;
+    bool m_commandLineK = false;         // the "/k" option
+
+    uint32_t m_version = 0x11000000;
+
+    char m_programFolder[cMaxPath] = {};
+    char m_programFile[cMaxPath] = {};
+    char m_lastUserName[50] = {};        // "Last User Name Entered"
+    char m_text1[256] = {};
+    char m_text2[256] = {};
+    char m_text3[256] = {};
+
+    // The block toy's stacking state.
+    int32_t m_blockStackState = 1;
+    int32_t m_blockStackValue1 = 0;
+    int32_t m_blockStackValue2 = 0;
+    bool m_blockStackFlag = false;
+
+    EShlMode m_shlMode = eShlModeWindow;
+
+    // The display (no information context: the platform reports the facts
+    // directly).
+    XRect m_displayRect;                 // 0, 0, width, height
+    int32_t m_bitsPerPixel = 0;
+    XRect m_workspaceRect;
+    XRect m_shlRect;                     // always with its origin at 0, 0
+
+    XPoint m_stageOrigin;                // the stage's place in the main window
+    XPoint m_clipOffset;                 // set by rooms that adjust their clipping
+    int32_t m_gameValue = 0;
+    int32_t m_photoDialogValue = 0;
+
+    MMouseDriver* m_mouseDriver = nullptr;
+
+    // Mouse history of the last frames, entry 0 the current frame.
+    bool m_leftButtonHistory[cMouseHistory] = {};
+    bool m_rightButtonHistory[cMouseHistory] = {};
+    bool m_leftDoubleClickHistory[cMouseHistory] = {};
+    bool m_rightDoubleClickHistory[cMouseHistory] = {};
+    XPoint m_mouseHistory[cMouseHistory];
+
+    uint16_t m_petsInPlaypen[3] = {};    // "Pets in Playpen": session identifiers
+    int32_t m_numberTimesRun = 0;        // "Number Times Run"
+    uint32_t m_startTime = 0;            // seconds since 1970
+    uint32_t m_timeLastLaunched = 0;     // "Time Last Launched"
+    bool m_newDay = false;
+
+    int32_t m_frameTick = 0;             // frames run by the game module
+    int32_t m_frameValue1 = 0;
+    int32_t m_frameValue2 = 0;
+    int32_t m_frameValue3 = 0;
+    int32_t m_frameValue4 = 0;
+    int32_t m_frameCountdown = 0;
+
+    // Start-up gauge.
+    int32_t m_gaugeActive = 0;
+    int32_t m_gaugeExpected = 0;
+    int32_t m_gaugeCount = 0;
+
+    bool m_autoSavePhotos = false;       // "Auto Save Photos"
+    bool m_includeBackgroundInPhotos = false; // "Include Background in Photos"
+    bool m_cameraMovieMode = false;      // "Camera Movie Mode"
+    int32_t m_maxNumberMovies = 210;     // "Max Number Movies"
+
+    bool m_playSoundEffects = true;      // "Play Sound Effects"
+    bool m_playAreaSounds = true;        // "Play Area Sounds"
+    bool m_onlySoundInFront = false;     // "Only Sound in Front"
+    bool m_coverMouseHole = false;       // "Cover Mouse Hole"
+    bool m_wantBannerHelp = true;        // "Want Banner Help"
+    bool m_wantDoorLocked = false;       // "Want Door Locked"
+    bool m_startInFullscreen = false;    // "Start in Fullscreen"
+    bool m_turnOffBubbles = false;       // "Turn off bubbles"
+
+    char m_playpenWallpaper[cMaxPath] = {}; // "Playpen Wallpaper"
+
+    // A pending popup-menu or click request.
+    int32_t m_popupRequest[5] = {};
+
+    plat::ModuleHandle m_hInstance = nullptr;
+    // Resource and sound modules, searched by the resource lookup.
+    zqvector<plat::ModuleHandle> m_resourceModules;
+    zqvector<plat::ModuleHandle> m_soundModules;
+
+    int32_t m_windowClass = 0;
+    plat::MenuHandle m_hMainMenu = nullptr;
+    plat::CursorHandle m_hCursor = nullptr;
+
+    // The window drawn into: the main window, or the screen saver's window
+    // while the screen-saver area owns the screen.
+    plat::WindowHandle mHwndCurrent = nullptr;
+    plat::WindowHandle m_hMainWindow = nullptr;
+    int32_t m_windowValue1 = 0;
+    int32_t m_windowValue2 = 0;
+
+    int32_t m_interfaceActive = 0;       // modal dialogs open
+    uint8_t m_mouseState = 0;
+
+    char m_versionString[256] = {};
+    char m_text4[256] = {};
+
+    // The last change of the system palette came from this program's thread.
+    bool m_ownPaletteChange = false;
+
+private:
+    CDEngine* m_pCDEngine = nullptr;
+    DirectMusicEngine* m_pDirectMusicEngine = nullptr;
+    BabyPhotos* m_pBabyPhotoEngine = nullptr;
+
+    plat::MenuHandle m_hPopupMenu = nullptr;
+
+    // The folder current at start; empty when none was taken.
+    std::string m_startFolder;
+
+    // The cursor position when the gauge was first updated.
+    bool m_gaugeCursorTaken = false;
+    int32_t m_gaugeCursorX = 0;
+    int32_t m_gaugeCursorY = 0;
+};
+
+// The three settings objects; null until NewGlobals.
+extern CShlGlobals* g_ShlGlobals;
+extern CSSvGlobals* g_SSvGlobals;
+extern CDlgGlobals* g_DlgGlobals;
+
+// Creates the three settings objects and sets the globals (any that exist
+// are deleted first).
+void NewGlobals(plat::ModuleHandle instance);
+
+// Deletes the three settings objects (dialogs, screen saver, shell) and
+// nulls the globals. Safe when they do not exist.
+void DeleteGlobals();

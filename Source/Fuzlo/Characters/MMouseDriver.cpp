@@ -1,0 +1,8 @@
+#include "Characters/MMouseDriver.h"
+
+MMouseDriver::~MMouseDriver()
+{
+    // No driver service exists to hand an open handle back to; closing is
+    // forgetting it.
+    m_driverHandle = cNoDriver;
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The settings store: a hierarchical store of keys holding named values,
+// kept in one file and written atomically on every change.
+//
+// - Key paths are backslash-separated ("Software\Zendrel\Cubbit\1.00.00");
+//   empty components are ignored, so the empty path is the store's root.
+//   Key and value names are compared without regard to ASCII case and keep
+//   the case they were first written with.
+// - A value is a name (the empty name is the key's default value), a 32-bit
+//   type chosen by the writer and up to cMaxSettingsValueSize bytes.
+// - A read copies a value only when it exists and fits the caller's buffer;
+//   a shorter value leaves the rest of the buffer unchanged. Neither the
+//   type nor the length is compared with the request.
+// - Every change is saved before it is reported: the file is written to a
+//   temporary file in the same folder, flushed to disk and renamed over the
+//   old one. A change that cannot be saved is undone and reported as failed.
+// - The file is $XDG_CONFIG_HOME/cubbit/registry.dat ($HOME/.config/cubbit/
+//   when XDG_CONFIG_HOME is unset or relative). It is read on first use and
+//   again whenever it changes on disk. A corrupt or truncated file is renamed
+//   aside ("registry.dat.corrupt", "registry.dat.corrupt.1", ...) and the
+//   store starts empty, so readers get their defaults. A file that exists
+//   but cannot be read makes the store empty and read-only, so it is never
+//   overwritten.
+//
+// All functions are safe to call from any thread.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+constexpr size_t cMaxSettingsKeyNameLength = 255;     // one path component
+constexpr size_t cMaxSettingsKeyDepth = 512;
+constexpr size_t cMaxSettingsValueNameLength = 16383;
+constexpr uint32_t cMaxSettingsValueSize = 16u << 20;
+
+// An open key. Opening does not pin the key: when it is deleted while open,
+// later operations through the handle fail.
+class SettingsKey {
+public:
+    // Opens the key, creating it and the keys above it when missing; the
+    // handle can write. False when the path is invalid or the new key cannot
+    // be saved.
+    bool Create(std::string_view path);
+    // Opens an existing key; false when it does not exist. A read-only
+    // handle refuses every change.
+    bool Open(std::string_view path, bool writable);
+    void Close();
+    bool IsOpen() const { return m_Open; }
+
+    // Writes a value (replacing one of the same name). data may be null only
+    // when size is 0. True once the change is saved.
+    bool SetValue(std::string_view name, uint32_t type, const void* data, uint32_t size);
+    // Copies the value into buffer when it exists and is at most size
+    // bytes; length (optional) receives its length.
+    bool QueryValue(std::string_view name, void* buffer, uint32_t size, uint32_t* length = nullptr) const;
+    // The type and length of a value; either pointer may be null.
+    bool QueryValueInfo(std::string_view name, uint32_t* type, uint32_t* size) const;
+    // Deletes a value; false when it does not exist or cannot be saved.
+    bool DeleteValue(std::string_view name);
+
+private:
+    std::vector<std::string> m_Path;
+    bool m_Open = false;
+    bool m_Writable = false;
+};
+
+// Deletes a key with every key and value below it. The root cannot be
+// deleted. False when the key does not exist or the change cannot be saved.
+bool DeleteSettingsKey(std::string_view path);
+
+// Whether a key exists.
+bool SettingsKeyExists(std::string_view path);
+
+// The native path of the store file.
+std::string SettingsFilePath();
+
+// Helpers for values kept in files of their own beside the store.
+
+// Replaces the file at a game path (see Paths.h) with the given bytes: a
+// temporary file in the same folder is written, flushed and renamed over
+// it, so a failed write leaves the previous file as it was.
+bool WriteFileAtomically(std::string_view path, const void* data, size_t size);
+
+// Whether a game path names an entry directly inside an existing folder
+// (also a game path), after both are resolved to absolute native paths with
+// "." and ".." and symbolic links of the folders followed. An entry that
+// exists must be a regular file (not a link).
+bool IsFileInFolder(std::string_view path, std::string_view folder);
+
+// Tests: the folder that holds the store file (native); the empty string
+// returns to the standard location. Either way the store is read afresh.
+void SetSettingsFolderForTesting(const std::string& nativeFolder);
+
+// Tests: every file the store writes (the store file and the files written
+// by WriteFileAtomically) fails after this many bytes; -1 turns it off.
+void SetSettingsWriteFailureForTesting(long bytesBeforeFailure);
+
+} // namespace plat

@@ -1,0 +1,380 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Foundation/CDataFile.h"
+#include "Foundation/CShlGlobals.h"
+#include "Platform/Paths.h"
+#include "Platform/SettingsStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& p, const std::string& bytes)
+{
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string Pattern(size_t size, unsigned seed)
+{
+    std::string s(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        s[i] = static_cast<char>((i * 31 + seed) & 0xFF);
+    return s;
+}
+
+// Each test gets its own settings store and program folder in a temporary
+// folder; the program folder is also made current, as the shell does at
+// start, so paths built before the shell settings exist land there too.
+class CDataFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = fs::temp_directory_path() / ("cubbit-datafile-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        program = root / "program";
+        fs::create_directories(program / "Resource");
+        fs::create_directories(root / "store");
+        savedCwd = fs::current_path();
+        savedProgramFolder = plat::ProgramFolder();
+        plat::SetProgramFolder(program.string());
+        plat::SetSettingsFolderForTesting((root / "store").string());
+        fs::current_path(program);
+    }
+    void TearDown() override
+    {
+        fs::current_path(savedCwd);
+        plat::SetSettingsWriteFailureForTesting(-1);
+        plat::SetSettingsFolderForTesting("");
+        plat::SetProgramFolder(savedProgramFolder);
+        fs::remove_all(root);
+    }
+
+    fs::path KeysFolder() const { return program / "Resource" / "Keys"; }
+
+    // The raw store entry of a value under the test key.
+    bool Stored(const char* name, uint32_t* type, std::string* bytes, const char* key = "Software\\Test\\Inst")
+    {
+        plat::SettingsKey k;
+        uint32_t size = 0;
+        if (!k.Open(key, false) || !k.QueryValueInfo(name, type, &size))
+            return false;
+        bytes->assign(size, '\0');
+        return k.QueryValue(name, bytes->data(), size);
+    }
+    void StoreRaw(const char* name, uint32_t type, const std::string& bytes)
+    {
+        plat::SettingsKey k;
+        ASSERT_TRUE(k.Create("Software\\Test\\Inst"));
+        ASSERT_TRUE(k.SetValue(name, type, bytes.data(), static_cast<uint32_t>(bytes.size())));
+    }
+    static std::string FullPathOf(const char* relative)
+    {
+        char buffer[cMaxPath];
+        return CShlGlobals::MakeFullPath(relative, buffer);
+    }
+    static std::string Sz(const std::string& text) { return text + '\0'; }
+
+    fs::path root, program, savedCwd;
+    std::string savedProgramFolder;
+    CDataFile data{"Software\\Test", "Inst"};
+};
+
+} // namespace
+
+TEST_F(CDataFileTest, KeysAreBuiltFromTheRootAndTheVersion)
+{
+    char rootKey[CDataFile::cKeySize];
+    char instKey[CDataFile::cKeySize];
+    g_DataFile.GetKeys(rootKey, instKey);
+    EXPECT_STREQ(rootKey, "Software\\Zendrel\\Cubbit");
+    EXPECT_STREQ(instKey, "1.00.00");
+
+    // The release kind never reaches the key.
+    struct Case {
+        uint32_t version;
+        const char* inst;
+    } cases[] = {{0x01000000u, "1.00.00"}, {0x41020304u, "1.02.03"}, {0x20A0B07u, "2.10.11"}};
+    for (const Case& c : cases) {
+        CDataFile file("R", c.version);
+        file.GetInstKey(instKey);
+        EXPECT_STREQ(instKey, c.inst);
+    }
+
+    // Values land under root\instance, also after the keys change and on
+    // assignment.
+    g_DataFile.SetInstZQInt("Num Inits", 12);
+    EXPECT_EQ(CDataFile("Software\\Zendrel\\Cubbit", "1.00.00").GetInstZQInt("Num Inits", 0, true), 12);
+
+    CDataFile other("A", "B");
+    other.SetKeys("Software\\Zendrel", "Cubbit\\1.00.00");
+    EXPECT_EQ(other.GetInstZQInt("Num Inits", 0, true), 12);
+    other.SetRootKey("Elsewhere");
+    EXPECT_EQ(other.GetInstZQInt("Num Inits", 0, true), 0);
+    other = g_DataFile;
+    other.GetKeys(rootKey, instKey);
+    EXPECT_STREQ(rootKey, "Software\\Zendrel\\Cubbit");
+    EXPECT_STREQ(instKey, "1.00.00");
+    EXPECT_EQ(other.GetInstZQInt("Num Inits", 0, true), 12);
+}
+
+TEST_F(CDataFileTest, EveryValueKindRoundTripsInItsStoredForm)
+{
+    data.SetInstZQBool("Switch", true);
+    data.SetInstZQInt("Number", -123456789);
+    data.SetInstCString("Text", "Logo");
+    const int32_t rect[4] = {100, -100, 600, 600};
+    unsigned char rectBytes[16];
+    for (int i = 0; i < 16; ++i)
+        rectBytes[i] = static_cast<unsigned char>(static_cast<uint32_t>(rect[i / 4]) >> (8 * (i % 4)));
+    data.SetInstData("Rect", rectBytes, sizeof rectBytes, cRegBinary);
+
+    plat::SetSettingsFolderForTesting((root / "store").string()); // read back from disk
+    EXPECT_TRUE(data.GetInstZQBool("Switch", false, false));
+    EXPECT_EQ(data.GetInstZQInt("Number", 0, true), -123456789);
+    char text[16];
+    EXPECT_TRUE(data.GetInstCString("Text", text, sizeof text, false));
+    EXPECT_STREQ(text, "Logo");
+    unsigned char back[16] = {};
+    EXPECT_TRUE(data.GetInstData("Rect", back, sizeof back, cRegBinary, true));
+    EXPECT_EQ(std::memcmp(back, rectBytes, 16), 0);
+
+    struct Case {
+        const char* name;
+        uint32_t type;
+        std::string bytes;
+    } cases[] = {
+        {"Switch", cRegBinary, std::string("\x01", 1)},
+        {"Number", cRegBinary, std::string("\xEB\x32\xA4\xF8", 4)},
+        {"Text", cRegSz, Sz("Logo")},
+        {"Rect", cRegBinary, std::string(reinterpret_cast<char*>(rectBytes), 16)},
+    };
+    for (const Case& c : cases) {
+        uint32_t type = 0;
+        std::string bytes;
+        ASSERT_TRUE(Stored(c.name, &type, &bytes)) << c.name;
+        EXPECT_EQ(type, c.type) << c.name;
+        EXPECT_EQ(bytes, c.bytes) << c.name;
+    }
+
+    data.SetInstZQBool("Switch", false);
+    EXPECT_FALSE(data.GetInstZQBool("Switch", true, false));
+}
+
+TEST_F(CDataFileTest, ReadsSucceedOnlyWhenTheValueFits)
+{
+    StoreRaw("Four", cRegBinary, "ABCD");
+    char buffer[8];
+    std::memset(buffer, '.', sizeof buffer);
+    EXPECT_FALSE(data.GetInstData("Four", buffer, 3, cRegBinary, false));
+    EXPECT_EQ(std::string(buffer, 8), "........");
+    EXPECT_TRUE(data.GetInstData("Four", buffer, 8, cRegSz, false)); // the type is not compared
+    EXPECT_EQ(std::string(buffer, 8), "ABCD....");
+
+    // Defaults: missing values, missing keys, values of the wrong length.
+    EXPECT_EQ(data.GetInstZQInt("Missing", 506, false), 506);
+    EXPECT_TRUE(data.GetInstZQBool("Four", true, false));
+    EXPECT_FALSE(data.GetInstZQBool("Four", false, false));
+    EXPECT_EQ(CDataFile("No", "Such").GetInstZQInt("Four", -1, true), -1);
+    StoreRaw("Short", cRegBinary, "\x05");
+    EXPECT_EQ(data.GetInstZQInt("Short", 0x7777, false), 5);
+    EXPECT_FALSE(data.GetInstData(nullptr, buffer, 8, cRegBinary, false));
+    EXPECT_FALSE(data.GetInstData("Four", nullptr, 8, cRegBinary, false));
+
+    // Texts always come back terminated; one that cannot be is refused.
+    StoreRaw("Bare", cRegBinary, "abc");
+    std::memset(buffer, '.', sizeof buffer);
+    EXPECT_TRUE(data.GetInstCString("Bare", buffer, sizeof buffer, false));
+    EXPECT_STREQ(buffer, "abc");
+    std::memset(buffer, '.', sizeof buffer);
+    EXPECT_FALSE(data.GetInstCString("Bare", buffer, 3, false));
+    EXPECT_EQ(std::string(buffer, 8), "........");
+}
+
+TEST_F(CDataFileTest, ValuesAbove2048BytesGoToTheirOwnFile)
+{
+    const std::string inline2048 = Pattern(2048, 1);
+    const std::string large = Pattern(2049, 2);
+    data.SetInstData("Small", inline2048.data(), 2048, cRegBinary);
+    data.SetInstData("Big", large.data(), 2049, cRegBinary);
+
+    uint32_t type = 0;
+    std::string stored;
+    ASSERT_TRUE(Stored("Small", &type, &stored));
+    EXPECT_EQ(type, cRegBinary);
+    EXPECT_EQ(stored, inline2048);
+    EXPECT_FALSE(fs::exists(KeysFolder() / "Small.lkv"));
+
+    ASSERT_TRUE(Stored("Big", &type, &stored));
+    EXPECT_EQ(type, cRegSz);
+    EXPECT_EQ(stored, Sz(FullPathOf("\\Resource\\Keys\\Big.lkv")));
+    EXPECT_EQ(ReadFile(KeysFolder() / "Big.lkv"), large);
+
+    std::string back(2049, '\0');
+    EXPECT_TRUE(data.GetInstData("Big", back.data(), 2049, cRegBinary, true));
+    EXPECT_EQ(back, large);
+
+    // Deleting the value keeps its file.
+    data.DelInstData("Big");
+    EXPECT_FALSE(data.GetInstData("Big", back.data(), 2049, cRegBinary, true));
+    EXPECT_EQ(ReadFile(KeysFolder() / "Big.lkv"), large);
+}
+
+TEST_F(CDataFileTest, ALargeValueMustBeReadWithItsExactSize)
+{
+    const std::string large = Pattern(3000, 3);
+    data.SetInstData("Big", large.data(), 3000, cRegBinary);
+
+    for (uint32_t size : {2999u, 3001u, 2049u}) {
+        std::string buffer(size, '.');
+        EXPECT_FALSE(data.GetInstData("Big", buffer.data(), size, cRegBinary, false)) << size;
+        EXPECT_EQ(buffer, std::string(size, '.')) << size; // untouched on failure
+    }
+    std::string exact(3000, '\0');
+    EXPECT_TRUE(data.GetInstData("Big", exact.data(), 3000, cRegBinary, false));
+}
+
+TEST_F(CDataFileTest, RewritingALargeValueReusesTheFileItNames)
+{
+    data.SetInstData("Big", Pattern(2500, 4).data(), 2500, cRegBinary);
+    const std::string renamed = FullPathOf("\\Resource\\Keys\\Renamed.lkv");
+    StoreRaw("Big", cRegSz, Sz(renamed));
+
+    const std::string second = Pattern(2600, 5);
+    data.SetInstData("Big", second.data(), 2600, cRegBinary);
+    EXPECT_EQ(ReadFile(KeysFolder() / "Renamed.lkv"), second);
+    EXPECT_EQ(ReadFile(KeysFolder() / "Big.lkv"), Pattern(2500, 4));
+    uint32_t type = 0;
+    std::string stored;
+    ASSERT_TRUE(Stored("Big", &type, &stored));
+    EXPECT_EQ(stored, Sz(renamed));
+}
+
+TEST_F(CDataFileTest, LargeValuePathsOutsideTheKeysFolderAreNeverUsed)
+{
+    const fs::path outside = root / "outside.dat";
+    const std::string victim = Pattern(2049, 6);
+    fs::create_directories(KeysFolder());
+    const std::string keysPath = FullPathOf("\\Resource\\Keys\\Other.lkv");
+    WriteFile(KeysFolder() / "Other.lkv", victim);
+
+    struct Case {
+        const char* what;
+        uint32_t type;
+        std::string bytes;
+    } cases[] = {
+        {"absolute path elsewhere", cRegSz, Sz(outside.string())},
+        {"climbs out of the folder", cRegSz, Sz(FullPathOf("\\Resource\\Keys\\..\\..\\..\\outside.dat"))},
+        {"binary value holding a good path", cRegBinary, Sz(keysPath)},
+        {"text without its terminating zero", cRegSz, keysPath},
+        {"old binary data", cRegBinary, Pattern(40, 7)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(outside, victim);
+        StoreRaw("Big", c.type, c.bytes);
+
+        std::string buffer(2049, '.');
+        EXPECT_FALSE(data.GetInstData("Big", buffer.data(), 2049, cRegBinary, false));
+
+        const std::string fresh = Pattern(2100, 8);
+        data.SetInstData("Big", fresh.data(), 2100, cRegBinary);
+        EXPECT_EQ(ReadFile(outside), victim);
+        EXPECT_EQ(ReadFile(KeysFolder() / "Other.lkv"), victim);
+        EXPECT_EQ(ReadFile(KeysFolder() / "Big.lkv"), fresh);
+        uint32_t type = 0;
+        std::string stored;
+        ASSERT_TRUE(Stored("Big", &type, &stored));
+        EXPECT_EQ(type, cRegSz);
+        EXPECT_EQ(stored, Sz(FullPathOf("\\Resource\\Keys\\Big.lkv")));
+    }
+}
+
+TEST_F(CDataFileTest, ValueNamesBecomeValidFileNames)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+    } cases[] = {
+        {"Host a:b?c's ListSize", "Host abc's ListSize.lkv"},
+        {"Pos <1>|\"2\"*/\\  ", "Pos 12.lkv"},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = Pattern(2049, 9);
+        data.SetInstData(c.name, bytes.data(), 2049, cRegBinary);
+        EXPECT_EQ(ReadFile(KeysFolder() / c.file), bytes) << c.name;
+        std::string back(2049, '\0');
+        EXPECT_TRUE(data.GetInstData(c.name, back.data(), 2049, cRegBinary, true)) << c.name;
+    }
+}
+
+TEST_F(CDataFileTest, AFailedLargeWriteKeepsThePreviousFile)
+{
+    const std::string first = Pattern(2049, 10);
+    data.SetInstData("Big", first.data(), 2049, cRegBinary);
+    plat::SetSettingsWriteFailureForTesting(1000);
+    const std::string second = Pattern(2049, 11);
+    data.SetInstData("Big", second.data(), 2049, cRegBinary);
+    plat::SetSettingsWriteFailureForTesting(-1);
+
+    std::string back(2049, '\0');
+    EXPECT_TRUE(data.GetInstData("Big", back.data(), 2049, cRegBinary, false));
+    EXPECT_EQ(back, first);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(KeysFolder()))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Big.lkv"});
+}
+
+TEST_F(CDataFileTest, WritingTheRootPathRegistersTheProgram)
+{
+    data.SetInstCString("Fuzlo Root Path", "/opt/cubbit");
+    const char* appKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Cubbit.exe";
+    uint32_t type = 0;
+    std::string stored;
+    ASSERT_TRUE(Stored("Path", &type, &stored, appKey));
+    EXPECT_EQ(type, cRegSz);
+    EXPECT_EQ(stored, Sz("/opt/cubbit"));
+    ASSERT_TRUE(Stored("", &type, &stored, appKey));
+    EXPECT_EQ(stored, Sz("/opt/cubbit\\Cubbit.exe"));
+
+    data.SetInstCString("Fuzlo Full Program Name", "/elsewhere");
+    ASSERT_TRUE(Stored("Path", &type, &stored, appKey));
+    EXPECT_EQ(stored, Sz("/opt/cubbit"));
+}
+
+TEST_F(CDataFileTest, ZapKeysDeletesEverythingBelowTheRoot)
+{
+    data.SetInstZQInt("A", 1);
+    CDataFile otherInst("Software\\Test", "Other\\Deep");
+    otherInst.SetInstZQInt("B", 2);
+    CDataFile sibling("Software\\Kept", "Inst");
+    sibling.SetInstZQInt("C", 3);
+
+    data.ZapKeys();
+    plat::SetSettingsFolderForTesting((root / "store").string());
+    EXPECT_EQ(data.GetInstZQInt("A", -1, true), -1);
+    EXPECT_EQ(otherInst.GetInstZQInt("B", -1, true), -1);
+    EXPECT_FALSE(plat::SettingsKeyExists("Software\\Test"));
+    EXPECT_EQ(sibling.GetInstZQInt("C", -1, true), 3);
+
+    // The store works as before afterwards.
+    data.SetInstZQInt("A", 4);
+    EXPECT_EQ(data.GetInstZQInt("A", -1, true), 4);
+}

@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "Foundation/CDlgGlobals.h"
+#include "Foundation/CSSvGlobals.h"
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/FuzloNew.h"
+#include "Foundation/WarnErr.h"
+#include "Platform/Backend.h"
+#include "Platform/Dialog.h"
+#include "Platform/Folders.h"
+#include "Platform/Module.h"
+#include "Platform/Paths.h"
+#include "Platform/headless/HeadlessBackend.h"
+#include "Shell/FuzloApp.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t cTaskModalTopMost = 0x42000;
+
+class WarnErrTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        backend = &plat::InstallHeadlessBackend();
+        startFolder = plat::CurrentFolder();
+        savedProgramFolder = plat::ProgramFolder();
+        folder = fs::temp_directory_path() / ("cubbit-warnerr-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        plat::SetProgramFolder(folder.string());
+        NewGlobals(plat::ProgramModule());
+        g_FuzloApp.m_InDrawFrame = false;
+        g_FuzloApp.m_CommandList.Clear();
+        XApex::theirError = eErrNone;
+    }
+    void TearDown() override
+    {
+        DeleteGlobals();
+        g_FuzloApp.m_InDrawFrame = false;
+        g_FuzloApp.m_CommandList.Clear();
+        plat::SetCurrentFolder(startFolder);
+        plat::SetProgramFolder(savedProgramFolder);
+        fs::remove_all(folder);
+    }
+
+    const plat::MessageBoxRecord& LastBox() const { return backend->MessageBoxLog().back(); }
+
+    plat::HeadlessBackend* backend = nullptr;
+    std::string startFolder;
+    std::string savedProgramFolder;
+    fs::path folder;
+};
+
+std::string ErrorText65(const char* file)
+{
+    return std::string("You can not use the file ") + file + " because it is not a valid BMP bitmap";
+}
+
+} // namespace
+
+TEST_F(WarnErrTest, CantRunShowsTheOutOfMemoryTextWithTheAskedSize)
+{
+    try {
+        FuzloNew(SIZE_MAX / 2);
+    } catch (ErrorType) {
+    }
+    EXPECT_EQ(WarnErr::CantRunMessage(), plat::kIdOk);
+    ASSERT_EQ(backend->MessageBoxLog().size(), 1u);
+    EXPECT_EQ(LastBox().caption, "Cubbit Error");
+    EXPECT_EQ(LastBox().text, "Sorry, Cubbit could not run because of the following error:  Out Of Memory\n\r\n\r"
+                              "Trying to allocate " + std::to_string(SIZE_MAX / 2) +
+                              " bytes. This could be caused by lack of hard disk space.");
+    EXPECT_EQ(LastBox().style, 0x40010u | cTaskModalTopMost);
+    EXPECT_EQ(XApex::theirError, eErrNone);
+    EXPECT_EQ(XApex::lastClearedError, eErrOutOfMemory);
+    EXPECT_EQ(g_ShlGlobals->m_interfaceActive, 0);
+    EXPECT_EQ(g_DlgGlobals->m_SkipTimerMsg, 1);
+}
+
+TEST_F(WarnErrTest, NothingIsShownWithoutTheShellSettings)
+{
+    DeleteGlobals();
+    XApex::theirError = eErrBadFrame;
+    EXPECT_EQ(WarnErr::DoErrorMessage(5500, 5501, 0), -1);
+    EXPECT_TRUE(backend->MessageBoxLog().empty());
+    EXPECT_EQ(XApex::theirError, eErrBadFrame);
+}
+
+TEST_F(WarnErrTest, WarningOutsideAFrameShowsAtOnceWithTheStopIcon)
+{
+    g_FuzloApp.m_LButtonDown = true;
+    EXPECT_EQ(WarnErr::WarningMessageString(eErrBmpInvalid, "dog.bmp", 5549, 5513), plat::kIdOk);
+    EXPECT_EQ(LastBox().caption, "Error loading BMP");
+    EXPECT_EQ(LastBox().text, "Sorry:  " + ErrorText65("dog.bmp"));
+    EXPECT_EQ(LastBox().style, 0x10u | cTaskModalTopMost);
+    EXPECT_FALSE(g_FuzloApp.m_LButtonDown);
+    EXPECT_EQ(g_FuzloApp.m_CommandList.GetN(), 0);
+}
+
+TEST_F(WarnErrTest, WarningDuringAFrameIsDeferredAndShownLaterWithoutIcon)
+{
+    g_FuzloApp.m_InDrawFrame = true;
+    EXPECT_EQ(WarnErr::WarningMessageString(eErrBmpInvalid, "cat.bmp", 5549, 5513), -2);
+    EXPECT_EQ(WarnErr::WarningMessageNumber(eErrBadFrame, 12, 5500, 5513), -2);
+    EXPECT_TRUE(backend->MessageBoxLog().empty());
+    // One pending request: the second replaced the first.
+    ASSERT_EQ(g_FuzloApp.m_CommandList.GetN(), 1);
+    EXPECT_EQ(g_FuzloApp.m_CommandList.Get(0).GetKind(), eShlRequest_EngineError);
+    EXPECT_EQ(XApex::theirError, eErrBadFrame);
+
+    g_FuzloApp.m_InDrawFrame = false;
+    EXPECT_EQ(WarnErr::EngineErrorMessage(), plat::kIdOk);
+    ASSERT_EQ(backend->MessageBoxLog().size(), 1u);
+    EXPECT_EQ(LastBox().style, cTaskModalTopMost);
+    EXPECT_NE(LastBox().text.find("Frame = 12."), std::string::npos);
+    EXPECT_EQ(XApex::theirError, eErrNone);
+}
+
+TEST_F(WarnErrTest, ScreenSaverSilencesEveryMessage)
+{
+    for (int mode = 0; mode < 2; ++mode) {
+        g_ShlGlobals->m_inScreenSaver = mode == 0;
+        g_SSvGlobals->m_screenSaverMode = mode == 1;
+        bool show = true;
+        EXPECT_EQ(WarnErr::WarningMessage(eErrBadFrame, 5500, 5501), -1);
+        EXPECT_EQ(WarnErr::CantRunMessage(), -1);
+        EXPECT_EQ(WarnErr::WarningMessageWithShutoff(eErrTwoMothers, 5543, 5544, &show, 0, nullptr, nullptr, 0), -1);
+        EXPECT_EQ(WarnErr::EngineWarningWithShutoff(0), -1);
+        EXPECT_EQ(WarnErr::SmartMessageBox(nullptr, 5522, 5521, 0), -1);
+        EXPECT_TRUE(show);
+    }
+    EXPECT_TRUE(backend->MessageBoxLog().empty());
+    EXPECT_TRUE(backend->DialogLog().empty());
+}
+
+TEST_F(WarnErrTest, SwitchedOffWarningReturnsAtOnceAndLeavesNoError)
+{
+    bool show = false;
+    EXPECT_EQ(WarnErr::WarningMessageWithShutoff(eErrTwoMothers, 5543, 5544, &show, 0, nullptr, nullptr, 0), -1);
+    EXPECT_EQ(XApex::theirError, eErrNone);
+    EXPECT_EQ(XApex::lastClearedError, eErrTwoMothers);
+    EXPECT_TRUE(backend->DialogLog().empty());
+}
+
+TEST_F(WarnErrTest, TickingDontShowAndPressingOkSilencesTheWarningForGood)
+{
+    bool& show = g_DlgGlobals->m_warnAboutPerformance;
+    ASSERT_TRUE(show);
+    backend->QueueDialogAnswer(plat::DialogAnswer{{{1105, true}}, plat::kIdOk});
+    EXPECT_EQ(WarnErr::WarningMessageWithShutoff(eErrTwoMothers, 5543, 5544, &show, 0, nullptr, nullptr, 0), plat::kIdOk);
+    EXPECT_FALSE(show);
+    ASSERT_EQ(backend->DialogLog().size(), 1u);
+    const plat::DialogRecord& shown = backend->DialogLog()[0];
+    EXPECT_EQ(shown.title, "Program Performance Warning");
+    EXPECT_EQ(shown.texts.at(1106).rfind("Possible Poor Program Performance:  Playing with two Mothers", 0), 0u);
+    EXPECT_EQ(shown.visibleButtons, std::vector<int>{plat::kIdOk});
+    EXPECT_TRUE(shown.topMost);
+
+    // Switched off now: the next one is not shown.
+    EXPECT_EQ(WarnErr::WarningMessageWithShutoff(eErrTwoMothers, 5543, 5544, &show, 0, nullptr, nullptr, 0), -1);
+    EXPECT_EQ(backend->DialogLog().size(), 1u);
+}
+
+TEST_F(WarnErrTest, WarningDialogAnswersFollowTheStyle)
+{
+    struct Case {
+        uint32_t style;
+        bool tick;
+        int press;          // 0 closes the window
+        int result;
+        bool switchAfter;
+        std::vector<int> buttons;
+        const char* yesLabel;
+    } cases[] = {
+        {plat::mb::YesNo, true, plat::kIdNo, plat::kIdNo, true, {6, 7}, "YES"},
+        {plat::mb::YesNo, false, plat::kIdYes, plat::kIdYes, true, {6, 7}, "YES"},
+        {plat::mb::YesNo, true, 0, plat::kIdNo, false, {6, 7}, "YES"},
+        {plat::mb::OkCancel, false, plat::kIdYes, plat::kIdOk, true, {6, 7}, "OK"},
+        {plat::mb::OkCancel, true, plat::kIdNo, plat::kIdCancel, true, {6, 7}, "OK"},
+        {plat::mb::OkCancel, false, 0, plat::kIdCancel, true, {6, 7}, "OK"},
+        {plat::mb::Ok, false, plat::kIdCancel, plat::kIdCancel, true, {1}, "YES"},
+    };
+    for (const Case& c : cases) {
+        backend->ClearLogs();
+        bool show = true;
+        backend->QueueDialogAnswer(plat::DialogAnswer{{{1105, c.tick}}, c.press});
+        int result = WarnErr::WarningMessageWithShutoff(eErrConfirmCleanUp, 5568, 5540, &show, c.style, nullptr,
+            nullptr, 0);
+        EXPECT_EQ(result, c.result) << "style " << c.style << " press " << c.press;
+        EXPECT_EQ(show, c.switchAfter) << "style " << c.style << " press " << c.press;
+        ASSERT_EQ(backend->DialogLog().size(), 1u);
+        EXPECT_EQ(backend->DialogLog()[0].visibleButtons, c.buttons);
+        EXPECT_EQ(backend->DialogLog()[0].texts.at(6), c.yesLabel);
+    }
+}
+
+TEST_F(WarnErrTest, DialogFitsItsMessageAndMovesTheButtons)
+{
+    auto show = [&](const std::string& text) {
+        backend->ClearLogs();
+        bool on = true;
+        backend->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdOk});
+        WarnErr::WarningMessageWithShutoff(eErrBreedMissingOriginal, 5530, 5540, &on, 0, text.c_str(), "Pip", 0);
+        return backend->DialogLog().at(0);
+    };
+    plat::DialogRecord shortOne = show("x");
+    plat::DialogRecord longOne = show(std::string(3000, 'w'));
+    int shortHeight = shortOne.window.bottom - shortOne.window.top;
+    int longHeight = longOne.window.bottom - longOne.window.top;
+    // 142 dialog units of static text hold 11 lines of 6 by 13 pixels; a
+    // message of 40 lines makes the dialog taller and moves the buttons down.
+    EXPECT_LT(shortHeight, 232 + plat::kCaptionHeight);
+    EXPECT_GT(longHeight, 232 + plat::kCaptionHeight);
+    EXPECT_GT(longOne.controls.at(1).top, shortOne.controls.at(1).top);
+    EXPECT_EQ(longOne.controls.at(1).top - shortOne.controls.at(1).top, longHeight - shortHeight);
+    EXPECT_EQ(longOne.controls.at(1105).top - shortOne.controls.at(1105).top, longHeight - shortHeight);
+    // The check box stays below the message.
+    EXPECT_GT(longOne.controls.at(1105).top, longOne.controls.at(1106).bottom);
+}
+
+TEST_F(WarnErrTest, DeferredWarningShowsOkOnlyAfterTheFrame)
+{
+    bool show = true;
+    g_FuzloApp.m_InDrawFrame = true;
+    EXPECT_EQ(WarnErr::WarningMessageWithShutoff(eErrConfirmCleanUp, 5568, 5540, &show, plat::mb::YesNo, nullptr,
+                  nullptr, 0),
+        -2);
+    ASSERT_EQ(g_FuzloApp.m_CommandList.GetN(), 1);
+    EXPECT_EQ(g_FuzloApp.m_CommandList.Get(0).GetKind(), eShlRequest_EngineWarning);
+    EXPECT_TRUE(backend->DialogLog().empty());
+    g_FuzloApp.m_InDrawFrame = false;
+    backend->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdOk});
+    EXPECT_EQ(WarnErr::EngineWarningWithShutoff(0), plat::kIdOk);
+    EXPECT_EQ(backend->DialogLog().at(0).visibleButtons, std::vector<int>{plat::kIdOk});
+    EXPECT_EQ(backend->DialogLog().at(0).title, "Confirm");
+}
+
+TEST_F(WarnErrTest, OverlongParametersAreCutNotOverflowed)
+{
+    std::string huge(5000, 'p');
+    EXPECT_EQ(WarnErr::WarningMessageString2(eErrBreedMissingOriginal, huge.c_str(), huge.c_str(), 5530, 5531),
+        plat::kIdOk);
+    EXPECT_LT(LastBox().text.size(), 1024u);
+    EXPECT_EQ(LastBox().text.rfind("A Breed file is missing or damaged. This file (pppp", 0), 0u);
+
+    bool show = true;
+    backend->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdOk});
+    WarnErr::WarningMessageWithShutoff(eErrBreedMissingOriginal, 5530, 5531, &show, 0, huge.c_str(), nullptr, 0);
+    EXPECT_LT(backend->DialogLog().back().texts.at(1106).size(), 1024u);
+}
+
+TEST_F(WarnErrTest, SmartMessageBoxFormatsItsArgumentsAndLeavesTheErrorAlone)
+{
+    XApex::theirError = eErrBadFrame;
+    backend->QueueMessageBoxAnswer(plat::kIdNo);
+    EXPECT_EQ(WarnErr::SmartMessageBox(nullptr, 5599 + 52, 5541, plat::mb::YesNo, "Pip", "Pop"), plat::kIdNo);
+    EXPECT_EQ(LastBox().caption, "Copy Adopted Cubbit");
+    EXPECT_EQ(LastBox().text.rfind("You are about to create a new Cubbit named Pip by copying your Cubbit named Pop", 0), 0u);
+    EXPECT_EQ(LastBox().style, plat::mb::YesNo);
+    EXPECT_EQ(XApex::theirError, eErrBadFrame);
+    XApex::ClearError();
+}
