@@ -44,6 +44,12 @@ public:
 
     // Told the result once a dialog has ended, before its windows go.
     virtual void DialogFinished(const DialogView& dialog, intptr_t result) {}
+
+    // Whether the key with the given virtual-key code is down right now.
+    virtual bool KeyIsDown(int virtualKey) = 0;
+
+    // Whether one of the program's windows has the keyboard focus.
+    virtual bool HasFocus() = 0;
 };
 
 // The backend in use. Until one is installed this is a headless backend.

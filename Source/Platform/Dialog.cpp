@@ -2,22 +2,66 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "Platform/Backend.h"
 #include "Platform/Display.h"
 #include "Platform/Module.h"
+#include "Platform/ResourcePack.h"
 #include "Platform/WindowObject.h"
 
 namespace plat {
 
+namespace {
+
+// A template decoded from a module's dialog resource. Kept with the bytes it
+// came from: a later lookup reuses it only when the resource holds the same
+// bytes, so an entry can never be stale, whatever module is loaded where.
+struct DecodedDialog {
+    std::vector<uint8_t> bytes;
+    DialogTemplate source;
+    std::vector<DialogControlDef> controls;
+    DialogDef def{};
+};
+
+std::vector<std::unique_ptr<DecodedDialog>>& DecodedDialogs()
+{
+    static std::vector<std::unique_ptr<DecodedDialog>> dialogs;
+    return dialogs;
+}
+
+} // namespace
+
 const DialogDef* FindDialogTemplate(ModuleHandle module, int id)
 {
-    if (module != ProgramModule())
+    ResourceHandle resource = FindResource(module, ResName::Number(rt::Dialog), ResName::Number(id));
+    if (resource == nullptr)
         return nullptr;
-    for (size_t i = 0; i < kProgramDialogCount; ++i)
-        if (kProgramDialogs[i].id == id)
-            return &kProgramDialogs[i];
-    return nullptr;
+    const auto* data = static_cast<const uint8_t*>(ResourceData(module, resource));
+    const uint32_t size = ResourceSize(module, resource);
+    if (data == nullptr)
+        return nullptr;
+    for (const auto& d : DecodedDialogs())
+        if (d->def.id == id && d->bytes.size() == size && std::equal(d->bytes.begin(), d->bytes.end(), data))
+            return &d->def;
+
+    auto d = std::make_unique<DecodedDialog>();
+    std::string error;
+    if (!DecodeDialog(data, size, d->source, error))
+        return nullptr;
+    for (const DialogControlTemplate& c : d->source.controls) {
+        if (c.kind < static_cast<int>(ControlKind::PushButton) || c.kind > static_cast<int>(ControlKind::Static))
+            return nullptr;
+        d->controls.push_back(DialogControlDef{c.kind, c.id, c.text.c_str(), c.x, c.y, c.width, c.height});
+    }
+    d->bytes.assign(data, data + size);
+    const DialogTemplate& s = d->source;
+    d->def = DialogDef{id, s.title.c_str(), s.width, s.height, s.font.c_str(), s.points,
+                       d->controls.empty() ? nullptr : d->controls.data(), static_cast<int>(d->controls.size())};
+    DecodedDialogs().push_back(std::move(d));
+    return &DecodedDialogs().back()->def;
 }
 
 namespace {

@@ -88,10 +88,6 @@ struct DialogDef {
     int controlCount;
 };
 
-// The program module's dialog templates, compiled from its resource script.
-extern const DialogDef kProgramDialogs[];
-extern const size_t kProgramDialogCount;
-
 const DialogDef* FindDialogTemplate(ModuleHandle module, int id);
 
 // Runs a modal dialog to its end. Returns the value given to EndDialog, or

@@ -1,22 +1,13 @@
 #pragma once
-// The program module's string table, compiled from its resource script.
-
-#include <cstddef>
+// The program module's strings (string resources of the program's own
+// resource pack).
 
 namespace plat {
-
-struct ProgramString {
-    int id;
-    const char* text;
-};
-
-// Sorted by id.
-extern const ProgramString kProgramStrings[];
-extern const size_t kProgramStringCount;
 
 // Copies string `id` of the program module into the buffer (at most size - 1
 // characters and a terminator). Returns the number of characters copied; 0
 // when the string does not exist or is empty (the buffer is then "").
+// The same as LoadString(ProgramModule(), ...).
 int LoadProgramString(int id, char* buffer, int size);
 
 } // namespace plat

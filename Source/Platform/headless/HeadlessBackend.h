@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ public:
     int ShowMessageBox(WindowHandle owner, const char* text, const char* caption, uint32_t style) override;
     void RunDialog(const DialogView& dialog) override;
     void DialogFinished(const DialogView& dialog, intptr_t result) override;
+    bool KeyIsDown(int virtualKey) override { return m_KeysDown.count(virtualKey) != 0; }
+    bool HasFocus() override { return m_Focus; }
 
     // The scripted user. Unscripted message boxes get their first button;
     // unscripted dialogs are closed.
@@ -84,6 +87,16 @@ public:
     }
     size_t PendingInputCount() const { return m_Input.size(); }
 
+    // The live keyboard state; the program has the focus until told otherwise.
+    void SetKeyDown(int virtualKey, bool down)
+    {
+        if (down)
+            m_KeysDown.insert(virtualKey);
+        else
+            m_KeysDown.erase(virtualKey);
+    }
+    void SetFocus(bool focus) { m_Focus = focus; }
+
 private:
     uint32_t m_Now = 0;
     DisplayInfo m_Display;
@@ -94,6 +107,8 @@ private:
     std::deque<DialogAnswer> m_DialogAnswers;
     std::vector<MessageBoxRecord> m_BoxLog;
     std::vector<DialogRecord> m_DialogLog;
+    std::set<int> m_KeysDown;
+    bool m_Focus = true;
 };
 
 } // namespace plat

@@ -198,6 +198,66 @@ void SdlBackend::RunDialog(const DialogView& view)
         EndDialog(view.dialog, kIdCancel);
 }
 
+namespace {
+
+// The keys (at most two, 0 for none) that stand for a virtual-key code.
+struct KeyScancodes {
+    SDL_Scancode first = SDL_SCANCODE_UNKNOWN;
+    SDL_Scancode second = SDL_SCANCODE_UNKNOWN;
+};
+
+KeyScancodes ScancodesOf(int virtualKey)
+{
+    if (virtualKey >= 'A' && virtualKey <= 'Z')
+        return {static_cast<SDL_Scancode>(SDL_SCANCODE_A + (virtualKey - 'A'))};
+    if (virtualKey >= '1' && virtualKey <= '9')
+        return {static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (virtualKey - '1'))};
+    if (virtualKey >= 0x70 && virtualKey <= 0x7B) // F1 to F12
+        return {static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + (virtualKey - 0x70))};
+    switch (virtualKey) {
+    case '0': return {SDL_SCANCODE_0};
+    case 0x08: return {SDL_SCANCODE_BACKSPACE};
+    case 0x09: return {SDL_SCANCODE_TAB};
+    case 0x0D: return {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER};
+    case 0x10: return {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT};
+    case 0x11: return {SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL};
+    case 0x12: return {SDL_SCANCODE_LALT, SDL_SCANCODE_RALT};
+    case 0x1B: return {SDL_SCANCODE_ESCAPE};
+    case 0x20: return {SDL_SCANCODE_SPACE};
+    case 0x21: return {SDL_SCANCODE_PAGEUP};
+    case 0x22: return {SDL_SCANCODE_PAGEDOWN};
+    case 0x23: return {SDL_SCANCODE_END};
+    case 0x24: return {SDL_SCANCODE_HOME};
+    case 0x25: return {SDL_SCANCODE_LEFT};
+    case 0x26: return {SDL_SCANCODE_UP};
+    case 0x27: return {SDL_SCANCODE_RIGHT};
+    case 0x28: return {SDL_SCANCODE_DOWN};
+    case 0x2D: return {SDL_SCANCODE_INSERT};
+    case 0x2E: return {SDL_SCANCODE_DELETE};
+    default: return {};
+    }
+}
+
+} // namespace
+
+bool SdlBackend::KeyIsDown(int virtualKey)
+{
+    SDL_PumpEvents();
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    const KeyScancodes keys = ScancodesOf(virtualKey);
+    auto down = [&](SDL_Scancode code) {
+        return code != SDL_SCANCODE_UNKNOWN && static_cast<int>(code) < count && state[code] != 0;
+    };
+    return down(keys.first) || down(keys.second);
+}
+
+bool SdlBackend::HasFocus()
+{
+    // SDL reports a keyboard focus only for windows of this program.
+    return SDL_GetKeyboardFocus() != nullptr;
+}
+
 bool InstallSdlBackend(std::string& error)
 {
     auto backend = SdlBackend::Create(error);

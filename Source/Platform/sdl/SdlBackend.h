@@ -22,6 +22,8 @@ public:
     void CursorPosition(int32_t& x, int32_t& y) override;
     int ShowMessageBox(WindowHandle owner, const char* text, const char* caption, uint32_t style) override;
     void RunDialog(const DialogView& dialog) override;
+    bool KeyIsDown(int virtualKey) override;
+    bool HasFocus() override;
 
 private:
     SdlBackend() = default;

@@ -1,0 +1,105 @@
+#pragma once
+// Holders of a library list. Engine classes that can be made from an add-on
+// module derive from XDownload (sprites, rooms, film strips) or XDownloadBase
+// (the behaviour prototypes); the holder owns one library list, which keeps
+// the object's modules loaded and names the modules its resources come from.
+
+#include <cstdint>
+
+#include "Foundation/XLibraryList.h"
+#include "Platform/Handles.h"
+
+struct LoadInfo;
+
+// A module built into the program in place of an add-on file. The program
+// has none, so the table of these records is empty.
+struct SOldDLLEntry {
+    const char* itsPath;      // module path relative to the program folder
+    void* itsGetLoadInfo;     // the module's entry points
+    void* itsGetSprite;
+    void* itsGetFilmstrip;
+};
+
+class XDownload {
+public:
+    XDownload() = default;
+
+    // The copy holds a clone of the other's list (none when it has none).
+    XDownload(const XDownload& other);
+    XDownload& operator=(const XDownload& other);
+
+    // Virtual operations in slot order: destructor, DoInitDownload.
+    virtual ~XDownload();
+
+    // Receives the catalogue record and the library list of an object made
+    // by an add-on's factory. The base version takes over the list (dropping
+    // any list held before) and ignores the record. Overrides call it.
+    virtual void DoInitDownload(const LoadInfo& info, XLibraryList* list);
+
+    void InitDownload(const LoadInfo& info, XLibraryList* list) { DoInitDownload(info, list); }
+
+    // The list's instance list, or the empty instance list without a list.
+    const plat::ModuleHandle* GetInstanceList() const;
+
+    XLibraryList* GetLibraryList() const { return m_LibraryList; }
+
+    // The list as a small list; null when there is none or it is not small.
+    XLibraryListSmall* GetLibraryListSmall() const;
+
+    // Drops its own list and holds a clone of the other's.
+    void CopyInstanceList(const XDownload& other);
+
+    // Copies string 1002 of the module (its resource tag) into buffer, at most
+    // size bytes with the terminator. Returns buffer when the tag has at least
+    // one character; otherwise buffer holds "" (when size allows) and the
+    // result is null.
+    static char* s_GetResourceTag(plat::ModuleHandle module, char* buffer, unsigned size);
+
+    // The resource tag of the primary module.
+    char* GetResourceTag(char* buffer, unsigned size) const;
+
+    // Frees the queued modules, when there are any.
+    static void FreeDLLs();
+
+    // The built-in module entry for a module path; always null, as there are
+    // no built-in modules.
+    static const SOldDLLEntry* GetOldEntry(const char* path);
+
+    // The empty instance list.
+    static const plat::ModuleHandle s_NullLibInstance;
+
+    // The factory export of each load type, indexed by load type.
+    static constexpr int cNumLoadTypes = 7;
+    static const char* const s_ProcName[cNumLoadTypes];
+
+protected:
+    XLibraryList* m_LibraryList = nullptr; // owned; may be null
+};
+
+class XDownloadBase {
+public:
+    XDownloadBase() = default;
+
+    // The copy holds a clone of the other's list.
+    XDownloadBase(const XDownloadBase& other);
+    XDownloadBase& operator=(const XDownloadBase& other);
+
+    virtual ~XDownloadBase();
+
+    // Drops its own list and holds a clone of the given one (none for null).
+    // The caller keeps the argument. Returns the holder.
+    XDownloadBase& SetLibraryList(const XLibraryList* list);
+
+    // SetLibraryList with the other's list.
+    XDownloadBase& CopyInstanceList(const XDownloadBase& other);
+
+    const plat::ModuleHandle* GetInstanceList() const;
+    XLibraryList* GetLibraryList() const { return m_LibraryList; }
+    XLibraryListSmall* GetLibraryListSmall() const;
+
+    // The empty instance list.
+    static const plat::ModuleHandle s_NullLibInstance;
+
+protected:
+    XLibraryList* m_LibraryList = nullptr; // owned; may be null
+};

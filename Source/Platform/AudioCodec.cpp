@@ -1,0 +1,194 @@
+#include "Platform/AudioCodec.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+namespace plat {
+
+namespace {
+
+std::atomic<int> s_ForcedResult{-1};
+
+constexpr int kSampleRate = 22050;
+constexpr int kBlockAlign = 512;
+constexpr int kSamplesPerBlock = 1017;
+constexpr int kBytesPerSecond = kSampleRate * kBlockAlign / kSamplesPerBlock; // 11100
+constexpr int kFrames = 2 * kSamplesPerBlock;
+
+// A growable file in memory for libsndfile's virtual I/O.
+struct MemoryFile {
+    std::vector<unsigned char> bytes;
+    sf_count_t position = 0;
+};
+
+sf_count_t FileLength(void* user)
+{
+    return static_cast<sf_count_t>(static_cast<MemoryFile*>(user)->bytes.size());
+}
+
+sf_count_t FileSeek(sf_count_t offset, int whence, void* user)
+{
+    auto* file = static_cast<MemoryFile*>(user);
+    sf_count_t base = 0;
+    if (whence == SEEK_CUR)
+        base = file->position;
+    else if (whence == SEEK_END)
+        base = static_cast<sf_count_t>(file->bytes.size());
+    const sf_count_t target = base + offset;
+    if (target < 0)
+        return -1;
+    file->position = target;
+    return target;
+}
+
+sf_count_t FileRead(void* out, sf_count_t count, void* user)
+{
+    auto* file = static_cast<MemoryFile*>(user);
+    const auto size = static_cast<sf_count_t>(file->bytes.size());
+    if (count <= 0 || file->position >= size)
+        return 0;
+    const sf_count_t n = std::min(count, size - file->position);
+    std::memcpy(out, file->bytes.data() + file->position, static_cast<size_t>(n));
+    file->position += n;
+    return n;
+}
+
+sf_count_t FileWrite(const void* in, sf_count_t count, void* user)
+{
+    auto* file = static_cast<MemoryFile*>(user);
+    if (count <= 0)
+        return 0;
+    const auto end = static_cast<size_t>(file->position + count);
+    if (end > file->bytes.size())
+        file->bytes.resize(end);
+    std::memcpy(file->bytes.data() + file->position, in, static_cast<size_t>(count));
+    file->position += count;
+    return count;
+}
+
+sf_count_t FileTell(void* user)
+{
+    return static_cast<MemoryFile*>(user)->position;
+}
+
+uint16_t U16(const unsigned char* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+uint32_t U32(const unsigned char* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16)
+        | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// Whether the file's format chunk describes exactly the game's format: tag
+// 17, one channel, the rate, 11100 bytes per second, block align 512, 4 bits
+// per sample and two extra bytes holding 1017 samples per block.
+bool HasGameFormat(const std::vector<unsigned char>& wav)
+{
+    if (wav.size() < 12 || std::memcmp(wav.data(), "RIFF", 4) != 0 || std::memcmp(wav.data() + 8, "WAVE", 4) != 0)
+        return false;
+    size_t at = 12;
+    while (at + 8 <= wav.size()) {
+        const unsigned char* chunk = wav.data() + at;
+        const uint32_t length = U32(chunk + 4);
+        if (length > wav.size() - at - 8)
+            return false;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (length < 20)
+                return false;
+            const unsigned char* f = chunk + 8;
+            return U16(f) == 17 && U16(f + 2) == 1 && U32(f + 4) == kSampleRate && U32(f + 8) == kBytesPerSecond
+                && U16(f + 12) == kBlockAlign && U16(f + 14) == 4 && U16(f + 16) == 2
+                && U16(f + 18) == kSamplesPerBlock;
+        }
+        at += 8 + length + (length & 1);
+    }
+    return false;
+}
+
+// 8-bit PCM of a 16-bit sample: unsigned, 128 is silence.
+int To8Bit(int sample)
+{
+    return (sample >> 8) + 128;
+}
+
+int RealCheck()
+{
+    SF_INFO info{};
+    info.samplerate = kSampleRate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM;
+    if (!sf_format_check(&info))
+        return kCodecNoDecoder;
+
+    // A 441 Hz tone at a quarter of full scale: smooth enough for the
+    // decoder to follow within a few levels of 8-bit PCM.
+    std::vector<short> tone(kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        const double phase = 2.0 * std::numbers::pi * 441.0 * i / kSampleRate;
+        tone[static_cast<size_t>(i)] = static_cast<short>(std::lround(8192.0 * std::sin(phase)));
+    }
+
+    SF_VIRTUAL_IO io{FileLength, FileSeek, FileRead, FileWrite, FileTell};
+    MemoryFile file;
+    SNDFILE* out = sf_open_virtual(&io, SFM_WRITE, &info, &file);
+    if (out == nullptr)
+        return kCodecNoDecoder;
+    const sf_count_t written = sf_writef_short(out, tone.data(), kFrames);
+    sf_close(out);
+    if (written != kFrames || !HasGameFormat(file.bytes))
+        return kCodecNotPossible;
+
+    file.position = 0;
+    SF_INFO readInfo{};
+    SNDFILE* in = sf_open_virtual(&io, SFM_READ, &readInfo, &file);
+    if (in == nullptr)
+        return kCodecNoDecoder;
+    std::vector<short> decoded(kFrames);
+    const sf_count_t got = sf_readf_short(in, decoded.data(), kFrames);
+    sf_close(in);
+    if (readInfo.format != (SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM) || readInfo.channels != 1
+        || readInfo.samplerate != kSampleRate || got != kFrames)
+        return kCodecNotPossible;
+
+    // The decoder starts each file with its smallest step, so the first
+    // samples may lag behind; after that it must stay close to the tone.
+    constexpr int kSettle = 32;
+    long total = 0;
+    for (int i = kSettle; i < kFrames; ++i) {
+        const int error = std::abs(To8Bit(decoded[static_cast<size_t>(i)]) - To8Bit(tone[static_cast<size_t>(i)]));
+        if (error > 8)
+            return kCodecNotPossible;
+        total += error;
+    }
+    if (total > 2L * (kFrames - kSettle))
+        return kCodecNotPossible;
+    return kCodecOk;
+}
+
+} // namespace
+
+int CheckAdpcmToPcm()
+{
+    const int forced = s_ForcedResult.load();
+    if (forced >= 0)
+        return forced;
+    return RealCheck();
+}
+
+void SetCodecCheckResultForTesting(int result)
+{
+    s_ForcedResult.store(result < 0 ? -1 : result);
+}
+
+} // namespace plat

@@ -1,0 +1,19 @@
+#pragma once
+// What the file system says about one path.
+
+#include <cstdint>
+#include <string_view>
+
+namespace plat {
+
+struct FileStatus {
+    int64_t size = 0;          // bytes; 0 for a folder
+    bool isFolder = false;
+    int64_t modified = 0;      // seconds since 1 January 1970 UTC
+};
+
+// Fills `status` for a game path (see Paths.h) and returns true when the
+// path names an existing file or folder; false (status untouched) otherwise.
+bool StatPath(std::string_view path, FileStatus& status);
+
+} // namespace plat

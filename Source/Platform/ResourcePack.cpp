@@ -1,0 +1,690 @@
+#include "Platform/ResourcePack.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <utility>
+
+namespace plat {
+
+namespace {
+
+constexpr char kPackSignature[4] = {'C', 'R', 'P', 'K'};
+constexpr char kTrailerSignature[8] = {'C', 'u', 'b', 'b', 'P', 'a', 'c', 'k'};
+constexpr uint32_t kPackVersion = 1;
+// A single resource or pack larger than this is refused by the writer.
+constexpr size_t kMaxPackBytes = 0x40000000;
+
+uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+uint32_t GetU32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+
+void PutU16(std::vector<uint8_t>& out, uint16_t v)
+{
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void PutU32(std::vector<uint8_t>& out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void PutI32(std::vector<uint8_t>& out, int32_t v) { PutU32(out, static_cast<uint32_t>(v)); }
+
+void PutChars(std::vector<uint8_t>& out, const char* chars, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        out.push_back(static_cast<uint8_t>(chars[i]));
+}
+
+void SetU32(std::vector<uint8_t>& out, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+
+int CompareFolded(const char* a, size_t aLen, const char* b, size_t bLen)
+{
+    size_t n = std::min(aLen, bLen);
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char x = Fold(static_cast<unsigned char>(a[i]));
+        unsigned char y = Fold(static_cast<unsigned char>(b[i]));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return aLen == bLen ? 0 : (aLen < bLen ? -1 : 1);
+}
+
+// A key to search for: a borrowed text or a number. Numbers sort before
+// texts.
+struct Probe {
+    bool isText;
+    uint32_t number;
+    const char* text;
+    size_t length;
+};
+
+Probe ProbeOf(const ResKey& k) { return Probe{k.isText, k.number, k.text.data(), k.text.size()}; }
+
+int CompareProbe(const Probe& a, const Probe& b)
+{
+    if (a.isText != b.isText)
+        return a.isText ? 1 : -1;
+    if (!a.isText)
+        return a.number == b.number ? 0 : (a.number < b.number ? -1 : 1);
+    return CompareFolded(a.text, a.length, b.text, b.length);
+}
+
+int CompareEntry(const ResKey& type, const ResKey& name, const Probe& t, const Probe& n)
+{
+    int c = CompareProbe(ProbeOf(type), t);
+    return c != 0 ? c : CompareProbe(ProbeOf(name), n);
+}
+
+std::string Describe(const ResKey& k) { return k.isText ? "\"" + k.text + "\"" : std::to_string(k.number); }
+
+// Turns a caller's ResName into a probe; false when no pack can hold it.
+bool ProbeOf(ResName r, Probe& probe)
+{
+    if (r.text != nullptr) {
+        size_t length = strnlen(r.text, kMaxResourceNameLength + 1);
+        if (length == 0 || length > kMaxResourceNameLength)
+            return false;
+        probe = Probe{true, 0, r.text, length};
+        return true;
+    }
+    if (r.number < 0 || static_cast<uint32_t>(r.number) > kMaxResourceNumber)
+        return false;
+    probe = Probe{false, static_cast<uint32_t>(r.number), nullptr, 0};
+    return true;
+}
+
+// Bounded little-endian reader over a resource's bytes.
+class ByteReader {
+public:
+    ByteReader(const void* data, size_t size) : m_Data(static_cast<const uint8_t*>(data)), m_Size(data ? size : 0) {}
+
+    bool U16(uint16_t& v)
+    {
+        if (m_Size - m_Pos < 2)
+            return false;
+        v = GetU16(m_Data + m_Pos);
+        m_Pos += 2;
+        return true;
+    }
+
+    bool I32(int32_t& v)
+    {
+        if (m_Size - m_Pos < 4)
+            return false;
+        v = static_cast<int32_t>(GetU32(m_Data + m_Pos));
+        m_Pos += 4;
+        return true;
+    }
+
+    // A content text; false when it is truncated, too long or holds a zero.
+    bool Text(std::string& s)
+    {
+        uint16_t length;
+        if (!U16(length) || length > kMaxContentText || m_Size - m_Pos < length)
+            return false;
+        const char* p = reinterpret_cast<const char*>(m_Data + m_Pos);
+        if (std::memchr(p, 0, length) != nullptr)
+            return false;
+        s.assign(p, length);
+        m_Pos += length;
+        return true;
+    }
+
+    bool AtEnd() const { return m_Pos == m_Size; }
+
+private:
+    const uint8_t* m_Data;
+    size_t m_Size;
+    size_t m_Pos = 0;
+};
+
+bool PutText(std::vector<uint8_t>& out, const std::string& s, std::string& error)
+{
+    if (s.size() > kMaxContentText) {
+        error = "text too long (" + std::to_string(s.size()) + " characters, at most " +
+                std::to_string(kMaxContentText) + ")";
+        return false;
+    }
+    if (s.find('\0') != std::string::npos) {
+        error = "text holds a zero character";
+        return false;
+    }
+    PutU16(out, static_cast<uint16_t>(s.size()));
+    out.insert(out.end(), s.begin(), s.end());
+    return true;
+}
+
+} // namespace
+
+std::string CheckResKey(const ResKey& key)
+{
+    if (!key.isText)
+        return key.number <= kMaxResourceNumber
+                   ? std::string()
+                   : "resource number " + std::to_string(key.number) + " is out of range (0 to 65535)";
+    if (key.text.empty())
+        return "a resource name cannot be empty";
+    if (key.text.size() > kMaxResourceNameLength)
+        return "resource name too long (" + std::to_string(key.text.size()) + " characters, at most 255)";
+    if (key.text.find('\0') != std::string::npos)
+        return "a resource name cannot hold a zero character";
+    return {};
+}
+
+// ---- reader ----
+
+void ResourcePack::Clear()
+{
+    m_Bytes.clear();
+    m_Entries.clear();
+}
+
+bool ResourcePack::Parse(std::vector<uint8_t> bytes, std::string& error)
+{
+    Clear();
+    const size_t size = bytes.size();
+    const uint8_t* b = bytes.data();
+    if (size < kPackHeaderSize) {
+        error = "resource pack is truncated (incomplete header)";
+        return false;
+    }
+    if (std::memcmp(b, kPackSignature, sizeof kPackSignature) != 0) {
+        error = "resource pack has a bad signature";
+        return false;
+    }
+    if (size > UINT32_MAX) {
+        error = "resource pack is too large";
+        return false;
+    }
+    uint32_t version = GetU32(b + 4);
+    if (version != kPackVersion) {
+        error = "resource pack version " + std::to_string(version) + " is not supported";
+        return false;
+    }
+    uint32_t count = GetU32(b + 8);
+    if (count > (size - kPackHeaderSize) / kPackEntrySize) {
+        error = "resource pack is truncated (" + std::to_string(count) + " entries do not fit in " +
+                std::to_string(size) + " bytes)";
+        return false;
+    }
+    const uint64_t tableEnd = kPackHeaderSize + uint64_t{count} * kPackEntrySize;
+
+    std::vector<std::pair<uint64_t, uint64_t>> spans; // [begin, end) of every text and data block
+    std::vector<ResourceObject> entries;
+    entries.reserve(count);
+    auto entryError = [&](uint32_t i, const std::string& what) {
+        error = "resource pack entry " + std::to_string(i) + " " + what;
+        return false;
+    };
+    auto readKey = [&](uint32_t i, uint8_t kind, uint32_t value, ResKey& key) {
+        if (kind == 0) {
+            if (value > kMaxResourceNumber)
+                return entryError(i, "has a number out of range (" + std::to_string(value) + ")");
+            key = ResKey::Number(value);
+            return true;
+        }
+        if (kind != 1)
+            return entryError(i, "has an unknown key kind " + std::to_string(kind));
+        if (value < tableEnd || uint64_t{value} + 2 > size)
+            return entryError(i, "has a name out of range");
+        uint16_t length = GetU16(b + value);
+        if (length == 0)
+            return entryError(i, "has an empty name");
+        if (length > kMaxResourceNameLength)
+            return entryError(i, "has a name too long (" + std::to_string(length) + " characters)");
+        if (uint64_t{value} + 2 + length > size)
+            return entryError(i, "has a name out of range (past the end of the pack)");
+        const char* text = reinterpret_cast<const char*>(b + value + 2);
+        if (std::memchr(text, 0, length) != nullptr)
+            return entryError(i, "has a name holding a zero character");
+        key = ResKey::Text(std::string(text, length));
+        spans.emplace_back(value, uint64_t{value} + 2 + length);
+        return true;
+    };
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t* e = b + kPackHeaderSize + size_t{i} * kPackEntrySize;
+        ResourceObject entry;
+        if (!readKey(i, e[0], GetU32(e + 4), entry.type) || !readKey(i, e[1], GetU32(e + 8), entry.name))
+            return false;
+        entry.offset = GetU32(e + 12);
+        entry.size = GetU32(e + 16);
+        const uint64_t end = uint64_t{entry.offset} + entry.size;
+        if (end > size)
+            return entryError(i, "has data out of range (past the end of the pack)");
+        if (entry.size > 0) {
+            if (entry.offset < tableEnd)
+                return entryError(i, "has data out of range (inside the entry table)");
+            spans.emplace_back(entry.offset, end);
+        }
+        entries.push_back(std::move(entry));
+    }
+    std::sort(spans.begin(), spans.end());
+    for (size_t i = 1; i < spans.size(); ++i) {
+        if (spans[i].first < spans[i - 1].second) {
+            error = "resource pack has overlapping entries";
+            return false;
+        }
+    }
+    std::sort(entries.begin(), entries.end(), [](const ResourceObject& x, const ResourceObject& y) {
+        return CompareEntry(x.type, x.name, ProbeOf(y.type), ProbeOf(y.name)) < 0;
+    });
+    for (size_t i = 1; i < entries.size(); ++i) {
+        if (CompareEntry(entries[i].type, entries[i].name, ProbeOf(entries[i - 1].type),
+                         ProbeOf(entries[i - 1].name)) == 0) {
+            error = "resource pack holds resource " + Describe(entries[i].type) + " " + Describe(entries[i].name) +
+                    " twice";
+            return false;
+        }
+    }
+    m_Bytes = std::move(bytes);
+    m_Entries = std::move(entries);
+    return true;
+}
+
+const ResourceObject* ResourcePack::Find(ResName type, ResName name) const
+{
+    Probe t{}, n{};
+    if (!ProbeOf(type, t) || !ProbeOf(name, n))
+        return nullptr;
+    auto it = std::lower_bound(m_Entries.begin(), m_Entries.end(), 0, [&](const ResourceObject& e, int) {
+        return CompareEntry(e.type, e.name, t, n) < 0;
+    });
+    if (it == m_Entries.end() || CompareEntry(it->type, it->name, t, n) != 0)
+        return nullptr;
+    return &*it;
+}
+
+bool ResourcePack::Holds(const ResourceObject* entry) const
+{
+    if (entry == nullptr || m_Entries.empty())
+        return false;
+    // Compared as addresses so a pointer from elsewhere is never formed into
+    // an index.
+    auto p = reinterpret_cast<uintptr_t>(entry);
+    auto first = reinterpret_cast<uintptr_t>(m_Entries.data());
+    auto last = reinterpret_cast<uintptr_t>(m_Entries.data() + m_Entries.size());
+    return p >= first && p < last && (p - first) % sizeof(ResourceObject) == 0;
+}
+
+// ---- writer ----
+
+bool ResourcePackWriter::Add(ResKey type, ResKey name, std::vector<uint8_t> data, std::string& error)
+{
+    error = CheckResKey(type);
+    if (error.empty())
+        error = CheckResKey(name);
+    if (!error.empty())
+        return false;
+    if (data.size() > kMaxPackBytes) {
+        error = "resource " + Describe(type) + " " + Describe(name) + " is too large";
+        return false;
+    }
+    const Probe t = ProbeOf(type), n = ProbeOf(name);
+    for (const Entry& e : m_Entries) {
+        if (CompareEntry(e.type, e.name, t, n) == 0) {
+            error = "resource " + Describe(type) + " " + Describe(name) + " is defined twice";
+            return false;
+        }
+    }
+    m_Entries.push_back(Entry{std::move(type), std::move(name), std::move(data)});
+    return true;
+}
+
+std::vector<uint8_t> ResourcePackWriter::Build() const
+{
+    std::vector<uint8_t> out;
+    PutChars(out, kPackSignature, sizeof kPackSignature);
+    PutU32(out, kPackVersion);
+    PutU32(out, static_cast<uint32_t>(m_Entries.size()));
+    PutU32(out, 0);
+    out.resize(kPackHeaderSize + m_Entries.size() * kPackEntrySize, 0);
+    auto putKey = [&](const ResKey& k) -> uint32_t {
+        if (!k.isText)
+            return k.number;
+        auto at = static_cast<uint32_t>(out.size());
+        PutU16(out, static_cast<uint16_t>(k.text.size()));
+        out.insert(out.end(), k.text.begin(), k.text.end());
+        return at;
+    };
+    for (size_t i = 0; i < m_Entries.size(); ++i) {
+        const Entry& e = m_Entries[i];
+        const size_t slot = kPackHeaderSize + i * kPackEntrySize;
+        out[slot] = e.type.isText ? 1 : 0;
+        out[slot + 1] = e.name.isText ? 1 : 0;
+        SetU32(out, slot + 4, putKey(e.type));
+        SetU32(out, slot + 8, putKey(e.name));
+        while (out.size() % 4 != 0)
+            out.push_back(0);
+        SetU32(out, slot + 12, static_cast<uint32_t>(out.size()));
+        SetU32(out, slot + 16, static_cast<uint32_t>(e.data.size()));
+        out.insert(out.end(), e.data.begin(), e.data.end());
+    }
+    return out;
+}
+
+// ---- module files ----
+
+std::vector<uint8_t> MakePackTrailer(uint32_t packOffset, uint32_t packSize)
+{
+    std::vector<uint8_t> out;
+    PutU32(out, packOffset);
+    PutU32(out, packSize);
+    PutChars(out, kTrailerSignature, sizeof kTrailerSignature);
+    return out;
+}
+
+namespace {
+
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<FILE, FileCloser>;
+
+// Looks at the end of an open file: Absent without a trailer; Failed when the
+// trailer does not describe a pack right before it.
+PackFile InspectTrailer(FILE* f, uint64_t& fileSize, uint32_t& packOffset, uint32_t& packSize, std::string& error)
+{
+    if (fseeko(f, 0, SEEK_END) != 0) {
+        error = "cannot seek in the file";
+        return PackFile::Failed;
+    }
+    off_t end = ftello(f);
+    if (end < 0) {
+        error = "cannot seek in the file";
+        return PackFile::Failed;
+    }
+    fileSize = static_cast<uint64_t>(end);
+    if (fileSize < kPackTrailerSize)
+        return PackFile::Absent;
+    uint8_t t[kPackTrailerSize];
+    if (fseeko(f, end - static_cast<off_t>(kPackTrailerSize), SEEK_SET) != 0 || std::fread(t, 1, sizeof t, f) != sizeof t) {
+        error = "cannot read the end of the file";
+        return PackFile::Failed;
+    }
+    if (std::memcmp(t + 8, kTrailerSignature, sizeof kTrailerSignature) != 0)
+        return PackFile::Absent;
+    packOffset = GetU32(t);
+    packSize = GetU32(t + 4);
+    if (uint64_t{packOffset} + packSize != fileSize - kPackTrailerSize) {
+        error = "resource pack trailer is out of range (the file is truncated or damaged)";
+        return PackFile::Failed;
+    }
+    return PackFile::Found;
+}
+
+} // namespace
+
+PackFile ReadPackFromFile(const std::string& path, std::vector<uint8_t>& pack, std::string& error)
+{
+    pack.clear();
+    FilePtr f(std::fopen(path.c_str(), "rb"));
+    if (!f) {
+        error = "cannot open the file: " + std::string(std::strerror(errno));
+        return PackFile::Failed;
+    }
+    uint64_t fileSize = 0;
+    uint32_t offset = 0, size = 0;
+    PackFile state = InspectTrailer(f.get(), fileSize, offset, size, error);
+    if (state != PackFile::Found)
+        return state;
+    std::vector<uint8_t> bytes(size);
+    if (fseeko(f.get(), static_cast<off_t>(offset), SEEK_SET) != 0 ||
+        (size > 0 && std::fread(bytes.data(), 1, size, f.get()) != size)) {
+        error = "resource pack is truncated (the file ended early)";
+        return PackFile::Failed;
+    }
+    pack = std::move(bytes);
+    return PackFile::Found;
+}
+
+bool AttachPackToFile(const std::string& path, const std::vector<uint8_t>& pack, std::string& error)
+{
+    uint64_t keep = 0;
+    {
+        FilePtr f(std::fopen(path.c_str(), "rb"));
+        if (!f) {
+            error = path + ": cannot open: " + std::strerror(errno);
+            return false;
+        }
+        uint64_t fileSize = 0;
+        uint32_t offset = 0, size = 0;
+        switch (InspectTrailer(f.get(), fileSize, offset, size, error)) {
+        case PackFile::Found: keep = offset; break;
+        case PackFile::Absent: keep = fileSize; break;
+        case PackFile::Failed: error = path + ": " + error; return false;
+        }
+    }
+    if (keep > UINT32_MAX || pack.size() > UINT32_MAX - keep) {
+        error = path + ": too large to hold a resource pack";
+        return false;
+    }
+    std::error_code ec;
+    if (keep != std::filesystem::file_size(path, ec) || ec) {
+        std::filesystem::resize_file(path, keep, ec);
+        if (ec) {
+            error = path + ": cannot remove the old resource pack: " + ec.message();
+            return false;
+        }
+    }
+    FilePtr f(std::fopen(path.c_str(), "ab"));
+    if (!f) {
+        error = path + ": cannot open for writing: " + std::strerror(errno);
+        return false;
+    }
+    std::vector<uint8_t> trailer = MakePackTrailer(static_cast<uint32_t>(keep), static_cast<uint32_t>(pack.size()));
+    bool ok = (pack.empty() || std::fwrite(pack.data(), 1, pack.size(), f.get()) == pack.size()) &&
+              std::fwrite(trailer.data(), 1, trailer.size(), f.get()) == trailer.size();
+    ok = std::fclose(f.release()) == 0 && ok;
+    if (!ok) {
+        error = path + ": cannot write the resource pack";
+        return false;
+    }
+    return true;
+}
+
+// ---- menus ----
+
+namespace {
+
+bool EncodeMenuList(const std::vector<MenuItemTemplate>& items, int depth, std::vector<uint8_t>& out, std::string& error)
+{
+    if (depth > kMaxMenuDepth) {
+        error = "menu popups nest deeper than " + std::to_string(kMaxMenuDepth);
+        return false;
+    }
+    if (items.size() > 0xFFFF) {
+        error = "menu has too many items";
+        return false;
+    }
+    PutU16(out, static_cast<uint16_t>(items.size()));
+    for (const MenuItemTemplate& item : items) {
+        if (item.kind > MenuItemTemplate::Popup) {
+            error = "unknown menu item kind " + std::to_string(item.kind);
+            return false;
+        }
+        PutU16(out, item.kind);
+        PutU16(out, item.flags);
+        PutI32(out, item.id);
+        if (!PutText(out, item.text, error))
+            return false;
+        if (item.kind == MenuItemTemplate::Popup && !EncodeMenuList(item.items, depth + 1, out, error))
+            return false;
+    }
+    return true;
+}
+
+bool DecodeMenuList(ByteReader& in, int depth, std::vector<MenuItemTemplate>& items, std::string& error)
+{
+    if (depth > kMaxMenuDepth) {
+        error = "menu resource nests deeper than " + std::to_string(kMaxMenuDepth);
+        return false;
+    }
+    uint16_t count;
+    if (!in.U16(count)) {
+        error = "menu resource is truncated";
+        return false;
+    }
+    for (uint16_t i = 0; i < count; ++i) {
+        MenuItemTemplate item;
+        if (!in.U16(item.kind) || !in.U16(item.flags) || !in.I32(item.id) || !in.Text(item.text)) {
+            error = "menu resource is truncated or holds a bad text";
+            return false;
+        }
+        if (item.kind > MenuItemTemplate::Popup) {
+            error = "menu resource has an unknown item kind " + std::to_string(item.kind);
+            return false;
+        }
+        if (item.kind == MenuItemTemplate::Popup && !DecodeMenuList(in, depth + 1, item.items, error))
+            return false;
+        items.push_back(std::move(item));
+    }
+    return true;
+}
+
+} // namespace
+
+bool EncodeMenu(const MenuTemplate& menu, std::vector<uint8_t>& out, std::string& error)
+{
+    out.clear();
+    return EncodeMenuList(menu.items, 1, out, error);
+}
+
+bool DecodeMenu(const void* data, size_t size, MenuTemplate& menu, std::string& error)
+{
+    menu = MenuTemplate{};
+    ByteReader in(data, size);
+    MenuTemplate decoded;
+    if (!DecodeMenuList(in, 1, decoded.items, error))
+        return false;
+    if (!in.AtEnd()) {
+        error = "menu resource has bytes after its end";
+        return false;
+    }
+    menu = std::move(decoded);
+    return true;
+}
+
+// ---- accelerators ----
+
+bool EncodeAccelerators(const std::vector<AcceleratorTemplate>& table, std::vector<uint8_t>& out, std::string& error)
+{
+    out.clear();
+    if (table.size() > 0xFFFF) {
+        error = "accelerator table has too many entries";
+        return false;
+    }
+    PutU16(out, static_cast<uint16_t>(table.size()));
+    for (const AcceleratorTemplate& a : table) {
+        PutU16(out, a.flags);
+        PutU16(out, a.key);
+        PutI32(out, a.command);
+    }
+    return true;
+}
+
+bool DecodeAccelerators(const void* data, size_t size, std::vector<AcceleratorTemplate>& table, std::string& error)
+{
+    table.clear();
+    ByteReader in(data, size);
+    uint16_t count;
+    if (!in.U16(count)) {
+        error = "accelerator resource is truncated";
+        return false;
+    }
+    std::vector<AcceleratorTemplate> decoded;
+    for (uint16_t i = 0; i < count; ++i) {
+        AcceleratorTemplate a;
+        if (!in.U16(a.flags) || !in.U16(a.key) || !in.I32(a.command)) {
+            error = "accelerator resource is truncated";
+            return false;
+        }
+        decoded.push_back(a);
+    }
+    if (!in.AtEnd()) {
+        error = "accelerator resource has bytes after its end";
+        return false;
+    }
+    table = std::move(decoded);
+    return true;
+}
+
+// ---- dialogs ----
+
+bool EncodeDialog(const DialogTemplate& dialog, std::vector<uint8_t>& out, std::string& error)
+{
+    out.clear();
+    if (dialog.controls.size() > 0xFFFF) {
+        error = "dialog has too many controls";
+        return false;
+    }
+    PutI32(out, dialog.width);
+    PutI32(out, dialog.height);
+    PutI32(out, dialog.points);
+    if (!PutText(out, dialog.title, error) || !PutText(out, dialog.font, error))
+        return false;
+    PutU16(out, static_cast<uint16_t>(dialog.controls.size()));
+    for (const DialogControlTemplate& c : dialog.controls) {
+        if (c.kind < 0 || c.kind > 0xFFFF) {
+            error = "dialog control kind out of range";
+            return false;
+        }
+        PutU16(out, static_cast<uint16_t>(c.kind));
+        PutI32(out, c.id);
+        PutI32(out, c.x);
+        PutI32(out, c.y);
+        PutI32(out, c.width);
+        PutI32(out, c.height);
+        if (!PutText(out, c.text, error))
+            return false;
+    }
+    return true;
+}
+
+bool DecodeDialog(const void* data, size_t size, DialogTemplate& dialog, std::string& error)
+{
+    dialog = DialogTemplate{};
+    ByteReader in(data, size);
+    DialogTemplate d;
+    uint16_t count;
+    if (!in.I32(d.width) || !in.I32(d.height) || !in.I32(d.points) || !in.Text(d.title) || !in.Text(d.font) ||
+        !in.U16(count)) {
+        error = "dialog resource is truncated or holds a bad text";
+        return false;
+    }
+    for (uint16_t i = 0; i < count; ++i) {
+        DialogControlTemplate c;
+        uint16_t kind;
+        if (!in.U16(kind) || !in.I32(c.id) || !in.I32(c.x) || !in.I32(c.y) || !in.I32(c.width) ||
+            !in.I32(c.height) || !in.Text(c.text)) {
+            error = "dialog resource is truncated or holds a bad text";
+            return false;
+        }
+        c.kind = kind;
+        d.controls.push_back(std::move(c));
+    }
+    if (!in.AtEnd()) {
+        error = "dialog resource has bytes after its end";
+        return false;
+    }
+    dialog = std::move(d);
+    return true;
+}
+
+} // namespace plat

@@ -1,0 +1,115 @@
+# Modules and their resource packs.
+#
+# cubbit_resource_pack(<target> SCRIPT <rcs> OUTPUT <pack>)
+#   Compiles a resource script into a pack file; <target> is a custom target
+#   that builds it. Files the script names are dependencies (through a
+#   depfile written by rescomp).
+#
+# cubbit_module(<target> SCRIPT <rcs> [SOURCES ...] [DATA_ONLY] [SUFFIX .toy]
+#               [OUTPUT_DIRECTORY dir] [OUTPUT_NAME name])
+#   A code module: a MODULE library built from SOURCES with hidden symbol
+#   visibility (only what the sources mark for export is visible, and the
+#   module binds its own symbols first); engine symbols resolve against the
+#   program that loads it. Its pack is attached after linking.
+#   A data-only module (DATA_ONLY): a file holding the pack and its trailer,
+#   nothing else.
+#   Defaults: the output directory is the current binary folder, the name is
+#   <target>, the suffix ".so" for code and ".pack" for data modules. The
+#   module's full file name is in the target property CUBBIT_MODULE_FILE.
+#
+# cubbit_attach_program_pack(<target>)
+#   Attaches the program's own pack (compiled from Source/Resources/Cubbit.rcs,
+#   see Source/CMakeLists.txt) to an executable after it is linked, so
+#   ProgramModule() resources work in the program, the tests and the
+#   benchmarks alike.
+
+function(cubbit_resource_pack target)
+  cmake_parse_arguments(P "" "SCRIPT;OUTPUT" "" ${ARGN})
+  if(NOT P_SCRIPT OR NOT P_OUTPUT)
+    message(FATAL_ERROR "cubbit_resource_pack(${target}) needs SCRIPT and OUTPUT")
+  endif()
+  get_filename_component(_script ${P_SCRIPT} ABSOLUTE)
+  get_filename_component(_dir ${P_OUTPUT} DIRECTORY)
+  add_custom_command(
+    OUTPUT ${P_OUTPUT}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_dir}
+    COMMAND rescomp --pack ${_script} ${P_OUTPUT} --depfile ${P_OUTPUT}.d
+    DEPENDS rescomp ${_script}
+    DEPFILE ${P_OUTPUT}.d
+    COMMENT "Compiling resources ${P_SCRIPT}")
+  add_custom_target(${target} DEPENDS ${P_OUTPUT})
+endfunction()
+
+function(cubbit_module target)
+  cmake_parse_arguments(M "DATA_ONLY" "SCRIPT;SUFFIX;OUTPUT_DIRECTORY;OUTPUT_NAME" "SOURCES" ${ARGN})
+  if(NOT M_SCRIPT)
+    message(FATAL_ERROR "cubbit_module(${target}) needs a SCRIPT")
+  endif()
+  get_filename_component(_script ${M_SCRIPT} ABSOLUTE)
+  if(NOT M_OUTPUT_DIRECTORY)
+    set(M_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  if(NOT M_OUTPUT_NAME)
+    set(M_OUTPUT_NAME ${target})
+  endif()
+
+  if(M_DATA_ONLY)
+    if(M_SOURCES)
+      message(FATAL_ERROR "cubbit_module(${target}): a DATA_ONLY module has no SOURCES")
+    endif()
+    if(NOT DEFINED M_SUFFIX)
+      set(M_SUFFIX .pack)
+    endif()
+    set(_out ${M_OUTPUT_DIRECTORY}/${M_OUTPUT_NAME}${M_SUFFIX})
+    set(_dep ${CMAKE_CURRENT_BINARY_DIR}/${target}.module.d)
+    add_custom_command(
+      OUTPUT ${_out}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${M_OUTPUT_DIRECTORY}
+      COMMAND rescomp --data-module ${_script} ${_out} --depfile ${_dep}
+      DEPENDS rescomp ${_script}
+      DEPFILE ${_dep}
+      COMMENT "Building data module ${M_OUTPUT_NAME}${M_SUFFIX}")
+    add_custom_target(${target} ALL DEPENDS ${_out})
+    set_target_properties(${target} PROPERTIES CUBBIT_MODULE_FILE ${_out})
+    return()
+  endif()
+
+  if(NOT M_SOURCES)
+    message(FATAL_ERROR "cubbit_module(${target}): a code module needs SOURCES")
+  endif()
+  if(NOT DEFINED M_SUFFIX)
+    set(M_SUFFIX .so)
+  endif()
+  set(_pack ${CMAKE_CURRENT_BINARY_DIR}/${target}.pack)
+  cubbit_resource_pack(${target}_resources SCRIPT ${_script} OUTPUT ${_pack})
+  add_library(${target} MODULE ${M_SOURCES})
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    SUFFIX ${M_SUFFIX}
+    OUTPUT_NAME ${M_OUTPUT_NAME}
+    LIBRARY_OUTPUT_DIRECTORY ${M_OUTPUT_DIRECTORY}
+    C_VISIBILITY_PRESET hidden
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    LINK_DEPENDS ${_pack}
+    CUBBIT_MODULE_FILE ${M_OUTPUT_DIRECTORY}/${M_OUTPUT_NAME}${M_SUFFIX})
+  target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:CubbitObjects,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_link_options(${target} PRIVATE -Wl,-Bsymbolic)
+  cubbit_warnings(${target})
+  add_dependencies(${target} ${target}_resources)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND rescomp --attach ${_pack} $<TARGET_FILE:${target}>
+    COMMENT "Attaching resources to ${M_OUTPUT_NAME}${M_SUFFIX}")
+endfunction()
+
+function(cubbit_attach_program_pack target)
+  get_property(_pack GLOBAL PROPERTY CUBBIT_PROGRAM_PACK)
+  if(NOT _pack)
+    message(FATAL_ERROR "cubbit_attach_program_pack(${target}): the program pack is not defined yet")
+  endif()
+  add_dependencies(${target} CubbitProgramPack)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${_pack})
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND rescomp --attach ${_pack} $<TARGET_FILE:${target}>
+    COMMENT "Attaching the program's resources to ${target}")
+endfunction()
