@@ -36,7 +36,7 @@ std::vector<std::unique_ptr<DecodedDialog>>& DecodedDialogs()
 
 const DialogDef* FindDialogTemplate(ModuleHandle module, int id)
 {
-    ResourceHandle resource = FindResource(module, ResName::Number(rt::Dialog), ResName::Number(id));
+    ResourceHandle resource = FindModuleResource(module, ResName::Number(rt::Dialog), ResName::Number(id));
     if (resource == nullptr)
         return nullptr;
     const auto* data = static_cast<const uint8_t*>(ResourceData(module, resource));
@@ -81,7 +81,7 @@ std::unique_ptr<WindowObject> BuildDialog(const DialogDef& def, WindowHandle own
     const int width = UnitsToPixelsX(def.width);
     const int height = UnitsToPixelsY(def.height) + kCaptionHeight;
     Rect around;
-    if (!GetWindowRect(owner, around)) {
+    if (!GetWindowScreenRect(owner, around)) {
         DisplayInfo display = GetDisplayInfo();
         around = Rect{0, 0, display.width, display.height};
     }
@@ -118,7 +118,7 @@ WindowObject* Control(WindowHandle dialog, int id)
 
 } // namespace
 
-intptr_t DialogBoxParam(ModuleHandle module, int dialogId, WindowHandle owner, DialogProc proc, intptr_t param)
+intptr_t RunModalDialog(ModuleHandle module, int dialogId, WindowHandle owner, DialogProc proc, intptr_t param)
 {
     const DialogDef* def = FindDialogTemplate(module, dialogId);
     if (def == nullptr || proc == nullptr)
@@ -136,7 +136,7 @@ intptr_t DialogBoxParam(ModuleHandle module, int dialogId, WindowHandle owner, D
     return result;
 }
 
-bool EndDialog(WindowHandle dialog, intptr_t result)
+bool EndModalDialog(WindowHandle dialog, intptr_t result)
 {
     WindowObject* d = LiveWindow(dialog);
     if (d == nullptr || !d->isDialog)
@@ -146,23 +146,23 @@ bool EndDialog(WindowHandle dialog, intptr_t result)
     return true;
 }
 
-WindowHandle GetDlgItem(WindowHandle dialog, int id)
+WindowHandle GetDialogItem(WindowHandle dialog, int id)
 {
     return Control(dialog, id);
 }
 
-int GetDlgCtrlID(WindowHandle control)
+int GetControlId(WindowHandle control)
 {
     WindowObject* c = LiveWindow(control);
     return c != nullptr ? c->id : 0;
 }
 
-bool SetDlgItemText(WindowHandle dialog, int id, const char* text)
+bool SetDialogItemText(WindowHandle dialog, int id, const char* text)
 {
-    return SetWindowText(Control(dialog, id), text);
+    return SetWindowLabel(Control(dialog, id), text);
 }
 
-bool SetWindowText(WindowHandle window, const char* text)
+bool SetWindowLabel(WindowHandle window, const char* text)
 {
     WindowObject* w = LiveWindow(window);
     if (w == nullptr)
@@ -171,13 +171,13 @@ bool SetWindowText(WindowHandle window, const char* text)
     return true;
 }
 
-std::string GetWindowText(WindowHandle window)
+std::string GetWindowLabel(WindowHandle window)
 {
     WindowObject* w = LiveWindow(window);
     return w != nullptr ? w->text : std::string();
 }
 
-bool CheckDlgButton(WindowHandle dialog, int id, bool checked)
+bool SetItemChecked(WindowHandle dialog, int id, bool checked)
 {
     WindowObject* c = Control(dialog, id);
     if (c == nullptr)
@@ -186,13 +186,13 @@ bool CheckDlgButton(WindowHandle dialog, int id, bool checked)
     return true;
 }
 
-bool IsDlgButtonChecked(WindowHandle dialog, int id)
+bool IsItemChecked(WindowHandle dialog, int id)
 {
     WindowObject* c = Control(dialog, id);
     return c != nullptr && c->checked;
 }
 
-bool ShowWindow(WindowHandle window, int command)
+bool ShowOrHideWindow(WindowHandle window, int command)
 {
     WindowObject* w = LiveWindow(window);
     if (w == nullptr)
@@ -202,13 +202,13 @@ bool ShowWindow(WindowHandle window, int command)
     return was;
 }
 
-bool IsWindowVisible(WindowHandle window)
+bool IsWindowShown(WindowHandle window)
 {
     WindowObject* w = LiveWindow(window);
     return w != nullptr && w->visible;
 }
 
-bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int width, int height, uint32_t flags)
+bool PlaceWindow(WindowHandle window, WindowHandle insertAfter, int x, int y, int width, int height, uint32_t flags)
 {
     WindowObject* w = LiveWindow(window);
     if (w == nullptr)
@@ -230,12 +230,12 @@ bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, i
     return true;
 }
 
-bool MoveWindow(WindowHandle window, int x, int y, int width, int height, bool)
+bool MoveWindowTo(WindowHandle window, int x, int y, int width, int height, bool)
 {
-    return SetWindowPos(window, nullptr, x, y, width, height, swp::NoZOrder);
+    return PlaceWindow(window, nullptr, x, y, width, height, swp::NoZOrder);
 }
 
-bool GetClientRect(WindowHandle window, Rect& rect)
+bool GetWindowClientRect(WindowHandle window, Rect& rect)
 {
     WindowObject* w = LiveWindow(window);
     if (w == nullptr)
@@ -300,7 +300,7 @@ int MeasureWrappedText(FontHandle, const char* text, Rect& rect)
     return height;
 }
 
-int MessageBox(WindowHandle owner, const char* text, const char* caption, uint32_t style)
+int ShowMessageBox(WindowHandle owner, const char* text, const char* caption, uint32_t style)
 {
     return CurrentBackend().ShowMessageBox(owner, text != nullptr ? text : "", caption != nullptr ? caption : "", style);
 }

@@ -92,21 +92,21 @@ const DialogDef* FindDialogTemplate(ModuleHandle module, int id);
 
 // Runs a modal dialog to its end. Returns the value given to EndDialog, or
 // -1 when the template does not exist.
-intptr_t DialogBoxParam(ModuleHandle module, int dialogId, WindowHandle owner, DialogProc proc, intptr_t param);
-bool EndDialog(WindowHandle dialog, intptr_t result);
+intptr_t RunModalDialog(ModuleHandle module, int dialogId, WindowHandle owner, DialogProc proc, intptr_t param);
+bool EndModalDialog(WindowHandle dialog, intptr_t result);
 
-WindowHandle GetDlgItem(WindowHandle dialog, int id);
-int GetDlgCtrlID(WindowHandle control);
-bool SetDlgItemText(WindowHandle dialog, int id, const char* text);
-bool SetWindowText(WindowHandle window, const char* text);
-std::string GetWindowText(WindowHandle window);
-bool CheckDlgButton(WindowHandle dialog, int id, bool checked);
-bool IsDlgButtonChecked(WindowHandle dialog, int id);
-bool ShowWindow(WindowHandle window, int command);
-bool IsWindowVisible(WindowHandle window);
-bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int width, int height, uint32_t flags);
-bool MoveWindow(WindowHandle window, int x, int y, int width, int height, bool repaint);
-bool GetClientRect(WindowHandle window, Rect& rect);
+WindowHandle GetDialogItem(WindowHandle dialog, int id);
+int GetControlId(WindowHandle control);
+bool SetDialogItemText(WindowHandle dialog, int id, const char* text);
+bool SetWindowLabel(WindowHandle window, const char* text);
+std::string GetWindowLabel(WindowHandle window);
+bool SetItemChecked(WindowHandle dialog, int id, bool checked);
+bool IsItemChecked(WindowHandle dialog, int id);
+bool ShowOrHideWindow(WindowHandle window, int command);
+bool IsWindowShown(WindowHandle window);
+bool PlaceWindow(WindowHandle window, WindowHandle insertAfter, int x, int y, int width, int height, uint32_t flags);
+bool MoveWindowTo(WindowHandle window, int x, int y, int width, int height, bool repaint);
+bool GetWindowClientRect(WindowHandle window, Rect& rect);
 bool IsTopMost(WindowHandle window);
 
 // Word-wrapped text measurement: the height the text takes when broken into
@@ -116,7 +116,7 @@ bool IsTopMost(WindowHandle window);
 int MeasureWrappedText(FontHandle font, const char* text, Rect& rect);
 
 // A message box. Returns the answer (kIdOk, kIdCancel, kIdYes, kIdNo).
-int MessageBox(WindowHandle owner, const char* text, const char* caption, uint32_t style);
+int ShowMessageBox(WindowHandle owner, const char* text, const char* caption, uint32_t style);
 
 // What a backend sees of a dialog that is up: the live window to drive
 // through SendDialogMessage and the controls' state.

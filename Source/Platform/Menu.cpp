@@ -20,7 +20,7 @@ std::vector<std::unique_ptr<MenuObject>>& LiveMenus()
 }
 } // namespace
 
-MenuHandle CreatePopupMenu()
+MenuHandle CreateMenuPopup()
 {
     auto menu = std::make_unique<MenuObject>();
     menu->popup = true;
@@ -38,7 +38,7 @@ MenuHandle LoadMenuResource(ModuleHandle module, int id)
     return nullptr;
 }
 
-bool DestroyMenu(MenuHandle menu)
+bool DestroyMenuObject(MenuHandle menu)
 {
     if (menu == nullptr)
         return false;

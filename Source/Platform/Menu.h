@@ -7,7 +7,7 @@
 namespace plat {
 
 // A new empty popup menu, owned by the caller until DestroyMenu.
-MenuHandle CreatePopupMenu();
+MenuHandle CreateMenuPopup();
 
 // Loads menu resource `id` of a module; null when the module has no such
 // menu.
@@ -15,6 +15,6 @@ MenuHandle LoadMenuResource(ModuleHandle module, int id);
 
 // Destroys a menu made by CreatePopupMenu or LoadMenuResource. False for a
 // null or unknown handle (nothing happens then).
-bool DestroyMenu(MenuHandle menu);
+bool DestroyMenuObject(MenuHandle menu);
 
 } // namespace plat

@@ -198,7 +198,7 @@ ModuleHandle LoadModuleAsData(std::string_view path)
     return Load(path, Kind::Data);
 }
 
-bool FreeModule(ModuleHandle module)
+bool ReleaseModule(ModuleHandle module)
 {
     ModuleTable& t = Table();
     std::lock_guard lock(t.mutex);
@@ -238,7 +238,7 @@ const std::string& LastModuleError()
     return Table().lastError;
 }
 
-ResourceHandle FindResource(ModuleHandle module, ResName type, ResName name)
+ResourceHandle FindModuleResource(ModuleHandle module, ResName type, ResName name)
 {
     ModuleTable& t = Table();
     std::lock_guard lock(t.mutex);
@@ -266,7 +266,7 @@ uint32_t ResourceSize(ModuleHandle module, ResourceHandle resource)
     return resource->size;
 }
 
-int LoadString(ModuleHandle module, int id, char* buffer, int size)
+int LoadModuleString(ModuleHandle module, int id, char* buffer, int size)
 {
     if (buffer == nullptr || size <= 0)
         return 0;

@@ -61,7 +61,7 @@ ModuleHandle LoadModuleAsData(std::string_view path);
 
 // Balances one load; the module goes when its last load is balanced.
 // False for a handle that is not a loaded module.
-bool FreeModule(ModuleHandle module);
+bool ReleaseModule(ModuleHandle module);
 
 // An exported entry point of a module loaded as code; null when missing or
 // the module is data only.
@@ -71,7 +71,7 @@ void* FindModuleEntry(ModuleHandle module, const char* name);
 const std::string& LastModuleError();
 
 // Finds a resource; null when the module does not hold it.
-ResourceHandle FindResource(ModuleHandle module, ResName type, ResName name);
+ResourceHandle FindModuleResource(ModuleHandle module, ResName type, ResName name);
 
 // The resource's bytes (valid while the module stays loaded) and size.
 const void* ResourceData(ModuleHandle module, ResourceHandle resource);
@@ -80,6 +80,6 @@ uint32_t ResourceSize(ModuleHandle module, ResourceHandle resource);
 // Copies string `id` of the module into the buffer (at most size - 1
 // characters and a terminator). Returns the number of characters copied; 0
 // when the string is missing or empty (the buffer is then "").
-int LoadString(ModuleHandle module, int id, char* buffer, int size);
+int LoadModuleString(ModuleHandle module, int id, char* buffer, int size);
 
 } // namespace plat

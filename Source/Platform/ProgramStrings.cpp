@@ -6,7 +6,7 @@ namespace plat {
 
 int LoadProgramString(int id, char* buffer, int size)
 {
-    return LoadString(ProgramModule(), id, buffer, size);
+    return LoadModuleString(ProgramModule(), id, buffer, size);
 }
 
 } // namespace plat

@@ -7,7 +7,7 @@ namespace plat {
 // Copies string `id` of the program module into the buffer (at most size - 1
 // characters and a terminator). Returns the number of characters copied; 0
 // when the string does not exist or is empty (the buffer is then "").
-// The same as LoadString(ProgramModule(), ...).
+// The same as LoadModuleString(ProgramModule(), ...).
 int LoadProgramString(int id, char* buffer, int size);
 
 } // namespace plat

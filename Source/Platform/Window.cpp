@@ -53,19 +53,19 @@ Point ClientOrigin(const WindowObject* w)
 
 } // namespace
 
-void InvalidateRect(WindowHandle window, const Rect*, bool)
+void InvalidateWindowArea(WindowHandle window, const Rect*, bool)
 {
     if (WindowObject* w = LiveWindow(window))
         w->needsPaint = true;
 }
 
-void UpdateWindow(WindowHandle window)
+void RepaintWindowNow(WindowHandle window)
 {
     if (WindowObject* w = LiveWindow(window))
         w->needsPaint = false;
 }
 
-bool GetWindowRect(WindowHandle window, Rect& rect)
+bool GetWindowScreenRect(WindowHandle window, Rect& rect)
 {
     WindowObject* w = LiveWindow(window);
     if (w == nullptr)
@@ -79,7 +79,7 @@ bool GetWindowRect(WindowHandle window, Rect& rect)
     return true;
 }
 
-bool ScreenToClient(WindowHandle window, Point& point)
+bool ScreenToClientPoint(WindowHandle window, Point& point)
 {
     WindowObject* w = LiveWindow(window);
     if (w == nullptr)

@@ -23,15 +23,15 @@ struct Point {
 
 // Marks a rectangle of the window's client area (null: all of it) for
 // repainting. No effect on a null window.
-void InvalidateRect(WindowHandle window, const Rect* rect, bool erase);
+void InvalidateWindowArea(WindowHandle window, const Rect* rect, bool erase);
 
 // Paints what is marked at once. No effect on a null window.
-void UpdateWindow(WindowHandle window);
+void RepaintWindowNow(WindowHandle window);
 
 // The window's rectangle in screen coordinates; false for a null window.
-bool GetWindowRect(WindowHandle window, Rect& rect);
+bool GetWindowScreenRect(WindowHandle window, Rect& rect);
 
 // Converts a point from screen to the window's client coordinates.
-bool ScreenToClient(WindowHandle window, Point& point);
+bool ScreenToClientPoint(WindowHandle window, Point& point);
 
 } // namespace plat

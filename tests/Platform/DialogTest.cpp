@@ -27,21 +27,21 @@ intptr_t TestProc(plat::WindowHandle dialog, uint32_t message, uintptr_t wParam,
         return 0;
     case plat::msg::InitDialog:
         g_Seen.initParam = lParam;
-        plat::SetDlgItemText(dialog, 1106, "Hello there");
-        plat::SetWindowText(dialog, "Retitled");
-        plat::ShowWindow(plat::GetDlgItem(dialog, 1), plat::kShowHide);
-        plat::SetWindowPos(dialog, plat::kTopMost, 0, 0, 0, 0, plat::swp::NoMove | plat::swp::NoSize | plat::swp::NoActivate);
+        plat::SetDialogItemText(dialog, 1106, "Hello there");
+        plat::SetWindowLabel(dialog, "Retitled");
+        plat::ShowOrHideWindow(plat::GetDialogItem(dialog, 1), plat::kShowHide);
+        plat::PlaceWindow(dialog, plat::kTopMost, 0, 0, 0, 0, plat::swp::NoMove | plat::swp::NoSize | plat::swp::NoActivate);
         return 1;
     case plat::msg::Paint:
         ++g_Seen.paints;
         return 0;
     case plat::msg::Command:
         ++g_Seen.commands;
-        plat::EndDialog(dialog, plat::IsDlgButtonChecked(dialog, 1105) ? 100 + static_cast<int>(wParam) : static_cast<int>(wParam));
+        plat::EndModalDialog(dialog, plat::IsItemChecked(dialog, 1105) ? 100 + static_cast<int>(wParam) : static_cast<int>(wParam));
         return 1;
     case plat::msg::Close:
         ++g_Seen.closes;
-        plat::EndDialog(dialog, 42);
+        plat::EndModalDialog(dialog, 42);
         return 1;
     }
     return 0;
@@ -67,7 +67,7 @@ protected:
 TEST_F(DialogTest, RunsTheHandlerThroughItsMessagesAndTheScriptedAnswer)
 {
     backend->QueueDialogAnswer(plat::DialogAnswer{{{1105, true}}, plat::kIdYes});
-    intptr_t result = plat::DialogBoxParam(plat::ProgramModule(), 176, nullptr, TestProc, 77);
+    intptr_t result = plat::RunModalDialog(plat::ProgramModule(), 176, nullptr, TestProc, 77);
     EXPECT_EQ(result, 106);
     EXPECT_EQ(g_Seen.setFont, 1);
     EXPECT_EQ(g_Seen.initParam, 77);
@@ -95,41 +95,41 @@ TEST_F(DialogTest, RunsTheHandlerThroughItsMessagesAndTheScriptedAnswer)
 
 TEST_F(DialogTest, UnscriptedDialogsAreClosedAndStubbornOnesGivenUpOn)
 {
-    EXPECT_EQ(plat::DialogBoxParam(plat::ProgramModule(), 176, nullptr, TestProc, 0), 42);
+    EXPECT_EQ(plat::RunModalDialog(plat::ProgramModule(), 176, nullptr, TestProc, 0), 42);
     EXPECT_EQ(g_Seen.closes, 1);
-    EXPECT_EQ(plat::DialogBoxParam(plat::ProgramModule(), 176, nullptr, StubbornProc, 0), plat::kIdCancel);
+    EXPECT_EQ(plat::RunModalDialog(plat::ProgramModule(), 176, nullptr, StubbornProc, 0), plat::kIdCancel);
 }
 
 TEST_F(DialogTest, MissingTemplateFailsAndStaleHandlesAreRefused)
 {
-    EXPECT_EQ(plat::DialogBoxParam(plat::ProgramModule(), 9999, nullptr, TestProc, 0), -1);
+    EXPECT_EQ(plat::RunModalDialog(plat::ProgramModule(), 9999, nullptr, TestProc, 0), -1);
     EXPECT_TRUE(backend->DialogLog().empty());
 
     static plat::WindowHandle s_Kept;
     s_Kept = nullptr;
-    plat::DialogBoxParam(plat::ProgramModule(), 176, nullptr,
+    plat::RunModalDialog(plat::ProgramModule(), 176, nullptr,
         [](plat::WindowHandle d, uint32_t m, uintptr_t, intptr_t) -> intptr_t {
             if (m == plat::msg::InitDialog) {
                 s_Kept = d;
-                plat::EndDialog(d, 1);
+                plat::EndModalDialog(d, 1);
             }
             return 0;
         },
         0);
     ASSERT_NE(s_Kept, nullptr);
     // The dialog is gone: its handle no longer reaches anything.
-    EXPECT_FALSE(plat::SetWindowText(s_Kept, "x"));
-    EXPECT_FALSE(plat::EndDialog(s_Kept, 3));
+    EXPECT_FALSE(plat::SetWindowLabel(s_Kept, "x"));
+    EXPECT_FALSE(plat::EndModalDialog(s_Kept, 3));
     plat::Rect r;
-    EXPECT_FALSE(plat::GetWindowRect(s_Kept, r));
+    EXPECT_FALSE(plat::GetWindowScreenRect(s_Kept, r));
 }
 
 TEST_F(DialogTest, MessageBoxesAreLoggedAndAnsweredAsScripted)
 {
-    EXPECT_EQ(plat::MessageBox(nullptr, "text", "caption", plat::mb::YesNo | plat::mb::IconStop), plat::kIdYes);
-    EXPECT_EQ(plat::MessageBox(nullptr, "t2", "c2", plat::mb::OkCancel), plat::kIdOk);
+    EXPECT_EQ(plat::ShowMessageBox(nullptr, "text", "caption", plat::mb::YesNo | plat::mb::IconStop), plat::kIdYes);
+    EXPECT_EQ(plat::ShowMessageBox(nullptr, "t2", "c2", plat::mb::OkCancel), plat::kIdOk);
     backend->QueueMessageBoxAnswer(plat::kIdNo);
-    EXPECT_EQ(plat::MessageBox(nullptr, "t3", "c3", plat::mb::YesNo), plat::kIdNo);
+    EXPECT_EQ(plat::ShowMessageBox(nullptr, "t3", "c3", plat::mb::YesNo), plat::kIdNo);
     ASSERT_EQ(backend->MessageBoxLog().size(), 3u);
     EXPECT_EQ(backend->MessageBoxLog()[0].caption, "caption");
     EXPECT_EQ(backend->MessageBoxLog()[0].text, "text");

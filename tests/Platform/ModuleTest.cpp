@@ -25,7 +25,7 @@ const std::string kSnd = kFixtures + "/FixtureSnd.dll";
 
 std::string Resource(plat::ModuleHandle m, ResName type, ResName name)
 {
-    plat::ResourceHandle r = plat::FindResource(m, type, name);
+    plat::ResourceHandle r = plat::FindModuleResource(m, type, name);
     if (r == nullptr)
         return "<missing>";
     const void* data = plat::ResourceData(m, r);
@@ -36,7 +36,7 @@ std::string String(plat::ModuleHandle m, int id)
 {
     char buffer[256];
     std::strcpy(buffer, "stale");
-    int n = plat::LoadString(m, id, buffer, sizeof buffer);
+    int n = plat::LoadModuleString(m, id, buffer, sizeof buffer);
     EXPECT_EQ(n, static_cast<int>(std::strlen(buffer)));
     return buffer;
 }
@@ -99,8 +99,8 @@ TEST_F(ModuleTest, LoadingAsDataRunsNoCodeAndLoadingAsCodeDoes)
     EXPECT_EQ(plat::FindModuleEntry(code, "FixtureHidden"), nullptr);
     EXPECT_EQ(plat::FindModuleEntry(code, nullptr), nullptr);
 
-    EXPECT_TRUE(plat::FreeModule(code));
-    EXPECT_TRUE(plat::FreeModule(data));
+    EXPECT_TRUE(plat::ReleaseModule(code));
+    EXPECT_TRUE(plat::ReleaseModule(data));
 }
 
 TEST_F(ModuleTest, ResourcesAreFoundByTypeAndNameIgnoringCase)
@@ -124,13 +124,13 @@ TEST_F(ModuleTest, ResourcesAreFoundByTypeAndNameIgnoringCase)
     EXPECT_EQ(plat::ModuleFileName(snd), fs::canonical(kSnd).string());
 
     // A resource handle only reads through the module it came from.
-    plat::ResourceHandle chime = plat::FindResource(rez, ResName::Text("WAV"), ResName::Text("Chime"));
+    plat::ResourceHandle chime = plat::FindModuleResource(rez, ResName::Text("WAV"), ResName::Text("Chime"));
     ASSERT_NE(chime, nullptr);
     EXPECT_EQ(plat::ResourceData(snd, chime), nullptr);
     EXPECT_EQ(plat::ResourceSize(snd, chime), 0u);
 
     for (plat::ModuleHandle m : {toy, rez, snd})
-        EXPECT_TRUE(plat::FreeModule(m));
+        EXPECT_TRUE(plat::ReleaseModule(m));
 }
 
 TEST_F(ModuleTest, StringsAreFoundByNumberAndAnEmptyOneIsMissing)
@@ -144,13 +144,13 @@ TEST_F(ModuleTest, StringsAreFoundByNumberAndAnEmptyOneIsMissing)
     EXPECT_EQ(String(toy, -1), "");
 
     char small[5];
-    EXPECT_EQ(plat::LoadString(toy, 1000, small, sizeof small), 4);
+    EXPECT_EQ(plat::LoadModuleString(toy, 1000, small, sizeof small), 4);
     EXPECT_STREQ(small, "Fixt");
     char one[1] = {'x'};
-    EXPECT_EQ(plat::LoadString(toy, 1000, one, 1), 0);
+    EXPECT_EQ(plat::LoadModuleString(toy, 1000, one, 1), 0);
     EXPECT_EQ(one[0], '\0');
-    EXPECT_EQ(plat::LoadString(toy, 1000, nullptr, 10), 0);
-    EXPECT_TRUE(plat::FreeModule(toy));
+    EXPECT_EQ(plat::LoadModuleString(toy, 1000, nullptr, 10), 0);
+    EXPECT_TRUE(plat::ReleaseModule(toy));
 }
 
 TEST_F(ModuleTest, RepeatedLoadsShareOneHandleUntilEveryLoadIsBalanced)
@@ -164,12 +164,12 @@ TEST_F(ModuleTest, RepeatedLoadsShareOneHandleUntilEveryLoadIsBalanced)
     plat::SetProgramFolder(savedFolder);
     EXPECT_EQ(second, first);
 
-    EXPECT_TRUE(plat::FreeModule(first));
+    EXPECT_TRUE(plat::ReleaseModule(first));
     EXPECT_EQ(String(first, 1), "Fixture resource module");
-    EXPECT_TRUE(plat::FreeModule(first));
+    EXPECT_TRUE(plat::ReleaseModule(first));
     // Gone: the stale handle is refused, never followed.
-    EXPECT_FALSE(plat::FreeModule(first));
-    EXPECT_EQ(plat::FindResource(first, ResName::Text("WAV"), ResName::Text("Chime")), nullptr);
+    EXPECT_FALSE(plat::ReleaseModule(first));
+    EXPECT_EQ(plat::FindModuleResource(first, ResName::Text("WAV"), ResName::Text("Chime")), nullptr);
     EXPECT_EQ(String(first, 1), "");
     EXPECT_EQ(plat::ModuleFileName(first), "");
 
@@ -177,9 +177,9 @@ TEST_F(ModuleTest, RepeatedLoadsShareOneHandleUntilEveryLoadIsBalanced)
     plat::ModuleHandle again = plat::LoadModuleAsData(kRez);
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, first);
-    EXPECT_FALSE(plat::FreeModule(first));
-    EXPECT_TRUE(plat::FreeModule(again));
-    EXPECT_FALSE(plat::FreeModule(nullptr));
+    EXPECT_FALSE(plat::ReleaseModule(first));
+    EXPECT_TRUE(plat::ReleaseModule(again));
+    EXPECT_FALSE(plat::ReleaseModule(nullptr));
 }
 
 TEST_F(ModuleTest, FilesThatAreNotModulesAreRefused)
@@ -239,7 +239,7 @@ TEST_F(ModuleTest, ADamagedPackRefusesTheModuleBeforeAnyOfItsCodeRuns)
     ASSERT_NE(m, nullptr) << plat::LastModuleError();
     EXPECT_TRUE(fs::exists(marker));
     EXPECT_EQ(Resource(m, ResName::Text("txt"), ResName::Text("b")), "5678");
-    EXPECT_TRUE(plat::FreeModule(m));
+    EXPECT_TRUE(plat::ReleaseModule(m));
 }
 
 TEST_F(ModuleTest, TheProgramModuleCarriesTheProgramsResources)
@@ -247,7 +247,7 @@ TEST_F(ModuleTest, TheProgramModuleCarriesTheProgramsResources)
     plat::ModuleHandle program = plat::ProgramModule();
     ASSERT_NE(program, nullptr);
     EXPECT_EQ(String(program, 5500), "Cubbit Error");
-    EXPECT_NE(plat::FindResource(program, ResName::Number(plat::rt::Dialog), ResName::Number(176)), nullptr);
-    EXPECT_FALSE(plat::FreeModule(program));
+    EXPECT_NE(plat::FindModuleResource(program, ResName::Number(plat::rt::Dialog), ResName::Number(176)), nullptr);
+    EXPECT_FALSE(plat::ReleaseModule(program));
     EXPECT_EQ(String(program, 5500), "Cubbit Error");
 }

@@ -89,11 +89,11 @@ CShlGlobals::~CShlGlobals()
     m_mouseDriver = nullptr;
 
     if (m_hMainMenu != nullptr) {
-        plat::DestroyMenu(m_hMainMenu);
+        plat::DestroyMenuObject(m_hMainMenu);
         m_hMainMenu = nullptr;
     }
     if (m_hPopupMenu != nullptr) {
-        plat::DestroyMenu(m_hPopupMenu);
+        plat::DestroyMenuObject(m_hPopupMenu);
         m_hPopupMenu = nullptr;
     }
 
@@ -219,15 +219,15 @@ const XRect& CShlGlobals::SetWorkspaceRect()
 plat::MenuHandle CShlGlobals::NewPopupMenu()
 {
     if (m_hPopupMenu != nullptr)
-        plat::DestroyMenu(m_hPopupMenu);
-    m_hPopupMenu = plat::CreatePopupMenu();
+        plat::DestroyMenuObject(m_hPopupMenu);
+    m_hPopupMenu = plat::CreateMenuPopup();
     return m_hPopupMenu;
 }
 
 plat::MenuHandle CShlGlobals::LoadPopupMenu(int menuId)
 {
     if (m_hPopupMenu != nullptr)
-        plat::DestroyMenu(m_hPopupMenu);
+        plat::DestroyMenuObject(m_hPopupMenu);
     m_hPopupMenu = plat::LoadMenuResource(m_hInstance, menuId);
     return m_hPopupMenu;
 }
@@ -296,8 +296,8 @@ void CShlGlobals::UpdateInitGasGuage()
         dirty.top += dlg.m_splashTop;
         dirty.bottom += dlg.m_splashTop;
     }
-    plat::InvalidateRect(dlg.m_hSplashWnd, &dirty, false);
-    plat::UpdateWindow(dlg.m_hSplashWnd);
+    plat::InvalidateWindowArea(dlg.m_hSplashWnd, &dirty, false);
+    plat::RepaintWindowNow(dlg.m_hSplashWnd);
 }
 
 void CShlGlobals::EndInitGasGuage()

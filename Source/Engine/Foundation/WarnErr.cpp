@@ -146,7 +146,7 @@ int WarnErr::DoErrorMessage(int captionId, int prologId, uint32_t style)
     AppendBounded(prolog, sizeof prolog, errorText);
 
     EnterModal();
-    int answer = plat::MessageBox(nullptr, prolog, caption, style | cTaskModalTopMost);
+    int answer = plat::ShowMessageBox(nullptr, prolog, caption, style | cTaskModalTopMost);
     LeaveModal();
     return answer;
 }
@@ -233,7 +233,7 @@ int WarnErr::EngineWarningWithShutoff(uint32_t style)
     if (InScreenSaver())
         return -1;
     EnterModal();
-    intptr_t result = plat::DialogBoxParam(plat::ProgramModule(), cWarningDialogId, MainWindow(), WarningDialogProc,
+    intptr_t result = plat::RunModalDialog(plat::ProgramModule(), cWarningDialogId, MainWindow(), WarningDialogProc,
         static_cast<intptr_t>(style));
     LeaveModal();
     return static_cast<int>(result);
@@ -254,22 +254,22 @@ int WarnErr::SmartMessageBox(plat::WindowHandle owner, int textId, int captionId
     va_end(args);
     if (g_DlgGlobals != nullptr)
         ++g_DlgGlobals->m_SkipTimerMsg;
-    return plat::MessageBox(owner, text, caption, style);
+    return plat::ShowMessageBox(owner, text, caption, style);
 }
 
 int WarnErr::CleanEndDialog(plat::WindowHandle dialog, intptr_t result)
 {
     plat::Rect r;
-    if (plat::GetWindowRect(dialog, r)) {
+    if (plat::GetWindowScreenRect(dialog, r)) {
         plat::WindowHandle main = MainWindow();
         plat::Point topLeft{r.left, r.top};
         plat::Point bottomRight{r.right, r.bottom};
-        if (plat::ScreenToClient(main, topLeft) && plat::ScreenToClient(main, bottomRight)) {
+        if (plat::ScreenToClientPoint(main, topLeft) && plat::ScreenToClientPoint(main, bottomRight)) {
             plat::Rect covered{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
-            plat::InvalidateRect(main, &covered, false);
+            plat::InvalidateWindowArea(main, &covered, false);
         }
     }
-    return plat::EndDialog(dialog, result) ? 1 : 0;
+    return plat::EndModalDialog(dialog, result) ? 1 : 0;
 }
 
 namespace {
@@ -281,18 +281,18 @@ int s_AnswerFlags = 0;
 void StoreShowSwitch(plat::WindowHandle dialog)
 {
     if (WarnErr::s_ShutOff != nullptr)
-        *WarnErr::s_ShutOff = !plat::IsDlgButtonChecked(dialog, cCheckDontShow);
+        *WarnErr::s_ShutOff = !plat::IsItemChecked(dialog, cCheckDontShow);
 }
 
 void MoveControlUp(plat::WindowHandle dialog, int id, int delta)
 {
-    plat::WindowHandle control = plat::GetDlgItem(dialog, id);
+    plat::WindowHandle control = plat::GetDialogItem(dialog, id);
     plat::Rect r;
-    if (!plat::GetWindowRect(control, r))
+    if (!plat::GetWindowScreenRect(control, r))
         return;
     plat::Point corner{r.left, r.top};
-    plat::ScreenToClient(dialog, corner);
-    plat::MoveWindow(control, corner.x, corner.y - delta, r.right - r.left, r.bottom - r.top, true);
+    plat::ScreenToClientPoint(dialog, corner);
+    plat::MoveWindowTo(control, corner.x, corner.y - delta, r.right - r.left, r.bottom - r.top, true);
 }
 
 void InitWarningDialog(plat::WindowHandle dialog, uint32_t style)
@@ -304,38 +304,38 @@ void InitWarningDialog(plat::WindowHandle dialog, uint32_t style)
     if (answerType & 1)
         s_AnswerFlags |= cFlagOkCancel;
 
-    plat::CheckDlgButton(dialog, cCheckDontShow, false);
-    plat::SetDlgItemText(dialog, cStaticMessage, XApex::theirErrorParamString1);
-    plat::SetWindowText(dialog, XApex::theirErrorParamString2);
-    plat::SetWindowPos(dialog, plat::kTopMost, 0, 0, 0, 0,
+    plat::SetItemChecked(dialog, cCheckDontShow, false);
+    plat::SetDialogItemText(dialog, cStaticMessage, XApex::theirErrorParamString1);
+    plat::SetWindowLabel(dialog, XApex::theirErrorParamString2);
+    plat::PlaceWindow(dialog, plat::kTopMost, 0, 0, 0, 0,
         plat::swp::NoMove | plat::swp::NoSize | plat::swp::NoActivate);
     if (s_AnswerFlags & (cFlagYesNo | cFlagOkCancel)) {
-        plat::ShowWindow(plat::GetDlgItem(dialog, plat::kIdOk), plat::kShowHide);
+        plat::ShowOrHideWindow(plat::GetDialogItem(dialog, plat::kIdOk), plat::kShowHide);
     } else {
-        plat::ShowWindow(plat::GetDlgItem(dialog, plat::kIdYes), plat::kShowHide);
-        plat::ShowWindow(plat::GetDlgItem(dialog, plat::kIdNo), plat::kShowHide);
+        plat::ShowOrHideWindow(plat::GetDialogItem(dialog, plat::kIdYes), plat::kShowHide);
+        plat::ShowOrHideWindow(plat::GetDialogItem(dialog, plat::kIdNo), plat::kShowHide);
     }
     if (s_AnswerFlags & cFlagOkCancel) {
-        plat::SetDlgItemText(dialog, plat::kIdYes, "OK");
-        plat::SetDlgItemText(dialog, plat::kIdNo, "Cancel");
+        plat::SetDialogItemText(dialog, plat::kIdYes, "OK");
+        plat::SetDialogItemText(dialog, plat::kIdNo, "Cancel");
     }
 
     // Fit the message: the static takes the height of its word-wrapped text
     // and the dialog and the controls below it move by the difference.
-    plat::WindowHandle message = plat::GetDlgItem(dialog, cStaticMessage);
+    plat::WindowHandle message = plat::GetDialogItem(dialog, cStaticMessage);
     plat::Rect client;
     plat::Rect screen;
-    if (!plat::GetClientRect(message, client) || !plat::GetWindowRect(message, screen))
+    if (!plat::GetWindowClientRect(message, client) || !plat::GetWindowScreenRect(message, screen))
         return;
     plat::Rect measure = client;
     int textHeight = plat::MeasureWrappedText(s_DialogFont, XApex::theirErrorParamString1, measure);
     plat::Point corner{screen.left, screen.top};
-    plat::ScreenToClient(dialog, corner);
-    plat::MoveWindow(message, corner.x, corner.y, client.right - client.left, textHeight + 4, true);
+    plat::ScreenToClientPoint(dialog, corner);
+    plat::MoveWindowTo(message, corner.x, corner.y, client.right - client.left, textHeight + 4, true);
     const int delta = (client.bottom - client.top) - textHeight - 4;
     plat::Rect dialogRect;
-    plat::GetWindowRect(dialog, dialogRect);
-    plat::SetWindowPos(dialog, nullptr, 0, 0, dialogRect.right - dialogRect.left,
+    plat::GetWindowScreenRect(dialog, dialogRect);
+    plat::PlaceWindow(dialog, nullptr, 0, 0, dialogRect.right - dialogRect.left,
         dialogRect.bottom - dialogRect.top - delta, plat::swp::NoMove | plat::swp::NoZOrder);
     for (int id : {plat::kIdYes, plat::kIdOk, plat::kIdNo, cCheckDontShow})
         MoveControlUp(dialog, id, delta);

@@ -97,7 +97,7 @@ char* XDownload::s_GetResourceTag(plat::ModuleHandle module, char* buffer, unsig
     if (buffer == nullptr || size == 0)
         return nullptr;
     const int room = size > INT_MAX ? INT_MAX : static_cast<int>(size);
-    if (plat::LoadString(module, cResourceTagString, buffer, room) > 0)
+    if (plat::LoadModuleString(module, cResourceTagString, buffer, room) > 0)
         return buffer;
     buffer[0] = '\0';
     return nullptr;

@@ -19,7 +19,7 @@ bool XLibraryList::s_HaveDLLsToFree()
 void XLibraryList::s_FreeDLLs()
 {
     for (int32_t i = 0; i < s_DLLsToFree.GetSize(); ++i)
-        plat::FreeModule(s_DLLsToFree[i]);
+        plat::ReleaseModule(s_DLLsToFree[i]);
     s_DLLsToFree.RemoveAll();
 }
 

@@ -378,7 +378,7 @@ ErrorType XMemory::XLoadResource(plat::ResName type, int id, uint32_t flags, boo
     try {
         const int number = id & 0xFFFF;
         plat::ResourceHandle resource =
-            module != nullptr ? plat::FindResource(module, type, plat::ResName::Number(number)) : nullptr;
+            module != nullptr ? plat::FindModuleResource(module, type, plat::ResName::Number(number)) : nullptr;
         if (resource == nullptr)
             RaiseEngineErrorNumber(eErrResourceNotFound, id);
         const uint32_t resourceSize = plat::ResourceSize(module, resource);
@@ -417,7 +417,7 @@ void XMemory::XFindNamedResource(const char* fileName, plat::ModuleHandle& modul
         if (candidate == nullptr)
             return false;
         plat::ResourceHandle found =
-            plat::FindResource(candidate, plat::ResName::Text(type), plat::ResName::Text(name));
+            plat::FindModuleResource(candidate, plat::ResName::Text(type), plat::ResName::Text(name));
         if (found == nullptr)
             return false;
         module = candidate;

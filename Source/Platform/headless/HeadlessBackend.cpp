@@ -52,22 +52,22 @@ void HeadlessBackend::RunDialog(const DialogView& view)
 {
     DialogRecord record;
     record.id = view.id;
-    record.title = GetWindowText(view.dialog);
+    record.title = GetWindowLabel(view.dialog);
     record.topMost = IsTopMost(view.dialog);
-    GetWindowRect(view.dialog, record.window);
+    GetWindowScreenRect(view.dialog, record.window);
     for (WindowHandle control : DialogControls(view.dialog)) {
-        int id = GetDlgCtrlID(control);
-        record.texts[id] = GetWindowText(control);
+        int id = GetControlId(control);
+        record.texts[id] = GetWindowLabel(control);
         Rect r;
-        GetWindowRect(control, r);
+        GetWindowScreenRect(control, r);
         Point corner{r.left, r.top};
-        ScreenToClient(view.dialog, corner);
+        ScreenToClientPoint(view.dialog, corner);
         record.controls[id] = Rect{corner.x, corner.y, corner.x + r.right - r.left, corner.y + r.bottom - r.top};
         ControlKind kind = ControlKindOf(control);
-        if ((kind == ControlKind::PushButton || kind == ControlKind::DefPushButton) && IsWindowVisible(control))
+        if ((kind == ControlKind::PushButton || kind == ControlKind::DefPushButton) && IsWindowShown(control))
             record.visibleButtons.push_back(id);
         if (kind == ControlKind::CheckBox)
-            record.checks[id] = IsDlgButtonChecked(view.dialog, id);
+            record.checks[id] = IsItemChecked(view.dialog, id);
     }
     m_DialogLog.push_back(record);
 
@@ -77,7 +77,7 @@ void HeadlessBackend::RunDialog(const DialogView& view)
         m_DialogAnswers.pop_front();
     }
     for (const auto& [id, checked] : answer.checks)
-        CheckDlgButton(view.dialog, id, checked);
+        SetItemChecked(view.dialog, id, checked);
     if (answer.press != 0)
         SendDialogMessage(view.dialog, msg::Command, static_cast<uintptr_t>(answer.press), 0);
     else
@@ -86,7 +86,7 @@ void HeadlessBackend::RunDialog(const DialogView& view)
     if (!DialogEnded(view.dialog))
         SendDialogMessage(view.dialog, msg::Close, 0, 0);
     if (!DialogEnded(view.dialog))
-        EndDialog(view.dialog, kIdCancel);
+        EndModalDialog(view.dialog, kIdCancel);
 }
 
 void HeadlessBackend::DialogFinished(const DialogView&, intptr_t result)

@@ -174,15 +174,15 @@ void SdlBackend::RunDialog(const DialogView& view)
         if (kind == ControlKind::Static) {
             if (!message.empty())
                 message += "\n";
-            message += GetWindowText(control);
-        } else if ((kind == ControlKind::PushButton || kind == ControlKind::DefPushButton) && IsWindowVisible(control)) {
-            labels.push_back(GetWindowText(control));
-            ids.push_back(GetDlgCtrlID(control));
+            message += GetWindowLabel(control);
+        } else if ((kind == ControlKind::PushButton || kind == ControlKind::DefPushButton) && IsWindowShown(control)) {
+            labels.push_back(GetWindowLabel(control));
+            ids.push_back(GetControlId(control));
         }
     }
     for (size_t i = 0; i < ids.size(); ++i)
         buttons.push_back({0, ids[i], labels[i].c_str()});
-    std::string title = GetWindowText(view.dialog);
+    std::string title = GetWindowLabel(view.dialog);
     SDL_MessageBoxData data{};
     data.flags = SDL_MESSAGEBOX_INFORMATION;
     data.title = title.c_str();
@@ -195,7 +195,7 @@ void SdlBackend::RunDialog(const DialogView& view)
     if (!DialogEnded(view.dialog))
         SendDialogMessage(view.dialog, msg::Close, 0, 0);
     if (!DialogEnded(view.dialog))
-        EndDialog(view.dialog, kIdCancel);
+        EndModalDialog(view.dialog, kIdCancel);
 }
 
 namespace {

@@ -296,8 +296,8 @@ TEST_F(LibraryListModuleTest, FreeingTheQueueBalancesOneLoadPerEntry)
     XDownload::FreeDLLs();
     EXPECT_FALSE(XLibraryList::s_HaveDLLsToFree());
     EXPECT_EQ(XLibraryList::s_DLLsToFree.GetCapacity(), capacity);
-    EXPECT_TRUE(plat::FreeModule(module));  // the third load
-    EXPECT_FALSE(plat::FreeModule(module)); // gone
+    EXPECT_TRUE(plat::ReleaseModule(module));  // the third load
+    EXPECT_FALSE(plat::ReleaseModule(module)); // gone
 }
 
 TEST_F(LibraryListModuleTest, ResourceTagIsString1002OfThePrimaryModule)
@@ -329,6 +329,6 @@ TEST_F(LibraryListModuleTest, ResourceTagIsString1002OfThePrimaryModule)
 
     download.InitDownload(AnyRecord(), nullptr);
     XDownload::FreeDLLs(); // balances all four loads
-    EXPECT_FALSE(plat::FreeModule(tagged));
-    EXPECT_FALSE(plat::FreeModule(untagged));
+    EXPECT_FALSE(plat::ReleaseModule(tagged));
+    EXPECT_FALSE(plat::ReleaseModule(untagged));
 }

@@ -397,17 +397,17 @@ TEST_F(SettingsObjectsTest, PopupMenuIsReplacedAndOwnedByTheShell)
 
     plat::MenuHandle second = g_ShlGlobals->NewPopupMenu();
     ASSERT_NE(second, nullptr);
-    EXPECT_FALSE(plat::DestroyMenu(first)) << "the first menu should be gone already";
+    EXPECT_FALSE(plat::DestroyMenuObject(first)) << "the first menu should be gone already";
 
     // The program has no menu resources: loading leaves no menu, and the
     // previous one is destroyed all the same.
     EXPECT_EQ(g_ShlGlobals->LoadPopupMenu(100), nullptr);
     EXPECT_EQ(g_ShlGlobals->GetPopupMenu(), nullptr);
-    EXPECT_FALSE(plat::DestroyMenu(second));
+    EXPECT_FALSE(plat::DestroyMenuObject(second));
 
     plat::MenuHandle third = g_ShlGlobals->NewPopupMenu();
     DeleteGlobals();
-    EXPECT_FALSE(plat::DestroyMenu(third)) << "the shell settings should destroy their menu";
+    EXPECT_FALSE(plat::DestroyMenuObject(third)) << "the shell settings should destroy their menu";
 }
 
 TEST_F(SettingsObjectsTest, GaugeCountsStepsAndStoresTheCountForTheNextStart)

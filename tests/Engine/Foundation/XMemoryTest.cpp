@@ -628,7 +628,7 @@ protected:
         g_ShlGlobals->m_soundModules.RemoveAll();
         for (plat::ModuleHandle m : {toy, rez, snd})
             if (m != nullptr)
-                plat::FreeModule(m);
+                plat::ReleaseModule(m);
         XMemoryTest::TearDown();
     }
     static plat::ModuleHandle Open(const char* name)
