@@ -1,14 +1,27 @@
 // Test entry shared by every suite: the headless backend stands in for the
 // machine, and the project generator starts from a fixed seed.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "Platform/Backend.h"
 #include "Platform/Random.h"
 
 int main(int argc, char** argv)
 {
+    // No test may touch the real user's settings: until a test points the
+    // store elsewhere it lives in a folder of this run.
+    std::string config = (std::filesystem::temp_directory_path() /
+                          ("cubbit-config-" + std::to_string(::getpid()))).string();
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     ::testing::InitGoogleTest(&argc, argv);
     plat::InstallHeadlessBackend();
     plat::SeedRandom(1);
-    return RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+    std::error_code ignored;
+    std::filesystem::remove_all(config, ignored);
+    return result;
 }

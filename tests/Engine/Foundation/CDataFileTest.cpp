@@ -12,6 +12,7 @@
 
 #include "Foundation/CDataFile.h"
 #include "Foundation/CShlGlobals.h"
+#include "support/TestSandbox.h"
 #include "Platform/Paths.h"
 #include "Platform/SettingsStore.h"
 
@@ -45,25 +46,8 @@ class CDataFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root = fs::temp_directory_path() / ("cubbit-datafile-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        program = root / "program";
         fs::create_directories(program / "Resource");
-        fs::create_directories(root / "store");
-        savedCwd = fs::current_path();
-        savedProgramFolder = plat::ProgramFolder();
-        plat::SetProgramFolder(program.string());
-        plat::SetSettingsFolderForTesting((root / "store").string());
         fs::current_path(program);
-    }
-    void TearDown() override
-    {
-        fs::current_path(savedCwd);
-        plat::SetSettingsWriteFailureForTesting(-1);
-        plat::SetSettingsFolderForTesting("");
-        plat::SetProgramFolder(savedProgramFolder);
-        fs::remove_all(root);
     }
 
     fs::path KeysFolder() const { return program / "Resource" / "Keys"; }
@@ -91,8 +75,9 @@ protected:
     }
     static std::string Sz(const std::string& text) { return text + '\0'; }
 
-    fs::path root, program, savedCwd;
-    std::string savedProgramFolder;
+    TestSandbox sandbox{"datafile"};
+    const fs::path root = sandbox.Root();
+    const fs::path program = sandbox.Program();
     CDataFile data{"Software\\Test", "Inst"};
 };
 
@@ -145,7 +130,7 @@ TEST_F(CDataFileTest, EveryValueKindRoundTripsInItsStoredForm)
         rectBytes[i] = static_cast<unsigned char>(static_cast<uint32_t>(rect[i / 4]) >> (8 * (i % 4)));
     data.SetInstData("Rect", rectBytes, sizeof rectBytes, cRegBinary);
 
-    plat::SetSettingsFolderForTesting((root / "store").string()); // read back from disk
+    plat::SetSettingsFolderForTesting(sandbox.Store().string()); // read back from disk
     EXPECT_TRUE(data.GetInstZQBool("Switch", false, false));
     EXPECT_EQ(data.GetInstZQInt("Number", 0, true), -123456789);
     char text[16];
@@ -368,7 +353,7 @@ TEST_F(CDataFileTest, ZapKeysDeletesEverythingBelowTheRoot)
     sibling.SetInstZQInt("C", 3);
 
     data.ZapKeys();
-    plat::SetSettingsFolderForTesting((root / "store").string());
+    plat::SetSettingsFolderForTesting(sandbox.Store().string());
     EXPECT_EQ(data.GetInstZQInt("A", -1, true), -1);
     EXPECT_EQ(otherInst.GetInstZQInt("B", -1, true), -1);
     EXPECT_FALSE(plat::SettingsKeyExists("Software\\Test"));

@@ -11,6 +11,7 @@
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/CSSvGlobals.h"
 #include "Foundation/CShlGlobals.h"
+#include "support/TestSandbox.h"
 #include "Platform/Backend.h"
 #include "Platform/Clock.h"
 #include "Platform/Menu.h"
@@ -32,16 +33,6 @@ class SettingsObjectsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root = fs::temp_directory_path()
-            / ("cubbit-settings-" + std::to_string(::getpid()) + "-"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root / "program");
-        fs::create_directories(root / "settings");
-        savedCwd = fs::current_path();
-        savedProgramFolder = plat::ProgramFolder();
-        plat::SetProgramFolder((root / "program").string());
-        plat::SetSettingsFolderForTesting((root / "settings").string());
         backend = &plat::InstallHeadlessBackend();
         plat::SeedRandom(1);
         plat::SetWallClockForTesting(1000000000);
@@ -50,19 +41,15 @@ protected:
     void TearDown() override
     {
         DeleteGlobals();
-        fs::current_path(savedCwd);
         plat::ResetWallClockForTesting();
-        plat::SetSettingsFolderForTesting("");
-        plat::SetProgramFolder(savedProgramFolder);
         plat::InstallHeadlessBackend();
-        fs::remove_all(root);
     }
 
-    std::string ProgramFolder() const { return (root / "program").string(); }
+    std::string ProgramFolder() const { return sandbox.Program().string(); }
 
-    fs::path root;
-    fs::path savedCwd;
-    std::string savedProgramFolder;
+    TestSandbox sandbox{"settings"};
+    const fs::path root = sandbox.Root();
+    const fs::path savedCwd = fs::current_path();
     plat::HeadlessBackend* backend = nullptr;
 };
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "Foundation/CDlgGlobals.h"
@@ -15,8 +14,7 @@
 #include "Platform/Paths.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "Shell/FuzloApp.h"
-
-namespace fs = std::filesystem;
+#include "support/TestSandbox.h"
 
 namespace {
 
@@ -27,11 +25,6 @@ protected:
     void SetUp() override
     {
         backend = &plat::InstallHeadlessBackend();
-        startFolder = plat::CurrentFolder();
-        savedProgramFolder = plat::ProgramFolder();
-        folder = fs::temp_directory_path() / ("cubbit-warnerr-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-        plat::SetProgramFolder(folder.string());
         NewGlobals(plat::ProgramModule());
         g_FuzloApp.m_InDrawFrame = false;
         g_FuzloApp.m_CommandList.Clear();
@@ -42,17 +35,12 @@ protected:
         DeleteGlobals();
         g_FuzloApp.m_InDrawFrame = false;
         g_FuzloApp.m_CommandList.Clear();
-        plat::SetCurrentFolder(startFolder);
-        plat::SetProgramFolder(savedProgramFolder);
-        fs::remove_all(folder);
     }
 
     const plat::MessageBoxRecord& LastBox() const { return backend->MessageBoxLog().back(); }
 
+    TestSandbox sandbox{"warnerr"};
     plat::HeadlessBackend* backend = nullptr;
-    std::string startFolder;
-    std::string savedProgramFolder;
-    fs::path folder;
 };
 
 std::string ErrorText65(const char* file)

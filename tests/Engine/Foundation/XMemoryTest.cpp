@@ -11,6 +11,7 @@
 #include "Foundation/XLibraryList.h"
 #include "Foundation/XMemory.h"
 #include "Foundation/zqvector.h"
+#include "support/TestSandbox.h"
 #include "Platform/Backend.h"
 #include "Platform/Folders.h"
 #include "Platform/Memory.h"
@@ -83,12 +84,7 @@ protected:
     void SetUp() override
     {
         plat::InstallHeadlessBackend();
-        startFolder = plat::CurrentFolder();
-        savedProgramFolder = plat::ProgramFolder();
-        folder = fs::temp_directory_path() / ("cubbit-xmemory-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
         fs::create_directories(folder / "Art");
-        plat::SetProgramFolder(folder.string());
         NewGlobals(plat::ProgramModule());
         XApex::theirError = eErrNone;
         liveHandles = plat::LiveMemoryHandleCount();
@@ -99,9 +95,6 @@ protected:
         EXPECT_EQ(FakeList::s_Live, 0) << "a library list was not deleted";
         plat::SetMemoryLimitForTesting(SIZE_MAX);
         DeleteGlobals();
-        plat::SetCurrentFolder(startFolder);
-        plat::SetProgramFolder(savedProgramFolder);
-        fs::remove_all(folder);
     }
 
     void Write(const char* relative, const std::string& bytes)
@@ -109,9 +102,8 @@ protected:
         std::ofstream(plat::NativePath(folder.string() + relative), std::ios::binary) << bytes;
     }
 
-    std::string startFolder;
-    std::string savedProgramFolder;
-    fs::path folder;
+    TestSandbox sandbox{"xmemory"};
+    const fs::path folder = sandbox.Program();
     size_t liveHandles = 0;
 };
 

@@ -16,6 +16,7 @@
 #include "Platform/Module.h"
 #include "Platform/Paths.h"
 #include "Platform/headless/HeadlessBackend.h"
+#include "support/TestSandbox.h"
 #include "Shell/FuzloApp.h"
 
 namespace fs = std::filesystem;
@@ -27,13 +28,7 @@ protected:
     void SetUp() override
     {
         backend = &plat::InstallHeadlessBackend();
-        startFolder = plat::CurrentFolder();
-        savedProgramFolder = plat::ProgramFolder();
-        folder = fs::temp_directory_path() / ("cubbit-xsystem-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder / "Art");
-        std::ofstream(folder / "Art" / "palette.bmp", std::ios::binary) << "pal";
-        plat::SetProgramFolder(folder.string());
+        sandbox.Write("Art/palette.bmp", "pal");
         NewGlobals(plat::ProgramModule());
         g_FuzloApp.m_InDrawFrame = false;
     }
@@ -41,17 +36,13 @@ protected:
     {
         plat::SetCodecCheckResultForTesting(-1);
         DeleteGlobals();
-        plat::SetCurrentFolder(startFolder);
-        plat::SetProgramFolder(savedProgramFolder);
-        fs::remove_all(folder);
     }
 
-    std::string Full(const char* relative) const { return folder.string() + relative; }
+    std::string Full(const char* relative) const { return sandbox.Full(relative); }
 
+    TestSandbox sandbox{"xsystem"};
     plat::HeadlessBackend* backend = nullptr;
-    std::string startFolder;
-    std::string savedProgramFolder;
-    fs::path folder;
+    const fs::path folder = sandbox.Program();
 };
 
 TEST_F(XSystemTest, FilesAndFoldersAreToldApart)
