@@ -50,6 +50,16 @@ public:
 
     // Whether one of the program's windows has the keyboard focus.
     virtual bool HasFocus() = 0;
+
+    // Top-level windows with a screen surface (Gdi.h). The window object
+    // and its surface exist when OpenNativeWindow is called; false refuses
+    // the window. CloseNativeWindow comes before the object goes.
+    virtual bool OpenNativeWindow(WindowHandle window, const char* title) { return true; }
+    virtual void CloseNativeWindow(WindowHandle window) {}
+
+    // Shows the given rectangles of the window's surface on the screen
+    // (client coordinates, clipped to the surface, at least one).
+    virtual void Present(WindowHandle window, const Rect* rects, int count) {}
 };
 
 // The backend in use. Until one is installed this is a headless backend.

@@ -1,8 +1,12 @@
 #include "Platform/Window.h"
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_set>
+#include <vector>
 
+#include "Platform/Backend.h"
+#include "Platform/Gdi.h"
 #include "Platform/WindowObject.h"
 
 namespace plat {
@@ -88,6 +92,56 @@ bool ScreenToClientPoint(WindowHandle window, Point& point)
     point.x -= origin.x;
     point.y -= origin.y;
     return true;
+}
+
+namespace {
+
+// The main windows, oldest first; the platform owns them.
+std::vector<std::unique_ptr<WindowObject>>& MainWindows()
+{
+    // The live set must outlive the windows held here.
+    Live();
+    static std::vector<std::unique_ptr<WindowObject>> s_MainWindows;
+    return s_MainWindows;
+}
+
+} // namespace
+
+WindowHandle CreateMainWindow(const char* title, int32_t width, int32_t height)
+{
+    if (width < 1 || width > kMaxBitmapSide || height < 1 || height > kMaxBitmapSide)
+        return nullptr;
+    auto window = std::make_unique<WindowObject>();
+    window->isMainWindow = true;
+    window->text = title != nullptr ? title : "";
+    window->rect = Rect{0, 0, width, height};
+    auto surface = std::make_unique<ScreenSurface>();
+    surface->width = width;
+    surface->height = height;
+    surface->pitch = width;
+    surface->pixels.assign(size_t(width) * size_t(height), 0);
+    window->surface = std::move(surface);
+    if (!CurrentBackend().OpenNativeWindow(window.get(), window->text.c_str()))
+        return nullptr;
+    MainWindows().push_back(std::move(window));
+    return MainWindows().back().get();
+}
+
+bool DestroyMainWindow(WindowHandle handle)
+{
+    auto& windows = MainWindows();
+    auto it = std::find_if(windows.begin(), windows.end(), [&](const auto& w) { return w.get() == handle; });
+    if (it == windows.end())
+        return false;
+    CurrentBackend().CloseNativeWindow(handle);
+    windows.erase(it);
+    return true;
+}
+
+WindowHandle MainWindow()
+{
+    auto& windows = MainWindows();
+    return windows.empty() ? nullptr : windows.front().get();
 }
 
 } // namespace plat

@@ -34,4 +34,17 @@ bool GetWindowScreenRect(WindowHandle window, Rect& rect);
 // Converts a point from screen to the window's client coordinates.
 bool ScreenToClientPoint(WindowHandle window, Point& point);
 
+// The program's main window: a top-level window whose client area is a
+// width x height 32-bit screen surface (Gdi.h), black at first, shown by the
+// backend (SDL: a real window with the title; headless: in memory). Its
+// rectangle is (0, 0, width, height). Null when a side is outside
+// 1..32767 or the backend cannot open it. Destroying it closes the
+// backend's window and frees the surface; contexts still open on it draw
+// nothing afterwards. False for a window that is not a live main window.
+WindowHandle CreateMainWindow(const char* title, int32_t width, int32_t height);
+bool DestroyMainWindow(WindowHandle window);
+
+// The earliest main window still open, or null.
+WindowHandle MainWindow();
+
 } // namespace plat

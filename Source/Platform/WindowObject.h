@@ -13,6 +13,8 @@
 
 namespace plat {
 
+struct ScreenSurface;
+
 struct WindowObject {
     WindowObject* parent = nullptr;
     std::vector<std::unique_ptr<WindowObject>> children;
@@ -34,6 +36,10 @@ struct WindowObject {
     DialogProc proc = nullptr;
     bool ended = false;
     intptr_t result = 0;
+
+    // Main windows: the client area's pixels (Gdi.h).
+    bool isMainWindow = false;
+    std::unique_ptr<ScreenSurface> surface;
 
     WindowObject();
     ~WindowObject();

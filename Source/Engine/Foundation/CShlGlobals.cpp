@@ -12,6 +12,7 @@
 #include "Foundation/CDataFile.h"
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/CSSvGlobals.h"
+#include "Graphics/XDrawPort.h"
 #include "Platform/Clock.h"
 #include "Platform/Display.h"
 #include "Platform/Folders.h"
@@ -199,8 +200,9 @@ char* CShlGlobals::MakeVersionString(char* buffer, uint32_t version)
 const XRect& CShlGlobals::SetShlRect(const XRect& rect)
 {
     m_shlRect = XRect(0, 0, rect.right - rect.left, rect.bottom - rect.top);
-    // The screen draw port takes the same size (width, height, row length
-    // and image size) once the draw ports exist.
+    // The screen port takes the same size (width, height, row bytes and
+    // byte size).
+    XDrawPort::UpdateScreenDrawPort(m_shlRect);
     return m_shlRect;
 }
 

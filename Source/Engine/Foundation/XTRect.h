@@ -77,3 +77,19 @@ struct XTRect {
 
 using XRect = XTRect<int, int32_t>;
 using XPoint = XTPoint<int>;
+
+// A width and a height.
+template <class T, class L>
+struct XTSize {
+    using LongType = L;
+
+    T cx;
+    T cy;
+
+    constexpr XTSize() : cx(0), cy(0) {}
+    constexpr XTSize(T w, T h) : cx(w), cy(h) {}
+
+    constexpr bool operator==(const XTSize&) const = default;
+};
+
+using XSize = XTSize<int, int32_t>;

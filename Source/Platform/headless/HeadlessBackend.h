@@ -40,6 +40,12 @@ struct DialogRecord {
     intptr_t result = 0;
 };
 
+// One present of a window's surface: the rectangles shown.
+struct PresentRecord {
+    WindowHandle window = nullptr;
+    std::vector<Rect> rects;
+};
+
 class HeadlessBackend : public Backend {
 public:
     const char* Name() const override { return "headless"; }
@@ -59,6 +65,17 @@ public:
     void DialogFinished(const DialogView& dialog, intptr_t result) override;
     bool KeyIsDown(int virtualKey) override { return m_KeysDown.count(virtualKey) != 0; }
     bool HasFocus() override { return m_Focus; }
+
+    // Windows live only in memory; presents are logged.
+    bool OpenNativeWindow(WindowHandle window, const char* title) override { return m_WindowsOpen; }
+    void Present(WindowHandle window, const Rect* rects, int count) override
+    {
+        m_Presents.push_back(PresentRecord{window, std::vector<Rect>(rects, rects + count)});
+    }
+    const std::vector<PresentRecord>& PresentLog() const { return m_Presents; }
+    void ClearPresentLog() { m_Presents.clear(); }
+    // Makes opening windows fail (false) or work again (true).
+    void SetWindowsOpen(bool open) { m_WindowsOpen = open; }
 
     // The scripted user. Unscripted message boxes get their first button;
     // unscripted dialogs are closed.
@@ -109,6 +126,8 @@ private:
     std::vector<DialogRecord> m_DialogLog;
     std::set<int> m_KeysDown;
     bool m_Focus = true;
+    bool m_WindowsOpen = true;
+    std::vector<PresentRecord> m_Presents;
 };
 
 } // namespace plat

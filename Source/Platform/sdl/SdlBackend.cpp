@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Platform/Clock.h"
+#include "Platform/Gdi.h"
 #include "Platform/Input.h"
 
 namespace plat {
@@ -21,7 +22,63 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string& error)
 
 SdlBackend::~SdlBackend()
 {
+    for (auto& [handle, window] : m_Windows)
+        SDL_DestroyWindow(window);
     SDL_Quit();
+}
+
+bool SdlBackend::OpenNativeWindow(WindowHandle handle, const char* title)
+{
+    const ScreenSurface* surface = WindowSurface(handle);
+    if (surface == nullptr)
+        return false;
+    SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, surface->width,
+                                          surface->height, SDL_WINDOW_SHOWN);
+    if (window == nullptr)
+        return false;
+    m_Windows[handle] = window;
+    const Rect all{0, 0, surface->width, surface->height};
+    Present(handle, &all, 1);
+    return true;
+}
+
+void SdlBackend::CloseNativeWindow(WindowHandle handle)
+{
+    auto it = m_Windows.find(handle);
+    if (it == m_Windows.end())
+        return;
+    SDL_DestroyWindow(it->second);
+    m_Windows.erase(it);
+}
+
+// Copies the rectangles of our 32-bit surface into the window's own surface
+// (SDL converts when its format differs) and shows just those rectangles.
+void SdlBackend::Present(WindowHandle handle, const Rect* rects, int count)
+{
+    auto it = m_Windows.find(handle);
+    ScreenSurface* surface = WindowSurface(handle);
+    if (it == m_Windows.end() || surface == nullptr || rects == nullptr || count <= 0)
+        return;
+    SDL_Surface* target = SDL_GetWindowSurface(it->second);
+    if (target == nullptr)
+        return;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels.data(), surface->width, surface->height,
+                                                             32, surface->pitch * 4, SDL_PIXELFORMAT_RGB888);
+    if (source == nullptr)
+        return;
+    std::vector<SDL_Rect> shown;
+    shown.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect r{rects[i].left, rects[i].top, rects[i].right - rects[i].left, rects[i].bottom - rects[i].top};
+        if (r.w <= 0 || r.h <= 0)
+            continue;
+        SDL_Rect d = r;
+        if (SDL_BlitSurface(source, &r, target, &d) == 0)
+            shown.push_back(d);
+    }
+    SDL_FreeSurface(source);
+    if (!shown.empty())
+        SDL_UpdateWindowSurfaceRects(it->second, shown.data(), int(shown.size()));
 }
 
 uint32_t SdlBackend::Milliseconds()

@@ -1,10 +1,13 @@
 #pragma once
 // The backend of the real program, over SDL2.
 
+#include <map>
 #include <memory>
 #include <string>
 
 #include "Platform/Backend.h"
+
+struct SDL_Window;
 
 namespace plat {
 
@@ -24,9 +27,15 @@ public:
     void RunDialog(const DialogView& dialog) override;
     bool KeyIsDown(int virtualKey) override;
     bool HasFocus() override;
+    bool OpenNativeWindow(WindowHandle window, const char* title) override;
+    void CloseNativeWindow(WindowHandle window) override;
+    void Present(WindowHandle window, const Rect* rects, int count) override;
 
 private:
     SdlBackend() = default;
+
+    // The SDL window of each open window with a surface.
+    std::map<WindowHandle, SDL_Window*> m_Windows;
 };
 
 // Creates the SDL backend and makes it current; false (with the reason) when

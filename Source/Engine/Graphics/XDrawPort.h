@@ -1,0 +1,291 @@
+#pragma once
+// Draw ports: the 8-bit working surfaces of the stage, of off-screen
+// pictures and of the software rasteriser, and the screen port that stands
+// for the main window.
+//
+// An ordinary port keeps its pixels in an 8-bit bitmap of the drawing layer
+// whose colour table is the game palette, and may carry a second bitmap of
+// the display's depth (the hi-colour twin). The screen port has no pixels of
+// its own: between OpenScreenDrawPort and CloseScreenDrawPort it draws on the
+// main window's context, and copying into it puts pixels on the screen.
+//
+// All drawing on ports goes through two process-wide memory contexts into
+// which the source and destination bitmaps are put for each operation and
+// taken out afterwards. The screen port owns them and the other process-wide
+// tables (palette, inverse colour table, hi-colour table, VGA table).
+
+#include <cstdint>
+
+#include "Foundation/XTRect.h"
+#include "Foundation/zqvector.h"
+#include "Graphics/XAbstractDraw.h"
+#include "Platform/Gdi.h"
+#include "Platform/Memory.h"
+
+class XMemory;
+
+// How XCopyBits combines the source into the destination. Any value other
+// than 1 copies.
+enum BrushType : int32_t {
+    eBrushType_Copy = 0,
+    eBrushType_Or = 1
+};
+
+// The system colours GetSysColorIndex can look up.
+enum ESysColor : int32_t {
+    eSysColor_ActiveBorder = 0,
+    eSysColor_ActiveCaption = 1,
+    eSysColor_AppWorkspace = 2,
+    eSysColor_Background = 3,
+    eSysColor_BtnFace = 4,
+    eSysColor_BtnHighlight = 5,
+    eSysColor_BtnShadow = 6,
+    eSysColor_BtnText = 7,
+    eSysColor_CaptionText = 8,
+    eSysColor_GrayText = 9,
+    eSysColor_Highlight = 10,
+    eSysColor_HighlightText = 11,
+    eSysColor_InactiveBorder = 12,
+    eSysColor_InactiveCaption = 13,
+    eSysColor_InactiveCaptionText = 14,
+    eSysColor_Menu = 15,
+    eSysColor_MenuText = 16,
+    eSysColor_ScrollBar = 17,
+    eSysColor_Window = 18,
+    eSysColor_WindowFrame = 19,
+    eSysColor_WindowText = 20
+};
+
+struct XRGBColor {
+    unsigned char red;
+    unsigned char green;
+    unsigned char blue;
+};
+
+// Fixed palette indices.
+constexpr int cTransparentIndex = 253;  // not written by the software copies
+constexpr int cOutlineIndex = 244;      // outline of the outline copies
+constexpr int cFirstRampIndex = 10;     // 22 ramps of 10 shades: 10 + 10 * ramp + shade
+constexpr int cLastRampIndex = 229;
+constexpr int cRampCount = 22;
+constexpr int cShadesPerRamp = 10;
+
+// Circle variants of the ball rasteriser: one exact and seven jittered.
+constexpr int cCircleTableCount = 8;
+
+class XDrawPort : public XAbstractDraw {
+public:
+    XDrawPort();
+    // A port owns its bitmaps; a copy would release them a second time.
+    XDrawPort(const XDrawPort&) = delete;
+    XDrawPort& operator=(const XDrawPort&) = delete;
+    ~XDrawPort() override;
+
+    // ---- the surface ----
+
+    unsigned char* GetBits() override { return m_bits; }
+    void CloseBits() override {}
+    // (0, 0, width, height), whatever the origin.
+    XRect GetBounds() const override { return XRect(0, 0, m_width, m_height); }
+    int GetRowBytes() const override { return m_rowBytes; }
+    XPoint GetOrigin() const override { return XPoint(m_originX, m_originY); }
+    // Fills exactly the rectangle's pixels (moved by the origin) with the
+    // palette entry's colour, through the drawing layer. The index is not
+    // translated.
+    void XFillRect(const XRect& rect, int colorIndex) override;
+    virtual void SetOrigin(int x, int y);
+    virtual void SetOrigin(XPoint origin);
+
+    // Ports are never top-down.
+    bool IsTopDown() const { return false; }
+    bool SetTopDown(bool) { return false; }
+
+    // ---- making and releasing ----
+
+    // Clears the platform fields: no bitmaps, no pixels, no flags.
+    void NewPlatformPort();
+    // Sizes the port from the rectangle (its position is ignored) and makes
+    // its bitmaps: `depth` bits per pixel, the circle offset tables when
+    // asked, a bitmap with addressable pixels (`dibSection`) even where a
+    // display-compatible one would do, and a hi-colour twin of the display's
+    // depth. A port is initialised once. GDI failures raise error 2.
+    void XInitPort(const XRect* rect, int depth, bool buildCircleTables, bool dibSection, bool hiColorTwin);
+    void InitPlatformPort(bool buildCircleTables, bool dibSection, bool hiColorTwin);
+    // Makes this port the screen port of the current window
+    // (g_ShlGlobals->mHwndCurrent) and builds the process-wide drawing state.
+    void XInitScreenPort();
+    void InitPlatformScreenPort();
+    void DeletePlatformPort();
+
+    // Width, height, row bytes and byte size from the rectangle; the bitmaps
+    // are left alone.
+    void SetSize(const XRect& rect);
+    XSize GetSize() const { return XSize(m_width, m_height); }
+    // SetSize on the screen port, when there is one.
+    static void UpdateScreenDrawPort(const XRect& rect);
+
+    // Opens the screen port for a frame (takes the window's context and
+    // selects the game palette) and closes it again. Both answer true on
+    // failure and never throw.
+    static bool OpenScreenDrawPort();
+    static bool CloseScreenDrawPort();
+
+    static plat::PaletteHandle GetPalette() { return theirPalette; }
+    static plat::DcHandle GetScreenDC() { return theirScreenDC; }
+    // Forgets the process-wide handles without releasing them.
+    static void NilDrawPortGlobals();
+    static void NilPlatformDrawPortGlobals();
+
+    // ---- facts ----
+
+    bool IsScreenPort() const { return m_isScreen; }
+    int GetDepth() const { return m_depth; }
+    int32_t GetByteSize() const { return m_byteSize; }
+    plat::BitmapHandle GetBitmap() const { return m_bitmap; }
+    plat::BitmapHandle GetHiColorBitmap() const { return m_hiColorBitmap; }
+    unsigned char* GetHiColorBits() const { return m_hiColorBits; }
+    // Set when a port-to-port copy wrote this port's twin; the next copy to
+    // the screen merges the 8-bit pixels into the twin first.
+    bool NeedsHiColorMerge() const { return m_mergeHiColor; }
+
+    // ---- the game palette and colour lookup ----
+
+    // Makes theirPalette when there is none (start-up, screen port set-up).
+    static void CreatePalette();
+    // Rebuilds theirPalette (the system colours changed). The lookup tables
+    // stay as they are.
+    static void ReCreatePalette();
+    // Builds the inverse colour table and the index translation table once.
+    static void CreateITable();
+    // The nearest palette index (1..254, or a forced fixed index) of a colour,
+    // looked up by its 12-bit key.
+    static int XRGBToIndex(const XRGBColor& color);
+    static unsigned char ITableLookup(unsigned key);
+    // The nearest ramp index (10..229); the ramp table is built on first use.
+    static int XRGBToRampIndex(const XRGBColor& color);
+    static XRGBColor IndexToXRGB(int index);
+    // Squared RGB distance between a palette entry and a colour, or between
+    // two entries.
+    static int32_t ColorDistance(int index, int32_t red, int32_t green, int32_t blue);
+    static int32_t ColorDistance(int index1, int index2);
+    // The index drawing code writes for a colour index: 255 becomes 244, 0
+    // becomes 245, 8 becomes 7, 9 becomes 248, then the translation table.
+    static unsigned char ColorIndexTranslate(int index);
+    static int GetSysColorIndex(ESysColor which);
+    // The nearest of the 20 static system colours for every palette index.
+    static void CreateVGAITable();
+    // The 12-bit key of a colour: blue, green and red high nibbles.
+    static unsigned ColorKey(unsigned red, unsigned green, unsigned blue)
+    {
+        return ((blue >> 4) << 8) | ((green >> 4) << 4) | (red >> 4);
+    }
+
+    // Changes every pixel of one colour (both translated); the pixels as they
+    // were before the first remap are kept and XRestoreColors puts them back.
+    void XRemapColor(int fromIndex, int toIndex);
+    void XRestoreColors();
+
+    // ---- pixel copies and fills (this port is the source of copies) ----
+
+    // Copies through the drawing layer, stretching when the rectangles
+    // differ in size; the only way pixels reach the screen port.
+    void XCopyBits(XDrawPort* destination, const XRect* sourceRect, const XRect* destinationRect,
+                   BrushType brush);
+    // Software copies. Source pixels of index 253 are not written: every
+    // caller passes 253 as the transparent index, and the copies test for
+    // 253 itself.
+    void XCopyBitsTransparent(XDrawPort* destination, const XRect* sourceRect, const XRect* destinationRect,
+                              int transparentIndex);
+    void XCopyBitsWithOutline(XDrawPort* destination, const XRect* sourceRect, const XRect* destinationRect,
+                              int transparentIndex, int horizontal, int vertical);
+    void XCopyBitsWithOutlineAndMask(XDrawPort* destination, XDrawPort* mask, const XRect* sourceRect,
+                                     const XRect* destinationRect, const XRect* maskRect, int transparentIndex,
+                                     int horizontal, int vertical);
+    // Writes the source pixel wherever the mask pixel is the transparent
+    // index; `mirror` reads each source row right to left.
+    void XCopyBitsMask(XDrawPort* destination, const XRect* sourceRect, const XRect* destinationRect,
+                       XDrawPort* mask, const XRect* maskRect, bool mirror, bool unused);
+    // Writes the 8-bit pixels of the rectangle that are not transparent into
+    // the hi-colour twin (no clipping; the rectangle is in port coordinates).
+    void Copy8BitToHiColorWithTransparency(const XRect& rect);
+
+    void XFillRect(const XRect* rect, plat::ColorRef color);
+    void XFrameRect(const XRect* rect, int colorIndex);
+    void XFrameRect(const XRect* rect, plat::ColorRef color);
+    void XFillRectBRUSH(const XRect* rect, plat::BrushHandle brush);
+    // Negative indices draw no fill or no outline.
+    void XFill4SystemPoly(const XPoint points[4], int fillIndex, int penIndex);
+    void XFillSystemCircle(const XRect* bounds, int fillIndex, int penIndex);
+    // A line from start to end, the end pixel excluded.
+    void XLineTo(const XPoint* end, const XPoint* start, int colorIndex);
+    // Shape `shapeNumber` of the table (points in percent of the rectangle)
+    // over a background fill, with a drop shadow when asked.
+    void XPolygon(const XRect* rect, int unused, plat::ColorRef background, plat::Point** shapes, int pointCount,
+                  int shapeNumber, int shadow, int shadowOffset);
+    // Reads a bitmap's first `lineCount` lines as 8-bit pixels into `out`,
+    // which holds lineCount rows of the header's width rounded up to a
+    // multiple of 4. Answers 0.
+    static int MyGetDIBits(plat::DcHandle dc, plat::BitmapHandle bitmap, int startLine, int lineCount, void* out,
+                           tagBIGBITMAPHEADER* info, int colorUsage);
+
+    // ---- picture capture ----
+
+    // A packed 8-bit picture of the rectangle as the screen port shows it
+    // (clamped to it), or of this port; null when it cannot be made.
+    static void* MakePictureFromRect(const XRect& rect);
+    void* MakePictureFromBuffer(const XRect& rect);
+
+    // ---- circle tables of the ball rasteriser ----
+
+    // Builds this port's circle offset tables (and the shared tables they
+    // derive from). Called by XInitPort when asked.
+    void _initCircleLookup();
+
+    // ---- process-wide state ----
+
+    static XDrawPort* theirScreenDrawPort;
+    static plat::PaletteHandle theirPalette;
+    static plat::PaletteHandle theirOldPalette;
+    // The window's context while the screen port is open; null while closed.
+    static plat::DcHandle theirScreenDC;
+    static plat::DcHandle theirSrcWinGDC;
+    static plat::DcHandle theirDstWinGDC;
+    // Palette index to display pixel (0x00RRGGBB on 24- and 32-bit
+    // displays, 5-5-5 in the low 16 bits on 16-bit ones); null on others.
+    static uint32_t* theirHiColorTable;
+    static int theirHiColorTableDepth;
+    static tagBIGBITMAPHEADER theirIdealBitmapCopy;
+
+    // 12-bit colour key to palette index, in a block kept locked.
+    static unsigned char* sITable;
+    static XMemory* sITableMemory;
+    // 12-bit colour key to ramp index; empty until first used.
+    static zqvector<unsigned char> s_ITableRamp;
+    static zqarray<unsigned char, 256> sColorIndexTranslateTable;
+    // Palette index to the nearest static system colour's index.
+    static plat::MemoryHandle theirVGATableHandle;
+    static unsigned char* theirVGATable;
+
+protected:
+    bool m_isScreen = false;
+    int m_depth = 8;
+    int m_originX = 0;
+    int m_originY = 0;
+    int m_width = 0;
+    int m_height = 0;
+    int m_rowBytes = 0;
+    int32_t m_byteSize = 0;
+    bool m_dibSection = false;
+    // The pixels as they were before the first XRemapColor.
+    XMemory* m_colorBackup = nullptr;
+    // Per-port byte steps of the circle rows, one table per circle variant.
+    zqarray<zqvector<int16_t>, cCircleTableCount> m_circleOffsetTables;
+    int m_bitmapWidth = 0;
+    int m_bitmapHeight = 0;
+    unsigned char* m_bits = nullptr;
+    unsigned char* m_hiColorBits = nullptr;
+    plat::BitmapHandle m_bitmap = nullptr;
+    // The twin; the bitmap itself when the port is deeper than 8 bits.
+    plat::BitmapHandle m_hiColorBitmap = nullptr;
+    bool m_mergeHiColor = false;
+};

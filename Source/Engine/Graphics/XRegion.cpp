@@ -1,0 +1,281 @@
+#include "Graphics/XRegion.h"
+
+#include <climits>
+#include <cstdint>
+#include <utility>
+
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/FuzloMath.h"
+#include "Platform/Display.h"
+
+namespace {
+
+constexpr int cRandomAttempts = 1000;
+
+bool IsNullRect(const XRect& r)
+{
+    return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
+}
+
+// Areas are worked out in 64 bits so that far-flung coordinates cannot
+// overflow; the stored area saturates at the int range.
+int64_t Area64(const XRect& r)
+{
+    return (static_cast<int64_t>(r.right) - r.left) * (static_cast<int64_t>(r.bottom) - r.top);
+}
+
+int StoredArea(const XRect& r)
+{
+    const int64_t a = Area64(r);
+    if (a > INT_MAX)
+        return INT_MAX;
+    if (a < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(a);
+}
+
+// All four sides of `inner` lie within `outer`, edges included.
+bool LiesInside(const XRect& inner, const XRect& outer)
+{
+    return inner.left >= outer.left && inner.left <= outer.right
+        && inner.right >= outer.left && inner.right <= outer.right
+        && inner.top >= outer.top && inner.top <= outer.bottom
+        && inner.bottom >= outer.top && inner.bottom <= outer.bottom;
+}
+
+bool HalfOpenContains(const XRect& r, int x, int y)
+{
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+// The area of the whole screen: no merge that wastes this much is ever made.
+int64_t ScreenArea()
+{
+    XRect screen;
+    if (g_ShlGlobals != nullptr) {
+        screen = g_ShlGlobals->m_displayRect;
+    } else {
+        const plat::DisplayInfo display = plat::GetDisplayInfo();
+        screen = XRect(0, 0, display.width, display.height);
+    }
+    return Area64(screen);
+}
+
+} // namespace
+
+XRegion::XRegion() : XRegion(cDefaultCapacity, cDefaultMergeThreshold) {}
+
+XRegion::XRegion(int capacity, int mergeThreshold)
+    : m_Rects(capacity), m_Areas(capacity), m_MergeThreshold(mergeThreshold)
+{
+}
+
+XRegion::XRegion(const XRegion& source)
+    : m_Rects(source.m_Rects), m_Areas(source.m_Areas),
+      m_MergeThreshold(source.m_MergeThreshold), m_Bounds(source.m_Bounds)
+{
+}
+
+XRegion& XRegion::operator=(const XRegion& source)
+{
+    if (&source != this) {
+        m_Rects = source.m_Rects;
+        m_Areas = source.m_Areas;
+        m_MergeThreshold = source.m_MergeThreshold;
+        m_Bounds = source.m_Bounds;
+    }
+    return *this;
+}
+
+XRegion::~XRegion() = default;
+
+void XRegion::SetNull()
+{
+    m_Rects.RemoveAll();
+    m_Areas.RemoveAll();
+    m_Bounds = XRect();
+}
+
+const XRegion& XRegion::Append(const XRegion& other)
+{
+    // Appending a region to itself walks a list that grows and shrinks under
+    // the walk; every rectangle is already present, so nothing would change.
+    if (&other == this)
+        return other;
+    for (int i = 0; i < other.GetN(); ++i)
+        RealAppend(other[i]);
+    return other;
+}
+
+void XRegion::GrowBounds(const XRect& rect)
+{
+    if (IsNullRect(rect))
+        return;
+    if (IsNullRect(m_Bounds))
+        m_Bounds = rect;
+    else
+        m_Bounds.Union(rect);
+}
+
+void XRegion::RemoveRect(int i)
+{
+    m_Rects.RemoveAt(i);
+    m_Areas.RemoveAt(i);
+}
+
+const XRect& XRegion::JustAppend(const XRect& rect)
+{
+    m_Rects.Append(rect);
+    m_Areas.Append(StoredArea(rect));
+    GrowBounds(rect);
+    return rect;
+}
+
+const XRect& XRegion::RealAppend(const XRect& rect)
+{
+    XRect copy = rect;
+    if (copy.left > copy.right)
+        std::swap(copy.left, copy.right);
+    if (copy.top > copy.bottom)
+        std::swap(copy.top, copy.bottom);
+    if (copy.left >= copy.right || copy.top >= copy.bottom)
+        return rect;
+
+    // Each merge replaces the copy with its union with the cheapest partner
+    // and runs the walk again; the partner then lies inside the copy and is
+    // removed, so every pass shortens the list and the loop ends.
+    for (;;) {
+        const int64_t a = Area64(copy);
+        if (GetN() == 0) {
+            m_Rects.Append(copy);
+            m_Areas.Append(StoredArea(copy));
+            GrowBounds(copy);
+            return rect;
+        }
+
+        const int64_t screenArea = ScreenArea();
+        int best = -1;
+        int64_t bestWaste = screenArea;
+        int overlapping = -1;
+        int64_t overlapWaste = screenArea;
+
+        for (int i = 0; i < GetN();) {
+            const XRect& r = m_Rects[i];
+            if (LiesInside(copy, r))
+                return rect;
+            if (LiesInside(r, copy)) {
+                RemoveRect(i);
+                // Candidates behind i move down with the list; those before
+                // it keep their places.
+                continue;
+            }
+            XRect u = copy;
+            u.Union(r);
+            XRect common;
+            common.Intersect(copy, r);
+            const int64_t waste = Area64(u) - (a + m_Areas[i] - Area64(common));
+            if (waste < bestWaste) {
+                best = i;
+                bestWaste = waste;
+            }
+            // Tested on its own, so that an overlap always forces a merge
+            // even when a cheaper partner elsewhere is the one chosen.
+            if (waste < overlapWaste && !IsNullRect(common)) {
+                overlapping = i;
+                overlapWaste = waste;
+            }
+            ++i;
+        }
+
+        if (best < 0
+            || (bestWaste >= m_MergeThreshold && overlapping < 0
+                && m_Rects.GetSize() < m_Rects.GetCapacity())) {
+            JustAppend(copy);
+            return rect;
+        }
+        copy.Union(m_Rects[best]);
+    }
+}
+
+const XPoint& XRegion::Offset(const XPoint& d)
+{
+    for (int i = 0; i < GetN(); ++i)
+        m_Rects[i].Offset(d);
+    m_Bounds.Offset(d);
+    return d;
+}
+
+bool XRegion::Contains(const XPoint& point) const
+{
+    if (!HalfOpenContains(m_Bounds, point.x, point.y))
+        return false;
+    for (int i = 0; i < GetN(); ++i) {
+        if (HalfOpenContains(m_Rects[i], point.x, point.y))
+            return true;
+    }
+    return false;
+}
+
+bool XRegion::Contains(const XRect& rect) const
+{
+    const XRect& b = m_Bounds;
+    if (rect.left < b.left || rect.left > b.right || rect.right < b.left || rect.right > b.right
+        || rect.top < b.top || rect.top > b.bottom || rect.bottom < b.top
+        || rect.bottom > b.bottom)
+        return false;
+
+    const int64_t target = Area64(rect);
+    int64_t covered = 0;
+    for (int i = 0; i < GetN(); ++i) {
+        XRect common;
+        common.Intersect(rect, m_Rects[i]);
+        covered += Area64(common);
+        if (covered >= target)
+            return true;
+    }
+    return false;
+}
+
+XPoint& XRegion::get_random_point(XPoint& out) const
+{
+    for (int attempt = 0; attempt < cRandomAttempts; ++attempt) {
+        out.x = rand2(m_Bounds.left, m_Bounds.right);
+        out.y = rand2(m_Bounds.top, m_Bounds.bottom);
+        if (Contains(out))
+            return out;
+    }
+    out = XPoint(-1, -1);
+    return out;
+}
+
+XPoint& XRegion::get_random_point_on_x(XPoint& out, int x) const
+{
+    if (x < m_Bounds.left || x > m_Bounds.right) {
+        out = XPoint(-1, -1);
+        return out;
+    }
+    out.x = x;
+    for (int attempt = 0; attempt < cRandomAttempts; ++attempt) {
+        out.y = rand2(m_Bounds.top, m_Bounds.bottom);
+        if (Contains(out))
+            return out;
+    }
+    out = XPoint(-1, -1);
+    return out;
+}
+
+XPoint& XRegion::get_random_point_on_y(XPoint& out, int y) const
+{
+    if (y < m_Bounds.top || y > m_Bounds.bottom) {
+        out = XPoint(-1, -1);
+        return out;
+    }
+    out.y = y;
+    for (int attempt = 0; attempt < cRandomAttempts; ++attempt) {
+        out.x = rand2(m_Bounds.left, m_Bounds.right);
+        if (Contains(out))
+            return out;
+    }
+    out = XPoint(-1, -1);
+    return out;
+}

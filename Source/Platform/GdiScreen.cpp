@@ -1,0 +1,33 @@
+// The screen surfaces of top-level windows.
+
+#include "Platform/Gdi.h"
+#include "Platform/WindowObject.h"
+
+namespace plat {
+
+ScreenSurface* WindowSurface(WindowHandle window)
+{
+    WindowObject* w = LiveWindow(window);
+    return w != nullptr ? w->surface.get() : nullptr;
+}
+
+uint32_t SurfaceChecksum(const ScreenSurface& surface)
+{
+    uint32_t hash = 2166136261u;
+    auto mix = [&](uint8_t byte) {
+        hash ^= byte;
+        hash *= 16777619u;
+    };
+    for (int32_t y = 0; y < surface.height; ++y) {
+        const size_t start = size_t(y) * size_t(surface.pitch);
+        for (int32_t x = 0; x < surface.width; ++x) {
+            const uint32_t p = surface.pixels[start + size_t(x)];
+            mix(uint8_t(p >> 16));
+            mix(uint8_t(p >> 8));
+            mix(uint8_t(p));
+        }
+    }
+    return hash;
+}
+
+} // namespace plat

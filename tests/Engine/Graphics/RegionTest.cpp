@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+#include "Graphics/XRegion.h"
+#include "Platform/Backend.h"
+#include "Platform/Random.h"
+#include "Platform/headless/HeadlessBackend.h"
+
+// Readable failure messages for rectangles and points.
+static void PrintTo(const XRect& r, std::ostream* os)
+{
+    *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}
+
+static void PrintTo(const XPoint& p, std::ostream* os)
+{
+    *os << "(" << p.x << ", " << p.y << ")";
+}
+
+namespace {
+
+// Every test runs on an 800 x 600 screen, whose area caps the waste of a
+// merge.
+class RegionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        plat::DisplayInfo display;
+        display.width = 800;
+        display.height = 600;
+        display.workRight = 800;
+        display.workBottom = 600;
+        plat::InstallHeadlessBackend().SetDisplay(display);
+        plat::SeedRandom(1);
+    }
+
+    void TearDown() override { plat::InstallHeadlessBackend(); }
+
+    static std::vector<XRect> Rects(const XRegion& region)
+    {
+        std::vector<XRect> out;
+        for (int i = 0; i < region.GetN(); ++i)
+            out.push_back(region[i]);
+        return out;
+    }
+};
+
+bool Overlap(const XRect& a, const XRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+TEST_F(RegionTest, PutsCornersInOrderBeforeAdding)
+{
+    XRegion region;
+    region.Append(XRect(10, 10, 0, 0));
+    EXPECT_EQ(Rects(region), std::vector<XRect>{XRect(0, 0, 10, 10)});
+    EXPECT_EQ(region.GetBounds(), XRect(0, 0, 10, 10));
+}
+
+TEST_F(RegionTest, IgnoresEmptyAndAlreadyCoveredRectangles)
+{
+    const XRect ignored[] = {
+        XRect(5, 5, 5, 40),    // no width
+        XRect(5, 5, 40, 5),    // no height
+        XRect(30, 30, 40, 40), // strictly inside
+        XRect(20, 20, 60, 60), // inside, touching every edge
+        XRect(20, 25, 60, 30), // inside, touching left and right
+    };
+    for (const XRect& r : ignored) {
+        XRegion region;
+        region.Append(XRect(20, 20, 60, 60));
+        region.Append(r);
+        EXPECT_EQ(Rects(region), std::vector<XRect>{XRect(20, 20, 60, 60)});
+        EXPECT_EQ(region.GetBounds(), XRect(20, 20, 60, 60));
+    }
+}
+
+TEST_F(RegionTest, FarRectanglesStayApartNearOnesMerge)
+{
+    XRegion far;
+    far.Append(XRect(0, 0, 10, 10));
+    far.Append(XRect(500, 500, 510, 510)); // a merge would waste 259,900 pixels
+    EXPECT_EQ(Rects(far), (std::vector<XRect>{XRect(0, 0, 10, 10), XRect(500, 500, 510, 510)}));
+
+    XRegion nearby;
+    nearby.Append(XRect(0, 0, 10, 10));
+    nearby.Append(XRect(12, 0, 22, 10)); // waste 20
+    EXPECT_EQ(Rects(nearby), std::vector<XRect>{XRect(0, 0, 22, 10)});
+
+    XRegion touching;
+    touching.Append(XRect(0, 0, 100, 50));
+    touching.Append(XRect(0, 50, 100, 80)); // a whole shared edge: waste 0
+    EXPECT_EQ(Rects(touching), std::vector<XRect>{XRect(0, 0, 100, 80)});
+}
+
+TEST_F(RegionTest, ThresholdDecidesBetweenMergingAndKeepingApart)
+{
+    // Joining these wastes 10 x 100 = 1000 pixels.
+    XRegion loose(50, 1000);
+    loose.Append(XRect(0, 0, 100, 100));
+    loose.Append(XRect(110, 0, 210, 100));
+    EXPECT_EQ(loose.GetN(), 2);
+
+    XRegion tight(50, 1001);
+    tight.Append(XRect(0, 0, 100, 100));
+    tight.Append(XRect(110, 0, 210, 100));
+    EXPECT_EQ(Rects(tight), std::vector<XRect>{XRect(0, 0, 210, 100)});
+}
+
+TEST_F(RegionTest, CoveringRectangleReplacesThoseInside)
+{
+    XRegion region;
+    region.Append(XRect(0, 0, 10, 10));
+    region.Append(XRect(300, 300, 310, 310));
+    region.Append(XRect(400, 0, 410, 10));
+    ASSERT_EQ(region.GetN(), 3);
+
+    region.Append(XRect(0, 0, 320, 320));
+    EXPECT_EQ(Rects(region), (std::vector<XRect>{XRect(400, 0, 410, 10), XRect(0, 0, 320, 320)}));
+}
+
+TEST_F(RegionTest, OverlappingRectanglesEndDisjointAndCoverEverything)
+{
+    // Threshold 0: only overlaps (and a full list) force merges, so this
+    // shows the overlap rule at work.
+    XRegion region(50, 0);
+    std::vector<XRect> added;
+    for (int n = 0; n < 60; ++n) {
+        const int x = plat::NextRandom() % 180;
+        const int y = plat::NextRandom() % 180;
+        const XRect r(x, y, x + 1 + plat::NextRandom() % 30, y + 1 + plat::NextRandom() % 30);
+        added.push_back(r);
+        region.Append(r);
+
+        for (int i = 0; i < region.GetN(); ++i)
+            for (int j = i + 1; j < region.GetN(); ++j)
+                ASSERT_FALSE(Overlap(region[i], region[j])) << "after " << n << ": " << i << ", " << j;
+    }
+    for (const XRect& r : added) {
+        EXPECT_TRUE(region.Contains(r));
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                ASSERT_TRUE(region.Contains(XPoint(x, y)));
+    }
+}
+
+TEST_F(RegionTest, OverlapForcesMergeEvenWithCheaperPartnerElsewhere)
+{
+    // The new rectangle overlaps A but merges more cheaply with B, which
+    // comes first in the list; it must still end up overlapping nothing.
+    XRegion region(50, 0);
+    region.Append(XRect(100, 20, 120, 40)); // B
+    region.Append(XRect(0, 0, 100, 10));    // A
+    ASSERT_EQ(region.GetN(), 2);
+    region.Append(XRect(90, 5, 100, 40));
+    for (int i = 0; i < region.GetN(); ++i)
+        for (int j = i + 1; j < region.GetN(); ++j)
+            EXPECT_FALSE(Overlap(region[i], region[j]));
+    EXPECT_TRUE(region.Contains(XRect(90, 5, 100, 40)));
+}
+
+TEST_F(RegionTest, FullListMergesInsteadOfGrowing)
+{
+    XRegion region(3, 2000);
+    region.Append(XRect(0, 0, 10, 10));
+    region.Append(XRect(300, 0, 310, 10));
+    region.Append(XRect(0, 300, 10, 310));
+    ASSERT_EQ(region.GetN(), 3);
+
+    region.Append(XRect(300, 300, 310, 310));
+    EXPECT_LE(region.GetN(), 3);
+    EXPECT_TRUE(region.Contains(XRect(300, 300, 310, 310)));
+    EXPECT_TRUE(region.Contains(XRect(0, 0, 10, 10)));
+}
+
+TEST_F(RegionTest, BoundsKeepEverythingUntilSetNull)
+{
+    XRegion region;
+    region.Append(XRect(10, 10, 20, 20));
+    region.Append(XRect(5, 5, 30, 30)); // swallows the first
+    region.Append(XRect(500, 400, 510, 410));
+    EXPECT_EQ(region.GetBounds(), XRect(5, 5, 510, 410));
+
+    region.SetNull();
+    EXPECT_EQ(region.GetN(), 0);
+    EXPECT_EQ(region.GetBounds(), XRect());
+    region.Append(XRect(40, 50, 60, 70));
+    EXPECT_EQ(region.GetBounds(), XRect(40, 50, 60, 70));
+}
+
+TEST_F(RegionTest, JustAppendAddsAsGivenAndNullLeavesBounds)
+{
+    XRegion region;
+    region.JustAppend(XRect(0, 0, 10, 10));
+    region.JustAppend(XRect(5, 5, 15, 15)); // overlapping, kept as is
+    region.JustAppend(XRect());
+    EXPECT_EQ(region.GetN(), 3);
+    EXPECT_EQ(region.GetBounds(), XRect(0, 0, 15, 15));
+}
+
+TEST_F(RegionTest, ContainsRectangleAcrossPieces)
+{
+    XRegion region(50, 0);
+    region.Append(XRect(0, 0, 10, 10));
+    region.Append(XRect(10, 0, 20, 10)); // waste 0 but threshold 0: stays apart
+    ASSERT_EQ(region.GetN(), 2);
+
+    EXPECT_TRUE(region.Contains(XRect(5, 2, 15, 8)));
+    EXPECT_TRUE(region.Contains(XRect(0, 0, 20, 10)));
+    EXPECT_FALSE(region.Contains(XRect(5, 2, 21, 8))); // one pixel out of the bounds
+
+    XRegion holed(50, 0);
+    holed.Append(XRect(0, 0, 10, 10));
+    holed.Append(XRect(15, 0, 25, 10));
+    EXPECT_FALSE(holed.Contains(XRect(5, 0, 20, 10))); // spans the gap
+
+    const XRegion empty;
+    EXPECT_FALSE(empty.Contains(XRect(0, 0, 1, 1)));
+}
+
+TEST_F(RegionTest, ContainsPointIsHalfOpen)
+{
+    XRegion region;
+    region.Append(XRect(10, 20, 30, 40));
+    EXPECT_TRUE(region.Contains(XPoint(10, 20)));
+    EXPECT_TRUE(region.Contains(XPoint(29, 39)));
+    EXPECT_FALSE(region.Contains(XPoint(30, 25)));
+    EXPECT_FALSE(region.Contains(XPoint(15, 40)));
+}
+
+TEST_F(RegionTest, OffsetMovesRectanglesAndBounds)
+{
+    XRegion region(50, 0);
+    region.Append(XRect(0, 0, 10, 10));
+    region.Append(XRect(100, 100, 110, 110));
+    region.Offset(XPoint(5, -3));
+    EXPECT_EQ(Rects(region), (std::vector<XRect>{XRect(5, -3, 15, 7), XRect(105, 97, 115, 107)}));
+    EXPECT_EQ(region.GetBounds(), XRect(5, -3, 115, 107));
+
+    // Null bounds become a degenerate rectangle that later appends take in.
+    XRegion empty;
+    empty.Offset(XPoint(5, 6));
+    EXPECT_EQ(empty.GetBounds(), XRect(5, 6, 5, 6));
+    empty.Append(XRect(10, 10, 20, 20));
+    EXPECT_EQ(empty.GetBounds(), XRect(5, 6, 20, 20));
+}
+
+TEST_F(RegionTest, AppendRegionMergesEachRectangle)
+{
+    XRegion a;
+    a.Append(XRect(0, 0, 10, 10));
+    XRegion b(50, 0);
+    b.Append(XRect(10, 0, 20, 10));
+    b.Append(XRect(600, 500, 610, 510));
+    a.Append(b);
+    EXPECT_EQ(Rects(a), (std::vector<XRect>{XRect(0, 0, 20, 10), XRect(600, 500, 610, 510)}));
+
+    a.Append(a); // appending itself changes nothing
+    EXPECT_EQ(a.GetN(), 2);
+}
+
+TEST_F(RegionTest, CopiesAreIndependent)
+{
+    XRegion source;
+    source.Append(XRect(0, 0, 10, 10));
+    XRegion copy(source);
+    XRegion assigned;
+    assigned = source;
+    source.SetNull();
+    EXPECT_EQ(Rects(copy), std::vector<XRect>{XRect(0, 0, 10, 10)});
+    EXPECT_EQ(Rects(assigned), std::vector<XRect>{XRect(0, 0, 10, 10)});
+    EXPECT_EQ(copy.GetBounds(), XRect(0, 0, 10, 10));
+}
+
+TEST_F(RegionTest, RandomPointsLieInTheRegion)
+{
+    XRegion region(50, 0);
+    region.Append(XRect(0, 0, 4, 4));
+    region.Append(XRect(50, 50, 54, 54));
+    for (int n = 0; n < 50; ++n) {
+        XPoint p;
+        region.get_random_point(p);
+        EXPECT_TRUE(region.Contains(p)) << ::testing::PrintToString(p);
+    }
+    XPoint p;
+    region.get_random_point_on_x(p, 52);
+    EXPECT_EQ(p.x, 52);
+    EXPECT_TRUE(p.y >= 50 && p.y < 54);
+    region.get_random_point_on_y(p, 1);
+    EXPECT_EQ(p.y, 1);
+    EXPECT_TRUE(p.x >= 0 && p.x < 4);
+
+    // A column inside the bounds but outside every rectangle fails.
+    region.get_random_point_on_x(p, 20);
+    EXPECT_EQ(p, XPoint(-1, -1));
+}
+
+TEST_F(RegionTest, NoPointInEmptyRegionAndNoDrawOutsideBounds)
+{
+    const XRegion empty;
+    XPoint p(7, 7);
+    empty.get_random_point(p);
+    EXPECT_EQ(p, XPoint(-1, -1));
+
+    XRegion region;
+    region.Append(XRect(10, 10, 20, 20));
+    plat::SeedRandom(42);
+    const uint32_t before = plat::RandomState();
+    region.get_random_point_on_x(p, 21);
+    EXPECT_EQ(p, XPoint(-1, -1));
+    region.get_random_point_on_y(p, 9);
+    EXPECT_EQ(p, XPoint(-1, -1));
+    EXPECT_EQ(plat::RandomState(), before);
+}
+
+} // namespace
