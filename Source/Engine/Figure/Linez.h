@@ -1,0 +1,357 @@
+#pragma once
+// The figure description: how a figure's animated balls look and what is hung
+// on them. Balls 0..R-1 are the real balls of the frame data (R = real ball
+// count), balls R..R+A-1 the added balls (A = added ball count), added ball k
+// being ball R + k. Every per-ball table has c_MaxBalls rows, so a
+// description is large (a few hundred KB): make it on the heap.
+//
+// Descriptions are outside input (they travel inside exchanged saved babies):
+// the reader range-checks every ball number, count, group, texture index and
+// colour it takes from a text, and drops a line that does not fit rather
+// than index outside a table.
+//
+// The tables are public: the frame geometry, drawing, heredity and the
+// description writer read and mix them field by field.
+
+#include <cstdint>
+#include <istream>
+#include <sstream>
+
+#include "Figure/BallState.h"
+#include "Figure/LinezAddBall.h"
+#include "Figure/LinezTexture.h"
+#include "Figure/XOrbelData.h"
+#include "Figure/XSpeciesInfo.h"
+#include "Foundation/PathUtil.h"
+#include "Foundation/XApex.h"
+#include "Foundation/XTSmartPtr.h"
+#include "Foundation/zqvector.h"
+
+class BallAttachInfo;
+class Clothing;
+class ClothingAdjustment;
+class LinezCache;
+class XFurInfo;
+class XLibraryList;
+class XOrbel;
+
+// A "[Move]" entry: the target ball is shifted by the offset, turned with the
+// reference ball's angles.
+struct BallMove {
+    int32_t m_Target = 0;
+    int32_t m_Offset[3] = {};
+    int32_t m_Reference = 0;
+};
+
+// A "[Project Ball]" entry: the to ball's distance from the from ball is
+// scaled by the percentage (100 leaves it in place).
+struct BallProject {
+    int32_t m_From = 0;
+    int32_t m_To = 0;
+    int32_t m_Percent = 0;
+};
+
+// "[256 Eyelid Color]".
+struct EyelidInfo {
+    // Reads the next line as colour and colour area; the colour is fixed up
+    // and becomes the default colour too.
+    void Init(LinezCache& cache);
+
+    int32_t m_Color = 0;
+    int32_t m_DefaultColor = 0;
+    int32_t m_ColorArea = 0;
+};
+
+// "[Eyelash Info]".
+struct EyelashInfo {
+    static constexpr int32_t c_MaxLashes = 30;
+
+    // No lashes: count and lengths 0, spread and colour -1, no lash balls.
+    void SetNoLashes();
+
+    int32_t m_NumLashes = 0;
+    int32_t m_Lengths[c_MaxLashes] = {};
+    int32_t m_SpreadAngle = 0; // 256ths of a turn over which the lashes fan out
+    int32_t m_SpreadWidth = 0; // percent of the eye ball's width the roots cover
+    int32_t m_Color = 0;       // -1 draws no lashes
+    zqarray<bool, XSpeciesInfo::c_MaxBalls> m_LeftBalls;
+    zqarray<bool, XSpeciesInfo::c_MaxBalls> m_RightBalls;
+    int32_t m_NumLeftBalls = 0;
+    int32_t m_NumRightBalls = 0;
+};
+
+// Accessor of one field of an added-ball record, for the override sections.
+class BallAddRef {
+public:
+    virtual ~BallAddRef() = default;
+    virtual int32_t* Field(BallAdd&) const { return nullptr; }
+};
+class BallAddRef_outlineColor : public BallAddRef {
+public:
+    int32_t* Field(BallAdd& record) const override { return &record.m_OutlineColor; }
+};
+class BallAddRef_fuzz : public BallAddRef {
+public:
+    int32_t* Field(BallAdd& record) const override { return &record.m_Fuzz; }
+};
+class BallAddRef_ballSize : public BallAddRef {
+public:
+    int32_t* Field(BallAdd& record) const override { return &record.m_Size; }
+};
+
+class Linez : public XSpeciesInfo {
+public:
+    static constexpr int32_t c_MaxAddBalls = 445;
+    static constexpr int32_t c_MaxLineRecords = 645;
+    // Lookups store record numbers as bytes: lines and polygons 0..255.
+    static constexpr int32_t c_MaxLinez = 256;
+    static constexpr int32_t c_MaxPolygons = 256;
+    static constexpr int32_t c_MaxMoves = 645;
+    static constexpr int32_t c_MaxProjections = 645;
+    static constexpr int32_t c_MaxWhiskers = 16;
+    static constexpr int32_t c_NumColorAreas = 15;
+    // Morph groups of added balls are 0..15.
+    static constexpr int32_t c_MaxMorphGroups = 16;
+    // The frame data has at most this many balls.
+    static constexpr int32_t c_MaxRealBalls = 200;
+    static constexpr int32_t c_BreedNameSize = 100;
+
+    using BallTable = zqarray<int32_t, c_MaxBalls>;
+    using BallFlags = zqarray<bool, c_MaxBalls>;
+
+    // ---- typed-value tables of the reader and writer ----
+    struct SOneInt {
+        const char* section;
+        const int32_t* field;
+    };
+    struct SOneIntSet {
+        const char* section;
+        int32_t* field;
+    };
+    struct SOneStr {
+        const char* section;
+        const char* field;
+        int32_t size;
+    };
+    struct SOneStrSet {
+        const char* section;
+        char* field;
+        int32_t size;
+    };
+    struct STwoInt {
+        const char* section;
+        const int32_t* field1;
+        const int32_t* field2;
+    };
+    struct STwoIntSet {
+        const char* section;
+        int32_t* field1;
+        int32_t* field2;
+    };
+
+    explicit Linez(const XLibraryList* list);
+    ~Linez() override;
+    // Descriptions are copied only with Copy (not built yet).
+    Linez(const Linez&) = delete;
+    Linez& operator=(const Linez&) = delete;
+
+    // ---- defaults and derived tables ----
+    Linez& SetDefaults();
+    Linez& SetDefaultsAndClear();
+    void SetBallInfoDefaults();
+    void SetBodyAreaDefaults();
+    void FixupBodyAreas();
+    void SetValid();
+
+    // ---- queries ----
+    const char* GetFileName() const;
+    unsigned int GetRandSeed() const;
+    char* GetKittenLnzFileName(char* buffer) const; // buffer of cMaxPath
+    XLibraryList* GetLibraryList() const { return m_LibraryList; }
+    Linez& SetLibraryList(const XLibraryList* list);
+    XOrbelDataBase* GetOrbelDataBase() const { return m_OrbelData.Get(); }
+    // Points the frame data at the given data, then takes its ball count.
+    void SetOrbel(XOrbelDataBase* data);
+    const char* GetSoundListFileName() const { return m_SoundListFileName; }
+    const BallState& GetHeadShotBallState() const { return m_HeadShotState; }
+    XFurInfo* GetFurInfo() const { return m_FurInfo; }
+    Clothing* GetClothing() const { return m_Clothing; }
+    ClothingAdjustment* GetClothingAdjustment() const { return m_ClothingAdjustment; }
+    LinezCache& GetCache() { return *m_Cache; }
+    bool GetForceToFemale() const { return m_ForceToFemale != 0; }
+    bool GetForceToMale() const { return m_ForceToMale != 0; }
+    bool GetDrawSmallBalls() const { return m_DrawSmallBalls != 0; }
+    int32_t GetOrigBallColor(int32_t ball) const { return m_OrigColor[ball]; }
+    int32_t GetBaseBall(int32_t ball) const;
+    // The first move of the ball with that reference (negative: the ball
+    // itself), or null.
+    const BallMove* GetBallMove(int32_t ball, int32_t reference) const;
+    BallMove* GetBallMove(int32_t ball, int32_t reference);
+    const LinezInfo& GetLinezInfo(int32_t i) const { return m_Linez[i]; }
+    const PolygonInfo& GetPolygonInfo(int32_t i) const { return m_Polygons[i]; }
+    EDrawLinezAfterOrbelType DrawLineAfterOrbel(int32_t i) const
+    {
+        return static_cast<EDrawLinezAfterOrbelType>(m_Linez[i].m_AfterOrbel);
+    }
+    bool HasAnyAfterLinez(int32_t ball) const { return m_LinezLookup[ball].m_AfterLinez; }
+    Linez& SetExtraFuzz(int32_t ball, int32_t value);
+    Linez& ClearExtraFuzz();
+    bool IsBallPartOf(int32_t ball, ETrait trait) const override;
+
+    // True when the ball number has a row in the per-ball tables and lies
+    // below R + A (any row when the real ball count is not known).
+    bool IsTextBall(int32_t ball) const;
+    // The colour fix-up every colour read from a text goes through.
+    static int32_t FixColor(int32_t color);
+
+    // ---- loading ----
+    void LoadLinezFile(const char* fileName, XOrbel* figure, unsigned int seed);
+    bool LoadSexLinezFileIfExists(const char* fileName, unsigned int seed, XOrbel* figure);
+    void LoadSexLinezFile(const char* fileName, unsigned int seed, XOrbel* figure);
+    void ReallyLoadLinezFile(const char* fileName, unsigned int seed, XOrbel* figure,
+        LinezCache& cache);
+
+    bool GetOneIntVal(int index, SOneInt& record) const;
+    bool GetOneIntVal(int index, SOneIntSet& record);
+    bool GetOneStrVal(int index, SOneStr& record) const;
+    bool GetOneStrVal(int index, SOneStrSet& record);
+    bool GetTwoIntVal(int index, STwoInt& record) const;
+    bool GetTwoIntVal(int index, STwoIntSet& record);
+    bool GetTwoIntOneLineVal(int index, STwoInt& record) const;
+    bool GetTwoIntOneLineVal(int index, STwoIntSet& record);
+
+    void DoGenOverride(const char* section, LinezCache& cache, BallTable& table,
+        const BallAddRef& ref);
+    int LoadVariableBallList(const char* section, BallFlags& flags, LinezCache& cache);
+
+    // ---- textures and paint balls ----
+    static void ParseTexture(LinezCache& cache, zqvector<TextureLookup>& list,
+        const XLibraryList* libraries);
+    void ClearTextures();
+    void CopyTextures(const Linez& other);
+    void ClearTextureInfo();
+    void CopyTextureInfo(const Linez& other);
+    void CleanupTextureInfo();
+    TextureInfo& GetTextureInfo(int32_t ball) { return m_TextureInfo[ball]; }
+    const TextureInfo& GetTextureInfo(int32_t ball) const { return m_TextureInfo[ball]; }
+    TextureLookup* GetTextureLookup(int32_t ball);
+    TextureLookup* GetTextureLookupByIndex(int32_t i);
+    TextureLookup* GetDefaultTexture();
+    bool HasPaintBallInfo(const PaintBallSpec& spec) const;
+    const PaintBallInfo& GetPaintBallInfo(const PaintBallSpec& spec) const;
+    PaintBallInfo& GetPaintBallInfoForDraw(int32_t ball, int32_t index);
+
+    // ---- added balls, lines, polygons ----
+    static void ParseALineSpec(LinezInfo& line, std::istream& is, bool after, int32_t thickness);
+    // Enters line i in the lookups of its two balls; false, entering it in
+    // neither, when a ball is out of range, a lookup is full or i is beyond
+    // what a lookup can hold.
+    bool AddLineSpec(int32_t i);
+    void FixupLines();
+    void InitAddedOrbel(int32_t first, int32_t count);
+    void InitAddedOrbel();
+    void CalcUnusedColorAreas();
+    void FixupAddBalls(const BallAttachInfo& attach, const zqvector<BallAdd>& balls, int32_t first);
+    // Adds a clothing item's balls and lines into free runs. False, adding
+    // nothing (firstBall = A, firstLine = the line count), when the balls
+    // would pass the added-ball table or the lines the 256 a lookup can
+    // number.
+    bool AddXtraOrbel(const BallAttachInfo& attach, const zqvector<BallAdd>& balls,
+        int32_t& firstBall, const zqvector<LinezInfo>& lines, int32_t& firstLine);
+    void RemoveXtraOrbel(int32_t firstBall, int32_t ballCount, int32_t firstLine, int32_t lineCount);
+
+    // ================================================================ fields
+
+    LinezCache* m_Cache;                // owned text reader
+    std::ostringstream* m_CachedText;   // owned; read instead of the files when set
+    XLibraryList* m_LibraryList;        // owned
+    XTRefCountSmartPtr<XOrbelDataBase*> m_OrbelData;
+    zqvector<TextureLookup> m_Textures;
+    int32_t m_NumTextures;
+    zqarray<TextureInfo, c_MaxBalls> m_TextureInfo;
+    BallState m_HeadShotState;
+    ClothingAdjustment* m_ClothingAdjustment; // owned
+    XFurInfo* m_FurInfo;                      // owned
+    Clothing* m_Clothing;                     // owned
+    int32_t m_LinezBeforeOrbel;
+    int32_t m_CircleRenderMode;
+    int32_t m_LineRenderMode;
+    int32_t m_DefaultGlueBall;
+    int32_t m_ZShadeSlope;
+    int32_t m_ForceToFemale;
+    int32_t m_ForceToMale;
+    int32_t m_DrawSmallBalls;
+    char m_SoundListFileName[cMaxPath];
+    char m_BreedName[c_BreedNameSize];
+    char m_KittenLnzFileName[cMaxPath];
+    char m_AdditionalFrames[cMaxPath];
+    int32_t m_HeadRotationLimits[2];
+    int32_t m_HeadTiltLimits[2];
+    int32_t m_FurtherLimits[6][2];
+    EyelidInfo m_Eyelid;
+    BallFlags m_Omitted;
+    int32_t m_NumFileLinez;
+    int32_t m_NumLinez;
+    LinezInfo m_Linez[c_MaxLineRecords];
+    LinezLookup m_LinezLookup[c_MaxBalls];
+    int32_t m_NumPolygons;
+    PolygonInfo m_Polygons[c_MaxLineRecords];
+    PolygonLookup m_PolygonLookup[c_MaxBalls];
+    BallTable m_Color;
+    BallTable m_OrigColor;
+    BallTable m_OutlineColor;
+    BallTable m_OutlineType;
+    BallTable m_ColorArea;
+    int32_t m_NumUnusedColorAreas;
+    int32_t m_UnusedColorAreas[c_NumColorAreas];
+    WhiskerInfo m_Whiskers[c_MaxWhiskers];
+    WhiskerLookup m_WhiskerLookup[c_MaxBalls];
+    EyelashInfo m_Eyelashes;
+    // The geometry group, from here to m_ExtraFuzz.
+    int32_t m_BodyExtension;
+    int32_t m_FaceExtension;
+    int32_t m_EarExtension;
+    int32_t m_LegExtension[2];
+    int32_t m_HeadEnlargement[2];
+    int32_t m_FeetEnlargement[2];
+    int32_t m_DefaultScales[2]; // position scale, ball size scale
+    BallTable m_Thin;
+    BallTable m_Fat;
+    int32_t m_NumMoves;
+    BallMove m_Moves[c_MaxMoves];
+    bool m_SizeSourceFlag;
+    int32_t m_NumMorphGroups;
+    BallAdd m_AddBalls[c_MaxAddBalls];
+    bool m_ProjectionFlag;
+    int32_t m_NumProjections;
+    BallProject m_Projections[c_MaxProjections];
+    BallTable m_Fuzz;
+    BallTable m_SizeDiff;
+    BallTable m_ExtraFuzz;
+
+private:
+    // ---- steps of ReallyLoadLinezFile ----
+    void ReadTypedSections(LinezCache& cache);
+    void ReadNoTextureRotate(LinezCache& cache);
+    void ReadHeadShot(LinezCache& cache);
+    void ReadAddBalls(LinezCache& cache);
+    void ReadThinFat(LinezCache& cache);
+    void ReadOmissions(LinezCache& cache);
+    void ReadMoves(LinezCache& cache);
+    void ReadProjections(LinezCache& cache);
+    void ReadLinez(LinezCache& cache);
+    void ReadPolygons(LinezCache& cache);
+    void ReadOrbelInfo(LinezCache& cache);
+    void ReadColorInfoOverride(LinezCache& cache);
+    void ReadAddBallOverride(LinezCache& cache);
+    void ReadEyelashes(LinezCache& cache);
+    void ReadWhiskers(LinezCache& cache);
+    void ReadPaintBalls(LinezCache& cache, XOrbel* figure);
+
+    // The current colour of a ball (an added ball's from its record).
+    int32_t CurrentBallColor(int32_t ball) const;
+    // Whether the lookups of both ends can take one more line.
+    bool LineFits(const LinezInfo& line) const;
+    // Drops key balls and eyes that name no ball of the figure.
+    void CheckKeyBalls();
+};
