@@ -10,7 +10,9 @@
 #   A code module: a MODULE library built from SOURCES with hidden symbol
 #   visibility (only what the sources mark for export is visible, and the
 #   module binds its own symbols first); engine symbols resolve against the
-#   program that loads it. Its pack is attached after linking.
+#   program that loads it. Its pack is attached after linking. Every code
+#   module also compiles Source/Engine/Foundation/AddonNew.cpp, so its
+#   operator new and delete forward to the program's FuzloNew/FuzloDelete.
 #   A data-only module (DATA_ONLY): a file holding the pack and its trailer,
 #   nothing else.
 #   Defaults: the output directory is the current binary folder, the name is
@@ -22,6 +24,11 @@
 #   see Source/CMakeLists.txt) to an executable after it is linked, so
 #   ProgramModule() resources work in the program, the tests and the
 #   benchmarks alike.
+
+# The allocator forwarding every code module compiles.
+set(CUBBIT_ADDON_NEW_SOURCE ${CMAKE_CURRENT_LIST_DIR}/../Source/Engine/Foundation/AddonNew.cpp)
+# ... and keeps local to the module, so it exports only its entry points.
+set(CUBBIT_ADDON_NEW_MAP ${CMAKE_CURRENT_LIST_DIR}/../Source/Engine/Foundation/AddonNew.map)
 
 function(cubbit_resource_pack target)
   cmake_parse_arguments(P "" "SCRIPT;OUTPUT" "" ${ARGN})
@@ -82,7 +89,8 @@ function(cubbit_module target)
   endif()
   set(_pack ${CMAKE_CURRENT_BINARY_DIR}/${target}.pack)
   cubbit_resource_pack(${target}_resources SCRIPT ${_script} OUTPUT ${_pack})
-  add_library(${target} MODULE ${M_SOURCES})
+  # Its operator new and delete forward to the program's one allocator.
+  add_library(${target} MODULE ${M_SOURCES} ${CUBBIT_ADDON_NEW_SOURCE})
   set_target_properties(${target} PROPERTIES
     PREFIX ""
     SUFFIX ${M_SUFFIX}
@@ -94,7 +102,8 @@ function(cubbit_module target)
     LINK_DEPENDS ${_pack}
     CUBBIT_MODULE_FILE ${M_OUTPUT_DIRECTORY}/${M_OUTPUT_NAME}${M_SUFFIX})
   target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:CubbitObjects,INTERFACE_INCLUDE_DIRECTORIES>)
-  target_link_options(${target} PRIVATE -Wl,-Bsymbolic)
+  target_link_options(${target} PRIVATE -Wl,-Bsymbolic -Wl,--version-script=${CUBBIT_ADDON_NEW_MAP})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CUBBIT_ADDON_NEW_MAP})
   cubbit_warnings(${target})
   add_dependencies(${target} ${target}_resources)
   add_custom_command(TARGET ${target} POST_BUILD

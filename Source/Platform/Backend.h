@@ -11,6 +11,7 @@
 #include "Platform/Dialog.h"
 #include "Platform/Display.h"
 #include "Platform/Input.h"
+#include "Platform/Menu.h"
 
 namespace plat {
 
@@ -45,6 +46,9 @@ public:
     // Told the result once a dialog has ended, before its windows go.
     virtual void DialogFinished(const DialogView& dialog, intptr_t result) {}
 
+    // A modeless dialog was made (it is not shown yet).
+    virtual void ModelessDialogCreated(const DialogView& dialog) {}
+
     // Whether the key with the given virtual-key code is down right now.
     virtual bool KeyIsDown(int virtualKey) = 0;
 
@@ -60,6 +64,47 @@ public:
     // Shows the given rectangles of the window's surface on the screen
     // (client coordinates, clipped to the surface, at least one).
     virtual void Present(WindowHandle window, const Rect* rects, int count) {}
+
+    // --- The window system (NativeWindows.h) ---
+
+    // Shows the part the layer draws above a window's client area
+    // (NonClientSurface).
+    virtual void PresentNonClient(WindowHandle window) {}
+
+    // A top-level window's facts changed (GetNativeWindowFacts): place,
+    // size, visibility, title, top-most band, frame.
+    virtual void SyncNativeWindow(WindowHandle window) {}
+
+    // Puts a window in front of the desktop's other windows and gives it
+    // the keyboard.
+    virtual void RaiseNativeWindow(WindowHandle window) {}
+
+    // While a window of the program holds the mouse capture, the pointer's
+    // events outside the program's windows come to it too.
+    virtual void CaptureNativePointer(bool capture) {}
+
+    // Shows or hides the pointer over the program's windows.
+    virtual void SetPointerVisible(bool visible) {}
+
+    // Turns what the desktop reported since the last call into input
+    // (PeekInput) and window notifications (NativeWindows.h).
+    virtual void PumpEvents() {}
+
+    // Waits until an event may have arrived, another thread called
+    // WakeEventWait, or `timeoutMs` passed (kWaitForever: no limit).
+    // Headless: the scripted user's due action happens now; else the
+    // stepped clock moves on to the timeout. False when nothing can ever
+    // arrive (headless: no timeout, no scripted action, no wake).
+    static constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
+    virtual bool WaitForEvents(uint32_t timeoutMs);
+
+    // Ends a WaitForEvents early; any thread.
+    virtual void WakeEventWait() {}
+
+    // A menu is being tracked, and the tracking ended (with the chosen id,
+    // 0 for none).
+    virtual void MenuTrackingStarted(const MenuView& menu) {}
+    virtual void MenuTrackingEnded(const MenuView& menu, int32_t chosen) {}
 };
 
 // The backend in use. Until one is installed this is a headless backend.

@@ -1,16 +1,24 @@
 #include "Platform/Dialog.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/Backend.h"
 #include "Platform/Display.h"
+#include "Platform/Font.h"
+#include "Platform/MessageQueue.h"
 #include "Platform/Module.h"
 #include "Platform/ResourcePack.h"
+#include "Platform/Widgets.h"
 #include "Platform/WindowObject.h"
+#include "Platform/WindowState.h"
+#include "Platform/WindowSystem.h"
 
 namespace plat {
 
@@ -32,6 +40,25 @@ std::vector<std::unique_ptr<DecodedDialog>>& DecodedDialogs()
     return dialogs;
 }
 
+bool KnownKind(int kind)
+{
+    return kind >= static_cast<int>(ControlKind::PushButton) && kind <= static_cast<int>(ControlKind::Last);
+}
+
+// Fills a definition that points into `source` (which must outlive it).
+bool DefineFrom(const DialogTemplate& source, int id, std::vector<DialogControlDef>& controls, DialogDef& def)
+{
+    controls.clear();
+    for (const DialogControlTemplate& c : source.controls) {
+        if (!KnownKind(c.kind))
+            return false;
+        controls.push_back(DialogControlDef{c.kind, c.id, c.text.c_str(), c.x, c.y, c.width, c.height});
+    }
+    def = DialogDef{id, source.title.c_str(), source.width, source.height, source.font.c_str(), source.points,
+                    controls.empty() ? nullptr : controls.data(), static_cast<int>(controls.size())};
+    return true;
+}
+
 } // namespace
 
 const DialogDef* FindDialogTemplate(ModuleHandle module, int id)
@@ -51,15 +78,9 @@ const DialogDef* FindDialogTemplate(ModuleHandle module, int id)
     std::string error;
     if (!DecodeDialog(data, size, d->source, error))
         return nullptr;
-    for (const DialogControlTemplate& c : d->source.controls) {
-        if (c.kind < static_cast<int>(ControlKind::PushButton) || c.kind > static_cast<int>(ControlKind::Static))
-            return nullptr;
-        d->controls.push_back(DialogControlDef{c.kind, c.id, c.text.c_str(), c.x, c.y, c.width, c.height});
-    }
+    if (!DefineFrom(d->source, id, d->controls, d->def))
+        return nullptr;
     d->bytes.assign(data, data + size);
-    const DialogTemplate& s = d->source;
-    d->def = DialogDef{id, s.title.c_str(), s.width, s.height, s.font.c_str(), s.points,
-                       d->controls.empty() ? nullptr : d->controls.data(), static_cast<int>(d->controls.size())};
     DecodedDialogs().push_back(std::move(d));
     return &DecodedDialogs().back()->def;
 }
@@ -69,40 +90,109 @@ namespace {
 int UnitsToPixelsX(int units) { return units * kDialogBaseX / 4; }
 int UnitsToPixelsY(int units) { return units * kDialogBaseY / 8; }
 
-// Builds the window objects of a dialog from its template, centred on the
-// owner's window (or the screen).
-std::unique_ptr<WindowObject> BuildDialog(const DialogDef& def, WindowHandle owner, DialogProc proc)
+const char* ClassOfKind(ControlKind kind)
 {
-    auto dialog = std::make_unique<WindowObject>();
-    dialog->isDialog = true;
-    dialog->dialogId = def.id;
-    dialog->text = def.title != nullptr ? def.title : "";
-    dialog->proc = proc;
-    const int width = UnitsToPixelsX(def.width);
-    const int height = UnitsToPixelsY(def.height) + kCaptionHeight;
+    switch (kind) {
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton:
+    case ControlKind::CheckBox:
+    case ControlKind::GroupBox: return winsys::kButtonClass;
+    case ControlKind::EditBox:
+    case ControlKind::TextView: return winsys::kEditClass;
+    case ControlKind::ListBox: return winsys::kListBoxClass;
+    case ControlKind::HScrollBar:
+    case ControlKind::VScrollBar: return winsys::kScrollBarClass;
+    default: return winsys::kStaticClass;
+    }
+}
+
+// The dialog font of a template: the face named, its cell scaled from the
+// 13-pixel cell of an 8-point dialog font. Fonts are kept for the run.
+FontHandle DialogFont(const char* face, int points)
+{
+    static std::map<std::pair<std::string, int>, FontHandle> s_Fonts;
+    const int height = points > 0 ? std::clamp((points * kDialogBaseY + 4) / 8, 6, 96) : kDialogBaseY;
+    const auto key = std::make_pair(std::string(face != nullptr ? face : ""), height);
+    auto it = s_Fonts.find(key);
+    if (it != s_Fonts.end() && IsLiveFont(it->second))
+        return it->second;
+    FontSpec spec;
+    spec.face = key.first;
+    spec.height = height;
+    FontHandle font = CreateTextFont(spec);
+    if (font == nullptr)
+        font = winsys::WidgetFont();
+    s_Fonts[key] = font;
+    return font;
+}
+
+WindowObject* MakeControl(WindowObject* dialog, ControlKind kind, int id, const char* text, const Rect& r)
+{
+    const WindowClassRecord* cls = winsys::FindClass(ClassOfKind(kind));
+    WindowObject* c = winsys::MakeWindow(cls, text, ws::Child | ws::Visible, 0, r, dialog, nullptr);
+    if (c == nullptr)
+        return nullptr;
+    c->id = id;
+    c->kind = kind;
+    c->font = dialog->font;
+    c->control = std::make_unique<ControlData>();
+    if (kind == ControlKind::EditBox)
+        c->control->caret = c->text.size();
+    return c;
+}
+
+// A dialog window and its controls (pixels), centred on the owner's window
+// (or the screen); hidden, not yet opened by the backend.
+WindowObject* MakeDialogWindow(const char* title, int width, int clientHeight, WindowHandle owner, DialogProc proc,
+                               FontHandle font, uint32_t style)
+{
+    winsys::EnsureBuiltInClasses();
+    const int height = clientHeight + kCaptionHeight;
     Rect around;
     if (!GetWindowScreenRect(owner, around)) {
         DisplayInfo display = GetDisplayInfo();
         around = Rect{0, 0, display.width, display.height};
     }
-    dialog->rect.left = around.left + (around.right - around.left - width) / 2;
-    dialog->rect.top = around.top + (around.bottom - around.top - height) / 2;
-    dialog->rect.right = dialog->rect.left + width;
-    dialog->rect.bottom = dialog->rect.top + height;
+    Rect rect;
+    rect.left = around.left + (around.right - around.left - width) / 2;
+    rect.top = around.top + (around.bottom - around.top - height) / 2;
+    rect.right = rect.left + width;
+    rect.bottom = rect.top + height;
+    WindowObject* ownerWindow = LiveWindow(owner);
+    if (ownerWindow != nullptr && ownerWindow->retired)
+        ownerWindow = nullptr;
+    WindowObject* d = winsys::MakeWindow(winsys::FindClass(winsys::kDialogClass), title, style, 0, rect, ownerWindow,
+                                         nullptr);
+    if (d == nullptr)
+        return nullptr;
+    d->isDialog = true;
+    d->proc = proc;
+    d->font = font;
+    winsys::SurfacesFollowRect(d);
+    return d;
+}
+
+WindowObject* BuildDialog(const DialogDef& def, WindowHandle owner, DialogProc proc)
+{
+    WindowObject* d = MakeDialogWindow(def.title != nullptr ? def.title : "", UnitsToPixelsX(def.width),
+                                       UnitsToPixelsY(def.height), owner, proc, DialogFont(def.fontName, def.fontSize),
+                                       ws::Popup | ws::Caption | ws::SysMenu);
+    if (d == nullptr)
+        return nullptr;
+    d->dialogId = def.id;
     for (int i = 0; i < def.controlCount; ++i) {
         const DialogControlDef& c = def.controls[i];
-        auto control = std::make_unique<WindowObject>();
-        control->parent = dialog.get();
-        control->id = c.id;
-        control->kind = static_cast<ControlKind>(c.kind);
-        control->text = c.text != nullptr ? c.text : "";
-        control->rect.left = UnitsToPixelsX(c.x);
-        control->rect.top = UnitsToPixelsY(c.y);
-        control->rect.right = control->rect.left + UnitsToPixelsX(c.width);
-        control->rect.bottom = control->rect.top + UnitsToPixelsY(c.height);
-        dialog->children.push_back(std::move(control));
+        Rect r;
+        r.left = UnitsToPixelsX(c.x);
+        r.top = UnitsToPixelsY(c.y);
+        r.right = r.left + UnitsToPixelsX(c.width);
+        r.bottom = r.top + UnitsToPixelsY(c.height);
+        if (MakeControl(d, static_cast<ControlKind>(c.kind), c.id, c.text, r) == nullptr) {
+            winsys::DiscardWindow(d);
+            return nullptr;
+        }
     }
-    return dialog;
+    return d;
 }
 
 WindowObject* Control(WindowHandle dialog, int id)
@@ -111,35 +201,288 @@ WindowObject* Control(WindowHandle dialog, int id)
     if (d == nullptr)
         return nullptr;
     for (auto& child : d->children)
-        if (child->id == id)
+        if (child->id == id && !child->retired)
             return child.get();
     return nullptr;
 }
 
+WindowObject* FirstFocusable(WindowObject* d)
+{
+    for (auto& child : d->children)
+        if (winsys::TakesFocus(child.get()))
+            return child.get();
+    return nullptr;
+}
+
+// Opens the backend's window and runs set-font and init-dialog. Null when
+// the window cannot be shown or the handler destroyed it.
+WindowObject* StartDialog(WindowObject* d, intptr_t param)
+{
+    if (!winsys::OpenNative(d)) {
+        winsys::DiscardWindow(d);
+        return nullptr;
+    }
+    WindowHandle handle = d;
+    winsys::Call(d, msg::SetFont, reinterpret_cast<uintptr_t>(d->font), 0);
+    WindowObject* first = IsLiveWindow(handle) ? FirstFocusable(d) : nullptr;
+    const intptr_t focusDefault = winsys::Call(d, msg::InitDialog, reinterpret_cast<uintptr_t>(first), param);
+    if (!IsLiveWindow(handle))
+        return nullptr;
+    if (focusDefault != 0 && d->savedFocus == nullptr)
+        d->savedFocus = FirstFocusable(d);
+    return d;
+}
+
+intptr_t RunModal(WindowObject* d, int dialogId, WindowHandle owner, intptr_t param)
+{
+    WindowHandle handle = d;
+    const DialogView view{handle, dialogId};
+    if (StartDialog(d, param) == nullptr) {
+        CurrentBackend().DialogFinished(view, kIdCancel);
+        return kIdCancel;
+    }
+    WindowObject* ownerTop = winsys::TopLevelOf(LiveWindow(owner));
+    bool reenable = false;
+    if (!d->ended) {
+        if (ownerTop != nullptr && ownerTop->enabled && !ownerTop->retired) {
+            EnableWindowInput(ownerTop, false);
+            reenable = true;
+        }
+        ShowOrHideWindow(handle, show::Show);
+        if (IsLiveWindow(handle) && !DialogEnded(handle))
+            CurrentBackend().RunDialog(view);
+    }
+    WindowObject* live = LiveWindow(handle);
+    const intptr_t result = live != nullptr && live->ended ? live->result : kIdCancel;
+    CurrentBackend().DialogFinished(view, result);
+    if (reenable && IsLiveWindow(ownerTop))
+        EnableWindowInput(ownerTop, true);
+    if (IsLiveWindow(handle))
+        DestroyWindowObject(handle);
+    return result;
+}
+
+bool IsPushButton(const WindowObject* c)
+{
+    return c->kind == ControlKind::PushButton || c->kind == ControlKind::DefPushButton;
+}
+
+// Presses a push button from the keyboard: its Command goes to the dialog.
+void PressButton(WindowObject* d, int id)
+{
+    WindowObject* button = Control(d, id);
+    if (button != nullptr && (!button->enabled || !button->visible))
+        return;
+    SendWindowMessage(d, msg::Command, MakeParam(uint32_t(id), notify::Clicked), reinterpret_cast<intptr_t>(button));
+}
+
+// The next control to take the focus, going forward or backward round the
+// dialog.
+WindowObject* NextFocus(WindowObject* d, WindowObject* from, bool backward)
+{
+    std::vector<WindowObject*> order;
+    for (auto& child : d->children)
+        if (winsys::TakesFocus(child.get()))
+            order.push_back(child.get());
+    if (order.empty())
+        return nullptr;
+    auto it = std::find(order.begin(), order.end(), from);
+    if (it == order.end())
+        return backward ? order.back() : order.front();
+    size_t index = size_t(it - order.begin());
+    index = backward ? (index + order.size() - 1) % order.size() : (index + 1) % order.size();
+    return order[index];
+}
+
 } // namespace
+
+namespace winsys {
+
+intptr_t DialogManagerProc(WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    WindowObject* d = LiveWindow(dialog);
+    if (d == nullptr)
+        return 0;
+    if (message == msg::Paint) {
+        PaintInfo paint;
+        DcHandle dc = BeginWindowPaint(dialog, paint);
+        if (dc != nullptr) {
+            std::vector<WindowObject*> controls;
+            for (auto& child : d->children)
+                controls.push_back(child.get());
+            for (WindowObject* c : controls)
+                if (IsLiveWindow(c))
+                    DrawControl(c, dc);
+            // A thin dark edge round the client area sets the dialog off what
+            // lies behind it.
+            const Rect all{0, 0, ClientWidth(d), ClientHeight(d)};
+            if (all.right > 0 && all.bottom > 0) {
+                const ColorRef edge = SystemColor(syscolor::ButtonShadow);
+                FillRectColor(dc, Rect{0, 0, 1, all.bottom}, edge);
+                FillRectColor(dc, Rect{all.right - 1, 0, all.right, all.bottom}, edge);
+                FillRectColor(dc, Rect{0, all.bottom - 1, all.right, all.bottom}, edge);
+            }
+            if (d->proc != nullptr)
+                d->proc(dialog, msg::Paint, wParam, lParam);
+        }
+        EndWindowPaint(dialog, paint);
+        return 0;
+    }
+    const intptr_t handled = d->proc != nullptr ? d->proc(dialog, message, wParam, lParam) : 0;
+    d = LiveWindow(dialog);
+    if (d == nullptr || handled != 0)
+        return handled;
+    switch (message) {
+    case msg::InitDialog:
+    case msg::SetFont:
+    case msg::Command: return 0;
+    case msg::Close:
+        PressButton(d, kIdCancel);
+        return 0;
+    default: return DefaultWindowProc(dialog, message, wParam, lParam);
+    }
+}
+
+} // namespace winsys
 
 intptr_t RunModalDialog(ModuleHandle module, int dialogId, WindowHandle owner, DialogProc proc, intptr_t param)
 {
     const DialogDef* def = FindDialogTemplate(module, dialogId);
     if (def == nullptr || proc == nullptr)
         return -1;
-    std::unique_ptr<WindowObject> dialog = BuildDialog(*def, owner, proc);
-    WindowHandle handle = dialog.get();
-    proc(handle, msg::SetFont, 0, 0);
-    proc(handle, msg::InitDialog, 0, param);
-    if (!dialog->ended) {
-        proc(handle, msg::Paint, 0, 0);
-        CurrentBackend().RunDialog(DialogView{handle, dialogId});
+    WindowObject* d = BuildDialog(*def, owner, proc);
+    if (d == nullptr)
+        return -1;
+    return RunModal(d, dialogId, owner, param);
+}
+
+intptr_t RunModalDialogFrom(const DialogTemplate& dialog, int id, WindowHandle owner, DialogProc proc, intptr_t param)
+{
+    std::vector<DialogControlDef> controls;
+    DialogDef def;
+    if (proc == nullptr || !DefineFrom(dialog, id, controls, def))
+        return -1;
+    WindowObject* d = BuildDialog(def, owner, proc);
+    if (d == nullptr)
+        return -1;
+    return RunModal(d, id, owner, param);
+}
+
+WindowHandle CreateModelessDialogFrom(const DialogTemplate& dialog, int id, WindowHandle owner, DialogProc proc,
+                                      intptr_t param)
+{
+    std::vector<DialogControlDef> controls;
+    DialogDef def;
+    if (proc == nullptr || !DefineFrom(dialog, id, controls, def))
+        return nullptr;
+    WindowObject* d = BuildDialog(def, owner, proc);
+    if (d == nullptr)
+        return nullptr;
+    d->modeless = true;
+    WindowObject* started = StartDialog(d, param);
+    if (started != nullptr)
+        CurrentBackend().ModelessDialogCreated(DialogView{started, id});
+    return started;
+}
+
+WindowHandle CreateModelessDialog(ModuleHandle module, int dialogId, WindowHandle owner, DialogProc proc,
+                                  intptr_t param)
+{
+    const DialogDef* def = FindDialogTemplate(module, dialogId);
+    if (def == nullptr || proc == nullptr)
+        return nullptr;
+    WindowObject* d = BuildDialog(*def, owner, proc);
+    if (d == nullptr)
+        return nullptr;
+    d->modeless = true;
+    WindowObject* started = StartDialog(d, param);
+    if (started != nullptr)
+        CurrentBackend().ModelessDialogCreated(DialogView{started, dialogId});
+    return started;
+}
+
+void RunDialogUntilEnded(WindowHandle dialog)
+{
+    RunModalLoop([dialog] { return DialogEnded(dialog); }, dialog);
+}
+
+bool RouteDialogMessage(WindowHandle dialog, WindowMessage& message)
+{
+    WindowObject* d = LiveWindow(dialog);
+    if (d == nullptr || d->retired || !d->isDialog || message.window == nullptr ||
+        !IsWindowWithin(dialog, message.window))
+        return false;
+    WindowObject* focus = winsys::FocusWindow();
+    if (focus != nullptr && !IsWindowWithin(dialog, focus))
+        focus = nullptr;
+    const bool editing = focus != nullptr && focus->kind == ControlKind::EditBox;
+    if (message.message == msg::KeyDown) {
+        switch (int(message.wParam)) {
+        case vk::Tab: {
+            WindowObject* next = NextFocus(d, focus, (GetKeyStateNow(vk::Shift) & 0x8000) != 0);
+            if (next != nullptr)
+                SetKeyboardFocus(next);
+            return true;
+        }
+        case vk::Return:
+            if (focus != nullptr && IsPushButton(focus))
+                PressButton(d, focus->id);
+            else
+                PressButton(d, GetDefaultButtonId(dialog));
+            return true;
+        case vk::Escape:
+            PressButton(d, kIdCancel);
+            return true;
+        default: break;
+        }
     }
-    intptr_t result = dialog->ended ? dialog->result : kIdCancel;
-    CurrentBackend().DialogFinished(DialogView{handle, dialogId}, result);
-    return result;
+    if (message.message == msg::Char && (message.wParam == 9 || message.wParam == 13 || message.wParam == 27))
+        return true;
+    // A letter with Alt (or alone, outside an edit box) presses the button or
+    // ticks the box whose mnemonic it is.
+    if (message.message == msg::SysChar || (message.message == msg::Char && !editing)) {
+        char letter = char(message.wParam & 0xFF);
+        if (letter >= 'A' && letter <= 'Z')
+            letter = char(letter - 'A' + 'a');
+        for (auto& child : d->children) {
+            WindowObject* c = child.get();
+            if (!c->visible || !c->enabled || c->retired)
+                continue;
+            char mnemonic = 0;
+            winsys::StripMnemonic(c->text, &mnemonic);
+            if (mnemonic == 0 || mnemonic != letter)
+                continue;
+            if (IsPushButton(c)) {
+                PressButton(d, c->id);
+                return true;
+            }
+            if (c->kind == ControlKind::CheckBox) {
+                SetKeyboardFocus(c);
+                c->checked = !c->checked;
+                winsys::Invalidate(c, nullptr, true);
+                SendWindowMessage(d, msg::Command, MakeParam(uint32_t(c->id), notify::Clicked),
+                                  reinterpret_cast<intptr_t>(c));
+                return true;
+            }
+        }
+        if (message.message == msg::SysChar)
+            return true;
+    }
+    TranslateKeyMessage(message);
+    DispatchWindowMessage(message);
+    return true;
+}
+
+int GetDialogId(WindowHandle dialog)
+{
+    WindowObject* d = LiveWindow(dialog);
+    return d != nullptr && d->isDialog ? d->dialogId : 0;
 }
 
 bool EndModalDialog(WindowHandle dialog, intptr_t result)
 {
     WindowObject* d = LiveWindow(dialog);
-    if (d == nullptr || !d->isDialog)
+    if (d == nullptr || !d->isDialog || d->retired)
         return false;
     d->ended = true;
     d->result = result;
@@ -162,12 +505,26 @@ bool SetDialogItemText(WindowHandle dialog, int id, const char* text)
     return SetWindowLabel(Control(dialog, id), text);
 }
 
+std::string GetDialogItemText(WindowHandle dialog, int id)
+{
+    WindowObject* c = Control(dialog, id);
+    return c != nullptr ? c->text : std::string();
+}
+
 bool SetWindowLabel(WindowHandle window, const char* text)
 {
     WindowObject* w = LiveWindow(window);
     if (w == nullptr)
         return false;
     w->text = text != nullptr ? text : "";
+    if (w->parent != nullptr) {
+        if (w->control && w->kind == ControlKind::EditBox)
+            w->control->caret = w->text.size();
+        winsys::Invalidate(w, nullptr, true);
+    } else {
+        winsys::RefreshNonClient(w);
+        winsys::SyncNative(w);
+    }
     return true;
 }
 
@@ -177,12 +534,75 @@ std::string GetWindowLabel(WindowHandle window)
     return w != nullptr ? w->text : std::string();
 }
 
+bool SetDialogItemInt(WindowHandle dialog, int id, int32_t value, bool isSigned)
+{
+    const std::string text = isSigned ? std::to_string(value) : std::to_string(static_cast<uint32_t>(value));
+    return SetDialogItemText(dialog, id, text.c_str());
+}
+
+int32_t GetDialogItemInt(WindowHandle dialog, int id, bool* ok, bool isSigned)
+{
+    if (ok != nullptr)
+        *ok = false;
+    WindowObject* c = Control(dialog, id);
+    if (c == nullptr)
+        return 0;
+    const std::string& text = c->text;
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (isSigned && i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    const size_t digits = i;
+    int64_t value = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        value = value * 10 + (text[i] - '0');
+        if (value > int64_t(UINT32_MAX))
+            return 0;
+        ++i;
+    }
+    if (i == digits)
+        return 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    if (i != text.size())
+        return 0;
+    if (negative)
+        value = -value;
+    if (isSigned ? (value < INT32_MIN || value > INT32_MAX) : value > int64_t(UINT32_MAX))
+        return 0;
+    if (ok != nullptr)
+        *ok = true;
+    return isSigned ? static_cast<int32_t>(value) : static_cast<int32_t>(static_cast<uint32_t>(value));
+}
+
+bool EnableDialogItem(WindowHandle dialog, int id, bool enable)
+{
+    return EnableWindowInput(Control(dialog, id), enable);
+}
+
+int GetDefaultButtonId(WindowHandle dialog)
+{
+    WindowObject* d = LiveWindow(dialog);
+    if (d != nullptr)
+        for (auto& child : d->children)
+            if (child->kind == ControlKind::DefPushButton && !child->retired)
+                return child->id;
+    return kIdOk;
+}
+
 bool SetItemChecked(WindowHandle dialog, int id, bool checked)
 {
     WindowObject* c = Control(dialog, id);
     if (c == nullptr)
         return false;
-    c->checked = checked;
+    if (c->checked != checked) {
+        c->checked = checked;
+        winsys::Invalidate(c, nullptr, true);
+    }
     return true;
 }
 
@@ -192,57 +612,10 @@ bool IsItemChecked(WindowHandle dialog, int id)
     return c != nullptr && c->checked;
 }
 
-bool ShowOrHideWindow(WindowHandle window, int command)
-{
-    WindowObject* w = LiveWindow(window);
-    if (w == nullptr)
-        return false;
-    bool was = w->visible;
-    w->visible = command != kShowHide;
-    return was;
-}
-
 bool IsWindowShown(WindowHandle window)
 {
     WindowObject* w = LiveWindow(window);
     return w != nullptr && w->visible;
-}
-
-bool PlaceWindow(WindowHandle window, WindowHandle insertAfter, int x, int y, int width, int height, uint32_t flags)
-{
-    WindowObject* w = LiveWindow(window);
-    if (w == nullptr)
-        return false;
-    if (!(flags & swp::NoZOrder))
-        w->topMost = insertAfter == kTopMost;
-    Rect r = w->rect;
-    if (!(flags & swp::NoMove)) {
-        r.right += x - r.left;
-        r.bottom += y - r.top;
-        r.left = x;
-        r.top = y;
-    }
-    if (!(flags & swp::NoSize)) {
-        r.right = r.left + width;
-        r.bottom = r.top + height;
-    }
-    w->rect = r;
-    return true;
-}
-
-bool MoveWindowTo(WindowHandle window, int x, int y, int width, int height, bool)
-{
-    return PlaceWindow(window, nullptr, x, y, width, height, swp::NoZOrder);
-}
-
-bool GetWindowClientRect(WindowHandle window, Rect& rect)
-{
-    WindowObject* w = LiveWindow(window);
-    if (w == nullptr)
-        return false;
-    int height = w->rect.bottom - w->rect.top - (w->isDialog ? kCaptionHeight : 0);
-    rect = Rect{0, 0, w->rect.right - w->rect.left, std::max(0, height)};
-    return true;
 }
 
 bool IsTopMost(WindowHandle window)
@@ -251,11 +624,29 @@ bool IsTopMost(WindowHandle window)
     return w != nullptr && w->topMost;
 }
 
-int MeasureWrappedText(FontHandle, const char* text, Rect& rect)
+int MeasureWrappedText(FontHandle font, const char* text, Rect& rect)
 {
-    const int perLine = std::max(1, (rect.right - rect.left) / kDialogBaseX);
+    // Widths in pixels: the font's advances, or the dialog font's fixed cell
+    // when no live font is given.
+    const bool measured = IsLiveFont(font);
+    auto widthOf = [&](const char* s, size_t n) -> int64_t {
+        if (!measured)
+            return int64_t(n) * kDialogBaseX;
+        TextExtent extent;
+        MeasureText(font, s, int(n), extent);
+        return extent.width;
+    };
+    int lineHeight = kDialogBaseY;
+    int64_t limit = int64_t(std::max(1, (rect.right - rect.left) / kDialogBaseX)) * kDialogBaseX;
+    if (measured) {
+        FontMetrics metrics;
+        GetFontMetrics(font, metrics);
+        lineHeight = metrics.height;
+        limit = std::max(1, rect.right - rect.left);
+    }
+
     int lines = 0;
-    int column = 0;
+    int64_t column = 0;
     const char* p = text != nullptr ? text : "";
     bool any = false;
     while (*p != '\0') {
@@ -276,26 +667,39 @@ int MeasureWrappedText(FontHandle, const char* text, Rect& rect)
             ++wordEnd;
         while (*wordEnd != '\0' && *wordEnd != ' ' && *wordEnd != '\n' && *wordEnd != '\r')
             ++wordEnd;
-        int length = static_cast<int>(wordEnd - p);
-        if (column > 0 && column + length > perLine) {
+        int64_t width = widthOf(p, size_t(wordEnd - p));
+        if (column > 0 && column + width > limit) {
             ++lines;
             column = 0;
             while (*p == ' ')
                 ++p;
-            length = static_cast<int>(wordEnd - p);
+            width = widthOf(p, size_t(wordEnd - p));
         }
-        // A word longer than a line breaks inside.
-        while (length > perLine) {
+        // A word wider than a line breaks inside, at least one character to
+        // a line; what is left stays on the current line.
+        while (width > limit) {
+            size_t fit = 0;
+            int64_t fitWidth = 0;
+            while (p + fit < wordEnd) {
+                const int64_t w = widthOf(p + fit, 1);
+                if (fit > 0 && fitWidth + w > limit)
+                    break;
+                fitWidth += w;
+                ++fit;
+            }
+            if (p + fit == wordEnd)
+                break;
             ++lines;
-            length -= perLine;
+            p += fit;
+            width = widthOf(p, size_t(wordEnd - p));
         }
-        column += length;
+        column += width;
         any = true;
         p = wordEnd;
     }
     if (any || column > 0)
         ++lines;
-    int height = lines * kDialogBaseY;
+    int height = lines * lineHeight;
     rect.bottom = rect.top + height;
     return height;
 }
@@ -324,7 +728,8 @@ std::vector<WindowHandle> DialogControls(WindowHandle dialog)
     std::vector<WindowHandle> controls;
     if (WindowObject* d = LiveWindow(dialog))
         for (auto& child : d->children)
-            controls.push_back(child.get());
+            if (!child->retired)
+                controls.push_back(child.get());
     return controls;
 }
 

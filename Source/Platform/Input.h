@@ -29,9 +29,10 @@ constexpr uint32_t MouseLast = 0x0209;
 
 struct InputMessage {
     uint32_t message = 0;
-    uint32_t key = 0;   // key code for keyboard messages
+    uint32_t key = 0;   // keyboard messages: the virtual-key code (Keyboard.h); Char: the character
     int32_t x = 0;      // pointer position in screen coordinates
     int32_t y = 0;
+    int32_t wheel = 0;  // the wheel (0x020A): the distance turned, 120 a notch, away from the user positive
 };
 
 // The first waiting input message whose number lies in first..last; when

@@ -7,7 +7,11 @@
 
 #include "Platform/Backend.h"
 #include "Platform/Gdi.h"
+#include "Platform/MessageQueue.h"
+#include "Platform/Widgets.h"
 #include "Platform/WindowObject.h"
+#include "Platform/WindowState.h"
+#include "Platform/WindowSystem.h"
 
 namespace plat {
 
@@ -17,6 +21,14 @@ std::unordered_set<WindowObject*>& Live()
 {
     static std::unordered_set<WindowObject*> s_Live;
     return s_Live;
+}
+
+void RetireLocked(WindowObject* w)
+{
+    w->retired = true;
+    Live().erase(w);
+    for (auto& child : w->children)
+        RetireLocked(child.get());
 }
 } // namespace
 
@@ -40,32 +52,27 @@ WindowObject* LiveWindow(WindowHandle handle)
     return Live().count(handle) != 0 ? handle : nullptr;
 }
 
-namespace {
-
-// The client area's origin of a window in screen coordinates.
-Point ClientOrigin(const WindowObject* w)
+void RetireFromLiveSet(WindowObject* window)
 {
-    Point origin;
-    for (const WindowObject* p = w; p != nullptr; p = p->parent) {
-        origin.x += p->rect.left;
-        origin.y += p->rect.top;
-        if (p->isDialog)
-            origin.y += kCaptionHeight;
-    }
-    return origin;
+    std::lock_guard<std::mutex> guard(s_LiveLock);
+    RetireLocked(window);
 }
 
-} // namespace
-
-void InvalidateWindowArea(WindowHandle window, const Rect*, bool)
+void InvalidateWindowArea(WindowHandle window, const Rect* rect, bool erase)
 {
     if (WindowObject* w = LiveWindow(window))
-        w->needsPaint = true;
+        winsys::Invalidate(w, rect, erase);
 }
 
 void RepaintWindowNow(WindowHandle window)
 {
-    if (WindowObject* w = LiveWindow(window))
+    WindowObject* w = LiveWindow(window);
+    if (w == nullptr)
+        return;
+    if (w->needsPaint && w->visible && !w->minimized)
+        winsys::Call(w, msg::Paint, 0, 0);
+    // A procedure that did not validate is not asked again now.
+    if ((w = LiveWindow(window)) != nullptr)
         w->needsPaint = false;
 }
 
@@ -74,7 +81,7 @@ bool GetWindowScreenRect(WindowHandle window, Rect& rect)
     WindowObject* w = LiveWindow(window);
     if (w == nullptr)
         return false;
-    Point origin = w->parent ? ClientOrigin(w->parent) : Point{};
+    Point origin = w->parent ? winsys::ClientOrigin(w->parent) : Point{};
     rect = w->rect;
     rect.left += origin.x;
     rect.right += origin.x;
@@ -88,7 +95,7 @@ bool ScreenToClientPoint(WindowHandle window, Point& point)
     WindowObject* w = LiveWindow(window);
     if (w == nullptr)
         return false;
-    Point origin = ClientOrigin(w);
+    Point origin = winsys::ClientOrigin(w);
     point.x -= origin.x;
     point.y -= origin.y;
     return true;
@@ -96,13 +103,17 @@ bool ScreenToClientPoint(WindowHandle window, Point& point)
 
 namespace {
 
-// The main windows, oldest first; the platform owns them.
-std::vector<std::unique_ptr<WindowObject>>& MainWindows()
+// The windows made by CreateMainWindow, oldest first.
+std::vector<WindowObject*>& MainWindows()
 {
-    // The live set must outlive the windows held here.
-    Live();
-    static std::vector<std::unique_ptr<WindowObject>> s_MainWindows;
+    static std::vector<WindowObject*> s_MainWindows;
     return s_MainWindows;
+}
+
+void ForgetMainWindow(WindowObject* w)
+{
+    auto& windows = MainWindows();
+    windows.erase(std::remove(windows.begin(), windows.end(), w), windows.end());
 }
 
 } // namespace
@@ -111,37 +122,40 @@ WindowHandle CreateMainWindow(const char* title, int32_t width, int32_t height)
 {
     if (width < 1 || width > kMaxBitmapSide || height < 1 || height > kMaxBitmapSide)
         return nullptr;
-    auto window = std::make_unique<WindowObject>();
-    window->isMainWindow = true;
-    window->text = title != nullptr ? title : "";
-    window->rect = Rect{0, 0, width, height};
-    auto surface = std::make_unique<ScreenSurface>();
-    surface->width = width;
-    surface->height = height;
-    surface->pitch = width;
-    surface->pixels.assign(size_t(width) * size_t(height), 0);
-    window->surface = std::move(surface);
-    if (!CurrentBackend().OpenNativeWindow(window.get(), window->text.c_str()))
+    const WindowClassRecord* cls = winsys::FindClass(winsys::kMainClass);
+    WindowObject* w = winsys::MakeWindow(cls, title, ws::Popup, 0, Rect{0, 0, width, height}, nullptr, nullptr);
+    if (w == nullptr)
         return nullptr;
-    MainWindows().push_back(std::move(window));
-    return MainWindows().back().get();
+    w->isMainWindow = true;
+    w->visible = true;
+    if (!winsys::OpenNative(w)) {
+        w->visible = false;
+        DestroyWindowObject(w);
+        return nullptr;
+    }
+    MainWindows().push_back(w);
+    winsys::Activate(w, false);
+    return w;
 }
 
 bool DestroyMainWindow(WindowHandle handle)
 {
+    WindowObject* w = LiveWindow(handle);
     auto& windows = MainWindows();
-    auto it = std::find_if(windows.begin(), windows.end(), [&](const auto& w) { return w.get() == handle; });
-    if (it == windows.end())
+    if (w == nullptr || w->retired || std::find(windows.begin(), windows.end(), w) == windows.end())
         return false;
-    CurrentBackend().CloseNativeWindow(handle);
-    windows.erase(it);
-    return true;
+    ForgetMainWindow(w);
+    return DestroyWindowObject(w);
 }
 
 WindowHandle MainWindow()
 {
+    if (WindowHandle designated = DesignatedMainWindow())
+        return designated;
     auto& windows = MainWindows();
-    return windows.empty() ? nullptr : windows.front().get();
+    windows.erase(std::remove_if(windows.begin(), windows.end(), [](WindowObject* w) { return !IsLiveWindow(w) || !w->isMainWindow; }),
+                  windows.end());
+    return windows.empty() ? nullptr : windows.front();
 }
 
 } // namespace plat

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Platform/Dialog.h"
@@ -14,6 +15,8 @@
 namespace plat {
 
 struct ScreenSurface;
+struct ControlData;
+struct WindowClassRecord;
 
 struct WindowObject {
     WindowObject* parent = nullptr;
@@ -41,6 +44,35 @@ struct WindowObject {
     bool isMainWindow = false;
     std::unique_ptr<ScreenSurface> surface;
 
+    // The window system (WindowClass.h, WindowState.h).
+    const WindowClassRecord* windowClass = nullptr;
+    DialogProc windowProc = nullptr;  // the window procedure (dialogs: the dialog manager's)
+    uint32_t style = 0;
+    uint32_t exStyle = 0;
+    WindowObject* owner = nullptr;    // top-level windows: the owner, if any
+    intptr_t userData = 0;
+    MenuHandle menu = nullptr;        // top-level windows: the menu bar
+    bool enabled = true;
+    bool minimized = false;
+    bool maximized = false;
+    bool restoreMaximized = false;    // minimised from maximised: a restore maximises again
+    Rect normalRect;                  // top-level windows: the restored rectangle
+    Point minPosition{-1, -1};
+    Point maxPosition{-1, -1};
+    Rect updateRect;                  // client coordinates; meaningful while needsPaint
+    bool eraseNeeded = false;
+    int paintDepth = 0;
+    // Top-level windows: what lies above the client area (a dialog's
+    // caption, a menu bar), drawn by the layer; null when nothing does.
+    std::unique_ptr<ScreenSurface> nonClient;
+    bool nativeOpen = false;          // the backend shows it
+    bool retired = false;             // destroyed: no longer live, memory kept until the loop is idle
+    std::thread::id thread;           // the thread that made it; sends from others are queued
+    bool modeless = false;            // dialogs: made by CreateModelessDialog
+    int hotMenuTitle = -1;            // menu bar: the title shown open or selected, -1 none
+    WindowObject* savedFocus = nullptr; // dialogs: the control that had the focus (checked before use)
+    std::unique_ptr<ControlData> control; // controls: the widget's state
+
     WindowObject();
     ~WindowObject();
     WindowObject(const WindowObject&) = delete;
@@ -49,5 +81,12 @@ struct WindowObject {
 
 // The live object behind a handle, or null.
 WindowObject* LiveWindow(WindowHandle handle);
+
+// Takes a window and its children out of the live set (their handles are
+// refused from now on); the objects themselves are freed by their owner.
+void RetireFromLiveSet(WindowObject* window);
+
+// The window DesignateMainWindow named, while it lives.
+WindowHandle DesignatedMainWindow();
 
 } // namespace plat

@@ -8,6 +8,7 @@
 #include "Figure/Linez.h"
 #include "Figure/LinezCache.h"
 #include "Foundation/FuzloMath.h"
+#include "Graphics/XDrawPort.h"
 #include "Sound/CDxSound.h"
 
 namespace {
@@ -249,7 +250,7 @@ void PaintBallInfo::DrawIt(XDrawPort& port, const int32_t v[3], CircleRenderBloc
     if (!CalcBounds(v, ballBlock.itsBounds))
         return;
     m_RenderBlock.itsClipCircle = &ballBlock;
-    XFillCircleEx(port, m_RenderBlock);
+    port.XFillCircleEx(&m_RenderBlock);
     m_RenderBlock.itsClipCircle = nullptr;
 }
 

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <istream>
 
-#include "Figure/GraphicsStandIns.h"
+#include "Graphics/RenderBlock.h"
+#include "Graphics/XTexture.h"
 #include "Foundation/zqvector.h"
 
 class XDrawPort;

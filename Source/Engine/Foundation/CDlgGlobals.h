@@ -22,6 +22,11 @@ public:
     CDlgGlobals(const CDlgGlobals&) = delete;
     CDlgGlobals& operator=(const CDlgGlobals&) = delete;
 
+    // Reads the stored values, then creates the four baby-book dialogs.
+    void LoadGlobals();
+    // Writes the stored values in the order they are read.
+    void SaveGlobals();
+
     BabyBook* get_baby_book_dialog() const { return m_pBabyBookDialog; }
     ChooseBabyBook* get_choose_baby_book_dialog() const { return m_pChooseBabyBookDialog; }
     ChooseBabyBookPageToMoveToDialog* get_choose_baby_book_page_dialog() const

@@ -12,6 +12,15 @@ public:
     CSSvGlobals(const CSSvGlobals&) = delete;
     CSSvGlobals& operator=(const CSSvGlobals&) = delete;
 
+    // Reads the screen-saver values, then SetNumAdoptedFuzlo.
+    void LoadGlobals();
+    // Writes "SSV Num Adopted" and "SSV Showcase Msg".
+    void SaveGlobals();
+    // The adopted babies less two for each dependent one and one for each
+    // holding an unborn offspring (at least 0); stored, written as "SSV Num
+    // Adopted" and returned.
+    int32_t SetNumAdoptedFuzlo();
+
     int32_t m_ssvMode = 0;               // "SSV Mode"
     int32_t m_ssvSlideDelay = 20;        // "SSV Slide Delay"
     bool m_ssvPlaySound = true;          // "SSV Play Sound"

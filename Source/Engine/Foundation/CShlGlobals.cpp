@@ -98,9 +98,16 @@ CShlGlobals::~CShlGlobals()
         m_hPopupMenu = nullptr;
     }
 
-    // Every module of both lists but the program module itself is to be
-    // freed here; the module service that frees them comes with module
-    // loading, and until then nothing but the program module can be in them.
+    // Each module of both lists balances its load, except the program
+    // module itself.
+    for (int32_t i = 0; i < m_resourceModules.GetSize(); ++i) {
+        if (m_resourceModules[i] != nullptr && m_resourceModules[i] != plat::ProgramModule())
+            plat::ReleaseModule(m_resourceModules[i]);
+    }
+    for (int32_t i = 0; i < m_soundModules.GetSize(); ++i) {
+        if (m_soundModules[i] != nullptr)
+            plat::ReleaseModule(m_soundModules[i]);
+    }
     m_resourceModules.RemoveAll();
     m_soundModules.RemoveAll();
 

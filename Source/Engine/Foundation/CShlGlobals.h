@@ -54,6 +54,29 @@ public:
     CShlGlobals(const CShlGlobals&) = delete;
     CShlGlobals& operator=(const CShlGlobals&) = delete;
 
+    // ---- loading and saving the settings (CShlGlobalsLoad.cpp) ----
+
+    // The version text, the wallpaper name, and the program's folder and
+    // file written to the store: what the screen saver needs too.
+    void LoadGlobalsNeededForSSV();
+    // Start-up: loads every stored setting, the resource and sound modules,
+    // the add-on catalogues and the adopted babies, and creates the engines.
+    void LoadGlobals();
+    // Writes the settings back; the user's options only once started.
+    void SaveGlobals();
+    // Stores the session identifiers of up to three babies out in the world
+    // (not dependent, not behind the pet door) as "Pets in Playpen".
+    void SavePetsLeftOut();
+    // Loads the resource module (error 6 with its path when missing) and
+    // the sound modules that exist.
+    void LoadResourcesAndInitMode();
+
+    // Loads a module (path relative to the program folder) as code or as
+    // data only, counting a step of the start-up gauge. Null when it cannot
+    // be loaded; a code module without "GetDLLVersion" is released and error
+    // 10 is raised with the path. The two numbers are not used.
+    static plat::ModuleHandle LoadAndCheckLibrary(const char* path, bool asDataFile, long unused1, long unused2);
+
     // Unless exactly one of the three search-order switches is set, falls
     // back to "Search Default"; then sets the files-first flag from
     // "Search Files First".

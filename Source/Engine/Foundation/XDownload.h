@@ -10,6 +10,12 @@
 #include "Platform/Handles.h"
 
 struct LoadInfo;
+class DownloadInfo;
+class DownloadArea;
+class Filmstrip;
+class Sprite_Case;
+class ToySprite;
+enum ELoadType : int32_t;
 
 // A module built into the program in place of an add-on file. The program
 // has none, so the table of these records is empty.
@@ -67,6 +73,44 @@ public:
 
     // The empty instance list.
     static const plat::ModuleHandle s_NullLibInstance;
+
+    // ---- add-on modules (XDownloadLoader.cpp) ----
+
+    // Creates the object of the catalogued item (dllName, itemIndex) of the
+    // type's catalogue through the module's factory. Null when no record
+    // matches, the module does not lie in the add-on folder of its kind,
+    // cannot be loaded or lacks the factory. Each object holds the module
+    // through a list of its own, and deleting it queues the module.
+    static XDownload* DLLNew(ELoadType type, const char* dllName, int32_t itemIndex);
+
+    // DLLNew of a fixed type; null (and the object deleted) when the object
+    // is not of the class asked for.
+    static ToySprite* NewVoda(const char* dllName, int32_t itemIndex);
+    static Filmstrip* NewFilm(const char* dllName, int32_t itemIndex);
+    static DownloadArea* NewArea(const char* dllName, int32_t itemIndex);
+    static Sprite_Case* NewZedUzozad(const char* dllName, int32_t itemIndex);
+
+    // Appends the records of one add-on module to the catalogue through the
+    // module's "GetLoadInfo". A module that is not one of ours (outside its
+    // kind's add-on folder, not loadable, without "GetDLLVersion") adds
+    // nothing; the player is warned about the last two.
+    static void GetLoadInfoFromDLL(DownloadInfo& catalogue, ELoadType type, const char* dllName);
+
+    // Builds the records of a module from its strings 1000, 1001, 1004 and
+    // its item table (resource 1003) and appends them; true when appended.
+    // The list (not null) stays the caller's.
+    static bool GetDefaultLoadInfoFromDLL(DownloadInfo& catalogue, ELoadType type, const char* dllName,
+        XLibraryList* list);
+
+    // The "away" film strip of a toy class ("Sprite_<name>") from
+    // "\Art\Sprites\Voda\<name>\<name>_Away.flm" of the list's modules.
+    // Takes the list over and deletes it. A class name without the prefix,
+    // or one that could leave the folder, raises error 9.
+    static Filmstrip* GetFilmstripFromDLL(const char* className, XLibraryList* list);
+
+    // Whether the path names a file directly inside an add-on folder of the
+    // type's kind, with that folder's extension.
+    static bool IsAddonModulePath(ELoadType type, const char* dllName);
 
     // The factory export of each load type, indexed by load type.
     static constexpr int cNumLoadTypes = 7;

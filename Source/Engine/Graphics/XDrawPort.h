@@ -14,6 +14,7 @@
 // taken out afterwards. The screen port owns them and the other process-wide
 // tables (palette, inverse colour table, hi-colour table, VGA table).
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Foundation/XTRect.h"
@@ -22,6 +23,10 @@
 #include "Platform/Gdi.h"
 #include "Platform/Memory.h"
 
+class CircleRenderBlock;
+class LineRenderBlock;
+class RenderBlock;
+struct WhiskerRenderBlock;
 class XMemory;
 
 // How XCopyBits combines the source into the destination. Any value other
@@ -72,6 +77,15 @@ constexpr int cShadesPerRamp = 10;
 
 // Circle variants of the ball rasteriser: one exact and seven jittered.
 constexpr int cCircleTableCount = 8;
+// Diameters 1..129 are tabled; every table has 129 * 130 / 2 entries.
+constexpr int cMaxCircleDiameter = 129;
+constexpr int cCircleTableEntries = cMaxCircleDiameter * (cMaxCircleDiameter + 1) / 2;
+
+// The style word of drawn text.
+constexpr int32_t cTextStyleBold = 1;       // weight 700 instead of 400
+constexpr int32_t cTextStyleItalic = 2;
+constexpr int32_t cTextStyleCentered = 8;   // centred horizontally
+constexpr int32_t cTextStyleRight = 16;     // right-aligned (centre wins when both are set)
 
 class XDrawPort : public XAbstractDraw {
 public:
@@ -240,6 +254,113 @@ public:
     // Builds this port's circle offset tables (and the shared tables they
     // derive from). Called by XInitPort when asked.
     void _initCircleLookup();
+
+    // Every table holds the rows of every diameter d = 1..cMaxCircleDiameter
+    // back to back: row j (1..d, row 1 the ball's bottom row on screen) of
+    // diameter d is entry sDiamOffset(d) + j - 1.
+    static int sDiamOffset(int d) { return d * (d - 1) / 2; }
+    // W(d, 1..d): pixels in each row.
+    static const unsigned char* sGetWidthTable(int d);
+    // I_k(d, 1..d): column of each row's first pixel from the box's left.
+    static const signed char* sGetDeltaOffsetTable(int k, int d);
+    // O_k(d, 1..d): byte step to each row's first pixel, from the box-left
+    // pixel of the bottom row for row 1, from the previous row's first pixel
+    // for the others.
+    const int16_t* getOffsetTable(int k, int d) const;
+
+    static void _initStaticCircleLookup();
+    static void _initStaticCircleTables();
+    void _initCircleTable();
+
+    // Buffer offset of column `left` of drawing row top + n - 1 of the box.
+    int32_t _calcInitOffset(const CircleRenderBlock& block, int n) const;
+    // The set-up of every ball fill: diameter, translated colour, address of
+    // the box-left pixel of the bottom row, width and offset tables.
+    void _initCircleStuff(const CircleRenderBlock& block, int& diameter, unsigned char& color,
+        unsigned char*& start, const unsigned char*& widths, const int16_t*& offsets);
+    // The texture window under a ball's box, centred in the texture or moved
+    // by the block's texture position (normalised in place to within a
+    // tile); the row skip is texture row bytes minus port row bytes. Null
+    // when the texture cannot cover the ball, which is then not painted.
+    // The texture's bits are taken: the caller closes them when the result
+    // is not null.
+    const unsigned char* _initTextureDrawing(const CircleRenderBlock& block, int diameter,
+        int32_t& rowSkip) const;
+    // A w by h window centred in a line block's texture, and its row bytes.
+    const unsigned char* _initTextureDrawing(const LineRenderBlock& block, int w, int h,
+        int32_t& rowBytes) const;
+
+    static zqarray<unsigned char, cCircleTableEntries> sCircleWidthMemory;
+    static zqarray<zqvector<signed char>, cCircleTableCount> sCircleDeltaOffsetMemory;
+    static bool sStaticCirclesInited;
+
+    // ---- the ball rasteriser ----
+
+    // Paints one ball; may clamp the block's fuzz, shrink its box and
+    // transform its rotated-cover angle. False when nothing was painted.
+    bool XFillCircleEx(CircleRenderBlock* block);
+    void XFillNormalCircle(const CircleRenderBlock* block);
+    void XFillEmbossCircle(const CircleRenderBlock* block);
+    void XFillOutlineCircle(const CircleRenderBlock* block);
+    bool XFillRotatedCircle(const CircleRenderBlock* block);
+    bool XDrawClipCircle(const CircleRenderBlock& block);
+    void XDrawHackSpecular(const CircleRenderBlock& block);
+    // A square dot of the given size centred on the point.
+    void XFillPixel(const XPoint* center, int size, int colorIndex);
+    // Copies count texels by the texel colour rule; answers the destination
+    // after the last pixel.
+    static unsigned char* CopyTextureSpan(unsigned char* destination, const unsigned char* texture, int count,
+        const RenderBlock& block, bool transparent);
+
+    // ---- the line rasteriser ----
+
+    // A thick line or quadrilateral: flat or textured, with optional side
+    // colours and ragged rows; or handed to the system polygon. Clamps the
+    // block's fuzz to 0..7 and stores it back. Corners are pulled into the
+    // port; a line whose ends coincide (without explicit corners) and a
+    // polygon whose corners are all one point draw nothing.
+    void XDrawLine(LineRenderBlock* block);
+    // A one-pixel line in the colour's low byte, untranslated; nothing when
+    // either end lies outside the port.
+    void XDrawLine(const XPoint& start, const XPoint& end, int color);
+    // A one-pixel whisker whose tip twitches sideways on every sixth frame.
+    void XDrawWhiskerLine(const WhiskerRenderBlock& block);
+    // A dotted quarter ellipse centred on (p1.x, p0.y), from p1 down to p0;
+    // nothing unless p1 lies above p0.
+    void XDrawCurveHack(const XPoint& p0, const XPoint& p1, int color);
+
+    // ---- text ----
+
+    // A new font for a style word and a size code (the caller frees it):
+    // 0: 12-pixel "SmallFonts"; 1: 10-pixel and 2: 15-pixel "MS Sans Serif";
+    // 3: 28-pixel "Times New Roman"; -n: n pixels, "MS Sans Serif" up to 16,
+    // else "Times New Roman". Heights are cell heights. Null for codes above
+    // 3 (undefined) and when no font can be made.
+    static plat::FontHandle GetHFont(int32_t style, int sizeCode);
+    // (0, 0, width, height) of the text as one line in that font. A font that
+    // cannot be made raises error 2 ("CreateFont").
+    XRect GetTextRect(const char* text, int32_t style, int sizeCode);
+    int GetTextW(const char* text, int32_t style, int sizeCode);
+    int GetTextH(const char* text, int32_t style, int sizeCode);
+    int GetTextX(const char* text, int32_t style, int sizeCode) { return GetTextW(text, style, sizeCode); }
+    int GetTextY(const char* text, int32_t style, int sizeCode) { return GetTextH(text, style, sizeCode); }
+    // Draws the text in the rectangle (moved by the origin) in the palette
+    // entries' colours (not translated); a negative background draws none.
+    // With a maximum width, a text too wide is drawn in the small font and,
+    // when needed, cut with "..", 2 pixels lower; `text` (a buffer of
+    // `textSize` bytes) then holds the cut text. Line breaks start new lines;
+    // lines are not wrapped; nothing is drawn outside the rectangle. The
+    // context is left with palette white text and palette black background.
+    void XDrawText(char* text, size_t textSize, const XRect* rect, int textColor, int backColor, int32_t style,
+                   int sizeCode, int maxWidth);
+    // 0 when the text is no wider than maxWidth in *font. Otherwise *font is
+    // freed and replaced by the small font of the style (also put into the
+    // context), and the answer is 2; when the text is still too wide it is
+    // cut to its longest head that fits with ".." after it (".." alone when
+    // no character fits), within the buffer's `textSize` bytes. A buffer
+    // without a terminator gets one in its last byte.
+    static int CutTextToLength(plat::DcHandle dc, plat::FontHandle* font, int32_t style, char* text,
+                               size_t textSize, int maxWidth);
 
     // ---- process-wide state ----
 

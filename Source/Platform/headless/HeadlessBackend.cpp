@@ -1,6 +1,25 @@
 #include "Platform/headless/HeadlessBackend.h"
 
+#include <chrono>
+
+#include "Platform/MessageQueue.h"
+#include "Platform/WindowMessages.h"
+#include "Platform/WindowState.h"
+
 namespace plat {
+
+namespace {
+
+// How long a loop with nothing scheduled waits for another thread to post
+// before it gives up (real time).
+constexpr auto kStallWait = std::chrono::seconds(3);
+
+bool IsMouse(uint32_t message)
+{
+    return message >= msg::MouseFirst && message <= msg::MouseWheel;
+}
+
+} // namespace
 
 bool HeadlessBackend::PeekInput(uint32_t first, uint32_t last, bool remove, InputMessage* out)
 {
@@ -9,8 +28,14 @@ bool HeadlessBackend::PeekInput(uint32_t first, uint32_t last, bool remove, Inpu
             continue;
         if (out != nullptr)
             *out = *it;
-        if (remove)
+        if (remove) {
+            // The pointer is where the mouse message taken last put it.
+            if (IsMouse(it->message)) {
+                m_CursorX = it->x;
+                m_CursorY = it->y;
+            }
             m_Input.erase(it);
+        }
         return true;
     }
     return false;
@@ -21,31 +46,148 @@ void HeadlessBackend::PostInput(const InputMessage& message)
     m_Input.push_back(message);
 }
 
+void HeadlessBackend::PostClick(int32_t x, int32_t y, bool right)
+{
+    InputMessage m;
+    m.x = x;
+    m.y = y;
+    m.message = msg::MouseMove;
+    PostInput(m);
+    m.message = right ? msg::RightButtonDown : msg::LeftButtonDown;
+    PostInput(m);
+    m.message = right ? msg::RightButtonUp : msg::LeftButtonUp;
+    PostInput(m);
+}
+
+void HeadlessBackend::PostKey(int virtualKey)
+{
+    InputMessage m;
+    m.key = uint32_t(virtualKey);
+    m.x = m_CursorX;
+    m.y = m_CursorY;
+    m.message = msg::KeyDown;
+    PostInput(m);
+    m.message = msg::KeyUp;
+    PostInput(m);
+}
+
+void HeadlessBackend::PostClickOn(WindowHandle window, bool right)
+{
+    Rect r;
+    if (!GetWindowScreenRect(window, r))
+        return;
+    // Children and top-level windows alike: the middle of the client area
+    // for a top-level window (below what the layer draws above it).
+    Point inside{0, 0};
+    Rect client;
+    if (GetWindowClientRect(window, client)) {
+        inside = Point{(client.right - client.left) / 2, (client.bottom - client.top) / 2};
+        ClientToScreenPoint(window, inside);
+    } else {
+        inside = Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    PostClick(inside.x, inside.y, right);
+}
+
+void HeadlessBackend::Schedule(const void* key, uint32_t afterMilliseconds, std::function<void()> act)
+{
+    m_Actions.push_back(ScriptedAction{m_Now + afterMilliseconds, key, std::move(act)});
+}
+
+void HeadlessBackend::Cancel(const void* key)
+{
+    for (auto it = m_Actions.begin(); it != m_Actions.end();)
+        it = it->key == key ? m_Actions.erase(it) : it + 1;
+}
+
+bool HeadlessBackend::WaitForEvents(uint32_t timeoutMs)
+{
+    if (!m_Actions.empty()) {
+        ScriptedAction& next = m_Actions.back();
+        if (static_cast<int32_t>(m_Now - next.due) >= 0) {
+            std::function<void()> act = std::move(next.act);
+            m_Actions.pop_back();
+            act();
+            // The loop that waits looks at its state again.
+            PostWindowMessage(nullptr, msg::Null, 0, 0);
+            return true;
+        }
+        const uint32_t untilAction = next.due - m_Now;
+        m_Now += timeoutMs != kWaitForever && timeoutMs < untilAction ? timeoutMs : untilAction;
+        return true;
+    }
+    {
+        std::unique_lock<std::mutex> lock(m_WakeLock);
+        if (m_Woken) {
+            m_Woken = false;
+            return true;
+        }
+        if (timeoutMs == kWaitForever) {
+            // Only another thread can bring something now.
+            if (!m_WakeSignal.wait_for(lock, kStallWait, [this] { return m_Woken; }))
+                return false;
+            m_Woken = false;
+            return true;
+        }
+    }
+    m_Now += timeoutMs;
+    return true;
+}
+
+void HeadlessBackend::WakeEventWait()
+{
+    std::lock_guard<std::mutex> guard(m_WakeLock);
+    m_Woken = true;
+    m_WakeSignal.notify_all();
+}
+
 namespace {
 
 // The answer of a message box's first button.
 int FirstButton(uint32_t style)
 {
     switch (style & mb::TypeMask) {
-    case 2: return 3;           // abort, retry, ignore
-    case 3:
+    case mb::AbortRetryIgnore: return kIdAbort;
+    case mb::YesNoCancel:
     case mb::YesNo: return kIdYes;
-    case 5: return 4;           // retry, cancel
+    case mb::RetryCancel: return kIdRetry;
     default: return kIdOk;
     }
 }
 
+struct BoxScript {
+    HeadlessBackend* backend = nullptr;
+    int answer = 0;
+    uint32_t after = 0;
+    WindowHandle box = nullptr;
+};
+
 } // namespace
 
-int HeadlessBackend::ShowMessageBox(WindowHandle, const char* text, const char* caption, uint32_t style)
+int HeadlessBackend::ShowMessageBox(WindowHandle owner, const char* text, const char* caption, uint32_t style)
 {
-    int answer = FirstButton(style);
+    BoxScript script;
+    script.backend = this;
+    script.answer = FirstButton(style);
     if (!m_BoxAnswers.empty()) {
-        answer = m_BoxAnswers.front();
+        script.answer = m_BoxAnswers.front().first;
+        script.after = m_BoxAnswers.front().second;
         m_BoxAnswers.pop_front();
     }
-    m_BoxLog.push_back(MessageBoxRecord{caption, text, style, answer});
-    return answer;
+    const size_t index = m_BoxLog.size();
+    m_BoxLog.push_back(MessageBoxRecord{caption, text, style, script.answer});
+    const int result = RunMessageBoxWindow(
+        owner, text, caption, style,
+        [](WindowHandle box, void* context) {
+            auto* s = static_cast<BoxScript*>(context);
+            s->box = box;
+            const int answer = s->answer;
+            s->backend->Schedule(box, s->after, [box, answer] { EndModalDialog(box, answer); });
+        },
+        &script);
+    Cancel(script.box);
+    m_BoxLog[index].answer = result;
+    return result;
 }
 
 void HeadlessBackend::RunDialog(const DialogView& view)
@@ -69,6 +211,7 @@ void HeadlessBackend::RunDialog(const DialogView& view)
         if (kind == ControlKind::CheckBox)
             record.checks[id] = IsItemChecked(view.dialog, id);
     }
+    m_OpenDialogRecords[view.dialog] = m_DialogLog.size();
     m_DialogLog.push_back(record);
 
     DialogAnswer answer;
@@ -76,23 +219,78 @@ void HeadlessBackend::RunDialog(const DialogView& view)
         answer = m_DialogAnswers.front();
         m_DialogAnswers.pop_front();
     }
-    for (const auto& [id, checked] : answer.checks)
-        SetItemChecked(view.dialog, id, checked);
-    if (answer.press != 0)
-        SendDialogMessage(view.dialog, msg::Command, static_cast<uintptr_t>(answer.press), 0);
-    else
-        SendDialogMessage(view.dialog, msg::Close, 0, 0);
-    // A handler that did not end the dialog is closed, then given up on.
-    if (!DialogEnded(view.dialog))
-        SendDialogMessage(view.dialog, msg::Close, 0, 0);
-    if (!DialogEnded(view.dialog))
-        EndModalDialog(view.dialog, kIdCancel);
+    WindowHandle dialog = view.dialog;
+    Schedule(dialog, answer.afterMilliseconds, [dialog, answer] {
+        for (const auto& [id, text] : answer.texts)
+            SetDialogItemText(dialog, id, text.c_str());
+        for (const auto& [id, checked] : answer.checks)
+            SetItemChecked(dialog, id, checked);
+        if (answer.press != 0)
+            SendDialogMessage(dialog, msg::Command, static_cast<uintptr_t>(answer.press), 0);
+        else
+            SendDialogMessage(dialog, msg::Close, 0, 0);
+        // A handler that did not end the dialog is closed, then given up on.
+        if (!DialogEnded(dialog))
+            SendDialogMessage(dialog, msg::Close, 0, 0);
+        if (!DialogEnded(dialog))
+            EndModalDialog(dialog, kIdCancel);
+    });
+    RunDialogUntilEnded(dialog);
+    Cancel(dialog);
 }
 
-void HeadlessBackend::DialogFinished(const DialogView&, intptr_t result)
+void HeadlessBackend::DialogFinished(const DialogView& view, intptr_t result)
 {
-    if (!m_DialogLog.empty())
-        m_DialogLog.back().result = result;
+    Cancel(view.dialog);
+    auto it = m_OpenDialogRecords.find(view.dialog);
+    if (it == m_OpenDialogRecords.end())
+        return;
+    if (it->second < m_DialogLog.size())
+        m_DialogLog[it->second].result = result;
+    m_OpenDialogRecords.erase(it);
+}
+
+void HeadlessBackend::ModelessDialogCreated(const DialogView& view)
+{
+    DialogRecord record;
+    record.id = view.id;
+    record.modeless = true;
+    record.title = GetWindowLabel(view.dialog);
+    GetWindowScreenRect(view.dialog, record.window);
+    for (WindowHandle control : DialogControls(view.dialog)) {
+        const int id = GetControlId(control);
+        record.texts[id] = GetWindowLabel(control);
+        if (ControlKindOf(control) == ControlKind::CheckBox)
+            record.checks[id] = IsItemChecked(view.dialog, id);
+    }
+    m_DialogLog.push_back(record);
+}
+
+void HeadlessBackend::MenuTrackingStarted(const MenuView& view)
+{
+    MenuRecord record;
+    record.owner = view.owner;
+    record.menuBar = view.menuBar;
+    const int count = MenuItemCount(view.menu);
+    for (int i = 0; i < count; ++i)
+        record.items.push_back(GetMenuEntryText(view.menu, uint32_t(i), mf::ByPosition));
+    m_MenuLog.push_back(record);
+    int32_t choice = 0;
+    if (!m_MenuChoices.empty()) {
+        choice = m_MenuChoices.front();
+        m_MenuChoices.pop_front();
+    }
+    Schedule(&m_MenuLog, 0, [choice] {
+        if (choice == 0 || !ChooseTrackedMenuItem(choice))
+            EndMenuTracking();
+    });
+}
+
+void HeadlessBackend::MenuTrackingEnded(const MenuView&, int32_t chosen)
+{
+    Cancel(&m_MenuLog);
+    if (!m_MenuLog.empty())
+        m_MenuLog.back().chosen = chosen;
 }
 
 } // namespace plat

@@ -3,8 +3,11 @@
 // stands still until the test steps it, and sleeping steps it; its display is
 // a fixed description; its input is what the test posts.
 
+#include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,11 +16,21 @@
 
 namespace plat {
 
-// How the scripted user answers the next dialog: tick or untick check boxes,
-// then press a button (by control id) or close the dialog.
+// The scripted user acts when the program waits for the user: whenever the
+// queue is empty (no message, no input, no paint, no due timer) the
+// innermost dialog, message box or menu that is up gets its scripted answer,
+// once the stepped clock has reached the answer's time (the clock moves on
+// to the next timer tick or answer, whichever comes first). Timers keep
+// ticking meanwhile, on the stepped clock.
+
+// How the scripted user answers the next modal dialog: after the given
+// time, type texts into controls, tick or untick check boxes, then press a
+// button (by control id) or close the dialog.
 struct DialogAnswer {
     std::map<int, bool> checks;
     int press = 0;        // control id to press; 0 closes the dialog instead
+    uint32_t afterMilliseconds = 0;
+    std::map<int, std::string> texts = {};   // control id to the text typed into it
 };
 
 struct MessageBoxRecord {
@@ -38,6 +51,16 @@ struct DialogRecord {
     Rect window;                        // screen rectangle of the dialog
     std::map<int, Rect> controls;       // control rectangles (client coordinates)
     intptr_t result = 0;
+    bool modeless = false;              // made by CreateModelessDialog (no answer applies)
+};
+
+// A menu the user saw tracked: the items of the menu bar or popup (their
+// texts, separators as ""), and the id chosen (0 none).
+struct MenuRecord {
+    WindowHandle owner = nullptr;
+    bool menuBar = false;
+    std::vector<std::string> items;
+    int32_t chosen = 0;
 };
 
 // One present of a window's surface: the rectangles shown.
@@ -63,6 +86,13 @@ public:
     int ShowMessageBox(WindowHandle owner, const char* text, const char* caption, uint32_t style) override;
     void RunDialog(const DialogView& dialog) override;
     void DialogFinished(const DialogView& dialog, intptr_t result) override;
+    void ModelessDialogCreated(const DialogView& dialog) override;
+    void MenuTrackingStarted(const MenuView& menu) override;
+    void MenuTrackingEnded(const MenuView& menu, int32_t chosen) override;
+    bool WaitForEvents(uint32_t timeoutMs) override;
+    void WakeEventWait() override;
+    void SetPointerVisible(bool visible) override { m_PointerVisible = visible; }
+    bool PointerVisible() const { return m_PointerVisible; }
     bool KeyIsDown(int virtualKey) override { return m_KeysDown.count(virtualKey) != 0; }
     bool HasFocus() override { return m_Focus; }
 
@@ -78,16 +108,30 @@ public:
     void SetWindowsOpen(bool open) { m_WindowsOpen = open; }
 
     // The scripted user. Unscripted message boxes get their first button;
-    // unscripted dialogs are closed.
-    void QueueMessageBoxAnswer(int answer) { m_BoxAnswers.push_back(answer); }
+    // unscripted dialogs are closed; unscripted menus are dismissed.
+    void QueueMessageBoxAnswer(int answer, uint32_t afterMilliseconds = 0)
+    {
+        m_BoxAnswers.push_back(std::make_pair(answer, afterMilliseconds));
+    }
     void QueueDialogAnswer(const DialogAnswer& answer) { m_DialogAnswers.push_back(answer); }
+    // The next menu tracked chooses the item with this id (0: dismisses it).
+    void QueueMenuChoice(int32_t id) { m_MenuChoices.push_back(id); }
     const std::vector<MessageBoxRecord>& MessageBoxLog() const { return m_BoxLog; }
     const std::vector<DialogRecord>& DialogLog() const { return m_DialogLog; }
+    const std::vector<MenuRecord>& MenuLog() const { return m_MenuLog; }
     void ClearLogs()
     {
         m_BoxLog.clear();
         m_DialogLog.clear();
+        m_MenuLog.clear();
     }
+
+    // Input as the user would give it, through the input queue (PostInput):
+    // a click (down and up) at a screen point, a key pressed and released.
+    void PostClick(int32_t x, int32_t y, bool right = false);
+    void PostKey(int virtualKey);
+    // A click at the middle of a control or window.
+    void PostClickOn(WindowHandle window, bool right = false);
 
     void SetMilliseconds(uint32_t now) { m_Now = now; }
     void AdvanceMilliseconds(uint32_t ms) { m_Now += ms; }
@@ -120,10 +164,29 @@ private:
     std::deque<InputMessage> m_Input;
     int32_t m_CursorX = 0;
     int32_t m_CursorY = 0;
-    std::deque<int> m_BoxAnswers;
+    std::deque<std::pair<int, uint32_t>> m_BoxAnswers;
     std::deque<DialogAnswer> m_DialogAnswers;
+    std::deque<int32_t> m_MenuChoices;
     std::vector<MessageBoxRecord> m_BoxLog;
     std::vector<DialogRecord> m_DialogLog;
+    std::vector<MenuRecord> m_MenuLog;
+    std::map<WindowHandle, size_t> m_OpenDialogRecords;
+    bool m_PointerVisible = true;
+
+    // What the scripted user will do, innermost last.
+    struct ScriptedAction {
+        uint32_t due = 0;
+        const void* key = nullptr;
+        std::function<void()> act;
+    };
+    std::vector<ScriptedAction> m_Actions;
+    void Schedule(const void* key, uint32_t afterMilliseconds, std::function<void()> act);
+    void Cancel(const void* key);
+
+    // Wakes from other threads.
+    std::mutex m_WakeLock;
+    std::condition_variable m_WakeSignal;
+    bool m_Woken = false;
     std::set<int> m_KeysDown;
     bool m_Focus = true;
     bool m_WindowsOpen = true;

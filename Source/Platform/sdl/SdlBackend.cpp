@@ -2,12 +2,15 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "Platform/Clock.h"
 #include "Platform/Gdi.h"
 #include "Platform/Input.h"
+#include "Platform/WindowMessages.h"
 
 namespace plat {
 
@@ -17,28 +20,65 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string& error)
         error = SDL_GetError();
         return nullptr;
     }
-    return std::unique_ptr<SdlBackend>(new SdlBackend());
+    // Characters are made from keys by the layer itself (TranslateKeyMessage).
+    SDL_StopTextInput();
+    std::unique_ptr<SdlBackend> backend(new SdlBackend());
+    backend->m_WakeEventType = SDL_RegisterEvents(1);
+    backend->m_LastDisplay = backend->Display();
+    return backend;
 }
 
 SdlBackend::~SdlBackend()
 {
-    for (auto& [handle, window] : m_Windows)
-        SDL_DestroyWindow(window);
+    for (auto& [handle, native] : m_Windows)
+        SDL_DestroyWindow(native.window);
     SDL_Quit();
+}
+
+SdlBackend::Native* SdlBackend::Find(WindowHandle handle)
+{
+    auto it = m_Windows.find(handle);
+    return it != m_Windows.end() ? &it->second : nullptr;
+}
+
+WindowHandle SdlBackend::HandleOf(uint32_t sdlWindowId)
+{
+    SDL_Window* window = SDL_GetWindowFromID(sdlWindowId);
+    for (auto& [handle, native] : m_Windows)
+        if (native.window == window)
+            return handle;
+    return nullptr;
 }
 
 bool SdlBackend::OpenNativeWindow(WindowHandle handle, const char* title)
 {
-    const ScreenSurface* surface = WindowSurface(handle);
-    if (surface == nullptr)
+    NativeWindowFacts facts;
+    if (!GetNativeWindowFacts(handle, facts))
         return false;
-    SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, surface->width,
-                                          surface->height, SDL_WINDOW_SHOWN);
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    switch (facts.kind) {
+    case NativeKind::PopupMenu:
+        flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
+        break;
+    case NativeKind::Dialog: flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR; break;
+    case NativeKind::Popup: flags |= SDL_WINDOW_BORDERLESS; break;
+    case NativeKind::Main:
+        if (!facts.framed)
+            flags |= SDL_WINDOW_BORDERLESS;
+        break;
+    }
+    const int width = std::max(1, facts.rect.right - facts.rect.left);
+    const int height = std::max(1, facts.rect.bottom - facts.rect.top);
+    SDL_Window* window = SDL_CreateWindow(title, facts.rect.left, facts.rect.top, width, height, flags);
     if (window == nullptr)
         return false;
-    m_Windows[handle] = window;
-    const Rect all{0, 0, surface->width, surface->height};
-    Present(handle, &all, 1);
+    Native native;
+    native.window = window;
+    native.shown = facts;
+    native.shown.visible = false;
+    native.recentPlaces.push_back(facts.rect);
+    m_Windows[handle] = native;
+    SyncNativeWindow(handle);
     return true;
 }
 
@@ -47,23 +87,105 @@ void SdlBackend::CloseNativeWindow(WindowHandle handle)
     auto it = m_Windows.find(handle);
     if (it == m_Windows.end())
         return;
-    SDL_DestroyWindow(it->second);
+    SDL_DestroyWindow(it->second.window);
     m_Windows.erase(it);
 }
 
-// Copies the rectangles of our 32-bit surface into the window's own surface
-// (SDL converts when its format differs) and shows just those rectangles.
-void SdlBackend::Present(WindowHandle handle, const Rect* rects, int count)
+bool SdlBackend::RecentlySet(Native& native, int32_t x, int32_t y, int32_t w, int32_t h)
 {
-    auto it = m_Windows.find(handle);
-    ScreenSurface* surface = WindowSurface(handle);
-    if (it == m_Windows.end() || surface == nullptr || rects == nullptr || count <= 0)
+    for (const Rect& r : native.recentPlaces) {
+        const bool placeMatches = x == INT32_MIN || (r.left == x && r.top == y);
+        const bool sizeMatches = w == INT32_MIN || (r.right - r.left == w && r.bottom - r.top == h);
+        if (placeMatches && sizeMatches)
+            return true;
+    }
+    return false;
+}
+
+void SdlBackend::SyncNativeWindow(WindowHandle handle)
+{
+    Native* native = Find(handle);
+    NativeWindowFacts facts;
+    if (native == nullptr || !GetNativeWindowFacts(handle, facts))
         return;
-    SDL_Surface* target = SDL_GetWindowSurface(it->second);
+    NativeWindowFacts& shown = native->shown;
+    SDL_Window* window = native->window;
+    if (facts.title != shown.title)
+        SDL_SetWindowTitle(window, facts.title.c_str());
+    if (facts.framed != shown.framed)
+        SDL_SetWindowBordered(window, facts.framed ? SDL_TRUE : SDL_FALSE);
+    if (facts.topMost != shown.topMost)
+        SDL_SetWindowAlwaysOnTop(window, facts.topMost ? SDL_TRUE : SDL_FALSE);
+    const int width = std::max(1, facts.rect.right - facts.rect.left);
+    const int height = std::max(1, facts.rect.bottom - facts.rect.top);
+    const bool resized = width != shown.rect.right - shown.rect.left || height != shown.rect.bottom - shown.rect.top;
+    const bool moved = facts.rect.left != shown.rect.left || facts.rect.top != shown.rect.top;
+    if (resized || moved) {
+        native->recentPlaces.push_back(Rect{facts.rect.left, facts.rect.top, facts.rect.left + width,
+                                            facts.rect.top + height});
+        if (native->recentPlaces.size() > 8)
+            native->recentPlaces.erase(native->recentPlaces.begin());
+    }
+    if (resized)
+        SDL_SetWindowSize(window, width, height);
+    if (moved)
+        SDL_SetWindowPosition(window, facts.rect.left, facts.rect.top);
+    const bool becameVisible = facts.visible && !shown.visible;
+    if (facts.visible != shown.visible) {
+        if (facts.visible)
+            SDL_ShowWindow(window);
+        else
+            SDL_HideWindow(window);
+    }
+    if (facts.minimized != shown.minimized) {
+        if (facts.minimized)
+            SDL_MinimizeWindow(window);
+        else
+            SDL_RestoreWindow(window);
+    }
+    shown = facts;
+    if (facts.visible && (becameVisible || resized)) {
+        // A new or resized window shows everything the layer has drawn.
+        if (const ScreenSurface* surface = WindowSurface(handle)) {
+            const Rect all{0, 0, surface->width, surface->height};
+            if (surface->width > 0 && surface->height > 0)
+                Blit(handle, *native, *surface, facts.nonClientHeight, &all, 1);
+        }
+        PresentNonClient(handle);
+    }
+}
+
+void SdlBackend::RaiseNativeWindow(WindowHandle handle)
+{
+    if (Native* native = Find(handle))
+        if (native->shown.visible)
+            SDL_RaiseWindow(native->window);
+}
+
+void SdlBackend::CaptureNativePointer(bool capture)
+{
+    SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlBackend::SetPointerVisible(bool visible)
+{
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// Copies rectangles of one of our 32-bit surfaces into the window's own
+// surface `top` pixels down (SDL converts when its format differs) and shows
+// just those rectangles.
+void SdlBackend::Blit(WindowHandle, Native& native, const ScreenSurface& surface, int32_t top, const Rect* rects,
+                      int count)
+{
+    if (rects == nullptr || count <= 0 || surface.width <= 0 || surface.height <= 0)
+        return;
+    SDL_Surface* target = SDL_GetWindowSurface(native.window);
     if (target == nullptr)
         return;
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels.data(), surface->width, surface->height,
-                                                             32, surface->pitch * 4, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(surface.pixels.data()),
+                                                             surface.width, surface.height, 32, surface.pitch * 4,
+                                                             SDL_PIXELFORMAT_RGB888);
     if (source == nullptr)
         return;
     std::vector<SDL_Rect> shown;
@@ -72,13 +194,32 @@ void SdlBackend::Present(WindowHandle handle, const Rect* rects, int count)
         SDL_Rect r{rects[i].left, rects[i].top, rects[i].right - rects[i].left, rects[i].bottom - rects[i].top};
         if (r.w <= 0 || r.h <= 0)
             continue;
-        SDL_Rect d = r;
+        SDL_Rect d{r.x, r.y + top, r.w, r.h};
         if (SDL_BlitSurface(source, &r, target, &d) == 0)
             shown.push_back(d);
     }
     SDL_FreeSurface(source);
     if (!shown.empty())
-        SDL_UpdateWindowSurfaceRects(it->second, shown.data(), int(shown.size()));
+        SDL_UpdateWindowSurfaceRects(native.window, shown.data(), int(shown.size()));
+}
+
+void SdlBackend::Present(WindowHandle handle, const Rect* rects, int count)
+{
+    Native* native = Find(handle);
+    const ScreenSurface* surface = WindowSurface(handle);
+    if (native == nullptr || surface == nullptr || !native->shown.visible)
+        return;
+    Blit(handle, *native, *surface, native->shown.nonClientHeight, rects, count);
+}
+
+void SdlBackend::PresentNonClient(WindowHandle handle)
+{
+    Native* native = Find(handle);
+    const ScreenSurface* strip = NonClientSurface(handle);
+    if (native == nullptr || strip == nullptr || !native->shown.visible)
+        return;
+    const Rect all{0, 0, strip->width, strip->height};
+    Blit(handle, *native, *strip, 0, &all, 1);
 }
 
 uint32_t SdlBackend::Milliseconds()
@@ -113,146 +254,6 @@ DisplayInfo SdlBackend::Display()
         info.workBottom = info.height;
     }
     return info;
-}
-
-namespace {
-
-// The message number an SDL input event stands for; 0 for other events.
-uint32_t MessageOf(const SDL_Event& e)
-{
-    switch (e.type) {
-    case SDL_KEYDOWN: return msg::KeyDown;
-    case SDL_KEYUP: return msg::KeyUp;
-    case SDL_MOUSEMOTION: return msg::MouseMove;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        bool twice = down && e.button.clicks >= 2;
-        if (e.button.button == SDL_BUTTON_LEFT)
-            return twice ? msg::LeftButtonDoubleClick : down ? msg::LeftButtonDown : msg::LeftButtonUp;
-        if (e.button.button == SDL_BUTTON_RIGHT)
-            return twice ? msg::RightButtonDoubleClick : down ? msg::RightButtonDown : msg::RightButtonUp;
-        return twice ? msg::MiddleButtonDoubleClick : down ? msg::MiddleButtonDown : msg::MiddleButtonUp;
-    }
-    default: return 0;
-    }
-}
-
-} // namespace
-
-bool SdlBackend::PeekInput(uint32_t first, uint32_t last, bool remove, InputMessage* out)
-{
-    SDL_PumpEvents();
-    SDL_Event events[64];
-    int n = SDL_PeepEvents(events, 64, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_MOUSEWHEEL);
-    for (int i = 0; i < n; ++i) {
-        uint32_t m = MessageOf(events[i]);
-        if (m == 0 || m < first || m > last)
-            continue;
-        if (out != nullptr) {
-            out->message = m;
-            out->key = 0;
-            if (events[i].type == SDL_KEYDOWN || events[i].type == SDL_KEYUP)
-                out->key = static_cast<uint32_t>(events[i].key.keysym.sym);
-            SDL_GetGlobalMouseState(&out->x, &out->y);
-        }
-        if (remove) {
-            // Take out exactly this event: drain the input events and put
-            // back all but it, in order.
-            SDL_Event all[64];
-            int m2 = SDL_PeepEvents(all, 64, SDL_GETEVENT, SDL_KEYDOWN, SDL_MOUSEWHEEL);
-            int skip = i;
-            for (int j = 0; j < m2; ++j)
-                if (j != skip)
-                    SDL_PushEvent(&all[j]);
-        }
-        return true;
-    }
-    return false;
-}
-
-void SdlBackend::CursorPosition(int32_t& x, int32_t& y)
-{
-    SDL_GetGlobalMouseState(&x, &y);
-}
-
-namespace {
-
-uint32_t IconFlags(uint32_t style)
-{
-    switch (style & mb::IconMask) {
-    case mb::IconStop: return SDL_MESSAGEBOX_ERROR;
-    case mb::IconExclamation: return SDL_MESSAGEBOX_WARNING;
-    default: return SDL_MESSAGEBOX_INFORMATION;
-    }
-}
-
-} // namespace
-
-int SdlBackend::ShowMessageBox(WindowHandle, const char* text, const char* caption, uint32_t style)
-{
-    std::vector<SDL_MessageBoxButtonData> buttons;
-    switch (style & mb::TypeMask) {
-    case mb::OkCancel:
-        buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kIdOk, "OK"},
-                   {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdCancel, "Cancel"}};
-        break;
-    case mb::YesNo:
-        buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kIdYes, "Yes"},
-                   {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdNo, "No"}};
-        break;
-    default:
-        buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdOk, "OK"}};
-        break;
-    }
-    SDL_MessageBoxData data{};
-    data.flags = IconFlags(style);
-    data.title = caption;
-    data.message = text;
-    data.numbuttons = static_cast<int>(buttons.size());
-    data.buttons = buttons.data();
-    int pressed = buttons.back().buttonid;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0)
-        return buttons.back().buttonid;
-    return pressed < 0 ? buttons.back().buttonid : pressed;
-}
-
-// Until the window system draws dialogs itself, a dialog is shown as a
-// message box: its title, its static texts and its visible push buttons.
-// Check boxes cannot be shown this way and stay as the handler set them.
-void SdlBackend::RunDialog(const DialogView& view)
-{
-    std::string message;
-    std::vector<SDL_MessageBoxButtonData> buttons;
-    std::vector<std::string> labels;
-    std::vector<int> ids;
-    for (WindowHandle control : DialogControls(view.dialog)) {
-        ControlKind kind = ControlKindOf(control);
-        if (kind == ControlKind::Static) {
-            if (!message.empty())
-                message += "\n";
-            message += GetWindowLabel(control);
-        } else if ((kind == ControlKind::PushButton || kind == ControlKind::DefPushButton) && IsWindowShown(control)) {
-            labels.push_back(GetWindowLabel(control));
-            ids.push_back(GetControlId(control));
-        }
-    }
-    for (size_t i = 0; i < ids.size(); ++i)
-        buttons.push_back({0, ids[i], labels[i].c_str()});
-    std::string title = GetWindowLabel(view.dialog);
-    SDL_MessageBoxData data{};
-    data.flags = SDL_MESSAGEBOX_INFORMATION;
-    data.title = title.c_str();
-    data.message = message.c_str();
-    data.numbuttons = static_cast<int>(buttons.size());
-    data.buttons = buttons.data();
-    int pressed = -1;
-    if (!buttons.empty() && SDL_ShowMessageBox(&data, &pressed) == 0 && pressed >= 0)
-        SendDialogMessage(view.dialog, msg::Command, static_cast<uintptr_t>(pressed), 0);
-    if (!DialogEnded(view.dialog))
-        SendDialogMessage(view.dialog, msg::Close, 0, 0);
-    if (!DialogEnded(view.dialog))
-        EndModalDialog(view.dialog, kIdCancel);
 }
 
 namespace {
@@ -295,7 +296,232 @@ KeyScancodes ScancodesOf(int virtualKey)
     }
 }
 
+// The virtual-key code of a key; 0 for keys the game has no code for.
+int VirtualKeyOf(SDL_Scancode code)
+{
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
+        return 'A' + (code - SDL_SCANCODE_A);
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
+        return '1' + (code - SDL_SCANCODE_1);
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
+        return 0x70 + (code - SDL_SCANCODE_F1);
+    if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
+        return 0x61 + (code - SDL_SCANCODE_KP_1);
+    switch (code) {
+    case SDL_SCANCODE_0: return '0';
+    case SDL_SCANCODE_KP_0: return 0x60;
+    case SDL_SCANCODE_BACKSPACE: return 0x08;
+    case SDL_SCANCODE_TAB: return 0x09;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return 0x0D;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT: return 0x10;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL: return 0x11;
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT: return 0x12;
+    case SDL_SCANCODE_PAUSE: return 0x13;
+    case SDL_SCANCODE_CAPSLOCK: return 0x14;
+    case SDL_SCANCODE_ESCAPE: return 0x1B;
+    case SDL_SCANCODE_SPACE: return 0x20;
+    case SDL_SCANCODE_PAGEUP: return 0x21;
+    case SDL_SCANCODE_PAGEDOWN: return 0x22;
+    case SDL_SCANCODE_END: return 0x23;
+    case SDL_SCANCODE_HOME: return 0x24;
+    case SDL_SCANCODE_LEFT: return 0x25;
+    case SDL_SCANCODE_UP: return 0x26;
+    case SDL_SCANCODE_RIGHT: return 0x27;
+    case SDL_SCANCODE_DOWN: return 0x28;
+    case SDL_SCANCODE_INSERT: return 0x2D;
+    case SDL_SCANCODE_DELETE: return 0x2E;
+    case SDL_SCANCODE_KP_MULTIPLY: return 0x6A;
+    case SDL_SCANCODE_KP_PLUS: return 0x6B;
+    case SDL_SCANCODE_KP_MINUS: return 0x6D;
+    case SDL_SCANCODE_KP_PERIOD: return 0x6E;
+    case SDL_SCANCODE_KP_DIVIDE: return 0x6F;
+    case SDL_SCANCODE_SEMICOLON: return 0xBA;
+    case SDL_SCANCODE_EQUALS: return 0xBB;
+    case SDL_SCANCODE_COMMA: return 0xBC;
+    case SDL_SCANCODE_MINUS: return 0xBD;
+    case SDL_SCANCODE_PERIOD: return 0xBE;
+    case SDL_SCANCODE_SLASH: return 0xBF;
+    case SDL_SCANCODE_GRAVE: return 0xC0;
+    case SDL_SCANCODE_LEFTBRACKET: return 0xDB;
+    case SDL_SCANCODE_BACKSLASH: return 0xDC;
+    case SDL_SCANCODE_RIGHTBRACKET: return 0xDD;
+    case SDL_SCANCODE_APOSTROPHE: return 0xDE;
+    default: return 0;
+    }
+}
+
+uint32_t ButtonMessage(uint8_t button, bool down)
+{
+    if (button == SDL_BUTTON_LEFT)
+        return down ? msg::LeftButtonDown : msg::LeftButtonUp;
+    if (button == SDL_BUTTON_RIGHT)
+        return down ? msg::RightButtonDown : msg::RightButtonUp;
+    if (button == SDL_BUTTON_MIDDLE)
+        return down ? msg::MiddleButtonDown : msg::MiddleButtonUp;
+    return 0;
+}
+
 } // namespace
+
+void SdlBackend::Translate(const SDL_Event& e)
+{
+    InputMessage in;
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const int key = VirtualKeyOf(e.key.keysym.scancode);
+        if (key == 0)
+            return;
+        in.message = e.type == SDL_KEYDOWN ? msg::KeyDown : msg::KeyUp;
+        in.key = uint32_t(key);
+        SDL_GetGlobalMouseState(&in.x, &in.y);
+        m_Input.push_back(in);
+        return;
+    }
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const bool motion = e.type == SDL_MOUSEMOTION;
+        in.message = motion ? msg::MouseMove : ButtonMessage(e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
+        if (in.message == 0)
+            return;
+        const uint32_t id = motion ? e.motion.windowID : e.button.windowID;
+        Native* native = Find(HandleOf(id));
+        if (native != nullptr) {
+            int wx = 0;
+            int wy = 0;
+            SDL_GetWindowPosition(native->window, &wx, &wy);
+            in.x = wx + (motion ? e.motion.x : e.button.x);
+            in.y = wy + (motion ? e.motion.y : e.button.y);
+        } else {
+            SDL_GetGlobalMouseState(&in.x, &in.y);
+        }
+        m_Input.push_back(in);
+        return;
+    }
+    case SDL_MOUSEWHEEL:
+        in.message = msg::MouseWheel;
+        in.wheel = e.wheel.y * 120 * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1);
+        SDL_GetGlobalMouseState(&in.x, &in.y);
+        m_Input.push_back(in);
+        return;
+    case SDL_WINDOWEVENT: {
+        WindowHandle handle = HandleOf(e.window.windowID);
+        Native* native = Find(handle);
+        if (native == nullptr)
+            return;
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_MOVED:
+            if (!RecentlySet(*native, e.window.data1, e.window.data2, INT32_MIN, 0)) {
+                native->shown.rect.right += e.window.data1 - native->shown.rect.left;
+                native->shown.rect.bottom += e.window.data2 - native->shown.rect.top;
+                native->shown.rect.left = e.window.data1;
+                native->shown.rect.top = e.window.data2;
+                NativeWindowMoved(handle, e.window.data1, e.window.data2);
+            }
+            return;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (!RecentlySet(*native, INT32_MIN, 0, e.window.data1, e.window.data2)) {
+                native->shown.rect.right = native->shown.rect.left + e.window.data1;
+                native->shown.rect.bottom = native->shown.rect.top + e.window.data2;
+                NativeWindowResized(handle, e.window.data1, e.window.data2);
+            }
+            NativeWindowExposed(handle);
+            return;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            native->shown.minimized = true;
+            NativeWindowMinimized(handle, true);
+            return;
+        case SDL_WINDOWEVENT_RESTORED:
+            if (native->shown.minimized) {
+                native->shown.minimized = false;
+                NativeWindowMinimized(handle, false);
+            }
+            return;
+        case SDL_WINDOWEVENT_CLOSE: NativeCloseRequested(handle); return;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: NativeFocusChanged(handle); return;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (SDL_GetKeyboardFocus() == nullptr)
+                NativeFocusChanged(nullptr);
+            return;
+        case SDL_WINDOWEVENT_EXPOSED: NativeWindowExposed(handle); return;
+        default: return;
+        }
+    }
+    case SDL_DISPLAYEVENT: {
+        const DisplayInfo now = Display();
+        const bool size = now.width != m_LastDisplay.width || now.height != m_LastDisplay.height;
+        const bool work = now.workLeft != m_LastDisplay.workLeft || now.workTop != m_LastDisplay.workTop ||
+                          now.workRight != m_LastDisplay.workRight || now.workBottom != m_LastDisplay.workBottom;
+        m_LastDisplay = now;
+        if (size)
+            NativeDisplayChanged();
+        if (work)
+            NativeWorkAreaChanged();
+        return;
+    }
+    default: return;
+    }
+}
+
+void SdlBackend::PumpEvents()
+{
+    if (m_Pumping)
+        return;
+    m_Pumping = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0)
+        Translate(e);
+    m_Pumping = false;
+}
+
+bool SdlBackend::WaitForEvents(uint32_t timeoutMs)
+{
+    const int timeout = timeoutMs == kWaitForever ? -1 : int(std::min<uint32_t>(timeoutMs, INT_MAX));
+    SDL_WaitEventTimeout(nullptr, timeout);
+    return true;
+}
+
+void SdlBackend::WakeEventWait()
+{
+    SDL_Event e{};
+    e.type = m_WakeEventType;
+    SDL_PushEvent(&e);
+}
+
+bool SdlBackend::PeekInput(uint32_t first, uint32_t last, bool remove, InputMessage* out)
+{
+    PumpEvents();
+    for (auto it = m_Input.begin(); it != m_Input.end(); ++it) {
+        if (it->message < first || it->message > last)
+            continue;
+        if (out != nullptr)
+            *out = *it;
+        if (remove)
+            m_Input.erase(it);
+        return true;
+    }
+    return false;
+}
+
+void SdlBackend::CursorPosition(int32_t& x, int32_t& y)
+{
+    SDL_GetGlobalMouseState(&x, &y);
+}
+
+int SdlBackend::ShowMessageBox(WindowHandle owner, const char* text, const char* caption, uint32_t style)
+{
+    return RunMessageBoxWindow(owner, text, caption, style, nullptr, nullptr);
+}
+
+void SdlBackend::RunDialog(const DialogView& view)
+{
+    RunDialogUntilEnded(view.dialog);
+}
 
 bool SdlBackend::KeyIsDown(int virtualKey)
 {

@@ -1,13 +1,21 @@
 #pragma once
-// The backend of the real program, over SDL2.
+// The backend of the real program, over SDL2. Every top-level window of
+// the window system is an SDL window showing the layer's own pixels (the
+// part the layer draws above the client area, then the client surface);
+// SDL's events become input and window notifications (NativeWindows.h).
 
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Platform/Backend.h"
+#include "Platform/NativeWindows.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace plat {
 
@@ -30,12 +38,36 @@ public:
     bool OpenNativeWindow(WindowHandle window, const char* title) override;
     void CloseNativeWindow(WindowHandle window) override;
     void Present(WindowHandle window, const Rect* rects, int count) override;
+    void PresentNonClient(WindowHandle window) override;
+    void SyncNativeWindow(WindowHandle window) override;
+    void RaiseNativeWindow(WindowHandle window) override;
+    void CaptureNativePointer(bool capture) override;
+    void SetPointerVisible(bool visible) override;
+    void PumpEvents() override;
+    bool WaitForEvents(uint32_t timeoutMs) override;
+    void WakeEventWait() override;
 
 private:
     SdlBackend() = default;
 
-    // The SDL window of each open window with a surface.
-    std::map<WindowHandle, SDL_Window*> m_Windows;
+    struct Native {
+        SDL_Window* window = nullptr;
+        NativeWindowFacts shown;            // what SDL was last told
+        std::vector<Rect> recentPlaces;     // positions and sizes we set, whose events come back
+    };
+
+    Native* Find(WindowHandle handle);
+    WindowHandle HandleOf(uint32_t sdlWindowId);
+    void Blit(WindowHandle handle, Native& native, const ScreenSurface& surface, int32_t top, const Rect* rects,
+              int count);
+    void Translate(const SDL_Event& e);
+    bool RecentlySet(Native& native, int32_t x, int32_t y, int32_t w, int32_t h);
+
+    std::map<WindowHandle, Native> m_Windows;
+    std::deque<InputMessage> m_Input;
+    uint32_t m_WakeEventType = 0;
+    bool m_Pumping = false;
+    DisplayInfo m_LastDisplay;
 };
 
 // Creates the SDL backend and makes it current; false (with the reason) when

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "support/BitmapFixture.h"
 #include "Engine/Figure/LinezTestSupport.h"
 #include "support/TestSandbox.h"
 
@@ -25,8 +26,9 @@ class LinezTextureTest : public ::testing::Test {
 protected:
     LinezTextureTest()
     {
-        m_Sandbox.Write("Art/fur.bmp", "bitmap");
-        m_Sandbox.Write("Art/spots.bmp", "bitmap");
+        const PixelFn stripes = [](int x, int y) { return uint8_t(20 + (x + y) % 10); };
+        m_Sandbox.Write("Art/fur.bmp", GamePaletteBitmap(16, 16, stripes));
+        m_Sandbox.Write("Art/spots.bmp", GamePaletteBitmap(8, 8, stripes));
     }
     TestSandbox m_Sandbox{"lnztextures"};
 };

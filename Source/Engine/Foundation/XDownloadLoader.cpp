@@ -1,0 +1,350 @@
+// Loading add-on modules: the check that a module is one of the game's code
+// modules, the catalogue records of its items, and the objects made by its
+// factories.
+
+#include "Foundation/XDownloadLoader.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/DownloadInfo.h"
+#include "Foundation/XApex.h"
+#include "Foundation/XDownload.h"
+#include "Foundation/XLibraryList.h"
+#include "Foundation/XMemory.h"
+#include "Foundation/WarnErr.h"
+#include "Graphics/Filmstrip.h"
+#include "Items/Sprite_Case.h"
+#include "Objects/ToySprite.h"
+#include "Platform/Module.h"
+#include "World/DownloadArea.h"
+
+namespace {
+
+constexpr char cVersionExport[] = "GetDLLVersion";
+constexpr char cLoadInfoExport[] = "GetLoadInfo";
+
+// Texts of the warning about a module that is skipped: "Cubbit Warning",
+// and an empty lead before the error text.
+constexpr int cWarningCaption = 5539;
+constexpr int cWarningProlog = 5540;
+
+constexpr char cSpritePrefix[] = "Sprite_";
+constexpr size_t cSpritePrefixLength = sizeof cSpritePrefix - 1;
+
+struct AddonFolder {
+    ELoadType type;
+    const char* folder;    // with its closing backslash
+    const char* extension; // without the dot
+};
+
+// The add-on folders of each kind. Film strips come from the toy modules.
+constexpr AddonFolder cAddonFolders[] = {
+    {eLoadType_Voda, "\\Resource\\Voda\\", "toy"},
+    {eLoadType_Voda, "\\Resource\\Clothes\\", "clo"},
+    {eLoadType_Filmstrip, "\\Resource\\Voda\\", "toy"},
+    {eLoadType_Filmstrip, "\\Resource\\Clothes\\", "clo"},
+    {eLoadType_Personality, "\\Resource\\Personalities\\", "pers"},
+    {eLoadType_ZedUzozad, "\\Resource\\ZedUzozad\\", "chest"},
+    {eLoadType_Area, "\\Resource\\Area\\", "env"},
+};
+
+bool StartsWithNoCase(const char* text, const char* prefix)
+{
+    for (; *prefix != '\0'; ++text, ++prefix) {
+        char a = *text;
+        char b = *prefix;
+        if (a >= 'A' && a <= 'Z')
+            a = static_cast<char>(a - 'A' + 'a');
+        if (b >= 'A' && b <= 'Z')
+            b = static_cast<char>(b - 'A' + 'a');
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
+// A name that stays inside the folder it is appended to.
+bool IsPlainName(const char* name)
+{
+    return name[0] != '\0' && std::strpbrk(name, "\\/:") == nullptr && std::strstr(name, "..") == nullptr;
+}
+
+// The text after the last dot, or null.
+const char* ExtensionOf(const char* path)
+{
+    const char* dot = std::strrchr(path, '.');
+    return dot != nullptr ? dot + 1 : nullptr;
+}
+
+// Tells the player that a module in an add-on folder was left out, with the
+// error's text and the module's path.
+void WarnSkippedModule(ErrorType code, const char* dllName)
+{
+    const int shown = WarnErr::WarningMessageString(code, dllName, cWarningCaption, cWarningProlog);
+    // A deferred message still needs the error state; it is cleared when
+    // the shell shows it.
+    if (shown != -2)
+        XApex::ClearError();
+}
+
+int32_t ReadI32(const unsigned char* p)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8)
+        | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
+}
+
+int16_t ReadI16(const unsigned char* p)
+{
+    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+}
+
+// A name field of the item table, which need not be terminated.
+void ReadTableName(char* out, const unsigned char* p)
+{
+    std::memcpy(out, p, cItemTableNameSize - 1);
+    out[cItemTableNameSize - 1] = '\0';
+}
+
+// An object that holds a lock on a memory block for a scope.
+class BlockLock {
+public:
+    explicit BlockLock(XMemory& block) : m_Block(block), m_Data(static_cast<const unsigned char*>(block.XLock())) {}
+    ~BlockLock()
+    {
+        if (m_Data != nullptr)
+            m_Block.XUnlock();
+    }
+    BlockLock(const BlockLock&) = delete;
+    BlockLock& operator=(const BlockLock&) = delete;
+    const unsigned char* Data() const { return m_Data; }
+
+private:
+    XMemory& m_Block;
+    const unsigned char* m_Data;
+};
+
+template <class T>
+T* NewOfClass(ELoadType type, const char* dllName, int32_t itemIndex)
+{
+    XDownload* object = XDownload::DLLNew(type, dllName, itemIndex);
+    T* result = dynamic_cast<T*>(object);
+    // An object of another class would be lost to the caller.
+    if (result == nullptr)
+        delete object;
+    return result;
+}
+
+} // namespace
+
+// ---- the module check ----
+
+plat::ModuleHandle CShlGlobals::LoadAndCheckLibrary(const char* path, bool asDataFile, long, long)
+{
+    if (g_ShlGlobals != nullptr)
+        g_ShlGlobals->UpdateInitGasGuage();
+    if (path == nullptr)
+        return nullptr;
+
+    // A full path cut to fit the buffer would name another file.
+    char full[cMaxPath];
+    MakeFullPath(path, full);
+    if (std::strlen(full) >= static_cast<size_t>(cMaxPath) - 1)
+        return nullptr;
+
+    plat::ModuleHandle module = asDataFile ? plat::LoadModuleAsData(full) : plat::LoadModule(full);
+    if (module == nullptr || asDataFile)
+        return module;
+    if (plat::FindModuleEntry(module, cVersionExport) != nullptr)
+        return module;
+    plat::ReleaseModule(module);
+    RaiseEngineError(eErrIncompatibleVersion, path);
+}
+
+// ---- XDownload: add-on modules ----
+
+bool XDownload::IsAddonModulePath(ELoadType type, const char* dllName)
+{
+    if (dllName == nullptr)
+        return false;
+    for (const AddonFolder& entry : cAddonFolders) {
+        if (entry.type != type || !StartsWithNoCase(dllName, entry.folder))
+            continue;
+        const char* name = dllName + std::strlen(entry.folder);
+        const char* extension = ExtensionOf(name);
+        if (IsPlainName(name) && extension != nullptr && SameTextNoCase(extension, entry.extension))
+            return true;
+    }
+    return false;
+}
+
+XDownload* XDownload::DLLNew(ELoadType type, const char* dllName, int32_t itemIndex)
+{
+    const LoadInfo* found = DownloadInfo::FindLoadInfo(type, dllName, itemIndex);
+    if (found == nullptr)
+        return nullptr;
+    // The factory gets a copy: it may add to the catalogues, which moves
+    // their records.
+    const LoadInfo record = *found;
+    if (!IsAddonModulePath(type, record.itsDLLName))
+        return nullptr;
+    if (record.itsLoadType == eLoadType_PetForced)
+        type = eLoadType_PetForced;
+    if (type < 0 || type >= cNumLoadTypes)
+        return nullptr;
+
+    plat::ModuleHandle module = CShlGlobals::LoadAndCheckLibrary(record.itsDLLName, false, -1, -1);
+    if (module == nullptr)
+        return nullptr;
+    void* entry = plat::FindModuleEntry(module, s_ProcName[type]);
+    if (entry == nullptr) {
+        plat::ReleaseModule(module);
+        return nullptr;
+    }
+    // Every object gets a list of its own on one more load of the module.
+    XLibraryList* list = new XLibraryListSmall(module, nullptr);
+    if (type == eLoadType_Filmstrip)
+        return reinterpret_cast<GetFilmstripProc>(entry)(&record, list);
+    return reinterpret_cast<GetSpriteProc>(entry)(&record, list);
+}
+
+ToySprite* XDownload::NewVoda(const char* dllName, int32_t itemIndex)
+{
+    return NewOfClass<ToySprite>(eLoadType_Voda, dllName, itemIndex);
+}
+
+Filmstrip* XDownload::NewFilm(const char* dllName, int32_t itemIndex)
+{
+    return NewOfClass<Filmstrip>(eLoadType_Filmstrip, dllName, itemIndex);
+}
+
+DownloadArea* XDownload::NewArea(const char* dllName, int32_t itemIndex)
+{
+    return NewOfClass<DownloadArea>(eLoadType_Area, dllName, itemIndex);
+}
+
+Sprite_Case* XDownload::NewZedUzozad(const char* dllName, int32_t itemIndex)
+{
+    return NewOfClass<Sprite_Case>(eLoadType_ZedUzozad, dllName, itemIndex);
+}
+
+void XDownload::GetLoadInfoFromDLL(DownloadInfo& catalogue, ELoadType type, const char* dllName)
+{
+    // Only files of the kind's own add-on folder run as code.
+    if (!IsAddonModulePath(type, dllName))
+        return;
+
+    // A library in an add-on folder that is not one of ours is left out;
+    // it must not end the game, at start-up or when it turns up later.
+    plat::ModuleHandle module = nullptr;
+    try {
+        module = CShlGlobals::LoadAndCheckLibrary(dllName, false, -1, -1);
+    } catch (ErrorType code) {
+        if (code != eErrIncompatibleVersion)
+            throw;
+        WarnSkippedModule(eErrIncompatibleVersion, dllName);
+        return;
+    }
+    if (module == nullptr) {
+        WarnSkippedModule(eErrIncompatibleVersion, dllName);
+        return;
+    }
+
+    void* entry = plat::FindModuleEntry(module, cLoadInfoExport);
+    if (entry == nullptr) {
+        plat::ReleaseModule(module);
+        return;
+    }
+    reinterpret_cast<GetLoadInfoProc>(entry)(catalogue, type, dllName, new XLibraryListSmall(module, nullptr));
+}
+
+bool XDownload::GetDefaultLoadInfoFromDLL(DownloadInfo& catalogue, ELoadType type, const char* dllName,
+    XLibraryList* list)
+{
+    if (list == nullptr || dllName == nullptr)
+        return false;
+
+    LoadInfo record(-1, nullptr);
+    record.itsLoadType = type;
+    record.itsItemIndex = 0;
+    if (std::strlen(dllName) >= sizeof record.itsDLLName)
+        return false;
+    SafeStringCopy(record.itsDLLName, dllName, sizeof record.itsDLLName);
+
+    const plat::ModuleHandle module = list->GetInstanceList()[0];
+    plat::LoadModuleString(module, cAddonNameString, record.itsName, sizeof record.itsName);
+    plat::LoadModuleString(module, cAddonBreedNameString, record.itsBreedName, sizeof record.itsBreedName);
+    if (plat::LoadModuleString(module, cAddonVisualBreedNameString, record.itsVisualBreedName,
+            sizeof record.itsVisualBreedName) == 0)
+        SafeStringCopy(record.itsVisualBreedName, record.itsBreedName, sizeof record.itsVisualBreedName);
+
+    XMemory block(list);
+    if (block.XLoadResource(plat::ResName::Number(plat::rt::RcData), cItemTableResource, 0, false) != eErrNone) {
+        WarnSkippedModule(eErrDataCorruption, dllName);
+        return false;
+    }
+    BlockLock lock(block);
+    const unsigned char* table = lock.Data();
+    const int64_t size = block.GetSize();
+    if (table == nullptr || size < cItemTableHeaderSize) {
+        WarnSkippedModule(eErrDataCorruption, dllName);
+        return false;
+    }
+    const int32_t count = ReadI32(table);
+    if (count < 1 || size != cItemTableHeaderSize + int64_t(cItemTableEntrySize) * count) {
+        WarnSkippedModule(eErrDataCorruption, dllName);
+        return false;
+    }
+
+    auto entry = [&](int32_t i) { return table + cItemTableHeaderSize + int64_t(cItemTableEntrySize) * i; };
+    const int16_t firstClass = ReadI16(entry(0) + 64);
+
+    // The same module found twice (or two modules for one class) is taken
+    // once; only the first item is compared.
+    if (catalogue.FindLoadInfo(DownloadInfo::_MatchByClassID(firstClass)) != nullptr)
+        return false;
+
+    if (type == eLoadType_Voda) {
+        const char* extension = ExtensionOf(dllName);
+        const bool clothing = firstClass >= cFirstClothingClassID;
+        if (extension != nullptr
+            && ((SameTextNoCase(extension, "toy") && clothing) || (SameTextNoCase(extension, "clo") && !clothing))) {
+            WarnSkippedModule(eErrIncompatibleVersion, dllName);
+            return false;
+        }
+    }
+
+    record.itsClassID = firstClass;
+    record.itsFlags = static_cast<uint32_t>(ReadI32(entry(0) + 68));
+    catalogue.Append(record);
+    for (int32_t i = 1; i < count; ++i) {
+        char displayName[cItemTableNameSize];
+        ReadTableName(displayName, entry(i) + 32);
+        record.ExtraToyDllItem(displayName, ReadI16(entry(i) + 64), static_cast<uint32_t>(ReadI32(entry(i) + 68)));
+        catalogue.Append(record);
+    }
+    return true;
+}
+
+Filmstrip* XDownload::GetFilmstripFromDLL(const char* className, XLibraryList* list)
+{
+    std::unique_ptr<XLibraryList> owned(list);
+
+    // The item classes are named "Sprite_<name>"; their strips lie in a
+    // folder of that name.
+    if (className == nullptr || std::strncmp(className, cSpritePrefix, cSpritePrefixLength) != 0
+        || !IsPlainName(className + cSpritePrefixLength))
+        RaiseEngineError(eErrDataCorruption, className != nullptr ? className : "");
+    const char* name = className + cSpritePrefixLength;
+    char fileName[cLoadInfoPathSize];
+    const int n = std::snprintf(fileName, sizeof fileName, "%s%s\\%s_Away.flm", "\\Art\\Sprites\\Voda\\", name, name);
+    if (n < 0 || n >= static_cast<int>(sizeof fileName))
+        RaiseEngineError(eErrDataCorruption, className);
+
+    std::unique_ptr<Filmstrip> strip(new Filmstrip(owned.get()));
+    strip->LoadFilmstrip(fileName);
+    strip->FreeLibraryList();
+    return strip.release();
+}

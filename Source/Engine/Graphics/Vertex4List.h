@@ -1,0 +1,114 @@
+#pragma once
+// Scan conversion of the four-cornered polygons of thick lines and figures,
+// and the engine's one line walk.
+//
+// A Vertex4List holds the corners of one quadrilateral. CalcBounds finds its
+// box (widened by the fuzz columns), Normalize moves the corners into box
+// coordinates, and CalcOffsetTable fills the shared span table: for every
+// box row the leftmost and rightmost outline pixel. A ragged outline (fuzz
+// 1 to 7) shifts each row sideways by an amount drawn once per row and fuzz
+// level and kept for the whole run, so the edge stays put from frame to
+// frame.
+//
+// The span table and the fuzz tables are shared statics: one polygon is
+// converted and filled at a time, on the drawing thread.
+
+#include <cstdint>
+
+#include "Foundation/XTRect.h"
+#include "Foundation/zqvector.h"
+
+// The line walk shared by the polygon edges and every line: Bresenham from
+// (x0, y0) to (x1, y1), both ends visited, one point per step of the major
+// axis. x is the major axis only when 2|dx| > 2|dy| (ties step along y).
+// The error starts at -(major / 2). Walking the other way can visit other
+// pixels, so callers keep the direction they mean.
+template <class Visit>
+inline void WalkLine(int x0, int y0, int x1, int y1, Visit&& visit)
+{
+    const int dx = x1 - x0;
+    const int dy = y1 - y0;
+    const int ax = 2 * (dx < 0 ? -dx : dx);
+    const int ay = 2 * (dy < 0 ? -dy : dy);
+    const int sx = dx >= 0 ? 1 : -1;
+    const int sy = dy >= 0 ? 1 : -1;
+    int x = x0;
+    int y = y0;
+    if (ay < ax) {
+        int e = -(ax / 2);
+        for (;;) {
+            e += ay;
+            visit(x, y);
+            if (x == x1)
+                return;
+            if (e >= 0) {
+                y += sy;
+                e -= ax;
+            }
+            x += sx;
+        }
+    } else {
+        int e = -(ay / 2);
+        for (;;) {
+            e += ax;
+            visit(x, y);
+            if (y == y1)
+                return;
+            if (e >= 0) {
+                x += sx;
+                e -= ay;
+            }
+            y += sy;
+        }
+    }
+}
+
+class Vertex4List {
+public:
+    // One row of the span table, in box columns.
+    struct VertexInfo {
+        int32_t left;
+        int32_t right;
+    };
+
+    static constexpr int cMaxFuzz = 7;
+
+    // Corners in outline order (0 to 1 to 2 to 3 and back to 0); the fuzz
+    // is kept within 0 to 7.
+    Vertex4List(const XPoint& p0, const XPoint& p1, const XPoint& p2, const XPoint& p3, int fuzz);
+    Vertex4List(const Vertex4List&) = default;
+    Vertex4List& operator=(const Vertex4List&) = default;
+
+    // Corner 0 to 3; the index is not checked.
+    XPoint& operator[](int index) { return points[index]; }
+    const XPoint* GetList() const { return points; }
+    int GetN() const { return 4; }
+    const XPoint& GetOrigin() const { return origin; }
+    int GetW() const { return width; }
+    int GetH() const { return height; }
+    int GetFuzz() const { return fuzz; }
+
+    // The first span row, the same for every list; valid until the table
+    // next grows.
+    static const VertexInfo* GetTableBase() { return &s_vinfo[0]; }
+
+    // The box of the corners, `fuzz` columns wider and starting fuzz / 2
+    // columns further left. False when all four corners are one point.
+    bool CalcBounds();
+    // Moves the corners into box coordinates.
+    void Normalize();
+    // Fills span rows 0 to height - 1 (corners normalized). The spans stay
+    // valid until the next CalcOffsetTable of any list.
+    void CalcOffsetTable();
+
+    static zqvector<VertexInfo> s_vinfo;
+    // Per fuzz level (1 to 7; 0 unused), the sideways shift of each box row.
+    static zqarray<zqvector<int32_t>, cMaxFuzz + 1> s_fuzzTables;
+
+private:
+    XPoint points[4];
+    XPoint origin;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t fuzz = 0;
+};

@@ -1,0 +1,137 @@
+#pragma once
+// The stage of the main window: composes each frame from a background and
+// the sprites of the current area, and redraws only what changed.
+//
+// Three off-screen ports:
+// - the tile port: the area's background picture repeated a whole number of
+//   times (more than 256 pixels each way unless one picture is larger);
+// - the save port: the background layer, the tiled or solid background plus
+//   the sprites marked draw-dead;
+// - the draw port: the composition, the save port with the moving sprites
+//   over it. It reaches cStageMargin pixels beyond the stage on every side
+//   and draws with its origin at (margin, margin), so stage coordinates down
+//   to -margin address it directly.
+//
+// Each frame DrawSprites gathers the places that changed into two dirt
+// regions (save dirt for the background layer, draw dirt for the window),
+// refreshes the background layer where it changed, refills and redraws the
+// draw port where anything changed, and copies exactly the draw dirt to the
+// screen port. Stage coordinates are those of the shell rectangle: (0, 0) is
+// the top left of the window's client area.
+
+#include <cstdint>
+
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/XTRect.h"
+#include "Foundation/zqvector.h"
+#include "Graphics/XRegion.h"
+
+class Filmstrip;
+class XDrawPort;
+class XSprite;
+class ZuraSprite;
+
+// Room the draw port has beyond the stage on every side.
+constexpr int cStageMargin = 128;
+// Palette index filled where no picture is (the drawing white).
+constexpr int cStageDefaultColor = 244;
+// Background of the pictures DrawPicture makes.
+constexpr int cStagePictureColor = 245;
+
+class XStage {
+public:
+    XStage();
+    // Deletes the draw, save and tile ports, in that order.
+    virtual ~XStage();
+    // Two stages would share and both delete the same ports.
+    XStage(const XStage&) = delete;
+    XStage& operator=(const XStage&) = delete;
+
+    // The stage's rectangle: the screen's, or (0, 0, 1024, 768) on a screen
+    // under 801 x 601.
+    static XRect StageRect();
+
+    // (Re)creates the ports that are asked for and deletes the others; the
+    // whole background layer is rebuilt at the next frame. Port failures
+    // raise the engine's error 2.
+    void InitStage(bool makeSavePort, bool makeDrawPort);
+    // InitStage for the ports that exist (after a change of display mode).
+    void RedoStage();
+    // The whole window is redrawn at the next frame. In full-screen mode the
+    // screen is first copied into the save port, so the desktop becomes the
+    // background.
+    void FillStage(EShlMode mode);
+
+    // Builds the tile port from frame 0 of the strip; the flag has no
+    // effect. A frame 0 without area (or a strip without frames) leaves no
+    // tile port: the stage then fills with its colour.
+    void LoadTilePort(Filmstrip& strip, bool unused);
+    void KillTilePort();
+    // Tiles the rectangle of the target with the tile port.
+    const XRect& CopyTilePort(XDrawPort& target, const XRect& rect);
+    // Copies the save port's pixels of the rectangle to the same place of
+    // the target (solid: fills it with the colour).
+    const XRect& CopySavePort(XDrawPort& target, const XRect& rect);
+    // Refill the background of the save port and of the draw port.
+    const XRect& FillSavePort(const XRect& rect);
+    const XRect& FillDrawPort(const XRect& rect);
+
+    // true: the whole background layer is rebuilt at the next frame; false:
+    // the whole window is redrawn.
+    void SetDirty(bool wholeSavePort);
+    // Adds to the save dirt (savePort true) or the draw dirt.
+    const XRect& SetDirty(const XRect& rect, bool savePort);
+    const XRegion& SetDirty(const XRegion& region, bool savePort);
+
+    int SetColor(int color) { return m_Color = color; }
+    bool SetSolid(bool solid) { return m_Solid = solid; }
+
+    // One frame of the sprites, back to front. Copies to the screen port,
+    // which the caller has opened.
+    void DrawSprites(const zqvector<ZuraSprite*>& sprites);
+    // Draws one sprite into the port where the region touches it, then
+    // cleans it (drawn or not).
+    void Draw(XSprite* sprite, XDrawPort* port, XRegion& dirt);
+
+    // A packed picture (see XCapture.h) of rectangle r: what the screen shows
+    // there (fromScreen), or the sprites drawn whole on colour 245 without
+    // the background. The caller owns it; null when it cannot be made.
+    void* DrawPicture(const zqvector<ZuraSprite*>& sprites, const XRect& rect, const bool& fromScreen);
+
+    // Measures the redraw path with random rectangles: `moving` sprites with
+    // an old and a new place, `still` sprites with one; passes + 1 runs. The
+    // average of the first `passes` runs goes to the debug print.
+    void DrawProfile(int moving, int still, int passes);
+
+    // ---- inspection ----
+
+    XDrawPort* GetTilePort() const { return m_TilePort; }
+    XDrawPort* GetSavePort() const { return m_SavePort; }
+    XDrawPort* GetDrawPort() const { return m_DrawPort; }
+    bool GetSaveAllDirty() const { return m_SaveAllDirty; }
+    bool GetDrawAllDirty() const { return m_DrawAllDirty; }
+    const XRegion& GetSaveDirt() const { return m_SaveDirt; }
+    const XRegion& GetDrawDirt() const { return m_DrawDirt; }
+    const XRegion& GetRefillList() const { return m_RefillList; }
+    int GetColor() const { return m_Color; }
+    bool GetSolid() const { return m_Solid; }
+
+private:
+    void DeletePort(XDrawPort*& port);
+
+    XDrawPort* m_TilePort = nullptr;
+    XDrawPort* m_SavePort = nullptr;
+    XDrawPort* m_DrawPort = nullptr;
+    bool m_SaveAllDirty = true;
+    bool m_DrawAllDirty = true;
+    XRegion m_SaveDirt;
+    XRegion m_DrawDirt;
+    // Working region of a frame: the places whose background is refilled
+    // before sprites are drawn over them. Kept until the next frame.
+    XRegion m_RefillList;
+    int m_Color = cStageDefaultColor;
+    bool m_Solid = false;
+};
+
+// The one stage; made by the world's start-up after the screen port.
+extern XStage* g_Stage;

@@ -1,0 +1,29 @@
+#pragma once
+// The class of toy chests. Stand-in of the toys and items: a sprite that
+// takes over its library list, and the name of the current toy-chest type,
+// which the settings store as "Last Toy Chest Type".
+
+#include "Foundation/LoadInfo.h"
+#include "Objects/ZuraSprite.h"
+
+class Sprite_Case : public ZuraSprite {
+public:
+    Sprite_Case() = default;
+    ~Sprite_Case() override;
+
+    // Takes the list over (the base) and copies the record.
+    void DoInitDownload(const LoadInfo& info, XLibraryList* list) override;
+
+    // Draws nothing yet.
+    void Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass) override;
+
+    // The current toy-chest type's name ("" until one is chosen).
+    static const char* GetCurrentTypeName() { return s_CurrentTypeName; }
+    // Cut to 255 characters; null gives "".
+    static void SetCurrentTypeName(const char* name);
+
+    LoadInfo m_LoadInfo;
+
+private:
+    static char s_CurrentTypeName[cLoadInfoNameSize];
+};

@@ -1,0 +1,8 @@
+#include "Objects/FuzloIcons.h"
+
+bool FuzloIcons::s_Initialised = false;
+
+void FuzloIcons::Init()
+{
+    s_Initialised = true;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The class-icon cache. Stand-in of the interactive objects: Init only marks
+// the cache as set up; the icons arrive with the interactive objects.
+
+class FuzloIcons {
+public:
+    // Empties the cache and loads the default icons (bitmaps 504 and 506 of
+    // the program).
+    static void Init();
+
+    static bool s_Initialised;
+};

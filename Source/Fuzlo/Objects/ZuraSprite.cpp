@@ -1,0 +1,3 @@
+#include "Objects/ZuraSprite.h"
+
+ZuraSprite::~ZuraSprite() = default;

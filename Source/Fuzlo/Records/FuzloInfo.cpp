@@ -1,0 +1,10 @@
+#include "Records/FuzloInfo.h"
+
+zqvector_safe<XTSmartPtr<FuzloInfo*>> FuzloInfo::s_AdoptedPetFuzloInfo;
+zqvector_unsafe<LoadInfo> FuzloInfo::s_AdoptedPetLoadInfo;
+
+FuzloInfo::~FuzloInfo() = default;
+
+void FuzloInfo::LoadAdoptedPets()
+{
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The record of an adopted baby and the tables of adopted babies. Stand-in of
+// the baby records: the tables, the dependent flag and the unborn offspring;
+// reading the adopted-babies folder arrives with the baby records.
+
+#include "Foundation/LoadInfo.h"
+#include "Foundation/XSmartObject.h"
+#include "Foundation/XTSmartPtr.h"
+#include "Foundation/zqvector.h"
+
+class FuzloInfo : public XSmartObject {
+public:
+    FuzloInfo() = default;
+    ~FuzloInfo() override;
+
+    FuzloInfo(const FuzloInfo&) = delete;
+    FuzloInfo& operator=(const FuzloInfo&) = delete;
+
+    // Loads every saved baby of the adopted-babies folder into the tables;
+    // reads the new-day flag of the shell settings. Loads nothing yet: the
+    // tables keep what they hold.
+    static void LoadAdoptedPets();
+
+    bool GetIsDependent() const { return m_IsDependent; }
+    // The unborn offspring this baby carries; null when none.
+    FuzloInfo* GetUnbornOffspring() const { return m_UnbornOffspring; }
+
+    bool m_IsDependent = false;
+    FuzloInfo* m_UnbornOffspring = nullptr; // not owned here
+
+    static zqvector_safe<XTSmartPtr<FuzloInfo*>> s_AdoptedPetFuzloInfo;
+    static zqvector_unsafe<LoadInfo> s_AdoptedPetLoadInfo;
+};

@@ -1,0 +1,3 @@
+#include "World/Oberon.h"
+
+Oberon* g_Oberon = nullptr;

@@ -1,0 +1,131 @@
+// The line rasteriser's hot path: thick lines of a figure's limb size,
+// flat and textured, drawn into an 8-bit port. Throughput is counted in
+// pixels written per second.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "Graphics/RenderBlock.h"
+#include "Graphics/XDrawPort.h"
+#include "Graphics/XTexture.h"
+
+namespace {
+
+constexpr int cWidth = 800;
+constexpr int cHeight = 600;
+constexpr int cTextureSize = 256;
+
+// A 256 x 256 texture held in memory. Its shared copy is never loaded, so
+// it counts as having the transparent index: the per-texel test of the
+// colour rule runs on every pixel (the slower of the textured paths).
+class MemoryTexture : public XTexture {
+public:
+    MemoryTexture() : XTexture(nullptr, "bench texture", cTextureSize, cTextureSize, true, -1)
+    {
+        m_Pixels.resize(size_t(GetRowBytes()) * cTextureSize);
+        for (size_t i = 0; i < m_Pixels.size(); ++i)
+            m_Pixels[i] = static_cast<unsigned char>(10 + (i * 7 + i / 256) % 10);
+    }
+    unsigned char* GetBits() override { return m_Pixels.data(); }
+    void CloseBits() override {}
+
+private:
+    std::vector<unsigned char> m_Pixels;
+};
+
+std::unique_ptr<XDrawPort> MakeBenchPort()
+{
+    auto port = std::make_unique<XDrawPort>();
+    const XRect r(0, 0, cWidth, cHeight);
+    port->XInitPort(&r, 8, false, true, false);
+    std::memset(port->GetBits(), 0, size_t(port->GetByteSize()));
+    return port;
+}
+
+// A fan of limb-sized lines (thickness 24 to 40, about 180 pixels long) at
+// angles all round, as a large figure's arms and legs are drawn.
+std::vector<LineRenderBlock> LimbLines(XTexture* texture, int offset)
+{
+    std::vector<LineRenderBlock> lines;
+    for (int i = 0; i < 16; ++i) {
+        const double angle = i * 0.3927;
+        LineRenderBlock b;
+        b.itsStart = XPoint(400, 300);
+        b.itsEnd = XPoint(400 + int(std::lround(180 * std::cos(angle))), 300 + int(std::lround(180 * std::sin(angle))));
+        b.itsStartWidth = 40;
+        b.itsEndWidth = 24;
+        b.itsColor = 50;
+        b.itsOutlineMode = -1;
+        b.itsTexture = texture;
+        b.itsTextureOffset = offset;
+        lines.push_back(b);
+    }
+    return lines;
+}
+
+// Pixels the lines cover: each drawn alone in a flat colour on a clear port.
+int64_t CoveredPixels(std::vector<LineRenderBlock> lines)
+{
+    int64_t total = 0;
+    for (LineRenderBlock& b : lines) {
+        auto port = MakeBenchPort();
+        b.itsTexture = nullptr;
+        port->XDrawLine(&b);
+        const unsigned char* bits = port->GetBits();
+        for (int32_t i = 0; i < port->GetByteSize(); ++i)
+            total += bits[i] != 0;
+    }
+    return total;
+}
+
+void RunLines(benchmark::State& state, XTexture* texture, int offset, int fuzz = 0)
+{
+    for (int i = 0; i < 256; ++i)
+        XDrawPort::sColorIndexTranslateTable[i] = static_cast<unsigned char>(i);
+    auto port = MakeBenchPort();
+    std::vector<LineRenderBlock> lines = LimbLines(texture, offset);
+    for (LineRenderBlock& b : lines)
+        b.itsFuzz = fuzz;
+    const int64_t pixels = CoveredPixels(lines);
+    for (auto _ : state) {
+        for (LineRenderBlock& b : lines)
+            port->XDrawLine(&b);
+        benchmark::DoNotOptimize(port->GetBits());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * pixels);
+    state.counters["pixels/s"] = benchmark::Counter(double(state.iterations() * pixels), benchmark::Counter::kIsRate);
+}
+
+void BM_ThickLineFlat(benchmark::State& state)
+{
+    RunLines(state, nullptr, 0);
+}
+BENCHMARK(BM_ThickLineFlat);
+
+void BM_ThickLineTextured(benchmark::State& state)
+{
+    MemoryTexture texture;
+    RunLines(state, &texture, 20);
+}
+BENCHMARK(BM_ThickLineTextured);
+
+void BM_ThickLineTexturedNoOffset(benchmark::State& state)
+{
+    MemoryTexture texture;
+    RunLines(state, &texture, 0);
+}
+BENCHMARK(BM_ThickLineTexturedNoOffset);
+
+void BM_ThickLineRagged(benchmark::State& state)
+{
+    MemoryTexture texture;
+    RunLines(state, &texture, 20, 5);
+}
+BENCHMARK(BM_ThickLineRagged);
+
+} // namespace

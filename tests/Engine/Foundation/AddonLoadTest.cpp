@@ -1,0 +1,421 @@
+// Add-on modules loaded for real: fixture modules (see fixtures/CMakeLists.txt)
+// are copied into the add-on folders of a temporary program folder, scanned
+// into the catalogues and asked for their objects.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/DownloadInfo.h"
+#include "Foundation/XApex.h"
+#include "Foundation/XDownload.h"
+#include "Foundation/XLibraryList.h"
+#include "Graphics/Filmstrip.h"
+#include "Items/Sprite_Case.h"
+#include "Objects/ToySprite.h"
+#include "Platform/Backend.h"
+#include "Platform/Module.h"
+#include "Platform/headless/HeadlessBackend.h"
+#include "World/DownloadArea.h"
+#include "support/TestSandbox.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path cAddonDir = fs::path(CUBBIT_FIXTURE_MODULE_DIR) / "addons";
+
+constexpr char cAlpha[] = "\\Resource\\Voda\\Alpha.toy";
+
+class AddonLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        backend = &plat::InstallHeadlessBackend();
+        ClearCatalogues();
+        XLibraryList::s_DLLsToFree.RemoveAll();
+        NewGlobals(plat::ProgramModule());
+    }
+
+    void TearDown() override
+    {
+        ClearCatalogues();
+        DeleteGlobals();
+        // Every object of the modules is gone by now.
+        XLibraryList::s_FreeDLLs();
+        // The queue's storage is left as other suites expect to find it.
+        XLibraryList::s_DLLsToFree.Compact();
+        XApex::ClearError();
+        plat::InstallHeadlessBackend();
+    }
+
+    static void ClearCatalogues()
+    {
+        DownloadInfo::GetToyInfo().RemoveAll();
+        DownloadInfo::GetPersonalityInfo().RemoveAll();
+        DownloadInfo::GetZedUzozadInfo().RemoveAll();
+        DownloadInfo::GetAreaInfo().RemoveAll();
+    }
+
+    // Copies a fixture module into "<program>\Resource\<folder>\<as>".
+    void Install(const char* fixture, const char* folder, const char* as = nullptr) const
+    {
+        const fs::path dir = sandbox.Program() / "Resource" / folder;
+        fs::create_directories(dir);
+        fs::copy_file(cAddonDir / fixture, dir / (as != nullptr ? as : fixture), fs::copy_options::overwrite_existing);
+    }
+
+    void InstallEverything() const
+    {
+        Install("Alpha.toy", "Voda");
+        Install("Beta.toy", "Voda");
+        Install("Gamma.clo", "Clothes");
+        for (const char* p : {"Calm.pers", "Brisk.pers", "Other.pers"})
+            Install(p, "Personalities");
+        Install("Wood.chest", "ZedUzozad");
+        Install("Iron.chest", "ZedUzozad");
+        Install("Kitchen.env", "Area");
+        Install("Attic.env", "Area");
+    }
+
+    // Module loads are counted by the start-up gauge.
+    int32_t LoadsCounted() const { return g_ShlGlobals->m_gaugeCount; }
+
+    static std::vector<int16_t> ClassIDs(const DownloadInfo& catalogue)
+    {
+        std::vector<int16_t> ids;
+        for (int32_t i = 0; i < catalogue.GetSize(); ++i)
+            ids.push_back(catalogue[i].itsClassID);
+        return ids;
+    }
+
+    static std::vector<std::string> Names(const DownloadInfo& catalogue)
+    {
+        std::vector<std::string> names;
+        for (int32_t i = 0; i < catalogue.GetSize(); ++i)
+            names.push_back(catalogue[i].itsName);
+        return names;
+    }
+
+    const LoadInfo* ToyRecord(int16_t classID) const
+    {
+        return DownloadInfo::FindClassLoadInfo(eLoadType_Voda, classID);
+    }
+
+    TestSandbox sandbox{"addons"};
+    plat::HeadlessBackend* backend = nullptr;
+};
+
+TEST_F(AddonLoadTest, LoadAllFillsAndSortsTheCatalogues)
+{
+    InstallEverything();
+    DownloadInfo::LoadAll();
+
+    const DownloadInfo& toys = DownloadInfo::GetToyInfo();
+    EXPECT_EQ(ClassIDs(toys), (std::vector<int16_t>{15000, 10021, 10020, 10011, 10010}));
+    EXPECT_EQ(toys.GetCapacity(), toys.GetSize());
+    EXPECT_EQ(ClassIDs(DownloadInfo::GetZedUzozadInfo()), (std::vector<int16_t>{20005, 20000}));
+    EXPECT_EQ(Names(DownloadInfo::GetAreaInfo()), (std::vector<std::string>{"attic", "Kitchen"}));
+    EXPECT_EQ(Names(DownloadInfo::GetPersonalityInfo()), (std::vector<std::string>{"Brisk", "Calm", "Other"}));
+    EXPECT_TRUE(backend->MessageBoxLog().empty());
+
+    const LoadInfo* ball = ToyRecord(10010);
+    ASSERT_NE(ball, nullptr);
+    EXPECT_STREQ(ball->itsName, "Alpha Ball");
+    EXPECT_STREQ(ball->itsBreedName, "AlphaBall");
+    EXPECT_STREQ(ball->GetVisualBreedName(), "Alpha Ball Deluxe");
+    EXPECT_STREQ(ball->itsDLLName, cAlpha);
+    EXPECT_EQ(ball->itsItemIndex, 0);
+    EXPECT_EQ(ball->itsLoadType, eLoadType_Voda);
+    EXPECT_EQ(ball->itsFlags, 0u);
+
+    const LoadInfo* cube = ToyRecord(10011);
+    ASSERT_NE(cube, nullptr);
+    EXPECT_STREQ(cube->itsName, "Alpha Cube");
+    EXPECT_STREQ(cube->itsBreedName, "Alpha Cube");
+    EXPECT_STREQ(cube->GetVisualBreedName(), "Alpha Cube");
+    EXPECT_EQ(cube->itsItemIndex, 1);
+    EXPECT_TRUE(cube->IsOtherBreed());
+
+    // Without string 1004 the breed name is shown; a display name that
+    // fills its 32-byte field keeps 31 characters.
+    EXPECT_STREQ(ToyRecord(10020)->GetVisualBreedName(), "BetaKite");
+    EXPECT_STREQ(ToyRecord(10021)->itsName, "Beta Drum With A Long Name Here");
+    EXPECT_STREQ(ToyRecord(15000)->itsDLLName, "\\Resource\\Clothes\\Gamma.clo");
+
+    const LoadInfo* kitchen = DownloadInfo::FindClassLoadInfo(eLoadType_Area, 5000);
+    ASSERT_NE(kitchen, nullptr);
+    EXPECT_EQ(kitchen->itsFlags, cLoadInfoFlag_AreaNeeded);
+}
+
+TEST_F(AddonLoadTest, MalformedItemTablesAndWrongFirstClassesAreRefused)
+{
+    struct Case {
+        const char* fixture;
+        const char* folder;
+        const char* as;
+    };
+    const Case cases[] = {
+        {"Short.toy", "Voda", nullptr},     // 147 bytes for 2 items
+        {"Long.toy", "Voda", nullptr},      // 149 bytes for 2 items
+        {"Empty.toy", "Voda", nullptr},     // count 0
+        {"Gamma.clo", "Voda", "Gamma.toy"}, // clothing 15000 as a toy
+        {"Gamma.clo", "Voda", "GAMMA.TOY"},
+        {"Beta.toy", "Clothes", "Beta.clo"}, // toy 10020 as clothing
+        {"Beta.toy", "Clothes", "Beta.CLO"},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.as != nullptr ? c.as : c.fixture;
+        SCOPED_TRACE(name);
+        fs::remove_all(sandbox.Program() / "Resource");
+        Install(c.fixture, c.folder, c.as);
+        backend->ClearLogs();
+        DownloadInfo::LoadAll();
+        EXPECT_EQ(DownloadInfo::GetToyInfo().GetSize(), 0);
+        ASSERT_EQ(backend->MessageBoxLog().size(), 1u);
+        EXPECT_NE(backend->MessageBoxLog()[0].text.find(name), std::string::npos);
+        EXPECT_EQ(XApex::theirError, eErrNone);
+        DownloadInfo::GetToyInfo().RemoveAll();
+    }
+}
+
+TEST_F(AddonLoadTest, AFirstClassAlreadyCataloguedIsTakenOnce)
+{
+    Install("Alpha.toy", "Voda");
+    Install("Alpha.toy", "Voda", "Alpha2.toy");
+    DownloadInfo::LoadAll();
+    EXPECT_EQ(ClassIDs(DownloadInfo::GetToyInfo()), (std::vector<int16_t>{10011, 10010}));
+}
+
+TEST_F(AddonLoadTest, StrayLibrariesAreSkippedAndTheRestLoad)
+{
+    Install("Stray.so", "Voda", "Stray.toy");
+    Install("Beta.toy", "Voda");
+    sandbox.Write("Resource/Voda/Junk.toy", "not a module at all");
+    Install("Kitchen.env", "Area");
+
+    ASSERT_NO_THROW(DownloadInfo::LoadAll());
+    EXPECT_EQ(ClassIDs(DownloadInfo::GetToyInfo()), (std::vector<int16_t>{10021, 10020}));
+    EXPECT_EQ(DownloadInfo::GetAreaInfo().GetSize(), 1);
+    ASSERT_EQ(backend->MessageBoxLog().size(), 2u);
+    std::string texts = backend->MessageBoxLog()[0].text + backend->MessageBoxLog()[1].text;
+    EXPECT_NE(texts.find("Stray.toy"), std::string::npos);
+    EXPECT_NE(texts.find("Junk.toy"), std::string::npos);
+    EXPECT_EQ(XApex::theirError, eErrNone);
+
+    // A module that turns up later, as the folder watchers report it.
+    DownloadInfo& toys = DownloadInfo::GetToyInfo();
+    ASSERT_NO_THROW(XDownload::GetLoadInfoFromDLL(toys, eLoadType_Voda, "\\Resource\\Voda\\Stray.toy"));
+    EXPECT_EQ(toys.GetSize(), 2);
+
+    // Asked directly, the check still raises its error.
+    try {
+        CShlGlobals::LoadAndCheckLibrary("\\Resource\\Voda\\Stray.toy", false, -1, -1);
+        ADD_FAILURE();
+    } catch (ErrorType code) {
+        EXPECT_EQ(code, eErrIncompatibleVersion);
+        EXPECT_STREQ(XApex::theirErrorParamString1, "\\Resource\\Voda\\Stray.toy");
+    }
+}
+
+TEST_F(AddonLoadTest, ModuleNamesTooLongForARecordAreSkipped)
+{
+    // "\Resource\Voda\" takes 15 of the record's 259 characters.
+    const std::string fits = std::string(244 - 4, 'f') + ".toy";
+    const std::string tooLong = std::string(245 - 4, 'g') + ".toy";
+    Install("Alpha.toy", "Voda", fits.c_str());
+    Install("Beta.toy", "Voda", tooLong.c_str());
+    DownloadInfo::LoadAll();
+    const DownloadInfo& toys = DownloadInfo::GetToyInfo();
+    EXPECT_EQ(ClassIDs(toys), (std::vector<int16_t>{10011, 10010}));
+    EXPECT_EQ(std::strlen(toys[0].itsDLLName), size_t(cLoadInfoPathSize - 1));
+}
+
+TEST_F(AddonLoadTest, ModulesRunOnlyFromTheFolderOfTheirKind)
+{
+    Install("Kitchen.env", "Area");
+    Install("Alpha.toy", "Area", "Alpha.toy");
+    Install("Alpha.toy", "Voda");
+    g_ShlGlobals->BeginInitGasGuage();
+
+    const char* outside[] = {
+        "\\Resource\\Area\\Kitchen.env",      // a room module as a toy
+        "\\Resource\\Area\\Alpha.toy",        // a toy in the rooms' folder
+        "\\Resource\\Voda\\..\\Area\\Kitchen.toy",
+        "\\Resource\\Voda\\Sub\\Alpha.toy",
+        "\\Resource\\Voda\\Alpha.env",
+        "\\Resource\\Voda\\",
+        "Resource\\Voda\\Alpha.toy",
+        "/tmp/Alpha.toy",
+    };
+    DownloadInfo& toys = DownloadInfo::GetToyInfo();
+    for (const char* path : outside) {
+        XDownload::GetLoadInfoFromDLL(toys, eLoadType_Voda, path);
+        EXPECT_EQ(toys.GetSize(), 0) << path;
+    }
+
+    // A record that names a module outside its folder creates nothing.
+    LoadInfo planted(-1, "Planted");
+    planted.itsClassID = 5000;
+    planted.itsLoadType = eLoadType_Voda;
+    planted.itsItemIndex = 0;
+    std::strcpy(planted.itsDLLName, "\\Resource\\Area\\Kitchen.env");
+    toys.Append(planted);
+    EXPECT_EQ(XDownload::DLLNew(eLoadType_Voda, "\\Resource\\Area\\Kitchen.env", 0), nullptr);
+    EXPECT_EQ(LoadsCounted(), 0);
+    EXPECT_TRUE(backend->MessageBoxLog().empty());
+
+    XDownload::GetLoadInfoFromDLL(toys, eLoadType_Voda, "\\RESOURCE\\voda\\ALPHA.Toy");
+    EXPECT_EQ(toys.GetSize(), 3);
+    EXPECT_EQ(LoadsCounted(), 2); // the module and its item table
+}
+
+TEST_F(AddonLoadTest, DLLNewGivesAnObjectThatOwnsItsModule)
+{
+    Install("Alpha.toy", "Voda");
+    DownloadInfo::LoadAll();
+
+    XDownload* object = XDownload::DLLNew(eLoadType_Voda, "\\resource\\VODA\\alpha.toy", 1);
+    ASSERT_NE(object, nullptr);
+    auto* toy = dynamic_cast<ToySprite*>(object);
+    ASSERT_NE(toy, nullptr);
+    EXPECT_EQ(toy->m_LoadInfo.itsItemIndex, 1);
+    EXPECT_STREQ(toy->m_LoadInfo.itsName, "Alpha Cube");
+
+    ASSERT_NE(object->GetLibraryListSmall(), nullptr);
+    const plat::ModuleHandle module = object->GetInstanceList()[0];
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(object->GetInstanceList()[1], nullptr);
+    char tag[16];
+    EXPECT_STREQ(object->GetResourceTag(tag, sizeof tag), "Alph");
+
+    // A second object holds the module through a list of its own.
+    ToySprite* second = XDownload::NewVoda(cAlpha, 0);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second->GetLibraryList(), object->GetLibraryList());
+    EXPECT_EQ(second->GetInstanceList()[0], module);
+
+    const int32_t queued = XLibraryList::s_DLLsToFree.GetSize();
+    delete object;
+    ASSERT_EQ(XLibraryList::s_DLLsToFree.GetSize(), queued + 1);
+    EXPECT_EQ(XLibraryList::s_DLLsToFree[queued], module);
+    delete second;
+    EXPECT_EQ(XLibraryList::s_DLLsToFree.GetSize(), queued + 2);
+}
+
+TEST_F(AddonLoadTest, DLLNewOfAnUncataloguedItemLoadsNothing)
+{
+    Install("Alpha.toy", "Voda");
+    DownloadInfo::LoadAll();
+    g_ShlGlobals->BeginInitGasGuage();
+
+    EXPECT_EQ(XDownload::DLLNew(eLoadType_Voda, cAlpha, 2), nullptr);
+    EXPECT_EQ(XDownload::DLLNew(eLoadType_Area, cAlpha, 0), nullptr);
+    EXPECT_EQ(XDownload::DLLNew(eLoadType_Voda, "\\Resource\\Voda\\Other.toy", 0), nullptr);
+    EXPECT_EQ(LoadsCounted(), 0);
+}
+
+TEST_F(AddonLoadTest, CreatorsGiveTheClassOfTheirKind)
+{
+    InstallEverything();
+    DownloadInfo::LoadAll();
+
+    std::unique_ptr<DownloadArea> kitchen(XDownload::NewArea("\\Resource\\Area\\Kitchen.env", 0));
+    ASSERT_NE(kitchen, nullptr);
+    EXPECT_TRUE(kitchen->GetIsNeeded());
+    std::unique_ptr<DownloadArea> attic(XDownload::NewArea("\\Resource\\Area\\Attic.env", 0));
+    ASSERT_NE(attic, nullptr);
+    EXPECT_FALSE(attic->GetIsNeeded());
+
+    std::unique_ptr<Sprite_Case> chest(XDownload::NewZedUzozad("\\Resource\\ZedUzozad\\Iron.chest", 0));
+    ASSERT_NE(chest, nullptr);
+    EXPECT_EQ(chest->m_LoadInfo.itsClassID, 20005);
+
+    const LoadInfo calm = *DownloadInfo::FindClassLoadInfo(eLoadType_Personality, 1);
+    std::unique_ptr<XDownload> personality(XDownload::DLLNew(eLoadType_Personality, calm.itsDLLName, 0));
+    EXPECT_NE(personality, nullptr);
+    EXPECT_EQ(XDownload::NewVoda(calm.itsDLLName, 0), nullptr);
+
+    // A room record whose module makes a toy chest: the object is not a
+    // room, so it is deleted, which queues its module.
+    LoadInfo odd = *DownloadInfo::FindClassLoadInfo(eLoadType_Area, 5000);
+    odd.itsLoadType = eLoadType_ZedUzozad;
+    odd.itsItemIndex = 7;
+    DownloadInfo::GetAreaInfo().Append(odd);
+    const int32_t queued = XLibraryList::s_DLLsToFree.GetSize();
+    EXPECT_EQ(XDownload::NewArea(odd.itsDLLName, 7), nullptr);
+    EXPECT_EQ(XLibraryList::s_DLLsToFree.GetSize(), queued + 1);
+}
+
+// A film strip of one 4 x 2 frame in the sandbox.
+void WriteAwayStrip(const TestSandbox& sandbox, const std::string& name)
+{
+    std::string header(12 + 40, '\0');
+    auto put16 = [&](size_t at, int v) {
+        header[at] = static_cast<char>(v & 0xFF);
+        header[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+    };
+    put16(0, 101);
+    put16(4, 1);
+    put16(6, 4);
+    put16(8, 2);
+    put16(12 + 4, 4); // bounds: 0, 0, 4, 2
+    put16(12 + 6, 2);
+    put16(12 + 12, 4); // placement: 0, 0, 4, 2
+    put16(12 + 14, 2);
+    std::memcpy(&header[12 + 16], "Away", 4);
+    header[12 + 32] = 5; // ends a group
+    const std::string folder = "Art/Sprites/Voda/" + name + "/";
+    sandbox.Write(folder + name + "_Away.flh", header);
+    sandbox.Write(folder + name + "_Away.flm", std::string(8, '\x0A'));
+}
+
+TEST_F(AddonLoadTest, FilmstripsComeFromTheToyClassFolder)
+{
+    Install("Alpha.toy", "Voda");
+    DownloadInfo::LoadAll();
+    WriteAwayStrip(sandbox, "FixtureBall");
+
+    const int32_t queued = XLibraryList::s_DLLsToFree.GetSize();
+    std::unique_ptr<Filmstrip> strip(XDownload::NewFilm(cAlpha, 0));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->GetFilmstripLoaded());
+    EXPECT_EQ(strip->GetNumFrames(), 1);
+    // The strip keeps its bytes, not the module: the list is gone.
+    EXPECT_EQ(strip->GetLibraryList(), nullptr);
+    EXPECT_EQ(XLibraryList::s_DLLsToFree.GetSize(), queued + 1);
+}
+
+TEST_F(AddonLoadTest, FilmstripClassNamesMustBeSpriteNamesInsideTheFolder)
+{
+    WriteAwayStrip(sandbox, "Cracker_X1");
+    Install("Alpha.toy", "Voda");
+    const plat::ModuleHandle module = CShlGlobals::LoadAndCheckLibrary(cAlpha, true, -1, -1);
+    ASSERT_NE(module, nullptr);
+
+    std::unique_ptr<Filmstrip> strip(
+        XDownload::GetFilmstripFromDLL("Sprite_Cracker_X1", new XLibraryListSmall(plat::ProgramModule(), nullptr)));
+    EXPECT_EQ(strip->GetNumFrames(), 1);
+
+    const std::string tooLong = "Sprite_" + std::string(200, 'x');
+    for (const std::string& name : {std::string("Cracker_X1"), std::string("Sprite"), std::string("Sprite_"),
+             std::string("Sprite_..\\..\\x"), std::string("Sprite_a/b"), tooLong}) {
+        XLibraryList::s_DLLsToFree.RemoveAll();
+        try {
+            XDownload::GetFilmstripFromDLL(name.c_str(), new XLibraryListSmall(module, nullptr));
+            ADD_FAILURE() << name;
+        } catch (ErrorType code) {
+            EXPECT_EQ(code, eErrDataCorruption) << name;
+        }
+        // The list was taken over and deleted all the same.
+        ASSERT_EQ(XLibraryList::s_DLLsToFree.GetSize(), 1) << name;
+        EXPECT_EQ(XLibraryList::s_DLLsToFree[0], module);
+    }
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+// The film strip writer: descriptions drawn, trimmed and written, read back
+// by the engine; BMP frames; mistakes in descriptions; the starter strips.
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "FilmstripTestSupport.h"
+
+namespace {
+
+namespace fmt = filmstrip_format;
+using filmstrip_tool::ParseDescription;
+
+const std::filesystem::path cStarterStrips = std::filesystem::path(__FILE__).parent_path() / "../../../content/filmstrips";
+
+class FilmstripWriterTest : public FilmstripTest {};
+
+TEST_F(FilmstripWriterTest, DescriptionIsDrawnTrimmedAndReadBackByTheEngine)
+{
+    const std::string text = R"(
+# two groups; the third frame repeats the first
+canvas 32 24
+color red 64
+group Spin
+frame
+  rect 4 5 10 8 red     # 6 x 3
+end
+frame
+  disc 16 12 3 30
+end
+frame
+  rect 4 5 10 8 64
+end
+group Rest
+frame
+  fill 7
+end
+)";
+    const filmstrip_tool::Strip strip = ParseDescription(text, sandbox.Program());
+    WriteStrip("Art/W/W.flm", strip);
+    Filmstrip s;
+    s.LoadFilmstrip("\\Art\\W\\W.flm");
+    ASSERT_EQ(s.GetNumFrames(), 4);
+    EXPECT_EQ(s.GetBounds(0), XRect(4, 5, 10, 8));
+    EXPECT_EQ(s.GetBounds(1), XRect(13, 9, 19, 15));
+    EXPECT_EQ(s.GetBounds(3), XRect(0, 0, 32, 24));
+    EXPECT_EQ(s.GetPlacementBounds(2), XRect(0, 0, 32, 24));
+    EXPECT_EQ(s.GetMaxBounds(), XRect(0, 0, 32, 24));
+    EXPECT_EQ(s.GetCommentIndex("Spin"), 0);
+    EXPECT_EQ(s.GetCommentCount("Spin"), 3);
+    EXPECT_EQ(s.GetCommentIndex("Rest"), 3);
+    EXPECT_EQ(s.GetFlags(0), fmt::cFlagBeginsGroup);
+    EXPECT_EQ(s.GetFlags(2), fmt::cFlagEndsGroup);
+    EXPECT_EQ(s.GetFlags(3), fmt::cFlagBeginsGroup | fmt::cFlagEndsGroup);
+    EXPECT_EQ(FramePixels(s, 0), std::vector<std::string>(3, std::string(6, char(64))));
+    EXPECT_EQ(s.GetBits(2), s.GetBits(0)) << "identical frames are stored once";
+    s.CloseBits();
+    s.CloseBits();
+    // A disc of radius 3: the centre row is full, the corners are not.
+    const std::vector<std::string> disc = FramePixels(s, 1);
+    EXPECT_EQ(disc[3], std::string(6, char(30)));
+    EXPECT_EQ(uint8_t(disc[0][0]), cTransparentIndex);
+}
+
+TEST_F(FilmstripWriterTest, BmpFramesAreTakenAsStored)
+{
+    sandbox.Write("src/dot.bmp", Bmp8Bytes(3, 2, std::vector<plat::ColorQuad>(256), [](int x, int y) {
+        return uint8_t(x == 1 ? cTransparentIndex : 40 + x + 3 * y);
+    }));
+    const filmstrip_tool::Strip strip = ParseDescription("canvas 10 10\nframe\n bmp dot.bmp 5 6\nend\n",
+                                                         sandbox.Program() / "src");
+    ASSERT_EQ(strip.frames.size(), 1u);
+    const filmstrip_tool::Frame& f = strip.frames[0];
+    EXPECT_EQ((std::vector<int>{f.left, f.top, f.right, f.bottom}), (std::vector<int>{5, 6, 8, 8}));
+    // Rows are bottom-up: the lowest picture row first.
+    EXPECT_EQ((std::vector<uint8_t>(f.rows.begin(), f.rows.begin() + 3)), (std::vector<uint8_t>{43, 253, 45}));
+    EXPECT_EQ((std::vector<uint8_t>(f.rows.begin() + 4, f.rows.begin() + 7)), (std::vector<uint8_t>{40, 253, 42}));
+}
+
+TEST_F(FilmstripWriterTest, MistakesNameTheirLine)
+{
+    sandbox.Write("deep.bmp", Bmp8Bytes(2, 2, {}, [](int, int) { return uint8_t(1); }, 24));
+    struct Case {
+        const char* text;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"frame\nend\n", "line 1"},
+        {"canvas 10\n", "line 1"},
+        {"canvas 10 0\n", "line 1"},
+        {"canvas 8 8\nframe\n  rect 0 0 2 2 300\nend\n", "line 3"},
+        {"canvas 8 8\nframe\n  rect 0 0 2 2 pink\nend\n", "line 3"},
+        {"canvas 8 8\nframe\n  spiral 1\nend\n", "line 3"},
+        {"canvas 8 8\nframe\n  fill 1\n", "line 3"},
+        {"canvas 8 8\nfill 1\n", "line 2"},
+        {"canvas 8 8\ngroup A\ngroup B\nframe\nend\n", "line 3"},
+        {"canvas 8 8\ngroup ThisNameIsTooLong\nframe\nend\n", "line 2"},
+        {"canvas 8 8\ngroup A\nframe\nend\ngroup A\nframe\nend\n", "line 5"},
+        {"canvas 8 8\nframe\nend\ngroup A\n", "line 4"},
+        {"canvas 8 8\n", "line 1"},
+        {"canvas 8 8\nframe\n  bmp missing.bmp 0 0\nend\n", "line 3"},
+        {"canvas 8 8\nframe\n  bmp deep.bmp\nend\n", "line 3"},
+        {"canvas 8 8\nframe\n  disc 1 1 0 5\nend\n", "line 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            ParseDescription(c.text, sandbox.Program());
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.line, 0), 0u) << e.what();
+        }
+    }
+}
+
+TEST_F(FilmstripWriterTest, FramesThatDoNotMatchTheirBoundsAreNotWritten)
+{
+    filmstrip_tool::Strip strip;
+    strip.canvasWidth = 8;
+    strip.canvasHeight = 8;
+    EXPECT_THROW(filmstrip_tool::Encode(strip), std::runtime_error) << "no frames";
+    strip.frames.push_back(MakeFrame(XRect(0, 0, 3, 2), [](int, int) { return uint8_t(1); }));
+    strip.frames[0].rows.pop_back();
+    EXPECT_THROW(filmstrip_tool::Encode(strip), std::runtime_error);
+}
+
+TEST_F(FilmstripWriterTest, StarterStripsLoadAndPlay)
+{
+    for (const char* stripName : {"Ball", "Star"}) {
+        SCOPED_TRACE(stripName);
+        const std::filesystem::path source = cStarterStrips / (std::string(stripName) + ".txt");
+        std::ifstream in(source, std::ios::binary);
+        ASSERT_TRUE(in) << source;
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string file = std::string("Art/Sprites/") + stripName + "/" + stripName + ".flm";
+        WriteStrip(file, ParseDescription(text, cStarterStrips));
+
+        Filmstrip s;
+        s.LoadFilmstrip(GamePath(file).c_str());
+        ASSERT_GT(s.GetNumFrames(), 1);
+        const short first = s.GetCommentIndex(std::string(stripName) == "Ball" ? "Bounce" : "Twinkle");
+        ASSERT_EQ(first, 0);
+        s.PushGroup(first, false);
+        XRect r(0, 0, 10, 10);
+        auto port = MakePort(64, 64, 1);
+        int frames = 0;
+        while (s.Update(r)) {
+            s.DrawFilmstripImage(port.get(), &r, &r, cTransparentIndex, false);
+            ++frames;
+        }
+        EXPECT_EQ(frames, s.GetCommentCount(first));
+    }
+}
+
+} // namespace

@@ -1,0 +1,197 @@
+// Polygon scan conversion: the line walk, the bounding box with its fuzz
+// columns, the span table and its growth, and the stable ragged rows.
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "Graphics/Vertex4List.h"
+#include "Platform/Random.h"
+
+namespace {
+
+using Points = std::vector<std::pair<int, int>>;
+
+Points Walk(int x0, int y0, int x1, int y1)
+{
+    Points visited;
+    WalkLine(x0, y0, x1, y1, [&](int x, int y) { visited.emplace_back(x, y); });
+    return visited;
+}
+
+// Spans of a converted list, as (left, right) per box row.
+Points Spans(const Vertex4List& list)
+{
+    Points spans;
+    const Vertex4List::VertexInfo* table = Vertex4List::GetTableBase();
+    for (int i = 0; i < list.GetH(); ++i)
+        spans.emplace_back(table[i].left, table[i].right);
+    return spans;
+}
+
+Vertex4List Converted(XPoint p0, XPoint p1, XPoint p2, XPoint p3, int fuzz)
+{
+    Vertex4List list(p0, p1, p2, p3, fuzz);
+    EXPECT_TRUE(list.CalcBounds());
+    list.Normalize();
+    list.CalcOffsetTable();
+    return list;
+}
+
+class PolygonTest : public ::testing::Test {
+protected:
+    // The shared tables start as a fresh program has them.
+    void SetUp() override
+    {
+        Vertex4List::s_vinfo.SetSize(0);
+        for (int f = 0; f <= Vertex4List::cMaxFuzz; ++f)
+            Vertex4List::s_fuzzTables[f].SetSize(0);
+        plat::SeedRandom(1234);
+    }
+};
+
+} // namespace
+
+TEST(LineWalkTest, StepsDependOnTheDirection)
+{
+    struct Case {
+        const char* what;
+        int x0, y0, x1, y1;
+        Points expected;
+    };
+    const Case cases[] = {
+        {"x major", 0, 0, 4, 2, {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}}},
+        {"x major, walked back", 4, 2, 0, 0, {{4, 2}, {3, 1}, {2, 1}, {1, 0}, {0, 0}}},
+        {"y major", 0, 0, 1, 3, {{0, 0}, {0, 1}, {1, 2}, {1, 3}}},
+        {"diagonal steps along y", 0, 0, -3, 3, {{0, 0}, {-1, 1}, {-2, 2}, {-3, 3}}},
+        {"single point", 2, 2, 2, 2, {{2, 2}}},
+        {"vertical upward", 5, 3, 5, 0, {{5, 3}, {5, 2}, {5, 1}, {5, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Walk(c.x0, c.y0, c.x1, c.y1), c.expected);
+    }
+}
+
+TEST_F(PolygonTest, BoundsWidenByTheFuzz)
+{
+    Vertex4List point(XPoint(3, 4), XPoint(3, 4), XPoint(3, 4), XPoint(3, 4), 2);
+    EXPECT_EQ(point.GetW(), 0);
+    EXPECT_EQ(point.GetOrigin(), XPoint(0, 0));
+    EXPECT_FALSE(point.CalcBounds());
+    EXPECT_EQ(point.GetW(), 3);
+    EXPECT_EQ(point.GetH(), 1);
+
+    Vertex4List quad(XPoint(10, 7), XPoint(14, 5), XPoint(16, 7), XPoint(12, 8), 3);
+    EXPECT_TRUE(quad.CalcBounds());
+    EXPECT_EQ(quad.GetW(), 6 + 4);
+    EXPECT_EQ(quad.GetH(), 4);
+    EXPECT_EQ(quad.GetOrigin(), XPoint(9, 5));
+    quad.Normalize();
+    EXPECT_EQ(quad[0], XPoint(1, 2));
+    EXPECT_EQ(quad[2], XPoint(7, 2));
+    EXPECT_EQ(quad.GetList()[1], XPoint(5, 0));
+    EXPECT_EQ(quad.GetN(), 4);
+}
+
+TEST_F(PolygonTest, HorizontalSegmentIsOneRow)
+{
+    const Vertex4List list = Converted(XPoint(0, 5), XPoint(0, 5), XPoint(9, 5), XPoint(9, 5), 0);
+    EXPECT_EQ(list.GetH(), 1);
+    EXPECT_EQ(Spans(list), (Points{{0, 9}}));
+}
+
+TEST_F(PolygonTest, EdgeDirectionsDecideTheSpanEnds)
+{
+    // Edges are walked 3 to 2, 2 to 1, 1 to 0, 0 to 3: the edge from (4, 3)
+    // to (0, 1) is walked backwards, which puts row 2's left end at 2 (a
+    // forward walk would give 1) and row 3's at 4 (forward: 3).
+    const Vertex4List list = Converted(XPoint(0, 0), XPoint(0, 1), XPoint(4, 3), XPoint(4, 2), 0);
+    EXPECT_EQ(Spans(list), (Points{{0, 0}, {0, 2}, {2, 4}, {4, 4}}));
+}
+
+TEST_F(PolygonTest, CrossedOutlineFillsFromLeftmostToRightmost)
+{
+    // A bow tie: rows where the outline crosses itself still get one span.
+    const Vertex4List list = Converted(XPoint(0, 0), XPoint(6, 4), XPoint(0, 4), XPoint(6, 0), 0);
+    for (const auto& [left, right] : Spans(list))
+        EXPECT_LE(left, right);
+    EXPECT_EQ(Spans(list).front(), (std::pair<int, int>(0, 6)));
+    EXPECT_EQ(Spans(list).back(), (std::pair<int, int>(0, 6)));
+}
+
+TEST_F(PolygonTest, FuzzShiftsStayInTheBoxAndRepeat)
+{
+    const XPoint p0(20, 0), p1(20, 2), p2(30, 2), p3(30, 0);
+    const Vertex4List clean = Converted(p0, p1, p2, p3, 0);
+    const Points cleanSpans = Spans(clean);
+
+    const Vertex4List ragged = Converted(p0, p1, p2, p3, 3);
+    EXPECT_EQ(ragged.GetW(), 10 + 4);
+    EXPECT_EQ(ragged.GetOrigin().x, 19);
+    const Points raggedSpans = Spans(ragged);
+    const zqvector<int32_t>& shifts = Vertex4List::s_fuzzTables[3];
+    ASSERT_GE(shifts.GetSize(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const int shift = shifts[i];
+        EXPECT_GE(shift, -1);
+        EXPECT_LE(shift, 2);
+        // Normalized columns start fuzz / 2 = 1 further right.
+        EXPECT_EQ(raggedSpans[size_t(i)].first, cleanSpans[size_t(i)].first + 1 + shift);
+        EXPECT_EQ(raggedSpans[size_t(i)].second, cleanSpans[size_t(i)].second + 1 + shift);
+        EXPECT_GE(raggedSpans[size_t(i)].first, 0);
+        EXPECT_LT(raggedSpans[size_t(i)].second, ragged.GetW());
+    }
+
+    // Another polygon at the same level meets the same shifts on its rows;
+    // a taller one extends the table without redrawing what is there.
+    const std::vector<int32_t> before(&shifts[0], &shifts[0] + shifts.GetSize());
+    const Vertex4List other = Converted(XPoint(0, 0), XPoint(0, 0), XPoint(5, 0), XPoint(5, 0), 3);
+    EXPECT_EQ(Spans(other)[0].first, 1 + shifts[0]);
+    Converted(XPoint(0, 0), XPoint(0, 199), XPoint(1, 199), XPoint(1, 0), 3);
+    ASSERT_GE(shifts.GetSize(), 200);
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(shifts[int32_t(i)], before[i]);
+    // Every level reaches its full range over enough rows.
+    for (int f = 1; f <= Vertex4List::cMaxFuzz; ++f) {
+        Converted(XPoint(0, 0), XPoint(0, 299), XPoint(1, 299), XPoint(1, 0), f);
+        const zqvector<int32_t>& t = Vertex4List::s_fuzzTables[f];
+        int low = 100, high = -100;
+        for (int32_t i = 0; i < 300; ++i) {
+            low = std::min(low, t[i]);
+            high = std::max(high, t[i]);
+        }
+        EXPECT_EQ(low, -(f / 2)) << f;
+        EXPECT_EQ(high, f - f / 2) << f;
+    }
+    EXPECT_EQ(Vertex4List::s_fuzzTables[0].GetSize(), 0);
+}
+
+TEST_F(PolygonTest, SpanTableGrowsByDoublingAndNeverShrinks)
+{
+    EXPECT_GE(Vertex4List::s_vinfo.GetCapacity(), 128);
+    struct Step {
+        int height;
+        int32_t rows;
+    };
+    const Step steps[] = {{40, 40}, {50, 80}, {20, 80}, {300, 300}, {10, 300}};
+    for (const Step& s : steps) {
+        const Vertex4List list = Converted(XPoint(0, 0), XPoint(0, s.height - 1), XPoint(3, s.height - 1),
+                                           XPoint(3, 0), 0);
+        EXPECT_EQ(list.GetH(), s.height);
+        EXPECT_EQ(Vertex4List::s_vinfo.GetSize(), s.rows) << s.height;
+        EXPECT_EQ(Spans(list).back(), (std::pair<int, int>(0, 3)));
+    }
+}
+
+TEST_F(PolygonTest, UnnormalizedCornersStayOutOfTheTable)
+{
+    // Converting without normalizing is a caller's error; rows outside the
+    // box are not written.
+    Vertex4List list(XPoint(0, 500), XPoint(0, 503), XPoint(4, 503), XPoint(4, 500), 0);
+    ASSERT_TRUE(list.CalcBounds());
+    list.CalcOffsetTable();
+    EXPECT_EQ(Vertex4List::GetTableBase()[0].left, 32767);
+    EXPECT_EQ(Vertex4List::GetTableBase()[3].right, -32768);
+}

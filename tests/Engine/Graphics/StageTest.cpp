@@ -1,0 +1,550 @@
+// The stage: the sizes of its ports, the tile port and the refills of the
+// background, drawing one sprite along the dirt, and the frames it composes,
+// of which only what changed reaches the screen.
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "DrawPortTestSupport.h"
+#include "Graphics/Filmstrip.h"
+#include "Graphics/FilmstripFormat.h"
+#include "Graphics/XCapture.h"
+#include "Graphics/XSprite.h"
+#include "Graphics/XStage.h"
+#include "Objects/ZuraSprite.h"
+
+static void PrintTo(const XRect& r, std::ostream* os)
+{
+    *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}
+
+namespace {
+
+// A sprite that fills its rectangle with one colour (within the clip) and
+// records the clip rectangle of every drawing.
+class BoxSprite : public ZuraSprite {
+public:
+    BoxSprite(const XRect& r, int color) : m_Color(color) { SetDrawRect(r); }
+
+    void Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw) override
+    {
+        clips.push_back(*clip);
+        XRect part;
+        part.Intersect(*clip, *spriteRect);
+        if (port != nullptr && part != XRect())
+            port->XFillRect(part, m_Color);
+    }
+
+    std::vector<XRect> clips;
+
+private:
+    int m_Color;
+};
+
+constexpr int cSpriteColor = 40;
+constexpr int cOtherColor = 60;
+constexpr int cDeadColor = 70;
+constexpr int cSolidColor = 90;
+
+// Tile pixels: a pattern that tells every position of a 300 x 300 tile
+// apart from its neighbours, never the transparent index.
+int TilePattern(int x, int y)
+{
+    return 10 + (x * 7 + y * 13) % 200;
+}
+
+std::string Le16(int v)
+{
+    std::string s;
+    PutLE(s, uint32_t(v) & 0xFFFF, 2);
+    return s;
+}
+
+// The header of a one-frame strip with the given frame bounds.
+std::string OneFrameHeader(const XRect& bounds)
+{
+    std::string s = Le16(filmstrip_format::cFormatTag) + Le16(0) + Le16(1) + Le16(bounds.right - bounds.left) +
+                    Le16(bounds.bottom - bounds.top) + Le16(0);
+    for (int v : {bounds.left, bounds.top, bounds.right, bounds.bottom})
+        s += Le16(v);
+    for (int v : {0, 0, 1024, 768})
+        s += Le16(v);
+    s.append(size_t(filmstrip_format::cCommentSize), '\0');
+    PutLE(s, uint32_t(filmstrip_format::cFlagEndsGroup), 4);
+    PutLE(s, 0, 4);
+    return s;
+}
+
+class StageTest : public DrawPortTest {
+protected:
+    void SetUp() override
+    {
+        DrawPortTest::SetUp();
+        WritePaletteBitmap(GridPalette());
+    }
+
+    void TearDown() override
+    {
+        delete g_Stage;
+        g_Stage = nullptr;
+        for (BoxSprite* s : owned)
+            delete s;
+        DrawPortTest::TearDown();
+    }
+
+    // A display of the given size, a main window as large as the shell, the
+    // screen port on it, and the stage with both ports.
+    void MakeStage(int displayWidth = 640, int displayHeight = 480, int shellWidth = 320, int shellHeight = 240)
+    {
+        OpenScreen(shellWidth, shellHeight);
+        g_ShlGlobals->m_displayRect = XRect(0, 0, displayWidth, displayHeight);
+        g_Stage = new XStage;
+        g_Stage->InitStage(true, true);
+    }
+
+    BoxSprite* Add(const XRect& r, int color)
+    {
+        auto* s = new BoxSprite(r, color);
+        owned.push_back(s);
+        sprites.Append(s);
+        return s;
+    }
+
+    // One frame as the game draws it: screen port open around the stage.
+    void Frame()
+    {
+        backend->ClearPresentLog();
+        ASSERT_FALSE(XDrawPort::OpenScreenDrawPort());
+        g_Stage->DrawSprites(sprites);
+        XDrawPort::CloseScreenDrawPort();
+    }
+
+    std::vector<XRect> Presented() const
+    {
+        std::vector<XRect> out;
+        for (const plat::PresentRecord& p : backend->PresentLog())
+            for (const plat::Rect& r : p.rects)
+                out.push_back(XRect(r.left, r.top, r.right, r.bottom));
+        return out;
+    }
+
+    static std::vector<XRect> Sorted(std::vector<XRect> rects)
+    {
+        std::sort(rects.begin(), rects.end(), [](const XRect& a, const XRect& b) {
+            return std::tie(a.top, a.left, a.bottom, a.right) < std::tie(b.top, b.left, b.bottom, b.right);
+        });
+        return rects;
+    }
+
+    // A pixel of the draw port in stage coordinates.
+    static int DrawPixel(int x, int y) { return Pixel(*g_Stage->GetDrawPort(), x + cStageMargin, y + cStageMargin); }
+    static int SavePixel(int x, int y) { return Pixel(*g_Stage->GetSavePort(), x, y); }
+
+    uint32_t ScreenPixel(int x, int y) const
+    {
+        const plat::ScreenSurface* surface = plat::WindowSurface(window);
+        return surface->pixels[size_t(y) * size_t(surface->pitch) + size_t(x)] & 0xFFFFFF;
+    }
+
+    static uint32_t ColorOf(int index)
+    {
+        const plat::ColorQuad c = Entry(index);
+        return (uint32_t(c.red) << 16) | (uint32_t(c.green) << 8) | c.blue;
+    }
+
+    // A blank strip of the given size whose frame 0 holds the tile pattern.
+    static void PatternStrip(Filmstrip& strip, int width, int height)
+    {
+        strip.LoadEmptyFilmstrip(XSize(width, height));
+        unsigned char* bits = strip.GetBits(0);
+        const int rowBytes = strip.GetRowBytes(0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                bits[(height - 1 - y) * rowBytes + x] = uint8_t(TilePattern(x, y));
+        strip.CloseBits();
+    }
+
+    zqvector<ZuraSprite*> sprites;
+    std::vector<BoxSprite*> owned;
+};
+
+struct PortSizeCase {
+    int displayWidth;
+    int displayHeight;
+    int saveWidth;
+    int saveHeight;
+};
+
+TEST_F(StageTest, PortSizesFollowTheDisplay)
+{
+    MakeStage();
+    const PortSizeCase cases[] = {
+        {640, 480, 1024, 768},
+        {800, 600, 1024, 768},   // 800 is less than 801
+        {1024, 600, 1024, 768},  // too low: both sides become the smallest stage's
+        {801, 601, 801, 601},
+        {1024, 768, 1024, 768},
+        {1280, 1024, 1280, 1024},
+    };
+    for (const PortSizeCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.displayWidth) + " x " + std::to_string(c.displayHeight));
+        g_ShlGlobals->m_displayRect = XRect(0, 0, c.displayWidth, c.displayHeight);
+        g_Stage->InitStage(true, true);
+        ASSERT_NE(g_Stage->GetSavePort(), nullptr);
+        ASSERT_NE(g_Stage->GetDrawPort(), nullptr);
+        EXPECT_EQ(g_Stage->GetSavePort()->GetBounds(), XRect(0, 0, c.saveWidth, c.saveHeight));
+        // The draw port reaches the margin beyond the stage on every side.
+        EXPECT_EQ(g_Stage->GetDrawPort()->GetBounds(),
+                  XRect(0, 0, c.saveWidth + 2 * cStageMargin, c.saveHeight + 2 * cStageMargin));
+        EXPECT_EQ(g_Stage->GetDrawPort()->GetOrigin(), XPoint(cStageMargin, cStageMargin));
+        EXPECT_TRUE(g_Stage->GetSaveAllDirty());
+    }
+
+    // Rebuilding keeps to the ports that exist.
+    g_Stage->InitStage(true, false);
+    EXPECT_EQ(g_Stage->GetDrawPort(), nullptr);
+    g_ShlGlobals->m_displayRect = XRect(0, 0, 640, 480);
+    g_Stage->RedoStage();
+    ASSERT_NE(g_Stage->GetSavePort(), nullptr);
+    EXPECT_EQ(g_Stage->GetSavePort()->GetBounds(), XRect(0, 0, 1024, 768));
+    EXPECT_EQ(g_Stage->GetDrawPort(), nullptr);
+}
+
+TEST_F(StageTest, FirstFrameRebuildsTheBackgroundAndRedrawsTheWholeShell)
+{
+    MakeStage();
+    BoxSprite* s = Add(XRect(10, 10, 30, 30), cSpriteColor);
+    Frame();
+
+    EXPECT_EQ(Presented(), std::vector<XRect>{XRect(0, 0, 320, 240)});
+    EXPECT_EQ(SavePixel(1000, 700), cStageDefaultColor);
+    EXPECT_EQ(ScreenPixel(15, 15), ColorOf(cSpriteColor));
+    EXPECT_EQ(ScreenPixel(100, 100), ColorOf(cStageDefaultColor));
+    EXPECT_FALSE(s->GetDirty());
+    EXPECT_FALSE(g_Stage->GetSaveAllDirty());
+    EXPECT_FALSE(g_Stage->GetDrawAllDirty());
+}
+
+TEST_F(StageTest, IdleFrameCopiesNothingAndCleansNoSprite)
+{
+    MakeStage();
+    BoxSprite* s = Add(XRect(10, 10, 30, 30), cSpriteColor);
+    Frame();
+    s->clips.clear();
+
+    // Dirt without the dirty flag does not make the sprite take part.
+    s->SetDirty(XRect(12, 12, 14, 14), false);
+    Frame();
+
+    EXPECT_TRUE(backend->PresentLog().empty());
+    EXPECT_TRUE(s->clips.empty());
+    EXPECT_EQ(s->GetDrawDirt().GetN(), 1);
+}
+
+struct MoveCase {
+    const char* name;
+    XPoint by;
+    std::vector<XRect> copied;
+};
+
+TEST_F(StageTest, MovedSpriteCopiesOnlyItsOldAndNewPlaces)
+{
+    const MoveCase cases[] = {
+        // A few pixels: the two places overlap and are copied as one.
+        {"near", XPoint(3, 2), {XRect(10, 10, 33, 32)}},
+        // Far: two rectangles, exactly the old and the new place.
+        {"far", XPoint(200, 150), {XRect(10, 10, 30, 30), XRect(210, 160, 230, 180)}},
+    };
+    MakeStage();
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxSprite* s = Add(XRect(10, 10, 30, 30), cSpriteColor);
+        Add(XRect(250, 20, 300, 60), cOtherColor);
+        g_Stage->SetDirty(false);
+        Frame();
+
+        s->SetDrawPoint(XPoint(20 + c.by.x, 20 + c.by.y));
+        Frame();
+
+        EXPECT_EQ(Sorted(Presented()), Sorted(c.copied));
+        EXPECT_EQ(ScreenPixel(10, 10), ColorOf(cStageDefaultColor));
+        EXPECT_EQ(ScreenPixel(10 + c.by.x, 10 + c.by.y), ColorOf(cSpriteColor));
+        EXPECT_EQ(ScreenPixel(29 + c.by.x, 29 + c.by.y), ColorOf(cSpriteColor));
+
+        for (BoxSprite* o : owned)
+            delete o;
+        owned.clear();
+        sprites.RemoveAll();
+    }
+}
+
+TEST_F(StageTest, OnlySeeThroughSpritesHaveTheirOldPlaceRefilled)
+{
+    MakeStage();
+    for (const bool cThrough : {true, false}) {
+        SCOPED_TRACE(cThrough ? "see-through" : "covering");
+        sprites.RemoveAll();
+        BoxSprite* s = Add(XRect(10, 10, 30, 30), cSpriteColor);
+        s->SetCThrough(cThrough);
+        g_Stage->SetDirty(false);
+        Frame();
+
+        s->SetDrawPoint(XPoint(120, 120));
+        Frame();
+
+        // A covering sprite's old place is copied again but not refilled.
+        EXPECT_EQ(DrawPixel(15, 15), cThrough ? cStageDefaultColor : cSpriteColor);
+        EXPECT_EQ(DrawPixel(115, 115), cSpriteColor);
+    }
+}
+
+TEST_F(StageTest, StillSpriteIsRedrawnOnlyWhereTheDirtTouchesIt)
+{
+    MakeStage();
+    BoxSprite* back = Add(XRect(0, 0, 200, 200), cOtherColor);
+    BoxSprite* front = Add(XRect(20, 20, 40, 40), cSpriteColor);
+    Frame();
+    back->clips.clear();
+    front->clips.clear();
+
+    front->SetDrawPoint(XPoint(35, 30));
+    Frame();
+
+    EXPECT_EQ(back->clips, std::vector<XRect>{XRect(20, 20, 45, 40)});
+    EXPECT_EQ(front->clips, std::vector<XRect>{XRect(25, 20, 45, 40)});
+    EXPECT_EQ(ScreenPixel(22, 25), ColorOf(cOtherColor));
+    EXPECT_EQ(ScreenPixel(30, 25), ColorOf(cSpriteColor));
+    EXPECT_EQ(ScreenPixel(100, 100), ColorOf(cOtherColor));
+}
+
+struct DrawCase {
+    const char* name;
+    std::vector<XRect> dirt;
+    int drawFull;
+    bool blitFull;
+    std::vector<XRect> clips;
+};
+
+TEST_F(StageTest, DrawClipsTheSpriteToEachDirtRectangleThatReachesIt)
+{
+    const DrawCase cases[] = {
+        {"one piece", {XRect(0, 0, 10, 10)}, 0, false, {XRect(5, 5, 10, 10)}},
+        {"two pieces", {XRect(0, 0, 10, 10), XRect(15, 15, 30, 30)}, 0, false,
+         {XRect(5, 5, 10, 10), XRect(15, 15, 20, 20)}},
+        {"covered", {XRect(0, 0, 50, 50), XRect(6, 6, 8, 8)}, 0, false, {XRect(5, 5, 20, 20)}},
+        {"draw-full", {XRect(0, 0, 10, 10), XRect(15, 15, 30, 30)}, 1, false, {XRect(5, 5, 20, 20)}},
+        {"blit-full", {XRect(100, 100, 110, 110)}, 0, true, {XRect(5, 5, 20, 20)}},
+        {"untouched", {XRect(100, 100, 110, 110)}, 0, false, {}},
+    };
+    XStage stage;
+    for (const DrawCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxSprite s(XRect(5, 5, 20, 20), cSpriteColor);
+        s.SetClean();
+        s.SetDrawFull(c.drawFull);
+        if (c.blitFull)
+            s.SetDirty(false);
+        XRegion dirt;
+        for (const XRect& r : c.dirt)
+            dirt.JustAppend(r);
+
+        stage.Draw(&s, nullptr, dirt);
+
+        EXPECT_EQ(s.clips, c.clips);
+        // Drawn or not, the sprite is clean afterwards.
+        EXPECT_FALSE(s.GetBlitFull());
+    }
+}
+
+TEST_F(StageTest, DrawDeadSpritesLiveInTheBackgroundLayer)
+{
+    MakeStage();
+    BoxSprite* dead = Add(XRect(50, 50, 70, 70), cDeadColor);
+    dead->SetDrawDead(true);
+    BoxSprite* mover = Add(XRect(40, 40, 60, 60), cSpriteColor);
+    Frame();
+    EXPECT_EQ(SavePixel(55, 55), cDeadColor);
+    EXPECT_EQ(SavePixel(45, 45), cStageDefaultColor);
+    EXPECT_EQ(DrawPixel(55, 55), cSpriteColor);
+    dead->clips.clear();
+
+    // The mover leaves: the background layer shows through where it was,
+    // the dead sprite included, without drawing that sprite again.
+    mover->SetDrawPoint(XPoint(200, 200));
+    Frame();
+    EXPECT_EQ(ScreenPixel(55, 55), ColorOf(cDeadColor));
+    EXPECT_EQ(ScreenPixel(45, 45), ColorOf(cStageDefaultColor));
+    EXPECT_TRUE(dead->clips.empty());
+
+    // Changing it redraws the save port and, through it, the window.
+    dead->SetDrawPoint(XPoint(100, 100));
+    Frame();
+    EXPECT_EQ(SavePixel(55, 55), cStageDefaultColor);
+    EXPECT_EQ(SavePixel(95, 95), cDeadColor);
+    EXPECT_EQ(ScreenPixel(55, 55), ColorOf(cStageDefaultColor));
+    EXPECT_EQ(ScreenPixel(95, 95), ColorOf(cDeadColor));
+}
+
+struct TileCase {
+    int tileWidth;
+    int tileHeight;
+    int portWidth;
+    int portHeight;
+};
+
+TEST_F(StageTest, TilePortHoldsWholeTilesBeyond256Pixels)
+{
+    MakeStage();
+    const TileCase cases[] = {
+        {100, 100, 300, 300},
+        {256, 256, 512, 512},
+        {300, 300, 300, 300},
+        {40, 300, 280, 300},
+    };
+    for (const TileCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tileWidth) + " x " + std::to_string(c.tileHeight));
+        Filmstrip strip;
+        PatternStrip(strip, c.tileWidth, c.tileHeight);
+        g_Stage->LoadTilePort(strip, false);
+        ASSERT_NE(g_Stage->GetTilePort(), nullptr);
+        XDrawPort& tile = *g_Stage->GetTilePort();
+        EXPECT_EQ(tile.GetBounds(), XRect(0, 0, c.portWidth, c.portHeight));
+        for (const XPoint p : {XPoint(0, 0), XPoint(c.portWidth - 1, c.portHeight - 1),
+                               XPoint(std::min(c.tileWidth + 3, c.portWidth - 1), 5), XPoint(7, c.portHeight - 2)}) {
+            EXPECT_EQ(Pixel(tile, p.x, p.y), TilePattern(p.x % c.tileWidth, p.y % c.tileHeight));
+        }
+        EXPECT_TRUE(g_Stage->GetSaveAllDirty());
+    }
+}
+
+TEST_F(StageTest, TileWithoutAreaLeavesNoTilePortAndTheStageFillsWithItsColour)
+{
+    MakeStage();
+    g_Stage->SetColor(cSolidColor);
+    for (const XRect bounds : {XRect(0, 0, 0, 10), XRect(5, 5, 25, 5)}) {
+        SCOPED_TRACE(bounds.right - bounds.left == 0 ? "no width" : "no height");
+        Filmstrip good;
+        PatternStrip(good, 100, 100);
+        g_Stage->LoadTilePort(good, false);
+        ASSERT_NE(g_Stage->GetTilePort(), nullptr);
+        Frame();
+
+        sandbox.Write("Art/Tiles/Flat.flh", OneFrameHeader(bounds));
+        sandbox.Write("Art/Tiles/Flat.flm", std::string(16, '\0'));
+        Filmstrip flat;
+        flat.LoadFilmstrip("\\Art\\Tiles\\Flat.flm");
+        g_Stage->LoadTilePort(flat, false);
+
+        EXPECT_EQ(g_Stage->GetTilePort(), nullptr);
+        EXPECT_TRUE(g_Stage->GetSaveAllDirty());
+        Frame();
+        EXPECT_EQ(SavePixel(3, 3), cSolidColor);
+        EXPECT_EQ(ScreenPixel(3, 3), ColorOf(cSolidColor));
+    }
+}
+
+TEST_F(StageTest, CopyTilePortCutsTheRectangleAlongTheTileGrid)
+{
+    MakeStage();
+    Filmstrip strip;
+    PatternStrip(strip, 300, 300);
+    g_Stage->LoadTilePort(strip, false);
+
+    // Four pieces: from the cells at (0, 0), (300, 0), (0, 300), (300, 300).
+    auto target = MakePort(400, 400, 1);
+    g_Stage->CopyTilePort(*target, XRect(250, 250, 350, 350));
+    int wrong = 0;
+    for (int y = 240; y < 360; ++y) {
+        for (int x = 240; x < 360; ++x) {
+            const bool inside = x >= 250 && x < 350 && y >= 250 && y < 350;
+            const int expected = inside ? TilePattern(x % 300, y % 300) : 1;
+            wrong += Pixel(*target, x, y) != expected;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+
+    // Negative stage coordinates start in the cell to the left and above.
+    g_Stage->CopyTilePort(*g_Stage->GetDrawPort(), XRect(-20, -20, 20, 20));
+    EXPECT_EQ(DrawPixel(-20, -20), TilePattern(280, 280));
+    EXPECT_EQ(DrawPixel(-1, 5), TilePattern(299, 5));
+    EXPECT_EQ(DrawPixel(19, 19), TilePattern(19, 19));
+}
+
+TEST_F(StageTest, TiledBackgroundReachesTheScreenUnlessTheStageIsSolid)
+{
+    MakeStage();
+    Filmstrip strip;
+    PatternStrip(strip, 100, 100);
+    g_Stage->LoadTilePort(strip, false);
+    Frame();
+    EXPECT_EQ(SavePixel(250, 130), TilePattern(50, 30));
+    EXPECT_EQ(ScreenPixel(250, 130), ColorOf(TilePattern(50, 30)));
+
+    g_Stage->SetSolid(true);
+    g_Stage->SetColor(cSolidColor);
+    g_Stage->SetDirty(true);
+    Frame();
+    EXPECT_EQ(SavePixel(250, 130), cSolidColor);
+    EXPECT_EQ(ScreenPixel(250, 130), ColorOf(cSolidColor));
+}
+
+TEST_F(StageTest, FullScreenModeKeepsTheCapturedDesktopAsBackground)
+{
+    MakeStage();
+    g_ShlGlobals->m_shlMode = eShlModeFullScreen;
+    g_Stage->InitStage(true, true);
+    // The desktop: the whole screen in one colour.
+    plat::ScreenSurface* surface = plat::WindowSurface(window);
+    std::fill(surface->pixels.begin(), surface->pixels.end(), ColorOf(cDeadColor));
+
+    ASSERT_FALSE(XDrawPort::OpenScreenDrawPort());
+    g_Stage->FillStage(eShlModeFullScreen);
+    XDrawPort::CloseScreenDrawPort();
+    BoxSprite* s = Add(XRect(10, 10, 30, 30), cSpriteColor);
+    Frame();
+
+    // The background layer was not refilled with the colour.
+    EXPECT_EQ(ScreenPixel(100, 100), ColorOf(cDeadColor));
+    EXPECT_EQ(ScreenPixel(15, 15), ColorOf(cSpriteColor));
+    s->SetDrawPoint(XPoint(200, 200));
+    Frame();
+    EXPECT_EQ(ScreenPixel(15, 15), ColorOf(cDeadColor));
+}
+
+TEST_F(StageTest, DrawPictureShowsTheSpritesOnThePictureColour)
+{
+    MakeStage();
+    Add(XRect(10, 10, 30, 30), cSpriteColor);
+    Add(XRect(20, 20, 60, 60), cOtherColor);
+    Frame();
+
+    const XRect r(5, 5, 45, 45);
+    void* picture = g_Stage->DrawPicture(sprites, r, false);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(g_Stage->GetDrawPort()->GetOrigin(), XPoint(cStageMargin, cStageMargin));
+
+    const auto* data = static_cast<const uint8_t*>(plat::LockMemory(PictureHandle(picture)));
+    ASSERT_NE(data, nullptr);
+    const int rowBytes = 40;
+    auto at = [&](int x, int y) { return int(data[cPicturePixelOffset + (39 - (y - r.top)) * rowBytes + (x - r.left)]); };
+    EXPECT_EQ(at(12, 12), cSpriteColor);
+    EXPECT_EQ(at(25, 25), cOtherColor);  // later sprites cover earlier ones
+    EXPECT_EQ(at(6, 40), cStagePictureColor);
+    plat::UnlockMemory(PictureHandle(picture));
+    plat::FreeMemory(PictureHandle(picture));
+}
+
+TEST_F(StageTest, ProfileRunsOnAShellTooSmallForItsRectangles)
+{
+    // The profile places rectangles within the shell less 205 pixels; a
+    // smaller shell must not divide by nothing.
+    MakeStage(640, 480, 205, 150);
+    ASSERT_FALSE(XDrawPort::OpenScreenDrawPort());
+    g_Stage->DrawProfile(3, 2, 2);
+    XDrawPort::CloseScreenDrawPort();
+    EXPECT_FALSE(Presented().empty());
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#pragma once
+// The film strip writer: frames drawn from a small text description or taken
+// from 8-bit BMP files, trimmed to their visible pixels and written as a
+// ".flh" header file and a ".flm" pixel file (layout in
+// Graphics/FilmstripFormat.h).
+//
+// Description, one statement a line; '#' starts a comment:
+//
+//   canvas W H             the artist's canvas (required, first); every
+//                          frame's placement is (0, 0, W, H)
+//   color NAME INDEX       names a palette index for the lines below
+//   group NAME             the next frame begins group NAME (at most 15
+//                          characters); the group ends with the frame before
+//                          the next "group" line or with the last frame
+//   frame                  a new frame: the canvas, all transparent (253),
+//     fill C               the whole canvas
+//     rect L T R B C       right and bottom exclusive
+//     disc X Y R C         pixels whose centre lies within R of (X, Y)
+//     ellipse X Y RX RY C
+//     star X Y OUTER INNER POINTS C [DEGREES]
+//                          a filled star, its first point straight up,
+//                          turned clockwise by DEGREES
+//     bmp FILE [X Y]       the pixels of an 8-bit BMP file (path relative
+//                          to the description), indices as stored, its
+//                          top-left corner at (X, Y); 253 stays transparent
+//   end                    ends the frame
+//
+// Colours C are palette indices 0..255 or names given by "color". Frames
+// are trimmed to the smallest rectangle holding every pixel that is not 253;
+// frames with the same pixels share one place in the pixel file.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace filmstrip_tool {
+
+constexpr uint8_t cTransparent = 253;
+
+// A picture as rows top-down, one palette index per pixel.
+struct Canvas {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;  // width * height, row 0 at the top
+
+    Canvas() = default;
+    Canvas(int w, int h, uint8_t fill) : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}
+    uint8_t& At(int x, int y) { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+    uint8_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+// One frame as it is stored.
+struct Frame {
+    int left = 0, top = 0, right = 0, bottom = 0;  // on the canvas
+    std::string comment;                            // group name on a group's first frame
+    int32_t flags = 0;
+    std::vector<uint8_t> rows;  // (bottom - top) rows of RowBytes(width), bottom-up
+};
+
+struct Strip {
+    int canvasWidth = 0;
+    int canvasHeight = 0;
+    std::vector<Frame> frames;
+};
+
+// The two files' bytes.
+struct Files {
+    std::string header;  // ".flh"
+    std::string pixels;  // ".flm"
+};
+
+// Parses a description; "bmp" paths are taken relative to `baseDir`.
+// Throws std::runtime_error naming the line for any mistake.
+Strip ParseDescription(const std::string& text, const std::filesystem::path& baseDir);
+
+// The frame of a canvas trimmed to its pixels that are not `transparent`
+// (bounds (0, 0, 0, 0) when there are none).
+Frame TrimCanvas(const Canvas& canvas, uint8_t transparent = cTransparent);
+
+// Marks the groups: `starts` holds (frame index, name) pairs in order; each
+// group runs to the frame before the next start, or to the last frame.
+void SetGroups(Strip& strip, const std::vector<std::pair<size_t, std::string>>& starts);
+
+// Reads an 8-bit uncompressed BMP file (bottom-up or top-down). Throws
+// std::runtime_error for anything else.
+Canvas ReadBmp8(const std::filesystem::path& path);
+
+// The bytes of both files; identical frames share their pixels. Throws
+// std::runtime_error when a value does not fit its field.
+Files Encode(const Strip& strip);
+
+// Writes `pixelFile` and the header beside it (same name, ".flh");
+// returns both paths, header first.
+std::vector<std::filesystem::path> WriteStrip(const Strip& strip, const std::filesystem::path& pixelFile);
+
+} // namespace filmstrip_tool
