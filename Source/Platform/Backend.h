@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 #include "Platform/Dialog.h"
 #include "Platform/Display.h"
@@ -86,6 +87,9 @@ public:
     // Shows or hides the pointer over the program's windows.
     virtual void SetPointerVisible(bool visible) {}
 
+    // The alert sound (MessageBeep); SDL has no bell, so it is silent there.
+    virtual void Beep() {}
+
     // Turns what the desktop reported since the last call into input
     // (PeekInput) and window notifications (NativeWindows.h).
     virtual void PumpEvents() {}
@@ -105,6 +109,26 @@ public:
     // 0 for none).
     virtual void MenuTrackingStarted(const MenuView& menu) {}
     virtual void MenuTrackingEnded(const MenuView& menu, int32_t chosen) {}
+
+    // --- The pointer (Cursor.h) ---
+
+    // The cursor shown over the program's windows changed (null: none).
+    virtual void ShowCursorImage(CursorHandle cursor) {}
+
+    // Moves the pointer to a point in screen coordinates.
+    virtual void WarpPointer(int32_t x, int32_t y) {}
+
+    // Frees the pointer from any confinement.
+    virtual void ReleaseNativePointerClip() {}
+
+protected:
+    // Windows, dialogs and message boxes belong to the thread that made the
+    // backend; a message box asked for on another thread (a crash report
+    // from a worker) is shown without the window system.
+    bool OnUiThread() const { return std::this_thread::get_id() == m_UiThread; }
+
+private:
+    std::thread::id m_UiThread = std::this_thread::get_id();
 };
 
 // The backend in use. Until one is installed this is a headless backend.

@@ -214,14 +214,10 @@ WindowObject* FirstFocusable(WindowObject* d)
     return nullptr;
 }
 
-// Opens the backend's window and runs set-font and init-dialog. Null when
-// the window cannot be shown or the handler destroyed it.
+// Runs set-font and init-dialog on a dialog whose window is open. Null when
+// the handler destroyed it.
 WindowObject* StartDialog(WindowObject* d, intptr_t param)
 {
-    if (!winsys::OpenNative(d)) {
-        winsys::DiscardWindow(d);
-        return nullptr;
-    }
     WindowHandle handle = d;
     winsys::Call(d, msg::SetFont, reinterpret_cast<uintptr_t>(d->font), 0);
     WindowObject* first = IsLiveWindow(handle) ? FirstFocusable(d) : nullptr;
@@ -237,9 +233,15 @@ intptr_t RunModal(WindowObject* d, int dialogId, WindowHandle owner, intptr_t pa
 {
     WindowHandle handle = d;
     const DialogView view{handle, dialogId};
-    if (StartDialog(d, param) == nullptr) {
-        CurrentBackend().DialogFinished(view, kIdCancel);
-        return kIdCancel;
+    const bool opened = winsys::OpenNative(d);
+    if (!opened)
+        winsys::DiscardWindow(d);
+    if (!opened || StartDialog(d, param) == nullptr) {
+        // Never shown, or taken away by its own handler before it was: a
+        // window that cannot be opened is a failure (-1), not an answer.
+        const intptr_t result = opened ? kIdCancel : -1;
+        CurrentBackend().DialogFinished(view, result);
+        return result;
     }
     WindowObject* ownerTop = winsys::TopLevelOf(LiveWindow(owner));
     bool reenable = false;
@@ -379,6 +381,10 @@ WindowHandle CreateModelessDialogFrom(const DialogTemplate& dialog, int id, Wind
     if (d == nullptr)
         return nullptr;
     d->modeless = true;
+    if (!winsys::OpenNative(d)) {
+        winsys::DiscardWindow(d);
+        return nullptr;
+    }
     WindowObject* started = StartDialog(d, param);
     if (started != nullptr)
         CurrentBackend().ModelessDialogCreated(DialogView{started, id});
@@ -395,6 +401,10 @@ WindowHandle CreateModelessDialog(ModuleHandle module, int dialogId, WindowHandl
     if (d == nullptr)
         return nullptr;
     d->modeless = true;
+    if (!winsys::OpenNative(d)) {
+        winsys::DiscardWindow(d);
+        return nullptr;
+    }
     WindowObject* started = StartDialog(d, param);
     if (started != nullptr)
         CurrentBackend().ModelessDialogCreated(DialogView{started, dialogId});

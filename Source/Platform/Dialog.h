@@ -130,7 +130,8 @@ struct DialogDef {
 const DialogDef* FindDialogTemplate(ModuleHandle module, int id);
 
 // Runs a modal dialog to its end. Returns the value given to EndDialog, or
-// -1 when the template does not exist.
+// -1 when the template does not exist or the dialog's window cannot be
+// opened.
 intptr_t RunModalDialog(ModuleHandle module, int dialogId, WindowHandle owner, DialogProc proc, intptr_t param);
 bool EndModalDialog(WindowHandle dialog, intptr_t result);
 
@@ -150,8 +151,9 @@ bool IsTopMost(WindowHandle window);
 
 // Word-wrapped text measurement: the height the text takes when broken into
 // lines no wider than the rectangle; the rectangle's bottom is set to
-// top + that height. Uses the dialog font's fixed cell until real font
-// metrics exist.
+// top + that height. Measures with the given font's advances and line
+// height; a null (or no longer live) font measures with the dialog font's
+// fixed 6 x 13 pixel cell.
 int MeasureWrappedText(FontHandle font, const char* text, Rect& rect);
 
 // A message box, drawn by the layer: the caption, the style's icon, the
@@ -160,7 +162,8 @@ int MeasureWrappedText(FontHandle font, const char* text, Rect& rect);
 // the default one chosen by mb::DefaultButton2/3. Enter presses the default
 // button, Escape and the close box answer Cancel where there is one (OK in
 // a box with OK alone). Runs modally over the owner (disabled meanwhile);
-// timers go on. Returns the answer (kIdOk ... kIdNo).
+// timers go on. Returns the answer (kIdOk ... kIdNo); 0 when the box cannot
+// be shown.
 int ShowMessageBox(WindowHandle owner, const char* text, const char* caption, uint32_t style);
 
 // What a backend sees of a dialog that is up: the live window to drive
@@ -176,7 +179,7 @@ bool DialogEnded(WindowHandle dialog);
 void RunDialogUntilEnded(WindowHandle dialog);
 // Builds and runs the layer's message box (see ShowMessageBox); `shown` is
 // told the box once it is up (a backend may script it). Answers as
-// ShowMessageBox.
+// ShowMessageBox, or 0 when the box cannot be shown.
 int RunMessageBoxWindow(WindowHandle owner, const char* text, const char* caption, uint32_t style,
                         void (*shown)(WindowHandle box, void* context), void* context);
 std::vector<WindowHandle> DialogControls(WindowHandle dialog);
@@ -203,9 +206,9 @@ ControlKind ControlKindOf(WindowHandle control);
 intptr_t RunModalDialogFrom(const DialogTemplate& dialog, int id, WindowHandle owner, DialogProc proc,
                             intptr_t param);
 
-// A modeless dialog: built, sent SetFont and InitDialog, shown (unless the
-// handler hid or destroyed it). Null when the template does not exist or
-// the window cannot be made.
+// A modeless dialog: built and sent SetFont and InitDialog; it stays hidden
+// until the caller shows it (ShowOrHideWindow). Null when the template does
+// not exist, the window cannot be made, or the handler destroyed it.
 WindowHandle CreateModelessDialog(ModuleHandle module, int dialogId, WindowHandle owner, DialogProc proc,
                                   intptr_t param);
 WindowHandle CreateModelessDialogFrom(const DialogTemplate& dialog, int id, WindowHandle owner, DialogProc proc,

@@ -608,6 +608,7 @@ bool Contains(MenuObject* menu, int32_t id, int depth = 0)
 // chosen id (0 none).
 int32_t RunTracker(Tracker& t, const MenuView& view)
 {
+    winsys::ModalScope modal;
     CurrentBackend().MenuTrackingStarted(view);
     WindowMessage m;
     bool quit = false;

@@ -199,7 +199,7 @@ int RunMessageBoxWindow(WindowHandle owner, const char* text, const char* captio
                                            windowStyle, (style & mb::TopMost) ? wsx::TopMost : 0, rect, ownerWindow,
                                            nullptr);
     if (box == nullptr)
-        return escape != 0 ? escape : buttons.back().id;
+        return 0;
     box->isDialog = true;
     box->proc = MessageBoxProc;
     box->font = font;
@@ -242,7 +242,7 @@ int RunMessageBoxWindow(WindowHandle owner, const char* text, const char* captio
     WindowHandle handle = box;
     if (!winsys::OpenNative(box)) {
         winsys::DiscardWindow(box);
-        return escape != 0 ? escape : buttons.back().id;
+        return 0;
     }
     WindowObject* ownerTop = winsys::TopLevelOf(ownerWindow);
     bool reenable = false;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -372,7 +373,9 @@ bool PeekOnce(WindowMessage& out, WindowObject* filter, uint32_t first, uint32_t
         return true;
     if (InRange(msg::Quit, first, last) && filter == nullptr) {
         std::lock_guard<std::mutex> guard(s_QueueLock);
-        if (s_QuitPending) {
+        // Another thread may have posted since the posted messages were
+        // looked at: those still come first.
+        if (s_QuitPending && s_Posted.empty()) {
             out = WindowMessage{};
             out.message = msg::Quit;
             out.wParam = static_cast<uintptr_t>(static_cast<intptr_t>(s_QuitCode));
@@ -404,6 +407,16 @@ int DispatchDepth()
     return s_DispatchDepth;
 }
 
+ModalScope::ModalScope()
+{
+    ++s_ModalDepth;
+}
+
+ModalScope::~ModalScope()
+{
+    --s_ModalDepth;
+}
+
 void DropMessagesFor(WindowObject* w)
 {
     std::lock_guard<std::mutex> guard(s_QueueLock);
@@ -417,7 +430,10 @@ void DropMessagesFor(WindowObject* w)
 
 bool PostWindowMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
-    if (window != nullptr && !IsLiveWindow(window))
+    // Only the live set is looked at here (it is guarded; any thread may
+    // post). A window being destroyed meanwhile has its message dropped when
+    // it is taken.
+    if (window != nullptr && LiveWindow(window) == nullptr)
         return false;
     {
         std::lock_guard<std::mutex> guard(s_QueueLock);
@@ -430,10 +446,11 @@ bool PostWindowMessage(WindowHandle window, uint32_t message, uintptr_t wParam, 
 intptr_t SendWindowMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
     WindowObject* w = LiveWindow(window);
-    if (w == nullptr || w->retired)
+    if (w == nullptr)
         return 0;
+    // The thread a window belongs to never changes once it is made.
     if (w->thread == std::this_thread::get_id())
-        return winsys::Call(w, message, wParam, lParam);
+        return w->retired ? 0 : winsys::Call(w, message, wParam, lParam);
     PendingSend send;
     send.window = w;
     send.message = message;
@@ -498,6 +515,8 @@ bool GetWindowMessage(WindowMessage& out, WindowHandle filter, uint32_t first, u
 
 intptr_t DispatchWindowMessage(const WindowMessage& message)
 {
+    if (getenv("CUBBIT_DEBUG_MSG") && message.message >= 0x100 && message.message <= 0x108)
+        fprintf(stderr, "DEBUG dispatch %p %x %lx\n", (void*)message.window, message.message, (unsigned long)message.wParam);
     if (message.message == msg::Timer && message.lParam != 0 && message.window == nullptr) {
         auto proc = reinterpret_cast<TimerProc>(message.lParam);
         ++s_DispatchDepth;

@@ -66,8 +66,8 @@ bool PeekWindowMessage(WindowMessage& out, WindowHandle filter, uint32_t first, 
 // Takes the next message, waiting for one. False when it is Quit (the exit
 // code is in out.wParam). Headless, when nothing can ever arrive (no
 // message, no timer, no scripted action, no other thread posting within a
-// few seconds), answers a Quit with code kStalledLoopExitCode instead of
-// waiting for ever.
+// second), answers a Quit with code kStalledLoopExitCode instead of waiting
+// for ever.
 bool GetWindowMessage(WindowMessage& out, WindowHandle filter, uint32_t first, uint32_t last);
 constexpr int32_t kStalledLoopExitCode = -1;
 

@@ -1215,6 +1215,7 @@ void MoveWindowByDrag(WindowObject* w, Point start)
 {
     if (w == nullptr || w->parent != nullptr)
         return;
+    ModalScope modal;
     const Rect origin = w->rect;
     SetMouseCapture(w);
     WindowMessage m;

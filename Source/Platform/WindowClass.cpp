@@ -431,8 +431,8 @@ intptr_t DefaultWindowProc(WindowHandle window, uint32_t message, uintptr_t wPar
     case msg::WindowPosChanging: {
         // Sizable top-level windows keep to the sizes GetMinMaxInfo allows.
         auto* pos = reinterpret_cast<WindowPos*>(lParam);
-        if (pos == nullptr || !winsys::IsTopLevel(w) || (pos->flags & swp::NoSize) || w->minimized || w->maximized ||
-            !(w->style & ws::ThickFrame))
+        if (pos == nullptr || !winsys::IsTopLevel(w) || (pos->flags & (swp::NoSize | swp::StateChanged)) ||
+            w->minimized || w->maximized || !(w->style & ws::ThickFrame))
             return 0;
         MinMaxInfo info;
         const Rect work = WorkArea();
@@ -513,8 +513,12 @@ intptr_t DefaultWindowProc(WindowHandle window, uint32_t message, uintptr_t wPar
         case sc::Maximize: ShowOrHideWindow(window, show::ShowMaximized); break;
         case sc::Restore: ShowOrHideWindow(window, show::Restore); break;
         case sc::KeyMenu:
-            if (winsys::TopLevelOf(w)->menu != nullptr)
-                winsys::TrackMenuBar(winsys::TopLevelOf(w), -1, true);
+            // The second parameter names the title by its mnemonic (0: the
+            // bar takes the keyboard with no menu open).
+            if (winsys::TopLevelOf(w)->menu != nullptr) {
+                if (lParam == 0 || !winsys::MenuKeyboardShortcut(winsys::TopLevelOf(w), uint32_t(lParam)))
+                    winsys::TrackMenuBar(winsys::TopLevelOf(w), -1, true);
+            }
             break;
         default: break;
         }

@@ -80,7 +80,7 @@ namespace sc {
 constexpr uintptr_t Minimize = 0xF020;
 constexpr uintptr_t Maximize = 0xF030;
 constexpr uintptr_t Close = 0xF060;
-constexpr uintptr_t KeyMenu = 0xF100;
+constexpr uintptr_t KeyMenu = 0xF100;      // lParam: a title's mnemonic letter, or 0
 constexpr uintptr_t Restore = 0xF120;
 constexpr uintptr_t ScreenSave = 0xF140;
 } // namespace sc
@@ -194,6 +194,9 @@ constexpr uint32_t FrameChanged = 0x20;
 constexpr uint32_t ShowWindow = 0x40;
 constexpr uint32_t HideWindow = 0x80;
 constexpr uint32_t NoOwnerZOrder = 0x200;
+// Set by the layer when a show command changes the window's state
+// (minimised, maximised, restored): its size is not to be limited then.
+constexpr uint32_t StateChanged = 0x8000;
 } // namespace swp
 
 // A window's new place, handed out by WindowPosChanging (the handler may

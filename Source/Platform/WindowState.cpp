@@ -110,12 +110,12 @@ void ActivateInternal(WindowObject* w, bool fromNative, WindowObject* focusTarge
     }
     if (old == nullptr && w != nullptr)
         winsys::Broadcast(msg::ActivateApp, 1, 0);
+    s_Active = w;
     if (old != nullptr) {
         winsys::Call(old, msg::Activate, 0, reinterpret_cast<intptr_t>(w));
         if (Alive(old) != nullptr)
             winsys::RefreshNonClient(old);
     }
-    s_Active = w;
     if (w != nullptr && Alive(w) != nullptr) {
         winsys::RaiseInZOrder(w);
         if (!fromNative && w->nativeOpen)
@@ -548,7 +548,7 @@ bool ShowOrHideWindow(WindowHandle window, int command)
     pos.y = rect.top;
     pos.cx = rect.right - rect.left;
     pos.cy = rect.bottom - rect.top;
-    pos.flags = swp::NoZOrder | swp::NoActivate;
+    pos.flags = swp::NoZOrder | swp::NoActivate | (stateChange ? swp::StateChanged : 0);
     if (visibilityChange)
         pos.flags |= visibleAfter ? swp::ShowWindow : swp::HideWindow;
     if (pos.x == w->rect.left && pos.y == w->rect.top)
@@ -850,6 +850,11 @@ int ShowPointer(bool show)
     if (shown != wasShown)
         CurrentBackend().SetPointerVisible(shown);
     return s_PointerCount;
+}
+
+void AlertBeep()
+{
+    CurrentBackend().Beep();
 }
 
 int SystemMetric(int index)

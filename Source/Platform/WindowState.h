@@ -6,8 +6,9 @@
 //
 //   show or hide      ShowWindow, WindowPosChanging, WindowPosChanged
 //                     (which the default procedure turns into Size, Move)
-//   move or size      GetMinMaxInfo (size changes), WindowPosChanging,
-//                     WindowPosChanged
+//   move or size      WindowPosChanging (whose default handling asks
+//                     GetMinMaxInfo and keeps a window with a sizing frame
+//                     to its tracking sizes), WindowPosChanged
 //   minimise          WindowPosChanging, WindowPosChanged (Size with
 //                     size::Minimized, 0 x 0), then the next window of the
 //                     program is activated
@@ -130,6 +131,9 @@ void InvalidateAllWindows(bool erase);
 // 1 away (hide) and answers the new count. The pointer is shown while the
 // count is 0 or more.
 int ShowPointer(bool show);
+
+// The alert sound (the design's MessageBeep).
+void AlertBeep();
 
 // Metrics of the layer's own decoration and of the desktop.
 namespace sm {

@@ -111,6 +111,14 @@ bool TakeTimer(WindowMessage& out, WindowObject* filter, bool remove);
 void Retire(std::unique_ptr<WindowObject> w);
 void FreeRetired();
 int DispatchDepth();
+// Marks a loop of its own (a menu's, a drag's) for as long as it lives:
+// windows destroyed meanwhile are not freed under it.
+struct ModalScope {
+    ModalScope();
+    ~ModalScope();
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+};
 
 // Menus (MenuBar.cpp).
 void DrawMenuBar(WindowObject* w, ScreenSurface& strip, int32_t top);

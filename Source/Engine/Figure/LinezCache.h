@@ -42,6 +42,7 @@ public:
     const char* operator[](int32_t i) const { return i >= 0 && i < m_Lines.GetSize() ? m_Lines[i] : nullptr; }
     void Append(const char* line) { m_Lines.Append(line); }
     int32_t GetNumLines() const { return m_Lines.GetSize(); }
+    int32_t GetLineCapacity() const { return m_Lines.GetCapacity(); }
 
     bool Accessed() const { return m_Accessed; }
     void SetAccessed() { m_Accessed = true; }

@@ -1,17 +1,250 @@
 #pragma once
-// STAND-IN until the figure object exists: a figure is its own frame data
-// base and keeps, per paint ball of its description, the ball that carries
-// it and its index there, in the order the description reader met them.
+// The animated figure of one character: the balls of its frame data and the
+// added balls of its description, turned from a pose (BallState) into an
+// expanded frame (BallFrameEx) and drawn ball by ball in depth order into an
+// 8-bit draw port.
+//
+// A figure is its own frame data base; its description is reached through
+// it. It keeps between frames what drawing needs: ball sizes, morph groups
+// of the added balls, fatness, per-ball textures, a 20-entry cache of
+// expanded frames, the drawing order and depth shades, the player's colour
+// changes and a few off-screen ports.
+//
+// Ball counts are taken from what both the frame data and the description
+// have: real balls from the frame data (at most 200), added balls from the
+// description, and every ball number read from the description (lines,
+// polygons, whiskers, key balls, eyes) is checked against that total before
+// it indexes a table, so a description that disagrees with its frame data
+// draws only what both describe.
 
 #include <cstdint>
+#include <memory>
 
+#include "Figure/BallFrame.h"
+#include "Figure/BallState.h"
+#include "Figure/LinezTexture.h"
 #include "Figure/XOrbelData.h"
+#include "Foundation/XRotation.h"
+#include "Foundation/XTRect.h"
 #include "Foundation/zqvector.h"
+#include "Graphics/RenderBlock.h"
+
+class Linez;
+class XDrawPort;
+class XLibraryList;
+class XSprite;
+
+// How far a ball's texture has turned with the ball.
+struct TextureOriginInfo {
+    int32_t m_Change[2] = {};     // change of the two angles in the last drawn frame
+    XPoint m_Angles;              // accumulated angles; a ball block's texture position
+    XIntRotation m_Orientation{true}; // the ball's orientation when last drawn
+
+    void Clear()
+    {
+        m_Change[0] = m_Change[1] = 0;
+        m_Angles = XPoint();
+        m_Orientation.SetToIdentity();
+    }
+};
 
 class XOrbel : public XOrbelDataBase {
 public:
-    explicit XOrbel(const XLibraryList* list) : XOrbelDataBase(nullptr, list) {}
+    static constexpr int cCacheSize = 20;
+    static constexpr int cNumMorphGroups = 16;
+    static constexpr int cMaxAddBalls = 445;
+    static constexpr int cMaxRealBalls = 200;
+    static constexpr int cNumColorGroups = 15;
+    // The scratch raw frame: header, 200 balls, count, 200 size changes.
+    static constexpr int cScratchSize = 0xB00;
+    // Where a ball that takes no part is put: far off the figure.
+    static constexpr int16_t cOffFigure = 0x5000;
 
+    XOrbel();
+    explicit XOrbel(const XLibraryList* list);
+    ~XOrbel() override;
+    XOrbel(const XOrbel&) = delete;
+    XOrbel& operator=(const XOrbel&) = delete;
+
+    // ---- set-up ----
+
+    // Binds the description and folder, reads the header, builds the cache,
+    // the morph groups and the textures.
+    void InitOrbel(const char* folder, Linez* linez, const char* tag);
+    void SetupOrbelCache();
+    void InitAddedOrbel();
+    void LoadTextures(bool afterClothesChanged);
+    void ReloadLinezFile(Linez* linez);
+    void ClothesAddOrbelChanged();
+    void InvalidateCache();
+
+    // ---- added balls, sizes, visibility ----
+
+    // Groups outside 0..15 and groups no added ball uses are ignored.
+    void MorphAddedOrbel(int group, int percent, bool force);
+    int GetMorphPercent(int group) const;
+    void SetFatness(int fatness, bool force);
+    int GetFatness() const { return itsFatness; }
+    int GetBallSize(const BallState& state, int ball) const;
+    void ShowOrHideBall(int ball, bool show);
+
+    // ---- stacked sprites ----
+
+    // Mode 0 on a ball, mode 1 on the whole figure; other modes do nothing.
+    void SetStackedSprite(BallState& state, XSprite* sprite, int mode, int ball);
+    void EndStackedSprite(BallState& state);
+
+    // ---- ball counts as drawing sees them ----
+
+    int RealCount() const;
+    int AddedCount() const;
+    int TotalCount() const { return RealCount() + AddedCount(); }
+    // Real balls plus the added balls that take part.
+    int ActiveCount() const { return RealCount() + itsNumActiveAddBalls; }
+    int GetNumActiveAddBalls() const { return itsNumActiveAddBalls; }
+
+    // ---- frame geometry ----
+
+    // The expanded frame of a state, from the cache when its key was seen.
+    // Writes the state's bounds (and, when computing, its after tilt).
+    const BallFrameEx& GetCartesianCoordinates(BallState& state);
+    void GetFrame(BallState& state) { GetCartesianCoordinates(state); }
+    BallFrame* GenerateDiffFrame(BallFrame* raw, int32_t from, int32_t to, bool noRotate);
+    BallFrame* GenerateBlendFrame(BallFrame* raw, const BallState& state);
+
+    // Yaw, then roll, then pitch, then a second pitch by tilt.
+    static void sRotatePoint(int32_t v[3], int yaw, int roll, int pitch, int tilt);
+    static void sRotatePoint(int32_t v[3], const RotateParams& r);
+    static void sRotatePoint(int32_t v[3], const XPointRot3_16& ball);
+    void DoBodypartRotation(int32_t v[3], const BodypartTrackParams& params, const XPointRot3_16* pivot) const;
+    // Turns a direction as ball is turned in the drawn frame; record is the
+    // ball's record in that frame.
+    void RotateBallPoint(int32_t v[3], const BallState& state, int ball, const XPointRot3_16& record) const;
+    void RotateBallPoint(XIntRotation& m, const BallState& state, int ball, const XPointRot3_16& record) const;
+    int CalcAfterTilt(int yaw, const BallFrame* raw) const;
+    int GetAfterTilt() const { return itsAfterTilt; }
+    int GetInvSinAfterTilt() const { return itsInvSinAfterTilt; }
+    void SetAfterTilt(int tilt);
+    void DoDynamicBallSizeMods(const BallState& state, const BallFrame* raw, int16_t* radii) const;
+    static int CalcHalfWidth(int scale, int size, bool atLeastOne);
+    int CalcHalfWidth(const BallState& state, int size, bool atLeastOne) const;
+
+    void ZOrder(BallFrameEx& frame, int threshold);
+    void ZOrderExact(BallFrameEx& frame) { ZOrder(frame, 0); }
+    void DoZorderExactNextFrame() { itsZOrderExactNextFrame = true; }
+    int GetZDepthBall(BallState& state, int depth);
+    static int GenerateZDepthColor(int color, int shade);
+
+    void MoveFrameRect(XRect& rect, BallState& newState, BallState& oldState);
+    void CenterFrameOnBall(XRect& rect, BallState& state, const XPoint& point);
+    void GetCenterOffset(BallState& a, BallState& b, XPoint& out);
+
+    // ---- drawing ----
+
+    void DisplayOrbelFrame(XDrawPort* port, const XRect& rect, BallState& state);
+    void GetHeadRectBounds(const XRect& rect, XRect& out, BallState& state);
+
+    // ---- inspection (tests, tools) ----
+
+    int GetLastCacheHit() const { return itsLastCacheHit; }
+    int GetZOrder(int position) const { return itsZOrder[position]; }
+    int GetZShade(int ball) const { return itsZShade[ball]; }
+    int GetAddBallPercent(int i) const { return itsAddBallPercent[i]; }
+    const int32_t* GetAddBallOffset(int i) const { return itsAddBallOffset[i]; }
+    int GetSizeAdjust(int ball) const { return itsSizeAdjust[ball]; }
+    int GetBallSizeEntry(int ball) const { return m_BallSizes[ball]; }
+    bool WasBallDrawn(int ball) const { return itsBallDrawn[ball]; }
+    const CircleRenderBlock& GetEyelidBlock(bool left) const
+    {
+        return left ? itsLeftEyelidBlock : itsRightEyelidBlock;
+    }
+    XTexture* GetBallTexture(int ball) const
+    {
+        return ball >= 0 && ball < itsTextures.GetSize() ? itsTextures[ball].GetTexture() : nullptr;
+    }
+
+    // ---- drawing steps, public for the tests of their arithmetic ----
+
+    // The lid angle of an eye from its directions A = (0, 256, 0) and
+    // B = (256, 0, 0) turned with the eye; closure p (1..100) and lid tilt k
+    // may change p. Returns the angle before normalising.
+    static int CalcLidAngle(const int32_t a[3], const int32_t b[3], int lidTilt, int& closure);
+    // The size of the cover over the far side of an eye turned away by h.
+    static int FarSideCoverSize(int h);
+
+    // Per paint ball of the description: the ball that carries it and its
+    // index there, in the order the reader met them.
     zqvector<int32_t> itsPaintBallBall;
     zqvector<int32_t> itsPaintBallIndex;
+    // Player's colour changes (colours are applied to the description).
+    bool itsColorChanged[XOrbelData::cMaxFigureBalls] = {};
+    int32_t itsGroupColor[cNumColorGroups];
+
+private:
+    void ResetFields();
+    Linez& L() const { return *GetFigureDescription(); }
+    bool HasLinez() const { return GetFigureDescription() != nullptr; }
+    // A ball number of the description that lies within the figure.
+    bool IsBall(int ball) const { return ball >= 0 && ball < TotalCount(); }
+    // Takes part in a frame: a real ball, or an added ball at 1 percent or more.
+    bool TakesPart(int ball) const;
+    bool IsOmitted(int ball) const;
+    int KeyBallOf(int slot) const;
+    int Eye(bool left) const;
+    int Iris(bool left) const;
+    void _setDefaultTexture(int ball);
+    void _copyBallFrameDataToTempMemory(const BallFrame* raw);
+    BallFrame* Scratch() { return BallFrame::At(itsScratch.get()); }
+    const BallFrameEx& ComputeFrame(BallState& state, int slot);
+
+    // Drawing steps.
+    XDrawPort* HandleOutlineDraw(BallState& state, XSprite* sprite, int pass, const XRect& rect, XDrawPort* real);
+    void Clip(const BallState& state, const XRect& rect, XDrawPort* clipPort, XDrawPort* port);
+    void DrawAllLines(XDrawPort* port, const BallState& state, const BallFrameEx& f, bool* drawn, int b, XPoint o);
+    void DoDrawLine(XDrawPort* port, const BallFrameEx& f, int line, XPoint o);
+    void DrawAllPolygons(XDrawPort* port, const BallFrameEx& f, int* counts, int b, XPoint o);
+    void DoDrawPolygon(XDrawPort* port, const BallFrameEx& f, int polygon, XPoint o);
+    void DrawAllWhiskers(XDrawPort* port, const BallState& state, const BallFrameEx& f, int b, XPoint o);
+    void SetBallTextureInfo(CircleRenderBlock& block, const BallState& state, const BallFrameEx& f, int b);
+    void DrawPaintOrbel(XDrawPort* port, int b, CircleRenderBlock& ballBlock, const BallState& state,
+        const BallFrameEx& f);
+    void DrawEyeball(XDrawPort* port, const BallFrameEx& f, const BallState& state, int e,
+        CircleRenderBlock& eyeBlock, int radius, XPoint c);
+    void CalcEyeDir(int32_t v[3], const BallState& state, const BallFrameEx& f) const;
+    void DrawEyelashes(bool left, const CircleRenderBlock& lid, XDrawPort* port, const BallState& state);
+    // Sets the block's texture to the texture remapped to the block's colour.
+    static void SetRemappedTexture(RenderBlock& block, XTexture* texture);
+
+    // Per-ball tables (cMaxFigureBalls entries).
+    static constexpr int N = XOrbelData::cMaxFigureBalls;
+    int32_t itsMorphPercent[cNumMorphGroups];
+    int32_t itsAddBallPercent[cMaxAddBalls];
+    int32_t itsNumActiveAddBalls = 0;
+    uint32_t itsMorphMask[2];
+    std::unique_ptr<BallFrameEx> itsFrameCache[cCacheSize];
+    bool itsCacheUsed[cCacheSize] = {};
+    zqvector<TextureLookup> itsTextures;
+    TextureOriginInfo itsTextureRotation[N];
+    bool itsZOrderExactNextFrame = true;
+    int32_t itsLastCacheHit = 0;
+    int32_t itsCacheCursor = 0;
+    std::unique_ptr<unsigned char[]> itsScratch; // cScratchSize bytes
+    int32_t itsAddBallOffset[cMaxAddBalls][3];
+    bool itsBallDrawn[N];
+    int32_t itsFatness = -1;
+    int32_t itsSizeAdjust[N];
+    int32_t itsAfterTilt = -7;
+    int32_t itsInvSinAfterTilt = 6;
+    int32_t itsZOrder[N];
+    int32_t itsZShade[N];
+    int32_t itsZShadeDepth[N];
+    int32_t itsOutlinePass = -1;
+    std::unique_ptr<XDrawPort> itsOutlineDrawPort;
+    std::unique_ptr<XDrawPort> itsSecondOutlineDrawPort;
+    std::unique_ptr<XDrawPort> itsClipDrawPort;
+    CircleRenderBlock itsRightEyelidBlock{eRenderMode_Software};
+    CircleRenderBlock itsLeftEyelidBlock{eRenderMode_Software};
+    // Per-frame lash bookkeeping: balls met per side and sides drawn.
+    int32_t m_LashBallsMet[2] = {};
+    bool m_LashDrawn[2] = {};
 };

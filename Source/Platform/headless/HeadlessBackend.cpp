@@ -12,7 +12,7 @@ namespace {
 
 // How long a loop with nothing scheduled waits for another thread to post
 // before it gives up (real time).
-constexpr auto kStallWait = std::chrono::seconds(3);
+constexpr auto kStallWait = std::chrono::seconds(1);
 
 bool IsMouse(uint32_t message)
 {
@@ -176,6 +176,8 @@ int HeadlessBackend::ShowMessageBox(WindowHandle owner, const char* text, const 
     }
     const size_t index = m_BoxLog.size();
     m_BoxLog.push_back(MessageBoxRecord{caption, text, style, script.answer});
+    if (!OnUiThread())
+        return script.answer;   // answered without the window system
     const int result = RunMessageBoxWindow(
         owner, text, caption, style,
         [](WindowHandle box, void* context) {

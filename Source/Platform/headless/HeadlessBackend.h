@@ -93,6 +93,28 @@ public:
     void WakeEventWait() override;
     void SetPointerVisible(bool visible) override { m_PointerVisible = visible; }
     bool PointerVisible() const { return m_PointerVisible; }
+    void Beep() override { ++m_Beeps; }
+    int BeepCount() const { return m_Beeps; }
+
+    // The pointer: the cursor shown (null at first) and how often it was
+    // set; warps move the position CursorPosition reports; clip releases
+    // are counted.
+    void ShowCursorImage(CursorHandle cursor) override
+    {
+        m_ShownCursor = cursor;
+        ++m_CursorSets;
+    }
+    CursorHandle ShownCursor() const { return m_ShownCursor; }
+    int CursorSetCount() const { return m_CursorSets; }
+    void WarpPointer(int32_t x, int32_t y) override
+    {
+        m_CursorX = x;
+        m_CursorY = y;
+        ++m_PointerWarps;
+    }
+    int PointerWarpCount() const { return m_PointerWarps; }
+    void ReleaseNativePointerClip() override { ++m_ClipReleases; }
+    int PointerClipReleaseCount() const { return m_ClipReleases; }
     bool KeyIsDown(int virtualKey) override { return m_KeysDown.count(virtualKey) != 0; }
     bool HasFocus() override { return m_Focus; }
 
@@ -172,6 +194,11 @@ private:
     std::vector<MenuRecord> m_MenuLog;
     std::map<WindowHandle, size_t> m_OpenDialogRecords;
     bool m_PointerVisible = true;
+    int m_Beeps = 0;
+    CursorHandle m_ShownCursor = nullptr;
+    int m_CursorSets = 0;
+    int m_PointerWarps = 0;
+    int m_ClipReleases = 0;
 
     // What the scripted user will do, innermost last.
     struct ScriptedAction {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform/Clock.h"
+#include "Platform/Cursor.h"
 #include "Platform/Gdi.h"
 #include "Platform/Input.h"
 #include "Platform/WindowMessages.h"
@@ -30,6 +31,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string& error)
 
 SdlBackend::~SdlBackend()
 {
+    for (auto& [handle, cursor] : m_Cursors)
+        SDL_FreeCursor(cursor);
     for (auto& [handle, native] : m_Windows)
         SDL_DestroyWindow(native.window);
     SDL_Quit();
@@ -170,6 +173,58 @@ void SdlBackend::CaptureNativePointer(bool capture)
 void SdlBackend::SetPointerVisible(bool visible)
 {
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// Our cursor handles become SDL pointers once: the system ids as SDL's own
+// stock pointers, images as colour pointers with their hot spots.
+void SdlBackend::ShowCursorImage(CursorHandle cursor)
+{
+    if (cursor == nullptr)
+        return;
+    auto found = m_Cursors.find(cursor);
+    SDL_Cursor* native = found != m_Cursors.end() ? found->second : nullptr;
+    if (native == nullptr) {
+        CursorFacts facts;
+        if (!GetCursorFacts(cursor, facts))
+            return;
+        if (facts.image == nullptr) {
+            SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
+            switch (facts.systemId) {
+            case idc::Wait: id = SDL_SYSTEM_CURSOR_WAIT; break;
+            case idc::SizeWE: id = SDL_SYSTEM_CURSOR_SIZEWE; break;
+            case idc::SizeNS: id = SDL_SYSTEM_CURSOR_SIZENS; break;
+            case idc::SizeNWSE: id = SDL_SYSTEM_CURSOR_SIZENWSE; break;
+            case idc::SizeNESW: id = SDL_SYSTEM_CURSOR_SIZENESW; break;
+            default: break;
+            }
+            native = SDL_CreateSystemCursor(id);
+        } else {
+            const CursorImage& image = *facts.image;
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+                const_cast<uint8_t*>(image.rgba.data()), image.width, image.height, 32, image.width * 4,
+                SDL_PIXELFORMAT_RGBA32);
+            if (surface != nullptr) {
+                native = SDL_CreateColorCursor(surface, image.hotX, image.hotY);
+                SDL_FreeSurface(surface);
+            }
+        }
+        if (native == nullptr)
+            return;
+        m_Cursors[cursor] = native;
+    }
+    SDL_SetCursor(native);
+}
+
+void SdlBackend::WarpPointer(int32_t x, int32_t y)
+{
+    SDL_WarpMouseGlobal(x, y);
+}
+
+void SdlBackend::ReleaseNativePointerClip()
+{
+    for (auto& [handle, native] : m_Windows)
+        if (native.window != nullptr)
+            SDL_SetWindowGrab(native.window, SDL_FALSE);
 }
 
 // Copies rectangles of one of our 32-bit surfaces into the window's own
@@ -513,8 +568,65 @@ void SdlBackend::CursorPosition(int32_t& x, int32_t& y)
     SDL_GetGlobalMouseState(&x, &y);
 }
 
+namespace {
+
+uint32_t IconFlags(uint32_t style)
+{
+    switch (style & mb::IconMask) {
+    case mb::IconStop: return SDL_MESSAGEBOX_ERROR;
+    case mb::IconExclamation: return SDL_MESSAGEBOX_WARNING;
+    default: return SDL_MESSAGEBOX_INFORMATION;
+    }
+}
+
+// The desktop's own message box, for threads other than the window system's.
+int NativeMessageBox(const char* text, const char* caption, uint32_t style)
+{
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    switch (style & mb::TypeMask) {
+    case mb::OkCancel:
+        buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kIdOk, "OK"},
+                   {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdCancel, "Cancel"}};
+        break;
+    case mb::AbortRetryIgnore:
+        buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kIdAbort, "Abort"},
+                   {0, kIdRetry, "Retry"},
+                   {0, kIdIgnore, "Ignore"}};
+        break;
+    case mb::YesNoCancel:
+        buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kIdYes, "Yes"},
+                   {0, kIdNo, "No"},
+                   {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdCancel, "Cancel"}};
+        break;
+    case mb::YesNo:
+        buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kIdYes, "Yes"}, {0, kIdNo, "No"}};
+        break;
+    case mb::RetryCancel:
+        buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kIdRetry, "Retry"},
+                   {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdCancel, "Cancel"}};
+        break;
+    default:
+        buttons = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdOk, "OK"}};
+        break;
+    }
+    SDL_MessageBoxData data{};
+    data.flags = IconFlags(style);
+    data.title = caption;
+    data.message = text;
+    data.numbuttons = static_cast<int>(buttons.size());
+    data.buttons = buttons.data();
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0)
+        return 0;
+    return pressed;
+}
+
+} // namespace
+
 int SdlBackend::ShowMessageBox(WindowHandle owner, const char* text, const char* caption, uint32_t style)
 {
+    if (!OnUiThread())
+        return NativeMessageBox(text, caption, style);
     return RunMessageBoxWindow(owner, text, caption, style, nullptr, nullptr);
 }
 

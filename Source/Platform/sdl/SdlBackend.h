@@ -15,6 +15,7 @@
 #include "Platform/NativeWindows.h"
 
 struct SDL_Window;
+struct SDL_Cursor;
 union SDL_Event;
 
 namespace plat {
@@ -43,6 +44,9 @@ public:
     void RaiseNativeWindow(WindowHandle window) override;
     void CaptureNativePointer(bool capture) override;
     void SetPointerVisible(bool visible) override;
+    void ShowCursorImage(CursorHandle cursor) override;
+    void WarpPointer(int32_t x, int32_t y) override;
+    void ReleaseNativePointerClip() override;
     void PumpEvents() override;
     bool WaitForEvents(uint32_t timeoutMs) override;
     void WakeEventWait() override;
@@ -68,6 +72,8 @@ private:
     uint32_t m_WakeEventType = 0;
     bool m_Pumping = false;
     DisplayInfo m_LastDisplay;
+    // SDL's pointers made for our cursor handles (handles live for good).
+    std::map<CursorHandle, SDL_Cursor*> m_Cursors;
 };
 
 // Creates the SDL backend and makes it current; false (with the reason) when

@@ -1,0 +1,627 @@
+// Frame geometry of the figure: a pose turned into an expanded frame (ball
+// positions after difference layers, blending, body-part turning, scaling
+// and rotation; radii; bounds), cached by the pose's key; depth order and
+// shading; screen rectangles.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "Figure/Linez.h"
+#include "Figure/XOrbel.h"
+#include "Foundation/FuzloMath.h"
+
+namespace {
+
+int Sin(int a)
+{
+    return theSinTable[NormalizeAngleFunc(a) + 128];
+}
+
+int Cos(int a)
+{
+    return theCosTable[NormalizeAngleFunc(a) + 128];
+}
+
+// round(atan2(y, x) * 256 / 2 pi), halves away from zero; 0 when both are 0.
+int AngleOf(double y, double x)
+{
+    if (y == 0 && x == 0)
+        return 0;
+    return RoundToInt(std::atan2(y, x) * 256.0 / (2.0 * M_PI));
+}
+
+int16_t To16(int32_t v)
+{
+    return static_cast<int16_t>(v);
+}
+
+// One plane turn a' = (S b + C a) >> 8, b' = (C b - S a) >> 8; skipped at 0.
+void Turn(int32_t& a, int32_t& b, int angle)
+{
+    if (angle == 0)
+        return;
+    const int64_t s = Sin(angle);
+    const int64_t c = Cos(angle);
+    const int64_t a0 = a;
+    const int64_t b0 = b;
+    a = static_cast<int32_t>((s * b0 + c * a0) >> 8);
+    b = static_cast<int32_t>((c * b0 - s * a0) >> 8);
+}
+
+} // namespace
+
+// --------------------------------------------------------------- rotations
+
+void XOrbel::sRotatePoint(int32_t v[3], int yaw, int roll, int pitch, int tilt)
+{
+    RotateFigurePoint(v[0], v[1], v[2], yaw, roll, pitch, tilt);
+}
+
+void XOrbel::sRotatePoint(int32_t v[3], const RotateParams& r)
+{
+    sRotatePoint(v, r.m_Yaw, r.m_Roll, r.m_Pitch, r.m_Tilt);
+}
+
+void XOrbel::sRotatePoint(int32_t v[3], const XPointRot3_16& ball)
+{
+    sRotatePoint(v, ball.yaw, ball.roll, ball.pitch, 0);
+}
+
+void XOrbel::DoBodypartRotation(int32_t v[3], const BodypartTrackParams& p, const XPointRot3_16* pivot) const
+{
+    if (pivot != nullptr) {
+        v[0] -= pivot->x;
+        v[1] -= pivot->y;
+        v[2] -= pivot->z;
+    }
+    Turn(v[0], v[1], p.m_Cock);     // roll
+    Turn(v[1], v[2], p.m_Tilt);     // pitch
+    Turn(v[0], v[2], p.m_Rotation); // yaw
+    if (pivot != nullptr) {
+        v[0] += pivot->x;
+        v[1] += pivot->y;
+        v[2] += pivot->z;
+    }
+}
+
+void XOrbel::RotateBallPoint(int32_t v[3], const BallState& state, int ball, const XPointRot3_16& record) const
+{
+    sRotatePoint(v, record);
+    if (HasLinez() && TakesPart(ball)) {
+        const Linez& l = L();
+        if (l.IsAHeadBall(ball))
+            DoBodypartRotation(v, state.m_HeadTrack, nullptr);
+        if (l.IsAnArmLBall(ball))
+            DoBodypartRotation(v, state.m_LeftArmTrack, nullptr);
+        if (l.IsAnArmRBall(ball))
+            DoBodypartRotation(v, state.m_RightArmTrack, nullptr);
+        if (l.IsATorsoBall(ball) && KeyBallOf(eKeyBall_Belly) >= 0)
+            DoBodypartRotation(v, state.m_TorsoTrack, nullptr);
+    }
+    sRotatePoint(v, state.m_Rotation);
+}
+
+void XOrbel::RotateBallPoint(XIntRotation& m, const BallState& state, int ball, const XPointRot3_16& record) const
+{
+    m.SetToIdentity();
+    for (int r = 0; r < 3; ++r) {
+        int32_t v[3] = {m[r].x, m[r].y, m[r].z};
+        RotateBallPoint(v, state, ball, record);
+        m[r] = XLongVector3(v[0], v[1], v[2]);
+    }
+}
+
+void XOrbel::SetAfterTilt(int tilt)
+{
+    itsAfterTilt = tilt;
+    itsInvSinAfterTilt = tilt == 0 ? 0 : RoundToInt(1.0 / std::sin(std::abs(tilt) * 2.0 * M_PI / 256.0));
+}
+
+int XOrbel::CalcAfterTilt(int yaw, const BallFrame* raw) const
+{
+    if (itsAfterTilt == 0)
+        return 0;
+    int a = yaw;
+    const int facing = KeyBallOf(eKeyBall_Facing);
+    if (facing >= 0 && facing < RealCount() && raw != nullptr) {
+        int32_t v[3] = {0, 0, 100};
+        sRotatePoint(v, raw->GetBall(facing));
+        if (v[0] != 0 || v[2] != 0)
+            a += AngleOf(v[0], v[2]);
+    }
+    a = NormalizeAngleFunc(a);
+    const int d = a >= 1 ? std::abs(64 - a) : std::abs(a + 64);
+    return itsAfterTilt - d / 10;
+}
+
+int XOrbel::CalcHalfWidth(int scale, int size, bool atLeastOne)
+{
+    const int64_t product = int64_t{size} * scale;
+    if (atLeastOne && product < 512 && size > 0)
+        return 1;
+    return static_cast<int>(product >> 9);
+}
+
+int XOrbel::CalcHalfWidth(const BallState& state, int size, bool atLeastOne) const
+{
+    const int r = static_cast<int>(int64_t{size} * state.m_BallScale >> 9);
+    return atLeastOne && r < 1 && size > 0 ? 1 : r;
+}
+
+void XOrbel::DoDynamicBallSizeMods(const BallState& state, const BallFrame* raw, int16_t* radii) const
+{
+    const int real = RealCount();
+    const int n = ActiveCount();
+    const bool small = HasLinez() && L().GetDrawSmallBalls();
+    if (raw != nullptr) {
+        const int count = std::clamp(raw->GetSizeChangeCount(real), 0, cMaxRealBalls);
+        for (int i = 0; i < count; ++i) {
+            int ball = 0;
+            int v = 0;
+            raw->GetSizeChange(real, i, ball, v);
+            if (ball < 0 || ball >= n)
+                continue;
+            radii[ball] = To16(std::clamp(
+                CalcHalfWidth(state.m_BallScale, m_BallSizes[ball] + itsSizeAdjust[ball] + v, small), -32768, 32767));
+        }
+    }
+    const int rightEye = Eye(false);
+    const int leftEye = Eye(true);
+    if (rightEye >= 0 && rightEye < n)
+        radii[rightEye] = To16(std::clamp(radii[rightEye] + state.m_RightEyeSizeChange, -32768, 32767));
+    if (leftEye >= 0 && leftEye < n)
+        radii[leftEye] = To16(std::clamp(radii[leftEye] + state.m_LeftEyeSizeChange, -32768, 32767));
+    if (HasLinez() && L().m_SizeSourceFlag) {
+        for (int i = 0; i < itsNumActiveAddBalls; ++i) {
+            const int s = L().m_AddBalls[i].m_SizeSource;
+            if (s < 0 || s >= n)
+                continue;
+            const int64_t r = radii[s] + (int64_t{m_BallSizes[real + i]} * state.m_BallScale >> 8);
+            radii[real + i] = To16(static_cast<int32_t>(std::clamp<int64_t>(r, -32768, 32767)));
+        }
+    }
+    for (int b = 0; b < n; ++b)
+        radii[b] = std::clamp<int16_t>(radii[b], 0, 64);
+}
+
+// ----------------------------------------------------- difference and blend
+
+BallFrame* XOrbel::GenerateDiffFrame(BallFrame* raw, int32_t from, int32_t to, bool noRotate)
+{
+    const int real = RealCount();
+    const BallFrame* a = GetRawFramePtr(from);
+    const BallFrame* b = GetRawFramePtr(to);
+    _copyBallFrameDataToTempMemory(raw);
+    BallFrame* scratch = Scratch();
+    const bool inPlace = raw == scratch;
+
+    int d[N] = {};
+    auto sizeChanges = [real](const BallFrame* f, auto fn) {
+        const int count = std::clamp(f->GetSizeChangeCount(real), 0, cMaxRealBalls);
+        for (int i = 0; i < count; ++i) {
+            int ball = 0;
+            int v = 0;
+            f->GetSizeChange(real, i, ball, v);
+            if (ball >= 0 && ball < real)
+                fn(ball, v);
+        }
+    };
+    sizeChanges(a, [&d](int ball, int v) { d[ball] -= v; });
+    sizeChanges(b, [&d](int ball, int v) { d[ball] += v; });
+
+    const bool tongue = HasLinez() && L().HasJawAndTongueOrbel();
+    const int tongueBalls[2] = {KeyBallOf(eKeyBall_Tongue1), KeyBallOf(eKeyBall_Tongue2)};
+    const int jaw = KeyBallOf(eKeyBall_Jaw);
+    int diffShare[2] = {0, 0};
+    int inputShare[2] = {0, 0};
+    const bool tongueOk = tongue && jaw >= 0 && jaw < real && tongueBalls[0] >= 0 && tongueBalls[0] < real &&
+                          tongueBalls[1] >= 0 && tongueBalls[1] < real;
+    if (tongueOk) {
+        for (int k = 0; k < 2; ++k) {
+            d[tongueBalls[k]] = std::max(d[tongueBalls[k]], 0);
+            diffShare[k] = d[tongueBalls[k]];
+        }
+    }
+    // The size changes of the frame being changed (the scratch copy has none
+    // when raw was copied; in place it keeps its own).
+    const BallFrame* source = inPlace ? scratch : raw;
+    sizeChanges(source, [&](int ball, int v) {
+        if (HasLinez() && L().IsATongueBall(ball)) {
+            const int share = std::max(v, 0);
+            for (int k = 0; k < 2; ++k)
+                if (tongueOk && ball == tongueBalls[k])
+                    inputShare[k] = share;
+            d[ball] = std::max(share, d[ball]);
+        } else {
+            d[ball] += v;
+        }
+    });
+
+    for (int i = 0; i < real; ++i) {
+        const XPointRot3_16 pa = a->GetBall(i);
+        const XPointRot3_16 pb = b->GetBall(i);
+        int32_t v[3] = {pb.x - pa.x, pb.y - pa.y, pb.z - pa.z};
+        if (v[0] == 0 && v[1] == 0 && v[2] == 0)
+            continue;
+        XPointRot3_16 s = scratch->GetBall(i);
+        if (!noRotate)
+            sRotatePoint(v, s);
+        scratch->SetBallPosition(i, To16(s.x + v[0]), To16(s.y + v[1]), To16(s.z + v[2]));
+    }
+
+    if (tongueOk && (d[tongueBalls[0]] > 0 || d[tongueBalls[1]] > 0)) {
+        const XPointRot3_16 rawJaw = source->GetBall(jaw);
+        const XPointRot3_16 aJaw = a->GetBall(jaw);
+        const XPointRot3_16 scratchJaw = scratch->GetBall(jaw);
+        for (int k = 0; k < 2; ++k) {
+            const int c = tongueBalls[k];
+            const XPointRot3_16 rawC = source->GetBall(c);
+            const XPointRot3_16 bC = b->GetBall(c);
+            const int32_t q[3] = {rawC.x - rawJaw.x, rawC.y - rawJaw.y, rawC.z - rawJaw.z};
+            int32_t r[3] = {bC.x - aJaw.x, bC.y - aJaw.y, bC.z - aJaw.z};
+            if (!noRotate)
+                sRotatePoint(r, scratchJaw);
+            if (diffShare[k] + inputShare[k] > 0) {
+                const int w = (diffShare[k] * 100) / (diffShare[k] + inputShare[k]);
+                for (int axis = 0; axis < 3; ++axis)
+                    r[axis] = q[axis] + ((r[axis] - q[axis]) * w) / 100;
+            }
+            XPointRot3_16 placed = rawJaw;
+            placed.x = To16(placed.x + r[0]);
+            placed.y = To16(placed.y + r[1]);
+            placed.z = To16(placed.z + r[2]);
+            scratch->SetBall(c, placed);
+        }
+    }
+
+    int pairs = 0;
+    for (int i = 0; i < real; ++i)
+        if (d[i] != 0)
+            scratch->SetSizeChange(real, pairs++, i, d[i]);
+    scratch->SetSizeChangeCount(real, pairs);
+
+    ReleaseRawFramePtr(from);
+    ReleaseRawFramePtr(to);
+    return scratch;
+}
+
+BallFrame* XOrbel::GenerateBlendFrame(BallFrame* raw, const BallState& state)
+{
+    const int real = RealCount();
+    const int p = state.m_BlendPercent;
+    const BallFrame* c = GetRawFramePtr(state.m_Frame);
+    const BallFrame* f = GetRawFramePtr(state.m_BlendFrame);
+    _copyBallFrameDataToTempMemory(raw);
+    BallFrame* scratch = Scratch();
+    const int a = NormalizeAngleFunc(CheckAlignment(state.m_Frame, state.m_BlendFrame));
+    for (int i = 0; i < real; ++i) {
+        const XPointRot3_16 fb = f->GetBall(i);
+        const XPointRot3_16 cb = c->GetBall(i);
+        int32_t v[3] = {fb.x, fb.y, fb.z};
+        Turn(v[0], v[2], a);
+        const int32_t x = ((state.m_BlendOffsetX + v[0]) * (100 - p) + cb.x * p) / 100;
+        const int32_t y = ((state.m_BlendOffsetY + v[1]) * (100 - p) + cb.y * p) / 100;
+        const int32_t z = ((state.m_BlendOffsetZ + v[2]) * (100 - p) + cb.z * p) / 100;
+        scratch->SetBallPosition(i, To16(x), To16(y), To16(z));
+    }
+    scratch->SetSizeChangeCount(real, 0);
+    ReleaseRawFramePtr(state.m_Frame);
+    ReleaseRawFramePtr(state.m_BlendFrame);
+    return scratch;
+}
+
+// ------------------------------------------------------------------ cache
+
+const BallFrameEx& XOrbel::GetCartesianCoordinates(BallState& state)
+{
+    if (!itsFrameCache[0])
+        SetupOrbelCache();
+    for (int i = 0; i < cCacheSize; ++i) {
+        BallFrameEx& entry = *itsFrameCache[i];
+        if (entry.m_State.m_Valid && entry.m_State.AreBallStatesEqual(state)) {
+            itsLastCacheHit = i;
+            itsCacheUsed[i] = true;
+            state.m_Bounds = XRect(entry.m_Bounds[0], entry.m_Bounds[1], entry.m_Bounds[3], entry.m_Bounds[4]);
+            return entry;
+        }
+    }
+    itsCacheCursor = (itsCacheCursor + 1) % cCacheSize;
+    while (itsCacheUsed[itsCacheCursor]) {
+        itsCacheUsed[itsCacheCursor] = false;
+        itsCacheCursor = (itsCacheCursor + 1) % cCacheSize;
+    }
+    itsLastCacheHit = itsCacheCursor;
+    itsCacheUsed[itsCacheCursor] = true;
+    return ComputeFrame(state, itsCacheCursor);
+}
+
+const BallFrameEx& XOrbel::ComputeFrame(BallState& state, int slot)
+{
+    BallFrameEx& e = *itsFrameCache[slot];
+    e.m_State = state;
+    // Not valid until complete: a fetch that throws leaves no half entry.
+    e.m_State.m_Valid = false;
+    const int real = RealCount();
+    const int n = ActiveCount();
+
+    BallFrame* raw = GetRawFramePtr(state.m_Frame);
+    for (int k = 0; k < cNumDiffLayers; ++k) {
+        const int32_t from = state.m_LayerFrameA[k];
+        const int32_t to = state.m_LayerFrameB[k];
+        if (from >= 0 && to >= 0 && from != to && IsOKFrameNum(from) && IsOKFrameNum(to))
+            raw = GenerateDiffFrame(raw, from, to, state.m_LayerNoRotate[k]);
+    }
+    if (state.m_BlendPercent != 0 && IsOKFrameNum(state.m_BlendFrame))
+        raw = GenerateBlendFrame(raw, state);
+
+    std::fill(e.m_Radii, e.m_Radii + n, int16_t{0});
+    if (e.m_Balls.GetSize() < n)
+        e.m_Balls.SetSize(n);
+    for (int i = 0; i < real; ++i)
+        e.m_Balls[i] = raw->GetBall(i);
+
+    DoSpeciesSpecificMods(e, state.m_Mods);
+
+    const Linez* l = GetFigureDescription();
+    for (int i = 0; i < itsNumActiveAddBalls; ++i) {
+        XPointRot3_16& p = e.m_Balls[real + i];
+        const int base = l != nullptr ? l->m_AddBalls[i].m_BaseBall : -1;
+        if (itsAddBallPercent[i] < 1 || base < 0 || base >= real) {
+            p = XPointRot3_16{};
+            p.x = p.y = p.z = cOffFigure;
+            continue;
+        }
+        p = e.m_Balls[base];
+        const int32_t* offset = itsAddBallOffset[i];
+        if (offset[0] != 0 || offset[1] != 0 || offset[2] != 0) {
+            int32_t v[3] = {offset[0], offset[1], offset[2]};
+            sRotatePoint(v, p);
+            p.x = To16(p.x + v[0]);
+            p.y = To16(p.y + v[1]);
+            p.z = To16(p.z + v[2]);
+        }
+    }
+
+    if (l != nullptr && l->m_ProjectionFlag) {
+        const int count = std::clamp(l->m_NumProjections, 0, Linez::c_MaxProjections);
+        for (int i = 0; i < count; ++i) {
+            const BallProject& pr = l->m_Projections[i];
+            if (pr.m_From < 0 || pr.m_To < 0 || pr.m_From >= n || pr.m_To >= n)
+                continue;
+            if (pr.m_From < real && pr.m_To < real)
+                continue;
+            const XPointRot3_16 a = e.m_Balls[pr.m_From];
+            XPointRot3_16& b = e.m_Balls[pr.m_To];
+            b.x = To16(a.x + ((b.x - a.x) * pr.m_Percent) / 100);
+            b.y = To16(a.y + ((b.y - a.y) * pr.m_Percent) / 100);
+            b.z = To16(a.z + ((b.z - a.z) * pr.m_Percent) / 100);
+        }
+    }
+
+    if (l != nullptr) {
+        auto pass = [&](auto qualifies, const BodypartTrackParams& params, int pivotBall) {
+            if (pivotBall < 0 || pivotBall >= n)
+                return;
+            if (params.m_Rotation == 0 && params.m_Tilt == 0 && params.m_Cock == 0)
+                return;
+            const XPointRot3_16 pivot = e.m_Balls[pivotBall];
+            for (int b = 0; b < n; ++b) {
+                if (!TakesPart(b) || !qualifies(b))
+                    continue;
+                XPointRot3_16& p = e.m_Balls[b];
+                int32_t v[3] = {p.x, p.y, p.z};
+                DoBodypartRotation(v, params, &pivot);
+                p.x = To16(v[0]);
+                p.y = To16(v[1]);
+                p.z = To16(v[2]);
+            }
+        };
+        pass([l](int b) { return l->IsAHeadBall(b); }, state.m_HeadTrack, KeyBallOf(eKeyBall_Neck));
+        pass([l](int b) { return l->IsAnArmLBall(b); }, state.m_LeftArmTrack, KeyBallOf(eKeyBall_ShoulderL));
+        pass([l](int b) { return l->IsAnArmRBall(b); }, state.m_RightArmTrack, KeyBallOf(eKeyBall_ShoulderR));
+        pass([l](int b) { return l->IsATorsoBall(b); }, state.m_TorsoTrack, KeyBallOf(eKeyBall_Belly));
+    }
+
+    if (!state.m_AfterTiltFixed)
+        state.m_Rotation.m_Tilt = CalcAfterTilt(state.m_Rotation.m_Yaw, raw);
+
+    const bool small = l != nullptr && l->GetDrawSmallBalls();
+    const RotateParams& extra = state.m_PreRotation;
+    const bool hasExtra = extra.m_Yaw != 0 || extra.m_Pitch != 0 || extra.m_Roll != 0 || extra.m_Tilt != 0;
+    for (int b = 0; b < n; ++b) {
+        XPointRot3_16& p = e.m_Balls[b];
+        if (!TakesPart(b)) {
+            p.x = p.y = p.z = cOffFigure;
+            e.m_Radii[b] = 0;
+            continue;
+        }
+        int32_t v[3] = {
+            static_cast<int32_t>(int64_t{p.x} * (state.m_Scale + state.m_XScale) >> 8),
+            static_cast<int32_t>(int64_t{p.y} * (state.m_Scale + state.m_YScale) >> 8),
+            static_cast<int32_t>(int64_t{p.z} * (state.m_Scale + state.m_ZScale) >> 8),
+        };
+        if (hasExtra)
+            sRotatePoint(v, extra);
+        sRotatePoint(v, state.m_Rotation);
+        const int size = itsSizeAdjust[b] + m_BallSizes[b];
+        int r = static_cast<int>(int64_t{size} * state.m_BallScale >> 9);
+        if (small && r < 1 && size > 0)
+            r = 1;
+        p.x = To16(v[0]);
+        p.y = To16(v[1]);
+        p.z = To16(v[2]);
+        e.m_Radii[b] = To16(std::clamp(r, -32768, 32767));
+    }
+
+    DoDynamicBallSizeMods(state, raw, e.m_Radii);
+
+    int lo[3] = {9999, 9999, 9999};
+    int hi[3] = {-9999, -9999, -9999};
+    for (int b = 0; b < n; ++b) {
+        if (!TakesPart(b) || IsOmitted(b))
+            continue;
+        const XPointRot3_16& p = e.m_Balls[b];
+        const int r = e.m_Radii[b];
+        const int c[3] = {p.x, p.y, p.z};
+        for (int axis = 0; axis < 3; ++axis) {
+            lo[axis] = std::min(lo[axis], c[axis] - r);
+            hi[axis] = std::max(hi[axis], c[axis] + r);
+        }
+    }
+    lo[0] -= 5;
+    lo[1] -= 5;
+    hi[0] += 5;
+    hi[1] += 5;
+    for (int axis = 0; axis < 3; ++axis) {
+        e.m_Bounds[axis] = To16(lo[axis]);
+        e.m_Bounds[3 + axis] = To16(hi[axis]);
+    }
+    for (BallState* s : {&state, &e.m_State}) {
+        s->m_Bounds = XRect(lo[0], lo[1], hi[0], hi[1]);
+        s->m_DepthMinimum = lo[2];
+        s->m_DepthMaximum = hi[2];
+        s->m_DepthRange = hi[2] - lo[2];
+    }
+    ReleaseRawFramePtr(state.m_Frame);
+    e.m_State.m_Valid = true;
+    return e;
+}
+
+// ------------------------------------------------------- depth and shading
+
+void XOrbel::ZOrder(BallFrameEx& frame, int threshold)
+{
+    const int n = ActiveCount();
+    const int depth = frame.m_Bounds[5] - frame.m_Bounds[2];
+    const int k1 = KeyBallOf(eKeyBall_Center);
+    const int k8 = KeyBallOf(eKeyBall_Shade);
+    const bool shading = k1 >= 0 && k1 < n && k8 >= 0 && k8 < n && depth != 0;
+    const int centre = shading ? (frame.m_Balls[k1].z + frame.m_Balls[k8].z) / 2 : 0;
+
+    bool swapped = true;
+    while (swapped) {
+        swapped = false;
+        for (int j = 1; j < n; ++j) {
+            if (frame.m_Balls[itsZOrder[j]].z - frame.m_Balls[itsZOrder[j - 1]].z > threshold) {
+                std::swap(itsZOrder[j], itsZOrder[j - 1]);
+                swapped = true;
+            }
+        }
+    }
+
+    if (shading) {
+        const double factor = L().m_ZShadeSlope / 50.0 + 2.2;
+        for (int b = 0; b < n; ++b) {
+            if (!TakesPart(b))
+                continue;
+            const int dz = frame.m_Balls[b].z - centre;
+            if (std::abs(dz - itsZShadeDepth[b]) > 10) {
+                itsZShade[b] = std::clamp(RoundToInt(dz * 6 * factor / depth), -6, 6);
+                itsZShadeDepth[b] = dz;
+            }
+        }
+    }
+
+    auto positionOf = [&](int ball) {
+        for (int j = 0; j < n; ++j)
+            if (itsZOrder[j] == ball)
+                return j;
+        return -1;
+    };
+    const int head = KeyBallOf(eKeyBall_Head);
+    const int jaw = KeyBallOf(eKeyBall_Jaw);
+    if (head >= 0 && head < n && jaw >= 0 && Eye(true) >= 0 && Eye(false) >= 0) {
+        for (bool left : {true, false}) {
+            const int eye = Eye(left);
+            if (eye >= n)
+                continue;
+            const int pe = positionOf(eye);
+            const int ph = positionOf(head);
+            if (pe >= 0 && ph >= 0 && frame.m_Balls[eye].z < frame.m_Balls[head].z && pe < ph)
+                std::swap(itsZOrder[pe], itsZOrder[ph]);
+        }
+    }
+    if (HasLinez() && L().HasJawAndTongueOrbel() && L().HasChinAndTongueOrbel()) {
+        const int a[4] = {jaw, KeyBallOf(eKeyBall_Chin), KeyBallOf(eKeyBall_Tongue1), KeyBallOf(eKeyBall_Tongue2)};
+        if (std::all_of(a, a + 4, [n](int b) { return b >= 0 && b < n; })) {
+            for (int i = 1; i <= 3; ++i) {
+                for (int j = 0; j < i; ++j) {
+                    const int p0 = positionOf(a[j]);
+                    const int p1 = positionOf(a[j + 1]);
+                    if (p1 < p0)
+                        std::swap(itsZOrder[p0], itsZOrder[p1]);
+                }
+            }
+        }
+    }
+}
+
+int XOrbel::GenerateZDepthColor(int c, int shade)
+{
+    if (c < 10 || c > 229)
+        return c;
+    const int r = (c - 10) / 10;
+    return std::clamp(c + shade, r * 10 + 10, r * 10 + 19);
+}
+
+int XOrbel::GetZDepthBall(BallState& state, int depth)
+{
+    BallFrameEx& f = const_cast<BallFrameEx&>(GetCartesianCoordinates(state));
+    ZOrder(f, 4);
+    const int n = ActiveCount();
+    int ball = 0;
+    for (int j = 0; j < n; ++j) {
+        ball = itsZOrder[j];
+        if (f.m_Balls[ball].z < state.m_DepthReference + depth)
+            return ball;
+    }
+    return ball;
+}
+
+// -------------------------------------------------------- screen rectangles
+
+void XOrbel::MoveFrameRect(XRect& rect, BallState& newState, BallState& oldState)
+{
+    if (newState.AreBallStatesEqual(oldState))
+        return;
+    const BallFrameEx& nf = GetCartesianCoordinates(newState);
+    const int16_t newMinX = nf.m_Bounds[0];
+    const int16_t newMinY = nf.m_Bounds[1];
+    const int width = nf.m_Bounds[3] - nf.m_Bounds[0];
+    const int height = nf.m_Bounds[4] - nf.m_Bounds[1];
+    const RotateParams saved = oldState.m_Rotation;
+    const bool savedFixed = oldState.m_AfterTiltFixed;
+    oldState.m_Rotation = newState.m_Rotation;
+    oldState.m_AfterTiltFixed = true;
+    const BallFrameEx& of = GetCartesianCoordinates(oldState);
+    const int dx = newMinX - of.m_Bounds[0];
+    const int dy = newMinY - of.m_Bounds[1];
+    oldState.m_Rotation = saved;
+    oldState.m_AfterTiltFixed = savedFixed;
+    rect.left += dx;
+    rect.top += dy;
+    rect.right = rect.left + width;
+    rect.bottom = rect.top + height;
+}
+
+void XOrbel::CenterFrameOnBall(XRect& rect, BallState& state, const XPoint& point)
+{
+    const BallFrameEx& f = GetCartesianCoordinates(state);
+    int k = KeyBallOf(eKeyBall_Center);
+    if (k < 0 || k >= ActiveCount())
+        k = 0;
+    rect = XRect(0, 0, f.m_Bounds[3] - f.m_Bounds[0], f.m_Bounds[4] - f.m_Bounds[1]);
+    if (ActiveCount() > 0)
+        rect.Offset(XPoint(point.x - f.m_Balls[k].x, point.y - f.m_Balls[k].y));
+}
+
+void XOrbel::GetCenterOffset(BallState& a, BallState& b, XPoint& out)
+{
+    const BallFrameEx& fa = GetCartesianCoordinates(a);
+    const int ax = fa.m_Bounds[0] + fa.m_Bounds[3];
+    const int ay = fa.m_Bounds[1] + fa.m_Bounds[4];
+    const BallFrameEx& fb = GetCartesianCoordinates(b);
+    out = XPoint((ax - fb.m_Bounds[0] - fb.m_Bounds[3]) / 2, (ay - fb.m_Bounds[1] - fb.m_Bounds[4]) / 2);
+}

@@ -1,0 +1,93 @@
+// The figure engine's hot path: one frame of the starter baby (120 balls
+// and its added balls, lines, eyes and paint balls) computed from its pose
+// and drawn into an 8-bit port, and the same for ten figures. Each
+// iteration changes the pose, so the frame is computed anew (no cache
+// hit); a variant that repeats the pose measures drawing alone.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "FigureViewerDraw.h"
+#include "Figure/XOrbel.h"
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/FuzloMath.h"
+#include "Foundation/PathUtil.h"
+#include "Graphics/XDrawPort.h"
+#include "Platform/Module.h"
+
+namespace {
+
+constexpr int cPortSide = 320;
+constexpr int cBackground = 138;
+
+// Globals, a program folder in the temporary folder, the port and the
+// identity colour translation of a headless run.
+struct FigureBenchWorld {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "cubbit-figure-bench";
+    std::unique_ptr<XDrawPort> port;
+
+    FigureBenchWorld()
+    {
+        std::filesystem::create_directories(folder);
+        NewGlobals(plat::ProgramModule());
+        SafeStringCopy(g_ShlGlobals->m_programFolder, folder.string().c_str(), sizeof g_ShlGlobals->m_programFolder);
+        InitMath();
+        for (int i = 0; i < 256; ++i)
+            XDrawPort::sColorIndexTranslateTable[i] = static_cast<unsigned char>(i);
+        port = std::make_unique<XDrawPort>();
+        const XRect r(0, 0, cPortSide, cPortSide);
+        port->XInitPort(&r, 8, true, true, false);
+    }
+    ~FigureBenchWorld()
+    {
+        port.reset();
+        DeleteGlobals();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
+
+void DrawFigures(benchmark::State& st, int figureCount, bool samePose)
+{
+    FigureBenchWorld world;
+    std::vector<std::unique_ptr<FigureViewerFigure>> figures;
+    for (int i = 0; i < figureCount; ++i)
+        figures.push_back(
+            std::make_unique<FigureViewerFigure>(FigureViewerBabyDescription(), FigureViewerBabyAnimation()));
+    FigureViewerPose pose;
+    int step = 0;
+    for (auto _ : st) {
+        if (!samePose) {
+            ++step;
+            pose.yaw = step % 256 - 128;
+            pose.frame = (step / 7) % figures[0]->FrameCount();
+        }
+        for (auto& figure : figures)
+            figure->Draw(*world.port, pose, cBackground);
+        benchmark::DoNotOptimize(world.port->GetBits()[0]);
+    }
+    st.counters["balls"] = figures[0]->Figure().ActiveCount();
+}
+
+void BM_FigureFrame(benchmark::State& st)
+{
+    DrawFigures(st, 1, false);
+}
+BENCHMARK(BM_FigureFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_FigureFrameCached(benchmark::State& st)
+{
+    DrawFigures(st, 1, true);
+}
+BENCHMARK(BM_FigureFrameCached)->Unit(benchmark::kMicrosecond);
+
+void BM_TenFigureFrames(benchmark::State& st)
+{
+    DrawFigures(st, 10, false);
+}
+BENCHMARK(BM_TenFigureFrames)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,152 @@
+// The figure object's drawing: the starter baby drawn in three poses
+// against golden checksums, and faulty descriptions drawn safely.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+
+#include "Engine/Figure/BallDataFixture.h"
+#include "FigureViewerDraw.h"
+#include "Figure/XOrbel.h"
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/PathUtil.h"
+#include "Graphics/XDrawPort.h"
+#include "Platform/Backend.h"
+#include "Platform/Module.h"
+#include "Platform/headless/HeadlessBackend.h"
+
+namespace {
+
+constexpr int cBackground = 138;
+
+class OrbelDrawTest : public ::testing::Test {
+protected:
+    TestSandbox sandbox{"orbeldraw"};
+    std::unique_ptr<XDrawPort> port;
+    zqarray<unsigned char, 256> savedTranslate;
+
+    void SetUp() override
+    {
+        plat::InstallHeadlessBackend();
+        NewGlobals(plat::ProgramModule());
+        SafeStringCopy(g_ShlGlobals->m_programFolder, sandbox.Program().string().c_str(),
+            sizeof g_ShlGlobals->m_programFolder);
+        fixture::FillTrigTables();
+        // The jittered circle tables come from the generator: fixed seed.
+        plat::SeedRandom(7);
+        XDrawPort::sStaticCirclesInited = false;
+        // Without a screen palette, colours are drawn as their own indices.
+        savedTranslate = XDrawPort::sColorIndexTranslateTable;
+        for (int i = 0; i < 256; ++i)
+            XDrawPort::sColorIndexTranslateTable[i] = static_cast<unsigned char>(i);
+        port = std::make_unique<XDrawPort>();
+        const XRect r(0, 0, 240, 240);
+        port->XInitPort(&r, 8, true, true, false);
+    }
+
+    void TearDown() override
+    {
+        port.reset();
+        XDrawPort::sColorIndexTranslateTable = savedTranslate;
+        DeleteGlobals();
+    }
+
+    long CountNot(int value)
+    {
+        const XSize size = port->GetSize();
+        long count = 0;
+        for (int y = 0; y < size.cy; ++y)
+            for (int x = 0; x < size.cx; ++x)
+                count += port->GetBits()[y * port->GetRowBytes() + x] != value;
+        return count;
+    }
+};
+
+} // namespace
+
+TEST_F(OrbelDrawTest, StarterBabyMatchesItsGoldenPoses)
+{
+    FigureViewerFigure baby(FigureViewerBabyDescription(), FigureViewerBabyAnimation());
+    ASSERT_GE(baby.FrameCount(), 3);
+    struct Case {
+        FigureViewerPose pose;
+        uint32_t checksum;
+    };
+    const Case cases[] = {
+        {FigureViewerPose{0, 0, 0, 0, 256, 0}, 691172862u},
+        {FigureViewerPose{1, 40, 0, 0, 256, 0}, 3154016591u},
+        {FigureViewerPose{2, -90, 10, 0, 200, 0}, 2017125625u},
+    };
+    for (const Case& c : cases) {
+        baby.Draw(*port, c.pose, cBackground);
+        EXPECT_GT(CountNot(cBackground), 2000) << "frame " << c.pose.frame;
+        EXPECT_EQ(FigureViewerChecksum(*port), c.checksum) << "frame " << c.pose.frame << " got "
+                                                          << FigureViewerChecksum(*port);
+    }
+}
+
+TEST_F(OrbelDrawTest, SamePoseTwiceDrawsFromTheCacheAlike)
+{
+    FigureViewerFigure baby(FigureViewerBabyDescription(), FigureViewerBabyAnimation());
+    FigureViewerPose pose;
+    pose.yaw = 20;
+    // The lashes follow the lids as last drawn: one frame settles them.
+    baby.Draw(*port, pose, cBackground);
+    baby.Draw(*port, pose, cBackground);
+    const int slot = baby.Figure().GetLastCacheHit();
+    const uint32_t first = FigureViewerChecksum(*port);
+    baby.Draw(*port, pose, cBackground);
+    EXPECT_EQ(baby.Figure().GetLastCacheHit(), slot);
+    EXPECT_EQ(FigureViewerChecksum(*port), first);
+}
+
+TEST_F(OrbelDrawTest, OneLashIsDrawnCentredAndWideSpreadsStayInTheTables)
+{
+    FigureViewerFigure baby(FigureViewerBabyDescription(), FigureViewerBabyAnimation());
+    EyelashInfo& lashes = baby.Description().m_Eyelashes;
+    constexpr int cLashColor = 251;
+    auto lashPixels = [&](int count, int spread) {
+        lashes.m_NumLashes = count;
+        lashes.m_SpreadAngle = spread;
+        lashes.m_SpreadWidth = 60;
+        lashes.m_Color = cLashColor;
+        for (int& length : lashes.m_Lengths)
+            length = 12;
+        FigureViewerPose pose;
+        pose.scale = 512;
+        // The lashes follow the lids as last drawn.
+        baby.Draw(*port, pose, cBackground);
+        baby.Draw(*port, pose, cBackground);
+        return port->GetSize().cx * port->GetSize().cy - CountNot(cLashColor);
+    };
+    EXPECT_EQ(lashPixels(0, 20), 0);
+    EXPECT_GT(lashPixels(1, 20), 0);
+    EXPECT_GT(lashPixels(5, 200), lashPixels(1, 200));
+    EXPECT_GT(lashPixels(30, 1000), 0);
+}
+
+TEST_F(OrbelDrawTest, DescriptionAndFrameDataOfDifferentBallCountsDrawWhatBothHave)
+{
+    // The baby's description over frame data of 60 balls, and of 150.
+    for (int balls : {60, 150}) {
+        FigureViewerFigure baby(FigureViewerBabyDescription(), FigureViewerBabyAnimation());
+        fixture::Data data = fixture::NumberedData(balls, {1});
+        for (auto& ball : data.groups[0][0].balls)
+            ball.x = static_cast<int16_t>(ball.x % 40);
+        fixture::WriteAll(sandbox, "other", data);
+        XTRefCountSmartPtr<XOrbelDataBase*> ref;
+        auto* other = new XOrbel;
+        ref = other;
+        other->InitOrbel("\\Fig\\", &baby.Description(), "other");
+        EXPECT_EQ(other->RealCount(), balls);
+        EXPECT_LE(other->TotalCount(), XOrbelData::cMaxFigureBalls);
+        BallState s = baby.StateOf(FigureViewerPose{});
+        const BallFrameEx& f = other->GetCartesianCoordinates(s);
+        // Added balls whose base balls the frame data lacks take no part.
+        EXPECT_LT(f.m_Bounds[3], 200);
+        other->DisplayOrbelFrame(port.get(), XRect(20, 20, 220, 220), s);
+        EXPECT_GT(CountNot(0), 0);
+        baby.Description().SetOrbel(&baby.Figure());
+    }
+}

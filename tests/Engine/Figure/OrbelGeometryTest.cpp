@@ -1,0 +1,217 @@
+// The figure object's frame geometry: worked values of shading and tilt, the
+// expanded-frame cache, morph groups and fatness.
+#include <gtest/gtest.h>
+
+#include "Engine/Figure/BallDataFixture.h"
+#include "Figure/XOrbel.h"
+
+using namespace fixture;
+
+namespace {
+
+// A figure over fixture frame data and a description the test sets up.
+class OrbelGeometryTest : public ::testing::Test {
+protected:
+    TestSandbox sandbox{"orbelgeometry"};
+    TestLinez* linez = new TestLinez;
+    std::unique_ptr<Linez> owner{linez};
+    XTRefCountSmartPtr<XOrbelDataBase*> ref;
+    XOrbel* figure = nullptr;
+
+    void SetUp() override { FillTrigTables(); }
+
+    void Build(const Data& data)
+    {
+        WriteAll(sandbox, "fig", data);
+        figure = new XOrbel;
+        ref = figure;
+        figure->InitOrbel(cFolder, linez, "fig");
+    }
+
+    static BallState Pose(int frame)
+    {
+        BallState s;
+        s.m_Frame = frame;
+        s.m_Scale = 256;
+        s.m_BallScale = 256;
+        s.m_AfterTiltFixed = true;
+        return s;
+    }
+};
+
+} // namespace
+
+TEST(OrbelWorkedValuesTest, DepthColourStaysInItsRamp)
+{
+    struct Case {
+        int color, shade, expected;
+    };
+    for (const Case& c : {Case{15, 7, 19}, Case{15, -9, 10}, Case{5, 3, 5}, Case{229, 1, 229}, Case{244, -6, 244}})
+        EXPECT_EQ(XOrbel::GenerateZDepthColor(c.color, c.shade), c.expected) << c.color << " " << c.shade;
+}
+
+TEST(OrbelWorkedValuesTest, AfterTiltOfSideAndFrontViews)
+{
+    fixture::FillTrigTables();
+    XTRefCountSmartPtr<XOrbelDataBase*> ref(new XOrbel);
+    XOrbel& figure = static_cast<XOrbel&>(*ref.Get());
+    EXPECT_EQ(figure.GetAfterTilt(), -7);
+    EXPECT_EQ(figure.GetInvSinAfterTilt(), 6);
+    EXPECT_EQ(figure.CalcAfterTilt(64, nullptr), -7);
+    EXPECT_EQ(figure.CalcAfterTilt(-64, nullptr), -7);
+    EXPECT_EQ(figure.CalcAfterTilt(0, nullptr), -13);
+}
+
+TEST(OrbelWorkedValuesTest, FarSideCoverAndHalfWidths)
+{
+    EXPECT_EQ(XOrbel::FarSideCoverSize(60), 11);
+    EXPECT_EQ(XOrbel::FarSideCoverSize(-60), 11);
+    EXPECT_EQ(XOrbel::CalcHalfWidth(256, 1, true), 1);
+    EXPECT_EQ(XOrbel::CalcHalfWidth(256, 1, false), 0);
+    EXPECT_EQ(XOrbel::CalcHalfWidth(256, 0, true), 0);
+    EXPECT_EQ(XOrbel::CalcHalfWidth(256, 20, false), 10);
+}
+
+TEST(OrbelWorkedValuesTest, LidTiltOfTenSkipsTheCurlAdjustment)
+{
+    fixture::FillTrigTables();
+    const int32_t a[3] = {0, 256, 0};
+    const int32_t b[3] = {256, 0, 0};
+    int p = 50;
+    // Facing the viewer: the lid lies flat; a tilt beyond 9 is added as is.
+    EXPECT_EQ(XOrbel::CalcLidAngle(a, b, 20, p), 10);
+    EXPECT_EQ(p, 50);
+    p = 50;
+    // Within 9 the curl adjustment applies: ((0 + 27) * 4) / 27 - 0 = 4,
+    // and the closure grows by (1 + 12 * 2500 / 128 / 5000).
+    EXPECT_EQ(XOrbel::CalcLidAngle(a, b, 8, p), 4);
+    EXPECT_EQ(p, 52);
+}
+
+TEST_F(OrbelGeometryTest, SameStateTwiceIsACacheHit)
+{
+    Build(NumberedData(3, {2}));
+    BallState s = Pose(1);
+    const BallFrameEx& first = figure->GetCartesianCoordinates(s);
+    const int slot = figure->GetLastCacheHit();
+    EXPECT_EQ(first.m_Balls[2].x, 102);
+    EXPECT_EQ(first.m_Balls[2].y, 20);
+    // Size 12 at ball scale 256: radius 6.
+    EXPECT_EQ(first.m_Radii[2], 6);
+    const XRect bounds = s.m_Bounds;
+
+    BallState again = Pose(1);
+    const BallFrameEx& second = figure->GetCartesianCoordinates(again);
+    EXPECT_EQ(&second, &first);
+    EXPECT_EQ(figure->GetLastCacheHit(), slot);
+    EXPECT_EQ(again.m_Bounds, bounds);
+
+    BallState other = Pose(0);
+    const BallFrameEx& third = figure->GetCartesianCoordinates(other);
+    EXPECT_NE(&third, &first);
+    EXPECT_EQ(third.m_Balls[2].x, 2);
+
+    figure->InvalidateCache();
+    figure->GetCartesianCoordinates(again);
+    EXPECT_NE(figure->GetLastCacheHit(), slot);
+}
+
+TEST_F(OrbelGeometryTest, BoundsPadTheBallsAndRotationTurnsThem)
+{
+    Build(NumberedData(3, {1}));
+    BallState s = Pose(0);
+    s.m_AfterTiltFixed = true;
+    figure->GetCartesianCoordinates(s);
+    // Ball 0 at (0, 0) radius 5, ball 2 at (2, 20) radius 6; 5 of padding.
+    EXPECT_EQ(s.m_Bounds, XRect(-10, -10, 13, 31));
+
+    BallState turned = Pose(0);
+    turned.m_AfterTiltFixed = true;
+    turned.m_Rotation.m_Roll = 64;
+    const BallFrameEx& f = figure->GetCartesianCoordinates(turned);
+    // A quarter roll: x' = y, y' = -x.
+    EXPECT_EQ(f.m_Balls[2].x, 20);
+    EXPECT_EQ(f.m_Balls[2].y, -2);
+}
+
+TEST_F(OrbelGeometryTest, BlendAtFiftyLiesHalfway)
+{
+    Build(NumberedData(3, {2}));
+    BallState s = Pose(0);
+    s.m_AfterTiltFixed = true;
+    s.m_BlendFrame = 1;
+    s.m_BlendPercent = 50;
+    const BallFrameEx& f = figure->GetCartesianCoordinates(s);
+    // Frame 0 puts ball 1 at x 1, frame 1 at 101.
+    EXPECT_EQ(f.m_Balls[1].x, 51);
+}
+
+TEST_F(OrbelGeometryTest, DepthSortKeepsOrderWithinTheThreshold)
+{
+    Data data = NumberedData(3, {1});
+    data.groups[0][0].balls[0].z = 0;
+    data.groups[0][0].balls[1].z = 4;
+    data.groups[0][0].balls[2].z = 9;
+    Build(data);
+    BallState s = Pose(0);
+    s.m_AfterTiltFixed = true;
+    BallFrameEx& f = const_cast<BallFrameEx&>(figure->GetCartesianCoordinates(s));
+    figure->ZOrder(f, 4);
+    // 1 is only 4 behind 0 and keeps its place; 2 is 5 behind 1 and moves.
+    EXPECT_EQ(figure->GetZOrder(0), 2);
+    EXPECT_EQ(figure->GetZOrder(1), 0);
+    EXPECT_EQ(figure->GetZOrder(2), 1);
+    figure->ZOrderExact(f);
+    EXPECT_EQ(figure->GetZOrder(0), 2);
+    EXPECT_EQ(figure->GetZOrder(1), 1);
+    EXPECT_EQ(figure->GetZOrder(2), 0);
+}
+
+TEST_F(OrbelGeometryTest, MorphScalesAddedBallsAndRejectsBadGroups)
+{
+    linez->m_NumAddedOrbel = 1;
+    linez->m_AddBalls[0].m_BaseBall = 1;
+    linez->m_AddBalls[0].m_Offset[0] = 7;
+    linez->m_AddBalls[0].m_Offset[1] = -7;
+    linez->m_AddBalls[0].m_Size = 10;
+    linez->m_AddBalls[0].m_MorphGroup = 3;
+    linez->m_AddBalls[0].m_SizeSource = -1;
+    linez->m_NumMorphGroups = 4;
+    Build(NumberedData(3, {1}));
+    EXPECT_EQ(figure->GetMorphPercent(3), 0);
+    EXPECT_EQ(figure->GetNumActiveAddBalls(), 0);
+
+    figure->MorphAddedOrbel(3, 50, false);
+    EXPECT_EQ(figure->GetAddBallOffset(0)[0], 4);
+    EXPECT_EQ(figure->GetAddBallOffset(0)[1], -4);
+    EXPECT_EQ(figure->GetBallSizeEntry(3), 5);
+    EXPECT_EQ(figure->GetNumActiveAddBalls(), 1);
+
+    BallState s = Pose(0);
+    s.m_AfterTiltFixed = true;
+    const BallFrameEx& f = figure->GetCartesianCoordinates(s);
+    EXPECT_EQ(f.m_Balls[3].x, 1 + 4);
+    EXPECT_EQ(f.m_Balls[3].y, 10 - 4);
+
+    // Groups outside 0..15 and unused groups are ignored.
+    for (int g : {-1, 16, 64, 5})
+        figure->MorphAddedOrbel(g, 100, true);
+    EXPECT_EQ(figure->GetMorphPercent(5), -1);
+    EXPECT_EQ(figure->GetMorphPercent(64), -1);
+    EXPECT_EQ(figure->GetAddBallOffset(0)[0], 4);
+}
+
+TEST_F(OrbelGeometryTest, FatnessAddsThinAndFatShares)
+{
+    linez->m_Thin[0] = 6;
+    linez->m_Fat[0] = 8;
+    linez->m_SizeDiff[0] = 1;
+    Build(NumberedData(3, {1}));
+    EXPECT_EQ(figure->GetSizeAdjust(0), 1);
+    figure->SetFatness(0, false);
+    EXPECT_EQ(figure->GetSizeAdjust(0), 7);
+    figure->SetFatness(25, false);
+    EXPECT_EQ(figure->GetSizeAdjust(0), 4);
+    figure->SetFatness(100, false);
+    EXPECT_EQ(figure->GetSizeAdjust(0), 9);
+}

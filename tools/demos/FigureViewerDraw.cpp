@@ -1,0 +1,108 @@
+#include "FigureViewerDraw.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Figure/Linez.h"
+#include "Figure/XOrbel.h"
+#include "Foundation/CShlGlobals.h"
+#include "Graphics/XDrawPort.h"
+#include "balldata/BallDataWriter.h"
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+std::filesystem::path FigureViewerBabyDescription()
+{
+    return std::filesystem::path(CUBBIT_FIGURE_CONTENT_DIR) / "figures" / "baby" / "baby.lnz";
+}
+
+std::filesystem::path FigureViewerBabyAnimation()
+{
+    return std::filesystem::path(CUBBIT_FIGURE_CONTENT_DIR) / "animations" / "baby" / "baby.txt";
+}
+
+FigureViewerFigure::FigureViewerFigure(const std::filesystem::path& description,
+    const std::filesystem::path& animation, unsigned int seed)
+{
+    const balldata::Animation parsed = balldata::ParseAnimation(ReadText(animation));
+    const std::filesystem::path folder = std::filesystem::path(g_ShlGlobals->m_programFolder) / "Fig";
+    std::filesystem::create_directories(folder);
+    balldata::WriteAnimation(parsed, folder);
+
+    m_Figure = new XOrbel;
+    m_Ref = m_Figure;
+    // The header first, so the description reader knows the ball count.
+    m_Figure->InitOrbelData("\\Fig\\", parsed.tag.c_str(), nullptr);
+    m_Figure->DoInitOrbel();
+    m_Linez = std::make_unique<Linez>(nullptr);
+    m_Linez->LoadLinezFile(description.string().c_str(), m_Figure, seed);
+    m_Figure->InitOrbel("\\Fig\\", m_Linez.get(), parsed.tag.c_str());
+}
+
+FigureViewerFigure::~FigureViewerFigure()
+{
+    // The description points back at the figure; it goes first.
+    m_Linez.reset();
+    m_Ref = nullptr;
+}
+
+int32_t FigureViewerFigure::FrameCount() const
+{
+    return m_Figure->GetNumFrames();
+}
+
+BallState FigureViewerFigure::StateOf(const FigureViewerPose& pose) const
+{
+    BallState s;
+    s.m_Frame = m_Figure->GetStartFrame() + pose.frame;
+    s.m_Step = pose.step;
+    s.m_Scale = pose.scale;
+    s.m_BallScale = pose.scale;
+    s.m_Rotation.m_Yaw = pose.yaw;
+    s.m_Rotation.m_Pitch = pose.pitch;
+    s.m_Rotation.m_Roll = pose.roll;
+    s.m_LeftEyelidHeight = 30;
+    s.m_RightEyelidHeight = 30;
+    s.m_BlendFrame = -1;
+    for (int k = 0; k < cNumDiffLayers; ++k)
+        s.m_LayerFrameA[k] = s.m_LayerFrameB[k] = -1;
+    return s;
+}
+
+void FigureViewerFigure::Draw(XDrawPort& port, const FigureViewerPose& pose, int background)
+{
+    const XSize size = port.GetSize();
+    port.XAbstractDraw::XFillRect(XRect(0, 0, size.cx, size.cy), background);
+    m_State = StateOf(pose);
+    const BallFrameEx& f = m_Figure->GetCartesianCoordinates(m_State);
+    const int width = f.m_Bounds[3] - f.m_Bounds[0];
+    const int height = f.m_Bounds[4] - f.m_Bounds[1];
+    const int left = (size.cx - width) / 2;
+    const int top = (size.cy - height) / 2;
+    m_Figure->DisplayOrbelFrame(&port, XRect(left, top, left + width, top + height), m_State);
+}
+
+uint32_t FigureViewerChecksum(XDrawPort& port)
+{
+    uint32_t h = 2166136261u;
+    const XSize size = port.GetSize();
+    const unsigned char* bits = port.GetBits();
+    for (int y = 0; y < size.cy; ++y) {
+        // Rows are stored bottom-up; the checksum reads them from the top.
+        const unsigned char* row = bits + static_cast<size_t>(size.cy - 1 - y) * port.GetRowBytes();
+        for (int x = 0; x < size.cx; ++x)
+            h = (h ^ row[x]) * 16777619u;
+    }
+    return h;
+}
