@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
-#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -515,8 +514,6 @@ bool GetWindowMessage(WindowMessage& out, WindowHandle filter, uint32_t first, u
 
 intptr_t DispatchWindowMessage(const WindowMessage& message)
 {
-    if (getenv("CUBBIT_DEBUG_MSG") && message.message >= 0x100 && message.message <= 0x108)
-        fprintf(stderr, "DEBUG dispatch %p %x %lx\n", (void*)message.window, message.message, (unsigned long)message.wParam);
     if (message.message == msg::Timer && message.lParam != 0 && message.window == nullptr) {
         auto proc = reinterpret_cast<TimerProc>(message.lParam);
         ++s_DispatchDepth;

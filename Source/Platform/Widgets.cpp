@@ -541,7 +541,7 @@ void DrawListBox(WindowObject* c, DcHandle dc, const Rect& r)
         DrawText1(dc, font, d.items[size_t(index)].text, Rect{row.left + 2, y, row.right, y + h}, textformat::Left,
                   color);
         if (selected && IsFocused(c))
-            DrawFocusFrame(dc, row);
+            DrawFocusFrame(dc, row, syscolor::HighlightText);
     }
     if (bar)
         DrawBar(dc, v.vbar, true, d.vertical, d.vertical.position, c->enabled,
@@ -1031,11 +1031,11 @@ void DrawEdge3D(DcHandle dc, const Rect& r, bool raised, bool thick)
     VLine(dc, i.right - 1, i.top, i.bottom, innerDark);
 }
 
-void DrawFocusFrame(DcHandle dc, const Rect& r)
+void DrawFocusFrame(DcHandle dc, const Rect& r, int sysColor)
 {
     if (IsEmpty(r))
         return;
-    const ColorRef c = Sys(syscolor::WindowText);
+    const ColorRef c = Sys(sysColor);
     for (int32_t x = r.left; x < r.right; x += 2) {
         FillRectColor(dc, Rect{x, r.top, x + 1, r.top + 1}, c);
         FillRectColor(dc, Rect{x, r.bottom - 1, x + 1, r.bottom}, c);

@@ -149,7 +149,7 @@ FontHandle WidgetBoldFont();
 void FillRectColor(DcHandle dc, const Rect& r, ColorRef color);
 void FillSysColor(DcHandle dc, const Rect& r, int sysColor);
 void DrawEdge3D(DcHandle dc, const Rect& r, bool raised, bool thick);
-void DrawFocusFrame(DcHandle dc, const Rect& r);
+void DrawFocusFrame(DcHandle dc, const Rect& r, int sysColor = syscolor::WindowText);
 int32_t TextWidth(FontHandle font, const std::string& text);
 // Draws one line with its "&" mnemonic underlined (when `mnemonics`).
 void DrawLabel(DcHandle dc, FontHandle font, const std::string& text, const Rect& r, uint32_t format, ColorRef color,

@@ -160,9 +160,13 @@ void SdlBackend::SyncNativeWindow(WindowHandle handle)
 
 void SdlBackend::RaiseNativeWindow(WindowHandle handle)
 {
-    if (Native* native = Find(handle))
-        if (native->shown.visible)
-            SDL_RaiseWindow(native->window);
+    Native* native = Find(handle);
+    if (native == nullptr || !native->shown.visible || native->shown.minimized)
+        return;
+    SDL_RaiseWindow(native->window);
+    // Raising asks the window manager; without one (a bare X server) the
+    // keyboard stays where it was, on a window that may be going away.
+    SDL_SetWindowInputFocus(native->window);
 }
 
 void SdlBackend::CaptureNativePointer(bool capture)

@@ -1,0 +1,85 @@
+#include "DemoRunner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/FuzloMath.h"
+#include "Foundation/XApex.h"
+#include "Platform/Clock.h"
+#include "Platform/Input.h"
+#include "Platform/Module.h"
+#include "Platform/Window.h"
+#include "Platform/sdl/SdlBackend.h"
+
+namespace {
+
+bool UserPressed()
+{
+    plat::InputMessage message;
+    while (plat::PeekInputMessage(plat::msg::KeyFirst, plat::msg::MouseLast, true, &message)) {
+        if (message.message == plat::msg::KeyDown || message.message == plat::msg::LeftButtonDown ||
+            message.message == plat::msg::RightButtonDown)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+uint32_t DemoDuration(int argc, char** argv, uint32_t fallback)
+{
+    return argc > 1 ? static_cast<uint32_t>(std::strtoul(argv[1], nullptr, 10)) : fallback;
+}
+
+int RunDemo(const DemoWindow& demo, uint32_t duration, const std::function<std::unique_ptr<DemoLoop>()>& makeLoop)
+{
+    std::string error;
+    if (!plat::InstallSdlBackend(error)) {
+        std::fprintf(stderr, "%s: the platform could not start: %s\n", demo.name, error.c_str());
+        return 1;
+    }
+    NewGlobals(plat::ProgramModule());
+    InitMath();
+    plat::WindowHandle window = plat::CreateMainWindow(demo.title, demo.width, demo.height);
+    if (window == nullptr) {
+        std::fprintf(stderr, "%s: no window could be opened (is there a display?)\n", demo.name);
+        DeleteGlobals();
+        return 1;
+    }
+    g_ShlGlobals->m_hMainWindow = window;
+    g_ShlGlobals->mHwndCurrent = window;
+    g_ShlGlobals->SetShlRect(XRect(0, 0, demo.width, demo.height));
+
+    int result = 0;
+    try {
+        std::unique_ptr<DemoLoop> loop = makeLoop();
+        const uint32_t start = plat::Milliseconds();
+        uint32_t next = start;
+        while (plat::Milliseconds() - start < duration && !UserPressed()) {
+            if (!loop->Frame(plat::Milliseconds() - start)) {
+                std::fprintf(stderr, "%s: a frame could not be shown\n", demo.name);
+                result = 1;
+                break;
+            }
+            next += demo.frameMilliseconds;
+            const uint32_t now = plat::Milliseconds();
+            if (static_cast<int32_t>(next - now) > 0)
+                plat::CurrentBackend().Sleep(next - now);
+            else
+                next = now;
+        }
+    } catch (ErrorType code) {
+        std::fprintf(stderr, "%s: engine error %d (%s)\n", demo.name, static_cast<int>(code),
+            XApex::theirErrorParamString1);
+        result = 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", demo.name, e.what());
+        result = 1;
+    }
+    plat::DestroyMainWindow(window);
+    DeleteGlobals();
+    return result;
+}
