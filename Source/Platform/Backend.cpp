@@ -1,18 +1,10 @@
 #include "Platform/Backend.h"
 
-#include <algorithm>
-
 #include "Platform/headless/HeadlessBackend.h"
 
 namespace plat {
 
 Backend::~Backend() = default;
-
-bool Backend::WaitForEvents(uint32_t timeoutMs)
-{
-    Sleep(timeoutMs == kWaitForever ? 10 : std::min<uint32_t>(timeoutMs, 10));
-    return true;
-}
 
 namespace {
 std::unique_ptr<Backend>& Slot()

@@ -100,7 +100,11 @@ public:
     // stepped clock moves on to the timeout. False when nothing can ever
     // arrive (headless: no timeout, no scripted action, no wake).
     static constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
-    virtual bool WaitForEvents(uint32_t timeoutMs);
+    virtual bool WaitForEvents(uint32_t timeoutMs)
+    {
+        Sleep(timeoutMs < 10 ? timeoutMs : 10);
+        return true;
+    }
 
     // Ends a WaitForEvents early; any thread.
     virtual void WakeEventWait() {}

@@ -172,7 +172,7 @@ WindowObject* MakeDialogWindow(const char* title, int width, int clientHeight, W
     return d;
 }
 
-WindowObject* BuildDialog(const DialogDef& def, WindowHandle owner, DialogProc proc)
+WindowObject* BuildDialog(const DialogDef& def, WindowHandle owner, DialogProc proc, ModuleHandle module = nullptr)
 {
     WindowObject* d = MakeDialogWindow(def.title != nullptr ? def.title : "", UnitsToPixelsX(def.width),
                                        UnitsToPixelsY(def.height), owner, proc, DialogFont(def.fontName, def.fontSize),
@@ -187,10 +187,12 @@ WindowObject* BuildDialog(const DialogDef& def, WindowHandle owner, DialogProc p
         r.top = UnitsToPixelsY(c.y);
         r.right = r.left + UnitsToPixelsX(c.width);
         r.bottom = r.top + UnitsToPixelsY(c.height);
-        if (MakeControl(d, static_cast<ControlKind>(c.kind), c.id, c.text, r) == nullptr) {
+        WindowObject* control = MakeControl(d, static_cast<ControlKind>(c.kind), c.id, c.text, r);
+        if (control == nullptr) {
             winsys::DiscardWindow(d);
             return nullptr;
         }
+        control->control->module = module;
     }
     return d;
 }
@@ -352,7 +354,7 @@ intptr_t RunModalDialog(ModuleHandle module, int dialogId, WindowHandle owner, D
     const DialogDef* def = FindDialogTemplate(module, dialogId);
     if (def == nullptr || proc == nullptr)
         return -1;
-    WindowObject* d = BuildDialog(*def, owner, proc);
+    WindowObject* d = BuildDialog(*def, owner, proc, module);
     if (d == nullptr)
         return -1;
     return RunModal(d, dialogId, owner, param);
@@ -397,7 +399,7 @@ WindowHandle CreateModelessDialog(ModuleHandle module, int dialogId, WindowHandl
     const DialogDef* def = FindDialogTemplate(module, dialogId);
     if (def == nullptr || proc == nullptr)
         return nullptr;
-    WindowObject* d = BuildDialog(*def, owner, proc);
+    WindowObject* d = BuildDialog(*def, owner, proc, module);
     if (d == nullptr)
         return nullptr;
     d->modeless = true;

@@ -560,13 +560,13 @@ void DrawBitmapControl(WindowObject* c, DcHandle dc, const Rect& r)
     ControlData& d = DataOf(c);
     if (d.bitmap == nullptr && !d.resourceTried) {
         d.resourceTried = true;
-        // The bitmap named by the control's text, in the program's resources.
-        // Only the 8- and 32-bit pictures of the layer's packed form are read.
-        ResourceHandle res = FindModuleResource(ProgramModule(), ResName::Number(rt::Bitmap),
-                                                ResName::Text(c->text.c_str()));
+        // The bitmap named by the control's text, among the resources of the
+        // dialog's module: a bitmap file (1, 4, 8, 24 or 32 bits a pixel).
+        ModuleHandle module = d.module != nullptr ? d.module : ProgramModule();
+        ResourceHandle res = FindModuleResource(module, ResName::Number(rt::Bitmap), ResName::Text(c->text.c_str()));
         if (res != nullptr) {
-            const auto* bytes = static_cast<const uint8_t*>(ResourceData(ProgramModule(), res));
-            const uint32_t size = ResourceSize(ProgramModule(), res);
+            const auto* bytes = static_cast<const uint8_t*>(ResourceData(module, res));
+            const uint32_t size = ResourceSize(module, res);
             // A bitmap file: a 14-byte file header, then the packed image.
             if (bytes != nullptr && size > 14 + kBitmapInfoHeaderSize && bytes[0] == 'B' && bytes[1] == 'M') {
                 BitmapInfoHeader header;
@@ -576,7 +576,9 @@ void DrawBitmapControl(WindowObject* c, DcHandle dc, const Rect& r)
                     const size_t tableBytes = size_t(std::min<uint32_t>(colorCount, 256)) * 4;
                     const uint32_t offset = uint32_t(bytes[10]) | (uint32_t(bytes[11]) << 8) |
                                             (uint32_t(bytes[12]) << 16) | (uint32_t(bytes[13]) << 24);
-                    if (14 + header.size + tableBytes <= size && offset < size) {
+                    // Lengths as 64-bit sums: a huge header size must not wrap round.
+                    if (header.size >= kBitmapInfoHeaderSize &&
+                        uint64_t(14) + header.size + tableBytes <= uint64_t(size) && offset < size) {
                         std::vector<ColorQuad> table(256);
                         for (size_t i = 0; i < tableBytes / 4; ++i) {
                             const uint8_t* q = bytes + 14 + header.size + i * 4;

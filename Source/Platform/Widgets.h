@@ -55,6 +55,7 @@ struct ControlData {
     // Bitmap controls.
     BitmapHandle bitmap = nullptr;         // the caller's (SetControlBitmap)
     BitmapHandle resourceBitmap = nullptr; // loaded from the resource named by the text; owned
+    ModuleHandle module = nullptr;         // where that resource is looked for (null: the program)
     bool resourceTried = false;
 };
 

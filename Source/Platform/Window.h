@@ -1,7 +1,7 @@
 #pragma once
-// Windows of the platform's window system: the handful of operations the
-// engine uses so far. The window system itself (creation, messages, input)
-// grows here.
+// Windows of the platform's window system: rectangles, points, painting and
+// the main window. Classes and creation are in WindowClass.h, messages in
+// WindowMessages.h and MessageQueue.h, state in WindowState.h.
 
 #include <cstdint>
 
@@ -22,10 +22,12 @@ struct Point {
 };
 
 // Marks a rectangle of the window's client area (null: all of it) for
-// repainting. No effect on a null window.
+// repainting; `erase` asks for EraseBackground first. No effect on a null
+// window.
 void InvalidateWindowArea(WindowHandle window, const Rect* rect, bool erase);
 
-// Paints what is marked at once. No effect on a null window.
+// Paints what is marked at once: sends Paint when the window has an update
+// area. No effect on a null window.
 void RepaintWindowNow(WindowHandle window);
 
 // The window's rectangle in screen coordinates; false for a null window.

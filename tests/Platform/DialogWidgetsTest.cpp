@@ -504,3 +504,70 @@ TEST_F(DialogWidgetsTest, BitmapControlShowsItsBitmapAtItsCorner)
     SetControlBitmap(picture, nullptr);
     DestroyBitmap(bitmap);
 }
+
+namespace {
+
+// A bitmap file of 2 x 2 pixels, 24 bits each, all of one colour.
+std::vector<uint8_t> BitmapFile(uint8_t red, uint8_t green, uint8_t blue, uint32_t headerSize = 40)
+{
+    std::vector<uint8_t> file(14 + 40 + 2 * 8, 0);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            file[at + size_t(i)] = uint8_t(v >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, uint32_t(file.size()));
+    put32(10, 14 + 40);
+    put32(14, headerSize);
+    put32(18, 2);
+    put32(22, 2);
+    file[26] = 1;
+    file[28] = 24;
+    for (size_t row = 0; row < 2; ++row)
+        for (size_t x = 0; x < 2; ++x) {
+            uint8_t* p = &file[54 + row * 8 + x * 3];
+            p[0] = blue;
+            p[1] = green;
+            p[2] = red;
+        }
+    return file;
+}
+
+} // namespace
+
+TEST_F(DialogWidgetsTest, BitmapControlReadsItsPictureFromTheDialogsModuleAndRefusesDamagedOnes)
+{
+    DialogTemplate t;
+    t.title = "Pictures";
+    t.width = 60;
+    t.height = 40;
+    t.controls = {Control(ControlKind::Bitmap, 1, "GOOD", 4, 4, 10, 10),
+                  Control(ControlKind::Bitmap, 2, "BAD", 30, 4, 10, 10)};
+    std::vector<uint8_t> dialog;
+    std::string error;
+    ASSERT_TRUE(EncodeDialog(t, dialog, error));
+    ModuleHandle module = ModuleWithResources({
+        {ResKey::Number(rt::Dialog), ResKey::Number(60), dialog},
+        {ResKey::Number(rt::Bitmap), ResKey::Text("GOOD"), BitmapFile(0x12, 0x34, 0x56)},
+        {ResKey::Number(rt::Bitmap), ResKey::Text("BAD"), BitmapFile(0x65, 0x43, 0x21, 0xFFFFFFF0u)},
+    });
+    ASSERT_NE(module, nullptr);
+    WindowHandle d = CreateModelessDialog(module, 60, nullptr, RecordingDialogProc, 0);
+    ASSERT_NE(d, nullptr);
+    ShowOrHideWindow(d, show::Show);
+    Pump();
+    auto at = [&](int id, int dx, int dy) {
+        Rect r;
+        GetWindowScreenRect(GetDialogItem(d, id), r);
+        Point corner{r.left + dx, r.top + dy};
+        ScreenToClientPoint(d, corner);
+        return Pixel(*WindowSurface(d), corner.x, corner.y);
+    };
+    EXPECT_EQ(at(1, 0, 0), 0x00123456u);
+    EXPECT_EQ(at(1, 1, 1), 0x00123456u);
+    EXPECT_NE(at(1, 2, 0), 0x00123456u);
+    EXPECT_NE(at(2, 0, 0), 0x00654321u);   // the damaged picture is not drawn
+    DestroyWindowObject(d);
+    ReleaseModule(module);
+}

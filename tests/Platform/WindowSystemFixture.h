@@ -163,12 +163,23 @@ protected:
     // A data module holding one resource, written below the test's sandbox.
     ModuleHandle ModuleWithResource(int type, int id, const std::vector<uint8_t>& bytes)
     {
+        return ModuleWithResources({{ResKey::Number(uint32_t(type)), ResKey::Number(uint32_t(id)), bytes}});
+    }
+
+    struct Resource {
+        ResKey type;
+        ResKey name;
+        std::vector<uint8_t> bytes;
+    };
+    ModuleHandle ModuleWithResources(const std::vector<Resource>& resources)
+    {
         if (!m_Sandbox)
             m_Sandbox = std::make_unique<TestSandbox>("window-system");
         ResourcePackWriter writer;
         std::string error;
-        if (!writer.Add(ResKey::Number(uint32_t(type)), ResKey::Number(uint32_t(id)), bytes, error))
-            return nullptr;
+        for (const Resource& r : resources)
+            if (!writer.Add(r.type, r.name, r.bytes, error))
+                return nullptr;
         std::vector<uint8_t> file = writer.Build();
         const std::vector<uint8_t> trailer = MakePackTrailer(0, uint32_t(file.size()));
         file.insert(file.end(), trailer.begin(), trailer.end());
