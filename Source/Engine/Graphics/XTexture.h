@@ -76,7 +76,7 @@ class XTexture : public XAbstractDraw, public XTextureSpec {
 public:
     class XTiled;
 
-    // Loads nothing: finds or makes the shared tiled copy of the spec. The
+    // Loads nothing: finds or makes the shared tiled copy of this texture spec. The
     // list (may be null) is cloned.
     XTexture(const XLibraryList* list, const char* name, int width, int height, bool remapable,
         int complexRampIndex);
@@ -140,8 +140,8 @@ private:
     int32_t remapRamp = -1;
 };
 
-// The shared tiled copy of one spec: the bitmap loaded once and repeated over
-// the spec's square, and up to ten cached shade copies of it.
+// The shared tiled copy of one texture spec: the bitmap loaded once and repeated over
+// the texture spec's square, and up to ten cached shade copies of it.
 class XTexture::XTiled : public XRefCountSmartObject, public XTextureSpec {
 public:
     XTiled(const XLibraryList* list, const XTextureSpec& spec);
