@@ -1,5 +1,31 @@
 #include "Shell/FuzloApp.h"
 
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+#include "Foundation/CDataFile.h"
+#include "Foundation/CDlgGlobals.h"
+#include "Foundation/CSSvGlobals.h"
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/WarnErr.h"
+#include "Foundation/XLibraryList.h"
+#include "Graphics/XDrawPort.h"
+#include "Platform/Accelerator.h"
+#include "Platform/Clock.h"
+#include "Platform/Cursor.h"
+#include "Platform/Dialog.h"
+#include "Platform/Keyboard.h"
+#include "Platform/Menu.h"
+#include "Platform/MessageQueue.h"
+#include "Platform/Timer.h"
+#include "Platform/WindowClass.h"
+#include "Platform/WindowState.h"
+#include "Sound/CDxSound.h"
+#include "World/PetModule.h"
+
 FuzloApp g_FuzloApp;
 
 void FuzloApp::CommandList::Push(const ShellRequest& request)
@@ -8,4 +34,344 @@ void FuzloApp::CommandList::Push(const ShellRequest& request)
         m_Requests[0] = request;
     else
         m_Requests.Append(request);
+}
+
+FuzloApp::~FuzloApp()
+{
+    delete m_PetModule;
+    m_PetModule = nullptr;
+    DeleteGlobals();
+}
+
+namespace {
+
+// Closes the screen port however the scope is left, so an error thrown in a
+// frame does not leave it open.
+class ScreenPortScope {
+public:
+    ScreenPortScope() { XDrawPort::OpenScreenDrawPort(); }
+    ~ScreenPortScope() { XDrawPort::CloseScreenDrawPort(); }
+    ScreenPortScope(const ScreenPortScope&) = delete;
+    ScreenPortScope& operator=(const ScreenPortScope&) = delete;
+};
+
+bool SameNameIgnoringCase(const char* a, const char* b)
+{
+    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+            return false;
+    }
+    return *a == *b;
+}
+
+uint32_t CurrentThreadNumber()
+{
+    return static_cast<uint32_t>(std::hash<std::thread::id>()(std::this_thread::get_id()));
+}
+
+} // namespace
+
+bool FuzloApp::Init(plat::ModuleHandle instance, const char* commandLine, int showCommand)
+{
+    if (instance == nullptr)
+        return false;
+    m_MainThreadID = CurrentThreadNumber();
+    NewGlobals(instance);
+    CShlGlobals& shl = *g_ShlGlobals;
+    if (shl.m_bitsPerPixel < 8)
+        RaiseEngineError(eErrTooFewColors);
+    if (shl.m_displayRect.right - shl.m_displayRect.left < 800)
+        RaiseEngineError(eErrScreenTooSmall);
+    if (shl.m_displayRect.bottom - shl.m_displayRect.top < 600)
+        RaiseEngineError(eErrScreenTooSmall);
+    ECMDLine mode = ParseCommandLine(commandLine);
+    RegisterWindowClass();
+    CheckAppFileName();
+    XDrawPort::CreatePalette();
+    if (g_SSvGlobals->m_screenSaverMode)
+        shl.m_ownPaletteChange = true;
+    ZapRegistry();
+    shl.BeginInitGasGuage();
+    shl.m_hMainMenu = plat::LoadMenuResource(instance, 120);
+    shl.LoadGlobals();
+    g_SSvGlobals->LoadGlobals();
+    g_DlgGlobals->LoadGlobals();
+    m_InitState = 1;
+    if (shl.m_startInFullscreen && mode == eCMDLine_Normal)
+        mode = eCMDLine_FullScreen;
+    m_Accelerators = plat::LoadAcceleratorTable(instance, 125);
+    CreateMainWindow();
+    InitMenus();
+    {
+        ScreenPortScope port;
+        m_PetModule = new PetModule;
+        m_PetModule->InitPetModule();
+    }
+    shl.EndInitGasGuage();
+    plat::WindowHandle shell = shl.m_hMainWindow;
+    if (mode != eCMDLine_ScreenSaver && shl.m_firstTimeRun)
+        plat::ShowOrHideWindow(shell, plat::show::Minimize);
+    SetInitArea(mode);
+    if (shl.mHwndCurrent == shell) {
+        plat::ShowOrHideWindow(shell, showCommand);
+        plat::RepaintWindowNow(shell);
+        plat::BringWindowToFront(shell);
+    }
+    shl.m_interfaceActive = 0;
+    g_DlgGlobals->m_SkipTimerMsg = 0;
+    plat::ShowOrHideWindow(shl.mHwndCurrent, plat::show::Restore);
+    m_InitState = 2;
+    shl.m_started = true;
+    return true;
+}
+
+FuzloApp::ECMDLine FuzloApp::ParseCommandLine(const char* commandLine) const
+{
+    const char* text = commandLine != nullptr ? commandLine : "";
+    CDxSound::dsprintf("Command Line is %s", *text != '\0' ? text : "Empty");
+    if (text[0] != '/' && text[0] != '-')
+        return eCMDLine_Normal;
+    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[1])));
+    if (c == 's' && std::strlen(text) > 3 && std::strchr(text, ' ') == nullptr) {
+        if (g_SSvGlobals != nullptr) {
+            g_SSvGlobals->m_screenSaverMode = true;
+            g_SSvGlobals->m_preview = std::strncmp(text, "/sp", 3) == 0;
+            g_SSvGlobals->m_parentWindow = static_cast<uint32_t>(std::strtoul(text + 3, nullptr, 10));
+        }
+        return eCMDLine_ScreenSaver;
+    }
+    if (c == 'f' || c == 'a')
+        return eCMDLine_FullScreen;
+    return eCMDLine_Normal;
+}
+
+void FuzloApp::RegisterWindowClass()
+{
+    plat::WindowClassDef def;
+    def.name = c_ShellWindowClass;
+    def.style = plat::cs::VerticalRedraw | plat::cs::HorizontalRedraw | plat::cs::DoubleClicks;
+    def.proc = &FuzloWndProc;
+    def.background = 16;
+    def.module = g_ShlGlobals != nullptr ? g_ShlGlobals->m_hInstance : nullptr;
+    m_ClassRegistered = plat::RegisterWindowClass(def);
+    m_TempWnd = plat::CreateWindowOf(c_ShellWindowClass, " FOO", plat::ws::Popup, 0, -100, -100, 80, 80, nullptr,
+                                     nullptr, nullptr);
+}
+
+void FuzloApp::CheckAppFileName() const
+{
+    // The add-on modules import from the program by its file name.
+    const char* path = g_ShlGlobals->m_programFile;
+    const char* slash = std::strrchr(path, '\\');
+    const char* alt = std::strrchr(path, '/');
+    if (alt != nullptr && (slash == nullptr || alt > slash))
+        slash = alt;
+    const char* name = slash != nullptr ? slash + 1 : path;
+    if (*name == '\0')
+        return;
+    if (!SameNameIgnoringCase(name, "Cubbit.exe") && !SameNameIgnoringCase(name, "Cubbit"))
+        RaiseEngineError(eErrExecutableRenamed, path);
+}
+
+bool FuzloApp::ZapRegistry() const
+{
+    // The wipe is asked for with Ctrl and Shift held at start, or with
+    // CUBBIT_ZAP=1 where the keyboard cannot be read before a window exists.
+    const char* zap = std::getenv("CUBBIT_ZAP");
+    const bool asked = (zap != nullptr && std::strcmp(zap, "1") == 0) ||
+                       (plat::IsKeyDown(plat::vk::Control) && plat::IsKeyDown(plat::vk::Shift));
+    if (!asked)
+        return false;
+    // Without the confirmation box yet, only the explicit request wipes.
+    g_DataFile.ZapKeys();
+    return true;
+}
+
+void FuzloApp::CreateMainWindow()
+{
+    CShlGlobals& shl = *g_ShlGlobals;
+    plat::WindowHandle shell =
+        plat::CreateWindowOf(c_ShellWindowClass, "Cubbit", plat::ws::OverlappedWindow | plat::ws::ClipChildren, 0,
+                             0, 0, 375, 300, nullptr, shl.m_hMainMenu, nullptr);
+    shl.m_hMainWindow = shell;
+    shl.mHwndCurrent = shell;
+    plat::SetWindowUserData(shell, c_ShellWindowMarker);
+    const plat::Rect work = plat::WorkArea();
+    shl.SetShlRect(work);
+    if (m_TempWnd != nullptr)
+        plat::SetWindowLabel(m_TempWnd, " Cubbit");
+}
+
+void FuzloApp::InitMenus()
+{
+    plat::MenuHandle main = g_ShlGlobals->m_hMainMenu;
+    if (main == nullptr)
+        return;
+    m_FileMenu = plat::GetSubmenuAt(main, 0);
+    m_OptionsMenu = plat::GetSubmenuAt(main, 1);
+    m_BabyMenu = plat::GetSubmenuAt(main, 2);
+    m_VoiceRecMenu = plat::GetSubmenuAt(main, 3);
+    if (m_BabyMenu != nullptr) {
+        m_GetFromGrandmaMenu = plat::GetSubmenuAt(m_BabyMenu, 2);
+        m_SendToGrandmaMenu = plat::GetSubmenuAt(m_BabyMenu, 1);
+        m_RenameMenu = plat::GetSubmenuAt(m_BabyMenu, 0);
+    }
+}
+
+void FuzloApp::SetInitArea(ECMDLine) const
+{
+    // The areas arrive with the world manager.
+}
+
+void FuzloApp::DontSavePetsInPetSpriteDestructor() const
+{
+    // The characters arrive with the world manager.
+}
+
+void FuzloApp::SetWantToQuit()
+{
+    m_WantToQuit = true;
+    plat::PostQuitRequest(0);
+}
+
+void FuzloApp::Increment_InterfaceActive()
+{
+    if (g_ShlGlobals != nullptr)
+        ++g_ShlGlobals->m_interfaceActive;
+    ClearButtonDowns();
+}
+
+void FuzloApp::Decrement_InterfaceActive()
+{
+    if (g_ShlGlobals != nullptr)
+        --g_ShlGlobals->m_interfaceActive;
+}
+
+void FuzloApp::Cleanup()
+{
+    m_WantToQuit = true;
+    if (XApex::theirError != eErrNone && XApex::theirError != m_Error)
+        m_Error = XApex::theirError;
+    CDxSound::dsprintf("Cleanup: CurError() == %ld", static_cast<long>(m_Error));
+    if (g_ShlGlobals != nullptr && plat::IsLiveWindow(g_ShlGlobals->m_hMainWindow))
+        plat::KillWindowTimer(g_ShlGlobals->m_hMainWindow, c_FrameTimerID);
+    const uint32_t deadline = plat::Milliseconds() + 250;
+    while (m_InDrawFrame && static_cast<int32_t>(plat::Milliseconds() - deadline) < 0)
+        CDxSound::dsprintf("##### Waiting for re-enterant call to DoWM_TIMER to finish up");
+    if (g_SSvGlobals != nullptr && !m_InDrawFrame && !g_SSvGlobals->m_screenSaverMode) {
+        if (m_InitState == 2) {
+            if (g_ShlGlobals != nullptr) {
+                g_ShlGlobals->SaveGlobals();
+                DontSavePetsInPetSpriteDestructor();
+            }
+            g_SSvGlobals->SaveGlobals();
+        }
+        if (g_DlgGlobals != nullptr && m_InitState >= 1)
+            g_DlgGlobals->SaveGlobals();
+    } else {
+        // Nothing was saved: the characters must not save themselves while
+        // the game module is torn down either.
+        DontSavePetsInPetSpriteDestructor();
+    }
+    if (g_ShlGlobals != nullptr)
+        g_ShlGlobals->m_shuttingDown = true;
+    delete m_PetModule;
+    m_PetModule = nullptr;
+    if (XLibraryList::s_DLLsToFree.GetSize() > 0)
+        XLibraryList::s_FreeDLLs();
+    if (g_ShlGlobals != nullptr && plat::IsLiveWindow(g_ShlGlobals->m_hMainWindow))
+        plat::DestroyWindowObject(g_ShlGlobals->m_hMainWindow);
+    if (m_TempWnd != nullptr) {
+        plat::DestroyWindowObject(m_TempWnd);
+        m_TempWnd = nullptr;
+    }
+    if (m_ClassRegistered) {
+        plat::UnregisterWindowClass(c_ShellWindowClass);
+        m_ClassRegistered = false;
+    }
+    if (m_Accelerators != nullptr) {
+        plat::DestroyAcceleratorTable(m_Accelerators);
+        m_Accelerators = nullptr;
+    }
+    plat::InvalidateAllWindows(true);
+    if (m_Error != eErrNone)
+        WarnErr::CantRunMessage();
+}
+
+int32_t FuzloApp::Run()
+{
+    plat::SetWindowTimer(g_ShlGlobals->m_hMainWindow, c_FrameTimerID, c_FramePeriodMs);
+    plat::MessageLoopHooks hooks;
+    hooks.modelessDialog = [] { return g_DlgGlobals != nullptr ? g_DlgGlobals->m_hModelessDialog : nullptr; };
+    hooks.accelerators = m_Accelerators;
+    hooks.acceleratorWindow = g_ShlGlobals->m_hMainWindow;
+    return plat::RunMessageLoop(hooks);
+}
+
+void FuzloApp::DoWM_TIMER()
+{
+    if (g_ShlGlobals->m_minimized)
+        return; // pending area changes run here once the world manager exists
+    if (m_WantToQuit)
+        return;
+    int32_t& skip = g_DlgGlobals->m_SkipTimerMsg;
+    if (skip != 0) {
+        if (skip > 0) {
+            CDxSound::dsprintf("Skipping WM_TIMER: m_SkipTimerMsg = %d", static_cast<int>(skip));
+            --skip;
+        }
+        return;
+    }
+    if (m_InDrawFrame)
+        return;
+    DoDrawFrame();
+    if (m_CommandList.GetN() > 0)
+        m_CommandList.Clear(); // carried out by the shell requests once they exist
+    if (g_ShlGlobals->m_hyperMode && !plat::MessagesWaiting())
+        plat::PostWindowMessage(g_ShlGlobals->m_hMainWindow, plat::msg::Timer, c_FrameTimerID, 0);
+}
+
+void FuzloApp::DoDrawFrame()
+{
+    if (m_InDrawFrame || m_PetModule == nullptr)
+        return;
+    try {
+        PrepareDrawFrame(true);
+        m_InDrawFrame = true;
+        ScreenPortScope port;
+        m_PetModule->DoDrawFrame();
+    } catch (ErrorType) {
+        m_InDrawFrame = false;
+        throw;
+    }
+    m_InDrawFrame = false;
+}
+
+void FuzloApp::PrepareDrawFrame(bool advance)
+{
+    CShlGlobals& shl = *g_ShlGlobals;
+    if (advance) {
+        for (int i = cMouseHistory - 1; i > 0; --i) {
+            shl.m_leftButtonHistory[i] = shl.m_leftButtonHistory[i - 1];
+            shl.m_rightButtonHistory[i] = shl.m_rightButtonHistory[i - 1];
+            shl.m_leftDoubleClickHistory[i] = shl.m_leftDoubleClickHistory[i - 1];
+            shl.m_rightDoubleClickHistory[i] = shl.m_rightDoubleClickHistory[i - 1];
+            shl.m_mouseHistory[i] = shl.m_mouseHistory[i - 1];
+        }
+    }
+    const bool live = shl.m_appActive && shl.m_interfaceActive == 0 && shl.GetPopupMenu() == nullptr;
+    shl.m_leftButtonHistory[0] = live && m_LButtonDown;
+    shl.m_rightButtonHistory[0] = live && m_RButtonDown;
+    shl.m_leftDoubleClickHistory[0] = live && m_LButtonDblClk;
+    shl.m_rightDoubleClickHistory[0] = live && m_RButtonDblClk;
+    if (advance) {
+        m_LButtonDblClk = false;
+        m_RButtonDblClk = false;
+    }
+    int32_t cursorX = 0;
+    int32_t cursorY = 0;
+    plat::GetPointerPosition(cursorX, cursorY);
+    plat::Point origin;
+    plat::ClientToScreenPoint(shl.mHwndCurrent, origin);
+    shl.m_mouseHistory[0] = XPoint(cursorX - origin.x - shl.m_stageOrigin.x, cursorY - origin.y - shl.m_stageOrigin.y);
 }

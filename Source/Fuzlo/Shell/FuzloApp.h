@@ -1,10 +1,40 @@
 #pragma once
-// The application object, as far as the engine needs it so far: the queue of
-// shell requests, the frame-in-progress flag and the latched mouse buttons.
-// The shell's start-up, message loop and frame timer build on this.
+// The application object: start-up and shut-down, the message loop with its
+// 30 ms frame timer, the window procedure of the shell's window class and
+// the queue of shell requests. One instance, g_FuzloApp.
 
+#include <cstdint>
+
+#include "Foundation/XApex.h"
 #include "Foundation/zqvector.h"
+#include "Platform/Handles.h"
+#include "Platform/Window.h"
 #include "Shell/ShellRequest.h"
+
+class PetModule;
+
+namespace plat {
+struct AcceleratorObject;
+}
+
+// The shell's window class.
+constexpr const char* c_ShellWindowClass = "Cubbit Shell Window Class by Zendrel";
+// The program's tag: the first parameter of the private messages that act.
+constexpr uint32_t c_FuzloMsgTag = 0x5A43424Eu;
+// Marker kept in the shell window's user data.
+constexpr intptr_t c_ShellWindowMarker = 0x43554242;
+// The frame timer.
+constexpr uintptr_t c_FrameTimerID = 1003;
+constexpr uint32_t c_FramePeriodMs = 30;
+
+// The private messages of the shell window.
+constexpr uint32_t WM_USER_DEADTHREAD = 0x85E;
+constexpr uint32_t WM_USER_DIRCHANGE = 0x85F;
+constexpr uint32_t WM_USER_BRING2FRONT = 0x860;
+constexpr uint32_t WM_USER_MENUCLOSED = 0x861;
+constexpr uint32_t WM_USER_IMPORTWARNING = 0x862;
+constexpr uint32_t WM_USER_BIRTH = 0x864;
+constexpr uint32_t WM_USER_ONHISOWN = 0x865;
 
 class FuzloApp {
 public:
@@ -23,6 +53,65 @@ public:
         zqvector<ShellRequest> m_Requests;
     };
 
+    // The start mode the command line asks for.
+    enum ECMDLine : int32_t {
+        eCMDLine_Normal = 0,
+        eCMDLine_ScreenSaver = 1,
+        eCMDLine_FullScreen = 2,
+    };
+
+    FuzloApp() = default;
+    ~FuzloApp();
+    FuzloApp(const FuzloApp&) = delete;
+    FuzloApp& operator=(const FuzloApp&) = delete;
+
+    // ---- start-up and shut-down ----
+
+    // Builds everything; false when start-up is refused without an error
+    // number. Errors are thrown as ErrorType.
+    bool Init(plat::ModuleHandle instance, const char* commandLine, int showCommand);
+    // Saves and tears down; always called after Init.
+    void Cleanup();
+    ECMDLine ParseCommandLine(const char* commandLine) const;
+    void RegisterWindowClass();
+    void CheckAppFileName() const;
+    bool ZapRegistry() const;
+    void CreateMainWindow();
+    void InitMenus();
+    void SetInitArea(ECMDLine mode) const;
+    void DontSavePetsInPetSpriteDestructor() const;
+    void SetWantToQuit();
+
+    // ---- message loop and frame timer ----
+
+    int32_t Run();
+    void DoWM_TIMER();
+    void DoDrawFrame();
+    void PrepareDrawFrame(bool advance);
+
+    // ---- window procedure (FuzloAppWndProc.cpp) ----
+
+    intptr_t DoWndProc(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+    intptr_t TheDefWindowProc(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+    void DoWM_CREATE(plat::WindowHandle window);
+    void DoWM_DESTROY(plat::WindowHandle window);
+    bool DoWM_CLOSE(plat::WindowHandle window);
+    void DoWM_SIZE(plat::WindowHandle window, uintptr_t type, int32_t width, int32_t height);
+    void DoWM_SIZING(plat::WindowHandle window, uintptr_t edge, plat::Rect* rect);
+    bool DoWM_PAINT(plat::WindowHandle window);
+    bool DoWM_ERASEBKGND(plat::WindowHandle window, plat::DcHandle dc);
+    void DoWM_ACTIVATEAPP(uintptr_t active);
+    void DoWM_DISPLAYCHANGE(intptr_t lParam);
+    void DoWM_USER_BRING2FRONT();
+    void DoWM_LBUTTONDOWN(plat::WindowHandle window);
+    void DoWM_RBUTTONDOWN(plat::WindowHandle window);
+    void DoWM_LBUTTONUP(plat::WindowHandle window);
+    void DoWM_RBUTTONUP(plat::WindowHandle window);
+    void DoWM_LBUTTONDBLCLK(plat::WindowHandle window);
+    void DoWM_RBUTTONDBLCLK(plat::WindowHandle window);
+    void DoWM_KEYDOWN(plat::WindowHandle window, uintptr_t key, intptr_t lParam);
+    void DoWM_KEYUP(plat::WindowHandle window, uintptr_t key);
+
     // Queues a request for after the frame.
     FuzloApp& DoNextFrame(const ShellRequest& request)
     {
@@ -30,10 +119,44 @@ public:
         return *this;
     }
 
-    CommandList m_CommandList;
+    bool GetInDrawFrame() const { return m_InDrawFrame; }
+    uint32_t GetMainThreadID() const { return m_MainThreadID; }
+    plat::WindowHandle GetTempWnd() const { return m_TempWnd; }
+    FuzloApp& ClearButtonDowns()
+    {
+        m_RButtonDown = false;
+        m_LButtonDown = false;
+        return *this;
+    }
+    void Increment_InterfaceActive();
+    void Decrement_InterfaceActive();
+
+    int32_t m_InitState = 0;      // 0 before start-up, 1 settings loaded, 2 started
     bool m_InDrawFrame = false;   // set while a frame is being drawn
+    bool m_WantToQuit = false;
+    ErrorType m_Error = eErrNone; // the error that ends the program
+    uint32_t m_MainThreadID = 0;
+    PetModule* m_PetModule = nullptr; // owned
+    CommandList m_CommandList;
     bool m_LButtonDown = false;   // latched mouse buttons of the window
     bool m_RButtonDown = false;
+    bool m_LButtonDblClk = false; // a double click since the last frame
+    bool m_RButtonDblClk = false;
+    plat::MenuHandle m_FileMenu = nullptr;
+    plat::MenuHandle m_OptionsMenu = nullptr;
+    plat::MenuHandle m_BabyMenu = nullptr;
+    plat::MenuHandle m_VoiceRecMenu = nullptr;
+    plat::MenuHandle m_RenameMenu = nullptr;
+    plat::MenuHandle m_SendToGrandmaMenu = nullptr;
+    plat::MenuHandle m_GetFromGrandmaMenu = nullptr;
+    plat::WindowHandle m_TempWnd = nullptr; // the hidden helper window, owned
+    plat::AcceleratorObject* m_Accelerators = nullptr;
+    // Whether the window class is registered by this object.
+    bool m_ClassRegistered = false;
 };
 
 extern FuzloApp g_FuzloApp;
+
+// The window procedure of the shell's class: DoWndProc on g_FuzloApp, with
+// an engine error turned into an orderly quit.
+intptr_t FuzloWndProc(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
