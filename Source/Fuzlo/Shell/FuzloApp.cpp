@@ -196,6 +196,8 @@ void FuzloApp::CreateMainWindow()
     shl.m_hMainWindow = shell;
     shl.mHwndCurrent = shell;
     plat::SetWindowUserData(shell, c_ShellWindowMarker);
+    // Later copies of the program find this one through its window.
+    ListenForLaterCopies(shell);
     const plat::Rect work = plat::WorkArea();
     shl.SetShlRect(work);
     if (m_TempWnd != nullptr)
@@ -255,6 +257,7 @@ void FuzloApp::Cleanup()
     CDxSound::dsprintf("Cleanup: CurError() == %ld", static_cast<long>(m_Error));
     if (g_ShlGlobals != nullptr && plat::IsLiveWindow(g_ShlGlobals->m_hMainWindow))
         plat::KillWindowTimer(g_ShlGlobals->m_hMainWindow, c_FrameTimerID);
+    ReleaseRunningSemaphore();
     const uint32_t deadline = plat::Milliseconds() + 250;
     while (m_InDrawFrame && static_cast<int32_t>(plat::Milliseconds() - deadline) < 0)
         CDxSound::dsprintf("##### Waiting for re-enterant call to DoWM_TIMER to finish up");

@@ -19,6 +19,8 @@ struct AcceleratorObject;
 
 // The shell's window class.
 constexpr const char* c_ShellWindowClass = "Cubbit Shell Window Class by Zendrel";
+// The name that marks a running copy (the single-instance lock).
+constexpr const char* c_RunningSemaphoreName = "QZX_Cubbit_RunningSemaphore";
 // The program's tag: the first parameter of the private messages that act.
 constexpr uint32_t c_FuzloMsgTag = 0x5A43424Eu;
 // Marker kept in the shell window's user data.
@@ -64,6 +66,22 @@ public:
     ~FuzloApp();
     FuzloApp(const FuzloApp&) = delete;
     FuzloApp& operator=(const FuzloApp&) = delete;
+
+    // ---- program entry and single instance (FuzloAppInstance.cpp) ----
+
+    // True when the command line was a pet file of the sibling product,
+    // handed to that product's program: end at once.
+    bool CheckPrevVersionsOfFuzlo(const char* commandLine) const;
+    // True when another copy runs (it has been asked to come to the front
+    // when it could be found): end at once. False: this copy is the first
+    // and holds the single-instance lock.
+    bool IsACopyOfCubbitAlreadyRunning() const;
+    // Lets later copies wake this one: their requests arrive at the shell
+    // window as WM_USER_BRING2FRONT with the tag. Call once the shell window
+    // exists; false when the channel cannot be opened.
+    bool ListenForLaterCopies(plat::WindowHandle shellWindow) const;
+    // Stops listening and gives up the single-instance lock (clean-up).
+    void ReleaseRunningSemaphore() const;
 
     // ---- start-up and shut-down ----
 
