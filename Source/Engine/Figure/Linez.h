@@ -124,9 +124,11 @@ public:
         const char* section;
         const int32_t* field;
     };
+    // The writable forms; each reads as its const form.
     struct SOneIntSet {
         const char* section;
         int32_t* field;
+        operator SOneInt() const { return {section, field}; }
     };
     struct SOneStr {
         const char* section;
@@ -137,6 +139,7 @@ public:
         const char* section;
         char* field;
         int32_t size;
+        operator SOneStr() const { return {section, field, size}; }
     };
     struct STwoInt {
         const char* section;
@@ -147,6 +150,7 @@ public:
         const char* section;
         int32_t* field1;
         int32_t* field2;
+        operator STwoInt() const { return {section, field1, field2}; }
     };
 
     explicit Linez(const XLibraryList* list);

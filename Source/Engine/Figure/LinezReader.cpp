@@ -68,6 +68,18 @@ int32_t TextColorArea(int32_t read)
     return read >= 0 && read < Linez::c_NumColorAreas ? read : -1;
 }
 
+// The const form of a typed-value record: the writable record, read back
+// through const fields.
+template <class Set, class Record>
+bool ConstRecord(const Linez& linez, bool (Linez::*get)(int, Set&), int index, Record& record)
+{
+    Set set{};
+    if (!(const_cast<Linez&>(linez).*get)(index, set))
+        return false;
+    record = set;
+    return true;
+}
+
 void DroppedLine(const char* section, const char* line)
 {
     CDxSound::dsprintf("#### WARNING: %s line dropped: %s", section, line);
@@ -91,12 +103,7 @@ bool Linez::GetOneIntVal(int index, SOneIntSet& record)
 
 bool Linez::GetOneIntVal(int index, SOneInt& record) const
 {
-    SOneIntSet set{};
-    if (!const_cast<Linez*>(this)->GetOneIntVal(index, set))
-        return false;
-    record.section = set.section;
-    record.field = set.field;
-    return true;
+    return ConstRecord(*this, &Linez::GetOneIntVal, index, record);
 }
 
 bool Linez::GetOneStrVal(int index, SOneStrSet& record)
@@ -113,13 +120,7 @@ bool Linez::GetOneStrVal(int index, SOneStrSet& record)
 
 bool Linez::GetOneStrVal(int index, SOneStr& record) const
 {
-    SOneStrSet set{};
-    if (!const_cast<Linez*>(this)->GetOneStrVal(index, set))
-        return false;
-    record.section = set.section;
-    record.field = set.field;
-    record.size = set.size;
-    return true;
+    return ConstRecord(*this, &Linez::GetOneStrVal, index, record);
 }
 
 bool Linez::GetTwoIntVal(int index, STwoIntSet& record)
@@ -135,13 +136,7 @@ bool Linez::GetTwoIntVal(int index, STwoIntSet& record)
 
 bool Linez::GetTwoIntVal(int index, STwoInt& record) const
 {
-    STwoIntSet set{};
-    if (!const_cast<Linez*>(this)->GetTwoIntVal(index, set))
-        return false;
-    record.section = set.section;
-    record.field1 = set.field1;
-    record.field2 = set.field2;
-    return true;
+    return ConstRecord(*this, &Linez::GetTwoIntVal, index, record);
 }
 
 bool Linez::GetTwoIntOneLineVal(int index, STwoIntSet& record)
@@ -157,13 +152,7 @@ bool Linez::GetTwoIntOneLineVal(int index, STwoIntSet& record)
 
 bool Linez::GetTwoIntOneLineVal(int index, STwoInt& record) const
 {
-    STwoIntSet set{};
-    if (!const_cast<Linez*>(this)->GetTwoIntOneLineVal(index, set))
-        return false;
-    record.section = set.section;
-    record.field1 = set.field1;
-    record.field2 = set.field2;
-    return true;
+    return ConstRecord(*this, &Linez::GetTwoIntOneLineVal, index, record);
 }
 
 // ------------------------------------------------------------------ loading
