@@ -125,6 +125,21 @@ public:
     // Frees the pointer from any confinement.
     virtual void ReleaseNativePointerClip() {}
 
+    // --- Windows of other programs (ForeignWindow.h) ---
+
+    // Whether a window of ours can be shown inside another program's window.
+    virtual bool CanEmbedWindows() { return false; }
+
+    // The size of another program's window; false when there is no such
+    // window or the backend cannot embed.
+    virtual bool ForeignWindowSize(uint32_t foreignWindow, int32_t& width, int32_t& height) { return false; }
+
+    // Puts the native window of a top-level window inside the foreign
+    // window, at its top left corner. False leaves it a top-level window.
+    // Once the foreign window goes away, the backend posts Close to the
+    // window.
+    virtual bool EmbedNativeWindow(WindowHandle window, uint32_t foreignWindow) { return false; }
+
 protected:
     // Windows, dialogs and message boxes belong to the thread that made the
     // backend; a message box asked for on another thread (a crash report

@@ -13,6 +13,7 @@
 
 #include "Platform/Accelerator.h"
 #include "Platform/Backend.h"
+#include "Platform/ForeignWindow.h"
 #include "Platform/Timer.h"
 #include "Platform/WindowState.h"
 #include "Platform/WindowSystem.h"
@@ -481,6 +482,9 @@ bool PeekWindowMessage(WindowMessage& out, WindowHandle filter, uint32_t first, 
         return false;
     winsys::FreeRetired();
     DeliverSends();
+    // A termination signal that arrived since the last look is served here,
+    // on the main thread.
+    ServeTerminationRequest();
     CurrentBackend().PumpEvents();
     DeliverSends();
     const bool remove = (flags & peek::Remove) != 0;

@@ -71,9 +71,16 @@ public:
     bool m_confirmWebLaunch = true;      // "Confirm Web Launch"
     bool m_warnUsedNametag = true;       // "Warn Used Nametag"
 
-    bool m_activationState1 = false;
-    bool m_activationState2 = false;
-    bool m_activationState3 = false;
+    // Warnings of the adopted-babies rescan waiting for the program to be
+    // activated: babies changed, damaged older-format files moved, files of
+    // a missing breed moved. Each has a switch of this run that the player
+    // clears with "Don't Show this Message Again".
+    bool m_pendingBabiesChanged = false;
+    bool m_pendingDamagedFiles = false;
+    bool m_pendingMissingBreed = false;
+    bool m_showBabiesChanged = true;
+    bool m_showDamagedFiles = true;
+    bool m_showMissingBreed = true;
 
     // Warning switches: a switch at true lets its warning be shown; a
     // warning clears its switch when the player asks not to see it again.

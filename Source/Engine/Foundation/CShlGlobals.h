@@ -165,7 +165,7 @@ public:
 
     bool m_appActive = false;
     bool m_minimized = false;
-    bool m_unnamed2 = false;
+    bool m_restoredAfterMinimize = false; // restored since the last frame looked
     bool m_inScreenSaver = false;        // the screen-saver area is current
     bool m_started = false;              // the main window has been shown
     bool m_shuttingDown = false;

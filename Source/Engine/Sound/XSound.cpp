@@ -1,4 +1,7 @@
 #include "Sound/XSound.h"
 
+bool XSound::s_AllMuted = false;
+bool XSound::s_AllPaused = false;
+
 // Nothing is loaded yet, so nothing is released before the XDownload part.
 XSound::~XSound() = default;

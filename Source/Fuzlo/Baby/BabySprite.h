@@ -12,6 +12,7 @@ public:
     ~BabySprite() override;
 
     bool GetIsBaby() const override { return true; }
+    bool GetIsChrz() const override { return true; }
 
     // The baby depends on another (it is not left out on its own).
     virtual bool GetIsDependent() const { return m_IsDependent; }

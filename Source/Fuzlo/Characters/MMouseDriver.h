@@ -18,6 +18,13 @@ public:
 
     bool IsOpen() const { return m_driverHandle != cNoDriver; }
 
+    // Opens the driver (the default one when the name is null). No driver
+    // exists here, so the client stays closed.
+    void Open(const char* name);
+    // Device codes 6 and 7, sent only while the driver is open.
+    void Activate();
+    void Deactivate();
+
     intptr_t m_driverHandle = cNoDriver;
     uint32_t m_baseSpeed = 0xffff;
     double m_scale = 1.0;

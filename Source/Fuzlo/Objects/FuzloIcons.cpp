@@ -2,6 +2,11 @@
 
 bool FuzloIcons::s_Initialised = false;
 
+void FuzloIcons::Kill()
+{
+    s_Initialised = false;
+}
+
 void FuzloIcons::Init()
 {
     s_Initialised = true;

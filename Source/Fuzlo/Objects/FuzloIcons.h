@@ -7,6 +7,8 @@ public:
     // Empties the cache and loads the default icons (bitmaps 504 and 506 of
     // the program).
     static void Init();
+    // Frees the cached icons.
+    static void Kill();
 
     static bool s_Initialised;
 };

@@ -13,6 +13,11 @@ void Match::ScreenList(const zqvector<ZuraSprite*>& in, zqvector<ZuraSprite*>& o
     }
 }
 
+bool ChrzMatch::IsMatch(const ZuraSprite* sprite) const
+{
+    return sprite->GetIsChrz();
+}
+
 bool BabyMatch::IsMatch(const ZuraSprite* sprite) const
 {
     return sprite->GetIsBaby();

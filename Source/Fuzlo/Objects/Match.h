@@ -10,14 +10,21 @@ class Match {
 public:
     virtual ~Match() = default;
 
-    // Whether the sprite (never null) is one this predicate accepts.
-    virtual bool IsMatch(const ZuraSprite* sprite) const = 0;
+    // Whether the sprite (never null) is one this predicate accepts; the
+    // plain predicate accepts every sprite.
+    virtual bool IsMatch(const ZuraSprite*) const { return true; }
 
     // Appends every matching sprite of the input to the output, in list
     // order; with keepSlots a null takes the place of each other sprite,
     // so the output's indices follow the input's. Null entries of the input
     // never match.
     void ScreenList(const zqvector<ZuraSprite*>& in, zqvector<ZuraSprite*>& out, bool keepSlots) const;
+};
+
+// Accepts characters (babies and pets).
+class ChrzMatch : public Match {
+public:
+    bool IsMatch(const ZuraSprite* sprite) const override;
 };
 
 // Accepts babies.

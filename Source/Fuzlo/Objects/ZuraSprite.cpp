@@ -1,3 +1,5 @@
 #include "Objects/ZuraSprite.h"
 
+ZuraSprite* g_CursorSprite = nullptr;
+
 ZuraSprite::~ZuraSprite() = default;

@@ -8,3 +8,11 @@ FuzloInfo::~FuzloInfo() = default;
 void FuzloInfo::LoadAdoptedPets()
 {
 }
+
+void FuzloInfo::SaveAdoptedPets()
+{
+}
+
+void FuzloInfo::FixUpVersionIIFuzlo(bool)
+{
+}

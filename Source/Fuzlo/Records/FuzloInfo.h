@@ -20,6 +20,11 @@ public:
     // reads the new-day flag of the shell settings. Loads nothing yet: the
     // tables keep what they hold.
     static void LoadAdoptedPets();
+    // Saves every adopted baby that is not dependent. Nothing is loaded
+    // yet, so nothing is saved.
+    static void SaveAdoptedPets();
+    // Finishes the babies imported from the older file format.
+    static void FixUpVersionIIFuzlo(bool);
 
     bool GetIsDependent() const { return m_IsDependent; }
     // The unborn offspring this baby carries; null when none.

@@ -8,9 +8,11 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/XApex.h"
 #include "Platform/Clock.h"
+#include "Platform/ForeignWindow.h"
 #include "Platform/MessageQueue.h"
 #include "Platform/Module.h"
 #include "Platform/Timer.h"
+#include "Platform/WindowClass.h"
 #include "Platform/WindowMessages.h"
 #include "Platform/WindowState.h"
 #include "Platform/sdl/SdlBackend.h"
@@ -33,6 +35,17 @@ void EndTimedRun(plat::WindowHandle window, uint32_t, uintptr_t id, uint32_t)
     plat::KillWindowTimer(window, id);
     // Closing the shell window takes the same path as the player's close.
     plat::PostWindowMessage(window, plat::msg::Close, 0, 0);
+}
+
+// A termination request from outside (the desktop session ending, a
+// screen-saver host ending its preview) closes the shell window: the same
+// orderly path as the player's close.
+void EndOnTerminationRequest()
+{
+    if (g_ShlGlobals != nullptr && plat::IsLiveWindow(g_ShlGlobals->m_hMainWindow))
+        plat::PostWindowMessage(g_ShlGlobals->m_hMainWindow, plat::msg::Close, 0, 0);
+    else
+        plat::PostQuitRequest(0);
 }
 
 void StartRunLimit()
@@ -90,6 +103,7 @@ int main(int argc, char** argv)
     try {
         if (g_FuzloApp.Init(plat::ProgramModule(), commandLine.c_str(), plat::show::ShowNormal)) {
             StartRunLimit();
+            plat::SetTerminationHandler(&EndOnTerminationRequest);
             exitCode = g_FuzloApp.Run();
         }
     } catch (ErrorType caught) {

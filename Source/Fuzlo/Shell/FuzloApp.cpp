@@ -24,6 +24,25 @@
 #include "Platform/WindowClass.h"
 #include "Platform/WindowState.h"
 #include "Sound/CDxSound.h"
+#include "Dialogs/BabyPhotos.h"
+#include "Dialogs/SplashScreen.h"
+#include "Foundation/XSystem.h"
+#include "Foundation/XMemory.h"
+#include "Graphics/XStage.h"
+#include "Objects/FuzloIcons.h"
+#include "Objects/FuzloText.h"
+#include "Objects/Match.h"
+#include "Objects/ZuraSprite.h"
+#include "Records/FuzloInfo.h"
+#include "Characters/MMouseDriver.h"
+#include "Shell/DirSpyTask.h"
+#include "Shell/WinMenu.h"
+#include "Speech/CustomDictionary.h"
+#include "Speech/VoiceRec.h"
+#include "World/Area.h"
+#include "World/Area_Transitory.h"
+#include "World/GlobalFuzloData.h"
+#include "World/Oberon.h"
 #include "World/PetModule.h"
 
 FuzloApp g_FuzloApp;
@@ -40,6 +59,10 @@ FuzloApp::~FuzloApp()
 {
     delete m_PetModule;
     m_PetModule = nullptr;
+    delete VoiceRec::s_Self;
+    VoiceRec::s_Self = nullptr;
+    delete WinMenu::s_Self;
+    WinMenu::s_Self = nullptr;
     DeleteGlobals();
 }
 
@@ -90,24 +113,53 @@ bool FuzloApp::Init(plat::ModuleHandle instance, const char* commandLine, int sh
     XDrawPort::CreatePalette();
     if (g_SSvGlobals->m_screenSaverMode)
         shl.m_ownPaletteChange = true;
+    CreateSplashScreen();
     ZapRegistry();
     shl.BeginInitGasGuage();
     shl.m_hMainMenu = plat::LoadMenuResource(instance, 120);
+    WinMenu::s_Self = new WinMenu(instance);
     shl.LoadGlobals();
     g_SSvGlobals->LoadGlobals();
     g_DlgGlobals->LoadGlobals();
     m_InitState = 1;
+    if (!XSystem::CheckACMAvail())
+        return false;
     if (shl.m_startInFullscreen && mode == eCMDLine_Normal)
         mode = eCMDLine_FullScreen;
     m_Accelerators = plat::LoadAcceleratorTable(instance, 125);
     CreateMainWindow();
     InitMenus();
+
+    VoiceRec::s_Self = new VoiceRec(shl.mHwndCurrent);
+    VoiceRec::s_Self->OpenEngine();
+    const int32_t connect = VoiceRec::s_Self->ConnectToEngine(true);
+    const int32_t dictionary = g_Dictionary.ConstructDictionary();
+    if (connect == 0) {
+        if (dictionary == CustomDictionary::cEngineRefused)
+            VoiceRec::s_Self->DisconnectFromEngine();
+        else
+            VoiceRec::s_Self->DefinePetNameVocabulary();
+    }
+
     {
         ScreenPortScope port;
+        InitGlobalFuzloData();
         m_PetModule = new PetModule;
         m_PetModule->InitPetModule();
     }
+    DirSpyTask::CreateAllThreads();
+    if (shl.m_mouseDriver != nullptr)
+        shl.m_mouseDriver->Open(nullptr);
     shl.EndInitGasGuage();
+    if (mode != eCMDLine_ScreenSaver)
+        DestroySplashScreen();
+    if (shl.m_shlMode == eShlModeFullScreen) {
+        Area_Transitory::RedrawAllWindowsNow(nullptr);
+        ScreenPortScope port;
+        if (g_Stage != nullptr)
+            g_Stage->FillStage(eShlModeFullScreen);
+    }
+    Area::s_WMWinPosNoUpdate = true;
     plat::WindowHandle shell = shl.m_hMainWindow;
     if (mode != eCMDLine_ScreenSaver && shl.m_firstTimeRun)
         plat::ShowOrHideWindow(shell, plat::show::Minimize);
@@ -120,8 +172,12 @@ bool FuzloApp::Init(plat::ModuleHandle instance, const char* commandLine, int sh
     shl.m_interfaceActive = 0;
     g_DlgGlobals->m_SkipTimerMsg = 0;
     plat::ShowOrHideWindow(shl.mHwndCurrent, plat::show::Restore);
+    Area::s_WMWinPosNoUpdate = false;
+    if (g_Oberon != nullptr && g_Oberon->GetCurrentArea() != nullptr)
+        g_Oberon->GetCurrentArea()->ShowMyWindow();
     m_InitState = 2;
     shl.m_started = true;
+    FuzloInfo::FixUpVersionIIFuzlo(false);
     return true;
 }
 
@@ -175,14 +231,22 @@ void FuzloApp::CheckAppFileName() const
 
 bool FuzloApp::ZapRegistry() const
 {
-    // The wipe is asked for with Ctrl and Shift held at start, or with
-    // CUBBIT_ZAP=1 where the keyboard cannot be read before a window exists.
+    // Ctrl and Shift held at start ask for the wipe. Where the keyboard
+    // cannot be read before a window exists, CUBBIT_ZAP=1 stands for them.
     const char* zap = std::getenv("CUBBIT_ZAP");
     const bool asked = (zap != nullptr && std::strcmp(zap, "1") == 0) ||
                        (plat::IsKeyDown(plat::vk::Control) && plat::IsKeyDown(plat::vk::Shift));
     if (!asked)
         return false;
-    // Without the confirmation box yet, only the explicit request wipes.
+    char caption[256];
+    char text[256];
+    GetFuzloString(5521, caption, sizeof caption);
+    GetFuzloString(5522, text, sizeof text);
+    const int answer = plat::ShowMessageBox(nullptr, text, caption,
+                                            plat::mb::OkCancel | plat::mb::IconExclamation |
+                                                plat::mb::DefaultButton2 | plat::mb::TaskModal);
+    if (answer != plat::kIdOk)
+        return false;
     g_DataFile.ZapKeys();
     return true;
 }
@@ -220,14 +284,44 @@ void FuzloApp::InitMenus()
     }
 }
 
-void FuzloApp::SetInitArea(ECMDLine) const
+namespace {
+
+// Asks the world manager for a move to the named area at the next frame.
+void RequestArea(const char* name)
 {
-    // The areas arrive with the world manager.
+    if (g_Oberon == nullptr)
+        return;
+    Area* area = g_Oberon->GetArea(name);
+    if (area != g_Oberon->GetRequestedArea())
+        g_Oberon->SetRequestedArea(area);
+}
+
+} // namespace
+
+void FuzloApp::SetInitArea(ECMDLine mode) const
+{
+    switch (mode) {
+    case eCMDLine_Normal:
+        if (FuzloInfo::s_AdoptedPetLoadInfo.GetSize() == 0)
+            RequestArea("Playroom");
+        break;
+    case eCMDLine_ScreenSaver:
+        RequestArea("Screen Saver");
+        break;
+    case eCMDLine_FullScreen:
+        RequestArea("Fullscreen");
+        break;
+    }
 }
 
 void FuzloApp::DontSavePetsInPetSpriteDestructor() const
 {
-    // The characters arrive with the world manager.
+    if (g_Oberon == nullptr)
+        return;
+    zqvector<ZuraSprite*> characters;
+    ChrzMatch().ScreenList(g_Oberon->GetAllSprites(), characters, false);
+    for (int32_t i = 0; i < characters.GetSize(); ++i)
+        characters[i]->m_Flags |= ZuraSprite::cFlag_DontSave;
 }
 
 void FuzloApp::SetWantToQuit()
@@ -252,45 +346,60 @@ void FuzloApp::Decrement_InterfaceActive()
 void FuzloApp::Cleanup()
 {
     m_WantToQuit = true;
+    // A new copy may start while this one ends.
+    ReleaseRunningSemaphore();
     if (XApex::theirError != eErrNone && XApex::theirError != m_Error)
         m_Error = XApex::theirError;
     CDxSound::dsprintf("Cleanup: CurError() == %ld", static_cast<long>(m_Error));
     if (g_ShlGlobals != nullptr && plat::IsLiveWindow(g_ShlGlobals->m_hMainWindow))
         plat::KillWindowTimer(g_ShlGlobals->m_hMainWindow, c_FrameTimerID);
-    ReleaseRunningSemaphore();
+    DirSpyTask::DestroyAllThreads();
+    DestroySplashScreen();
     const uint32_t deadline = plat::Milliseconds() + 250;
-    while (m_InDrawFrame && static_cast<int32_t>(plat::Milliseconds() - deadline) < 0)
+    while (m_InDrawFrame && static_cast<int32_t>(plat::Milliseconds() - deadline) < 0) {
         CDxSound::dsprintf("##### Waiting for re-enterant call to DoWM_TIMER to finish up");
+        // No messages are taken meanwhile; the pause only spares the CPU.
+        plat::Sleep(1);
+    }
     if (g_SSvGlobals != nullptr && !m_InDrawFrame && !g_SSvGlobals->m_screenSaverMode) {
         if (m_InitState == 2) {
             if (g_ShlGlobals != nullptr) {
                 g_ShlGlobals->SaveGlobals();
-                DontSavePetsInPetSpriteDestructor();
+                FuzloInfo::SaveAdoptedPets();
             }
             g_SSvGlobals->SaveGlobals();
         }
         if (g_DlgGlobals != nullptr && m_InitState >= 1)
             g_DlgGlobals->SaveGlobals();
-    } else {
-        // Nothing was saved: the characters must not save themselves while
-        // the game module is torn down either.
-        DontSavePetsInPetSpriteDestructor();
     }
+    // The babies were saved above, or must not be saved at all (screen
+    // saver, an interrupted frame, a start that never finished): either way
+    // the characters must not save themselves while the game module goes.
+    DontSavePetsInPetSpriteDestructor();
     if (g_ShlGlobals != nullptr)
         g_ShlGlobals->m_shuttingDown = true;
     delete m_PetModule;
     m_PetModule = nullptr;
+    DeleteGlobalFuzloData();
+    FuzloIcons::Kill();
+    FuzloText::Kill();
     if (XLibraryList::s_DLLsToFree.GetSize() > 0)
         XLibraryList::s_FreeDLLs();
+    if (VoiceRec::s_Self != nullptr) {
+        g_DataFile.SetInstZQBool("VoiceRecMicState", VoiceRec::s_Self->GetMicOn());
+        VoiceRec::s_Self->CloseEngine();
+    }
+    // The shell window goes with the class (the system would take it at the
+    // end of the process).
     if (g_ShlGlobals != nullptr && plat::IsLiveWindow(g_ShlGlobals->m_hMainWindow))
         plat::DestroyWindowObject(g_ShlGlobals->m_hMainWindow);
     if (m_TempWnd != nullptr) {
         plat::DestroyWindowObject(m_TempWnd);
         m_TempWnd = nullptr;
-    }
-    if (m_ClassRegistered) {
-        plat::UnregisterWindowClass(c_ShellWindowClass);
-        m_ClassRegistered = false;
+        if (m_ClassRegistered && g_ShlGlobals != nullptr && g_ShlGlobals->m_hInstance != nullptr) {
+            plat::UnregisterWindowClass(c_ShellWindowClass);
+            m_ClassRegistered = false;
+        }
     }
     if (m_Accelerators != nullptr) {
         plat::DestroyAcceleratorTable(m_Accelerators);
@@ -313,8 +422,13 @@ int32_t FuzloApp::Run()
 
 void FuzloApp::DoWM_TIMER()
 {
-    if (g_ShlGlobals->m_minimized)
-        return; // pending area changes run here once the world manager exists
+    if (g_ShlGlobals->m_minimized) {
+        // No frame while minimised, but an area change that was asked for
+        // still happens.
+        if (g_Oberon != nullptr)
+            g_Oberon->RunTransitions();
+        return;
+    }
     if (m_WantToQuit)
         return;
     int32_t& skip = g_DlgGlobals->m_SkipTimerMsg;
@@ -327,10 +441,19 @@ void FuzloApp::DoWM_TIMER()
     }
     if (m_InDrawFrame)
         return;
+    CDlgGlobals& dlg = *g_DlgGlobals;
+    if (dlg.m_keyState) {
+        BabyPhotos* photos = g_ShlGlobals->get_baby_photo_engine();
+        if (!dlg.m_photoDialogOpen && photos != nullptr)
+            photos->DoPhotoDialog(static_cast<EPhotoType>(dlg.m_photoDialogValue), nullptr);
+        // In movie mode the photos go on for as long as the request stays.
+        if (!g_ShlGlobals->m_cameraMovieMode)
+            dlg.m_keyState = false;
+    }
     DoDrawFrame();
     if (m_CommandList.GetN() > 0)
-        m_CommandList.Clear(); // carried out by the shell requests once they exist
-    if (g_ShlGlobals->m_hyperMode && !plat::MessagesWaiting())
+        HandleShlRequests();
+    if (g_ShlGlobals != nullptr && g_ShlGlobals->m_hyperMode && !plat::MessagesWaiting())
         plat::PostWindowMessage(g_ShlGlobals->m_hMainWindow, plat::msg::Timer, c_FrameTimerID, 0);
 }
 

@@ -25,6 +25,11 @@ constexpr const char* c_RunningSemaphoreName = "QZX_Cubbit_RunningSemaphore";
 constexpr uint32_t c_FuzloMsgTag = 0x5A43424Eu;
 // Marker kept in the shell window's user data.
 constexpr intptr_t c_ShellWindowMarker = 0x43554242;
+// The photo dialog's answer to the shutter question carries this marker in
+// its high half, the shutter button's command in its low half.
+constexpr uint16_t c_PhotoButtonReplyMarker = 0x5048;
+// The question the shell asks the photo dialog.
+constexpr uint32_t c_PhotoShutterQuestion = 0x400;
 // The frame timer.
 constexpr uintptr_t c_FrameTimerID = 1003;
 constexpr uint32_t c_FramePeriodMs = 30;
@@ -63,6 +68,8 @@ public:
     };
 
     FuzloApp() = default;
+    // Deletes the speech session, the owner-drawn menus and the settings
+    // objects that are still there.
     ~FuzloApp();
     FuzloApp(const FuzloApp&) = delete;
     FuzloApp& operator=(const FuzloApp&) = delete;
@@ -129,6 +136,32 @@ public:
     void DoWM_RBUTTONDBLCLK(plat::WindowHandle window);
     void DoWM_KEYDOWN(plat::WindowHandle window, uintptr_t key, intptr_t lParam);
     void DoWM_KEYUP(plat::WindowHandle window, uintptr_t key);
+    void DoWM_MOVE(plat::WindowHandle window);
+    void DoWM_QUERYNEWPALETTE();
+    void DoWM_PALETTECHANGED(plat::WindowHandle window, plat::WindowHandle changer);
+    void DoWM_USER_IMPORTWARNING(intptr_t which);
+
+    // ---- menu commands ----
+
+    // A menu or accelerator command; true when it was handled.
+    bool DoWM_COMMAND(plat::WindowHandle window, uint32_t id, intptr_t lParam);
+    // Prepares a menu before it opens; true when it was handled.
+    bool DoWM_INITMENUPOPUP(plat::MenuHandle menu);
+
+    // ---- shell requests (FuzloAppRequests.cpp) ----
+
+    // Takes the pending requests and carries them out after the frame.
+    void HandleShlRequests();
+    // The photo button: presses the open photo dialog's shutter, or asks
+    // the next tick for a photo.
+    void HandleShlRequest_Photo();
+    // Brings the open photo dialog to the front and presses its shutter.
+    static void PressPhotoShutter();
+
+    // A window's client rectangle in screen coordinates; with the flag and
+    // a minimised window, where it will be once restored.
+    void GetClientRectGlobal(plat::WindowHandle window, plat::Rect& out, bool restoredWhenMinimized) const;
+    plat::Rect GetScreenClientRect(plat::WindowHandle window) const;
 
     // Queues a request for after the frame.
     FuzloApp& DoNextFrame(const ShellRequest& request)

@@ -1,17 +1,21 @@
 #pragma once
-// The game module. Stand-in until the world is built: it keeps the stage
-// and counts frames; a test may derive from it to watch the frames.
+// The game module. Stand-in until the world is built: it builds a world of
+// three areas ("Playroom", "Fullscreen", "Screen Saver"), carries out the
+// area changes that are asked for, counts frames and draws the stage with
+// the current area's sprites. A test may derive from it to watch the frames.
 
 class PetModule {
 public:
     PetModule() = default;
-    virtual ~PetModule() = default;
+    // Ends the world.
+    virtual ~PetModule();
     PetModule(const PetModule&) = delete;
     PetModule& operator=(const PetModule&) = delete;
 
     // Registers the behaviours, builds the world and enters the saved area.
     virtual void InitPetModule();
-    // One frame of the game: here, the stage's frame with no sprites.
+    // One frame of the game: a pending area change ends the frame; else the
+    // frame counters and the stage's frame with the current area's sprites.
     virtual void DoDrawFrame();
 
     int GetFramesDrawn() const { return m_FramesDrawn; }

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "Platform/MessageQueue.h"
+#include "Platform/NativeWindows.h"
 #include "Platform/WindowMessages.h"
 #include "Platform/WindowState.h"
 
@@ -293,6 +294,59 @@ void HeadlessBackend::MenuTrackingEnded(const MenuView&, int32_t chosen)
     Cancel(&m_MenuLog);
     if (!m_MenuLog.empty())
         m_MenuLog.back().chosen = chosen;
+}
+
+void HeadlessBackend::RegisterForeignWindow(uint32_t id, int32_t width, int32_t height)
+{
+    const bool known = m_Foreign.count(id) != 0;
+    m_Foreign[id] = ForeignSize{width, height};
+    if (!known)
+        return;
+    // Collected first: resizing runs the program's handlers, which may
+    // destroy windows.
+    std::vector<WindowHandle> inside;
+    for (const auto& [window, foreign] : m_Embedded)
+        if (foreign == id)
+            inside.push_back(window);
+    for (WindowHandle window : inside)
+        NativeWindowResized(window, width, height);
+}
+
+void HeadlessBackend::RemoveForeignWindow(uint32_t id)
+{
+    m_Foreign.erase(id);
+    for (auto it = m_Embedded.begin(); it != m_Embedded.end();) {
+        if (it->second != id) {
+            ++it;
+            continue;
+        }
+        PostWindowMessage(it->first, msg::Close, 0, 0);
+        it = m_Embedded.erase(it);
+    }
+}
+
+uint32_t HeadlessBackend::EmbeddedIn(WindowHandle window) const
+{
+    auto it = m_Embedded.find(window);
+    return it != m_Embedded.end() ? it->second : 0;
+}
+
+bool HeadlessBackend::ForeignWindowSize(uint32_t foreignWindow, int32_t& width, int32_t& height)
+{
+    auto it = m_Foreign.find(foreignWindow);
+    if (it == m_Foreign.end())
+        return false;
+    width = it->second.width;
+    height = it->second.height;
+    return true;
+}
+
+bool HeadlessBackend::EmbedNativeWindow(WindowHandle window, uint32_t foreignWindow)
+{
+    if (m_Foreign.count(foreignWindow) == 0 || m_Embedded.count(window) != 0)
+        return false;
+    m_Embedded[window] = foreignWindow;
+    return true;
 }
 
 } // namespace plat

@@ -180,6 +180,21 @@ public:
     }
     void SetFocus(bool focus) { m_Focus = focus; }
 
+    // Stand-ins for other programs' windows, for embedding (ForeignWindow.h).
+    // Without one, windows cannot be embedded. Registering an id again
+    // changes its size; windows embedded in it follow (as the user resizing
+    // them). Removing one is the other program closing it: the windows
+    // embedded in it receive Close.
+    void RegisterForeignWindow(uint32_t id, int32_t width, int32_t height);
+    void RemoveForeignWindow(uint32_t id);
+    // The foreign window a window of ours is shown in; 0 for none.
+    uint32_t EmbeddedIn(WindowHandle window) const;
+
+    bool CanEmbedWindows() override { return !m_Foreign.empty(); }
+    bool ForeignWindowSize(uint32_t foreignWindow, int32_t& width, int32_t& height) override;
+    bool EmbedNativeWindow(WindowHandle window, uint32_t foreignWindow) override;
+    void CloseNativeWindow(WindowHandle window) override { m_Embedded.erase(window); }
+
 private:
     uint32_t m_Now = 0;
     DisplayInfo m_Display;
@@ -218,6 +233,12 @@ private:
     bool m_Focus = true;
     bool m_WindowsOpen = true;
     std::vector<PresentRecord> m_Presents;
+    struct ForeignSize {
+        int32_t width = 0;
+        int32_t height = 0;
+    };
+    std::map<uint32_t, ForeignSize> m_Foreign;
+    std::map<WindowHandle, uint32_t> m_Embedded;
 };
 
 } // namespace plat

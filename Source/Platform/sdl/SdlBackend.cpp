@@ -9,16 +9,35 @@
 
 #include "Platform/Clock.h"
 #include "Platform/Cursor.h"
+#include "Platform/ForeignWindow.h"
 #include "Platform/Gdi.h"
 #include "Platform/Input.h"
+#include "Platform/MessageQueue.h"
 #include "Platform/WindowMessages.h"
+#include "Platform/sdl/X11Embed.h"
 
 namespace plat {
 
+namespace {
+
+// How often the foreign windows that hold ours are looked for.
+constexpr uint32_t kForeignCheckMilliseconds = 1000;
+
+} // namespace
+
 std::unique_ptr<SdlBackend> SdlBackend::Create(std::string& error)
 {
+    // SDL would turn SIGINT and SIGTERM into quit events, which the window
+    // system has no use for: the signals keep their usual effect unless the
+    // program asks for them (SetTerminationHandler).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Finished pixels go straight to the window (shared memory on X11), by
+    // rectangle; a renderer would only copy them once more.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    x11::TakeErrorHandler();
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS | SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
+        x11::GiveBackErrorHandler();
         return nullptr;
     }
     // Characters are made from keys by the layer itself (TranslateKeyMessage).
@@ -33,9 +52,14 @@ SdlBackend::~SdlBackend()
 {
     for (auto& [handle, cursor] : m_Cursors)
         SDL_FreeCursor(cursor);
-    for (auto& [handle, native] : m_Windows)
+    for (auto& [handle, native] : m_Windows) {
+        if (native.foreign != 0 && (SDL_GetWindowFlags(native.window) & SDL_WINDOW_SHOWN) != 0)
+            x11::ExpectMapChange(native.window, false);
         SDL_DestroyWindow(native.window);
+    }
+    x11::Shutdown();
     SDL_Quit();
+    x11::GiveBackErrorHandler();
 }
 
 SdlBackend::Native* SdlBackend::Find(WindowHandle handle)
@@ -90,6 +114,9 @@ void SdlBackend::CloseNativeWindow(WindowHandle handle)
     auto it = m_Windows.find(handle);
     if (it == m_Windows.end())
         return;
+    // SDL hides a window before destroying it.
+    if (it->second.foreign != 0 && (SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_SHOWN) != 0)
+        x11::ExpectMapChange(it->second.window, false);
     SDL_DestroyWindow(it->second.window);
     m_Windows.erase(it);
 }
@@ -113,16 +140,29 @@ void SdlBackend::SyncNativeWindow(WindowHandle handle)
         return;
     NativeWindowFacts& shown = native->shown;
     SDL_Window* window = native->window;
+    // A window inside a foreign window that went away is gone as well.
+    if (native->foreignGone) {
+        shown = facts;
+        return;
+    }
+    // A window inside a foreign window keeps its place there and has no
+    // frame, band or minimised state of the desktop's.
+    const bool embedded = native->foreign != 0;
+    int32_t foreignWidth = 0;
+    int32_t foreignHeight = 0;
+    if (embedded && facts.visible && !shown.visible &&
+        !ForeignStillThere(handle, *native, foreignWidth, foreignHeight))
+        return;
     if (facts.title != shown.title)
         SDL_SetWindowTitle(window, facts.title.c_str());
-    if (facts.framed != shown.framed)
+    if (facts.framed != shown.framed && !embedded)
         SDL_SetWindowBordered(window, facts.framed ? SDL_TRUE : SDL_FALSE);
-    if (facts.topMost != shown.topMost)
+    if (facts.topMost != shown.topMost && !embedded)
         SDL_SetWindowAlwaysOnTop(window, facts.topMost ? SDL_TRUE : SDL_FALSE);
     const int width = std::max(1, facts.rect.right - facts.rect.left);
     const int height = std::max(1, facts.rect.bottom - facts.rect.top);
     const bool resized = width != shown.rect.right - shown.rect.left || height != shown.rect.bottom - shown.rect.top;
-    const bool moved = facts.rect.left != shown.rect.left || facts.rect.top != shown.rect.top;
+    const bool moved = !embedded && (facts.rect.left != shown.rect.left || facts.rect.top != shown.rect.top);
     if (resized || moved) {
         native->recentPlaces.push_back(Rect{facts.rect.left, facts.rect.top, facts.rect.left + width,
                                             facts.rect.top + height});
@@ -135,12 +175,18 @@ void SdlBackend::SyncNativeWindow(WindowHandle handle)
         SDL_SetWindowPosition(window, facts.rect.left, facts.rect.top);
     const bool becameVisible = facts.visible && !shown.visible;
     if (facts.visible != shown.visible) {
+        // SDL shows a window where it last saw it on the screen; inside a
+        // foreign window that is always the top left corner.
+        if (facts.visible && embedded)
+            SDL_SetWindowPosition(window, 0, 0);
+        if (embedded)
+            x11::ExpectMapChange(window, facts.visible);
         if (facts.visible)
             SDL_ShowWindow(window);
         else
             SDL_HideWindow(window);
     }
-    if (facts.minimized != shown.minimized) {
+    if (facts.minimized != shown.minimized && !embedded) {
         if (facts.minimized)
             SDL_MinimizeWindow(window);
         else
@@ -161,7 +207,7 @@ void SdlBackend::SyncNativeWindow(WindowHandle handle)
 void SdlBackend::RaiseNativeWindow(WindowHandle handle)
 {
     Native* native = Find(handle);
-    if (native == nullptr || !native->shown.visible || native->shown.minimized)
+    if (native == nullptr || !native->shown.visible || native->shown.minimized || native->foreign != 0)
         return;
     SDL_RaiseWindow(native->window);
     // Raising asks the window manager; without one (a bare X server) the
@@ -237,7 +283,7 @@ void SdlBackend::ReleaseNativePointerClip()
 void SdlBackend::Blit(WindowHandle, Native& native, const ScreenSurface& surface, int32_t top, const Rect* rects,
                       int count)
 {
-    if (rects == nullptr || count <= 0 || surface.width <= 0 || surface.height <= 0)
+    if (rects == nullptr || count <= 0 || surface.width <= 0 || surface.height <= 0 || native.foreignGone)
         return;
     SDL_Surface* target = SDL_GetWindowSurface(native.window);
     if (target == nullptr)
@@ -451,9 +497,12 @@ void SdlBackend::Translate(const SDL_Event& e)
         const uint32_t id = motion ? e.motion.windowID : e.button.windowID;
         Native* native = Find(HandleOf(id));
         if (native != nullptr) {
-            int wx = 0;
-            int wy = 0;
-            SDL_GetWindowPosition(native->window, &wx, &wy);
+            // An embedded window's place is in its foreign window's
+            // coordinates, which are the window system's for it.
+            int wx = native->shown.rect.left;
+            int wy = native->shown.rect.top;
+            if (native->foreign == 0)
+                SDL_GetWindowPosition(native->window, &wx, &wy);
             in.x = wx + (motion ? e.motion.x : e.button.x);
             in.y = wy + (motion ? e.motion.y : e.button.y);
         } else {
@@ -475,7 +524,9 @@ void SdlBackend::Translate(const SDL_Event& e)
             return;
         switch (e.window.event) {
         case SDL_WINDOWEVENT_MOVED:
-            if (!RecentlySet(*native, e.window.data1, e.window.data2, INT32_MIN, 0)) {
+            // SDL reports an embedded window's place on the screen; in the
+            // foreign window it stays where it is.
+            if (native->foreign == 0 && !RecentlySet(*native, e.window.data1, e.window.data2, INT32_MIN, 0)) {
                 native->shown.rect.right += e.window.data1 - native->shown.rect.left;
                 native->shown.rect.bottom += e.window.data2 - native->shown.rect.top;
                 native->shown.rect.left = e.window.data1;
@@ -535,11 +586,18 @@ void SdlBackend::PumpEvents()
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0)
         Translate(e);
+    WatchForeignWindows();
     m_Pumping = false;
 }
 
 bool SdlBackend::WaitForEvents(uint32_t timeoutMs)
 {
+    // Signals and foreign windows going away wake no SDL wait: the wait is
+    // cut short so that they are noticed in time.
+    if (WatchingTerminationRequests())
+        timeoutMs = std::min(timeoutMs, kTerminationPollMilliseconds);
+    if (AnyEmbedded())
+        timeoutMs = std::min(timeoutMs, kForeignCheckMilliseconds);
     const int timeout = timeoutMs == kWaitForever ? -1 : int(std::min<uint32_t>(timeoutMs, INT_MAX));
     SDL_WaitEventTimeout(nullptr, timeout);
     return true;
@@ -550,6 +608,88 @@ void SdlBackend::WakeEventWait()
     SDL_Event e{};
     e.type = m_WakeEventType;
     SDL_PushEvent(&e);
+}
+
+bool SdlBackend::CanEmbedWindows()
+{
+    return x11::Usable();
+}
+
+bool SdlBackend::ForeignWindowSize(uint32_t foreignWindow, int32_t& width, int32_t& height)
+{
+    return x11::ForeignWindowSize(foreignWindow, width, height);
+}
+
+bool SdlBackend::EmbedNativeWindow(WindowHandle handle, uint32_t foreignWindow)
+{
+    Native* native = Find(handle);
+    if (native == nullptr || native->foreign != 0 || !x11::Usable())
+        return false;
+    // A window the desktop shows is taken off the screen while it moves.
+    const bool wasVisible = native->shown.visible;
+    if (wasVisible)
+        SDL_HideWindow(native->window);
+    const bool embedded = x11::Reparent(native->window, foreignWindow);
+    if (embedded) {
+        SDL_SetWindowPosition(native->window, 0, 0);
+        native->foreign = foreignWindow;
+        native->foreignGone = false;
+        m_LastForeignCheck = Milliseconds();
+    }
+    if (wasVisible) {
+        if (embedded)
+            x11::ExpectMapChange(native->window, true);
+        SDL_ShowWindow(native->window);
+    }
+    return embedded;
+}
+
+bool SdlBackend::AnyEmbedded() const
+{
+    for (const auto& [handle, native] : m_Windows)
+        if (native.foreign != 0 && !native.foreignGone)
+            return true;
+    return false;
+}
+
+// False once the foreign window holding ours is gone; the window is then
+// told to close, once. True with the foreign window's size otherwise.
+bool SdlBackend::ForeignStillThere(WindowHandle handle, Native& native, int32_t& width, int32_t& height)
+{
+    if (native.foreignGone)
+        return false;
+    if (x11::ForeignWindowSize(native.foreign, width, height))
+        return true;
+    native.foreignGone = true;
+    PostWindowMessage(handle, msg::Close, 0, 0);
+    return false;
+}
+
+// Once a second: embedded windows whose foreign window went away are told
+// to close; those whose foreign window changed size follow it.
+void SdlBackend::WatchForeignWindows()
+{
+    if (!AnyEmbedded())
+        return;
+    const uint32_t now = Milliseconds();
+    if (now - m_LastForeignCheck < kForeignCheckMilliseconds)
+        return;
+    m_LastForeignCheck = now;
+    std::vector<WindowHandle> embedded;
+    for (const auto& [handle, native] : m_Windows)
+        if (native.foreign != 0 && !native.foreignGone)
+            embedded.push_back(handle);
+    // Resizing runs the program's handlers, which may close windows.
+    for (WindowHandle handle : embedded) {
+        Native* native = Find(handle);
+        int32_t width = 0;
+        int32_t height = 0;
+        if (native == nullptr || !ForeignStillThere(handle, *native, width, height))
+            continue;
+        const Rect& r = native->shown.rect;
+        if (width != r.right - r.left || height != r.bottom - r.top)
+            NativeWindowResized(handle, width, height);
+    }
 }
 
 bool SdlBackend::PeekInput(uint32_t first, uint32_t last, bool remove, InputMessage* out)

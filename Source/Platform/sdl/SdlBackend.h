@@ -50,6 +50,9 @@ public:
     void PumpEvents() override;
     bool WaitForEvents(uint32_t timeoutMs) override;
     void WakeEventWait() override;
+    bool CanEmbedWindows() override;
+    bool ForeignWindowSize(uint32_t foreignWindow, int32_t& width, int32_t& height) override;
+    bool EmbedNativeWindow(WindowHandle window, uint32_t foreignWindow) override;
 
 private:
     SdlBackend() = default;
@@ -58,6 +61,11 @@ private:
         SDL_Window* window = nullptr;
         NativeWindowFacts shown;            // what SDL was last told
         std::vector<Rect> recentPlaces;     // positions and sizes we set, whose events come back
+        // Shown inside another program's window (its X11 id), at (0, 0)
+        // with the window system's coordinates relative to it. Once it is
+        // gone, so is ours: nothing more is asked of SDL for it.
+        uint32_t foreign = 0;
+        bool foreignGone = false;
     };
 
     Native* Find(WindowHandle handle);
@@ -66,12 +74,16 @@ private:
               int count);
     void Translate(const SDL_Event& e);
     bool RecentlySet(Native& native, int32_t x, int32_t y, int32_t w, int32_t h);
+    bool ForeignStillThere(WindowHandle handle, Native& native, int32_t& width, int32_t& height);
+    void WatchForeignWindows();
+    bool AnyEmbedded() const;
 
     std::map<WindowHandle, Native> m_Windows;
     std::deque<InputMessage> m_Input;
     uint32_t m_WakeEventType = 0;
     bool m_Pumping = false;
     DisplayInfo m_LastDisplay;
+    uint32_t m_LastForeignCheck = 0;
     // SDL's pointers made for our cursor handles (handles live for good).
     std::map<CursorHandle, SDL_Cursor*> m_Cursors;
 };

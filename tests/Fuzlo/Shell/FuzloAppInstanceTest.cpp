@@ -19,6 +19,7 @@
 #include "Platform/SingleInstance.h"
 #include "Platform/WindowClass.h"
 #include "Shell/FuzloApp.h"
+#include "ShellReset.h"
 #include "support/TestSandbox.h"
 
 namespace fs = std::filesystem;
@@ -56,15 +57,7 @@ protected:
         plat::SetSingleInstanceSuffixForTesting("");
         if (m_ShellBuilt) {
             g_FuzloApp.Cleanup();
-            plat::WindowMessage message;
-            while (plat::PeekWindowMessage(message, nullptr, 0, 0, plat::peek::Remove)) {
-            }
-            DeleteGlobals();
-            g_FuzloApp.m_WantToQuit = false;
-            g_FuzloApp.m_InitState = 0;
-            g_FuzloApp.m_Error = eErrNone;
-            XApex::ClearError();
-            plat::InstallHeadlessBackend();
+            ResetShellAfterTest();
         }
     }
 

@@ -1,29 +1,46 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/CSSvGlobals.h"
 #include "Foundation/CShlGlobals.h"
+#include "Foundation/WarnErr.h"
 #include "Foundation/XApex.h"
 #include "Platform/Backend.h"
+#include "Platform/Clock.h"
 #include "Platform/MessageQueue.h"
 #include "Platform/Module.h"
 #include "Platform/WindowClass.h"
 #include "Platform/WindowState.h"
 #include "Shell/FuzloApp.h"
+#include "Platform/Dialog.h"
+#include "Platform/Display.h"
+#include "Platform/Keyboard.h"
+#include "Platform/WindowMessages.h"
+#include "Platform/headless/HeadlessBackend.h"
+#include "Sound/XSound.h"
 #include "World/PetModule.h"
+#include "ShellReset.h"
 
 namespace {
 
-// A game module that ends the run after a number of frames.
+// A game module that ends the run after a number of frames and keeps the
+// button entries each frame saw.
 class CountingModule : public PetModule {
 public:
     explicit CountingModule(int framesToRun) : m_FramesToRun(framesToRun) {}
     void DoDrawFrame() override
     {
         ++m_FramesDrawn;
+        m_LeftSeen.push_back(g_ShlGlobals->m_leftButtonHistory[0]);
+        m_LeftDoubleSeen.push_back(g_ShlGlobals->m_leftDoubleClickHistory[0]);
         if (m_FramesDrawn == m_FramesToRun)
             g_FuzloApp.SetWantToQuit();
     }
+
+    std::vector<bool> m_LeftSeen;
+    std::vector<bool> m_LeftDoubleSeen;
 
 private:
     int m_FramesToRun;
@@ -33,29 +50,24 @@ class FuzloAppTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        plat::InstallHeadlessBackend();
+        m_Headless = &plat::InstallHeadlessBackend();
         NewGlobals(plat::ProgramModule());
         g_FuzloApp.RegisterWindowClass();
         g_FuzloApp.CreateMainWindow();
         plat::ShowOrHideWindow(g_ShlGlobals->m_hMainWindow, plat::show::ShowNormal);
         g_FuzloApp.m_InitState = 2;
+        g_ShlGlobals->m_appActive = true;
+        g_FuzloApp.m_LButtonDown = g_FuzloApp.m_RButtonDown = false;
+        g_FuzloApp.m_LButtonDblClk = g_FuzloApp.m_RButtonDblClk = false;
     }
 
     void TearDown() override
     {
         g_FuzloApp.Cleanup();
-        // The shell window's destruction posted the quit; take it away so
-        // the next test's loop does not end at once.
-        plat::WindowMessage message;
-        while (plat::PeekWindowMessage(message, nullptr, 0, 0, plat::peek::Remove)) {
-        }
-        DeleteGlobals();
-        g_FuzloApp.m_WantToQuit = false;
-        g_FuzloApp.m_InitState = 0;
-        g_FuzloApp.m_Error = eErrNone;
-        XApex::ClearError();
-        plat::InstallHeadlessBackend();
+        ResetShellAfterTest();
     }
+
+    plat::HeadlessBackend* m_Headless = nullptr;
 
     CountingModule& UseModule(int frames)
     {
@@ -71,6 +83,33 @@ TEST_F(FuzloAppTest, FrameTimerDrivesFramesUntilQuit)
     EXPECT_EQ(g_FuzloApp.Run(), 0);
     EXPECT_EQ(module.GetFramesDrawn(), 5);
     EXPECT_FALSE(g_FuzloApp.m_InDrawFrame);
+}
+
+TEST_F(FuzloAppTest, FramesFollowTheTimerAndNoneQueueBehindASlowFrame)
+{
+    // Frame starts on the stepped clock; every third frame takes 100 ms.
+    class Timed : public PetModule {
+    public:
+        void DoDrawFrame() override
+        {
+            m_Starts.push_back(plat::Milliseconds());
+            if (++m_FramesDrawn % 3 == 0)
+                plat::Sleep(100);
+            if (m_FramesDrawn == 9)
+                g_FuzloApp.SetWantToQuit();
+        }
+        std::vector<uint32_t> m_Starts;
+    };
+    auto* module = new Timed;
+    g_FuzloApp.m_PetModule = module;
+    g_FuzloApp.Run();
+    ASSERT_EQ(module->m_Starts.size(), 9u);
+    for (size_t i = 1; i < module->m_Starts.size(); ++i) {
+        const uint32_t gap = module->m_Starts[i] - module->m_Starts[i - 1];
+        // After a slow frame the next one follows once; no backlog of ticks
+        // runs frames back to back.
+        EXPECT_EQ(gap, i % 3 == 0 ? 100u : c_FramePeriodMs) << i;
+    }
 }
 
 TEST_F(FuzloAppTest, ModalDialogSkipsExactlyTheNextTick)
@@ -135,6 +174,196 @@ TEST_F(FuzloAppTest, CommandLineTable)
         EXPECT_EQ(g_SSvGlobals->m_preview, c.preview) << c.text;
     }
     g_SSvGlobals->m_screenSaverMode = false;
+}
+
+TEST_F(FuzloAppTest, PrivateMessagesActOnlyWithTheTag)
+{
+    plat::WindowHandle shell = g_ShlGlobals->m_hMainWindow;
+    // The import warnings come up as the warning dialog; without the tag, or
+    // with an unknown kind, nothing comes up.
+    const struct {
+        uintptr_t wParam;
+        intptr_t kind;
+        size_t dialogs;
+    } cases[] = {
+        {0, 1, 0}, {c_FuzloMsgTag + 1, 2, 0}, {c_FuzloMsgTag, 4, 0}, {c_FuzloMsgTag, 2, 1},
+    };
+    for (const auto& c : cases) {
+        m_Headless->ClearLogs();
+        g_DlgGlobals->m_pendingDamagedFiles = true;
+        FuzloWndProc(shell, WM_USER_IMPORTWARNING, c.wParam, c.kind);
+        EXPECT_EQ(m_Headless->DialogLog().size(), c.dialogs) << c.wParam << " " << c.kind;
+        EXPECT_EQ(g_DlgGlobals->m_pendingDamagedFiles, c.dialogs == 0) << c.wParam << " " << c.kind;
+    }
+}
+
+TEST_F(FuzloAppTest, BabiesChangedWarningIsSkippedOnceAfterTheProgramsOwnCopy)
+{
+    plat::WindowHandle shell = g_ShlGlobals->m_hMainWindow;
+    m_Headless->ClearLogs();
+    XApex::lastClearedError = eErrConfirmCopy;
+    FuzloWndProc(shell, WM_USER_IMPORTWARNING, c_FuzloMsgTag, 1);
+    EXPECT_TRUE(m_Headless->DialogLog().empty());
+    EXPECT_EQ(XApex::lastClearedError, eErrNone);
+    FuzloWndProc(shell, WM_USER_IMPORTWARNING, c_FuzloMsgTag, 1);
+    EXPECT_EQ(m_Headless->DialogLog().size(), 1u);
+}
+
+TEST_F(FuzloAppTest, ActivationShowsPendingWarningsBabiesChangedFirst)
+{
+    m_Headless->ClearLogs();
+    g_DlgGlobals->m_pendingMissingBreed = true;
+    g_DlgGlobals->m_pendingBabiesChanged = true;
+    FuzloWndProc(g_ShlGlobals->m_hMainWindow, plat::msg::ActivateApp, 1, 0);
+    const auto& shown = m_Headless->DialogLog();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].title, "Change in Adopted Cubbit Folder");
+    EXPECT_EQ(shown[1].title, "Error During Import");
+    EXPECT_FALSE(g_DlgGlobals->m_pendingBabiesChanged);
+    EXPECT_FALSE(g_DlgGlobals->m_pendingMissingBreed);
+    EXPECT_TRUE(g_ShlGlobals->m_appActive);
+    // Going to the background shows nothing and mutes with the setting on.
+    g_ShlGlobals->m_onlySoundInFront = true;
+    FuzloWndProc(g_ShlGlobals->m_hMainWindow, plat::msg::ActivateApp, 0, 0);
+    EXPECT_FALSE(g_ShlGlobals->m_appActive);
+    EXPECT_TRUE(XSound::GetAllMuted());
+    FuzloWndProc(g_ShlGlobals->m_hMainWindow, plat::msg::ActivateApp, 1, 0);
+    EXPECT_FALSE(XSound::GetAllMuted());
+}
+
+TEST_F(FuzloAppTest, FrameTicksOnlyForTheShellWindowWhileTheMainWindowShows)
+{
+    CountingModule& module = UseModule(1000);
+    FuzloWndProc(g_FuzloApp.GetTempWnd(), plat::msg::Timer, c_FrameTimerID, 0);
+    EXPECT_EQ(module.GetFramesDrawn(), 0);
+    FuzloWndProc(g_ShlGlobals->m_hMainWindow, plat::msg::Timer, c_FrameTimerID + 1, 0);
+    EXPECT_EQ(module.GetFramesDrawn(), 0);
+    FuzloWndProc(g_ShlGlobals->m_hMainWindow, plat::msg::Timer, c_FrameTimerID, 0);
+    EXPECT_EQ(module.GetFramesDrawn(), 1);
+    plat::ShowOrHideWindow(g_ShlGlobals->m_hMainWindow, plat::show::Hide);
+    FuzloWndProc(g_ShlGlobals->m_hMainWindow, plat::msg::Timer, c_FrameTimerID, 0);
+    EXPECT_EQ(module.GetFramesDrawn(), 1);
+}
+
+TEST_F(FuzloAppTest, MissedButtonReleaseRunsOneFrameWithTheButtonUp)
+{
+    CountingModule& module = UseModule(1000);
+    plat::WindowHandle shell = g_ShlGlobals->m_hMainWindow;
+    FuzloWndProc(shell, plat::msg::LeftButtonDown, 0, 0);
+    g_FuzloApp.DoWM_TIMER();
+    FuzloWndProc(shell, plat::msg::LeftButtonDown, 0, 0);
+    g_FuzloApp.DoWM_TIMER();
+    EXPECT_EQ(module.m_LeftSeen, (std::vector<bool>{true, false, true}));
+}
+
+TEST_F(FuzloAppTest, DoubleClickIsSeenByExactlyOneFrameWithTheButtonUp)
+{
+    CountingModule& module = UseModule(1000);
+    plat::WindowHandle shell = g_ShlGlobals->m_hMainWindow;
+    FuzloWndProc(shell, plat::msg::LeftButtonDown, 0, 0);
+    FuzloWndProc(shell, plat::msg::LeftButtonDoubleClick, 0, 0);
+    g_FuzloApp.DoWM_TIMER();
+    g_FuzloApp.DoWM_TIMER();
+    EXPECT_EQ(module.m_LeftDoubleSeen, (std::vector<bool>{true, false}));
+    EXPECT_EQ(module.m_LeftSeen, (std::vector<bool>{false, false}));
+}
+
+TEST_F(FuzloAppTest, NoButtonReachesTheGameWhileADialogIsUpOrTheProgramIsBehind)
+{
+    CountingModule& module = UseModule(1000);
+    g_FuzloApp.m_LButtonDown = true;
+    g_ShlGlobals->m_interfaceActive = 1;
+    g_FuzloApp.DoWM_TIMER();
+    g_ShlGlobals->m_interfaceActive = 0;
+    g_ShlGlobals->m_appActive = false;
+    g_FuzloApp.DoWM_TIMER();
+    g_ShlGlobals->m_appActive = true;
+    g_FuzloApp.DoWM_TIMER();
+    EXPECT_EQ(module.m_LeftSeen, (std::vector<bool>{false, false, true}));
+    EXPECT_TRUE(g_FuzloApp.m_LButtonDown);
+}
+
+TEST_F(FuzloAppTest, DraggedEdgeGivesWayAtTheMinimumSize)
+{
+    const struct {
+        uintptr_t edge;
+        plat::Rect in;
+        plat::Rect out;
+    } cases[] = {
+        {1, {300, 100, 900, 800}, {100, 100, 900, 800}},   // left: the right edge stays
+        {2, {300, 100, 900, 800}, {300, 100, 1100, 800}},  // right
+        {3, {0, 300, 900, 800}, {0, 200, 900, 800}},       // top
+        {8, {0, 0, 500, 400}, {0, 0, 800, 600}},           // bottom right
+        {4, {0, 0, 500, 400}, {-300, -200, 500, 400}},     // top left
+        {2, {0, 0, 1000, 700}, {0, 0, 1000, 700}},         // large enough
+    };
+    for (const auto& c : cases) {
+        plat::Rect rect = c.in;
+        g_FuzloApp.DoWM_SIZING(g_ShlGlobals->m_hMainWindow, c.edge, &rect);
+        EXPECT_EQ(rect.left, c.out.left) << c.edge;
+        EXPECT_EQ(rect.top, c.out.top) << c.edge;
+        EXPECT_EQ(rect.right, c.out.right) << c.edge;
+        EXPECT_EQ(rect.bottom, c.out.bottom) << c.edge;
+    }
+}
+
+TEST_F(FuzloAppTest, NewResolutionEndsTheProgramButNewDepthDoesNot)
+{
+    plat::WindowHandle shell = g_ShlGlobals->m_hMainWindow;
+    const plat::DisplayInfo display = plat::GetDisplayInfo();
+    const intptr_t same = static_cast<intptr_t>(display.width | (display.height << 16));
+    EXPECT_EQ(FuzloWndProc(shell, plat::msg::DisplayChange, 16, same), 0);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    EXPECT_FALSE(g_FuzloApp.m_WantToQuit);
+
+    g_ShlGlobals->m_displayRect.right = display.width + 256;
+    FuzloWndProc(shell, plat::msg::DisplayChange, 32, same);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrDisplayChanged);
+    EXPECT_TRUE(g_FuzloApp.m_WantToQuit);
+    g_FuzloApp.m_Error = eErrNone;
+    XApex::ClearError();
+}
+
+TEST_F(FuzloAppTest, MinimisingPausesSoundsAndRestoringResumesThem)
+{
+    CountingModule& module = UseModule(1000);
+    plat::WindowHandle shell = g_ShlGlobals->m_hMainWindow;
+    plat::ShowOrHideWindow(shell, plat::show::Minimize);
+    EXPECT_TRUE(g_ShlGlobals->m_minimized);
+    EXPECT_TRUE(XSound::GetAllPaused());
+    g_FuzloApp.DoWM_TIMER();
+    EXPECT_EQ(module.GetFramesDrawn(), 0);
+    g_ShlGlobals->m_restoredAfterMinimize = false;
+    plat::ShowOrHideWindow(shell, plat::show::Restore);
+    EXPECT_FALSE(g_ShlGlobals->m_minimized);
+    EXPECT_FALSE(XSound::GetAllPaused());
+    EXPECT_TRUE(g_ShlGlobals->m_restoredAfterMinimize);
+}
+
+TEST_F(FuzloAppTest, RequestsOfAFrameRunAfterItAndTheQueueEmpties)
+{
+    class Warning : public PetModule {
+        void DoDrawFrame() override
+        {
+            ++m_FramesDrawn;
+            if (m_FramesDrawn == 1) {
+                // Shown after the frame, not inside it.
+                EXPECT_EQ(WarnErr::WarningMessage(eErrBadFrame, 5500, 5501), -2);
+                EXPECT_TRUE(m_Headless->MessageBoxLog().empty());
+            }
+        }
+
+    public:
+        plat::HeadlessBackend* m_Headless = nullptr;
+    };
+    auto* module = new Warning;
+    module->m_Headless = m_Headless;
+    g_FuzloApp.m_PetModule = module;
+    m_Headless->ClearLogs();
+    g_FuzloApp.DoWM_TIMER();
+    EXPECT_EQ(m_Headless->MessageBoxLog().size(), 1u);
+    EXPECT_EQ(g_FuzloApp.m_CommandList.GetN(), 0);
+    XApex::ClearError();
 }
 
 } // namespace

@@ -1,0 +1,3 @@
+#include "Dialogs/AdoptFonts.h"
+
+AdoptFonts* g_AdoptFonts = nullptr;

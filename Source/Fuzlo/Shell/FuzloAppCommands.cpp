@@ -1,0 +1,31 @@
+// Menu commands of the shell window. Only Exit is carried out so far; the
+// other commands arrive with the menus, dialogs and options.
+
+#include "Foundation/CShlGlobals.h"
+#include "Platform/MessageQueue.h"
+#include "Platform/WindowMessages.h"
+#include "Shell/FuzloApp.h"
+
+namespace {
+
+constexpr uint32_t IDM_FILE_EXIT = 20003;
+
+} // namespace
+
+bool FuzloApp::DoWM_COMMAND(plat::WindowHandle, uint32_t id, intptr_t)
+{
+    switch (id) {
+    case IDM_FILE_EXIT:
+        // Closing the current main window ends the program (the screen
+        // saver's window while it shows).
+        plat::PostWindowMessage(g_ShlGlobals->mHwndCurrent, plat::msg::Close, 0, 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool FuzloApp::DoWM_INITMENUPOPUP(plat::MenuHandle)
+{
+    return false;
+}

@@ -1,0 +1,3 @@
+#include "Speech/CustomDictionary.h"
+
+CustomDictionary g_Dictionary;

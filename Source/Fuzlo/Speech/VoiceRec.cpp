@@ -1,0 +1,3 @@
+#include "Speech/VoiceRec.h"
+
+VoiceRec* VoiceRec::s_Self = nullptr;

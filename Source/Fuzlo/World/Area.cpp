@@ -1,0 +1,97 @@
+#include "World/Area.h"
+
+#include "Graphics/XDrawPort.h"
+#include "Objects/Match.h"
+#include "Objects/ZuraSprite.h"
+#include "Platform/Dialog.h"
+#include "Platform/WindowState.h"
+#include "World/Oberon.h"
+
+bool Area::s_WMWinPosNoUpdate = false;
+
+Area::Area(const char* name) : m_Name(name != nullptr ? name : "")
+{
+}
+
+Area::~Area() = default;
+
+void Area::RealGoToArea()
+{
+    CShlGlobals& shl = *g_ShlGlobals;
+    shl.m_shlMode = GetShlMode();
+    s_WMWinPosNoUpdate = true;
+    // Only the screen saver draws into a window of its own; every other area
+    // draws into the shell window.
+    if (GetShlMode() != eShlModeScreenSaver && shl.mHwndCurrent != shl.m_hMainWindow)
+        SetDrawingWindow(shl.m_hMainWindow);
+    if (GetShowWind())
+        ShowMyWindow();
+    if (g_Oberon != nullptr)
+        g_Oberon->FixSpritesOffscreen();
+    s_WMWinPosNoUpdate = false;
+}
+
+void Area::RealExitArea()
+{
+}
+
+void Area::ShowMyWindow()
+{
+    plat::WindowHandle window = g_ShlGlobals->mHwndCurrent;
+    plat::ShowOrHideWindow(window, plat::show::Show);
+    plat::BringWindowToFront(window);
+}
+
+bool Area::GetShowWind() const
+{
+    return g_ShlGlobals->m_started;
+}
+
+void Area::AdjustClipping(int32_t, int32_t)
+{
+}
+
+void Area::AdjustNormalOrigin()
+{
+}
+
+int Area::HandleWindozMessage(plat::WindowHandle, uint32_t, uintptr_t, intptr_t, intptr_t&)
+{
+    return 0;
+}
+
+void Area::GetHostList(zqvector<ZuraSprite*>& out, const Match& match) const
+{
+    // Sprites marked for deletion are no longer part of any host's contents.
+    for (int32_t i = 0; i < m_Sprites.GetSize(); ++i) {
+        ZuraSprite* sprite = m_Sprites[i];
+        if (sprite != nullptr && !sprite->GetShouldIBeDeleted() && match.IsMatch(sprite))
+            out.Append(sprite);
+    }
+}
+
+void Area::SetDrawingWindow(plat::WindowHandle window)
+{
+    CShlGlobals& shl = *g_ShlGlobals;
+    if (shl.mHwndCurrent == window)
+        return;
+    // The screen port's context belongs to the window it was opened on.
+    const bool portOpen = XDrawPort::GetScreenDC() != nullptr;
+    if (portOpen)
+        XDrawPort::CloseScreenDrawPort();
+    shl.mHwndCurrent = window;
+    if (portOpen)
+        XDrawPort::OpenScreenDrawPort();
+}
+
+Area::ScreenPortUse::ScreenPortUse()
+{
+    if (XDrawPort::GetScreenDC() == nullptr)
+        m_Opened = !XDrawPort::OpenScreenDrawPort();
+}
+
+Area::ScreenPortUse::~ScreenPortUse()
+{
+    if (m_Opened)
+        XDrawPort::CloseScreenDrawPort();
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The places of the world. Stand-in of the world: an area has a name, a
+// shell mode and a list of the sprites it holds; the transitory areas take
+// the main window over (full screen, screen saver). The rooms themselves,
+// their backgrounds, sprites and window placement arrive with the world.
+
+#include <cstdint>
+
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/XSmartObject.h"
+#include "Foundation/XTSmartPtr.h"
+#include "Foundation/mystring.h"
+#include "Foundation/zqvector.h"
+#include "Platform/Handles.h"
+#include "Sound/XSound.h"
+
+class Match;
+class ZuraSprite;
+
+// XSmartObject is a virtual base, as for sprites: the world manager and the
+// transitory areas watch areas through smart pointers.
+class Area : public XSound, public virtual XSmartObject {
+public:
+    explicit Area(const char* name);
+    ~Area() override;
+    Area(const Area&) = delete;
+    Area& operator=(const Area&) = delete;
+
+    const char* GetName() const { return m_Name.c_str(); }
+    // The shell mode while this area is current.
+    virtual EShlMode GetShlMode() const { return eShlModeWindow; }
+
+    // Entering and leaving (the world manager's transitions).
+    virtual void RealGoToArea();
+    virtual void RealExitArea();
+    // Shows the current main window as this area wants it.
+    virtual void ShowMyWindow();
+    // Whether entering the area shows the main window (ShowMyWindow): once
+    // start-up has shown it.
+    virtual bool GetShowWind() const;
+    // The client area became width x height; may move the shell's area
+    // origin.
+    virtual void AdjustClipping(int32_t width, int32_t height);
+    // Puts the area's origin back after a change of display.
+    virtual void AdjustNormalOrigin();
+    // Offers a window message to the area; non-zero when it was handled,
+    // with the answer in result.
+    virtual int HandleWindozMessage(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
+                                    intptr_t& result);
+
+    // Appends the sprites this area holds that the predicate accepts.
+    void GetHostList(zqvector<ZuraSprite*>& out, const Match& match) const;
+    zqvector<ZuraSprite*>& GetSprites() { return m_Sprites; }
+    const zqvector<ZuraSprite*>& GetSprites() const { return m_Sprites; }
+
+    // Makes `window` the window the game draws into (the shell settings'
+    // current main window). When the screen port is open (inside a frame)
+    // it is closed first and opened again on the new window.
+    static void SetDrawingWindow(plat::WindowHandle window);
+
+    // While set, window-position changes do not update an area's saved
+    // placement (the shell is placing its windows).
+    static bool s_WMWinPosNoUpdate;
+
+protected:
+    // Opens the screen port for a scope unless it is open already, and
+    // closes only what it opened (a frame's port stays open).
+    class ScreenPortUse {
+    public:
+        ScreenPortUse();
+        ~ScreenPortUse();
+        ScreenPortUse(const ScreenPortUse&) = delete;
+        ScreenPortUse& operator=(const ScreenPortUse&) = delete;
+
+    private:
+        bool m_Opened = false;
+    };
+
+    mystring m_Name;
+    zqvector<ZuraSprite*> m_Sprites; // not owned
+};

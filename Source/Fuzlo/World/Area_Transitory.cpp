@@ -1,0 +1,146 @@
+#include "World/Area_Transitory.h"
+
+#include "Foundation/CDlgGlobals.h"
+#include "Foundation/XApex.h"
+#include "Graphics/XStage.h"
+#include "Platform/Cursor.h"
+#include "Platform/Dialog.h"
+#include "Platform/Menu.h"
+#include "Platform/WindowClass.h"
+#include "Platform/WindowMessages.h"
+#include "Platform/WindowState.h"
+#include "World/Oberon.h"
+
+namespace {
+
+// The work area the shell settings keep; the platform's when they have
+// none yet.
+plat::Rect WorkAreaRect()
+{
+    const XRect& work = g_ShlGlobals->GetWorkspaceRect();
+    if (work.right > work.left && work.bottom > work.top)
+        return plat::Rect{work.left, work.top, work.right, work.bottom};
+    return plat::WorkArea();
+}
+
+} // namespace
+
+Area_Transitory::Area_Transitory(const char* name) : Area(name)
+{
+}
+
+Area_Transitory::~Area_Transitory() = default;
+
+void Area_Transitory::RealGoToArea()
+{
+    Area* last = g_Oberon != nullptr ? g_Oberon->GetLastArea() : nullptr;
+    if (last != m_PreviousArea.Get())
+        m_PreviousArea = last;
+    Area::RealGoToArea();
+}
+
+void Area_Transitory::SetUpMyWindow()
+{
+    CShlGlobals& shl = *g_ShlGlobals;
+    plat::WindowHandle main = shl.m_hMainWindow;
+    // The restored rectangle, so that leaving puts the window back where it
+    // was even when it is minimised now.
+    plat::WindowPlacement placement;
+    if (plat::GetWindowPlacementRecord(main, placement)) {
+        m_SavedWindowRect = placement.normalRect;
+        m_HavePlacement = true;
+    }
+    plat::ShowOrHideWindow(main, plat::show::Hide);
+    plat::SetWindowStyle(main, plat::ws::Popup | plat::ws::ClipChildren);
+    plat::SetWindowMenu(main, nullptr);
+    const plat::Rect work = WorkAreaRect();
+    plat::MoveWindowTo(main, work.left, work.top, work.right - work.left, work.bottom - work.top, true);
+    shl.SetShlRect(work);
+}
+
+void Area_Transitory::RealExitArea()
+{
+    CShlGlobals& shl = *g_ShlGlobals;
+    plat::WindowHandle main = shl.m_hMainWindow;
+    plat::ShowOrHideWindow(main, plat::show::Hide);
+    plat::SetWindowStyle(main, plat::ws::OverlappedWindow | plat::ws::ClipChildren);
+    plat::SetWindowMenu(main, shl.m_hMainMenu);
+    if (m_HavePlacement) {
+        const plat::Rect& r = m_SavedWindowRect;
+        plat::MoveWindowTo(main, r.left, r.top, r.right - r.left, r.bottom - r.top, true);
+        m_HavePlacement = false;
+    }
+    // The shell rectangle follows the window's client area again.
+    plat::Rect client;
+    if (main != nullptr && main == shl.mHwndCurrent && plat::GetWindowClientRect(main, client) &&
+        client.right > client.left && client.bottom > client.top)
+        shl.SetShlRect(client);
+    plat::InvalidateAllWindows(true);
+    Area::RealExitArea();
+}
+
+void Area_Transitory::RedrawAllWindowsNow(plat::WindowHandle except)
+{
+    // The full-screen stage copies what the screen shows; every window is
+    // painted before that.
+    for (plat::WindowHandle window : plat::TopLevelWindows()) {
+        if (window == except || !plat::IsWindowShown(window) || plat::IsWindowMinimized(window))
+            continue;
+        plat::InvalidateWindowArea(window, nullptr, false);
+        plat::RepaintWindowNow(window);
+    }
+}
+
+void Area_Transitory::CloseNonModalDialogs()
+{
+    if (g_DlgGlobals == nullptr || g_DlgGlobals->m_hModelessDialog == nullptr)
+        return;
+    plat::DestroyWindowObject(g_DlgGlobals->m_hModelessDialog);
+    g_DlgGlobals->m_hModelessDialog = nullptr;
+}
+
+Area_Fullscreen::Area_Fullscreen() : Area_Transitory("Fullscreen")
+{
+}
+
+void Area_Fullscreen::RealGoToArea()
+{
+    m_RefreshPending = false;
+    CloseNonModalDialogs();
+    SetUpMyWindow();
+    plat::SetCurrentCursor(plat::LoadSystemCursor(plat::idc::Wait));
+    RedrawAllWindowsNow(g_ShlGlobals->m_hMainWindow);
+    if (g_Stage != nullptr) {
+        ScreenPortUse port;
+        g_Stage->FillStage(GetShlMode());
+    }
+    Area_Transitory::RealGoToArea();
+}
+
+void Area_Fullscreen::AdjustNormalOrigin()
+{
+    RaiseEngineError(eErrDisplayChanged);
+}
+
+int Area_Fullscreen::HandleWindozMessage(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t,
+                                         intptr_t&)
+{
+    if (g_Oberon == nullptr || g_Oberon->GetCurrentArea() != this || window != g_ShlGlobals->m_hMainWindow)
+        return 0;
+    // Hiding the window while the area sets it up takes the activation
+    // away too; that is no reason to minimise it.
+    if (message == plat::msg::ActivateApp && wParam == 0 && plat::IsWindowShown(window)) {
+        const bool saved = s_WMWinPosNoUpdate;
+        s_WMWinPosNoUpdate = true;
+        plat::ShowOrHideWindow(window, plat::show::ShowMinNoActive);
+        s_WMWinPosNoUpdate = saved;
+        m_RefreshPending = true;
+    } else if (message == plat::msg::WindowPosChanging && m_RefreshPending) {
+        m_RefreshPending = false;
+        if (g_Stage != nullptr) {
+            ScreenPortUse port;
+            g_Stage->FillStage(GetShlMode());
+        }
+    }
+    return 0;
+}

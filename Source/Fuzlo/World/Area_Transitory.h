@@ -1,0 +1,63 @@
+#pragma once
+// Areas that are modes of the program's window rather than rooms: while one
+// is current the main window is a borderless pop-up over the whole work
+// area; leaving gives the window its frame, menu and place back. A
+// transitory area remembers the area the player came from.
+//
+// Area_Fullscreen ("Fullscreen", shell mode 2): the babies play over the
+// desktop.
+
+#include "Platform/Window.h"
+#include "World/Area.h"
+
+class Area_Transitory : public Area {
+public:
+    explicit Area_Transitory(const char* name);
+    ~Area_Transitory() override;
+
+    // Remembers the area just left, then the common entry.
+    void RealGoToArea() override;
+    // Frame, menu and place of the main window back, then the common exit.
+    void RealExitArea() override;
+    // Turns the main window into the pop-up over the whole work area.
+    virtual void SetUpMyWindow();
+
+    // The area that was current before this one was entered; null until
+    // then, and once that area is gone.
+    Area* GetPreviousArea() const { return m_PreviousArea.Get(); }
+
+    // Redraws at once every visible, not minimised top-level window but
+    // `except` (null: every one).
+    static void RedrawAllWindowsNow(plat::WindowHandle except);
+    // Destroys the modeless dialog that is open, if any.
+    static void CloseNonModalDialogs();
+
+protected:
+    XTSmartPtr<Area*> m_PreviousArea;
+
+private:
+    // The main window's rectangle before SetUpMyWindow took it over.
+    bool m_HavePlacement = false;
+    plat::Rect m_SavedWindowRect;
+};
+
+class Area_Fullscreen : public Area_Transitory {
+public:
+    Area_Fullscreen();
+
+    EShlMode GetShlMode() const override { return eShlModeFullScreen; }
+    void RealGoToArea() override;
+    // The desktop picture cannot follow a change of display: the program
+    // ends with error 72.
+    void AdjustNormalOrigin() override;
+    // Losing the activation minimises the window; the next window-position
+    // change after that takes the desktop picture again. Never handles a
+    // message.
+    int HandleWindozMessage(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
+                            intptr_t& result) override;
+
+    bool GetRefreshPending() const { return m_RefreshPending; }
+
+private:
+    bool m_RefreshPending = false;
+};

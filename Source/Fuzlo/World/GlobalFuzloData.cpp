@@ -1,0 +1,31 @@
+#include "World/GlobalFuzloData.h"
+
+#include "Foundation/FuzloMath.h"
+#include "Graphics/XCursor.h"
+#include "Graphics/XDrawPort.h"
+#include "Graphics/XStage.h"
+
+bool InitGlobalFuzloData()
+{
+    // Made again from scratch when they exist already.
+    DeleteGlobalFuzloData();
+    XCursor::theirCursor = new XCursor;
+    XCursor::theirCursor->InitCursor();
+    InitMath();
+    XDrawPort::theirScreenDrawPort = new XDrawPort;
+    g_Stage = new XStage;
+    XDrawPort::theirScreenDrawPort->XInitScreenPort();
+    g_Stage->InitStage(true, true);
+    return true;
+}
+
+void DeleteGlobalFuzloData()
+{
+    delete g_Stage;
+    g_Stage = nullptr;
+    // The screen port's destructor clears theirScreenDrawPort itself.
+    delete XDrawPort::theirScreenDrawPort;
+    XDrawPort::theirScreenDrawPort = nullptr;
+    delete XCursor::theirCursor;
+    XCursor::theirCursor = nullptr;
+}

@@ -1,0 +1,230 @@
+// Start-up and shut-down of the application object, whole: this test program
+// is built under the program's own name, so Init accepts it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "Baby/BabySprite.h"
+#include "Dialogs/BabyPhotos.h"
+#include "Foundation/CDataFile.h"
+#include "Foundation/CDlgGlobals.h"
+#include "Foundation/CSSvGlobals.h"
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/XApex.h"
+#include "Platform/Backend.h"
+#include "Platform/Clock.h"
+#include "Platform/Dialog.h"
+#include "Platform/MessageQueue.h"
+#include "Platform/Module.h"
+#include "Platform/SingleInstance.h"
+#include "Platform/Keyboard.h"
+#include "Platform/WindowClass.h"
+#include "Platform/WindowMessages.h"
+#include "Platform/WindowState.h"
+#include "Platform/headless/HeadlessBackend.h"
+#include "Shell/FuzloApp.h"
+#include "World/Oberon.h"
+#include "World/PetModule.h"
+#include "ShellReset.h"
+#include "support/TestSandbox.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What shut-down had done by the time it deleted the game module.
+struct AtModuleDeletion {
+    bool seen = false;
+    bool lockFree = false;
+    bool settingsSaved = false;
+    bool shuttingDown = false;
+    bool babyMayNotSave = false;
+    bool helperWindowAlive = false;
+    size_t boxesShown = 0;
+};
+
+AtModuleDeletion g_AtDeletion;
+plat::HeadlessBackend* g_Headless = nullptr;
+
+// A game module whose world holds one baby and which notes, as it goes,
+// how far shut-down has come.
+class WatchedModule : public PetModule {
+public:
+    WatchedModule()
+    {
+        m_Baby.m_Flags = 0;
+    }
+    ~WatchedModule() override
+    {
+        AtModuleDeletion& at = g_AtDeletion;
+        at.seen = true;
+        at.lockFree = plat::TryAcquireInstanceLock(c_RunningSemaphoreName) == plat::InstanceLockResult::Acquired;
+        if (at.lockFree)
+            plat::ReleaseInstanceLock();
+        at.settingsSaved = g_DataFile.GetInstZQBool("First Time Run", true, true) == false;
+        at.shuttingDown = g_ShlGlobals != nullptr && g_ShlGlobals->m_shuttingDown;
+        at.babyMayNotSave = !m_Baby.GetSaveOkay();
+        at.helperWindowAlive = plat::IsLiveWindow(g_FuzloApp.GetTempWnd());
+        at.boxesShown = g_Headless->MessageBoxLog().size();
+        if (g_Oberon != nullptr)
+            g_Oberon->GetAllSprites().RemoveAll();
+    }
+
+    void Adopt() { g_Oberon->GetAllSprites().Append(&m_Baby); }
+
+private:
+    BabySprite m_Baby;
+};
+
+class FuzloAppStartTest : public ::testing::Test {
+protected:
+    FuzloAppStartTest() : m_Sandbox("start") {}
+
+    void SetUp() override
+    {
+        // The starter content the program reads at start-up.
+        for (const char* folder : {"Art", "Resource"})
+            fs::copy(fs::path(CUBBIT_STARTER_CONTENT_DIR) / folder, m_Sandbox.Program() / folder,
+                     fs::copy_options::recursive);
+        g_Headless = &plat::InstallHeadlessBackend();
+        plat::SetSingleInstanceSuffixForTesting("_s" + std::to_string(std::random_device{}()));
+        g_AtDeletion = AtModuleDeletion();
+    }
+
+    void TearDown() override
+    {
+        plat::SetSingleInstanceSuffixForTesting("");
+        ResetShellAfterTest();
+    }
+
+    // Starts as the program entry does, then puts the watched module in the
+    // place of the game module.
+    WatchedModule& Start(const char* commandLine)
+    {
+        EXPECT_FALSE(g_FuzloApp.IsACopyOfCubbitAlreadyRunning());
+        try {
+            EXPECT_TRUE(g_FuzloApp.Init(plat::ProgramModule(), commandLine, plat::show::ShowNormal));
+        } catch (ErrorType error) {
+            ADD_FAILURE() << "start-up refused with error " << error << " (" << XApex::theirErrorParamString1 << ")";
+            throw;
+        }
+        auto* module = new WatchedModule;
+        delete g_FuzloApp.m_PetModule;
+        g_FuzloApp.m_PetModule = module;
+        // The world is the module's; a fresh one holds the baby.
+        if (g_Oberon == nullptr)
+            g_Oberon = new Oberon;
+        module->Adopt();
+        return *module;
+    }
+
+    TestSandbox m_Sandbox;
+};
+
+TEST_F(FuzloAppStartTest, CleanupLetsGoFirstSavesBeforeTearingDownAndReportsLast)
+{
+    Start("");
+    EXPECT_EQ(g_FuzloApp.m_InitState, 2);
+    EXPECT_TRUE(plat::IsWindowShown(g_ShlGlobals->m_hMainWindow));
+    ASSERT_TRUE(g_ShlGlobals->m_firstTimeRun); // saved as over by shut-down
+    g_FuzloApp.m_Error = eErrBadFrame;     // shown at the very end
+    g_Headless->ClearLogs();
+
+    g_FuzloApp.Cleanup();
+
+    const AtModuleDeletion& at = g_AtDeletion;
+    ASSERT_TRUE(at.seen);
+    EXPECT_TRUE(at.lockFree);
+    EXPECT_TRUE(at.settingsSaved);
+    EXPECT_TRUE(at.shuttingDown);
+    EXPECT_TRUE(at.babyMayNotSave);
+    EXPECT_TRUE(at.helperWindowAlive);
+    EXPECT_EQ(at.boxesShown, 0u);
+    EXPECT_EQ(g_FuzloApp.m_PetModule, nullptr);
+    EXPECT_EQ(g_FuzloApp.GetTempWnd(), nullptr);
+    ASSERT_EQ(g_Headless->MessageBoxLog().size(), 1u);
+    EXPECT_EQ(g_Headless->MessageBoxLog()[0].caption, "Cubbit Error");
+    EXPECT_TRUE(g_DataFile.GetInstZQBool("VoiceRecMicState", true, true) == false);
+}
+
+TEST_F(FuzloAppStartTest, ScreenSaverRunSavesNothingAndKeepsBabiesFromSavingThemselves)
+{
+    Start("/s123");
+    EXPECT_TRUE(g_SSvGlobals->m_screenSaverMode);
+    g_FuzloApp.Cleanup();
+    EXPECT_FALSE(g_AtDeletion.settingsSaved);
+    EXPECT_TRUE(g_AtDeletion.babyMayNotSave);
+}
+
+TEST_F(FuzloAppStartTest, InterruptedFrameWaitsThenSkipsAllSaving)
+{
+    Start("");
+    g_FuzloApp.m_InDrawFrame = true;
+    const uint32_t before = plat::Milliseconds();
+    g_FuzloApp.Cleanup();
+    EXPECT_GE(plat::Milliseconds() - before, 250u);
+    EXPECT_FALSE(g_AtDeletion.settingsSaved);
+    EXPECT_TRUE(g_AtDeletion.babyMayNotSave);
+    g_FuzloApp.m_InDrawFrame = false;
+}
+
+TEST_F(FuzloAppStartTest, SpaceAsksForAPhotoEveryTickOnlyInMovieMode)
+{
+    Start("");
+    ASSERT_NE(g_ShlGlobals->get_baby_photo_engine(), nullptr);
+    BabyPhotos& photos = *g_ShlGlobals->get_baby_photo_engine();
+    plat::WindowHandle shell = g_ShlGlobals->m_hMainWindow;
+    for (bool movie : {false, true}) {
+        g_ShlGlobals->m_cameraMovieMode = movie;
+        const int before = photos.GetPhotosAsked();
+        FuzloWndProc(shell, plat::msg::KeyDown, plat::vk::Space, 0);
+        g_FuzloApp.DoWM_TIMER();
+        g_FuzloApp.DoWM_TIMER();
+        g_FuzloApp.DoWM_TIMER();
+        FuzloWndProc(shell, plat::msg::KeyUp, plat::vk::Space, 0);
+        g_FuzloApp.DoWM_TIMER();
+        EXPECT_EQ(photos.GetPhotosAsked() - before, movie ? 3 : 1) << movie;
+    }
+    g_FuzloApp.Cleanup();
+}
+
+TEST_F(FuzloAppStartTest, WipeOfTheSettingsIsAskedFirst)
+{
+    setenv("CUBBIT_ZAP", "1", 1);
+    for (int answer : {plat::kIdCancel, plat::kIdOk}) {
+        NewGlobals(plat::ProgramModule());
+        g_DataFile.SetInstZQBool("Hyper Mode", true);
+        g_Headless->ClearLogs();
+        g_Headless->QueueMessageBoxAnswer(answer);
+        EXPECT_EQ(g_FuzloApp.ZapRegistry(), answer == plat::kIdOk);
+        ASSERT_EQ(g_Headless->MessageBoxLog().size(), 1u);
+        EXPECT_EQ(g_Headless->MessageBoxLog()[0].caption, "Restart Cubbit Registry");
+        EXPECT_EQ(g_DataFile.GetInstZQBool("Hyper Mode", false, true), answer != plat::kIdOk);
+        DeleteGlobals();
+    }
+    unsetenv("CUBBIT_ZAP");
+}
+
+TEST_F(FuzloAppStartTest, RenamedProgramIsRefused)
+{
+    NewGlobals(plat::ProgramModule());
+    const char* accepted[] = {"/opt/game/Cubbit", "/opt/game/CUBBIT.EXE", "C:\\Games\\cubbit.exe"};
+    for (const char* path : accepted) {
+        SafeStringCopy(g_ShlGlobals->m_programFile, path, sizeof g_ShlGlobals->m_programFile);
+        EXPECT_NO_THROW(g_FuzloApp.CheckAppFileName()) << path;
+    }
+    SafeStringCopy(g_ShlGlobals->m_programFile, "/opt/game/Cubbit2.exe", sizeof g_ShlGlobals->m_programFile);
+    try {
+        g_FuzloApp.CheckAppFileName();
+        ADD_FAILURE() << "a renamed program runs";
+    } catch (ErrorType error) {
+        EXPECT_EQ(error, eErrExecutableRenamed);
+        EXPECT_STREQ(XApex::theirErrorParamString1, "/opt/game/Cubbit2.exe");
+    }
+    XApex::ClearError();
+}
+
+} // namespace

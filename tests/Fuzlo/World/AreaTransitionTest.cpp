@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "Objects/ZuraSprite.h"
+#include "Platform/Dialog.h"
+#include "Platform/WindowMessages.h"
+#include "World/Area_Transitory.h"
+#include "WorldFixture.h"
+
+namespace {
+
+using AreaTransitionTest = WorldFixture;
+
+bool SameRect(const plat::Rect& a, const plat::Rect& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+TEST_F(AreaTransitionTest, RequestedAreaIsEnteredByTheNextFrameWhichEndsThere)
+{
+    Area* playroom = g_Oberon->GetArea("Playroom");
+    Area* full = g_Oberon->GetArea("Fullscreen");
+    ASSERT_NE(playroom, nullptr);
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(g_Oberon->GetArea("playroom"), nullptr);
+    EXPECT_EQ(g_Oberon->GetCurrentArea(), playroom);
+    EXPECT_EQ(g_ShlGlobals->m_shlMode, eShlModeWindow);
+
+    g_Oberon->SetRequestedArea(full);
+    EXPECT_EQ(g_Oberon->GetCurrentArea(), playroom);
+    const int drawn = m_Module->GetFramesDrawn();
+    const int32_t ticks = g_ShlGlobals->m_frameTick;
+    g_FuzloApp.DoDrawFrame();
+    EXPECT_EQ(g_Oberon->GetCurrentArea(), full);
+    EXPECT_EQ(g_Oberon->GetLastArea(), playroom);
+    EXPECT_EQ(g_ShlGlobals->m_shlMode, eShlModeFullScreen);
+    // The frame of a move ends with the move.
+    EXPECT_EQ(m_Module->GetFramesDrawn(), drawn);
+    EXPECT_EQ(g_ShlGlobals->m_frameTick, ticks);
+
+    g_FuzloApp.DoDrawFrame();
+    EXPECT_EQ(g_Oberon->GetCurrentArea(), full);
+    EXPECT_EQ(m_Module->GetFramesDrawn(), drawn + 1);
+    EXPECT_EQ(g_ShlGlobals->m_frameTick, ticks + 1);
+}
+
+TEST_F(AreaTransitionTest, FullScreenTakesTheMainWindowAndGivesItBack)
+{
+    plat::Rect before;
+    ASSERT_TRUE(plat::GetWindowScreenRect(m_Main, before));
+    plat::MenuHandle menu = plat::GetWindowMenu(m_Main);
+    ASSERT_NE(menu, nullptr);
+
+    Go("Fullscreen");
+    const plat::Rect work = plat::WorkArea();
+    plat::Rect during;
+    ASSERT_TRUE(plat::GetWindowScreenRect(m_Main, during));
+    EXPECT_TRUE(SameRect(during, work));
+    EXPECT_NE(plat::GetWindowStyle(m_Main) & plat::ws::Popup, 0u);
+    EXPECT_EQ(plat::GetWindowStyle(m_Main) & plat::ws::Caption, 0u);
+    EXPECT_EQ(plat::GetWindowMenu(m_Main), nullptr);
+    EXPECT_TRUE(plat::IsWindowShown(m_Main));
+    EXPECT_EQ(g_ShlGlobals->m_shlRect, XRect(0, 0, work.right - work.left, work.bottom - work.top));
+
+    Go("Playroom");
+    plat::Rect after;
+    ASSERT_TRUE(plat::GetWindowScreenRect(m_Main, after));
+    EXPECT_TRUE(SameRect(after, before));
+    EXPECT_EQ(plat::GetWindowStyle(m_Main) & plat::ws::Popup, 0u);
+    EXPECT_NE(plat::GetWindowStyle(m_Main) & plat::ws::Caption, 0u);
+    EXPECT_EQ(plat::GetWindowMenu(m_Main), menu);
+    EXPECT_TRUE(plat::IsWindowShown(m_Main));
+    EXPECT_EQ(g_ShlGlobals->m_shlMode, eShlModeWindow);
+    plat::Rect client;
+    ASSERT_TRUE(plat::GetWindowClientRect(m_Main, client));
+    EXPECT_EQ(g_ShlGlobals->m_shlRect, XRect(0, 0, client.right - client.left, client.bottom - client.top));
+}
+
+TEST_F(AreaTransitionTest, TransitoryAreaRemembersTheAreaJustLeft)
+{
+    auto* full = static_cast<Area_Transitory*>(g_Oberon->GetArea("Fullscreen"));
+    Area* playroom = g_Oberon->GetArea("Playroom");
+    Go("Fullscreen");
+    Go("Playroom");
+    Go("Fullscreen");
+    EXPECT_EQ(full->GetPreviousArea(), playroom);
+    Go("Screen Saver");
+    EXPECT_EQ(Saver()->GetPreviousArea(), full);
+    Go("Fullscreen");
+    EXPECT_EQ(full->GetPreviousArea(), Saver());
+}
+
+TEST_F(AreaTransitionTest, FullScreenLosingTheActivationMinimisesAndRetakesThePictureOnRestore)
+{
+    auto* full = static_cast<Area_Fullscreen*>(Go("Fullscreen"));
+    plat::SendWindowMessage(m_Main, plat::msg::ActivateApp, 0, 0);
+    EXPECT_TRUE(plat::IsWindowMinimized(m_Main));
+    EXPECT_TRUE(full->GetRefreshPending());
+    plat::ShowOrHideWindow(m_Main, plat::show::Restore);
+    EXPECT_FALSE(plat::IsWindowMinimized(m_Main));
+    EXPECT_FALSE(full->GetRefreshPending());
+}
+
+class TestSprite : public ZuraSprite {
+public:
+    explicit TestSprite(const XRect& r) { SetDrawRect(r); }
+    void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
+};
+
+TEST_F(AreaTransitionTest, SpritesOffTheShellAreMovedBackInside)
+{
+    const XRect shell = g_ShlGlobals->m_shlRect;
+    const int32_t r = shell.right;
+    const int32_t b = shell.bottom;
+    struct Case {
+        XRect from;
+        XRect to;
+    };
+    const Case cases[] = {
+        {XRect(10, 10, 50, 50), XRect(10, 10, 50, 50)},
+        {XRect(r - 10, -20, r + 30, 20), XRect(r - 40, 0, r, 40)},
+        {XRect(-15, b - 10, 25, b + 20), XRect(0, b - 30, 40, b)},
+        // Larger than the shell: the top left corner stays in view.
+        {XRect(-50, -50, r + 50, b + 50), XRect(0, 0, r + 100, b + 100)},
+    };
+    std::vector<std::unique_ptr<TestSprite>> sprites;
+    zqvector<ZuraSprite*>& held = g_Oberon->GetCurrentArea()->GetSprites();
+    for (const Case& c : cases) {
+        sprites.push_back(std::make_unique<TestSprite>(c.from));
+        held.Append(sprites.back().get());
+    }
+    g_Oberon->FixSpritesOffscreen();
+    for (size_t i = 0; i < sprites.size(); ++i)
+        EXPECT_EQ(sprites[i]->GetDrawRect(), cases[i].to) << i;
+    held.RemoveAll();
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+#pragma once
+// A shell with its window and menu, the game's global data and a world of
+// three areas entered in the playroom, started as the application would:
+// tests move between areas by asking for one and running a frame.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "Foundation/CSSvGlobals.h"
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/XApex.h"
+#include "Platform/Backend.h"
+#include "Platform/Menu.h"
+#include "Platform/MessageQueue.h"
+#include "Platform/Module.h"
+#include "Platform/WindowClass.h"
+#include "Platform/WindowState.h"
+#include "Platform/headless/HeadlessBackend.h"
+#include "Shell/FuzloApp.h"
+#include "World/Area.h"
+#include "World/Area_ScreenSaver.h"
+#include "World/GlobalFuzloData.h"
+#include "World/Oberon.h"
+#include "World/PetModule.h"
+#include "support/TestSandbox.h"
+
+// A 1 x 1 8-bit bitmap whose colour table is a grey ramp: enough of a game
+// palette for the screen port.
+inline std::string PaletteBitmapBytes()
+{
+    std::string bmp;
+    auto u16 = [&bmp](uint32_t v) {
+        bmp += static_cast<char>(v & 0xFF);
+        bmp += static_cast<char>((v >> 8) & 0xFF);
+    };
+    auto u32 = [&](uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    const uint32_t bitsOffset = 14 + 40 + 256 * 4;
+    bmp += "BM";
+    u32(bitsOffset + 4);
+    u32(0);
+    u32(bitsOffset);
+    u32(40);
+    u32(1);
+    u32(1);
+    u16(1);
+    u16(8);
+    for (int i = 0; i < 6; ++i)
+        u32(0);
+    for (int i = 0; i < 256; ++i) {
+        for (int c = 0; c < 3; ++c)
+            bmp += static_cast<char>(i);
+        bmp += '\0';
+    }
+    u32(0);
+    return bmp;
+}
+
+class WorldFixture : public ::testing::Test {
+protected:
+    WorldFixture() : m_Sandbox("world") {}
+
+    void SetUp() override
+    {
+        m_Sandbox.Write("Art/palette.bmp", PaletteBitmapBytes());
+        m_Backend = &plat::InstallHeadlessBackend();
+        NewGlobals(plat::ProgramModule());
+        CShlGlobals& shl = *g_ShlGlobals;
+        shl.m_hMainMenu = plat::LoadMenuResource(plat::ProgramModule(), 120);
+        g_FuzloApp.RegisterWindowClass();
+        g_FuzloApp.CreateMainWindow();
+        m_Main = shl.m_hMainWindow;
+        plat::MoveWindowTo(m_Main, 40, 30, 820, 640, true);
+        plat::ShowOrHideWindow(m_Main, plat::show::ShowNormal);
+        ASSERT_TRUE(InitGlobalFuzloData());
+        m_Module = new PetModule;
+        g_FuzloApp.m_PetModule = m_Module;
+        m_Module->InitPetModule();
+        shl.m_started = true;
+        shl.m_appActive = true;
+        g_FuzloApp.m_InitState = 2;
+    }
+
+    void TearDown() override
+    {
+        g_FuzloApp.m_PetModule = nullptr;
+        delete m_Module;
+        DeleteGlobalFuzloData();
+        if (plat::IsLiveWindow(m_Main))
+            plat::DestroyWindowObject(m_Main);
+        if (g_FuzloApp.m_TempWnd != nullptr) {
+            plat::DestroyWindowObject(g_FuzloApp.m_TempWnd);
+            g_FuzloApp.m_TempWnd = nullptr;
+        }
+        if (g_FuzloApp.m_ClassRegistered) {
+            plat::UnregisterWindowClass(c_ShellWindowClass);
+            g_FuzloApp.m_ClassRegistered = false;
+        }
+        g_FuzloApp.ReleaseRunningSemaphore();
+        plat::WindowMessage message;
+        while (plat::PeekWindowMessage(message, nullptr, 0, 0, plat::peek::Remove)) {
+        }
+        DeleteGlobals();
+        g_FuzloApp.m_WantToQuit = false;
+        g_FuzloApp.m_InitState = 0;
+        g_FuzloApp.m_InDrawFrame = false;
+        g_FuzloApp.m_Error = eErrNone;
+        XApex::ClearError();
+        Area::s_WMWinPosNoUpdate = false;
+        plat::InstallHeadlessBackend();
+    }
+
+    // Asks for the area and runs the frame that moves there.
+    Area* Go(const char* name)
+    {
+        g_Oberon->SetRequestedArea(g_Oberon->GetArea(name));
+        g_FuzloApp.DoDrawFrame();
+        return g_Oberon->GetCurrentArea();
+    }
+
+    Area_ScreenSaver* Saver() const { return static_cast<Area_ScreenSaver*>(g_Oberon->GetArea("Screen Saver")); }
+
+    // Runs the queue until it is empty; true when a quit request came out.
+    static bool QuitRequested()
+    {
+        plat::WindowMessage message;
+        for (int i = 0; i < 1000 && plat::PeekWindowMessage(message, nullptr, 0, 0, plat::peek::Remove); ++i) {
+            if (message.message == plat::msg::Quit)
+                return true;
+            plat::DispatchWindowMessage(message);
+        }
+        return false;
+    }
+
+    TestSandbox m_Sandbox;
+    plat::HeadlessBackend* m_Backend = nullptr;
+    plat::WindowHandle m_Main = nullptr;
+    PetModule* m_Module = nullptr;
+};
