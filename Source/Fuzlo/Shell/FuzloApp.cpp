@@ -231,8 +231,9 @@ void FuzloApp::CheckAppFileName() const
 
 bool FuzloApp::ZapRegistry() const
 {
-    // Ctrl and Shift held at start ask for the wipe. Where the keyboard
-    // cannot be read before a window exists, CUBBIT_ZAP=1 stands for them.
+    // Ctrl and Shift held at start ask for the wipe (read from the desktop's
+    // keyboard before any window of ours has the focus). CUBBIT_ZAP=1 stands
+    // for them where the keyboard cannot be read so.
     const char* zap = std::getenv("CUBBIT_ZAP");
     const bool asked = (zap != nullptr && std::strcmp(zap, "1") == 0) ||
                        (plat::IsKeyDown(plat::vk::Control) && plat::IsKeyDown(plat::vk::Shift));

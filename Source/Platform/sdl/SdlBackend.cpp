@@ -781,6 +781,10 @@ void SdlBackend::RunDialog(const DialogView& view)
 
 bool SdlBackend::KeyIsDown(int virtualKey)
 {
+    // SDL knows the keyboard only while a window of ours has the focus; the
+    // modifiers held at start (the settings wipe) are asked of X directly.
+    if (SDL_GetKeyboardFocus() == nullptr && x11::Usable() && x11::ModifierDown(virtualKey))
+        return true;
     SDL_PumpEvents();
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);

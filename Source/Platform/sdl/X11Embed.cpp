@@ -4,9 +4,12 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <X11/keysym.h>
 
 #include <cstring>
 #include <set>
+
+#include "Platform/WindowMessages.h"
 
 namespace plat::x11 {
 
@@ -143,6 +146,29 @@ void ExpectMapChange(SDL_Window* window, bool mapped)
         event.xunmap.window = info.info.x11.window;
     }
     XPutBackEvent(info.info.x11.display, &event);
+}
+
+bool ModifierDown(int virtualKey)
+{
+    KeySym leftSymbol = NoSymbol;
+    KeySym rightSymbol = NoSymbol;
+    switch (virtualKey) {
+    case vk::Shift: leftSymbol = XK_Shift_L; rightSymbol = XK_Shift_R; break;
+    case vk::Control: leftSymbol = XK_Control_L; rightSymbol = XK_Control_R; break;
+    case vk::Alt: leftSymbol = XK_Alt_L; rightSymbol = XK_Alt_R; break;
+    default: return false;
+    }
+    Display* display = Own();
+    if (display == nullptr)
+        return false;
+    char keys[32] = {};
+    XQueryKeymap(display, keys);
+    for (KeySym symbol : {leftSymbol, rightSymbol}) {
+        const KeyCode code = XKeysymToKeycode(display, symbol);
+        if (code != 0 && (keys[code / 8] & (1 << (code % 8))) != 0)
+            return true;
+    }
+    return false;
 }
 
 void Shutdown()

@@ -39,6 +39,12 @@ bool Reparent(SDL_Window* window, uint32_t foreign);
 // place of the server's (which, when it comes, is just one more event).
 void ExpectMapChange(SDL_Window* window, bool mapped);
 
+// Whether Shift, Control or Alt (by virtual-key code, either side) is down
+// on the X keyboard, whichever window has the focus: the state asked for
+// before the program has a window of its own. False for other keys and when
+// the server cannot be asked.
+bool ModifierDown(int virtualKey);
+
 // Before SDL shuts down: closes our connection.
 void Shutdown();
 
