@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "Figure/XSpeciesInfo.h"
+#include "Figure/BodyPlan.h"
 #include "Foundation/zqvector.h"
 
 class LinezCache;

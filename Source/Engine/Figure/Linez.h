@@ -21,7 +21,7 @@
 #include "Figure/LinezAddBall.h"
 #include "Figure/LinezTexture.h"
 #include "Figure/XOrbelData.h"
-#include "Figure/XSpeciesInfo.h"
+#include "Figure/BodyPlan.h"
 #include "Foundation/PathUtil.h"
 #include "Foundation/XApex.h"
 #include "Foundation/XTSmartPtr.h"

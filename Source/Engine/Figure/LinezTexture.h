@@ -26,7 +26,7 @@ public:
     XTexture* GetTexture() const { return m_Texture; }
     void Clear();
 
-    // Same pointer (both empty included), or textures of equal spec: names
+    // Same pointer (both empty included), or textures described alike: names
     // equal ignoring case, equal bounds, remap flag and ramp index.
     bool operator==(const TextureLookup& other) const;
 

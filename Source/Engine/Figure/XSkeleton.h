@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "Figure/XSpeciesInfo.h"
+#include "Figure/BodyPlan.h"
 #include "Foundation/zqvector.h"
 
 class XSkeleton {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <iosfwd>
 
-#include "Figure/XSpeciesInfo.h"
+#include "Figure/BodyPlan.h"
 #include "Foundation/zqvector.h"
 
 class Linez;

@@ -6,7 +6,7 @@
 
 #include "Engine/Figure/LinezTestSupport.h"
 #include "Figure/XSkeleton.h"
-#include "Figure/XSpeciesInfo.h"
+#include "Figure/BodyPlan.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ std::string SpeciesText(int species, int balls, int version = 2)
 
 } // namespace
 
-TEST(SpeciesInfoTest, DefaultAreasOfEachSpecies)
+TEST(BodyPlanTest, DefaultAreasOfEachSpecies)
 {
     struct Case {
         int species;
@@ -45,7 +45,7 @@ TEST(SpeciesInfoTest, DefaultAreasOfEachSpecies)
     EXPECT_EQ(baby->GetBodyArea(120), eBodyArea_None);
 }
 
-TEST(SpeciesInfoTest, BodyAreaSectionsNeedVersionTwoUnlessSpeciesNone)
+TEST(BodyPlanTest, BodyAreaSectionsNeedVersionTwoUnlessSpeciesNone)
 {
     const std::string areas = "[Right Ear Balls]\n82\n83\n\n[Tail Balls]\n5\n\n";
     LoadedLinez v1(SpeciesText(3, 120, 1) + areas);
@@ -61,7 +61,7 @@ TEST(SpeciesInfoTest, BodyAreaSectionsNeedVersionTwoUnlessSpeciesNone)
     EXPECT_EQ(twice->GetBodyArea(4), eBodyArea_Tail);
 }
 
-TEST(SpeciesInfoTest, KeyBallsAndTongueFlags)
+TEST(BodyPlanTest, KeyBallsAndTongueFlags)
 {
     LoadedLinez five("[Key Balls]\n10\n11\n12\n13\n14\n", 60);
     for (int slot = 0; slot < 5; ++slot)
@@ -81,7 +81,7 @@ TEST(SpeciesInfoTest, KeyBallsAndTongueFlags)
     EXPECT_FALSE(eyes->IsEye(32));
 }
 
-TEST(SpeciesInfoTest, StreamOutWritesEyesAndKeyBallsUpToTheLastSet)
+TEST(BodyPlanTest, StreamOutWritesEyesAndKeyBallsUpToTheLastSet)
 {
     LoadedLinez none(SpeciesText(0, 4));
     std::ostringstream os;
@@ -93,7 +93,7 @@ TEST(SpeciesInfoTest, StreamOutWritesEyesAndKeyBallsUpToTheLastSet)
     EXPECT_EQ(os2.str(), "[Body Balls]\n0\n2\n[Eyes]\n-1 -1\n-1 -1\n[Key Balls]\n-1\n-1\n-1\n-1\n-1\n-1\n-1\n3\n");
 }
 
-TEST(SpeciesInfoTest, TraitsAndClassification)
+TEST(BodyPlanTest, TraitsAndClassification)
 {
     LoadedLinez cat(SpeciesText(1, 67) + "[Key Balls]\n-1\n-1\n-1\n-1\n-1\n-1\n-1\n29\n");
     EXPECT_EQ(cat->GetTraitFromBall(10), eTrait_EarSize);        // right ear
@@ -112,7 +112,7 @@ TEST(SpeciesInfoTest, TraitsAndClassification)
     EXPECT_EQ(none->GetTraitFromBall(7), eTrait_None);
 }
 
-TEST(SpeciesInfoTest, SkeletonTrees)
+TEST(BodyPlanTest, SkeletonTrees)
 {
     const XSkeleton& cat = XSkeleton::Get(eSpecies_Cat);
     EXPECT_EQ(cat.GetRoot(), 2);

@@ -1,4 +1,4 @@
-#include "Figure/XSpeciesInfo.h"
+#include "Figure/BodyPlan.h"
 
 #include <algorithm>
 #include <cctype>
