@@ -144,6 +144,28 @@ public:
     static bool OpenScreenDrawPort();
     static bool CloseScreenDrawPort();
 
+    // Opens the screen port for a scope unless it is open already, and
+    // closes what it opened however the scope is left (an error thrown in a
+    // frame does not leave the port open; an outer scope's port stays).
+    class ScreenPortScope {
+    public:
+        ScreenPortScope()
+        {
+            if (theirScreenDC == nullptr)
+                m_Opened = !OpenScreenDrawPort();
+        }
+        ~ScreenPortScope()
+        {
+            if (m_Opened)
+                CloseScreenDrawPort();
+        }
+        ScreenPortScope(const ScreenPortScope&) = delete;
+        ScreenPortScope& operator=(const ScreenPortScope&) = delete;
+
+    private:
+        bool m_Opened = false;
+    };
+
     static plat::PaletteHandle GetPalette() { return theirPalette; }
     static plat::DcHandle GetScreenDC() { return theirScreenDC; }
     // Forgets the process-wide handles without releasing them.

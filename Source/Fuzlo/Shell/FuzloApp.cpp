@@ -68,16 +68,6 @@ FuzloApp::~FuzloApp()
 
 namespace {
 
-// Closes the screen port however the scope is left, so an error thrown in a
-// frame does not leave it open.
-class ScreenPortScope {
-public:
-    ScreenPortScope() { XDrawPort::OpenScreenDrawPort(); }
-    ~ScreenPortScope() { XDrawPort::CloseScreenDrawPort(); }
-    ScreenPortScope(const ScreenPortScope&) = delete;
-    ScreenPortScope& operator=(const ScreenPortScope&) = delete;
-};
-
 bool SameNameIgnoringCase(const char* a, const char* b)
 {
     for (; *a != '\0' && *b != '\0'; ++a, ++b) {
@@ -142,7 +132,7 @@ bool FuzloApp::Init(plat::ModuleHandle instance, const char* commandLine, int sh
     }
 
     {
-        ScreenPortScope port;
+        XDrawPort::ScreenPortScope port;
         InitGlobalFuzloData();
         m_PetModule = new PetModule;
         m_PetModule->InitPetModule();
@@ -155,7 +145,7 @@ bool FuzloApp::Init(plat::ModuleHandle instance, const char* commandLine, int sh
         DestroySplashScreen();
     if (shl.m_shlMode == eShlModeFullScreen) {
         Area_Transitory::RedrawAllWindowsNow(nullptr);
-        ScreenPortScope port;
+        XDrawPort::ScreenPortScope port;
         if (g_Stage != nullptr)
             g_Stage->FillStage(eShlModeFullScreen);
     }
@@ -465,7 +455,7 @@ void FuzloApp::DoDrawFrame()
     try {
         PrepareDrawFrame(true);
         m_InDrawFrame = true;
-        ScreenPortScope port;
+        XDrawPort::ScreenPortScope port;
         m_PetModule->DoDrawFrame();
     } catch (ErrorType) {
         m_InDrawFrame = false;

@@ -83,15 +83,3 @@ void Area::SetDrawingWindow(plat::WindowHandle window)
     if (portOpen)
         XDrawPort::OpenScreenDrawPort();
 }
-
-Area::ScreenPortUse::ScreenPortUse()
-{
-    if (XDrawPort::GetScreenDC() == nullptr)
-        m_Opened = !XDrawPort::OpenScreenDrawPort();
-}
-
-Area::ScreenPortUse::~ScreenPortUse()
-{
-    if (m_Opened)
-        XDrawPort::CloseScreenDrawPort();
-}

@@ -63,19 +63,6 @@ public:
     static bool s_WMWinPosNoUpdate;
 
 protected:
-    // Opens the screen port for a scope unless it is open already, and
-    // closes only what it opened (a frame's port stays open).
-    class ScreenPortUse {
-    public:
-        ScreenPortUse();
-        ~ScreenPortUse();
-        ScreenPortUse(const ScreenPortUse&) = delete;
-        ScreenPortUse& operator=(const ScreenPortUse&) = delete;
-
-    private:
-        bool m_Opened = false;
-    };
-
     mystring m_Name;
     zqvector<ZuraSprite*> m_Sprites; // not owned
 };

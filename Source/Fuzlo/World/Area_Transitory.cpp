@@ -2,6 +2,7 @@
 
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/XApex.h"
+#include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
 #include "Platform/Cursor.h"
 #include "Platform/Dialog.h"
@@ -111,7 +112,7 @@ void Area_Fullscreen::RealGoToArea()
     plat::SetCurrentCursor(plat::LoadSystemCursor(plat::idc::Wait));
     RedrawAllWindowsNow(g_ShlGlobals->m_hMainWindow);
     if (g_Stage != nullptr) {
-        ScreenPortUse port;
+        XDrawPort::ScreenPortScope port;
         g_Stage->FillStage(GetShlMode());
     }
     Area_Transitory::RealGoToArea();
@@ -138,7 +139,7 @@ int Area_Fullscreen::HandleWindozMessage(plat::WindowHandle window, uint32_t mes
     } else if (message == plat::msg::WindowPosChanging && m_RefreshPending) {
         m_RefreshPending = false;
         if (g_Stage != nullptr) {
-            ScreenPortUse port;
+            XDrawPort::ScreenPortScope port;
             g_Stage->FillStage(GetShlMode());
         }
     }
