@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Foundation/PathUtil.h"
 #include "Foundation/FuzloMath.h"
 #include "Platform/Random.h"
 #include "Sound/CDxSound.h"
@@ -40,16 +41,6 @@ int32_t LeadingInt(const char* text)
     return static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
 }
 
-bool SameFileName(const std::string& a, const char* b)
-{
-    if (a.size() != std::strlen(b))
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -202,7 +193,7 @@ ErrorType LinezCache::SetupCache(const char* fileName, unsigned int seed, const 
                 if (base == nullptr)
                     break;
                 const bool seen = std::any_of(read.begin(), read.end(),
-                    [base](const std::string& name) { return SameFileName(name, base); });
+                    [base](const std::string& name) { return SameTextIgnoringCase(name, base); });
                 if (seen) {
                     CDxSound::dsprintf("#### WARNING: lnz base file chain loops back to %s", base);
                     break;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "Foundation/PathUtil.h"
 #include "Platform/Clock.h"
 #include "Platform/Random.h"
 #include "Sound/CDxSound.h"
@@ -53,19 +54,6 @@ const char* const c_BabyBodyLnzPaths[cBabyBodyLnzCount] = {
     "\\fzlfiles\\baby\\wgx.lnz",
 };
 
-char FoldAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringCase(const char* a, const char* b)
-{
-    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (FoldAscii(*a) != FoldAscii(*b))
-            return false;
-    }
-    return *a == *b;
-}
 
 } // namespace
 
@@ -238,7 +226,7 @@ int GetBabyBodyLnzIndex(const char* path)
     if (path == nullptr)
         return -1;
     for (int i = 0; i < cBabyBodyLnzCount; ++i) {
-        if (EqualIgnoringCase(c_BabyBodyLnzPaths[i], path))
+        if (SameTextIgnoringCase(c_BabyBodyLnzPaths[i], path))
             return i;
     }
     return -1;

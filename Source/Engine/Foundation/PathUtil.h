@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 // Size of the character buffers that hold paths and file names. The design's
 // buffers hold 260 characters; Linux paths run longer, so ours hold more.
@@ -10,6 +11,10 @@ constexpr int cMaxPath = 1024;
 // including the terminating zero; when the source does not fit, the last
 // byte of the buffer becomes zero. With n of 0 nothing is written.
 void SafeStringCopy(char* dst, const char* src, size_t n);
+
+// Whether two names are equal when ASCII letters are compared without
+// regard to case (file names, resource types, profile keys).
+bool SameTextIgnoringCase(std::string_view a, std::string_view b);
 
 // Path helpers on zero-terminated texts. Every search looks for the last
 // occurrence of its character anywhere in the text (they do not know about

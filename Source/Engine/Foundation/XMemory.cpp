@@ -25,17 +25,6 @@ bool ResourcesOnly(uint32_t flags)
     return (flags & (XMemory::cFilesOnly | XMemory::cResourcesOnly)) == XMemory::cResourcesOnly;
 }
 
-bool EqualNoCase(const char* a, const char* b)
-{
-    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        const char ca = (*a >= 'a' && *a <= 'z') ? static_cast<char>(*a - 'a' + 'A') : *a;
-        const char cb = (*b >= 'a' && *b <= 'z') ? static_cast<char>(*b - 'a' + 'A') : *b;
-        if (ca != cb)
-            return false;
-    }
-    return *a == *b;
-}
-
 plat::ModuleHandle ProgramInstance()
 {
     if (g_ShlGlobals != nullptr && g_ShlGlobals->m_hInstance != nullptr)
@@ -432,7 +421,7 @@ void XMemory::XFindNamedResource(const char* fileName, plat::ModuleHandle& modul
     }
     if (holds(ProgramInstance()) || g_ShlGlobals == nullptr)
         return;
-    if (EqualNoCase(type, "WAV")) {
+    if (SameTextIgnoringCase(type, "WAV")) {
         const zqvector<plat::ModuleHandle>& sounds = g_ShlGlobals->m_soundModules;
         for (int32_t i = 0; i < sounds.GetSize(); ++i)
             if (holds(sounds[i]))

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "Foundation/PathUtil.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/RenderBlock.h"
@@ -22,19 +23,6 @@ void TraceException(int line)
 {
     CDxSound::dsprintf("%s(%d) : Fuzlo Exception %d thrown", cTraceSource, line,
         static_cast<int>(XApex::theirError));
-}
-
-// Equal ignoring case, one character at a time.
-bool SameNameIgnoringCase(const char* a, const char* b)
-{
-    for (;; ++a, ++b) {
-        const int ca = std::tolower(static_cast<unsigned char>(*a));
-        const int cb = std::tolower(static_cast<unsigned char>(*b));
-        if (ca != cb)
-            return false;
-        if (ca == 0)
-            return true;
-    }
 }
 
 // The tile distance along one axis: a whole number of tiles when the tile
@@ -66,7 +54,7 @@ XTextureSpec::XTextureSpec(const char* text, int width, int height, bool remap, 
 
 bool XTextureSpec::operator==(const XTextureSpec& other) const
 {
-    return SameNameIgnoringCase(name, other.name) && bounds == other.bounds && remapable == other.remapable &&
+    return SameTextIgnoringCase(name, other.name) && bounds == other.bounds && remapable == other.remapable &&
            complexRampIndex == other.complexRampIndex;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <thread>
 
+#include "Foundation/PathUtil.h"
 #include "Foundation/CDataFile.h"
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/CSSvGlobals.h"
@@ -67,15 +68,6 @@ FuzloApp::~FuzloApp()
 }
 
 namespace {
-
-bool SameNameIgnoringCase(const char* a, const char* b)
-{
-    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
-            return false;
-    }
-    return *a == *b;
-}
 
 uint32_t CurrentThreadNumber()
 {
@@ -215,7 +207,7 @@ void FuzloApp::CheckAppFileName() const
     const char* name = slash != nullptr ? slash + 1 : path;
     if (*name == '\0')
         return;
-    if (!SameNameIgnoringCase(name, "Cubbit.exe") && !SameNameIgnoringCase(name, "Cubbit"))
+    if (!SameTextIgnoringCase(name, "Cubbit.exe") && !SameTextIgnoringCase(name, "Cubbit"))
         RaiseEngineError(eErrExecutableRenamed, path);
 }
 

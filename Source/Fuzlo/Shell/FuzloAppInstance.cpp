@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Platform/Clock.h"
+#include "Foundation/PathUtil.h"
 #include "Platform/FileStatus.h"
 #include "Platform/Paths.h"
 #include "Platform/Process.h"
@@ -21,18 +22,6 @@ constexpr size_t c_PetPathRoom = 512;
 // Attempts to find the running copy, and the wait between them.
 constexpr int c_InstanceAttempts = 50;
 constexpr uint32_t c_InstanceRetryMs = 100;
-
-bool EqualNoCase(const std::string& a, const char* b)
-{
-    size_t n = std::strlen(b);
-    if (a.size() != n)
-        return false;
-    for (size_t i = 0; i < n; ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
 
 std::string Trim(const std::string& text)
 {
@@ -68,11 +57,11 @@ std::string ReadProfileValue(const std::string& file, const char* section, const
             continue;
         if (text[0] == '[') {
             size_t close = text.find(']');
-            inSection = close != std::string::npos && EqualNoCase(Trim(text.substr(1, close - 1)), section);
+            inSection = close != std::string::npos && SameTextIgnoringCase(Trim(text.substr(1, close - 1)), section);
             continue;
         }
         size_t equals = text.find('=');
-        if (!inSection || equals == std::string::npos || !EqualNoCase(Trim(text.substr(0, equals)), key))
+        if (!inSection || equals == std::string::npos || !SameTextIgnoringCase(Trim(text.substr(0, equals)), key))
             continue;
         result = Trim(text.substr(equals + 1));
         if (result.size() >= 2 && (result.front() == '"' || result.front() == '\'') && result.back() == result.front())
@@ -100,7 +89,7 @@ bool FuzloApp::CheckPrevVersionsOfFuzlo(const char* commandLine) const
     std::string path(commandLine + 1, length - 2);
 
     size_t dot = path.rfind('.');
-    if (dot == std::string::npos || !EqualNoCase(path.substr(dot), ".CAT"))
+    if (dot == std::string::npos || !SameTextIgnoringCase(path.substr(dot), ".CAT"))
         return false;
     CDxSound::dsprintf("launched a .CAT file");
 
