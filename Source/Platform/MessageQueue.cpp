@@ -14,6 +14,7 @@
 #include "Platform/Accelerator.h"
 #include "Platform/Backend.h"
 #include "Platform/ForeignWindow.h"
+#include "Platform/Menu.h"
 #include "Platform/Timer.h"
 #include "Platform/WindowState.h"
 #include "Platform/WindowSystem.h"
@@ -238,13 +239,18 @@ bool Route(const InputMessage& in, WindowMessage& m, bool& doubleClick)
         if (!top->enabled || !target->enabled)
             return false;
         if (where != hit::Client) {
-            if (in.message != msg::LeftButtonDown)
+            if (in.message == msg::LeftButtonDown) {
+                m.window = target;
+                m.message = msg::NonClientLeftButtonDown;
+                m.wParam = where;
+                m.lParam = PointParam(screen.x, screen.y);
+                return true;
+            }
+            // An open menu follows the pointer over the menu bar as well
+            // (it reads the screen point); otherwise the frame's moves and
+            // releases concern no window.
+            if (!MenuTrackingActive())
                 return false;
-            m.window = target;
-            m.message = msg::NonClientLeftButtonDown;
-            m.wParam = where;
-            m.lParam = PointParam(screen.x, screen.y);
-            return true;
         }
     }
     const Point origin = winsys::ClientOrigin(target);

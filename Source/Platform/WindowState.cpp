@@ -97,8 +97,14 @@ void ActivateInternal(WindowObject* w, bool fromNative, WindowObject* focusTarge
 {
     if (w != nullptr)
         w = Alive(winsys::TopLevelOf(w));
-    WindowObject* old = Alive(s_Active);
-    if (old == w) {
+    // The active window may be on its way out (destroyed, not yet freed): it
+    // hears nothing more, but the program was active until now, so handing
+    // the activation on to another of its windows is no change for the
+    // program as a whole.
+    WindowObject* const leaving = LiveWindow(s_Active);
+    const bool programWasActive = leaving != nullptr;
+    WindowObject* old = Alive(leaving);
+    if (leaving == w) {
         if (w != nullptr) {
             winsys::RaiseInZOrder(w);
             if (!fromNative && w->nativeOpen)
@@ -108,7 +114,7 @@ void ActivateInternal(WindowObject* w, bool fromNative, WindowObject* focusTarge
         }
         return;
     }
-    if (old == nullptr && w != nullptr)
+    if (!programWasActive && w != nullptr)
         winsys::Broadcast(msg::ActivateApp, 1, 0);
     s_Active = w;
     if (old != nullptr) {
@@ -136,7 +142,7 @@ void ActivateInternal(WindowObject* w, bool fromNative, WindowObject* focusTarge
         }
     } else {
         SetFocusInternal(nullptr);
-        if (old != nullptr)
+        if (programWasActive)
             winsys::Broadcast(msg::ActivateApp, 0, 0);
     }
 }

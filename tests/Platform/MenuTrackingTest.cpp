@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,64 @@ TEST_F(MenuTrackingTest, KeyboardOpensTheBarAndNavigatesIt)
               (std::vector<uint32_t>{msg::InitMenuPopup, msg::ExitMenuLoop}));
     // The window has the keyboard again.
     EXPECT_EQ(LastOf(msg::KeyDown)->wParam, uintptr_t('Q'));
+}
+
+// With a menu of the bar open, the pointer moving along the bar or the Left
+// and Right arrows open the neighbouring menu in its place.
+TEST_F(MenuTrackingTest, OpenMenuFollowsThePointerAlongTheBarAndTheArrowKeys)
+{
+    const int32_t fileX = 110;
+    const int32_t editX = 110 + 40;
+    const int32_t barY = 110;
+    const int32_t pasteY = 100 + kMenuBarHeight + 3 + 18 + 9;
+    const struct {
+        const char* how;
+        std::function<void(HeadlessBackend&)> script;
+    } cases[] = {
+        {"pointer",
+         [&](HeadlessBackend& b) {
+             b.PostClick(fileX, barY);
+             b.PostInput(Mouse(msg::MouseMove, editX, barY));
+             b.PostInput(Mouse(msg::MouseMove, editX + 2, barY));   // the same title: nothing new
+             b.PostInput(Mouse(msg::MouseMove, fileX, barY));
+             b.PostInput(Mouse(msg::MouseMove, editX, barY));
+             b.PostClick(editX + 10, pasteY);
+         }},
+        {"arrows",
+         [&](HeadlessBackend& b) {
+             b.PostClick(fileX, barY);
+             b.PostKey(vk::Right);
+             b.PostKey(vk::Left);
+             b.PostKey(vk::Left);   // round from the first menu to the last
+             b.PostKey(vk::Down);
+             b.PostKey(vk::Return);
+         }},
+    };
+    for (const auto& c : cases) {
+        WindowHandle w = MakeWindowWithBar();
+        Log().clear();
+        size_t popupsWhenOpened = 0;
+        test::OnMessage = [&](WindowHandle, uint32_t message, uintptr_t, intptr_t) -> intptr_t {
+            if (message == msg::InitMenuPopup)
+                popupsWhenOpened = std::max(popupsWhenOpened, TopLevelWindows().size());
+            return 0;
+        };
+        c.script(Backend());
+        Pump();
+        std::vector<uintptr_t> opened;
+        for (const Logged& m : Log())
+            if (m.message == msg::InitMenuPopup)
+                opened.push_back(m.wParam);
+        const auto file = reinterpret_cast<uintptr_t>(m_File);
+        const auto edit = reinterpret_cast<uintptr_t>(m_Edit);
+        EXPECT_EQ(opened, (std::vector<uintptr_t>{file, edit, file, edit})) << c.how;
+        EXPECT_EQ(Commands(Log()), (std::vector<uintptr_t>{uintptr_t(kPaste)})) << c.how;
+        // Each menu opened after the one before it had closed.
+        EXPECT_EQ(popupsWhenOpened, 1u) << c.how;
+        EXPECT_FALSE(MenuTrackingActive()) << c.how;
+        test::OnMessage = nullptr;
+        DestroyWindowObject(w);
+    }
 }
 
 TEST_F(MenuTrackingTest, ScriptedChoiceOpensSubmenusOnTheWayAndReportsThroughCommand)

@@ -408,6 +408,68 @@ TEST_F(WindowSystemTest, ActivationAndFocusChangesNotifyBothWindowsInOrder)
     EXPECT_EQ(FirstOf(msg::ActivateApp)->wParam, 1u);
 }
 
+// Closing one of the program's own windows hands the activation to its
+// owner (or the next window of the program) and never looks like another
+// program coming and going.
+TEST_F(WindowSystemTest, ClosingABoxADialogOrAPopupPassesActivationWithinTheProgram)
+{
+    WindowHandle main = MakeWindow("main");
+    WindowHandle other = MakeWindow("other", ws::Popup, Rect{200, 0, 300, 100});
+    const struct {
+        const char* what;
+        WindowHandle activeBefore;
+        std::function<void()> openAndClose;
+        WindowHandle activeAfter;
+    } cases[] = {
+        {"message box", main,
+         [&] {
+             Backend().QueueMessageBoxAnswer(kIdOk, 10);
+             ShowMessageBox(main, "Done.", "Note", mb::Ok);
+         },
+         main},
+        {"modal dialog", main,
+         [&] {
+             DialogAnswer answer;
+             answer.press = kIdOk;
+             Backend().QueueDialogAnswer(answer);
+             EXPECT_EQ(RunModalDialogFrom(OkCancelTemplate(), 500, main, EndOnCommand, 0), kIdOk);
+         },
+         main},
+        {"owned popup", other, [&] { DestroyWindowObject(MakeWindow("popup", ws::Popup, Rect{20, 20, 60, 60},
+                                                             test::kRecorderClass, main)); },
+         main},
+        // Without an owner the program's window in front takes it.
+        {"popup of its own", other,
+         [&] { DestroyWindowObject(MakeWindow("popup", ws::Popup, Rect{20, 20, 60, 60})); }, other},
+    };
+    for (const auto& c : cases) {
+        SetActiveWindowHandle(c.activeBefore);
+        Log().clear();
+        c.openAndClose();
+        EXPECT_EQ(ActiveWindow(), c.activeAfter) << c.what;
+        EXPECT_TRUE(Numbers(Log(), {msg::ActivateApp}).empty()) << c.what;
+        const Logged* activated = LastOf(msg::Activate);
+        ASSERT_NE(activated, nullptr) << c.what;
+        EXPECT_EQ(activated->window, c.activeAfter) << c.what;
+        EXPECT_EQ(activated->wParam, 1u) << c.what;
+        EXPECT_EQ(KeyboardFocus(), c.activeAfter) << c.what;
+    }
+
+    // With no window of the program left to take it, the activation leaves
+    // the program, and its windows hear so once.
+    DestroyWindowObject(other);
+    ShowOrHideWindow(main, show::ShowMinNoActive);
+    WindowHandle alone = MakeWindow("alone");
+    ASSERT_EQ(ActiveWindow(), alone);
+    Log().clear();
+    DestroyWindowObject(alone);
+    EXPECT_EQ(ActiveWindow(), nullptr);
+    EXPECT_EQ(KeyboardFocus(), nullptr);
+    ASSERT_EQ(Numbers(Log(), {msg::ActivateApp}), (std::vector<uint32_t>{msg::ActivateApp}));
+    EXPECT_EQ(FirstOf(msg::ActivateApp)->window, main);
+    EXPECT_EQ(FirstOf(msg::ActivateApp)->wParam, 0u);
+}
+
 TEST_F(WindowSystemTest, CaptureTakesEveryMouseMessageAndButtonsAreReported)
 {
     WindowHandle w = MakeWindow("capture", ws::Popup, Rect{100, 100, 200, 200});
