@@ -1,5 +1,7 @@
 #include "AssertDialog.h"
 
+#include "ReportLock.h"
+
 #include <unistd.h>
 
 #include <cctype>
@@ -19,6 +21,7 @@ namespace {
 
 std::atomic<BlurtPresenter> s_Presenter{nullptr};
 std::atomic<BlurtClock> s_Clock{nullptr};
+std::atomic<pid_t> s_DialogThread{0};
 
 const char kTitleAssertion[] = "Blurtcheck.dll: Assertion Failed";
 const char kTitleException[] = "Blurtcheck.dll: Unhandled Exception";
@@ -94,7 +97,7 @@ uint32_t DialogClock()
     return clock != nullptr ? clock() : MonotonicMilliseconds();
 }
 
-int RunDialog(const char* report, uint32_t countdownMs, bool exceptionMode)
+int RunDialog(const char* report, uint32_t countdownMs, bool exceptionMode, pid_t failingThread)
 {
     const char* title = kTitleAssertion;
     unsigned choices = BlurtChoice(kBlurtIgnore) | BlurtChoice(kBlurtIgnoreAll) | BlurtChoice(kBlurtAbort) |
@@ -108,7 +111,9 @@ int RunDialog(const char* report, uint32_t countdownMs, bool exceptionMode)
     }
     int64_t remaining = countdownMs;
 
-    const BlurtPresenter presenter = s_Presenter.load();
+    const pid_t dialogThread = s_DialogThread.load();
+    const BlurtPresenter presenter =
+        dialogThread != 0 && dialogThread == failingThread ? nullptr : s_Presenter.load();
     const std::vector<int> automatic = presenter == nullptr ? AutomaticAnswers() : std::vector<int>{};
     size_t nextAutomatic = 0;
 
@@ -152,8 +157,11 @@ int RunDialog(const char* report, uint32_t countdownMs, bool exceptionMode)
             if (now - timerStart >= 1000) {
                 timerStart = now;
                 remaining -= 1000;
-                if (remaining <= 0)
+                if (remaining <= 0) {
+                    if (presenter != nullptr)
+                        presenter(title, report, status, 0, 0);
                     return kBlurtIgnore;
+                }
                 continue;
             }
         }
@@ -161,10 +169,10 @@ int RunDialog(const char* report, uint32_t countdownMs, bool exceptionMode)
     }
 }
 
-int RunDialogThread(const char* report, uint32_t countdownMs, bool exceptionMode)
+int RunDialogThread(const char* report, uint32_t countdownMs, bool exceptionMode, pid_t failingThread)
 {
     g_Debug = false;
-    const int result = RunDialog(report, countdownMs, exceptionMode);
+    const int result = RunDialog(report, countdownMs, exceptionMode, failingThread);
     switch (result) {
     case kBlurtIgnore:
         break;
@@ -198,6 +206,11 @@ int RunDialogThread(const char* report, uint32_t countdownMs, bool exceptionMode
 void BlurtSetDialogPresenter(BlurtPresenter present)
 {
     blurt::s_Presenter = present;
+}
+
+void BlurtSetDialogThread()
+{
+    blurt::s_DialogThread = blurt::CurrentThreadId();
 }
 
 void BlurtSetClock(BlurtClock milliseconds)

@@ -11,6 +11,8 @@
 // dialog that is suspended (held, or a crash report) ends as Abort, since
 // nobody can answer it. Unset, the setting means "abort".
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <cstdint>
 
@@ -31,7 +33,9 @@ extern std::atomic<bool> g_Debug;
 // (an answer, or a value outside the answers when it could not be shown).
 // `countdownMs` is kNoCountdown for none; a crash report's dialog
 // (`exceptionMode`) offers only Debug and Abort.
-int RunDialog(const char* report, uint32_t countdownMs, bool exceptionMode);
+// `failingThread` is the thread whose report it is: when it is the
+// presenter's dialog thread, the answers come from BLURTCHECK_AUTO.
+int RunDialog(const char* report, uint32_t countdownMs, bool exceptionMode, pid_t failingThread);
 
 // The dialog thread's work: clears the debug flag, runs the dialog and acts
 // on its result: Ignore All sets its flag, Debug sets the debug flag, Abort
@@ -39,7 +43,7 @@ int RunDialog(const char* report, uint32_t countdownMs, bool exceptionMode);
 // them for an assertion; for a crash only those nobody holds, since the
 // faulting thread may hold a stream's lock), a dialog that could not be
 // shown beeps. Returns the result.
-int RunDialogThread(const char* report, uint32_t countdownMs, bool exceptionMode);
+int RunDialogThread(const char* report, uint32_t countdownMs, bool exceptionMode, pid_t failingThread);
 
 // The registered clock, or the machine's monotonic clock.
 uint32_t DialogClock();

@@ -146,7 +146,7 @@ void ReporterMain()
         WriteByte(s_ReplyPipe[1], kReplyLogged);
         // The dialog gets its own copy: the buffer is the lock holder's.
         const std::string report = TheReportBuffer().Text();
-        const int result = RunDialogThread(report.c_str(), kNoCountdown, true);
+        const int result = RunDialogThread(report.c_str(), kNoCountdown, true, s_Request.registers.tid);
         WriteByte(s_ReplyPipe[1], static_cast<char>(result));
     }
 }
@@ -295,7 +295,8 @@ std::string CurrentExceptionText()
 
     const std::string report = out.Text();
     try {
-        std::thread dialog([&report] { RunDialogThread(report.c_str(), kNoCountdown, true); });
+        const pid_t failing = CurrentThreadId();
+        std::thread dialog([&report, failing] { RunDialogThread(report.c_str(), kNoCountdown, true, failing); });
         dialog.join();
     } catch (const std::exception&) {
         // No thread for the dialog: the process ends as Abort would end it.

@@ -72,9 +72,10 @@ __attribute__((noinline)) const char* VerboseAssert(const char* expression, cons
         std::lock_guard<std::mutex> dialogGuard(s_DialogMutex);
         try {
             const char* const report = t_Report.c_str();
-            std::thread dialog([report, timeout, &result] {
+            const pid_t failing = blurt::CurrentThreadId();
+            std::thread dialog([report, timeout, failing, &result] {
                 t_InDialog = true;
-                result = blurt::RunDialogThread(report, timeout, false);
+                result = blurt::RunDialogThread(report, timeout, false, failing);
             });
             dialog.join();
         } catch (const std::exception&) {

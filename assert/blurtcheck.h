@@ -60,6 +60,14 @@ using BlurtPresenter = int (*)(const char* title, const char* report, const char
 using BlurtClock = uint32_t (*)();
 
 // Null restores the defaults: answers from BLURTCHECK_AUTO, and the
-// machine's monotonic clock.
+// machine's monotonic clock. When the countdown ends a dialog, the presenter
+// is called once more with `choices` 0: the dialog is over (as Ignore) and
+// must be taken down; that call's answer is not used.
 BLURTCHECK_EXPORT void BlurtSetDialogPresenter(BlurtPresenter present);
+
+// Names the calling thread as the one the presenter shows its dialogs on (a
+// program whose window system serves one thread). A report of that thread
+// cannot be shown by the presenter (the thread has failed and waits for the
+// answer), so it is answered as with no presenter (BLURTCHECK_AUTO).
+BLURTCHECK_EXPORT void BlurtSetDialogThread();
 BLURTCHECK_EXPORT void BlurtSetClock(BlurtClock milliseconds);

@@ -26,9 +26,9 @@
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -86,6 +86,10 @@ struct StoreState {
     FileStamp stamp;
     bool writable = true;
     Key root;
+    // Why the last save failed; empty once a save succeeds again.
+    std::string saveFailure;
+    // Whether that failure still waits for TakeSettingsSaveFailure.
+    bool saveFailureUntold = false;
 };
 
 StoreState& State()
@@ -113,22 +117,11 @@ bool EqualNoCase(std::string_view a, std::string_view b)
 
 // ---- checksum -----------------------------------------------------------
 
+// zlib's CRC-32 (the reflected polynomial 0xEDB88320, starting and ending
+// with all bits inverted): the checksum files of this format always had.
 uint32_t Crc32(const uint8_t* data, size_t size)
 {
-    static const std::array<uint32_t, 256> s_Table = [] {
-        std::array<uint32_t, 256> table{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[n] = c;
-        }
-        return table;
-    }();
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i)
-        crc = s_Table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+    return static_cast<uint32_t>(crc32_z(0, data, size));
 }
 
 // ---- serialisation ------------------------------------------------------
@@ -496,18 +489,60 @@ void Refresh(StoreState& s)
     Load(s);
 }
 
+// The file a path finally names: symbolic links are followed (a relative
+// link from its own folder), also when the last one dangles, so a store file
+// that is a link is written where it points. False for a loop of links.
+bool FollowLinks(const std::string& path, std::string& target)
+{
+    target = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st{};
+        if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return true;
+        std::vector<char> link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        const ssize_t n = readlink(target.c_str(), link.data(), link.size());
+        if (n < 0 || static_cast<size_t>(n) >= link.size())
+            return false;
+        const std::string next(link.data(), static_cast<size_t>(n));
+        target = next.front() == '/' ? next : FolderOf(target) + "/" + next;
+    }
+    return false;
+}
+
+// Notes why a save failed (called with the lock held); a failure after a
+// successful save is told again.
+bool SaveFailed(StoreState& s, const std::string& path, const char* reason, int error)
+{
+    std::string text = path + ": " + reason;
+    if (error != 0)
+        text += std::string(" (") + std::strerror(error) + ")";
+    if (s.saveFailure.empty())
+        s.saveFailureUntold = true;
+    s.saveFailure = text;
+    return false;
+}
+
 // Saves a changed tree; the store takes it only once it is on disk.
 bool Commit(StoreState& s, Key&& changed)
 {
-    if (!s.writable)
-        return false;
     const std::string path = StoreFile(s);
-    if (!MakeFolders(FolderOf(path)))
-        return false;
+    if (!s.writable)
+        return SaveFailed(s, path, "the file could not be read, so it is not overwritten", 0);
+    std::string target;
+    if (!FollowLinks(path, target))
+        return SaveFailed(s, path, "symbolic links loop", ELOOP);
+    if (!MakeFolders(FolderOf(target)))
+        return SaveFailed(s, target, "its folder cannot be made", errno);
+    struct stat st{};
+    if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return SaveFailed(s, target, "it is not a regular file", 0);
     std::vector<uint8_t> bytes = Serialise(changed);
-    if (!ReplaceFile(path, bytes.data(), bytes.size(), s.failAfter))
-        return false;
+    errno = 0;
+    if (!ReplaceFile(target, bytes.data(), bytes.size(), s.failAfter))
+        return SaveFailed(s, target, "it cannot be written", errno);
     s.root = std::move(changed);
+    s.saveFailure.clear();
+    s.saveFailureUntold = false;
     int error;
     s.stamp = StampOf(path, &error);
     return true;
@@ -734,6 +769,33 @@ std::string SettingsFilePath()
     return StoreFile(s);
 }
 
+bool ReadRegularFile(std::string_view path, size_t maxBytes, std::string& out)
+{
+    out.clear();
+    // Non-blocking, so a FIFO cannot stop the program in open or read; the
+    // kind is taken from the open file itself.
+    const int fd = open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat st{};
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    std::vector<char> buffer(ok ? std::min<size_t>(maxBytes, 64 * 1024) : 0);
+    while (ok && out.size() < maxBytes) {
+        const ssize_t n = read(fd, buffer.data(), std::min(buffer.size(), maxBytes - out.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ok = false;
+        if (n <= 0)
+            break;
+        out.append(buffer.data(), static_cast<size_t>(n));
+    }
+    close(fd);
+    if (!ok)
+        out.clear();
+    return ok;
+}
+
 bool WriteFileAtomically(std::string_view path, const void* data, size_t size)
 {
     if (data == nullptr && size != 0)
@@ -827,6 +889,17 @@ void SetSettingsFolderForTesting(const std::string& nativeFolder)
     s.testFolder = folder;
     s.loaded = false;
     s.root = Key{};
+}
+
+bool TakeSettingsSaveFailure(std::string& reason)
+{
+    StoreState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (!s.saveFailureUntold)
+        return false;
+    s.saveFailureUntold = false;
+    reason = s.saveFailure;
+    return true;
 }
 
 void SetSettingsWriteFailureForTesting(long bytesBeforeFailure)

@@ -14,6 +14,8 @@
 // - Every change is saved before it is reported: the file is written to a
 //   temporary file in the same folder, flushed to disk and renamed over the
 //   old one. A change that cannot be saved is undone and reported as failed.
+//   A store file that is a symbolic link is written where the link points
+//   (the temporary file in the target's folder), so the link stays.
 // - The file is $XDG_CONFIG_HOME/cubbit/registry.dat ($HOME/.config/cubbit/
 //   when XDG_CONFIG_HOME is unset or relative). It is read on first use and
 //   again whenever it changes on disk. A corrupt or truncated file is renamed
@@ -75,10 +77,21 @@ bool DeleteSettingsKey(std::string_view path);
 // Whether a key exists.
 bool SettingsKeyExists(std::string_view path);
 
+// True once after a save failed (after a successful save, the next failure
+// is told again): `reason` says which file and why. The program tells the
+// player; the store itself prints nothing.
+bool TakeSettingsSaveFailure(std::string& reason);
+
 // The native path of the store file.
 std::string SettingsFilePath();
 
 // Helpers for values kept in files of their own beside the store.
+
+// Reads at most `maxBytes` of the file at a game path into `out`, without
+// ever waiting: it is opened non-blocking and must be a regular file (a
+// FIFO, a device, a folder is refused before anything is read). False when
+// it cannot be read; a longer file is cut at `maxBytes`.
+bool ReadRegularFile(std::string_view path, size_t maxBytes, std::string& out);
 
 // Replaces the file at a game path (see Paths.h) with the given bytes: a
 // temporary file in the same folder is written, flushed and renamed over

@@ -65,6 +65,13 @@ uint32_t Crc32(const Bytes& data)
     return crc ^ 0xFFFFFFFFu;
 }
 
+// The reference is the standard CRC-32 (zlib's): its check value.
+TEST(SettingsStoreChecksum, ReferenceIsTheStandardCrc32)
+{
+    const std::string check = "123456789";
+    EXPECT_EQ(Crc32(Bytes(check.begin(), check.end())), 0xCBF43926u);
+}
+
 Bytes WithHeader(const Bytes& content, uint32_t magic = 0x53534243, uint32_t version = 1)
 {
     Bytes file;
@@ -344,6 +351,74 @@ TEST_F(SettingsStoreTest, AFailedSaveLeavesThePreviousFileAndNoTemporaryFile)
     Set("Game", "Level", 3, "new!");
     Reload();
     EXPECT_EQ(Get("Game", "Level"), "new!");
+}
+
+TEST_F(SettingsStoreTest, AStoreFileThatIsALinkIsWrittenWhereItPoints)
+{
+    // An absolute link, a relative one, and one whose target does not exist
+    // yet: each save goes to the target; the link stays a link and no
+    // temporary file is left beside it or the target.
+    const fs::path elsewhere = folder / "elsewhere";
+    fs::create_directories(elsewhere);
+    const struct {
+        const char* name;
+        fs::path linkText;
+        bool targetExists;
+    } cases[] = {
+        {"absolute", elsewhere / "a.dat", true},
+        {"relative", fs::path("elsewhere") / "r.dat", true},
+        {"dangling", elsewhere / "new.dat", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file());
+        const fs::path target = c.linkText.is_absolute() ? c.linkText : folder / c.linkText;
+        if (c.targetExists) {
+            Set("Game", "Level", 3, "old");
+            fs::rename(file(), target);
+        }
+        fs::create_symlink(c.linkText, file());
+        Reload();
+        Set("Game", "Level", 3, c.name);
+
+        EXPECT_TRUE(fs::is_symlink(file()));
+        EXPECT_TRUE(fs::is_regular_file(target));
+        EXPECT_EQ(Entries(folder), (std::vector<std::string>{"elsewhere", "registry.dat"}));
+        Reload();
+        EXPECT_EQ(Get("Game", "Level"), c.name);
+        fs::remove(target);
+    }
+    for (const auto& entry : fs::directory_iterator(elsewhere))
+        ADD_FAILURE() << "left behind: " << entry.path();
+}
+
+TEST_F(SettingsStoreTest, AFailedSaveIsToldOnceWithTheFileAndTheReason)
+{
+    std::string reason;
+    EXPECT_FALSE(plat::TakeSettingsSaveFailure(reason));
+    // The store file's place is taken by a folder.
+    fs::create_directories(file());
+    Reload();
+    plat::SettingsKey key;
+    EXPECT_FALSE(key.Create("Game"));
+    EXPECT_FALSE(key.Create("Game"));
+    ASSERT_TRUE(plat::TakeSettingsSaveFailure(reason));
+    EXPECT_NE(reason.find("registry.dat"), std::string::npos) << reason;
+    EXPECT_FALSE(plat::TakeSettingsSaveFailure(reason)); // told once
+    // A link loop.
+    fs::remove_all(file());
+    fs::create_symlink("registry.dat", file());
+    Reload();
+    EXPECT_FALSE(key.Create("Game"));
+    EXPECT_FALSE(plat::TakeSettingsSaveFailure(reason)); // the same failed state
+    // After a successful save the next failure is told again.
+    fs::remove(file());
+    Reload();
+    Set("Game", "Level", 3, "ok");
+    plat::SetSettingsWriteFailureForTesting(0);
+    EXPECT_FALSE(key.Create("Game\\Child"));
+    ASSERT_TRUE(plat::TakeSettingsSaveFailure(reason));
+    EXPECT_NE(reason.find("cannot be written"), std::string::npos) << reason;
 }
 
 TEST_F(SettingsStoreTest, AFileReplacedOnDiskIsReadAgain)

@@ -29,6 +29,7 @@ struct Script {
     std::vector<std::string> statuses;
     std::vector<unsigned> choices;
     int calls = 0;
+    int closings = 0;             // calls that took the dialog down
     // Decides the answer from the call number and the seconds shown.
     std::function<int(int call, int seconds)> answer = [](int, int) { return kBlurtNoAnswer; };
 };
@@ -43,6 +44,10 @@ uint32_t ScriptClock()
 int ScriptPresenter(const char* title, const char*, const char* status, int seconds, unsigned choices)
 {
     Script& s = *g_Script;
+    if (choices == 0) {
+        ++s.closings;
+        return kBlurtNoAnswer;
+    }
     if (s.seconds.empty() || s.seconds.back() != seconds) {
         s.seconds.push_back(seconds);
         s.titles.push_back(title);
@@ -118,6 +123,8 @@ TEST_P(CountdownTest, CountsDownOnTheRegisteredClockAndResumes)
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(m_Script.seconds, c.shown);
     EXPECT_EQ(m_Script.now - start, c.endsAfterMs);
+    // The countdown's end takes the presenter's dialog down, once.
+    EXPECT_EQ(m_Script.closings, 1);
     EXPECT_EQ(m_Script.statuses.front(), "Program execution will attempt to resume in " +
                                              std::to_string(c.shown.front()) + " seconds.");
 }

@@ -1,66 +1,126 @@
-// The program's presenter: blurtcheck's dialog as a row of message boxes.
+// The program's presenter: blurtcheck's dialog on the main thread, asked for
+// from the thread that failed, with the library's countdown.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
 #include "Platform/Backend.h"
+#include "Platform/Clock.h"
+#include "Platform/MessageQueue.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "Shell/AssertPresenter.h"
+#include "blurtcheck.h"
 
 namespace {
 
-constexpr unsigned kAssertionChoices = 1u << eAssertIgnore | 1u << eAssertIgnoreAll | 1u << eAssertAbort |
-                                       1u << eAssertDebug | 1u << eAssertHold;
-constexpr unsigned kCrashChoices = 1u << eAssertDebug | 1u << eAssertAbort;
+// Runs each test in a folder of its own (the log goes there), with the
+// presenter, the main thread and the stepped clock registered.
+class AssertPresenterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Previous = std::filesystem::current_path();
+        std::string folder = (std::filesystem::temp_directory_path() / "blurtpresenter-XXXXXX").string();
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
+        m_Folder = folder;
+        std::filesystem::current_path(m_Folder);
+        m_Backend = &plat::InstallHeadlessBackend();
+        ASSERT_TRUE(InstallAssertPresenter());
+        BlurtSetDialogPresenter(&PresentAssertReport);
+        BlurtSetDialogThread();
+        BlurtSetClock(&plat::Milliseconds);
+    }
 
-struct PresenterCase {
-    const char* name;
-    unsigned choices;
-    std::vector<int> boxAnswers;
-    int expected;
+    void TearDown() override
+    {
+        BlurtSetDialogPresenter(nullptr);
+        BlurtSetClock(nullptr);
+        RemoveAssertPresenter();
+        std::filesystem::current_path(m_Previous);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Folder, ignored);
+    }
+
+    // Fails an assertion on another thread while the main thread runs its
+    // loop, as the program's would; answers the report text (or null).
+    const char* AssertOnAnotherThread(unsigned timeout)
+    {
+        std::atomic<bool> done{false};
+        const char* result = nullptr;
+        std::thread failing([&] {
+            result = VerboseAssert("ready", "Nursery.cpp", 12, timeout);
+            done = true;
+            plat::PostWindowMessage(nullptr, 0x8FF, 0, 0); // wake the loop
+        });
+        plat::WindowMessage message;
+        while (!done) {
+            if (plat::PeekWindowMessage(message, nullptr, 0, 0, plat::peek::Remove))
+                plat::DispatchWindowMessage(message);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        failing.join();
+        return result;
+    }
+
+    std::filesystem::path m_Previous;
+    std::filesystem::path m_Folder;
+    plat::HeadlessBackend* m_Backend = nullptr;
 };
 
-void PrintTo(const PresenterCase& c, std::ostream* os)
+TEST_F(AssertPresenterTest, DialogOnTheMainThreadShowsTheReportAndAnswersTheLibrary)
 {
-    *os << c.name;
+    m_Backend->QueueDialogAnswer(plat::DialogAnswer{{}, c_AssertIgnoreButton, 500});
+    ASSERT_NE(AssertOnAnotherThread(30000), nullptr);
+    ASSERT_EQ(m_Backend->DialogLog().size(), 1u);
+    const plat::DialogRecord& shown = m_Backend->DialogLog()[0];
+    EXPECT_EQ(shown.title, "Blurtcheck.dll: Assertion Failed");
+    EXPECT_NE(shown.texts.at(c_AssertReportText).find("ASSERTION FAILED\n"), std::string::npos);
+    EXPECT_EQ(shown.texts.at(c_AssertReportText).find('\r'), std::string::npos);
+    EXPECT_EQ(shown.texts.at(c_AssertResumeText), "Program execution will attempt to resume in");
+    EXPECT_EQ(shown.texts.at(c_AssertCountdown), "30");
+    EXPECT_EQ(shown.visibleButtons, (std::vector<int>{c_AssertIgnoreButton, c_AssertHoldButton,
+                                                      c_AssertDebugButton, c_AssertIgnoreAllButton,
+                                                      c_AssertAbortButton}));
+    EXPECT_TRUE(shown.topMost);
+    EXPECT_EQ(shown.result, eAssertIgnore);
 }
 
-class AssertPresenterTest : public ::testing::TestWithParam<PresenterCase> {};
-
-TEST_P(AssertPresenterTest, AnswersFollowTheBoxes)
+TEST_F(AssertPresenterTest, CountdownOfTheLibraryTakesTheDialogDown)
 {
-    const PresenterCase& c = GetParam();
-    plat::HeadlessBackend& backend = plat::InstallHeadlessBackend();
-    for (int answer : c.boxAnswers)
-        backend.QueueMessageBoxAnswer(answer);
-
-    const int answer = PresentAssertReport("Blurtcheck.dll: Assertion Failed", "\r\nASSERTION FAILED\r\n  Line: 7\r\n",
-                                           "Program execution is suspended.", -1, c.choices);
-
-    EXPECT_EQ(answer, c.expected);
-    const auto& boxes = backend.MessageBoxLog();
-    ASSERT_EQ(boxes.size(), c.boxAnswers.size());
-    // The first box shows the report (line ends as boxes want them) and
-    // its status; each box has the dialog's title and two buttons.
-    EXPECT_NE(boxes[0].text.find("\nASSERTION FAILED\n  Line: 7\n"), std::string::npos);
-    EXPECT_NE(boxes[0].text.find("Program execution is suspended."), std::string::npos);
-    for (const auto& box : boxes) {
-        EXPECT_EQ(box.caption, "Blurtcheck.dll: Assertion Failed");
-        EXPECT_EQ(box.style & plat::mb::TypeMask, plat::mb::YesNo);
-        EXPECT_EQ(box.text.find('\r'), std::string::npos);
-    }
+    // The scripted press would come long after the countdown's end: the
+    // dialog ends as Ignore because the library closed it.
+    constexpr uint32_t kLate = 1u << 30;
+    m_Backend->QueueDialogAnswer(plat::DialogAnswer{{}, c_AssertIgnoreButton, kLate});
+    const uint32_t start = plat::Milliseconds();
+    ASSERT_NE(AssertOnAnotherThread(2000), nullptr);
+    ASSERT_EQ(m_Backend->DialogLog().size(), 1u);
+    EXPECT_EQ(m_Backend->DialogLog()[0].texts.at(c_AssertCountdown), "2");
+    EXPECT_EQ(m_Backend->DialogLog()[0].result, eAssertIgnore);
+    EXPECT_GE(plat::Milliseconds() - start, 2000u);
+    EXPECT_LT(plat::Milliseconds() - start, kLate);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, AssertPresenterTest,
-    ::testing::Values(PresenterCase{"Ignore", kAssertionChoices, {plat::kIdYes}, eAssertIgnore},
-                      PresenterCase{"IgnoreAll", kAssertionChoices, {plat::kIdNo, plat::kIdYes}, eAssertIgnoreAll},
-                      PresenterCase{"Debug", kAssertionChoices, {plat::kIdNo, plat::kIdNo, plat::kIdYes},
-                                    eAssertDebug},
-                      PresenterCase{"Abort", kAssertionChoices, {plat::kIdNo, plat::kIdNo, plat::kIdNo},
-                                    eAssertAbort},
-                      // A crash report offers only Debug and Abort: one box.
-                      PresenterCase{"CrashDebug", kCrashChoices, {plat::kIdYes}, eAssertDebug},
-                      PresenterCase{"CrashAbort", kCrashChoices, {plat::kIdNo}, eAssertAbort}),
-    [](const ::testing::TestParamInfo<PresenterCase>& param) { return std::string(param.param.name); });
+TEST_F(AssertPresenterTest, MainThreadsOwnAssertionIsAnsweredWithoutTheDialog)
+{
+    // The main thread failed and waits: nobody could show the dialog, so
+    // the library answers as with no presenter.
+    setenv("BLURTCHECK_AUTO", "ignore", 1);
+    EXPECT_NE(VerboseAssert("ready", "Nursery.cpp", 12, 30000), nullptr);
+    unsetenv("BLURTCHECK_AUTO");
+    EXPECT_TRUE(m_Backend->DialogLog().empty());
+}
+
+TEST_F(AssertPresenterTest, WithoutTheHostWindowTheReportIsNotShown)
+{
+    RemoveAssertPresenter();
+    EXPECT_EQ(PresentAssertReport("t", "r", "s", 3, 1u << eAssertIgnore), eAssertNotShown);
+}
 
 } // namespace

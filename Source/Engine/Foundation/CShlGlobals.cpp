@@ -323,12 +323,28 @@ void NewGlobals(plat::ModuleHandle instance)
     g_DlgGlobals = new CDlgGlobals;
 }
 
+namespace {
+void (*s_DeletionObserver)(const void*) = nullptr;
+
+template <class T>
+void DeleteSettingsObject(T*& object)
+{
+    if (object != nullptr && s_DeletionObserver != nullptr)
+        s_DeletionObserver(object);
+    delete object;
+    object = nullptr;
+}
+} // namespace
+
 void DeleteGlobals()
 {
-    delete g_DlgGlobals;
-    g_DlgGlobals = nullptr;
-    delete g_SSvGlobals;
-    g_SSvGlobals = nullptr;
-    delete g_ShlGlobals;
-    g_ShlGlobals = nullptr;
+    // Screen saver first; the dialog settings outlive the shell's engines.
+    DeleteSettingsObject(g_SSvGlobals);
+    DeleteSettingsObject(g_ShlGlobals);
+    DeleteSettingsObject(g_DlgGlobals);
+}
+
+void SetGlobalsDeletionObserverForTesting(void (*observer)(const void* object))
+{
+    s_DeletionObserver = observer;
 }

@@ -296,6 +296,11 @@ extern CDlgGlobals* g_DlgGlobals;
 // are deleted first).
 void NewGlobals(plat::ModuleHandle instance);
 
-// Deletes the three settings objects (dialogs, screen saver, shell) and
-// nulls the globals. Safe when they do not exist.
+// Deletes the three settings objects (screen saver, shell, dialogs, in this
+// order: the shell's engines may still read the dialog settings while they
+// go) and nulls the globals. Safe when they do not exist.
 void DeleteGlobals();
+
+// Tests: called with each settings object just before DeleteGlobals deletes
+// it; null turns it off.
+void SetGlobalsDeletionObserverForTesting(void (*observer)(const void* object));

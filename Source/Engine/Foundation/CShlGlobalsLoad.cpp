@@ -22,6 +22,7 @@
 #include "Foundation/XMemory.h"
 #include "Foundation/XTimestamp.h"
 #include "Items/Sprite_Case.h"
+#include "Platform/FileStatus.h"
 #include "Objects/FuzloIcons.h"
 #include "Objects/FuzloText.h"
 #include "Objects/Match.h"
@@ -318,8 +319,12 @@ void CShlGlobals::SavePetsLeftOut()
 void CShlGlobals::LoadResourcesAndInitMode()
 {
     plat::ModuleHandle resources = LoadAndCheckLibrary(cResourceModule, true, -1, -1);
-    if (resources == nullptr)
-        RaiseEngineError(eErrFileNotFound, cResourceModule);
+    if (resources == nullptr) {
+        // A file that is there but does not load is damaged, not missing.
+        plat::FileStatus status;
+        const bool present = plat::StatPath(MakeFullPath(cResourceModule, nullptr), status) && !status.isFolder;
+        RaiseEngineError(present ? eErrDataCorruption : eErrFileNotFound, cResourceModule);
+    }
     m_resourceModules.Append(resources);
 
     for (const char* path : cSoundModules) {

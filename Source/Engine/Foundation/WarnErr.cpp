@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Dialogs/FuzloDialogPalette.h"
 #include "Foundation/CDlgGlobals.h"
@@ -151,8 +152,32 @@ int WarnErr::DoErrorMessage(int captionId, int prologId, uint32_t style)
     return answer;
 }
 
+std::string WarnErr::CurrentErrorLine()
+{
+    char format[cErrorTextSize];
+    char text[cErrorTextSize];
+    LoadString(ErrorTextStringId(XApex::theirError), format, sizeof format);
+    FormatErrorText(text, sizeof text, format, XApex::theirErrorParamString1, XApex::theirErrorParamString2);
+    // The texts break their lines with LF CR pairs; one line keeps one space.
+    std::string line;
+    for (const char* p = text; *p != '\0'; ++p) {
+        const bool blank = *p == '\n' || *p == '\r' || *p == ' ';
+        if (!blank)
+            line += *p;
+        else if (!line.empty() && line.back() != ' ')
+            line += ' ';
+    }
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line;
+}
+
 int WarnErr::CantRunMessage()
 {
+    // Also on the standard error, as one line: the box may not be seen (the
+    // screen saver shows none, a desktop may hide it).
+    std::fprintf(stderr, "Cubbit: could not run (error %d): %s\n", static_cast<int>(XApex::theirError),
+                 CurrentErrorLine().c_str());
     return DoErrorMessage(5500, 5501, 0x40010);
 }
 

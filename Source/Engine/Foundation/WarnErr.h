@@ -11,6 +11,7 @@
 // (1 OK, 2 Cancel, 6 Yes, 7 No).
 
 #include <cstdint>
+#include <string>
 
 #include "Foundation/XApex.h"
 #include "Platform/Handles.h"
@@ -27,7 +28,12 @@ public:
     static bool* s_ShutOff;
 
     static int DoErrorMessage(int captionId, int prologId, uint32_t style);
+    // The message that the program cannot run, for the current engine
+    // error; its text also goes to the standard error as one line.
     static int CantRunMessage();
+    // The text of the current engine error (its parameters filled in) on
+    // one line.
+    static std::string CurrentErrorLine();
     static int EngineErrorMessage();
 
     static int WarningMessage(ErrorType code, int captionId, int prologId, uint32_t style = cDefaultStyle);

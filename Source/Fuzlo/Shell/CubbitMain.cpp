@@ -1,6 +1,7 @@
 // Program entry of Cubbit: starts crash reports and the platform backend,
 // then drives g_FuzloApp through start-up, the message loop and shut-down.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -48,32 +49,16 @@ void EndOnTerminationRequest()
         plat::PostQuitRequest(0);
 }
 
+// The run limit asked for by CUBBIT_RUN_MILLISECONDS (0: none).
+uint32_t s_RunLimit = 0;
+
 void StartRunLimit()
 {
-    const char* text = std::getenv("CUBBIT_RUN_MILLISECONDS");
-    if (text == nullptr || *text == '\0' || g_ShlGlobals == nullptr)
+    plat::SetTerminationHandler(&EndOnTerminationRequest);
+    if (s_RunLimit == 0 || g_ShlGlobals == nullptr)
         return;
-    char* end = nullptr;
-    const unsigned long limit = std::strtoul(text, &end, 10);
-    if (*end != '\0' || limit == 0 || limit > 0x7FFFFFFFul) {
-        std::fprintf(stderr, "Cubbit: CUBBIT_RUN_MILLISECONDS must be a positive number of milliseconds\n");
-        return;
-    }
-    const uint32_t period = limit < plat::kMinimumTimerPeriod ? plat::kMinimumTimerPeriod
-                                                               : static_cast<uint32_t>(limit);
+    const uint32_t period = std::max(s_RunLimit, plat::kMinimumTimerPeriod);
     plat::SetWindowTimer(g_ShlGlobals->m_hMainWindow, cRunLimitTimerID, period, &EndTimedRun);
-}
-
-// The command line as one text: the arguments joined by spaces.
-std::string CommandLineOf(int argc, char** argv)
-{
-    std::string line;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1)
-            line += ' ';
-        line += argv[i];
-    }
-    return line;
 }
 
 } // namespace
@@ -81,38 +66,27 @@ std::string CommandLineOf(int argc, char** argv)
 int main(int argc, char** argv)
 {
     InitStackTraceLibrary();
+    // A malformed run limit is refused before anything starts.
+    if (const char* limit = std::getenv("CUBBIT_RUN_MILLISECONDS"); limit != nullptr && *limit != '\0') {
+        if (!ParseRunMilliseconds(limit, s_RunLimit)) {
+            std::fprintf(stderr, "Cubbit: CUBBIT_RUN_MILLISECONDS=\"%s\" is not a number of milliseconds "
+                                 "from 1 to 2147483647\n", limit);
+            return 2;
+        }
+    }
     std::string error;
     if (!plat::InstallSdlBackend(error)) {
         std::fprintf(stderr, "Cubbit: the platform could not start: %s\n", error.c_str());
         return 1;
     }
-    // Reports show in the platform's message boxes and count down on its
-    // clock from here on; before, they are answered as BLURTCHECK_AUTO says.
-    BlurtSetDialogPresenter(&PresentAssertReport);
+    // Reports show in the program's dialog on the main thread and count
+    // down on the platform's clock from here on; before, they are answered
+    // as BLURTCHECK_AUTO says.
+    if (InstallAssertPresenter()) {
+        BlurtSetDialogPresenter(&PresentAssertReport);
+        BlurtSetDialogThread();
+    }
     BlurtSetClock(&plat::Milliseconds);
 
-    const std::string commandLine = CommandLineOf(argc, argv);
-    // A pet file of the sibling product goes to that product; a second copy
-    // wakes the first one and ends. Nothing of the game was built then.
-    if (g_FuzloApp.CheckPrevVersionsOfFuzlo(commandLine.c_str()))
-        return 0;
-    if (g_FuzloApp.IsACopyOfCubbitAlreadyRunning())
-        return 0;
-
-    int32_t exitCode = 0;
-    try {
-        if (g_FuzloApp.Init(plat::ProgramModule(), commandLine.c_str(), plat::show::ShowNormal)) {
-            StartRunLimit();
-            plat::SetTerminationHandler(&EndOnTerminationRequest);
-            exitCode = g_FuzloApp.Run();
-        }
-    } catch (ErrorType caught) {
-        g_FuzloApp.m_Error = caught;
-    } catch (ESSEarlyAbortError) {
-        XApex::lastClearedError = XApex::theirError;
-        XApex::theirError = eErrNone;
-        g_FuzloApp.m_Error = eErrNone;
-    }
-    g_FuzloApp.Cleanup();
-    return exitCode;
+    return RunFuzloProgram(FuzloCommandLine(argc, argv), &StartRunLimit);
 }

@@ -1,6 +1,7 @@
 #include "Shell/FuzloApp.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "Platform/Dialog.h"
 #include "Platform/Keyboard.h"
 #include "Platform/Menu.h"
+#include "Platform/SettingsStore.h"
 #include "Platform/MessageQueue.h"
 #include "Platform/Timer.h"
 #include "Platform/WindowClass.h"
@@ -78,8 +80,10 @@ uint32_t CurrentThreadNumber()
 
 bool FuzloApp::Init(plat::ModuleHandle instance, const char* commandLine, int showCommand)
 {
-    if (instance == nullptr)
+    if (instance == nullptr) {
+        std::fprintf(stderr, "Cubbit: cannot start: the program module is not known\n");
         return false;
+    }
     m_MainThreadID = CurrentThreadNumber();
     NewGlobals(instance);
     CShlGlobals& shl = *g_ShlGlobals;
@@ -104,8 +108,10 @@ bool FuzloApp::Init(plat::ModuleHandle instance, const char* commandLine, int sh
     g_SSvGlobals->LoadGlobals();
     g_DlgGlobals->LoadGlobals();
     m_InitState = 1;
-    if (!XSystem::CheckACMAvail())
+    if (!XSystem::CheckACMAvail()) {
+        std::fprintf(stderr, "Cubbit: cannot start: the game's compressed sounds cannot be decoded\n");
         return false;
+    }
     if (shl.m_startInFullscreen && mode == eCMDLine_Normal)
         mode = eCMDLine_FullScreen;
     m_Accelerators = plat::LoadAcceleratorTable(instance, 125);
@@ -313,6 +319,18 @@ void FuzloApp::SetWantToQuit()
     plat::PostQuitRequest(0);
 }
 
+void FuzloApp::ReportSettingsSaveFailure() const
+{
+    std::string reason;
+    if (!plat::TakeSettingsSaveFailure(reason))
+        return;
+    std::fprintf(stderr, "Cubbit: the settings could not be saved: %s\n", reason.c_str());
+    if (g_ShlGlobals == nullptr || !plat::IsLiveWindow(g_ShlGlobals->m_hMainWindow) || m_InDrawFrame)
+        return;
+    // The error's text names the file; the caption is the general warning's.
+    WarnErr::WarningMessageString(eErrCantSave, plat::SettingsFilePath().c_str(), 5539, 5540);
+}
+
 void FuzloApp::Increment_InterfaceActive()
 {
     if (g_ShlGlobals != nullptr)
@@ -388,9 +406,15 @@ void FuzloApp::Cleanup()
         plat::DestroyAcceleratorTable(m_Accelerators);
         m_Accelerators = nullptr;
     }
+    ReportSettingsSaveFailure();
     plat::InvalidateAllWindows(true);
-    if (m_Error != eErrNone)
+    if (m_Error != eErrNone) {
+        // The message reads the current error; an error recorded without it
+        // (a caught number) is shown as that number.
+        if (XApex::theirError == eErrNone)
+            XApex::theirError = m_Error;
         WarnErr::CantRunMessage();
+    }
 }
 
 int32_t FuzloApp::Run()
@@ -436,6 +460,7 @@ void FuzloApp::DoWM_TIMER()
     DoDrawFrame();
     if (m_CommandList.GetN() > 0)
         HandleShlRequests();
+    ReportSettingsSaveFailure();
     if (g_ShlGlobals != nullptr && g_ShlGlobals->m_hyperMode && !plat::MessagesWaiting())
         plat::PostWindowMessage(g_ShlGlobals->m_hMainWindow, plat::msg::Timer, c_FrameTimerID, 0);
 }

@@ -4,6 +4,7 @@
 // the queue of shell requests. One instance, g_FuzloApp.
 
 #include <cstdint>
+#include <string>
 
 #include "Foundation/XApex.h"
 #include "Foundation/zqvector.h"
@@ -106,6 +107,13 @@ public:
     void SetInitArea(ECMDLine mode) const;
     void DontSavePetsInPetSpriteDestructor() const;
     void SetWantToQuit();
+    // Quits as SetWantToQuit, and the program's exit code tells of a failure
+    // (the caller has said on the standard error what failed).
+    void QuitAfterFailure();
+    // Tells the player once that the settings could not be saved: on the
+    // standard error, and through the warning dialog while the shell window
+    // is there.
+    void ReportSettingsSaveFailure() const;
 
     // ---- message loop and frame timer ----
 
@@ -186,6 +194,7 @@ public:
     bool m_InDrawFrame = false;   // set while a frame is being drawn
     bool m_WantToQuit = false;
     ErrorType m_Error = eErrNone; // the error that ends the program
+    bool m_Failed = false;        // the run ended by QuitAfterFailure
     uint32_t m_MainThreadID = 0;
     PetModule* m_PetModule = nullptr; // owned
     CommandList m_CommandList;
@@ -207,6 +216,24 @@ public:
 };
 
 extern FuzloApp g_FuzloApp;
+
+// The command line as one text, from the program's arguments: the arguments
+// joined by spaces, except that a single argument naming an existing pet file
+// of the sibling product is given in quotes (the form the hand-off takes).
+std::string FuzloCommandLine(int argc, const char* const* argv);
+
+// CUBBIT_RUN_MILLISECONDS: decimal digits only, 1 to 2^31 - 1. False for
+// anything else.
+bool ParseRunMilliseconds(const char* text, uint32_t& milliseconds);
+
+// The program from its entry checks to shut-down (the backend installed):
+// the hand-off, the single-instance check, start-up, the message loop and
+// Cleanup. `started` (may be null) runs once start-up is complete. Answers
+// the exit code: 0 for a hand-off, a second copy, a normal end or a
+// screen-saver start the player ended; not 0 when start-up was refused or
+// failed, or an error or failure ended the run (the standard error has one
+// line saying why, besides the message box).
+int RunFuzloProgram(const std::string& commandLine, void (*started)());
 
 // The window procedure of the shell's class: DoWndProc on g_FuzloApp, with
 // an engine error turned into an orderly quit.

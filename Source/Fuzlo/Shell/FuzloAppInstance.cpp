@@ -1,17 +1,23 @@
-// Program entry checks: the hand-off of the sibling product's pet file and
-// the single-instance check that wakes the copy already running.
+// The program entry: the command line, the hand-off of the sibling product's
+// pet file, the single-instance check that wakes the copy already running,
+// and the run from start-up to shut-down with its exit code.
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "Platform/Clock.h"
+#include "Foundation/CShlGlobals.h"
 #include "Foundation/PathUtil.h"
+#include "Foundation/XApex.h"
+#include "Platform/Clock.h"
 #include "Platform/FileStatus.h"
+#include "Platform/Module.h"
 #include "Platform/Paths.h"
 #include "Platform/Process.h"
+#include "Platform/SettingsStore.h"
 #include "Platform/SingleInstance.h"
+#include "Platform/WindowState.h"
 #include "Shell/FuzloApp.h"
 #include "Sound/CDxSound.h"
 
@@ -32,27 +38,27 @@ std::string Trim(const std::string& text)
     return text.substr(begin, end - begin + 1);
 }
 
+// The most of a pet file that is read: a profile of a few lines.
+constexpr size_t c_PetFileCap = 64 * 1024;
+
 // The value of `key` in `[section]` of a profile file, names compared
 // without regard to case; empty when the file, the section or the key is
-// missing. Surrounding quotes of the value are dropped. At most
-// c_PetPathRoom - 1 characters are kept.
+// missing, or the path names no regular file. Surrounding quotes of the
+// value are dropped. At most c_PetPathRoom - 1 characters are kept.
 std::string ReadProfileValue(const std::string& file, const char* section, const char* key)
 {
-    FILE* stream = plat::OpenFile(file, "r");
-    if (stream == nullptr)
+    std::string content;
+    if (!plat::ReadRegularFile(file, c_PetFileCap, content))
         return std::string();
     std::string result;
     bool inSection = false;
-    std::string line;
-    int c;
-    bool done = false;
-    while (!done) {
-        line.clear();
-        while ((c = std::fgetc(stream)) != EOF && c != '\n')
-            line.push_back(static_cast<char>(c));
-        if (c == EOF)
-            done = true;
-        std::string text = Trim(line);
+    size_t start = 0;
+    while (start < content.size()) {
+        size_t end = content.find('\n', start);
+        if (end == std::string::npos)
+            end = content.size();
+        const std::string text = Trim(content.substr(start, end - start));
+        start = end + 1;
         if (text.empty() || text[0] == ';')
             continue;
         if (text[0] == '[') {
@@ -66,12 +72,18 @@ std::string ReadProfileValue(const std::string& file, const char* section, const
         result = Trim(text.substr(equals + 1));
         if (result.size() >= 2 && (result.front() == '"' || result.front() == '\'') && result.back() == result.front())
             result = result.substr(1, result.size() - 2);
-        done = true;
+        break;
     }
-    std::fclose(stream);
     if (result.size() > c_PetPathRoom - 1)
         result.resize(c_PetPathRoom - 1);
     return result;
+}
+
+// Whether a path ends in the sibling's pet-file extension (".CAT", any case).
+bool HasPetFileExtension(const std::string& path)
+{
+    size_t dot = path.rfind('.');
+    return dot != std::string::npos && SameTextIgnoringCase(path.substr(dot), ".CAT");
 }
 
 } // namespace
@@ -88,8 +100,7 @@ bool FuzloApp::CheckPrevVersionsOfFuzlo(const char* commandLine) const
         return false;
     std::string path(commandLine + 1, length - 2);
 
-    size_t dot = path.rfind('.');
-    if (dot == std::string::npos || !SameTextIgnoringCase(path.substr(dot), ".CAT"))
+    if (!HasPetFileExtension(path))
         return false;
     CDxSound::dsprintf("launched a .CAT file");
 
@@ -143,4 +154,81 @@ void FuzloApp::ReleaseRunningSemaphore() const
 {
     plat::StopWakeListener();
     plat::ReleaseInstanceLock();
+}
+
+std::string FuzloCommandLine(int argc, const char* const* argv)
+{
+    // A desktop hands a file over as one argument, without the quotes a
+    // command line would carry: a single argument that names an existing
+    // pet file of the sibling is taken as the quoted form.
+    if (argc == 2 && argv[1] != nullptr) {
+        const std::string path = argv[1];
+        plat::FileStatus status;
+        if (HasPetFileExtension(path) && plat::StatPath(path, status) && !status.isFolder)
+            return "\"" + path + "\"";
+    }
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            line += ' ';
+        line += argv[i] != nullptr ? argv[i] : "";
+    }
+    return line;
+}
+
+bool ParseRunMilliseconds(const char* text, uint32_t& milliseconds)
+{
+    if (text == nullptr || *text == '\0' || std::strlen(text) > 10)
+        return false;
+    uint64_t value = 0;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p < '0' || *p > '9')
+            return false;
+        value = value * 10 + static_cast<uint64_t>(*p - '0');
+    }
+    if (value == 0 || value > 0x7FFFFFFFu)
+        return false;
+    milliseconds = static_cast<uint32_t>(value);
+    return true;
+}
+
+void FuzloApp::QuitAfterFailure()
+{
+    m_Failed = true;
+    SetWantToQuit();
+}
+
+int RunFuzloProgram(const std::string& commandLine, void (*started)())
+{
+    // A pet file of the sibling product goes to that product; a second copy
+    // wakes the first one and ends. Nothing of the game was built then.
+    if (g_FuzloApp.CheckPrevVersionsOfFuzlo(commandLine.c_str()))
+        return 0;
+    if (g_FuzloApp.IsACopyOfCubbitAlreadyRunning())
+        return 0;
+
+    int32_t exitCode = 0;
+    bool refused = false;
+    try {
+        if (g_FuzloApp.Init(plat::ProgramModule(), commandLine.c_str(), plat::show::ShowNormal)) {
+            if (started != nullptr)
+                started();
+            exitCode = g_FuzloApp.Run();
+        } else {
+            refused = true;
+        }
+    } catch (ErrorType caught) {
+        g_FuzloApp.m_Error = caught;
+    } catch (ESSEarlyAbortError) {
+        // The player ended a screen-saver start: no failure, nothing shown.
+        XApex::lastClearedError = XApex::theirError;
+        XApex::theirError = eErrNone;
+        g_FuzloApp.m_Error = eErrNone;
+    }
+    g_FuzloApp.Cleanup();
+    // Cleanup showed an error (and wrote its line); a refused start or a
+    // failure met during the run has said why where it happened.
+    if (g_FuzloApp.m_Error != eErrNone || refused || g_FuzloApp.m_Failed)
+        return exitCode != 0 ? exitCode : 1;
+    return exitCode;
 }

@@ -54,8 +54,9 @@ intptr_t FuzloApp::DoWndProc(plat::WindowHandle window, uint32_t message, uintpt
         if (g_Oberon->HandleWindozMessage(window, message, wParam, lParam, result) != 0)
             return result;
     }
-    // The private messages act only with the program's tag.
-    const bool tagged = static_cast<uint32_t>(wParam) == c_FuzloMsgTag;
+    // The private messages act only with the program's tag, compared on the
+    // whole parameter.
+    const bool tagged = wParam == uintptr_t{c_FuzloMsgTag};
     switch (message) {
     case plat::msg::Create:
         DoWM_CREATE(window);

@@ -98,7 +98,7 @@ void Area_ScreenSaver::RealGoToArea()
         std::string reason;
         if (!OpenPreviewWindow(reason)) {
             std::fprintf(stderr, "Cubbit: cannot show a screen-saver preview here: %s\n", reason.c_str());
-            g_FuzloApp.SetWantToQuit();
+            g_FuzloApp.QuitAfterFailure();
             return;
         }
     }

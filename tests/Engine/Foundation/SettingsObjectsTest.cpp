@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Foundation/CDataFile.h"
 #include "Foundation/CDlgGlobals.h"
@@ -181,6 +182,22 @@ TEST_F(SettingsObjectsTest, ShellTakesTheDisplayAndTheProgramFolder)
     EXPECT_EQ(g_ShlGlobals, nullptr);
     EXPECT_EQ(g_SSvGlobals, nullptr);
     EXPECT_EQ(g_DlgGlobals, nullptr);
+}
+
+namespace {
+std::vector<const void*> g_DeletedInOrder;
+}
+
+TEST_F(SettingsObjectsTest, DeleteGlobalsDeletesScreenSaverThenShellThenDialogSettings)
+{
+    NewGlobals(plat::ProgramModule());
+    const std::vector<const void*> expected = {g_SSvGlobals, g_ShlGlobals, g_DlgGlobals};
+    g_DeletedInOrder.clear();
+    SetGlobalsDeletionObserverForTesting([](const void* object) { g_DeletedInOrder.push_back(object); });
+    DeleteGlobals();
+    DeleteGlobals(); // nothing left: nothing more is deleted
+    SetGlobalsDeletionObserverForTesting(nullptr);
+    EXPECT_EQ(g_DeletedInOrder, expected);
 }
 
 TEST_F(SettingsObjectsTest, ScreenSaverAndDialogSettingsStartWithTheListedDefaults)

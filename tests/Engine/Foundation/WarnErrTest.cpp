@@ -6,6 +6,7 @@
 #include "Foundation/CSSvGlobals.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloNew.h"
+#include "Foundation/PathUtil.h"
 #include "Foundation/WarnErr.h"
 #include "Platform/Backend.h"
 #include "Platform/Dialog.h"
@@ -251,4 +252,66 @@ TEST_F(WarnErrTest, SmartMessageBoxFormatsItsArgumentsAndLeavesTheErrorAlone)
     EXPECT_EQ(LastBox().style, plat::mb::YesNo);
     EXPECT_EQ(XApex::theirError, eErrBadFrame);
     XApex::ClearError();
+}
+
+TEST_F(WarnErrTest, NullTextsShowTheNumberOrNothingInTheirPlace)
+{
+    // The warning dialog without texts puts the number in the first place.
+    bool show = true;
+    backend->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdOk});
+    WarnErr::WarningMessageWithShutoff(eErrBadFrame, 5500, 5513, &show, 0, nullptr, nullptr, 7);
+    EXPECT_EQ(backend->DialogLog().back().texts.at(1106),
+              "Sorry:  Bad Frame #\n\r\n\rFrame = 7.  This may be caused by low memory or lack of hard disk space.");
+    EXPECT_EQ(backend->DialogLog().back().title, "Cubbit Error");
+    // The message boxes take a missing text as empty.
+    WarnErr::WarningMessageString(eErrBmpInvalid, nullptr, 5549, 5513);
+    EXPECT_EQ(LastBox().text, "Sorry:  " + ErrorText65(""));
+    WarnErr::WarningMessageString2(eErrFileNotFound, nullptr, nullptr, 5500, 5513);
+    EXPECT_EQ(LastBox().text, "Sorry:  File Not Found\n\r\n\rFile = .  This may be caused by low memory or lack of "
+                              "hard disk space.");
+}
+
+// The texts of the errors that end a start, from the program's strings, as
+// the standard error shows them (one line, the parameters filled in).
+TEST_F(WarnErrTest, ErrorTextsComeFromTheProgramsStrings)
+{
+    const struct {
+        ErrorType code;
+        const char* param;
+        const char* line;
+    } cases[] = {
+        {eErrFileNotFound, "\\Art\\Palette.bmp",
+         "File Not Found File = \\Art\\Palette.bmp. This may be caused by low memory or lack of hard disk space."},
+        {eErrDataCorruption, "\\Resource\\CubbitRez.dll", "Data Corruption File = \\Resource\\CubbitRez.dll"},
+        {eErrIncompatibleVersion, "x.dll", "Incompatible Version Number / Data Corruption File = x.dll"},
+        {eErrTooFewColors, nullptr, "You must have your system set to 256 or more colors to run Cubbit."},
+        {eErrScreenTooSmall, nullptr,
+         "You must have your system set to 800x600 or greater screen resolution to run Cubbit."},
+        {eErrExecutableRenamed, "/opt/Cubbit2",
+         "The Cubbit executable file has been renamed to /opt/Cubbit2 The Cubbit program MUST be named "
+         "'Cubbit.exe' in order to run correctly. Please rename the program to 'Cubbit.exe'."},
+        {eErrDisplayChanged, nullptr,
+         "Cubbit cannot accept a change in the screen resolution. Cubbit will now exit. It will work correctly "
+         "with your new settings when you restart Cubbit."},
+        {eErrCantSave, "registry.dat", "Can't save registry.dat to disk. You may need more space on your hard disk."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        XApex::theirError = c.code;
+        SafeStringCopy(XApex::theirErrorParamString1, c.param != nullptr ? c.param : "", XApex::cParamStringSize);
+        XApex::theirErrorParamString2[0] = '\0';
+        EXPECT_EQ(WarnErr::CurrentErrorLine(), c.line);
+    }
+    XApex::ClearError();
+}
+
+TEST_F(WarnErrTest, CantRunAlsoWritesOneLineToStandardError)
+{
+    XApex::theirError = eErrDataCorruption;
+    SafeStringCopy(XApex::theirErrorParamString1, "\\Resource\\CubbitRez.dll", XApex::cParamStringSize);
+    ::testing::internal::CaptureStderr();
+    WarnErr::CantRunMessage();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "Cubbit: could not run (error 9): Data Corruption File = \\Resource\\CubbitRez.dll\n");
+    EXPECT_EQ(LastBox().caption, "Cubbit Error");
 }

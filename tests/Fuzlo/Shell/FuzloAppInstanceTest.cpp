@@ -7,6 +7,9 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/CSSvGlobals.h"
@@ -199,4 +202,72 @@ TEST_F(PetFileTest, OtherCommandLinesFallThrough)
     EXPECT_FALSE(g_FuzloApp.CheckPrevVersionsOfFuzlo(nullptr));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(fs::exists(Folder() / "args.txt"));
+}
+
+TEST_F(PetFileTest, ASingleArgumentNamingAPetFileIsTheQuotedForm)
+{
+    WriteSibling();
+    const std::string path = WritePetFile("Tom and Kit.cAt", "[Purrix]\nCat1=Tom\n");
+    const std::string missing = (Folder() / "Missing.cat").string();
+    fs::create_directories(Folder() / "Folder.cat");
+    const std::string folder = (Folder() / "Folder.cat").string();
+    const struct {
+        std::vector<const char*> args;
+        std::string line;
+    } cases[] = {
+        {{path.c_str()}, Quoted(path)},
+        {{missing.c_str()}, missing},              // no such file
+        {{folder.c_str()}, folder},                // a folder
+        {{path.c_str(), "/s"}, path + " /s"},      // not a single argument
+        {{"/sp12"}, "/sp12"},
+        {{}, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv = {"Cubbit"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(FuzloCommandLine(static_cast<int>(argv.size()), argv.data()), c.line);
+    }
+    // The quoted form hands the file over, as one argument.
+    const char* argv[] = {"Cubbit", path.c_str()};
+    EXPECT_TRUE(g_FuzloApp.CheckPrevVersionsOfFuzlo(FuzloCommandLine(2, argv).c_str()));
+    EXPECT_EQ(SiblingArguments(), path + "\n");
+}
+
+TEST_F(PetFileTest, OnlyARegularPetFileIsReadAndOnlyItsFirstPart)
+{
+    // A link to an endless device, a FIFO nobody writes to, and a file whose
+    // key lies past the part that is read: none is a pet file, and none
+    // holds the check up.
+    fs::create_directories(Folder());
+    fs::create_symlink("/dev/zero", Folder() / "Zero.cat");
+    ASSERT_EQ(mkfifo((Folder() / "Pipe.cat").c_str(), 0600), 0);
+    WritePetFile("Long.cat", "[Purrix]\n" + std::string(100000, ';') + "\nCat1=Tom\n");
+    for (const char* name : {"Zero.cat", "Pipe.cat", "Long.cat"}) {
+        SCOPED_TRACE(name);
+        const std::string path = (Folder() / name).string();
+        EXPECT_FALSE(g_FuzloApp.CheckPrevVersionsOfFuzlo(Quoted(path).c_str()));
+        const char* argv[] = {"Cubbit", path.c_str()};
+        g_FuzloApp.CheckPrevVersionsOfFuzlo(FuzloCommandLine(2, argv).c_str());
+    }
+}
+
+TEST(FuzloEntryTest, RunLimitTakesOnlyAPositiveNumberOfMilliseconds)
+{
+    const struct {
+        const char* text;
+        bool ok;
+        uint32_t value;
+    } cases[] = {
+        {"3000", true, 3000}, {"1", true, 1},       {"2147483647", true, 2147483647u},
+        {"0", false, 0},      {"-5", false, 0},     {"+5", false, 0},
+        {" 5", false, 0},     {"5s", false, 0},     {"2147483648", false, 0},
+        {"99999999999", false, 0}, {"", false, 0},   {"0x10", false, 0},
+    };
+    for (const auto& c : cases) {
+        uint32_t value = 0;
+        EXPECT_EQ(ParseRunMilliseconds(c.text, value), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
 }

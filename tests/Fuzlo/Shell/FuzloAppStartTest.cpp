@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -225,6 +226,40 @@ TEST_F(FuzloAppStartTest, RenamedProgramIsRefused)
         EXPECT_STREQ(XApex::theirErrorParamString1, "/opt/game/Cubbit2.exe");
     }
     XApex::ClearError();
+}
+
+TEST_F(FuzloAppStartTest, AFailedStartEndsWithAnExitCodeAndOneLineOnStandardError)
+{
+    // A damaged resource module is reported as damaged, a missing one as
+    // missing; either start ends with exit code 1.
+    const struct {
+        const char* name;
+        bool remove;
+        const char* box;
+        const char* line;
+    } cases[] = {
+        {"damaged", false, "Data Corruption", "Cubbit: could not run (error 9): Data Corruption File = "},
+        {"missing", true, "File Not Found", "Cubbit: could not run (error 6): File Not Found File = "},
+    };
+    const fs::path module = m_Sandbox.Program() / "Resource" / "CubbitRez.dll";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.remove)
+            fs::remove(module);
+        else
+            m_Sandbox.Write(fs::path("Resource") / "CubbitRez.dll", "not a module at all");
+        g_Headless->ClearLogs();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(RunFuzloProgram("", nullptr), 1);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.rfind(c.line, 0), 0u) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        ASSERT_EQ(g_Headless->MessageBoxLog().size(), 1u);
+        EXPECT_EQ(g_Headless->MessageBoxLog()[0].caption, "Cubbit Error");
+        EXPECT_NE(g_Headless->MessageBoxLog()[0].text.find(c.box), std::string::npos);
+        ResetShellAfterTest();
+        g_Headless = &plat::InstallHeadlessBackend();
+    }
 }
 
 } // namespace

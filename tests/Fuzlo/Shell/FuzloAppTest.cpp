@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
+#include "Foundation/CDataFile.h"
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/CSSvGlobals.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/WarnErr.h"
 #include "Foundation/XApex.h"
+#include "Graphics/XDrawPort.h"
 #include "Platform/Backend.h"
 #include "Platform/Clock.h"
 #include "Platform/MessageQueue.h"
+#include "Platform/SettingsStore.h"
 #include "Platform/Module.h"
 #include "Platform/WindowClass.h"
 #include "Platform/WindowState.h"
@@ -114,13 +119,30 @@ TEST_F(FuzloAppTest, FramesFollowTheTimerAndNoneQueueBehindASlowFrame)
 
 TEST_F(FuzloAppTest, ModalDialogSkipsExactlyTheNextTick)
 {
-    CountingModule& module = UseModule(1000);
-    g_DlgGlobals->m_SkipTimerMsg = 1;
-    g_FuzloApp.DoWM_TIMER();
-    EXPECT_EQ(module.GetFramesDrawn(), 0);
+    // A frame asks for a warning; the shell shows it after the frame, inside
+    // the running loop. Ticks go on under the dialog; exactly one is dropped.
+    class Asking : public PetModule {
+    public:
+        void DoDrawFrame() override
+        {
+            ++m_FramesDrawn;
+            if (m_FramesDrawn == 2)
+                WarnErr::WarningMessage(eErrBadFrame, 5500, 5501);
+            if (m_FramesDrawn == 8)
+                g_FuzloApp.SetWantToQuit();
+        }
+    };
+    auto* module = new Asking;
+    g_FuzloApp.m_PetModule = module;
+    // The box stays up for five ticks of the frame timer.
+    m_Headless->QueueMessageBoxAnswer(plat::kIdOk, 5 * c_FramePeriodMs);
+    const uint32_t start = plat::Milliseconds();
+    g_FuzloApp.Run();
+    ASSERT_EQ(m_Headless->MessageBoxLog().size(), 1u);
+    // Eight frames took nine ticks: one after the opening was skipped.
+    EXPECT_EQ(plat::Milliseconds() - start, 9 * c_FramePeriodMs);
     EXPECT_EQ(g_DlgGlobals->m_SkipTimerMsg, 0);
-    g_FuzloApp.DoWM_TIMER();
-    EXPECT_EQ(module.GetFramesDrawn(), 1);
+    XApex::ClearError();
 }
 
 TEST_F(FuzloAppTest, PrivateMessageWithoutTagIsIgnored)
@@ -128,6 +150,9 @@ TEST_F(FuzloAppTest, PrivateMessageWithoutTagIsIgnored)
     plat::WindowHandle shell = g_ShlGlobals->m_hMainWindow;
     plat::ShowOrHideWindow(shell, plat::show::Minimize);
     g_FuzloApp.DoWndProc(shell, WM_USER_BRING2FRONT, 12345, 0);
+    EXPECT_TRUE(plat::IsWindowMinimized(shell));
+    // The tag is compared on the whole parameter, not on its low 32 bits.
+    g_FuzloApp.DoWndProc(shell, WM_USER_BRING2FRONT, (uintptr_t{1} << 32) | c_FuzloMsgTag, 0);
     EXPECT_TRUE(plat::IsWindowMinimized(shell));
     g_FuzloApp.DoWndProc(shell, WM_USER_BRING2FRONT, c_FuzloMsgTag, 0);
     EXPECT_FALSE(plat::IsWindowMinimized(shell));
@@ -144,6 +169,8 @@ TEST_F(FuzloAppTest, ErrorInFrameEndsTheRunThroughTheWindowProcedure)
     EXPECT_EQ(g_FuzloApp.Run(), 0);
     EXPECT_EQ(g_FuzloApp.m_Error, eErrBadFrame);
     EXPECT_FALSE(g_FuzloApp.m_InDrawFrame);
+    // The frame's screen port was closed on the way out.
+    EXPECT_EQ(XDrawPort::GetScreenDC(), nullptr);
     g_FuzloApp.m_Error = eErrNone;
     XApex::ClearError();
 }
@@ -157,21 +184,31 @@ struct CommandLineCase {
 
 TEST_F(FuzloAppTest, CommandLineTable)
 {
+    // The parent window number is the decimal number from the fourth
+    // character on, whatever the first three are.
     const CommandLineCase cases[] = {
         {"", FuzloApp::eCMDLine_Normal, false, 0},
         {"/s", FuzloApp::eCMDLine_Normal, false, 0},
         {"/s 123", FuzloApp::eCMDLine_Normal, false, 0},
         {"/sp12345", FuzloApp::eCMDLine_ScreenSaver, true, 12345},
-        {"-s123", FuzloApp::eCMDLine_ScreenSaver, false, 0},
-        {"/SP77", FuzloApp::eCMDLine_ScreenSaver, false, 0},
+        {"-s123", FuzloApp::eCMDLine_ScreenSaver, false, 23},
+        {"-sp77", FuzloApp::eCMDLine_ScreenSaver, false, 77},
+        {"/SP77", FuzloApp::eCMDLine_ScreenSaver, false, 77},
+        {"/S1234", FuzloApp::eCMDLine_ScreenSaver, false, 234},
+        {"/spx", FuzloApp::eCMDLine_ScreenSaver, true, 0},
         {"-F", FuzloApp::eCMDLine_FullScreen, false, 0},
         {"/a", FuzloApp::eCMDLine_FullScreen, false, 0},
         {"/k", FuzloApp::eCMDLine_Normal, false, 0},
+        {"\"/home/p/Tom.cat\"", FuzloApp::eCMDLine_Normal, false, 0},
     };
     for (const CommandLineCase& c : cases) {
+        g_SSvGlobals->m_screenSaverMode = false;
         g_SSvGlobals->m_preview = false;
+        g_SSvGlobals->m_parentWindow = 0;
         EXPECT_EQ(g_FuzloApp.ParseCommandLine(c.text), c.mode) << c.text;
+        EXPECT_EQ(g_SSvGlobals->m_screenSaverMode, c.mode == FuzloApp::eCMDLine_ScreenSaver) << c.text;
         EXPECT_EQ(g_SSvGlobals->m_preview, c.preview) << c.text;
+        EXPECT_EQ(g_SSvGlobals->m_parentWindow, c.parent) << c.text;
     }
     g_SSvGlobals->m_screenSaverMode = false;
 }
@@ -364,6 +401,24 @@ TEST_F(FuzloAppTest, RequestsOfAFrameRunAfterItAndTheQueueEmpties)
     EXPECT_EQ(m_Headless->MessageBoxLog().size(), 1u);
     EXPECT_EQ(g_FuzloApp.m_CommandList.GetN(), 0);
     XApex::ClearError();
+}
+
+TEST_F(FuzloAppTest, ASettingsSaveThatFailsIsToldWhileTheWindowIsThere)
+{
+    UseModule(1000);
+    plat::SetSettingsWriteFailureForTesting(0);
+    g_DataFile.SetInstZQBool("Hyper Mode", true);
+    plat::SetSettingsWriteFailureForTesting(-1);
+    m_Headless->ClearLogs();
+    ::testing::internal::CaptureStderr();
+    g_FuzloApp.DoWM_TIMER();
+    g_FuzloApp.DoWM_TIMER(); // told once
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("Cubbit: the settings could not be saved: ", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    ASSERT_EQ(m_Headless->MessageBoxLog().size(), 1u);
+    EXPECT_EQ(m_Headless->MessageBoxLog()[0].caption, "Cubbit Warning");
+    EXPECT_NE(m_Headless->MessageBoxLog()[0].text.find("registry.dat to disk"), std::string::npos);
 }
 
 } // namespace
