@@ -12,7 +12,10 @@
 #   module binds its own symbols first); engine symbols resolve against the
 #   program that loads it. Its pack is attached after linking. Every code
 #   module also compiles Source/Engine/Foundation/AddonNew.cpp, so its
-#   operator new and delete forward to the program's FuzloNew/FuzloDelete.
+#   operator new and delete forward to the program's FuzloNew/FuzloDelete,
+#   and Source/Engine/Foundation/AddonStart.cpp, and links the crash-report
+#   library blurtcheck: the module calls InitStackTraceLibrary as it loads,
+#   before its other static initialisers.
 #   A data-only module (DATA_ONLY): a file holding the pack and its trailer,
 #   nothing else.
 #   Defaults: the output directory is the current binary folder, the name is
@@ -25,8 +28,10 @@
 #   ProgramModule() resources work in the program, the tests and the
 #   benchmarks alike.
 
-# The allocator forwarding every code module compiles.
+# The allocator forwarding and the start of the crash reports that every
+# code module compiles.
 set(CUBBIT_ADDON_NEW_SOURCE ${CMAKE_CURRENT_LIST_DIR}/../Source/Engine/Foundation/AddonNew.cpp)
+set(CUBBIT_ADDON_START_SOURCE ${CMAKE_CURRENT_LIST_DIR}/../Source/Engine/Foundation/AddonStart.cpp)
 # ... and keeps local to the module, so it exports only its entry points.
 set(CUBBIT_ADDON_NEW_MAP ${CMAKE_CURRENT_LIST_DIR}/../Source/Engine/Foundation/AddonNew.map)
 
@@ -89,8 +94,10 @@ function(cubbit_module target)
   endif()
   set(_pack ${CMAKE_CURRENT_BINARY_DIR}/${target}.pack)
   cubbit_resource_pack(${target}_resources SCRIPT ${_script} OUTPUT ${_pack})
-  # Its operator new and delete forward to the program's one allocator.
-  add_library(${target} MODULE ${M_SOURCES} ${CUBBIT_ADDON_NEW_SOURCE})
+  # Its operator new and delete forward to the program's one allocator; it
+  # starts blurtcheck's crash reports when it is loaded.
+  add_library(${target} MODULE ${M_SOURCES} ${CUBBIT_ADDON_NEW_SOURCE} ${CUBBIT_ADDON_START_SOURCE})
+  target_link_libraries(${target} PRIVATE blurtcheck)
   set_target_properties(${target} PROPERTIES
     PREFIX ""
     SUFFIX ${M_SUFFIX}

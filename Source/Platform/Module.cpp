@@ -13,6 +13,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "Platform/ElfCheck.h"
 #include "Platform/Paths.h"
 #include "Platform/ResourcePack.h"
 
@@ -153,6 +154,10 @@ ModuleHandle Load(std::string_view gamePath, Kind kind)
         break;
     }
     if (kind == Kind::Code) {
+        // A damaged or cut-short file would make the loader map pages past
+        // its end, and the first touch of one ends the process.
+        if (!CheckLoadableSharedObject(path, error))
+            return fail(path, error);
         dlerror();
         module->library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (module->library == nullptr) {

@@ -12,6 +12,7 @@
 #include "Platform/Module.h"
 #include "Platform/Paths.h"
 #include "Platform/ResourcePack.h"
+#include "support/DamagedModules.h"
 
 namespace fs = std::filesystem;
 using plat::ResName;
@@ -239,6 +240,46 @@ TEST_F(ModuleTest, ADamagedPackRefusesTheModuleBeforeAnyOfItsCodeRuns)
     ASSERT_NE(m, nullptr) << plat::LastModuleError();
     EXPECT_TRUE(fs::exists(marker));
     EXPECT_EQ(Resource(m, ResName::Text("txt"), ResName::Text("b")), "5678");
+    EXPECT_TRUE(plat::ReleaseModule(m));
+}
+
+TEST_F(ModuleTest, DamagedOrCutShortCodeModulesAreRefusedBeforeTheLoaderOpensThem)
+{
+    namespace dm = damaged_modules;
+    const dm::Bytes toy = dm::ReadFile(kToy);
+    ASSERT_GT(toy.size(), dm::ElfEnd(toy));
+
+    auto expectRefused = [&](const std::string& copy, const char* reason) {
+        EXPECT_EQ(plat::LoadModule(copy), nullptr);
+        const std::string& error = plat::LastModuleError();
+        EXPECT_EQ(error.rfind(copy + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(reason), std::string::npos) << error;
+        EXPECT_FALSE(fs::exists(marker));
+    };
+
+    for (size_t length : dm::CutLengths(toy)) {
+        SCOPED_TRACE("cut at " + std::to_string(length));
+        const std::string copy = (folder / ("Cut" + std::to_string(length) + ".toy")).string();
+        dm::WriteFile(copy, dm::Bytes(toy.begin(), toy.begin() + std::ptrdiff_t(length)));
+        expectRefused(copy, length < sizeof(ElfW(Ehdr)) ? "shorter than an ELF header" : "cut short");
+    }
+    for (const dm::Damage& d : dm::HeaderDamages(toy)) {
+        SCOPED_TRACE(d.name);
+        const std::string copy = (folder / (std::string(d.name) + ".toy")).string();
+        dm::WriteFile(copy, d.bytes);
+        expectRefused(copy, d.reason);
+        // As data the module is only its pack, which is whole.
+        plat::ModuleHandle data = plat::LoadModuleAsData(copy);
+        EXPECT_NE(data, nullptr) << plat::LastModuleError();
+        EXPECT_TRUE(plat::ReleaseModule(data));
+    }
+
+    // Cut just behind the ELF part, the module has lost only its pack.
+    const std::string bare = (folder / "Bare.toy").string();
+    dm::WriteFile(bare, dm::Bytes(toy.begin(), toy.begin() + std::ptrdiff_t(dm::ElfEnd(toy))));
+    plat::ModuleHandle m = plat::LoadModule(bare);
+    ASSERT_NE(m, nullptr) << plat::LastModuleError();
+    EXPECT_EQ(plat::FindModuleResource(m, ResName::Number(plat::rt::String), ResName::Number(1000)), nullptr);
     EXPECT_TRUE(plat::ReleaseModule(m));
 }
 

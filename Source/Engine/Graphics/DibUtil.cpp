@@ -10,6 +10,7 @@
 #include "Foundation/XApex.h"
 #include "Foundation/XMemory.h"
 #include "Graphics/XAbstractDraw.h"
+#include "Platform/Cursor.h"
 #include "Platform/Paths.h"
 
 namespace {
@@ -306,6 +307,23 @@ public:
 private:
     plat::DcHandle m_Dc = nullptr;
     plat::PaletteHandle m_Old = nullptr;
+};
+
+// Shows the system's wait pointer for a scope and then the one shown before
+// it. While none had been set yet the window showed the arrow, so the arrow
+// comes back then (no pointer at all would hide it).
+class WaitCursorScope {
+public:
+    WaitCursorScope() : m_Previous(plat::SetCurrentCursor(plat::LoadSystemCursor(plat::idc::Wait))) {}
+    ~WaitCursorScope()
+    {
+        plat::SetCurrentCursor(m_Previous != nullptr ? m_Previous : plat::LoadSystemCursor(plat::idc::Arrow));
+    }
+    WaitCursorScope(const WaitCursorScope&) = delete;
+    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
+
+private:
+    plat::CursorHandle m_Previous;
 };
 
 plat::PackedImage ImageOf(const uint8_t* data, const DibLayout& layout, const std::vector<plat::ColorQuad>& colors)
@@ -650,6 +668,7 @@ plat::BitmapHandle BitmapFromDib(plat::MemoryHandle dib, plat::PaletteHandle pal
 {
     if (dib == nullptr)
         return nullptr;
+    WaitCursorScope wait;
     LockedBlock block(dib);
     return BitmapFromPackedBytes(block.Data(), block.Size(), palette);
 }
@@ -687,11 +706,19 @@ plat::BitmapHandle BitmapFromDibWithRemap(plat::MemoryHandle dib, plat::PaletteH
 
 plat::BitmapHandle LoadBitmapWithPalette(plat::ModuleHandle module, plat::ResName name, plat::PaletteHandle palette)
 {
+    WaitCursorScope wait;
     plat::ResourceHandle resource = plat::FindModuleResource(module, plat::ResName::Number(plat::rt::Bitmap), name);
     if (resource == nullptr)
         return nullptr;
     const auto* data = static_cast<const uint8_t*>(plat::ResourceData(module, resource));
-    return BitmapFromPackedBytes(data, plat::ResourceSize(module, resource), palette);
+    size_t size = plat::ResourceSize(module, resource);
+    // A bitmap resource is a packed DIB; one that still carries its file's
+    // 14-byte head (as the resource compiler keeps it) is taken from behind it.
+    if (data != nullptr && size >= cBmpFileHeaderSize + cDibInfoHeaderSize && data[0] == 'B' && data[1] == 'M') {
+        data += cBmpFileHeaderSize;
+        size -= cBmpFileHeaderSize;
+    }
+    return BitmapFromPackedBytes(data, size, palette);
 }
 
 int DrawBitmap(plat::DcHandle dc, int x, int y, plat::BitmapHandle bitmap, uint32_t rop)

@@ -112,7 +112,8 @@ plat::MemoryHandle DibFromBitmap(plat::BitmapHandle bitmap, uint32_t compression
     plat::PaletteHandle palette);
 
 // A display bitmap of the DIB's pixels; null for a block that is not a good
-// DIB.
+// DIB. The wait pointer shows while it works; the pointer shown before (the
+// arrow when none was set) comes back before it returns.
 plat::BitmapHandle BitmapFromDib(plat::MemoryHandle dib, plat::PaletteHandle palette);
 
 // Colour-table entry `to` becomes the game palette's entry `to` (only when
@@ -123,7 +124,9 @@ void RemapDibColor(plat::MemoryHandle dib, int from, int to);
 // BitmapFromDib of a remapped copy; the caller's DIB is unchanged.
 plat::BitmapHandle BitmapFromDibWithRemap(plat::MemoryHandle dib, plat::PaletteHandle palette, int from, int to);
 
-// A display bitmap of a bitmap resource (a packed DIB) of the module.
+// A display bitmap of a bitmap resource (a packed DIB, or a BMP file whose
+// pixels follow its colour table) of the module; null when the module lacks
+// it or it is not a good picture. Shows the wait pointer as BitmapFromDib.
 plat::BitmapHandle LoadBitmapWithPalette(plat::ModuleHandle module, plat::ResName name, plat::PaletteHandle palette);
 
 // Blits the whole bitmap to (x, y); 0 for a null context or bitmap, else the

@@ -3,6 +3,7 @@
 // picture; recolouring a strip's pixels and restoring them.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -65,12 +66,15 @@ void Filmstrip::DrawFilmstripImage(int frame, XAbstractDraw* target, const XRect
 
     // The area of the target to write, in the target's coordinates, and the
     // frame pixel (sx, sy), counted from the frame's top-left, it starts at.
-    int x0 = dst->left, y0 = dst->top, x1 = dst->right, y1 = dst->bottom;
+    // Destination, clip and origin may lie anywhere in the int range, so the
+    // rectangle arithmetic is done in 64 bits, where no sum or difference of
+    // them can overflow; once clipped to the target everything fits an int.
+    int64_t x0 = dst->left, y0 = dst->top, x1 = dst->right, y1 = dst->bottom;
     if (x1 - x0 > w)
         x1 = x0 + w;
     if (y1 - y0 > h)
         y1 = y0 + h;
-    int sx = 0, sy = 0;
+    int64_t sx = 0, sy = 0;
 
     if (clip != nullptr && clip != dst) {
         if (x0 < clip->left)
@@ -78,37 +82,38 @@ void Filmstrip::DrawFilmstripImage(int frame, XAbstractDraw* target, const XRect
         if (y0 < clip->top)
             sy = clip->top - y0;
         if (x0 < clip->right && y0 < clip->bottom && clip->left < x1 && clip->top < y1) {
-            x0 = std::max(x0, clip->left);
-            y0 = std::max(y0, clip->top);
-            x1 = std::min(x1, clip->right);
-            y1 = std::min(y1, clip->bottom);
+            x0 = std::max<int64_t>(x0, clip->left);
+            y0 = std::max<int64_t>(y0, clip->top);
+            x1 = std::min<int64_t>(x1, clip->right);
+            y1 = std::min<int64_t>(y1, clip->bottom);
         } else {
             return;
         }
     }
 
     const XPoint origin = target->GetOrigin();
-    if (x0 + origin.x < 0) {
-        sx += -(x0 + origin.x);
-        x0 = -origin.x;
+    const int64_t ox = origin.x, oy = origin.y;
+    if (x0 + ox < 0) {
+        sx += -(x0 + ox);
+        x0 = -ox;
     }
-    if (y0 + origin.y < 0) {
-        sy += -(y0 + origin.y);
-        y0 = -origin.y;
+    if (y0 + oy < 0) {
+        sy += -(y0 + oy);
+        y0 = -oy;
     }
     const XRect targetBounds = target->GetBounds();
-    const int targetW = targetBounds.right - targetBounds.left;
-    const int targetH = targetBounds.bottom - targetBounds.top;
-    if (x1 + origin.x > targetW)
-        x1 = targetW - origin.x;
-    if (y1 + origin.y > targetH)
-        y1 = targetH - origin.y;
+    const int64_t targetW = int64_t(targetBounds.right) - targetBounds.left;
+    const int64_t targetH = int64_t(targetBounds.bottom) - targetBounds.top;
+    if (x1 + ox > targetW)
+        x1 = targetW - ox;
+    if (y1 + oy > targetH)
+        y1 = targetH - oy;
 
     if (x0 >= x1 || y0 >= y1 || sx < 0 || sx > w - 1 || sy < 0 || sy > h - 1)
         return;
     // The area never reaches past the frame's pixels.
-    const int cols = std::min(x1 - x0, w - sx);
-    const int rows = std::min(y1 - y0, h - sy);
+    const int cols = static_cast<int>(std::min<int64_t>(x1 - x0, w - sx));
+    const int rows = static_cast<int>(std::min<int64_t>(y1 - y0, h - sy));
 
     FrameAccess source(*this, frame);
     if (source.Bits() == nullptr)
@@ -120,8 +125,7 @@ void Filmstrip::DrawFilmstripImage(int frame, XAbstractDraw* target, const XRect
     const int targetRowBytes = target->GetRowBytes();
     const int stride = fmt::RowBytes(w);
     // Both layouts are bottom-up: start at the lowest row of the area.
-    unsigned char* out = destination.Bits() + ptrdiff_t(targetRowBytes) * (targetH - (y1 + origin.y))
-        + (x0 + origin.x);
+    unsigned char* out = destination.Bits() + ptrdiff_t(targetRowBytes) * (targetH - (y1 + oy)) + (x0 + ox);
     if (y1 - y0 > rows)
         out += ptrdiff_t(targetRowBytes) * ((y1 - y0) - rows);
     const unsigned char* in = source.Bits() + ptrdiff_t((h - rows) - sy) * stride;
@@ -158,19 +162,26 @@ void Filmstrip::DrawFilmstripImageScaled(XAbstractDraw& target, const XRect& r, 
     const int fw = b.right - b.left;
     const int fh = b.bottom - b.top;
     const XRect s = GetScaledRect(r, index);
-    const int outW = s.right - s.left;
-    const int outH = s.bottom - s.top;
+    // In 64 bits, as for the unscaled draw: s may lie anywhere.
+    const int64_t outW = int64_t(s.right) - s.left;
+    const int64_t outH = int64_t(s.bottom) - s.top;
     if (fw <= 0 || fh <= 0 || outW <= 0 || outH <= 0)
         return;
 
-    // Output pixels outside the target are skipped.
+    // Output pixels outside the target are skipped: output column x lands
+    // on target column left + x, output row y (counted from the lowest row
+    // of s) on target row bottom - 1 - y.
     const XPoint origin = target.GetOrigin();
     const XRect targetBounds = target.GetBounds();
-    const int targetW = targetBounds.right - targetBounds.left;
-    const int targetH = targetBounds.bottom - targetBounds.top;
-    const int xFirst = std::max(0, -(s.left + origin.x));
-    const int xEnd = std::min(outW, targetW - (s.left + origin.x));
-    if (xFirst >= xEnd)
+    const int64_t targetW = int64_t(targetBounds.right) - targetBounds.left;
+    const int64_t targetH = int64_t(targetBounds.bottom) - targetBounds.top;
+    const int64_t left = int64_t(s.left) + origin.x;
+    const int64_t bottom = int64_t(s.bottom) + origin.y;
+    const int64_t xFirst = std::max<int64_t>(0, -left);
+    const int64_t xEnd = std::min(outW, targetW - left);
+    const int64_t yFirst = std::max<int64_t>(0, bottom - targetH);
+    const int64_t yEnd = std::min(outH, bottom);
+    if (xFirst >= xEnd || yFirst >= yEnd)
         return;
 
     FrameAccess source(*this, index);
@@ -182,16 +193,13 @@ void Filmstrip::DrawFilmstripImageScaled(XAbstractDraw& target, const XRect& r, 
     const int targetRowBytes = target.GetRowBytes();
     const int stride = fmt::RowBytes(fw);
 
-    for (int y = 0; y < outH; ++y) {
-        // Output row y counts from the lowest row of s.
-        const int targetRow = s.bottom - 1 - y + origin.y;
-        if (targetRow < 0 || targetRow >= targetH)
-            continue;
-        unsigned char* out = destination.Bits() + ptrdiff_t(targetRowBytes) * (targetH - 1 - targetRow)
-            + (s.left + origin.x);
-        const unsigned char* in = source.Bits() + ptrdiff_t(int64_t(y) * fh / outH) * stride;
-        for (int x = xFirst; x < xEnd; ++x)
-            out[x] = in[int64_t(x) * fw / outW];
+    for (int64_t y = yFirst; y < yEnd; ++y) {
+        const int64_t targetRow = bottom - 1 - y;
+        unsigned char* out
+            = destination.Bits() + ptrdiff_t(targetRowBytes) * (targetH - 1 - targetRow) + (left + xFirst);
+        const unsigned char* in = source.Bits() + ptrdiff_t(y * fh / outH) * stride;
+        for (int64_t x = xFirst; x < xEnd; ++x)
+            *out++ = in[x * fw / outW];
     }
 }
 

@@ -3,6 +3,8 @@
 // a sprite's rectangle in step with its frames.
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "Foundation/PathUtil.h"
@@ -26,9 +28,21 @@ void ReadComment(const unsigned char* record, char* out)
     out[fmt::cCommentSize - 1] = '\0';
 }
 
+// Rectangles may lie anywhere in the int range; sums of two coordinates are
+// taken in 64 bits, and a result is brought back into the int range.
+int Midpoint(int a, int b)
+{
+    return static_cast<int>((int64_t(a) + b) / 2);
+}
+
+int ClampToInt(int64_t v)
+{
+    return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
+}
+
 XPoint Centre(const XRect& r)
 {
-    return XPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    return XPoint(Midpoint(r.left, r.right), Midpoint(r.top, r.bottom));
 }
 
 } // namespace
@@ -177,8 +191,8 @@ XRect Filmstrip::GetScaledRect(const XRect& r, int frame) const
     const XRect b = GetBounds(frame < 0 ? m_curIndex : frame);
     const int64_t fw = b.right - b.left;
     const int64_t fh = b.bottom - b.top;
-    const int64_t rw = r.right - r.left;
-    const int64_t rh = r.bottom - r.top;
+    const int64_t rw = int64_t(r.right) - r.left;
+    const int64_t rh = int64_t(r.bottom) - r.top;
     // A frame without pixels fits as an empty rectangle at the centre.
     if (fw <= 0 || fh <= 0) {
         const XPoint c = Centre(r);
@@ -186,13 +200,15 @@ XRect Filmstrip::GetScaledRect(const XRect& r, int frame) const
     }
     XRect out = r;
     if (rh * fw <= rw * fh) {
-        const auto width = static_cast<int>((rh * fw) / fh);
-        out.left = (r.left + r.right) / 2 - width / 2;
-        out.right = out.left + width;
+        const int64_t width = (rh * fw) / fh;
+        const int64_t left = Midpoint(r.left, r.right) - width / 2;
+        out.left = ClampToInt(left);
+        out.right = ClampToInt(left + width);
     } else {
-        const auto height = static_cast<int>((rw * fh) / fw);
-        out.top = (r.top + r.bottom) / 2 - height / 2;
-        out.bottom = out.top + height;
+        const int64_t height = (rw * fh) / fw;
+        const int64_t top = Midpoint(r.top, r.bottom) - height / 2;
+        out.top = ClampToInt(top);
+        out.bottom = ClampToInt(top + height);
     }
     return out;
 }

@@ -17,16 +17,19 @@ bool IsNullRect(const XRect& r)
     return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
 }
 
-// Areas are worked out in 64 bits so that far-flung coordinates cannot
-// overflow; the stored area saturates at the int range.
-int64_t Area64(const XRect& r)
+// Areas and the sums and differences of a few of them are worked out in
+// 128 bits: a side spans up to 2^32 - 1, so one area alone can reach almost
+// 2^64, past the 64-bit range. The stored area saturates at the int range.
+__extension__ typedef __int128 Area;
+
+Area AreaOf(const XRect& r)
 {
-    return (static_cast<int64_t>(r.right) - r.left) * (static_cast<int64_t>(r.bottom) - r.top);
+    return Area(int64_t(r.right) - r.left) * (int64_t(r.bottom) - r.top);
 }
 
 int StoredArea(const XRect& r)
 {
-    const int64_t a = Area64(r);
+    const Area a = AreaOf(r);
     if (a > INT_MAX)
         return INT_MAX;
     if (a < INT_MIN)
@@ -49,7 +52,7 @@ bool HalfOpenContains(const XRect& r, int x, int y)
 }
 
 // The area of the whole screen: no merge that wastes this much is ever made.
-int64_t ScreenArea()
+Area ScreenArea()
 {
     XRect screen;
     if (g_ShlGlobals != nullptr) {
@@ -58,7 +61,7 @@ int64_t ScreenArea()
         const plat::DisplayInfo display = plat::GetDisplayInfo();
         screen = XRect(0, 0, display.width, display.height);
     }
-    return Area64(screen);
+    return AreaOf(screen);
 }
 
 } // namespace
@@ -145,7 +148,7 @@ const XRect& XRegion::RealAppend(const XRect& rect)
     // and runs the walk again; the partner then lies inside the copy and is
     // removed, so every pass shortens the list and the loop ends.
     for (;;) {
-        const int64_t a = Area64(copy);
+        const Area a = AreaOf(copy);
         if (GetN() == 0) {
             m_Rects.Append(copy);
             m_Areas.Append(StoredArea(copy));
@@ -153,11 +156,11 @@ const XRect& XRegion::RealAppend(const XRect& rect)
             return rect;
         }
 
-        const int64_t screenArea = ScreenArea();
+        const Area screenArea = ScreenArea();
         int best = -1;
-        int64_t bestWaste = screenArea;
+        Area bestWaste = screenArea;
         int overlapping = -1;
-        int64_t overlapWaste = screenArea;
+        Area overlapWaste = screenArea;
 
         for (int i = 0; i < GetN();) {
             const XRect& r = m_Rects[i];
@@ -173,7 +176,7 @@ const XRect& XRegion::RealAppend(const XRect& rect)
             u.Union(r);
             XRect common;
             common.Intersect(copy, r);
-            const int64_t waste = Area64(u) - (a + m_Areas[i] - Area64(common));
+            const Area waste = AreaOf(u) - (a + m_Areas[i] - AreaOf(common));
             if (waste < bestWaste) {
                 best = i;
                 bestWaste = waste;
@@ -224,12 +227,12 @@ bool XRegion::Contains(const XRect& rect) const
         || rect.bottom > b.bottom)
         return false;
 
-    const int64_t target = Area64(rect);
-    int64_t covered = 0;
+    const Area target = AreaOf(rect);
+    Area covered = 0;
     for (int i = 0; i < GetN(); ++i) {
         XRect common;
         common.Intersect(rect, m_Rects[i]);
-        covered += Area64(common);
+        covered += AreaOf(common);
         if (covered >= target)
             return true;
     }

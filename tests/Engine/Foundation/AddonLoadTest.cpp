@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <signal.h>
+
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -22,6 +26,7 @@
 #include "Platform/Module.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "World/DownloadArea.h"
+#include "support/DamagedModules.h"
 #include "support/TestSandbox.h"
 
 namespace fs = std::filesystem;
@@ -221,6 +226,69 @@ TEST_F(AddonLoadTest, StrayLibrariesAreSkippedAndTheRestLoad)
         EXPECT_EQ(code, eErrIncompatibleVersion);
         EXPECT_STREQ(XApex::theirErrorParamString1, "\\Resource\\Voda\\Stray.toy");
     }
+}
+
+TEST_F(AddonLoadTest, DamagedAndCutShortModulesAreSkippedAndTheScanGoesOn)
+{
+    namespace dm = damaged_modules;
+    const dm::Bytes alpha = dm::ReadFile(cAddonDir / "Alpha.toy");
+    const fs::path voda = sandbox.Program() / "Resource" / "Voda";
+    fs::create_directories(voda);
+    std::vector<std::string> damaged;
+    for (size_t length : dm::CutLengths(alpha)) {
+        damaged.push_back("Cut" + std::to_string(length) + ".toy");
+        dm::WriteFile(voda / damaged.back(), dm::Bytes(alpha.begin(), alpha.begin() + std::ptrdiff_t(length)));
+    }
+    for (const dm::Damage& d : dm::HeaderDamages(alpha)) {
+        damaged.push_back(std::string(d.name) + ".toy");
+        dm::WriteFile(voda / damaged.back(), d.bytes);
+    }
+    Install("Beta.toy", "Voda");
+    Install("Kitchen.env", "Area");
+
+    ASSERT_NO_THROW(DownloadInfo::LoadAll());
+    EXPECT_EQ(ClassIDs(DownloadInfo::GetToyInfo()), (std::vector<int16_t>{10021, 10020}));
+    EXPECT_EQ(DownloadInfo::GetAreaInfo().GetSize(), 1);
+    EXPECT_EQ(XApex::theirError, eErrNone);
+    // One message for each damaged module, naming it.
+    std::string texts;
+    for (const auto& box : backend->MessageBoxLog())
+        texts += box.text + "\n";
+    EXPECT_EQ(backend->MessageBoxLog().size(), damaged.size()) << texts;
+    for (const std::string& name : damaged)
+        EXPECT_NE(texts.find(name), std::string::npos) << name;
+}
+
+TEST_F(AddonLoadTest, ALoadedModuleHasStartedTheCrashReports)
+{
+    // Crash reports are started by installing blurtcheck's fault handlers;
+    // a stand-in handler in their place shows whether the module did it.
+    struct sigaction standIn {};
+    standIn.sa_handler = [](int) {};
+    sigemptyset(&standIn.sa_mask);
+    const std::array<int, 6> faults = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGABRT};
+    std::array<struct sigaction, faults.size()> saved {};
+    for (size_t i = 0; i < faults.size(); ++i)
+        ASSERT_EQ(sigaction(faults[i], &standIn, &saved[i]), 0);
+
+    Install("Alpha.toy", "Voda"); // a new file, so its initialisers run
+    const plat::ModuleHandle module = CShlGlobals::LoadAndCheckLibrary(cAlpha, false, -1, -1);
+    std::array<struct sigaction, faults.size()> installed {};
+    for (size_t i = 0; i < faults.size(); ++i)
+        sigaction(faults[i], &saved[i], &installed[i]);
+
+    ASSERT_NE(module, nullptr);
+    for (size_t i = 0; i < faults.size(); ++i) {
+        SCOPED_TRACE(strsignal(faults[i]));
+        EXPECT_NE(installed[i].sa_handler, standIn.sa_handler);
+        EXPECT_TRUE(installed[i].sa_flags & SA_SIGINFO);
+    }
+    // The library stays once the module that brought it in is gone.
+    EXPECT_TRUE(plat::ReleaseModule(module));
+    void* library = dlopen("libblurtcheck.so", RTLD_LAZY | RTLD_NOLOAD);
+    EXPECT_NE(library, nullptr);
+    if (library != nullptr)
+        dlclose(library);
 }
 
 TEST_F(AddonLoadTest, ModuleNamesTooLongForARecordAreSkipped)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -16,8 +17,13 @@
 #include "Graphics/DibUtil.h"
 #include "Graphics/XAbstractDraw.h"
 #include "Graphics/XDib.h"
+#include "Platform/Backend.h"
+#include "Platform/Cursor.h"
 #include "Platform/Gdi.h"
 #include "Platform/Memory.h"
+#include "Platform/Module.h"
+#include "Platform/ResourcePack.h"
+#include "Platform/headless/HeadlessBackend.h"
 #include "support/TestSandbox.h"
 
 namespace {
@@ -560,6 +566,84 @@ TEST_F(DibTest, RemappedBitmapLeavesTheSourceAlone)
     plat::MemoryHandle junk = BlockOf(Bytes(30, 0));
     BlockGuard junkGuard{junk};
     EXPECT_EQ(BitmapFromDib(junk, nullptr), nullptr);
+}
+
+// A headless backend that keeps every pointer shown, in order.
+class CursorLogBackend : public plat::HeadlessBackend {
+public:
+    void ShowCursorImage(plat::CursorHandle cursor) override
+    {
+        shown.push_back(cursor);
+        HeadlessBackend::ShowCursorImage(cursor);
+    }
+    std::vector<plat::CursorHandle> shown;
+};
+
+TEST_F(DibTest, BitmapsAreMadeUnderTheWaitCursorAndThePreviousOneComesBack)
+{
+    auto owned = std::make_unique<CursorLogBackend>();
+    CursorLogBackend& backend = *owned;
+    plat::InstallBackend(std::move(owned));
+    const plat::CursorHandle before = plat::CurrentCursor();
+    const plat::CursorHandle wait = plat::LoadSystemCursor(plat::idc::Wait);
+    const plat::CursorHandle arrow = plat::LoadSystemCursor(plat::idc::Arrow);
+    const plat::CursorHandle sizing = plat::LoadSystemCursor(plat::idc::SizeWE);
+
+    // A data module holding the picture as a bitmap resource: once as the
+    // file (the resource compiler keeps its head), once as a packed DIB,
+    // and a damaged one.
+    BmpSpec spec;
+    const Bytes file = spec.Build();
+    plat::ResourcePackWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.Add(plat::ResKey::Number(plat::rt::Bitmap), plat::ResKey::Number(1), file, error));
+    ASSERT_TRUE(writer.Add(plat::ResKey::Number(plat::rt::Bitmap), plat::ResKey::Number(2), ExpectedBlock(spec), error));
+    ASSERT_TRUE(writer.Add(plat::ResKey::Number(plat::rt::Bitmap), plat::ResKey::Number(3), Bytes(file.begin(), file.end() - 4), error));
+    const std::string modulePath = (sandbox.Root() / "Pictures.dll").string();
+    std::ofstream(modulePath).close();
+    ASSERT_TRUE(plat::AttachPackToFile(modulePath, writer.Build(), error)) << error;
+    const plat::ModuleHandle module = plat::LoadModuleAsData(modulePath);
+    ASSERT_NE(module, nullptr) << plat::LastModuleError();
+
+    plat::MemoryHandle dib = OpenDIB(Save("w.bmp", file).c_str());
+    BlockGuard guard{dib};
+    ASSERT_NE(dib, nullptr);
+
+    struct Case {
+        const char* what;
+        std::function<plat::BitmapHandle()> make;
+        bool made;
+    };
+    const Case cases[] = {
+        {"from a DIB", [&] { return BitmapFromDib(dib, nullptr); }, true},
+        {"from a resource file", [&] { return LoadBitmapWithPalette(module, plat::ResName::Number(1), nullptr); }, true},
+        {"from a packed resource", [&] { return LoadBitmapWithPalette(module, plat::ResName::Number(2), nullptr); }, true},
+        {"from a damaged resource", [&] { return LoadBitmapWithPalette(module, plat::ResName::Number(3), nullptr); }, false},
+        {"from a missing resource", [&] { return LoadBitmapWithPalette(module, plat::ResName::Number(4), nullptr); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (plat::CursorHandle previous : {sizing, static_cast<plat::CursorHandle>(nullptr)}) {
+            plat::SetCurrentCursor(previous);
+            backend.shown.clear();
+            const plat::BitmapHandle bitmap = c.make();
+            EXPECT_EQ(bitmap != nullptr, c.made);
+            if (bitmap != nullptr)
+                plat::DestroyBitmap(bitmap);
+            // Before any pointer was set the window showed the arrow.
+            const plat::CursorHandle restored = previous != nullptr ? previous : arrow;
+            EXPECT_EQ(backend.shown, (std::vector<plat::CursorHandle>{wait, restored}));
+            EXPECT_EQ(plat::CurrentCursor(), restored);
+        }
+    }
+    // Nothing to work on: the pointer stays as it is.
+    backend.shown.clear();
+    EXPECT_EQ(BitmapFromDib(nullptr, nullptr), nullptr);
+    EXPECT_TRUE(backend.shown.empty());
+
+    EXPECT_TRUE(plat::ReleaseModule(module));
+    plat::SetCurrentCursor(before);
+    plat::InstallHeadlessBackend();
 }
 
 TEST_F(DibTest, DibFromBitmapPacksAnEightBitBitmap)

@@ -2,6 +2,8 @@
 // draw ports, recoloured strips, pictures of frames, and golden checksums of
 // a composed 8-bit port.
 
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 
@@ -153,6 +155,78 @@ TEST_F(FilmstripDrawTest, OriginAndTargetEdgesClipTheDraw)
     const XRect farLeft(-100, 0, -60, 30);
     strip->DrawFilmstripImage(0, none.get(), &farLeft, &beside, -1, false);
     ExpectPort(*none, [](int, int) { return cGround; });
+}
+
+TEST_F(FilmstripDrawTest, ExtremeCoordinatesDrawOnlyInsideTheTarget)
+{
+    constexpr int lo = INT_MIN, hi = INT_MAX;
+    const XRect everything(lo, lo, hi, hi);
+    // What each port pixel shows: plain, or mirrored within the same area.
+    using Expected = std::function<int(int, int, bool)>;
+    const Expected nothing = [](int, int, bool) { return cGround; };
+    const Expected whole = [](int x, int y, bool mirror) {
+        if (x < 10 || x >= 50 || y < 10 || y >= 40)
+            return cGround;
+        return int(V(mirror ? 49 - x : x - 10, y - 10));
+    };
+    // Origin (hi - 9, 0) brings x = lo to -10: frame columns 10 to 39 land
+    // at x 0 to 29.
+    const Expected wrapped = [](int x, int y, bool mirror) {
+        if (x >= 30 || y >= 30)
+            return cGround;
+        return int(V(mirror ? 29 - x : x + 10, y));
+    };
+    struct Case {
+        const char* what;
+        XPoint origin;
+        XRect dst;
+        const XRect* clip;
+        const Expected& expected;
+    };
+    const XRect near(10, 10, 50, 40);
+    const XRect corner(lo, lo, lo + 1, lo + 1);
+    const Case cases[] = {
+        {"far left", XPoint(0, 0), XRect(lo, 0, lo + 40, 30), nullptr, nothing},
+        {"far left, origin left", XPoint(-5, -2), XRect(lo, 0, lo + 40, 30), nullptr, nothing},
+        {"far up, origin up", XPoint(-5, -2), XRect(0, lo, 40, lo + 30), nullptr, nothing},
+        {"whole range", XPoint(0, 0), everything, nullptr, nothing},
+        {"whole range, origin", XPoint(-5, -2), everything, nullptr, nothing},
+        {"far right and down", XPoint(0, 0), XRect(hi - 40, hi - 30, hi, hi), nullptr, nothing},
+        {"far right, origin right", XPoint(100, 100), XRect(hi - 40, hi - 30, hi, hi), nullptr, nothing},
+        {"far left, origin far right", XPoint(hi - 9, 0), XRect(lo, 0, lo + 40, 30), nullptr, wrapped},
+        {"inverted across the range", XPoint(0, 0), XRect(hi, hi, lo, lo), nullptr, nothing},
+        {"clip of everything", XPoint(0, 0), near, &everything, whole},
+        {"clip in a far corner", XPoint(0, 0), near, &corner, nothing},
+        {"far left, clip of everything", XPoint(0, 0), XRect(lo, 0, lo + 40, 30), &everything, nothing},
+        {"whole range, clip of everything", XPoint(-5, -2), everything, &everything, nothing},
+    };
+    for (const Case& c : cases) {
+        for (bool mirror : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (mirror ? ", mirrored" : ""));
+            auto port = MakePort(64, 48, cGround);
+            port->SetOrigin(c.origin);
+            strip->DrawFilmstripImage(0, port.get(), &c.dst, c.clip, -1, mirror);
+            ExpectPort(*port, [&](int x, int y) { return c.expected(x, y, mirror); });
+        }
+    }
+
+    // Scaled into rectangles that span the int range: only the target's
+    // pixels are written, each the frame pixel the scale picks for it.
+    const XRect fits[] = {everything, XRect(lo, lo, hi, 0), XRect(lo, 0, lo + 80, 60), XRect(hi - 80, 0, hi, 60)};
+    for (const XRect& r : fits) {
+        SCOPED_TRACE(testing::Message() << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom);
+        auto port = MakePort(64, 48, cGround);
+        strip->DrawFilmstripImageScaled(*port, r, 0);
+        const XRect s = strip->GetScaledRect(r, 0);
+        const int64_t outW = int64_t(s.right) - s.left, outH = int64_t(s.bottom) - s.top;
+        ExpectPort(*port, [&](int x, int y) {
+            if (x < s.left || x >= s.right || y < s.top || y >= s.bottom)
+                return cGround;
+            const int64_t column = (int64_t(x) - s.left) * 40 / outW;
+            const int64_t fromBottom = (int64_t(s.bottom) - 1 - y) * 30 / outH;
+            return int(V(int(column), int(29 - fromBottom)));
+        });
+    }
 }
 
 TEST_F(FilmstripDrawTest, DestinationSmallerThanTheFrameShowsItsTopLeft)

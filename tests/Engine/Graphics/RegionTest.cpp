@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ostream>
 #include <vector>
 
@@ -219,6 +220,39 @@ TEST_F(RegionTest, ContainsRectangleAcrossPieces)
 
     const XRegion empty;
     EXPECT_FALSE(empty.Contains(XRect(0, 0, 1, 1)));
+}
+
+TEST_F(RegionTest, RectanglesSpanningTheWholeIntRangeAreMeasuredExactly)
+{
+    constexpr int lo = INT_MIN, hi = INT_MAX;
+    const XRect everything(lo, lo, hi, hi); // an area of almost 2^64
+
+    // Two far corners cost more than the screen to merge: they stay apart.
+    XRegion region;
+    region.Append(XRect(lo, lo, -10, -10));
+    region.Append(XRect(10, 10, hi, hi));
+    EXPECT_EQ(region.GetN(), 2);
+    EXPECT_FALSE(region.Contains(everything));
+    // The whole range takes in both.
+    region.Append(everything);
+    ASSERT_EQ(region.GetN(), 1);
+    EXPECT_EQ(region[0], everything);
+    EXPECT_TRUE(region.Contains(everything));
+    EXPECT_TRUE(region.Contains(XRect(lo, lo, 0, 0)));
+    EXPECT_TRUE(region.Contains(XPoint(lo, hi - 1)));
+
+    // Two halves cover the range; with a one-pixel column missing they do
+    // not, although the sum of their areas wraps a 64-bit count.
+    XRegion halves(50, 0);
+    halves.JustAppend(XRect(lo, lo, 0, hi));
+    halves.JustAppend(XRect(0, lo, hi, hi));
+    EXPECT_TRUE(halves.Contains(everything));
+    XRegion gapped(50, 0);
+    gapped.JustAppend(XRect(lo, lo, 0, hi));
+    gapped.JustAppend(XRect(1, lo, hi, hi));
+    EXPECT_EQ(gapped.GetBounds(), everything);
+    EXPECT_FALSE(gapped.Contains(everything));
+    EXPECT_TRUE(gapped.Contains(XRect(lo, lo, 0, 0)));
 }
 
 TEST_F(RegionTest, ContainsPointIsHalfOpen)

@@ -1,0 +1,25 @@
+#pragma once
+// The check a code module passes before the dynamic loader opens it.
+//
+// The loader maps each segment of a shared object straight from the file.
+// A segment that runs past the end of a file cut short (a broken download,
+// a full disc) is mapped all the same, and the first touch of a page beyond
+// the end kills the process with SIGBUS, before any error can be returned.
+// So a module is opened only when it is an ELF shared object for this
+// machine and every part of the file that the loader maps or reads lies
+// inside the file.
+
+#include <string>
+
+namespace plat {
+
+// Checks the ELF file at `path`: identification (magic, class, data
+// encoding and version) and machine of this process, type ET_DYN, program
+// headers of this machine's size, and the program header table, each
+// program header's file range (offset + file size) and the section header
+// table all inside the file. A loadable segment's file size must not
+// exceed its memory size. False, with the reason in `why`, otherwise.
+// All range arithmetic is done in 64 bits without overflow.
+bool CheckLoadableSharedObject(const std::string& path, std::string& why);
+
+} // namespace plat
