@@ -1,53 +1,24 @@
 #include "FigureViewerDraw.h"
 
-#include <fstream>
-#include <sstream>
-#include <string>
-
 #include "Figure/Linez.h"
 #include "Figure/XOrbel.h"
-#include "Foundation/CShlGlobals.h"
 #include "Graphics/XDrawPort.h"
-#include "balldata/BallDataWriter.h"
 
-namespace {
-
-std::string ReadText(const std::filesystem::path& path)
+FigureViewerSource FigureViewerBaby()
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return {"\\FzlFiles\\Baby\\baby.lnz", "\\FzlFiles\\Baby\\", "baby"};
 }
 
-} // namespace
-
-std::filesystem::path FigureViewerBabyDescription()
+FigureViewerFigure::FigureViewerFigure(const FigureViewerSource& source, unsigned int seed)
 {
-    return std::filesystem::path(CUBBIT_FIGURE_CONTENT_DIR) / "figures" / "baby" / "baby.lnz";
-}
-
-std::filesystem::path FigureViewerBabyAnimation()
-{
-    return std::filesystem::path(CUBBIT_FIGURE_CONTENT_DIR) / "animations" / "baby" / "baby.txt";
-}
-
-FigureViewerFigure::FigureViewerFigure(const std::filesystem::path& description,
-    const std::filesystem::path& animation, unsigned int seed)
-{
-    const balldata::Animation parsed = balldata::ParseAnimation(ReadText(animation));
-    const std::filesystem::path folder = std::filesystem::path(g_ShlGlobals->m_programFolder) / "Fig";
-    std::filesystem::create_directories(folder);
-    balldata::WriteAnimation(parsed, folder);
-
     m_Figure = new XOrbel;
     m_Ref = m_Figure;
     // The header first, so the description reader knows the ball count.
-    m_Figure->InitOrbelData("\\Fig\\", parsed.tag.c_str(), nullptr);
+    m_Figure->InitOrbelData(source.folder.c_str(), source.tag.c_str(), nullptr);
     m_Figure->DoInitOrbel();
     m_Linez = std::make_unique<Linez>(nullptr);
-    m_Linez->LoadLinezFile(description.string().c_str(), m_Figure, seed);
-    m_Figure->InitOrbel("\\Fig\\", m_Linez.get(), parsed.tag.c_str());
+    m_Linez->LoadLinezFile(source.description.c_str(), m_Figure, seed);
+    m_Figure->InitOrbel(source.folder.c_str(), m_Linez.get(), source.tag.c_str());
 }
 
 FigureViewerFigure::~FigureViewerFigure()

@@ -1,14 +1,14 @@
 #pragma once
 // The figure viewer's drawing: a figure built from a description (".lnz")
-// and its ball animation text (written to ".bhd"/".bdt" files in the
-// program folder's "Fig" folder with the ball data writer), drawn frame by
-// frame, turned and scaled, over a plain background into an 8-bit port. The
-// viewer program shows it in a window; a test draws it headless and checks
-// golden checksums.
+// and its ball animation data (".bhd" header and ".bdt" groups), drawn frame
+// by frame, turned and scaled, over a plain background into an 8-bit port.
+// Everything is read where the game reads it (paths in the game's form are
+// under the program folder); nothing is written. The viewer program shows it
+// in a window; a test draws it headless and checks golden checksums.
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "Figure/BallState.h"
 #include "Foundation/XTSmartPtr.h"
@@ -18,9 +18,16 @@ class XDrawPort;
 class XOrbel;
 class XOrbelDataBase;
 
-// The starter baby's sources (content/).
-std::filesystem::path FigureViewerBabyDescription();
-std::filesystem::path FigureViewerBabyAnimation();
+// Where a figure's files are: its description, and the folder (ending in a
+// separator) and tag of its animation data (folder + tag + ".bhd").
+struct FigureViewerSource {
+    std::string description;
+    std::string folder;
+    std::string tag;
+};
+
+// The starter baby as the content build puts it in the program folder.
+FigureViewerSource FigureViewerBaby();
 
 // What to show: a frame, the figure's turn and its scale in 256ths.
 struct FigureViewerPose {
@@ -34,12 +41,10 @@ struct FigureViewerPose {
 
 class FigureViewerFigure {
 public:
-    // Needs the shell settings (g_ShlGlobals) with the program folder set:
-    // the animation is written to its "Fig" folder under the tag the text
-    // names. The trigonometry tables must be filled. Raises the engine's
-    // errors; a faulty animation text throws balldata::BallDataError.
-    FigureViewerFigure(const std::filesystem::path& description, const std::filesystem::path& animation,
-        unsigned int seed = 1);
+    // Needs the shell settings (g_ShlGlobals) with the program folder set
+    // and the trigonometry tables filled. Raises the engine's errors (a
+    // missing or damaged file).
+    explicit FigureViewerFigure(const FigureViewerSource& source, unsigned int seed = 1);
     ~FigureViewerFigure();
     FigureViewerFigure(const FigureViewerFigure&) = delete;
     FigureViewerFigure& operator=(const FigureViewerFigure&) = delete;

@@ -13,6 +13,8 @@
 // The tables are public: the frame geometry, drawing, heredity and the
 // description writer read and mix them field by field.
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <istream>
 #include <sstream>
@@ -115,6 +117,25 @@ public:
     // The frame data has at most this many balls.
     static constexpr int32_t c_MaxRealBalls = 200;
     static constexpr int32_t c_BreedNameSize = 100;
+    // Ranges the reader keeps numbers of a text in, so that drawing's
+    // arithmetic on them cannot overflow (descriptions travel inside
+    // exchanged saved babies). Offsets are frame coordinates (16-bit);
+    // sizes, size differences and thin/fat values are ball diameters
+    // (16-bit either sign); a line's thickness is a percentage of its ball's
+    // diameter (0 and below draw no width); a projection percentage moves a
+    // ball by up to ten times its distance, either way.
+    static constexpr int32_t c_MaxCoordinate = 32767;
+    static constexpr int32_t c_MaxSize = 32767;
+    static constexpr int32_t c_MaxLineThickness = 1000;
+    static constexpr int32_t c_MaxProjectPercent = 1000;
+    static int32_t ClampCoordinate(int64_t value)
+    {
+        return static_cast<int32_t>(std::clamp<int64_t>(value, -c_MaxCoordinate - 1, c_MaxCoordinate));
+    }
+    static int32_t ClampSize(int64_t value)
+    {
+        return static_cast<int32_t>(std::clamp<int64_t>(value, -c_MaxSize - 1, c_MaxSize));
+    }
 
     using BallTable = zqarray<int32_t, c_MaxBalls>;
     using BallFlags = zqarray<bool, c_MaxBalls>;
@@ -224,8 +245,9 @@ public:
     bool GetTwoIntOneLineVal(int index, STwoInt& record) const;
     bool GetTwoIntOneLineVal(int index, STwoIntSet& record);
 
+    // Values outside low..high are brought to the nearer end.
     void DoGenOverride(const char* section, LinezCache& cache, BallTable& table,
-        const BallAddRef& ref);
+        const BallAddRef& ref, int32_t low = INT32_MIN, int32_t high = INT32_MAX);
     int LoadVariableBallList(const char* section, BallFlags& flags, LinezCache& cache);
 
     // ---- textures and paint balls ----

@@ -11,9 +11,6 @@
 
 namespace {
 
-// "Not given" for the outline style and after-balls mode of a line.
-constexpr int32_t c_NotGiven = INT32_MIN;
-
 // A colour read for a line or polygon: negative values select another
 // ball's colour and stay; a value beyond the palette keeps the preset.
 int32_t LineColor(int32_t read, int32_t preset)
@@ -49,8 +46,6 @@ void Linez::ParseALineSpec(LinezInfo& line, std::istream& is, bool after, int32_
     int32_t right = 244;
     line.m_StartThickness = thickness;
     line.m_EndThickness = thickness;
-    line.m_OutlineStyle = c_NotGiven;
-    line.m_AfterOrbel = c_NotGiven;
 
     ReadLnzInt(is, line.m_StartBall) >> SkipOptionalComma;
     ReadLnzInt(is, line.m_EndBall) >> SkipOptionalComma;
@@ -60,13 +55,18 @@ void Linez::ParseALineSpec(LinezInfo& line, std::istream& is, bool after, int32_
     ReadLnzInt(is, right) >> SkipOptionalComma;
     ReadLnzInt(is, line.m_StartThickness) >> SkipOptionalComma;
     ReadLnzInt(is, line.m_EndThickness) >> SkipOptionalComma;
-    ReadLnzInt(is, line.m_OutlineStyle) >> SkipOptionalComma;
-    ReadLnzInt(is, line.m_AfterOrbel);
+    // The last two are given when they could be read.
+    const bool styleGiven = !ReadLnzInt(is, line.m_OutlineStyle).fail();
+    is >> SkipOptionalComma;
+    const bool modeGiven = !ReadLnzInt(is, line.m_AfterOrbel).fail();
 
-    if (line.m_OutlineStyle == c_NotGiven)
+    if (!styleGiven)
         line.m_OutlineStyle = left == -1 && right == -1 ? -1 : 0;
-    if (line.m_AfterOrbel < eDrawLinez_WithBalls || line.m_AfterOrbel > eDrawLinez_AfterEnd)
+    // A mode outside 0..3 stays as read: such a line is never drawn.
+    if (!modeGiven)
         line.m_AfterOrbel = after ? eDrawLinez_AfterBoth : eDrawLinez_WithBalls;
+    line.m_StartThickness = std::clamp(line.m_StartThickness, 0, c_MaxLineThickness);
+    line.m_EndThickness = std::clamp(line.m_EndThickness, 0, c_MaxLineThickness);
     line.m_Color = LineColor(color, -1);
     line.m_LeftOutlineColor = LineColor(left, 244);
     line.m_RightOutlineColor = LineColor(right, 244);
@@ -204,14 +204,14 @@ void Linez::FixupAddBalls(const BallAttachInfo& attach, const zqvector<BallAdd>&
             record.m_MorphGroup = 0;
         m_LinezLookup[b].Clear();
         for (int axis = 0; axis < 3; ++axis)
-            record.m_Offset[axis] = RoundToInt(record.m_Offset[axis] * k0);
+            record.m_Offset[axis] = ClampCoordinate(RoundToInt(record.m_Offset[axis] * k0));
         if (adjusted) {
             const ClothingAdjustment::CAPoint& shift = adjustment->Get(attach.m_Slot);
-            record.m_Offset[0] += shift.m_X;
-            record.m_Offset[1] += shift.m_Y;
-            record.m_Offset[2] += shift.m_Z;
+            const int32_t shifts[3] = {shift.m_X, shift.m_Y, shift.m_Z};
+            for (int axis = 0; axis < 3; ++axis)
+                record.m_Offset[axis] = ClampCoordinate(int64_t{record.m_Offset[axis]} + shifts[axis]);
         }
-        record.m_Size = RoundToInt(record.m_Size * k1 * f);
+        record.m_Size = ClampSize(RoundToInt(record.m_Size * k1 * f));
     }
 }
 

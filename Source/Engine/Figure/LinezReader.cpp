@@ -225,7 +225,7 @@ void Linez::ReallyLoadLinezFile(const char* fileName, unsigned int seed, XOrbel*
     ReadPolygons(cache);
     ReadOrbelInfo(cache);
     ReadColorInfoOverride(cache);
-    DoGenOverride("[Ball Size Override]", cache, m_SizeDiff, BallAddRef_ballSize());
+    DoGenOverride("[Ball Size Override]", cache, m_SizeDiff, BallAddRef_ballSize(), -c_MaxSize - 1, c_MaxSize);
     DoGenOverride("[Fuzz Override]", cache, m_Fuzz, BallAddRef_fuzz());
     DoGenOverride("[Outline Color Override]", cache, m_OutlineColor, BallAddRef_outlineColor());
     ReadAddBallOverride(cache);
@@ -412,13 +412,14 @@ void Linez::ReadAddBalls(LinezCache& cache)
             record.m_Texture = -1;
         if (record.m_SizeSource >= 0)
             m_SizeSourceFlag = true;
+        record.m_Size = ClampSize(record.m_Size);
+        for (int32_t& offset : record.m_Offset)
+            offset = ClampCoordinate(offset);
         if (real >= 0 && base >= real) {
             const BallAdd& earlier = m_AddBalls[base - real];
             record.m_BaseBall = earlier.m_BaseBall;
-            for (int axis = 0; axis < 3; ++axis) {
-                const int64_t sum = int64_t{record.m_Offset[axis]} + earlier.m_Offset[axis];
-                record.m_Offset[axis] = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
-            }
+            for (int axis = 0; axis < 3; ++axis)
+                record.m_Offset[axis] = ClampCoordinate(int64_t{record.m_Offset[axis]} + earlier.m_Offset[axis]);
         }
         m_AddBalls[k] = record;
         ++m_NumAddedOrbel;
@@ -444,6 +445,8 @@ void Linez::ReadThinFat(LinezCache& cache)
         }
         ReadLnzInt(is, m_Thin[ball]) >> SkipOptionalComma;
         ReadLnzInt(is, m_Fat[ball]);
+        m_Thin[ball] = ClampSize(m_Thin[ball]);
+        m_Fat[ball] = ClampSize(m_Fat[ball]);
     }
 }
 
@@ -501,6 +504,7 @@ void Linez::ReadProjections(LinezCache& cache)
         ReadLnzInt(is, projection.m_From) >> SkipOptionalComma;
         ReadLnzInt(is, projection.m_To) >> SkipOptionalComma;
         ReadLnzInt(is, projection.m_Percent);
+        projection.m_Percent = std::clamp(projection.m_Percent, -c_MaxProjectPercent, c_MaxProjectPercent);
         if (m_NumProjections >= c_MaxProjections || !IsTextBall(projection.m_From) ||
             !IsTextBall(projection.m_To)) {
             DroppedLine("[Project Ball]", line);
@@ -519,6 +523,7 @@ void Linez::ReadLinez(LinezCache& cache)
     int32_t thickness = 100;
     if (cache.SetFilePosition("[Default Linez Thickness]"))
         cache.GetAOneIntLine(thickness);
+    thickness = std::clamp(thickness, 0, c_MaxLineThickness);
     if (!cache.SetFilePosition("[Linez]"))
         return;
     m_NumLinez = 0;
@@ -657,6 +662,7 @@ void Linez::ReadOrbelInfo(LinezCache& cache)
         ReadLnzInt(is, m_SizeDiff[ball]) >> SkipOptionalComma;
         ReadLnzInt(is, area) >> SkipOptionalComma;
         ReadLnzInt(is, m_TextureInfo[ball].m_TextureIndex);
+        m_SizeDiff[ball] = ClampSize(m_SizeDiff[ball]);
         m_Color[ball] = BallColor(color, 248);
         m_OutlineColor[ball] = TextColor(outline, 244);
         m_ColorArea[ball] = TextColorArea(area);
@@ -700,7 +706,8 @@ void Linez::ReadColorInfoOverride(LinezCache& cache)
     CleanupTextureInfo();
 }
 
-void Linez::DoGenOverride(const char* section, LinezCache& cache, BallTable& table, const BallAddRef& ref)
+void Linez::DoGenOverride(const char* section, LinezCache& cache, BallTable& table, const BallAddRef& ref,
+    int32_t low, int32_t high)
 {
     if (!cache.SetFilePosition(section))
         return;
@@ -714,8 +721,10 @@ void Linez::DoGenOverride(const char* section, LinezCache& cache, BallTable& tab
         }
         const int32_t k = ball - m_NumRealOrbel;
         int32_t* field = m_NumRealOrbel >= 0 && k >= 0 ? ref.Field(m_AddBalls[k]) : &table[ball];
-        if (field != nullptr)
+        if (field != nullptr) {
             ReadLnzInt(is, *field);
+            *field = std::clamp(*field, low, high);
+        }
     }
 }
 
@@ -749,8 +758,10 @@ void Linez::ReadAddBallOverride(LinezCache& cache)
             DroppedLine("[Add Ball Override]", line);
             continue;
         }
-        for (int32_t& offset : m_AddBalls[k].m_Offset)
+        for (int32_t& offset : m_AddBalls[k].m_Offset) {
             ReadLnzInt(is, offset) >> SkipOptionalComma;
+            offset = ClampCoordinate(offset);
+        }
     }
 }
 

@@ -200,6 +200,8 @@ int XOrbel::GetMorphPercent(int group) const
 
 void XOrbel::SetFatness(int f, bool force)
 {
+    // Fatness is a percentage; a stored value beyond it counts as its end.
+    f = std::clamp(f, 0, 100);
     if (f == itsFatness && !force)
         return;
     itsFatness = f;

@@ -135,7 +135,22 @@ public:
     int GetZDepthBall(BallState& state, int depth);
     static int GenerateZDepthColor(int color, int shade);
 
+    // Whether two raw frames put every shown real ball at the same place,
+    // within the tolerance on each axis, once turned to the same alignment
+    // and laid over each other at the centre key ball.
+    bool AreRawFramesEquivalent(int32_t a, int32_t b, int tolerance);
+    // A real ball's position in frame a minus its position in frame b, b
+    // turned to a's alignment; (0, 0, 0) for a ball outside the frames.
+    XLongVector3 GetRawOffset(int32_t a, int32_t b, int ball);
+
+    // The screen rectangle of a sprite whose state changes from old to new:
+    // the new state's anchor ball stays where it was on the screen, or,
+    // without one, the top-left corner follows the frame's bounds.
     void MoveFrameRect(XRect& rect, BallState& newState, BallState& oldState);
+    void MoveFrameRectBall(XRect& rect, BallState& newState, BallState& oldState, int ball);
+    // Where a ball of the state's frame shows when the frame is placed in
+    // rect; returns the frame.
+    const BallFrameEx& GetBallOffset(XPoint& out, BallState& state, const XRect& rect, int ball);
     void CenterFrameOnBall(XRect& rect, BallState& state, const XPoint& point);
     void GetCenterOffset(BallState& a, BallState& b, XPoint& out);
 

@@ -69,6 +69,10 @@ bool IsRampColor(int c)
     return c >= 10 && c <= 229;
 }
 
+// Pixels beyond the port's edge that the off-screen ports keep, so that the
+// outline along the edge comes out as for a figure drawn whole.
+constexpr int cOutlineMargin = 2;
+
 } // namespace
 
 void XOrbel::SetRemappedTexture(RenderBlock& block, XTexture* texture)
@@ -145,8 +149,19 @@ void XOrbel::DisplayOrbelFrame(XDrawPort* port, const XRect& rect, BallState& st
     m_LashBallsMet[0] = m_LashBallsMet[1] = 0;
     m_LashDrawn[0] = m_LashDrawn[1] = false;
 
-    const int w = rect.right - rect.left;
-    const int h = rect.bottom - rect.top;
+    // The clip and outline ports hold the part of rect that lies on the
+    // port (with a margin for the outline along its edge): a description can
+    // make a figure far larger than anything it is drawn into. Each is
+    // addressed in the port's coordinates, its top-left pixel at that part's
+    // corner.
+    const XPoint portOrigin = port->GetOrigin();
+    const XRect portBounds = port->GetBounds();
+    XRect area;
+    area.Intersect(rect, XRect(portBounds.left - portOrigin.x - cOutlineMargin, portBounds.top - portOrigin.y -
+        cOutlineMargin, portBounds.right - portOrigin.x + cOutlineMargin, portBounds.bottom - portOrigin.y +
+        cOutlineMargin));
+    const int w = std::max(area.right - area.left, 1);
+    const int h = std::max(area.bottom - area.top, 1);
     if (state.m_Clip) {
         if (!itsClipDrawPort || itsClipDrawPort->GetSize().cx < w || itsClipDrawPort->GetSize().cy < h) {
             int nw = w;
@@ -159,6 +174,7 @@ void XOrbel::DisplayOrbelFrame(XDrawPort* port, const XRect& rect, BallState& st
             const XRect size(0, 0, nw, nh);
             itsClipDrawPort->XInitPort(&size, 8, true, true, false);
         }
+        itsClipDrawPort->SetOrigin(-area.left, -area.top);
         port->XCopyBits(itsClipDrawPort.get(), &rect, &rect, eBrushType_Copy);
     }
     const bool outline = state.m_RowOutline != 0 || state.m_ColumnOutline != 0;
@@ -178,7 +194,7 @@ void XOrbel::DisplayOrbelFrame(XDrawPort* port, const XRect& rect, BallState& st
             itsSecondOutlineDrawPort->XInitPort(&size, 8, true, true, false);
         }
         for (XDrawPort* p : {itsOutlineDrawPort.get(), itsSecondOutlineDrawPort.get()}) {
-            p->SetOrigin(-rect.left, -rect.top);
+            p->SetOrigin(-area.left, -area.top);
             p->XFillRect(rect, cTransparentIndex);
         }
         current = itsOutlineDrawPort.get();
@@ -310,9 +326,14 @@ void XOrbel::Clip(const BallState& state, const XRect& rect, XDrawPort* clipPort
         XRect(rect.left, c.top, c.left, c.bottom),
         XRect(c.right, c.top, rect.right, c.bottom),
     };
-    for (const XRect& band : bands)
+    // The clip port holds the background of rect only (it may be larger
+    // from an earlier frame): a band reaching past rect restores no more.
+    for (const XRect& whole : bands) {
+        const XRect band(std::max(whole.left, rect.left), std::max(whole.top, rect.top),
+            std::min(whole.right, rect.right), std::min(whole.bottom, rect.bottom));
         if (band.left < band.right && band.top < band.bottom)
             clipPort->XCopyBits(port, &band, &band, eBrushType_Copy);
+    }
 }
 
 XDrawPort* XOrbel::HandleOutlineDraw(BallState& state, XSprite* sprite, int pass, const XRect& rect, XDrawPort* real)

@@ -582,10 +582,68 @@ int XOrbel::GetZDepthBall(BallState& state, int depth)
 
 // -------------------------------------------------------- screen rectangles
 
+bool XOrbel::AreRawFramesEquivalent(int32_t a, int32_t b, int tolerance)
+{
+    if (a == b)
+        return true;
+    const int real = RealCount();
+    BallState first;
+    first.m_Frame = a;
+    first.m_Scale = 256;
+    first.m_BallScale = 256;
+    first.m_Rotation.m_Yaw = NormalizeAngleFunc(CheckAlignment(a, b));
+    BallState second;
+    second.m_Frame = b;
+    second.m_Scale = 256;
+    second.m_BallScale = 256;
+    // The first frame's positions are kept: the second may reuse its entry.
+    zqvector<XPointRot3_16> ofFirst;
+    ofFirst.SetSize(real);
+    const BallFrameEx& fa = GetCartesianCoordinates(first);
+    for (int i = 0; i < real; ++i)
+        ofFirst[i] = fa.m_Balls[i];
+    const BallFrameEx& fb = GetCartesianCoordinates(second);
+    const int centre = KeyBallOf(eKeyBall_Center);
+    int32_t o[3] = {0, 0, 0};
+    if (centre >= 0 && centre < real) {
+        o[0] = ofFirst[centre].x - fb.m_Balls[centre].x;
+        o[1] = ofFirst[centre].y - fb.m_Balls[centre].y;
+        o[2] = ofFirst[centre].z - fb.m_Balls[centre].z;
+    }
+    for (int i = 0; i < real; ++i) {
+        if (IsOmitted(i))
+            continue;
+        const int32_t d[3] = {ofFirst[i].x - (fb.m_Balls[i].x + o[0]), ofFirst[i].y - (fb.m_Balls[i].y + o[1]),
+            ofFirst[i].z - (fb.m_Balls[i].z + o[2])};
+        for (int32_t v : d)
+            if (std::abs(v) > tolerance)
+                return false;
+    }
+    return true;
+}
+
+XLongVector3 XOrbel::GetRawOffset(int32_t a, int32_t b, int ball)
+{
+    if (ball < 0 || ball >= RealCount())
+        return XLongVector3(0, 0, 0);
+    const XPointRot3_16 pa = GetRawFramePtr(a)->GetBall(ball);
+    ReleaseRawFramePtr(a);
+    const XPointRot3_16 pb = GetRawFramePtr(b)->GetBall(ball);
+    ReleaseRawFramePtr(b);
+    int32_t v[3] = {pb.x, pb.y, pb.z};
+    Turn(v[0], v[2], NormalizeAngleFunc(CheckAlignment(a, b)));
+    return XLongVector3(pa.x - v[0], pa.y - v[1], pa.z - v[2]);
+}
+
 void XOrbel::MoveFrameRect(XRect& rect, BallState& newState, BallState& oldState)
 {
     if (newState.AreBallStatesEqual(oldState))
         return;
+    // An anchor ball outside the figure anchors nothing: the corner is kept.
+    if (newState.m_AnchorBall >= 0 && newState.m_AnchorBall < ActiveCount()) {
+        MoveFrameRectBall(rect, newState, oldState, newState.m_AnchorBall);
+        return;
+    }
     const BallFrameEx& nf = GetCartesianCoordinates(newState);
     const int16_t newMinX = nf.m_Bounds[0];
     const int16_t newMinY = nf.m_Bounds[1];
@@ -604,6 +662,30 @@ void XOrbel::MoveFrameRect(XRect& rect, BallState& newState, BallState& oldState
     rect.top += dy;
     rect.right = rect.left + width;
     rect.bottom = rect.top + height;
+}
+
+void XOrbel::MoveFrameRectBall(XRect& rect, BallState& newState, BallState& oldState, int ball)
+{
+    if (newState.AreBallStatesEqual(oldState) || ball < 0 || ball >= ActiveCount())
+        return;
+    XPoint shown;
+    const int oldZ = GetBallOffset(shown, oldState, rect, ball).m_Balls[ball].z;
+    const BallFrameEx& nf = GetCartesianCoordinates(newState);
+    const XPointRot3_16& p = nf.m_Balls[ball];
+    const int left = shown.x + nf.m_Bounds[0] - p.x;
+    const int top = shown.y + nf.m_Bounds[1] - p.y;
+    rect = XRect(left, top, left + nf.m_Bounds[3] - nf.m_Bounds[0], top + nf.m_Bounds[4] - nf.m_Bounds[1]);
+    if (newState.m_Clip || oldState.m_Clip)
+        newState.m_DepthReference += oldZ - p.z;
+}
+
+const BallFrameEx& XOrbel::GetBallOffset(XPoint& out, BallState& state, const XRect& rect, int ball)
+{
+    const BallFrameEx& f = GetCartesianCoordinates(state);
+    out = XPoint(0, 0);
+    if (ball >= 0 && ball < ActiveCount())
+        out = XPoint(rect.left - f.m_Bounds[0] + f.m_Balls[ball].x, rect.top - f.m_Bounds[1] + f.m_Balls[ball].y);
+    return f;
 }
 
 void XOrbel::CenterFrameOnBall(XRect& rect, BallState& state, const XPoint& point)

@@ -155,6 +155,7 @@ public:
         m_Species = species;
         InitBodyAreaDefaults();
     }
+    void SetKeyBall(EKeyBall slot, int ball) { m_KeyBalls[slot] = ball; }
     void AddMove(int target, int x, int y, int z, int reference)
     {
         m_Moves[m_NumMoves++] = BallMove{target, {x, y, z}, reference};

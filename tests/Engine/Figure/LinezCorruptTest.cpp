@@ -1,14 +1,21 @@
 // Damaged and hostile descriptions: each loads (or fails with a clear
-// error) without reading or writing outside a table, and leaves a
-// description whose every index is in range.
+// error) without reading or writing outside a table, leaves a description
+// whose every index is in range, and draws without overflowing anything.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
+#include "Engine/Figure/BallDataFixture.h"
+#include "Engine/Figure/FigurePortCopies.h"
 #include "Engine/Figure/LinezTestSupport.h"
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/PathUtil.h"
+#include "Graphics/XDrawPort.h"
 #include "Heredity/XFurInfo.h"
+#include "Platform/Module.h"
+#include "Platform/headless/HeadlessBackend.h"
 #include "support/TestSandbox.h"
 
 namespace {
@@ -161,7 +168,57 @@ std::vector<CorruptCase> Cases()
             [](const Linez& d) { EXPECT_EQ(d.m_WhiskerLookup[1].m_Count, 8); }},
         {"chained offsets that overflow",
             "[Add Ball]\n3 2147483647 -2147483647 0 40\n20 2147483647 -2147483647 0 40\n", 20,
-            [](const Linez& d) { EXPECT_EQ(d.m_AddBalls[1].m_Offset[0], 2147483647); }},
+            [](const Linez& d) {
+                // Offsets are frame coordinates: 16-bit.
+                EXPECT_EQ(d.m_AddBalls[0].m_Offset[0], 32767);
+                EXPECT_EQ(d.m_AddBalls[1].m_Offset[0], 32767);
+                EXPECT_EQ(d.m_AddBalls[1].m_Offset[1], -32768);
+            }},
+        {"huge line thicknesses",
+            "[Default Linez Thickness]\n2147483647\n[Linez]\n1 2\n3 4 0 -1 244 244 -2147483648 99999\n", 20,
+            [](const Linez& d) {
+                EXPECT_EQ(d.m_Linez[0].m_StartThickness, Linez::c_MaxLineThickness);
+                EXPECT_EQ(d.m_Linez[0].m_EndThickness, Linez::c_MaxLineThickness);
+                EXPECT_EQ(d.m_Linez[1].m_StartThickness, 0);
+                EXPECT_EQ(d.m_Linez[1].m_EndThickness, Linez::c_MaxLineThickness);
+            }},
+        {"huge projections of an added ball",
+            "[Add Ball]\n" + AddBallLine(3) + "\n[Project Ball]\n1 20 2147483647\n20 2 -2147483647\n", 20,
+            [](const Linez& d) {
+                ASSERT_EQ(d.m_NumProjections, 2);
+                EXPECT_EQ(d.m_Projections[0].m_Percent, Linez::c_MaxProjectPercent);
+                EXPECT_EQ(d.m_Projections[1].m_Percent, -Linez::c_MaxProjectPercent);
+            }},
+        {"huge added-ball offsets and override",
+            "[Add Ball]\n3 -2147483648 2147483647 9 40\n" + AddBallLine(3) +
+                "\n[Add Ball Override]\n21 2147483647 0 -2147483648\n",
+            20,
+            [](const Linez& d) {
+                EXPECT_EQ(d.m_AddBalls[0].m_Offset[0], -32768);
+                EXPECT_EQ(d.m_AddBalls[0].m_Offset[1], 32767);
+                EXPECT_EQ(d.m_AddBalls[1].m_Offset[0], 32767);
+                EXPECT_EQ(d.m_AddBalls[1].m_Offset[2], -32768);
+            }},
+        {"huge thin and fat values", "[Thin/Fat]\n3 2147483647 -2147483648\n4 -2147483648 2147483647\n", 20,
+            [](const Linez& d) {
+                EXPECT_EQ(d.m_Thin[3], Linez::c_MaxSize);
+                EXPECT_EQ(d.m_Fat[3], -Linez::c_MaxSize - 1);
+                EXPECT_EQ(d.m_Fat[4], Linez::c_MaxSize);
+            }},
+        {"huge size differences and sizes",
+            "[Add Ball]\n3 0 0 0 40 -1 0 0 -1 -1 2147483647 0 0\n[Orbel Info]\n40 -1 0 0 -1 2147483647\n"
+            "40 -1 0 0 -1 -2147483648\n[Ball Size Override]\n2 2147483647\n20 -2147483648\n",
+            20,
+            [](const Linez& d) {
+                EXPECT_EQ(d.m_SizeDiff[0], Linez::c_MaxSize);
+                EXPECT_EQ(d.m_SizeDiff[1], -Linez::c_MaxSize - 1);
+                EXPECT_EQ(d.m_SizeDiff[2], Linez::c_MaxSize);
+                EXPECT_EQ(d.m_AddBalls[0].m_Size, -Linez::c_MaxSize - 1);
+            }},
+        {"huge fuzz and outline values",
+            "[Orbel Info]\n40 -1 0 2147483647 2147483647 0\n40 -1 0 -2147483648 -2147483648\n"
+            "[Fuzz Override]\n2 2147483647\n[Linez]\n0 1 2147483647 -1 244 244 100 100 2147483647\n",
+            20, [](const Linez&) {}},
         {"fur sections out of range",
             "[Fur Color Areas]\n9 3\n1 3 rampbase: 77 -9223372036854775808 -700 99 -2, 4\n"
             "[Fur Pattern Balls]\naddballs: 3 999999 -1 20\n",
@@ -191,15 +248,102 @@ std::string Garbage(unsigned int seed, size_t n)
     return text;
 }
 
+// A program folder with settings and a draw port, in which descriptions
+// are drawn on fixture frame data.
+class FigureDrawing {
+public:
+    FigureDrawing()
+    {
+        plat::InstallHeadlessBackend();
+        NewGlobals(plat::ProgramModule());
+        SafeStringCopy(g_ShlGlobals->m_programFolder, m_Sandbox.Program().string().c_str(),
+            sizeof g_ShlGlobals->m_programFolder);
+        fixture::FillTrigTables();
+        m_Copies = std::make_unique<FigurePortCopies>();
+        m_Port = std::make_unique<XDrawPort>();
+        const XRect all(0, 0, 160, 160);
+        m_Port->XInitPort(&all, 8, true, true, false);
+    }
+    ~FigureDrawing()
+    {
+        m_Port.reset();
+        m_Copies.reset();
+        DeleteGlobals();
+    }
+    FigureDrawing(const FigureDrawing&) = delete;
+    FigureDrawing& operator=(const FigureDrawing&) = delete;
+
+    // Builds a figure of `balls` balls (two frames of balls packed close
+    // together, every ball with a size) from a description text, grows every
+    // morph group in, and draws it thin and fat, plain, clipped, outlined
+    // and turned, at a rectangle away from the port's corner.
+    void Draw(const std::string& text, int balls)
+    {
+        fixture::Data data = fixture::NumberedData(balls, {2});
+        for (auto& frame : data.groups[0]) {
+            for (size_t b = 0; b < frame.balls.size(); ++b) {
+                frame.balls[b].x = static_cast<int16_t>(frame.balls[b].x % 23 + static_cast<int>(b % 7) * 6);
+                frame.balls[b].y = static_cast<int16_t>(static_cast<int>(b % 11) * 5);
+                frame.balls[b].z = static_cast<int16_t>(static_cast<int>(b % 13) - 6);
+            }
+        }
+        fixture::WriteAll(m_Sandbox, "corrupt", data);
+        XTRefCountSmartPtr<XOrbelDataBase*> ref;
+        auto* figure = new XOrbel;
+        ref = figure;
+        figure->InitOrbelData(fixture::cFolder, "corrupt", nullptr);
+        figure->DoInitOrbel();
+        auto lnz = std::make_unique<Linez>(nullptr);
+        lnz->m_CachedText = new std::ostringstream(text);
+        lnz->LoadLinezFile("fixture.lnz", figure, 1);
+        figure->InitOrbel(fixture::cFolder, lnz.get(), "corrupt");
+        for (int group = 0; group < XOrbel::cNumMorphGroups; ++group)
+            figure->MorphAddedOrbel(group, 100, false);
+        for (int fatness : {0, 100}) {
+            figure->SetFatness(fatness, false);
+            for (int pose = 0; pose < 4; ++pose) {
+                BallState s;
+                s.m_Frame = pose % 2;
+                s.m_Scale = 256;
+                s.m_BallScale = 256;
+                s.m_BlendFrame = -1;
+                for (int k = 0; k < cNumDiffLayers; ++k)
+                    s.m_LayerFrameA[k] = s.m_LayerFrameB[k] = -1;
+                s.m_Rotation.m_Yaw = 40 * pose;
+                s.m_Clip = pose == 1;
+                s.m_ClipDepth = -2;
+                s.m_ClipRect = XRect(20, 20, 60, 50);
+                s.m_RowOutline = pose == 2 ? 1 : 0;
+                s.m_ColumnOutline = pose == 3 ? 1 : 0;
+                const BallFrameEx& f = figure->GetCartesianCoordinates(s);
+                const XRect rect(11, 13, 11 + f.m_Bounds[3] - f.m_Bounds[0], 13 + f.m_Bounds[4] - f.m_Bounds[1]);
+                figure->DisplayOrbelFrame(m_Port.get(), rect, s);
+            }
+        }
+        // The description points back at the figure; it goes first.
+        lnz.reset();
+    }
+
+private:
+    TestSandbox m_Sandbox{"lnzcorruptdraw"};
+    std::unique_ptr<FigurePortCopies> m_Copies;
+    std::unique_ptr<XDrawPort> m_Port;
+};
+
 } // namespace
 
-TEST(LinezCorruptTest, DamagedDescriptionsLoadSound)
+TEST(LinezCorruptTest, DamagedDescriptionsLoadSoundAndDraw)
 {
+    FigureDrawing drawing;
     for (const CorruptCase& c : Cases()) {
         SCOPED_TRACE(c.name);
         LoadedLinez lnz(c.text, c.frameBalls);
         ExpectSound(*lnz);
         c.check(*lnz);
+        // Drawing needs frame data.
+        if (c.frameBalls > 0) {
+            EXPECT_EQ(fixture::ErrorOf([&] { drawing.Draw(c.text, c.frameBalls); }), eErrNone);
+        }
     }
 }
 

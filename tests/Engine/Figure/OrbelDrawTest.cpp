@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "Engine/Figure/BallDataFixture.h"
+#include "Engine/Figure/FigurePortCopies.h"
 #include "FigureViewerDraw.h"
 #include "Figure/XOrbel.h"
 #include "Foundation/CShlGlobals.h"
@@ -43,6 +48,11 @@ protected:
         port = std::make_unique<XDrawPort>();
         const XRect r(0, 0, 240, 240);
         port->XInitPort(&r, 8, true, true, false);
+        // The starter baby as the content build leaves it in the program
+        // folder.
+        const std::filesystem::path baby = sandbox.Program() / "FzlFiles" / "Baby";
+        std::filesystem::create_directories(baby);
+        std::filesystem::copy(CUBBIT_STARTER_BABY_DIR, baby, std::filesystem::copy_options::recursive);
     }
 
     void TearDown() override
@@ -50,6 +60,12 @@ protected:
         port.reset();
         XDrawPort::sColorIndexTranslateTable = savedTranslate;
         DeleteGlobals();
+    }
+
+    // Rows are stored bottom-up.
+    unsigned char& Pixel(int x, int y)
+    {
+        return port->GetBits()[(port->GetSize().cy - 1 - y) * port->GetRowBytes() + x];
     }
 
     long CountNot(int value)
@@ -67,7 +83,7 @@ protected:
 
 TEST_F(OrbelDrawTest, StarterBabyMatchesItsGoldenPoses)
 {
-    FigureViewerFigure baby(FigureViewerBabyDescription(), FigureViewerBabyAnimation());
+    FigureViewerFigure baby(FigureViewerBaby());
     ASSERT_GE(baby.FrameCount(), 3);
     struct Case {
         FigureViewerPose pose;
@@ -88,7 +104,7 @@ TEST_F(OrbelDrawTest, StarterBabyMatchesItsGoldenPoses)
 
 TEST_F(OrbelDrawTest, SamePoseTwiceDrawsFromTheCacheAlike)
 {
-    FigureViewerFigure baby(FigureViewerBabyDescription(), FigureViewerBabyAnimation());
+    FigureViewerFigure baby(FigureViewerBaby());
     FigureViewerPose pose;
     pose.yaw = 20;
     // The lashes follow the lids as last drawn: one frame settles them.
@@ -103,7 +119,7 @@ TEST_F(OrbelDrawTest, SamePoseTwiceDrawsFromTheCacheAlike)
 
 TEST_F(OrbelDrawTest, OneLashIsDrawnCentredAndWideSpreadsStayInTheTables)
 {
-    FigureViewerFigure baby(FigureViewerBabyDescription(), FigureViewerBabyAnimation());
+    FigureViewerFigure baby(FigureViewerBaby());
     EyelashInfo& lashes = baby.Description().m_Eyelashes;
     constexpr int cLashColor = 251;
     auto lashPixels = [&](int count, int spread) {
@@ -130,7 +146,7 @@ TEST_F(OrbelDrawTest, DescriptionAndFrameDataOfDifferentBallCountsDrawWhatBothHa
 {
     // The baby's description over frame data of 60 balls, and of 150.
     for (int balls : {60, 150}) {
-        FigureViewerFigure baby(FigureViewerBabyDescription(), FigureViewerBabyAnimation());
+        FigureViewerFigure baby(FigureViewerBaby());
         fixture::Data data = fixture::NumberedData(balls, {1});
         for (auto& ball : data.groups[0][0].balls)
             ball.x = static_cast<int16_t>(ball.x % 40);
@@ -149,4 +165,87 @@ TEST_F(OrbelDrawTest, DescriptionAndFrameDataOfDifferentBallCountsDrawWhatBothHa
         EXPECT_GT(CountNot(0), 0);
         baby.Description().SetOrbel(&baby.Figure());
     }
+}
+
+TEST_F(OrbelDrawTest, ClippedFigureShowsOnlyInsideItsClipRectangleWhereverItStands)
+{
+    FigureViewerFigure baby(FigureViewerBaby());
+    FigurePortCopies copies;
+    const XSize size = port->GetSize();
+    auto background = [](int x, int y) { return static_cast<unsigned char>(10 + (x * 7 + y * 3) % 200); };
+    // Rectangles at the port's corner, inside it, and hanging over its
+    // right and bottom edges; the clip rectangle is the rectangle's middle.
+    for (const XPoint at : {XPoint(0, 0), XPoint(37, 21), XPoint(90, 115), XPoint(150, 170)}) {
+        SCOPED_TRACE(testing::Message() << "at " << at.x << ", " << at.y);
+        for (int y = 0; y < size.cy; ++y)
+            for (int x = 0; x < size.cx; ++x)
+                Pixel(x, y) = background(x, y);
+        BallState s = baby.StateOf(FigureViewerPose{});
+        const BallFrameEx& f = baby.Figure().GetCartesianCoordinates(s);
+        const XRect rect(at.x, at.y, at.x + f.m_Bounds[3] - f.m_Bounds[0], at.y + f.m_Bounds[4] - f.m_Bounds[1]);
+        const XRect clip(rect.left + 25, rect.top + 20, rect.left + 60, rect.top + 55);
+        s.m_Clip = true;
+        s.m_ClipRect = clip;
+        // No ball is nearer than this: the whole figure is clipped.
+        s.m_ClipDepth = -30000;
+        baby.Figure().DisplayOrbelFrame(port.get(), rect, s);
+        long inside = 0;
+        long outside = 0;
+        for (int y = 0; y < size.cy; ++y) {
+            for (int x = 0; x < size.cx; ++x) {
+                const bool changed = Pixel(x, y) != background(x, y);
+                const bool inClip = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+                (inClip ? inside : outside) += changed ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(outside, 0);
+        EXPECT_GT(inside, 200);
+    }
+}
+
+TEST_F(OrbelDrawTest, ViewerReadsTheProgramFolderAndWritesNothingThere)
+{
+    auto listing = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(sandbox.Program())) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::ostringstream bytes;
+            if (entry.is_regular_file())
+                bytes << in.rdbuf();
+            files[entry.path().string()] = bytes.str();
+        }
+        return files;
+    };
+    const auto before = listing();
+    {
+        FigureViewerFigure baby(FigureViewerBaby());
+        EXPECT_GE(baby.FrameCount(), 3);
+        baby.Draw(*port, FigureViewerPose{}, cBackground);
+    }
+    EXPECT_EQ(listing(), before);
+
+    // Without the content build's files there is nothing to show.
+    std::filesystem::remove(sandbox.Program() / "FzlFiles" / "Baby" / "baby.bhd");
+    EXPECT_EQ(fixture::ErrorOf([] { FigureViewerFigure baby(FigureViewerBaby()); }), eErrAssetNotFound);
+    XApex::ClearError();
+}
+
+TEST_F(OrbelDrawTest, LinesOfAnUnknownDrawModeAreNotDrawn)
+{
+    FigureViewerFigure baby(FigureViewerBaby());
+    Linez& lnz = baby.Description();
+    ASSERT_GT(lnz.m_NumLinez, 0);
+    constexpr int cLineColor = 251;
+    auto linePixels = [&](int32_t mode) {
+        for (int32_t i = 0; i < lnz.m_NumLinez; ++i) {
+            lnz.m_Linez[i].m_Color = cLineColor;
+            lnz.m_Linez[i].m_AfterOrbel = mode;
+        }
+        lnz.FixupLines();
+        baby.Draw(*port, FigureViewerPose{}, cBackground);
+        return port->GetSize().cx * port->GetSize().cy - CountNot(cLineColor);
+    };
+    EXPECT_GT(linePixels(eDrawLinez_WithBalls), 0);
+    EXPECT_EQ(linePixels(4), 0);
+    EXPECT_EQ(linePixels(-1), 0);
 }

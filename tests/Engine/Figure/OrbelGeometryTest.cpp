@@ -215,3 +215,118 @@ TEST_F(OrbelGeometryTest, FatnessAddsThinAndFatShares)
     figure->SetFatness(100, false);
     EXPECT_EQ(figure->GetSizeAdjust(0), 9);
 }
+
+TEST_F(OrbelGeometryTest, AnchoredStateKeepsItsBallWhereItWasOnScreen)
+{
+    // Frame 1 is frame 0 moved 100 to the right, with ball 2 a further 30
+    // out and ball 0 10 nearer the viewer.
+    Data data = NumberedData(3, {2});
+    data.groups[0][1].balls[2].x += 30;
+    data.groups[0][1].balls[0].z -= 10;
+    Build(data);
+    BallState old = Pose(0);
+    figure->GetCartesianCoordinates(old);
+    const XRect start(50, 60, 50 + old.m_Bounds.right - old.m_Bounds.left,
+        60 + old.m_Bounds.bottom - old.m_Bounds.top);
+
+    // No anchor: the corner follows the bounds, 100 to the right.
+    BallState free = Pose(1);
+    XRect rect = start;
+    figure->MoveFrameRect(rect, free, old);
+    EXPECT_EQ(rect.left, 150);
+    EXPECT_EQ(rect.top, 60);
+
+    // Anchored and clipping: the anchor ball shows where it showed.
+    for (int anchor : {0, 2}) {
+        SCOPED_TRACE(anchor);
+        BallState anchored = Pose(1);
+        anchored.m_AnchorBall = anchor;
+        anchored.m_Clip = true;
+        XPoint before;
+        figure->GetBallOffset(before, old, start, anchor);
+        rect = start;
+        figure->MoveFrameRect(rect, anchored, old);
+        XPoint after;
+        const BallFrameEx& f = figure->GetBallOffset(after, anchored, rect, anchor);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(rect.right - rect.left, f.m_Bounds[3] - f.m_Bounds[0]);
+        EXPECT_EQ(rect.bottom - rect.top, f.m_Bounds[4] - f.m_Bounds[1]);
+        // The depth reference follows the anchor's change of depth.
+        EXPECT_EQ(anchored.m_DepthReference, anchor == 0 ? 10 : 0);
+    }
+    // In the frame ball 2 moved 130 and the bounds' corner 100: anchored
+    // on ball 2, the rectangle moves 30 to the left on the screen; on ball 0
+    // (which moved with the corner) it stays.
+    BallState onTwo = Pose(1);
+    onTwo.m_AnchorBall = 2;
+    rect = start;
+    figure->MoveFrameRect(rect, onTwo, old);
+    EXPECT_EQ(rect.left, 50 - 30);
+    BallState onZero = Pose(1);
+    onZero.m_AnchorBall = 0;
+    rect = start;
+    figure->MoveFrameRect(rect, onZero, old);
+    EXPECT_EQ(rect.left, 50);
+
+    // The same state moves nothing; an anchor outside the figure keeps the
+    // corner's rule.
+    rect = start;
+    BallState same = Pose(0);
+    same.m_AnchorBall = 1;
+    figure->MoveFrameRectBall(rect, same, old, 1);
+    EXPECT_EQ(rect, start);
+    BallState outside = Pose(1);
+    outside.m_AnchorBall = 99;
+    figure->MoveFrameRect(rect, outside, old);
+    EXPECT_EQ(rect.left, 150);
+}
+
+TEST_F(OrbelGeometryTest, RawFramesAreEquivalentWhenTheyDifferByAPlaceOnly)
+{
+    // Frame 1 is frame 0 moved 100 to the right; frame 2 also has ball 2
+    // 3 further.
+    Data data = NumberedData(3, {3});
+    data.groups[0][1] = NumberedFrame(3, 1);
+    data.groups[0][2] = NumberedFrame(3, 1);
+    data.groups[0][2].balls[2].x += 3;
+    Build(data);
+    EXPECT_TRUE(figure->AreRawFramesEquivalent(1, 1, 0));
+    // Without a centre ball the frames are not laid over each other.
+    EXPECT_FALSE(figure->AreRawFramesEquivalent(0, 1, 50));
+    linez->SetKeyBall(eKeyBall_Center, 1);
+    EXPECT_TRUE(figure->AreRawFramesEquivalent(0, 1, 0));
+    EXPECT_FALSE(figure->AreRawFramesEquivalent(0, 2, 2));
+    EXPECT_TRUE(figure->AreRawFramesEquivalent(0, 2, 3));
+    // An omitted ball does not count.
+    linez->m_Omitted[2] = true;
+    EXPECT_TRUE(figure->AreRawFramesEquivalent(0, 2, 0));
+}
+
+TEST_F(OrbelGeometryTest, RawOffsetTurnsTheSecondFrameToTheFirstsHeading)
+{
+    linez->SetSpecies(eSpecies_Baby);
+    // Heading 0 (ball 4 right of ball 81) and -64 (ball 4 nearer).
+    Frame ahead = NumberedFrame(120, 0);
+    Frame facing = NumberedFrame(120, 0);
+    for (Frame* frame : {&ahead, &facing})
+        for (XPointRot3_16& ball : frame->balls)
+            ball = XPointRot3_16{};
+    ahead.balls[4].x = 60;
+    facing.balls[81].z = 40;
+    ahead.balls[7].x = 10;
+    ahead.balls[7].y = 20;
+    ahead.balls[7].z = 30;
+    facing.balls[7].x = 1;
+    facing.balls[7].y = 2;
+    facing.balls[7].z = 3;
+    Data data;
+    data.balls = 120;
+    data.sizes.assign(120, 20);
+    data.groups.push_back({ahead, facing});
+    Build(data);
+    ASSERT_EQ(figure->CheckAlignment(0, 1), 64);
+    // A quarter turn takes (1, 2, 3) to (3, 2, -1).
+    EXPECT_EQ(figure->GetRawOffset(0, 1, 7), XLongVector3(10 - 3, 20 - 2, 30 + 1));
+    EXPECT_EQ(figure->GetRawOffset(1, 1, 7), XLongVector3(0, 0, 0));
+    EXPECT_EQ(figure->GetRawOffset(0, 1, 120), XLongVector3(0, 0, 0));
+}
