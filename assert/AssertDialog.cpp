@@ -22,6 +22,7 @@ namespace {
 std::atomic<BlurtPresenter> s_Presenter{nullptr};
 std::atomic<BlurtClock> s_Clock{nullptr};
 std::atomic<pid_t> s_DialogThread{0};
+std::atomic<BlurtPump> s_Pump{nullptr};
 
 const char kTitleAssertion[] = "Blurtcheck.dll: Assertion Failed";
 const char kTitleException[] = "Blurtcheck.dll: Unhandled Exception";
@@ -112,8 +113,11 @@ int RunDialog(const char* report, uint32_t countdownMs, bool exceptionMode, pid_
     int64_t remaining = countdownMs;
 
     const pid_t dialogThread = s_DialogThread.load();
+    // The dialog thread's own report can be shown only while that thread
+    // serves its messages as it waits: an assertion with a pump registered.
+    const bool ownReport = dialogThread != 0 && dialogThread == failingThread;
     const BlurtPresenter presenter =
-        dialogThread != 0 && dialogThread == failingThread ? nullptr : s_Presenter.load();
+        ownReport && (exceptionMode || s_Pump.load() == nullptr) ? nullptr : s_Presenter.load();
     const std::vector<int> automatic = presenter == nullptr ? AutomaticAnswers() : std::vector<int>{};
     size_t nextAutomatic = 0;
 
@@ -169,6 +173,17 @@ int RunDialog(const char* report, uint32_t countdownMs, bool exceptionMode, pid_
     }
 }
 
+void WaitForDialog(const std::atomic<bool>& finished)
+{
+    const BlurtPump pump = s_Pump.load();
+    const bool serve = pump != nullptr && s_DialogThread.load() == CurrentThreadId();
+    while (!finished.load()) {
+        if (serve)
+            pump();
+        PauseBriefly();
+    }
+}
+
 int RunDialogThread(const char* report, uint32_t countdownMs, bool exceptionMode, pid_t failingThread)
 {
     g_Debug = false;
@@ -211,6 +226,11 @@ void BlurtSetDialogPresenter(BlurtPresenter present)
 void BlurtSetDialogThread()
 {
     blurt::s_DialogThread = blurt::CurrentThreadId();
+}
+
+void BlurtSetDialogPump(BlurtPump pump)
+{
+    blurt::s_Pump = pump;
 }
 
 void BlurtSetClock(BlurtClock milliseconds)

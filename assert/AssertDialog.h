@@ -34,7 +34,8 @@ extern std::atomic<bool> g_Debug;
 // `countdownMs` is kNoCountdown for none; a crash report's dialog
 // (`exceptionMode`) offers only Debug and Abort.
 // `failingThread` is the thread whose report it is: when it is the
-// presenter's dialog thread, the answers come from BLURTCHECK_AUTO.
+// presenter's dialog thread, the answers come from BLURTCHECK_AUTO unless
+// the report is an assertion and a pump serves that thread while it waits.
 int RunDialog(const char* report, uint32_t countdownMs, bool exceptionMode, pid_t failingThread);
 
 // The dialog thread's work: clears the debug flag, runs the dialog and acts
@@ -44,6 +45,11 @@ int RunDialog(const char* report, uint32_t countdownMs, bool exceptionMode, pid_
 // faulting thread may hold a stream's lock), a dialog that could not be
 // shown beeps. Returns the result.
 int RunDialogThread(const char* report, uint32_t countdownMs, bool exceptionMode, pid_t failingThread);
+
+// Waits until `finished` is set. On the presenter's dialog thread with a
+// pump registered, the wait serves that thread's messages (so the dialog
+// can show there); elsewhere it only waits.
+void WaitForDialog(const std::atomic<bool>& finished);
 
 // The registered clock, or the machine's monotonic clock.
 uint32_t DialogClock();

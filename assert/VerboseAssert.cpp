@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <atomic>
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -21,8 +22,10 @@ namespace {
 // Assertion dialogs of several threads come one after another.
 std::mutex s_DialogMutex;
 
-// Set on a dialog's own thread: an assertion that fails while a dialog is
-// being shown (in the presenter) is logged, but gets no dialog of its own.
+// Set on a dialog's own thread, and on a failing thread that serves its
+// messages while it waits: an assertion that fails while a dialog is being
+// shown (in the presenter, or in what the pump runs) is logged, but gets no
+// dialog of its own.
 thread_local bool t_InDialog = false;
 
 } // namespace
@@ -73,10 +76,15 @@ __attribute__((noinline)) const char* VerboseAssert(const char* expression, cons
         try {
             const char* const report = t_Report.c_str();
             const pid_t failing = blurt::CurrentThreadId();
-            std::thread dialog([report, timeout, failing, &result] {
+            std::atomic<bool> finished{false};
+            std::thread dialog([report, timeout, failing, &result, &finished] {
                 t_InDialog = true;
                 result = blurt::RunDialogThread(report, timeout, false, failing);
+                finished = true;
             });
+            t_InDialog = true;
+            blurt::WaitForDialog(finished);
+            t_InDialog = false;
             dialog.join();
         } catch (const std::exception&) {
             // No thread for the dialog: resume as the countdown would.

@@ -66,8 +66,15 @@ using BlurtClock = uint32_t (*)();
 BLURTCHECK_EXPORT void BlurtSetDialogPresenter(BlurtPresenter present);
 
 // Names the calling thread as the one the presenter shows its dialogs on (a
-// program whose window system serves one thread). A report of that thread
-// cannot be shown by the presenter (the thread has failed and waits for the
-// answer), so it is answered as with no presenter (BLURTCHECK_AUTO).
+// program whose window system serves one thread). That thread's own failed
+// assertion waits for its answer by calling the pump (below) over and over,
+// so the dialog can still be shown there; without a pump, and for a crash
+// report of that thread (it cannot run anything while it waits), the report
+// is answered as with no presenter (BLURTCHECK_AUTO).
 BLURTCHECK_EXPORT void BlurtSetDialogThread();
+
+// Serves the dialog thread's messages once, without waiting when there are
+// none (a nested dialog loop may run inside it). Null: no pump.
+using BlurtPump = void (*)();
+BLURTCHECK_EXPORT void BlurtSetDialogPump(BlurtPump pump);
 BLURTCHECK_EXPORT void BlurtSetClock(BlurtClock milliseconds);

@@ -34,12 +34,14 @@ protected:
         ASSERT_TRUE(InstallAssertPresenter());
         BlurtSetDialogPresenter(&PresentAssertReport);
         BlurtSetDialogThread();
+        BlurtSetDialogPump(&PumpAssertReports);
         BlurtSetClock(&plat::Milliseconds);
     }
 
     void TearDown() override
     {
         BlurtSetDialogPresenter(nullptr);
+        BlurtSetDialogPump(nullptr);
         BlurtSetClock(nullptr);
         RemoveAssertPresenter();
         std::filesystem::current_path(m_Previous);
@@ -107,10 +109,25 @@ TEST_F(AssertPresenterTest, CountdownOfTheLibraryTakesTheDialogDown)
     EXPECT_LT(plat::Milliseconds() - start, kLate);
 }
 
-TEST_F(AssertPresenterTest, MainThreadsOwnAssertionIsAnsweredWithoutTheDialog)
+TEST_F(AssertPresenterTest, MainThreadsOwnAssertionShowsTheDialogWhileItWaits)
 {
-    // The main thread failed and waits: nobody could show the dialog, so
-    // the library answers as with no presenter.
+    // The main thread failed: it serves the request while it waits, so the
+    // player still gets the dialog and its answer.
+    setenv("BLURTCHECK_AUTO", "abort", 1);
+    // (Without the dialog, "abort" would end this process.)
+    m_Backend->QueueDialogAnswer(plat::DialogAnswer{{}, c_AssertIgnoreButton, 300});
+    EXPECT_NE(VerboseAssert("ready", "Nursery.cpp", 12, 30000), nullptr);
+    unsetenv("BLURTCHECK_AUTO");
+    ASSERT_EQ(m_Backend->DialogLog().size(), 1u);
+    EXPECT_EQ(m_Backend->DialogLog()[0].title, "Blurtcheck.dll: Assertion Failed");
+    EXPECT_EQ(m_Backend->DialogLog()[0].result, eAssertIgnore);
+}
+
+TEST_F(AssertPresenterTest, MainThreadsOwnAssertionWithoutAPumpIsAnsweredWithoutTheDialog)
+{
+    // Nobody serves the main thread while it waits: nobody could show the
+    // dialog, so the library answers as with no presenter.
+    BlurtSetDialogPump(nullptr);
     setenv("BLURTCHECK_AUTO", "ignore", 1);
     EXPECT_NE(VerboseAssert("ready", "Nursery.cpp", 12, 30000), nullptr);
     unsetenv("BLURTCHECK_AUTO");

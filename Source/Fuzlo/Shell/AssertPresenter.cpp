@@ -221,6 +221,20 @@ void RemoveAssertPresenter()
         plat::DestroyWindowObject(host);
 }
 
+void PumpAssertReports()
+{
+    plat::WindowHandle host;
+    {
+        std::lock_guard<std::mutex> guard(s_Mutex);
+        host = s_Host;
+    }
+    // Only the request itself: the dialog's own loop serves the rest, as
+    // every modal dialog's does.
+    plat::WindowMessage message;
+    if (host != nullptr && plat::PeekWindowMessage(message, host, c_ShowReports, c_ShowReports, plat::peek::Remove))
+        plat::DispatchWindowMessage(message);
+}
+
 int PresentAssertReport(const char* title, const char* report, const char* status, int countdownSeconds,
                         unsigned choices)
 {

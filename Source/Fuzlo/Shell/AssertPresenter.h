@@ -10,11 +10,13 @@
 // the countdown on its clock and tells the presenter the seconds to show.
 // When the countdown ends, the library closes the dialog (as Ignore).
 //
-// A report of the main thread itself cannot be shown so: the main thread is
-// the one that failed and waits. The library then answers it as it does
-// with no presenter (BLURTCHECK_AUTO; see docs/blurtcheck.md). A dialog that
-// cannot be opened answers "not shown", which the library takes as its
-// failed dialog.
+// When the main thread itself failed an assertion, it waits for the answer
+// by calling PumpAssertReports, which serves the request and so runs the
+// dialog's loop on the main thread. A crash of the main thread cannot be
+// shown so (the thread runs nothing while it waits): the library answers it
+// as it does with no presenter (BLURTCHECK_AUTO; see docs/blurtcheck.md). A
+// dialog that cannot be opened answers "not shown", which the library takes
+// as its failed dialog.
 
 // The dialog's answers, numbered as the library numbers them.
 enum EAssertAnswer : int {
@@ -42,12 +44,16 @@ constexpr int c_AssertIgnoreAllButton = 1008;
 
 // Call on the main thread once the window system runs: makes the hidden
 // window that receives the reports (again after a new backend). The caller
-// then registers PresentAssertReport and the main thread with the library
-// (BlurtSetDialogPresenter, BlurtSetDialogThread): this class library does
-// not link it.
+// then registers PresentAssertReport, the main thread and PumpAssertReports
+// with the library (BlurtSetDialogPresenter, BlurtSetDialogThread,
+// BlurtSetDialogPump): this class library does not link it.
 bool InstallAssertPresenter();
 // Destroys the window; reports asked for later are not shown.
 void RemoveAssertPresenter();
+
+// The library's pump (main thread): shows the reports that wait, each in a
+// modal loop of its own; does nothing when none waits.
+void PumpAssertReports();
 
 // The presenter (any thread but the main one): the report, its status line,
 // the seconds the countdown shows (-1 once execution is suspended) and the

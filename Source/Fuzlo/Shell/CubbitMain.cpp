@@ -85,6 +85,7 @@ int main(int argc, char** argv)
     if (InstallAssertPresenter()) {
         BlurtSetDialogPresenter(&PresentAssertReport);
         BlurtSetDialogThread();
+        BlurtSetDialogPump(&PumpAssertReports);
     }
     BlurtSetClock(&plat::Milliseconds);
 
