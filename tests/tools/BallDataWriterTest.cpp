@@ -114,8 +114,7 @@ TEST_F(BallDataWriterTest, WrittenFilesLoadBackToThePosesGiven)
 
 TEST_F(BallDataWriterTest, StarterBabyAnimationsLoadWithTheirHeadings)
 {
-    const auto source = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path()
-        / "content" / "animations" / "baby" / "baby.txt";
+    const auto source = std::filesystem::path(CUBBIT_CONTENT_DIR) / "animations" / "baby" / "baby.txt";
     std::ifstream in(source, std::ios::binary);
     ASSERT_TRUE(in) << source;
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

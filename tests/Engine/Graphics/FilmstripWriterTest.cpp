@@ -13,7 +13,7 @@ namespace {
 namespace fmt = filmstrip_format;
 using filmstrip_tool::ParseDescription;
 
-const std::filesystem::path cStarterStrips = std::filesystem::path(__FILE__).parent_path() / "../../../content/filmstrips";
+const std::filesystem::path cStarterStrips = std::filesystem::path(CUBBIT_CONTENT_DIR) / "filmstrips";
 
 class FilmstripWriterTest : public FilmstripTest {};
 
