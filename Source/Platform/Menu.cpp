@@ -25,6 +25,17 @@ std::vector<std::unique_ptr<MenuObject>>& LiveMenus()
     return menus;
 }
 
+// Destroyed menus, emptied. A handle is the menu's address; were the object
+// freed, the allocator could give a later menu the same address, and a
+// handle kept after its menu was destroyed would name that other menu (and
+// destroying it again would destroy the other). Keeping the small emptied
+// object keeps its address out of use.
+std::vector<std::unique_ptr<MenuObject>>& RetiredMenus()
+{
+    static std::vector<std::unique_ptr<MenuObject>> menus;
+    return menus;
+}
+
 MenuObject* NewMenu(bool popup)
 {
     auto menu = std::make_unique<MenuObject>();
@@ -40,8 +51,11 @@ void DestroyTree(MenuObject* menu)
             DestroyTree(item.submenu);
     auto& menus = LiveMenus();
     auto it = std::find_if(menus.begin(), menus.end(), [menu](const auto& m) { return m.get() == menu; });
-    if (it != menus.end())
+    if (it != menus.end()) {
+        (*it)->items = std::vector<MenuItem>();
+        RetiredMenus().push_back(std::move(*it));
         menus.erase(it);
+    }
 }
 
 bool FillFromTemplate(MenuObject* menu, const std::vector<MenuItemTemplate>& items)

@@ -344,6 +344,27 @@ TEST_F(MenuTrackingTest, ItemsAreInsertedModifiedAndRemoved)
     EXPECT_FALSE(DestroyMenuObject(popup));
 }
 
+TEST_F(MenuTrackingTest, HandleOfADestroyedMenuNeverNamesALaterMenu)
+{
+    // The allocator readily hands a freed block to the next request of its
+    // size, so a later menu would take a destroyed menu's address.
+    std::vector<MenuHandle> destroyed;
+    for (int i = 0; i < 16; ++i) {
+        MenuHandle menu = CreateMenuPopup();
+        ASSERT_TRUE(DestroyMenuObject(menu));
+        destroyed.push_back(menu);
+    }
+    std::vector<MenuHandle> later;
+    for (int i = 0; i < 16; ++i)
+        later.push_back(i % 2 ? CreateMenuBar() : CreateMenuPopup());
+    for (MenuHandle stale : destroyed) {
+        EXPECT_FALSE(IsLiveMenu(stale));
+        EXPECT_FALSE(DestroyMenuObject(stale));
+    }
+    for (MenuHandle menu : later)
+        EXPECT_TRUE(DestroyMenuObject(menu)) << "a stale handle destroyed a later menu";
+}
+
 TEST_F(MenuTrackingTest, MenuResourceLoadsAsABarOfPopups)
 {
     MenuTemplate t;

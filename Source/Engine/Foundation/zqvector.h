@@ -269,6 +269,13 @@ protected:
     // and assigned from source. On any throw nothing is left behind.
     static T* BuildBlock(int32_t capacity, const T* source, int32_t n)
     {
+        // Every caller copies at most as many elements as the new block
+        // holds (the count never exceeds the capacity, neither is negative).
+        // Saying so lets the optimiser drop the paths where it would not
+        // hold, such as a negative capacity, instead of warning that they
+        // overflow; the sanitizer build traps if it is ever broken.
+        if (n < 0 || n > capacity)
+            __builtin_unreachable();
         T* block = TakeBlock(capacity);
         try {
             ConstructElements(block, n);

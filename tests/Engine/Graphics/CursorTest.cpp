@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,8 +25,12 @@ namespace {
 // A 2 x 2 cursor image whose hot spot is (1, 0).
 std::vector<uint8_t> TinyCursorImage()
 {
-    std::vector<uint8_t> bytes = {'C', 'C', 'U', 'R', 1, 0, 2, 0, 2, 0, 1, 0, 0, 0, 0, 0};
-    bytes.resize(plat::kCursorHeaderSize + 2 * 2 * 4, 0xFF);
+    // Made at its full size and then given its header: growing a vector
+    // with resize() draws a false overflow warning from GCC 12 at -O3.
+    const uint8_t header[] = {'C', 'C', 'U', 'R', 1, 0, 2, 0, 2, 0, 1, 0, 0, 0, 0, 0};
+    static_assert(sizeof header == plat::kCursorHeaderSize);
+    std::vector<uint8_t> bytes(plat::kCursorHeaderSize + 2 * 2 * 4, 0xFF);
+    std::copy(std::begin(header), std::end(header), bytes.begin());
     return bytes;
 }
 
