@@ -51,28 +51,15 @@ private:
     int m_FramesToRun;
 };
 
-class FuzloAppTest : public ::testing::Test {
+class FuzloAppTest : public ShellWindowTest {
 protected:
     void SetUp() override
     {
-        m_Headless = &plat::InstallHeadlessBackend();
-        NewGlobals(plat::ProgramModule());
-        g_FuzloApp.RegisterWindowClass();
-        g_FuzloApp.CreateMainWindow();
-        plat::ShowOrHideWindow(g_ShlGlobals->m_hMainWindow, plat::show::ShowNormal);
-        g_FuzloApp.m_InitState = 2;
+        ShellWindowTest::SetUp();
         g_ShlGlobals->m_appActive = true;
         g_FuzloApp.m_LButtonDown = g_FuzloApp.m_RButtonDown = false;
         g_FuzloApp.m_LButtonDblClk = g_FuzloApp.m_RButtonDblClk = false;
     }
-
-    void TearDown() override
-    {
-        g_FuzloApp.Cleanup();
-        ResetShellAfterTest();
-    }
-
-    plat::HeadlessBackend* m_Headless = nullptr;
 
     CountingModule& UseModule(int frames)
     {

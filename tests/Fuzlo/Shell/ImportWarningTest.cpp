@@ -18,26 +18,7 @@
 
 namespace {
 
-class ImportWarningTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_Headless = &plat::InstallHeadlessBackend();
-        NewGlobals(plat::ProgramModule());
-        g_FuzloApp.RegisterWindowClass();
-        g_FuzloApp.CreateMainWindow();
-        plat::ShowOrHideWindow(g_ShlGlobals->m_hMainWindow, plat::show::ShowNormal);
-        g_FuzloApp.m_InitState = 2;
-    }
-
-    void TearDown() override
-    {
-        g_FuzloApp.Cleanup();
-        ResetShellAfterTest();
-    }
-
-    plat::HeadlessBackend* m_Headless = nullptr;
-};
+using ImportWarningTest = ShellWindowTest;
 
 TEST_F(ImportWarningTest, PrivateMessageShowsTheOneWarningItAsksFor)
 {

@@ -2,10 +2,17 @@
 // Puts the application object and the process back as a new program finds
 // them, after a test that started (part of) the shell and cleaned it up.
 
+#include <gtest/gtest.h>
+
+#include "Foundation/CDlgGlobals.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/XApex.h"
 #include "Platform/Backend.h"
 #include "Platform/MessageQueue.h"
+#include "Platform/Module.h"
+#include "Platform/Window.h"
+#include "Platform/WindowState.h"
+#include "Platform/headless/HeadlessBackend.h"
 #include "Shell/FuzloApp.h"
 #include "Shell/WinMenu.h"
 #include "Speech/VoiceRec.h"
@@ -30,3 +37,26 @@ inline void ResetShellAfterTest()
     XApex::ClearError();
     plat::InstallHeadlessBackend();
 }
+
+// A test with the shell window made and shown, as after start-up, on the
+// headless backend; cleaned up and reset after the test.
+class ShellWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Headless = &plat::InstallHeadlessBackend();
+        NewGlobals(plat::ProgramModule());
+        g_FuzloApp.RegisterWindowClass();
+        g_FuzloApp.CreateMainWindow();
+        plat::ShowOrHideWindow(g_ShlGlobals->m_hMainWindow, plat::show::ShowNormal);
+        g_FuzloApp.m_InitState = 2;
+    }
+
+    void TearDown() override
+    {
+        g_FuzloApp.Cleanup();
+        ResetShellAfterTest();
+    }
+
+    plat::HeadlessBackend* m_Headless = nullptr;
+};
