@@ -2,7 +2,8 @@
 // Modal dialogs and message boxes, in the message model the game's dialog
 // code is written against: a dialog is built from a template resource of a
 // module, its message handler receives the set-font, init-dialog, paint,
-// command and close messages with the design's numbers, and the handler ends
+// command and close messages with the numbers the game's handlers test
+// (the msg:: constants), and the handler ends
 // it with EndDialog. The backend shows it and turns the user's actions into
 // messages (headless: a scripted responder that logs what was shown).
 //

@@ -1,4 +1,5 @@
-// Fonts over FreeType: face files chosen by the game's face names, sized
+// Fonts over FreeType: face files found through fontconfig by the game's
+// face names (DejaVu standing in for missing faces), sized
 // faces shared between fonts of the same file and height, glyph coverage
 // cached per sized face, and the line layout and pixel writing of drawn text.
 
@@ -6,6 +7,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +15,8 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -77,58 +81,158 @@ using fontdetail::Coverage;
 using fontdetail::Glyph;
 using fontdetail::SizedFace;
 
-constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
-
-// The four style files of a DejaVu family.
-struct Family {
-    const char* regular;
-    const char* bold;
-    const char* italic;
-    const char* boldItalic;
-};
-
-constexpr Family kSans = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
-                          "DejaVuSans-BoldOblique.ttf"};
-constexpr Family kSansCondensed = {"DejaVuSansCondensed.ttf", "DejaVuSansCondensed-Bold.ttf",
-                                   "DejaVuSansCondensed-Oblique.ttf", "DejaVuSansCondensed-BoldOblique.ttf"};
-constexpr Family kSerif = {"DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSerif-Italic.ttf",
-                           "DejaVuSerif-BoldItalic.ttf"};
-constexpr Family kMono = {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", "DejaVuSansMono-Oblique.ttf",
-                          "DejaVuSansMono-BoldOblique.ttf"};
-
+// The game's face names and the DejaVu family standing in for each when the
+// system has no face of the game's name. The small raster face becomes the
+// condensed sans so that texts cut to a width keep roughly the number of
+// characters they had.
 struct FaceName {
-    const char* name;   // lower case
-    const Family* family;
+    const char* name;       // as the game writes it
+    const char* standIn;    // a DejaVu family
 };
 
-// The game's face names and the family standing in for each. The small
-// raster face becomes the condensed sans so that texts cut to a width keep
-// roughly the number of characters they had.
+constexpr const char* kSans = "DejaVu Sans";
+
 constexpr FaceName kFaceNames[] = {
-    {"smallfonts", &kSansCondensed},   {"small fonts", &kSansCondensed}, {"ms sans serif", &kSans},
-    {"microsoft sans serif", &kSans},  {"ms shell dlg", &kSans},         {"arial", &kSans},
-    {"system", &kSans},                {"times new roman", &kSerif},     {"ms serif", &kSerif},
-    {"times", &kSerif},                {"courier new", &kMono},          {"courier", &kMono},
-    {"fixedsys", &kMono},              {"terminal", &kMono},
+    {"SmallFonts", "DejaVu Sans Condensed"}, {"Small Fonts", "DejaVu Sans Condensed"},
+    {"MS Sans Serif", kSans},                {"Microsoft Sans Serif", kSans},
+    {"MS Shell Dlg", kSans},                 {"Arial", kSans},
+    {"System", kSans},                       {"Times New Roman", "DejaVu Serif"},
+    {"MS Serif", "DejaVu Serif"},            {"Times", "DejaVu Serif"},
+    {"Courier New", "DejaVu Sans Mono"},     {"Courier", "DejaVu Sans Mono"},
+    {"Fixedsys", "DejaVu Sans Mono"},        {"Terminal", "DejaVu Sans Mono"},
 };
 
-const Family& FamilyOf(const std::string& face)
+std::string Lower(const std::string& text)
 {
-    std::string lower(face);
+    std::string lower(text);
     for (char& ch : lower)
         ch = char(std::tolower(static_cast<unsigned char>(ch)));
-    for (const FaceName& f : kFaceNames)
-        if (lower == f.name)
-            return *f.family;
-    return kSans;
+    return lower;
 }
 
-const char* StyleFile(const Family& f, bool bold, bool italic)
+const FaceName* KnownFace(const std::string& face)
 {
-    if (bold)
-        return italic ? f.boldItalic : f.bold;
-    return italic ? f.italic : f.regular;
+    const std::string lower = Lower(face);
+    for (const FaceName& f : kFaceNames)
+        if (lower == Lower(f.name))
+            return &f;
+    return nullptr;
 }
+
+// A face file and the index of the face inside it.
+struct FaceFile {
+    std::string path;
+    int index = 0;
+};
+
+// Finds face files through fontconfig. A match counts only when it is of the
+// family asked for and has the style asked for: fontconfig otherwise answers
+// with its nearest face (a metric twin, another style), and the stand-in
+// rules below decide what replaces a missing face, the same on every system.
+class FaceFinder {
+public:
+    FaceFinder() = default;
+    FaceFinder(const FaceFinder&) = delete;
+    FaceFinder& operator=(const FaceFinder&) = delete;
+    ~FaceFinder()
+    {
+        if (m_Config != nullptr)
+            FcConfigDestroy(m_Config);
+    }
+
+    // The files to try for a game face, best first: a face installed under
+    // the game's name, the DejaVu stand-in in the same style, DejaVu Sans in
+    // the same style, plain DejaVu Sans, and last whatever sans-serif face
+    // the system offers. An unknown or empty name starts at DejaVu Sans.
+    std::vector<FaceFile> Candidates(const std::string& face, bool bold, bool italic)
+    {
+        const FaceName* known = KnownFace(face);
+        const std::tuple<std::string, bool, bool> key{known != nullptr ? known->name : "", bold, italic};
+        auto it = m_Found.find(key);
+        if (it != m_Found.end())
+            return it->second;
+        std::vector<FaceFile> files;
+        if (Config()) {
+            if (known != nullptr) {
+                Add(files, Match(known->name, bold, italic, true));
+                Add(files, Match(known->standIn, bold, italic, true));
+            }
+            Add(files, Match(kSans, bold, italic, true));
+            Add(files, Match(kSans, false, false, true));
+            Add(files, Match("sans-serif", false, false, false));
+        }
+        m_Found.emplace(key, files);
+        return files;
+    }
+
+private:
+    bool Config()
+    {
+        if (m_Config == nullptr)
+            m_Config = FcInitLoadConfigAndFonts();
+        return m_Config != nullptr;
+    }
+
+    static void Add(std::vector<FaceFile>& files, const FaceFile& file)
+    {
+        if (file.path.empty())
+            return;
+        for (const FaceFile& f : files)
+            if (f.path == file.path && f.index == file.index)
+                return;
+        files.push_back(file);
+    }
+
+    // The face fontconfig matches to a family and style; empty when none
+    // fits (with `exact`: of that family and style).
+    FaceFile Match(const char* family, bool bold, bool italic, bool exact)
+    {
+        FaceFile found;
+        FcPattern* pattern = FcPatternCreate();
+        if (pattern == nullptr)
+            return found;
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+        FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = nullptr;
+        if (FcConfigSubstitute(m_Config, pattern, FcMatchPattern)) {
+            FcDefaultSubstitute(pattern);
+            match = FcFontMatch(m_Config, pattern, &result);
+        }
+        FcPatternDestroy(pattern);
+        if (match == nullptr)
+            return found;
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr
+            && (!exact || Fits(match, family, bold, italic))) {
+            found.path = reinterpret_cast<const char*>(file);
+            if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch)
+                found.index = index;
+        }
+        FcPatternDestroy(match);
+        return found;
+    }
+
+    // Whether a matched face is of the family (any of its names) and style.
+    static bool Fits(FcPattern* match, const char* family, bool bold, bool italic)
+    {
+        bool named = false;
+        FcChar8* name = nullptr;
+        for (int i = 0; !named && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+            named = FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0;
+        int weight = FC_WEIGHT_REGULAR;
+        int slant = FC_SLANT_ROMAN;
+        FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+        FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+        return named && (weight >= FC_WEIGHT_DEMIBOLD) == bold && (slant != FC_SLANT_ROMAN) == italic;
+    }
+
+    FcConfig* m_Config = nullptr;
+    std::map<std::tuple<std::string, bool, bool>, std::vector<FaceFile>> m_Found;
+};
 
 // Windows-1252 bytes 0x80..0x9F as Unicode; the five unassigned bytes show
 // the replacement character.
@@ -183,19 +287,19 @@ public:
 
     bool Remove(FontHandle h) { return m_Fonts.erase(h) != 0; }
 
-    // The sized face of a file at a height request; null when the file
+    // The sized face of a face file at a height request; null when the file
     // cannot be loaded.
-    std::shared_ptr<SizedFace> Face(const std::string& file, int32_t height)
+    std::shared_ptr<SizedFace> Face(const FaceFile& file, int32_t height)
     {
-        const auto key = std::make_pair(file, height);
+        const auto key = std::make_tuple(file.path, file.index, height);
         auto it = m_Faces.find(key);
         if (it != m_Faces.end())
             return it->second;
         if (!Library())
             return nullptr;
         auto sized = std::make_shared<SizedFace>();
-        sized->file = file;
-        if (FT_New_Face(m_Library, file.c_str(), 0, &sized->face) != 0) {
+        sized->file = file.path;
+        if (FT_New_Face(m_Library, file.path.c_str(), file.index, &sized->face) != 0) {
             sized->face = nullptr;
             return nullptr;
         }
@@ -227,6 +331,11 @@ public:
         return sized;
     }
 
+    std::vector<FaceFile> Candidates(const std::string& face, bool bold, bool italic)
+    {
+        return m_Finder.Candidates(face, bold, italic);
+    }
+
     FontObject* Stock()
     {
         if (m_Stock == nullptr) {
@@ -249,7 +358,8 @@ private:
     }
 
     FT_Library m_Library = nullptr;
-    std::map<std::pair<std::string, int32_t>, std::shared_ptr<SizedFace>> m_Faces;
+    FaceFinder m_Finder;
+    std::map<std::tuple<std::string, int, int32_t>, std::shared_ptr<SizedFace>> m_Faces;
     std::unordered_map<FontHandle, std::unique_ptr<FontObject>> m_Fonts;
     FontObject* m_Stock = nullptr;
 };
@@ -258,15 +368,6 @@ FontSystem& Fonts()
 {
     static FontSystem s_Fonts;
     return s_Fonts;
-}
-
-bool FileExists(const std::string& path)
-{
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        std::fclose(f);
-        return true;
-    }
-    return false;
 }
 
 constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_MONO;
@@ -415,15 +516,7 @@ FontHandle CreateTextFont(const FontSpec& spec)
     if (height > kMaxFontHeight || height < -kMaxFontHeight)
         return nullptr;
     const bool bold = spec.weight >= 600;
-    const Family& family = FamilyOf(spec.face);
-    // The family's style, else the sans face's style, else plain sans: the
-    // extra DejaVu package may be missing.
-    const std::string candidates[] = {std::string(kFontFolder) + StyleFile(family, bold, spec.italic),
-                                      std::string(kFontFolder) + StyleFile(kSans, bold, spec.italic),
-                                      std::string(kFontFolder) + kSans.regular};
-    for (const std::string& file : candidates) {
-        if (!FileExists(file))
-            continue;
+    for (const FaceFile& file : Fonts().Candidates(spec.face, bold, spec.italic)) {
         std::shared_ptr<SizedFace> face = Fonts().Face(file, height);
         if (face == nullptr)
             continue;

@@ -1,8 +1,10 @@
 #pragma once
 // Fonts and text of the drawing layer: fonts made from a face name, a height
 // and a style, measured and drawn into draw contexts (Gdi.h) by our own code
-// over FreeType. The game's face names stand for DejaVu faces (the Debian
-// fonts-dejavu packages); the mapping is in docs/platform.md ("Fonts").
+// over FreeType. Faces are found through fontconfig: a face installed under
+// the game's face name is used, else the DejaVu face standing in for it (the
+// Debian fonts-dejavu packages); the mapping is in docs/platform.md
+// ("Fonts").
 //
 // Text is 8-bit: each byte is one character of the Windows-1252 code page
 // (bytes 0x80..0x9F are its typographic extras; the rest is Latin-1).
@@ -47,7 +49,7 @@ struct FontSpec {
     bool strikeOut = false;
     // A face name of the game ("MS Sans Serif", "Times New Roman",
     // "SmallFonts", ...), matched without regard to case; an unknown or empty
-    // name gives the sans-serif face.
+    // name gives DejaVu Sans.
     std::string face;
 };
 

@@ -18,9 +18,9 @@
 // timer; headless: the stepped clock moves on to the next timer, or the
 // scripted user acts).
 //
-// Message filters stand where the design installs thread hooks: each
-// message the queue hands out with removal passes every filter first; a
-// filter that answers true swallows it.
+// Message filters let code watch messages, or swallow them, before any
+// window sees them: each message the queue hands out with removal passes
+// every filter first; a filter that answers true swallows it.
 //
 // Posting and sending work from any thread; everything else runs on the
 // main thread.

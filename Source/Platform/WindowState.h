@@ -2,7 +2,7 @@
 // The state of windows: show states and placement records, activation,
 // keyboard focus, mouse capture, painting, the pointer's show count, the
 // desktop's metrics. Every change notifies the windows concerned at once, in
-// the order the design's window code expects:
+// this order, which the game's window procedures rely on:
 //
 //   show or hide      ShowWindow, WindowPosChanging, WindowPosChanged
 //                     (which the default procedure turns into Size, Move)
@@ -132,7 +132,7 @@ void InvalidateAllWindows(bool erase);
 // count is 0 or more.
 int ShowPointer(bool show);
 
-// The alert sound (the design's MessageBeep).
+// Sounds the desktop's alert (the backend's beep).
 void AlertBeep();
 
 // Metrics of the layer's own decoration and of the desktop.

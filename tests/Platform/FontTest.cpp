@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <utility>
@@ -174,6 +179,56 @@ TEST(Font, MapsFaceNamesToDejaVuFaces)
         ASSERT_NE(font.handle, nullptr) << c.face;
         EXPECT_EQ(BaseName(plat::FontFile(font.handle)), c.file) << c.face << " " << c.weight << " " << c.italic;
     }
+}
+
+// Faces come through fontconfig, so a face installed under the game's name
+// is used and the stand-ins are found wherever the system keeps them. The
+// test runs in a process of its own, whose font system reads the test's
+// configuration: a fonts folder with DejaVu Sans and a copy of DejaVu Serif
+// that the configuration names "Times New Roman".
+TEST(FontDeathTest, FacesAreFoundThroughFontconfigUnderTheGamesNames)
+{
+    namespace fs = std::filesystem;
+    const fs::path system = "/usr/share/fonts/truetype/dejavu";
+    if (!fs::exists(system / "DejaVuSans.ttf") || !fs::exists(system / "DejaVuSerif.ttf"))
+        GTEST_SKIP() << "the DejaVu fonts are not installed";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto run = [&system] {
+        const fs::path root = fs::temp_directory_path() / ("cubbit-fonts-" + std::to_string(::getpid()));
+        fs::create_directories(root / "fonts");
+        fs::copy_file(system / "DejaVuSans.ttf", root / "fonts" / "DejaVuSans.ttf");
+        fs::copy_file(system / "DejaVuSerif.ttf", root / "fonts" / "Serif.ttf");
+        std::ofstream(root / "fonts.conf")
+            << "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+            << "<dir>" << (root / "fonts").string() << "</dir>\n"
+            << "<cachedir>" << (root / "cache").string() << "</cachedir>\n"
+            << "<match target=\"scan\"><test name=\"family\"><string>DejaVu Serif</string></test>"
+            << "<edit name=\"family\" mode=\"assign\"><string>Times New Roman</string></edit></match>\n"
+            << "</fontconfig>\n";
+        ::setenv("FONTCONFIG_FILE", (root / "fonts.conf").c_str(), 1);
+        const struct {
+            const char* face;
+            int32_t weight;
+            const char* file;
+        } cases[] = {
+            {"MS Sans Serif", 400, "DejaVuSans.ttf"},
+            {"times new roman", 400, "Serif.ttf"},  // the face of the game's name
+            {"Times New Roman", 700, "DejaVuSans.ttf"},  // no bold serif at all: plain sans
+            {"Courier New", 400, "DejaVuSans.ttf"},  // no mono stand-in: plain sans
+        };
+        bool ok = true;
+        for (const auto& c : cases) {
+            Font font(12, c.face, c.weight);
+            const std::string file = plat::FontFile(font.handle);
+            if (file != (root / "fonts" / c.file).string()) {
+                std::fprintf(stderr, "%s %d: %s\n", c.face, c.weight, file.c_str());
+                ok = false;
+            }
+        }
+        fs::remove_all(root);
+        std::_Exit(ok ? 0 : 1);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Font, PositiveHeightIsTheCellNegativeTheCharacter)

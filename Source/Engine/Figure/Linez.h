@@ -307,6 +307,9 @@ public:
     int32_t m_ForceToFemale;
     int32_t m_ForceToMale;
     int32_t m_DrawSmallBalls;
+    // The three paths hold cMaxPath (1024) characters rather than 260, so
+    // that Linux paths fit; they are read from the description's text and
+    // never stored with a fixed size. A longer value is cut to fit.
     char m_SoundListFileName[cMaxPath];
     char m_BreedName[c_BreedNameSize];
     char m_KittenLnzFileName[cMaxPath];

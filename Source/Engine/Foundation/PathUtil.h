@@ -3,8 +3,9 @@
 #include <cstddef>
 #include <string_view>
 
-// Size of the character buffers that hold paths and file names. The design's
-// buffers hold 260 characters; Linux paths run longer, so ours hold more.
+// Size of the character buffers that hold paths and file names. Linux paths
+// run well past 260 characters, the limit of older file systems, so the
+// buffers hold 1024.
 constexpr int cMaxPath = 1024;
 
 // Bounded copy into a fixed character buffer of n bytes. Copies up to and

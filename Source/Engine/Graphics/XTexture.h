@@ -67,6 +67,9 @@ public:
 protected:
     XRect bounds;      // (0, 0, width, height) of the tiled square
     int32_t rowBytes;  // width rounded up to a multiple of 4
+    // The bitmap's path. cMaxPath (1024) rather than 260 characters, so that
+    // a Linux path under a deep program folder fits; the record is never
+    // written to a file, so its size is ours to choose.
     char name[cMaxPath];
     bool remapable;
     int32_t complexRampIndex;  // -1: simple; 0 or more: complex
@@ -187,6 +190,8 @@ private:
 // A texture name that a food item offers to the spoons and food blobs that
 // take food from it.
 struct TextureToLendOut {
+    // cMaxPath (1024) rather than 260 characters, like the texture's own
+    // name, which it is copied from and to; the record lives only in memory.
     char name[cMaxPath];
     int32_t weight;
 };
