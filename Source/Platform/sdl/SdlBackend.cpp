@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -36,9 +38,22 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string& error)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     x11::TakeErrorHandler();
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS | SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
+        error = std::string("no display to show the game on (") + SDL_GetError() + ")";
         x11::GiveBackErrorHandler();
         return nullptr;
+    }
+    // Without a display SDL falls back on drivers that show nothing; the
+    // game would run unseen. Only a driver asked for by name is taken.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if (asked == nullptr || std::strstr(asked, driver) == nullptr) {
+            error = std::string("no display to show the game on (only SDL's \"") + driver +
+                    "\" video driver started; set DISPLAY, or SDL_VIDEODRIVER to ask for it)";
+            SDL_Quit();
+            x11::GiveBackErrorHandler();
+            return nullptr;
+        }
     }
     // Characters are made from keys by the layer itself (TranslateKeyMessage).
     SDL_StopTextInput();
@@ -103,8 +118,8 @@ bool SdlBackend::OpenNativeWindow(WindowHandle handle, const char* title)
     native.window = window;
     native.shown = facts;
     native.shown.visible = false;
-    native.recentPlaces.push_back(facts.rect);
     m_Windows[handle] = native;
+    x11::RememberWindow(window);
     SyncNativeWindow(handle);
     return true;
 }
@@ -121,14 +136,35 @@ void SdlBackend::CloseNativeWindow(WindowHandle handle)
     m_Windows.erase(it);
 }
 
-bool SdlBackend::RecentlySet(Native& native, int32_t x, int32_t y, int32_t w, int32_t h)
+namespace {
+
+// At most this many changes of ours are waited for at once; older ones
+// are taken as never reported.
+constexpr size_t kPendingChanges = 8;
+
+void ExpectChange(std::deque<std::pair<int32_t, int32_t>>& pending, int32_t a, int32_t b)
 {
-    for (const Rect& r : native.recentPlaces) {
-        const bool placeMatches = x == INT32_MIN || (r.left == x && r.top == y);
-        const bool sizeMatches = w == INT32_MIN || (r.right - r.left == w && r.bottom - r.top == h);
-        if (placeMatches && sizeMatches)
+    pending.emplace_back(a, b);
+    if (pending.size() > kPendingChanges)
+        pending.pop_front();
+}
+
+} // namespace
+
+// Reports come in the order the changes happened. A report of one of the
+// changes we made and are still waiting for is ours: it and every older
+// change of ours are done with. Anything else is the desktop's, and comes
+// after all we asked for so far (whose reports, if any still come, describe
+// older states): the desktop's place or size stands.
+bool SdlBackend::OwnChange(std::deque<std::pair<int32_t, int32_t>>& pending, int32_t a, int32_t b)
+{
+    for (auto it = pending.begin(); it != pending.end(); ++it) {
+        if (it->first == a && it->second == b) {
+            pending.erase(pending.begin(), it + 1);
             return true;
+        }
     }
+    pending.clear();
     return false;
 }
 
@@ -163,16 +199,14 @@ void SdlBackend::SyncNativeWindow(WindowHandle handle)
     const int height = std::max(1, facts.rect.bottom - facts.rect.top);
     const bool resized = width != shown.rect.right - shown.rect.left || height != shown.rect.bottom - shown.rect.top;
     const bool moved = !embedded && (facts.rect.left != shown.rect.left || facts.rect.top != shown.rect.top);
-    if (resized || moved) {
-        native->recentPlaces.push_back(Rect{facts.rect.left, facts.rect.top, facts.rect.left + width,
-                                            facts.rect.top + height});
-        if (native->recentPlaces.size() > 8)
-            native->recentPlaces.erase(native->recentPlaces.begin());
-    }
-    if (resized)
+    if (resized) {
+        ExpectChange(native->pendingSizes, width, height);
         SDL_SetWindowSize(window, width, height);
-    if (moved)
+    }
+    if (moved) {
+        ExpectChange(native->pendingMoves, facts.rect.left, facts.rect.top);
         SDL_SetWindowPosition(window, facts.rect.left, facts.rect.top);
+    }
     const bool becameVisible = facts.visible && !shown.visible;
     if (facts.visible != shown.visible) {
         // SDL shows a window where it last saw it on the screen; inside a
@@ -483,7 +517,7 @@ void SdlBackend::Translate(const SDL_Event& e)
             return;
         in.message = e.type == SDL_KEYDOWN ? msg::KeyDown : msg::KeyUp;
         in.key = uint32_t(key);
-        SDL_GetGlobalMouseState(&in.x, &in.y);
+        CursorPosition(in.x, in.y);
         m_Input.push_back(in);
         return;
     }
@@ -506,7 +540,7 @@ void SdlBackend::Translate(const SDL_Event& e)
             in.x = wx + (motion ? e.motion.x : e.button.x);
             in.y = wy + (motion ? e.motion.y : e.button.y);
         } else {
-            SDL_GetGlobalMouseState(&in.x, &in.y);
+            CursorPosition(in.x, in.y);
         }
         m_Input.push_back(in);
         return;
@@ -514,7 +548,7 @@ void SdlBackend::Translate(const SDL_Event& e)
     case SDL_MOUSEWHEEL:
         in.message = msg::MouseWheel;
         in.wheel = e.wheel.y * 120 * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1);
-        SDL_GetGlobalMouseState(&in.x, &in.y);
+        CursorPosition(in.x, in.y);
         m_Input.push_back(in);
         return;
     case SDL_WINDOWEVENT: {
@@ -526,7 +560,7 @@ void SdlBackend::Translate(const SDL_Event& e)
         case SDL_WINDOWEVENT_MOVED:
             // SDL reports an embedded window's place on the screen; in the
             // foreign window it stays where it is.
-            if (native->foreign == 0 && !RecentlySet(*native, e.window.data1, e.window.data2, INT32_MIN, 0)) {
+            if (native->foreign == 0 && !OwnChange(native->pendingMoves, e.window.data1, e.window.data2)) {
                 native->shown.rect.right += e.window.data1 - native->shown.rect.left;
                 native->shown.rect.bottom += e.window.data2 - native->shown.rect.top;
                 native->shown.rect.left = e.window.data1;
@@ -535,7 +569,7 @@ void SdlBackend::Translate(const SDL_Event& e)
             }
             return;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            if (!RecentlySet(*native, INT32_MIN, 0, e.window.data1, e.window.data2)) {
+            if (!OwnChange(native->pendingSizes, e.window.data1, e.window.data2)) {
                 native->shown.rect.right = native->shown.rect.left + e.window.data1;
                 native->shown.rect.bottom = native->shown.rect.top + e.window.data2;
                 NativeWindowResized(handle, e.window.data1, e.window.data2);
@@ -587,6 +621,12 @@ void SdlBackend::PumpEvents()
     while (SDL_PollEvent(&e) != 0)
         Translate(e);
     WatchForeignWindows();
+    // Nothing can be shown any more: the program ends the usual way, so
+    // that what it keeps is saved.
+    if (x11::ConnectionLost() && !m_DisplayLost) {
+        m_DisplayLost = true;
+        PostQuitRequest(kDisplayLostExitCode);
+    }
     m_Pumping = false;
 }
 
@@ -608,6 +648,14 @@ void SdlBackend::WakeEventWait()
     SDL_Event e{};
     e.type = m_WakeEventType;
     SDL_PushEvent(&e);
+}
+
+bool SdlBackend::CaptureDesktop(ScreenSurface& out)
+{
+    if (!x11::Usable() || !x11::CaptureRoot(out.width, out.height, out.pixels))
+        return false;
+    out.pitch = out.width;
+    return true;
 }
 
 bool SdlBackend::CanEmbedWindows()
@@ -709,6 +757,11 @@ bool SdlBackend::PeekInput(uint32_t first, uint32_t last, bool remove, InputMess
 
 void SdlBackend::CursorPosition(int32_t& x, int32_t& y)
 {
+    // SDL's global pointer state follows only relative motion on X11; a
+    // pointer warped or moved absolutely (a tablet, a remote desktop) is
+    // asked of the server.
+    if (x11::Usable() && x11::PointerPosition(x, y))
+        return;
     SDL_GetGlobalMouseState(&x, &y);
 }
 
