@@ -107,6 +107,8 @@ bool SdlBackend::OpenNativeWindow(WindowHandle handle, const char* title)
     case NativeKind::Main:
         if (!facts.framed)
             flags |= SDL_WINDOW_BORDERLESS;
+        if (facts.sizable)
+            flags |= SDL_WINDOW_RESIZABLE;
         break;
     }
     const int width = std::max(1, facts.rect.right - facts.rect.left);
@@ -120,8 +122,39 @@ bool SdlBackend::OpenNativeWindow(WindowHandle handle, const char* title)
     native.shown.visible = false;
     m_Windows[handle] = native;
     x11::RememberWindow(window);
+    ApplySizeLimits(handle, window, facts.sizable);
     SyncNativeWindow(handle);
     return true;
+}
+
+// The desktop lets the user size a window with a sizing frame within the
+// limits its GetMinMaxInfo handling sets, and others not at all.
+void SdlBackend::ApplySizeLimits(WindowHandle handle, SDL_Window* window, bool sizable)
+{
+    Point smallest;
+    Point largest;
+    if (!sizable || !GetNativeSizeLimits(handle, smallest, largest)) {
+        SDL_SetWindowResizable(window, SDL_FALSE);
+        return;
+    }
+    SDL_SetWindowMinimumSize(window, std::max(1, smallest.x), std::max(1, smallest.y));
+    SDL_SetWindowMaximumSize(window, std::max(1, largest.x), std::max(1, largest.y));
+    SDL_SetWindowResizable(window, SDL_TRUE);
+}
+
+// Where a framed window's frame must go so that its title bar is on the
+// screen: the desktop draws the frame around the place we give, so a place
+// at the top of the work area would put the title bar above it.
+Point SdlBackend::KeepFrameOnScreen(SDL_Window* window, int32_t x, int32_t y)
+{
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0)
+        return Point{x, y};
+    const DisplayInfo display = Display();
+    return Point{std::max(x, display.workLeft + left), std::max(y, display.workTop + top)};
 }
 
 void SdlBackend::CloseNativeWindow(WindowHandle handle)
@@ -193,6 +226,8 @@ void SdlBackend::SyncNativeWindow(WindowHandle handle)
         SDL_SetWindowTitle(window, facts.title.c_str());
     if (facts.framed != shown.framed && !embedded)
         SDL_SetWindowBordered(window, facts.framed ? SDL_TRUE : SDL_FALSE);
+    if ((facts.sizable != shown.sizable || (facts.visible && !shown.visible)) && !embedded)
+        ApplySizeLimits(handle, window, facts.sizable);
     if (facts.topMost != shown.topMost && !embedded)
         SDL_SetWindowAlwaysOnTop(window, facts.topMost ? SDL_TRUE : SDL_FALSE);
     const int width = std::max(1, facts.rect.right - facts.rect.left);
@@ -203,9 +238,18 @@ void SdlBackend::SyncNativeWindow(WindowHandle handle)
         ExpectChange(native->pendingSizes, width, height);
         SDL_SetWindowSize(window, width, height);
     }
+    Point place{facts.rect.left, facts.rect.top};
     if (moved) {
-        ExpectChange(native->pendingMoves, facts.rect.left, facts.rect.top);
-        SDL_SetWindowPosition(window, facts.rect.left, facts.rect.top);
+        if (facts.framed)
+            place = KeepFrameOnScreen(window, place.x, place.y);
+        ExpectChange(native->pendingMoves, place.x, place.y);
+        SDL_SetWindowPosition(window, place.x, place.y);
+        // SDL places the window inside the frame it last saw; one without a
+        // frame goes exactly where it is asked to.
+        if (!facts.framed)
+            x11::MoveExactly(window, place.x, place.y);
+        if (place.x != facts.rect.left || place.y != facts.rect.top)
+            m_PlaceReports.push_back({handle, place});
     }
     const bool becameVisible = facts.visible && !shown.visible;
     if (facts.visible != shown.visible) {
@@ -215,18 +259,25 @@ void SdlBackend::SyncNativeWindow(WindowHandle handle)
             SDL_SetWindowPosition(window, 0, 0);
         if (embedded)
             x11::ExpectMapChange(window, facts.visible);
-        if (facts.visible)
+        if (facts.visible) {
             SDL_ShowWindow(window);
-        else
+        } else {
             SDL_HideWindow(window);
+            // A window taken off the desktop comes back shown as it is asked.
+            native->nativeMinimized = false;
+        }
     }
-    if (facts.minimized != shown.minimized && !embedded) {
-        if (facts.minimized)
-            SDL_MinimizeWindow(window);
-        else
-            SDL_RestoreWindow(window);
-    }
+    // Minimising and restoring wait for the next look at the desktop's
+    // events: the program often minimises a window and restores it at once
+    // (the first start does), and the desktop would see the first change
+    // after the second.
+    if (!embedded)
+        native->wantMinimized = facts.minimized;
     shown = facts;
+    shown.rect.right += place.x - facts.rect.left;
+    shown.rect.bottom += place.y - facts.rect.top;
+    shown.rect.left = place.x;
+    shown.rect.top = place.y;
     if (facts.visible && (becameVisible || resized)) {
         // A new or resized window shows everything the layer has drawn.
         if (const ScreenSurface* surface = WindowSurface(handle)) {
@@ -578,9 +629,11 @@ void SdlBackend::Translate(const SDL_Event& e)
             return;
         case SDL_WINDOWEVENT_MINIMIZED:
             native->shown.minimized = true;
+            native->nativeMinimized = native->wantMinimized = true;
             NativeWindowMinimized(handle, true);
             return;
         case SDL_WINDOWEVENT_RESTORED:
+            native->nativeMinimized = native->wantMinimized = false;
             if (native->shown.minimized) {
                 native->shown.minimized = false;
                 NativeWindowMinimized(handle, false);
@@ -612,11 +665,40 @@ void SdlBackend::Translate(const SDL_Event& e)
     }
 }
 
+// The minimised states the program asked for since the last look, and the
+// places it was given instead of the ones it asked for.
+void SdlBackend::ApplyPendingStates()
+{
+    std::vector<std::pair<WindowHandle, Point>> reports;
+    reports.swap(m_PlaceReports);
+    for (const auto& [handle, place] : reports) {
+        NativeWindowFacts facts;
+        if (Find(handle) != nullptr && GetNativeWindowFacts(handle, facts) &&
+            (facts.rect.left != place.x || facts.rect.top != place.y))
+            NativeWindowMoved(handle, place.x, place.y);
+    }
+    for (auto& [handle, native] : m_Windows) {
+        if (native.foreign != 0 || !native.shown.visible || native.wantMinimized == native.nativeMinimized)
+            continue;
+        native.nativeMinimized = native.wantMinimized;
+        if (native.wantMinimized) {
+            SDL_MinimizeWindow(native.window);
+            continue;
+        }
+        // SDL restores only what it has seen minimised; the desktop is asked
+        // directly as well. A restored window comes to the front.
+        SDL_RestoreWindow(native.window);
+        x11::Restore(native.window);
+        SDL_RaiseWindow(native.window);
+    }
+}
+
 void SdlBackend::PumpEvents()
 {
     if (m_Pumping)
         return;
     m_Pumping = true;
+    ApplyPendingStates();
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0)
         Translate(e);

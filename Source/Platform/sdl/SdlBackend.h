@@ -70,6 +70,10 @@ private:
         // gone, so is ours: nothing more is asked of SDL for it.
         uint32_t foreign = 0;
         bool foreignGone = false;
+        // Minimised as the program last asked, and as the desktop was last
+        // told or reported.
+        bool wantMinimized = false;
+        bool nativeMinimized = false;
     };
 
     Native* Find(WindowHandle handle);
@@ -80,6 +84,9 @@ private:
     static bool OwnChange(std::deque<std::pair<int32_t, int32_t>>& pending, int32_t a, int32_t b);
     bool ForeignStillThere(WindowHandle handle, Native& native, int32_t& width, int32_t& height);
     void WatchForeignWindows();
+    void ApplySizeLimits(WindowHandle handle, SDL_Window* window, bool sizable);
+    Point KeepFrameOnScreen(SDL_Window* window, int32_t x, int32_t y);
+    void ApplyPendingStates();
     bool AnyEmbedded() const;
 
     std::map<WindowHandle, Native> m_Windows;
@@ -88,6 +95,8 @@ private:
     bool m_Pumping = false;
     DisplayInfo m_LastDisplay;
     bool m_DisplayLost = false;
+    // Windows placed elsewhere than the program asked; told at the next look.
+    std::vector<std::pair<WindowHandle, Point>> m_PlaceReports;
     uint32_t m_LastForeignCheck = 0;
     // SDL's pointers made for our cursor handles (handles live for good).
     std::map<CursorHandle, SDL_Cursor*> m_Cursors;

@@ -276,6 +276,54 @@ bool PointerPosition(int32_t& x, int32_t& y)
     return true;
 }
 
+namespace {
+
+// SDL's connection and its X window for an SDL window.
+bool SdlSide(SDL_Window* window, Display*& display, Window& xwindow)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || s_ConnectionLost || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11)
+        return false;
+    display = info.info.x11.display;
+    xwindow = info.info.x11.window;
+    return true;
+}
+
+} // namespace
+
+void MoveExactly(SDL_Window* window, int32_t x, int32_t y)
+{
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!SdlSide(window, display, xwindow))
+        return;
+    XMoveWindow(display, xwindow, x, y);
+    XFlush(display);
+}
+
+void Restore(SDL_Window* window)
+{
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!SdlSide(window, display, xwindow))
+        return;
+    // Mapping an iconic window asks the window manager for the normal
+    // state; the activation request brings it to the front.
+    XMapRaised(display, xwindow);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = xwindow;
+    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1; // from an application
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XFlush(display);
+}
+
 void RememberWindow(SDL_Window* window)
 {
     SDL_SysWMinfo info;

@@ -58,6 +58,13 @@ bool CaptureRoot(int32_t& width, int32_t& height, std::vector<uint32_t>& pixels)
 // cannot be asked.
 bool PointerPosition(int32_t& x, int32_t& y);
 
+// Moves SDL's window to exactly (x, y) of its parent (SDL takes away the
+// frame it last saw, which a window that lost its frame no longer has).
+void MoveExactly(SDL_Window* window, int32_t x, int32_t y);
+
+// Asks the desktop to show a window restored (not iconic) and in front.
+void Restore(SDL_Window* window);
+
 // Notes an SDL window as ours (errors about it, even once destroyed, are
 // named so) and watches its connection for being lost.
 void RememberWindow(SDL_Window* window);
