@@ -90,6 +90,19 @@ Display* Own()
     return s_Own;
 }
 
+// SDL's connection and its X window for an SDL window.
+bool SdlSide(SDL_Window* window, Display*& display, Window& xwindow)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || s_ConnectionLost || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11)
+        return false;
+    display = info.info.x11.display;
+    xwindow = info.info.x11.window;
+    return true;
+}
+
 } // namespace
 
 void TakeErrorHandler()
@@ -171,23 +184,23 @@ bool Reparent(SDL_Window* window, uint32_t foreign)
 
 void ExpectMapChange(SDL_Window* window, bool mapped)
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!SdlSide(window, display, xwindow))
         return;
     XEvent event{};
     if (mapped) {
         event.xmap.type = MapNotify;
-        event.xmap.display = info.info.x11.display;
-        event.xmap.event = info.info.x11.window;
-        event.xmap.window = info.info.x11.window;
+        event.xmap.display = display;
+        event.xmap.event = xwindow;
+        event.xmap.window = xwindow;
     } else {
         event.xunmap.type = UnmapNotify;
-        event.xunmap.display = info.info.x11.display;
-        event.xunmap.event = info.info.x11.window;
-        event.xunmap.window = info.info.x11.window;
+        event.xunmap.display = display;
+        event.xunmap.event = xwindow;
+        event.xunmap.window = xwindow;
     }
-    XPutBackEvent(info.info.x11.display, &event);
+    XPutBackEvent(display, &event);
 }
 
 bool ModifierDown(int virtualKey)
@@ -276,23 +289,6 @@ bool PointerPosition(int32_t& x, int32_t& y)
     return true;
 }
 
-namespace {
-
-// SDL's connection and its X window for an SDL window.
-bool SdlSide(SDL_Window* window, Display*& display, Window& xwindow)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window == nullptr || s_ConnectionLost || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
-        info.subsystem != SDL_SYSWM_X11)
-        return false;
-    display = info.info.x11.display;
-    xwindow = info.info.x11.window;
-    return true;
-}
-
-} // namespace
-
 void MoveExactly(SDL_Window* window, int32_t x, int32_t y)
 {
     Display* display = nullptr;
@@ -326,13 +322,13 @@ void Restore(SDL_Window* window)
 
 void RememberWindow(SDL_Window* window)
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!SdlSide(window, display, xwindow))
         return;
-    s_Ours.insert(info.info.x11.window);
-    if (s_Watched != info.info.x11.display) {
-        s_Watched = info.info.x11.display;
+    s_Ours.insert(xwindow);
+    if (s_Watched != display) {
+        s_Watched = display;
         XSetIOErrorExitHandler(s_Watched, OnConnectionLost, nullptr);
     }
 }
