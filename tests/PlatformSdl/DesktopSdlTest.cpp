@@ -378,6 +378,32 @@ pid_t StartServer(std::string& display)
     return std::atoi(buffer) > 0 || buffer[0] == '0' ? pid : -1;
 }
 
+// The program's side of the test below, in a process of its own (started
+// afresh, not forked from a process that ran SDL already): shows a window on
+// the display it is given, takes the display's server away and runs the
+// loop. Skipped when not started so.
+TEST(SdlConnectionChild, RunsUntilTheDisplayGoes)
+{
+    const char* server = std::getenv("CUBBIT_TEST_DOOMED_SERVER");
+    if (server == nullptr)
+        GTEST_SKIP() << "run by SdlConnectionTest only";
+    std::string error;
+    if (!InstallSdlBackend(error))
+        _exit(20);
+    WindowClassDef def;
+    def.name = "LostDisplay";
+    def.proc = DefaultWindowProc;
+    RegisterWindowClass(def);
+    WindowHandle w =
+        CreateWindowOf("LostDisplay", "lost", ws::Popup, 0, 0, 0, 100, 100, nullptr, nullptr, nullptr);
+    ShowOrHideWindow(w, show::Show);
+    kill(pid_t(std::atoi(server)), SIGKILL);
+    // A guard ends a loop that would never hear of it.
+    SetWindowTimer(w, 1, 5000, [](WindowHandle, uint32_t, uintptr_t, uint32_t) { PostQuitRequest(21); });
+    const int32_t code = RunMessageLoop();
+    _exit(code == kDisplayLostExitCode ? 0 : 30 + code);
+}
+
 TEST(SdlConnectionTest, LostDisplayEndsTheLoopInOrder)
 {
     if (std::getenv("DISPLAY") == nullptr)
@@ -388,26 +414,17 @@ TEST(SdlConnectionTest, LostDisplayEndsTheLoopInOrder)
         GTEST_SKIP() << "Xvfb cannot be started";
     int errPipe[2];
     ASSERT_EQ(pipe(errPipe), 0);
+    const std::string serverPid = std::to_string(server);
     const pid_t child = fork();
     if (child == 0) {
         dup2(errPipe[1], 2);
         close(errPipe[0]);
+        close(errPipe[1]);
         setenv("DISPLAY", display.c_str(), 1);
-        std::string error;
-        if (!InstallSdlBackend(error))
-            _exit(20);
-        WindowClassDef def;
-        def.name = "LostDisplay";
-        def.proc = DefaultWindowProc;
-        RegisterWindowClass(def);
-        WindowHandle w = CreateWindowOf("LostDisplay", "lost", ws::Popup, 0, 0, 0, 100, 100, nullptr, nullptr,
-                                        nullptr);
-        ShowOrHideWindow(w, show::Show);
-        kill(server, SIGKILL);
-        // A guard ends a loop that would never hear of it.
-        SetWindowTimer(w, 1, 5000, [](WindowHandle, uint32_t, uintptr_t, uint32_t) { PostQuitRequest(21); });
-        const int32_t code = RunMessageLoop();
-        _exit(code == kDisplayLostExitCode ? 0 : 30 + code);
+        setenv("CUBBIT_TEST_DOOMED_SERVER", serverPid.c_str(), 1);
+        execl("/proc/self/exe", "test_PlatformSdl", "--gtest_filter=SdlConnectionChild.*",
+              static_cast<char*>(nullptr));
+        _exit(127);
     }
     close(errPipe[1]);
     std::string err;
