@@ -33,7 +33,6 @@ std::set<unsigned long> s_Quiet;
 std::set<unsigned long> s_Ours;
 // Kinds of error (code, request) already written to stderr.
 std::set<std::pair<int, int>> s_Logged;
-unsigned long s_ProtocolErrors = 0;
 std::atomic<bool> s_ConnectionLost{false};
 // SDL's connection, once a window showed which it is.
 Display* s_Watched = nullptr;
@@ -54,7 +53,6 @@ int OnXError(Display* display, XErrorEvent* error)
     // showing a window without a window manager) is refused.
     if (!s_Quiet.empty() && error->request_code == X_SetInputFocus && error->error_code == BadMatch)
         return 0;
-    ++s_ProtocolErrors;
     if (s_Logged.insert({error->error_code, error->request_code}).second) {
         char text[160] = {};
         XGetErrorText(display, error->error_code, text, sizeof text);
@@ -331,11 +329,6 @@ void RememberWindow(SDL_Window* window)
         s_Watched = display;
         XSetIOErrorExitHandler(s_Watched, OnConnectionLost, nullptr);
     }
-}
-
-unsigned long ProtocolErrorCount()
-{
-    return s_ProtocolErrors;
 }
 
 bool ConnectionLost()

@@ -69,10 +69,6 @@ void Restore(SDL_Window* window);
 // named so) and watches its connection for being lost.
 void RememberWindow(SDL_Window* window);
 
-// Protocol errors seen on SDL's connections so far (not counting the ones
-// the embedding expects).
-unsigned long ProtocolErrorCount();
-
 // Whether the connection to the X server broke; from then on every X call
 // does nothing.
 bool ConnectionLost();
