@@ -17,6 +17,7 @@
 namespace plat {
 
 class HeadlessBackend;
+struct ScreenSurface;
 
 class Backend {
 public:
@@ -124,6 +125,10 @@ public:
 
     // Frees the pointer from any confinement.
     virtual void ReleaseNativePointerClip() {}
+
+    // The picture the desktop shows now over the whole screen, 0x00RRGGBB,
+    // rows top-down (CaptureDesktopBitmap). False when there is none.
+    virtual bool CaptureDesktop(ScreenSurface& out) { return false; }
 
     // --- Windows of other programs (ForeignWindow.h) ---
 

@@ -515,4 +515,11 @@ uint32_t SurfaceChecksum(const ScreenSurface& surface);
 // The main window that holds a surface is made by CreateMainWindow
 // (Window.h).
 
+// What the desktop shows now, the whole screen in screen coordinates, as a
+// 32-bit display bitmap (other programs' windows, and ours where they are
+// shown). Taken while a window is about to cover the screen, it is the
+// picture that window hides. Null when the backend cannot take one
+// (headless: unless a test gave it a picture). The caller destroys it.
+BitmapHandle CaptureDesktopBitmap();
+
 } // namespace plat

@@ -28,10 +28,17 @@ struct NativeWindowFacts {
     bool minimized = false;
     bool topMost = false;
     bool framed = false;      // the desktop gives it its own frame and title
+    bool sizable = false;     // it has a sizing frame (GetNativeSizeLimits)
 };
 
 // False for a handle that is not a live top-level window.
 bool GetNativeWindowFacts(WindowHandle window, NativeWindowFacts& facts);
+
+// The smallest and largest sizes (of the rectangle NativeWindowFacts has)
+// that the user may give a top-level window with a sizing frame, as its
+// GetMinMaxInfo handling answers now. False for other windows: the desktop
+// lets the user size them not at all.
+bool GetNativeSizeLimits(WindowHandle window, Point& smallest, Point& largest);
 
 // The part the layer draws above the client area (a dialog's caption, a
 // menu bar); null when there is none.

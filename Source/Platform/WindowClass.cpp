@@ -243,7 +243,31 @@ void DiscardWindow(WindowObject* w)
     }
 }
 
+MinMaxInfo SizeLimits(WindowObject* w)
+{
+    MinMaxInfo info;
+    const Rect work = WorkArea();
+    const DisplayInfo display = GetDisplayInfo();
+    info.maxSize = Point{work.right - work.left, work.bottom - work.top};
+    info.maxPosition = Point{work.left, work.top};
+    info.minTrackSize = Point{1, 1};
+    info.maxTrackSize = Point{display.width, display.height};
+    winsys::Call(w, msg::GetMinMaxInfo, 0, reinterpret_cast<intptr_t>(&info));
+    return info;
+}
+
 } // namespace winsys
+
+bool GetNativeSizeLimits(WindowHandle window, Point& smallest, Point& largest)
+{
+    WindowObject* w = LiveWindow(window);
+    if (w == nullptr || !winsys::IsTopLevel(w) || !(w->style & ws::ThickFrame))
+        return false;
+    const MinMaxInfo info = winsys::SizeLimits(w);
+    smallest = info.minTrackSize;
+    largest = Point{std::max(info.minTrackSize.x, info.maxTrackSize.x), std::max(info.minTrackSize.y, info.maxTrackSize.y)};
+    return true;
+}
 
 bool RegisterWindowClass(const WindowClassDef& def)
 {
@@ -434,14 +458,7 @@ intptr_t DefaultWindowProc(WindowHandle window, uint32_t message, uintptr_t wPar
         if (pos == nullptr || !winsys::IsTopLevel(w) || (pos->flags & (swp::NoSize | swp::StateChanged)) ||
             w->minimized || w->maximized || !(w->style & ws::ThickFrame))
             return 0;
-        MinMaxInfo info;
-        const Rect work = WorkArea();
-        const DisplayInfo display = GetDisplayInfo();
-        info.maxSize = Point{work.right - work.left, work.bottom - work.top};
-        info.maxPosition = Point{work.left, work.top};
-        info.minTrackSize = Point{1, 1};
-        info.maxTrackSize = Point{display.width, display.height};
-        winsys::Call(w, msg::GetMinMaxInfo, 0, reinterpret_cast<intptr_t>(&info));
+        const MinMaxInfo info = winsys::SizeLimits(w);
         pos->cx = std::clamp(pos->cx, info.minTrackSize.x, std::max(info.minTrackSize.x, info.maxTrackSize.x));
         pos->cy = std::clamp(pos->cy, info.minTrackSize.y, std::max(info.minTrackSize.y, info.maxTrackSize.y));
         return 0;

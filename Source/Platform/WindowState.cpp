@@ -916,6 +916,7 @@ bool GetNativeWindowFacts(WindowHandle window, NativeWindowFacts& facts)
     facts.minimized = w->minimized;
     facts.topMost = w->topMost;
     facts.framed = facts.kind == NativeKind::Main && (w->isMainWindow || (w->style & ws::Caption) == ws::Caption);
+    facts.sizable = facts.framed && (w->style & ws::ThickFrame) != 0;
     return true;
 }
 

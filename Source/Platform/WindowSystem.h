@@ -52,6 +52,9 @@ WindowObject* MakeWindow(const WindowClassRecord* cls, const char* title, uint32
 bool OpenNative(WindowObject* w);
 // Takes away a window that was never shown, without messages.
 void DiscardWindow(WindowObject* w);
+// The sizes a window may take: the defaults (the work area, the display)
+// as its GetMinMaxInfo handling leaves them.
+MinMaxInfo SizeLimits(WindowObject* w);
 
 // Top-level windows, topmost first.
 std::vector<WindowObject*>& ZOrder();

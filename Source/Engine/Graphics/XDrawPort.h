@@ -244,6 +244,9 @@ public:
     // Writes the 8-bit pixels of the rectangle that are not transparent into
     // the hi-colour twin (no clipping; the rectangle is in port coordinates).
     void Copy8BitToHiColorWithTransparency(const XRect& rect);
+    // A copy from the screen in full-screen mode: the desktop's picture
+    // into the source context's bitmap; false when it does not apply.
+    static bool CopyDesktop(const XRect& d, const XRect& s);
 
     void XFillRect(const XRect* rect, plat::ColorRef color);
     void XFrameRect(const XRect* rect, int colorIndex);

@@ -15,9 +15,11 @@
 #include <cstring>
 #include <vector>
 
+#include "Foundation/CShlGlobals.h"
 #include "Foundation/XApex.h"
 #include "Foundation/XMemory.h"
 #include "Graphics/XDrawPort.h"
+#include "Platform/WindowState.h"
 
 namespace {
 
@@ -230,6 +232,8 @@ void XDrawPort::XCopyBits(XDrawPort* destination, const XRect* sourceRect, const
         // From the screen: the window while the screen port is open, else
         // the whole screen.
         UsingBitmap inSrc(theirSrcWinGDC, destination->m_bitmap);
+        if (CopyDesktop(d, s))
+            return;
         plat::DcHandle screen = theirScreenDC;
         const bool borrowed = screen == nullptr;
         if (borrowed)
@@ -251,6 +255,31 @@ void XDrawPort::XCopyBits(XDrawPort* destination, const XRect* sourceRect, const
         UsingBitmap inSrc(theirSrcWinGDC, m_bitmap);
         Stretch(theirScreenDC, d, theirSrcWinGDC, s, plat::rop::Copy);
     }
+}
+
+// In full-screen mode the screen under the window is the desktop: the
+// window's own pixels are the game's, so the desktop's picture, taken now
+// while the window is about to cover it, is read instead. `s` is in the
+// window's client coordinates; the copy lands in the bitmap in use in the
+// source context.
+bool XDrawPort::CopyDesktop(const XRect& d, const XRect& s)
+{
+    if (g_ShlGlobals == nullptr || g_ShlGlobals->m_shlMode != eShlModeFullScreen)
+        return false;
+    plat::BitmapHandle desktop = plat::CaptureDesktopBitmap();
+    if (desktop == nullptr)
+        return false;
+    plat::Point origin{0, 0};
+    if (g_ShlGlobals->mHwndCurrent != nullptr)
+        plat::ClientToScreenPoint(g_ShlGlobals->mHwndCurrent, origin);
+    XRect onScreen = s;
+    onScreen.Offset(XPoint(origin.x, origin.y));
+    {
+        UsingBitmap inDst(theirDstWinGDC, desktop);
+        Stretch(theirSrcWinGDC, d, theirDstWinGDC, onScreen, plat::rop::Copy);
+    }
+    plat::DestroyBitmap(desktop);
+    return true;
 }
 
 void XDrawPort::Copy8BitToHiColorWithTransparency(const XRect& rect)

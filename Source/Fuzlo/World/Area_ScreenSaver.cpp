@@ -265,18 +265,21 @@ int Area_ScreenSaver::HandleWindozMessage(plat::WindowHandle window, uint32_t me
 }
 
 int Area_ScreenSaver::HandleScreenSaverMessage(plat::WindowHandle window, uint32_t message, uintptr_t wParam,
-                                               intptr_t, intptr_t& result)
+                                               intptr_t lParam, intptr_t& result)
 {
     switch (message) {
     case plat::msg::MouseMove: {
         result = 0;
         if (m_Embedded)
             return 1;
-        int32_t x = 0;
-        int32_t y = 0;
-        plat::GetPointerPosition(x, y);
+        // Where the event says the pointer is: a pointer moved absolutely
+        // (a tablet, a remote desktop) may not show in the global pointer
+        // state yet.
+        plat::Point at = plat::PointFromParam(lParam);
+        if (!plat::ClientToScreenPoint(window, at))
+            plat::GetPointerPosition(at.x, at.y);
         // One pixel of jitter does not end the saver.
-        if (std::abs(x - m_StartPosition.x) > 1 || std::abs(y - m_StartPosition.y) > 1)
+        if (std::abs(at.x - m_StartPosition.x) > 1 || std::abs(at.y - m_StartPosition.y) > 1)
             EndScreenSaver(window);
         return 1;
     }

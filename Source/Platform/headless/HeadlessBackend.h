@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Platform/Backend.h"
+#include "Platform/Gdi.h"
 
 namespace plat {
 
@@ -168,6 +169,15 @@ public:
         m_CursorX = x;
         m_CursorY = y;
     }
+    // The picture CaptureDesktop answers from now on (an empty one: none).
+    void SetDesktopPicture(const ScreenSurface& picture) { m_DesktopPicture = picture; }
+    bool CaptureDesktop(ScreenSurface& out) override
+    {
+        if (m_DesktopPicture.width <= 0 || m_DesktopPicture.height <= 0)
+            return false;
+        out = m_DesktopPicture;
+        return true;
+    }
     size_t PendingInputCount() const { return m_Input.size(); }
 
     // The live keyboard state; the program has the focus until told otherwise.
@@ -200,6 +210,7 @@ private:
     DisplayInfo m_Display;
     std::deque<InputMessage> m_Input;
     int32_t m_CursorX = 0;
+    ScreenSurface m_DesktopPicture;
     int32_t m_CursorY = 0;
     std::deque<std::pair<int, uint32_t>> m_BoxAnswers;
     std::deque<DialogAnswer> m_DialogAnswers;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -36,9 +38,22 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string& error)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     x11::TakeErrorHandler();
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS | SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
+        error = std::string("no display to show the game on (") + SDL_GetError() + ")";
         x11::GiveBackErrorHandler();
         return nullptr;
+    }
+    // Without a display SDL falls back on drivers that show nothing; the
+    // game would run unseen. Only a driver asked for by name is taken.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if (asked == nullptr || std::strstr(asked, driver) == nullptr) {
+            error = std::string("no display to show the game on (only SDL's \"") + driver +
+                    "\" video driver started; set DISPLAY, or SDL_VIDEODRIVER to ask for it)";
+            SDL_Quit();
+            x11::GiveBackErrorHandler();
+            return nullptr;
+        }
     }
     // Characters are made from keys by the layer itself (TranslateKeyMessage).
     SDL_StopTextInput();
@@ -92,6 +107,8 @@ bool SdlBackend::OpenNativeWindow(WindowHandle handle, const char* title)
     case NativeKind::Main:
         if (!facts.framed)
             flags |= SDL_WINDOW_BORDERLESS;
+        if (facts.sizable)
+            flags |= SDL_WINDOW_RESIZABLE;
         break;
     }
     const int width = std::max(1, facts.rect.right - facts.rect.left);
@@ -103,10 +120,41 @@ bool SdlBackend::OpenNativeWindow(WindowHandle handle, const char* title)
     native.window = window;
     native.shown = facts;
     native.shown.visible = false;
-    native.recentPlaces.push_back(facts.rect);
     m_Windows[handle] = native;
+    x11::RememberWindow(window);
+    ApplySizeLimits(handle, window, facts.sizable);
     SyncNativeWindow(handle);
     return true;
+}
+
+// The desktop lets the user size a window with a sizing frame within the
+// limits its GetMinMaxInfo handling sets, and others not at all.
+void SdlBackend::ApplySizeLimits(WindowHandle handle, SDL_Window* window, bool sizable)
+{
+    Point smallest;
+    Point largest;
+    if (!sizable || !GetNativeSizeLimits(handle, smallest, largest)) {
+        SDL_SetWindowResizable(window, SDL_FALSE);
+        return;
+    }
+    SDL_SetWindowMinimumSize(window, std::max(1, smallest.x), std::max(1, smallest.y));
+    SDL_SetWindowMaximumSize(window, std::max(1, largest.x), std::max(1, largest.y));
+    SDL_SetWindowResizable(window, SDL_TRUE);
+}
+
+// Where a framed window's frame must go so that its title bar is on the
+// screen: the desktop draws the frame around the place we give, so a place
+// at the top of the work area would put the title bar above it.
+Point SdlBackend::KeepFrameOnScreen(SDL_Window* window, int32_t x, int32_t y)
+{
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0)
+        return Point{x, y};
+    const DisplayInfo display = Display();
+    return Point{std::max(x, display.workLeft + left), std::max(y, display.workTop + top)};
 }
 
 void SdlBackend::CloseNativeWindow(WindowHandle handle)
@@ -121,14 +169,35 @@ void SdlBackend::CloseNativeWindow(WindowHandle handle)
     m_Windows.erase(it);
 }
 
-bool SdlBackend::RecentlySet(Native& native, int32_t x, int32_t y, int32_t w, int32_t h)
+namespace {
+
+// At most this many changes of ours are waited for at once; older ones
+// are taken as never reported.
+constexpr size_t kPendingChanges = 8;
+
+void ExpectChange(std::deque<std::pair<int32_t, int32_t>>& pending, int32_t a, int32_t b)
 {
-    for (const Rect& r : native.recentPlaces) {
-        const bool placeMatches = x == INT32_MIN || (r.left == x && r.top == y);
-        const bool sizeMatches = w == INT32_MIN || (r.right - r.left == w && r.bottom - r.top == h);
-        if (placeMatches && sizeMatches)
+    pending.emplace_back(a, b);
+    if (pending.size() > kPendingChanges)
+        pending.pop_front();
+}
+
+} // namespace
+
+// Reports come in the order the changes happened. A report of one of the
+// changes we made and are still waiting for is ours: it and every older
+// change of ours are done with. Anything else is the desktop's, and comes
+// after all we asked for so far (whose reports, if any still come, describe
+// older states): the desktop's place or size stands.
+bool SdlBackend::OwnChange(std::deque<std::pair<int32_t, int32_t>>& pending, int32_t a, int32_t b)
+{
+    for (auto it = pending.begin(); it != pending.end(); ++it) {
+        if (it->first == a && it->second == b) {
+            pending.erase(pending.begin(), it + 1);
             return true;
+        }
     }
+    pending.clear();
     return false;
 }
 
@@ -157,22 +226,31 @@ void SdlBackend::SyncNativeWindow(WindowHandle handle)
         SDL_SetWindowTitle(window, facts.title.c_str());
     if (facts.framed != shown.framed && !embedded)
         SDL_SetWindowBordered(window, facts.framed ? SDL_TRUE : SDL_FALSE);
+    if ((facts.sizable != shown.sizable || (facts.visible && !shown.visible)) && !embedded)
+        ApplySizeLimits(handle, window, facts.sizable);
     if (facts.topMost != shown.topMost && !embedded)
         SDL_SetWindowAlwaysOnTop(window, facts.topMost ? SDL_TRUE : SDL_FALSE);
     const int width = std::max(1, facts.rect.right - facts.rect.left);
     const int height = std::max(1, facts.rect.bottom - facts.rect.top);
     const bool resized = width != shown.rect.right - shown.rect.left || height != shown.rect.bottom - shown.rect.top;
     const bool moved = !embedded && (facts.rect.left != shown.rect.left || facts.rect.top != shown.rect.top);
-    if (resized || moved) {
-        native->recentPlaces.push_back(Rect{facts.rect.left, facts.rect.top, facts.rect.left + width,
-                                            facts.rect.top + height});
-        if (native->recentPlaces.size() > 8)
-            native->recentPlaces.erase(native->recentPlaces.begin());
-    }
-    if (resized)
+    if (resized) {
+        ExpectChange(native->pendingSizes, width, height);
         SDL_SetWindowSize(window, width, height);
-    if (moved)
-        SDL_SetWindowPosition(window, facts.rect.left, facts.rect.top);
+    }
+    Point place{facts.rect.left, facts.rect.top};
+    if (moved) {
+        if (facts.framed)
+            place = KeepFrameOnScreen(window, place.x, place.y);
+        ExpectChange(native->pendingMoves, place.x, place.y);
+        SDL_SetWindowPosition(window, place.x, place.y);
+        // SDL places the window inside the frame it last saw; one without a
+        // frame goes exactly where it is asked to.
+        if (!facts.framed)
+            x11::MoveExactly(window, place.x, place.y);
+        if (place.x != facts.rect.left || place.y != facts.rect.top)
+            m_PlaceReports.push_back({handle, place});
+    }
     const bool becameVisible = facts.visible && !shown.visible;
     if (facts.visible != shown.visible) {
         // SDL shows a window where it last saw it on the screen; inside a
@@ -181,18 +259,25 @@ void SdlBackend::SyncNativeWindow(WindowHandle handle)
             SDL_SetWindowPosition(window, 0, 0);
         if (embedded)
             x11::ExpectMapChange(window, facts.visible);
-        if (facts.visible)
+        if (facts.visible) {
             SDL_ShowWindow(window);
-        else
+        } else {
             SDL_HideWindow(window);
+            // A window taken off the desktop comes back shown as it is asked.
+            native->nativeMinimized = false;
+        }
     }
-    if (facts.minimized != shown.minimized && !embedded) {
-        if (facts.minimized)
-            SDL_MinimizeWindow(window);
-        else
-            SDL_RestoreWindow(window);
-    }
+    // Minimising and restoring wait for the next look at the desktop's
+    // events: the program often minimises a window and restores it at once
+    // (the first start does), and the desktop would see the first change
+    // after the second.
+    if (!embedded)
+        native->wantMinimized = facts.minimized;
     shown = facts;
+    shown.rect.right += place.x - facts.rect.left;
+    shown.rect.bottom += place.y - facts.rect.top;
+    shown.rect.left = place.x;
+    shown.rect.top = place.y;
     if (facts.visible && (becameVisible || resized)) {
         // A new or resized window shows everything the layer has drawn.
         if (const ScreenSurface* surface = WindowSurface(handle)) {
@@ -483,7 +568,7 @@ void SdlBackend::Translate(const SDL_Event& e)
             return;
         in.message = e.type == SDL_KEYDOWN ? msg::KeyDown : msg::KeyUp;
         in.key = uint32_t(key);
-        SDL_GetGlobalMouseState(&in.x, &in.y);
+        CursorPosition(in.x, in.y);
         m_Input.push_back(in);
         return;
     }
@@ -506,7 +591,7 @@ void SdlBackend::Translate(const SDL_Event& e)
             in.x = wx + (motion ? e.motion.x : e.button.x);
             in.y = wy + (motion ? e.motion.y : e.button.y);
         } else {
-            SDL_GetGlobalMouseState(&in.x, &in.y);
+            CursorPosition(in.x, in.y);
         }
         m_Input.push_back(in);
         return;
@@ -514,7 +599,7 @@ void SdlBackend::Translate(const SDL_Event& e)
     case SDL_MOUSEWHEEL:
         in.message = msg::MouseWheel;
         in.wheel = e.wheel.y * 120 * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1);
-        SDL_GetGlobalMouseState(&in.x, &in.y);
+        CursorPosition(in.x, in.y);
         m_Input.push_back(in);
         return;
     case SDL_WINDOWEVENT: {
@@ -526,7 +611,7 @@ void SdlBackend::Translate(const SDL_Event& e)
         case SDL_WINDOWEVENT_MOVED:
             // SDL reports an embedded window's place on the screen; in the
             // foreign window it stays where it is.
-            if (native->foreign == 0 && !RecentlySet(*native, e.window.data1, e.window.data2, INT32_MIN, 0)) {
+            if (native->foreign == 0 && !OwnChange(native->pendingMoves, e.window.data1, e.window.data2)) {
                 native->shown.rect.right += e.window.data1 - native->shown.rect.left;
                 native->shown.rect.bottom += e.window.data2 - native->shown.rect.top;
                 native->shown.rect.left = e.window.data1;
@@ -535,7 +620,7 @@ void SdlBackend::Translate(const SDL_Event& e)
             }
             return;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            if (!RecentlySet(*native, INT32_MIN, 0, e.window.data1, e.window.data2)) {
+            if (!OwnChange(native->pendingSizes, e.window.data1, e.window.data2)) {
                 native->shown.rect.right = native->shown.rect.left + e.window.data1;
                 native->shown.rect.bottom = native->shown.rect.top + e.window.data2;
                 NativeWindowResized(handle, e.window.data1, e.window.data2);
@@ -544,9 +629,11 @@ void SdlBackend::Translate(const SDL_Event& e)
             return;
         case SDL_WINDOWEVENT_MINIMIZED:
             native->shown.minimized = true;
+            native->nativeMinimized = native->wantMinimized = true;
             NativeWindowMinimized(handle, true);
             return;
         case SDL_WINDOWEVENT_RESTORED:
+            native->nativeMinimized = native->wantMinimized = false;
             if (native->shown.minimized) {
                 native->shown.minimized = false;
                 NativeWindowMinimized(handle, false);
@@ -578,15 +665,50 @@ void SdlBackend::Translate(const SDL_Event& e)
     }
 }
 
+// The minimised states the program asked for since the last look, and the
+// places it was given instead of the ones it asked for.
+void SdlBackend::ApplyPendingStates()
+{
+    std::vector<std::pair<WindowHandle, Point>> reports;
+    reports.swap(m_PlaceReports);
+    for (const auto& [handle, place] : reports) {
+        NativeWindowFacts facts;
+        if (Find(handle) != nullptr && GetNativeWindowFacts(handle, facts) &&
+            (facts.rect.left != place.x || facts.rect.top != place.y))
+            NativeWindowMoved(handle, place.x, place.y);
+    }
+    for (auto& [handle, native] : m_Windows) {
+        if (native.foreign != 0 || !native.shown.visible || native.wantMinimized == native.nativeMinimized)
+            continue;
+        native.nativeMinimized = native.wantMinimized;
+        if (native.wantMinimized) {
+            SDL_MinimizeWindow(native.window);
+            continue;
+        }
+        // SDL restores only what it has seen minimised; the desktop is asked
+        // directly as well. A restored window comes to the front.
+        SDL_RestoreWindow(native.window);
+        x11::Restore(native.window);
+        SDL_RaiseWindow(native.window);
+    }
+}
+
 void SdlBackend::PumpEvents()
 {
     if (m_Pumping)
         return;
     m_Pumping = true;
+    ApplyPendingStates();
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0)
         Translate(e);
     WatchForeignWindows();
+    // Nothing can be shown any more: the program ends the usual way, so
+    // that what it keeps is saved.
+    if (x11::ConnectionLost() && !m_DisplayLost) {
+        m_DisplayLost = true;
+        PostQuitRequest(kDisplayLostExitCode);
+    }
     m_Pumping = false;
 }
 
@@ -608,6 +730,14 @@ void SdlBackend::WakeEventWait()
     SDL_Event e{};
     e.type = m_WakeEventType;
     SDL_PushEvent(&e);
+}
+
+bool SdlBackend::CaptureDesktop(ScreenSurface& out)
+{
+    if (!x11::Usable() || !x11::CaptureRoot(out.width, out.height, out.pixels))
+        return false;
+    out.pitch = out.width;
+    return true;
 }
 
 bool SdlBackend::CanEmbedWindows()
@@ -709,6 +839,11 @@ bool SdlBackend::PeekInput(uint32_t first, uint32_t last, bool remove, InputMess
 
 void SdlBackend::CursorPosition(int32_t& x, int32_t& y)
 {
+    // SDL's global pointer state follows only relative motion on X11; a
+    // pointer warped or moved absolutely (a tablet, a remote desktop) is
+    // asked of the server.
+    if (x11::Usable() && x11::PointerPosition(x, y))
+        return;
     SDL_GetGlobalMouseState(&x, &y);
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/Backend.h"
@@ -50,6 +51,7 @@ public:
     void PumpEvents() override;
     bool WaitForEvents(uint32_t timeoutMs) override;
     void WakeEventWait() override;
+    bool CaptureDesktop(ScreenSurface& out) override;
     bool CanEmbedWindows() override;
     bool ForeignWindowSize(uint32_t foreignWindow, int32_t& width, int32_t& height) override;
     bool EmbedNativeWindow(WindowHandle window, uint32_t foreignWindow) override;
@@ -60,12 +62,18 @@ private:
     struct Native {
         SDL_Window* window = nullptr;
         NativeWindowFacts shown;            // what SDL was last told
-        std::vector<Rect> recentPlaces;     // positions and sizes we set, whose events come back
+        // Places and sizes we set whose reports may still come, oldest first.
+        std::deque<std::pair<int32_t, int32_t>> pendingMoves;
+        std::deque<std::pair<int32_t, int32_t>> pendingSizes;
         // Shown inside another program's window (its X11 id), at (0, 0)
         // with the window system's coordinates relative to it. Once it is
         // gone, so is ours: nothing more is asked of SDL for it.
         uint32_t foreign = 0;
         bool foreignGone = false;
+        // Minimised as the program last asked, and as the desktop was last
+        // told or reported.
+        bool wantMinimized = false;
+        bool nativeMinimized = false;
     };
 
     Native* Find(WindowHandle handle);
@@ -73,9 +81,12 @@ private:
     void Blit(WindowHandle handle, Native& native, const ScreenSurface& surface, int32_t top, const Rect* rects,
               int count);
     void Translate(const SDL_Event& e);
-    bool RecentlySet(Native& native, int32_t x, int32_t y, int32_t w, int32_t h);
+    static bool OwnChange(std::deque<std::pair<int32_t, int32_t>>& pending, int32_t a, int32_t b);
     bool ForeignStillThere(WindowHandle handle, Native& native, int32_t& width, int32_t& height);
     void WatchForeignWindows();
+    void ApplySizeLimits(WindowHandle handle, SDL_Window* window, bool sizable);
+    Point KeepFrameOnScreen(SDL_Window* window, int32_t x, int32_t y);
+    void ApplyPendingStates();
     bool AnyEmbedded() const;
 
     std::map<WindowHandle, Native> m_Windows;
@@ -83,10 +94,16 @@ private:
     uint32_t m_WakeEventType = 0;
     bool m_Pumping = false;
     DisplayInfo m_LastDisplay;
+    bool m_DisplayLost = false;
+    // Windows placed elsewhere than the program asked; told at the next look.
+    std::vector<std::pair<WindowHandle, Point>> m_PlaceReports;
     uint32_t m_LastForeignCheck = 0;
     // SDL's pointers made for our cursor handles (handles live for good).
     std::map<CursorHandle, SDL_Cursor*> m_Cursors;
 };
+
+// The loop's exit code when the connection to the display broke.
+constexpr int32_t kDisplayLostExitCode = 3;
 
 // Creates the SDL backend and makes it current; false (with the reason) when
 // SDL cannot start.

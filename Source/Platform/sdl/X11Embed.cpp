@@ -4,10 +4,14 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <set>
+#include <utility>
 
 #include "Platform/WindowMessages.h"
 
@@ -23,31 +27,78 @@ unsigned long s_OwnErrors = 0;     // errors seen on our connection
 // windows and the foreign windows that hold them. Kept for the process's
 // life, since errors arrive after the requests that caused them.
 std::set<unsigned long> s_Quiet;
+// Every X window SDL made for us, live or destroyed: errors about them
+// are the usual races of a window going away (SDL wakes its wait with an
+// event sent to a window that may just have been destroyed).
+std::set<unsigned long> s_Ours;
+// Kinds of error (code, request) already written to stderr.
+std::set<std::pair<int, int>> s_Logged;
+std::atomic<bool> s_ConnectionLost{false};
+// SDL's connection, once a window showed which it is.
+Display* s_Watched = nullptr;
 
+// No protocol error ends the program: an error is a request the server
+// refused, and every request we or SDL make can be refused harmlessly
+// (mostly about windows that are already gone). Each kind is written to
+// stderr once; errors our own embedding expects are not written at all.
 int OnXError(Display* display, XErrorEvent* error)
 {
     if (display == s_Own) {
         ++s_OwnErrors;
         return 0;
     }
-    if (!s_Quiet.empty()) {
-        if (s_Quiet.count(error->resourceid) != 0)
-            return 0;
-        // Focusing a window whose foreign parent is not mapped (SDL does
-        // when showing a window without a window manager) is refused.
-        if (error->request_code == X_SetInputFocus && error->error_code == BadMatch)
-            return 0;
+    if (s_Quiet.count(error->resourceid) != 0)
+        return 0;
+    // Focusing a window whose foreign parent is not mapped (SDL does when
+    // showing a window without a window manager) is refused.
+    if (!s_Quiet.empty() && error->request_code == X_SetInputFocus && error->error_code == BadMatch)
+        return 0;
+    if (s_Logged.insert({error->error_code, error->request_code}).second) {
+        char text[160] = {};
+        XGetErrorText(display, error->error_code, text, sizeof text);
+        std::fprintf(stderr, "Cubbit: X error ignored: %s (request %d, resource 0x%lx%s)\n", text,
+                     int(error->request_code), error->resourceid,
+                     s_Ours.count(error->resourceid) != 0 ? ", a window of ours" : "");
     }
-    return s_PreviousHandler != nullptr ? s_PreviousHandler(display, error) : 0;
+    return 0;
+}
+
+// Xlib's default ends the process at once when the connection breaks; this
+// one returns, which leaves the connection dead (every later call on it
+// does nothing) and lets the program end in order.
+void OnConnectionLost(Display*, void*)
+{
+    if (!s_ConnectionLost.exchange(true))
+        std::fprintf(stderr, "Cubbit: the connection to the X display was lost\n");
+}
+
+int OnIoError(Display*)
+{
+    return 0;
 }
 
 Display* Own()
 {
-    if (s_Own == nullptr) {
+    if (s_Own == nullptr && !s_ConnectionLost) {
         TakeErrorHandler();
         s_Own = XOpenDisplay(nullptr);
+        if (s_Own != nullptr)
+            XSetIOErrorExitHandler(s_Own, OnConnectionLost, nullptr);
     }
     return s_Own;
+}
+
+// SDL's connection and its X window for an SDL window.
+bool SdlSide(SDL_Window* window, Display*& display, Window& xwindow)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || s_ConnectionLost || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11)
+        return false;
+    display = info.info.x11.display;
+    xwindow = info.info.x11.window;
+    return true;
 }
 
 } // namespace
@@ -57,6 +108,7 @@ void TakeErrorHandler()
     if (s_HandlerInstalled)
         return;
     s_PreviousHandler = XSetErrorHandler(OnXError);
+    XSetIOErrorHandler(OnIoError);
     s_HandlerInstalled = true;
 }
 
@@ -65,6 +117,7 @@ void GiveBackErrorHandler()
     if (!s_HandlerInstalled)
         return;
     XSetErrorHandler(s_PreviousHandler);
+    XSetIOErrorHandler(nullptr);
     s_HandlerInstalled = false;
     s_PreviousHandler = nullptr;
 }
@@ -129,23 +182,23 @@ bool Reparent(SDL_Window* window, uint32_t foreign)
 
 void ExpectMapChange(SDL_Window* window, bool mapped)
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!SdlSide(window, display, xwindow))
         return;
     XEvent event{};
     if (mapped) {
         event.xmap.type = MapNotify;
-        event.xmap.display = info.info.x11.display;
-        event.xmap.event = info.info.x11.window;
-        event.xmap.window = info.info.x11.window;
+        event.xmap.display = display;
+        event.xmap.event = xwindow;
+        event.xmap.window = xwindow;
     } else {
         event.xunmap.type = UnmapNotify;
-        event.xunmap.display = info.info.x11.display;
-        event.xunmap.event = info.info.x11.window;
-        event.xunmap.window = info.info.x11.window;
+        event.xunmap.display = display;
+        event.xunmap.event = xwindow;
+        event.xunmap.window = xwindow;
     }
-    XPutBackEvent(info.info.x11.display, &event);
+    XPutBackEvent(display, &event);
 }
 
 bool ModifierDown(int virtualKey)
@@ -169,6 +222,118 @@ bool ModifierDown(int virtualKey)
             return true;
     }
     return false;
+}
+
+bool CaptureRoot(int32_t& width, int32_t& height, std::vector<uint32_t>& pixels)
+{
+    Display* display = Own();
+    if (display == nullptr)
+        return false;
+    // What SDL asked for (a window hidden, moved) is on the screen first.
+    if (s_Watched != nullptr && !s_ConnectionLost)
+        XSync(s_Watched, False);
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, root, &attributes) == 0 || attributes.width <= 0 || attributes.height <= 0)
+        return false;
+    const unsigned long errorsBefore = s_OwnErrors;
+    XImage* image = XGetImage(display, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                              AllPlanes, ZPixmap);
+    if (image == nullptr || s_OwnErrors != errorsBefore) {
+        if (image != nullptr)
+            XDestroyImage(image);
+        return false;
+    }
+    // Each colour channel's mask, scaled to 8 bits.
+    auto channel = [](unsigned long pixel, unsigned long mask) -> uint32_t {
+        if (mask == 0)
+            return 0;
+        const int shift = __builtin_ctzl(mask);
+        const unsigned long top = mask >> shift;
+        return uint32_t(((pixel & mask) >> shift) * 255 / top);
+    };
+    width = attributes.width;
+    height = attributes.height;
+    pixels.assign(size_t(width) * size_t(height), 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned long p = XGetPixel(image, x, y);
+            pixels[size_t(y) * size_t(width) + size_t(x)] = channel(p, image->red_mask) << 16 |
+                                                            channel(p, image->green_mask) << 8 |
+                                                            channel(p, image->blue_mask);
+        }
+    }
+    XDestroyImage(image);
+    return true;
+}
+
+bool PointerPosition(int32_t& x, int32_t& y)
+{
+    Display* display = Own();
+    if (display == nullptr)
+        return false;
+    Window root = 0;
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    int windowX = 0;
+    int windowY = 0;
+    unsigned int mask = 0;
+    if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX, &windowY,
+                      &mask) == 0)
+        return false;
+    x = rootX;
+    y = rootY;
+    return true;
+}
+
+void MoveExactly(SDL_Window* window, int32_t x, int32_t y)
+{
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!SdlSide(window, display, xwindow))
+        return;
+    XMoveWindow(display, xwindow, x, y);
+    XFlush(display);
+}
+
+void Restore(SDL_Window* window)
+{
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!SdlSide(window, display, xwindow))
+        return;
+    // Mapping an iconic window asks the window manager for the normal
+    // state; the activation request brings it to the front.
+    XMapRaised(display, xwindow);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = xwindow;
+    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1; // from an application
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XFlush(display);
+}
+
+void RememberWindow(SDL_Window* window)
+{
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!SdlSide(window, display, xwindow))
+        return;
+    s_Ours.insert(xwindow);
+    if (s_Watched != display) {
+        s_Watched = display;
+        XSetIOErrorExitHandler(s_Watched, OnConnectionLost, nullptr);
+    }
+}
+
+bool ConnectionLost()
+{
+    return s_ConnectionLost.load();
 }
 
 void Shutdown()

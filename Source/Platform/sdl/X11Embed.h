@@ -3,13 +3,18 @@
 // the SDL backend so that the X11 headers (and their macros) stay in one
 // source file.
 //
+// Also the program's X error policy: no protocol error ends the program
+// (each kind is written to stderr once; those the embedding expects, about
+// a foreign window and ours inside it, not at all), and a lost connection
+// is reported (ConnectionLost) instead of ending the process on the spot.
+//
 // Queries and the reparenting go through a connection of our own, whose
 // errors are expected and never fatal. SDL keeps drawing into an embedded
 // window, which the X server destroys together with the foreign window it
-// lives in: errors about such windows on SDL's connections are ignored too;
-// every other error goes to the handler that was there before.
+// lives in.
 
 #include <cstdint>
+#include <vector>
 
 struct SDL_Window;
 
@@ -44,6 +49,29 @@ void ExpectMapChange(SDL_Window* window, bool mapped);
 // before the program has a window of its own. False for other keys and when
 // the server cannot be asked.
 bool ModifierDown(int virtualKey);
+
+// The root window's picture with everything shown on it, 0x00RRGGBB, rows
+// top-down; false when the server cannot give it.
+bool CaptureRoot(int32_t& width, int32_t& height, std::vector<uint32_t>& pixels);
+
+// Where the pointer is on the screen, asked of the server; false when it
+// cannot be asked.
+bool PointerPosition(int32_t& x, int32_t& y);
+
+// Moves SDL's window to exactly (x, y) of its parent (SDL takes away the
+// frame it last saw, which a window that lost its frame no longer has).
+void MoveExactly(SDL_Window* window, int32_t x, int32_t y);
+
+// Asks the desktop to show a window restored (not iconic) and in front.
+void Restore(SDL_Window* window);
+
+// Notes an SDL window as ours (errors about it, even once destroyed, are
+// named so) and watches its connection for being lost.
+void RememberWindow(SDL_Window* window);
+
+// Whether the connection to the X server broke; from then on every X call
+// does nothing.
+bool ConnectionLost();
 
 // Before SDL shuts down: closes our connection.
 void Shutdown();

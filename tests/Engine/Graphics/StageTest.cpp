@@ -513,6 +513,39 @@ TEST_F(StageTest, FullScreenModeKeepsTheCapturedDesktopAsBackground)
     EXPECT_EQ(ScreenPixel(15, 15), ColorOf(cDeadColor));
 }
 
+TEST_F(StageTest, FullScreenBackgroundIsTheDesktopUnderTheWindow)
+{
+    MakeStage();
+    g_ShlGlobals->m_shlMode = eShlModeFullScreen;
+    g_ShlGlobals->mHwndCurrent = window;
+    plat::MoveWindowTo(window, 100, 50, 320, 240, false);
+    // The window still holds the game's own pixels; the desktop shows one
+    // colour left of x = 150 and another from there on.
+    plat::ScreenSurface* surface = plat::WindowSurface(window);
+    std::fill(surface->pixels.begin(), surface->pixels.end(), ColorOf(cDeadColor));
+    plat::ScreenSurface desktop;
+    desktop.width = 640;
+    desktop.height = 480;
+    desktop.pitch = 640;
+    desktop.pixels.resize(640 * 480);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            desktop.pixels[size_t(y) * 640 + size_t(x)] = ColorOf(x < 150 ? cSpriteColor : cOtherColor);
+    backend->SetDesktopPicture(desktop);
+
+    ASSERT_FALSE(XDrawPort::OpenScreenDrawPort());
+    g_Stage->FillStage(eShlModeFullScreen);
+    XDrawPort::CloseScreenDrawPort();
+
+    // Save port (x, y) holds the desktop at the window's place plus (x, y).
+    EXPECT_EQ(SavePixel(40, 10), cSpriteColor);
+    EXPECT_EQ(SavePixel(60, 10), cOtherColor);
+    EXPECT_EQ(SavePixel(300, 200), cOtherColor);
+    Frame();
+    EXPECT_EQ(ScreenPixel(40, 100), ColorOf(cSpriteColor));
+    EXPECT_EQ(ScreenPixel(60, 100), ColorOf(cOtherColor));
+}
+
 TEST_F(StageTest, DrawPictureShowsTheSpritesOnThePictureColour)
 {
     MakeStage();

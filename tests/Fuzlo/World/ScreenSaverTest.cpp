@@ -82,6 +82,34 @@ TEST_F(ScreenSaverTest, InputEndsTheSaverAndTheNextFrameGoesBack)
     }
 }
 
+TEST_F(ScreenSaverTest, PointerPositionComesFromTheMotionEvent)
+{
+    // After an absolute move the global pointer state may still show the
+    // old place (or a place the event has not reached yet): the event's own
+    // position decides.
+    struct Case {
+        const char* name;
+        int32_t globalX;
+        int32_t eventX;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"absolute move the global state missed", 500, 560, true},
+        {"global state ahead of a jitter event", 560, 501, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Backend->SetCursorPosition(500, 400);
+        ASSERT_EQ(Go("Screen Saver"), Saver());
+        m_Backend->SetCursorPosition(c.globalX, 400);
+        const XRect& screen = g_ShlGlobals->m_displayRect;
+        plat::SendWindowMessage(Saver()->GetSaverWindow(), plat::msg::MouseMove, 0,
+                                plat::PointParam(c.eventX - screen.left, 400 - screen.top));
+        EXPECT_EQ(g_ShlGlobals->m_inScreenSaver, !c.ends);
+        Go("Playroom");
+    }
+}
+
 TEST_F(ScreenSaverTest, InputEndsTheProgramWhenStartedAsTheSaver)
 {
     g_SSvGlobals->m_screenSaverMode = true;
