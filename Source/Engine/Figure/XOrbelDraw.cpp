@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "Figure/FigureAngles.h"
 #include "Figure/Linez.h"
 #include "Figure/XOrbel.h"
 #include "Foundation/CShlGlobals.h"
@@ -17,22 +18,9 @@
 
 namespace {
 
-int Sin(int a)
-{
-    return theSinTable[NormalizeAngleFunc(a) + 128];
-}
-
-int Cos(int a)
-{
-    return theCosTable[NormalizeAngleFunc(a) + 128];
-}
-
-int AngleOf(double y, double x)
-{
-    if (y == 0 && x == 0)
-        return 0;
-    return RoundToInt(std::atan2(y, x) * 256.0 / (2.0 * M_PI));
-}
+using figure::AngleOf;
+using figure::Cos;
+using figure::Sin;
 
 // Nearest integer, halves toward zero.
 int RoundHalfToZero(double v)

@@ -8,29 +8,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Figure/FigureAngles.h"
 #include "Figure/Linez.h"
 #include "Figure/XOrbel.h"
 #include "Foundation/FuzloMath.h"
 
 namespace {
 
-int Sin(int a)
-{
-    return theSinTable[NormalizeAngleFunc(a) + 128];
-}
-
-int Cos(int a)
-{
-    return theCosTable[NormalizeAngleFunc(a) + 128];
-}
-
-// round(atan2(y, x) * 256 / 2 pi), halves away from zero; 0 when both are 0.
-int AngleOf(double y, double x)
-{
-    if (y == 0 && x == 0)
-        return 0;
-    return RoundToInt(std::atan2(y, x) * 256.0 / (2.0 * M_PI));
-}
+using figure::AngleOf;
+using figure::Cos;
+using figure::Sin;
 
 int16_t To16(int32_t v)
 {
