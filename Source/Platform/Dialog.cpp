@@ -639,15 +639,8 @@ bool IsTopMost(WindowHandle window)
 int MeasureWrappedText(FontHandle font, const char* text, Rect& rect)
 {
     // Widths in pixels: the font's advances, or the dialog font's fixed cell
-    // when no live font is given.
+    // when no live font is given (then the width is whole cells).
     const bool measured = IsLiveFont(font);
-    auto widthOf = [&](const char* s, size_t n) -> int64_t {
-        if (!measured)
-            return int64_t(n) * kDialogBaseX;
-        TextExtent extent;
-        MeasureText(font, s, int(n), extent);
-        return extent.width;
-    };
     int lineHeight = kDialogBaseY;
     int64_t limit = int64_t(std::max(1, (rect.right - rect.left) / kDialogBaseX)) * kDialogBaseX;
     if (measured) {
@@ -656,62 +649,14 @@ int MeasureWrappedText(FontHandle font, const char* text, Rect& rect)
         lineHeight = metrics.height;
         limit = std::max(1, rect.right - rect.left);
     }
-
-    int lines = 0;
-    int64_t column = 0;
-    const char* p = text != nullptr ? text : "";
-    bool any = false;
-    while (*p != '\0') {
-        if (*p == '\n') {
-            ++lines;
-            column = 0;
-            ++p;
-            any = false;
-            continue;
-        }
-        if (*p == '\r') {
-            ++p;
-            continue;
-        }
-        // Measure the next word (with the blanks before it).
-        const char* wordEnd = p;
-        while (*wordEnd == ' ')
-            ++wordEnd;
-        while (*wordEnd != '\0' && *wordEnd != ' ' && *wordEnd != '\n' && *wordEnd != '\r')
-            ++wordEnd;
-        int64_t width = widthOf(p, size_t(wordEnd - p));
-        if (column > 0 && column + width > limit) {
-            ++lines;
-            column = 0;
-            while (*p == ' ')
-                ++p;
-            width = widthOf(p, size_t(wordEnd - p));
-        }
-        // A word wider than a line breaks inside, at least one character to
-        // a line; what is left stays on the current line.
-        while (width > limit) {
-            size_t fit = 0;
-            int64_t fitWidth = 0;
-            while (p + fit < wordEnd) {
-                const int64_t w = widthOf(p + fit, 1);
-                if (fit > 0 && fitWidth + w > limit)
-                    break;
-                fitWidth += w;
-                ++fit;
-            }
-            if (p + fit == wordEnd)
-                break;
-            ++lines;
-            p += fit;
-            width = widthOf(p, size_t(wordEnd - p));
-        }
-        column += width;
-        any = true;
-        p = wordEnd;
-    }
-    if (any || column > 0)
-        ++lines;
-    int height = lines * lineHeight;
+    const auto lines = winsys::WrapText(text != nullptr ? text : "", limit, [&](const std::string& s) -> int64_t {
+        if (!measured)
+            return int64_t(s.size()) * kDialogBaseX;
+        TextExtent extent;
+        MeasureText(font, s.c_str(), int(s.size()), extent);
+        return extent.width;
+    });
+    const int height = int(lines.size()) * lineHeight;
     rect.bottom = rect.top + height;
     return height;
 }

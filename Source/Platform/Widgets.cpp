@@ -122,52 +122,7 @@ bool IsScrollBar(ControlKind k)
 
 std::vector<std::string> WrapLines(FontHandle font, const std::string& text, int32_t width)
 {
-    std::vector<std::string> lines;
-    std::string clean;
-    for (char ch : text)
-        if (ch != '\r')
-            clean += ch;
-    size_t start = 0;
-    while (start <= clean.size()) {
-        size_t end = clean.find('\n', start);
-        if (end == std::string::npos)
-            end = clean.size();
-        std::string paragraph = clean.substr(start, end - start);
-        std::string line;
-        size_t p = 0;
-        if (paragraph.empty())
-            lines.emplace_back();
-        while (p < paragraph.size()) {
-            size_t wordEnd = p;
-            while (wordEnd < paragraph.size() && paragraph[wordEnd] == ' ')
-                ++wordEnd;
-            while (wordEnd < paragraph.size() && paragraph[wordEnd] != ' ')
-                ++wordEnd;
-            std::string word = paragraph.substr(p, wordEnd - p);
-            if (!line.empty() && TextWidth(font, line + word) > width) {
-                lines.push_back(line);
-                line.clear();
-                size_t skip = word.find_first_not_of(' ');
-                word = skip == std::string::npos ? std::string() : word.substr(skip);
-            }
-            while (TextWidth(font, line + word) > width && word.size() > 1) {
-                size_t fit = 1;
-                while (fit < word.size() && TextWidth(font, line + word.substr(0, fit + 1)) <= width)
-                    ++fit;
-                lines.push_back(line + word.substr(0, fit));
-                line.clear();
-                word = word.substr(fit);
-            }
-            line += word;
-            p = wordEnd;
-        }
-        if (!line.empty())
-            lines.push_back(line);
-        if (end == clean.size())
-            break;
-        start = end + 1;
-    }
-    return lines;
+    return WrapText(text, width, [font](const std::string& s) -> int64_t { return TextWidth(font, s); });
 }
 
 void DrawText1(DcHandle dc, FontHandle font, const std::string& text, const Rect& r, uint32_t format, ColorRef color)
@@ -972,6 +927,65 @@ intptr_t ViewKey(WindowObject* c, uintptr_t wParam)
 std::vector<std::string> WrapText(FontHandle font, const std::string& text, int32_t width)
 {
     return WrapLines(font, text, width);
+}
+
+std::vector<std::string> WrapText(const std::string& text, int64_t width,
+                                  const std::function<int64_t(const std::string&)>& widthOf)
+{
+    std::vector<std::string> lines;
+    std::string clean;
+    for (char ch : text)
+        if (ch != '\r')
+            clean += ch;
+    // A line feed ends a line; one at the very end starts none.
+    if (!clean.empty() && clean.back() == '\n')
+        clean.pop_back();
+    if (clean.empty() && text.find('\n') == std::string::npos)
+        return lines;
+    size_t start = 0;
+    for (;;) {
+        size_t end = clean.find('\n', start);
+        if (end == std::string::npos)
+            end = clean.size();
+        const std::string paragraph = clean.substr(start, end - start);
+        std::string line;
+        size_t p = 0;
+        if (paragraph.empty())
+            lines.emplace_back();
+        while (p < paragraph.size()) {
+            // The next word with the blanks before it.
+            size_t wordEnd = p;
+            while (wordEnd < paragraph.size() && paragraph[wordEnd] == ' ')
+                ++wordEnd;
+            while (wordEnd < paragraph.size() && paragraph[wordEnd] != ' ')
+                ++wordEnd;
+            std::string word = paragraph.substr(p, wordEnd - p);
+            if (!line.empty() && widthOf(line + word) > width) {
+                lines.push_back(line);
+                line.clear();
+                const size_t skip = word.find_first_not_of(' ');
+                word = skip == std::string::npos ? std::string() : word.substr(skip);
+            }
+            // A word wider than a line breaks inside, at least one
+            // character to a line; what is left stays on the current line.
+            while (widthOf(line + word) > width && word.size() > 1) {
+                size_t fit = 1;
+                while (fit < word.size() && widthOf(line + word.substr(0, fit + 1)) <= width)
+                    ++fit;
+                lines.push_back(line + word.substr(0, fit));
+                line.clear();
+                word = word.substr(fit);
+            }
+            line += word;
+            p = wordEnd;
+        }
+        if (!line.empty())
+            lines.push_back(line);
+        if (end == clean.size())
+            break;
+        start = end + 1;
+    }
+    return lines;
 }
 
 FontHandle WidgetFont()

@@ -5,6 +5,7 @@
 // and widgets.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,6 +161,11 @@ void DrawLabel(DcHandle dc, FontHandle font, const std::string& text, const Rect
 // Breaks a text into lines no wider than `width` (at line feeds, then at
 // blanks; a word wider than a line is broken inside).
 std::vector<std::string> WrapText(FontHandle font, const std::string& text, int32_t width);
+// The same rule with any measure of a line's width: drawing and measuring a
+// wrapped text both break it here, so they always agree. An empty text has
+// no lines; a line feed at the very end starts no further line.
+std::vector<std::string> WrapText(const std::string& text, int64_t width,
+                                  const std::function<int64_t(const std::string&)>& widthOf);
 // The label without "&" marks, and the mnemonic letter (lower case, 0 none).
 std::string StripMnemonic(const std::string& text, char* mnemonic);
 

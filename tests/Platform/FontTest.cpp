@@ -22,6 +22,7 @@
 #include "Platform/Dialog.h"
 #include "Platform/Font.h"
 #include "Platform/Gdi.h"
+#include "Platform/WindowSystem.h"
 
 namespace {
 
@@ -444,6 +445,37 @@ TEST(MeasureWrappedText, WrapsByTheFontsWidths)
         plat::Rect r{3, 7, 3 + c.width, 7};
         EXPECT_EQ(plat::MeasureWrappedText(font.handle, c.text, r), c.lines * 13) << c.text << " " << c.width;
         EXPECT_EQ(r.bottom, 7 + c.lines * 13);
+    }
+}
+
+// A dialog measures its text to fit it and draws it wrapped: both must break
+// it into the same lines, at line feeds (one at the very end starts no line)
+// and blanks (kept at the end of a line).
+TEST(MeasureWrappedText, CountsTheLinesTheTextIsDrawnIn)
+{
+    Font font(13, "MS Sans Serif");
+    const int word = font.Width("hello");
+    struct Case {
+        const char* text;
+        int width;
+        size_t lines;
+    } cases[] = {
+        {"", 100, 0},
+        {"\n", 100, 1},
+        {"hello\n", 100, 1},
+        {"hello\r\n", 100, 1},
+        {"hello\n\n", 100, 2},
+        {"hello\n\nworld", 100, 3},
+        {"hello   ", word, 1},
+        {"hello   \n", word, 1},
+        {"hello hello  \n", word, 2},
+        {"  hello", word, 2},
+    };
+    for (const Case& c : cases) {
+        plat::Rect r{0, 0, c.width, 0};
+        const auto drawn = plat::winsys::WrapText(font.handle, c.text, c.width);
+        EXPECT_EQ(drawn.size(), c.lines) << c.text;
+        EXPECT_EQ(plat::MeasureWrappedText(font.handle, c.text, r), int(c.lines) * 13) << c.text;
     }
 }
 
