@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "Platform/Paths.h"
+#include "Platform/SettingsStore.h"
 
 const char* const c_ProfileContinuation = "&!&";
 
@@ -617,22 +618,10 @@ bool PrivateProfile::Write()
     }
     text += '\n';
 
-    const std::string target = plat::NativePath(filename_);
-    const std::string temp = target + ".tmp";
-    FILE* file = std::fopen(temp.c_str(), "w");
-    if (file == nullptr) {
-        std::printf("Error writing profile %s: %s\n", filename_.c_str(), std::strerror(errno));
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
-    if (std::fclose(file) != 0 || !written) {
-        std::printf("ERROR! failed to close file '%s': error %d\n", filename_.c_str(), errno);
-        std::remove(temp.c_str());
-        return false;
-    }
-    if (std::rename(temp.c_str(), target.c_str()) != 0) {
-        std::printf("Error writing profile %s: %s\n", filename_.c_str(), std::strerror(errno));
-        std::remove(temp.c_str());
+    errno = 0;
+    if (!plat::WriteFileAtomically(filename_, text.data(), text.size())) {
+        std::printf("Error writing profile %s: %s\n", filename_.c_str(),
+                    errno != 0 ? std::strerror(errno) : "the file could not be replaced");
         return false;
     }
     dirty_ = false;

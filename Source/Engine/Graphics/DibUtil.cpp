@@ -12,6 +12,7 @@
 #include "Graphics/XAbstractDraw.h"
 #include "Platform/Cursor.h"
 #include "Platform/Paths.h"
+#include "Platform/SettingsStore.h"
 
 namespace {
 
@@ -523,22 +524,11 @@ int WriteDIB(const char* path, plat::MemoryHandle dib)
     PutU32(fileHeader + 2, static_cast<uint32_t>(block.Size() + cBmpFileHeaderSize));
     PutU32(fileHeader + 10, static_cast<uint32_t>(cBmpFileHeaderSize + layout.pixelOffset));
 
-    // The picture is written beside the old file and takes its place only
-    // when every byte is out, so a failed write never costs the old one.
-    const std::string temp = std::string(path) + ".tmp";
-    FILE* file = Fuzlofopen(temp.c_str(), "wb", false);
-    if (file == nullptr)
-        return 0;
-    bool good = std::fwrite(fileHeader, 1, sizeof fileHeader, file) == sizeof fileHeader;
-    good = good && std::fwrite(block.Data(), 1, block.Size(), file) == block.Size();
-    good = std::fflush(file) == 0 && good;
-    good = std::fclose(file) == 0 && good;
-    const std::string nativeTemp = plat::NativePath(FullGamePath(temp.c_str()));
-    if (good)
-        good = std::rename(nativeTemp.c_str(), plat::NativePath(FullGamePath(path)).c_str()) == 0;
-    if (!good)
-        std::remove(nativeTemp.c_str());
-    return good ? 1 : 0;
+    // The picture replaces the old file only when every byte is out, so a
+    // failed write never costs the old one.
+    std::vector<uint8_t> bytes(fileHeader, fileHeader + sizeof fileHeader);
+    bytes.insert(bytes.end(), block.Data(), block.Data() + block.Size());
+    return plat::WriteFileAtomically(FullGamePath(path), bytes.data(), bytes.size()) ? 1 : 0;
 }
 
 int DibInfo(plat::MemoryHandle dib, plat::BitmapInfoHeader& out)

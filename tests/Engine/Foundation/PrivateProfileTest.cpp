@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/SettingsStore.h"
 #include "Foundation/PrivateProfile.h"
 #include "support/TestSandbox.h"
 
@@ -188,6 +189,26 @@ TEST_F(PrivateProfileTest, FailedWriteKeepsTheProfileDirty)
     Set(profile, "A", "x", "1");
     EXPECT_FALSE(profile.Write());
     EXPECT_TRUE(profile.IsDirty());
+}
+
+TEST_F(PrivateProfileTest, WriteThatFailsPartWayKeepsTheOldFileWhole)
+{
+    const std::string path = PathOf("p.ini");
+    PrivateProfile profile(path.c_str(), false, false);
+    Set(profile, "A", "x", "1");
+    ASSERT_TRUE(profile.Write());
+    std::ifstream before(path, std::ios::binary);
+    const std::string old((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+
+    Set(profile, "A", "x", "a much longer value than before");
+    plat::SetSettingsWriteFailureForTesting(4);
+    EXPECT_FALSE(profile.Write());
+    plat::SetSettingsWriteFailureForTesting(-1);
+    EXPECT_TRUE(profile.IsDirty());
+    std::ifstream after(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), old);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sandbox.Root()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 // ---- long lines and the continuation marker ----

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/SettingsStore.h"
 #include "Foundation/XApex.h"
 #include "Foundation/XMemory.h"
 #include "Graphics/DibUtil.h"
@@ -309,6 +310,14 @@ TEST_F(DibTest, WriteDibRefusesWithoutTouchingTheOldFile)
     plat::MemoryHandle dib = BlockOf(spec.Build());
     BlockGuard dibGuard{dib};
     EXPECT_EQ(WriteDIB("\\no-such-folder\\x.bmp", dib), 0);
+
+    // A write that fails part way leaves the old picture whole.
+    plat::SetSettingsWriteFailureForTesting(20);
+    EXPECT_EQ(WriteDIB("\\keep.bmp", dib), 0);
+    plat::SetSettingsWriteFailureForTesting(-1);
+    EXPECT_EQ(AsString(ReadFile("keep.bmp")), "old");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sandbox.Root()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 // ---- corrupt and truncated input ----
