@@ -7,6 +7,7 @@
 #include "Platform/Backend.h"
 #include "Platform/Module.h"
 #include "Platform/WindowClass.h"
+#include "Platform/TextCase.h"
 
 namespace plat {
 
@@ -65,8 +66,7 @@ std::string ClassKey(WindowHandle window)
 {
     std::string name = GetWindowClassName(window);
     for (char& c : name)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        c = FoldCase(c);
     return name;
 }
 

@@ -1,4 +1,5 @@
 #include "Platform/ResourcePack.h"
+#include "Platform/TextCase.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -52,20 +53,6 @@ void SetU32(std::vector<uint8_t>& out, size_t at, uint32_t v)
         out[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
-
-int CompareFolded(const char* a, size_t aLen, const char* b, size_t bLen)
-{
-    size_t n = std::min(aLen, bLen);
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char x = Fold(static_cast<unsigned char>(a[i]));
-        unsigned char y = Fold(static_cast<unsigned char>(b[i]));
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return aLen == bLen ? 0 : (aLen < bLen ? -1 : 1);
-}
-
 // A key to search for: a borrowed text or a number. Numbers sort before
 // texts.
 struct Probe {
@@ -83,7 +70,7 @@ int CompareProbe(const Probe& a, const Probe& b)
         return a.isText ? 1 : -1;
     if (!a.isText)
         return a.number == b.number ? 0 : (a.number < b.number ? -1 : 1);
-    return CompareFolded(a.text, a.length, b.text, b.length);
+    return CompareIgnoringCase(std::string_view(a.text, a.length), std::string_view(b.text, b.length));
 }
 
 int CompareEntry(const ResKey& type, const ResKey& name, const Probe& t, const Probe& n)

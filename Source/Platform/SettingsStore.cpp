@@ -37,6 +37,7 @@
 
 #include "Platform/Folders.h"
 #include "Platform/Paths.h"
+#include "Platform/TextCase.h"
 
 namespace plat {
 
@@ -96,23 +97,6 @@ StoreState& State()
 {
     static StoreState s_State;
     return s_State;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 // ---- checksum -----------------------------------------------------------
@@ -232,7 +216,7 @@ bool ParseKey(Reader& in, Key& key, size_t depth, bool isRoot)
     }
     for (size_t i = 0; i < key.values.size(); ++i)
         for (size_t j = 0; j < i; ++j)
-            if (EqualNoCase(key.values[i].name, key.values[j].name))
+            if (SameTextIgnoringCase(key.values[i].name, key.values[j].name))
                 return false;
 
     if (!in.U32(count) || count > in.Left() / 12)
@@ -243,7 +227,7 @@ bool ParseKey(Reader& in, Key& key, size_t depth, bool isRoot)
             return false;
     for (size_t i = 0; i < key.keys.size(); ++i)
         for (size_t j = 0; j < i; ++j)
-            if (EqualNoCase(key.keys[i].name, key.keys[j].name))
+            if (SameTextIgnoringCase(key.keys[i].name, key.keys[j].name))
                 return false;
     return true;
 }
@@ -572,7 +556,7 @@ bool SplitPath(std::string_view path, std::vector<std::string>& parts)
 Key* FindChild(Key& key, std::string_view name)
 {
     for (Key& sub : key.keys)
-        if (EqualNoCase(sub.name, name))
+        if (SameTextIgnoringCase(sub.name, name))
             return &sub;
     return nullptr;
 }
@@ -591,7 +575,7 @@ Key* FindKey(Key& root, const std::vector<std::string>& parts)
 Value* FindValue(Key& key, std::string_view name)
 {
     for (Value& v : key.values)
-        if (EqualNoCase(v.name, name))
+        if (SameTextIgnoringCase(v.name, name))
             return &v;
     return nullptr;
 }
@@ -726,7 +710,7 @@ bool SettingsKey::DeleteValue(std::string_view name)
     Key* key = FindKey(changed, m_Path);
     auto& values = key->values;
     values.erase(std::find_if(values.begin(), values.end(),
-                              [&](const Value& v) { return EqualNoCase(v.name, name); }));
+                              [&](const Value& v) { return SameTextIgnoringCase(v.name, name); }));
     return Commit(s, std::move(changed));
 }
 
@@ -747,7 +731,7 @@ bool DeleteSettingsKey(std::string_view path)
     parts.pop_back();
     Key* parent = FindKey(changed, parts);
     auto& keys = parent->keys;
-    keys.erase(std::find_if(keys.begin(), keys.end(), [&](const Key& k) { return EqualNoCase(k.name, last); }));
+    keys.erase(std::find_if(keys.begin(), keys.end(), [&](const Key& k) { return SameTextIgnoringCase(k.name, last); }));
     return Commit(s, std::move(changed));
 }
 

@@ -16,6 +16,7 @@
 #include "Platform/Timer.h"
 #include "Platform/WindowState.h"
 #include "Platform/WindowSystem.h"
+#include "Platform/TextCase.h"
 
 namespace plat {
 
@@ -23,17 +24,7 @@ namespace {
 
 bool SameName(const std::string& a, const char* b)
 {
-    if (b == nullptr)
-        return false;
-    const size_t n = std::strlen(b);
-    if (a.size() != n)
-        return false;
-    for (size_t i = 0; i < n; ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
+    return b != nullptr && SameTextIgnoringCase(a, b);
 }
 
 std::vector<std::unique_ptr<WindowClassRecord>>& Classes()

@@ -8,20 +8,11 @@
 #include "Figure/Linez.h"
 #include "Figure/LinezCache.h"
 #include "Foundation/FuzloMath.h"
+#include "Foundation/PathUtil.h"
 #include "Graphics/XDrawPort.h"
 #include "Sound/CDxSound.h"
 
 namespace {
-
-bool SameTextIgnoringCase(const char* a, const char* b)
-{
-    for (;; ++a, ++b) {
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
-            return false;
-        if (*a == '\0')
-            return true;
-    }
-}
 
 // Texture sizes a list line may ask for.
 constexpr int32_t c_MaxTextureSize = 4096;

@@ -1,17 +1,11 @@
 #include "Foundation/PathUtil.h"
+#include "Platform/TextCase.h"
 
 #include <cstring>
 
 bool SameTextIgnoringCase(std::string_view a, std::string_view b)
 {
-    auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    }
-    return true;
+    return plat::SameTextIgnoringCase(a, b);
 }
 
 void SafeStringCopy(char* dst, const char* src, size_t n)
