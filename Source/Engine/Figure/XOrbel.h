@@ -214,6 +214,10 @@ private:
 
     // Drawing steps.
     XDrawPort* HandleOutlineDraw(BallState& state, XSprite* sprite, int pass, const XRect& rect, XDrawPort* real);
+    // Sizes and places the clip and outline ports for a frame drawn into
+    // `port` over `rect`; saves the background under rect for the clip;
+    // clears the outline ports. True when the frame is outlined.
+    bool PreparePassPorts(XDrawPort* port, const XRect& rect, const BallState& state);
     void Clip(const BallState& state, const XRect& rect, XDrawPort* clipPort, XDrawPort* port);
     void DrawAllLines(XDrawPort* port, const BallState& state, const BallFrameEx& f, bool* drawn, int b, XPoint o);
     void DoDrawLine(XDrawPort* port, const BallFrameEx& f, int line, XPoint o);

@@ -121,22 +121,8 @@ int XOrbel::CalcLidAngle(const int32_t a[3], const int32_t b[3], int k, int& p)
 
 // ------------------------------------------------------------------- frame
 
-void XOrbel::DisplayOrbelFrame(XDrawPort* port, const XRect& rect, BallState& state)
+bool XOrbel::PreparePassPorts(XDrawPort* port, const XRect& rect, const BallState& state)
 {
-    if (port == nullptr || !HasLinez())
-        return;
-    Linez& l = L();
-    CircleRenderBlock ball(static_cast<RenderMode>(l.m_CircleRenderMode));
-    ball.itsDrawMode = eDrawModeType_Normal;
-    const BallFrameEx& f = GetCartesianCoordinates(state);
-    itsOutlinePass = 0;
-    XDrawPort* real = port;
-    XDrawPort* current = port;
-    if (rect.left >= rect.right || rect.top >= rect.bottom)
-        return;
-    m_LashBallsMet[0] = m_LashBallsMet[1] = 0;
-    m_LashDrawn[0] = m_LashDrawn[1] = false;
-
     // The clip and outline ports hold the part of rect that lies on the
     // port (with a margin for the outline along its edge): a description can
     // make a figure far larger than anything it is drawn into. Each is
@@ -185,13 +171,38 @@ void XOrbel::DisplayOrbelFrame(XDrawPort* port, const XRect& rect, BallState& st
             p->SetOrigin(-area.left, -area.top);
             p->XFillRect(rect, cTransparentIndex);
         }
-        current = itsOutlineDrawPort.get();
     }
+    return outline;
+}
 
+void XOrbel::DisplayOrbelFrame(XDrawPort* port, const XRect& rect, BallState& state)
+{
+    if (port == nullptr || !HasLinez())
+        return;
+    Linez& l = L();
+    CircleRenderBlock ball(static_cast<RenderMode>(l.m_CircleRenderMode));
+    ball.itsDrawMode = eDrawModeType_Normal;
+    const BallFrameEx& f = GetCartesianCoordinates(state);
+    itsOutlinePass = 0;
+    XDrawPort* target = port;
+    XDrawPort* current = port;
+    if (rect.left >= rect.right || rect.top >= rect.bottom)
+        return;
+    m_LashBallsMet[0] = m_LashBallsMet[1] = 0;
+    m_LashDrawn[0] = m_LashDrawn[1] = false;
+
+    // Stage 1: the clip port keeps the background under rect (restored
+    // around the clip rectangle later); an outlined figure is drawn into
+    // the outline ports first and framed onto the target at the end.
+    const bool outline = PreparePassPorts(port, rect, state);
+    if (outline)
+        current = itsOutlineDrawPort.get();
+
+    // Stage 2: the balls in depth order (the exact order every few frames).
     const XPoint o(rect.left - f.m_Bounds[0], rect.top - f.m_Bounds[1]);
     bool lineDrawn[Linez::c_MaxLineRecords] = {};
     int cornerCounts[Linez::c_MaxLineRecords] = {};
-    const int real_ = RealCount();
+    const int realBalls = RealCount();
     const int n = ActiveCount();
     std::fill(itsBallDrawn, itsBallDrawn + n, false);
 
@@ -222,6 +233,11 @@ void XOrbel::DisplayOrbelFrame(XDrawPort* port, const XRect& rect, BallState& st
         }
     };
 
+    // Stage 3: each ball from the back, with what hangs on it: its lines
+    // (before or after it), paint balls, the eye, whiskers, polygons, the
+    // sprites stacked on it and the eyelashes once their balls are all
+    // drawn; the clip pass cuts in at the clip depth; the head's sprites go
+    // before the first and after the last head ball.
     for (int i = 0; i < n; ++i) {
         const int b = itsZOrder[i];
         if (b < 0 || b >= n)
@@ -233,16 +249,16 @@ void XOrbel::DisplayOrbelFrame(XDrawPort* port, const XRect& rect, BallState& st
         if (l.IsAHeadBall(b)) {
             ++headCount;
             if (headCount == 1 && figureSprite != nullptr)
-                current = HandleOutlineDraw(state, figureSprite, 1, rect, real);
+                current = HandleOutlineDraw(state, figureSprite, 1, rect, target);
             if (headCount == headBalls && figureSprite != nullptr)
-                current = HandleOutlineDraw(state, figureSprite, 2, rect, real);
+                current = HandleOutlineDraw(state, figureSprite, 2, rect, target);
         }
-        if (b >= real_ && itsAddBallPercent[b - real_] <= 0)
+        if (b >= realBalls && itsAddBallPercent[b - realBalls] <= 0)
             continue;
         if (b == Iris(false) || b == Iris(true)) {
             const auto* entry = state.GetStackedSprites().FindBallSprite(b);
             if (entry != nullptr && entry->Get() != nullptr)
-                current = HandleOutlineDraw(state, entry->Get(), 0, rect, real);
+                current = HandleOutlineDraw(state, entry->Get(), 0, rect, target);
             continue;
         }
         if (l.m_Omitted[b])
@@ -287,18 +303,20 @@ void XOrbel::DisplayOrbelFrame(XDrawPort* port, const XRect& rect, BallState& st
             DrawAllPolygons(current, f, cornerCounts, b, o);
         const auto* entry = state.GetStackedSprites().FindBallSprite(b);
         if (entry != nullptr && entry->Get() != nullptr)
-            current = HandleOutlineDraw(state, entry->Get(), 0, rect, real);
+            current = HandleOutlineDraw(state, entry->Get(), 0, rect, target);
         if (state.m_ExtraSprite != nullptr && state.m_ExtraSpriteBall == b)
-            current = HandleOutlineDraw(state, state.m_ExtraSprite, 0, rect, real);
+            current = HandleOutlineDraw(state, state.m_ExtraSprite, 0, rect, target);
         if (l.m_LinezLookup[b].m_AfterLinez && l.m_LinezLookup[b].m_Count > 0)
             DrawAllLines(current, state, f, lineDrawn, b, o);
         drawLashesIfDue(false);
     }
+    // Stage 4: what is still due: lashes, the clip, the outline onto the
+    // target.
     drawLashesIfDue(true);
     if (state.m_Clip && !clipped)
         Clip(state, rect, itsClipDrawPort.get(), current);
     if (outline)
-        HandleOutlineDraw(state, nullptr, 0, rect, real);
+        HandleOutlineDraw(state, nullptr, 0, rect, target);
 }
 
 // ------------------------------------------------------- clip and outline
@@ -739,6 +757,11 @@ void XOrbel::GetHeadRectBounds(const XRect& rect, XRect& out, BallState& state)
     const BallFrameEx& f = GetCartesianCoordinates(state);
     const int n = ActiveCount();
     const XPoint o(rect.left - f.m_Bounds[0], rect.top - f.m_Bounds[1]);
+    // Stage 3: each ball from the back, with what hangs on it: its lines
+    // (before or after it), paint balls, the eye, whiskers, polygons, the
+    // sprites stacked on it and the eyelashes once their balls are all
+    // drawn; the clip pass cuts in at the clip depth; the head's sprites go
+    // before the first and after the last head ball.
     for (int i = 0; i < n; ++i) {
         const int b = itsZOrder[i];
         if (b < 0 || b >= n || !TakesPart(b) || L().m_Omitted[b] || f.m_Radii[b] <= 0 || !L().IsAHeadBall(b))
