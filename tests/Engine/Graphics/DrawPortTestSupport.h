@@ -29,6 +29,17 @@ using TestPaletteColors = std::array<plat::ColorQuad, 256>;
 // 256 colours on the 4-bit grid of the inverse table with distinct keys:
 // entry i is ((i mod 16) * 17, (i / 16) * 17, (5i mod 16) * 17), so a
 // lookup of an entry's own colour finds that entry.
+// FNV-1a over every byte of a port's bitmap, rows bottom-up as stored and
+// their padding included: golden values of 8-bit drawing.
+inline uint32_t PortBitsChecksum(XDrawPort& port)
+{
+    uint32_t h = 2166136261u;
+    const unsigned char* p = port.GetBits();
+    for (int32_t i = 0; i < port.GetByteSize(); ++i)
+        h = (h ^ p[i]) * 16777619u;
+    return h;
+}
+
 inline TestPaletteColors GridPalette()
 {
     TestPaletteColors p{};

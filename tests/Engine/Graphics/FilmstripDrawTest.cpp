@@ -23,14 +23,6 @@ uint8_t V(int c, int r)
     return (c + r) % 5 == 0 ? uint8_t(cTransparentIndex) : uint8_t(20 + (c * 7 + r * 3) % 200);
 }
 
-uint32_t Checksum(XDrawPort& port)
-{
-    uint32_t h = 2166136261u;
-    const unsigned char* p = port.GetBits();
-    for (int32_t i = 0; i < port.GetByteSize(); ++i)
-        h = (h ^ p[i]) * 16777619u;
-    return h;
-}
 
 class FilmstripDrawTest : public FilmstripTest {
 protected:
@@ -360,7 +352,7 @@ TEST_F(FilmstripDrawTest, ComposedPortMatchesItsGoldenChecksum)
     recoloured.DrawFilmstripImage(0, port.get(), &c, &clipC, cTransparentIndex, true);
     const XRect d(70, 40, 76, 44);
     recoloured.DrawFilmstripImage(1, port.get(), &d, nullptr, 0, false);
-    EXPECT_EQ(Checksum(*port), 1017425531u);
+    EXPECT_EQ(PortBitsChecksum(*port), 1017425531u);
 }
 
 } // namespace

@@ -62,14 +62,6 @@ public:
     int closed = 0;
 };
 
-uint32_t Checksum(XDrawPort& port)
-{
-    uint32_t h = 2166136261u;
-    const unsigned char* p = port.GetBits();
-    for (int32_t i = 0; i < port.GetByteSize(); ++i)
-        h = (h ^ p[i]) * 16777619u;
-    return h;
-}
 
 class LineRasterTest : public DrawPortTest {
 protected:
@@ -636,7 +628,7 @@ TEST_F(LineRasterTest, WhiskersTwitchOnEverySixthFrame)
         const int dy = RoundToInt(-18.0 * j / 36.0);
         auto expected = MakePort(24, 20);
         expected->XDrawLine(w.itsStart, XPoint(20, 10 + dy), 50);
-        EXPECT_EQ(Checksum(*port), Checksum(*expected)) << "j " << j;
+        EXPECT_EQ(PortBitsChecksum(*port), PortBitsChecksum(*expected)) << "j " << j;
         moved += dy != 0;
     }
     EXPECT_GT(moved, 0);
@@ -813,6 +805,6 @@ TEST_F(LineRasterTest, GoldenScenes)
         auto port = MakePort(64, 48);
         port->SetOrigin(3, 4);
         s.draw(*port, &texture);
-        EXPECT_EQ(Checksum(*port), s.checksum);
+        EXPECT_EQ(PortBitsChecksum(*port), s.checksum);
     }
 }
