@@ -131,11 +131,11 @@ TEST_F(BallDataWriterTest, StarterBabyAnimationsLoadWithTheirHeadings)
         base->GetRawFramePtr(f);
         base->ReleaseRawFramePtr(f);
     }
-    // Sitting, the baby faces the viewer; lying and crawling it has no
-    // heading in the x-z plane.
+    // Sitting, the baby faces the viewer; lying and crawling, the heading
+    // runs along the body from the chest's back to the lower belly.
     EXPECT_EQ(base->GetStoredAlignment(0), -64);
-    EXPECT_EQ(base->GetStoredAlignment(base->GroupStart(1)), XOrbelData::cAlignmentNone);
-    EXPECT_EQ(base->GetStoredAlignment(base->GroupStart(2)), XOrbelData::cAlignmentNone);
+    EXPECT_EQ(base->GetStoredAlignment(base->GroupStart(1)), 0);
+    EXPECT_EQ(base->GetStoredAlignment(base->GroupStart(2)), 0);
     EXPECT_EQ(base->GetStandFrame(), 0);
 }
 

@@ -23,7 +23,7 @@ struct Baby {
     }
 };
 
-const int c_HairBalls[] = {8, 108, 109, 110, 111, 112, 113, 114, 115, 120};
+const int c_HairBalls[] = {108, 109, 110, 111, 112, 113, 114, 115, 124};
 
 } // namespace
 
@@ -35,7 +35,7 @@ TEST(BabyFigureTest, IsABabyOf120BallsWithCoherentKeyBalls)
     EXPECT_EQ(d.GetSpecies(), eSpecies_Baby);
     EXPECT_EQ(d.GetLnzVersion(), XSpeciesInfo::c_lnzVersion);
     EXPECT_EQ(d.GetNumRealOrbel(), 120);
-    EXPECT_EQ(d.GetNumAddedOrbel(), 4);
+    EXPECT_EQ(d.GetNumAddedOrbel(), 8);
     EXPECT_TRUE(d.HasFullSkeleton());
     EXPECT_EQ(d.GetSkeleton().GetSlotCount(), 120);
 
@@ -53,27 +53,31 @@ TEST(BabyFigureTest, IsABabyOf120BallsWithCoherentKeyBalls)
     EXPECT_EQ(d.m_DefaultGlueBall, d.KeyBall(eKeyBall_Center));
     EXPECT_TRUE(d.HasJawAndTongueOrbel());
     EXPECT_TRUE(d.HasChinAndTongueOrbel());
-    EXPECT_TRUE(d.IsTheNoseBall(63));
+    EXPECT_TRUE(d.IsTheNoseBall(84));
     for (int eye : {d.GetREye(), d.GetLEye(), d.GetRIris(), d.GetLIris()})
         EXPECT_TRUE(d.IsAHeadBall(eye));
-    EXPECT_EQ(d.GetBodyArea(82), eBodyArea_RightEar);
-    EXPECT_EQ(d.GetBodyArea(85), eBodyArea_LeftEar);
+    // The ears are head balls: the baby has no ear areas.
+    for (int ear : {82, 83, 85, 97})
+        EXPECT_EQ(d.GetBodyArea(ear), eBodyArea_Head) << ear;
     EXPECT_TRUE(d.IsAnArmRBall(31));
     EXPECT_TRUE(d.IsAnArmLBall(116));
+    EXPECT_TRUE(d.IsAnArmRBall(119));
+    EXPECT_TRUE(d.IsAnArmLBall(121));
 }
 
 TEST(BabyFigureTest, LinesPolygonsAndDetails)
 {
     Baby baby(1);
     const Linez& d = *baby.lnz;
-    EXPECT_EQ(d.m_NumLinez, 18);
+    EXPECT_EQ(d.m_NumLinez, 20);
     EXPECT_EQ(d.m_NumPolygons, 2);
-    EXPECT_EQ(d.GetTextureInfo(96).m_PaintBalls.GetSize(), 1);
-    EXPECT_EQ(d.GetTextureInfo(97).m_PaintBalls.GetSize(), 1);
+    EXPECT_EQ(d.GetTextureInfo(68).m_PaintBalls.GetSize(), 1);
+    EXPECT_EQ(d.GetTextureInfo(69).m_PaintBalls.GetSize(), 1);
     EXPECT_EQ(d.m_Eyelashes.m_NumLashes, 4);
     EXPECT_TRUE(d.m_Eyelashes.m_LeftBalls[d.GetLEye()]);
-    EXPECT_EQ(d.GetBodyArea(120), eBodyArea_Head);
-    EXPECT_EQ(d.GetBodyArea(123), eBodyArea_Body);
+    EXPECT_TRUE(d.m_Omitted[63]);
+    EXPECT_EQ(d.GetBodyArea(124), eBodyArea_Head);
+    EXPECT_EQ(d.GetBodyArea(127), eBodyArea_Body);
     EXPECT_STREQ(d.m_BreedName, "Cubbit Baby");
     EXPECT_STREQ(d.m_KittenLnzFileName, "");
     EXPECT_NE(d.GetClothing(), nullptr);
@@ -89,11 +93,13 @@ TEST(BabyFigureTest, HairAndEyeColoursFollowTheSeed)
         for (int ball : c_HairBalls)
             EXPECT_EQ(d.m_Color[ball], hair) << "seed " << seed << " ball " << ball;
         EXPECT_TRUE(hair == 173 || hair == 83 || hair == 53 || hair == 203) << hair;
-        EXPECT_EQ(d.m_Color[96], d.m_Color[97]);
+        EXPECT_EQ(d.m_Color[68], d.m_Color[69]);
+        // The back of the skull is skin: a diaper taken off takes its colour.
+        EXPECT_EQ(d.m_Color[8], d.m_Color[7]);
         hairSeen.insert(hair);
         Baby again(seed);
-        EXPECT_EQ(again.lnz->m_Color[8], hair);
-        EXPECT_EQ(again.lnz->m_Color[96], d.m_Color[96]);
+        EXPECT_EQ(again.lnz->m_Color[108], hair);
+        EXPECT_EQ(again.lnz->m_Color[68], d.m_Color[68]);
     }
     EXPECT_GT(hairSeen.size(), 1u);
 }

@@ -1,4 +1,4 @@
-// The figure object's drawing: the starter baby drawn in three poses
+// The figure object's drawing: the starter baby drawn in five poses
 // against golden checksums, and faulty descriptions drawn safely.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 #include "Engine/Figure/BallDataFixture.h"
 #include "Engine/Figure/FigurePortCopies.h"
+#include "Engine/Figure/StarterBabyFixture.h"
 #include "FigureViewerDraw.h"
 #include "Figure/XOrbel.h"
 #include "Foundation/CShlGlobals.h"
@@ -33,11 +34,7 @@ protected:
 
     void SetUp() override
     {
-        plat::InstallHeadlessBackend();
-        NewGlobals(plat::ProgramModule());
-        SafeStringCopy(g_ShlGlobals->m_programFolder, sandbox.Program().string().c_str(),
-            sizeof g_ShlGlobals->m_programFolder);
-        fixture::FillTrigTables();
+        fixture::InstallStarterBaby(sandbox);
         // The jittered circle tables come from the generator: fixed seed.
         plat::SeedRandom(7);
         XDrawPort::sStaticCirclesInited = false;
@@ -48,11 +45,6 @@ protected:
         port = std::make_unique<XDrawPort>();
         const XRect r(0, 0, 240, 240);
         port->XInitPort(&r, 8, true, true, false);
-        // The starter baby as the content build leaves it in the program
-        // folder.
-        const std::filesystem::path baby = sandbox.Program() / "FzlFiles" / "Baby";
-        std::filesystem::create_directories(baby);
-        std::filesystem::copy(CUBBIT_STARTER_BABY_DIR, baby, std::filesystem::copy_options::recursive);
     }
 
     void TearDown() override
@@ -84,15 +76,18 @@ protected:
 TEST_F(OrbelDrawTest, StarterBabyMatchesItsGoldenPoses)
 {
     FigureViewerFigure baby(FigureViewerBaby());
-    ASSERT_GE(baby.FrameCount(), 3);
+    ASSERT_GE(baby.FrameCount(), 8);
     struct Case {
         FigureViewerPose pose;
         uint32_t checksum;
     };
     const Case cases[] = {
-        {FigureViewerPose{0, 0, 0, 0, 256, 0}, 691172862u},
-        {FigureViewerPose{1, 40, 0, 0, 256, 0}, 3154016591u},
-        {FigureViewerPose{2, -90, 10, 0, 200, 0}, 2017125625u},
+        {FigureViewerPose{0, 0, 0, 0, 256, 0}, 189917799u},
+        {FigureViewerPose{1, 40, 0, 0, 256, 0}, 2946443597u},
+        {FigureViewerPose{2, -90, 10, 0, 200, 0}, 4005876503u},
+        // Lying on its back and crawling.
+        {FigureViewerPose{4, 20, 0, 0, 256, 0}, 2621088156u},
+        {FigureViewerPose{7, -40, 0, 0, 256, 0}, 709702321u},
     };
     for (const Case& c : cases) {
         baby.Draw(*port, c.pose, cBackground);
