@@ -10,6 +10,7 @@
 #include "Foundation/XSystem.h"
 #include "Platform/Folders.h"
 #include "Platform/Paths.h"
+#include "Platform/FileAccess.h"
 #include "Platform/SettingsStore.h"
 
 CDataFile g_DataFile("Software\\Zendrel\\Cubbit", 0x11000000u);
