@@ -11,6 +11,7 @@
 #include <numbers>
 #include <vector>
 
+#include "Platform/ByteStream.h"
 namespace plat {
 
 namespace {
@@ -79,39 +80,29 @@ sf_count_t FileTell(void* user)
     return static_cast<MemoryFile*>(user)->position;
 }
 
-uint16_t U16(const unsigned char* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t U32(const unsigned char* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16)
-        | (static_cast<uint32_t>(p[3]) << 24);
-}
-
 // Whether the file's format chunk describes exactly the game's format: tag
 // 17, one channel, the rate, 11100 bytes per second, block align 512, 4 bits
 // per sample and two extra bytes holding 1017 samples per block.
 bool HasGameFormat(const std::vector<unsigned char>& wav)
 {
-    if (wav.size() < 12 || std::memcmp(wav.data(), "RIFF", 4) != 0 || std::memcmp(wav.data() + 8, "WAVE", 4) != 0)
+    ByteReader in(wav.data(), wav.size());
+    const std::string_view riff = in.Chars(4);
+    in.Skip(4);
+    if (!in.Ok() || riff != "RIFF" || in.Chars(4) != "WAVE")
         return false;
-    size_t at = 12;
-    while (at + 8 <= wav.size()) {
-        const unsigned char* chunk = wav.data() + at;
-        const uint32_t length = U32(chunk + 4);
-        if (length > wav.size() - at - 8)
+    while (in.Ok() && in.Remaining() >= 8) {
+        const std::string_view id = in.Chars(4);
+        const uint32_t length = in.U32();
+        if (length > in.Remaining())
             return false;
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+        if (id == "fmt ") {
             if (length < 20)
                 return false;
-            const unsigned char* f = chunk + 8;
-            return U16(f) == 17 && U16(f + 2) == 1 && U32(f + 4) == kSampleRate && U32(f + 8) == kBytesPerSecond
-                && U16(f + 12) == kBlockAlign && U16(f + 14) == 4 && U16(f + 16) == 2
-                && U16(f + 18) == kSamplesPerBlock;
+            // The fields are read in order: && evaluates left to right.
+            return in.U16() == 17 && in.U16() == 1 && in.U32() == kSampleRate && in.U32() == kBytesPerSecond
+                && in.U16() == kBlockAlign && in.U16() == 4 && in.U16() == 2 && in.U16() == kSamplesPerBlock;
         }
-        at += 8 + length + (length & 1);
+        in.Skip(size_t{length} + (length & 1));
     }
     return false;
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Platform/Backend.h"
+#include "Platform/ByteStream.h"
 #include "Platform/Module.h"
 #include "Platform/WindowClass.h"
 #include "Platform/TextCase.h"
@@ -30,8 +31,6 @@ CursorTable& Table()
     static CursorTable table;
     return table;
 }
-
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 bool IsSystemId(int id)
 {
@@ -79,18 +78,19 @@ bool ParseCursorImage(const void* data, size_t size, CursorImage& image, std::st
         error = "cursor image shorter than its header";
         return false;
     }
-    if (p[0] != 'C' || p[1] != 'C' || p[2] != 'U' || p[3] != 'R') {
+    ByteReader header(p, kCursorHeaderSize);
+    if (header.Chars(4) != "CCUR") {
         error = "not a cursor image (bad signature)";
         return false;
     }
-    if (U16(p + 4) != 1) {
+    if (header.U16() != 1) {
         error = "unknown cursor image version";
         return false;
     }
-    int32_t width = U16(p + 6);
-    int32_t height = U16(p + 8);
-    int32_t hotX = U16(p + 10);
-    int32_t hotY = U16(p + 12);
+    const int32_t width = header.U16();
+    const int32_t height = header.U16();
+    const int32_t hotX = header.U16();
+    const int32_t hotY = header.U16();
     if (width < 1 || width > kMaxCursorSide || height < 1 || height > kMaxCursorSide) {
         error = "cursor image size out of range";
         return false;

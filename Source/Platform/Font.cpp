@@ -10,7 +10,6 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cstring>
 #include <map>
@@ -22,6 +21,7 @@
 #include <vector>
 
 #include "Platform/GdiObjects.h"
+#include "Platform/TextCase.h"
 
 namespace plat {
 
@@ -102,19 +102,10 @@ constexpr FaceName kFaceNames[] = {
     {"Fixedsys", "DejaVu Sans Mono"},        {"Terminal", "DejaVu Sans Mono"},
 };
 
-std::string Lower(const std::string& text)
-{
-    std::string lower(text);
-    for (char& ch : lower)
-        ch = char(std::tolower(static_cast<unsigned char>(ch)));
-    return lower;
-}
-
 const FaceName* KnownFace(const std::string& face)
 {
-    const std::string lower = Lower(face);
     for (const FaceName& f : kFaceNames)
-        if (lower == Lower(f.name))
+        if (SameTextIgnoringCase(face, f.name))
             return &f;
     return nullptr;
 }

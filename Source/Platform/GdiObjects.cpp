@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "Platform/Backend.h"
+#include "Platform/ByteStream.h"
 #include "Platform/WindowObject.h"
 
 namespace plat {
@@ -162,25 +163,6 @@ PaletteEntry SystemPaletteEntry(int i)
         e.blue = c->b;
     }
     return e;
-}
-
-void PutLE16(uint8_t* p, uint16_t v)
-{
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-void PutLE32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = uint8_t(v >> (8 * i));
-}
-uint16_t GetLE16(const uint8_t* p)
-{
-    return uint16_t(p[0] | (p[1] << 8));
-}
-uint32_t GetLE32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
 } // namespace
@@ -353,33 +335,38 @@ bool ReadBitmapInfoHeader(const uint8_t* bytes, size_t length, BitmapInfoHeader&
 {
     if (bytes == nullptr || length < kBitmapInfoHeaderSize)
         return false;
-    out.size = GetLE32(bytes + 0);
-    out.width = int32_t(GetLE32(bytes + 4));
-    out.height = int32_t(GetLE32(bytes + 8));
-    out.planes = GetLE16(bytes + 12);
-    out.bitCount = GetLE16(bytes + 14);
-    out.compression = GetLE32(bytes + 16);
-    out.sizeImage = GetLE32(bytes + 20);
-    out.xPelsPerMeter = int32_t(GetLE32(bytes + 24));
-    out.yPelsPerMeter = int32_t(GetLE32(bytes + 28));
-    out.colorsUsed = GetLE32(bytes + 32);
-    out.colorsImportant = GetLE32(bytes + 36);
+    ByteReader in(bytes, kBitmapInfoHeaderSize);
+    out.size = in.U32();
+    out.width = in.I32();
+    out.height = in.I32();
+    out.planes = in.U16();
+    out.bitCount = in.U16();
+    out.compression = in.U32();
+    out.sizeImage = in.U32();
+    out.xPelsPerMeter = in.I32();
+    out.yPelsPerMeter = in.I32();
+    out.colorsUsed = in.U32();
+    out.colorsImportant = in.U32();
     return true;
 }
 
 void WriteBitmapInfoHeader(const BitmapInfoHeader& h, uint8_t* out)
 {
-    PutLE32(out + 0, h.size);
-    PutLE32(out + 4, uint32_t(h.width));
-    PutLE32(out + 8, uint32_t(h.height));
-    PutLE16(out + 12, h.planes);
-    PutLE16(out + 14, h.bitCount);
-    PutLE32(out + 16, h.compression);
-    PutLE32(out + 20, h.sizeImage);
-    PutLE32(out + 24, uint32_t(h.xPelsPerMeter));
-    PutLE32(out + 28, uint32_t(h.yPelsPerMeter));
-    PutLE32(out + 32, h.colorsUsed);
-    PutLE32(out + 36, h.colorsImportant);
+    std::vector<uint8_t> bytes;
+    bytes.reserve(kBitmapInfoHeaderSize);
+    ByteWriter w(bytes);
+    w.U32(h.size);
+    w.I32(h.width);
+    w.I32(h.height);
+    w.U16(h.planes);
+    w.U16(h.bitCount);
+    w.U32(h.compression);
+    w.U32(h.sizeImage);
+    w.I32(h.xPelsPerMeter);
+    w.I32(h.yPelsPerMeter);
+    w.U32(h.colorsUsed);
+    w.U32(h.colorsImportant);
+    std::copy(bytes.begin(), bytes.end(), out);
 }
 
 uint32_t PackedRowBytes(int32_t width, int bitCount)

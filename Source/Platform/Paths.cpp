@@ -1,4 +1,5 @@
 #include "Platform/Paths.h"
+#include "Platform/TextCase.h"
 
 #include <dirent.h>
 #include <strings.h>
@@ -36,14 +37,6 @@ std::string ExecutableFolder()
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string Lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 // Listing of one folder: lower-case name to the name on disk. Valid while the
 // folder's modification time is unchanged.
 struct FolderListing {
@@ -77,12 +70,12 @@ std::string FindCaseless(const std::string& folder, const std::string& name)
                 std::string entry = e->d_name;
                 if (entry == "." || entry == "..")
                     continue;
-                listing.names.emplace(Lower(entry), entry);
+                listing.names.emplace(LowerCase(entry), entry);
             }
             closedir(d);
         }
     }
-    auto it = listing.names.find(Lower(name));
+    auto it = listing.names.find(LowerCase(name));
     return it == listing.names.end() ? std::string() : it->second;
 }
 

@@ -1,4 +1,5 @@
 #include "Platform/ResourcePack.h"
+#include "Platform/ByteStream.h"
 #include "Platform/TextCase.h"
 
 #include <algorithm>
@@ -18,40 +19,6 @@ constexpr char kTrailerSignature[8] = {'C', 'u', 'b', 'b', 'P', 'a', 'c', 'k'};
 constexpr uint32_t kPackVersion = 1;
 // A single resource or pack larger than this is refused by the writer.
 constexpr size_t kMaxPackBytes = 0x40000000;
-
-uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-uint32_t GetU32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-
-void PutU16(std::vector<uint8_t>& out, uint16_t v)
-{
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void PutU32(std::vector<uint8_t>& out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-void PutI32(std::vector<uint8_t>& out, int32_t v) { PutU32(out, static_cast<uint32_t>(v)); }
-
-void PutChars(std::vector<uint8_t>& out, const char* chars, size_t n)
-{
-    for (size_t i = 0; i < n; ++i)
-        out.push_back(static_cast<uint8_t>(chars[i]));
-}
-
-void SetU32(std::vector<uint8_t>& out, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 // A key to search for: a borrowed text or a number. Numbers sort before
 // texts.
@@ -97,50 +64,15 @@ bool ProbeOf(ResName r, Probe& probe)
     return true;
 }
 
-// Bounded little-endian reader over a resource's bytes.
-class ByteReader {
-public:
-    ByteReader(const void* data, size_t size) : m_Data(static_cast<const uint8_t*>(data)), m_Size(data ? size : 0) {}
-
-    bool U16(uint16_t& v)
-    {
-        if (m_Size - m_Pos < 2)
-            return false;
-        v = GetU16(m_Data + m_Pos);
-        m_Pos += 2;
-        return true;
-    }
-
-    bool I32(int32_t& v)
-    {
-        if (m_Size - m_Pos < 4)
-            return false;
-        v = static_cast<int32_t>(GetU32(m_Data + m_Pos));
-        m_Pos += 4;
-        return true;
-    }
-
-    // A content text; false when it is truncated, too long or holds a zero.
-    bool Text(std::string& s)
-    {
-        uint16_t length;
-        if (!U16(length) || length > kMaxContentText || m_Size - m_Pos < length)
-            return false;
-        const char* p = reinterpret_cast<const char*>(m_Data + m_Pos);
-        if (std::memchr(p, 0, length) != nullptr)
-            return false;
-        s.assign(p, length);
-        m_Pos += length;
-        return true;
-    }
-
-    bool AtEnd() const { return m_Pos == m_Size; }
-
-private:
-    const uint8_t* m_Data;
-    size_t m_Size;
-    size_t m_Pos = 0;
-};
+// A content text from a resource's bytes; fails the reader when it is
+// truncated, too long or holds a zero.
+std::string ReadContentText(ByteReader& in)
+{
+    const std::string_view text = in.Text16(kMaxContentText);
+    if (text.find('\0') != std::string_view::npos)
+        in.Fail();
+    return in.Ok() ? std::string(text) : std::string();
+}
 
 bool PutText(std::vector<uint8_t>& out, const std::string& s, std::string& error)
 {
@@ -153,8 +85,7 @@ bool PutText(std::vector<uint8_t>& out, const std::string& s, std::string& error
         error = "text holds a zero character";
         return false;
     }
-    PutU16(out, static_cast<uint16_t>(s.size()));
-    out.insert(out.end(), s.begin(), s.end());
+    ByteWriter(out).Text16(s);
     return true;
 }
 
@@ -200,12 +131,14 @@ bool ResourcePack::Parse(std::vector<uint8_t> bytes, std::string& error)
         error = "resource pack is too large";
         return false;
     }
-    uint32_t version = GetU32(b + 4);
+    ByteReader header(b, kPackHeaderSize);
+    header.Skip(sizeof kPackSignature);
+    const uint32_t version = header.U32();
     if (version != kPackVersion) {
         error = "resource pack version " + std::to_string(version) + " is not supported";
         return false;
     }
-    uint32_t count = GetU32(b + 8);
+    const uint32_t count = header.U32();
     if (count > (size - kPackHeaderSize) / kPackEntrySize) {
         error = "resource pack is truncated (" + std::to_string(count) + " entries do not fit in " +
                 std::to_string(size) + " bytes)";
@@ -229,29 +162,37 @@ bool ResourcePack::Parse(std::vector<uint8_t> bytes, std::string& error)
         }
         if (kind != 1)
             return entryError(i, "has an unknown key kind " + std::to_string(kind));
-        if (value < tableEnd || uint64_t{value} + 2 > size)
+        ByteReader name(b, size);
+        if (value < tableEnd || !name.Seek(value))
             return entryError(i, "has a name out of range");
-        uint16_t length = GetU16(b + value);
+        const uint16_t length = name.U16();
+        if (!name.Ok())
+            return entryError(i, "has a name out of range");
         if (length == 0)
             return entryError(i, "has an empty name");
         if (length > kMaxResourceNameLength)
             return entryError(i, "has a name too long (" + std::to_string(length) + " characters)");
-        if (uint64_t{value} + 2 + length > size)
+        const std::string_view text = name.Chars(length);
+        if (!name.Ok())
             return entryError(i, "has a name out of range (past the end of the pack)");
-        const char* text = reinterpret_cast<const char*>(b + value + 2);
-        if (std::memchr(text, 0, length) != nullptr)
+        if (text.find('\0') != std::string_view::npos)
             return entryError(i, "has a name holding a zero character");
-        key = ResKey::Text(std::string(text, length));
+        key = ResKey::Text(std::string(text));
         spans.emplace_back(value, uint64_t{value} + 2 + length);
         return true;
     };
     for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t* e = b + kPackHeaderSize + size_t{i} * kPackEntrySize;
+        ByteReader e(b + kPackHeaderSize + size_t{i} * kPackEntrySize, kPackEntrySize);
+        const uint8_t typeKind = e.U8();
+        const uint8_t nameKind = e.U8();
+        e.Skip(2);
+        const uint32_t typeValue = e.U32();
+        const uint32_t nameValue = e.U32();
         ResourceObject entry;
-        if (!readKey(i, e[0], GetU32(e + 4), entry.type) || !readKey(i, e[1], GetU32(e + 8), entry.name))
+        if (!readKey(i, typeKind, typeValue, entry.type) || !readKey(i, nameKind, nameValue, entry.name))
             return false;
-        entry.offset = GetU32(e + 12);
-        entry.size = GetU32(e + 16);
+        entry.offset = e.U32();
+        entry.size = e.U32();
         const uint64_t end = uint64_t{entry.offset} + entry.size;
         if (end > size)
             return entryError(i, "has data out of range (past the end of the pack)");
@@ -337,17 +278,17 @@ bool ResourcePackWriter::Add(ResKey type, ResKey name, std::vector<uint8_t> data
 std::vector<uint8_t> ResourcePackWriter::Build() const
 {
     std::vector<uint8_t> out;
-    PutChars(out, kPackSignature, sizeof kPackSignature);
-    PutU32(out, kPackVersion);
-    PutU32(out, static_cast<uint32_t>(m_Entries.size()));
-    PutU32(out, 0);
-    out.resize(kPackHeaderSize + m_Entries.size() * kPackEntrySize, 0);
+    ByteWriter w(out);
+    w.Bytes(kPackSignature, sizeof kPackSignature);
+    w.U32(kPackVersion);
+    w.U32(static_cast<uint32_t>(m_Entries.size()));
+    w.U32(0);
+    w.Zeros(m_Entries.size() * kPackEntrySize);
     auto putKey = [&](const ResKey& k) -> uint32_t {
         if (!k.isText)
             return k.number;
-        auto at = static_cast<uint32_t>(out.size());
-        PutU16(out, static_cast<uint16_t>(k.text.size()));
-        out.insert(out.end(), k.text.begin(), k.text.end());
+        auto at = static_cast<uint32_t>(w.Size());
+        w.Text16(k.text);
         return at;
     };
     for (size_t i = 0; i < m_Entries.size(); ++i) {
@@ -355,13 +296,12 @@ std::vector<uint8_t> ResourcePackWriter::Build() const
         const size_t slot = kPackHeaderSize + i * kPackEntrySize;
         out[slot] = e.type.isText ? 1 : 0;
         out[slot + 1] = e.name.isText ? 1 : 0;
-        SetU32(out, slot + 4, putKey(e.type));
-        SetU32(out, slot + 8, putKey(e.name));
-        while (out.size() % 4 != 0)
-            out.push_back(0);
-        SetU32(out, slot + 12, static_cast<uint32_t>(out.size()));
-        SetU32(out, slot + 16, static_cast<uint32_t>(e.data.size()));
-        out.insert(out.end(), e.data.begin(), e.data.end());
+        w.PatchU32(slot + 4, putKey(e.type));
+        w.PatchU32(slot + 8, putKey(e.name));
+        w.PadTo(4);
+        w.PatchU32(slot + 12, static_cast<uint32_t>(w.Size()));
+        w.PatchU32(slot + 16, static_cast<uint32_t>(e.data.size()));
+        w.Bytes(e.data);
     }
     return out;
 }
@@ -371,9 +311,10 @@ std::vector<uint8_t> ResourcePackWriter::Build() const
 std::vector<uint8_t> MakePackTrailer(uint32_t packOffset, uint32_t packSize)
 {
     std::vector<uint8_t> out;
-    PutU32(out, packOffset);
-    PutU32(out, packSize);
-    PutChars(out, kTrailerSignature, sizeof kTrailerSignature);
+    ByteWriter w(out);
+    w.U32(packOffset);
+    w.U32(packSize);
+    w.Bytes(kTrailerSignature, sizeof kTrailerSignature);
     return out;
 }
 
@@ -407,8 +348,9 @@ PackFile InspectTrailer(FILE* f, uint64_t& fileSize, uint32_t& packOffset, uint3
     }
     if (std::memcmp(t + 8, kTrailerSignature, sizeof kTrailerSignature) != 0)
         return PackFile::Absent;
-    packOffset = GetU32(t);
-    packSize = GetU32(t + 4);
+    ByteReader trailer(t, sizeof t);
+    packOffset = trailer.U32();
+    packSize = trailer.U32();
     if (uint64_t{packOffset} + packSize != fileSize - kPackTrailerSize) {
         error = "resource pack trailer is out of range (the file is truncated or damaged)";
         return PackFile::Failed;
@@ -500,15 +442,16 @@ bool EncodeMenuList(const std::vector<MenuItemTemplate>& items, int depth, std::
         error = "menu has too many items";
         return false;
     }
-    PutU16(out, static_cast<uint16_t>(items.size()));
+    ByteWriter w(out);
+    w.U16(static_cast<uint16_t>(items.size()));
     for (const MenuItemTemplate& item : items) {
         if (item.kind > MenuItemTemplate::Popup) {
             error = "unknown menu item kind " + std::to_string(item.kind);
             return false;
         }
-        PutU16(out, item.kind);
-        PutU16(out, item.flags);
-        PutI32(out, item.id);
+        w.U16(item.kind);
+        w.U16(item.flags);
+        w.I32(item.id);
         if (!PutText(out, item.text, error))
             return false;
         if (item.kind == MenuItemTemplate::Popup && !EncodeMenuList(item.items, depth + 1, out, error))
@@ -523,14 +466,18 @@ bool DecodeMenuList(ByteReader& in, int depth, std::vector<MenuItemTemplate>& it
         error = "menu resource nests deeper than " + std::to_string(kMaxMenuDepth);
         return false;
     }
-    uint16_t count;
-    if (!in.U16(count)) {
+    const uint16_t count = in.U16();
+    if (!in.Ok()) {
         error = "menu resource is truncated";
         return false;
     }
     for (uint16_t i = 0; i < count; ++i) {
         MenuItemTemplate item;
-        if (!in.U16(item.kind) || !in.U16(item.flags) || !in.I32(item.id) || !in.Text(item.text)) {
+        item.kind = in.U16();
+        item.flags = in.U16();
+        item.id = in.I32();
+        item.text = ReadContentText(in);
+        if (!in.Ok()) {
             error = "menu resource is truncated or holds a bad text";
             return false;
         }
@@ -577,11 +524,12 @@ bool EncodeAccelerators(const std::vector<AcceleratorTemplate>& table, std::vect
         error = "accelerator table has too many entries";
         return false;
     }
-    PutU16(out, static_cast<uint16_t>(table.size()));
+    ByteWriter w(out);
+    w.U16(static_cast<uint16_t>(table.size()));
     for (const AcceleratorTemplate& a : table) {
-        PutU16(out, a.flags);
-        PutU16(out, a.key);
-        PutI32(out, a.command);
+        w.U16(a.flags);
+        w.U16(a.key);
+        w.I32(a.command);
     }
     return true;
 }
@@ -590,15 +538,18 @@ bool DecodeAccelerators(const void* data, size_t size, std::vector<AcceleratorTe
 {
     table.clear();
     ByteReader in(data, size);
-    uint16_t count;
-    if (!in.U16(count)) {
+    const uint16_t count = in.U16();
+    if (!in.Ok()) {
         error = "accelerator resource is truncated";
         return false;
     }
     std::vector<AcceleratorTemplate> decoded;
     for (uint16_t i = 0; i < count; ++i) {
         AcceleratorTemplate a;
-        if (!in.U16(a.flags) || !in.U16(a.key) || !in.I32(a.command)) {
+        a.flags = in.U16();
+        a.key = in.U16();
+        a.command = in.I32();
+        if (!in.Ok()) {
             error = "accelerator resource is truncated";
             return false;
         }
@@ -621,23 +572,24 @@ bool EncodeDialog(const DialogTemplate& dialog, std::vector<uint8_t>& out, std::
         error = "dialog has too many controls";
         return false;
     }
-    PutI32(out, dialog.width);
-    PutI32(out, dialog.height);
-    PutI32(out, dialog.points);
+    ByteWriter w(out);
+    w.I32(dialog.width);
+    w.I32(dialog.height);
+    w.I32(dialog.points);
     if (!PutText(out, dialog.title, error) || !PutText(out, dialog.font, error))
         return false;
-    PutU16(out, static_cast<uint16_t>(dialog.controls.size()));
+    w.U16(static_cast<uint16_t>(dialog.controls.size()));
     for (const DialogControlTemplate& c : dialog.controls) {
         if (c.kind < 0 || c.kind > 0xFFFF) {
             error = "dialog control kind out of range";
             return false;
         }
-        PutU16(out, static_cast<uint16_t>(c.kind));
-        PutI32(out, c.id);
-        PutI32(out, c.x);
-        PutI32(out, c.y);
-        PutI32(out, c.width);
-        PutI32(out, c.height);
+        w.U16(static_cast<uint16_t>(c.kind));
+        w.I32(c.id);
+        w.I32(c.x);
+        w.I32(c.y);
+        w.I32(c.width);
+        w.I32(c.height);
         if (!PutText(out, c.text, error))
             return false;
     }
@@ -649,17 +601,26 @@ bool DecodeDialog(const void* data, size_t size, DialogTemplate& dialog, std::st
     dialog = DialogTemplate{};
     ByteReader in(data, size);
     DialogTemplate d;
-    uint16_t count;
-    if (!in.I32(d.width) || !in.I32(d.height) || !in.I32(d.points) || !in.Text(d.title) || !in.Text(d.font) ||
-        !in.U16(count)) {
+    d.width = in.I32();
+    d.height = in.I32();
+    d.points = in.I32();
+    d.title = ReadContentText(in);
+    d.font = ReadContentText(in);
+    const uint16_t count = in.U16();
+    if (!in.Ok()) {
         error = "dialog resource is truncated or holds a bad text";
         return false;
     }
     for (uint16_t i = 0; i < count; ++i) {
         DialogControlTemplate c;
-        uint16_t kind;
-        if (!in.U16(kind) || !in.I32(c.id) || !in.I32(c.x) || !in.I32(c.y) || !in.I32(c.width) ||
-            !in.I32(c.height) || !in.Text(c.text)) {
+        const uint16_t kind = in.U16();
+        c.id = in.I32();
+        c.x = in.I32();
+        c.y = in.I32();
+        c.width = in.I32();
+        c.height = in.I32();
+        c.text = ReadContentText(in);
+        if (!in.Ok()) {
             error = "dialog resource is truncated or holds a bad text";
             return false;
         }

@@ -35,8 +35,9 @@
 #include <mutex>
 #include <utility>
 
-#include "Platform/Folders.h"
-#include "Platform/Paths.h"
+#include "Platform/AtomicWrite.h"
+#include "Platform/ByteStream.h"
+#include "Platform/FileAccess.h"
 #include "Platform/TextCase.h"
 
 namespace plat {
@@ -81,7 +82,6 @@ struct FileStamp {
 struct StoreState {
     std::mutex lock;
     std::string testFolder;
-    long failAfter = -1;
     bool loaded = false;
     std::string loadedFrom;
     FileStamp stamp;
@@ -110,29 +110,17 @@ uint32_t Crc32(const uint8_t* data, size_t size)
 
 // ---- serialisation ------------------------------------------------------
 
-void PutU32(std::vector<uint8_t>& out, uint32_t v)
+void PutKey(ByteWriter& out, const Key& key)
 {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-void PutText(std::vector<uint8_t>& out, std::string_view text)
-{
-    PutU32(out, static_cast<uint32_t>(text.size()));
-    out.insert(out.end(), text.begin(), text.end());
-}
-
-void PutKey(std::vector<uint8_t>& out, const Key& key)
-{
-    PutText(out, key.name);
-    PutU32(out, static_cast<uint32_t>(key.values.size()));
+    out.Text32(key.name);
+    out.U32(static_cast<uint32_t>(key.values.size()));
     for (const Value& v : key.values) {
-        PutText(out, v.name);
-        PutU32(out, v.type);
-        PutU32(out, static_cast<uint32_t>(v.data.size()));
-        out.insert(out.end(), v.data.begin(), v.data.end());
+        out.Text32(v.name);
+        out.U32(v.type);
+        out.U32(static_cast<uint32_t>(v.data.size()));
+        out.Bytes(v.data);
     }
-    PutU32(out, static_cast<uint32_t>(key.keys.size()));
+    out.U32(static_cast<uint32_t>(key.keys.size()));
     for (const Key& sub : key.keys)
         PutKey(out, sub);
 }
@@ -140,116 +128,85 @@ void PutKey(std::vector<uint8_t>& out, const Key& key)
 std::vector<uint8_t> Serialise(const Key& root)
 {
     std::vector<uint8_t> content;
-    PutKey(content, root);
+    ByteWriter body(content);
+    PutKey(body, root);
     std::vector<uint8_t> file;
     file.reserve(cHeaderSize + content.size());
-    PutU32(file, cMagic);
-    PutU32(file, cFormatVersion);
-    PutU32(file, static_cast<uint32_t>(content.size()));
-    PutU32(file, Crc32(content.data(), content.size()));
-    file.insert(file.end(), content.begin(), content.end());
+    ByteWriter out(file);
+    out.U32(cMagic);
+    out.U32(cFormatVersion);
+    out.U32(static_cast<uint32_t>(content.size()));
+    out.U32(Crc32(content.data(), content.size()));
+    out.Bytes(content);
     return file;
 }
 
-// Bounded reader over the content; every read fails cleanly at the end.
-class Reader {
-public:
-    Reader(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
+// Whether two entries of a key share a name (ignoring case).
+template <typename T>
+bool HasDuplicateNames(const std::vector<T>& entries)
+{
+    for (size_t i = 0; i < entries.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (SameTextIgnoringCase(entries[i].name, entries[j].name))
+                return true;
+    return false;
+}
 
-    bool U32(uint32_t& v)
-    {
-        if (m_Size - m_Pos < 4)
-            return false;
-        v = 0;
-        for (int i = 0; i < 4; ++i)
-            v |= static_cast<uint32_t>(m_Data[m_Pos + i]) << (8 * i);
-        m_Pos += 4;
-        return true;
-    }
-    bool Bytes(size_t n, const uint8_t*& p)
-    {
-        if (m_Size - m_Pos < n)
-            return false;
-        p = m_Data + m_Pos;
-        m_Pos += n;
-        return true;
-    }
-    bool Text(size_t maxLength, std::string& text)
-    {
-        uint32_t n;
-        const uint8_t* p;
-        if (!U32(n) || n > maxLength || !Bytes(n, p))
-            return false;
-        text.assign(reinterpret_cast<const char*>(p), n);
-        return true;
-    }
-    size_t Left() const { return m_Size - m_Pos; }
-
-private:
-    const uint8_t* m_Data;
-    size_t m_Size;
-    size_t m_Pos = 0;
-};
-
-bool ParseKey(Reader& in, Key& key, size_t depth, bool isRoot)
+// Reads a key record; false (with the reader failed or the record
+// rejected) when it is corrupt.
+bool ParseKey(ByteReader& in, Key& key, size_t depth, bool isRoot)
 {
     if (depth > cMaxSettingsKeyDepth)
         return false;
-    if (!in.Text(cMaxSettingsKeyNameLength, key.name))
-        return false;
-    if (isRoot != key.name.empty() || key.name.find('\\') != std::string::npos)
+    key.name = in.Text32(cMaxSettingsKeyNameLength);
+    if (!in.Ok() || isRoot != key.name.empty() || key.name.find('\\') != std::string::npos)
         return false;
 
-    uint32_t count;
     // Each value takes at least 12 bytes, each key at least 12: a count
     // beyond what is left is corrupt and never reaches an allocation.
-    if (!in.U32(count) || count > in.Left() / 12)
+    uint32_t count = in.U32();
+    if (!in.Ok() || count > in.Remaining() / 12)
         return false;
     key.values.resize(count);
     for (Value& v : key.values) {
-        uint32_t size;
-        const uint8_t* p;
-        if (!in.Text(cMaxSettingsValueNameLength, v.name) || !in.U32(v.type) || !in.U32(size) ||
-            size > cMaxSettingsValueSize || !in.Bytes(size, p))
+        v.name = in.Text32(cMaxSettingsValueNameLength);
+        v.type = in.U32();
+        const uint32_t size = in.U32();
+        if (size > cMaxSettingsValueSize)
+            in.Fail();
+        const std::span<const uint8_t> data = in.Bytes(size);
+        if (!in.Ok())
             return false;
-        v.data.assign(p, p + size);
+        v.data.assign(data.begin(), data.end());
     }
-    for (size_t i = 0; i < key.values.size(); ++i)
-        for (size_t j = 0; j < i; ++j)
-            if (SameTextIgnoringCase(key.values[i].name, key.values[j].name))
-                return false;
+    if (HasDuplicateNames(key.values))
+        return false;
 
-    if (!in.U32(count) || count > in.Left() / 12)
+    count = in.U32();
+    if (!in.Ok() || count > in.Remaining() / 12)
         return false;
     key.keys.resize(count);
     for (Key& sub : key.keys)
         if (!ParseKey(in, sub, depth + 1, false))
             return false;
-    for (size_t i = 0; i < key.keys.size(); ++i)
-        for (size_t j = 0; j < i; ++j)
-            if (SameTextIgnoringCase(key.keys[i].name, key.keys[j].name))
-                return false;
-    return true;
+    return !HasDuplicateNames(key.keys);
 }
 
 bool Parse(const std::vector<uint8_t>& file, Key& root)
 {
-    if (file.size() < cHeaderSize)
+    ByteReader header(file.data(), file.size());
+    const uint32_t magic = header.U32();
+    const uint32_t version = header.U32();
+    const uint32_t length = header.U32();
+    const uint32_t crc = header.U32();
+    if (!header.Ok() || magic != cMagic || version != cFormatVersion || length != header.Remaining())
         return false;
-    Reader header(file.data(), cHeaderSize);
-    uint32_t magic, version, length, crc;
-    header.U32(magic);
-    header.U32(version);
-    header.U32(length);
-    header.U32(crc);
-    if (magic != cMagic || version != cFormatVersion || length != file.size() - cHeaderSize)
+    const std::span<const uint8_t> content = header.Bytes(length);
+    if (Crc32(content.data(), content.size()) != crc)
         return false;
-    const uint8_t* content = file.data() + cHeaderSize;
-    if (Crc32(content, length) != crc)
-        return false;
-    Reader in(content, length);
+    ByteReader in(content);
     Key parsed;
-    if (!ParseKey(in, parsed, 0, true) || in.Left() != 0)
+    if (!ParseKey(in, parsed, 0, true) || !in.AtEnd())
         return false;
     root = std::move(parsed);
     return true;
@@ -284,81 +241,6 @@ std::string StoreFolder(const StoreState& s)
 std::string StoreFile(const StoreState& s)
 {
     return StoreFolder(s) + "/" + cStoreFileName;
-}
-
-std::string FolderOf(const std::string& file)
-{
-    size_t slash = file.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : file.substr(0, slash);
-}
-
-bool MakeFolders(const std::string& folder)
-{
-    struct stat st{};
-    if (stat(folder.c_str(), &st) == 0)
-        return S_ISDIR(st.st_mode);
-    size_t slash = folder.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash)))
-        return false;
-    return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-// Writes the whole buffer unless the test hook cuts it short.
-bool WriteAll(int fd, const uint8_t* data, size_t size, long failAfter)
-{
-    size_t limit = size;
-    bool fail = false;
-    if (failAfter >= 0 && static_cast<unsigned long>(failAfter) < size) {
-        limit = static_cast<size_t>(failAfter);
-        fail = true;
-    }
-    size_t done = 0;
-    while (done < limit) {
-        ssize_t n = write(fd, data + done, limit - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return !fail;
-}
-
-void SyncFolder(const std::string& folder)
-{
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
-}
-
-// Temporary file in the target's folder, flushed, then renamed over the
-// target. On any failure the temporary file is removed and the target is
-// untouched.
-bool ReplaceFile(const std::string& target, const uint8_t* data, size_t size, long failAfter)
-{
-    const std::string folder = FolderOf(target);
-    size_t slash = target.rfind('/');
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temp = folder + "/." + name + ".tmp-XXXXXX";
-    std::vector<char> pattern(temp.begin(), temp.end());
-    pattern.push_back('\0');
-    int fd = mkstemp(pattern.data());
-    if (fd < 0)
-        return false;
-    bool ok = WriteAll(fd, data, size, failAfter);
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(pattern.data(), target.c_str()) == 0;
-    if (!ok) {
-        unlink(pattern.data());
-        return false;
-    }
-    SyncFolder(folder);
-    return true;
 }
 
 FileStamp StampOf(const std::string& path, int* error)
@@ -473,26 +355,6 @@ void Refresh(StoreState& s)
     Load(s);
 }
 
-// The file a path finally names: symbolic links are followed (a relative
-// link from its own folder), also when the last one dangles, so a store file
-// that is a link is written where it points. False for a loop of links.
-bool FollowLinks(const std::string& path, std::string& target)
-{
-    target = path;
-    for (int depth = 0; depth < 40; ++depth) {
-        struct stat st{};
-        if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return true;
-        std::vector<char> link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
-        const ssize_t n = readlink(target.c_str(), link.data(), link.size());
-        if (n < 0 || static_cast<size_t>(n) >= link.size())
-            return false;
-        const std::string next(link.data(), static_cast<size_t>(n));
-        target = next.front() == '/' ? next : FolderOf(target) + "/" + next;
-    }
-    return false;
-}
-
 // Notes why a save failed (called with the lock held); a failure after a
 // successful save is told again.
 bool SaveFailed(StoreState& s, const std::string& path, const char* reason, int error)
@@ -517,13 +379,20 @@ bool Commit(StoreState& s, Key&& changed)
         return SaveFailed(s, path, "symbolic links loop", ELOOP);
     if (!MakeFolders(FolderOf(target)))
         return SaveFailed(s, target, "its folder cannot be made", errno);
-    struct stat st{};
-    if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    const std::vector<uint8_t> bytes = Serialise(changed);
+    const AtomicWriteResult written = WriteFileAtomic(target, bytes);
+    if (written.failedStep == AtomicWriteStep::NotAFile)
         return SaveFailed(s, target, "it is not a regular file", 0);
-    std::vector<uint8_t> bytes = Serialise(changed);
-    errno = 0;
-    if (!ReplaceFile(target, bytes.data(), bytes.size(), s.failAfter))
-        return SaveFailed(s, target, "it cannot be written", errno);
+    if (written.failedStep == AtomicWriteStep::FolderSync) {
+        // The new file is in place: the store follows it, but the save is
+        // not known to be safe and is reported as failed.
+        s.root = std::move(changed);
+        int error;
+        s.stamp = StampOf(path, &error);
+        return SaveFailed(s, target, "its folder cannot be flushed to disk", written.error);
+    }
+    if (!written.Ok())
+        return SaveFailed(s, target, "it cannot be written", written.error);
     s.root = std::move(changed);
     s.saveFailure.clear();
     s.saveFailureUntold = false;
@@ -753,116 +622,6 @@ std::string SettingsFilePath()
     return StoreFile(s);
 }
 
-bool ReadRegularFile(std::string_view path, size_t maxBytes, std::string& out)
-{
-    out.clear();
-    // Non-blocking, so a FIFO cannot stop the program in open or read; the
-    // kind is taken from the open file itself.
-    const int fd = open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return false;
-    struct stat st{};
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    std::vector<char> buffer(ok ? std::min<size_t>(maxBytes, 64 * 1024) : 0);
-    while (ok && out.size() < maxBytes) {
-        const ssize_t n = read(fd, buffer.data(), std::min(buffer.size(), maxBytes - out.size()));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ok = false;
-        if (n <= 0)
-            break;
-        out.append(buffer.data(), static_cast<size_t>(n));
-    }
-    close(fd);
-    if (!ok)
-        out.clear();
-    return ok;
-}
-
-bool WriteFileAtomically(std::string_view path, const void* data, size_t size)
-{
-    if (data == nullptr && size != 0)
-        return false;
-    long failAfter;
-    {
-        StoreState& s = State();
-        std::lock_guard<std::mutex> guard(s.lock);
-        failAfter = s.failAfter;
-    }
-    static const uint8_t s_Empty = 0;
-    const uint8_t* bytes = size == 0 ? &s_Empty : static_cast<const uint8_t*>(data);
-    return ReplaceFile(NativePath(path), bytes, size, failAfter);
-}
-
-namespace {
-
-// The absolute, lexically normal form of a native path.
-std::string Absolute(std::string native)
-{
-    if (native.empty() || native[0] != '/') {
-        std::string cwd = CurrentFolder();
-        if (cwd.empty())
-            return {};
-        native = cwd + "/" + native;
-    }
-    std::vector<std::string> parts;
-    size_t i = 0;
-    while (i < native.size()) {
-        while (i < native.size() && native[i] == '/')
-            ++i;
-        size_t start = i;
-        while (i < native.size() && native[i] != '/')
-            ++i;
-        std::string part = native.substr(start, i - start);
-        if (part.empty() || part == ".")
-            continue;
-        if (part == "..") {
-            if (!parts.empty())
-                parts.pop_back();
-            continue;
-        }
-        parts.push_back(std::move(part));
-    }
-    std::string out;
-    for (const std::string& part : parts)
-        out += "/" + part;
-    return out.empty() ? "/" : out;
-}
-
-// The folder with every symbolic link resolved; empty when it is not an
-// existing folder.
-std::string RealFolder(const std::string& folder)
-{
-    char* real = realpath(folder.c_str(), nullptr);
-    if (real == nullptr)
-        return {};
-    std::string out(real);
-    std::free(real);
-    struct stat st{};
-    if (stat(out.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return {};
-    return out;
-}
-
-} // namespace
-
-bool IsFileInFolder(std::string_view path, std::string_view folder)
-{
-    std::string file = Absolute(NativePath(path));
-    std::string dir = RealFolder(Absolute(NativePath(folder)));
-    if (file.empty() || dir.empty() || file == "/")
-        return false;
-    size_t slash = file.rfind('/');
-    std::string parent = RealFolder(slash == 0 ? std::string("/") : file.substr(0, slash));
-    if (parent.empty() || parent != dir)
-        return false;
-    struct stat st{};
-    if (lstat(file.c_str(), &st) == 0)
-        return S_ISREG(st.st_mode);
-    return errno == ENOENT;
-}
-
 void SetSettingsFolderForTesting(const std::string& nativeFolder)
 {
     StoreState& s = State();
@@ -888,9 +647,13 @@ bool TakeSettingsSaveFailure(std::string& reason)
 
 void SetSettingsWriteFailureForTesting(long bytesBeforeFailure)
 {
-    StoreState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    s.failAfter = bytesBeforeFailure < 0 ? -1 : bytesBeforeFailure;
+    AtomicWriteFault fault;
+    if (bytesBeforeFailure >= 0) {
+        fault.step = AtomicWriteStep::Write;
+        fault.error = EIO;
+        fault.bytesBeforeFailure = bytesBeforeFailure;
+    }
+    SetAtomicWriteFaultForTesting(fault);
 }
 
 } // namespace plat

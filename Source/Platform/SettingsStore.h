@@ -11,11 +11,12 @@
 // - A read copies a value only when it exists and fits the caller's buffer;
 //   a shorter value leaves the rest of the buffer unchanged. Neither the
 //   type nor the length is compared with the request.
-// - Every change is saved before it is reported: the file is written to a
-//   temporary file in the same folder, flushed to disk and renamed over the
-//   old one. A change that cannot be saved is undone and reported as failed.
-//   A store file that is a symbolic link is written where the link points
-//   (the temporary file in the target's folder), so the link stays.
+// - Every change is saved before it is reported, through the atomic write
+//   (AtomicWrite.h): a temporary file in the same folder, flushed to disk and
+//   renamed over the old one. A change that cannot be saved is undone and
+//   reported as failed. A store file that is a symbolic link is written
+//   where the link points (the temporary file in the target's folder), so
+//   the link stays.
 // - The file is $XDG_CONFIG_HOME/cubbit/registry.dat ($HOME/.config/cubbit/
 //   when XDG_CONFIG_HOME is unset or relative). It is read on first use and
 //   again whenever it changes on disk. A corrupt or truncated file is renamed
@@ -85,31 +86,13 @@ bool TakeSettingsSaveFailure(std::string& reason);
 // The native path of the store file.
 std::string SettingsFilePath();
 
-// Helpers for values kept in files of their own beside the store.
-
-// Reads at most `maxBytes` of the file at a game path into `out`, without
-// ever waiting: it is opened non-blocking and must be a regular file (a
-// FIFO, a device, a folder is refused before anything is read). False when
-// it cannot be read; a longer file is cut at `maxBytes`.
-bool ReadRegularFile(std::string_view path, size_t maxBytes, std::string& out);
-
-// Replaces the file at a game path (see Paths.h) with the given bytes: a
-// temporary file in the same folder is written, flushed and renamed over
-// it, so a failed write leaves the previous file as it was.
-bool WriteFileAtomically(std::string_view path, const void* data, size_t size);
-
-// Whether a game path names an entry directly inside an existing folder
-// (also a game path), after both are resolved to absolute native paths with
-// "." and ".." and symbolic links of the folders followed. An entry that
-// exists must be a regular file (not a link).
-bool IsFileInFolder(std::string_view path, std::string_view folder);
-
 // Tests: the folder that holds the store file (native); the empty string
 // returns to the standard location. Either way the store is read afresh.
 void SetSettingsFolderForTesting(const std::string& nativeFolder);
 
-// Tests: every file the store writes (the store file and the files written
-// by WriteFileAtomically) fails after this many bytes; -1 turns it off.
+// Tests: every atomic write (the store file, and every other file written
+// through AtomicWrite.h) fails after this many bytes; -1 turns it off. It
+// sets the atomic write's fault hook (SetAtomicWriteFaultForTesting).
 void SetSettingsWriteFailureForTesting(long bytesBeforeFailure);
 
 } // namespace plat

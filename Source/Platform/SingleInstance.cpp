@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "Platform/MessageQueue.h"
+#include "Platform/ByteStream.h"
 
 namespace plat {
 
@@ -31,19 +32,11 @@ int g_LockFd = -1;
 // 32-bit little-endian.
 constexpr size_t c_RequestSize = 12;
 
-void PutLE32(unsigned char* out, uint32_t value)
-{
-    out[0] = static_cast<unsigned char>(value);
-    out[1] = static_cast<unsigned char>(value >> 8);
-    out[2] = static_cast<unsigned char>(value >> 16);
-    out[3] = static_cast<unsigned char>(value >> 24);
-}
-
 void EncodeRequest(const WakeRequest& request, unsigned char* out)
 {
-    PutLE32(out, request.message);
-    PutLE32(out + 4, request.wParam);
-    PutLE32(out + 8, 0);
+    StoreLE<uint32_t>(out, request.message);
+    StoreLE<uint32_t>(out + 4, request.wParam);
+    StoreLE<uint32_t>(out + 8, 0);
 }
 
 std::string Suffix()

@@ -4,6 +4,7 @@
 // as itself, whatever the locale.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace plat {
@@ -21,6 +22,21 @@ constexpr bool SameTextIgnoringCase(std::string_view a, std::string_view b)
         if (FoldCase(a[i]) != FoldCase(b[i]))
             return false;
     return true;
+}
+
+// The text with A-Z folded to a-z (a key for maps that ignore case).
+inline std::string LowerCase(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = FoldCase(c);
+    return out;
+}
+
+// Whether text begins with prefix, ignoring case.
+constexpr bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && SameTextIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
 // <0, 0, >0 as a sorts before, with or after b (folded bytes compared as

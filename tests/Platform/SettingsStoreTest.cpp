@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/FileAccess.h"
 #include "Platform/SettingsStore.h"
 
 namespace fs = std::filesystem;

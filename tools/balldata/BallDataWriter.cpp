@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
-#include <fstream>
 #include <map>
 
 #include "Figure/BallDataFormat.h"
+#include "Platform/AtomicWrite.h"
 
 namespace balldata {
 
@@ -455,11 +455,9 @@ std::vector<std::filesystem::path> WriteAnimation(const Animation& animation, co
     const std::vector<std::string> groups = BuildGroupFiles(animation);
     std::vector<std::filesystem::path> written;
     auto write = [&](const std::filesystem::path& path, const std::string& bytes) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out)
-            throw BallDataError("cannot write " + path.string());
+        const plat::AtomicWriteResult result = plat::WriteFileAtomic(path.string(), bytes);
+        if (!result.Ok())
+            throw BallDataError("cannot write " + path.string() + ": " + result.Reason());
         written.push_back(path);
     };
     std::filesystem::create_directories(folder);

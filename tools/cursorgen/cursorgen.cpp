@@ -36,6 +36,9 @@
 #include <string>
 #include <vector>
 
+#include "Platform/AtomicWrite.h"
+#include "Platform/ByteStream.h"
+
 namespace {
 
 constexpr int cMaxSide = 64;
@@ -103,19 +106,16 @@ std::vector<uint8_t> Encode(const Cursor& cursor)
     if (cursor.markStep >= 0)
         DrawMark(pixels, image, cursor.markStep);
     std::vector<uint8_t> out;
-    auto u16 = [&out](int v) {
-        out.push_back(static_cast<uint8_t>(v & 0xFF));
-        out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
-    };
-    out.insert(out.end(), {'C', 'C', 'U', 'R'});
-    u16(1);
-    u16(image.width);
-    u16(image.height);
-    u16(cursor.hotX);
-    u16(cursor.hotY);
-    u16(0);
+    plat::ByteWriter w(out);
+    w.Chars("CCUR");
+    w.U16(1);
+    w.U16(static_cast<uint16_t>(image.width));
+    w.U16(static_cast<uint16_t>(image.height));
+    w.U16(static_cast<uint16_t>(cursor.hotX));
+    w.U16(static_cast<uint16_t>(cursor.hotY));
+    w.U16(0);
     for (const auto& p : pixels)
-        out.insert(out.end(), p.begin(), p.end());
+        w.Bytes(p.data(), p.size());
     return out;
 }
 
@@ -239,18 +239,17 @@ int main(int argc, char** argv)
     for (const Cursor& cursor : cursors) {
         std::string name = "cursor" + std::to_string(cResourceBase + cursor.type) + ".cur";
         std::vector<uint8_t> bytes = Encode(cursor);
-        std::ofstream out(folder + "/" + name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::fprintf(stderr, "cursorgen: cannot write %s/%s\n", folder.c_str(), name.c_str());
+        const plat::AtomicWriteResult written = plat::WriteFileAtomic(folder + "/" + name, bytes);
+        if (!written.Ok()) {
+            std::fprintf(stderr, "cursorgen: cannot write %s/%s: %s\n", folder.c_str(), name.c_str(),
+                         written.Reason().c_str());
             return 2;
         }
         script << "CURSOR " << (cResourceBase + cursor.type) << " \"" << name << "\"\n";
     }
-    std::ofstream rcs(folder + "/Cursors.rcs");
-    rcs << script.str();
-    if (!rcs) {
-        std::fprintf(stderr, "cursorgen: cannot write %s/Cursors.rcs\n", folder.c_str());
+    const plat::AtomicWriteResult written = plat::WriteFileAtomic(folder + "/Cursors.rcs", script.str());
+    if (!written.Ok()) {
+        std::fprintf(stderr, "cursorgen: cannot write %s/Cursors.rcs: %s\n", folder.c_str(), written.Reason().c_str());
         return 2;
     }
     return 0;

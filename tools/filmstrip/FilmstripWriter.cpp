@@ -11,6 +11,8 @@
 #include <stdexcept>
 
 #include "Graphics/FilmstripFormat.h"
+#include "Platform/AtomicWrite.h"
+#include "Platform/ByteStream.h"
 
 namespace filmstrip_tool {
 
@@ -84,17 +86,6 @@ bool InPolygon(const std::vector<std::pair<double, double>>& poly, double px, do
             inside = !inside;
     }
     return inside;
-}
-
-uint32_t U32(const std::string& s, size_t at)
-{
-    return fmt::ReadU32(reinterpret_cast<const unsigned char*>(s.data()) + at);
-}
-
-uint16_t U16(const std::string& s, size_t at)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data()) + at;
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
 class Parser {
@@ -320,13 +311,15 @@ Canvas ReadBmp8(const std::filesystem::path& path)
     const std::string name = path.string();
     if (s.size() < 54 || s[0] != 'B' || s[1] != 'M')
         throw std::runtime_error(name + " is not a BMP file");
-    const uint32_t pixelOffset = U32(s, 10);
-    const uint32_t headerSize = U32(s, 14);
-    const auto width = static_cast<int32_t>(U32(s, 18));
-    const auto height = static_cast<int32_t>(U32(s, 22));
-    const uint16_t planes = U16(s, 26);
-    const uint16_t bits = U16(s, 28);
-    const uint32_t compression = U32(s, 30);
+    plat::ByteReader header(s.data(), s.size());
+    header.Seek(10);
+    const uint32_t pixelOffset = header.U32();
+    const uint32_t headerSize = header.U32();
+    const int32_t width = header.I32();
+    const int32_t height = header.I32();
+    const uint16_t planes = header.U16();
+    const uint16_t bits = header.U16();
+    const uint32_t compression = header.U32();
     if (headerSize < 40 || planes != 1 || bits != 8 || compression != 0)
         throw std::runtime_error(name + " is not an uncompressed 8-bit picture");
     if (width < 1 || width > cMaxSide || height == 0 || height < -cMaxSide || height > cMaxSide)
@@ -410,17 +403,11 @@ std::vector<std::filesystem::path> WriteStrip(const Strip& strip, const std::fil
     if (pixelFile.has_parent_path())
         std::filesystem::create_directories(pixelFile.parent_path());
     for (const auto& [path, bytes] : {std::pair{headerFile, &files.header}, std::pair{pixelFile, &files.pixels}}) {
-        // Written beside the target and renamed, so a failed run leaves no
-        // half-written file under the final name.
-        std::filesystem::path temp = path;
-        temp += ".tmp";
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out.write(bytes->data(), std::streamsize(bytes->size()));
-            if (!out)
-                throw std::runtime_error("cannot write " + temp.string());
-        }
-        std::filesystem::rename(temp, path);
+        // Replaced atomically, so a failed run leaves no half-written file
+        // under the final name.
+        const plat::AtomicWriteResult written = plat::WriteFileAtomic(path.string(), *bytes);
+        if (!written.Ok())
+            throw std::runtime_error("cannot write " + path.string() + ": " + written.Reason());
     }
     return {headerFile, pixelFile};
 }

@@ -28,6 +28,9 @@
 #include <string>
 #include <vector>
 
+#include "Platform/AtomicWrite.h"
+#include "Platform/ByteStream.h"
+
 namespace {
 
 struct Rgb {
@@ -143,42 +146,30 @@ std::array<Rgb, 256> ReadSource(const std::string& path)
     return palette;
 }
 
-void Put16(std::vector<uint8_t>& out, uint32_t v)
-{
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v)
-{
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
 std::vector<uint8_t> BitmapFile(const std::array<Rgb, 256>& palette)
 {
     constexpr uint32_t side = 16;
     constexpr uint32_t pixelOffset = 14 + 40 + 256 * 4;
     constexpr uint32_t imageSize = side * side;
     std::vector<uint8_t> out;
-    out.push_back('B');
-    out.push_back('M');
-    Put32(out, pixelOffset + imageSize);
-    Put16(out, 0);
-    Put16(out, 0);
-    Put32(out, pixelOffset);
+    plat::ByteWriter w(out);
+    w.Chars("BM");
+    w.U32(pixelOffset + imageSize);
+    w.U16(0);
+    w.U16(0);
+    w.U32(pixelOffset);
 
-    Put32(out, 40);
-    Put32(out, side);
-    Put32(out, side);
-    Put16(out, 1);
-    Put16(out, 8);
-    Put32(out, 0);
-    Put32(out, imageSize);
-    Put32(out, 0);
-    Put32(out, 0);
-    Put32(out, 0);
-    Put32(out, 0);
+    w.U32(40);
+    w.U32(side);
+    w.U32(side);
+    w.U16(1);
+    w.U16(8);
+    w.U32(0);
+    w.U32(imageSize);
+    w.U32(0);
+    w.U32(0);
+    w.U32(0);
+    w.U32(0);
 
     for (const Rgb& c : palette) {
         out.push_back(static_cast<uint8_t>(c.blue));
@@ -206,22 +197,14 @@ std::string TextFile(const std::array<Rgb, 256>& palette)
     return out;
 }
 
-// Writes a file through a temporary name, so a failed run never leaves a
-// half-written output behind.
+// Replaces a file atomically, so a failed run never leaves a half-written
+// output behind.
 void WriteFile(const std::string& path, const void* data, size_t size)
 {
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-        if (!out.good()) {
-            std::fprintf(stderr, "palettegen: cannot write %s\n", temp.c_str());
-            std::exit(2);
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::fprintf(stderr, "palettegen: cannot replace %s\n", path.c_str());
-        std::remove(temp.c_str());
+    const plat::AtomicWriteResult written =
+        plat::WriteFileAtomic(path, std::span(static_cast<const uint8_t*>(data), size));
+    if (!written.Ok()) {
+        std::fprintf(stderr, "palettegen: cannot write %s: %s\n", path.c_str(), written.Reason().c_str());
         std::exit(2);
     }
 }

@@ -57,6 +57,7 @@
 #include <vector>
 
 #include "Platform/ResourcePack.h"
+#include "Platform/AtomicWrite.h"
 #include "rescomp/Script.h"
 
 namespace {
@@ -76,27 +77,15 @@ std::vector<uint8_t> ReadAll(const std::string& path)
     return data;
 }
 
-// Writes through a temporary file so a failed run never leaves a partial
+// Replaces the file atomically, so a failed run never leaves a partial
 // output behind.
 void WriteAll(const std::string& path, const std::vector<uint8_t>& a, const std::vector<uint8_t>& b = {})
 {
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(a.data()), static_cast<std::streamsize>(a.size()));
-        out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temp);
-            throw ToolError{"cannot write " + path};
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp);
-        throw ToolError{"cannot write " + path + ": " + ec.message()};
-    }
+    std::vector<uint8_t> bytes = a;
+    bytes.insert(bytes.end(), b.begin(), b.end());
+    const plat::AtomicWriteResult written = plat::WriteFileAtomic(path, bytes);
+    if (!written.Ok())
+        throw ToolError{"cannot write " + path + ": " + written.Reason()};
 }
 
 std::string DepEscape(const std::string& path)

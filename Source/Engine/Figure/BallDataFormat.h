@@ -41,6 +41,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Platform/ByteStream.h"
+
 namespace BallDataFile {
 
 constexpr int cHeaderSize = 3440;
@@ -87,41 +89,15 @@ constexpr int64_t FrameRecordSize(int64_t balls, int64_t sizeChanges)
     return cFrameHeaderSize + cBallRecordSize * balls + 2 + 4 * sizeChanges;
 }
 
-// Little-endian access to unaligned bytes.
-inline int16_t ReadI16(const unsigned char* p)
-{
-    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
-}
-inline uint16_t ReadU16(const unsigned char* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-inline uint32_t ReadU32(const unsigned char* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8)
-        | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-inline int32_t ReadI32(const unsigned char* p)
-{
-    return static_cast<int32_t>(ReadU32(p));
-}
-inline void WriteU16(unsigned char* p, uint16_t v)
-{
-    p[0] = static_cast<unsigned char>(v & 0xFF);
-    p[1] = static_cast<unsigned char>(v >> 8);
-}
-inline void WriteI16(unsigned char* p, int16_t v)
-{
-    WriteU16(p, static_cast<uint16_t>(v));
-}
-inline void WriteU32(unsigned char* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<unsigned char>((v >> (8 * i)) & 0xFF);
-}
-inline void WriteI32(unsigned char* p, int32_t v)
-{
-    WriteU32(p, static_cast<uint32_t>(v));
-}
+// Little-endian access to unaligned bytes, by the field names of this
+// format (the bytes are assembled by plat::LoadLE / plat::StoreLE).
+inline int16_t ReadI16(const unsigned char* p) { return plat::LoadLE<int16_t>(p); }
+inline uint16_t ReadU16(const unsigned char* p) { return plat::LoadLE<uint16_t>(p); }
+inline uint32_t ReadU32(const unsigned char* p) { return plat::LoadLE<uint32_t>(p); }
+inline int32_t ReadI32(const unsigned char* p) { return plat::LoadLE<int32_t>(p); }
+inline void WriteU16(unsigned char* p, uint16_t v) { plat::StoreLE<uint16_t>(p, v); }
+inline void WriteI16(unsigned char* p, int16_t v) { plat::StoreLE<int16_t>(p, v); }
+inline void WriteU32(unsigned char* p, uint32_t v) { plat::StoreLE<uint32_t>(p, v); }
+inline void WriteI32(unsigned char* p, int32_t v) { plat::StoreLE<int32_t>(p, v); }
 
 } // namespace BallDataFile

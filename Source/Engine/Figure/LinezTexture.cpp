@@ -1,7 +1,6 @@
 #include "Figure/LinezTexture.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "Foundation/PathUtil.h"
 #include "Graphics/XDrawPort.h"
 #include "Sound/CDxSound.h"
+#include "Platform/TextCase.h"
 
 namespace {
 
@@ -254,9 +254,7 @@ void Linez::ParseTexture(LinezCache& cache, zqvector<TextureLookup>& list, const
         myistrstream is(line);
         std::string name;
         is >> name;
-        if (name.size() >= 3 && std::tolower(static_cast<unsigned char>(name[0])) == 'e' &&
-            std::tolower(static_cast<unsigned char>(name[1])) == 'n' &&
-            std::tolower(static_cast<unsigned char>(name[2])) == 'd')
+        if (plat::StartsWithIgnoringCase(name, "end"))
             break;
         int32_t remap = 0;
         ReadLnzInt(is, remap) >> SkipOptionalComma;

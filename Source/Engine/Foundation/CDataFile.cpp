@@ -10,6 +10,8 @@
 #include "Foundation/XSystem.h"
 #include "Platform/Folders.h"
 #include "Platform/Paths.h"
+#include "Platform/ByteStream.h"
+#include "Platform/FileAccess.h"
 #include "Platform/SettingsStore.h"
 
 CDataFile g_DataFile("Software\\Zendrel\\Cubbit", 0x11000000u);
@@ -248,16 +250,13 @@ int32_t CDataFile::GetInstZQInt(const char* name, int32_t def, bool readOnly)
     unsigned char bytes[4] = {0, 0, 0, 0};
     if (!GetInstData(name, bytes, sizeof bytes, cRegBinary, readOnly))
         return def;
-    uint32_t value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                     static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-    return static_cast<int32_t>(value);
+    return plat::LoadLE<int32_t>(bytes);
 }
 
 void CDataFile::SetInstZQInt(const char* name, int32_t value)
 {
-    uint32_t v = static_cast<uint32_t>(value);
-    unsigned char bytes[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                              static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+    unsigned char bytes[4];
+    plat::StoreLE<int32_t>(bytes, value);
     SetInstData(name, bytes, sizeof bytes, cRegBinary);
 }
 

@@ -30,6 +30,7 @@
 #include "Sound/CDEngine.h"
 #include "Sound/DirectMusicEngine.h"
 #include "World/Oberon.h"
+#include "Platform/ByteStream.h"
 
 namespace {
 
@@ -155,41 +156,29 @@ void ReadText(const char* name, char* field, uint32_t size)
     field[size - 1] = '\0';
 }
 
-void PutI32(unsigned char* p, int32_t value)
-{
-    const auto v = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<unsigned char>((v >> (8 * i)) & 0xFF);
-}
-
-int32_t GetI32(const unsigned char* p)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8)
-        | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
-}
-
 // The store fills only as many bytes as the value holds, so the buffer
 // starts as the field's current form: a shorter value changes only the
 // fields it covers.
 void ReadRect(const char* name, XRect& rect)
 {
     unsigned char bytes[16];
-    PutI32(bytes + 0, rect.left);
-    PutI32(bytes + 4, rect.top);
-    PutI32(bytes + 8, rect.right);
-    PutI32(bytes + 12, rect.bottom);
+    plat::StoreLE<int32_t>(bytes + 0, rect.left);
+    plat::StoreLE<int32_t>(bytes + 4, rect.top);
+    plat::StoreLE<int32_t>(bytes + 8, rect.right);
+    plat::StoreLE<int32_t>(bytes + 12, rect.bottom);
     if (!g_DataFile.GetInstData(name, bytes, sizeof bytes, cRegBinary, false))
         return;
-    rect = XRect(GetI32(bytes + 0), GetI32(bytes + 4), GetI32(bytes + 8), GetI32(bytes + 12));
+    rect = XRect(plat::LoadLE<int32_t>(bytes + 0), plat::LoadLE<int32_t>(bytes + 4),
+                 plat::LoadLE<int32_t>(bytes + 8), plat::LoadLE<int32_t>(bytes + 12));
 }
 
 void WriteRect(const char* name, const XRect& rect)
 {
     unsigned char bytes[16];
-    PutI32(bytes + 0, rect.left);
-    PutI32(bytes + 4, rect.top);
-    PutI32(bytes + 8, rect.right);
-    PutI32(bytes + 12, rect.bottom);
+    plat::StoreLE<int32_t>(bytes + 0, rect.left);
+    plat::StoreLE<int32_t>(bytes + 4, rect.top);
+    plat::StoreLE<int32_t>(bytes + 8, rect.right);
+    plat::StoreLE<int32_t>(bytes + 12, rect.bottom);
     g_DataFile.SetInstData(name, bytes, sizeof bytes, cRegBinary);
 }
 

@@ -11,6 +11,7 @@
 #include "Foundation/StreamIO.h"
 #include "Foundation/XApex.h"
 #include "Objects/SessionID.h"
+#include "Platform/ByteStream.h"
 
 namespace {
 
@@ -26,30 +27,6 @@ bool IsPlainBreedName(const char* name)
     if (std::strpbrk(name, "\\/:") != nullptr)
         return false;
     return std::strstr(name, "..") == nullptr;
-}
-
-// Little-endian field access into a byte image of the record.
-void PutU16(unsigned char* p, uint16_t v)
-{
-    p[0] = static_cast<unsigned char>(v & 0xFF);
-    p[1] = static_cast<unsigned char>(v >> 8);
-}
-
-void PutU32(unsigned char* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<unsigned char>((v >> (8 * i)) & 0xFF);
-}
-
-uint16_t GetU16(const unsigned char* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t GetU32(const unsigned char* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8)
-        | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 // Copies a fixed character field out of the image and ends it with a zero
@@ -117,17 +94,17 @@ LoadInfo& LoadInfo::ConstructDNameFromBName()
 void LoadInfo::StreamOut(std::ostream& os) const
 {
     unsigned char image[cLoadInfoStreamSize] = {};
-    PutU16(image + 0, static_cast<uint16_t>(itsClassID));
+    plat::StoreLE<uint16_t>(image + 0, static_cast<uint16_t>(itsClassID));
     std::memcpy(image + 2, itsName, sizeof itsName);
     std::memcpy(image + 258, itsBreedName, sizeof itsBreedName);
     std::memcpy(image + 514, itsDLLName, sizeof itsDLLName);
-    PutU32(image + 776, static_cast<uint32_t>(itsItemIndex));
-    PutU32(image + 780, static_cast<uint32_t>(itsExtra));
-    PutU32(image + 784, static_cast<uint32_t>(itsLoadType));
-    PutU32(image + 788, itsFlags);
-    PutU32(image + 792, itsVersion);
-    PutU16(image + 796, itsHeaderChecksum);
-    PutU16(image + 798, itsBodyChecksum);
+    plat::StoreLE<uint32_t>(image + 776, static_cast<uint32_t>(itsItemIndex));
+    plat::StoreLE<uint32_t>(image + 780, static_cast<uint32_t>(itsExtra));
+    plat::StoreLE<uint32_t>(image + 784, static_cast<uint32_t>(itsLoadType));
+    plat::StoreLE<uint32_t>(image + 788, itsFlags);
+    plat::StoreLE<uint32_t>(image + 792, itsVersion);
+    plat::StoreLE<uint16_t>(image + 796, itsHeaderChecksum);
+    plat::StoreLE<uint16_t>(image + 798, itsBodyChecksum);
     if (itsVersion != cLoadInfoVersion) {
         StreamWriteBytes(os, image, cLoadInfoV2StreamSize);
         return;
@@ -135,7 +112,7 @@ void LoadInfo::StreamOut(std::ostream& os) const
     std::memcpy(image + 800, itsGUID.Bytes(), 16);
     std::memcpy(image + 816, itsText, sizeof itsText);
     image[1072] = itsByte;
-    PutU32(image + 1073, static_cast<uint32_t>(itsValue));
+    plat::StoreLE<uint32_t>(image + 1073, static_cast<uint32_t>(itsValue));
     StreamWriteBytes(os, image, cLoadInfoStreamSize);
 }
 
@@ -146,22 +123,22 @@ void LoadInfo::StreamIn(std::istream& is)
     unsigned char image[cLoadInfoStreamSize];
     if (!StreamReadBytes(is, image, cLoadInfoV2StreamSize))
         return;
-    const uint32_t version = GetU32(image + 792);
+    const uint32_t version = plat::LoadLE<uint32_t>(image + 792);
     const bool hasTail = version == cLoadInfoVersion;
     if (hasTail && !StreamReadBytes(is, image + cLoadInfoV2StreamSize, cTailSize))
         return;
 
-    itsClassID = static_cast<int16_t>(GetU16(image + 0));
+    itsClassID = static_cast<int16_t>(plat::LoadLE<uint16_t>(image + 0));
     GetText(itsName, image + 2, sizeof itsName);
     GetText(itsBreedName, image + 258, sizeof itsBreedName);
     GetText(itsDLLName, image + 514, sizeof itsDLLName);
-    itsItemIndex = static_cast<int32_t>(GetU32(image + 776));
-    itsExtra = static_cast<int32_t>(GetU32(image + 780));
-    itsLoadType = static_cast<ELoadType>(static_cast<int32_t>(GetU32(image + 784)));
-    itsFlags = GetU32(image + 788);
+    itsItemIndex = static_cast<int32_t>(plat::LoadLE<uint32_t>(image + 776));
+    itsExtra = static_cast<int32_t>(plat::LoadLE<uint32_t>(image + 780));
+    itsLoadType = static_cast<ELoadType>(static_cast<int32_t>(plat::LoadLE<uint32_t>(image + 784)));
+    itsFlags = plat::LoadLE<uint32_t>(image + 788);
     itsVersion = version;
-    itsHeaderChecksum = GetU16(image + 796);
-    itsBodyChecksum = GetU16(image + 798);
+    itsHeaderChecksum = plat::LoadLE<uint16_t>(image + 796);
+    itsBodyChecksum = plat::LoadLE<uint16_t>(image + 798);
 
     if (version == cLoadInfoOldVersion) {
         itsGUID.MakeGUID();
@@ -170,7 +147,7 @@ void LoadInfo::StreamIn(std::istream& is)
         itsGUID.StreamIn(guid);
         GetText(itsText, image + 816, sizeof itsText);
         itsByte = image[1072];
-        itsValue = static_cast<int32_t>(GetU32(image + 1073));
+        itsValue = static_cast<int32_t>(plat::LoadLE<uint32_t>(image + 1073));
     }
 
     SafeStringCopy(itsVisualBreedName, DownloadInfo::GetVisualBreedFromBreedName(itsBreedName, itsLoadType),

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "Platform/Paths.h"
-#include "Platform/SettingsStore.h"
+#include "Platform/FileAccess.h"
 
 const char* const c_ProfileContinuation = "&!&";
 

@@ -3,14 +3,12 @@
 #include <istream>
 #include <ostream>
 
+#include "Platform/ByteStream.h"
+
 void StreamWriteU32(std::ostream& os, uint32_t value)
 {
-    const char bytes[4] = {
-        static_cast<char>(value & 0xFF),
-        static_cast<char>((value >> 8) & 0xFF),
-        static_cast<char>((value >> 16) & 0xFF),
-        static_cast<char>((value >> 24) & 0xFF),
-    };
+    char bytes[4];
+    plat::StoreLE<uint32_t>(bytes, value);
     os.write(bytes, sizeof bytes);
 }
 
@@ -43,8 +41,7 @@ bool StreamReadU32(std::istream& is, uint32_t& value)
     unsigned char bytes[4];
     if (!StreamReadBytes(is, bytes, sizeof bytes))
         return false;
-    value = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8)
-        | (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+    value = plat::LoadLE<uint32_t>(bytes);
     return true;
 }
 

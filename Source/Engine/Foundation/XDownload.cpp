@@ -1,10 +1,10 @@
 #include "Foundation/XDownload.h"
 
-#include <cctype>
 #include <climits>
 #include <span>
 
 #include "Platform/Module.h"
+#include "Platform/TextCase.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr std::span<const SOldDLLEntry> cOldDLLEntries;
 bool SameModulePath(const char* a, const char* b)
 {
     auto fold = [](char c) {
-        return c == '/' ? '\\' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return c == '/' ? '\\' : plat::FoldCase(c);
     };
     for (; *a != '\0' && *b != '\0'; ++a, ++b) {
         if (fold(*a) != fold(*b))

@@ -20,6 +20,7 @@
 #include "Objects/ToySprite.h"
 #include "Platform/Module.h"
 #include "World/DownloadArea.h"
+#include "Platform/ByteStream.h"
 
 namespace {
 
@@ -88,17 +89,6 @@ void WarnSkippedModule(ErrorType code, const char* dllName)
     // the shell shows it.
     if (shown != -2)
         XApex::ClearError();
-}
-
-int32_t ReadI32(const unsigned char* p)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8)
-        | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
-}
-
-int16_t ReadI16(const unsigned char* p)
-{
-    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
 }
 
 // A name field of the item table, which need not be terminated.
@@ -292,14 +282,14 @@ bool XDownload::GetDefaultLoadInfoFromDLL(DownloadInfo& catalogue, ELoadType typ
         WarnSkippedModule(eErrDataCorruption, dllName);
         return false;
     }
-    const int32_t count = ReadI32(table);
+    const int32_t count = plat::LoadLE<int32_t>(table);
     if (count < 1 || size != cItemTableHeaderSize + int64_t(cItemTableEntrySize) * count) {
         WarnSkippedModule(eErrDataCorruption, dllName);
         return false;
     }
 
     auto entry = [&](int32_t i) { return table + cItemTableHeaderSize + int64_t(cItemTableEntrySize) * i; };
-    const int16_t firstClass = ReadI16(entry(0) + 64);
+    const int16_t firstClass = plat::LoadLE<int16_t>(entry(0) + 64);
 
     // The same module found twice (or two modules for one class) is taken
     // once; only the first item is compared.
@@ -317,12 +307,13 @@ bool XDownload::GetDefaultLoadInfoFromDLL(DownloadInfo& catalogue, ELoadType typ
     }
 
     record.itsClassID = firstClass;
-    record.itsFlags = static_cast<uint32_t>(ReadI32(entry(0) + 68));
+    record.itsFlags = static_cast<uint32_t>(plat::LoadLE<int32_t>(entry(0) + 68));
     catalogue.Append(record);
     for (int32_t i = 1; i < count; ++i) {
         char displayName[cItemTableNameSize];
         ReadTableName(displayName, entry(i) + 32);
-        record.ExtraToyDllItem(displayName, ReadI16(entry(i) + 64), static_cast<uint32_t>(ReadI32(entry(i) + 68)));
+        record.ExtraToyDllItem(displayName, plat::LoadLE<int16_t>(entry(i) + 64),
+                               plat::LoadLE<uint32_t>(entry(i) + 68));
         catalogue.Append(record);
     }
     return true;

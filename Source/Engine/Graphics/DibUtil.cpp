@@ -10,36 +10,14 @@
 #include "Foundation/XApex.h"
 #include "Foundation/XMemory.h"
 #include "Graphics/XAbstractDraw.h"
+#include "Platform/ByteStream.h"
 #include "Platform/Cursor.h"
 #include "Platform/Paths.h"
-#include "Platform/SettingsStore.h"
+#include "Platform/FileAccess.h"
 
 namespace {
 
 constexpr uint32_t cChunkSize = 32768;
-
-uint16_t GetU16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t GetU32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16)
-        | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-void PutU16(uint8_t* p, uint16_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-void PutU32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 // ---- where the bytes come from ----
 
@@ -115,8 +93,10 @@ bool ReadHeaderAndColors(ByteSource& source, DibInfoRead& out)
     if (!source.ReadAll(fileHeader, sizeof fileHeader))
         return false;
     uint32_t pixelOffset = 0;
-    if (GetU16(fileHeader) == cBmpFileType) {
-        pixelOffset = GetU32(fileHeader + 10);
+    plat::ByteReader file(fileHeader, sizeof fileHeader);
+    if (file.U16() == cBmpFileType) {
+        file.Skip(8); // file size and two reserved words
+        pixelOffset = file.U32();
     } else if (!source.Seek(start)) {
         return false;
     }
@@ -126,18 +106,19 @@ bool ReadHeaderAndColors(ByteSource& source, DibInfoRead& out)
     uint8_t raw[cDibInfoHeaderSize];
     if (!source.ReadAll(raw, 4))
         return false;
-    const uint32_t headerSize = GetU32(raw);
+    const uint32_t headerSize = plat::LoadLE<uint32_t>(raw);
     plat::BitmapInfoHeader header;
     bool core = false;
     if (headerSize == cDibCoreHeaderSize) {
         if (!source.ReadAll(raw + 4, cDibCoreHeaderSize - 4))
             return false;
         core = true;
+        plat::ByteReader fields(raw + 4, cDibCoreHeaderSize - 4);
         header.size = cDibInfoHeaderSize;
-        header.width = GetU16(raw + 4);
-        header.height = GetU16(raw + 6);
-        header.planes = GetU16(raw + 8);
-        header.bitCount = GetU16(raw + 10);
+        header.width = fields.U16();
+        header.height = fields.U16();
+        header.planes = fields.U16();
+        header.bitCount = fields.U16();
         const uint32_t colors = DibNumColors(raw);
         header.colorsUsed = colors;
         header.colorsImportant = colors;
@@ -430,10 +411,10 @@ bool CheckPackedDib(const void* data, size_t size, DibLayout& out)
 uint16_t DibNumColors(const void* header)
 {
     const auto* p = static_cast<const uint8_t*>(header);
-    const bool core = GetU32(p) == cDibCoreHeaderSize;
-    const uint16_t bits = core ? GetU16(p + 10) : GetU16(p + 14);
+    const bool core = plat::LoadLE<uint32_t>(p) == cDibCoreHeaderSize;
+    const uint16_t bits = core ? plat::LoadLE<uint16_t>(p + 10) : plat::LoadLE<uint16_t>(p + 14);
     if (!core) {
-        const uint32_t used = GetU32(p + 32);
+        const uint32_t used = plat::LoadLE<uint32_t>(p + 32);
         if (used != 0)
             return static_cast<uint16_t>(std::min<uint32_t>(used, 0xFFFF));
     }
@@ -451,7 +432,7 @@ uint16_t DibNumColors(const void* header)
 
 uint16_t PaletteSize(const void* header)
 {
-    const bool core = GetU32(static_cast<const uint8_t*>(header)) == cDibCoreHeaderSize;
+    const bool core = plat::LoadLE<uint32_t>(static_cast<const uint8_t*>(header)) == cDibCoreHeaderSize;
     const uint32_t bytes = uint32_t(DibNumColors(header)) * (core ? 3 : 4);
     return static_cast<uint16_t>(std::min<uint32_t>(bytes, 0xFFFF));
 }
@@ -520,9 +501,9 @@ int WriteDIB(const char* path, plat::MemoryHandle dib)
         return 0;
 
     uint8_t fileHeader[cBmpFileHeaderSize] = {};
-    PutU16(fileHeader, cBmpFileType);
-    PutU32(fileHeader + 2, static_cast<uint32_t>(block.Size() + cBmpFileHeaderSize));
-    PutU32(fileHeader + 10, static_cast<uint32_t>(cBmpFileHeaderSize + layout.pixelOffset));
+    plat::StoreLE<uint16_t>(fileHeader, cBmpFileType);
+    plat::StoreLE<uint32_t>(fileHeader + 2, static_cast<uint32_t>(block.Size() + cBmpFileHeaderSize));
+    plat::StoreLE<uint32_t>(fileHeader + 10, static_cast<uint32_t>(cBmpFileHeaderSize + layout.pixelOffset));
 
     // The picture replaces the old file only when every byte is out, so a
     // failed write never costs the old one.
@@ -544,7 +525,7 @@ plat::PaletteHandle CreateBIPalette(const void* info)
     if (info == nullptr)
         return nullptr;
     const auto* p = static_cast<const uint8_t*>(info);
-    if (GetU32(p) != cDibInfoHeaderSize)
+    if (plat::LoadLE<uint32_t>(p) != cDibInfoHeaderSize)
         return nullptr;
     const int n = DibNumColors(info);
     if (n > 0) {
@@ -561,7 +542,7 @@ plat::PaletteHandle CreateBIPalette(const void* info)
         }
         return plat::MakePalette(entries.data(), n);
     }
-    if (GetU16(p + 14) == 24) {
+    if (plat::LoadLE<uint16_t>(p + 14) == 24) {
         std::vector<plat::PaletteEntry> cube(256);
         for (int i = 0; i < 256; ++i) {
             cube[i].red = static_cast<uint8_t>((i % 8) * 32);

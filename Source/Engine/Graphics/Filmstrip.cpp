@@ -481,11 +481,12 @@ bool Filmstrip::GetBitmapInfoHeader(const char* fileName, BitmapFileHeader& file
         infoHeader.planes = 0;
         return false;
     }
-    fileHeader.type = static_cast<uint16_t>(p[0] | (p[1] << 8));
-    fileHeader.size = fmt::ReadU32(p + 2);
-    fileHeader.reserved1 = static_cast<uint16_t>(p[6] | (p[7] << 8));
-    fileHeader.reserved2 = static_cast<uint16_t>(p[8] | (p[9] << 8));
-    fileHeader.offBits = fmt::ReadU32(p + 10);
+    plat::ByteReader header(p, cBmpFileHeaderSize);
+    fileHeader.type = header.U16();
+    fileHeader.size = header.U32();
+    fileHeader.reserved1 = header.U16();
+    fileHeader.reserved2 = header.U16();
+    fileHeader.offBits = header.U32();
     plat::ReadBitmapInfoHeader(p + cBmpFileHeaderSize, cDibInfoHeaderSize, infoHeader);
     return fileHeader.type == cBmpFileType;
 }

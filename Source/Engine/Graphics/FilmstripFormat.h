@@ -25,6 +25,8 @@
 
 #include <cstdint>
 
+#include "Platform/ByteStream.h"
+
 namespace filmstrip_format {
 
 constexpr int32_t cHeaderSize = 12;
@@ -56,27 +58,11 @@ constexpr int32_t RowBytes(int32_t width)
     return (width + 3) & ~3;
 }
 
-inline int16_t ReadI16(const unsigned char* p)
-{
-    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
-}
-
-inline uint32_t ReadU32(const unsigned char* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-inline void WriteI16(unsigned char* p, int32_t v)
-{
-    const auto u = static_cast<uint16_t>(v);
-    p[0] = static_cast<unsigned char>(u & 0xFF);
-    p[1] = static_cast<unsigned char>(u >> 8);
-}
-
-inline void WriteU32(unsigned char* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<unsigned char>((v >> (8 * i)) & 0xFF);
-}
+// Little-endian fields by this format's names (plat::LoadLE / StoreLE).
+inline int16_t ReadI16(const unsigned char* p) { return plat::LoadLE<int16_t>(p); }
+inline uint32_t ReadU32(const unsigned char* p) { return plat::LoadLE<uint32_t>(p); }
+// The low 16 bits of v.
+inline void WriteI16(unsigned char* p, int32_t v) { plat::StoreLE<uint16_t>(p, static_cast<uint16_t>(v)); }
+inline void WriteU32(unsigned char* p, uint32_t v) { plat::StoreLE<uint32_t>(p, v); }
 
 } // namespace filmstrip_format

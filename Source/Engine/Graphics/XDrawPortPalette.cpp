@@ -25,6 +25,7 @@
 #include "Graphics/XDrawPort.h"
 #include "Platform/Display.h"
 #include "Sound/CDxSound.h"
+#include "Platform/ByteStream.h"
 
 unsigned char* XDrawPort::sITable = nullptr;
 XMemory* XDrawPort::sITableMemory = nullptr;
@@ -45,16 +46,6 @@ constexpr int32_t cBmpMinimumSize = cBmpColorTableOffset + 256 * 4;
 // Best distance a search starts from; every real distance is below it.
 constexpr int32_t cSearchStart = 0x30000;
 
-uint32_t ReadU32(const unsigned char* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-uint16_t ReadU16(const unsigned char* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
 // The colour table of "\Art\palette.bmp" into the palette; false when the
 // file is missing or is not an 8-bit bitmap with a full colour table.
 bool LoadPaletteBitmap(plat::ColorQuad* colors)
@@ -67,9 +58,9 @@ bool LoadPaletteBitmap(plat::ColorQuad* colors)
     bool good = bytes != nullptr && size >= cBmpMinimumSize;
     if (good) {
         const unsigned char* info = bytes + cBmpFileHeaderSize;
-        const uint32_t colorsUsed = ReadU32(info + 32);
-        good = bytes[0] == 'B' && bytes[1] == 'M' && ReadU32(info) == 40 && ReadU16(info + 14) == 8 &&
-               (colorsUsed == 0 || colorsUsed == 256);
+        const uint32_t colorsUsed = plat::LoadLE<uint32_t>(info + 32);
+        good = bytes[0] == 'B' && bytes[1] == 'M' && plat::LoadLE<uint32_t>(info) == 40 &&
+               plat::LoadLE<uint16_t>(info + 14) == 8 && (colorsUsed == 0 || colorsUsed == 256);
     }
     if (good) {
         const unsigned char* table = bytes + cBmpColorTableOffset;

@@ -15,7 +15,7 @@
 #include "Platform/Module.h"
 #include "Platform/Paths.h"
 #include "Platform/Process.h"
-#include "Platform/SettingsStore.h"
+#include "Platform/FileAccess.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/WindowState.h"
 #include "Shell/FuzloApp.h"
