@@ -83,6 +83,28 @@ bool SyncFolder(const std::string& folder)
     return ok;
 }
 
+// The process's umask, read without changing it (umask() would, for a
+// moment, for every thread).
+mode_t ProcessUmask()
+{
+    static const mode_t s_Mask = [] {
+        mode_t mask = 022;
+        const int fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return mask;
+        char text[4096];
+        const ssize_t n = read(fd, text, sizeof text - 1);
+        close(fd);
+        if (n <= 0)
+            return mask;
+        text[n] = '\0';
+        if (const char* line = std::strstr(text, "\nUmask:"))
+            mask = static_cast<mode_t>(std::strtoul(line + 7, nullptr, 8)) & 0777;
+        return mask;
+    }();
+    return s_Mask;
+}
+
 AtomicWriteResult Failed(AtomicWriteResult result, AtomicWriteStep step, int error)
 {
     result.failedStep = step;
@@ -140,7 +162,8 @@ bool FollowLinks(const std::string& nativePath, std::string& target)
     return false;
 }
 
-AtomicWriteResult WriteFileAtomic(const std::string& nativePath, std::span<const uint8_t> bytes)
+AtomicWriteResult WriteFileAtomic(const std::string& nativePath, std::span<const uint8_t> bytes,
+    NewFileAccess access)
 {
     const AtomicWriteFault fault = CurrentFault();
     AtomicWriteResult result;
@@ -150,8 +173,11 @@ AtomicWriteResult WriteFileAtomic(const std::string& nativePath, std::span<const
     }
     const std::string& target = result.target;
     struct stat st{};
-    if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    const bool exists = stat(target.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode))
         return Failed(std::move(result), AtomicWriteStep::NotAFile, 0);
+    const mode_t mode = exists ? st.st_mode & 07777
+                               : (access == NewFileAccess::OwnerOnly ? 0600 : 0666 & ~ProcessUmask());
 
     const std::string folder = FolderOf(target);
     const size_t slash = target.rfind('/');
@@ -163,7 +189,11 @@ AtomicWriteResult WriteFileAtomic(const std::string& nativePath, std::span<const
 
     AtomicWriteStep failed = AtomicWriteStep::None;
     int error = 0;
-    if (!WriteAll(fd, bytes.data(), bytes.size(), fault)) {
+    // mkstemp makes the file for its owner only.
+    if (fchmod(fd, mode) != 0) {
+        failed = AtomicWriteStep::Open;
+        error = errno;
+    } else if (!WriteAll(fd, bytes.data(), bytes.size(), fault)) {
         failed = AtomicWriteStep::Write;
         error = errno;
     } else if (!Run(fault, AtomicWriteStep::FileSync, [&] { return fsync(fd) == 0; })) {
@@ -188,9 +218,10 @@ AtomicWriteResult WriteFileAtomic(const std::string& nativePath, std::span<const
     return result;
 }
 
-AtomicWriteResult WriteFileAtomic(const std::string& nativePath, std::string_view bytes)
+AtomicWriteResult WriteFileAtomic(const std::string& nativePath, std::string_view bytes, NewFileAccess access)
 {
-    return WriteFileAtomic(nativePath, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    return WriteFileAtomic(nativePath, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+        access);
 }
 
 void SetAtomicWriteFaultForTesting(const AtomicWriteFault& fault)

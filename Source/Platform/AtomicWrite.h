@@ -13,6 +13,9 @@
 // of links, or a target that exists but is not a regular file (a folder in
 // its place), is refused before anything is written.
 //
+// The new file keeps the permissions of the file it replaces; a file that
+// did not exist gets those the caller asks for.
+//
 // Every failure names its step and the errno it ended with. A failed flush
 // of the folder comes after the rename: the new file is then in place but
 // may not survive a crash, and the write is still reported as failed.
@@ -46,10 +49,16 @@ struct AtomicWriteResult {
     std::string Reason() const;
 };
 
+// Who may read a file the write creates: everyone the process's umask lets
+// (as a plain open would), or only its owner.
+enum class NewFileAccess { Everyone, OwnerOnly };
+
 // Replaces the file at a native path with the bytes.
-AtomicWriteResult WriteFileAtomic(const std::string& nativePath, std::span<const uint8_t> bytes);
+AtomicWriteResult WriteFileAtomic(const std::string& nativePath, std::span<const uint8_t> bytes,
+    NewFileAccess access = NewFileAccess::Everyone);
 // The same for bytes held in a string.
-AtomicWriteResult WriteFileAtomic(const std::string& nativePath, std::string_view bytes);
+AtomicWriteResult WriteFileAtomic(const std::string& nativePath, std::string_view bytes,
+    NewFileAccess access = NewFileAccess::Everyone);
 
 // The file a native path finally names, symbolic links followed as above.
 // False for a loop of links.

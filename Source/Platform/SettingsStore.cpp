@@ -380,7 +380,8 @@ bool Commit(StoreState& s, Key&& changed)
     if (!MakeFolders(FolderOf(target)))
         return SaveFailed(s, target, "its folder cannot be made", errno);
     const std::vector<uint8_t> bytes = Serialise(changed);
-    const AtomicWriteResult written = WriteFileAtomic(target, bytes);
+    // The settings are the player's own: a new file is for its owner only.
+    const AtomicWriteResult written = WriteFileAtomic(target, bytes, NewFileAccess::OwnerOnly);
     if (written.failedStep == AtomicWriteStep::NotAFile)
         return SaveFailed(s, target, "it is not a regular file", 0);
     if (written.failedStep == AtomicWriteStep::FolderSync) {

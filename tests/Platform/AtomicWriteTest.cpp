@@ -145,3 +145,22 @@ TEST_F(AtomicWriteTest, ALinkIsWrittenThroughAndStaysALink)
 }
 
 } // namespace
+
+TEST_F(AtomicWriteTest, PermissionsAreKeptOrFollowTheUmask)
+{
+    // A replaced file keeps its own permissions.
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(plat::WriteFileAtomic(target.string(), std::string_view("new")).Ok());
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    // A new file gets what a plain open would give it, or only its owner's.
+    const mode_t mask = umask(022);
+    umask(mask);
+    const fs::path shared = folder / "shared";
+    const fs::path own = folder / "own";
+    ASSERT_TRUE(plat::WriteFileAtomic(shared.string(), std::string_view("a")).Ok());
+    ASSERT_TRUE(plat::WriteFileAtomic(own.string(), std::string_view("b"), plat::NewFileAccess::OwnerOnly).Ok());
+    EXPECT_EQ(static_cast<unsigned>(fs::status(shared).permissions() & fs::perms::all), 0666u & ~mask);
+    EXPECT_EQ(static_cast<unsigned>(fs::status(own).permissions() & fs::perms::all), 0600u);
+}
