@@ -20,8 +20,15 @@
 #include "Platform/Backend.h"
 #include "Platform/Module.h"
 #include "Platform/headless/HeadlessBackend.h"
+#include "support/PortPixels.h"
 
 namespace {
+
+// The figure viewer's golden values: the picture's rows from the top.
+uint32_t Checksum(XDrawPort& port)
+{
+    return testsupport::PortChecksum(port, testsupport::ChecksumRows::PictureFromTop);
+}
 
 constexpr int cBackground = 138;
 
@@ -29,7 +36,6 @@ class OrbelDrawTest : public ::testing::Test {
 protected:
     TestSandbox sandbox{"orbeldraw"};
     std::unique_ptr<XDrawPort> port;
-    zqarray<unsigned char, 256> savedTranslate;
 
     void SetUp() override
     {
@@ -42,7 +48,6 @@ protected:
         plat::SeedRandom(7);
         XDrawPort::sStaticCirclesInited = false;
         // Without a screen palette, colours are drawn as their own indices.
-        savedTranslate = XDrawPort::sColorIndexTranslateTable;
         for (int i = 0; i < 256; ++i)
             XDrawPort::sColorIndexTranslateTable[i] = static_cast<unsigned char>(i);
         port = std::make_unique<XDrawPort>();
@@ -55,12 +60,7 @@ protected:
         std::filesystem::copy(CUBBIT_STARTER_BABY_DIR, baby, std::filesystem::copy_options::recursive);
     }
 
-    void TearDown() override
-    {
-        port.reset();
-        XDrawPort::sColorIndexTranslateTable = savedTranslate;
-        DeleteGlobals();
-    }
+    void TearDown() override { port.reset(); }
 
     // Rows are stored bottom-up.
     unsigned char& Pixel(int x, int y)
@@ -97,8 +97,8 @@ TEST_F(OrbelDrawTest, StarterBabyMatchesItsGoldenPoses)
     for (const Case& c : cases) {
         baby.Draw(*port, c.pose, cBackground);
         EXPECT_GT(CountNot(cBackground), 2000) << "frame " << c.pose.frame;
-        EXPECT_EQ(FigureViewerChecksum(*port), c.checksum) << "frame " << c.pose.frame << " got "
-                                                          << FigureViewerChecksum(*port);
+        EXPECT_EQ(Checksum(*port), c.checksum) << "frame " << c.pose.frame << " got "
+                                                          << Checksum(*port);
     }
 }
 
@@ -111,10 +111,10 @@ TEST_F(OrbelDrawTest, SamePoseTwiceDrawsFromTheCacheAlike)
     baby.Draw(*port, pose, cBackground);
     baby.Draw(*port, pose, cBackground);
     const int slot = baby.Figure().GetLastCacheHit();
-    const uint32_t first = FigureViewerChecksum(*port);
+    const uint32_t first = Checksum(*port);
     baby.Draw(*port, pose, cBackground);
     EXPECT_EQ(baby.Figure().GetLastCacheHit(), slot);
-    EXPECT_EQ(FigureViewerChecksum(*port), first);
+    EXPECT_EQ(Checksum(*port), first);
 }
 
 TEST_F(OrbelDrawTest, OneLashIsDrawnCentredAndWideSpreadsStayInTheTables)
