@@ -39,13 +39,12 @@ std::string PortPixelsText(XDrawPort& port, const XRect* area)
     XRect r = area != nullptr ? *area : XRect(0, 0, size.cx, size.cy);
     r = XRect(std::max<int>(r.left, 0), std::max<int>(r.top, 0), std::min<int>(r.right, size.cx),
               std::min<int>(r.bottom, size.cy));
-    char cell[16];
-    std::snprintf(cell, sizeof cell, "(%d, %d) ", int(r.left), int(r.top));
-    std::string text = cell;
+    std::string text = "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ") ";
     text += std::to_string(std::max<int>(r.right - r.left, 0)) + " x " +
             std::to_string(std::max<int>(r.bottom - r.top, 0)) + "\n";
     if (port.GetBits() == nullptr)
         return text + "(no pixels)\n";
+    char cell[8];
     for (int y = r.top; y < r.bottom; ++y) {
         for (int x = r.left; x < r.right; ++x) {
             std::snprintf(cell, sizeof cell, x + 1 < r.right ? "%02x " : "%02x", PortPixel(port, x, y));
