@@ -14,6 +14,7 @@
 #include "Platform/Module.h"
 #include "Platform/Window.h"
 #include "Platform/headless/HeadlessBackend.h"
+#include "support/ScreenPort.h"
 
 namespace {
 
@@ -26,24 +27,10 @@ class GraphicsWorld {
 public:
     GraphicsWorld()
     {
-        for (int i = 0; i < 256; ++i) {
-            XAbstractDraw::theirIdealBitmap.bmiColors[i] =
-                plat::ColorQuad{uint8_t(i * 7), uint8_t(255 - i), uint8_t(i), 0};
-        }
-        plat::PaletteEntry entries[256];
-        for (int i = 0; i < 256; ++i) {
-            const plat::ColorQuad& c = XAbstractDraw::theirIdealBitmap.bmiColors[i];
-            entries[i] = plat::PaletteEntry{c.red, c.green, c.blue, 0};
-        }
-        XDrawPort::theirPalette = plat::MakePalette(entries, 256);
-
+        testsupport::SetGamePalette(testsupport::DistinctColour);
         NewGlobals(plat::ProgramModule());
-        m_window = plat::CreateMainWindow("bench", cWidth, cHeight);
-        g_ShlGlobals->mHwndCurrent = m_window;
-        g_ShlGlobals->SetShlRect(XRect(0, 0, cWidth, cHeight));
-        m_screen = std::make_unique<XDrawPort>();
-        XDrawPort::theirScreenDrawPort = m_screen.get();
-        m_screen->XInitScreenPort();
+        m_window = testsupport::OpenShellWindow("bench", cWidth, cHeight);
+        m_screen = testsupport::MakeScreenPort();
     }
 
     XDrawPort* Screen() { return m_screen.get(); }

@@ -19,6 +19,7 @@
 #include "Platform/Module.h"
 #include "Platform/Window.h"
 #include "Platform/headless/HeadlessBackend.h"
+#include "support/ScreenPort.h"
 
 namespace {
 
@@ -50,23 +51,10 @@ public:
     StageWorld()
     {
         if (g_ShlGlobals == nullptr || XDrawPort::theirScreenDrawPort == nullptr) {
-            for (int i = 0; i < 256; ++i) {
-                XAbstractDraw::theirIdealBitmap.bmiColors[i] =
-                    plat::ColorQuad{uint8_t(i * 7), uint8_t(255 - i), uint8_t(i), 0};
-            }
-            plat::PaletteEntry entries[256];
-            for (int i = 0; i < 256; ++i) {
-                const plat::ColorQuad& c = XAbstractDraw::theirIdealBitmap.bmiColors[i];
-                entries[i] = plat::PaletteEntry{c.red, c.green, c.blue, 0};
-            }
-            XDrawPort::theirPalette = plat::MakePalette(entries, 256);
+            testsupport::SetGamePalette(testsupport::DistinctColour);
             NewGlobals(plat::ProgramModule());
-            m_Window = plat::CreateMainWindow("stage bench", cWidth, cHeight);
-            g_ShlGlobals->mHwndCurrent = m_Window;
-            g_ShlGlobals->SetShlRect(XRect(0, 0, cWidth, cHeight));
-            m_Screen = std::make_unique<XDrawPort>();
-            XDrawPort::theirScreenDrawPort = m_Screen.get();
-            m_Screen->XInitScreenPort();
+            m_Window = testsupport::OpenShellWindow("stage bench", cWidth, cHeight);
+            m_Screen = testsupport::MakeScreenPort();
         }
         g_ShlGlobals->m_displayRect = XRect(0, 0, cWidth, cHeight);
         g_ShlGlobals->SetShlRect(XRect(0, 0, cWidth, cHeight));

@@ -78,8 +78,6 @@ TEST(CursorImageTest, RefusesDamagedImages)
 class CursorServiceTest : public ::testing::Test {
 protected:
     void SetUp() override { backend = &plat::InstallHeadlessBackend(); }
-    void TearDown() override { plat::InstallHeadlessBackend(); }
-
     plat::HeadlessBackend* backend = nullptr;
 };
 

@@ -31,12 +31,6 @@ bool SameRect(const Rect& a, const Rect& b)
 
 class ForeignWindowTest : public WindowSystemTest {
 protected:
-    void TearDown() override
-    {
-        StopWatchingTerminationRequestsForTesting();
-        WindowSystemTest::TearDown();
-    }
-
     // A top-level window as a preview starts: made, not shown yet.
     WindowHandle MakeHiddenWindow(Rect rect = Rect{300, 200, 700, 500})
     {

@@ -13,7 +13,6 @@ class MemoryTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        plat::SetMemoryLimitForTesting(SIZE_MAX);
         EXPECT_EQ(plat::LiveMemoryHandleCount(), liveAtStart);
     }
     size_t liveAtStart = plat::LiveMemoryHandleCount();

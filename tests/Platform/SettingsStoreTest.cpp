@@ -111,12 +111,7 @@ protected:
         fs::create_directories(folder);
         plat::SetSettingsFolderForTesting(folder.string());
     }
-    void TearDown() override
-    {
-        plat::SetSettingsWriteFailureForTesting(-1);
-        plat::SetSettingsFolderForTesting("");
-        fs::remove_all(folder);
-    }
+    void TearDown() override { fs::remove_all(folder); }
     // Forgets the loaded tree so the next call reads the file again.
     void Reload() { plat::SetSettingsFolderForTesting(folder.string()); }
 

@@ -47,7 +47,6 @@ protected:
     {
         plat::StopWakeListener();
         plat::ReleaseInstanceLock();
-        plat::SetSingleInstanceSuffixForTesting("");
         std::error_code ignored;
         std::filesystem::remove(plat::InstanceLockPath(kLockName), ignored);
         WindowSystemTest::TearDown();

@@ -97,11 +97,6 @@ protected:
         ReleaseMouseCapture();
         for (WindowHandle w : TopLevelWindows())
             DestroyWindowObject(w);
-        // What is left in the queue belongs to no later test.
-        WindowMessage m;
-        while (PeekWindowMessage(m, nullptr, 0, 0, peek::Remove)) {
-        }
-        InstallHeadlessBackend();
         LogStore().clear();
     }
 

@@ -85,8 +85,6 @@ protected:
 
     void TearDown() override
     {
-        BlurtSetDialogPresenter(nullptr);
-        BlurtSetClock(nullptr);
         g_Script = nullptr;
         std::filesystem::current_path(m_Previous);
         std::error_code ignored;

@@ -40,9 +40,6 @@ protected:
 
     void TearDown() override
     {
-        BlurtSetDialogPresenter(nullptr);
-        BlurtSetDialogPump(nullptr);
-        BlurtSetClock(nullptr);
         RemoveAssertPresenter();
         std::filesystem::current_path(m_Previous);
         std::error_code ignored;

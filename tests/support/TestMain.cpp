@@ -1,5 +1,6 @@
 // Test entry shared by every suite: the headless backend stands in for the
-// machine, and the project generator starts from a fixed seed.
+// machine, the project generator starts from a fixed seed, and the global
+// state is put back after every test (support/GlobalReset.h).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 
 #include "Platform/Backend.h"
 #include "Platform/Random.h"
+#include "support/GlobalReset.h"
 
 int main(int argc, char** argv)
 {
@@ -20,6 +22,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     plat::InstallHeadlessBackend();
     plat::SeedRandom(1);
+    InstallGlobalReset();
     int result = RUN_ALL_TESTS();
     std::error_code ignored;
     std::filesystem::remove_all(config, ignored);

@@ -21,6 +21,7 @@
 #include "DemoRunner.h"
 #include "FigureViewerDraw.h"
 #include "Graphics/XDrawPort.h"
+#include "support/ScreenPort.h"
 
 namespace {
 
@@ -34,10 +35,8 @@ constexpr int cBackground = 10 + 10 * 12 + 8;
 class FigureLoop : public DemoLoop {
 public:
     explicit FigureLoop(const FigureViewerSource& source)
-        : m_Screen(std::make_unique<XDrawPort>()), m_Picture(std::make_unique<XDrawPort>())
+        : m_Screen(testsupport::MakeScreenPort()), m_Picture(std::make_unique<XDrawPort>())
     {
-        XDrawPort::theirScreenDrawPort = m_Screen.get();
-        m_Screen->XInitScreenPort();
         m_Picture->XInitPort(&m_All, 8, true, true, true);
         m_Figure = std::make_unique<FigureViewerFigure>(source);
         m_Pose.scale = 512;

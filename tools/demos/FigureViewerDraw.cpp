@@ -63,17 +63,3 @@ void FigureViewerFigure::Draw(XDrawPort& port, const FigureViewerPose& pose, int
     const int top = (size.cy - height) / 2;
     m_Figure->DisplayOrbelFrame(&port, XRect(left, top, left + width, top + height), m_State);
 }
-
-uint32_t FigureViewerChecksum(XDrawPort& port)
-{
-    uint32_t h = 2166136261u;
-    const XSize size = port.GetSize();
-    const unsigned char* bits = port.GetBits();
-    for (int y = 0; y < size.cy; ++y) {
-        // Rows are stored bottom-up; the checksum reads them from the top.
-        const unsigned char* row = bits + static_cast<size_t>(size.cy - 1 - y) * port.GetRowBytes();
-        for (int x = 0; x < size.cx; ++x)
-            h = (h ^ row[x]) * 16777619u;
-    }
-    return h;
-}

@@ -66,6 +66,3 @@ private:
     XTRefCountSmartPtr<XOrbelDataBase*> m_Ref;
     BallState m_State;
 };
-
-// FNV-1a (32 bits) of a port's pixels, row by row, the row padding left out.
-uint32_t FigureViewerChecksum(XDrawPort& port);

@@ -2,6 +2,7 @@
 
 #include "Foundation/CShlGlobals.h"
 #include "Graphics/XDrawPort.h"
+#include "support/ScreenPort.h"
 
 namespace {
 
@@ -91,9 +92,7 @@ void DrawPaletteDemo(XDrawPort& picture, XDrawPort& sprite)
 
 PaletteDemoScene::PaletteDemoScene()
 {
-    m_screen = std::make_unique<XDrawPort>();
-    XDrawPort::theirScreenDrawPort = m_screen.get();
-    m_screen->XInitScreenPort();
+    m_screen = testsupport::MakeScreenPort();
 
     const XRect pictureRect(0, 0, cPaletteDemoWidth, cPaletteDemoHeight);
     m_picture = std::make_unique<XDrawPort>();
@@ -121,22 +120,4 @@ bool PaletteDemoScene::ShowFrame()
     m_picture->XCopyBits(m_screen.get(), &all, &all, eBrushType_Copy);
     XDrawPort::CloseScreenDrawPort();
     return true;
-}
-
-uint32_t PortChecksum(XDrawPort& port)
-{
-    uint32_t hash = 2166136261u;
-    const XRect bounds = port.GetBounds();
-    const unsigned char* bits = port.GetBits();
-    if (bits != nullptr) {
-        for (int y = bounds.top; y < bounds.bottom; ++y) {
-            const unsigned char* row = bits + static_cast<ptrdiff_t>(port.GetRowBytes()) * (bounds.bottom - 1 - y);
-            for (int x = bounds.left; x < bounds.right; ++x) {
-                hash ^= row[x];
-                hash *= 16777619u;
-            }
-        }
-    }
-    port.CloseBits();
-    return hash;
 }

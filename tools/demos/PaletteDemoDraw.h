@@ -40,7 +40,3 @@ private:
 // Draws the scene's picture into an 8-bit port of the demo's size, using the
 // sprite port (40 x 40) as scratch.
 void DrawPaletteDemo(XDrawPort& picture, XDrawPort& sprite);
-
-// FNV-1a (32 bits) of a port's pixels, row by row from the top, the row
-// padding left out: the golden-image checksum of 8-bit ports.
-uint32_t PortChecksum(XDrawPort& port);

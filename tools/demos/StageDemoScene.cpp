@@ -5,6 +5,7 @@
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
 #include "Objects/ZuraSprite.h"
+#include "support/ScreenPort.h"
 
 namespace {
 
@@ -107,9 +108,7 @@ private:
 
 StageDemoScene::StageDemoScene()
 {
-    m_screen = std::make_unique<XDrawPort>();
-    XDrawPort::theirScreenDrawPort = m_screen.get();
-    m_screen->XInitScreenPort();
+    m_screen = testsupport::MakeScreenPort();
 
     m_stage = std::make_unique<XStage>();
     g_Stage = m_stage.get();

@@ -3,9 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "support/BitmapFixture.h"
+#include "support/BmpBuilder.h"
 #include "Engine/Figure/LinezTestSupport.h"
 #include "support/TestSandbox.h"
+
+using testsupport::GamePaletteBitmap;
+using testsupport::PixelFn;
 
 namespace {
 

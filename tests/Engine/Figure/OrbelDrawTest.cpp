@@ -21,8 +21,15 @@
 #include "Platform/Backend.h"
 #include "Platform/Module.h"
 #include "Platform/headless/HeadlessBackend.h"
+#include "support/PortPixels.h"
 
 namespace {
+
+// The figure viewer's golden values: the picture's rows from the top.
+uint32_t Checksum(XDrawPort& port)
+{
+    return testsupport::PortChecksum(port, testsupport::ChecksumRows::PictureFromTop);
+}
 
 constexpr int cBackground = 138;
 
@@ -30,7 +37,6 @@ class OrbelDrawTest : public ::testing::Test {
 protected:
     TestSandbox sandbox{"orbeldraw"};
     std::unique_ptr<XDrawPort> port;
-    zqarray<unsigned char, 256> savedTranslate;
 
     void SetUp() override
     {
@@ -39,7 +45,6 @@ protected:
         plat::SeedRandom(7);
         XDrawPort::sStaticCirclesInited = false;
         // Without a screen palette, colours are drawn as their own indices.
-        savedTranslate = XDrawPort::sColorIndexTranslateTable;
         for (int i = 0; i < 256; ++i)
             XDrawPort::sColorIndexTranslateTable[i] = static_cast<unsigned char>(i);
         port = std::make_unique<XDrawPort>();
@@ -47,12 +52,7 @@ protected:
         port->XInitPort(&r, 8, true, true, false);
     }
 
-    void TearDown() override
-    {
-        port.reset();
-        XDrawPort::sColorIndexTranslateTable = savedTranslate;
-        DeleteGlobals();
-    }
+    void TearDown() override { port.reset(); }
 
     // Rows are stored bottom-up.
     unsigned char& Pixel(int x, int y)
@@ -92,8 +92,8 @@ TEST_F(OrbelDrawTest, StarterBabyMatchesItsGoldenPoses)
     for (const Case& c : cases) {
         baby.Draw(*port, c.pose, cBackground);
         EXPECT_GT(CountNot(cBackground), 2000) << "frame " << c.pose.frame;
-        EXPECT_EQ(FigureViewerChecksum(*port), c.checksum) << "frame " << c.pose.frame << " got "
-                                                          << FigureViewerChecksum(*port);
+        EXPECT_EQ(Checksum(*port), c.checksum) << "frame " << c.pose.frame << " got "
+                                                          << Checksum(*port);
     }
 }
 
@@ -106,10 +106,10 @@ TEST_F(OrbelDrawTest, SamePoseTwiceDrawsFromTheCacheAlike)
     baby.Draw(*port, pose, cBackground);
     baby.Draw(*port, pose, cBackground);
     const int slot = baby.Figure().GetLastCacheHit();
-    const uint32_t first = FigureViewerChecksum(*port);
+    const uint32_t first = Checksum(*port);
     baby.Draw(*port, pose, cBackground);
     EXPECT_EQ(baby.Figure().GetLastCacheHit(), slot);
-    EXPECT_EQ(FigureViewerChecksum(*port), first);
+    EXPECT_EQ(Checksum(*port), first);
 }
 
 TEST_F(OrbelDrawTest, OneLashIsDrawnCentredAndWideSpreadsStayInTheTables)

@@ -47,18 +47,6 @@ protected:
         NewGlobals(plat::ProgramModule());
     }
 
-    void TearDown() override
-    {
-        ClearCatalogues();
-        DeleteGlobals();
-        // Every object of the modules is gone by now.
-        XLibraryList::s_FreeDLLs();
-        // The queue's storage is left as other suites expect to find it.
-        XLibraryList::s_DLLsToFree.Compact();
-        XApex::ClearError();
-        plat::InstallHeadlessBackend();
-    }
-
     static void ClearCatalogues()
     {
         DownloadInfo::GetToyInfo().RemoveAll();

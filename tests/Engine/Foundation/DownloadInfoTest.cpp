@@ -12,7 +12,6 @@ namespace {
 class DownloadInfoTest : public ::testing::Test {
 protected:
     void SetUp() override { Clear(); }
-    void TearDown() override { Clear(); }
 
     static void Clear()
     {

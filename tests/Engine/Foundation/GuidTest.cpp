@@ -20,8 +20,6 @@ plat::UuidStatus FakeGenerator(uint8_t out[16])
 
 class GuidTest : public ::testing::Test {
 protected:
-    void TearDown() override { plat::SetUuidGeneratorForTesting(nullptr); }
-
     XGUID Fake()
     {
         s_FakeStatus = plat::UuidStatus::Ok;

@@ -14,7 +14,6 @@ namespace {
 class LoadInfoTest : public ::testing::Test {
 protected:
     void SetUp() override { Clear(); }
-    void TearDown() override { Clear(); }
 
     static void Clear()
     {

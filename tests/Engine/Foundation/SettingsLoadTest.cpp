@@ -42,21 +42,6 @@ protected:
         NewGlobals(plat::ProgramModule());
     }
 
-    void TearDown() override
-    {
-        g_Oberon = nullptr;
-        FuzloInfo::s_AdoptedPetFuzloInfo.RemoveAll();
-        Sprite_Case::SetCurrentTypeName("");
-        DeleteGlobals();
-        DownloadInfo::GetToyInfo().RemoveAll();
-        XLibraryList::s_FreeDLLs();
-        // The queue's storage is left as other suites expect to find it.
-        XLibraryList::s_DLLsToFree.Compact();
-        XApex::ClearError();
-        plat::ResetWallClockForTesting();
-        plat::InstallHeadlessBackend();
-    }
-
     void InstallResourceModule() const
     {
         fs::create_directories(sandbox.Program() / "Resource");

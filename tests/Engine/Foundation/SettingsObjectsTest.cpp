@@ -39,13 +39,6 @@ protected:
         plat::SetWallClockForTesting(1000000000);
     }
 
-    void TearDown() override
-    {
-        DeleteGlobals();
-        plat::ResetWallClockForTesting();
-        plat::InstallHeadlessBackend();
-    }
-
     std::string ProgramFolder() const { return sandbox.Program().string(); }
 
     TestSandbox sandbox{"settings"};

@@ -154,7 +154,6 @@ TEST(TemplateInstanceTest, NewShellRequestHasNoKindAndZeroFields)
 
 class TimestampInstanceTest : public ::testing::Test {
 protected:
-    void TearDown() override { plat::ResetWallClockForTesting(); }
 };
 
 TEST_F(TimestampInstanceTest, NewTimestampsHoldTheCurrentTime)

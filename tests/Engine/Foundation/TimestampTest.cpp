@@ -32,7 +32,6 @@ protected:
 
     void TearDown() override
     {
-        plat::ResetWallClockForTesting();
         if (m_HadTz)
             setenv("TZ", m_OldTz.c_str(), 1);
         else

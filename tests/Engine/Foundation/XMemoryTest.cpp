@@ -93,8 +93,6 @@ protected:
     {
         EXPECT_EQ(plat::LiveMemoryHandleCount(), liveHandles) << "a block was not freed";
         EXPECT_EQ(FakeList::s_Live, 0) << "a library list was not deleted";
-        plat::SetMemoryLimitForTesting(SIZE_MAX);
-        DeleteGlobals();
     }
 
     void Write(const char* relative, const std::string& bytes)

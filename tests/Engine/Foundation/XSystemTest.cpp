@@ -32,12 +32,6 @@ protected:
         NewGlobals(plat::ProgramModule());
         g_FuzloApp.m_InDrawFrame = false;
     }
-    void TearDown() override
-    {
-        plat::SetCodecCheckResultForTesting(-1);
-        DeleteGlobals();
-    }
-
     std::string Full(const char* relative) const { return sandbox.Full(relative); }
 
     TestSandbox sandbox{"xsystem"};

@@ -20,36 +20,6 @@ namespace {
 
 constexpr uint8_t cBackground = 1;
 
-// An 8-bit bitmap file whose colour table is the game palette, so that its
-// indices load unchanged; pixel(x, y) counts y from the top.
-std::string TextureBitmap(int width, int height, const std::function<uint8_t(int, int)>& pixel)
-{
-    const int stride = (width + 3) & ~3;
-    const uint32_t offset = 14 + 40 + 1024;
-    std::string s = "BM";
-    PutLE(s, offset + uint32_t(stride * height), 4);
-    PutLE(s, 0, 4);
-    PutLE(s, offset, 4);
-    PutLE(s, 40, 4);
-    PutLE(s, uint32_t(width), 4);
-    PutLE(s, uint32_t(height), 4);
-    PutLE(s, 1, 2);
-    PutLE(s, 8, 2);
-    for (int i = 0; i < 6; ++i)
-        PutLE(s, i == 1 ? uint32_t(stride * height) : 0, 4);
-    for (const plat::ColorQuad& c : XAbstractDraw::theirIdealBitmap.bmiColors) {
-        s.push_back(char(c.blue));
-        s.push_back(char(c.green));
-        s.push_back(char(c.red));
-        s.push_back(0);
-    }
-    for (int row = height - 1; row >= 0; --row) {
-        for (int x = 0; x < stride; ++x)
-            s.push_back(char(x < width ? pixel(x, row) : 1));
-    }
-    return s;
-}
-
 // A texture pattern with every kind of texel: shades 0..9, ramp colours,
 // fixed colours and, where asked, the transparent index.
 uint8_t Pattern(int x, int y)
@@ -69,20 +39,12 @@ protected:
     void SetUp() override
     {
         DrawPortTest::SetUp();
-        savedTranslate = XDrawPort::sColorIndexTranslateTable;
         // Bitmap loading builds the lookup tables once; built first, they
         // leave the identity translation below in place.
         XDrawPort::CreateITable();
         for (int i = 0; i < 256; ++i)
             XDrawPort::sColorIndexTranslateTable[i] = static_cast<unsigned char>(i);
         RebuildTables(4242);
-    }
-
-    void TearDown() override
-    {
-        XTexture::XTiled::s_XTiledTextures.SetSize(0);
-        XDrawPort::sColorIndexTranslateTable = savedTranslate;
-        DrawPortTest::TearDown();
     }
 
     // The jittered tables come from the project generator: the next port
@@ -157,14 +119,13 @@ protected:
     std::unique_ptr<XTexture> LoadTexture(const char* file, int size, int bitmapSize,
         uint8_t (*pixel)(int, int), bool remapable = true, int complexIndex = -1)
     {
-        sandbox.Write(std::string("Art/") + file, TextureBitmap(bitmapSize, bitmapSize, pixel));
+        sandbox.Write(std::string("Art/") + file, testsupport::GamePaletteBitmap(bitmapSize, bitmapSize, pixel));
         auto t = std::make_unique<XTexture>(nullptr, (std::string("\\Art\\") + file).c_str(), size, size,
                                             remapable, complexIndex);
         EXPECT_TRUE(t->VerifyActualLoad());
         return t;
     }
 
-    zqarray<unsigned char, 256> savedTranslate;
 };
 
 TEST_F(BallTest, FlatBallsPaintExactlyTheirTableRows)

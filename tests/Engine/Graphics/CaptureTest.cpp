@@ -15,6 +15,7 @@
 #include "Platform/Memory.h"
 #include "Platform/Module.h"
 #include "Platform/Window.h"
+#include "support/ScreenPort.h"
 #include "support/TestSandbox.h"
 
 namespace {
@@ -45,43 +46,22 @@ protected:
 
     void SetUp() override
     {
-        savedPalette = XAbstractDraw::theirIdealBitmap;
-        for (int i = 0; i < 256; ++i)
-            XAbstractDraw::theirIdealBitmap.bmiColors[i] = plat::ColorQuad{uint8_t(i * 7), uint8_t(255 - i), uint8_t(i), 0};
-        std::vector<plat::PaletteEntry> entries(256);
-        for (int i = 0; i < 256; ++i) {
-            const plat::ColorQuad& c = XAbstractDraw::theirIdealBitmap.bmiColors[i];
-            entries[i] = plat::PaletteEntry{c.red, c.green, c.blue, 0};
-        }
-        XDrawPort::theirPalette = plat::MakePalette(entries.data(), 256);
-
+        testsupport::SetGamePalette(testsupport::DistinctColour);
         NewGlobals(plat::ProgramModule());
-        window = plat::CreateMainWindow("capture", cScreenWidth, cScreenHeight);
+        window = testsupport::OpenShellWindow("capture", cScreenWidth, cScreenHeight);
         ASSERT_NE(window, nullptr);
-        g_ShlGlobals->mHwndCurrent = window;
-        g_ShlGlobals->SetShlRect(XRect(0, 0, cScreenWidth, cScreenHeight));
-
-        screen = new XDrawPort;
-        screen->XInitScreenPort();
-        XDrawPort::theirScreenDrawPort = screen;
-        XApex::theirError = eErrNone;
+        screen = testsupport::MakeScreenPort();
     }
 
+    // The screen port and window of the test; the palette, the settings
+    // objects and the memory limit are put back by the shared reset.
     void TearDown() override
     {
         if (XDrawPort::theirScreenDC != nullptr)
             XDrawPort::CloseScreenDrawPort();
-        XDrawPort::theirScreenDrawPort = nullptr;
-        delete screen;
-        if (XDrawPort::theirPalette != nullptr) {
-            plat::DestroyPalette(XDrawPort::theirPalette);
-            XDrawPort::theirPalette = nullptr;
-        }
-        XAbstractDraw::theirIdealBitmap = savedPalette;
+        screen.reset();
         if (window != nullptr)
             plat::DestroyMainWindow(window);
-        DeleteGlobals();
-        plat::SetMemoryLimitForTesting(SIZE_MAX);
     }
 
     // An 8-bit port whose pixel (x, y) is (3x + 5y) mod 251.
@@ -147,9 +127,8 @@ protected:
     }
 
     TestSandbox sandbox{"capture"};
-    tagBIGBITMAPHEADER savedPalette;
     plat::WindowHandle window = nullptr;
-    XDrawPort* screen = nullptr;
+    std::unique_ptr<XDrawPort> screen;
 };
 
 TEST_F(CaptureTest, BufferCaptureIsAPackedDibOfTheExactSize)

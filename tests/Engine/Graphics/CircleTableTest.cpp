@@ -15,13 +15,6 @@ protected:
     void SetUp() override
     {
         DrawPortTest::SetUp();
-        savedTranslate = XDrawPort::sColorIndexTranslateTable;
-    }
-
-    void TearDown() override
-    {
-        XDrawPort::sColorIndexTranslateTable = savedTranslate;
-        DrawPortTest::TearDown();
     }
 
     static std::unique_ptr<XDrawPort> MakeBallPort(int width, int height)
@@ -44,7 +37,6 @@ protected:
         return std::vector<int>(p, p + d);
     }
 
-    zqarray<unsigned char, 256> savedTranslate;
 };
 
 TEST_F(CircleTableTest, ExactRowsMatchTheReferenceCircles)

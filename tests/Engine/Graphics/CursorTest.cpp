@@ -97,8 +97,6 @@ protected:
         delete cursor;
         plat::DestroyMainWindow(window);
         plat::ReleaseModule(module);
-        DeleteGlobals();
-        plat::InstallHeadlessBackend();
     }
 
     // The words waiting in the queue.

@@ -25,6 +25,7 @@
 #include "Platform/Module.h"
 #include "Platform/ResourcePack.h"
 #include "Platform/headless/HeadlessBackend.h"
+#include "support/BmpBuilder.h"
 #include "support/TestSandbox.h"
 
 namespace {
@@ -77,52 +78,33 @@ struct BmpSpec {
     // to the truncation are made, so huge claims cost nothing.
     Bytes Build() const
     {
-        const uint32_t hsize = headerSize != 0 ? headerSize : (core ? 12 : 40);
-        const uint32_t entry = core ? 3 : 4;
+        testsupport::BmpBuilder bmp;
+        bmp.fileHeader = fileHeader;
+        bmp.core = core;
+        bmp.width = width;
+        bmp.height = height;
+        bmp.planes = planes;
+        bmp.bitCount = bitCount;
+        bmp.compression = compression;
+        if (sizeImage != 0xFFFFFFFF)
+            bmp.sizeImage = sizeImage;
+        bmp.colorsUsed = colorsUsed;
+        if (headerSize != 0)
+            bmp.headerSize = headerSize;
+        if (pixelOffset >= 0)
+            bmp.pixelOffset = uint32_t(pixelOffset);
+        bmp.gap = gap;
+        if (truncateTo >= 0)
+            bmp.truncateTo = uint64_t(truncateTo);
         const int colors = colorsWritten >= 0 ? colorsWritten : int(TableColors());
-        const uint64_t table = uint64_t(colors) * entry;
-        const uint64_t rows = uint64_t(RowBytes()) * uint64_t(height > 0 ? height : -int64_t(height));
-        const uint64_t prefix = fileHeader ? 14 : 0;
-        const uint64_t full = prefix + hsize + table + gap + rows;
-        Bytes b(truncateTo >= 0 ? size_t(truncateTo) : size_t(full), 0);
-        auto put = [&b](uint64_t at, uint32_t v, int n) {
-            for (int i = 0; i < n; ++i)
-                if (at + i < b.size())
-                    b[at + i] = uint8_t(v >> (8 * i));
-        };
-        if (fileHeader) {
-            put(0, 19778, 2);
-            put(2, uint32_t(full), 4);
-            put(10, pixelOffset >= 0 ? uint32_t(pixelOffset) : uint32_t(14 + hsize + table + gap), 4);
-        }
-        const uint64_t h = prefix;
-        put(h, hsize, 4);
-        if (core) {
-            put(h + 4, uint32_t(width), 2);
-            put(h + 6, uint32_t(height), 2);
-            put(h + 8, planes, 2);
-            put(h + 10, bitCount, 2);
-        } else if (hsize >= 40) {
-            put(h + 4, uint32_t(width), 4);
-            put(h + 8, uint32_t(height), 4);
-            put(h + 12, planes, 2);
-            put(h + 14, bitCount, 2);
-            put(h + 16, compression, 4);
-            put(h + 20, sizeImage == 0xFFFFFFFF ? uint32_t(rows) : sizeImage, 4);
-            put(h + 32, colorsUsed, 4);
-        }
-        uint64_t t = prefix + hsize;
-        for (int i = 0; i < colors && t < b.size(); ++i) {
-            put(t, uint32_t(i / 2), 1);
-            put(t + 1, uint32_t(255 - i), 1);
-            put(t + 2, uint32_t(i), 1);
-            t += entry;
-        }
-        const uint64_t p = prefix + hsize + table + gap;
+        for (int i = 0; i < colors; ++i)
+            bmp.colors.push_back(plat::ColorQuad{uint8_t(i / 2), uint8_t(255 - i), uint8_t(i), 0});
+        const uint64_t rowBytes = RowBytes();
         const uint32_t limit = bitCount <= 8 ? std::max<uint32_t>(TableColors(), 1) : 256;
-        for (uint64_t i = 0; i < rows && p + i < b.size(); ++i)
-            b[p + i] = uint8_t((i % RowBytes() + 7 * (i / RowBytes())) % limit);
-        return b;
+        bmp.storedByte = [rowBytes, limit](uint64_t i) {
+            return uint8_t((i % rowBytes + 7 * (i / rowBytes)) % limit);
+        };
+        return bmp.Bytes();
     }
 };
 
@@ -176,11 +158,8 @@ Bytes ExpectedBlock(BmpSpec spec)
 class DibTest : public ::testing::Test {
 protected:
     // Tests that change the game palette put it back.
-    void SetUp() override { savedPalette = XAbstractDraw::theirIdealBitmap; }
-    void TearDown() override { XAbstractDraw::theirIdealBitmap = savedPalette; }
 
     TestSandbox sandbox{"dib"};
-    tagBIGBITMAPHEADER savedPalette;
 
     std::string Save(const char* name, const Bytes& bytes)
     {

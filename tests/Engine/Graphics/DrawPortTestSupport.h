@@ -22,6 +22,9 @@
 #include "Platform/Module.h"
 #include "Platform/Window.h"
 #include "Platform/headless/HeadlessBackend.h"
+#include "support/BmpBuilder.h"
+#include "support/PortPixels.h"
+#include "support/ScreenPort.h"
 #include "support/TestSandbox.h"
 
 using TestPaletteColors = std::array<plat::ColorQuad, 256>;
@@ -29,15 +32,12 @@ using TestPaletteColors = std::array<plat::ColorQuad, 256>;
 // 256 colours on the 4-bit grid of the inverse table with distinct keys:
 // entry i is ((i mod 16) * 17, (i / 16) * 17, (5i mod 16) * 17), so a
 // lookup of an entry's own colour finds that entry.
-// FNV-1a over every byte of a port's bitmap, rows bottom-up as stored and
-// their padding included: golden values of 8-bit drawing.
+// FNV-1a over every byte of a port's bitmap: every stored row, bottom-up,
+// with its padding (testsupport::ChecksumRows::StoredWithPadding). The
+// golden values of 8-bit drawing.
 inline uint32_t PortBitsChecksum(XDrawPort& port)
 {
-    uint32_t h = 2166136261u;
-    const unsigned char* p = port.GetBits();
-    for (int32_t i = 0; i < port.GetByteSize(); ++i)
-        h = (h ^ p[i]) * 16777619u;
-    return h;
+    return testsupport::PortChecksum(port, testsupport::ChecksumRows::StoredWithPadding);
 }
 
 inline TestPaletteColors GridPalette()
@@ -50,40 +50,31 @@ inline TestPaletteColors GridPalette()
     return p;
 }
 
+// Appends the low `bytes` bytes of `v`, least significant first.
 inline void PutLE(std::string& s, uint32_t v, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
         s.push_back(char((v >> (8 * i)) & 0xFF));
 }
 
-// A palette bitmap file: file header, information header, the colour
-// table, then `pixelBytes` zero pixel bytes.
+// A 4 x 4 palette bitmap file: file header, information header (whose size
+// field says `headerSize`), the 256 colours with their fourth bytes, then
+// `pixelBytes` zero pixel bytes; the pixels always start at byte 1078.
 inline std::string PaletteBitmapBytes(const TestPaletteColors& colors, uint16_t bitCount = 8,
                                       uint32_t headerSize = 40, uint32_t colorsUsed = 0, size_t pixelBytes = 16)
 {
-    std::string s = "BM";
-    PutLE(s, uint32_t(1078 + pixelBytes), 4);
-    PutLE(s, 0, 4);
-    PutLE(s, 1078, 4);
-    PutLE(s, headerSize, 4);
-    PutLE(s, 4, 4);
-    PutLE(s, 4, 4);
-    PutLE(s, 1, 2);
-    PutLE(s, bitCount, 2);
-    PutLE(s, 0, 4);
-    PutLE(s, uint32_t(pixelBytes), 4);
-    PutLE(s, 0, 4);
-    PutLE(s, 0, 4);
-    PutLE(s, colorsUsed, 4);
-    PutLE(s, 0, 4);
-    for (const plat::ColorQuad& c : colors) {
-        s.push_back(char(c.blue));
-        s.push_back(char(c.green));
-        s.push_back(char(c.red));
-        s.push_back(char(c.reserved));
-    }
-    s.append(pixelBytes, '\0');
-    return s;
+    testsupport::BmpBuilder bmp;
+    bmp.width = 4;
+    bmp.height = 4;
+    bmp.bitCount = bitCount;
+    bmp.headerSizeField = headerSize;
+    bmp.colors.assign(colors.begin(), colors.end());
+    bmp.writeReserved = true;
+    bmp.colorsUsed = colorsUsed;
+    bmp.sizeImage = uint32_t(pixelBytes);
+    bmp.fileSize = uint32_t(1078 + pixelBytes);
+    bmp.truncateTo = 1078 + pixelBytes;
+    return bmp.Build();
 }
 
 // A pal.out text: three heading lines and `entries` entry lines.
@@ -110,34 +101,19 @@ protected:
         XApex::theirError = eErrNone;
     }
 
+    // The screen port and window of the test; the palette, tables, settings
+    // objects and backend are put back by the shared reset.
     void TearDown() override
     {
         if (XDrawPort::theirScreenDC != nullptr)
             XDrawPort::CloseScreenDrawPort();
         delete screen;
         screen = nullptr;
-        ReleasePaletteState();
         if (window != nullptr)
             plat::DestroyMainWindow(window);
-        DeleteGlobals();
-        plat::InstallHeadlessBackend();
     }
 
-    // The palette and lookup tables made without a screen port to own them.
-    static void ReleasePaletteState()
-    {
-        if (XDrawPort::theirPalette != nullptr) {
-            plat::DestroyPalette(XDrawPort::theirPalette);
-            XDrawPort::theirPalette = nullptr;
-        }
-        if (XDrawPort::sITableMemory != nullptr) {
-            XDrawPort::sITableMemory->XUnlock();
-            delete XDrawPort::sITableMemory;
-            XDrawPort::sITableMemory = nullptr;
-            XDrawPort::sITable = nullptr;
-        }
-        XDrawPort::s_ITableRamp.SetSize(0);
-    }
+    static void ReleasePaletteState() { testsupport::ReleasePaletteState(); }
 
     void WritePaletteBitmap(const TestPaletteColors& colors) const
     {
@@ -147,14 +123,9 @@ protected:
     // A main window of the given size with the screen port set up on it.
     void OpenScreen(int width = 64, int height = 48)
     {
-        window = plat::CreateMainWindow("test", width, height);
+        window = testsupport::OpenShellWindow("test", width, height);
         ASSERT_NE(window, nullptr);
-        g_ShlGlobals->mHwndCurrent = window;
-        g_ShlGlobals->m_hMainWindow = window;
-        g_ShlGlobals->SetShlRect(XRect(0, 0, width, height));
-        screen = new XDrawPort;
-        XDrawPort::theirScreenDrawPort = screen;
-        screen->XInitScreenPort();
+        screen = testsupport::MakeScreenPort().release();
     }
 
     // An 8-bit port with addressable pixels, all set to `fill`.
@@ -167,10 +138,7 @@ protected:
         return port;
     }
 
-    static unsigned char& Pixel(XDrawPort& port, int x, int y)
-    {
-        return port.GetBits()[(port.GetBounds().bottom - 1 - y) * port.GetRowBytes() + x];
-    }
+    static unsigned char& Pixel(XDrawPort& port, int x, int y) { return testsupport::PortPixel(port, x, y); }
 
     static plat::ColorQuad Entry(int index) { return XAbstractDraw::theirIdealBitmap.bmiColors[index]; }
 

@@ -15,6 +15,7 @@
 #include "Foundation/XApex.h"
 #include "Graphics/Filmstrip.h"
 #include "filmstrip/FilmstripWriter.h"
+#include "support/BmpBuilder.h"
 
 // The engine error a call raises, or eErrNone; the error state is cleared
 // afterwards so the next case starts clean.
@@ -56,41 +57,16 @@ inline filmstrip_tool::Frame MakeFrame(XRect bounds, const std::function<uint8_t
 // An 8-bit BMP file: colour table `colors` (fewer than 256 entries allowed),
 // pixels top-down from `value(x, y)`.
 inline std::string Bmp8Bytes(int width, int height, const std::vector<plat::ColorQuad>& colors,
-                             const std::function<uint8_t(int, int)>& value, uint16_t bitCount = 8)
+                             const testsupport::PixelFn& value, uint16_t bitCount = 8)
 {
-    const uint32_t bytesPerPixel = bitCount / 8;
-    const uint32_t rowBytes = (uint32_t(width) * bytesPerPixel + 3) & ~3u;
-    const uint32_t table = uint32_t(colors.size()) * 4;
-    const uint32_t pixelOffset = 14 + 40 + table;
-    std::string s = "BM";
-    PutLE(s, pixelOffset + rowBytes * uint32_t(height), 4);
-    PutLE(s, 0, 4);
-    PutLE(s, pixelOffset, 4);
-    PutLE(s, 40, 4);
-    PutLE(s, uint32_t(width), 4);
-    PutLE(s, uint32_t(height), 4);
-    PutLE(s, 1, 2);
-    PutLE(s, bitCount, 2);
-    PutLE(s, 0, 4);
-    PutLE(s, rowBytes * uint32_t(height), 4);
-    PutLE(s, 0, 4);
-    PutLE(s, 0, 4);
-    PutLE(s, bitCount == 8 ? uint32_t(colors.size()) : 0, 4);
-    PutLE(s, 0, 4);
-    for (const plat::ColorQuad& c : colors) {
-        s.push_back(char(c.blue));
-        s.push_back(char(c.green));
-        s.push_back(char(c.red));
-        s.push_back(char(0));
-    }
-    for (int y = height - 1; y >= 0; --y) {
-        std::string row(rowBytes, '\0');
-        for (int x = 0; x < width; ++x)
-            for (uint32_t b = 0; b < bytesPerPixel; ++b)
-                row[size_t(x) * bytesPerPixel + b] = char(value(x, y));
-        s += row;
-    }
-    return s;
+    testsupport::BmpBuilder bmp;
+    bmp.width = width;
+    bmp.height = height;
+    bmp.bitCount = bitCount;
+    bmp.colors = colors;
+    bmp.colorsUsed = bitCount == 8 ? uint32_t(colors.size()) : 0;
+    bmp.pixel = value;
+    return bmp.Build();
 }
 
 class FilmstripTest : public DrawPortTest {

@@ -14,7 +14,9 @@
 #include "Graphics/WhiskerRenderBlock.h"
 #include "Graphics/XTexture.h"
 #include "Platform/Random.h"
-#include "support/BitmapFixture.h"
+#include "support/BmpBuilder.h"
+
+using testsupport::GamePaletteBitmap;
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "DrawPortTestSupport.h"
 #include "PaletteDemoDraw.h"
+#include "support/PortPixels.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST_F(PaletteDemoTest, FrameMatchesTheGoldenChecksums)
 
     // A change of the palette source, of the fills, copies or outlines, or of
     // the way to the screen changes these.
-    EXPECT_EQ(PortChecksum(scene.Picture()), 2139523117u);
+    EXPECT_EQ(testsupport::PortChecksum(scene.Picture(), testsupport::ChecksumRows::PictureFromTop), 2139523117u);
     EXPECT_EQ(plat::SurfaceChecksum(*surface), 2908102797u);
 }
 

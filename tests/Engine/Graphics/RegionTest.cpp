@@ -37,8 +37,6 @@ protected:
         plat::SeedRandom(1);
     }
 
-    void TearDown() override { plat::InstallHeadlessBackend(); }
-
     static std::vector<XRect> Rects(const XRegion& region)
     {
         std::vector<XRect> out;

@@ -9,7 +9,10 @@
 #include "Foundation/XTSmartPtr.h"
 #include "Graphics/RenderBlock.h"
 #include "Graphics/XTexture.h"
-#include "support/BitmapFixture.h"
+#include "support/BmpBuilder.h"
+
+using testsupport::GamePaletteBitmap;
+using testsupport::PixelFn;
 
 namespace {
 
@@ -19,7 +22,6 @@ protected:
     void SetUp() override
     {
         DrawPortTest::SetUp();
-        savedTranslate = XDrawPort::sColorIndexTranslateTable;
         // Bitmap loading builds the lookup tables once; built first, they
         // leave the identity translation below in place.
         XDrawPort::CreateITable();
@@ -27,13 +29,6 @@ protected:
             XDrawPort::sColorIndexTranslateTable[i] = static_cast<unsigned char>(i);
         // Every test starts with an empty cache.
         XTexture::XTiled::s_XTiledTextures.SetSize(0);
-    }
-
-    void TearDown() override
-    {
-        XTexture::XTiled::s_XTiledTextures.SetSize(0);
-        XDrawPort::sColorIndexTranslateTable = savedTranslate;
-        DrawPortTest::TearDown();
     }
 
     void WriteBitmap(const char* relative, int width, int height, const PixelFn& pixel) const
@@ -61,7 +56,6 @@ protected:
         return eErrNone;
     }
 
-    zqarray<unsigned char, 256> savedTranslate;
 };
 
 uint8_t Stripes(int x, int y)

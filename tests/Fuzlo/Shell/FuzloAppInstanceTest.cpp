@@ -57,11 +57,8 @@ protected:
         g_FuzloApp.ReleaseRunningSemaphore();
         std::error_code ignored;
         fs::remove(plat::InstanceLockPath(c_RunningSemaphoreName), ignored);
-        plat::SetSingleInstanceSuffixForTesting("");
-        if (m_ShellBuilt) {
+        if (m_ShellBuilt)
             g_FuzloApp.Cleanup();
-            ResetShellAfterTest();
-        }
     }
 
     plat::WindowHandle BuildShellWindow()

@@ -95,12 +95,6 @@ protected:
         g_AtDeletion = AtModuleDeletion();
     }
 
-    void TearDown() override
-    {
-        plat::SetSingleInstanceSuffixForTesting("");
-        ResetShellAfterTest();
-    }
-
     // Starts as the program entry does, then puts the watched module in the
     // place of the game module.
     WatchedModule& Start(const char* commandLine)
@@ -257,7 +251,7 @@ TEST_F(FuzloAppStartTest, AFailedStartEndsWithAnExitCodeAndOneLineOnStandardErro
         ASSERT_EQ(g_Headless->MessageBoxLog().size(), 1u);
         EXPECT_EQ(g_Headless->MessageBoxLog()[0].caption, "Cubbit Error");
         EXPECT_NE(g_Headless->MessageBoxLog()[0].text.find(c.box), std::string::npos);
-        ResetShellAfterTest();
+        ResetShellBetweenCases();
         g_Headless = &plat::InstallHeadlessBackend();
     }
 }

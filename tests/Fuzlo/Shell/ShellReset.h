@@ -1,6 +1,7 @@
 #pragma once
 // Puts the application object and the process back as a new program finds
-// them, after a test that started (part of) the shell and cleaned it up.
+// them, between the cases of a test that starts the shell more than once
+// (after every test the shared reset does it, support/GlobalReset.h).
 
 #include <gtest/gtest.h>
 
@@ -16,26 +17,18 @@
 #include "Shell/FuzloApp.h"
 #include "Shell/WinMenu.h"
 #include "Speech/VoiceRec.h"
+#include "support/GlobalReset.h"
 
-inline void ResetShellAfterTest()
+inline void ResetShellBetweenCases()
 {
-    // What the application object's destructor frees at the end of the
-    // program.
-    delete VoiceRec::s_Self;
-    VoiceRec::s_Self = nullptr;
-    delete WinMenu::s_Self;
-    WinMenu::s_Self = nullptr;
+    ResetShellState();
     // The shell window's destruction posted the quit; take it away so the
-    // next test's loop does not end at once.
+    // next case's loop does not end at once.
     plat::WindowMessage message;
     while (plat::PeekWindowMessage(message, nullptr, 0, 0, plat::peek::Remove)) {
     }
     DeleteGlobals();
-    g_FuzloApp.m_WantToQuit = false;
-    g_FuzloApp.m_InitState = 0;
-    g_FuzloApp.m_Error = eErrNone;
     XApex::ClearError();
-    plat::InstallHeadlessBackend();
 }
 
 // A test with the shell window made and shown, as after start-up, on the
@@ -55,7 +48,6 @@ protected:
     void TearDown() override
     {
         g_FuzloApp.Cleanup();
-        ResetShellAfterTest();
     }
 
     plat::HeadlessBackend* m_Headless = nullptr;

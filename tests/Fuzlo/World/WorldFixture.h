@@ -24,40 +24,18 @@
 #include "World/GlobalFuzloData.h"
 #include "World/Oberon.h"
 #include "World/PetModule.h"
+#include "support/BmpBuilder.h"
 #include "support/TestSandbox.h"
 
 // A 1 x 1 8-bit bitmap whose colour table is a grey ramp: enough of a game
 // palette for the screen port.
 inline std::string PaletteBitmapBytes()
 {
-    std::string bmp;
-    auto u16 = [&bmp](uint32_t v) {
-        bmp += static_cast<char>(v & 0xFF);
-        bmp += static_cast<char>((v >> 8) & 0xFF);
-    };
-    auto u32 = [&](uint32_t v) {
-        u16(v & 0xFFFF);
-        u16(v >> 16);
-    };
-    const uint32_t bitsOffset = 14 + 40 + 256 * 4;
-    bmp += "BM";
-    u32(bitsOffset + 4);
-    u32(0);
-    u32(bitsOffset);
-    u32(40);
-    u32(1);
-    u32(1);
-    u16(1);
-    u16(8);
-    for (int i = 0; i < 6; ++i)
-        u32(0);
-    for (int i = 0; i < 256; ++i) {
-        for (int c = 0; c < 3; ++c)
-            bmp += static_cast<char>(i);
-        bmp += '\0';
-    }
-    u32(0);
-    return bmp;
+    testsupport::BmpBuilder bmp;
+    bmp.sizeImage = 0;
+    for (int i = 0; i < 256; ++i)
+        bmp.colors.push_back(plat::ColorQuad{uint8_t(i), uint8_t(i), uint8_t(i), 0});
+    return bmp.Build();
 }
 
 class WorldFixture : public ::testing::Test {
@@ -101,17 +79,6 @@ protected:
             g_FuzloApp.m_ClassRegistered = false;
         }
         g_FuzloApp.ReleaseRunningSemaphore();
-        plat::WindowMessage message;
-        while (plat::PeekWindowMessage(message, nullptr, 0, 0, plat::peek::Remove)) {
-        }
-        DeleteGlobals();
-        g_FuzloApp.m_WantToQuit = false;
-        g_FuzloApp.m_InitState = 0;
-        g_FuzloApp.m_InDrawFrame = false;
-        g_FuzloApp.m_Error = eErrNone;
-        XApex::ClearError();
-        Area::s_WMWinPosNoUpdate = false;
-        plat::InstallHeadlessBackend();
     }
 
     // Asks for the area and runs the frame that moves there.

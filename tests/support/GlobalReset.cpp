@@ -1,0 +1,156 @@
+#include "support/GlobalReset.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/DownloadInfo.h"
+#include "Foundation/XApex.h"
+#include "Foundation/XLibraryList.h"
+#include "Graphics/XAbstractDraw.h"
+#include "Graphics/XDrawPort.h"
+#include "Graphics/XTexture.h"
+#include "Items/Sprite_Case.h"
+#include "Platform/AudioCodec.h"
+#include "Platform/Backend.h"
+#include "Platform/Clock.h"
+#include "Platform/ForeignWindow.h"
+#include "Platform/Gdi.h"
+#include "Platform/Memory.h"
+#include "Platform/MessageQueue.h"
+#include "Platform/Random.h"
+#include "Platform/SettingsStore.h"
+#include "Platform/SingleInstance.h"
+#include "Platform/Uuid.h"
+#include "Records/FuzloInfo.h"
+#include "Shell/FuzloApp.h"
+#include "Shell/WinMenu.h"
+#include "Speech/VoiceRec.h"
+#include "World/Area.h"
+#include "World/Oberon.h"
+#include "support/ScreenPort.h"
+
+namespace {
+
+// Values of the drawing code's tables as the program starts.
+struct StartValues {
+    tagBIGBITMAPHEADER idealBitmap = XAbstractDraw::theirIdealBitmap;
+    zqarray<unsigned char, 256> translate = XDrawPort::sColorIndexTranslateTable;
+};
+
+StartValues& Start()
+{
+    static StartValues s_Start;
+    return s_Start;
+}
+
+std::vector<void (*)()>& Extras()
+{
+    static std::vector<void (*)()> s_Extras;
+    return s_Extras;
+}
+
+void ResetDrawing()
+{
+    if (XDrawPort::theirScreenDC != nullptr)
+        XDrawPort::CloseScreenDrawPort();
+    testsupport::ReleasePaletteState();
+    XTexture::XTiled::s_XTiledTextures.SetSize(0);
+    XAbstractDraw::theirIdealBitmap = Start().idealBitmap;
+    XDrawPort::sColorIndexTranslateTable = Start().translate;
+}
+
+void ClearCatalogues()
+{
+    DownloadInfo::GetToyInfo().RemoveAll();
+    DownloadInfo::GetPersonalityInfo().RemoveAll();
+    DownloadInfo::GetZedUzozadInfo().RemoveAll();
+    DownloadInfo::GetAreaInfo().RemoveAll();
+    FuzloInfo::s_AdoptedPetFuzloInfo.RemoveAll();
+    FuzloInfo::s_AdoptedPetLoadInfo.RemoveAll();
+}
+
+void FreeAddonModules()
+{
+    // Every object of the add-ons is gone by now; their modules go too. The
+    // queue's storage is given back, as a program that just started has none.
+    XLibraryList::s_FreeDLLs();
+    XLibraryList::s_DLLsToFree.Compact();
+}
+
+} // namespace
+
+void ResetShellState()
+{
+    // What the application object's destructor frees at the end of the
+    // program.
+    delete VoiceRec::s_Self;
+    VoiceRec::s_Self = nullptr;
+    delete WinMenu::s_Self;
+    WinMenu::s_Self = nullptr;
+    g_Oberon = nullptr;
+    Area::s_WMWinPosNoUpdate = false;
+    Sprite_Case::SetCurrentTypeName("");
+    g_FuzloApp.m_InDrawFrame = false;
+    g_FuzloApp.m_CommandList.Clear();
+    g_FuzloApp.m_WantToQuit = false;
+    g_FuzloApp.m_InitState = 0;
+    g_FuzloApp.m_Error = eErrNone;
+}
+
+namespace {
+
+void ResetPlatformHooks()
+{
+    plat::SetMemoryLimitForTesting(SIZE_MAX);
+    plat::ResetWallClockForTesting();
+    plat::SetUuidGeneratorForTesting(nullptr);
+    plat::SetCodecCheckResultForTesting(-1);
+    plat::SetSettingsWriteFailureForTesting(-1);
+    plat::SetSettingsFolderForTesting("");
+    plat::SetSingleInstanceSuffixForTesting("");
+    plat::StopWatchingTerminationRequestsForTesting();
+    SetGlobalsDeletionObserverForTesting(nullptr);
+}
+
+class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override { ResetGlobalState(); }
+};
+
+} // namespace
+
+void ResetGlobalState()
+{
+    for (void (*reset)() : Extras())
+        reset();
+    ResetShellState();
+    ClearCatalogues();
+    DeleteGlobals();
+    FreeAddonModules();
+    ResetDrawing();
+    XApex::theirError = eErrNone;
+    XApex::lastClearedError = eErrNone;
+    XApex::theirErrorParamString1[0] = '\0';
+    XApex::theirErrorParamString2[0] = '\0';
+    ResetPlatformHooks();
+    // Messages left in the queue belong to no later test; the new backend
+    // starts with no windows, no log and no scripted answers.
+    plat::WindowMessage message;
+    while (plat::PeekWindowMessage(message, nullptr, 0, 0, plat::peek::Remove)) {
+    }
+    plat::InstallHeadlessBackend();
+    plat::SeedRandom(1);
+}
+
+ExtraGlobalReset::ExtraGlobalReset(void (*reset)())
+{
+    Extras().push_back(reset);
+}
+
+void InstallGlobalReset()
+{
+    Start();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetAfterEachTest);
+}
