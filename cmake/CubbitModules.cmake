@@ -22,6 +22,15 @@
 #   <target>, the suffix ".so" for code and ".pack" for data modules. The
 #   module's full file name is in the target property CUBBIT_MODULE_FILE.
 #
+# cubbit_addon(<Name> KIND toy|clo|pers|chest|env [SOURCES ...] [SCRIPT <rcs>]
+#              [PROGRAM_DIR dir] [CONTENT target])
+#   A code add-on of the given kind: a code module (as cubbit_module) named
+#   <Name>.<kind> in the add-on folder the catalogue scans for that kind
+#   (CUBBIT_ADDON_FOLDER_<kind>) under the program folder, built before the
+#   content target. The target is addon_<Name>. Defaults: the sources are the
+#   folder's .cpp files, the script <Name>.rcs in the folder, the program
+#   folder ${CMAKE_BINARY_DIR}/bin and the content target starter_content.
+#
 # cubbit_attach_program_pack(<target>)
 #   Attaches the program's own pack (compiled from Source/Resources/Cubbit.rcs,
 #   see Source/CMakeLists.txt) to an executable after it is linked, so
@@ -34,6 +43,14 @@ set(CUBBIT_ADDON_NEW_SOURCE ${CMAKE_CURRENT_LIST_DIR}/../Source/Engine/Foundatio
 set(CUBBIT_ADDON_START_SOURCE ${CMAKE_CURRENT_LIST_DIR}/../Source/Engine/Foundation/AddonStart.cpp)
 # ... and keeps local to the module, so it exports only its entry points.
 set(CUBBIT_ADDON_NEW_MAP ${CMAKE_CURRENT_LIST_DIR}/../Source/Engine/Foundation/AddonNew.map)
+
+# The add-on folders the catalogue scans, relative to the program folder, by
+# kind (the kind is the file extension); see DownloadInfo.h.
+set(CUBBIT_ADDON_FOLDER_toy Resource/Voda)
+set(CUBBIT_ADDON_FOLDER_clo Resource/Clothes)
+set(CUBBIT_ADDON_FOLDER_pers Resource/Personalities)
+set(CUBBIT_ADDON_FOLDER_chest Resource/ZedUzozad)
+set(CUBBIT_ADDON_FOLDER_env Resource/Area)
 
 function(cubbit_resource_pack target)
   cmake_parse_arguments(P "" "SCRIPT;OUTPUT" "" ${ARGN})
@@ -116,6 +133,35 @@ function(cubbit_module target)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND rescomp --attach ${_pack} $<TARGET_FILE:${target}>
     COMMENT "Attaching resources to ${M_OUTPUT_NAME}${M_SUFFIX}")
+endfunction()
+
+function(cubbit_addon name)
+  cmake_parse_arguments(A "" "KIND;SCRIPT;PROGRAM_DIR;CONTENT" "SOURCES" ${ARGN})
+  if(A_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "cubbit_addon(${name}): unknown arguments ${A_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT A_KIND OR NOT DEFINED CUBBIT_ADDON_FOLDER_${A_KIND})
+    message(FATAL_ERROR "cubbit_addon(${name}) needs a KIND: toy, clo, pers, chest or env")
+  endif()
+  if(NOT A_SOURCES)
+    file(GLOB A_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  if(NOT A_SCRIPT)
+    set(A_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/${name}.rcs)
+  endif()
+  if(NOT A_PROGRAM_DIR)
+    set(A_PROGRAM_DIR ${CMAKE_BINARY_DIR}/bin)
+  endif()
+  if(NOT A_CONTENT)
+    set(A_CONTENT starter_content)
+  endif()
+  cubbit_module(addon_${name}
+    SCRIPT ${A_SCRIPT}
+    SOURCES ${A_SOURCES}
+    SUFFIX .${A_KIND}
+    OUTPUT_NAME ${name}
+    OUTPUT_DIRECTORY ${A_PROGRAM_DIR}/${CUBBIT_ADDON_FOLDER_${A_KIND}})
+  add_dependencies(${A_CONTENT} addon_${name})
 endfunction()
 
 function(cubbit_attach_program_pack target)

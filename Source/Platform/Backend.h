@@ -37,19 +37,12 @@ public:
     virtual bool PeekInput(uint32_t first, uint32_t last, bool remove, InputMessage* out) = 0;
     virtual void CursorPosition(int32_t& x, int32_t& y) = 0;
 
-    // Shows a message box and returns the answer.
-    virtual int ShowMessageBox(WindowHandle owner, const char* text, const char* caption, uint32_t style) = 0;
-
-    // Shows a modal dialog that has been built and initialised, and turns
-    // the user's actions into messages (SendDialogMessage) until the
-    // dialog's handler ends it (DialogEnded).
-    virtual void RunDialog(const DialogView& dialog) = 0;
-
-    // Told the result once a dialog has ended, before its windows go.
-    virtual void DialogFinished(const DialogView& dialog, intptr_t result) {}
-
-    // A modeless dialog was made (it is not shown yet).
-    virtual void ModelessDialogCreated(const DialogView& dialog) {}
+    // A message box asked for on a thread other than the window system's
+    // (a crash report from a worker): the desktop's own, without the window
+    // system. Answers the button pressed; 0 when none can be shown. Dialogs
+    // and message boxes on the window system's thread are the layer's own
+    // (Dialog.h); a test's scripted user answers them (DialogScript).
+    virtual int DesktopMessageBox(const char* text, const char* caption, uint32_t style) { return 0; }
 
     // Whether the key with the given virtual-key code is down right now.
     virtual bool KeyIsDown(int virtualKey) = 0;
@@ -63,15 +56,17 @@ public:
     virtual bool OpenNativeWindow(WindowHandle window, const char* title) { return true; }
     virtual void CloseNativeWindow(WindowHandle window) {}
 
-    // Shows the given rectangles of the window's surface on the screen
-    // (client coordinates, clipped to the surface, at least one).
-    virtual void Present(WindowHandle window, const Rect* rects, int count) {}
+    // Shows the given rectangles of a top-level window's client surface on
+    // the screen (client coordinates, clipped to the surface, at least
+    // one). The surface is the window system's own (32-bit 0x00RRGGBB, rows
+    // top-down, Gdi.h), valid for the call.
+    virtual void Present(WindowHandle window, const ScreenSurface& client, const Rect* rects, int count) {}
 
     // --- The window system (NativeWindows.h) ---
 
-    // Shows the part the layer draws above a window's client area
-    // (NonClientSurface).
-    virtual void PresentNonClient(WindowHandle window) {}
+    // Shows the whole of the part the layer draws above a window's client
+    // area (a caption, a menu bar), in the same format, valid for the call.
+    virtual void PresentNonClient(WindowHandle window, const ScreenSurface& strip) {}
 
     // A top-level window's facts changed (GetNativeWindowFacts): place,
     // size, visibility, title, top-most band, frame.
@@ -145,7 +140,6 @@ public:
     // window.
     virtual bool EmbedNativeWindow(WindowHandle window, uint32_t foreignWindow) { return false; }
 
-protected:
     // Windows, dialogs and message boxes belong to the thread that made the
     // backend; a message box asked for on another thread (a crash report
     // from a worker) is shown without the window system.

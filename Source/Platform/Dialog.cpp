@@ -1,6 +1,7 @@
 #include "Platform/Dialog.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <map>
@@ -242,7 +243,8 @@ intptr_t RunModal(WindowObject* d, int dialogId, WindowHandle owner, intptr_t pa
         // Never shown, or taken away by its own handler before it was: a
         // window that cannot be opened is a failure (-1), not an answer.
         const intptr_t result = opened ? kIdCancel : -1;
-        CurrentBackend().DialogFinished(view, result);
+        if (DialogScript* script = CurrentDialogScript())
+            script->DialogFinished(view, result);
         return result;
     }
     WindowObject* ownerTop = winsys::TopLevelOf(LiveWindow(owner));
@@ -253,17 +255,40 @@ intptr_t RunModal(WindowObject* d, int dialogId, WindowHandle owner, intptr_t pa
             reenable = true;
         }
         ShowOrHideWindow(handle, show::Show);
-        if (IsLiveWindow(handle) && !DialogEnded(handle))
-            CurrentBackend().RunDialog(view);
+        if (IsLiveWindow(handle) && !DialogEnded(handle)) {
+            if (DialogScript* script = CurrentDialogScript())
+                script->DialogShown(view);
+            RunDialogUntilEnded(handle);
+        }
     }
     WindowObject* live = LiveWindow(handle);
     const intptr_t result = live != nullptr && live->ended ? live->result : kIdCancel;
-    CurrentBackend().DialogFinished(view, result);
+    if (DialogScript* script = CurrentDialogScript())
+        script->DialogFinished(view, result);
     if (reenable && IsLiveWindow(ownerTop))
         EnableWindowInput(ownerTop, true);
     if (IsLiveWindow(handle))
         DestroyWindowObject(handle);
     return result;
+}
+
+// Opens the window of a modeless dialog just built (null: none), starts it
+// and tells the scripted user. Null when it cannot be opened or its handler
+// destroyed it.
+WindowObject* StartModeless(WindowObject* d, intptr_t param, int dialogId)
+{
+    if (d == nullptr)
+        return nullptr;
+    d->modeless = true;
+    if (!winsys::OpenNative(d)) {
+        winsys::DiscardWindow(d);
+        return nullptr;
+    }
+    WindowObject* started = StartDialog(d, param);
+    DialogScript* script = CurrentDialogScript();
+    if (started != nullptr && script != nullptr)
+        script->ModelessDialogCreated(DialogView{started, dialogId});
+    return started;
 }
 
 bool IsPushButton(const WindowObject* c)
@@ -380,17 +405,7 @@ WindowHandle CreateModelessDialogFrom(const DialogTemplate& dialog, int id, Wind
     if (proc == nullptr || !DefineFrom(dialog, id, controls, def))
         return nullptr;
     WindowObject* d = BuildDialog(def, owner, proc);
-    if (d == nullptr)
-        return nullptr;
-    d->modeless = true;
-    if (!winsys::OpenNative(d)) {
-        winsys::DiscardWindow(d);
-        return nullptr;
-    }
-    WindowObject* started = StartDialog(d, param);
-    if (started != nullptr)
-        CurrentBackend().ModelessDialogCreated(DialogView{started, id});
-    return started;
+    return StartModeless(d, param, id);
 }
 
 WindowHandle CreateModelessDialog(ModuleHandle module, int dialogId, WindowHandle owner, DialogProc proc,
@@ -400,17 +415,7 @@ WindowHandle CreateModelessDialog(ModuleHandle module, int dialogId, WindowHandl
     if (def == nullptr || proc == nullptr)
         return nullptr;
     WindowObject* d = BuildDialog(*def, owner, proc, module);
-    if (d == nullptr)
-        return nullptr;
-    d->modeless = true;
-    if (!winsys::OpenNative(d)) {
-        winsys::DiscardWindow(d);
-        return nullptr;
-    }
-    WindowObject* started = StartDialog(d, param);
-    if (started != nullptr)
-        CurrentBackend().ModelessDialogCreated(DialogView{started, dialogId});
-    return started;
+    return StartModeless(d, param, dialogId);
 }
 
 void RunDialogUntilEnded(WindowHandle dialog)
@@ -663,7 +668,43 @@ int MeasureWrappedText(FontHandle font, const char* text, Rect& rect)
 
 int ShowMessageBox(WindowHandle owner, const char* text, const char* caption, uint32_t style)
 {
-    return CurrentBackend().ShowMessageBox(owner, text != nullptr ? text : "", caption != nullptr ? caption : "", style);
+    text = text != nullptr ? text : "";
+    caption = caption != nullptr ? caption : "";
+    Backend& backend = CurrentBackend();
+    DialogScript* script = CurrentDialogScript();
+    const bool onWindowThread = backend.OnUiThread();
+    const int scripted = script != nullptr ? script->MessageBoxAsked(text, caption, style, onWindowThread) : 0;
+    if (!onWindowThread)
+        return script != nullptr ? scripted : backend.DesktopMessageBox(text, caption, style);
+    if (script == nullptr)
+        return RunMessageBoxWindow(owner, text, caption, style, nullptr, nullptr);
+    struct Asked {
+        DialogScript* script;
+        int answer;
+    } asked{script, scripted};
+    const int result = RunMessageBoxWindow(
+        owner, text, caption, style,
+        [](WindowHandle box, void* context) {
+            const auto* a = static_cast<const Asked*>(context);
+            a->script->MessageBoxShown(box, a->answer);
+        },
+        &asked);
+    script->MessageBoxEnded(result);
+    return result;
+}
+
+namespace {
+std::atomic<DialogScript*> s_DialogScript{nullptr};
+} // namespace
+
+void SetDialogScript(DialogScript* script)
+{
+    s_DialogScript.store(script);
+}
+
+DialogScript* CurrentDialogScript()
+{
+    return s_DialogScript.load();
 }
 
 intptr_t SendDialogMessage(WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t lParam)

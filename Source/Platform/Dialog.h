@@ -4,8 +4,10 @@
 // module, its message handler receives the set-font, init-dialog, paint,
 // command and close messages with the numbers the game's handlers test
 // (the msg:: constants), and the handler ends
-// it with EndDialog. The backend shows it and turns the user's actions into
-// messages (headless: a scripted responder that logs what was shown).
+// it with EndDialog. The layer draws it and runs its modal loop, which turns
+// the user's actions into messages; in tests a scripted user (DialogScript,
+// installed by the headless backend) acts in the user's place and logs what
+// was shown.
 //
 // Geometry: dialog templates are in dialog units; one horizontal unit is a
 // quarter and one vertical unit an eighth of the dialog font's base cell
@@ -167,22 +169,52 @@ int MeasureWrappedText(FontHandle font, const char* text, Rect& rect);
 // be shown.
 int ShowMessageBox(WindowHandle owner, const char* text, const char* caption, uint32_t style);
 
-// What a backend sees of a dialog that is up: the live window to drive
-// through SendDialogMessage and the controls' state.
+// What the scripted user sees of a dialog that is up: the live window to
+// drive through SendDialogMessage and the controls' state.
 struct DialogView {
     WindowHandle dialog;
     int id;
 };
 intptr_t SendDialogMessage(WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
 bool DialogEnded(WindowHandle dialog);
-// Runs the modal loop of a dialog that is up until its handler ends it
-// (what a backend's RunDialog does while the user acts).
+// Runs the modal loop of a dialog that is up until its handler ends it,
+// while the user acts.
 void RunDialogUntilEnded(WindowHandle dialog);
 // Builds and runs the layer's message box (see ShowMessageBox); `shown` is
-// told the box once it is up (a backend may script it). Answers as
-// ShowMessageBox, or 0 when the box cannot be shown.
+// told the box once it is up (the scripted user answers it then). Answers
+// as ShowMessageBox, or 0 when the box cannot be shown.
 int RunMessageBoxWindow(WindowHandle owner, const char* text, const char* caption, uint32_t style,
                         void (*shown)(WindowHandle box, void* context), void* context);
+
+// The scripted user of tests, told of each dialog and message box the layer
+// runs so that it can act on it (SendDialogMessage, EndModalDialog) while
+// the modal loop waits. Without one, the user at the screen answers. The
+// headless backend installs itself. Main thread, but for MessageBoxAsked.
+class DialogScript {
+public:
+    virtual ~DialogScript() = default;
+
+    // A message box is asked for: answers the button the scripted user
+    // will press. `shown` is false off the window system's thread, where
+    // the box is not shown and this is its answer.
+    virtual int MessageBoxAsked(const char* text, const char* caption, uint32_t style, bool shown) = 0;
+    // The box asked for last is up: the scripted user presses `answer`.
+    virtual void MessageBoxShown(WindowHandle box, int answer) = 0;
+    // The box asked for last (with `shown`) has ended with `result`; 0 when
+    // it could not be shown.
+    virtual void MessageBoxEnded(int result) = 0;
+
+    // A modal dialog is up and its modal loop comes next.
+    virtual void DialogShown(const DialogView& dialog) = 0;
+    // A modal dialog has ended (or was never shown), before its windows go.
+    virtual void DialogFinished(const DialogView& dialog, intptr_t result) = 0;
+    // A modeless dialog was made (it is not shown yet).
+    virtual void ModelessDialogCreated(const DialogView& dialog) = 0;
+};
+
+// Installs the scripted user (null: none). Any thread may read it.
+void SetDialogScript(DialogScript* script);
+DialogScript* CurrentDialogScript();
 std::vector<WindowHandle> DialogControls(WindowHandle dialog);
 ControlKind ControlKindOf(WindowHandle control);
 

@@ -619,8 +619,9 @@ bool CloseWindowContext(WindowHandle window, DcHandle dc)
     std::vector<Rect> drawn = std::move(c->drawn);
     WindowHandle target = c->window;
     Contexts().Remove(dc);
-    if (!drawn.empty() && LiveWindow(target) != nullptr)
-        CurrentBackend().Present(target, drawn.data(), int(drawn.size()));
+    WindowObject* w = LiveWindow(target);
+    if (!drawn.empty() && w != nullptr && w->surface)
+        CurrentBackend().Present(target, *w->surface, drawn.data(), int(drawn.size()));
     return true;
 }
 

@@ -288,7 +288,7 @@ void RefreshNonClient(WindowObject* w)
     if (MenuBarHeightOf(w) > 0)
         DrawMenuBar(w, *w->nonClient, CaptionHeightOf(w));
     if (w->nativeOpen && w->visible)
-        CurrentBackend().PresentNonClient(w);
+        CurrentBackend().PresentNonClient(w, *w->nonClient);
 }
 
 void SyncNative(WindowObject* w)
@@ -1020,10 +1020,10 @@ void NativeWindowExposed(WindowHandle window)
         return;
     if (w->surface->width > 0 && w->surface->height > 0) {
         const Rect all{0, 0, w->surface->width, w->surface->height};
-        CurrentBackend().Present(w, &all, 1);
+        CurrentBackend().Present(w, *w->surface, &all, 1);
     }
     if (w->nonClient)
-        CurrentBackend().PresentNonClient(w);
+        CurrentBackend().PresentNonClient(w, *w->nonClient);
 }
 
 void NativeDisplayChanged()

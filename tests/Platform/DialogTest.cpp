@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "Platform/Backend.h"
 #include "Platform/Dialog.h"
+#include "Platform/WindowMessages.h"
 #include "Platform/Module.h"
 #include "Platform/headless/HeadlessBackend.h"
 
@@ -135,6 +137,35 @@ TEST_F(DialogTest, MessageBoxesAreLoggedAndAnsweredAsScripted)
     EXPECT_EQ(backend->MessageBoxLog()[0].text, "text");
     EXPECT_EQ(backend->MessageBoxLog()[0].style, plat::mb::YesNo | plat::mb::IconStop);
     EXPECT_EQ(backend->MessageBoxLog()[2].answer, plat::kIdNo);
+}
+
+TEST_F(DialogTest, OffTheWindowSystemsThreadTheScriptedAnswerComesAtOnce)
+{
+    backend->QueueMessageBoxAnswer(plat::kIdRetry);
+    int answer = 0;
+    std::thread([&answer] { answer = plat::ShowMessageBox(nullptr, "worker", "Crash", plat::mb::RetryCancel); }).join();
+    EXPECT_EQ(answer, plat::kIdRetry);
+    ASSERT_EQ(backend->MessageBoxLog().size(), 1u);
+    EXPECT_EQ(backend->MessageBoxLog()[0].text, "worker");
+}
+
+// Without a scripted user the layer runs boxes and dialogs on its own: the
+// user's keys answer them, and a box asked for on another thread goes to
+// the desktop's own (the headless desktop shows none: 0).
+TEST_F(DialogTest, WithoutAScriptedUserTheUsersKeysAnswer)
+{
+    plat::SetDialogScript(nullptr);
+    backend->PostKey(plat::vk::Escape);
+    EXPECT_EQ(plat::ShowMessageBox(nullptr, "text", "caption", plat::mb::OkCancel), plat::kIdCancel);
+    backend->PostKey(plat::vk::Escape);
+    EXPECT_EQ(plat::RunModalDialog(plat::ProgramModule(), 176, nullptr, TestProc, 0), plat::kIdCancel);
+    EXPECT_EQ(g_Seen.commands, 1);
+    int answer = -1;
+    std::thread([&answer] { answer = plat::ShowMessageBox(nullptr, "worker", "Crash", plat::mb::Ok); }).join();
+    EXPECT_EQ(answer, 0);
+    EXPECT_TRUE(backend->MessageBoxLog().empty());
+    EXPECT_TRUE(backend->DialogLog().empty());
+    plat::SetDialogScript(backend);
 }
 
 TEST(MeasureWrappedText, BreaksAtWordsAndLineFeeds)

@@ -815,6 +815,7 @@ TEST_F(GdiScreen, PortCopiedToTheWindowIsPresentedByRectangle)
     ASSERT_EQ(m_Backend->PresentLog().size(), 1u);
     const PresentRecord& p = m_Backend->PresentLog()[0];
     EXPECT_EQ(p.window, w);
+    EXPECT_EQ(p.surface, s);   // the window's own pixels are handed over
     ASSERT_EQ(p.rects.size(), 2u);
     EXPECT_EQ(p.rects[0].left, 2);
     EXPECT_EQ(p.rects[0].bottom, 3);

@@ -156,44 +156,54 @@ int FirstButton(uint32_t style)
     }
 }
 
-struct BoxScript {
-    HeadlessBackend* backend = nullptr;
-    int answer = 0;
-    uint32_t after = 0;
-    WindowHandle box = nullptr;
-};
-
 } // namespace
 
-int HeadlessBackend::ShowMessageBox(WindowHandle owner, const char* text, const char* caption, uint32_t style)
+HeadlessBackend::HeadlessBackend()
 {
-    BoxScript script;
-    script.backend = this;
-    script.answer = FirstButton(style);
-    if (!m_BoxAnswers.empty()) {
-        script.answer = m_BoxAnswers.front().first;
-        script.after = m_BoxAnswers.front().second;
-        m_BoxAnswers.pop_front();
-    }
-    const size_t index = m_BoxLog.size();
-    m_BoxLog.push_back(MessageBoxRecord{caption, text, style, script.answer});
-    if (!OnUiThread())
-        return script.answer;   // answered without the window system
-    const int result = RunMessageBoxWindow(
-        owner, text, caption, style,
-        [](WindowHandle box, void* context) {
-            auto* s = static_cast<BoxScript*>(context);
-            s->box = box;
-            const int answer = s->answer;
-            s->backend->Schedule(box, s->after, [box, answer] { EndModalDialog(box, answer); });
-        },
-        &script);
-    Cancel(script.box);
-    m_BoxLog[index].answer = result;
-    return result;
+    SetDialogScript(this);
 }
 
-void HeadlessBackend::RunDialog(const DialogView& view)
+HeadlessBackend::~HeadlessBackend()
+{
+    if (CurrentDialogScript() == this)
+        SetDialogScript(nullptr);
+}
+
+int HeadlessBackend::MessageBoxAsked(const char* text, const char* caption, uint32_t style, bool shown)
+{
+    int answer = FirstButton(style);
+    uint32_t after = 0;
+    if (!m_BoxAnswers.empty()) {
+        answer = m_BoxAnswers.front().first;
+        after = m_BoxAnswers.front().second;
+        m_BoxAnswers.pop_front();
+    }
+    if (shown)
+        m_OpenBoxes.push_back(OpenBox{m_BoxLog.size(), after, nullptr});
+    m_BoxLog.push_back(MessageBoxRecord{caption, text, style, answer});
+    return answer;
+}
+
+void HeadlessBackend::MessageBoxShown(WindowHandle box, int answer)
+{
+    if (m_OpenBoxes.empty())
+        return;
+    m_OpenBoxes.back().box = box;
+    Schedule(box, m_OpenBoxes.back().after, [box, answer] { EndModalDialog(box, answer); });
+}
+
+void HeadlessBackend::MessageBoxEnded(int result)
+{
+    if (m_OpenBoxes.empty())
+        return;
+    const OpenBox open = m_OpenBoxes.back();
+    m_OpenBoxes.pop_back();
+    Cancel(open.box);
+    if (open.logIndex < m_BoxLog.size())
+        m_BoxLog[open.logIndex].answer = result;
+}
+
+void HeadlessBackend::DialogShown(const DialogView& view)
 {
     DialogRecord record;
     record.id = view.id;
@@ -238,8 +248,6 @@ void HeadlessBackend::RunDialog(const DialogView& view)
         if (!DialogEnded(dialog))
             EndModalDialog(dialog, kIdCancel);
     });
-    RunDialogUntilEnded(dialog);
-    Cancel(dialog);
 }
 
 void HeadlessBackend::DialogFinished(const DialogView& view, intptr_t result)

@@ -64,14 +64,23 @@ struct MenuRecord {
     int32_t chosen = 0;
 };
 
-// One present of a window's surface: the rectangles shown.
+// One present of a window's surface: the rectangles shown, and the
+// surface they were shown from (the window system's; compare, do not keep).
 struct PresentRecord {
     WindowHandle window = nullptr;
     std::vector<Rect> rects;
+    const ScreenSurface* surface = nullptr;
 };
 
-class HeadlessBackend : public Backend {
+// The backend is also the scripted user of the layer's dialogs and message
+// boxes (DialogScript): it installs itself when made.
+class HeadlessBackend : public Backend, public DialogScript {
 public:
+    HeadlessBackend();
+    ~HeadlessBackend() override;
+    HeadlessBackend(const HeadlessBackend&) = delete;
+    HeadlessBackend& operator=(const HeadlessBackend&) = delete;
+
     const char* Name() const override { return "headless"; }
     uint32_t Milliseconds() override { return m_Now; }
     void Sleep(uint32_t ms) override { m_Now += ms; }
@@ -84,8 +93,10 @@ public:
         y = m_CursorY;
     }
 
-    int ShowMessageBox(WindowHandle owner, const char* text, const char* caption, uint32_t style) override;
-    void RunDialog(const DialogView& dialog) override;
+    int MessageBoxAsked(const char* text, const char* caption, uint32_t style, bool shown) override;
+    void MessageBoxShown(WindowHandle box, int answer) override;
+    void MessageBoxEnded(int result) override;
+    void DialogShown(const DialogView& dialog) override;
     void DialogFinished(const DialogView& dialog, intptr_t result) override;
     void ModelessDialogCreated(const DialogView& dialog) override;
     void MenuTrackingStarted(const MenuView& menu) override;
@@ -121,9 +132,9 @@ public:
 
     // Windows live only in memory; presents are logged.
     bool OpenNativeWindow(WindowHandle window, const char* title) override { return m_WindowsOpen; }
-    void Present(WindowHandle window, const Rect* rects, int count) override
+    void Present(WindowHandle window, const ScreenSurface& client, const Rect* rects, int count) override
     {
-        m_Presents.push_back(PresentRecord{window, std::vector<Rect>(rects, rects + count)});
+        m_Presents.push_back(PresentRecord{window, std::vector<Rect>(rects, rects + count), &client});
     }
     const std::vector<PresentRecord>& PresentLog() const { return m_Presents; }
     void ClearPresentLog() { m_Presents.clear(); }
@@ -216,6 +227,14 @@ private:
     std::deque<DialogAnswer> m_DialogAnswers;
     std::deque<int32_t> m_MenuChoices;
     std::vector<MessageBoxRecord> m_BoxLog;
+    // Message boxes shown and not ended yet, innermost last: their log
+    // entry, when the scripted answer comes, and the box once it is up.
+    struct OpenBox {
+        size_t logIndex = 0;
+        uint32_t after = 0;
+        WindowHandle box = nullptr;
+    };
+    std::vector<OpenBox> m_OpenBoxes;
     std::vector<DialogRecord> m_DialogLog;
     std::vector<MenuRecord> m_MenuLog;
     std::map<WindowHandle, size_t> m_OpenDialogRecords;

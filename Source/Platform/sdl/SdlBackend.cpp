@@ -278,15 +278,9 @@ void SdlBackend::SyncNativeWindow(WindowHandle handle)
     shown.rect.bottom += place.y - facts.rect.top;
     shown.rect.left = place.x;
     shown.rect.top = place.y;
-    if (facts.visible && (becameVisible || resized)) {
-        // A new or resized window shows everything the layer has drawn.
-        if (const ScreenSurface* surface = WindowSurface(handle)) {
-            const Rect all{0, 0, surface->width, surface->height};
-            if (surface->width > 0 && surface->height > 0)
-                Blit(handle, *native, *surface, facts.nonClientHeight, &all, 1);
-        }
-        PresentNonClient(handle);
-    }
+    // A new or resized window shows everything the layer has drawn.
+    if (facts.visible && (becameVisible || resized))
+        NativeWindowExposed(handle);
 }
 
 void SdlBackend::RaiseNativeWindow(WindowHandle handle)
@@ -365,8 +359,7 @@ void SdlBackend::ReleaseNativePointerClip()
 // Copies rectangles of one of our 32-bit surfaces into the window's own
 // surface `top` pixels down (SDL converts when its format differs) and shows
 // just those rectangles.
-void SdlBackend::Blit(WindowHandle, Native& native, const ScreenSurface& surface, int32_t top, const Rect* rects,
-                      int count)
+void SdlBackend::Blit(Native& native, const ScreenSurface& surface, int32_t top, const Rect* rects, int count)
 {
     if (rects == nullptr || count <= 0 || surface.width <= 0 || surface.height <= 0 || native.foreignGone)
         return;
@@ -393,23 +386,21 @@ void SdlBackend::Blit(WindowHandle, Native& native, const ScreenSurface& surface
         SDL_UpdateWindowSurfaceRects(native.window, shown.data(), int(shown.size()));
 }
 
-void SdlBackend::Present(WindowHandle handle, const Rect* rects, int count)
+void SdlBackend::Present(WindowHandle handle, const ScreenSurface& client, const Rect* rects, int count)
 {
     Native* native = Find(handle);
-    const ScreenSurface* surface = WindowSurface(handle);
-    if (native == nullptr || surface == nullptr || !native->shown.visible)
+    if (native == nullptr || !native->shown.visible)
         return;
-    Blit(handle, *native, *surface, native->shown.nonClientHeight, rects, count);
+    Blit(*native, client, native->shown.nonClientHeight, rects, count);
 }
 
-void SdlBackend::PresentNonClient(WindowHandle handle)
+void SdlBackend::PresentNonClient(WindowHandle handle, const ScreenSurface& strip)
 {
     Native* native = Find(handle);
-    const ScreenSurface* strip = NonClientSurface(handle);
-    if (native == nullptr || strip == nullptr || !native->shown.visible)
+    if (native == nullptr || !native->shown.visible)
         return;
-    const Rect all{0, 0, strip->width, strip->height};
-    Blit(handle, *native, *strip, 0, &all, 1);
+    const Rect all{0, 0, strip.width, strip.height};
+    Blit(*native, strip, 0, &all, 1);
 }
 
 uint32_t SdlBackend::Milliseconds()
@@ -902,16 +893,9 @@ int NativeMessageBox(const char* text, const char* caption, uint32_t style)
 
 } // namespace
 
-int SdlBackend::ShowMessageBox(WindowHandle owner, const char* text, const char* caption, uint32_t style)
+int SdlBackend::DesktopMessageBox(const char* text, const char* caption, uint32_t style)
 {
-    if (!OnUiThread())
-        return NativeMessageBox(text, caption, style);
-    return RunMessageBoxWindow(owner, text, caption, style, nullptr, nullptr);
-}
-
-void SdlBackend::RunDialog(const DialogView& view)
-{
-    RunDialogUntilEnded(view.dialog);
+    return NativeMessageBox(text, caption, style);
 }
 
 bool SdlBackend::KeyIsDown(int virtualKey)

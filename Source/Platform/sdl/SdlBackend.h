@@ -33,14 +33,13 @@ public:
     DisplayInfo Display() override;
     bool PeekInput(uint32_t first, uint32_t last, bool remove, InputMessage* out) override;
     void CursorPosition(int32_t& x, int32_t& y) override;
-    int ShowMessageBox(WindowHandle owner, const char* text, const char* caption, uint32_t style) override;
-    void RunDialog(const DialogView& dialog) override;
+    int DesktopMessageBox(const char* text, const char* caption, uint32_t style) override;
     bool KeyIsDown(int virtualKey) override;
     bool HasFocus() override;
     bool OpenNativeWindow(WindowHandle window, const char* title) override;
     void CloseNativeWindow(WindowHandle window) override;
-    void Present(WindowHandle window, const Rect* rects, int count) override;
-    void PresentNonClient(WindowHandle window) override;
+    void Present(WindowHandle window, const ScreenSurface& client, const Rect* rects, int count) override;
+    void PresentNonClient(WindowHandle window, const ScreenSurface& strip) override;
     void SyncNativeWindow(WindowHandle window) override;
     void RaiseNativeWindow(WindowHandle window) override;
     void CaptureNativePointer(bool capture) override;
@@ -78,8 +77,7 @@ private:
 
     Native* Find(WindowHandle handle);
     WindowHandle HandleOf(uint32_t sdlWindowId);
-    void Blit(WindowHandle handle, Native& native, const ScreenSurface& surface, int32_t top, const Rect* rects,
-              int count);
+    void Blit(Native& native, const ScreenSurface& surface, int32_t top, const Rect* rects, int count);
     void Translate(const SDL_Event& e);
     static bool OwnChange(std::deque<std::pair<int32_t, int32_t>>& pending, int32_t a, int32_t b);
     bool ForeignStillThere(WindowHandle handle, Native& native, int32_t& width, int32_t& height);

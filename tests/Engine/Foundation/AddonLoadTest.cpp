@@ -474,4 +474,27 @@ TEST_F(AddonLoadTest, FilmstripClassNamesMustBeSpriteNamesInsideTheFolder)
     }
 }
 
+// Delta.toy is built by cubbit_addon into the toys' folder of a program
+// folder: the catalogue finds it there, reads its resources, and sees only
+// the entry points it marks for export.
+TEST_F(AddonLoadTest, AnAddonBuiltForItsKindIsWhereTheCatalogueLooks)
+{
+    const fs::path built = fs::path(CUBBIT_FIXTURE_MODULE_DIR) / "program" / "Resource";
+    fs::copy(built, sandbox.Program() / "Resource", fs::copy_options::recursive);
+    DownloadInfo::LoadAll();
+
+    const LoadInfo* top = ToyRecord(10050);
+    ASSERT_NE(top, nullptr);
+    EXPECT_STREQ(top->itsDLLName, "\\Resource\\Voda\\Delta.toy");
+    EXPECT_STREQ(top->itsName, "Delta Top");
+    EXPECT_STREQ(top->itsBreedName, "DeltaTop");
+    EXPECT_TRUE(backend->MessageBoxLog().empty());
+
+    const plat::ModuleHandle module = CShlGlobals::LoadAndCheckLibrary(top->itsDLLName, false, -1, -1);
+    ASSERT_NE(module, nullptr);
+    EXPECT_NE(plat::FindModuleEntry(module, "GetLoadInfo"), nullptr);
+    EXPECT_EQ(plat::FindModuleEntry(module, "FixtureUnexported"), nullptr);
+    EXPECT_TRUE(plat::ReleaseModule(module));
+}
+
 } // namespace
