@@ -173,6 +173,14 @@ private:
     SNDFILE* m_File = nullptr;
 };
 
+void StoreBytes(std::vector<uint8_t>& out, const void* bytes, size_t count)
+{
+    const size_t at = out.size();
+    out.resize(at + count);
+    if (count > 0)
+        std::memcpy(out.data() + at, bytes, count);
+}
+
 // A minimal RIFF WAVE image of a format and its data: what the decoder is
 // given, whatever order and extra chunks the file had.
 std::vector<uint8_t> CanonicalImage(const WaveFormat& format, const uint8_t* data, uint32_t dataSize)
@@ -180,9 +188,9 @@ std::vector<uint8_t> CanonicalImage(const WaveFormat& format, const uint8_t* dat
     const uint32_t formatSize = format.RiffSize();
     std::vector<uint8_t> out;
     out.reserve(12 + 8 + formatSize + 8 + static_cast<size_t>(dataSize) + 1);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    StoreBytes(out, "RIFF", 4);
     StoreLE32(out, 0); // patched below
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    StoreBytes(out, "WAVEfmt ", 8);
     StoreLE32(out, formatSize);
     StoreLE16(out, format.formatTag);
     StoreLE16(out, format.channels);
@@ -192,12 +200,11 @@ std::vector<uint8_t> CanonicalImage(const WaveFormat& format, const uint8_t* dat
     StoreLE16(out, format.bitsPerSample);
     if (formatSize > cPcmFormatSize) {
         StoreLE16(out, format.extraSize);
-        out.insert(out.end(), format.Extra(), format.Extra() + format.extraSize);
+        StoreBytes(out, format.Extra(), format.extraSize);
     }
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    StoreBytes(out, "data", 4);
     StoreLE32(out, dataSize);
-    if (dataSize > 0)
-        out.insert(out.end(), data, data + dataSize);
+    StoreBytes(out, data, dataSize);
     if (dataSize & 1)
         out.push_back(0);
     const auto riffLength = static_cast<uint32_t>(std::min<size_t>(out.size() - 8, UINT32_MAX));
