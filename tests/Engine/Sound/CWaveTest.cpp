@@ -203,10 +203,15 @@ TEST(CWave, AdpcmBecomesMonoPcmOfTheTargetSizeAtTheConversionRate)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const Bytes image = Generated(c.text);
-        CWave source;
-        // The file's own format, as the converter refuses it with a bad
-        // target size.
-        source.Create("\\x.wav", image.data(), static_cast<uint32_t>(image.size()));
+        // A sample size the converter cannot make is refused softly: the
+        // wave is built and keeps the file's encoding and data.
+        CWave refused;
+        ASSERT_TRUE(Build(refused, image));
+        refused.SetBitsPerSample(12);
+        ASSERT_EQ(refused.UnpackRiff(), 1);
+        EXPECT_NE(refused.GetFormat()->formatTag, cWaveFormatPcm);
+        EXPECT_EQ(refused.GetFormat()->channels, c.channels);
+        EXPECT_EQ(DataOf(refused), ChunkData(image, "data"));
         for (uint16_t bits : {uint16_t{16}, uint16_t{8}}) {
             SCOPED_TRACE(bits);
             CWave wave;
