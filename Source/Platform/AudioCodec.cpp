@@ -11,6 +11,7 @@
 #include <numbers>
 #include <vector>
 
+#include "Platform/Audio/MemorySoundFile.h"
 #include "Platform/ByteStream.h"
 namespace plat {
 
@@ -24,66 +25,10 @@ constexpr int kSamplesPerBlock = 1017;
 constexpr int kBytesPerSecond = kSampleRate * kBlockAlign / kSamplesPerBlock; // 11100
 constexpr int kFrames = 2 * kSamplesPerBlock;
 
-// A growable file in memory for libsndfile's virtual I/O.
-struct MemoryFile {
-    std::vector<unsigned char> bytes;
-    sf_count_t position = 0;
-};
-
-sf_count_t FileLength(void* user)
-{
-    return static_cast<sf_count_t>(static_cast<MemoryFile*>(user)->bytes.size());
-}
-
-sf_count_t FileSeek(sf_count_t offset, int whence, void* user)
-{
-    auto* file = static_cast<MemoryFile*>(user);
-    sf_count_t base = 0;
-    if (whence == SEEK_CUR)
-        base = file->position;
-    else if (whence == SEEK_END)
-        base = static_cast<sf_count_t>(file->bytes.size());
-    const sf_count_t target = base + offset;
-    if (target < 0)
-        return -1;
-    file->position = target;
-    return target;
-}
-
-sf_count_t FileRead(void* out, sf_count_t count, void* user)
-{
-    auto* file = static_cast<MemoryFile*>(user);
-    const auto size = static_cast<sf_count_t>(file->bytes.size());
-    if (count <= 0 || file->position >= size)
-        return 0;
-    const sf_count_t n = std::min(count, size - file->position);
-    std::memcpy(out, file->bytes.data() + file->position, static_cast<size_t>(n));
-    file->position += n;
-    return n;
-}
-
-sf_count_t FileWrite(const void* in, sf_count_t count, void* user)
-{
-    auto* file = static_cast<MemoryFile*>(user);
-    if (count <= 0)
-        return 0;
-    const auto end = static_cast<size_t>(file->position + count);
-    if (end > file->bytes.size())
-        file->bytes.resize(end);
-    std::memcpy(file->bytes.data() + file->position, in, static_cast<size_t>(count));
-    file->position += count;
-    return count;
-}
-
-sf_count_t FileTell(void* user)
-{
-    return static_cast<MemoryFile*>(user)->position;
-}
-
 // Whether the file's format chunk describes exactly the game's format: tag
 // 17, one channel, the rate, 11100 bytes per second, block align 512, 4 bits
 // per sample and two extra bytes holding 1017 samples per block.
-bool HasGameFormat(const std::vector<unsigned char>& wav)
+bool HasGameFormat(const std::vector<uint8_t>& wav)
 {
     ByteReader in(wav.data(), wav.size());
     const std::string_view riff = in.Chars(4);
@@ -130,24 +75,19 @@ int RealCheck()
         tone[static_cast<size_t>(i)] = static_cast<short>(std::lround(8192.0 * std::sin(phase)));
     }
 
-    SF_VIRTUAL_IO io{FileLength, FileSeek, FileRead, FileWrite, FileTell};
-    MemoryFile file;
-    SNDFILE* out = sf_open_virtual(&io, SFM_WRITE, &info, &file);
-    if (out == nullptr)
+    MemorySoundFile file(info);
+    if (file.Get() == nullptr)
         return kCodecNoDecoder;
-    const sf_count_t written = sf_writef_short(out, tone.data(), kFrames);
-    sf_close(out);
-    if (written != kFrames || !HasGameFormat(file.bytes))
+    const sf_count_t written = sf_writef_short(file.Get(), tone.data(), kFrames);
+    if (file.Close() != 0 || written != kFrames || !HasGameFormat(file.Bytes()))
         return kCodecNotPossible;
 
-    file.position = 0;
-    SF_INFO readInfo{};
-    SNDFILE* in = sf_open_virtual(&io, SFM_READ, &readInfo, &file);
-    if (in == nullptr)
+    if (!file.Reopen())
         return kCodecNoDecoder;
+    const SF_INFO& readInfo = file.Info();
     std::vector<short> decoded(kFrames);
-    const sf_count_t got = sf_readf_short(in, decoded.data(), kFrames);
-    sf_close(in);
+    const sf_count_t got = sf_readf_short(file.Get(), decoded.data(), kFrames);
+    file.Close();
     if (readInfo.format != (SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM) || readInfo.channels != 1
         || readInfo.samplerate != kSampleRate || got != kFrames)
         return kCodecNotPossible;

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <numbers>
 
+#include "Platform/Audio/MemorySoundFile.h"
+#include "Platform/ByteStream.h"
+
 namespace soundgen {
 
 namespace {
@@ -199,18 +202,6 @@ void Mix(const Source& s, uint32_t rate, uint16_t channels, std::vector<double>&
 
 // ---- RIFF ----
 
-void PutLE(std::vector<uint8_t>& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-uint32_t GetLE32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16)
-        | (static_cast<uint32_t>(p[3]) << 24);
-}
-
 struct Chunk {
     std::string id;
     std::vector<uint8_t> bytes;
@@ -224,7 +215,7 @@ std::vector<Chunk> SplitChunks(const std::vector<uint8_t>& image)
     std::vector<Chunk> chunks;
     size_t at = 12;
     while (at + 8 <= image.size()) {
-        const uint32_t length = GetLE32(image.data() + at + 4);
+        const uint32_t length = plat::LoadLE<uint32_t>(image.data() + at + 4);
         if (length > image.size() - at - 8)
             throw SoundGenError("the encoder wrote a damaged chunk");
         Chunk chunk{std::string(reinterpret_cast<const char*>(image.data() + at), 4), {}};
@@ -233,59 +224,6 @@ std::vector<Chunk> SplitChunks(const std::vector<uint8_t>& image)
         at += 8 + length + (length & 1);
     }
     return chunks;
-}
-
-// libsndfile's virtual I/O over a growing file in memory.
-struct MemoryFile {
-    std::vector<uint8_t> bytes;
-    sf_count_t position = 0;
-};
-
-sf_count_t FileLength(void* user)
-{
-    return static_cast<sf_count_t>(static_cast<MemoryFile*>(user)->bytes.size());
-}
-
-sf_count_t FileSeek(sf_count_t offset, int whence, void* user)
-{
-    auto* file = static_cast<MemoryFile*>(user);
-    const sf_count_t base = whence == SEEK_CUR ? file->position
-        : whence == SEEK_END                   ? static_cast<sf_count_t>(file->bytes.size())
-                                               : 0;
-    if (base + offset < 0)
-        return -1;
-    file->position = base + offset;
-    return file->position;
-}
-
-sf_count_t FileRead(void* out, sf_count_t count, void* user)
-{
-    auto* file = static_cast<MemoryFile*>(user);
-    const auto size = static_cast<sf_count_t>(file->bytes.size());
-    if (count <= 0 || file->position >= size)
-        return 0;
-    const sf_count_t n = std::min(count, size - file->position);
-    std::memcpy(out, file->bytes.data() + file->position, static_cast<size_t>(n));
-    file->position += n;
-    return n;
-}
-
-sf_count_t FileWrite(const void* in, sf_count_t count, void* user)
-{
-    auto* file = static_cast<MemoryFile*>(user);
-    if (count <= 0)
-        return 0;
-    const auto end = static_cast<size_t>(file->position + count);
-    if (end > file->bytes.size())
-        file->bytes.resize(end);
-    std::memcpy(file->bytes.data() + file->position, in, static_cast<size_t>(count));
-    file->position += count;
-    return count;
-}
-
-sf_count_t FileTell(void* user)
-{
-    return static_cast<MemoryFile*>(user)->position;
 }
 
 // The "fmt " chunk and the chunks after it, and the "data" chunk, of an
@@ -298,18 +236,16 @@ void EncodeAdpcm(const Sound& sound, const std::vector<int16_t>& samples, std::v
     info.format = SF_FORMAT_WAV | (sound.encoding == Encoding::ImaAdpcm ? SF_FORMAT_IMA_ADPCM : SF_FORMAT_MS_ADPCM);
     if (!sf_format_check(&info))
         throw SoundGenError("libsndfile cannot encode this rate and channel count as ADPCM");
-    SF_VIRTUAL_IO io{FileLength, FileSeek, FileRead, FileWrite, FileTell};
-    MemoryFile file;
-    SNDFILE* out = sf_open_virtual(&io, SFM_WRITE, &info, &file);
-    if (out == nullptr)
+    plat::MemorySoundFile file(info);
+    if (file.Get() == nullptr)
         throw SoundGenError(std::string("libsndfile: ") + sf_strerror(nullptr));
     const auto frames = static_cast<sf_count_t>(samples.size() / sound.channels);
-    const sf_count_t written = frames > 0 ? sf_writef_short(out, samples.data(), frames) : 0;
-    const int closed = sf_close(out);
+    const sf_count_t written = frames > 0 ? sf_writef_short(file.Get(), samples.data(), frames) : 0;
+    const int closed = file.Close();
     if (written != frames || closed != 0)
         throw SoundGenError("libsndfile failed to encode the sound");
     bool haveData = false;
-    for (Chunk& chunk : SplitChunks(file.bytes)) {
+    for (Chunk& chunk : SplitChunks(file.Bytes())) {
         if (chunk.id == "data") {
             data = std::move(chunk);
             haveData = true;
@@ -431,18 +367,20 @@ std::vector<uint8_t> WriteWave(const Sound& sound)
     if (sound.encoding == Encoding::Pcm) {
         const uint32_t bytes = sound.bits / 8;
         Chunk format{"fmt ", {}};
-        PutLE(format.bytes, 1, 2);
-        PutLE(format.bytes, sound.channels, 2);
-        PutLE(format.bytes, sound.rate, 4);
-        PutLE(format.bytes, sound.rate * sound.channels * bytes, 4);
-        PutLE(format.bytes, sound.channels * bytes, 2);
-        PutLE(format.bytes, sound.bits, 2);
+        plat::ByteWriter fields(format.bytes);
+        fields.U16(1);
+        fields.U16(static_cast<uint16_t>(sound.channels));
+        fields.U32(sound.rate);
+        fields.U32(sound.rate * sound.channels * bytes);
+        fields.U16(static_cast<uint16_t>(sound.channels * bytes));
+        fields.U16(static_cast<uint16_t>(sound.bits));
         head.push_back(std::move(format));
+        plat::ByteWriter pcm(data.bytes);
         for (int16_t s : samples) {
             if (bytes == 1)
-                data.bytes.push_back(static_cast<uint8_t>((s >> 8) + 128));
+                pcm.U8(static_cast<uint8_t>((s >> 8) + 128));
             else
-                PutLE(data.bytes, static_cast<uint16_t>(s), 2);
+                pcm.I16(s);
         }
     } else {
         EncodeAdpcm(sound, samples, head, data);
@@ -463,7 +401,7 @@ std::vector<uint8_t> WriteWave(const Sound& sound)
     std::vector<uint8_t> out{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
     for (const Chunk& chunk : chunks) {
         out.insert(out.end(), chunk.id.begin(), chunk.id.end());
-        PutLE(out, static_cast<uint32_t>(chunk.bytes.size()), 4);
+        plat::ByteWriter(out).U32(static_cast<uint32_t>(chunk.bytes.size()));
         out.insert(out.end(), chunk.bytes.begin(), chunk.bytes.end());
         if (chunk.bytes.size() & 1)
             out.push_back(0);
@@ -471,8 +409,7 @@ std::vector<uint8_t> WriteWave(const Sound& sound)
     if (out.size() - 8 > UINT32_MAX)
         throw SoundGenError("the sound is too long for a wave file");
     const auto length = static_cast<uint32_t>(out.size() - 8);
-    for (int i = 0; i < 4; ++i)
-        out[4 + static_cast<size_t>(i)] = static_cast<uint8_t>(length >> (8 * i));
+    plat::StoreLE<uint32_t>(out.data() + 4, length);
     return out;
 }
 

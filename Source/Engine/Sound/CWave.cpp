@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Foundation/FuzloNew.h"
+#include "Platform/Audio/MemorySoundFile.h"
 #include "Platform/FileStatus.h"
 #include "Platform/Paths.h"
 #include "Sound/CDxSound.h"
@@ -99,79 +100,6 @@ WaveFormat* ParseFormat(const uint8_t* chunk, uint32_t length)
 }
 
 // ---- conversion through libsndfile ----
-
-// A read-only file in memory for libsndfile's virtual I/O.
-struct MemoryImage {
-    const std::vector<uint8_t>* bytes;
-    sf_count_t position = 0;
-};
-
-sf_count_t ImageLength(void* user)
-{
-    return static_cast<sf_count_t>(static_cast<MemoryImage*>(user)->bytes->size());
-}
-
-sf_count_t ImageSeek(sf_count_t offset, int whence, void* user)
-{
-    auto* image = static_cast<MemoryImage*>(user);
-    sf_count_t base = 0;
-    if (whence == SEEK_CUR)
-        base = image->position;
-    else if (whence == SEEK_END)
-        base = static_cast<sf_count_t>(image->bytes->size());
-    const sf_count_t target = base + offset;
-    if (target < 0)
-        return -1;
-    image->position = target;
-    return target;
-}
-
-sf_count_t ImageRead(void* out, sf_count_t count, void* user)
-{
-    auto* image = static_cast<MemoryImage*>(user);
-    const auto size = static_cast<sf_count_t>(image->bytes->size());
-    if (count <= 0 || image->position >= size)
-        return 0;
-    const sf_count_t n = std::min(count, size - image->position);
-    std::memcpy(out, image->bytes->data() + image->position, static_cast<size_t>(n));
-    image->position += n;
-    return n;
-}
-
-sf_count_t ImageWrite(const void*, sf_count_t, void*)
-{
-    return 0;
-}
-
-sf_count_t ImageTell(void* user)
-{
-    return static_cast<MemoryImage*>(user)->position;
-}
-
-class SoundFile {
-public:
-    SoundFile(const std::vector<uint8_t>& bytes)
-        : m_Image{&bytes}
-    {
-        SF_VIRTUAL_IO io{ImageLength, ImageSeek, ImageRead, ImageWrite, ImageTell};
-        m_File = sf_open_virtual(&io, SFM_READ, &m_Info, &m_Image);
-    }
-    ~SoundFile()
-    {
-        if (m_File != nullptr)
-            sf_close(m_File);
-    }
-    SoundFile(const SoundFile&) = delete;
-    SoundFile& operator=(const SoundFile&) = delete;
-
-    SNDFILE* Get() const { return m_File; }
-    const SF_INFO& Info() const { return m_Info; }
-
-private:
-    MemoryImage m_Image;
-    SF_INFO m_Info{};
-    SNDFILE* m_File = nullptr;
-};
 
 void StoreBytes(std::vector<uint8_t>& out, const void* bytes, size_t count)
 {
@@ -490,8 +418,7 @@ int CWave::ConvertToPCM()
         ShowError(cTextUnableToConvert);
         return 0;
     }
-    const std::vector<uint8_t> canonical = CanonicalImage(source, m_pData, m_DataSize);
-    SoundFile decoder(canonical);
+    plat::MemorySoundFile decoder(CanonicalImage(source, m_pData, m_DataSize));
     if (decoder.Get() == nullptr) {
         ShowError(cTextUnableToConvert);
         return 0;
