@@ -1,10 +1,17 @@
 #include "Platform/Backend.h"
 
+#include "Platform/Audio/AudioOutput.h"
 #include "Platform/headless/HeadlessBackend.h"
 
 namespace plat {
 
 Backend::~Backend() = default;
+
+std::unique_ptr<AudioOutput> Backend::OpenAudio(AudioRenderer& renderer, std::string& error)
+{
+    error = std::string("the ") + Name() + " backend has no sound device";
+    return nullptr;
+}
 
 namespace {
 std::unique_ptr<Backend>& Slot()
@@ -24,6 +31,7 @@ Backend& CurrentBackend()
 
 void InstallBackend(std::unique_ptr<Backend> backend)
 {
+    CloseAudioDeviceOf(Slot().get());
     Slot() = std::move(backend);
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "Platform/Dialog.h"
@@ -16,6 +17,8 @@
 
 namespace plat {
 
+class AudioOutput;
+class AudioRenderer;
 class HeadlessBackend;
 struct ScreenSurface;
 
@@ -139,6 +142,13 @@ public:
     // Once the foreign window goes away, the backend posts Close to the
     // window.
     virtual bool EmbedNativeWindow(WindowHandle window, uint32_t foreignWindow) { return false; }
+
+    // --- Sound (Audio/AudioDevice.h) ---
+
+    // Opens the sound output that pulls frames from `renderer`; null, with
+    // the reason in `error`, when there is none. The device opened through
+    // a backend is closed before the backend is replaced.
+    virtual std::unique_ptr<AudioOutput> OpenAudio(AudioRenderer& renderer, std::string& error);
 
     // Windows, dialogs and message boxes belong to the thread that made the
     // backend; a message box asked for on another thread (a crash report

@@ -14,6 +14,7 @@
 
 #include "Platform/Backend.h"
 #include "Platform/Gdi.h"
+#include "Platform/headless/HeadlessAudio.h"
 
 namespace plat {
 
@@ -216,7 +217,12 @@ public:
     bool EmbedNativeWindow(WindowHandle window, uint32_t foreignWindow) override;
     void CloseNativeWindow(WindowHandle window) override { m_Embedded.erase(window); }
 
+    // The stepped sound device (HeadlessAudio.h).
+    std::unique_ptr<AudioOutput> OpenAudio(AudioRenderer& renderer, std::string& error) override;
+    HeadlessAudio& Audio() { return m_Audio; }
+
 private:
+    HeadlessAudio m_Audio{*this};
     uint32_t m_Now = 0;
     DisplayInfo m_Display;
     std::deque<InputMessage> m_Input;

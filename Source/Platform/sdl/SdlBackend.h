@@ -54,6 +54,8 @@ public:
     bool CanEmbedWindows() override;
     bool ForeignWindowSize(uint32_t foreignWindow, int32_t& width, int32_t& height) override;
     bool EmbedNativeWindow(WindowHandle window, uint32_t foreignWindow) override;
+    // SDL's audio device (SdlAudio.cpp).
+    std::unique_ptr<AudioOutput> OpenAudio(AudioRenderer& renderer, std::string& error) override;
 
 private:
     SdlBackend() = default;

@@ -1,0 +1,90 @@
+// The sound output of the real program: one SDL audio device, 16-bit stereo
+// at the rate SDL offers, whose callback pulls frames from the mixer. SDL's
+// audio subsystem starts on first use and stops with the device. SDL falls
+// back on its "dummy" driver (or "disk") when no real one opens; the game
+// would then play into nothing, so such a driver is refused unless
+// SDL_AUDIODRIVER asks for it by name, and opening fails (the game warns).
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "Platform/Audio/AudioOutput.h"
+#include "Platform/sdl/SdlBackend.h"
+
+namespace plat {
+
+namespace {
+
+// Frames per callback: about 23 ms at 44100.
+constexpr Uint16 kCallbackFrames = 1024;
+constexpr int kWantedRate = 44100;
+
+bool SilentDriver(const char* driver)
+{
+    return driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0);
+}
+
+class SdlAudioOutput final : public AudioOutput {
+public:
+    SdlAudioOutput(SDL_AudioDeviceID device, uint32_t rate) : m_Device(device), m_Rate(rate) {}
+
+    ~SdlAudioOutput() override
+    {
+        // Waits for a callback in progress; the mixer lock is not held here.
+        SDL_CloseAudioDevice(m_Device);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    uint32_t Rate() const override { return m_Rate; }
+    void Start() override { SDL_PauseAudioDevice(m_Device, 0); }
+
+private:
+    SDL_AudioDeviceID m_Device;
+    uint32_t m_Rate;
+};
+
+void Pull(void* userdata, Uint8* stream, int len)
+{
+    auto* renderer = static_cast<AudioRenderer*>(userdata);
+    renderer->Render(reinterpret_cast<int16_t*>(stream), uint32_t(len) / 4);
+}
+
+} // namespace
+
+std::unique_ptr<AudioOutput> SdlBackend::OpenAudio(AudioRenderer& renderer, std::string& error)
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = std::string("SDL's audio did not start (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (SilentDriver(driver)) {
+        const char* asked = std::getenv("SDL_AUDIODRIVER");
+        if (asked == nullptr || std::strstr(asked, driver) == nullptr) {
+            error = std::string("no sound device (only SDL's \"") + driver +
+                    "\" audio driver started; set SDL_AUDIODRIVER to ask for it)";
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return nullptr;
+        }
+    }
+    SDL_AudioSpec want{};
+    want.freq = kWantedRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = kCallbackFrames;
+    want.callback = Pull;
+    want.userdata = &renderer;
+    SDL_AudioSpec have{};
+    SDL_AudioDeviceID device =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device == 0) {
+        error = std::string("no sound device (") + SDL_GetError() + ")";
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    return std::make_unique<SdlAudioOutput>(device, uint32_t(have.freq));
+}
+
+} // namespace plat

@@ -1,0 +1,110 @@
+// The SDL sound device under SDL's "dummy" audio driver, asked for by name:
+// a short sound plays to its end in real time and its stop notification
+// fires. Without the name, the dummy driver is never taken. Needs an X
+// display for the SDL backend (ctest runs this suite under xvfb-run).
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/Audio/AudioDevice.h"
+#include "Platform/Backend.h"
+#include "Platform/sdl/SdlBackend.h"
+
+using namespace plat;
+
+namespace {
+
+class AudioSdlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "no X display";
+        const char* asked = std::getenv("SDL_AUDIODRIVER");
+        m_Saved = asked != nullptr ? std::optional<std::string>(asked) : std::nullopt;
+        std::string error;
+        ASSERT_TRUE(InstallSdlBackend(error)) << error;
+    }
+
+    void TearDown() override
+    {
+        if (AudioDevice* device = AudioDevice::Current())
+            device->Close();
+        InstallHeadlessBackend();
+        if (m_Saved)
+            setenv("SDL_AUDIODRIVER", m_Saved->c_str(), 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
+    }
+
+    std::optional<std::string> m_Saved;
+};
+
+} // namespace
+
+TEST_F(AudioSdlTest, ShortSoundPlaysToItsEndAndItsStopNotificationFires)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioDevice* device = nullptr;
+    std::string why;
+    ASSERT_EQ(AudioDevice::Open(&device, &why), AudioResult::Ok) << why;
+    EXPECT_GT(device->MixRate(), 0u);
+
+    // A tenth of a second of a square wave.
+    const PcmFormat format = PcmFormat::Make(1, 22050, 16);
+    std::vector<int16_t> samples(2205);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = (i / 50) % 2 != 0 ? 8000 : -8000;
+    SoundBuffer sound;
+    const uint32_t bytes = uint32_t(samples.size() * 2);
+    ASSERT_EQ(device->CreateBuffer(format, bytes, sound), AudioResult::Ok);
+    void* p1 = nullptr;
+    uint32_t n1 = 0;
+    ASSERT_EQ(sound.Lock(0, bytes, &p1, &n1, nullptr, nullptr), AudioResult::Ok);
+    std::memcpy(p1, samples.data(), n1);
+    ASSERT_EQ(sound.Unlock(p1, n1, nullptr, 0), AudioResult::Ok);
+
+    auto middle = SyncEvent::Make(EventReset::Auto);
+    auto stopped = SyncEvent::Make(EventReset::Auto);
+    BufferNotification notes[] = {{bytes / 2, middle}, {kNotifyAtStop, stopped}};
+    ASSERT_EQ(sound.SetNotifications(notes), AudioResult::Ok);
+    ASSERT_EQ(sound.Play(false), AudioResult::Ok);
+
+    // SDL's thread pulls the frames in real time; give it ample time.
+    EXPECT_TRUE(middle->Wait(5000));
+    EXPECT_TRUE(stopped->Wait(5000));
+    uint32_t status = 0xFF;
+    ASSERT_EQ(sound.GetStatus(status), AudioResult::Ok);
+    EXPECT_EQ(status, 0u);
+    uint32_t position = 0xFF;
+    ASSERT_EQ(sound.GetCurrentPosition(position), AudioResult::Ok);
+    EXPECT_EQ(position, 0u);
+    device->Close();
+    EXPECT_FALSE(sound.IsLive());
+}
+
+TEST_F(AudioSdlTest, DummyDriverIsNeverTakenUnasked)
+{
+    unsetenv("SDL_AUDIODRIVER");
+    AudioDevice* device = nullptr;
+    std::string why;
+    AudioResult opened = AudioDevice::Open(&device, &why);
+    if (opened == AudioResult::Ok) {
+        // A real device: not one of SDL's silent fall-backs.
+        const char* driver = SDL_GetCurrentAudioDriver();
+        ASSERT_NE(driver, nullptr);
+        EXPECT_STRNE(driver, "dummy");
+        EXPECT_STRNE(driver, "disk");
+    } else {
+        EXPECT_EQ(opened, AudioResult::NoDriver);
+        EXPECT_FALSE(why.empty());
+        EXPECT_EQ(AudioDevice::Current(), nullptr);
+    }
+}
