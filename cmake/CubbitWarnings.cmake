@@ -2,8 +2,19 @@
 # system includes, so -Werror only judges our code. GCC 12 reports false
 # -Wrestrict overlaps inside std::string at -O3 (its inlined copies), so that
 # one check is not used.
+#
+# clang builds only the fuzzing harnesses (cmake/CubbitFuzz.cmake). It knows
+# neither -Wshadow=local nor -Wno-restrict (unknown names are errors under
+# -Werror) and has checks of its own that GCC lacks; the two GCC
+# configurations judge the warnings, so under clang they are reported, with
+# clang's spelling of the shadowing check, but do not stop the build.
 function(cubbit_warnings target)
-  target_compile_options(${target} PRIVATE
-    -Wall -Wextra -Wshadow=local -Wnon-virtual-dtor -Wno-unused-parameter -Wno-restrict
-    -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE
+      -Wall -Wextra -Wshadow=local -Wnon-virtual-dtor -Wno-unused-parameter -Wno-restrict
+      -Werror)
+  else()
+    target_compile_options(${target} PRIVATE
+      -Wall -Wextra -Wshadow-uncaptured-local -Wnon-virtual-dtor -Wno-unused-parameter)
+  endif()
 endfunction()

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/ResourcePack.h"
@@ -169,6 +170,42 @@ RESOURCE 10 1003 "items.bin"
     ASSERT_FALSE(inputs.empty());
     EXPECT_EQ(inputs.front(), (folder / "module.rcs").string());
     EXPECT_NE(std::find(inputs.begin(), inputs.end(), (folder / "items.bin").string()), inputs.end());
+}
+
+// A script holding raw bytes: the literal's bytes, zeros included.
+template <size_t N>
+std::string Raw(const char (&text)[N])
+{
+    return std::string(text, N - 1);
+}
+
+// Found by fuzzing: a named file that is a folder ended the compiler with a
+// stream exception, and raw zero or control bytes inside quoted texts went
+// into the pack (a string the format forbids, a file name cut at the zero).
+TEST_F(RescompTest, FoldersAndRawControlBytesAreRefusedWithFileAndLine)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"\nBITMAP 1 \"art\"\n", "bad.rcs:2: cannot read file 'art': it is a folder, not a file"},
+        {"RESOURCE TXT Note \"art/\"\n", "bad.rcs:1: cannot read file 'art/': it is a folder, not a file"},
+        {Raw("STRINGTABLE\n1 \"a\0b\"\nEND\n"), "bad.rcs:2: a quoted text holds the raw control byte 0x00"},
+        {Raw("RESOURCE TXT Note \"note.txt\0.x\"\n"), "bad.rcs:1: a quoted text holds the raw control byte 0x00"},
+        {Raw("STRINGTABLE\n\n1 \"a\x01z\"\nEND\n"), "bad.rcs:3: a quoted text holds the raw control byte 0x01"},
+        {Raw("DIALOG 1 \"t\x1b\" 10 10 \"f\" 8\nEND\n"), "bad.rcs:1: a quoted text holds the raw control byte 0x1B"},
+        {Raw("MENU 1\nMENUITEM \"a\tb\" 2\nEND\n"), "bad.rcs:2: a quoted text holds the raw control byte 0x09"},
+        {Raw("STRINGTABLE\n1 \"a\x7f\"\nEND\n"), "bad.rcs:2: a quoted text holds the raw control byte 0x7F"},
+    };
+    for (const auto& [script, message] : cases)
+        EXPECT_EQ(Refusal(script).rfind(message, 0), 0u) << "gave: " << Refusal(script);
+    // The escapes still make the same characters.
+    EXPECT_EQ(Refusal("STRINGTABLE\n1 \"a\\tb\\x01\"\nEND\n"), "");
+
+    // A script that is itself a folder.
+    try {
+        rescomp::CompileScript((folder / "art").string());
+        ADD_FAILURE() << "a folder compiled";
+    } catch (const rescomp::ScriptError& e) {
+        EXPECT_NE(e.message.find("is a folder, not a file"), std::string::npos) << e.message;
+    }
 }
 
 TEST_F(RescompTest, BadScriptsAreRefusedWithFileAndLine)

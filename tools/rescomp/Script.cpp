@@ -1,5 +1,6 @@
 #include "rescomp/Script.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -41,6 +42,48 @@ int HexValue(char c)
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsControl(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F;
+}
+
+// Reads a whole file that must be a regular file (a folder opens as a
+// stream on Linux and fails only on reading, with an exception). Empty
+// `problem` on success; otherwise it says why.
+std::vector<uint8_t> ReadRegular(const std::string& path, std::string& problem)
+{
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        problem = "does not exist";
+        return {};
+    }
+    if (std::filesystem::is_directory(status)) {
+        problem = "is a folder, not a file";
+        return {};
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        problem = "is not a regular file";
+        return {};
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        problem = "cannot be opened";
+        return {};
+    }
+    try {
+        std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad()) {
+            problem = "cannot be read";
+            return {};
+        }
+        return data;
+    } catch (const std::ios_base::failure&) {
+        problem = "cannot be read";
+        return {};
+    }
+}
 
 // Reads the blank-separated fields of one line: numbers, quoted texts with C
 // escapes, words, and resource names (a number, a word or a quoted text).
@@ -86,6 +129,14 @@ public:
             char c = m_Text[m_Pos++];
             if (c == '"')
                 break;
+            // A raw zero or control byte is refused: the pack format forbids
+            // zeros in texts, and a file name would be cut at one.
+            if (IsControl(c)) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(c));
+                Error(std::string("a quoted text holds the raw control byte ") + hex +
+                      " (write \\n, \\r, \\t or \\xHH instead)");
+            }
             if (c != '\\') {
                 out += c;
                 continue;
@@ -481,12 +532,10 @@ private:
             if (part == "..")
                 Fail(m_File, m_Line, "file name '" + name + "' climbs out of the script's folder");
         std::string path = m_Folder.empty() ? relative : m_Folder + "/" + relative;
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            Fail(m_File, m_Line, "cannot read file '" + name + "'");
-        std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad())
-            Fail(m_File, m_Line, "cannot read file '" + name + "'");
+        std::string problem;
+        std::vector<uint8_t> data = ReadRegular(path, problem);
+        if (!problem.empty())
+            Fail(m_File, m_Line, "cannot read file '" + name + "': it " + problem);
         if (m_Inputs != nullptr)
             m_Inputs->push_back(path);
         return data;
@@ -518,12 +567,11 @@ std::vector<uint8_t> CompileScriptText(const std::string& text, const std::strin
 
 std::vector<uint8_t> CompileScript(const std::string& scriptPath, std::vector<std::string>* inputs)
 {
-    std::ifstream in(scriptPath, std::ios::binary);
-    if (!in)
-        throw ScriptError{"cannot open " + scriptPath};
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw ScriptError{"cannot read " + scriptPath};
+    std::string problem;
+    const std::vector<uint8_t> bytes = ReadRegular(scriptPath, problem);
+    if (!problem.empty())
+        throw ScriptError{"cannot read " + scriptPath + ": it " + problem};
+    const std::string text(bytes.begin(), bytes.end());
     if (inputs != nullptr)
         inputs->push_back(scriptPath);
     std::string folder = std::filesystem::path(scriptPath).parent_path().string();

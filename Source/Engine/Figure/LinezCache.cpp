@@ -50,6 +50,8 @@ void LinezDict::AddLine(const char* line, const char* sectionName)
 {
     if (sectionName != nullptr) {
         m_Entries.Append(CachedEntry(sectionName));
+        if (!m_Sorted)
+            m_FirstEntry.emplace(sectionName, m_Entries.GetSize() - 1);
         return;
     }
     if (m_Entries.GetSize() > 0)
@@ -62,7 +64,11 @@ CachedEntry* LinezDict::FindFilePosition(const char* name, int start)
         return nullptr;
     const int32_t n = m_Entries.GetSize();
     if (!m_Sorted) {
-        for (int32_t i = std::max(start, 0); i < n; ++i) {
+        if (start <= 0) {
+            const auto found = m_FirstEntry.find(name);
+            return found != m_FirstEntry.end() ? &m_Entries[found->second] : nullptr;
+        }
+        for (int32_t i = start; i < n; ++i) {
             if (std::strcmp(m_Entries[i].Tag(), name) == 0)
                 return &m_Entries[i];
         }
@@ -114,7 +120,9 @@ void LinezDict::Sort()
             return std::strcmp(a.Tag(), b.Tag()) < 0;
         });
     }
-    // Sorting moves the entries: nothing stays positioned.
+    // Sorting moves the entries: nothing stays positioned, and the lookups
+    // are binary searches from now on.
+    m_FirstEntry.clear();
     m_Current = nullptr;
     m_CurrentLine = -1;
     m_Sorted = true;
@@ -126,6 +134,7 @@ void LinezDict::Clear()
     m_Current = nullptr;
     m_CurrentLine = -1;
     m_Entries.RemoveAll();
+    m_FirstEntry.clear();
 }
 
 // --------------------------------------------------------------- LinezCache

@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <istream>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
 
 #include "Foundation/PathUtil.h"
 #include "Foundation/XApex.h"
@@ -53,8 +55,9 @@ private:
     bool m_Accessed = false;
 };
 
-// The section index. Lookups are linear while the text is read and binary
-// once Sort has run.
+// The section index. While the text is read, sections are found through a
+// hash of their names (a description of many sections reads in time linear
+// in their number); once Sort has run, by binary search.
 class LinezDict {
 public:
     LinezDict() = default;
@@ -65,8 +68,9 @@ public:
     // the line is appended to the last entry (there must be one).
     void AddLine(const char* line, const char* sectionName);
 
-    // The entry of that exact name (byte comparison), or null. Before Sort
-    // the search starts at entry `start`; after it, all entries are searched.
+    // The first entry of that exact name (byte comparison), or null. Before
+    // Sort the search starts at entry `start`; after it, all entries are
+    // searched.
     CachedEntry* FindFilePosition(const char* name, int start = 0);
 
     // Positions at the section's first line and marks it accessed; false,
@@ -83,6 +87,9 @@ public:
 
 private:
     zqvector<CachedEntry> m_Entries{8};
+    // Before Sort: each name's first entry. The names point into the loaded
+    // texts, as the entries' do.
+    std::unordered_map<std::string_view, int32_t> m_FirstEntry;
     bool m_Sorted = false;
     CachedEntry* m_Current = nullptr;
     int32_t m_CurrentLine = -1;

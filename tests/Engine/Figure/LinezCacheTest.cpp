@@ -84,6 +84,30 @@ TEST(LinezCacheTest, FirstSectionOfANameWinsAndNamesAreExact)
     EXPECT_EQ(cache.GetDict().GetNumEntries(), 3);
 }
 
+// The index found through the name hash while reading answers as a search
+// from the first entry would: the first entry of a name, also among many;
+// a search from a later entry still finds a later one of the same name.
+TEST(LinezCacheTest, UnsortedIndexFindsTheFirstEntryOfAName)
+{
+    LinezDict dict;
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i)
+        names.push_back("[S" + std::to_string(i % 150) + "]");
+    for (const std::string& name : names) {
+        dict.AddLine(nullptr, name.c_str());
+        dict.AddLine(name.c_str() + 1, nullptr);
+    }
+    CachedEntry* first = dict.FindFilePosition("[S7]");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Tag(), names[7].c_str());
+    EXPECT_EQ(dict.FindFilePosition("[S7]", 8)->Tag(), names[157].c_str());
+    EXPECT_EQ(dict.FindFilePosition("[S7]", 158), nullptr);
+    EXPECT_EQ(dict.FindFilePosition("[S150]"), nullptr);
+    EXPECT_EQ(dict.FindFilePosition(nullptr), nullptr);
+    dict.Clear();
+    EXPECT_EQ(dict.FindFilePosition("[S7]"), nullptr);
+}
+
 TEST(LinezCacheTest, ReadingPastTheEndAndAbsentSections)
 {
     LinezCache cache;

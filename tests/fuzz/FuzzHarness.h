@@ -1,0 +1,79 @@
+#pragma once
+// The fuzzing harnesses of the readers of outside data.
+//
+// Each harness is a function that takes one input (the fuzzer's bytes), hands
+// it to a reader exactly as the program does (from memory, or through a file
+// in a scratch program folder when the reader takes a path) and then uses the
+// result as the program would. A harness registers itself under its name with
+// CUBBIT_FUZZ_HARNESS(name); the same source is compiled into its libFuzzer
+// program (FuzzMain.cpp, scripts/fuzz) and into the replay program that CTest
+// runs over tests/fuzz/regressions (ReplayMain.cpp).
+//
+// The engine's errors (ErrorType) are the readers' way of refusing an input;
+// a harness catches them. Anything else that escapes, a sanitizer report, a
+// hang past the per-input limit or an allocation past the memory limit is a
+// finding.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using FuzzFunction = void (*)(const uint8_t* data, size_t size);
+
+// Every harness linked into the program, by name.
+std::map<std::string, FuzzFunction>& FuzzHarnesses();
+
+struct FuzzRegistration {
+    FuzzRegistration(const char* name, FuzzFunction function) { FuzzHarnesses()[name] = function; }
+};
+
+#define CUBBIT_FUZZ_HARNESS(name)                                                       \
+    static void FuzzHarness_##name(const uint8_t* data, size_t size);                  \
+    static const FuzzRegistration s_FuzzRegistration_##name(#name, FuzzHarness_##name); \
+    static void FuzzHarness_##name(const uint8_t* data, size_t size)
+
+namespace fuzz {
+
+// The scratch world every harness runs in, made once per process and removed
+// at exit: the headless backend, the shell settings with a program folder of
+// its own (the starter baby copied into "FzlFiles\Baby"), a settings-store
+// folder, the trigonometry tables and colour indices drawn as themselves.
+void SetUpEnvironment();
+
+// The native path of a file below the scratch program folder.
+std::string ProgramPath(std::string_view relative);
+// The settings store's folder (native).
+std::string StoreFolder();
+
+// Replaces a file below the program folder (folders made as needed).
+void WriteProgramFile(std::string_view relative, std::string_view bytes);
+void RemoveProgramFile(std::string_view relative);
+
+// Inputs that stand for several files are their parts joined by this
+// separator (the seed writer joins them the same way).
+constexpr std::string_view cPartSeparator = "\n--cubbit-fuzz-part--\n";
+std::vector<std::string_view> SplitParts(const uint8_t* data, size_t size);
+std::string JoinParts(const std::vector<std::string>& parts);
+
+// Runs a call and swallows the engine's errors, clearing the error state.
+template <class F>
+void IgnoringEngineErrors(F call);
+
+void ClearEngineError();
+
+} // namespace fuzz
+
+#include "Foundation/XApex.h"
+
+template <class F>
+void fuzz::IgnoringEngineErrors(F call)
+{
+    try {
+        call();
+    } catch (ErrorType) {
+    }
+    ClearEngineError();
+}

@@ -1,0 +1,92 @@
+// Replays saved inputs through the harnesses without libFuzzer (CTest runs it
+// over tests/fuzz/regressions in every test configuration):
+//
+//   fuzz_replay <harness> <folder or file>... [--skip <list file>]
+//
+// Every file of the folders (sorted by name) is fed to the named harness once.
+// Paths listed in the skip file (one per line, relative to the list file's
+// folder; '#' starts a comment) are not fed: inputs of a finding whose mend is
+// still pending. Exits 0 when every input ran through; a crash or sanitizer
+// report ends the run with the input's name printed first.
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "FuzzHarness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::set<fs::path> ReadSkipList(const fs::path& list)
+{
+    std::set<fs::path> skipped;
+    std::ifstream in(list);
+    std::string line;
+    while (std::getline(in, line)) {
+        line = line.substr(0, line.find('#'));
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
+            line.pop_back();
+        if (!line.empty())
+            skipped.insert(fs::weakly_canonical(list.parent_path() / line));
+    }
+    return skipped;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: fuzz_replay <harness> <folder or file>... [--skip <list file>]\n");
+        return 2;
+    }
+    const auto found = FuzzHarnesses().find(argv[1]);
+    if (found == FuzzHarnesses().end()) {
+        std::fprintf(stderr, "fuzz_replay: no harness named %s\n", argv[1]);
+        return 2;
+    }
+    std::vector<fs::path> inputs;
+    std::set<fs::path> skipped;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--skip" && i + 1 < argc) {
+            skipped = ReadSkipList(argv[++i]);
+            continue;
+        }
+        if (fs::is_directory(arg)) {
+            for (const auto& entry : fs::directory_iterator(arg))
+                if (entry.is_regular_file())
+                    inputs.push_back(entry.path());
+        } else if (fs::is_regular_file(arg)) {
+            inputs.push_back(arg);
+        } else {
+            std::fprintf(stderr, "fuzz_replay: %s is neither a file nor a folder\n", arg.c_str());
+            return 2;
+        }
+    }
+    std::sort(inputs.begin(), inputs.end());
+    fuzz::SetUpEnvironment();
+    int ran = 0, skippedCount = 0;
+    for (const fs::path& input : inputs) {
+        if (skipped.count(fs::weakly_canonical(input)) != 0) {
+            std::printf("skipped (pending mend): %s\n", input.c_str());
+            ++skippedCount;
+            continue;
+        }
+        std::printf("replaying %s\n", input.c_str());
+        std::fflush(stdout);
+        std::ifstream in(input, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        found->second(bytes.data(), bytes.size());
+        ++ran;
+    }
+    std::printf("%d inputs replayed through %s, %d skipped\n", ran, argv[1], skippedCount);
+    return 0;
+}

@@ -1,0 +1,70 @@
+// The settings store file ("registry.dat"), read from the store's folder as
+// the program reads it at first use, then used: keys opened and values read,
+// one value written (the whole store saved again).
+//
+// The harness writes the content length and CRC-32 fields of the header from
+// the input itself, so the fuzzer reaches the records behind the checksum;
+// the magic and the version stay as the input has them.
+
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "FuzzHarness.h"
+#include "Platform/SettingsStore.h"
+
+namespace {
+
+void PutU32(std::string& s, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        s[at + size_t(i)] = char((v >> (8 * i)) & 0xFF);
+}
+
+} // namespace
+
+CUBBIT_FUZZ_HARNESS(settings)
+{
+    namespace fs = std::filesystem;
+    fuzz::SetUpEnvironment();
+    const fs::path folder = fuzz::StoreFolder();
+    std::error_code ignored;
+    // Files set aside as corrupt by earlier inputs go.
+    for (const auto& entry : fs::directory_iterator(folder, ignored))
+        fs::remove(entry.path(), ignored);
+
+    std::string file(reinterpret_cast<const char*>(data), size);
+    if (file.size() >= 16) {
+        const auto* content = reinterpret_cast<const Bytef*>(file.data() + 16);
+        const auto length = static_cast<uInt>(file.size() - 16);
+        PutU32(file, 8, length);
+        PutU32(file, 12, static_cast<uint32_t>(crc32(0L, content, length)));
+    }
+    std::ofstream(folder / "registry.dat", std::ios::binary | std::ios::trunc)
+        .write(file.data(), std::streamsize(file.size()));
+    // Pointing the store at its folder makes it read the file afresh.
+    plat::SetSettingsFolderForTesting(folder.string());
+
+    static const char* const cPaths[] = {"", "Software", "Software\\Zendrel\\Cubbit",
+        "Software\\Zendrel\\Cubbit\\1.00.00", "a", "A\\b"};
+    static const char* const cNames[] = {"", "a", "Version", "Settings"};
+    for (const char* path : cPaths) {
+        plat::SettingsKeyExists(path);
+        plat::SettingsKey key;
+        if (!key.Open(path, false))
+            continue;
+        for (const char* name : cNames) {
+            uint32_t type = 0, length = 0;
+            if (key.QueryValueInfo(name, &type, &length) && length <= 4096) {
+                std::vector<uint8_t> buffer(length + 1);
+                key.QueryValue(name, buffer.data(), uint32_t(buffer.size()), &length);
+            }
+        }
+    }
+    plat::SettingsKey written;
+    if (written.Create("Software\\Zendrel\\Cubbit\\1.00.00")) {
+        const uint32_t value = 7;
+        written.SetValue("Fuzz", 4, &value, sizeof value);
+    }
+}
