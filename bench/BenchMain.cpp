@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Platform/Backend.h"
-#include "Platform/Random.h"
+#include "Platform/System/Random.h"
 
 int main(int argc, char** argv)
 {

@@ -16,7 +16,7 @@
 #include "Foundation/FuzloMath.h"
 #include "Foundation/PathUtil.h"
 #include "Graphics/XDrawPort.h"
-#include "Platform/Module.h"
+#include "Platform/Files/Module.h"
 
 namespace {
 

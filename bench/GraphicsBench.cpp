@@ -10,9 +10,9 @@
 #include "Foundation/CShlGlobals.h"
 #include "Graphics/XDrawPort.h"
 #include "Platform/Backend.h"
-#include "Platform/Gdi.h"
-#include "Platform/Module.h"
-#include "Platform/Window.h"
+#include "Platform/Draw/Gdi.h"
+#include "Platform/Files/Module.h"
+#include "Platform/WindowSystem/Window.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "support/ScreenPort.h"
 

@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Foundation/FuzloMath.h"
-#include "Platform/Random.h"
+#include "Platform/System/Random.h"
 
 namespace {
 

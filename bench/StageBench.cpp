@@ -15,9 +15,9 @@
 #include "Graphics/XStage.h"
 #include "Objects/ZuraSprite.h"
 #include "Platform/Backend.h"
-#include "Platform/Gdi.h"
-#include "Platform/Module.h"
-#include "Platform/Window.h"
+#include "Platform/Draw/Gdi.h"
+#include "Platform/Files/Module.h"
+#include "Platform/WindowSystem/Window.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "support/ScreenPort.h"
 

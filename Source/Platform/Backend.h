@@ -10,10 +10,10 @@
 #include <string>
 #include <thread>
 
-#include "Platform/Dialog.h"
-#include "Platform/Display.h"
-#include "Platform/Input.h"
-#include "Platform/Menu.h"
+#include "Platform/Input/Input.h"
+#include "Platform/Widgets/Dialog.h"
+#include "Platform/Widgets/Menu.h"
+#include "Platform/WindowSystem/Display.h"
 
 namespace plat {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "Platform/Handles.h"
-#include "Platform/Window.h"
+#include "Platform/WindowSystem/Window.h"
 
 namespace plat {
 

@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "Platform/Backend.h"
-#include "Platform/Input.h"
-#include "Platform/Menu.h"
-#include "Platform/MessageQueue.h"
-#include "Platform/Module.h"
+#include "Platform/Files/Module.h"
+#include "Platform/Files/ResourcePack.h"
+#include "Platform/Input/Input.h"
 #include "Platform/NativeWindows.h"
-#include "Platform/ResourcePack.h"
-#include "Platform/WindowClass.h"
-#include "Platform/WindowMessages.h"
-#include "Platform/WindowState.h"
+#include "Platform/Widgets/Menu.h"
+#include "Platform/WindowSystem/MessageQueue.h"
+#include "Platform/WindowSystem/WindowClass.h"
+#include "Platform/WindowSystem/WindowMessages.h"
+#include "Platform/WindowSystem/WindowState.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "support/TestSandbox.h"
 

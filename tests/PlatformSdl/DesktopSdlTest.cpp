@@ -15,11 +15,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "Platform/Cursor.h"
-#include "Platform/Dialog.h"
-#include "Platform/Gdi.h"
-#include "Platform/Menu.h"
-#include "Platform/Timer.h"
+#include "Platform/Draw/Gdi.h"
+#include "Platform/Input/Cursor.h"
+#include "Platform/Widgets/Dialog.h"
+#include "Platform/Widgets/Menu.h"
+#include "Platform/WindowSystem/Timer.h"
 
 using namespace plat;
 using sdltest::Received;

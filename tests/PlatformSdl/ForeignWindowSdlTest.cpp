@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "Platform/Backend.h"
-#include "Platform/ForeignWindow.h"
-#include "Platform/Gdi.h"
-#include "Platform/MessageQueue.h"
-#include "Platform/Timer.h"
-#include "Platform/WindowClass.h"
-#include "Platform/WindowMessages.h"
-#include "Platform/WindowState.h"
+#include "Platform/Draw/Gdi.h"
+#include "Platform/WindowSystem/ForeignWindow.h"
+#include "Platform/WindowSystem/MessageQueue.h"
+#include "Platform/WindowSystem/Timer.h"
+#include "Platform/WindowSystem/WindowClass.h"
+#include "Platform/WindowSystem/WindowMessages.h"
+#include "Platform/WindowSystem/WindowState.h"
 #include "Platform/sdl/SdlBackend.h"
 
 using namespace plat;

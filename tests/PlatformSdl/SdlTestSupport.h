@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "Platform/Backend.h"
-#include "Platform/MessageQueue.h"
-#include "Platform/WindowClass.h"
-#include "Platform/WindowMessages.h"
-#include "Platform/WindowState.h"
+#include "Platform/WindowSystem/MessageQueue.h"
+#include "Platform/WindowSystem/WindowClass.h"
+#include "Platform/WindowSystem/WindowMessages.h"
+#include "Platform/WindowSystem/WindowState.h"
 #include "Platform/sdl/SdlBackend.h"
 
 namespace sdltest {

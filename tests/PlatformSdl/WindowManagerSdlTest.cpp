@@ -12,9 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "Platform/Dialog.h"
-#include "Platform/Display.h"
-#include "Platform/Menu.h"
+#include "Platform/Widgets/Dialog.h"
+#include "Platform/Widgets/Menu.h"
+#include "Platform/WindowSystem/Display.h"
 
 using namespace plat;
 using sdltest::SdlDesktopTest;

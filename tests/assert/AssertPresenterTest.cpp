@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "Platform/Backend.h"
-#include "Platform/Clock.h"
-#include "Platform/MessageQueue.h"
+#include "Platform/System/Clock.h"
+#include "Platform/WindowSystem/MessageQueue.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "Shell/AssertPresenter.h"
 #include "blurtcheck.h"

@@ -12,10 +12,10 @@
 #include "Foundation/XApex.h"
 #include "Graphics/XDrawPort.h"
 #include "Platform/Backend.h"
-#include "Platform/Module.h"
-#include "Platform/Paths.h"
-#include "Platform/Random.h"
-#include "Platform/SettingsStore.h"
+#include "Platform/Files/Module.h"
+#include "Platform/Files/Paths.h"
+#include "Platform/Settings/SettingsStore.h"
+#include "Platform/System/Random.h"
 
 namespace fs = std::filesystem;
 

@@ -35,7 +35,7 @@
 #include "FuzzHarness.h"
 #include "Graphics/DibUtil.h"
 #include "Graphics/XDib.h"
-#include "Platform/SettingsStore.h"
+#include "Platform/Settings/SettingsStore.h"
 
 namespace fs = std::filesystem;
 

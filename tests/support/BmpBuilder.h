@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Gdi.h"
+#include "Platform/Draw/Gdi.h"
 
 namespace testsupport {
 

@@ -5,7 +5,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Graphics/XAbstractDraw.h"
 #include "Foundation/XMemory.h"
-#include "Platform/Window.h"
+#include "Platform/WindowSystem/Window.h"
 
 namespace testsupport {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "Graphics/XDrawPort.h"
-#include "Platform/Gdi.h"
+#include "Platform/Draw/Gdi.h"
 #include "Platform/Handles.h"
 
 namespace testsupport {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Platform/Backend.h"
-#include "Platform/Random.h"
+#include "Platform/System/Random.h"
 #include "support/GlobalReset.h"
 
 int main(int argc, char** argv)

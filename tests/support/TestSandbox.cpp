@@ -5,8 +5,8 @@
 
 #include <fstream>
 
-#include "Platform/Paths.h"
-#include "Platform/SettingsStore.h"
+#include "Platform/Files/Paths.h"
+#include "Platform/Settings/SettingsStore.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "Platform/ResourcePack.h"
+#include "Platform/Files/ResourcePack.h"
 #include "rescomp/Script.h"
 
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "Figure/BallDataFormat.h"
-#include "Platform/AtomicWrite.h"
+#include "Platform/Files/AtomicWrite.h"
 
 namespace balldata {
 

@@ -18,7 +18,7 @@
 //
 // Outputs in the output folder, for each cursor type t:
 // - cursor<1000 + t>.cur: the image in the cursor image format of
-//   Source/Platform/Cursor.h ("CCUR", version 1, width, height, hot spot,
+//   Source/Platform/Input/Cursor.h ("CCUR", version 1, width, height, hot spot,
 //   RGBA rows top-down);
 // - Cursors.rcs: a resource script fragment with one line
 //   CURSOR <1000 + t> "cursor<1000 + t>.cur" per type, ready for the
@@ -36,8 +36,8 @@
 #include <string>
 #include <vector>
 
-#include "Platform/AtomicWrite.h"
-#include "Platform/ByteStream.h"
+#include "Platform/Files/AtomicWrite.h"
+#include "Platform/Files/ByteStream.h"
 
 namespace {
 

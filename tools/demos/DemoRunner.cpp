@@ -8,10 +8,10 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloMath.h"
 #include "Foundation/XApex.h"
-#include "Platform/Clock.h"
-#include "Platform/Input.h"
-#include "Platform/Module.h"
-#include "Platform/Window.h"
+#include "Platform/Files/Module.h"
+#include "Platform/Input/Input.h"
+#include "Platform/System/Clock.h"
+#include "Platform/WindowSystem/Window.h"
 #include "Platform/sdl/SdlBackend.h"
 
 namespace {

@@ -18,18 +18,18 @@
 #include <cstdlib>
 #include <string>
 
-#include "Platform/Accelerator.h"
-#include "Platform/Clock.h"
-#include "Platform/Dialog.h"
-#include "Platform/Font.h"
-#include "Platform/Gdi.h"
-#include "Platform/Menu.h"
-#include "Platform/MessageQueue.h"
-#include "Platform/ResourcePack.h"
-#include "Platform/Timer.h"
-#include "Platform/WindowClass.h"
-#include "Platform/WindowMessages.h"
-#include "Platform/WindowState.h"
+#include "Platform/Draw/Font.h"
+#include "Platform/Draw/Gdi.h"
+#include "Platform/Files/ResourcePack.h"
+#include "Platform/Input/Accelerator.h"
+#include "Platform/System/Clock.h"
+#include "Platform/Widgets/Dialog.h"
+#include "Platform/Widgets/Menu.h"
+#include "Platform/WindowSystem/MessageQueue.h"
+#include "Platform/WindowSystem/Timer.h"
+#include "Platform/WindowSystem/WindowClass.h"
+#include "Platform/WindowSystem/WindowMessages.h"
+#include "Platform/WindowSystem/WindowState.h"
 #include "Platform/sdl/SdlBackend.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "Foundation/PathUtil.h"
 #include "Foundation/XApex.h"
 #include "Foundation/FuzloMath.h"
-#include "Platform/Module.h"
+#include "Platform/Files/Module.h"
 #include "Platform/headless/HeadlessBackend.h"
 
 int main(int argc, char** argv)

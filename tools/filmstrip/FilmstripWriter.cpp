@@ -11,8 +11,8 @@
 #include <stdexcept>
 
 #include "Graphics/FilmstripFormat.h"
-#include "Platform/AtomicWrite.h"
-#include "Platform/ByteStream.h"
+#include "Platform/Files/AtomicWrite.h"
+#include "Platform/Files/ByteStream.h"
 
 namespace filmstrip_tool {
 

@@ -28,8 +28,8 @@
 #include <string>
 #include <vector>
 
-#include "Platform/AtomicWrite.h"
-#include "Platform/ByteStream.h"
+#include "Platform/Files/AtomicWrite.h"
+#include "Platform/Files/ByteStream.h"
 
 namespace {
 

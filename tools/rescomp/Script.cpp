@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "Platform/ResourcePack.h"
+#include "Platform/Files/ResourcePack.h"
 
 namespace rescomp {
 

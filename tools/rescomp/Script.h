@@ -1,6 +1,6 @@
 #pragma once
 // The resource script compiler behind rescomp: turns a module's resource
-// script into a resource pack (Platform/ResourcePack.h). The script language
+// script into a resource pack (Platform/Files/ResourcePack.h). The script language
 // is described in rescomp.cpp.
 
 #include <cstdint>

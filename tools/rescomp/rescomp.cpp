@@ -1,5 +1,5 @@
 // rescomp: the resource compiler. Compiles a module's resource script into a
-// resource pack (format in Source/Platform/ResourcePack.h) and stores packs
+// resource pack (format in Source/Platform/Files/ResourcePack.h) and stores packs
 // at the end of module files.
 //
 // Modes:
@@ -56,8 +56,8 @@
 #include <string>
 #include <vector>
 
-#include "Platform/ResourcePack.h"
-#include "Platform/AtomicWrite.h"
+#include "Platform/Files/AtomicWrite.h"
+#include "Platform/Files/ResourcePack.h"
 #include "rescomp/Script.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <numbers>
 
 #include "Platform/Audio/MemorySoundFile.h"
-#include "Platform/ByteStream.h"
+#include "Platform/Files/ByteStream.h"
 
 namespace soundgen {
 

@@ -41,7 +41,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Platform/ByteStream.h"
+#include "Platform/Files/ByteStream.h"
 
 namespace BallDataFile {
 

@@ -10,7 +10,7 @@
 
 #include "Foundation/PathUtil.h"
 #include "Foundation/FuzloMath.h"
-#include "Platform/Random.h"
+#include "Platform/System/Random.h"
 #include "Sound/CDxSound.h"
 
 namespace {

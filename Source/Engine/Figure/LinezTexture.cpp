@@ -10,7 +10,7 @@
 #include "Foundation/PathUtil.h"
 #include "Graphics/XDrawPort.h"
 #include "Sound/CDxSound.h"
-#include "Platform/TextCase.h"
+#include "Platform/System/TextCase.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/PathUtil.h"
 #include "Foundation/XSystem.h"
-#include "Platform/Folders.h"
-#include "Platform/Paths.h"
-#include "Platform/ByteStream.h"
-#include "Platform/FileAccess.h"
-#include "Platform/SettingsStore.h"
+#include "Platform/Files/ByteStream.h"
+#include "Platform/Files/FileAccess.h"
+#include "Platform/Files/Folders.h"
+#include "Platform/Files/Paths.h"
+#include "Platform/Settings/SettingsStore.h"
 
 CDataFile g_DataFile("Software\\Zendrel\\Cubbit", 0x11000000u);
 

@@ -22,7 +22,7 @@
 #include "Foundation/XMemory.h"
 #include "Foundation/XTimestamp.h"
 #include "Items/Sprite_Case.h"
-#include "Platform/FileStatus.h"
+#include "Platform/Files/FileStatus.h"
 #include "Objects/FuzloIcons.h"
 #include "Objects/FuzloText.h"
 #include "Objects/Match.h"
@@ -30,7 +30,7 @@
 #include "Sound/CDEngine.h"
 #include "Sound/DirectMusicEngine.h"
 #include "World/Oberon.h"
-#include "Platform/ByteStream.h"
+#include "Platform/Files/ByteStream.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Foundation/CShlGlobals.h"
-#include "Platform/FolderListing.h"
-#include "Platform/Folders.h"
+#include "Platform/Files/FolderListing.h"
+#include "Platform/Files/Folders.h"
 
 namespace {
 

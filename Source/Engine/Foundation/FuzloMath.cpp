@@ -5,8 +5,8 @@
 #include <numbers>
 
 #include "Foundation/PathUtil.h"
-#include "Platform/Clock.h"
-#include "Platform/Random.h"
+#include "Platform/System/Clock.h"
+#include "Platform/System/Random.h"
 #include "Sound/CDxSound.h"
 
 int32_t theSinTable[cTrigTableSize];

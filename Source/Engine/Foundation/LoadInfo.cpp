@@ -11,7 +11,7 @@
 #include "Foundation/StreamIO.h"
 #include "Foundation/XApex.h"
 #include "Objects/SessionID.h"
-#include "Platform/ByteStream.h"
+#include "Platform/Files/ByteStream.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "Foundation/PathUtil.h"
-#include "Platform/TextCase.h"
+#include "Platform/System/TextCase.h"
 
 #include <cstring>
 

@@ -14,8 +14,8 @@
 #include <iterator>
 #include <string_view>
 
-#include "Platform/Paths.h"
-#include "Platform/FileAccess.h"
+#include "Platform/Files/FileAccess.h"
+#include "Platform/Files/Paths.h"
 
 const char* const c_ProfileContinuation = "&!&";
 

@@ -3,7 +3,7 @@
 #include <istream>
 #include <ostream>
 
-#include "Platform/ByteStream.h"
+#include "Platform/Files/ByteStream.h"
 
 void StreamWriteU32(std::ostream& os, uint32_t value)
 {

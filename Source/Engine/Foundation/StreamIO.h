@@ -1,7 +1,7 @@
 #pragma once
 // Little-endian field readers and writers for the binary record streams:
 // the std::istream / std::ostream form of plat::ByteReader / ByteWriter
-// (Platform/ByteStream.h), for records that are read from a stream rather
+// (Platform/Files/ByteStream.h), for records that are read from a stream rather
 // than from bytes in memory. The bytes are assembled by plat::LoadLE/StoreLE.
 // Readers never read past what they were asked for; a short read leaves the
 // stream failed (failbit set) and the destination unchanged, so a record

@@ -10,9 +10,9 @@
 #include "Foundation/CSSvGlobals.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/PathUtil.h"
-#include "Platform/Dialog.h"
-#include "Platform/Module.h"
-#include "Platform/ProgramStrings.h"
+#include "Platform/Files/Module.h"
+#include "Platform/Files/ProgramStrings.h"
+#include "Platform/Widgets/Dialog.h"
 #include "Shell/FuzloApp.h"
 #include "Shell/ShellRequest.h"
 

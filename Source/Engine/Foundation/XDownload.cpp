@@ -3,8 +3,8 @@
 #include <climits>
 #include <span>
 
-#include "Platform/Module.h"
-#include "Platform/TextCase.h"
+#include "Platform/Files/Module.h"
+#include "Platform/System/TextCase.h"
 
 namespace {
 

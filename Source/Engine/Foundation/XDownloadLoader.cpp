@@ -18,9 +18,9 @@
 #include "Graphics/Filmstrip.h"
 #include "Items/Sprite_Case.h"
 #include "Objects/ToySprite.h"
-#include "Platform/Module.h"
+#include "Platform/Files/Module.h"
 #include "World/DownloadArea.h"
-#include "Platform/ByteStream.h"
+#include "Platform/Files/ByteStream.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Foundation/StreamIO.h"
-#include "Platform/Uuid.h"
+#include "Platform/System/Uuid.h"
 
 const XGUID XGUID::c_InvalidID;
 

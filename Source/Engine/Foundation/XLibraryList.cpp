@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Platform/Module.h"
+#include "Platform/Files/Module.h"
 
 zqvector<plat::ModuleHandle> XLibraryList::s_DLLsToFree;
 

@@ -8,9 +8,9 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/PathUtil.h"
 #include "Foundation/XLibraryList.h"
-#include "Platform/FileStatus.h"
-#include "Platform/Paths.h"
-#include "Platform/ProgramStrings.h"
+#include "Platform/Files/FileStatus.h"
+#include "Platform/Files/Paths.h"
+#include "Platform/Files/ProgramStrings.h"
 #include "Sound/CDxSound.h"
 
 namespace {

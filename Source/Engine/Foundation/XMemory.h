@@ -22,8 +22,8 @@
 #include <cstdio>
 
 #include "Foundation/XApex.h"
-#include "Platform/Memory.h"
-#include "Platform/Module.h"
+#include "Platform/Files/Module.h"
+#include "Platform/System/Memory.h"
 
 class XLibraryList;
 

@@ -8,10 +8,10 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/PathUtil.h"
 #include "Foundation/WarnErr.h"
-#include "Platform/AudioCodec.h"
-#include "Platform/Clock.h"
-#include "Platform/Dialog.h"
-#include "Platform/Keyboard.h"
+#include "Platform/Audio/AudioCodec.h"
+#include "Platform/Input/Keyboard.h"
+#include "Platform/System/Clock.h"
+#include "Platform/Widgets/Dialog.h"
 
 char* XSystem::StripTrailingBlanksAndNonLegalChars(char* text)
 {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "Foundation/mystring.h"
-#include "Platform/FileStatus.h"
+#include "Platform/Files/FileStatus.h"
 
 // System-wide helpers that belong to no object. All members are static.
 class XSystem {

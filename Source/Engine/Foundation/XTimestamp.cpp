@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "Foundation/StreamIO.h"
-#include "Platform/Clock.h"
+#include "Platform/System/Clock.h"
 
 namespace {
 

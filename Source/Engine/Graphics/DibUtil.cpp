@@ -10,10 +10,10 @@
 #include "Foundation/XApex.h"
 #include "Foundation/XMemory.h"
 #include "Graphics/XAbstractDraw.h"
-#include "Platform/ByteStream.h"
-#include "Platform/Cursor.h"
-#include "Platform/Paths.h"
-#include "Platform/FileAccess.h"
+#include "Platform/Files/ByteStream.h"
+#include "Platform/Files/FileAccess.h"
+#include "Platform/Files/Paths.h"
+#include "Platform/Input/Cursor.h"
 
 namespace {
 

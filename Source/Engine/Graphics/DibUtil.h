@@ -29,9 +29,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "Platform/Gdi.h"
-#include "Platform/Memory.h"
-#include "Platform/Module.h"
+#include "Platform/Draw/Gdi.h"
+#include "Platform/Files/Module.h"
+#include "Platform/System/Memory.h"
 
 class XLibraryList;
 class XMemory;

@@ -15,7 +15,7 @@
 #include "Foundation/XLibraryList.h"
 #include "Graphics/DibUtil.h"
 #include "Graphics/XDrawPort.h"
-#include "Platform/Module.h"
+#include "Platform/Files/Module.h"
 #include "Script/Stack.h"
 #include "Sound/CDxSound.h"
 

@@ -25,7 +25,7 @@
 
 #include <cstdint>
 
-#include "Platform/ByteStream.h"
+#include "Platform/Files/ByteStream.h"
 
 namespace filmstrip_format {
 

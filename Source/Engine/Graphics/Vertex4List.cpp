@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Platform/Random.h"
+#include "Platform/System/Random.h"
 
 // Room for 128 rows, none in use.
 zqvector<Vertex4List::VertexInfo> Vertex4List::s_vinfo(128);

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "Foundation/XTRect.h"
-#include "Platform/Gdi.h"
+#include "Platform/Draw/Gdi.h"
 
 
 // A bitmap information header followed by a full 256-entry colour table:

@@ -6,7 +6,7 @@
 
 #include "Foundation/XApex.h"
 #include "Graphics/XDrawPort.h"
-#include "Platform/Gdi.h"
+#include "Platform/Draw/Gdi.h"
 
 namespace {
 

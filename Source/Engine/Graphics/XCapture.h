@@ -19,7 +19,7 @@
 
 #include <cstdint>
 
-#include "Platform/Memory.h"
+#include "Platform/System/Memory.h"
 
 constexpr uint32_t cPicturePaletteOffset = 40;
 constexpr uint32_t cPicturePixelOffset = 1064;

@@ -1,10 +1,10 @@
 #include "Graphics/XCursor.h"
 
 #include "Foundation/CShlGlobals.h"
-#include "Platform/Cursor.h"
-#include "Platform/Module.h"
-#include "Platform/Window.h"
-#include "Platform/WindowState.h"
+#include "Platform/Files/Module.h"
+#include "Platform/Input/Cursor.h"
+#include "Platform/WindowSystem/Window.h"
+#include "Platform/WindowSystem/WindowState.h"
 #include "Script/Stack.h"
 #include "Sound/CDxSound.h"
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <iosfwd>
 
-#include "Platform/Gdi.h"
-#include "Platform/Memory.h"
+#include "Platform/Draw/Gdi.h"
+#include "Platform/System/Memory.h"
 
 // The palette index that the transparent pixels (index 253) of a picture
 // take in its display bitmap.

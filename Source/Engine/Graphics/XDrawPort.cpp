@@ -6,8 +6,8 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/XApex.h"
 #include "Foundation/XMemory.h"
-#include "Platform/Display.h"
-#include "Platform/Keyboard.h"
+#include "Platform/Input/Keyboard.h"
+#include "Platform/WindowSystem/Display.h"
 #include "Sound/CDxSound.h"
 
 XDrawPort* XDrawPort::theirScreenDrawPort = nullptr;

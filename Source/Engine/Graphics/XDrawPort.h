@@ -20,8 +20,8 @@
 #include "Foundation/XTRect.h"
 #include "Foundation/zqvector.h"
 #include "Graphics/XAbstractDraw.h"
-#include "Platform/Gdi.h"
-#include "Platform/Memory.h"
+#include "Platform/Draw/Gdi.h"
+#include "Platform/System/Memory.h"
 
 class CircleRenderBlock;
 class LineRenderBlock;

@@ -14,7 +14,7 @@
 #include "Graphics/RenderBlock.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XTexture.h"
-#include "Platform/Random.h"
+#include "Platform/System/Random.h"
 
 zqarray<unsigned char, cCircleTableEntries> XDrawPort::sCircleWidthMemory;
 zqarray<zqvector<signed char>, cCircleTableCount> XDrawPort::sCircleDeltaOffsetMemory;

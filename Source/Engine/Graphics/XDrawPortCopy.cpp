@@ -19,7 +19,7 @@
 #include "Foundation/XApex.h"
 #include "Foundation/XMemory.h"
 #include "Graphics/XDrawPort.h"
-#include "Platform/WindowState.h"
+#include "Platform/WindowSystem/WindowState.h"
 
 namespace {
 

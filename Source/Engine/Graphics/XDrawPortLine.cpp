@@ -16,7 +16,7 @@
 #include "Graphics/WhiskerRenderBlock.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XTexture.h"
-#include "Platform/Random.h"
+#include "Platform/System/Random.h"
 #include "Sound/CDxSound.h"
 
 namespace {

@@ -23,9 +23,9 @@
 #include "Foundation/XApex.h"
 #include "Foundation/XMemory.h"
 #include "Graphics/XDrawPort.h"
-#include "Platform/Display.h"
+#include "Platform/WindowSystem/Display.h"
 #include "Sound/CDxSound.h"
-#include "Platform/ByteStream.h"
+#include "Platform/Files/ByteStream.h"
 
 unsigned char* XDrawPort::sITable = nullptr;
 XMemory* XDrawPort::sITableMemory = nullptr;

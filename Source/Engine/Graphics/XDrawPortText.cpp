@@ -7,7 +7,7 @@
 
 #include "Foundation/XApex.h"
 #include "Graphics/XDrawPort.h"
-#include "Platform/Font.h"
+#include "Platform/Draw/Font.h"
 
 namespace {
 

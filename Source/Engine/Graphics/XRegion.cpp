@@ -6,7 +6,7 @@
 
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloMath.h"
-#include "Platform/Display.h"
+#include "Platform/WindowSystem/Display.h"
 
 namespace {
 

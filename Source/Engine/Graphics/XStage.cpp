@@ -6,8 +6,8 @@
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XSprite.h"
 #include "Objects/ZuraSprite.h"
-#include "Platform/Clock.h"
-#include "Platform/Random.h"
+#include "Platform/System/Clock.h"
+#include "Platform/System/Random.h"
 #include "Sound/CDxSound.h"
 
 XStage* g_Stage = nullptr;

@@ -8,7 +8,7 @@
 #include "Graphics/Filmstrip.h"
 #include "Graphics/RenderBlock.h"
 #include "Graphics/XDrawPort.h"
-#include "Platform/Gdi.h"
+#include "Platform/Draw/Gdi.h"
 #include "Sound/CDxSound.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "Foundation/FuzloNew.h"
-#include "Platform/Random.h"
+#include "Platform/System/Random.h"
 #include "Sound/CDxSound.h"
 
 Stack::~Stack()

@@ -13,8 +13,8 @@
 
 #include "Foundation/FuzloNew.h"
 #include "Platform/Audio/MemorySoundFile.h"
-#include "Platform/FileStatus.h"
-#include "Platform/Paths.h"
+#include "Platform/Files/FileStatus.h"
+#include "Platform/Files/Paths.h"
 #include "Sound/CDxSound.h"
 #include "Sound/Exceptf.h"
 #include "Sound/SimpleSoundPlayer.h"

@@ -2,7 +2,7 @@
 
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/CShlGlobals.h"
-#include "Platform/WindowClass.h"
+#include "Platform/WindowSystem/WindowClass.h"
 
 void CreateSplashScreen()
 {

@@ -5,14 +5,14 @@
 #include <mutex>
 #include <string>
 
-#include "Platform/Dialog.h"
-#include "Platform/Display.h"
-#include "Platform/MessageQueue.h"
-#include "Platform/ResourcePack.h"
-#include "Platform/Timer.h"
-#include "Platform/Window.h"
-#include "Platform/WindowClass.h"
-#include "Platform/WindowMessages.h"
+#include "Platform/Files/ResourcePack.h"
+#include "Platform/Widgets/Dialog.h"
+#include "Platform/WindowSystem/Display.h"
+#include "Platform/WindowSystem/MessageQueue.h"
+#include "Platform/WindowSystem/Timer.h"
+#include "Platform/WindowSystem/Window.h"
+#include "Platform/WindowSystem/WindowClass.h"
+#include "Platform/WindowSystem/WindowMessages.h"
 
 namespace {
 

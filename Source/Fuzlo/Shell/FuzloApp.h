@@ -9,7 +9,7 @@
 #include "Foundation/XApex.h"
 #include "Foundation/zqvector.h"
 #include "Platform/Handles.h"
-#include "Platform/Window.h"
+#include "Platform/WindowSystem/Window.h"
 #include "Shell/ShellRequest.h"
 
 class PetModule;

@@ -2,8 +2,8 @@
 // other commands arrive with the menus, dialogs and options.
 
 #include "Foundation/CShlGlobals.h"
-#include "Platform/MessageQueue.h"
-#include "Platform/WindowMessages.h"
+#include "Platform/WindowSystem/MessageQueue.h"
+#include "Platform/WindowSystem/WindowMessages.h"
 #include "Shell/FuzloApp.h"
 
 namespace {

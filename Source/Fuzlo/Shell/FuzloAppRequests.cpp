@@ -4,9 +4,9 @@
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/WarnErr.h"
-#include "Platform/MessageQueue.h"
-#include "Platform/WindowMessages.h"
-#include "Platform/WindowState.h"
+#include "Platform/WindowSystem/MessageQueue.h"
+#include "Platform/WindowSystem/WindowMessages.h"
+#include "Platform/WindowSystem/WindowState.h"
 #include "Shell/FuzloApp.h"
 
 void FuzloApp::HandleShlRequests()

@@ -1,6 +1,6 @@
 #include "Shell/WinMenu.h"
 
-#include "Platform/WindowClass.h"
+#include "Platform/WindowSystem/WindowClass.h"
 
 WinMenu* WinMenu::s_Self = nullptr;
 

@@ -3,8 +3,8 @@
 #include "Graphics/XDrawPort.h"
 #include "Objects/Match.h"
 #include "Objects/ZuraSprite.h"
-#include "Platform/Dialog.h"
-#include "Platform/WindowState.h"
+#include "Platform/Widgets/Dialog.h"
+#include "Platform/WindowSystem/WindowState.h"
 #include "World/Oberon.h"
 
 bool Area::s_WMWinPosNoUpdate = false;

@@ -4,12 +4,12 @@
 #include "Foundation/XApex.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
-#include "Platform/Cursor.h"
-#include "Platform/Dialog.h"
-#include "Platform/Menu.h"
-#include "Platform/WindowClass.h"
-#include "Platform/WindowMessages.h"
-#include "Platform/WindowState.h"
+#include "Platform/Input/Cursor.h"
+#include "Platform/Widgets/Dialog.h"
+#include "Platform/Widgets/Menu.h"
+#include "Platform/WindowSystem/WindowClass.h"
+#include "Platform/WindowSystem/WindowMessages.h"
+#include "Platform/WindowSystem/WindowState.h"
 #include "World/Oberon.h"
 
 namespace {

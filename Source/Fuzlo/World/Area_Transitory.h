@@ -7,7 +7,7 @@
 // Area_Fullscreen ("Fullscreen", shell mode 2): the babies play over the
 // desktop.
 
-#include "Platform/Window.h"
+#include "Platform/WindowSystem/Window.h"
 #include "World/Area.h"
 
 class Area_Transitory : public Area {

@@ -2,10 +2,10 @@
 
 #include <chrono>
 
-#include "Platform/MessageQueue.h"
 #include "Platform/NativeWindows.h"
-#include "Platform/WindowMessages.h"
-#include "Platform/WindowState.h"
+#include "Platform/WindowSystem/MessageQueue.h"
+#include "Platform/WindowSystem/WindowMessages.h"
+#include "Platform/WindowSystem/WindowState.h"
 
 namespace plat {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Platform/Backend.h"
-#include "Platform/Gdi.h"
+#include "Platform/Draw/Gdi.h"
 #include "Platform/headless/HeadlessAudio.h"
 
 namespace plat {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Clock.h"
-#include "Platform/Cursor.h"
-#include "Platform/ForeignWindow.h"
-#include "Platform/Gdi.h"
-#include "Platform/Input.h"
-#include "Platform/MessageQueue.h"
-#include "Platform/WindowMessages.h"
+#include "Platform/Draw/Gdi.h"
+#include "Platform/Input/Cursor.h"
+#include "Platform/Input/Input.h"
+#include "Platform/System/Clock.h"
+#include "Platform/WindowSystem/ForeignWindow.h"
+#include "Platform/WindowSystem/MessageQueue.h"
+#include "Platform/WindowSystem/WindowMessages.h"
 #include "Platform/sdl/X11Embed.h"
 
 namespace plat {

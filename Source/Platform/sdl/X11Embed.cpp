@@ -13,7 +13,7 @@
 #include <set>
 #include <utility>
 
-#include "Platform/WindowMessages.h"
+#include "Platform/WindowSystem/WindowMessages.h"
 
 namespace plat::x11 {
 

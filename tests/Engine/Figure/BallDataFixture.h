@@ -15,7 +15,7 @@
 #include "Figure/XOrbelData.h"
 #include "Foundation/FuzloMath.h"
 #include "Foundation/XTSmartPtr.h"
-#include "Platform/Random.h"
+#include "Platform/System/Random.h"
 #include "support/TestSandbox.h"
 
 namespace fixture {

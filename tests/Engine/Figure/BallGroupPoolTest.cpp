@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "Figure/XBallGroup.h"
-#include "Platform/Memory.h"
+#include "Platform/System/Memory.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // open them with this; needs the headless backend.
 
 #include "Graphics/XDrawPort.h"
-#include "Platform/Gdi.h"
+#include "Platform/Draw/Gdi.h"
 
 class FigurePortCopies {
 public:

@@ -6,7 +6,7 @@
 #include "Engine/Figure/LinezTestSupport.h"
 #include "Figure/LinezCache.h"
 #include "Foundation/XApex.h"
-#include "Platform/Random.h"
+#include "Platform/System/Random.h"
 #include "support/TestSandbox.h"
 
 namespace {

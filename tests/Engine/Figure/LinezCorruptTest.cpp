@@ -14,7 +14,7 @@
 #include "Foundation/PathUtil.h"
 #include "Graphics/XDrawPort.h"
 #include "Heredity/XFurInfo.h"
-#include "Platform/Module.h"
+#include "Platform/Files/Module.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "support/TestSandbox.h"
 

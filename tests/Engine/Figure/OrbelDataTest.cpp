@@ -11,7 +11,7 @@
 #include "Figure/XBallGroup.h"
 #include "Figure/XOrbelData.h"
 #include "Foundation/XApex.h"
-#include "Platform/Memory.h"
+#include "Platform/System/Memory.h"
 
 using namespace fixture;
 using namespace BallDataFile;

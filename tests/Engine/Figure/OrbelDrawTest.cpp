@@ -19,7 +19,7 @@
 #include "Foundation/PathUtil.h"
 #include "Graphics/XDrawPort.h"
 #include "Platform/Backend.h"
-#include "Platform/Module.h"
+#include "Platform/Files/Module.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "support/PortPixels.h"
 

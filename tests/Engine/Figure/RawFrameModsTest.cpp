@@ -7,7 +7,7 @@
 #include "Engine/Figure/BallDataFixture.h"
 #include "Figure/XBallGroup.h"
 #include "Figure/XOrbelData.h"
-#include "Platform/Memory.h"
+#include "Platform/System/Memory.h"
 
 using namespace fixture;
 

@@ -8,7 +8,7 @@
 #include "Engine/Figure/BallDataFixture.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/PathUtil.h"
-#include "Platform/Module.h"
+#include "Platform/Files/Module.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "support/TestSandbox.h"
 

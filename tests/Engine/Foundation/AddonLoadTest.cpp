@@ -23,7 +23,7 @@
 #include "Items/Sprite_Case.h"
 #include "Objects/ToySprite.h"
 #include "Platform/Backend.h"
-#include "Platform/Module.h"
+#include "Platform/Files/Module.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "World/DownloadArea.h"
 #include "support/DamagedModules.h"

@@ -8,7 +8,7 @@
 
 #include "Foundation/FuzloNew.h"
 #include "Foundation/XApex.h"
-#include "Platform/ProgramStrings.h"
+#include "Platform/Files/ProgramStrings.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "Foundation/CDataFile.h"
 #include "Foundation/CShlGlobals.h"
 #include "support/TestSandbox.h"
-#include "Platform/Paths.h"
-#include "Platform/SettingsStore.h"
+#include "Platform/Files/Paths.h"
+#include "Platform/Settings/SettingsStore.h"
 
 namespace fs = std::filesystem;
 

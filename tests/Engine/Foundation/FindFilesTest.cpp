@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Foundation/FindFiles.h"
-#include "Platform/Folders.h"
+#include "Platform/Files/Folders.h"
 
 namespace fs = std::filesystem;
 

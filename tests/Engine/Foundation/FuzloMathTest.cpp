@@ -9,7 +9,7 @@
 
 #include "Foundation/FuzloMath.h"
 #include "Platform/Backend.h"
-#include "Platform/Random.h"
+#include "Platform/System/Random.h"
 #include "Platform/headless/HeadlessBackend.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Foundation/XGUID.h"
-#include "Platform/Uuid.h"
+#include "Platform/System/Uuid.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 
 #include "Foundation/XDownload.h"
 #include "Foundation/XLibraryList.h"
-#include "Platform/Module.h"
-#include "Platform/ResourcePack.h"
+#include "Platform/Files/Module.h"
+#include "Platform/Files/ResourcePack.h"
 
 namespace fs = std::filesystem;
 

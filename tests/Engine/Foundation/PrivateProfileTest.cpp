@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/SettingsStore.h"
+#include "Platform/Settings/SettingsStore.h"
 #include "Foundation/PrivateProfile.h"
 #include "support/TestSandbox.h"
 

@@ -21,7 +21,7 @@
 #include "Figure/XSkeleton.h"
 #include "Items/Sprite_Case.h"
 #include "Objects/ZuraSprite.h"
-#include "Platform/Clock.h"
+#include "Platform/System/Clock.h"
 #include "Records/FuzloInfo.h"
 #include "Shell/ShellRequest.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Foundation/XTimestamp.h"
-#include "Platform/Clock.h"
+#include "Platform/System/Clock.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "Foundation/zqvector.h"
 #include "support/TestSandbox.h"
 #include "Platform/Backend.h"
-#include "Platform/Folders.h"
-#include "Platform/Memory.h"
-#include "Platform/Module.h"
-#include "Platform/Paths.h"
+#include "Platform/Files/Folders.h"
+#include "Platform/Files/Module.h"
+#include "Platform/Files/Paths.h"
+#include "Platform/System/Memory.h"
 
 namespace fs = std::filesystem;
 

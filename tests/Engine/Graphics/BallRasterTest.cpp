@@ -14,7 +14,7 @@
 #include "Foundation/FuzloMath.h"
 #include "Graphics/RenderBlock.h"
 #include "Graphics/XTexture.h"
-#include "Platform/Random.h"
+#include "Platform/System/Random.h"
 
 namespace {
 

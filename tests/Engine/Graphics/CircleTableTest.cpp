@@ -6,7 +6,7 @@
 
 #include "DrawPortTestSupport.h"
 #include "Graphics/RenderBlock.h"
-#include "Platform/Random.h"
+#include "Platform/System/Random.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "FilmstripTestSupport.h"
 #include "Foundation/XLibraryList.h"
-#include "Platform/Module.h"
+#include "Platform/Files/Module.h"
 #include "Script/Stack.h"
 
 namespace {

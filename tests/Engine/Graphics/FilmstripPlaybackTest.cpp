@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "FilmstripTestSupport.h"
-#include "Platform/Random.h"
+#include "Platform/System/Random.h"
 #include "Script/Stack.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "Graphics/Vertex4List.h"
 #include "Graphics/WhiskerRenderBlock.h"
 #include "Graphics/XTexture.h"
-#include "Platform/Random.h"
+#include "Platform/System/Random.h"
 #include "support/BmpBuilder.h"
 
 using testsupport::GamePaletteBitmap;

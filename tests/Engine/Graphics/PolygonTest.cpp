@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Graphics/Vertex4List.h"
-#include "Platform/Random.h"
+#include "Platform/System/Random.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "Graphics/XRegion.h"
 #include "Platform/Backend.h"
-#include "Platform/Random.h"
+#include "Platform/System/Random.h"
 #include "Platform/headless/HeadlessBackend.h"
 
 // Readable failure messages for rectangles and points.

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "DrawPortTestSupport.h"
-#include "Platform/Font.h"
+#include "Platform/Draw/Font.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "Platform/Random.h"
+#include "Platform/System/Random.h"
 #include "Script/Stack.h"
 
 namespace {

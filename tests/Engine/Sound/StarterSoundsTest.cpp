@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "Platform/Module.h"
+#include "Platform/Files/Module.h"
 #include "Sound/CWave.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/CShlGlobals.h"
-#include "Platform/MessageQueue.h"
-#include "Platform/Module.h"
-#include "Platform/WindowState.h"
+#include "Platform/Files/Module.h"
+#include "Platform/WindowSystem/MessageQueue.h"
+#include "Platform/WindowSystem/WindowState.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "Shell/FuzloApp.h"
 #include "ShellReset.h"

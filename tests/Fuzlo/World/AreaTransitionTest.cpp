@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "Objects/ZuraSprite.h"
-#include "Platform/Dialog.h"
-#include "Platform/WindowMessages.h"
+#include "Platform/Widgets/Dialog.h"
+#include "Platform/WindowSystem/WindowMessages.h"
 #include "World/Area_Transitory.h"
 #include "WorldFixture.h"
 

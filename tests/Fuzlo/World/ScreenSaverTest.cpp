@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "Platform/Cursor.h"
-#include "Platform/Dialog.h"
-#include "Platform/WindowMessages.h"
+#include "Platform/Input/Cursor.h"
+#include "Platform/Widgets/Dialog.h"
+#include "Platform/WindowSystem/WindowMessages.h"
 #include "WorldFixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "FuzzHarness.h"
-#include "Platform/Cursor.h"
+#include "Platform/Input/Cursor.h"
 
 CUBBIT_FUZZ_HARNESS(cursor)
 {

@@ -8,7 +8,7 @@
 #include "FuzzHarness.h"
 #include "Graphics/DibUtil.h"
 #include "Graphics/XDib.h"
-#include "Platform/Gdi.h"
+#include "Platform/Draw/Gdi.h"
 
 namespace {
 

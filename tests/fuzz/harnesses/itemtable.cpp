@@ -10,8 +10,8 @@
 #include "Foundation/XDownloadLoader.h"
 #include "Foundation/XLibraryList.h"
 #include "FuzzHarness.h"
-#include "Platform/Module.h"
-#include "Platform/ResourcePack.h"
+#include "Platform/Files/Module.h"
+#include "Platform/Files/ResourcePack.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // the program would parse it.
 
 #include "FuzzHarness.h"
-#include "Platform/ResourcePack.h"
+#include "Platform/Files/ResourcePack.h"
 #include "rescomp/Script.h"
 
 CUBBIT_FUZZ_HARNESS(rescomp)

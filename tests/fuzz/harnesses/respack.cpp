@@ -6,9 +6,9 @@
 #include <string>
 
 #include "FuzzHarness.h"
-#include "Platform/Cursor.h"
-#include "Platform/Module.h"
-#include "Platform/ResourcePack.h"
+#include "Platform/Files/Module.h"
+#include "Platform/Files/ResourcePack.h"
+#include "Platform/Input/Cursor.h"
 
 namespace {
 

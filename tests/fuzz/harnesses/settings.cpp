@@ -12,7 +12,7 @@
 #include <fstream>
 
 #include "FuzzHarness.h"
-#include "Platform/SettingsStore.h"
+#include "Platform/Settings/SettingsStore.h"
 
 namespace {
 

@@ -1,0 +1,662 @@
+// Blits between 8-bit and 32-bit bitmaps and screen surfaces, pattern fills,
+// and the transfers of packed pixels.
+//
+// Every blit is cut down to the pixels that exist in both the source and
+// the destination before a single pixel moves; the per-row work then runs
+// over plain arrays. Equal-sized copies take the unscaled path, whose inner
+// loops do no division: 8 -> 32 is one table look-up per pixel.
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "Platform/Draw/GdiObjects.h"
+
+namespace plat {
+
+namespace {
+
+__extension__ typedef __int128 Int128;
+
+enum class Op { Copy, Or, And, Xor };
+
+bool SourceOp(uint32_t op, Op& out)
+{
+    switch (op) {
+    case rop::Copy: out = Op::Copy; return true;
+    case rop::Or: out = Op::Or; return true;
+    case rop::And: out = Op::And; return true;
+    case rop::Xor: out = Op::Xor; return true;
+    default: return false;
+    }
+}
+
+bool IsPatternOp(uint32_t op)
+{
+    return op == rop::PatternCopy || op == rop::PatternXor || op == rop::Invert || op == rop::Black ||
+           op == rop::White;
+}
+
+// Nearest palette index of 32-bit colours, remembered in a small
+// direct-mapped cache keyed by the top 4 bits of each channel.
+class NearestCache {
+public:
+    explicit NearestCache(const ColorQuad* table) : m_Table(table)
+    {
+        std::fill(std::begin(m_Keys), std::end(m_Keys), 0xFFFFFFFFu);
+    }
+    uint8_t Get(uint32_t rgb)
+    {
+        rgb &= 0x00FFFFFF;
+        const uint32_t slot = ((rgb >> 12) & 0xF00) | ((rgb >> 8) & 0xF0) | ((rgb >> 4) & 0xF);
+        if (m_Keys[slot] != rgb) {
+            m_Keys[slot] = rgb;
+            m_Values[slot] = NearestIndex(m_Table, rgb);
+        }
+        return m_Values[slot];
+    }
+
+private:
+    const ColorQuad* m_Table;
+    uint32_t m_Keys[4096];
+    uint8_t m_Values[4096];
+};
+
+// How source pixels become destination values for one blit.
+struct Conversion {
+    int srcDepth = 0;
+    int dstDepth = 0;
+    const uint8_t* indexMap = nullptr;          // 8 -> 8: null copies indices
+    uint32_t lut[256];                          // 8 -> 32
+    std::unique_ptr<NearestCache> nearest;      // 32 -> 8
+
+    Conversion(const PixelView& src, const PixelView& dst, const uint8_t* map)
+        : srcDepth(src.depth), dstDepth(dst.depth), indexMap(map)
+    {
+        if (srcDepth == 8 && dstDepth == 32)
+            for (int i = 0; i < 256; ++i)
+                lut[i] = PixelOf(src.colors[i]);
+        if (srcDepth == 32 && dstDepth == 8)
+            nearest = std::make_unique<NearestCache>(dst.colors);
+    }
+
+    // Converts n source pixels into destination values at out (a byte or a
+    // 32-bit array, by the destination's depth).
+    void Row(const uint8_t* in, void* out, int32_t n)
+    {
+        if (srcDepth == 8 && dstDepth == 8) {
+            uint8_t* d = static_cast<uint8_t*>(out);
+            if (indexMap == nullptr) {
+                std::memmove(d, in, size_t(n));
+            } else {
+                for (int32_t x = 0; x < n; ++x)
+                    d[x] = indexMap[in[x]];
+            }
+        } else if (srcDepth == 8) {
+            uint32_t* d = static_cast<uint32_t*>(out);
+            for (int32_t x = 0; x < n; ++x)
+                d[x] = lut[in[x]];
+        } else if (dstDepth == 32) {
+            std::memmove(out, in, size_t(n) * 4);
+        } else {
+            uint8_t* d = static_cast<uint8_t*>(out);
+            const uint32_t* s = reinterpret_cast<const uint32_t*>(in);
+            for (int32_t x = 0; x < n; ++x)
+                d[x] = nearest->Get(s[x]);
+        }
+    }
+};
+
+template <typename T>
+void CombineRow(T* d, const T* s, int32_t n, Op op)
+{
+    switch (op) {
+    case Op::Copy:
+        std::memmove(d, s, size_t(n) * sizeof(T));
+        break;
+    case Op::Or:
+        for (int32_t x = 0; x < n; ++x)
+            d[x] = T(d[x] | s[x]);
+        break;
+    case Op::And:
+        for (int32_t x = 0; x < n; ++x)
+            d[x] = T(d[x] & s[x]);
+        break;
+    case Op::Xor:
+        for (int32_t x = 0; x < n; ++x)
+            d[x] = T(d[x] ^ s[x]);
+        break;
+    }
+}
+
+// One blit after clipping: destination columns [dx, dx + w) of rows
+// [dy, dy + h); destination row j reads source row srcRows[j]; destination
+// column i reads source column srcCols[i], or sx + i when srcCols is null.
+void BlitRows(const PixelView& dst, const PixelView& src, int32_t dx, int32_t dy, int32_t w, int32_t h,
+              const int32_t* srcRows, const int32_t* srcCols, int32_t sx, Op op, const uint8_t* indexMap)
+{
+    Conversion conv(src, dst, indexMap);
+    const int srcBytes = src.depth / 8;
+    const int dstBytes = dst.depth / 8;
+    std::vector<uint32_t> gathered;
+    std::vector<uint32_t> converted;
+    if (srcCols != nullptr)
+        gathered.resize(size_t(w));
+    if (op != Op::Copy)
+        converted.resize(size_t(w));
+    for (int32_t j = 0; j < h; ++j) {
+        const uint8_t* srow = src.Row(srcRows[j]);
+        uint8_t* drow = dst.Row(dy + j) + ptrdiff_t(dx) * dstBytes;
+        const uint8_t* in = srow + ptrdiff_t(sx) * srcBytes;
+        if (srcCols != nullptr) {
+            if (srcBytes == 1) {
+                uint8_t* g = reinterpret_cast<uint8_t*>(gathered.data());
+                for (int32_t i = 0; i < w; ++i)
+                    g[i] = srow[srcCols[i]];
+            } else {
+                const uint32_t* s32 = reinterpret_cast<const uint32_t*>(srow);
+                for (int32_t i = 0; i < w; ++i)
+                    gathered[size_t(i)] = s32[srcCols[i]];
+            }
+            in = reinterpret_cast<const uint8_t*>(gathered.data());
+        }
+        if (op == Op::Copy) {
+            conv.Row(in, drow, w);
+            continue;
+        }
+        conv.Row(in, converted.data(), w);
+        if (dstBytes == 1)
+            CombineRow(drow, reinterpret_cast<const uint8_t*>(converted.data()), w, op);
+        else
+            CombineRow(reinterpret_cast<uint32_t*>(drow), converted.data(), w, op);
+    }
+}
+
+// A copy of a view's pixels, when source and destination share memory.
+struct Snapshot {
+    std::vector<uint32_t> storage;
+    PixelView view;
+};
+
+bool Overlaps(const PixelView& a, const PixelView& b)
+{
+    auto range = [](const PixelView& v, const uint8_t*& lo, const uint8_t*& hi) {
+        const uint8_t* first = v.Row(0);
+        const uint8_t* last = v.Row(v.height - 1);
+        lo = std::min(first, last);
+        hi = std::max(first, last) + ptrdiff_t(v.width) * (v.depth / 8);
+    };
+    const uint8_t *alo, *ahi, *blo, *bhi;
+    range(a, alo, ahi);
+    range(b, blo, bhi);
+    return alo < bhi && blo < ahi;
+}
+
+void TakeSnapshot(const PixelView& v, Snapshot& out)
+{
+    const size_t rowBytes = size_t(v.width) * size_t(v.depth / 8);
+    const size_t words = (rowBytes + 3) / 4;
+    out.storage.assign(words * size_t(v.height), 0);
+    out.view = v;
+    out.view.row0 = reinterpret_cast<uint8_t*>(out.storage.data());
+    out.view.stride = ptrdiff_t(words * 4);
+    for (int32_t y = 0; y < v.height; ++y)
+        std::memcpy(out.view.Row(y), v.Row(y), rowBytes);
+}
+
+// The unscaled blit: both rectangles clipped together.
+void UnscaledBlit(const PixelView& dst, const PixelView& src, int64_t dx, int64_t dy, int64_t w, int64_t h,
+                  int64_t sx, int64_t sy, Op op, const uint8_t* indexMap, DrawContext* marked)
+{
+    auto cut = [&](int64_t& d, int64_t& s, int64_t& n, int64_t dLimit, int64_t sLimit) {
+        int64_t lead = std::max<int64_t>({0, -d, -s});
+        d += lead;
+        s += lead;
+        n -= lead;
+        n = std::min({n, dLimit - d, sLimit - s});
+    };
+    cut(dx, sx, w, dst.width, src.width);
+    cut(dy, sy, h, dst.height, src.height);
+    if (w <= 0 || h <= 0)
+        return;
+    std::vector<int32_t> rows(static_cast<size_t>(h));
+    for (int64_t j = 0; j < h; ++j)
+        rows[size_t(j)] = int32_t(sy + j);
+    BlitRows(dst, src, int32_t(dx), int32_t(dy), int32_t(w), int32_t(h), rows.data(), nullptr, int32_t(sx), op,
+             indexMap);
+    if (marked != nullptr)
+        MarkDrawn(*marked, Rect{int32_t(dx), int32_t(dy), int32_t(dx + w), int32_t(dy + h)});
+}
+
+// A side of a blit rectangle: origin and extent, where a negative extent e
+// at origin o covers [o + e + 1, o + 1) in mirror order.
+struct Span {
+    int64_t start = 0;
+    int64_t length = 0;
+    bool mirrored = false;
+};
+
+Span Normalise(int64_t origin, int64_t extent)
+{
+    if (extent >= 0)
+        return Span{origin, extent, false};
+    return Span{origin + extent + 1, -extent, true};
+}
+
+// For every destination position of one axis that lies inside the
+// destination, the source position under its centre; keeps the contiguous
+// run of positions whose source lies inside the source.
+void MapAxis(const Span& d, const Span& s, int64_t dLimit, int64_t sLimit, int32_t& first, std::vector<int32_t>& map)
+{
+    map.clear();
+    const bool mirror = d.mirrored != s.mirrored;
+    const int64_t lo = std::max<int64_t>(0, -d.start);
+    const int64_t hi = std::min<int64_t>(d.length, dLimit - d.start);
+    first = 0;
+    bool started = false;
+    for (int64_t i = lo; i < hi; ++i) {
+        const int64_t base = int64_t(((2 * Int128(i) + 1) * s.length) / (2 * Int128(d.length)));
+        int64_t src = s.start + (mirror ? s.length - 1 - base : base);
+        if (src < 0 || src >= sLimit) {
+            if (started)
+                break;
+            continue;
+        }
+        if (!started) {
+            first = int32_t(d.start + i);
+            started = true;
+        }
+        map.push_back(int32_t(src));
+    }
+}
+
+void StretchBlit(const PixelView& dst, const PixelView& src, const Span& dxs, const Span& dys, const Span& sxs,
+                 const Span& sys, Op op, const uint8_t* indexMap, DrawContext* marked)
+{
+    if (dxs.length == 0 || dys.length == 0 || sxs.length == 0 || sys.length == 0)
+        return;
+    if (dxs.length == sxs.length && dys.length == sys.length && dxs.mirrored == sxs.mirrored &&
+        dys.mirrored == sys.mirrored) {
+        UnscaledBlit(dst, src, dxs.start, dys.start, dxs.length, dys.length, sxs.start, sys.start, op, indexMap,
+                     marked);
+        return;
+    }
+    int32_t x0 = 0, y0 = 0;
+    std::vector<int32_t> cols, rows;
+    MapAxis(dxs, sxs, dst.width, src.width, x0, cols);
+    MapAxis(dys, sys, dst.height, src.height, y0, rows);
+    if (cols.empty() || rows.empty())
+        return;
+    const int32_t w = int32_t(cols.size()), h = int32_t(rows.size());
+    BlitRows(dst, src, x0, y0, w, h, rows.data(), cols.data(), 0, op, indexMap);
+    if (marked != nullptr)
+        MarkDrawn(*marked, Rect{x0, y0, x0 + w, y0 + h});
+}
+
+bool PatternFill(DrawContext& dc, int64_t x, int64_t y, int64_t w, int64_t h, uint32_t op)
+{
+    if (!IsPatternOp(op))
+        return false;
+    PixelView v = TargetOf(dc);
+    if (!v.Valid())
+        return false;
+    if (w < 0) {
+        x += w;
+        w = -w;
+    }
+    if (h < 0) {
+        y += h;
+        h = -h;
+    }
+    const int64_t l = std::max<int64_t>(x, 0), t = std::max<int64_t>(y, 0);
+    const int64_t r = std::min<int64_t>(x + w, v.width), b = std::min<int64_t>(y + h, v.height);
+    if (l >= r || t >= b)
+        return true;
+    const uint32_t mask = v.depth == 8 ? 0xFF : 0x00FFFFFF;
+    uint32_t pattern = 0;
+    bool hasPattern = false;
+    if (BrushObject* brush = LiveBrush(dc.brush); brush != nullptr && !brush->isNull) {
+        pattern = ValueInView(v, ResolveColor(dc, brush->color));
+        hasPattern = true;
+    }
+    if ((op == rop::PatternCopy || op == rop::PatternXor) && !hasPattern)
+        return true;
+    for (int64_t yy = t; yy < b; ++yy) {
+        uint8_t* row = v.Row(int32_t(yy));
+        for (int64_t xx = l; xx < r; ++xx) {
+            uint32_t d = v.depth == 8 ? row[xx] : reinterpret_cast<uint32_t*>(row)[xx];
+            switch (op) {
+            case rop::PatternCopy: d = pattern; break;
+            case rop::PatternXor: d ^= pattern; break;
+            case rop::Invert: d = ~d; break;
+            case rop::Black: d = 0; break;
+            default: d = mask; break;
+            }
+            d &= mask;
+            if (v.depth == 8)
+                row[xx] = uint8_t(d);
+            else
+                reinterpret_cast<uint32_t*>(row)[xx] = d;
+        }
+    }
+    MarkDrawn(dc, Rect{int32_t(l), int32_t(t), int32_t(r), int32_t(b)});
+    return true;
+}
+
+bool ContextBlit(DcHandle dst, int64_t dx, int64_t dy, int64_t dw, int64_t dh, DcHandle src, int64_t sx, int64_t sy,
+                 int64_t sw, int64_t sh, uint32_t op, bool stretch)
+{
+    DrawContext* d = LiveContext(dst);
+    if (d == nullptr)
+        return false;
+    if (IsPatternOp(op))
+        return PatternFill(*d, dx, dy, dw, dh, op);
+    Op o;
+    DrawContext* s = LiveContext(src);
+    if (s == nullptr || !SourceOp(op, o))
+        return false;
+    PixelView dv = TargetOf(*d);
+    PixelView sv = TargetOf(*s);
+    if (!dv.Valid() || !sv.Valid())
+        return false;
+    Snapshot snap;
+    if (Overlaps(dv, sv)) {
+        TakeSnapshot(sv, snap);
+        sv = snap.view;
+    }
+    if (!stretch) {
+        if (dw > 0 && dh > 0)
+            UnscaledBlit(dv, sv, dx, dy, dw, dh, sx, sy, o, nullptr, d);
+        return true;
+    }
+    StretchBlit(dv, sv, Normalise(dx, dw), Normalise(dy, dh), Normalise(sx, sw), Normalise(sy, sh), o, nullptr, d);
+    return true;
+}
+
+} // namespace
+
+bool CopyPixels(DcHandle dst, int32_t dx, int32_t dy, int32_t w, int32_t h, DcHandle src, int32_t sx, int32_t sy,
+                uint32_t op)
+{
+    return ContextBlit(dst, dx, dy, w, h, src, sx, sy, w, h, op, false);
+}
+
+bool StretchCopy(DcHandle dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, DcHandle src, int32_t sx, int32_t sy,
+                 int32_t sw, int32_t sh, uint32_t op)
+{
+    return ContextBlit(dst, dx, dy, dw, dh, src, sx, sy, sw, sh, op, true);
+}
+
+bool PaintPattern(DcHandle dst, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t op)
+{
+    DrawContext* d = LiveContext(dst);
+    if (d == nullptr)
+        return false;
+    return PatternFill(*d, x, y, w, h, op);
+}
+
+// ---------------------------------------------------------------------------
+// Packed pixels
+
+namespace {
+
+// A packed image (or the band of its lines that a buffer holds) as an 8- or
+// 32-bit view in top-down picture coordinates. Depths 1, 4 and 24, and
+// 32-bit pixels that are not 4-byte aligned, are converted into `converted`.
+struct PackedSource {
+    PixelView view;
+    ColorQuad table[256];
+    std::vector<uint32_t> converted;
+    int32_t imageHeight = 0;
+    bool topDown = false;
+    int32_t bandTop = 0;      // picture row of the view's row 0
+    int lines = 0;            // lines held, after clipping
+};
+
+bool OpenPacked(const PackedImage& image, int firstLine, int lineCount, PackedSource& out)
+{
+    const BitmapInfoHeader* h = image.header;
+    if (h == nullptr || image.bits == nullptr || h->compression != 0)
+        return false;
+    const int bpp = h->bitCount;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32)
+        return false;
+    if (h->width <= 0 || h->width > kMaxBitmapSide || h->height == 0 || h->height < -kMaxBitmapSide ||
+        h->height > kMaxBitmapSide)
+        return false;
+    const int32_t height = h->height < 0 ? -h->height : h->height;
+    const uint32_t rowBytes = PackedRowBytes(h->width, bpp);
+    if (firstLine < 0 || lineCount <= 0 || firstLine >= height)
+        return false;
+    const int lines = std::min(lineCount, height - firstLine);
+    if (size_t(rowBytes) * size_t(lines) > image.bitsLength)
+        return false;
+    if (bpp <= 8) {
+        const int count = std::min({image.colorCount, 1 << bpp, 256});
+        if (count > 0 && image.colors == nullptr)
+            return false;
+        for (int i = 0; i < 256; ++i)
+            out.table[i] = i < count ? image.colors[i] : ColorQuad{};
+    }
+    out.imageHeight = height;
+    out.topDown = h->height < 0;
+    out.lines = lines;
+    out.bandTop = out.topDown ? firstLine : height - firstLine - lines;
+
+    // Stored line k of the band (0 = firstLine) as a picture row of the band.
+    const uint8_t* bits = image.bits;
+    auto stored = [&](int32_t bandRow) {
+        const int32_t k = out.topDown ? bandRow : lines - 1 - bandRow;
+        return bits + size_t(k) * rowBytes;
+    };
+
+    PixelView& v = out.view;
+    v.width = h->width;
+    v.height = lines;
+    v.colors = out.table;
+    const bool aligned = reinterpret_cast<uintptr_t>(bits) % 4 == 0;
+    if (bpp == 8 || (bpp == 32 && aligned)) {
+        v.depth = bpp;
+        v.row0 = const_cast<uint8_t*>(stored(0));
+        v.stride = out.topDown ? ptrdiff_t(rowBytes) : -ptrdiff_t(rowBytes);
+        return true;
+    }
+    v.depth = bpp <= 8 ? 8 : 32;
+    const size_t words = v.depth == 8 ? (size_t(v.width) + 3) / 4 : size_t(v.width);
+    out.converted.assign(words * size_t(lines), 0);
+    v.row0 = reinterpret_cast<uint8_t*>(out.converted.data());
+    v.stride = ptrdiff_t(words * 4);
+    for (int32_t y = 0; y < lines; ++y) {
+        const uint8_t* s = stored(y);
+        uint8_t* d = v.Row(y);
+        for (int32_t x = 0; x < v.width; ++x) {
+            switch (bpp) {
+            case 1: d[x] = (s[x >> 3] >> (7 - (x & 7))) & 1; break;
+            case 4: d[x] = (x & 1) ? (s[x >> 1] & 0xF) : (s[x >> 1] >> 4); break;
+            case 24: {
+                const uint8_t* p = s + size_t(x) * 3;
+                const uint32_t value = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16);
+                std::memcpy(d + size_t(x) * 4, &value, 4);
+                break;
+            }
+            default: std::memcpy(d + size_t(x) * 4, s + size_t(x) * 4, 4); break;
+            }
+        }
+    }
+    return true;
+}
+
+// 8-bit packed pixels on an 8-bit target keep their indices when the two
+// colour tables agree, and are mapped to the target's nearest colours when
+// they do not.
+const uint8_t* IndexMapFor(const PackedSource& src, const PixelView& dst, uint8_t* storage)
+{
+    if (src.view.depth != 8 || dst.depth != 8)
+        return nullptr;
+    bool same = true;
+    for (int i = 0; i < 256 && same; ++i)
+        same = PixelOf(src.table[i]) == PixelOf(dst.colors[i]);
+    if (same)
+        return nullptr;
+    for (int i = 0; i < 256; ++i)
+        storage[i] = NearestIndex(dst.colors, PixelOf(src.table[i]));
+    return storage;
+}
+
+// A source rectangle's vertical side in picture rows of the band: y is
+// measured from the bottom edge of a bottom-up image.
+Span SourceRows(const PackedSource& src, int64_t y, int64_t extent)
+{
+    Span s = Normalise(y, extent);
+    if (!src.topDown)
+        s.start = src.imageHeight - s.start - s.length;
+    s.start -= src.bandTop;
+    return s;
+}
+
+} // namespace
+
+int DrawPackedPixels(DcHandle dc, int32_t destX, int32_t destY, int32_t width, int32_t height, int32_t srcX,
+                     int32_t srcY, int firstLine, int lineCount, const PackedImage& image)
+{
+    DrawContext* d = LiveContext(dc);
+    if (d == nullptr)
+        return 0;
+    PackedSource src;
+    if (!OpenPacked(image, firstLine, lineCount, src))
+        return 0;
+    PixelView dv = TargetOf(*d);
+    if (!dv.Valid())
+        return 0;
+    if (width > 0 && height > 0) {
+        uint8_t mapStorage[256];
+        const uint8_t* map = IndexMapFor(src, dv, mapStorage);
+        const Span rows = SourceRows(src, srcY, height);
+        UnscaledBlit(dv, src.view, destX, destY, width, height, srcX, rows.start, Op::Copy, map, d);
+    }
+    return src.lines;
+}
+
+int StretchPackedPixels(DcHandle dc, int32_t destX, int32_t destY, int32_t destWidth, int32_t destHeight, int32_t srcX,
+                        int32_t srcY, int32_t srcWidth, int32_t srcHeight, const PackedImage& image, uint32_t op)
+{
+    DrawContext* d = LiveContext(dc);
+    if (d == nullptr || image.header == nullptr)
+        return 0;
+    const int32_t rows = destHeight < 0 ? -destHeight : destHeight;
+    if (IsPatternOp(op))
+        return PatternFill(*d, destX, destY, destWidth, destHeight, op) ? rows : 0;
+    Op o;
+    if (!SourceOp(op, o))
+        return 0;
+    PackedSource src;
+    const int32_t imageHeight = image.header->height < 0 ? -image.header->height : image.header->height;
+    if (!OpenPacked(image, 0, imageHeight, src))
+        return 0;
+    PixelView dv = TargetOf(*d);
+    if (!dv.Valid())
+        return 0;
+    uint8_t mapStorage[256];
+    const uint8_t* map = IndexMapFor(src, dv, mapStorage);
+    StretchBlit(dv, src.view, Normalise(destX, destWidth), Normalise(destY, destHeight), Normalise(srcX, srcWidth),
+                SourceRows(src, srcY, srcHeight), o, map, d);
+    return rows;
+}
+
+BitmapHandle CreateBitmapFromPixels(DcHandle, const PackedImage& image)
+{
+    if (image.header == nullptr)
+        return nullptr;
+    const int32_t imageHeight = image.header->height < 0 ? -image.header->height : image.header->height;
+    PackedSource src;
+    if (!OpenPacked(image, 0, imageHeight, src))
+        return nullptr;
+    BitmapHandle bitmap = CreateDisplayBitmap(nullptr, image.header->width, imageHeight);
+    BitmapObject* b = LiveBitmap(bitmap);
+    if (b == nullptr)
+        return nullptr;
+    UnscaledBlit(ViewOfBitmap(*b), src.view, 0, 0, src.view.width, src.view.height, 0, 0, Op::Copy, nullptr, nullptr);
+    return bitmap;
+}
+
+int ReadBitmapPixels(BitmapHandle bitmap, int firstLine, int lineCount, void* out, size_t outLength,
+                     BitmapInfoHeader& header, ColorQuad* colors)
+{
+    BitmapObject* b = LiveBitmap(bitmap);
+    if (b == nullptr)
+        return 0;
+    const int bpp = header.bitCount == 0 && out == nullptr ? b->bitCount : header.bitCount;
+    if (bpp != 8 && bpp != 24 && bpp != 32)
+        return 0;
+    const uint32_t rowBytes = PackedRowBytes(b->width, bpp);
+    if (out == nullptr) {
+        header.size = kBitmapInfoHeaderSize;
+        header.width = b->width;
+        header.height = b->height;
+        header.planes = 1;
+        header.bitCount = uint16_t(bpp);
+        header.compression = 0;
+        header.sizeImage = rowBytes * uint32_t(b->height);
+        if (bpp == 8 && colors != nullptr) {
+            if (b->bitCount == 8) {
+                std::copy(b->colors, b->colors + 256, colors);
+            } else {
+                PaletteEntry system[256];
+                SystemPaletteEntries(0, 256, system);
+                for (int i = 0; i < 256; ++i)
+                    colors[i] = ColorQuad{system[i].blue, system[i].green, system[i].red, 0};
+            }
+        }
+        return b->height;
+    }
+    const int32_t outHeight = header.height < 0 ? -header.height : header.height;
+    if (header.width != b->width || outHeight != b->height || header.compression != 0)
+        return 0;
+    if (firstLine < 0 || lineCount <= 0 || firstLine >= b->height)
+        return 0;
+    const int lines = std::min(lineCount, b->height - firstLine);
+    if (size_t(rowBytes) * size_t(lines) > outLength)
+        return 0;
+    if (bpp == 8 && b->bitCount == 32 && colors == nullptr)
+        return 0;
+    if (bpp == 8 && b->bitCount == 8 && colors != nullptr)
+        std::copy(b->colors, b->colors + 256, colors);
+
+    const PixelView v = ViewOfBitmap(*b);
+    const bool topDown = header.height < 0;
+    std::unique_ptr<NearestCache> nearest;
+    if (bpp == 8 && b->bitCount == 32)
+        nearest = std::make_unique<NearestCache>(colors);
+    uint8_t* dst = static_cast<uint8_t*>(out);
+    for (int k = 0; k < lines; ++k) {
+        const int32_t line = firstLine + k;
+        const int32_t y = topDown ? line : b->height - 1 - line;
+        const uint8_t* s = v.Row(y);
+        uint8_t* d = dst + size_t(k) * rowBytes;
+        std::memset(d, 0, rowBytes);
+        for (int32_t x = 0; x < b->width; ++x) {
+            uint32_t rgb = 0;
+            if (b->bitCount == 8) {
+                if (bpp == 8) {
+                    d[x] = s[x];
+                    continue;
+                }
+                rgb = PixelOf(b->colors[s[x]]);
+            } else {
+                std::memcpy(&rgb, s + size_t(x) * 4, 4);
+                if (bpp == 8) {
+                    d[x] = nearest->Get(rgb);
+                    continue;
+                }
+            }
+            uint8_t* p = d + size_t(x) * size_t(bpp / 8);
+            p[0] = uint8_t(rgb);
+            p[1] = uint8_t(rgb >> 8);
+            p[2] = uint8_t(rgb >> 16);
+        }
+    }
+    return lines;
+}
+
+} // namespace plat

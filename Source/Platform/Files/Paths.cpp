@@ -1,0 +1,281 @@
+#include "Platform/Files/Paths.h"
+#include "Platform/System/TextCase.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace plat {
+
+namespace {
+
+std::string& ProgramFolderSlot()
+{
+    static std::string s_Folder;
+    return s_Folder;
+}
+
+std::string ExecutableFolder()
+{
+    char buffer[4096];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0)
+        return ".";
+    buffer[n] = '\0';
+    std::string path(buffer);
+    size_t slash = path.rfind('/');
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Listing of one folder: lower-case name to the name on disk. Valid while the
+// folder's modification time is unchanged.
+struct FolderListing {
+    timespec modified{};
+    std::unordered_map<std::string, std::string> names;
+};
+
+std::mutex s_CacheLock;
+std::unordered_map<std::string, FolderListing> s_Cache;
+
+bool SameTime(const timespec& a, const timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Finds the entry of `folder` whose name equals `name` without regard to
+// case; empty when there is none.
+std::string FindCaseless(const std::string& folder, const std::string& name)
+{
+    const std::string dir = folder.empty() ? "." : folder;
+    struct stat st{};
+    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return {};
+    std::lock_guard<std::mutex> guard(s_CacheLock);
+    FolderListing& listing = s_Cache[dir];
+    if (!SameTime(listing.modified, st.st_mtim) || listing.names.empty()) {
+        listing.names.clear();
+        listing.modified = st.st_mtim;
+        if (DIR* d = opendir(dir.c_str())) {
+            while (dirent* e = readdir(d)) {
+                std::string entry = e->d_name;
+                if (entry == "." || entry == "..")
+                    continue;
+                listing.names.emplace(LowerCase(entry), entry);
+            }
+            closedir(d);
+        }
+    }
+    auto it = listing.names.find(LowerCase(name));
+    return it == listing.names.end() ? std::string() : it->second;
+}
+
+std::string Join(const std::string& folder, const std::string& name)
+{
+    if (folder.empty())
+        return name;
+    if (folder.back() == '/')
+        return folder + name;
+    return folder + "/" + name;
+}
+
+} // namespace
+
+const std::string& ProgramFolder()
+{
+    std::string& folder = ProgramFolderSlot();
+    if (folder.empty())
+        folder = ExecutableFolder();
+    return folder;
+}
+
+void SetProgramFolder(const std::string& nativeFolder)
+{
+    std::string folder = nativeFolder;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    ProgramFolderSlot() = folder;
+}
+
+std::string NativePath(std::string_view path)
+{
+    std::string base;
+    std::string_view rest = path;
+    auto isSep = [](char c) { return c == '\\' || c == '/'; };
+
+    if (rest.size() >= 2 && std::isalpha(static_cast<unsigned char>(rest[0])) && rest[1] == ':') {
+        base = "/";
+        rest.remove_prefix(2);
+    } else if (rest.size() >= 2 && rest[0] == '\\' && rest[1] == '\\') {
+        base = "/";
+    } else if (!rest.empty() && rest[0] == '\\') {
+        base = ProgramFolder();
+    } else if (!rest.empty() && rest[0] == '/') {
+        base = "/";
+    }
+
+    std::vector<std::string> parts;
+    size_t i = 0;
+    while (i < rest.size()) {
+        while (i < rest.size() && isSep(rest[i]))
+            ++i;
+        size_t start = i;
+        while (i < rest.size() && !isSep(rest[i]))
+            ++i;
+        if (i > start)
+            parts.emplace_back(rest.substr(start, i - start));
+    }
+
+    std::string current = base;
+    bool lost = false; // a component matched nothing: keep the rest as written
+    for (const std::string& part : parts) {
+        if (part == ".")
+            continue;
+        if (part == "..") {
+            // Lexical: step out of the last component unless there is none.
+            if (current == "/")
+                continue;
+            size_t slash = current.rfind('/');
+            std::string last = slash == std::string::npos ? current : current.substr(slash + 1);
+            if (current.empty() || last == "..")
+                current = Join(current, "..");
+            else if (slash == std::string::npos)
+                current.clear();
+            else
+                current = slash == 0 ? "/" : current.substr(0, slash);
+            continue;
+        }
+        std::string candidate = Join(current, part);
+        if (!lost) {
+            struct stat st{};
+            if (lstat(candidate.c_str(), &st) != 0) {
+                std::string actual = FindCaseless(current, part);
+                if (!actual.empty())
+                    candidate = Join(current, actual);
+                else
+                    lost = true;
+            }
+        }
+        current = std::move(candidate);
+    }
+    return current.empty() ? std::string(".") : current;
+}
+
+namespace {
+
+// A read-only text stream over a file that drops carriage returns. It keeps
+// the logical position so ftell and fseek see the text without CRs.
+struct TextReader {
+    FILE* file;
+    long position;
+};
+
+ssize_t TextRead(void* cookie, char* buffer, size_t size)
+{
+    auto* reader = static_cast<TextReader*>(cookie);
+    size_t produced = 0;
+    while (produced == 0) {
+        size_t got = std::fread(buffer, 1, size, reader->file);
+        if (got == 0)
+            return std::ferror(reader->file) ? -1 : 0;
+        produced = DropCarriageReturns(buffer, got);
+    }
+    reader->position += static_cast<long>(produced);
+    return static_cast<ssize_t>(produced);
+}
+
+int TextSeek(void* cookie, off64_t* offset, int whence)
+{
+    auto* reader = static_cast<TextReader*>(cookie);
+    long target;
+    if (whence == SEEK_SET)
+        target = static_cast<long>(*offset);
+    else if (whence == SEEK_CUR)
+        target = reader->position + static_cast<long>(*offset);
+    else
+        return -1;
+    if (target < 0)
+        return -1;
+    if (target != reader->position) {
+        // Logical offsets differ from byte offsets; walk from the start.
+        std::rewind(reader->file);
+        reader->position = 0;
+        char chunk[4096];
+        while (reader->position < target) {
+            size_t want = static_cast<size_t>(std::min<long>(target - reader->position, sizeof chunk));
+            ssize_t got = TextRead(cookie, chunk, want);
+            if (got <= 0)
+                break;
+        }
+    }
+    *offset = reader->position;
+    return 0;
+}
+
+int TextClose(void* cookie)
+{
+    auto* reader = static_cast<TextReader*>(cookie);
+    int result = std::fclose(reader->file);
+    delete reader;
+    return result;
+}
+
+} // namespace
+
+FILE* OpenFile(std::string_view path, const char* mode)
+{
+    std::string native = NativePath(path);
+    std::string nativeMode;
+    bool binary = false, update = false, read = false;
+    for (const char* m = mode; *m != '\0'; ++m) {
+        if (*m == 't')
+            continue; // text is the default here; only reads convert
+        if (*m == 'b')
+            binary = true;
+        if (*m == '+')
+            update = true;
+        if (*m == 'r')
+            read = true;
+        nativeMode += *m;
+    }
+    FILE* file = std::fopen(native.c_str(), nativeMode.c_str());
+    if (file == nullptr || binary || update || !read)
+        return file;
+    auto* reader = new TextReader{file, 0};
+    cookie_io_functions_t io{};
+    io.read = TextRead;
+    io.seek = TextSeek;
+    io.close = TextClose;
+    FILE* text = fopencookie(reader, "r", io);
+    if (text == nullptr) {
+        std::fclose(file);
+        delete reader;
+    }
+    return text;
+}
+
+size_t DropCarriageReturns(char* text, size_t length)
+{
+    size_t out = 0;
+    for (size_t in = 0; in < length; ++in)
+        if (text[in] != '\r')
+            text[out++] = text[in];
+    return out;
+}
+
+void ForgetFolderCache()
+{
+    std::lock_guard<std::mutex> guard(s_CacheLock);
+    s_Cache.clear();
+}
+
+} // namespace plat

@@ -1,0 +1,660 @@
+#include "Platform/Settings/SettingsStore.h"
+
+// Store file layout (registry.dat). Every integer is an unsigned 32-bit
+// little-endian number; texts are raw bytes without a terminating zero.
+//
+//   offset 0   magic 0x53534243 (the bytes "CBSS")
+//   offset 4   format version, 1
+//   offset 8   content length N
+//   offset 12  CRC-32 of the N content bytes (the IEEE polynomial, as zlib)
+//   offset 16  content: the record of the root key; the file ends with it
+//
+// Key record:
+//   name length, name bytes              (the root's name is empty)
+//   value count, then for each value:
+//       name length, name bytes, type, data length, data bytes
+//   sub-key count, then the record of each sub-key
+//
+// A file is rejected as corrupt when the magic or version is unknown, the
+// length does not match the file, the checksum differs, a record runs past
+// the content or leaves bytes over, a name is too long, a key name is empty,
+// two siblings share a name (ignoring case), or keys nest deeper than
+// cMaxSettingsKeyDepth.
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <utility>
+
+#include "Platform/Files/AtomicWrite.h"
+#include "Platform/Files/ByteStream.h"
+#include "Platform/Files/FileAccess.h"
+#include "Platform/System/TextCase.h"
+
+namespace plat {
+
+namespace {
+
+constexpr uint32_t cMagic = 0x53534243;
+constexpr uint32_t cFormatVersion = 1;
+constexpr size_t cHeaderSize = 16;
+constexpr size_t cMaxStoreFileSize = 256u << 20;
+constexpr char cStoreFileName[] = "registry.dat";
+
+struct Value {
+    std::string name;
+    uint32_t type = 0;
+    std::vector<uint8_t> data;
+};
+
+struct Key {
+    std::string name;
+    std::vector<Value> values;
+    std::vector<Key> keys;
+};
+
+// What the loaded tree was read from, to notice when the file changes.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+
+    bool operator==(const FileStamp& o) const
+    {
+        if (exists != o.exists)
+            return false;
+        return !exists || (device == o.device && inode == o.inode && size == o.size &&
+                           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec);
+    }
+};
+
+struct StoreState {
+    std::mutex lock;
+    std::string testFolder;
+    bool loaded = false;
+    std::string loadedFrom;
+    FileStamp stamp;
+    bool writable = true;
+    Key root;
+    // Why the last save failed; empty once a save succeeds again.
+    std::string saveFailure;
+    // Whether that failure still waits for TakeSettingsSaveFailure.
+    bool saveFailureUntold = false;
+};
+
+StoreState& State()
+{
+    static StoreState s_State;
+    return s_State;
+}
+
+// ---- checksum -----------------------------------------------------------
+
+// zlib's CRC-32 (the reflected polynomial 0xEDB88320, starting and ending
+// with all bits inverted): the checksum files of this format always had.
+uint32_t Crc32(const uint8_t* data, size_t size)
+{
+    return static_cast<uint32_t>(crc32_z(0, data, size));
+}
+
+// ---- serialisation ------------------------------------------------------
+
+void PutKey(ByteWriter& out, const Key& key)
+{
+    out.Text32(key.name);
+    out.U32(static_cast<uint32_t>(key.values.size()));
+    for (const Value& v : key.values) {
+        out.Text32(v.name);
+        out.U32(v.type);
+        out.U32(static_cast<uint32_t>(v.data.size()));
+        out.Bytes(v.data);
+    }
+    out.U32(static_cast<uint32_t>(key.keys.size()));
+    for (const Key& sub : key.keys)
+        PutKey(out, sub);
+}
+
+std::vector<uint8_t> Serialise(const Key& root)
+{
+    std::vector<uint8_t> content;
+    ByteWriter body(content);
+    PutKey(body, root);
+    std::vector<uint8_t> file;
+    file.reserve(cHeaderSize + content.size());
+    ByteWriter out(file);
+    out.U32(cMagic);
+    out.U32(cFormatVersion);
+    out.U32(static_cast<uint32_t>(content.size()));
+    out.U32(Crc32(content.data(), content.size()));
+    out.Bytes(content);
+    return file;
+}
+
+// Whether two entries of a key share a name (ignoring case).
+template <typename T>
+bool HasDuplicateNames(const std::vector<T>& entries)
+{
+    for (size_t i = 0; i < entries.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (SameTextIgnoringCase(entries[i].name, entries[j].name))
+                return true;
+    return false;
+}
+
+// Reads a key record; false (with the reader failed or the record
+// rejected) when it is corrupt.
+bool ParseKey(ByteReader& in, Key& key, size_t depth, bool isRoot)
+{
+    if (depth > cMaxSettingsKeyDepth)
+        return false;
+    key.name = in.Text32(cMaxSettingsKeyNameLength);
+    if (!in.Ok() || isRoot != key.name.empty() || key.name.find('\\') != std::string::npos)
+        return false;
+
+    // Each value takes at least 12 bytes, each key at least 12: a count
+    // beyond what is left is corrupt and never reaches an allocation.
+    uint32_t count = in.U32();
+    if (!in.Ok() || count > in.Remaining() / 12)
+        return false;
+    key.values.resize(count);
+    for (Value& v : key.values) {
+        v.name = in.Text32(cMaxSettingsValueNameLength);
+        v.type = in.U32();
+        const uint32_t size = in.U32();
+        if (size > cMaxSettingsValueSize)
+            in.Fail();
+        const std::span<const uint8_t> data = in.Bytes(size);
+        if (!in.Ok())
+            return false;
+        v.data.assign(data.begin(), data.end());
+    }
+    if (HasDuplicateNames(key.values))
+        return false;
+
+    count = in.U32();
+    if (!in.Ok() || count > in.Remaining() / 12)
+        return false;
+    key.keys.resize(count);
+    for (Key& sub : key.keys)
+        if (!ParseKey(in, sub, depth + 1, false))
+            return false;
+    return !HasDuplicateNames(key.keys);
+}
+
+bool Parse(const std::vector<uint8_t>& file, Key& root)
+{
+    ByteReader header(file.data(), file.size());
+    const uint32_t magic = header.U32();
+    const uint32_t version = header.U32();
+    const uint32_t length = header.U32();
+    const uint32_t crc = header.U32();
+    if (!header.Ok() || magic != cMagic || version != cFormatVersion || length != header.Remaining())
+        return false;
+    const std::span<const uint8_t> content = header.Bytes(length);
+    if (Crc32(content.data(), content.size()) != crc)
+        return false;
+    ByteReader in(content);
+    Key parsed;
+    if (!ParseKey(in, parsed, 0, true) || !in.AtEnd())
+        return false;
+    root = std::move(parsed);
+    return true;
+}
+
+// ---- files ---------------------------------------------------------------
+
+std::string StoreFolder(const StoreState& s)
+{
+    if (!s.testFolder.empty())
+        return s.testFolder;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg != nullptr && xdg[0] == '/')
+        return std::string(xdg) + "/cubbit";
+    const char* home = std::getenv("HOME");
+    std::string base;
+    if (home != nullptr && home[0] == '/') {
+        base = home;
+    } else {
+        passwd entry{};
+        passwd* found = nullptr;
+        char buffer[4096];
+        if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
+            found->pw_dir != nullptr)
+            base = found->pw_dir;
+        else
+            base = ".";
+    }
+    return base + "/.config/cubbit";
+}
+
+std::string StoreFile(const StoreState& s)
+{
+    return StoreFolder(s) + "/" + cStoreFileName;
+}
+
+FileStamp StampOf(const std::string& path, int* error)
+{
+    FileStamp stamp;
+    struct stat st{};
+    *error = 0;
+    if (stat(path.c_str(), &st) != 0) {
+        *error = errno;
+        return stamp;
+    }
+    stamp.exists = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modified = st.st_mtim;
+    return stamp;
+}
+
+// Renames a rejected store file aside without replacing an earlier one.
+bool KeepAside(const std::string& path)
+{
+    for (int n = 0; n < 1000; ++n) {
+        std::string aside = path + ".corrupt";
+        if (n > 0)
+            aside += "." + std::to_string(n);
+        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno == EEXIST)
+            continue;
+        if (errno != EINVAL && errno != ENOSYS)
+            return false;
+        // The file system cannot rename without replacing: link, then unlink.
+        if (link(path.c_str(), aside.c_str()) == 0)
+            return unlink(path.c_str()) == 0;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+enum class ReadResult { Missing, Read, Unreadable, Corrupt };
+
+ReadResult ReadStoreFile(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
+    struct stat st{};
+    ReadResult result = ReadResult::Read;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        result = ReadResult::Unreadable;
+    } else if (static_cast<uint64_t>(st.st_size) > cMaxStoreFileSize) {
+        result = ReadResult::Corrupt;
+    } else {
+        bytes.resize(static_cast<size_t>(st.st_size));
+        size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                result = ReadResult::Unreadable;
+                break;
+            }
+            if (n == 0)
+                break;
+            done += static_cast<size_t>(n);
+        }
+        bytes.resize(done);
+    }
+    close(fd);
+    return result;
+}
+
+// Reads the store file into the tree (called with the lock held).
+void Load(StoreState& s)
+{
+    const std::string path = StoreFile(s);
+    s.root = Key{};
+    s.loaded = true;
+    s.loadedFrom = path;
+    s.writable = true;
+
+    std::vector<uint8_t> bytes;
+    ReadResult result = ReadStoreFile(path, bytes);
+    if (result == ReadResult::Read && !Parse(bytes, s.root)) {
+        s.root = Key{};
+        result = ReadResult::Corrupt;
+    }
+    if (result == ReadResult::Corrupt) {
+        // Never overwrite a rejected file; if it cannot be moved aside the
+        // store stays read-only.
+        s.writable = KeepAside(path);
+    } else if (result == ReadResult::Unreadable) {
+        s.writable = false;
+    }
+    int error;
+    s.stamp = StampOf(path, &error);
+}
+
+// Brings the tree up to date with the file (called with the lock held).
+void Refresh(StoreState& s)
+{
+    const std::string path = StoreFile(s);
+    if (s.loaded && path == s.loadedFrom) {
+        int error;
+        FileStamp now = StampOf(path, &error);
+        if (now == s.stamp && (now.exists || error == ENOENT))
+            return;
+    }
+    Load(s);
+}
+
+// Notes why a save failed (called with the lock held); a failure after a
+// successful save is told again.
+bool SaveFailed(StoreState& s, const std::string& path, const char* reason, int error)
+{
+    std::string text = path + ": " + reason;
+    if (error != 0)
+        text += std::string(" (") + std::strerror(error) + ")";
+    if (s.saveFailure.empty())
+        s.saveFailureUntold = true;
+    s.saveFailure = text;
+    return false;
+}
+
+// Saves a changed tree; the store takes it only once it is on disk.
+bool Commit(StoreState& s, Key&& changed)
+{
+    const std::string path = StoreFile(s);
+    if (!s.writable)
+        return SaveFailed(s, path, "the file could not be read, so it is not overwritten", 0);
+    std::string target;
+    if (!FollowLinks(path, target))
+        return SaveFailed(s, path, "symbolic links loop", ELOOP);
+    if (!MakeFolders(FolderOf(target)))
+        return SaveFailed(s, target, "its folder cannot be made", errno);
+    const std::vector<uint8_t> bytes = Serialise(changed);
+    // The settings are the player's own: a new file is for its owner only.
+    const AtomicWriteResult written = WriteFileAtomic(target, bytes, NewFileAccess::OwnerOnly);
+    if (written.failedStep == AtomicWriteStep::NotAFile)
+        return SaveFailed(s, target, "it is not a regular file", 0);
+    if (written.failedStep == AtomicWriteStep::FolderSync) {
+        // The new file is in place: the store follows it, but the save is
+        // not known to be safe and is reported as failed.
+        s.root = std::move(changed);
+        int error;
+        s.stamp = StampOf(path, &error);
+        return SaveFailed(s, target, "its folder cannot be flushed to disk", written.error);
+    }
+    if (!written.Ok())
+        return SaveFailed(s, target, "it cannot be written", written.error);
+    s.root = std::move(changed);
+    s.saveFailure.clear();
+    s.saveFailureUntold = false;
+    int error;
+    s.stamp = StampOf(path, &error);
+    return true;
+}
+
+// ---- tree access -----------------------------------------------------------
+
+bool SplitPath(std::string_view path, std::vector<std::string>& parts)
+{
+    parts.clear();
+    size_t i = 0;
+    while (i < path.size()) {
+        while (i < path.size() && path[i] == '\\')
+            ++i;
+        size_t start = i;
+        while (i < path.size() && path[i] != '\\')
+            ++i;
+        if (i > start) {
+            if (i - start > cMaxSettingsKeyNameLength || parts.size() >= cMaxSettingsKeyDepth)
+                return false;
+            parts.emplace_back(path.substr(start, i - start));
+        }
+    }
+    return true;
+}
+
+Key* FindChild(Key& key, std::string_view name)
+{
+    for (Key& sub : key.keys)
+        if (SameTextIgnoringCase(sub.name, name))
+            return &sub;
+    return nullptr;
+}
+
+Key* FindKey(Key& root, const std::vector<std::string>& parts)
+{
+    Key* key = &root;
+    for (const std::string& part : parts) {
+        key = FindChild(*key, part);
+        if (key == nullptr)
+            return nullptr;
+    }
+    return key;
+}
+
+Value* FindValue(Key& key, std::string_view name)
+{
+    for (Value& v : key.values)
+        if (SameTextIgnoringCase(v.name, name))
+            return &v;
+    return nullptr;
+}
+
+} // namespace
+
+// ---- SettingsKey -------------------------------------------------------------
+
+bool SettingsKey::Create(std::string_view path)
+{
+    Close();
+    std::vector<std::string> parts;
+    if (!SplitPath(path, parts))
+        return false;
+    StoreState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    Refresh(s);
+    if (FindKey(s.root, parts) == nullptr) {
+        Key changed = s.root;
+        Key* key = &changed;
+        for (const std::string& part : parts) {
+            Key* sub = FindChild(*key, part);
+            if (sub == nullptr) {
+                key->keys.push_back(Key{part, {}, {}});
+                sub = &key->keys.back();
+            }
+            key = sub;
+        }
+        if (!Commit(s, std::move(changed)))
+            return false;
+    }
+    m_Path = std::move(parts);
+    m_Open = true;
+    m_Writable = true;
+    return true;
+}
+
+bool SettingsKey::Open(std::string_view path, bool writable)
+{
+    Close();
+    std::vector<std::string> parts;
+    if (!SplitPath(path, parts))
+        return false;
+    StoreState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    Refresh(s);
+    if (FindKey(s.root, parts) == nullptr)
+        return false;
+    m_Path = std::move(parts);
+    m_Open = true;
+    m_Writable = writable;
+    return true;
+}
+
+void SettingsKey::Close()
+{
+    m_Path.clear();
+    m_Open = false;
+    m_Writable = false;
+}
+
+bool SettingsKey::SetValue(std::string_view name, uint32_t type, const void* data, uint32_t size)
+{
+    if (!m_Open || !m_Writable || name.size() > cMaxSettingsValueNameLength || size > cMaxSettingsValueSize ||
+        (data == nullptr && size != 0))
+        return false;
+    StoreState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    Refresh(s);
+    if (FindKey(s.root, m_Path) == nullptr)
+        return false;
+    Key changed = s.root;
+    Key* key = FindKey(changed, m_Path);
+    Value* value = FindValue(*key, name);
+    if (value == nullptr) {
+        key->values.push_back(Value{std::string(name), 0, {}});
+        value = &key->values.back();
+    }
+    value->type = type;
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    value->data.assign(bytes, bytes + size);
+    return Commit(s, std::move(changed));
+}
+
+bool SettingsKey::QueryValue(std::string_view name, void* buffer, uint32_t size, uint32_t* length) const
+{
+    if (!m_Open || buffer == nullptr)
+        return false;
+    StoreState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    Refresh(s);
+    Key* key = FindKey(s.root, m_Path);
+    Value* value = key == nullptr ? nullptr : FindValue(*key, name);
+    if (value == nullptr || value->data.size() > size)
+        return false;
+    if (!value->data.empty())
+        std::memcpy(buffer, value->data.data(), value->data.size());
+    if (length != nullptr)
+        *length = static_cast<uint32_t>(value->data.size());
+    return true;
+}
+
+bool SettingsKey::QueryValueInfo(std::string_view name, uint32_t* type, uint32_t* size) const
+{
+    if (!m_Open)
+        return false;
+    StoreState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    Refresh(s);
+    Key* key = FindKey(s.root, m_Path);
+    Value* value = key == nullptr ? nullptr : FindValue(*key, name);
+    if (value == nullptr)
+        return false;
+    if (type != nullptr)
+        *type = value->type;
+    if (size != nullptr)
+        *size = static_cast<uint32_t>(value->data.size());
+    return true;
+}
+
+bool SettingsKey::DeleteValue(std::string_view name)
+{
+    if (!m_Open || !m_Writable)
+        return false;
+    StoreState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    Refresh(s);
+    Key* current = FindKey(s.root, m_Path);
+    if (current == nullptr || FindValue(*current, name) == nullptr)
+        return false;
+    Key changed = s.root;
+    Key* key = FindKey(changed, m_Path);
+    auto& values = key->values;
+    values.erase(std::find_if(values.begin(), values.end(),
+                              [&](const Value& v) { return SameTextIgnoringCase(v.name, name); }));
+    return Commit(s, std::move(changed));
+}
+
+// ---- free functions ------------------------------------------------------------
+
+bool DeleteSettingsKey(std::string_view path)
+{
+    std::vector<std::string> parts;
+    if (!SplitPath(path, parts) || parts.empty())
+        return false;
+    StoreState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    Refresh(s);
+    if (FindKey(s.root, parts) == nullptr)
+        return false;
+    Key changed = s.root;
+    const std::string last = parts.back();
+    parts.pop_back();
+    Key* parent = FindKey(changed, parts);
+    auto& keys = parent->keys;
+    keys.erase(std::find_if(keys.begin(), keys.end(), [&](const Key& k) { return SameTextIgnoringCase(k.name, last); }));
+    return Commit(s, std::move(changed));
+}
+
+bool SettingsKeyExists(std::string_view path)
+{
+    std::vector<std::string> parts;
+    if (!SplitPath(path, parts))
+        return false;
+    StoreState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    Refresh(s);
+    return FindKey(s.root, parts) != nullptr;
+}
+
+std::string SettingsFilePath()
+{
+    StoreState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return StoreFile(s);
+}
+
+void SetSettingsFolderForTesting(const std::string& nativeFolder)
+{
+    StoreState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    std::string folder = nativeFolder;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    s.testFolder = folder;
+    s.loaded = false;
+    s.root = Key{};
+}
+
+bool TakeSettingsSaveFailure(std::string& reason)
+{
+    StoreState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (!s.saveFailureUntold)
+        return false;
+    s.saveFailureUntold = false;
+    reason = s.saveFailure;
+    return true;
+}
+
+void SetSettingsWriteFailureForTesting(long bytesBeforeFailure)
+{
+    AtomicWriteFault fault;
+    if (bytesBeforeFailure >= 0) {
+        fault.step = AtomicWriteStep::Write;
+        fault.error = EIO;
+        fault.bytesBeforeFailure = bytesBeforeFailure;
+    }
+    SetAtomicWriteFaultForTesting(fault);
+}
+
+} // namespace plat

@@ -1,0 +1,49 @@
+#include "Platform/System/Clock.h"
+
+#include <ctime>
+#include <optional>
+
+#include "Platform/Backend.h"
+
+namespace plat {
+
+namespace {
+std::optional<int64_t> s_FixedWallClock;
+}
+
+uint32_t Milliseconds()
+{
+    return CurrentBackend().Milliseconds();
+}
+
+void Sleep(uint32_t ms)
+{
+    CurrentBackend().Sleep(ms);
+}
+
+uint32_t MonotonicMilliseconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+    return static_cast<uint32_t>(ms);
+}
+
+int64_t WallClockSeconds()
+{
+    if (s_FixedWallClock)
+        return *s_FixedWallClock;
+    return static_cast<int64_t>(std::time(nullptr));
+}
+
+void SetWallClockForTesting(int64_t seconds)
+{
+    s_FixedWallClock = seconds;
+}
+
+void ResetWallClockForTesting()
+{
+    s_FixedWallClock.reset();
+}
+
+} // namespace plat

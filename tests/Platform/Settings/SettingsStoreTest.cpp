@@ -1,0 +1,499 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Platform/Files/FileAccess.h"
+#include "Platform/Settings/SettingsStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes ReadFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& p, const Bytes& bytes)
+{
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> Entries(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Builders for hand-made store files in the documented layout.
+void U32(Bytes& out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void Text(Bytes& out, const std::string& s)
+{
+    U32(out, static_cast<uint32_t>(s.size()));
+    out.insert(out.end(), s.begin(), s.end());
+}
+
+uint32_t Crc32(const Bytes& data)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (uint8_t b : data) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k)
+            crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+// The reference is the standard CRC-32 (zlib's): its check value.
+TEST(SettingsStoreChecksum, ReferenceIsTheStandardCrc32)
+{
+    const std::string check = "123456789";
+    EXPECT_EQ(Crc32(Bytes(check.begin(), check.end())), 0xCBF43926u);
+}
+
+Bytes WithHeader(const Bytes& content, uint32_t magic = 0x53534243, uint32_t version = 1)
+{
+    Bytes file;
+    U32(file, magic);
+    U32(file, version);
+    U32(file, static_cast<uint32_t>(content.size()));
+    U32(file, Crc32(content));
+    file.insert(file.end(), content.begin(), content.end());
+    return file;
+}
+
+// Root holding key "Game" with one value "Level" (type 3, bytes 07 00 00 00).
+Bytes GameContent()
+{
+    Bytes c;
+    Text(c, "");
+    U32(c, 0);
+    U32(c, 1);
+    Text(c, "Game");
+    U32(c, 1);
+    Text(c, "Level");
+    U32(c, 3);
+    U32(c, 4);
+    U32(c, 7);
+    U32(c, 0);
+    return c;
+}
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("cubbit-store-" + std::to_string(::getpid()) + "-" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        plat::SetSettingsFolderForTesting(folder.string());
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    // Forgets the loaded tree so the next call reads the file again.
+    void Reload() { plat::SetSettingsFolderForTesting(folder.string()); }
+
+    static void Set(const char* key, const char* name, uint32_t type, const std::string& data)
+    {
+        plat::SettingsKey k;
+        ASSERT_TRUE(k.Create(key));
+        ASSERT_TRUE(k.SetValue(name, type, data.data(), static_cast<uint32_t>(data.size())));
+    }
+    static std::string Get(const char* key, const char* name)
+    {
+        plat::SettingsKey k;
+        uint32_t size = 0;
+        if (!k.Open(key, false) || !k.QueryValueInfo(name, nullptr, &size))
+            return "<missing>";
+        std::string out(size, '\0');
+        EXPECT_TRUE(k.QueryValue(name, out.data(), size));
+        return out;
+    }
+
+    fs::path folder;
+    fs::path file() const { return folder / "registry.dat"; }
+};
+
+} // namespace
+
+TEST_F(SettingsStoreTest, ValuesSurviveAReloadAndNamesIgnoreCase)
+{
+    Set("Software\\Zendrel\\Cubbit", "Wallpaper", 1, std::string("Logo\0", 5));
+    Set("Software\\Zendrel\\Cubbit", "Blob", 3, std::string("\x00\xFF\x10", 3));
+    Set("Software\\Zendrel", "", 7, "default value");
+    Set("Software\\zendrel\\CUBBIT", "wallpaper", 1, std::string("Clouds\0", 7)); // replaces
+    EXPECT_EQ(plat::SettingsFilePath(), file().string());
+
+    Reload();
+    EXPECT_EQ(Get("software\\ZENDREL\\cubbit", "WALLPAPER"), std::string("Clouds\0", 7));
+    EXPECT_EQ(Get("Software\\Zendrel\\Cubbit", "Blob"), std::string("\x00\xFF\x10", 3));
+    EXPECT_EQ(Get("\\Software\\\\Zendrel\\", ""), "default value");
+
+    plat::SettingsKey key;
+    ASSERT_TRUE(key.Open("Software\\Zendrel\\Cubbit", false));
+    uint32_t type = 0, size = 0;
+    ASSERT_TRUE(key.QueryValueInfo("Blob", &type, &size));
+    EXPECT_EQ(type, 3u);
+    EXPECT_EQ(size, 3u);
+    EXPECT_FALSE(key.QueryValueInfo("Nothing", &type, &size));
+}
+
+TEST_F(SettingsStoreTest, OpenNeedsAnExistingKeyAndReadOnlyHandlesRefuseChanges)
+{
+    plat::SettingsKey key;
+    EXPECT_FALSE(key.Open("Software\\Missing", false));
+    EXPECT_FALSE(key.IsOpen());
+    EXPECT_FALSE(plat::SettingsKeyExists("Software\\Missing"));
+    EXPECT_FALSE(fs::exists(file())); // opening creates nothing
+
+    Set("Software\\Here", "Name", 1, "x");
+    ASSERT_TRUE(key.Open("Software\\Here", false));
+    EXPECT_FALSE(key.SetValue("Name", 1, "y", 1));
+    EXPECT_FALSE(key.DeleteValue("Name"));
+    EXPECT_EQ(Get("Software\\Here", "Name"), "x");
+
+    // A key deleted while open fails afterwards.
+    ASSERT_TRUE(key.Open("Software\\Here", true));
+    ASSERT_TRUE(plat::DeleteSettingsKey("Software\\Here"));
+    EXPECT_FALSE(key.SetValue("Name", 1, "y", 1));
+    EXPECT_FALSE(plat::SettingsKeyExists("Software\\Here"));
+}
+
+TEST_F(SettingsStoreTest, QueryCopiesOnlyValuesThatFitTheBuffer)
+{
+    Set("K", "Four", 3, "ABCD");
+    plat::SettingsKey key;
+    ASSERT_TRUE(key.Open("K", false));
+
+    char buffer[8];
+    std::memset(buffer, '.', sizeof buffer);
+    uint32_t length = 99;
+    EXPECT_FALSE(key.QueryValue("Four", buffer, 3, &length)); // longer than the buffer
+    EXPECT_EQ(std::string(buffer, 8), "........");
+    EXPECT_EQ(length, 99u);
+
+    EXPECT_TRUE(key.QueryValue("Four", buffer, 4, &length)); // exactly fits
+    EXPECT_EQ(length, 4u);
+    std::memset(buffer, '.', sizeof buffer);
+    EXPECT_TRUE(key.QueryValue("Four", buffer, 8)); // shorter: the tail stays
+    EXPECT_EQ(std::string(buffer, 8), "ABCD....");
+    EXPECT_FALSE(key.QueryValue("Absent", buffer, 8));
+}
+
+TEST_F(SettingsStoreTest, DeletingAKeyTakesEverythingBelowIt)
+{
+    Set("Software\\Zendrel\\Cubbit\\1.00.00", "A", 3, "1");
+    Set("Software\\Zendrel\\Cubbit\\Host\\Deep", "B", 3, "2");
+    Set("Software\\Zendrel\\Other", "C", 3, "3");
+
+    EXPECT_TRUE(plat::DeleteSettingsKey("software\\zendrel\\cubbit"));
+    EXPECT_FALSE(plat::DeleteSettingsKey("Software\\Zendrel\\Cubbit"));
+    EXPECT_FALSE(plat::DeleteSettingsKey("")); // the root stays
+    Reload();
+    EXPECT_FALSE(plat::SettingsKeyExists("Software\\Zendrel\\Cubbit\\Host\\Deep"));
+    EXPECT_FALSE(plat::SettingsKeyExists("Software\\Zendrel\\Cubbit"));
+    EXPECT_EQ(Get("Software\\Zendrel\\Other", "C"), "3");
+
+    plat::SettingsKey key;
+    ASSERT_TRUE(key.Open("Software\\Zendrel\\Other", true));
+    EXPECT_TRUE(key.DeleteValue("c"));
+    EXPECT_FALSE(key.DeleteValue("C"));
+    Reload();
+    EXPECT_EQ(Get("Software\\Zendrel\\Other", "C"), "<missing>");
+}
+
+TEST_F(SettingsStoreTest, RejectsInvalidPathsAndValues)
+{
+    plat::SettingsKey key;
+    EXPECT_FALSE(key.Create(std::string(256, 'k')));
+    std::string deep;
+    for (size_t i = 0; i <= plat::cMaxSettingsKeyDepth; ++i)
+        deep += "k\\";
+    EXPECT_FALSE(key.Create(deep));
+    ASSERT_TRUE(key.Create("K"));
+    EXPECT_FALSE(key.SetValue(std::string(plat::cMaxSettingsValueNameLength + 1, 'n'), 3, "x", 1));
+    EXPECT_FALSE(key.SetValue("Null", 3, nullptr, 4));
+    EXPECT_TRUE(key.SetValue("Empty", 3, nullptr, 0));
+    char c = 'z';
+    EXPECT_TRUE(key.QueryValue("Empty", &c, 1));
+    EXPECT_EQ(c, 'z');
+}
+
+TEST_F(SettingsStoreTest, AHandMadeFileInTheDocumentedLayoutLoads)
+{
+    WriteFile(file(), WithHeader(GameContent()));
+    EXPECT_EQ(Get("GAME", "level"), std::string("\x07\x00\x00\x00", 4));
+}
+
+TEST_F(SettingsStoreTest, CorruptOrTruncatedFilesGiveAnEmptyStoreAndAreKeptAside)
+{
+    const Bytes good = WithHeader(GameContent());
+    auto flipped = [&](size_t at) {
+        Bytes b = good;
+        b[at] ^= 0x01;
+        return b;
+    };
+    auto contentWith = [&](auto edit) {
+        Bytes c = GameContent();
+        edit(c);
+        return WithHeader(c);
+    };
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"empty file", {}},
+        {"header cut short", Bytes(good.begin(), good.begin() + 10)},
+        {"content cut short", Bytes(good.begin(), good.end() - 3)},
+        {"trailing byte", [&] { Bytes b = good; b.push_back(0); return b; }()},
+        {"flipped content byte", flipped(30)},
+        {"flipped checksum", flipped(12)},
+        {"unknown magic", WithHeader(GameContent(), 0x12345678)},
+        {"newer version", WithHeader(GameContent(), 0x53534243, 2)},
+        // Checksummed but malformed content.
+        {"huge value count", contentWith([](Bytes& c) { c[4] = 0xFF; c[7] = 0x7F; })},
+        {"name runs past the end", contentWith([](Bytes& c) { c[12] = 0xF0; })},
+        {"bytes left after the root", contentWith([](Bytes& c) { c.push_back(0); })},
+        {"duplicate key names", [] {
+             Bytes c;
+             Text(c, "");
+             U32(c, 0);
+             U32(c, 2);
+             for (const char* name : {"Game", "GAME"}) {
+                 Text(c, name);
+                 U32(c, 0);
+                 U32(c, 0);
+             }
+             return WithHeader(c);
+         }()},
+        {"empty key name", [] {
+             Bytes c;
+             Text(c, "");
+             U32(c, 0);
+             U32(c, 1);
+             Text(c, "");
+             U32(c, 0);
+             U32(c, 0);
+             return WithHeader(c);
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        WriteFile(file(), c.bytes);
+        Reload();
+
+        EXPECT_FALSE(plat::SettingsKeyExists("Game"));
+        EXPECT_FALSE(fs::exists(file()));
+        EXPECT_EQ(ReadFile(folder / "registry.dat.corrupt"), c.bytes);
+        // The store works again, and a second bad file does not replace the
+        // first one kept aside.
+        Set("Fresh", "V", 3, "1");
+        Reload();
+        EXPECT_EQ(Get("Fresh", "V"), "1");
+        WriteFile(file(), c.bytes);
+        Reload();
+        EXPECT_FALSE(plat::SettingsKeyExists("Fresh"));
+        EXPECT_EQ(ReadFile(folder / "registry.dat.corrupt"), c.bytes);
+        EXPECT_EQ(ReadFile(folder / "registry.dat.corrupt.1"), c.bytes);
+    }
+}
+
+TEST_F(SettingsStoreTest, AFailedSaveLeavesThePreviousFileAndNoTemporaryFile)
+{
+    Set("Game", "Level", 3, "old");
+    const Bytes before = ReadFile(file());
+
+    for (long failAfter : {0L, 5L, 16L, 27L}) {
+        SCOPED_TRACE(failAfter);
+        plat::SetSettingsWriteFailureForTesting(failAfter);
+        plat::SettingsKey key;
+        ASSERT_TRUE(key.Open("Game", true));
+        EXPECT_FALSE(key.SetValue("Level", 3, "new!", 4));
+        EXPECT_FALSE(key.DeleteValue("Level"));
+        EXPECT_FALSE(key.Create("Game\\Child"));
+        EXPECT_FALSE(plat::DeleteSettingsKey("Game"));
+
+        EXPECT_EQ(ReadFile(file()), before);
+        EXPECT_EQ(Entries(folder), std::vector<std::string>{"registry.dat"});
+        // The failed change is not kept in memory either.
+        EXPECT_EQ(Get("Game", "Level"), "old");
+        EXPECT_FALSE(plat::SettingsKeyExists("Game\\Child"));
+    }
+    plat::SetSettingsWriteFailureForTesting(-1);
+    Set("Game", "Level", 3, "new!");
+    Reload();
+    EXPECT_EQ(Get("Game", "Level"), "new!");
+}
+
+TEST_F(SettingsStoreTest, AStoreFileThatIsALinkIsWrittenWhereItPoints)
+{
+    // An absolute link, a relative one, and one whose target does not exist
+    // yet: each save goes to the target; the link stays a link and no
+    // temporary file is left beside it or the target.
+    const fs::path elsewhere = folder / "elsewhere";
+    fs::create_directories(elsewhere);
+    const struct {
+        const char* name;
+        fs::path linkText;
+        bool targetExists;
+    } cases[] = {
+        {"absolute", elsewhere / "a.dat", true},
+        {"relative", fs::path("elsewhere") / "r.dat", true},
+        {"dangling", elsewhere / "new.dat", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file());
+        const fs::path target = c.linkText.is_absolute() ? c.linkText : folder / c.linkText;
+        if (c.targetExists) {
+            Set("Game", "Level", 3, "old");
+            fs::rename(file(), target);
+        }
+        fs::create_symlink(c.linkText, file());
+        Reload();
+        Set("Game", "Level", 3, c.name);
+
+        EXPECT_TRUE(fs::is_symlink(file()));
+        EXPECT_TRUE(fs::is_regular_file(target));
+        EXPECT_EQ(Entries(folder), (std::vector<std::string>{"elsewhere", "registry.dat"}));
+        Reload();
+        EXPECT_EQ(Get("Game", "Level"), c.name);
+        fs::remove(target);
+    }
+    for (const auto& entry : fs::directory_iterator(elsewhere))
+        ADD_FAILURE() << "left behind: " << entry.path();
+}
+
+TEST_F(SettingsStoreTest, AFailedSaveIsToldOnceWithTheFileAndTheReason)
+{
+    std::string reason;
+    EXPECT_FALSE(plat::TakeSettingsSaveFailure(reason));
+    // The store file's place is taken by a folder.
+    fs::create_directories(file());
+    Reload();
+    plat::SettingsKey key;
+    EXPECT_FALSE(key.Create("Game"));
+    EXPECT_FALSE(key.Create("Game"));
+    ASSERT_TRUE(plat::TakeSettingsSaveFailure(reason));
+    EXPECT_NE(reason.find("registry.dat"), std::string::npos) << reason;
+    EXPECT_FALSE(plat::TakeSettingsSaveFailure(reason)); // told once
+    // A link loop.
+    fs::remove_all(file());
+    fs::create_symlink("registry.dat", file());
+    Reload();
+    EXPECT_FALSE(key.Create("Game"));
+    EXPECT_FALSE(plat::TakeSettingsSaveFailure(reason)); // the same failed state
+    // After a successful save the next failure is told again.
+    fs::remove(file());
+    Reload();
+    Set("Game", "Level", 3, "ok");
+    plat::SetSettingsWriteFailureForTesting(0);
+    EXPECT_FALSE(key.Create("Game\\Child"));
+    ASSERT_TRUE(plat::TakeSettingsSaveFailure(reason));
+    EXPECT_NE(reason.find("cannot be written"), std::string::npos) << reason;
+}
+
+TEST_F(SettingsStoreTest, AFileReplacedOnDiskIsReadAgain)
+{
+    Set("Game", "Level", 3, "one");
+    const Bytes first = ReadFile(file());
+    Set("Game", "Level", 3, "two");
+    EXPECT_EQ(Get("Game", "Level"), "two");
+
+    WriteFile(folder / "other", first);
+    fs::rename(folder / "other", file());
+    EXPECT_EQ(Get("Game", "Level"), "one");
+    fs::remove(file());
+    EXPECT_FALSE(plat::SettingsKeyExists("Game"));
+}
+
+TEST_F(SettingsStoreTest, TheStandardLocationFollowsTheXdgConfigFolder)
+{
+    plat::SetSettingsFolderForTesting("");
+    const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = savedXdg != nullptr ? savedXdg : "";
+    const char* home = std::getenv("HOME");
+
+    ::setenv("XDG_CONFIG_HOME", "/xdg/config", 1);
+    EXPECT_EQ(plat::SettingsFilePath(), "/xdg/config/cubbit/registry.dat");
+    ::setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
+    if (home != nullptr && home[0] == '/') {
+        EXPECT_EQ(plat::SettingsFilePath(), std::string(home) + "/.config/cubbit/registry.dat");
+    }
+    if (savedXdg != nullptr)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(SettingsStoreTest, WriteFileAtomicallyKeepsTheOldFileWhenAWriteFails)
+{
+    const fs::path target = folder / "Big.lkv";
+    const std::string data(5000, 'x');
+    ASSERT_TRUE(plat::WriteFileAtomically(target.string(), data.data(), data.size()));
+    const Bytes before = ReadFile(target);
+    EXPECT_EQ(before.size(), 5000u);
+
+    plat::SetSettingsWriteFailureForTesting(4096);
+    const std::string other(6000, 'y');
+    EXPECT_FALSE(plat::WriteFileAtomically(target.string(), other.data(), other.size()));
+    EXPECT_EQ(ReadFile(target), before);
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"Big.lkv"});
+}
+
+TEST_F(SettingsStoreTest, IsFileInFolderAcceptsOnlyRegularFilesDirectlyInside)
+{
+    const fs::path keys = folder / "Resource" / "Keys";
+    fs::create_directories(keys / "Sub");
+    fs::create_directories(folder / "Elsewhere");
+    WriteFile(keys / "Present.lkv", {1});
+    WriteFile(folder / "Elsewhere" / "x.lkv", {1});
+    fs::create_symlink(folder / "Elsewhere" / "x.lkv", keys / "Link.lkv");
+    const std::string k = keys.string();
+
+    struct Case {
+        std::string path;
+        bool inside;
+    } cases[] = {
+        {k + "/Present.lkv", true},
+        {k + "/NotYet.lkv", true},
+        {k + "\\present.LKV", true},
+        {(folder / "RESOURCE" / "keys" / "Present.lkv").string(), true},
+        {k + "/Sub/../Present.lkv", true},
+        {k + "/Sub/x.lkv", false},
+        {k + "/Sub", false},
+        {k + "/../Keys2.lkv", false},
+        {k + "/../../Elsewhere/x.lkv", false},
+        {(folder / "Elsewhere" / "x.lkv").string(), false},
+        {k + "/Link.lkv", false},
+        {k, false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::IsFileInFolder(c.path, k), c.inside) << c.path;
+    EXPECT_FALSE(plat::IsFileInFolder((folder / "Missing" / "a.lkv").string(), (folder / "Missing").string()));
+}
