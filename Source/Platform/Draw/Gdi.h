@@ -505,7 +505,8 @@ struct ScreenSurface {
     std::vector<uint32_t> pixels;
 };
 
-// The surface of a window; null for a window without one.
+// The surface of a window; null for a window without one. The backends
+// show it (NativeWindows.cpp, with the rest of what they see of a window).
 ScreenSurface* WindowSurface(WindowHandle window);
 
 // A checksum (FNV-1a, 32 bits) of the surface's pixels, row by row, the low

@@ -1,19 +1,12 @@
-// The screen surfaces of top-level windows.
+// The desktop picture as a bitmap, and the checksum of screen surfaces.
 
 #include "Platform/Draw/Gdi.h"
 
 #include <cstring>
 
 #include "Platform/Backend.h"
-#include "Platform/WindowSystem/WindowObject.h"
 
 namespace plat {
-
-ScreenSurface* WindowSurface(WindowHandle window)
-{
-    WindowObject* w = LiveWindow(window);
-    return w != nullptr ? w->surface.get() : nullptr;
-}
 
 BitmapHandle CaptureDesktopBitmap()
 {

@@ -249,17 +249,6 @@ MinMaxInfo SizeLimits(WindowObject* w)
 
 } // namespace winsys
 
-bool GetNativeSizeLimits(WindowHandle window, Point& smallest, Point& largest)
-{
-    WindowObject* w = LiveWindow(window);
-    if (w == nullptr || !winsys::IsTopLevel(w) || !(w->style & ws::ThickFrame))
-        return false;
-    const MinMaxInfo info = winsys::SizeLimits(w);
-    smallest = info.minTrackSize;
-    largest = Point{std::max(info.minTrackSize.x, info.maxTrackSize.x), std::max(info.minTrackSize.y, info.maxTrackSize.y)};
-    return true;
-}
-
 bool RegisterWindowClass(const WindowClassDef& def)
 {
     if (def.name == nullptr || def.name[0] == '\0' || def.proc == nullptr)

@@ -30,6 +30,9 @@ struct WindowClassRecord {
 
 namespace winsys {
 
+// The window, while it is live and not yet destroyed; null otherwise.
+WindowObject* Alive(WindowObject* w);
+
 // The layer's own classes.
 constexpr const char* kDialogClass = "#32770";
 constexpr const char* kMenuPopupClass = "#32768";
