@@ -1,11 +1,11 @@
 // The layer's widgets: how dialog controls and captions look and what they
 // do with the mouse and the keyboard. Everything is drawn through the
-// drawing layer (Gdi.h) and the font service (Font.h).
+// drawing layer (Gdi.h), the font service (Font.h) and the drawing helpers
+// the widgets share with menus and message boxes (WidgetDrawing.cpp).
 
 #include "Platform/Widgets/Widgets.h"
 
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -35,41 +35,14 @@ constexpr uintptr_t kRepeatTimer = 1;
 constexpr uint32_t kRepeatDelay = 400;
 constexpr uint32_t kRepeatPeriod = 50;
 
-BrushHandle BrushOf(ColorRef color)
-{
-    static std::map<ColorRef, BrushHandle> s_Brushes;
-    auto it = s_Brushes.find(color);
-    if (it != s_Brushes.end())
-        return it->second;
-    BrushHandle b = MakeSolidBrush(color);
-    s_Brushes[color] = b;
-    return b;
-}
-
 ColorRef Sys(int index)
 {
     return SystemColor(index);
 }
 
-void HLine(DcHandle dc, int32_t x0, int32_t x1, int32_t y, ColorRef c)
-{
-    FillRectColor(dc, Rect{x0, y, x1, y + 1}, c);
-}
-
-void VLine(DcHandle dc, int32_t x, int32_t y0, int32_t y1, ColorRef c)
-{
-    FillRectColor(dc, Rect{x, y0, x + 1, y1}, c);
-}
-
 Rect Inset(const Rect& r, int32_t d)
 {
     return Rect{r.left + d, r.top + d, r.right - d, r.bottom - d};
-}
-
-int32_t FontHeightOf(FontHandle font)
-{
-    FontMetrics m;
-    return GetFontMetrics(font, m) ? m.height : kStockFontHeight;
 }
 
 FontHandle FontOf(const WindowObject* c)
@@ -118,19 +91,6 @@ bool IsStaticText(ControlKind k)
 bool IsScrollBar(ControlKind k)
 {
     return k == ControlKind::HScrollBar || k == ControlKind::VScrollBar;
-}
-
-std::vector<std::string> WrapLines(FontHandle font, const std::string& text, int32_t width)
-{
-    return WrapText(text, width, [font](const std::string& s) -> int64_t { return TextWidth(font, s); });
-}
-
-void DrawText1(DcHandle dc, FontHandle font, const std::string& text, const Rect& r, uint32_t format, ColorRef color)
-{
-    UseFont(dc, font);
-    SetContextTextColor(dc, color);
-    SetContextBackMode(dc, kBackgroundTransparent);
-    DrawTextInRect(dc, text.c_str(), int(text.size()), r, format);
 }
 
 void DrawArrow(DcHandle dc, const Rect& r, int direction, ColorRef color)
@@ -378,7 +338,7 @@ void DrawStatic(WindowObject* c, DcHandle dc, const Rect& r)
     const ColorRef color = c->enabled ? Sys(syscolor::WindowText) : Sys(syscolor::GrayText);
     const int32_t h = FontHeightOf(font);
     int32_t y = r.top;
-    for (const std::string& line : WrapLines(font, StripMnemonic(c->text, nullptr), r.right - r.left)) {
+    for (const std::string& line : WrapText(font, StripMnemonic(c->text, nullptr), r.right - r.left)) {
         if (y >= r.bottom)
             break;
         DrawText1(dc, font, line, Rect{r.left, y, r.right, std::min(r.bottom, y + h)}, format, color);
@@ -921,237 +881,6 @@ intptr_t ViewKey(WindowObject* c, uintptr_t wParam)
 }
 
 } // namespace
-
-// --- shared drawing helpers ---
-
-std::vector<std::string> WrapText(FontHandle font, const std::string& text, int32_t width)
-{
-    return WrapLines(font, text, width);
-}
-
-std::vector<std::string> WrapText(const std::string& text, int64_t width,
-                                  const std::function<int64_t(const std::string&)>& widthOf)
-{
-    std::vector<std::string> lines;
-    std::string clean;
-    for (char ch : text)
-        if (ch != '\r')
-            clean += ch;
-    // A line feed ends a line; one at the very end starts none.
-    if (!clean.empty() && clean.back() == '\n')
-        clean.pop_back();
-    if (clean.empty() && text.find('\n') == std::string::npos)
-        return lines;
-    size_t start = 0;
-    for (;;) {
-        size_t end = clean.find('\n', start);
-        if (end == std::string::npos)
-            end = clean.size();
-        const std::string paragraph = clean.substr(start, end - start);
-        std::string line;
-        size_t p = 0;
-        if (paragraph.empty())
-            lines.emplace_back();
-        while (p < paragraph.size()) {
-            // The next word with the blanks before it.
-            size_t wordEnd = p;
-            while (wordEnd < paragraph.size() && paragraph[wordEnd] == ' ')
-                ++wordEnd;
-            while (wordEnd < paragraph.size() && paragraph[wordEnd] != ' ')
-                ++wordEnd;
-            std::string word = paragraph.substr(p, wordEnd - p);
-            if (!line.empty() && widthOf(line + word) > width) {
-                lines.push_back(line);
-                line.clear();
-                const size_t skip = word.find_first_not_of(' ');
-                word = skip == std::string::npos ? std::string() : word.substr(skip);
-            }
-            // A word wider than a line breaks inside, at least one
-            // character to a line; what is left stays on the current line.
-            while (widthOf(line + word) > width && word.size() > 1) {
-                size_t fit = 1;
-                while (fit < word.size() && widthOf(line + word.substr(0, fit + 1)) <= width)
-                    ++fit;
-                lines.push_back(line + word.substr(0, fit));
-                line.clear();
-                word = word.substr(fit);
-            }
-            line += word;
-            p = wordEnd;
-        }
-        if (!line.empty())
-            lines.push_back(line);
-        if (end == clean.size())
-            break;
-        start = end + 1;
-    }
-    return lines;
-}
-
-FontHandle WidgetFont()
-{
-    static FontHandle s_Font = nullptr;
-    if (!IsLiveFont(s_Font)) {
-        FontSpec spec;
-        spec.face = "MS Sans Serif";
-        spec.height = kStockFontHeight;
-        s_Font = CreateTextFont(spec);
-    }
-    return s_Font;
-}
-
-FontHandle WidgetBoldFont()
-{
-    static FontHandle s_Font = nullptr;
-    if (!IsLiveFont(s_Font)) {
-        FontSpec spec;
-        spec.face = "MS Sans Serif";
-        spec.height = kStockFontHeight;
-        spec.weight = 700;
-        s_Font = CreateTextFont(spec);
-    }
-    return s_Font;
-}
-
-void FillRectColor(DcHandle dc, const Rect& r, ColorRef color)
-{
-    if (!IsEmpty(r))
-        FillArea(dc, r, BrushOf(color));
-}
-
-void FillSysColor(DcHandle dc, const Rect& r, int sysColor)
-{
-    FillRectColor(dc, r, SystemColor(sysColor));
-}
-
-void DrawEdge3D(DcHandle dc, const Rect& r, bool raised, bool thick)
-{
-    if (IsEmpty(r))
-        return;
-    const ColorRef outerLight = raised ? Sys(syscolor::ButtonHighlight) : Sys(syscolor::ButtonShadow);
-    const ColorRef outerDark = raised ? Sys(syscolor::WindowFrame) : Sys(syscolor::ButtonHighlight);
-    const ColorRef innerLight = raised ? Sys(syscolor::ButtonFace) : Sys(syscolor::WindowFrame);
-    const ColorRef innerDark = raised ? Sys(syscolor::ButtonShadow) : Sys(syscolor::ButtonFace);
-    HLine(dc, r.left, r.right - 1, r.top, outerLight);
-    VLine(dc, r.left, r.top, r.bottom - 1, outerLight);
-    HLine(dc, r.left, r.right, r.bottom - 1, outerDark);
-    VLine(dc, r.right - 1, r.top, r.bottom, outerDark);
-    if (!thick)
-        return;
-    const Rect i = Inset(r, 1);
-    if (IsEmpty(i))
-        return;
-    HLine(dc, i.left, i.right - 1, i.top, innerLight);
-    VLine(dc, i.left, i.top, i.bottom - 1, innerLight);
-    HLine(dc, i.left, i.right, i.bottom - 1, innerDark);
-    VLine(dc, i.right - 1, i.top, i.bottom, innerDark);
-}
-
-void DrawFocusFrame(DcHandle dc, const Rect& r, int sysColor)
-{
-    if (IsEmpty(r))
-        return;
-    const ColorRef c = Sys(sysColor);
-    for (int32_t x = r.left; x < r.right; x += 2) {
-        FillRectColor(dc, Rect{x, r.top, x + 1, r.top + 1}, c);
-        FillRectColor(dc, Rect{x, r.bottom - 1, x + 1, r.bottom}, c);
-    }
-    for (int32_t y = r.top; y < r.bottom; y += 2) {
-        FillRectColor(dc, Rect{r.left, y, r.left + 1, y + 1}, c);
-        FillRectColor(dc, Rect{r.right - 1, y, r.right, y + 1}, c);
-    }
-}
-
-int32_t TextWidth(FontHandle font, const std::string& text)
-{
-    TextExtent extent;
-    if (!MeasureText(font, text.c_str(), int(text.size()), extent))
-        return int32_t(text.size()) * kDialogBaseX;
-    return extent.width;
-}
-
-std::string StripMnemonic(const std::string& text, char* mnemonic)
-{
-    std::string out;
-    if (mnemonic != nullptr)
-        *mnemonic = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && i + 1 < text.size()) {
-            ++i;
-            if (text[i] != '&' && mnemonic != nullptr && *mnemonic == 0) {
-                char c = text[i];
-                *mnemonic = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
-
-void DrawLabel(DcHandle dc, FontHandle font, const std::string& text, const Rect& r, uint32_t format, ColorRef color,
-               bool mnemonics)
-{
-    // The position of the underlined letter in the shown text.
-    std::string shown;
-    size_t underline = std::string::npos;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (mnemonics && text[i] == '&' && i + 1 < text.size()) {
-            ++i;
-            if (text[i] != '&' && underline == std::string::npos)
-                underline = shown.size();
-        }
-        shown += text[i];
-    }
-    const int32_t h = FontHeightOf(font);
-    const int32_t y = r.top + (r.bottom - r.top - h) / 2;
-    const Rect line{r.left, y, r.right, y + h};
-    DrawText1(dc, font, shown, line, format, color);
-    if (underline != std::string::npos && underline < shown.size()) {
-        const int32_t width = TextWidth(font, shown);
-        int32_t x = r.left;
-        if (format & textformat::Center)
-            x = r.left + (r.right - r.left - width) / 2;
-        else if (format & textformat::Right)
-            x = r.right - width;
-        FontMetrics m;
-        GetFontMetrics(font, m);
-        const int32_t x0 = x + TextWidth(font, shown.substr(0, underline));
-        const int32_t x1 = x + TextWidth(font, shown.substr(0, underline + 1));
-        HLine(dc, x0, x1, y + m.ascent + 1, color);
-    }
-}
-
-void RenderInto(ScreenSurface& out, int32_t top, int32_t width, int32_t height, void (*draw)(DcHandle, void*),
-                void* context)
-{
-    if (width <= 0 || height <= 0)
-        return;
-    BitmapHandle bitmap = CreateDisplayBitmap(nullptr, width, height);
-    DcHandle dc = OpenMemoryContext(nullptr);
-    if (bitmap == nullptr || dc == nullptr) {
-        if (bitmap != nullptr)
-            DestroyBitmap(bitmap);
-        if (dc != nullptr)
-            DestroyContext(dc);
-        return;
-    }
-    UseBitmap(dc, bitmap);
-    draw(dc, context);
-    BitmapFacts facts;
-    if (QueryBitmap(bitmap, facts)) {
-        for (int32_t y = 0; y < height && top + y < out.height; ++y) {
-            if (top + y < 0)
-                continue;
-            const int32_t stored = facts.topDown ? y : facts.height - 1 - y;
-            const auto* row = reinterpret_cast<const uint32_t*>(facts.bits + size_t(stored) * size_t(facts.rowBytes));
-            for (int32_t x = 0; x < std::min(width, out.width); ++x)
-                out.pixels[size_t(top + y) * size_t(out.pitch) + size_t(x)] = row[x] & 0x00FFFFFFu;
-        }
-    }
-    UseBitmap(dc, nullptr);
-    DestroyContext(dc);
-    DestroyBitmap(bitmap);
-}
 
 void DrawCaption(WindowObject* w, ScreenSurface& strip)
 {

@@ -143,6 +143,9 @@ void MoveWindowByDrag(WindowObject* w, Point start);
 intptr_t DialogManagerProc(WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
 intptr_t WidgetProc(WindowHandle control, uint32_t message, uintptr_t wParam, intptr_t lParam);
 intptr_t MenuPopupProc(WindowHandle popup, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// Drawing shared by widgets, captions, menus and message boxes
+// (WidgetDrawing.cpp).
 // Renders into a 32-bit bitmap of the given size through a context and
 // copies the picture into `out` at row `top` (clipped to it).
 void RenderInto(ScreenSurface& out, int32_t top, int32_t width, int32_t height, void (*draw)(DcHandle, void*),
@@ -152,8 +155,16 @@ void RenderInto(ScreenSurface& out, int32_t top, int32_t width, int32_t height, 
 FontHandle WidgetFont();
 FontHandle WidgetBoldFont();
 
-// Drawing helpers (Widgets.cpp).
+// A solid brush of the colour, made once and kept.
+BrushHandle BrushOf(ColorRef color);
 void FillRectColor(DcHandle dc, const Rect& r, ColorRef color);
+// One-pixel lines from x0 (y0) up to x1 (y1), not including it.
+void HLine(DcHandle dc, int32_t x0, int32_t x1, int32_t y, ColorRef c);
+void VLine(DcHandle dc, int32_t x, int32_t y0, int32_t y1, ColorRef c);
+// The font's line height (the stock height when it cannot be measured).
+int32_t FontHeightOf(FontHandle font);
+// Text in the font and colour on a transparent background, by DrawTextInRect.
+void DrawText1(DcHandle dc, FontHandle font, const std::string& text, const Rect& r, uint32_t format, ColorRef color);
 void FillSysColor(DcHandle dc, const Rect& r, int sysColor);
 void DrawEdge3D(DcHandle dc, const Rect& r, bool raised, bool thick);
 void DrawFocusFrame(DcHandle dc, const Rect& r, int sysColor = syscolor::WindowText);
