@@ -125,7 +125,7 @@ function(cubbit_module target)
     VISIBILITY_INLINES_HIDDEN ON
     LINK_DEPENDS ${_pack}
     CUBBIT_MODULE_FILE ${M_OUTPUT_DIRECTORY}/${M_OUTPUT_NAME}${M_SUFFIX})
-  target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:CubbitObjects,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_link_libraries(${target} PRIVATE CubbitHeaders)
   target_link_options(${target} PRIVATE -Wl,-Bsymbolic -Wl,--version-script=${CUBBIT_ADDON_NEW_MAP})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CUBBIT_ADDON_NEW_MAP})
   cubbit_warnings(${target})
