@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "Sound/Exceptf.h"
+#include "Sound/DxSoundCheck.h"
 
 using plat::AudioResult;
 using plat::SyncEvent;
@@ -22,19 +22,10 @@ constexpr uint32_t cStreamsEndWaitMs = 2000;
 std::atomic<DsPrintHook> s_DsPrintHook{nullptr};
 std::atomic<bool> s_InitFailure{false};
 
-// A failing device call: its result goes to ShowDSError, its text is thrown.
-#define DX_CHECK(call, ...)                                                    \
-    do {                                                                       \
-        const AudioResult dxResult_ = (call);                                  \
-        if (plat::Failed(dxResult_)) {                                         \
-            CDxSound::ShowDSError(dxResult_);                                  \
-            throw Exceptf(cSource, __LINE__, __VA_ARGS__);                     \
-        }                                                                      \
-    } while (0)
 
-#define DX_THROW(...) throw Exceptf(cSource, __LINE__, __VA_ARGS__)
+} // namespace
 
-plat::PcmFormat PcmOf(const WaveFormat& w)
+plat::PcmFormat DevicePcmFormat(const WaveFormat& w)
 {
     plat::PcmFormat f;
     f.formatTag = w.formatTag;
@@ -45,8 +36,6 @@ plat::PcmFormat PcmOf(const WaveFormat& w)
     f.bitsPerSample = w.bitsPerSample;
     return f;
 }
-
-} // namespace
 
 void SetDsPrintHookForTesting(DsPrintHook hook)
 {
@@ -341,9 +330,7 @@ DxSHandle CDxSound::CacheAndPlaySound(CWave& wave, const CDxSoundFX& fx, const v
     std::lock_guard lock(s_CS);
     int chosen = -1;
     try {
-        const uint32_t n = FindBufferToUse();
-        if (n >= eMaxSounds)
-            DX_THROW("FindBufferToUse returned bad number %u eMaxSounds = %u.", n, eMaxSounds);
+        const uint32_t n = ChooseSlot();
         chosen = static_cast<int>(n);
         CSoundInfo& slot = s_aSI[n];
         static_cast<CWave&>(slot) = wave;
@@ -454,7 +441,7 @@ bool CDxSound::InitDSBuffer(CSoundInfo& slot, uint32_t bytes)
             DX_THROW("InitDSBuffer sent a Sound Info with bad wave...");
         slot.m_pDSBuff.Release();
         const uint32_t size = bytes != 0 ? bytes : slot.Size();
-        DX_CHECK(s_pDS->CreateBuffer(PcmOf(*slot.GetFormat()), size, slot.m_pDSBuff),
+        DX_CHECK(s_pDS->CreateBuffer(DevicePcmFormat(*slot.GetFormat()), size, slot.m_pDSBuff),
                  "s_pDS->CreateSoundBuffer(&DSBuffDesc, &rSI.m_pDSBuff, NULL) Failed");
         DX_CHECK(slot.m_pDSBuff.Lock(0, size, &p1, &n1, &p2, &n2),
                  "(rSI.m_pDSBuff)->Lock( 0, DSBuffDesc.dwBufferBytes, &lp1, &dwLimitP1, &lp2, &dwLimitP2, 0) "
@@ -482,6 +469,14 @@ bool CDxSound::InitDSBuffer(CSoundInfo& slot, uint32_t bytes)
         slot.m_pDSBuff.Release();
         return false;
     }
+}
+
+uint32_t CDxSound::ChooseSlot()
+{
+    const uint32_t n = FindBufferToUse();
+    if (n >= eMaxSounds)
+        DX_THROW("FindBufferToUse returned bad number %u eMaxSounds = %u.", n, eMaxSounds);
+    return n;
 }
 
 CDxSound::CSoundInfo* CDxSound::GetSI(const DxSHandle& handle)
@@ -623,31 +618,36 @@ void CDxSound::GSetEffects(const void* group, const CDxSoundFX& fx)
             SetEffects(DxSHandle(s_aSI[i].m_Handle), fx);
 }
 
+namespace {
+
+// Runs `visit` on every handed-out slot that has a buffer, under the table
+// lock; nothing while the device has no primary format.
+template <typename Visit>
+void ForEachUsedBuffer(Visit visit)
+{
+    if (CDxSound::s_pPDSB == nullptr)
+        return;
+    std::lock_guard lock(CDxSound::s_CS);
+    for (uint32_t i = 0; i < CDxSound::s_nBuffersUsed; ++i)
+        if (CDxSound::s_aSI[i].m_pDSBuff.IsLive())
+            visit(CDxSound::s_aSI[i]);
+}
+
+} // namespace
+
 // Unmuting sets full volume, not each slot's own. A failing buffer call
 // throws its text out of the operation.
 void CDxSound::MuteAll(bool mute)
 {
-    if (s_pPDSB == nullptr)
-        return;
-    std::lock_guard lock(s_CS);
-    for (uint32_t i = 0; i < s_nBuffersUsed; ++i) {
-        CSoundInfo& slot = s_aSI[i];
-        if (!slot.m_pDSBuff.IsLive())
-            continue;
+    ForEachUsedBuffer([mute](CSoundInfo& slot) {
         DX_CHECK(slot.m_pDSBuff.SetVolume(mute ? plat::kVolumeMin : plat::kVolumeMax),
                  "s_aSI[i].m_pDSBuff->SetVolume( bState ? DSBVOLUME_MIN : DSBVOLUME_MAX) Failed");
-    }
+    });
 }
 
 void CDxSound::PauseAll(bool pause)
 {
-    if (s_pPDSB == nullptr)
-        return;
-    std::lock_guard lock(s_CS);
-    for (uint32_t i = 0; i < s_nBuffersUsed; ++i) {
-        CSoundInfo& slot = s_aSI[i];
-        if (!slot.m_pDSBuff.IsLive())
-            continue;
+    ForEachUsedBuffer([pause](CSoundInfo& slot) {
         if (pause) {
             uint32_t status = 0;
             DX_CHECK(slot.GetStatus(status), "s_aSI[i].GetStatus(dwStatus) Failed");
@@ -661,7 +661,7 @@ void CDxSound::PauseAll(bool pause)
                      "s_aSI[i].m_pDSBuff->Play(0,0, ( (s_aSI[i].m_FX.GetLoop() == true) || (eStream == "
                      "s_aSI[i].m_eType)) ? DSBPLAY_LOOPING :0) Failed");
         }
-    }
+    });
 }
 
 // ---- texts ----

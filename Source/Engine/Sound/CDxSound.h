@@ -243,6 +243,8 @@ private:
     static void AgeAllSounds();
     static int FindCachedSound(const char* name, const CDxSoundFX& fx, const void* group);
     static uint32_t FindBufferToUse();
+    // FindBufferToUse, throwing on a result past the table.
+    static uint32_t ChooseSlot();
     static bool InitDSBuffer(CSoundInfo& slot, uint32_t bytes);
     static bool StuffBuffer(StreamingBufferInfo& info);
     static void sDoStream(CDxSound* self, StreamingSoundInfo* start);
@@ -265,6 +267,9 @@ private:
     std::shared_ptr<plat::SyncEvent> m_hSoundThreadsKilled[eMaxSoundThreads];
     uint32_t m_Reserved2 = 0;
 };
+
+// The device's format record of a wave format.
+plat::PcmFormat DevicePcmFormat(const WaveFormat& format);
 
 // Tests: every text of dsprintf goes to `hook` (null: nowhere again).
 using DsPrintHook = void (*)(const char* text);

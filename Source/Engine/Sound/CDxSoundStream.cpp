@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "Sound/CDxSound.h"
-#include "Sound/Exceptf.h"
+#include "Sound/DxSoundCheck.h"
 
 using plat::AudioResult;
 using plat::SyncEvent;
@@ -18,16 +18,6 @@ namespace {
 constexpr const char* cSource = "CDxSoundStream.cpp";
 constexpr uint32_t cStreamStartWaitMs = 3000;
 
-#define DX_CHECK(call, ...)                                                    \
-    do {                                                                       \
-        const AudioResult dxResult_ = (call);                                  \
-        if (plat::Failed(dxResult_)) {                                         \
-            CDxSound::ShowDSError(dxResult_);                                  \
-            throw Exceptf(cSource, __LINE__, __VA_ARGS__);                     \
-        }                                                                      \
-    } while (0)
-
-#define DX_THROW(...) throw Exceptf(cSource, __LINE__, __VA_ARGS__)
 
 } // namespace
 
@@ -99,9 +89,7 @@ DxSHandle CDxSound::CreateStreamSound(CWave& wave, const CDxSoundFX& fx, const v
     DxSHandle result;
     StreamingSoundInfo start;
     try {
-        const uint32_t n = FindBufferToUse();
-        if (n >= eMaxSounds)
-            DX_THROW("FindBufferToUse returned bad number %u eMaxSounds = %u.", n, eMaxSounds);
+        const uint32_t n = ChooseSlot();
         chosen = static_cast<int>(n);
         CSoundInfo& slot = s_aSI[n];
         slot.m_eType = eStream;
