@@ -96,6 +96,24 @@ TEST_F(DxSoundTest, APausedStreamGoesOnWhereItStoppedAndItsThreadLives)
         ASSERT_EQ(left[i], Sample(data[i - 3000])) << i;
 }
 
+TEST_F(DxSoundTest, PlayByHandleAfterPauseKeepsAStreamLooping)
+{
+    CDxSound& engine = Start();
+    const Bytes data = Pattern(kLong, 6);
+    const DxSHandle h = PlayImage(engine, "long", WaveImage(data));
+    ASSERT_TRUE(ThreadsWaiting(1));
+    ASSERT_TRUE(Audio().Step(1000));
+    Settled([&] { engine.Pause(h); });
+    engine.Play(h);
+    EXPECT_NE(CDxSound::s_aSI[0].GetStatus() & plat::kBufferLooping, 0u);
+    ASSERT_TRUE(Audio().Step(9000));
+    EXPECT_TRUE(engine.GetIsPlaying(h));
+    EXPECT_TRUE(engine.HasSoundThread(0));
+    const std::vector<int16_t> left = Left();
+    for (size_t i = 0; i < left.size(); ++i)
+        ASSERT_EQ(left[i], Sample(data[i])) << i;
+}
+
 TEST_F(DxSoundTest, StopOnAStreamEndsItsThreadWithoutARewind)
 {
     CDxSound& engine = Start();
