@@ -371,6 +371,35 @@ TEST_F(DxSoundTest, MMPlayPlaysTheWaveOnceThroughTheDevice)
     EXPECT_EQ(CDxSound::s_nBuffersUsed, 0u) << "beside the engine's slots";
 }
 
+TEST_F(DxSoundTest, InitSetsThePrimaryFormatFromTheCapsAndDumpsThem)
+{
+    struct Case {
+        bool only8Bit;
+        uint16_t bits;
+    };
+    for (const Case c : {Case{false, 16}, Case{true, 8}}) {
+        m_Engines.clear();
+        Audio().SetPrimary8BitOnly(c.only8Bit);
+        s_Printed.clear();
+        SetDsPrintHookForTesting(Capture);
+        CDxSound& engine = Start();
+        SetDsPrintHookForTesting(nullptr);
+        EXPECT_EQ(engine.GetBitsPerSample(), c.bits);
+        plat::PcmFormat primary;
+        ASSERT_EQ(CDxSound::s_pDS->GetPrimaryFormat(primary), AudioResult::Ok);
+        EXPECT_EQ(primary, plat::PcmFormat::Make(2, 22050, c.bits));
+        auto printed = [](const std::string& text) {
+            for (const std::string& t : s_Printed)
+                if (t == text)
+                    return true;
+            return false;
+        };
+        EXPECT_EQ(printed("DSCAPS_PRIMARY16BIT"), !c.only8Bit);
+        EXPECT_TRUE(printed("DSCAPS_PRIMARYSTEREO"));
+        EXPECT_TRUE(printed("dwMixRate = 4000"));
+    }
+}
+
 TEST(DxSoundText, ShowDSErrorNamesEveryResultAndUnknownCodes)
 {
     s_Printed.clear();
