@@ -1,7 +1,8 @@
 #pragma once
 // The simple sound player: plays one whole wave file image, once or looping,
-// beside the sound engine. Until the audio device layer connects a player
-// (SetSimpleSoundPlayer), nothing plays and every play answers 0.
+// beside the sound engine, through the open sound device (a new play
+// replaces the last). Without an open device nothing plays and a play
+// answers 0. Tests may connect another player (SetSimpleSoundPlayer).
 
 #include <cstdint>
 
@@ -16,5 +17,8 @@ using SimpleSoundPlayer = int (*)(const void* image, uint32_t size, uint32_t fla
 
 int PlaySimpleSound(const void* image, uint32_t size, uint32_t flags);
 
-// Connects the player; null disconnects it again.
+// Connects the player; null disconnects it (every play answers 0).
 void SetSimpleSoundPlayer(SimpleSoundPlayer player);
+
+// The player connected at start: through the sound device.
+SimpleSoundPlayer DeviceSoundPlayer();

@@ -576,6 +576,7 @@ TEST(CWave, MMPlayHandsTheImageToTheSimplePlayer)
     const std::vector<uint32_t> expected{cSndMemory | cSndNoDefault, cSndMemory | cSndNoDefault | cSndAsync,
                                          cSndMemory | cSndNoDefault | cSndAsync | cSndLoop};
     EXPECT_EQ(s_Flags, expected);
+    SetSimpleSoundPlayer(DeviceSoundPlayer());
 }
 
 TEST(Exceptf, FormatsFileLineAndMessageCutAt511)
