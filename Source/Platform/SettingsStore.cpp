@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <unordered_set>
 #include <utility>
 
 #include "Platform/AtomicWrite.h"
@@ -141,19 +142,23 @@ std::vector<uint8_t> Serialise(const Key& root)
     return file;
 }
 
-// Whether two entries of a key share a name (ignoring case).
-template <typename T>
-bool HasDuplicateNames(const std::vector<T>& entries)
-{
-    for (size_t i = 0; i < entries.size(); ++i)
-        for (size_t j = 0; j < i; ++j)
-            if (SameTextIgnoringCase(entries[i].name, entries[j].name))
-                return true;
-    return false;
-}
+// The names already read among one key's values (or sub-keys), folded, so
+// that each new name is checked against all of them in constant time.
+class SiblingNames {
+public:
+    // False when a sibling already has the name (ignoring case).
+    bool Add(std::string_view name) { return m_Folded.insert(LowerCase(name)).second; }
+
+private:
+    std::unordered_set<std::string> m_Folded;
+};
 
 // Reads a key record; false (with the reader failed or the record
 // rejected) when it is corrupt.
+//
+// The lists grow with the entries actually read, never sized from a count
+// in the file, so what a load holds stays in proportion to the bytes read
+// however large a count claims to be.
 bool ParseKey(ByteReader& in, Key& key, size_t depth, bool isRoot)
 {
     if (depth > cMaxSettingsKeyDepth)
@@ -163,33 +168,36 @@ bool ParseKey(ByteReader& in, Key& key, size_t depth, bool isRoot)
         return false;
 
     // Each value takes at least 12 bytes, each key at least 12: a count
-    // beyond what is left is corrupt and never reaches an allocation.
+    // beyond what is left is corrupt.
     uint32_t count = in.U32();
     if (!in.Ok() || count > in.Remaining() / 12)
         return false;
-    key.values.resize(count);
-    for (Value& v : key.values) {
+    SiblingNames valueNames;
+    for (uint32_t i = 0; i < count; ++i) {
+        Value v;
         v.name = in.Text32(cMaxSettingsValueNameLength);
         v.type = in.U32();
         const uint32_t size = in.U32();
         if (size > cMaxSettingsValueSize)
             in.Fail();
         const std::span<const uint8_t> data = in.Bytes(size);
-        if (!in.Ok())
+        if (!in.Ok() || !valueNames.Add(v.name))
             return false;
         v.data.assign(data.begin(), data.end());
+        key.values.push_back(std::move(v));
     }
-    if (HasDuplicateNames(key.values))
-        return false;
 
     count = in.U32();
     if (!in.Ok() || count > in.Remaining() / 12)
         return false;
-    key.keys.resize(count);
-    for (Key& sub : key.keys)
-        if (!ParseKey(in, sub, depth + 1, false))
+    SiblingNames keyNames;
+    for (uint32_t i = 0; i < count; ++i) {
+        Key sub;
+        if (!ParseKey(in, sub, depth + 1, false) || !keyNames.Add(sub.name))
             return false;
-    return !HasDuplicateNames(key.keys);
+        key.keys.push_back(std::move(sub));
+    }
+    return true;
 }
 
 bool Parse(const std::vector<uint8_t>& file, Key& root)
