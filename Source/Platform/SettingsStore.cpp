@@ -33,7 +33,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <unordered_set>
 #include <utility>
 
 #include "Platform/AtomicWrite.h"
@@ -142,15 +141,66 @@ std::vector<uint8_t> Serialise(const Key& root)
     return file;
 }
 
-// The names already read among one key's values (or sub-keys), folded, so
-// that each new name is checked against all of them in constant time.
+// Finds a repeated name among one key's values (or sub-keys) as they are
+// read: an open-addressing table of the entries' indexes by a hash of the
+// folded name, so that each name costs one short probe instead of a
+// comparison with every earlier name, and the table stays a flat array
+// (a few bytes per entry, no allocation per name).
 class SiblingNames {
 public:
-    // False when a sibling already has the name (ignoring case).
-    bool Add(std::string_view name) { return m_Folded.insert(LowerCase(name)).second; }
+    // Whether the last of `entries` is named unlike every earlier one
+    // (ignoring case); it is then remembered. Called once per entry, in order.
+    template <typename T>
+    bool AddLast(const std::vector<T>& entries)
+    {
+        const size_t index = entries.size() - 1;
+        const std::string_view name = entries[index].name;
+        if (2 * (index + 1) > m_Slots.size())
+            Grow();
+        const uint32_t hash = FoldedHash(name);
+        const size_t mask = m_Slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = m_Slots[i];
+            if (slot.entry == 0) {
+                slot = Slot{hash, static_cast<uint32_t>(index + 1)};
+                return true;
+            }
+            if (slot.hash == hash && SameTextIgnoringCase(entries[slot.entry - 1].name, name))
+                return false;
+        }
+    }
 
 private:
-    std::unordered_set<std::string> m_Folded;
+    struct Slot {
+        uint32_t hash = 0;
+        uint32_t entry = 0; // the entry's index + 1; 0 for a free slot
+    };
+
+    // FNV-1a over the name with A-Z folded.
+    static uint32_t FoldedHash(std::string_view name)
+    {
+        uint32_t hash = 2166136261u;
+        for (char c : name)
+            hash = (hash ^ static_cast<uint8_t>(FoldCase(c))) * 16777619u;
+        return hash;
+    }
+
+    // Doubles the table (at least 16 slots), keeping it at most half full.
+    void Grow()
+    {
+        std::vector<Slot> old = std::exchange(m_Slots, std::vector<Slot>(std::max<size_t>(16, 2 * m_Slots.size())));
+        const size_t mask = m_Slots.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.entry == 0)
+                continue;
+            size_t i = slot.hash & mask;
+            while (m_Slots[i].entry != 0)
+                i = (i + 1) & mask;
+            m_Slots[i] = slot;
+        }
+    }
+
+    std::vector<Slot> m_Slots;
 };
 
 // Reads a key record; false (with the reader failed or the record
@@ -181,10 +231,12 @@ bool ParseKey(ByteReader& in, Key& key, size_t depth, bool isRoot)
         if (size > cMaxSettingsValueSize)
             in.Fail();
         const std::span<const uint8_t> data = in.Bytes(size);
-        if (!in.Ok() || !valueNames.Add(v.name))
+        if (!in.Ok())
             return false;
         v.data.assign(data.begin(), data.end());
         key.values.push_back(std::move(v));
+        if (!valueNames.AddLast(key.values))
+            return false;
     }
 
     count = in.U32();
@@ -192,10 +244,9 @@ bool ParseKey(ByteReader& in, Key& key, size_t depth, bool isRoot)
         return false;
     SiblingNames keyNames;
     for (uint32_t i = 0; i < count; ++i) {
-        Key sub;
-        if (!ParseKey(in, sub, depth + 1, false) || !keyNames.Add(sub.name))
+        key.keys.emplace_back();
+        if (!ParseKey(in, key.keys.back(), depth + 1, false) || !keyNames.AddLast(key.keys))
             return false;
-        key.keys.push_back(std::move(sub));
     }
     return true;
 }
