@@ -56,7 +56,7 @@ void DrawFigures(benchmark::State& st, int figureCount, bool samePose)
     std::vector<std::unique_ptr<FigureViewerFigure>> figures;
     for (int i = 0; i < figureCount; ++i)
         figures.push_back(
-            std::make_unique<FigureViewerFigure>(FigureViewerBabyDescription(), FigureViewerBabyAnimation()));
+            std::make_unique<FigureViewerFigure>(FigureViewerBaby()));
     FigureViewerPose pose;
     int step = 0;
     for (auto _ : st) {

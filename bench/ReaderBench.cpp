@@ -6,14 +6,25 @@
 // Figure descriptions: a text of N sections ("[Section i]" and one value
 // line each), indexed by the description cache as a description is read,
 // then every section looked up once, as the reader does.
+//
+// Settings store: a store file of one key holding N values ("Value i", four
+// bytes each), loaded afresh: read, checksummed and parsed with the check
+// that no two values share a name.
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+#include <zlib.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Figure/LinezCache.h"
+#include "Platform/Files/ByteStream.h"
+#include "Platform/Settings/SettingsStore.h"
 
 namespace {
 
@@ -41,18 +52,101 @@ void BM_DescriptionSections(benchmark::State& state)
 }
 BENCHMARK(BM_DescriptionSections)->RangeMultiplier(10)->Range(100, 100000)->Complexity()->Unit(benchmark::kMicrosecond);
 
-// The physical limit: copying the description's bytes.
-void BM_DescriptionSectionsCopy(benchmark::State& state)
+// The file bytes of a store whose root holds `values` values, in the store's
+// layout (header: magic, version, content length, CRC-32).
+std::vector<uint8_t> StoreOfValues(int64_t values)
 {
-    const std::string text = DescriptionOfSections(state.range(0));
-    std::vector<char> copy(text.size());
+    std::vector<uint8_t> content;
+    plat::ByteWriter body(content);
+    body.Text32("");
+    body.U32(static_cast<uint32_t>(values));
+    for (int64_t i = 0; i < values; ++i) {
+        body.Text32("Value " + std::to_string(i));
+        body.U32(4);
+        body.U32(4);
+        body.U32(static_cast<uint32_t>(i));
+    }
+    body.U32(0);
+    std::vector<uint8_t> file;
+    plat::ByteWriter out(file);
+    out.U32(0x53534243);
+    out.U32(1);
+    out.U32(static_cast<uint32_t>(content.size()));
+    out.U32(static_cast<uint32_t>(crc32_z(0, content.data(), content.size())));
+    out.Bytes(content);
+    return file;
+}
+
+// A scratch store folder holding the file, removed afterwards; the store
+// goes back to its standard folder.
+class ScratchStore {
+public:
+    explicit ScratchStore(const std::vector<uint8_t>& file)
+        : m_Folder(std::filesystem::temp_directory_path() / ("cubbit-bench-store-" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(m_Folder);
+        std::ofstream(m_Folder / "registry.dat", std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    }
+    ~ScratchStore()
+    {
+        plat::SetSettingsFolderForTesting("");
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Folder, ignored);
+    }
+    ScratchStore(const ScratchStore&) = delete;
+    ScratchStore& operator=(const ScratchStore&) = delete;
+
+    // Makes the store read the file afresh at its next use.
+    void Forget() const { plat::SetSettingsFolderForTesting(m_Folder.string()); }
+
+private:
+    std::filesystem::path m_Folder;
+};
+
+void BM_SettingsValues(benchmark::State& state)
+{
+    const std::vector<uint8_t> file = StoreOfValues(state.range(0));
+    const ScratchStore store(file);
+    const std::string last = "value " + std::to_string(state.range(0) - 1);
     for (auto _ : state) {
-        std::memcpy(copy.data(), text.data(), text.size());
+        store.Forget();
+        plat::SettingsKey root;
+        uint32_t size = 0;
+        if (!root.Open("", false) || !root.QueryValueInfo(last, nullptr, &size) || size != 4) {
+            state.SkipWithError("the store did not load");
+            break;
+        }
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(file.size()));
+}
+BENCHMARK(BM_SettingsValues)->RangeMultiplier(10)->Range(100, 100000)->Complexity()->Unit(benchmark::kMicrosecond);
+
+// The physical limit of each reader: copying the bytes it reads.
+template <auto MakeInput>
+void BM_CopyOf(benchmark::State& state)
+{
+    const auto input = MakeInput(state.range(0));
+    std::vector<char> copy(input.size());
+    for (auto _ : state) {
+        std::memcpy(copy.data(), input.data(), input.size());
         benchmark::ClobberMemory();
     }
     state.SetComplexityN(state.range(0));
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(input.size()));
 }
-BENCHMARK(BM_DescriptionSectionsCopy)->RangeMultiplier(10)->Range(100, 100000)->Complexity()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyOf<DescriptionOfSections>)
+    ->Name("BM_DescriptionSectionsCopy")
+    ->RangeMultiplier(10)
+    ->Range(100, 100000)
+    ->Complexity()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyOf<StoreOfValues>)
+    ->Name("BM_SettingsValuesCopy")
+    ->RangeMultiplier(10)
+    ->Range(100, 100000)
+    ->Complexity()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "Platform/Files/Paths.h"
 #include "Platform/Settings/SettingsStore.h"
 #include "Platform/System/Random.h"
+#include "Platform/WindowSystem/MessageQueue.h"
 
 namespace fs = std::filesystem;
 
@@ -42,8 +43,14 @@ void RemoveRoot()
 
 void SetUpEnvironment()
 {
-    if (!g_Root.empty())
+    if (!g_Root.empty()) {
+        // Windows the previous input destroyed (a warning's message box) are
+        // freed by the program's message loop, which a harness never runs:
+        // one look at the queue frees them, as the loop does between steps.
+        plat::WindowMessage ignored;
+        plat::PeekWindowMessage(ignored, nullptr, 0, 0, plat::peek::NoRemove);
         return;
+    }
     g_Root = fs::temp_directory_path() / ("cubbit-fuzz-" + std::to_string(::getpid()));
     fs::remove_all(g_Root);
     fs::create_directories(g_Root / "program");

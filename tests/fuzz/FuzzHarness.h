@@ -41,6 +41,8 @@ namespace fuzz {
 // at exit: the headless backend, the shell settings with a program folder of
 // its own (the starter baby copied into "FzlFiles\Baby"), a settings-store
 // folder, the trigonometry tables and colour indices drawn as themselves.
+// Called at the start of every input: later calls free what the previous
+// input left for the program's message loop (destroyed windows).
 void SetUpEnvironment();
 
 // The native path of a file below the scratch program folder.

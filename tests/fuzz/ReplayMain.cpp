@@ -1,20 +1,17 @@
 // Replays saved inputs through the harnesses without libFuzzer (CTest runs it
 // over tests/fuzz/regressions in every test configuration):
 //
-//   fuzz_replay <harness> <folder or file>... [--skip <list file>]
+//   fuzz_replay <harness> <folder or file>...
 //
 // Every file of the folders (sorted by name) is fed to the named harness once.
-// Paths listed in the skip file (one per line, relative to the list file's
-// folder; '#' starts a comment) are not fed: inputs of a finding whose mend is
-// still pending. Exits 0 when every input ran through; a crash or sanitizer
-// report ends the run with the input's name printed first.
+// Exits 0 when every input ran through; a crash or sanitizer report ends the
+// run with the input's name printed first.
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -22,29 +19,10 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::set<fs::path> ReadSkipList(const fs::path& list)
-{
-    std::set<fs::path> skipped;
-    std::ifstream in(list);
-    std::string line;
-    while (std::getline(in, line)) {
-        line = line.substr(0, line.find('#'));
-        while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
-            line.pop_back();
-        if (!line.empty())
-            skipped.insert(fs::weakly_canonical(list.parent_path() / line));
-    }
-    return skipped;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: fuzz_replay <harness> <folder or file>... [--skip <list file>]\n");
+        std::fprintf(stderr, "usage: fuzz_replay <harness> <folder or file>...\n");
         return 2;
     }
     const auto found = FuzzHarnesses().find(argv[1]);
@@ -53,13 +31,8 @@ int main(int argc, char** argv)
         return 2;
     }
     std::vector<fs::path> inputs;
-    std::set<fs::path> skipped;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--skip" && i + 1 < argc) {
-            skipped = ReadSkipList(argv[++i]);
-            continue;
-        }
         if (fs::is_directory(arg)) {
             for (const auto& entry : fs::directory_iterator(arg))
                 if (entry.is_regular_file())
@@ -73,13 +46,8 @@ int main(int argc, char** argv)
     }
     std::sort(inputs.begin(), inputs.end());
     fuzz::SetUpEnvironment();
-    int ran = 0, skippedCount = 0;
+    int ran = 0;
     for (const fs::path& input : inputs) {
-        if (skipped.count(fs::weakly_canonical(input)) != 0) {
-            std::printf("skipped (pending mend): %s\n", input.c_str());
-            ++skippedCount;
-            continue;
-        }
         std::printf("replaying %s\n", input.c_str());
         std::fflush(stdout);
         std::ifstream in(input, std::ios::binary);
@@ -87,6 +55,6 @@ int main(int argc, char** argv)
         found->second(bytes.data(), bytes.size());
         ++ran;
     }
-    std::printf("%d inputs replayed through %s, %d skipped\n", ran, argv[1], skippedCount);
+    std::printf("%d inputs replayed through %s\n", ran, argv[1]);
     return 0;
 }

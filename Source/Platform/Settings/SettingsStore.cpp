@@ -141,19 +141,74 @@ std::vector<uint8_t> Serialise(const Key& root)
     return file;
 }
 
-// Whether two entries of a key share a name (ignoring case).
-template <typename T>
-bool HasDuplicateNames(const std::vector<T>& entries)
-{
-    for (size_t i = 0; i < entries.size(); ++i)
-        for (size_t j = 0; j < i; ++j)
-            if (SameTextIgnoringCase(entries[i].name, entries[j].name))
+// Finds a repeated name among one key's values (or sub-keys) as they are
+// read: an open-addressing table of the entries' indexes by a hash of the
+// folded name, so that each name costs one short probe instead of a
+// comparison with every earlier name, and the table stays a flat array
+// (a few bytes per entry, no allocation per name).
+class SiblingNames {
+public:
+    // Whether the last of `entries` is named unlike every earlier one
+    // (ignoring case); it is then remembered. Called once per entry, in order.
+    template <typename T>
+    bool AddLast(const std::vector<T>& entries)
+    {
+        const size_t index = entries.size() - 1;
+        const std::string_view name = entries[index].name;
+        if (2 * (index + 1) > m_Slots.size())
+            Grow();
+        const uint32_t hash = FoldedHash(name);
+        const size_t mask = m_Slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = m_Slots[i];
+            if (slot.entry == 0) {
+                slot = Slot{hash, static_cast<uint32_t>(index + 1)};
                 return true;
-    return false;
-}
+            }
+            if (slot.hash == hash && SameTextIgnoringCase(entries[slot.entry - 1].name, name))
+                return false;
+        }
+    }
+
+private:
+    struct Slot {
+        uint32_t hash = 0;
+        uint32_t entry = 0; // the entry's index + 1; 0 for a free slot
+    };
+
+    // FNV-1a over the name with A-Z folded.
+    static uint32_t FoldedHash(std::string_view name)
+    {
+        uint32_t hash = 2166136261u;
+        for (char c : name)
+            hash = (hash ^ static_cast<uint8_t>(FoldCase(c))) * 16777619u;
+        return hash;
+    }
+
+    // Doubles the table (at least 16 slots), keeping it at most half full.
+    void Grow()
+    {
+        std::vector<Slot> old = std::exchange(m_Slots, std::vector<Slot>(std::max<size_t>(16, 2 * m_Slots.size())));
+        const size_t mask = m_Slots.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.entry == 0)
+                continue;
+            size_t i = slot.hash & mask;
+            while (m_Slots[i].entry != 0)
+                i = (i + 1) & mask;
+            m_Slots[i] = slot;
+        }
+    }
+
+    std::vector<Slot> m_Slots;
+};
 
 // Reads a key record; false (with the reader failed or the record
 // rejected) when it is corrupt.
+//
+// The lists grow with the entries actually read, never sized from a count
+// in the file, so what a load holds stays in proportion to the bytes read
+// however large a count claims to be.
 bool ParseKey(ByteReader& in, Key& key, size_t depth, bool isRoot)
 {
     if (depth > cMaxSettingsKeyDepth)
@@ -163,12 +218,13 @@ bool ParseKey(ByteReader& in, Key& key, size_t depth, bool isRoot)
         return false;
 
     // Each value takes at least 12 bytes, each key at least 12: a count
-    // beyond what is left is corrupt and never reaches an allocation.
+    // beyond what is left is corrupt.
     uint32_t count = in.U32();
     if (!in.Ok() || count > in.Remaining() / 12)
         return false;
-    key.values.resize(count);
-    for (Value& v : key.values) {
+    SiblingNames valueNames;
+    for (uint32_t i = 0; i < count; ++i) {
+        Value v;
         v.name = in.Text32(cMaxSettingsValueNameLength);
         v.type = in.U32();
         const uint32_t size = in.U32();
@@ -178,18 +234,21 @@ bool ParseKey(ByteReader& in, Key& key, size_t depth, bool isRoot)
         if (!in.Ok())
             return false;
         v.data.assign(data.begin(), data.end());
+        key.values.push_back(std::move(v));
+        if (!valueNames.AddLast(key.values))
+            return false;
     }
-    if (HasDuplicateNames(key.values))
-        return false;
 
     count = in.U32();
     if (!in.Ok() || count > in.Remaining() / 12)
         return false;
-    key.keys.resize(count);
-    for (Key& sub : key.keys)
-        if (!ParseKey(in, sub, depth + 1, false))
+    SiblingNames keyNames;
+    for (uint32_t i = 0; i < count; ++i) {
+        key.keys.emplace_back();
+        if (!ParseKey(in, key.keys.back(), depth + 1, false) || !keyNames.AddLast(key.keys))
             return false;
-    return !HasDuplicateNames(key.keys);
+    }
+    return true;
 }
 
 bool Parse(const std::vector<uint8_t>& file, Key& root)

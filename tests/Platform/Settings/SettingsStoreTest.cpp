@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -114,6 +115,14 @@ protected:
     void TearDown() override { fs::remove_all(folder); }
     // Forgets the loaded tree so the next call reads the file again.
     void Reload() { plat::SetSettingsFolderForTesting(folder.string()); }
+    // An empty folder holding only the store file `bytes`, to be read afresh.
+    void StartWithFile(const Bytes& bytes)
+    {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        WriteFile(file(), bytes);
+        Reload();
+    }
 
     static void Set(const char* key, const char* name, uint32_t type, const std::string& data)
     {
@@ -301,10 +310,7 @@ TEST_F(SettingsStoreTest, CorruptOrTruncatedFilesGiveAnEmptyStoreAndAreKeptAside
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        WriteFile(file(), c.bytes);
-        Reload();
+        StartWithFile(c.bytes);
 
         EXPECT_FALSE(plat::SettingsKeyExists("Game"));
         EXPECT_FALSE(fs::exists(file()));
@@ -319,6 +325,129 @@ TEST_F(SettingsStoreTest, CorruptOrTruncatedFilesGiveAnEmptyStoreAndAreKeptAside
         EXPECT_FALSE(plat::SettingsKeyExists("Fresh"));
         EXPECT_EQ(ReadFile(folder / "registry.dat.corrupt"), c.bytes);
         EXPECT_EQ(ReadFile(folder / "registry.dat.corrupt.1"), c.bytes);
+    }
+}
+
+// Sibling names compare ignoring ASCII case only: a repeated name is
+// rejected wherever it comes in a long list, and bytes outside A-Z (UTF-8
+// letters) are names of their own.
+TEST_F(SettingsStoreTest, SiblingNamesMustDifferIgnoringAsciiCase)
+{
+    // Root with values `values`, then sub-keys `keys` (each empty).
+    auto store = [](const std::vector<std::string>& values, const std::vector<std::string>& keys) {
+        Bytes c;
+        Text(c, "");
+        U32(c, static_cast<uint32_t>(values.size()));
+        for (const std::string& name : values) {
+            Text(c, name);
+            U32(c, 1);
+            U32(c, 1);
+            c.push_back('x');
+        }
+        U32(c, static_cast<uint32_t>(keys.size()));
+        for (const std::string& name : keys) {
+            Text(c, name);
+            U32(c, 0);
+            U32(c, 0);
+        }
+        return WithHeader(c);
+    };
+    std::vector<std::string> many;
+    for (int i = 0; i < 2000; ++i)
+        many.push_back("Name" + std::to_string(i));
+    auto manyThen = [&](const std::string& last) {
+        std::vector<std::string> names = many;
+        names.push_back(last);
+        return names;
+    };
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        bool loads;
+    } cases[] = {
+        {"distinct values and keys", store(manyThen(""), manyThen("Other")), true},
+        {"value repeated last, other case", store(manyThen("NAME17"), {}), false},
+        {"value repeated, same case", store({"a", "b", "a"}, {}), false},
+        {"empty value name twice", store({"", "x", ""}, {}), false},
+        {"key repeated last, other case", store({}, manyThen("nAmE1999")), false},
+        {"a value and a key may share a name", store({"Game"}, {"game"}), true},
+        {"non-ASCII letters do not fold", store({"\xC3\x84", "\xC3\xA4"}, {"\xC3\x84", "\xC3\xA4"}), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWithFile(c.bytes);
+        EXPECT_TRUE(plat::SettingsKeyExists(""));
+        EXPECT_EQ(fs::exists(file()), c.loads);
+        EXPECT_EQ(fs::exists(folder / "registry.dat.corrupt"), !c.loads);
+    }
+    WriteFile(file(), store(manyThen("Last"), {}));
+    Reload();
+    EXPECT_EQ(Get("", "name1999"), "x");
+    EXPECT_EQ(Get("", "LAST"), "x");
+}
+
+namespace {
+
+// Lets the process map only `bytes` more memory before an allocation fails
+// (RLIMIT_DATA counts against what is mapped already, which under
+// AddressSanitizer includes its shadow memory). False when it cannot.
+bool LimitNewDataMemory(size_t bytes)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    unsigned long long kib = 0;
+    while (std::getline(status, line))
+        if (line.rfind("VmData:", 0) == 0)
+            kib = std::strtoull(line.c_str() + 7, nullptr, 10);
+    const rlimit limit{kib * 1024 + bytes, RLIM_INFINITY};
+    return kib > 0 && ::setrlimit(RLIMIT_DATA, &limit) == 0;
+}
+
+} // namespace
+
+// A count in the file claims as many entries as the bytes left could hold,
+// but the first entry is bad: loading must not reserve room for the count
+// (several times the file's size) before it reads the entries.
+TEST_F(SettingsStoreTest, ACountInTheFileReservesNoMemoryBeforeTheEntriesAreRead)
+{
+    constexpr size_t cContentSize = 16u << 20;
+    constexpr uint32_t cClaimed = static_cast<uint32_t>(cContentSize / 12 - 4);
+    struct Case {
+        const char* what;
+        Bytes content;
+    } cases[] = {
+        // A value count, then a value whose name length runs past the end.
+        {"values", [] {
+             Bytes c;
+             Text(c, "");
+             U32(c, cClaimed);
+             U32(c, 0xFFFFFFFFu);
+             return c;
+         }()},
+        // A sub-key count, then a sub-key without a name.
+        {"sub-keys", [] {
+             Bytes c;
+             Text(c, "");
+             U32(c, 0);
+             U32(c, cClaimed);
+             Text(c, "");
+             return c;
+         }()},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.content.resize(cContentSize, 0);
+        StartWithFile(WithHeader(c.content));
+        // The load runs in a child process whose memory is limited to the
+        // file read whole plus room for the little the load itself needs.
+        EXPECT_EXIT(
+            {
+                if (!LimitNewDataMemory(cContentSize + (32u << 20)))
+                    std::_Exit(4);
+                const bool loaded = plat::SettingsKeyExists("");
+                std::_Exit(loaded && fs::exists(folder / "registry.dat.corrupt") ? 0 : 3);
+            },
+            ::testing::ExitedWithCode(0), "");
     }
 }
 
