@@ -114,7 +114,8 @@ public:
             return m_Faults;
         }
         for (int32_t frame = 0; frame < frames; ++frame) {
-            CheckTurns(frame);
+            // Expanding the frame loads its group, which measures its heading.
+            CheckTurns(frame, Expand(StateOf(frame)));
             CheckHeading(frame);
         }
         CheckSittingPose(Expand(StateOf(0)));
@@ -242,9 +243,8 @@ private:
         }
     }
 
-    void CheckTurns(int32_t frame)
+    void CheckTurns(int32_t frame, const Layout& still)
     {
-        const Layout still = Expand(StateOf(frame));
         const Linez& l = m_Lnz;
         CheckTurn(still, &BallState::m_LeftArmTrack, "left arm", [&l](int32_t b) { return l.IsAnArmLBall(b); },
             {90, 121, 88}, {59, 60, 70}, frame);
@@ -260,7 +260,6 @@ private:
     // lower belly's front (4) across the floor; too close, it has none.
     void CheckHeading(int32_t frame)
     {
-        Expand(StateOf(frame)); // loads the frame's group, which measures it
         if (m_Baby.Figure().GetStoredAlignment(frame) == XOrbelData::cAlignmentNone)
             Fault(4, "the frame has a heading: the aim point lies well in front of the grab point across the floor",
                 "none in frame " + std::to_string(frame));
