@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Platform/Files/ResourcePack.h"
+#include "Platform/Widgets/Dialog.h"
 #include "rescomp/Script.h"
 
 namespace fs = std::filesystem;
@@ -101,6 +102,8 @@ DIALOG 176 "Warning" 244 143 "MS Sans Serif" 8
 DEFPUSHBUTTON 1 "OK" 95 109 55 14
 LTEXT -1 "" 7 6 228 95
 CHECKBOX 1105 "Don't Show" 65 129 114 9
+SCROLLBAR 100 "" 7 110 80 9
+EDITTEXT 200 "" 90 110 24 10
 END
 
 BITMAP 504 "art/pal.bmp"
@@ -151,6 +154,8 @@ RESOURCE 10 1003 "items.bin"
     dialog.controls.push_back({1, 1, "OK", 95, 109, 55, 14});
     dialog.controls.push_back({3, -1, "", 7, 6, 228, 95});
     dialog.controls.push_back({2, 1105, "Don't Show", 65, 129, 114, 9});
+    dialog.controls.push_back({int32_t(plat::ControlKind::HScrollBar), 100, "", 7, 110, 80, 9});
+    dialog.controls.push_back({int32_t(plat::ControlKind::EditBox), 200, "", 90, 110, 24, 10});
     e = pack.Find(ResName::Number(plat::rt::Dialog), ResName::Number(176));
     ASSERT_NE(e, nullptr);
     plat::DialogTemplate dialogBack;

@@ -263,6 +263,10 @@ int ControlKind(const std::string& word)
         return 2;
     if (word == "LTEXT")
         return 3;
+    if (word == "EDITTEXT")
+        return 7;
+    if (word == "SCROLLBAR")
+        return 10;
     return -1;
 }
 

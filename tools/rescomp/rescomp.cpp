@@ -40,8 +40,9 @@
 //   DIALOG <name> "<title>" <width> <height> "<font>" <points>
 //   <KIND> <id> "<text>" <x> <y> <width> <height>
 //   END
-//       Geometry in dialog units. KIND is PUSHBUTTON, DEFPUSHBUTTON, CHECKBOX
-//       or LTEXT; a control id may be -1.
+//       Geometry in dialog units. KIND is PUSHBUTTON, DEFPUSHBUTTON, CHECKBOX,
+//       LTEXT, EDITTEXT (a one-line edit box) or SCROLLBAR (a horizontal
+//       scroll bar); a control id may be -1.
 //
 //   BITMAP <name> "<file>"              the file as a bitmap resource
 //   ICON <name> "<file>"                the file as an icon resource

@@ -1,0 +1,3 @@
+#include "Characters/CharacterSprite.h"
+
+CharacterSprite::~CharacterSprite() = default;
