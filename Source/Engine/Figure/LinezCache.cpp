@@ -44,7 +44,7 @@ int32_t LeadingInt(const char* text)
 
 // The number of section headers: lines whose first character after blanks
 // is '[' and that hold a ']'. At least the number of sections the text adds
-// to the index; at most a quarter of its length ("[]" and a line feed).
+// to the index; about a third of its length at most ("[]" and a line feed).
 int32_t CountHeaderLines(const char* text)
 {
     int32_t count = 0;
