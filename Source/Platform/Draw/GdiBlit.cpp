@@ -7,6 +7,7 @@
 // loops do no division: 8 -> 32 is one table look-up per pixel.
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -81,6 +82,29 @@ struct Conversion {
             nearest = std::make_unique<NearestCache>(dst.colors);
     }
 
+    // 8 -> 32: one table look-up per pixel. The indices are read eight at a
+    // time and taken apart by shifts, which halves the loads of a byte-wise
+    // loop; the look-ups themselves are independent and overlap.
+    void LookUpRow(const uint8_t* in, uint32_t* d, int32_t n) const
+    {
+        static_assert(std::endian::native == std::endian::little, "the low byte of a word is its first pixel");
+        int32_t x = 0;
+        for (; x + 8 <= n; x += 8) {
+            uint64_t v;
+            std::memcpy(&v, in + x, sizeof v);
+            d[x] = lut[v & 255];
+            d[x + 1] = lut[(v >> 8) & 255];
+            d[x + 2] = lut[(v >> 16) & 255];
+            d[x + 3] = lut[(v >> 24) & 255];
+            d[x + 4] = lut[(v >> 32) & 255];
+            d[x + 5] = lut[(v >> 40) & 255];
+            d[x + 6] = lut[(v >> 48) & 255];
+            d[x + 7] = lut[v >> 56];
+        }
+        for (; x < n; ++x)
+            d[x] = lut[in[x]];
+    }
+
     // Converts n source pixels into destination values at out (a byte or a
     // 32-bit array, by the destination's depth).
     void Row(const uint8_t* in, void* out, int32_t n)
@@ -94,9 +118,7 @@ struct Conversion {
                     d[x] = indexMap[in[x]];
             }
         } else if (srcDepth == 8) {
-            uint32_t* d = static_cast<uint32_t*>(out);
-            for (int32_t x = 0; x < n; ++x)
-                d[x] = lut[in[x]];
+            LookUpRow(in, static_cast<uint32_t*>(out), n);
         } else if (dstDepth == 32) {
             std::memmove(out, in, size_t(n) * 4);
         } else {
