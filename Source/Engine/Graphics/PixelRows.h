@@ -49,7 +49,7 @@ inline void CopyMirrored(unsigned char* dst, const unsigned char* last, int n)
         dst[k] = *(last - k);
 }
 
-// Pixels reversed per pass of the mirrored copies below.
+// Pixels reversed per pass of the mirrored copy below.
 inline constexpr int kMirrorChunk = 256;
 
 // CopyTransparent of the n pixels ending at `last`, mirrored.
@@ -60,18 +60,6 @@ inline void CopyTransparentMirrored(unsigned char* dst, const unsigned char* las
         const int count = n - k < kMirrorChunk ? n - k : kMirrorChunk;
         CopyMirrored(reversed, last - k, count);
         CopyTransparent(dst + k, reversed, count, transparent);
-    }
-}
-
-// CopyWhereMask with the source's n pixels ending at `last`, mirrored.
-inline void CopyWhereMaskMirrored(unsigned char* dst, const unsigned char* last, const unsigned char* mask, int n,
-                                  unsigned char open)
-{
-    unsigned char reversed[kMirrorChunk];
-    for (int k = 0; k < n; k += kMirrorChunk) {
-        const int count = n - k < kMirrorChunk ? n - k : kMirrorChunk;
-        CopyMirrored(reversed, last - k, count);
-        CopyWhereMask(dst + k, reversed, mask + k, count, open);
     }
 }
 
