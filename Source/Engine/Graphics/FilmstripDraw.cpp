@@ -133,10 +133,12 @@ void Filmstrip::DrawFilmstripImage(int frame, XAbstractDraw* target, const XRect
 
     // A strip drawn into its own pixels, mirrored, is copied pixel by pixel
     // in order: the row copies below read a whole stretch before writing it.
-    const unsigned char* lowest = out;
-    const unsigned char* highest = out + ptrdiff_t(targetRowBytes) * (rows - 1);
-    const bool overlapping = mirror && std::min(lowest, highest) < in + ptrdiff_t(stride) * rows
-                             && in < std::max(lowest, highest) + cols;
+    // Addresses are compared as numbers: the two may lie in different blocks.
+    const auto address = [](const unsigned char* p) { return reinterpret_cast<uintptr_t>(p); };
+    const uintptr_t outFirst = address(out);
+    const uintptr_t outEnd = address(out + ptrdiff_t(targetRowBytes) * (rows - 1)) + uintptr_t(cols);
+    const bool overlapping =
+        mirror && outFirst < address(in) + uintptr_t(stride) * uintptr_t(rows) && address(in) < outEnd;
 
     for (int row = 0; row < rows; ++row, out += targetRowBytes, in += stride) {
         if (!mirror) {

@@ -334,6 +334,25 @@ TEST_F(FilmstripDrawTest, StripIsADrawingTargetForAnother)
     EXPECT_FALSE(canvas.GetData().GetPixelBlock()->IsLocked());
 }
 
+// Mirrored into its own pixels, a strip reads each pixel as the copy has
+// left it so far: the second half of the row repeats the first, mirrored.
+TEST_F(FilmstripDrawTest, MirroredDrawIntoItselfGoesPixelByPixel)
+{
+    Filmstrip self;
+    self.LoadEmptyFilmstrip(XSize(20, 1));
+    unsigned char* bits = self.GetBits(0);
+    ASSERT_NE(bits, nullptr);
+    for (int c = 0; c < 20; ++c)
+        bits[c] = uint8_t(30 + c);
+    self.CloseBits();
+    const XRect all(0, 0, 20, 1);
+    self.DrawFilmstripImage(0, &self, &all, nullptr, -1, true);
+    const std::vector<std::string> rows = FramePixels(self, 0);
+    ASSERT_EQ(rows.size(), 1u);
+    for (int c = 0; c < 20; ++c)
+        EXPECT_EQ(uint8_t(rows[0][size_t(c)]), uint8_t(30 + (c < 10 ? 19 - c : c))) << "column " << c;
+}
+
 // The row copies against the pixel-by-pixel rule, at every width up to 67
 // and every alignment of the first column, plain and mirrored, with and
 // without the transparent index, and across a row longer than the mirrored
