@@ -3,9 +3,12 @@
 // iteration is one whole frame as the game draws it: open the screen port,
 // DrawSprites (gather the dirt, refill the background, draw the sprites
 // clipped to the dirt, copy the dirt to the screen), close the screen port.
+// Beside it, the limit: a copy of the same dirty rectangles at 32 bits, as
+// much memory as the frame must at least write to the screen.
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "Platform/Files/Module.h"
 #include "Platform/WindowSystem/Window.h"
 #include "Platform/headless/HeadlessBackend.h"
+#include "PeerTiming.h"
 #include "support/ScreenPort.h"
 
 namespace {
@@ -137,8 +141,7 @@ void BM_StageFrame(benchmark::State& state)
     stage.DrawSprites(sprites);
     XDrawPort::CloseScreenDrawPort();
 
-    int64_t pixels = 0;
-    for (auto _ : state) {
+    const auto frame = [&] {
         for (int i = 0; i < moving; ++i) {
             StripSprite& s = *owned[size_t(i)];
             XRect r = s.GetDrawRect();
@@ -153,13 +156,48 @@ void BM_StageFrame(benchmark::State& state)
         XDrawPort::OpenScreenDrawPort();
         stage.DrawSprites(sprites);
         XDrawPort::CloseScreenDrawPort();
-        for (const plat::PresentRecord& p : backend.PresentLog())
-            for (const plat::Rect& r : p.rects)
+    };
+    // The rectangles each frame showed, kept for the copy beside it.
+    std::vector<std::vector<plat::Rect>> shown;
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        frame();
+        const bool keep = shown.size() < 256;
+        if (keep)
+            shown.emplace_back();
+        for (const plat::PresentRecord& p : backend.PresentLog()) {
+            for (const plat::Rect& r : p.rects) {
                 pixels += int64_t(r.right - r.left) * (r.bottom - r.top);
+                if (keep)
+                    shown.back().push_back(r);
+            }
+        }
         backend.ClearPresentLog();
     }
     state.counters["screen_px_per_frame"] =
         benchmark::Counter(double(pixels) / double(state.iterations() > 0 ? state.iterations() : 1));
+
+    std::vector<uint32_t> from(size_t(cWidth) * cHeight, 0x123456), to(from.size());
+    size_t next = 0;
+    const auto copyDirt = [&] {
+        for (const plat::Rect& r : shown[next]) {
+            for (int y = r.top; y < r.bottom; ++y)
+                std::memcpy(to.data() + ptrdiff_t(y) * cWidth + r.left, from.data() + ptrdiff_t(y) * cWidth + r.left,
+                            size_t(r.right - r.left) * 4);
+        }
+        next = (next + 1) % shown.size();
+        benchmark::ClobberMemory();
+    };
+    const auto framePresented = [&] {
+        frame();
+        backend.ClearPresentLog();
+    };
+    if (!shown.empty()) {
+        const std::vector<double> micros = benchpeers::BestRoundMicros({framePresented, copyDirt});
+        state.counters["us_frame"] = micros[0];
+        state.counters["us_memcpy"] = micros[1];
+        state.counters["x_memcpy"] = micros[0] / micros[1];
+    }
     g_Stage = nullptr;
 }
 BENCHMARK(BM_StageFrame)

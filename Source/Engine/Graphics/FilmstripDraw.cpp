@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Graphics/Filmstrip.h"
+#include "Graphics/PixelRows.h"
 #include "Graphics/XDrawPort.h"
 
 namespace fmt = filmstrip_format;
@@ -130,18 +131,23 @@ void Filmstrip::DrawFilmstripImage(int frame, XAbstractDraw* target, const XRect
         out += ptrdiff_t(targetRowBytes) * ((y1 - y0) - rows);
     const unsigned char* in = source.Bits() + ptrdiff_t((h - rows) - sy) * stride;
 
+    // A strip drawn into its own pixels, mirrored, is copied pixel by pixel
+    // in order: the row copies below read a whole stretch before writing it.
+    // Addresses are compared as numbers: the two may lie in different blocks.
+    const auto address = [](const unsigned char* p) { return reinterpret_cast<uintptr_t>(p); };
+    const uintptr_t outFirst = address(out);
+    const uintptr_t outEnd = address(out + ptrdiff_t(targetRowBytes) * (rows - 1)) + uintptr_t(cols);
+    const bool overlapping =
+        mirror && outFirst < address(in) + uintptr_t(stride) * uintptr_t(rows) && address(in) < outEnd;
+
     for (int row = 0; row < rows; ++row, out += targetRowBytes, in += stride) {
         if (!mirror) {
             const unsigned char* s = in + sx;
-            if (transparent) {
-                for (int k = 0; k < cols; ++k) {
-                    if (s[k] != t)
-                        out[k] = s[k];
-                }
-            } else {
+            if (transparent)
+                pixelrows::CopyTransparent(out, s, cols, t);
+            else
                 std::memcpy(out, s, size_t(cols));
-            }
-        } else {
+        } else if (overlapping) {
             // Column x0 + k shows frame column w - 1 - (sx + k).
             const unsigned char* s = in + (w - 1 - sx);
             for (int k = 0; k < cols; ++k) {
@@ -149,6 +155,12 @@ void Filmstrip::DrawFilmstripImage(int frame, XAbstractDraw* target, const XRect
                 if (!transparent || v != t)
                     out[k] = v;
             }
+        } else {
+            const unsigned char* last = in + (w - 1 - sx);
+            if (transparent)
+                pixelrows::CopyTransparentMirrored(out, last, cols, t);
+            else
+                pixelrows::CopyMirrored(out, last, cols);
         }
     }
 }

@@ -18,6 +18,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/XApex.h"
 #include "Foundation/XMemory.h"
+#include "Graphics/PixelRows.h"
 #include "Graphics/XDrawPort.h"
 #include "Platform/WindowSystem/WindowState.h"
 
@@ -348,10 +349,7 @@ void XDrawPort::XCopyBitsTransparent(XDrawPort* destination, const XRect* source
     for (int i = height - 1; i >= 0; --i) {
         const unsigned char* src = PixelAt(this, s.left, s.top + i);
         unsigned char* dst = PixelAt(destination, d.left, d.top + i);
-        for (int x = 0; x < width; ++x) {
-            if (src[x] != cTransparentIndex)
-                dst[x] = src[x];
-        }
+        pixelrows::CopyTransparent(dst, src, width, static_cast<unsigned char>(cTransparentIndex));
     }
 }
 
@@ -469,9 +467,13 @@ void XDrawPort::XCopyBitsMask(XDrawPort* destination, const XRect* sourceRect, c
         const unsigned char* src = PixelAt(this, s.left, s.top + i);
         unsigned char* dst = PixelAt(destination, d.left, d.top + i);
         const unsigned char* msk = PixelAt(mask, m.left, m.top + i);
+        if (!mirror) {
+            pixelrows::CopyWhereMask(dst, src, msk, width, static_cast<unsigned char>(cTransparentIndex));
+            continue;
+        }
         for (int x = 0; x < width; ++x) {
             if (msk[x] == cTransparentIndex)
-                dst[x] = src[mirror ? width - 1 - x : x];
+                dst[x] = src[width - 1 - x];
         }
     }
 }

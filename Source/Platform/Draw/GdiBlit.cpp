@@ -7,15 +7,103 @@
 // loops do no division: 8 -> 32 is one table look-up per pixel.
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "Platform/Draw/GdiObjects.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define CUBBIT_BYTE_PERMUTES 1
+#endif
+
 namespace plat {
 
 namespace {
+
+#if CUBBIT_BYTE_PERMUTES
+
+// 8 -> 32 by byte permutes, 64 pixels a step, on processors that have them
+// (AVX-512 with byte permutes): each byte of the 32-bit colours is a table of
+// 256 bytes, held in four registers, which two permutes of 128 entries and a
+// blend by the index's top bit look up for 64 indices at once. The four
+// byte planes are then interleaved into pixels; the indices are first put in
+// the order the in-lane interleave needs. About the speed of a plain copy of
+// the 32-bit result, against a third of it for a table look-up per pixel.
+struct BytePlanes {
+    alignas(64) uint8_t plane[4][256];
+};
+
+bool HasBytePermutes()
+{
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512vbmi");
+    return has;
+}
+
+#define CUBBIT_PERMUTE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+// The 32-bit pixels of 64 indices (put in interleave order), as four runs of
+// 16.
+CUBBIT_PERMUTE_TARGET inline void PixelsOfIndices(const __m512i (&table)[4][4], __m512i index, __m512i (&out)[4])
+{
+    const __mmask64 upper = _mm512_movepi8_mask(index);
+    __m512i bytes[4];
+    for (int c = 0; c < 4; ++c) {
+        const __m512i low = _mm512_permutex2var_epi8(table[c][0], index, table[c][1]);
+        const __m512i high = _mm512_permutex2var_epi8(table[c][2], index, table[c][3]);
+        bytes[c] = _mm512_mask_blend_epi8(upper, low, high);
+    }
+    const __m512i blueGreenLow = _mm512_unpacklo_epi8(bytes[0], bytes[1]);
+    const __m512i blueGreenHigh = _mm512_unpackhi_epi8(bytes[0], bytes[1]);
+    const __m512i redTopLow = _mm512_unpacklo_epi8(bytes[2], bytes[3]);
+    const __m512i redTopHigh = _mm512_unpackhi_epi8(bytes[2], bytes[3]);
+    out[0] = _mm512_unpacklo_epi16(blueGreenLow, redTopLow);
+    out[1] = _mm512_unpackhi_epi16(blueGreenLow, redTopLow);
+    out[2] = _mm512_unpacklo_epi16(blueGreenHigh, redTopHigh);
+    out[3] = _mm512_unpackhi_epi16(blueGreenHigh, redTopHigh);
+}
+
+// The whole row: steps of 64, then the rest through masked loads and
+// stores, which touch no byte past the row.
+CUBBIT_PERMUTE_TARGET void LookUpByPermutes(const BytePlanes& planes, const uint8_t* in, uint32_t* d, int32_t n)
+{
+    __m512i table[4][4];
+    for (int c = 0; c < 4; ++c)
+        for (int q = 0; q < 4; ++q)
+            table[c][q] = _mm512_load_si512(planes.plane[c] + 64 * q);
+    // Output pixel 16 * k + 4 * lane + j (k, j < 4) comes from position
+    // 16 * lane + 4 * k + j of the interleave.
+    alignas(64) uint8_t order[64];
+    for (int lane = 0; lane < 4; ++lane)
+        for (int j = 0; j < 16; ++j)
+            order[16 * lane + j] = uint8_t(16 * (j / 4) + 4 * lane + j % 4);
+    const __m512i reorder = _mm512_load_si512(order);
+    // The zero-masked permute with every lane kept: the plain one starts
+    // from an undefined register, which GCC's warnings take for a fault.
+    const __mmask64 all = ~__mmask64(0);
+    __m512i pixels[4];
+    int32_t x = 0;
+    for (; x + 64 <= n; x += 64) {
+        PixelsOfIndices(table, _mm512_maskz_permutexvar_epi8(all, reorder, _mm512_loadu_si512(in + x)), pixels);
+        for (int k = 0; k < 4; ++k)
+            _mm512_storeu_si512(d + x + 16 * k, pixels[k]);
+    }
+    const int rest = n - x;
+    if (rest == 0)
+        return;
+    const __mmask64 present = (__mmask64(1) << rest) - 1;
+    PixelsOfIndices(table, _mm512_maskz_permutexvar_epi8(all, reorder, _mm512_maskz_loadu_epi8(present, in + x)),
+                    pixels);
+    for (int k = 0; k < 4 && 16 * k < rest; ++k) {
+        const __mmask16 kept = __mmask16(present >> (16 * k));
+        _mm512_mask_storeu_epi32(d + x + 16 * k, kept, pixels[k]);
+    }
+}
+
+#endif
 
 __extension__ typedef __int128 Int128;
 
@@ -70,6 +158,9 @@ struct Conversion {
     const uint8_t* indexMap = nullptr;          // 8 -> 8: null copies indices
     uint32_t lut[256];                          // 8 -> 32
     std::unique_ptr<NearestCache> nearest;      // 32 -> 8
+#if CUBBIT_BYTE_PERMUTES
+    std::unique_ptr<BytePlanes> planes;         // 8 -> 32, rows of 64 and more
+#endif
 
     Conversion(const PixelView& src, const PixelView& dst, const uint8_t* map)
         : srcDepth(src.depth), dstDepth(dst.depth), indexMap(map)
@@ -77,8 +168,46 @@ struct Conversion {
         if (srcDepth == 8 && dstDepth == 32)
             for (int i = 0; i < 256; ++i)
                 lut[i] = PixelOf(src.colors[i]);
+#if CUBBIT_BYTE_PERMUTES
+        if (srcDepth == 8 && dstDepth == 32 && HasBytePermutes()) {
+            planes = std::make_unique_for_overwrite<BytePlanes>();
+            for (int i = 0; i < 256; ++i)
+                for (int c = 0; c < 4; ++c)
+                    planes->plane[c][i] = uint8_t(lut[i] >> (8 * c));
+        }
+#endif
         if (srcDepth == 32 && dstDepth == 8)
             nearest = std::make_unique<NearestCache>(dst.colors);
+    }
+
+    // 8 -> 32: one table look-up per pixel. The indices are read eight at a
+    // time and taken apart by shifts, which halves the loads of a byte-wise
+    // loop; the look-ups themselves are independent and overlap.
+    void LookUpRow(const uint8_t* in, uint32_t* d, int32_t n) const
+    {
+        static_assert(std::endian::native == std::endian::little, "the low byte of a word is its first pixel");
+        int32_t x = 0;
+#if CUBBIT_BYTE_PERMUTES
+        // Shorter rows do not pay for loading the tables.
+        if (planes != nullptr && n >= 24) {
+            LookUpByPermutes(*planes, in, d, n);
+            return;
+        }
+#endif
+        for (; x + 8 <= n; x += 8) {
+            uint64_t v;
+            std::memcpy(&v, in + x, sizeof v);
+            d[x] = lut[v & 255];
+            d[x + 1] = lut[(v >> 8) & 255];
+            d[x + 2] = lut[(v >> 16) & 255];
+            d[x + 3] = lut[(v >> 24) & 255];
+            d[x + 4] = lut[(v >> 32) & 255];
+            d[x + 5] = lut[(v >> 40) & 255];
+            d[x + 6] = lut[(v >> 48) & 255];
+            d[x + 7] = lut[v >> 56];
+        }
+        for (; x < n; ++x)
+            d[x] = lut[in[x]];
     }
 
     // Converts n source pixels into destination values at out (a byte or a
@@ -94,9 +223,7 @@ struct Conversion {
                     d[x] = indexMap[in[x]];
             }
         } else if (srcDepth == 8) {
-            uint32_t* d = static_cast<uint32_t*>(out);
-            for (int32_t x = 0; x < n; ++x)
-                d[x] = lut[in[x]];
+            LookUpRow(in, static_cast<uint32_t*>(out), n);
         } else if (dstDepth == 32) {
             std::memmove(out, in, size_t(n) * 4);
         } else {

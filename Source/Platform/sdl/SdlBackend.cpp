@@ -356,9 +356,28 @@ void SdlBackend::ReleaseNativePointerClip()
             SDL_SetWindowGrab(native.window, SDL_FALSE);
 }
 
+namespace {
+
+// The part of rectangle r (in the surface's coordinates) that lies in both
+// the surface and, `top` pixels down, the window's surface.
+SDL_Rect ClippedToBoth(const Rect& r, const ScreenSurface& surface, const SDL_Surface& target, int32_t top)
+{
+    const int64_t left = std::max<int64_t>(r.left, 0);
+    const int64_t upper = std::max<int64_t>({r.top, 0, -int64_t(top)});
+    const int64_t right = std::min<int64_t>({r.right, surface.width, target.w});
+    const int64_t lower = std::min<int64_t>({r.bottom, surface.height, int64_t(target.h) - top});
+    if (left >= right || upper >= lower)
+        return SDL_Rect{0, 0, 0, 0};
+    return SDL_Rect{int(left), int(upper), int(right - left), int(lower - upper)};
+}
+
+} // namespace
+
 // Copies rectangles of one of our 32-bit surfaces into the window's own
-// surface `top` pixels down (SDL converts when its format differs) and shows
-// just those rectangles.
+// surface `top` pixels down and shows just those rectangles. Our pixels are
+// 0x00RRGGBB: a window surface of that layout (with or without alpha)
+// takes them row by row straight from our surface; any other layout is
+// converted by SDL.
 void SdlBackend::Blit(Native& native, const ScreenSurface& surface, int32_t top, const Rect* rects, int count)
 {
     if (rects == nullptr || count <= 0 || surface.width <= 0 || surface.height <= 0 || native.foreignGone)
@@ -366,22 +385,49 @@ void SdlBackend::Blit(Native& native, const ScreenSurface& surface, int32_t top,
     SDL_Surface* target = SDL_GetWindowSurface(native.window);
     if (target == nullptr)
         return;
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(surface.pixels.data()),
-                                                             surface.width, surface.height, 32, surface.pitch * 4,
-                                                             SDL_PIXELFORMAT_RGB888);
-    if (source == nullptr)
+    const uint32_t format = target->format->format;
+    const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+    SDL_Surface* source = nullptr;
+    if (!direct) {
+        source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(surface.pixels.data()), surface.width,
+                                                    surface.height, 32, surface.pitch * 4, SDL_PIXELFORMAT_RGB888);
+        if (source == nullptr)
+            return;
+    } else if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
         return;
+    }
+    // SDL makes a window surface without alpha opaque: so does the copy.
+    const uint32_t alpha = format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0;
     std::vector<SDL_Rect> shown;
     shown.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
-        SDL_Rect r{rects[i].left, rects[i].top, rects[i].right - rects[i].left, rects[i].bottom - rects[i].top};
+        const SDL_Rect r = ClippedToBoth(rects[i], surface, *target, top);
         if (r.w <= 0 || r.h <= 0)
             continue;
         SDL_Rect d{r.x, r.y + top, r.w, r.h};
-        if (SDL_BlitSurface(source, &r, target, &d) == 0)
+        if (direct) {
+            auto* base = static_cast<uint8_t*>(target->pixels);
+            for (int y = 0; y < r.h; ++y) {
+                const uint32_t* in = surface.pixels.data() + ptrdiff_t(r.y + y) * surface.pitch + r.x;
+                auto* out = reinterpret_cast<uint32_t*>(base + ptrdiff_t(d.y + y) * target->pitch) + d.x;
+                if (alpha == 0) {
+                    std::memcpy(out, in, size_t(r.w) * 4);
+                } else {
+                    for (int x = 0; x < r.w; ++x)
+                        out[x] = in[x] | alpha;
+                }
+            }
             shown.push_back(d);
+        } else {
+            SDL_Rect from = r;
+            if (SDL_BlitSurface(source, &from, target, &d) == 0)
+                shown.push_back(d);
+        }
     }
-    SDL_FreeSurface(source);
+    if (source != nullptr)
+        SDL_FreeSurface(source);
+    else if (SDL_MUSTLOCK(target))
+        SDL_UnlockSurface(target);
     if (!shown.empty())
         SDL_UpdateWindowSurfaceRects(native.window, shown.data(), int(shown.size()));
 }

@@ -334,6 +334,77 @@ TEST_F(FilmstripDrawTest, StripIsADrawingTargetForAnother)
     EXPECT_FALSE(canvas.GetData().GetPixelBlock()->IsLocked());
 }
 
+// Mirrored into its own pixels, a strip reads each pixel as the copy has
+// left it so far: the second half of the row repeats the first, mirrored.
+TEST_F(FilmstripDrawTest, MirroredDrawIntoItselfGoesPixelByPixel)
+{
+    Filmstrip self;
+    self.LoadEmptyFilmstrip(XSize(20, 1));
+    unsigned char* bits = self.GetBits(0);
+    ASSERT_NE(bits, nullptr);
+    for (int c = 0; c < 20; ++c)
+        bits[c] = uint8_t(30 + c);
+    self.CloseBits();
+    const XRect all(0, 0, 20, 1);
+    self.DrawFilmstripImage(0, &self, &all, nullptr, -1, true);
+    const std::vector<std::string> rows = FramePixels(self, 0);
+    ASSERT_EQ(rows.size(), 1u);
+    for (int c = 0; c < 20; ++c)
+        EXPECT_EQ(uint8_t(rows[0][size_t(c)]), uint8_t(30 + (c < 10 ? 19 - c : c))) << "column " << c;
+}
+
+// The row copies against the pixel-by-pixel rule, at every width up to 67
+// and every alignment of the first column, plain and mirrored, with and
+// without the transparent index, and across a row longer than the mirrored
+// copy reverses in one pass.
+TEST_F(FilmstripDrawTest, RowCopiesMatchThePixelRuleAtEveryWidthAndAlignment)
+{
+    constexpr int cStripWidth = 300;
+    const uint8_t t = XDrawPort::ColorIndexTranslate(cTransparentIndex);
+    const auto value = [t](int c, int r) {
+        return (c * 5 + r) % 7 == 0 || c % 23 == 22 ? t : uint8_t(20 + (c * 11 + r * 3) % 200);
+    };
+    Filmstrip wide;
+    wide.LoadEmptyFilmstrip(XSize(cStripWidth, 2));
+    unsigned char* bits = wide.GetBits(0);
+    ASSERT_NE(bits, nullptr);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < cStripWidth; ++c)
+            bits[(1 - r) * wide.GetRowBytes(0) + c] = value(c, r);
+    wide.CloseBits();
+
+    struct Case {
+        int width;
+        int start;   // first frame column shown
+    };
+    std::vector<Case> cases;
+    for (int width = 1; width <= 67; ++width)
+        cases.push_back({width, width % 9});
+    cases.push_back({cStripWidth, 0});
+    cases.push_back({290, 7});
+    for (const Case& c : cases) {
+        for (bool mirror : {false, true}) {
+            for (int transparentIndex : {-1, int(cTransparentIndex)}) {
+                SCOPED_TRACE(testing::Message() << "width " << c.width << " from " << c.start
+                                                << (mirror ? ", mirrored" : "")
+                                                << (transparentIndex >= 0 ? ", transparent" : ""));
+                auto port = MakePort(cStripWidth + 8, 4, cGround);
+                const int ground = Pixel(*port, 0, 0);
+                const XRect dst(3 - c.start, 1, 3 - c.start + cStripWidth, 3);
+                const XRect clip(3, 1, 3 + c.width, 3);
+                wide.DrawFilmstripImage(0, port.get(), &dst, &clip, transparentIndex, mirror);
+                ExpectPort(*port, [&](int x, int y) {
+                    if (y < 1 || y >= 3 || x < 3 || x >= 3 + c.width)
+                        return ground;
+                    const int column = c.start + (x - 3);
+                    const uint8_t v = value(mirror ? cStripWidth - 1 - column : column, y - 1);
+                    return transparentIndex >= 0 && v == t ? ground : int(v);
+                });
+            }
+        }
+    }
+}
+
 // One composed port: a clipped transparent draw, a mirrored one, a scaled
 // one and a recoloured strip. The checksum catches any change in what
 // drawing writes.

@@ -162,6 +162,48 @@ TEST_F(PixelCopyTest, TransparentCopyWritesOnlyOpaquePixels)
     EXPECT_EQ(Show(*dst), (Picture{"accc", "acab"}));
 }
 
+// The row loops against the pixel rule at every width up to 67, from
+// columns of every alignment: the transparent copy, and the mask copy.
+TEST_F(PixelCopyTest, TransparentAndMaskCopiesMatchThePixelRuleAtEveryWidth)
+{
+    constexpr int cSide = 80;
+    const auto value = [](int x, int y) { return (x * 3 + y) % 5 == 0 ? int(cTransparentIndex) : 30 + (x + y) % 3; };
+    const auto masked = [](int x, int y) { return (x + 2 * y) % 3 == 0 ? 7 : int(cTransparentIndex); };
+    auto src = MakePort(cSide, 2);
+    auto mask = MakePort(cSide, 2);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < cSide; ++x) {
+            Pixel(*src, x, y) = uint8_t(value(x, y));
+            Pixel(*mask, x, y) = uint8_t(masked(x, y));
+        }
+    }
+    for (int width = 1; width <= 67; ++width) {
+        SCOPED_TRACE(testing::Message() << "width " << width);
+        const int from = width % 11;
+        const int to = 3 + width % 7;
+        const XRect s(from, 0, from + width, 2);
+        const XRect d(to, 0, to + width, 2);
+        auto transparent = MakePort(cSide, 2);
+        auto throughMask = MakePort(cSide, 2);
+        src->XCopyBitsTransparent(transparent.get(), &s, &d, cTransparentIndex);
+        src->XCopyBitsMask(throughMask.get(), &s, &d, mask.get(), &s, false, false);
+        const int ground = Pixel(*transparent, 0, 0);
+        int misses = 0;
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < cSide; ++x) {
+                const bool inside = x >= to && x < to + width;
+                const int v = inside ? value(x - to + from, y) : 0;
+                const int wantTransparent = inside && v != cTransparentIndex ? v : ground;
+                const bool open = inside && masked(x - to + from, y) == cTransparentIndex;
+                const int wantMask = open ? v : ground;
+                if (Pixel(*transparent, x, y) != wantTransparent || Pixel(*throughMask, x, y) != wantMask)
+                    ++misses;
+            }
+        }
+        EXPECT_EQ(misses, 0);
+    }
+}
+
 TEST_F(PixelCopyTest, OutlineCopiesMarkTheEndsOfEveryRun)
 {
     struct Case {

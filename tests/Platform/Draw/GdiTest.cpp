@@ -436,6 +436,40 @@ TEST(GdiBlits, EveryDepthCombinationWithCopyAndOr)
     }
 }
 
+// 8 -> 32 over every index, at every width up to 67 and across the widths
+// where rows are converted in steps of 8 and of 64 pixels, from columns of
+// every alignment.
+TEST(GdiBlits, EightToThirtyTwoMatchesTheColourTableAtEveryWidth)
+{
+    constexpr int kWide = 300;
+    const auto index = [](int x, int y) { return uint8_t(x * 37 + y * 11 + x / 7); };
+    Canvas src(kWide, 2, 8);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < kWide; ++x)
+            src.At(x, y) = index(x, y);
+    std::vector<int> widths;
+    for (int w = 1; w <= 67; ++w)
+        widths.push_back(w);
+    for (int w : {127, 128, 129, 191, 192, 193, 256, 263, 295})
+        widths.push_back(w);
+    for (int width : widths) {
+        const int sx = width % 5;
+        const int dx = 2 + width % 3;
+        Canvas dst(kWide + 8, 2, 32);
+        dst.Fill(0x0F0F0F);
+        ASSERT_TRUE(CopyPixels(dst.dc, dx, 0, width, 2, src.dc, sx, 0, rop::Copy));
+        int misses = 0;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < kWide + 8; ++x) {
+                const bool inside = x >= dx && x < dx + width;
+                const uint32_t want = inside ? ColourOf(index(x - dx + sx, y)) : 0x0F0F0Fu;
+                if (dst.At32(x, y) != want && misses++ < 3)
+                    ADD_FAILURE() << "width " << width << " at " << x << "," << y << ": " << std::hex << dst.At32(x, y)
+                                  << " instead of " << want;
+            }
+    }
+}
+
 TEST(GdiBlits, RefusesUnknownOperationsAndEmptyContexts)
 {
     Canvas a(4, 4, 8), b(4, 4, 8);
