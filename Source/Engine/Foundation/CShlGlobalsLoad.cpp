@@ -257,6 +257,12 @@ void CShlGlobals::LoadGlobals()
     DirectMusicEngine::construct_direct_music_engine(&m_pDirectMusicEngine);
 }
 
+void CShlGlobals::ConstructMusicEngineForTesting()
+{
+    if (m_pDirectMusicEngine == nullptr)
+        DirectMusicEngine::construct_direct_music_engine(&m_pDirectMusicEngine);
+}
+
 void CShlGlobals::SaveGlobals()
 {
     g_DataFile.SetInstCString("Fuzlo Root Path", m_programFolder);
