@@ -18,6 +18,7 @@
 #include "Platform/Draw/Gdi.h"
 #include "Platform/Settings/SettingsStore.h"
 #include "Platform/System/Clock.h"
+#include "Platform/System/HelpDocument.h"
 #include "Platform/System/Memory.h"
 #include "Platform/System/Random.h"
 #include "Platform/System/SingleInstance.h"
@@ -111,6 +112,7 @@ void ResetPlatformHooks()
     plat::SetSettingsWriteFailureForTesting(-1);
     plat::SetSettingsFolderForTesting("");
     plat::SetSingleInstanceSuffixForTesting("");
+    plat::SetHelpLauncherForTesting(nullptr);
     plat::StopWatchingTerminationRequestsForTesting();
     SetGlobalsDeletionObserverForTesting(nullptr);
 }

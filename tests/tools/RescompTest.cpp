@@ -187,6 +187,28 @@ std::string Raw(const char (&text)[N])
 // Found by fuzzing: a named file that is a folder ended the compiler with a
 // stream exception, and raw zero or control bytes inside quoted texts went
 // into the pack (a string the format forbids, a file name cut at the zero).
+TEST_F(RescompTest, EveryControlKeywordGivesItsControlKind)
+{
+    plat::ResourcePack pack;
+    ASSERT_NO_FATAL_FAILURE(Compile("DIALOG 5 \"t\" 100 100 \"f\" 8\n"
+                                    "PUSHBUTTON 1 \"a\" 0 0 1 1\nDEFPUSHBUTTON 2 \"b\" 0 0 1 1\n"
+                                    "CHECKBOX 3 \"c\" 0 0 1 1\nLTEXT 4 \"d\" 0 0 1 1\nCTEXT 5 \"e\" 0 0 1 1\n"
+                                    "GROUPBOX -1 \"f\" 0 0 1 1\nEDITTEXT 7 \"\" 0 0 1 1\n"
+                                    "SCROLLBAR 8 \"\" 0 0 1 1\nGRAYFRAME 9 \"\" 0 0 1 1\nEND\n",
+                                    pack));
+    const plat::ResourceObject* e = pack.Find(ResName::Number(plat::rt::Dialog), ResName::Number(5));
+    ASSERT_NE(e, nullptr);
+    plat::DialogTemplate dialog;
+    std::string error;
+    ASSERT_TRUE(plat::DecodeDialog(pack.Data(*e), e->size, dialog, error)) << error;
+    using K = plat::ControlKind;
+    const K kinds[] = {K::PushButton, K::DefPushButton, K::CheckBox, K::Static, K::CenteredStatic,
+                       K::GroupBox, K::EditBox, K::HScrollBar, K::Frame};
+    ASSERT_EQ(dialog.controls.size(), std::size(kinds));
+    for (size_t i = 0; i < std::size(kinds); ++i)
+        EXPECT_EQ(dialog.controls[i].kind, static_cast<int>(kinds[i])) << i;
+}
+
 TEST_F(RescompTest, FoldersAndRawControlBytesAreRefusedWithFileAndLine)
 {
     const std::pair<std::string, std::string> cases[] = {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "Platform/Files/ResourcePack.h"
+#include "Platform/Widgets/Dialog.h"
 
 namespace rescomp {
 
@@ -253,20 +254,27 @@ private:
     size_t m_Pos = 0;
 };
 
+// The control keywords and the kinds of the window system's dialogs
+// (plat::ControlKind).
 int ControlKind(const std::string& word)
 {
-    if (word == "PUSHBUTTON")
-        return 0;
-    if (word == "DEFPUSHBUTTON")
-        return 1;
-    if (word == "CHECKBOX")
-        return 2;
-    if (word == "LTEXT")
-        return 3;
-    if (word == "EDITTEXT")
-        return 7;
-    if (word == "SCROLLBAR")
-        return 10;
+    static const struct {
+        const char* word;
+        plat::ControlKind kind;
+    } kinds[] = {
+        {"PUSHBUTTON", plat::ControlKind::PushButton},
+        {"DEFPUSHBUTTON", plat::ControlKind::DefPushButton},
+        {"CHECKBOX", plat::ControlKind::CheckBox},
+        {"LTEXT", plat::ControlKind::Static},
+        {"CTEXT", plat::ControlKind::CenteredStatic},
+        {"GROUPBOX", plat::ControlKind::GroupBox},
+        {"EDITTEXT", plat::ControlKind::EditBox},
+        {"SCROLLBAR", plat::ControlKind::HScrollBar},
+        {"GRAYFRAME", plat::ControlKind::Frame},
+    };
+    for (const auto& k : kinds)
+        if (word == k.word)
+            return static_cast<int>(k.kind);
     return -1;
 }
 

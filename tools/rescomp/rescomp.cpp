@@ -40,9 +40,14 @@
 //   DIALOG <name> "<title>" <width> <height> "<font>" <points>
 //   <KIND> <id> "<text>" <x> <y> <width> <height>
 //   END
-//       Geometry in dialog units. KIND is PUSHBUTTON, DEFPUSHBUTTON, CHECKBOX,
-//       LTEXT, EDITTEXT (a one-line edit box) or SCROLLBAR (a horizontal
-//       scroll bar); a control id may be -1.
+//       Geometry in dialog units; a control id may be -1. KIND is one of
+//         PUSHBUTTON, DEFPUSHBUTTON   push buttons (the default one)
+//         CHECKBOX                    a check box that ticks itself
+//         LTEXT, CTEXT                static text, left-aligned or centred
+//         GROUPBOX                    a labelled frame around other controls
+//         EDITTEXT                    a one-line edit box
+//         SCROLLBAR                   a horizontal scroll bar
+//         GRAYFRAME                   a grey rectangle pictures are painted in
 //
 //   BITMAP <name> "<file>"              the file as a bitmap resource
 //   ICON <name> "<file>"                the file as an icon resource

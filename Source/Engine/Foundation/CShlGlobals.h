@@ -117,6 +117,8 @@ public:
 
     CDEngine* get_cd_engine() const { return m_pCDEngine; }
     DirectMusicEngine* get_direct_music_engine() const { return m_pDirectMusicEngine; }
+    // Tests: makes the music engine as the end of LoadGlobals does.
+    void ConstructMusicEngineForTesting();
     BabyPhotos* get_baby_photo_engine() const { return m_pBabyPhotoEngine; }
 
     // The start-up progress gauge. Begin reads the expected number of steps

@@ -259,6 +259,12 @@ void CShlGlobals::LoadGlobals()
     DirectMusicEngine::construct_direct_music_engine(&m_pDirectMusicEngine);
 }
 
+void CShlGlobals::ConstructMusicEngineForTesting()
+{
+    if (m_pDirectMusicEngine == nullptr)
+        DirectMusicEngine::construct_direct_music_engine(&m_pDirectMusicEngine);
+}
+
 void CShlGlobals::SaveGlobals()
 {
     // Every value below goes to the store file in one save.

@@ -21,6 +21,9 @@ public:
     static const char* GetCurrentTypeName() { return s_CurrentTypeName; }
     // Cut to 255 characters; null gives "".
     static void SetCurrentTypeName(const char* name);
+    // The toy-chest kind the world is to have: becomes the current type
+    // (the world replaces its chest when the toys arrive).
+    static void set_case_instance_type(const char* name) { SetCurrentTypeName(name); }
 
     LoadInfo m_LoadInfo;
 

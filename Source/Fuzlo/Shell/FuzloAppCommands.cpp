@@ -1,6 +1,8 @@
-// Menu commands of the shell window. Only Exit is carried out so far; the
-// other commands arrive with the menus, dialogs and options.
+// Menu commands of the shell window. Only Exit and the General Options
+// dialog are carried out so far; the other commands arrive with the menus,
+// dialogs and options.
 
+#include "Dialogs/GeneralOptions.h"
 #include "Foundation/CShlGlobals.h"
 #include "Platform/WindowSystem/MessageQueue.h"
 #include "Platform/WindowSystem/WindowMessages.h"
@@ -9,6 +11,7 @@
 namespace {
 
 constexpr uint32_t IDM_FILE_EXIT = 20003;
+constexpr uint32_t IDM_OPTIONS_GENERAL = 20010;
 
 } // namespace
 
@@ -19,6 +22,9 @@ bool FuzloApp::DoWM_COMMAND(plat::WindowHandle, uint32_t id, intptr_t)
         // Closing the current main window ends the program (the screen
         // saver's window while it shows).
         plat::PostWindowMessage(g_ShlGlobals->mHwndCurrent, plat::msg::Close, 0, 0);
+        return true;
+    case IDM_OPTIONS_GENERAL:
+        DoGeneralOptionsDialog();
         return true;
     default:
         return false;

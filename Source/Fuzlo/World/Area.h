@@ -48,6 +48,12 @@ public:
     virtual int HandleWindozMessage(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
                                     intptr_t& result);
 
+    // Whether the area shows the playpen wallpaper as its background (none
+    // does until the rooms arrive), and loading it again from the setting
+    // "Playpen Wallpaper" (nothing to load yet).
+    virtual bool UsesBackground() const { return false; }
+    virtual void LoadBackground() {}
+
     // Appends the sprites this area holds that the predicate accepts.
     void GetHostList(zqvector<ZuraSprite*>& out, const Match& match) const;
     zqvector<ZuraSprite*>& GetSprites() { return m_Sprites; }

@@ -203,6 +203,30 @@ void HeadlessBackend::MessageBoxEnded(int result)
         m_BoxLog[open.logIndex].answer = result;
 }
 
+DialogAction ClickControl(int id)
+{
+    return [id](WindowHandle dialog) {
+        WindowHandle control = GetDialogItem(dialog, id);
+        if (control == nullptr)
+            return;
+        if (ControlKindOf(control) == ControlKind::CheckBox)
+            SetItemChecked(dialog, id, !IsItemChecked(dialog, id));
+        SendDialogMessage(dialog, msg::Command, MakeParam(uint32_t(id), notify::Clicked),
+                          reinterpret_cast<intptr_t>(control));
+    };
+}
+
+DialogAction ScrollControl(int id, uint32_t code, uint16_t thumb)
+{
+    return [id, code, thumb](WindowHandle dialog) {
+        WindowHandle control = GetDialogItem(dialog, id);
+        if (control == nullptr)
+            return;
+        const uint32_t message = ControlKindOf(control) == ControlKind::VScrollBar ? msg::VScroll : msg::HScroll;
+        SendDialogMessage(dialog, message, MakeParam(code, thumb), reinterpret_cast<intptr_t>(control));
+    };
+}
+
 void HeadlessBackend::DialogShown(const DialogView& view)
 {
     DialogRecord record;
@@ -238,6 +262,11 @@ void HeadlessBackend::DialogShown(const DialogView& view)
             SetDialogItemText(dialog, id, text.c_str());
         for (const auto& [id, checked] : answer.checks)
             SetItemChecked(dialog, id, checked);
+        for (const DialogAction& action : answer.actions)
+            if (!DialogEnded(dialog))
+                action(dialog);
+        if (DialogEnded(dialog))
+            return;
         if (answer.press != 0)
             SendDialogMessage(dialog, msg::Command, static_cast<uintptr_t>(answer.press), 0);
         else

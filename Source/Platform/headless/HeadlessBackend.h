@@ -25,15 +25,30 @@ namespace plat {
 // to the next timer tick or answer, whichever comes first). Timers keep
 // ticking meanwhile, on the stepped clock.
 
+// Something the scripted user does in a dialog that is up (see
+// ClickControl and ScrollControl below); a test may also look at the
+// dialog at that moment.
+using DialogAction = std::function<void(WindowHandle dialog)>;
+
 // How the scripted user answers the next modal dialog: after the given
-// time, type texts into controls, tick or untick check boxes, then press a
-// button (by control id) or close the dialog.
+// time, type texts into controls, tick or untick check boxes (without
+// telling the dialog), carry out the actions in order, then press a button
+// (by control id) or close the dialog.
 struct DialogAnswer {
     std::map<int, bool> checks;
     int press = 0;        // control id to press; 0 closes the dialog instead
     uint32_t afterMilliseconds = 0;
     std::map<int, std::string> texts = {};   // control id to the text typed into it
+    std::vector<DialogAction> actions = {};
 };
+
+// The user clicks a control: a check box ticks or unticks, and the dialog
+// is told (Command with the control's id and the clicked code) as for a
+// button.
+DialogAction ClickControl(int id);
+// The user works a scroll bar: the code (plat::scroll::LineUp ...) and, for
+// the thumb codes, the thumb's place, as the scroll bar tells its dialog.
+DialogAction ScrollControl(int id, uint32_t code, uint16_t thumb = 0);
 
 struct MessageBoxRecord {
     std::string caption;
