@@ -487,15 +487,19 @@ void XOrbel::ZOrder(BallFrameEx& frame, int threshold)
     const bool shading = k1 >= 0 && k1 < n && k8 >= 0 && k8 < n && depth != 0;
     const int centre = shading ? (frame.m_Balls[k1].z + frame.m_Balls[k8].z) / 2 : 0;
 
-    bool swapped = true;
-    while (swapped) {
-        swapped = false;
-        for (int j = 1; j < n; ++j) {
-            if (frame.m_Balls[itsZOrder[j]].z - frame.m_Balls[itsZOrder[j - 1]].z > threshold) {
-                std::swap(itsZOrder[j], itsZOrder[j - 1]);
-                swapped = true;
-            }
-        }
+    // Nearer balls (larger z) move ahead of farther ones, but only by more
+    // than the threshold, so balls at about the same depth keep last
+    // frame's order and do not flicker. That relation is no strict weak
+    // order, which the library sorts need. An insertion sort is stable,
+    // ends in the order a bubble sort with the same test gives, and costs
+    // one pass plus the moves: last frame's order is nearly sorted.
+    for (int j = 1; j < n; ++j) {
+        const int ball = itsZOrder[j];
+        const int z = frame.m_Balls[ball].z;
+        int k = j;
+        for (; k > 0 && z - frame.m_Balls[itsZOrder[k - 1]].z > threshold; --k)
+            itsZOrder[k] = itsZOrder[k - 1];
+        itsZOrder[k] = ball;
     }
 
     if (shading) {

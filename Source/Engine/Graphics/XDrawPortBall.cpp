@@ -15,6 +15,7 @@
 
 #include "Foundation/FuzloMath.h"
 #include "Graphics/RenderBlock.h"
+#include "Graphics/SpanFill.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XTexture.h"
 
@@ -106,7 +107,7 @@ struct SpanView {
         const int a = std::max(p0, lo);
         const int b = std::min(p1, hi);
         if (a < b)
-            std::memset(row + start + a, color, size_t(b - a));
+            FillSpan(row + start + a, color, size_t(b - a));
     }
 
     // Positions [p0, p1) take texels from `source`, which is the texel of
@@ -131,6 +132,28 @@ bool ViewSpan(const PortPixels& port, int bufferRow, int start, int width, SpanV
     view.lo = std::max(0, -start);
     view.hi = static_cast<int>(std::min<int64_t>(width, int64_t{port.width} - start));
     return view.lo < view.hi;
+}
+
+// Whether every row of the ball lies wholly inside the port, so its spans
+// need no clipping. A jittered row starts at most cMaxFuzz columns before
+// the box and ends at most cMaxFuzz columns after it.
+bool RowsInside(const PortPixels& port, const BallRows& ball)
+{
+    return ball.firstRow >= 0 && int64_t{ball.firstRow} + ball.d <= port.height &&
+           int64_t{ball.boxColumn} - cMaxFuzz >= 0 && int64_t{ball.boxColumn} + ball.d + cMaxFuzz <= port.width;
+}
+
+// Row i's span: clipped to the port, or as it is when the whole ball lies
+// inside the port.
+bool ViewRow(const PortPixels& port, const BallRows& ball, bool inside, int i, SpanView& view)
+{
+    if (!inside)
+        return ViewSpan(port, ball.BufferRow(i), ball.SpanStart(i), ball.Width(i), view);
+    view.row = port.bits + int64_t{ball.BufferRow(i)} * port.rowBytes;
+    view.start = ball.SpanStart(i);
+    view.lo = 0;
+    view.hi = ball.Width(i);
+    return view.hi > 0;
 }
 
 // The texture of a ball: its window (null for a flat ball), row bytes and
@@ -325,9 +348,22 @@ void XDrawPort::XFillNormalCircle(const CircleRenderBlock* block)
     if (!TextureOf(*this, *block, ball, tex))
         return;
     const PortPixels port = PixelsOf(*this);
+    const bool inside = RowsInside(port, ball);
+    if (inside) {
+        // The common case: whole rows, one after the other up the buffer.
+        unsigned char* row = port.bits + int64_t{ball.firstRow} * port.rowBytes + ball.boxColumn;
+        for (int i = 1; i <= ball.d; ++i, row += port.rowBytes) {
+            if (tex.window != nullptr)
+                tex.copy(row + ball.Inset(i), tex.Source(ball, i), ball.Width(i), tex.offset);
+            else
+                FillSpan(row + ball.Inset(i), ball.c, size_t(ball.Width(i)));
+        }
+        tex.Release();
+        return;
+    }
     for (int i = 1; i <= ball.d; ++i) {
         SpanView span;
-        if (!ViewSpan(port, ball.BufferRow(i), ball.SpanStart(i), ball.Width(i), span))
+        if (!ViewRow(port, ball, inside, i, span))
             continue;
         if (tex.window != nullptr)
             span.Texture(0, ball.Width(i), tex.Source(ball, i), tex.copy, tex.offset);
@@ -344,11 +380,12 @@ void XDrawPort::XFillEmbossCircle(const CircleRenderBlock* block)
     if (!TextureOf(*this, *block, ball, tex))
         return;
     const PortPixels port = PixelsOf(*this);
+    const bool inside = RowsInside(port, ball);
     const bool left = block->itsDrawMode == eDrawModeType_EmbossLeft;
     for (int i = 1; i <= ball.d; ++i) {
         SpanView span;
         const int w = ball.Width(i);
-        if (!ViewSpan(port, ball.BufferRow(i), ball.SpanStart(i), w, span))
+        if (!ViewRow(port, ball, inside, i, span))
             continue;
         // The edge pixel, and the fill beside it; with a texture the left
         // emboss shifts the texture row one pixel right.
@@ -368,6 +405,7 @@ void XDrawPort::XFillOutlineCircle(const CircleRenderBlock* block)
 {
     const BallRows ball = RowsOf(*this, *block);
     const PortPixels port = PixelsOf(*this);
+    const bool inside = RowsInside(port, ball);
     const int64_t ring = int64_t{block->itsDrawMode} - 1;
     const int d = ball.d;
 
@@ -375,7 +413,7 @@ void XDrawPort::XFillOutlineCircle(const CircleRenderBlock* block)
         // All ring: the texture is not used.
         for (int i = 1; i <= d; ++i) {
             SpanView span;
-            if (ViewSpan(port, ball.BufferRow(i), ball.SpanStart(i), ball.Width(i), span))
+            if (ViewRow(port, ball, inside, i, span))
                 span.Fill(0, ball.Width(i), ball.o);
         }
         return;
@@ -395,7 +433,7 @@ void XDrawPort::XFillOutlineCircle(const CircleRenderBlock* block)
         for (int i = 1; i <= d; ++i) {
             SpanView span;
             const int w = ball.Width(i);
-            if (!ViewSpan(port, ball.BufferRow(i), ball.SpanStart(i), w, span))
+            if (!ViewRow(port, ball, inside, i, span))
                 continue;
             fillInner(span, i, 1, w - 1);
             span.Fill(0, 1, ball.o);
@@ -409,7 +447,7 @@ void XDrawPort::XFillOutlineCircle(const CircleRenderBlock* block)
         for (int i = 1; i <= d; ++i) {
             SpanView span;
             const int wd = ball.Width(i);
-            if (!ViewSpan(port, ball.BufferRow(i), ball.SpanStart(i), wd, span))
+            if (!ViewRow(port, ball, inside, i, span))
                 continue;
             if (i <= w || i > d - w) {
                 span.Fill(0, wd, ball.o);
@@ -431,6 +469,7 @@ bool XDrawPort::XFillRotatedCircle(const CircleRenderBlock* block)
 {
     const BallRows ball = RowsOf(*this, *block);
     const PortPixels port = PixelsOf(*this);
+    const bool inside = RowsInside(port, ball);
     const int d = ball.d;
     const int angle = block->itsAngle;
     int a = static_cast<int>(std::clamp<int64_t>(int64_t{block->itsCoverHeight} - 1, INT32_MIN, INT32_MAX));
@@ -441,7 +480,7 @@ bool XDrawPort::XFillRotatedCircle(const CircleRenderBlock* block)
     auto fillRows = [&](int from, int to) {
         for (int i = from; i <= to; ++i) {
             SpanView span;
-            if (ViewSpan(port, ball.BufferRow(i), ball.SpanStart(i), ball.Width(i), span))
+            if (ViewRow(port, ball, inside, i, span))
                 span.Fill(0, ball.Width(i), ball.c);
         }
     };
@@ -471,7 +510,7 @@ bool XDrawPort::XFillRotatedCircle(const CircleRenderBlock* block)
 
         SpanView span;
         const int w = ball.Width(i);
-        if (!ViewSpan(port, ball.BufferRow(i), ball.SpanStart(i), w, span))
+        if (!ViewRow(port, ball, inside, i, span))
             continue;
         // Span position p is box column inset + p.
         const int inset = ball.Inset(i);
@@ -528,6 +567,7 @@ bool XDrawPort::XDrawClipCircle(const CircleRenderBlock& block)
 
     const BallRows ball = RowsOf(*this, block);
     const PortPixels port = PixelsOf(*this);
+    const bool inside = RowsInside(port, ball);
     const int d = ball.d;
     const int dc = static_cast<int>(hostDiameter);
     const int kc = ClampFuzz(host.itsFuzz);
@@ -582,7 +622,7 @@ bool XDrawPort::XDrawClipCircle(const CircleRenderBlock& block)
             continue;
 
         SpanView span;
-        if (!ViewSpan(port, ball.BufferRow(i), ball.SpanStart(i), wd, span))
+        if (!ViewRow(port, ball, inside, i, span))
             continue;
         span.lo = std::max(span.lo, p0);
         span.hi = std::min(span.hi, p1);
