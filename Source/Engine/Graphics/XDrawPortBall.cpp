@@ -74,8 +74,9 @@ struct PortPixels {
     int originY;
 };
 
-// One ball's rows: the set-up of XDrawPort::_initCircleStuff plus the port
-// columns and buffer rows its spans fall on.
+// One ball's rows: its diameter, colours and the shared circle tables of
+// its size and fuzz, plus the port columns and buffer rows its spans fall
+// on. Nothing here is computed per row.
 struct BallRows {
     int d = 0;
     int k = 0;
@@ -145,7 +146,7 @@ bool RowsInside(const PortPixels& port, const BallRows& ball)
 
 // Row i's span: clipped to the port, or as it is when the whole ball lies
 // inside the port.
-bool ViewRow(const PortPixels& port, const BallRows& ball, bool inside, int i, SpanView& view)
+[[gnu::always_inline]] inline bool ViewRow(const PortPixels& port, const BallRows& ball, bool inside, int i, SpanView& view)
 {
     if (!inside)
         return ViewSpan(port, ball.BufferRow(i), ball.SpanStart(i), ball.Width(i), view);
@@ -204,9 +205,9 @@ PortPixels PixelsOf(XDrawPort& port)
 static BallRows RowsOf(XDrawPort& port, const CircleRenderBlock& block)
 {
     BallRows rows;
-    unsigned char* start = nullptr;
-    const int16_t* offsets = nullptr;
-    port._initCircleStuff(block, rows.d, rows.c, start, rows.widths, offsets);
+    rows.d = block.itsBounds.right - block.itsBounds.left - 1;
+    rows.c = XDrawPort::ColorIndexTranslate(block.itsColor);
+    rows.widths = XDrawPort::sGetWidthTable(rows.d);
     rows.k = block.itsFuzz;
     rows.o = XDrawPort::ColorIndexTranslate(block.itsOutlineColor);
     rows.insets = XDrawPort::sGetDeltaOffsetTable(rows.k, rows.d);

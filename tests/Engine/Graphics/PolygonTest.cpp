@@ -230,8 +230,8 @@ TEST_F(PolygonTest, RowStepsMatchThePixelWalk)
 {
     // Random quadrilaterals of every shape: general, flattened to a row or
     // a column, collapsed to a point or a segment, thin slivers, corners
-    // that repeat, and some left unnormalized so that rows fall outside
-    // the box.
+    // that repeat, off-screen ones left unnormalized so that rows fall
+    // outside the box, and a few very long ones.
     uint32_t seed = 12345;
     auto next = [&seed](int n) {
         seed = seed * 1664525u + 1013904223u;
@@ -239,7 +239,9 @@ TEST_F(PolygonTest, RowStepsMatchThePixelWalk)
     };
     for (int round = 0; round < 20000; ++round) {
         const int kind = round % 8;
-        const int range = kind == 7 ? 400 : 1 + next(90);
+        // Now and then a long edge: tens of thousands of rows, and past
+        // 46341 the point-by-point walk of very long edges.
+        const int range = round % 500 == 3 ? 120000 : round % 100 == 5 ? 30000 : kind == 7 ? 400 : 1 + next(90);
         XPoint c[4];
         for (XPoint& p : c)
             p = XPoint(next(range) - range / 2, next(range) - range / 2);
