@@ -14,7 +14,7 @@ public:
     explicit Divider(uint32_t d) : m_M(UINT64_MAX / d + 1) {}
     uint32_t Of(uint32_t a) const
     {
-        __extension__ using Wide = unsigned __int128;
+        using Wide = unsigned __int128;
         return static_cast<uint32_t>((Wide{m_M} * a) >> 64);
     }
 

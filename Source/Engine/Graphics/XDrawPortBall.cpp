@@ -111,6 +111,13 @@ struct SpanView {
             FillSpan(row + start + a, color, size_t(b - a));
     }
 
+    // Sets position p to the colour when it is visible.
+    void Put(int p, unsigned char color) const
+    {
+        if (p >= lo && p < hi)
+            row[start + p] = color;
+    }
+
     // Positions [p0, p1) take texels from `source`, which is the texel of
     // position 0 (shifted as the caller wants).
     void Texture(int p0, int p1, const unsigned char* source, TexelCopier copy, unsigned char offset) const
@@ -349,8 +356,7 @@ void XDrawPort::XFillNormalCircle(const CircleRenderBlock* block)
     if (!TextureOf(*this, *block, ball, tex))
         return;
     const PortPixels port = PixelsOf(*this);
-    const bool inside = RowsInside(port, ball);
-    if (inside) {
+    if (RowsInside(port, ball)) {
         // The common case: whole rows, one after the other up the buffer.
         unsigned char* row = port.bits + int64_t{ball.firstRow} * port.rowBytes + ball.boxColumn;
         for (int i = 1; i <= ball.d; ++i, row += port.rowBytes) {
@@ -364,7 +370,7 @@ void XDrawPort::XFillNormalCircle(const CircleRenderBlock* block)
     }
     for (int i = 1; i <= ball.d; ++i) {
         SpanView span;
-        if (!ViewRow(port, ball, inside, i, span))
+        if (!ViewSpan(port, ball.BufferRow(i), ball.SpanStart(i), ball.Width(i), span))
             continue;
         if (tex.window != nullptr)
             span.Texture(0, ball.Width(i), tex.Source(ball, i), tex.copy, tex.offset);
@@ -397,7 +403,7 @@ void XDrawPort::XFillEmbossCircle(const CircleRenderBlock* block)
             span.Texture(p0, p1, tex.Source(ball, i) - (left ? 1 : 0), tex.copy, tex.offset);
         else
             span.Fill(p0, p1, ball.c);
-        span.Fill(edge, edge + 1, ball.o);
+        span.Put(edge, ball.o);
     }
     tex.Release();
 }
@@ -437,8 +443,8 @@ void XDrawPort::XFillOutlineCircle(const CircleRenderBlock* block)
             if (!ViewRow(port, ball, inside, i, span))
                 continue;
             fillInner(span, i, 1, w - 1);
-            span.Fill(0, 1, ball.o);
-            span.Fill(w - 1, w, ball.o);
+            span.Put(0, ball.o);
+            span.Put(w - 1, ball.o);
         }
     } else {
         const int w = static_cast<int>(ring);
@@ -652,11 +658,11 @@ bool XDrawPort::XDrawClipCircle(const CircleRenderBlock& block)
             span.Fill(l + we, wd, outline);
         } else if (mode == eDrawModeType_EmbossRight) {
             span.Fill(0, wd - 1, ball.c);
-            span.Fill(wd - 1, wd, outline);
+            span.Put(wd - 1, outline);
         } else {
             // Draw mode 1, values below -4 and the left emboss: an outline
             // pixel at the left end only.
-            span.Fill(0, 1, outline);
+            span.Put(0, outline);
             span.Fill(1, wd, ball.c);
         }
     }
