@@ -31,7 +31,11 @@ struct FigureBenchWorld {
 
     FigureBenchWorld()
     {
-        std::filesystem::create_directories(folder);
+        // The starter baby as the content build leaves it.
+        const std::filesystem::path baby = folder / "FzlFiles" / "Baby";
+        std::filesystem::create_directories(baby);
+        std::filesystem::copy(CUBBIT_STARTER_BABY_DIR, baby,
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         NewGlobals(plat::ProgramModule());
         SafeStringCopy(g_ShlGlobals->m_programFolder, folder.string().c_str(), sizeof g_ShlGlobals->m_programFolder);
         InitMath();

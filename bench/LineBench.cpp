@@ -1,6 +1,8 @@
 // The line rasteriser's hot path: thick lines of a figure's limb size,
 // flat and textured, drawn into an 8-bit port. Throughput is counted in
-// pixels written per second.
+// pixels written per second. Beside the flat lines runs their limit: the C
+// library's memset of the same row spans, so the ratio of the two rates
+// comes from one run on one machine.
 
 #include <benchmark/benchmark.h>
 
@@ -82,10 +84,16 @@ int64_t CoveredPixels(std::vector<LineRenderBlock> lines)
     return total;
 }
 
-void RunLines(benchmark::State& state, XTexture* texture, int offset, int fuzz = 0)
+// Colours are drawn as their own indices.
+void IdentityColours()
 {
     for (int i = 0; i < 256; ++i)
         XDrawPort::sColorIndexTranslateTable[i] = static_cast<unsigned char>(i);
+}
+
+void RunLines(benchmark::State& state, XTexture* texture, int offset, int fuzz = 0)
+{
+    IdentityColours();
     auto port = MakeBenchPort();
     std::vector<LineRenderBlock> lines = LimbLines(texture, offset);
     for (LineRenderBlock& b : lines)
@@ -106,6 +114,52 @@ void BM_ThickLineFlat(benchmark::State& state)
     RunLines(state, nullptr, 0);
 }
 BENCHMARK(BM_ThickLineFlat);
+
+// The rows of BM_ThickLineFlat, each line's row spans (found by drawing the
+// line alone) filled by memset with addresses and lengths worked out
+// beforehand: what the lines cost with no corners, edges or row set-up.
+void BM_ThickLineSpansMemset(benchmark::State& state)
+{
+    IdentityColours();
+    auto port = MakeBenchPort();
+    unsigned char* const bits = port->GetBits();
+    const int rowBytes = port->GetRowBytes();
+    struct Span {
+        int32_t offset;
+        int32_t n;
+    };
+    std::vector<Span> spans;
+    int64_t pixels = 0;
+    for (LineRenderBlock b : LimbLines(nullptr, 0)) {
+        auto alone = MakeBenchPort();
+        alone->XDrawLine(&b);
+        const unsigned char* lineBits = alone->GetBits();
+        for (int y = 0; y < cHeight; ++y) {
+            const unsigned char* row = lineBits + y * alone->GetRowBytes();
+            for (int x = 0; x < cWidth;) {
+                if (row[x] == 0) {
+                    ++x;
+                    continue;
+                }
+                const int start = x;
+                while (x < cWidth && row[x] != 0)
+                    ++x;
+                spans.push_back({y * rowBytes + start, x - start});
+                pixels += x - start;
+            }
+        }
+    }
+    for (auto _ : state) {
+        for (const Span& s : spans)
+            std::memset(bits + s.offset, 50, size_t(s.n));
+        benchmark::DoNotOptimize(bits);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * pixels);
+    state.counters["pixels/s"] = benchmark::Counter(double(state.iterations() * pixels), benchmark::Counter::kIsRate);
+    state.counters["spans"] = double(spans.size());
+}
+BENCHMARK(BM_ThickLineSpansMemset);
 
 void BM_ThickLineTextured(benchmark::State& state)
 {

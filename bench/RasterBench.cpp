@@ -1,6 +1,8 @@
 // The ball rasteriser's hot path: balls of a figure's sizes, flat and
 // textured, drawn into an 8-bit port. Throughput is counted in pixels
-// written per second.
+// written per second. Beside the flat balls runs their limit: the C
+// library's memset of the same row spans, so the ratio of the two rates
+// comes from one run on one machine.
 
 #include <benchmark/benchmark.h>
 
@@ -102,6 +104,42 @@ void BM_BallFlat(benchmark::State& state)
     RunBalls(state, nullptr, 0, false);
 }
 BENCHMARK(BM_BallFlat)->Arg(8)->Arg(32)->Arg(128);
+
+// The same rows as BM_BallFlat, each filled by the C library's memset with
+// the span addresses and lengths worked out beforehand: what the rows cost
+// with no geometry, clipping or per-ball set-up at all.
+void BM_BallFlatSpansMemset(benchmark::State& state)
+{
+    auto port = MakeBallPort();
+    const std::vector<CircleRenderBlock> balls = Balls(int(state.range(0)), nullptr, 0, false);
+    struct Span {
+        unsigned char* p;
+        size_t n;
+    };
+    std::vector<Span> spans;
+    unsigned char* const bits = port->GetBits();
+    const int rowBytes = port->GetRowBytes();
+    for (const CircleRenderBlock& b : balls) {
+        const int d = b.itsBounds.right - b.itsBounds.left - 1;
+        const unsigned char* widths = XDrawPort::sGetWidthTable(d);
+        const signed char* insets = XDrawPort::sGetDeltaOffsetTable(0, d);
+        for (int j = 0; j < d; ++j) {
+            const int bufferRow = cPortHeight - (b.itsBounds.top + d) + j;
+            spans.push_back({bits + bufferRow * rowBytes + b.itsBounds.left + insets[j], widths[j]});
+        }
+    }
+    port->CloseBits();
+    int64_t perPass = 0;
+    for (const Span& s : spans)
+        perPass += int64_t(s.n);
+    for (auto _ : state) {
+        for (const Span& s : spans)
+            std::memset(s.p, 57, s.n);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * perPass);
+}
+BENCHMARK(BM_BallFlatSpansMemset)->Arg(8)->Arg(32)->Arg(128);
 
 // A simple texture moved into a ramp: every texel takes the offset.
 void BM_BallTextured(benchmark::State& state)

@@ -42,11 +42,6 @@ void XOrbel::ResetFields()
     itsInvSinAfterTilt = RoundToInt(1.0 / std::sin(std::abs(itsAfterTilt) * 2.0 * M_PI / 256.0));
 }
 
-int XOrbel::RealCount() const
-{
-    return std::clamp(GetNumOrbel(), 0, cMaxRealBalls);
-}
-
 int XOrbel::AddedCount() const
 {
     if (!HasLinez())

@@ -17,6 +17,7 @@
 // it indexes a table, so a description that disagrees with its frame data
 // draws only what both describe.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -96,7 +97,7 @@ public:
 
     // ---- ball counts as drawing sees them ----
 
-    int RealCount() const;
+    int RealCount() const { return std::clamp(GetNumOrbel(), 0, cMaxRealBalls); }
     int AddedCount() const;
     int TotalCount() const { return RealCount() + AddedCount(); }
     // Real balls plus the added balls that take part.

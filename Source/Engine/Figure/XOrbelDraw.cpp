@@ -220,6 +220,8 @@ void XOrbel::DisplayOrbelFrame(XDrawPort* port, const XRect& rect, BallState& st
     bool clipped = false;
     const int rightEye = Eye(false);
     const int leftEye = Eye(true);
+    const int rightIris = Iris(false);
+    const int leftIris = Iris(true);
     const EyelashInfo& lashes = l.m_Eyelashes;
 
     auto drawLashesIfDue = [&](bool after) {
@@ -255,7 +257,7 @@ void XOrbel::DisplayOrbelFrame(XDrawPort* port, const XRect& rect, BallState& st
         }
         if (b >= realBalls && itsAddBallPercent[b - realBalls] <= 0)
             continue;
-        if (b == Iris(false) || b == Iris(true)) {
+        if (b == rightIris || b == leftIris) {
             const auto* entry = state.GetStackedSprites().FindBallSprite(b);
             if (entry != nullptr && entry->Get() != nullptr)
                 current = HandleOutlineDraw(state, entry->Get(), 0, rect, target);

@@ -487,15 +487,19 @@ void XOrbel::ZOrder(BallFrameEx& frame, int threshold)
     const bool shading = k1 >= 0 && k1 < n && k8 >= 0 && k8 < n && depth != 0;
     const int centre = shading ? (frame.m_Balls[k1].z + frame.m_Balls[k8].z) / 2 : 0;
 
-    bool swapped = true;
-    while (swapped) {
-        swapped = false;
-        for (int j = 1; j < n; ++j) {
-            if (frame.m_Balls[itsZOrder[j]].z - frame.m_Balls[itsZOrder[j - 1]].z > threshold) {
-                std::swap(itsZOrder[j], itsZOrder[j - 1]);
-                swapped = true;
-            }
-        }
+    // Nearer balls (larger z) move ahead of farther ones, but only by more
+    // than the threshold, so balls at about the same depth keep last
+    // frame's order and do not flicker. That relation is no strict weak
+    // order, which the library sorts need. An insertion sort is stable,
+    // ends in the order a bubble sort with the same test gives, and costs
+    // one pass plus the moves: last frame's order is nearly sorted.
+    for (int j = 1; j < n; ++j) {
+        const int ball = itsZOrder[j];
+        const int z = frame.m_Balls[ball].z;
+        int k = j;
+        for (; k > 0 && z - frame.m_Balls[itsZOrder[k - 1]].z > threshold; --k)
+            itsZOrder[k] = itsZOrder[k - 1];
+        itsZOrder[k] = ball;
     }
 
     if (shading) {
@@ -511,11 +515,29 @@ void XOrbel::ZOrder(BallFrameEx& frame, int threshold)
         }
     }
 
+    // Where each ball stands in the order, kept up to date by the swaps
+    // below (a search of the order for every look-up cost more than the
+    // sort).
+    int32_t position[N];
+    const int indexed = std::clamp(n, 0, N);
+    for (int b = 0; b < indexed; ++b)
+        position[b] = -1;
+    for (int j = indexed - 1; j >= 0; --j)
+        if (itsZOrder[j] >= 0 && itsZOrder[j] < indexed)
+            position[itsZOrder[j]] = j;
     auto positionOf = [&](int ball) {
+        if (ball >= 0 && ball < indexed)
+            return position[ball];
         for (int j = 0; j < n; ++j)
             if (itsZOrder[j] == ball)
                 return j;
         return -1;
+    };
+    auto swapPositions = [&](int p0, int p1) {
+        std::swap(itsZOrder[p0], itsZOrder[p1]);
+        for (int p : {p0, p1})
+            if (itsZOrder[p] >= 0 && itsZOrder[p] < indexed)
+                position[itsZOrder[p]] = p;
     };
     const int head = KeyBallOf(eKeyBall_Head);
     const int jaw = KeyBallOf(eKeyBall_Jaw);
@@ -527,7 +549,7 @@ void XOrbel::ZOrder(BallFrameEx& frame, int threshold)
             const int pe = positionOf(eye);
             const int ph = positionOf(head);
             if (pe >= 0 && ph >= 0 && frame.m_Balls[eye].z < frame.m_Balls[head].z && pe < ph)
-                std::swap(itsZOrder[pe], itsZOrder[ph]);
+                swapPositions(pe, ph);
         }
     }
     if (HasLinez() && L().HasJawAndTongueOrbel() && L().HasChinAndTongueOrbel()) {
@@ -538,7 +560,7 @@ void XOrbel::ZOrder(BallFrameEx& frame, int threshold)
                     const int p0 = positionOf(a[j]);
                     const int p1 = positionOf(a[j + 1]);
                     if (p1 < p0)
-                        std::swap(itsZOrder[p0], itsZOrder[p1]);
+                        swapPositions(p0, p1);
                 }
             }
         }

@@ -15,6 +15,7 @@
 
 #include "Foundation/FuzloMath.h"
 #include "Graphics/RenderBlock.h"
+#include "Graphics/SpanFill.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XTexture.h"
 
@@ -73,8 +74,9 @@ struct PortPixels {
     int originY;
 };
 
-// One ball's rows: the set-up of XDrawPort::_initCircleStuff plus the port
-// columns and buffer rows its spans fall on.
+// One ball's rows: its diameter, colours and the shared circle tables of
+// its size and fuzz, plus the port columns and buffer rows its spans fall
+// on. Nothing here is computed per row.
 struct BallRows {
     int d = 0;
     int k = 0;
@@ -106,7 +108,14 @@ struct SpanView {
         const int a = std::max(p0, lo);
         const int b = std::min(p1, hi);
         if (a < b)
-            std::memset(row + start + a, color, size_t(b - a));
+            FillSpan(row + start + a, color, size_t(b - a));
+    }
+
+    // Sets position p to the colour when it is visible.
+    void Put(int p, unsigned char color) const
+    {
+        if (p >= lo && p < hi)
+            row[start + p] = color;
     }
 
     // Positions [p0, p1) take texels from `source`, which is the texel of
@@ -131,6 +140,28 @@ bool ViewSpan(const PortPixels& port, int bufferRow, int start, int width, SpanV
     view.lo = std::max(0, -start);
     view.hi = static_cast<int>(std::min<int64_t>(width, int64_t{port.width} - start));
     return view.lo < view.hi;
+}
+
+// Whether every row of the ball lies wholly inside the port, so its spans
+// need no clipping. A jittered row starts at most cMaxFuzz columns before
+// the box and ends at most cMaxFuzz columns after it.
+bool RowsInside(const PortPixels& port, const BallRows& ball)
+{
+    return ball.firstRow >= 0 && int64_t{ball.firstRow} + ball.d <= port.height &&
+           int64_t{ball.boxColumn} - cMaxFuzz >= 0 && int64_t{ball.boxColumn} + ball.d + cMaxFuzz <= port.width;
+}
+
+// Row i's span: clipped to the port, or as it is when the whole ball lies
+// inside the port.
+[[gnu::always_inline]] inline bool ViewRow(const PortPixels& port, const BallRows& ball, bool inside, int i, SpanView& view)
+{
+    if (!inside)
+        return ViewSpan(port, ball.BufferRow(i), ball.SpanStart(i), ball.Width(i), view);
+    view.row = port.bits + int64_t{ball.BufferRow(i)} * port.rowBytes;
+    view.start = ball.SpanStart(i);
+    view.lo = 0;
+    view.hi = ball.Width(i);
+    return view.hi > 0;
 }
 
 // The texture of a ball: its window (null for a flat ball), row bytes and
@@ -181,9 +212,9 @@ PortPixels PixelsOf(XDrawPort& port)
 static BallRows RowsOf(XDrawPort& port, const CircleRenderBlock& block)
 {
     BallRows rows;
-    unsigned char* start = nullptr;
-    const int16_t* offsets = nullptr;
-    port._initCircleStuff(block, rows.d, rows.c, start, rows.widths, offsets);
+    rows.d = block.itsBounds.right - block.itsBounds.left - 1;
+    rows.c = XDrawPort::ColorIndexTranslate(block.itsColor);
+    rows.widths = XDrawPort::sGetWidthTable(rows.d);
     rows.k = block.itsFuzz;
     rows.o = XDrawPort::ColorIndexTranslate(block.itsOutlineColor);
     rows.insets = XDrawPort::sGetDeltaOffsetTable(rows.k, rows.d);
@@ -325,6 +356,18 @@ void XDrawPort::XFillNormalCircle(const CircleRenderBlock* block)
     if (!TextureOf(*this, *block, ball, tex))
         return;
     const PortPixels port = PixelsOf(*this);
+    if (RowsInside(port, ball)) {
+        // The common case: whole rows, one after the other up the buffer.
+        unsigned char* row = port.bits + int64_t{ball.firstRow} * port.rowBytes + ball.boxColumn;
+        for (int i = 1; i <= ball.d; ++i, row += port.rowBytes) {
+            if (tex.window != nullptr)
+                tex.copy(row + ball.Inset(i), tex.Source(ball, i), ball.Width(i), tex.offset);
+            else
+                FillSpan(row + ball.Inset(i), ball.c, size_t(ball.Width(i)));
+        }
+        tex.Release();
+        return;
+    }
     for (int i = 1; i <= ball.d; ++i) {
         SpanView span;
         if (!ViewSpan(port, ball.BufferRow(i), ball.SpanStart(i), ball.Width(i), span))
@@ -344,11 +387,12 @@ void XDrawPort::XFillEmbossCircle(const CircleRenderBlock* block)
     if (!TextureOf(*this, *block, ball, tex))
         return;
     const PortPixels port = PixelsOf(*this);
+    const bool inside = RowsInside(port, ball);
     const bool left = block->itsDrawMode == eDrawModeType_EmbossLeft;
     for (int i = 1; i <= ball.d; ++i) {
         SpanView span;
         const int w = ball.Width(i);
-        if (!ViewSpan(port, ball.BufferRow(i), ball.SpanStart(i), w, span))
+        if (!ViewRow(port, ball, inside, i, span))
             continue;
         // The edge pixel, and the fill beside it; with a texture the left
         // emboss shifts the texture row one pixel right.
@@ -359,7 +403,7 @@ void XDrawPort::XFillEmbossCircle(const CircleRenderBlock* block)
             span.Texture(p0, p1, tex.Source(ball, i) - (left ? 1 : 0), tex.copy, tex.offset);
         else
             span.Fill(p0, p1, ball.c);
-        span.Fill(edge, edge + 1, ball.o);
+        span.Put(edge, ball.o);
     }
     tex.Release();
 }
@@ -368,6 +412,7 @@ void XDrawPort::XFillOutlineCircle(const CircleRenderBlock* block)
 {
     const BallRows ball = RowsOf(*this, *block);
     const PortPixels port = PixelsOf(*this);
+    const bool inside = RowsInside(port, ball);
     const int64_t ring = int64_t{block->itsDrawMode} - 1;
     const int d = ball.d;
 
@@ -375,7 +420,7 @@ void XDrawPort::XFillOutlineCircle(const CircleRenderBlock* block)
         // All ring: the texture is not used.
         for (int i = 1; i <= d; ++i) {
             SpanView span;
-            if (ViewSpan(port, ball.BufferRow(i), ball.SpanStart(i), ball.Width(i), span))
+            if (ViewRow(port, ball, inside, i, span))
                 span.Fill(0, ball.Width(i), ball.o);
         }
         return;
@@ -395,11 +440,11 @@ void XDrawPort::XFillOutlineCircle(const CircleRenderBlock* block)
         for (int i = 1; i <= d; ++i) {
             SpanView span;
             const int w = ball.Width(i);
-            if (!ViewSpan(port, ball.BufferRow(i), ball.SpanStart(i), w, span))
+            if (!ViewRow(port, ball, inside, i, span))
                 continue;
             fillInner(span, i, 1, w - 1);
-            span.Fill(0, 1, ball.o);
-            span.Fill(w - 1, w, ball.o);
+            span.Put(0, ball.o);
+            span.Put(w - 1, ball.o);
         }
     } else {
         const int w = static_cast<int>(ring);
@@ -409,7 +454,7 @@ void XDrawPort::XFillOutlineCircle(const CircleRenderBlock* block)
         for (int i = 1; i <= d; ++i) {
             SpanView span;
             const int wd = ball.Width(i);
-            if (!ViewSpan(port, ball.BufferRow(i), ball.SpanStart(i), wd, span))
+            if (!ViewRow(port, ball, inside, i, span))
                 continue;
             if (i <= w || i > d - w) {
                 span.Fill(0, wd, ball.o);
@@ -431,6 +476,7 @@ bool XDrawPort::XFillRotatedCircle(const CircleRenderBlock* block)
 {
     const BallRows ball = RowsOf(*this, *block);
     const PortPixels port = PixelsOf(*this);
+    const bool inside = RowsInside(port, ball);
     const int d = ball.d;
     const int angle = block->itsAngle;
     int a = static_cast<int>(std::clamp<int64_t>(int64_t{block->itsCoverHeight} - 1, INT32_MIN, INT32_MAX));
@@ -441,7 +487,7 @@ bool XDrawPort::XFillRotatedCircle(const CircleRenderBlock* block)
     auto fillRows = [&](int from, int to) {
         for (int i = from; i <= to; ++i) {
             SpanView span;
-            if (ViewSpan(port, ball.BufferRow(i), ball.SpanStart(i), ball.Width(i), span))
+            if (ViewRow(port, ball, inside, i, span))
                 span.Fill(0, ball.Width(i), ball.c);
         }
     };
@@ -471,7 +517,7 @@ bool XDrawPort::XFillRotatedCircle(const CircleRenderBlock* block)
 
         SpanView span;
         const int w = ball.Width(i);
-        if (!ViewSpan(port, ball.BufferRow(i), ball.SpanStart(i), w, span))
+        if (!ViewRow(port, ball, inside, i, span))
             continue;
         // Span position p is box column inset + p.
         const int inset = ball.Inset(i);
@@ -528,6 +574,7 @@ bool XDrawPort::XDrawClipCircle(const CircleRenderBlock& block)
 
     const BallRows ball = RowsOf(*this, block);
     const PortPixels port = PixelsOf(*this);
+    const bool inside = RowsInside(port, ball);
     const int d = ball.d;
     const int dc = static_cast<int>(hostDiameter);
     const int kc = ClampFuzz(host.itsFuzz);
@@ -582,7 +629,7 @@ bool XDrawPort::XDrawClipCircle(const CircleRenderBlock& block)
             continue;
 
         SpanView span;
-        if (!ViewSpan(port, ball.BufferRow(i), ball.SpanStart(i), wd, span))
+        if (!ViewRow(port, ball, inside, i, span))
             continue;
         span.lo = std::max(span.lo, p0);
         span.hi = std::min(span.hi, p1);
@@ -611,11 +658,11 @@ bool XDrawPort::XDrawClipCircle(const CircleRenderBlock& block)
             span.Fill(l + we, wd, outline);
         } else if (mode == eDrawModeType_EmbossRight) {
             span.Fill(0, wd - 1, ball.c);
-            span.Fill(wd - 1, wd, outline);
+            span.Put(wd - 1, outline);
         } else {
             // Draw mode 1, values below -4 and the left emboss: an outline
             // pixel at the left end only.
-            span.Fill(0, 1, outline);
+            span.Put(0, outline);
             span.Fill(1, wd, ball.c);
         }
     }

@@ -12,6 +12,7 @@
 
 #include "Foundation/FuzloMath.h"
 #include "Graphics/RenderBlock.h"
+#include "Graphics/SpanFill.h"
 #include "Graphics/Vertex4List.h"
 #include "Graphics/WhiskerRenderBlock.h"
 #include "Graphics/XDrawPort.h"
@@ -195,13 +196,13 @@ void XDrawPort::XDrawLine(LineRenderBlock* block)
             unsigned char* p = rowStart(i) + spans[i].left;
             const int n = spans[i].right - spans[i].left + 1;
             if (rowEnds && n < 3) {
-                std::memset(p, side1, size_t(n));
+                FillSpan(p, side1, size_t(n));
             } else if (rowEnds) {
                 p[0] = side1;
-                std::memset(p + 1, fill, size_t(n - 2));
+                FillSpan(p + 1, fill, size_t(n - 2));
                 p[n - 1] = side2;
             } else {
-                std::memset(p, fill, size_t(n));
+                FillSpan(p, fill, size_t(n));
             }
         }
     } else {
@@ -223,7 +224,7 @@ void XDrawPort::XDrawLine(LineRenderBlock* block)
                 const unsigned char* t = tex + (ry + (h - 1 - i)) * texRowBytes + xo + left;
                 const int n = spans[i].right - left + 1;
                 if (rowEnds && n < 3) {
-                    std::memset(p, side1, size_t(n));
+                    FillSpan(p, side1, size_t(n));
                 } else if (rowEnds) {
                     p[0] = side1;
                     span(p + 1, t + 1, n - 2, offset);

@@ -2,6 +2,9 @@
 // expanded-frame cache, morph groups and fatness.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "Engine/Figure/BallDataFixture.h"
 #include "Figure/XOrbel.h"
 
@@ -165,6 +168,63 @@ TEST_F(OrbelGeometryTest, DepthSortKeepsOrderWithinTheThreshold)
     EXPECT_EQ(figure->GetZOrder(0), 2);
     EXPECT_EQ(figure->GetZOrder(1), 1);
     EXPECT_EQ(figure->GetZOrder(2), 0);
+}
+
+TEST_F(OrbelGeometryTest, DepthSortMatchesAdjacentSwapsFromLastOrder)
+{
+    // The reference: swap neighbours while a later ball lies more than the
+    // threshold in front, until no pair moves. Depths drawn from a narrow
+    // range give many equal and near-equal depths; each round starts from
+    // the order the previous one left.
+    constexpr int cBalls = 40;
+    Build(NumberedData(cBalls, {1}));
+    BallState s = Pose(0);
+    BallFrameEx& f = const_cast<BallFrameEx&>(figure->GetCartesianCoordinates(s));
+    ASSERT_EQ(figure->ActiveCount(), cBalls);
+    uint32_t seed = 99;
+    auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % uint32_t(n));
+    };
+    for (int round = 0; round < 400; ++round) {
+        const int spread = round % 3 == 0 ? 4 : round % 3 == 1 ? 30 : 2000;
+        for (int b = 0; b < cBalls; ++b)
+            f.m_Balls[b].z = static_cast<int16_t>(next(spread) - spread / 2);
+        const int threshold = round % 2 == 0 ? 4 : 0;
+
+        std::vector<int> expected;
+        for (int j = 0; j < cBalls; ++j)
+            expected.push_back(figure->GetZOrder(j));
+        for (bool swapped = true; swapped;) {
+            swapped = false;
+            for (int j = 1; j < cBalls; ++j) {
+                if (f.m_Balls[expected[size_t(j)]].z - f.m_Balls[expected[size_t(j) - 1]].z > threshold) {
+                    std::swap(expected[size_t(j)], expected[size_t(j) - 1]);
+                    swapped = true;
+                }
+            }
+        }
+
+        figure->ZOrder(f, threshold);
+        std::vector<int> got;
+        for (int j = 0; j < cBalls; ++j)
+            got.push_back(figure->GetZOrder(j));
+        ASSERT_EQ(got, expected) << "round " << round;
+    }
+}
+
+TEST_F(OrbelGeometryTest, DepthSortKeepsEqualDepthsInTheirOrder)
+{
+    Build(NumberedData(6, {1}));
+    BallState s = Pose(0);
+    BallFrameEx& f = const_cast<BallFrameEx&>(figure->GetCartesianCoordinates(s));
+    const int16_t depths[6] = {5, 9, 5, 9, 5, 9};
+    for (int b = 0; b < 6; ++b)
+        f.m_Balls[b].z = depths[b];
+    figure->ZOrderExact(f);
+    const int expected[6] = {1, 3, 5, 0, 2, 4};
+    for (int j = 0; j < 6; ++j)
+        EXPECT_EQ(figure->GetZOrder(j), expected[j]) << j;
 }
 
 TEST_F(OrbelGeometryTest, MorphScalesAddedBallsAndRejectsBadGroups)

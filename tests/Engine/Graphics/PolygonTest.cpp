@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -194,4 +196,77 @@ TEST_F(PolygonTest, UnnormalizedCornersStayOutOfTheTable)
     list.CalcOffsetTable();
     EXPECT_EQ(Vertex4List::GetTableBase()[0].left, 32767);
     EXPECT_EQ(Vertex4List::GetTableBase()[3].right, -32768);
+}
+
+namespace {
+
+// The span table as a walk of every outline pixel builds it: the reference
+// for the table built a row at a time.
+Points PixelWalkSpans(const Vertex4List& list)
+{
+    const int h = list.GetH();
+    Points spans(size_t(std::max(h, 0)), {32767, -32768});
+    const XPoint* p = list.GetList();
+    static constexpr int cEdges[4][2] = {{3, 2}, {2, 1}, {1, 0}, {0, 3}};
+    for (const auto& edge : cEdges) {
+        WalkLine(p[edge[0]].x, p[edge[0]].y, p[edge[1]].x, p[edge[1]].y, [&](int x, int y) {
+            if (y < 0 || y >= h)
+                return;
+            spans[size_t(y)].first = std::min(spans[size_t(y)].first, x);
+            spans[size_t(y)].second = std::max(spans[size_t(y)].second, x);
+        });
+    }
+    const zqvector<int32_t>& shifts = Vertex4List::s_fuzzTables[list.GetFuzz()];
+    for (int i = 0; list.GetFuzz() > 0 && i < h; ++i) {
+        spans[size_t(i)].first += shifts[i];
+        spans[size_t(i)].second += shifts[i];
+    }
+    return spans;
+}
+
+} // namespace
+
+TEST_F(PolygonTest, RowStepsMatchThePixelWalk)
+{
+    // Random quadrilaterals of every shape: general, flattened to a row or
+    // a column, collapsed to a point or a segment, thin slivers, corners
+    // that repeat, off-screen ones left unnormalized so that rows fall
+    // outside the box, and a few very long ones.
+    uint32_t seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % uint32_t(n));
+    };
+    for (int round = 0; round < 20000; ++round) {
+        const int kind = round % 8;
+        // Now and then a long edge: tens of thousands of rows, and past
+        // 46341 the point-by-point walk of very long edges.
+        const int range = round % 500 == 3 ? 120000 : round % 100 == 5 ? 30000 : kind == 7 ? 400 : 1 + next(90);
+        XPoint c[4];
+        for (XPoint& p : c)
+            p = XPoint(next(range) - range / 2, next(range) - range / 2);
+        if (kind == 1)
+            for (XPoint& p : c)
+                p.y = c[0].y;
+        if (kind == 2)
+            for (XPoint& p : c)
+                p.x = c[0].x;
+        if (kind == 3)
+            c[1] = c[2] = c[3] = c[0];
+        if (kind == 4)
+            c[2] = c[1], c[3] = c[0];
+        if (kind == 5)
+            c[2] = XPoint(c[1].x + next(3) - 1, c[1].y + next(3) - 1), c[3] = XPoint(c[0].x + 1, c[0].y);
+        const int fuzz = next(8);
+        Vertex4List list(c[0], c[1], c[2], c[3], fuzz);
+        list.CalcBounds();
+        if (kind != 6)
+            list.Normalize();
+        list.CalcOffsetTable();
+        const Points got = Spans(list);
+        const Points want = PixelWalkSpans(list);
+        ASSERT_EQ(got, want) << "round " << round << " corners (" << c[0].x << "," << c[0].y << ") (" << c[1].x
+                             << "," << c[1].y << ") (" << c[2].x << "," << c[2].y << ") (" << c[3].x << ","
+                             << c[3].y << ") fuzz " << fuzz;
+    }
 }
