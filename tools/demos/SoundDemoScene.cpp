@@ -37,8 +37,8 @@ constexpr int cRampStone = 1;
 constexpr int cRampYellow = 7;
 constexpr int cRampGreen = 9;
 constexpr int cRampSky = 11;
-constexpr int cLightestAgeShade = 1;
-constexpr int cDarkestAgeShade = 8;
+constexpr int cLightestAgeShade = 2;
+constexpr int cDarkestAgeShade = 9;
 
 // The table: 10 columns of 8 cells.
 constexpr int cColumns = 10;
@@ -57,6 +57,11 @@ std::string BaseName(const char* path)
         return {};
     const char* slash = std::strrchr(path, '\\');
     return slash != nullptr ? slash + 1 : path;
+}
+
+std::string WithoutExtension(const std::string& name)
+{
+    return name.substr(0, name.rfind('.'));
 }
 
 SlotState StateOf(uint32_t index, const CDxSound::CSoundInfo& slot)
@@ -356,12 +361,9 @@ void SoundDemoScene::Draw(SoundDemoPlayer& player)
         const bool light = slots[i].state != SlotState::NotHandedOut && (colour - cFirstRampIndex) % cShadesPerRamp < 5;
         const int ink = light ? cBlack : cWhite;
         Text(port, std::to_string(i), XRect(cell.left + 3, cell.top + 2, cell.right - 2, cell.top + 16), ink, 0);
-        if (slots[i].state != SlotState::NotHandedOut) {
-            std::string name = slots[i].name;
-            if (const size_t dot = name.rfind('.'); dot != std::string::npos)
-                name.resize(dot);
-            Text(port, name, XRect(cell.left + 3, cell.top + 18, cell.right - 2, cell.bottom - 2), ink, 0);
-        }
+        if (slots[i].state != SlotState::NotHandedOut)
+            Text(port, WithoutExtension(slots[i].name), XRect(cell.left + 3, cell.top + 18, cell.right - 2, cell.bottom - 2),
+                 ink, 0);
     }
 
     // The legend: a swatch per state, at the age of a new sound.
@@ -373,20 +375,19 @@ void SoundDemoScene::Draw(SoundDemoPlayer& player)
         Text(port, StateName(state), XRect(x + 20, legendTop, x + 120, legendTop + 16), cWhite, 0);
         x += 120;
     }
-    Text(port, "darker: older (fewer plays since)", XRect(cTableLeft, legendTop + 18, 400, legendTop + 34), cWhite, 0);
+    Text(port, "darker: older (other sounds played since)", XRect(cTableLeft, legendTop + 18, 400, legendTop + 34), cWhite, 0);
 
-    std::string foley = "1";
-    if (player.FoleyCount() > 1)
-        foley += "-" + std::to_string(std::min(player.FoleyCount(), 9));
-    foley += ": play";
-    for (int i = 0; i < std::min(player.FoleyCount(), 9); ++i) {
-        std::string name = player.FoleyName(i);
-        foley += ' ' + name.substr(0, name.rfind('.'));
-    }
-    const std::string loop = player.FoleyCount() > 0 ? player.FoleyName(player.LoopFoley()) : std::string("-");
     const int keysTop = legendTop + 42;
+    const int playable = std::min(player.FoleyCount(), 9);
+    std::string foley = playable > 1 ? "1-" + std::to_string(playable) + ": play" : "1: play";
+    std::string loop = "L: loop";
+    if (playable > 0) {
+        for (int i = 0; i < playable; ++i)
+            foley += ' ' + WithoutExtension(player.FoleyName(i));
+        loop += ' ' + WithoutExtension(player.FoleyName(player.LoopFoley()));
+    }
     Text(port, foley, XRect(cTableLeft, keysTop, cSoundDemoWidth - cTableLeft, keysTop + 18), cWhite, 2);
-    Text(port, "L: loop " + loop.substr(0, loop.rfind('.')) + "   A: ambience (streams)   M: mute all   P: pause all",
+    Text(port, loop + "   A: ambience (streams)   M: mute all   P: pause all",
          XRect(cTableLeft, keysTop + 18, cSoundDemoWidth - cTableLeft, keysTop + 36), cWhite, 2);
     Text(port, "S: stop all   Esc: quit   pointer: left/right pans, up/down changes the pitch",
          XRect(cTableLeft, keysTop + 36, cSoundDemoWidth - cTableLeft, keysTop + 54), cWhite, 2);
@@ -437,10 +438,16 @@ std::vector<ScriptStep> SoundDemoScript(int foleyCount)
     pointer(500, 500);
     act(A::Ambience, 1000, Expect::Sound);
     act(A::Loop, 300, Expect::Sound);
-    for (int i = 0; i < foleyCount; ++i) {
+    // A burst across the window, each sound in a slot of its own; then the
+    // first ones again, found in the table, which ages the others.
+    auto burst = [&](int i) {
         pointer(foleyCount > 1 ? 1000 * i / (foleyCount - 1) : 500, 250 + 100 * (i % 6));
         foley(i, 40);
-    }
+    };
+    for (int i = 0; i < foleyCount; ++i)
+        burst(i);
+    for (int i = 0; i < std::min(foleyCount, 3); ++i)
+        burst(i);
     act(A::Pause, 500, Expect::Silence);
     act(A::Pause, 400, Expect::Sound);
     act(A::Mute, 400, Expect::Silence);
@@ -494,8 +501,18 @@ bool RunSoundDemoScript(plat::HeadlessAudio& audio, SoundDemoPlayer& player, con
         const ScriptStep& step = script[s];
         const uint32_t streams = player.StreamsStarted();
         const int waiting = plat::WaitingThreads();
-        if (!ApplyScriptStep(player, step)) {
+        // Stream threads woken by the action (a pause stops their buffers,
+        // which signals them) see the state it left before the script goes
+        // on: a pause undone before its stream saw it would end the stream.
+        plat::BeginWakeTracking();
+        const bool applied = ApplyScriptStep(player, step);
+        plat::EndWakeTracking();
+        if (!applied) {
             error = "step " + std::to_string(s) + ": the sound did not start";
+            return false;
+        }
+        if (!plat::WaitForWokenThreads(cQuietLimitMilliseconds)) {
+            error = "step " + std::to_string(s) + ": the stream threads did not wait again";
             return false;
         }
         // A new stream thread is tracked by the steps once it waits for its
@@ -520,7 +537,11 @@ bool RunSoundDemoScript(plat::HeadlessAudio& audio, SoundDemoPlayer& player, con
             uint32_t waited = 0;
             while (AnySlotPlaying()) {
                 if (waited >= cQuietLimitMilliseconds || !audio.StepMilliseconds(cQuietStepMilliseconds)) {
-                    error = "step " + std::to_string(s) + ": the sounds did not end";
+                    error = "step " + std::to_string(s) + ": the sounds did not end:";
+                    const std::vector<SlotView> views = ViewSlots();
+                    for (size_t i = 0; i < views.size(); ++i)
+                        if (views[i].state == SlotState::Playing || views[i].state == SlotState::Streaming)
+                            error += ' ' + views[i].name + " (slot " + std::to_string(i) + ')';
                     return false;
                 }
                 waited += cQuietStepMilliseconds;

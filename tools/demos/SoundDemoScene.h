@@ -179,8 +179,8 @@ struct ScriptStep {
 
 // The script: every foley sound with silence after it, one panned fully
 // left and one an octave up, the ambience, the loop and a burst of every
-// foley sound across the window, pause-all and mute-all and their undoing,
-// then everything stopped and silence.
+// foley sound across the window (three of them played again), pause-all
+// and mute-all and their undoing, then everything stopped and silence.
 std::vector<ScriptStep> SoundDemoScript(int foleyCount);
 // Runs a step's action; false when it should have started a sound and did
 // not.

@@ -180,10 +180,11 @@ TEST_F(SoundDemoTest, TheRecordingHasSoundWhereSoundsPlayAndSilenceElsewhere)
             ++heard;
         }
     }
-    // Every foley sound twice, the panned and the high one, the ambience,
-    // the loop, the ends of pause and mute; silence after each single sound,
-    // while paused, while muted, and at the end.
-    EXPECT_EQ(heard, 2 * player.FoleyCount() + 2 + 4);
+    // Every foley sound twice and three of them a third time, the panned
+    // and the high one, the ambience, the loop, the ends of pause and mute;
+    // silence after each single sound, while paused, while muted, and at the
+    // end.
+    EXPECT_EQ(heard, 2 * player.FoleyCount() + 3 + 2 + 4);
     EXPECT_EQ(silent, 1 + player.FoleyCount() + 2 + 3);
     EXPECT_EQ(leftOnly, 1);
     EXPECT_EQ(player.StreamsStarted(), 1u);
