@@ -250,8 +250,12 @@ void CDxSound::doStream(StreamingSoundInfo* start)
                 lock.unlock();
                 continue;
             }
-            if (which == 1 && sbi.pSlot->m_Paused) {
-                // A pause stops the buffer, which signals the stop event.
+            // A pause stops the buffer, which signals the stop event: while
+            // the slot is paused, or once it plays again (the pause was undone
+            // before this thread had its turn), that stop does not end the
+            // stream.
+            if (which == 1 && (sbi.pSlot->m_Paused ||
+                               (handle.IsValid() && (sbi.pSlot->GetStatus() & plat::kBufferPlaying) != 0))) {
                 lock.unlock();
                 continue;
             }

@@ -3,6 +3,7 @@
 // resume, Stop, the per-instance limit, shut-down with running streams and
 // the block size rule.
 
+#include <mutex>
 #include <vector>
 
 #include "DxSoundFixture.h"
@@ -94,6 +95,33 @@ TEST_F(DxSoundTest, APausedStreamGoesOnWhereItStoppedAndItsThreadLives)
         ASSERT_EQ(left[i], 0) << i;
     for (size_t i = 8000; i < left.size(); ++i)
         ASSERT_EQ(left[i], Sample(data[i - 3000])) << i;
+}
+
+// The stop a pause signals can reach the stream's thread only after the
+// pause is over (here the thread wakes while the table is held and takes its
+// turn after the resume): the stream goes on.
+TEST_F(DxSoundTest, APauseUndoneBeforeItsStopIsHandledLeavesTheStreamRunning)
+{
+    CDxSound& engine = Start();
+    const Bytes data = Pattern(kLong, 7);
+    const DxSHandle h = PlayImage(engine, "long", WaveImage(data));
+    ASSERT_TRUE(ThreadsWaiting(1));
+    ASSERT_TRUE(Audio().Step(1000));
+    {
+        std::lock_guard table(CDxSound::s_CS);
+        plat::BeginWakeTracking();
+        CDxSound::PauseAll(true);
+        CDxSound::PauseAll(false);
+        plat::EndWakeTracking();
+    }
+    ASSERT_TRUE(plat::WaitForWokenThreads(10000));
+    EXPECT_TRUE(DxSHandle(h).IsValid());
+    EXPECT_TRUE(engine.HasSoundThread(0));
+    ASSERT_TRUE(Audio().Step(9000));
+    EXPECT_TRUE(engine.GetIsPlaying(h));
+    const std::vector<int16_t> left = Left();
+    for (size_t i = 0; i < left.size(); ++i)
+        ASSERT_EQ(left[i], Sample(data[i])) << i;
 }
 
 TEST_F(DxSoundTest, PlayByHandleAfterPauseKeepsAStreamLooping)
