@@ -1,5 +1,6 @@
 #include "Platform/Audio/AudioDevice.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Platform/Audio/AudioState.h"
@@ -372,8 +373,12 @@ AudioResult AudioDevice::Open(AudioDevice** device, std::string* why)
     Backend& backend = CurrentBackend();
     {
         std::lock_guard<std::mutex> hold(s.mixerLock);
-        if (s.output != nullptr)
+        if (s.output != nullptr) {
+            // Whoever asks for the device again holds it: a close that
+            // waited for the sources is off.
+            s.closeDeferred = false;
             return AudioResult::AlreadyInitialized;
+        }
     }
     // The backend is asked without the mixer lock: an SDL device may start
     // calling Render at once.
@@ -409,6 +414,11 @@ AudioDevice* AudioDevice::Current()
 
 void AudioDevice::Close()
 {
+    CloseOutput(false);
+}
+
+void AudioDevice::CloseOutput(bool withSources)
+{
     AudioState& s = AudioState::Get();
     std::unique_ptr<AudioOutput> output;
     {
@@ -423,6 +433,13 @@ void AudioDevice::Close()
         }
         s.buffers.clear();
         s.freeSlots.clear();
+        if (withSources)
+            s.sources.clear();
+        if (!s.sources.empty()) {
+            s.closeDeferred = true;
+            return;
+        }
+        s.closeDeferred = false;
         output = std::move(s.output);
         s.owner = nullptr;
         s.rate = 0;
@@ -530,6 +547,37 @@ uint32_t AudioDevice::MixRate() const
     return s.rate;
 }
 
+AudioResult AudioDevice::AddSource(AudioSource* source)
+{
+    if (source == nullptr)
+        return AudioResult::InvalidParam;
+    AudioState& s = AudioState::Get();
+    std::lock_guard<std::mutex> hold(s.mixerLock);
+    if (s.output == nullptr)
+        return AudioResult::Uninitialized;
+    if (std::find(s.sources.begin(), s.sources.end(), source) == s.sources.end())
+        s.sources.push_back(source);
+    return AudioResult::Ok;
+}
+
+void AudioDevice::RemoveSource(AudioSource* source)
+{
+    AudioState& s = AudioState::Get();
+    bool close;
+    {
+        std::lock_guard<std::mutex> hold(s.mixerLock);
+        std::erase(s.sources, source);
+        close = s.sources.empty() && s.closeDeferred && s.output != nullptr;
+    }
+    if (close)
+        Instance()->CloseOutput(false);
+}
+
+std::unique_lock<std::mutex> AudioDevice::LockMixer()
+{
+    return std::unique_lock<std::mutex>(AudioState::Get().mixerLock);
+}
+
 void CloseAudioDeviceOf(const Backend* backend)
 {
     AudioState& s = AudioState::Get();
@@ -539,7 +587,7 @@ void CloseAudioDeviceOf(const Backend* backend)
         ours = s.output != nullptr && s.owner == backend;
     }
     if (ours)
-        AudioDevice::Instance()->Close();
+        AudioDevice::Instance()->CloseOutput(true);
 }
 
 } // namespace plat

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 
@@ -93,6 +94,10 @@ constexpr uint32_t kFrequencyMin = 100;
 constexpr uint32_t kFrequencyMax = 100000;
 constexpr uint32_t kBufferBytesMin = 4;
 constexpr uint32_t kBufferBytesMax = 0x0FFFFFFF;
+
+// A volume in hundredths of a decibel as an amplitude factor: 1 from 0 up,
+// 0 from kVolumeMin down.
+float VolumeGain(int32_t hundredthsDb);
 
 // BadFormat unless the mixer can play the format: PCM, 1 or 2 channels, 8
 // or 16 bits, block alignment channels x bytes per sample, a rate within
@@ -198,6 +203,20 @@ private:
     uint32_t m_Generation = 0;
 };
 
+// A source the mixer pulls besides the buffers (the music synthesizer).
+// MixInto runs on the mixing thread under the mixer lock; it must take no
+// lock of its own, and anything it shares with other threads is guarded by
+// the mixer lock (AudioDevice::LockMixer).
+class AudioSource {
+public:
+    // Adds `frames` frames of interleaved stereo at `rate` frames per second
+    // into `mix`, in 16-bit sample units.
+    virtual void MixInto(float* mix, uint32_t frames, uint32_t rate) = 0;
+
+protected:
+    ~AudioSource() = default;
+};
+
 class AudioDevice {
 public:
     // Opens the process's device through the current backend. NoDriver
@@ -208,7 +227,9 @@ public:
     static AudioDevice* Current();
 
     // Closes the device: its buffers stop (with their stop notifications)
-    // and go; their handles are stale from here on.
+    // and go; their handles are stale from here on. While a source is
+    // attached the output itself stays open for it and closes when the last
+    // source leaves, unless the device was opened again meanwhile.
     void Close();
     bool IsOpen() const;
 
@@ -224,10 +245,23 @@ public:
     // Frames per second of the output; 0 when closed.
     uint32_t MixRate() const;
 
+    // Attaches a source to the mix (Uninitialized when the device is closed;
+    // attaching twice is one attachment), and detaches it: after
+    // RemoveSource returns, the mixer no longer calls it. The backend going
+    // away detaches every source.
+    AudioResult AddSource(AudioSource* source);
+    void RemoveSource(AudioSource* source);
+
+    // The mixer lock, for a source's owner to change what MixInto reads.
+    // Never call into the device while holding it.
+    static std::unique_lock<std::mutex> LockMixer();
+
 private:
     friend void CloseAudioDeviceOf(const Backend* backend);
     AudioDevice() = default;
     static AudioDevice* Instance();
+    // Closes the output too when `withSources` or no source is attached.
+    void CloseOutput(bool withSources);
 };
 
 // Closes the device when it was opened through this backend (the backend is

@@ -53,6 +53,8 @@ struct AudioState final : AudioRenderer {
     std::vector<uint32_t> freeSlots;
     uint32_t nextGeneration = 1;
     std::vector<float> mix;                               // scratch, stereo
+    std::vector<AudioSource*> sources;                    // pulled after the buffers
+    bool closeDeferred = false;                           // Close waits for the sources
 
     static AudioState& Get();
 

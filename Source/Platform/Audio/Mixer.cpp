@@ -13,17 +13,6 @@ namespace plat {
 
 namespace {
 
-// Hundredths of a decibel as an amplitude factor; the bottom of the range
-// is silence.
-float Gain(int32_t hundredthsDb)
-{
-    if (hundredthsDb <= kVolumeMin)
-        return 0.0f;
-    if (hundredthsDb >= 0)
-        return 1.0f;
-    return static_cast<float>(std::pow(10.0, hundredthsDb / 2000.0));
-}
-
 // One channel of one frame, scaled to 16-bit range.
 float Sample(const BufferState& b, uint32_t frame, int channel)
 {
@@ -35,6 +24,15 @@ float Sample(const BufferState& b, uint32_t frame, int channel)
 }
 
 } // namespace
+
+float VolumeGain(int32_t hundredthsDb)
+{
+    if (hundredthsDb <= kVolumeMin)
+        return 0.0f;
+    if (hundredthsDb >= 0)
+        return 1.0f;
+    return static_cast<float>(std::pow(10.0, hundredthsDb / 2000.0));
+}
 
 void AudioState::FirePassed(BufferState& b, uint64_t fromBytes, uint64_t advanced)
 {
@@ -67,9 +65,9 @@ void AudioState::MixBuffer(BufferState& b, float* out, uint32_t count)
 {
     const uint64_t end = uint64_t(b.frames) << 32;
     const uint64_t step = (uint64_t(b.Rate()) << 32) / rate;
-    const float gain = Gain(b.volume);
-    const float left = gain * (b.pan > 0 ? Gain(-b.pan) : 1.0f);
-    const float right = gain * (b.pan < 0 ? Gain(b.pan) : 1.0f);
+    const float gain = VolumeGain(b.volume);
+    const float left = gain * (b.pan > 0 ? VolumeGain(-b.pan) : 1.0f);
+    const float right = gain * (b.pan < 0 ? VolumeGain(b.pan) : 1.0f);
     const bool stereo = b.format.channels == 2;
     const uint64_t startFrame = b.position >> 32;
     uint64_t advanced = 0;   // whole frames passed, unwrapped
@@ -115,6 +113,8 @@ void AudioState::Render(int16_t* out, uint32_t frames)
         for (auto& b : buffers)
             if (b != nullptr && b->playing)
                 MixBuffer(*b, mix.data(), frames);
+        for (AudioSource* source : sources)
+            source->MixInto(mix.data(), frames, rate);
     }
     for (size_t i = 0; i < mix.size(); ++i)
         out[i] = int16_t(std::clamp(std::lround(mix[i]), -32768L, 32767L));

@@ -110,7 +110,7 @@ TEST_F(GeneralOptionsTest, SoundsBoxMutesAndRestoresTheMusicAtOnceAndDisablesFro
     music->mute();
     std::vector<std::pair<bool, double>> seen;
     auto look = [&](plat::WindowHandle dialog) {
-        seen.emplace_back(plat::IsWindowEnabled(plat::GetDialogItem(dialog, go::OnlySoundInFront)), music->m_Volume);
+        seen.emplace_back(plat::IsWindowEnabled(plat::GetDialogItem(dialog, go::OnlySoundInFront)), music->GetVolumeForTesting());
     };
     Run(DialogAnswer{{}, plat::kIdCancel, 0, {}, {look, ClickControl(go::Sounds), look, ClickControl(go::Sounds), look}});
 
@@ -126,7 +126,7 @@ TEST_F(GeneralOptionsTest, SoundsBoxMutesAndRestoresTheMusicAtOnceAndDisablesFro
     Run(DialogAnswer{{{go::Sounds, true}}, plat::kIdOk, 0, {}, {look}});
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], std::make_pair(false, -10000.0));
-    EXPECT_EQ(music->m_Volume, 30.0);
+    EXPECT_EQ(music->GetVolumeForTesting(), 30.0);
     EXPECT_TRUE(g_ShlGlobals->m_playSoundEffects);
 }
 

@@ -1,0 +1,406 @@
+#include "Platform/Audio/MusicPerformance.h"
+
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+
+#include "Platform/Files/Paths.h"
+
+namespace plat {
+
+namespace {
+
+std::atomic<MusicLogSink> g_LogSink{nullptr};
+std::string g_SoundFontOverride;
+
+void Log(const std::string& text)
+{
+    if (MusicLogSink sink = g_LogSink.load())
+        sink(text.c_str());
+}
+
+void FluidLog(int level, const char* message, void*)
+{
+    static const char* const kLevels[] = {"panic", "error", "warning", "info", "debug"};
+    const char* name = level >= 0 && level < 5 ? kLevels[level] : "log";
+    Log(std::string("FluidSynth ") + name + ": " + (message != nullptr ? message : ""));
+}
+
+// FluidSynth prints to the standard error unless told otherwise; its texts
+// go to our log, once set for the process.
+void RouteFluidLog()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level)
+            fluid_set_log_function(level, FluidLog, nullptr);
+    });
+}
+
+// FluidSynth's loop count: how many times the song plays (-1: for ever).
+int32_t LoopsOf(int32_t repeats)
+{
+    if (repeats < 0)
+        return -1;
+    return repeats == INT32_MAX ? INT32_MAX : repeats + 1;
+}
+
+} // namespace
+
+int MusicResultEntry(int32_t result)
+{
+    const uint32_t code = static_cast<uint32_t>(result);
+    if (((code >> 16) & 0x7FFF) != 0x878)
+        return 0;
+    const uint32_t n = code & 0xFFFF;
+    return n >= 1 && n <= 88 ? int(12000 + n) : 0;
+}
+
+void SetMusicLogSink(MusicLogSink sink)
+{
+    g_LogSink.store(sink);
+}
+
+const std::string& MusicSoundFontPath()
+{
+    static const std::string fallback = kDefaultSoundFont;
+    return g_SoundFontOverride.empty() ? fallback : g_SoundFontOverride;
+}
+
+void SetMusicSoundFontPathForTesting(std::string path)
+{
+    g_SoundFontOverride = std::move(path);
+}
+
+// --- Songs ---
+
+namespace {
+std::atomic<uint64_t> g_NextSerial{1};
+}
+
+MusicSong::MusicSong(std::vector<uint8_t> bytes, const MidiSongInfo& info)
+    : m_Bytes(std::move(bytes))
+    , m_Info(info)
+    , m_Serial(g_NextSerial++)
+{
+}
+
+int32_t MusicSong::Length() const
+{
+    const uint64_t t = m_Info.lengthTicks * kMusicTicksPerQuarter / m_Info.division;
+    return t > uint64_t(INT32_MAX) ? INT32_MAX : int32_t(t);
+}
+
+uint64_t MusicSong::StartTick() const
+{
+    if (m_StartTime <= 0)
+        return 0;
+    return uint64_t(m_StartTime) * m_Info.division / kMusicTicksPerQuarter;
+}
+
+std::unique_ptr<MusicSong> MusicLoader::LoadMemory(std::span<const uint8_t> bytes, std::string_view what,
+                                                   int32_t* result) const
+{
+    MidiSongInfo info;
+    std::string why;
+    if (!CheckMidiSong(bytes, info, why)) {
+        Log("music: " + std::string(what) + " is no song we play: " + why);
+        if (result != nullptr)
+            *result = kMusicNotMidiFile;
+        return nullptr;
+    }
+    if (result != nullptr)
+        *result = kMusicOk;
+    return std::make_unique<MusicSong>(std::vector<uint8_t>(bytes.begin(), bytes.end()), info);
+}
+
+std::unique_ptr<MusicSong> MusicLoader::LoadFile(std::string_view name, int32_t* result) const
+{
+    std::string path = m_Folder;
+    if (!path.empty() && path.back() != '\\' && path.back() != '/')
+        path += '\\';
+    path += name;
+    auto fail = [&](const char* why) {
+        Log("music: " + path + ": " + why);
+        if (result != nullptr)
+            *result = kMusicFileOpenFailed;
+        return nullptr;
+    };
+    FILE* file = OpenFile(path, "rb");
+    if (file == nullptr)
+        return fail("cannot be opened");
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[16384];
+    size_t n;
+    bool tooLarge = false;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        if (bytes.size() + n > kMaxSongBytes) {
+            tooLarge = true;
+            break;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    const bool readError = std::ferror(file) != 0;
+    std::fclose(file);
+    if (readError)
+        return fail("cannot be read");
+    if (tooLarge)
+        return fail("is larger than a song may be");
+    return LoadMemory(bytes, path, result);
+}
+
+// --- Performance ---
+
+MusicPerformance::MusicPerformance() = default;
+
+MusicPerformance::~MusicPerformance()
+{
+    CloseDown();
+}
+
+int32_t MusicPerformance::Init()
+{
+    if (m_Synth != nullptr)
+        return kMusicOk;
+    RouteFluidLog();
+    AudioDevice* device = AudioDevice::Current();
+    if (device == nullptr) {
+        std::string why;
+        AudioResult r = AudioDevice::Open(&device, &why);
+        if (r == AudioResult::AlreadyInitialized)
+            device = AudioDevice::Current();
+        if (device == nullptr) {
+            Log("music: no sound device: " + why);
+            return kMusicNoAudioDevice;
+        }
+    }
+    m_Rate = device->MixRate();
+    m_Settings = new_fluid_settings();
+    if (m_Settings == nullptr)
+        return kMusicSynthFailed;
+    fluid_settings_setnum(m_Settings, "synth.sample-rate", double(m_Rate));
+    fluid_settings_setint(m_Settings, "synth.threadsafe-api", 1);
+    fluid_settings_setint(m_Settings, "synth.cpu-cores", 1);
+    fluid_settings_setstr(m_Settings, "player.timing-source", "sample");
+    fluid_settings_setint(m_Settings, "player.reset-synth", 1);
+    m_Synth = new_fluid_synth(m_Settings);
+    if (m_Synth == nullptr) {
+        delete_fluid_settings(m_Settings);
+        m_Settings = nullptr;
+        return kMusicSynthFailed;
+    }
+    m_Rendered = 0;
+    return kMusicOk;
+}
+
+int32_t MusicPerformance::LoadSoundFont(const std::string& path)
+{
+    if (m_Synth == nullptr)
+        return kMusicNoMasterClock;
+    // FluidSynth would also look the name up on its own search path: only
+    // a readable file of this name counts.
+    FILE* probe = std::fopen(path.c_str(), "rb");
+    if (probe == nullptr) {
+        Log("music: no SoundFont at " + path);
+        return kMusicNoSoundFont;
+    }
+    std::fclose(probe);
+    if (fluid_synth_sfload(m_Synth, path.c_str(), 1) == FLUID_FAILED) {
+        Log("music: the SoundFont " + path + " cannot be read");
+        return kMusicNoSoundFont;
+    }
+    return kMusicOk;
+}
+
+int32_t MusicPerformance::AddToMixer()
+{
+    if (m_Synth == nullptr)
+        return kMusicNoMasterClock;
+    AudioDevice* device = AudioDevice::Current();
+    if (device == nullptr || Failed(device->AddSource(this)))
+        return kMusicNoAudioDevice;
+    m_InMix = true;
+    return kMusicOk;
+}
+
+void MusicPerformance::CloseDown()
+{
+    if (m_Synth == nullptr)
+        return;
+    Stop();
+    if (m_InMix) {
+        if (AudioDevice* device = AudioDevice::Current())
+            device->RemoveSource(this);
+        m_InMix = false;
+    }
+    // Out of the mix: nothing else touches the player or the synthesizer.
+    if (m_Player != nullptr) {
+        delete_fluid_player(m_Player);
+        m_Player = nullptr;
+    }
+    delete_fluid_synth(m_Synth);
+    m_Synth = nullptr;
+    delete_fluid_settings(m_Settings);
+    m_Settings = nullptr;
+    m_Pending.clear();
+    m_PendingSerial = 0;
+    m_PlayingSerial = 0;
+}
+
+int32_t MusicPerformance::Play(const MusicSong& song)
+{
+    if (m_Synth == nullptr)
+        return kMusicNoMasterClock;
+    auto lock = AudioDevice::LockMixer();
+    m_Pending.assign(song.Bytes().begin(), song.Bytes().end());
+    m_PendingSerial = song.Serial();
+    m_PendingLoops = LoopsOf(song.Repeats());
+    m_PendingTick = std::min<uint64_t>(song.StartTick(), song.Info().lengthTicks);
+    m_PendingDivision = song.Info().division;
+    m_FramesToPending = 0;
+    if (m_Player != nullptr && fluid_player_get_status(m_Player) == FLUID_PLAYER_PLAYING) {
+        // The next beat of the song that plays: whole quarter notes of its
+        // ticks, at its tempo (microseconds a quarter, the factor in it).
+        const int tick = fluid_player_get_current_tick(m_Player);
+        const int perQuarter = std::max(1, m_PlayingDivision);
+        const int toBeat = (perQuarter - tick % perQuarter) % perQuarter;
+        const double usPerQuarter = std::max(1, fluid_player_get_midi_tempo(m_Player));
+        m_FramesToPending = uint64_t(double(toBeat) / perQuarter * usPerQuarter * 1e-6 * m_Rate);
+    }
+    if (m_FramesToPending == 0 || !m_InMix)
+        StartPending();
+    return kMusicOk;
+}
+
+void MusicPerformance::StartPending()
+{
+    if (m_PendingSerial == 0)
+        return;
+    if (m_Player != nullptr) {
+        fluid_player_stop(m_Player);
+        delete_fluid_player(m_Player);
+        m_Player = nullptr;
+        fluid_synth_all_notes_off(m_Synth, -1);
+    }
+    m_PlayingSerial = 0;
+    const uint64_t serial = m_PendingSerial;
+    m_PendingSerial = 0;
+    m_Player = new_fluid_player(m_Synth);
+    if (m_Player == nullptr || fluid_player_add_mem(m_Player, m_Pending.data(), m_Pending.size()) != FLUID_OK) {
+        Log("music: the synthesizer refused the song");
+        m_Pending.clear();
+        return;
+    }
+    m_Pending.clear();
+    fluid_player_set_loop(m_Player, m_PendingLoops);
+    fluid_player_set_tempo(m_Player, FLUID_PLAYER_TEMPO_INTERNAL, m_Tempo);
+    if (fluid_player_play(m_Player) != FLUID_OK) {
+        Log("music: the synthesizer did not start the song");
+        return;
+    }
+    if (m_PendingTick != 0)
+        fluid_player_seek(m_Player, int(m_PendingTick));
+    m_PlayingSerial = serial;
+    m_PlayingDivision = m_PendingDivision;
+}
+
+void MusicPerformance::Stop()
+{
+    if (m_Synth == nullptr)
+        return;
+    auto lock = AudioDevice::LockMixer();
+    m_Pending.clear();
+    m_PendingSerial = 0;
+    m_PlayingSerial = 0;
+    if (m_Player != nullptr)
+        fluid_player_stop(m_Player);
+    // Every voice ends now, and the reverb and chorus forget their tails.
+    fluid_synth_all_sounds_off(m_Synth, -1);
+    fluid_synth_system_reset(m_Synth);
+}
+
+bool MusicPerformance::IsPlaying(const MusicSong& song) const
+{
+    if (m_Synth == nullptr)
+        return false;
+    auto lock = AudioDevice::LockMixer();
+    if (m_PendingSerial == song.Serial())
+        return true;
+    return m_Player != nullptr && m_PlayingSerial == song.Serial() &&
+           fluid_player_get_status(m_Player) == FLUID_PLAYER_PLAYING;
+}
+
+int32_t MusicPerformance::SetTempoFactor(double factor)
+{
+    if (!(factor >= 0.001 && factor <= 1000.0))
+        return kMusicSynthFailed;
+    auto lock = AudioDevice::LockMixer();
+    m_Tempo = factor;
+    if (m_Player != nullptr)
+        fluid_player_set_tempo(m_Player, FLUID_PLAYER_TEMPO_INTERNAL, factor);
+    return kMusicOk;
+}
+
+double MusicPerformance::TempoFactor() const
+{
+    auto lock = AudioDevice::LockMixer();
+    return m_Tempo;
+}
+
+void MusicPerformance::SetMasterVolume(int32_t hundredthsDb)
+{
+    auto lock = AudioDevice::LockMixer();
+    m_Volume = hundredthsDb;
+}
+
+int32_t MusicPerformance::MasterVolume() const
+{
+    auto lock = AudioDevice::LockMixer();
+    return m_Volume;
+}
+
+uint64_t MusicPerformance::RenderedFrames() const
+{
+    auto lock = AudioDevice::LockMixer();
+    return m_Rendered;
+}
+
+void MusicPerformance::MixInto(float* mix, uint32_t frames, uint32_t)
+{
+    while (frames > 0) {
+        uint32_t n = frames;
+        if (m_PendingSerial != 0) {
+            if (m_FramesToPending == 0)
+                StartPending();
+            else
+                n = uint32_t(std::min<uint64_t>(n, m_FramesToPending));
+        }
+        Render(mix, n);
+        if (m_PendingSerial != 0)
+            m_FramesToPending -= n;
+        mix += size_t(n) * 2;
+        frames -= n;
+    }
+}
+
+void MusicPerformance::Render(float* mix, uint32_t frames)
+{
+    // Floats rather than FluidSynth's 16-bit output, which adds dither
+    // noise: silence stays exact zeros in the sounds' mix, and the mixer
+    // clips once, after everything is summed.
+    m_Scratch.resize(size_t(frames) * 2);
+    fluid_synth_write_float(m_Synth, int(frames), m_Scratch.data(), 0, 2, m_Scratch.data(), 1, 2);
+    m_Rendered += frames;
+    const float gain = VolumeGain(m_Volume) * 32768.0f;
+    if (gain == 0.0f)
+        return;
+    for (size_t i = 0; i < m_Scratch.size(); ++i)
+        mix[i] += m_Scratch[i] * gain;
+}
+
+} // namespace plat
