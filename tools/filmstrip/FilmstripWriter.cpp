@@ -94,6 +94,20 @@ public:
 
     Strip Run(const std::string& text)
     {
+        Parse(text);
+        return std::move(m_strip);
+    }
+
+    // The frames as drawn, each on the whole canvas.
+    std::vector<Canvas> RunCanvases(const std::string& text)
+    {
+        Parse(text);
+        return std::move(m_canvases);
+    }
+
+private:
+    void Parse(const std::string& text)
+    {
         std::istringstream in(text);
         std::string raw;
         int line = 0;
@@ -115,10 +129,8 @@ public:
         if (!m_starts.empty() && m_starts.back().first >= m_strip.frames.size())
             Fail(line, "group \"" + m_starts.back().second + "\" has no frames");
         SetGroups(m_strip, m_starts);
-        return std::move(m_strip);
     }
 
-private:
     void Statement(int line, const std::vector<std::string>& t)
     {
         const std::string& word = t[0];
@@ -165,6 +177,7 @@ private:
         if (word == "end") {
             Expect(line, t, 1, 1, "end");
             m_strip.frames.push_back(TrimCanvas(m_canvas));
+            m_canvases.push_back(m_canvas);
             m_inFrame = false;
         } else if (word == "fill") {
             Expect(line, t, 2, 2, "fill C");
@@ -250,13 +263,32 @@ private:
     std::vector<std::pair<size_t, std::string>> m_starts;
     bool m_inFrame = false;
     Canvas m_canvas;
+    std::vector<Canvas> m_canvases;
 };
+
+// The bytes of a file that starts as a BMP file does (its two headers at
+// least); throws std::runtime_error for anything else.
+std::string ReadBmpFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path.string());
+    std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (s.size() < 54 || s[0] != 'B' || s[1] != 'M')
+        throw std::runtime_error(path.string() + " is not a BMP file");
+    return s;
+}
 
 } // namespace
 
 Strip ParseDescription(const std::string& text, const std::filesystem::path& baseDir)
 {
     return Parser(baseDir).Run(text);
+}
+
+std::vector<Canvas> DrawFrames(const std::string& text, const std::filesystem::path& baseDir)
+{
+    return Parser(baseDir).RunCanvases(text);
 }
 
 Frame TrimCanvas(const Canvas& canvas, uint8_t transparent)
@@ -304,13 +336,8 @@ void SetGroups(Strip& strip, const std::vector<std::pair<size_t, std::string>>& 
 
 Canvas ReadBmp8(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + path.string());
-    const std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string s = ReadBmpFile(path);
     const std::string name = path.string();
-    if (s.size() < 54 || s[0] != 'B' || s[1] != 'M')
-        throw std::runtime_error(name + " is not a BMP file");
     plat::ByteReader header(s.data(), s.size());
     header.Seek(10);
     const uint32_t pixelOffset = header.U32();
@@ -410,6 +437,70 @@ std::vector<std::filesystem::path> WriteStrip(const Strip& strip, const std::fil
             throw std::runtime_error("cannot write " + path.string() + ": " + written.Reason());
     }
     return {headerFile, pixelFile};
+}
+
+std::vector<uint8_t> ReadBmpColorTable(const std::filesystem::path& path)
+{
+    const std::string s = ReadBmpFile(path);
+    const std::string name = path.string();
+    plat::ByteReader header(s.data(), s.size());
+    header.Seek(14);
+    const uint32_t headerSize = header.U32();
+    header.Seek(28);
+    const uint16_t bits = header.U16();
+    header.Seek(46);
+    const uint32_t used = header.U32();
+    if (headerSize < 40 || bits != 8 || (used != 0 && used != 256))
+        throw std::runtime_error(name + " has no colour table of 256 entries");
+    if (headerSize > s.size() - 14 || s.size() - 14 - headerSize < cBmpColorTableSize)
+        throw std::runtime_error(name + " is truncated");
+    const size_t at = 14 + size_t(headerSize);
+    return std::vector<uint8_t>(s.begin() + std::ptrdiff_t(at), s.begin() + std::ptrdiff_t(at + cBmpColorTableSize));
+}
+
+std::string EncodeBmp8(const Canvas& canvas, const std::vector<uint8_t>& colorTable)
+{
+    if (colorTable.size() != cBmpColorTableSize)
+        throw std::runtime_error("a colour table has 256 entries of 4 bytes");
+    if (canvas.width < 1 || canvas.height < 1)
+        throw std::runtime_error("an empty picture");
+    const size_t rowBytes = (size_t(canvas.width) + 3) & ~size_t(3);
+    const size_t pixelOffset = 14 + 40 + cBmpColorTableSize;
+    const size_t imageSize = rowBytes * size_t(canvas.height);
+    if (pixelOffset + imageSize > UINT32_MAX)
+        throw std::runtime_error("picture too large");
+    std::string out;
+    auto u16 = [&out](uint32_t v) {
+        out += static_cast<char>(v & 0xFF);
+        out += static_cast<char>((v >> 8) & 0xFF);
+    };
+    auto u32 = [&u16](uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    out += "BM";
+    u32(static_cast<uint32_t>(pixelOffset + imageSize));
+    u32(0);
+    u32(static_cast<uint32_t>(pixelOffset));
+    u32(40);
+    u32(static_cast<uint32_t>(canvas.width));
+    u32(static_cast<uint32_t>(canvas.height));
+    u16(1);
+    u16(8);
+    u32(0);
+    u32(static_cast<uint32_t>(imageSize));
+    u32(0);
+    u32(0);
+    u32(0);
+    u32(0);
+    out.append(colorTable.begin(), colorTable.end());
+    // Rows bottom-up, each padded to four bytes.
+    for (int y = canvas.height - 1; y >= 0; --y) {
+        for (int x = 0; x < canvas.width; ++x)
+            out += static_cast<char>(canvas.At(x, y));
+        out.append(rowBytes - size_t(canvas.width), '\0');
+    }
+    return out;
 }
 
 } // namespace filmstrip_tool

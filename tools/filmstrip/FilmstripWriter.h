@@ -70,9 +70,16 @@ struct Files {
     std::string pixels;  // ".flm"
 };
 
+// The bytes of a colour table of 256 entries (blue, green, red, 0).
+constexpr size_t cBmpColorTableSize = 1024;
+
 // Parses a description; "bmp" paths are taken relative to `baseDir`.
 // Throws std::runtime_error naming the line for any mistake.
 Strip ParseDescription(const std::string& text, const std::filesystem::path& baseDir);
+
+// The frames of a description as drawn, each on the whole canvas, untrimmed:
+// a picture that keeps its size (a thumbnail). Throws as ParseDescription.
+std::vector<Canvas> DrawFrames(const std::string& text, const std::filesystem::path& baseDir);
 
 // The frame of a canvas trimmed to its pixels that are not `transparent`
 // (bounds (0, 0, 0, 0) when there are none).
@@ -89,6 +96,14 @@ Canvas ReadBmp8(const std::filesystem::path& path);
 // The bytes of both files; identical frames share their pixels. Throws
 // std::runtime_error when a value does not fit its field.
 Files Encode(const Strip& strip);
+
+// The 1024-byte colour table of an 8-bit BMP file (the game palette's
+// "palette.bmp"). Throws std::runtime_error for any other file.
+std::vector<uint8_t> ReadBmpColorTable(const std::filesystem::path& path);
+
+// An 8-bit uncompressed BMP file of the canvas (rows bottom-up) with that
+// colour table. Throws std::runtime_error for a table of another size.
+std::string EncodeBmp8(const Canvas& canvas, const std::vector<uint8_t>& colorTable);
 
 // Writes `pixelFile` and the header beside it (same name, ".flh");
 // returns both paths, header first.

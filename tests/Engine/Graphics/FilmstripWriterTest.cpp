@@ -7,6 +7,8 @@
 #include <stdexcept>
 
 #include "FilmstripTestSupport.h"
+#include "Graphics/DibUtil.h"
+#include "Platform/System/Memory.h"
 
 namespace {
 
@@ -77,6 +79,43 @@ TEST_F(FilmstripWriterTest, BmpFramesAreTakenAsStored)
     // Rows are bottom-up: the lowest picture row first.
     EXPECT_EQ((std::vector<uint8_t>(f.rows.begin(), f.rows.begin() + 3)), (std::vector<uint8_t>{43, 253, 45}));
     EXPECT_EQ((std::vector<uint8_t>(f.rows.begin() + 4, f.rows.begin() + 7)), (std::vector<uint8_t>{40, 253, 42}));
+}
+
+TEST_F(FilmstripWriterTest, PictureKeepsItsWholeCanvasAndThePaletteFilesColours)
+{
+    // The palette file's colour table: entry i is (i, 255 - i, 7).
+    std::vector<plat::ColorQuad> palette(256);
+    for (int i = 0; i < 256; ++i)
+        palette[size_t(i)] = plat::ColorQuad{uint8_t(i), uint8_t(255 - i), 7, 0};
+    sandbox.Write("palette.bmp", Bmp8Bytes(16, 16, palette, [](int x, int y) { return uint8_t(16 * y + x); }));
+    const std::vector<uint8_t> table = filmstrip_tool::ReadBmpColorTable(sandbox.Program() / "palette.bmp");
+
+    // One rectangle on a 5 x 3 canvas: the transparent border stays.
+    const std::vector<filmstrip_tool::Canvas> frames =
+        filmstrip_tool::DrawFrames("canvas 5 3\nframe\n rect 1 1 3 2 64\nend\n", sandbox.Program());
+    ASSERT_EQ(frames.size(), 1u);
+    sandbox.Write("picture.bmp", filmstrip_tool::EncodeBmp8(frames[0], table));
+
+    const std::string path = (sandbox.Program() / "picture.bmp").string();
+    plat::MemoryHandle dib = OpenDIB(path.c_str());
+    ASSERT_NE(dib, nullptr);
+    plat::BitmapInfoHeader header;
+    ASSERT_EQ(DibInfo(dib, header), 1);
+    EXPECT_EQ((std::vector<int>{header.width, header.height, header.bitCount}), (std::vector<int>{5, 3, 8}));
+    const auto* bytes = static_cast<const uint8_t*>(plat::LockMemory(dib));
+    const uint8_t* colours = bytes + header.size;
+    EXPECT_EQ((std::vector<uint8_t>(colours + 4 * 64, colours + 4 * 65)), (std::vector<uint8_t>{64, 191, 7, 0}));
+    // Rows bottom-up, padded to 8 bytes: the middle row holds the rectangle.
+    const uint8_t* rows = colours + 1024;
+    EXPECT_EQ((std::vector<uint8_t>(rows + 8, rows + 13)), (std::vector<uint8_t>{253, 64, 64, 253, 253}));
+    EXPECT_EQ((std::vector<uint8_t>(rows, rows + 5)), std::vector<uint8_t>(5, 253));
+    plat::UnlockMemory(dib);
+    plat::FreeMemory(dib);
+
+    // Only a 256-entry colour table is taken.
+    sandbox.Write("deep.bmp", Bmp8Bytes(2, 2, {}, [](int, int) { return uint8_t(1); }, 24));
+    EXPECT_THROW(filmstrip_tool::ReadBmpColorTable(sandbox.Program() / "deep.bmp"), std::runtime_error);
+    EXPECT_THROW(filmstrip_tool::EncodeBmp8(frames[0], std::vector<uint8_t>(12)), std::runtime_error);
 }
 
 TEST_F(FilmstripWriterTest, MistakesNameTheirLine)

@@ -37,25 +37,7 @@ struct Shown {
 Shown PaintChoice(plat::WindowHandle dialog)
 {
     Shown shown;
-    plat::Rect client;
-    plat::GetWindowClientRect(dialog, client);
-    plat::BitmapHandle picture = plat::CreateDisplayBitmap(nullptr, client.right, client.bottom);
-    plat::DcHandle dc = plat::OpenMemoryContext(nullptr);
-    plat::BitmapHandle old = plat::UseBitmap(dc, picture);
-    shown.painted = PaintToyChestChoice(dc, dialog);
-    XTRect<int, long> frame;
-    plat::BitmapFacts facts;
-    if (GetDlgItemClientRect(dialog, go::Thumbnail, frame) && plat::QueryBitmap(picture, facts))
-        for (int y = frame.top; y < frame.bottom; ++y)
-            for (int x = frame.left; x < frame.right; ++x) {
-                const int row = facts.topDown ? y : facts.height - 1 - y;
-                uint32_t pixel;
-                std::memcpy(&pixel, facts.bits + size_t(row) * size_t(facts.rowBytes) + size_t(x) * 4, 4);
-                shown.redPixels += (pixel & 0xFFFFFF) == 0xFF0000;
-            }
-    plat::UseBitmap(dc, old);
-    plat::DestroyContext(dc);
-    plat::DestroyBitmap(picture);
+    shown.painted = PaintChestChoiceInto(dialog, [&](uint32_t pixel) { shown.redPixels += pixel == 0xFF0000; });
     shown.name = plat::GetDialogItemText(dialog, go::ChestName);
     return shown;
 }

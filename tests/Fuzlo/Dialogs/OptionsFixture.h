@@ -8,17 +8,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Dialogs/DialogBitmaps.h"
 #include "Dialogs/GeneralOptions.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/LoadInfo.h"
 #include "Platform/Files/Module.h"
+#include "Platform/Draw/Gdi.h"
 #include "Platform/Files/ResourcePack.h"
 #include "Platform/WindowSystem/WindowClass.h"
 #include "Platform/headless/HeadlessBackend.h"
@@ -37,6 +41,33 @@ inline std::string SolidBmp(int width, int height, plat::ColorQuad colour)
     bmp.colorsUsed = 2;
     bmp.pixel = [](int, int) { return uint8_t(1); };
     return bmp.Build();
+}
+
+// PaintToyChestChoice into a picture of the dialog's client area: whether a
+// thumbnail was painted; each pixel inside the thumbnail's frame goes to
+// `pixel` as 0xRRGGBB.
+inline bool PaintChestChoiceInto(plat::WindowHandle dialog, const std::function<void(uint32_t)>& pixel)
+{
+    plat::Rect client;
+    plat::GetWindowClientRect(dialog, client);
+    plat::BitmapHandle picture = plat::CreateDisplayBitmap(nullptr, client.right, client.bottom);
+    plat::DcHandle dc = plat::OpenMemoryContext(nullptr);
+    plat::BitmapHandle old = plat::UseBitmap(dc, picture);
+    const bool painted = PaintToyChestChoice(dc, dialog);
+    XTRect<int, long> frame;
+    plat::BitmapFacts facts;
+    if (GetDlgItemClientRect(dialog, general_options::Thumbnail, frame) && plat::QueryBitmap(picture, facts))
+        for (int y = frame.top; y < frame.bottom; ++y)
+            for (int x = frame.left; x < frame.right; ++x) {
+                const int row = facts.topDown ? y : facts.height - 1 - y;
+                uint32_t value;
+                std::memcpy(&value, facts.bits + size_t(row) * size_t(facts.rowBytes) + size_t(x) * 4, 4);
+                pixel(value & 0xFFFFFF);
+            }
+    plat::UseBitmap(dc, old);
+    plat::DestroyContext(dc);
+    plat::DestroyBitmap(picture);
+    return painted;
 }
 
 class OptionsFixture : public ::testing::Test {
