@@ -1,0 +1,4 @@
+#pragma once
+// The general options dialog (command 20010).
+
+void DoGeneralOptionsDialog();
