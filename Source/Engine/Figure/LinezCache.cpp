@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Foundation/PathUtil.h"
@@ -41,6 +42,25 @@ int32_t LeadingInt(const char* text)
     return static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
 }
 
+// The number of section headers: lines whose first character after blanks
+// is '[' and that hold a ']'. At least the number of sections the text adds
+// to the index; about a third of its length at most ("[]" and a line feed).
+int32_t CountHeaderLines(const char* text)
+{
+    int32_t count = 0;
+    const char* p = text;
+    for (;;) {
+        while (IsBlank(*p))
+            ++p;
+        const char* end = std::strchr(p, '\n');
+        const size_t length = end != nullptr ? static_cast<size_t>(end - p) : std::strlen(p);
+        if (*p == '[' && std::memchr(p, ']', length) != nullptr && count < INT32_MAX)
+            ++count;
+        if (end == nullptr)
+            return count;
+        p = end + 1;
+    }
+}
 
 } // namespace
 
@@ -49,42 +69,89 @@ int32_t LeadingInt(const char* text)
 void LinezDict::AddLine(const char* line, const char* sectionName)
 {
     if (sectionName != nullptr) {
-        m_Entries.Append(CachedEntry(sectionName));
-        if (!m_Sorted)
-            m_FirstEntry.emplace(sectionName, m_Entries.GetSize() - 1);
+        m_Entries.Append().SetTag(sectionName);
+        AddToHash(m_Entries.GetSize() - 1);
         return;
     }
     if (m_Entries.GetSize() > 0)
         m_Entries[m_Entries.GetSize() - 1].Append(line);
 }
 
+void LinezDict::Reserve(int32_t more)
+{
+    if (more <= 0 || more > INT32_MAX - m_Entries.GetSize())
+        return;
+    m_Entries.Reserve(m_Entries.GetSize() + more);
+    GrowHash(static_cast<size_t>(m_HashUsed) + static_cast<size_t>(more));
+}
+
+uint32_t LinezDict::NameHash(const char* name)
+{
+    // FNV-1a over the name's bytes.
+    uint32_t hash = 2166136261u;
+    for (const char* c = name; *c != '\0'; ++c)
+        hash = (hash ^ static_cast<uint8_t>(*c)) * 16777619u;
+    return hash;
+}
+
+void LinezDict::AddToHash(int32_t entry)
+{
+    GrowHash(static_cast<size_t>(m_HashUsed) + 1);
+    const char* name = m_Entries[entry].Tag();
+    const uint32_t hash = NameHash(name);
+    const size_t mask = m_Hash.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        HashSlot& slot = m_Hash[i];
+        if (slot.entryPlusOne == 0) {
+            slot = HashSlot{hash, entry + 1};
+            ++m_HashUsed;
+            return;
+        }
+        // A later entry of a name already held is found by the search from
+        // a later start only.
+        if (slot.hash == hash && std::strcmp(m_Entries[slot.entryPlusOne - 1].Tag(), name) == 0)
+            return;
+    }
+}
+
+void LinezDict::GrowHash(size_t names)
+{
+    if (2 * names <= m_Hash.size())
+        return;
+    size_t size = std::max<size_t>(16, 2 * m_Hash.size());
+    while (size < 2 * names)
+        size *= 2;
+    std::vector<HashSlot> old = std::exchange(m_Hash, std::vector<HashSlot>(size));
+    const size_t mask = m_Hash.size() - 1;
+    for (const HashSlot& slot : old) {
+        if (slot.entryPlusOne == 0)
+            continue;
+        size_t i = slot.hash & mask;
+        while (m_Hash[i].entryPlusOne != 0)
+            i = (i + 1) & mask;
+        m_Hash[i] = slot;
+    }
+}
+
 CachedEntry* LinezDict::FindFilePosition(const char* name, int start)
 {
     if (name == nullptr)
         return nullptr;
-    const int32_t n = m_Entries.GetSize();
-    if (!m_Sorted) {
-        if (start <= 0) {
-            const auto found = m_FirstEntry.find(name);
-            return found != m_FirstEntry.end() ? &m_Entries[found->second] : nullptr;
-        }
-        for (int32_t i = start; i < n; ++i) {
+    if (!m_Sorted && start > 0) {
+        for (int32_t i = start; i < m_Entries.GetSize(); ++i) {
             if (std::strcmp(m_Entries[i].Tag(), name) == 0)
                 return &m_Entries[i];
         }
         return nullptr;
     }
-    int32_t low = 0;
-    int32_t high = n - 1;
-    while (low <= high) {
-        const int32_t mid = low + (high - low) / 2;
-        const int cmp = std::strcmp(m_Entries[mid].Tag(), name);
-        if (cmp == 0)
-            return &m_Entries[mid];
-        if (cmp < 0)
-            low = mid + 1;
-        else
-            high = mid - 1;
+    if (m_Hash.empty())
+        return nullptr;
+    const uint32_t hash = NameHash(name);
+    const size_t mask = m_Hash.size() - 1;
+    for (size_t i = hash & mask; m_Hash[i].entryPlusOne != 0; i = (i + 1) & mask) {
+        CachedEntry& entry = m_Entries[m_Hash[i].entryPlusOne - 1];
+        if (m_Hash[i].hash == hash && std::strcmp(entry.Tag(), name) == 0)
+            return &entry;
     }
     return nullptr;
 }
@@ -113,16 +180,11 @@ const char* LinezDict::GetNextLine()
 
 void LinezDict::Sort()
 {
-    const int32_t n = m_Entries.GetSize();
-    if (n >= 2) {
-        CachedEntry* data = m_Entries.GetData();
-        std::sort(data, data + n, [](const CachedEntry& a, const CachedEntry& b) {
-            return std::strcmp(a.Tag(), b.Tag()) < 0;
-        });
-    }
-    // Sorting moves the entries: nothing stays positioned, and the lookups
-    // are binary searches from now on.
-    m_FirstEntry.clear();
+    // The reading is over: from now on a lookup searches all entries,
+    // whatever its start. The name hash answers that search, as a binary
+    // search over entries sorted by name would (a read index holds each name
+    // once), without sorting: moving the entries would copy every line list,
+    // and sorting costs more than the whole reading of a large description.
     m_Current = nullptr;
     m_CurrentLine = -1;
     m_Sorted = true;
@@ -134,7 +196,8 @@ void LinezDict::Clear()
     m_Current = nullptr;
     m_CurrentLine = -1;
     m_Entries.RemoveAll();
-    m_FirstEntry.clear();
+    std::fill(m_Hash.begin(), m_Hash.end(), HashSlot{});
+    m_HashUsed = 0;
 }
 
 // --------------------------------------------------------------- LinezCache
@@ -334,6 +397,7 @@ void LinezCache::ParseMarker(const char* afterHash, int32_t& blockNumber, int32_
 
 const char* LinezCache::_parseFile(char* text)
 {
+    m_Dict.Reserve(CountHeaderLines(text));
     _initVariationSection();
     bool inSection = false;
     bool skipping = false;

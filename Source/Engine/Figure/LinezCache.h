@@ -22,8 +22,7 @@
 #include <cstdint>
 #include <istream>
 #include <sstream>
-#include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "Foundation/PathUtil.h"
 #include "Foundation/XApex.h"
@@ -40,6 +39,9 @@ public:
     explicit CachedEntry(const char* name) : m_Name(name) {}
 
     const char* Tag() const { return m_Name; }
+    // Names a fresh entry in place (appending a named copy would build and
+    // free a second line list).
+    void SetTag(const char* name) { m_Name = name; }
     // Line i, or null at or past the number of lines.
     const char* operator[](int32_t i) const { return i >= 0 && i < m_Lines.GetSize() ? m_Lines[i] : nullptr; }
     void Append(const char* line) { m_Lines.Append(line); }
@@ -55,9 +57,13 @@ private:
     bool m_Accessed = false;
 };
 
-// The section index. While the text is read, sections are found through a
-// hash of their names (a description of many sections reads in time linear
-// in their number); once Sort has run, by binary search.
+// The section index. Sections are found through a hash of their names, so a
+// description of many sections reads in time linear in their number.
+//
+// Reading allocates one line list per section and nothing else per section:
+// the entries are reserved ahead from a count of the text's header lines, so
+// they are never relocated (each relocation would copy every line list), and
+// the name hash is a flat table of indexes.
 class LinezDict {
 public:
     LinezDict() = default;
@@ -69,8 +75,8 @@ public:
     void AddLine(const char* line, const char* sectionName);
 
     // The first entry of that exact name (byte comparison), or null. Before
-    // Sort the search starts at entry `start`; after it, all entries are
-    // searched.
+    // Sort the search starts at entry `start`; after it, and for a start of
+    // 0, all entries are searched.
     CachedEntry* FindFilePosition(const char* name, int start = 0);
 
     // Positions at the section's first line and marks it accessed; false,
@@ -80,16 +86,35 @@ public:
     // The next line of the current section, or null at its end (repeatedly).
     const char* GetNextLine();
 
+    // Makes room for that many more entries (and their names in the hash),
+    // so that appending them never relocates the ones already read.
+    void Reserve(int32_t more);
+
+    // Ends the reading: lookups search all entries from now on, and nothing
+    // stays positioned. The entries keep their places (the hash finds them).
     void Sort();
     void Clear();
     int32_t GetNumEntries() const { return m_Entries.GetSize(); }
     bool IsSorted() const { return m_Sorted; }
 
 private:
+    // A slot of the name hash: the name's hash and its first entry's index
+    // plus one (0 = free).
+    struct HashSlot {
+        uint32_t hash = 0;
+        int32_t entryPlusOne = 0;
+    };
+
+    static uint32_t NameHash(const char* name);
+    void AddToHash(int32_t entry);
+    // Makes the table hold that many names at most half full.
+    void GrowHash(size_t names);
+
     zqvector<CachedEntry> m_Entries{8};
-    // Before Sort: each name's first entry. The names point into the loaded
-    // texts, as the entries' do.
-    std::unordered_map<std::string_view, int32_t> m_FirstEntry;
+    // Each name's first entry, open addressing with linear probing, at most
+    // half full; the size is a power of two (or 0).
+    std::vector<HashSlot> m_Hash;
+    int32_t m_HashUsed = 0;
     bool m_Sorted = false;
     CachedEntry* m_Current = nullptr;
     int32_t m_CurrentLine = -1;

@@ -203,6 +203,9 @@ void CDataFile::SetInstData(const char* name, const void* data, uint32_t size, u
 {
     if (name == nullptr || data == nullptr || m_FullKey[0] == '\0')
         return;
+    // The key, the value and the shell's entry for the program folder go to
+    // the store file in one save.
+    plat::SettingsWriteGroup group;
     plat::SettingsKey key;
     if (key.Create(m_FullKey)) {
         if (size <= cMaxInlineSize)

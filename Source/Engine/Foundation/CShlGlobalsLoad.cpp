@@ -23,6 +23,7 @@
 #include "Foundation/XTimestamp.h"
 #include "Items/Sprite_Case.h"
 #include "Platform/Files/FileStatus.h"
+#include "Platform/Settings/SettingsStore.h"
 #include "Objects/FuzloIcons.h"
 #include "Objects/FuzloText.h"
 #include "Objects/Match.h"
@@ -201,6 +202,7 @@ void CShlGlobals::LoadGlobalsNeededForSSV()
     GetFuzloString(cWallpaperString, m_playpenWallpaper, cWallpaperSize);
     ReadText("Playpen Wallpaper", m_playpenWallpaper, cWallpaperSize);
 
+    plat::SettingsWriteGroup group;
     g_DataFile.SetInstCString("Fuzlo Root Path", m_programFolder);
     g_DataFile.SetInstCString("Fuzlo Full Program Name", m_programFile);
 }
@@ -259,6 +261,8 @@ void CShlGlobals::LoadGlobals()
 
 void CShlGlobals::SaveGlobals()
 {
+    // Every value below goes to the store file in one save.
+    plat::SettingsWriteGroup group;
     g_DataFile.SetInstCString("Fuzlo Root Path", m_programFolder);
     g_DataFile.SetInstCString("Fuzlo Full Program Name", m_programFile);
 
@@ -339,6 +343,7 @@ void CSSvGlobals::LoadGlobals()
 
 void CSSvGlobals::SaveGlobals()
 {
+    plat::SettingsWriteGroup group;
     g_DataFile.SetInstZQInt("SSV Num Adopted", m_ssvNumAdopted);
     g_DataFile.SetInstZQBool("SSV Showcase Msg", m_ssvShowcaseMsg);
 }
@@ -388,6 +393,7 @@ void CDlgGlobals::LoadGlobals()
 
 void CDlgGlobals::SaveGlobals()
 {
+    plat::SettingsWriteGroup group;
     g_DataFile.SetInstZQInt("Max Auto Save Photos", m_maxAutoSavePhotos);
     WriteRect("Photo Dialog Position", m_photoDialogPosition);
     WriteRect("Make Starter Position", m_makeStarterPosition);

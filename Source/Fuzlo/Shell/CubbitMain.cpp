@@ -10,6 +10,7 @@
 #include "Foundation/XApex.h"
 #include "Platform/Files/Module.h"
 #include "Platform/System/Clock.h"
+#include "Platform/System/Memory.h"
 #include "Platform/WindowSystem/ForeignWindow.h"
 #include "Platform/WindowSystem/MessageQueue.h"
 #include "Platform/WindowSystem/Timer.h"
@@ -66,6 +67,7 @@ void StartRunLimit()
 int main(int argc, char** argv)
 {
     InitStackTraceLibrary();
+    plat::KeepFreedHeapMemory();
     // A malformed run limit is refused before anything starts.
     if (const char* limit = std::getenv("CUBBIT_RUN_MILLISECONDS"); limit != nullptr && *limit != '\0') {
         if (!ParseRunMilliseconds(limit, s_RunLimit)) {

@@ -359,6 +359,9 @@ void FuzloApp::Cleanup()
         plat::Sleep(1);
     }
     if (g_SSvGlobals != nullptr && !m_InDrawFrame && !g_SSvGlobals->m_screenSaverMode) {
+        // All the settings go to the store file in one save; a failure is
+        // told below with the others.
+        plat::SettingsWriteGroup group;
         if (m_InitState == 2) {
             if (g_ShlGlobals != nullptr) {
                 g_ShlGlobals->SaveGlobals();

@@ -30,9 +30,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
+#include <optional>
+#include <thread>
 #include <utility>
 
 #include "Platform/Files/AtomicWrite.h"
@@ -79,6 +83,11 @@ struct FileStamp {
     }
 };
 
+// One change to the tree: false (with the tree untouched) when it does not
+// apply. A change can be made again on another tree, which is how a write
+// group's changes follow a tree that changed under them.
+using Change = std::function<bool(Key&)>;
+
 struct StoreState {
     std::mutex lock;
     std::string testFolder;
@@ -91,6 +100,15 @@ struct StoreState {
     std::string saveFailure;
     // Whether that failure still waits for TakeSettingsSaveFailure.
     bool saveFailureUntold = false;
+
+    // The open write group: its thread and nesting depth, its changes in
+    // order, and (while it has any) `root` with them made, which is what
+    // the group's thread reads.
+    std::condition_variable groupEnded;
+    std::thread::id groupOwner;
+    int groupDepth = 0;
+    std::vector<Change> groupChanges;
+    std::optional<Key> groupView;
 };
 
 StoreState& State()
@@ -375,6 +393,32 @@ ReadResult ReadStoreFile(const std::string& path, std::vector<uint8_t>& bytes)
     return result;
 }
 
+// Makes the open group's changes again over the current tree (called with
+// the lock held, after the tree changed under them); those that no longer
+// apply are dropped.
+void ReplayGroup(StoreState& s)
+{
+    if (s.groupChanges.empty()) {
+        s.groupView.reset();
+        return;
+    }
+    Key view = s.root;
+    std::erase_if(s.groupChanges, [&](const Change& change) { return !change(view); });
+    s.groupView = std::move(view);
+}
+
+bool InOwnGroup(const StoreState& s)
+{
+    return s.groupDepth > 0 && s.groupOwner == std::this_thread::get_id();
+}
+
+// The tree the calling thread sees: inside its group, with the group's
+// changes.
+Key& TreeOf(StoreState& s)
+{
+    return InOwnGroup(s) && s.groupView ? *s.groupView : s.root;
+}
+
 // Reads the store file into the tree (called with the lock held).
 void Load(StoreState& s)
 {
@@ -399,6 +443,7 @@ void Load(StoreState& s)
     }
     int error;
     s.stamp = StampOf(path, &error);
+    ReplayGroup(s);
 }
 
 // Brings the tree up to date with the file (called with the lock held).
@@ -427,12 +472,17 @@ bool SaveFailed(StoreState& s, const std::string& path, const char* reason, int 
     return false;
 }
 
+bool RefuseUnreadable(StoreState& s)
+{
+    return SaveFailed(s, StoreFile(s), "the file could not be read, so it is not overwritten", 0);
+}
+
 // Saves a changed tree; the store takes it only once it is on disk.
 bool Commit(StoreState& s, Key&& changed)
 {
     const std::string path = StoreFile(s);
     if (!s.writable)
-        return SaveFailed(s, path, "the file could not be read, so it is not overwritten", 0);
+        return RefuseUnreadable(s);
     std::string target;
     if (!FollowLinks(path, target))
         return SaveFailed(s, path, "symbolic links loop", ELOOP);
@@ -509,6 +559,35 @@ Value* FindValue(Key& key, std::string_view name)
     return nullptr;
 }
 
+// Makes one change (called with the lock held, the tree refreshed). Inside
+// the calling thread's group it joins the group; otherwise it is saved at
+// once and the store takes it only once it is on disk.
+bool ApplyChange(StoreState& s, Change change)
+{
+    if (InOwnGroup(s)) {
+        // A store that will not be saved refuses the change now, as a
+        // single change would be refused.
+        if (!s.writable)
+            return RefuseUnreadable(s);
+        if (!s.groupView)
+            s.groupView = s.root;
+        if (!change(*s.groupView)) {
+            if (s.groupChanges.empty())
+                s.groupView.reset();
+            return false;
+        }
+        s.groupChanges.push_back(std::move(change));
+        return true;
+    }
+    Key changed = s.root;
+    if (!change(changed))
+        return false;
+    const bool saved = Commit(s, std::move(changed));
+    // Another thread's open group goes on over the tree now stored.
+    ReplayGroup(s);
+    return saved;
+}
+
 } // namespace
 
 // ---- SettingsKey -------------------------------------------------------------
@@ -522,18 +601,20 @@ bool SettingsKey::Create(std::string_view path)
     StoreState& s = State();
     std::lock_guard<std::mutex> guard(s.lock);
     Refresh(s);
-    if (FindKey(s.root, parts) == nullptr) {
-        Key changed = s.root;
-        Key* key = &changed;
-        for (const std::string& part : parts) {
-            Key* sub = FindChild(*key, part);
-            if (sub == nullptr) {
-                key->keys.push_back(Key{part, {}, {}});
-                sub = &key->keys.back();
+    if (FindKey(TreeOf(s), parts) == nullptr) {
+        const bool made = ApplyChange(s, [parts](Key& root) {
+            Key* key = &root;
+            for (const std::string& part : parts) {
+                Key* sub = FindChild(*key, part);
+                if (sub == nullptr) {
+                    key->keys.push_back(Key{part, {}, {}});
+                    sub = &key->keys.back();
+                }
+                key = sub;
             }
-            key = sub;
-        }
-        if (!Commit(s, std::move(changed)))
+            return true;
+        });
+        if (!made)
             return false;
     }
     m_Path = std::move(parts);
@@ -551,7 +632,7 @@ bool SettingsKey::Open(std::string_view path, bool writable)
     StoreState& s = State();
     std::lock_guard<std::mutex> guard(s.lock);
     Refresh(s);
-    if (FindKey(s.root, parts) == nullptr)
+    if (FindKey(TreeOf(s), parts) == nullptr)
         return false;
     m_Path = std::move(parts);
     m_Open = true;
@@ -574,19 +655,23 @@ bool SettingsKey::SetValue(std::string_view name, uint32_t type, const void* dat
     StoreState& s = State();
     std::lock_guard<std::mutex> guard(s.lock);
     Refresh(s);
-    if (FindKey(s.root, m_Path) == nullptr)
+    if (FindKey(TreeOf(s), m_Path) == nullptr)
         return false;
-    Key changed = s.root;
-    Key* key = FindKey(changed, m_Path);
-    Value* value = FindValue(*key, name);
-    if (value == nullptr) {
-        key->values.push_back(Value{std::string(name), 0, {}});
-        value = &key->values.back();
-    }
-    value->type = type;
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
-    value->data.assign(bytes, bytes + size);
-    return Commit(s, std::move(changed));
+    Value written{std::string(name), type, std::vector<uint8_t>(bytes, bytes + size)};
+    return ApplyChange(s, [path = m_Path, written = std::move(written)](Key& root) {
+        Key* key = FindKey(root, path);
+        if (key == nullptr)
+            return false;
+        Value* value = FindValue(*key, written.name);
+        if (value == nullptr) {
+            key->values.push_back(written);
+        } else {
+            value->type = written.type;
+            value->data = written.data;
+        }
+        return true;
+    });
 }
 
 bool SettingsKey::QueryValue(std::string_view name, void* buffer, uint32_t size, uint32_t* length) const
@@ -596,7 +681,7 @@ bool SettingsKey::QueryValue(std::string_view name, void* buffer, uint32_t size,
     StoreState& s = State();
     std::lock_guard<std::mutex> guard(s.lock);
     Refresh(s);
-    Key* key = FindKey(s.root, m_Path);
+    Key* key = FindKey(TreeOf(s), m_Path);
     Value* value = key == nullptr ? nullptr : FindValue(*key, name);
     if (value == nullptr || value->data.size() > size)
         return false;
@@ -614,7 +699,7 @@ bool SettingsKey::QueryValueInfo(std::string_view name, uint32_t* type, uint32_t
     StoreState& s = State();
     std::lock_guard<std::mutex> guard(s.lock);
     Refresh(s);
-    Key* key = FindKey(s.root, m_Path);
+    Key* key = FindKey(TreeOf(s), m_Path);
     Value* value = key == nullptr ? nullptr : FindValue(*key, name);
     if (value == nullptr)
         return false;
@@ -632,15 +717,21 @@ bool SettingsKey::DeleteValue(std::string_view name)
     StoreState& s = State();
     std::lock_guard<std::mutex> guard(s.lock);
     Refresh(s);
-    Key* current = FindKey(s.root, m_Path);
+    Key* current = FindKey(TreeOf(s), m_Path);
     if (current == nullptr || FindValue(*current, name) == nullptr)
         return false;
-    Key changed = s.root;
-    Key* key = FindKey(changed, m_Path);
-    auto& values = key->values;
-    values.erase(std::find_if(values.begin(), values.end(),
-                              [&](const Value& v) { return SameTextIgnoringCase(v.name, name); }));
-    return Commit(s, std::move(changed));
+    return ApplyChange(s, [path = m_Path, name = std::string(name)](Key& root) {
+        Key* key = FindKey(root, path);
+        if (key == nullptr)
+            return false;
+        auto& values = key->values;
+        const auto found = std::find_if(values.begin(), values.end(),
+                                        [&](const Value& v) { return SameTextIgnoringCase(v.name, name); });
+        if (found == values.end())
+            return false;
+        values.erase(found);
+        return true;
+    });
 }
 
 // ---- free functions ------------------------------------------------------------
@@ -653,15 +744,22 @@ bool DeleteSettingsKey(std::string_view path)
     StoreState& s = State();
     std::lock_guard<std::mutex> guard(s.lock);
     Refresh(s);
-    if (FindKey(s.root, parts) == nullptr)
+    if (FindKey(TreeOf(s), parts) == nullptr)
         return false;
-    Key changed = s.root;
     const std::string last = parts.back();
     parts.pop_back();
-    Key* parent = FindKey(changed, parts);
-    auto& keys = parent->keys;
-    keys.erase(std::find_if(keys.begin(), keys.end(), [&](const Key& k) { return SameTextIgnoringCase(k.name, last); }));
-    return Commit(s, std::move(changed));
+    return ApplyChange(s, [parent = std::move(parts), last](Key& root) {
+        Key* key = FindKey(root, parent);
+        if (key == nullptr)
+            return false;
+        auto& keys = key->keys;
+        const auto found =
+            std::find_if(keys.begin(), keys.end(), [&](const Key& k) { return SameTextIgnoringCase(k.name, last); });
+        if (found == keys.end())
+            return false;
+        keys.erase(found);
+        return true;
+    });
 }
 
 bool SettingsKeyExists(std::string_view path)
@@ -672,7 +770,7 @@ bool SettingsKeyExists(std::string_view path)
     StoreState& s = State();
     std::lock_guard<std::mutex> guard(s.lock);
     Refresh(s);
-    return FindKey(s.root, parts) != nullptr;
+    return FindKey(TreeOf(s), parts) != nullptr;
 }
 
 std::string SettingsFilePath()
@@ -692,6 +790,55 @@ void SetSettingsFolderForTesting(const std::string& nativeFolder)
     s.testFolder = folder;
     s.loaded = false;
     s.root = Key{};
+    // An open group's changes were meant for the store left behind.
+    s.groupChanges.clear();
+    s.groupView.reset();
+}
+
+// ---- write groups ----------------------------------------------------------------
+
+SettingsWriteGroup::SettingsWriteGroup()
+{
+    StoreState& s = State();
+    std::unique_lock<std::mutex> guard(s.lock);
+    const std::thread::id self = std::this_thread::get_id();
+    s.groupEnded.wait(guard, [&] { return s.groupDepth == 0 || s.groupOwner == self; });
+    s.groupOwner = self;
+    ++s.groupDepth;
+}
+
+SettingsWriteGroup::~SettingsWriteGroup()
+{
+    End();
+}
+
+bool SettingsWriteGroup::End()
+{
+    if (!m_Open)
+        return m_Result;
+    m_Open = false;
+    StoreState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (--s.groupDepth > 0)
+        return m_Result;
+    if (!s.groupChanges.empty()) {
+        // A file changed on disk meanwhile is read, and the changes made
+        // over it.
+        Refresh(s);
+        if (s.groupView) {
+            Key changed = std::move(*s.groupView);
+            s.groupView.reset();
+            s.groupChanges.clear();
+            // On failure the store keeps its tree without the group's
+            // changes: the whole group is undone.
+            m_Result = Commit(s, std::move(changed));
+        }
+    }
+    s.groupChanges.clear();
+    s.groupView.reset();
+    s.groupOwner = std::thread::id();
+    s.groupEnded.notify_all();
+    return m_Result;
 }
 
 bool TakeSettingsSaveFailure(std::string& reason)

@@ -14,7 +14,8 @@
 // - Every change is saved before it is reported, through the atomic write
 //   (AtomicWrite.h): a temporary file in the same folder, flushed to disk and
 //   renamed over the old one. A change that cannot be saved is undone and
-//   reported as failed. A store file that is a symbolic link is written
+//   reported as failed. Changes made inside a SettingsWriteGroup are saved
+//   together, once, when the group ends (see there). A store file that is a symbolic link is written
 //   where the link points (the temporary file in the target's folder), so
 //   the link stays.
 // - The file is $XDG_CONFIG_HOME/cubbit/registry.dat ($HOME/.config/cubbit/
@@ -69,6 +70,47 @@ private:
     std::vector<std::string> m_Path;
     bool m_Open = false;
     bool m_Writable = false;
+};
+
+// Groups the changes the calling thread makes while it lives, so that the
+// store file is written and flushed once for all of them, when the group
+// ends, instead of once per change:
+//
+// - Inside the group every change is checked and made in memory at once,
+//   and reported as done; the thread that made it reads it back, other
+//   threads and the file see the store without the group's changes until
+//   the end. The group is all or nothing: when its save fails, every change
+//   made in it is undone in memory, the file stays as it was and End
+//   returns false (the failure is told by TakeSettingsSaveFailure as for a
+//   single change). A process that dies inside a group loses that group's
+//   changes and nothing else.
+// - Groups nest: an inner group only marks a stretch of the outer one; the
+//   outermost group's end saves.
+// - One thread at a time has an open group: a group opened on another
+//   thread waits until it ends (so do not wait for other threads inside a
+//   group). Changes that other threads make outside a group meanwhile are
+//   saved at once, and the group's changes are saved over them; so are
+//   changes to the file on disk made meanwhile. A group's change that no
+//   longer applies then (its key was deleted) is dropped.
+// - The destructor ends the group if End was not called, also while an
+//   exception unwinds: changes already made are kept.
+// - A group belongs to its thread and its scope: it cannot be copied, moved
+//   or ended on another thread.
+class SettingsWriteGroup {
+public:
+    SettingsWriteGroup();
+    ~SettingsWriteGroup();
+    SettingsWriteGroup(const SettingsWriteGroup&) = delete;
+    SettingsWriteGroup& operator=(const SettingsWriteGroup&) = delete;
+
+    // Ends the group now. The outermost group saves its changes: true when
+    // they are on disk (or there were none). An inner group returns true.
+    // Later calls do nothing and return the first call's result.
+    bool End();
+
+private:
+    bool m_Open = true;
+    bool m_Result = true;
 };
 
 // Deletes a key with every key and value below it. The root cannot be

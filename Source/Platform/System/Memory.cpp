@@ -1,5 +1,7 @@
 #include "Platform/System/Memory.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -205,6 +207,21 @@ size_t LiveMemoryHandleCount()
 {
     std::lock_guard<std::mutex> guard(s_Lock);
     return s_Live;
+}
+
+} // namespace plat
+
+namespace plat {
+
+bool KeepFreedHeapMemory()
+{
+    // 32 MiB is the largest mmap threshold the C library accepts on 64 bits;
+    // up to 64 MiB of free memory stays at the top of the heap.
+    constexpr int cMmapThreshold = 32 << 20;
+    constexpr int cTrimThreshold = 64 << 20;
+    const bool mmapSet = mallopt(M_MMAP_THRESHOLD, cMmapThreshold) == 1;
+    const bool trimSet = mallopt(M_TRIM_THRESHOLD, cTrimThreshold) == 1;
+    return mmapSet && trimSet;
 }
 
 } // namespace plat

@@ -73,3 +73,16 @@ void SetMemoryLimitForTesting(size_t limit);
 size_t LiveMemoryHandleCount();
 
 } // namespace plat
+
+namespace plat {
+
+// Keeps freed heap memory with the program instead of giving it back to the
+// kernel after every large free, and serves blocks of up to 32 MiB from the
+// heap. A description or list of several megabytes read again and again then
+// reuses warm pages instead of faulting fresh ones in on each reading (a page
+// fault costs tens of microseconds on a virtual machine). Called once at
+// start-up; false when the C library does not take the settings (as under a
+// sanitizer's allocator), which changes nothing but speed.
+bool KeepFreedHeapMemory();
+
+} // namespace plat

@@ -108,6 +108,40 @@ TEST(LinezCacheTest, UnsortedIndexFindsTheFirstEntryOfAName)
     EXPECT_EQ(dict.FindFilePosition("[S7]"), nullptr);
 }
 
+// A read index of many sections: every section is found with its own lines
+// (never a later one of the same name), also with a start past it once the
+// reading is over; headers indented or without ']' read as in a small file.
+TEST(LinezCacheTest, LargeIndexFindsEverySectionAfterReading)
+{
+    std::string text;
+    for (int i = 0; i < 3000; ++i) {
+        text += (i % 3 == 0 ? "  [S" : "[S") + std::to_string(i) + "]\n" + std::to_string(i) + "\n";
+        if (i % 10 == 0)
+            text += "[S" + std::to_string(i / 2) + "]\nlater\n[broken\n";
+    }
+    LinezCache cache;
+    SetUpCache(cache, text);
+    const LinezDict& dict = cache.GetDict();
+    EXPECT_TRUE(dict.IsSorted());
+    EXPECT_EQ(dict.GetNumEntries(), 3000);
+    for (int i = 0; i < 3000; ++i) {
+        const std::string name = "[S" + std::to_string(i) + "]";
+        ASSERT_EQ(SectionLines(cache, name.c_str()), (Lines{std::to_string(i)})) << name;
+    }
+    EXPECT_EQ(SectionLines(cache, "[S3000]"), (Lines{"<absent>"}));
+
+    // Once the reading is over, a start past the first entry of a name
+    // still finds that first entry.
+    LinezDict index;
+    const std::vector<std::string> names = {"[B]", "[A]", "[B]", "[C]"};
+    for (const std::string& name : names)
+        index.AddLine(nullptr, name.c_str());
+    index.Sort();
+    EXPECT_EQ(index.FindFilePosition("[B]", 3), index.FindFilePosition("[B]"));
+    EXPECT_EQ(index.FindFilePosition("[B]")->Tag(), names[0].c_str());
+    EXPECT_EQ(index.FindFilePosition("[A]", 2)->Tag(), names[1].c_str());
+}
+
 TEST(LinezCacheTest, ReadingPastTheEndAndAbsentSections)
 {
     LinezCache cache;

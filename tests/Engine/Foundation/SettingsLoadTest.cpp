@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -20,6 +23,7 @@
 #include "Items/Sprite_Case.h"
 #include "Platform/Backend.h"
 #include "Platform/Files/Module.h"
+#include "Platform/Settings/SettingsStore.h"
 #include "Platform/System/Clock.h"
 #include "Records/FuzloInfo.h"
 #include "World/Oberon.h"
@@ -388,6 +392,74 @@ TEST_F(SettingsLoadTest, AdoptedCountLeavesOutDependentsAndUnborn)
     EXPECT_EQ(g_SSvGlobals->SetNumAdoptedFuzlo(), 0);
     EXPECT_EQ(g_SSvGlobals->m_ssvNumAdopted, 0);
     FuzloInfo::s_AdoptedPetFuzloInfo.RemoveAll();
+}
+
+// Counts the times a new store file takes the old one's place (each save
+// renames its temporary file over it) while it lives.
+class StoreSaveCounter {
+public:
+    explicit StoreSaveCounter(const fs::path& folder)
+        : m_Fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        fs::create_directories(folder);
+        EXPECT_GE(inotify_add_watch(m_Fd, folder.c_str(), IN_MOVED_TO), 0);
+    }
+    ~StoreSaveCounter() { close(m_Fd); }
+    StoreSaveCounter(const StoreSaveCounter&) = delete;
+    StoreSaveCounter& operator=(const StoreSaveCounter&) = delete;
+
+    int Take()
+    {
+        int saves = 0;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t n;
+        while ((n = read(m_Fd, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && std::strcmp(event->name, "registry.dat") == 0)
+                    ++saves;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return saves;
+    }
+
+private:
+    int m_Fd;
+};
+
+TEST_F(SettingsLoadTest, EachSaveOfTheSettingsWritesTheStoreFileOnce)
+{
+    LoadAll();
+    g_ShlGlobals->m_started = true;
+    StoreSaveCounter counter(sandbox.Store());
+    g_ShlGlobals->SaveGlobals();
+    EXPECT_EQ(counter.Take(), 1);
+    {
+        // The shut-down saves all three objects in one group.
+        plat::SettingsWriteGroup group;
+        SaveAll();
+        EXPECT_EQ(counter.Take(), 0);
+    }
+    EXPECT_EQ(counter.Take(), 1);
+    // The program folder's value with the shell's entry for it.
+    g_DataFile.SetInstCString("Fuzlo Root Path", "/elsewhere");
+    EXPECT_EQ(counter.Take(), 1);
+
+    // A save that fails keeps none of the group's values and is told.
+    g_ShlGlobals->m_numberTimesRun = 41;
+    g_DlgGlobals->m_maxAutoSavePhotos = 42;
+    plat::SetSettingsWriteFailureForTesting(0);
+    {
+        plat::SettingsWriteGroup group;
+        SaveAll();
+    }
+    plat::SetSettingsWriteFailureForTesting(-1);
+    std::string reason;
+    EXPECT_TRUE(plat::TakeSettingsSaveFailure(reason));
+    EXPECT_EQ(counter.Take(), 0);
+    EXPECT_NE(g_DataFile.GetInstZQInt("Number Times Run", 0, false), 41);
+    EXPECT_NE(g_DataFile.GetInstZQInt("Max Auto Save Photos", 0, false), 42);
 }
 
 } // namespace

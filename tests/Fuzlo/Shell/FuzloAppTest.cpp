@@ -24,7 +24,8 @@
 #include "Platform/WindowSystem/Display.h"
 #include "Platform/WindowSystem/WindowMessages.h"
 #include "Platform/headless/HeadlessBackend.h"
-#include "Sound/XSound.h"
+#include "Engine/Sound/DxSoundFixture.h"
+#include "Sound/CDxSound.h"
 #include "World/PetModule.h"
 #include "ShellReset.h"
 
@@ -50,6 +51,65 @@ public:
 private:
     int m_FramesToRun;
 };
+
+// A looping sound playing on the headless device at its own volume, as a
+// sprite's facade starts one.
+class PlayingSound {
+public:
+    PlayingSound(plat::HeadlessAudio& audio, int32_t volume)
+        : m_Audio(audio)
+        , m_Data(dxtest::Pattern(4000))
+    {
+        audio.SetRate(dxtest::kRate);
+        EXPECT_TRUE(m_Engine.Init(nullptr, 2));
+        const dxtest::Bytes image = dxtest::WaveImage(m_Data);
+        m_Handle = m_Engine.CacheAndPlaySound("shell sound", image.data(), uint32_t(image.size()),
+                                              CDxSoundFX(volume, 0, 0, true), nullptr);
+        EXPECT_TRUE(m_Handle.IsValid());
+    }
+
+    CDxSound::CSoundInfo& Slot() const { return *CDxSound::GetSI(m_Handle); }
+    bool Playing() { return m_Engine.GetIsPlaying(m_Handle); }
+
+    uint32_t Position() const
+    {
+        uint32_t position = 0;
+        EXPECT_EQ(Slot().m_pDSBuff.GetCurrentPosition(position), plat::AudioResult::Ok);
+        return position;
+    }
+
+    // Steps the device by `frames` and returns the left channel mixed.
+    std::vector<int16_t> Step(uint32_t frames)
+    {
+        m_Audio.ClearRecording();
+        EXPECT_TRUE(m_Audio.Step(frames));
+        const std::vector<int16_t> all = m_Audio.Recording();
+        std::vector<int16_t> left(all.size() / 2);
+        for (size_t i = 0; i < left.size(); ++i)
+            left[i] = all[2 * i];
+        return left;
+    }
+
+    // What the sound gives at full volume from the byte at `position` on.
+    std::vector<int16_t> FullVolumeFrom(uint32_t position, uint32_t frames) const
+    {
+        std::vector<int16_t> out;
+        for (uint32_t i = 0; i < frames; ++i)
+            out.push_back(dxtest::Sample(m_Data[(position + i) % m_Data.size()]));
+        return out;
+    }
+
+private:
+    plat::HeadlessAudio& m_Audio;
+    dxtest::Bytes m_Data;
+    CDxSound m_Engine;
+    DxSHandle m_Handle;
+};
+
+bool Silent(const std::vector<int16_t>& samples)
+{
+    return std::all_of(samples.begin(), samples.end(), [](int16_t s) { return s == 0; });
+}
 
 class FuzloAppTest : public ShellWindowTest {
 protected:
@@ -246,13 +306,32 @@ TEST_F(FuzloAppTest, ActivationShowsPendingWarningsBabiesChangedFirst)
     EXPECT_FALSE(g_DlgGlobals->m_pendingBabiesChanged);
     EXPECT_FALSE(g_DlgGlobals->m_pendingMissingBreed);
     EXPECT_TRUE(g_ShlGlobals->m_appActive);
-    // Going to the background shows nothing and mutes with the setting on.
-    g_ShlGlobals->m_onlySoundInFront = true;
+    // Going to the background shows nothing.
     FuzloWndProc(g_ShlGlobals->m_hMainWindow, plat::msg::ActivateApp, 0, 0);
     EXPECT_FALSE(g_ShlGlobals->m_appActive);
-    EXPECT_TRUE(XSound::GetAllMuted());
-    FuzloWndProc(g_ShlGlobals->m_hMainWindow, plat::msg::ActivateApp, 1, 0);
-    EXPECT_FALSE(XSound::GetAllMuted());
+    EXPECT_EQ(shown.size(), 2u);
+}
+
+TEST_F(FuzloAppTest, SoundsGoSilentBehindOtherProgramsAndComeBackAtFullVolume)
+{
+    PlayingSound sound(m_Headless->Audio(), -600);
+    plat::WindowHandle shell = g_ShlGlobals->m_hMainWindow;
+
+    // Without "Only Sound in Front" the sound plays on behind other programs.
+    FuzloWndProc(shell, plat::msg::ActivateApp, 0, 0);
+    EXPECT_EQ(sound.Slot().GetVolume(), -600);
+    FuzloWndProc(shell, plat::msg::ActivateApp, 1, 0);
+
+    g_ShlGlobals->m_onlySoundInFront = true;
+    FuzloWndProc(shell, plat::msg::ActivateApp, 0, 0);
+    EXPECT_EQ(sound.Slot().GetVolume(), plat::kVolumeMin);
+    EXPECT_TRUE(sound.Playing());
+    EXPECT_TRUE(Silent(sound.Step(300)));
+
+    FuzloWndProc(shell, plat::msg::ActivateApp, 1, 0);
+    EXPECT_EQ(sound.Slot().GetVolume(), plat::kVolumeMax) << "full volume, not the sound's own";
+    const uint32_t position = sound.Position();
+    EXPECT_EQ(sound.Step(300), sound.FullVolumeFrom(position, 300));
 }
 
 TEST_F(FuzloAppTest, FrameTicksOnlyForTheShellWindowWhileTheMainWindowShows)
@@ -348,20 +427,27 @@ TEST_F(FuzloAppTest, NewResolutionEndsTheProgramButNewDepthDoesNot)
     XApex::ClearError();
 }
 
-TEST_F(FuzloAppTest, MinimisingPausesSoundsAndRestoringResumesThem)
+TEST_F(FuzloAppTest, MinimisingPausesSoundsWhereTheyAreAndRestoringGoesOn)
 {
     CountingModule& module = UseModule(1000);
+    PlayingSound sound(m_Headless->Audio(), 0);
+    sound.Step(250);
     plat::WindowHandle shell = g_ShlGlobals->m_hMainWindow;
     plat::ShowOrHideWindow(shell, plat::show::Minimize);
     EXPECT_TRUE(g_ShlGlobals->m_minimized);
-    EXPECT_TRUE(XSound::GetAllPaused());
+    EXPECT_FALSE(sound.Playing());
+    EXPECT_TRUE(sound.Slot().m_Paused);
+    EXPECT_TRUE(Silent(sound.Step(300)));
+    EXPECT_EQ(sound.Position(), 250u) << "stopped where it was";
     g_FuzloApp.DoWM_TIMER();
     EXPECT_EQ(module.GetFramesDrawn(), 0);
+
     g_ShlGlobals->m_restoredAfterMinimize = false;
     plat::ShowOrHideWindow(shell, plat::show::Restore);
     EXPECT_FALSE(g_ShlGlobals->m_minimized);
-    EXPECT_FALSE(XSound::GetAllPaused());
     EXPECT_TRUE(g_ShlGlobals->m_restoredAfterMinimize);
+    EXPECT_TRUE(sound.Playing());
+    EXPECT_EQ(sound.Step(300), sound.FullVolumeFrom(250, 300)) << "goes on from where it stopped";
 }
 
 TEST_F(FuzloAppTest, RequestsOfAFrameRunAfterItAndTheQueueEmpties)

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -11,8 +16,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "Platform/Files/AtomicWrite.h"
 #include "Platform/Files/FileAccess.h"
 #include "Platform/Settings/SettingsStore.h"
 
@@ -139,6 +146,14 @@ protected:
         std::string out(size, '\0');
         EXPECT_TRUE(k.QueryValue(name, out.data(), size));
         return out;
+    }
+    // The value as another thread sees it (outside the calling thread's
+    // write group).
+    static std::string GetFromOtherThread(const char* key, const char* name)
+    {
+        std::string seen;
+        std::thread([&] { seen = Get(key, name); }).join();
+        return seen;
     }
 
     fs::path folder;
@@ -625,4 +640,242 @@ TEST_F(SettingsStoreTest, IsFileInFolderAcceptsOnlyRegularFilesDirectlyInside)
     for (const Case& c : cases)
         EXPECT_EQ(plat::IsFileInFolder(c.path, k), c.inside) << c.path;
     EXPECT_FALSE(plat::IsFileInFolder((folder / "Missing" / "a.lkv").string(), (folder / "Missing").string()));
+}
+
+// ---- write groups ----
+
+namespace {
+
+bool Holds(const Bytes& file, const std::string& text)
+{
+    return std::search(file.begin(), file.end(), text.begin(), text.end()) != file.end();
+}
+
+} // namespace
+
+TEST_F(SettingsStoreTest, AGroupReachesTheFileOnlyWhenTheOutermostGroupEnds)
+{
+    Set("Game", "Level", 3, "old");
+    Set("Game", "Dropped", 3, "x");
+    Set("Game\\Old", "V", 3, "x");
+    const Bytes before = ReadFile(file());
+    {
+        plat::SettingsWriteGroup outer;
+        Set("Game\\Options", "Sound", 3, "on"); // a new key, then a value in it
+        {
+            plat::SettingsWriteGroup inner;
+            Set("Game", "Level", 3, "new");
+            plat::SettingsKey game;
+            ASSERT_TRUE(game.Open("Game", true));
+            EXPECT_TRUE(game.DeleteValue("Dropped"));
+            EXPECT_TRUE(plat::DeleteSettingsKey("Game\\Old"));
+            EXPECT_FALSE(game.DeleteValue("Dropped")); // gone within the group
+            EXPECT_TRUE(inner.End());
+        }
+        // Nothing is on disk yet, not even a temporary file.
+        EXPECT_EQ(ReadFile(file()), before);
+        EXPECT_EQ(Entries(folder), std::vector<std::string>{"registry.dat"});
+        // The writing thread reads its changes; another thread the stored tree.
+        EXPECT_EQ(Get("Game", "Level"), "new");
+        EXPECT_EQ(Get("Game\\Options", "Sound"), "on");
+        EXPECT_EQ(GetFromOtherThread("Game", "Level"), "old");
+        EXPECT_EQ(GetFromOtherThread("Game\\Options", "Sound"), "<missing>");
+
+        EXPECT_TRUE(outer.End());
+        EXPECT_TRUE(outer.End()); // ending again does nothing
+        EXPECT_EQ(GetFromOtherThread("Game", "Level"), "new");
+    }
+    Reload();
+    EXPECT_EQ(Get("Game", "Level"), "new");
+    EXPECT_EQ(Get("Game\\Options", "Sound"), "on");
+    EXPECT_EQ(Get("Game", "Dropped"), "<missing>");
+    EXPECT_FALSE(plat::SettingsKeyExists("Game\\Old"));
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"registry.dat"});
+    // Outside a group a change is saved at once again.
+    Set("Game", "Level", 3, "single");
+    EXPECT_TRUE(Holds(ReadFile(file()), "single"));
+}
+
+TEST_F(SettingsStoreTest, AGroupWhoseSaveFailsIsUndoneWholeAndTold)
+{
+    const struct {
+        const char* what;
+        plat::AtomicWriteFault fault;
+        bool fileReplaced; // the failure comes after the rename
+    } cases[] = {
+        {"no temporary file", {plat::AtomicWriteStep::Open, EACCES, 0}, false},
+        {"nothing written", {plat::AtomicWriteStep::Write, ENOSPC, 0}, false},
+        {"half written", {plat::AtomicWriteStep::Write, EIO, 40}, false},
+        {"not flushed", {plat::AtomicWriteStep::FileSync, EIO, 0}, false},
+        {"not renamed", {plat::AtomicWriteStep::Rename, EXDEV, 0}, false},
+        {"folder not flushed", {plat::AtomicWriteStep::FolderSync, EIO, 0}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(file());
+        Reload();
+        Set("Game", "Level", 3, "old");
+        const Bytes before = ReadFile(file());
+        std::string reason;
+        ASSERT_FALSE(plat::TakeSettingsSaveFailure(reason));
+
+        plat::SetAtomicWriteFaultForTesting(c.fault);
+        {
+            plat::SettingsWriteGroup group;
+            plat::SettingsKey key;
+            ASSERT_TRUE(key.Create("Game\\Child"));
+            EXPECT_TRUE(key.SetValue("A", 3, "a", 1));
+            ASSERT_TRUE(key.Open("Game", true));
+            EXPECT_TRUE(key.SetValue("Level", 3, "new!", 4));
+            EXPECT_FALSE(group.End());
+        }
+        plat::SetAtomicWriteFaultForTesting({});
+        ASSERT_TRUE(plat::TakeSettingsSaveFailure(reason));
+        EXPECT_NE(reason.find("registry.dat"), std::string::npos) << reason;
+        EXPECT_EQ(Entries(folder), std::vector<std::string>{"registry.dat"});
+        if (c.fileReplaced) {
+            // The new file is in place: the store follows it.
+            EXPECT_EQ(Get("Game", "Level"), "new!");
+            EXPECT_EQ(Get("Game\\Child", "A"), "a");
+        } else {
+            EXPECT_EQ(ReadFile(file()), before);
+            EXPECT_EQ(Get("Game", "Level"), "old");
+            EXPECT_FALSE(plat::SettingsKeyExists("Game\\Child"));
+        }
+        // The store takes groups and single changes again.
+        {
+            plat::SettingsWriteGroup group;
+            Set("Game", "Level", 3, "later");
+        }
+        Reload();
+        EXPECT_EQ(Get("Game", "Level"), "later");
+    }
+}
+
+TEST_F(SettingsStoreTest, AGroupKeepsTheStoresRecoveryFromBadFiles)
+{
+    // A corrupt file is kept aside and the group saves a fresh one.
+    const Bytes corrupt = {1, 2, 3};
+    StartWithFile(corrupt);
+    {
+        plat::SettingsWriteGroup group;
+        Set("Game", "Level", 3, "fresh");
+    }
+    EXPECT_EQ(ReadFile(folder / "registry.dat.corrupt"), corrupt);
+    Reload();
+    EXPECT_EQ(Get("Game", "Level"), "fresh");
+
+    // A file that cannot be read is never overwritten: a group refuses
+    // each change at once, and tells why.
+    fs::remove_all(folder);
+    fs::create_directories(file());
+    Reload();
+    std::string reason;
+    {
+        plat::SettingsWriteGroup group;
+        plat::SettingsKey key;
+        EXPECT_FALSE(key.Create("Game"));
+        EXPECT_FALSE(plat::SettingsKeyExists("Game"));
+        EXPECT_TRUE(group.End());
+    }
+    EXPECT_TRUE(plat::TakeSettingsSaveFailure(reason));
+    EXPECT_TRUE(fs::is_directory(file()));
+}
+
+TEST_F(SettingsStoreTest, AProcessKilledInsideAGroupLosesOnlyThatGroup)
+{
+    Set("Game", "Level", 3, "old");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // One group saved whole, then one cut short by the kill.
+        bool ok;
+        {
+            plat::SettingsWriteGroup saved;
+            plat::SettingsKey key;
+            ok = key.Create("Game") && key.SetValue("Saved", 3, "yes", 3) && saved.End();
+        }
+        plat::SettingsWriteGroup lost;
+        plat::SettingsKey key;
+        ok = ok && key.Create("Game\\Lost") && key.Open("Game", true) && key.SetValue("Level", 3, "lost", 4);
+        const char report = ok ? 'y' : 'n';
+        if (::write(ready[1], &report, 1) == 1)
+            ::pause();
+        std::_Exit(1);
+    }
+    ::close(ready[1]);
+    char report = 0;
+    EXPECT_EQ(::read(ready[0], &report, 1), 1);
+    ::close(ready[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(report, 'y');
+
+    Reload();
+    EXPECT_EQ(Get("Game", "Saved"), "yes");
+    EXPECT_EQ(Get("Game", "Level"), "old");
+    EXPECT_FALSE(plat::SettingsKeyExists("Game\\Lost"));
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"registry.dat"});
+}
+
+TEST_F(SettingsStoreTest, ChangesMadeBesideAGroupAreKeptUnderIt)
+{
+    Set("Game", "Level", 3, "old");
+    Set("Gone", "V", 3, "old");
+    std::atomic<bool> otherGroupOpen{false};
+    std::thread otherGroup;
+    {
+        plat::SettingsWriteGroup group;
+        Set("Game", "Mine", 3, "group");
+        Set("Gone", "V", 3, "group");
+
+        // Another thread's single change is saved at once, without the
+        // group's changes.
+        std::thread([] {
+            plat::SettingsKey key;
+            EXPECT_TRUE(key.Open("Game", true) && key.SetValue("Theirs", 3, "thread", 6));
+            EXPECT_TRUE(plat::DeleteSettingsKey("Gone"));
+        }).join();
+        const Bytes saved = ReadFile(file());
+        EXPECT_TRUE(Holds(saved, "thread"));
+        EXPECT_FALSE(Holds(saved, "group"));
+        EXPECT_EQ(Get("Game", "Theirs"), "thread");
+        // Its key deleted by the other thread, the group's value went too.
+        EXPECT_FALSE(plat::SettingsKeyExists("Gone"));
+
+        // Another thread's group waits for this one.
+        otherGroup = std::thread([&] {
+            plat::SettingsWriteGroup second;
+            otherGroupOpen = true;
+            Set("Game", "Second", 3, "second");
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_FALSE(otherGroupOpen);
+    }
+    otherGroup.join();
+    EXPECT_TRUE(otherGroupOpen);
+    Reload();
+    EXPECT_EQ(Get("Game", "Level"), "old");
+    EXPECT_EQ(Get("Game", "Mine"), "group");
+    EXPECT_EQ(Get("Game", "Theirs"), "thread");
+    EXPECT_EQ(Get("Game", "Second"), "second");
+    EXPECT_FALSE(plat::SettingsKeyExists("Gone"));
+
+    // A file replaced on disk during a group is read again and the group's
+    // changes are saved over it.
+    {
+        plat::SettingsWriteGroup group;
+        Set("Game", "Mine", 3, "again");
+        WriteFile(folder / "other", WithHeader(GameContent()));
+        fs::rename(folder / "other", file());
+        EXPECT_TRUE(group.End());
+    }
+    Reload();
+    EXPECT_EQ(Get("Game", "Level"), std::string("\x07\x00\x00\x00", 4));
+    EXPECT_EQ(Get("Game", "Mine"), "again");
+    EXPECT_EQ(Get("Game", "Theirs"), "<missing>");
 }

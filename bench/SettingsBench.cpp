@@ -1,0 +1,164 @@
+// Saving the settings: 150 values written to the store (as the shut-down
+// writes its settings), in one write group and one by one, beside the limit
+// a save cannot go below: one flush to disk (fsync) of a file as large as
+// the store file; and, between the two, one atomic write of those bytes
+// (temporary file flushed, renamed over the old one, folder flushed), which
+// every save of the store is. The store sits in a scratch folder under the system's
+// temporary folder, which must be on a disk (not in memory) for the figures
+// to mean anything. Wall-clock time: the cost is waiting for the disk.
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Platform/Files/AtomicWrite.h"
+#include "Platform/Settings/SettingsStore.h"
+
+namespace {
+
+constexpr int cValues = 150;
+constexpr char cKey[] = "Software\\Zendrel\\Cubbit\\1.00.00";
+
+// A scratch store folder, removed afterwards; the store goes back to its
+// standard folder.
+class ScratchFolder {
+public:
+    ScratchFolder()
+        : m_Folder(std::filesystem::temp_directory_path() / ("cubbit-bench-save-" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(m_Folder);
+        plat::SetSettingsFolderForTesting(m_Folder.string());
+    }
+    ~ScratchFolder()
+    {
+        plat::SetSettingsFolderForTesting("");
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Folder, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return m_Folder; }
+
+private:
+    std::filesystem::path m_Folder;
+};
+
+// Writes the 150 values (four bytes each, "Value i"), each with a new
+// number; false when a write fails.
+bool WriteValues(plat::SettingsKey& key, uint32_t round)
+{
+    for (int i = 0; i < cValues; ++i) {
+        const uint32_t number = round * cValues + static_cast<uint32_t>(i);
+        if (!key.SetValue("Value " + std::to_string(i), 4, &number, sizeof number))
+            return false;
+    }
+    return true;
+}
+
+void BM_SettingsSave150InOneGroup(benchmark::State& state)
+{
+    const ScratchFolder folder;
+    plat::SettingsKey key;
+    if (!key.Create(cKey)) {
+        state.SkipWithError("the store cannot be written");
+        return;
+    }
+    uint32_t round = 0;
+    for (auto _ : state) {
+        plat::SettingsWriteGroup group;
+        if (!WriteValues(key, ++round) || !group.End()) {
+            state.SkipWithError("the save failed");
+            break;
+        }
+    }
+    state.counters["file bytes"] = double(std::filesystem::file_size(folder.Path() / "registry.dat"));
+}
+BENCHMARK(BM_SettingsSave150InOneGroup)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_SettingsSave150OneByOne(benchmark::State& state)
+{
+    const ScratchFolder folder;
+    plat::SettingsKey key;
+    if (!key.Create(cKey)) {
+        state.SkipWithError("the store cannot be written");
+        return;
+    }
+    uint32_t round = 0;
+    for (auto _ : state) {
+        if (!WriteValues(key, ++round)) {
+            state.SkipWithError("the save failed");
+            break;
+        }
+    }
+    state.counters["file bytes"] = double(std::filesystem::file_size(folder.Path() / "registry.dat"));
+}
+BENCHMARK(BM_SettingsSave150OneByOne)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The bytes of a store file of 150 values (empty when it cannot be made).
+std::vector<uint8_t> StoreFileBytes(const ScratchFolder& folder)
+{
+    plat::SettingsKey key;
+    plat::SettingsWriteGroup group;
+    if (!key.Create(cKey) || !WriteValues(key, 0) || !group.End())
+        return {};
+    return std::vector<uint8_t>(std::filesystem::file_size(folder.Path() / "registry.dat"), 1);
+}
+
+// The limit: those bytes written over a file of that size and flushed to
+// disk once.
+void BM_SettingsSaveLimitOneFsync(benchmark::State& state)
+{
+    const ScratchFolder folder;
+    std::vector<uint8_t> bytes = StoreFileBytes(folder);
+    if (bytes.empty()) {
+        state.SkipWithError("the store cannot be written");
+        return;
+    }
+    const std::string path = (folder.Path() / "same-size.dat").string();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        state.SkipWithError("the file cannot be made");
+        return;
+    }
+    for (auto _ : state) {
+        bytes[0] = static_cast<uint8_t>(bytes[0] + 1);
+        if (::pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0) {
+            state.SkipWithError("the write failed");
+            break;
+        }
+    }
+    ::close(fd);
+    state.counters["file bytes"] = double(bytes.size());
+}
+BENCHMARK(BM_SettingsSaveLimitOneFsync)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// One atomic write of those bytes: what any save of the store costs at the
+// least.
+void BM_SettingsSaveLimitAtomicWrite(benchmark::State& state)
+{
+    const ScratchFolder folder;
+    std::vector<uint8_t> bytes = StoreFileBytes(folder);
+    if (bytes.empty()) {
+        state.SkipWithError("the store cannot be written");
+        return;
+    }
+    const std::string path = (folder.Path() / "same-size.dat").string();
+    for (auto _ : state) {
+        bytes[0] = static_cast<uint8_t>(bytes[0] + 1);
+        if (!plat::WriteFileAtomic(path, bytes).Ok()) {
+            state.SkipWithError("the write failed");
+            break;
+        }
+    }
+    state.counters["file bytes"] = double(bytes.size());
+}
+BENCHMARK(BM_SettingsSaveLimitAtomicWrite)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
