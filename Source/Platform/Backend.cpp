@@ -1,11 +1,17 @@
 #include "Platform/Backend.h"
 
 #include "Platform/Audio/AudioOutput.h"
+#include "Platform/System/ShellOpen.h"
 #include "Platform/headless/HeadlessBackend.h"
 
 namespace plat {
 
 Backend::~Backend() = default;
+
+intptr_t Backend::ShellOpen(const ShellOpenRequest& request)
+{
+    return ShellOpenOnDesktop(request);
+}
 
 std::unique_ptr<AudioOutput> Backend::OpenAudio(AudioRenderer& renderer, std::string& error)
 {

@@ -21,6 +21,7 @@ class AudioOutput;
 class AudioRenderer;
 class HeadlessBackend;
 struct ScreenSurface;
+struct ShellOpenRequest;
 
 class Backend {
 public:
@@ -88,6 +89,9 @@ public:
 
     // The alert sound (MessageBeep); SDL has no bell, so it is silent there.
     virtual void Beep() {}
+
+    // The desktop's "open" service (ShellOpen.h): the real form by default.
+    virtual intptr_t ShellOpen(const ShellOpenRequest& request);
 
     // Turns what the desktop reported since the last call into input
     // (PeekInput) and window notifications (NativeWindows.h).

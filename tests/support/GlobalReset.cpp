@@ -27,7 +27,12 @@
 #include "Platform/WindowSystem/MessageQueue.h"
 #include "Records/FuzloInfo.h"
 #include "Shell/FuzloApp.h"
+#include "Dialogs/DialogFrame.h"
+#include "Dialogs/PetDialogs.h"
+#include "Platform/Settings/ForeignSettings.h"
+#include "Shell/StandInCalls.h"
 #include "Shell/WinMenu.h"
+#include "World/Sprite_Adpt.h"
 #include "Speech/VoiceRec.h"
 #include "World/Area.h"
 #include "World/Oberon.h"
@@ -92,6 +97,14 @@ void ResetShellState()
     delete WinMenu::s_Self;
     WinMenu::s_Self = nullptr;
     g_Oberon = nullptr;
+    g_Case = nullptr;
+    g_Adpt = nullptr;
+    StandInCallLog().clear();
+    SetWebConfirmationAnswerForTesting(true);
+    plat::ForgetForeignSettingsForTesting();
+    g_FuzloApp.m_FileMenu = g_FuzloApp.m_OptionsMenu = g_FuzloApp.m_BabyMenu = nullptr;
+    g_FuzloApp.m_VoiceRecMenu = g_FuzloApp.m_RenameMenu = nullptr;
+    g_FuzloApp.m_SendToGrandmaMenu = g_FuzloApp.m_GetFromGrandmaMenu = nullptr;
     Area::s_WMWinPosNoUpdate = false;
     Sprite_Case::SetCurrentTypeName("");
     g_FuzloApp.m_InDrawFrame = false;
@@ -113,6 +126,7 @@ void ResetPlatformHooks()
     plat::SetSettingsFolderForTesting("");
     plat::SetSingleInstanceSuffixForTesting("");
     plat::SetHelpLauncherForTesting(nullptr);
+    SetHelpCallObserverForTesting(nullptr);
     plat::StopWatchingTerminationRequestsForTesting();
     SetGlobalsDeletionObserverForTesting(nullptr);
 }

@@ -97,6 +97,10 @@ CShlGlobals::~CShlGlobals()
         plat::DestroyMenuObject(m_hPopupMenu);
         m_hPopupMenu = nullptr;
     }
+    if (m_hPaintCanMenu != nullptr) {
+        plat::DestroyMenuObject(m_hPaintCanMenu);
+        m_hPaintCanMenu = nullptr;
+    }
 
     // Each module of both lists balances its load, except the program
     // module itself.

@@ -10,6 +10,7 @@
 
 #include "Foundation/PathUtil.h"
 #include "Foundation/XTRect.h"
+#include "Foundation/XTSmartPtr.h"
 #include "Foundation/zqvector.h"
 #include "Platform/Handles.h"
 
@@ -19,6 +20,8 @@ class BabyPhotos;
 class MMouseDriver;
 class CSSvGlobals;
 class CDlgGlobals;
+class Sprite_PCan;
+class XSprite;
 
 namespace plat {
 struct Rect;
@@ -245,8 +248,23 @@ public:
 
     char m_playpenWallpaper[cMaxPath] = {}; // "Playpen Wallpaper"
 
-    // A pending popup-menu or click request.
-    int32_t m_popupRequest[5] = {};
+    // The popup menu a shell request will show after the frame: its point
+    // (screen coordinates of the current main window's client area, before
+    // the stage offset) and whether it is the owner-drawn scrolling menu.
+    XPoint m_popupPoint;
+    bool m_popupOwnerDrawn = false;
+    // The sprite that asked for the popup menu being shown; it may go away
+    // while the menu shows.
+    XTSmartPtr<XSprite*> m_popupSprite;
+    // The paint can whose colour menu was asked for, until a colour is
+    // chosen; null once chosen, or when the can went away meanwhile.
+    XTSmartPtr<Sprite_PCan*> m_pendingPaintCan;
+    // The paint cans' colour menu (commands 100 to 121), owned.
+    plat::MenuHandle m_hPaintCanMenu = nullptr;
+    // A menu of the shell is open; a popup menu is showing. While a popup
+    // shows, the window ignores mouse buttons and frames record none.
+    bool m_menuOpen = false;
+    bool m_popupMenuShowing = false;
 
     plat::ModuleHandle m_hInstance = nullptr;
     // Resource and sound modules, searched by the resource lookup.

@@ -3,12 +3,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <new>
 
 #include "Foundation/XApex.h"
 
+namespace {
+std::atomic<unsigned long long> s_Allocations{0};
+} // namespace
+
+unsigned long long FuzloAllocationCount()
+{
+    return s_Allocations.load(std::memory_order_relaxed);
+}
+
 void* FuzloNew(size_t size)
 {
+    s_Allocations.fetch_add(1, std::memory_order_relaxed);
     if (size == 0)
         size = 1;
     void* block = std::calloc(size, 1);

@@ -8,6 +8,10 @@
 // heap raises engine error 1 with the size asked for.
 void* FuzloNew(size_t size);
 
+// The number of blocks FuzloNew has handed out since the program started
+// (what tests count to show that a path allocates nothing).
+unsigned long long FuzloAllocationCount();
+
 // Frees a block of FuzloNew; null is accepted.
 void FuzloDelete(void* block);
 

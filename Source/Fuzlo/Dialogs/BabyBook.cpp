@@ -1,5 +1,7 @@
 #include "Dialogs/BabyBook.h"
 
+#include "Shell/StandInCalls.h"
+
 namespace {
 template <class T>
 void Construct(T** dialog)
@@ -57,4 +59,9 @@ void ChooseBabyBookToAddPhotoDialog::destruct_choose_baby_book_to_add_photo_to_d
     ChooseBabyBookToAddPhotoDialog** dialog)
 {
     Destruct(dialog);
+}
+
+void ChooseBabyBook::start_choose_baby_book_dialog()
+{
+    RecordStandInCall("ChooseBabyBook::start_choose_baby_book_dialog");
 }

@@ -48,8 +48,19 @@ int DoScrollThing(plat::WindowHandle, uintptr_t request, plat::WindowHandle scro
     return 1;
 }
 
+namespace {
+HelpCallObserver s_HelpCallObserver = nullptr;
+} // namespace
+
+void SetHelpCallObserverForTesting(HelpCallObserver observer)
+{
+    s_HelpCallObserver = observer;
+}
+
 void DoHelpThing(uint32_t command, uintptr_t data)
 {
+    if (s_HelpCallObserver != nullptr)
+        s_HelpCallObserver(command);
     char file[cMaxPath];
     char path[2 * cMaxPath];
     plat::LoadProgramString(cHelpFileString, file, sizeof file);

@@ -17,3 +17,7 @@ int DoScrollThing(plat::WindowHandle dialog, uintptr_t request, plat::WindowHand
 // help command and data; when that fails, its contents. A failure of both
 // is not reported.
 void DoHelpThing(uint32_t command, uintptr_t data);
+
+// Tests: told of every help call before it is made (null: nobody).
+using HelpCallObserver = void (*)(uint32_t command);
+void SetHelpCallObserverForTesting(HelpCallObserver observer);

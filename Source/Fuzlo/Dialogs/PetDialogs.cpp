@@ -1,9 +1,113 @@
 #include "Dialogs/PetDialogs.h"
 
-void DoBirthDialog(int32_t)
+#include "Foundation/XTSmartPtr.h"
+#include "Items/Sprite_Pict.h"
+#include "Records/FuzloInfo.h"
+#include "Shell/StandInCalls.h"
+
+namespace {
+
+bool s_WebConfirmation = true;
+
+// Records a per-baby dialog; an index outside the adopted tables is refused.
+void BabyDialog(const char* name, int32_t pet)
 {
+    const bool known = pet >= 0 && pet < FuzloInfo::s_AdoptedPetLoadInfo.GetSize() &&
+                       pet < FuzloInfo::s_AdoptedPetFuzloInfo.GetSize();
+    RecordStandInCall(name, pet, known);
 }
 
-void DoOnHisOwnPetDialog(int32_t)
+} // namespace
+
+void DoBirthDialog(int32_t pet)
 {
+    BabyDialog("DoBirthDialog", pet);
+}
+
+void DoOnHisOwnPetDialog(int32_t pet)
+{
+    BabyDialog("DoOnHisOwnPetDialog", pet);
+}
+
+void DoRestorePetColor(int32_t pet)
+{
+    BabyDialog("DoRestorePetColor", pet);
+}
+
+void DoPetProfileDialog(int32_t pet)
+{
+    BabyDialog("DoPetProfileDialog", pet);
+}
+
+void DoRenamePetDialog(int32_t pet)
+{
+    BabyDialog("DoRenamePetDialog", pet);
+}
+
+void DoSendBabyToGrandmasHouseDialog(int32_t pet, bool forced)
+{
+    BabyDialog(forced ? "DoSendBabyToGrandmasHouseDialog(forced)" : "DoSendBabyToGrandmasHouseDialog", pet);
+}
+
+void DoGetBabyFromGrandmasHouseDialog(int32_t file)
+{
+    // The index is checked against the folder when the dialog lists it.
+    RecordStandInCall("DoGetBabyFromGrandmasHouseDialog", file, file >= 0);
+}
+
+void DoCopyPetDialog(int32_t pet)
+{
+    BabyDialog("DoCopyPetDialog", pet);
+}
+
+void DoSpayPetDialog(int32_t pet)
+{
+    BabyDialog("DoSpayPetDialog", pet);
+}
+
+int32_t DoIntroExitDialogs(int32_t mode, bool, bool)
+{
+    RecordStandInCall("DoIntroExitDialogs", mode);
+    return 0;
+}
+
+void DoAboutDialog()
+{
+    RecordStandInCall("DoAboutDialog");
+}
+
+void DoVoiceRecPracticeDialog()
+{
+    RecordStandInCall("DoVoiceRecPracticeDialog");
+}
+
+void DoAdoptBabyDialog1Alt()
+{
+    RecordStandInCall("DoAdoptBabyDialog1Alt");
+}
+
+void DoAdoptBabyDialog2()
+{
+    RecordStandInCall("DoAdoptBabyDialog2");
+}
+
+void DoAdoptBabyDialog3()
+{
+    RecordStandInCall("DoAdoptBabyDialog3");
+}
+
+void DoLoadPictureDialog(const XTSmartPtr<Sprite_Pict*>& frame)
+{
+    RecordStandInCall("DoLoadPictureDialog", 0, frame.Get() != nullptr);
+}
+
+bool GetWebConfirmationDialog()
+{
+    RecordStandInCall("GetWebConfirmationDialog", s_WebConfirmation ? 1 : 0);
+    return s_WebConfirmation;
+}
+
+void SetWebConfirmationAnswerForTesting(bool ok)
+{
+    s_WebConfirmation = ok;
 }

@@ -1,10 +1,43 @@
 #pragma once
-// The per-baby dialogs the shell opens from its private messages. Stand-in
-// of the dialogs: the dialogs arrive with the dialogs subsystem.
+// The dialogs the shell opens for its commands and requests. Stand-ins of the
+// dialogs subsystem: each records its call (StandInCalls.h) and shows
+// nothing. The per-baby dialogs take the index of an adopted baby and refuse
+// one that names no baby of the adopted tables.
 
 #include <cstdint>
+
+class Sprite_Pict;
+template <class P>
+class XTSmartPtr;
 
 // The newborn of the adopted baby at the index.
 void DoBirthDialog(int32_t pet);
 // The adopted baby at the index leaves on its own.
 void DoOnHisOwnPetDialog(int32_t pet);
+
+void DoRestorePetColor(int32_t pet);
+void DoPetProfileDialog(int32_t pet);
+void DoRenamePetDialog(int32_t pet);
+void DoSendBabyToGrandmasHouseDialog(int32_t pet, bool forced);
+// The baby of the n-th file of the Rizeziz'a Razur folder.
+void DoGetBabyFromGrandmasHouseDialog(int32_t file);
+void DoCopyPetDialog(int32_t pet);
+void DoSpayPetDialog(int32_t pet);
+
+// A sequence of information dialogs; mode 3 is the ordering information.
+int32_t DoIntroExitDialogs(int32_t mode, bool first, bool second);
+void DoAboutDialog();
+void DoVoiceRecPracticeDialog();
+
+// The three dialogs of a new adoption.
+void DoAdoptBabyDialog1Alt();
+void DoAdoptBabyDialog2();
+void DoAdoptBabyDialog3();
+
+// Chooses a picture for the frame; a frame that is gone is refused.
+void DoLoadPictureDialog(const XTSmartPtr<Sprite_Pict*>& frame);
+
+// Asks before a web link is opened: true on OK. Answers what the test set
+// last (OK at first).
+bool GetWebConfirmationDialog();
+void SetWebConfirmationAnswerForTesting(bool ok);

@@ -25,8 +25,17 @@ public:
     // (the world replaces its chest when the toys arrive).
     static void set_case_instance_type(const char* name) { SetCurrentTypeName(name); }
 
+    // Puts the toys of the current area back into their closets; tidies
+    // nothing yet (no toys are made), the call is recorded.
+    void CleanUpPlaypen(bool all);
+    // Deletes every toy of the world; nothing yet, the call is recorded.
+    void DestroyAllToys();
+
     LoadInfo m_LoadInfo;
 
 private:
     static char s_CurrentTypeName[cLoadInfoNameSize];
 };
+
+// The toy chest of the world; null while there is none.
+extern Sprite_Case* g_Case;

@@ -11,3 +11,8 @@ void FuzloIcons::Init()
 {
     s_Initialised = true;
 }
+
+plat::BitmapHandle FuzloIcons::GetIcon(const LoadInfo&)
+{
+    return nullptr;
+}

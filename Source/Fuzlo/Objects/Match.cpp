@@ -22,3 +22,8 @@ bool BabyMatch::IsMatch(const ZuraSprite* sprite) const
 {
     return sprite->GetIsBaby();
 }
+
+bool FuzloMatch::IsMatch(const ZuraSprite* sprite) const
+{
+    return sprite->GetIsFuzlo();
+}

@@ -27,6 +27,12 @@ public:
     bool IsMatch(const ZuraSprite* sprite) const override;
 };
 
+// Accepts pets (never babies).
+class FuzloMatch : public Match {
+public:
+    bool IsMatch(const ZuraSprite* sprite) const override;
+};
+
 // Accepts babies.
 class BabyMatch : public Match {
 public:

@@ -22,6 +22,10 @@ public:
     // The window was resized or minimised.
     virtual void on_window_minimized() {}
 
+    // The session identifier (the first field of the sprite's catalogue
+    // record); -1 for a sprite without one.
+    virtual int16_t GetSessionID() const { return -1; }
+
     // Flag word bit: the sprite must not save itself (set on every character
     // before the game module is deleted).
     static constexpr uint32_t cFlag_DontSave = 0x200;

@@ -52,6 +52,7 @@ FuzloApp g_FuzloApp;
 
 void FuzloApp::CommandList::Push(const ShellRequest& request)
 {
+    // The pending request is lost without a word.
     if (m_Requests.GetSize() > 0)
         m_Requests[0] = request;
     else
@@ -273,10 +274,7 @@ void FuzloApp::InitMenus()
     }
 }
 
-namespace {
-
-// Asks the world manager for a move to the named area at the next frame.
-void RequestArea(const char* name)
+void FuzloApp::AskForArea(const char* name)
 {
     if (g_Oberon == nullptr)
         return;
@@ -285,20 +283,18 @@ void RequestArea(const char* name)
         g_Oberon->SetRequestedArea(area);
 }
 
-} // namespace
-
 void FuzloApp::SetInitArea(ECMDLine mode) const
 {
     switch (mode) {
     case eCMDLine_Normal:
         if (FuzloInfo::s_AdoptedPetLoadInfo.GetSize() == 0)
-            RequestArea("Playroom");
+            AskForArea("Playroom");
         break;
     case eCMDLine_ScreenSaver:
-        RequestArea("Screen Saver");
+        AskForArea("Screen Saver");
         break;
     case eCMDLine_FullScreen:
-        RequestArea("Fullscreen");
+        AskForArea("Fullscreen");
         break;
     }
 }
@@ -496,7 +492,7 @@ void FuzloApp::PrepareDrawFrame(bool advance)
             shl.m_mouseHistory[i] = shl.m_mouseHistory[i - 1];
         }
     }
-    const bool live = shl.m_appActive && shl.m_interfaceActive == 0 && shl.GetPopupMenu() == nullptr;
+    const bool live = shl.m_appActive && shl.m_interfaceActive == 0 && !shl.m_popupMenuShowing;
     shl.m_leftButtonHistory[0] = live && m_LButtonDown;
     shl.m_rightButtonHistory[0] = live && m_RButtonDown;
     shl.m_leftDoubleClickHistory[0] = live && m_LButtonDblClk;

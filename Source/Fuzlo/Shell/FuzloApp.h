@@ -46,16 +46,21 @@ constexpr uint32_t WM_USER_ONHISOWN = 0x865;
 
 class FuzloApp {
 public:
-    // The pending shell requests. It holds at most one: a second push in the
-    // same frame replaces the pending request.
+    // The pending shell requests. It holds at most one: a push while a
+    // request is pending replaces it. Made with room for one record, which
+    // every later push reuses: pushing allocates nothing.
     class CommandList {
     public:
         CommandList() : m_Requests(1) {}
+        // The copy's capacity equals the source's count.
+        CommandList(const CommandList&) = default;
+        CommandList& operator=(const CommandList&) = default;
 
         void Push(const ShellRequest& request);
         void Clear() { m_Requests.SetSize(0); }
         int GetN() const { return m_Requests.GetSize(); }
         const ShellRequest& Get(int i) const { return m_Requests[i]; }
+        int32_t GetCapacity() const { return m_Requests.GetCapacity(); }
 
     private:
         zqvector<ShellRequest> m_Requests;
@@ -149,12 +154,25 @@ public:
     void DoWM_PALETTECHANGED(plat::WindowHandle window, plat::WindowHandle changer);
     void DoWM_USER_IMPORTWARNING(intptr_t which);
 
-    // ---- menu commands ----
+    // ---- menu commands (FuzloAppCommands.cpp) ----
 
     // A menu or accelerator command; true when it was handled.
     bool DoWM_COMMAND(plat::WindowHandle window, uint32_t id, intptr_t lParam);
-    // Prepares a menu before it opens; true when it was handled.
+    // Fills a per-baby submenu of the main menu before it opens; true for
+    // those three submenus. May throw ErrorType (a menu that cannot be
+    // built).
     bool DoWM_INITMENUPOPUP(plat::MenuHandle menu);
+    // Starts a tool of the outside speech engine (20063 the microphone
+    // set-up, 20065 the recognition options).
+    void DoVoiceRec(uint32_t id);
+    // Called by the speech session when its state changes; nothing to do.
+    void UpdateVoiceRecMenu() {}
+    // The companion programs: the publishing program and the web Fun Pack.
+    void DoIDM_WEB_PUBLISHER();
+    void DoIDM_WEB_FUNPACK();
+    // Asks the world manager for a move to the named area at the next frame;
+    // a name no area bears clears a pending request.
+    static void AskForArea(const char* name);
 
     // ---- shell requests (FuzloAppRequests.cpp) ----
 
@@ -165,6 +183,13 @@ public:
     void HandleShlRequest_Photo();
     // Brings the open photo dialog to the front and presses its shutter.
     static void PressPhotoShutter();
+    // Shows the popup menu of a request (12: its first submenu; 13: the
+    // menu itself, owner-drawn or the system's) at the pending popup point.
+    void HandleTrackPopupMenu(const ShellRequest& request);
+    // Opens the internet shortcut named by a program string (below the
+    // program folder) in the desktop's browser, after the player's
+    // confirmation when "Confirm Web Launch" is on.
+    void GoToWeb(int stringId);
 
     // A window's client rectangle in screen coordinates; with the flag and
     // a minimised window, where it will be once restored.

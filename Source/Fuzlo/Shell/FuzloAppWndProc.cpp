@@ -467,7 +467,7 @@ namespace {
 
 bool MouseTakesClicks()
 {
-    return g_ShlGlobals->m_interfaceActive == 0 && g_ShlGlobals->GetPopupMenu() == nullptr;
+    return g_ShlGlobals->m_interfaceActive == 0 && !g_ShlGlobals->m_popupMenuShowing;
 }
 
 } // namespace

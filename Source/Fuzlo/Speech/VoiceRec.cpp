@@ -1,3 +1,10 @@
 #include "Speech/VoiceRec.h"
 
+#include "Shell/StandInCalls.h"
+
 VoiceRec* VoiceRec::s_Self = nullptr;
+
+void VoiceRec::VRecDoDispatch(intptr_t notification)
+{
+    RecordStandInCall("VoiceRec::VRecDoDispatch", static_cast<int32_t>(notification));
+}

@@ -27,9 +27,15 @@ public:
     int32_t DefinePetNameVocabulary() { return 0; }
     void TurnMicOff() { m_MicOn = false; }
     void CloseEngine() { m_Connected = false; }
+    // A notification of the speech engine that arrived as command 999;
+    // recorded, since no engine sends one.
+    void VRecDoDispatch(intptr_t notification);
 
     bool GetMicOn() const { return m_MicOn; }
     bool GetConnected() const { return m_Connected; }
+    // Tests: the state an installed engine would leave.
+    void SetMicOnForTesting(bool on) { m_MicOn = on; }
+    void SetConnectedForTesting(bool connected) { m_Connected = connected; }
 
 private:
     plat::WindowHandle m_Window;

@@ -15,6 +15,7 @@
 #include "Platform/WindowSystem/WindowMessages.h"
 #include "Platform/WindowSystem/WindowState.h"
 #include "Shell/FuzloApp.h"
+#include "Shell/StandInCalls.h"
 #include "World/Oberon.h"
 
 namespace {
@@ -308,4 +309,15 @@ int Area_ScreenSaver::HandleScreenSaverMessage(plat::WindowHandle window, uint32
     default:
         return 0;
     }
+}
+
+void Area_ScreenSaver::DoIDM_FILE_ACTIVATESSV()
+{
+    RecordStandInCall("Area_ScreenSaver::DoIDM_FILE_ACTIVATESSV");
+    FuzloApp::AskForArea("Screen Saver");
+}
+
+void Area_ScreenSaver::DoIDM_OPTIONS_SCREENSAVER()
+{
+    RecordStandInCall("Area_ScreenSaver::DoIDM_OPTIONS_SCREENSAVER");
 }

@@ -54,6 +54,13 @@ public:
     // "Playroom") at the next frame.
     void EndScreenSaver(plat::WindowHandle window);
 
+    // The menu's "Activate Screen Saver Now": asks the world for the
+    // "Screen Saver" area, where the saver's activation ends.
+    static void DoIDM_FILE_ACTIVATESSV();
+    // The screen-saver options. There is no system screen-saver
+    // registration on this platform: the call is recorded.
+    static void DoIDM_OPTIONS_SCREENSAVER();
+
     bool GetCheckSSPassword() const { return m_CheckSSPassword; }
     void SetCheckSSPassword(bool check) { m_CheckSSPassword = check; }
 

@@ -14,6 +14,7 @@
 
 #include "Platform/Backend.h"
 #include "Platform/Draw/Gdi.h"
+#include "Platform/System/ShellOpen.h"
 #include "Platform/headless/HeadlessAudio.h"
 
 namespace plat {
@@ -122,6 +123,17 @@ public:
     void SetPointerVisible(bool visible) override { m_PointerVisible = visible; }
     bool PointerVisible() const { return m_PointerVisible; }
     void Beep() override { ++m_Beeps; }
+
+    // The "open" service starts nothing: each request is logged and answered
+    // with the result set last (success, 33, at first).
+    intptr_t ShellOpen(const ShellOpenRequest& request) override
+    {
+        m_OpenLog.push_back(request);
+        return m_OpenResult;
+    }
+    void SetShellOpenResult(intptr_t result) { m_OpenResult = result; }
+    const std::vector<ShellOpenRequest>& ShellOpenLog() const { return m_OpenLog; }
+    void ClearShellOpenLog() { m_OpenLog.clear(); }
     int BeepCount() const { return m_Beeps; }
 
     // The pointer: the cursor shown (null at first) and how often it was
@@ -261,6 +273,8 @@ private:
     std::map<WindowHandle, size_t> m_OpenDialogRecords;
     bool m_PointerVisible = true;
     int m_Beeps = 0;
+    intptr_t m_OpenResult = se::Success;
+    std::vector<ShellOpenRequest> m_OpenLog;
     CursorHandle m_ShownCursor = nullptr;
     int m_CursorSets = 0;
     int m_PointerWarps = 0;

@@ -1,0 +1,239 @@
+#include "Platform/System/ShellOpen.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <thread>
+#include <vector>
+
+#include "Platform/Backend.h"
+#include "Platform/Files/Paths.h"
+#include "Platform/System/TextCase.h"
+
+extern char** environ;
+
+namespace plat {
+
+namespace {
+
+constexpr size_t kShortcutReadLimit = 64 * 1024;
+constexpr size_t kShortcutLineLimit = 4 * 1024;
+// How long the opener may take to hand the file on before it is taken as
+// started; it is reaped in the background then.
+constexpr int kOpenerWaitMilliseconds = 5000;
+
+bool IsFolder(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// 2 when the file is missing in an existing folder, 3 when the folder is
+// missing too.
+intptr_t MissingFileCode(const std::string& nativePath)
+{
+    return IsFolder(FolderOf(nativePath)) ? se::FileNotFound : se::PathNotFound;
+}
+
+intptr_t SpawnErrorCode(int error)
+{
+    switch (error) {
+    case ENOENT: return se::FileNotFound;
+    case ENOTDIR: return se::PathNotFound;
+    case ENOMEM:
+    case EAGAIN: return se::OutOfMemory;
+    default: return se::Failed;
+    }
+}
+
+// Reaps a started program whenever it ends, so it leaves no zombie.
+void ReapInBackground(pid_t pid)
+{
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+// Starts a program with an argument vector; the PATH is searched for a name
+// without a slash. Answers the process id, or -1 with the error in `error`.
+pid_t Start(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
+            int& error)
+{
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!folder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    pid_t pid = -1;
+    error = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return error == 0 ? pid : -1;
+}
+
+// The opener's answer: its exit status 0 is success, 2 a missing file, 3 no
+// tool to open it with, anything else a failure.
+intptr_t RunOpener(const std::string& argument)
+{
+    int error = 0;
+    const pid_t pid = Start("xdg-open", {argument}, std::string(), error);
+    if (pid < 0)
+        return error == ENOENT ? se::NoAssociation : SpawnErrorCode(error);
+    for (int waited = 0; waited < kOpenerWaitMilliseconds; waited += 10) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done == pid) {
+            if (!WIFEXITED(status))
+                return se::Failed;
+            switch (WEXITSTATUS(status)) {
+            case 0: return se::Success;
+            case 2: return se::FileNotFound;
+            case 3: return se::NoAssociation;
+            default: return se::Failed;
+            }
+        }
+        if (done < 0)
+            return se::Failed;
+        const timespec pause{0, 10 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+    // Still busy (an opener that waits for the browser): it has started.
+    ReapInBackground(pid);
+    return se::Success;
+}
+
+std::vector<std::string> SplitAtBlanks(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::string word;
+    for (char c : text) {
+        if (c == ' ' || c == '\t') {
+            if (!word.empty())
+                out.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty())
+        out.push_back(word);
+    return out;
+}
+
+bool EndsWithIgnoringCase(const std::string& text, std::string_view tail)
+{
+    return text.size() >= tail.size() &&
+           SameTextIgnoringCase(std::string_view(text).substr(text.size() - tail.size()), tail);
+}
+
+} // namespace
+
+bool ReadInternetShortcut(const std::string& nativePath, std::string& url)
+{
+    FILE* file = std::fopen(nativePath.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    std::string text(kShortcutReadLimit, '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), file));
+    std::fclose(file);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string_view line(text.data() + start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.size() > kShortcutLineLimit)
+            return false;
+        if (line.size() < 4 || !SameTextIgnoringCase(line.substr(0, 4), "URL="))
+            continue;
+        const std::string_view value = line.substr(4);
+        if (value.empty())
+            return false;
+        for (char c : value) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                return false;
+        }
+        url.assign(value);
+        return true;
+    }
+    return false;
+}
+
+intptr_t ShellOpenOnDesktop(const ShellOpenRequest& request)
+{
+    if (request.file.empty())
+        return se::FileNotFound;
+    std::string folder;
+    if (!request.folder.empty()) {
+        folder = NativePath(request.folder);
+        if (!IsFolder(folder))
+            return se::PathNotFound;
+    }
+    const bool bareName = request.file.find('/') == std::string::npos && request.file.find('\\') == std::string::npos;
+    if (bareName) {
+        // A program found on the PATH (or, within the working folder, a
+        // program there when the name is not on the PATH).
+        int error = 0;
+        pid_t pid = Start(request.file, SplitAtBlanks(request.parameters), folder, error);
+        if (pid < 0)
+            return SpawnErrorCode(error);
+        ReapInBackground(pid);
+        return se::Success;
+    }
+    const std::string path = NativePath(request.file);
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? MissingFileCode(path) : se::Failed;
+    if (EndsWithIgnoringCase(path, ".url")) {
+        std::string url;
+        if (!ReadInternetShortcut(path, url))
+            return se::Failed;
+        return RunOpener(url);
+    }
+    if (S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0) {
+        int error = 0;
+        pid_t pid = Start(path, SplitAtBlanks(request.parameters), folder, error);
+        if (pid < 0)
+            return SpawnErrorCode(error);
+        ReapInBackground(pid);
+        return se::Success;
+    }
+    return RunOpener(path);
+}
+
+intptr_t ShellOpen(WindowHandle owner, const char* file, const char* parameters, const char* folder, int show)
+{
+    ShellOpenRequest request;
+    request.owner = owner;
+    request.file = file != nullptr ? file : "";
+    request.parameters = parameters != nullptr ? parameters : "";
+    request.folder = folder != nullptr ? folder : "";
+    request.show = show;
+    return CurrentBackend().ShellOpen(request);
+}
+
+} // namespace plat

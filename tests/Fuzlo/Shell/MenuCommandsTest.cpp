@@ -1,0 +1,446 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "Dialogs/BabyBook.h"
+#include "Foundation/CDlgGlobals.h"
+#include "Foundation/CSSvGlobals.h"
+#include "Items/Sprite_Case.h"
+#include "Platform/Input/Keyboard.h"
+#include "Platform/Settings/ForeignSettings.h"
+#include "Platform/Settings/SettingsStore.h"
+#include "Platform/System/Clock.h"
+#include "Platform/System/ShellOpen.h"
+#include "Platform/WindowSystem/WindowClass.h"
+#include "Records/FuzloInfo.h"
+#include "RequestsFixture.h"
+#include "World/Area.h"
+#include "World/Oberon.h"
+#include "World/PetModule.h"
+
+namespace {
+
+class MenuCommands : public ShellRequestsTest {
+protected:
+    void SetUp() override
+    {
+        ShellRequestsTest::SetUp();
+        g_Case = &m_Case;
+    }
+
+    void TearDown() override
+    {
+        g_Case = nullptr;
+        ShellRequestsTest::TearDown();
+    }
+
+    // Adopted babies with these names (header and record).
+    static void Adopt(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names) {
+            LoadInfo header(-1, name);
+            header.itsClassID = static_cast<int16_t>(100 + FuzloInfo::s_AdoptedPetLoadInfo.GetSize());
+            FuzloInfo::s_AdoptedPetLoadInfo.Append(header);
+            FuzloInfo::s_AdoptedPetFuzloInfo.Append(XTSmartPtr<FuzloInfo*>(new FuzloInfo));
+        }
+    }
+
+    static void Unadopt()
+    {
+        for (int32_t i = 0; i < FuzloInfo::s_AdoptedPetFuzloInfo.GetSize(); ++i)
+            delete FuzloInfo::s_AdoptedPetFuzloInfo[i].Get();
+        FuzloInfo::s_AdoptedPetFuzloInfo.RemoveAll();
+        FuzloInfo::s_AdoptedPetLoadInfo.RemoveAll();
+    }
+
+    bool Command(uint32_t id, intptr_t lParam = 0)
+    {
+        return g_FuzloApp.DoWM_COMMAND(g_ShlGlobals->m_hMainWindow, id, lParam);
+    }
+
+    // The items of a submenu: texts, and whether each is greyed.
+    static std::vector<std::string> Items(plat::MenuHandle menu)
+    {
+        std::vector<std::string> items;
+        for (int i = 0; i < plat::MenuItemCount(menu); ++i) {
+            const int32_t id = plat::GetMenuItemIdAt(menu, i);
+            const bool greyed = (plat::GetMenuEntryState(menu, i, plat::mf::ByPosition) & plat::mf::Grayed) != 0;
+            items.push_back(std::to_string(id) + " " + plat::GetMenuEntryText(menu, i, plat::mf::ByPosition) +
+                            (greyed ? " (grey)" : ""));
+        }
+        return items;
+    }
+
+    Sprite_Case m_Case;
+};
+
+TEST_F(MenuCommands, EachCommandReachesItsHandler)
+{
+    Adopt({"Ann", "Bob"});
+    const struct {
+        uint32_t id;
+        const char* reached;
+        int32_t value;
+        bool accepted;
+    } cases[] = {
+        {30001, "DoRestorePetColor", 1, true},
+        {32000, "DoPetProfileDialog", 0, true},
+        {22001, "DoRenamePetDialog", 1, true},
+        {22002, "DoRenamePetDialog", 2, false},   // no such baby: refused by the dialog
+        {24999, "DoSendBabyToGrandmasHouseDialog", 999, false},
+        {24000, "DoSendBabyToGrandmasHouseDialog", 0, true},
+        {26003, "DoGetBabyFromGrandmasHouseDialog", 3, true},
+        {28001, "DoCopyPetDialog", 1, true},
+        {34000, "DoSpayPetDialog", 0, true},
+        {21000, "WinMenu::SetAreaByMenuText", 21000, true},
+        {21489, "WinMenu::SetAreaByMenuText", 21489, true},
+        {999, "VoiceRec::VRecDoDispatch", 77, true},
+        {20001, "Area_ScreenSaver::DoIDM_FILE_ACTIVATESSV", 0, true},
+        {20012, "Area_ScreenSaver::DoIDM_OPTIONS_SCREENSAVER", 0, true},
+        {20013, "Sprite_Case::DestroyAllToys", 0, true},
+        {20020, "DoHelpThing", 9, true},
+        {20021, "DoIntroExitDialogs", 3, true},
+        {20024, "DoAboutDialog", 0, true},
+        {20067, "DoVoiceRecPracticeDialog", 0, true},
+    };
+    for (const auto& c : cases) {
+        StandInCallLog().clear();
+        EXPECT_TRUE(Command(c.id, 77)) << c.id;
+        ASSERT_EQ(StandInCallLog().size(), 1u) << c.id;
+        EXPECT_EQ(StandInCallLog()[0].name, c.reached) << c.id;
+        EXPECT_EQ(StandInCallLog()[0].value, c.value) << c.id;
+        EXPECT_EQ(StandInCallLog()[0].accepted, c.accepted) << c.id;
+    }
+    Unadopt();
+}
+
+TEST_F(MenuCommands, NoEffectCommandsAnswerTrueAndUnknownOnesFalse)
+{
+    for (uint32_t id : {20022u, 20035u, 20038u, 20040u, 20047u, 20066u, 21498u}) {
+        EXPECT_TRUE(Command(id)) << id;
+    }
+    for (uint32_t id : {0u, 99u, 122u, 20039u, 20048u, 21490u, 21496u, 29000u, 35000u, 40000u}) {
+        EXPECT_FALSE(Command(id)) << id;
+    }
+    EXPECT_EQ(Calls(), std::vector<std::string>{}) << Calls().size();
+    // 21001 and 21002 lie in the go-to menu's range, which is tested first:
+    // they go to the menu's lookup, which finds no item for them.
+    for (uint32_t id : {21001u, 21002u}) {
+        StandInCallLog().clear();
+        EXPECT_TRUE(Command(id));
+        EXPECT_EQ(Calls(), (std::vector<std::string>{"WinMenu::SetAreaByMenuText"})) << id;
+    }
+}
+
+TEST_F(MenuCommands, GoToCommandsAskForTheirAreaOrForNone)
+{
+    g_Oberon = new Oberon;
+    g_Oberon->AddArea(new Area("Kitchen"));
+    g_Oberon->AddArea(new Area("Fullscreen"));
+    EXPECT_TRUE(Command(21492));
+    ASSERT_NE(g_Oberon->GetRequestedArea(), nullptr);
+    EXPECT_EQ(g_Oberon->GetRequestedArea(), g_Oberon->GetArea("Kitchen"));
+    EXPECT_TRUE(Command(21495));
+    EXPECT_EQ(g_Oberon->GetRequestedArea(), g_Oberon->GetArea("Fullscreen"));
+    // No area bears the name: the pending request is cleared.
+    EXPECT_TRUE(Command(21494));
+    EXPECT_EQ(g_Oberon->GetRequestedArea(), nullptr);
+    // Ctrl+A's command names no item of the go-to menu: no move.
+    g_Oberon->SetRequestedArea(g_Oberon->GetArea("Kitchen"));
+    EXPECT_TRUE(Command(21000));
+    EXPECT_EQ(g_Oberon->GetRequestedArea(), g_Oberon->GetArea("Kitchen"));
+    delete g_Oberon;
+    g_Oberon = nullptr;
+}
+
+TEST_F(MenuCommands, ExitClosesTheCurrentMainWindow)
+{
+    plat::WindowHandle saver =
+        plat::CreateWindowOf(c_ShellWindowClass, "saver", plat::ws::Popup, 0, 0, 0, 10, 10, nullptr, nullptr, nullptr);
+    for (uint32_t id : {20003u, 21497u}) {
+        for (plat::WindowHandle current : {g_ShlGlobals->m_hMainWindow, saver}) {
+            g_ShlGlobals->mHwndCurrent = current;
+            EXPECT_TRUE(Command(id));
+            plat::WindowMessage message;
+            ASSERT_TRUE(plat::PeekWindowMessage(message, nullptr, plat::msg::Close, plat::msg::Close,
+                                                plat::peek::Remove));
+            EXPECT_EQ(message.window, current) << id;
+        }
+    }
+    g_ShlGlobals->mHwndCurrent = g_ShlGlobals->m_hMainWindow;
+    plat::DestroyWindowObject(saver);
+}
+
+TEST_F(MenuCommands, CleanUpVodaAsksUnlessSwitchedOff)
+{
+    const struct {
+        bool show;
+        int button;      // the dialog's button; 0: no dialog expected
+        bool tidied;
+    } cases[] = {{true, 1, true}, {true, 2, false}, {false, 0, true}};
+    for (const auto& c : cases) {
+        StandInCallLog().clear();
+        Headless().ClearLogs();
+        g_DlgGlobals->m_warnAboutCleanUpVoda = c.show;
+        if (c.button != 0)
+            Headless().QueueDialogAnswer(plat::DialogAnswer{{}, c.button});
+        EXPECT_TRUE(Command(20014));
+        EXPECT_EQ(Headless().DialogLog().size(), c.button != 0 ? 1u : 0u) << c.show;
+        EXPECT_EQ(Calls(), c.tidied ? std::vector<std::string>{"Sprite_Case::CleanUpPlaypen"}
+                                    : std::vector<std::string>{})
+            << c.show << c.button;
+        XApex::ClearError();
+    }
+}
+
+TEST_F(MenuCommands, TheBabyBookOpensOnlyWhenNoBookDialogIsOpen)
+{
+    CDlgGlobals& dlg = *g_DlgGlobals;
+    ASSERT_NE(dlg.get_choose_baby_book_dialog(), nullptr);
+    for (int open = -1; open < 3; ++open) {
+        StandInCallLog().clear();
+        if (dlg.get_baby_book_dialog() != nullptr)
+            dlg.get_baby_book_dialog()->m_Open = open == 0;
+        dlg.get_choose_baby_book_to_add_photo_dialog()->m_Open = open == 1;
+        dlg.get_choose_baby_book_dialog()->m_Open = open == 2;
+        EXPECT_TRUE(Command(20060));
+        const bool bookOpen = open == 0 && dlg.get_baby_book_dialog() != nullptr;
+        const bool expected = open == -1 || (open == 0 && !bookOpen);
+        EXPECT_EQ(Calls(), expected ? std::vector<std::string>{"ChooseBabyBook::start_choose_baby_book_dialog"}
+                                    : std::vector<std::string>{})
+            << open;
+    }
+}
+
+TEST_F(MenuCommands, AcceleratorsThroughTheMessageLoop)
+{
+    // Ctrl+Z opens the baby book; Ctrl+B, Ctrl+N and Ctrl+T change nothing.
+    class Quitting : public PetModule {
+        void DoDrawFrame() override
+        {
+            if (++m_FramesDrawn == 20)
+                g_FuzloApp.SetWantToQuit();
+        }
+    };
+    g_FuzloApp.m_PetModule = new Quitting;
+    g_FuzloApp.m_Accelerators = plat::LoadAcceleratorTable(plat::ProgramModule(), 125);
+    ASSERT_NE(g_FuzloApp.m_Accelerators, nullptr);
+    g_Oberon = new Oberon;
+    g_Oberon->AddArea(new Area("Kitchen"));
+    plat::InputMessage control;
+    control.key = plat::vk::Control;
+    control.message = plat::msg::KeyDown;
+    Headless().PostInput(control);
+    for (int key : {'B', 'N', 'T', 'Z'})
+        Headless().PostKey(key);
+    control.message = plat::msg::KeyUp;
+    Headless().PostInput(control);
+    g_FuzloApp.Run();
+    // Ctrl+T's command lies in the go-to menu's range and names no item.
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"WinMenu::SetAreaByMenuText",
+                                                 "ChooseBabyBook::start_choose_baby_book_dialog"}));
+    EXPECT_EQ(g_Oberon->GetRequestedArea(), nullptr);
+    delete g_Oberon;
+    g_Oberon = nullptr;
+}
+
+TEST_F(MenuCommands, BabySubmenusListTheBabiesEachTimeTheyOpen)
+{
+    plat::WindowHandle shell = g_ShlGlobals->m_hMainWindow;
+    plat::MenuHandle rename = g_FuzloApp.m_RenameMenu;
+    ASSERT_NE(rename, nullptr);
+    Adopt({"Ann", "Bob", "Cy"});
+    FuzloInfo::s_AdoptedPetFuzloInfo[1]->m_IsDependent = true;
+    // A pet in the world carries Cy; a baby out in the world greys nothing.
+    class Pet : public ZuraSprite {
+    public:
+        bool GetIsFuzlo() const override { return true; }
+        int16_t GetSessionID() const override { return 102; }
+        void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
+    } pet;
+    g_Oberon = new Oberon;
+    g_Oberon->GetAllSprites().Append(&pet);
+    const std::vector<std::string> expected{"22000 Ann", "22001 Bob (grey)", "22002 Cy (grey)"};
+    for (int time = 0; time < 2; ++time) {
+        EXPECT_EQ(FuzloWndProc(shell, plat::msg::InitMenuPopup, reinterpret_cast<uintptr_t>(rename), 0), 0);
+        EXPECT_EQ(Items(rename), expected) << time;
+    }
+    g_Oberon->GetAllSprites().RemoveAll();
+    // A removed baby takes its item with it.
+    Unadopt();
+    Adopt({"Ann", "Cy"});
+    FuzloWndProc(shell, plat::msg::InitMenuPopup, reinterpret_cast<uintptr_t>(g_FuzloApp.m_SendToGrandmaMenu), 0);
+    EXPECT_EQ(Items(g_FuzloApp.m_SendToGrandmaMenu), (std::vector<std::string>{"24000 Ann", "24001 Cy"}));
+    FuzloWndProc(shell, plat::msg::InitMenuPopup, reinterpret_cast<uintptr_t>(rename), 0);
+    EXPECT_EQ(Items(rename), (std::vector<std::string>{"22000 Ann", "22001 Cy"}));
+    Unadopt();
+    FuzloWndProc(shell, plat::msg::InitMenuPopup, reinterpret_cast<uintptr_t>(rename), 0);
+    EXPECT_TRUE(Items(rename).empty());
+    // Any other menu is not one of them.
+    EXPECT_FALSE(g_FuzloApp.DoWM_INITMENUPOPUP(g_FuzloApp.m_FileMenu));
+    delete g_Oberon;
+    g_Oberon = nullptr;
+}
+
+TEST_F(MenuCommands, TheGetBackSubmenuListsTheFilesAtRizezizaRazur)
+{
+    const std::filesystem::path folder =
+        std::filesystem::path(g_ShlGlobals->m_programFolder) / "Rizeziz'a Razur";
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"Dot.baby", "Max.baby", "notes.txt"})
+        std::ofstream(folder / name) << "x";
+    plat::MenuHandle menu = g_FuzloApp.m_GetFromGrandmaMenu;
+    EXPECT_TRUE(g_FuzloApp.DoWM_INITMENUPOPUP(menu));
+    std::vector<std::string> items = Items(menu);
+    std::sort(items.begin(), items.end());
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_NE(items[0].find("Dot"), std::string::npos);
+    EXPECT_NE(items[1].find("Max"), std::string::npos);
+    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(g_FuzloApp.DoWM_INITMENUPOPUP(menu));
+    EXPECT_TRUE(Items(menu).empty());
+}
+
+TEST_F(MenuCommands, AnErrorWhilePreparingIsDroppedAndTheMenuOpensAsPrepared)
+{
+    // The rename submenu has gone: preparing it fails with error 34.
+    plat::MenuHandle gone = plat::CreateMenuPopup();
+    plat::DestroyMenuObject(gone);
+    g_FuzloApp.m_RenameMenu = gone;
+    EXPECT_THROW(g_FuzloApp.DoWM_INITMENUPOPUP(gone), ErrorType);
+    XApex::ClearError();
+    FuzloWndProc(g_ShlGlobals->m_hMainWindow, plat::msg::InitMenuPopup, reinterpret_cast<uintptr_t>(gone), 0);
+    EXPECT_FALSE(g_FuzloApp.m_WantToQuit);
+    EXPECT_EQ(XApex::theirError, eErrNone);
+    EXPECT_EQ(XApex::lastClearedError, eErrBuildingMenu);
+}
+
+TEST_F(MenuCommands, SpeechToolsWithoutTheEngineGreyTheirItems)
+{
+    for (uint32_t id : {20063u, 20065u}) {
+        Headless().ClearLogs();
+        EXPECT_TRUE(Command(id));
+        ASSERT_EQ(Headless().MessageBoxLog().size(), 1u);
+        EXPECT_EQ(Headless().MessageBoxLog()[0].caption, "Error with ViaVoice");
+        EXPECT_NE(Headless().MessageBoxLog()[0].text.find("could not find IBM ViaVoice in the registry"),
+                  std::string::npos);
+        XApex::ClearError();
+    }
+    for (int position = 0; position < 3; ++position) {
+        EXPECT_NE(plat::GetMenuEntryState(g_FuzloApp.m_VoiceRecMenu, position, plat::mf::ByPosition) &
+                      plat::mf::Grayed,
+                  0)
+            << position;
+    }
+    EXPECT_TRUE(Headless().ShellOpenLog().empty());
+}
+
+TEST_F(MenuCommands, SpeechToolsStartAfterTheQuestionWithTheSessionOff)
+{
+    plat::PlantForeignSettingForTesting("HKEY_LOCAL_MACHINE\\Software\\IBM\\VoiceType\\Engine\\Directories", "Bin",
+                                        "/opt/viavoice/bin");
+    const struct {
+        uint32_t id;
+        int answer;
+        const char* caption;
+        const char* file;
+        const char* parameters;
+        const char* folder;
+        uint32_t waited;
+    } cases[] = {
+        {20063, plat::kIdOk, "Voice Rec Setup", "/opt/viavoice/bin\\smart.exe", "-l en_uk", "/opt/viavoice/bin", 100},
+        {20065, plat::kIdOk, "Voice Rec Options", "rundll32.exe",
+         "shell32.dll,Control_RunDLL setnote.cpl,@0,2 -l en_uk", "", 200},
+        {20063, plat::kIdCancel, "Voice Rec Setup", nullptr, nullptr, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        Headless().ClearLogs();
+        Headless().ClearShellOpenLog();
+        VoiceRec::s_Self->SetMicOnForTesting(true);
+        VoiceRec::s_Self->SetConnectedForTesting(true);
+        Headless().QueueMessageBoxAnswer(c.answer);
+        const uint32_t start = plat::Milliseconds();
+        EXPECT_TRUE(Command(c.id));
+        ASSERT_EQ(Headless().MessageBoxLog().size(), 1u);
+        EXPECT_EQ(Headless().MessageBoxLog()[0].caption, c.caption);
+        EXPECT_EQ(plat::Milliseconds() - start, c.waited) << c.id;
+        if (c.file == nullptr) {
+            EXPECT_TRUE(Headless().ShellOpenLog().empty());
+            EXPECT_TRUE(VoiceRec::s_Self->GetMicOn());
+            continue;
+        }
+        ASSERT_EQ(Headless().ShellOpenLog().size(), 1u);
+        const plat::ShellOpenRequest& open = Headless().ShellOpenLog()[0];
+        EXPECT_EQ(open.file, c.file);
+        EXPECT_EQ(open.parameters, c.parameters);
+        EXPECT_EQ(open.folder, c.folder);
+        EXPECT_FALSE(VoiceRec::s_Self->GetMicOn());
+        EXPECT_FALSE(VoiceRec::s_Self->GetConnected());
+    }
+}
+
+TEST_F(MenuCommands, CompanionProgramFailuresAreReportedByTheirCode)
+{
+    const struct {
+        intptr_t result;
+        const char* text;
+    } cases[] = {
+        {plat::se::FileNotFound, "File = \\publisher.exe"},
+        {plat::se::PathNotFound, "File = \\publisher.exe"},
+        {plat::se::DllNotFound, "File = \\publisher.exe"},
+        {plat::se::OutOfMemory, "Trying to allocate an unknown number of bytes"},
+        {plat::se::NoAssociation, "An undefined error has occurred = 31."},
+        {plat::se::Success, nullptr},
+    };
+    for (const auto& c : cases) {
+        Headless().ClearLogs();
+        Headless().ClearShellOpenLog();
+        Headless().SetShellOpenResult(c.result);
+        g_FuzloApp.DoIDM_WEB_PUBLISHER();
+        ASSERT_EQ(Headless().ShellOpenLog().size(), 1u);
+        EXPECT_EQ(Headless().ShellOpenLog()[0].file, std::string(g_ShlGlobals->m_programFolder) + "\\publisher.exe");
+        if (c.text == nullptr) {
+            EXPECT_TRUE(Headless().MessageBoxLog().empty());
+            continue;
+        }
+        ASSERT_EQ(Headless().MessageBoxLog().size(), 1u) << c.result;
+        EXPECT_EQ(Headless().MessageBoxLog()[0].caption, "Error Opening Cubbit Publisher");
+        EXPECT_NE(Headless().MessageBoxLog()[0].text.find(c.text), std::string::npos)
+            << Headless().MessageBoxLog()[0].text;
+        XApex::ClearError();
+    }
+    // The publishing program's window is one of ours here: found, it comes
+    // to the front and nothing starts.
+    plat::WindowHandle publisher = plat::CreateWindowOf(c_ShellWindowClass, "Cubbit Publisher", plat::ws::Popup, 0,
+                                                        0, 0, 10, 10, nullptr, nullptr, nullptr);
+    Headless().ClearShellOpenLog();
+    g_FuzloApp.DoIDM_WEB_PUBLISHER();
+    EXPECT_TRUE(Headless().ShellOpenLog().empty());
+    plat::DestroyWindowObject(publisher);
+}
+
+TEST_F(MenuCommands, AnAbsentFunPackIsReportedAndNoKeyIsMade)
+{
+    g_FuzloApp.DoIDM_WEB_FUNPACK();
+    ASSERT_EQ(Headless().MessageBoxLog().size(), 1u);
+    EXPECT_EQ(Headless().MessageBoxLog()[0].caption, "Error Opening Web Fun Pack");
+    EXPECT_TRUE(Headless().ShellOpenLog().empty());
+    EXPECT_FALSE(plat::SettingsKeyExists("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Cubbit Fun Pack"));
+    EXPECT_FALSE(plat::SettingsKeyExists(
+        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Cubbit Fun Pack"));
+    XApex::ClearError();
+    // Planted: started in its own folder.
+    plat::PlantForeignSettingForTesting(
+        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Cubbit Fun Pack", "",
+        "/opt/funpack/start.html");
+    Headless().ClearLogs();
+    g_FuzloApp.DoIDM_WEB_FUNPACK();
+    ASSERT_EQ(Headless().ShellOpenLog().size(), 1u);
+    EXPECT_EQ(Headless().ShellOpenLog()[0].file, "/opt/funpack/start.html");
+    EXPECT_EQ(Headless().ShellOpenLog()[0].folder, "/opt/funpack");
+    EXPECT_TRUE(Headless().MessageBoxLog().empty());
+}
+
+} // namespace
