@@ -98,14 +98,27 @@ public:
     // Moves the corners into box coordinates.
     void Normalize();
     // Fills span rows 0 to height - 1 (corners normalized). The spans stay
-    // valid until the next CalcOffsetTable of any list.
+    // valid until the next CalcOffsetTable of any list. An outline that
+    // runs down from its top corner to its bottom one on both sides (every
+    // line and convex quadrilateral) is taken a row at a time, each row
+    // written once; any other takes CalcOffsetTableByEdges.
     void CalcOffsetTable();
+    // The same table for any outline, crossed or collapsed: every row set
+    // empty, then widened by each edge's points on it.
+    void CalcOffsetTableByEdges();
 
     static zqvector<VertexInfo> s_vinfo;
     // Per fuzz level (1 to 7; 0 unused), the sideways shift of each box row.
     static zqarray<zqvector<int32_t>, cMaxFuzz + 1> s_fuzzTables;
 
 private:
+    void GrowTable();
+    // False, with the table untouched, when the outline is not two chains
+    // down from the top corner.
+    bool CalcRowsByChains();
+    void CalcRowsByEdges();
+    void ShiftRaggedRows();
+
     XPoint points[4];
     XPoint origin;
     int32_t width = 0;

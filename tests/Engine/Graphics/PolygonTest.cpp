@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -224,6 +225,20 @@ Points PixelWalkSpans(const Vertex4List& list)
     return spans;
 }
 
+// Repeatable draws of 0 to n - 1 for the random outlines.
+class Draws {
+public:
+    explicit Draws(uint32_t seed) : m_Seed(seed) {}
+    int operator()(int n)
+    {
+        m_Seed = m_Seed * 1664525u + 1013904223u;
+        return int((m_Seed >> 8) % uint32_t(n));
+    }
+
+private:
+    uint32_t m_Seed;
+};
+
 } // namespace
 
 TEST_F(PolygonTest, RowStepsMatchThePixelWalk)
@@ -232,11 +247,7 @@ TEST_F(PolygonTest, RowStepsMatchThePixelWalk)
     // a column, collapsed to a point or a segment, thin slivers, corners
     // that repeat, off-screen ones left unnormalized so that rows fall
     // outside the box, and a few very long ones.
-    uint32_t seed = 12345;
-    auto next = [&seed](int n) {
-        seed = seed * 1664525u + 1013904223u;
-        return int((seed >> 8) % uint32_t(n));
-    };
+    Draws next(12345u);
     for (int round = 0; round < 20000; ++round) {
         const int kind = round % 8;
         // Now and then a long edge: tens of thousands of rows, and past
@@ -268,5 +279,44 @@ TEST_F(PolygonTest, RowStepsMatchThePixelWalk)
         ASSERT_EQ(got, want) << "round " << round << " corners (" << c[0].x << "," << c[0].y << ") (" << c[1].x
                              << "," << c[1].y << ") (" << c[2].x << "," << c[2].y << ") (" << c[3].x << ","
                              << c[3].y << ") fuzz " << fuzz;
+        list.CalcOffsetTableByEdges();
+        ASSERT_EQ(Spans(list), want) << "round " << round << " by edges";
+    }
+}
+
+TEST_F(PolygonTest, LineOutlinesRowByRowMatchTheGeneralWay)
+{
+    // Outlines as thick lines make them, at every angle and both turning
+    // directions: long and short, thick and one pixel thin (slivers whose
+    // sides cross from row to row), tapering to a point, plus convex
+    // quadrilaterals with a corner on the top or bottom row of another.
+    Draws next(777u);
+    for (int round = 0; round < 20000; ++round) {
+        const double angle = next(3600) * 0.001745329;
+        const double length = 1 + next(round % 3 == 0 ? 8 : 300);
+        const double w0 = next(round % 4 == 0 ? 3 : 50);
+        const double w1 = round % 5 == 0 ? 0 : next(50);
+        const double ux = std::cos(angle);
+        const double uy = std::sin(angle);
+        const XPoint s(next(40), next(40));
+        const XPoint e(s.x + int(std::lround(length * ux)), s.y + int(std::lround(length * uy)));
+        auto off = [&](double w, double c) { return int(std::lround(c * w / 2)); };
+        XPoint c[4] = {XPoint(s.x + off(w0, uy), s.y - off(w0, ux)), XPoint(s.x - off(w0, uy), s.y + off(w0, ux)),
+                       XPoint(e.x - off(w1, uy), e.y + off(w1, ux)), XPoint(e.x + off(w1, uy), e.y - off(w1, ux))};
+        if (round % 2 == 1)
+            std::swap(c[1], c[3]);
+        if (round % 7 == 0)
+            c[2].y = std::max({c[0].y, c[1].y, c[3].y});
+        const int fuzz = round % 3 == 1 ? next(8) : 0;
+        Vertex4List list(c[0], c[1], c[2], c[3], fuzz);
+        list.CalcBounds();
+        list.Normalize();
+        list.CalcOffsetTable();
+        const Points got = Spans(list);
+        list.CalcOffsetTableByEdges();
+        ASSERT_EQ(got, Spans(list)) << "round " << round << " corners (" << c[0].x << "," << c[0].y << ") ("
+                                    << c[1].x << "," << c[1].y << ") (" << c[2].x << "," << c[2].y << ") ("
+                                    << c[3].x << "," << c[3].y << ") fuzz " << fuzz;
+        ASSERT_EQ(got, PixelWalkSpans(list)) << "round " << round;
     }
 }
