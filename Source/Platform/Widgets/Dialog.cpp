@@ -157,6 +157,14 @@ WindowObject* MakeDialogWindow(const char* title, int width, int clientHeight, W
     Rect rect;
     rect.left = around.left + (around.right - around.left - width) / 2;
     rect.top = around.top + (around.bottom - around.top - height) / 2;
+    // Centred on a small owner near the screen's edge, a dialog would hang
+    // off the screen: it is moved in so that all of it shows (its title bar
+    // first, when it is larger than the screen).
+    const DisplayInfo display = GetDisplayInfo();
+    if (display.width > 0 && display.height > 0) {
+        rect.left = std::max(0, std::min(rect.left, display.width - width));
+        rect.top = std::max(0, std::min(rect.top, display.height - height));
+    }
     rect.right = rect.left + width;
     rect.bottom = rect.top + height;
     WindowObject* ownerWindow = LiveWindow(owner);

@@ -6,7 +6,10 @@
 #include "Platform/Backend.h"
 #include "Platform/Files/Module.h"
 #include "Platform/Widgets/Dialog.h"
+#include "Platform/WindowSystem/Display.h"
+#include "Platform/WindowSystem/Window.h"
 #include "Platform/WindowSystem/WindowMessages.h"
+#include "Platform/WindowSystem/WindowState.h"
 #include "Platform/headless/HeadlessBackend.h"
 
 namespace {
@@ -189,4 +192,35 @@ TEST(MeasureWrappedText, BreaksAtWordsAndLineFeeds)
         EXPECT_EQ(height, c.lines * plat::kDialogBaseY) << c.text;
         EXPECT_EQ(r.bottom, 5 + height);
     }
+}
+
+// A dialog centred on a small owner at a corner of the screen is moved in so
+// that all of it shows.
+TEST_F(DialogTest, ADialogCentredOnASmallOwnerStaysOnTheScreen)
+{
+    const plat::DisplayInfo display = plat::GetDisplayInfo();
+    plat::WindowHandle owner = plat::CreateMainWindow("Owner", 120, 90);
+    ASSERT_NE(owner, nullptr);
+    static plat::Rect s_Placed;
+    auto placed = [](plat::WindowHandle d, uint32_t m, uintptr_t, intptr_t) -> intptr_t {
+        if (m == plat::msg::InitDialog) {
+            plat::GetWindowScreenRect(d, s_Placed);
+            plat::EndModalDialog(d, 1);
+        }
+        return 0;
+    };
+    const struct {
+        int32_t x, y;
+    } corners[] = {{0, 0}, {display.width - 120, display.height - 90}, {display.width / 2, 0}};
+    for (const auto& c : corners) {
+        ASSERT_TRUE(plat::MoveWindowTo(owner, c.x, c.y, 120, 90, false));
+        s_Placed = plat::Rect{};
+        ASSERT_EQ(plat::RunModalDialog(plat::ProgramModule(), 176, owner, placed, 0), 1);
+        EXPECT_GE(s_Placed.left, 0) << c.x << "," << c.y;
+        EXPECT_GE(s_Placed.top, 0) << c.x << "," << c.y;
+        EXPECT_LE(s_Placed.right, display.width) << c.x << "," << c.y;
+        EXPECT_LE(s_Placed.bottom, display.height) << c.x << "," << c.y;
+        EXPECT_GT(s_Placed.right - s_Placed.left, 120);
+    }
+    plat::DestroyMainWindow(owner);
 }
