@@ -449,6 +449,11 @@ void Load(StoreState& s)
 // Brings the tree up to date with the file (called with the lock held).
 void Refresh(StoreState& s)
 {
+    // Once a write group has changes, its own thread works on the group's
+    // view: a file replaced on disk meanwhile is read once, when the group
+    // commits (its changes are then made over it), not at every value.
+    if (s.loaded && s.groupDepth > 0 && s.groupView && s.groupOwner == std::this_thread::get_id())
+        return;
     const std::string path = StoreFile(s);
     if (s.loaded && path == s.loadedFrom) {
         int error;
