@@ -12,6 +12,22 @@
 #include "Platform/System/Random.h"
 #include "support/GlobalReset.h"
 
+// Options the sanitizers read at start-up (each only in a build with that
+// sanitizer). The undefined-behaviour checker prints where it fired. The
+// thread checker cannot see the synchronisation inside OpenMP's runtime,
+// which FluidSynth uses while it loads a SoundFont: that runtime's own
+// allocations on its worker threads would be reported as races.
+extern "C" const char* __ubsan_default_options()
+{
+    return "print_stacktrace=1";
+}
+
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "called_from_lib:libgomp.so.1\n"
+           "race:libgomp.so.1\n";
+}
+
 int main(int argc, char** argv)
 {
     // No test may touch the real user's settings: until a test points the
