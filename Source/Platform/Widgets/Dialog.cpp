@@ -143,7 +143,8 @@ WindowObject* MakeControl(WindowObject* dialog, ControlKind kind, int id, const 
 }
 
 // A dialog window and its controls (pixels), centred on the owner's window
-// (or the screen); hidden, not yet opened by the backend.
+// (or the screen) and kept inside the work area; hidden, not yet opened by
+// the backend.
 WindowObject* MakeDialogWindow(const char* title, int width, int clientHeight, WindowHandle owner, DialogProc proc,
                                FontHandle font, uint32_t style)
 {
@@ -157,14 +158,12 @@ WindowObject* MakeDialogWindow(const char* title, int width, int clientHeight, W
     Rect rect;
     rect.left = around.left + (around.right - around.left - width) / 2;
     rect.top = around.top + (around.bottom - around.top - height) / 2;
-    // Centred on a small owner near the screen's edge, a dialog would hang
-    // off the screen: it is moved in so that all of it shows (its title bar
-    // first, when it is larger than the screen).
-    const DisplayInfo display = GetDisplayInfo();
-    if (display.width > 0 && display.height > 0) {
-        rect.left = std::max(0, std::min(rect.left, display.width - width));
-        rect.top = std::max(0, std::min(rect.top, display.height - height));
-    }
+    // Centred over a small owner near the screen's edge the dialog would hang
+    // off the screen, its caption out of reach: keep it inside the work area,
+    // its top left corner first when it is larger than that.
+    const Rect work = WorkArea();
+    rect.left = std::max(std::min(rect.left, work.right - width), work.left);
+    rect.top = std::max(std::min(rect.top, work.bottom - height), work.top);
     rect.right = rect.left + width;
     rect.bottom = rect.top + height;
     WindowObject* ownerWindow = LiveWindow(owner);

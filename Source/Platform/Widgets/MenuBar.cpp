@@ -466,7 +466,13 @@ void HandleKey(uintptr_t key)
     case vk::Right:
         if (level.selected >= 0 && level.menu->items[size_t(level.selected)].submenu != nullptr) {
             Choose(deepest, level.selected);
-        } else if (bar) {
+            // A submenu that did not open (empty once its owner prepared it,
+            // or greyed) must not hold the keyboard: Right goes on along the
+            // bar as it does from a plain item.
+            if (s_Tracker != t || t->ended || t->levels.size() > deepest + 1)
+                return;
+        }
+        if (bar) {
             const int count = int(t->bar->items.size());
             OpenBarTitle((t->barTitle + 1) % count, true);
         }

@@ -6,11 +6,9 @@
 #include "Platform/Backend.h"
 #include "Platform/Files/Module.h"
 #include "Platform/Widgets/Dialog.h"
-#include "Platform/WindowSystem/Display.h"
-#include "Platform/WindowSystem/Window.h"
 #include "Platform/WindowSystem/WindowMessages.h"
-#include "Platform/WindowSystem/WindowState.h"
 #include "Platform/headless/HeadlessBackend.h"
+#include "Platform/WindowSystemFixture.h"
 
 namespace {
 
@@ -194,33 +192,58 @@ TEST(MeasureWrappedText, BreaksAtWordsAndLineFeeds)
     }
 }
 
-// A dialog centred on a small owner at a corner of the screen is moved in so
-// that all of it shows.
-TEST_F(DialogTest, ADialogCentredOnASmallOwnerStaysOnTheScreen)
+namespace {
+
+intptr_t CloseOnlyProc(plat::WindowHandle dialog, uint32_t message, uintptr_t, intptr_t)
 {
-    const plat::DisplayInfo display = plat::GetDisplayInfo();
-    plat::WindowHandle owner = plat::CreateMainWindow("Owner", 120, 90);
-    ASSERT_NE(owner, nullptr);
-    static plat::Rect s_Placed;
-    auto placed = [](plat::WindowHandle d, uint32_t m, uintptr_t, intptr_t) -> intptr_t {
-        if (m == plat::msg::InitDialog) {
-            plat::GetWindowScreenRect(d, s_Placed);
-            plat::EndModalDialog(d, 1);
-        }
-        return 0;
-    };
+    if (message == plat::msg::Close)
+        plat::EndModalDialog(dialog, plat::kIdCancel);
+    return message == plat::msg::InitDialog ? 1 : 0;
+}
+
+class DialogPlacementTest : public plat::test::WindowSystemTest {};
+
+} // namespace
+
+// A dialog is centred on its owner, but never hangs off the work area: over
+// a small window in a corner of the screen its caption would be out of reach.
+TEST_F(DialogPlacementTest, DialogsAreCentredOnTheirOwnerInsideTheWorkArea)
+{
+    // Dialog 128: 268 x 215 dialog units, 402 x 349 pixels and the caption.
+    const int32_t width = 402;
+    const int32_t height = 349 + plat::kCaptionHeight;
     const struct {
-        int32_t x, y;
-    } corners[] = {{0, 0}, {display.width - 120, display.height - 90}, {display.width / 2, 0}};
-    for (const auto& c : corners) {
-        ASSERT_TRUE(plat::MoveWindowTo(owner, c.x, c.y, 120, 90, false));
-        s_Placed = plat::Rect{};
-        ASSERT_EQ(plat::RunModalDialog(plat::ProgramModule(), 176, owner, placed, 0), 1);
-        EXPECT_GE(s_Placed.left, 0) << c.x << "," << c.y;
-        EXPECT_GE(s_Placed.top, 0) << c.x << "," << c.y;
-        EXPECT_LE(s_Placed.right, display.width) << c.x << "," << c.y;
-        EXPECT_LE(s_Placed.bottom, display.height) << c.x << "," << c.y;
-        EXPECT_GT(s_Placed.right - s_Placed.left, 120);
+        const char* where;
+        plat::Rect owner;   // empty: no owner, centred on the screen
+        plat::Rect work;
+        int32_t left;
+        int32_t top;
+    } cases[] = {
+        {"middle", {300, 200, 700, 500}, {0, 0, 1024, 768}, 299, 200 + (300 - height) / 2},
+        {"top left corner", {0, 0, 375, 300}, {0, 0, 1024, 768}, 0, 0},
+        {"bottom right corner", {900, 650, 1020, 760}, {0, 0, 1024, 768}, 1024 - width, 768 - height},
+        {"beside a panel", {0, 0, 375, 300}, {40, 30, 1024, 768}, 40, 30},
+        {"work area too small", {}, {100, 50, 400, 300}, 100, 50},
+    };
+    for (const auto& c : cases) {
+        plat::DisplayInfo display;
+        display.workLeft = c.work.left;
+        display.workTop = c.work.top;
+        display.workRight = c.work.right;
+        display.workBottom = c.work.bottom;
+        Backend().SetDisplay(display);
+        plat::WindowHandle owner = nullptr;
+        if (c.owner.right > c.owner.left)
+            owner = MakeWindow("owner", plat::ws::OverlappedWindow, c.owner);
+        Backend().ClearLogs();
+        plat::RunModalDialog(plat::ProgramModule(), 128, owner, CloseOnlyProc, 0);
+        ASSERT_EQ(Backend().DialogLog().size(), 1u) << c.where;
+        const plat::Rect shown = Backend().DialogLog()[0].window;
+        EXPECT_EQ(shown.right - shown.left, width) << c.where;
+        EXPECT_EQ(shown.bottom - shown.top, height) << c.where;
+        EXPECT_EQ(shown.left, c.left) << c.where;
+        EXPECT_EQ(shown.top, c.top) << c.where;
+        if (owner != nullptr)
+            plat::DestroyWindowObject(owner);
     }
-    plat::DestroyMainWindow(owner);
 }

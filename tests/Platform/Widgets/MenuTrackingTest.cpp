@@ -159,6 +159,49 @@ TEST_F(MenuTrackingTest, KeyboardOpensTheBarAndNavigatesIt)
     EXPECT_EQ(LastOf(msg::KeyDown)->wParam, uintptr_t('Q'));
 }
 
+// Right on an item whose submenu does not open (empty, or greyed) moves on
+// to the next menu of the bar, as from a plain item, instead of holding the
+// keyboard where it is.
+TEST_F(MenuTrackingTest, RightFromASubmenuThatDoesNotOpenGoesOnAlongTheBar)
+{
+    const struct {
+        const char* what;
+        uint32_t flags;
+        bool withItem;
+    } cases[] = {
+        {"empty submenu", mf::Popup, false},
+        {"greyed submenu", mf::Popup | mf::Grayed, true},
+    };
+    for (const auto& c : cases) {
+        MenuHandle bar = CreateMenuBar();
+        MenuHandle file = CreateMenuPopup();
+        MenuHandle recent = CreateMenuPopup();
+        if (c.withItem)
+            AppendMenuEntry(recent, mf::String, kOpen, "&Open");
+        AppendMenuEntry(file, c.flags, reinterpret_cast<uintptr_t>(recent), "&Recent");
+        AppendMenuEntry(file, mf::String, kExit, "E&xit");
+        MenuHandle edit = CreateMenuPopup();
+        AppendMenuEntry(edit, mf::String, kPaste, "&Paste");
+        AppendMenuEntry(bar, mf::Popup, reinterpret_cast<uintptr_t>(file), "&File");
+        AppendMenuEntry(bar, mf::Popup, reinterpret_cast<uintptr_t>(edit), "&Edit");
+        WindowHandle w =
+            MakeWindow("menus", ws::OverlappedWindow, Rect{100, 100, 500, 400}, test::kRecorderClass, nullptr, bar);
+        Log().clear();
+        // Alt+F opens File with Recent selected; Right reaches Edit, whose
+        // Paste is chosen. Held on Recent, Down and Return would choose Exit.
+        Backend().PostInput(Key(msg::KeyDown, vk::Alt));
+        Backend().PostKey('F');
+        Backend().PostInput(Key(msg::KeyUp, vk::Alt));
+        Backend().PostKey(vk::Right);
+        Backend().PostKey(vk::Down);
+        Backend().PostKey(vk::Return);
+        Pump();
+        EXPECT_EQ(Commands(Log()), (std::vector<uintptr_t>{uintptr_t(kPaste)})) << c.what;
+        EXPECT_FALSE(MenuTrackingActive()) << c.what;
+        DestroyWindowObject(w);
+    }
+}
+
 // With a menu of the bar open, the pointer moving along the bar or the Left
 // and Right arrows open the neighbouring menu in its place.
 TEST_F(MenuTrackingTest, OpenMenuFollowsThePointerAlongTheBarAndTheArrowKeys)
