@@ -1,8 +1,9 @@
-// SoundDemo: the starter sounds played through the sound facade, with the
-// engine's slot table drawn as it changes (see SoundDemoScene.h). The
-// sounds come from the program folder as the game finds them: the foley
-// list "Art\AutoBuild\Sounds_Global.txt" and the sound module
-// "Resource\CubbitSnd.dll".
+// SoundDemo: the starter sounds played through the sound facade and the
+// starter tunes through the music engine, with the engine's slot table and
+// the music's master tempo and volume drawn as they change (see
+// SoundDemoScene.h). The sounds come from the program folder as the game
+// finds them: the foley list "Art\AutoBuild\Sounds_Global.txt" and the
+// sound module "Resource\CubbitSnd.dll"; the tunes from "Resource\Songz".
 //
 //   SoundDemo [milliseconds]           interactive; Esc ends it, as does the
 //                                      time when one is given
@@ -13,7 +14,10 @@
 //
 // Keys: 1 to 6 play the foley sounds, L loops one, A starts or stops the
 // ambience (which streams), M mutes and P pauses every sound, S stops them
-// all; the pointer's x sets the pan and its y the pitch.
+// all; the pointer's x sets the pan and its y the pitch. F1 to F3 play the
+// lullaby, the march and the waltz, F4 stops the music, Left and Right slow
+// it down and speed it up, Down and Up turn it down and up, U mutes and
+// un-mutes it.
 //
 // Without a sound device the game's warning shows once and the demo runs
 // silent; SDL_AUDIODRIVER=dummy asks SDL for its silent driver.

@@ -11,9 +11,11 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/XMemory.h"
 #include "Graphics/XDrawPort.h"
+#include "Platform/Audio/MusicPerformance.h"
 #include "Platform/Audio/SyncEvent.h"
 #include "Platform/Files/ByteStream.h"
 #include "Platform/headless/HeadlessAudio.h"
+#include "Sound/DirectMusicEngine.h"
 #include "Sound/Exceptf.h"
 #include "support/ScreenPort.h"
 
@@ -45,8 +47,19 @@ constexpr int cColumns = 10;
 constexpr int cTableLeft = 10;
 constexpr int cTableTop = 34;
 constexpr int cCellWidth = 60;
-constexpr int cCellHeight = 36;
+constexpr int cCellHeight = 30;
 constexpr int cCellGap = 2;
+
+// The music's bars, one row each under the keys.
+constexpr int cBarLeft = 80;
+constexpr int cBarWidth = 250;
+constexpr int cBarHeight = 14;
+constexpr int cTempoBarTop = 438;
+constexpr int cVolumeBarTop = 458;
+constexpr int cBarFilledColour = cFirstRampIndex + cShadesPerRamp * cRampSky + 3;
+
+// How long a stopped song's voices take to fade out.
+constexpr uint32_t cMusicFadeMilliseconds = 20;
 
 constexpr uint32_t cQuietStepMilliseconds = 20;
 constexpr uint32_t cQuietLimitMilliseconds = 10000;
@@ -85,6 +98,18 @@ void Text(XDrawPort& port, const std::string& text, const XRect& rect, int colou
     char buffer[160];
     std::snprintf(buffer, sizeof buffer, "%s", text.c_str());
     port.XDrawText(buffer, sizeof buffer, &rect, colour, -1, 0, sizeCode, rect.right - rect.left);
+}
+
+// A labelled bar filled from its left edge by `fraction` (0..1), its value
+// written after it.
+void Bar(XDrawPort& port, const char* label, const XRect& bar, double fraction, const std::string& value)
+{
+    Text(port, label, XRect(cTableLeft, bar.top - 1, bar.left - 4, bar.bottom + 3), cWhite, 2);
+    Fill(port, bar, SoundDemoBarColour(false));
+    const int filled = int(std::lround(std::clamp(fraction, 0.0, 1.0) * (bar.right - bar.left)));
+    if (filled > 0)
+        Fill(port, XRect(bar.left, bar.top, bar.left + filled, bar.bottom), SoundDemoBarColour(true));
+    Text(port, value, XRect(bar.right + 8, bar.top - 1, bar.right + 128, bar.bottom + 3), cWhite, 2);
 }
 
 const char* StateName(SlotState state)
@@ -151,10 +176,20 @@ SoundDemoPlayer::SoundDemoPlayer()
         if (!known)
             m_Foley.push_back({name, i});
     }
+    // The music joins the device the facade opened (without a device the
+    // facade's warning is the only one). The engine warns itself when it
+    // cannot start; the tunes then stay silent and the sounds go on.
+    DirectMusicEngine::construct_direct_music_engine(&m_Music);
+    m_MusicReady = m_Music->initialize_direct_music_engine("") >= 0;
+    m_Music->set_tempo_percent(m_TempoPercent);
+    m_Music->set_volume_percent(cSoundDemoVolumeFull);
 }
 
 SoundDemoPlayer::~SoundDemoPlayer()
 {
+    if (m_Music != nullptr)
+        m_Music->shut_down_music_engine();
+    DirectMusicEngine::destruct_direct_music_engine(&m_Music);
     // Sounds paused or muted program-wide are left as the demo found them.
     if (m_Paused)
         XSound::XSoundPauseAll(false);
@@ -277,14 +312,104 @@ bool SoundDemoPlayer::HandleKey(uint32_t key)
     case sounddemo_key::StopAll:
         StopAll();
         return true;
+    case sounddemo_key::StopMusic:
+        StopMusic();
+        return true;
+    case sounddemo_key::Slower:
+        ChangeTempo(-1);
+        return true;
+    case sounddemo_key::Faster:
+        ChangeTempo(1);
+        return true;
+    case sounddemo_key::Softer:
+        ChangeVolume(-1);
+        return true;
+    case sounddemo_key::Louder:
+        ChangeVolume(1);
+        return true;
+    case sounddemo_key::MuteMusic:
+        ToggleMusicMute();
+        return true;
     default:
         break;
+    }
+    if (key >= sounddemo_key::FirstTune && key < sounddemo_key::FirstTune + cSoundDemoTuneCount) {
+        PlayTune(int(key - sounddemo_key::FirstTune));
+        return true;
     }
     if (key >= sounddemo_key::FirstFoley && key <= '9' && int(key - sounddemo_key::FirstFoley) < FoleyCount()) {
         PlayFoley(int(key - sounddemo_key::FirstFoley));
         return true;
     }
     return false;
+}
+
+bool SoundDemoPlayer::PlayTune(int i)
+{
+    if (!m_MusicReady || i < 0 || i >= cSoundDemoTuneCount)
+        return false;
+    const char* program = g_ShlGlobals != nullptr ? g_ShlGlobals->m_programFolder : "";
+    const std::string folder = std::string(program) + cSoundDemoSongs;
+    m_Music->load_music_file(folder.c_str(), cSoundDemoTunes[i]);
+    m_Music->play();
+    m_Tune = i;
+    return m_Music->is_playing();
+}
+
+void SoundDemoPlayer::StopMusic()
+{
+    if (m_Music != nullptr)
+        m_Music->stop();
+}
+
+void SoundDemoPlayer::ChangeTempo(int steps)
+{
+    m_TempoPercent = std::clamp(m_TempoPercent + steps * cSoundDemoTempoStep, 0.0, 100.0);
+    if (m_Music != nullptr)
+        m_Music->set_tempo_percent(m_TempoPercent);
+}
+
+void SoundDemoPlayer::ChangeVolume(int steps)
+{
+    if (m_Music == nullptr || steps == 0)
+        return;
+    const double now = std::min(MusicVolume(), 0.0);
+    double volume;
+    if (now < cSoundDemoVolumeFloor) {
+        // Muted: only turning up brings it back, at the floor.
+        if (steps < 0)
+            return;
+        volume = cSoundDemoVolumeFloor;
+    } else {
+        volume = std::clamp(now + steps * cSoundDemoVolumeStep, cSoundDemoVolumeFloor, 0.0);
+    }
+    m_Music->set_volume_percent(volume >= 0.0 ? cSoundDemoVolumeFull : volume);
+}
+
+void SoundDemoPlayer::ToggleMusicMute()
+{
+    if (m_Music == nullptr)
+        return;
+    if (MusicMuted())
+        m_Music->un_mute();
+    else
+        m_Music->mute();
+}
+
+bool SoundDemoPlayer::MusicPlaying()
+{
+    return m_Music != nullptr && m_Music->is_playing();
+}
+
+double SoundDemoPlayer::TempoFactor() const
+{
+    const plat::MusicPerformance* performance = m_Music != nullptr ? m_Music->GetPerformanceForTesting() : nullptr;
+    return performance != nullptr ? performance->TempoFactor() : 0.0;
+}
+
+double SoundDemoPlayer::MusicVolume() const
+{
+    return m_Music != nullptr ? m_Music->GetVolumeForTesting() : cSoundDemoVolumeFull;
 }
 
 uint32_t SoundDemoPlayer::StreamsStarted() const
@@ -300,6 +425,21 @@ XRect SoundDemoCell(uint32_t slot)
     const int left = cTableLeft + int(slot % cColumns) * (cCellWidth + cCellGap);
     const int top = cTableTop + int(slot / cColumns) * (cCellHeight + cCellGap);
     return XRect(left, top, left + cCellWidth, top + cCellHeight);
+}
+
+XRect SoundDemoTempoBar()
+{
+    return XRect(cBarLeft, cTempoBarTop, cBarLeft + cBarWidth, cTempoBarTop + cBarHeight);
+}
+
+XRect SoundDemoVolumeBar()
+{
+    return XRect(cBarLeft, cVolumeBarTop, cBarLeft + cBarWidth, cVolumeBarTop + cBarHeight);
+}
+
+int SoundDemoBarColour(bool filled)
+{
+    return filled ? cBarFilledColour : cNotHandedOut;
 }
 
 int SoundDemoCellColour(SlotState state, uint32_t age)
@@ -360,9 +500,9 @@ void SoundDemoScene::Draw(SoundDemoPlayer& player)
         Fill(port, cell, colour);
         const bool light = slots[i].state != SlotState::NotHandedOut && (colour - cFirstRampIndex) % cShadesPerRamp < 5;
         const int ink = light ? cBlack : cWhite;
-        Text(port, std::to_string(i), XRect(cell.left + 3, cell.top + 2, cell.right - 2, cell.top + 16), ink, 0);
+        Text(port, std::to_string(i), XRect(cell.left + 3, cell.top + 1, cell.right - 2, cell.top + 15), ink, 0);
         if (slots[i].state != SlotState::NotHandedOut)
-            Text(port, WithoutExtension(slots[i].name), XRect(cell.left + 3, cell.top + 18, cell.right - 2, cell.bottom - 2),
+            Text(port, WithoutExtension(slots[i].name), XRect(cell.left + 3, cell.top + 15, cell.right - 2, cell.bottom - 1),
                  ink, 0);
     }
 
@@ -377,7 +517,7 @@ void SoundDemoScene::Draw(SoundDemoPlayer& player)
     }
     Text(port, "darker: older (other sounds played since)", XRect(cTableLeft, legendTop + 18, 400, legendTop + 34), cWhite, 0);
 
-    const int keysTop = legendTop + 42;
+    const int keysTop = legendTop + 40;
     const int playable = std::min(player.FoleyCount(), 9);
     std::string foley = playable > 1 ? "1-" + std::to_string(playable) + ": play" : "1: play";
     std::string loop = "L: loop";
@@ -391,9 +531,36 @@ void SoundDemoScene::Draw(SoundDemoPlayer& player)
          XRect(cTableLeft, keysTop + 18, cSoundDemoWidth - cTableLeft, keysTop + 36), cWhite, 2);
     Text(port, "S: stop all   Esc: quit   pointer: left/right pans, up/down changes the pitch",
          XRect(cTableLeft, keysTop + 36, cSoundDemoWidth - cTableLeft, keysTop + 54), cWhite, 2);
-    if (!player.Ready())
-        Text(port, "No sound device could be opened: the demo is silent.",
-             XRect(cTableLeft, keysTop + 58, cSoundDemoWidth - cTableLeft, keysTop + 76), cWarning, 2);
+    std::string tunes = "F1-F" + std::to_string(cSoundDemoTuneCount) + ": play";
+    for (const char* tune : cSoundDemoTunes)
+        tunes += ' ' + WithoutExtension(tune);
+    Text(port, tunes + "   F4: stop the music   U: mute/un-mute it",
+         XRect(cTableLeft, keysTop + 54, cSoundDemoWidth - cTableLeft, keysTop + 72), cWhite, 2);
+    Text(port, "Left/Right: slower/faster   Down/Up: softer/louder",
+         XRect(cTableLeft, keysTop + 72, cSoundDemoWidth - cTableLeft, keysTop + 90), cWhite, 2);
+
+    if (!player.Ready() || !player.MusicReady()) {
+        const char* why = !player.Ready() ? "No sound device could be opened: the demo is silent."
+                                          : "The music could not start: the tunes are silent.";
+        Text(port, why, XRect(cTableLeft, cTempoBarTop, cSoundDemoWidth - cTableLeft, cTempoBarTop + 18), cWarning, 2);
+        return;
+    }
+    char value[80];
+    std::snprintf(value, sizeof value, "%.0f%%  (x%.3f)", player.TempoPercent(), player.TempoFactor());
+    Bar(port, "tempo", SoundDemoTempoBar(), player.TempoPercent() / 100.0, value);
+    const double volume = player.MusicVolume();
+    if (player.MusicMuted())
+        std::snprintf(value, sizeof value, "muted");
+    else
+        std::snprintf(value, sizeof value, "%+.1f dB", std::min(volume, 0.0) / 100.0);
+    Bar(port, "volume", SoundDemoVolumeBar(), 1.0 - std::min(volume, 0.0) / cSoundDemoVolumeFloor, value);
+    std::string tune = "music: ";
+    if (player.Tune() < 0)
+        tune += "none yet";
+    else
+        tune += WithoutExtension(cSoundDemoTunes[player.Tune()]) + (player.MusicPlaying() ? " playing" : " stopped");
+    const XRect tempo = SoundDemoTempoBar();
+    Text(port, tune, XRect(tempo.right + 130, tempo.top - 1, cSoundDemoWidth - cTableLeft, tempo.bottom + 3), cWhite, 2);
 }
 
 bool SoundDemoScene::ShowFrame()
@@ -455,6 +622,12 @@ std::vector<ScriptStep> SoundDemoScript(int foleyCount)
     act(A::Loop, 0, Expect::Any);
     act(A::Ambience, 0, Expect::Any);
     quietThenSilence();
+
+    // The march for a second and a half, then stopped: its voices fade
+    // within a few milliseconds, and silence follows.
+    script.push_back({A::Tune, 0, 0, 1, 1500, Expect::Sound, false, false});
+    act(A::StopMusic, cMusicFadeMilliseconds, Expect::Any);
+    act(A::None, 300, Expect::Silence);
     return script;
 }
 
@@ -469,7 +642,12 @@ bool ApplyScriptStep(SoundDemoPlayer& player, const ScriptStep& step)
                           cSoundDemoHeight);
         return true;
     case A::Foley:
-        return player.PlayFoley(step.foley);
+        return player.PlayFoley(step.index);
+    case A::Tune:
+        return player.PlayTune(step.index);
+    case A::StopMusic:
+        player.StopMusic();
+        return !player.MusicPlaying();
     case A::Loop: {
         const bool starting = !player.Looping();
         return player.ToggleLoop() || !starting;
@@ -508,7 +686,9 @@ bool RunSoundDemoScript(plat::HeadlessAudio& audio, SoundDemoPlayer& player, con
         const bool applied = ApplyScriptStep(player, step);
         plat::EndWakeTracking();
         if (!applied) {
-            error = "step " + std::to_string(s) + ": the sound did not start";
+            error = "step " + std::to_string(s) + (step.action == ScriptStep::Action::StopMusic
+                                                       ? ": the music did not stop"
+                                                       : ": the sound or tune did not start");
             return false;
         }
         if (!plat::WaitForWokenThreads(cQuietLimitMilliseconds)) {

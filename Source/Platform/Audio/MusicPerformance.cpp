@@ -288,6 +288,8 @@ void MusicPerformance::StartPending()
         fluid_synth_all_notes_off(m_Synth, -1);
     }
     m_PlayingSerial = 0;
+    // A song starting within a stop's fade keeps its channels' settings.
+    m_FadeFramesLeft = 0;
     const uint64_t serial = m_PendingSerial;
     m_PendingSerial = 0;
     m_Player = new_fluid_player(m_Synth);
@@ -320,8 +322,12 @@ void MusicPerformance::Stop()
     if (m_Player != nullptr)
         fluid_player_stop(m_Player);
     // Every voice ends now, and the reverb and chorus forget their tails.
+    // The voices still fade for a few milliseconds (no click) and feed the
+    // reverb as they do: the effects are reset again once the fade has been
+    // rendered, or the reverb gives the fade back a tenth of a second later.
     fluid_synth_all_sounds_off(m_Synth, -1);
     fluid_synth_system_reset(m_Synth);
+    m_FadeFramesLeft = std::max<uint32_t>(1, m_Rate / 50);
 }
 
 bool MusicPerformance::IsPlaying(const MusicSong& song) const
@@ -396,6 +402,11 @@ void MusicPerformance::Render(float* mix, uint32_t frames)
     m_Scratch.resize(size_t(frames) * 2);
     fluid_synth_write_float(m_Synth, int(frames), m_Scratch.data(), 0, 2, m_Scratch.data(), 1, 2);
     m_Rendered += frames;
+    if (m_FadeFramesLeft > 0) {
+        m_FadeFramesLeft = m_FadeFramesLeft > frames ? m_FadeFramesLeft - frames : 0;
+        if (m_FadeFramesLeft == 0)
+            fluid_synth_system_reset(m_Synth);
+    }
     const float gain = VolumeGain(m_Volume) * 32768.0f;
     if (gain == 0.0f)
         return;

@@ -166,6 +166,7 @@ private:
     double m_Tempo = 1.0;
     int32_t m_Volume = 0;
     uint64_t m_Rendered = 0;
+    uint32_t m_FadeFramesLeft = 0;   // a stop's fade still to render before the effects reset
     std::vector<float> m_Scratch;
 };
 

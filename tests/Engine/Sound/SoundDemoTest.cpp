@@ -16,12 +16,14 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/PathUtil.h"
 #include "Graphics/XDrawPort.h"
+#include "Platform/Audio/MusicPerformance.h"
 #include "Platform/Backend.h"
 #include "Platform/Files/Module.h"
 #include "Platform/WindowSystem/Window.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "SoundDemoScene.h"
 #include "Sound/CWave.h"
+#include "Sound/DirectMusicEngine.h"
 #include "Sound/XSound.h"
 #include "support/PortPixels.h"
 #include "support/ScreenPort.h"
@@ -65,9 +67,10 @@ protected:
     {
         m_Backend = &plat::InstallHeadlessBackend();
         // The starter content as the content build leaves it in the program
-        // folder: the foley list, the sound module and the palette.
+        // folder: the foley list, the sound module, the palette and the tunes.
         const fs::path built(CUBBIT_STARTER_CONTENT_DIR);
-        for (const char* name : {"Art/AutoBuild/Sounds_Global.txt", "Resource/CubbitSnd.dll", "Art/palette.bmp"}) {
+        for (const char* name : {"Art/AutoBuild/Sounds_Global.txt", "Resource/CubbitSnd.dll", "Art/palette.bmp",
+                                 "Resource/Songz/lullaby.mid", "Resource/Songz/march.mid", "Resource/Songz/waltz.mid"}) {
             const fs::path target = m_Sandbox.Program() / name;
             fs::create_directories(target.parent_path());
             fs::copy_file(built / name, target);
@@ -159,6 +162,7 @@ TEST_F(SoundDemoTest, TheRecordingHasSoundWhereSoundsPlayAndSilenceElsewhere)
     int heard = 0;
     int silent = 0;
     int leftOnly = 0;
+    int tunes = 0;
     for (const ScriptSpan& span : spans) {
         const ScriptStep& step = script[span.step];
         SCOPED_TRACE("step " + std::to_string(span.step) + " at " + std::to_string(double(span.first) / rate) + " s");
@@ -179,14 +183,23 @@ TEST_F(SoundDemoTest, TheRecordingHasSoundWhereSoundsPlayAndSilenceElsewhere)
             }
             ++heard;
         }
+        if (step.action == ScriptStep::Action::Tune) {
+            // Heard all the while the tune plays, not only on the whole.
+            const size_t quarter = rate / 4;
+            for (size_t f = span.first; f + quarter <= span.first + span.frames; f += quarter)
+                EXPECT_GT(LevelsOf(recording, f, quarter).leftRms, cHeardRms) << "at " << double(f) / rate << " s";
+            ++tunes;
+        }
     }
     // Every foley sound twice and three of them a third time, the panned
-    // and the high one, the ambience, the loop, the ends of pause and mute;
-    // silence after each single sound, while paused, while muted, and at the
-    // end.
-    EXPECT_EQ(heard, 2 * player.FoleyCount() + 3 + 2 + 4);
-    EXPECT_EQ(silent, 1 + player.FoleyCount() + 2 + 3);
+    // and the high one, the ambience, the loop, the ends of pause and mute,
+    // the tune; silence after each single sound, while paused, while muted,
+    // once the sounds have stopped, and once the tune has.
+    EXPECT_EQ(heard, 2 * player.FoleyCount() + 3 + 2 + 4 + 1);
+    EXPECT_EQ(silent, 1 + player.FoleyCount() + 2 + 3 + 1);
     EXPECT_EQ(leftOnly, 1);
+    EXPECT_EQ(tunes, 1);
+    EXPECT_FALSE(player.MusicPlaying());
     EXPECT_EQ(player.StreamsStarted(), 1u);
     EXPECT_FALSE(AnySlotPlaying());
 
@@ -275,6 +288,76 @@ TEST_F(SoundDemoTest, KeysRunTheirActions)
     EXPECT_FALSE(player.Looping());
     EXPECT_FALSE(player.AmbiencePlaying());
     EXPECT_TRUE(StepUntilQuiet());
+}
+
+TEST_F(SoundDemoTest, MusicKeysPlayTheTunesAndStepTheMasterValuesDrawnAsBars)
+{
+    SoundDemoPlayer& player = Player();
+    ASSERT_TRUE(player.MusicReady());
+    SoundDemoScene& scene = Scene();
+    const plat::MusicPerformance& performance = *player.Music()->GetPerformanceForTesting();
+    // The part of a bar drawn filled, along its middle row.
+    auto filled = [&](const XRect& bar) {
+        int n = 0;
+        for (int x = bar.left; x < bar.right; ++x)
+            n += int(testsupport::PortPixel(scene.Picture(), x, (bar.top + bar.bottom) / 2)) == SoundDemoBarColour(true);
+        return double(n) / (bar.right - bar.left);
+    };
+
+    for (int i = 0; i < cSoundDemoTuneCount; ++i) {
+        EXPECT_TRUE(player.HandleKey(sounddemo_key::FirstTune + uint32_t(i)));
+        EXPECT_EQ(player.Tune(), i);
+        EXPECT_TRUE(player.MusicPlaying()) << cSoundDemoTunes[i];
+    }
+
+    using namespace sounddemo_key;
+    // Each key, then the engine's tempo factor and master volume (hundredths
+    // of a decibel) and the bars. The demo starts at the world's values.
+    struct Case {
+        uint32_t key;
+        int presses;
+        double factor;
+        int32_t volume;
+        double tempoBar, volumeBar;
+    } cases[] = {
+        {0, 0, 1.125, 1, 0.5, 1.0},
+        {Faster, 2, 1.475, 1, 0.7, 1.0},
+        {Faster, 9, 2.0, 1, 1.0, 1.0},      // held at the top
+        {Slower, 12, 0.25, 1, 0.0, 1.0},    // and at the bottom
+        {Softer, 1, 0.25, -600, 0.0, 0.9},
+        {Louder, 3, 0.25, 1, 0.0, 1.0},     // back to full, as the world sets it
+        // Muted: silent and an empty bar; un-muted: the volume again.
+        {MuteMusic, 1, 0.25, -10000, 0.0, 0.0},
+        {MuteMusic, 1, 0.25, 1, 0.0, 1.0},
+        {Softer, 25, 0.25, -6000, 0.0, 0.0},
+        {Louder, 1, 0.25, -5400, 0.0, 0.1},
+        // The engine saves only a volume above 0 dB when it mutes: un-muting
+        // brings back the full volume saved by the first mute.
+        {MuteMusic, 1, 0.25, -10000, 0.0, 0.0},
+        {MuteMusic, 1, 0.25, 1, 0.0, 1.0},
+        {Softer, 2, 0.25, -1200, 0.0, 0.8},
+        {MuteMusic, 1, 0.25, -10000, 0.0, 0.0},
+        {Softer, 1, 0.25, -10000, 0.0, 0.0},   // turning down leaves it muted
+        {Louder, 1, 0.25, -6000, 0.0, 0.0},    // turning up comes back at the floor
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.presses; ++i)
+            EXPECT_TRUE(player.HandleKey(c.key));
+        SCOPED_TRACE("key " + std::to_string(c.key) + " to factor " + std::to_string(c.factor) + ", volume " +
+                     std::to_string(c.volume));
+        EXPECT_NEAR(performance.TempoFactor(), c.factor, 1e-6);
+        EXPECT_EQ(performance.MasterVolume(), c.volume);
+        EXPECT_EQ(player.MusicMuted(), c.volume <= -10000);
+        scene.Draw(player);
+        EXPECT_NEAR(filled(SoundDemoTempoBar()), c.tempoBar, 0.01);
+        EXPECT_NEAR(filled(SoundDemoVolumeBar()), c.volumeBar, 0.01);
+    }
+
+    EXPECT_TRUE(player.MusicPlaying());
+    EXPECT_TRUE(player.HandleKey(StopMusic));
+    EXPECT_FALSE(player.MusicPlaying());
+    EXPECT_EQ(player.Tune(), cSoundDemoTuneCount - 1);
+    EXPECT_TRUE(scene.ShowFrame());
 }
 
 TEST_F(SoundDemoTest, TheSlotTableShowsEachStateWithItsAge)
