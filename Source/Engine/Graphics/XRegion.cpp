@@ -1,5 +1,6 @@
 #include "Graphics/XRegion.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <utility>
@@ -44,6 +45,25 @@ bool LiesInside(const XRect& inner, const XRect& outer)
         && inner.right >= outer.left && inner.right <= outer.right
         && inner.top >= outer.top && inner.top <= outer.bottom
         && inner.bottom >= outer.top && inner.bottom <= outer.bottom;
+}
+
+// Distance between two spans [lo1, hi1) and [lo2, hi2) on one axis: 0 when
+// they overlap or touch.
+int64_t Gap(int lo1, int hi1, int lo2, int hi2)
+{
+    return std::max<int64_t>({0, int64_t(lo2) - hi1, int64_t(lo1) - hi2});
+}
+
+// A floor under the pixels wasted by the bounding box of two rectangles that
+// lie gx apart across and gy apart down: the box spans the gap across at
+// least the taller one's height, and the gap down at least the wider one's
+// width. Cheap beside the exact sum, and enough to pass over the partners
+// too far away to be the cheapest.
+Area LeastWaste(int64_t gx, int64_t gy, const XRect& a, const XRect& b)
+{
+    const int64_t h = std::max(int64_t(a.bottom) - a.top, int64_t(b.bottom) - b.top);
+    const int64_t w = std::max(int64_t(a.right) - a.left, int64_t(b.right) - b.left);
+    return Area(gx) * h + Area(gy) * w;
 }
 
 bool HalfOpenContains(const XRect& r, int x, int y)
@@ -170,6 +190,18 @@ const XRect& XRegion::RealAppend(const XRect& rect)
                 RemoveRect(i);
                 // Candidates behind i move down with the list; those before
                 // it keep their places.
+                continue;
+            }
+            // Apart rectangles have no common part, so they neither force a
+            // merge nor, when the floor of their waste reaches the best one
+            // found, can they become the cheapest partner. (Rectangles added
+            // by JustAppend may have their corners swapped; they get the
+            // exact sum.)
+            const int64_t gx = Gap(copy.left, copy.right, r.left, r.right);
+            const int64_t gy = Gap(copy.top, copy.bottom, r.top, r.bottom);
+            if ((gx | gy) != 0 && r.left <= r.right && r.top <= r.bottom
+                && LeastWaste(gx, gy, copy, r) >= bestWaste) {
+                ++i;
                 continue;
             }
             XRect u = copy;

@@ -257,46 +257,64 @@ void CombineRow(T* d, const T* s, int32_t n, Op op)
     }
 }
 
+// Row buffers of the blits, kept between calls so that a blit allocates
+// only when a row is wider than any before it on this thread.
+std::vector<uint32_t>& GatherBuffer()
+{
+    thread_local std::vector<uint32_t> s_Buffer;
+    return s_Buffer;
+}
+std::vector<uint32_t>& ConvertBuffer()
+{
+    thread_local std::vector<uint32_t> s_Buffer;
+    return s_Buffer;
+}
+
+uint32_t* RowBuffer(std::vector<uint32_t>& buffer, int32_t w)
+{
+    if (buffer.size() < size_t(w))
+        buffer.resize(size_t(w));
+    return buffer.data();
+}
+
 // One blit after clipping: destination columns [dx, dx + w) of rows
-// [dy, dy + h); destination row j reads source row srcRows[j]; destination
-// column i reads source column srcCols[i], or sx + i when srcCols is null.
+// [dy, dy + h); destination row j reads source row srcRows[j], or sy + j when
+// srcRows is null; destination column i reads source column srcCols[i], or
+// sx + i when srcCols is null.
 void BlitRows(const PixelView& dst, const PixelView& src, int32_t dx, int32_t dy, int32_t w, int32_t h,
-              const int32_t* srcRows, const int32_t* srcCols, int32_t sx, Op op, const uint8_t* indexMap)
+              const int32_t* srcRows, int32_t sy, const int32_t* srcCols, int32_t sx, Op op,
+              const uint8_t* indexMap)
 {
     Conversion conv(src, dst, indexMap);
     const int srcBytes = src.depth / 8;
     const int dstBytes = dst.depth / 8;
-    std::vector<uint32_t> gathered;
-    std::vector<uint32_t> converted;
-    if (srcCols != nullptr)
-        gathered.resize(size_t(w));
-    if (op != Op::Copy)
-        converted.resize(size_t(w));
+    uint32_t* gathered = srcCols != nullptr ? RowBuffer(GatherBuffer(), w) : nullptr;
+    uint32_t* converted = op != Op::Copy ? RowBuffer(ConvertBuffer(), w) : nullptr;
     for (int32_t j = 0; j < h; ++j) {
-        const uint8_t* srow = src.Row(srcRows[j]);
+        const uint8_t* srow = src.Row(srcRows != nullptr ? srcRows[j] : sy + j);
         uint8_t* drow = dst.Row(dy + j) + ptrdiff_t(dx) * dstBytes;
         const uint8_t* in = srow + ptrdiff_t(sx) * srcBytes;
         if (srcCols != nullptr) {
             if (srcBytes == 1) {
-                uint8_t* g = reinterpret_cast<uint8_t*>(gathered.data());
+                uint8_t* g = reinterpret_cast<uint8_t*>(gathered);
                 for (int32_t i = 0; i < w; ++i)
                     g[i] = srow[srcCols[i]];
             } else {
                 const uint32_t* s32 = reinterpret_cast<const uint32_t*>(srow);
                 for (int32_t i = 0; i < w; ++i)
-                    gathered[size_t(i)] = s32[srcCols[i]];
+                    gathered[i] = s32[srcCols[i]];
             }
-            in = reinterpret_cast<const uint8_t*>(gathered.data());
+            in = reinterpret_cast<const uint8_t*>(gathered);
         }
         if (op == Op::Copy) {
             conv.Row(in, drow, w);
             continue;
         }
-        conv.Row(in, converted.data(), w);
+        conv.Row(in, converted, w);
         if (dstBytes == 1)
-            CombineRow(drow, reinterpret_cast<const uint8_t*>(converted.data()), w, op);
+            CombineRow(drow, reinterpret_cast<const uint8_t*>(converted), w, op);
         else
-            CombineRow(reinterpret_cast<uint32_t*>(drow), converted.data(), w, op);
+            CombineRow(reinterpret_cast<uint32_t*>(drow), converted, w, op);
     }
 }
 
@@ -347,11 +365,8 @@ void UnscaledBlit(const PixelView& dst, const PixelView& src, int64_t dx, int64_
     cut(dy, sy, h, dst.height, src.height);
     if (w <= 0 || h <= 0)
         return;
-    std::vector<int32_t> rows(static_cast<size_t>(h));
-    for (int64_t j = 0; j < h; ++j)
-        rows[size_t(j)] = int32_t(sy + j);
-    BlitRows(dst, src, int32_t(dx), int32_t(dy), int32_t(w), int32_t(h), rows.data(), nullptr, int32_t(sx), op,
-             indexMap);
+    BlitRows(dst, src, int32_t(dx), int32_t(dy), int32_t(w), int32_t(h), nullptr, int32_t(sy), nullptr,
+             int32_t(sx), op, indexMap);
     if (marked != nullptr)
         MarkDrawn(*marked, Rect{int32_t(dx), int32_t(dy), int32_t(dx + w), int32_t(dy + h)});
 }
@@ -416,7 +431,7 @@ void StretchBlit(const PixelView& dst, const PixelView& src, const Span& dxs, co
     if (cols.empty() || rows.empty())
         return;
     const int32_t w = int32_t(cols.size()), h = int32_t(rows.size());
-    BlitRows(dst, src, x0, y0, w, h, rows.data(), cols.data(), 0, op, indexMap);
+    BlitRows(dst, src, x0, y0, w, h, rows.data(), 0, cols.data(), 0, op, indexMap);
     if (marked != nullptr)
         MarkDrawn(*marked, Rect{x0, y0, x0 + w, y0 + h});
 }

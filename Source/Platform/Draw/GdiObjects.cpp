@@ -571,6 +571,15 @@ bool DestroyPen(PenHandle pen)
 
 namespace {
 
+// The list of drawn rectangles of the last window context closed on this
+// thread, emptied: the next window context takes its storage, so a frame's
+// marks allocate nothing once the first frame has sized it.
+std::vector<Rect>& SpareDrawnList()
+{
+    thread_local std::vector<Rect> s_Spare;
+    return s_Spare;
+}
+
 std::unique_ptr<DrawContext> NewContext()
 {
     auto dc = std::make_unique<DrawContext>();
@@ -606,6 +615,8 @@ DcHandle OpenWindowContext(WindowHandle window)
     }
     auto dc = NewContext();
     dc->isWindow = true;
+    dc->drawn = std::move(SpareDrawnList());
+    dc->drawn.clear();
     dc->requested = window;
     dc->window = target;
     return Contexts().Add(std::move(dc));
@@ -622,6 +633,8 @@ bool CloseWindowContext(WindowHandle window, DcHandle dc)
     WindowObject* w = LiveWindow(target);
     if (!drawn.empty() && w != nullptr && w->surface)
         CurrentBackend().Present(target, *w->surface, drawn.data(), int(drawn.size()));
+    drawn.clear();
+    SpareDrawnList() = std::move(drawn);
     return true;
 }
 

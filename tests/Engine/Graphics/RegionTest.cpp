@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <ostream>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "Graphics/XRegion.h"
@@ -159,6 +162,135 @@ TEST_F(RegionTest, OverlapForcesMergeEvenWithCheaperPartnerElsewhere)
         for (int j = i + 1; j < region.GetN(); ++j)
             EXPECT_FALSE(Overlap(region[i], region[j]));
     EXPECT_TRUE(region.Contains(XRect(90, 5, 100, 40)));
+}
+
+// The region's merging done the plain way, every partner weighed in full:
+// the region, which passes over partners too far away to be the cheapest,
+// must end with the very same list.
+class PlainRegion {
+public:
+    PlainRegion(int capacity, int threshold) : m_Capacity(capacity), m_Threshold(threshold) {}
+
+    void Append(const XRect& rect)
+    {
+        XRect copy = rect;
+        if (copy.left > copy.right)
+            std::swap(copy.left, copy.right);
+        if (copy.top > copy.bottom)
+            std::swap(copy.top, copy.bottom);
+        if (copy.left >= copy.right || copy.top >= copy.bottom)
+            return;
+        for (;;) {
+            if (m_Rects.empty()) {
+                JustAppend(copy);
+                return;
+            }
+            const Area screen = Area(800) * 600;
+            int best = -1;
+            Area bestWaste = screen;
+            bool overlapping = false;
+            Area overlapWaste = screen;
+            for (size_t i = 0; i < m_Rects.size();) {
+                const XRect r = m_Rects[i];
+                if (Inside(copy, r))
+                    return;
+                if (Inside(r, copy)) {
+                    m_Rects.erase(m_Rects.begin() + ptrdiff_t(i));
+                    m_Areas.erase(m_Areas.begin() + ptrdiff_t(i));
+                    continue;
+                }
+                XRect u = copy;
+                u.Union(r);
+                XRect common;
+                common.Intersect(copy, r);
+                const Area waste = AreaOf(u) - (AreaOf(copy) + m_Areas[i] - AreaOf(common));
+                if (waste < bestWaste) {
+                    best = int(i);
+                    bestWaste = waste;
+                }
+                if (waste < overlapWaste && common != XRect()) {
+                    overlapping = true;
+                    overlapWaste = waste;
+                }
+                ++i;
+            }
+            if (best < 0
+                || (bestWaste >= m_Threshold && !overlapping && int(m_Rects.size()) < m_Capacity)) {
+                JustAppend(copy);
+                return;
+            }
+            copy.Union(m_Rects[size_t(best)]);
+        }
+    }
+
+    void JustAppend(const XRect& rect)
+    {
+        m_Rects.push_back(rect);
+        m_Areas.push_back(AreaOf(rect));
+    }
+
+    int Count() const { return int(m_Rects.size()); }
+    const std::vector<XRect>& Rects() const { return m_Rects; }
+
+private:
+    __extension__ typedef __int128 Area;
+
+    static Area AreaOf(const XRect& r) { return Area(int64_t(r.right) - r.left) * (int64_t(r.bottom) - r.top); }
+
+    static bool Inside(const XRect& inner, const XRect& outer)
+    {
+        return inner.left >= outer.left && inner.left <= outer.right && inner.right >= outer.left
+            && inner.right <= outer.right && inner.top >= outer.top && inner.top <= outer.bottom
+            && inner.bottom >= outer.top && inner.bottom <= outer.bottom;
+    }
+
+    std::vector<XRect> m_Rects;
+    std::vector<Area> m_Areas;
+    int m_Capacity;
+    int m_Threshold;
+};
+
+TEST_F(RegionTest, MergesExactlyAsWeighingEveryPartner)
+{
+    // Sprite-sized rectangles over the screen and a little past it, some
+    // with swapped corners, some empty, some added as they are (empty ones
+    // among them); lists that fill up, thresholds from none to a large one.
+    struct Case {
+        int capacity;
+        int threshold;
+        int maxSide;
+    };
+    const Case cases[] = {{50, 2000, 140}, {50, 0, 60}, {8, 2000, 140}, {3, 2000, 300}, {50, 40000, 90},
+                          {20, 500, 20}};
+    std::mt19937 random(12345);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "capacity " << c.capacity << ", threshold " << c.threshold);
+        auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+        for (int round = 0; round < 40; ++round) {
+            XRegion region(c.capacity, c.threshold);
+            PlainRegion plain(c.capacity, c.threshold);
+            for (int step = 0; step < 120; ++step) {
+                const int x = uniform(-40, 820), y = uniform(-40, 620);
+                XRect r(x, y, x + uniform(0, c.maxSide), y + uniform(0, c.maxSide));
+                if (uniform(0, 9) == 0)
+                    std::swap(r.left, r.right);
+                if (uniform(0, 9) == 0)
+                    std::swap(r.top, r.bottom);
+                if (uniform(0, 29) == 0 && plain.Count() < c.capacity) {
+                    // Added as they are, but with ordered corners: a merge
+                    // with a rectangle whose corners are swapped never ends.
+                    r = XRect(std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+                              std::max(r.top, r.bottom));
+                    region.JustAppend(r);
+                    plain.JustAppend(r);
+                } else {
+                    region.Append(r);
+                    plain.Append(r);
+                }
+                ASSERT_EQ(Rects(region), plain.Rects()) << "step " << step << ", round " << round;
+            }
+        }
+    }
 }
 
 TEST_F(RegionTest, FullListMergesInsteadOfGrowing)
