@@ -528,7 +528,9 @@ template <bool kRagged>
 struct FlatRowFill {
     FlatRowFill(const Vertex4List::FlatRows& r, const int32_t* s) : rows(r), shifts(s) { fillVector += r.fill; }
 
-    const Vertex4List::FlatRows& rows;
+    // Copies, so that the row stores (which may alias anything) do not
+    // make the compiler load them again on every row.
+    const Vertex4List::FlatRows rows;
     const int32_t* shifts;
     span_fill_detail::Bytes16 fillVector = {};
 
