@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstdint>
 
+#include "Graphics/SpanFill.h"
 #include "Platform/System/Random.h"
 
 namespace {
@@ -134,52 +135,86 @@ public:
 
     bool Shallow() const { return m_Ay < m_Ax; }
 
-    // Runs of consecutive rows strictly inside the edge (not its end rows):
-    // one point per row for a steep edge, T_k to T_(k+1) - 1 for a shallow
-    // one, the numerator stepped by a row's worth each time.
+    // Runs of consecutive rows strictly inside the edge (not its end rows),
+    // one row down at a time. The row formula's numerator N moves by a
+    // row's worth each row; the cursor keeps N as quotient and remainder by
+    // ay and steps both by additions, so every quotient equals the formula's
+    // floor(N / ay) exactly. The quotient is kept as the x it lands on.
     class Cursor {
     public:
-        template <bool kShallow>
-        void Run(int32_t& lo, int32_t& hi)
+        // One point per row: x of floor(N / ay).
+        void Steep(int32_t& lo, int32_t& hi)
         {
-            const int32_t first = int32_t(Of(m_N));
-            const int32_t last = kShallow ? int32_t(Of(m_N + m_Ax)) - 1 : first;
-            const int32_t a = m_X0 + m_Sx * first;
-            const int32_t b = m_X0 + m_Sx * last;
-            lo = std::min(a, b);
-            hi = std::max(a, b);
-            m_N += m_Step;
+            lo = hi = m_X;
+            Step();
+        }
+        // A run per row, from floor(N_k / ay) to floor(N_(k+1) / ay) - 1
+        // steps along x; the cursor holds the end farther down the rows and
+        // m_Prev the other one.
+        void Shallow(int32_t& lo, int32_t& hi)
+        {
+            lo = std::min(m_Prev, m_X) + m_LoAdjust;
+            hi = std::max(m_Prev, m_X) - m_HiAdjust;
+            m_Prev = m_X;
+            Step();
         }
 
     private:
         friend class EdgeRows;
-        uint32_t Of(uint32_t a) const
+        void Step()
         {
-            using Wide = unsigned __int128;
-            return static_cast<uint32_t>((Wide{m_M} * a) >> 64);
+            m_R += m_RStep;
+            m_X += m_XStep;
+            if (m_R >= m_Ay) {
+                m_R -= m_Ay;
+                m_X += m_Sx;
+            }
         }
 
-        uint64_t m_M;
-        uint32_t m_N;
-        uint32_t m_Step;
-        uint32_t m_Ax;
-        int32_t m_X0;
+        int32_t m_X;      // x0 + sx * floor(N / ay)
+        int32_t m_R;      // N mod ay
+        int32_t m_Prev;   // x of the other end of a shallow row's run
+        int32_t m_XStep;  // sx * floor(step / ay)
+        int32_t m_RStep;  // step mod ay, 0 to ay - 1
+        int32_t m_Ay;
         int32_t m_Sx;
+        int32_t m_LoAdjust;
+        int32_t m_HiAdjust;
     };
 
     // The cursor at row y, Top() < y < Bottom().
     Cursor CursorAt(int y) const
     {
         Cursor c;
-        const uint32_t k = uint32_t((y - m_Y0) * m_Sy);
-        c.m_M = UINT64_MAX / m_Ay + 1;
-        c.m_N = k * m_Ax + (Shallow() ? m_Ay - 1 - m_Dx : m_Dy);
-        // Down a row is a step back along an edge walked upwards (numerators
-        // wrap modulo 2^32 and stay in range).
-        c.m_Step = m_Sy > 0 ? m_Ax : 0u - m_Ax;
-        c.m_Ax = m_Ax;
-        c.m_X0 = m_X0;
+        const int64_t k = int64_t(y - m_Y0) * m_Sy;
+        const int64_t ax = m_Ax;
+        const int64_t ay = m_Ay;
+        const int64_t bias = Shallow() ? ay - 1 - m_Dx : m_Dy;
+        // Down a row is k + 1 on an edge walked downwards and k - 1 on one
+        // walked upwards. A shallow row's run needs N_k and N_(k+1): the
+        // cursor starts on the one the next row shares.
+        int64_t n = k * ax + bias;
+        int64_t other = n;
+        if (Shallow()) {
+            if (m_Sy > 0)
+                n += ax;
+            else
+                other += ax;
+        }
+        const int64_t step = m_Sy > 0 ? ax : -ax;
+        // floor and non-negative remainder of a signed step
+        const int64_t qStep = step >= 0 ? step / ay : -((-step + ay - 1) / ay);
+        c.m_X = m_X0 + m_Sx * int32_t(n / ay);
+        c.m_R = int32_t(n % ay);
+        c.m_Prev = m_X0 + m_Sx * int32_t(other / ay);
+        c.m_XStep = m_Sx * int32_t(qStep);
+        c.m_RStep = int32_t(step - qStep * ay);
+        c.m_Ay = int32_t(ay);
         c.m_Sx = m_Sx;
+        // Runs end one step short of the next row's start: on the right
+        // going right, on the left going left.
+        c.m_LoAdjust = m_Sx < 0 ? 1 : 0;
+        c.m_HiAdjust = m_Sx > 0 ? 1 : 0;
         return c;
     }
 
@@ -201,8 +236,17 @@ private:
 // that runs down both sides has one edge: row y's span is the union of the
 // two edges' runs, none of them at an edge's end, so every run comes from
 // the row formulas without end cases. kShallow* picks each edge's formula.
-template <bool kShallowA, bool kShallowB>
-void InteriorRows(const EdgeRows& a, const EdgeRows& b, int32_t first, int32_t last, Vertex4List::VertexInfo* table)
+template <bool kShallow>
+inline void CursorRun(EdgeRows::Cursor& c, int32_t& lo, int32_t& hi)
+{
+    if constexpr (kShallow)
+        c.Shallow(lo, hi);
+    else
+        c.Steep(lo, hi);
+}
+
+template <bool kShallowA, bool kShallowB, class Emit>
+void InteriorRows(const EdgeRows& a, const EdgeRows& b, int32_t first, int32_t last, Emit& emit)
 {
     EdgeRows::Cursor ca = a.CursorAt(first);
     EdgeRows::Cursor cb = b.CursorAt(first);
@@ -211,16 +255,36 @@ void InteriorRows(const EdgeRows& a, const EdgeRows& b, int32_t first, int32_t l
         int32_t hiA;
         int32_t loB;
         int32_t hiB;
-        ca.Run<kShallowA>(loA, hiA);
-        cb.Run<kShallowB>(loB, hiB);
-        table[y].left = std::min(loA, loB);
-        table[y].right = std::max(hiA, hiB);
+        CursorRun<kShallowA>(ca, loA, hiA);
+        CursorRun<kShallowB>(cb, loB, hiB);
+        emit(y, std::min(loA, loB), std::max(hiA, hiB));
     }
 }
 
-using InteriorFn = void (*)(const EdgeRows&, const EdgeRows&, int32_t, int32_t, Vertex4List::VertexInfo*);
-constexpr InteriorFn cInteriorRows[2][2] = {{InteriorRows<false, false>, InteriorRows<false, true>},
-                                            {InteriorRows<true, false>, InteriorRows<true, true>}};
+template <class Emit>
+void InteriorRowsOf(const EdgeRows& a, const EdgeRows& b, int32_t first, int32_t last, Emit& emit)
+{
+    if (a.Shallow()) {
+        if (b.Shallow())
+            InteriorRows<true, true>(a, b, first, last, emit);
+        else
+            InteriorRows<true, false>(a, b, first, last, emit);
+    } else if (b.Shallow()) {
+        InteriorRows<false, true>(a, b, first, last, emit);
+    } else {
+        InteriorRows<false, false>(a, b, first, last, emit);
+    }
+}
+
+// Writes a row's span into the table.
+struct TableRows {
+    Vertex4List::VertexInfo* table;
+    void operator()(int32_t y, int32_t lo, int32_t hi) const
+    {
+        table[y].left = lo;
+        table[y].right = hi;
+    }
+};
 
 } // namespace
 
@@ -279,6 +343,18 @@ void Vertex4List::GrowTable()
 
 bool Vertex4List::CalcRowsByChains()
 {
+    int top;
+    int bottom;
+    if (!ChainsRunDown(top, bottom))
+        return false;
+    GrowTable();
+    TableRows emit{&s_vinfo[0]};
+    EmitRowsByChains(top, bottom, emit);
+    return true;
+}
+
+bool Vertex4List::ChainsRunDown(int& top, int& bottom) const
+{
     // The outline must run from its top corner down to its bottom corner
     // on both sides without turning back up: then every row meets each
     // side, and a row's span is the union of the two sides' runs on it.
@@ -286,8 +362,8 @@ bool Vertex4List::CalcRowsByChains()
     // unnormalized corners and very long edges take the general way.
     if (height < 2)
         return false;
-    int top = 0;
-    int bottom = 0;
+    top = 0;
+    bottom = 0;
     for (int i = 1; i < 4; ++i) {
         if (points[i].y < points[top].y)
             top = i;
@@ -296,8 +372,6 @@ bool Vertex4List::CalcRowsByChains()
     }
     if (points[top].y != 0 || points[bottom].y != height - 1)
         return false;
-    EdgeRows edges[4];
-    int sideOf[4];  // 0 or 1: the side each edge belongs to, by edge index
     for (int side = 0; side < 2; ++side) {
         const int step = side == 0 ? 1 : 3;
         for (int i = top; i != bottom;) {
@@ -310,14 +384,29 @@ bool Vertex4List::CalcRowsByChains()
             const XPoint& to = points[k];
             if (TooLongForRows(2 * std::abs(int64_t{to.x} - from.x), 2 * std::abs(int64_t{to.y} - from.y)))
                 return false;
-            edges[k] = EdgeRows(from, to);
+            i = j;
+        }
+    }
+    return true;
+}
+
+template <class Emit>
+void Vertex4List::EmitRowsByChains(int top, int bottom, Emit& emit) const
+{
+    EdgeRows edges[4];
+    int sideOf[4];  // 0 or 1: the side each edge belongs to, by edge index
+    for (int side = 0; side < 2; ++side) {
+        const int step = side == 0 ? 1 : 3;
+        for (int i = top; i != bottom;) {
+            const int j = (i + step) % 4;
+            // Edge {k, k + 1} is walked from corner k + 1 to corner k.
+            const int k = side == 0 ? i : j;
+            edges[k] = EdgeRows(points[(k + 1) % 4], points[k]);
             sideOf[k] = side;
             i = j;
         }
     }
 
-    GrowTable();
-    VertexInfo* table = &s_vinfo[0];
     // The corner rows take the union of every edge on them; the rows between
     // two corner rows have one edge of each side.
     int32_t cornerRows[4];
@@ -338,8 +427,7 @@ bool Vertex4List::CalcRowsByChains()
             lo = std::min(lo, l);
             hi = std::max(hi, h);
         }
-        table[y].left = lo;
-        table[y].right = hi;
+        emit(y, lo, hi);
         if (c + 1 == corners || cornerRows[c + 1] == y + 1)
             continue;
         const int32_t first = y + 1;
@@ -349,9 +437,8 @@ bool Vertex4List::CalcRowsByChains()
             if (edges[k].Top() < first && edges[k].Bottom() > last)
                 across[sideOf[k]] = &edges[k];
         }
-        cInteriorRows[across[0]->Shallow()][across[1]->Shallow()](*across[0], *across[1], first, last, table);
+        InteriorRowsOf(*across[0], *across[1], first, last, emit);
     }
-    return true;
 }
 
 void Vertex4List::CalcRowsByEdges()
@@ -384,12 +471,8 @@ void Vertex4List::CalcRowsByEdges()
     }
 }
 
-void Vertex4List::ShiftRaggedRows()
+const int32_t* Vertex4List::RaggedShifts()
 {
-    if (fuzz <= 0)
-        return;
-    VertexInfo* table = &s_vinfo[0];
-
     zqvector<int32_t>& shifts = s_fuzzTables[fuzz];
     if (shifts.GetSize() < height) {
         const int32_t first = shifts.GetSize();
@@ -398,8 +481,104 @@ void Vertex4List::ShiftRaggedRows()
         for (int32_t i = first; i < count; ++i)
             shifts[i] = (plat::NextRandom() / 4) % (fuzz + 1) - fuzz / 2;
     }
+    return &shifts[0];
+}
+
+void Vertex4List::ShiftRaggedRows()
+{
+    if (fuzz <= 0)
+        return;
+    VertexInfo* table = &s_vinfo[0];
+    const int32_t* shifts = RaggedShifts();
     for (int32_t i = height - 1; i >= 0; --i) {
         table[i].left += shifts[i];
         table[i].right += shifts[i];
+    }
+}
+
+namespace {
+
+// A span of n bytes set to the value in every byte of v. Line spans are
+// mostly 16 to 64 bytes: those take two or four overlapping vector stores
+// picked by the length's size class, so the branches follow the class rather
+// than the exact length, and the value's vector is built once per polygon.
+inline void FillLineSpan(unsigned char* p, span_fill_detail::Bytes16 v, unsigned char value, size_t n)
+{
+    using span_fill_detail::Store16;
+    if (n < 16) {
+        FillSpan(p, value, n);
+    } else if (n <= 32) {
+        Store16(p, v);
+        Store16(p + n - 16, v);
+    } else if (n <= 64) {
+        Store16(p, v);
+        Store16(p + 16, v);
+        Store16(p + n - 32, v);
+        Store16(p + n - 16, v);
+    } else {
+        Store16(p + n - 16, v);
+        for (size_t i = 0; i + 16 < n; i += 16)
+            Store16(p + i, v);
+    }
+}
+
+// Fills one row's span as FlatRows describes, shifted sideways by the row's
+// ragged shift when there is one.
+template <bool kRagged>
+struct FlatRowFill {
+    FlatRowFill(const Vertex4List::FlatRows& r, const int32_t* s) : rows(r), shifts(s) { fillVector += r.fill; }
+
+    // Copies, so that the row stores (which may alias anything) do not
+    // make the compiler load them again on every row.
+    const Vertex4List::FlatRows rows;
+    const int32_t* shifts;
+    span_fill_detail::Bytes16 fillVector = {};
+
+    void operator()(int32_t y, int32_t left, int32_t right) const
+    {
+        const int32_t shift = kRagged ? shifts[y] : 0;
+        unsigned char* p = rows.row0 + y * rows.stride + left + shift;
+        const int32_t n = right - left + 1;
+        if (!rows.rowEnds) {
+            FillLineSpan(p, fillVector, rows.fill, size_t(n));
+        } else if (n < 3) {
+            FillSpan(p, rows.side1, size_t(n));
+        } else {
+            p[0] = rows.side1;
+            FillLineSpan(p + 1, fillVector, rows.fill, size_t(n - 2));
+            p[n - 1] = rows.side2;
+        }
+    }
+};
+
+template <bool kRagged>
+void FillFromTable(const Vertex4List::VertexInfo* table, int32_t height, const FlatRowFill<kRagged>& fill)
+{
+    for (int32_t i = height - 1; i >= 0; --i)
+        fill(i, table[i].left, table[i].right);
+}
+
+} // namespace
+
+void Vertex4List::FillFlat(const FlatRows& rows)
+{
+    GrowTable();
+    int top;
+    int bottom;
+    const bool byChains = ChainsRunDown(top, bottom);
+    if (!byChains)
+        CalcRowsByEdges();
+    if (fuzz > 0) {
+        FlatRowFill<true> fill(rows, RaggedShifts());
+        if (byChains)
+            EmitRowsByChains(top, bottom, fill);
+        else
+            FillFromTable(&s_vinfo[0], height, fill);
+    } else {
+        FlatRowFill<false> fill(rows, nullptr);
+        if (byChains)
+            EmitRowsByChains(top, bottom, fill);
+        else
+            FillFromTable(&s_vinfo[0], height, fill);
     }
 }

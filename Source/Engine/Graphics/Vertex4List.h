@@ -13,6 +13,7 @@
 // The span table and the fuzz tables are shared statics: one polygon is
 // converted and filled at a time, on the drawing thread.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Foundation/XTRect.h"
@@ -107,6 +108,23 @@ public:
     // empty, then widened by each edge's points on it.
     void CalcOffsetTableByEdges();
 
+    // Where and how FillFlat fills: box row i starts at row0 + i * stride
+    // (column 0). Each span gets `fill`; with rowEnds its first pixel gets
+    // side1 and its last side2, and a span under 3 pixels is all side1.
+    struct FlatRows {
+        unsigned char* row0;
+        std::ptrdiff_t stride;
+        unsigned char fill;
+        unsigned char side1;
+        unsigned char side2;
+        bool rowEnds;
+    };
+    // Fills the spans CalcOffsetTable would give (corners normalized), the
+    // ragged shifts included. An outline that runs down both sides is
+    // filled as its rows are stepped, without the table; any other fills
+    // from the table. Either way the table's contents are left undefined.
+    void FillFlat(const FlatRows& rows);
+
     static zqvector<VertexInfo> s_vinfo;
     // Per fuzz level (1 to 7; 0 unused), the sideways shift of each box row.
     static zqarray<zqvector<int32_t>, cMaxFuzz + 1> s_fuzzTables;
@@ -116,6 +134,16 @@ private:
     // False, with the table untouched, when the outline is not two chains
     // down from the top corner.
     bool CalcRowsByChains();
+    // Whether the outline runs down both sides from its top corner (found
+    // with its bottom corner) and suits the row formulas.
+    bool ChainsRunDown(int& top, int& bottom) const;
+    // Every row's span, emit(y, left, right), for an outline ChainsRunDown
+    // accepted.
+    template <class Emit>
+    void EmitRowsByChains(int top, int bottom, Emit& emit) const;
+    // The shifts of the ragged rows at this fuzz level, drawn as the table
+    // first needs them (the table grown first).
+    const int32_t* RaggedShifts();
     void CalcRowsByEdges();
     void ShiftRaggedRows();
 

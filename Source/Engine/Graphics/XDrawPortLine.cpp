@@ -178,9 +178,6 @@ void XDrawPort::XDrawLine(LineRenderBlock* block)
     const bool boxInside = bits != nullptr && boxX >= 0 && boxY >= 0 && boxX + w <= bounds.right - bounds.left &&
                            boxY + h <= portHeight;
 
-    list.CalcOffsetTable();
-    const Vertex4List::VertexInfo* spans = Vertex4List::GetTableBase();
-
     const unsigned char fill = ColorIndexTranslate(block->itsColor);
     const unsigned char side1 = block->itsOutlineColor < 0 ? fill : ColorIndexTranslate(block->itsOutlineColor);
     const unsigned char side2 = block->itsSideColor < 0 ? fill : ColorIndexTranslate(block->itsSideColor);
@@ -192,20 +189,14 @@ void XDrawPort::XDrawLine(LineRenderBlock* block)
     auto rowStart = [&](int i) { return bits + (portHeight - 1 - (boxY + i)) * rowBytes + boxX; };
 
     if (texture == nullptr) {
-        for (int i = h - 1; fillRows && i >= 0; --i) {
-            unsigned char* p = rowStart(i) + spans[i].left;
-            const int n = spans[i].right - spans[i].left + 1;
-            if (rowEnds && n < 3) {
-                FillSpan(p, side1, size_t(n));
-            } else if (rowEnds) {
-                p[0] = side1;
-                FillSpan(p + 1, fill, size_t(n - 2));
-                p[n - 1] = side2;
-            } else {
-                FillSpan(p, fill, size_t(n));
-            }
-        }
+        // Flat rows are filled as the outline is stepped.
+        if (fillRows)
+            list.FillFlat({rowStart(0), -std::ptrdiff_t(rowBytes), fill, side1, side2, rowEnds});
+        else
+            list.CalcOffsetTable();  // draws the ragged shifts all the same
     } else {
+        list.CalcOffsetTable();
+        const Vertex4List::VertexInfo* spans = Vertex4List::GetTableBase();
         const bool transparent = texture->HasTransparentIndex();
         BitsGuard textureBits(*texture);
         const unsigned char* tex = textureBits.Get();

@@ -239,6 +239,43 @@ private:
     uint32_t m_Seed;
 };
 
+// The box of a normalized list, with a margin of columns and a row above
+// and below, after FillFlat (fill 1, sides 2 and 3) next to the same box
+// painted from the span table: the two must be equal. Boxes too big to be
+// worth painting give two empty buffers.
+struct FlatFill {
+    std::vector<unsigned char> got;
+    std::vector<unsigned char> want;
+};
+
+FlatFill FilledFlat(Vertex4List& list, bool rowEnds)
+{
+    constexpr int cMargin = 8;
+    const int stride = list.GetW() + 2 * cMargin;
+    const size_t size = size_t(stride) * size_t(list.GetH() + 2);
+    if (size > (size_t{1} << 18))
+        return {};
+    FlatFill out{std::vector<unsigned char>(size, 0), std::vector<unsigned char>(size, 0)};
+    unsigned char* row0 = out.got.data() + stride + cMargin;
+    list.FillFlat({row0, stride, 1, 2, 3, rowEnds});
+    list.CalcOffsetTable();
+    const Vertex4List::VertexInfo* table = Vertex4List::GetTableBase();
+    for (int i = 0; i < list.GetH(); ++i) {
+        unsigned char* p = out.want.data() + stride * (i + 1) + cMargin;
+        const int left = table[i].left;
+        const int right = table[i].right;
+        // With ends, a span under 3 pixels is all the first side's colour.
+        const bool ends = rowEnds && right - left >= 2;
+        for (int x = left; x <= right; ++x)
+            p[x] = rowEnds && !ends ? 2 : 1;
+        if (ends) {
+            p[left] = 2;
+            p[right] = 3;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 TEST_F(PolygonTest, RowStepsMatchThePixelWalk)
@@ -281,6 +318,10 @@ TEST_F(PolygonTest, RowStepsMatchThePixelWalk)
                              << c[3].y << ") fuzz " << fuzz;
         list.CalcOffsetTableByEdges();
         ASSERT_EQ(Spans(list), want) << "round " << round << " by edges";
+        if (kind != 6) {
+            const FlatFill filled = FilledFlat(list, round % 2 == 0);
+            ASSERT_EQ(filled.got, filled.want) << "round " << round << " filled flat";
+        }
     }
 }
 
@@ -318,5 +359,7 @@ TEST_F(PolygonTest, LineOutlinesRowByRowMatchTheGeneralWay)
                                     << c[1].x << "," << c[1].y << ") (" << c[2].x << "," << c[2].y << ") ("
                                     << c[3].x << "," << c[3].y << ") fuzz " << fuzz;
         ASSERT_EQ(got, PixelWalkSpans(list)) << "round " << round;
+        const FlatFill filled = FilledFlat(list, round % 4 < 2);
+        ASSERT_EQ(filled.got, filled.want) << "round " << round << " filled flat";
     }
 }
