@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,9 @@ bool WriteValues(plat::SettingsKey& key, uint32_t round)
     return true;
 }
 
-void BM_SettingsSave150InOneGroup(benchmark::State& state)
+// Saves the 150 values over and over, in one write group each round or one
+// value at a time.
+void SaveRounds(benchmark::State& state, bool grouped)
 {
     const ScratchFolder folder;
     plat::SettingsKey key;
@@ -72,32 +75,26 @@ void BM_SettingsSave150InOneGroup(benchmark::State& state)
     }
     uint32_t round = 0;
     for (auto _ : state) {
-        plat::SettingsWriteGroup group;
-        if (!WriteValues(key, ++round) || !group.End()) {
+        std::optional<plat::SettingsWriteGroup> group;
+        if (grouped)
+            group.emplace();
+        if (!WriteValues(key, ++round) || (group && !group->End())) {
             state.SkipWithError("the save failed");
             break;
         }
     }
     state.counters["file bytes"] = double(std::filesystem::file_size(folder.Path() / "registry.dat"));
 }
+
+void BM_SettingsSave150InOneGroup(benchmark::State& state)
+{
+    SaveRounds(state, true);
+}
 BENCHMARK(BM_SettingsSave150InOneGroup)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_SettingsSave150OneByOne(benchmark::State& state)
 {
-    const ScratchFolder folder;
-    plat::SettingsKey key;
-    if (!key.Create(cKey)) {
-        state.SkipWithError("the store cannot be written");
-        return;
-    }
-    uint32_t round = 0;
-    for (auto _ : state) {
-        if (!WriteValues(key, ++round)) {
-            state.SkipWithError("the save failed");
-            break;
-        }
-    }
-    state.counters["file bytes"] = double(std::filesystem::file_size(folder.Path() / "registry.dat"));
+    SaveRounds(state, false);
 }
 BENCHMARK(BM_SettingsSave150OneByOne)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
