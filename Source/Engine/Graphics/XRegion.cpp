@@ -228,7 +228,15 @@ const XRect& XRegion::RealAppend(const XRect& rect)
             JustAppend(copy);
             return rect;
         }
-        copy.Union(m_Rects[best]);
+        // The partner is taken in as the rectangle it spans: one added by
+        // JustAppend with swapped corners would otherwise stay outside the
+        // union, never be removed, and be chosen again without end.
+        XRect partner = m_Rects[best];
+        if (partner.left > partner.right)
+            std::swap(partner.left, partner.right);
+        if (partner.top > partner.bottom)
+            std::swap(partner.top, partner.bottom);
+        copy.Union(partner);
     }
 }
 

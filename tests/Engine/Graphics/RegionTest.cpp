@@ -332,6 +332,17 @@ TEST_F(RegionTest, JustAppendAddsAsGivenAndNullLeavesBounds)
     EXPECT_EQ(region.GetBounds(), XRect(0, 0, 15, 15));
 }
 
+// A rectangle added as given with its corners swapped is merged as the
+// rectangle it spans: the merge covers it, so the walk ends.
+TEST_F(RegionTest, AMergeWithASwappedRectangleCoversItAndEnds)
+{
+    XRegion region(50, 1000);
+    region.JustAppend(XRect(20, 20, 0, 0));
+    region.Append(XRect(5, 5, 30, 30));
+    ASSERT_EQ(region.GetN(), 1);
+    EXPECT_EQ(region[0], XRect(0, 0, 30, 30));
+}
+
 TEST_F(RegionTest, ContainsRectangleAcrossPieces)
 {
     XRegion region(50, 0);
