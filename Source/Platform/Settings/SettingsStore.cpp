@@ -564,6 +564,18 @@ Value* FindValue(Key& key, std::string_view name)
     return nullptr;
 }
 
+// Removes the entry (a key or a value) of that name; false when there is none.
+template <typename Entries>
+bool EraseNamed(Entries& entries, std::string_view name)
+{
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&](const auto& e) { return SameTextIgnoringCase(e.name, name); });
+    if (found == entries.end())
+        return false;
+    entries.erase(found);
+    return true;
+}
+
 // Makes one change (called with the lock held, the tree refreshed). Inside
 // the calling thread's group it joins the group; otherwise it is saved at
 // once and the store takes it only once it is on disk.
@@ -727,15 +739,7 @@ bool SettingsKey::DeleteValue(std::string_view name)
         return false;
     return ApplyChange(s, [path = m_Path, name = std::string(name)](Key& root) {
         Key* key = FindKey(root, path);
-        if (key == nullptr)
-            return false;
-        auto& values = key->values;
-        const auto found = std::find_if(values.begin(), values.end(),
-                                        [&](const Value& v) { return SameTextIgnoringCase(v.name, name); });
-        if (found == values.end())
-            return false;
-        values.erase(found);
-        return true;
+        return key != nullptr && EraseNamed(key->values, name);
     });
 }
 
@@ -755,15 +759,7 @@ bool DeleteSettingsKey(std::string_view path)
     parts.pop_back();
     return ApplyChange(s, [parent = std::move(parts), last](Key& root) {
         Key* key = FindKey(root, parent);
-        if (key == nullptr)
-            return false;
-        auto& keys = key->keys;
-        const auto found =
-            std::find_if(keys.begin(), keys.end(), [&](const Key& k) { return SameTextIgnoringCase(k.name, last); });
-        if (found == keys.end())
-            return false;
-        keys.erase(found);
-        return true;
+        return key != nullptr && EraseNamed(key->keys, last);
     });
 }
 
