@@ -1,16 +1,21 @@
 // Saving the settings: 150 values written to the store (as the shut-down
-// writes its settings), in one write group and one by one, beside the limit
-// a save cannot go below: one flush to disk (fsync) of a file as large as
-// the store file; and, between the two, one atomic write of those bytes
-// (temporary file flushed, renamed over the old one, folder flushed), which
-// every save of the store is. The store sits in a scratch folder under the system's
-// temporary folder, which must be on a disk (not in memory) for the figures
-// to mean anything. Wall-clock time: the cost is waiting for the disk.
+// writes its settings), in one write group and one by one, and one value
+// alone, beside the limit a save cannot go below: one flush to disk (fsync)
+// of the bytes a save writes (the tree with its slot header), written over a
+// file of that size; and one atomic write of those bytes (temporary file
+// flushed, renamed over the old one, folder flushed), which every save of
+// the store was before it wrote in place, and still is when the file must
+// grow. The store sits in a scratch folder under the system's temporary
+// folder, which must be on a disk (not in memory) for the figures to mean
+// anything. Wall-clock time: the cost is waiting for the disk.
 
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <fstream>
+#include <iterator>
 
 #include <cstdint>
 #include <filesystem>
@@ -98,14 +103,43 @@ void BM_SettingsSave150OneByOne(benchmark::State& state)
 }
 BENCHMARK(BM_SettingsSave150OneByOne)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The bytes of a store file of 150 values (empty when it cannot be made).
+// One value changed in a store of 150, outside a group: one save in place,
+// without the group's 150 changes.
+void BM_SettingsSaveOneValueOf150(benchmark::State& state)
+{
+    const ScratchFolder folder;
+    plat::SettingsKey key;
+    if (!key.Create(cKey) || !WriteValues(key, 0)) {
+        state.SkipWithError("the store cannot be written");
+        return;
+    }
+    uint32_t number = 0;
+    for (auto _ : state) {
+        ++number;
+        if (!key.SetValue("Value 0", 4, &number, sizeof number)) {
+            state.SkipWithError("the save failed");
+            break;
+        }
+    }
+    state.counters["file bytes"] = double(std::filesystem::file_size(folder.Path() / "registry.dat"));
+}
+BENCHMARK(BM_SettingsSaveOneValueOf150)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// As many bytes as a save of a store of 150 values writes: the tree and
+// its slot header (the header's length field, at offset 16, plus its 24
+// bytes); empty when the store cannot be made.
 std::vector<uint8_t> StoreFileBytes(const ScratchFolder& folder)
 {
     plat::SettingsKey key;
     plat::SettingsWriteGroup group;
     if (!key.Create(cKey) || !WriteValues(key, 0) || !group.End())
         return {};
-    return std::vector<uint8_t>(std::filesystem::file_size(folder.Path() / "registry.dat"), 1);
+    std::ifstream in(folder.Path() / "registry.dat", std::ios::binary);
+    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (file.size() < 24)
+        return {};
+    const size_t length = size_t{file[16]} | size_t{file[17]} << 8 | size_t{file[18]} << 16 | size_t{file[19]} << 24;
+    return std::vector<uint8_t>(24 + length, 1);
 }
 
 // The limit: those bytes written over a file of that size and flushed to

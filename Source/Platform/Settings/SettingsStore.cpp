@@ -109,6 +109,8 @@ struct Key {
     std::string name;
     std::vector<Value> values;
     std::vector<Key> keys;
+    // Where FindValue starts its next search: after the value it found last.
+    size_t nextValue = 0;
 };
 
 // What the loaded tree was read from, to notice when the file changes.
@@ -788,11 +790,21 @@ Key* FindKey(Key& root, const std::vector<std::string>& parts)
     return key;
 }
 
+// The search starts after the value found last and wraps around: values
+// are mostly read and written in the order they are stored (a settings
+// object saves its values in the same order every time), so a save of N
+// values compares N names, not N * N / 2.
 Value* FindValue(Key& key, std::string_view name)
 {
-    for (Value& v : key.values)
-        if (SameTextIgnoringCase(v.name, name))
-            return &v;
+    const size_t count = key.values.size();
+    for (size_t i = 0, at = key.nextValue; i < count; ++i, ++at) {
+        if (at >= count)
+            at = 0;
+        if (SameTextIgnoringCase(key.values[at].name, name)) {
+            key.nextValue = at + 1;
+            return &key.values[at];
+        }
+    }
     return nullptr;
 }
 

@@ -253,6 +253,28 @@ TEST_F(SettingsStoreTest, OpenNeedsAnExistingKeyAndReadOnlyHandlesRefuseChanges)
     EXPECT_FALSE(plat::SettingsKeyExists("Software\\Here"));
 }
 
+// A value's look-up starts after the one found last: every value is found
+// whatever the order of the look-ups, also after one before it went.
+TEST_F(SettingsStoreTest, ValuesAreFoundInAnyOrder)
+{
+    const std::vector<std::string> names = {"a", "b", "c", "d", "e"};
+    for (const std::string& n : names)
+        Set("K", n.c_str(), 3, n + "!");
+    const std::vector<std::vector<int>> orders = {{0, 1, 2, 3, 4}, {4, 3, 2, 1, 0}, {2, 0, 4, 1, 3}, {4, 4, 0, 0}};
+    for (const auto& order : orders)
+        for (int i : order)
+            EXPECT_EQ(Get("K", names[size_t(i)].c_str()), names[size_t(i)] + "!");
+    EXPECT_EQ(Get("K", "z"), "<missing>");
+    plat::SettingsKey key;
+    ASSERT_TRUE(key.Open("K", true));
+    EXPECT_EQ(Get("K", "e"), "e!");
+    EXPECT_TRUE(key.DeleteValue("d"));
+    EXPECT_TRUE(key.DeleteValue("e")); // the last one, found last
+    for (int i : {0, 1, 2})
+        EXPECT_EQ(Get("K", names[size_t(i)].c_str()), names[size_t(i)] + "!");
+    EXPECT_EQ(Get("K", "e"), "<missing>");
+}
+
 TEST_F(SettingsStoreTest, QueryCopiesOnlyValuesThatFitTheBuffer)
 {
     Set("K", "Four", 3, "ABCD");
