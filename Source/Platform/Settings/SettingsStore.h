@@ -84,10 +84,10 @@ private:
 //   and reported as done; the thread that made it reads it back, other
 //   threads and the file see the store without the group's changes until
 //   the end. The group is all or nothing: when its save fails, every change
-//   made in it is undone in memory, the file stays as it was and End
-//   returns false (the failure is told by TakeSettingsSaveFailure as for a
-//   single change). A process that dies inside a group loses that group's
-//   changes and nothing else.
+//   made in it is undone in memory, the file still reads as it did (only
+//   the copy being written is spoilt) and End returns false (the failure
+//   is told by TakeSettingsSaveFailure as for a single change). A process
+//   that dies inside a group loses that group's changes and nothing else.
 // - Groups nest: an inner group only marks a stretch of the outer one; the
 //   outermost group's end saves.
 // - One thread at a time has an open group: a group opened on another
