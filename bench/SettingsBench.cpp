@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -143,8 +144,13 @@ std::vector<uint8_t> StoreFileBytes(const ScratchFolder& folder)
 }
 
 // The limit: those bytes written over a file of that size and flushed to
-// disk once.
-void BM_SettingsSaveLimitOneFsync(benchmark::State& state)
+// disk once. With `readTime` the file's modification time is read before
+// each write, as the store reads its file's: on kernels that stamp a write
+// with a fine-grained time once the time was read, every write then changes
+// the time, as writes spaced out in time do, and the flush writes the
+// inode's block too where the file system has no journal. Without it, writes
+// within one tick of the coarse clock leave the time as it is.
+void SaveLimitOneFsync(benchmark::State& state, bool readTime)
 {
     const ScratchFolder folder;
     std::vector<uint8_t> bytes = StoreFileBytes(folder);
@@ -160,7 +166,9 @@ void BM_SettingsSaveLimitOneFsync(benchmark::State& state)
     }
     for (auto _ : state) {
         bytes[0] = static_cast<uint8_t>(bytes[0] + 1);
-        if (::pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0) {
+        struct stat st{};
+        if ((readTime && ::fstat(fd, &st) != 0) ||
+            ::pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0) {
             state.SkipWithError("the write failed");
             break;
         }
@@ -168,7 +176,18 @@ void BM_SettingsSaveLimitOneFsync(benchmark::State& state)
     ::close(fd);
     state.counters["file bytes"] = double(bytes.size());
 }
+
+void BM_SettingsSaveLimitOneFsync(benchmark::State& state)
+{
+    SaveLimitOneFsync(state, false);
+}
 BENCHMARK(BM_SettingsSaveLimitOneFsync)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_SettingsSaveLimitOneFsyncTimeRead(benchmark::State& state)
+{
+    SaveLimitOneFsync(state, true);
+}
+BENCHMARK(BM_SettingsSaveLimitOneFsyncTimeRead)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // One atomic write of those bytes: what any save of the store costs at the
 // least.
