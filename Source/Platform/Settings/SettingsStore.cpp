@@ -31,10 +31,11 @@
 // committed tree. A write that fails has its slot's header cleared, so the
 // failed tree does not turn up at the next load.
 //
-// When the new tree does not fit a slot (or the file is missing, in the
-// earlier layout, or was replaced since it was read) the whole file is made
-// anew, with slots half as large again as the tree, the tree in slot 0 and
-// zeros in slot 1, and put in place by the atomic write (AtomicWrite.h).
+// When the new tree does not fit a slot or takes under a quarter of a large
+// one (or the file is missing, in the earlier layout, replaced since it was
+// read, or cannot be opened for writing) the whole file is made anew, with
+// slots half as large again as the tree, the tree in slot 0 and zeros in
+// slot 1, and put in place by the atomic write (AtomicWrite.h).
 //
 // The earlier layout (read, and turned into the two slots by the first
 // commit):
