@@ -231,4 +231,9 @@ void SetAtomicWriteFaultForTesting(const AtomicWriteFault& fault)
     f.fault = fault;
 }
 
+AtomicWriteFault AtomicWriteFaultForTesting()
+{
+    return CurrentFault();
+}
+
 } // namespace plat

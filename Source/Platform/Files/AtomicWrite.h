@@ -77,5 +77,8 @@ struct AtomicWriteFault {
     long bytesBeforeFailure = 0;
 };
 void SetAtomicWriteFaultForTesting(const AtomicWriteFault& fault);
+// The failure set for tests, for writers that replace a file's bytes in
+// place and honour the same hook (the settings store).
+AtomicWriteFault AtomicWriteFaultForTesting();
 
 } // namespace plat

@@ -1,12 +1,49 @@
 #include "Platform/Settings/SettingsStore.h"
 
-// Store file layout (registry.dat). Every integer is an unsigned 32-bit
-// little-endian number; texts are raw bytes without a terminating zero.
+// Store file layout (registry.dat). Every integer is an unsigned
+// little-endian number of 32 bits unless said otherwise; texts are raw bytes
+// without a terminating zero. The checksums are CRC-32 (the IEEE polynomial,
+// as zlib).
+//
+// The file holds two copies of the tree, in two slots of equal size S (a
+// multiple of 4096 bytes, so no disk block holds parts of both): slot 0 at
+// offset 0, slot 1 at offset S; the file is 2 S bytes long. A slot:
 //
 //   offset 0   magic 0x53534243 (the bytes "CBSS")
+//   offset 4   format version, 2
+//   offset 8   generation: 64 bits, one more than the slot written before
+//   offset 16  content length N (at most S - 24)
+//   offset 20  CRC-32 of bytes 0 to 19 of the slot, then of the content
+//   offset 24  content: the record of the root key; the rest of the slot is
+//              unused
+//
+// The tree is the content of the valid slot (header and checksum right, the
+// content well-formed) of the newer generation. Generations compare as
+// serial numbers (a is newer than b when a - b, taken as a signed 64-bit
+// number, is above 0), so the counter may wrap.
+//
+// A commit writes the whole new tree into the other slot, in place, with
+// one data flush (fdatasync), and the generation one above. The file's
+// blocks were all written when it was made, so the overwrite changes no
+// block map or size, and the flush has only data to write. A crash during
+// the write damages only the slot being written: its checksum then fails (or
+// it still holds its older generation), and the other slot holds the last
+// committed tree. A write that fails has its slot's header cleared, so the
+// failed tree does not turn up at the next load.
+//
+// When the new tree does not fit a slot or takes under a quarter of a large
+// one (or the file is missing, in the earlier layout, replaced since it was
+// read, or cannot be opened for writing) the whole file is made anew, with
+// slots half as large again as the tree, the tree in slot 0 and zeros in
+// slot 1, and put in place by the atomic write (AtomicWrite.h).
+//
+// The earlier layout (read, and turned into the two slots by the first
+// commit):
+//
+//   offset 0   magic 0x53534243
 //   offset 4   format version, 1
 //   offset 8   content length N
-//   offset 12  CRC-32 of the N content bytes (the IEEE polynomial, as zlib)
+//   offset 12  CRC-32 of the N content bytes
 //   offset 16  content: the record of the root key; the file ends with it
 //
 // Key record:
@@ -15,10 +52,12 @@
 //       name length, name bytes, type, data length, data bytes
 //   sub-key count, then the record of each sub-key
 //
-// A file is rejected as corrupt when the magic or version is unknown, the
-// length does not match the file, the checksum differs, a record runs past
-// the content or leaves bytes over, a name is too long, a key name is empty,
-// two siblings share a name (ignoring case), or keys nest deeper than
+// A file is rejected as corrupt when it is in neither layout, or no slot of
+// it is valid. A slot or an earlier file is invalid when the magic or
+// version is unknown, the length does not fit (or, in the earlier layout,
+// does not match the file), the checksum differs, a record runs past the
+// content or leaves bytes over, a name is too long, a key name is empty, two
+// siblings share a name (ignoring case), or keys nest deeper than
 // cMaxSettingsKeyDepth.
 
 #include <fcntl.h>
@@ -49,9 +88,16 @@ namespace plat {
 namespace {
 
 constexpr uint32_t cMagic = 0x53534243;
-constexpr uint32_t cFormatVersion = 1;
-constexpr size_t cHeaderSize = 16;
+constexpr uint32_t cSingleFormatVersion = 1;
+constexpr size_t cSingleHeaderSize = 16;
+constexpr uint32_t cSlotFormatVersion = 2;
+constexpr size_t cSlotHeaderSize = 24;
+constexpr size_t cSlotAlignment = 4096;
 constexpr size_t cMaxStoreFileSize = 256u << 20;
+constexpr size_t cMaxSlotSize = cMaxStoreFileSize / 2;
+// A slot this large (or larger) is made smaller when the tree takes under a
+// quarter of it.
+constexpr size_t cShrinkableSlotSize = 64u << 10;
 constexpr char cStoreFileName[] = "registry.dat";
 
 struct Value {
@@ -64,6 +110,8 @@ struct Key {
     std::string name;
     std::vector<Value> values;
     std::vector<Key> keys;
+    // Where FindValue starts its next search: after the value it found last.
+    size_t nextValue = 0;
 };
 
 // What the loaded tree was read from, to notice when the file changes.
@@ -83,6 +131,14 @@ struct FileStamp {
     }
 };
 
+// Where the loaded tree lies in the file, for the next commit in place.
+struct SlotLayout {
+    bool inUse = false;      // the file is in the two-slot layout
+    size_t slotSize = 0;     // S: each slot's size in bytes
+    int newest = 0;          // the slot the tree was read from
+    uint64_t generation = 0; // its generation (0 when there is no slot file)
+};
+
 // One change to the tree: false (with the tree untouched) when it does not
 // apply. A change can be made again on another tree, which is how a write
 // group's changes follow a tree that changed under them.
@@ -96,6 +152,8 @@ struct StoreState {
     FileStamp stamp;
     bool writable = true;
     Key root;
+    // Where `root` lies in the file.
+    SlotLayout layout;
     // Why the last save failed; empty once a save succeeds again.
     std::string saveFailure;
     // Whether that failure still waits for TakeSettingsSaveFailure.
@@ -143,20 +201,22 @@ void PutKey(ByteWriter& out, const Key& key)
         PutKey(out, sub);
 }
 
-std::vector<uint8_t> Serialise(const Key& root)
+// The slot image of a tree: the slot's header, then the content.
+std::vector<uint8_t> SerialiseSlot(const Key& root, uint64_t generation)
 {
-    std::vector<uint8_t> content;
-    ByteWriter body(content);
-    PutKey(body, root);
-    std::vector<uint8_t> file;
-    file.reserve(cHeaderSize + content.size());
-    ByteWriter out(file);
+    std::vector<uint8_t> slot;
+    ByteWriter out(slot);
     out.U32(cMagic);
-    out.U32(cFormatVersion);
-    out.U32(static_cast<uint32_t>(content.size()));
-    out.U32(Crc32(content.data(), content.size()));
-    out.Bytes(content);
-    return file;
+    out.U32(cSlotFormatVersion);
+    out.U64(generation);
+    out.U32(0); // content length, set below
+    out.U32(0); // checksum, set below
+    PutKey(out, root);
+    out.PatchU32(16, static_cast<uint32_t>(slot.size() - cSlotHeaderSize));
+    const uint32_t headerCrc = Crc32(slot.data(), 20);
+    out.PatchU32(20, static_cast<uint32_t>(crc32_z(headerCrc, slot.data() + cSlotHeaderSize,
+                                                   slot.size() - cSlotHeaderSize)));
+    return slot;
 }
 
 // Finds a repeated name among one key's values (or sub-keys) as they are
@@ -269,24 +329,87 @@ bool ParseKey(ByteReader& in, Key& key, size_t depth, bool isRoot)
     return true;
 }
 
-bool Parse(const std::vector<uint8_t>& file, Key& root)
+// Reads the root key's record, which must fill the content exactly.
+bool ParseContent(std::span<const uint8_t> content, Key& root)
 {
-    ByteReader header(file.data(), file.size());
-    const uint32_t magic = header.U32();
-    const uint32_t version = header.U32();
-    const uint32_t length = header.U32();
-    const uint32_t crc = header.U32();
-    if (!header.Ok() || magic != cMagic || version != cFormatVersion || length != header.Remaining())
-        return false;
-    const std::span<const uint8_t> content = header.Bytes(length);
-    if (Crc32(content.data(), content.size()) != crc)
-        return false;
     ByteReader in(content);
     Key parsed;
     if (!ParseKey(in, parsed, 0, true) || !in.AtEnd())
         return false;
     root = std::move(parsed);
     return true;
+}
+
+// A file in the earlier layout: one copy of the tree.
+bool ParseSingle(const std::vector<uint8_t>& file, Key& root)
+{
+    ByteReader header(file.data(), file.size());
+    const uint32_t magic = header.U32();
+    const uint32_t version = header.U32();
+    const uint32_t length = header.U32();
+    const uint32_t crc = header.U32();
+    if (!header.Ok() || magic != cMagic || version != cSingleFormatVersion || length != header.Remaining())
+        return false;
+    const std::span<const uint8_t> content = header.Bytes(length);
+    return Crc32(content.data(), content.size()) == crc && ParseContent(content, root);
+}
+
+// The header of one slot, once its magic, version, length and checksum are
+// right.
+struct SlotHeader {
+    uint64_t generation = 0;
+    std::span<const uint8_t> content;
+};
+
+std::optional<SlotHeader> CheckSlot(std::span<const uint8_t> slot)
+{
+    ByteReader in(slot);
+    const uint32_t magic = in.U32();
+    const uint32_t version = in.U32();
+    SlotHeader header;
+    header.generation = in.U64();
+    const uint32_t length = in.U32();
+    const uint32_t crc = in.U32();
+    if (!in.Ok() || magic != cMagic || version != cSlotFormatVersion || length > in.Remaining())
+        return std::nullopt;
+    header.content = in.Bytes(length);
+    const uint32_t headerCrc = Crc32(slot.data(), 20);
+    if (static_cast<uint32_t>(crc32_z(headerCrc, header.content.data(), header.content.size())) != crc)
+        return std::nullopt;
+    return header;
+}
+
+// Whether generation a was written after b (serial-number order, so a
+// wrapped counter still compares right).
+bool NewerGeneration(uint64_t a, uint64_t b)
+{
+    return static_cast<int64_t>(a - b) > 0;
+}
+
+// A file in the two-slot layout: the tree of the newest valid slot.
+bool ParseSlots(const std::vector<uint8_t>& file, Key& root, SlotLayout& layout)
+{
+    if (file.empty() || file.size() % (2 * cSlotAlignment) != 0)
+        return false;
+    const size_t slotSize = file.size() / 2;
+    std::optional<SlotHeader> slots[2];
+    for (int i = 0; i < 2; ++i)
+        slots[i] = CheckSlot(std::span(file).subspan(size_t(i) * slotSize, slotSize));
+    // The newer slot first; the older one when the newer one's tree is bad.
+    const int first = slots[0] && (!slots[1] || !NewerGeneration(slots[1]->generation, slots[0]->generation)) ? 0 : 1;
+    for (int i : {first, 1 - first}) {
+        if (slots[i] && ParseContent(slots[i]->content, root)) {
+            layout = SlotLayout{true, slotSize, i, slots[i]->generation};
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Parse(const std::vector<uint8_t>& file, Key& root, SlotLayout& layout)
+{
+    layout = SlotLayout{};
+    return ParseSingle(file, root) || ParseSlots(file, root, layout);
 }
 
 // ---- files ---------------------------------------------------------------
@@ -427,11 +550,13 @@ void Load(StoreState& s)
     s.loaded = true;
     s.loadedFrom = path;
     s.writable = true;
+    s.layout = SlotLayout{};
 
     std::vector<uint8_t> bytes;
     ReadResult result = ReadStoreFile(path, bytes);
-    if (result == ReadResult::Read && !Parse(bytes, s.root)) {
+    if (result == ReadResult::Read && !Parse(bytes, s.root, s.layout)) {
         s.root = Key{};
+        s.layout = SlotLayout{};
         result = ReadResult::Corrupt;
     }
     if (result == ReadResult::Corrupt) {
@@ -482,6 +607,97 @@ bool RefuseUnreadable(StoreState& s)
     return SaveFailed(s, StoreFile(s), "the file could not be read, so it is not overwritten", 0);
 }
 
+// Takes a tree that is on disk (called with the lock held).
+bool Committed(StoreState& s, Key&& changed)
+{
+    s.root = std::move(changed);
+    s.saveFailure.clear();
+    s.saveFailureUntold = false;
+    int error;
+    s.stamp = StampOf(StoreFile(s), &error);
+    return true;
+}
+
+// The slot size for a slot image of `bytes`: half as large again, in whole
+// blocks, so that the tree can grow a while before the file must.
+size_t SlotSizeFor(size_t bytes)
+{
+    const size_t wanted = bytes + bytes / 2;
+    const size_t blocks = (wanted + cSlotAlignment - 1) / cSlotAlignment;
+    return std::clamp(blocks * cSlotAlignment, cSlotAlignment, cMaxSlotSize);
+}
+
+// Whether a slot image of `bytes` is written into the file's slots in place.
+bool FitsInPlace(const SlotLayout& layout, size_t bytes)
+{
+    if (!layout.inUse || bytes > layout.slotSize)
+        return false;
+    // Slots far larger than the tree (after large values went) are made
+    // smaller.
+    return layout.slotSize < cShrinkableSlotSize || bytes * 4 >= layout.slotSize;
+}
+
+enum class InPlace { Written, Failed, Unusable };
+
+// Writes a slot image over the older slot of the file the tree was read
+// from and flushes its data. Unusable, with nothing written, when the file
+// at `target` is no longer that file or cannot be opened for writing: the
+// whole file is then made anew, as it would be without slots. A failure
+// records its step and errno in `failure`.
+InPlace WriteSlotInPlace(const StoreState& s, const std::string& target, std::span<const uint8_t> slot,
+                         AtomicWriteResult& failure)
+{
+    const AtomicWriteFault fault = AtomicWriteFaultForTesting();
+    // An injected failure to open is left to the atomic write, which makes
+    // it too.
+    if (fault.step == AtomicWriteStep::Open)
+        return InPlace::Unusable;
+    // Not blocking: a pipe put in the file's place fails here, not waits.
+    const int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return InPlace::Unusable;
+    struct stat st{};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != s.stamp.device || st.st_ino != s.stamp.inode ||
+        static_cast<uint64_t>(st.st_size) != 2 * uint64_t{s.layout.slotSize}) {
+        close(fd);
+        return InPlace::Unusable;
+    }
+    const off_t offset = s.layout.newest == 0 ? static_cast<off_t>(s.layout.slotSize) : 0;
+
+    const bool inject = fault.step == AtomicWriteStep::Write && fault.bytesBeforeFailure >= 0 &&
+                        static_cast<unsigned long>(fault.bytesBeforeFailure) < slot.size();
+    const size_t limit = inject ? static_cast<size_t>(fault.bytesBeforeFailure) : slot.size();
+    size_t done = 0;
+    while (done < limit && failure.Ok()) {
+        const ssize_t n = pwrite(fd, slot.data() + done, limit - done, offset + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            failure = AtomicWriteResult{AtomicWriteStep::Write, n < 0 ? errno : EIO, target};
+        else
+            done += static_cast<size_t>(n);
+    }
+    if (failure.Ok() && inject)
+        failure = AtomicWriteResult{AtomicWriteStep::Write, fault.error, target};
+    if (failure.Ok()) {
+        // Data only: the overwrite changed no block map and no size.
+        if (fault.step == AtomicWriteStep::FileSync)
+            failure = AtomicWriteResult{AtomicWriteStep::FileSync, fault.error, target};
+        else if (fdatasync(fd) != 0)
+            failure = AtomicWriteResult{AtomicWriteStep::FileSync, errno, target};
+    }
+    if (!failure.Ok() && (done > 0 || failure.failedStep == AtomicWriteStep::FileSync)) {
+        // The slot may hold the failed tree whole: its header is cleared so
+        // that the tree is not read back. Nothing more can be done on
+        // failure, and the other slot holds the committed tree either way.
+        const uint8_t cleared[cSlotHeaderSize] = {};
+        [[maybe_unused]] const ssize_t ignored = pwrite(fd, cleared, sizeof cleared, offset);
+    }
+    if (close(fd) != 0 && failure.Ok())
+        failure = AtomicWriteResult{AtomicWriteStep::FileSync, errno, target};
+    return failure.Ok() ? InPlace::Written : InPlace::Failed;
+}
+
 // Saves a changed tree; the store takes it only once it is on disk.
 bool Commit(StoreState& s, Key&& changed)
 {
@@ -493,7 +709,29 @@ bool Commit(StoreState& s, Key&& changed)
         return SaveFailed(s, path, "symbolic links loop", ELOOP);
     if (!MakeFolders(FolderOf(target)))
         return SaveFailed(s, target, "its folder cannot be made", errno);
-    const std::vector<uint8_t> bytes = Serialise(changed);
+    const uint64_t generation = s.layout.generation + 1;
+    std::vector<uint8_t> bytes = SerialiseSlot(changed, generation);
+    // A larger file would be refused as corrupt when read.
+    if (bytes.size() > cMaxSlotSize)
+        return SaveFailed(s, target, "the settings would make it too large to be read again", EFBIG);
+
+    if (FitsInPlace(s.layout, bytes.size())) {
+        AtomicWriteResult failure;
+        const InPlace outcome = WriteSlotInPlace(s, target, bytes, failure);
+        if (outcome == InPlace::Failed)
+            return SaveFailed(s, target, "it cannot be written", failure.error);
+        if (outcome == InPlace::Written) {
+            s.layout.newest = 1 - s.layout.newest;
+            s.layout.generation = generation;
+            return Committed(s, std::move(changed));
+        }
+    }
+
+    // A new file: the tree in slot 0, slot 1 zeros. The zeros are written
+    // (not left as a hole) so that later commits into slot 1 find its
+    // blocks allocated.
+    const size_t slotSize = SlotSizeFor(bytes.size());
+    bytes.resize(2 * slotSize, 0);
     // The settings are the player's own: a new file is for its owner only.
     const AtomicWriteResult written = WriteFileAtomic(target, bytes, NewFileAccess::OwnerOnly);
     if (written.failedStep == AtomicWriteStep::NotAFile)
@@ -501,6 +739,7 @@ bool Commit(StoreState& s, Key&& changed)
     if (written.failedStep == AtomicWriteStep::FolderSync) {
         // The new file is in place: the store follows it, but the save is
         // not known to be safe and is reported as failed.
+        s.layout = SlotLayout{true, slotSize, 0, generation};
         s.root = std::move(changed);
         int error;
         s.stamp = StampOf(path, &error);
@@ -508,12 +747,8 @@ bool Commit(StoreState& s, Key&& changed)
     }
     if (!written.Ok())
         return SaveFailed(s, target, "it cannot be written", written.error);
-    s.root = std::move(changed);
-    s.saveFailure.clear();
-    s.saveFailureUntold = false;
-    int error;
-    s.stamp = StampOf(path, &error);
-    return true;
+    s.layout = SlotLayout{true, slotSize, 0, generation};
+    return Committed(s, std::move(changed));
 }
 
 // ---- tree access -----------------------------------------------------------
@@ -556,11 +791,21 @@ Key* FindKey(Key& root, const std::vector<std::string>& parts)
     return key;
 }
 
+// The search starts after the value found last and wraps around: values
+// are mostly read and written in the order they are stored (a settings
+// object saves its values in the same order every time), so a save of N
+// values compares N names, not N * N / 2.
 Value* FindValue(Key& key, std::string_view name)
 {
-    for (Value& v : key.values)
-        if (SameTextIgnoringCase(v.name, name))
-            return &v;
+    const size_t count = key.values.size();
+    for (size_t i = 0, at = key.nextValue; i < count; ++i, ++at) {
+        if (at >= count)
+            at = 0;
+        if (SameTextIgnoringCase(key.values[at].name, name)) {
+            key.nextValue = at + 1;
+            return &key.values[at];
+        }
+    }
     return nullptr;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The settings store: a hierarchical store of keys holding named values,
-// kept in one file and written atomically on every change.
+// kept in one file and saved safely on every change.
 //
 // - Key paths are backslash-separated ("Software\Zendrel\Cubbit\1.00.00");
 //   empty components are ignored, so the empty path is the store's root.
@@ -11,13 +11,17 @@
 // - A read copies a value only when it exists and fits the caller's buffer;
 //   a shorter value leaves the rest of the buffer unchanged. Neither the
 //   type nor the length is compared with the request.
-// - Every change is saved before it is reported, through the atomic write
-//   (AtomicWrite.h): a temporary file in the same folder, flushed to disk and
-//   renamed over the old one. A change that cannot be saved is undone and
-//   reported as failed. Changes made inside a SettingsWriteGroup are saved
-//   together, once, when the group ends (see there). A store file that is a symbolic link is written
-//   where the link points (the temporary file in the target's folder), so
-//   the link stays.
+// - Every change is saved before it is reported. The file holds two copies
+//   of the tree; a save writes the new tree over the older copy, in place,
+//   and flushes it to disk once, so that a save cut short leaves the other
+//   copy (the file's layout and its reasoning are in SettingsStore.cpp).
+//   When the tree outgrows the file, the file is made anew through the
+//   atomic write (AtomicWrite.h): a temporary file in the same folder,
+//   flushed to disk and renamed over the old one. A change that cannot be
+//   saved is undone and reported as failed. Changes made inside a
+//   SettingsWriteGroup are saved together, once, when the group ends (see
+//   there). A store file that is a symbolic link is written where the link
+//   points (a new file in the target's folder), so the link stays.
 // - The file is $XDG_CONFIG_HOME/cubbit/registry.dat ($HOME/.config/cubbit/
 //   when XDG_CONFIG_HOME is unset or relative). It is read on first use and
 //   again whenever it changes on disk. A corrupt or truncated file is renamed
@@ -80,10 +84,10 @@ private:
 //   and reported as done; the thread that made it reads it back, other
 //   threads and the file see the store without the group's changes until
 //   the end. The group is all or nothing: when its save fails, every change
-//   made in it is undone in memory, the file stays as it was and End
-//   returns false (the failure is told by TakeSettingsSaveFailure as for a
-//   single change). A process that dies inside a group loses that group's
-//   changes and nothing else.
+//   made in it is undone in memory, the file still reads as it did (only
+//   the copy being written is spoilt) and End returns false (the failure
+//   is told by TakeSettingsSaveFailure as for a single change). A process
+//   that dies inside a group loses that group's changes and nothing else.
 // - Groups nest: an inner group only marks a stretch of the outer one; the
 //   outermost group's end saves.
 // - One thread at a time has an open group: a group opened on another
@@ -132,9 +136,11 @@ std::string SettingsFilePath();
 // returns to the standard location. Either way the store is read afresh.
 void SetSettingsFolderForTesting(const std::string& nativeFolder);
 
-// Tests: every atomic write (the store file, and every other file written
-// through AtomicWrite.h) fails after this many bytes; -1 turns it off. It
-// sets the atomic write's fault hook (SetAtomicWriteFaultForTesting).
+// Tests: every save of the store file, and every other file written through
+// AtomicWrite.h, fails after this many bytes; -1 turns it off. It sets the
+// atomic write's fault hook (SetAtomicWriteFaultForTesting), which the
+// store's writes in place honour too: the Open, Write and FileSync steps
+// (the last for the data flush).
 void SetSettingsWriteFailureForTesting(long bytesBeforeFailure);
 
 } // namespace plat

@@ -394,15 +394,15 @@ TEST_F(SettingsLoadTest, AdoptedCountLeavesOutDependentsAndUnborn)
     FuzloInfo::s_AdoptedPetFuzloInfo.RemoveAll();
 }
 
-// Counts the times a new store file takes the old one's place (each save
-// renames its temporary file over it) while it lives.
+// Counts the saves that reach the store file while it lives: a new file
+// renamed over it, or one of its slots written in place (one write each).
 class StoreSaveCounter {
 public:
     explicit StoreSaveCounter(const fs::path& folder)
         : m_Fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
         fs::create_directories(folder);
-        EXPECT_GE(inotify_add_watch(m_Fd, folder.c_str(), IN_MOVED_TO), 0);
+        EXPECT_GE(inotify_add_watch(m_Fd, folder.c_str(), IN_MOVED_TO | IN_MODIFY), 0);
     }
     ~StoreSaveCounter() { close(m_Fd); }
     StoreSaveCounter(const StoreSaveCounter&) = delete;

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,8 +93,55 @@ Bytes WithHeader(const Bytes& content, uint32_t magic = 0x53534243, uint32_t ver
     return file;
 }
 
-// Root holding key "Game" with one value "Level" (type 3, bytes 07 00 00 00).
-Bytes GameContent()
+// A slot of the two-slot layout: header (version, generation, length,
+// checksum of the header's first 20 bytes and the content), then the content.
+Bytes SlotImage(uint64_t generation, const Bytes& content, uint32_t version = 2)
+{
+    Bytes slot;
+    U32(slot, 0x53534243);
+    U32(slot, version);
+    U32(slot, static_cast<uint32_t>(generation));
+    U32(slot, static_cast<uint32_t>(generation >> 32));
+    U32(slot, static_cast<uint32_t>(content.size()));
+    Bytes checked = slot;
+    checked.insert(checked.end(), content.begin(), content.end());
+    U32(slot, Crc32(checked));
+    slot.insert(slot.end(), content.begin(), content.end());
+    return slot;
+}
+
+// A store file of two slots of `slotSize` bytes holding the two images.
+Bytes TwoSlots(Bytes first, Bytes second, size_t slotSize = 4096)
+{
+    first.resize(slotSize, 0);
+    second.resize(slotSize, 0);
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+uint64_t U64At(const Bytes& b, size_t at)
+{
+    uint64_t v = 0;
+    for (size_t i = 0; i < 8; ++i)
+        v |= uint64_t{b.at(at + i)} << (8 * i);
+    return v;
+}
+
+// Slot `i` of a store file of two slots.
+Bytes SlotOf(const Bytes& file, int i)
+{
+    const size_t size = file.size() / 2;
+    return Bytes(file.begin() + static_cast<long>(size_t(i) * size), file.begin() + static_cast<long>(size_t(i + 1) * size));
+}
+
+// The slot of a store file whose generation is the newer one.
+int NewestSlot(const Bytes& file)
+{
+    return static_cast<int64_t>(U64At(file, file.size() / 2 + 8) - U64At(file, 8)) > 0 ? 1 : 0;
+}
+
+// Root holding key "Game" with one value "Level" (type 3, bytes `level` 00 00 00).
+Bytes GameContent(uint8_t level = 7)
 {
     Bytes c;
     Text(c, "");
@@ -104,7 +152,7 @@ Bytes GameContent()
     Text(c, "Level");
     U32(c, 3);
     U32(c, 4);
-    U32(c, 7);
+    U32(c, level);
     U32(c, 0);
     return c;
 }
@@ -205,6 +253,28 @@ TEST_F(SettingsStoreTest, OpenNeedsAnExistingKeyAndReadOnlyHandlesRefuseChanges)
     EXPECT_FALSE(plat::SettingsKeyExists("Software\\Here"));
 }
 
+// A value's look-up starts after the one found last: every value is found
+// whatever the order of the look-ups, also after one before it went.
+TEST_F(SettingsStoreTest, ValuesAreFoundInAnyOrder)
+{
+    const std::vector<std::string> names = {"a", "b", "c", "d", "e"};
+    for (const std::string& n : names)
+        Set("K", n.c_str(), 3, n + "!");
+    const std::vector<std::vector<int>> orders = {{0, 1, 2, 3, 4}, {4, 3, 2, 1, 0}, {2, 0, 4, 1, 3}, {4, 4, 0, 0}};
+    for (const auto& order : orders)
+        for (int i : order)
+            EXPECT_EQ(Get("K", names[size_t(i)].c_str()), names[size_t(i)] + "!");
+    EXPECT_EQ(Get("K", "z"), "<missing>");
+    plat::SettingsKey key;
+    ASSERT_TRUE(key.Open("K", true));
+    EXPECT_EQ(Get("K", "e"), "e!");
+    EXPECT_TRUE(key.DeleteValue("d"));
+    EXPECT_TRUE(key.DeleteValue("e")); // the last one, found last
+    for (int i : {0, 1, 2})
+        EXPECT_EQ(Get("K", names[size_t(i)].c_str()), names[size_t(i)] + "!");
+    EXPECT_EQ(Get("K", "e"), "<missing>");
+}
+
 TEST_F(SettingsStoreTest, QueryCopiesOnlyValuesThatFitTheBuffer)
 {
     Set("K", "Four", 3, "ABCD");
@@ -271,6 +341,127 @@ TEST_F(SettingsStoreTest, AHandMadeFileInTheDocumentedLayoutLoads)
     EXPECT_EQ(Get("GAME", "level"), std::string("\x07\x00\x00\x00", 4));
 }
 
+// The tree is read from the valid slot of the newer generation; the next
+// save goes over the other slot, in place, one generation on.
+TEST_F(SettingsStoreTest, TheNewestValidSlotIsReadAndTheOtherOneWrittenNext)
+{
+    auto torn = [](Bytes slot, size_t at) {
+        slot[at] ^= 0x10;
+        return slot;
+    };
+    Bytes bad = GameContent(2);
+    bad.push_back(0); // checksummed, but a byte left after the root
+    constexpr uint64_t cLast = ~uint64_t{0};
+    const struct {
+        const char* what;
+        Bytes file;
+        uint8_t level;         // the level read
+        int written;           // the slot the next save goes to
+        uint64_t nextGeneration;
+    } cases[] = {
+        {"slot 1 newer", TwoSlots(SlotImage(5, GameContent(1)), SlotImage(6, GameContent(2))), 2, 0, 7},
+        {"slot 0 newer", TwoSlots(SlotImage(9, GameContent(1)), SlotImage(8, GameContent(2))), 1, 1, 10},
+        {"newer slot's content torn", TwoSlots(SlotImage(5, GameContent(1)), torn(SlotImage(6, GameContent(2)), 40)), 1, 1, 6},
+        {"newer slot's generation torn", TwoSlots(SlotImage(5, GameContent(1)), torn(SlotImage(6, GameContent(2)), 9)), 1, 1, 6},
+        {"newer slot cleared", TwoSlots(SlotImage(5, GameContent(1)), Bytes(24, 0)), 1, 1, 6},
+        {"newer slot's tree malformed", TwoSlots(SlotImage(5, GameContent(1)), SlotImage(6, bad)), 1, 1, 6},
+        {"newer slot of another version", TwoSlots(SlotImage(5, GameContent(1)), SlotImage(6, GameContent(2), 3)), 1, 1, 6},
+        {"counter wrapped", TwoSlots(SlotImage(cLast, GameContent(1)), SlotImage(0, GameContent(2))), 2, 0, 1},
+        {"counter about to wrap", TwoSlots(SlotImage(cLast - 1, GameContent(1)), SlotImage(cLast, GameContent(2))), 2, 0, 0},
+        {"larger slots", TwoSlots(SlotImage(1, GameContent(1)), SlotImage(2, GameContent(2)), 8192), 2, 0, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWithFile(c.file);
+        EXPECT_EQ(Get("Game", "Level"), std::string({char(c.level), 0, 0, 0}));
+        EXPECT_EQ(Entries(folder), std::vector<std::string>{"registry.dat"});
+
+        Set("Game", "Level", 3, "next");
+        const Bytes after = ReadFile(file());
+        ASSERT_EQ(after.size(), c.file.size());
+        EXPECT_EQ(SlotOf(after, 1 - c.written), SlotOf(c.file, 1 - c.written));
+        EXPECT_EQ(U64At(SlotOf(after, c.written), 8), c.nextGeneration);
+        Reload();
+        EXPECT_EQ(Get("Game", "Level"), "next");
+    }
+}
+
+// A file written by earlier builds (one copy of the tree) is read as it is,
+// and the first save replaces it whole with the two-slot file; a first save
+// that fails leaves it as it was.
+TEST_F(SettingsStoreTest, AFileOfTheEarlierLayoutIsConvertedByTheFirstSave)
+{
+    const Bytes earlier = WithHeader(GameContent());
+    StartWithFile(earlier);
+    EXPECT_EQ(Get("Game", "Level"), std::string("\x07\x00\x00\x00", 4));
+    EXPECT_EQ(ReadFile(file()), earlier);
+
+    plat::SetSettingsWriteFailureForTesting(10);
+    plat::SettingsKey game;
+    ASSERT_TRUE(game.Open("Game", true));
+    EXPECT_FALSE(game.SetValue("Name", 1, "Ann", 3));
+    plat::SetSettingsWriteFailureForTesting(-1);
+    EXPECT_EQ(ReadFile(file()), earlier);
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"registry.dat"});
+
+    EXPECT_TRUE(game.SetValue("Name", 1, "Ann", 3));
+    const Bytes converted = ReadFile(file());
+    EXPECT_EQ(converted.size(), 8192u);
+    // The tree in slot 0, as generation 1; slot 1 zeros.
+    const Bytes header(converted.begin(), converted.begin() + 16);
+    EXPECT_EQ(header, (Bytes{'C', 'B', 'S', 'S', 2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(SlotOf(converted, 1), Bytes(4096, 0));
+    Reload();
+    EXPECT_EQ(Get("Game", "Level"), std::string("\x07\x00\x00\x00", 4));
+    EXPECT_EQ(Get("Game", "Name"), "Ann");
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"registry.dat"});
+}
+
+// Saves overwrite the file's older slot in place (the same file, the same
+// size); a save cut short by a crash damages only that slot, and the file
+// then reads as it was after the save before. The file is made anew, larger
+// or smaller, when the tree outgrows its slots or takes far less of them.
+TEST_F(SettingsStoreTest, SavesAlternateBetweenTheSlotsInPlace)
+{
+    auto inode = [&] {
+        struct stat st{};
+        return ::stat(file().c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    plat::SettingsKey game;
+    ASSERT_TRUE(game.Create("Game")); // a new file: slot 0
+    const ino_t made = inode();
+    ASSERT_TRUE(game.SetValue("Level", 3, "one", 3));   // slot 1
+    ASSERT_TRUE(game.SetValue("Level", 3, "two", 3));   // slot 0
+    ASSERT_TRUE(game.SetValue("Level", 3, "three", 5)); // slot 1
+    Bytes now = ReadFile(file());
+    EXPECT_EQ(inode(), made);
+    ASSERT_EQ(now.size(), 8192u);
+    EXPECT_EQ(U64At(now, 8), 3u);
+    EXPECT_EQ(U64At(now, 4096 + 8), 4u);
+
+    // "three" torn in its slot: the file reads as after "two", and is kept.
+    now[4096 + 40] ^= 0x01;
+    StartWithFile(now);
+    EXPECT_EQ(Get("Game", "Level"), "two");
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"registry.dat"});
+    Set("Game", "Level", 3, "four"); // over the torn slot
+    EXPECT_EQ(SlotOf(ReadFile(file()), 0), SlotOf(now, 0));
+    Reload();
+    EXPECT_EQ(Get("Game", "Level"), "four");
+
+    // Outgrown: a new, larger file; then far too large: a small one again.
+    const std::string big(300000, 'b');
+    Set("Game", "Big", 3, big);
+    EXPECT_GT(fs::file_size(file()), 600000u);
+    ASSERT_TRUE(game.Open("Game", true));
+    EXPECT_TRUE(game.DeleteValue("Big"));
+    EXPECT_EQ(fs::file_size(file()), 8192u);
+    Reload();
+    EXPECT_EQ(Get("Game", "Level"), "four");
+    EXPECT_EQ(Get("Game", "Big"), "<missing>");
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"registry.dat"});
+}
+
 TEST_F(SettingsStoreTest, CorruptOrTruncatedFilesGiveAnEmptyStoreAndAreKeptAside)
 {
     const Bytes good = WithHeader(GameContent());
@@ -296,6 +487,24 @@ TEST_F(SettingsStoreTest, CorruptOrTruncatedFilesGiveAnEmptyStoreAndAreKeptAside
         {"flipped checksum", flipped(12)},
         {"unknown magic", WithHeader(GameContent(), 0x12345678)},
         {"newer version", WithHeader(GameContent(), 0x53534243, 2)},
+        // Two slots, neither of them valid.
+        {"both slots torn", [] {
+             Bytes b = TwoSlots(SlotImage(1, GameContent(1)), SlotImage(2, GameContent(2)));
+             b[30] ^= 1;
+             b[4096 + 30] ^= 1;
+             return b;
+         }()},
+        {"slots of an unknown version", TwoSlots(SlotImage(1, GameContent(), 3), {})},
+        {"slots not whole blocks", [] {
+             Bytes b = TwoSlots(SlotImage(1, GameContent()), {}, 4096);
+             b.resize(8192 - 512);
+             return b;
+         }()},
+        {"slot length past the slot", [] {
+             Bytes content = GameContent();
+             content.resize(5000);
+             return TwoSlots(SlotImage(1, content), {}, 4096);
+         }()},
         // Checksummed but malformed content.
         {"huge value count", contentWith([](Bytes& c) { c[4] = 0xFF; c[7] = 0x7F; })},
         {"name runs past the end", contentWith([](Bytes& c) { c[12] = 0xF0; })},
@@ -481,9 +690,16 @@ TEST_F(SettingsStoreTest, AFailedSaveLeavesThePreviousFileAndNoTemporaryFile)
         EXPECT_FALSE(key.Create("Game\\Child"));
         EXPECT_FALSE(plat::DeleteSettingsKey("Game"));
 
-        EXPECT_EQ(ReadFile(file()), before);
+        // The save went to the file's other slot, in place: the slot
+        // holding "old" is untouched, and the file reads as before.
+        const Bytes after = ReadFile(file());
+        ASSERT_EQ(after.size(), before.size());
+        EXPECT_EQ(SlotOf(after, NewestSlot(before)), SlotOf(before, NewestSlot(before)));
         EXPECT_EQ(Entries(folder), std::vector<std::string>{"registry.dat"});
         // The failed change is not kept in memory either.
+        EXPECT_EQ(Get("Game", "Level"), "old");
+        EXPECT_FALSE(plat::SettingsKeyExists("Game\\Child"));
+        Reload();
         EXPECT_EQ(Get("Game", "Level"), "old");
         EXPECT_FALSE(plat::SettingsKeyExists("Game\\Child"));
     }
@@ -701,15 +917,23 @@ TEST_F(SettingsStoreTest, AGroupWhoseSaveFailsIsUndoneWholeAndTold)
     const struct {
         const char* what;
         plat::AtomicWriteFault fault;
+        bool grows;        // the group outgrows the file's slots: the file is made anew
         bool fileReplaced; // the failure comes after the rename
     } cases[] = {
-        {"no temporary file", {plat::AtomicWriteStep::Open, EACCES, 0}, false},
-        {"nothing written", {plat::AtomicWriteStep::Write, ENOSPC, 0}, false},
-        {"half written", {plat::AtomicWriteStep::Write, EIO, 40}, false},
-        {"not flushed", {plat::AtomicWriteStep::FileSync, EIO, 0}, false},
-        {"not renamed", {plat::AtomicWriteStep::Rename, EXDEV, 0}, false},
-        {"folder not flushed", {plat::AtomicWriteStep::FolderSync, EIO, 0}, true},
+        // Written in place, into the file's other slot.
+        {"in place: cannot open", {plat::AtomicWriteStep::Open, EACCES, 0}, false, false},
+        {"in place: nothing written", {plat::AtomicWriteStep::Write, ENOSPC, 0}, false, false},
+        {"in place: half written", {plat::AtomicWriteStep::Write, EIO, 40}, false, false},
+        {"in place: written, not flushed", {plat::AtomicWriteStep::FileSync, EIO, 0}, false, false},
+        // The whole file made anew and put in place of the old one.
+        {"anew: no temporary file", {plat::AtomicWriteStep::Open, EACCES, 0}, true, false},
+        {"anew: nothing written", {plat::AtomicWriteStep::Write, ENOSPC, 0}, true, false},
+        {"anew: half written", {plat::AtomicWriteStep::Write, EIO, 40}, true, false},
+        {"anew: not flushed", {plat::AtomicWriteStep::FileSync, EIO, 0}, true, false},
+        {"anew: not renamed", {plat::AtomicWriteStep::Rename, EXDEV, 0}, true, false},
+        {"anew: folder not flushed", {plat::AtomicWriteStep::FolderSync, EIO, 0}, true, true},
     };
+    const std::string big(6000, 'b');
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove(file());
@@ -724,7 +948,7 @@ TEST_F(SettingsStoreTest, AGroupWhoseSaveFailsIsUndoneWholeAndTold)
             plat::SettingsWriteGroup group;
             plat::SettingsKey key;
             ASSERT_TRUE(key.Create("Game\\Child"));
-            EXPECT_TRUE(key.SetValue("A", 3, "a", 1));
+            EXPECT_TRUE(key.SetValue("A", 3, c.grows ? big.data() : "a", c.grows ? 6000 : 1));
             ASSERT_TRUE(key.Open("Game", true));
             EXPECT_TRUE(key.SetValue("Level", 3, "new!", 4));
             EXPECT_FALSE(group.End());
@@ -733,14 +957,23 @@ TEST_F(SettingsStoreTest, AGroupWhoseSaveFailsIsUndoneWholeAndTold)
         ASSERT_TRUE(plat::TakeSettingsSaveFailure(reason));
         EXPECT_NE(reason.find("registry.dat"), std::string::npos) << reason;
         EXPECT_EQ(Entries(folder), std::vector<std::string>{"registry.dat"});
-        if (c.fileReplaced) {
-            // The new file is in place: the store follows it.
-            EXPECT_EQ(Get("Game", "Level"), "new!");
-            EXPECT_EQ(Get("Game\\Child", "A"), "a");
-        } else {
-            EXPECT_EQ(ReadFile(file()), before);
-            EXPECT_EQ(Get("Game", "Level"), "old");
-            EXPECT_FALSE(plat::SettingsKeyExists("Game\\Child"));
+        for (bool reloaded : {false, true}) {
+            SCOPED_TRACE(reloaded ? "read again" : "in memory");
+            if (reloaded)
+                Reload();
+            if (c.fileReplaced) {
+                // The new file is in place: the store follows it.
+                EXPECT_EQ(Get("Game", "Level"), "new!");
+                EXPECT_TRUE(plat::SettingsKeyExists("Game\\Child"));
+            } else {
+                EXPECT_EQ(Get("Game", "Level"), "old");
+                EXPECT_FALSE(plat::SettingsKeyExists("Game\\Child"));
+            }
+        }
+        if (!c.fileReplaced) {
+            const Bytes after = ReadFile(file());
+            ASSERT_EQ(after.size(), before.size());
+            EXPECT_EQ(SlotOf(after, NewestSlot(before)), SlotOf(before, NewestSlot(before)));
         }
         // The store takes groups and single changes again.
         {
