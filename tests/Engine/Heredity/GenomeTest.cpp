@@ -551,7 +551,7 @@ TEST(GenomeTest, DefaultGenomeStreamsToTheStandardSection)
     EXPECT_EQ(bytes.substr(0, 4), std::string("\x2b\0\0\0", 4));
     EXPECT_EQ(bytes.substr(4, 15), std::string("\xff\xff\xff\xff\0\0\0\0\x01\x64\0\0\0\x01\0", 15));
     // The second set starts after 649 + 154 + 379 bytes.
-    EXPECT_EQ(bytes.substr(0, 1182), bytes.substr(1182));
+    EXPECT_TRUE(bytes.substr(0, 1182) == bytes.substr(1182));
 
     const Genome back = GenomeFrom(bytes);
     const int32_t counts[] = {43, 10, 25};
@@ -569,7 +569,7 @@ TEST(GenomeTest, AVariedSectionReStreamsToTheSameBytes)
     EXPECT_EQ(g.GetChromosome(0, Genome::eBehavior).GetNumAlleles(), 3);
     EXPECT_EQ(g.GetChromosome(1, Genome::eLooks).GetNumAlleles(), 30);
     EXPECT_EQ(g.GetChromosome(0, Genome::eSprite).GetAllele(1).Range(), -43) << "a state set keeps its range";
-    EXPECT_EQ(SectionOf(g), bytes);
+    EXPECT_TRUE(SectionOf(g) == bytes);
 }
 
 TEST(GenomeTest, CopiesAndGenomesFromGametesOwnTheirChromosomes)
@@ -688,7 +688,7 @@ TEST(GenomeTest, ADamagedSectionFailsAndLeavesTheGenomeAsItWas)
         std::istringstream is(c.bytes);
         g.StreamIn(is);
         EXPECT_TRUE(is.fail()) << c.name;
-        EXPECT_EQ(SectionOf(g), good) << c.name;
+        EXPECT_TRUE(SectionOf(g) == good) << c.name;
     }
 }
 
@@ -706,7 +706,7 @@ TEST(GenomeTest, CountsWithinTheBoundAreKeptAsRead)
         }
         const Genome g = GenomeFrom(os.str());
         EXPECT_EQ(g.GetChromosome(1, Genome::eBehavior).GetNumAlleles(), count);
-        EXPECT_EQ(SectionOf(g), os.str());
+        EXPECT_TRUE(SectionOf(g) == os.str());
     }
 }
 
@@ -733,7 +733,7 @@ TEST(BehaviorDescriptorTest, StreamsCountAndValuesAndRefusesDamage)
     EXPECT_EQ(back[9].GetOffset(), -4);
     std::ostringstream again;
     back.StreamOut(again);
-    EXPECT_EQ(again.str(), bytes);
+    EXPECT_TRUE(again.str() == bytes);
 
     std::string badFlag = bytes;
     badFlag[4 + 23 * 5 + 8] = 3;
@@ -745,7 +745,7 @@ TEST(BehaviorDescriptorTest, StreamsCountAndValuesAndRefusesDamage)
         EXPECT_TRUE(bad.fail());
         std::ostringstream kept;
         back.StreamOut(kept);
-        EXPECT_EQ(kept.str(), bytes);
+        EXPECT_TRUE(kept.str() == bytes);
     }
 }
 
