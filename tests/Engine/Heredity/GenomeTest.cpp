@@ -229,6 +229,33 @@ TEST(AlleleTest, StatesAreAddedTestedAndPicked)
     EXPECT_FALSE(a.HasState(0));
 }
 
+// Arrays relocate elements by default construction and assignment: a data
+// value keeps its centre, offset and rate; an allele its fields, a state set
+// its states (its range is not carried, as with any assignment).
+TEST(AlleleTest, ArraysRelocateAllelesAndDataValuesByAssignment)
+{
+    zqvector<DataValue> values(1);
+    values.SetSize(1);
+    values[0] = DataValue(30, 4);
+    values[0].Offset(-6);
+    values[0].SetCenteringRate(9);
+    values.SetCapacity(40);
+    EXPECT_EQ(values[0].GetOffset(), -6);
+    EXPECT_EQ(values[0].GetCenteringRate(), 9);
+    EXPECT_EQ(values[0].Range(), 4);
+
+    zqvector<Allele> alleles(1);
+    alleles.SetSize(2);
+    alleles[0] = Numeric(12, 3, 70, 2);
+    alleles[1] = Allele(true, 80, 1);
+    alleles[1].AddState(6);
+    alleles.SetCapacity(40);
+    EXPECT_EQ(alleles[0], Numeric(12, 3, 70, 2));
+    EXPECT_TRUE(alleles[1].IsMultiState());
+    EXPECT_EQ(alleles[1].GetStates(), 1u << 6);
+    EXPECT_EQ(alleles[1].GetWeight(), 80);
+}
+
 // ---- combine ----------------------------------------------------------------
 
 TEST(CombineTest, TwoSetNumbersFollowTheDrawOrder)
