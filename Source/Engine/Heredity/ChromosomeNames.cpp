@@ -1,0 +1,11 @@
+#include "Heredity/ChromosomeNames.h"
+
+const char* const ToyTraitStrings[eNumAdj] = {
+    "Type", "Chrz", "Voda", "Prop", "Part", "3D", "Color", "Flavor", "Size", "Mass",
+    "Friction", "Tasty", "Edible", "Fatty", "Liquid", "Drug", "Medicine", "Aphrodisiac", "Discipline", "Chew",
+    "Tug", "Density", "Thickness", "Soft", "Fuzzy", "Round", "Bounce", "Swatty", "Pretty", "Comforting",
+    "Vain", "Paint", "Groom", "BadNoisy", "NiceNoisy", "Flies", "Rideable", "Mouselike", "Reflective"};
+
+const char* const BehaviorTraitStrings[eNumBehaviorTraits] = {
+    "Liveliness", "Playfulness", "Independence", "Naughtiness", "Nurturing",
+    "Finickiness", "Intelligence", "Messiness", "Quirkiness", "Metabolism"};

@@ -1,0 +1,36 @@
+# The genome tool's command line: the default section printed as text and
+# written again gives the same bytes; a damaged section, a missing file, the
+# traits of a description (no phenotype reader in the tool yet) and a wrong
+# command line end with 1, 1, 1 and 2.
+#   cmake -DGENOMETOOL=... -DWORK=... -P GenomeToolRoundTrip.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+function(run expected)
+  execute_process(COMMAND ${GENOMETOOL} ${ARGN}
+    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT code EQUAL expected)
+    message(FATAL_ERROR "genometool ${ARGN} ended with ${code}, not ${expected}:\n${err}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+run(0 default ${WORK}/default.bin)
+run(0 print ${WORK}/default.bin)
+file(WRITE ${WORK}/default.txt "${out}")
+run(0 write ${WORK}/default.txt ${WORK}/again.bin)
+file(SHA256 ${WORK}/default.bin before)
+file(SHA256 ${WORK}/again.bin after)
+file(SIZE ${WORK}/again.bin size)
+if(NOT before STREQUAL after OR NOT size EQUAL 2364)
+  message(FATAL_ERROR "the default section did not survive text and back (${size} bytes)")
+endif()
+run(0 write ${WORK}/default.txt ${WORK}/cut.bin --cut 5)
+run(1 print ${WORK}/cut.bin)
+if(NOT err MATCHES "not a whole genome section")
+  message(FATAL_ERROR "a cut section was not refused by name:\n${err}")
+endif()
+run(1 print ${WORK}/missing.bin)
+run(1 traits ${WORK}/default.txt 7)
+run(2 write ${WORK}/default.txt)
+run(2 traits ${WORK}/default.txt seven)
+file(REMOVE_RECURSE ${WORK})
