@@ -77,7 +77,14 @@ void SettingsSeeds()
     plat::SettingsKey other;
     other.Create("Software\\Other");
     other.SetValue("a", 1, "b", 1);
-    Seed("settings", "store", ReadFile(plat::SettingsFilePath()));
+    // The harness takes a mode byte, then (odd mode) the first slot's content.
+    const std::string file = ReadFile(plat::SettingsFilePath());
+    if (file.size() >= 24) {
+        const uint32_t length = uint32_t(uint8_t(file[16])) | uint32_t(uint8_t(file[17])) << 8 |
+            uint32_t(uint8_t(file[18])) << 16 | uint32_t(uint8_t(file[19])) << 24;
+        if (length <= file.size() - 24)
+            Seed("settings", "store", std::string(1, '\x01') + file.substr(24, length));
+    }
     plat::SetSettingsFolderForTesting("");
     fs::remove_all(folder);
 }

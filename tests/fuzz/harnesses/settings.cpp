@@ -2,9 +2,13 @@
 // the program reads it at first use, then used: keys opened and values read,
 // one value written (the whole store saved again).
 //
-// The harness writes the content length and CRC-32 fields of the header from
-// the input itself, so the fuzzer reaches the records behind the checksum;
-// the magic and the version stay as the input has them.
+// The first byte chooses the layout. Odd: the input is the content of a
+// two-slot file's first slot, whose header (magic, version, generation, length,
+// CRC-32) the harness writes, and the second slot is either zero or the same
+// slot one generation older, so the fuzzer reaches the records behind the
+// checksum and the choice between the slots. Even: the rest of the input is a
+// file of the earlier one-copy layout, whose length and CRC-32 fields the
+// harness writes; the magic and the version stay as the input has them.
 
 #include <zlib.h>
 
@@ -34,8 +38,34 @@ CUBBIT_FUZZ_HARNESS(settings)
     for (const auto& entry : fs::directory_iterator(folder, ignored))
         fs::remove(entry.path(), ignored);
 
-    std::string file(reinterpret_cast<const char*>(data), size);
-    if (file.size() >= 16) {
+    if (size == 0)
+        return;
+    const uint8_t mode = data[0];
+    std::string file(reinterpret_cast<const char*>(data + 1), size - 1);
+    if (mode & 1) {
+        // Two slots of a multiple of 4096 bytes, the content in the first.
+        const size_t slotSize = (24 + file.size() + 4095) / 4096 * 4096;
+        std::string slot(24, '\0');
+        PutU32(slot, 0, 0x53534243);
+        PutU32(slot, 4, 2);
+        PutU32(slot, 8, 2); // generation 2 (its high word stays 0)
+        PutU32(slot, 16, static_cast<uint32_t>(file.size()));
+        slot += file;
+        uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(slot.data()), 20);
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(file.data()), static_cast<uInt>(file.size()));
+        PutU32(slot, 20, static_cast<uint32_t>(crc));
+        slot.resize(slotSize, '\0');
+        std::string other(slotSize, '\0');
+        if (mode & 2) {
+            // The same slot, one generation older (header CRC redone).
+            other = slot;
+            PutU32(other, 8, 1);
+            uLong c = crc32(0L, reinterpret_cast<const Bytef*>(other.data()), 20);
+            c = crc32(c, reinterpret_cast<const Bytef*>(file.data()), static_cast<uInt>(file.size()));
+            PutU32(other, 20, static_cast<uint32_t>(c));
+        }
+        file = (mode & 4) ? other + slot : slot + other;
+    } else if (file.size() >= 16) {
         const auto* content = reinterpret_cast<const Bytef*>(file.data() + 16);
         const auto length = static_cast<uInt>(file.size() - 16);
         PutU32(file, 8, length);
