@@ -174,6 +174,7 @@ TEST_F(ClothingEventsTest, TheNearestCandidateGoesOnAfterEveryCandidateClearedIt
     items.Append(nullptr);
     items.Append(&jumper);
     items.Append(&hat);
+    chrz->SetClean();
     ASSERT_TRUE(Set().PutOnNearestEmptySlot(*chrz, items, BallAt(cHead)));
     EXPECT_TRUE(Set().IsBeingWorn(eClothType_Hat, false));
     EXPECT_FALSE(Set().IsBeingWorn(eClothType_Jumper, false));
@@ -184,6 +185,19 @@ TEST_F(ClothingEventsTest, TheNearestCandidateGoesOnAfterEveryCandidateClearedIt
     // The hat made the figure taller: the rectangle moved to keep the baby
     // standing where it stood.
     EXPECT_NE(chrz->GetDrawRect(), before);
+    EXPECT_TRUE(chrz->GetDirty());
+    ExpectGlueKept();
+}
+
+TEST_F(ClothingEventsTest, AnItemThatDoesNotFitTheFigureIsNotKept)
+{
+    const int32_t added = Description().GetNumAddedOrbel();
+    AddClothingInfo lost = Add(eClothType_Hat, 5000, 2);
+    zqvector<ClothingInfo*> items;
+    items.Append(&lost);
+    EXPECT_FALSE(Set().PutOnNearestEmptySlot(*chrz, items, BallAt(cHead)));
+    EXPECT_EQ(Set().GetNumItems(), 0);
+    EXPECT_EQ(Description().GetNumAddedOrbel(), added);
     ExpectGlueKept();
 }
 
