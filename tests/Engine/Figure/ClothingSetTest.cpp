@@ -20,7 +20,6 @@
 #include "Platform/headless/HeadlessBackend.h"
 #include "support/TestSandbox.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -212,10 +211,6 @@ TEST(ClothingSetTest, ASavedRecordComesBackByteForByte)
 
 namespace {
 
-const fs::path c_AddonDir = fs::path(CUBBIT_FIXTURE_MODULE_DIR) / "addons";
-
-constexpr char c_Gamma[] = "\\Resource\\Clothes\\Gamma.clo";
-
 // Two flat items of the clothes module.
 const char c_FlatText[] =
     "[Flat Clothing]\n"
@@ -235,28 +230,13 @@ const char c_BothText[] =
 
 } // namespace
 
-class ClothingFilesTest : public ::testing::Test {
+class ClothingFilesTest : public ClothesAddonTest {
 protected:
     void SetUp() override
     {
-        plat::InstallHeadlessBackend();
-        NewGlobals(plat::ProgramModule());
-        SafeStringCopy(g_ShlGlobals->m_programFolder, sandbox.Program().string().c_str(),
-            sizeof g_ShlGlobals->m_programFolder);
-        DownloadInfo::GetToyInfo().RemoveAll();
-        XLibraryList::s_DLLsToFree.RemoveAll();
-        Install("Gamma.clo", "Gamma.clo");
-        DownloadInfo::LoadAll();
+        ClothesAddonTest::SetUp();
         sandbox.Write("Art/Sprites/Voda/Gamma/Flat.clz", c_FlatText);
         sandbox.Write("Art/Sprites/Voda/Gamma/Both.clz", c_BothText);
-    }
-    void TearDown() override { DownloadInfo::GetToyInfo().RemoveAll(); }
-
-    void Install(const char* fixture, const char* as) const
-    {
-        const fs::path dir = sandbox.Program() / "Resource" / "Clothes";
-        fs::create_directories(dir);
-        fs::copy_file(c_AddonDir / fixture, dir / as, fs::copy_options::overwrite_existing);
     }
 
     static ClothingSpec Reference(int32_t slot, const char* module, const char* file)
@@ -268,7 +248,6 @@ protected:
         return spec;
     }
 
-    TestSandbox sandbox{"clothes"};
 };
 
 TEST_F(ClothingFilesTest, ReferenceLinesFindTheirItem)
