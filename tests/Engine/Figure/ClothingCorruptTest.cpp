@@ -280,3 +280,20 @@ TEST_F(ClothingReferenceTest, AModuleWithoutItsVersionExportRaisesError10)
     EXPECT_EQ(w.Set().GetNumItems(), 0);
     EXPECT_EQ(Describe(w.L()), before);
 }
+
+TEST_F(ClothingReferenceTest, AReaderErrorReachesTheCallerAfterTheModuleIsLetGo)
+{
+    // The text names a base file that is nowhere: the reader throws.
+    sandbox.Write("Art/Sprites/Voda/Gamma/Broken.clz",
+        "[Default Linez File]\n\\Art\\gone.clz\n\n[Add Clothing]\nHat\nend\n256 256 0\n5\nend\nend\nend\n");
+    AddClothingInfo item;
+    int32_t slot = -1;
+    const int32_t queued = XLibraryList::s_DLLsToFree.GetSize();
+    EXPECT_THROW(item.InitFromLnz("Hat \"\\Resource\\Clothes\\Gamma.clo\" \"\\Art\\Sprites\\Voda\\Gamma\\Broken.clz\"",
+                     eSpecies_Baby, slot),
+        ErrorType);
+    XApex::ClearError();
+    // The module's list is gone: its handle waits to be freed.
+    EXPECT_EQ(XLibraryList::s_DLLsToFree.GetSize(), queued + 1);
+    EXPECT_FALSE(item.IsBeingWorn());
+}

@@ -388,3 +388,27 @@ TEST(ClothingReloadTest, AReloadedFigureWearsItsDescriptionsClothes)
     d.GetClothing()->TakeOffAll();
     DeleteGlobals();
 }
+
+TEST_F(ClothingFilesTest, ItemsChooseTheirVariationsByTheWearersSpecies)
+{
+    const char text[] = "[Flat Clothing]\nDiaper\nend\n#4\n1 11 0 0 0 0 -1 -1\n#3\n1 12 0 0 0 0 -1 -1\n"
+                        "#2\n1 13 0 0 0 0 -1 -1\n#1\n1 14 0 0 0 0 -1 -1\n##\nend\nend\nend\n";
+    sandbox.Write("Art/Sprites/Voda/Gamma/Var.clz", text);
+    const struct {
+        ESpecies species;
+        unsigned int seed;
+    } cases[] = {{eSpecies_None, 3}, {eSpecies_Cat, 2}, {eSpecies_Dog, 5}, {eSpecies_Baby, 3}};
+    for (const auto& c : cases) {
+        LinezCache cache;
+        cache.SetupCache("var.clz", c.seed, nullptr, text);
+        const std::vector<std::string> lines = SectionLines(cache, "[Flat Clothing]");
+        ASSERT_GE(lines.size(), 3u);
+        std::unique_ptr<ClothingInfo> item(ClothingInfo::InitFromFile(
+            "\\Art\\Sprites\\Voda\\Gamma\\Var.clz", c_Gamma, 0, c.species, nullptr));
+        auto* flat = dynamic_cast<FlatClothingInfo*>(item.get());
+        ASSERT_NE(flat, nullptr);
+        ASSERT_EQ(flat->m_BallGroups.GetSize(), 1);
+        EXPECT_EQ("1 " + std::to_string(flat->m_BallGroups[0].m_Color) + " 0 0 0 0 -1 -1", lines[2])
+            << "species " << c.species;
+    }
+}
