@@ -238,8 +238,15 @@ bool AddClothingInfo::DoPutOn()
         }
     }
     if (!noSpecies) {
+        const int32_t own = balls.GetSize();
         balls.SetSize(std::max(m_AttachInfo.m_BallCount, 0));
         lines.SetSize(std::max(m_AttachInfo.m_LineCount, 0));
+        // Balls added to reach the attach count are zero, except that they
+        // are marked as extra balls: a slot of body area 0 counts as free,
+        // and a later item placed there would lose its balls when this one
+        // comes off.
+        for (int32_t i = own; i < balls.GetSize(); ++i)
+            balls[i].m_BodyArea = eBodyArea_Extra;
     }
 
     m_AddedBallCount = balls.GetSize();

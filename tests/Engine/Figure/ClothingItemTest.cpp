@@ -290,9 +290,25 @@ TEST(ClothingItemTest, AttachCountsMakeTheCopiesExactlyThatLong)
     EXPECT_EQ(hat.m_AddedLineCount, 0);
     EXPECT_EQ(w.L().GetNumAddedOrbel(), 5 + 4);
     EXPECT_EQ(w.L().m_AddBalls[hat.m_FirstAddedBall + 1].m_Color, 140);
-    EXPECT_EQ(w.L().m_AddBalls[hat.m_FirstAddedBall + 2], BallAdd());
-    EXPECT_EQ(w.L().m_AddBalls[hat.m_FirstAddedBall + 3], BallAdd());
+    // The balls made up to the count are zero but marked as extra balls,
+    // so that they stay taken.
+    BallAdd padding;
+    padding.m_BodyArea = eBodyArea_Extra;
+    EXPECT_EQ(w.L().m_AddBalls[hat.m_FirstAddedBall + 2], padding);
+    EXPECT_EQ(w.L().m_AddBalls[hat.m_FirstAddedBall + 3], padding);
     EXPECT_EQ(w.L().m_NumLinez, 3);
+
+    // A second item does not take the made-up balls, and keeps its own when
+    // the first comes off.
+    AddClothingInfo tail = ParseOne<AddClothingInfo>(
+        "[Add Clothing]\nTail\nend\n256 256 0\n4 0 5 0 150\n0 0 5 0 151\nend\nend\nend\n");
+    ASSERT_TRUE(tail.PutOn(w.figure));
+    EXPECT_EQ(tail.m_FirstAddedBall, 5 + 4);
+    hat.TakeOff();
+    ASSERT_EQ(w.L().GetNumAddedOrbel(), 5 + 4 + 2);
+    EXPECT_EQ(w.L().m_AddBalls[tail.m_FirstAddedBall].m_Color, 150);
+    EXPECT_EQ(w.L().m_AddBalls[tail.m_FirstAddedBall + 1].m_Color, 151);
+    EXPECT_TRUE(tail.HasThisBall(10 + 9) && tail.HasThisBall(10 + 10));
 }
 
 TEST(ClothingItemTest, ColourAreasAreSharedWhenTheWearerHasFewUnused)
