@@ -149,11 +149,18 @@ public:
     // without one, the top-left corner follows the frame's bounds.
     void MoveFrameRect(XRect& rect, BallState& newState, BallState& oldState);
     void MoveFrameRectBall(XRect& rect, BallState& newState, BallState& oldState, int ball);
-    // Where a ball of the state's frame shows when the frame is placed in
-    // rect; returns the frame.
-    const BallFrameEx& GetBallOffset(XPoint& out, BallState& state, const XRect& rect, int ball);
     void CenterFrameOnBall(XRect& rect, BallState& state, const XPoint& point);
     void GetCenterOffset(BallState& a, BallState& b, XPoint& out);
+
+    // ---- ball queries: a frame placed in a screen rectangle ----
+
+    // Where a ball of the state's frame shows when the frame is placed in
+    // rect ((0, 0) for a ball outside the frame); returns the frame.
+    const BallFrameEx& GetBallOffset(XPoint& out, BallState& state, const XRect& rect, int ball);
+    // The distance from a screen point to the ball of the state's frame
+    // placed in rect, its depth counted in, rounded to the nearest integer;
+    // INT_MAX for a ball outside the frame, so it is never the nearest.
+    int HitTestDistance(int ball, const XRect& rect, BallState& state, const XPoint& point);
 
     // ---- drawing ----
 

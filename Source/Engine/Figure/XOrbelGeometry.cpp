@@ -688,15 +688,6 @@ void XOrbel::MoveFrameRectBall(XRect& rect, BallState& newState, BallState& oldS
         newState.m_DepthReference += oldZ - p.z;
 }
 
-const BallFrameEx& XOrbel::GetBallOffset(XPoint& out, BallState& state, const XRect& rect, int ball)
-{
-    const BallFrameEx& f = GetCartesianCoordinates(state);
-    out = XPoint(0, 0);
-    if (ball >= 0 && ball < ActiveCount())
-        out = XPoint(rect.left - f.m_Bounds[0] + f.m_Balls[ball].x, rect.top - f.m_Bounds[1] + f.m_Balls[ball].y);
-    return f;
-}
-
 void XOrbel::CenterFrameOnBall(XRect& rect, BallState& state, const XPoint& point)
 {
     const BallFrameEx& f = GetCartesianCoordinates(state);
