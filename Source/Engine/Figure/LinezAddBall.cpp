@@ -191,6 +191,7 @@ void Linez::FixupAddBalls(const BallAttachInfo& attach, const zqvector<BallAdd>&
         f *= adjustment->Get(attach.m_Slot).m_Scale;
     const double positionScale = m_DefaultScales[0];
     const double k0 = (positionScale != 0 ? attach.m_FittingScale1 / positionScale : 1.0) * f;
+    const double sizeScale = k1 * f;
 
     for (int32_t i = 0; i < balls.GetSize(); ++i) {
         const int32_t j = first + i;
@@ -211,7 +212,9 @@ void Linez::FixupAddBalls(const BallAttachInfo& attach, const zqvector<BallAdd>&
             for (int axis = 0; axis < 3; ++axis)
                 record.m_Offset[axis] = ClampCoordinate(int64_t{record.m_Offset[axis]} + shifts[axis]);
         }
-        record.m_Size = ClampSize(RoundToInt(record.m_Size * k1 * f));
+        // One factor k1 f (which is the base-size ratio): multiplying by k1
+        // and then by f rounds differently at halves.
+        record.m_Size = ClampSize(RoundToInt(record.m_Size * sizeScale));
     }
 }
 

@@ -243,6 +243,18 @@ TEST(LinezAddBallTest, FittingItemsToTheWearer)
     EXPECT_EQ(baby->m_AddBalls[firstBall].m_Offset[0], 31);
     EXPECT_EQ(baby->m_AddBalls[firstBall].m_Offset[1], 2);
     EXPECT_EQ(baby->m_AddBalls[firstBall].m_Size, 24);
+
+    // The size takes the whole fitting factor at once: on a base ball half
+    // the size the item was made for, a ball of 31 becomes 15.5, rounded
+    // up, however the scales split that half between them.
+    LoadedLinez small("[Species]\n3\n[Default Scales]\n100\n60\n", 60);
+    small.figure->SetBallSize(5, 10);
+    BallAttachInfo halfSize = MadeFor(10);
+    halfSize.m_FittingScale2 = 256;
+    zqvector<BallAdd> odd;
+    odd.Append(ItemBall(5, 10, 31));
+    ASSERT_TRUE(small->AddXtraOrbel(halfSize, odd, firstBall, zqvector<LinezInfo>(), firstLine));
+    EXPECT_EQ(small->m_AddBalls[firstBall].m_Size, 16);
 }
 
 TEST(LinezAddBallTest, ItemsThatDoNotFitAreRefused)
