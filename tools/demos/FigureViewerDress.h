@@ -33,6 +33,12 @@ struct FigureViewerGarment {
 // The starter clothes in the order of the dressing keys 1 to 4: the
 // diaper, the striped shirt, the socks and the cap.
 const std::vector<FigureViewerGarment>& FigureViewerStarterClothes();
+enum FigureViewerItem : int32_t {
+    eViewerItem_Diaper,
+    eViewerItem_Shirt,
+    eViewerItem_Socks,
+    eViewerItem_Cap,
+};
 
 class FigureViewerDresser {
 public:

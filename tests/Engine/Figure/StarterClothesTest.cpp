@@ -30,7 +30,10 @@ namespace {
 constexpr int cBackground = 138;
 constexpr int cPortSide = 240;
 
-enum Garment { cDiaper, cShirt, cSocks, cCap };
+constexpr int32_t cDiaper = eViewerItem_Diaper;
+constexpr int32_t cShirt = eViewerItem_Shirt;
+constexpr int32_t cSocks = eViewerItem_Socks;
+constexpr int32_t cCap = eViewerItem_Cap;
 
 // What putting clothes on changes in a description, copied out so that two
 // moments can be compared whole.
