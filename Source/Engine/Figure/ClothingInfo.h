@@ -62,6 +62,12 @@ inline bool IsClothSlot(int32_t slot)
     return slot >= eClothType_Diaper && slot <= eClothType_Bubble3;
 }
 
+// Whether an item text's line is "end" (any case, blanks around allowed),
+// which closes a list of an item.
+bool IsClothingEndLine(const char* line);
+// The debug line of an item text's line that is dropped.
+void DroppedClothingLine(const char* what, const char* line);
+
 // How an add item is fitted to a wearer. New: 0, 256, 256, 0, -1, -1.
 class BallAttachInfo {
 public:

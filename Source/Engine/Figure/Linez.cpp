@@ -253,6 +253,14 @@ Linez& Linez::SetExtraFuzz(int32_t ball, int32_t value)
     return *this;
 }
 
+bool Linez::IsAClothingBall(int32_t ball) const
+{
+    const EBodyArea area = GetBodyArea(ball);
+    if (area == eBodyArea_Extra || area == eBodyArea_ExtraHead)
+        return true;
+    return m_Clothing != nullptr && m_Clothing->IsAClothingBall(ball);
+}
+
 Linez& Linez::ClearExtraFuzz()
 {
     const int32_t total = std::min(GetTotalNumOrbel(), c_MaxBalls);

@@ -220,6 +220,9 @@ public:
     }
     bool HasAnyAfterLinez(int32_t ball) const { return m_LinezLookup[ball].m_AfterLinez; }
     Linez& SetExtraFuzz(int32_t ball, int32_t value);
+    // A ball of an add item (body area 19 or 20) or one a worn flat item
+    // has repainted.
+    bool IsAClothingBall(int32_t ball) const;
     Linez& ClearExtraFuzz();
     bool IsBallPartOf(int32_t ball, ETrait trait) const override;
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Figure/Clothing.h"
 #include "Figure/Linez.h"
 #include "Foundation/FuzloMath.h"
 #include "Graphics/XDrawPort.h"
@@ -279,6 +280,10 @@ void XOrbel::ReloadLinezFile(Linez* linez)
     InitAddedOrbel();
     LoadTextures(false);
     InvalidateCache();
+    // The new description's clothes go on this figure, quietly: the figure
+    // has just been made ready for the description.
+    if (linez != nullptr && linez->GetClothing() != nullptr)
+        linez->GetClothing()->PutOnAll(this, true);
 }
 
 void XOrbel::ClothesAddOrbelChanged()
