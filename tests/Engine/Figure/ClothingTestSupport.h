@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -14,7 +15,14 @@
 #include "Engine/Figure/LinezTestSupport.h"
 #include "Figure/Clothing.h"
 #include "Figure/ClothingInfo.h"
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/DownloadInfo.h"
+#include "Foundation/PathUtil.h"
+#include "Foundation/XLibraryList.h"
+#include "Platform/Files/Module.h"
+#include "Platform/headless/HeadlessBackend.h"
 #include "Sound/CDxSound.h"
+#include "support/TestSandbox.h"
 
 // A figure bound to its description, as a character's figure is.
 class WearerFigure : public XOrbel {
@@ -149,4 +157,35 @@ private:
         static std::vector<std::string> lines;
         return lines;
     }
+};
+
+// A sandbox program folder with the shell settings pointing at it and the
+// fixture clothes add-on Gamma.clo installed and catalogued.
+class ClothesAddonTest : public ::testing::Test {
+protected:
+    static constexpr char c_Gamma[] = "\\Resource\\Clothes\\Gamma.clo";
+
+    void SetUp() override
+    {
+        plat::InstallHeadlessBackend();
+        NewGlobals(plat::ProgramModule());
+        SafeStringCopy(g_ShlGlobals->m_programFolder, sandbox.Program().string().c_str(),
+            sizeof g_ShlGlobals->m_programFolder);
+        DownloadInfo::GetToyInfo().RemoveAll();
+        XLibraryList::s_DLLsToFree.RemoveAll();
+        Install("Gamma.clo", "Resource/Clothes/Gamma.clo");
+        DownloadInfo::LoadAll();
+    }
+    void TearDown() override { DownloadInfo::GetToyInfo().RemoveAll(); }
+
+    // Copies a fixture module to a path below the program folder.
+    void Install(const char* fixture, const std::filesystem::path& relative) const
+    {
+        const std::filesystem::path to = sandbox.Program() / relative;
+        std::filesystem::create_directories(to.parent_path());
+        std::filesystem::copy_file(std::filesystem::path(CUBBIT_FIXTURE_MODULE_DIR) / "addons" / fixture, to,
+            std::filesystem::copy_options::overwrite_existing);
+    }
+
+    TestSandbox sandbox{"clothes"};
 };
