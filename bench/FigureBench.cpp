@@ -17,6 +17,7 @@
 #include "FigureViewerDraw.h"
 #include "FigureViewerDress.h"
 #include "Foundation/XLibraryList.h"
+#include "Figure/Linez.h"
 #include "Figure/XOrbel.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloMath.h"

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "Engine/Figure/ClothingTestSupport.h"
 #include "Engine/Figure/StarterBabyFixture.h"
 #include "Figure/Clothing.h"
 #include "Figure/ClothingAdjustment.h"
@@ -34,40 +34,6 @@ constexpr int32_t cDiaper = eViewerItem_Diaper;
 constexpr int32_t cShirt = eViewerItem_Shirt;
 constexpr int32_t cSocks = eViewerItem_Socks;
 constexpr int32_t cCap = eViewerItem_Cap;
-
-// What putting clothes on changes in a description, copied out so that two
-// moments can be compared whole.
-struct DescriptionState {
-    std::vector<int32_t> tables;
-    std::vector<BallAdd> addBalls;
-    std::vector<LinezInfo> lines;
-    std::vector<int32_t> lookups;
-    std::vector<int32_t> textures;
-    std::vector<bool> flags;
-
-    explicit DescriptionState(const Linez& d)
-    {
-        const int32_t total = d.GetNumRealOrbel() + Linez::c_MaxAddBalls;
-        for (int32_t b = 0; b < total && XSpeciesInfo::IsBallSlot(b); ++b) {
-            const TextureInfo& t = d.GetTextureInfo(b);
-            tables.insert(tables.end(), {d.m_Color[b], d.m_OrigColor[b], d.m_OutlineColor[b], d.m_OutlineType[b],
-                                            d.m_ColorArea[b], d.m_Fuzz[b], d.m_SizeDiff[b], d.GetBodyArea(b),
-                                            t.m_TextureIndex, t.m_PaintBalls.GetSize()});
-            flags.push_back(d.m_Omitted[b]);
-            flags.push_back(d.GetClothing()->IsAClothingBall(b));
-            const LinezLookup& lookup = d.m_LinezLookup[b];
-            lookups.push_back(lookup.m_Count);
-            for (int32_t k = 0; k < lookup.m_Count; ++k)
-                lookups.push_back(lookup[k]);
-        }
-        tables.insert(tables.end(), {d.GetNumAddedOrbel(), d.m_NumLinez, d.m_NumFileLinez});
-        addBalls.assign(d.m_AddBalls, d.m_AddBalls + Linez::c_MaxAddBalls);
-        lines.assign(d.m_Linez, d.m_Linez + d.m_NumLinez);
-        for (int32_t i = 0; i < d.m_Textures.GetSize(); ++i)
-            textures.push_back(d.m_Textures[i].GetTexture() != nullptr ? 1 : 0);
-    }
-    bool operator==(const DescriptionState&) const = default;
-};
 
 class StarterClothesTest : public ::testing::Test {
 protected:
@@ -152,26 +118,26 @@ TEST_F(StarterClothesTest, EveryItemReadsWithItsSlotAndKind)
 TEST_F(StarterClothesTest, EachItemGoesOnAndComesOffLeavingTheBabyAsItWas)
 {
     auto dresser = Dresser();
-    const DescriptionState bare(dresser->Description());
+    const std::string bare = Describe(dresser->Description());
     for (int32_t i = 0; i < dresser->ItemCount(); ++i) {
         SCOPED_TRACE(FigureViewerStarterClothes()[size_t(i)].name);
         ASSERT_TRUE(dresser->Toggle(i));
         EXPECT_TRUE(dresser->IsWorn(i));
-        EXPECT_FALSE(DescriptionState(dresser->Description()) == bare);
+        EXPECT_NE(Describe(dresser->Description()), bare);
         ASSERT_TRUE(dresser->Toggle(i));
         EXPECT_FALSE(dresser->IsWorn(i));
-        EXPECT_TRUE(DescriptionState(dresser->Description()) == bare);
+        EXPECT_EQ(Describe(dresser->Description()), bare);
     }
     // All four on, then off in another order, and all at once.
     for (int32_t i : {cDiaper, cShirt, cSocks, cCap})
         ASSERT_TRUE(dresser->Toggle(i));
     for (int32_t i : {cShirt, cCap, cDiaper, cSocks})
         ASSERT_TRUE(dresser->Toggle(i));
-    EXPECT_TRUE(DescriptionState(dresser->Description()) == bare);
+    EXPECT_EQ(Describe(dresser->Description()), bare);
     for (int32_t i : {cCap, cSocks, cShirt, cDiaper})
         ASSERT_TRUE(dresser->Toggle(i));
     EXPECT_EQ(dresser->Undress(), 4);
-    EXPECT_TRUE(DescriptionState(dresser->Description()) == bare);
+    EXPECT_EQ(Describe(dresser->Description()), bare);
 }
 
 TEST_F(StarterClothesTest, ItemsChangeTheBallsTheirTextsName)
@@ -228,7 +194,7 @@ TEST_F(StarterClothesTest, GlueBallKeepsItsPlaceThroughKeysClicksAndTurns)
     EXPECT_EQ(dresser->GluePoint(), glue);
     EXPECT_EQ(dresser->Undress(), 3);
     EXPECT_EQ(dresser->GluePoint(), glue);
-    // An item that could not be read changes nothing.
+    // An index outside the four items changes nothing.
     EXPECT_FALSE(dresser->Toggle(7));
     EXPECT_FALSE(dresser->Drop(-1, glue));
 }
@@ -240,8 +206,8 @@ TEST_F(StarterClothesTest, DressedBabyMatchesItsGoldenPoses)
         uint32_t checksum;
     };
     const Case cases[] = {
-        {FigureViewerPose{0, 0, 0, 0, 256, 0}, 0u},
-        {FigureViewerPose{2, 40, 0, 0, 256, 0}, 0u},
+        {FigureViewerPose{0, 0, 0, 0, 256, 0}, 1510621819u},
+        {FigureViewerPose{2, 40, 0, 0, 256, 0}, 502218967u},
     };
     for (const Case& c : cases) {
         auto dresser = Dresser(c.pose);
