@@ -12,6 +12,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "FigureViewerDraw.h"
@@ -31,9 +33,12 @@ constexpr int cPortSide = 320;
 constexpr int cBackground = 138;
 
 // Globals, a program folder in the temporary folder, the port and the
-// identity colour translation of a headless run.
+// identity colour translation of a headless run. The folder's name is
+// drawn afresh for every world: benchmarks run side by side (other
+// builds, other checkouts) must not fill or remove each other's folder.
 struct FigureBenchWorld {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "cubbit-figure-bench";
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+        ("cubbit-figure-bench-" + std::to_string(std::random_device{}()));
     std::unique_ptr<XDrawPort> port;
 
     FigureBenchWorld()
