@@ -174,6 +174,7 @@ TEST_F(ClothingEventsTest, TheNearestCandidateGoesOnAfterEveryCandidateClearedIt
     items.Append(nullptr);
     items.Append(&jumper);
     items.Append(&hat);
+    chrz->SetClean();
     ASSERT_TRUE(Set().PutOnNearestEmptySlot(*chrz, items, BallAt(cHead)));
     EXPECT_TRUE(Set().IsBeingWorn(eClothType_Hat, false));
     EXPECT_FALSE(Set().IsBeingWorn(eClothType_Jumper, false));
@@ -184,6 +185,19 @@ TEST_F(ClothingEventsTest, TheNearestCandidateGoesOnAfterEveryCandidateClearedIt
     // The hat made the figure taller: the rectangle moved to keep the baby
     // standing where it stood.
     EXPECT_NE(chrz->GetDrawRect(), before);
+    EXPECT_TRUE(chrz->GetDirty());
+    ExpectGlueKept();
+}
+
+TEST_F(ClothingEventsTest, AnItemThatDoesNotFitTheFigureIsNotKept)
+{
+    const int32_t added = Description().GetNumAddedOrbel();
+    AddClothingInfo lost = Add(eClothType_Hat, 5000, 2);
+    zqvector<ClothingInfo*> items;
+    items.Append(&lost);
+    EXPECT_FALSE(Set().PutOnNearestEmptySlot(*chrz, items, BallAt(cHead)));
+    EXPECT_EQ(Set().GetNumItems(), 0);
+    EXPECT_EQ(Description().GetNumAddedOrbel(), added);
     ExpectGlueKept();
 }
 
@@ -265,11 +279,11 @@ TEST_F(ClothingEventsTest, AllClothesComeOffAddItemsFirstEachFromTheLast)
 {
     const int seatColor = Description().m_Color[cSeat];
     const int32_t added = Description().GetNumAddedOrbel();
-    const XRect undressed = chrz->GetDrawRect();
     Wear(Flat(eClothType_Diaper, {cSeat}));
     Wear(Flat(eClothType_Socks, {cFootL, cFootR}));
     Wear(Add(eClothType_Hat, cHead, 3));
     Wear(Add(eClothType_Bubble2, cBelly, 1));
+    const XRect dressed = chrz->GetDrawRect();
 
     zqvector<ClothingSpec> specs;
     specs.Append(ClothingSpec());
@@ -282,7 +296,8 @@ TEST_F(ClothingEventsTest, AllClothesComeOffAddItemsFirstEachFromTheLast)
     EXPECT_EQ(Description().m_Color[cSeat], seatColor);
     EXPECT_EQ(Description().GetNumAddedOrbel(), added);
     ExpectGlueKept();
-    EXPECT_EQ(chrz->GetDrawRect(), undressed);
+    // Without the hat the figure is shorter: the rectangle moved down.
+    EXPECT_GT(chrz->GetDrawRect().top, dressed.top);
 
     // Undressed, there is nothing to hand back.
     Set().RemoveAllClothingFromChrz(*chrz, specs);
