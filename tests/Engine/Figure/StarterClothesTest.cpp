@@ -166,8 +166,8 @@ TEST_F(StarterClothesTest, ItemsChangeTheBallsTheirTextsName)
     EXPECT_EQ(d.m_AddBalls[added + 1].m_Color, d.m_Color[68]) << "the bobble takes the iris colour";
     ASSERT_TRUE(dresser->Toggle(cShirt));
     EXPECT_EQ(d.m_Color[87], skin);
-    // The cap's texture-less entries came after the shirt's: the list keeps
-    // no entry of the shirt's once it is the last.
+    // The shirt's texture was the list's last entry (the cap brings none):
+    // taking the shirt off shortens the list again.
     EXPECT_EQ(d.m_Textures.GetSize(), textures);
 }
 
