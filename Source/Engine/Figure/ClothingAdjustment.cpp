@@ -64,6 +64,7 @@ void ClothingAdjustment::Set(int32_t slot, const CAPoint& point)
 
 void ClothingAdjustment::Average(const ClothingAdjustment& a, const ClothingAdjustment& b, int32_t p)
 {
+    p = std::clamp<int32_t>(p, 0, 100);
     for (int32_t slot = 1; slot < c_NumSlots; ++slot) {
         CAPoint& point = m_Points[slot];
         if (!point.m_Set)

@@ -47,7 +47,8 @@ public:
     // Moves every entry set here to p per cent of the way from a's entry to
     // b's (the caller makes this a copy of a first). Shifts are computed in
     // integers, the division truncating toward zero; the scale in floating
-    // point. Entries not set here stay as they are.
+    // point. Entries not set here stay as they are. A p outside 0..100 is
+    // taken as the nearer end.
     void Average(const ClothingAdjustment& a, const ClothingAdjustment& b, int32_t p);
 
     // The section line, then one line per set slot in slot order, the scale

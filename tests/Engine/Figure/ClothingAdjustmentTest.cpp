@@ -100,6 +100,9 @@ TEST(ClothingAdjustmentTest, AveragingMovesSetEntriesOnly)
         {{true, 1, 2, 3, 0.5}, {true, 9, 9, 9, 9.0}, 100, {true, 9, 9, 9, 9.0}},
         // The extremes of 32 bits do not overflow on the way.
         {{true, INT_MIN, INT_MAX, 0, 1.0}, {true, INT_MAX, INT_MIN, 0, 1.0}, 100, {true, INT_MAX, INT_MIN, 0, 1.0}},
+        // A percentage outside 0..100 is the nearer end.
+        {{true, INT_MIN, INT_MAX, 0, 1.0}, {true, INT_MAX, INT_MIN, 0, 3.0}, INT_MAX, {true, INT_MAX, INT_MIN, 0, 3.0}},
+        {{true, 1, 2, 3, 0.5}, {true, 9, 9, 9, 9.0}, -7, {true, 1, 2, 3, 0.5}},
         // b's entry need not be set: its values count all the same.
         {{true, 4, 4, 4, 3.0}, {false, 0, 0, 0, 1.0}, 50, {true, 2, 2, 2, 2.0}},
     };
