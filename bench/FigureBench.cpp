@@ -3,14 +3,23 @@
 // and drawn into an 8-bit port, and the same for ten figures. Each
 // iteration changes the pose, so the frame is computed anew (no cache
 // hit); a variant that repeats the pose measures drawing alone.
+//
+// Dressed: the same frame of the baby as a character (the figure viewer's
+// dressing mode), bare and in the starter diaper, striped shirt and cap,
+// and the cost of putting the shirt and the cap on and taking them off.
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "FigureViewerDraw.h"
+#include "FigureViewerDress.h"
+#include "Foundation/XLibraryList.h"
+#include "Figure/Linez.h"
 #include "Figure/XOrbel.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloMath.h"
@@ -24,18 +33,24 @@ constexpr int cPortSide = 320;
 constexpr int cBackground = 138;
 
 // Globals, a program folder in the temporary folder, the port and the
-// identity colour translation of a headless run.
+// identity colour translation of a headless run. The folder's name is
+// drawn afresh for every world: benchmarks run side by side (other
+// builds, other checkouts) must not fill or remove each other's folder.
 struct FigureBenchWorld {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "cubbit-figure-bench";
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+        ("cubbit-figure-bench-" + std::to_string(std::random_device{}()));
     std::unique_ptr<XDrawPort> port;
 
     FigureBenchWorld()
     {
-        // The starter baby as the content build leaves it.
+        // The starter baby and clothes as the content build leaves them.
         const std::filesystem::path baby = folder / "FzlFiles" / "Baby";
+        const std::filesystem::path clothes = folder / "Resource" / "Clothes";
         std::filesystem::create_directories(baby);
-        std::filesystem::copy(CUBBIT_STARTER_BABY_DIR, baby,
-            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::create_directories(clothes);
+        const auto replace = std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
+        std::filesystem::copy(CUBBIT_STARTER_BABY_DIR, baby, replace);
+        std::filesystem::copy(CUBBIT_STARTER_CLOTHES_DIR, clothes, replace);
         NewGlobals(plat::ProgramModule());
         SafeStringCopy(g_ShlGlobals->m_programFolder, folder.string().c_str(), sizeof g_ShlGlobals->m_programFolder);
         InitMath();
@@ -48,6 +63,7 @@ struct FigureBenchWorld {
     ~FigureBenchWorld()
     {
         port.reset();
+        XLibraryList::s_DLLsToFree.RemoveAll();
         DeleteGlobals();
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
@@ -93,5 +109,61 @@ void BM_TenFigureFrames(benchmark::State& st)
     DrawFigures(st, 10, false);
 }
 BENCHMARK(BM_TenFigureFrames)->Unit(benchmark::kMicrosecond);
+
+// The baby dressed (diaper, shirt, cap) or bare, each iteration a new pose.
+void DrawCharacter(benchmark::State& st, bool dressed)
+{
+    FigureBenchWorld world;
+    FigureViewerDresser baby(FigureViewerBaby(), XSize(cPortSide, cPortSide), FigureViewerPose{});
+    if (dressed) {
+        for (int32_t item : {eViewerItem_Diaper, eViewerItem_Shirt, eViewerItem_Cap}) {
+            if (!baby.Toggle(item)) {
+                st.SkipWithError("a starter item did not go on");
+                return;
+            }
+        }
+    }
+    FigureViewerPose pose;
+    int step = 0;
+    for (auto _ : st) {
+        ++step;
+        pose.yaw = step % 256 - 128;
+        pose.frame = (step / 7) % baby.FrameCount();
+        baby.SetPose(pose);
+        baby.Draw(*world.port, cBackground);
+        benchmark::DoNotOptimize(world.port->GetBits()[0]);
+    }
+    st.counters["balls"] = baby.Description().GetTotalNumOrbel();
+}
+
+void BM_CharacterFrameBare(benchmark::State& st)
+{
+    DrawCharacter(st, false);
+}
+BENCHMARK(BM_CharacterFrameBare)->Unit(benchmark::kMicrosecond);
+
+void BM_CharacterFrameDressed(benchmark::State& st)
+{
+    DrawCharacter(st, true);
+}
+BENCHMARK(BM_CharacterFrameDressed)->Unit(benchmark::kMicrosecond);
+
+// The striped shirt (a flat item with a texture and a replaced line) and
+// the cap (an add item) put on and taken off the character, keeping it in
+// place, once each per iteration.
+void BM_ShirtAndCapOnAndOff(benchmark::State& st)
+{
+    FigureBenchWorld world;
+    FigureViewerDresser baby(FigureViewerBaby(), XSize(cPortSide, cPortSide), FigureViewerPose{});
+    for (auto _ : st) {
+        for (int32_t item : {eViewerItem_Shirt, eViewerItem_Cap, eViewerItem_Shirt, eViewerItem_Cap}) {
+            if (!baby.Toggle(item)) {
+                st.SkipWithError("a starter item did not change");
+                return;
+            }
+        }
+    }
+}
+BENCHMARK(BM_ShirtAndCapOnAndOff)->Unit(benchmark::kMicrosecond);
 
 } // namespace

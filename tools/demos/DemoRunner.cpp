@@ -16,18 +16,31 @@
 
 namespace {
 
-bool UserPressed()
+// Hands the waiting input to the loop; true when it ends the demo.
+bool UserEnded(DemoLoop& loop, plat::WindowHandle window)
 {
     plat::InputMessage message;
     while (plat::PeekInputMessage(plat::msg::KeyFirst, plat::msg::MouseLast, true, &message)) {
-        if (message.message == plat::msg::KeyDown || message.message == plat::msg::LeftButtonDown ||
-            message.message == plat::msg::RightButtonDown)
+        if (message.message >= plat::msg::MouseFirst) {
+            plat::Point point{message.x, message.y};
+            if (plat::ScreenToClientPoint(window, point)) {
+                message.x = point.x;
+                message.y = point.y;
+            }
+        }
+        if (loop.Input(message))
             return true;
     }
     return false;
 }
 
 } // namespace
+
+bool DemoLoop::Input(const plat::InputMessage& message)
+{
+    return message.message == plat::msg::KeyDown || message.message == plat::msg::LeftButtonDown ||
+           message.message == plat::msg::RightButtonDown;
+}
 
 uint32_t DemoDuration(int argc, char** argv, uint32_t fallback)
 {
@@ -58,7 +71,7 @@ int RunDemo(const DemoWindow& demo, uint32_t duration, const std::function<std::
         std::unique_ptr<DemoLoop> loop = makeLoop();
         const uint32_t start = plat::Milliseconds();
         uint32_t next = start;
-        while (plat::Milliseconds() - start < duration && !UserPressed()) {
+        while (plat::Milliseconds() - start < duration && !UserEnded(*loop, window)) {
             if (!loop->Frame(plat::Milliseconds() - start)) {
                 std::fprintf(stderr, "%s: a frame could not be shown\n", demo.name);
                 result = 1;

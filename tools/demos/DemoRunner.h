@@ -1,11 +1,16 @@
 #pragma once
 // The frame of every demo program: start the SDL backend and the settings,
 // open the main window, run frames at a steady pace until the time is up or
-// the user presses a key or a mouse button, then clean up.
+// the loop takes the user's input as the end (by default any key or mouse
+// button), then clean up.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+
+namespace plat {
+struct InputMessage;
+}
 
 class DemoLoop {
 public:
@@ -13,6 +18,10 @@ public:
     // Draws and shows one frame, `elapsed` milliseconds after the start.
     // False ends the demo as a failure.
     virtual bool Frame(uint32_t elapsed) = 0;
+    // One input message of the window, mouse messages with the pointer in
+    // the window's coordinates. True ends the demo; by default any key or
+    // mouse button does.
+    virtual bool Input(const plat::InputMessage& message);
 };
 
 struct DemoWindow {

@@ -4,23 +4,38 @@
 // (FzlFiles/Baby next to the program).
 //
 //   FigureViewer [milliseconds] [DESCRIPTION FOLDER TAG]
+//   FigureViewer --dress [milliseconds]
 //
 // DESCRIPTION is a ".lnz" file and FOLDER + TAG + ".bhd" the header of its
 // animation data (ball data writer output, tools/balldata); each is a game
 // path under the program folder ("\FzlFiles\Baby\") or a path on disk.
 // Runs for the given time (default 10000 ms) or until a key or mouse button
-// is pressed in the window. Runs under a virtual display too:
+// is pressed in the window.
+//
+// With --dress it shows the starter baby sitting, to be dressed in the
+// starter clothes (FigureViewerDress.h) until Escape or the time (default
+// ten minutes) ends it: keys 1 to 4 put the diaper, the shirt, the socks and
+// the cap on or take them off, Tab selects the item a left click drops at
+// the pointer, 0 takes everything off, the left and right arrows turn the
+// baby and Space shows its next frame. The row of squares at the top shows
+// the items, filled when worn, the selected one underlined.
+//
+// Runs under a virtual display too:
 //   xvfb-run -a build/<config>/bin/FigureViewer 3000
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "DemoRunner.h"
+#include "Figure/ClothingInfo.h"
 #include "FigureViewerDraw.h"
+#include "FigureViewerDress.h"
 #include "Graphics/XDrawPort.h"
+#include "Platform/Input/Input.h"
 #include "support/ScreenPort.h"
 
 namespace {
@@ -29,6 +44,16 @@ constexpr int cWidth = 640;
 constexpr int cHeight = 480;
 // A light ramp shade as the plain background.
 constexpr int cBackground = 10 + 10 * 12 + 8;
+
+// Copies a picture to the screen; false when the screen cannot be drawn.
+bool ShowPicture(XDrawPort& picture, XDrawPort& screen, const XRect& all)
+{
+    if (XDrawPort::OpenScreenDrawPort())
+        return false;
+    picture.XCopyBits(&screen, &all, &all, eBrushType_Copy);
+    XDrawPort::CloseScreenDrawPort();
+    return true;
+}
 
 // Draws the figure into an off-screen port and copies it to the screen: a
 // new frame every second, a full turn every eight seconds.
@@ -55,11 +80,7 @@ public:
         m_Pose.yaw = static_cast<int32_t>((elapsed * 256 / 8000) % 256) - 128;
         ++m_Pose.step;
         m_Figure->Draw(*m_Picture, m_Pose, cBackground);
-        if (XDrawPort::OpenScreenDrawPort())
-            return false;
-        m_Picture->XCopyBits(m_Screen.get(), &m_All, &m_All, eBrushType_Copy);
-        XDrawPort::CloseScreenDrawPort();
-        return true;
+        return ShowPicture(*m_Picture, *m_Screen, m_All);
     }
 
 private:
@@ -68,6 +89,117 @@ private:
     std::unique_ptr<XDrawPort> m_Picture;
     std::unique_ptr<FigureViewerFigure> m_Figure;
     FigureViewerPose m_Pose;
+};
+
+// The dressing mode: the starter baby sitting, dressed and undressed by
+// keys and clicks; its glue ball stays where it stands.
+class DressingLoop : public DemoLoop {
+public:
+    static constexpr uint32_t cEscapeKey = 0x1B;
+    static constexpr uint32_t cTabKey = 0x09;
+    static constexpr uint32_t cSpaceKey = 0x20;
+    static constexpr uint32_t cLeftKey = 0x25;
+    static constexpr uint32_t cRightKey = 0x27;
+
+    DressingLoop() : m_Screen(testsupport::MakeScreenPort()), m_Picture(std::make_unique<XDrawPort>())
+    {
+        m_Picture->XInitPort(&m_All, 8, true, true, true);
+        m_Pose.scale = 512;
+        m_Dresser = std::make_unique<FigureViewerDresser>(FigureViewerBaby(), XSize(cWidth, cHeight), m_Pose);
+        for (int32_t i = 0; i < m_Dresser->ItemCount(); ++i) {
+            if (m_Dresser->ItemOf(i) == nullptr)
+                std::fprintf(stderr, "FigureViewer: the starter item %s could not be read\n",
+                    FigureViewerStarterClothes()[size_t(i)].name.c_str());
+        }
+    }
+    ~DressingLoop() override
+    {
+        m_Dresser.reset();
+        m_Picture.reset();
+        m_Screen.reset();
+        XDrawPort::theirScreenDrawPort = nullptr;
+    }
+
+    bool Input(const plat::InputMessage& message) override
+    {
+        if (message.message == plat::msg::LeftButtonDown) {
+            m_Dresser->Drop(m_Selected, XPoint(message.x, message.y));
+            return false;
+        }
+        if (message.message != plat::msg::KeyDown)
+            return false;
+        const uint32_t key = message.key;
+        if (key == cEscapeKey)
+            return true;
+        if (key >= '1' && key < '1' + uint32_t(m_Dresser->ItemCount()))
+            m_Dresser->Toggle(int32_t(key - '1'));
+        else if (key == '0')
+            m_Dresser->Undress();
+        else if (key == cTabKey)
+            m_Selected = (m_Selected + 1) % std::max(m_Dresser->ItemCount(), 1);
+        else if (key == cLeftKey || key == cRightKey)
+            Turn(key == cLeftKey ? -16 : 16);
+        else if (key == cSpaceKey)
+            NextFrame();
+        return false;
+    }
+
+    bool Frame(uint32_t) override
+    {
+        m_Dresser->Draw(*m_Picture, cBackground);
+        DrawLegend();
+        return ShowPicture(*m_Picture, *m_Screen, m_All);
+    }
+
+private:
+    void Turn(int32_t by)
+    {
+        m_Pose.yaw = (m_Pose.yaw + by + 128 + 256) % 256 - 128;
+        m_Dresser->SetPose(m_Pose);
+    }
+    void NextFrame()
+    {
+        m_Pose.frame = (m_Pose.frame + 1) % std::max(m_Dresser->FrameCount(), 1);
+        m_Dresser->SetPose(m_Pose);
+    }
+
+    // One square per item in the item's colour: filled when worn, a frame
+    // when not; the selected one underlined.
+    void DrawLegend()
+    {
+        constexpr int cSide = 24;
+        for (int32_t i = 0; i < m_Dresser->ItemCount(); ++i) {
+            const int left = 12 + i * (cSide + 10);
+            const XRect square(left, 12, left + cSide, 12 + cSide);
+            const int color = LegendColor(m_Dresser->ItemOf(i));
+            m_Picture->XAbstractDraw::XFillRect(square, color);
+            if (!m_Dresser->IsWorn(i)) {
+                const XRect inside(square.left + 3, square.top + 3, square.right - 3, square.bottom - 3);
+                m_Picture->XAbstractDraw::XFillRect(inside, cBackground);
+            }
+            if (i == m_Selected)
+                m_Picture->XAbstractDraw::XFillRect(XRect(left, 40, left + cSide, 43), cMarker);
+        }
+    }
+    // The item's first repainted or added ball's colour; grey for an item
+    // that could not be read.
+    static int LegendColor(const ClothingInfo* item)
+    {
+        if (const auto* flat = dynamic_cast<const FlatClothingInfo*>(item); flat != nullptr && flat->m_BallGroups.GetSize() > 0)
+            return flat->m_BallGroups[0].m_Color;
+        if (const auto* add = dynamic_cast<const AddClothingInfo*>(item); add != nullptr && add->m_Balls.GetSize() > 0)
+            return add->m_Balls[0].m_Color;
+        return cMissing;
+    }
+
+    static constexpr int cMarker = 244;
+    static constexpr int cMissing = 15;
+    const XRect m_All{0, 0, cWidth, cHeight};
+    std::unique_ptr<XDrawPort> m_Screen;
+    std::unique_ptr<XDrawPort> m_Picture;
+    std::unique_ptr<FigureViewerDresser> m_Dresser;
+    FigureViewerPose m_Pose;
+    int32_t m_Selected = 0;
 };
 
 // A path from the command line: a game path (led by a backslash) stays;
@@ -86,8 +218,17 @@ std::string CommandLinePath(const std::string& arg, bool folder)
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], "--dress") == 0) {
+        if (argc > 3) {
+            std::fprintf(stderr, "usage: FigureViewer --dress [milliseconds]\n");
+            return 2;
+        }
+        return RunDemo({"FigureViewer", "Cubbit figure viewer: dressing", cWidth, cHeight, 33},
+            DemoDuration(argc - 1, argv + 1, 600000), [] { return std::make_unique<DressingLoop>(); });
+    }
     if (argc != 1 && argc != 2 && argc != 5) {
-        std::fprintf(stderr, "usage: FigureViewer [milliseconds] [DESCRIPTION FOLDER TAG]\n");
+        std::fprintf(stderr, "usage: FigureViewer [milliseconds] [DESCRIPTION FOLDER TAG]\n"
+                             "       FigureViewer --dress [milliseconds]\n");
         return 2;
     }
     FigureViewerSource source = FigureViewerBaby();

@@ -479,9 +479,12 @@ void ClothingInfo::TakeOff()
         // entries.
         for (int32_t i = first; i < end; ++i)
             textures[i].Clear();
-    } else {
+    } else if (first < textures.GetSize()) {
         textures.SetSize(first);
     }
+    // A list already shorter than our first index lost our place to an item
+    // taken off before us: padding it back out would leave empty entries
+    // that nothing owns, so the wearer would not come back as it was.
     DoTakeOff();
     ClearBeingWorn();
 }

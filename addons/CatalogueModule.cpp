@@ -1,0 +1,27 @@
+// The entry points of an add-on module whose items the program's default
+// reader lists: the starter toy chests and the starter clothes. The
+// catalogue reads the module's strings and item table (resource 1003); a
+// chest's picture in the options dialog is its "THUMBNAIL" bitmap, a
+// garment's clothing text its "CLZ" resource, both read with the module's
+// library list. The module makes no objects of its own: it exports no
+// factory.
+
+#include "Foundation/DownloadInfo.h"
+#include "Foundation/LoadInfo.h"
+#include "Foundation/XDownload.h"
+#include "Foundation/XLibraryList.h"
+
+#define CATALOGUE_EXPORT extern "C" __attribute__((visibility("default")))
+
+CATALOGUE_EXPORT int GetDLLVersion()
+{
+    return 1;
+}
+
+// The list holds this module; it is ours from the call on.
+CATALOGUE_EXPORT bool GetLoadInfo(DownloadInfo& catalogue, ELoadType type, const char* dllName, XLibraryList* list)
+{
+    const bool added = XDownload::GetDefaultLoadInfoFromDLL(catalogue, type, dllName, list);
+    delete list;
+    return added;
+}
