@@ -14,6 +14,7 @@
 #include "Graphics/RenderBlock.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XTexture.h"
+#include "PeerTiming.h"
 
 namespace {
 
@@ -115,27 +116,24 @@ void BM_ThickLineFlat(benchmark::State& state)
 }
 BENCHMARK(BM_ThickLineFlat);
 
-// The rows of BM_ThickLineFlat, each line's row spans (found by drawing the
-// line alone) filled by memset with addresses and lengths worked out
-// beforehand: what the lines cost with no corners, edges or row set-up.
-void BM_ThickLineSpansMemset(benchmark::State& state)
+// The row spans of the lines, each line drawn alone in a flat colour on a
+// clear port, as offsets into a port's buffer.
+struct Span {
+    int32_t offset;
+    int32_t n;
+};
+
+std::vector<Span> SpansOf(const std::vector<LineRenderBlock>& lines)
 {
-    IdentityColours();
-    auto port = MakeBenchPort();
-    unsigned char* const bits = port->GetBits();
-    const int rowBytes = port->GetRowBytes();
-    struct Span {
-        int32_t offset;
-        int32_t n;
-    };
     std::vector<Span> spans;
-    int64_t pixels = 0;
-    for (LineRenderBlock b : LimbLines(nullptr, 0)) {
+    for (LineRenderBlock b : lines) {
         auto alone = MakeBenchPort();
+        b.itsTexture = nullptr;
         alone->XDrawLine(&b);
         const unsigned char* lineBits = alone->GetBits();
+        const int rowBytes = alone->GetRowBytes();
         for (int y = 0; y < cHeight; ++y) {
-            const unsigned char* row = lineBits + y * alone->GetRowBytes();
+            const unsigned char* row = lineBits + y * rowBytes;
             for (int x = 0; x < cWidth;) {
                 if (row[x] == 0) {
                     ++x;
@@ -145,21 +143,65 @@ void BM_ThickLineSpansMemset(benchmark::State& state)
                 while (x < cWidth && row[x] != 0)
                     ++x;
                 spans.push_back({y * rowBytes + start, x - start});
-                pixels += x - start;
             }
         }
     }
-    for (auto _ : state) {
-        for (const Span& s : spans)
-            std::memset(bits + s.offset, 50, size_t(s.n));
-        benchmark::DoNotOptimize(bits);
-        benchmark::ClobberMemory();
-    }
+    return spans;
+}
+
+void FillSpansByMemset(unsigned char* bits, const std::vector<Span>& spans)
+{
+    for (const Span& s : spans)
+        std::memset(bits + s.offset, 50, size_t(s.n));
+    benchmark::DoNotOptimize(bits);
+    benchmark::ClobberMemory();
+}
+
+// The rows of BM_ThickLineFlat filled by memset with addresses and lengths
+// worked out beforehand: what the lines cost with no corners, edges or row
+// set-up.
+void BM_ThickLineSpansMemset(benchmark::State& state)
+{
+    IdentityColours();
+    auto port = MakeBenchPort();
+    unsigned char* const bits = port->GetBits();
+    const std::vector<Span> spans = SpansOf(LimbLines(nullptr, 0));
+    int64_t pixels = 0;
+    for (const Span& s : spans)
+        pixels += s.n;
+    for (auto _ : state)
+        FillSpansByMemset(bits, spans);
     state.SetItemsProcessed(state.iterations() * pixels);
     state.counters["pixels/s"] = benchmark::Counter(double(state.iterations() * pixels), benchmark::Counter::kIsRate);
     state.counters["spans"] = double(spans.size());
 }
 BENCHMARK(BM_ThickLineSpansMemset);
+
+// The flat lines and the memset of their spans timed in turns in the same
+// run (best round of each), so the ratio holds under a shared machine's
+// load: `rate_vs_memset` is the memset's time over the lines' time.
+void BM_ThickLineFlatBesideMemset(benchmark::State& state)
+{
+    IdentityColours();
+    auto port = MakeBenchPort();
+    auto spansPort = MakeBenchPort();
+    std::vector<LineRenderBlock> lines = LimbLines(nullptr, 0);
+    const std::vector<Span> spans = SpansOf(lines);
+    const auto drawLines = [&] {
+        for (LineRenderBlock& b : lines)
+            port->XDrawLine(&b);
+        benchmark::DoNotOptimize(port->GetBits());
+        benchmark::ClobberMemory();
+    };
+    const auto memsetSpans = [&] { FillSpansByMemset(spansPort->GetBits(), spans); };
+    for (auto _ : state)
+        drawLines();
+    const std::vector<double> micros = benchpeers::BestRoundMicros({drawLines, memsetSpans}, 15, 200);
+    state.counters["us_lines"] = micros[0];
+    state.counters["us_memset"] = micros[1];
+    state.counters["rate_vs_memset"] = micros[1] / micros[0];
+}
+BENCHMARK(BM_ThickLineFlatBesideMemset);
 
 void BM_ThickLineTextured(benchmark::State& state)
 {

@@ -5,6 +5,7 @@
 // backend for tests and tools. Game code includes only Platform/ headers and
 // never calls SDL or POSIX directly.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,6 +66,35 @@ public:
     // one). The surface is the window system's own (32-bit 0x00RRGGBB, rows
     // top-down, Gdi.h), valid for the call.
     virtual void Present(WindowHandle window, const ScreenSurface& client, const Rect* rects, int count) {}
+
+    // Where the blits into a top-level window's client surface may write
+    // their pixels a second time, straight into what the desktop shows, so
+    // that presenting them needs no copy: client pixel (x, y) is
+    // pixels[y * pitch + x], for x < width and y < height, written as
+    // 0x00RRGGBB | alpha. `serial` changes whenever the place does; the
+    // place is valid until the next call into the backend. False (the
+    // default) when there is no such place: then everything is copied by
+    // Present.
+    struct DirectPixels {
+        uint32_t* pixels = nullptr;
+        std::ptrdiff_t pitch = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        uint32_t alpha = 0;
+        uint64_t serial = 0;
+    };
+    virtual bool DirectClientPixels(WindowHandle window, DirectPixels& out) { return false; }
+
+    // Present of rectangles of which the first `written` already hold their
+    // pixels in the place DirectClientPixels gave with this serial: those
+    // are shown without a copy, the rest copied as Present does. A place
+    // that has changed since gets every rectangle copied. The client
+    // surface holds every pixel either way.
+    virtual void PresentWritten(WindowHandle window, const ScreenSurface& client, const Rect* rects, int count,
+                                int written, uint64_t serial)
+    {
+        Present(window, client, rects, count);
+    }
 
     // --- The window system (NativeWindows.h) ---
 

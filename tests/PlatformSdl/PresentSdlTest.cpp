@@ -68,4 +68,92 @@ TEST_F(SdlDesktopTest, PresentShowsExactlyTheClippedRectangles)
     EXPECT_EQ(wrong, 0);
 }
 
+// The pixels of a window as the X server shows them, against the window's
+// own surface: the number of pixels that differ (the first few reported).
+int DifferencesFromTheSurface(Display* x, Window window, const ScreenSurface& surface)
+{
+    if (window == 0) {
+        ADD_FAILURE() << "no window";
+        return -1;
+    }
+    XSync(x, False);
+    XImage* image = XGetImage(x, window, 0, 0, uint32_t(surface.width), uint32_t(surface.height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        ADD_FAILURE() << "no image of the window";
+        return -1;
+    }
+    int wrong = 0;
+    for (int y = 0; y < surface.height; ++y)
+        for (int x0 = 0; x0 < surface.width; ++x0) {
+            const uint32_t want = surface.pixels[size_t(y) * size_t(surface.pitch) + size_t(x0)] & 0xFFFFFF;
+            const auto got = uint32_t(XGetPixel(image, x0, y) & 0xFFFFFF);
+            if (got != want && wrong++ < 5)
+                ADD_FAILURE() << "pixel " << x0 << "," << y << ": " << std::hex << got << " instead of " << want;
+        }
+    XDestroyImage(image);
+    return wrong;
+}
+
+TEST_F(SdlDesktopTest, EightBitCopiesAreWrittenStraightIntoTheWindowAmongOtherDrawing)
+{
+    // A window context with a fill, then 8-bit copies (narrow ones
+    // converted a pixel at a time, wide ones by the vector look-up) written
+    // straight into the desktop's surface, one within the fill and one
+    // reaching past it, then a fill over part of a copy. What the X server shows must be the window's surface, and
+    // the surface what was drawn in that order.
+    WindowHandle w = MakeWindow("write through", ws::Popup, 0, 0, kWidth, kHeight);
+    ShowOrHideWindow(w, show::Show);
+    ASSERT_TRUE(PumpUntil([&] { return XWindowNamed("write through") != 0; }));
+    Backend::DirectPixels direct;
+    if (!CurrentBackend().DirectClientPixels(w, direct))
+        GTEST_SKIP() << "the window's surface has another pixel layout here";
+
+    std::vector<ColorQuad> table(256);
+    for (int i = 0; i < 256; ++i)
+        table[size_t(i)] = ColorQuad{uint8_t(i), uint8_t(255 - i), uint8_t(i * 7), 0};
+    BitmapInfoHeader header;
+    header.width = kWidth;
+    header.height = kHeight;
+    header.bitCount = 8;
+    uint8_t* bits = nullptr;
+    BitmapHandle bitmap = CreatePixelBitmap(nullptr, header, table.data(), 256, &bits);
+    ASSERT_NE(bitmap, nullptr);
+    const int rowBytes = (kWidth + 3) / 4 * 4;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            bits[(kHeight - 1 - y) * rowBytes + x] = uint8_t(x * 3 + y * 17);
+    DcHandle memory = OpenMemoryContext(nullptr);
+    UseBitmap(memory, bitmap);
+    const auto colourAt = [&](int x, int y) {
+        const ColorQuad& c = table[uint8_t(x * 3 + y * 17)];
+        return (uint32_t(c.red) << 16) | (uint32_t(c.green) << 8) | c.blue;
+    };
+
+    BrushHandle brush = MakeSolidBrush(kBrush);
+    DcHandle dc = OpenWindowContext(w);
+    FillArea(dc, Rect{0, 0, kWidth, kHeight}, brush);
+    CloseWindowContext(w, dc);
+    dc = OpenWindowContext(w);
+    FillArea(dc, Rect{0, 0, 30, 20}, brush);
+    ASSERT_TRUE(CopyPixels(dc, 2, 3, 9, 7, memory, 2, 3, rop::Copy));
+    ASSERT_TRUE(CopyPixels(dc, 10, 12, 50, 30, memory, 10, 12, rop::Copy));
+    FillArea(dc, Rect{40, 20, 64, 30}, brush);
+    CloseWindowContext(w, dc);
+    DestroyBrush(brush);
+
+    ScreenSurface* surface = WindowSurface(w);
+    ASSERT_NE(surface, nullptr);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const bool copied = (x >= 2 && x < 11 && y >= 3 && y < 10) || (x >= 10 && x < 60 && y >= 12 && y < 42);
+            const bool filledAfter = x >= 40 && y >= 20 && y < 30;
+            const uint32_t want = copied && !filledAfter ? colourAt(x, y) : kBefore;
+            ASSERT_EQ(surface->pixels[size_t(y) * size_t(surface->pitch) + size_t(x)] & 0xFFFFFF, want)
+                << x << "," << y;
+        }
+    EXPECT_EQ(DifferencesFromTheSurface(m_X, XWindowNamed("write through"), *surface), 0);
+    DestroyContext(memory);
+    DestroyBitmap(bitmap);
+}
+
 } // namespace

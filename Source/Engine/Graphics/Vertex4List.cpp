@@ -161,6 +161,8 @@ public:
 
     private:
         friend class EdgeRows;
+        // The carry is taken by masks, not a branch: its pattern follows
+        // the edge's slope and would be mispredicted on most rows.
         void Step()
         {
             m_R += m_RStep;
@@ -499,22 +501,22 @@ void Vertex4List::ShiftRaggedRows()
 namespace {
 
 // A span of n bytes set to the value in every byte of v. Line spans are
-// mostly 16 to 64 bytes: those take two or four overlapping vector stores
-// picked by the length's size class, so the branches follow the class rather
-// than the exact length, and the value's vector is built once per polygon.
+// mostly 16 to 64 bytes: those always take four overlapping vector stores
+// whose offsets come from the length by minimum and maximum, so the only
+// branch is the size range (which rarely changes along a line), and the
+// value's vector is built once per polygon.
 inline void FillLineSpan(unsigned char* p, span_fill_detail::Bytes16 v, unsigned char value, size_t n)
 {
     using span_fill_detail::Store16;
-    if (n < 16) {
+    if (n - 16 <= 48) {
+        // 0, min(16, n - 16), max(0, n - 32), n - 16 cover [0, n) for n of
+        // 16 to 64.
+        Store16(p, v);
+        Store16(p + std::min<size_t>(16, n - 16), v);
+        Store16(p + (n >= 32 ? n - 32 : 0), v);
+        Store16(p + n - 16, v);
+    } else if (n < 16) {
         FillSpan(p, value, n);
-    } else if (n <= 32) {
-        Store16(p, v);
-        Store16(p + n - 16, v);
-    } else if (n <= 64) {
-        Store16(p, v);
-        Store16(p + 16, v);
-        Store16(p + n - 32, v);
-        Store16(p + n - 16, v);
     } else {
         Store16(p + n - 16, v);
         for (size_t i = 0; i + 16 < n; i += 16)
@@ -523,8 +525,9 @@ inline void FillLineSpan(unsigned char* p, span_fill_detail::Bytes16 v, unsigned
 }
 
 // Fills one row's span as FlatRows describes, shifted sideways by the row's
-// ragged shift when there is one.
-template <bool kRagged>
+// ragged shift when there is one. The ragged shifts and the row ends are
+// template choices, so the row loop tests neither.
+template <bool kRagged, bool kRowEnds>
 struct FlatRowFill {
     FlatRowFill(const Vertex4List::FlatRows& r, const int32_t* s) : rows(r), shifts(s) { fillVector += r.fill; }
 
@@ -539,7 +542,7 @@ struct FlatRowFill {
         const int32_t shift = kRagged ? shifts[y] : 0;
         unsigned char* p = rows.row0 + y * rows.stride + left + shift;
         const int32_t n = right - left + 1;
-        if (!rows.rowEnds) {
+        if constexpr (!kRowEnds) {
             FillLineSpan(p, fillVector, rows.fill, size_t(n));
         } else if (n < 3) {
             FillSpan(p, rows.side1, size_t(n));
@@ -551,14 +554,20 @@ struct FlatRowFill {
     }
 };
 
-template <bool kRagged>
-void FillFromTable(const Vertex4List::VertexInfo* table, int32_t height, const FlatRowFill<kRagged>& fill)
+} // namespace
+
+template <bool kRagged, bool kRowEnds>
+void Vertex4List::FillFlatRows(const FlatRows& rows, bool byChains, int top, int bottom)
 {
+    FlatRowFill<kRagged, kRowEnds> fill(rows, kRagged ? RaggedShifts() : nullptr);
+    if (byChains) {
+        EmitRowsByChains(top, bottom, fill);
+        return;
+    }
+    const VertexInfo* table = &s_vinfo[0];
     for (int32_t i = height - 1; i >= 0; --i)
         fill(i, table[i].left, table[i].right);
 }
-
-} // namespace
 
 void Vertex4List::FillFlat(const FlatRows& rows)
 {
@@ -569,16 +578,13 @@ void Vertex4List::FillFlat(const FlatRows& rows)
     if (!byChains)
         CalcRowsByEdges();
     if (fuzz > 0) {
-        FlatRowFill<true> fill(rows, RaggedShifts());
-        if (byChains)
-            EmitRowsByChains(top, bottom, fill);
+        if (rows.rowEnds)
+            FillFlatRows<true, true>(rows, byChains, top, bottom);
         else
-            FillFromTable(&s_vinfo[0], height, fill);
+            FillFlatRows<true, false>(rows, byChains, top, bottom);
+    } else if (rows.rowEnds) {
+        FillFlatRows<false, true>(rows, byChains, top, bottom);
     } else {
-        FlatRowFill<false> fill(rows, nullptr);
-        if (byChains)
-            EmitRowsByChains(top, bottom, fill);
-        else
-            FillFromTable(&s_vinfo[0], height, fill);
+        FillFlatRows<false, false>(rows, byChains, top, bottom);
     }
 }

@@ -146,6 +146,9 @@ private:
     const int32_t* RaggedShifts();
     void CalcRowsByEdges();
     void ShiftRaggedRows();
+    // FillFlat with its ragged shifts and row ends chosen.
+    template <bool kRagged, bool kRowEnds>
+    void FillFlatRows(const FlatRows& rows, bool byChains, int top, int bottom);
 
     XPoint points[4];
     XPoint origin;

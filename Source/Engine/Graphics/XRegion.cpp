@@ -154,6 +154,18 @@ const XRect& XRegion::JustAppend(const XRect& rect)
     return rect;
 }
 
+void XRegion::CopyRects(const XRegion& other)
+{
+    if (&other == this)
+        return;
+    SetNull();
+    for (int i = 0; i < other.GetN(); ++i) {
+        m_Rects.Append(other.m_Rects[i]);
+        m_Areas.Append(other.m_Areas[i]);
+    }
+    m_Bounds = other.m_Bounds;
+}
+
 const XRect& XRegion::RealAppend(const XRect& rect)
 {
     XRect copy = rect;

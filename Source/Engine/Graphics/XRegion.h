@@ -41,6 +41,10 @@ public:
     const XRect& RealAppend(const XRect& rect);
     // Adds the rectangle as it is: no ordering, no test, no merge.
     const XRect& JustAppend(const XRect& rect);
+    // Empties the region and takes the other's rectangles as they are, in
+    // their order: its bounds become theirs. Unlike assignment it keeps
+    // this region's capacity and merge threshold.
+    void CopyRects(const XRegion& other);
 
     // Moves every rectangle and the bounds (null bounds included).
     const XPoint& Offset(const XPoint& d);
@@ -52,6 +56,8 @@ public:
 
     const XRect& GetBounds() const { return m_Bounds; }
     int GetN() const { return m_Rects.GetSize(); }
+    // Rectangles the list holds before a full list forces merges.
+    int GetCapacity() const { return m_Rects.GetCapacity(); }
     XRect& operator[](int i) { return m_Rects[i]; }
     const XRect& operator[](int i) const { return m_Rects[i]; }
 

@@ -391,6 +391,15 @@ void XStage::DrawSprites(const zqvector<ZuraSprite*>& sprites)
     } else {
         AppendAll(m_DrawDirt, m_SaveDirt);
         m_RefillList.SetNull();
+        // When the window's dirt starts empty and every dirty sprite shows
+        // the background through, the refill list would take the very
+        // rectangles the dirt takes, in the same order, into a region of the
+        // same capacity: it ends as the same list. The dirt is then gathered
+        // once and the list copied, instead of merging everything twice.
+        bool refillIsDirt = m_DrawDirt.GetN() == 0 && IsNull(m_DrawDirt.GetBounds()) &&
+                            m_RefillList.GetCapacity() == m_DrawDirt.GetCapacity();
+        for (int i = 0; i < count && refillIsDirt; ++i)
+            refillIsDirt = !at(i)->m_Dirty || at(i)->m_CThrough;
         AppendAll(m_RefillList, m_DrawDirt);
         for (int i = 0; i < count; ++i) {
             XSprite* s = at(i);
@@ -398,11 +407,13 @@ void XStage::DrawSprites(const zqvector<ZuraSprite*>& sprites)
                 continue;
             AppendAll(m_DrawDirt, s->m_OldDirt);
             AppendAll(m_DrawDirt, s->m_DrawDirt);
-            if (s->m_CThrough) {
+            if (s->m_CThrough && !refillIsDirt) {
                 AppendAll(m_RefillList, s->m_OldDirt);
                 AppendAll(m_RefillList, s->m_DrawDirt);
             }
         }
+        if (refillIsDirt)
+            m_RefillList.CopyRects(m_DrawDirt);
     }
 
     if (m_DrawDirt.GetN() > 0) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "Platform/Backend.h"
 #include "Platform/Draw/GdiObjects.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -22,6 +23,14 @@
 namespace plat {
 
 namespace {
+
+// Where a second copy of the converted pixels goes (the window's pixels on
+// the desktop), each pixel ORed with alpha; strides in bytes.
+struct SecondOutput {
+    uint8_t* row0 = nullptr;
+    ptrdiff_t stride = 0;
+    uint32_t alpha = 0;
+};
 
 #if CUBBIT_BYTE_PERMUTES
 
@@ -66,9 +75,16 @@ CUBBIT_PERMUTE_TARGET inline void PixelsOfIndices(const __m512i (&table)[4][4], 
     out[3] = _mm512_unpackhi_epi16(blueGreenHigh, redTopHigh);
 }
 
-// The whole row: steps of 64, then the rest through masked loads and
-// stores, which touch no byte past the row.
-CUBBIT_PERMUTE_TARGET void LookUpByPermutes(const BytePlanes& planes, const uint8_t* in, uint32_t* d, int32_t n)
+// A rectangle of rows of n pixels: steps of 64, then the rest of each row
+// through masked loads and stores, which touch no byte past the row. The
+// tables and the masks are loaded once for all the rows, so that narrow
+// rectangles (a sprite's dirt) do not pay for them on every row. Strides
+// are in bytes. kTwice stores every pixel a second time into `second`,
+// from the same registers.
+template <bool kTwice>
+CUBBIT_PERMUTE_TARGET void LookUpByPermutes(const BytePlanes& planes, const uint8_t* in, ptrdiff_t inStride,
+                                            uint8_t* out, ptrdiff_t outStride, int32_t n, int32_t rows,
+                                            SecondOutput second = {})
 {
     __m512i table[4][4];
     for (int c = 0; c < 4; ++c)
@@ -84,22 +100,34 @@ CUBBIT_PERMUTE_TARGET void LookUpByPermutes(const BytePlanes& planes, const uint
     // The zero-masked permute with every lane kept: the plain one starts
     // from an undefined register, which GCC's warnings take for a fault.
     const __mmask64 all = ~__mmask64(0);
+    const int32_t whole = n & ~63;
+    const int rest = n - whole;
+    const __mmask64 present = rest == 0 ? 0 : (__mmask64(1) << rest) - 1;
+    const __m512i alpha = _mm512_set1_epi32(int(second.alpha));
     __m512i pixels[4];
-    int32_t x = 0;
-    for (; x + 64 <= n; x += 64) {
-        PixelsOfIndices(table, _mm512_maskz_permutexvar_epi8(all, reorder, _mm512_loadu_si512(in + x)), pixels);
-        for (int k = 0; k < 4; ++k)
-            _mm512_storeu_si512(d + x + 16 * k, pixels[k]);
-    }
-    const int rest = n - x;
-    if (rest == 0)
-        return;
-    const __mmask64 present = (__mmask64(1) << rest) - 1;
-    PixelsOfIndices(table, _mm512_maskz_permutexvar_epi8(all, reorder, _mm512_maskz_loadu_epi8(present, in + x)),
-                    pixels);
-    for (int k = 0; k < 4 && 16 * k < rest; ++k) {
-        const __mmask16 kept = __mmask16(present >> (16 * k));
-        _mm512_mask_storeu_epi32(d + x + 16 * k, kept, pixels[k]);
+    uint8_t* out2 = second.row0;
+    for (int32_t row = 0; row < rows; ++row, in += inStride, out += outStride, out2 += second.stride) {
+        uint32_t* d = reinterpret_cast<uint32_t*>(out);
+        uint32_t* d2 = reinterpret_cast<uint32_t*>(out2);
+        for (int32_t x = 0; x < whole; x += 64) {
+            PixelsOfIndices(table, _mm512_maskz_permutexvar_epi8(all, reorder, _mm512_loadu_si512(in + x)), pixels);
+            for (int k = 0; k < 4; ++k) {
+                _mm512_storeu_si512(d + x + 16 * k, pixels[k]);
+                if constexpr (kTwice)
+                    _mm512_storeu_si512(d2 + x + 16 * k, _mm512_or_si512(pixels[k], alpha));
+            }
+        }
+        if (rest == 0)
+            continue;
+        PixelsOfIndices(table,
+                        _mm512_maskz_permutexvar_epi8(all, reorder, _mm512_maskz_loadu_epi8(present, in + whole)),
+                        pixels);
+        for (int k = 0; k < 4 && 16 * k < rest; ++k) {
+            const __mmask16 kept = __mmask16(present >> (16 * k));
+            _mm512_mask_storeu_epi32(d + whole + 16 * k, kept, pixels[k]);
+            if constexpr (kTwice)
+                _mm512_mask_storeu_epi32(d2 + whole + 16 * k, kept, _mm512_or_si512(pixels[k], alpha));
+        }
     }
 }
 
@@ -151,33 +179,98 @@ private:
     uint8_t m_Values[4096];
 };
 
+// The 32-bit pixels of an 8-bit source's colour table, in the forms the
+// 8 -> 32 look-ups use. Kept per thread and rebuilt only when a blit brings
+// other colours: a frame presents many small rectangles with one table.
+struct PixelTables {
+    ColorQuad colors[256];
+    bool built = false;
+    uint32_t lut[256];
+#if CUBBIT_BYTE_PERMUTES
+    BytePlanes planes;
+    bool hasPlanes = false;
+#endif
+};
+
+const PixelTables& PixelTablesOf(const ColorQuad* colors)
+{
+    thread_local std::unique_ptr<PixelTables> s_Tables = std::make_unique<PixelTables>();
+    PixelTables& t = *s_Tables;
+    if (t.built && std::memcmp(t.colors, colors, sizeof t.colors) == 0)
+        return t;
+    std::memcpy(t.colors, colors, sizeof t.colors);
+    for (int i = 0; i < 256; ++i)
+        t.lut[i] = PixelOf(colors[i]);
+#if CUBBIT_BYTE_PERMUTES
+    t.hasPlanes = HasBytePermutes();
+    if (t.hasPlanes) {
+        for (int i = 0; i < 256; ++i)
+            for (int c = 0; c < 4; ++c)
+                t.planes.plane[c][i] = uint8_t(t.lut[i] >> (8 * c));
+    }
+#endif
+    t.built = true;
+    return t;
+}
+
 // How source pixels become destination values for one blit.
 struct Conversion {
     int srcDepth = 0;
     int dstDepth = 0;
     const uint8_t* indexMap = nullptr;          // 8 -> 8: null copies indices
-    uint32_t lut[256];                          // 8 -> 32
+    const uint32_t* lut = nullptr;              // 8 -> 32
     std::unique_ptr<NearestCache> nearest;      // 32 -> 8
 #if CUBBIT_BYTE_PERMUTES
-    std::unique_ptr<BytePlanes> planes;         // 8 -> 32, rows of 64 and more
+    const BytePlanes* planes = nullptr;         // 8 -> 32, rows of 24 and more
 #endif
 
     Conversion(const PixelView& src, const PixelView& dst, const uint8_t* map)
         : srcDepth(src.depth), dstDepth(dst.depth), indexMap(map)
     {
-        if (srcDepth == 8 && dstDepth == 32)
-            for (int i = 0; i < 256; ++i)
-                lut[i] = PixelOf(src.colors[i]);
+        if (srcDepth == 8 && dstDepth == 32) {
+            const PixelTables& tables = PixelTablesOf(src.colors);
+            lut = tables.lut;
 #if CUBBIT_BYTE_PERMUTES
-        if (srcDepth == 8 && dstDepth == 32 && HasBytePermutes()) {
-            planes = std::make_unique_for_overwrite<BytePlanes>();
-            for (int i = 0; i < 256; ++i)
-                for (int c = 0; c < 4; ++c)
-                    planes->plane[c][i] = uint8_t(lut[i] >> (8 * c));
-        }
+            if (tables.hasPlanes)
+                planes = &tables.planes;
 #endif
+        }
         if (srcDepth == 32 && dstDepth == 8)
             nearest = std::make_unique<NearestCache>(dst.colors);
+    }
+
+    // Rows of n pixels, `rows` of them, each stride bytes after the one
+    // before (for either side).
+    void Rect(const uint8_t* in, ptrdiff_t inStride, uint8_t* out, ptrdiff_t outStride, int32_t n, int32_t rows)
+    {
+#if CUBBIT_BYTE_PERMUTES
+        if (srcDepth == 8 && dstDepth == 32 && planes != nullptr && n >= 24) {
+            LookUpByPermutes<false>(*planes, in, inStride, out, outStride, n, rows);
+            return;
+        }
+#endif
+        for (int32_t j = 0; j < rows; ++j, in += inStride, out += outStride)
+            Row(in, out, n);
+    }
+
+    // 8 -> 32 rows as Rect, each pixel also stored into `second` (ORed with
+    // its alpha) in the same pass.
+    void RectTwice(const uint8_t* in, ptrdiff_t inStride, uint8_t* out, ptrdiff_t outStride, SecondOutput second,
+                   int32_t n, int32_t rows)
+    {
+#if CUBBIT_BYTE_PERMUTES
+        if (planes != nullptr && n >= 24) {
+            LookUpByPermutes<true>(*planes, in, inStride, out, outStride, n, rows, second);
+            return;
+        }
+#endif
+        for (int32_t j = 0; j < rows; ++j, in += inStride, out += outStride, second.row0 += second.stride) {
+            uint32_t* d = reinterpret_cast<uint32_t*>(out);
+            uint32_t* d2 = reinterpret_cast<uint32_t*>(second.row0);
+            LookUpRow(in, d, n);
+            for (int32_t x = 0; x < n; ++x)
+                d2[x] = d[x] | second.alpha;
+        }
     }
 
     // 8 -> 32: one table look-up per pixel. The indices are read eight at a
@@ -190,7 +283,7 @@ struct Conversion {
 #if CUBBIT_BYTE_PERMUTES
         // Shorter rows do not pay for loading the tables.
         if (planes != nullptr && n >= 24) {
-            LookUpByPermutes(*planes, in, d, n);
+            LookUpByPermutes<false>(*planes, in, 0, reinterpret_cast<uint8_t*>(d), 0, n, 1);
             return;
         }
 #endif
@@ -288,6 +381,11 @@ void BlitRows(const PixelView& dst, const PixelView& src, int32_t dx, int32_t dy
     Conversion conv(src, dst, indexMap);
     const int srcBytes = src.depth / 8;
     const int dstBytes = dst.depth / 8;
+    if (op == Op::Copy && srcRows == nullptr && srcCols == nullptr) {
+        conv.Rect(src.Row(sy) + ptrdiff_t(sx) * srcBytes, src.stride, dst.Row(dy) + ptrdiff_t(dx) * dstBytes,
+                  dst.stride, w, h);
+        return;
+    }
     uint32_t* gathered = srcCols != nullptr ? RowBuffer(GatherBuffer(), w) : nullptr;
     uint32_t* converted = op != Op::Copy ? RowBuffer(ConvertBuffer(), w) : nullptr;
     for (int32_t j = 0; j < h; ++j) {
@@ -350,6 +448,29 @@ void TakeSnapshot(const PixelView& v, Snapshot& out)
         std::memcpy(out.view.Row(y), v.Row(y), rowBytes);
 }
 
+// An 8 -> 32 copy into a window's surface that the backend lets us write a
+// second time straight into what the desktop shows: each pixel is converted
+// once and stored into both, so the present has nothing left to copy for
+// the rectangle. The surface keeps every pixel (repaints and screen reads
+// take them from it). False, with nothing written, when the backend has no
+// such place or the rectangle does not lie wholly in it.
+bool WriteThrough(DrawContext& dc, const PixelView& dst, const PixelView& src, int32_t dx, int32_t dy, int32_t w,
+                  int32_t h, int32_t sx, int32_t sy)
+{
+    Backend::DirectPixels direct;
+    if (!CurrentBackend().DirectClientPixels(dc.window, direct) || direct.pixels == nullptr ||
+        int64_t(dx) + w > direct.width || int64_t(dy) + h > direct.height)
+        return false;
+    Conversion conv(src, dst, nullptr);
+    SecondOutput second;
+    second.row0 = reinterpret_cast<uint8_t*>(direct.pixels + ptrdiff_t(dy) * direct.pitch + dx);
+    second.stride = direct.pitch * ptrdiff_t(sizeof(uint32_t));
+    second.alpha = direct.alpha;
+    conv.RectTwice(src.Row(sy) + sx, src.stride, dst.Row(dy) + ptrdiff_t(dx) * 4, dst.stride, second, w, h);
+    MarkWritten(dc, Rect{dx, dy, dx + w, dy + h}, direct.serial);
+    return true;
+}
+
 // The unscaled blit: both rectangles clipped together.
 void UnscaledBlit(const PixelView& dst, const PixelView& src, int64_t dx, int64_t dy, int64_t w, int64_t h,
                   int64_t sx, int64_t sy, Op op, const uint8_t* indexMap, DrawContext* marked)
@@ -364,6 +485,10 @@ void UnscaledBlit(const PixelView& dst, const PixelView& src, int64_t dx, int64_
     cut(dx, sx, w, dst.width, src.width);
     cut(dy, sy, h, dst.height, src.height);
     if (w <= 0 || h <= 0)
+        return;
+    if (marked != nullptr && marked->isWindow && op == Op::Copy && indexMap == nullptr && src.depth == 8 &&
+        dst.depth == 32 &&
+        WriteThrough(*marked, dst, src, int32_t(dx), int32_t(dy), int32_t(w), int32_t(h), int32_t(sx), int32_t(sy)))
         return;
     BlitRows(dst, src, int32_t(dx), int32_t(dy), int32_t(w), int32_t(h), nullptr, int32_t(sy), nullptr,
              int32_t(sx), op, indexMap);

@@ -580,6 +580,12 @@ std::vector<Rect>& SpareDrawnList()
     return s_Spare;
 }
 
+std::vector<Rect>& SpareWrittenList()
+{
+    thread_local std::vector<Rect> s_Spare;
+    return s_Spare;
+}
+
 std::unique_ptr<DrawContext> NewContext()
 {
     auto dc = std::make_unique<DrawContext>();
@@ -617,6 +623,8 @@ DcHandle OpenWindowContext(WindowHandle window)
     dc->isWindow = true;
     dc->drawn = std::move(SpareDrawnList());
     dc->drawn.clear();
+    dc->written = std::move(SpareWrittenList());
+    dc->written.clear();
     dc->requested = window;
     dc->window = target;
     return Contexts().Add(std::move(dc));
@@ -628,13 +636,25 @@ bool CloseWindowContext(WindowHandle window, DcHandle dc)
     if (c == nullptr || !c->isWindow || c->requested != window)
         return false;
     std::vector<Rect> drawn = std::move(c->drawn);
+    std::vector<Rect> written = std::move(c->written);
+    const uint64_t serial = c->writtenSerial;
     WindowHandle target = c->window;
     Contexts().Remove(dc);
     WindowObject* w = LiveWindow(target);
-    if (!drawn.empty() && w != nullptr && w->surface)
-        CurrentBackend().Present(target, *w->surface, drawn.data(), int(drawn.size()));
+    if (w != nullptr && w->surface) {
+        if (!written.empty()) {
+            // The written rectangles first, then those to copy.
+            const int count = int(written.size());
+            written.insert(written.end(), drawn.begin(), drawn.end());
+            CurrentBackend().PresentWritten(target, *w->surface, written.data(), int(written.size()), count, serial);
+        } else if (!drawn.empty()) {
+            CurrentBackend().Present(target, *w->surface, drawn.data(), int(drawn.size()));
+        }
+    }
     drawn.clear();
     SpareDrawnList() = std::move(drawn);
+    written.clear();
+    SpareWrittenList() = std::move(written);
     return true;
 }
 
@@ -660,6 +680,25 @@ void MarkDrawn(DrawContext& dc, const Rect& r)
         return;
     }
     dc.drawn.push_back(r);
+}
+
+void MarkWritten(DrawContext& dc, const Rect& r, uint64_t serial)
+{
+    if (!dc.isWindow || IsEmpty(r))
+        return;
+    if (!dc.written.empty() && serial != dc.writtenSerial) {
+        // The place of the earlier ones is gone: they are copied.
+        for (const Rect& old : dc.written)
+            MarkDrawn(dc, old);
+        dc.written.clear();
+    }
+    constexpr size_t kMaxWritten = 64;
+    if (dc.written.size() >= kMaxWritten) {
+        MarkDrawn(dc, r);
+        return;
+    }
+    dc.writtenSerial = serial;
+    dc.written.push_back(r);
 }
 
 PixelView TargetOf(DrawContext& dc)

@@ -59,6 +59,11 @@ struct DrawContext {
 
     // Window contexts: what was drawn into the surface since it was opened.
     std::vector<Rect> drawn;
+    // Window contexts: rectangles whose pixels the blits also wrote into the
+    // backend's direct client pixels with this serial, so that they are
+    // shown without a copy (Backend::DirectClientPixels).
+    std::vector<Rect> written;
+    uint64_t writtenSerial = 0;
 };
 
 // Live-object checks: the object behind a handle, or null.
@@ -91,6 +96,12 @@ PixelView TargetOf(DrawContext& dc);
 // Records a rectangle drawn into a window context's surface (clipped by
 // the caller); no effect for memory contexts or empty rectangles.
 void MarkDrawn(DrawContext& dc, const Rect& r);
+
+// Records a rectangle of a window context that the blit wrote both into
+// the surface and into the backend's direct client pixels of `serial`.
+// Rectangles written under an older serial, or too many of them, are
+// handed to MarkDrawn instead: they are then copied when presented.
+void MarkWritten(DrawContext& dc, const Rect& r, uint64_t serial);
 
 // A colour value with its form resolved through the context's palette, as
 // 0x00RRGGBB.

@@ -374,13 +374,19 @@ SDL_Rect ClippedToBoth(const Rect& r, const ScreenSurface& surface, const SDL_Su
 } // namespace
 
 // Copies rectangles of one of our 32-bit surfaces into the window's own
-// surface `top` pixels down and shows just those rectangles. Our pixels are
-// 0x00RRGGBB: a window surface of that layout (with or without alpha)
-// takes them row by row straight from our surface; any other layout is
-// converted by SDL.
-void SdlBackend::Blit(Native& native, const ScreenSurface& surface, int32_t top, const Rect* rects, int count)
+// surface `top` pixels down and shows just those rectangles, with the
+// `written` ones (already in the window's surface) shown as they are. Our
+// pixels are 0x00RRGGBB: a window surface of that layout (with or without
+// alpha) takes them row by row straight from our surface; any other layout
+// is converted by SDL.
+void SdlBackend::Blit(Native& native, const ScreenSurface& surface, int32_t top, const Rect* rects, int count,
+                      const Rect* written, int writtenCount)
 {
-    if (rects == nullptr || count <= 0 || surface.width <= 0 || surface.height <= 0 || native.foreignGone)
+    if (rects == nullptr)
+        count = 0;
+    if (written == nullptr)
+        writtenCount = 0;
+    if ((count <= 0 && writtenCount <= 0) || surface.width <= 0 || surface.height <= 0 || native.foreignGone)
         return;
     SDL_Surface* target = SDL_GetWindowSurface(native.window);
     if (target == nullptr)
@@ -399,7 +405,12 @@ void SdlBackend::Blit(Native& native, const ScreenSurface& surface, int32_t top,
     // SDL makes a window surface without alpha opaque: so does the copy.
     const uint32_t alpha = format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0;
     std::vector<SDL_Rect> shown;
-    shown.reserve(size_t(count));
+    shown.reserve(size_t(count + writtenCount));
+    for (int i = 0; i < writtenCount; ++i) {
+        const SDL_Rect r = ClippedToBoth(written[i], surface, *target, top);
+        if (r.w > 0 && r.h > 0)
+            shown.push_back(SDL_Rect{r.x, r.y + top, r.w, r.h});
+    }
     for (int i = 0; i < count; ++i) {
         const SDL_Rect r = ClippedToBoth(rects[i], surface, *target, top);
         if (r.w <= 0 || r.h <= 0)
@@ -438,6 +449,68 @@ void SdlBackend::Present(WindowHandle handle, const ScreenSurface& client, const
     if (native == nullptr || !native->shown.visible)
         return;
     Blit(*native, client, native->shown.nonClientHeight, rects, count);
+}
+
+// A visible window whose surface has our pixel layout, needs no lock and
+// has room below the part above the client area hands out its client rows.
+// The serial is new whenever SDL's surface is another one (SDL makes a new
+// one after the window's size changed), so that writes into an older one
+// are never taken as shown.
+bool SdlBackend::DirectClientPixels(WindowHandle handle, DirectPixels& out)
+{
+    Native* native = Find(handle);
+    if (native == nullptr || !native->shown.visible || native->foreignGone)
+        return false;
+    SDL_Surface* target = SDL_GetWindowSurface(native->window);
+    if (target == nullptr || target->pixels == nullptr || SDL_MUSTLOCK(target) || target->pitch % 4 != 0)
+        return false;
+    const uint32_t format = target->format->format;
+    if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    const int32_t top = native->shown.nonClientHeight;
+    if (top < 0 || top >= target->h || target->w <= 0)
+        return false;
+    if (target != native->directSurface || target->pixels != native->directPixels || target->w != native->directWidth ||
+        target->h != native->directHeight || native->directSerial == 0) {
+        native->directSurface = target;
+        native->directPixels = target->pixels;
+        native->directWidth = target->w;
+        native->directHeight = target->h;
+        native->directSerial = ++m_LastDirectSerial;
+    }
+    out.pixels = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + ptrdiff_t(top) * target->pitch);
+    out.pitch = target->pitch / 4;
+    out.width = target->w;
+    out.height = target->h - top;
+    out.alpha = format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0;
+    out.serial = native->directSerial;
+    return true;
+}
+
+SDL_Surface* SdlBackend::DirectSurfaceStill(Native& native, uint64_t serial)
+{
+    if (serial == 0 || serial != native.directSerial || native.foreignGone)
+        return nullptr;
+    SDL_Surface* target = SDL_GetWindowSurface(native.window);
+    if (target == nullptr || target != native.directSurface || target->pixels != native.directPixels ||
+        target->w != native.directWidth || target->h != native.directHeight)
+        return nullptr;
+    return target;
+}
+
+void SdlBackend::PresentWritten(WindowHandle handle, const ScreenSurface& client, const Rect* rects, int count,
+                                int written, uint64_t serial)
+{
+    Native* native = Find(handle);
+    if (native == nullptr || !native->shown.visible || rects == nullptr || count <= 0)
+        return;
+    written = std::clamp(written, 0, count);
+    const int32_t top = native->shown.nonClientHeight;
+    if (written == 0 || DirectSurfaceStill(*native, serial) == nullptr) {
+        Blit(*native, client, top, rects, count);
+        return;
+    }
+    Blit(*native, client, top, rects + written, count - written, rects, written);
 }
 
 void SdlBackend::PresentNonClient(WindowHandle handle, const ScreenSurface& strip)

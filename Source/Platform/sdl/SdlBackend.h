@@ -17,6 +17,7 @@
 
 struct SDL_Window;
 struct SDL_Cursor;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace plat {
@@ -39,6 +40,9 @@ public:
     bool OpenNativeWindow(WindowHandle window, const char* title) override;
     void CloseNativeWindow(WindowHandle window) override;
     void Present(WindowHandle window, const ScreenSurface& client, const Rect* rects, int count) override;
+    bool DirectClientPixels(WindowHandle window, DirectPixels& out) override;
+    void PresentWritten(WindowHandle window, const ScreenSurface& client, const Rect* rects, int count, int written,
+                        uint64_t serial) override;
     void PresentNonClient(WindowHandle window, const ScreenSurface& strip) override;
     void SyncNativeWindow(WindowHandle window) override;
     void RaiseNativeWindow(WindowHandle window) override;
@@ -75,11 +79,22 @@ private:
         // told or reported.
         bool wantMinimized = false;
         bool nativeMinimized = false;
+        // The window surface last handed out for direct writes, and the
+        // serial it was given (DirectClientPixels).
+        SDL_Surface* directSurface = nullptr;
+        void* directPixels = nullptr;
+        int directWidth = 0;
+        int directHeight = 0;
+        uint64_t directSerial = 0;
     };
 
     Native* Find(WindowHandle handle);
     WindowHandle HandleOf(uint32_t sdlWindowId);
-    void Blit(Native& native, const ScreenSurface& surface, int32_t top, const Rect* rects, int count);
+    void Blit(Native& native, const ScreenSurface& surface, int32_t top, const Rect* rects, int count,
+              const Rect* written = nullptr, int writtenCount = 0);
+    // The window's surface when it is the one last handed out with this
+    // serial for direct writes; null otherwise.
+    SDL_Surface* DirectSurfaceStill(Native& native, uint64_t serial);
     void Translate(const SDL_Event& e);
     static bool OwnChange(std::deque<std::pair<int32_t, int32_t>>& pending, int32_t a, int32_t b);
     bool ForeignStillThere(WindowHandle handle, Native& native, int32_t& width, int32_t& height);
@@ -90,6 +105,7 @@ private:
     bool AnyEmbedded() const;
 
     std::map<WindowHandle, Native> m_Windows;
+    uint64_t m_LastDirectSerial = 0;
     std::deque<InputMessage> m_Input;
     uint32_t m_WakeEventType = 0;
     bool m_Pumping = false;

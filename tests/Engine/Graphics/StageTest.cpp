@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -567,6 +568,72 @@ TEST_F(StageTest, DrawPictureShowsTheSpritesOnThePictureColour)
     EXPECT_EQ(at(6, 40), cStagePictureColor);
     plat::UnlockMemory(PictureHandle(picture));
     plat::FreeMemory(PictureHandle(picture));
+}
+
+TEST_F(StageTest, RefillListIsTheMergedDirtOfTheSeeThroughSprites)
+{
+    // Random frames of many small sprites, some of them far apart (so the
+    // lists fill up and merges are forced), now and then one that covers
+    // its old place or a rectangle handed to the stage: after each frame the
+    // refill list must be the region that takes, in order, the window's
+    // dirt from before the frame and the old and new places of every moved
+    // see-through sprite.
+    constexpr int cShellWidth = 960;
+    constexpr int cShellHeight = 720;
+    MakeStage(1280, 1024, cShellWidth, cShellHeight);
+    std::mt19937 next(2024u);
+    auto draw = [&next](int n) { return int(next() % uint32_t(n)); };
+    const int right = cShellWidth - 20;
+    const int bottom = cShellHeight - 20;
+    for (int i = 0; i < 160; ++i) {
+        const int x = draw(right);
+        const int y = draw(bottom);
+        Add(XRect(x, y, x + 4 + draw(12), y + 4 + draw(12)), cSpriteColor);
+    }
+    g_Stage->SetDirty(false);
+    Frame();
+    int longest = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        for (BoxSprite* s : owned) {
+            s->SetCThrough(frame % 7 != 3 || draw(10) != 0);
+            if (draw(3) == 0)
+                continue;
+            const XRect r = s->GetDrawRect();
+            const bool far = draw(2) == 0;
+            const int x = std::clamp(r.left + (far ? draw(right) - right / 2 : draw(9) - 4), 0, right);
+            const int y = std::clamp(r.top + (far ? draw(bottom) - bottom / 2 : draw(9) - 4), 0, bottom);
+            s->SetDrawRect(XRect(x, y, x + r.right - r.left, y + r.bottom - r.top));
+        }
+        if (frame % 11 == 5)
+            g_Stage->SetDirty(XRect(draw(right), draw(bottom), right + 10, bottom + 10), false);
+
+        XRegion want;
+        want.Append(g_Stage->GetDrawDirt());
+        for (BoxSprite* s : owned) {
+            if (!s->GetDirty() || !s->GetCThrough())
+                continue;
+            XRegion oldDirt;
+            oldDirt.CopyRects(s->GetOldDirt());
+            if (s->GetDrawRect() != s->GetOldRect())
+                oldDirt.RealAppend(s->GetOldRect());
+            XRegion drawDirt;
+            drawDirt.CopyRects(s->GetDrawDirt());
+            if (s->GetDrawFull() != 0 || s->GetBlitFull())
+                drawDirt.RealAppend(s->GetDrawRect());
+            want.Append(oldDirt);
+            want.Append(drawDirt);
+        }
+        Frame();
+
+        const XRegion& got = g_Stage->GetRefillList();
+        ASSERT_EQ(got.GetN(), want.GetN()) << "frame " << frame;
+        for (int i = 0; i < got.GetN(); ++i)
+            ASSERT_EQ(got[i], want[i]) << "frame " << frame << " rectangle " << i;
+        ASSERT_EQ(got.GetBounds(), want.GetBounds()) << "frame " << frame;
+        longest = std::max(longest, got.GetN());
+    }
+    // Some frames filled the list, so that merges were forced.
+    EXPECT_EQ(longest, g_Stage->GetRefillList().GetCapacity());
 }
 
 TEST_F(StageTest, ProfileRunsOnAShellTooSmallForItsRectangles)

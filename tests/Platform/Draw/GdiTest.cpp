@@ -470,6 +470,42 @@ TEST(GdiBlits, EightToThirtyTwoMatchesTheColourTableAtEveryWidth)
     }
 }
 
+// The 8 -> 32 colours come from the source's own table on every blit: two
+// sources with different tables in turn, and a table rewritten in place
+// between two blits of the same source, by the narrow rows' look-up and the
+// wide rows' one, over several rows.
+TEST(GdiBlits, EightToThirtyTwoTakesTheSourcesTableOfTheMoment)
+{
+    std::vector<ColorQuad> reversed(256);
+    std::vector<ColorQuad> shifted(256);
+    for (int i = 0; i < 256; ++i) {
+        reversed[size_t(i)] = ColorQuad{uint8_t(255 - i), uint8_t(i), uint8_t(i / 2), 0};
+        shifted[size_t(i)] = ColorQuad{uint8_t(i + 1), uint8_t(i + 2), uint8_t(i + 3), 0};
+    }
+    const auto index = [](int x, int y) { return uint8_t(x * 5 + y * 77); };
+    for (const int width : {9, 100}) {
+        SCOPED_TRACE(width);
+        Canvas a(width, 4, 8);
+        Canvas b(width, 4, 8, reversed);
+        for (Canvas* c : {&a, &b})
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < width; ++x)
+                    c->At(x, y) = index(x, y);
+        const auto expectColours = [&](Canvas& from, const std::vector<ColorQuad>& table, const char* what) {
+            Canvas dst(width, 4, 32);
+            ASSERT_TRUE(CopyPixels(dst.dc, 0, 0, width, 4, from.dc, 0, 0, rop::Copy));
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < width; ++x)
+                    ASSERT_EQ(dst.At32(x, y), PixelOf(table[index(x, y)])) << what << " at " << x << "," << y;
+        };
+        expectColours(a, TestTable(), "first table");
+        expectColours(b, reversed, "second source");
+        expectColours(a, TestTable(), "first table again");
+        ASSERT_EQ(WriteBitmapColors(a.bitmap, 0, 256, shifted.data()), 256);
+        expectColours(a, shifted, "table rewritten");
+    }
+}
+
 TEST(GdiBlits, RefusesUnknownOperationsAndEmptyContexts)
 {
     Canvas a(4, 4, 8), b(4, 4, 8);
