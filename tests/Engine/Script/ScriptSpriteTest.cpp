@@ -506,3 +506,61 @@ TEST_F(ScriptSpriteTest, DrawShowsTheNextPoseInTheDrawRectangle)
     EXPECT_NE(got, blank) << "something was drawn";
     EXPECT_EQ(got, testsupport::PortChecksum(expected, testsupport::ChecksumRows::PictureFromTop));
 }
+
+// ---- scripts through the sprite ----
+
+namespace {
+
+void Put32(std::vector<uint8_t>& out, int32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+}
+
+void Put16(std::vector<uint8_t>& out, int16_t v)
+{
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8));
+}
+
+// A main file of two positions and one action, 0 to 1, glue ball 1, whose
+// one variant shows frames 3 and 4.
+std::vector<uint8_t> OneActionFile()
+{
+    std::vector<uint8_t> out(cScriptSignature, cScriptSignature + cScriptSignatureSize);
+    for (int32_t v : {2, cDefaultFreePosition, cDefaultKeepPosition, 0, 1})
+        Put32(out, v);
+    for (int32_t v : {0, 1, 0, 1})
+        Put32(out, v);
+    for (int16_t v : {1, 0, 1, 0, 0, 0})
+        Put16(out, v);
+    Put32(out, 0);
+    const Words words = {5, W(ScriptVerb::startPos), 3, 4, cEnd};
+    Put32(out, static_cast<int32_t>(words.size()));
+    for (int32_t w : words)
+        Put32(out, w);
+    out.insert(out.end(), cScriptSignature, cScriptSignature + cScriptSignatureSize);
+    return out;
+}
+
+} // namespace
+
+TEST_F(ScriptSpriteTest, LoadedActionsDriveTheReset)
+{
+    ScriptSprite& s = Build();
+    EXPECT_FALSE(s.IsOKAction(0));
+    const std::vector<uint8_t> file = OneActionFile();
+    s.LoadScripts("\\fig\\fig.scp", nullptr, file.data(), static_cast<int>(file.size()));
+    ASSERT_TRUE(s.IsOKAction(0));
+    EXPECT_TRUE(s.IsOKNeutral(1));
+    EXPECT_FALSE(s.GetHasRemoveDownloadActionReqest());
+
+    ScriptSprite::CloneBlock& b = s.GetCloneBlock();
+    b.m_CurAction = 0;
+    b.m_FramesInAction = 1;
+    PushAll(Cur(), {3, 4, W(ScriptVerb::actionDone0)});
+    s.ResetStack(eResetInterruptible, 5);
+    EXPECT_EQ(b.m_TrailCount, 2) << "the transition may not be interrupted, but only one frame played";
+    EXPECT_EQ(s.GetCurNeutralPos(), 0);
+    EXPECT_EQ(b.m_TrailGlueBall, 1);
+}
