@@ -127,7 +127,7 @@ ScriptSprite::~ScriptSprite()
         DeleteOwnedParts();
 }
 
-void ScriptSprite::DeleteOwnedParts()
+void ScriptSprite::DeleteStacks()
 {
     for (Stack*& s : m_StackList) {
         delete s;
@@ -138,6 +138,11 @@ void ScriptSprite::DeleteOwnedParts()
         s = nullptr;
     }
     m_CurStack = nullptr;
+}
+
+void ScriptSprite::DeleteOwnedParts()
+{
+    DeleteStacks();
     if (m_RandBlock != nullptr) {
         m_RandBlock->XUnlock();
         delete m_RandBlock;
@@ -150,12 +155,14 @@ void ScriptSprite::DeleteOwnedParts()
 
 // ---- set-up ----
 
-void ScriptSprite::InitScriptSprite(const char* folder, Linez& linez, const char* name, int32_t classSize,
+void ScriptSprite::InitScriptSprite(const char* folder, const Linez& linez, const char* name, int32_t classSize,
     ScriptSpriteInitMode mode)
 {
     XOrbel* figure = new XOrbel(GetLibraryList());
     m_Orbel = figure;
-    figure->InitOrbel(folder, &linez, name);
+    // The figure binds the description to its frame data (it learns its
+    // real ball count there).
+    figure->InitOrbel(folder, const_cast<Linez*>(&linez), name);
 
     if (mode < eInitModeFull || mode > eInitModeToy) {
         CDxSound::dsprintf("###WARNING:  unknown script sprite init mode %d; using %d\n", static_cast<int>(mode),
@@ -180,14 +187,7 @@ void ScriptSprite::InitScriptSprite(const char*, const Linez&, const char*, int3
     ScriptSprite* saved = m_SavedEnvironment;
     m_SavedEnvironment = nullptr;
     delete saved;
-    for (Stack*& s : m_StackList) {
-        delete s;
-        s = nullptr;
-    }
-    for (Stack*& s : m_TrackStacks) {
-        delete s;
-        s = nullptr;
-    }
+    DeleteStacks();
     if (m_RandBlock == nullptr) {
         m_RandBlock = new XMemory(GetLibraryList());
         m_RandBlock->XAllocate(cRandTableSize * static_cast<int32_t>(sizeof(int32_t)), XMemory::cZeroInit);
@@ -304,10 +304,12 @@ int ScriptSprite::GlueBallLimit() const
 
 int ScriptSprite::GetGlueBall(int ball) const
 {
-    if (ball >= 0 && ball < GlueBallLimit())
-        return ball;
     const Linez* linez = GetLinez();
-    return linez != nullptr ? linez->m_DefaultGlueBall : -1;
+    if (linez == nullptr)
+        return ball;
+    if (ball >= 0 && ball < linez->GetTotalNumOrbel())
+        return ball;
+    return linez->m_DefaultGlueBall;
 }
 
 void ScriptSprite::ResetEyes()

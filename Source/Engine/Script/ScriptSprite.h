@@ -257,8 +257,10 @@ public:
     // ---- set-up ----
 
     // Builds the figure from the description (its frame data from the
-    // folder), then the stacks and fudgers for the init mode.
-    void InitScriptSprite(const char* folder, Linez& linez, const char* name, int32_t classSize,
+    // folder), then the stacks and fudgers for the init mode. The figure is
+    // bound to the description, which must outlive the figure's use of it.
+    // Raises the figure's errors.
+    void InitScriptSprite(const char* folder, const Linez& linez, const char* name, int32_t classSize,
         ScriptSpriteInitMode mode);
     // Stacks, random table, fudgers and parameters for the init mode already
     // stored; folder, description and name are not used.
@@ -293,7 +295,7 @@ public:
     // Remembers the variant for a built-in action; other actions are ignored.
     void SetLastScriptIndex(int action, int variant) { m_Scripts.SetLastScriptIndex(action, variant); }
     // The ball when the description has it, else the description's default
-    // glue ball.
+    // glue ball; without a figure the ball as it is.
     int GetGlueBall(int ball) const;
     void ResetHeadEyes();
     void ResetEyes();
@@ -363,6 +365,9 @@ protected:
     // Pushes frames from `first` by `step` until one carries `flag`.
     bool PushFramesToFlag(Stack& stack, int32_t first, int step, uint16_t flag);
     void SetUpFudgers();
+    // Stack-list depth 0; the first stack becomes current and is emptied.
+    void EmptyFirstStack();
+    void DeleteStacks();
     void DeleteOwnedParts();
     // Applies `op` to every stack of the list and of the tracks that exists.
     template <class Op>

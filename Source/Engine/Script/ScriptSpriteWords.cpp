@@ -217,12 +217,7 @@ void ScriptSprite::ResetStack(ResetType type, int trailing)
 
     b.m_BlockDepth = 0;
     b.m_SuppressAutoTransition = false;
-    b.m_StackListDepth = 0;
-    m_CurStack = m_StackList[0];
-    if (m_CurStack != nullptr) {
-        m_CurStack->SetStackPtr(0);
-        m_CurStack->SetStackSize(0);
-    }
+    EmptyFirstStack();
     b.m_AlignRequestActive = false;
     b.m_AlignRequestArmed = false;
 
@@ -238,6 +233,16 @@ void ScriptSprite::ResetStack(ResetType type, int trailing)
     std::fill(std::begin(b.m_TrackRotationSuspended), std::end(b.m_TrackRotationSuspended), false);
 }
 
+void ScriptSprite::EmptyFirstStack()
+{
+    m_Block.m_StackListDepth = 0;
+    m_CurStack = m_StackList[0];
+    if (m_CurStack != nullptr) {
+        m_CurStack->SetStackPtr(0);
+        m_CurStack->SetStackSize(0);
+    }
+}
+
 void ScriptSprite::ResetParams()
 {
     CloneBlock& b = m_Block;
@@ -249,12 +254,7 @@ void ScriptSprite::ResetParams()
     m_TorsoSprite = nullptr;
     b.m_SuppressAutoTransition = false;
 
-    b.m_StackListDepth = 0;
-    m_CurStack = m_StackList[0];
-    if (m_CurStack != nullptr) {
-        m_CurStack->SetStackPtr(0);
-        m_CurStack->SetStackSize(0);
-    }
+    EmptyFirstStack();
 
     ResetHeadEyes();
     b.m_AlignRequestActive = false;
