@@ -340,7 +340,22 @@ ScriptSprite* ScriptSprite::GetOtherPetPtr_CanReturnNull() const
 
 void ScriptSprite::LoadScripts(const char* mainPath, const char* secondPath, const unsigned char* data, int size)
 {
+    // The tables check the files whole before they change; a bad file
+    // throws from here and the sprite stays as it was.
     m_Scripts.LoadScripts(mainPath, secondPath, data, size, GetLibraryList());
+
+    CloneBlock& b = m_Block;
+    SetDrawFull(1);
+    b.m_RandIndex = rand2(0, 8191) % cRandTableSize;
+    std::fill(std::begin(b.m_BlockResult), std::end(b.m_BlockResult), -1);
+    std::fill(std::begin(b.m_TrackCallbackResult), std::end(b.m_TrackCallbackResult), -1);
+    ResetStack(eResetInterruptNow, 5);
+    b.m_CurNeutralPos = m_Scripts.m_Header.freePos;
+    b.m_PosAfterAction = m_Scripts.m_Header.freePos;
+    b.m_CurAction = -1;
+    m_SwingSprite = nullptr;
+    b.m_HeadTrackMode = HeadTrackMode{};
+    ResetParams();
 }
 
 bool ScriptSprite::LoadDownloadedScripts(const char* path, bool loadFrames, const XLibraryList* list)

@@ -554,6 +554,11 @@ TEST_F(ScriptSpriteTest, LoadedActionsDriveTheReset)
     ASSERT_TRUE(s.IsOKAction(0));
     EXPECT_TRUE(s.IsOKNeutral(1));
     EXPECT_FALSE(s.GetHasRemoveDownloadActionReqest());
+    EXPECT_EQ(s.GetDrawFull(), 1);
+    EXPECT_EQ(s.GetLastPushedNeutralPos(), cDefaultFreePosition) << "the sprite starts in the free position";
+    EXPECT_EQ(s.GetCurAction(), -1);
+    EXPECT_EQ(s.GetCloneBlock().m_BlockResult[9], -1);
+    EXPECT_TRUE(Cur().IsStackEmpty()) << "the parameters' reset empties what the stack's reset pushed";
 
     ScriptSprite::CloneBlock& b = s.GetCloneBlock();
     b.m_CurAction = 0;
@@ -563,4 +568,25 @@ TEST_F(ScriptSpriteTest, LoadedActionsDriveTheReset)
     EXPECT_EQ(b.m_TrailCount, 2) << "the transition may not be interrupted, but only one frame played";
     EXPECT_EQ(s.GetCurNeutralPos(), 0);
     EXPECT_EQ(b.m_TrailGlueBall, 1);
+}
+
+TEST_F(ScriptSpriteTest, AFailedLoadLeavesTheSpriteAsItWas)
+{
+    ScriptSprite& s = Build();
+    std::vector<uint8_t> file = OneActionFile();
+    s.LoadScripts("\\fig\\fig.scp", nullptr, file.data(), static_cast<int>(file.size()));
+    s.SetDrawFull(0);
+    for (int i = 0; i < 7; ++i)
+        s.ScriptRand();
+    PushAll(Cur(), {3});
+    ScriptSprite::CloneBlock before;
+    std::memcpy(static_cast<void*>(&before), &s.GetCloneBlock(), sizeof before);
+
+    file[5] ^= 0x20;
+    EXPECT_EQ(ErrorOf([&] { s.LoadScripts("\\fig\\fig.scp", nullptr, file.data(), static_cast<int>(file.size())); }),
+        eErrIncompatibleVersion);
+    EXPECT_EQ(std::memcmp(&before, &s.GetCloneBlock(), sizeof before), 0);
+    EXPECT_EQ(s.GetDrawFull(), 0);
+    EXPECT_EQ(Unread(Cur()), (Words{3}));
+    EXPECT_TRUE(s.IsOKAction(0));
 }
