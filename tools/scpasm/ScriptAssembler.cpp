@@ -190,8 +190,7 @@ private:
     bool m_KindGiven = false;
     Declarations m_Decls;
     std::vector<ActionDecl> m_Actions;
-    // Positions declared in this text (not imported), for the counts.
-    std::set<int32_t> m_OwnPositions;
+    std::set<std::string> m_OwnActionNames;
 };
 
 bool IsReservedWord(const std::string& name)
@@ -308,10 +307,8 @@ void Assembler::Parse()
                         + std::to_string(cFirstDownloadedPosition) + ")");
             else if (!m_Decls.positionNumbers.insert(*v).second)
                 Error(value, "position " + std::to_string(*v) + " is declared twice");
-            else {
+            else
                 m_Decls.positions[name.text] = *v;
-                m_OwnPositions.insert(*v);
-            }
         } else if (IsKeyword(t, "free") || IsKeyword(t, "keep")) {
             const Token& value = Next();
             const std::optional<int32_t> v = ConstantValue(value);
@@ -334,7 +331,6 @@ void Assembler::ParseAction()
     const Token& name = Next();
     action.line = name.line;
     const Token& number = Next();
-    const bool named = Declare(name);
     action.name = name.text;
     if (number.type != Token::Number) {
         Error(number, "action " + name.text + " needs a number");
@@ -343,8 +339,16 @@ void Assembler::ParseAction()
         if (action.number < 0)
             Error(number, "action numbers are not negative");
     }
-    if (named && number.type == Token::Number)
+    // An imported action is replaced under its own name and number.
+    const auto imported = m_Decls.actions.find(name.text);
+    if (m_Decls.imported && imported != m_Decls.actions.end() && !m_OwnActionNames.count(name.text)) {
+        if (number.type == Token::Number && imported->second != action.number)
+            Error(number, "action " + name.text + " is number " + std::to_string(imported->second)
+                    + " in the imported file");
+    } else if (Declare(name) && number.type == Token::Number) {
         m_Decls.actions[name.text] = action.number;
+    }
+    m_OwnActionNames.insert(name.text);
 
     // Options up to the first variant.
     while (Peek().type != Token::End && !IsKeyword(Peek(), "variant") && !IsKeyword(Peek(), "end")) {
