@@ -196,7 +196,7 @@ private:
 bool IsReservedWord(const std::string& name)
 {
     static const std::set<std::string> words = {"kind", "import", "const", "position", "free", "keep", "action",
-        "from", "to", "transition", "glue", "neutral", "dialog", "variant", "end", "main", "second", "downloaded"};
+        "from", "to", "transition", "glue", "neutral", "dialog", "variant", "end"};
     return words.count(name) != 0;
 }
 
