@@ -191,6 +191,8 @@ private:
     Declarations m_Decls;
     std::vector<ActionDecl> m_Actions;
     std::set<std::string> m_OwnActionNames;
+    // Where each position of this text was declared.
+    std::map<int32_t, int> m_PositionLines;
 };
 
 bool IsReservedWord(const std::string& name)
@@ -307,8 +309,10 @@ void Assembler::Parse()
                         + std::to_string(cFirstDownloadedPosition) + ")");
             else if (!m_Decls.positionNumbers.insert(*v).second)
                 Error(value, "position " + std::to_string(*v) + " is declared twice");
-            else
+            else {
                 m_Decls.positions[name.text] = *v;
+                m_PositionLines[*v] = value.line;
+            }
         } else if (IsKeyword(t, "free") || IsKeyword(t, "keep")) {
             const Token& value = Next();
             const std::optional<int32_t> v = ConstantValue(value);
@@ -400,15 +404,13 @@ void Assembler::CheckPositions()
     int32_t expectBuiltIn = 0;
     int32_t expectDownloaded = cFirstDownloadedPosition;
     for (const int32_t p : m_Decls.positionNumbers) {
-        if (p < cFirstDownloadedPosition) {
-            if (p != expectBuiltIn)
-                Error(1, "neutral position " + std::to_string(expectBuiltIn) + " is missing (positions are numbered without gaps)");
-            expectBuiltIn = p + 1;
-        } else {
-            if (p != expectDownloaded)
-                Error(1, "downloaded position " + std::to_string(expectDownloaded) + " is missing");
-            expectDownloaded = p + 1;
-        }
+        const auto line = m_PositionLines.find(p);
+        const int at = line != m_PositionLines.end() ? line->second : 1;
+        int32_t& expect = p < cFirstDownloadedPosition ? expectBuiltIn : expectDownloaded;
+        if (p != expect)
+            Error(at, std::string(p < cFirstDownloadedPosition ? "neutral" : "downloaded") + " position "
+                    + std::to_string(expect) + " is missing (positions are numbered without gaps)");
+        expect = p + 1;
     }
 }
 
