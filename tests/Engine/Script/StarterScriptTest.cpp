@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "FigureViewerDraw.h"
 #include "Script/ScriptFile.h"
 #include "Script/ScriptNames.h"
+#include "Script/ScriptSprite.h"
 
 namespace {
 
@@ -52,6 +54,21 @@ TEST_F(StarterScriptTest, BothFilesLoadAndTheSecondReplacesOneActionAndAddsOne)
         }
         EXPECT_TRUE(idle) << "position " << pos;
     }
+}
+
+TEST_F(StarterScriptTest, BothFilesLoadOntoAScriptSpriteOfTheStarterBaby)
+{
+    FigureViewerFigure baby(FigureViewerBaby());
+    const FigureViewerSource source = FigureViewerBaby();
+    auto sprite = std::make_unique<ScriptSprite>();
+    sprite->InitScriptSprite(source.folder.c_str(), baby.Description(), source.tag.c_str(),
+        static_cast<int32_t>(sizeof(ScriptSprite)), eInitModeFull);
+    sprite->LoadScripts("\\fzlfiles\\baby\\baby.scp", "\\fzlfiles\\baby\\cu\\cu.scp", nullptr, 0);
+    EXPECT_EQ(sprite->GetScripts().m_ActionCount, 10);
+    EXPECT_TRUE(sprite->IsOKAction(9));
+    EXPECT_FALSE(sprite->IsOKAction(10));
+    EXPECT_TRUE(sprite->IsOKNeutral(2));
+    EXPECT_EQ(sprite->GetScripts().m_Words, scripts.m_Words);
 }
 
 TEST_F(StarterScriptTest, EveryFrameItNamesIsInTheBabysFrameData)
