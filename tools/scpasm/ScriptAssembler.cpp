@@ -190,14 +190,15 @@ private:
     bool m_KindGiven = false;
     Declarations m_Decls;
     std::vector<ActionDecl> m_Actions;
-    // Positions declared in this text (not imported), for the counts.
-    std::set<int32_t> m_OwnPositions;
+    std::set<std::string> m_OwnActionNames;
+    // Where each position of this text was declared.
+    std::map<int32_t, int> m_PositionLines;
 };
 
 bool IsReservedWord(const std::string& name)
 {
     static const std::set<std::string> words = {"kind", "import", "const", "position", "free", "keep", "action",
-        "from", "to", "transition", "glue", "neutral", "dialog", "variant", "end", "main", "second", "downloaded"};
+        "from", "to", "transition", "glue", "neutral", "dialog", "variant", "end"};
     return words.count(name) != 0;
 }
 
@@ -310,7 +311,7 @@ void Assembler::Parse()
                 Error(value, "position " + std::to_string(*v) + " is declared twice");
             else {
                 m_Decls.positions[name.text] = *v;
-                m_OwnPositions.insert(*v);
+                m_PositionLines[*v] = value.line;
             }
         } else if (IsKeyword(t, "free") || IsKeyword(t, "keep")) {
             const Token& value = Next();
@@ -334,7 +335,6 @@ void Assembler::ParseAction()
     const Token& name = Next();
     action.line = name.line;
     const Token& number = Next();
-    const bool named = Declare(name);
     action.name = name.text;
     if (number.type != Token::Number) {
         Error(number, "action " + name.text + " needs a number");
@@ -343,8 +343,16 @@ void Assembler::ParseAction()
         if (action.number < 0)
             Error(number, "action numbers are not negative");
     }
-    if (named && number.type == Token::Number)
+    // An imported action is replaced under its own name and number.
+    const auto imported = m_Decls.actions.find(name.text);
+    if (m_Decls.imported && imported != m_Decls.actions.end() && !m_OwnActionNames.count(name.text)) {
+        if (number.type == Token::Number && imported->second != action.number)
+            Error(number, "action " + name.text + " is number " + std::to_string(imported->second)
+                    + " in the imported file");
+    } else if (Declare(name) && number.type == Token::Number) {
         m_Decls.actions[name.text] = action.number;
+    }
+    m_OwnActionNames.insert(name.text);
 
     // Options up to the first variant.
     while (Peek().type != Token::End && !IsKeyword(Peek(), "variant") && !IsKeyword(Peek(), "end")) {
@@ -396,15 +404,13 @@ void Assembler::CheckPositions()
     int32_t expectBuiltIn = 0;
     int32_t expectDownloaded = cFirstDownloadedPosition;
     for (const int32_t p : m_Decls.positionNumbers) {
-        if (p < cFirstDownloadedPosition) {
-            if (p != expectBuiltIn)
-                Error(1, "neutral position " + std::to_string(expectBuiltIn) + " is missing (positions are numbered without gaps)");
-            expectBuiltIn = p + 1;
-        } else {
-            if (p != expectDownloaded)
-                Error(1, "downloaded position " + std::to_string(expectDownloaded) + " is missing");
-            expectDownloaded = p + 1;
-        }
+        const auto line = m_PositionLines.find(p);
+        const int at = line != m_PositionLines.end() ? line->second : 1;
+        int32_t& expect = p < cFirstDownloadedPosition ? expectBuiltIn : expectDownloaded;
+        if (p != expect)
+            Error(at, std::string(p < cFirstDownloadedPosition ? "neutral" : "downloaded") + " position "
+                    + std::to_string(expect) + " is missing (positions are numbered without gaps)");
+        expect = p + 1;
     }
 }
 

@@ -99,6 +99,12 @@ private:
     std::span<const uint8_t> m_Bytes;
 };
 
+void ReportUnplacedTransition(int32_t action, const ScriptActionRecord& record)
+{
+    CDxSound::dsprintf("###WARNING: transition action %d from %d to %d skipped: not a neutral position", action,
+        record.startPos, record.endPos);
+}
+
 // Reads a whole file through the library list (error 14 when it is
 // missing).
 ScriptFileImage LoadScriptFile(const char* path, const XLibraryList* list, ScriptFileKind kind)
@@ -325,8 +331,7 @@ void ScriptActionTables::FillBuiltInTransitions()
             continue;
         int32_t* entry = m_Transitions.Entry(record.startPos, record.endPos);
         if (entry == nullptr)
-            CDxSound::dsprintf("###WARNING: transition action %d from %d to %d skipped: not a neutral position", a,
-                record.startPos, record.endPos);
+            ReportUnplacedTransition(a, record);
         else if (*entry == 0)
             *entry = a;
         else
@@ -359,8 +364,7 @@ bool ScriptActionTables::LoadDownloadedScripts(const char* path, bool loadFrames
             if (int32_t* entry = m_Transitions.Entry(record.startPos, record.endPos))
                 *entry = number;
             else
-                CDxSound::dsprintf("###WARNING: transition action %d from %d to %d skipped: not a neutral position",
-                    number, record.startPos, record.endPos);
+                ReportUnplacedTransition(number, record);
         }
         record.wordsSource = 1;
         if (replaces)
