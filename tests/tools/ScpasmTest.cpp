@@ -139,6 +139,7 @@ TEST(ScpasmTest, ListingRefusesWhatIsNotAScriptFile)
     const std::vector<uint8_t> junk(200, 'x');
     EXPECT_FALSE(scpasm::ListScript(junk, scpasm::FileKind::Main, text, error));
     EXPECT_NE(error.find("signature"), std::string::npos);
+    EXPECT_FALSE(scpasm::ListScript({}, scpasm::FileKind::Main, text, error));
     scpasm::AssembleResult r = scpasm::AssembleText(std::string(cHead) + "action a 0 from sit to sit\n variant 1\nend\n",
         "t.txt");
     ASSERT_TRUE(r.ok);

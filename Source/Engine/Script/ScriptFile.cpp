@@ -142,11 +142,10 @@ bool TransitionMatrix::IsValidPosition(int32_t pos) const
     return (pos >= 0 && pos < m_N) || (pos >= cFirstDownloadedPosition && pos - cFirstDownloadedPosition < m_M);
 }
 
-std::vector<int32_t>* TransitionMatrix::Locate(int32_t from, int32_t to, size_t& index) const
+int TransitionMatrix::Locate(int32_t from, int32_t to, size_t& index) const
 {
     if (!IsValidPosition(from) || !IsValidPosition(to))
-        return nullptr;
-    auto* self = const_cast<TransitionMatrix*>(this);
+        return 0;
     const size_t n = static_cast<size_t>(m_N);
     const size_t dl = static_cast<size_t>(m_M);
     const bool fromBuiltIn = from < m_N;
@@ -155,34 +154,44 @@ std::vector<int32_t>* TransitionMatrix::Locate(int32_t from, int32_t to, size_t&
     const size_t b = toBuiltIn ? static_cast<size_t>(to) : static_cast<size_t>(to - cFirstDownloadedPosition);
     if (fromBuiltIn && toBuiltIn) {
         index = a * n + b;
-        return &self->m_Block1;
+        return 1;
     }
     if (fromBuiltIn) {
         index = a * dl + b;
-        return &self->m_Block2;
+        return 2;
     }
     index = a * (n + dl) + (toBuiltIn ? b : n + b);
-    return &self->m_Block3;
+    return 3;
 }
 
 int32_t* TransitionMatrix::Entry(int32_t from, int32_t to)
 {
     size_t index = 0;
-    std::vector<int32_t>* block = Locate(from, to, index);
-    return block != nullptr ? &(*block)[index] : nullptr;
+    switch (Locate(from, to, index)) {
+    case 1: return &m_Block1[index];
+    case 2: return &m_Block2[index];
+    case 3: return &m_Block3[index];
+    default: return nullptr;
+    }
 }
 
 int32_t TransitionMatrix::Lookup(int32_t from, int32_t to) const
 {
     size_t index = 0;
-    const std::vector<int32_t>* block = Locate(from, to, index);
-    return block != nullptr ? (*block)[index] : 0;
+    switch (Locate(from, to, index)) {
+    case 1: return m_Block1[index];
+    case 2: return m_Block2[index];
+    case 3: return m_Block3[index];
+    default: return 0;
+    }
 }
 
 // ---- reading a file ----
 
 void CheckScriptSignature(std::span<const uint8_t> bytes, const char* path)
 {
+    if (bytes.empty())
+        Corrupt(path, "empty");
     if (bytes.size() < cScriptSignatureSize) {
         // A cut signature that agrees so far is a truncated file.
         if (std::memcmp(bytes.data(), cScriptSignature, bytes.size()) != 0)

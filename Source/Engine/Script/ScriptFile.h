@@ -52,9 +52,9 @@ public:
     std::vector<int32_t> m_Block3;
 
 private:
-    // The index of (from, to) in its block and that block; null when either
-    // position is not valid.
-    std::vector<int32_t>* Locate(int32_t from, int32_t to, size_t& index) const;
+    // The block (1 to 3) that holds (from, to), with the entry's index in
+    // it; 0 when either position is not valid.
+    int Locate(int32_t from, int32_t to, size_t& index) const;
 
     int32_t m_N = 0;
     int32_t m_M = 0;
@@ -103,7 +103,9 @@ public:
 
     // Replaces any downloaded scripts by the file's (which must exist);
     // with `loadFrames` the figure also loads the downloaded frame set of
-    // that path. True when the file added at least one action.
+    // that path (its ".bhd" beside it). True when the file added at least
+    // one action. A damaged or missing file changes nothing; a frame set
+    // that fails to load leaves no downloaded scripts at all.
     bool LoadDownloadedScripts(const char* path, bool loadFrames, const XLibraryList* list,
         const ScriptFigureRef& figure);
     // Drops the downloaded actions, positions, transitions and frames; the

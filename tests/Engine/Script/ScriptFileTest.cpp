@@ -218,7 +218,8 @@ TEST_F(ScriptFileTest, AssembledTextLoadsAsWritten)
     EXPECT_EQ(t.GetActionRecord(3)->endPos, -11);
 
     EXPECT_EQ(Words(t, 0, 0), Variant({5, 6}));
-    EXPECT_EQ(Words(t, 0, 1), Variant({W(ScriptVerb::cueCode1), stepFootL, W(ScriptVerb::rand2), 1, 3, W(ScriptVerb::setFudgerTarget2), headTilt, -10}));
+    EXPECT_EQ(Words(t, 0, 1), Variant({W(ScriptVerb::cueCode1), stepFootL, W(ScriptVerb::rand2), 1, 3,
+                                  W(ScriptVerb::setFudgerTarget2), headTilt, -10}));
     EXPECT_EQ(Words(t, 3, 0),
         Variant({W(ScriptVerb::sequence2), 5, 7}));
     EXPECT_TRUE(Words(t, 0, 2).empty());
