@@ -125,7 +125,9 @@ TEST_F(BallDataWriterTest, StarterBabyAnimationsLoadWithTheirHeadings)
     auto base = MakeBase("baby", linez.get());
     base->DoInitOrbel();
     EXPECT_EQ(base->GetNumOrbel(), 120);
-    EXPECT_EQ(base->GetNumGroups(), 3);
+    // Sitting, lying, crawling, and the in-between poses of the transitions
+    // (reclining, kneeling).
+    EXPECT_EQ(base->GetNumGroups(), 5);
     EXPECT_EQ(linez->GetNumRealOrbel(), 120);
     for (int32_t f = 0; f < base->GetNumFrames(); ++f) {
         base->GetRawFramePtr(f);
@@ -136,6 +138,8 @@ TEST_F(BallDataWriterTest, StarterBabyAnimationsLoadWithTheirHeadings)
     EXPECT_EQ(base->GetStoredAlignment(0), -64);
     EXPECT_EQ(base->GetStoredAlignment(base->GroupStart(1)), 0);
     EXPECT_EQ(base->GetStoredAlignment(base->GroupStart(2)), 0);
+    for (int32_t f = 0; f < base->GetNumFrames(); ++f)
+        EXPECT_NE(base->GetStoredAlignment(f), XOrbelData::cAlignmentNone) << "frame " << f;
     EXPECT_EQ(base->GetStandFrame(), 0);
 }
 

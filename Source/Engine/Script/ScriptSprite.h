@@ -1,58 +1,409 @@
 #pragma once
-// STAND-IN until the animation scripts exist: the sprite of an animated
-// ball-and-line figure with only what dressing a character needs. It owns
-// its figure (reference counted), the two ball states and the glue-ball
-// rule; it plays no scripts.
+// The sprite of every animated ball-and-line figure: babies, mice, toys drawn
+// as figures, props. It owns its figure and two poses (the next ball state,
+// built and drawn each frame, and the current one, its copy from the last
+// advance), smooths body angles, eyelids, sizes and shifts through 68
+// fudgers, keeps its action's script words on a list of word stacks and
+// plays numbered actions from its loaded script files.
 //
-// The next ball state is the pose being built and the one Draw shows; the
-// current ball state is its copy from the last advance (SetClean after a
-// drawing).
+// The members that a clone copies in one piece (draw point to cue bits) sit
+// in one trivially copyable block, CloneBlock. A clone made by Clone (or by
+// SaveEnvironment) shares the source's figure, stacks and smart-pointer
+// targets and owns none of them; restoring from it puts the block, the ball
+// states and the stacks' contents back.
+//
+// The script interpreter, transitions and layered actions, tracking, and
+// control of other sprites are declared here in their virtual-table order;
+// the operations not built yet have empty bodies (docs/stand-ins.md).
 
 #include <cstdint>
+#include <initializer_list>
+#include <type_traits>
 
 #include "Figure/BallState.h"
+#include "Foundation/XTRect.h"
 #include "Foundation/XTSmartPtr.h"
 #include "Graphics/XSprite.h"
+#include "Script/Fudger.h"
+#include "Script/ScriptFile.h"
+#include "Script/ScriptNames.h"
 
 class Linez;
+class Stack;
+class XMemory;
 class XOrbel;
 
-// What a sprite animates: 0 babies, 1 mice, 2 dolls and other toys.
-enum ScriptSpriteInitMode : int32_t {
+// A universal ball: a body point that every character maps onto its own
+// figure's balls (MapFromUBall).
+using UBall = int32_t;
+// Flags of a stored ball frame (the 16-bit flags word of its header).
+enum EBFF : int32_t {
+    eBFF_SequenceStart = 1,
+    eBFF_SequenceEnd = 2,
+    eBFF_LeftHandInAir = 8,
+    eBFF_RightHandInAir = 16,
+    eBFF_LeftFootInAir = 32,
+    eBFF_RightFootInAir = 64
 };
+// Stored for the baby code, which gives the values their meaning.
+enum EDiaperStatus : int32_t {};
+// 0: the other sprite follows this one; 1: this one follows the other;
+// anything else links no following.
+enum EShiftMode : int32_t {};
+// Handed unchanged to the figure when sprites are stacked for drawing.
+enum EStackMode : int32_t {};
+enum HeadTrackMode : int32_t {};
 
 class ScriptSprite : public XSprite {
 public:
+    static constexpr int cNumFudgers = cFudgerCount;
+    static constexpr int cMaxStackList = 6;
+    static constexpr int cMaxTracks = 5;
+    static constexpr int cRandTableSize = 150;
+    static constexpr int cMaxTrailingFrames = 100;
+    static constexpr int cMaxBlockDepth = 10;
+    // PushScriptElements takes the first word and at most this many more.
+    static constexpr int cMaxElements = 31;
+
+    // The members a clone copies as one block, in order.
+    struct CloneBlock {
+        // 1. Draw point of the previous step; dialog synchronisation state.
+        int32_t m_PrevDrawPointX;
+        int32_t m_PrevDrawPointY;
+        int32_t m_DialogSynchState;
+        // 2., 3. The fudgers by FudgerType, and those a fudger verb acts on.
+        Fudger m_Fudgers[cFudgerCount];
+        Fudger* m_RequestedFudgers[cFudgerCount];
+        // 4.
+        EDiaperStatus m_DiaperStatus;
+        int32_t m_LookForwardAimRate;
+        // 5. Swing parameters.
+        bool m_RollSwingFlavour;
+        bool m_TiltSwingFlavour;
+        bool m_AutoSwingLength;
+        int32_t m_SwingLength;
+        double m_SwingDamping;
+        // 6.
+        bool m_BallStateChanged;
+        bool m_BallStateAdvanced;
+        // 7. Set by InitScriptSprite.
+        int32_t m_StackSize;
+        int32_t m_StackListLength;
+        int32_t m_NumTracks;
+        ScriptSpriteInitMode m_InitMode;
+        // 8.
+        bool m_AlignNextFrame;
+        int32_t m_StackListDepth;
+        // 9. Per layered track.
+        int32_t m_TrackBaseFrame[cMaxTracks];
+        int32_t m_TrackAction[cMaxTracks];
+        int32_t m_TrackPlayCount[cMaxTracks];
+        int32_t m_TrackCallbackResult[cMaxTracks];
+        bool m_TrackRotationSuspended[cMaxTracks];
+        // 10.
+        int32_t m_RandIndex;
+        // 11. Align request.
+        bool m_AlignRequestActive;
+        bool m_AlignRequestArmed;
+        int32_t m_AlignBall;
+        int32_t m_AlignTargetX;
+        int32_t m_AlignTargetY;
+        float m_AlignStepX;
+        float m_AlignStepY;
+        float m_AlignSumX;
+        float m_AlignSumY;
+        int32_t m_AlignStepsDone;
+        int32_t m_AlignStepCount;
+        // 12. Trailing-frame blend; motion scale.
+        int32_t m_TrailCount;
+        int32_t m_TrailIndex;
+        int32_t m_TrailFrames[cMaxTrailingFrames];
+        int32_t m_TrailGlueBall;
+        int32_t m_MotionScaleFrame;
+        int32_t m_MotionScalePercent;
+        // 13.
+        int32_t m_FramesInAction;
+        // 14. Block state for nesting depths 0..9.
+        int32_t m_BlockCounter[cMaxBlockDepth];
+        int32_t m_BlockDepth;
+        int32_t m_BlockStart[cMaxBlockDepth];
+        int32_t m_BlockResult[cMaxBlockDepth];
+        // 15.
+        bool m_AtNeutral;
+        bool m_SuppressAutoTransition;
+        // 16. The script header values live with the loaded scripts
+        // (m_Scripts.m_Header), which a clone does not have.
+        // 17.
+        int32_t m_CurNeutralPos;
+        int32_t m_PosAfterAction;
+        int32_t m_CurAction;
+        // 18. Tracking.
+        bool m_EyesOnly;
+        int32_t m_Heft;
+        int32_t m_HeadTrackAcuteness;
+        int32_t m_DefaultAcuteness;
+        HeadTrackMode m_HeadTrackMode;
+        bool m_ReverseHeadTrack;
+        // 19.
+        int32_t m_RotationPivotBall;
+        int32_t m_WaitExit[3]; // stack-list depth, read position, position after the action
+        int32_t m_FocusW;
+        int32_t m_FocusH;
+        int32_t m_FocusD;
+        // 20.
+        uint32_t m_CueBits;
+        uint32_t m_LayerCueBits;
+    };
+    static_assert(std::is_trivially_copyable_v<CloneBlock>);
+
     ScriptSprite();
     ~ScriptSprite() override;
     ScriptSprite(const ScriptSprite&) = delete;
     ScriptSprite& operator=(const ScriptSprite&) = delete;
 
-    // Builds a new figure from the frame data of folder + name and the
-    // description, which must outlive the figure's use of it; the old
-    // figure goes when nothing else holds it. Raises the figure's errors.
-    void InitScriptSprite(const char* folder, const Linez& linez, const char* name, long classSize,
-        ScriptSpriteInitMode mode);
+    // ---- XSprite operations ----
 
-    XOrbel* GetOrbel() const { return itsOrbel.Get(); }
-    // The figure's description, or null without a figure.
-    Linez* GetLinez() const;
-
-    // A ball of the description (0 up to its ball count) is itself; anything
-    // else, -1 included, is the description's default glue ball.
-    int GetGlueBall(int ball) const;
-
-    BallState& GetCurBallState() { return itsCurBallState; }
-    BallState& GetNextBallState() { return itsNextBallState; }
-
-    // Shows the figure's frame for the next ball state in the sprite
-    // rectangle.
+    // XSprite's, then an advance that counts the frame.
+    void SetClean() override;
+    // The figure's frame for the next ball state in the draw rectangle.
     void Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass) override;
+    // A plain ScriptSprite (whatever this object's class) that shares this
+    // one's figure and stacks; `quick` saves only the current stack's read
+    // position instead of every stack's words.
+    ScriptSprite* Clone(bool quick) const override;
+    void RestoreFromClone(const XSprite* other) override;
 
-private:
-    XTRefCountSmartPtr<XOrbel*> itsOrbel;
-    BallState itsCurBallState;
-    BallState itsNextBallState;
-    ScriptSpriteInitMode itsInitMode{};
-    int32_t itsClassSize = 0;
+    // ---- virtual operations, in table order ----
+
+    virtual void ResetStack(ResetType type, int trailing);
+    virtual void ResetParams();
+    virtual void InvalidateBallState();
+    // Pushes the words before the first `endPos` onto the current stack
+    // (at most cMaxElements words are looked at).
+    virtual void PushScriptElements(std::initializer_list<int32_t> words);
+    virtual int GetLayeredFramesRemaining(int track) const;
+    virtual int GetNumFramesRemainingInCurAction() const;
+    virtual bool GetAreFramesRemaining() const;
+    virtual void GetFirstAndLastFrames(int* first, int* last) const;
+    virtual void StopWaitingForOtherPet(ScriptSprite* other);
+    // Appends up to `count` items (0 or less: no limit) of the `wordCount`
+    // words to the stack, expanding the sequence verbs, until `endPos`.
+    virtual void PushScript(const int32_t* words, int count, Stack* stack, int32_t wordCount);
+    virtual int GetNumDialogElements(int32_t action);
+    virtual void PushStoredAction(int32_t action, int variant, bool flag);
+    virtual void ResetAllLayeredActions();
+    virtual void ResetLayeredAction(int track);
+    virtual void PushLayeredAction(int32_t action, int variant, int count, int track, int baseFrame);
+    virtual void SupressNextAutoTransition();
+    virtual void SetTargetLocation(XPoint* point);
+    virtual void SetHeadTarget(XPoint* point, int side);
+    virtual void SetEyesTarget(XPoint* point);
+    virtual void SetArmLTarget(XPoint* point, int side);
+    virtual void SetArmRTarget(XPoint* point, int side);
+    virtual void SetTorsoTarget(XPoint* point, int side);
+    virtual void LookForward();
+    virtual void LookAtUser();
+    virtual void LookAtUserEarCock();
+    virtual void LookAtRandomPoint();
+    virtual void ArmLForward();
+    virtual void ArmRForward();
+    virtual void TorsoForward();
+    virtual void ResetEyelids();
+    virtual void EyesNormal(int rate);
+    virtual void EyesClosed(int rate);
+    virtual void EyesWideOpen(int rate);
+    virtual void EyesSad(int rate);
+    virtual void EyesMean(int rate);
+    virtual void EyesPleased(int rate);
+    virtual void EyesLookAtUserImmediate();
+    virtual void MakeFocusRect(XRect* out, XPoint* point, int w, int h, int d);
+    virtual void MakeFocusRectBall(XRect* out, int ball, int w, int h, int d);
+    virtual void SetHeft(int heft) { m_Block.m_Heft = heft; }
+    virtual void SetTargetSprite(XSprite* sprite) { m_TargetSprite = sprite; }
+    virtual void SetHeadTracking(bool on, XSprite* sprite, HeadTrackMode mode, int rate, bool eyesOnly);
+    virtual void SetEyesTracking(XSprite* sprite);
+    virtual void SetArmLTracking(bool on, XSprite* sprite, int rate);
+    virtual void SetArmRTracking(bool on, XSprite* sprite, int rate);
+    virtual void SetTorsoTracking(bool on, XSprite* sprite, int rate);
+    virtual void DoLocationClipping(XRect* rect);
+    // Characters map universal balls onto their figures; here none.
+    virtual int MapFromUBall(UBall) const { return 0; }
+    virtual bool GetIfPawIsInAir(EBFF mask);
+    virtual void CheckForFootstepCues(uint32_t cueBits);
+    virtual EDiaperStatus GetDiaperStatus() { return m_Block.m_DiaperStatus; }
+    virtual void SetDiaperStatus(EDiaperStatus status) { m_Block.m_DiaperStatus = status; }
+    virtual XPoint SetBallPoint(int ball, XPoint point);
+    virtual XPoint GetBallPoint(int ball);
+    virtual ScriptSprite* SetControlSprite(ScriptSprite* other, EShiftMode shift, EStackMode stack, int myBall,
+        int otherBall);
+    virtual ScriptSprite* GetControlSprite() const { return m_ControlSprite; }
+    virtual ScriptSprite* EndControlSprite();
+    virtual void UpdateShiftSprite();
+    virtual void Shift(XPoint by);
+    virtual void SetXYZRotation(int x, int y, int z, bool flag);
+    virtual void GetXYZRotation(int* x, int* y, int* z) const;
+    // Characters resolve sprite tokens; here every token gives null.
+    virtual XSprite* GetSpritePtrFromGenericType(EScriptSpriteToken) const { return nullptr; }
+    virtual int32_t HandleCallbacks(CallbackType type, int32_t value);
+    // Notes whether the pose changed, copies the next ball state into the
+    // current one and, with `countFrame`, raises the next state's step.
+    virtual void AdvanceToNextBallState(bool countFrame);
+    virtual void UpdateFudgers();
+    virtual void UpdateSwing();
+    virtual void PopStackList();
+    virtual void PushStackList();
+    virtual bool GetHasRemoveDownloadActionReqest() { return m_Scripts.GetHasRemoveDownloadActionReqest(); }
+
+    // ---- set-up ----
+
+    // Builds the figure from the description (its frame data from the
+    // folder), then the stacks and fudgers for the init mode. The figure is
+    // bound to the description, which must outlive the figure's use of it.
+    // Raises the figure's errors.
+    void InitScriptSprite(const char* folder, const Linez& linez, const char* name, int32_t classSize,
+        ScriptSpriteInitMode mode);
+    // Stacks, random table, fudgers and parameters for the init mode already
+    // stored; folder, description and name are not used.
+    void InitScriptSprite(const char* folder, const Linez& linez, const char* name, int32_t classSize);
+
+    // ---- scripts ----
+
+    // The next value of the sprite's own random sequence, 0..8191.
+    int ScriptRand();
+    // Reads one element at the cursor (a random element resolved with
+    // ScriptRand; reversed bounds give low) and moves past it; nothing is
+    // read at or beyond `end` (a missing word reads as 0).
+    int32_t ReadNextScriptNumber(const int32_t** cursor, const int32_t* end);
+
+    void LoadScripts(const char* mainPath, const char* secondPath, const unsigned char* data, int size);
+    bool LoadDownloadedScripts(const char* path, bool loadFrames, const XLibraryList* list);
+    void UnloadDownloadedScripts();
+    void RequestUnloadDownloadedScripts() { m_Scripts.RequestUnloadDownloadedScripts(); }
+    bool HasDownloadedScripts() const { return m_Scripts.HasDownloadedScripts(); }
+    bool IsOKAction(int32_t action) const { return m_Scripts.IsOKAction(action); }
+    bool IsOKNeutral(int32_t pos) const { return m_Scripts.IsOKNeutral(pos); }
+    const ScriptActionTables& GetScripts() const { return m_Scripts; }
+
+    // ---- cues, ball states, glue balls, eyes ----
+
+    // Bit (cue mod 32) of the cue bits, respectively of the layer cue bits.
+    bool IsCued(CueType cue) const { return (m_Block.m_CueBits >> (static_cast<uint32_t>(cue) % 32)) & 1; }
+    bool IsLayerCued(CueType cue) const
+    {
+        return (m_Block.m_LayerCueBits >> (static_cast<uint32_t>(cue) % 32)) & 1;
+    }
+    // Remembers the variant for a built-in action; other actions are ignored.
+    void SetLastScriptIndex(int action, int variant) { m_Scripts.SetLastScriptIndex(action, variant); }
+    // The ball when the description has it, else the description's default
+    // glue ball; without a figure the ball as it is.
+    int GetGlueBall(int ball) const;
+    void ResetHeadEyes();
+    void ResetEyes();
+    void SyncBallState() { AdvanceToNextBallState(false); }
+    void InitBallStates();
+
+    // ---- clones and the saved environment ----
+
+    void CloneCopy(const ScriptSprite& source);
+    // Keeps a clone to come back to; a second save while one exists does
+    // nothing.
+    void SaveEnvironment(bool quick);
+    void RestoreEnvironment();
+    void QuickSaveEnvironment() { SaveEnvironment(true); }
+    void QuickRestoreEnvironment() { RestoreEnvironment(); }
+    bool IsSaved() const { return m_SavedEnvironment != nullptr; }
+    bool IsClone() const { return m_CloneMark; }
+
+    // The other sprite of a dialog; may be null.
+    ScriptSprite* GetOtherPetPtr_NoNull() const;
+    ScriptSprite* GetOtherPetPtr_CanReturnNull() const;
+
+    // ---- accessors ----
+
+    int32_t GetCurNeutralPos() const { return m_Block.m_PosAfterAction; }
+    int32_t GetLastPushedNeutralPos() const { return m_Block.m_CurNeutralPos; }
+    int32_t GetCurAction() const { return m_Block.m_CurAction; }
+    bool GetChanged() const { return m_Block.m_BallStateChanged; }
+    Stack* GetItsCurStack() const { return m_CurStack; }
+    Stack* GetStackListEntry(int i) const { return i >= 0 && i < cMaxStackList ? m_StackList[i] : nullptr; }
+    Stack* GetTrackStack(int t) const { return t >= 0 && t < cMaxTracks ? m_TrackStacks[t] : nullptr; }
+    XOrbel* GetOrbel() const { return m_Orbel; }
+    Linez* GetLinez() const;
+    BallState& GetCurBallState() { return m_CurBallState; }
+    BallState& GetNextBallState() { return m_NextBallState; }
+    Fudger& GetFudger(FudgerType type) { return m_Block.m_Fudgers[type]; }
+    const CloneBlock& GetCloneBlock() const { return m_Block; }
+    CloneBlock& GetCloneBlock() { return m_Block; }
+    void SetHeadTrackAcuteness(int acuteness) { m_Block.m_HeadTrackAcuteness = acuteness; }
+    bool GetReverseHeadTracking() const { return m_Block.m_ReverseHeadTrack; }
+    void SetReverseHeadTracking(bool reverse) { m_Block.m_ReverseHeadTrack = reverse; }
+    ScriptSprite* SetShiftSprite(ScriptSprite* sprite) { return m_ShiftSprite = sprite; }
+    ScriptSprite* GetShiftSprite() const { return m_ShiftSprite; }
+    void SetShiftBall(int ball) { m_ShiftBall = ball; }
+    int GetShiftBall() const { return m_ShiftBall; }
+    ScriptSprite* SetShifting(ScriptSprite* leader) { return m_ShiftLeader = leader; }
+    ScriptSprite* GetShifting() const { return m_ShiftLeader; }
+    ScriptSprite* SetSwingSprite(ScriptSprite* sprite) { return m_SwingSprite = sprite; }
+    ScriptSprite* GetSwingSprite() const { return m_SwingSprite; }
+    XSprite* GetTargetSprite() const { return m_TargetSprite; }
+    XSprite* GetTargetHeadSprite() const { return m_HeadSprite; }
+    XSprite* GetTargetArmLSprite() const { return m_ArmLSprite; }
+    XSprite* GetTargetArmRSprite() const { return m_ArmRSprite; }
+    XSprite* GetTargetTorsoSprite() const { return m_TorsoSprite; }
+
+protected:
+    // The figure's ball count as glue balls are checked against it.
+    int GlueBallLimit() const;
+    // The read position behind the element at `pos` of the stack (a random
+    // element counts as one, a verb with its arguments).
+    static int SkipElement(const Stack& stack, int pos);
+    // Position behind the first `actionDone0` or `interruptionsEnable0`
+    // ahead on the stack, or -1.
+    static int FindActionEnd(const Stack& stack);
+    // The frames ahead on the stack up to the action's end word.
+    int CollectActionFrames(const Stack& stack, int32_t* frames, int max, int& total) const;
+    // Pushes frames from `first` by `step` until one carries `flag`.
+    bool PushFramesToFlag(Stack& stack, int32_t first, int step, uint16_t flag);
+    void SetUpFudgers();
+    // Stack-list depth 0; the first stack becomes current and is emptied.
+    void EmptyFirstStack();
+    void DeleteStacks();
+    void DeleteOwnedParts();
+    // Applies `op` to every stack of the list and of the tracks that exists.
+    template <class Op>
+    void ForEachStack(Op op) const;
+
+    CloneBlock m_Block;
+    // 21. The figure, shared with clones.
+    XTRefCountSmartPtr<XOrbel*> m_Orbel;
+    // 22.
+    BallState m_CurBallState;
+    BallState m_NextBallState;
+    // 23. Owned clone of this sprite while an environment is saved.
+    ScriptSprite* m_SavedEnvironment = nullptr;
+    // 24. Control of and by other sprites.
+    XTSmartPtr<ScriptSprite*> m_ControlSprite;
+    XTSmartPtr<ScriptSprite*> m_ShiftSprite;
+    int32_t m_ShiftBall = -1;
+    XTSmartPtr<ScriptSprite*> m_ShiftLeader;
+    // 25. The most derived class's size as InitScriptSprite was told; kept only.
+    int32_t m_ClassSize = 0;
+    // 26.
+    XTSmartPtr<ScriptSprite*> m_SwingSprite;
+    // 27. Tracking targets.
+    XTSmartPtr<XSprite*> m_TargetSprite;
+    XTSmartPtr<XSprite*> m_HeadSprite;
+    XTSmartPtr<XSprite*> m_ArmLSprite;
+    XTSmartPtr<XSprite*> m_ArmRSprite;
+    XTSmartPtr<XSprite*> m_TorsoSprite;
+    // 28., 29., 31. Downloaded-script state, action tables, words,
+    // transition matrix and last-variant array (a clone has none).
+    ScriptActionTables m_Scripts;
+    // 30. The random table, drawn once per sprite, in a locked block.
+    XMemory* m_RandBlock = nullptr;
+    int32_t* m_RandTable = nullptr;
+    // 32. The stack list, the current stack and the layered tracks' stacks.
+    Stack* m_StackList[cMaxStackList] = {};
+    Stack* m_CurStack = nullptr;
+    Stack* m_TrackStacks[cMaxTracks] = {};
 };

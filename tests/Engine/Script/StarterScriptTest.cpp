@@ -1,0 +1,165 @@
+// The starter baby's scripts against its animations: the program folder as
+// the content build leaves it.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Engine/Figure/StarterBabyFixture.h"
+#include "Figure/XOrbel.h"
+#include "FigureViewerDraw.h"
+#include "Script/ScriptFile.h"
+#include "Script/ScriptNames.h"
+#include "Script/ScriptSprite.h"
+
+namespace {
+
+constexpr uint16_t cSequenceStart = 1;
+constexpr uint16_t cSequenceEnd = 2;
+
+class StarterScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fixture::InstallStarterBaby(sandbox);
+        // The baby's main file and the second file of the figure "cu", by
+        // the paths the baby loads them.
+        scripts.LoadScripts("\\fzlfiles\\baby\\baby.scp", "\\fzlfiles\\baby\\cu\\cu.scp", nullptr, 0, nullptr);
+    }
+    void TearDown() override { DeleteGlobals(); }
+
+    TestSandbox sandbox{"starterscript"};
+    ScriptActionTables scripts;
+};
+
+TEST_F(StarterScriptTest, BothFilesLoadAndTheSecondReplacesOneActionAndAddsOne)
+{
+    // The main file holds actions 0 to 8, the second replaces 0 and adds 9.
+    EXPECT_EQ(scripts.m_ActionCount, 10);
+    EXPECT_EQ(scripts.m_Header.neutralPosCount, 3);
+    ASSERT_NE(scripts.GetActionRecord(0), nullptr);
+    EXPECT_EQ(scripts.GetActionRecord(0)->glueBall, cNeutralPoseGlueBall);
+    const std::span<const int32_t> replaced = scripts.GetVariantWords(0, 0);
+    ASSERT_GE(replaced.size(), 4u);
+    EXPECT_EQ(replaced[3], VerbWord(ScriptVerb::lookAtRandomPt0));
+    // Idle actions with variants for each position.
+    for (int32_t pos = 0; pos < 3; ++pos) {
+        bool idle = false;
+        for (int32_t a = 0; a < scripts.m_ActionCount; ++a) {
+            const ScriptActionRecord& r = *scripts.GetActionRecord(a);
+            idle |= r.startPos == pos && r.endPos == pos && r.glueBall == cNeutralPoseGlueBall && r.variantCount > 1;
+        }
+        EXPECT_TRUE(idle) << "position " << pos;
+    }
+}
+
+TEST_F(StarterScriptTest, BothFilesLoadOntoAScriptSpriteOfTheStarterBaby)
+{
+    FigureViewerFigure baby(FigureViewerBaby());
+    const FigureViewerSource source = FigureViewerBaby();
+    auto sprite = std::make_unique<ScriptSprite>();
+    sprite->InitScriptSprite(source.folder.c_str(), baby.Description(), source.tag.c_str(),
+        static_cast<int32_t>(sizeof(ScriptSprite)), eInitModeFull);
+    sprite->LoadScripts("\\fzlfiles\\baby\\baby.scp", "\\fzlfiles\\baby\\cu\\cu.scp", nullptr, 0);
+    EXPECT_EQ(sprite->GetScripts().m_ActionCount, 10);
+    EXPECT_TRUE(sprite->IsOKAction(9));
+    EXPECT_FALSE(sprite->IsOKAction(10));
+    EXPECT_TRUE(sprite->IsOKNeutral(2));
+    EXPECT_EQ(sprite->GetScripts().m_Words, scripts.m_Words);
+}
+
+TEST_F(StarterScriptTest, EveryFrameItNamesIsInTheBabysFrameData)
+{
+    FigureViewerFigure baby(FigureViewerBaby());
+    XOrbel& figure = baby.Figure();
+    const auto checkFrame = [&](int32_t frame, int32_t action) {
+        EXPECT_TRUE(figure.IsOKFrameNum(frame)) << "action " << action << " frame " << frame;
+    };
+    // A sequence verb runs from its frame to the next frame flagged as the
+    // end (or start) of a sequence; it must find one in the frame data.
+    const auto checkSequence = [&](int32_t frame, int step, uint16_t flag, int32_t action) {
+        for (int32_t f = frame; figure.IsOKFrameNum(f); f += step)
+            if ((figure.GetBallFrameFlags(f) & flag) != 0)
+                return;
+        ADD_FAILURE() << "action " << action << ": no sequence bound after frame " << frame;
+    };
+    std::set<int32_t> named;
+    for (int32_t a = 0; a < scripts.m_ActionCount; ++a) {
+        for (int v = 0; v < scripts.GetActionRecord(a)->variantCount; ++v) {
+            const std::span<const int32_t> words = scripts.GetVariantWords(a, v);
+            ASSERT_FALSE(words.empty());
+            // Between startPos and endPos: frames, random frames and verbs.
+            for (size_t i = 2; i + 1 < words.size();) {
+                const int verb = VerbIndexOfWord(words[i]);
+                if (verb == static_cast<int>(ScriptVerb::rand2)) {
+                    for (int32_t f = words[i + 1]; f <= words[i + 2]; ++f)
+                        checkFrame(f, a);
+                    i += 3;
+                    continue;
+                }
+                if (verb < 0) {
+                    checkFrame(words[i], a);
+                    named.insert(words[i]);
+                    ++i;
+                    continue;
+                }
+                // Frame arguments; a random element is skipped as one.
+                ++i;
+                const VerbInfo& info = theVerbInfo[verb];
+                for (int arg = 0; arg < info.argCount; ++arg) {
+                    if (words[i] == VerbWord(ScriptVerb::rand2)) {
+                        i += 3;
+                        continue;
+                    }
+                    if (info.argLetters[arg] == 's') {
+                        checkFrame(words[i], a);
+                        named.insert(words[i]);
+                    }
+                    if (verb == static_cast<int>(ScriptVerb::sequenceToEnd1))
+                        checkSequence(words[i], 1, cSequenceEnd, a);
+                    if (verb == static_cast<int>(ScriptVerb::sequenceToStart1))
+                        checkSequence(words[i], -1, cSequenceStart, a);
+                    ++i;
+                }
+            }
+        }
+    }
+    // Every frame of the animations is played by some action.
+    for (int32_t f = 0; f < baby.FrameCount(); ++f)
+        EXPECT_TRUE(named.count(f) != 0) << "frame " << f << " is never shown";
+}
+
+TEST_F(StarterScriptTest, EveryPairOfPositionsIsJoinedByTransitions)
+{
+    const int32_t n = scripts.m_Header.neutralPosCount;
+    int direct = 0;
+    for (int32_t from = 0; from < n; ++from) {
+        // The positions reachable from `from`, link by link.
+        std::set<int32_t> reached = {from};
+        std::vector<int32_t> todo = {from};
+        while (!todo.empty()) {
+            const int32_t p = todo.back();
+            todo.pop_back();
+            for (int32_t q = 0; q < n; ++q) {
+                const int32_t action = scripts.m_Transitions.Lookup(p, q);
+                if (action == 0 || reached.count(q))
+                    continue;
+                // A link's action leads from the one position to the other.
+                EXPECT_EQ(scripts.GetActionRecord(action)->startPos, p);
+                EXPECT_EQ(scripts.GetActionRecord(action)->endPos, q);
+                reached.insert(q);
+                todo.push_back(q);
+            }
+        }
+        EXPECT_EQ(static_cast<int32_t>(reached.size()), n) << "from position " << from;
+        for (int32_t to = 0; to < n; ++to)
+            direct += to != from && scripts.m_Transitions.Lookup(from, to) != 0;
+    }
+    // At least one pair is joined only through another position.
+    EXPECT_LT(direct, n * (n - 1));
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Platform/Files/ByteStream.h"
+#include "Script/ScriptFileFormat.h"
+#include "Script/ScriptNames.h"
+#include "scpasm/ScriptAssembler.h"
+#include "support/TestSandbox.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const cHead = "position sit 0\nposition lie 1\nconst f 3\n";
+
+TEST(ScpasmTest, ErrorsNameTheFileAndLineAndYieldNoBytes)
+{
+    struct Case {
+        const char* text; // follows cHead, so its first line is line 4
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"action a 0 from sit to sit\n variant 1 nosuchVerb 2\nend\n", 5, "unknown name 'nosuchVerb'"},
+        {"action a 0 from sit to sit\n variant cueCode1(1, 2)\nend\n", 5, "cueCode1 takes 1 argument(s), not 2"},
+        {"action a 0 from sit to sit\n variant sequence2\nend\n", 5, "sequence2 takes 2 argument(s)"},
+        {"action a 0 from sit to sit\n variant disableFudgeAim1(elbow)\nend\n", 5, "unknown name 'elbow'"},
+        {"action a 0 from sit to sit\n variant cueCode1(stepHandL) 12x\nend\n", 5, "bad number '12x"},
+        {"action a 0 from sit to sit\n variant 99999999999\nend\n", 5, "does not fit in 32 bits"},
+        {"action a 0 from sit to sit\n variant -1\nend\n", 5, "frame -1 is out of range"},
+        {"action a 0 from sit to sit\n variant rand2(1 2)\nend\n", 5, "written rand2(low, high)"},
+        {"action a 0 from sit to sit\n variant 1 endPos\nend\n", 5, "written by the assembler"},
+        {"action a 0 from sit to sit\n variant playAction2(b, 1)\nend\n", 5, "unknown name 'b'"},
+        {"action a 0 from sit to sit\n variant playAction2(4, 1)\nend\n", 5, "action 4 is not declared"},
+        {"action a 0 from sit to crawl\n variant 1\nend\n", 4, "unknown position 'crawl'"},
+        {"action a 0 from sit to 7\n variant 1\nend\n", 4, "position 7 is not declared"},
+        {"action a 0 from sit to sit\n variant 1\n", 4, "action a is not closed with 'end'"},
+        {"action a 0 from sit to sit\n variant 1\naction b 1 from sit to sit\n variant 2\nend\n", 4,
+            "action a is not closed"},
+        {"action a 0 from sit\n variant 1\nend\n", 4, "needs 'from' and 'to'"},
+        {"action a 1 from sit to sit\n variant 1\nend\n", 4, "numbered 0 to 0"},
+        {"action a 0 from sit to sit\n variant 1\nend\naction b 0 from sit to lie\n variant 1\nend\n", 7,
+            "action number 0 is used twice"},
+        {"action a 0 from sit to sit transition\n variant 1\nend\n", 4, "starts and ends in the same position"},
+        {"action sit 0 from sit to sit\n variant 1\nend\n", 4, "'sit' is declared twice"},
+        {"position far 3\n", 4, "neutral position 2 is missing"},
+        {"action a 0 from sit to sit glue 40000\n variant 1\nend\n", 4, "does not fit in 16 bits"},
+        {"action a 0 from sit to sit dialog 4 0\n variant 1\nend\n", 4, "dialog mode 4 is out of range"},
+        {"kind second\nimport \"nowhere.txt\"\n", 5, "import must come first"},
+        {"bogus\n", 4, "unexpected 'bogus'"},
+    };
+    for (const Case& c : cases) {
+        const scpasm::AssembleResult r = scpasm::AssembleText(std::string(cHead) + c.text, "dir/baby.txt");
+        EXPECT_FALSE(r.ok) << c.text;
+        EXPECT_TRUE(r.bytes.empty()) << c.text;
+        ASSERT_FALSE(r.errors.empty()) << c.text;
+        const std::string& e = r.errors.front();
+        EXPECT_EQ(e.rfind("dir/baby.txt:" + std::to_string(c.line) + ": ", 0), 0u) << e;
+        EXPECT_NE(e.find(c.message), std::string::npos) << e;
+    }
+}
+
+TEST(ScpasmTest, SecondAndDownloadedFilesNumberTheirActionsAfterTheImportedOnes)
+{
+    TestSandbox sandbox{"scpasm"};
+    const fs::path folder = sandbox.Root() / "scripts";
+    fs::create_directories(folder / "cu");
+    std::ofstream(folder / "main.txt") << cHead << "action idle 0 from sit to sit neutral\n variant f\nend\n"
+                                       << "action nap 1 from lie to lie\n variant 4\nend\n";
+    struct Case {
+        const char* text;
+        const char* error; // null: assembles
+    };
+    const Case cases[] = {
+        {"kind second\nimport \"../main.txt\"\naction idle 0 from sit to sit\n variant f\nend\n"
+         "action rock 2 from sit to sit\n variant playAction2(nap, 1) f\nend\n",
+            nullptr},
+        {"kind second\nimport \"../main.txt\"\naction idle 1 from sit to sit\n variant f\nend\n",
+            "action idle is number 0 in the imported file"},
+        {"kind second\nimport \"../main.txt\"\naction rock 3 from sit to sit\n variant 1\nend\n",
+            "appends and must be numbered 2"},
+        {"kind downloaded\nimport \"../main.txt\"\nposition swim 20000\n"
+         "action dive 100000 from sit to swim transition\n variant 1\nend\n",
+            nullptr},
+        {"kind downloaded\nimport \"../main.txt\"\naction dive 100001 from sit to lie\n variant 1\nend\n",
+            "appends and must be numbered 100000"},
+        {"import \"../main.txt\"\n", "only second and downloaded files import"},
+        {"kind second\nimport \"../none.txt\"\n", "cannot read imported file"},
+    };
+    for (const Case& c : cases) {
+        const scpasm::AssembleResult r = scpasm::AssembleText(c.text, (folder / "cu" / "cu.txt").string());
+        if (c.error == nullptr) {
+            EXPECT_TRUE(r.ok) << (r.errors.empty() ? "" : r.errors.front());
+            continue;
+        }
+        ASSERT_FALSE(r.ok) << c.text;
+        EXPECT_NE(r.errors.front().find(c.error), std::string::npos) << r.errors.front();
+    }
+    // The imported header's positions count in the second file's header.
+    const scpasm::AssembleResult second = scpasm::AssembleText(cases[0].text, (folder / "cu" / "cu.txt").string());
+    ASSERT_TRUE(second.ok);
+    EXPECT_EQ(second.image.header.neutralPosCount, 2);
+    ASSERT_EQ(second.image.records.size(), 2u);
+    EXPECT_EQ(second.image.records[1].actionNumber, 2);
+    // playAction2's action argument is the imported action's number.
+    EXPECT_EQ(second.image.words[second.image.records[1].wordOffset + 3], 1);
+}
+
+TEST(ScpasmTest, AFailedRunLeavesNoOutputFile)
+{
+    TestSandbox sandbox{"scpasm"};
+    const fs::path in = sandbox.Root() / "baby.txt";
+    const fs::path out = sandbox.Root() / "baby.scp";
+    std::ofstream(in) << cHead << "action a 0 from sit to sit\n variant f\nend\n";
+    std::vector<std::string> errors;
+    ASSERT_TRUE(scpasm::AssembleToFile(in.string(), out.string(), errors));
+    ASSERT_TRUE(fs::exists(out));
+    EXPECT_EQ(fs::file_size(out), cScriptMinFileSize + cScriptRecordSize + 4 * 4);
+
+    // A broken text removes the earlier output too, so a build cannot go on
+    // with a script that no longer matches its source.
+    std::ofstream(in) << cHead << "action a 0 from sit to sit\n variant f\n";
+    EXPECT_FALSE(scpasm::AssembleToFile(in.string(), out.string(), errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.front().find("baby.txt:4: "), std::string::npos) << errors.front();
+    EXPECT_FALSE(fs::exists(out));
+    for (const auto& entry : fs::directory_iterator(sandbox.Root()))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
+TEST(ScpasmTest, ListingRefusesWhatIsNotAScriptFile)
+{
+    std::string text;
+    std::string error;
+    const std::vector<uint8_t> junk(200, 'x');
+    EXPECT_FALSE(scpasm::ListScript(junk, scpasm::FileKind::Main, text, error));
+    EXPECT_NE(error.find("signature"), std::string::npos);
+    EXPECT_FALSE(scpasm::ListScript({}, scpasm::FileKind::Main, text, error));
+    scpasm::AssembleResult r = scpasm::AssembleText(std::string(cHead) + "action a 0 from sit to sit\n variant 1\nend\n",
+        "t.txt");
+    ASSERT_TRUE(r.ok);
+    r.bytes.resize(r.bytes.size() - 10);
+    EXPECT_FALSE(scpasm::ListScript(r.bytes, scpasm::FileKind::Main, text, error));
+    EXPECT_NE(error.find("damaged"), std::string::npos);
+}
+
+} // namespace
