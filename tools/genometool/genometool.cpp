@@ -6,8 +6,10 @@
 //                                                damaged fixtures)
 //   genometool default SECTION                   the default genome's section
 //   genometool print SECTION                     section to text, on stdout
-//   genometool traits DESCRIPTION SEED           the 25 figure traits of a
+//   genometool traits DESCRIPTION SEED PALETTE   the 25 figure traits of a
 //                                                description, on stdout
+//                                                (PALETTE: the game palette
+//                                                bitmap, Art/palette.bmp)
 //
 // Exits 0 on success, 1 when a file cannot be read or written or its
 // contents are refused (the reason on stderr), 2 on a wrong command line.
@@ -37,7 +39,7 @@ int Usage()
                  "usage: genometool write LISTING SECTION [--cut N]\n"
                  "       genometool default SECTION\n"
                  "       genometool print SECTION\n"
-                 "       genometool traits DESCRIPTION SEED\n");
+                 "       genometool traits DESCRIPTION SEED PALETTE\n");
     return 2;
 }
 
@@ -112,11 +114,11 @@ int main(int argc, char** argv)
             return Fail(std::string(argv[2]) + ": " + error);
         return Print(output);
     }
-    if (mode == "traits" && argc == 4) {
+    if (mode == "traits" && argc == 5) {
         unsigned long long seed = 0;
         if (!Whole(argv[3], UINT32_MAX, seed))
             return Usage();
-        if (!DescriptionTraitsToText(argv[2], static_cast<uint32_t>(seed), output, error))
+        if (!DescriptionTraitsToText(argv[2], static_cast<uint32_t>(seed), argv[4], output, error))
             return Fail(error);
         return Print(output);
     }

@@ -58,6 +58,9 @@ struct EyelidInfo {
     // Reads the next line as colour and colour area; the colour is fixed up
     // and becomes the default colour too.
     void Init(LinezCache& cache);
+    // The colour "[256 Eyelid Color]" gave, kept while the eyelid's colour
+    // changes.
+    int32_t GetOrigColor() const { return m_DefaultColor; }
 
     int32_t m_Color = 0;
     int32_t m_DefaultColor = 0;

@@ -1,39 +1,71 @@
 #include "Heredity/XFurInfo.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
 
 #include "Figure/Linez.h"
 #include "Figure/LinezCache.h"
+#include "Figure/LinezTexture.h"
+#include "Heredity/Traits.h"
+#include "Heredity/XPhenotype.h"
 
 namespace {
 
 const char c_ColorAreasSection[] = "[Fur Color Areas]";
 const char c_PatternSection[] = "[Fur Pattern Balls]";
+const char c_MarkingsSection[] = "[Fur Markings]";
+const char c_MarkFactorSection[] = "[Marking Factor]";
+const char c_SpotFactorSection[] = "[Spot Factor]";
 const char c_PatternKeyword[] = "addballs:";
 
-void SkipBlanksAndComma(const char*& p)
+// Explicit ball entries a text may add: each ball once per area.
+constexpr int32_t c_MaxBallEntries = XFurInfo::c_NumFurAreas * XSpeciesInfo::c_MaxBalls;
+
+bool IsBlank(char c)
 {
-    while (*p == ' ' || *p == '\t')
-        ++p;
-    if (*p == ',')
-        ++p;
-    while (*p == ' ' || *p == '\t')
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+void SkipBlanks(const char*& p)
+{
+    while (IsBlank(*p))
         ++p;
 }
 
-// A decimal number at p (sign allowed); false when there is none.
-bool ReadNumber(const char*& p, long& value)
+// Blanks, then one comma when there is one, then blanks: what may follow a
+// list item.
+void SkipOptionalComma(const char*& p)
 {
-    char* end = nullptr;
-    value = std::strtol(p, &end, 10);
-    if (end == p)
+    SkipBlanks(p);
+    if (*p == ',')
+        ++p;
+    SkipBlanks(p);
+}
+
+// A decimal number at p (after blanks, sign allowed) that fits 32 bits;
+// false, p unchanged, when there is none.
+bool ReadNumber(const char*& p, int32_t& value)
+{
+    const char* start = p;
+    SkipBlanks(start);
+    if (*start != '-' && *start != '+' && (*start < '0' || *start > '9'))
         return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long read = std::strtoll(start, &end, 10);
+    if (end == start || errno == ERANGE || read < INT32_MIN || read > INT32_MAX)
+        return false;
+    value = static_cast<int32_t>(read);
     p = end;
     return true;
+}
+
+int32_t FirstShade(int32_t color)
+{
+    return IsRampColor(color) ? RampOfColor(color) * 10 + 10 : color;
 }
 
 } // namespace
@@ -45,8 +77,9 @@ XFurInfo::XFurInfo(Linez& lnz) : m_Lnz(&lnz)
 
 XFurInfo::XFurInfo(const XFurInfo& other, Linez& lnz)
     : m_Lnz(&lnz), m_BallEntries(other.m_BallEntries), m_PatternFlags(other.m_PatternFlags),
-      m_MarkFactor(other.m_MarkFactor), m_SpotFactor(other.m_SpotFactor),
-      m_FurColorTraits(other.m_FurColorTraits), m_Initialized(other.m_Initialized)
+      m_MarkingGroups(other.m_MarkingGroups), m_MarkFactor(other.m_MarkFactor),
+      m_SpotFactor(other.m_SpotFactor), m_FurColorTraits(other.m_FurColorTraits),
+      m_BallMarkingGroup(other.m_BallMarkingGroup), m_Initialized(other.m_Initialized)
 {
     std::copy(other.m_Areas, other.m_Areas + c_NumFurAreas, m_Areas);
     std::copy(other.m_ColorAreaMap, other.m_ColorAreaMap + c_NumColorAreas, m_ColorAreaMap);
@@ -58,9 +91,11 @@ void XFurInfo::SetDefaults()
     std::fill(m_ColorAreaMap, m_ColorAreaMap + c_NumColorAreas, -1);
     m_BallEntries.RemoveAll();
     m_PatternFlags.RemoveAll();
-    m_MarkFactor = 100;
-    m_SpotFactor = 100;
+    m_MarkingGroups.RemoveAll();
+    m_MarkFactor = XPhenotype::GetStaticDefVal(eTrait_MarkFactor);
+    m_SpotFactor = XPhenotype::GetStaticDefVal(eTrait_SpotFactor);
     m_FurColorTraits.RemoveAll();
+    m_BallMarkingGroup.RemoveAll();
     m_Initialized = 0;
 }
 
@@ -75,43 +110,83 @@ void XFurInfo::DoParse(XFurInfo*& info, Linez& lnz, LinezCache& cache)
         delete fresh;
 }
 
+// ---- reading ----------------------------------------------------------------
+
 bool XFurInfo::ParseColorAreaLine(const char* line)
 {
     const char* p = line;
-    long area = 0;
-    long ball = 0;
-    SkipBlanksAndComma(p);
+    int32_t area = 0;
+    int32_t ball = 0;
     if (!ReadNumber(p, area) || area < 1 || area > c_NumFurAreas)
         return false;
-    SkipBlanksAndComma(p);
-    if (!ReadNumber(p, ball) || !XSpeciesInfo::IsBallSlot(static_cast<int32_t>(ball)))
+    if (!ReadNumber(p, ball) || !m_Lnz->IsTextBall(ball))
         return false;
     FurArea& entry = m_Areas[area - 1];
-    entry.ball = static_cast<int32_t>(ball);
-    SkipBlanksAndComma(p);
+    entry.ball = ball;
+    SkipBlanks(p);
     if (*p == 'r') {
-        while (*p != '\0' && *p != ' ' && *p != '\t')
+        while (*p != '\0' && !IsBlank(*p))
             ++p;
-        SkipBlanksAndComma(p);
-        long rampBase = 0;
+        int32_t rampBase = 0;
         if (ReadNumber(p, rampBase) && rampBase >= 1 && rampBase <= c_NumFurAreas)
-            entry.rampBase = static_cast<int32_t>(rampBase - 1);
+            entry.rampBase = rampBase - 1; // any other ramp base is ignored
     }
     for (;;) {
-        SkipBlanksAndComma(p);
+        SkipBlanks(p);
         if (*p == '\0')
             break;
         const bool explicitBall = *p == '-';
-        long value = 0;
+        int32_t value = 0;
         if (!ReadNumber(p, value))
             break; // not a number: the rest of the line is not read
         if (explicitBall) {
-            const long b = value <= 0 && value > -XSpeciesInfo::c_MaxBalls ? -value : -1;
-            if (XSpeciesInfo::IsBallSlot(static_cast<int32_t>(b)))
-                m_BallEntries.Append(BallFurInfo{static_cast<int32_t>(area - 1), static_cast<int32_t>(b)});
+            const int32_t b = value == INT32_MIN ? -1 : -value;
+            if (m_Lnz->IsTextBall(b) && m_BallEntries.GetSize() < c_MaxBallEntries)
+                m_BallEntries.Append(BallFurInfo{area - 1, b});
         } else if (value >= 0 && value < c_NumColorAreas) {
-            m_ColorAreaMap[value] = static_cast<int32_t>(area - 1);
+            m_ColorAreaMap[value] = area - 1;
         }
+        SkipOptionalComma(p);
+    }
+    return true;
+}
+
+void XFurInfo::ParsePatternLine(const char* line)
+{
+    if (std::strncmp(line, c_PatternKeyword, sizeof c_PatternKeyword - 1) != 0)
+        return;
+    const char* p = line + sizeof c_PatternKeyword - 1;
+    const int32_t real = m_Lnz->GetNumRealOrbel();
+    int32_t ball = 0;
+    while (ReadNumber(p, ball)) {
+        // Only the description's added balls form the pattern.
+        if (real >= 0 && ball >= real && ball - real < m_Lnz->GetNumAddedOrbel())
+            SetFurPatternAddball(ball);
+        SkipOptionalComma(p);
+    }
+}
+
+bool XFurInfo::ParseMarkingLine(const char* line)
+{
+    const char* p = line;
+    int32_t kind = 0;
+    if (!ReadNumber(p, kind) || m_MarkingGroups.GetSize() >= XSpeciesInfo::c_MaxBalls)
+        return false;
+    MarkingGroup& group = m_MarkingGroups.Append();
+    group.kind = kind;
+    int32_t ball = 0;
+    while (ReadNumber(p, ball)) {
+        if (*p == ':') {
+            ++p;
+            int32_t index = 0;
+            if (IsBlank(*p) || !ReadNumber(p, index))
+                break; // "b:" without a number straight after it ends the line
+            if (m_Lnz->IsTextBall(ball) && index >= 0)
+                group.listedPaintBalls.Append(PBInfo{ball, index, false});
+        } else if (m_Lnz->IsTextBall(ball)) {
+            group.listedBalls.Append(ball);
+        }
+        SkipOptionalComma(p);
     }
     return true;
 }
@@ -121,43 +196,132 @@ bool XFurInfo::Parse(LinezCache& cache)
     SetDefaults();
     bool read = false;
     if (cache.SetFilePosition(c_ColorAreasSection)) {
-        for (const char* line = cache.GetNextLine(); line != nullptr; line = cache.GetNextLine())
-            read = ParseColorAreaLine(line) || read;
-    }
-    if (cache.SetFilePosition(c_PatternSection)) {
-        const int32_t real = m_Lnz->GetNumRealOrbel();
         for (const char* line = cache.GetNextLine(); line != nullptr; line = cache.GetNextLine()) {
             read = true;
-            if (std::strncmp(line, c_PatternKeyword, sizeof c_PatternKeyword - 1) != 0)
-                continue;
-            const char* p = line + sizeof c_PatternKeyword - 1;
-            for (;;) {
-                SkipBlanksAndComma(p);
-                long ball = 0;
-                if (!ReadNumber(p, ball))
-                    break;
-                // Only the description's added balls form the pattern.
-                if (real >= 0 && ball >= real && ball - real < m_Lnz->GetNumAddedOrbel())
-                    SetFurPatternAddball(static_cast<int32_t>(ball));
-            }
+            ParseColorAreaLine(line);
         }
     }
+    if (cache.SetFilePosition(c_PatternSection)) {
+        for (const char* line = cache.GetNextLine(); line != nullptr; line = cache.GetNextLine()) {
+            read = true;
+            ParsePatternLine(line);
+        }
+    }
+    if (cache.SetFilePosition(c_MarkingsSection)) {
+        for (const char* line = cache.GetNextLine(); line != nullptr; line = cache.GetNextLine())
+            ParseMarkingLine(line);
+    }
     int32_t factor = 0;
-    if (cache.SetFilePosition("[Marking Factor]") && cache.GetAOneIntLine(factor))
-        m_MarkFactor = std::clamp(factor, 0, 100);
-    if (cache.SetFilePosition("[Spot Factor]") && cache.GetAOneIntLine(factor))
-        m_SpotFactor = std::clamp(factor, 0, 100);
+    int32_t low = 0, high = 0, def = 0;
+    if (cache.SetFilePosition(c_MarkFactorSection) && cache.GetAOneIntLine(factor)) {
+        XPhenotype::GetStaticInfo(eTrait_MarkFactor, low, high, def);
+        m_MarkFactor = std::clamp(factor, low, high);
+    }
+    if (cache.SetFilePosition(c_SpotFactorSection) && cache.GetAOneIntLine(factor)) {
+        XPhenotype::GetStaticInfo(eTrait_SpotFactor, low, high, def);
+        m_SpotFactor = std::clamp(factor, low, high);
+    }
     return read;
 }
 
-void XFurInfo::SetFurPatternAddball(int32_t ball)
+// ---- initialising -----------------------------------------------------------
+
+int32_t XFurInfo::BallCount() const
 {
-    const int32_t k = ball - m_Lnz->GetNumRealOrbel();
-    if (m_Lnz->GetNumRealOrbel() < 0 || k < 0 || k >= Linez::c_MaxAddBalls)
+    return std::clamp(m_Lnz->GetTotalNumOrbel(), 0, XSpeciesInfo::c_MaxBalls);
+}
+
+void XFurInfo::Init()
+{
+    const int32_t n = BallCount();
+    m_FurColorTraits.SetSize(n);
+    m_BallMarkingGroup.SetSize(n);
+    for (int32_t b = 0; b < n; ++b) {
+        const int32_t entry = GetBallFurInfoArea(b);
+        const int32_t colorArea = m_Lnz->m_ColorArea[b];
+        int32_t area = entry;
+        if (colorArea >= 0 && colorArea < c_NumColorAreas) {
+            const int32_t mapped = m_ColorAreaMap[colorArea];
+            area = mapped >= 0 ? mapped : std::max(entry, 0);
+        }
+        m_FurColorTraits[b] = static_cast<ETrait>(area >= 0 ? eTrait_FurColor1 + area : eTrait_EyelidColor);
+        m_BallMarkingGroup[b] = -1;
+    }
+    for (int32_t g = 0; g < m_MarkingGroups.GetSize(); ++g) {
+        const zqvector<int32_t>& listed = m_MarkingGroups[g].listedBalls;
+        for (int32_t i = 0; i < listed.GetSize(); ++i) {
+            if (listed[i] >= 0 && listed[i] < n)
+                m_BallMarkingGroup[listed[i]] = g;
+        }
+    }
+    m_Initialized = 1;
+    for (int32_t g = 0; g < m_MarkingGroups.GetSize(); ++g) {
+        FixupBalls(g);
+        FixupPaintBalls(g);
+    }
+}
+
+void XFurInfo::FixupBalls(int32_t g)
+{
+    if (g < 0 || g >= m_MarkingGroups.GetSize())
         return;
-    while (m_PatternFlags.GetSize() <= k)
-        m_PatternFlags.Append(0);
-    m_PatternFlags[k] = 1;
+    MarkingGroup& group = m_MarkingGroups[g];
+    group.color = -1;
+    group.balls.RemoveAll();
+    const int32_t n = std::min(BallCount(), m_BallMarkingGroup.GetSize());
+    for (int32_t i = 0; i < group.listedBalls.GetSize(); ++i) {
+        const int32_t b = group.listedBalls[i];
+        if (b < 0 || b >= n)
+            continue;
+        const int32_t base = GetBaseFurColor(GetFurColorTraitArea(b));
+        const int32_t own = m_Lnz->GetOrigBallColor(b);
+        const bool sameRamp = IsRampColor(own) && IsRampColor(base) && RampOfColor(own) == RampOfColor(base);
+        if (own == base || sameRamp) {
+            m_BallMarkingGroup[b] = -1; // coloured with its area
+            continue;
+        }
+        group.balls.Append(b);
+        group.color = FirstShade(own);
+    }
+}
+
+void XFurInfo::FixupPaintBalls(int32_t g)
+{
+    if (g < 0 || g >= m_MarkingGroups.GetSize())
+        return;
+    MarkingGroup& group = m_MarkingGroups[g];
+    group.paintBalls.RemoveAll();
+    const int32_t n = BallCount();
+    for (int32_t i = 0; i < group.listedPaintBalls.GetSize(); ++i) {
+        const PBInfo& listed = group.listedPaintBalls[i];
+        if (listed.ball < 0 || listed.ball >= n || listed.index < 0 ||
+            listed.index >= m_Lnz->GetTextureInfo(listed.ball).m_PaintBalls.GetSize())
+            continue;
+        const PaintBallInfo& paint = m_Lnz->GetTextureInfo(listed.ball).m_PaintBalls[listed.index];
+        const int32_t pc = FirstShade(paint.GetColor());
+        int32_t base = -1;
+        if (paint.GetColorArea() >= 0)
+            base = GetBaseFurColor(GetFurColorTraitArea(listed.ball));
+        if (group.color < 0 && pc != base)
+            group.color = pc;
+        group.paintBalls.Append(PBInfo{listed.ball, listed.index, pc != group.color});
+    }
+    if (group.kind == c_BodyAreaGroup && group.balls.GetSize() == 0)
+        group.paintBalls.RemoveAll();
+}
+
+// ---- queries ----------------------------------------------------------------
+
+int32_t XFurInfo::GetBaseFurColor(int32_t area) const
+{
+    if (!IsUsed(area) || !XSpeciesInfo::IsBallSlot(m_Areas[area].ball))
+        return -1;
+    return FirstShade(m_Lnz->GetOrigBallColor(m_Areas[area].ball));
+}
+
+ETrait XFurInfo::GetFurColorTrait(int32_t ball) const
+{
+    return ball >= 0 && ball < m_FurColorTraits.GetSize() ? m_FurColorTraits[ball] : eTrait_EyelidColor;
 }
 
 bool XFurInfo::IsFurPatternAddball(int32_t ball) const
@@ -169,33 +333,125 @@ bool XFurInfo::IsFurPatternAddball(int32_t ball) const
     return k < m_PatternFlags.GetSize() && m_PatternFlags[k] != 0;
 }
 
-void XFurInfo::Init()
+int32_t XFurInfo::GetMarkingGroup(int32_t ball) const
 {
-    const int32_t n = std::clamp(m_Lnz->GetTotalNumOrbel(), 0, XSpeciesInfo::c_MaxBalls);
-    m_FurColorTraits.SetSize(n);
-    for (int32_t b = 0; b < n; ++b) {
-        int32_t entry = -1;
-        for (int32_t i = 0; i < m_BallEntries.GetSize(); ++i) {
-            if (m_BallEntries[i].ball == b) {
-                entry = m_BallEntries[i].area;
-                break;
-            }
-        }
-        const int32_t colorArea = m_Lnz->m_ColorArea[b];
-        int32_t area = entry;
-        if (colorArea >= 0 && colorArea < c_NumColorAreas) {
-            const int32_t mapped = m_ColorAreaMap[colorArea];
-            area = mapped >= 0 ? mapped : (entry >= 0 ? entry : 0);
-        }
-        m_FurColorTraits[b] = area >= 0 ? 14 + area : 13;
-    }
-    m_Initialized = 1;
+    return ball >= 0 && ball < m_BallMarkingGroup.GetSize() ? m_BallMarkingGroup[ball] : -1;
 }
 
-int32_t XFurInfo::GetFurColorTrait(int32_t ball) const
+const XFurInfo::BallFurInfo* XFurInfo::GetBallFurInfo(int32_t ball) const
 {
-    return ball >= 0 && ball < m_FurColorTraits.GetSize() ? m_FurColorTraits[ball] : 13;
+    for (int32_t i = 0; i < m_BallEntries.GetSize(); ++i) {
+        if (m_BallEntries[i].ball == ball)
+            return &m_BallEntries[i];
+    }
+    return nullptr;
 }
+
+int32_t XFurInfo::GetBallFurInfoArea(int32_t ball) const
+{
+    const BallFurInfo* entry = GetBallFurInfo(ball);
+    return entry != nullptr ? entry->area : -1;
+}
+
+const XFurInfo::MarkingGroup* XFurInfo::GetMarkingGroupInfo(int32_t group) const
+{
+    return group >= 0 && group < m_MarkingGroups.GetSize() ? &m_MarkingGroups[group] : nullptr;
+}
+
+bool XFurInfo::IsMarkingGroup(int32_t group) const
+{
+    const MarkingGroup* info = GetMarkingGroupInfo(group);
+    return info != nullptr && IsMarkingGroup(*info);
+}
+
+bool XFurInfo::IsPrimaryMarkingGroup(int32_t group) const
+{
+    return IsMarkingGroup(group) && m_MarkingGroups[group].kind == c_PrimaryGroup;
+}
+
+bool XFurInfo::IsPawMarkingGroup(int32_t group) const
+{
+    return IsMarkingGroup(group) && m_MarkingGroups[group].kind == c_PawGroup;
+}
+
+EBodyArea XFurInfo::GetMarkingGroupBodyArea(const MarkingGroup& group) const
+{
+    if (!IsMarkingGroup(group) || group.kind != c_BodyAreaGroup || group.balls.GetSize() == 0)
+        return static_cast<EBodyArea>(0);
+    return m_Lnz->GetBodyArea(group.balls[0]);
+}
+
+EBodyArea XFurInfo::GetMarkingGroupBodyArea(int32_t group) const
+{
+    const MarkingGroup* info = GetMarkingGroupInfo(group);
+    return info != nullptr ? GetMarkingGroupBodyArea(*info) : static_cast<EBodyArea>(0);
+}
+
+const zqvector<int32_t>* XFurInfo::GetMarkingGroupBalls(int32_t group) const
+{
+    const MarkingGroup* info = GetMarkingGroupInfo(group);
+    return info != nullptr ? &info->balls : nullptr;
+}
+
+const zqvector<XFurInfo::PBInfo>* XFurInfo::GetMarkingGroupPaintBalls(int32_t group) const
+{
+    const MarkingGroup* info = GetMarkingGroupInfo(group);
+    return info != nullptr ? &info->paintBalls : nullptr;
+}
+
+int32_t XFurInfo::GetGroupColor(int32_t group) const
+{
+    const MarkingGroup* info = GetMarkingGroupInfo(group);
+    return info != nullptr ? info->color : -1;
+}
+
+bool XFurInfo::IsMarkingPaintBall(const PaintBallSpec& spec) const
+{
+    for (int32_t g = 0; g < m_MarkingGroups.GetSize(); ++g) {
+        const zqvector<PBInfo>& listed = m_MarkingGroups[g].listedPaintBalls;
+        for (int32_t i = 0; i < listed.GetSize(); ++i) {
+            if (listed[i].ball == spec.GetBallIndex() && listed[i].index == spec.GetPaintBallIndex())
+                return true;
+        }
+    }
+    return false;
+}
+
+// ---- the mixer's changes ----------------------------------------------------
+
+void XFurInfo::SetFurColor(int32_t area, int32_t ball)
+{
+    if (!IsFurArea(area))
+        return;
+    m_Areas[area].ball = ball;
+    m_ColorAreaMap[area] = area;
+}
+
+void XFurInfo::SetRampBaseIndex(int32_t area, int32_t rampBase)
+{
+    if (IsFurArea(area))
+        m_Areas[area].rampBase = rampBase;
+}
+
+void XFurInfo::SetFurPatternAddball(int32_t ball)
+{
+    const int32_t real = m_Lnz->GetNumRealOrbel();
+    const int32_t k = ball - real;
+    if (real < 0 || ball < real || k >= Linez::c_MaxAddBalls)
+        return;
+    while (m_PatternFlags.GetSize() <= k)
+        m_PatternFlags.Append(0);
+    m_PatternFlags[k] = 1;
+}
+
+void XFurInfo::ChangeFurColorArea(int32_t ball, int32_t /*unused*/)
+{
+    const int32_t area = GetFurColorTraitArea(ball);
+    if (IsFurArea(area) && GetBallFurInfo(ball) == nullptr && m_BallEntries.GetSize() < c_MaxBallEntries)
+        m_BallEntries.Append(BallFurInfo{area, ball});
+}
+
+// ---- writing ----------------------------------------------------------------
 
 void XFurInfo::StreamOut(std::ostream& os) const
 {

@@ -92,7 +92,7 @@ TEST(BabyFigureTest, HairAndEyeColoursFollowTheSeed)
         const int hair = d.m_Color[c_HairBalls[0]];
         for (int ball : c_HairBalls)
             EXPECT_EQ(d.m_Color[ball], hair) << "seed " << seed << " ball " << ball;
-        EXPECT_TRUE(hair == 173 || hair == 83 || hair == 53 || hair == 203) << hair;
+        EXPECT_TRUE(hair == 57 || hair == 42 || hair == 53 || hair == 66) << hair;
         EXPECT_EQ(d.m_Color[68], d.m_Color[69]);
         // The back of the skull is skin: a diaper taken off takes its colour.
         EXPECT_EQ(d.m_Color[8], d.m_Color[7]);

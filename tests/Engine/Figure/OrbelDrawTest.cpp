@@ -82,12 +82,12 @@ TEST_F(OrbelDrawTest, StarterBabyMatchesItsGoldenPoses)
         uint32_t checksum;
     };
     const Case cases[] = {
-        {FigureViewerPose{0, 0, 0, 0, 256, 0}, 189917799u},
-        {FigureViewerPose{1, 40, 0, 0, 256, 0}, 2946443597u},
-        {FigureViewerPose{2, -90, 10, 0, 200, 0}, 4005876503u},
+        {FigureViewerPose{0, 0, 0, 0, 256, 0}, 2118304822u},
+        {FigureViewerPose{1, 40, 0, 0, 256, 0}, 2619242654u},
+        {FigureViewerPose{2, -90, 10, 0, 200, 0}, 404802402u},
         // Lying on its back and crawling.
-        {FigureViewerPose{4, 20, 0, 0, 256, 0}, 2621088156u},
-        {FigureViewerPose{7, -40, 0, 0, 256, 0}, 709702321u},
+        {FigureViewerPose{4, 20, 0, 0, 256, 0}, 572951669u},
+        {FigureViewerPose{7, -40, 0, 0, 256, 0}, 3181658710u},
     };
     for (const Case& c : cases) {
         baby.Draw(*port, c.pose, cBackground);
