@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "Figure/Clothing.h"
 #include "Figure/Linez.h"
 #include "Foundation/FuzloMath.h"
 #include "Foundation/PathUtil.h"
@@ -508,8 +509,9 @@ void XPhenotype::_Load(int32_t i, const char* fileName, uint32_t seed, const XLi
         return;
     lnz->SetLibraryList(modules);
     lnz->LoadSexLinezFile(fileName, seed, nullptr);
-    // Worn clothing would be taken off here; an ancestor's worn set is
-    // always empty until descriptions carry clothing items.
+    // An ancestor is the bare figure: its clothing stays off.
+    if (Clothing* clothing = lnz->GetClothing())
+        clothing->TakeOffAll();
 }
 
 void XPhenotype::ResetAncestorList()

@@ -207,7 +207,7 @@ TEST_F(StarterClothesTest, DressedBabyMatchesItsGoldenPoses)
     };
     const Case cases[] = {
         {FigureViewerPose{0, 0, 0, 0, 256, 0}, 1510621819u},
-        {FigureViewerPose{2, 40, 0, 0, 256, 0}, 502218967u},
+        {FigureViewerPose{2, 40, 0, 0, 256, 0}, 3256091391u},
     };
     for (const Case& c : cases) {
         auto dresser = Dresser(c.pose);
