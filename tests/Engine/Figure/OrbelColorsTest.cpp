@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Engine/Figure/BallDataFixture.h"
+#include "Engine/Figure/ClothingTestSupport.h"
 #include "Engine/Figure/LinezTestSupport.h"
 #include "Figure/PetSavedColorInfo.h"
 #include "Figure/XOrbel.h"
@@ -254,6 +255,36 @@ TEST_F(OrbelColorsTest, ColoursOutsideThePaletteInARecordAreNotApplied)
     EXPECT_TRUE(figure->itsColorChanged[1]);
     EXPECT_EQ(figure->itsGroupColor[cGroup], -1);
     EXPECT_EQ(figure->itsGroupColor[2], 60);
+}
+
+TEST(OrbelColorsDressedTest, SavingWhileDressedRecordsTheFiguresOwnColours)
+{
+    Wearer w("[Species]\n3\n\n[Linez]\n1 2\n\n");
+    const int own4 = w.L().m_Color[4];
+    w.figure->SetBallColor(2, 60);
+    // A shirt that paints ball 4 with colour 110.
+    FlatClothingInfo shirt = ParseOne<FlatClothingInfo>(
+        "[Flat Clothing]\nShirt\nend\n4 110 244 0 0 0 -1 -1\nend\nend\nend\n");
+    w.Set().AddTo(shirt, w.figure);
+    ASSERT_EQ(w.L().m_Color[4], 110);
+
+    PetSavedColorInfo record;
+    w.figure->SaveChangedColors(record);
+    EXPECT_EQ(record.m_Colors[4], own4);
+    EXPECT_FALSE(record.m_Changed[4]);
+    EXPECT_EQ(record.m_Colors[2], 60);
+    EXPECT_TRUE(record.m_Changed[2]);
+    // Dressed again afterwards.
+    EXPECT_EQ(w.L().m_Color[4], 110);
+    EXPECT_EQ(w.Set().GetOrbelWornOn(), w.figure);
+
+    w.figure->RestoreOrbelColor();
+    EXPECT_EQ(w.L().m_Color[2], w.L().GetOrigBallColor(2));
+    EXPECT_EQ(w.L().m_Color[4], 110);
+    w.figure->LoadChangedColors(record);
+    EXPECT_EQ(w.L().m_Color[2], 60);
+    EXPECT_EQ(w.L().m_Color[4], 110);
+    EXPECT_EQ(w.Set().GetOrbelWornOn(), w.figure);
 }
 
 // ------------------------------------------------------------- the record
