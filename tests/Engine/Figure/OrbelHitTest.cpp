@@ -6,7 +6,7 @@
 
 #include "Engine/Figure/BallDataFixture.h"
 #include "Figure/XOrbel.h"
-#include "Figure/LinezCache.h"
+#include "Engine/Figure/LinezTestSupport.h"
 
 using namespace fixture;
 
@@ -69,14 +69,6 @@ protected:
         return figure->HitTest(rect, state, p);
     }
 };
-
-PaintBallInfo Paint(const char* line)
-{
-    PaintBallInfo paint;
-    myistrstream is(line);
-    paint.Parse(is);
-    return paint;
-}
 
 } // namespace
 
@@ -173,13 +165,13 @@ TEST_F(OrbelHitTest, ColourGroupIsThePaintBallsWhereOneFacesTheViewerUnderThePoi
     // Paint balls: diameter percent, direction x y z, colour, outline
     // colour, fuzz, outline type, colour group, texture.
     auto& paints = linez->GetTextureInfo(2).m_PaintBalls;
-    paints.Append(Paint("50 0 0 1 40 -1 0 0 9 -1")); // facing away
+    paints.Append(ParsedPaintBall("50 0 0 1 40 -1 0 0 9 -1")); // facing away
     Build();
     const XPoint c = Centre(2);
     const int r = Radius(2);
     EXPECT_EQ(figure->HitColorGroupTest(rect, state, c), 4);
 
-    paints.Append(Paint("50 0 0 -1 40 -1 0 0 7 -1")); // facing the viewer
+    paints.Append(ParsedPaintBall("50 0 0 -1 40 -1 0 0 7 -1")); // facing the viewer
     EXPECT_EQ(figure->HitColorGroupTest(rect, state, c), 7);
     // Inside the ball but outside the paint ball (half the ball's width).
     EXPECT_EQ(figure->HitColorGroupTest(rect, state, XPoint(c.x + r - 1, c.y)), 4);
@@ -192,8 +184,8 @@ TEST_F(OrbelHitTest, ColourGroupIsThePaintBallsWhereOneFacesTheViewerUnderThePoi
 TEST_F(OrbelHitTest, PaintBallSizesByFigureWideNumber)
 {
     auto& paints = linez->GetTextureInfo(2).m_PaintBalls;
-    paints.Append(Paint("50 0 0 -1 40 -1 0 0 7 -1"));
-    paints.Append(Paint("30 0 1 -1 40 -1 0 0 7 -1"));
+    paints.Append(ParsedPaintBall("50 0 0 -1 40 -1 0 0 7 -1"));
+    paints.Append(ParsedPaintBall("30 0 1 -1 40 -1 0 0 7 -1"));
     Build();
     figure->itsPaintBallBall.RemoveAll();
     figure->itsPaintBallIndex.RemoveAll();
