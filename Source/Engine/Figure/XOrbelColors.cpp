@@ -13,6 +13,10 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/CSSvGlobals.h"
 
+static_assert(PetSavedColorInfo::cNumBalls == XOrbelData::cMaxFigureBalls
+        && PetSavedColorInfo::cNumGroups == XOrbel::cNumColorGroups,
+    "the saved record holds one entry per ball and per colour group");
+
 namespace {
 
 // Recolouring is ignored while the program runs as the system's screen
