@@ -167,3 +167,43 @@ void BM_ShirtAndCapOnAndOff(benchmark::State& st)
 BENCHMARK(BM_ShirtAndCapOnAndOff)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// Hit tests on the starter baby, drawn once in a pose so that its balls
+// stand in drawing order: each iteration asks at one point of a 16 x 16
+// grid over the figure's rectangle (most points hit a ball, some miss).
+void HitTests(benchmark::State& st, bool colourGroup)
+{
+    FigureBenchWorld world;
+    FigureViewerFigure baby(FigureViewerBaby());
+    FigureViewerPose pose;
+    pose.yaw = 40;
+    baby.Draw(*world.port, pose, cBackground);
+    BallState state = baby.StateOf(pose);
+    const XRect rect(0, 0, cPortSide, cPortSide);
+    const BallFrameEx& f = baby.Figure().GetCartesianCoordinates(state);
+    const int w = f.m_Bounds[3] - f.m_Bounds[0];
+    const int h = f.m_Bounds[4] - f.m_Bounds[1];
+    int step = 0;
+    int hits = 0;
+    for (auto _ : st) {
+        const XPoint p(w * (step % 16) / 16, h * (step / 16 % 16) / 16);
+        ++step;
+        const int found = colourGroup ? baby.Figure().HitColorGroupTest(rect, state, p)
+                                      : baby.Figure().HitTest(rect, state, p);
+        hits += found >= 0;
+        benchmark::DoNotOptimize(found);
+    }
+    st.counters["hit share"] = step > 0 ? double(hits) / step : 0;
+}
+
+void BM_FigureHitTest(benchmark::State& st)
+{
+    HitTests(st, false);
+}
+BENCHMARK(BM_FigureHitTest)->Unit(benchmark::kNanosecond);
+
+void BM_FigureHitColorGroupTest(benchmark::State& st)
+{
+    HitTests(st, true);
+}
+BENCHMARK(BM_FigureHitColorGroupTest)->Unit(benchmark::kNanosecond);

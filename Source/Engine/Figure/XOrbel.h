@@ -31,6 +31,7 @@
 #include "Graphics/RenderBlock.h"
 
 class Linez;
+class PetSavedColorInfo;
 class XDrawPort;
 class XLibraryList;
 class XSprite;
@@ -161,6 +162,56 @@ public:
     // placed in rect, its depth counted in, rounded to the nearest integer;
     // INT_MAX for a ball outside the frame, so it is never the nearest.
     int HitTestDistance(int ball, const XRect& rect, BallState& state, const XPoint& point);
+    // The placed position of a ball ((0, 0) for a ball outside the frame).
+    XPoint GetBallPoint(BallState& state, const XRect& rect, int ball);
+    // A copy of the ball's record in the state's frame (position and own
+    // angles); an empty record for a ball outside the frame.
+    XPointRot3_16 GetBallRotation(BallState& state, int ball);
+    // The front-most ball under the point, or -1. A ball is under the point
+    // only when the point lies strictly inside the square of its radius.
+    int HitTest(const XRect& rect, BallState& state, const XPoint& point);
+    // The front-most clothing ball whose square, widened by margin, holds
+    // the point; else the front-most ball under the point; or -1. So the
+    // garment near the pointer wins over a plain ball in front of it.
+    int HitTestForClothes(const XRect& rect, BallState& state, const XPoint& point, int margin);
+    // The colour group of the paint ball under the point on the ball under
+    // it, else of that ball; -1 when no ball is under the point.
+    int HitColorGroupTest(const XRect& rect, BallState& state, const XPoint& point);
+    // A paint ball's size by its figure-wide number (the order the
+    // description's reader met them); 0 for a number outside the figure.
+    int GetPaintBallDiam(int paintBall) const;
+    // Sets a paint ball's size; a size of 0 or a number outside the figure
+    // changes nothing.
+    void SetPaintBallDiam(int paintBall, int size);
+
+    // ---- colours ----
+
+    // The current colour of a ball; -1 for a ball outside the figure.
+    int GetBallColor(int ball) const;
+    // Recolours one ball with a palette index; a negative colour gives it
+    // back its original colour and texture. Clothing balls, balls outside
+    // the figure, colours above 255 and any ball while the program runs as
+    // the screen saver are left alone.
+    void SetBallColorIndex(int ball, int color);
+    void SetBallColor(int ball, int color) { SetBallColorIndex(ball, color < 0 ? -1 : color); }
+    // Recolours a colour group (0..14; others do nothing) with a palette
+    // index, or with a ramp's third shade; negative restores the group.
+    void SetGroupIndex(int group, int color);
+    void SetGroupColor(int group, int ramp);
+    // The same for the colour group of a ball; nothing when it has none.
+    void SetGroupBallIndex(int ball, int color);
+    void SetGroupBallColor(int ball, int ramp);
+    // Back to the description's original colours, clothes taken off meanwhile.
+    void RestoreOrbelColor();
+    // Store the figure's own colour changes (worn clothes taken off while
+    // they are read) and put them back. A record that is not valid, or
+    // imported, leaves the figure in its original colours.
+    void SaveChangedColors(PetSavedColorInfo& record);
+    void LoadChangedColors(const PetSavedColorInfo& record);
+    void _saveColorInfo(PetSavedColorInfo& record) const;
+    void _loadColorInfo(const PetSavedColorInfo& record);
+    // Sets only the description's current colour of a ball.
+    void _setBallColorIndex(int ball, int color);
 
     // ---- drawing ----
 
@@ -212,6 +263,10 @@ private:
     // Takes part in a frame: a real ball, or an added ball at 1 percent or more.
     bool TakesPart(int ball) const;
     bool IsOmitted(int ball) const;
+    // Takes part and is not omitted: a hit test may find it.
+    bool CanBeHit(int ball) const { return TakesPart(ball) && !IsOmitted(ball); }
+    // A paint ball by its figure-wide number, or null.
+    PaintBallInfo* PaintBallAt(int paintBall) const;
     int KeyBallOf(int slot) const;
     int Eye(bool left) const;
     int Iris(bool left) const;

@@ -54,6 +54,15 @@ struct LoadedLinez {
     Linez& operator*() { return *lnz; }
 };
 
+// A paint ball read from the rest of a paint-ball line.
+inline PaintBallInfo ParsedPaintBall(const char* line)
+{
+    PaintBallInfo paint;
+    myistrstream is(line);
+    paint.Parse(is);
+    return paint;
+}
+
 // The lines of a section, or {"<absent>"} when it is not in the index.
 inline std::vector<std::string> SectionLines(LinezCache& cache, const char* section)
 {

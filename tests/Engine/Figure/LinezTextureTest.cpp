@@ -36,14 +36,6 @@ protected:
     TestSandbox m_Sandbox{"lnztextures"};
 };
 
-PaintBallInfo Parsed(const char* line)
-{
-    PaintBallInfo paint;
-    myistrstream is(line);
-    paint.Parse(is);
-    return paint;
-}
-
 } // namespace
 
 TEST_F(LinezTextureTest, TextureListRemapAndSizes)
@@ -158,7 +150,7 @@ TEST_F(LinezTextureTest, TextureLookupsCopyAndCompareBySpec)
 
 TEST(PaintBallTest, ParseNormalisesAndPlaces)
 {
-    PaintBallInfo paint = Parsed("50 0 0 2 30 0 0 -1 -1 -1");
+    PaintBallInfo paint = ParsedPaintBall("50 0 0 2 30 0 0 -1 -1 -1");
     EXPECT_DOUBLE_EQ(paint.GetDirection()[2], 1.0);
     EXPECT_TRUE(paint.IsFrontOnly());
     EXPECT_EQ(paint.GetColor(), 30);
@@ -172,7 +164,7 @@ TEST(PaintBallTest, ParseNormalisesAndPlaces)
     EXPECT_EQ(block.itsBounds, XRect(0, 0, 21, 21));
     EXPECT_EQ(block.itsColor, 30);
 
-    PaintBallInfo outlined = Parsed("50, 1, 0, 0, 0, 8, 2, 1, 4, 0, 0");
+    PaintBallInfo outlined = ParsedPaintBall("50, 1, 0, 0, 0, 8, 2, 1, 4, 0, 0");
     EXPECT_EQ(outlined.GetColor(), 244);
     EXPECT_EQ(outlined.GetRenderBlock().itsOutlineColor, 248);
     EXPECT_EQ(outlined.GetRenderBlock().itsFuzz, 2);
@@ -180,14 +172,14 @@ TEST(PaintBallTest, ParseNormalisesAndPlaces)
     EXPECT_FALSE(outlined.IsFrontOnly());
 
     // A direction of no length points at the viewer.
-    PaintBallInfo flat = Parsed("50 0 0 0 30");
+    PaintBallInfo flat = ParsedPaintBall("50 0 0 0 30");
     EXPECT_DOUBLE_EQ(flat.GetDirection()[2], -1.0);
     EXPECT_DOUBLE_EQ(flat.GetDirection()[0], 0.0);
 }
 
 TEST(PaintBallTest, BoundsFrontOnly)
 {
-    PaintBallInfo paint = Parsed("50 0 0 -1 30 0 0 -1 -1 -1");
+    PaintBallInfo paint = ParsedPaintBall("50 0 0 -1 30 0 0 -1 -1 -1");
     int32_t offset[3];
     paint.Update(41, offset); // diameter 20, radius 20
     const XRect ball(100, 100, 141, 141);
@@ -210,11 +202,11 @@ TEST(PaintBallTest, HugeOrNegativeSizesStayDrawable)
     int32_t offset[3];
     const XRect ball(0, 0, 201, 201);
     const int32_t front[3] = {0, 0, -100};
-    PaintBallInfo huge = Parsed("2147483647 0 0 -1 30");
+    PaintBallInfo huge = ParsedPaintBall("2147483647 0 0 -1 30");
     huge.Update(200, offset);
     EXPECT_EQ(huge.GetDiameter(), 65535);
     EXPECT_TRUE(huge.CalcBounds(front, ball));
-    PaintBallInfo negative = Parsed("-50 0 0 -1 30");
+    PaintBallInfo negative = ParsedPaintBall("-50 0 0 -1 30");
     negative.Update(200, offset);
     EXPECT_EQ(negative.GetDiameter(), 0);
     EXPECT_FALSE(negative.CalcBounds(front, ball));
@@ -222,7 +214,7 @@ TEST(PaintBallTest, HugeOrNegativeSizesStayDrawable)
 
 TEST(PaintBallTest, BoundsAllRound)
 {
-    PaintBallInfo paint = Parsed("50 0 0 1 30 0 0 -1 -1 -1 0");
+    PaintBallInfo paint = ParsedPaintBall("50 0 0 1 30 0 0 -1 -1 -1 0");
     int32_t offset[3];
     paint.Update(41, offset);
     const XRect ball(100, 100, 141, 141);
@@ -238,8 +230,8 @@ TEST(PaintBallTest, BoundsAllRound)
 
 TEST(PaintBallTest, Average)
 {
-    PaintBallInfo a = Parsed("40 1 0 0 30");
-    PaintBallInfo b = Parsed("60 0 1 0 30");
+    PaintBallInfo a = ParsedPaintBall("40 1 0 0 30");
+    PaintBallInfo b = ParsedPaintBall("60 0 1 0 30");
     PaintBallInfo mix = a;
     mix.Average(a, b, 50);
     EXPECT_EQ(mix.GetDiameterParam(), 50);
@@ -248,7 +240,7 @@ TEST(PaintBallTest, Average)
     mix.Average(a, b, 33);
     EXPECT_EQ(mix.GetDiameterParam(), 46);
     // Opposite directions meet at no length: the viewer's direction.
-    PaintBallInfo c = Parsed("60 -1 0 0 30");
+    PaintBallInfo c = ParsedPaintBall("60 -1 0 0 30");
     mix.Average(a, c, 50);
     EXPECT_DOUBLE_EQ(mix.GetDirection()[2], -1.0);
 }
@@ -258,7 +250,7 @@ TEST(PaintBallTest, CopiesKeepTheirOwnTexturePosition)
     zqvector<PaintBallInfo> balls;
     int32_t offset[3];
     for (int i = 0; i < 20; ++i) {
-        PaintBallInfo& paint = balls.Append(Parsed("50 0 0 -1 30"));
+        PaintBallInfo& paint = balls.Append(ParsedPaintBall("50 0 0 -1 30"));
         paint.Update(21, offset);
     }
     for (int i = 0; i < balls.GetSize(); ++i) {
