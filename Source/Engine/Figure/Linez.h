@@ -43,6 +43,7 @@ struct BallMove {
     int32_t m_Target = 0;
     int32_t m_Offset[3] = {};
     int32_t m_Reference = 0;
+    bool operator==(const BallMove&) const = default;
 };
 
 // A "[Project Ball]" entry: the to ball's distance from the from ball is
@@ -51,6 +52,7 @@ struct BallProject {
     int32_t m_From = 0;
     int32_t m_To = 0;
     int32_t m_Percent = 0;
+    bool operator==(const BallProject&) const = default;
 };
 
 // "[256 Eyelid Color]".
@@ -179,9 +181,10 @@ public:
 
     explicit Linez(const XLibraryList* list);
     ~Linez() override;
-    // Descriptions are copied only with Copy (not built yet).
-    Linez(const Linez&) = delete;
-    Linez& operator=(const Linez&) = delete;
+    // A description with no frame data of its own made a full copy of the
+    // other (Copy with geometry): it shares the other's frame data.
+    Linez(const Linez& other);
+    Linez& operator=(const Linez& other) { return Copy(other, true); }
 
     // ---- defaults and derived tables ----
     Linez& SetDefaults();
@@ -291,6 +294,43 @@ public:
     bool AddXtraOrbel(const BallAttachInfo& attach, const zqvector<BallAdd>& balls,
         int32_t& firstBall, const zqvector<LinezInfo>& lines, int32_t& firstLine);
     void RemoveXtraOrbel(int32_t firstBall, int32_t ballCount, int32_t firstLine, int32_t lineCount);
+
+    // ---- copying and averaging (LinezCopy.cpp) ----
+    // Makes this description a copy of the other. Without geometry the
+    // geometry group (body extension to extra fuzz) keeps this one's values.
+    // Frame data is shared only when this description has none; clothes are
+    // copied not worn; the copy has no cached text, and its text reader
+    // takes the other's file name and seed (not its text), so the next load
+    // reads the files.
+    Linez& Copy(const Linez& other, bool geometry);
+    // This description becomes a's copy (without a's geometry) whose geometry
+    // lies percent of the way from a's to b's, for a growing figure. Lists
+    // that do not match between a and b keep a's entries. A percent outside
+    // 0..100 counts as the nearer end, so every value stays between a's and
+    // b's.
+    Linez& Average(const Linez& a, const Linez& b, int32_t percent);
+    // a + ((b - a) * percent) / 100, the division truncating toward zero;
+    // computed wide and kept within 32 bits.
+    static int32_t AverageValue(int32_t a, int32_t b, int32_t percent);
+
+    // The steps of Average, each writing into this description.
+    // Paint balls of a ball are averaged only when ta and tb give it as many;
+    // texture indexes and rotation flags stay.
+    void AverageTextureInfo(const zqarray<TextureInfo, c_MaxBalls>& ta,
+        const zqarray<TextureInfo, c_MaxBalls>& tb, int32_t percent);
+    void AverageFatList(const Linez& a, const Linez& b, int32_t percent);
+    // a's moves, each averaged toward b's move of the same target and
+    // reference, then b's unmatched moves unchanged (as many as the table
+    // holds).
+    void AverageBallMoveList(const BallMove* ma, int32_t na, const BallMove* mb, int32_t nb, int32_t percent);
+    // a's added balls; offsets, fuzz and size averaged only when both added
+    // counts and both base added counts agree.
+    void AverageBallAddedList(const Linez& a, const Linez& b, int32_t percent);
+    // Entry by entry; an entry only one list has fades from or toward 100
+    // (the percentage that leaves a ball in place). Entries naming a ball
+    // this description lacks are dropped.
+    void AverageBallProjectList(const BallProject* pa, int32_t na, const BallProject* pb, int32_t nb,
+        int32_t percent);
 
     // ================================================================ fields
 
