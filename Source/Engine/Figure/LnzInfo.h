@@ -30,6 +30,7 @@
 #include "Foundation/zqvector.h"
 
 class Linez;
+class PetSprite;
 class XSprite;
 class XLibraryList;
 
@@ -133,6 +134,17 @@ public:
     // Copies another record's descriptions (through their cached texts),
     // clothing references, ancestor library list and breeds; not the seed.
     void StreamIn(const LnzInfo& other);
+
+    // The figure record of the child of two pets, from the parent genomes of
+    // the mother's pregnancy data (their first set's looks chromosome, one
+    // allele per trait): a fresh seed, the child's ancestor breeds (the
+    // primary breed first) and, unless a parent's breeding hook mixes the
+    // figures itself, the mixed descriptions. `breedName` receives the
+    // primary breed's module name without its extension. A breed without a
+    // catalogue record raises error 4, a module without a pet error 6, a
+    // missing breed at the end error 70. A mother expecting nothing leaves
+    // the record as it is and `success` false.
+    void Mate(PetSprite& mother, PetSprite& father, bool& success, mystring& breedName);
 
 private:
     // The description's cached-text record, written and taken over.

@@ -17,6 +17,9 @@
 #include "Foundation/StreamIO.h"
 #include "Foundation/XApex.h"
 #include "Foundation/XLibraryList.h"
+#include "Heredity/Chromosome.h"
+#include "Heredity/LnzMate.h"
+#include "Platform/System/Random.h"
 #include "Objects/ZuraSprite.h"
 #include "support/TestSandbox.h"
 
@@ -356,6 +359,48 @@ TEST_F(LnzInfoTest, ClothesComeBackOnTheAdultAndACopyOnTheYoungOne)
     EXPECT_FALSE(info.LoadClothes());
     ASSERT_NE(info.GetKittenLinez().GetClothing(), nullptr);
     EXPECT_EQ(info.GetKittenLinez().GetClothing()->GetNumItems(), info.GetAdultLinez().GetClothing()->GetNumItems());
+}
+
+// The pet catalogue is empty here, so every breed an ancestor trait names is
+// missing: mating raises error 4 after drawing the child's seed.
+TEST_F(LnzInfoTest, MateDrawsTheSeedThenRefusesBreedsWithoutACatalogueRecord)
+{
+    TestPet mother;
+    TestPet father;
+    LnzInfo child;
+    AddBreed(child, 5, "old");
+    bool success = false;
+    mystring breedName("none");
+
+    // Without pregnancy data there is nothing to mate.
+    child.Mate(mother, father, success, breedName);
+    EXPECT_FALSE(success);
+    EXPECT_EQ(child.GetRandSeed(), 0u);
+    EXPECT_EQ(child.GetExtra().m_AncestorBreeds.GetSize(), 1);
+
+    auto pregnancy = std::make_unique<PetSprite::PregnancyData>();
+    pregnancy->m_Offspring = &child;
+    mother.SetPregnancyData(std::move(pregnancy));
+    plat::SeedRandom(1234);
+    const auto expectedSeed = static_cast<uint32_t>((plat::NextRandom() >> 2) + 1);
+    plat::SeedRandom(1234);
+    g_DoLnzMateCalls = 0;
+    try {
+        child.Mate(mother, father, success, breedName);
+        ADD_FAILURE() << "mated without a catalogue record";
+    } catch (ErrorType error) {
+        EXPECT_EQ(error, eErrResourceNotFound);
+        const int32_t firstBreed = PetSprite::PregnancyData().m_MotherGenome.GetLooksChromosome(0).GetAllele(3).Center();
+        EXPECT_EQ(std::string(XApex::theirErrorParamString1), std::to_string(firstBreed));
+    }
+    EXPECT_FALSE(success);
+    EXPECT_EQ(child.GetRandSeed(), expectedSeed);
+    EXPECT_GE(child.GetRandSeed(), 1u);
+    EXPECT_LE(child.GetRandSeed(), 8192u);
+    EXPECT_EQ(child.GetExtra().m_AncestorBreeds.GetSize(), 0);
+    EXPECT_EQ(child.GetAncestorLibraryList(), nullptr);
+    EXPECT_EQ(g_DoLnzMateCalls, 0);
+    EXPECT_STREQ(breedName.c_str(), "none");
 }
 
 } // namespace
