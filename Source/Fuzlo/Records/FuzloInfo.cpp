@@ -3,6 +3,10 @@
 zqvector_safe<XTSmartPtr<FuzloInfo*>> FuzloInfo::s_AdoptedPetFuzloInfo;
 zqvector_unsafe<LoadInfo> FuzloInfo::s_AdoptedPetLoadInfo;
 
+FuzloInfo::FuzloInfo() : m_LnzInfo(std::make_unique<LnzInfo>())
+{
+}
+
 FuzloInfo::~FuzloInfo() = default;
 
 void FuzloInfo::LoadAdoptedPets()

@@ -1,8 +1,12 @@
 #pragma once
 // The record of an adopted baby and the tables of adopted babies. Stand-in of
-// the baby records: the tables, the dependent flag and the unborn offspring;
+// the baby records: the tables, the dependent flag, the unborn offspring and
+// the baby's figure record (created with the record);
 // reading the adopted-babies folder arrives with the baby records.
 
+#include <memory>
+
+#include "Figure/LnzInfo.h"
 #include "Foundation/LoadInfo.h"
 #include "Foundation/XSmartObject.h"
 #include "Foundation/XTSmartPtr.h"
@@ -10,7 +14,7 @@
 
 class FuzloInfo : public XSmartObject {
 public:
-    FuzloInfo() = default;
+    FuzloInfo();
     ~FuzloInfo() override;
 
     FuzloInfo(const FuzloInfo&) = delete;
@@ -30,8 +34,14 @@ public:
     // The unborn offspring this baby carries; null when none.
     FuzloInfo* GetUnbornOffspring() const { return m_UnbornOffspring; }
 
+    // The baby's figure record; the saved baby file streams it at its place.
+    LnzInfo& GetLnzInfo() { return *m_LnzInfo; }
+    const LnzInfo& GetLnzInfo() const { return *m_LnzInfo; }
+
     bool m_IsDependent = false;
     FuzloInfo* m_UnbornOffspring = nullptr; // not owned here
+
+    std::unique_ptr<LnzInfo> m_LnzInfo;
 
     static zqvector_safe<XTSmartPtr<FuzloInfo*>> s_AdoptedPetFuzloInfo;
     static zqvector_unsafe<LoadInfo> s_AdoptedPetLoadInfo;

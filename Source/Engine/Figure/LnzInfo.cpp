@@ -1,0 +1,503 @@
+#include "Figure/LnzInfo.h"
+
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Characters/PetSprite.h"
+#include "Figure/Linez.h"
+#include "Figure/LinezAddBall.h"
+#include "Foundation/DownloadInfo.h"
+#include "Foundation/LoadInfo.h"
+#include "Foundation/PathUtil.h"
+#include "Foundation/StreamIO.h"
+#include "Foundation/XApex.h"
+#include "Foundation/XDownload.h"
+#include "Foundation/XLibraryList.h"
+#include "Foundation/XSystem.h"
+#include "Graphics/XSprite.h"
+#include "Heredity/Chromosome.h"
+#include "Heredity/Genome.h"
+#include "Heredity/LnzMate.h"
+#include "Heredity/XPhenotype.h"
+#include "Platform/System/Random.h"
+#include "Script/ScriptSprite.h"
+
+namespace {
+
+constexpr uint32_t c_CachedTextEndMark = 0x03BBCCAAu;
+
+// ---- cached-text records ----
+// The description's own record operations (StreamOutCache, StreamInCache)
+// are being built alongside; until they land these two read and write the
+// same record through the description's cached text. Replace them by
+// lnz.StreamOutCache(os) and lnz.StreamInCache(is) then.
+
+// Writes the kept text (up to and with its zero byte) and the end mark; a
+// description without a kept text writes the empty record. Making the text
+// of a loaded description comes with the description writer.
+} // namespace
+
+void LnzInfo::WriteCachedTextRecord(const Linez& lnz, std::ostream& os)
+{
+    const std::string text = GetCachedText(lnz);
+    StreamWriteBytes(os, text.data(), text.size());
+    const char zero = 0;
+    StreamWriteBytes(os, &zero, 1);
+    StreamWriteU32(os, c_CachedTextEndMark);
+}
+
+// Reads one record's text (without its zero byte). False, with the stream
+// failed, when the stream ends or the cap is reached before the zero byte,
+// or the end mark is wrong.
+namespace {
+
+bool ReadCachedTextRecord(std::istream& is, std::string& text)
+{
+    text.clear();
+    for (;;) {
+        const int c = is.get();
+        if (c == std::char_traits<char>::eof()) {
+            is.setstate(std::ios::failbit);
+            return false;
+        }
+        if (c == 0)
+            break;
+        if (text.size() >= LnzInfo::c_MaxCachedTextSize) {
+            is.setstate(std::ios::failbit);
+            return false;
+        }
+        text.push_back(static_cast<char>(c));
+    }
+    uint32_t mark = 0;
+    if (!StreamReadU32(is, mark))
+        return false;
+    if (mark != c_CachedTextEndMark) {
+        is.setstate(std::ios::failbit);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// The description's kept text becomes `text` (none when empty); it is not
+// valid until it is loaded again, which then reads this text.
+void LnzInfo::SetCachedText(Linez& lnz, const std::string& text)
+{
+    lnz.m_Valid = false;
+    delete lnz.m_CachedText;
+    lnz.m_CachedText = nullptr;
+    if (!text.empty()) {
+        lnz.m_CachedText = new std::ostringstream(text, std::ios::out | std::ios::ate);
+        lnz.m_CachedText->put('\0');
+    }
+}
+
+std::string LnzInfo::GetCachedText(const Linez& lnz)
+{
+    if (lnz.m_CachedText == nullptr)
+        return {};
+    std::string text = lnz.m_CachedText->str();
+    const size_t end = text.find('\0');
+    if (end != std::string::npos)
+        text.resize(end);
+    return text;
+}
+
+
+// ---- LnzInfoExtra ----
+
+LnzInfoExtra::LnzInfoExtra()
+{
+    m_AncestorBreeds.SetCapacity(2);
+}
+
+LnzInfoExtra::~LnzInfoExtra()
+{
+    DeleteAncestorLibraryList();
+}
+
+void LnzInfoExtra::DeleteAncestorLibraryList()
+{
+    delete m_AncestorLibraryList;
+    m_AncestorLibraryList = nullptr;
+}
+
+XLibraryList* LnzInfoExtra::BuildAncestorLibraryList(const XLibraryList* fallback)
+{
+    DeleteAncestorLibraryList();
+    XLibraryListLarge* list = nullptr;
+    if (m_AncestorBreeds.GetSize() >= 2 || fallback == nullptr) {
+        std::string missing;
+        bool anyMissing = false;
+        for (int32_t i = 0; i < m_AncestorBreeds.GetSize(); ++i) {
+            const AncestorBreed& breed = m_AncestorBreeds[i];
+            const LoadInfo* info = DownloadInfo::FindBreedClassLoadInfo(breed.GetClassID());
+            // A module whose object is not a pet counts as a missing breed.
+            std::unique_ptr<XDownload> object;
+            if (info != nullptr)
+                object.reset(XDownload::DLLNew(eLoadType_Pet, info->itsDLLName, info->itsItemIndex));
+            auto* pet = dynamic_cast<PetSprite*>(object.get());
+            if (pet == nullptr) {
+                if (anyMissing)
+                    missing += ", ";
+                missing += breed.GetPath();
+                anyMissing = true;
+                continue;
+            }
+            // Once a breed is missing, later breeds are still created but
+            // their modules are not gathered.
+            if (anyMissing)
+                continue;
+            if (list == nullptr)
+                list = new XLibraryListLarge(pet->GetLibraryList(), m_AncestorBreeds.GetSize());
+            else
+                list->Append(pet->GetLibraryList());
+        }
+        if (anyMissing) {
+            delete list;
+            RaiseEngineError(eErrAncestorBreedMissing, missing.c_str());
+        }
+    }
+    if (list == nullptr)
+        list = new XLibraryListLarge(fallback, 1);
+    m_AncestorLibraryList = list;
+    return list;
+}
+
+// ---- LnzInfo ----
+
+LnzInfo::LnzInfo()
+    : m_Working(new Linez(nullptr)), m_Adult(new Linez(nullptr)), m_Kitten(new Linez(nullptr)),
+      m_Extra(new LnzInfoExtra)
+{
+    m_Working->SetDefaults();
+    m_Adult->SetDefaults();
+    m_Kitten->SetDefaults();
+}
+
+LnzInfo::~LnzInfo()
+{
+    delete m_Extra;
+    delete m_Kitten;
+    delete m_Adult;
+    delete m_Working;
+}
+
+void LnzInfo::SetAddedOrbelSize(int32_t addBall, int32_t size)
+{
+    if (addBall < 0 || addBall >= Linez::c_MaxAddBalls)
+        return;
+    m_Working->m_AddBalls[addBall].m_Size = size;
+}
+
+void LnzInfo::Average(int32_t percent)
+{
+    // Blend point: m_Working->Average(*m_Adult, *m_Kitten, percent) once
+    // descriptions can be averaged; until then the working description is
+    // left as it is.
+    (void)percent;
+}
+
+void LnzInfo::Init(XSprite* character)
+{
+    if (character == nullptr || !(character->GetIsFuzlo() || character->GetIsBaby()))
+        return;
+    m_Extra->DeleteAncestorLibraryList();
+    m_Working->SetDefaultsAndClear();
+    m_Adult->SetDefaultsAndClear();
+    m_Kitten->SetDefaultsAndClear();
+}
+
+void LnzInfo::Load(XSprite* character, const char* fileName, uint32_t seed)
+{
+    const XLibraryList* own = character != nullptr ? character->GetLibraryList() : nullptr;
+    const XLibraryList* list = m_Extra->BuildAncestorLibraryList(own);
+
+    if (auto* pet = dynamic_cast<PetSprite*>(character)) {
+        PetSprite::PregnancyData* pregnancy = pet->GetPregnancyData();
+        if (pregnancy != nullptr && pregnancy->m_Offspring != nullptr)
+            pregnancy->m_Offspring->m_Extra->BuildAncestorLibraryList(nullptr);
+    }
+
+    m_Working->SetLibraryList(list);
+    m_Adult->SetLibraryList(list);
+    m_Kitten->SetLibraryList(list);
+
+    auto* script = dynamic_cast<ScriptSprite*>(character);
+    XOrbel* figure = script != nullptr ? script->GetOrbel() : nullptr;
+    m_Adult->LoadLinezFile(fileName, figure, seed);
+
+    char kittenName[cMaxPath];
+    m_Kitten->LoadLinezFile(m_Adult->GetKittenLnzFileName(kittenName), figure, m_Adult->GetRandSeed());
+
+    m_RandSeed = m_Adult->GetRandSeed();
+}
+
+bool LnzInfo::LoadClothes()
+{
+    delete m_Adult->m_Clothing;
+    m_Adult->m_Clothing = nullptr;
+    delete m_Kitten->m_Clothing;
+    m_Kitten->m_Clothing = nullptr;
+
+    m_Adult->m_Clothing = new Clothing;
+    const bool all = m_Adult->m_Clothing->LoadClothingSpec(m_Extra->m_ClothingSpecs, m_Adult->GetSpecies());
+    m_Kitten->m_Clothing = new Clothing(*m_Adult->m_Clothing);
+    return all;
+}
+
+const Linez& LnzInfo::LoadAdultSexLinez(Linez& into) const
+{
+    if (into.LoadSexLinezFileIfExists(m_Adult->GetFileName(), m_Adult->GetRandSeed(), nullptr))
+        return into;
+    return *m_Adult;
+}
+
+void LnzInfo::StreamOut(std::ostream& os)
+{
+    if (m_Working->IsValid() && m_Working->GetClothing() != nullptr)
+        m_Working->GetClothing()->SaveClothingSpec(m_Extra->m_ClothingSpecs);
+
+    WriteCachedTextRecord(*m_Adult, os);
+    WriteCachedTextRecord(*m_Kitten, os);
+    StreamWriteU32(os, m_RandSeed);
+    unsigned char spec[ClothingSpec::c_RecordSize];
+    for (int32_t slot = 0; slot < c_NumClothSlots; ++slot) {
+        m_Extra->m_ClothingSpecs[slot].ToBytes(spec);
+        StreamWriteBytes(os, spec, sizeof spec);
+    }
+    const int32_t count = m_Extra->m_AncestorBreeds.GetSize();
+    StreamWriteI32(os, count);
+    for (int32_t i = 0; i < count; ++i) {
+        const AncestorBreed& breed = m_Extra->m_AncestorBreeds[i];
+        unsigned char id[2];
+        const auto u = static_cast<uint16_t>(breed.GetClassID());
+        id[0] = static_cast<unsigned char>(u & 0xFF);
+        id[1] = static_cast<unsigned char>(u >> 8);
+        StreamWriteBytes(os, id, 2);
+        StreamWriteU32(os, static_cast<uint32_t>(breed.GetPath().size()));
+        StreamWriteBytes(os, breed.GetPath().data(), breed.GetPath().size());
+    }
+}
+
+void LnzInfo::StreamIn(std::istream& is)
+{
+    // Everything is read first and taken only when the whole record was
+    // read: a corrupt record changes nothing.
+    std::string adultText;
+    std::string kittenText;
+    if (!ReadCachedTextRecord(is, adultText) || !ReadCachedTextRecord(is, kittenText))
+        return;
+    uint32_t seed = 0;
+    if (!StreamReadU32(is, seed))
+        return;
+    Clothing::SpecArray specs;
+    unsigned char spec[ClothingSpec::c_RecordSize];
+    for (int32_t slot = 0; slot < c_NumClothSlots; ++slot) {
+        if (!StreamReadBytes(is, spec, sizeof spec))
+            return;
+        specs[slot].FromBytes(spec);
+    }
+    int32_t count = 0;
+    if (!StreamReadI32(is, count))
+        return;
+    if (count < 0 || count > LnzInfoExtra::c_MaxAncestorBreeds) {
+        is.setstate(std::ios::failbit);
+        return;
+    }
+    zqvector<AncestorBreed> breeds;
+    breeds.SetCapacity(count > 2 ? count : 2);
+    for (int32_t i = 0; i < count; ++i) {
+        unsigned char id[2];
+        uint32_t length = 0;
+        if (!StreamReadBytes(is, id, 2) || !StreamReadU32(is, length))
+            return;
+        if (length > LnzInfoExtra::c_MaxBreedPathLength) {
+            is.setstate(std::ios::failbit);
+            return;
+        }
+        std::string path(length, '\0');
+        if (!StreamReadBytes(is, path.data(), length))
+            return;
+        // A zero byte inside could not be written back as it was read.
+        if (path.find('\0') != std::string::npos) {
+            is.setstate(std::ios::failbit);
+            return;
+        }
+        const auto classID = static_cast<int16_t>(static_cast<uint16_t>(id[0] | (id[1] << 8)));
+        breeds.Append(AncestorBreed(classID, path.c_str()));
+    }
+
+    SetCachedText(*m_Adult, adultText);
+    SetCachedText(*m_Kitten, kittenText);
+    m_RandSeed = seed;
+    for (int32_t slot = 0; slot < c_NumClothSlots; ++slot)
+        m_Extra->m_ClothingSpecs[slot].SetSpec(specs[slot]);
+    m_Extra->m_AncestorBreeds = std::move(breeds);
+}
+
+void LnzInfo::StreamIn(const LnzInfo& other)
+{
+    SetCachedText(*m_Adult, GetCachedText(*other.m_Adult));
+    SetCachedText(*m_Kitten, GetCachedText(*other.m_Kitten));
+    for (int32_t slot = 0; slot < c_NumClothSlots; ++slot)
+        m_Extra->m_ClothingSpecs[slot].SetSpec(other.m_Extra->m_ClothingSpecs[slot]);
+    XLibraryList* list = XLibraryList::s_CopyInstanceList(other.m_Extra->m_AncestorLibraryList);
+    m_Extra->DeleteAncestorLibraryList();
+    m_Extra->m_AncestorLibraryList = list;
+    m_Extra->m_AncestorBreeds = other.m_Extra->m_AncestorBreeds;
+}
+
+namespace {
+
+// One draw of the project's generator scaled to 0..99.
+int32_t Percent()
+{
+    return (plat::NextRandom() >> 2) % 100;
+}
+
+// A pet created from the module of a breed's catalogue record.
+struct BreedPet {
+    int16_t classID;
+    std::string path;
+    std::unique_ptr<XDownload> object;
+    PetSprite* pet;
+};
+
+bool IsMutableTrait(int32_t t)
+{
+    return (t >= 12 && t <= 17) || t == 19 || t == 20;
+}
+
+} // namespace
+
+void LnzInfo::Mate(PetSprite& mother, PetSprite& father, bool& success, mystring& breedName)
+{
+    const PetSprite::PregnancyData* pregnancy = mother.GetPregnancyData();
+    if (pregnancy == nullptr)
+        return;
+    XPhenotype phenotype;
+    m_RandSeed = static_cast<uint32_t>((plat::NextRandom() >> 2) + 1);
+
+    const Chromosome& mum = pregnancy->m_MotherGenome.GetLooksChromosome(0);
+    const Chromosome& dad = pregnancy->m_FatherGenome.GetLooksChromosome(0);
+    auto isAncestorTrait = [&phenotype](int32_t t) {
+        return phenotype.GetValType(static_cast<ETrait>(t)) == XPhenotype::eVal_Ancestor;
+    };
+
+    // a. The breeds the parents' ancestor traits name, the mother's first,
+    // each once, with a pet created from each breed's module.
+    m_Extra->m_AncestorBreeds.RemoveAll();
+    m_Extra->DeleteAncestorLibraryList();
+    std::vector<BreedPet> pets;
+    auto findPet = [&pets](int32_t classID) -> int32_t {
+        for (size_t i = 0; i < pets.size(); ++i)
+            if (pets[i].classID == classID)
+                return static_cast<int32_t>(i);
+        return -1;
+    };
+    for (const Chromosome* parent : {&mum, &dad}) {
+        for (int32_t t = 2; t < parent->GetNumAlleles(); ++t) {
+            if (!isAncestorTrait(t))
+                continue;
+            const int32_t classID = parent->GetAllele(t).Center();
+            if (findPet(classID) >= 0)
+                continue;
+            const LoadInfo* info = DownloadInfo::FindBreedClassLoadInfo(static_cast<int16_t>(classID));
+            if (info == nullptr)
+                RaiseEngineErrorNumber(eErrResourceNotFound, classID);
+            BreedPet entry{static_cast<int16_t>(classID), info->itsDLLName,
+                std::unique_ptr<XDownload>(XDownload::DLLNew(eLoadType_Pet, info->itsDLLName, info->itsItemIndex)),
+                nullptr};
+            entry.pet = dynamic_cast<PetSprite*>(entry.object.get());
+            if (entry.pet == nullptr)
+                RaiseEngineError(eErrFileNotFound, info->itsDLLName);
+            pets.push_back(std::move(entry));
+        }
+    }
+
+    // b. The child's alleles, trait by trait.
+    Allele child[c_NumTraits];
+    int32_t traitPet[c_NumTraits];
+    for (int32_t t = 2; t < c_NumTraits; ++t) {
+        traitPet[t] = -1;
+        const auto trait = static_cast<ETrait>(t);
+        if (isAncestorTrait(t)) {
+            child[t] = Percent() < 50 ? mum.GetAllele(t) : dad.GetAllele(t);
+            traitPet[t] = findPet(child[t].Center());
+            continue;
+        }
+        int32_t fromMother = mum.GetAllele(t).Center();
+        if (IsMutableTrait(t) && Percent() < 10) {
+            int32_t min = 0;
+            int32_t max = 0;
+            phenotype.GetMinMaxVal(trait, min, max);
+            fromMother = max > min ? min + (plat::NextRandom() >> 2) % (max - min + 1) : min;
+        }
+        child[t] = Allele(XPhenotype::MixNumericAllele(trait, fromMother, dad.GetAllele(t).Center()), 0, 100, 1, 0);
+    }
+
+    // c. Ancestors for the ancestor traits, values for the others.
+    std::vector<int32_t> ancestorPet;
+    for (int32_t t = 2; t < c_NumTraits; ++t) {
+        const auto trait = static_cast<ETrait>(t);
+        if (traitPet[t] < 0) {
+            phenotype.SetTrait(trait, child[t].Center());
+            continue;
+        }
+        const BreedPet& breed = pets[static_cast<size_t>(traitPet[t])];
+        const XLibraryList* modules = breed.pet->GetLibraryList();
+        char tag[256] = {};
+        if (modules != nullptr)
+            XDownload::s_GetResourceTag(modules->GetInstanceList()[0], tag, sizeof tag);
+        std::string file = breed.pet->GetIsWoofel() ? "\\FzlFiles\\Dog\\" : "\\FzlFiles\\Cat\\";
+        file += std::string(tag) + "\\" + tag + ".lnz";
+        const int32_t index = phenotype.AppendAncestor(file.c_str(), static_cast<uint32_t>(child[t].Range()), modules);
+        if (index >= static_cast<int32_t>(ancestorPet.size()))
+            ancestorPet.resize(static_cast<size_t>(index) + 1, -1);
+        ancestorPet[static_cast<size_t>(index)] = traitPet[t];
+        phenotype.SetTrait(trait, index);
+    }
+
+    // d. The primary breed first, then every other ancestor's breed once.
+    const int32_t primary = phenotype.CalculatePrimaryBreed();
+    auto appendBreed = [this, &pets](int32_t petIndex) {
+        const BreedPet& breed = pets[static_cast<size_t>(petIndex)];
+        auto& breeds = m_Extra->m_AncestorBreeds;
+        for (int32_t i = 0; i < breeds.GetSize(); ++i)
+            if (breeds[i].GetClassID() == breed.classID)
+                return;
+        breeds.Append(AncestorBreed(breed.classID, breed.path.c_str()));
+    };
+    if (primary >= 0 && primary < static_cast<int32_t>(ancestorPet.size()) && ancestorPet[static_cast<size_t>(primary)] >= 0) {
+        const int32_t petIndex = ancestorPet[static_cast<size_t>(primary)];
+        appendBreed(petIndex);
+        breedName = XSystem::basename(pets[static_cast<size_t>(petIndex)].path.c_str(), '.');
+    }
+    for (const int32_t petIndex : ancestorPet)
+        if (petIndex >= 0)
+            appendBreed(petIndex);
+
+    // e. Each breed corrects the traits it is the ancestor of.
+    for (int32_t t = 2; t < c_NumTraits; ++t)
+        if (traitPet[t] >= 0)
+            pets[static_cast<size_t>(traitPet[t])].pet->FixupTrait(t, phenotype);
+    pets.clear();
+
+    mother.DoDownloadPreBreeding(*this, phenotype, father);
+    father.DoDownloadPreBreeding(*this, phenotype, mother);
+    if (!mother.DoDownloadBreeding(*this, phenotype, father) && !father.DoDownloadBreeding(*this, phenotype, mother))
+        {
+        auto* script = dynamic_cast<ScriptSprite*>(static_cast<XSprite*>(&mother));
+        DoLnzMate(*m_Adult, *m_Kitten, phenotype, script != nullptr ? script->GetOrbel() : nullptr);
+    }
+
+    success = true;
+    m_Extra->BuildAncestorLibraryList(nullptr);
+}

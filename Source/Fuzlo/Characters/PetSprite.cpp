@@ -1,0 +1,3 @@
+#include "Characters/PetSprite.h"
+
+PetSprite::~PetSprite() = default;

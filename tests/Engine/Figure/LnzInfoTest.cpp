@@ -1,0 +1,406 @@
+// The figure record of a character: loading both descriptions with one seed,
+// its ancestor library list, resetting, clothes, and the saved record's
+// bytes, including records cut short or carrying impossible values.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Characters/PetSprite.h"
+#include "Engine/Figure/LinezTestSupport.h"
+#include "Figure/LnzInfo.h"
+#include "Foundation/LoadInfo.h"
+#include "Foundation/StreamIO.h"
+#include "Foundation/XApex.h"
+#include "Foundation/XLibraryList.h"
+#include "Heredity/Chromosome.h"
+#include "Heredity/LnzMate.h"
+#include "Platform/System/Random.h"
+#include "Objects/ZuraSprite.h"
+#include "support/TestSandbox.h"
+
+namespace {
+
+const plat::ModuleHandle c_Module = reinterpret_cast<plat::ModuleHandle>(uintptr_t{0x4001});
+
+class TestPet : public PetSprite {
+public:
+    void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
+};
+
+class TestBaby : public TestPet {
+public:
+    bool GetIsFuzlo() const override { return false; }
+    bool GetIsBaby() const override { return true; }
+};
+
+class TestProp : public ZuraSprite {
+public:
+    void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
+};
+
+std::vector<plat::ModuleHandle> Handles(const XLibraryList* list)
+{
+    std::vector<plat::ModuleHandle> out;
+    for (const plat::ModuleHandle* h = list->GetInstanceList(); *h != nullptr; ++h)
+        out.push_back(*h);
+    return out;
+}
+
+class LnzInfoTest : public ::testing::Test {
+protected:
+    void SetUp() override { XLibraryList::s_DLLsToFree.RemoveAll(); }
+    void TearDown() override
+    {
+        XApex::ClearError();
+        XLibraryList::s_DLLsToFree.RemoveAll();
+    }
+
+    static void AddBreed(LnzInfo& info, int16_t id, const char* path)
+    {
+        info.GetExtra().m_AncestorBreeds.Append(AncestorBreed(id, path));
+    }
+
+    // A record with texts, a seed, references (one with bytes behind its
+    // terminator) and three breeds, one with an empty path.
+    static std::string SampleRecordBytes()
+    {
+        std::ostringstream os;
+        auto write = [&os](const std::string& s) { os.write(s.data(), static_cast<std::streamsize>(s.size())); };
+        write(std::string("[Breed Name]\nadult\n") + '\0');
+        StreamWriteU32(os, 0x03BBCCAAu);
+        write(std::string("[Breed Name]\nyoung\n") + '\0');
+        StreamWriteU32(os, 0x03BBCCAAu);
+        StreamWriteU32(os, 4242);
+        for (int slot = 0; slot < c_NumClothSlots; ++slot) {
+            unsigned char spec[ClothingSpec::c_RecordSize] = {};
+            if (slot == 5) {
+                spec[0] = 5;
+                std::memcpy(spec + 4, "\\Resource\\Clothes\\Hat.clo\0junk", 30);
+                std::memcpy(spec + 68, "hat.clo", 7);
+            }
+            os.write(reinterpret_cast<const char*>(spec), sizeof spec);
+        }
+        StreamWriteI32(os, 3);
+        const std::vector<std::pair<int16_t, std::string>> breeds = {
+            {-7, "\\Resource\\Pets\\Spot.dog"}, {300, ""}, {12, "\\Resource\\Pets\\Tab.cat"}};
+        for (const auto& [id, path] : breeds) {
+            const auto u = static_cast<uint16_t>(id);
+            os.put(static_cast<char>(u & 0xFF));
+            os.put(static_cast<char>(u >> 8));
+            StreamWriteU32(os, static_cast<uint32_t>(path.size()));
+            write(path);
+        }
+        return os.str();
+    }
+
+    static std::string Written(LnzInfo& info)
+    {
+        std::ostringstream os;
+        info.StreamOut(os);
+        return os.str();
+    }
+};
+
+TEST_F(LnzInfoTest, NewCharacterTakesTheAdultsFreshSeedForBothDescriptions)
+{
+    TestSandbox sandbox("lnzinfoload");
+    sandbox.Write("Figures/Baby/adult.lnz", "[Little one]\nyoung.lnz\n[Breed Name]\nadult\n");
+    sandbox.Write("Figures/Baby/young.lnz", "[Breed Name]\nyoung\n");
+    LnzInfo info;
+    info.Load(nullptr, "\\Figures\\Baby\\adult.lnz", 0);
+    EXPECT_GE(info.GetRandSeed(), 1u);
+    EXPECT_EQ(info.GetRandSeed(), info.GetAdultLinez().GetRandSeed());
+    EXPECT_EQ(info.GetKittenLinez().GetRandSeed(), info.GetRandSeed());
+    EXPECT_STREQ(info.GetAdultLinez().m_BreedName, "adult");
+    EXPECT_STREQ(info.GetKittenLinez().m_BreedName, "young");
+    EXPECT_STREQ(info.GetKittenLinez().GetFileName(), "\\Figures\\Baby\\young.lnz");
+
+    // A saved seed is kept.
+    LnzInfo saved;
+    saved.Load(nullptr, "\\Figures\\Baby\\adult.lnz", 77);
+    EXPECT_EQ(saved.GetRandSeed(), 77u);
+    EXPECT_EQ(saved.GetKittenLinez().GetRandSeed(), 77u);
+}
+
+TEST_F(LnzInfoTest, FewBreedsTakeTheCharactersOwnModules)
+{
+    TestSandbox sandbox("lnzinfoown");
+    sandbox.Write("Figures/a.lnz", "[Little one]\na.lnz\n[Breed Name]\na\n");
+    TestPet pet;
+    pet.InitDownload(LoadInfo(), new XLibraryListSmall(c_Module, nullptr));
+    for (int breeds : {0, 1}) {
+        LnzInfo info;
+        if (breeds == 1)
+            AddBreed(info, 99, "\\Resource\\Pets\\Gone.dog"); // not in any catalogue: never looked up
+        info.Load(&pet, "\\Figures\\a.lnz", 5);
+        ASSERT_NE(info.GetAncestorLibraryList(), nullptr);
+        EXPECT_EQ(Handles(info.GetAncestorLibraryList()), std::vector<plat::ModuleHandle>{c_Module});
+        ASSERT_NE(info.GetAdultLinez().GetLibraryList(), nullptr);
+        EXPECT_NE(info.GetAdultLinez().GetLibraryList(), info.GetAncestorLibraryList()); // its own copy
+        EXPECT_EQ(Handles(info.GetKittenLinez().GetLibraryList()), std::vector<plat::ModuleHandle>{c_Module});
+    }
+}
+
+TEST_F(LnzInfoTest, MissingBreedsRaiseError70NamingTheirPaths)
+{
+    struct Case {
+        std::vector<std::pair<int16_t, const char*>> breeds;
+        bool fallback;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{{1, "\\Resource\\Pets\\A.dog"}, {2, "\\Resource\\Pets\\B.cat"}}, true,
+            "\\Resource\\Pets\\A.dog, \\Resource\\Pets\\B.cat"},
+        {{{1, "\\Resource\\Pets\\Only.dog"}}, false, "\\Resource\\Pets\\Only.dog"},
+        {{{1, ""}, {2, "x"}}, true, ", x"},
+    };
+    XLibraryListSmall own(c_Module, nullptr);
+    for (const Case& c : cases) {
+        LnzInfo info;
+        for (const auto& [id, path] : c.breeds)
+            AddBreed(info, id, path);
+        info.GetExtra().m_AncestorLibraryList = new XLibraryListLarge(&own, 1);
+        try {
+            info.GetExtra().BuildAncestorLibraryList(c.fallback ? &own : nullptr);
+            ADD_FAILURE() << "built a list with missing breeds";
+        } catch (ErrorType error) {
+            EXPECT_EQ(error, eErrAncestorBreedMissing);
+            EXPECT_STREQ(XApex::theirErrorParamString1, c.text);
+        }
+        EXPECT_EQ(info.GetAncestorLibraryList(), nullptr);
+        XApex::ClearError();
+    }
+    // No breeds and no fallback: an empty list.
+    LnzInfo bare;
+    ASSERT_NE(bare.GetExtra().BuildAncestorLibraryList(nullptr), nullptr);
+    EXPECT_TRUE(Handles(bare.GetAncestorLibraryList()).empty());
+}
+
+TEST_F(LnzInfoTest, InitResetsOnlyPetsAndBabiesAndKeepsTheSavedParts)
+{
+    std::istringstream is(SampleRecordBytes());
+    LnzInfo info;
+    info.StreamIn(is);
+    ASSERT_TRUE(is.good());
+    XLibraryListSmall own(c_Module, nullptr);
+    info.GetExtra().m_AncestorLibraryList = new XLibraryListLarge(&own, 1);
+    info.GetLinez().m_BreedName[0] = 'w';
+
+    TestProp prop;
+    info.Init(&prop);
+    info.Init(nullptr);
+    EXPECT_NE(info.GetAncestorLibraryList(), nullptr);
+    EXPECT_EQ(info.GetLinez().m_BreedName[0], 'w');
+
+    TestBaby baby;
+    info.Init(&baby);
+    EXPECT_EQ(info.GetAncestorLibraryList(), nullptr);
+    EXPECT_EQ(info.GetLinez().m_BreedName[0], '\0');
+    EXPECT_EQ(info.GetRandSeed(), 4242u);
+    EXPECT_EQ(info.GetExtra().m_AncestorBreeds.GetSize(), 3);
+    EXPECT_EQ(info.GetExtra().m_ClothingSpecs[5].GetSlot(), 5);
+}
+
+TEST_F(LnzInfoTest, RecordReadAndWrittenAgainGivesTheSameBytes)
+{
+    const std::string bytes = SampleRecordBytes();
+    std::istringstream is(bytes);
+    LnzInfo info;
+    info.StreamIn(is);
+    ASSERT_TRUE(is.good());
+    EXPECT_EQ(is.peek(), std::char_traits<char>::eof());
+    EXPECT_EQ(info.GetRandSeed(), 4242u);
+    EXPECT_EQ(info.GetAncestorLibraryList(), nullptr); // Load builds it
+    const auto& breeds = info.GetExtra().m_AncestorBreeds;
+    ASSERT_EQ(breeds.GetSize(), 3);
+    EXPECT_EQ(breeds[0].GetClassID(), -7);
+    EXPECT_EQ(breeds[1].GetClassID(), 300);
+    EXPECT_EQ(breeds[1].GetPath(), "");
+    EXPECT_EQ(breeds[2].GetPath(), "\\Resource\\Pets\\Tab.cat");
+    EXPECT_EQ(info.GetExtra().m_ClothingSpecs[5].GetDLLFileName(), "\\Resource\\Clothes\\Hat.clo");
+    EXPECT_FALSE(info.GetAdultLinez().IsValid());
+    EXPECT_EQ(Written(info), bytes);
+
+    // A new record writes empty texts, seed 0, empty references, no breeds.
+    LnzInfo fresh;
+    const std::string empty = Written(fresh);
+    EXPECT_EQ(empty.size(), 5u + 5u + 4u + 4116u + 4u);
+    std::istringstream again(empty);
+    LnzInfo back;
+    back.StreamIn(again);
+    EXPECT_TRUE(again.good());
+    EXPECT_EQ(Written(back), empty);
+}
+
+TEST_F(LnzInfoTest, CorruptRecordsFailTheStreamAndChangeNothing)
+{
+    const std::string good = SampleRecordBytes();
+    const size_t adultEnd = good.find('\0');
+    const size_t youngStart = adultEnd + 5;
+    const size_t seedAt = good.find('\0', youngStart) + 5;
+    const size_t specsAt = seedAt + 4;
+    const size_t countAt = specsAt + 4116;
+    const size_t firstBreed = countAt + 4;
+
+    auto withCount = [&](int32_t n) {
+        std::string s = good.substr(0, countAt);
+        for (int i = 0; i < 4; ++i)
+            s += static_cast<char>((static_cast<uint32_t>(n) >> (8 * i)) & 0xFF);
+        return s + good.substr(firstBreed);
+    };
+    auto withLength = [&](uint32_t length) {
+        std::string s = good;
+        for (int i = 0; i < 4; ++i)
+            s[firstBreed + 2 + static_cast<size_t>(i)] = static_cast<char>((length >> (8 * i)) & 0xFF);
+        return s;
+    };
+    std::string wrongMark = good;
+    wrongMark[adultEnd + 1] = 'X';
+    std::string zeroInPath = good;
+    zeroInPath[firstBreed + 6 + 3] = '\0';
+
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"inside the first text", good.substr(0, 5)},
+        {"inside the first end mark", good.substr(0, adultEnd + 3)},
+        {"inside the second text", good.substr(0, youngStart + 4)},
+        {"inside the seed", good.substr(0, seedAt + 2)},
+        {"inside the references", good.substr(0, specsAt + 1000)},
+        {"inside the count", good.substr(0, countAt + 3)},
+        {"inside an identifier", good.substr(0, firstBreed + 1)},
+        {"inside a length", good.substr(0, firstBreed + 4)},
+        {"inside a path", good.substr(0, firstBreed + 10)},
+        {"a wrong end mark", wrongMark},
+        {"no zero byte before the end", std::string(200, 'a')},
+        {"an over-long text", std::string(LnzInfo::c_MaxCachedTextSize + 1, 'a') + '\0' + good.substr(adultEnd + 1)},
+        {"a negative count", withCount(-1)},
+        {"a count above 64", withCount(65)},
+        {"a huge count", withCount(INT_MAX)},
+        {"a path over 259 bytes", withLength(260)},
+        {"a huge path length", withLength(0xFFFFFFFFu)},
+        {"a zero byte inside a path", zeroInPath},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        LnzInfo info;
+        info.GetExtra().m_AncestorBreeds.Append(AncestorBreed(1, "kept"));
+        std::istringstream is(bytes);
+        info.StreamIn(is);
+        EXPECT_TRUE(is.fail());
+        EXPECT_EQ(info.GetRandSeed(), 0u);
+        ASSERT_EQ(info.GetExtra().m_AncestorBreeds.GetSize(), 1);
+        EXPECT_EQ(info.GetExtra().m_AncestorBreeds[0].GetPath(), "kept");
+        EXPECT_EQ(info.GetAncestorLibraryList(), nullptr);
+        EXPECT_EQ(info.GetAdultLinez().m_CachedText, nullptr);
+    }
+}
+
+TEST_F(LnzInfoTest, CopyFromAnotherRecordTakesAllButTheSeed)
+{
+    std::istringstream is(SampleRecordBytes());
+    LnzInfo source;
+    source.StreamIn(is);
+    XLibraryListSmall own(c_Module, nullptr);
+    source.GetExtra().m_AncestorLibraryList = new XLibraryListLarge(&own, 1);
+
+    LnzInfo copy;
+    copy.StreamIn(source);
+    EXPECT_EQ(copy.GetRandSeed(), 0u);
+    ASSERT_NE(copy.GetAncestorLibraryList(), nullptr);
+    EXPECT_NE(copy.GetAncestorLibraryList(), source.GetAncestorLibraryList());
+    EXPECT_EQ(Handles(copy.GetAncestorLibraryList()), std::vector<plat::ModuleHandle>{c_Module});
+    // Everything but the seed is written as the source writes it.
+    std::string a = Written(source);
+    std::string b = Written(copy);
+    const size_t seedAt = a.find('\0', a.find('\0') + 5) + 5;
+    a.replace(seedAt, 4, 4, '\0');
+    EXPECT_EQ(a, b);
+}
+
+TEST_F(LnzInfoTest, RawAdultOnlyWhenItsFileExists)
+{
+    TestSandbox sandbox("lnzinforaw");
+    sandbox.Write("Figures/a.lnz", "[Little one]\na.lnz\n[Breed Name]\nplain\n");
+    sandbox.Write("Figures/b.lnz", "[Little one]\nb.lnz\n[Breed Name]\nplain\n");
+    sandbox.Write("Figures/raw_b.lnz", "[Breed Name]\nraw\n");
+    LnzInfo plain;
+    plain.Load(nullptr, "\\Figures\\a.lnz", 3);
+    Linez into(nullptr);
+    EXPECT_EQ(&plain.LoadAdultSexLinez(into), &plain.GetAdultLinez());
+
+    LnzInfo raw;
+    raw.Load(nullptr, "\\Figures\\b.lnz", 3);
+    const Linez& got = raw.LoadAdultSexLinez(into);
+    EXPECT_EQ(&got, &into);
+    EXPECT_STREQ(got.m_BreedName, "raw");
+    EXPECT_EQ(got.GetRandSeed(), 3u);
+}
+
+TEST_F(LnzInfoTest, ClothesComeBackOnTheAdultAndACopyOnTheYoungOne)
+{
+    TestSandbox sandbox("lnzinfoclothes");
+    sandbox.Write("Figures/a.lnz", "[Little one]\nb.lnz\n");
+    sandbox.Write("Figures/b.lnz", "[Breed Name]\nyoung\n");
+    LnzInfo info;
+    info.Load(nullptr, "\\Figures\\a.lnz", 3);
+    EXPECT_TRUE(info.LoadClothes());
+    ASSERT_NE(info.GetAdultLinez().GetClothing(), nullptr);
+    ASSERT_NE(info.GetKittenLinez().GetClothing(), nullptr);
+    EXPECT_NE(info.GetAdultLinez().GetClothing(), info.GetKittenLinez().GetClothing());
+
+    ClothingSpec& missing = info.GetExtra().m_ClothingSpecs[3];
+    missing.SetSlot(3);
+    missing.SetDLLFileName("\\Resource\\Clothes\\Gone.clo");
+    missing.SetLNZFileName("gone.clo");
+    EXPECT_FALSE(info.LoadClothes());
+    ASSERT_NE(info.GetKittenLinez().GetClothing(), nullptr);
+    EXPECT_EQ(info.GetKittenLinez().GetClothing()->GetNumItems(), info.GetAdultLinez().GetClothing()->GetNumItems());
+}
+
+// The pet catalogue is empty here, so every breed an ancestor trait names is
+// missing: mating raises error 4 after drawing the child's seed.
+TEST_F(LnzInfoTest, MateDrawsTheSeedThenRefusesBreedsWithoutACatalogueRecord)
+{
+    TestPet mother;
+    TestPet father;
+    LnzInfo child;
+    AddBreed(child, 5, "old");
+    bool success = false;
+    mystring breedName("none");
+
+    // Without pregnancy data there is nothing to mate.
+    child.Mate(mother, father, success, breedName);
+    EXPECT_FALSE(success);
+    EXPECT_EQ(child.GetRandSeed(), 0u);
+    EXPECT_EQ(child.GetExtra().m_AncestorBreeds.GetSize(), 1);
+
+    auto pregnancy = std::make_unique<PetSprite::PregnancyData>();
+    pregnancy->m_Offspring = &child;
+    mother.SetPregnancyData(std::move(pregnancy));
+    plat::SeedRandom(1234);
+    const auto expectedSeed = static_cast<uint32_t>((plat::NextRandom() >> 2) + 1);
+    plat::SeedRandom(1234);
+    g_DoLnzMateCalls = 0;
+    try {
+        child.Mate(mother, father, success, breedName);
+        ADD_FAILURE() << "mated without a catalogue record";
+    } catch (ErrorType error) {
+        EXPECT_EQ(error, eErrResourceNotFound);
+        const int32_t firstBreed = PetSprite::PregnancyData().m_MotherGenome.GetLooksChromosome(0).GetAllele(3).Center();
+        EXPECT_EQ(std::string(XApex::theirErrorParamString1), std::to_string(firstBreed));
+    }
+    EXPECT_FALSE(success);
+    EXPECT_EQ(child.GetRandSeed(), expectedSeed);
+    EXPECT_GE(child.GetRandSeed(), 1u);
+    EXPECT_LE(child.GetRandSeed(), 8192u);
+    EXPECT_EQ(child.GetExtra().m_AncestorBreeds.GetSize(), 0);
+    EXPECT_EQ(child.GetAncestorLibraryList(), nullptr);
+    EXPECT_EQ(g_DoLnzMateCalls, 0);
+    EXPECT_STREQ(breedName.c_str(), "none");
+}
+
+} // namespace
