@@ -18,20 +18,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "FigureViewerDraw.h"
 #include "Figure/Linez.h"
-#include "Foundation/CShlGlobals.h"
-#include "Foundation/FuzloMath.h"
-#include "Foundation/PathUtil.h"
-#include "Foundation/XApex.h"
-#include "Platform/Files/Module.h"
-#include "Platform/headless/HeadlessBackend.h"
+#include "HeadlessEngineRun.h"
 
 namespace {
 
@@ -123,13 +118,7 @@ int main(int argc, char** argv)
     }
     source.tag = tag;
 
-    plat::InstallHeadlessBackend();
-    NewGlobals(plat::ProgramModule());
-    SafeStringCopy(g_ShlGlobals->m_programFolder, folder.string().c_str(), sizeof g_ShlGlobals->m_programFolder);
-    InitMath();
-
-    int result = 0;
-    try {
+    return RunOnProgramFolder("lnzwrite", lnz.c_str(), folder, [&] {
         FigureViewerFigure figure(source, static_cast<unsigned int>(seed));
         Linez& adult = figure.Description();
         if (!adult.IsValid())
@@ -147,19 +136,9 @@ int main(int argc, char** argv)
                 throw std::runtime_error(std::string("the young figure ") + youngName + " cannot be read");
             youngText = TextOf(young);
         }
-        if (!WriteFile(out, TextOf(adult)) || (!youngOut.empty() && !WriteFile(youngOut, youngText))) {
-            result = 1;
-        } else {
-            std::printf("seed %u\n", used);
-        }
-    } catch (ErrorType code) {
-        std::fprintf(stderr, "lnzwrite: %s cannot be read: engine error %d (%s)\n", lnz.c_str(),
-            static_cast<int>(code), XApex::theirErrorParamString1);
-        result = 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "lnzwrite: %s\n", e.what());
-        result = 1;
-    }
-    DeleteGlobals();
-    return result;
+        if (!WriteFile(out, TextOf(adult)) || (!youngOut.empty() && !WriteFile(youngOut, youngText)))
+            return 1;
+        std::printf("seed %u\n", used);
+        return 0;
+    });
 }
