@@ -129,6 +129,8 @@ public:
     ~StTakeOffClothes();
     StTakeOffClothes(const StTakeOffClothes&) = delete;
     StTakeOffClothes& operator=(const StTakeOffClothes&) = delete;
+    // The figure the set was taken off; null when it was not worn.
+    XOrbel* GetFigure() const { return m_Figure; }
 
 private:
     Linez& m_Linez;

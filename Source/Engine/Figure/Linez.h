@@ -332,6 +332,33 @@ public:
     void AverageBallProjectList(const BallProject* pa, int32_t na, const BallProject* pb, int32_t nb,
         int32_t percent);
 
+    // ---- writing and the cached text ----
+    // Writes the description as ".lnz" text, without the clothes it wears
+    // (they are taken off for the writing and put back on afterwards, even
+    // when writing fails).
+    void StreamOut(std::ostream& os) const;
+    // The cached-text record in a saved character's stream: the text's
+    // bytes (no zero among them, at most c_MaxCachedTextSize), one zero
+    // byte, then the end mark c_CachedTextEndMark as four little-endian
+    // bytes (AA CC BB 03). A description without text is the zero byte and
+    // the end mark alone (five bytes).
+    static constexpr int32_t c_MaxCachedTextSize = 1 << 20;
+    static constexpr uint32_t c_CachedTextEndMark = 0x03BBCCAA;
+    // Deletes the cached text, if any, and makes a new empty one.
+    void MakeCachedByteStream();
+    // Writes the cached-text record; a valid description without text makes
+    // and keeps its text first.
+    void StreamOutCache(std::ostream& os);
+    // Reads a cached-text record; the description is not valid until it is
+    // loaded again (which reads this text). A record cut short, longer than
+    // the cap or with a wrong end mark fails the stream and leaves no text;
+    // an empty text leaves none either.
+    void StreamInCache(std::istream& is);
+    // The cached text becomes a copy of the other's (none when it has none).
+    void StreamInCache(const Linez& other);
+    bool HasCachedBytes() const { return m_CachedText != nullptr; }
+    void DeleteCachedBytes();
+
     // ================================================================ fields
 
     LinezCache* m_Cache;                // owned text reader

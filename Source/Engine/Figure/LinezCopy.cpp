@@ -54,9 +54,7 @@ Linez& Linez::Copy(const Linez& other, bool geometry)
     std::unique_ptr<XFurInfo> fur(other.m_FurInfo != nullptr ? new XFurInfo(*other.m_FurInfo, *this) : nullptr);
 
     // The copy has no cached text: its next load reads the files.
-    // TODO: call DeleteCachedBytes() here once the cached-text operations exist.
-    delete m_CachedText;
-    m_CachedText = nullptr;
+    DeleteCachedBytes();
 
     XSpeciesInfo::operator=(other);
 

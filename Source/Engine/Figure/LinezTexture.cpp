@@ -35,6 +35,7 @@ TextureLookup& TextureLookup::operator=(const TextureLookup& other)
     XTexture* copy = other.m_Texture != nullptr ? new XTexture(*other.m_Texture) : nullptr;
     Clear();
     m_Texture = copy;
+    m_SourceLine = other.m_SourceLine;
     return *this;
 }
 
@@ -42,6 +43,7 @@ void TextureLookup::Clear()
 {
     delete m_Texture;
     m_Texture = nullptr;
+    m_SourceLine.clear();
 }
 
 bool TextureLookup::operator==(const TextureLookup& other) const
@@ -271,12 +273,14 @@ void Linez::ParseTexture(LinezCache& cache, zqvector<TextureLookup>& list, const
         if (name.empty() || name.size() >= static_cast<size_t>(cMaxPath) || width <= 0 ||
             height <= 0 || width > c_MaxTextureSize || height > c_MaxTextureSize) {
             CDxSound::dsprintf("#### WARNING: texture line '%s' is not usable", line);
+            entry.SetSourceLine(line);
             continue;
         }
         auto* texture = new XTexture(libraries, name.c_str(), width, height, remapable, ramp);
         if (!texture->VerifyActualLoad()) {
             CDxSound::dsprintf("#### WARNING: texture '%s' did not load!!!", name.c_str());
             delete texture;
+            entry.SetSourceLine(line);
             continue;
         }
         entry = TextureLookup(texture);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <string>
 
 #include "Graphics/RenderBlock.h"
 #include "Graphics/XTexture.h"
@@ -13,7 +14,9 @@
 class XDrawPort;
 
 // One entry of a texture list; owns its texture. An entry whose bitmap did
-// not load stays empty, so the other entries keep their positions.
+// not load stays empty, so the other entries keep their positions, and keeps
+// the list line it was read from, so that a description written back as text
+// keeps the entry (and every later texture index) in its place.
 class TextureLookup {
 public:
     TextureLookup() = default;
@@ -24,7 +27,12 @@ public:
     ~TextureLookup() { Clear(); }
 
     XTexture* GetTexture() const { return m_Texture; }
+    // Empties the entry (texture and kept line).
     void Clear();
+
+    // The list line of an entry whose texture did not load; empty otherwise.
+    const std::string& GetSourceLine() const { return m_SourceLine; }
+    void SetSourceLine(const char* line) { m_SourceLine = line; }
 
     // Same pointer (both empty included), or textures described alike: names
     // equal ignoring case, equal bounds, remap flag and ramp index.
@@ -32,6 +40,7 @@ public:
 
 private:
     XTexture* m_Texture = nullptr;
+    std::string m_SourceLine;
 };
 
 // Which of a ball's paint balls: ball number and index within the ball.

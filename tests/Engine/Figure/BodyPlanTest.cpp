@@ -85,11 +85,11 @@ TEST(BodyPlanTest, StreamOutWritesEyesAndKeyBallsUpToTheLastSet)
 {
     LoadedLinez none(SpeciesText(0, 4));
     std::ostringstream os;
-    none->StreamOut(os);
+    none->XSpeciesInfo::StreamOut(os); // the species sections alone
     EXPECT_EQ(os.str(), "[Eyes]\n-1 -1\n-1 -1\n");
     LoadedLinez nose("[Key Balls]\n-1\n-1\n-1\n-1\n-1\n-1\n-1\n3\n[Body Balls]\n0\n2\n", 4);
     std::ostringstream os2;
-    nose->StreamOut(os2);
+    nose->XSpeciesInfo::StreamOut(os2);
     EXPECT_EQ(os2.str(), "[Body Balls]\n0\n2\n[Eyes]\n-1 -1\n-1 -1\n[Key Balls]\n-1\n-1\n-1\n-1\n-1\n-1\n-1\n3\n");
 }
 
