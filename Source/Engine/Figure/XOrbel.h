@@ -30,6 +30,7 @@
 #include "Foundation/zqvector.h"
 #include "Graphics/RenderBlock.h"
 
+class Filmstrip;
 class Linez;
 class PetSavedColorInfo;
 class XDrawPort;
@@ -216,6 +217,28 @@ public:
     // ---- drawing ----
 
     void DisplayOrbelFrame(XDrawPort* port, const XRect& rect, BallState& state);
+
+    // ---- snapshots ----
+
+    // Draws the figure in the state's pose into a new 8-bit picture (a
+    // packed DIB the caller frees with plat::FreeMemory). Without a figure
+    // rectangle the picture is the frame's bounds, its width raised to a
+    // multiple of 4; with a figure rectangle only, the picture is that size
+    // (width kept); with both, the picture rectangle's width is raised to a
+    // multiple of 4. The picture is filled with `background`, then `behind`,
+    // the figure and `front` (either may be null) are drawn. The caller's
+    // state is never changed. An empty, inverted or oversized rectangle
+    // raises error 2 (no port is made); a picture that cannot be made
+    // raises error 30; any error passes on after the port is gone.
+    void* Snapshot(const BallState* state, const XRect* figureRect, const XRect* pictureRect, int background,
+        XSprite* behind, XSprite* front);
+    // The same with a frame strip's current frame behind the figure (at its
+    // frame 0 bounds), decoration strips centred on their points in front
+    // (only the pairs that exist) and the name in nameRect; a null or empty
+    // name, frame or list draws nothing of its kind.
+    void* SnapshotPortrait(const BallState* state, const XRect* figureRect, const XRect* pictureRect,
+        int background, XSprite* behind, XSprite* front, const char* name, const XRect& nameRect,
+        Filmstrip* frame, const zqvector<Filmstrip*>* decorations, const zqvector<XPoint*>* points);
     void GetHeadRectBounds(const XRect& rect, XRect& out, BallState& state);
 
     // ---- inspection (tests, tools) ----

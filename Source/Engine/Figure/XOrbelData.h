@@ -36,6 +36,7 @@ class XLibraryList;
 class XMemory;
 class XOrbelDataBase;
 struct BallMods;
+struct BreedPlan;
 
 class XOrbelData : public XDLink {
 public:
@@ -150,9 +151,33 @@ public:
     // The per-frame leg extension of cats and dogs on an expanded frame.
     void DoSpeciesSpecificMods(BallFrameEx& frame, const BallMods& mods);
 
-    // The cat and dog group sequences and leg extensions of expanded frames.
+    // The cat and dog group sequences: heading, then each breed morph whose
+    // description value differs from neutral, then moves and projections.
     void PurrixModifyRawOrbelData(int group);
     void WoofelModifyRawOrbelData(int group);
+    // Breed morphs on every frame of one loaded group (nothing for a group
+    // out of range or not loaded). A morph leaves the frames alone when the
+    // set has fewer balls than the highest ball it names. Arithmetic runs
+    // in 64 bits and results are clamped to the 16-bit fields.
+    //   ExtendBody: the hind body moves e units away from the chest.
+    //   ExtendLegLength: the legs grow by front and hind; the body follows.
+    //   ExtendFace: the muzzle moves f units forward.
+    //   EnlargeHead / EnlargeFeet: head balls and toes are pulled from their
+    //     centre by (enlargement - the description's balance) percent.
+    //   ExtendEars: the ear balls are pulled from the head by percent.
+    void PurrixExtendBody(int group, int extension);
+    void PurrixExtendLegLength(int group, int front, int hind);
+    void PurrixExtendFace(int group, int extension);
+    void PurrixEnlargeHead(int group, int enlargement);
+    void PurrixExtendEars(int group, int percent);
+    void PurrixEnlargeFeet(int group, int enlargement);
+    void WoofelExtendBody(int group, int extension);
+    void WoofelExtendLegLength(int group, int front, int hind);
+    void WoofelExtendFace(int group, int extension);
+    void WoofelEnlargeHead(int group, int enlargement);
+    void WoofelExtendEars(int group, int percent);
+    void WoofelEnlargeFeet(int group, int enlargement);
+    // The leg extension on one expanded frame, as the group form does it.
     void PurrixExtendLegLength(BallFrameEx& frame, int front, int hind);
     void WoofelExtendLegLength(BallFrameEx& frame, int front, int hind);
 
@@ -172,6 +197,20 @@ protected:
     // group (frames may share a record; a record is reshaped only once).
     template <class F>
     void ForEachRecord(int group, F fn);
+
+    // Runs fn(raw frame) once for every distinct record of a loaded group
+    // when the group exists and every frame holds ball highestBall.
+    template <class F>
+    void MorphGroup(int group, int highestBall, F fn);
+    // The breed morphs and their sequence by a species' ball plan.
+    void BreedModifyRawOrbelData(int group, const BreedPlan& plan);
+    void BreedExtendBody(int group, const BreedPlan& plan, int extension);
+    void BreedExtendLegLength(int group, const BreedPlan& plan, int front, int hind);
+    void BreedExtendLegLength(BallFrameEx& frame, const BreedPlan& plan, int front, int hind);
+    void BreedExtendFace(int group, const BreedPlan& plan, int extension);
+    void BreedEnlargeHead(int group, const BreedPlan& plan, int enlargement);
+    void BreedExtendEars(int group, const BreedPlan& plan, int percent);
+    void BreedEnlargeFeet(int group, const BreedPlan& plan, int enlargement);
 
     // The stored alignment of a frame after loading its group when it has
     // not been loaded since the header was read.
