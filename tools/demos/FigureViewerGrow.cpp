@@ -34,7 +34,7 @@ FigureViewerGrower::FigureViewerGrower(const FigureViewerSource& source, unsigne
     m_Record.GetLinez().SetOrbel(m_Figure);
     m_Figure->InitOrbel(source.folder.c_str(), &m_Record.GetLinez(), source.tag.c_str());
     if (Clothing* clothes = m_Record.GetLinez().GetClothing())
-        clothes->PutOnAll(m_Figure, true);
+        clothes->PutOnAll(m_Figure, false);
 }
 
 FigureViewerGrower::~FigureViewerGrower() = default;
@@ -46,6 +46,12 @@ void FigureViewerGrower::SetGrowth(int32_t growth)
     // toward the young figure.
     m_Record.Average(100 - m_Growth);
     m_Figure->ReloadLinezFile(&m_Record.GetLinez());
+    // The reload puts the clothes on quietly; the figure takes in their
+    // added balls (sizes, morphs, textures) only when told, as a character
+    // does after it reloads its figure.
+    const Clothing* clothes = m_Record.GetLinez().GetClothing();
+    if (clothes != nullptr && clothes->GetNumItems() > 0)
+        m_Figure->ClothesAddOrbelChanged();
 }
 
 void FigureViewerGrower::Step()

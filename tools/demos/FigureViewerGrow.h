@@ -5,7 +5,8 @@
 // figure into its adult one. Each change of growth blends the two
 // descriptions again (LnzInfo::Average, the adult first) and lets the figure
 // reload the result (XOrbel::ReloadLinezFile), which puts the record's
-// clothes back on. The figure is drawn at the size the working description's
+// clothes back on; the figure is then told its clothes changed, so that it
+// draws their added balls. The figure is drawn at the size the working description's
 // first default scale gives it, so the baby also grows in size. The viewer
 // program shows it in a window; a test runs it headless.
 

@@ -89,6 +89,15 @@ TEST_F(FigureGrowthTest, StepsGrowTheBabyFromItsYoungFigureAndDressItAgain)
     EXPECT_EQ(lastScale, pose.scale * adult.m_DefaultScales[0] / 100);
     EXPECT_EQ(pictures.size(), 11u) << "every step changes the picture";
 
+    // The cap shows after the reloads: the bare baby at the same growth
+    // draws another picture.
+    FigureViewerGrower bare(FigureViewerBaby(), 1);
+    bare.SetGrowth(100);
+    bare.Draw(*port, pose, cBackground);
+    const uint32_t barePicture = Checksum();
+    grower.Draw(*port, pose, cBackground);
+    EXPECT_NE(Checksum(), barePicture);
+
     // From the adult it starts again from the young figure; out-of-range
     // growth counts as the nearer end.
     grower.Step();
