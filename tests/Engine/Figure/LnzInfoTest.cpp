@@ -610,7 +610,12 @@ TEST_F(LnzInfoBreedTest, FoundBreedsGiveTheirModulesInBreedOrder)
     TestBreedSource source(log);
     XLibraryListSmall own(c_Module, nullptr);
     LnzInfo info;
+    // One breed and the character's own list: no catalogue lookup.
     AddBreed(info, 12, "\\Resource\\Pets\\Beta.dog");
+    info.GetExtra().BuildAncestorLibraryList(&own);
+    EXPECT_EQ(Handles(info.GetAncestorLibraryList()), std::vector<plat::ModuleHandle>{c_Module});
+    EXPECT_EQ(source.m_Lookups, 0);
+
     AddBreed(info, 11, "\\Resource\\Pets\\Alpha.cat");
     ASSERT_NE(info.GetExtra().BuildAncestorLibraryList(&own), nullptr);
     EXPECT_EQ(Tags(info.GetAncestorLibraryList()), (std::vector<std::string>{"Beta", "Alph"}));
