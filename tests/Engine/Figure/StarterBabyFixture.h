@@ -33,6 +33,7 @@ inline std::filesystem::path InstallStarterBaby(TestSandbox& sandbox)
     return baby;
 }
 
+#ifdef CUBBIT_STARTER_CLOTHES_DIR
 // Copies the content build's starter clothes modules (by name, without
 // ".clo") into the sandbox's "\Resource\Clothes".
 inline void InstallStarterClothes(TestSandbox& sandbox, const std::vector<std::string>& names)
@@ -43,6 +44,7 @@ inline void InstallStarterClothes(TestSandbox& sandbox, const std::vector<std::s
         std::filesystem::copy_file(std::filesystem::path(CUBBIT_STARTER_CLOTHES_DIR) / (name + ".clo"),
             clothes / (name + ".clo"));
 }
+#endif
 
 // A square 8-bit port for golden pictures: the generator seeded, the circle
 // tables rebuilt and colours drawn as they are (no translation).
