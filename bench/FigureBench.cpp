@@ -7,17 +7,25 @@
 // Dressed: the same frame of the baby as a character (the figure viewer's
 // dressing mode), bare and in the starter diaper, striped shirt and cap,
 // and the cost of putting the shirt and the cap on and taking them off.
+//
+// Saved babies: the starter baby's description written as its cached text,
+// read back from that text, a whole figure record (both texts) read and
+// loaded as at start-up, and one growth step (averaging the adult and the
+// young description and reloading the figure).
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "FigureViewerDraw.h"
 #include "FigureViewerDress.h"
+#include "FigureViewerGrow.h"
+#include "Figure/LnzInfo.h"
 #include "Foundation/XLibraryList.h"
 #include "Figure/Linez.h"
 #include "Figure/XOrbel.h"
@@ -165,6 +173,102 @@ void BM_ShirtAndCapOnAndOff(benchmark::State& st)
     }
 }
 BENCHMARK(BM_ShirtAndCapOnAndOff)->Unit(benchmark::kMicrosecond);
+
+// ---- saved babies ----
+
+constexpr unsigned int cBabySeed = 7;
+
+// The starter baby's adult description written as text into a new cached
+// text (the cached-text record of a first save).
+void BM_BabyCachedTextWrite(benchmark::State& st)
+{
+    FigureBenchWorld world;
+    Linez baby(nullptr);
+    baby.LoadLinezFile(FigureViewerBaby().description.c_str(), nullptr, cBabySeed);
+    size_t bytes = 0;
+    for (auto _ : st) {
+        baby.DeleteCachedBytes();
+        std::ostringstream os;
+        baby.StreamOutCache(os);
+        bytes = os.str().size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * bytes));
+}
+BENCHMARK(BM_BabyCachedTextWrite)->Unit(benchmark::kMicrosecond);
+
+// The same record read back and the description loaded from its text.
+void BM_BabyLoadFromCachedText(benchmark::State& st)
+{
+    FigureBenchWorld world;
+    Linez baby(nullptr);
+    baby.LoadLinezFile(FigureViewerBaby().description.c_str(), nullptr, cBabySeed);
+    std::ostringstream os;
+    baby.StreamOutCache(os);
+    const std::string record = os.str();
+    for (auto _ : st) {
+        Linez back(nullptr);
+        std::istringstream is(record);
+        back.StreamInCache(is);
+        back.LoadLinezFile(FigureViewerBaby().description.c_str(), nullptr, cBabySeed);
+        benchmark::DoNotOptimize(back.IsValid());
+    }
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * record.size()));
+}
+BENCHMARK(BM_BabyLoadFromCachedText)->Unit(benchmark::kMicrosecond);
+
+// A saved baby's figure record read from its bytes and loaded (both
+// descriptions from their texts), as every baby is at start-up.
+void BM_BabyFigureRecordLoad(benchmark::State& st)
+{
+    FigureBenchWorld world;
+    std::string record;
+    {
+        LnzInfo saved;
+        saved.Load(nullptr, FigureViewerBaby().description.c_str(), cBabySeed);
+        std::ostringstream os;
+        saved.StreamOut(os);
+        record = os.str();
+    }
+    for (auto _ : st) {
+        LnzInfo info;
+        std::istringstream is(record);
+        info.StreamIn(is);
+        info.Load(nullptr, FigureViewerBaby().description.c_str(), info.GetRandSeed());
+        benchmark::DoNotOptimize(info.GetKittenLinez().IsValid());
+    }
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * record.size()));
+}
+BENCHMARK(BM_BabyFigureRecordLoad)->Unit(benchmark::kMicrosecond);
+
+// One growth step: the working description averaged from the adult and the
+// young one, alone and with the figure's reload.
+void BM_BabyGrowthAverage(benchmark::State& st)
+{
+    FigureBenchWorld world;
+    LnzInfo info;
+    info.Load(nullptr, FigureViewerBaby().description.c_str(), cBabySeed);
+    int32_t percent = 0;
+    for (auto _ : st) {
+        percent = (percent + 7) % 101;
+        info.Average(percent);
+        benchmark::DoNotOptimize(info.GetLinez().m_DefaultScales[0]);
+    }
+}
+BENCHMARK(BM_BabyGrowthAverage)->Unit(benchmark::kMicrosecond);
+
+void BM_BabyGrowthStepWithReload(benchmark::State& st)
+{
+    FigureBenchWorld world;
+    FigureViewerGrower baby(FigureViewerBaby(), cBabySeed);
+    int32_t growth = 0;
+    for (auto _ : st) {
+        growth = (growth + 7) % 101;
+        baby.SetGrowth(growth);
+        benchmark::DoNotOptimize(baby.Figure().ActiveCount());
+    }
+}
+BENCHMARK(BM_BabyGrowthStepWithReload)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

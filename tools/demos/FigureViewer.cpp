@@ -20,6 +20,13 @@
 // baby and Space shows its next frame. The row of squares at the top shows
 // the items, filled when worn, the selected one underlined.
 //
+// With --grow it shows the starter baby growing up (FigureViewerGrow.h),
+// wearing the starter cap, until Escape or the time (default ten minutes)
+// ends it: Space grows it by one step (from the adult back to the young
+// figure), Backspace starts again from the young figure, the left and right
+// arrows turn it and F shows its next frame. The bar at the top shows the
+// growth.
+//
 // Runs under a virtual display too:
 //   xvfb-run -a build/<config>/bin/FigureViewer 3000
 
@@ -34,6 +41,7 @@
 #include "Figure/ClothingInfo.h"
 #include "FigureViewerDraw.h"
 #include "FigureViewerDress.h"
+#include "FigureViewerGrow.h"
 #include "Graphics/XDrawPort.h"
 #include "Platform/Input/Input.h"
 #include "support/ScreenPort.h"
@@ -202,6 +210,70 @@ private:
     int32_t m_Selected = 0;
 };
 
+// The growth mode: the starter baby growing step by step from its young
+// figure to its adult one, turned by keys.
+class GrowthLoop : public DemoLoop {
+public:
+    static constexpr uint32_t cEscapeKey = 0x1B;
+    static constexpr uint32_t cBackspaceKey = 0x08;
+    static constexpr uint32_t cSpaceKey = 0x20;
+    static constexpr uint32_t cLeftKey = 0x25;
+    static constexpr uint32_t cRightKey = 0x27;
+
+    GrowthLoop() : m_Screen(testsupport::MakeScreenPort()), m_Picture(std::make_unique<XDrawPort>())
+    {
+        m_Picture->XInitPort(&m_All, 8, true, true, true);
+        m_Grower = std::make_unique<FigureViewerGrower>(FigureViewerBaby(), 1, true);
+        m_Pose.scale = 512;
+    }
+    ~GrowthLoop() override
+    {
+        m_Grower.reset();
+        m_Picture.reset();
+        m_Screen.reset();
+        XDrawPort::theirScreenDrawPort = nullptr;
+    }
+
+    bool Input(const plat::InputMessage& message) override
+    {
+        if (message.message != plat::msg::KeyDown)
+            return false;
+        const uint32_t key = message.key;
+        if (key == cEscapeKey)
+            return true;
+        if (key == cSpaceKey)
+            m_Grower->Step();
+        else if (key == cBackspaceKey)
+            m_Grower->SetGrowth(0);
+        else if (key == cLeftKey || key == cRightKey)
+            m_Pose.yaw = (m_Pose.yaw + (key == cLeftKey ? -16 : 16) + 128 + 256) % 256 - 128;
+        else if (key == 'F')
+            m_Pose.frame = (m_Pose.frame + 1) % std::max(m_Grower->FrameCount(), 1);
+        return false;
+    }
+
+    bool Frame(uint32_t) override
+    {
+        ++m_Pose.step;
+        m_Grower->Draw(*m_Picture, m_Pose, cBackground);
+        // The growth bar: its filled part is the growth.
+        const XRect bar(12, 12, 12 + 200, 24);
+        m_Picture->XAbstractDraw::XFillRect(bar, cBarEmpty);
+        m_Picture->XAbstractDraw::XFillRect(XRect(bar.left, bar.top, bar.left + 2 * m_Grower->Growth(), bar.bottom),
+            cBarFull);
+        return ShowPicture(*m_Picture, *m_Screen, m_All);
+    }
+
+private:
+    static constexpr int cBarEmpty = 15;
+    static constexpr int cBarFull = 244;
+    const XRect m_All{0, 0, cWidth, cHeight};
+    std::unique_ptr<XDrawPort> m_Screen;
+    std::unique_ptr<XDrawPort> m_Picture;
+    std::unique_ptr<FigureViewerGrower> m_Grower;
+    FigureViewerPose m_Pose;
+};
+
 // A path from the command line: a game path (led by a backslash) stays;
 // a path on disk is made absolute, since the program works from its own
 // folder once it runs. A folder ends in its separator.
@@ -226,9 +298,18 @@ int main(int argc, char** argv)
         return RunDemo({"FigureViewer", "Cubbit figure viewer: dressing", cWidth, cHeight, 33},
             DemoDuration(argc - 1, argv + 1, 600000), [] { return std::make_unique<DressingLoop>(); });
     }
+    if (argc >= 2 && std::strcmp(argv[1], "--grow") == 0) {
+        if (argc > 3) {
+            std::fprintf(stderr, "usage: FigureViewer --grow [milliseconds]\n");
+            return 2;
+        }
+        return RunDemo({"FigureViewer", "Cubbit figure viewer: growing up", cWidth, cHeight, 33},
+            DemoDuration(argc - 1, argv + 1, 600000), [] { return std::make_unique<GrowthLoop>(); });
+    }
     if (argc != 1 && argc != 2 && argc != 5) {
         std::fprintf(stderr, "usage: FigureViewer [milliseconds] [DESCRIPTION FOLDER TAG]\n"
-                             "       FigureViewer --dress [milliseconds]\n");
+                             "       FigureViewer --dress [milliseconds]\n"
+                             "       FigureViewer --grow [milliseconds]\n");
         return 2;
     }
     FigureViewerSource source = FigureViewerBaby();

@@ -33,10 +33,10 @@ int32_t FigureViewerFigure::FrameCount() const
     return m_Figure->GetNumFrames();
 }
 
-BallState FigureViewerFigure::StateOf(const FigureViewerPose& pose) const
+BallState FigureViewerStateOf(const XOrbel& figure, const FigureViewerPose& pose)
 {
     BallState s;
-    s.m_Frame = m_Figure->GetStartFrame() + pose.frame;
+    s.m_Frame = figure.GetStartFrame() + pose.frame;
     s.m_Step = pose.step;
     s.m_Scale = pose.scale;
     s.m_BallScale = pose.scale;
@@ -51,15 +51,25 @@ BallState FigureViewerFigure::StateOf(const FigureViewerPose& pose) const
     return s;
 }
 
-void FigureViewerFigure::Draw(XDrawPort& port, const FigureViewerPose& pose, int background)
+void FigureViewerDrawCentred(XOrbel& figure, XDrawPort& port, BallState& state, int background)
 {
     const XSize size = port.GetSize();
     port.XAbstractDraw::XFillRect(XRect(0, 0, size.cx, size.cy), background);
-    m_State = StateOf(pose);
-    const BallFrameEx& f = m_Figure->GetCartesianCoordinates(m_State);
+    const BallFrameEx& f = figure.GetCartesianCoordinates(state);
     const int width = f.m_Bounds[3] - f.m_Bounds[0];
     const int height = f.m_Bounds[4] - f.m_Bounds[1];
     const int left = (size.cx - width) / 2;
     const int top = (size.cy - height) / 2;
-    m_Figure->DisplayOrbelFrame(&port, XRect(left, top, left + width, top + height), m_State);
+    figure.DisplayOrbelFrame(&port, XRect(left, top, left + width, top + height), state);
+}
+
+BallState FigureViewerFigure::StateOf(const FigureViewerPose& pose) const
+{
+    return FigureViewerStateOf(*m_Figure, pose);
+}
+
+void FigureViewerFigure::Draw(XDrawPort& port, const FigureViewerPose& pose, int background)
+{
+    m_State = StateOf(pose);
+    FigureViewerDrawCentred(*m_Figure, port, m_State, background);
 }

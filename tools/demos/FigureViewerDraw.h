@@ -39,6 +39,12 @@ struct FigureViewerPose {
     int32_t step = 0; // the whiskers twitch on every sixth step
 };
 
+// The state of a pose for a figure (scales, turn, eyes open).
+BallState FigureViewerStateOf(const XOrbel& figure, const FigureViewerPose& pose);
+// Fills the port with the background and draws the figure in the state
+// centred in it.
+void FigureViewerDrawCentred(XOrbel& figure, XDrawPort& port, BallState& state, int background);
+
 class FigureViewerFigure {
 public:
     // Needs the shell settings (g_ShlGlobals) with the program folder set

@@ -3,7 +3,6 @@
 #include <istream>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,88 +26,44 @@
 #include "Platform/System/Random.h"
 #include "Script/ScriptSprite.h"
 
-namespace {
+static_assert(LnzInfo::c_MaxCachedTextSize == static_cast<size_t>(Linez::c_MaxCachedTextSize));
 
-constexpr uint32_t c_CachedTextEndMark = 0x03BBCCAAu;
+// ---- the breed source ----
 
-// ---- cached-text records ----
-// The description's own record operations (StreamOutCache, StreamInCache)
-// are being built alongside; until they land these two read and write the
-// same record through the description's cached text. Replace them by
-// lnz.StreamOutCache(os) and lnz.StreamInCache(is) then.
-
-// Writes the kept text (up to and with its zero byte) and the end mark; a
-// description without a kept text writes the empty record. Making the text
-// of a loaded description comes with the description writer.
-} // namespace
-
-void LnzInfo::WriteCachedTextRecord(const Linez& lnz, std::ostream& os)
+const LoadInfo* LnzBreedSource::FindBreed(int16_t classID) const
 {
-    const std::string text = GetCachedText(lnz);
-    StreamWriteBytes(os, text.data(), text.size());
-    const char zero = 0;
-    StreamWriteBytes(os, &zero, 1);
-    StreamWriteU32(os, c_CachedTextEndMark);
+    return DownloadInfo::FindBreedClassLoadInfo(classID);
 }
 
-// Reads one record's text (without its zero byte). False, with the stream
-// failed, when the stream ends or the cap is reached before the zero byte,
-// or the end mark is wrong.
+XDownload* LnzBreedSource::NewBreedObject(const LoadInfo& record) const
+{
+    return XDownload::DLLNew(eLoadType_Pet, record.itsDLLName, record.itsItemIndex);
+}
+
 namespace {
 
-bool ReadCachedTextRecord(std::istream& is, std::string& text)
-{
-    text.clear();
-    for (;;) {
-        const int c = is.get();
-        if (c == std::char_traits<char>::eof()) {
-            is.setstate(std::ios::failbit);
-            return false;
-        }
-        if (c == 0)
-            break;
-        if (text.size() >= LnzInfo::c_MaxCachedTextSize) {
-            is.setstate(std::ios::failbit);
-            return false;
-        }
-        text.push_back(static_cast<char>(c));
-    }
-    uint32_t mark = 0;
-    if (!StreamReadU32(is, mark))
-        return false;
-    if (mark != c_CachedTextEndMark) {
-        is.setstate(std::ios::failbit);
-        return false;
-    }
-    return true;
-}
+const LnzBreedSource c_GameBreedSource;
+const LnzBreedSource* g_BreedSource = &c_GameBreedSource;
 
 } // namespace
 
-// The description's kept text becomes `text` (none when empty); it is not
-// valid until it is loaded again, which then reads this text.
-void LnzInfo::SetCachedText(Linez& lnz, const std::string& text)
+const LnzBreedSource& LnzBreedSource::Get()
 {
+    return *g_BreedSource;
+}
+
+void LnzBreedSource::Set(const LnzBreedSource* source)
+{
+    g_BreedSource = source != nullptr ? source : &c_GameBreedSource;
+}
+
+// ---- cached texts ----
+
+void LnzInfo::TakeCachedText(Linez& lnz, const Linez& from)
+{
+    lnz.StreamInCache(from);
     lnz.m_Valid = false;
-    delete lnz.m_CachedText;
-    lnz.m_CachedText = nullptr;
-    if (!text.empty()) {
-        lnz.m_CachedText = new std::ostringstream(text, std::ios::out | std::ios::ate);
-        lnz.m_CachedText->put('\0');
-    }
 }
-
-std::string LnzInfo::GetCachedText(const Linez& lnz)
-{
-    if (lnz.m_CachedText == nullptr)
-        return {};
-    std::string text = lnz.m_CachedText->str();
-    const size_t end = text.find('\0');
-    if (end != std::string::npos)
-        text.resize(end);
-    return text;
-}
-
 
 // ---- LnzInfoExtra ----
 
@@ -137,11 +92,12 @@ XLibraryList* LnzInfoExtra::BuildAncestorLibraryList(const XLibraryList* fallbac
         bool anyMissing = false;
         for (int32_t i = 0; i < m_AncestorBreeds.GetSize(); ++i) {
             const AncestorBreed& breed = m_AncestorBreeds[i];
-            const LoadInfo* info = DownloadInfo::FindBreedClassLoadInfo(breed.GetClassID());
+            const LnzBreedSource& source = LnzBreedSource::Get();
+            const LoadInfo* info = source.FindBreed(breed.GetClassID());
             // A module whose object is not a pet counts as a missing breed.
             std::unique_ptr<XDownload> object;
             if (info != nullptr)
-                object.reset(XDownload::DLLNew(eLoadType_Pet, info->itsDLLName, info->itsItemIndex));
+                object.reset(source.NewBreedObject(*info));
             auto* pet = dynamic_cast<PetSprite*>(object.get());
             if (pet == nullptr) {
                 if (anyMissing)
@@ -198,10 +154,7 @@ void LnzInfo::SetAddedOrbelSize(int32_t addBall, int32_t size)
 
 void LnzInfo::Average(int32_t percent)
 {
-    // Blend point: m_Working->Average(*m_Adult, *m_Kitten, percent) once
-    // descriptions can be averaged; until then the working description is
-    // left as it is.
-    (void)percent;
+    m_Working->Average(*m_Adult, *m_Kitten, percent);
 }
 
 void LnzInfo::Init(XSprite* character)
@@ -264,8 +217,8 @@ void LnzInfo::StreamOut(std::ostream& os)
     if (m_Working->IsValid() && m_Working->GetClothing() != nullptr)
         m_Working->GetClothing()->SaveClothingSpec(m_Extra->m_ClothingSpecs);
 
-    WriteCachedTextRecord(*m_Adult, os);
-    WriteCachedTextRecord(*m_Kitten, os);
+    m_Adult->StreamOutCache(os);
+    m_Kitten->StreamOutCache(os);
     StreamWriteU32(os, m_RandSeed);
     unsigned char spec[ClothingSpec::c_RecordSize];
     for (int32_t slot = 0; slot < c_NumClothSlots; ++slot) {
@@ -289,10 +242,13 @@ void LnzInfo::StreamOut(std::ostream& os)
 void LnzInfo::StreamIn(std::istream& is)
 {
     // Everything is read first and taken only when the whole record was
-    // read: a corrupt record changes nothing.
-    std::string adultText;
-    std::string kittenText;
-    if (!ReadCachedTextRecord(is, adultText) || !ReadCachedTextRecord(is, kittenText))
+    // read: a corrupt record changes nothing. The texts go into two spare
+    // descriptions until then.
+    Linez adultText(nullptr);
+    Linez kittenText(nullptr);
+    adultText.StreamInCache(is);
+    kittenText.StreamInCache(is);
+    if (!is)
         return;
     uint32_t seed = 0;
     if (!StreamReadU32(is, seed))
@@ -334,8 +290,8 @@ void LnzInfo::StreamIn(std::istream& is)
         breeds.Append(AncestorBreed(classID, path.c_str()));
     }
 
-    SetCachedText(*m_Adult, adultText);
-    SetCachedText(*m_Kitten, kittenText);
+    TakeCachedText(*m_Adult, adultText);
+    TakeCachedText(*m_Kitten, kittenText);
     m_RandSeed = seed;
     for (int32_t slot = 0; slot < c_NumClothSlots; ++slot)
         m_Extra->m_ClothingSpecs[slot].SetSpec(specs[slot]);
@@ -344,8 +300,10 @@ void LnzInfo::StreamIn(std::istream& is)
 
 void LnzInfo::StreamIn(const LnzInfo& other)
 {
-    SetCachedText(*m_Adult, GetCachedText(*other.m_Adult));
-    SetCachedText(*m_Kitten, GetCachedText(*other.m_Kitten));
+    if (&other == this)
+        return;
+    TakeCachedText(*m_Adult, *other.m_Adult);
+    TakeCachedText(*m_Kitten, *other.m_Kitten);
     for (int32_t slot = 0; slot < c_NumClothSlots; ++slot)
         m_Extra->m_ClothingSpecs[slot].SetSpec(other.m_Extra->m_ClothingSpecs[slot]);
     XLibraryList* list = XLibraryList::s_CopyInstanceList(other.m_Extra->m_AncestorLibraryList);
@@ -409,12 +367,12 @@ void LnzInfo::Mate(PetSprite& mother, PetSprite& father, bool& success, mystring
             const int32_t classID = parent->GetAllele(t).Center();
             if (findPet(classID) >= 0)
                 continue;
-            const LoadInfo* info = DownloadInfo::FindBreedClassLoadInfo(static_cast<int16_t>(classID));
+            const LnzBreedSource& source = LnzBreedSource::Get();
+            const LoadInfo* info = source.FindBreed(static_cast<int16_t>(classID));
             if (info == nullptr)
                 RaiseEngineErrorNumber(eErrResourceNotFound, classID);
             BreedPet entry{static_cast<int16_t>(classID), info->itsDLLName,
-                std::unique_ptr<XDownload>(XDownload::DLLNew(eLoadType_Pet, info->itsDLLName, info->itsItemIndex)),
-                nullptr};
+                std::unique_ptr<XDownload>(source.NewBreedObject(*info)), nullptr};
             entry.pet = dynamic_cast<PetSprite*>(entry.object.get());
             if (entry.pet == nullptr)
                 RaiseEngineError(eErrFileNotFound, info->itsDLLName);

@@ -31,8 +31,29 @@
 
 class Linez;
 class PetSprite;
+class XDownload;
 class XSprite;
 class XLibraryList;
+struct LoadInfo;
+
+// Where the breeds of figure records come from: the catalogue record of a
+// breed class and the pet its module creates. The game's source looks in the
+// pet catalogue (DownloadInfo::FindBreedClassLoadInfo) and creates through
+// XDownload::DLLNew with load type 0; this system keeps no pet catalogue, so
+// there every lookup misses. A test puts in a catalogue of its own.
+class LnzBreedSource {
+public:
+    virtual ~LnzBreedSource() = default;
+    // The catalogue record of a breed class, or null.
+    virtual const LoadInfo* FindBreed(int16_t classID) const;
+    // A new object from the record's module (owned by the caller), or null.
+    virtual XDownload* NewBreedObject(const LoadInfo& record) const;
+
+    static const LnzBreedSource& Get();
+    // Replaces the source; null puts the game's back. The source stays the
+    // caller's.
+    static void Set(const LnzBreedSource* source);
+};
 
 // One ancestor breed: its catalogue class identifier and its module path
 // (relative to the program folder).
@@ -83,8 +104,8 @@ public:
 class LnzInfo {
 public:
     static constexpr int32_t c_ClothingBlockSize = c_NumClothSlots * ClothingSpec::c_RecordSize;
-    // The largest cached text a record may carry; any description is far
-    // smaller.
+    // The largest cached text a record may carry (Linez::c_MaxCachedTextSize);
+    // any description is far smaller.
     static constexpr size_t c_MaxCachedTextSize = 1u << 20;
 
     LnzInfo();
@@ -103,8 +124,11 @@ public:
 
     // Sets an added ball's size in the working description.
     void SetAddedOrbelSize(int32_t addBall, int32_t size);
-    // The working description becomes the blend of the young (0) and the
-    // adult (100) description by the percentage.
+    // The working description becomes the adult description with its shape
+    // moved `percent` of the way toward the young one's (Linez::Average with
+    // the adult first): 0 gives the adult's shape, 100 the young one's.
+    // Everything but the shape is the adult's. A figure showing the working
+    // description reloads it afterwards (XOrbel::ReloadLinezFile).
     void Average(int32_t percent);
 
     // For a pet or a baby: drops the ancestor library list and resets the
@@ -129,7 +153,8 @@ public:
     void StreamOut(std::ostream& os);
     // Reads a record. Any field cut short, a wrong end mark, an over-long
     // text, a breed count outside 0..64 or a path over 259 bytes (or with a
-    // zero byte in it) fails the stream; the breeds then stay as they were.
+    // zero byte in it) fails the stream; the record then stays as it was
+    // (texts, seed, references and breeds).
     void StreamIn(std::istream& is);
     // Copies another record's descriptions (through their cached texts),
     // clothing references, ancestor library list and breeds; not the seed.
@@ -147,10 +172,9 @@ public:
     void Mate(PetSprite& mother, PetSprite& father, bool& success, mystring& breedName);
 
 private:
-    // The description's cached-text record, written and taken over.
-    static void WriteCachedTextRecord(const Linez& lnz, std::ostream& os);
-    static void SetCachedText(Linez& lnz, const std::string& text);
-    static std::string GetCachedText(const Linez& lnz);
+    // The description's cached text becomes a copy of `from`'s (none when it
+    // has none); it is not valid until it is loaded again, which reads it.
+    static void TakeCachedText(Linez& lnz, const Linez& from);
 
     Linez* m_Working;
     Linez* m_Adult;

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "Engine/Figure/LinezTestSupport.h"
+#include "Figure/LnzInfo.h"
 #include "Figure/XSkeleton.h"
+#include "support/TestSandbox.h"
 
 namespace {
 
@@ -79,7 +83,7 @@ TEST(BabyFigureTest, LinesPolygonsAndDetails)
     EXPECT_EQ(d.GetBodyArea(124), eBodyArea_Head);
     EXPECT_EQ(d.GetBodyArea(127), eBodyArea_Body);
     EXPECT_STREQ(d.m_BreedName, "Cubbit Baby");
-    EXPECT_STREQ(d.m_KittenLnzFileName, "");
+    EXPECT_STREQ(d.m_KittenLnzFileName, "baby_young.lnz");
     EXPECT_NE(d.GetClothing(), nullptr);
 }
 
@@ -102,4 +106,65 @@ TEST(BabyFigureTest, HairAndEyeColoursFollowTheSeed)
         EXPECT_EQ(again.lnz->m_Color[68], d.m_Color[68]);
     }
     EXPECT_GT(hairSeen.size(), 1u);
+}
+
+// The young figure the starter baby names, read as a character's figure
+// record reads both: the same figure in everything but its shape, so that
+// the baby grows by averaging the two.
+TEST(BabyFigureTest, YoungFigureDiffersFromTheAdultOnlyInShape)
+{
+    TestSandbox sandbox("babyyoung");
+    for (const char* name : {"baby.lnz", "baby_young.lnz"}) {
+        std::ifstream in(std::string(CUBBIT_CONTENT_DIR) + "/figures/baby/" + name, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        sandbox.Write(std::string("FzlFiles/Baby/") + name, text.str());
+    }
+    LnzInfo record;
+    record.Load(nullptr, "\\FzlFiles\\Baby\\baby.lnz", 5);
+    const Linez& adult = record.GetAdultLinez();
+    const Linez& young = record.GetKittenLinez();
+    ExpectSound(young);
+    EXPECT_STREQ(young.GetFileName(), "\\FzlFiles\\Baby\\baby_young.lnz");
+
+    EXPECT_EQ(young.GetSpecies(), adult.GetSpecies());
+    EXPECT_EQ(young.GetNumRealOrbel(), adult.GetNumRealOrbel());
+    EXPECT_EQ(young.GetNumAddedOrbel(), adult.GetNumAddedOrbel());
+    EXPECT_EQ(young.m_BaseNumAddedOrbel, adult.m_BaseNumAddedOrbel);
+    EXPECT_EQ(young.m_NumLinez, adult.m_NumLinez);
+    EXPECT_EQ(young.m_NumPolygons, adult.m_NumPolygons);
+    for (int ball = 0; ball < XSpeciesInfo::c_MaxBalls; ++ball) {
+        EXPECT_EQ(young.GetTextureInfo(ball).m_PaintBalls.GetSize(), adult.GetTextureInfo(ball).m_PaintBalls.GetSize())
+            << ball;
+        // The same seed makes the same colour choices.
+        EXPECT_EQ(young.m_Color[ball], adult.m_Color[ball]) << ball;
+    }
+    ASSERT_EQ(young.m_NumMoves, adult.m_NumMoves);
+    ASSERT_GT(young.m_NumMoves, 0);
+    for (int i = 0; i < young.m_NumMoves; ++i) {
+        EXPECT_EQ(young.m_Moves[i].m_Target, adult.m_Moves[i].m_Target);
+        EXPECT_EQ(young.m_Moves[i].m_Reference, adult.m_Moves[i].m_Reference);
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_EQ(adult.m_Moves[i].m_Offset[axis], 0) << "the adult's move " << i;
+    }
+
+    // Smaller, with a bigger head, a rounder belly and drawn-in limbs.
+    EXPECT_LT(young.m_DefaultScales[0], adult.m_DefaultScales[0]);
+    EXPECT_GT(young.m_SizeDiff[7], adult.m_SizeDiff[7]);
+    EXPECT_GT(young.m_Fat[87], adult.m_Fat[87]);
+    EXPECT_LT(young.m_Moves[0].m_Offset[1], 0);
+
+    // Growing: all the way toward the young figure gives its shape, none of
+    // the way the adult's.
+    for (const auto& [percent, shape] : {std::pair{100, &young}, std::pair{0, &adult}}) {
+        record.Average(percent);
+        const Linez& grown = record.GetLinez();
+        EXPECT_EQ(grown.m_DefaultScales[0], shape->m_DefaultScales[0]);
+        for (int ball = 0; ball < adult.GetNumRealOrbel(); ++ball) {
+            EXPECT_EQ(grown.m_SizeDiff[ball], shape->m_SizeDiff[ball]) << ball;
+            EXPECT_EQ(grown.m_Fuzz[ball], shape->m_Fuzz[ball]) << ball;
+            EXPECT_EQ(grown.m_Fat[ball], shape->m_Fat[ball]) << ball;
+        }
+        EXPECT_EQ(grown.m_Moves[0].m_Offset[1], shape->m_Moves[0].m_Offset[1]);
+    }
 }

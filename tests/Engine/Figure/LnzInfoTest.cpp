@@ -6,6 +6,8 @@
 
 #include <climits>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,7 +22,9 @@
 #include "Heredity/Chromosome.h"
 #include "Heredity/LnzMate.h"
 #include "Platform/System/Random.h"
+#include "Foundation/XDownload.h"
 #include "Objects/ZuraSprite.h"
+#include "Platform/Files/Module.h"
 #include "support/TestSandbox.h"
 
 namespace {
@@ -401,6 +405,344 @@ TEST_F(LnzInfoTest, MateDrawsTheSeedThenRefusesBreedsWithoutACatalogueRecord)
     EXPECT_EQ(child.GetAncestorLibraryList(), nullptr);
     EXPECT_EQ(g_DoLnzMateCalls, 0);
     EXPECT_STREQ(breedName.c_str(), "none");
+}
+
+
+TEST_F(LnzInfoTest, AverageMovesTheAdultsShapeTowardTheYoungFigure)
+{
+    TestSandbox sandbox("lnzinfoaverage");
+    sandbox.Write("Figures/adult.lnz", "[Little one]\nyoung.lnz\n[Breed Name]\nadult\n[Default Scales]\n100\n130\n"
+                                       "[Thin/Fat]\n2 0 7\n[Move]\n5 0 0 0 5\n");
+    sandbox.Write("Figures/young.lnz", "[Breed Name]\nyoung\n[Default Scales]\n80\n117\n"
+                                       "[Thin/Fat]\n2 0 0\n[Move]\n5 0 -7 0 5\n");
+    LnzInfo info;
+    info.Load(nullptr, "\\Figures\\adult.lnz", 9);
+    struct Case {
+        int32_t percent;
+        int32_t scale0, scale1, fat, moveY;
+    };
+    // The adult comes first: 0 is the adult's shape, 100 the young one's,
+    // each step truncated toward zero.
+    const Case cases[] = {{0, 100, 130, 7, 0}, {50, 90, 124, 4, -3}, {100, 80, 117, 0, -7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.percent);
+        info.Average(c.percent);
+        const Linez& w = info.GetLinez();
+        EXPECT_EQ(w.m_DefaultScales[0], c.scale0);
+        EXPECT_EQ(w.m_DefaultScales[1], c.scale1);
+        EXPECT_EQ(w.m_Fat[2], c.fat);
+        ASSERT_EQ(w.m_NumMoves, 1);
+        EXPECT_EQ(w.m_Moves[0].m_Offset[1], c.moveY);
+        // Everything but the shape is the adult's.
+        EXPECT_STREQ(w.m_BreedName, "adult");
+    }
+    // The sources stay as they were read.
+    EXPECT_EQ(info.GetAdultLinez().m_DefaultScales[0], 100);
+    EXPECT_EQ(info.GetKittenLinez().m_DefaultScales[0], 80);
+}
+
+TEST_F(LnzInfoTest, SavedRecordKeepsItsTextsWhenTheFilesChange)
+{
+    TestSandbox sandbox("lnzinfocached");
+    sandbox.Write("Figures/adult.lnz", "[Little one]\nyoung.lnz\n[Breed Name]\nfirst adult\n");
+    sandbox.Write("Figures/young.lnz", "[Breed Name]\nfirst young\n");
+    LnzInfo info;
+    info.Load(nullptr, "\\Figures\\adult.lnz", 21);
+    EXPECT_FALSE(info.GetAdultLinez().HasCachedBytes());
+    const std::string bytes = Written(info);
+    // Saving made and kept both texts, and writes them again unchanged.
+    EXPECT_TRUE(info.GetAdultLinez().HasCachedBytes());
+    EXPECT_TRUE(info.GetKittenLinez().HasCachedBytes());
+    EXPECT_NE(bytes.find("first adult\n"), std::string::npos);
+    EXPECT_EQ(Written(info), bytes);
+
+    sandbox.Write("Figures/adult.lnz", "[Little one]\nyoung.lnz\n[Breed Name]\nsecond adult\n");
+    sandbox.Write("Figures/young.lnz", "[Breed Name]\nsecond young\n");
+    std::istringstream is(bytes);
+    LnzInfo saved;
+    saved.StreamIn(is);
+    ASSERT_TRUE(is.good());
+    saved.Load(nullptr, "\\Figures\\adult.lnz", saved.GetRandSeed());
+    EXPECT_STREQ(saved.GetAdultLinez().m_BreedName, "first adult");
+    EXPECT_STREQ(saved.GetKittenLinez().m_BreedName, "first young");
+    EXPECT_EQ(saved.GetRandSeed(), 21u);
+    EXPECT_EQ(Written(saved), bytes);
+
+    // A fresh record reads the files as they are now.
+    LnzInfo fresh;
+    fresh.Load(nullptr, "\\Figures\\adult.lnz", 21);
+    EXPECT_STREQ(fresh.GetAdultLinez().m_BreedName, "second adult");
+
+    // A failed read keeps the texts the record had.
+    std::istringstream cut(bytes.substr(0, 10));
+    saved.StreamIn(cut);
+    EXPECT_TRUE(cut.fail());
+    EXPECT_EQ(Written(saved), bytes);
+}
+
+// ---- breeds from a catalogue of the test's own ----
+
+// A pet that notes its hooks in a shared log.
+class LoggingPet : public TestPet {
+public:
+    LoggingPet(std::vector<std::string>& log, std::string name) : m_Log(log), m_Name(std::move(name)) {}
+
+    void DoDownloadPreBreeding(LnzInfo&, XPhenotype&, PetSprite& other) override
+    {
+        m_Log.push_back(m_Name + " prepares with " + static_cast<LoggingPet&>(other).m_Name);
+    }
+    bool DoDownloadBreeding(LnzInfo&, XPhenotype&, PetSprite& other) override
+    {
+        m_Log.push_back(m_Name + " breeds with " + static_cast<LoggingPet&>(other).m_Name);
+        return m_MixesItself;
+    }
+    void FixupTrait(int32_t trait, XPhenotype&) const override
+    {
+        m_Log.push_back(m_Name + " fixes " + std::to_string(trait));
+    }
+
+    bool m_MixesItself = false;
+
+private:
+    std::vector<std::string>& m_Log;
+    std::string m_Name;
+};
+
+// Breed classes 11 (a cat from the fixture module Alpha.toy, resource tag
+// "Alph"), 12 (a dog from Beta.toy, "Beta") and 13 (a module whose object
+// is not a pet). Each pet holds its module, loaded as data, through a list
+// of its own. After `petsAllowed` pets every module yields nothing.
+class TestBreedSource : public LnzBreedSource {
+public:
+    explicit TestBreedSource(std::vector<std::string>& log) : m_Log(log)
+    {
+        Add(11, "\\Resource\\Pets\\Alpha.cat");
+        Add(12, "\\Resource\\Pets\\Beta.dog");
+        Add(13, "\\Resource\\Pets\\Odd.cat");
+        LnzBreedSource::Set(this);
+    }
+    ~TestBreedSource() override { LnzBreedSource::Set(nullptr); }
+
+    const LoadInfo* FindBreed(int16_t classID) const override
+    {
+        ++m_Lookups;
+        const auto found = m_Records.find(classID);
+        return found != m_Records.end() ? &found->second : nullptr;
+    }
+    XDownload* NewBreedObject(const LoadInfo& record) const override
+    {
+        if (record.itsClassID == 13 || m_PetsAllowed == 0)
+            return nullptr;
+        --m_PetsAllowed;
+        const bool cat = record.itsClassID == 11;
+        auto* pet = new LoggingPet(m_Log, cat ? "Alpha" : "Beta");
+        pet->SetIsWoofel(!cat);
+        const std::string module = std::string(CUBBIT_FIXTURE_MODULE_DIR) + (cat ? "/addons/Alpha.toy" : "/addons/Beta.toy");
+        pet->InitDownload(record, new XLibraryListSmall(plat::LoadModuleAsData(module), nullptr));
+        return pet;
+    }
+
+    mutable int m_Lookups = 0;
+    mutable int m_PetsAllowed = 1000;
+
+private:
+    void Add(int16_t id, const char* path)
+    {
+        LoadInfo record(-1, "breed");
+        record.itsClassID = id;
+        record.itsItemIndex = 0;
+        std::strcpy(record.itsDLLName, path);
+        m_Records.emplace(id, record);
+    }
+
+    std::map<int16_t, LoadInfo> m_Records;
+    std::vector<std::string>& m_Log;
+};
+
+// The resource tags of a library list's modules, in order.
+std::vector<std::string> Tags(const XLibraryList* list)
+{
+    std::vector<std::string> tags;
+    for (plat::ModuleHandle h : Handles(list)) {
+        char tag[32];
+        tags.push_back(XDownload::s_GetResourceTag(h, tag, sizeof tag) != nullptr ? tag : "?");
+    }
+    return tags;
+}
+
+class LnzInfoBreedTest : public LnzInfoTest {
+protected:
+    void TearDown() override
+    {
+        // The fixture modules the breed pets held.
+        XLibraryList::s_FreeDLLs();
+        LnzInfoTest::TearDown();
+    }
+
+    // The ancestor figures the phenotype reads for a cat and a dog breed.
+    static void WriteAncestorFigures(TestSandbox& sandbox)
+    {
+        sandbox.Write("FzlFiles/Cat/Alph/Alph.lnz", "[Breed Name]\nalpha\n[Default Scales]\n90\n120\n");
+        sandbox.Write("FzlFiles/Dog/Beta/Beta.lnz", "[Breed Name]\nbeta\n[Default Scales]\n110\n140\n");
+    }
+
+    // Parents whose ancestor traits name breed 11 (the mother) and 12 (the
+    // father), but the mother's trait 5 names 12 and the father's trait 7
+    // names 11.
+    void Expect(LoggingPet& mother, LnzInfo& child)
+    {
+        auto pregnancy = std::make_unique<PetSprite::PregnancyData>();
+        Chromosome& mum = pregnancy->m_MotherGenome.GetChromosome(0, Genome::eLooks);
+        Chromosome& dad = pregnancy->m_FatherGenome.GetChromosome(0, Genome::eLooks);
+        for (int32_t t = 2; t < mum.GetNumAlleles(); ++t) {
+            mum.AlleleAt(t).SetCenter(t == 5 ? 12 : 11);
+            dad.AlleleAt(t).SetCenter(t == 7 ? 11 : 12);
+        }
+        pregnancy->m_Offspring = &child;
+        mother.SetPregnancyData(std::move(pregnancy));
+    }
+
+    std::vector<std::string> log;
+};
+
+TEST_F(LnzInfoBreedTest, FoundBreedsGiveTheirModulesInBreedOrder)
+{
+    TestBreedSource source(log);
+    XLibraryListSmall own(c_Module, nullptr);
+    LnzInfo info;
+    // One breed and the character's own list: no catalogue lookup.
+    AddBreed(info, 12, "\\Resource\\Pets\\Beta.dog");
+    info.GetExtra().BuildAncestorLibraryList(&own);
+    EXPECT_EQ(Handles(info.GetAncestorLibraryList()), std::vector<plat::ModuleHandle>{c_Module});
+    EXPECT_EQ(source.m_Lookups, 0);
+
+    AddBreed(info, 11, "\\Resource\\Pets\\Alpha.cat");
+    ASSERT_NE(info.GetExtra().BuildAncestorLibraryList(&own), nullptr);
+    EXPECT_EQ(Tags(info.GetAncestorLibraryList()), (std::vector<std::string>{"Beta", "Alph"}));
+    EXPECT_EQ(source.m_Lookups, 2);
+
+    // A module whose object is not a pet counts as a missing breed.
+    AddBreed(info, 13, "\\Resource\\Pets\\Odd.cat");
+    try {
+        info.GetExtra().BuildAncestorLibraryList(&own);
+        ADD_FAILURE() << "built a list with a breed that is no pet";
+    } catch (ErrorType error) {
+        EXPECT_EQ(error, eErrAncestorBreedMissing);
+        EXPECT_STREQ(XApex::theirErrorParamString1, "\\Resource\\Pets\\Odd.cat");
+    }
+    EXPECT_EQ(info.GetAncestorLibraryList(), nullptr);
+}
+
+TEST_F(LnzInfoBreedTest, MateCallsBothParentsHooksInOrderAndRecordsTheBreeds)
+{
+    TestSandbox sandbox("lnzinfomate");
+    WriteAncestorFigures(sandbox);
+    TestBreedSource source(log);
+
+    struct Case {
+        bool motherMixes;
+        bool fatherMixes;
+        std::vector<std::string> hooks;
+        int32_t mixes;
+    };
+    const Case cases[] = {
+        {false, false, {"mum prepares with dad", "dad prepares with mum", "mum breeds with dad", "dad breeds with mum"}, 1},
+        {true, false, {"mum prepares with dad", "dad prepares with mum", "mum breeds with dad"}, 0},
+        {false, true, {"mum prepares with dad", "dad prepares with mum", "mum breeds with dad", "dad breeds with mum"}, 0},
+    };
+    std::string firstRecord;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hooks.size() * 10 + static_cast<size_t>(c.mixes));
+        LoggingPet mother(log, "mum");
+        LoggingPet father(log, "dad");
+        mother.m_MixesItself = c.motherMixes;
+        father.m_MixesItself = c.fatherMixes;
+        LnzInfo child;
+        Expect(mother, child);
+        log.clear();
+        g_DoLnzMateCalls = 0;
+        plat::SeedRandom(99);
+        const auto expectedSeed = static_cast<uint32_t>((plat::NextRandom() >> 2) + 1);
+        plat::SeedRandom(99);
+        bool success = false;
+        mystring breedName;
+        child.Mate(mother, father, success, breedName);
+
+        EXPECT_TRUE(success);
+        EXPECT_EQ(child.GetRandSeed(), expectedSeed);
+        EXPECT_EQ(g_DoLnzMateCalls, c.mixes);
+        // Each ancestor trait was fixed by its breed before the parents'
+        // hooks ran, and the parents' hooks in the mother-first order.
+        ASSERT_EQ(log.size(), 11 + c.hooks.size());
+        for (size_t i = 0; i < 11; ++i)
+            EXPECT_TRUE(log[i].rfind("Alpha fixes ", 0) == 0 || log[i].rfind("Beta fixes ", 0) == 0) << log[i];
+        EXPECT_EQ(std::vector<std::string>(log.begin() + 11, log.end()), c.hooks);
+
+        // Both breeds once, the primary first and named; the ancestor list
+        // holds their modules in that order.
+        const auto& breeds = child.GetExtra().m_AncestorBreeds;
+        ASSERT_EQ(breeds.GetSize(), 2);
+        EXPECT_NE(breeds[0].GetClassID(), breeds[1].GetClassID());
+        const bool alphaFirst = breeds[0].GetClassID() == 11;
+        EXPECT_STREQ(breedName.c_str(), alphaFirst ? "Alpha" : "Beta");
+        EXPECT_EQ(breeds[0].GetPath(), alphaFirst ? "\\Resource\\Pets\\Alpha.cat" : "\\Resource\\Pets\\Beta.dog");
+        ASSERT_NE(child.GetAncestorLibraryList(), nullptr);
+        EXPECT_EQ(Tags(child.GetAncestorLibraryList()),
+            alphaFirst ? (std::vector<std::string>{"Alph", "Beta"}) : (std::vector<std::string>{"Beta", "Alph"}));
+
+        // The same generator seed gives the same record.
+        const std::string record = Written(child);
+        if (firstRecord.empty())
+            firstRecord = record;
+        EXPECT_EQ(record, firstRecord);
+    }
+}
+
+TEST_F(LnzInfoBreedTest, MateRefusesBreedsThatYieldNoPet)
+{
+    TestSandbox sandbox("lnzinfomatebad");
+    WriteAncestorFigures(sandbox);
+    TestBreedSource source(log);
+    LoggingPet mother(log, "mum");
+    LoggingPet father(log, "dad");
+    bool success = false;
+    mystring breedName;
+
+    // A module without a pet: error 6 naming the module.
+    {
+        LnzInfo child;
+        Expect(mother, child);
+        auto& dad = mother.GetPregnancyData()->m_FatherGenome.GetChromosome(0, Genome::eLooks);
+        dad.AlleleAt(9).SetCenter(13);
+        try {
+            child.Mate(mother, father, success, breedName);
+            ADD_FAILURE() << "mated with a breed that is no pet";
+        } catch (ErrorType error) {
+            EXPECT_EQ(error, eErrFileNotFound);
+            EXPECT_STREQ(XApex::theirErrorParamString1, "\\Resource\\Pets\\Odd.cat");
+        }
+        EXPECT_FALSE(success);
+        XApex::ClearError();
+    }
+
+    // A breed whose module goes missing before the end: the child is made,
+    // then the ancestor list raises error 70 and stays null.
+    {
+        LnzInfo child;
+        Expect(mother, child);
+        source.m_PetsAllowed = 2;
+        g_DoLnzMateCalls = 0;
+        try {
+            child.Mate(mother, father, success, breedName);
+            ADD_FAILURE() << "built the ancestor list of a missing breed";
+        } catch (ErrorType error) {
+            EXPECT_EQ(error, eErrAncestorBreedMissing);
+        }
+        EXPECT_TRUE(success);
+        EXPECT_EQ(g_DoLnzMateCalls, 1);
+        EXPECT_EQ(child.GetExtra().m_AncestorBreeds.GetSize(), 2);
+        EXPECT_EQ(child.GetAncestorLibraryList(), nullptr);
+    }
 }
 
 } // namespace

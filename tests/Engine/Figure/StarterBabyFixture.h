@@ -4,8 +4,13 @@
 // folder and the trigonometry tables, ready for FigureViewerBaby().
 
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "Engine/Figure/BallDataFixture.h"
+#include "Graphics/XDrawPort.h"
+#include "Platform/Backend.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/PathUtil.h"
 #include "Platform/Files/Module.h"
@@ -26,6 +31,33 @@ inline std::filesystem::path InstallStarterBaby(TestSandbox& sandbox)
     std::filesystem::create_directories(baby);
     std::filesystem::copy(CUBBIT_STARTER_BABY_DIR, baby, std::filesystem::copy_options::recursive);
     return baby;
+}
+
+#ifdef CUBBIT_STARTER_CLOTHES_DIR
+// Copies the content build's starter clothes modules (by name, without
+// ".clo") into the sandbox's "\Resource\Clothes".
+inline void InstallStarterClothes(TestSandbox& sandbox, const std::vector<std::string>& names)
+{
+    const std::filesystem::path clothes = sandbox.Program() / "Resource" / "Clothes";
+    std::filesystem::create_directories(clothes);
+    for (const std::string& name : names)
+        std::filesystem::copy_file(std::filesystem::path(CUBBIT_STARTER_CLOTHES_DIR) / (name + ".clo"),
+            clothes / (name + ".clo"));
+}
+#endif
+
+// A square 8-bit port for golden pictures: the generator seeded, the circle
+// tables rebuilt and colours drawn as they are (no translation).
+inline std::unique_ptr<XDrawPort> MakeGoldenPort(int side)
+{
+    plat::SeedRandom(7);
+    XDrawPort::sStaticCirclesInited = false;
+    for (int i = 0; i < 256; ++i)
+        XDrawPort::sColorIndexTranslateTable[i] = static_cast<unsigned char>(i);
+    auto port = std::make_unique<XDrawPort>();
+    const XRect r(0, 0, side, side);
+    port->XInitPort(&r, 8, true, true, false);
+    return port;
 }
 
 } // namespace fixture

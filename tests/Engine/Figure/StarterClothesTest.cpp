@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Engine/Figure/ClothingTestSupport.h"
 #include "Engine/Figure/StarterBabyFixture.h"
@@ -43,18 +44,11 @@ protected:
     void SetUp() override
     {
         fixture::InstallStarterBaby(sandbox);
-        const std::filesystem::path clothes = sandbox.Program() / "Resource" / "Clothes";
-        std::filesystem::create_directories(clothes);
+        std::vector<std::string> names;
         for (const FigureViewerGarment& g : FigureViewerStarterClothes())
-            std::filesystem::copy_file(std::filesystem::path(CUBBIT_STARTER_CLOTHES_DIR) / (g.name + ".clo"),
-                clothes / (g.name + ".clo"));
-        plat::SeedRandom(7);
-        XDrawPort::sStaticCirclesInited = false;
-        for (int i = 0; i < 256; ++i)
-            XDrawPort::sColorIndexTranslateTable[i] = static_cast<unsigned char>(i);
-        port = std::make_unique<XDrawPort>();
-        const XRect r(0, 0, cPortSide, cPortSide);
-        port->XInitPort(&r, 8, true, true, false);
+            names.push_back(g.name);
+        fixture::InstallStarterClothes(sandbox, names);
+        port = fixture::MakeGoldenPort(cPortSide);
     }
 
     void TearDown() override
