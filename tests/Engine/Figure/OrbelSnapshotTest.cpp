@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Engine/Figure/BallDataFixture.h"
+#include "Engine/Figure/FigureScreen.h"
 #include "Engine/Figure/StarterBabyFixture.h"
 #include "FigureViewerDraw.h"
 #include "Figure/XOrbel.h"
@@ -19,8 +20,6 @@
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XSprite.h"
 #include "Platform/System/Memory.h"
-#include "Platform/WindowSystem/Window.h"
-#include "support/ScreenPort.h"
 
 namespace {
 
@@ -104,22 +103,12 @@ protected:
     std::unique_ptr<FigureViewerFigure> baby;
     BallState state;
 
-    plat::WindowHandle window = nullptr;
-    std::unique_ptr<XDrawPort> screen;
+    FigureScreen screen;
 
-    // The screen as the game sets it up (a palette, the shell window, the
-    // screen port): its drawing contexts carry the port-to-port copy that
-    // packs a picture.
     void SetUp() override
     {
         fixture::InstallStarterBaby(sandbox);
-        testsupport::SetGamePalette(testsupport::DistinctColour);
-        window = testsupport::OpenShellWindow("snapshot", 64, 48);
-        ASSERT_NE(window, nullptr);
-        screen = testsupport::MakeScreenPort();
-        // Colours are drawn as their own indices.
-        for (int i = 0; i < 256; ++i)
-            XDrawPort::sColorIndexTranslateTable[i] = static_cast<unsigned char>(i);
+        screen.Open();
         baby = std::make_unique<FigureViewerFigure>(FigureViewerBaby());
         state = baby->StateOf(FigureViewerPose{});
         // Loading seeds the generator from the clock: the jittered circle
@@ -132,11 +121,7 @@ protected:
     void TearDown() override
     {
         baby.reset();
-        if (XDrawPort::theirScreenDC != nullptr)
-            XDrawPort::CloseScreenDrawPort();
-        screen.reset();
-        if (window != nullptr)
-            plat::DestroyMainWindow(window);
+        screen.Close();
     }
 
     XOrbel& Figure() { return baby->Figure(); }
