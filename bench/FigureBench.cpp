@@ -12,9 +12,13 @@
 // read back from that text, a whole figure record (both texts) read and
 // loaded as at start-up, and one growth step (averaging the adult and the
 // young description and reloading the figure).
+// Pictures and breeds: a head shot of the baby (a snapshot into a picture),
+// the cat's breed sequence on a loaded frame group of the long cat, and the
+// leg extension on one expanded frame, as drawing asks for it.
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -33,7 +37,9 @@
 #include "Foundation/FuzloMath.h"
 #include "Foundation/PathUtil.h"
 #include "Graphics/XDrawPort.h"
+#include "Platform/Draw/Gdi.h"
 #include "Platform/Files/Module.h"
+#include "Platform/System/Memory.h"
 
 namespace {
 
@@ -59,6 +65,9 @@ struct FigureBenchWorld {
         const auto replace = std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
         std::filesystem::copy(CUBBIT_STARTER_BABY_DIR, baby, replace);
         std::filesystem::copy(CUBBIT_STARTER_CLOTHES_DIR, clothes, replace);
+        const std::filesystem::path cat = folder / "FzlFiles" / "Cat";
+        std::filesystem::create_directories(cat);
+        std::filesystem::copy(std::filesystem::path(CUBBIT_STARTER_FIGURES_DIR) / "Cat", cat, replace);
         NewGlobals(plat::ProgramModule());
         SafeStringCopy(g_ShlGlobals->m_programFolder, folder.string().c_str(), sizeof g_ShlGlobals->m_programFolder);
         InitMath();
@@ -311,3 +320,136 @@ void BM_FigureHitColorGroupTest(benchmark::State& st)
     HitTests(st, true);
 }
 BENCHMARK(BM_FigureHitColorGroupTest)->Unit(benchmark::kNanosecond);
+
+namespace {
+
+// The drawing contexts that a port-to-port copy goes through, which the
+// screen port makes in the program.
+struct PortCopies {
+    PortCopies()
+    {
+        XDrawPort::theirSrcWinGDC = plat::OpenMemoryContext(nullptr);
+        XDrawPort::theirDstWinGDC = plat::OpenMemoryContext(nullptr);
+    }
+    ~PortCopies()
+    {
+        for (plat::DcHandle* dc : {&XDrawPort::theirSrcWinGDC, &XDrawPort::theirDstWinGDC}) {
+            plat::DestroyContext(*dc);
+            *dc = nullptr;
+        }
+    }
+};
+
+} // namespace
+
+// The baby's head shot: its pose's bounds in a 200 x 150 window on
+// background 177, each iteration a new pose: the frame computed and drawn
+// into a fresh port 32 pixels larger, and packed as a picture that is then
+// freed.
+void BM_FigureHeadShot(benchmark::State& st)
+{
+    FigureBenchWorld world;
+    PortCopies copies;
+    FigureViewerFigure baby(FigureViewerBaby());
+    FigureViewerPose pose;
+    int step = 0;
+    for (auto _ : st) {
+        ++step;
+        pose.yaw = step % 256 - 128;
+        pose.frame = (step / 7) % baby.FrameCount();
+        BallState state = baby.StateOf(pose);
+        BallState probe(state);
+        baby.Figure().GetCartesianCoordinates(probe);
+        const XRect& b = probe.m_Bounds;
+        const int cx = (b.left + b.right) / 2;
+        const int cy = (b.top + b.bottom) / 2;
+        const XRect window(cx - 100, cy - 75, cx + 100, cy + 75);
+        void* picture = baby.Figure().Snapshot(&state, &b, &window, 177, nullptr, nullptr);
+        benchmark::DoNotOptimize(picture);
+        plat::FreeMemory(static_cast<plat::MemoryHandle>(picture));
+    }
+}
+BENCHMARK(BM_FigureHeadShot)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// The long cat's walking group, loaded and kept: its frames' bytes as
+// loaded (already reshaped once) are put back before each run of the
+// sequence, so every run starts from the same frames.
+struct LoadedCatGroup {
+    static constexpr int cGroup = 1;
+    FigureViewerFigure cat{FigureViewerSource{"\\FzlFiles\\Cat\\lanky.lnz", "\\FzlFiles\\Cat\\", "cat"}};
+    std::vector<BallFrame*> frames;
+    std::vector<std::vector<unsigned char>> saved;
+
+    LoadedCatGroup()
+    {
+        XOrbel& f = cat.Figure();
+        for (int32_t i = f.GroupStart(cGroup); i < f.GroupEnd(cGroup); ++i) {
+            BallFrame* raw = f.GetRawFramePtr(f.GetStartFrame() + i);
+            frames.push_back(raw);
+            const auto* bytes = reinterpret_cast<const unsigned char*>(raw);
+            saved.emplace_back(bytes, bytes + raw->RecordSize(f.GetNumOrbel()));
+        }
+    }
+    ~LoadedCatGroup()
+    {
+        XOrbel& f = cat.Figure();
+        for (int32_t i = f.GroupStart(cGroup); i < f.GroupEnd(cGroup); ++i)
+            f.ReleaseRawFramePtr(f.GetStartFrame() + i);
+    }
+    void Restore()
+    {
+        for (size_t i = 0; i < frames.size(); ++i)
+            std::memcpy(reinterpret_cast<unsigned char*>(frames[i]), saved[i].data(), saved[i].size());
+    }
+};
+
+} // namespace
+
+// The cat sequence (heading, body, legs, face, head, ears, feet) on the
+// long cat's five walking frames, each run on the frames as loaded; and,
+// for the limit, putting those frames' bytes back alone.
+void BM_CatBreedSequence(benchmark::State& st)
+{
+    FigureBenchWorld world;
+    LoadedCatGroup group;
+    for (auto _ : st) {
+        group.Restore();
+        group.cat.Figure().PurrixModifyRawOrbelData(LoadedCatGroup::cGroup);
+        benchmark::DoNotOptimize(group.frames[0]);
+    }
+    st.counters["frames"] = static_cast<double>(group.frames.size());
+}
+BENCHMARK(BM_CatBreedSequence)->Unit(benchmark::kMicrosecond);
+
+void BM_CatBreedSequenceRestoreOnly(benchmark::State& st)
+{
+    FigureBenchWorld world;
+    LoadedCatGroup group;
+    for (auto _ : st) {
+        group.Restore();
+        benchmark::DoNotOptimize(group.frames[0]);
+    }
+}
+BENCHMARK(BM_CatBreedSequenceRestoreOnly)->Unit(benchmark::kMicrosecond);
+
+// The leg extension on one expanded frame of the long cat (as drawing asks
+// for it when a pose sets the legs' extension), on a fresh copy of the
+// frame's balls each time.
+void BM_CatLegExtensionPerFrame(benchmark::State& st)
+{
+    FigureBenchWorld world;
+    FigureViewerFigure cat(FigureViewerSource{"\\FzlFiles\\Cat\\lanky.lnz", "\\FzlFiles\\Cat\\", "cat"});
+    BallState state = cat.StateOf(FigureViewerPose{});
+    const BallFrameEx& computed = cat.Figure().GetCartesianCoordinates(state);
+    const int32_t balls = computed.m_Balls.GetSize();
+    BallFrameEx frame(balls);
+    for (auto _ : st) {
+        for (int32_t b = 0; b < balls; ++b)
+            frame.m_Balls[b] = computed.m_Balls[b];
+        cat.Figure().PurrixExtendLegLength(frame, 8, 12);
+        benchmark::DoNotOptimize(frame.m_Balls[0]);
+    }
+}
+BENCHMARK(BM_CatLegExtensionPerFrame)->Unit(benchmark::kNanosecond);

@@ -11,6 +11,7 @@
 #include "Foundation/XLibraryList.h"
 #include "Graphics/XAbstractDraw.h"
 #include "Graphics/XDrawPort.h"
+#include "Graphics/Vertex4List.h"
 #include "Graphics/XTexture.h"
 #include "Items/Sprite_Case.h"
 #include "Platform/Audio/AudioCodec.h"
@@ -25,6 +26,7 @@
 #include "Platform/System/Uuid.h"
 #include "Platform/WindowSystem/ForeignWindow.h"
 #include "Platform/WindowSystem/MessageQueue.h"
+#include "Platform/WindowSystem/WindowState.h"
 #include "Records/FuzloInfo.h"
 #include "Shell/FuzloApp.h"
 #include "Dialogs/DialogFrame.h"
@@ -64,6 +66,9 @@ void ResetDrawing()
         XDrawPort::CloseScreenDrawPort();
     testsupport::ReleasePaletteState();
     XTexture::XTiled::s_XTiledTextures.SetSize(0);
+    // The ragged lines' shifts come from the generator when first needed.
+    for (int32_t fuzz = 0; fuzz <= Vertex4List::cMaxFuzz; ++fuzz)
+        Vertex4List::s_fuzzTables[fuzz].SetSize(0);
     XAbstractDraw::theirIdealBitmap = Start().idealBitmap;
     XDrawPort::sColorIndexTranslateTable = Start().translate;
 }
@@ -152,9 +157,14 @@ void ResetGlobalState()
     XApex::theirErrorParamString2[0] = '\0';
     ResetPlatformHooks();
     // Messages left in the queue belong to no later test; the new backend
-    // starts with no windows, no log and no scripted answers.
+    // starts with no windows, no log and no scripted answers. A window left
+    // open (a fixture that failed half-way, or forgot it) is handed a Paint
+    // for as long as its area waits to be painted, and nobody paints it now:
+    // the area counts as painted, or this loop would never end.
     plat::WindowMessage message;
     while (plat::PeekWindowMessage(message, nullptr, 0, 0, plat::peek::Remove)) {
+        if (message.message == plat::msg::Paint && message.window != nullptr)
+            plat::ValidateWindowArea(message.window, nullptr);
     }
     plat::InstallHeadlessBackend();
     plat::SeedRandom(1);

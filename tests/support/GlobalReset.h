@@ -8,10 +8,11 @@
 // Put back: a fresh headless backend; the settings objects (deleted); the
 // error state; the add-on catalogues and adopted-pet lists; the shell
 // object's flags and singletons; the palette, lookup tables, translation
-// table and tiled-texture cache of the drawing code; the generator's seed;
-// and every test hook of the platform layer (memory limit, wall clock,
-// identifier generator, codec check, settings write failure and folder,
-// single-instance suffix, settings-deletion observer, termination watch).
+// table, tiled-texture cache and ragged-line shifts of the drawing code; the
+// generator's seed; and every test hook of the platform layer (memory limit,
+// wall clock, identifier generator, codec check, settings write failure and
+// folder, single-instance suffix, settings-deletion observer, termination
+// watch).
 // A suite that needs state kept across its tests has to make it again in
 // each test's SetUp: nothing survives from one test to the next.
 

@@ -27,6 +27,18 @@
 // arrows turn it and F shows its next frame. The bar at the top shows the
 // growth.
 //
+// With --paint it shows the starter baby sitting in diaper, shirt and cap
+// (FigureViewerPaint.h) until Escape or the time (default ten minutes) ends
+// it: a left click dyes the colour group under the pointer with the next
+// ramp, a click with Shift held (or a right click) takes off the garment
+// under the pointer, R restores the baby's own colours and S writes a head
+// shot and a portrait into the program folder ("snapshot.bmp",
+// "portrait.bmp").
+//
+// With --breeds it shows the cat and the dog of our own (FzlFiles/Cat and
+// FzlFiles/Dog), the plain breed left of the long one, in the same pose:
+// walking, a frame a second, Space for the next one (default ten seconds).
+//
 // Runs under a virtual display too:
 //   xvfb-run -a build/<config>/bin/FigureViewer 3000
 
@@ -42,6 +54,11 @@
 #include "FigureViewerDraw.h"
 #include "FigureViewerDress.h"
 #include "FigureViewerGrow.h"
+#include "FigureViewerPaint.h"
+#include "Foundation/XApex.h"
+#include "Platform/Files/Paths.h"
+#include "Platform/Input/Keyboard.h"
+#include "Platform/WindowSystem/WindowMessages.h"
 #include "Graphics/XDrawPort.h"
 #include "Platform/Input/Input.h"
 #include "support/ScreenPort.h"
@@ -274,6 +291,118 @@ private:
     FigureViewerPose m_Pose;
 };
 
+// The paint mode: dyes, undresses and writes pictures of the starter baby.
+class PaintLoop : public DemoLoop {
+public:
+    PaintLoop() : m_Screen(testsupport::MakeScreenPort()), m_Picture(std::make_unique<XDrawPort>())
+    {
+        m_Picture->XInitPort(&m_All, 8, true, true, true);
+        FigureViewerPose pose;
+        pose.scale = 512;
+        m_Painter = std::make_unique<FigureViewerPainter>(XSize(cWidth, cHeight), pose);
+    }
+    ~PaintLoop() override
+    {
+        m_Painter.reset();
+        m_Picture.reset();
+        m_Screen.reset();
+        XDrawPort::theirScreenDrawPort = nullptr;
+    }
+
+    bool Input(const plat::InputMessage& message) override
+    {
+        const XPoint at(message.x, message.y);
+        if (message.message == plat::msg::RightButtonDown
+            || (message.message == plat::msg::LeftButtonDown && plat::IsKeyDown(plat::vk::Shift))) {
+            m_Painter->UndressAt(at);
+            return false;
+        }
+        if (message.message == plat::msg::LeftButtonDown) {
+            m_Painter->DyeAt(at);
+            return false;
+        }
+        if (message.message != plat::msg::KeyDown)
+            return false;
+        if (message.key == plat::vk::Escape)
+            return true;
+        if (message.key == 'R')
+            m_Painter->Restore();
+        else if (message.key == 'S')
+            WritePictures();
+        return false;
+    }
+
+    bool Frame(uint32_t) override
+    {
+        m_Painter->Draw(*m_Picture, cBackground);
+        return ShowPicture(*m_Picture, *m_Screen, m_All);
+    }
+
+private:
+    void WritePictures()
+    {
+        const std::filesystem::path folder = std::filesystem::path(plat::ProgramFolder());
+        try {
+            for (const std::filesystem::path& path : m_Painter->WritePictures(folder))
+                std::printf("FigureViewer: wrote %s\n", path.string().c_str());
+        } catch (ErrorType error) {
+            std::fprintf(stderr, "FigureViewer: the pictures could not be made (error %d)\n",
+                static_cast<int>(error));
+            XApex::ClearError();
+        }
+    }
+
+    const XRect m_All{0, 0, cWidth, cHeight};
+    std::unique_ptr<XDrawPort> m_Screen;
+    std::unique_ptr<XDrawPort> m_Picture;
+    std::unique_ptr<FigureViewerPainter> m_Painter;
+};
+
+// The breeds view: the cat's and the dog's two breeds side by side.
+class BreedsLoop : public DemoLoop {
+public:
+    BreedsLoop() : m_Screen(testsupport::MakeScreenPort()), m_Picture(std::make_unique<XDrawPort>())
+    {
+        m_Picture->XInitPort(&m_All, 8, true, true, true);
+        m_Breeds = std::make_unique<FigureViewerBreeds>();
+        m_Pose.scale = 360;
+        m_Pose.yaw = 0;
+    }
+    ~BreedsLoop() override
+    {
+        m_Breeds.reset();
+        m_Picture.reset();
+        m_Screen.reset();
+        XDrawPort::theirScreenDrawPort = nullptr;
+    }
+
+    bool Input(const plat::InputMessage& message) override
+    {
+        if (message.message == plat::msg::KeyDown && message.key == plat::vk::Space) {
+            ++m_Stepped;
+            return false;
+        }
+        return DemoLoop::Input(message);
+    }
+
+    bool Frame(uint32_t elapsed) override
+    {
+        const int32_t frames = std::max(m_Breeds->Figure(0).FrameCount(), 1);
+        m_Pose.frame = static_cast<int32_t>(elapsed / 1000 + m_Stepped) % frames;
+        ++m_Pose.step;
+        m_Breeds->Draw(*m_Picture, m_Pose, cBackground);
+        return ShowPicture(*m_Picture, *m_Screen, m_All);
+    }
+
+private:
+    const XRect m_All{0, 0, cWidth, cHeight};
+    std::unique_ptr<XDrawPort> m_Screen;
+    std::unique_ptr<XDrawPort> m_Picture;
+    std::unique_ptr<FigureViewerBreeds> m_Breeds;
+    FigureViewerPose m_Pose;
+    uint32_t m_Stepped = 0;
+};
+
 // A path from the command line: a game path (led by a backslash) stays;
 // a path on disk is made absolute, since the program works from its own
 // folder once it runs. A folder ends in its separator.
@@ -286,30 +415,38 @@ std::string CommandLinePath(const std::string& arg, bool folder)
     return path;
 }
 
+// Runs a mode named by the first argument ("--NAME [milliseconds]") with its
+// loop, the window titled after it.
+template <class Loop>
+int RunMode(int argc, char** argv, const char* title, uint32_t duration)
+{
+    if (argc > 3) {
+        std::fprintf(stderr, "usage: FigureViewer %s [milliseconds]\n", argv[1]);
+        return 2;
+    }
+    const std::string caption = std::string("Cubbit figure viewer: ") + title;
+    return RunDemo({"FigureViewer", caption.c_str(), cWidth, cHeight, 33}, DemoDuration(argc - 1, argv + 1, duration),
+        [] { return std::make_unique<Loop>(); });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc >= 2 && std::strcmp(argv[1], "--dress") == 0) {
-        if (argc > 3) {
-            std::fprintf(stderr, "usage: FigureViewer --dress [milliseconds]\n");
-            return 2;
-        }
-        return RunDemo({"FigureViewer", "Cubbit figure viewer: dressing", cWidth, cHeight, 33},
-            DemoDuration(argc - 1, argv + 1, 600000), [] { return std::make_unique<DressingLoop>(); });
-    }
-    if (argc >= 2 && std::strcmp(argv[1], "--grow") == 0) {
-        if (argc > 3) {
-            std::fprintf(stderr, "usage: FigureViewer --grow [milliseconds]\n");
-            return 2;
-        }
-        return RunDemo({"FigureViewer", "Cubbit figure viewer: growing up", cWidth, cHeight, 33},
-            DemoDuration(argc - 1, argv + 1, 600000), [] { return std::make_unique<GrowthLoop>(); });
-    }
+    if (argc >= 2 && std::strcmp(argv[1], "--dress") == 0)
+        return RunMode<DressingLoop>(argc, argv, "dressing", 600000);
+    if (argc >= 2 && std::strcmp(argv[1], "--grow") == 0)
+        return RunMode<GrowthLoop>(argc, argv, "growing up", 600000);
+    if (argc >= 2 && std::strcmp(argv[1], "--paint") == 0)
+        return RunMode<PaintLoop>(argc, argv, "painting", 600000);
+    if (argc >= 2 && std::strcmp(argv[1], "--breeds") == 0)
+        return RunMode<BreedsLoop>(argc, argv, "breeds", 10000);
     if (argc != 1 && argc != 2 && argc != 5) {
         std::fprintf(stderr, "usage: FigureViewer [milliseconds] [DESCRIPTION FOLDER TAG]\n"
                              "       FigureViewer --dress [milliseconds]\n"
-                             "       FigureViewer --grow [milliseconds]\n");
+                             "       FigureViewer --paint [milliseconds]\n"
+                             "       FigureViewer --grow [milliseconds]\n"
+                             "       FigureViewer --breeds [milliseconds]\n");
         return 2;
     }
     FigureViewerSource source = FigureViewerBaby();

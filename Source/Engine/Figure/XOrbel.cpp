@@ -147,6 +147,9 @@ void XOrbel::MorphAddedOrbel(int g, int p, bool force)
     if (itsMorphPercent[g] == -1 || (itsMorphPercent[g] == p && !force))
         return;
     itsMorphPercent[g] = p;
+    // The added balls' offsets and sizes go into every computed frame: a
+    // frame cached for an unchanged pose would show them where they were.
+    InvalidateCache();
     const double s = p / 100.0;
     const int real = RealCount();
     const int added = AddedCount();
@@ -203,6 +206,8 @@ void XOrbel::SetFatness(int f, bool force)
     itsFatness = f;
     if (!HasLinez())
         return;
+    // Ball sizes go into every computed frame, as the morphs' do.
+    InvalidateCache();
     const int t = std::min(TotalCount(), static_cast<int>(N));
     for (int b = 0; b < t; ++b) {
         int32_t adjust = L().m_SizeDiff[b];

@@ -274,6 +274,12 @@ TEST_F(OrbelGeometryTest, FatnessAddsThinAndFatShares)
     EXPECT_EQ(figure->GetSizeAdjust(0), 4);
     figure->SetFatness(100, false);
     EXPECT_EQ(figure->GetSizeAdjust(0), 9);
+
+    // A pose computed before a change of fatness is computed anew.
+    BallState s = Pose(0);
+    const int fat = figure->GetCartesianCoordinates(s).m_Radii[0];
+    figure->SetFatness(0, false);
+    EXPECT_LT(figure->GetCartesianCoordinates(s).m_Radii[0], fat);
 }
 
 TEST_F(OrbelGeometryTest, AnchoredStateKeepsItsBallWhereItWasOnScreen)

@@ -127,12 +127,10 @@ TEST_F(OrbelHitTest, AddedBallIsHitOnlyWhileItTakesPart)
     Build();
     const XPoint c = Centre(2);
     EXPECT_EQ(Hit(c), 2);
-    // Frames computed before a morph are not kept after it.
+    // The same pose after a morph: frames computed before it are not kept.
     figure->MorphAddedOrbel(3, 100, false);
-    figure->InvalidateCache();
     EXPECT_EQ(Hit(c), 3);
     figure->MorphAddedOrbel(3, 0, false);
-    figure->InvalidateCache();
     EXPECT_EQ(Hit(c), 2);
 }
 

@@ -1,6 +1,7 @@
 // Snapshots and portraits of a figure: the picture's size from the given
 // rectangles, the caller's pose left alone, errors passed on with the port
-// gone, and what a portrait adds.
+// gone, what a portrait adds, and the pictures' pixels against the figure
+// and golden checksums.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "Engine/Figure/BallDataFixture.h"
+#include "Engine/Figure/FigureScreen.h"
 #include "Engine/Figure/StarterBabyFixture.h"
 #include "FigureViewerDraw.h"
 #include "Figure/XOrbel.h"
@@ -39,6 +41,7 @@ struct Picture {
                 sum = (sum ^ c) * 16777619u;
         return sum;
     }
+    int At(int x, int y) const { return static_cast<unsigned char>(rows[size_t(y)][size_t(x)]); }
     long CountNot(int value) const
     {
         long count = 0;
@@ -100,24 +103,61 @@ protected:
     std::unique_ptr<FigureViewerFigure> baby;
     BallState state;
 
+    FigureScreen screen;
+
     void SetUp() override
     {
         fixture::InstallStarterBaby(sandbox);
-        plat::SeedRandom(7);
-        XDrawPort::sStaticCirclesInited = false;
-        for (int i = 0; i < 256; ++i)
-            XDrawPort::sColorIndexTranslateTable[i] = static_cast<unsigned char>(i);
+        screen.Open();
         baby = std::make_unique<FigureViewerFigure>(FigureViewerBaby());
         state = baby->StateOf(FigureViewerPose{});
+        // Loading seeds the generator from the clock: the jittered circle
+        // tables (made with the first port that asks for them) and the
+        // whiskers' bends come from a fixed seed after it.
+        plat::SeedRandom(7);
+        XDrawPort::sStaticCirclesInited = false;
     }
 
-    void TearDown() override { baby.reset(); }
+    void TearDown() override
+    {
+        baby.reset();
+        screen.Close();
+    }
 
     XOrbel& Figure() { return baby->Figure(); }
 
     Picture Snap(const XRect* figure, const XRect* picture, XSprite* behind = nullptr, XSprite* front = nullptr)
     {
         return Take(Figure().Snapshot(&state, figure, picture, cBackground, behind, front));
+    }
+
+    // The figure drawn into `figure` shows in picture p of `picture`: the
+    // centre of every ball that can be hit is not background, and nothing
+    // but `outside` lies beyond the figure's rectangle (and the outline
+    // pixel around it).
+    void ExpectFigureIn(const Picture& p, const XRect& figure, const XRect& picture, int outside)
+    {
+        int shown = 0;
+        for (int b = 0; b < Figure().ActiveCount(); ++b) {
+            const XPoint at = Figure().GetBallPoint(state, figure, b);
+            const int x = at.x - picture.left;
+            const int y = at.y - picture.top;
+            if (Figure().HitTest(figure, state, at) < 0 || x < 0 || y < 0 || x >= p.width || y >= p.height)
+                continue;
+            EXPECT_NE(p.At(x, y), outside) << "ball " << b << " at " << x << ", " << y;
+            ++shown;
+        }
+        EXPECT_GT(shown, 30);
+        long strays = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                const int px = x + picture.left;
+                const int py = y + picture.top;
+                const bool near = px >= figure.left - 2 && px < figure.right + 2 && py >= figure.top - 2
+                    && py < figure.bottom + 2;
+                strays += !near && p.At(x, y) != outside;
+            }
+        EXPECT_EQ(strays, 0);
     }
 };
 
@@ -261,6 +301,100 @@ TEST_F(OrbelSnapshotTest, PortraitWithAndWithoutItsParts)
         "Baby", nameRect, &frame, &strips, &points));
     EXPECT_EQ(full.width, 120);
     EXPECT_EQ(full.height, 120);
+}
+
+TEST_F(OrbelSnapshotTest, HeadShotShowsTheFigureOnItsBackgroundAndMatchesItsGolden)
+{
+    // As the baby takes its head shot: the pose's bounds as the figure
+    // rectangle, a 200 x 150 window centred on them, no sprites.
+    BallState probe(state);
+    Figure().GetCartesianCoordinates(probe);
+    const XRect bounds = probe.m_Bounds;
+    const XPoint centre((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+    const XRect window(centre.x - 100, centre.y - 75, centre.x + 100, centre.y + 75);
+    const Picture p = Snap(&bounds, &window);
+    ASSERT_EQ(p.width, 200);
+    ASSERT_EQ(p.height, 150);
+    EXPECT_GT(p.CountNot(cBackground), 3000);
+    ExpectFigureIn(p, bounds, window, cBackground);
+    EXPECT_EQ(p.Checksum(), 1978226572u) << p.Checksum();
+}
+
+TEST_F(OrbelSnapshotTest, PortraitFrameIsBehindTheFigureAndDecorationsInFront)
+{
+    constexpr int cFrame = 40;
+    constexpr int cMat = 120;
+    constexpr int cBadge = 60;
+    const XRect figure(20, 20, 180, 180);
+    const XRect picture(0, 0, 160, 160);
+
+    // A frame: a band round a mat, drawn whole.
+    Filmstrip frame;
+    frame.LoadEmptyFilmstrip(XSize(160, 160));
+    frame.XFillRect(XRect(0, 0, 160, 160), cFrame);
+    frame.XFillRect(XRect(8, 8, 152, 152), cMat);
+    // A badge with a transparent hole, put on the mat and on the figure.
+    Filmstrip badge;
+    badge.LoadEmptyFilmstrip(XSize(12, 12));
+    badge.XFillRect(XRect(0, 0, 12, 12), cBadge);
+    badge.XFillRect(XRect(4, 4, 8, 8), 253);
+    const XPoint belly = Figure().GetBallPoint(state, figure, 2);
+    XPoint onMat(140, 140);
+    XPoint onFigure(belly);
+    zqvector<Filmstrip*> strips;
+    strips.Append(&badge);
+    strips.Append(&badge);
+    zqvector<XPoint*> points;
+    points.Append(&onMat);
+    points.Append(&onFigure);
+
+    const Picture p = Take(Figure().SnapshotPortrait(&state, &figure, &picture, cBackground, nullptr, nullptr,
+        nullptr, XRect(), &frame, &strips, &points));
+    ASSERT_EQ(p.width, 160);
+    ASSERT_EQ(p.height, 160);
+    EXPECT_EQ(p.At(3, 3), cFrame);
+    EXPECT_EQ(p.At(150, 20), cMat);
+    EXPECT_EQ(p.CountNot(cBackground), 160L * 160L) << "the frame covers the background";
+    // Each badge is centred on its point; its hole shows what is behind.
+    EXPECT_EQ(p.At(135, 135), cBadge);
+    EXPECT_EQ(p.At(140, 140), cMat);
+    EXPECT_EQ(p.At(belly.x - 5, belly.y - 5), cBadge);
+    EXPECT_NE(p.At(belly.x, belly.y), cBadge);
+    EXPECT_NE(p.At(belly.x, belly.y), cMat);
+
+    // Without the badges the figure shows on the mat as on a background.
+    const Picture plain = Take(Figure().SnapshotPortrait(&state, &figure, &picture, cBackground, nullptr, nullptr,
+        nullptr, XRect(), &frame, nullptr, nullptr));
+    Picture inside = plain;
+    inside.width = inside.height = 144;
+    inside.rows.erase(inside.rows.begin(), inside.rows.begin() + 8);
+    inside.rows.resize(144);
+    for (std::string& row : inside.rows)
+        row = row.substr(8, 144);
+    ExpectFigureIn(inside, figure, XRect(8, 8, 152, 152), cMat);
+    EXPECT_EQ(p.Checksum(), 374572163u) << p.Checksum();
+}
+
+TEST_F(OrbelSnapshotTest, PortraitNameIsWrittenInsideItsRectangle)
+{
+    // Fonts differ between machines: where the name goes, not its pixels.
+    const XRect figure(0, 0, 120, 120);
+    const XRect nameRect(10, 100, 110, 118);
+    const Picture p = Take(Figure().SnapshotPortrait(&state, &figure, nullptr, cBackground, nullptr, nullptr,
+        "Baby", nameRect, nullptr, nullptr, nullptr));
+    const Picture plain = Snap(&figure, nullptr);
+    long inside = 0;
+    long outside = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            if (p.At(x, y) == plain.At(x, y))
+                continue;
+            const bool in = x >= nameRect.left && x < nameRect.right && y >= nameRect.top && y < nameRect.bottom;
+            (in ? inside : outside) += 1;
+            EXPECT_EQ(p.At(x, y), 244) << x << ", " << y;
+        }
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(outside, 0);
 }
 
 } // namespace
