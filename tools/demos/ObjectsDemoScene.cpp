@@ -99,8 +99,10 @@ private:
     XPoint m_Velocity;
 };
 
-// A basket: a toy that is also an open host. It draws what it holds, then
-// its own front over them, and carries its contents when it moves.
+// A basket: a toy that is also an open host. Its picture sits at m_Frame;
+// its draw rectangle also covers what it holds (FixRects), which peeks out
+// over the rim. It draws what it holds, then its own front over them, and
+// carries its contents when it moves.
 class DemoBasket : public ToySprite {
 public:
     explicit DemoBasket(const XPoint& at) : m_Velocity(2, 0)
@@ -109,21 +111,38 @@ public:
         strip->LoadFilmstrip("\\Art\\Sprites\\Basket\\Basket.flm");
         strip->JumpCut("Rest");
         SetFilmstrip(strip);
-        XRect r = strip->GetBounds(static_cast<int>(strip->GetCurIndex()));
-        r.Offset(XPoint(at.x - r.left, at.y - r.top));
-        SetDrawRect(r);
+        m_Frame = strip->GetBounds(static_cast<int>(strip->GetCurIndex()));
+        m_Frame.Offset(XPoint(at.x - m_Frame.left, at.y - m_Frame.top));
+        SetDrawRect(m_Frame);
         std::strcpy(GetLoadInfo().itsName, "basket");
+    }
+
+    const XRect& GetFrame() const { return m_Frame; }
+
+    void AddZuraExtraCode(ZuraSprite& zura) override
+    {
+        ToySprite::AddZuraExtraCode(zura);
+        FixRects(true);
+    }
+
+    // The picture and everything held, as one rectangle.
+    void FixRects(bool) override
+    {
+        XRect all = m_Frame;
+        for (int32_t i = 0; i < GetHostContents().GetSize(); ++i) {
+            if (ZuraSprite* inside = GetHostContents()[i])
+                all.Union(inside->GetDrawRect());
+        }
+        if (!(all == GetDrawRect()))
+            SetDrawRect(all);
     }
 
     void RunUpdate() override
     {
         ToySprite::RunUpdate();
-        XRect r = GetDrawRect();
-        if ((r.left < 80 && m_Velocity.x < 0) || (r.right > cObjectsDemoWidth - 80 && m_Velocity.x > 0))
+        if ((m_Frame.left < 80 && m_Velocity.x < 0) || (m_Frame.right > cObjectsDemoWidth - 80 && m_Velocity.x > 0))
             m_Velocity.x = -m_Velocity.x;
-        r.Offset(m_Velocity);
-        SetDrawRect(r);
-        SetZNow(true);
+        m_Frame.Offset(m_Velocity);
         // The contents ride along; their dirt is the basket's.
         for (int32_t i = 0; i < GetHostContents().GetSize(); ++i) {
             if (ZuraSprite* inside = GetHostContents()[i]) {
@@ -132,18 +151,21 @@ public:
                 inside->SetDrawRect(in);
             }
         }
+        FixRects(true);
+        SetZNow(true);
     }
 
-    void Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass) override
+    void Draw(const XRect* clip, const XRect*, XDrawPort* port, EStackDraw pass) override
     {
         for (int32_t i = 0; i < GetHostContents().GetSize(); ++i) {
             if (ZuraSprite* inside = GetHostContents()[i])
                 inside->Draw(clip, &inside->GetDrawRect(), port, pass);
         }
-        ZuraSprite::Draw(clip, spriteRect, port, pass);
+        ZuraSprite::Draw(clip, &m_Frame, port, pass);
     }
 
 private:
+    XRect m_Frame;
     XPoint m_Velocity;
 };
 
@@ -242,8 +264,10 @@ ObjectsDemoScene::ObjectsDemoScene()
     basket->InitHost(eOpen_Full, false, 0);
     m_Basket = basket;
     for (int i = 0; i < 2; ++i) {
-        const XRect b = basket->GetDrawRect();
-        auto* block = new WanderingToy(2, XPoint(b.left + 20 + i * 32, b.top + 18), XPoint());
+        // Standing in the basket, their tops over the rim.
+        const XRect b = basket->GetFrame();
+        const int width = b.right - b.left;
+        auto* block = new WanderingToy(2, XPoint(b.left + width / 3 + i * width / 3, b.top + 6), XPoint());
         block->InitToy(true, nullptr);
         m_World->MoveZuraToHost(*block, basket, -1);
     }

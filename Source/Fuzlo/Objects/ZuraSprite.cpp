@@ -359,7 +359,9 @@ void ZuraSprite::UpdateFilmstripAndRect()
     m_FilmstripStepDue = false;
     if (m_Filmstrip != nullptr) {
         XRect r = GetDrawRect();
-        if (m_Filmstrip->Update(r) && !(r == GetDrawRect())) {
+        const short before = m_Filmstrip->GetCurIndex();
+        // A frame held for the repeat rate is no change.
+        if (m_Filmstrip->Update(r) && (m_Filmstrip->GetCurIndex() != before || !(r == GetDrawRect()))) {
             SetDrawRect(r);
             if (ZuraSprite* holder = GetInHostZura())
                 holder->FixRects(true);

@@ -231,8 +231,9 @@ TEST_F(ObjectsTest, ZFixRelations)
     };
     auto names = [&]() {
         std::vector<std::string> out;
-        for (ZuraSprite* z : Contents(*m_Room))
-            out.push_back(static_cast<TestZura*>(z)->m_Name);
+        const zqvector<ZuraSprite*>& contents = m_Room->GetHostContents();
+        for (int32_t i = 0; i < contents.GetSize(); ++i)
+            out.push_back(static_cast<TestZura*>(contents[i])->m_Name);
         return out;
     };
     for (const Case& c : cases) {

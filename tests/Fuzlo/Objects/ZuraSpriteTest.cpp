@@ -378,6 +378,45 @@ TEST_F(ObjectsTest, FrameKeepsTheDrawRectangleLog)
     EXPECT_EQ(toy->GetDrawRectLog(8), XRect());
 }
 
+TEST_F(ObjectsTest, SpriteHoldingThisIsTheCursorOrACharacterOfTheRoom)
+{
+    struct Holder : KindZura {
+        using KindZura::KindZura;
+        void Hold(ScriptSprite* held) { m_ControlSprite = held; }
+    };
+    TestZura* toy = Make("toy", XRect(), m_Room);
+    TestZura* cursor = Make("cursor", XRect(), nullptr);
+    EXPECT_EQ(GetSpriteHoldingThis(toy), nullptr);
+    EXPECT_EQ(GetSpriteHoldingThis(nullptr), nullptr);
+    auto* kid = Make<Holder>("kid", XRect(), m_Room);
+    kid->m_Chrz = true;
+    kid->Hold(toy);
+    EXPECT_EQ(GetSpriteHoldingThis(toy), kid);
+    g_CursorSprite = cursor;
+    EXPECT_EQ(GetSpriteHoldingThis(cursor), cursor);
+    toy->SetGrabbing(cursor, nullptr);
+    EXPECT_EQ(GetSpriteHoldingThis(toy), cursor);
+    g_CursorSprite = nullptr;
+}
+
+TEST_F(ObjectsTest, HostCopyListsTheSameObjects)
+{
+    TestZura* box = MakeHost("box", XRect(), m_Room, eOpen_Clicks);
+    TestZura* inside = Make("inside", XRect(), box);
+    Host copy(*box);
+    EXPECT_EQ(Contents(copy), (std::vector<ZuraSprite*>{inside}));
+    EXPECT_EQ(copy.GetHostOpen(), eOpen_Clicks);
+    EXPECT_STREQ(copy.GetHostName(), box->GetHostName());
+    Host assigned;
+    assigned = copy;
+    EXPECT_TRUE(assigned.GetHostInit());
+    // The copies are not the objects' hosts: leaving them behind changes
+    // nothing for the objects.
+    EXPECT_EQ(inside->GetInHost(), box);
+    copy.SetHostSave(true);
+    assigned.SetHostSave(true);
+}
+
 class FilmstripStepTest : public ObjectsTest {
 protected:
     void SetUp() override
