@@ -12,6 +12,8 @@
 
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/PathUtil.h"
+#include "Foundation/XLibraryList.h"
+#include "Foundation/XMemory.h"
 #include "Objects/Banner.h"
 #include "Objects/BannerSprite.h"
 #include "Platform/Files/Module.h"
@@ -197,6 +199,35 @@ TEST(BannerTable, EveryShippedTableScansWhole)
         EXPECT_GT(rows, 0);
     }
     EXPECT_EQ(tables, 2);
+}
+
+// The content build compiles the global tables into the resource module too:
+// read from there they give the records the installed files give.
+TEST(BannerTable, ShippedTablesAreInTheResourceModule)
+{
+    TestSandbox sandbox("banners");
+    NewGlobals(plat::ProgramModule());
+    const fs::path built(CUBBIT_STARTER_CONTENT_DIR);
+    plat::ModuleHandle module = plat::LoadModuleAsData((built / "Resource" / "CubbitRez.dll").string());
+    ASSERT_NE(module, nullptr);
+    XLibraryListSmall list(module, nullptr);
+    for (const char* table : {"BCycle_Global", "BEvent_Global"}) {
+        SCOPED_TRACE(table);
+        XMemory block(&list);
+        const std::string path = std::string("\\Art\\AutoBuild\\") + table + ".txt";
+        ASSERT_EQ(block.XLoadFromFile(path.c_str(), "rt", XMemory::cAddTerminator | XMemory::cResourcesOnly, false), 0);
+        const std::vector<Banner> fromModule = Parse(static_cast<const char*>(block.XLock()));
+        block.XUnlock();
+        std::ifstream in(built / "Art" / "AutoBuild" / (std::string(table) + ".txt"), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::vector<Banner> fromFile = Parse(text.str());
+        ASSERT_EQ(fromModule.size(), fromFile.size());
+        ASSERT_FALSE(fromFile.empty());
+        for (size_t i = 0; i < fromFile.size(); ++i)
+            EXPECT_EQ(std::memcmp(&fromModule[i], &fromFile[i], sizeof(Banner)), 0) << i;
+    }
+    DeleteGlobals();
 }
 
 TEST(BannerData, CopiesAreDeepAndIndicesAreChecked)
