@@ -14,6 +14,9 @@
 #include "Graphics/Vertex4List.h"
 #include "Graphics/XTexture.h"
 #include "Items/Sprite_Case.h"
+#include "Objects/BannerSprite.h"
+#include "Objects/Host.h"
+#include "Objects/ZuraSprite.h"
 #include "Platform/Audio/AudioCodec.h"
 #include "Platform/Backend.h"
 #include "Platform/Draw/Gdi.h"
@@ -104,6 +107,14 @@ void ResetShellState()
     g_Oberon = nullptr;
     g_Case = nullptr;
     g_Adpt = nullptr;
+    // The interactive objects' shared state.
+    g_EmptySprite = nullptr;
+    ZuraSprite::SetUserGrab(nullptr);
+    ZuraSprite::SetUserStop(nullptr);
+    BannerAble::s_BEvent = Banner{};
+    BannerSprite::s_BCycle.RemoveAll();
+    HostSaveLog().clear();
+    PushedEventLog().clear();
     StandInCallLog().clear();
     SetWebConfirmationAnswerForTesting(true);
     plat::ForgetForeignSettingsForTesting();

@@ -53,8 +53,11 @@ enum EAdj : int32_t {
 // The categorical adjectives, eAdjType to eAdjFlavor.
 constexpr int32_t c_NumCategoryAdj = 8;
 
-// In EAdj order.
-extern const char* const ToyTraitStrings[eNumAdj];
+// The item trait names: the adjectives in EAdj order, then the three
+// attitude words "Negative", "Neutral" and "Positive". The class library
+// exports it, so add-on modules read the same table.
+constexpr int32_t c_NumToyTraitStrings = eNumAdj + 3;
+extern const char* const ToyTraitStrings[c_NumToyTraitStrings];
 
 enum BehaviorTrait : int32_t {
     eLiveliness = 0,

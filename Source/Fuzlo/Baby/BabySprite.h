@@ -1,10 +1,10 @@
 #pragma once
-// The baby character. Stand-in of the baby: a sprite with its catalogue
-// record (whose class identifier is its session identifier) and the two
-// states the settings ask about; the character arrives with the baby.
+// The baby character. Stand-in of the baby: an interactive object whose
+// catalogue record (ZuraSprite::m_LoadInfo, its first field the session
+// identifier) finds its adopted record, and the two states the settings ask
+// about; the character arrives with the baby.
 
 #include "Baby/BabyBalls.h"
-#include "Foundation/LoadInfo.h"
 #include "Objects/ZuraSprite.h"
 
 class BabySprite : public ZuraSprite {
@@ -14,18 +14,22 @@ public:
 
     bool GetIsBaby() const override { return true; }
     bool GetIsChrz() const override { return true; }
+    int16_t GetClassID() const override { return ZuraSprite::GetClassID(); }
 
     // The baby depends on another (it is not left out on its own).
-    virtual bool GetIsDependent() const { return m_IsDependent; }
-    virtual bool GetIsBehindPetDoor() const { return m_IsBehindPetDoor; }
+    bool GetIsDependent() const override { return m_IsDependent; }
+    bool GetIsBehindPetDoor() const override { return m_IsBehindPetDoor; }
 
     // The figure ball for a universal ball (the fixed table of BabyBalls.h).
-    int MapFromUBall(UBall uBall) const { return BabyBalls::MapFromUBall(uBall); }
+    int MapFromUBall(UBall uBall) const override { return BabyBalls::MapFromUBall(uBall); }
+
+    // The index of the adopted record whose session identifier is the
+    // baby's, or -1 when there is none.
+    virtual int GetMyAdoptedPetIndex(bool) const;
 
     // Draws nothing yet.
     void Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass) override;
 
-    LoadInfo m_LoadInfo;
     bool m_IsDependent = false;
     bool m_IsBehindPetDoor = false;
 };

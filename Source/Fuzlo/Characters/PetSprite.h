@@ -27,6 +27,10 @@ public:
 
     bool GetIsFuzlo() const override { return true; }
     bool GetIsWoofel() const override { return m_IsDog; }
+    int16_t GetClassID() const override { return ZuraSprite::GetClassID(); }
+    // The index of the adopted record whose session identifier is the pet's,
+    // or -1 when there is none.
+    virtual int GetMyAdoptedPetIndex(bool) const;
     zqvector<XBrain>& GetBiorhythms() override { return m_Biorhythms; }
 
     // Null when the pet expects no offspring.

@@ -3,21 +3,11 @@
 #include "Foundation/PathUtil.h"
 #include "Shell/StandInCalls.h"
 
-Sprite_Case* g_Case = nullptr;
+XTSmartPtr<Sprite_Case*> g_Case;
 
 char Sprite_Case::s_CurrentTypeName[cLoadInfoNameSize] = {};
 
 Sprite_Case::~Sprite_Case() = default;
-
-void Sprite_Case::DoInitDownload(const LoadInfo& info, XLibraryList* list)
-{
-    ZuraSprite::DoInitDownload(info, list);
-    m_LoadInfo = info;
-}
-
-void Sprite_Case::Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw)
-{
-}
 
 void Sprite_Case::SetCurrentTypeName(const char* name)
 {

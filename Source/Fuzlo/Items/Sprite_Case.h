@@ -1,9 +1,11 @@
 #pragma once
-// The class of toy chests. Stand-in of the toys and items: a sprite that
-// takes over its library list, and the name of the current toy-chest type,
-// which the settings store as "Last Toy Chest Type".
+// The class of toy chests. Stand-in of the toys and items: an interactive
+// object (a host too), and the name of the current toy-chest type, which the
+// settings store as "Last Toy Chest Type". Its catalogue record is the
+// object's own (ZuraSprite::m_LoadInfo).
 
 #include "Foundation/LoadInfo.h"
+#include "Foundation/XTSmartPtr.h"
 #include "Objects/ZuraSprite.h"
 
 class Sprite_Case : public ZuraSprite {
@@ -11,11 +13,7 @@ public:
     Sprite_Case() = default;
     ~Sprite_Case() override;
 
-    // Takes the list over (the base) and copies the record.
-    void DoInitDownload(const LoadInfo& info, XLibraryList* list) override;
-
-    // Draws nothing yet.
-    void Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass) override;
+    int16_t GetClassID() const override { return ZuraSprite::GetClassID(); }
 
     // The current toy-chest type's name ("" until one is chosen).
     static const char* GetCurrentTypeName() { return s_CurrentTypeName; }
@@ -31,11 +29,10 @@ public:
     // Deletes every toy of the world; nothing yet, the call is recorded.
     void DestroyAllToys();
 
-    LoadInfo m_LoadInfo;
-
 private:
     static char s_CurrentTypeName[cLoadInfoNameSize];
 };
 
-// The toy chest of the world; null while there is none.
-extern Sprite_Case* g_Case;
+// The toy chest of the world; null while there is none (and once it is
+// gone).
+extern XTSmartPtr<Sprite_Case*> g_Case;

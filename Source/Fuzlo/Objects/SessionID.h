@@ -1,15 +1,15 @@
 #pragma once
-// Session identifiers: the class-identifier field of an object's catalogue
-// record holds, once the object exists, a number no other object of the
-// session uses.
-//
-// Stand-in of the interactive objects: only the babies in the world and the
-// adopted-baby records carry identifiers so far; every world sprite is
-// checked once the interactive-object class carries its catalogue record.
+// Session identifiers: every object of the world carries a 16-bit number,
+// unique among the world's objects and the records of the adopted babies, in
+// the first field of its catalogue record.
 
 #include <cstdint>
 
-// The smallest identifier at or above start that no sprite in the world and
-// no adopted-baby record uses; start itself when every identifier from there
-// to the largest one is taken.
+// The smallest identifier at or above `start` that no object of the world and
+// no adopted-baby record uses. Passes over both lists repeat until one
+// changes nothing; the arithmetic is 16-bit (after 32767 comes -32768).
 int16_t GetNewSessionID(int16_t start);
+
+// The index of the adopted-baby record whose session identifier is `id`, or
+// -1 when there is none.
+int GetAdoptedRecordIndex(int16_t id);

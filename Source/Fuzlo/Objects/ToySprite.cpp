@@ -1,13 +1,14 @@
 #include "Objects/ToySprite.h"
 
+#include "World/Oberon.h"
+
 ToySprite::~ToySprite() = default;
 
-void ToySprite::DoInitDownload(const LoadInfo& info, XLibraryList* list)
+void ToySprite::InitToy(bool fresh, Host* host)
 {
-    ZuraSprite::DoInitDownload(info, list);
-    m_LoadInfo = info;
-}
-
-void ToySprite::Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw)
-{
+    if (g_Oberon != nullptr)
+        g_Oberon->AddZura(*this);
+    SetAddY(0);
+    SetZNow(true);
+    InitToyExtraCode(fresh, host);
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The class of toys. Stand-in of the interactive objects: a sprite that
-// takes over its library list and keeps its catalogue record; drawing and
-// behaviour arrive with the toys.
+// The class of toys. Stand-in of the toys: the fixed initialisation sequence
+// the hosts call when they make or rebuild a toy, and the temperature and
+// steam upkeep that every toy runs each frame (nothing yet); drawing and
+// behaviour arrive with the toys. A toy's catalogue record is the object's
+// own (ZuraSprite::m_LoadInfo).
 
-#include "Foundation/LoadInfo.h"
 #include "Objects/ZuraSprite.h"
 
 class ToySprite : public ZuraSprite {
@@ -11,13 +12,18 @@ public:
     ToySprite() = default;
     ~ToySprite() override;
 
-    // Takes the list over (the base) and copies the record.
-    void DoInitDownload(const LoadInfo& info, XLibraryList* list) override;
-
     bool GetIsVoda() const override { return true; }
+    int16_t GetClassID() const override { return ZuraSprite::GetClassID(); }
 
-    // Draws nothing yet.
-    void Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass) override;
+    // Adds the toy to the world, sets its depth offset to 0, asks for a
+    // re-sort and hands both arguments to InitToyExtraCode. The hosts pass
+    // true and no host for a new toy, false and the host for a toy rebuilt
+    // from a saved record.
+    virtual void InitToy(bool fresh, Host* host);
+    // The toy class's own part of InitToy.
+    virtual void InitToyExtraCode(bool, Host*) {}
 
-    LoadInfo m_LoadInfo;
+    // The toy's temperature and steam upkeep, run every frame.
+    void alter_temperature() {}
+    void check_for_steam_looping() {}
 };

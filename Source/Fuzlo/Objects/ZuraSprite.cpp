@@ -1,5 +1,546 @@
 #include "Objects/ZuraSprite.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "Characters/CharacterSprite.h"
+#include "Foundation/CSSvGlobals.h"
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/PathUtil.h"
+#include "Graphics/Filmstrip.h"
+#include "Graphics/XDrawPort.h"
+#include "Items/Sprite_Case.h"
+#include "Objects/Match.h"
+#include "Objects/ToySprite.h"
+#include "Records/FuzloInfo.h"
+#include "Sound/CDxSound.h"
+#include "World/Area.h"
+#include "World/Ledge.h"
+#include "World/Oberon.h"
+
 ZuraSprite* g_CursorSprite = nullptr;
 
-ZuraSprite::~ZuraSprite() = default;
+XTSmartPtr<ZuraSprite*> ZuraSprite::s_UserGrab;
+XTSmartPtr<ZuraSprite*> ZuraSprite::s_UserStop;
+XSound ZuraSprite::s_Sound;
+bool ZuraSprite::s_SoundInit = false;
+
+namespace {
+
+bool ScreenSaverShown()
+{
+    return g_ShlGlobals != nullptr && g_ShlGlobals->m_inScreenSaver;
+}
+
+bool Quitting()
+{
+    return g_ShlGlobals != nullptr && g_ShlGlobals->m_shuttingDown;
+}
+
+bool AllZero(const XRect& r)
+{
+    return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
+}
+
+XPoint Centre(const XRect& r)
+{
+    return XPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+} // namespace
+
+ZuraSprite::ZuraSprite() : m_RectHistory(cRectHistorySize)
+{
+    std::fill(std::begin(m_Adj), std::end(m_Adj), -1);
+    m_Adj[eAdjDensity] = 50;
+    m_Adj[eAdjThickness] = 0;
+    m_Adj[eAdjReflective] = 0;
+    m_RectHistory.SetSize(cRectHistorySize);
+}
+
+ZuraSprite::~ZuraSprite()
+{
+    if (s_UserGrab == this)
+        s_UserGrab = nullptr;
+    delete m_Filmstrip;
+    m_Filmstrip = nullptr;
+    // The characters hear of it at once, while the object is still in its
+    // host and the world.
+    if (!Quitting())
+        PushEventToAllChrz(eEvent_Destroyed, this, this, this);
+    delete m_Ledge;
+    m_Ledge = nullptr;
+    delete m_ReflectPort;
+    m_ReflectPort = nullptr;
+    delete m_ReflectMaskPort;
+    m_ReflectMaskPort = nullptr;
+    if (g_Oberon != nullptr)
+        g_Oberon->RemZura(*this);
+    else if (Host* host = GetInHost())
+        host->RemZura(*this);
+}
+
+// ---- identity ----
+
+void ZuraSprite::DoInitDownload(const LoadInfo& info, XLibraryList* list)
+{
+    ScriptSprite::DoInitDownload(info, list);
+    m_LoadInfo = info;
+    m_LoadInfo.itsClassID = -1;
+    m_ClassID = info.itsClassID;
+}
+
+void ZuraSprite::InitZuraSprite(const LoadInfo& info, EType type)
+{
+    SetLoadInfo(info);
+    SetAdjValue(eAdjType, type);
+}
+
+const LoadInfo& ZuraSprite::SetLoadInfo(const LoadInfo& info)
+{
+    const bool character = GetIsBaby() || GetIsFuzlo();
+    if (&info != &m_LoadInfo) {
+        m_LoadInfo.itsClassID = info.itsClassID;
+        m_LoadInfo.itsGUID = info.itsGUID;
+        std::memcpy(m_LoadInfo.itsText, info.itsText, sizeof m_LoadInfo.itsText);
+        m_LoadInfo.itsByte = info.itsByte;
+        m_LoadInfo.itsValue = info.itsValue;
+        if (m_ClassID == -1) {
+            std::memcpy(m_LoadInfo.itsBreedName, info.itsBreedName, sizeof m_LoadInfo.itsBreedName);
+            std::memcpy(m_LoadInfo.itsVisualBreedName, info.itsVisualBreedName, sizeof m_LoadInfo.itsVisualBreedName);
+            m_LoadInfo.itsLoadType = info.itsLoadType;
+            m_LoadInfo.itsFlags = info.itsFlags;
+        }
+        if (m_ClassID == -1 || character)
+            std::memcpy(m_LoadInfo.itsName, info.itsName, sizeof m_LoadInfo.itsName);
+    }
+    if (ScreenSaverShown() && character)
+        m_LoadInfo.itsClassID = GetNewSessionID(4000);
+    m_ClassID = GetClassID();
+    FixSessionID();
+    return m_LoadInfo;
+}
+
+int16_t ZuraSprite::SetSessionID(int16_t id)
+{
+    m_LoadInfo.itsClassID = id;
+    return FixSessionID();
+}
+
+int16_t ZuraSprite::FixSessionID()
+{
+    const int16_t id = GetSessionID();
+    bool unique = true;
+    if (g_Oberon != nullptr) {
+        const zqvector<ZuraSprite*>& all = g_Oberon->GetAllSprites();
+        for (int32_t i = 0; i < all.GetSize() && unique; ++i)
+            unique = all[i] == this || all[i] == nullptr || all[i]->GetSessionID() != id;
+    }
+    if (unique && id >= 100)
+        return id;
+    return m_LoadInfo.itsClassID = GetNewSessionID(std::max<int16_t>(id, 100));
+}
+
+void ZuraSprite::SetSName(const char* name)
+{
+    SafeStringCopy(m_LoadInfo.itsName, name != nullptr ? name : "", sizeof m_LoadInfo.itsName);
+}
+
+int ZuraSprite::GetAdjValue(EAdj adj) const
+{
+    if (adj < 0 || adj >= cNumAdj) {
+        CDxSound::dsprintf("ZuraSprite::GetAdjValue - adjective %d out of range", static_cast<int>(adj));
+        return -1;
+    }
+    return m_Adj[adj];
+}
+
+int ZuraSprite::SetAdjValue(EAdj adj, int value)
+{
+    if (adj < 0 || adj >= cNumAdj) {
+        CDxSound::dsprintf("ZuraSprite::SetAdjValue - adjective %d out of range", static_cast<int>(adj));
+        return value;
+    }
+    return m_Adj[adj] = value;
+}
+
+bool ZuraSprite::GetSaveOkay() const
+{
+    return g_ShlGlobals != nullptr && g_ShlGlobals->m_started &&
+           !(g_SSvGlobals != nullptr && g_SSvGlobals->m_screenSaverMode) && GetSaveable() &&
+           (GetLoadFlag() & eLoadFlag_DontSave) == 0;
+}
+
+// ---- hosts ----
+
+const char* ZuraSprite::GetInHostName() const
+{
+    const Host* host = GetInHost();
+    return host != nullptr ? host->GetHostName() : nullptr;
+}
+
+ZuraSprite* ZuraSprite::GetInHostZura() const
+{
+    Host* host = GetInHost();
+    return host != nullptr ? host->GetHostZura() : nullptr;
+}
+
+Area* ZuraSprite::GetInHostArea() const
+{
+    Host* host = GetInHost();
+    return host != nullptr ? host->GetHostArea() : nullptr;
+}
+
+EOpen ZuraSprite::GetInHostOpen() const
+{
+    const Host* host = GetInHost();
+    return host != nullptr ? host->GetHostOpen() : eOpen_Closed;
+}
+
+EOpen ZuraSprite::SetInHostOpen(EOpen mode)
+{
+    Host* host = GetInHost();
+    if (host == nullptr)
+        return eOpen_Closed;
+    // The host posts the open-mode message when the mode changes.
+    host->SetHostOpen(mode);
+    return mode;
+}
+
+void ZuraSprite::SetZFix(ZuraSprite* partner, EZFix type)
+{
+    m_ZFixZura = partner;
+    m_ZFixType = partner != nullptr ? type : eZFix_None;
+}
+
+Ledge* ZuraSprite::SetLedge(Ledge* ledge)
+{
+    if (ledge != m_Ledge)
+        delete m_Ledge;
+    return m_Ledge = ledge;
+}
+
+XRect ZuraSprite::GetDrawRectLog(int i) const
+{
+    return i >= 0 && i < m_DrawRectLog.GetSize() ? m_DrawRectLog[i] : XRect();
+}
+
+XPoint ZuraSprite::GetDrawPointLog(int i) const
+{
+    return Centre(GetDrawRectLog(i));
+}
+
+// ---- passes ----
+
+void ZuraSprite::RunClicks()
+{
+    Host::RunClicks();
+}
+
+void ZuraSprite::RunAlways()
+{
+    Host::RunAlways();
+    m_PlayFrameGroups = true;
+    m_FilmstripStepDue = true;
+    m_Bounced = false;
+    if (m_DrawRectLog.GetSize() >= cDrawRectLogSize)
+        m_DrawRectLog.RemoveLast();
+    m_DrawRectLog.InsertAt(0, GetDrawRect());
+    if (GetIsVoda()) {
+        if (auto* toy = dynamic_cast<ToySprite*>(this)) {
+            toy->alter_temperature();
+            toy->check_for_steam_looping();
+        }
+    }
+}
+
+void ZuraSprite::RunUpdate()
+{
+    Host::RunUpdate();
+    if (m_NoLevitateFrames > 0)
+        --m_NoLevitateFrames;
+    HandleBabyCollisions();
+}
+
+void ZuraSprite::AddZuraExtraCode(ZuraSprite&)
+{
+    if (ZuraSprite* holder = GetInHostZura())
+        holder->FixRects(true);
+    SetDirty(true);
+}
+
+void ZuraSprite::RemZuraExtraCode(ZuraSprite&)
+{
+    if (ZuraSprite* holder = GetInHostZura())
+        holder->FixRects(true);
+    SetDirty(true);
+}
+
+// ---- depth relations ----
+
+bool ZuraSprite::GetIsBefore(const ZuraSprite& other) const
+{
+    return other.m_ZOrdinal < m_ZOrdinal;
+}
+
+bool ZuraSprite::GetIsBehind(const ZuraSprite& other) const
+{
+    Area* here = g_Oberon != nullptr ? g_Oberon->GetCurrentArea() : nullptr;
+    if (here == nullptr)
+        return false;
+    zqvector<ZuraSprite*> all;
+    here->GetHostList(all, Match(), cHostRecurse);
+    bool seenThis = false;
+    for (int32_t i = 0; i < all.GetSize(); ++i) {
+        if (all[i] == this)
+            seenThis = true;
+        else if (seenThis && all[i] == &other)
+            return true;
+    }
+    return false;
+}
+
+bool ZuraSprite::GetIsInside(const ZuraSprite& other) const
+{
+    const ZuraSprite* holder = GetInHostZura();
+    if (holder == nullptr)
+        return false;
+    if (holder == &other)
+        return true;
+    return holder->GetIsInside(other);
+}
+
+bool ZuraSprite::GetIsInHere() const
+{
+    Area* area = GetInHostArea();
+    return area != nullptr && g_Oberon != nullptr && area == g_Oberon->GetCurrentArea();
+}
+
+bool ZuraSprite::GetContainsChrz() const
+{
+    if (GetHostContents().GetSize() == 0)
+        return false;
+    return GetHostSize(ChrzMatch(), 0) > 0;
+}
+
+// ---- dirt ----
+
+const XRect& ZuraSprite::SetDirty(const XRect& rect, bool full)
+{
+    if (ZuraSprite* holder = GetInHostZura())
+        return holder->SetDirty(rect, full);
+    return XSprite::SetDirty(rect, full);
+}
+
+const XRegion& ZuraSprite::SetDirty(const XRegion& region, bool full)
+{
+    if (ZuraSprite* holder = GetInHostZura())
+        return holder->SetDirty(region, full);
+    return XSprite::SetDirty(region, full);
+}
+
+bool ZuraSprite::SetDirty(bool full)
+{
+    ZuraSprite* holder = GetInHostZura();
+    if (holder == nullptr)
+        return XSprite::SetDirty(full);
+    if (GetDirty())
+        holder->SetDirty(GetDrawRect(), full);
+    holder->SetDirty(GetDrawDirt(), full);
+    return full;
+}
+
+// ---- film strip, rectangles and points ----
+
+void ZuraSprite::UpdateFilmstripAndRect()
+{
+    if (!m_FilmstripStepDue)
+        return;
+    m_FilmstripStepDue = false;
+    if (m_Filmstrip != nullptr) {
+        XRect r = GetDrawRect();
+        const short before = m_Filmstrip->GetCurIndex();
+        // A frame held for the repeat rate is no change.
+        if (m_Filmstrip->Update(r) && (m_Filmstrip->GetCurIndex() != before || !(r == GetDrawRect()))) {
+            SetDrawRect(r);
+            if (ZuraSprite* holder = GetInHostZura())
+                holder->FixRects(true);
+        }
+    }
+    FixRects(false);
+}
+
+void ZuraSprite::BeginMove()
+{
+    m_Moved = true;
+    m_GrabRect = XRect();
+}
+
+void ZuraSprite::EndMove()
+{
+    SetDirty(true);
+    ClipToPlaypen();
+}
+
+const XRect& ZuraSprite::SetDrawRect(const XRect& rect)
+{
+    BeginMove();
+    m_DrawRect = rect;
+    EndMove();
+    return GetDrawRect();
+}
+
+XPoint ZuraSprite::SetDrawPoint(const XPoint& point)
+{
+    BeginMove();
+    const XPoint centre = CentreOf(m_DrawRect);
+    m_DrawRect.Offset(XPoint(point.x - centre.x, point.y - centre.y));
+    EndMove();
+    return CentreOf(m_DrawRect);
+}
+
+XPoint ZuraSprite::GetHoldPoint() const
+{
+    if (m_Filmstrip == nullptr || m_Adj[eAdj3D] == 100)
+        return ScriptSprite::GetHoldPoint();
+    const ScriptSprite* control = GetControlSprite();
+    if (control != nullptr && control->GetIsChrz() && control->GetShiftBall() == control->MapFromUBall(3))
+        return XPoint((m_DrawRect.left + m_DrawRect.right) / 2, m_DrawRect.top + 10);
+    const XPoint draw = GetDrawPoint();
+    const XPoint magic = GetHoldMagic();
+    const XPoint frame = Centre(m_Filmstrip->GetBounds(static_cast<int>(m_Filmstrip->GetCurIndex())));
+    return XPoint(draw.x + magic.x - frame.x, draw.y + magic.y - frame.y);
+}
+
+XPoint ZuraSprite::SetHoldPoint(const XPoint& point)
+{
+    const XPoint hold = GetHoldPoint();
+    const XPoint draw = GetDrawPoint();
+    BeginMove();
+    const XPoint centre = CentreOf(m_DrawRect);
+    const XPoint target(point.x + draw.x - hold.x, point.y + draw.y - hold.y);
+    m_DrawRect.Offset(XPoint(target.x - centre.x, target.y - centre.y));
+    EndMove();
+    return ScriptSprite::GetHoldPoint();
+}
+
+XRect ZuraSprite::GetGrabRect() const
+{
+    return AllZero(m_GrabRect) ? GetDrawRect() : m_GrabRect;
+}
+
+XPoint ZuraSprite::GetGrabPoint() const
+{
+    return Centre(m_GrabRect);
+}
+
+XPoint ZuraSprite::SetGrabPoint(const XPoint& point)
+{
+    const XPoint centre = Centre(m_GrabRect);
+    m_GrabRect.Offset(XPoint(point.x - centre.x, point.y - centre.y));
+    return point;
+}
+
+void ZuraSprite::ClipToPlaypen()
+{
+    if (!GetClipable() || GetInHostArea() == nullptr || ScreenSaverShown())
+        return;
+    Area* here = g_Oberon != nullptr ? g_Oberon->GetCurrentArea() : nullptr;
+    XRect bounds;
+    if (here == nullptr || this == g_Case.Get()) {
+        if (g_ShlGlobals != nullptr)
+            bounds = g_ShlGlobals->GetShlRect();
+    } else {
+        here->GetWorldBoundary(bounds);
+    }
+    XRect r = GetDrawRect();
+    XRect grab = GetGrabRect();
+    const XRect before = r;
+    // Right and bottom first, then left and top: an object larger than the
+    // room keeps its left and top edges in view.
+    if (r.right > bounds.right)
+        r.Offset(XPoint(bounds.right - r.right, 0));
+    if (r.bottom > bounds.bottom)
+        r.Offset(XPoint(0, bounds.bottom - r.bottom));
+    if (r.left < bounds.left)
+        r.Offset(XPoint(bounds.left - r.left, 0));
+    if (r.top < bounds.top)
+        r.Offset(XPoint(0, bounds.top - r.top));
+    if (r == before)
+        return;
+    m_Moved = true;
+    m_DrawRect = r;
+    SetDirty(true);
+    if (!AllZero(grab)) {
+        const XPoint from = Centre(before);
+        const XPoint to = Centre(r);
+        grab.Offset(XPoint(to.x - from.x, to.y - from.y));
+        SetGrabRect(grab);
+    }
+}
+
+bool ZuraSprite::SetShouldIBeDeleted(bool shouldI)
+{
+    if (shouldI && m_HasBeenAdded && g_Oberon != nullptr) {
+        if (Area* limbo = g_Oberon->GetArea("Limbo"))
+            g_Oberon->MoveZuraToHost(*this, limbo, -1);
+    }
+    XSprite::SetShouldIBeDeleted(shouldI);
+    return shouldI;
+}
+
+void ZuraSprite::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw)
+{
+    if (m_Filmstrip == nullptr || port == nullptr)
+        return;
+    const XRect& at = spriteRect != nullptr ? *spriteRect : GetDrawRect();
+    m_Filmstrip->DrawFilmstripImage(port, &at, clip, cFilmstripTransparentIndex, false);
+}
+
+// ---- free functions ----
+
+int16_t GetNewSessionID(int16_t start)
+{
+    zqvector<ZuraSprite*> world;
+    if (g_Oberon != nullptr)
+        Match().ScreenList(g_Oberon->GetAllSprites(), world, false);
+    const zqvector_unsafe<LoadInfo>& adopted = FuzloInfo::s_AdoptedPetLoadInfo;
+    int16_t id = start;
+    // Each pass can only raise the identifier; one that raises nothing has
+    // found a free one. There are fewer users than identifiers, so a free
+    // one exists and the passes end.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int32_t i = 0; i < world.GetSize(); ++i) {
+            if (world[i]->GetSessionID() == id) {
+                id = static_cast<int16_t>(static_cast<uint16_t>(id) + 1u);
+                changed = true;
+            }
+        }
+        for (int32_t i = 0; i < adopted.GetSize(); ++i) {
+            if (adopted[i].itsClassID == id) {
+                id = static_cast<int16_t>(static_cast<uint16_t>(id) + 1u);
+                changed = true;
+            }
+        }
+    }
+    return id;
+}
+
+ZuraSprite* GetSpriteHoldingThis(ZuraSprite* sprite)
+{
+    if (sprite == nullptr)
+        return nullptr;
+    if (g_CursorSprite != nullptr && (sprite == g_CursorSprite || sprite->GetGrabbing() == g_CursorSprite))
+        return g_CursorSprite;
+    Area* here = g_Oberon != nullptr ? g_Oberon->GetCurrentArea() : nullptr;
+    if (here == nullptr)
+        return nullptr;
+    zqvector<ZuraSprite*> characters;
+    here->GetHostList(characters, ChrzMatch(), 0);
+    for (int32_t i = 0; i < characters.GetSize(); ++i) {
+        if (characters[i]->GetControlSprite() == sprite)
+            return characters[i];
+    }
+    return nullptr;
+}

@@ -1,38 +1,440 @@
 #pragma once
-// The interactive-object class. Only what the stage needs of it exists so
-// far: it is a sprite that answers GetIsZura, and the stage's sprite lists
-// hold it. Its catalogue record, film strip, behaviour and the animated
-// sprite base it derives through arrive with the interactive objects.
+// The base of every object the player can touch: toys, food, clothing,
+// props, containers, room decorations, the cursor hand, babies, pets and
+// mice. It is an animated script sprite that is at the same time a host
+// (other objects can be put inside it) and carries banner data.
+//
+// On top of those it keeps the object's identity (its own copy of its
+// catalogue record, whose first field is its session identifier, and its
+// class identifier), 39 adjectives that say what kind of thing it is, the
+// flags that say what may be done with it, its place in the depth order of
+// its host, who holds it, its physics state, an optional film strip as its
+// picture, and the hooks that every kind of object overrides.
+//
+// XSmartObject is a virtual base reached through both the sprite and the
+// host part: one smart-pointer ring serves the whole object.
 
-#include "Graphics/XSprite.h"
+#include <cstdint>
 
-class ZuraSprite : public XSprite {
+#include "Foundation/LoadInfo.h"
+#include "Foundation/XTRect.h"
+#include "Foundation/XTSmartPtr.h"
+#include "Foundation/zqvector.h"
+#include "Graphics/XCursor.h"
+#include "Graphics/XTexture.h"
+#include "Objects/Banner.h"
+#include "Objects/Host.h"
+#include "Objects/ObjectTypes.h"
+#include "Objects/SessionID.h"
+#include "Script/ScriptSprite.h"
+#include "Sound/XSound.h"
+
+class Area;
+class Filmstrip;
+class Ledge;
+class PetSprite;
+class StochasticsManager;
+class XDrawPort;
+struct ZuraInfo;
+
+class ZuraSprite : public ScriptSprite, public Host, public BannerAble {
 public:
-    ZuraSprite() = default;
+    // The transparent palette index of film-strip pictures.
+    static constexpr int cFilmstripTransparentIndex = 253;
+    // Frames kept in the draw-rectangle log.
+    static constexpr int cDrawRectLogSize = 8;
+    static constexpr int cRectHistorySize = 5;
+
+    ZuraSprite();
     ~ZuraSprite() override;
+    ZuraSprite(const ZuraSprite&) = delete;
+    ZuraSprite& operator=(const ZuraSprite&) = delete;
 
+    // ---- XSprite operations ----
+
+    // Takes the library list; copies the whole record; session identifier
+    // -1 and the class identifier from the record.
+    void DoInitDownload(const LoadInfo& info, XLibraryList* list) override;
     bool GetIsZura() const override { return true; }
+    // The three share their steps: moved, the grab rectangle falls back to
+    // the draw rectangle, the rectangle is set or moved, dirty, clipped to
+    // the room.
+    const XRect& SetDrawRect(const XRect& rect) override;
+    // Moves the rectangle itself (never through SetDrawRect, which the
+    // cursor sprite relies on) so that its centre lands on the point.
+    XPoint SetDrawPoint(const XPoint& point) override;
+    XPoint GetHoldPoint() const override;
+    XPoint SetHoldPoint(const XPoint& point) override;
+    // An object inside another object hands its dirt to that holder, so
+    // that only objects that sit in a room touch the stage.
+    const XRegion& SetDirty(const XRegion& region, bool full) override;
+    const XRect& SetDirty(const XRect& rect, bool full) override;
+    bool SetDirty(bool full) override;
+    // Marking an object of the world moves it into "Limbo" first (when the
+    // world has such an area).
+    bool SetShouldIBeDeleted(bool shouldI) override;
+    // The current film-strip frame; nothing without a film strip.
+    void Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass) override;
 
-    // The sprite keeps its place on the screen when the area's origin moves
-    // (a resize of the window).
-    virtual bool get_auto_offset() const { return false; }
-    // Around such a move.
+    // ---- Host operations ----
+
+    // Clicks, grabbing and dropping come with the grabbing code; until then
+    // each pass runs the object's own contents' pass.
+    void RunClicks() override;
+    // Sets m_PlayFrameGroups and clears m_Bounced for the frame; runs the
+    // toy upkeep; then the contents.
+    void RunAlways() override;
+    void RunUpdate() override;
+    bool GetIsHostZuraSprite() const override { return true; }
+    // Something was put into or taken out of this object: the holder of
+    // this object recomputes its rectangles, and this object is dirty.
+    void AddZuraExtraCode(ZuraSprite& zura) override;
+    void RemZuraExtraCode(ZuraSprite& zura) override;
+
+    // ---- BannerAble ----
+
+    const XLibraryList* GetLibraryListForBanner() const override { return GetLibraryList(); }
+
+    // ---- the object's own virtual operations, in table order ----
+
+    virtual void receive_registry_information(ZuraInfo*) {}
+    virtual void save_registry_information(ZuraInfo&) {}
+    virtual bool GetIsDependent() const { return false; }
+    virtual bool GetIsBehindPetDoor() const { return false; }
+    virtual bool get_is_container() const { return false; }
+    virtual bool GetBaskable() const { return m_Baskable; }
+    virtual bool GetCaseable() const { return m_Caseable; }
+    virtual bool SetCaseable(bool b) { return m_Caseable = b; }
+    virtual bool GetHoleable() const { return m_Holeable; }
+    virtual bool GetPCanable() const { return m_PCanable; }
+    virtual bool GetPresable() const { return m_Presable; }
+    virtual bool GetSBoxable() const { return m_SBoxable; }
+    virtual bool GetTBoxable() const { return m_TBoxable; }
+    virtual bool GetTubbable() const { return m_Tubbable; }
+    virtual bool GetCleanable() const { return m_Cleanable; }
+    // The object keeps its place on the screen when the window is resized.
+    virtual bool get_auto_offset() const { return m_AutoOffset; }
+    virtual bool GetClipable() const { return m_Clipable; }
+    virtual bool SetClipable(bool b) { return m_Clipable = b; }
+    virtual bool GetPhotable() const { return m_Photable; }
+    virtual bool SetPhotable(bool b) { return m_Photable = b; }
+    virtual bool GetPhysical() const { return m_Physical; }
+    virtual bool SetPhysical(bool b) { return m_Physical = b; }
+    virtual bool GetSaveable() const { return m_Saveable; }
+    virtual bool SetSaveable(bool b) { return m_Saveable = b; }
+    virtual bool GetBounceable() const { return m_Bounceable; }
+    virtual bool SetBounceable(bool b) { return m_Bounceable = b; }
+    virtual CursorType GetGrabCurs() const { return m_GrabCurs; }
+    virtual CursorType SetGrabCurs(CursorType c) { return m_GrabCurs = c; }
+    virtual PhysicsMode GetPhysicsMode() const { return m_PhysicsMode; }
+    virtual PhysicsMode SetPhysicsMode(PhysicsMode mode) { return m_PhysicsMode = mode; }
+    virtual bool GetBumpable() const { return m_Bumpable; }
+    virtual bool GetBumpuseable() const { return m_Bumpuseable; }
+    virtual bool GetDodgeable() const { return m_Dodgeable; }
+    virtual bool GetDodgeZFixable() const { return m_DodgeZFixable; }
+    // The class identifier; every concrete class answers its own and may
+    // call this body, which answers the one the object was made with.
+    virtual int16_t GetClassID() const { return m_ClassID; }
+    // An index outside 0..38 reads -1 and writes nothing (with a debug
+    // note): AdjMatch lets any value reach them.
+    virtual int GetAdjValue(EAdj adj) const;
+    virtual int SetAdjValue(EAdj adj, int value);
+    virtual WordConceptIndex GetWordConceptIndex() const { return m_WordConceptIndex; }
+    virtual WordConceptIndex SetWordConceptIndex(WordConceptIndex w) { return m_WordConceptIndex = w; }
+    virtual int GetIndexOfLentTextureByWeight(zqvector<TextureToLendOut>& list) { return list.GetSize() == 0 ? -1 : 0; }
+    virtual void RunClicksClicked() {}
+    virtual void RunClicksGrabbed(const char*) {}
+    virtual void RunClicksDropped(const char*, const char*) {}
+    virtual void RunUpdateGrabbed() {}
+    virtual void on_move_into_zura_sprite(ZuraSprite&) {}
+    virtual EDrop GetDropTest(const ZuraSprite&) const { return 0; }
+    virtual bool GetMoreRoom() const { return false; }
+    // Containers and decorations recompute their rectangles here.
+    virtual void FixRects(bool) {}
+    virtual void FixSound() {}
+    // This object's z ordinal is greater than the other's. (XSprite's form
+    // on sprite pointers compares foot lines.)
+    virtual bool GetIsBefore(const ZuraSprite& other) const;
+    // The other object follows this one in the current room's recursive
+    // list.
+    virtual bool GetIsBehind(const ZuraSprite& other) const;
+    // The other object holds this one, directly or through holders.
+    virtual bool GetIsInside(const ZuraSprite& other) const;
+    // The object lies directly in the world's current room.
+    virtual bool GetIsInHere() const;
+    virtual ECleanUpOrder GetCleanUpOrder() const { return m_CleanUpOrder; }
+    virtual ECleanUpOrder SetCleanUpOrder(ECleanUpOrder order) { return m_CleanUpOrder = order; }
+    virtual void PutStuffInShelf() {}
+    virtual ZuraSprite* GetGrabbing() const { return m_Grabbing; }
+    virtual ZuraSprite* SetGrabbing(ZuraSprite* grabbing, ZuraSprite*) { return m_Grabbing = grabbing; }
+    virtual bool GetGrabable() const { return m_Grabable; }
+    virtual bool SetGrabable(bool b) { return m_Grabable = b; }
+    virtual bool GetGrabbed() const { return false; }
+    virtual bool GetDropped() const { return false; }
+    virtual bool GetBounced() const { return m_Bounced; }
+    virtual bool SetBounced(bool b) { return m_Bounced = b; }
+    virtual void FixBounce() {}
+    virtual bool GetFalling() const { return m_Falling; }
+    virtual bool GetActive() const { return false; }
+    virtual void FixLedgeMove(const Ledge&) {}
+    virtual bool PatchDownloadedScripts(PetSprite*, const char*, bool) { return false; }
+    virtual void SpurtFromShelf(int, int) {}
+    // The rectangle the depth sort and physics use.
+    virtual XRect GetLevitateRect() const { return GetDrawRect(); }
+    // The record, then adjective Type.
+    virtual void InitZuraSprite(const LoadInfo& info, EType type);
     virtual void on_pre_auto_offset() {}
     virtual void on_post_auto_offset() {}
-    // The window was resized or minimised.
+    // At most one film-strip step a frame.
+    virtual void UpdateFilmstripAndRect();
+    virtual void AddInHostExtraCode(Host&) {}
+    virtual void RemInHostExtraCode(Host&, const char*, const char*) {}
     virtual void on_window_minimized() {}
+    virtual void HandleBabyCollisions() {}
+    virtual XPoint GetHoldMagic() const { return XPoint(128, 90); }
+    // Keeps a clipable object that sits in a room inside the room.
+    virtual void ClipToPlaypen();
+    virtual void AddExtras() {}
+    virtual bool GetContainsChrz() const;
+    virtual void AttachedToGrabbing() {}
+    // m_GrabRect, or the draw rectangle while all four edges are 0.
+    virtual XRect GetGrabRect() const;
+    virtual XRect SetGrabRect(const XRect& rect) { return m_GrabRect = rect; }
+    virtual XPoint GetGrabPoint() const;
+    virtual XPoint SetGrabPoint(const XPoint& point);
+    virtual bool GetMoved() const { return m_Moved; }
+    virtual bool SetMoved(bool b) { return m_Moved = b; }
+    virtual bool IsBasketLike() const { return false; }
+    virtual bool CanBeBasketLike() const { return false; }
+    virtual XPoint GetInBasketPoint() const { return XPoint(0, 0); }
+    virtual XPoint GetCenterLipPoint() const { return XPoint(0, 0); }
+    virtual int GetEatenSize() const { return 0; }
+    virtual bool Eat() { return false; }
+    virtual XPoint GetEatOffset(int) const { return XPoint(0, 0); }
+    virtual int GetFullyEatenSize() const { return 0; }
+    virtual bool GetRooted() const { return false; }
+    virtual bool GetNonGrabbableFlyingSprite() const { return false; }
+    virtual bool GetLove() const { return false; }
+    virtual bool IsThisAPet(XSprite* sprite) const { return sprite != nullptr && sprite->GetIsFuzlo(); }
+    virtual bool IsThisAMouse(XSprite* sprite) const { return sprite != nullptr && sprite->GetIsMice(); }
+    virtual bool is_diaper() const { return false; }
+    virtual bool is_bi_state_zura() const { return false; }
+    virtual bool GetIsSuckleable() const { return false; }
+    virtual void SetUsed(ZuraSprite*) {}
+    virtual double GetSpeed() const { return m_Speed; }
+    virtual double SetSpeed(double speed) { return m_Speed = speed; }
+    virtual double GetAngle() const { return m_Angle; }
+    virtual double SetAngle(double angle) { return m_Angle = angle; }
+    virtual XTPoint<double> GetVelocity() const { return XTPoint<double>(0, 0); }
+    virtual void SetVelocity(double, double) {}
+    virtual void SetVelocity(XTPoint<double>) {}
+    virtual void SetVelocity(XTPoint<int>) {}
+    virtual void AddVelocity(double, double) {}
+    virtual void AddVelocity(XTPoint<double>) {}
+    virtual void PlaySoundIndex(int, bool, int, int, int) const {}
+    virtual void PlayFoleySound(EFoleySound, EFlavor) {}
+    virtual void PlaySurfaceContactSound() {}
+    virtual void GetFreeBallToAttachTo(E3DToyAttach, int, int*, int*) {}
+    virtual bool percentChance(int, const char*) const { return false; }
+    virtual bool percentChance(int) const { return false; }
+    virtual void DoPhysics() {}
+    virtual void DoDefaultPhysics(bool) {}
+    virtual void Do2DPhysics() {}
+    virtual void SmoothPolarOffset(double, double) {}
+    virtual double PtToPtAngle(XTPoint<int>*, XTPoint<int>*) const { return 0.0; }
+    virtual void MoveAwayFrameTo(int, XRect&, XPoint&) {}
+    virtual void MoreAwayFrameTo(int16_t, XRect&, XPoint&) {}
+    virtual void DrawAwayFrameTo(XDrawPort*) {}
+    // Hands out the reflection port and rectangle.
+    virtual void GetReflectInfo(XDrawPort*& port, XRect& rect) const
+    {
+        port = m_ReflectPort;
+        rect = m_ReflectRect;
+    }
+    virtual void Set2DRect(XRect rect) { m_2DRect = rect; }
+    virtual bool IsLevitatingOverCase(XRect&) { return false; }
+    virtual int GetLowestHorizonAt(int, int) { return 0; }
 
-    // The session identifier (the first field of the sprite's catalogue
-    // record); -1 for a sprite without one.
-    virtual int16_t GetSessionID() const { return -1; }
+    // ---- non-virtual accessors ----
 
-    // Flag word bit: the sprite must not save itself (set on every character
-    // before the game module is deleted).
-    static constexpr uint32_t cFlag_DontSave = 0x200;
-    bool GetSaveOkay() const { return (m_Flags & cFlag_DontSave) == 0; }
+    using XSprite::GetIsBefore;
+    using XSprite::GetIsBehind;
 
-    uint32_t m_Flags = 0;
+    EVoda GetLivesAround() const { return m_LivesAround; }
+    EVoda GetLivesInside() const { return m_LivesInside; }
+    LoadInfo& GetLoadInfo() { return m_LoadInfo; }
+    const LoadInfo& GetLoadInfo() const { return m_LoadInfo; }
+    uint32_t GetLoadFlag() const { return m_LoadInfo.itsFlags; }
+    uint32_t AddLoadFlag(ELoadFlag flag) { return m_LoadInfo.itsFlags |= flag; }
+    // Clears the flag's bits.
+    uint32_t RemLoadFlag(ELoadFlag flag) { return m_LoadInfo.itsFlags &= ~static_cast<uint32_t>(flag); }
+    const XGUID& GetInstanceID() const { return m_LoadInfo.itsGUID; }
+    int16_t GetSessionID() const { return m_LoadInfo.itsClassID; }
+    // Stores the identifier, then FixSessionID's result.
+    int16_t SetSessionID(int16_t id);
+    const char* GetSName() const { return m_LoadInfo.itsName; }
+    // Cut to the name field (255 characters); null gives "".
+    void SetSName(const char* name);
+    const char* GetVName() const { return m_LoadInfo.itsVisualBreedName; }
+    const char* GetDName() const { return m_LoadInfo.itsDLLName; }
+    int32_t GetDIndex() const { return m_LoadInfo.itsItemIndex; }
+    Host* GetInHost() const { return m_InHost; }
+    Host* SetInHost(Host* host) { return m_InHost = host; }
+    // The holding host's name; null when there is none.
+    const char* GetInHostName() const;
+    // The host as an object (null for a room or no host), or as a room.
+    ZuraSprite* GetInHostZura() const;
+    Area* GetInHostArea() const;
+    EOpen GetInHostOpen() const;
+    // Without a host nothing happens and the answer is 0; else the host's
+    // mode is set (posting the open-mode message when it changes while the
+    // modeless dialog is open) and the mode returned.
+    EOpen SetInHostOpen(EOpen mode);
+    bool GetHasBeenAdded() const { return m_HasBeenAdded; }
+    void SetHasBeenAdded(bool added) { m_HasBeenAdded = added; }
+    // Start-up finished, not the system screen saver, saveable, and not
+    // marked "don't save" in the record's flags.
+    bool GetSaveOkay() const;
+    EAddY GetAddY() const { return m_AddY; }
+    EAddY SetAddY(EAddY addY) { return m_AddY = addY; }
+    // The height the object stands above its floor line while it flies (0
+    // until room physics fills it in).
+    int32_t GetAddH() const { return 0; }
+    bool GetZNow() const { return m_ZNow; }
+    bool SetZNow(bool b) { return m_ZNow = b; }
+    // The relation type becomes -1 for a null partner.
+    void SetZFix(ZuraSprite* partner, EZFix type);
+    ZuraSprite* GetZFixZura() const { return m_ZFixZura; }
+    EZFix GetZFixType() const { return m_ZFixType; }
+    int32_t GetZNum() const { return m_ZNum; }
+    int32_t SetZNum(int32_t n) { return m_ZNum = n; }
+    bool GetZFixToDo() const { return m_ZFixToDo; }
+    bool SetZFixToDo(bool b) { return m_ZFixToDo = b; }
+    int32_t GetZOrdinal() const { return m_ZOrdinal; }
+    int32_t SetZOrdinal(int32_t n) { return m_ZOrdinal = n; }
+    Ledge* GetLedge() const { return m_Ledge; }
+    // Deletes the ledge held before.
+    Ledge* SetLedge(Ledge* ledge);
+    Ledge* GetLedgeImOn() const { return m_LedgeImOn; }
+    const zqvector<XRect>& GetDrawRectLog() const { return m_DrawRectLog; }
+    // Entry i (0 = this frame); the empty rectangle beyond the log.
+    XRect GetDrawRectLog(int i) const;
+    XPoint GetDrawPointLog(int i) const;
+    Filmstrip* GetFilmstrip() const { return m_Filmstrip; }
+    // The object owns the film strip from now on.
+    Filmstrip* SetFilmstrip(Filmstrip* filmstrip) { return m_Filmstrip = filmstrip; }
+    static ZuraSprite* GetUserGrab() { return s_UserGrab; }
+    static ZuraSprite* SetUserGrab(ZuraSprite* z) { return s_UserGrab = z; }
+    static ZuraSprite* GetUserStop() { return s_UserStop; }
+    static ZuraSprite* SetUserStop(ZuraSprite* z) { return s_UserStop = z; }
+    // A unique identifier of 100 or more stays; any other becomes the
+    // smallest free one from max(id, 100). Returns the identifier.
+    int16_t FixSessionID();
+    const LoadInfo& SetLoadInfo(const LoadInfo& info);
+
+    // ---- statics ----
+
+    // The object the cursor holds, and the one that claimed the mouse this
+    // frame.
+    static XTSmartPtr<ZuraSprite*> s_UserGrab;
+    static XTSmartPtr<ZuraSprite*> s_UserStop;
+    // The global foley sound list, and whether it is loaded.
+    static XSound s_Sound;
+    static bool s_SoundInit;
+
+    // ---- members, in declaration order ----
+
+    zqvector<TextureToLendOut> m_LentTextures;
+    int32_t m_FoodColor = 153;
+    int32_t m_LiftFlag = 0;
+    bool m_CheckBabyHits = false;
+    int32_t m_ThrowTimerA = 0;
+    int32_t m_ThrowTimerB = 0;
+    XTSmartPtr<ZuraSprite*> m_Thrower;
+    int32_t m_NoLevitateFrames = 0;
+    bool m_Baskable = false;
+    bool m_Caseable = false;
+    bool m_Holeable = false;
+    bool m_PCanable = false;
+    bool m_Presable = false;
+    bool m_SBoxable = false;
+    bool m_TBoxable = false;
+    bool m_Tubbable = false;
+    bool m_Cleanable = true;
+    bool m_CatchesLedges = true;
+    bool m_NoOffscreenRescue = false;
+    bool m_Bumpable = true;
+    bool m_Bumpuseable = true;
+    bool m_Dodgeable = false;
+    bool m_DodgeZFixable = true;
+    bool m_Clipable = true;
+    bool m_PlayFrameGroups = true;
+    bool m_Grabable = true;
+    bool m_Photable = true;
+    bool m_Physical = true;
+    bool m_Saveable = true;
+    bool m_Bounceable = true;
+    bool m_AutoOffset = true;
+    CursorType m_GrabCurs = 4;
+    EVoda m_LivesInside = -1;
+    EVoda m_LivesAround = -1;
+    Ledge* m_Ledge = nullptr; // owned
+    Ledge* m_LedgeImOn = nullptr;
+    XRect m_LedgeRect;
+    WordConceptIndex m_WordConceptIndex = eWordConcept_None;
+    int16_t m_ClassID = -1;
+    LoadInfo m_LoadInfo{-1, nullptr};
+    int32_t m_Adj[cNumAdj];
+    XTSmartPtr<Host*> m_InHost;
+    bool m_HasBeenAdded = false;
+    EAddY m_AddY = 0;
+    int32_t m_SavedAddY = 0;
+    int32_t m_ZNum = 0;
+    bool m_ZNow = false;
+    XTSmartPtr<ZuraSprite*> m_ZFixZura;
+    EZFix m_ZFixType = eZFix_None;
+    bool m_ZFixToDo = false;
+    int32_t m_ZOrdinal = -1;
+    ECleanUpOrder m_CleanUpOrder = 1;
+    bool m_FilmstripStepDue = true;
+    bool m_Bounced = false;
+    bool m_BounceSoundDue = false;
+    bool m_Falling = false;
+    zqvector<XRect> m_DrawRectLog{cDrawRectLogSize};
+    bool m_FollowHoldPoint = true;
+    XRect m_GrabRect;
+    bool m_DragStarted = false;
+    XPoint m_DragPoint;
+    bool m_Moved = true;
+    double m_Speed = 0;
+    double m_Angle = 0;
+    double m_Fraction[2] = {};
+    double m_Depth = 0;
+    double m_DepthStep = 0;
+    XRect m_2DRect;
+    PhysicsMode m_PhysicsMode = ePhysicsMode_Floor;
+    bool m_Reset2DRect = true;
+    zqvector<XRect> m_RectHistory;
+    Filmstrip* m_Filmstrip = nullptr; // owned
+    StochasticsManager* m_Stochastics = nullptr;
+    XDrawPort* m_ReflectPort = nullptr;     // owned
+    XDrawPort* m_ReflectMaskPort = nullptr; // owned
+    XRect m_ReflectRect;
+    XTSmartPtr<ZuraSprite*> m_Grabbing;
+    XTSmartPtr<ZuraSprite*> m_PrevGrabbing;
+    XTSmartPtr<ZuraSprite*> m_NextPrevGrabbing;
+
+private:
+    // The shared steps of SetDrawRect, SetDrawPoint and SetHoldPoint around
+    // placing the rectangle.
+    void BeginMove();
+    void EndMove();
 };
+
+// The sprite that holds the object: the cursor sprite when the object is the
+// cursor sprite or the cursor holds it; else the first character of the
+// current room whose control sprite it is; null when none.
+ZuraSprite* GetSpriteHoldingThis(ZuraSprite* sprite);
 
 // The one cursor sprite; null while there is none. The shell never moves it
 // on a resize.

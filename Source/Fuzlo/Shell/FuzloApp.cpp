@@ -306,7 +306,7 @@ void FuzloApp::DontSavePetsInPetSpriteDestructor() const
     zqvector<ZuraSprite*> characters;
     ChrzMatch().ScreenList(g_Oberon->GetAllSprites(), characters, false);
     for (int32_t i = 0; i < characters.GetSize(); ++i)
-        characters[i]->m_Flags |= ZuraSprite::cFlag_DontSave;
+        characters[i]->AddLoadFlag(eLoadFlag_DontSave);
 }
 
 void FuzloApp::SetWantToQuit()

@@ -28,6 +28,7 @@ void Area::RealGoToArea()
         ShowMyWindow();
     if (g_Oberon != nullptr)
         g_Oberon->FixSpritesOffscreen();
+    FixZOrder(true);
     s_WMWinPosNoUpdate = false;
 }
 
@@ -60,14 +61,9 @@ int Area::HandleWindozMessage(plat::WindowHandle, uint32_t, uintptr_t, intptr_t,
     return 0;
 }
 
-void Area::GetHostList(zqvector<ZuraSprite*>& out, const Match& match) const
+void Area::GetWorldBoundary(XRect& out) const
 {
-    // Sprites marked for deletion are no longer part of any host's contents.
-    for (int32_t i = 0; i < m_Sprites.GetSize(); ++i) {
-        ZuraSprite* sprite = m_Sprites[i];
-        if (sprite != nullptr && !sprite->GetShouldIBeDeleted() && match.IsMatch(sprite))
-            out.Append(sprite);
-    }
+    out = g_ShlGlobals != nullptr ? g_ShlGlobals->GetShlRect() : XRect();
 }
 
 void Area::SetDrawingWindow(plat::WindowHandle window)

@@ -1,25 +1,23 @@
 #pragma once
-// The places of the world. Stand-in of the world: an area has a name, a
-// shell mode and a list of the sprites it holds; the transitory areas take
-// the main window over (full screen, screen saver). The rooms themselves,
-// their backgrounds, sprites and window placement arrive with the world.
+// The places of the world. Every area is a host of interactive objects (its
+// primary base). Stand-in of the world: an area has a name, a shell mode and
+// a world boundary (the shell rectangle); the transitory areas take the
+// main window over (full screen, screen saver). The rooms themselves, their
+// backgrounds, ledges and window placement arrive with the world.
 
 #include <cstdint>
 
 #include "Foundation/CShlGlobals.h"
-#include "Foundation/XSmartObject.h"
+#include "Foundation/XTRect.h"
 #include "Foundation/XTSmartPtr.h"
 #include "Foundation/mystring.h"
-#include "Foundation/zqvector.h"
 #include "Platform/Handles.h"
+#include "Objects/Host.h"
 #include "Sound/XSound.h"
 
-class Match;
-class ZuraSprite;
-
-// XSmartObject is a virtual base, as for sprites: the world manager and the
-// transitory areas watch areas through smart pointers.
-class Area : public XSound, public virtual XSmartObject {
+// XSmartObject is a virtual base (through Host), as for sprites: the world
+// manager and the transitory areas watch areas through smart pointers.
+class Area : public Host, public XSound {
 public:
     explicit Area(const char* name);
     ~Area() override;
@@ -27,6 +25,11 @@ public:
     Area& operator=(const Area&) = delete;
 
     const char* GetName() const { return m_Name.c_str(); }
+    // The name Oberon::GetArea finds the area by.
+    const char* GetAreaName() const { return m_Name.c_str(); }
+    // The room's playable rectangle: the shell rectangle (empty before the
+    // shell settings exist).
+    void GetWorldBoundary(XRect& out) const;
     // The shell mode while this area is current.
     virtual EShlMode GetShlMode() const { return eShlModeWindow; }
 
@@ -54,11 +57,6 @@ public:
     virtual bool UsesBackground() const { return false; }
     virtual void LoadBackground() {}
 
-    // Appends the sprites this area holds that the predicate accepts.
-    void GetHostList(zqvector<ZuraSprite*>& out, const Match& match) const;
-    zqvector<ZuraSprite*>& GetSprites() { return m_Sprites; }
-    const zqvector<ZuraSprite*>& GetSprites() const { return m_Sprites; }
-
     // Makes `window` the window the game draws into (the shell settings'
     // current main window). When the screen port is open (inside a frame)
     // it is closed first and opened again on the new window.
@@ -70,5 +68,4 @@ public:
 
 protected:
     mystring m_Name;
-    zqvector<ZuraSprite*> m_Sprites; // not owned
 };

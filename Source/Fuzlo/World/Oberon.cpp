@@ -2,11 +2,40 @@
 
 #include <cstring>
 
+#include "Characters/CharacterSprite.h"
 #include "Foundation/CShlGlobals.h"
+#include "Objects/Host.h"
+#include "Objects/Match.h"
 #include "Objects/ZuraSprite.h"
 #include "World/Area.h"
 
 Oberon* g_Oberon = nullptr;
+ZuraSprite* g_EmptySprite = nullptr;
+
+std::deque<PushedEvent>& PushedEventLog()
+{
+    static std::deque<PushedEvent> log;
+    return log;
+}
+
+void PushEventToAllChrz(EventName event, ZuraSprite* object, ZuraSprite* other, ZuraSprite* excluded)
+{
+    std::deque<PushedEvent>& log = PushedEventLog();
+    if (log.size() >= cPushedEventLogSize)
+        log.pop_front();
+    log.push_back(PushedEvent{event, object, other, excluded});
+    if (g_Oberon == nullptr)
+        return;
+    // The list is copied: a character may add or remove objects.
+    zqvector<ZuraSprite*> characters;
+    ChrzMatch().ScreenList(g_Oberon->GetAllSprites(), characters, false);
+    for (int32_t i = 0; i < characters.GetSize(); ++i) {
+        if (characters[i] == excluded)
+            continue;
+        if (auto* character = dynamic_cast<CharacterSprite*>(characters[i]))
+            character->PushEvent(event, object, other);
+    }
+}
 
 Oberon::Oberon() = default;
 
@@ -20,6 +49,14 @@ Oberon::~Oberon()
         current->RealExitArea();
     m_CurrentArea = nullptr;
     m_LastArea = nullptr;
+    // The world's objects go before the rooms that hold them; each takes
+    // itself out of its host and out of the list as it goes.
+    while (m_AllSprites.GetSize() > 0) {
+        const int32_t last = m_AllSprites.GetSize() - 1;
+        ZuraSprite* zura = m_AllSprites[last];
+        m_AllSprites.RemoveAt(last);
+        delete zura;
+    }
     for (int32_t i = m_Areas.GetSize() - 1; i >= 0; --i)
         delete m_Areas[i];
     m_Areas.RemoveAll();
@@ -80,7 +117,8 @@ void Oberon::FixSpritesOffscreen()
     if (current == nullptr || g_ShlGlobals == nullptr)
         return;
     const XRect& shell = g_ShlGlobals->m_shlRect;
-    zqvector<ZuraSprite*>& sprites = current->GetSprites();
+    zqvector<ZuraSprite*> sprites;
+    current->GetHostList(sprites, Match(), 0);
     for (int32_t i = 0; i < sprites.GetSize(); ++i) {
         ZuraSprite* sprite = sprites[i];
         if (sprite == nullptr)
@@ -103,5 +141,79 @@ void Oberon::FixSpritesOffscreen()
             continue;
         r.Offset(XPoint(dx, dy));
         sprite->SetDrawRect(r);
+    }
+}
+
+ZuraSprite& Oberon::AddZura(ZuraSprite& zura)
+{
+    bool listed = false;
+    for (int32_t i = 0; i < m_AllSprites.GetSize() && !listed; ++i)
+        listed = m_AllSprites[i] == &zura;
+    if (!listed)
+        m_AllSprites.Append(&zura);
+    zura.SetHasBeenAdded(true);
+    return zura;
+}
+
+void Oberon::RemZura(ZuraSprite& zura)
+{
+    if (Host* host = zura.GetInHost())
+        host->RemZura(zura);
+    for (int32_t i = 0; i < m_AllSprites.GetSize(); ++i) {
+        if (m_AllSprites[i] == &zura) {
+            m_AllSprites.RemoveAt(i);
+            break;
+        }
+    }
+}
+
+ZuraSprite& Oberon::MoveZuraToHost(ZuraSprite& zura, Host* host, int position)
+{
+    if (Host* old = zura.GetInHost())
+        old->RemZura(zura);
+    if (host != nullptr)
+        host->AddZura(zura, position);
+    RenumberZOrdinals();
+    return zura;
+}
+
+ZuraSprite& Oberon::MoveZuraToHere(ZuraSprite& zura, int position)
+{
+    return MoveZuraToHost(zura, m_CurrentArea.Get(), position);
+}
+
+void Oberon::RenumberZOrdinals()
+{
+    Area* here = m_CurrentArea.Get();
+    if (here == nullptr)
+        return;
+    zqvector<ZuraSprite*> all;
+    here->GetHostList(all, Match(), cHostRecurse);
+    for (int32_t i = 0; i < all.GetSize(); ++i)
+        all[i]->SetZOrdinal(i);
+}
+
+void Oberon::Run()
+{
+    if (Area* here = m_CurrentArea.Get()) {
+        here->RunClicks();
+        here->RunAlways();
+        here->RunUpdate();
+        here->FixZOrder(false);
+    }
+    ZuraSprite::SetUserStop(nullptr);
+}
+
+void Oberon::DeleteMarkedSprites()
+{
+    for (int32_t i = m_AllSprites.GetSize() - 1; i >= 0; --i) {
+        if (i >= m_AllSprites.GetSize())
+            continue;
+        ZuraSprite* zura = m_AllSprites[i];
+        if (zura != nullptr && zura->GetShouldIBeDeleted()) {
+            // Its last drawing is handed back for the stage to repaint.
+            zura->FixStage();
+            delete zura;
+        }
     }
 }

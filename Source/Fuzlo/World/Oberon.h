@@ -1,21 +1,27 @@
 #pragma once
 // The world manager. Stand-in of the world: the areas, the current and the
 // requested area with the transition between them, the offer of window
-// messages to the current area, and the list of all sprites of the world.
+// messages to the current area, the list of every object of the world
+// (owned here), moving objects between hosts, the frame's passes over the
+// current room and the deletion of marked objects after the frame.
 
 #include <cstdint>
+#include <deque>
 
 #include "Foundation/XTSmartPtr.h"
 #include "Foundation/zqvector.h"
+#include "Objects/ObjectTypes.h"
 #include "Platform/Handles.h"
 
 class Area;
+class Host;
 class ZuraSprite;
 
 class Oberon {
 public:
     Oberon();
-    // Leaves the current area and deletes every area.
+    // Leaves the current area, deletes every object of the world, then
+    // every area.
     ~Oberon();
     Oberon(const Oberon&) = delete;
     Oberon& operator=(const Oberon&) = delete;
@@ -45,7 +51,29 @@ public:
     // Clips every sprite of the current area back inside the area.
     void FixSpritesOffscreen();
 
-    // Every sprite of the world (not owned here).
+    // ---- the objects of the world ----
+
+    // Adds the object to the world's list (once) and marks it added.
+    ZuraSprite& AddZura(ZuraSprite& zura);
+    // Takes the object out of its host and out of the world's list.
+    void RemZura(ZuraSprite& zura);
+    // Out of its host (if any) and into `host` at `position` (-1: the
+    // host's default), then the current room's z ordinals are renumbered in
+    // recursive host order. A null host leaves the object in none.
+    ZuraSprite& MoveZuraToHost(ZuraSprite& zura, Host* host, int position);
+    // Into the current room.
+    ZuraSprite& MoveZuraToHere(ZuraSprite& zura, int position);
+    // Numbers the current room's objects front to back by recursive host
+    // order (m_ZOrdinal).
+    void RenumberZOrdinals();
+    // One frame of the current room: its click, always-run and update
+    // passes, then its depth sort. Ends the frame's claim on the mouse.
+    void Run();
+    // Deletes the objects marked for deletion; run after the frame.
+    void DeleteMarkedSprites();
+
+    // Every object of the world. The world owns them: those still listed
+    // when the world ends are deleted with it.
     zqvector<ZuraSprite*>& GetAllSprites() { return m_AllSprites; }
     const zqvector<ZuraSprite*>& GetAllSprites() const { return m_AllSprites; }
 
@@ -59,3 +87,22 @@ private:
 
 // The world manager; null while there is no world.
 extern Oberon* g_Oberon;
+
+// Tells every character of the world except `excluded` about an event with
+// the two objects. The characters hear of it at once (an object's
+// destruction, event 11, reaches them while it is still in its host).
+// Each call is also recorded (the newest cPushedEventLogSize of them).
+void PushEventToAllChrz(EventName event, ZuraSprite* object, ZuraSprite* other, ZuraSprite* excluded);
+
+struct PushedEvent {
+    EventName event;
+    ZuraSprite* object;
+    ZuraSprite* other;
+    ZuraSprite* excluded;
+};
+constexpr size_t cPushedEventLogSize = 256;
+std::deque<PushedEvent>& PushedEventLog();
+
+// An object of no behaviour, for events that need one; null while there is
+// no world.
+extern ZuraSprite* g_EmptySprite;

@@ -390,7 +390,10 @@ TEST_F(AddonLoadTest, CreatorsGiveTheClassOfTheirKind)
 
     std::unique_ptr<Sprite_Case> chest(XDownload::NewZedUzozad("\\Resource\\ZedUzozad\\Iron.chest", 0));
     ASSERT_NE(chest, nullptr);
-    EXPECT_EQ(chest->m_LoadInfo.itsClassID, 20005);
+    // The record's class identifier is the object's class; its own record's
+    // first field waits for a session identifier.
+    EXPECT_EQ(chest->GetClassID(), 20005);
+    EXPECT_EQ(chest->GetSessionID(), -1);
 
     const LoadInfo calm = *DownloadInfo::FindClassLoadInfo(eLoadType_Personality, 1);
     std::unique_ptr<XDownload> personality(XDownload::DLLNew(eLoadType_Personality, calm.itsDLLName, 0));

@@ -56,7 +56,7 @@ class WatchedModule : public PetModule {
 public:
     WatchedModule()
     {
-        m_Baby.m_Flags = 0;
+        m_Baby.GetLoadInfo().itsFlags = 0;
     }
     ~WatchedModule() override
     {

@@ -256,8 +256,8 @@ TEST_F(MenuCommands, BabySubmenusListTheBabiesEachTimeTheyOpen)
     // A pet in the world carries Cy; a baby out in the world greys nothing.
     class Pet : public ZuraSprite {
     public:
+        Pet() { GetLoadInfo().itsClassID = 102; }
         bool GetIsFuzlo() const override { return true; }
-        int16_t GetSessionID() const override { return 102; }
         void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
     } pet;
     g_Oberon = new Oberon;

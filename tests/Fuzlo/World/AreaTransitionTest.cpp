@@ -126,15 +126,17 @@ TEST_F(AreaTransitionTest, SpritesOffTheShellAreMovedBackInside)
         {XRect(-50, -50, r + 50, b + 50), XRect(0, 0, r + 100, b + 100)},
     };
     std::vector<std::unique_ptr<TestSprite>> sprites;
-    zqvector<ZuraSprite*>& held = g_Oberon->GetCurrentArea()->GetSprites();
     for (const Case& c : cases) {
         sprites.push_back(std::make_unique<TestSprite>(c.from));
-        held.Append(sprites.back().get());
+        // Not clipped on the way in, so that the world manager's pass does
+        // the work.
+        sprites.back()->SetClipable(false);
+        g_Oberon->MoveZuraToHere(*sprites.back(), -1);
+        sprites.back()->SetClipable(true);
     }
     g_Oberon->FixSpritesOffscreen();
     for (size_t i = 0; i < sprites.size(); ++i)
         EXPECT_EQ(sprites[i]->GetDrawRect(), cases[i].to) << i;
-    held.RemoveAll();
 }
 
 } // namespace

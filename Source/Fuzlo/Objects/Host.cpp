@@ -1,0 +1,580 @@
+#include "Objects/Host.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "Foundation/CDataFile.h"
+#include "Foundation/CDlgGlobals.h"
+#include "Foundation/CSSvGlobals.h"
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/LoadInfo.h"
+#include "Foundation/XDownload.h"
+#include "Objects/Match.h"
+#include "Objects/ToySprite.h"
+#include "Objects/ZuraSprite.h"
+#include "Platform/WindowSystem/MessageQueue.h"
+#include "Shell/FuzloApp.h"
+#include "Sound/CDxSound.h"
+#include "World/Area.h"
+#include "World/Oberon.h"
+
+int Host::s_HostNest = 0;
+
+namespace {
+
+// Raises the nesting counter for the length of one pass.
+class NestScope {
+public:
+    NestScope() { Host::IncHostNest(); }
+    ~NestScope() { Host::DecHostNest(); }
+    NestScope(const NestScope&) = delete;
+    NestScope& operator=(const NestScope&) = delete;
+};
+
+// Makes room for `more` entries the way every query does: at least the
+// larger of the need and twice the count.
+template <class List>
+void ReserveFor(List& out, int32_t more)
+{
+    const int32_t count = out.GetSize();
+    out.Reserve(std::max(count + more, 2 * count));
+}
+
+bool ProgramEnding()
+{
+    return g_ShlGlobals != nullptr && g_ShlGlobals->m_shuttingDown;
+}
+
+// The once-only value counts only when it is exactly 4 bytes: a shorter
+// value would leave part of the buffer as it was, so the value is read over
+// two different fillings and must come out the same.
+int32_t ReadOnceOnly(const std::string& key)
+{
+    uint32_t zeros = 0;
+    uint32_t ones = 0xFFFFFFFFu;
+    if (!g_DataFile.GetInstData(key.c_str(), &zeros, sizeof zeros, cRegBinary, false))
+        return 0;
+    if (!g_DataFile.GetInstData(key.c_str(), &ones, sizeof ones, cRegBinary, false) || zeros != ones)
+        return 0;
+    return static_cast<int32_t>(zeros);
+}
+
+} // namespace
+
+Host::Host() = default;
+
+Host::Host(const Host& other)
+    : XSmartObject(), m_HostInit(other.m_HostInit), m_HostDeep(other.m_HostDeep), m_HostSave(other.m_HostSave),
+      m_HostOpen(other.m_HostOpen), m_Contents(other.m_Contents)
+{
+    std::memcpy(m_HostName, other.m_HostName, sizeof m_HostName);
+    std::memcpy(m_HostTabs, other.m_HostTabs, sizeof m_HostTabs);
+}
+
+Host& Host::operator=(const Host& other)
+{
+    if (&other == this)
+        return *this;
+    m_HostInit = other.m_HostInit;
+    std::memcpy(m_HostName, other.m_HostName, sizeof m_HostName);
+    m_HostDeep = other.m_HostDeep;
+    m_HostSave = other.m_HostSave;
+    m_HostOpen = other.m_HostOpen;
+    m_Contents = other.m_Contents;
+    std::memcpy(m_HostTabs, other.m_HostTabs, sizeof m_HostTabs);
+    return *this;
+}
+
+Host::~Host()
+{
+    if (!m_HostInit)
+        return;
+    const bool ending = ProgramEnding();
+    // The derived parts are gone by now: only Host's own saving can run.
+    Host::save_contained_sprites(ending || m_HostSave);
+    if (!ending) {
+        // A later host of this name fills itself again, unless it keeps
+        // what it had.
+        if (!m_HostSave)
+            g_DataFile.DelInstData(OnceOnlyKey(m_HostName).c_str());
+        // The world deletes them after the frame. Marking may move an object
+        // out of this host (into "Limbo"), which nulls its entry here.
+        for (int32_t i = 0; i < m_Contents.GetSize(); ++i) {
+            if (ZuraSprite* zura = m_Contents[i])
+                zura->SetShouldIBeDeleted(true);
+        }
+    } else {
+        for (int32_t i = 0; i < m_Contents.GetSize(); ++i) {
+            ZuraSprite* zura = m_Contents[i];
+            m_Contents[i] = nullptr;
+            delete zura;
+        }
+    }
+}
+
+std::string Host::OnceOnlyKey(const char* hostName)
+{
+    return std::string("Host ") + hostName + "'s OnceOnly";
+}
+
+void Host::FormatObjectHostName(char (&out)[cNameSize], const char* itemName, int16_t sessionID)
+{
+    char id[16];
+    const int idLength = std::snprintf(id, sizeof id, " %d", static_cast<int>(sessionID));
+    // The id is never cut; the item name gives way.
+    const size_t room = static_cast<size_t>(cNameSize - 1 - idLength);
+    const char* name = itemName != nullptr ? itemName : "";
+    const size_t nameLength = std::min(std::strlen(name), room);
+    std::memcpy(out, name, nameLength);
+    std::memcpy(out + nameLength, id, static_cast<size_t>(idLength) + 1);
+}
+
+void Host::InitHost(EOpen open, bool deep, int slots)
+{
+    if (Area* area = GetHostArea()) {
+        std::snprintf(m_HostName, sizeof m_HostName, "%s", area->GetAreaName());
+    } else if (ZuraSprite* zura = GetHostZura()) {
+        FormatObjectHostName(m_HostName, zura->GetLoadInfo().itsName, zura->GetSessionID());
+    }
+    m_HostInit = true;
+    m_HostDeep = deep;
+    m_HostOpen = open;
+    if (deep && slots > 0)
+        m_Contents.SetSize(slots);
+    InitFillOnce();
+}
+
+void Host::InitFillOnce()
+{
+    const std::string key = OnceOnlyKey(m_HostName);
+    int32_t value = ReadOnceOnly(key);
+    if (value == 0) {
+        RealFillOnce();
+        value = 1;
+    }
+    g_DataFile.SetInstData(key.c_str(), &value, sizeof value, cRegBinary);
+}
+
+std::vector<HostSaveCall>& HostSaveLog()
+{
+    static std::vector<HostSaveCall> log;
+    return log;
+}
+
+void Host::load_contained_sprites()
+{
+    if (m_HostInit)
+        HostSaveLog().push_back(HostSaveCall{m_HostName, false, true});
+}
+
+void Host::save_contained_sprites(bool keep)
+{
+    if (m_HostInit)
+        HostSaveLog().push_back(HostSaveCall{m_HostName, keep, false});
+}
+
+bool Host::MoveZuraInside(ZuraSprite& zura, ZuraSprite*)
+{
+    if (g_Oberon != nullptr)
+        g_Oberon->MoveZuraToHost(zura, this, -1);
+    return true;
+}
+
+ToySprite* Host::MakeFillToy(const char* item, int variant)
+{
+    if (item == nullptr)
+        return nullptr;
+    const std::string path = std::string("\\Resource\\Voda\\") + item + ".toy";
+    // A path the catalogue could not hold names no module.
+    if (path.size() >= static_cast<size_t>(cLoadInfoPathSize))
+        return nullptr;
+    XDownload* made = XDownload::DLLNew(eLoadType_Voda, path.c_str(), variant);
+    if (made == nullptr)
+        return nullptr;
+    auto* toy = dynamic_cast<ToySprite*>(made);
+    if (toy == nullptr) {
+        delete made;
+        return nullptr;
+    }
+    toy->InitToy(true, nullptr);
+    return toy;
+}
+
+ToySprite* Host::InitFillVoda(const char* item, int variant, int slot)
+{
+    if (!GetSpotOkay(slot))
+        return nullptr;
+    ToySprite* toy = MakeFillToy(item, variant);
+    if (toy != nullptr && g_Oberon != nullptr)
+        g_Oberon->MoveZuraToHost(*toy, this, slot);
+    return toy;
+}
+
+ToySprite* Host::InitFillVoda(const char* item, int variant, const XPoint& point)
+{
+    if (m_HostDeep && GetHostSize(0) >= m_Contents.GetSize())
+        return nullptr;
+    ToySprite* toy = MakeFillToy(item, variant);
+    if (toy == nullptr)
+        return nullptr;
+    // Centred as asked, wherever that is; the host decides where it goes.
+    const bool clipable = toy->GetClipable();
+    toy->SetClipable(false);
+    toy->SetDrawPoint(point);
+    toy->SetClipable(clipable);
+    MoveZuraInside(*toy, nullptr);
+    return toy;
+}
+
+EOpen Host::SetHostOpen(EOpen open)
+{
+    if (g_DlgGlobals != nullptr && g_DlgGlobals->m_hModelessDialog != nullptr && open != m_HostOpen)
+        plat::PostWindowMessage(g_DlgGlobals->m_hModelessDialog, cMsgHostOpenChanged, c_FuzloMsgTag, 0);
+    return m_HostOpen = open;
+}
+
+ZuraSprite* Host::GetHostZura()
+{
+    return dynamic_cast<ZuraSprite*>(this);
+}
+
+Area* Host::GetHostArea()
+{
+    return dynamic_cast<Area*>(this);
+}
+
+ZuraSprite& Host::AddZura(ZuraSprite& zura, int slot)
+{
+    if (zura.GetInHost() == this)
+        return zura;
+    if (!m_HostDeep) {
+        zura.SetZNum(m_Contents.GetSize());
+        m_Contents.Append(&zura);
+    } else if (slot >= 0 && slot < m_Contents.GetSize()) {
+        zura.SetZNum(slot);
+        m_Contents[slot] = &zura;
+    } else {
+        // A deep host has no place outside its slots.
+        CDxSound::dsprintf("Host::AddZura - slot %d outside the %d slots of %s", slot, m_Contents.GetSize(),
+            m_HostName);
+        return zura;
+    }
+    AddZuraExtraCode(zura);
+    zura.SetInHost(this);
+    zura.AddInHostExtraCode(*this);
+    return zura;
+}
+
+ZuraSprite& Host::RemZura(ZuraSprite& zura)
+{
+    for (int32_t i = 0; i < m_Contents.GetSize(); ++i) {
+        if (m_Contents[i] == &zura) {
+            m_Contents[i] = nullptr;
+            break;
+        }
+    }
+    RemZuraExtraCode(zura);
+    if (zura.GetInHost() != nullptr)
+        zura.SetInHost(nullptr);
+    zura.RemInHostExtraCode(*this, nullptr, nullptr);
+    return zura;
+}
+
+bool Host::GetSpotOkay(int slot) const
+{
+    return slot >= 0 && slot < m_Contents.GetSize() && m_Contents[slot] == nullptr;
+}
+
+// ---- passes ----
+
+void Host::RunPass(void (Host::*pass)(), bool frontOnly)
+{
+    NestScope nest;
+    // Entries may leave during the pass: the index is checked each step.
+    for (int32_t i = m_Contents.GetSize() - 1; i >= 0; --i) {
+        if (i >= m_Contents.GetSize())
+            continue;
+        ZuraSprite* zura = m_Contents[i];
+        if (zura == nullptr)
+            continue;
+        (static_cast<Host*>(zura)->*pass)();
+        if (frontOnly)
+            break;
+    }
+}
+
+void Host::RunClicks()
+{
+    if (m_HostInit && m_HostOpen >= eOpen_Front && m_Contents.GetSize() > 0)
+        RunPass(&Host::RunClicks, m_HostOpen == eOpen_Front);
+}
+
+void Host::RunAlways()
+{
+    if (m_HostInit && m_Contents.GetSize() > 0)
+        RunPass(&Host::RunAlways, false);
+}
+
+void Host::RunUpdate()
+{
+    if (m_HostInit && m_HostOpen == eOpen_Full && m_Contents.GetSize() > 0)
+        RunPass(&Host::RunUpdate, false);
+}
+
+// ---- queries ----
+
+void Host::AppendWithNested(zqvector<ZuraSprite*>& out, ZuraSprite* entry, const Match& match, int flags) const
+{
+    if (ZuraSprite* passed = match.ScreenZura(entry))
+        out.Append(passed);
+    if (entry->GetHostInit())
+        static_cast<const Host*>(entry)->AppendHostList(out, match, flags);
+}
+
+void Host::AppendHostList(zqvector<ZuraSprite*>& out, const Match& match, int flags) const
+{
+    const int32_t n = m_Contents.GetSize();
+    if (n == 0)
+        return;
+    ReserveFor(out, n);
+    bool recurse = false;
+    if ((flags & cHostRecurse) != 0) {
+        recurse = true;
+    } else if ((flags & cHostReachable) != 0) {
+        if (m_HostOpen == eOpen_Front) {
+            for (int32_t i = n - 1; i >= 0; --i) {
+                if (ZuraSprite* entry = m_Contents[i]) {
+                    AppendWithNested(out, entry, match, flags);
+                    break;
+                }
+            }
+            return;
+        }
+        if (m_HostOpen != eOpen_Clicks && m_HostOpen != eOpen_Full)
+            return;
+        recurse = true;
+    } else if ((flags & cHostOpenOnly) != 0) {
+        if (m_HostOpen != eOpen_Full)
+            return;
+        recurse = true;
+    }
+    if (recurse) {
+        for (int32_t i = 0; i < n; ++i) {
+            if (ZuraSprite* entry = m_Contents[i])
+                AppendWithNested(out, entry, match, flags);
+        }
+        return;
+    }
+    const bool keepSlots = m_HostDeep && (flags & cHostKeepSlots) != 0;
+    for (int32_t i = 0; i < n; ++i) {
+        ZuraSprite* passed = match.ScreenZura(m_Contents[i]);
+        if (passed != nullptr || keepSlots)
+            out.Append(passed);
+    }
+}
+
+int Host::GetHostList(zqvector<ZuraSprite*>& out, const Match& match, int flags) const
+{
+    if ((flags & cHostClearList) != 0) {
+        out.RemoveAll();
+        flags &= ~cHostClearList;
+    }
+    const int32_t before = out.GetSize();
+    AppendHostList(out, match, flags);
+    return out.GetSize() - before;
+}
+
+int Host::GetHostList(zqvector<XTSmartPtr<ZuraSprite*>>& out, const Match& match, int flags) const
+{
+    if ((flags & cHostClearList) != 0) {
+        out.RemoveAll();
+        flags &= ~cHostClearList;
+    }
+    zqvector<ZuraSprite*> found;
+    const int n = GetHostList(found, match, flags);
+    if (n > 0)
+        ReserveFor(out, n);
+    for (int32_t i = 0; i < n; ++i)
+        out.Append(XTSmartPtr<ZuraSprite*>(found[i]));
+    return n;
+}
+
+int Host::GetHostList(zqvector<ZuraSprite*>& out, int flags) const
+{
+    return GetHostList(out, Match(), flags);
+}
+
+int Host::GetHostList(zqvector<XTSmartPtr<ZuraSprite*>>& out, int flags) const
+{
+    return GetHostList(out, Match(), flags);
+}
+
+int Host::CountWithNested(ZuraSprite* entry, const Match& match, int flags) const
+{
+    int count = match.ScreenZura(entry) != nullptr ? 1 : 0;
+    if (entry->GetHostInit())
+        count += entry->GetHostSize(match, flags);
+    return count;
+}
+
+int Host::GetHostSize(const Match& match, int flags) const
+{
+    const int32_t n = m_Contents.GetSize();
+    if (n == 0)
+        return 0;
+    bool recurse = false;
+    if ((flags & cHostRecurse) != 0) {
+        recurse = true;
+    } else if ((flags & cHostReachable) != 0) {
+        if (m_HostOpen == eOpen_Front) {
+            for (int32_t i = n - 1; i >= 0; --i) {
+                if (ZuraSprite* entry = m_Contents[i])
+                    return CountWithNested(entry, match, flags);
+            }
+            return 0;
+        }
+        if (m_HostOpen != eOpen_Clicks && m_HostOpen != eOpen_Full)
+            return 0;
+        recurse = true;
+    } else if ((flags & cHostOpenOnly) != 0) {
+        if (m_HostOpen != eOpen_Full)
+            return 0;
+        recurse = true;
+    }
+    int count = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        ZuraSprite* entry = m_Contents[i];
+        if (entry == nullptr)
+            continue;
+        count += recurse ? CountWithNested(entry, match, flags) : (match.ScreenZura(entry) != nullptr ? 1 : 0);
+    }
+    return count;
+}
+
+int Host::GetHostSize(int flags) const
+{
+    return GetHostSize(Match(), flags);
+}
+
+// ---- depth ----
+
+void Host::FixZOrder(bool all)
+{
+    if (!m_HostInit || m_HostDeep)
+        return;
+    // Null entries and objects marked for deletion leave the contents here.
+    zqvector_unsafe<ZuraSprite*> list;
+    const Match live;
+    list.Reserve(m_Contents.GetSize());
+    for (int32_t i = 0; i < m_Contents.GetSize(); ++i) {
+        if (ZuraSprite* zura = live.ScreenZura(m_Contents[i]))
+            list.Append(zura);
+    }
+    const int32_t n = list.GetSize();
+
+    // Overlapping objects that did not move keep the order they were
+    // stacked in; everything else is ordered by foot line.
+    for (int32_t pass = 0; pass < n; ++pass) {
+        for (int32_t j = 1; j < n; ++j) {
+            ZuraSprite* a = list[j - 1];
+            ZuraSprite* b = list[j];
+            const XRect ra = a->GetLevitateRect();
+            const XRect rb = b->GetLevitateRect();
+            if (!all && !a->GetZNow() && !b->GetZNow() && ra.left < rb.right && ra.top < rb.bottom &&
+                ra.right > rb.left && ra.bottom > rb.top)
+                continue;
+            const int64_t keyA = int64_t(ra.bottom) + a->GetAddY() + a->GetAddH();
+            const int64_t keyB = int64_t(rb.bottom) + b->GetAddY() + b->GetAddH();
+            if (keyA > keyB) {
+                list[j - 1] = b;
+                list[j] = a;
+            }
+        }
+    }
+
+    // Depth relations to partners in this same host.
+    int32_t requests = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        ZuraSprite* partner = list[i]->GetZFixZura();
+        if (partner != nullptr && partner->GetInHost() == this) {
+            list[i]->SetZFixToDo(true);
+            ++requests;
+        }
+    }
+    int32_t fixes = 0;
+    for (int32_t i = 0; i < n && fixes <= requests; ++i) {
+        if (list[i]->GetZFixToDo()) {
+            list[i]->SetZFixToDo(false);
+            FixZFixes(i, list);
+            // The scan starts again from the front of the list.
+            i = 0;
+            ++fixes;
+        }
+    }
+
+    for (int32_t i = 0; i < n; ++i) {
+        ZuraSprite* zura = list[i];
+        m_Contents[i] = zura;
+        zura->FixZOrder(false);
+        zura->SetZNum(i);
+        zura->SetZNow(false);
+    }
+    m_Contents.SetSize(n);
+}
+
+void Host::FixZFixes(int index, zqvector_unsafe<ZuraSprite*>& list)
+{
+    const int32_t n = list.GetSize();
+    if (index < 0 || index >= n)
+        return;
+    ZuraSprite* zura = list[index];
+    ZuraSprite* partner = zura->GetZFixZura();
+    int32_t j = -1;
+    for (int32_t k = 0; k < n; ++k) {
+        if (list[k] == partner) {
+            j = k;
+            break;
+        }
+    }
+    if (partner == nullptr || j < 0 || j == index)
+        return;
+    auto moveTo = [&](int32_t to) {
+        list.RemoveAt(index);
+        list.InsertAt(to, zura);
+    };
+    switch (zura->GetZFixType()) {
+    case eZFix_Behind:
+        if (j < index)
+            moveTo(j);
+        break;
+    case eZFix_DirectlyBehind:
+        moveTo(j < index ? j : j - 1);
+        break;
+    case eZFix_DirectlyInFront:
+        moveTo(index < j ? j : j + 1);
+        break;
+    case eZFix_InFront:
+        if (index < j)
+            moveTo(j);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- saving and debug ----
+
+bool Host::GetSaveOkay() const
+{
+    return g_ShlGlobals != nullptr && g_ShlGlobals->m_started &&
+           !(g_SSvGlobals != nullptr && g_SSvGlobals->m_screenSaverMode);
+}
+
+const char* Host::GetHostTabs()
+{
+    const int tabs = std::clamp(s_HostNest, 0, cTabsSize - 1);
+    std::memset(m_HostTabs, 0, sizeof m_HostTabs);
+    std::memset(m_HostTabs, '\t', static_cast<size_t>(tabs));
+    return m_HostTabs;
+}

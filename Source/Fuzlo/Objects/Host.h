@@ -1,0 +1,180 @@
+#pragma once
+// A named container of interactive objects kept in depth order. Every room
+// is a host, and so is every interactive object (a basket, the toy chest, a
+// crib or a baby can hold other objects); hosts nest.
+//
+// A host keeps its contents back to front (index 0 is drawn first, the last
+// entry is the front-most object) and re-sorts them once a frame by foot
+// line (FixZOrder); it hands the world manager's per-frame passes to its
+// contents front to back, gated by its open mode; it answers queries over
+// its contents, optionally recursing into nested hosts and filtered by a
+// match predicate; and it fills itself with its first objects once, the
+// first time a host of its name is set up.
+//
+// The world manager owns the objects and is the only party that moves them
+// between hosts (Oberon::MoveZuraToHost calls RemZura on the old host and
+// AddZura on the new one). A null entry is a removed object not compacted
+// yet, or an empty slot of a deep host.
+//
+// A host that was never initialised (InitHost) runs no passes, sorts
+// nothing, saves and loads nothing and cleans nothing up when destroyed;
+// queries, AddZura and RemZura work all the same.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Foundation/XSmartObject.h"
+#include "Foundation/XTRect.h"
+#include "Foundation/XTSmartPtr.h"
+#include "Foundation/zqvector.h"
+#include "Objects/ObjectTypes.h"
+
+class Area;
+class Match;
+class ToySprite;
+class ZuraSprite;
+
+class Host : public virtual XSmartObject {
+public:
+    static constexpr int cNameSize = 256;
+    static constexpr int cTabsSize = 256;
+
+    Host();
+    // Copies every field, the contents list included (the copy lists the
+    // same objects); the smart-pointer ring is not copied.
+    Host(const Host& other);
+    Host& operator=(const Host& other);
+    // See the .cpp: saves or forgets the contents, then marks them for
+    // deletion during play or deletes them at program end.
+    ~Host() override;
+
+    // ---- virtual operations, in table order ----
+
+    // The three passes of a frame, front to back.
+    virtual void RunClicks();
+    virtual void RunAlways();
+    virtual void RunUpdate();
+    virtual bool GetIsHostZuraSprite() const { return false; }
+    // Saving and rebuilding the contents through the settings store; keep
+    // false forgets what was saved. Until the saved-object records exist
+    // they only record their calls (HostSaveLog); an uninitialised host
+    // does nothing.
+    virtual void load_contained_sprites();
+    virtual void save_contained_sprites(bool keep);
+    // Asks the world manager to move the object in at the default position;
+    // containers override it to refuse, pick a slot or centre the object.
+    virtual bool MoveZuraInside(ZuraSprite& zura, ZuraSprite* dropper);
+    // Makes the toy `item` (variant `variant`) from "\Resource\Voda\<item>.toy"
+    // and moves it in, centred on the point (only while there is room) or
+    // at the slot (only into a free slot). Null, with nothing added, when
+    // there is no room, the module or item is missing, or what it makes is
+    // not a toy (that object is deleted).
+    virtual ToySprite* InitFillVoda(const char* item, int variant, const XPoint& point);
+    virtual ToySprite* InitFillVoda(const char* item, int variant, int slot);
+    // Runs RealFillOnce the first time a host of this name is set up (the
+    // settings key "Host <name>'s OnceOnly").
+    virtual void InitFillOnce();
+    virtual void RealFillOnce() {}
+    virtual void AddZuraExtraCode(ZuraSprite&) {}
+    virtual void RemZuraExtraCode(ZuraSprite&) {}
+
+    // ---- set-up ----
+
+    // Names the host (a room by its name, an object by its item name and
+    // session id), sets it initialised, deep and open as asked, sizes a deep
+    // host's slots, then InitFillOnce.
+    void InitHost(EOpen open, bool deep, int slots);
+
+    // ---- accessors ----
+
+    bool GetHostInit() const { return m_HostInit; }
+    const char* GetHostName() const { return m_HostName; }
+    int GetHostDeep() const { return m_HostDeep ? 1 : 0; }
+    bool GetHostSave() const { return m_HostSave; }
+    bool SetHostSave(bool save) { return m_HostSave = save; }
+    EOpen GetHostOpen() const { return m_HostOpen; }
+    // Posts the open-mode message to the modeless dialog while one is
+    // stored and the mode changes; then stores the mode.
+    EOpen SetHostOpen(EOpen open);
+    static int GetHostNest() { return s_HostNest; }
+    static int IncHostNest() { return ++s_HostNest; }
+    static int DecHostNest() { return --s_HostNest; }
+    // The object this host belongs to (null for a room), the room this host
+    // is (null for an object).
+    ZuraSprite* GetHostZura();
+    Area* GetHostArea();
+    const zqvector<ZuraSprite*>& GetHostContents() const { return m_Contents; }
+
+    // ---- contents (the world manager's calls) ----
+
+    ZuraSprite& AddZura(ZuraSprite& zura, int slot);
+    ZuraSprite& RemZura(ZuraSprite& zura);
+    // Whether the slot holds no object; a slot outside the contents is
+    // never free.
+    bool GetSpotOkay(int slot) const;
+
+    // ---- depth ----
+
+    void FixZOrder(bool all);
+    void FixZFixes(int index, zqvector_unsafe<ZuraSprite*>& list);
+
+    // ---- queries: append to the caller's list, return the number appended ----
+
+    int GetHostList(zqvector<ZuraSprite*>& out, const Match& match, int flags = 0) const;
+    int GetHostList(zqvector<XTSmartPtr<ZuraSprite*>>& out, const Match& match, int flags = 0) const;
+    int GetHostList(zqvector<ZuraSprite*>& out, int flags) const;
+    int GetHostList(zqvector<XTSmartPtr<ZuraSprite*>>& out, int flags) const;
+    // The number the same query would return.
+    int GetHostSize(const Match& match, int flags) const;
+    int GetHostSize(int flags) const;
+
+    // ---- saving ----
+
+    // Start-up finished and not running as the system screen saver.
+    bool GetSaveOkay() const;
+
+    // ---- debug ----
+
+    // s_HostNest tab characters (at most 255).
+    const char* GetHostTabs();
+
+    // The settings keys of a host name.
+    static std::string OnceOnlyKey(const char* hostName);
+
+    // The host name of an object: the item name cut so that it, a space and
+    // the session id fit 255 characters.
+    static void FormatObjectHostName(char (&out)[cNameSize], const char* itemName, int16_t sessionID);
+
+protected:
+    // Runs the pass on each non-null entry from the front-most down (only
+    // the first one met with frontOnly), with the nesting counter raised.
+    void RunPass(void (Host::*pass)(), bool frontOnly);
+    // The query without the list flag 0x10, appending to `out`.
+    void AppendHostList(zqvector<ZuraSprite*>& out, const Match& match, int flags) const;
+    // One entry of a recursive query: the entry when it passes, then the
+    // nested host's own query.
+    void AppendWithNested(zqvector<ZuraSprite*>& out, ZuraSprite* entry, const Match& match, int flags) const;
+    int CountWithNested(ZuraSprite* entry, const Match& match, int flags) const;
+    // Makes a toy of the item through its add-on module and initialises it;
+    // null (and nothing left behind) when that fails.
+    static ToySprite* MakeFillToy(const char* item, int variant);
+
+    static int s_HostNest;
+
+    bool m_HostInit = false;
+    char m_HostName[cNameSize] = {};
+    bool m_HostDeep = false;
+    bool m_HostSave = false;
+    EOpen m_HostOpen = eOpen_Closed;
+    zqvector<ZuraSprite*> m_Contents;
+    char m_HostTabs[cTabsSize] = {};
+};
+
+// The calls of Host's own saving and loading, in order.
+struct HostSaveCall {
+    std::string host;
+    bool keep;
+    bool load;
+};
+std::vector<HostSaveCall>& HostSaveLog();

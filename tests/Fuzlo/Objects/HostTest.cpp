@@ -1,0 +1,417 @@
+// Hosts: passes, queries, depth sorting, the fill-once mark, destruction and
+// the open-mode message.
+
+#include <random>
+
+#include "Foundation/CDlgGlobals.h"
+#include "Foundation/CSSvGlobals.h"
+#include "ObjectsFixture.h"
+#include "Platform/WindowSystem/MessageQueue.h"
+#include "Platform/WindowSystem/Window.h"
+#include "Platform/WindowSystem/WindowClass.h"
+#include "Shell/FuzloApp.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+TEST_F(ObjectsTest, UninitialisedHostRunsNoPassSortsAndSavesNothing)
+{
+    TestZura* box = Make("box", XRect(0, 0, 10, 10), m_Room);
+    TestZura* a = Make("a", XRect(0, 90, 10, 100), box);
+    TestZura* b = Make("b", XRect(0, 10, 10, 20), box);
+    a->SetZNow(true);
+    m_Log.clear();
+    box->Host::RunClicks();
+    box->Host::RunAlways();
+    box->Host::RunUpdate();
+    EXPECT_TRUE(m_Log.empty());
+    box->FixZOrder(true);
+    EXPECT_EQ(Contents(*box), (std::vector<ZuraSprite*>{a, b}));
+    box->save_contained_sprites(true);
+    box->load_contained_sprites();
+    EXPECT_TRUE(HostSaveLog().empty());
+    // Queries work all the same.
+    EXPECT_EQ(List(*box, 0), (std::vector<ZuraSprite*>{a, b}));
+}
+
+// Which passes reach two contents [back, front] in each open mode; the
+// front entry may be null (removed, not compacted yet).
+TEST_F(ObjectsTest, OpenModesGatePassesAndQueries)
+{
+    struct Case {
+        EOpen open;
+        bool frontRemoved;
+        Log passes;
+        size_t reachable; // flag 4 query
+        size_t openOnly;  // flag 8 query
+    };
+    const Case cases[] = {
+        {eOpen_Closed, false, {"f always", "b always"}, 0, 0},
+        {eOpen_Front, false, {"f click", "f always", "b always"}, 1, 0},
+        {eOpen_Front, true, {"b click", "b always"}, 1, 0},
+        {eOpen_Clicks, false, {"f click", "b click", "f always", "b always"}, 2, 0},
+        {eOpen_Full, false, {"f click", "b click", "f always", "b always", "f update", "b update"}, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.open) * 10 + c.frontRemoved);
+        TestZura* box = MakeHost("box", XRect(0, 0, 10, 10), nullptr, c.open);
+        TestZura* back = Make("b", XRect(0, 0, 10, 10), box);
+        TestZura* front = Make("f", XRect(0, 0, 10, 10), box);
+        if (c.frontRemoved)
+            box->RemZura(*front);
+        m_Log.clear();
+        box->Host::RunClicks();
+        box->Host::RunAlways();
+        box->Host::RunUpdate();
+        EXPECT_EQ(m_Log, c.passes);
+        const std::vector<ZuraSprite*> reachable = List(*box, cHostReachable);
+        EXPECT_EQ(reachable.size(), c.reachable);
+        if (c.open == eOpen_Front && !reachable.empty()) {
+            EXPECT_EQ(reachable[0], c.frontRemoved ? back : front);
+        }
+        EXPECT_EQ(List(*box, cHostOpenOnly).size(), c.openOnly);
+        delete front;
+        delete back;
+        delete box;
+    }
+}
+
+TEST_F(ObjectsTest, RecursiveQueryPutsNestedObjectsRightAfterTheirContainer)
+{
+    TestZura* a = Make("A", XRect(0, 0, 10, 10), m_Room);
+    TestZura* basket = MakeHost("basket", XRect(20, 0, 30, 10), m_Room, eOpen_Closed);
+    TestZura* b = Make("B", XRect(40, 0, 50, 10), m_Room);
+    TestZura* t1 = Make("t1", XRect(20, 0, 25, 5), basket);
+    TestZura* t2 = Make("t2", XRect(25, 0, 30, 5), basket);
+    EXPECT_EQ(List(*m_Room, cHostRecurse), (std::vector<ZuraSprite*>{a, basket, t1, t2, b}));
+    // Without recursion only the room's own entries; a closed basket hides
+    // its contents from the reachable query.
+    EXPECT_EQ(List(*m_Room, 0), (std::vector<ZuraSprite*>{a, basket, b}));
+    EXPECT_EQ(List(*m_Room, cHostReachable), (std::vector<ZuraSprite*>{a, basket, b}));
+    // The world's z ordinals follow the recursive order.
+    EXPECT_EQ(t2->GetZOrdinal(), 3);
+    EXPECT_TRUE(t2->GetIsBefore(*t1));
+    EXPECT_TRUE(t1->GetIsBehind(*b));
+    EXPECT_FALSE(b->GetIsBehind(*t1));
+}
+
+TEST_F(ObjectsTest, KeepSlotsAndClearFlags)
+{
+    TestZura* shelf = MakeHost("shelf", XRect(0, 0, 10, 10), m_Room, eOpen_Full, true, 4);
+    TestZura* s0 = Make("s0", XRect(0, 0, 1, 1), nullptr);
+    TestZura* s1 = Make("s1", XRect(0, 0, 1, 1), nullptr);
+    TestZura* s3 = Make("s3", XRect(0, 0, 1, 1), nullptr);
+    g_Oberon->MoveZuraToHost(*s0, shelf, 0);
+    g_Oberon->MoveZuraToHost(*s1, shelf, 1);
+    g_Oberon->MoveZuraToHost(*s3, shelf, 3);
+    EXPECT_EQ(List(*shelf, cHostKeepSlots), (std::vector<ZuraSprite*>{s0, s1, nullptr, s3}));
+    EXPECT_EQ(List(*shelf, 0), (std::vector<ZuraSprite*>{s0, s1, s3}));
+    // A deep host keeps its slot when an object leaves, and is never sorted.
+    shelf->RemZura(*s1);
+    shelf->FixZOrder(true);
+    EXPECT_EQ(Contents(*shelf), (std::vector<ZuraSprite*>{s0, nullptr, nullptr, s3}));
+    EXPECT_FALSE(shelf->GetSpotOkay(0));
+    EXPECT_TRUE(shelf->GetSpotOkay(1));
+    EXPECT_FALSE(shelf->GetSpotOkay(4));
+
+    zqvector<ZuraSprite*> out;
+    out.Append(s1);
+    out.Append(s1);
+    EXPECT_EQ(shelf->GetHostList(out, Match(), cHostClearList), 2);
+    ASSERT_EQ(out.GetSize(), 2);
+    EXPECT_EQ(out[0], s0);
+    // The smart-pointer form: a query appends, 0x10 replaces.
+    zqvector<XTSmartPtr<ZuraSprite*>> smart;
+    EXPECT_EQ(shelf->GetHostList(smart, cHostKeepSlots), 4);
+    EXPECT_EQ(shelf->GetHostList(smart, Match(), cHostClearList), 2);
+    ASSERT_EQ(smart.GetSize(), 2);
+    EXPECT_EQ(smart[1].Get(), s3);
+}
+
+// Random nested rooms: the size query agrees with the list query for every
+// flag combination.
+TEST_F(ObjectsTest, HostSizeAgreesWithHostList)
+{
+    std::mt19937 random(7);
+    const EOpen opens[] = {eOpen_Closed, eOpen_Front, eOpen_Clicks, eOpen_Full};
+    for (int round = 0; round < 20; ++round) {
+        std::vector<Host*> hosts{m_Room};
+        for (int i = 0; i < 25; ++i) {
+            Host* into = hosts[random() % hosts.size()];
+            const int kind = static_cast<int>(random() % 4);
+            TestZura* zura = kind == 0 ? MakeHost("h", XRect(0, 0, 5, 5), into, opens[random() % 4])
+                                       : Make("z", XRect(0, 0, 5, 5), into);
+            if (kind == 0)
+                hosts.push_back(zura);
+            else if (kind == 1)
+                zura->XSprite::SetShouldIBeDeleted(true);
+            else if (kind == 2 && random() % 2 == 0)
+                into->RemZura(*zura);
+        }
+        const Match plain;
+        const ChrzMatch notCharacters(eMatch_None);
+        for (int flags = 0; flags < 0x20; ++flags) {
+            for (const Match* match : {&plain, static_cast<const Match*>(&notCharacters)}) {
+                zqvector<ZuraSprite*> out;
+                const int listed = m_Room->GetHostList(out, *match, flags);
+                EXPECT_EQ(m_Room->GetHostSize(*match, flags), listed) << "flags " << flags;
+                EXPECT_EQ(out.GetSize(), listed);
+            }
+        }
+        // Next round in a fresh room.
+        while (g_Oberon->GetAllSprites().GetSize() > 0)
+            delete g_Oberon->GetAllSprites()[0];
+        m_Room->FixZOrder(false);
+    }
+}
+
+TEST_F(ObjectsTest, SortCompactsRemovalsAndDropsMarkedObjects)
+{
+    TestZura* a = Make("a", XRect(0, 0, 10, 10), m_Room);
+    TestZura* b = Make("b", XRect(20, 0, 30, 10), m_Room);
+    TestZura* c = Make("c", XRect(40, 0, 50, 10), m_Room);
+    m_Room->RemZura(*a);
+    EXPECT_EQ(Contents(*m_Room), (std::vector<ZuraSprite*>{nullptr, b, c}));
+    EXPECT_EQ(a->GetInHost(), nullptr);
+    m_Room->FixZOrder(false);
+    EXPECT_EQ(Contents(*m_Room), (std::vector<ZuraSprite*>{b, c}));
+    EXPECT_EQ(b->GetZNum(), 0);
+    EXPECT_EQ(c->GetZNum(), 1);
+    // Marked without a move into limbo (the plain sprite flag): it leaves
+    // the room's contents at the next sort, before the world deletes it.
+    b->XSprite::SetShouldIBeDeleted(true);
+    m_Room->FixZOrder(false);
+    EXPECT_EQ(Contents(*m_Room), (std::vector<ZuraSprite*>{c}));
+    g_Oberon->DeleteMarkedSprites();
+    EXPECT_EQ(g_Oberon->GetAllSprites().GetSize(), 2); // a and c
+}
+
+TEST_F(ObjectsTest, DepthSortKeepsStackedObjectsAndOrdersMovedOnes)
+{
+    // `high` overlaps `low` but stands behind it although its foot line is
+    // lower: stacked that way, it stays.
+    TestZura* high = Make("high", XRect(0, 10, 20, 60), m_Room);
+    TestZura* low = Make("low", XRect(5, 0, 25, 40), m_Room);
+    // `far` and `near` overlap nothing and are sorted by foot line: `near`
+    // passes everything in front of it.
+    TestZura* far = Make("far", XRect(100, 0, 120, 90), m_Room);
+    TestZura* near = Make("near", XRect(200, 0, 220, 5), m_Room);
+    m_Room->FixZOrder(false);
+    EXPECT_EQ(Contents(*m_Room), (std::vector<ZuraSprite*>{near, high, low, far}));
+    // Once one of the pair moves, the pair is ordered by key.
+    low->SetZNow(true);
+    m_Room->FixZOrder(false);
+    EXPECT_EQ(Contents(*m_Room), (std::vector<ZuraSprite*>{near, low, high, far}));
+    EXPECT_FALSE(low->GetZNow());
+    EXPECT_EQ(high->GetZNum(), 2);
+    // The depth bias counts in the key, but the unmoved overlapping pair
+    // keeps its order; sorting all orders every pair.
+    high->SetAddY(-1000);
+    m_Room->FixZOrder(false);
+    EXPECT_EQ(Contents(*m_Room), (std::vector<ZuraSprite*>{near, low, high, far}));
+    m_Room->FixZOrder(true);
+    EXPECT_EQ(Contents(*m_Room), (std::vector<ZuraSprite*>{high, near, low, far}));
+}
+
+TEST_F(ObjectsTest, ZFixRelations)
+{
+    struct Case {
+        EZFix type;
+        std::vector<std::string> partnerFirst; // sorted p m n x before the fix
+        std::vector<std::string> partnerLast;  // sorted x m n p before the fix
+    };
+    // Objects p (the partner), x (keeping the relation) and two others m
+    // and n; their foot lines sort them before the relation is applied.
+    const Case cases[] = {
+        {eZFix_Behind, {"x", "p", "m", "n"}, {"x", "m", "n", "p"}},
+        {eZFix_DirectlyBehind, {"x", "p", "m", "n"}, {"m", "n", "x", "p"}},
+        {eZFix_DirectlyInFront, {"p", "x", "m", "n"}, {"m", "n", "p", "x"}},
+        {eZFix_InFront, {"p", "m", "n", "x"}, {"m", "n", "p", "x"}},
+    };
+    auto names = [&]() {
+        std::vector<std::string> out;
+        const zqvector<ZuraSprite*>& contents = m_Room->GetHostContents();
+        for (int32_t i = 0; i < contents.GetSize(); ++i)
+            out.push_back(static_cast<TestZura*>(contents[i])->m_Name);
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        for (bool partnerFirst : {true, false}) {
+            // Keys (bottoms) give the start order.
+            const int px = partnerFirst ? 10 : 40;
+            const int xx = partnerFirst ? 40 : 10;
+            TestZura* p = Make("p", XRect(0, 0, 5, px), m_Room);
+            TestZura* m = Make("m", XRect(10, 0, 15, 20), m_Room);
+            TestZura* n = Make("n", XRect(20, 0, 25, 30), m_Room);
+            TestZura* x = Make("x", XRect(30, 0, 35, xx), m_Room);
+            x->SetZFix(p, c.type);
+            m_Room->FixZOrder(true);
+            EXPECT_EQ(names(), partnerFirst ? c.partnerFirst : c.partnerLast) << partnerFirst;
+            for (TestZura* z : {p, m, n, x})
+                delete z;
+            m_Room->FixZOrder(false);
+        }
+    }
+    // A partner in another host is ignored.
+    TestZura* box = MakeHost("box", XRect(0, 0, 5, 5), m_Room, eOpen_Full);
+    TestZura* inside = Make("inside", XRect(0, 0, 5, 1), box);
+    TestZura* x = Make("x", XRect(0, 0, 5, 50), m_Room);
+    x->SetZFix(inside, eZFix_DirectlyBehind);
+    m_Room->FixZOrder(true);
+    EXPECT_EQ(Contents(*m_Room), (std::vector<ZuraSprite*>{box, x}));
+    x->SetZFix(nullptr, eZFix_Behind);
+    EXPECT_EQ(x->GetZFixType(), eZFix_None);
+}
+
+TEST_F(ObjectsTest, FillsOncePerNameUntilTheMarkIsDeleted)
+{
+    struct Filler : TestZura {
+        using TestZura::TestZura;
+        void RealFillOnce() override { ++fills; }
+        int fills = 0;
+    };
+    auto fillsOf = [&](bool save) {
+        auto* filler = Make<Filler>("filler", XRect(0, 0, 5, 5), m_Room);
+        filler->GetLoadInfo().itsClassID = 1234;
+        std::snprintf(filler->GetLoadInfo().itsName, cLoadInfoNameSize, "Crib");
+        filler->InitHost(eOpen_Full, false, 0);
+        filler->SetHostSave(save);
+        EXPECT_STREQ(filler->GetHostName(), "Crib 1234");
+        const int fills = filler->fills;
+        delete filler;
+        return fills;
+    };
+    EXPECT_EQ(fillsOf(true), 1);
+    EXPECT_EQ(fillsOf(true), 0);
+    // Destroyed during play without the save flag: the mark goes.
+    EXPECT_EQ(fillsOf(false), 0);
+    EXPECT_EQ(fillsOf(false), 1);
+
+    // A stored value of another size, or of another type, counts as absent.
+    const std::string key = Host::OnceOnlyKey("Crib 1234");
+    const uint8_t oneByte = 1;
+    g_DataFile.SetInstData(key.c_str(), &oneByte, 1, cRegBinary);
+    EXPECT_EQ(fillsOf(true), 1);
+    g_DataFile.SetInstCString(key.c_str(), "a text that is not a number");
+    EXPECT_EQ(fillsOf(true), 1);
+    int32_t stored = 0;
+    EXPECT_TRUE(g_DataFile.GetInstData(key.c_str(), &stored, sizeof stored, cRegBinary, true));
+    EXPECT_EQ(stored, 1);
+}
+
+TEST_F(ObjectsTest, HostNamesAndKeysStayBoundedAndDistinct)
+{
+    const std::string longName(cLoadInfoNameSize - 1, 'n');
+    char first[Host::cNameSize];
+    char second[Host::cNameSize];
+    Host::FormatObjectHostName(first, longName.c_str(), -32768);
+    Host::FormatObjectHostName(second, longName.c_str(), -32767);
+    EXPECT_EQ(std::strlen(first), size_t(Host::cNameSize - 1));
+    EXPECT_STREQ(first + std::strlen(first) - 7, " -32768");
+    EXPECT_STRNE(first, second);
+    EXPECT_NE(Host::OnceOnlyKey(first), Host::OnceOnlyKey(second));
+    Host::FormatObjectHostName(first, "Ball", 7);
+    EXPECT_STREQ(first, "Ball 7");
+}
+
+TEST_F(ObjectsTest, DestructionSavesOrForgetsAndMarksOrDeletesTheContents)
+{
+    struct Case {
+        bool ending;
+        bool save;
+        bool keep;    // argument of the save
+        bool keyKept; // the once-only mark survives
+    };
+    const Case cases[] = {{false, false, false, false}, {false, true, true, true}, {true, false, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ending * 10 + c.save);
+        HostSaveLog().clear();
+        TestZura* box = Make("box", XRect(0, 0, 5, 5), m_Room);
+        std::snprintf(box->GetLoadInfo().itsName, cLoadInfoNameSize, "Box");
+        box->InitHost(eOpen_Full, false, 0);
+        box->SetHostSave(c.save);
+        TestZura* inside = Make("inside", XRect(0, 0, 5, 5), box);
+        XTSmartPtr<ZuraSprite*> watch(inside);
+        const std::string key = Host::OnceOnlyKey(box->GetHostName());
+        g_ShlGlobals->m_shuttingDown = c.ending;
+        delete box;
+        g_ShlGlobals->m_shuttingDown = false;
+        ASSERT_EQ(HostSaveLog().size(), 1u);
+        EXPECT_EQ(HostSaveLog()[0].keep, c.keep);
+        int32_t mark = 0;
+        EXPECT_EQ(g_DataFile.GetInstData(key.c_str(), &mark, sizeof mark, cRegBinary, true), c.keyKept);
+        if (c.ending) {
+            EXPECT_EQ(watch.Get(), nullptr);
+        } else {
+            // Marked, waiting in limbo for the end of the frame.
+            ASSERT_NE(watch.Get(), nullptr);
+            EXPECT_TRUE(inside->GetShouldIBeDeleted());
+            EXPECT_EQ(inside->GetInHost(), m_Limbo);
+            g_Oberon->DeleteMarkedSprites();
+            EXPECT_EQ(watch.Get(), nullptr);
+        }
+        g_DataFile.DelInstData(key.c_str());
+    }
+}
+
+TEST_F(ObjectsTest, OpenModeChangePostsTheMessageToTheModelessDialog)
+{
+    plat::WindowHandle dialog = plat::CreateMainWindow("photos", 10, 10);
+    TestZura* box = MakeHost("box", XRect(0, 0, 5, 5), m_Room, eOpen_Closed);
+    TestZura* inside = Make("inside", XRect(0, 0, 5, 5), box);
+    auto posted = [&]() {
+        int count = 0;
+        plat::WindowMessage message{};
+        while (plat::PeekWindowMessage(message, dialog, cMsgHostOpenChanged, cMsgHostOpenChanged, plat::peek::Remove)) {
+            EXPECT_EQ(message.wParam, uintptr_t(c_FuzloMsgTag));
+            EXPECT_EQ(message.lParam, 0);
+            ++count;
+        }
+        return count;
+    };
+    box->SetHostOpen(eOpen_Full); // no dialog stored
+    EXPECT_EQ(posted(), 0);
+    g_DlgGlobals->m_hModelessDialog = dialog;
+    box->SetHostOpen(eOpen_Full); // no change
+    EXPECT_EQ(posted(), 0);
+    EXPECT_EQ(box->SetHostOpen(eOpen_Front), eOpen_Front);
+    EXPECT_EQ(posted(), 1);
+    EXPECT_EQ(inside->SetInHostOpen(eOpen_Clicks), eOpen_Clicks);
+    EXPECT_EQ(box->GetHostOpen(), eOpen_Clicks);
+    EXPECT_EQ(posted(), 1);
+    g_DlgGlobals->m_hModelessDialog = nullptr;
+    plat::DestroyWindowObject(dialog);
+}
+
+TEST_F(ObjectsTest, HostSaveOkayNeedsStartUpAndNoScreenSaver)
+{
+    EXPECT_FALSE(m_Room->GetSaveOkay());
+    g_ShlGlobals->m_started = true;
+    EXPECT_TRUE(m_Room->GetSaveOkay());
+    g_SSvGlobals->m_screenSaverMode = true;
+    EXPECT_FALSE(m_Room->GetSaveOkay());
+}
+
+TEST_F(ObjectsTest, HostTabsFollowTheNesting)
+{
+    std::string seen;
+    struct Probe : TestZura {
+        using TestZura::TestZura;
+        void RunAlways() override
+        {
+            *tabs = GetHostTabs();
+            TestZura::RunAlways();
+        }
+        std::string* tabs = nullptr;
+    };
+    TestZura* box = MakeHost("box", XRect(0, 0, 5, 5), m_Room, eOpen_Full);
+    auto* probe = Make<Probe>("probe", XRect(0, 0, 5, 5), box);
+    probe->tabs = &seen;
+    m_Room->RunAlways();
+    EXPECT_EQ(seen, "\t\t");
+    EXPECT_EQ(Host::GetHostNest(), 0);
+}
+
+} // namespace
