@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <type_traits>
 
 #include "Figure/BallState.h"
@@ -190,7 +191,7 @@ public:
     // words to the stack, expanding the sequence verbs, until `endPos`.
     virtual void PushScript(const int32_t* words, int count, Stack* stack, int32_t wordCount);
     virtual int GetNumDialogElements(int32_t action);
-    virtual void PushStoredAction(int32_t action, int variant, bool flag);
+    virtual int PushStoredAction(int32_t action, int variant, bool flag);
     virtual void ResetAllLayeredActions();
     virtual void ResetLayeredAction(int track);
     virtual void PushLayeredAction(int32_t action, int variant, int count, int track, int baseFrame);
@@ -406,4 +407,24 @@ protected:
     Stack* m_StackList[cMaxStackList] = {};
     Stack* m_CurStack = nullptr;
     Stack* m_TrackStacks[cMaxTracks] = {};
+
+    // ---- transitions and queued actions: helpers ----
+public:
+    static constexpr int cMaxTransitionLinks = 5;
+    bool BuildTransition(int32_t* path, int from, int to);
+    bool PushTransitionToNeutralPos(int position);
+    bool PushTransitionToAction(int32_t action);
+
+protected:
+    // The words of one variant of an action (length word first), with the
+    // variant's index in `chosen`: -1 draws from the random table, other
+    // numbers wrap into the variant count. Empty (with a debug message)
+    // when no scripts are loaded, the action is invalid, it has no
+    // variants or its variants leave the word array.
+    std::span<const int32_t> LocateVariant(int32_t action, int variant, int& chosen);
+    // 0 <= track < the track count, with a stack.
+    bool IsOKTrack(int track) const;
+    // Frame words ahead on the stack, read as the interpreter reads; the
+    // read position is left as it was.
+    static int CountFramesAhead(Stack* stack, bool stopAtActionEnd, bool stopAtFirst);
 };

@@ -5,34 +5,9 @@
 
 #include "Script/ScriptSprite.h"
 
-int ScriptSprite::GetLayeredFramesRemaining(int) const
-{
-    return 0;
-}
-
-int ScriptSprite::GetNumFramesRemainingInCurAction() const
-{
-    return 0;
-}
-
-bool ScriptSprite::GetAreFramesRemaining() const
-{
-    return false;
-}
-
 void ScriptSprite::GetFirstAndLastFrames(int*, int*) const {}
 void ScriptSprite::StopWaitingForOtherPet(ScriptSprite*) {}
 
-int ScriptSprite::GetNumDialogElements(int32_t)
-{
-    return 0;
-}
-
-void ScriptSprite::PushStoredAction(int32_t, int, bool) {}
-void ScriptSprite::ResetAllLayeredActions() {}
-void ScriptSprite::ResetLayeredAction(int) {}
-void ScriptSprite::PushLayeredAction(int32_t, int, int, int, int) {}
-void ScriptSprite::SupressNextAutoTransition() {}
 void ScriptSprite::SetTargetLocation(XPoint*) {}
 void ScriptSprite::SetHeadTarget(XPoint*, int) {}
 void ScriptSprite::SetEyesTarget(XPoint*) {}
