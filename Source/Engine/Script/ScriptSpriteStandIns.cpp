@@ -28,7 +28,26 @@ int ScriptSprite::GetNumDialogElements(int32_t)
     return 0;
 }
 
-void ScriptSprite::PushStoredAction(int32_t, int, bool) {}
+int ScriptSprite::PushStoredAction(int32_t, int, bool)
+{
+    return -1;
+}
+
+bool ScriptSprite::BuildTransition(int32_t*, int, int)
+{
+    return false;
+}
+
+bool ScriptSprite::PushTransitionToNeutralPos(int)
+{
+    return false;
+}
+
+bool ScriptSprite::PushTransitionToAction(int32_t)
+{
+    return false;
+}
+
 void ScriptSprite::ResetAllLayeredActions() {}
 void ScriptSprite::ResetLayeredAction(int) {}
 void ScriptSprite::PushLayeredAction(int32_t, int, int, int, int) {}
@@ -69,6 +88,16 @@ bool ScriptSprite::GetIfPawIsInAir(EBFF)
 }
 
 void ScriptSprite::CheckForFootstepCues(uint32_t) {}
+
+bool ScriptSprite::HandleSoundVerb(int, Stack&)
+{
+    return false;
+}
+
+void ScriptSprite::UpdateRequestedFudgerList(FudgerType) {}
+void ScriptSprite::InitializeThrowRequest(XRect*) {}
+void ScriptSprite::InitializeAlignRequest(XRect*) {}
+void ScriptSprite::ProcessAlignRequest(XRect*) {}
 
 XPoint ScriptSprite::SetBallPoint(int, XPoint point)
 {
