@@ -45,6 +45,16 @@ bool ScriptSprite::GetIfPawIsInAir(EBFF)
 
 void ScriptSprite::CheckForFootstepCues(uint32_t) {}
 
+bool ScriptSprite::HandleSoundVerb(int, Stack&)
+{
+    return false;
+}
+
+void ScriptSprite::UpdateRequestedFudgerList(FudgerType) {}
+void ScriptSprite::InitializeThrowRequest(XRect*) {}
+void ScriptSprite::InitializeAlignRequest(XRect*) {}
+void ScriptSprite::ProcessAlignRequest(XRect*) {}
+
 XPoint ScriptSprite::SetBallPoint(int, XPoint point)
 {
     return point;

@@ -175,7 +175,7 @@ bool ScriptSprite::PushTransitionToNeutralPos(int position)
         return false;
     }
 
-    int32_t path[cMaxTransitionLinks];
+    int32_t path[cMaxTransitionPath];
     std::fill(std::begin(path), std::end(path), -1);
     if (!BuildTransition(path, current, position)) {
         CDxSound::dsprintf("############################################\n");
@@ -275,16 +275,11 @@ void ScriptSprite::SupressNextAutoTransition()
     m_Block.m_SuppressAutoTransition = true;
 }
 
-bool ScriptSprite::IsOKTrack(int track) const
-{
-    return track >= 0 && track < m_Block.m_NumTracks && track < cMaxTracks && m_TrackStacks[track] != nullptr;
-}
-
 void ScriptSprite::PushLayeredAction(int32_t action, int variant, int count, int track, int baseFrame)
 {
     if (m_Scripts.m_Words.empty() || count == 0)
         return;
-    if (!IsOKTrack(track)) {
+    if (!IsTrack(track)) {
         CDxSound::dsprintf("###WARNING:  layered action %d on track %d: there is no such track\n", action, track);
         return;
     }
@@ -314,7 +309,7 @@ void ScriptSprite::PushLayeredAction(int32_t action, int variant, int count, int
 
 void ScriptSprite::ResetLayeredAction(int track)
 {
-    if (!IsOKTrack(track)) {
+    if (!IsTrack(track)) {
         CDxSound::dsprintf("###WARNING:  reset of layered track %d: there is no such track\n", track);
         return;
     }
@@ -328,9 +323,8 @@ void ScriptSprite::ResetLayeredAction(int track)
 
 void ScriptSprite::ResetAllLayeredActions()
 {
-    for (int t = 0; t < m_Block.m_NumTracks && t < cMaxTracks; ++t)
-        if (m_TrackStacks[t] != nullptr)
-            ResetLayeredAction(t);
+    for (int t = 0; t < m_Block.m_NumTracks; ++t)
+        ResetLayeredAction(t);
 }
 
 int ScriptSprite::GetNumDialogElements(int32_t action)
@@ -377,7 +371,7 @@ bool ScriptSprite::GetAreFramesRemaining() const
 
 int ScriptSprite::GetLayeredFramesRemaining(int track) const
 {
-    if (!IsOKTrack(track))
+    if (!IsTrack(track))
         return 0;
     return CountFramesAhead(m_TrackStacks[track], false, true);
 }
