@@ -5,8 +5,6 @@
 
 #include "Script/ScriptSprite.h"
 
-void ScriptSprite::GetFirstAndLastFrames(int*, int*) const {}
-void ScriptSprite::StopWaitingForOtherPet(ScriptSprite*) {}
 
 void ScriptSprite::SetTargetLocation(XPoint*) {}
 void ScriptSprite::SetHeadTarget(XPoint*, int) {}
@@ -81,12 +79,5 @@ void ScriptSprite::SetXYZRotation(int, int, int, bool) {}
 
 void ScriptSprite::GetXYZRotation(int*, int*, int*) const {}
 
-int32_t ScriptSprite::HandleCallbacks(CallbackType, int32_t)
-{
-    return 0;
-}
-
 void ScriptSprite::UpdateFudgers() {}
 void ScriptSprite::UpdateSwing() {}
-void ScriptSprite::PopStackList() {}
-void ScriptSprite::PushStackList() {}
