@@ -426,20 +426,38 @@ public:
 protected:
     // ---- interpreter parts ----
 
+    // The main loop of a step: words up to the step's frame.
+    void ReadStepWords(XRect& rect);
+    // The fixed work that ends a step, in its order.
+    void EndStep(XRect& rect);
+    void StepTrailingBlend();
+    // The six block starts and the two end words; false for any other word.
+    bool DoBlockVerb(int32_t word, Stack& stack);
     // Starts a block with count c at the current depth of the current stack
     // (a count of 0, or a depth beyond nine, skips its body).
     void StartBlock(Stack& stack, int32_t count);
     // endBlock0 / endBlockAlign0.
     void EndBlock(Stack& stack, bool align);
+    int32_t BlockResultAtDepth() const;
+    // Records where the waiting block being opened ends.
+    void WriteWaitExit(Stack& stack);
     // The layered tracks' work of the end of a step.
     void StepLayeredTracks();
     void StepLayeredTrack(int track);
+    void DoTrackVerb(int track, int32_t word, Stack& stack);
+    // The first frame word ahead on a stack (0 when none), read position
+    // kept.
+    int32_t FirstFrameAhead(Stack& stack);
     // Snaps the rectangle to a frame read while the align flag was set.
     void SnapToFrame(XRect& rect, int32_t frame);
     // Turns the next state by the alignment difference of its frame to the
     // current one when it passes the threshold.
     void CorrectRotation();
-    bool IsTrack(int track) const { return track >= 0 && track < m_Block.m_NumTracks; }
+    // Whether the figure has the frame (always, without a figure).
+    bool IsShowableFrame(int32_t frame) const;
+    // Whether the figure can place both ball states' frames.
+    bool CanPlaceFigure() const;
+    bool IsTrack(int track) const { return track >= 0 && track < m_Block.m_NumTracks && track < cMaxTracks; }
 
     // The figure's ball count as glue balls are checked against it.
     int GlueBallLimit() const;

@@ -20,8 +20,6 @@ bool ScriptSprite::GetAreFramesRemaining() const
     return false;
 }
 
-void ScriptSprite::GetFirstAndLastFrames(int*, int*) const {}
-void ScriptSprite::StopWaitingForOtherPet(ScriptSprite*) {}
 
 int ScriptSprite::GetNumDialogElements(int32_t)
 {
@@ -124,12 +122,5 @@ void ScriptSprite::SetXYZRotation(int, int, int, bool) {}
 
 void ScriptSprite::GetXYZRotation(int*, int*, int*) const {}
 
-int32_t ScriptSprite::HandleCallbacks(CallbackType, int32_t)
-{
-    return 0;
-}
-
 void ScriptSprite::UpdateFudgers() {}
 void ScriptSprite::UpdateSwing() {}
-void ScriptSprite::PopStackList() {}
-void ScriptSprite::PushStackList() {}
