@@ -522,8 +522,6 @@ protected:
     // ---- script verbs (ScriptVerbs*.cpp) ----
     // Arguments of the verb with the most (playLayeredActionCallback6).
     static constexpr int cMaxVerbArgs = 6;
-    // The block count that never runs down (listening, waiting dialog).
-    static constexpr int32_t cEndlessCount = 999;
     // Plays of one nested play verb at most: far more than a stack holds.
     static constexpr int32_t cMaxNestedPlays = 1000;
 
@@ -538,11 +536,6 @@ protected:
     void SetMotionScale(int32_t frame, int32_t percent);
     // A ball of the figure, or -12 (none) or -11 (the rectangle's centre).
     bool IsAlignBall(int32_t ball) const;
-    // Notes where the block opened at the read position ends, for
-    // StopWaitingForOtherPet to leave it.
-    void WriteWaitExit(Stack& stack);
-    int32_t ListenBlockCount(Stack& stack);
-    int32_t DialogSynchBlockCount(Stack& stack);
     void VerbDoneTalking();
     XSprite* ResolveToken(int32_t token) const;
     void VerbPlayAction(ScriptVerb verb, int32_t action, int32_t count, Stack& stack);

@@ -22,20 +22,22 @@ constexpr int32_t W(ScriptVerb verb)
 }
 
 // The C library's generator as the scripts use it: 15 bits shifted by 2.
-int ScriptChanceDraw()
+int ScriptRandomDraw()
 {
     return plat::NextRandom() >> 2;
 }
 
-// Verbs that the main switch leaves to others: the sound verbs go to
-// HandleSoundVerb, the two interruption verbs are unknown to the
-// interpreter, and `rand2` is always read as a random element.
+// Verbs that the main switch leaves to others: the block verbs are the
+// interpreter's, the sound verbs go to HandleSoundVerb, the two
+// interruption verbs are unknown to the interpreter, and `rand2` is always
+// read as a random element.
 bool IsHandledElsewhere(ScriptVerb verb)
 {
-    const int n = static_cast<int>(verb);
-    return (n >= static_cast<int>(ScriptVerb::soundEmptyQueue0) && n <= static_cast<int>(ScriptVerb::soundStop0))
-        || verb == ScriptVerb::interruptionsDisable0 || verb == ScriptVerb::interruptionsEnable0
-        || verb == ScriptVerb::rand2;
+    auto within = [verb](ScriptVerb first, ScriptVerb last) { return verb >= first && verb <= last; };
+    return within(ScriptVerb::soundEmptyQueue0, ScriptVerb::soundStop0)
+        || within(ScriptVerb::startBlockLoop1, ScriptVerb::startBlockListen0)
+        || within(ScriptVerb::endBlock0, ScriptVerb::endBlockAlign0)
+        || within(ScriptVerb::interruptionsDisable0, ScriptVerb::interruptionsEnable0) || verb == ScriptVerb::rand2;
 }
 
 } // namespace
@@ -142,32 +144,6 @@ bool ScriptSprite::DoScriptVerb(int word, Stack& stack)
             b.m_AlignRequestArmed = false;
             m_Step.m_AlignGo = true;
         }
-        break;
-
-    // ---- blocks ----
-    case ScriptVerb::startBlockLoop1:
-        StartBlock(stack, a[0]);
-        break;
-    case ScriptVerb::startBlockCallback2:
-        StartBlock(stack, HandleCallbacks(static_cast<CallbackType>(a[0]), a[1]));
-        break;
-    case ScriptVerb::startBlockChance1:
-        StartBlock(stack, ScriptChanceDraw() % 100 < a[0] ? 1 : 0);
-        break;
-    case ScriptVerb::startBlockElse0:
-        StartBlock(stack, b.m_BlockResult[b.m_BlockDepth] == 0 ? 1 : 0);
-        break;
-    case ScriptVerb::startBlockListen0:
-        StartBlock(stack, ListenBlockCount(stack));
-        break;
-    case ScriptVerb::startBlockDialogSynch0:
-        StartBlock(stack, DialogSynchBlockCount(stack));
-        break;
-    case ScriptVerb::endBlock0:
-        EndBlock(stack, false);
-        break;
-    case ScriptVerb::endBlockAlign0:
-        EndBlock(stack, true);
         break;
 
     // ---- dialog ----
@@ -317,7 +293,7 @@ void ScriptSprite::VerbActionStart(int32_t action)
         else if (theirs == 4)
             b.m_DialogSynchState = 3;
         else if (theirs == 5)
-            b.m_DialogSynchState = ScriptChanceDraw() % 2 == 0 ? 3 : 4;
+            b.m_DialogSynchState = ScriptRandomDraw() % 2 == 0 ? 3 : 4;
         break;
     }
     case 3:
@@ -416,43 +392,6 @@ bool ScriptSprite::IsAlignBall(int32_t ball) const
 }
 
 // ---- dialog ----
-
-void ScriptSprite::WriteWaitExit(Stack& stack)
-{
-    CloneBlock& b = m_Block;
-    stack.SavePtr();
-    SkipToEndOfLoop(stack);
-    b.m_WaitExit[0] = b.m_StackListDepth;
-    b.m_WaitExit[1] = stack.GetStackPtr();
-    b.m_WaitExit[2] = b.m_PosAfterAction;
-    stack.RestorePtr();
-}
-
-int32_t ScriptSprite::ListenBlockCount(Stack& stack)
-{
-    GetOtherPetPtr_NoNull();
-    m_Block.m_DialogSynchState = 2;
-    WriteWaitExit(stack);
-    return cEndlessCount;
-}
-
-int32_t ScriptSprite::DialogSynchBlockCount(Stack& stack)
-{
-    CloneBlock& b = m_Block;
-    ScriptSprite* other = GetOtherPetPtr_NoNull();
-    const int32_t theirs = other != nullptr ? other->m_Block.m_DialogSynchState : 0;
-    if (theirs == 3 || theirs == 4) {
-        // The partner waits in its own block: release it and pass.
-        other->StopWaitingForOtherPet(this);
-        if (b.m_DialogSynchState == 3)
-            b.m_DialogSynchState = 1;
-        else if (b.m_DialogSynchState == 4)
-            b.m_DialogSynchState = 2;
-        return 0;
-    }
-    WriteWaitExit(stack);
-    return cEndlessCount;
-}
 
 void ScriptSprite::VerbDoneTalking()
 {
