@@ -425,3 +425,33 @@ TEST_F(ScriptTransitionsTest, FrameQueriesReadAheadWithoutMovingTheReadPosition)
         EXPECT_EQ(Cur().GetSavedPtrCount(), 0);
     }
 }
+
+TEST_F(ScriptTransitionsTest, AnEndlessLayeredActionPlaysUntilResetAndACountedOneEnds)
+{
+    TestSprite& s = Load(MatrixText(1, {}, "action wave 1 from p0 to p0\n  variant 1 2 3\nend\n"));
+    StandIn(0);
+    for (int i = 0; i < 40; ++i)
+        Cur().Push(0);
+    s.PushLayeredAction(1, 0, 999, 0, -1);
+    s.PushLayeredAction(1, 0, 2, 1, 1);
+    std::vector<int32_t> shown0, shown1;
+    for (int step = 0; step < 12; ++step) {
+        s.PopScript();
+        shown0.push_back(s.GetNextBallState().m_LayerFrameB[0]);
+        shown1.push_back(s.GetNextBallState().m_LayerFrameB[1]);
+    }
+    // A track whose words ran out is queued again in that step and keeps
+    // its last frame for it; the endless one goes on, the counted one plays
+    // twice and goes idle in the step its second play runs out.
+    EXPECT_EQ(shown0, (Words{1, 2, 3, 3, 1, 2, 3, 3, 1, 2, 3, 3}));
+    EXPECT_EQ(shown1, (Words{1, 2, 3, 3, 1, 2, 3, -1, -1, -1, -1, -1}));
+    EXPECT_EQ(s.GetCloneBlock().m_TrackPlayCount[0], 999);
+    EXPECT_EQ(s.GetCloneBlock().m_TrackBaseFrame[1], -1);
+    EXPECT_EQ(s.GetLayeredFramesRemaining(0), 1);
+
+    s.ResetLayeredAction(0);
+    s.PopScript();
+    EXPECT_EQ(s.GetNextBallState().m_LayerFrameA[0], -1);
+    EXPECT_EQ(s.GetLayeredFramesRemaining(0), 0);
+    EXPECT_EQ(s.GetCloneBlock().m_TrackBaseFrame[0], -1);
+}
