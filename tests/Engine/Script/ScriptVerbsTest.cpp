@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "Engine/Figure/BallDataFixture.h"
+#include "Foundation/CShlGlobals.h"
+#include "Platform/Backend.h"
+#include "Platform/headless/HeadlessBackend.h"
 #include "Platform/System/Random.h"
 #include "Script/ScriptSprite.h"
 #include "Script/Stack.h"
@@ -81,6 +84,21 @@ public:
         PushScript(words.data(), 0, GetItsCurStack(), static_cast<int32_t>(words.size()));
         return variant >= 0 ? variant : freeVariant++ % 3;
     }
+
+    // The aims of head and eyes, in order: 'h' or 'e', whether a point was
+    // given, the point and the side.
+    struct Aim {
+        char part;
+        bool point;
+        int x, y, side;
+        bool operator==(const Aim&) const = default;
+    };
+    std::vector<Aim> aims;
+    void SetHeadTarget(XPoint* p, int side) override
+    {
+        aims.push_back({'h', p != nullptr, p ? p->x : 0, p ? p->y : 0, side});
+    }
+    void SetEyesTarget(XPoint* p) override { aims.push_back({'e', p != nullptr, p ? p->x : 0, p ? p->y : 0, 0}); }
 
     int32_t DialogState() const { return m_Block.m_DialogSynchState; }
     void SetDialogState(int32_t state) { m_Block.m_DialogSynchState = state; }
@@ -345,6 +363,48 @@ TEST_F(ScriptVerbsTest, LookAtVerbsStopFollowingTheHeadSpriteButTheSettingsDoNot
         RunVerbs(s, {W(ScriptVerb::lookAtSprite1), cursor});
         RunVerbs(s, c.words);
         EXPECT_EQ(s.GetTargetHeadSprite() != nullptr, c.stillFollowing) << "verb " << c.words[0] - cVerbWordBase;
+    }
+}
+
+TEST_F(ScriptVerbsTest, LookAtVerbsAimTheHeadOrOnlyTheEyes)
+{
+    using Aim = VerbSprite::Aim;
+    const Aim eyesAhead{'e', false, 0, 0, 0};
+    struct Case {
+        Words words;
+        XRect shell;
+        std::vector<Aim> aims;
+    };
+    const XRect screen(0, 0, 640, 480);
+    // A minimised window's shell rectangle is empty (and at the origin, as
+    // every shell rectangle): its one point is taken.
+    const XRect minimised(0, 0, 0, 0);
+    const Case cases[] = {
+        {{W(ScriptVerb::lookAtLocation2), 5, 6}, screen, {eyesAhead, {'h', true, 5, 6, 0}}},
+        {{W(ScriptVerb::lookAtLocationEyes2), 5, 6}, screen, {{'e', true, 5, 6, 0}}},
+        {{W(ScriptVerb::lookForward0)}, screen, {eyesAhead, {'h', false, 0, 0, 0}}},
+        {{W(ScriptVerb::lookForwardEyes0)}, screen, {eyesAhead}},
+        {{W(ScriptVerb::lookAtRandomPt0)}, minimised, {eyesAhead, {'h', true, 0, 0, 0}}},
+        {{W(ScriptVerb::lookAtRandomPtEyes0)}, minimised, {{'e', true, 0, 0, 0}}},
+    };
+    plat::InstallHeadlessBackend();
+    NewGlobals(plat::ProgramModule());
+    for (const Case& c : cases) {
+        g_ShlGlobals->SetShlRect(c.shell);
+        VerbSprite& s = Build();
+        s.aims.clear();
+        RunVerbs(s, c.words);
+        EXPECT_EQ(s.aims, c.aims) << "verb " << c.words[0] - cVerbWordBase;
+    }
+
+    g_ShlGlobals->SetShlRect(XRect(0, 0, 100, 50));
+    VerbSprite& s = Build();
+    for (int i = 0; i < 50; ++i) {
+        s.aims.clear();
+        RunVerbs(s, {W(ScriptVerb::lookAtRandomPtEyes0)});
+        ASSERT_EQ(s.aims.size(), 1u);
+        EXPECT_TRUE(s.aims[0].x >= 0 && s.aims[0].x < 100 && s.aims[0].y >= 0 && s.aims[0].y < 50)
+            << s.aims[0].x << ", " << s.aims[0].y;
     }
 }
 
