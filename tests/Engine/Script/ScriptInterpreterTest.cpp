@@ -74,6 +74,10 @@ public:
             m_Block.m_AlignNextFrame = true;
             return true;
         }
+        if (verb == W(ScriptVerb::glueScripts0)) {
+            m_Step.m_GlueBall = GetGlueBall(-1);
+            return true;
+        }
         if (verb == W(ScriptVerb::blendToFrame3)) {
             m_NextBallState.m_Frame = stack.Pop();
             m_NextBallState.m_BlendFrame = stack.Pop();
@@ -88,6 +92,38 @@ public:
     }
     // The block state as a test reads it.
     int Depth() const { return m_Block.m_BlockDepth; }
+
+    // The aims of the end of a step, and the focus rectangle it is given.
+    struct Aim {
+        const char* part;
+        XPoint at;
+        int side;
+    };
+    std::vector<Aim> aims;
+    XRect focus;
+    void SetHeadTarget(XPoint* p, int side) override { aims.push_back({"head", *p, side}); }
+    void SetEyesTarget(XPoint* p) override
+    {
+        if (p != nullptr)
+            aims.push_back({"eyes", *p, 0});
+    }
+    void SetArmLTarget(XPoint* p, int side) override { aims.push_back({"armL", *p, side}); }
+    void SetTorsoTarget(XPoint* p, int side) override { aims.push_back({"torso", *p, side}); }
+    void MakeFocusRectBall(XRect* out, int, int, int, int) override { *out = focus; }
+    void LookAt(XSprite* head, XSprite* armL, XSprite* torso, XSprite* target, bool eyesOnly)
+    {
+        m_HeadSprite = head;
+        m_ArmLSprite = armL;
+        m_TorsoSprite = torso;
+        m_TargetSprite = target;
+        m_Block.m_EyesOnly = eyesOnly;
+    }
+};
+
+// A sprite with a place on the stage and nothing to draw.
+class PlainSprite : public XSprite {
+public:
+    void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
 };
 
 Words Unread(const Stack& s)
@@ -107,7 +143,10 @@ protected:
     void SetUp() override
     {
         FillTrigTables();
-        WriteAll(sandbox, "fig", NumberedData(3, {cFrames}));
+        Data data = NumberedData(3, {cFrames});
+        // In frame 4 ball 2 lies further from the others than elsewhere.
+        data.groups[0][4].balls[2].x += 50;
+        WriteAll(sandbox, "fig", data);
         linez->m_DefaultGlueBall = 2;
         g_Printed.clear();
         SetDsPrintHookForTesting(&Capture);
@@ -125,6 +164,10 @@ protected:
         sprite = std::make_unique<InterpreterSprite>();
         sprite->InitScriptSprite(cFolder, *linez, "fig", sizeof(InterpreterSprite), mode);
         sprite->SetDrawRect(XRect(100, 100, 200, 200));
+        // Full size, as the owners of figures set it.
+        sprite->GetNextBallState().m_Scale = 256;
+        sprite->GetNextBallState().m_BallScale = 256;
+        sprite->SyncBallState();
         // Only what the steps print counts.
         g_Printed.clear();
         return *sprite;
@@ -311,6 +354,94 @@ TEST_F(ScriptInterpreterTest, AFramelessEndlessBlockEndsEachStepAtTheVerbCap)
         EXPECT_TRUE(s.IsCued(static_cast<CueType>(4)));
         EXPECT_EQ(s.Depth(), 1);
     }
+}
+
+// ---- the end of a step ----
+
+TEST_F(ScriptInterpreterTest, LookAtSpritesAreAimedAtWithTheSideOfTheirBottoms)
+{
+    InterpreterSprite& s = Build();
+    PlainSprite below, level, above;
+    below.SetDrawRect(XRect(0, 0, 10, 260)); // its bottom lies lower: this one is behind
+    level.SetDrawRect(XRect(20, 100, 40, 200));
+    above.SetDrawRect(XRect(50, 0, 70, 150));
+    s.LookAt(&below, &level, &above, nullptr, false);
+    PushAll(Cur(), {1, 2});
+    s.PopScript();
+    ASSERT_EQ(s.aims.size(), 3u);
+    EXPECT_STREQ(s.aims[0].part, "head");
+    EXPECT_EQ(s.aims[0].at, below.GetDrawPoint());
+    EXPECT_EQ(s.aims[0].side, 1);
+    EXPECT_EQ(s.aims[1].side, 0);
+    EXPECT_EQ(s.aims[2].side, -1);
+
+    s.aims.clear();
+    s.LookAt(&level, nullptr, nullptr, nullptr, true);
+    s.PopScript();
+    ASSERT_EQ(s.aims.size(), 1u);
+    EXPECT_STREQ(s.aims[0].part, "eyes");
+}
+
+TEST_F(ScriptInterpreterTest, ATargetInsideTheFocusRectangleSetsBit1)
+{
+    InterpreterSprite& s = Build();
+    PlainSprite target;
+    target.SetDrawRect(XRect(40, 40, 60, 60)); // draw point (50, 50)
+    s.LookAt(nullptr, nullptr, nullptr, &target, false);
+    struct Case {
+        XRect focus;
+        int bit;
+    };
+    for (const Case& c : {Case{XRect(0, 0, 100, 100), 2}, Case{XRect(50, 50, 51, 51), 2},
+             Case{XRect(0, 0, 50, 100), 0}, Case{XRect(0, 0, 100, 50), 0}}) {
+        s.focus = c.focus;
+        PushAll(Cur(), {1, 2});
+        EXPECT_EQ(s.PopScript() & 2, c.bit) << c.focus.right << "," << c.focus.bottom;
+        Cur().Reset();
+    }
+}
+
+TEST_F(ScriptInterpreterTest, TheStepsGlueBallStaysWhereItWasOnTheStage)
+{
+    for (bool glued : {false, true}) {
+        InterpreterSprite& s = Build();
+        PushAll(Cur(), {1});
+        s.PopScript();
+        XOrbel& figure = *s.GetOrbel();
+        const XPoint before = figure.GetBallPoint(s.GetNextBallState(), s.GetDrawRect(), 2);
+        // Not the aligned start the end of the words queues: that snap would
+        // glue the default ball by itself.
+        Cur().Reset();
+        if (glued)
+            PushAll(Cur(), {W(ScriptVerb::glueScripts0)});
+        PushAll(Cur(), {4});
+        s.PopScript();
+        const XPoint after = figure.GetBallPoint(s.GetNextBallState(), s.GetDrawRect(), 2);
+        // Ball 2 moves within the figure in frame 4: only the glue keeps it.
+        EXPECT_EQ(after == before, glued) << before.x << " -> " << after.x;
+    }
+}
+
+TEST_F(ScriptInterpreterTest, TrailingFramesBlendOutAndEndEvenWhenTheActionHasNoFramesLeft)
+{
+    InterpreterSprite& s = Build();
+    ScriptSprite::CloneBlock& b = s.GetCloneBlock();
+    b.m_TrailCount = 3;
+    b.m_TrailIndex = 0;
+    b.m_TrailFrames[0] = 1;
+    b.m_TrailFrames[1] = 2;
+    b.m_TrailFrames[2] = 3;
+    b.m_TrailGlueBall = 1;
+    PushAll(Cur(), {4, 4});
+    s.PopScript();
+    // At most one frame is left in the action: the blend is cut to the entry
+    // just shown.
+    EXPECT_EQ(s.GetNextBallState().m_BlendFrame, 1);
+    EXPECT_EQ(s.GetNextBallState().m_BlendPercent, 50);
+    s.PopScript();
+    EXPECT_EQ(s.GetNextBallState().m_BlendFrame, -1);
+    EXPECT_EQ(s.GetNextBallState().m_BlendPercent, 0);
+    EXPECT_EQ(s.GetStepState().m_GlueBall, 1);
 }
 
 // ---- layered tracks ----
