@@ -520,4 +520,35 @@ protected:
     // Whether the last ended action was safe for unloading downloaded
     // scripts (actionDone0).
     bool m_PrevActionSafe = false;
+
+    // ---- script verbs (ScriptVerbs*.cpp) ----
+    // Arguments of the verb with the most (playLayeredActionCallback6).
+    static constexpr int cMaxVerbArgs = 6;
+    // Plays of one nested play verb at most: far more than a stack holds.
+    static constexpr int32_t cMaxNestedPlays = 1000;
+
+    void VerbActionStart(int32_t action);
+    void VerbActionDone();
+    // An action end that neither used downloaded words nor shows or leaves
+    // a downloaded frame.
+    bool IsSafeActionEnd(int32_t action);
+    // Unloads downloaded scripts on request after two safe action ends.
+    void CheckDownloadedActionEnd(int32_t action);
+    void VerbSetBlendOffset(int32_t frameA, int32_t frameB, int32_t ball);
+    void SetMotionScale(int32_t frame, int32_t percent);
+    // A ball of the figure, or -12 (none) or -11 (the rectangle's centre).
+    bool IsAlignBall(int32_t ball) const;
+    void VerbDoneTalking();
+    XSprite* ResolveToken(int32_t token) const;
+    void VerbPlayAction(ScriptVerb verb, int32_t action, int32_t count, Stack& stack);
+    void VerbPlayTransitionToAction(int32_t action);
+    // Whether a track number names one of this sprite's layered tracks;
+    // prints the refusal when not.
+    bool CheckVerbTrack(int track, const char* verbName) const;
+    void VerbPlayLayered(int32_t action, int count, int track, int baseFrame);
+    void VerbSetLayeredBaseFrame(int32_t frame, int track);
+    void VerbLayerRotation(int track, bool suspended);
+    void VerbFudger(ScriptVerb verb, const int32_t* args);
+    void VerbLookAt(ScriptVerb verb, const int32_t* args);
+    void VerbEnableSwing(int32_t token);
 };

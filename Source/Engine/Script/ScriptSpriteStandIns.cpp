@@ -92,7 +92,6 @@ bool ScriptSprite::HandleSoundVerb(int, Stack&)
     return false;
 }
 
-void ScriptSprite::UpdateRequestedFudgerList(FudgerType) {}
 void ScriptSprite::InitializeThrowRequest(XRect*) {}
 void ScriptSprite::InitializeAlignRequest(XRect*) {}
 void ScriptSprite::ProcessAlignRequest(XRect*) {}
