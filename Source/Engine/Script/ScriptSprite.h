@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <type_traits>
 
 #include "Figure/BallState.h"
@@ -551,4 +552,15 @@ protected:
     void VerbFudger(ScriptVerb verb, const int32_t* args);
     void VerbLookAt(ScriptVerb verb, const int32_t* args);
     void VerbEnableSwing(int32_t token);
+
+    // ---- transitions and queued actions: helpers ----
+    // The words of one variant of an action (length word first), with the
+    // variant's index in `chosen`: -1 draws from the random table, other
+    // numbers wrap into the variant count. Empty (with a debug message)
+    // when no scripts are loaded, the action is invalid, it has no
+    // variants or its variants leave the word array.
+    std::span<const int32_t> LocateVariant(int32_t action, int variant, int& chosen);
+    // Frame words ahead on the stack, read as the interpreter reads; the
+    // read position is left as it was.
+    static int CountFramesAhead(Stack* stack, bool stopAtActionEnd, bool stopAtFirst);
 };
