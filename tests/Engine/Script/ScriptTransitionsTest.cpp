@@ -455,3 +455,16 @@ TEST_F(ScriptTransitionsTest, AnEndlessLayeredActionPlaysUntilResetAndACountedOn
     EXPECT_EQ(s.GetLayeredFramesRemaining(0), 0);
     EXPECT_EQ(s.GetCloneBlock().m_TrackBaseFrame[0], -1);
 }
+
+TEST_F(ScriptTransitionsTest, AMatrixEntryThatDoesNotChainEndsTheChainThere)
+{
+    // The entry for p0 -> p1 names p2's transition to p0, which would
+    // first need a transition of its own back to p2 (and so on).
+    TestSprite& s = Load(MatrixText(3, {{0, 1}, {2, 0}}));
+    *s.Scripts().m_Transitions.Entry(0, 1) = Link(2, 0);
+    StandIn(0);
+    EXPECT_TRUE(s.PushTransitionToNeutralPos(1));
+    EXPECT_TRUE(Cur().IsStackEmpty());
+    EXPECT_EQ(PrintedCount("does not start in position 0"), 1);
+    EXPECT_EQ(s.GetLastPushedNeutralPos(), 0);
+}
