@@ -51,8 +51,8 @@ bool Printed(const std::string& part)
     return false;
 }
 
-// A sprite that answers the few main-stack verbs the interpreter tests use
-// when the verb switch does not, and records the layered actions queued.
+// A sprite that records the layered actions queued and the aims of the end
+// of a step, and takes its focus rectangle from the test.
 class InterpreterSprite : public ScriptSprite {
 public:
     struct LayeredPush {
@@ -62,30 +62,6 @@ public:
     };
     std::vector<LayeredPush> layeredPushes;
 
-    bool DoScriptVerb(int verb, Stack& stack) override
-    {
-        if (ScriptSprite::DoScriptVerb(verb, stack))
-            return true;
-        if (verb == cCue) {
-            m_Block.m_CueBits |= 1u << (static_cast<uint32_t>(stack.Pop()) % 32);
-            return true;
-        }
-        if (verb == W(ScriptVerb::alignScripts0)) {
-            m_Block.m_AlignNextFrame = true;
-            return true;
-        }
-        if (verb == W(ScriptVerb::glueScripts0)) {
-            m_Step.m_GlueBall = GetGlueBall(-1);
-            return true;
-        }
-        if (verb == W(ScriptVerb::blendToFrame3)) {
-            m_NextBallState.m_Frame = stack.Pop();
-            m_NextBallState.m_BlendFrame = stack.Pop();
-            m_NextBallState.m_BlendPercent = stack.Pop();
-            return true;
-        }
-        return false;
-    }
     void PushLayeredAction(int32_t action, int, int count, int track, int) override
     {
         layeredPushes.push_back({action, count, track});
