@@ -599,6 +599,33 @@ TEST_F(ScriptVerbsTest, TwoSafeActionEndsUnloadDownloadedScriptsAndAnUnsafeOnePo
     }
 }
 
+TEST_F(ScriptVerbsTest, BlendingEndsTheStepAndAMotionScaleOverridesIt)
+{
+    VerbSprite& s = Build();
+    for (int32_t w : {W(ScriptVerb::blendToFrame3), 2, 5, 40, 7})
+        s.GetItsCurStack()->Push(w);
+    s.PopScript();
+    const BallState& next = s.GetNextBallState();
+    EXPECT_EQ(next.m_Frame, 2);
+    EXPECT_EQ(next.m_BlendFrame, 5);
+    EXPECT_EQ(next.m_BlendPercent, 40);
+    EXPECT_EQ(Unread(*s.GetItsCurStack()), (Words{7}));
+
+    for (int32_t w : {W(ScriptVerb::setMotionScale2), 6, 30, W(ScriptVerb::blendToFrame3), 2, 5, 40})
+        s.GetItsCurStack()->Push(w);
+    s.PopScript();
+    s.PopScript();
+    EXPECT_EQ(next.m_BlendFrame, 6);
+    EXPECT_EQ(next.m_BlendPercent, 30);
+    EXPECT_EQ(next.m_BlendOffsetX, 0);
+
+    for (int32_t w : {W(ScriptVerb::setMotionScale1), 0, 3})
+        s.GetItsCurStack()->Push(w);
+    s.PopScript();
+    EXPECT_EQ(s.GetCloneBlock().m_MotionScalePercent, 0) << "a percent of 0 turns the motion scale off";
+    EXPECT_EQ(s.GetCloneBlock().m_MotionScaleFrame, 2) << "the frame shown when the verb was read";
+}
+
 // ---- layered tracks ----
 
 TEST_F(ScriptVerbsTest, LayerRotationVerbsActOnOneTrackOrOnEveryTrackOfTheSprite)
@@ -656,6 +683,9 @@ TEST_F(ScriptVerbsTest, AnInvalidNumberMakesItsVerbDoNothing)
         {{W(ScriptVerb::alignBallToPtSetup3), 3, 0, 0}, "ball 3"},
         {{W(ScriptVerb::alignBallToPtSetup3), -13, 0, 0}, "ball -13"},
         {{W(ScriptVerb::setBlendOffset3), 1, 10, 0}, "frames 1, 10"},
+        {{W(ScriptVerb::blendToFrame3), 10, 1, 50}, "frames 10, 1"},
+        {{W(ScriptVerb::blendToFrame3), 1, -1, 50}, "frames 1, -1"},
+        {{W(ScriptVerb::setMotionScale2), 12, 50}, "frame 12"},
         {{W(ScriptVerb::playAction2), 0}, "cut short"},
         {{W(ScriptVerb::targetSprite4), 100, 1}, "cut short"},
         {{W(ScriptVerb::sequence2), 1, 3}, "unexpanded sequence"},
@@ -665,9 +695,11 @@ TEST_F(ScriptVerbsTest, AnInvalidNumberMakesItsVerbDoNothing)
         s.GetCloneBlock().m_TrackRotationSuspended[0] = true;
         ScriptSprite::CloneBlock before;
         std::memcpy(static_cast<void*>(&before), &s.GetCloneBlock(), sizeof before);
+        const BallState next = s.GetNextBallState();
         RunVerbs(s, c.words);
         EXPECT_TRUE(PrintedSome(c.message)) << c.message;
         EXPECT_EQ(std::memcmp(&before, &s.GetCloneBlock(), sizeof before), 0) << c.message;
+        EXPECT_TRUE(s.GetNextBallState().AreBallStatesEqual(next)) << c.message;
         EXPECT_TRUE(s.GetItsCurStack()->IsStackEmpty()) << c.message << ": the arguments are consumed";
         for (int t = 0; t < ScriptSprite::cMaxTracks; ++t)
             EXPECT_TRUE(s.GetTrackStack(t)->IsStackEmpty()) << c.message;
