@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <type_traits>
 
 #include "Figure/BallState.h"
@@ -147,6 +148,8 @@ public:
         // 19.
         int32_t m_RotationPivotBall;
         int32_t m_WaitExit[3]; // stack-list depth, read position, position after the action
+        // The block depth outside the waiting block, restored when it is left.
+        int32_t m_WaitExitBlockDepth;
         int32_t m_FocusW;
         int32_t m_FocusH;
         int32_t m_FocusD;
@@ -551,4 +554,15 @@ protected:
     void VerbFudger(ScriptVerb verb, const int32_t* args);
     void VerbLookAt(ScriptVerb verb, const int32_t* args);
     void VerbEnableSwing(int32_t token);
+
+    // ---- transitions and queued actions: helpers ----
+    // The words of one variant of an action (length word first), with the
+    // variant's index in `chosen`: -1 draws from the random table, other
+    // numbers wrap into the variant count. Empty (with a debug message)
+    // when no scripts are loaded, the action is invalid, it has no
+    // variants or its variants leave the word array.
+    std::span<const int32_t> LocateVariant(int32_t action, int variant, int& chosen);
+    // Frame words ahead on the stack, read as the interpreter reads; the
+    // read position is left as it was.
+    static int CountFramesAhead(Stack* stack, bool stopAtActionEnd, bool stopAtFirst);
 };

@@ -5,51 +5,7 @@
 
 #include "Script/ScriptSprite.h"
 
-int ScriptSprite::GetLayeredFramesRemaining(int) const
-{
-    return 0;
-}
 
-int ScriptSprite::GetNumFramesRemainingInCurAction() const
-{
-    return 0;
-}
-
-bool ScriptSprite::GetAreFramesRemaining() const
-{
-    return false;
-}
-
-
-int ScriptSprite::GetNumDialogElements(int32_t)
-{
-    return 0;
-}
-
-int ScriptSprite::PushStoredAction(int32_t, int, bool)
-{
-    return -1;
-}
-
-bool ScriptSprite::BuildTransition(int32_t*, int, int)
-{
-    return false;
-}
-
-bool ScriptSprite::PushTransitionToNeutralPos(int)
-{
-    return false;
-}
-
-bool ScriptSprite::PushTransitionToAction(int32_t)
-{
-    return false;
-}
-
-void ScriptSprite::ResetAllLayeredActions() {}
-void ScriptSprite::ResetLayeredAction(int) {}
-void ScriptSprite::PushLayeredAction(int32_t, int, int, int, int) {}
-void ScriptSprite::SupressNextAutoTransition() {}
 void ScriptSprite::SetTargetLocation(XPoint*) {}
 void ScriptSprite::SetHeadTarget(XPoint*, int) {}
 void ScriptSprite::SetEyesTarget(XPoint*) {}
