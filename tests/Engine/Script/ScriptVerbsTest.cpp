@@ -74,8 +74,11 @@ public:
     std::map<int32_t, Words> actionWords;
     std::vector<std::pair<int32_t, int>> queued;
     int freeVariant = 0;
-    int PushStoredAction(int32_t action, int variant, bool) override
+    bool realQueue = false; // queue the loaded script's words instead
+    int PushStoredAction(int32_t action, int variant, bool flag) override
     {
+        if (realQueue)
+            return ScriptSprite::PushStoredAction(action, variant, flag);
         queued.emplace_back(action, variant);
         Words words = {W(ScriptVerb::actionStart1), action};
         const Words& body = actionWords[action];
@@ -777,6 +780,30 @@ TEST_F(ScriptVerbsTest, RecallAfterStorePlaysTheStoredVariantHereAndOnThePartner
     RunVerbs(fresh, {W(ScriptVerb::playActionRecall2), 0, 1});
     EXPECT_TRUE(PrintedSome("###WARNING:  Recalling script without storing *"));
     EXPECT_EQ(fresh.queued, (std::vector<std::pair<int32_t, int>>{{0, -1}}));
+}
+
+TEST_F(ScriptVerbsTest, ARecalledVariantShowsTheStoredVariantsFrames)
+{
+    // Action 0's variants show frames 1 2, 3 4 and 5 6.
+    for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+        plat::SeedRandom(seed);
+        VerbSprite& s = Build();
+        VerbSprite& other = Build();
+        s.partner = &other;
+        s.realQueue = other.realQueue = true;
+        RunVerbs(s, {W(ScriptVerb::playActionStore2), 0, 1});
+        const int32_t stored = s.GetScripts().GetLastScriptIndex(0);
+        ASSERT_TRUE(stored >= 0 && stored < 3) << seed;
+        EXPECT_EQ(Unread(*s.GetItsCurStack()).front(), 1 + 2 * stored) << seed;
+        for (VerbSprite* sprite : {&s, &other}) {
+            for (int i = 0; i < 3; ++i)
+                sprite->ScriptRand(); // a free choice would move on
+            sprite->GetItsCurStack()->Reset();
+            RunVerbs(*sprite, {W(ScriptVerb::playActionRecall2), 0, 1});
+            EXPECT_EQ(Unread(*sprite->GetItsCurStack()).front(), 1 + 2 * stored) << seed;
+        }
+        sprites.clear();
+    }
 }
 
 TEST_F(ScriptVerbsTest, DoneTalkingBehindAPlayIsPlacedAmongThePlayedFrames)
