@@ -471,6 +471,35 @@ TEST_F(ScriptVerbsTest, SwingThrowAndCues)
     EXPECT_FALSE(s.IsCued(introDone));
 }
 
+TEST_F(ScriptVerbsTest, EveryVerbOfTheSwitchConsumesItsTableArgumentCount)
+{
+    int handled = 0;
+    for (int n = 0; n < cVerbCount; ++n) {
+        VerbSprite& s = Build();
+        Stack& base = *s.GetItsCurStack();
+        const int32_t word = cVerbWordBase + n;
+        base.Push(word);
+        for (int i = 0; i < theVerbInfo[n].argCount; ++i)
+            base.Push(1);
+        base.Push(9);
+        base.SetStackPtr(1);
+        if (!s.DoScriptVerb(word, base)) {
+            EXPECT_EQ(base.GetStackPtr(), 1) << theVerbInfo[n].name << ": refused verbs read nothing";
+            continue;
+        }
+        ++handled;
+        EXPECT_EQ(Unread(base), (Words{9})) << theVerbInfo[n].name;
+        sprites.clear();
+    }
+    // All but the eight block verbs, the seventeen sound verbs, the two
+    // interruption verbs and rand2.
+    EXPECT_EQ(handled, cVerbCount - 28);
+
+    VerbSprite& s = Build();
+    RunVerbs(s, {W(ScriptVerb::debugCode1), 77});
+    EXPECT_TRUE(PrintedSome("You got a debug code of 77"));
+}
+
 TEST_F(ScriptVerbsTest, InterruptionAndSoundVerbsAreLeftUnread)
 {
     for (ScriptVerb verb : {ScriptVerb::interruptionsDisable0, ScriptVerb::interruptionsEnable0,
