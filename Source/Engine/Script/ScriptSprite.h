@@ -537,6 +537,8 @@ protected:
     void CheckDownloadedActionEnd(int32_t action);
     void VerbSetBlendOffset(int32_t frameA, int32_t frameB, int32_t ball);
     void SetMotionScale(int32_t frame, int32_t percent);
+    // A frame number the figure holds (any frame from 0 without a figure).
+    bool IsFigureFrame(int32_t frame) const;
     // A ball of the figure, or -12 (none) or -11 (the rectangle's centre).
     bool IsAlignBall(int32_t ball) const;
     void VerbDoneTalking();

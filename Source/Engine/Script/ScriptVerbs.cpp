@@ -92,7 +92,12 @@ bool ScriptSprite::DoScriptVerb(int word, Stack& stack)
 
     // ---- frames, sequences and blending ----
     case ScriptVerb::blendToFrame3:
-        // Ends the step's reading like a frame word (the interpreter's part).
+        // Ends the step's reading like a frame word (the interpreter's part),
+        // also when its frames are refused, so the step keeps its pace.
+        if (!IsFigureFrame(a[0]) || !IsFigureFrame(a[1])) {
+            CDxSound::dsprintf("###WARNING:  blendToFrame3: frames %d, %d not in the figure; ignored\n", a[0], a[1]);
+            break;
+        }
         m_NextBallState.m_Frame = a[0];
         m_NextBallState.m_BlendFrame = a[1];
         m_NextBallState.m_BlendPercent = a[2];
@@ -111,6 +116,10 @@ bool ScriptSprite::DoScriptVerb(int word, Stack& stack)
         SetMotionScale(m_NextBallState.m_Frame, a[0]);
         break;
     case ScriptVerb::setMotionScale2:
+        if (!IsFigureFrame(a[0])) {
+            CDxSound::dsprintf("###WARNING:  setMotionScale2: frame %d not in the figure; ignored\n", a[0]);
+            break;
+        }
         SetMotionScale(a[0], a[1]);
         break;
 
@@ -365,7 +374,7 @@ void ScriptSprite::VerbSetBlendOffset(int32_t frameA, int32_t frameB, int32_t ba
     XOrbel* figure = m_Orbel;
     if (figure == nullptr)
         return;
-    if (!figure->IsOKFrameNum(frameA) || !figure->IsOKFrameNum(frameB)) {
+    if (!IsFigureFrame(frameA) || !IsFigureFrame(frameB)) {
         CDxSound::dsprintf("###WARNING:  setBlendOffset3: frames %d, %d not in the figure; ignored\n", frameA,
             frameB);
         return;
@@ -383,6 +392,12 @@ void ScriptSprite::SetMotionScale(int32_t frame, int32_t percent)
     m_NextBallState.m_BlendOffsetX = 0;
     m_NextBallState.m_BlendOffsetY = 0;
     m_NextBallState.m_BlendOffsetZ = 0;
+}
+
+bool ScriptSprite::IsFigureFrame(int32_t frame) const
+{
+    XOrbel* figure = m_Orbel;
+    return frame >= 0 && (figure == nullptr || figure->IsOKFrameNum(frame));
 }
 
 bool ScriptSprite::IsAlignBall(int32_t ball) const

@@ -2,7 +2,6 @@
 // plays on a fresh stack of the stack list, transitions, and actions on the
 // layered tracks, with the track base-frame and rotation verbs.
 
-#include "Figure/XOrbel.h"
 #include "Script/ScriptSprite.h"
 #include "Script/Stack.h"
 #include "Sound/CDxSound.h"
@@ -128,8 +127,7 @@ void ScriptSprite::VerbPlayLayered(int32_t action, int count, int track, int bas
     }
     if (!CheckVerbTrack(track, "layered play"))
         return;
-    XOrbel* figure = m_Orbel;
-    if (baseFrame < -1 || (baseFrame >= 0 && figure != nullptr && !figure->IsOKFrameNum(baseFrame))) {
+    if (baseFrame != -1 && !IsFigureFrame(baseFrame)) {
         CDxSound::dsprintf("###WARNING:  layered play: base frame %d not in the figure; ignored\n", baseFrame);
         return;
     }
@@ -149,8 +147,7 @@ void ScriptSprite::VerbSetLayeredBaseFrame(int32_t frame, int track)
         CDxSound::dsprintf("####WARNING:  Calling verb 'setLayeredBaseFrame2', but you're not in a layer.  IGNORED\n");
         return;
     }
-    XOrbel* figure = m_Orbel;
-    if (frame < -1 || (frame >= 0 && figure != nullptr && !figure->IsOKFrameNum(frame))) {
+    if (frame != -1 && !IsFigureFrame(frame)) {
         CDxSound::dsprintf("###WARNING:  setLayeredBaseFrame2: frame %d not in the figure; ignored\n", frame);
         return;
     }

@@ -180,7 +180,7 @@ void ScriptSprite::VerbLookAt(ScriptVerb verb, const int32_t* a)
     }
     case ScriptVerb::lookAtUser0: {
         ResetHeadEyes();
-        b.m_Fudgers[headRotation].SetAimTarget(-NormalizeAngleFunc(m_NextBallState.m_Rotation.m_Yaw));
+        b.m_Fudgers[headRotation].SetAimTarget(-NormalizeAngleFunc(m_NextBallState.GetRotation()));
         b.m_Fudgers[headTilt].SetAimTarget(0);
         m_NextBallState.m_EyeMode = 2;
         m_NextBallState.m_EyeEnlargement = 0;

@@ -74,8 +74,11 @@ public:
     std::map<int32_t, Words> actionWords;
     std::vector<std::pair<int32_t, int>> queued;
     int freeVariant = 0;
-    int PushStoredAction(int32_t action, int variant, bool) override
+    bool realQueue = false; // queue the loaded script's words instead
+    int PushStoredAction(int32_t action, int variant, bool flag) override
     {
+        if (realQueue)
+            return ScriptSprite::PushStoredAction(action, variant, flag);
         queued.emplace_back(action, variant);
         Words words = {W(ScriptVerb::actionStart1), action};
         const Words& body = actionWords[action];
@@ -468,6 +471,35 @@ TEST_F(ScriptVerbsTest, SwingThrowAndCues)
     EXPECT_FALSE(s.IsCued(introDone));
 }
 
+TEST_F(ScriptVerbsTest, EveryVerbOfTheSwitchConsumesItsTableArgumentCount)
+{
+    int handled = 0;
+    for (int n = 0; n < cVerbCount; ++n) {
+        VerbSprite& s = Build();
+        Stack& base = *s.GetItsCurStack();
+        const int32_t word = cVerbWordBase + n;
+        base.Push(word);
+        for (int i = 0; i < theVerbInfo[n].argCount; ++i)
+            base.Push(1);
+        base.Push(9);
+        base.SetStackPtr(1);
+        if (!s.DoScriptVerb(word, base)) {
+            EXPECT_EQ(base.GetStackPtr(), 1) << theVerbInfo[n].name << ": refused verbs read nothing";
+            continue;
+        }
+        ++handled;
+        EXPECT_EQ(Unread(base), (Words{9})) << theVerbInfo[n].name;
+        sprites.clear();
+    }
+    // All but the eight block verbs, the seventeen sound verbs, the two
+    // interruption verbs and rand2.
+    EXPECT_EQ(handled, cVerbCount - 28);
+
+    VerbSprite& s = Build();
+    RunVerbs(s, {W(ScriptVerb::debugCode1), 77});
+    EXPECT_TRUE(PrintedSome("You got a debug code of 77"));
+}
+
 TEST_F(ScriptVerbsTest, InterruptionAndSoundVerbsAreLeftUnread)
 {
     for (ScriptVerb verb : {ScriptVerb::interruptionsDisable0, ScriptVerb::interruptionsEnable0,
@@ -599,6 +631,33 @@ TEST_F(ScriptVerbsTest, TwoSafeActionEndsUnloadDownloadedScriptsAndAnUnsafeOnePo
     }
 }
 
+TEST_F(ScriptVerbsTest, BlendingEndsTheStepAndAMotionScaleOverridesIt)
+{
+    VerbSprite& s = Build();
+    for (int32_t w : {W(ScriptVerb::blendToFrame3), 2, 5, 40, 7})
+        s.GetItsCurStack()->Push(w);
+    s.PopScript();
+    const BallState& next = s.GetNextBallState();
+    EXPECT_EQ(next.m_Frame, 2);
+    EXPECT_EQ(next.m_BlendFrame, 5);
+    EXPECT_EQ(next.m_BlendPercent, 40);
+    EXPECT_EQ(Unread(*s.GetItsCurStack()), (Words{7}));
+
+    for (int32_t w : {W(ScriptVerb::setMotionScale2), 6, 30, W(ScriptVerb::blendToFrame3), 2, 5, 40})
+        s.GetItsCurStack()->Push(w);
+    s.PopScript();
+    s.PopScript();
+    EXPECT_EQ(next.m_BlendFrame, 6);
+    EXPECT_EQ(next.m_BlendPercent, 30);
+    EXPECT_EQ(next.m_BlendOffsetX, 0);
+
+    for (int32_t w : {W(ScriptVerb::setMotionScale1), 0, 3})
+        s.GetItsCurStack()->Push(w);
+    s.PopScript();
+    EXPECT_EQ(s.GetCloneBlock().m_MotionScalePercent, 0) << "a percent of 0 turns the motion scale off";
+    EXPECT_EQ(s.GetCloneBlock().m_MotionScaleFrame, 2) << "the frame shown when the verb was read";
+}
+
 // ---- layered tracks ----
 
 TEST_F(ScriptVerbsTest, LayerRotationVerbsActOnOneTrackOrOnEveryTrackOfTheSprite)
@@ -656,6 +715,9 @@ TEST_F(ScriptVerbsTest, AnInvalidNumberMakesItsVerbDoNothing)
         {{W(ScriptVerb::alignBallToPtSetup3), 3, 0, 0}, "ball 3"},
         {{W(ScriptVerb::alignBallToPtSetup3), -13, 0, 0}, "ball -13"},
         {{W(ScriptVerb::setBlendOffset3), 1, 10, 0}, "frames 1, 10"},
+        {{W(ScriptVerb::blendToFrame3), 10, 1, 50}, "frames 10, 1"},
+        {{W(ScriptVerb::blendToFrame3), 1, -1, 50}, "frames 1, -1"},
+        {{W(ScriptVerb::setMotionScale2), 12, 50}, "frame 12"},
         {{W(ScriptVerb::playAction2), 0}, "cut short"},
         {{W(ScriptVerb::targetSprite4), 100, 1}, "cut short"},
         {{W(ScriptVerb::sequence2), 1, 3}, "unexpanded sequence"},
@@ -665,9 +727,11 @@ TEST_F(ScriptVerbsTest, AnInvalidNumberMakesItsVerbDoNothing)
         s.GetCloneBlock().m_TrackRotationSuspended[0] = true;
         ScriptSprite::CloneBlock before;
         std::memcpy(static_cast<void*>(&before), &s.GetCloneBlock(), sizeof before);
+        const BallState next = s.GetNextBallState();
         RunVerbs(s, c.words);
         EXPECT_TRUE(PrintedSome(c.message)) << c.message;
         EXPECT_EQ(std::memcmp(&before, &s.GetCloneBlock(), sizeof before), 0) << c.message;
+        EXPECT_TRUE(s.GetNextBallState().AreBallStatesEqual(next)) << c.message;
         EXPECT_TRUE(s.GetItsCurStack()->IsStackEmpty()) << c.message << ": the arguments are consumed";
         for (int t = 0; t < ScriptSprite::cMaxTracks; ++t)
             EXPECT_TRUE(s.GetTrackStack(t)->IsStackEmpty()) << c.message;
@@ -745,6 +809,30 @@ TEST_F(ScriptVerbsTest, RecallAfterStorePlaysTheStoredVariantHereAndOnThePartner
     RunVerbs(fresh, {W(ScriptVerb::playActionRecall2), 0, 1});
     EXPECT_TRUE(PrintedSome("###WARNING:  Recalling script without storing *"));
     EXPECT_EQ(fresh.queued, (std::vector<std::pair<int32_t, int>>{{0, -1}}));
+}
+
+TEST_F(ScriptVerbsTest, ARecalledVariantShowsTheStoredVariantsFrames)
+{
+    // Action 0's variants show frames 1 2, 3 4 and 5 6.
+    for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+        plat::SeedRandom(seed);
+        VerbSprite& s = Build();
+        VerbSprite& other = Build();
+        s.partner = &other;
+        s.realQueue = other.realQueue = true;
+        RunVerbs(s, {W(ScriptVerb::playActionStore2), 0, 1});
+        const int32_t stored = s.GetScripts().GetLastScriptIndex(0);
+        ASSERT_TRUE(stored >= 0 && stored < 3) << seed;
+        EXPECT_EQ(Unread(*s.GetItsCurStack()).front(), 1 + 2 * stored) << seed;
+        for (VerbSprite* sprite : {&s, &other}) {
+            for (int i = 0; i < 3; ++i)
+                sprite->ScriptRand(); // a free choice would move on
+            sprite->GetItsCurStack()->Reset();
+            RunVerbs(*sprite, {W(ScriptVerb::playActionRecall2), 0, 1});
+            EXPECT_EQ(Unread(*sprite->GetItsCurStack()).front(), 1 + 2 * stored) << seed;
+        }
+        sprites.clear();
+    }
 }
 
 TEST_F(ScriptVerbsTest, DoneTalkingBehindAPlayIsPlacedAmongThePlayedFrames)
