@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <type_traits>
 
 #include "Figure/BallState.h"
@@ -147,6 +148,8 @@ public:
         // 19.
         int32_t m_RotationPivotBall;
         int32_t m_WaitExit[3]; // stack-list depth, read position, position after the action
+        // The block depth outside the waiting block, restored when it is left.
+        int32_t m_WaitExitBlockDepth;
         int32_t m_FocusW;
         int32_t m_FocusH;
         int32_t m_FocusD;
@@ -190,7 +193,9 @@ public:
     // words to the stack, expanding the sequence verbs, until `endPos`.
     virtual void PushScript(const int32_t* words, int count, Stack* stack, int32_t wordCount);
     virtual int GetNumDialogElements(int32_t action);
-    virtual void PushStoredAction(int32_t action, int variant, bool flag);
+    // Queues the automatic transition and then the action; the variant
+    // played, or -1 when nothing was queued.
+    virtual int PushStoredAction(int32_t action, int variant, bool flag);
     virtual void ResetAllLayeredActions();
     virtual void ResetLayeredAction(int track);
     virtual void PushLayeredAction(int32_t action, int variant, int count, int track, int baseFrame);
@@ -253,6 +258,55 @@ public:
     virtual void PopStackList();
     virtual void PushStackList();
     virtual bool GetHasRemoveDownloadActionReqest() { return m_Scripts.GetHasRemoveDownloadActionReqest(); }
+
+    // ---- the script interpreter ----
+
+    // One animation step: reads words up to the next frame, runs the verbs
+    // between, then the end-of-step work. Bit 0 of the result: the stack
+    // read has run out; bit 1: the target sprite lies in the focus
+    // rectangle.
+    int PopScript();
+    // A step without script words (fudgers, swing, placement), used while
+    // the sprite is held.
+    void PopScriptLight();
+    // The main verb switch. `verb` is the verb's word (cVerbWordBase + n);
+    // its arguments are read from `stack`. False when the verb is not one it
+    // handles (nothing read then).
+    virtual bool DoScriptVerb(int verb, Stack& stack);
+    // The sound verbs; false (nothing read) for any other word.
+    virtual bool HandleSoundVerb(int verb, Stack& stack);
+    // The read position just behind the n-th frame word counted from the
+    // end of the stack; 0 when it holds fewer than n frame words (or n < 1).
+    int WalkFramesBackwards(Stack& stack, int n);
+    // Moves the read position behind the end word closing the block whose
+    // start has just been read (nested blocks counted).
+    void SkipToEndOfLoop(Stack& stack);
+    // Inserts doneTalking0 into the freshly pushed words of `stack` behind
+    // the k-th frame word counted from their end (k below 1: behind the last
+    // word); pushes doneTalking0 when no frame can carry it.
+    void PlaceDoneTalking(Stack& stack, int k);
+    // Whether another nested stack fits in the stack list.
+    bool CanPushStackList() const;
+    // The current stack's unread words.
+    int GetStackRemaining() const;
+
+    // ---- transitions (the transition matrix's chains) ----
+
+    // A chain of at most cMaxTransitionPath transition actions from one
+    // neutral position to another, written into `path`.
+    bool BuildTransition(int32_t* path, int from, int to);
+    bool PushTransitionToNeutralPos(int position);
+    bool PushTransitionToAction(int32_t action);
+    static constexpr int cMaxTransitionPath = 5;
+
+    // ---- tracking, requests ----
+
+    // Fills the requested-fudger list for a fudger type or group (none for
+    // a type outside 0..81).
+    void UpdateRequestedFudgerList(FudgerType type);
+    void InitializeThrowRequest(XRect* rect);
+    void InitializeAlignRequest(XRect* rect);
+    void ProcessAlignRequest(XRect* rect);
 
     // ---- set-up ----
 
@@ -351,7 +405,63 @@ public:
     XSprite* GetTargetArmRSprite() const { return m_ArmRSprite; }
     XSprite* GetTargetTorsoSprite() const { return m_TorsoSprite; }
 
+    // ---- interpreter state ----
+    // Kept across steps, in CloneBlock: the block depth, counters, start
+    // positions and results (m_BlockDepth .. m_BlockResult), the
+    // align-next-frame flag, the waiting-block exit record (m_WaitExit),
+    // the cue bits, the trailing-frame blend (m_Trail...), the layered
+    // tracks (m_Track...). The per-step state below lives for one step.
+
+    // Verbs read in one step at most; then the step ends keeping its state,
+    // so no script data can make a step run forever.
+    static constexpr int cMaxVerbsPerStep = 10000;
+
+    struct StepState {
+        // The ball the step's frame change keeps in place; -1: none.
+        int32_t m_GlueBall = -1;
+        int32_t m_Result = 0;
+        bool m_LookAtUserRead = false;
+        bool m_AlignGo = false;
+        bool m_Throw = false;
+    };
+    const StepState& GetStepState() const { return m_Step; }
+
 protected:
+    // ---- interpreter parts ----
+
+    // The main loop of a step: words up to the step's frame.
+    void ReadStepWords(XRect& rect);
+    // The fixed work that ends a step, in its order.
+    void EndStep(XRect& rect);
+    void StepTrailingBlend();
+    // The six block starts and the two end words; false for any other word.
+    bool DoBlockVerb(int32_t word, Stack& stack);
+    // Starts a block with count c at the current depth of the current stack
+    // (a count of 0, or a depth beyond nine, skips its body).
+    void StartBlock(Stack& stack, int32_t count);
+    // endBlock0 / endBlockAlign0.
+    void EndBlock(Stack& stack, bool align);
+    int32_t BlockResultAtDepth() const;
+    // Records where the waiting block being opened ends.
+    void WriteWaitExit(Stack& stack);
+    // The layered tracks' work of the end of a step.
+    void StepLayeredTracks();
+    void StepLayeredTrack(int track);
+    void DoTrackVerb(int track, int32_t word, Stack& stack);
+    // The first frame word ahead on a stack (0 when none), read position
+    // kept.
+    int32_t FirstFrameAhead(Stack& stack);
+    // Snaps the rectangle to a frame read while the align flag was set.
+    void SnapToFrame(XRect& rect, int32_t frame);
+    // Turns the next state by the alignment difference of its frame to the
+    // current one when it passes the threshold.
+    void CorrectRotation();
+    // Whether the figure has the frame (always, without a figure).
+    bool IsShowableFrame(int32_t frame) const;
+    // Whether the figure can place both ball states' frames.
+    bool CanPlaceFigure() const;
+    bool IsTrack(int track) const { return track >= 0 && track < m_Block.m_NumTracks && track < cMaxTracks; }
+
     // The figure's ball count as glue balls are checked against it.
     int GlueBallLimit() const;
     // The read position behind the element at `pos` of the stack (a random
@@ -406,4 +516,53 @@ protected:
     Stack* m_StackList[cMaxStackList] = {};
     Stack* m_CurStack = nullptr;
     Stack* m_TrackStacks[cMaxTracks] = {};
+    // 33. The current step's glue ball, result and flags.
+    StepState m_Step;
+    // Whether the last ended action was safe for unloading downloaded
+    // scripts (actionDone0).
+    bool m_PrevActionSafe = false;
+
+    // ---- script verbs (ScriptVerbs*.cpp) ----
+    // Arguments of the verb with the most (playLayeredActionCallback6).
+    static constexpr int cMaxVerbArgs = 6;
+    // Plays of one nested play verb at most: far more than a stack holds.
+    static constexpr int32_t cMaxNestedPlays = 1000;
+
+    void VerbActionStart(int32_t action);
+    void VerbActionDone();
+    // An action end that neither used downloaded words nor shows or leaves
+    // a downloaded frame.
+    bool IsSafeActionEnd(int32_t action);
+    // Unloads downloaded scripts on request after two safe action ends.
+    void CheckDownloadedActionEnd(int32_t action);
+    void VerbSetBlendOffset(int32_t frameA, int32_t frameB, int32_t ball);
+    void SetMotionScale(int32_t frame, int32_t percent);
+    // A frame number the figure holds (any frame from 0 without a figure).
+    bool IsFigureFrame(int32_t frame) const;
+    // A ball of the figure, or -12 (none) or -11 (the rectangle's centre).
+    bool IsAlignBall(int32_t ball) const;
+    void VerbDoneTalking();
+    XSprite* ResolveToken(int32_t token) const;
+    void VerbPlayAction(ScriptVerb verb, int32_t action, int32_t count, Stack& stack);
+    void VerbPlayTransitionToAction(int32_t action);
+    // Whether a track number names one of this sprite's layered tracks;
+    // prints the refusal when not.
+    bool CheckVerbTrack(int track, const char* verbName) const;
+    void VerbPlayLayered(int32_t action, int count, int track, int baseFrame);
+    void VerbSetLayeredBaseFrame(int32_t frame, int track);
+    void VerbLayerRotation(int track, bool suspended);
+    void VerbFudger(ScriptVerb verb, const int32_t* args);
+    void VerbLookAt(ScriptVerb verb, const int32_t* args);
+    void VerbEnableSwing(int32_t token);
+
+    // ---- transitions and queued actions: helpers ----
+    // The words of one variant of an action (length word first), with the
+    // variant's index in `chosen`: -1 draws from the random table, other
+    // numbers wrap into the variant count. Empty (with a debug message)
+    // when no scripts are loaded, the action is invalid, it has no
+    // variants or its variants leave the word array.
+    std::span<const int32_t> LocateVariant(int32_t action, int variant, int& chosen);
+    // Frame words ahead on the stack, read as the interpreter reads; the
+    // read position is left as it was.
+    static int CountFramesAhead(Stack* stack, bool stopAtActionEnd, bool stopAtFirst);
 };

@@ -5,34 +5,7 @@
 
 #include "Script/ScriptSprite.h"
 
-int ScriptSprite::GetLayeredFramesRemaining(int) const
-{
-    return 0;
-}
 
-int ScriptSprite::GetNumFramesRemainingInCurAction() const
-{
-    return 0;
-}
-
-bool ScriptSprite::GetAreFramesRemaining() const
-{
-    return false;
-}
-
-void ScriptSprite::GetFirstAndLastFrames(int*, int*) const {}
-void ScriptSprite::StopWaitingForOtherPet(ScriptSprite*) {}
-
-int ScriptSprite::GetNumDialogElements(int32_t)
-{
-    return 0;
-}
-
-void ScriptSprite::PushStoredAction(int32_t, int, bool) {}
-void ScriptSprite::ResetAllLayeredActions() {}
-void ScriptSprite::ResetLayeredAction(int) {}
-void ScriptSprite::PushLayeredAction(int32_t, int, int, int, int) {}
-void ScriptSprite::SupressNextAutoTransition() {}
 void ScriptSprite::SetTargetLocation(XPoint*) {}
 void ScriptSprite::SetHeadTarget(XPoint*, int) {}
 void ScriptSprite::SetEyesTarget(XPoint*) {}
@@ -70,6 +43,15 @@ bool ScriptSprite::GetIfPawIsInAir(EBFF)
 
 void ScriptSprite::CheckForFootstepCues(uint32_t) {}
 
+bool ScriptSprite::HandleSoundVerb(int, Stack&)
+{
+    return false;
+}
+
+void ScriptSprite::InitializeThrowRequest(XRect*) {}
+void ScriptSprite::InitializeAlignRequest(XRect*) {}
+void ScriptSprite::ProcessAlignRequest(XRect*) {}
+
 XPoint ScriptSprite::SetBallPoint(int, XPoint point)
 {
     return point;
@@ -96,12 +78,5 @@ void ScriptSprite::SetXYZRotation(int, int, int, bool) {}
 
 void ScriptSprite::GetXYZRotation(int*, int*, int*) const {}
 
-int32_t ScriptSprite::HandleCallbacks(CallbackType, int32_t)
-{
-    return 0;
-}
-
 void ScriptSprite::UpdateFudgers() {}
 void ScriptSprite::UpdateSwing() {}
-void ScriptSprite::PopStackList() {}
-void ScriptSprite::PushStackList() {}
