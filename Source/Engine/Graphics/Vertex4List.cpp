@@ -1,6 +1,7 @@
 #include "Graphics/Vertex4List.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstdint>
 
@@ -87,6 +88,13 @@ void WalkLineRows(int x0, int y0, int x1, int y1, VisitRow&& visit)
 // One edge walked from (x0, y0) to (x1, y1): the first and last x of its
 // points on any of its rows, by the formulas of WalkLineRows, so that an
 // outline can be taken a row at a time in any order of its edges.
+//
+// The divisions by ay are done in fixed point: with m = ceil(2^shift / ay),
+// floor(N / ay) = (N * m) >> shift exactly for every 0 <= N with
+// N * ay <= 2^shift (the product exceeds N / ay by N * (m * ay - 2^shift) /
+// 2^shift / ay, less than 1 / ay, so it never reaches the next integer).
+// An outline's edges share one shift, and the rows between two corners move
+// each end of a span by one addition and one shift.
 class EdgeRows {
 public:
     EdgeRows() = default;
@@ -94,13 +102,30 @@ public:
     EdgeRows(const XPoint& from, const XPoint& to)
         : m_X0(from.x), m_Y0(from.y), m_Sx(to.x >= from.x ? 1 : -1), m_Sy(to.y >= from.y ? 1 : -1),
           m_Dx(to.x >= from.x ? to.x - from.x : from.x - to.x), m_Dy(to.y >= from.y ? to.y - from.y : from.y - to.y),
-          m_Ax(2 * m_Dx), m_Ay(2 * m_Dy), m_ByAy(m_Ay > 0 ? uint32_t(m_Ay) : 2u),
-          m_Top(std::min(from.y, to.y)), m_Bottom(std::max(from.y, to.y))
+          m_Ax(2 * m_Dx), m_Ay(2 * m_Dy), m_Top(std::min(from.y, to.y)), m_Bottom(std::max(from.y, to.y))
     {
     }
 
     int Top() const { return m_Top; }
     int Bottom() const { return m_Bottom; }
+    bool Shallow() const { return m_Ay < m_Ax; }
+
+    // The smallest shift that makes this edge's divisions exact (0 for an
+    // edge on one row, which divides nothing).
+    int ShiftNeeded() const { return m_Ay == 0 ? 0 : std::bit_width(MaxNumerator() * m_Ay); }
+
+    // Sets the outline's shift (at least ShiftNeeded()). False when a fixed-
+    // point x on one of the edge's rows could leave 63 bits; xLimit bounds
+    // the outline's |x|.
+    bool SetShift(int shift, int64_t xLimit)
+    {
+        m_Shift = shift;
+        if (m_Ay == 0)
+            return true;
+        m_M = ((uint64_t{1} << shift) - 1) / m_Ay + 1;
+        using Wide = unsigned __int128;
+        return (Wide(uint64_t(xLimit) + 2) << shift) + Wide(MaxNumerator()) * m_M < (Wide{1} << 63);
+    }
 
     // The leftmost and rightmost x of the edge's points on row y (Top() to
     // Bottom()).
@@ -108,21 +133,21 @@ public:
     {
         uint32_t first;
         uint32_t last;
-        const uint32_t k = uint32_t((y - m_Y0) * m_Sy);
+        const int64_t k = int64_t(y - m_Y0) * m_Sy;
         if (m_Ay == 0) {
             // A row of its own (or a single point).
             first = 0;
             last = m_Dx;
-        } else if (m_Ay >= m_Ax) {
+        } else if (!Shallow()) {
             // One point per row.
-            first = last = m_ByAy.Of(k * m_Ax + m_Dy);
+            first = last = Quotient(k * m_Ax + m_Dy);
         } else {
             // A run per row: row k starts at step T_k and ends before
             // T_(k+1), T_k = ceil((k * ax - ax / 2) / ay); the end rows stop
             // at the edge's ends.
-            const uint32_t bias = m_Ay - 1 - m_Dx;
-            first = k == 0 ? 0 : m_ByAy.Of(k * m_Ax + bias);
-            last = k == m_Dy ? m_Dx : m_ByAy.Of((k + 1) * m_Ax + bias) - 1;
+            const int64_t bias = ShallowBias();
+            first = k == 0 ? 0 : Quotient(k * m_Ax + bias);
+            last = k == m_Dy ? m_Dx : Quotient((k + 1) * m_Ax + bias) - 1;
         }
         if (m_Sx > 0) {
             lo = m_X0 + int32_t(first);
@@ -133,94 +158,56 @@ public:
         }
     }
 
-    bool Shallow() const { return m_Ay < m_Ax; }
-
-    // Runs of consecutive rows strictly inside the edge (not its end rows),
-    // one row down at a time. The row formula's numerator N moves by a
-    // row's worth each row; the cursor keeps N as quotient and remainder by
-    // ay and steps both by additions, so every quotient equals the formula's
-    // floor(N / ay) exactly. The quotient is kept as the x it lands on.
-    class Cursor {
-    public:
-        // One point per row: x of floor(N / ay).
-        void Steep(int32_t& lo, int32_t& hi)
-        {
-            lo = hi = m_X;
-            Step();
-        }
-        // A run per row, from floor(N_k / ay) to floor(N_(k+1) / ay) - 1
-        // steps along x; the cursor holds the end farther down the rows and
-        // m_Prev the other one.
-        void Shallow(int32_t& lo, int32_t& hi)
-        {
-            lo = std::min(m_Prev, m_X) + m_LoAdjust;
-            hi = std::max(m_Prev, m_X) - m_HiAdjust;
-            m_Prev = m_X;
-            Step();
-        }
-
-    private:
-        friend class EdgeRows;
-        // The carry is taken by masks, not a branch: its pattern follows
-        // the edge's slope and would be mispredicted on most rows.
-        void Step()
-        {
-            m_R += m_RStep;
-            m_X += m_XStep;
-            if (m_R >= m_Ay) {
-                m_R -= m_Ay;
-                m_X += m_Sx;
-            }
-        }
-
-        int32_t m_X;      // x0 + sx * floor(N / ay)
-        int32_t m_R;      // N mod ay
-        int32_t m_Prev;   // x of the other end of a shallow row's run
-        int32_t m_XStep;  // sx * floor(step / ay)
-        int32_t m_RStep;  // step mod ay, 0 to ay - 1
-        int32_t m_Ay;
-        int32_t m_Sx;
-        int32_t m_LoAdjust;
-        int32_t m_HiAdjust;
+    // One end of the edge's runs on the rows strictly inside the edge:
+    // value / 2^shift rounded down is the end's x on the current row, and
+    // step moves it one row down. Both are kept modulo 2^64; on every row
+    // of the edge the value is the exact fixed-point one, within 63 bits.
+    struct End {
+        uint64_t value;
+        uint64_t step;
     };
 
-    // The cursor at row y, Top() < y < Bottom().
-    Cursor CursorAt(int y) const
+    // The low and high ends of the edge's run on row y, Top() < y < Bottom().
+    void InteriorEnds(int y, End& lo, End& hi) const
     {
-        Cursor c;
-        const int64_t k = int64_t(y - m_Y0) * m_Sy;
-        const int64_t ax = m_Ax;
-        const int64_t ay = m_Ay;
-        const int64_t bias = Shallow() ? ay - 1 - m_Dx : m_Dy;
-        // Down a row is k + 1 on an edge walked downwards and k - 1 on one
-        // walked upwards. A shallow row's run needs N_k and N_(k+1): the
-        // cursor starts on the one the next row shares.
-        int64_t n = k * ax + bias;
-        int64_t other = n;
-        if (Shallow()) {
-            if (m_Sy > 0)
-                n += ax;
-            else
-                other += ax;
+        if (!Shallow()) {
+            lo = hi = EndAt(y, m_Dy, 0);
+            return;
         }
-        const int64_t step = m_Sy > 0 ? ax : -ax;
-        // floor and non-negative remainder of a signed step
-        const int64_t qStep = step >= 0 ? step / ay : -((-step + ay - 1) / ay);
-        c.m_X = m_X0 + m_Sx * int32_t(n / ay);
-        c.m_R = int32_t(n % ay);
-        c.m_Prev = m_X0 + m_Sx * int32_t(other / ay);
-        c.m_XStep = m_Sx * int32_t(qStep);
-        c.m_RStep = int32_t(step - qStep * ay);
-        c.m_Ay = int32_t(ay);
-        c.m_Sx = m_Sx;
-        // Runs end one step short of the next row's start: on the right
-        // going right, on the left going left.
-        c.m_LoAdjust = m_Sx < 0 ? 1 : 0;
-        c.m_HiAdjust = m_Sx > 0 ? 1 : 0;
-        return c;
+        // Row k runs from step T_k to T_(k+1) - 1 along x.
+        const int64_t bias = ShallowBias();
+        if (m_Sx > 0) {
+            lo = EndAt(y, bias, 0);
+            hi = EndAt(y, bias + m_Ax, -1);
+        } else {
+            lo = EndAt(y, bias + m_Ax, 1);
+            hi = EndAt(y, bias, 0);
+        }
     }
 
 private:
+    // No numerator of the row formulas exceeds this.
+    uint64_t MaxNumerator() const { return uint64_t(m_Dy) * m_Ax + m_Ay; }
+    // T_k's numerator, rounded up: k * ax - ax / 2 + ay - 1.
+    int64_t ShallowBias() const { return int64_t(m_Ay) - 1 - m_Dx; }
+    // floor(n / ay), 0 <= n <= MaxNumerator().
+    uint32_t Quotient(int64_t n) const { return uint32_t((uint64_t(n) * m_M) >> m_Shift); }
+
+    // x0 + c + sx * floor(N / ay) at row y as an End, N = k * ax + offset
+    // with k the rows from the edge's start.
+    End EndAt(int y, int64_t offset, int c) const
+    {
+        const int64_t k = int64_t(y - m_Y0) * m_Sy;
+        const uint64_t scaled = uint64_t(k * m_Ax + offset) * m_M;
+        const uint64_t one = uint64_t{1} << m_Shift;
+        const uint64_t base = uint64_t(int64_t(m_X0 + c)) * one;
+        // Going left, -floor(v / 2^s) = floor((2^s - 1 - v) / 2^s).
+        const uint64_t value = m_Sx > 0 ? base + scaled : base - scaled + (one - 1);
+        // A row down moves N by sy * ax and x by sx times its quotient.
+        const uint64_t step = uint64_t(m_Ax) * m_M;
+        return {value, m_Sx == m_Sy ? step : 0 - step};
+    }
+
     int32_t m_X0 = 0;
     int32_t m_Y0 = 0;
     int32_t m_Sx = 1;
@@ -229,53 +216,91 @@ private:
     uint32_t m_Dy = 0;
     uint32_t m_Ax = 0;
     uint32_t m_Ay = 0;
-    Divider m_ByAy{2};
     int32_t m_Top = 0;
     int32_t m_Bottom = 0;
+    uint64_t m_M = 0;
+    int m_Shift = 0;
 };
 
-// The rows strictly between two corner rows, where each side of an outline
-// that runs down both sides has one edge: row y's span is the union of the
-// two edges' runs, none of them at an edge's end, so every run comes from
-// the row formulas without end cases. kShallow* picks each edge's formula.
-template <bool kShallow>
-inline void CursorRun(EdgeRows::Cursor& c, int32_t& lo, int32_t& hi)
+// An End's x on its current row, and `rows` rows further down.
+inline int32_t XOf(uint64_t value, int shift)
 {
-    if constexpr (kShallow)
-        c.Shallow(lo, hi);
-    else
-        c.Steep(lo, hi);
+    return int32_t(int64_t(value) >> shift);
 }
 
-template <bool kShallowA, bool kShallowB, class Emit>
-void InteriorRows(const EdgeRows& a, const EdgeRows& b, int32_t first, int32_t last, Emit& emit)
+inline int32_t XAfter(const EdgeRows::End& e, int shift, int32_t rows)
 {
-    EdgeRows::Cursor ca = a.CursorAt(first);
-    EdgeRows::Cursor cb = b.CursorAt(first);
+    return XOf(e.value + uint64_t(rows) * e.step, shift);
+}
+
+// The rows between two corner rows of an outline that runs down both sides,
+// where each side has one edge and no edge end: a row's span is the union of
+// the two edges' runs on it.
+template <class Emit>
+void SortedRows(EdgeRows::End left, EdgeRows::End right, int shift, int32_t first, int32_t last, Emit& emit)
+{
+    uint64_t l = left.value;
+    uint64_t r = right.value;
     for (int32_t y = first; y <= last; ++y) {
-        int32_t loA;
-        int32_t hiA;
-        int32_t loB;
-        int32_t hiB;
-        CursorRun<kShallowA>(ca, loA, hiA);
-        CursorRun<kShallowB>(cb, loB, hiB);
-        emit(y, std::min(loA, loB), std::max(hiA, hiB));
+        emit(y, XOf(l, shift), XOf(r, shift));
+        l += left.step;
+        r += right.step;
+    }
+}
+
+inline int32_t Min32(int32_t a, int32_t b)
+{
+    const int64_t d = int64_t(a) - b;
+    return int32_t(b + (d & (d >> 63)));
+}
+
+inline int32_t Max32(int32_t a, int32_t b)
+{
+    const int64_t d = int64_t(a) - b;
+    return int32_t(a - (d & (d >> 63)));
+}
+
+template <class Emit>
+void CrossingRows(EdgeRows::End loA, EdgeRows::End hiA, EdgeRows::End loB, EdgeRows::End hiB, int shift,
+                  int32_t first, int32_t last, Emit& emit)
+{
+    for (int32_t y = first; y <= last; ++y) {
+        emit(y, Min32(XOf(loA.value, shift), XOf(loB.value, shift)),
+             Max32(XOf(hiA.value, shift), XOf(hiB.value, shift)));
+        loA.value += loA.step;
+        hiA.value += hiA.step;
+        loB.value += loB.step;
+        hiB.value += hiB.step;
     }
 }
 
 template <class Emit>
-void InteriorRowsOf(const EdgeRows& a, const EdgeRows& b, int32_t first, int32_t last, Emit& emit)
+void InteriorRows(const EdgeRows& a, const EdgeRows& b, int shift, int32_t first, int32_t last, Emit& emit)
 {
-    if (a.Shallow()) {
-        if (b.Shallow())
-            InteriorRows<true, true>(a, b, first, last, emit);
-        else
-            InteriorRows<true, false>(a, b, first, last, emit);
-    } else if (b.Shallow()) {
-        InteriorRows<false, true>(a, b, first, last, emit);
-    } else {
-        InteriorRows<false, false>(a, b, first, last, emit);
-    }
+    EdgeRows::End loA;
+    EdgeRows::End hiA;
+    EdgeRows::End loB;
+    EdgeRows::End hiB;
+    a.InteriorEnds(first, loA, hiA);
+    b.InteriorEnds(first, loB, hiB);
+    // Every end's x is the floor of a linear function of the row. When one
+    // edge's two ends lie strictly left of the other's on the first and the
+    // last row, the linear functions keep that order on every row between,
+    // and their floors keep it too (not always strictly): the span runs from
+    // the one edge's low end to the other's high end, with no minimum and
+    // maximum per row. Thin slivers, whose sides cross, take both.
+    const int32_t rows = last - first;
+    auto leftOf = [&](const EdgeRows::End& lo1, const EdgeRows::End& hi1, const EdgeRows::End& lo2,
+                      const EdgeRows::End& hi2) {
+        return XOf(lo1.value, shift) < XOf(lo2.value, shift) && XOf(hi1.value, shift) < XOf(hi2.value, shift) &&
+               XAfter(lo1, shift, rows) < XAfter(lo2, shift, rows) && XAfter(hi1, shift, rows) < XAfter(hi2, shift, rows);
+    };
+    if (leftOf(loA, hiA, loB, hiB))
+        SortedRows(loA, hiB, shift, first, last, emit);
+    else if (leftOf(loB, hiB, loA, hiA))
+        SortedRows(loB, hiA, shift, first, last, emit);
+    else
+        CrossingRows(loA, hiA, loB, hiB, shift, first, last, emit);
 }
 
 // Writes a row's span into the table.
@@ -289,6 +314,15 @@ struct TableRows {
 };
 
 } // namespace
+
+// The two sides of an outline that runs down from its top corner to its
+// bottom corner: edges[k] runs between corners k and k + 1, sideOf[k] is its
+// side, and every edge's divisions share `shift`.
+struct Vertex4List::Chains {
+    EdgeRows edges[4];
+    int sideOf[4];
+    int shift;
+};
 
 // Room for 128 rows, none in use.
 zqvector<Vertex4List::VertexInfo> Vertex4List::s_vinfo(128);
@@ -345,17 +379,16 @@ void Vertex4List::GrowTable()
 
 bool Vertex4List::CalcRowsByChains()
 {
-    int top;
-    int bottom;
-    if (!ChainsRunDown(top, bottom))
+    Chains chains;
+    if (!FindChains(chains))
         return false;
     GrowTable();
     TableRows emit{&s_vinfo[0]};
-    EmitRowsByChains(top, bottom, emit);
+    EmitRowsByChains(chains, emit);
     return true;
 }
 
-bool Vertex4List::ChainsRunDown(int& top, int& bottom) const
+bool Vertex4List::FindChains(Chains& chains) const
 {
     // The outline must run from its top corner down to its bottom corner
     // on both sides without turning back up: then every row meets each
@@ -364,16 +397,19 @@ bool Vertex4List::ChainsRunDown(int& top, int& bottom) const
     // unnormalized corners and very long edges take the general way.
     if (height < 2)
         return false;
-    top = 0;
-    bottom = 0;
-    for (int i = 1; i < 4; ++i) {
+    int top = 0;
+    int bottom = 0;
+    int64_t xLimit = 0;
+    for (int i = 0; i < 4; ++i) {
         if (points[i].y < points[top].y)
             top = i;
         if (points[i].y > points[bottom].y)
             bottom = i;
+        xLimit = std::max(xLimit, std::abs(int64_t{points[i].x}));
     }
     if (points[top].y != 0 || points[bottom].y != height - 1)
         return false;
+    chains.shift = 0;
     for (int side = 0; side < 2; ++side) {
         const int step = side == 0 ? 1 : 3;
         for (int i = top; i != bottom;) {
@@ -386,29 +422,22 @@ bool Vertex4List::ChainsRunDown(int& top, int& bottom) const
             const XPoint& to = points[k];
             if (TooLongForRows(2 * std::abs(int64_t{to.x} - from.x), 2 * std::abs(int64_t{to.y} - from.y)))
                 return false;
+            chains.edges[k] = EdgeRows(from, to);
+            chains.sideOf[k] = side;
+            chains.shift = std::max(chains.shift, chains.edges[k].ShiftNeeded());
             i = j;
         }
+    }
+    for (EdgeRows& e : chains.edges) {
+        if (!e.SetShift(chains.shift, xLimit))
+            return false;
     }
     return true;
 }
 
 template <class Emit>
-void Vertex4List::EmitRowsByChains(int top, int bottom, Emit& emit) const
+void Vertex4List::EmitRowsByChains(const Chains& chains, Emit& emit) const
 {
-    EdgeRows edges[4];
-    int sideOf[4];  // 0 or 1: the side each edge belongs to, by edge index
-    for (int side = 0; side < 2; ++side) {
-        const int step = side == 0 ? 1 : 3;
-        for (int i = top; i != bottom;) {
-            const int j = (i + step) % 4;
-            // Edge {k, k + 1} is walked from corner k + 1 to corner k.
-            const int k = side == 0 ? i : j;
-            edges[k] = EdgeRows(points[(k + 1) % 4], points[k]);
-            sideOf[k] = side;
-            i = j;
-        }
-    }
-
     // The corner rows take the union of every edge on them; the rows between
     // two corner rows have one edge of each side.
     int32_t cornerRows[4];
@@ -420,7 +449,7 @@ void Vertex4List::EmitRowsByChains(int top, int bottom, Emit& emit) const
         const int32_t y = cornerRows[c];
         int32_t lo = 32767;
         int32_t hi = -32768;
-        for (const EdgeRows& e : edges) {
+        for (const EdgeRows& e : chains.edges) {
             if (y < e.Top() || y > e.Bottom())
                 continue;
             int32_t l;
@@ -436,10 +465,10 @@ void Vertex4List::EmitRowsByChains(int top, int bottom, Emit& emit) const
         const int32_t last = cornerRows[c + 1] - 1;
         const EdgeRows* across[2] = {nullptr, nullptr};
         for (int k = 0; k < 4; ++k) {
-            if (edges[k].Top() < first && edges[k].Bottom() > last)
-                across[sideOf[k]] = &edges[k];
+            if (chains.edges[k].Top() < first && chains.edges[k].Bottom() > last)
+                across[chains.sideOf[k]] = &chains.edges[k];
         }
-        InteriorRowsOf(*across[0], *across[1], first, last, emit);
+        InteriorRows(*across[0], *across[1], chains.shift, first, last, emit);
     }
 }
 
@@ -502,18 +531,21 @@ namespace {
 
 // A span of n bytes set to the value in every byte of v. Line spans are
 // mostly 16 to 64 bytes: those always take four overlapping vector stores
-// whose offsets come from the length by minimum and maximum, so the only
-// branch is the size range (which rarely changes along a line), and the
-// value's vector is built once per polygon.
+// whose offsets come from the length by arithmetic, with no branch, so the
+// only branch is the size range (which rarely changes along a line), and
+// the value's vector is built once per polygon.
 inline void FillLineSpan(unsigned char* p, span_fill_detail::Bytes16 v, unsigned char value, size_t n)
 {
     using span_fill_detail::Store16;
     if (n - 16 <= 48) {
         // 0, min(16, n - 16), max(0, n - 32), n - 16 cover [0, n) for n of
-        // 16 to 64.
+        // 16 to 64; with t = n - 32, min(16, n - 16) = 16 + min(t, 0) and
+        // max(0, n - 32) = t - min(t, 0).
+        const int64_t t = int64_t(n) - 32;
+        const int64_t below = t & (t >> 63);
         Store16(p, v);
-        Store16(p + std::min<size_t>(16, n - 16), v);
-        Store16(p + (n >= 32 ? n - 32 : 0), v);
+        Store16(p + 16 + below, v);
+        Store16(p + (t - below), v);
         Store16(p + n - 16, v);
     } else if (n < 16) {
         FillSpan(p, value, n);
@@ -557,11 +589,11 @@ struct FlatRowFill {
 } // namespace
 
 template <bool kRagged, bool kRowEnds>
-void Vertex4List::FillFlatRows(const FlatRows& rows, bool byChains, int top, int bottom)
+void Vertex4List::FillFlatRows(const FlatRows& rows, const Chains* chains)
 {
     FlatRowFill<kRagged, kRowEnds> fill(rows, kRagged ? RaggedShifts() : nullptr);
-    if (byChains) {
-        EmitRowsByChains(top, bottom, fill);
+    if (chains != nullptr) {
+        EmitRowsByChains(*chains, fill);
         return;
     }
     const VertexInfo* table = &s_vinfo[0];
@@ -572,19 +604,18 @@ void Vertex4List::FillFlatRows(const FlatRows& rows, bool byChains, int top, int
 void Vertex4List::FillFlat(const FlatRows& rows)
 {
     GrowTable();
-    int top;
-    int bottom;
-    const bool byChains = ChainsRunDown(top, bottom);
-    if (!byChains)
+    Chains found;
+    const Chains* chains = FindChains(found) ? &found : nullptr;
+    if (chains == nullptr)
         CalcRowsByEdges();
     if (fuzz > 0) {
         if (rows.rowEnds)
-            FillFlatRows<true, true>(rows, byChains, top, bottom);
+            FillFlatRows<true, true>(rows, chains);
         else
-            FillFlatRows<true, false>(rows, byChains, top, bottom);
+            FillFlatRows<true, false>(rows, chains);
     } else if (rows.rowEnds) {
-        FillFlatRows<false, true>(rows, byChains, top, bottom);
+        FillFlatRows<false, true>(rows, chains);
     } else {
-        FillFlatRows<false, false>(rows, byChains, top, bottom);
+        FillFlatRows<false, false>(rows, chains);
     }
 }

@@ -131,16 +131,19 @@ public:
 
 private:
     void GrowTable();
+    // The two sides of an outline that runs down both of them, with their
+    // edges set up for stepping a row at a time.
+    struct Chains;
     // False, with the table untouched, when the outline is not two chains
     // down from the top corner.
     bool CalcRowsByChains();
-    // Whether the outline runs down both sides from its top corner (found
-    // with its bottom corner) and suits the row formulas.
-    bool ChainsRunDown(int& top, int& bottom) const;
-    // Every row's span, emit(y, left, right), for an outline ChainsRunDown
+    // Whether the outline runs down both sides from its top corner and
+    // suits the row formulas; if so, its chains.
+    bool FindChains(Chains& chains) const;
+    // Every row's span, emit(y, left, right), for an outline FindChains
     // accepted.
     template <class Emit>
-    void EmitRowsByChains(int top, int bottom, Emit& emit) const;
+    void EmitRowsByChains(const Chains& chains, Emit& emit) const;
     // The shifts of the ragged rows at this fuzz level, drawn as the table
     // first needs them (the table grown first).
     const int32_t* RaggedShifts();
@@ -148,7 +151,7 @@ private:
     void ShiftRaggedRows();
     // FillFlat with its ragged shifts and row ends chosen.
     template <bool kRagged, bool kRowEnds>
-    void FillFlatRows(const FlatRows& rows, bool byChains, int top, int bottom);
+    void FillFlatRows(const FlatRows& rows, const Chains* chains);
 
     XPoint points[4];
     XPoint origin;
