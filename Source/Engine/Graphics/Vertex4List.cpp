@@ -95,67 +95,87 @@ void WalkLineRows(int x0, int y0, int x1, int y1, VisitRow&& visit)
 // 2^shift / ay, less than 1 / ay, so it never reaches the next integer).
 // An outline's edges share one shift, and the rows between two corners move
 // each end of a span by one addition and one shift.
+//
+// The edge's kind (one row, one point per row, a run per row) and
+// direction are folded into constants when it is made, so that its rows
+// are worked out without branches: the kinds differ from edge to edge of
+// one outline, and branches on them would be mispredicted.
 class EdgeRows {
 public:
+    // Uninitialised: every edge of an outline is assigned before use.
     EdgeRows() = default;
-    // The edge must not be TooLongForRows.
     EdgeRows(const XPoint& from, const XPoint& to)
-        : m_X0(from.x), m_Y0(from.y), m_Sx(to.x >= from.x ? 1 : -1), m_Sy(to.y >= from.y ? 1 : -1),
-          m_Dx(to.x >= from.x ? to.x - from.x : from.x - to.x), m_Dy(to.y >= from.y ? to.y - from.y : from.y - to.y),
-          m_Ax(2 * m_Dx), m_Ay(2 * m_Dy), m_Top(std::min(from.y, to.y)), m_Bottom(std::max(from.y, to.y))
+        : m_X0(from.x), m_Y0(from.y), m_Sy(to.y >= from.y ? 1 : -1), m_Top(std::min(from.y, to.y)),
+          m_Bottom(std::max(from.y, to.y)), m_Left(to.x < from.x ? ~uint64_t{0} : 0)
     {
+        const int64_t dx = std::abs(int64_t{to.x} - from.x);
+        const int64_t dy = std::abs(int64_t{to.y} - from.y);
+        m_Dx = dx;
+        m_Ax = 2 * dx;
+        m_Ay = 2 * dy;
+        if (m_Ay == 0) {
+            // One row: the quotients are all 0 (m = 0) and the run is the
+            // whole edge.
+            m_FirstBias = 0;
+            m_LastBias = 0;
+            m_LastAdjust = -dx;
+            m_LoOffset = m_HiOffset = 0;
+            m_LoC = m_HiC = 0;
+        } else if (m_Ay >= m_Ax) {
+            // One point per row, after floor((k * ax + dy) / ay) steps
+            // along x.
+            m_FirstBias = dy;
+            m_LastBias = dy - m_Ax;
+            m_LastAdjust = 0;
+            m_LoOffset = m_HiOffset = dy;
+            m_LoC = m_HiC = 0;
+        } else {
+            // A run per row: row k starts at step T_k and ends before
+            // T_(k+1), T_k = ceil((k * ax - ax / 2) / ay), numerator
+            // rounded up k * ax + bias; the end rows stop at the edge's
+            // ends (T_0 = 0 and the last step dx).
+            const int64_t bias = m_Ay - 1 - dx;
+            m_FirstBias = bias;
+            m_LastBias = bias;
+            m_LastAdjust = 1;
+            // Going right the low end is T_k and the high end T_(k+1) - 1,
+            // going left the other way round.
+            const bool right = m_Left == 0;
+            m_LoOffset = right ? bias : bias + m_Ax;
+            m_LoC = right ? 0 : 1;
+            m_HiOffset = right ? bias + m_Ax : bias;
+            m_HiC = right ? -1 : 0;
+        }
     }
 
     int Top() const { return m_Top; }
     int Bottom() const { return m_Bottom; }
-    bool Shallow() const { return m_Ay < m_Ax; }
 
-    // The smallest shift that makes this edge's divisions exact (0 for an
-    // edge on one row, which divides nothing).
-    int ShiftNeeded() const { return m_Ay == 0 ? 0 : std::bit_width(MaxNumerator() * m_Ay); }
+    // No numerator of the row formulas exceeds this.
+    int64_t MaxNumerator() const { return (m_Ay / 2) * m_Ax + m_Ax + m_Ay; }
 
-    // Sets the outline's shift (at least ShiftNeeded()). False when a fixed-
-    // point x on one of the edge's rows could leave 63 bits; xLimit bounds
-    // the outline's |x|.
-    bool SetShift(int shift, int64_t xLimit)
+    // Sets the outline's shift, which must make every numerator N exact:
+    // N * ay <= 2^shift.
+    void SetShift(int shift)
     {
         m_Shift = shift;
-        if (m_Ay == 0)
-            return true;
-        m_M = ((uint64_t{1} << shift) - 1) / m_Ay + 1;
-        using Wide = unsigned __int128;
-        return (Wide(uint64_t(xLimit) + 2) << shift) + Wide(MaxNumerator()) * m_M < (Wide{1} << 63);
+        m_M = m_Ay == 0 ? 0 : ((uint64_t{1} << shift) - 1) / uint64_t(m_Ay) + 1;
+        const uint64_t step = uint64_t(m_Ax) * m_M;
+        const uint64_t down = m_Sy > 0 ? 0 : ~uint64_t{0};
+        m_Step = Signed(step, m_Left ^ down);
+        m_RoundLeft = m_Left & ((uint64_t{1} << shift) - 1);
     }
 
     // The leftmost and rightmost x of the edge's points on row y (Top() to
     // Bottom()).
     void Run(int y, int32_t& lo, int32_t& hi) const
     {
-        uint32_t first;
-        uint32_t last;
-        const int64_t k = int64_t(y - m_Y0) * m_Sy;
-        if (m_Ay == 0) {
-            // A row of its own (or a single point).
-            first = 0;
-            last = m_Dx;
-        } else if (!Shallow()) {
-            // One point per row.
-            first = last = Quotient(k * m_Ax + m_Dy);
-        } else {
-            // A run per row: row k starts at step T_k and ends before
-            // T_(k+1), T_k = ceil((k * ax - ax / 2) / ay); the end rows stop
-            // at the edge's ends.
-            const int64_t bias = ShallowBias();
-            first = k == 0 ? 0 : Quotient(k * m_Ax + bias);
-            last = k == m_Dy ? m_Dx : Quotient((k + 1) * m_Ax + bias) - 1;
-        }
-        if (m_Sx > 0) {
-            lo = m_X0 + int32_t(first);
-            hi = m_X0 + int32_t(last);
-        } else {
-            lo = m_X0 - int32_t(last);
-            hi = m_X0 - int32_t(first);
-        }
+        const int64_t n = int64_t(y - m_Y0) * m_Sy * m_Ax;
+        const int64_t first = Quotient(std::max<int64_t>(0, n + m_FirstBias));
+        const int64_t last = std::min(m_Dx, Quotient(n + m_Ax + m_LastBias) - m_LastAdjust);
+        const bool left = m_Left != 0;
+        lo = int32_t(m_X0 + (left ? -last : first));
+        hi = int32_t(m_X0 + (left ? -first : last));
     }
 
     // One end of the edge's runs on the rows strictly inside the edge:
@@ -168,58 +188,50 @@ public:
     };
 
     // The low and high ends of the edge's run on row y, Top() < y < Bottom().
-    void InteriorEnds(int y, End& lo, End& hi) const
-    {
-        if (!Shallow()) {
-            lo = hi = EndAt(y, m_Dy, 0);
-            return;
-        }
-        // Row k runs from step T_k to T_(k+1) - 1 along x.
-        const int64_t bias = ShallowBias();
-        if (m_Sx > 0) {
-            lo = EndAt(y, bias, 0);
-            hi = EndAt(y, bias + m_Ax, -1);
-        } else {
-            lo = EndAt(y, bias + m_Ax, 1);
-            hi = EndAt(y, bias, 0);
-        }
-    }
+    End LowEndAt(int y) const { return EndAt(y, m_LoOffset, m_LoC); }
+    End HighEndAt(int y) const { return EndAt(y, m_HiOffset, m_HiC); }
 
 private:
-    // No numerator of the row formulas exceeds this.
-    uint64_t MaxNumerator() const { return uint64_t(m_Dy) * m_Ax + m_Ay; }
-    // T_k's numerator, rounded up: k * ax - ax / 2 + ay - 1.
-    int64_t ShallowBias() const { return int64_t(m_Ay) - 1 - m_Dx; }
-    // floor(n / ay), 0 <= n <= MaxNumerator().
-    uint32_t Quotient(int64_t n) const { return uint32_t((uint64_t(n) * m_M) >> m_Shift); }
+    // v, or -v when the mask is all ones.
+    static uint64_t Signed(uint64_t v, uint64_t mask) { return (v ^ mask) - mask; }
+
+    // floor(n / ay), 0 <= n <= MaxNumerator() (0 on an edge of one row).
+    int64_t Quotient(int64_t n) const { return int64_t((uint64_t(n) * m_M) >> m_Shift); }
 
     // x0 + c + sx * floor(N / ay) at row y as an End, N = k * ax + offset
-    // with k the rows from the edge's start.
-    End EndAt(int y, int64_t offset, int c) const
+    // with k the rows from the edge's start. Going left,
+    // -floor(v / 2^s) = floor((2^s - 1 - v) / 2^s).
+    End EndAt(int y, int64_t offset, int32_t c) const
     {
         const int64_t k = int64_t(y - m_Y0) * m_Sy;
         const uint64_t scaled = uint64_t(k * m_Ax + offset) * m_M;
-        const uint64_t one = uint64_t{1} << m_Shift;
-        const uint64_t base = uint64_t(int64_t(m_X0 + c)) * one;
-        // Going left, -floor(v / 2^s) = floor((2^s - 1 - v) / 2^s).
-        const uint64_t value = m_Sx > 0 ? base + scaled : base - scaled + (one - 1);
-        // A row down moves N by sy * ax and x by sx times its quotient.
-        const uint64_t step = uint64_t(m_Ax) * m_M;
-        return {value, m_Sx == m_Sy ? step : 0 - step};
+        const uint64_t base = uint64_t(int64_t(m_X0) + c) << m_Shift;
+        return {base + Signed(scaled, m_Left) + m_RoundLeft, m_Step};
     }
 
-    int32_t m_X0 = 0;
-    int32_t m_Y0 = 0;
-    int32_t m_Sx = 1;
-    int32_t m_Sy = 1;
-    uint32_t m_Dx = 0;
-    uint32_t m_Dy = 0;
-    uint32_t m_Ax = 0;
-    uint32_t m_Ay = 0;
-    int32_t m_Top = 0;
-    int32_t m_Bottom = 0;
-    uint64_t m_M = 0;
-    int m_Shift = 0;
+    int32_t m_X0;
+    int32_t m_Y0;
+    int32_t m_Sy;
+    int32_t m_Top;
+    int32_t m_Bottom;
+    uint64_t m_Left;  // all ones when x goes down along the edge
+    int64_t m_Dx;
+    int64_t m_Ax;
+    int64_t m_Ay;
+    // Run: first = floor(max(0, k * ax + FirstBias) / ay), last =
+    // min(dx, floor(((k + 1) * ax + LastBias) / ay) - LastAdjust).
+    int64_t m_FirstBias;
+    int64_t m_LastBias;
+    int64_t m_LastAdjust;
+    // The interior ends: x0 + c + sx * floor((k * ax + offset) / ay).
+    int64_t m_LoOffset;
+    int64_t m_HiOffset;
+    int32_t m_LoC;
+    int32_t m_HiC;
+    uint64_t m_M;
+    uint64_t m_Step;
+    uint64_t m_RoundLeft;
+    int m_Shift;
 };
 
 // An End's x on its current row, and `rows` rows further down.
@@ -277,12 +289,10 @@ void CrossingRows(EdgeRows::End loA, EdgeRows::End hiA, EdgeRows::End loB, EdgeR
 template <class Emit>
 void InteriorRows(const EdgeRows& a, const EdgeRows& b, int shift, int32_t first, int32_t last, Emit& emit)
 {
-    EdgeRows::End loA;
-    EdgeRows::End hiA;
-    EdgeRows::End loB;
-    EdgeRows::End hiB;
-    a.InteriorEnds(first, loA, hiA);
-    b.InteriorEnds(first, loB, hiB);
+    const EdgeRows::End loA = a.LowEndAt(first);
+    const EdgeRows::End hiA = a.HighEndAt(first);
+    const EdgeRows::End loB = b.LowEndAt(first);
+    const EdgeRows::End hiB = b.HighEndAt(first);
     // Every end's x is the floor of a linear function of the row. When one
     // edge's two ends lie strictly left of the other's on the first and the
     // last row, the linear functions keep that order on every row between,
@@ -292,8 +302,10 @@ void InteriorRows(const EdgeRows& a, const EdgeRows& b, int shift, int32_t first
     const int32_t rows = last - first;
     auto leftOf = [&](const EdgeRows::End& lo1, const EdgeRows::End& hi1, const EdgeRows::End& lo2,
                       const EdgeRows::End& hi2) {
-        return XOf(lo1.value, shift) < XOf(lo2.value, shift) && XOf(hi1.value, shift) < XOf(hi2.value, shift) &&
-               XAfter(lo1, shift, rows) < XAfter(lo2, shift, rows) && XAfter(hi1, shift, rows) < XAfter(hi2, shift, rows);
+        // All four tests, without a branch between them.
+        return (XOf(lo1.value, shift) < XOf(lo2.value, shift)) & (XOf(hi1.value, shift) < XOf(hi2.value, shift)) &
+               (XAfter(lo1, shift, rows) < XAfter(lo2, shift, rows)) &
+               (XAfter(hi1, shift, rows) < XAfter(hi2, shift, rows));
     };
     if (leftOf(loA, hiA, loB, hiB))
         SortedRows(loA, hiB, shift, first, last, emit);
@@ -394,44 +406,55 @@ bool Vertex4List::FindChains(Chains& chains) const
     // on both sides without turning back up: then every row meets each
     // side, and a row's span is the union of the two sides' runs on it.
     // Lines and convex quadrilaterals are all like this; crossed outlines,
-    // unnormalized corners and very long edges take the general way.
+    // unnormalized corners and outlines too large for the fixed point take
+    // the general way.
     if (height < 2)
         return false;
     int top = 0;
     int bottom = 0;
-    int64_t xLimit = 0;
-    for (int i = 0; i < 4; ++i) {
-        if (points[i].y < points[top].y)
-            top = i;
-        if (points[i].y > points[bottom].y)
-            bottom = i;
-        xLimit = std::max(xLimit, std::abs(int64_t{points[i].x}));
+    int64_t minX = points[0].x;
+    int64_t maxX = points[0].x;
+    for (int i = 1; i < 4; ++i) {
+        top = points[i].y < points[top].y ? i : top;
+        bottom = points[i].y > points[bottom].y ? i : bottom;
+        minX = std::min<int64_t>(minX, points[i].x);
+        maxX = std::max<int64_t>(maxX, points[i].x);
     }
     if (points[top].y != 0 || points[bottom].y != height - 1)
         return false;
-    chains.shift = 0;
+
+    // One shift for every edge, from bounds of the outline's box: no edge
+    // has more than its width and height, so no numerator exceeds nMax and
+    // no ay exceeds ayMax. Every fixed-point x must stay within 63 bits:
+    // |x + 1| 2^shift, plus a numerator times m (at most 2^(shift - 1) + 1
+    // with ay >= 2).
+    using Wide = unsigned __int128;
+    const int64_t axMax = 2 * (maxX - minX);
+    const int64_t ayMax = 2 * int64_t{height - 1};
+    const Wide nMax = Wide(ayMax / 2) * Wide(axMax) + Wide(axMax) + Wide(ayMax);
+    const Wide product = nMax * Wide(ayMax);
+    if (product >= (Wide{1} << 62))
+        return false;
+    const int shift = std::bit_width(uint64_t(product));
+    const Wide xLimit = Wide(std::max(std::abs(minX), std::abs(maxX)) + 2);
+    if ((xLimit << shift) + nMax * ((Wide{1} << (shift - 1)) + 1) >= (Wide{1} << 63))
+        return false;
+
     for (int side = 0; side < 2; ++side) {
         const int step = side == 0 ? 1 : 3;
         for (int i = top; i != bottom;) {
-            const int j = (i + step) % 4;
+            const int j = (i + step) & 3;
             if (points[j].y < points[i].y)
                 return false;
             // Edge {k, k + 1} is walked from corner k + 1 to corner k.
             const int k = side == 0 ? i : j;
-            const XPoint& from = points[(k + 1) % 4];
-            const XPoint& to = points[k];
-            if (TooLongForRows(2 * std::abs(int64_t{to.x} - from.x), 2 * std::abs(int64_t{to.y} - from.y)))
-                return false;
-            chains.edges[k] = EdgeRows(from, to);
+            chains.edges[k] = EdgeRows(points[(k + 1) & 3], points[k]);
+            chains.edges[k].SetShift(shift);
             chains.sideOf[k] = side;
-            chains.shift = std::max(chains.shift, chains.edges[k].ShiftNeeded());
             i = j;
         }
     }
-    for (EdgeRows& e : chains.edges) {
-        if (!e.SetShift(chains.shift, xLimit))
-            return false;
-    }
+    chains.shift = shift;
     return true;
 }
 
@@ -447,28 +470,29 @@ void Vertex4List::EmitRowsByChains(const Chains& chains, Emit& emit) const
     const int corners = int(std::unique(cornerRows, cornerRows + 4) - cornerRows);
     for (int c = 0; c < corners; ++c) {
         const int32_t y = cornerRows[c];
-        int32_t lo = 32767;
-        int32_t hi = -32768;
+        // Each edge's run is worked out and kept or not without a branch.
+        int32_t lo = INT32_MAX;
+        int32_t hi = INT32_MIN;
         for (const EdgeRows& e : chains.edges) {
-            if (y < e.Top() || y > e.Bottom())
-                continue;
             int32_t l;
             int32_t h;
             e.Run(y, l, h);
-            lo = std::min(lo, l);
-            hi = std::max(hi, h);
+            const bool on = (y >= e.Top()) & (y <= e.Bottom());
+            lo = std::min(lo, on ? l : INT32_MAX);
+            hi = std::max(hi, on ? h : INT32_MIN);
         }
         emit(y, lo, hi);
         if (c + 1 == corners || cornerRows[c + 1] == y + 1)
             continue;
         const int32_t first = y + 1;
         const int32_t last = cornerRows[c + 1] - 1;
-        const EdgeRows* across[2] = {nullptr, nullptr};
+        int across[2] = {0, 0};
         for (int k = 0; k < 4; ++k) {
-            if (chains.edges[k].Top() < first && chains.edges[k].Bottom() > last)
-                across[chains.sideOf[k]] = &chains.edges[k];
+            const bool spans = (chains.edges[k].Top() < first) & (chains.edges[k].Bottom() > last);
+            int& slot = across[chains.sideOf[k]];
+            slot = spans ? k : slot;
         }
-        InteriorRows(*across[0], *across[1], chains.shift, first, last, emit);
+        InteriorRows(chains.edges[across[0]], chains.edges[across[1]], chains.shift, first, last, emit);
     }
 }
 
@@ -550,9 +574,20 @@ inline void FillLineSpan(unsigned char* p, span_fill_detail::Bytes16 v, unsigned
     } else if (n < 16) {
         FillSpan(p, value, n);
     } else {
-        Store16(p + n - 16, v);
-        for (size_t i = 0; i + 16 < n; i += 16)
+        // Blocks of 64 bytes, then the last 64 (overlapping the blocks): the
+        // loop's count changes only at multiples of 64, so the rows of a
+        // nearly flat line keep it predictable.
+        for (size_t i = 0; i + 64 < n; i += 64) {
             Store16(p + i, v);
+            Store16(p + i + 16, v);
+            Store16(p + i + 32, v);
+            Store16(p + i + 48, v);
+        }
+        unsigned char* end = p + n;
+        Store16(end - 64, v);
+        Store16(end - 48, v);
+        Store16(end - 32, v);
+        Store16(end - 16, v);
     }
 }
 
