@@ -1,7 +1,6 @@
 #include "Graphics/Vertex4List.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 #include <cstdint>
 
@@ -89,12 +88,12 @@ void WalkLineRows(int x0, int y0, int x1, int y1, VisitRow&& visit)
 // points on any of its rows, by the formulas of WalkLineRows, so that an
 // outline can be taken a row at a time in any order of its edges.
 //
-// The divisions by ay are done in fixed point: with m = ceil(2^shift / ay),
-// floor(N / ay) = (N * m) >> shift exactly for every 0 <= N with
-// N * ay <= 2^shift (the product exceeds N / ay by N * (m * ay - 2^shift) /
-// 2^shift / ay, less than 1 / ay, so it never reaches the next integer).
-// An outline's edges share one shift, and the rows between two corners move
-// each end of a span by one addition and one shift.
+// The divisions by ay are done in fixed point: with m = ceil(2^32 / ay),
+// floor(N / ay) = (N * m) >> 32 exactly for every 0 <= N with
+// N * ay <= 2^32 (the product exceeds N / ay by N * (m * ay - 2^32) / 2^32
+// / ay, less than 1 / ay, so it never reaches the next integer). The rows
+// between two corners move each end of a span by one addition, its x in
+// the upper 32 bits.
 //
 // The edge's kind (one row, one point per row, a run per row) and
 // direction are folded into constants when it is made, so that its rows
@@ -154,16 +153,15 @@ public:
     // No numerator of the row formulas exceeds this.
     int64_t MaxNumerator() const { return (m_Ay / 2) * m_Ax + m_Ax + m_Ay; }
 
-    // Sets the outline's shift, which must make every numerator N exact:
-    // N * ay <= 2^shift.
-    void SetShift(int shift)
+    // Sets up the fixed point; every numerator N must have N * ay <= 2^32.
+    void SetUpFixedPoint()
     {
-        m_Shift = shift;
-        m_M = m_Ay == 0 ? 0 : ((uint64_t{1} << shift) - 1) / uint64_t(m_Ay) + 1;
+        // ceil(2^32 / ay) by a 32-bit division, quicker than a 64-bit one.
+        m_M = m_Ay == 0 ? 0 : uint64_t(UINT32_MAX / uint32_t(m_Ay)) + 1;
         const uint64_t step = uint64_t(m_Ax) * m_M;
         const uint64_t down = m_Sy > 0 ? 0 : ~uint64_t{0};
         m_Step = Signed(step, m_Left ^ down);
-        m_RoundLeft = m_Left & ((uint64_t{1} << shift) - 1);
+        m_RoundLeft = m_Left & UINT32_MAX;
     }
 
     // The leftmost and rightmost x of the edge's points on row y (Top() to
@@ -179,7 +177,7 @@ public:
     }
 
     // One end of the edge's runs on the rows strictly inside the edge:
-    // value / 2^shift rounded down is the end's x on the current row, and
+    // value / 2^32 rounded down is the end's x on the current row, and
     // step moves it one row down. Both are kept modulo 2^64; on every row
     // of the edge the value is the exact fixed-point one, within 63 bits.
     struct End {
@@ -196,7 +194,7 @@ private:
     static uint64_t Signed(uint64_t v, uint64_t mask) { return (v ^ mask) - mask; }
 
     // floor(n / ay), 0 <= n <= MaxNumerator() (0 on an edge of one row).
-    int64_t Quotient(int64_t n) const { return int64_t((uint64_t(n) * m_M) >> m_Shift); }
+    int64_t Quotient(int64_t n) const { return int64_t((uint64_t(n) * m_M) >> 32); }
 
     // x0 + c + sx * floor(N / ay) at row y as an End, N = k * ax + offset
     // with k the rows from the edge's start. Going left,
@@ -205,7 +203,7 @@ private:
     {
         const int64_t k = int64_t(y - m_Y0) * m_Sy;
         const uint64_t scaled = uint64_t(k * m_Ax + offset) * m_M;
-        const uint64_t base = uint64_t(int64_t(m_X0) + c) << m_Shift;
+        const uint64_t base = uint64_t(int64_t(m_X0) + c) << 32;
         return {base + Signed(scaled, m_Left) + m_RoundLeft, m_Step};
     }
 
@@ -231,30 +229,29 @@ private:
     uint64_t m_M;
     uint64_t m_Step;
     uint64_t m_RoundLeft;
-    int m_Shift;
 };
 
 // An End's x on its current row, and `rows` rows further down.
-inline int32_t XOf(uint64_t value, int shift)
+inline int32_t XOf(uint64_t value)
 {
-    return int32_t(int64_t(value) >> shift);
+    return int32_t(int64_t(value) >> 32);
 }
 
-inline int32_t XAfter(const EdgeRows::End& e, int shift, int32_t rows)
+inline int32_t XAfter(const EdgeRows::End& e, int32_t rows)
 {
-    return XOf(e.value + uint64_t(rows) * e.step, shift);
+    return XOf(e.value + uint64_t(rows) * e.step);
 }
 
 // The rows between two corner rows of an outline that runs down both sides,
 // where each side has one edge and no edge end: a row's span is the union of
 // the two edges' runs on it.
 template <class Emit>
-void SortedRows(EdgeRows::End left, EdgeRows::End right, int shift, int32_t first, int32_t last, Emit& emit)
+void SortedRows(EdgeRows::End left, EdgeRows::End right, int32_t first, int32_t last, Emit& emit)
 {
     uint64_t l = left.value;
     uint64_t r = right.value;
     for (int32_t y = first; y <= last; ++y) {
-        emit(y, XOf(l, shift), XOf(r, shift));
+        emit(y, XOf(l), XOf(r));
         l += left.step;
         r += right.step;
     }
@@ -273,12 +270,10 @@ inline int32_t Max32(int32_t a, int32_t b)
 }
 
 template <class Emit>
-void CrossingRows(EdgeRows::End loA, EdgeRows::End hiA, EdgeRows::End loB, EdgeRows::End hiB, int shift,
-                  int32_t first, int32_t last, Emit& emit)
+void CrossingRows(EdgeRows::End loA, EdgeRows::End hiA, EdgeRows::End loB, EdgeRows::End hiB, int32_t first, int32_t last, Emit& emit)
 {
     for (int32_t y = first; y <= last; ++y) {
-        emit(y, Min32(XOf(loA.value, shift), XOf(loB.value, shift)),
-             Max32(XOf(hiA.value, shift), XOf(hiB.value, shift)));
+        emit(y, Min32(XOf(loA.value), XOf(loB.value)), Max32(XOf(hiA.value), XOf(hiB.value)));
         loA.value += loA.step;
         hiA.value += hiA.step;
         loB.value += loB.step;
@@ -287,7 +282,7 @@ void CrossingRows(EdgeRows::End loA, EdgeRows::End hiA, EdgeRows::End loB, EdgeR
 }
 
 template <class Emit>
-void InteriorRows(const EdgeRows& a, const EdgeRows& b, int shift, int32_t first, int32_t last, Emit& emit)
+void InteriorRows(const EdgeRows& a, const EdgeRows& b, int32_t first, int32_t last, Emit& emit)
 {
     const EdgeRows::End loA = a.LowEndAt(first);
     const EdgeRows::End hiA = a.HighEndAt(first);
@@ -303,16 +298,15 @@ void InteriorRows(const EdgeRows& a, const EdgeRows& b, int shift, int32_t first
     auto leftOf = [&](const EdgeRows::End& lo1, const EdgeRows::End& hi1, const EdgeRows::End& lo2,
                       const EdgeRows::End& hi2) {
         // All four tests, without a branch between them.
-        return (XOf(lo1.value, shift) < XOf(lo2.value, shift)) & (XOf(hi1.value, shift) < XOf(hi2.value, shift)) &
-               (XAfter(lo1, shift, rows) < XAfter(lo2, shift, rows)) &
-               (XAfter(hi1, shift, rows) < XAfter(hi2, shift, rows));
+        return (XOf(lo1.value) < XOf(lo2.value)) & (XOf(hi1.value) < XOf(hi2.value)) &
+               (XAfter(lo1, rows) < XAfter(lo2, rows)) & (XAfter(hi1, rows) < XAfter(hi2, rows));
     };
     if (leftOf(loA, hiA, loB, hiB))
-        SortedRows(loA, hiB, shift, first, last, emit);
+        SortedRows(loA, hiB, first, last, emit);
     else if (leftOf(loB, hiB, loA, hiA))
-        SortedRows(loB, hiA, shift, first, last, emit);
+        SortedRows(loB, hiA, first, last, emit);
     else
-        CrossingRows(loA, hiA, loB, hiB, shift, first, last, emit);
+        CrossingRows(loA, hiA, loB, hiB, first, last, emit);
 }
 
 // Writes a row's span into the table.
@@ -329,45 +323,15 @@ struct TableRows {
 
 // The two sides of an outline that runs down from its top corner to its
 // bottom corner: edges[k] runs between corners k and k + 1, sideOf[k] is its
-// side, and every edge's divisions share `shift`.
+// side.
 struct Vertex4List::Chains {
     EdgeRows edges[4];
     int sideOf[4];
-    int shift;
 };
 
 // Room for 128 rows, none in use.
 zqvector<Vertex4List::VertexInfo> Vertex4List::s_vinfo(128);
 zqarray<zqvector<int32_t>, Vertex4List::cMaxFuzz + 1> Vertex4List::s_fuzzTables;
-
-Vertex4List::Vertex4List(const XPoint& p0, const XPoint& p1, const XPoint& p2, const XPoint& p3, int f)
-    : points{p0, p1, p2, p3}, fuzz(std::clamp(f, 0, cMaxFuzz))
-{
-}
-
-bool Vertex4List::CalcBounds()
-{
-    int minX = points[0].x, maxX = points[0].x;
-    int minY = points[0].y, maxY = points[0].y;
-    for (int i = 1; i < 4; ++i) {
-        minX = std::min(minX, points[i].x);
-        maxX = std::max(maxX, points[i].x);
-        minY = std::min(minY, points[i].y);
-        maxY = std::max(maxY, points[i].y);
-    }
-    width = (maxX - minX) + fuzz + 1;
-    height = (maxY - minY) + 1;
-    origin = XPoint(minX - fuzz / 2, minY);
-    return maxX - minX > 0 || maxY - minY > 0;
-}
-
-void Vertex4List::Normalize()
-{
-    for (XPoint& p : points) {
-        p.x -= origin.x;
-        p.y -= origin.y;
-    }
-}
 
 void Vertex4List::CalcOffsetTable()
 {
@@ -423,21 +387,21 @@ bool Vertex4List::FindChains(Chains& chains) const
     if (points[top].y != 0 || points[bottom].y != height - 1)
         return false;
 
-    // One shift for every edge, from bounds of the outline's box: no edge
-    // has more than its width and height, so no numerator exceeds nMax and
-    // no ay exceeds ayMax. Every fixed-point x must stay within 63 bits:
-    // |x + 1| 2^shift, plus a numerator times m (at most 2^(shift - 1) + 1
-    // with ay >= 2).
-    using Wide = unsigned __int128;
-    const int64_t axMax = 2 * (maxX - minX);
-    const int64_t ayMax = 2 * int64_t{height - 1};
-    const Wide nMax = Wide(ayMax / 2) * Wide(axMax) + Wide(axMax) + Wide(ayMax);
-    const Wide product = nMax * Wide(ayMax);
-    if (product >= (Wide{1} << 62))
+    // Bounds of the outline's box: no edge has more than its width and
+    // height, so no numerator exceeds nMax and no ay exceeds ayMax. The
+    // fixed point needs nMax * ayMax <= 2^32 (boxes up to about 1000 x 800
+    // pixels; larger outlines take the general way), and every fixed-point
+    // x must stay within 63 bits: |x| + 2 times 2^32, plus a numerator times
+    // m (at most 2^31 + 1 with ay >= 2).
+    const uint64_t axMax = uint64_t(maxX - minX) * 2;
+    const uint64_t ayMax = uint64_t(height - 1) * 2;
+    if (axMax > UINT32_MAX || ayMax > UINT32_MAX)
         return false;
-    const int shift = std::bit_width(uint64_t(product));
-    const Wide xLimit = Wide(std::max(std::abs(minX), std::abs(maxX)) + 2);
-    if ((xLimit << shift) + nMax * ((Wide{1} << (shift - 1)) + 1) >= (Wide{1} << 63))
+    const uint64_t nMax = (ayMax / 2) * axMax + axMax + ayMax;
+    if (nMax > UINT32_MAX || nMax * ayMax > (uint64_t{1} << 32))
+        return false;
+    const uint64_t xLimit = uint64_t(std::max(std::abs(minX), std::abs(maxX))) + 2;
+    if (xLimit >= (uint64_t{1} << 29))
         return false;
 
     for (int side = 0; side < 2; ++side) {
@@ -449,12 +413,11 @@ bool Vertex4List::FindChains(Chains& chains) const
             // Edge {k, k + 1} is walked from corner k + 1 to corner k.
             const int k = side == 0 ? i : j;
             chains.edges[k] = EdgeRows(points[(k + 1) & 3], points[k]);
-            chains.edges[k].SetShift(shift);
+            chains.edges[k].SetUpFixedPoint();
             chains.sideOf[k] = side;
             i = j;
         }
     }
-    chains.shift = shift;
     return true;
 }
 
@@ -492,7 +455,7 @@ void Vertex4List::EmitRowsByChains(const Chains& chains, Emit& emit) const
             int& slot = across[chains.sideOf[k]];
             slot = spans ? k : slot;
         }
-        InteriorRows(chains.edges[across[0]], chains.edges[across[1]], chains.shift, first, last, emit);
+        InteriorRows(chains.edges[across[0]], chains.edges[across[1]], first, last, emit);
     }
 }
 

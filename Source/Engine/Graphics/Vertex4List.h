@@ -76,7 +76,10 @@ public:
 
     // Corners in outline order (0 to 1 to 2 to 3 and back to 0); the fuzz
     // is kept within 0 to 7.
-    Vertex4List(const XPoint& p0, const XPoint& p1, const XPoint& p2, const XPoint& p3, int fuzz);
+    Vertex4List(const XPoint& p0, const XPoint& p1, const XPoint& p2, const XPoint& p3, int f)
+        : points{p0, p1, p2, p3}, fuzz(f < 0 ? 0 : (f > cMaxFuzz ? cMaxFuzz : f))
+    {
+    }
     Vertex4List(const Vertex4List&) = default;
     Vertex4List& operator=(const Vertex4List&) = default;
 
@@ -95,9 +98,30 @@ public:
 
     // The box of the corners, `fuzz` columns wider and starting fuzz / 2
     // columns further left. False when all four corners are one point.
-    bool CalcBounds();
+    // (Inline, like Normalize: a thick line pays for them on every draw.)
+    bool CalcBounds()
+    {
+        int minX = points[0].x, maxX = points[0].x;
+        int minY = points[0].y, maxY = points[0].y;
+        for (int i = 1; i < 4; ++i) {
+            minX = points[i].x < minX ? points[i].x : minX;
+            maxX = points[i].x > maxX ? points[i].x : maxX;
+            minY = points[i].y < minY ? points[i].y : minY;
+            maxY = points[i].y > maxY ? points[i].y : maxY;
+        }
+        width = (maxX - minX) + fuzz + 1;
+        height = (maxY - minY) + 1;
+        origin = XPoint(minX - fuzz / 2, minY);
+        return maxX - minX > 0 || maxY - minY > 0;
+    }
     // Moves the corners into box coordinates.
-    void Normalize();
+    void Normalize()
+    {
+        for (XPoint& p : points) {
+            p.x -= origin.x;
+            p.y -= origin.y;
+        }
+    }
     // Fills span rows 0 to height - 1 (corners normalized). The spans stay
     // valid until the next CalcOffsetTable of any list. An outline that
     // runs down from its top corner to its bottom one on both sides (every
