@@ -112,39 +112,27 @@ public:
         m_Dx = dx;
         m_Ax = 2 * dx;
         m_Ay = 2 * dy;
-        if (m_Ay == 0) {
-            // One row: the quotients are all 0 (m = 0) and the run is the
-            // whole edge.
-            m_FirstBias = 0;
-            m_LastBias = 0;
-            m_LastAdjust = -dx;
-            m_LoOffset = m_HiOffset = 0;
-            m_LoC = m_HiC = 0;
-        } else if (m_Ay >= m_Ax) {
-            // One point per row, after floor((k * ax + dy) / ay) steps
-            // along x.
-            m_FirstBias = dy;
-            m_LastBias = dy - m_Ax;
-            m_LastAdjust = 0;
-            m_LoOffset = m_HiOffset = dy;
-            m_LoC = m_HiC = 0;
-        } else {
-            // A run per row: row k starts at step T_k and ends before
-            // T_(k+1), T_k = ceil((k * ax - ax / 2) / ay), numerator
-            // rounded up k * ax + bias; the end rows stop at the edge's
-            // ends (T_0 = 0 and the last step dx).
-            const int64_t bias = m_Ay - 1 - dx;
-            m_FirstBias = bias;
-            m_LastBias = bias;
-            m_LastAdjust = 1;
-            // Going right the low end is T_k and the high end T_(k+1) - 1,
-            // going left the other way round.
-            const bool right = m_Left == 0;
-            m_LoOffset = right ? bias : bias + m_Ax;
-            m_LoC = right ? 0 : 1;
-            m_HiOffset = right ? bias + m_Ax : bias;
-            m_HiC = right ? -1 : 0;
-        }
+        // The three kinds by selects, not branches.
+        const bool oneRow = m_Ay == 0;
+        const bool steep = !oneRow && m_Ay >= m_Ax;
+        const bool shallow = !oneRow && !steep;
+        // One row: the quotients are all 0 (m = 0) and the run is the whole
+        // edge.
+        // One point per row, after floor((k * ax + dy) / ay) steps along x.
+        // A run per row: row k starts at step T_k and ends before T_(k+1),
+        // T_k = ceil((k * ax - ax / 2) / ay), numerator rounded up
+        // k * ax + bias; the end rows stop at the edge's ends (T_0 = 0 and
+        // the last step dx). Going right the low end is T_k and the high
+        // end T_(k+1) - 1, going left the other way round.
+        const int64_t bias = m_Ay - 1 - dx;
+        const bool right = m_Left == 0;
+        m_FirstBias = oneRow ? 0 : (steep ? dy : bias);
+        m_LastBias = oneRow ? 0 : (steep ? dy - m_Ax : bias);
+        m_LastAdjust = oneRow ? -dx : (steep ? 0 : 1);
+        m_LoOffset = !shallow ? dy : (right ? bias : bias + m_Ax);
+        m_HiOffset = !shallow ? dy : (right ? bias + m_Ax : bias);
+        m_LoC = shallow && !right ? 1 : 0;
+        m_HiC = shallow && right ? -1 : 0;
     }
 
     int Top() const { return m_Top; }
@@ -156,8 +144,10 @@ public:
     // Sets up the fixed point; every numerator N must have N * ay <= 2^32.
     void SetUpFixedPoint()
     {
-        // ceil(2^32 / ay) by a 32-bit division, quicker than a 64-bit one.
-        m_M = m_Ay == 0 ? 0 : uint64_t(UINT32_MAX / uint32_t(m_Ay)) + 1;
+        // ceil(2^32 / ay) by a 32-bit division, quicker than a 64-bit one
+        // (and 0 on an edge of one row, without a branch around it).
+        const uint64_t m = uint64_t(UINT32_MAX / std::max(uint32_t(m_Ay), 1u)) + 1;
+        m_M = m_Ay == 0 ? 0 : m;
         const uint64_t step = uint64_t(m_Ax) * m_M;
         const uint64_t down = m_Sy > 0 ? 0 : ~uint64_t{0};
         m_Step = Signed(step, m_Left ^ down);
@@ -404,19 +394,26 @@ bool Vertex4List::FindChains(Chains& chains) const
     if (xLimit >= (uint64_t{1} << 29))
         return false;
 
-    for (int side = 0; side < 2; ++side) {
-        const int step = side == 0 ? 1 : 3;
-        for (int i = top; i != bottom;) {
-            const int j = (i + step) & 3;
-            if (points[j].y < points[i].y)
-                return false;
-            // Edge {k, k + 1} is walked from corner k + 1 to corner k.
-            const int k = side == 0 ? i : j;
-            chains.edges[k] = EdgeRows(points[(k + 1) & 3], points[k]);
-            chains.edges[k].SetUpFixedPoint();
-            chains.sideOf[k] = side;
-            i = j;
-        }
+    // Side 0 runs forward from the top corner to the bottom one, side 1
+    // backward; edge {k, k + 1} is on side 0 when corner k comes before
+    // the bottom corner going forward. Each side must not turn back up.
+    // Taken edge by edge without loops over the sides, whose lengths
+    // change from outline to outline.
+    const int forward = (bottom - top) & 3;
+    bool down = true;
+    for (int k = 0; k < 4; ++k) {
+        const int side = ((k - top) & 3) < forward ? 0 : 1;
+        const int32_t yk = points[k].y;
+        const int32_t yNext = points[(k + 1) & 3].y;
+        down &= side == 0 ? yNext >= yk : yk >= yNext;
+        chains.sideOf[k] = side;
+    }
+    if (!down)
+        return false;
+    for (int k = 0; k < 4; ++k) {
+        // Edge {k, k + 1} is walked from corner k + 1 to corner k.
+        chains.edges[k] = EdgeRows(points[(k + 1) & 3], points[k]);
+        chains.edges[k].SetUpFixedPoint();
     }
     return true;
 }
