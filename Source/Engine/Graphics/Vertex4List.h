@@ -125,8 +125,9 @@ public:
     // Fills span rows 0 to height - 1 (corners normalized). The spans stay
     // valid until the next CalcOffsetTable of any list. An outline that
     // runs down from its top corner to its bottom one on both sides (every
-    // line and convex quadrilateral) is taken a row at a time, each row
-    // written once; any other takes CalcOffsetTableByEdges.
+    // line and convex quadrilateral) with a box up to about 1000 x 800 is
+    // taken a row at a time, each row written once; any other takes
+    // CalcOffsetTableByEdges.
     void CalcOffsetTable();
     // The same table for any outline, crossed or collapsed: every row set
     // empty, then widened by each edge's points on it.
@@ -144,9 +145,10 @@ public:
         bool rowEnds;
     };
     // Fills the spans CalcOffsetTable would give (corners normalized), the
-    // ragged shifts included. An outline that runs down both sides is
-    // filled as its rows are stepped, without the table; any other fills
-    // from the table. Either way the table's contents are left undefined.
+    // ragged shifts included. An outline that CalcOffsetTable takes a row
+    // at a time is filled as its rows are stepped, without the table; any
+    // other fills from the table. Either way the table's contents are left
+    // undefined.
     void FillFlat(const FlatRows& rows);
 
     static zqvector<VertexInfo> s_vinfo;
