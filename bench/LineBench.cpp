@@ -149,7 +149,10 @@ std::vector<Span> SpansOf(const std::vector<LineRenderBlock>& lines)
     return spans;
 }
 
-void FillSpansByMemset(unsigned char* bits, const std::vector<Span>& spans)
+// Out of line and on a 64-byte boundary: inlined, the loop's place in the
+// code moved with every change elsewhere in the file and its time with it
+// (by up to a sixth between builds of the same code).
+__attribute__((noinline, aligned(64))) void FillSpansByMemset(unsigned char* bits, const std::vector<Span>& spans)
 {
     for (const Span& s : spans)
         std::memset(bits + s.offset, 50, size_t(s.n));

@@ -87,195 +87,216 @@ void WalkLineRows(int x0, int y0, int x1, int y1, VisitRow&& visit)
 // One edge walked from (x0, y0) to (x1, y1): the first and last x of its
 // points on any of its rows, by the formulas of WalkLineRows, so that an
 // outline can be taken a row at a time in any order of its edges.
+//
+// The divisions by ay are done in fixed point: with m = ceil(2^32 / ay),
+// floor(N / ay) = (N * m) >> 32 exactly for every 0 <= N with
+// N * ay <= 2^32 (the product exceeds N / ay by N * (m * ay - 2^32) / 2^32
+// / ay, less than 1 / ay, so it never reaches the next integer). The rows
+// between two corners move each end of a span by one addition, its x in
+// the upper 32 bits.
+//
+// The edge's kind (one row, one point per row, a run per row) and
+// direction are folded into constants when it is made, so that its rows
+// are worked out without branches: the kinds differ from edge to edge of
+// one outline, and branches on them would be mispredicted.
 class EdgeRows {
 public:
+    // Uninitialised: every edge of an outline is assigned before use.
     EdgeRows() = default;
-    // The edge must not be TooLongForRows.
     EdgeRows(const XPoint& from, const XPoint& to)
-        : m_X0(from.x), m_Y0(from.y), m_Sx(to.x >= from.x ? 1 : -1), m_Sy(to.y >= from.y ? 1 : -1),
-          m_Dx(to.x >= from.x ? to.x - from.x : from.x - to.x), m_Dy(to.y >= from.y ? to.y - from.y : from.y - to.y),
-          m_Ax(2 * m_Dx), m_Ay(2 * m_Dy), m_ByAy(m_Ay > 0 ? uint32_t(m_Ay) : 2u),
-          m_Top(std::min(from.y, to.y)), m_Bottom(std::max(from.y, to.y))
+        : m_X0(from.x), m_Y0(from.y), m_Sy(to.y >= from.y ? 1 : -1), m_Top(std::min(from.y, to.y)),
+          m_Bottom(std::max(from.y, to.y)), m_Left(to.x < from.x ? ~uint64_t{0} : 0)
     {
+        const int64_t dx = std::abs(int64_t{to.x} - from.x);
+        const int64_t dy = std::abs(int64_t{to.y} - from.y);
+        m_Dx = dx;
+        m_Ax = 2 * dx;
+        m_Ay = 2 * dy;
+        // The three kinds by selects, not branches.
+        const bool oneRow = m_Ay == 0;
+        const bool steep = !oneRow && m_Ay >= m_Ax;
+        const bool shallow = !oneRow && !steep;
+        // One row: the quotients are all 0 (m = 0) and the run is the whole
+        // edge.
+        // One point per row, after floor((k * ax + dy) / ay) steps along x.
+        // A run per row: row k starts at step T_k and ends before T_(k+1),
+        // T_k = ceil((k * ax - ax / 2) / ay), numerator rounded up
+        // k * ax + bias; the end rows stop at the edge's ends (T_0 = 0 and
+        // the last step dx). Going right the low end is T_k and the high
+        // end T_(k+1) - 1, going left the other way round.
+        const int64_t bias = m_Ay - 1 - dx;
+        const bool right = m_Left == 0;
+        m_FirstBias = oneRow ? 0 : (steep ? dy : bias);
+        m_LastBias = oneRow ? 0 : (steep ? dy - m_Ax : bias);
+        m_LastAdjust = oneRow ? -dx : (steep ? 0 : 1);
+        m_LoOffset = !shallow ? dy : (right ? bias : bias + m_Ax);
+        m_HiOffset = !shallow ? dy : (right ? bias + m_Ax : bias);
+        m_LoC = shallow && !right ? 1 : 0;
+        m_HiC = shallow && right ? -1 : 0;
     }
 
     int Top() const { return m_Top; }
     int Bottom() const { return m_Bottom; }
 
+    // No numerator of the row formulas exceeds this.
+    int64_t MaxNumerator() const { return (m_Ay / 2) * m_Ax + m_Ax + m_Ay; }
+
+    // Sets up the fixed point; every numerator N must have N * ay <= 2^32.
+    void SetUpFixedPoint()
+    {
+        // ceil(2^32 / ay) by a 32-bit division, quicker than a 64-bit one
+        // (and 0 on an edge of one row, without a branch around it).
+        const uint64_t m = uint64_t(UINT32_MAX / std::max(uint32_t(m_Ay), 1u)) + 1;
+        m_M = m_Ay == 0 ? 0 : m;
+        const uint64_t step = uint64_t(m_Ax) * m_M;
+        const uint64_t down = m_Sy > 0 ? 0 : ~uint64_t{0};
+        m_Step = Signed(step, m_Left ^ down);
+        m_RoundLeft = m_Left & UINT32_MAX;
+    }
+
     // The leftmost and rightmost x of the edge's points on row y (Top() to
     // Bottom()).
     void Run(int y, int32_t& lo, int32_t& hi) const
     {
-        uint32_t first;
-        uint32_t last;
-        const uint32_t k = uint32_t((y - m_Y0) * m_Sy);
-        if (m_Ay == 0) {
-            // A row of its own (or a single point).
-            first = 0;
-            last = m_Dx;
-        } else if (m_Ay >= m_Ax) {
-            // One point per row.
-            first = last = m_ByAy.Of(k * m_Ax + m_Dy);
-        } else {
-            // A run per row: row k starts at step T_k and ends before
-            // T_(k+1), T_k = ceil((k * ax - ax / 2) / ay); the end rows stop
-            // at the edge's ends.
-            const uint32_t bias = m_Ay - 1 - m_Dx;
-            first = k == 0 ? 0 : m_ByAy.Of(k * m_Ax + bias);
-            last = k == m_Dy ? m_Dx : m_ByAy.Of((k + 1) * m_Ax + bias) - 1;
-        }
-        if (m_Sx > 0) {
-            lo = m_X0 + int32_t(first);
-            hi = m_X0 + int32_t(last);
-        } else {
-            lo = m_X0 - int32_t(last);
-            hi = m_X0 - int32_t(first);
-        }
+        const int64_t n = int64_t(y - m_Y0) * m_Sy * m_Ax;
+        const int64_t first = Quotient(std::max<int64_t>(0, n + m_FirstBias));
+        const int64_t last = std::min(m_Dx, Quotient(n + m_Ax + m_LastBias) - m_LastAdjust);
+        const bool left = m_Left != 0;
+        lo = int32_t(m_X0 + (left ? -last : first));
+        hi = int32_t(m_X0 + (left ? -first : last));
     }
 
-    bool Shallow() const { return m_Ay < m_Ax; }
-
-    // Runs of consecutive rows strictly inside the edge (not its end rows),
-    // one row down at a time. The row formula's numerator N moves by a
-    // row's worth each row; the cursor keeps N as quotient and remainder by
-    // ay and steps both by additions, so every quotient equals the formula's
-    // floor(N / ay) exactly. The quotient is kept as the x it lands on.
-    class Cursor {
-    public:
-        // One point per row: x of floor(N / ay).
-        void Steep(int32_t& lo, int32_t& hi)
-        {
-            lo = hi = m_X;
-            Step();
-        }
-        // A run per row, from floor(N_k / ay) to floor(N_(k+1) / ay) - 1
-        // steps along x; the cursor holds the end farther down the rows and
-        // m_Prev the other one.
-        void Shallow(int32_t& lo, int32_t& hi)
-        {
-            lo = std::min(m_Prev, m_X) + m_LoAdjust;
-            hi = std::max(m_Prev, m_X) - m_HiAdjust;
-            m_Prev = m_X;
-            Step();
-        }
-
-    private:
-        friend class EdgeRows;
-        // The carry is taken by masks, not a branch: its pattern follows
-        // the edge's slope and would be mispredicted on most rows.
-        void Step()
-        {
-            m_R += m_RStep;
-            m_X += m_XStep;
-            if (m_R >= m_Ay) {
-                m_R -= m_Ay;
-                m_X += m_Sx;
-            }
-        }
-
-        int32_t m_X;      // x0 + sx * floor(N / ay)
-        int32_t m_R;      // N mod ay
-        int32_t m_Prev;   // x of the other end of a shallow row's run
-        int32_t m_XStep;  // sx * floor(step / ay)
-        int32_t m_RStep;  // step mod ay, 0 to ay - 1
-        int32_t m_Ay;
-        int32_t m_Sx;
-        int32_t m_LoAdjust;
-        int32_t m_HiAdjust;
+    // One end of the edge's runs on the rows strictly inside the edge:
+    // value / 2^32 rounded down is the end's x on the current row, and
+    // step moves it one row down. Both are kept modulo 2^64; on every row
+    // of the edge the value is the exact fixed-point one, within 63 bits.
+    struct End {
+        uint64_t value;
+        uint64_t step;
     };
 
-    // The cursor at row y, Top() < y < Bottom().
-    Cursor CursorAt(int y) const
-    {
-        Cursor c;
-        const int64_t k = int64_t(y - m_Y0) * m_Sy;
-        const int64_t ax = m_Ax;
-        const int64_t ay = m_Ay;
-        const int64_t bias = Shallow() ? ay - 1 - m_Dx : m_Dy;
-        // Down a row is k + 1 on an edge walked downwards and k - 1 on one
-        // walked upwards. A shallow row's run needs N_k and N_(k+1): the
-        // cursor starts on the one the next row shares.
-        int64_t n = k * ax + bias;
-        int64_t other = n;
-        if (Shallow()) {
-            if (m_Sy > 0)
-                n += ax;
-            else
-                other += ax;
-        }
-        const int64_t step = m_Sy > 0 ? ax : -ax;
-        // floor and non-negative remainder of a signed step
-        const int64_t qStep = step >= 0 ? step / ay : -((-step + ay - 1) / ay);
-        c.m_X = m_X0 + m_Sx * int32_t(n / ay);
-        c.m_R = int32_t(n % ay);
-        c.m_Prev = m_X0 + m_Sx * int32_t(other / ay);
-        c.m_XStep = m_Sx * int32_t(qStep);
-        c.m_RStep = int32_t(step - qStep * ay);
-        c.m_Ay = int32_t(ay);
-        c.m_Sx = m_Sx;
-        // Runs end one step short of the next row's start: on the right
-        // going right, on the left going left.
-        c.m_LoAdjust = m_Sx < 0 ? 1 : 0;
-        c.m_HiAdjust = m_Sx > 0 ? 1 : 0;
-        return c;
-    }
+    // The low and high ends of the edge's run on row y, Top() < y < Bottom().
+    End LowEndAt(int y) const { return EndAt(y, m_LoOffset, m_LoC); }
+    End HighEndAt(int y) const { return EndAt(y, m_HiOffset, m_HiC); }
 
 private:
-    int32_t m_X0 = 0;
-    int32_t m_Y0 = 0;
-    int32_t m_Sx = 1;
-    int32_t m_Sy = 1;
-    uint32_t m_Dx = 0;
-    uint32_t m_Dy = 0;
-    uint32_t m_Ax = 0;
-    uint32_t m_Ay = 0;
-    Divider m_ByAy{2};
-    int32_t m_Top = 0;
-    int32_t m_Bottom = 0;
+    // v, or -v when the mask is all ones.
+    static uint64_t Signed(uint64_t v, uint64_t mask) { return (v ^ mask) - mask; }
+
+    // floor(n / ay), 0 <= n <= MaxNumerator() (0 on an edge of one row).
+    int64_t Quotient(int64_t n) const { return int64_t((uint64_t(n) * m_M) >> 32); }
+
+    // x0 + c + sx * floor(N / ay) at row y as an End, N = k * ax + offset
+    // with k the rows from the edge's start. Going left,
+    // -floor(v / 2^s) = floor((2^s - 1 - v) / 2^s).
+    End EndAt(int y, int64_t offset, int32_t c) const
+    {
+        const int64_t k = int64_t(y - m_Y0) * m_Sy;
+        const uint64_t scaled = uint64_t(k * m_Ax + offset) * m_M;
+        const uint64_t base = uint64_t(int64_t(m_X0) + c) << 32;
+        return {base + Signed(scaled, m_Left) + m_RoundLeft, m_Step};
+    }
+
+    int32_t m_X0;
+    int32_t m_Y0;
+    int32_t m_Sy;
+    int32_t m_Top;
+    int32_t m_Bottom;
+    uint64_t m_Left;  // all ones when x goes down along the edge
+    int64_t m_Dx;
+    int64_t m_Ax;
+    int64_t m_Ay;
+    // Run: first = floor(max(0, k * ax + FirstBias) / ay), last =
+    // min(dx, floor(((k + 1) * ax + LastBias) / ay) - LastAdjust).
+    int64_t m_FirstBias;
+    int64_t m_LastBias;
+    int64_t m_LastAdjust;
+    // The interior ends: x0 + c + sx * floor((k * ax + offset) / ay).
+    int64_t m_LoOffset;
+    int64_t m_HiOffset;
+    int32_t m_LoC;
+    int32_t m_HiC;
+    uint64_t m_M;
+    uint64_t m_Step;
+    uint64_t m_RoundLeft;
 };
 
-// The rows strictly between two corner rows, where each side of an outline
-// that runs down both sides has one edge: row y's span is the union of the
-// two edges' runs, none of them at an edge's end, so every run comes from
-// the row formulas without end cases. kShallow* picks each edge's formula.
-template <bool kShallow>
-inline void CursorRun(EdgeRows::Cursor& c, int32_t& lo, int32_t& hi)
+// An End's x on its current row, and `rows` rows further down.
+inline int32_t XOf(uint64_t value)
 {
-    if constexpr (kShallow)
-        c.Shallow(lo, hi);
-    else
-        c.Steep(lo, hi);
+    return int32_t(int64_t(value) >> 32);
 }
 
-template <bool kShallowA, bool kShallowB, class Emit>
-void InteriorRows(const EdgeRows& a, const EdgeRows& b, int32_t first, int32_t last, Emit& emit)
+inline int32_t XAfter(const EdgeRows::End& e, int32_t rows)
 {
-    EdgeRows::Cursor ca = a.CursorAt(first);
-    EdgeRows::Cursor cb = b.CursorAt(first);
+    return XOf(e.value + uint64_t(rows) * e.step);
+}
+
+// The rows between two corner rows of an outline that runs down both sides,
+// where each side has one edge and no edge end: a row's span is the union of
+// the two edges' runs on it.
+template <class Emit>
+void SortedRows(EdgeRows::End left, EdgeRows::End right, int32_t first, int32_t last, Emit& emit)
+{
+    uint64_t l = left.value;
+    uint64_t r = right.value;
     for (int32_t y = first; y <= last; ++y) {
-        int32_t loA;
-        int32_t hiA;
-        int32_t loB;
-        int32_t hiB;
-        CursorRun<kShallowA>(ca, loA, hiA);
-        CursorRun<kShallowB>(cb, loB, hiB);
-        emit(y, std::min(loA, loB), std::max(hiA, hiB));
+        emit(y, XOf(l), XOf(r));
+        l += left.step;
+        r += right.step;
+    }
+}
+
+inline int32_t Min32(int32_t a, int32_t b)
+{
+    const int64_t d = int64_t(a) - b;
+    return int32_t(b + (d & (d >> 63)));
+}
+
+inline int32_t Max32(int32_t a, int32_t b)
+{
+    const int64_t d = int64_t(a) - b;
+    return int32_t(a - (d & (d >> 63)));
+}
+
+template <class Emit>
+void CrossingRows(EdgeRows::End loA, EdgeRows::End hiA, EdgeRows::End loB, EdgeRows::End hiB, int32_t first, int32_t last, Emit& emit)
+{
+    for (int32_t y = first; y <= last; ++y) {
+        emit(y, Min32(XOf(loA.value), XOf(loB.value)), Max32(XOf(hiA.value), XOf(hiB.value)));
+        loA.value += loA.step;
+        hiA.value += hiA.step;
+        loB.value += loB.step;
+        hiB.value += hiB.step;
     }
 }
 
 template <class Emit>
-void InteriorRowsOf(const EdgeRows& a, const EdgeRows& b, int32_t first, int32_t last, Emit& emit)
+void InteriorRows(const EdgeRows& a, const EdgeRows& b, int32_t first, int32_t last, Emit& emit)
 {
-    if (a.Shallow()) {
-        if (b.Shallow())
-            InteriorRows<true, true>(a, b, first, last, emit);
-        else
-            InteriorRows<true, false>(a, b, first, last, emit);
-    } else if (b.Shallow()) {
-        InteriorRows<false, true>(a, b, first, last, emit);
-    } else {
-        InteriorRows<false, false>(a, b, first, last, emit);
-    }
+    const EdgeRows::End loA = a.LowEndAt(first);
+    const EdgeRows::End hiA = a.HighEndAt(first);
+    const EdgeRows::End loB = b.LowEndAt(first);
+    const EdgeRows::End hiB = b.HighEndAt(first);
+    // Every end's x is the floor of a linear function of the row. When one
+    // edge's two ends lie strictly left of the other's on the first and the
+    // last row, the linear functions keep that order on every row between,
+    // and their floors keep it too (not always strictly): the span runs from
+    // the one edge's low end to the other's high end, with no minimum and
+    // maximum per row. Thin slivers, whose sides cross, take both.
+    const int32_t rows = last - first;
+    auto leftOf = [&](const EdgeRows::End& lo1, const EdgeRows::End& hi1, const EdgeRows::End& lo2,
+                      const EdgeRows::End& hi2) {
+        // All four tests, without a branch between them.
+        return (XOf(lo1.value) < XOf(lo2.value)) & (XOf(hi1.value) < XOf(hi2.value)) &
+               (XAfter(lo1, rows) < XAfter(lo2, rows)) & (XAfter(hi1, rows) < XAfter(hi2, rows));
+    };
+    if (leftOf(loA, hiA, loB, hiB))
+        SortedRows(loA, hiB, first, last, emit);
+    else if (leftOf(loB, hiB, loA, hiA))
+        SortedRows(loB, hiA, first, last, emit);
+    else
+        CrossingRows(loA, hiA, loB, hiB, first, last, emit);
 }
 
 // Writes a row's span into the table.
@@ -290,38 +311,17 @@ struct TableRows {
 
 } // namespace
 
+// The two sides of an outline that runs down from its top corner to its
+// bottom corner: edges[k] runs between corners k and k + 1, sideOf[k] is its
+// side.
+struct Vertex4List::Chains {
+    EdgeRows edges[4];
+    int sideOf[4];
+};
+
 // Room for 128 rows, none in use.
 zqvector<Vertex4List::VertexInfo> Vertex4List::s_vinfo(128);
 zqarray<zqvector<int32_t>, Vertex4List::cMaxFuzz + 1> Vertex4List::s_fuzzTables;
-
-Vertex4List::Vertex4List(const XPoint& p0, const XPoint& p1, const XPoint& p2, const XPoint& p3, int f)
-    : points{p0, p1, p2, p3}, fuzz(std::clamp(f, 0, cMaxFuzz))
-{
-}
-
-bool Vertex4List::CalcBounds()
-{
-    int minX = points[0].x, maxX = points[0].x;
-    int minY = points[0].y, maxY = points[0].y;
-    for (int i = 1; i < 4; ++i) {
-        minX = std::min(minX, points[i].x);
-        maxX = std::max(maxX, points[i].x);
-        minY = std::min(minY, points[i].y);
-        maxY = std::max(maxY, points[i].y);
-    }
-    width = (maxX - minX) + fuzz + 1;
-    height = (maxY - minY) + 1;
-    origin = XPoint(minX - fuzz / 2, minY);
-    return maxX - minX > 0 || maxY - minY > 0;
-}
-
-void Vertex4List::Normalize()
-{
-    for (XPoint& p : points) {
-        p.x -= origin.x;
-        p.y -= origin.y;
-    }
-}
 
 void Vertex4List::CalcOffsetTable()
 {
@@ -345,70 +345,82 @@ void Vertex4List::GrowTable()
 
 bool Vertex4List::CalcRowsByChains()
 {
-    int top;
-    int bottom;
-    if (!ChainsRunDown(top, bottom))
+    Chains chains;
+    if (!FindChains(chains))
         return false;
     GrowTable();
     TableRows emit{&s_vinfo[0]};
-    EmitRowsByChains(top, bottom, emit);
+    EmitRowsByChains(chains, emit);
     return true;
 }
 
-bool Vertex4List::ChainsRunDown(int& top, int& bottom) const
+bool Vertex4List::FindChains(Chains& chains) const
 {
     // The outline must run from its top corner down to its bottom corner
     // on both sides without turning back up: then every row meets each
     // side, and a row's span is the union of the two sides' runs on it.
     // Lines and convex quadrilaterals are all like this; crossed outlines,
-    // unnormalized corners and very long edges take the general way.
+    // unnormalized corners and outlines too large for the fixed point take
+    // the general way.
     if (height < 2)
         return false;
-    top = 0;
-    bottom = 0;
+    int top = 0;
+    int bottom = 0;
+    int64_t minX = points[0].x;
+    int64_t maxX = points[0].x;
     for (int i = 1; i < 4; ++i) {
-        if (points[i].y < points[top].y)
-            top = i;
-        if (points[i].y > points[bottom].y)
-            bottom = i;
+        top = points[i].y < points[top].y ? i : top;
+        bottom = points[i].y > points[bottom].y ? i : bottom;
+        minX = std::min<int64_t>(minX, points[i].x);
+        maxX = std::max<int64_t>(maxX, points[i].x);
     }
     if (points[top].y != 0 || points[bottom].y != height - 1)
         return false;
-    for (int side = 0; side < 2; ++side) {
-        const int step = side == 0 ? 1 : 3;
-        for (int i = top; i != bottom;) {
-            const int j = (i + step) % 4;
-            if (points[j].y < points[i].y)
-                return false;
-            // Edge {k, k + 1} is walked from corner k + 1 to corner k.
-            const int k = side == 0 ? i : j;
-            const XPoint& from = points[(k + 1) % 4];
-            const XPoint& to = points[k];
-            if (TooLongForRows(2 * std::abs(int64_t{to.x} - from.x), 2 * std::abs(int64_t{to.y} - from.y)))
-                return false;
-            i = j;
-        }
+
+    // Bounds of the outline's box: no edge has more than its width and
+    // height, so no numerator exceeds nMax and no ay exceeds ayMax. The
+    // fixed point needs nMax * ayMax <= 2^32 (boxes up to about 1000 x 800
+    // pixels; larger outlines take the general way), and every fixed-point
+    // x must stay within 63 bits: |x| + 2 times 2^32, plus a numerator times
+    // m (at most 2^31 + 1 with ay >= 2).
+    const uint64_t axMax = uint64_t(maxX - minX) * 2;
+    const uint64_t ayMax = uint64_t(height - 1) * 2;
+    if (axMax > UINT32_MAX || ayMax > UINT32_MAX)
+        return false;
+    const uint64_t nMax = (ayMax / 2) * axMax + axMax + ayMax;
+    if (nMax > UINT32_MAX || nMax * ayMax > (uint64_t{1} << 32))
+        return false;
+    const uint64_t xLimit = uint64_t(std::max(std::abs(minX), std::abs(maxX))) + 2;
+    if (xLimit >= (uint64_t{1} << 29))
+        return false;
+
+    // Side 0 runs forward from the top corner to the bottom one, side 1
+    // backward; edge {k, k + 1} is on side 0 when corner k comes before
+    // the bottom corner going forward. Each side must not turn back up.
+    // Taken edge by edge without loops over the sides, whose lengths
+    // change from outline to outline.
+    const int forward = (bottom - top) & 3;
+    bool down = true;
+    for (int k = 0; k < 4; ++k) {
+        const int side = ((k - top) & 3) < forward ? 0 : 1;
+        const int32_t yk = points[k].y;
+        const int32_t yNext = points[(k + 1) & 3].y;
+        down &= side == 0 ? yNext >= yk : yk >= yNext;
+        chains.sideOf[k] = side;
+    }
+    if (!down)
+        return false;
+    for (int k = 0; k < 4; ++k) {
+        // Edge {k, k + 1} is walked from corner k + 1 to corner k.
+        chains.edges[k] = EdgeRows(points[(k + 1) & 3], points[k]);
+        chains.edges[k].SetUpFixedPoint();
     }
     return true;
 }
 
 template <class Emit>
-void Vertex4List::EmitRowsByChains(int top, int bottom, Emit& emit) const
+void Vertex4List::EmitRowsByChains(const Chains& chains, Emit& emit) const
 {
-    EdgeRows edges[4];
-    int sideOf[4];  // 0 or 1: the side each edge belongs to, by edge index
-    for (int side = 0; side < 2; ++side) {
-        const int step = side == 0 ? 1 : 3;
-        for (int i = top; i != bottom;) {
-            const int j = (i + step) % 4;
-            // Edge {k, k + 1} is walked from corner k + 1 to corner k.
-            const int k = side == 0 ? i : j;
-            edges[k] = EdgeRows(points[(k + 1) % 4], points[k]);
-            sideOf[k] = side;
-            i = j;
-        }
-    }
-
     // The corner rows take the union of every edge on them; the rows between
     // two corner rows have one edge of each side.
     int32_t cornerRows[4];
@@ -418,28 +430,29 @@ void Vertex4List::EmitRowsByChains(int top, int bottom, Emit& emit) const
     const int corners = int(std::unique(cornerRows, cornerRows + 4) - cornerRows);
     for (int c = 0; c < corners; ++c) {
         const int32_t y = cornerRows[c];
-        int32_t lo = 32767;
-        int32_t hi = -32768;
-        for (const EdgeRows& e : edges) {
-            if (y < e.Top() || y > e.Bottom())
-                continue;
+        // Each edge's run is worked out and kept or not without a branch.
+        int32_t lo = INT32_MAX;
+        int32_t hi = INT32_MIN;
+        for (const EdgeRows& e : chains.edges) {
             int32_t l;
             int32_t h;
             e.Run(y, l, h);
-            lo = std::min(lo, l);
-            hi = std::max(hi, h);
+            const bool on = (y >= e.Top()) & (y <= e.Bottom());
+            lo = std::min(lo, on ? l : INT32_MAX);
+            hi = std::max(hi, on ? h : INT32_MIN);
         }
         emit(y, lo, hi);
         if (c + 1 == corners || cornerRows[c + 1] == y + 1)
             continue;
         const int32_t first = y + 1;
         const int32_t last = cornerRows[c + 1] - 1;
-        const EdgeRows* across[2] = {nullptr, nullptr};
+        int across[2] = {0, 0};
         for (int k = 0; k < 4; ++k) {
-            if (edges[k].Top() < first && edges[k].Bottom() > last)
-                across[sideOf[k]] = &edges[k];
+            const bool spans = (chains.edges[k].Top() < first) & (chains.edges[k].Bottom() > last);
+            int& slot = across[chains.sideOf[k]];
+            slot = spans ? k : slot;
         }
-        InteriorRowsOf(*across[0], *across[1], first, last, emit);
+        InteriorRows(chains.edges[across[0]], chains.edges[across[1]], first, last, emit);
     }
 }
 
@@ -502,25 +515,39 @@ namespace {
 
 // A span of n bytes set to the value in every byte of v. Line spans are
 // mostly 16 to 64 bytes: those always take four overlapping vector stores
-// whose offsets come from the length by minimum and maximum, so the only
-// branch is the size range (which rarely changes along a line), and the
-// value's vector is built once per polygon.
+// whose offsets come from the length by arithmetic, with no branch, so the
+// only branch is the size range (which rarely changes along a line), and
+// the value's vector is built once per polygon.
 inline void FillLineSpan(unsigned char* p, span_fill_detail::Bytes16 v, unsigned char value, size_t n)
 {
     using span_fill_detail::Store16;
     if (n - 16 <= 48) {
         // 0, min(16, n - 16), max(0, n - 32), n - 16 cover [0, n) for n of
-        // 16 to 64.
+        // 16 to 64; with t = n - 32, min(16, n - 16) = 16 + min(t, 0) and
+        // max(0, n - 32) = t - min(t, 0).
+        const int64_t t = int64_t(n) - 32;
+        const int64_t below = t & (t >> 63);
         Store16(p, v);
-        Store16(p + std::min<size_t>(16, n - 16), v);
-        Store16(p + (n >= 32 ? n - 32 : 0), v);
+        Store16(p + 16 + below, v);
+        Store16(p + (t - below), v);
         Store16(p + n - 16, v);
     } else if (n < 16) {
         FillSpan(p, value, n);
     } else {
-        Store16(p + n - 16, v);
-        for (size_t i = 0; i + 16 < n; i += 16)
+        // Blocks of 64 bytes, then the last 64 (overlapping the blocks): the
+        // loop's count changes only at multiples of 64, so the rows of a
+        // nearly flat line keep it predictable.
+        for (size_t i = 0; i + 64 < n; i += 64) {
             Store16(p + i, v);
+            Store16(p + i + 16, v);
+            Store16(p + i + 32, v);
+            Store16(p + i + 48, v);
+        }
+        unsigned char* end = p + n;
+        Store16(end - 64, v);
+        Store16(end - 48, v);
+        Store16(end - 32, v);
+        Store16(end - 16, v);
     }
 }
 
@@ -557,11 +584,11 @@ struct FlatRowFill {
 } // namespace
 
 template <bool kRagged, bool kRowEnds>
-void Vertex4List::FillFlatRows(const FlatRows& rows, bool byChains, int top, int bottom)
+void Vertex4List::FillFlatRows(const FlatRows& rows, const Chains* chains)
 {
     FlatRowFill<kRagged, kRowEnds> fill(rows, kRagged ? RaggedShifts() : nullptr);
-    if (byChains) {
-        EmitRowsByChains(top, bottom, fill);
+    if (chains != nullptr) {
+        EmitRowsByChains(*chains, fill);
         return;
     }
     const VertexInfo* table = &s_vinfo[0];
@@ -572,19 +599,18 @@ void Vertex4List::FillFlatRows(const FlatRows& rows, bool byChains, int top, int
 void Vertex4List::FillFlat(const FlatRows& rows)
 {
     GrowTable();
-    int top;
-    int bottom;
-    const bool byChains = ChainsRunDown(top, bottom);
-    if (!byChains)
+    Chains found;
+    const Chains* chains = FindChains(found) ? &found : nullptr;
+    if (chains == nullptr)
         CalcRowsByEdges();
     if (fuzz > 0) {
         if (rows.rowEnds)
-            FillFlatRows<true, true>(rows, byChains, top, bottom);
+            FillFlatRows<true, true>(rows, chains);
         else
-            FillFlatRows<true, false>(rows, byChains, top, bottom);
+            FillFlatRows<true, false>(rows, chains);
     } else if (rows.rowEnds) {
-        FillFlatRows<false, true>(rows, byChains, top, bottom);
+        FillFlatRows<false, true>(rows, chains);
     } else {
-        FillFlatRows<false, false>(rows, byChains, top, bottom);
+        FillFlatRows<false, false>(rows, chains);
     }
 }

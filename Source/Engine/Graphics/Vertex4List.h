@@ -76,7 +76,10 @@ public:
 
     // Corners in outline order (0 to 1 to 2 to 3 and back to 0); the fuzz
     // is kept within 0 to 7.
-    Vertex4List(const XPoint& p0, const XPoint& p1, const XPoint& p2, const XPoint& p3, int fuzz);
+    Vertex4List(const XPoint& p0, const XPoint& p1, const XPoint& p2, const XPoint& p3, int f)
+        : points{p0, p1, p2, p3}, fuzz(f < 0 ? 0 : (f > cMaxFuzz ? cMaxFuzz : f))
+    {
+    }
     Vertex4List(const Vertex4List&) = default;
     Vertex4List& operator=(const Vertex4List&) = default;
 
@@ -95,14 +98,36 @@ public:
 
     // The box of the corners, `fuzz` columns wider and starting fuzz / 2
     // columns further left. False when all four corners are one point.
-    bool CalcBounds();
+    // (Inline, like Normalize: a thick line pays for them on every draw.)
+    bool CalcBounds()
+    {
+        int minX = points[0].x, maxX = points[0].x;
+        int minY = points[0].y, maxY = points[0].y;
+        for (int i = 1; i < 4; ++i) {
+            minX = points[i].x < minX ? points[i].x : minX;
+            maxX = points[i].x > maxX ? points[i].x : maxX;
+            minY = points[i].y < minY ? points[i].y : minY;
+            maxY = points[i].y > maxY ? points[i].y : maxY;
+        }
+        width = (maxX - minX) + fuzz + 1;
+        height = (maxY - minY) + 1;
+        origin = XPoint(minX - fuzz / 2, minY);
+        return maxX - minX > 0 || maxY - minY > 0;
+    }
     // Moves the corners into box coordinates.
-    void Normalize();
+    void Normalize()
+    {
+        for (XPoint& p : points) {
+            p.x -= origin.x;
+            p.y -= origin.y;
+        }
+    }
     // Fills span rows 0 to height - 1 (corners normalized). The spans stay
     // valid until the next CalcOffsetTable of any list. An outline that
     // runs down from its top corner to its bottom one on both sides (every
-    // line and convex quadrilateral) is taken a row at a time, each row
-    // written once; any other takes CalcOffsetTableByEdges.
+    // line and convex quadrilateral) with a box up to about 1000 x 800 is
+    // taken a row at a time, each row written once; any other takes
+    // CalcOffsetTableByEdges.
     void CalcOffsetTable();
     // The same table for any outline, crossed or collapsed: every row set
     // empty, then widened by each edge's points on it.
@@ -120,9 +145,10 @@ public:
         bool rowEnds;
     };
     // Fills the spans CalcOffsetTable would give (corners normalized), the
-    // ragged shifts included. An outline that runs down both sides is
-    // filled as its rows are stepped, without the table; any other fills
-    // from the table. Either way the table's contents are left undefined.
+    // ragged shifts included. An outline that CalcOffsetTable takes a row
+    // at a time is filled as its rows are stepped, without the table; any
+    // other fills from the table. Either way the table's contents are left
+    // undefined.
     void FillFlat(const FlatRows& rows);
 
     static zqvector<VertexInfo> s_vinfo;
@@ -131,16 +157,19 @@ public:
 
 private:
     void GrowTable();
+    // The two sides of an outline that runs down both of them, with their
+    // edges set up for stepping a row at a time.
+    struct Chains;
     // False, with the table untouched, when the outline is not two chains
     // down from the top corner.
     bool CalcRowsByChains();
-    // Whether the outline runs down both sides from its top corner (found
-    // with its bottom corner) and suits the row formulas.
-    bool ChainsRunDown(int& top, int& bottom) const;
-    // Every row's span, emit(y, left, right), for an outline ChainsRunDown
+    // Whether the outline runs down both sides from its top corner and
+    // suits the row formulas; if so, its chains.
+    bool FindChains(Chains& chains) const;
+    // Every row's span, emit(y, left, right), for an outline FindChains
     // accepted.
     template <class Emit>
-    void EmitRowsByChains(int top, int bottom, Emit& emit) const;
+    void EmitRowsByChains(const Chains& chains, Emit& emit) const;
     // The shifts of the ragged rows at this fuzz level, drawn as the table
     // first needs them (the table grown first).
     const int32_t* RaggedShifts();
@@ -148,7 +177,7 @@ private:
     void ShiftRaggedRows();
     // FillFlat with its ragged shifts and row ends chosen.
     template <bool kRagged, bool kRowEnds>
-    void FillFlatRows(const FlatRows& rows, bool byChains, int top, int bottom);
+    void FillFlatRows(const FlatRows& rows, const Chains* chains);
 
     XPoint points[4];
     XPoint origin;

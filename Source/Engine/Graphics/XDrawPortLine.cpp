@@ -74,10 +74,15 @@ TexelSpanFn PickTexelSpan(bool transparent, bool complex, int offset)
 }
 
 // The sideways move of a line's end: (width - 1) / 2 pixels across the line
-// per unit of (u, v) / |(u, v)|, halves away from zero.
+// per unit of (u, v) / |(u, v)|, halves away from zero (as RoundToInt does;
+// |component| / l <= 1 / 2 keeps the value within 2^30, never NaN). Taken
+// without branches: the signs change from line to line.
 int64_t Across(int64_t component, int width, double l)
 {
-    return RoundToInt(double(component) * (double(width) - 1.0) / l);
+    const double value = double(component) * (double(width) - 1.0) / l;
+    const int64_t whole = static_cast<int64_t>(value);
+    const double fraction = value - double(whole);
+    return whole + int64_t(fraction >= 0.5) - int64_t(fraction <= -0.5);
 }
 
 // Pulls a coordinate into [low, high] (low <= high).

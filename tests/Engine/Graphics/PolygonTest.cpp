@@ -276,6 +276,20 @@ FlatFill FilledFlat(Vertex4List& list, bool rowEnds)
     return out;
 }
 
+// The corners of a thick line from s at the angle (radians), w0 across at
+// s and w1 at its other end, in outline order.
+void LineCorners(XPoint s, double angle, double length, double w0, double w1, XPoint (&c)[4])
+{
+    const double ux = std::cos(angle);
+    const double uy = std::sin(angle);
+    const XPoint e(s.x + int(std::lround(length * ux)), s.y + int(std::lround(length * uy)));
+    auto off = [](double w, double u) { return int(std::lround(u * w / 2)); };
+    c[0] = XPoint(s.x + off(w0, uy), s.y - off(w0, ux));
+    c[1] = XPoint(s.x - off(w0, uy), s.y + off(w0, ux));
+    c[2] = XPoint(e.x - off(w1, uy), e.y + off(w1, ux));
+    c[3] = XPoint(e.x + off(w1, uy), e.y - off(w1, ux));
+}
+
 } // namespace
 
 TEST_F(PolygonTest, RowStepsMatchThePixelWalk)
@@ -337,13 +351,9 @@ TEST_F(PolygonTest, LineOutlinesRowByRowMatchTheGeneralWay)
         const double length = 1 + next(round % 3 == 0 ? 8 : 300);
         const double w0 = next(round % 4 == 0 ? 3 : 50);
         const double w1 = round % 5 == 0 ? 0 : next(50);
-        const double ux = std::cos(angle);
-        const double uy = std::sin(angle);
         const XPoint s(next(40), next(40));
-        const XPoint e(s.x + int(std::lround(length * ux)), s.y + int(std::lround(length * uy)));
-        auto off = [&](double w, double c) { return int(std::lround(c * w / 2)); };
-        XPoint c[4] = {XPoint(s.x + off(w0, uy), s.y - off(w0, ux)), XPoint(s.x - off(w0, uy), s.y + off(w0, ux)),
-                       XPoint(e.x - off(w1, uy), e.y + off(w1, ux)), XPoint(e.x + off(w1, uy), e.y - off(w1, ux))};
+        XPoint c[4];
+        LineCorners(s, angle, length, w0, w1, c);
         if (round % 2 == 1)
             std::swap(c[1], c[3]);
         if (round % 7 == 0)
@@ -361,5 +371,35 @@ TEST_F(PolygonTest, LineOutlinesRowByRowMatchTheGeneralWay)
         ASSERT_EQ(got, PixelWalkSpans(list)) << "round " << round;
         const FlatFill filled = FilledFlat(list, round % 4 < 2);
         ASSERT_EQ(filled.got, filled.want) << "round " << round << " filled flat";
+    }
+}
+
+TEST_F(PolygonTest, OutlinesNearTheFixedPointLimitMatchThePixelWalk)
+{
+    // Long thick lines and wide quadrilaterals whose boxes straddle the size
+    // up to which rows are stepped in fixed point (the numerators there are
+    // the largest the stepping meets, where a reciprocal one unit short
+    // would first show): both sides of it must give the pixel walk's spans.
+    Draws next(4242u);
+    for (int round = 0; round < 400; ++round) {
+        const double angle = next(3600) * 0.001745329;
+        const double length = 900 + next(1400);
+        const double w0 = 1 + next(round % 2 == 0 ? 400 : 40);
+        const double w1 = 1 + next(400);
+        const XPoint s(next(100), next(100));
+        XPoint c[4];
+        LineCorners(s, angle, length, w0, w1, c);
+        if (round % 3 == 0)
+            c[2].y = std::max({c[0].y, c[1].y, c[3].y});
+        Vertex4List list(c[0], c[1], c[2], c[3], round % 5 == 0 ? next(8) : 0);
+        list.CalcBounds();
+        list.Normalize();
+        list.CalcOffsetTable();
+        const Points got = Spans(list);
+        ASSERT_EQ(got, PixelWalkSpans(list)) << "round " << round << " corners (" << c[0].x << "," << c[0].y
+                                             << ") (" << c[1].x << "," << c[1].y << ") (" << c[2].x << ","
+                                             << c[2].y << ") (" << c[3].x << "," << c[3].y << ")";
+        list.CalcOffsetTableByEdges();
+        ASSERT_EQ(got, Spans(list)) << "round " << round;
     }
 }
