@@ -20,7 +20,7 @@ public:
     virtual bool GetIsBehindPetDoor() const { return m_IsBehindPetDoor; }
 
     // The figure ball for a universal ball (the fixed table of BabyBalls.h).
-    int MapFromUBall(UBall uBall) const { return BabyBalls::MapFromUBall(uBall); }
+    int MapFromUBall(UBall uBall) const override { return BabyBalls::MapFromUBall(uBall); }
 
     // Draws nothing yet.
     void Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass) override;

@@ -1,12 +1,14 @@
 #pragma once
 // The interactive-object class. Only what the stage needs of it exists so
-// far: it is a sprite that answers GetIsZura, and the stage's sprite lists
-// hold it. Its catalogue record, film strip, behaviour and the animated
-// sprite base it derives through arrive with the interactive objects.
+// far: an animated script sprite that answers GetIsZura, and the stage's
+// sprite lists hold it. Its catalogue record, film strip and behaviour
+// arrive with the interactive objects.
 
-#include "Graphics/XSprite.h"
+#include "Script/ScriptSprite.h"
 
-class ZuraSprite : public XSprite {
+class Host;
+
+class ZuraSprite : public ScriptSprite {
 public:
     ZuraSprite() = default;
     ~ZuraSprite() override;
@@ -32,6 +34,8 @@ public:
     bool GetSaveOkay() const { return (m_Flags & cFlag_DontSave) == 0; }
 
     uint32_t m_Flags = 0;
+    // The host that holds this object; null while it is in none.
+    Host* m_InHost = nullptr;
 };
 
 // The one cursor sprite; null while there is none. The shell never moves it
