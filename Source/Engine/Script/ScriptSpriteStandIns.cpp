@@ -52,85 +52,13 @@ void ScriptSprite::ResetAllLayeredActions() {}
 void ScriptSprite::ResetLayeredAction(int) {}
 void ScriptSprite::PushLayeredAction(int32_t, int, int, int, int) {}
 void ScriptSprite::SupressNextAutoTransition() {}
-void ScriptSprite::SetTargetLocation(XPoint*) {}
-void ScriptSprite::SetHeadTarget(XPoint*, int) {}
-void ScriptSprite::SetEyesTarget(XPoint*) {}
-void ScriptSprite::SetArmLTarget(XPoint*, int) {}
-void ScriptSprite::SetArmRTarget(XPoint*, int) {}
-void ScriptSprite::SetTorsoTarget(XPoint*, int) {}
-void ScriptSprite::LookForward() {}
-void ScriptSprite::LookAtUser() {}
-void ScriptSprite::LookAtUserEarCock() {}
-void ScriptSprite::LookAtRandomPoint() {}
-void ScriptSprite::ArmLForward() {}
-void ScriptSprite::ArmRForward() {}
-void ScriptSprite::TorsoForward() {}
-void ScriptSprite::ResetEyelids() {}
-void ScriptSprite::EyesNormal(int) {}
-void ScriptSprite::EyesClosed(int) {}
-void ScriptSprite::EyesWideOpen(int) {}
-void ScriptSprite::EyesSad(int) {}
-void ScriptSprite::EyesMean(int) {}
-void ScriptSprite::EyesPleased(int) {}
-void ScriptSprite::EyesLookAtUserImmediate() {}
-void ScriptSprite::MakeFocusRect(XRect*, XPoint*, int, int, int) {}
-void ScriptSprite::MakeFocusRectBall(XRect*, int, int, int, int) {}
-void ScriptSprite::SetHeadTracking(bool, XSprite*, HeadTrackMode, int, bool) {}
-void ScriptSprite::SetEyesTracking(XSprite*) {}
-void ScriptSprite::SetArmLTracking(bool, XSprite*, int) {}
-void ScriptSprite::SetArmRTracking(bool, XSprite*, int) {}
-void ScriptSprite::SetTorsoTracking(bool, XSprite*, int) {}
-void ScriptSprite::DoLocationClipping(XRect*) {}
-
-bool ScriptSprite::GetIfPawIsInAir(EBFF)
-{
-    return false;
-}
-
-void ScriptSprite::CheckForFootstepCues(uint32_t) {}
-
-bool ScriptSprite::HandleSoundVerb(int, Stack&)
-{
-    return false;
-}
 
 void ScriptSprite::UpdateRequestedFudgerList(FudgerType) {}
-void ScriptSprite::InitializeThrowRequest(XRect*) {}
-void ScriptSprite::InitializeAlignRequest(XRect*) {}
-void ScriptSprite::ProcessAlignRequest(XRect*) {}
-
-XPoint ScriptSprite::SetBallPoint(int, XPoint point)
-{
-    return point;
-}
-
-XPoint ScriptSprite::GetBallPoint(int)
-{
-    return XPoint();
-}
-
-ScriptSprite* ScriptSprite::SetControlSprite(ScriptSprite* other, EShiftMode, EStackMode, int, int)
-{
-    return other;
-}
-
-ScriptSprite* ScriptSprite::EndControlSprite()
-{
-    return nullptr;
-}
-
-void ScriptSprite::UpdateShiftSprite() {}
-void ScriptSprite::Shift(XPoint) {}
-void ScriptSprite::SetXYZRotation(int, int, int, bool) {}
-
-void ScriptSprite::GetXYZRotation(int*, int*, int*) const {}
 
 int32_t ScriptSprite::HandleCallbacks(CallbackType, int32_t)
 {
     return 0;
 }
 
-void ScriptSprite::UpdateFudgers() {}
-void ScriptSprite::UpdateSwing() {}
 void ScriptSprite::PopStackList() {}
 void ScriptSprite::PushStackList() {}

@@ -60,6 +60,15 @@ int Area::HandleWindozMessage(plat::WindowHandle, uint32_t, uintptr_t, intptr_t,
     return 0;
 }
 
+int Area::GetHorizonAt(const XPoint&) const
+{
+    return 0;
+}
+
+void Area::PlayFootstep(const XPoint&, bool, EFoot, bool, bool)
+{
+}
+
 void Area::GetHostList(zqvector<ZuraSprite*>& out, const Match& match) const
 {
     // Sprites marked for deletion are no longer part of any host's contents.
