@@ -16,6 +16,8 @@
 #include "Figure/BodyPlan.h"
 #include "Script/ScriptSprite.h"
 #include "Script/Stack.h"
+#include "World/Area.h"
+#include "World/Oberon.h"
 
 namespace scriptfig {
 
@@ -75,6 +77,57 @@ inline fixture::Data Frames(const std::vector<uint16_t>& flags = {})
         data.groups[0][f].flags = f < flags.size() ? flags[f] : 0;
     return data;
 }
+
+// A room that records footsteps and has a horizon of the test's choosing
+// (a flat line, raised by `slope` per pixel to the right).
+class RecordingArea : public Area {
+public:
+    struct Footstep {
+        XPoint point;
+        bool dog;
+        EFoot kind;
+        bool fourth, fifth;
+    };
+
+    RecordingArea() : Area("Test room") {}
+    // Entering and leaving touch no window.
+    void RealGoToArea() override {}
+    void RealExitArea() override {}
+    int GetHorizonAt(const XPoint& p) const override { return m_Horizon - m_Slope * p.x; }
+    void PlayFootstep(const XPoint& point, bool dog, EFoot kind, bool fourth, bool fifth) override
+    {
+        m_Steps.push_back({point, dog, kind, fourth, fifth});
+    }
+
+    int m_Horizon = 0;
+    int m_Slope = 0;
+    std::vector<Footstep> m_Steps;
+};
+
+// A world whose current area is a recording room, for the life of the
+// object.
+class TestWorld {
+public:
+    TestWorld()
+    {
+        m_Saved = g_Oberon;
+        g_Oberon = &m_World;
+        m_Room = new RecordingArea;
+        m_World.AddArea(m_Room);
+        m_World.SetRequestedArea(m_Room);
+        m_World.RunTransitions();
+    }
+    ~TestWorld() { g_Oberon = m_Saved; }
+    TestWorld(const TestWorld&) = delete;
+    TestWorld& operator=(const TestWorld&) = delete;
+
+    RecordingArea& Room() { return *m_Room; }
+
+private:
+    Oberon m_World;
+    RecordingArea* m_Room; // owned by the world
+    Oberon* m_Saved;
+};
 
 class ScriptFigureTest : public ::testing::Test {
 protected:
