@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <type_traits>
 
 #include "Figure/BallState.h"
@@ -431,20 +432,38 @@ public:
 protected:
     // ---- interpreter parts ----
 
+    // The main loop of a step: words up to the step's frame.
+    void ReadStepWords(XRect& rect);
+    // The fixed work that ends a step, in its order.
+    void EndStep(XRect& rect);
+    void StepTrailingBlend();
+    // The six block starts and the two end words; false for any other word.
+    bool DoBlockVerb(int32_t word, Stack& stack);
     // Starts a block with count c at the current depth of the current stack
     // (a count of 0, or a depth beyond nine, skips its body).
     void StartBlock(Stack& stack, int32_t count);
     // endBlock0 / endBlockAlign0.
     void EndBlock(Stack& stack, bool align);
+    int32_t BlockResultAtDepth() const;
+    // Records where the waiting block being opened ends.
+    void WriteWaitExit(Stack& stack);
     // The layered tracks' work of the end of a step.
     void StepLayeredTracks();
     void StepLayeredTrack(int track);
+    void DoTrackVerb(int track, int32_t word, Stack& stack);
+    // The first frame word ahead on a stack (0 when none), read position
+    // kept.
+    int32_t FirstFrameAhead(Stack& stack);
     // Snaps the rectangle to a frame read while the align flag was set.
     void SnapToFrame(XRect& rect, int32_t frame);
     // Turns the next state by the alignment difference of its frame to the
     // current one when it passes the threshold.
     void CorrectRotation();
-    bool IsTrack(int track) const { return track >= 0 && track < m_Block.m_NumTracks; }
+    // Whether the figure has the frame (always, without a figure).
+    bool IsShowableFrame(int32_t frame) const;
+    // Whether the figure can place both ball states' frames.
+    bool CanPlaceFigure() const;
+    bool IsTrack(int track) const { return track >= 0 && track < m_Block.m_NumTracks && track < cMaxTracks; }
 
     // ---- ball points, align requests, clipping ----
 
@@ -517,4 +536,46 @@ protected:
     // Whether the last ended action was safe for unloading downloaded
     // scripts (actionDone0).
     bool m_PrevActionSafe = false;
+
+    // ---- script verbs (ScriptVerbs*.cpp) ----
+    // Arguments of the verb with the most (playLayeredActionCallback6).
+    static constexpr int cMaxVerbArgs = 6;
+    // Plays of one nested play verb at most: far more than a stack holds.
+    static constexpr int32_t cMaxNestedPlays = 1000;
+
+    void VerbActionStart(int32_t action);
+    void VerbActionDone();
+    // An action end that neither used downloaded words nor shows or leaves
+    // a downloaded frame.
+    bool IsSafeActionEnd(int32_t action);
+    // Unloads downloaded scripts on request after two safe action ends.
+    void CheckDownloadedActionEnd(int32_t action);
+    void VerbSetBlendOffset(int32_t frameA, int32_t frameB, int32_t ball);
+    void SetMotionScale(int32_t frame, int32_t percent);
+    // A ball of the figure, or -12 (none) or -11 (the rectangle's centre).
+    bool IsAlignBall(int32_t ball) const;
+    void VerbDoneTalking();
+    XSprite* ResolveToken(int32_t token) const;
+    void VerbPlayAction(ScriptVerb verb, int32_t action, int32_t count, Stack& stack);
+    void VerbPlayTransitionToAction(int32_t action);
+    // Whether a track number names one of this sprite's layered tracks;
+    // prints the refusal when not.
+    bool CheckVerbTrack(int track, const char* verbName) const;
+    void VerbPlayLayered(int32_t action, int count, int track, int baseFrame);
+    void VerbSetLayeredBaseFrame(int32_t frame, int track);
+    void VerbLayerRotation(int track, bool suspended);
+    void VerbFudger(ScriptVerb verb, const int32_t* args);
+    void VerbLookAt(ScriptVerb verb, const int32_t* args);
+    void VerbEnableSwing(int32_t token);
+
+    // ---- transitions and queued actions: helpers ----
+    // The words of one variant of an action (length word first), with the
+    // variant's index in `chosen`: -1 draws from the random table, other
+    // numbers wrap into the variant count. Empty (with a debug message)
+    // when no scripts are loaded, the action is invalid, it has no
+    // variants or its variants leave the word array.
+    std::span<const int32_t> LocateVariant(int32_t action, int variant, int& chosen);
+    // Frame words ahead on the stack, read as the interpreter reads; the
+    // read position is left as it was.
+    static int CountFramesAhead(Stack* stack, bool stopAtActionEnd, bool stopAtFirst);
 };
