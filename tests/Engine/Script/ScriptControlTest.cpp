@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -356,5 +358,92 @@ TEST_F(Control, AlignRequestsWithoutFramesOrWithoutABallOnlyAlignTheFudgers)
         EXPECT_EQ(s.GetFudger(headTilt).GetFudgerType() == Fudger::eFudgeAlign, c.aligns) << c.words.size();
         // Nothing was read from the stack.
         EXPECT_EQ(s.GetItsCurStack()->GetStackPtr(), 0);
+    }
+}
+
+TEST_F(Control, AnAlignRequestBringsTheBallOntoThePointAndLeavesTheStackAsItWas)
+{
+    // The frames ahead run to the end of the stack, so the simulated steps
+    // queue words (and compress the stack) before the sprite is put back.
+    const std::vector<int32_t> frames = {1, 2, 3, 4};
+    PawSprite& plain = Build();
+    PawSprite& aligned = Build();
+    for (int32_t f : frames)
+        plain.GetItsCurStack()->Push(f);
+    const XPoint offset(37, -23);
+    plain.PopScript();
+    const XPoint start = aligned.GetBallPoint(cRightHand);
+    const XPoint goal(start.x + offset.x, start.y + offset.y);
+    for (int32_t w : {W(ScriptVerb::alignBallToPtSetup3), cRightHand, goal.x, goal.y, W(ScriptVerb::alignBallToPtGo0)})
+        aligned.GetItsCurStack()->Push(w);
+    for (int32_t f : frames)
+        aligned.GetItsCurStack()->Push(f);
+
+    aligned.PopScript();
+    ASSERT_TRUE(aligned.GetCloneBlock().m_AlignRequestActive);
+    EXPECT_EQ(aligned.GetCloneBlock().m_AlignStepCount, 3);
+    // Put back exactly: the three frames ahead, nothing queued, not saved.
+    const Stack& cur = *aligned.GetItsCurStack();
+    ASSERT_EQ(cur.StackRemaining(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(cur.GetStackVal(cur.GetStackPtr() + i), frames[static_cast<size_t>(i + 1)]);
+    EXPECT_EQ(cur.GetSavedStateCount(), 0);
+    EXPECT_FALSE(aligned.IsSaved());
+    EXPECT_EQ(aligned.GetNextBallState().m_Frame, 1);
+    EXPECT_EQ(aligned.GetDrawRect(), plain.GetDrawRect());
+
+    // Three steps: whole-pixel moves adding up to the plan, with the ball on
+    // the point at the frame the simulation looked at.
+    const float stepX = aligned.GetCloneBlock().m_AlignStepX;
+    const float stepY = aligned.GetCloneBlock().m_AlignStepY;
+    int sumX = 0, sumY = 0;
+    for (int step = 0; step < 3; ++step) {
+        const XRect before = aligned.GetDrawRect();
+        const XRect plainBefore = plain.GetDrawRect();
+        plain.PopScript();
+        aligned.PopScript();
+        // The move the request added to the step's own.
+        const int mx = (aligned.GetDrawRect().left - before.left) - (plain.GetDrawRect().left - plainBefore.left);
+        const int my = (aligned.GetDrawRect().top - before.top) - (plain.GetDrawRect().top - plainBefore.top);
+        EXPECT_LT(std::abs(mx - stepX), 1.0f) << step;
+        EXPECT_LT(std::abs(my - stepY), 1.0f) << step;
+        sumX += mx;
+        sumY += my;
+    }
+    EXPECT_EQ(sumX, static_cast<int>(std::trunc(3 * stepX)));
+    EXPECT_EQ(sumY, static_cast<int>(std::trunc(3 * stepY)));
+    EXPECT_FALSE(aligned.GetCloneBlock().m_AlignRequestActive);
+    // Without the request the ball would be elsewhere; with it, on the point.
+    EXPECT_GT(std::abs(plain.GetBallPoint(cRightHand).x - goal.x), 100);
+    const XPoint at = aligned.GetBallPoint(cRightHand);
+    EXPECT_NEAR(at.x, goal.x, 1);
+    EXPECT_NEAR(at.y, goal.y, 1);
+    EXPECT_EQ(aligned.GetNextBallState().m_Frame, 4);
+}
+
+TEST_F(Control, TheFocusBitFollowsWhetherTheTargetLiesInTheFocusRectangle)
+{
+    PawSprite& s = Build();
+    PawSprite& target = Build(eInitModeToy);
+    s.SetTargetSprite(&target);
+    ScriptSprite::CloneBlock& b = s.GetCloneBlock();
+    b.m_FocusW = 200;
+    b.m_FocusH = 200;
+    b.m_FocusD = 0; // counts as 1
+    struct Case {
+        int dx, dy;
+        bool inFocus;
+    };
+    // With the body turned and tilted 0 the rectangle lies out from the
+    // head ball by its diagonal along nothing: centred on it.
+    for (const Case& c : {Case{0, 0, true}, Case{99, -100, true}, Case{100, 0, false}, Case{0, 400, false}}) {
+        s.GetItsCurStack()->Push(0);
+        s.GetNextBallState().SetRotation(0);
+        s.GetNextBallState().SetTilt(0);
+        const XPoint head = s.GetBallPoint(7);
+        XRect r(0, 0, 2, 2);
+        r.Offset(XPoint(head.x + c.dx - 1, head.y + c.dy - 1));
+        target.SetDrawRect(r);
+        EXPECT_EQ((s.PopScript() & 2) != 0, c.inFocus) << c.dx << "," << c.dy;
     }
 }

@@ -341,3 +341,23 @@ TEST_F(Footsteps, PawsInTheAirAreReadFromTheNextFramesFlags)
         EXPECT_EQ(s.GetIfPawIsInAir(eBFF_RightFootInAir), c.rf) << c.next;
     }
 }
+
+TEST_F(ScriptSound, ASimulatedStepPlaysNeitherSoundsNorFootsteps)
+{
+    TestWorld world;
+    PawSprite& s = BuildWithSounds();
+    const std::vector<int32_t> words = {W(ScriptVerb::soundPlay1), 2, W(ScriptVerb::cueCode1), stepHandL, 0};
+    s.SaveEnvironment(false);
+    for (int32_t w : words)
+        s.GetItsCurStack()->Push(w);
+    s.PopScript();
+    EXPECT_TRUE(Plays().empty());
+    EXPECT_TRUE(world.Room().m_Steps.empty());
+    s.RestoreEnvironment();
+
+    for (int32_t w : words)
+        s.GetItsCurStack()->Push(w);
+    s.PopScript();
+    EXPECT_EQ(Played(), std::vector<int>{2});
+    EXPECT_EQ(world.Room().m_Steps.size(), 1u);
+}
