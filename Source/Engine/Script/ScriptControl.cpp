@@ -134,12 +134,18 @@ bool ScriptSprite::IsFigureBall(int ball) const
 
 XPoint ScriptSprite::GetBallPoint(int ball)
 {
+    const XRect& r = GetDrawRect();
     if (!IsFigureBall(ball)) {
         CDxSound::dsprintf("###WARNING:  ball %d is not a ball of the figure; the rectangle's centre is used\n", ball);
-        return MidPoint(GetDrawRect());
+        return MidPoint(r);
     }
+    // Ball offsets are 16-bit: a rectangle whose corner lies that close to
+    // the end of the coordinate range has no ball points.
+    constexpr int32_t cFar = INT32_MAX - 0x40000;
+    if (r.left < -cFar || r.left > cFar || r.top < -cFar || r.top > cFar)
+        return MidPoint(r);
     XPoint p;
-    m_Orbel->GetBallOffset(p, m_NextBallState, GetDrawRect(), ball);
+    m_Orbel->GetBallOffset(p, m_NextBallState, r, ball);
     return p;
 }
 
@@ -147,9 +153,17 @@ XPoint ScriptSprite::SetBallPoint(int ball, XPoint point)
 {
     const XPoint at = GetBallPoint(ball);
     const XPoint draw = GetDrawPoint();
-    const int64_t x = int64_t{point.x} + draw.x - at.x;
-    const int64_t y = int64_t{point.y} + draw.y - at.y;
-    SetDrawPoint(XPoint(ClampToInt(x), ClampToInt(y)));
+    const XRect& r = GetDrawRect();
+    // The move that puts the ball on the point, kept so that the rectangle
+    // stays within the coordinate range.
+    const auto move = [](int64_t want, int64_t a, int64_t b) {
+        const int64_t low = std::max<int64_t>(INT32_MIN, int64_t{INT32_MIN} - std::min(a, b));
+        const int64_t high = std::min<int64_t>(INT32_MAX, int64_t{INT32_MAX} - std::max(a, b));
+        return low <= high ? std::clamp(want, low, high) : 0;
+    };
+    const int64_t dx = move(int64_t{point.x} - at.x, r.left, r.right);
+    const int64_t dy = move(int64_t{point.y} - at.y, r.top, r.bottom);
+    SetDrawPoint(XPoint(ClampToInt(draw.x + dx), ClampToInt(draw.y + dy)));
     return point;
 }
 

@@ -447,3 +447,51 @@ TEST_F(Control, TheFocusBitFollowsWhetherTheTargetLiesInTheFocusRectangle)
         EXPECT_EQ((s.PopScript() & 2) != 0, c.inFocus) << c.dx << "," << c.dy;
     }
 }
+
+TEST_F(Control, BadNumbersDoNothingHarmfulInEveryInitMode)
+{
+    using Call = std::function<void(PawSprite&, PawSprite&)>;
+    constexpr int32_t lo = INT32_MIN, hi = INT32_MAX;
+    const Call calls[] = {
+        [](PawSprite& s, PawSprite&) { s.GetBallPoint(hi); },
+        [](PawSprite& s, PawSprite&) { s.SetBallPoint(lo, XPoint(hi, lo)); },
+        [](PawSprite& s, PawSprite&) { XPoint c(hi, lo); XRect r; s.MakeFocusRect(&r, &c, hi, hi, 0); },
+        [](PawSprite& s, PawSprite&) { XRect r; s.MakeFocusRectBall(&r, hi, lo, lo, lo); },
+        [](PawSprite& s, PawSprite&) { s.MakeFocusRect(nullptr, nullptr, 1, 1, 1); },
+        [](PawSprite& s, PawSprite& o) { s.SetControlSprite(&o, EShiftMode{0}, EStackMode{0}, hi, lo); s.UpdateShiftSprite(); },
+        [](PawSprite& s, PawSprite& o) { s.SetControlSprite(&o, EShiftMode{hi}, EStackMode{lo}, -1, -1); },
+        [](PawSprite& s, PawSprite&) { s.SetControlSprite(&s, EShiftMode{0}, EStackMode{0}, 1, 1); s.UpdateShiftSprite(); },
+        [](PawSprite& s, PawSprite&) { s.SetXYZRotation(lo, hi, 129, true); s.SetXYZRotation(-129, lo, hi, false); },
+        [](PawSprite& s, PawSprite&) { s.SetHeadTrackAcuteness(lo); XPoint p(hi, lo); s.SetHeadTarget(&p, lo); },
+        [](PawSprite& s, PawSprite&) { XPoint p(lo, hi); s.SetTargetLocation(&p); s.SetEyesTarget(&p); s.SetTorsoTarget(&p, 0); },
+        [](PawSprite& s, PawSprite&) { s.SetDrawRect(XRect(hi, hi, lo, lo)); s.LookAtRandomPoint(); },
+        [](PawSprite& s, PawSprite&) { s.EyesNormal(hi); s.EyesSad(lo); s.EyesMean(hi); s.EyesPleased(lo); },
+        [](PawSprite& s, PawSprite&) { s.GetNextBallState().m_Frame = lo; s.GetIfPawIsInAir(eBFF_LeftFootInAir); },
+        [](PawSprite& s, PawSprite&) { s.GetCloneBlock().m_AlignBall = lo; s.InitializeAlignRequest(nullptr); },
+        [](PawSprite& s, PawSprite&) { s.SetHeft(lo); s.InitializeThrowRequest(nullptr); s.GetFudger(XTrans).Update(0); },
+        [](PawSprite& s, PawSprite&) {
+            // Script words with bad numbers, through the interpreter.
+            for (int32_t w : std::initializer_list<int32_t>{W(ScriptVerb::soundPlay3), -1, hi, lo, W(ScriptVerb::alignBallToPtSetup3), -5, hi, lo,
+                     W(ScriptVerb::alignBallToPtGo0), W(ScriptVerb::targetSprite4), 1, lo, hi, 0,
+                     W(ScriptVerb::setHeadTrackAcuteness1), 0, W(ScriptVerb::lookAtLocation2), hi, lo,
+                     W(ScriptVerb::cueCode1), int32_t{land}, W(ScriptVerb::throwMe0), 1, 2, 3})
+                s.GetItsCurStack()->Push(w);
+            for (int i = 0; i < 4; ++i)
+                s.PopScript();
+        },
+    };
+    for (ScriptSpriteInitMode mode : {eInitModeFull, eInitModeSmall, eInitModeToy}) {
+        int i = 0;
+        for (const Call& call : calls) {
+            PawSprite& s = Build(mode);
+            PawSprite& other = Build(eInitModeToy);
+            call(s, other);
+            s.UpdateFudgers();
+            s.UpdateSwing();
+            s.EndControlSprite();
+            EXPECT_FALSE(s.IsSaved()) << "mode " << mode << " call " << i;
+            ++i;
+        }
+        sprites.clear();
+    }
+}
