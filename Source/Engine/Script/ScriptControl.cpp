@@ -60,8 +60,12 @@ ScriptSprite* ScriptSprite::SetControlSprite(ScriptSprite* other, EShiftMode shi
 {
     if (m_ControlSprite != nullptr)
         EndControlSprite();
+    if (other == this) {
+        CDxSound::dsprintf("###WARNING:  SetControlSprite: a sprite cannot hold itself\n");
+        return other;
+    }
     m_ControlSprite = other;
-    if (other == nullptr || other == this)
+    if (other == nullptr)
         return other;
 
     if (shift == 0) {

@@ -495,3 +495,26 @@ TEST_F(Control, BadNumbersDoNothingHarmfulInEveryInitMode)
         sprites.clear();
     }
 }
+
+TEST_F(Control, AHeldToyStepsOnItsHoldPointOnlyInInitModeTwo)
+{
+    for (ScriptSpriteInitMode mode : {eInitModeToy, eInitModeFull, eInitModeSmall}) {
+        PawSprite& toy = Build(mode);
+        toy.SetShiftBall(cRightHand);
+        // The light step turns the figure, which moves the hand; the toy is
+        // moved so that the hand stays where it was.
+        toy.GetNextBallState().m_Frame = 3;
+        const XPoint hold = toy.GetHoldPoint();
+        const XRect rect = toy.GetDrawRect();
+        toy.GetFudger(rotation).SetFudgerNow(40);
+        EXPECT_EQ(toy.PopScriptOnHoldPoint(), 0);
+        if (mode == eInitModeToy) {
+            EXPECT_EQ(toy.GetNextBallState().GetRotation(), 40);
+            EXPECT_NE(toy.GetDrawRect(), rect);
+            EXPECT_EQ(toy.GetHoldPoint(), hold);
+        } else {
+            EXPECT_EQ(toy.GetNextBallState().GetRotation(), 0) << mode;
+            EXPECT_EQ(toy.GetDrawRect(), rect) << mode;
+        }
+    }
+}
