@@ -8,12 +8,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "FigureViewerDraw.h"
+#include "Figure/Linez.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloMath.h"
 #include "Foundation/PathUtil.h"
@@ -84,7 +86,70 @@ void BuildTransition(benchmark::State& st, bool bridged)
     DeleteGlobals();
 }
 
+// Globals and a program folder holding the starter baby, in the temporary
+// folder under a name drawn afresh (benchmarks of other checkouts may run
+// beside this one).
+struct ScriptBenchWorld {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+        ("cubbit-script-bench-" + std::to_string(std::random_device{}()));
+
+    ScriptBenchWorld()
+    {
+        const std::filesystem::path baby = folder / "FzlFiles" / "Baby";
+        std::filesystem::create_directories(baby);
+        std::filesystem::copy(CUBBIT_STARTER_BABY_DIR, baby, std::filesystem::copy_options::recursive);
+        NewGlobals(plat::ProgramModule());
+        SafeStringCopy(g_ShlGlobals->m_programFolder, folder.string().c_str(), sizeof g_ShlGlobals->m_programFolder);
+        InitMath();
+    }
+    ~ScriptBenchWorld()
+    {
+        XLibraryList::s_DLLsToFree.RemoveAll();
+        DeleteGlobals();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
+
+// One PopScript of the starter baby (both its script files) playing its
+// actions in turn (0 to 7 and 9, each queued with PushStoredAction when the
+// words run out, so the transitions between them are queued too), with
+// armReach playing endlessly on layered track 2 (the sitting idle plays
+// its own reach on track 0).
+void PopScriptSteps(benchmark::State& st)
+{
+    ScriptBenchWorld world;
+    {
+        const FigureViewerSource source = FigureViewerBaby();
+        FigureViewerFigure description(source);
+        ScriptSprite sprite;
+        sprite.InitScriptSprite(source.folder.c_str(), description.Description(), source.tag.c_str(),
+            static_cast<int32_t>(sizeof(ScriptSprite)), eInitModeFull);
+        sprite.LoadScripts("\\FzlFiles\\Baby\\baby.scp", "\\FzlFiles\\Baby\\cu\\cu.scp", nullptr, 0);
+        sprite.GetNextBallState().m_Scale = description.Description().m_DefaultScales[0];
+        sprite.GetNextBallState().m_BallScale = description.Description().m_DefaultScales[1];
+        sprite.SetDrawRect(XRect(200, 200, 200, 200));
+        sprite.PushLayeredAction(8, -1, 999, 2, -1);
+        const int32_t actions[] = {0, 1, 2, 3, 4, 5, 6, 7, 9};
+        size_t next = 0;
+        int result = 1;
+        for (auto _ : st) {
+            if (result & 1) {
+                sprite.PushStoredAction(actions[next], -1, false);
+                next = (next + 1) % std::size(actions);
+                // The baby crawls away; it is brought back now and then.
+                sprite.SetDrawRect(XRect(200, 200, 200, 200));
+            }
+            result = sprite.PopScript();
+            benchmark::DoNotOptimize(result);
+        }
+        if (sprite.GetCloneBlock().m_TrackPlayCount[2] != 999)
+            st.SkipWithError("the layered track did not keep playing");
+    }
+}
+
 } // namespace
 
+BENCHMARK(PopScriptSteps)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BuildTransition, five_links_of_50_positions, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BuildTransition, failed_of_50_positions, false)->Unit(benchmark::kMicrosecond);

@@ -455,6 +455,7 @@ void ScriptSprite::WriteWaitExit(Stack& stack)
     m_Block.m_WaitExit[0] = m_Block.m_StackListDepth;
     m_Block.m_WaitExit[1] = std::min(stack.GetStackPtr(), stack.GetStackSize());
     m_Block.m_WaitExit[2] = m_Block.m_PosAfterAction;
+    m_Block.m_WaitExitBlockDepth = m_Block.m_BlockDepth;
     stack.SetStackPtr(saved);
 }
 
@@ -761,6 +762,9 @@ void ScriptSprite::StopWaitingForOtherPet(ScriptSprite*)
     b.m_CurAction = m_CurStack->GetCurAction();
     PushScriptElements({W(ScriptVerb::actionDone0), W(ScriptVerb::endPos)});
     PushScriptElements({W(ScriptVerb::glueScripts0), W(ScriptVerb::endPos)});
+    // The waiting block is left: end words behind it close the blocks
+    // around it, not the endless waiting block.
+    b.m_BlockDepth = std::clamp(b.m_WaitExitBlockDepth, 0, cMaxBlockDepth - 1);
     Stack& below = *m_StackList[depth - 1];
     below.SetStackPtr(std::clamp(b.m_WaitExit[1], 0, std::max(below.GetStackSize(), 0)));
 }

@@ -148,6 +148,8 @@ public:
         // 19.
         int32_t m_RotationPivotBall;
         int32_t m_WaitExit[3]; // stack-list depth, read position, position after the action
+        // The block depth outside the waiting block, restored when it is left.
+        int32_t m_WaitExitBlockDepth;
         int32_t m_FocusW;
         int32_t m_FocusH;
         int32_t m_FocusD;

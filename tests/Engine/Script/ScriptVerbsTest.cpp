@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "Engine/Figure/BallDataFixture.h"
+#include "Foundation/CShlGlobals.h"
+#include "Platform/Backend.h"
+#include "Platform/headless/HeadlessBackend.h"
 #include "Platform/System/Random.h"
 #include "Script/ScriptSprite.h"
 #include "Script/Stack.h"
@@ -64,6 +67,39 @@ public:
         return token >= 100 && it != sessions.end() ? it->second : nullptr;
     }
     bool GetCanIDoVocalScripts() const override { return vocal; }
+
+    // Queuing stands in small: each action's words are actionStart1, the
+    // words the test gives it, actionDone0; the variant is the one asked
+    // for or, when free, the next of 0, 1, 2, 0, ...
+    std::map<int32_t, Words> actionWords;
+    std::vector<std::pair<int32_t, int>> queued;
+    int freeVariant = 0;
+    int PushStoredAction(int32_t action, int variant, bool) override
+    {
+        queued.emplace_back(action, variant);
+        Words words = {W(ScriptVerb::actionStart1), action};
+        const Words& body = actionWords[action];
+        words.insert(words.end(), body.begin(), body.end());
+        words.push_back(W(ScriptVerb::actionDone0));
+        PushScript(words.data(), 0, GetItsCurStack(), static_cast<int32_t>(words.size()));
+        return variant >= 0 ? variant : freeVariant++ % 3;
+    }
+
+    // The aims of head and eyes, in order: 'h' or 'e', whether a point was
+    // given, the point and the side.
+    struct Aim {
+        char part;
+        bool point;
+        int x, y, side;
+        bool operator==(const Aim&) const = default;
+    };
+    std::vector<Aim> aims;
+    void SetHeadTarget(XPoint* p, int side) override
+    {
+        aims.push_back({'h', p != nullptr, p ? p->x : 0, p ? p->y : 0, side});
+    }
+    void SetEyesTarget(XPoint* p) override { aims.push_back({'e', p != nullptr, p ? p->x : 0, p ? p->y : 0, 0}); }
+
     int32_t DialogState() const { return m_Block.m_DialogSynchState; }
     void SetDialogState(int32_t state) { m_Block.m_DialogSynchState = state; }
 };
@@ -332,6 +368,48 @@ TEST_F(ScriptVerbsTest, LookAtVerbsStopFollowingTheHeadSpriteButTheSettingsDoNot
     }
 }
 
+TEST_F(ScriptVerbsTest, LookAtVerbsAimTheHeadOrOnlyTheEyes)
+{
+    using Aim = VerbSprite::Aim;
+    const Aim eyesAhead{'e', false, 0, 0, 0};
+    struct Case {
+        Words words;
+        XRect shell;
+        std::vector<Aim> aims;
+    };
+    const XRect screen(0, 0, 640, 480);
+    // A minimised window's shell rectangle is empty (and at the origin, as
+    // every shell rectangle): its one point is taken.
+    const XRect minimised(0, 0, 0, 0);
+    const Case cases[] = {
+        {{W(ScriptVerb::lookAtLocation2), 5, 6}, screen, {eyesAhead, {'h', true, 5, 6, 0}}},
+        {{W(ScriptVerb::lookAtLocationEyes2), 5, 6}, screen, {{'e', true, 5, 6, 0}}},
+        {{W(ScriptVerb::lookForward0)}, screen, {eyesAhead, {'h', false, 0, 0, 0}}},
+        {{W(ScriptVerb::lookForwardEyes0)}, screen, {eyesAhead}},
+        {{W(ScriptVerb::lookAtRandomPt0)}, minimised, {eyesAhead, {'h', true, 0, 0, 0}}},
+        {{W(ScriptVerb::lookAtRandomPtEyes0)}, minimised, {{'e', true, 0, 0, 0}}},
+    };
+    plat::InstallHeadlessBackend();
+    NewGlobals(plat::ProgramModule());
+    for (const Case& c : cases) {
+        g_ShlGlobals->SetShlRect(c.shell);
+        VerbSprite& s = Build();
+        s.aims.clear();
+        RunVerbs(s, c.words);
+        EXPECT_EQ(s.aims, c.aims) << "verb " << c.words[0] - cVerbWordBase;
+    }
+
+    g_ShlGlobals->SetShlRect(XRect(0, 0, 100, 50));
+    VerbSprite& s = Build();
+    for (int i = 0; i < 50; ++i) {
+        s.aims.clear();
+        RunVerbs(s, {W(ScriptVerb::lookAtRandomPtEyes0)});
+        ASSERT_EQ(s.aims.size(), 1u);
+        EXPECT_TRUE(s.aims[0].x >= 0 && s.aims[0].x < 100 && s.aims[0].y >= 0 && s.aims[0].y < 50)
+            << s.aims[0].x << ", " << s.aims[0].y;
+    }
+}
+
 TEST_F(ScriptVerbsTest, LookAtUserAimsTheHeadAgainstTheBodyAndLooksAtTheViewer)
 {
     VerbSprite& s = Build();
@@ -595,6 +673,193 @@ TEST_F(ScriptVerbsTest, AnInvalidNumberMakesItsVerbDoNothing)
         EXPECT_TRUE(s.GetItsCurStack()->IsStackEmpty()) << c.message << ": the arguments are consumed";
         for (int t = 0; t < ScriptSprite::cMaxTracks; ++t)
             EXPECT_TRUE(s.GetTrackStack(t)->IsStackEmpty()) << c.message;
+        Printed().clear();
+    }
+}
+
+// ---- nested plays, read by the interpreter ----
+
+TEST_F(ScriptVerbsTest, APlayOfCountZeroOpensNoStackUnlessDoneTalkingFollows)
+{
+    struct Case {
+        Words words;
+        bool opened;
+    };
+    const Case cases[] = {
+        {{W(ScriptVerb::playAction2), 0, 0, 1}, false},
+        {{W(ScriptVerb::playAction2), 0, 0, W(ScriptVerb::doneTalking0), 1}, true},
+    };
+    for (const Case& c : cases) {
+        VerbSprite& s = Build();
+        VerbSprite& other = Build();
+        s.partner = &other;
+        other.SetDialogState(2);
+        for (int32_t w : c.words)
+            s.GetItsCurStack()->Push(w);
+        s.PopScript();
+        EXPECT_EQ(s.GetNextBallState().m_Frame, 1) << "the step goes on to the frame behind";
+        EXPECT_TRUE(s.queued.empty());
+        const Stack& nested = *s.GetStackListEntry(1);
+        EXPECT_EQ(nested.GetStackSize(), c.opened ? 1 : 0);
+        if (c.opened) {
+            EXPECT_EQ(nested.GetStackVal(0), W(ScriptVerb::doneTalking0));
+        }
+        EXPECT_EQ(other.DialogState(), c.opened ? 1 : 2) << "doneTalking0 releases the listener";
+        EXPECT_EQ(s.GetCloneBlock().m_StackListDepth, 0);
+    }
+}
+
+TEST_F(ScriptVerbsTest, AVocalPlayIsPlayedOnlyBySpritesThatMayPlayVocalScripts)
+{
+    for (bool vocal : {false, true}) {
+        VerbSprite& s = Build();
+        s.vocal = vocal;
+        s.actionWords[0] = {3};
+        for (int32_t w : {W(ScriptVerb::playVocalAction2), 0, 2, 1})
+            s.GetItsCurStack()->Push(w);
+        s.PopScript();
+        EXPECT_EQ(s.queued.size(), vocal ? 2u : 0u);
+        EXPECT_EQ(s.GetNextBallState().m_Frame, vocal ? 3 : 1);
+        EXPECT_EQ(s.GetCloneBlock().m_StackListDepth, vocal ? 1 : 0);
+        EXPECT_EQ(s.GetStackListEntry(1)->GetStackSize() > 0, vocal);
+    }
+}
+
+TEST_F(ScriptVerbsTest, RecallAfterStorePlaysTheStoredVariantHereAndOnThePartner)
+{
+    VerbSprite& s = Build();
+    VerbSprite& other = Build();
+    s.partner = &other;
+    s.freeVariant = 2;
+    RunVerbs(s, {W(ScriptVerb::playActionStore2), 0, 1});
+    ASSERT_EQ(s.queued.size(), 1u);
+    EXPECT_EQ(s.queued[0].second, -1) << "a store plays a free variant";
+
+    for (VerbSprite* sprite : {&s, &other}) {
+        sprite->GetItsCurStack()->Reset();
+        sprite->queued.clear();
+        RunVerbs(*sprite, {W(ScriptVerb::playActionRecall2), 0, 2});
+        EXPECT_EQ(sprite->queued, (std::vector<std::pair<int32_t, int>>{{0, 2}, {0, 2}}));
+    }
+    EXPECT_FALSE(PrintedSome("Recalling script without storing"));
+
+    VerbSprite& fresh = Build();
+    RunVerbs(fresh, {W(ScriptVerb::playActionRecall2), 0, 1});
+    EXPECT_TRUE(PrintedSome("###WARNING:  Recalling script without storing *"));
+    EXPECT_EQ(fresh.queued, (std::vector<std::pair<int32_t, int>>{{0, -1}}));
+}
+
+TEST_F(ScriptVerbsTest, DoneTalkingBehindAPlayIsPlacedAmongThePlayedFrames)
+{
+    const int32_t S = W(ScriptVerb::actionStart1);
+    const int32_t D = W(ScriptVerb::actionDone0);
+    const int32_t T = W(ScriptVerb::doneTalking0);
+    struct Case {
+        int32_t action; // 0 shows frames 1, 2, 3; 1 shows none
+        int32_t k;
+        Words nested;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, 1, {S, 0, 1, 2, 3, T, D}, nullptr},
+        {0, 2, {S, 0, 1, 2, T, 3, D}, nullptr},
+        {0, 5, {S, 0, 1, 2, T, 3, D}, "too many frames prior (over by 4).  LIMITING"},
+        {0, 0, {S, 0, 1, 2, 3, D, T}, nullptr},
+        {1, 1, {S, 1, D, T}, "WARNING:  doneTalking1 IGNORED"},
+    };
+    for (const Case& c : cases) {
+        VerbSprite& s = Build();
+        s.actionWords[0] = {1, 2, 3};
+        RunVerbs(s, {W(ScriptVerb::playAction2), c.action, 1, W(ScriptVerb::doneTalking1), c.k, 9});
+        const Stack& nested = *s.GetStackListEntry(1);
+        Words got;
+        for (int i = 0; i < nested.GetStackSize(); ++i)
+            got.push_back(nested.GetStackVal(i));
+        EXPECT_EQ(got, c.nested) << "k = " << c.k;
+        EXPECT_EQ(Unread(*s.GetStackListEntry(0)), (Words{9})) << "doneTalking1 and its count are consumed";
+        if (c.message != nullptr) {
+            EXPECT_TRUE(PrintedSome(c.message)) << c.message;
+        }
+        Printed().clear();
+    }
+}
+
+TEST_F(ScriptVerbsTest, NestedPlaysStopAtTheEndOfTheStackList)
+{
+    struct Case {
+        ScriptSpriteInitMode mode;
+        int deepest;
+    };
+    for (const Case& c : {Case{eInitModeFull, 5}, Case{eInitModeSmall, 1}, Case{eInitModeToy, 0}}) {
+        VerbSprite& s = Build(c.mode);
+        // Every play of action 0 plays action 0 again before its frame.
+        s.actionWords[0] = {W(ScriptVerb::playAction2), 0, 1, 4};
+        for (int32_t w : {W(ScriptVerb::playAction2), 0, 1, 1})
+            s.GetItsCurStack()->Push(w);
+        s.PopScript();
+        EXPECT_EQ(s.GetCloneBlock().m_StackListDepth, c.deepest) << c.mode;
+        EXPECT_EQ(s.queued.size(), static_cast<size_t>(c.deepest)) << c.mode;
+        EXPECT_TRUE(PrintedSome("no nested stack left")) << c.mode;
+        EXPECT_EQ(s.GetNextBallState().m_Frame, c.deepest > 0 ? 4 : 1) << c.mode;
+        Printed().clear();
+    }
+}
+
+TEST_F(ScriptVerbsTest, AListenerIsReleasedBehindItsBlockWhenThePartnerIsDoneTalking)
+{
+    VerbSprite& talker = Build();
+    VerbSprite& listener = Build();
+    talker.partner = &listener;
+    listener.partner = &talker;
+    for (int32_t w : {W(ScriptVerb::startBlockListen0), 4, W(ScriptVerb::endBlock0), 5})
+        listener.GetItsCurStack()->Push(w);
+    for (int32_t w : {2, W(ScriptVerb::doneTalking0), 3})
+        talker.GetItsCurStack()->Push(w);
+
+    for (int i = 0; i < 3; ++i) {
+        listener.PopScript();
+        EXPECT_EQ(listener.GetNextBallState().m_Frame, 4) << "listening, step " << i;
+    }
+    EXPECT_EQ(listener.DialogState(), 2);
+    talker.PopScript();
+    listener.PopScript();
+    EXPECT_EQ(listener.GetNextBallState().m_Frame, 4) << "the partner has not finished yet";
+    talker.PopScript();
+    EXPECT_EQ(talker.GetNextBallState().m_Frame, 3);
+    EXPECT_EQ(listener.DialogState(), 1);
+    listener.PopScript();
+    EXPECT_EQ(listener.GetNextBallState().m_Frame, 5) << "released behind its block";
+}
+
+TEST_F(ScriptVerbsTest, ASynchBlockPassesWhenThePartnerHoldsARoleAndWaitsOtherwise)
+{
+    for (int32_t partnerState : {3, 4, 0, 2}) {
+        VerbSprite& s = Build();
+        VerbSprite& other = Build();
+        s.partner = &other;
+        other.partner = &s;
+        other.SetDialogState(partnerState);
+        s.SetDialogState(3);
+        for (int32_t w : {W(ScriptVerb::startBlockDialogSynch0), 4, W(ScriptVerb::endBlock0), 5})
+            s.GetItsCurStack()->Push(w);
+        s.PopScript();
+        s.PopScript();
+        const bool passes = partnerState == 3 || partnerState == 4;
+        EXPECT_EQ(s.GetNextBallState().m_Frame, passes ? 5 : 4) << partnerState;
+        EXPECT_EQ(s.DialogState(), passes ? 1 : 3) << partnerState;
+        EXPECT_EQ(other.DialogState(), passes ? (partnerState == 3 ? 1 : 2) : partnerState) << partnerState;
+    }
+}
+
+TEST_F(ScriptVerbsTest, TheInterpreterReportsTheInterruptionVerbsAsUnknown)
+{
+    for (ScriptVerb verb : {ScriptVerb::interruptionsDisable0, ScriptVerb::interruptionsEnable0}) {
+        VerbSprite& s = Build();
+        for (int32_t w : {W(verb), 2})
+            s.GetItsCurStack()->Push(w);
+        s.PopScript();
+        EXPECT_TRUE(PrintedSome("verb " + std::to_string(W(verb)) + " not recognized"));
+        EXPECT_EQ(s.GetNextBallState().m_Frame, 2) << "nothing consumed";
         Printed().clear();
     }
 }

@@ -1,0 +1,763 @@
+// The script interpreter on a small fixture figure: one step's reading and
+// frame, the aligned start, random elements, blocks and their limits, the
+// verb cap, layered tracks, the scans, the doneTalking1 placement, the light
+// step, the stack list, leaving a waiting block, callbacks, and hostile word
+// runs pushed straight onto the stacks.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine/Figure/BallDataFixture.h"
+#include "Figure/XOrbel.h"
+#include "Platform/System/Random.h"
+#include "Script/ScriptSprite.h"
+#include "Script/Stack.h"
+#include "Sound/CDxSound.h"
+
+using namespace fixture;
+
+namespace {
+
+constexpr int32_t W(ScriptVerb verb)
+{
+    return VerbWord(verb);
+}
+constexpr int32_t R = Stack::cRandomChoiceWord;
+constexpr int32_t cEnd = VerbWord(ScriptVerb::endPos);
+constexpr int32_t cLoop = VerbWord(ScriptVerb::startBlockLoop1);
+constexpr int32_t cBlockEnd = VerbWord(ScriptVerb::endBlock0);
+constexpr int32_t cCue = VerbWord(ScriptVerb::cueCode1);
+constexpr int32_t cDone0 = VerbWord(ScriptVerb::doneTalking0);
+constexpr int cFrames = 8;
+
+using Words = std::vector<int32_t>;
+
+// The debug print's texts while a test runs.
+std::vector<std::string> g_Printed;
+void Capture(const char* text)
+{
+    g_Printed.emplace_back(text);
+}
+
+bool Printed(const std::string& part)
+{
+    for (const std::string& line : g_Printed)
+        if (line.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+// A sprite that answers the few main-stack verbs the interpreter tests use
+// when the verb switch does not, and records the layered actions queued.
+class InterpreterSprite : public ScriptSprite {
+public:
+    struct LayeredPush {
+        int32_t action;
+        int count;
+        int track;
+    };
+    std::vector<LayeredPush> layeredPushes;
+
+    bool DoScriptVerb(int verb, Stack& stack) override
+    {
+        if (ScriptSprite::DoScriptVerb(verb, stack))
+            return true;
+        if (verb == cCue) {
+            m_Block.m_CueBits |= 1u << (static_cast<uint32_t>(stack.Pop()) % 32);
+            return true;
+        }
+        if (verb == W(ScriptVerb::alignScripts0)) {
+            m_Block.m_AlignNextFrame = true;
+            return true;
+        }
+        if (verb == W(ScriptVerb::glueScripts0)) {
+            m_Step.m_GlueBall = GetGlueBall(-1);
+            return true;
+        }
+        if (verb == W(ScriptVerb::blendToFrame3)) {
+            m_NextBallState.m_Frame = stack.Pop();
+            m_NextBallState.m_BlendFrame = stack.Pop();
+            m_NextBallState.m_BlendPercent = stack.Pop();
+            return true;
+        }
+        return false;
+    }
+    void PushLayeredAction(int32_t action, int, int count, int track, int) override
+    {
+        layeredPushes.push_back({action, count, track});
+    }
+    // The block state as a test reads it.
+    int Depth() const { return m_Block.m_BlockDepth; }
+
+    // The aims of the end of a step, and the focus rectangle it is given.
+    struct Aim {
+        const char* part;
+        XPoint at;
+        int side;
+    };
+    std::vector<Aim> aims;
+    XRect focus;
+    void SetHeadTarget(XPoint* p, int side) override { aims.push_back({"head", *p, side}); }
+    void SetEyesTarget(XPoint* p) override
+    {
+        if (p != nullptr)
+            aims.push_back({"eyes", *p, 0});
+    }
+    void SetArmLTarget(XPoint* p, int side) override { aims.push_back({"armL", *p, side}); }
+    void SetTorsoTarget(XPoint* p, int side) override { aims.push_back({"torso", *p, side}); }
+    void MakeFocusRectBall(XRect* out, int, int, int, int) override { *out = focus; }
+    void LookAt(XSprite* head, XSprite* armL, XSprite* torso, XSprite* target, bool eyesOnly)
+    {
+        m_HeadSprite = head;
+        m_ArmLSprite = armL;
+        m_TorsoSprite = torso;
+        m_TargetSprite = target;
+        m_Block.m_EyesOnly = eyesOnly;
+    }
+};
+
+// A sprite with a place on the stage and nothing to draw.
+class PlainSprite : public XSprite {
+public:
+    void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
+};
+
+Words Unread(const Stack& s)
+{
+    Words out;
+    for (int i = s.GetStackPtr(); i < s.GetStackSize(); ++i)
+        out.push_back(s.GetStackVal(i));
+    return out;
+}
+
+class ScriptInterpreterTest : public ::testing::Test {
+protected:
+    TestSandbox sandbox{"scriptinterp"};
+    std::unique_ptr<TestLinez> linez = std::make_unique<TestLinez>();
+    std::unique_ptr<InterpreterSprite> sprite;
+
+    void SetUp() override
+    {
+        FillTrigTables();
+        Data data = NumberedData(3, {cFrames});
+        // In frame 4 ball 2 lies further from the others than elsewhere.
+        data.groups[0][4].balls[2].x += 50;
+        WriteAll(sandbox, "fig", data);
+        linez->m_DefaultGlueBall = 2;
+        g_Printed.clear();
+        SetDsPrintHookForTesting(&Capture);
+        plat::SeedRandom(7);
+    }
+
+    void TearDown() override
+    {
+        SetDsPrintHookForTesting(nullptr);
+        sprite.reset();
+    }
+
+    InterpreterSprite& Build(ScriptSpriteInitMode mode = eInitModeFull)
+    {
+        sprite = std::make_unique<InterpreterSprite>();
+        sprite->InitScriptSprite(cFolder, *linez, "fig", sizeof(InterpreterSprite), mode);
+        sprite->SetDrawRect(XRect(100, 100, 200, 200));
+        // Full size, as the owners of figures set it.
+        sprite->GetNextBallState().m_Scale = 256;
+        sprite->GetNextBallState().m_BallScale = 256;
+        sprite->SyncBallState();
+        // Only what the steps print counts.
+        g_Printed.clear();
+        return *sprite;
+    }
+
+    Stack& Cur() { return *sprite->GetItsCurStack(); }
+
+    static void PushAll(Stack& s, const Words& words)
+    {
+        for (int32_t w : words)
+            ASSERT_TRUE(s.Push(w));
+    }
+
+    // The frame of each of n steps.
+    std::vector<int32_t> Frames(int steps)
+    {
+        std::vector<int32_t> out;
+        for (int i = 0; i < steps; ++i) {
+            sprite->PopScript();
+            out.push_back(sprite->GetNextBallState().m_Frame);
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+// ---- one step ----
+
+TEST_F(ScriptInterpreterTest, AStackOfVerbsOnlyIsReadInOneStepWithoutAFrame)
+{
+    InterpreterSprite& s = Build();
+    PushAll(Cur(), {cCue, 3, cCue, 33});
+    const int result = s.PopScript();
+    EXPECT_EQ(result & 1, 1);
+    EXPECT_EQ(s.GetNextBallState().m_Frame, 0);
+    EXPECT_TRUE(s.IsCued(static_cast<CueType>(3)));
+    EXPECT_TRUE(s.IsCued(static_cast<CueType>(1)));
+    // Whatever comes next starts aligned to this pose.
+    EXPECT_EQ(Unread(Cur()), (Words{W(ScriptVerb::alignScripts0)}));
+    // Cues live for one step.
+    s.PopScript();
+    EXPECT_FALSE(s.IsCued(static_cast<CueType>(3)));
+}
+
+TEST_F(ScriptInterpreterTest, EachFrameWordIsAStep)
+{
+    InterpreterSprite& s = Build();
+    PushAll(Cur(), {3, 4});
+    EXPECT_EQ(s.PopScript() & 1, 0);
+    EXPECT_EQ(s.GetNextBallState().m_Frame, 3);
+    EXPECT_EQ(s.PopScript() & 1, 1);
+    EXPECT_EQ(s.GetNextBallState().m_Frame, 4);
+    EXPECT_EQ(s.GetCloneBlock().m_FramesInAction, 2);
+}
+
+TEST_F(ScriptInterpreterTest, AnAlignedStartSnapsTheFirstFrameAndShowsTheSecond)
+{
+    InterpreterSprite& s = Build();
+    PushAll(Cur(), {W(ScriptVerb::alignScripts0), 2, 5});
+    s.PopScript();
+    EXPECT_EQ(s.GetCurBallState().m_Frame, 2);
+    EXPECT_EQ(s.GetNextBallState().m_Frame, 5);
+    EXPECT_FALSE(s.GetCloneBlock().m_AlignNextFrame);
+}
+
+TEST_F(ScriptInterpreterTest, BlendToFrameEndsTheStepLikeAFrame)
+{
+    InterpreterSprite& s = Build();
+    PushAll(Cur(), {W(ScriptVerb::blendToFrame3), 3, 4, 50, 6});
+    s.PopScript();
+    EXPECT_EQ(s.GetNextBallState().m_Frame, 3);
+    EXPECT_EQ(Unread(Cur()), (Words{6}));
+}
+
+TEST_F(ScriptInterpreterTest, RandomElementsGiveAFrameOrAnArgumentInTheirRange)
+{
+    InterpreterSprite& s = Build();
+    for (int i = 0; i < 30; ++i) {
+        PushAll(Cur(), {cCue, R, 9, 12, R, 2, 4});
+        s.PopScript();
+        const int32_t frame = s.GetNextBallState().m_Frame;
+        EXPECT_GE(frame, 2);
+        EXPECT_LE(frame, 4);
+        uint32_t cues = s.GetCloneBlock().m_CueBits;
+        EXPECT_TRUE(cues == (1u << 9) || cues == (1u << 10) || cues == (1u << 11) || cues == (1u << 12)) << cues;
+        Cur().Reset();
+    }
+}
+
+TEST_F(ScriptInterpreterTest, UnknownVerbsArePrintedAndConsumeNothing)
+{
+    InterpreterSprite& s = Build();
+    const int32_t beyond = cVerbWordBase + 200;
+    const int32_t interrupt = W(ScriptVerb::interruptionsDisable0);
+    PushAll(Cur(), {beyond, interrupt, W(ScriptVerb::interruptionsEnable0), 5});
+    s.PopScript();
+    EXPECT_EQ(s.GetNextBallState().m_Frame, 5);
+    EXPECT_TRUE(Printed("verb " + std::to_string(beyond) + " not recognized"));
+    EXPECT_TRUE(Printed("verb " + std::to_string(interrupt) + " not recognized"));
+}
+
+// ---- blocks ----
+
+TEST_F(ScriptInterpreterTest, BlocksRunTheirBodiesByTheirCounts)
+{
+    const int32_t cChance = W(ScriptVerb::startBlockChance1);
+    const int32_t cElse = W(ScriptVerb::startBlockElse0);
+    const int32_t cCallback = W(ScriptVerb::startBlockCallback2);
+    const int32_t cSynch = W(ScriptVerb::startBlockDialogSynch0);
+    const int32_t cListen = W(ScriptVerb::startBlockListen0);
+    const int32_t cAlignEnd = W(ScriptVerb::endBlockAlign0);
+    struct Case {
+        const char* name;
+        Words words;
+        std::vector<int32_t> frames;
+    };
+    const Case cases[] = {
+        {"counted loop", {cLoop, 3, 1, cBlockEnd, 2}, {1, 1, 1, 2}},
+        {"negative count runs once", {cLoop, -4, 1, cBlockEnd, 2}, {1, 2}},
+        {"count 0 skips nested blocks of every kind",
+            {cLoop, 0, cLoop, 2, 1, cBlockEnd, cCallback, 0, 50, 1, cAlignEnd, cChance, 100, 1, cBlockEnd, cSynch, 1,
+                cBlockEnd, cElse, 1, cBlockEnd, cListen, 1, cBlockEnd, 1, cBlockEnd, 2},
+            {2}},
+        {"chance 0 never runs", {cChance, 0, 1, cBlockEnd, 2}, {2}},
+        {"chance 100 always runs", {cChance, 100, 1, cBlockEnd, 2}, {1, 2}},
+        {"else after a skipped block", {cLoop, 0, 1, cBlockEnd, cElse, 3, cBlockEnd, 2}, {3, 2}},
+        {"else after an entered block", {cLoop, 1, 1, cBlockEnd, cElse, 3, cBlockEnd, 2}, {1, 2}},
+        {"else after a chance 0 block", {cChance, 0, 1, cBlockEnd, cElse, 3, cBlockEnd, 2}, {3, 2}},
+        {"callback percentChance 0 skips", {cCallback, percentChance, 0, 1, cBlockEnd, 2}, {2}},
+        {"end words at depth 0 are ignored", {cBlockEnd, cAlignEnd, 1, 2}, {1, 2}},
+        {"nested loops multiply", {cLoop, 2, cLoop, 2, 1, cBlockEnd, 3, cBlockEnd, 2}, {1, 1, 3, 1, 1, 3, 2}},
+    };
+    for (const Case& c : cases) {
+        InterpreterSprite& s = Build();
+        PushAll(Cur(), c.words);
+        EXPECT_EQ(Frames(static_cast<int>(c.frames.size())), c.frames) << c.name;
+        EXPECT_EQ(s.Depth(), 0) << c.name;
+    }
+}
+
+TEST_F(ScriptInterpreterTest, NineLevelsNestAndATenthIsSkippedWithTheOverflowMessage)
+{
+    for (int levels : {9, 10, 11}) {
+        g_Printed.clear();
+        Build();
+        Words words;
+        for (int i = 0; i < levels; ++i)
+            words.insert(words.end(), {cLoop, 1});
+        words.push_back(1);
+        for (int i = 0; i < levels; ++i)
+            words.push_back(cBlockEnd);
+        words.push_back(2);
+        PushAll(Cur(), words);
+        // Beyond nine levels the innermost blocks are skipped, frame and all.
+        const std::vector<int32_t> expected = levels <= 9 ? std::vector<int32_t>{1, 2} : std::vector<int32_t>{2};
+        EXPECT_EQ(Frames(static_cast<int>(expected.size())), expected) << levels;
+        EXPECT_EQ(Printed("###ERROR:loop nesting overflow!"), levels > 9) << levels;
+        EXPECT_GE(sprite->Depth(), 0);
+        EXPECT_LT(sprite->Depth(), ScriptSprite::cMaxBlockDepth);
+    }
+}
+
+TEST_F(ScriptInterpreterTest, EndBlockAlignGluesTheDefaultBallWhenItLoopsBack)
+{
+    InterpreterSprite& s = Build();
+    PushAll(Cur(), {cLoop, 2, 1, W(ScriptVerb::endBlockAlign0)});
+    s.PopScript();
+    EXPECT_EQ(s.GetStepState().m_GlueBall, -1);
+    s.PopScript();
+    EXPECT_EQ(s.GetStepState().m_GlueBall, 2);
+    EXPECT_EQ(s.PopScript() & 1, 1);
+    EXPECT_EQ(s.GetStepState().m_GlueBall, -1);
+}
+
+TEST_F(ScriptInterpreterTest, AFramelessEndlessBlockEndsEachStepAtTheVerbCap)
+{
+    InterpreterSprite& s = Build();
+    PushAll(Cur(), {cLoop, 999, cCue, 4, cBlockEnd, 2});
+    for (int step = 0; step < 2; ++step) {
+        g_Printed.clear();
+        EXPECT_EQ(s.PopScript() & 1, 0);
+        EXPECT_TRUE(Printed("read in one step without a frame"));
+        EXPECT_TRUE(s.IsCued(static_cast<CueType>(4)));
+        EXPECT_EQ(s.Depth(), 1);
+    }
+}
+
+// ---- the end of a step ----
+
+TEST_F(ScriptInterpreterTest, LookAtSpritesAreAimedAtWithTheSideOfTheirBottoms)
+{
+    InterpreterSprite& s = Build();
+    PlainSprite below, level, above;
+    below.SetDrawRect(XRect(0, 0, 10, 260)); // its bottom lies lower: this one is behind
+    level.SetDrawRect(XRect(20, 100, 40, 200));
+    above.SetDrawRect(XRect(50, 0, 70, 150));
+    s.LookAt(&below, &level, &above, nullptr, false);
+    PushAll(Cur(), {1, 2});
+    s.PopScript();
+    ASSERT_EQ(s.aims.size(), 3u);
+    EXPECT_STREQ(s.aims[0].part, "head");
+    EXPECT_EQ(s.aims[0].at, below.GetDrawPoint());
+    EXPECT_EQ(s.aims[0].side, 1);
+    EXPECT_EQ(s.aims[1].side, 0);
+    EXPECT_EQ(s.aims[2].side, -1);
+
+    s.aims.clear();
+    s.LookAt(&level, nullptr, nullptr, nullptr, true);
+    s.PopScript();
+    ASSERT_EQ(s.aims.size(), 1u);
+    EXPECT_STREQ(s.aims[0].part, "eyes");
+}
+
+TEST_F(ScriptInterpreterTest, ATargetInsideTheFocusRectangleSetsBit1)
+{
+    InterpreterSprite& s = Build();
+    PlainSprite target;
+    target.SetDrawRect(XRect(40, 40, 60, 60)); // draw point (50, 50)
+    s.LookAt(nullptr, nullptr, nullptr, &target, false);
+    struct Case {
+        XRect focus;
+        int bit;
+    };
+    for (const Case& c : {Case{XRect(0, 0, 100, 100), 2}, Case{XRect(50, 50, 51, 51), 2},
+             Case{XRect(0, 0, 50, 100), 0}, Case{XRect(0, 0, 100, 50), 0}}) {
+        s.focus = c.focus;
+        PushAll(Cur(), {1, 2});
+        EXPECT_EQ(s.PopScript() & 2, c.bit) << c.focus.right << "," << c.focus.bottom;
+        Cur().Reset();
+    }
+}
+
+TEST_F(ScriptInterpreterTest, TheStepsGlueBallStaysWhereItWasOnTheStage)
+{
+    for (bool glued : {false, true}) {
+        InterpreterSprite& s = Build();
+        PushAll(Cur(), {1});
+        s.PopScript();
+        XOrbel& figure = *s.GetOrbel();
+        const XPoint before = figure.GetBallPoint(s.GetNextBallState(), s.GetDrawRect(), 2);
+        // Not the aligned start the end of the words queues: that snap would
+        // glue the default ball by itself.
+        Cur().Reset();
+        if (glued)
+            PushAll(Cur(), {W(ScriptVerb::glueScripts0)});
+        PushAll(Cur(), {4});
+        s.PopScript();
+        const XPoint after = figure.GetBallPoint(s.GetNextBallState(), s.GetDrawRect(), 2);
+        // Ball 2 moves within the figure in frame 4: only the glue keeps it.
+        EXPECT_EQ(after == before, glued) << before.x << " -> " << after.x;
+    }
+}
+
+TEST_F(ScriptInterpreterTest, TrailingFramesBlendOutAndEndEvenWhenTheActionHasNoFramesLeft)
+{
+    InterpreterSprite& s = Build();
+    ScriptSprite::CloneBlock& b = s.GetCloneBlock();
+    b.m_TrailCount = 3;
+    b.m_TrailIndex = 0;
+    b.m_TrailFrames[0] = 1;
+    b.m_TrailFrames[1] = 2;
+    b.m_TrailFrames[2] = 3;
+    b.m_TrailGlueBall = 1;
+    PushAll(Cur(), {4, 4});
+    s.PopScript();
+    // At most one frame is left in the action: the blend is cut to the entry
+    // just shown.
+    EXPECT_EQ(s.GetNextBallState().m_BlendFrame, 1);
+    EXPECT_EQ(s.GetNextBallState().m_BlendPercent, 50);
+    s.PopScript();
+    EXPECT_EQ(s.GetNextBallState().m_BlendFrame, -1);
+    EXPECT_EQ(s.GetNextBallState().m_BlendPercent, 0);
+    EXPECT_EQ(s.GetStepState().m_GlueBall, 1);
+}
+
+// ---- layered tracks ----
+
+TEST_F(ScriptInterpreterTest, ATrackShowsItsFrameOverItsBaseFrameWithItsCues)
+{
+    InterpreterSprite& s = Build();
+    ScriptSprite::CloneBlock& b = s.GetCloneBlock();
+    b.m_TrackBaseFrame[1] = 1;
+    b.m_TrackPlayCount[1] = 1;
+    b.m_TrackAction[1] = 4;
+    PushAll(*s.GetTrackStack(1), {cCue, 6, W(ScriptVerb::suspendLayerRotation1), -1, 3, cCue, 1});
+    PushAll(Cur(), {5, 5});
+    s.PopScript();
+    EXPECT_EQ(s.GetNextBallState().m_LayerFrameA[1], 1);
+    EXPECT_EQ(s.GetNextBallState().m_LayerFrameB[1], 3);
+    EXPECT_TRUE(s.IsLayerCued(static_cast<CueType>(6)));
+    EXPECT_FALSE(s.IsCued(static_cast<CueType>(6)));
+    // -1 names the track the verb is read on.
+    EXPECT_TRUE(b.m_TrackRotationSuspended[1]);
+    EXPECT_FALSE(b.m_TrackRotationSuspended[0]);
+    EXPECT_TRUE(s.GetNextBallState().m_LayerNoRotate[1]);
+
+    // Its words run out with one play left: the track ends.
+    s.PopScript();
+    EXPECT_TRUE(s.IsLayerCued(static_cast<CueType>(1)));
+    EXPECT_EQ(b.m_TrackBaseFrame[1], -1);
+    EXPECT_EQ(b.m_TrackAction[1], -1);
+    EXPECT_EQ(s.GetNextBallState().m_LayerFrameB[1], -1);
+    EXPECT_TRUE(s.layeredPushes.empty());
+    // Words were left at the start of the step: the flag stays.
+    EXPECT_TRUE(b.m_TrackRotationSuspended[1]);
+}
+
+TEST_F(ScriptInterpreterTest, ATrackThatRunsOutPlaysAgainByItsCount)
+{
+    struct Case {
+        int32_t count;
+        int32_t pushedWith; // 0: not pushed again
+    };
+    for (const Case& c : {Case{999, 999}, Case{3, 2}, Case{1, 0}}) {
+        InterpreterSprite& s = Build();
+        ScriptSprite::CloneBlock& b = s.GetCloneBlock();
+        b.m_TrackBaseFrame[0] = 2;
+        b.m_TrackPlayCount[0] = c.count;
+        b.m_TrackAction[0] = 7;
+        b.m_TrackRotationSuspended[0] = true;
+        s.PopScript();
+        if (c.pushedWith == 0) {
+            EXPECT_TRUE(s.layeredPushes.empty());
+            EXPECT_EQ(b.m_TrackBaseFrame[0], -1);
+            EXPECT_FALSE(b.m_TrackRotationSuspended[0]);
+        } else {
+            ASSERT_EQ(s.layeredPushes.size(), 1u) << c.count;
+            EXPECT_EQ(s.layeredPushes[0].action, 7);
+            EXPECT_EQ(s.layeredPushes[0].count, c.pushedWith);
+            EXPECT_EQ(s.layeredPushes[0].track, 0);
+            EXPECT_EQ(b.m_TrackPlayCount[0], c.pushedWith);
+        }
+    }
+}
+
+TEST_F(ScriptInterpreterTest, TrackVerbsActOnTheirOwnTerms)
+{
+    const int32_t cBase = W(ScriptVerb::setLayeredBaseFrame2);
+    const int32_t cCallback = W(ScriptVerb::startBlockCallback2);
+    const int32_t cElse = W(ScriptVerb::startBlockElse0);
+    struct Case {
+        const char* name;
+        Words words;
+        int32_t base, frame;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"base frame looked up ahead", {cBase, -1, -1, cCue, 1, 4}, 4, 4, nullptr},
+        {"explicit base frame", {cBase, 6, -1, 4}, 6, 4, nullptr},
+        {"base frame for a missing track", {cBase, 6, 9, 4}, 1, 4, "setLayeredBaseFrame2 for track 9"},
+        {"rotation verb for a missing track", {W(ScriptVerb::resumeLayerRotation1), 5, 4}, 1, 4, "track 5"},
+        {"callback 0 skips, else runs", {cCallback, percentChance, 0, 3, cBlockEnd, cElse, 5, cBlockEnd}, 1, 5,
+            nullptr},
+        {"other blocks and unknown verbs are read through",
+            {cLoop, 3, cBlockEnd, cVerbWordBase + 300, W(ScriptVerb::null2), 7, 7, 6}, 1, 6, nullptr},
+    };
+    for (const Case& c : cases) {
+        g_Printed.clear();
+        InterpreterSprite& s = Build();
+        ScriptSprite::CloneBlock& b = s.GetCloneBlock();
+        b.m_TrackBaseFrame[0] = 1;
+        b.m_TrackPlayCount[0] = 1;
+        PushAll(*s.GetTrackStack(0), c.words);
+        s.PopScript();
+        EXPECT_EQ(b.m_TrackBaseFrame[0], c.base) << c.name;
+        EXPECT_EQ(s.GetNextBallState().m_LayerFrameB[0], c.frame) << c.name;
+        if (c.message != nullptr) {
+            EXPECT_TRUE(Printed(c.message)) << c.name;
+        }
+        EXPECT_FALSE(Printed("not recognized")) << c.name;
+    }
+}
+
+// ---- scans ----
+
+TEST_F(ScriptInterpreterTest, WalkFramesBackwardsFindsThePositionBehindTheNthLastFrame)
+{
+    Build();
+    Stack& st = Cur();
+    PushAll(st, {1, cCue, 2, 3, R, 4, 4, 5});
+    st.SetStackPtr(2);
+    struct Case {
+        int n, pos;
+    };
+    for (const Case& c : {Case{1, 8}, Case{2, 7}, Case{3, 4}, Case{4, 1}, Case{5, 0}, Case{0, 0}, Case{INT_MAX, 0}})
+        EXPECT_EQ(sprite->WalkFramesBackwards(st, c.n), c.pos) << c.n;
+    EXPECT_EQ(st.GetStackPtr(), 2);
+}
+
+TEST_F(ScriptInterpreterTest, FirstAndLastFramesLookAheadToTheActionsEnd)
+{
+    InterpreterSprite& s = Build();
+    PushAll(Cur(), {cCue, 1, 2, R, 3, 3, W(ScriptVerb::actionDone0), 5});
+    int first = 9, last = 9;
+    s.GetFirstAndLastFrames(&first, &last);
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(last, 3);
+    EXPECT_EQ(Cur().GetStackPtr(), 0);
+
+    Cur().Reset();
+    s.GetFirstAndLastFrames(&first, &last);
+    EXPECT_EQ(first, -1);
+    EXPECT_EQ(last, 3);
+    s.GetFirstAndLastFrames(nullptr, nullptr);
+}
+
+TEST_F(ScriptInterpreterTest, DoneTalkingIsPlacedBehindTheKthLastFrame)
+{
+    const int32_t cv = cCue;
+    struct Case {
+        const char* name;
+        Words words;
+        int k;
+        Words after;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"k = 1", {1, 2, 3}, 1, {1, 2, 3, cDone0}, nullptr},
+        {"k = 2", {1, 2, cv, 0, 3}, 2, {1, 2, cDone0, cv, 0, 3}, nullptr},
+        {"too many frames", {1, 2, 3}, 5, {1, 2, cDone0, 3}, "over by 2).  LIMITING"},
+        {"k = 0 goes behind the last word", {1, 2, cv, 4}, 0, {1, 2, cv, 4, cDone0}, nullptr},
+        {"negative k", {1, 2}, -3, {1, 2, cDone0}, nullptr},
+        {"no frame", {cv, 4}, 1, {cv, 4, cDone0}, "doneTalking1 IGNORED"},
+        {"the only frame is the last word", {cv, 4, 1}, 1, {cv, 4, 1, cDone0}, "doneTalking1 IGNORED"},
+    };
+    for (const Case& c : cases) {
+        g_Printed.clear();
+        Build();
+        PushAll(Cur(), c.words);
+        sprite->PlaceDoneTalking(Cur(), c.k);
+        EXPECT_EQ(Unread(Cur()), c.after) << c.name;
+        if (c.message != nullptr) {
+            EXPECT_TRUE(Printed(c.message)) << c.name;
+        } else {
+            EXPECT_TRUE(g_Printed.empty()) << c.name;
+        }
+    }
+}
+
+// ---- the light step ----
+
+TEST_F(ScriptInterpreterTest, TheLightStepReadsNoWordsAndBringsTheStatesTogether)
+{
+    InterpreterSprite& s = Build();
+    PushAll(Cur(), {cCue, 2, 3});
+    s.GetNextBallState().m_Frame = 4;
+    const int framesBefore = s.GetCloneBlock().m_FramesInAction;
+    s.PopScriptLight();
+    EXPECT_EQ(Unread(Cur()), (Words{cCue, 2, 3}));
+    EXPECT_FALSE(s.IsCued(static_cast<CueType>(2)));
+    EXPECT_EQ(s.GetCloneBlock().m_FramesInAction, framesBefore);
+    EXPECT_TRUE(s.GetChanged());
+    EXPECT_EQ(s.GetCurBallState().m_Frame, 4);
+    s.PopScriptLight();
+    EXPECT_FALSE(s.GetChanged());
+}
+
+// ---- the stack list and callbacks ----
+
+TEST_F(ScriptInterpreterTest, NestedStacksKeepTheOuterActionAndStopAtTheListsEnd)
+{
+    struct Case {
+        ScriptSpriteInitMode mode;
+        int deepest;
+    };
+    for (const Case& c : {Case{eInitModeFull, 5}, Case{eInitModeSmall, 1}, Case{eInitModeToy, 0}}) {
+        g_Printed.clear();
+        InterpreterSprite& s = Build(c.mode);
+        ScriptSprite::CloneBlock& b = s.GetCloneBlock();
+        b.m_CurAction = 11;
+        b.m_CurNeutralPos = 3;
+        b.m_PosAfterAction = 4;
+        Stack* outer = s.GetItsCurStack();
+        for (int i = 0; i < 8; ++i)
+            s.PushStackList();
+        EXPECT_EQ(b.m_StackListDepth, c.deepest) << c.mode;
+        EXPECT_FALSE(s.CanPushStackList());
+        EXPECT_TRUE(Printed("no stack left for a nested action")) << c.mode;
+        if (c.deepest > 0) {
+            EXPECT_EQ(b.m_CurNeutralPos, 4);
+            EXPECT_TRUE(s.GetItsCurStack()->IsStackEmpty());
+        }
+        b.m_CurAction = 12;
+        for (int i = 0; i < 8; ++i)
+            s.PopStackList();
+        EXPECT_EQ(b.m_StackListDepth, 0);
+        EXPECT_EQ(s.GetItsCurStack(), outer);
+        if (c.deepest > 0) {
+            EXPECT_EQ(b.m_CurAction, 11);
+            EXPECT_EQ(b.m_CurNeutralPos, 3);
+        }
+    }
+}
+
+TEST_F(ScriptInterpreterTest, AnEmptyNestedStackReturnsToTheOneBelowInTheSameStep)
+{
+    InterpreterSprite& s = Build();
+    PushAll(Cur(), {1, 2});
+    s.PopScript();
+    s.PushStackList();
+    PushAll(Cur(), {3});
+    EXPECT_EQ(Frames(2), (std::vector<int32_t>{3, 2}));
+    EXPECT_EQ(s.GetCloneBlock().m_StackListDepth, 0);
+}
+
+TEST_F(ScriptInterpreterTest, LeavingAWaitingBlockResumesBehindIt)
+{
+    InterpreterSprite& s = Build();
+    ScriptSprite::CloneBlock& b = s.GetCloneBlock();
+    // A listening block inside a loop: once left, the loop's end closes the
+    // loop, not the endless waiting block.
+    PushAll(Cur(), {cLoop, 2, W(ScriptVerb::startBlockListen0), 1, cBlockEnd, 3, cBlockEnd, 4});
+    s.PopScript();
+    EXPECT_EQ(b.m_DialogSynchState, 2);
+    EXPECT_EQ(s.Depth(), 2);
+    EXPECT_EQ(Frames(2), (std::vector<int32_t>{1, 1}));
+
+    s.StopWaitingForOtherPet(nullptr);
+    EXPECT_EQ(b.m_DialogSynchState, 1);
+    EXPECT_EQ(b.m_StackListDepth, 1);
+    EXPECT_EQ(Unread(Cur()), (Words{W(ScriptVerb::actionDone0), W(ScriptVerb::glueScripts0)}));
+    EXPECT_EQ(s.Depth(), 1);
+    // The pushed words run on the nested stack (whatever the verbs do), then
+    // the loop body behind the waiting block: 3, then the loop again.
+    Cur().Reset();
+    EXPECT_EQ(Frames(2), (std::vector<int32_t>{3, 1}));
+
+    // A sprite that waits for nothing is left alone.
+    InterpreterSprite& idle = Build();
+    idle.StopWaitingForOtherPet(nullptr);
+    EXPECT_EQ(idle.GetCloneBlock().m_DialogSynchState, 0);
+    EXPECT_EQ(idle.GetCloneBlock().m_StackListDepth, 0);
+}
+
+TEST_F(ScriptInterpreterTest, StopWaitingDoesNothingWhenTheExitDepthIsOutsideTheList)
+{
+    InterpreterSprite& s = Build(eInitModeToy);
+    s.GetCloneBlock().m_DialogSynchState = 4;
+    s.StopWaitingForOtherPet(nullptr);
+    EXPECT_EQ(s.GetCloneBlock().m_DialogSynchState, 4);
+    EXPECT_EQ(s.GetCloneBlock().m_StackListDepth, 0);
+}
+
+TEST_F(ScriptInterpreterTest, CallbacksAnswerChanceAdultSoundAndZero)
+{
+    InterpreterSprite& s = Build();
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(s.HandleCallbacks(percentChance, 0), 0);
+        EXPECT_EQ(s.HandleCallbacks(percentChance, 100), 1);
+        const int32_t adult = s.HandleCallbacks(ifSoundAdult, 0);
+        EXPECT_TRUE(adult == 0 || adult == 1);
+        EXPECT_EQ(s.HandleCallbacks(isAdoptionKit, 100), 0);
+        EXPECT_EQ(s.HandleCallbacks(static_cast<CallbackType>(77), 100), 0);
+    }
+}
+
+// ---- hostile words ----
+
+TEST_F(ScriptInterpreterTest, HostileWordRunsEndTheStepSafely)
+{
+    struct Case {
+        const char* name;
+        Words words;
+    };
+    const Case cases[] = {
+        {"verb cut short", {cCue}},
+        {"block start cut short", {cLoop}},
+        {"callback block cut short", {W(ScriptVerb::startBlockCallback2), 0}},
+        {"random element cut short", {R, 1}},
+        {"random frame with reversed bounds", {R, 5, 2}},
+        {"random frame with extreme bounds", {R, INT_MIN, INT_MAX}},
+        {"random argument with extreme reversed bounds", {cLoop, R, INT_MAX, INT_MIN, 1, cBlockEnd}},
+        {"extreme loop counts", {cLoop, INT_MIN, 1, cBlockEnd, cLoop, INT_MAX, cBlockEnd}},
+        {"frames the figure lacks", {-5, 100000, INT_MAX - 0x40000000, W(ScriptVerb::alignScripts0), -1, 2}},
+        {"ends without starts", {cBlockEnd, cBlockEnd, W(ScriptVerb::endBlockAlign0)}},
+        {"unterminated blocks", {cLoop, 0, cLoop, 0, 1}},
+        {"waiting block without an end", {W(ScriptVerb::startBlockListen0), 1}},
+    };
+    for (const Case& c : cases) {
+        InterpreterSprite& s = Build();
+        PushAll(Cur(), c.words);
+        for (int step = 0; step < 6; ++step) {
+            s.PopScript();
+            const int32_t frame = s.GetNextBallState().m_Frame;
+            EXPECT_TRUE(frame >= 0 && frame < cFrames) << c.name << ": " << frame;
+            EXPECT_LE(Cur().GetStackPtr(), Cur().GetStackSize()) << c.name;
+            EXPECT_GE(s.GetStackRemaining(), 0) << c.name;
+        }
+        EXPECT_GE(s.Depth(), 0);
+        EXPECT_LT(s.Depth(), ScriptSprite::cMaxBlockDepth);
+    }
+}

@@ -1,0 +1,263 @@
+#include "ScriptDemoScene.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "FigureViewerDraw.h"
+#include "Figure/Linez.h"
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/FuzloMath.h"
+#include "Graphics/XDrawPort.h"
+#include "Graphics/XStage.h"
+#include "Objects/ZuraSprite.h"
+#include "Platform/System/Random.h"
+#include "Script/ScriptSprite.h"
+#include "Script/Stack.h"
+#include "support/ScreenPort.h"
+
+namespace {
+
+// Palette ramps: 10 + 10 * ramp + shade.
+constexpr int Ramp(int ramp, int shade)
+{
+    return cFirstRampIndex + cShadesPerRamp * ramp + shade;
+}
+constexpr int cFloorColour = Ramp(17, 5);
+constexpr int cTextColour = Ramp(16, 9);
+
+// The baby stands with its draw rectangle's top left here at the start.
+constexpr int cStartLeft = 200;
+constexpr int cStartTop = 120;
+// The arm movement of the sitting baby, on track 1 (the sitting idle plays
+// its own on track 0); a chance per step while the baby sits.
+constexpr int cLayeredTrack = 1;
+constexpr int cLayeredPercent = 3;
+
+const char* FindName(const std::vector<ScriptDemoName>& names, int32_t number)
+{
+    for (const ScriptDemoName& n : names)
+        if (n.number == number)
+            return n.name;
+    return nullptr;
+}
+
+int32_t FindNumber(const char* name)
+{
+    for (const ScriptDemoName& n : ScriptDemoActions())
+        if (std::string(n.name) == name)
+            return n.number;
+    return -1;
+}
+
+} // namespace
+
+const std::vector<ScriptDemoName>& ScriptDemoActions()
+{
+    static const std::vector<ScriptDemoName> actions = {
+        {"sitIdle", 0}, {"lieIdle", 1}, {"foursIdle", 2}, {"sitToBack", 3}, {"backToSit", 4},
+        {"sitToFours", 5}, {"foursToSit", 6}, {"crawl", 7}, {"armReach", 8}, {"sitRock", 9},
+    };
+    return actions;
+}
+
+const std::vector<ScriptDemoName>& ScriptDemoPositions()
+{
+    static const std::vector<ScriptDemoName> positions = {{"sit", 0}, {"back", 1}, {"fours", 2}};
+    return positions;
+}
+
+int32_t ScriptDemoActionNumber(const std::string& text)
+{
+    char* end = nullptr;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (!text.empty() && end != nullptr && *end == '\0')
+        return FindName(ScriptDemoActions(), static_cast<int32_t>(number)) != nullptr ? static_cast<int32_t>(number)
+                                                                                       : -1;
+    return FindNumber(text.c_str());
+}
+
+std::string ScriptDemoActionName(int32_t action)
+{
+    const char* name = FindName(ScriptDemoActions(), action);
+    return name != nullptr ? name : std::to_string(action);
+}
+
+std::string ScriptDemoPositionName(int32_t position)
+{
+    const char* name = FindName(ScriptDemoPositions(), position);
+    return name != nullptr ? name : std::to_string(position);
+}
+
+const std::vector<int32_t>& ScriptDemoProgramme()
+{
+    // Sit, lie down, sit up, crawl, lie down from all fours (through
+    // sitting), rock.
+    static const std::vector<int32_t> programme = {FindNumber("sitIdle"), FindNumber("lieIdle"),
+        FindNumber("sitIdle"), FindNumber("crawl"), FindNumber("foursIdle"), FindNumber("lieIdle"),
+        FindNumber("sitRock")};
+    return programme;
+}
+
+// The baby's script sprite, noting every action that starts playing (nested
+// ones and those whose first frame only snaps the pose included).
+class ScriptDemoSprite : public ScriptSprite {
+public:
+    explicit ScriptDemoSprite(std::vector<int32_t>& played) : m_Played(played) {}
+    bool DoScriptVerb(int verb, Stack& stack) override
+    {
+        if (verb == VerbWord(ScriptVerb::actionStart1))
+            m_Played.push_back(stack.GetStackVal(stack.GetStackPtr()));
+        return ScriptSprite::DoScriptVerb(verb, stack);
+    }
+
+private:
+    std::vector<int32_t>& m_Played;
+};
+
+// The script sprite as the stage sees it: the stage draws interactive
+// objects, so this one stands in the list for the baby, takes its draw
+// rectangle after every step and has it draw itself.
+class ScriptDemoActor : public ZuraSprite {
+public:
+    explicit ScriptDemoActor(ScriptSprite& sprite) : m_Sprite(sprite) {}
+    void Follow() { SetDrawRect(m_Sprite.GetDrawRect()); }
+    void Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass) override
+    {
+        m_Sprite.Draw(clip, spriteRect, port, pass);
+    }
+
+private:
+    ScriptSprite& m_Sprite;
+};
+
+// The line of text at the top of the window.
+class ScriptDemoLabel : public ZuraSprite {
+public:
+    ScriptDemoLabel() { SetDrawRect(XRect(8, 6, cScriptDemoWidth - 8, 26)); }
+    void SetText(const std::string& text)
+    {
+        if (text == m_Text)
+            return;
+        m_Text = text;
+        SetDirty(true);
+    }
+    void Draw(const XRect*, const XRect* spriteRect, XDrawPort* port, EStackDraw) override
+    {
+        char buffer[128];
+        std::snprintf(buffer, sizeof buffer, "%s", m_Text.c_str());
+        const XRect r = spriteRect != nullptr ? *spriteRect : GetDrawRect();
+        port->XDrawText(buffer, sizeof buffer, &r, cTextColour, -1, 0, 2, r.right - r.left);
+    }
+
+private:
+    std::string m_Text;
+};
+
+ScriptDemoScene::ScriptDemoScene(uint32_t seed, int32_t action) : m_Action(action)
+{
+    plat::SeedRandom(seed);
+    m_Screen = testsupport::MakeScreenPort();
+
+    m_Stage = std::make_unique<XStage>();
+    g_Stage = m_Stage.get();
+    m_Stage->InitStage(true, true);
+    m_Stage->SetColor(cFloorColour);
+    m_Stage->SetSolid(true);
+    m_Stage->FillStage(g_ShlGlobals->m_shlMode);
+
+    // The description is read once and bound to the sprite's own figure.
+    const FigureViewerSource baby = FigureViewerBaby();
+    m_Description = std::make_unique<FigureViewerFigure>(baby);
+    m_Sprite = std::make_unique<ScriptDemoSprite>(m_Played);
+    m_Sprite->InitScriptSprite(baby.folder.c_str(), m_Description->Description(), baby.tag.c_str(),
+        static_cast<int32_t>(sizeof(ScriptDemoSprite)), eInitModeFull);
+    m_Sprite->LoadScripts("\\FzlFiles\\Baby\\baby.scp", "\\FzlFiles\\Baby\\cu\\cu.scp", nullptr, 0);
+    // The figure's size as its owner sets it: the description's position
+    // and ball scales.
+    const Linez& linez = m_Description->Description();
+    m_Sprite->GetNextBallState().m_Scale = linez.m_DefaultScales[0];
+    m_Sprite->GetNextBallState().m_BallScale = linez.m_DefaultScales[1];
+    m_Sprite->SetDrawRect(XRect(cStartLeft, cStartTop, cStartLeft, cStartTop));
+
+    m_Actor = std::make_unique<ScriptDemoActor>(*m_Sprite);
+    m_Label = std::make_unique<ScriptDemoLabel>();
+    m_List.Append(m_Actor.get());
+    m_List.Append(m_Label.get());
+}
+
+ScriptDemoScene::~ScriptDemoScene()
+{
+    m_List.RemoveAll();
+    m_Label.reset();
+    m_Actor.reset();
+    m_Sprite.reset();
+    m_Description.reset();
+    if (g_Stage == m_Stage.get())
+        g_Stage = nullptr;
+    m_Stage.reset();
+    // The screen port goes last: it owns the drawing contexts and tables.
+    m_Screen.reset();
+}
+
+void ScriptDemoScene::QueueNext()
+{
+    const std::vector<int32_t>& programme = ScriptDemoProgramme();
+    int32_t action = m_Action;
+    if (action < 0) {
+        action = programme[m_Next];
+        m_Next = (m_Next + 1) % programme.size();
+    }
+    m_Sprite->PushStoredAction(action, -1, false);
+}
+
+void ScriptDemoScene::Step()
+{
+    ScriptSprite& s = *m_Sprite;
+    const ScriptSprite::CloneBlock& b = s.GetCloneBlock();
+    if (m_LastResult & 1)
+        QueueNext();
+    if (s.GetCurNeutralPos() == 0 && b.m_TrackBaseFrame[cLayeredTrack] == -1 && rand2(0, 99) < cLayeredPercent) {
+        s.PushLayeredAction(FindNumber("armReach"), -1, 1, cLayeredTrack, -1);
+        m_LayeredStarts.push_back(m_StepCount);
+    }
+
+    m_LastResult = s.PopScript();
+    ++m_StepCount;
+    if (s.GetNextBallState().m_LayerFrameB[cLayeredTrack] >= 0)
+        ++m_LayeredFrames;
+
+    // Crawling leads out of the window: the baby comes back in at the
+    // opposite edge.
+    const XRect r = s.GetDrawRect();
+    const int w = r.right - r.left;
+    const int h = r.bottom - r.top;
+    XPoint by(0, 0);
+    if (r.right < 0)
+        by.x = cScriptDemoWidth + w;
+    else if (r.left > cScriptDemoWidth)
+        by.x = -(cScriptDemoWidth + w);
+    if (r.bottom < 0)
+        by.y = cScriptDemoHeight + h;
+    else if (r.top > cScriptDemoHeight)
+        by.y = -(cScriptDemoHeight + h);
+    if (by.x != 0 || by.y != 0)
+        s.SetDrawRect(XRect(r).Offset(by));
+    m_Actor->Follow();
+    m_Label->SetText(StatusLine());
+}
+
+bool ScriptDemoScene::ShowFrame()
+{
+    if (XDrawPort::OpenScreenDrawPort())
+        return false;
+    m_Stage->DrawSprites(m_List);
+    XDrawPort::CloseScreenDrawPort();
+    return true;
+}
+
+std::string ScriptDemoScene::StatusLine() const
+{
+    const int32_t action = m_Sprite->GetCurAction();
+    return "action " + ScriptDemoActionName(action) + " (" + std::to_string(action) + ") - position " +
+        ScriptDemoPositionName(m_Sprite->GetCurNeutralPos());
+}
