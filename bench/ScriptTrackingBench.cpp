@@ -13,6 +13,7 @@
 #include <string>
 
 #include "FigureViewerDraw.h"
+#include "StarterBabyCharacter.h"
 #include "Figure/XOrbel.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloMath.h"
@@ -41,22 +42,8 @@ public:
     long m_Steps = 0;
 };
 
-// The starter baby's paws, clipped as an object in a room.
-class BenchBaby : public ScriptSprite {
-public:
-    int MapFromUBall(UBall ball) const override
-    {
-        constexpr int paws[] = {90, 91, 59, 60};
-        return ball >= 6 && ball <= 9 ? paws[ball - 6] : 0;
-    }
-    bool GetIsChrz() const override { return true; }
-    bool GetShouldIDoHorizon() const override { return true; }
-    void DoLocationClipping(XRect* rect) override
-    {
-        if (rect != nullptr)
-            ClipToHorizonAndWindow(*rect);
-    }
-};
+// The starter baby, clipped as a character in a room.
+using BenchBaby = StarterBabyCharacter;
 
 // Globals, the starter baby in a program folder of its own, and a world
 // whose current room is the bench room.

@@ -48,7 +48,7 @@ void StepTrack(Fudger* f, FudgerType first, BodypartTrackParams& part)
 }
 
 // The area an object lies in directly: its host, when that host is an
-// area.
+// area. (Until areas are hosts, no host can be one: the cast is not made.)
 template <class H>
 Area* AreaOfHost(H* host)
 {
@@ -155,7 +155,10 @@ void ScriptSprite::DoLocationClipping(XRect* rect)
     if (rect == nullptr || !GetIsZura())
         return;
     const auto* object = dynamic_cast<const ZuraSprite*>(this);
-    if (object == nullptr || AreaOfHost(object->m_InHost) == nullptr)
+    if (object == nullptr)
+        return;
+    Host* host = object->m_InHost;
+    if (AreaOfHost(host) == nullptr)
         return;
     ClipToHorizonAndWindow(*rect);
 }
