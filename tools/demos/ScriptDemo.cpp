@@ -7,7 +7,9 @@
 //   ScriptDemo [milliseconds [action]]
 //
 // Runs for the given time (default 20000 ms) or until a key or mouse button
-// is pressed in the window, at about 15 frames a second. With an action
+// is pressed in the window, at about 15 frames a second. A small square
+// follows the pointer (moving it does not end the demo); when the scripts
+// look at the cursor, the baby's head and eyes follow it. With an action
 // (a name of the baby's script text, such as crawl, or a number) it plays
 // that action over and over instead of the programme. Runs under a virtual
 // display too:
@@ -19,6 +21,7 @@
 #include <string>
 
 #include "DemoRunner.h"
+#include "Platform/Input/Input.h"
 #include "ScriptDemoScene.h"
 
 namespace {
@@ -30,6 +33,14 @@ public:
     {
         m_Scene.Step();
         return m_Scene.ShowFrame();
+    }
+    bool Input(const plat::InputMessage& message) override
+    {
+        if (message.message == plat::msg::MouseMove) {
+            m_Scene.SetPointer(message.x, message.y);
+            return false;
+        }
+        return DemoLoop::Input(message);
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "ScriptDemoScene.h"
+#include "StarterBabyCharacter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,6 +15,8 @@
 #include "Platform/System/Random.h"
 #include "Script/ScriptSprite.h"
 #include "Script/Stack.h"
+#include "World/Area.h"
+#include "World/Oberon.h"
 #include "support/ScreenPort.h"
 
 namespace {
@@ -24,6 +28,9 @@ constexpr int Ramp(int ramp, int shade)
 }
 constexpr int cFloorColour = Ramp(17, 5);
 constexpr int cTextColour = Ramp(16, 9);
+constexpr int cHorizonColour = Ramp(17, 8);
+constexpr int cMarkColour = Ramp(16, 9);
+constexpr int cPointerColour = Ramp(3, 4);
 
 // The baby stands with its draw rectangle's top left here at the start.
 constexpr int cStartLeft = 200;
@@ -99,19 +106,93 @@ const std::vector<int32_t>& ScriptDemoProgramme()
 }
 
 // The baby's script sprite, noting every action that starts playing (nested
-// ones and those whose first frame only snaps the pose included).
-class ScriptDemoSprite : public ScriptSprite {
+// ones and those whose first frame only snaps the pose included). It
+// stands in the demo's room as the starter baby, and its sprite token 1 is
+// the pointer sprite.
+class ScriptDemoSprite : public StarterBabyCharacter {
 public:
-    explicit ScriptDemoSprite(std::vector<int32_t>& played) : m_Played(played) {}
+    ScriptDemoSprite(std::vector<int32_t>& played, XSprite& pointer) : m_Played(played), m_Pointer(pointer) {}
     bool DoScriptVerb(int verb, Stack& stack) override
     {
         if (verb == VerbWord(ScriptVerb::actionStart1))
             m_Played.push_back(stack.GetStackVal(stack.GetStackPtr()));
         return ScriptSprite::DoScriptVerb(verb, stack);
     }
+    XSprite* GetSpritePtrFromGenericType(EScriptSpriteToken token) const override
+    {
+        return token == cursor ? &m_Pointer : nullptr;
+    }
 
 private:
     std::vector<int32_t>& m_Played;
+    XSprite& m_Pointer;
+};
+
+// The demo's room: a straight horizon, and footsteps noted with the step
+// they fell in.
+class ScriptDemoRoom : public Area {
+public:
+    explicit ScriptDemoRoom(const int& step) : Area("Script demo room"), m_Step(step) {}
+    void RealGoToArea() override {}
+    void RealExitArea() override {}
+    int GetHorizonAt(const XPoint&) const override { return cScriptDemoHorizon; }
+    void PlayFootstep(const XPoint& point, bool, EFoot kind, bool, bool) override
+    {
+        m_Footsteps.push_back({point.x, point.y, static_cast<int>(kind), m_Step});
+    }
+
+    std::vector<ScriptDemoFootstep> m_Footsteps;
+
+private:
+    const int& m_Step;
+};
+
+// The small square that follows the pointer.
+class ScriptDemoPointer : public ZuraSprite {
+public:
+    ScriptDemoPointer() { MoveTo(cScriptDemoWidth / 2, 60); }
+    void MoveTo(int32_t x, int32_t y) { SetDrawRect(XRect(x - 3, y - 3, x + 4, y + 4)); }
+    void Draw(const XRect*, const XRect* spriteRect, XDrawPort* port, EStackDraw) override
+    {
+        port->XFillRect(spriteRect != nullptr ? *spriteRect : GetDrawRect(), cPointerColour);
+    }
+};
+
+// The floor below the horizon: the horizon line and a mark at each recent
+// footstep.
+class ScriptDemoFloor : public ZuraSprite {
+public:
+    explicit ScriptDemoFloor(const std::vector<ScriptDemoFootstep>& steps) : m_Steps(steps)
+    {
+        SetDrawRect(XRect(0, cScriptDemoHorizon - 4, cScriptDemoWidth, cScriptDemoHeight));
+    }
+    // Redrawn when a mark comes or goes.
+    void Update(int step)
+    {
+        int shown = 0;
+        for (const ScriptDemoFootstep& f : m_Steps)
+            shown += step - f.step < cScriptDemoMarkSteps ? 1 : 0;
+        if (shown != m_Shown || m_Steps.size() != m_Seen)
+            SetDirty(true);
+        m_Shown = shown;
+        m_Seen = m_Steps.size();
+        m_Step = step;
+    }
+    void Draw(const XRect*, const XRect* spriteRect, XDrawPort* port, EStackDraw) override
+    {
+        const XRect r = spriteRect != nullptr ? *spriteRect : GetDrawRect();
+        const int dy = r.top - GetDrawRect().top;
+        port->XFillRect(XRect(r.left, cScriptDemoHorizon + dy, r.right, cScriptDemoHorizon + dy + 1), cHorizonColour);
+        for (const ScriptDemoFootstep& f : m_Steps)
+            if (m_Step - f.step < cScriptDemoMarkSteps)
+                port->XFillRect(XRect(f.x - 3, f.y + dy, f.x + 3, f.y + dy + 3), cMarkColour);
+    }
+
+private:
+    const std::vector<ScriptDemoFootstep>& m_Steps;
+    size_t m_Seen = 0;
+    int m_Shown = 0;
+    int m_Step = 0;
 };
 
 // The script sprite as the stage sees it: the stage draws interactive
@@ -168,7 +249,8 @@ ScriptDemoScene::ScriptDemoScene(uint32_t seed, int32_t action) : m_Action(actio
     // The description is read once and bound to the sprite's own figure.
     const FigureViewerSource baby = FigureViewerBaby();
     m_Description = std::make_unique<FigureViewerFigure>(baby);
-    m_Sprite = std::make_unique<ScriptDemoSprite>(m_Played);
+    m_Pointer = std::make_unique<ScriptDemoPointer>();
+    m_Sprite = std::make_unique<ScriptDemoSprite>(m_Played, *m_Pointer);
     m_Sprite->InitScriptSprite(baby.folder.c_str(), m_Description->Description(), baby.tag.c_str(),
         static_cast<int32_t>(sizeof(ScriptDemoSprite)), eInitModeFull);
     m_Sprite->LoadScripts("\\FzlFiles\\Baby\\baby.scp", "\\FzlFiles\\Baby\\cu\\cu.scp", nullptr, 0);
@@ -179,9 +261,21 @@ ScriptDemoScene::ScriptDemoScene(uint32_t seed, int32_t action) : m_Action(actio
     m_Sprite->GetNextBallState().m_BallScale = linez.m_DefaultScales[1];
     m_Sprite->SetDrawRect(XRect(cStartLeft, cStartTop, cStartLeft, cStartTop));
 
+    // The room, current in a world of the demo's own.
+    m_World = std::make_unique<Oberon>();
+    m_Room = new ScriptDemoRoom(m_StepCount);
+    m_World->AddArea(m_Room);
+    m_World->SetRequestedArea(m_Room);
+    m_World->RunTransitions();
+    m_SavedWorld = g_Oberon;
+    g_Oberon = m_World.get();
+
     m_Actor = std::make_unique<ScriptDemoActor>(*m_Sprite);
     m_Label = std::make_unique<ScriptDemoLabel>();
+    m_Floor = std::make_unique<ScriptDemoFloor>(m_Room->m_Footsteps);
+    m_List.Append(m_Floor.get());
     m_List.Append(m_Actor.get());
+    m_List.Append(m_Pointer.get());
     m_List.Append(m_Label.get());
 }
 
@@ -191,6 +285,11 @@ ScriptDemoScene::~ScriptDemoScene()
     m_Label.reset();
     m_Actor.reset();
     m_Sprite.reset();
+    m_Floor.reset();
+    m_Pointer.reset();
+    if (g_Oberon == m_World.get())
+        g_Oberon = m_SavedWorld;
+    m_World.reset();
     m_Description.reset();
     if (g_Stage == m_Stage.get())
         g_Stage = nullptr;
@@ -226,24 +325,46 @@ void ScriptDemoScene::Step()
     if (s.GetNextBallState().m_LayerFrameB[cLayeredTrack] >= 0)
         ++m_LayeredFrames;
 
-    // Crawling leads out of the window: the baby comes back in at the
-    // opposite edge.
+    // Crawling leads out of the window, or up to the back of the floor: the
+    // baby comes back in at the opposite edge, or at the bottom.
     const XRect r = s.GetDrawRect();
+    int highestPaw = cScriptDemoHeight;
+    for (UBall paw = 6; paw <= 9; ++paw)
+        highestPaw = std::min(highestPaw, s.GetBallPoint(s.MapFromUBall(paw)).y);
     const int w = r.right - r.left;
     const int h = r.bottom - r.top;
+    // (Clipping keeps an edge on the window's border at worst.)
     XPoint by(0, 0);
-    if (r.right < 0)
+    if (r.right <= 0)
         by.x = cScriptDemoWidth + w;
-    else if (r.left > cScriptDemoWidth)
+    else if (r.left >= cScriptDemoWidth)
         by.x = -(cScriptDemoWidth + w);
-    if (r.bottom < 0)
+    if (r.bottom <= 0)
         by.y = cScriptDemoHeight + h;
-    else if (r.top > cScriptDemoHeight)
+    else if (r.top >= cScriptDemoHeight)
         by.y = -(cScriptDemoHeight + h);
+    else if (s.GetCurAction() == FindNumber("crawl") && highestPaw <= cScriptDemoHorizon + 1)
+        by.y = cScriptDemoHeight - r.bottom;
     if (by.x != 0 || by.y != 0)
         s.SetDrawRect(XRect(r).Offset(by));
     m_Actor->Follow();
+    m_Floor->Update(m_StepCount);
     m_Label->SetText(StatusLine());
+}
+
+void ScriptDemoScene::SetPointer(int32_t x, int32_t y)
+{
+    m_Pointer->MoveTo(x, y);
+}
+
+ZuraSprite& ScriptDemoScene::Pointer()
+{
+    return *m_Pointer;
+}
+
+const std::vector<ScriptDemoFootstep>& ScriptDemoScene::Footsteps() const
+{
+    return m_Room->m_Footsteps;
 }
 
 bool ScriptDemoScene::ShowFrame()

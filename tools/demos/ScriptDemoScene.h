@@ -8,6 +8,12 @@
 // sits, an arm movement is started on a layered track. A line of text
 // names the action playing and the neutral position.
 //
+// The baby is a character in a room of the demo's own: clipping keeps its
+// paws down on the room's horizon line (and it inside the window), and the
+// room marks each footstep briefly on the floor. Sprite token 1 (the
+// cursor) is a small sprite that follows the pointer, so lookAtSprite1
+// turns the baby's head and eyes after it.
+//
 // The demo program shows it in a window; a test runs it with the headless
 // backend from a seeded generator and checks what it played and drew.
 
@@ -25,9 +31,25 @@ class XStage;
 class ZuraSprite;
 class ScriptDemoActor;
 class ScriptDemoLabel;
+class ScriptDemoPointer;
+class ScriptDemoFloor;
+class ScriptDemoRoom;
+class Oberon;
 
 constexpr int cScriptDemoWidth = 400;
 constexpr int cScriptDemoHeight = 300;
+// The y of the room's horizon, the back of its floor: no paw stands above
+// it.
+constexpr int cScriptDemoHorizon = 100;
+// How many steps a footstep stays marked on the floor.
+constexpr int cScriptDemoMarkSteps = 12;
+
+// A footstep the room was told of: where, of which kind, at which step.
+struct ScriptDemoFootstep {
+    int32_t x, y;
+    int kind;
+    int step;
+};
 
 // The starter baby's actions and neutral positions by the names of its
 // script text (content/scripts/baby), which the demo's test holds them to.
@@ -79,6 +101,13 @@ public:
     // "action sitIdle (0) - position sit", as the text line shows it.
     std::string StatusLine() const;
 
+    // Moves the sprite that follows the pointer (window coordinates).
+    void SetPointer(int32_t x, int32_t y);
+    // The pointer sprite, which the baby's sprite token 1 names.
+    ZuraSprite& Pointer();
+    // Every footstep the room was told of, in order.
+    const std::vector<ScriptDemoFootstep>& Footsteps() const;
+
     ScriptSprite& Sprite() { return *m_Sprite; }
     XStage& Stage() { return *m_Stage; }
 
@@ -91,6 +120,13 @@ private:
     std::unique_ptr<ScriptSprite> m_Sprite;
     std::unique_ptr<ScriptDemoActor> m_Actor;
     std::unique_ptr<ScriptDemoLabel> m_Label;
+    std::unique_ptr<ScriptDemoPointer> m_Pointer;
+    std::unique_ptr<ScriptDemoFloor> m_Floor;
+    // The world whose current area is the demo's room (owned), and the
+    // world manager it stands in for.
+    std::unique_ptr<Oberon> m_World;
+    ScriptDemoRoom* m_Room = nullptr;
+    Oberon* m_SavedWorld = nullptr;
     zqvector<ZuraSprite*> m_List;
 
     int32_t m_Action;

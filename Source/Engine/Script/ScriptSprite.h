@@ -175,6 +175,8 @@ public:
     // position instead of every stack's words.
     ScriptSprite* Clone(bool quick) const override;
     void RestoreFromClone(const XSprite* other) override;
+    // The hold ball's point, or the draw rectangle's centre without one.
+    XPoint GetHoldPoint() const override;
 
     // ---- virtual operations, in table order ----
 
@@ -307,6 +309,9 @@ public:
     void InitializeThrowRequest(XRect* rect);
     void InitializeAlignRequest(XRect* rect);
     void ProcessAlignRequest(XRect* rect);
+    // A light step of a held toy (init mode 2 only) that keeps its hold
+    // point where it was; always 0.
+    int PopScriptOnHoldPoint();
 
     // ---- set-up ----
 
@@ -461,6 +466,18 @@ protected:
     // Whether the figure can place both ball states' frames.
     bool CanPlaceFigure() const;
     bool IsTrack(int track) const { return track >= 0 && track < m_Block.m_NumTracks && track < cMaxTracks; }
+
+    // ---- ball points, align requests, clipping ----
+
+    // A ball of the figure's frame (ball points of others read as the
+    // rectangle's centre).
+    bool IsFigureBall(int ball) const;
+    // The frame words ahead on the current stack up to the first
+    // alignBallToPtStop0, actionDone0 or actionStart1.
+    int CountAlignFrames() const;
+    // The horizon and window-area rules of location clipping, for an
+    // object that lies directly in an area.
+    void ClipToHorizonAndWindow(XRect& rect);
 
     // The figure's ball count as glue balls are checked against it.
     int GlueBallLimit() const;

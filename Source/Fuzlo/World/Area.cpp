@@ -61,6 +61,15 @@ int Area::HandleWindozMessage(plat::WindowHandle, uint32_t, uintptr_t, intptr_t,
     return 0;
 }
 
+int Area::GetHorizonAt(const XPoint&) const
+{
+    return 0;
+}
+
+void Area::PlayFootstep(const XPoint&, bool, EFoot, bool, bool)
+{
+}
+
 void Area::GetWorldBoundary(XRect& out) const
 {
     out = g_ShlGlobals != nullptr ? g_ShlGlobals->GetShlRect() : XRect();

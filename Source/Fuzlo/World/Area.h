@@ -15,6 +15,16 @@
 #include "Objects/Host.h"
 #include "Sound/XSound.h"
 
+class Match;
+class ZuraSprite;
+
+// The kind of footfall a walker makes.
+enum EFoot : int32_t {
+    eFootStep = 0,
+    eFootStomp = 1,
+    eFootLand = 2,
+};
+
 // XSmartObject is a virtual base (through Host), as for sprites: the world
 // manager and the transitory areas watch areas through smart pointers.
 class Area : public Host, public XSound {
@@ -56,6 +66,14 @@ public:
     // "Playpen Wallpaper" (nothing to load yet).
     virtual bool UsesBackground() const { return false; }
     virtual void LoadBackground() {}
+
+    // The y of the room's floor horizon at the point; the plain area has
+    // its horizon at 0.
+    virtual int GetHorizonAt(const XPoint& point) const;
+    // A footfall at the point: the walker is a dog, the kind of footfall,
+    // whether the walker's diaper status is 1, whether it leaves no prints.
+    // The plain area plays nothing.
+    virtual void PlayFootstep(const XPoint& point, bool isDog, EFoot kind, bool diaper, bool noPrints);
 
     // Makes `window` the window the game draws into (the shell settings'
     // current main window). When the screen port is open (inside a frame)

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "Engine/Figure/StarterBabyFixture.h"
+#include "Figure/XOrbel.h"
 #include "Graphics/XStage.h"
+#include "Objects/ZuraSprite.h"
 #include "Platform/WindowSystem/Window.h"
 #include "ScriptDemoScene.h"
 #include "Script/ScriptSprite.h"
@@ -125,12 +127,12 @@ TEST_F(ScriptDemoTest, TheProgrammePlaysWithTransitionsAndTheLayeredMovement)
     }
 
     // The arm movement was started while the baby sat, and showed.
-    EXPECT_EQ(scene.LayeredStarts(), (std::vector<int>{63, 185, 299}));
+    EXPECT_EQ(scene.LayeredStarts(), (std::vector<int>{274, 317, 394}));
     EXPECT_GT(scene.LayeredFramesShown(), 10);
 
     // Frames 100, 200, 300 and 400 as the stage composed them, piece by
     // piece; the last one equal to a full redraw.
-    EXPECT_EQ(checksums, (std::vector<uint32_t>{0x4ca13ee3, 0xa9963be7, 0x93f767fd, 0x458e0781}));
+    EXPECT_EQ(checksums, (std::vector<uint32_t>{0x0941920d, 0xe4eeca7d, 0x24f50979, 0x049a64fd}));
     scene.Stage().SetDirty(false);
     ASSERT_TRUE(scene.ShowFrame());
     EXPECT_EQ(testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop),
@@ -157,4 +159,79 @@ TEST_F(ScriptDemoTest, OneActionAskedForPlaysOverAndOverAndTheCrawlComesRoundThe
     EXPECT_TRUE(wrapped);
     EXPECT_TRUE(scene.LayeredStarts().empty()) << "only while sitting";
     EXPECT_EQ(scene.StatusLine(), "action crawl (7) - position fours");
+}
+
+// The room and the pointer: the baby watches the cursor while it rocks, and
+// its crawl's footsteps lie at the paws that come down.
+
+TEST_F(ScriptDemoTest, TheHeadAndEyesFollowTheScriptedPointer)
+{
+    ScriptDemoScene scene(7, ScriptDemoActionNumber("sitRock"));
+    ScriptSprite& baby = scene.Sprite();
+    int followedLeft = 0, followedRight = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+        // Far to the left for a while, then far to the right.
+        const bool left = (frame / 30) % 2 == 0;
+        scene.SetPointer(left ? 10 : cScriptDemoWidth - 10, 80);
+        scene.Step();
+        ASSERT_TRUE(scene.ShowFrame());
+        if (baby.GetTargetHeadSprite() != static_cast<XSprite*>(&scene.Pointer()) || frame % 30 < 10)
+            continue;
+        // Settled on this side: the head turns and the eyes look that way.
+        const int head = baby.GetNextBallState().m_HeadTrack.m_Rotation;
+        const int eyes = baby.GetFudger(eyeTargetX).GetTarget();
+        if (left) {
+            EXPECT_GT(head, 0) << frame;
+            EXPECT_LT(eyes, 0) << frame;
+            ++followedLeft;
+        } else {
+            EXPECT_LT(head, 0) << frame;
+            EXPECT_GT(eyes, 0) << frame;
+            ++followedRight;
+        }
+    }
+    EXPECT_GT(followedLeft, 20);
+    EXPECT_GT(followedRight, 20);
+}
+
+TEST_F(ScriptDemoTest, TheCrawlsFootstepsLandWhereThePawsTouchDown)
+{
+    ScriptDemoScene scene(5, ScriptDemoActionNumber("crawl"));
+    ScriptSprite& baby = scene.Sprite();
+    XOrbel& figure = *baby.GetOrbel();
+    struct Paw {
+        int ball;
+        EBFF inAir;
+    };
+    constexpr Paw paws[] = {{90, eBFF_LeftHandInAir}, {91, eBFF_RightHandInAir}, {59, eBFF_LeftFootInAir},
+        {60, eBFF_RightFootInAir}};
+    size_t seen = 0;
+    int landed = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        // The footsteps are placed before the step moves the rectangle: the
+        // paws of the new pose in the rectangle the step started from.
+        const XRect from = baby.GetDrawRect();
+        scene.Step();
+        ASSERT_TRUE(scene.ShowFrame());
+        BallState pose = baby.GetNextBallState();
+        const uint16_t flags = figure.GetBallFrameFlags(pose.m_Frame);
+        for (; seen < scene.Footsteps().size(); ++seen) {
+            const ScriptDemoFootstep& f = scene.Footsteps()[seen];
+            EXPECT_EQ(f.kind, 0);
+            bool atPaw = false;
+            for (const Paw& paw : paws) {
+                XPoint p;
+                figure.GetBallOffset(p, pose, from, paw.ball);
+                if (p.x == f.x && p.y == f.y) {
+                    atPaw = true;
+                    EXPECT_EQ(flags & paw.inAir, 0) << "a lifted paw made footstep " << seen;
+                }
+            }
+            EXPECT_TRUE(atPaw) << "footstep " << seen << " at frame " << frame;
+            ++landed;
+        }
+    }
+    // Two paws come down in every stride.
+    EXPECT_GE(landed, 8);
+    EXPECT_EQ(landed % 2, 0);
 }

@@ -589,6 +589,9 @@ TEST_F(ScriptInterpreterTest, DoneTalkingIsPlacedBehindTheKthLastFrame)
 TEST_F(ScriptInterpreterTest, TheLightStepReadsNoWordsAndBringsTheStatesTogether)
 {
     InterpreterSprite& s = Build();
+    // Fudgers at rest, so the pose changes only by the frame.
+    for (int t = 0; t < cFudgerCount; ++t)
+        s.GetFudger(static_cast<FudgerType>(t)).DeactivateFudger();
     PushAll(Cur(), {cCue, 2, 3});
     s.GetNextBallState().m_Frame = 4;
     const int framesBefore = s.GetCloneBlock().m_FramesInAction;

@@ -354,7 +354,9 @@ TEST_F(ScriptVerbsTest, LookAtVerbsStopFollowingTheHeadSpriteButTheSettingsDoNot
         {{W(ScriptVerb::lookAtLocation2), 5, 5}, false},
         {{W(ScriptVerb::lookAtRandomPtEyes0)}, false},
         {{W(ScriptVerb::lookAtUser0)}, false},
-        {{W(ScriptVerb::lookAtUserEarCock0)}, true},
+        // The verb itself does not stop following, but LookAtUserEarCock
+        // switches head tracking off on its own.
+        {{W(ScriptVerb::lookAtUserEarCock0)}, false},
         {{W(ScriptVerb::setHeadTrackAcuteness1), 0}, true},
         {{W(ScriptVerb::setHeadTrackMode1), 1}, true},
         {{W(ScriptVerb::setReverseHeadTrack1), 1}, true},
