@@ -24,6 +24,24 @@ public:
     virtual bool Input(const plat::InputMessage& message);
 };
 
+// A loop over a scene that shows its frame, then moves on: about thirty
+// frames a second of `Scene::ShowFrame` (false ends the demo as a failure)
+// and `Scene::Step`.
+template <class Scene>
+class SceneLoop : public DemoLoop {
+public:
+    bool Frame(uint32_t) override
+    {
+        if (!m_Scene.ShowFrame())
+            return false;
+        m_Scene.Step();
+        return true;
+    }
+
+private:
+    Scene m_Scene;
+};
+
 struct DemoWindow {
     const char* name;        // for messages
     const char* title;       // of the window

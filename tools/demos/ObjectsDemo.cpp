@@ -16,26 +16,8 @@
 #include "DemoRunner.h"
 #include "ObjectsDemoScene.h"
 
-namespace {
-
-class ObjectsLoop : public DemoLoop {
-public:
-    bool Frame(uint32_t) override
-    {
-        if (!m_Scene.ShowFrame())
-            return false;
-        m_Scene.Step();
-        return true;
-    }
-
-private:
-    ObjectsDemoScene m_Scene;
-};
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     return RunDemo({"ObjectsDemo", "Cubbit objects", cObjectsDemoWidth, cObjectsDemoHeight, 33},
-        DemoDuration(argc, argv, 10000), [] { return std::make_unique<ObjectsLoop>(); });
+        DemoDuration(argc, argv, 10000), [] { return std::make_unique<SceneLoop<ObjectsDemoScene>>(); });
 }

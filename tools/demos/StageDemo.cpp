@@ -15,27 +15,8 @@
 #include "DemoRunner.h"
 #include "StageDemoScene.h"
 
-namespace {
-
-// About thirty frames a second: show the stage, then move the sprites.
-class StageLoop : public DemoLoop {
-public:
-    bool Frame(uint32_t) override
-    {
-        if (!m_Scene.ShowFrame())
-            return false;
-        m_Scene.Step();
-        return true;
-    }
-
-private:
-    StageDemoScene m_Scene;
-};
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     return RunDemo({"StageDemo", "Cubbit stage", cStageDemoWidth, cStageDemoHeight, 33},
-        DemoDuration(argc, argv, 10000), [] { return std::make_unique<StageLoop>(); });
+        DemoDuration(argc, argv, 10000), [] { return std::make_unique<SceneLoop<StageDemoScene>>(); });
 }
