@@ -401,6 +401,8 @@ int XSex::FindMyBallIndex(int ball, const Linez& a, ETrait trait)
     if (ball < a.GetNumRealOrbel())
         return ball < m_NumRealOrbel ? ball : -1;
     const int32_t i = ball - a.GetNumRealOrbel();
+    if (i < c_FirstMixedAddBall)
+        return m_NumRealOrbel + i;
     const int32_t end = std::min(m_NumAddedOrbel, m_AddLookups.GetSize());
     for (int32_t k = c_FirstMixedAddBall; k < end; ++k)
         if (m_AddLookups[k].SameBall(&a, i, trait))
@@ -502,6 +504,10 @@ void XSex::CopyLinezInfo(const Linez& a, ETrait trait)
         const bool p2 = a.IsBallPartOf(line.m_EndBall, trait);
         if (!p1 && !p2)
             continue;
+        // A line between the balls of two traits that name the same
+        // ancestor is copied once.
+        if (HasParentLine(a, i))
+            continue;
         if ((!p1 && a.IsAddball(line.m_StartBall)) || (!p2 && a.IsAddball(line.m_EndBall))) {
             CDxSound::dsprintf("#### ERROR: can't handle this case (linez crossing body areas)");
             continue;
@@ -529,11 +535,21 @@ void XSex::CopyLinezInfo(const Linez& a, ETrait trait)
     }
 }
 
+bool XSex::HasParentLine(const Linez& a, int32_t line) const
+{
+    for (int32_t k = 0; k < m_ParentLines.GetSize() && k < m_NumLinez; ++k)
+        if (m_ParentLines[k].GetParLinez() == &a && m_ParentLines[k].GetLine() == line)
+            return true;
+    return false;
+}
+
 void XSex::MixGeometry(const Linez& a, ETrait trait)
 {
+    // The first three added balls have the same roles in every figure and
+    // come from the primary figure alone (InitFromBaseLNZ).
     const int32_t total = a.GetTotalNumOrbel();
     for (int32_t j = 0; j < total; ++j)
-        if (a.IsBallPartOf(j, trait))
+        if (a.IsBallPartOf(j, trait) && !IsSharedAddBall(a, j))
             CopyBallInfo(j, a, trait);
 
     for (int32_t m = 0; m < std::min(a.m_NumMoves, c_MaxMoves); ++m)

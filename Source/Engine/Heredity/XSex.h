@@ -77,6 +77,7 @@ public:
         ParentLine(const Linez* parent, int32_t line) : m_Parent(parent), m_Line(line) {}
         const Linez* GetParLinez() const { return m_Parent; }
         const LinezInfo& GetLineInfo() const { return m_Parent->GetLinezInfo(m_Line); }
+        int32_t GetLine() const { return m_Line; }
 
     private:
         const Linez* m_Parent = nullptr;
@@ -156,6 +157,13 @@ public:
     XOrbelQuick& GetFrameData() { return m_Frame; }
 
 protected:
+    // One of the first three added balls, which every figure gives the same
+    // roles: the child takes them from its primary figure, and a ball of any
+    // ancestor among them translates to the child's ball of the same place.
+    static bool IsSharedAddBall(const Linez& a, int32_t ball)
+    {
+        return a.IsAddball(ball) && ball - a.GetNumRealOrbel() < 3;
+    }
     // A ball number the child's per-ball tables hold.
     bool IsChildBall(int32_t ball) const { return ball >= 0 && ball < GetTotalNumOrbel() && IsBallSlot(ball); }
     // The frame data's base size of a base ball (0 outside the frame).
@@ -166,6 +174,8 @@ protected:
     // Appends a move, a projection or a line when the table has room; false
     // with a debug message otherwise.
     bool AppendMove(const BallMove& move);
+    // Whether the ancestor's line is already one of the child's.
+    bool HasParentLine(const Linez& a, int32_t line) const;
 
     XOrbelQuick m_Frame;
     XPhenotype m_Phenotype;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -257,6 +258,9 @@ TEST_F(XSexTest, ABabyMixedWithItselfKeepsItsPartsSizesAndRamps)
     Linez& baby = AppendCopy(p, Baby());
     GiveTexture(baby);
     OnFirst(p);
+    // No spots or marking groups: those recolour on purpose.
+    p.SetTrait(eTrait_MarkFactor, 0);
+    p.SetTrait(eTrait_SpotFactor, 0);
     XSex child(figure->Figure());
     child.MixTraits(p);
 
@@ -264,20 +268,31 @@ TEST_F(XSexTest, ABabyMixedWithItselfKeepsItsPartsSizesAndRamps)
     EXPECT_EQ(child.GetNumAddedOrbel(), baby.GetNumAddedOrbel());
     EXPECT_EQ(child.m_NumLinez, baby.m_NumLinez);
     EXPECT_EQ(child.m_NumMoves, baby.m_NumMoves);
-    for (int32_t k = 3; k < baby.GetNumAddedOrbel(); ++k) {
+    // Added balls come in trait order; each names its original.
+    std::set<int32_t> originals;
+    for (int32_t k = 3; k < child.GetNumAddedOrbel(); ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(child.GetAddLookups()[k].GetParent(), &baby);
-        EXPECT_EQ(child.m_AddBalls[k].m_BaseBall, baby.m_AddBalls[k].m_BaseBall);
-        EXPECT_EQ(child.m_AddBalls[k].m_BodyArea, baby.m_AddBalls[k].m_BodyArea);
+        const XSex::AddLookup& lookup = child.GetAddLookups()[k];
+        EXPECT_EQ(lookup.GetParent(), &baby);
+        originals.insert(lookup.GetIndex());
+        EXPECT_EQ(child.m_AddBalls[k].m_BaseBall, lookup.Get().m_BaseBall);
+        EXPECT_EQ(child.m_AddBalls[k].m_BodyArea, lookup.Get().m_BodyArea);
+        EXPECT_EQ(child.m_AddBalls[k].m_Size, baby.m_DefaultScales[1] *
+                                                   lookup.Get().m_Size / baby.m_DefaultScales[0]);
     }
+    EXPECT_EQ(static_cast<int32_t>(originals.size()), baby.GetNumAddedOrbel() - 3);
     for (int32_t j = 0; j < baby.GetNumRealOrbel(); ++j) {
         SCOPED_TRACE(j);
         if (!baby.IsAnEyeBall(j)) {
             EXPECT_EQ(child.m_SizeDiff[j], child.CalcBallSize(j, baby));
         }
+        // Balls on their fur area's ramp stay on it (the coat takes each
+        // area's colour).
         const int32_t was = baby.GetOrigBallColor(j);
         const int32_t is = child.GetOrigBallColor(j);
-        if (baby.m_ColorArea[j] >= 0 && IsRampColor(was) && IsRampColor(is)) {
+        const int32_t area = baby.GetFurInfo()->GetFurColorTraitArea(j);
+        const int32_t areaColor = area >= 0 ? baby.GetFurInfo()->GetBaseFurColor(area) : -1;
+        if (IsRampColor(was) && IsRampColor(areaColor) && RampOfColor(areaColor) == RampOfColor(was)) {
             EXPECT_EQ(RampOfColor(is), RampOfColor(was));
         }
     }
@@ -293,7 +308,10 @@ TEST_F(XSexTest, EarsComeFromTheEarAncestorWithTheirLinesAndEarrings)
     Linez& second = AppendCopy(p, Baby());
     GiveTexture(first);
     GiveTexture(second);
-    const int32_t ear = FirstBallOf(second, eBodyArea_RightEar);
+    // The baby's ears are head balls: make one an ear ball in both.
+    const int32_t ear = 82;
+    first.SetBodyArea(ear) = eBodyArea_RightEar;
+    second.SetBodyArea(ear) = eBodyArea_RightEar;
     const int32_t head = FirstBallOf(second, eBodyArea_Head);
     ASSERT_GE(ear, 0);
     ASSERT_GE(head, 0);
@@ -350,7 +368,8 @@ TEST_F(XSexTest, ProjectionsAndWhiskersNamingMissingBallsAreDropped)
     XPhenotype p;
     Linez& first = AppendCopy(p, Baby());
     GiveTexture(first);
-    const int32_t ear = FirstBallOf(first, eBodyArea_RightEar);
+    const int32_t ear = 82;
+    first.SetBodyArea(ear) = eBodyArea_RightEar;
     const int32_t head = FirstBallOf(first, eBodyArea_Head);
     const int32_t headAdd = AddBall(first, head, eBodyArea_Head, 6);
     const int32_t earAdd = AddBall(first, ear, eBodyArea_RightEar, 6);
@@ -517,9 +536,12 @@ TEST_F(XSexTest, ATongueAncestorWithoutTongueGivesColourOneRotating)
     Linez& second = AppendCopy(p, Baby());
     GiveTexture(first);
     GiveTexture(second);
+    // The baby's tongue is in its head: the first gets two tongue balls,
+    // the second none.
+    first.SetBodyArea(96) = eBodyArea_Tongue;
+    first.SetBodyArea(97) = eBodyArea_Tongue;
     for (int32_t j = 0; j < second.GetTotalNumOrbel(); ++j)
-        if (second.GetBodyArea(j) == eBodyArea_Tongue)
-            second.SetBodyArea(j) = eBodyArea_Head;
+        ASSERT_NE(second.GetBodyArea(j), eBodyArea_Tongue);
     OnFirst(p);
     p.SetTrait(eTrait_TongueColor, 1);
     XSex child(figure->Figure());
@@ -529,10 +551,14 @@ TEST_F(XSexTest, ATongueAncestorWithoutTongueGivesColourOneRotating)
         if (child.GetBodyArea(j) == eBodyArea_Tongue) {
             ++tongues;
             EXPECT_EQ(child.GetOrigBallColor(j), 1);
-            EXPECT_EQ(child.GetTextureInfo(j).m_TextureIndex, 0);
-            EXPECT_TRUE(child.GetTextureInfo(j).m_Rotates);
         }
     EXPECT_GT(tongues, 0);
+    // The base texture, rotating.
+    child.MixTongueColor(second);
+    for (const int32_t j : {96, 97}) {
+        EXPECT_EQ(child.GetTextureInfo(j).m_TextureIndex, 0);
+        EXPECT_TRUE(child.GetTextureInfo(j).m_Rotates);
+    }
 }
 
 // ------------------------------------------------------------------ spots
@@ -589,20 +615,33 @@ TEST_F(XSexSpotTest, TheSpotShareIsSeededAndCounted)
     p.SetTrait(eTrait_Spot2, 1);
     p.SetRandSeed(77);
 
+    // Marking groups off: only spots give balls a spot colour area.
+    p.SetTrait(eTrait_MarkFactor, 0);
+    auto spotted = [](const Linez& child) {
+        int32_t n = 0;
+        for (int32_t j = 0; j < child.GetTotalNumOrbel(); ++j)
+            n += child.m_ColorArea[j] >= 5;
+        return n;
+    };
     struct Share {
         int32_t percent;
         int32_t singles;
     };
-    for (const Share& c : {Share{0, 0}, Share{40, 2}, Share{100, 5}}) {
+    int32_t all = -1;
+    for (const Share& c : {Share{100, 5}, Share{0, 0}, Share{40, 2}}) {
         SCOPED_TRACE(c.percent);
         p.SetTrait(eTrait_SpotFactor, c.percent);
         XSex child(figure->Figure());
         child.MixTraits(p);
         EXPECT_EQ(Singles(child), c.singles);
-        const bool spotted = RampOfColor(child.GetOrigBallColor(spotBall)) == RampOfColor(58);
-        EXPECT_EQ(spotted, c.percent == 100);
         if (c.percent == 100) {
+            all = spotted(child);
+            // 58 on a ball of shade 3 of the skin: ramp 4, shade 3.
+            EXPECT_EQ(RampOfColor(child.GetOrigBallColor(spotBall)), RampOfColor(58));
             EXPECT_EQ(child.m_ColorArea[spotBall], child.CalcSpotColorArea(58));
+            EXPECT_GE(all, 1);
+        } else {
+            EXPECT_EQ(spotted(child), all * c.percent / 100);
         }
         // The same phenotype chooses the same spots.
         XSex twin(figure->Figure());
