@@ -26,6 +26,25 @@
 // ancestor index out of range, another species or base-ball count) is
 // refused with the corrupt-data error before anything changes.
 //
+// Choices:
+// - The first three added balls have the same roles in every baby: the child
+//   takes them from its primary figure alone (a primary with fewer gets
+//   default records on ball 0, omitted), and an ancestor's ball among them
+//   translates to the child's ball in the same place.
+// - A line whose balls belong to two traits naming the same ancestor is
+//   copied once.
+// - A default scale of 0 or less counts as 100; sizes are computed wide.
+// - Appends stop at full tables (added balls, moves, projections, the 256
+//   lines a lookup can number) with a debug message; a projection, line or
+//   whisker naming a ball the child lacks is dropped with one.
+// - The ear shift is computed only when both ear roots and the ball they
+//   hang from are balls of the frame data.
+// - A texture index past an ancestor's list is a missing entry (error 4).
+// - Without a tongue ball in the tongue ancestor the tongue texture rotates;
+//   a missing iris is skipped; when the fur ancestor's colour area uses no
+//   ball a ball keeps its root; a paint ball whose deciding area uses no
+//   ball keeps its colour.
+//
 // Mixing runs on the main thread; the spot step holds the project
 // generator's seed while it runs. A mixer mixes once: build a fresh one for
 // every child.

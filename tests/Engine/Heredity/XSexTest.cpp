@@ -672,28 +672,51 @@ TEST_F(XSexSpotTest, PaintBallsFollowTheRampTheyAreGiven)
 
 // ------------------------------------------------------------------ entry points
 
-TEST_F(XSexTest, DoLnzMateMakesBothFiguresTheSameEveryTime)
+TEST_F(XSexTest, DoLnzMateMixesTheTwoStarterBabiesTheSameEveryTime)
 {
     XPhenotype p;
     ASSERT_EQ(p.AppendAncestor("\\FzlFiles\\Baby\\baby.lnz", 1, nullptr), 0);
+    ASSERT_EQ(p.AppendAncestor("\\FzlFiles\\Baby\\pip.lnz", 1, nullptr), 1);
     OnFirst(p);
+    // Pip's ears, head and legs; the first baby's everything else.
+    p.SetTrait(eTrait_EarSize, 1);
+    p.SetTrait(eTrait_HeadSize, 1);
+    p.SetTrait(eTrait_LegSize, 1);
     p.SetRandSeed(5);
-    if (p.GetAncestorList()[0].m_NumTextures < 1)
-        GTEST_SKIP() << "the starter baby has no texture list";
+    const Linez& pip = p.GetAncestorList()[1];
 
     Linez adult(nullptr);
     Linez young(nullptr);
-    CountingMixer::s_MostAlive = 0;
     DoLnzMate(adult, young, p, figure->Figure());
     EXPECT_TRUE(adult.IsValid());
     EXPECT_TRUE(young.IsValid());
     EXPECT_NE(Text(adult), Text(young));
+    EXPECT_EQ(adult.m_LegExtension[0], pip.m_LegExtension[0]);
+    int32_t expected[2] = {};
+    XSex::HalveEnlargement(pip.m_HeadEnlargement, expected);
+    EXPECT_EQ(adult.m_HeadEnlargement[0], expected[0]);
+    // Pip's two ear balls came along.
+    int32_t ears = 0;
+    for (int32_t k = 0; k < adult.GetNumAddedOrbel(); ++k)
+        ears += adult.m_AddBalls[k].m_BodyArea == eBodyArea_RightEar || adult.m_AddBalls[k].m_BodyArea == eBodyArea_LeftEar;
+    EXPECT_EQ(ears, 2);
+    // The young figure is sized from the young figures' scales.
+    EXPECT_LT(young.m_DefaultScales[0], adult.m_DefaultScales[0]);
 
     Linez adult2(nullptr);
     Linez young2(nullptr);
     DoLnzMate(adult2, young2, p, figure->Figure());
     EXPECT_EQ(Text(adult2), Text(adult));
     EXPECT_EQ(Text(young2), Text(young));
+
+    // Another seed, other spots.
+    p.SetRandSeed(6);
+    p.SetTrait(eTrait_Spot1, 1);
+    p.SetTrait(eTrait_SpotFactor, 50);
+    Linez adult3(nullptr);
+    Linez young3(nullptr);
+    DoLnzMate(adult3, young3, p, figure->Figure());
+    EXPECT_TRUE(adult3.IsValid());
 }
 
 TEST_F(XSexTest, BadPhenotypesAndAncestorsChangeNothing)
