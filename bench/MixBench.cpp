@@ -49,12 +49,13 @@ struct MixBenchWorld {
     }
 };
 
-// Both babies as ancestors: Pip's ears, head, legs and spots, the first
+// Both babies as ancestors: Pip's coat, ears, head, legs and spots, the first
 // baby's everything else.
 void LoadParents(XPhenotype& p)
 {
     p.AppendAncestor("\\FzlFiles\\Baby\\baby.lnz", 1, nullptr);
     p.AppendAncestor("\\FzlFiles\\Baby\\pip.lnz", 1, nullptr);
+    p.SetTrait(eTrait_FurPattern, 1);
     p.SetTrait(eTrait_EarSize, 1);
     p.SetTrait(eTrait_HeadSize, 1);
     p.SetTrait(eTrait_LegSize, 1);

@@ -321,7 +321,8 @@ TEST_F(XSexTest, EarsComeFromTheEarAncestorWithTheirLinesAndEarrings)
     const int32_t linesBefore = second.m_NumLinez;
     AddLine(second, earAdd, head);    // ear to a base head ball: kept
     AddLine(second, earAdd, headAdd); // ear to an added head ball: dropped
-    second.m_ClothingAdjustment = new ClothingAdjustment;
+    if (second.m_ClothingAdjustment == nullptr)
+        second.m_ClothingAdjustment = new ClothingAdjustment;
     ClothingAdjustment::CAPoint ring;
     ring.m_Set = true;
     ring.m_Y = 4;
@@ -678,7 +679,9 @@ TEST_F(XSexTest, DoLnzMateMixesTheTwoStarterBabiesTheSameEveryTime)
     ASSERT_EQ(p.AppendAncestor("\\FzlFiles\\Baby\\baby.lnz", 1, nullptr), 0);
     ASSERT_EQ(p.AppendAncestor("\\FzlFiles\\Baby\\pip.lnz", 1, nullptr), 1);
     OnFirst(p);
-    // Pip's ears, head and legs; the first baby's everything else.
+    // Pip's ears, head, legs and coat (the first baby has no texture list,
+    // and a fur ancestor must have one); the first baby's everything else.
+    p.SetTrait(eTrait_FurPattern, 1);
     p.SetTrait(eTrait_EarSize, 1);
     p.SetTrait(eTrait_HeadSize, 1);
     p.SetTrait(eTrait_LegSize, 1);
