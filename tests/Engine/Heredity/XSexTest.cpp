@@ -782,6 +782,32 @@ TEST_F(XSexTest, BadPhenotypesAndAncestorsChangeNothing)
     }
 }
 
+TEST_F(XSexTest, AYoungMixThatFailsLeavesTheAdultAsItWas)
+{
+    // The adult mixes (the copy in memory has a texture list); the young
+    // figure read from baby_young.lnz has none, so the young mix ends with
+    // error 4 after the adult mix succeeded.
+    XPhenotype p;
+    Linez& first = AppendCopy(p, Baby());
+    GiveTexture(first);
+    OnFirst(p);
+    Linez adult(nullptr);
+    Linez young(nullptr);
+    adult.Copy(Baby(), true);
+    young.Copy(Baby(), true);
+    const std::string adultText = Text(adult);
+    const std::string youngText = Text(young);
+    try {
+        DoLnzMate(adult, young, p, figure->Figure());
+        ADD_FAILURE() << "mixed a young figure without textures";
+    } catch (ErrorType error) {
+        EXPECT_EQ(error, eErrResourceNotFound);
+        EXPECT_STREQ(XApex::theirErrorParamString1, "44208");
+    }
+    EXPECT_EQ(Text(adult), adultText);
+    EXPECT_EQ(Text(young), youngText);
+}
+
 TEST_F(XSexTest, DefaultScalesOfZeroOrLessCountAsOneHundred)
 {
     for (const int32_t scale : {0, -40}) {
