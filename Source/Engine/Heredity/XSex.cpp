@@ -589,6 +589,8 @@ void XSex::MixWhiskers(const Linez& a)
     if (!any)
         return;
     MixGeometry(a, eTrait_WhiskerSize);
+    // Kept whiskers stay consecutive: an empty record ends the list.
+    int32_t n = 0;
     for (int32_t k = 0; k < c_MaxWhiskers; ++k) {
         const WhiskerInfo& w = a.m_Whiskers[k];
         if (w.m_Ball1 == w.m_Ball2)
@@ -600,8 +602,9 @@ void XSex::MixWhiskers(const Linez& a)
             CDxSound::dsprintf("#### WARNING: whisker %d of %s names a ball the child lacks", k, a.GetFileName());
             continue;
         }
-        m_Whiskers[k] = mine;
-        m_WhiskerLookup[mine.m_Ball1].Add(k);
+        m_Whiskers[n] = mine;
+        m_WhiskerLookup[mine.m_Ball1].Add(n);
+        ++n;
     }
 }
 

@@ -36,7 +36,8 @@
 // - A default scale of 0 or less counts as 100; sizes are computed wide.
 // - Appends stop at full tables (added balls, moves, projections, the 256
 //   lines a lookup can number) with a debug message; a projection, line or
-//   whisker naming a ball the child lacks is dropped with one.
+//   whisker naming a ball the child lacks is dropped with one (the kept
+//   whiskers stay consecutive, so a dropped one does not end the list).
 // - The ear shift is computed only when both ear roots and the ball they
 //   hang from are balls of the frame data.
 // - A texture index past an ancestor's list is a missing entry (error 4).

@@ -396,6 +396,33 @@ TEST_F(XSexTest, ProjectionsAndWhiskersNamingMissingBallsAreDropped)
     EXPECT_TRUE(child.m_ProjectionFlag);
 }
 
+TEST_F(XSexTest, WhiskersUpToTheFirstEmptyOneAndOnlyOnBallsTheChildHas)
+{
+    XPhenotype p;
+    Linez& first = AppendCopy(p, Baby());
+    GiveTexture(first);
+    // Cheek balls as whisker balls; the belly button (an added body ball,
+    // mixed after the whiskers) is not in the child yet.
+    first.SetBodyArea(77) = eBodyArea_Whisker;
+    first.SetBodyArea(78) = eBodyArea_Whisker;
+    first.m_Whiskers[0] = WhiskerInfo{77, 78, 244};
+    first.m_Whiskers[1] = WhiskerInfo{77, 127, 244};
+    first.m_Whiskers[2] = WhiskerInfo{78, 77, 244};
+    first.m_Whiskers[3] = WhiskerInfo{0, 0, 0};
+    first.m_Whiskers[4] = WhiskerInfo{78, 77, 244};
+    OnFirst(p);
+    XSex child(figure->Figure());
+    child.MixTraits(p);
+    EXPECT_EQ(child.m_Whiskers[0], (WhiskerInfo{77, 78, 244}));
+    // The dropped one leaves no gap that would end the list.
+    EXPECT_EQ(child.m_Whiskers[1], (WhiskerInfo{78, 77, 244}));
+    EXPECT_EQ(child.m_Whiskers[2], WhiskerInfo{});
+    EXPECT_EQ(child.m_Whiskers[3], WhiskerInfo{});
+    EXPECT_EQ(child.m_WhiskerLookup[77].m_Count, 1);
+    EXPECT_EQ(child.m_WhiskerLookup[78].m_Count, 1);
+    EXPECT_TRUE(PrintedStartingWith("#### WARNING: whisker 1"));
+}
+
 TEST_F(XSexTest, EyesArePeggedIntoTheirBands)
 {
     XPhenotype p;
