@@ -1,7 +1,6 @@
 #pragma once
-// Mixing two parents' figure descriptions into a child's. Stand-in: the call
-// is recorded and the descriptions are left as they are; the figure mixer
-// arrives with heredity's figure work.
+// The way into the figure mixer from a figure record: a child's adult and
+// young descriptions from a phenotype, drawn on the first parent's figure.
 
 #include <cstdint>
 
@@ -9,7 +8,11 @@ class Linez;
 class XOrbel;
 class XPhenotype;
 
+// Mixes the child on the figure's frame data; without a figure, on the
+// primary ancestor's. With neither there is nothing to draw the child on:
+// the descriptions stay as they are and a debug message says so. Errors of
+// the mix pass on with both descriptions unchanged.
 void DoLnzMate(Linez& adult, Linez& young, const XPhenotype& phenotype, XOrbel* parentFigure);
 
-// How often DoLnzMate was called (tests reset it).
+// How often DoLnzMate was asked for a child (tests reset it).
 extern int32_t g_DoLnzMateCalls;
