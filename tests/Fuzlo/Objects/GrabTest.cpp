@@ -3,7 +3,13 @@
 
 #include "GrabFixture.h"
 
+#include <filesystem>
+
+#include "Graphics/Filmstrip.h"
 #include "Items/Sprite_Case.h"
+#include "Script/Stack.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 const XRect cToyRect(100, 100, 140, 140);
@@ -268,4 +274,42 @@ TEST_F(GrabTest, RelativeDragFollowsTheMouseMovement)
     Frame(XPoint(125, 95), true);
     // The draw point moved by the movement after the first held frame.
     EXPECT_EQ(toy->GetDrawPoint(), XPoint(140, 110));
+}
+
+class UsedStripTest : public GrabTest {
+protected:
+    void SetUp() override
+    {
+        GrabTest::SetUp();
+        const fs::path built(CUBBIT_STARTER_CONTENT_DIR);
+        for (const char* name : {"Art/palette.bmp", "Art/pal.out", "Art/Sprites/Cup/Cup.flm", "Art/Sprites/Cup/Cup.flh"}) {
+            fs::create_directories((m_Sandbox.Program() / name).parent_path());
+            fs::copy_file(built / name, m_Sandbox.Program() / name);
+        }
+    }
+
+    PlayZura* Cup(Host* host)
+    {
+        PlayZura* cup = MakePlay("cup", cToyRect, host);
+        auto* strip = new Filmstrip;
+        strip->LoadFilmstrip("\\Art\\Sprites\\Cup\\Cup.flm");
+        EXPECT_TRUE(strip->GetFilmstripLoaded());
+        cup->SetFilmstrip(strip);
+        return cup;
+    }
+};
+
+TEST_F(UsedStripTest, UseQueuesTheUsedGroupsOnceAndSounds)
+{
+    PlayZura* cup = Cup(m_Room);
+    PlayZura* kid = MakePlay("kid", XRect(), nullptr);
+    const Stack* stack = cup->GetFilmstrip()->GetPlaybackStack();
+    ASSERT_NE(stack, nullptr);
+    EXPECT_TRUE(stack->IsStackEmpty());
+    cup->SetUsed(kid);
+    EXPECT_FALSE(stack->IsStackEmpty());
+    EXPECT_EQ(cup->m_Foley, (std::vector<EFoleySound>{1}));
+    // A used strip is not reported as dropped, even in a room.
+    Rest(XPoint(0, 0));
+    EXPECT_FALSE(cup->GetDropped());
 }
