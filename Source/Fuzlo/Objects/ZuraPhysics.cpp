@@ -282,10 +282,16 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
     const bool isChest = this == g_Case.Get();
     // Every ledge search of this call appends here; the first match wins.
     zqvector<XTSmartPtr<Ledge*>> ledges;
-    auto ledgeList = [&]() -> zqvector<XTSmartPtr<Ledge*>>& {
+    // The first ledge in the area's order whose bounds pass the test.
+    auto findLedge = [&](auto&& test) -> Ledge* {
         if (area != nullptr)
             area->GetLedgeList(ledges, false, true);
-        return ledges;
+        for (int32_t i = 0; i < ledges.GetSize(); ++i) {
+            Ledge* ledge = ledges[i].Get();
+            if (ledge != nullptr && test(ledge->GetBounds()))
+                return ledge;
+        }
+        return nullptr;
     };
     // A release starts one motion per call; a restart carries only `reset`.
     bool dropStart = GetDropped();
@@ -385,19 +391,13 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
                     m_PhysicsMode = ePhysicsMode_Airborne;
                     if (m_CatchesLedges && m_Speed < 100.0) {
                         const int64_t m = Width(r) / 4;
-                        zqvector<XTSmartPtr<Ledge*>>& list = ledgeList();
-                        for (int32_t i = 0; i < list.GetSize(); ++i) {
-                            Ledge* ledge = list[i].Get();
-                            if (ledge == nullptr)
-                                continue;
-                            const XRect& B = ledge->GetBounds();
-                            if (r.left > B.left - m && r.right < B.right + m && int64_t{B.top} - 27 < r.bottom &&
-                                int64_t{r.bottom} < int64_t{B.bottom} + 15) {
-                                m_LedgeImOn = ledge;
-                                m_LedgeRect = B;
-                                m_PhysicsMode = ePhysicsMode_Ledge;
-                                break;
-                            }
+                        if (Ledge* ledge = findLedge([&](const XRect& B) {
+                                return r.left > B.left - m && r.right < B.right + m && int64_t{B.top} - 27 < r.bottom &&
+                                       int64_t{r.bottom} < int64_t{B.bottom} + 15;
+                            })) {
+                            m_LedgeImOn = ledge;
+                            m_LedgeRect = ledge->GetBounds();
+                            m_PhysicsMode = ePhysicsMode_Ledge;
                         }
                     }
                 }
@@ -450,18 +450,12 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
             bool below = false;
             if (m_CatchesLedges) {
                 const int64_t m = Width(r) / 3;
-                zqvector<XTSmartPtr<Ledge*>>& list = ledgeList();
-                for (int32_t i = 0; i < list.GetSize(); ++i) {
-                    Ledge* ledge = list[i].Get();
-                    if (ledge == nullptr)
-                        continue;
-                    const XRect& B = ledge->GetBounds();
-                    if (r.left > B.left - m && r.right < B.right + m && r.bottom <= B.top) {
-                        candidate = ledge;
-                        C = B;
-                        below = GetDrawRect().bottom <= C.top;
-                        break;
-                    }
+                candidate = findLedge([&](const XRect& B) {
+                    return r.left > B.left - m && r.right < B.right + m && r.bottom <= B.top;
+                });
+                if (candidate != nullptr) {
+                    C = candidate->GetBounds();
+                    below = GetDrawRect().bottom <= C.top;
                 }
             }
             // 13.4 - 13.5 Floor contact.
@@ -614,17 +608,11 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
             const XRect& d = GetDrawRect();
             if (AllZero(m_LedgeRect) && m_Speed == 0.0 && r == r0 && d.bottom < H) {
                 m_PhysicsMode = ePhysicsMode_Airborne;
-                if (!isChest) {
-                    zqvector<XTSmartPtr<Ledge*>>& list = ledgeList();
-                    for (int32_t i = 0; i < list.GetSize(); ++i) {
-                        Ledge* ledge = list[i].Get();
-                        if (ledge != nullptr && ledge->GetBounds().bottom == r.bottom) {
-                            m_PhysicsMode = ePhysicsMode_Ledge;
-                            m_LedgeImOn = ledge;
-                            m_LedgeRect = ledge->GetBounds();
-                            break;
-                        }
-                    }
+                Ledge* ledge = isChest ? nullptr : findLedge([&](const XRect& B) { return B.bottom == r.bottom; });
+                if (ledge != nullptr) {
+                    m_PhysicsMode = ePhysicsMode_Ledge;
+                    m_LedgeImOn = ledge;
+                    m_LedgeRect = ledge->GetBounds();
                 }
             }
             // 14.9 At rest under something it can settle on: start again.
