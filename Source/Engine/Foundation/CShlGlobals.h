@@ -213,6 +213,9 @@ public:
     bool m_leftDoubleClickHistory[cMouseHistory] = {};
     bool m_rightDoubleClickHistory[cMouseHistory] = {};
     XPoint m_mouseHistory[cMouseHistory];
+    // Set to 10 by a click on an object; the cursor sprite lowers it by one
+    // a frame down to 0.
+    int32_t m_clickCountdown = 0;
 
     uint16_t m_petsInPlaypen[3] = {};    // "Pets in Playpen": session identifiers
     int32_t m_numberTimesRun = 0;        // "Number Times Run"

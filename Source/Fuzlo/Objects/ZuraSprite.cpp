@@ -232,35 +232,7 @@ XPoint ZuraSprite::GetDrawPointLog(int i) const
 
 // ---- passes ----
 
-void ZuraSprite::RunClicks()
-{
-    Host::RunClicks();
-}
-
-void ZuraSprite::RunAlways()
-{
-    Host::RunAlways();
-    m_PlayFrameGroups = true;
-    m_FilmstripStepDue = true;
-    m_Bounced = false;
-    if (m_DrawRectLog.GetSize() >= cDrawRectLogSize)
-        m_DrawRectLog.RemoveLast();
-    m_DrawRectLog.InsertAt(0, GetDrawRect());
-    if (GetIsVoda()) {
-        if (auto* toy = dynamic_cast<ToySprite*>(this)) {
-            toy->alter_temperature();
-            toy->check_for_steam_looping();
-        }
-    }
-}
-
-void ZuraSprite::RunUpdate()
-{
-    Host::RunUpdate();
-    if (m_NoLevitateFrames > 0)
-        --m_NoLevitateFrames;
-    HandleBabyCollisions();
-}
+// RunClicks, RunAlways and RunUpdate live in ZuraClicks.cpp.
 
 void ZuraSprite::AddZuraExtraCode(ZuraSprite&)
 {

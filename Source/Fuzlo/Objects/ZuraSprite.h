@@ -78,12 +78,15 @@ public:
 
     // ---- Host operations ----
 
-    // Clicks, grabbing and dropping come with the grabbing code; until then
-    // each pass runs the object's own contents' pass.
+    // The contents first, then the holder bookkeeping, the pick-up by the
+    // cursor, the release with its drop tests, and the grabbed and dropped
+    // hooks (ZuraClicks.cpp).
     void RunClicks() override;
-    // Sets m_PlayFrameGroups and clears m_Bounced for the frame; runs the
-    // toy upkeep; then the contents.
+    // The contents first, then the frame's flags, the draw-rectangle log and
+    // the toy upkeep.
     void RunAlways() override;
+    // The contents first, then the no-levitate countdown, collisions, and
+    // either following the cursor or physics.
     void RunUpdate() override;
     bool GetIsHostZuraSprite() const override { return true; }
     // Something was put into or taken out of this object: the holder of
@@ -143,11 +146,16 @@ public:
     virtual WordConceptIndex SetWordConceptIndex(WordConceptIndex w) { return m_WordConceptIndex = w; }
     virtual int GetIndexOfLentTextureByWeight(zqvector<TextureToLendOut>& list) { return list.GetSize() == 0 ? -1 : 0; }
     virtual void RunClicksClicked() {}
-    virtual void RunClicksGrabbed(const char*) {}
-    virtual void RunClicksDropped(const char*, const char*) {}
-    virtual void RunUpdateGrabbed() {}
+    // Grab sound and event 2; a throw's event 5, or the drop sound and
+    // event 3.
+    virtual void RunClicksGrabbed(const char* group);
+    virtual void RunClicksDropped(const char* group1, const char* group2);
+    // Follows the mouse while the cursor holds the object.
+    virtual void RunUpdateGrabbed();
     virtual void on_move_into_zura_sprite(ZuraSprite&) {}
-    virtual EDrop GetDropTest(const ZuraSprite&) const { return 0; }
+    // 1 when the dropped object's draw point lies in this object's draw
+    // rectangle and this object lies in a room; else 0.
+    virtual EDrop GetDropTest(const ZuraSprite& dropped) const;
     virtual bool GetMoreRoom() const { return false; }
     // Containers and decorations recompute their rectangles here.
     virtual void FixRects(bool) {}
@@ -166,11 +174,14 @@ public:
     virtual ECleanUpOrder SetCleanUpOrder(ECleanUpOrder order) { return m_CleanUpOrder = order; }
     virtual void PutStuffInShelf() {}
     virtual ZuraSprite* GetGrabbing() const { return m_Grabbing; }
-    virtual ZuraSprite* SetGrabbing(ZuraSprite* grabbing, ZuraSprite*) { return m_Grabbing = grabbing; }
+    // A previous holder makes the next click pass report the object as
+    // dropped by it.
+    virtual ZuraSprite* SetGrabbing(ZuraSprite* holder, ZuraSprite* previous);
     virtual bool GetGrabable() const { return m_Grabable; }
     virtual bool SetGrabable(bool b) { return m_Grabable = b; }
-    virtual bool GetGrabbed() const { return false; }
-    virtual bool GetDropped() const { return false; }
+    // Held now and not in the previous frame; let go now, held before.
+    virtual bool GetGrabbed() const;
+    virtual bool GetDropped() const;
     virtual bool GetBounced() const { return m_Bounced; }
     virtual bool SetBounced(bool b) { return m_Bounced = b; }
     virtual void FixBounce() {}
@@ -178,7 +189,9 @@ public:
     virtual bool GetActive() const { return false; }
     virtual void FixLedgeMove(const Ledge&) {}
     virtual bool PatchDownloadedScripts(PetSprite*, const char*, bool) { return false; }
-    virtual void SpurtFromShelf(int, int) {}
+    // Speed in pixels a frame, angle in 256ths of a turn; restarts the
+    // motion and keeps the remainders.
+    virtual void SpurtFromShelf(int speed, int angle);
     // The rectangle the depth sort and physics use.
     virtual XRect GetLevitateRect() const { return GetDrawRect(); }
     // The record, then adjective Type.
@@ -187,8 +200,9 @@ public:
     virtual void on_post_auto_offset() {}
     // At most one film-strip step a frame.
     virtual void UpdateFilmstripAndRect();
-    virtual void AddInHostExtraCode(Host&) {}
-    virtual void RemInHostExtraCode(Host&, const char*, const char*) {}
+    // Events 1 and 0 when a held object goes into or out of the toy chest.
+    virtual void AddInHostExtraCode(Host& host);
+    virtual void RemInHostExtraCode(Host& host, const char*, const char*);
     virtual void on_window_minimized() {}
     virtual void HandleBabyCollisions() {}
     virtual XPoint GetHoldMagic() const { return XPoint(128, 90); }
@@ -196,7 +210,8 @@ public:
     virtual void ClipToPlaypen();
     virtual void AddExtras() {}
     virtual bool GetContainsChrz() const;
-    virtual void AttachedToGrabbing() {}
+    // Hands the object to the cursor at the mouse.
+    virtual void AttachedToGrabbing();
     // m_GrabRect, or the draw rectangle while all four edges are 0.
     virtual XRect GetGrabRect() const;
     virtual XRect SetGrabRect(const XRect& rect) { return m_GrabRect = rect; }
@@ -220,25 +235,32 @@ public:
     virtual bool is_diaper() const { return false; }
     virtual bool is_bi_state_zura() const { return false; }
     virtual bool GetIsSuckleable() const { return false; }
-    virtual void SetUsed(ZuraSprite*) {}
+    // A character used the object: its used or dropped film-strip groups,
+    // or a drop reported at the next click pass.
+    virtual void SetUsed(ZuraSprite* user);
     virtual double GetSpeed() const { return m_Speed; }
     virtual double SetSpeed(double speed) { return m_Speed = speed; }
     virtual double GetAngle() const { return m_Angle; }
     virtual double SetAngle(double angle) { return m_Angle = angle; }
-    virtual XTPoint<double> GetVelocity() const { return XTPoint<double>(0, 0); }
-    virtual void SetVelocity(double, double) {}
-    virtual void SetVelocity(XTPoint<double>) {}
-    virtual void SetVelocity(XTPoint<int>) {}
-    virtual void AddVelocity(double, double) {}
-    virtual void AddVelocity(XTPoint<double>) {}
+    // Velocity in polar form: speed in pixels a frame, angle in radians from
+    // +x toward +y (ZuraPhysics.cpp). Every setter clears the remainders;
+    // the vector forms round to single precision.
+    virtual XTPoint<double> GetVelocity() const;
+    virtual XTPoint<double> SetVelocity(double speed, double angle);
+    virtual XTPoint<double> SetVelocity(XTPoint<double> v);
+    virtual XTPoint<double> SetVelocity(XTPoint<int> v);
+    virtual XTPoint<double> AddVelocity(double speed, double angle);
+    virtual XTPoint<double> AddVelocity(XTPoint<double> d);
     virtual void PlaySoundIndex(int, bool, int, int, int) const {}
     virtual void PlayFoleySound(EFoleySound, EFlavor) {}
     virtual void PlaySurfaceContactSound() {}
     virtual void GetFreeBallToAttachTo(E3DToyAttach, int, int*, int*) {}
     virtual bool percentChance(int, const char*) const { return false; }
     virtual bool percentChance(int) const { return false; }
-    virtual void DoPhysics() {}
-    virtual void DoDefaultPhysics(bool) {}
+    // Hands the object to the current area's physics.
+    virtual void DoPhysics();
+    // One frame of room physics; reset restarts the motion.
+    virtual void DoDefaultPhysics(bool reset);
     virtual void Do2DPhysics() {}
     virtual void SmoothPolarOffset(double, double) {}
     virtual double PtToPtAngle(XTPoint<int>*, XTPoint<int>*) const { return 0.0; }
@@ -252,8 +274,10 @@ public:
         rect = m_ReflectRect;
     }
     virtual void Set2DRect(XRect rect) { m_2DRect = rect; }
-    virtual bool IsLevitatingOverCase(XRect&) { return false; }
-    virtual int GetLowestHorizonAt(int, int) { return 0; }
+    // Whether the object can settle over the stack rectangle.
+    virtual bool IsLevitatingOverCase(XRect& stack);
+    // The current area's lowest horizon over the columns; 0 without one.
+    virtual int GetLowestHorizonAt(int left, int right);
 
     // ---- non-virtual accessors ----
 
@@ -297,9 +321,9 @@ public:
     bool GetSaveOkay() const;
     EAddY GetAddY() const { return m_AddY; }
     EAddY SetAddY(EAddY addY) { return m_AddY = addY; }
-    // The height the object stands above its floor line while it flies (0
-    // until room physics fills it in).
-    int32_t GetAddH() const { return 0; }
+    // The height the object stands above its floor line while it flies or
+    // levitates; 0 in the other modes.
+    int32_t GetAddH() const;
     bool GetZNow() const { return m_ZNow; }
     bool SetZNow(bool b) { return m_ZNow = b; }
     // The relation type becomes -1 for a null partner.
@@ -324,9 +348,11 @@ public:
     // The object owns the film strip from now on.
     Filmstrip* SetFilmstrip(Filmstrip* filmstrip) { return m_Filmstrip = filmstrip; }
     static ZuraSprite* GetUserGrab() { return s_UserGrab; }
-    static ZuraSprite* SetUserGrab(ZuraSprite* z) { return s_UserGrab = z; }
+    // Setting the object already pointed at does nothing; each returns its
+    // argument.
+    static ZuraSprite* SetUserGrab(ZuraSprite* z);
     static ZuraSprite* GetUserStop() { return s_UserStop; }
-    static ZuraSprite* SetUserStop(ZuraSprite* z) { return s_UserStop = z; }
+    static ZuraSprite* SetUserStop(ZuraSprite* z);
     // A unique identifier of 100 or more stays; any other becomes the
     // smallest free one from max(id, 100). Returns the identifier.
     int16_t FixSessionID();
@@ -415,6 +441,8 @@ public:
     PhysicsMode m_PhysicsMode = ePhysicsMode_Floor;
     bool m_Reset2DRect = true;
     zqvector<XRect> m_RectHistory;
+    // Restarts made by the last DoDefaultPhysics call (a debug count).
+    int32_t m_PhysicsRestarts = 0;
     Filmstrip* m_Filmstrip = nullptr; // owned
     StochasticsManager* m_Stochastics = nullptr;
     XDrawPort* m_ReflectPort = nullptr;     // owned
@@ -425,6 +453,9 @@ public:
     XTSmartPtr<ZuraSprite*> m_NextPrevGrabbing;
 
 private:
+    // The release step of RunClicks: velocity from the mouse and the drop
+    // tests below the throw speed.
+    void ReleaseFromCursor();
     // The shared steps of SetDrawRect, SetDrawPoint and SetHoldPoint around
     // placing the rectangle.
     void BeginMove();

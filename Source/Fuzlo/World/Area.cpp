@@ -3,6 +3,7 @@
 #include "Graphics/XDrawPort.h"
 #include "Objects/Match.h"
 #include "Objects/ZuraSprite.h"
+#include "World/Ledge.h"
 #include "Platform/Widgets/Dialog.h"
 #include "Platform/WindowSystem/WindowState.h"
 #include "World/Oberon.h"
@@ -13,7 +14,12 @@ Area::Area(const char* name) : m_Name(name != nullptr ? name : "")
 {
 }
 
-Area::~Area() = default;
+Area::~Area()
+{
+    for (int32_t i = 0; i < m_Ledges.GetSize(); ++i)
+        delete m_Ledges[i];
+    m_Ledges.RemoveAll();
+}
 
 void Area::RealGoToArea()
 {
@@ -72,7 +78,55 @@ void Area::PlayFootstep(const XPoint&, bool, EFoot, bool, bool)
 
 void Area::GetWorldBoundary(XRect& out) const
 {
-    out = g_ShlGlobals != nullptr ? g_ShlGlobals->GetShlRect() : XRect();
+    if (m_HasWorldBoundary)
+        out = m_WorldBoundary;
+    else
+        out = g_ShlGlobals != nullptr ? g_ShlGlobals->GetShlRect() : XRect();
+}
+
+void Area::SetWorldBoundary(const XRect& bounds)
+{
+    m_HasWorldBoundary = true;
+    m_WorldBoundary = bounds;
+}
+
+void Area::DoPhysics(ZuraSprite* zura) const
+{
+    if (zura != nullptr)
+        zura->DoDefaultPhysics(false);
+}
+
+int Area::GetHorizonAt(const XPoint&) const
+{
+    return m_Horizon;
+}
+
+int Area::GetLowestHorizonAt(int, int) const
+{
+    return m_Horizon;
+}
+
+double Area::GetBounceyAt(const XPoint&, double) const
+{
+    return m_Bouncey;
+}
+
+int Area::GetSurfaceAdjAt(const XPoint&) const
+{
+    return m_SurfaceAdj;
+}
+
+void Area::GetLedgeList(zqvector<XTSmartPtr<Ledge*>>& out, bool, bool) const
+{
+    for (int32_t i = 0; i < m_Ledges.GetSize(); ++i)
+        out.Append(XTSmartPtr<Ledge*>(m_Ledges[i]));
+}
+
+Ledge* Area::AddLedge(Ledge* ledge)
+{
+    if (ledge != nullptr)
+        m_Ledges.Append(ledge);
+    return ledge;
 }
 
 void Area::SetDrawingWindow(plat::WindowHandle window)

@@ -10,6 +10,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/XTRect.h"
 #include "Foundation/XTSmartPtr.h"
+#include "Foundation/zqvector.h"
 #include "Foundation/mystring.h"
 #include "Platform/Handles.h"
 #include "Objects/Host.h"
@@ -27,6 +28,9 @@ enum EFoot : int32_t {
 
 // XSmartObject is a virtual base (through Host), as for sprites: the world
 // manager and the transitory areas watch areas through smart pointers.
+class Ledge;
+class ZuraSprite;
+
 class Area : public Host, public XSound {
 public:
     explicit Area(const char* name);
@@ -38,8 +42,33 @@ public:
     // The name Oberon::GetArea finds the area by.
     const char* GetAreaName() const { return m_Name.c_str(); }
     // The room's playable rectangle: the shell rectangle (empty before the
-    // shell settings exist).
+    // shell settings exist), or the one set for tests.
     void GetWorldBoundary(XRect& out) const;
+
+    // ---- the floor and physics ----
+    // Stand-in of the world: a plain area has no surface map, so its floor
+    // answers are constants; each can be set, for tests and the demo rooms.
+
+    // One frame of physics for an object lying directly in the area: room
+    // physics here, flat physics in the full-screen and screen-saver areas.
+    virtual void DoPhysics(ZuraSprite* zura) const;
+    // The y of the horizon at a point; 0 unless set.
+    int GetHorizonAt(const XPoint& point) const;
+    // The lowest (largest y) floor horizon over the columns; 0 unless set.
+    virtual int GetLowestHorizonAt(int left, int right) const;
+    // The bounciness of the surface under a point at a speed; 0 unless set.
+    virtual double GetBounceyAt(const XPoint& point, double speed) const;
+    // The kind of surface under a point (0 to 3); 0 unless set.
+    int GetSurfaceAdjAt(const XPoint& point) const;
+    // Appends the area's ledges in its order; the list is not cleared.
+    virtual void GetLedgeList(zqvector<XTSmartPtr<Ledge*>>& out, bool, bool all) const;
+
+    void SetHorizon(int y) { m_Horizon = y; }
+    void SetBouncey(double bouncey) { m_Bouncey = bouncey; }
+    void SetSurfaceAdj(int adj) { m_SurfaceAdj = adj; }
+    void SetWorldBoundary(const XRect& bounds);
+    // The area owns the ledge from now on; ledges keep the order added.
+    Ledge* AddLedge(Ledge* ledge);
     // The shell mode while this area is current.
     virtual EShlMode GetShlMode() const { return eShlModeWindow; }
 
@@ -86,4 +115,10 @@ public:
 
 protected:
     mystring m_Name;
+    int m_Horizon = 0;
+    double m_Bouncey = 0.0;
+    int m_SurfaceAdj = 0;
+    bool m_HasWorldBoundary = false;
+    XRect m_WorldBoundary;
+    zqvector<Ledge*> m_Ledges; // owned
 };

@@ -1,5 +1,7 @@
 #include "World/Area_ScreenSaver.h"
 
+#include "Objects/ZuraSprite.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -320,4 +322,10 @@ void Area_ScreenSaver::DoIDM_FILE_ACTIVATESSV()
 void Area_ScreenSaver::DoIDM_OPTIONS_SCREENSAVER()
 {
     RecordStandInCall("Area_ScreenSaver::DoIDM_OPTIONS_SCREENSAVER");
+}
+
+void Area_ScreenSaver::DoPhysics(ZuraSprite* zura) const
+{
+    if (zura != nullptr)
+        zura->Do2DPhysics();
 }

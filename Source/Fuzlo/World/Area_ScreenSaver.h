@@ -32,6 +32,8 @@ constexpr uint32_t c_SSvMsgTag = 0x5A53;
 
 class Area_ScreenSaver : public Area_Transitory {
 public:
+    // Flat physics: the screen saver has no floor.
+    void DoPhysics(ZuraSprite* zura) const override;
     Area_ScreenSaver();
     ~Area_ScreenSaver() override;
 

@@ -1,5 +1,7 @@
 #include "World/Area_Transitory.h"
 
+#include "Objects/ZuraSprite.h"
+
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/XApex.h"
 #include "Graphics/XDrawPort.h"
@@ -144,4 +146,10 @@ int Area_Fullscreen::HandleWindozMessage(plat::WindowHandle window, uint32_t mes
         }
     }
     return 0;
+}
+
+void Area_Fullscreen::DoPhysics(ZuraSprite* zura) const
+{
+    if (zura != nullptr)
+        zura->Do2DPhysics();
 }

@@ -46,6 +46,8 @@ public:
     Area_Fullscreen();
 
     EShlMode GetShlMode() const override { return eShlModeFullScreen; }
+    // Flat physics: the desktop picture has no floor.
+    void DoPhysics(ZuraSprite* zura) const override;
     void RealGoToArea() override;
     // The desktop picture cannot follow a change of display: the program
     // ends with error 72.

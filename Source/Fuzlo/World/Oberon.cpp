@@ -5,6 +5,7 @@
 #include "Characters/CharacterSprite.h"
 #include "Foundation/CShlGlobals.h"
 #include "Objects/Host.h"
+#include "Objects/CursorSprite.h"
 #include "Objects/Match.h"
 #include "Objects/ZuraSprite.h"
 #include "World/Area.h"
@@ -60,6 +61,16 @@ Oberon::~Oberon()
     for (int32_t i = m_Areas.GetSize() - 1; i >= 0; --i)
         delete m_Areas[i];
     m_Areas.RemoveAll();
+}
+
+void Oberon::InitOberon()
+{
+    if (g_CursorSprite != nullptr)
+        return;
+    auto* cursor = new CursorSprite;
+    AddZura(*cursor);
+    cursor->SetSessionID(GetNewSessionID(100));
+    g_CursorSprite = cursor;
 }
 
 void Oberon::AddArea(Area* area)
@@ -202,6 +213,15 @@ void Oberon::Run()
         here->FixZOrder(false);
     }
     ZuraSprite::SetUserStop(nullptr);
+    // A grab whose release the object never saw (it left the room or its
+    // host closed) ends once both buttons are up.
+    ZuraSprite* held = ZuraSprite::GetUserGrab();
+    if (held != nullptr && g_ShlGlobals != nullptr && !g_ShlGlobals->m_leftButtonHistory[0] &&
+        !g_ShlGlobals->m_rightButtonHistory[0]) {
+        if (g_CursorSprite != nullptr && held->GetGrabbing() == g_CursorSprite)
+            held->SetGrabbing(nullptr, nullptr);
+        ZuraSprite::SetUserGrab(nullptr);
+    }
 }
 
 void Oberon::DeleteMarkedSprites()

@@ -26,6 +26,9 @@ public:
     Oberon(const Oberon&) = delete;
     Oberon& operator=(const Oberon&) = delete;
 
+    // Makes the cursor sprite (g_CursorSprite), an object of the world with
+    // a new session identifier; it lies in no host.
+    void InitOberon();
     // Takes ownership of the area.
     void AddArea(Area* area);
     // The area whose name equals the text exactly; null when none.
@@ -67,7 +70,8 @@ public:
     // order (m_ZOrdinal).
     void RenumberZOrdinals();
     // One frame of the current room: its click, always-run and update
-    // passes, then its depth sort. Ends the frame's claim on the mouse.
+    // passes, then its depth sort. Ends the frame's claim on the mouse, and
+    // a cursor grab still open while neither button is down.
     void Run();
     // Deletes the objects marked for deletion; run after the frame.
     void DeleteMarkedSprites();

@@ -3,6 +3,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/zqvector.h"
 #include "Graphics/XStage.h"
+#include "Objects/CursorSprite.h"
 #include "Objects/Match.h"
 #include "World/Area.h"
 #include "World/Area_ScreenSaver.h"
@@ -19,6 +20,7 @@ void PetModule::InitPetModule()
 {
     delete g_Oberon;
     g_Oberon = new Oberon;
+    g_Oberon->InitOberon();
     // Rooms are fully open hosts; "Limbo" holds the objects marked for
     // deletion until the frame ends.
     Area* playroom = new Area("Playroom");
@@ -38,6 +40,9 @@ void PetModule::DoDrawFrame()
 {
     if (g_Oberon != nullptr && g_Oberon->RunTransitions())
         return;
+    // The hand stands at this frame's mouse before anything looks at it.
+    if (auto* cursor = dynamic_cast<CursorSprite*>(g_CursorSprite); cursor != nullptr && g_ShlGlobals != nullptr)
+        cursor->SetDrawPointForSpriteOnly(g_ShlGlobals->m_mouseHistory[0]);
     ++m_FramesDrawn;
     if (g_ShlGlobals != nullptr)
         ++g_ShlGlobals->m_frameTick;

@@ -81,7 +81,9 @@ TEST_F(ObjectsDemoTest, RoomAndBasketHoldTheirObjectsAndStaySortedAsTheyMove)
             const XRect b = room[i]->GetLevitateRect();
             XRect common;
             if (common.Intersect(a, b) != XRect()) {
-                EXPECT_LE(a.bottom + room[i - 1]->GetAddY(), b.bottom + room[i]->GetAddY()) << frame;
+                EXPECT_LE(a.bottom + room[i - 1]->GetAddY() + room[i - 1]->GetAddH(),
+                    b.bottom + room[i]->GetAddY() + room[i]->GetAddH())
+                    << frame;
             }
         }
         EXPECT_EQ(scene.Basket().GetHostSize(0), 2);

@@ -1,0 +1,66 @@
+#pragma once
+// Small numeric helpers of object physics: the one conversion of a double to
+// a pixel count, saturating integer sums, and the two angle kinds kept apart.
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+
+// A physics angle: radians measured from +x toward +y (screen y grows down).
+struct RadianAngle {
+    double value = 0.0;
+};
+
+// An angle in 256ths of a turn, as the script and shelf code pass them.
+struct TurnAngle256 {
+    int value = 0;
+};
+
+constexpr RadianAngle ToRadians(TurnAngle256 a)
+{
+    return RadianAngle{a.value * 2.0 * std::numbers::pi / 256.0};
+}
+
+// Every double that becomes a pixel count goes through here: truncation
+// toward zero, saturating at the int range, NaN giving 0.
+inline int ToPixels(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+// a + b saturated to the int range.
+inline int SaturatingAdd(int a, int b)
+{
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    if (sum > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(sum);
+}
+
+// Object positions are kept within this many pixels of the origin, far
+// beyond any window, so that sums of coordinates cannot overflow.
+constexpr int cCoordLimit = 1 << 28;
+
+// A point (a mouse position, say) moved within the coordinate limit.
+template <class P>
+P ClampPoint(const P& p)
+{
+    auto clamp = [](int v) { return v < -cCoordLimit ? -cCoordLimit : v > cCoordLimit ? cCoordLimit : v; };
+    return P(clamp(p.x), clamp(p.y));
+}
+
+// Gravity in percent of normal when the settings hold no usable "gravity".
+constexpr int32_t cDefaultGravity = 100;
+
+// The settings value "gravity": a 4-byte number from 0 to 10000. Absent, of
+// another size, or outside that range (with a debug note) it is the default.
+int32_t ReadGravitySetting();

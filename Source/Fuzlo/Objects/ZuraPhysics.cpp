@@ -1,0 +1,672 @@
+// Object physics: the velocity kept in polar form, and room physics, a
+// two-and-a-half-dimensional room seen from the front. An object falls in
+// front of the back wall, bounces on the floor and off the sides, lands on
+// ledges, settles over objects in front of it, rolls with friction while
+// curving toward the back, and is brought back when it rests off the screen.
+//
+// Positions are integers; speed, angle, remainders and depth are doubles.
+// Every double that becomes a pixel count goes through ToPixels, and every
+// rectangle move saturates, so values read from add-on data or saved
+// records cannot overflow or turn non-finite.
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "Foundation/CDataFile.h"
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/FuzloMath.h"
+#include "Items/Sprite_Case.h"
+#include "Objects/Match.h"
+#include "Objects/PhysicsMath.h"
+#include "Objects/ZuraSprite.h"
+#include "Sound/CDxSound.h"
+#include "World/Area.h"
+#include "World/Ledge.h"
+#include "World/Oberon.h"
+
+namespace {
+
+constexpr double cPi = std::numbers::pi;
+// Pixels of screen height per unit of depth, and the divisor of the
+// sideways spread of depth about the window's centre line.
+constexpr double cDepthPixels = 2.7;
+constexpr double cDepthSpread = 450.0;
+// A pass that restarts more often than this carries on without restarting:
+// no call can loop.
+constexpr int cMaxRestarts = 8;
+// The gravity setting outside this range counts as absent.
+constexpr int32_t cMaxGravity = 10000;
+// Density beyond this is treated as this; below 0 as 0.
+constexpr int32_t cMaxDensity = 10000;
+
+constexpr EFoleySound cFoleyBounce = 4;
+
+bool AllZero(const XRect& r)
+{
+    return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
+}
+
+int ClampCoord(int64_t v)
+{
+    return static_cast<int>(std::clamp<int64_t>(v, -cCoordLimit, cCoordLimit));
+}
+
+int64_t CentreX(const XRect& r)
+{
+    return (static_cast<int64_t>(r.left) + r.right) / 2;
+}
+
+int64_t CentreY(const XRect& r)
+{
+    return (static_cast<int64_t>(r.top) + r.bottom) / 2;
+}
+
+int64_t Width(const XRect& r)
+{
+    return static_cast<int64_t>(r.right) - r.left;
+}
+
+// Moves every edge by the offsets, each edge kept within the coordinate
+// limit.
+void MoveRect(XRect& r, int64_t dx, int64_t dy)
+{
+    r.left = ClampCoord(r.left + dx);
+    r.right = ClampCoord(r.right + dx);
+    r.top = ClampCoord(r.top + dy);
+    r.bottom = ClampCoord(r.bottom + dy);
+}
+
+// Strict overlap: rectangles that only touch do not overlap.
+bool Overlaps(const XRect& a, const XRect& b)
+{
+    return a.left < b.right && a.top < b.bottom && a.right > b.left && a.bottom > b.top;
+}
+
+double Normalised(double angle)
+{
+    if (!std::isfinite(angle))
+        return 0.0;
+    if (std::fabs(angle) > 4 * cPi)
+        angle = std::remainder(angle, 2 * cPi);
+    while (angle > cPi)
+        angle -= 2 * cPi;
+    while (angle < -cPi)
+        angle += 2 * cPi;
+    return angle;
+}
+
+// A finite double within the float range, so that rounding to single
+// precision stays finite.
+double FloatRange(double v)
+{
+    if (std::isnan(v))
+        return 0.0;
+    return std::clamp(v, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX));
+}
+
+Area* CurrentArea()
+{
+    return g_Oberon != nullptr ? g_Oberon->GetCurrentArea() : nullptr;
+}
+
+XRect ShellRect()
+{
+    return g_ShlGlobals != nullptr ? g_ShlGlobals->GetShlRect() : XRect();
+}
+
+// The gravity setting, read once a frame: the settings store is not asked
+// for every object.
+int32_t FrameGravity()
+{
+    static int32_t cachedTick = -1;
+    static bool cached = false;
+    static int32_t gravity = cDefaultGravity;
+    const int32_t tick = g_ShlGlobals != nullptr ? g_ShlGlobals->m_frameTick : 0;
+    if (!cached || tick != cachedTick) {
+        gravity = ReadGravitySetting();
+        cachedTick = tick;
+        cached = true;
+    }
+    return gravity;
+}
+
+// Cuts the horizontal part of the velocity to 40 %.
+void CutHorizontal(double& speed, double& angle)
+{
+    const double vx = 0.4 * std::cos(angle) * speed;
+    const double vy = std::sin(angle) * speed;
+    speed = std::hypot(vx, vy);
+    angle = std::atan2(vy, vx);
+}
+
+// Moves `twoD` so that its centre lies where an object at that depth drawn at
+// `r` projects onto the back plane.
+void ProjectBack(XRect& twoD, const XRect& r, const XRect& shell, double depth)
+{
+    const double k = depth * cDepthPixels / cDepthSpread;
+    const double c = static_cast<double>(CentreX(r));
+    const double s = static_cast<double>(CentreX(shell));
+    const int64_t x = 1.0 + k > 0.0 ? ToPixels((c + s * k) / (1.0 + k)) : CentreX(r);
+    const int64_t now = twoD.left + Width(twoD) / 2;
+    MoveRect(twoD, x - now, ToPixels(-depth * cDepthPixels));
+}
+
+// r moved so that its centre x and bottom match the 2-D rect's.
+void OntoTwoD(XRect& r, const XRect& twoD)
+{
+    MoveRect(r, CentreX(twoD) - CentreX(r), static_cast<int64_t>(twoD.bottom) - r.bottom);
+}
+
+} // namespace
+
+int32_t ReadGravitySetting()
+{
+    // Exactly 4 bytes: a value that fits 3 bytes is too short, one that does
+    // not fit 4 is too long.
+    unsigned char probe[3];
+    unsigned char bytes[4];
+    if (g_DataFile.GetInstData("gravity", probe, sizeof probe, cRegBinary, true))
+        return cDefaultGravity;
+    if (!g_DataFile.GetInstData("gravity", bytes, sizeof bytes, cRegBinary, true))
+        return cDefaultGravity;
+    const int32_t value = static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                                               static_cast<uint32_t>(bytes[2]) << 16 |
+                                               static_cast<uint32_t>(bytes[3]) << 24);
+    if (value < 0 || value > cMaxGravity) {
+        CDxSound::dsprintf("gravity %d is outside 0..%d: the default %d is used", value, cMaxGravity, cDefaultGravity);
+        return cDefaultGravity;
+    }
+    return value;
+}
+
+// ---- velocity ----
+
+XTPoint<double> ZuraSprite::GetVelocity() const
+{
+    return XTPoint<double>(std::cos(m_Angle) * m_Speed, std::sin(m_Angle) * m_Speed);
+}
+
+XTPoint<double> ZuraSprite::SetVelocity(double speed, double angle)
+{
+    m_Speed = speed;
+    m_Angle = angle;
+    m_Fraction[0] = m_Fraction[1] = 0.0;
+    return GetVelocity();
+}
+
+XTPoint<double> ZuraSprite::SetVelocity(XTPoint<double> v)
+{
+    const float x = static_cast<float>(FloatRange(v.x));
+    const float y = static_cast<float>(FloatRange(v.y));
+    m_Speed = static_cast<float>(FloatRange(std::hypot(static_cast<double>(x), static_cast<double>(y))));
+    m_Angle = x == 0.0f && y == 0.0f ? 0.0 : static_cast<float>(std::atan2(y, x));
+    m_Fraction[0] = m_Fraction[1] = 0.0;
+    return v;
+}
+
+XTPoint<double> ZuraSprite::SetVelocity(XTPoint<int> v)
+{
+    const XTPoint<double> d(v.x, v.y);
+    ZuraSprite::SetVelocity(d);
+    return d;
+}
+
+XTPoint<double> ZuraSprite::AddVelocity(double speed, double angle)
+{
+    const XTPoint<double> now = GetVelocity();
+    return SetVelocity(XTPoint<double>(now.x + std::cos(angle) * speed, now.y + std::sin(angle) * speed));
+}
+
+XTPoint<double> ZuraSprite::AddVelocity(XTPoint<double> d)
+{
+    const XTPoint<double> now = GetVelocity();
+    return SetVelocity(XTPoint<double>(now.x + d.x, now.y + d.y));
+}
+
+void ZuraSprite::SpurtFromShelf(int speed, int angle)
+{
+    m_Speed = speed;
+    m_Angle = ToRadians(TurnAngle256{angle}).value;
+    DoDefaultPhysics(true);
+}
+
+// ---- room queries ----
+
+bool ZuraSprite::IsLevitatingOverCase(XRect& stack)
+{
+    if (this == g_Case.Get())
+        return false;
+    const XRect& d = GetDrawRect();
+    if (!Overlaps(stack, d))
+        return false;
+    if (static_cast<int64_t>(stack.bottom) < static_cast<int64_t>(d.bottom) + 10)
+        return false;
+    const int64_t reach = static_cast<int64_t>(d.bottom) + (static_cast<int64_t>(d.bottom) - d.top);
+    return reach <= ShellRect().bottom;
+}
+
+int ZuraSprite::GetLowestHorizonAt(int left, int right)
+{
+    Area* area = CurrentArea();
+    return area != nullptr ? area->GetLowestHorizonAt(left, right) : 0;
+}
+
+int32_t ZuraSprite::GetAddH() const
+{
+    if (m_PhysicsMode != ePhysicsMode_Airborne && m_PhysicsMode != ePhysicsMode_Levitate)
+        return 0;
+    const XRect& d = GetDrawRect();
+    const int64_t h = static_cast<int64_t>(const_cast<ZuraSprite*>(this)->GetLowestHorizonAt(d.left, d.right)) -
+                      m_2DRect.bottom;
+    return static_cast<int32_t>(std::clamp<int64_t>(h, 0, int64_t{cCoordLimit}));
+}
+
+void ZuraSprite::DoPhysics()
+{
+    if (Area* area = CurrentArea())
+        area->DoPhysics(this);
+}
+
+// ---- room physics ----
+
+void ZuraSprite::DoDefaultPhysics(bool reset)
+{
+    m_PhysicsRestarts = 0;
+    if (!GetBounceable() && m_PhysicsMode == ePhysicsMode_Floor)
+        m_PhysicsMode = ePhysicsMode_Airborne;
+
+    Area* area = CurrentArea();
+    const bool isChest = this == g_Case.Get();
+    // Every ledge search of this call appends here; the first match wins.
+    zqvector<XTSmartPtr<Ledge*>> ledges;
+    // The first ledge in the area's order whose bounds pass the test.
+    auto findLedge = [&](auto&& test) -> Ledge* {
+        if (area != nullptr)
+            area->GetLedgeList(ledges, false, true);
+        for (int32_t i = 0; i < ledges.GetSize(); ++i) {
+            Ledge* ledge = ledges[i].Get();
+            if (ledge != nullptr && test(ledge->GetBounds()))
+                return ledge;
+        }
+        return nullptr;
+    };
+    // A release starts one motion per call; a restart carries only `reset`.
+    bool dropStart = GetDropped();
+
+    for (;;) {
+        // 1. The working rectangle and its copy, and the shell rectangle.
+        XRect r = GetDrawRect();
+        const XRect r0 = r;
+        XRect S = ShellRect();
+
+        // 2. The floor line, a little above the window's bottom.
+        const int64_t horizon = static_cast<int64_t>(GetLowestHorizonAt(r.left, r.right)) + GetAdjValue(eAdjThickness);
+        const int64_t H = std::clamp<int64_t>(horizon, -int64_t{cCoordLimit}, static_cast<int64_t>(S.bottom) - 4);
+
+        // 3. Friction and gravity. Friction counts as 0..100 (unset is none),
+        //    so no factor exceeds 1 or turns negative.
+        const double friction = std::clamp(GetAdjValue(eAdjFriction), 0, 100);
+        const double f = (100.0 - friction) / 100.0;
+        const double w = std::clamp(GetAdjValue(eAdjDensity), 0, cMaxDensity);
+        const double g = FrameGravity() * 6.5 / 100.0 * w / 50.0;
+
+        // 4. The stack rectangle: what the object can settle over, built per
+        //    pass.
+        XRect U;
+        if (m_NoLevitateFrames <= 0 && area != nullptr) {
+            zqvector<ZuraSprite*> others;
+            area->GetHostList(others, Match(), 0);
+            for (int32_t i = 0; i < others.GetSize(); ++i) {
+                ZuraSprite* o = others[i];
+                if (o == nullptr || o == this || o == g_CursorSprite || !GetIsBefore(*o) || o->GetSpeed() >= 1.0)
+                    continue;
+                const int type = o->GetAdjValue(eAdjType);
+                if ((type == 4 || type == 5) && o != g_Case.Get())
+                    continue;
+                if (o->GetRooted() || o->GetAdjValue(eAdjVoda) == 40 || o == s_UserGrab.Get())
+                    continue;
+                const XRect lev = o->GetLevitateRect();
+                if (AllZero(lev) || !Overlaps(lev, r))
+                    continue;
+                if (AllZero(U))
+                    U = lev;
+                else
+                    U.Union(lev);
+            }
+        }
+
+        // 5. Bounciness (at most 1: no bounce gains speed) and the surface.
+        const double b = std::clamp(GetAdjValue(eAdjBounce), 0, 100) / 100.0;
+        double s = area != nullptr ? area->GetBounceyAt(XPoint(ClampCoord(CentreX(r)), ClampCoord(CentreY(r))), 100.0)
+                                   : 0.0;
+        if (s == 0.0 || !std::isfinite(s))
+            s = 1.0;
+
+        // 6. On-screen tips cover the window's lowest strip.
+        if (g_ShlGlobals != nullptr && g_ShlGlobals->m_wantBannerHelp)
+            S.bottom -= 35;
+
+        // 7 - 9.
+        m_Falling = m_PhysicsMode == ePhysicsMode_Airborne || m_PhysicsMode == ePhysicsMode_Levitate;
+        if (m_Reset2DRect) {
+            m_Reset2DRect = false;
+            m_2DRect = GetDrawRect();
+        }
+        m_Angle = Normalised(m_Angle);
+        if (m_BounceSoundDue) {
+            m_BounceSoundDue = false;
+            PlayFoleySound(cFoleyBounce, -1);
+        }
+
+        bool restart = false;
+
+        // 10. The start of a motion.
+        if (dropStart || reset) {
+            dropStart = false;
+            reset = false;
+            m_BounceSoundDue = false;
+            m_Fraction[0] = m_Fraction[1] = 0.0;
+            m_LedgeRect = XRect();
+            m_LedgeImOn = nullptr;
+            m_Depth = 0.0;
+            m_DepthStep = 1.0;
+            m_2DRect = GetDrawRect();
+            m_RectHistory.SetSize(cRectHistorySize);
+            for (int32_t i = 0; i < m_RectHistory.GetSize(); ++i)
+                m_RectHistory[i] = GetDrawRect();
+            if (!std::isfinite(m_Speed))
+                m_Speed = 0.0;
+            if (isChest && m_Speed > 15.0)
+                m_Speed = 15.0;
+            if (w < 50.0)
+                m_Speed = m_Speed * w / 50.0;
+            const XRect& d = GetDrawRect();
+            if (d.bottom < H || !GetBounceable()) {
+                if (m_Speed < 15.0 && (IsLevitatingOverCase(U) || !GetBounceable())) {
+                    m_PhysicsMode = ePhysicsMode_Levitate;
+                } else {
+                    m_PhysicsMode = ePhysicsMode_Airborne;
+                    if (m_CatchesLedges && m_Speed < 100.0) {
+                        const int64_t m = Width(r) / 4;
+                        if (Ledge* ledge = findLedge([&](const XRect& B) {
+                                return r.left > B.left - m && r.right < B.right + m && int64_t{B.top} - 27 < r.bottom &&
+                                       int64_t{r.bottom} < int64_t{B.bottom} + 15;
+                            })) {
+                            m_LedgeImOn = ledge;
+                            m_LedgeRect = ledge->GetBounds();
+                            m_PhysicsMode = ePhysicsMode_Ledge;
+                        }
+                    }
+                }
+            } else if (IsLevitatingOverCase(U)) {
+                m_PhysicsMode = ePhysicsMode_Levitate;
+                m_DepthStep = 1.0;
+                m_Depth = static_cast<double>(ToPixels((static_cast<double>(m_2DRect.bottom) - H) / cDepthPixels)) +
+                          ToPixels((static_cast<double>(U.bottom) - d.bottom) / 3.0);
+                ProjectBack(m_2DRect, r, S, m_Depth);
+                CutHorizontal(m_Speed, m_Angle);
+            } else if (m_Angle >= 0.0 && m_Angle <= cPi) {
+                m_PhysicsMode = ePhysicsMode_Floor;
+            } else {
+                m_PhysicsMode = ePhysicsMode_Airborne;
+                m_DepthStep = -1.0;
+                m_Depth = ToPixels((static_cast<double>(m_2DRect.bottom) - H) / cDepthPixels);
+                ProjectBack(m_2DRect, r, S, m_Depth);
+                CutHorizontal(m_Speed, m_Angle);
+                if (m_Speed < 2.0) {
+                    m_PhysicsMode = ePhysicsMode_Floor;
+                    m_2DRect = GetDrawRect();
+                }
+            }
+        }
+
+        // 11. The walls, a margin outside the window.
+        const XRect W(S.left - 100, S.top - 100, S.right + 100, S.bottom + 100);
+
+        if (m_PhysicsMode == ePhysicsMode_Ledge) {
+            // 12. Slide along the ledge; nothing holds the object at its ends.
+            MoveRect(r, ToPixels(std::cos(m_Angle) * m_Speed), static_cast<int64_t>(m_LedgeRect.bottom) - r.bottom);
+            m_Speed = f * 0.5 * m_Speed;
+            if (m_Speed < 1.0) {
+                m_Speed = 0.0;
+                m_Fraction[0] = m_Fraction[1] = 0.0;
+            }
+        } else if (m_PhysicsMode == ePhysicsMode_Airborne || m_PhysicsMode == ePhysicsMode_Levitate) {
+            // 13.1 The depth step; the back plane turns the object.
+            m_Depth += m_DepthStep;
+            if (m_Depth < 0.0) {
+                m_DepthStep = -m_DepthStep;
+                m_Depth = 0.0;
+            }
+            m_Depth = std::min(m_Depth, static_cast<double>(cCoordLimit));
+            // 13.2
+            OntoTwoD(r, m_2DRect);
+            // 13.3 The ledge candidate.
+            Ledge* candidate = nullptr;
+            XRect C;
+            bool below = false;
+            if (m_CatchesLedges) {
+                const int64_t m = Width(r) / 3;
+                candidate = findLedge([&](const XRect& B) {
+                    return r.left > B.left - m && r.right < B.right + m && r.bottom <= B.top;
+                });
+                if (candidate != nullptr) {
+                    C = candidate->GetBounds();
+                    below = GetDrawRect().bottom <= C.top;
+                }
+            }
+            // 13.4 - 13.5 Floor contact.
+            m_Angle = Normalised(m_Angle);
+            bool bounced = false;
+            if (m_Angle >= 0.0 && m_Angle <= cPi && r.bottom >= H && GetBounceable()) {
+                m_BounceSoundDue = true;
+                const double vy = std::sin(m_Angle) * m_Speed;
+                if (vy > -15.0 && vy < 15.0) {
+                    const XRect d = GetDrawRect();
+                    if (IsLevitatingOverCase(U) && m_PhysicsMode == ePhysicsMode_Airborne) {
+                        m_PhysicsMode = ePhysicsMode_Levitate;
+                        m_2DRect = d;
+                        r = m_2DRect;
+                        m_Depth = static_cast<double>(ToPixels((static_cast<double>(m_2DRect.bottom) - H) / cDepthPixels)) +
+                                  ToPixels((static_cast<double>(U.bottom) - d.top) / 4.0);
+                        ProjectBack(m_2DRect, r, S, m_Depth);
+                    } else {
+                        m_PhysicsMode = ePhysicsMode_Floor;
+                        m_2DRect = d;
+                        // Roll on from the last bounce point far enough away.
+                        const XRect* from = nullptr;
+                        for (int32_t i = 0; i < m_RectHistory.GetSize() && from == nullptr; ++i) {
+                            const double dx = static_cast<double>(CentreX(m_2DRect) - CentreX(m_RectHistory[i]));
+                            const double dy = static_cast<double>(CentreY(m_2DRect) - CentreY(m_RectHistory[i]));
+                            if (RoundToInt(std::hypot(dx, dy)) > 25)
+                                from = &m_RectHistory[i];
+                        }
+                        if (from == nullptr && m_RectHistory.GetSize() > 0)
+                            from = &m_RectHistory[m_RectHistory.GetSize() - 1];
+                        if (from != nullptr) {
+                            m_Angle = std::atan2(static_cast<double>(CentreY(m_2DRect) - CentreY(*from)),
+                                                 static_cast<double>(CentreX(m_2DRect) - CentreX(*from)));
+                        }
+                        m_Speed = std::max(2.0, (std::fabs(0.7 * std::cos(m_Angle)) + 0.05) * m_Speed);
+                    }
+                    restart = true;
+                } else if (!IsLevitatingOverCase(U)) {
+                    FixBounce();
+                    m_Angle = -m_Angle;
+                    bounced = true;
+                    SetBounced(true);
+                }
+            }
+            if (!restart) {
+                // 13.6 The side walls.
+                m_Angle = Normalised(m_Angle);
+                if (r.right > W.right && m_Angle >= -cPi / 2 && m_Angle < cPi / 2)
+                    m_Angle = -m_Angle - cPi;
+                if (r.left < W.left && (m_Angle <= -cPi / 2 || m_Angle >= cPi / 2))
+                    m_Angle = -m_Angle - cPi;
+                // 13.7 Gravity and vertical drag; a bounce loses speed.
+                const double vx = std::cos(m_Angle) * m_Speed;
+                double vy = std::sin(m_Angle) * m_Speed * 0.97 + g;
+                if (bounced)
+                    vy = b * s * vy;
+                m_Speed = std::hypot(vx, vy);
+                m_Angle = Normalised(std::atan2(vy, vx));
+                // 13.8 The 2-D move; the airborne object stops just below the
+                //      floor line.
+                MoveRect(m_2DRect, ToPixels(std::cos(m_Angle) * m_Speed), ToPixels(std::sin(m_Angle) * m_Speed));
+                if (m_PhysicsMode == ePhysicsMode_Airborne && GetBounceable() && m_2DRect.bottom >= H)
+                    MoveRect(m_2DRect, 0, H + 1 - m_2DRect.bottom);
+                // 13.9 Drawn out by depth, away from the window's centre line.
+                OntoTwoD(r, m_2DRect);
+                const double p =
+                    ToPixels(ToPixels(m_Depth) * static_cast<double>(CentreX(m_2DRect) - CentreX(S)) / cDepthSpread);
+                MoveRect(r, ToPixels(p * cDepthPixels), ToPixels(m_Depth * cDepthPixels));
+                // 13.10 The history of bounce points.
+                if (bounced) {
+                    if (m_RectHistory.GetSize() >= cRectHistorySize)
+                        m_RectHistory.RemoveLast();
+                    m_RectHistory.InsertAt(0, r);
+                }
+                // 13.11 Landing on the candidate ledge.
+                if (candidate != nullptr && !IsLevitatingOverCase(U) && GetBounceable() && below && r.bottom >= C.top &&
+                    C.left < CentreX(r) && CentreX(r) < C.right) {
+                    m_Angle = -m_Angle;
+                    m_Speed = 0.7 * m_Speed;
+                    if (static_cast<int64_t>(C.bottom) - C.top < 4)
+                        C.bottom = ClampCoord(static_cast<int64_t>(C.top) + 4);
+                    const int64_t span = std::max<int64_t>(1, (static_cast<int64_t>(C.bottom) - C.top) / 4);
+                    const int q = rand2(0, static_cast<int>(std::min<int64_t>(span, INT32_MAX)) - 1);
+                    MoveRect(r, 0, static_cast<int64_t>(C.bottom) - r.bottom - q);
+                    SetBounced(true);
+                    m_BounceSoundDue = true;
+                    if (m_Speed < 12.0) {
+                        m_PhysicsMode = ePhysicsMode_Ledge;
+                        m_2DRect = r;
+                        m_Depth = 0.0;
+                        m_DepthStep = 0.0;
+                        m_LedgeRect = C;
+                        m_LedgeImOn = candidate;
+                    }
+                }
+            }
+        } else {
+            // 14. Floor mode.
+            r = GetDrawRect();
+            // 14.2 The walls, each tested with the angle the one before left.
+            if (r.bottom > W.bottom && m_Angle >= 0.0 && m_Angle <= cPi)
+                m_Angle = -m_Angle;
+            if (r.right > W.right && m_Angle >= -cPi / 2 && m_Angle < cPi / 2)
+                m_Angle = -m_Angle - cPi;
+            if (r.top < W.top && m_Angle >= -cPi && m_Angle <= 0.0)
+                m_Angle = -m_Angle;
+            if (r.left < W.left && (m_Angle <= -cPi / 2 || m_Angle >= cPi / 2))
+                m_Angle = -m_Angle - cPi;
+            m_Angle = Normalised(m_Angle);
+            // 14.3 The back edge.
+            if (r.top < H && m_Angle >= -cPi && m_Angle <= 0.0)
+                m_Angle = -m_Angle;
+            // 14.4 Rolling up the floor curves toward the nearer side;
+            //      straight up curves right.
+            if (r.top > H && m_Angle > -cPi + 0.15 && m_Angle < -0.15) {
+                const double t = std::fabs(std::sin(m_Angle) * m_Speed) / 700.0 +
+                                 13.0 / (static_cast<double>(r.top - H) + 10.0);
+                if (m_Angle >= -cPi / 2)
+                    m_Angle = m_Angle + t * std::sin(-m_Angle);
+                else
+                    m_Angle = m_Angle - t * std::sin(-m_Angle);
+                m_Angle = Normalised(m_Angle);
+            }
+            // 14.5 Remainders: a whole one changes the component itself,
+            //      before truncation.
+            double v[2] = {std::cos(m_Angle) * m_Speed, std::sin(m_Angle) * m_Speed};
+            for (int k = 0; k < 2; ++k) {
+                m_Fraction[k] += v[k] - std::trunc(v[k]);
+                if (!std::isfinite(m_Fraction[k]))
+                    m_Fraction[k] = 0.0;
+                if (m_Fraction[k] >= 1.0) {
+                    m_Fraction[k] -= 1.0;
+                    v[k] += 1.0;
+                } else if (m_Fraction[k] <= -1.0) {
+                    m_Fraction[k] += 1.0;
+                    v[k] -= 1.0;
+                }
+            }
+            // 14.6
+            MoveRect(r, ToPixels(v[0]), ToPixels(v[1]));
+            m_2DRect = r;
+            // 14.7 Friction.
+            if (m_Speed < 1.0) {
+                m_Speed = 0.0;
+                m_Fraction[0] = m_Fraction[1] = 0.0;
+            }
+            m_Speed = f * m_Speed;
+            // 14.8 At rest above the floor line: on a ledge whose bottom
+            //      matches, else falling (the toy chest always falls).
+            const XRect& d = GetDrawRect();
+            if (AllZero(m_LedgeRect) && m_Speed == 0.0 && r == r0 && d.bottom < H) {
+                m_PhysicsMode = ePhysicsMode_Airborne;
+                Ledge* ledge = isChest ? nullptr : findLedge([&](const XRect& B) { return B.bottom == r.bottom; });
+                if (ledge != nullptr) {
+                    m_PhysicsMode = ePhysicsMode_Ledge;
+                    m_LedgeImOn = ledge;
+                    m_LedgeRect = ledge->GetBounds();
+                }
+            }
+            // 14.9 At rest under something it can settle on: start again.
+            if (!isChest && m_Speed == 0.0 && r == r0 && d.bottom > H && IsLevitatingOverCase(U)) {
+                reset = true;
+                restart = true;
+            }
+        }
+
+        if (restart && m_PhysicsRestarts < cMaxRestarts) {
+            ++m_PhysicsRestarts;
+            continue;
+        }
+        reset = false;
+
+        // 15. Back on screen after coming to rest off it.
+        const XRect grab = GetGrabRect();
+        if (!m_NoOffscreenRescue && m_Speed == 0.0 &&
+            (grab.right <= S.left || grab.left >= S.right || grab.top >= S.bottom)) {
+            m_LedgeImOn = nullptr;
+            m_LedgeRect = XRect();
+            int64_t tl = int64_t{S.left} + 150;
+            int64_t tt = H + 150;
+            int64_t tr = int64_t{S.right} - 150;
+            int64_t tb = int64_t{S.bottom} - 150;
+            if (tr <= tl) {
+                const int64_t d = (tl - tr + 2) / 2;
+                tl -= d;
+                tr += d;
+            }
+            if (tb <= tt) {
+                const int64_t d = (tt - tb + 2) / 2;
+                tt -= d;
+                tb += d;
+            }
+            const int64_t tx = tl + rand2(0, static_cast<int>(std::min<int64_t>(tr - tl, INT32_MAX)) - 1);
+            const int64_t ty = tt + rand2(0, static_cast<int>(std::min<int64_t>(tb - tt, INT32_MAX)) - 1);
+            const XPoint from = GetDrawPoint();
+            m_Angle = -std::atan2(static_cast<double>(from.y - ty), static_cast<double>(tx - from.x));
+            m_Speed = std::max(0.0, (1.0 - f) * 70.0 + 2.0);
+            if (r.right < S.left)
+                MoveRect(r, int64_t{S.left} - r.right, 0);
+            if (r.left > S.right)
+                MoveRect(r, int64_t{S.right} - r.left, 0);
+            if (r.top > S.bottom) {
+                m_Speed *= 2.0;
+                MoveRect(r, 0, int64_t{S.bottom} - r.top);
+            }
+            m_PhysicsMode = ePhysicsMode_Floor;
+        }
+
+        // 16.
+        if (!(r == r0))
+            SetDrawRect(r);
+        return;
+    }
+}

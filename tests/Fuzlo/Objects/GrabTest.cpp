@@ -1,0 +1,315 @@
+// Clicks, holding and dropping, driven through the shell's mouse history
+// and the world's frame.
+
+#include "GrabFixture.h"
+
+#include <filesystem>
+
+#include "Graphics/Filmstrip.h"
+#include "Items/Sprite_Case.h"
+#include "Script/Stack.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const XRect cToyRect(100, 100, 140, 140);
+const XPoint cOnToy(120, 120);
+} // namespace
+
+TEST_F(GrabTest, HoldingStatesStepThroughGrabHoldDropFree)
+{
+    PlayZura* toy = MakePlay("toy", cToyRect, m_Room);
+    Rest(cOnToy);
+    EXPECT_FALSE(toy->GetGrabbed());
+    EXPECT_FALSE(toy->GetDropped());
+
+    Frame(cOnToy, true); // press
+    EXPECT_EQ(toy->GetGrabbing(), g_CursorSprite);
+    EXPECT_TRUE(toy->GetGrabbed());
+    EXPECT_EQ(ZuraSprite::GetUserGrab(), toy);
+    EXPECT_EQ(toy->GetAddY(), 10000);
+    EXPECT_EQ(g_ShlGlobals->m_clickCountdown, 10);
+    EXPECT_EQ(toy->m_Foley, (std::vector<EFoleySound>{0}));
+
+    Frame(XPoint(130, 125), true); // held and carried
+    EXPECT_FALSE(toy->GetGrabbed());
+    EXPECT_FALSE(toy->GetDropped());
+    EXPECT_EQ(toy->GetHoldPoint(), XPoint(130, 125));
+
+    Frame(XPoint(130, 125), false); // released without movement
+    EXPECT_EQ(toy->GetGrabbing(), nullptr);
+    EXPECT_TRUE(toy->GetDropped());
+    EXPECT_EQ(toy->GetSpeed(), 0.0);
+    EXPECT_EQ(toy->GetAddY(), 0);
+    EXPECT_EQ(ZuraSprite::GetUserGrab(), nullptr);
+
+    Rest(XPoint(130, 125));
+    EXPECT_FALSE(toy->GetDropped());
+    using E = std::pair<EventName, ZuraSprite*>;
+    EXPECT_EQ(Events(toy), (std::vector<E>{{eEvent_PickedUp, g_CursorSprite}, {eEvent_PutDown, g_CursorSprite}}));
+    EXPECT_EQ(toy->m_Foley, (std::vector<EFoleySound>{0, 1}));
+}
+
+TEST_F(GrabTest, OnlyTheTopObjectUnderTheMouseReacts)
+{
+    PlayZura* below = MakePlay("below", cToyRect, m_Room);
+    PlayZura* top = MakePlay("top", cToyRect, m_Room);
+    Rest(cOnToy);
+    Frame(cOnToy, false, true); // right press
+    EXPECT_EQ(top->m_RightClicks, 1);
+    EXPECT_EQ(below->m_RightClicks, 0);
+    Rest(cOnToy);
+    Frame(cOnToy, true);
+    EXPECT_EQ(top->GetGrabbing(), g_CursorSprite);
+    EXPECT_EQ(below->GetGrabbing(), nullptr);
+    // The claim ends with the frame.
+    EXPECT_EQ(ZuraSprite::GetUserStop(), nullptr);
+}
+
+TEST_F(GrabTest, PressOutsideAnExplicitGrabRectClaimsTheMouseOnly)
+{
+    PlayZura* below = MakePlay("below", cToyRect, m_Room);
+    PlayZura* top = MakePlay("top", cToyRect, m_Room);
+    top->SetGrabRect(XRect(100, 100, 110, 110));
+    Rest(cOnToy);
+    Frame(cOnToy, true);
+    EXPECT_EQ(top->GetGrabbing(), nullptr);
+    EXPECT_EQ(below->GetGrabbing(), nullptr);
+    Rest(cOnToy);
+    Frame(XPoint(105, 105), true);
+    EXPECT_EQ(top->GetGrabbing(), g_CursorSprite);
+}
+
+TEST_F(GrabTest, StandaloneObjectMovesIntoTheRoomAPartStaysInItsHost)
+{
+    TestZura* box = MakeHost("box", XRect(0, 0, 300, 300), m_Room, eOpen_Full);
+    PlayZura* part = MakePlay("part", cToyRect, box);
+    part->SetAdjValue(eAdjPart, 0);
+    Rest(cOnToy);
+    Frame(cOnToy, true);
+    EXPECT_EQ(part->GetGrabbing(), g_CursorSprite);
+    EXPECT_EQ(part->GetInHost(), box);
+    Frame(cOnToy, false);
+
+    PlayZura* loose = MakePlay("loose", XRect(200, 200, 240, 240), box);
+    Rest(XPoint(220, 220));
+    Frame(XPoint(220, 220), true);
+    EXPECT_EQ(loose->GetGrabbing(), g_CursorSprite);
+    EXPECT_EQ(loose->GetInHost(), m_Room);
+}
+
+struct ReleaseCase {
+    XPoint move;
+    double speed;
+    bool thrown;
+};
+
+class ReleaseSpeedTest : public GrabTest, public ::testing::WithParamInterface<ReleaseCase> {};
+
+TEST_P(ReleaseSpeedTest, SpeedDecidesThrowOrDrop)
+{
+    const ReleaseCase c = GetParam();
+    PlayZura* floorThing = MakePlay("under", XRect(0, 0, 640, 480), m_Room);
+    PlayZura* toy = MakePlay("toy", cToyRect, m_Room);
+    Rest(cOnToy);
+    Frame(cOnToy, true);
+    Frame(cOnToy, true);
+    Frame(XPoint(cOnToy.x + c.move.x, cOnToy.y + c.move.y), false);
+    EXPECT_NEAR(toy->GetSpeed(), c.speed, 1e-4);
+    EXPECT_EQ(floorThing->m_DropTestsAsked, c.thrown ? 0 : 1);
+    using E = std::pair<EventName, ZuraSprite*>;
+    const std::vector<E> events = Events(toy);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1], E(c.thrown ? eEvent_Thrown : eEvent_PutDown, g_CursorSprite));
+    // The grab sound, then the drop sound unless thrown.
+    const std::vector<EFoleySound> foley = c.thrown ? std::vector<EFoleySound>{0} : std::vector<EFoleySound>{0, 1};
+    EXPECT_EQ(toy->m_Foley, foley);
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, ReleaseSpeedTest,
+    ::testing::Values(ReleaseCase{XPoint(0, 0), 0.0, false},     // no movement
+        ReleaseCase{XPoint(29, 0), 29.0, false},                 // just below the threshold
+        ReleaseCase{XPoint(18, 24), 30.0, true},                 // exactly the threshold
+        ReleaseCase{XPoint(250, 0), 200.0, true},                // capped
+        ReleaseCase{XPoint(-2000000000, 2000000000), 200.0, true})); // a pointer warp
+
+TEST_F(GrabTest, DropTestsRunFromTheTopAndStopAtTheFirstTaker)
+{
+    PlayZura* bottom = MakePlay("bottom", XRect(0, 0, 640, 480), m_Room);
+    bottom->m_DropAnswer = 2;
+    PlayZura* middle = MakePlay("middle", XRect(0, 0, 640, 480), m_Room);
+    middle->m_DropAnswer = 1;
+    PlayZura* toy = MakePlay("toy", cToyRect, m_Room);
+    Rest(cOnToy);
+    Frame(cOnToy, true);
+    Frame(cOnToy, false);
+    EXPECT_EQ(middle->m_DropTestsAsked, 1);
+    EXPECT_EQ(bottom->m_DropTestsAsked, 0);
+    EXPECT_EQ(toy->GetInHost(), m_Room);
+
+    middle->m_DropAnswer = 0;
+    bottom->InitHost(eOpen_Full, false, 0);
+    Rest(cOnToy);
+    Frame(cOnToy, true);
+    Frame(cOnToy, false);
+    EXPECT_EQ(toy->GetInHost(), bottom);
+    EXPECT_EQ(toy->m_MovedInto, bottom);
+}
+
+TEST_F(GrabTest, DropTestNeverOffersTheObjectToWhatIsInsideIt)
+{
+    TestZura* bag = MakeHost("bag", cToyRect, m_Room, eOpen_Full);
+    PlayZura* inside = MakePlay("inside", cToyRect, bag);
+    inside->m_DropAnswer = 2;
+    Rest(cOnToy);
+    // Held by the cursor, then let go in place.
+    bag->SetGrabbing(g_CursorSprite, nullptr);
+    Frame(cOnToy, false);
+    EXPECT_EQ(inside->m_DropTestsAsked, 0);
+    EXPECT_EQ(bag->GetInHost(), m_Room);
+}
+
+TEST_F(GrabTest, AgreedDropByACharacterIsReportedOnceAtTheNextClickPass)
+{
+    PlayZura* toy = MakePlay("toy", cToyRect, m_Room);
+    PlayZura* kid = MakePlay("kid", XRect(400, 400, 410, 410), nullptr);
+    toy->SetGrabbing(nullptr, kid);
+    EXPECT_FALSE(toy->GetDropped());
+    Rest(XPoint(0, 0));
+    EXPECT_TRUE(toy->GetDropped());
+    Rest(XPoint(0, 0));
+    EXPECT_FALSE(toy->GetDropped());
+    using E = std::pair<EventName, ZuraSprite*>;
+    EXPECT_EQ(Events(toy), (std::vector<E>{{eEvent_PutDown, kid}}));
+}
+
+TEST_F(GrabTest, EventsOnlyInFullyOpenHosts)
+{
+    TestZura* tray = MakeHost("tray", XRect(0, 0, 300, 300), m_Room, eOpen_Clicks);
+    PlayZura* toy = MakePlay("toy", cToyRect, tray);
+    toy->SetAdjValue(eAdjPart, 0);
+    Rest(cOnToy);
+    Frame(cOnToy, true);
+    EXPECT_EQ(toy->GetGrabbing(), g_CursorSprite);
+    Frame(cOnToy, false);
+    EXPECT_TRUE(Events(toy).empty());
+    EXPECT_TRUE(toy->m_Foley.empty());
+}
+
+TEST_F(GrabTest, SetUsedInARoomReportsADropAndSoundsOnlyAtThrowSpeed)
+{
+    PlayZura* toy = MakePlay("toy", cToyRect, m_Room);
+    PlayZura* kid = MakePlay("kid", XRect(), nullptr);
+    toy->SetSpeed(10);
+    toy->SetUsed(kid);
+    EXPECT_TRUE(toy->m_Foley.empty());
+    toy->SetSpeed(30);
+    toy->SetUsed(kid);
+    EXPECT_EQ(toy->m_Foley, (std::vector<EFoleySound>{1}));
+    Rest(XPoint(0, 0));
+    EXPECT_TRUE(toy->GetDropped());
+    // Outside a room (held in another object) the drop sound always plays.
+    PlayZura* held = MakePlay("held", cToyRect, nullptr);
+    held->SetUsed(kid);
+    EXPECT_EQ(held->m_Foley, (std::vector<EFoleySound>{1}));
+}
+
+TEST_F(GrabTest, ToyChestEventsWhenAHeldObjectGoesInOrOut)
+{
+    auto* chest = new Sprite_Case;
+    g_Oberon->AddZura(*chest);
+    g_Oberon->MoveZuraToHost(*chest, m_Room, -1);
+    chest->InitHost(eOpen_Full, false, 0);
+    g_Case = chest;
+    PlayZura* toy = MakePlay("toy", cToyRect, chest);
+    PlayZura* kid = MakePlay("kid", XRect(), nullptr);
+    toy->SetGrabbing(kid, nullptr);
+    toy->RemInHostExtraCode(*chest, nullptr, nullptr);
+    toy->SetGrabbing(nullptr, kid);
+    Rest(XPoint(0, 0)); // the previous holder is kid for this frame
+    toy->AddInHostExtraCode(*chest);
+    toy->AddInHostExtraCode(*m_Room);
+    using E = std::pair<EventName, ZuraSprite*>;
+    std::vector<E> chestEvents;
+    for (const E& e : Events(toy)) {
+        if (e.first == eEvent_OutOfCase || e.first == eEvent_IntoCase)
+            chestEvents.push_back(e);
+    }
+    EXPECT_EQ(chestEvents, (std::vector<E>{{eEvent_OutOfCase, kid}, {eEvent_IntoCase, kid}}));
+    g_Case = nullptr;
+}
+
+TEST_F(GrabTest, DrawRectLogKeepsEightFramesNewestFirst)
+{
+    TestZura* toy = Make("toy", XRect(0, 0, 10, 10), m_Room);
+    for (int i = 1; i <= 12; ++i) {
+        toy->PlaceRect(XRect(i, 0, i + 10, 10));
+        Rest(XPoint(600, 470));
+    }
+    ASSERT_EQ(toy->GetDrawRectLog().GetSize(), ZuraSprite::cDrawRectLogSize);
+    EXPECT_EQ(toy->GetDrawRectLog(0).left, 12);
+    EXPECT_EQ(toy->GetDrawRectLog(7).left, 5);
+}
+
+TEST_F(GrabTest, WorldFrameEndsAStaleGrabOnceBothButtonsAreUp)
+{
+    PlayZura* toy = MakePlay("toy", cToyRect, m_Limbo);
+    toy->SetGrabbing(g_CursorSprite, nullptr);
+    Frame(cOnToy, true);
+    EXPECT_EQ(toy->GetGrabbing(), g_CursorSprite);
+    Frame(cOnToy, false, true);
+    EXPECT_EQ(toy->GetGrabbing(), g_CursorSprite);
+    Frame(cOnToy, false, false);
+    EXPECT_EQ(toy->GetGrabbing(), nullptr);
+    EXPECT_EQ(ZuraSprite::GetUserGrab(), nullptr);
+}
+
+TEST_F(GrabTest, RelativeDragFollowsTheMouseMovement)
+{
+    PlayZura* toy = MakePlay("toy", cToyRect, m_Room);
+    toy->m_FollowHoldPoint = false;
+    Rest(XPoint(105, 105));
+    Frame(XPoint(105, 105), true);
+    Frame(XPoint(115, 100), true);
+    Frame(XPoint(125, 95), true);
+    // The draw point moved by the movement after the first held frame.
+    EXPECT_EQ(toy->GetDrawPoint(), XPoint(140, 110));
+}
+
+class UsedStripTest : public GrabTest {
+protected:
+    void SetUp() override
+    {
+        GrabTest::SetUp();
+        const fs::path built(CUBBIT_STARTER_CONTENT_DIR);
+        for (const char* name : {"Art/palette.bmp", "Art/pal.out", "Art/Sprites/Cup/Cup.flm", "Art/Sprites/Cup/Cup.flh"}) {
+            fs::create_directories((m_Sandbox.Program() / name).parent_path());
+            fs::copy_file(built / name, m_Sandbox.Program() / name);
+        }
+    }
+
+    PlayZura* Cup(Host* host)
+    {
+        PlayZura* cup = MakePlay("cup", cToyRect, host);
+        auto* strip = new Filmstrip;
+        strip->LoadFilmstrip("\\Art\\Sprites\\Cup\\Cup.flm");
+        EXPECT_TRUE(strip->GetFilmstripLoaded());
+        cup->SetFilmstrip(strip);
+        return cup;
+    }
+};
+
+TEST_F(UsedStripTest, UseQueuesTheUsedGroupsOnceAndSounds)
+{
+    PlayZura* cup = Cup(m_Room);
+    PlayZura* kid = MakePlay("kid", XRect(), nullptr);
+    const Stack* stack = cup->GetFilmstrip()->GetPlaybackStack();
+    ASSERT_NE(stack, nullptr);
+    EXPECT_TRUE(stack->IsStackEmpty());
+    cup->SetUsed(kid);
+    EXPECT_FALSE(stack->IsStackEmpty());
+    EXPECT_EQ(cup->m_Foley, (std::vector<EFoleySound>{1}));
+    // A used strip is not reported as dropped, even in a room.
+    Rest(XPoint(0, 0));
+    EXPECT_FALSE(cup->GetDropped());
+}

@@ -1,0 +1,525 @@
+// Room physics and the velocity API.
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <numbers>
+
+#include "GrabFixture.h"
+
+#include "Foundation/FuzloMath.h"
+#include "Items/Sprite_Case.h"
+#include "Objects/PhysicsMath.h"
+#include "Platform/System/Random.h"
+#include "World/Ledge.h"
+
+namespace {
+constexpr double kPi = std::numbers::pi;
+constexpr int kFloor = 300;
+} // namespace
+
+class PhysicsTest : public GrabTest {
+protected:
+    void SetUp() override
+    {
+        GrabTest::SetUp();
+        m_Room->SetHorizon(kFloor);
+        plat::SeedRandom(1234);
+    }
+
+    // A physical object lying in the room, without friction unless set.
+    PlayZura* Ball(const XRect& rect)
+    {
+        PlayZura* b = Make<PlayZura>("ball", rect, m_Room);
+        b->SetAdjValue(eAdjFriction, 0);
+        b->SetAdjValue(eAdjBounce, 50);
+        return b;
+    }
+};
+
+// ---- velocity ----
+
+TEST_F(PhysicsTest, VelocityFormsAndTheirEdgeCases)
+{
+    PlayZura* b = Ball(XRect(0, 0, 10, 10));
+    b->m_Fraction[0] = b->m_Fraction[1] = 0.5;
+    b->SetVelocity(XTPoint<int>(0, 0));
+    EXPECT_EQ(b->GetSpeed(), 0.0);
+    EXPECT_EQ(b->GetAngle(), 0.0);
+    EXPECT_EQ(b->m_Fraction[0], 0.0);
+
+    // Vector forms round to single precision.
+    b->SetVelocity(XTPoint<double>(0.1, 0.2));
+    EXPECT_EQ(b->GetSpeed(), static_cast<double>(static_cast<float>(b->GetSpeed())));
+    EXPECT_EQ(b->GetAngle(), static_cast<double>(static_cast<float>(std::atan2(0.2f, 0.1f))));
+
+    // The polar form keeps the angle as given.
+    const XTPoint<double> v = b->SetVelocity(2.0, 7.0);
+    EXPECT_EQ(b->GetAngle(), 7.0);
+    EXPECT_NEAR(v.x, 2.0 * std::cos(7.0), 1e-12);
+
+    b->SetVelocity(XTPoint<int>(3, 4));
+    b->m_Fraction[1] = 0.25;
+    b->AddVelocity(0.0, 0.0);
+    EXPECT_NEAR(b->GetSpeed(), 5.0, 1e-6);
+    EXPECT_EQ(b->m_Fraction[1], 0.0);
+    // At speed 0 the recomputed angle is 0, whatever it was.
+    b->SetVelocity(0.0, 2.0);
+    b->AddVelocity(XTPoint<double>(0, 0));
+    EXPECT_EQ(b->GetSpeed(), 0.0);
+    EXPECT_EQ(b->GetAngle(), 0.0);
+    // Huge components stay finite.
+    b->SetVelocity(XTPoint<double>(1e300, -1e300));
+    EXPECT_TRUE(std::isfinite(b->GetSpeed()));
+}
+
+TEST_F(PhysicsTest, AddedVelocityReachesAnOverriddenSetter)
+{
+    struct Watch : PlayZura {
+        using PlayZura::PlayZura;
+        XTPoint<double> SetVelocity(XTPoint<double> v) override
+        {
+            ++m_Set;
+            return ZuraSprite::SetVelocity(v);
+        }
+        using ZuraSprite::SetVelocity;
+        int m_Set = 0;
+    };
+    Watch* w = Make<Watch>("w", XRect(), m_Room);
+    w->AddVelocity(1.0, 0.0);
+    w->AddVelocity(XTPoint<double>(1, 1));
+    EXPECT_EQ(w->m_Set, 2);
+}
+
+TEST_F(PhysicsTest, SpurtTakesTurnsAndRestartsTheMotion)
+{
+    EXPECT_NEAR(ToRadians(TurnAngle256{64}).value, kPi / 2, 1e-12);
+    EXPECT_NEAR(ToRadians(TurnAngle256{-128}).value, -kPi, 1e-12);
+    PlayZura* b = Ball(XRect(100, 400, 120, 420));
+    b->SetPhysicsMode(ePhysicsMode_Ledge);
+    b->SpurtFromShelf(10, 0);
+    EXPECT_EQ(b->GetPhysicsMode(), ePhysicsMode_Floor);
+    EXPECT_EQ(b->GetLedgeImOn(), nullptr);
+    EXPECT_EQ(b->GetDrawRect().left, 110);
+}
+
+// ---- the start of a motion ----
+
+struct DensityCase {
+    int density;
+    double speed;
+};
+
+class DensityTest : public PhysicsTest, public ::testing::WithParamInterface<DensityCase> {};
+
+TEST_P(DensityTest, LightObjectsStartSlowerHeavyOnesKeepTheirSpeed)
+{
+    PlayZura* b = Ball(XRect(100, 400, 120, 420));
+    b->SetAdjValue(eAdjDensity, GetParam().density);
+    b->SetVelocity(40.0, 0.0);
+    b->DoDefaultPhysics(true);
+    EXPECT_EQ(b->GetPhysicsMode(), ePhysicsMode_Floor);
+    EXPECT_DOUBLE_EQ(b->GetSpeed(), GetParam().speed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Densities, DensityTest,
+    ::testing::Values(DensityCase{25, 20.0}, DensityCase{50, 40.0}, DensityCase{200, 40.0}, DensityCase{-7, 0.0}));
+
+TEST_F(PhysicsTest, ToyChestIsCappedNeverLevitatesAndFallsOffLedges)
+{
+    auto* chest = new Sprite_Case;
+    g_Oberon->AddZura(*chest);
+    g_Oberon->MoveZuraToHost(*chest, m_Room, -1);
+    g_Case = chest;
+    chest->SetAdjValue(eAdjFriction, 0);
+    chest->SetDrawRect(XRect(100, 400, 150, 440));
+    chest->SetVelocity(100.0, 0.0);
+    chest->DoDefaultPhysics(true);
+    EXPECT_DOUBLE_EQ(chest->GetSpeed(), 15.0);
+    XRect all(0, 0, 640, 480);
+    EXPECT_FALSE(chest->IsLevitatingOverCase(all));
+
+    // At rest above the floor line on a ledge's bottom line: it falls.
+    m_Room->AddLedge(new Ledge(XRect(50, 190, 300, 200)));
+    chest->SetDrawRect(XRect(100, 160, 150, 200));
+    chest->SetPhysicsMode(ePhysicsMode_Floor);
+    chest->SetSpeed(0);
+    chest->DoDefaultPhysics(false);
+    EXPECT_EQ(chest->GetPhysicsMode(), ePhysicsMode_Airborne);
+    g_Case = nullptr;
+
+    // Any other object rests on that ledge.
+    PlayZura* b = Ball(XRect(100, 160, 150, 200));
+    b->DoDefaultPhysics(false);
+    EXPECT_EQ(b->GetPhysicsMode(), ePhysicsMode_Ledge);
+}
+
+// ---- airborne ----
+
+TEST_F(PhysicsTest, ABallLetGoAboveTheFloorFallsPinnedAndLands)
+{
+    PlayZura* b = Ball(XRect(100, 200, 120, 220));
+    b->SetVelocity(0.0, 0.0);
+    b->DoDefaultPhysics(true);
+    EXPECT_EQ(b->GetPhysicsMode(), ePhysicsMode_Airborne);
+    for (int i = 0; i < 200 && b->GetPhysicsMode() == ePhysicsMode_Airborne; ++i) {
+        EXPECT_LE(b->m_2DRect.bottom, kFloor + 1);
+        b->DoDefaultPhysics(false);
+    }
+    EXPECT_EQ(b->GetPhysicsMode(), ePhysicsMode_Floor);
+    EXPECT_GE(b->GetDrawRect().bottom, kFloor);
+}
+
+struct BounceCase {
+    int bounce;
+    double surface;
+    double factor;
+};
+
+class BounceTest : public PhysicsTest, public ::testing::WithParamInterface<BounceCase> {};
+
+TEST_P(BounceTest, AHardContactBouncesScaledByBouncinessAndSurface)
+{
+    const BounceCase c = GetParam();
+    m_Room->SetBouncey(c.surface);
+    PlayZura* b = Ball(XRect(100, 270, 120, 290));
+    b->SetAdjValue(eAdjBounce, c.bounce);
+    b->SetPhysicsMode(ePhysicsMode_Airborne);
+    b->Set2DRect(b->GetDrawRect());
+    b->m_Reset2DRect = false;
+    b->m_DepthStep = 1;
+    b->m_Depth = 0;
+    b->SetVelocity(40.0, kPi / 2); // straight down, fast
+    // Depth 1 draws the ball 2 pixels lower: its bottom reaches the floor.
+    b->m_Depth = -1;
+    b->Set2DRect(XRect(100, 280, 120, 300));
+    const double g = 100 * 6.5 / 100 * 50 / 50;
+    b->DoDefaultPhysics(false);
+    EXPECT_EQ(b->m_Bounces, 1);
+    EXPECT_TRUE(b->GetBounced());
+    EXPECT_NEAR(b->GetVelocity().y, c.factor * (-40.0 * 0.97 + g), 1e-6);
+    EXPECT_TRUE(b->m_Foley.empty());
+    b->DoDefaultPhysics(false);
+    ASSERT_FALSE(b->m_Foley.empty());
+    EXPECT_EQ(b->m_Foley.front(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounces, BounceTest,
+    ::testing::Values(BounceCase{50, 0.0, 0.5},   // no surface factor counts as 1
+        BounceCase{50, 0.5, 0.25},                // a soft surface
+        BounceCase{500, 0.0, 1.0},                // above 100 counts as 100
+        BounceCase{-20, 0.0, 0.0}));              // negative counts as 0
+
+TEST_F(PhysicsTest, ThrownUpFromTheFloorFliesBackTurnsAndComesForward)
+{
+    PlayZura* b = Ball(XRect(300, 290, 320, 310));
+    const double angle = -kPi / 2 - 0.3;
+    b->SetVelocity(40.0, angle);
+    const double vx0 = std::cos(angle) * 40.0;
+    b->DoDefaultPhysics(true);
+    EXPECT_EQ(b->GetPhysicsMode(), ePhysicsMode_Airborne);
+    EXPECT_EQ(b->m_DepthStep, -1.0);
+    EXPECT_NEAR(b->GetVelocity().x, 0.4 * vx0, 1e-9);
+    bool turned = false;
+    for (int i = 0; i < 200 && !turned; ++i) {
+        b->DoDefaultPhysics(false);
+        turned = b->m_DepthStep > 0;
+    }
+    ASSERT_TRUE(turned);
+    const double depth = b->m_Depth;
+    b->DoDefaultPhysics(false);
+    if (b->GetPhysicsMode() == ePhysicsMode_Airborne) {
+        EXPECT_GT(b->m_Depth, depth);
+    }
+}
+
+// ---- floor ----
+
+struct TipsCase {
+    bool tips;
+    bool rescued;
+};
+
+class TipsTest : public PhysicsTest, public ::testing::WithParamInterface<TipsCase> {};
+
+TEST_P(TipsTest, TipsRaiseTheBottomWallAndTheLowestStripCountsAsOffScreen)
+{
+    g_ShlGlobals->m_wantBannerHelp = GetParam().tips;
+    PlayZura* b = Ball(XRect(100, 450, 140, 470));
+    b->DoDefaultPhysics(false);
+    EXPECT_EQ(b->GetDrawRect().top, GetParam().rescued ? 445 : 450);
+    EXPECT_EQ(b->GetSpeed() > 0, GetParam().rescued);
+
+    // Moving down at 560 (inside 580, outside 545) turns only with tips.
+    PlayZura* low = Ball(XRect(100, 540, 140, 560));
+    low->SetClipable(false);
+    low->SetVelocity(5.0, kPi / 2);
+    low->DoDefaultPhysics(false);
+    EXPECT_EQ(low->GetAngle() < 0, GetParam().tips);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tips, TipsTest, ::testing::Values(TipsCase{false, false}, TipsCase{true, true}));
+
+struct RollCase {
+    double speed;
+    double rolled;
+};
+
+class RollTest : public PhysicsTest, public ::testing::WithParamInterface<RollCase> {};
+
+TEST_P(RollTest, SoftLandingRollsAwayFromTheLastFarBouncePoint)
+{
+    PlayZura* b = Ball(XRect(200, 290, 220, 310));
+    b->SetPhysicsMode(ePhysicsMode_Airborne);
+    b->m_Reset2DRect = false;
+    b->Set2DRect(b->GetDrawRect());
+    b->m_RectHistory[0] = XRect(190, 290, 210, 310); // 10 pixels: too near
+    b->m_RectHistory[1] = XRect(160, 290, 180, 310); // 40 pixels left
+    b->SetVelocity(GetParam().speed, kPi / 2);
+    b->DoDefaultPhysics(false);
+    EXPECT_EQ(b->GetPhysicsMode(), ePhysicsMode_Floor);
+    EXPECT_NEAR(b->GetAngle(), 0.0, 1e-12);
+    EXPECT_NEAR(b->GetSpeed(), GetParam().rolled, 1e-12);
+    EXPECT_EQ(b->m_PhysicsRestarts, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rolls, RollTest,
+    ::testing::Values(RollCase{10.0, 7.5}, // (0.7 + 0.05) x 10
+        RollCase{1.0, 2.0}));                  // at least 2
+
+struct CurveCase {
+    double angle;
+    bool bendsRight;
+};
+
+class CurveTest : public PhysicsTest, public ::testing::WithParamInterface<CurveCase> {};
+
+TEST_P(CurveTest, RollingUpTheFloorCurvesToTheNearerSide)
+{
+    PlayZura* b = Ball(XRect(300, 380, 320, 400));
+    b->SetVelocity(10.0, GetParam().angle);
+    b->DoDefaultPhysics(false);
+    if (GetParam().bendsRight)
+        EXPECT_GT(b->GetAngle(), GetParam().angle);
+    else
+        EXPECT_LT(b->GetAngle(), GetParam().angle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Curves, CurveTest,
+    ::testing::Values(CurveCase{-kPi / 2, true}, CurveCase{-kPi / 2 + 0.3, true}, CurveCase{-kPi / 2 - 0.3, false}));
+
+TEST_F(PhysicsTest, WholeRemainderChangesTheComponentBeforeTruncation)
+{
+    PlayZura* b = Ball(XRect(300, 380, 320, 400));
+    b->SetVelocity(1.6, 0.0);
+    b->m_Fraction[0] = 0.5;
+    b->DoDefaultPhysics(false);
+    // 1.6 + 1.0 moves two pixels; the remainder keeps 0.1.
+    EXPECT_EQ(b->GetDrawRect().left, 302);
+    EXPECT_NEAR(b->m_Fraction[0], 0.1, 1e-12);
+}
+
+struct FrictionCase {
+    int friction;
+    double speed;
+};
+
+class FrictionTest : public PhysicsTest, public ::testing::WithParamInterface<FrictionCase> {};
+
+TEST_P(FrictionTest, FrictionFactorStaysWithinZeroAndOne)
+{
+    PlayZura* b = Ball(XRect(300, 380, 320, 400));
+    b->SetAdjValue(eAdjFriction, GetParam().friction);
+    b->SetVelocity(10.0, 0.0);
+    b->DoDefaultPhysics(false);
+    EXPECT_DOUBLE_EQ(b->GetSpeed(), GetParam().speed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frictions, FrictionTest,
+    ::testing::Values(FrictionCase{-1, 10.0}, // unset: no friction, never a gain
+        FrictionCase{50, 5.0}, FrictionCase{150, 0.0}, FrictionCase{std::numeric_limits<int>::min(), 10.0}));
+
+struct RescueCase {
+    XRect rect;
+    XRect placed;
+    double speed;
+};
+
+class RescueTest : public PhysicsTest, public ::testing::WithParamInterface<RescueCase> {};
+
+TEST_P(RescueTest, AnObjectAtRestOffScreenIsSentBack)
+{
+    PlayZura* b = Ball(GetParam().rect);
+    b->SetClipable(false);
+    b->DoDefaultPhysics(false);
+    EXPECT_EQ(b->GetDrawRect(), GetParam().placed);
+    EXPECT_DOUBLE_EQ(b->GetSpeed(), GetParam().speed);
+    EXPECT_EQ(b->GetPhysicsMode(), ePhysicsMode_Floor);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rescues, RescueTest,
+    ::testing::Values(RescueCase{XRect(-100, 350, -60, 390), XRect(-40, 350, 0, 390), 2.0},
+        RescueCase{XRect(100, 500, 140, 540), XRect(100, 480, 140, 520), 4.0}));
+
+// ---- queries ----
+
+TEST_F(PhysicsTest, LevitatingNeedsRoomBelowAndAStackReachingLower)
+{
+    PlayZura* b = Ball(XRect(100, 300, 140, 340));
+    XRect stack(90, 290, 150, 360);
+    EXPECT_TRUE(b->IsLevitatingOverCase(stack));
+    XRect shallow(90, 290, 150, 345);
+    EXPECT_FALSE(b->IsLevitatingOverCase(shallow));
+    XRect apart(200, 290, 250, 360);
+    EXPECT_FALSE(b->IsLevitatingOverCase(apart));
+    b->PlaceRect(XRect(100, 300, 140, 400)); // taller than the space below
+    XRect all(0, 0, 640, 480);
+    EXPECT_FALSE(b->IsLevitatingOverCase(all));
+}
+
+TEST_F(PhysicsTest, AddHeightOnlyWhileFlying)
+{
+    PlayZura* b = Ball(XRect(100, 200, 120, 250));
+    b->Set2DRect(XRect(100, 200, 120, 250));
+    EXPECT_EQ(b->GetAddH(), 0);
+    b->SetPhysicsMode(ePhysicsMode_Ledge);
+    EXPECT_EQ(b->GetAddH(), 0);
+    b->SetPhysicsMode(ePhysicsMode_Airborne);
+    EXPECT_EQ(b->GetAddH(), kFloor - 250);
+    b->Set2DRect(XRect(100, 300, 120, 350));
+    EXPECT_EQ(b->GetAddH(), 0);
+}
+
+// ---- ledges ----
+
+TEST_F(PhysicsTest, OnALedgeTheObjectSlidesPastTheEnd)
+{
+    Ledge* shelf = m_Room->AddLedge(new Ledge(XRect(0, 200, 100, 210)));
+    PlayZura* b = Ball(XRect(70, 180, 90, 200));
+    b->SetVelocity(40.0, 0.0);
+    b->DoDefaultPhysics(true);
+    ASSERT_EQ(b->GetPhysicsMode(), ePhysicsMode_Ledge);
+    EXPECT_EQ(b->GetLedgeImOn(), shelf);
+    EXPECT_EQ(b->GetDrawRect(), XRect(110, 190, 130, 210));
+    EXPECT_DOUBLE_EQ(b->GetSpeed(), 20.0);
+}
+
+TEST_F(PhysicsTest, AReleaseNearAShelfStartsOnIt)
+{
+    Ledge* shelf = m_Room->AddLedge(new Ledge(XRect(100, 200, 300, 210)));
+    PlayZura* b = Ball(XRect(150, 160, 180, 190));
+    b->SetVelocity(5.0, 0.0);
+    b->DoDefaultPhysics(true);
+    EXPECT_EQ(b->GetPhysicsMode(), ePhysicsMode_Ledge);
+    EXPECT_EQ(b->GetLedgeImOn(), shelf);
+}
+
+TEST_F(PhysicsTest, ASlowFallOntoAShelfStaysThere)
+{
+    Ledge* shelf = m_Room->AddLedge(new Ledge(XRect(100, 200, 300, 210)));
+    PlayZura* b = Ball(XRect(150, 130, 180, 160));
+    b->SetVelocity(0.0, 0.0);
+    b->DoDefaultPhysics(true);
+    EXPECT_EQ(b->GetPhysicsMode(), ePhysicsMode_Airborne);
+    for (int i = 0; i < 300; ++i)
+        b->DoDefaultPhysics(false);
+    EXPECT_EQ(b->GetPhysicsMode(), ePhysicsMode_Ledge);
+    EXPECT_EQ(b->GetLedgeImOn(), shelf);
+    EXPECT_EQ(b->GetDrawRect().bottom, 210);
+}
+
+TEST_F(PhysicsTest, DegenerateLedgesStayWithinTheMinimumHeight)
+{
+    m_Room->AddLedge(new Ledge(XRect(100, 200, 300, 200)));  // flat
+    m_Room->AddLedge(new Ledge(XRect(300, 210, 100, 190)));  // inverted
+    PlayZura* b = Ball(XRect(150, 130, 180, 160));
+    b->SetVelocity(0.0, 0.0);
+    b->DoDefaultPhysics(true);
+    for (int i = 0; i < 300; ++i) {
+        b->DoDefaultPhysics(false);
+        ASSERT_LE(b->m_PhysicsRestarts, 4);
+    }
+    EXPECT_EQ(b->GetPhysicsMode(), ePhysicsMode_Ledge);
+    EXPECT_EQ(b->GetDrawRect().bottom, 204);
+}
+
+// ---- the gravity setting ----
+
+TEST_F(PhysicsTest, GravitySettingIsUsedOnlyWhenItIsAFourByteNumberInRange)
+{
+    EXPECT_EQ(ReadGravitySetting(), cDefaultGravity);
+    g_DataFile.SetInstZQInt("gravity", 50);
+    EXPECT_EQ(ReadGravitySetting(), 50);
+    for (int32_t bad : {-5, 20000, std::numeric_limits<int32_t>::min()}) {
+        g_DataFile.SetInstZQInt("gravity", bad);
+        EXPECT_EQ(ReadGravitySetting(), cDefaultGravity) << bad;
+    }
+    const unsigned char shortValue[2] = {50, 0};
+    g_DataFile.SetInstData("gravity", shortValue, sizeof shortValue, cRegBinary);
+    EXPECT_EQ(ReadGravitySetting(), cDefaultGravity);
+    const unsigned char longValue[8] = {50};
+    g_DataFile.SetInstData("gravity", longValue, sizeof longValue, cRegBinary);
+    EXPECT_EQ(ReadGravitySetting(), cDefaultGravity);
+
+    // Half gravity falls half as fast.
+    g_DataFile.SetInstZQInt("gravity", 50);
+    // Physics reads the setting once a frame: a new frame.
+    g_ShlGlobals->m_frameTick = 987654;
+    PlayZura* b = Ball(XRect(100, 100, 120, 120));
+    b->SetVelocity(0.0, 0.0);
+    b->DoDefaultPhysics(true);
+    EXPECT_NEAR(b->GetVelocity().y, 6.5 / 2, 1e-9);
+}
+
+// ---- a seeded sweep ----
+
+TEST_F(PhysicsTest, SeededSweepStaysFiniteAndRestartsLittle)
+{
+    const int extremes[] = {std::numeric_limits<int>::min(), -1000, -1, 0, 1, 50, 100, 101, 100000,
+        std::numeric_limits<int>::max()};
+    auto pick = [&](int low, int high) { return rand2(low, high); };
+    auto adjective = [&]() {
+        return pick(0, 1) == 0 ? extremes[pick(0, 9)] : pick(-200, 300);
+    };
+    PlayZura* stackA = Ball(XRect());
+    PlayZura* b = Ball(XRect());
+    PlayZura* stackB = Ball(XRect());
+    stackA->SetPhysical(false);
+    stackB->SetPhysical(false);
+    int worst = 0;
+    for (int round = 0; round < 2000; ++round) {
+        plat::SeedRandom(static_cast<uint32_t>(round) * 7919u + 1u);
+        m_Room->SetHorizon(pick(-100, 600));
+        m_Room->SetBouncey(pick(0, 3) * 0.25);
+        g_ShlGlobals->m_wantBannerHelp = pick(0, 1) == 1;
+        if (round % 50 == 0) {
+            m_Room->AddLedge(new Ledge(XRect(pick(-50, 600), pick(0, 470), pick(-50, 700), pick(0, 480))));
+        }
+        for (PlayZura* s : {stackA, stackB}) {
+            const int x = pick(-100, 700);
+            const int y = pick(-100, 560);
+            s->PlaceRect(XRect(x, y, x + pick(0, 200), y + pick(0, 200)));
+        }
+        const int x = pick(-300, 900);
+        const int y = pick(-300, 800);
+        b->PlaceRect(XRect(x, y, x + pick(1, 120), y + pick(1, 120)));
+        b->SetAdjValue(eAdjDensity, adjective());
+        b->SetAdjValue(eAdjThickness, adjective());
+        b->SetAdjValue(eAdjBounce, adjective());
+        b->SetAdjValue(eAdjFriction, adjective());
+        b->SetBounceable(pick(0, 5) != 0);
+        b->m_CatchesLedges = pick(0, 3) != 0;
+        b->m_NoLevitateFrames = pick(0, 3) == 0 ? 2 : 0;
+        b->SetPhysicsMode(static_cast<PhysicsMode>(pick(0, 3)));
+        b->SetVelocity(pick(0, 4) == 0 ? 1e6 : pick(0, 300) / 3.0, pick(-1000, 1000) / 100.0);
+        b->DoDefaultPhysics(pick(0, 1) == 1);
+        for (int frame = 0; frame < 60; ++frame) {
+            b->DoDefaultPhysics(false);
+            worst = std::max(worst, b->m_PhysicsRestarts);
+            ASSERT_TRUE(std::isfinite(b->GetSpeed()) && std::isfinite(b->GetAngle()) && std::isfinite(b->m_Depth) &&
+                        std::isfinite(b->m_Fraction[0]) && std::isfinite(b->m_Fraction[1]))
+                << "round " << round << " frame " << frame;
+        }
+    }
+    EXPECT_LE(worst, 4);
+}
