@@ -67,11 +67,6 @@ int Area::HandleWindozMessage(plat::WindowHandle, uint32_t, uintptr_t, intptr_t,
     return 0;
 }
 
-int Area::GetHorizonAt(const XPoint&) const
-{
-    return 0;
-}
-
 void Area::PlayFootstep(const XPoint&, bool, EFoot, bool, bool)
 {
 }

@@ -52,8 +52,9 @@ public:
     // One frame of physics for an object lying directly in the area: room
     // physics here, flat physics in the full-screen and screen-saver areas.
     virtual void DoPhysics(ZuraSprite* zura) const;
-    // The y of the horizon at a point; 0 unless set.
-    int GetHorizonAt(const XPoint& point) const;
+    // The y of the room's floor horizon at a point; 0 unless set. Rooms
+    // and tests override it.
+    virtual int GetHorizonAt(const XPoint& point) const;
     // The lowest (largest y) floor horizon over the columns; 0 unless set.
     virtual int GetLowestHorizonAt(int left, int right) const;
     // The bounciness of the surface under a point at a speed; 0 unless set.
@@ -96,9 +97,6 @@ public:
     virtual bool UsesBackground() const { return false; }
     virtual void LoadBackground() {}
 
-    // The y of the room's floor horizon at the point; the plain area has
-    // its horizon at 0.
-    virtual int GetHorizonAt(const XPoint& point) const;
     // A footfall at the point: the walker is a dog, the kind of footfall,
     // whether the walker's diaper status is 1, whether it leaves no prints.
     // The plain area plays nothing.
