@@ -177,6 +177,10 @@ public:
         SetDrawRect(rect);
         SetAddY(cCaptionDepth);
         SetCThrough(false);
+        // Part of the window, not a thing in the room: it neither falls nor
+        // is picked up.
+        SetPhysical(false);
+        SetGrabable(false);
     }
 
     void SetText(const std::string& text)
