@@ -92,17 +92,7 @@ Linez& Linez::SetDefaults()
     std::fill(m_WhiskerLookup, m_WhiskerLookup + c_MaxBalls, WhiskerLookup());
     m_Eyelashes.SetNoLashes();
 
-    m_BodyExtension = 0;
-    m_FaceExtension = 0;
-    m_EarExtension = 100;
-    m_LegExtension[0] = 0;
-    m_LegExtension[1] = 0;
-    m_HeadEnlargement[0] = 100;
-    m_HeadEnlargement[1] = 0;
-    m_FeetEnlargement[0] = 100;
-    m_FeetEnlargement[1] = 0;
-    m_DefaultScales[0] = 100;
-    m_DefaultScales[1] = 130;
+    SetDefaultExtensions();
     for (int32_t i = 0; i < c_MaxBalls; ++i) {
         m_Thin[i] = 0;
         m_Fat[i] = 0;
@@ -130,6 +120,21 @@ Linez& Linez::SetDefaultsAndClear()
     m_OrbelData = nullptr;
     m_Cache->ClearCache();
     return *this;
+}
+
+void Linez::SetDefaultExtensions()
+{
+    m_BodyExtension = 0;
+    m_FaceExtension = 0;
+    m_EarExtension = 100;
+    m_LegExtension[0] = 0;
+    m_LegExtension[1] = 0;
+    m_HeadEnlargement[0] = 100;
+    m_HeadEnlargement[1] = 0;
+    m_FeetEnlargement[0] = 100;
+    m_FeetEnlargement[1] = 0;
+    m_DefaultScales[0] = 100;
+    m_DefaultScales[1] = 130;
 }
 
 void Linez::SetBallInfoDefaults()

@@ -190,6 +190,9 @@ public:
     Linez& SetDefaults();
     Linez& SetDefaultsAndClear();
     void SetBallInfoDefaults();
+    // The breed extensions, enlargements and default scales a description
+    // has before its file sets them.
+    void SetDefaultExtensions();
     void SetBodyAreaDefaults();
     void FixupBodyAreas();
     void SetValid();

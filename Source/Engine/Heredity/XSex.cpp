@@ -295,16 +295,7 @@ void XSex::ResetBeforeMixTraits()
     for (WhiskerLookup& lookup : m_WhiskerLookup)
         lookup.Clear();
     // 8. Extensions.
-    m_BodyExtension = 0;
-    m_FaceExtension = 0;
-    m_EarExtension = 100;
-    m_LegExtension[0] = m_LegExtension[1] = 0;
-    m_HeadEnlargement[0] = 100;
-    m_HeadEnlargement[1] = 0;
-    m_FeetEnlargement[0] = 100;
-    m_FeetEnlargement[1] = 0;
-    m_DefaultScales[0] = 100;
-    m_DefaultScales[1] = 130;
+    SetDefaultExtensions();
     // 9. Thin and fat, moves, added balls, add groups.
     for (int32_t i = 0; i < c_MaxBalls; ++i)
         m_Thin[i] = m_Fat[i] = 0;
