@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -706,9 +708,8 @@ TEST_F(XSexTest, DoLnzMateMixesTheTwoStarterBabiesTheSameEveryTime)
     ASSERT_EQ(p.AppendAncestor("\\FzlFiles\\Baby\\baby.lnz", 1, nullptr), 0);
     ASSERT_EQ(p.AppendAncestor("\\FzlFiles\\Baby\\pip.lnz", 1, nullptr), 1);
     OnFirst(p);
-    // Pip's ears, head, legs and coat (the first baby has no texture list,
-    // and a fur ancestor must have one); the first baby's everything else.
-    p.SetTrait(eTrait_FurPattern, 1);
+    // Pip's ears, head and legs; the first baby's everything else, its coat
+    // included.
     p.SetTrait(eTrait_EarSize, 1);
     p.SetTrait(eTrait_HeadSize, 1);
     p.SetTrait(eTrait_LegSize, 1);
@@ -732,6 +733,13 @@ TEST_F(XSexTest, DoLnzMateMixesTheTwoStarterBabiesTheSameEveryTime)
     EXPECT_EQ(ears, 2);
     // The young figure is sized from the young figures' scales.
     EXPECT_LT(young.m_DefaultScales[0], adult.m_DefaultScales[0]);
+    // The fur ancestor's texture is the child's texture 0; Pip's, read from
+    // the same file with the same values, is the same entry.
+    const Linez& baby = p.GetAncestorList()[0];
+    ASSERT_EQ(baby.m_Textures.GetSize(), 1);
+    ASSERT_EQ(adult.m_Textures.GetSize(), 1);
+    EXPECT_TRUE(adult.m_Textures[0] == baby.m_Textures[0]);
+    ASSERT_GE(young.m_Textures.GetSize(), 1);
 
     Linez adult2(nullptr);
     Linez young2(nullptr);
@@ -811,12 +819,18 @@ TEST_F(XSexTest, BadPhenotypesAndAncestorsChangeNothing)
 
 TEST_F(XSexTest, AYoungMixThatFailsLeavesTheAdultAsItWas)
 {
-    // The adult mixes (the copy in memory has a texture list); the young
-    // figure read from baby_young.lnz has none, so the young mix ends with
+    // The adult mixes; its young figure (a copy of baby_young.lnz without
+    // the texture list) has no texture to give, so the young mix ends with
     // error 4 after the adult mix succeeded.
+    std::ifstream in(CUBBIT_STARTER_BABY_DIR "/baby_young.lnz");
+    std::string bare((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t list = bare.find("[Texture List]");
+    ASSERT_NE(list, std::string::npos);
+    bare.erase(list, bare.find("[Default Scales]") - list);
+    sandbox.Write("FzlFiles/Baby/bare_young.lnz", bare);
     XPhenotype p;
     Linez& first = AppendCopy(p, Baby());
-    GiveTexture(first);
+    SafeStringCopy(first.m_KittenLnzFileName, "bare_young.lnz", sizeof first.m_KittenLnzFileName);
     OnFirst(p);
     Linez adult(nullptr);
     Linez young(nullptr);
