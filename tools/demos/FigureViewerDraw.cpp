@@ -21,6 +21,17 @@ FigureViewerFigure::FigureViewerFigure(const FigureViewerSource& source, unsigne
     m_Figure->InitOrbel(source.folder.c_str(), m_Linez.get(), source.tag.c_str());
 }
 
+FigureViewerFigure::FigureViewerFigure(const FigureViewerSource& frame, std::unique_ptr<Linez> description)
+{
+    m_Figure = new XOrbel;
+    m_Ref = m_Figure;
+    m_Figure->InitOrbelData(frame.folder.c_str(), frame.tag.c_str(), nullptr);
+    m_Figure->DoInitOrbel();
+    m_Linez = std::move(description);
+    m_Linez->SetOrbel(m_Figure);
+    m_Figure->InitOrbel(frame.folder.c_str(), m_Linez.get(), frame.tag.c_str());
+}
+
 FigureViewerFigure::~FigureViewerFigure()
 {
     // The description points back at the figure; it goes first.
@@ -55,11 +66,16 @@ void FigureViewerDrawCentred(XOrbel& figure, XDrawPort& port, BallState& state, 
 {
     const XSize size = port.GetSize();
     port.XAbstractDraw::XFillRect(XRect(0, 0, size.cx, size.cy), background);
+    FigureViewerDrawInCell(figure, port, state, XRect(0, 0, size.cx, size.cy));
+}
+
+void FigureViewerDrawInCell(XOrbel& figure, XDrawPort& port, BallState& state, const XRect& cell)
+{
     const BallFrameEx& f = figure.GetCartesianCoordinates(state);
     const int width = f.m_Bounds[3] - f.m_Bounds[0];
     const int height = f.m_Bounds[4] - f.m_Bounds[1];
-    const int left = (size.cx - width) / 2;
-    const int top = (size.cy - height) / 2;
+    const int left = cell.left + (cell.right - cell.left - width) / 2;
+    const int top = cell.top + (cell.bottom - cell.top - height) / 2;
     figure.DisplayOrbelFrame(&port, XRect(left, top, left + width, top + height), state);
 }
 
@@ -72,4 +88,10 @@ void FigureViewerFigure::Draw(XDrawPort& port, const FigureViewerPose& pose, int
 {
     m_State = StateOf(pose);
     FigureViewerDrawCentred(*m_Figure, port, m_State, background);
+}
+
+void FigureViewerFigure::DrawInCell(XDrawPort& port, const FigureViewerPose& pose, const XRect& cell)
+{
+    m_State = StateOf(pose);
+    FigureViewerDrawInCell(*m_Figure, port, m_State, cell);
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Figure/BallState.h"
+#include "Foundation/XTRect.h"
 #include "Foundation/XTSmartPtr.h"
 
 class Linez;
@@ -44,6 +45,9 @@ BallState FigureViewerStateOf(const XOrbel& figure, const FigureViewerPose& pose
 // Fills the port with the background and draws the figure in the state
 // centred in it.
 void FigureViewerDrawCentred(XOrbel& figure, XDrawPort& port, BallState& state, int background);
+// Draws the figure in the state centred in a cell of the port, over what
+// the port holds.
+void FigureViewerDrawInCell(XOrbel& figure, XDrawPort& port, BallState& state, const XRect& cell);
 
 class FigureViewerFigure {
 public:
@@ -51,6 +55,9 @@ public:
     // and the trigonometry tables filled. Raises the engine's errors (a
     // missing or damaged file).
     explicit FigureViewerFigure(const FigureViewerSource& source, unsigned int seed = 1);
+    // A description made elsewhere (a mixed child's, say), taken over and
+    // shown on the frame data of the source's folder and tag.
+    FigureViewerFigure(const FigureViewerSource& frame, std::unique_ptr<Linez> description);
     ~FigureViewerFigure();
     FigureViewerFigure(const FigureViewerFigure&) = delete;
     FigureViewerFigure& operator=(const FigureViewerFigure&) = delete;
@@ -65,6 +72,8 @@ public:
     // Fills the port with the background and draws the figure centred in
     // it.
     void Draw(XDrawPort& port, const FigureViewerPose& pose, int background);
+    // Draws the figure centred in a cell of the port, over what it holds.
+    void DrawInCell(XDrawPort& port, const FigureViewerPose& pose, const XRect& cell);
 
 private:
     std::unique_ptr<Linez> m_Linez;

@@ -246,8 +246,10 @@ bool IsFreeRemappable(const XTexture* texture)
 
 void XOrbel::_setDefaultTexture(int ball)
 {
+    // Only a texture that would keep its own colours gives way; a ball
+    // without one stays plain.
     TextureLookup& entry = itsTextures[ball];
-    if (entry.GetTexture() != nullptr && IsFreeRemappable(entry.GetTexture()))
+    if (entry.GetTexture() == nullptr || IsFreeRemappable(entry.GetTexture()))
         return;
     entry.Clear();
     const zqvector<TextureLookup>& list = L().m_Textures;

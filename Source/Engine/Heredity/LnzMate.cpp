@@ -6,7 +6,7 @@
 #include "Foundation/FuzloMath.h"
 #include "Heredity/XPhenotype.h"
 #include "Heredity/XSex.h"
-#include "Sound/CDxSound.h"
+#include "Foundation/XApex.h"
 
 int32_t g_DoLnzMateCalls = 0;
 
@@ -54,9 +54,13 @@ void DoLnzMate(Linez& adult, Linez& young, const XPhenotype& phenotype, XOrbel* 
         const Linez* primary = phenotype.GetAncestor(eTrait_Primary);
         frame = primary != nullptr ? primary->GetOrbelDataBase() : nullptr;
     }
+    // Without frame data there is nothing to draw the child on: an error,
+    // never a success without a child.
     if (frame == nullptr) {
-        CDxSound::dsprintf("#### WARNING: no frame data to mix a child on");
-        return;
+        const Linez* primary = phenotype.GetAncestor(eTrait_Primary);
+        if (primary == nullptr)
+            RaiseEngineError(eErrDataCorruption, "phenotype without ancestors");
+        RaiseEngineError(eErrAssetNotFound, primary->GetFileName());
     }
     DoLnzMate(adult, young, phenotype, *frame);
 }

@@ -10,8 +10,8 @@ class XPhenotype;
 
 // Mixes the child on the figure's frame data; without a figure, on the
 // primary ancestor's. With neither there is nothing to draw the child on:
-// the descriptions stay as they are and a debug message says so. Errors of
-// the mix pass on with both descriptions unchanged.
+// error 14 naming the primary ancestor's file (error 9 for a phenotype
+// without ancestors). Errors pass on with both descriptions unchanged.
 void DoLnzMate(Linez& adult, Linez& young, const XPhenotype& phenotype, XOrbel* parentFigure);
 
 // How often DoLnzMate was asked for a child (tests reset it).

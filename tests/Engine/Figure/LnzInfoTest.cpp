@@ -639,6 +639,10 @@ TEST_F(LnzInfoBreedTest, MateCallsBothParentsHooksInOrderAndRecordsTheBreeds)
     WriteAncestorFigures(sandbox);
     TestBreedSource source(log);
 
+    // When neither parent makes the child's figure, the mixer needs frame
+    // data: these pets have no figure and the ancestors' figures none, so
+    // the mix is refused (error 14 naming the primary ancestor's file) and
+    // the mating does not count as a success.
     struct Case {
         bool motherMixes;
         bool fatherMixes;
@@ -666,9 +670,26 @@ TEST_F(LnzInfoBreedTest, MateCallsBothParentsHooksInOrderAndRecordsTheBreeds)
         plat::SeedRandom(99);
         bool success = false;
         mystring breedName;
-        child.Mate(mother, father, success, breedName);
+        auto text = [](const Linez& lnz) {
+            std::ostringstream os;
+            lnz.StreamOut(os);
+            return os.str();
+        };
+        const std::string adultBefore = text(child.GetAdultLinez());
+        const std::string youngBefore = text(child.GetKittenLinez());
+        try {
+            child.Mate(mother, father, success, breedName);
+            EXPECT_EQ(c.mixes, 0) << "mixed a child without frame data";
+        } catch (ErrorType error) {
+            EXPECT_EQ(c.mixes, 1);
+            EXPECT_EQ(error, eErrAssetNotFound);
+            EXPECT_NE(std::string(XApex::theirErrorParamString1).find(".lnz"), std::string::npos);
+            XApex::ClearError();
+        }
 
-        EXPECT_TRUE(success);
+        EXPECT_EQ(success, c.mixes == 0);
+        EXPECT_EQ(text(child.GetAdultLinez()), adultBefore);
+        EXPECT_EQ(text(child.GetKittenLinez()), youngBefore);
         EXPECT_EQ(child.GetRandSeed(), expectedSeed);
         EXPECT_EQ(g_DoLnzMateCalls, c.mixes);
         // Each ancestor trait was fixed by its breed before the parents'
@@ -686,9 +707,11 @@ TEST_F(LnzInfoBreedTest, MateCallsBothParentsHooksInOrderAndRecordsTheBreeds)
         const bool alphaFirst = breeds[0].GetClassID() == 11;
         EXPECT_STREQ(breedName.c_str(), alphaFirst ? "Alpha" : "Beta");
         EXPECT_EQ(breeds[0].GetPath(), alphaFirst ? "\\Resource\\Pets\\Alpha.cat" : "\\Resource\\Pets\\Beta.dog");
-        ASSERT_NE(child.GetAncestorLibraryList(), nullptr);
-        EXPECT_EQ(Tags(child.GetAncestorLibraryList()),
-            alphaFirst ? (std::vector<std::string>{"Alph", "Beta"}) : (std::vector<std::string>{"Beta", "Alph"}));
+        if (c.mixes == 0) {
+            ASSERT_NE(child.GetAncestorLibraryList(), nullptr);
+            EXPECT_EQ(Tags(child.GetAncestorLibraryList()),
+                alphaFirst ? (std::vector<std::string>{"Alph", "Beta"}) : (std::vector<std::string>{"Beta", "Alph"}));
+        }
 
         // The same generator seed gives the same record.
         const std::string record = Written(child);
@@ -725,12 +748,14 @@ TEST_F(LnzInfoBreedTest, MateRefusesBreedsThatYieldNoPet)
         XApex::ClearError();
     }
 
-    // A breed whose module goes missing before the end: the child is made,
-    // then the ancestor list raises error 70 and stays null.
+    // A breed whose module goes missing before the end: the child is made
+    // (by the mother here), then the ancestor list raises error 70 and
+    // stays null.
     {
         LnzInfo child;
         Expect(mother, child);
         source.m_PetsAllowed = 2;
+        mother.m_MixesItself = true;
         g_DoLnzMateCalls = 0;
         try {
             child.Mate(mother, father, success, breedName);
@@ -739,7 +764,7 @@ TEST_F(LnzInfoBreedTest, MateRefusesBreedsThatYieldNoPet)
             EXPECT_EQ(error, eErrAncestorBreedMissing);
         }
         EXPECT_TRUE(success);
-        EXPECT_EQ(g_DoLnzMateCalls, 1);
+        EXPECT_EQ(g_DoLnzMateCalls, 0);
         EXPECT_EQ(child.GetExtra().m_AncestorBreeds.GetSize(), 2);
         EXPECT_EQ(child.GetAncestorLibraryList(), nullptr);
     }

@@ -146,6 +146,10 @@ TEST_F(OrbelColorsTest, RecolouredBallsTextureByKind)
         SetTexture(0, c.own);
         figure->SetBallColor(0, 77);
         EXPECT_EQ(KindOf(0), c.expected) << c.what;
+        // Clothes changing reloads the textures and lets the recoloured
+        // ball's give way again, the same way.
+        figure->ClothesAddOrbelChanged();
+        EXPECT_EQ(KindOf(0), c.expected) << c.what << ", clothes changed";
     }
 }
 

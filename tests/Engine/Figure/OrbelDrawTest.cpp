@@ -45,6 +45,10 @@ protected:
         plat::SeedRandom(7);
         XDrawPort::sStaticCirclesInited = false;
         // Without a screen palette, colours are drawn as their own indices.
+        // The inverse colour table is built first, as the screen port does:
+        // a texture's bitmap read later would otherwise build it and reset
+        // the translation.
+        XDrawPort::CreateITable();
         for (int i = 0; i < 256; ++i)
             XDrawPort::sColorIndexTranslateTable[i] = static_cast<unsigned char>(i);
         port = std::make_unique<XDrawPort>();

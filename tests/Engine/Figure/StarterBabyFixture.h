@@ -52,6 +52,10 @@ inline std::unique_ptr<XDrawPort> MakeGoldenPort(int side)
 {
     plat::SeedRandom(7);
     XDrawPort::sStaticCirclesInited = false;
+    // The inverse colour table first, as the screen port builds it: a
+    // texture's bitmap read later would otherwise build it and reset the
+    // translation.
+    XDrawPort::CreateITable();
     for (int i = 0; i < 256; ++i)
         XDrawPort::sColorIndexTranslateTable[i] = static_cast<unsigned char>(i);
     auto port = std::make_unique<XDrawPort>();

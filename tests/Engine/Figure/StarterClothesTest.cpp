@@ -200,8 +200,8 @@ TEST_F(StarterClothesTest, DressedBabyMatchesItsGoldenPoses)
         uint32_t checksum;
     };
     const Case cases[] = {
-        {FigureViewerPose{0, 0, 0, 0, 256, 0}, 1510621819u},
-        {FigureViewerPose{2, 40, 0, 0, 256, 0}, 3256091391u},
+        {FigureViewerPose{0, 0, 0, 0, 256, 0}, 665421353u},
+        {FigureViewerPose{2, 40, 0, 0, 256, 0}, 377648321u},
     };
     for (const Case& c : cases) {
         auto dresser = Dresser(c.pose);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -23,6 +25,7 @@
 #include "Heredity/XPhenotype.h"
 #include "Heredity/XSex.h"
 #include "Platform/System/Random.h"
+#include "Platform/headless/HeadlessBackend.h"
 #include "Sound/CDxSound.h"
 
 namespace {
@@ -589,6 +592,139 @@ TEST_F(XSexTest, ATongueAncestorWithoutTongueGivesColourOneRotating)
     }
 }
 
+TEST_F(XSexTest, FullTablesStopTheirAppendsWithADebugMessage)
+{
+    // The ear ancestor fills a table; what the first baby's later traits
+    // would append is refused, and the mix goes on to a valid child.
+    enum Table { AddedBalls, Moves, Projections };
+    struct Case {
+        Table table;
+        const char* message;
+    };
+    for (const Case& c : {Case{AddedBalls, "#### WARNING: added ball table full"},
+             Case{Moves, "#### WARNING: move table full"},
+             Case{Projections, "#### WARNING: projection table full"}}) {
+        SCOPED_TRACE(c.message);
+        Printed().clear();
+        XPhenotype p;
+        Linez& first = AppendCopy(p, Baby());
+        Linez& ears = AppendCopy(p, Baby());
+        const int32_t ear = 82;
+        first.SetBodyArea(ear) = eBodyArea_RightEar;
+        ears.SetBodyArea(ear) = eBodyArea_RightEar;
+        const int32_t body = FirstBallOf(first, eBodyArea_Body);
+        int32_t late = -1;
+        if (c.table == AddedBalls) {
+            while (ears.GetNumAddedOrbel() < Linez::c_MaxAddBalls)
+                AddBall(ears, ear, eBodyArea_RightEar, 4);
+            for (int k = 0; k < 4; ++k)
+                late = AddBall(first, body, eBodyArea_Body, 5);
+        } else if (c.table == Moves) {
+            ears.m_NumMoves = Linez::c_MaxMoves;
+            for (int32_t m = 0; m < ears.m_NumMoves; ++m)
+                ears.m_Moves[m] = BallMove{ear, {1, 0, 0}, ear};
+        } else {
+            ears.m_NumProjections = Linez::c_MaxProjections;
+            for (int32_t m = 0; m < ears.m_NumProjections; ++m)
+                ears.m_Projections[m] = BallProject{7, ear, 100};
+            first.m_Projections[first.m_NumProjections++] = BallProject{0, body, 90};
+        }
+        first.SetValid();
+        ears.SetValid();
+        OnFirst(p);
+        p.SetTrait(eTrait_EarSize, 1);
+        XSex child(figure->Figure());
+        child.MixTraits(p);
+        EXPECT_TRUE(PrintedStartingWith(c.message));
+        EXPECT_TRUE(child.IsValid());
+        if (c.table == AddedBalls) {
+            EXPECT_EQ(child.GetNumAddedOrbel(), Linez::c_MaxAddBalls);
+            // A ball whose copy was refused translates to -1.
+            EXPECT_EQ(child.FindMyBallIndex(late, first, eTrait_BodySize), -1);
+        } else if (c.table == Moves) {
+            EXPECT_EQ(child.m_NumMoves, Linez::c_MaxMoves);
+        } else {
+            EXPECT_EQ(child.m_NumProjections, Linez::c_MaxProjections);
+        }
+    }
+}
+
+TEST_F(XSexTest, TheEarShiftNeedsTheRootsAndTheirBallInTheFrame)
+{
+    // The ear ancestor's head is smaller than the child's, and one of its
+    // ear balls hangs from the moved head centre: that ball is shifted by
+    // the roots' distance from the head centre in the stand frame, but only
+    // when the roots are balls of the frame (not added balls).
+    const int32_t head = 7;
+    for (const bool rootsInFrame : {true, false}) {
+        SCOPED_TRACE(rootsInFrame);
+        XPhenotype p;
+        Linez& first = AppendCopy(p, Baby());
+        Linez& ears = AppendCopy(p, Baby());
+        for (Linez* lnz : {&first, &ears}) {
+            lnz->SetBodyArea(82) = eBodyArea_RightEar;
+            lnz->SetBodyArea(97) = eBodyArea_LeftEar;
+        }
+        ears.m_HeadEnlargement[0] = 80;
+        ears.m_HeadEnlargement[1] = 0;
+        ears.m_Moves[ears.m_NumMoves++] = BallMove{head, {0, -2, 0}, head};
+        const int32_t hanging = AddBall(ears, head, eBodyArea_RightEar, 4);
+        int32_t right = 82;
+        int32_t left = 97;
+        if (!rootsInFrame) {
+            right = AddBall(ears, 82, eBodyArea_RightEar, 4);
+            left = AddBall(ears, 97, eBodyArea_LeftEar, 4);
+        }
+        AddBall(ears, right, eBodyArea_RightEar, 3);
+        AddBall(ears, left, eBodyArea_LeftEar, 3);
+        ears.SetValid();
+        OnFirst(p);
+        p.SetTrait(eTrait_EarSize, 1);
+        XSex child(figure->Figure());
+        child.MixTraits(p);
+        const int32_t mine = child.FindMyBallIndex(hanging, ears, eTrait_EarSize);
+        ASSERT_GE(mine, child.GetNumRealOrbel());
+        const BallAdd& theirs = ears.m_AddBalls[hanging - ears.GetNumRealOrbel()];
+        const BallAdd& record = child.m_AddBalls[mine - child.GetNumRealOrbel()];
+        const bool moved = record.m_Offset[0] != theirs.m_Offset[0] || record.m_Offset[1] != theirs.m_Offset[1] ||
+                           record.m_Offset[2] != theirs.m_Offset[2];
+        EXPECT_EQ(moved, rootsInFrame);
+        // The head centre's move is made up for in either case.
+        const BallMove* move = child.GetBallMove(82, head);
+        ASSERT_NE(move, nullptr);
+        EXPECT_EQ(move->m_Offset[1], 2);
+    }
+}
+
+TEST_F(XSexTest, EyeColourGoesOnTheIrisesAndAFigureWithoutThemIsSkipped)
+{
+    // A copy of the first baby whose eyes list no irises.
+    std::ifstream in(CUBBIT_STARTER_BABY_DIR "/baby.lnz");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t line = text.find("69 68\t; right and left iris");
+    ASSERT_NE(line, std::string::npos);
+    text.replace(line, 5, "-1 -1");
+    sandbox.Write("FzlFiles/Baby/noiris.lnz", text);
+
+    for (const bool irises : {true, false}) {
+        SCOPED_TRACE(irises);
+        XPhenotype p;
+        ASSERT_EQ(p.AppendAncestor(irises ? "\\FzlFiles\\Baby\\baby.lnz" : "\\FzlFiles\\Baby\\noiris.lnz", 1, nullptr), 0);
+        ASSERT_EQ(p.GetAncestorList()[0].GetRIris() >= 0, irises);
+        OnFirst(p);
+        p.SetTrait(eTrait_EyeColor, 7);
+        const int32_t colour = p.GetIntVal(eTrait_EyeColor);
+        XSex child(figure->Figure());
+        child.MixTraits(p);
+        EXPECT_TRUE(child.IsValid());
+        EXPECT_EQ(child.GetRIris() >= 0 && child.GetLIris() >= 0, irises);
+        int32_t coloured = 0;
+        for (int32_t j = 0; j < child.GetTotalNumOrbel(); ++j)
+            coloured += child.IsIris(j) && child.m_OutlineColor[j] == colour;
+        EXPECT_EQ(coloured, irises ? 2 : 0);
+    }
+}
+
 // ------------------------------------------------------------------ spots
 
 class XSexSpotTest : public XSexTest {
@@ -698,6 +834,52 @@ TEST_F(XSexSpotTest, PaintBallsFollowTheRampTheyAreGiven)
     EXPECT_EQ(child.CalcSpotColorArea(244), FurColor::self().GetFurIndex(2) + 5);
 }
 
+TEST_F(XSexSpotTest, TheGeneratorIsReseededFromTheClockAfterTheSpotsAlsoAfterAnError)
+{
+    auto& backend = dynamic_cast<plat::HeadlessBackend&>(plat::CurrentBackend());
+    const uint32_t saved = backend.Milliseconds();
+    backend.SetMilliseconds(17 * 500);
+    std::vector<int> clock;
+    plat::SeedRandom(500);
+    for (int i = 0; i < 4; ++i)
+        clock.push_back(plat::NextRandom());
+
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails);
+        XPhenotype p;
+        AppendCopy(p, Baby());
+        Linez& spotty = AppendCopy(p, Baby());
+        int32_t spotBall = -1;
+        MakeSpotty(spotty, spotBall);
+        if (fails) {
+            // A single spot naming a texture past the list: error 4 inside
+            // the spot step, after the phenotype's seed was set.
+            const int32_t j = FirstBallOf(spotty, eBodyArea_Body);
+            for (int32_t k = 0; k < spotty.GetTextureInfo(j).m_PaintBalls.GetSize(); ++k)
+                spotty.GetTextureInfo(j).m_PaintBalls[k].SetTextureIndex(5);
+        }
+        OnFirst(p);
+        p.SetTrait(eTrait_Spot1, 1);
+        p.SetTrait(eTrait_SpotFactor, 100);
+        p.SetRandSeed(77);
+        plat::SeedRandom(3);
+        try {
+            XSex child(figure->Figure());
+            child.MixTraits(p);
+            EXPECT_FALSE(fails);
+        } catch (ErrorType error) {
+            EXPECT_TRUE(fails);
+            EXPECT_EQ(error, eErrResourceNotFound);
+            XApex::ClearError();
+        }
+        std::vector<int> drawn;
+        for (int i = 0; i < 4; ++i)
+            drawn.push_back(plat::NextRandom());
+        EXPECT_EQ(drawn, clock);
+    }
+    backend.SetMilliseconds(saved);
+}
+
 // ------------------------------------------------------------------ entry points
 
 TEST_F(XSexTest, DoLnzMateMixesTheTwoStarterBabiesTheSameEveryTime)
@@ -706,9 +888,8 @@ TEST_F(XSexTest, DoLnzMateMixesTheTwoStarterBabiesTheSameEveryTime)
     ASSERT_EQ(p.AppendAncestor("\\FzlFiles\\Baby\\baby.lnz", 1, nullptr), 0);
     ASSERT_EQ(p.AppendAncestor("\\FzlFiles\\Baby\\pip.lnz", 1, nullptr), 1);
     OnFirst(p);
-    // Pip's ears, head, legs and coat (the first baby has no texture list,
-    // and a fur ancestor must have one); the first baby's everything else.
-    p.SetTrait(eTrait_FurPattern, 1);
+    // Pip's ears, head and legs; the first baby's everything else, its coat
+    // included.
     p.SetTrait(eTrait_EarSize, 1);
     p.SetTrait(eTrait_HeadSize, 1);
     p.SetTrait(eTrait_LegSize, 1);
@@ -732,6 +913,13 @@ TEST_F(XSexTest, DoLnzMateMixesTheTwoStarterBabiesTheSameEveryTime)
     EXPECT_EQ(ears, 2);
     // The young figure is sized from the young figures' scales.
     EXPECT_LT(young.m_DefaultScales[0], adult.m_DefaultScales[0]);
+    // The fur ancestor's texture is the child's texture 0; Pip's, read from
+    // the same file with the same values, is the same entry.
+    const Linez& baby = p.GetAncestorList()[0];
+    ASSERT_EQ(baby.m_Textures.GetSize(), 1);
+    ASSERT_EQ(adult.m_Textures.GetSize(), 1);
+    EXPECT_TRUE(adult.m_Textures[0] == baby.m_Textures[0]);
+    ASSERT_GE(young.m_Textures.GetSize(), 1);
 
     Linez adult2(nullptr);
     Linez young2(nullptr);
@@ -811,12 +999,18 @@ TEST_F(XSexTest, BadPhenotypesAndAncestorsChangeNothing)
 
 TEST_F(XSexTest, AYoungMixThatFailsLeavesTheAdultAsItWas)
 {
-    // The adult mixes (the copy in memory has a texture list); the young
-    // figure read from baby_young.lnz has none, so the young mix ends with
+    // The adult mixes; its young figure (a copy of baby_young.lnz without
+    // the texture list) has no texture to give, so the young mix ends with
     // error 4 after the adult mix succeeded.
+    std::ifstream in(CUBBIT_STARTER_BABY_DIR "/baby_young.lnz");
+    std::string bare((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t list = bare.find("[Texture List]");
+    ASSERT_NE(list, std::string::npos);
+    bare.erase(list, bare.find("[Default Scales]") - list);
+    sandbox.Write("FzlFiles/Baby/bare_young.lnz", bare);
     XPhenotype p;
     Linez& first = AppendCopy(p, Baby());
-    GiveTexture(first);
+    SafeStringCopy(first.m_KittenLnzFileName, "bare_young.lnz", sizeof first.m_KittenLnzFileName);
     OnFirst(p);
     Linez adult(nullptr);
     Linez young(nullptr);
