@@ -92,25 +92,10 @@ protected:
         m_Backend->Audio().ClearLog();
     }
 
-    std::vector<plat::AudioLogEntry> Plays() const
-    {
-        std::vector<plat::AudioLogEntry> out;
-        for (const plat::AudioLogEntry& e : m_Backend->Audio().Log())
-            if (e.kind == plat::AudioOp::Kind::Play)
-                out.push_back(e);
-        return out;
-    }
+    std::vector<plat::AudioLogEntry> Plays() const { return dxtest::PlaysOf(m_Backend->Audio()); }
 
     // The entries played since the log was cleared, in order.
-    std::vector<int> Played() const
-    {
-        std::vector<int> out;
-        for (const plat::AudioLogEntry& e : Plays()) {
-            auto it = m_EntryOf.find(e.dataHash);
-            out.push_back(it != m_EntryOf.end() ? it->second : -1);
-        }
-        return out;
-    }
+    std::vector<int> Played() const { return dxtest::SoundsPlayed(m_Backend->Audio(), m_EntryOf); }
 
     void ClearPlays() { m_Backend->Audio().ClearLog(); }
 
