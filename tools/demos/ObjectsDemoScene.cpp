@@ -10,6 +10,8 @@
 #include "Objects/Match.h"
 #include "Objects/ToySprite.h"
 #include "World/Area.h"
+#include "World/Area_Limbo.h"
+#include "World/DownloadArea.h"
 #include "World/Oberon.h"
 #include "support/ScreenPort.h"
 
@@ -242,11 +244,11 @@ ObjectsDemoScene::ObjectsDemoScene()
     m_Stage->FillStage(g_ShlGlobals->m_shlMode);
 
     // A world of one room, and "Limbo" for what is marked for deletion.
-    m_Room = new Area("Playroom");
-    g_Oberon.AddArea(*m_Room);
-    Area* limbo = new Area("Limbo");
-    g_Oberon.AddArea(*limbo);
-    m_Room->InitHost(eOpen_Full, false, 0);
+    auto* room = new DownloadArea;
+    room->SetAreaName("Playroom");
+    room->RealInitArea();
+    m_Room = room;
+    (new Area_Limbo)->InitArea();
     g_Oberon.SetHere(*m_Room);
     g_Oberon.RunTransitions();
 

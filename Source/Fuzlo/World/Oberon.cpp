@@ -85,7 +85,7 @@ void Oberon::KillOberon()
     Area* current = m_Here.Get();
     m_Move = nullptr;
     if (current != nullptr)
-        current->RealExitArea();
+        current->ExitArea();
     m_Here = nullptr;
     m_Last = nullptr;
     // The world's objects go before the rooms that hold them; each takes

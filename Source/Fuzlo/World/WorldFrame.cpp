@@ -57,12 +57,12 @@ bool Oberon::RunTransitions()
     if (requested == nullptr || requested == current)
         return g_ShlGlobals != nullptr && g_ShlGlobals->m_minimized;
     if (current != nullptr)
-        current->RealExitArea();
+        current->ExitArea();
     FixShouldIBeDeleted();
     m_Last = current;
     m_Here = requested;
     // m_Move stays on the new current area: nothing is pending afterwards.
-    requested->RealGoToArea();
+    requested->GoToArea();
     FixShouldIBeDeleted();
     return true;
 }
@@ -189,16 +189,16 @@ int Oberon::HandleWindozMessage(plat::WindowHandle window, uint32_t message, uin
                 info->maxPosition.y = 0;
             if (HasHere()) {
                 Area& here = GetHere();
-                long width = info->minTrackSize.x;
-                long height = info->minTrackSize.y;
+                int32_t width = info->minTrackSize.x;
+                int32_t height = info->minTrackSize.y;
                 here.GetMinWindowSize(width, height);
-                info->minTrackSize = plat::Point{static_cast<int32_t>(width), static_cast<int32_t>(height)};
+                info->minTrackSize = plat::Point{width, height};
                 width = info->maxTrackSize.x;
                 height = info->maxTrackSize.y;
                 here.GetMaxWindowSize(width, height);
-                info->maxTrackSize = plat::Point{static_cast<int32_t>(width), static_cast<int32_t>(height)};
+                info->maxTrackSize = plat::Point{width, height};
                 info->maxSize = info->maxTrackSize;
-                here.AdjustMaximizedOrigin(info->maxPosition, info->maxSize);
+                here.AdjustMaximizedOrigin(info->maxPosition.x, info->maxPosition.y, width, height);
             }
         }
         return 1;

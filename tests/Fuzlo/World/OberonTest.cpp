@@ -75,8 +75,10 @@ TEST_F(OberonTest, RequestsByNameAreExactAndAnUnknownNameClearsTheRequest)
 TEST_F(OberonTest, AreasRegisterOnceAndLeaveTheListInOrder)
 {
     const int32_t before = g_Oberon.GetAreaList().GetSize();
-    auto* a = new Area("A");
-    auto* b = new Area("B");
+    auto* a = new DownloadArea;
+    auto* b = new DownloadArea;
+    a->SetAreaName("A");
+    b->SetAreaName("B");
     g_Oberon.AddArea(*a);
     g_Oberon.AddArea(*b);
     g_Oberon.AddArea(*a);

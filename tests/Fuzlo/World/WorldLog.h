@@ -11,7 +11,7 @@
 #include "Characters/CharacterSprite.h"
 #include "Characters/MouseSprite.h"
 #include "Characters/PetSprite.h"
-#include "World/Area.h"
+#include "World/DownloadArea.h"
 #include "World/Oberon.h"
 
 using WorldLogLines = std::vector<std::string>;
@@ -104,38 +104,43 @@ public:
     }
 };
 
-// A fully open area that notes its passes, its entering and leaving and
-// the messages offered to it; its window limits are set by the test.
-class LogArea : public Area {
+// A room (fully open, registered with the world as it is set up) that
+// notes its passes, its entering and leaving and the messages offered to
+// it; its window limits are set by the test.
+class LogArea : public DownloadArea {
 public:
-    LogArea(const char* name, WorldLogLines* log) : Area(name), m_Log(log) { InitHost(eOpen_Full, false, 0); }
+    LogArea(const char* name, WorldLogLines* log) : m_Log(log)
+    {
+        SetAreaName(name);
+        RealInitArea();
+    }
 
     void RunClicks() override
     {
         Note("click");
-        Area::RunClicks();
+        DownloadArea::RunClicks();
     }
     void RunAlways() override
     {
         Note("always");
-        Area::RunAlways();
+        DownloadArea::RunAlways();
     }
     void RunUpdate() override
     {
         Note("update");
-        Area::RunUpdate();
+        DownloadArea::RunUpdate();
     }
     void RealGoToArea() override
     {
         Note("enter");
-        Area::RealGoToArea();
+        DownloadArea::RealGoToArea();
         if (m_OnEnter)
             m_OnEnter();
     }
     void RealExitArea() override
     {
         Note("exit");
-        Area::RealExitArea();
+        DownloadArea::RealExitArea();
         if (m_OnExit)
             m_OnExit();
     }
@@ -144,25 +149,25 @@ public:
         Note("offered " + std::to_string(message) + " " + std::to_string(wParam));
         return 0;
     }
-    plat::BitmapHandle LoadAreaIcon(const char* name) const override
+    plat::BitmapHandle LoadAreaIcon(const char* name) override
     {
         Note(std::string("icon ") + name);
         return nullptr;
     }
-    void GetMinWindowSize(long& width, long& height) const override
+    void GetMinWindowSize(int32_t& width, int32_t& height) const override
     {
         width = m_Min.x;
         height = m_Min.y;
     }
-    void GetMaxWindowSize(long& width, long& height) const override
+    void GetMaxWindowSize(int32_t& width, int32_t& height) const override
     {
         width = m_Max.x;
         height = m_Max.y;
     }
-    void AdjustMaximizedOrigin(plat::Point& position, const plat::Point& size) const override
+    void AdjustMaximizedOrigin(int32_t& x, int32_t& y, int32_t width, int32_t height) const override
     {
-        Note("maximised at " + std::to_string(position.x) + "," + std::to_string(position.y) + " size " +
-             std::to_string(size.x) + "x" + std::to_string(size.y));
+        Note("maximised at " + std::to_string(x) + "," + std::to_string(y) + " size " + std::to_string(width) + "x" +
+             std::to_string(height));
     }
 
     void Note(const std::string& what) const
