@@ -28,7 +28,7 @@ plat::Rect WorkAreaRect()
 
 } // namespace
 
-Area_Transitory::Area_Transitory(const char* name) : Area(name)
+Area_Transitory::Area_Transitory() : Area(false)
 {
 }
 
@@ -36,7 +36,7 @@ Area_Transitory::~Area_Transitory() = default;
 
 void Area_Transitory::RealGoToArea()
 {
-    Area* last = g_Oberon != nullptr ? g_Oberon->GetLastArea() : nullptr;
+    Area* last = g_Oberon.GetLast();
     if (last != m_PreviousArea.Get())
         m_PreviousArea = last;
     Area::RealGoToArea();
@@ -102,8 +102,11 @@ void Area_Transitory::CloseNonModalDialogs()
     g_DlgGlobals->m_hModelessDialog = nullptr;
 }
 
-Area_Fullscreen::Area_Fullscreen() : Area_Transitory("Fullscreen")
+void Area_Fullscreen::RealInitArea()
 {
+    SetAreaName("Fullscreen");
+    m_RefreshPending = false;
+    Area::RealInitArea();
 }
 
 void Area_Fullscreen::RealGoToArea()
@@ -128,7 +131,7 @@ void Area_Fullscreen::AdjustNormalOrigin()
 int Area_Fullscreen::HandleWindozMessage(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t,
                                          intptr_t&)
 {
-    if (g_Oberon == nullptr || g_Oberon->GetCurrentArea() != this || window != g_ShlGlobals->m_hMainWindow)
+    if (!g_Oberon.GetHere(*this) || window != g_ShlGlobals->m_hMainWindow)
         return 0;
     // Hiding the window while the area sets it up takes the activation
     // away too; that is no reason to minimise it.

@@ -6,39 +6,38 @@
 #include "Objects/CursorSprite.h"
 #include "Objects/Match.h"
 #include "World/Area.h"
+#include "World/Area_Limbo.h"
 #include "World/Area_ScreenSaver.h"
 #include "World/Area_Transitory.h"
+#include "World/DownloadArea.h"
 #include "World/Oberon.h"
 
 PetModule::~PetModule()
 {
-    delete g_Oberon;
-    g_Oberon = nullptr;
+    g_Oberon.KillOberon();
 }
 
 void PetModule::InitPetModule()
 {
-    delete g_Oberon;
-    g_Oberon = new Oberon;
-    g_Oberon->InitOberon();
-    // Rooms are fully open hosts; "Limbo" holds the objects marked for
-    // deletion until the frame ends.
-    Area* playroom = new Area("Playroom");
-    g_Oberon->AddArea(playroom);
-    g_Oberon->AddArea(new Area_Fullscreen);
-    g_Oberon->AddArea(new Area_ScreenSaver);
-    Area* limbo = new Area("Limbo");
-    g_Oberon->AddArea(limbo);
-    playroom->InitHost(eOpen_Full, false, 0);
-    limbo->InitHost(eOpen_Closed, false, 0);
+    g_Oberon.KillOberon();
+    g_Oberon.InitOberon();
+    // Each area registers itself with the world as it is set up; "Limbo"
+    // holds the objects marked for deletion until the frame ends. The
+    // playroom is a room without a module.
+    auto* playroom = new DownloadArea;
+    playroom->SetAreaName("Playroom");
+    playroom->RealInitArea();
+    (new Area_Fullscreen)->InitArea();
+    (new Area_ScreenSaver)->InitArea();
+    (new Area_Limbo)->InitArea();
     // No area placement is saved yet: the world starts in the playroom.
-    g_Oberon->SetRequestedArea(g_Oberon->GetArea("Playroom"));
-    g_Oberon->RunTransitions();
+    g_Oberon.SetHere("Playroom");
+    g_Oberon.RunTransitions();
 }
 
 void PetModule::DoDrawFrame()
 {
-    if (g_Oberon != nullptr && g_Oberon->RunTransitions())
+    if (g_Oberon.RunTransitions())
         return;
     // The hand stands at this frame's mouse before anything looks at it.
     if (auto* cursor = dynamic_cast<CursorSprite*>(g_CursorSprite); cursor != nullptr && g_ShlGlobals != nullptr)
@@ -46,17 +45,6 @@ void PetModule::DoDrawFrame()
     ++m_FramesDrawn;
     if (g_ShlGlobals != nullptr)
         ++g_ShlGlobals->m_frameTick;
-    if (g_Oberon != nullptr)
-        g_Oberon->Run();
-    if (g_Stage != nullptr) {
-        // The objects the current room holds directly, back to front,
-        // without those marked for deletion; nested objects are their
-        // holders' to draw.
-        zqvector<ZuraSprite*> sprites;
-        if (Area* here = g_Oberon != nullptr ? g_Oberon->GetCurrentArea() : nullptr)
-            here->GetHostList(sprites, Match());
-        g_Stage->DrawSprites(sprites);
-    }
-    if (g_Oberon != nullptr)
-        g_Oberon->DeleteMarkedSprites();
+    if (g_Oberon.HasHere())
+        g_Oberon.Run();
 }
