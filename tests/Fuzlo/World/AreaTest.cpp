@@ -13,6 +13,7 @@
 #include "Foundation/CSSvGlobals.h"
 #include "Foundation/PathUtil.h"
 #include "Objects/Host.h"
+#include "Objects/ZuraSprite.h"
 #include "Platform/WindowSystem/WindowMessages.h"
 #include "Platform/WindowSystem/WindowState.h"
 #include "Sound/CDxSound.h"
@@ -268,6 +269,27 @@ TEST_F(AreaWorldTest, SpecialAreasNameThemselvesAndAnswerTheirModes)
     EXPECT_FALSE(saver->GetShowWind());
     auto* full = static_cast<Area_Transitory*>(g_Oberon->GetArea("Fullscreen"));
     EXPECT_EQ(full->GetPreviousArea(), nullptr);
+}
+
+TEST_F(AreaWorldTest, ThrownObjectsFollowFlatPhysicsOnlyInTheFullScreenAndScreenSaverAreas)
+{
+    // Notes which physics the area asks for; moves nothing.
+    struct Thrown : ZuraSprite {
+        void DoDefaultPhysics(bool) override { m_Kind = "room"; }
+        void Do2DPhysics() override { m_Kind = "flat"; }
+        std::string m_Kind;
+    };
+    struct Case {
+        const char* area;
+        const char* physics;
+    };
+    const Case cases[] = {
+        {"Playroom", "room"}, {"Limbo", "room"}, {"Fullscreen", "flat"}, {"Screen Saver", "flat"}};
+    for (const Case& c : cases) {
+        Thrown thrown;
+        g_Oberon->GetArea(c.area)->DoPhysics(&thrown);
+        EXPECT_EQ(thrown.m_Kind, c.physics) << c.area;
+    }
 }
 
 TEST_F(AreaWorldTest, TheScreenSaverBackgroundFollowsTheWallpaperSetting)
