@@ -187,9 +187,33 @@ AreaLocationData& Area::LoadAreaLoc(const char*, AreaLocationData& location)
     return location;
 }
 
-bool Area::RealCheckForWindowChanges(AreaLocationData&, plat::WindowHandle, uint32_t, uintptr_t, intptr_t)
+bool Area::IsOwnWindowPositionChange(plat::WindowHandle window, uint32_t message) const
 {
-    return false;
+    return message == plat::msg::WindowPosChanged && g_Oberon != nullptr && g_Oberon->GetCurrentArea() == this &&
+           g_ShlGlobals != nullptr && window == g_ShlGlobals->m_hMainWindow;
+}
+
+bool Area::RealCheckForWindowChanges(AreaLocationData& location, plat::WindowHandle window, uint32_t message,
+                                     uintptr_t, intptr_t lParam)
+{
+    if (!IsOwnWindowPositionChange(window, message))
+        return false;
+    plat::WindowPlacement placement;
+    if (s_WMWinPosNoUpdate || !plat::GetWindowPlacementRecord(window, placement))
+        return true;
+    // A rectangle is only recorded while the window stays normal.
+    const auto* pos = reinterpret_cast<const plat::WindowPos*>(lParam);
+    const bool wasNormal = location.minimized == 0 && location.maximized == 0;
+    if (placement.showCommand == plat::show::ShowNormal && wasNormal && pos != nullptr && pos->cx > 0 &&
+        pos->cy > 0) {
+        int32_t width = pos->cx;
+        int32_t height = pos->cy;
+        GetMaxWindowSize(width, height);
+        location.rect = XRect(pos->x, pos->y, pos->x + width, pos->y + height);
+    }
+    location.minimized = placement.showCommand == plat::show::ShowMinimized ? 1 : 0;
+    location.maximized = placement.showCommand == plat::show::ShowMaximized ? 1 : 0;
+    return true;
 }
 
 namespace {
@@ -278,8 +302,7 @@ XSize Area::GetMinWindowXSizeAbsolute() const
 bool Area::CheckForWindowChanges(AreaLocationData& location, plat::WindowHandle window, uint32_t message,
                                  uintptr_t wParam, intptr_t lParam)
 {
-    if (message != plat::msg::WindowPosChanged || g_Oberon == nullptr || g_Oberon->GetCurrentArea() != this ||
-        g_ShlGlobals == nullptr || window != g_ShlGlobals->m_hMainWindow)
+    if (!IsOwnWindowPositionChange(window, message))
         return false;
     return RealCheckForWindowChanges(location, window, message, wParam, lParam);
 }

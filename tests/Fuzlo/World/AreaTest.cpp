@@ -193,6 +193,49 @@ TEST_F(AreaWorldTest, WindowChangesReachTheCurrentAreaOnlyForTheMainWindowsPosit
     }
 }
 
+TEST_F(AreaWorldTest, APositionChangeIsRecordedOnlyWhileTheWindowStaysNormal)
+{
+    Area* here = g_Oberon->GetCurrentArea();
+    ASSERT_NE(here, nullptr);
+    const XSize max = here->GetMaxWindowXSize();
+    struct Case {
+        const char* what;
+        int show;             // the window's state when the message comes
+        bool noUpdate;        // Area::s_WMWinPosNoUpdate
+        uint8_t wasMaximized; // the placement's flag before
+        plat::WindowPos pos;
+        XRect rect;           // the placement's rectangle after
+        uint8_t minimized, maximized;
+    };
+    const XRect before(1, 2, 3, 4);
+    const Case cases[] = {
+        {"normal", plat::show::ShowNormal, false, 0, {nullptr, nullptr, 50, 60, 700, 500, 0},
+         XRect(50, 60, 750, 560), 0, 0},
+        {"larger than the limits", plat::show::ShowNormal, false, 0, {nullptr, nullptr, 0, 0, 90000, 90000, 0},
+         XRect(0, 0, max.cx, max.cy), 0, 0},
+        {"no size", plat::show::ShowNormal, false, 0, {nullptr, nullptr, 50, 60, 0, 500, 0}, before, 0, 0},
+        {"updates held back", plat::show::ShowNormal, true, 1, {nullptr, nullptr, 50, 60, 700, 500, 0}, before, 0,
+         1},
+        {"coming back from maximised", plat::show::ShowNormal, false, 1, {nullptr, nullptr, 50, 60, 700, 500, 0},
+         before, 0, 0},
+        {"minimised", plat::show::ShowMinimized, false, 0, {nullptr, nullptr, 50, 60, 700, 500, 0}, before, 1, 0},
+    };
+    for (const Case& c : cases) {
+        plat::ShowOrHideWindow(m_Main, c.show);
+        Area::SetWMNoUpdate(c.noUpdate);
+        AreaLocationData location;
+        location.rect = before;
+        location.maximized = c.wasMaximized;
+        EXPECT_TRUE(here->CheckForWindowChanges(location, m_Main, plat::msg::WindowPosChanged, 0,
+                                                reinterpret_cast<intptr_t>(&c.pos)))
+            << c.what;
+        EXPECT_EQ(location.rect, c.rect) << c.what;
+        EXPECT_EQ(location.minimized, c.minimized) << c.what;
+        EXPECT_EQ(location.maximized, c.maximized) << c.what;
+    }
+    Area::SetWMNoUpdate(false);
+}
+
 TEST_F(AreaWorldTest, WindowSizesFollowTheWorkArea)
 {
     PlainArea area;
