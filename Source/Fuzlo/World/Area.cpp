@@ -186,21 +186,89 @@ AreaLocationData& Area::LoadAreaLoc(const char*, AreaLocationData& location)
     return location;
 }
 
-bool Area::RealCheckForWindowChanges(AreaLocationData&, plat::WindowHandle, uint32_t, uintptr_t, intptr_t)
+bool Area::IsOwnWindowPositionChange(plat::WindowHandle window, uint32_t message) const
 {
-    return false;
+    return message == plat::msg::WindowPosChanged && g_Oberon.GetHere(*this) &&
+           g_ShlGlobals != nullptr && window == g_ShlGlobals->m_hMainWindow;
 }
 
-void Area::GetMinWindowSize(int32_t&, int32_t&) const
+bool Area::RealCheckForWindowChanges(AreaLocationData& location, plat::WindowHandle window, uint32_t message,
+                                     uintptr_t, intptr_t lParam)
 {
+    if (!IsOwnWindowPositionChange(window, message))
+        return false;
+    plat::WindowPlacement placement;
+    if (s_WMWinPosNoUpdate || !plat::GetWindowPlacementRecord(window, placement))
+        return true;
+    // A rectangle is only recorded while the window stays normal.
+    const auto* pos = reinterpret_cast<const plat::WindowPos*>(lParam);
+    const bool wasNormal = location.minimized == 0 && location.maximized == 0;
+    if (placement.showCommand == plat::show::ShowNormal && wasNormal && pos != nullptr && pos->cx > 0 &&
+        pos->cy > 0) {
+        int32_t width = pos->cx;
+        int32_t height = pos->cy;
+        GetMaxWindowSize(width, height);
+        location.rect = XRect(pos->x, pos->y, pos->x + width, pos->y + height);
+    }
+    location.minimized = placement.showCommand == plat::show::ShowMinimized ? 1 : 0;
+    location.maximized = placement.showCommand == plat::show::ShowMaximized ? 1 : 0;
+    return true;
 }
 
-void Area::GetMaxWindowSize(int32_t&, int32_t&) const
+namespace {
+
+// The work area the shell settings keep; the platform's when they have
+// none yet.
+XRect WorkArea()
 {
+    if (g_ShlGlobals != nullptr) {
+        const XRect& work = g_ShlGlobals->GetWorkspaceRect();
+        if (work.right > work.left && work.bottom > work.top)
+            return work;
+    }
+    const plat::Rect work = plat::WorkArea();
+    return XRect(work.left, work.top, work.right, work.bottom);
 }
 
-void Area::AdjustMaximizedOrigin(int32_t&, int32_t&, int32_t, int32_t) const
+// One axis of AdjustMaximizedOrigin: centred in the work area when it is
+// wider by more than 1, then kept inside it, its near edge winning.
+void PlaceOnAxis(int32_t& origin, int32_t size, int32_t low, int32_t high)
 {
+    const int64_t room = int64_t{high} - low;
+    if (room - size > 1)
+        origin = static_cast<int32_t>(low + (room - size) / 2);
+    if (int64_t{origin} + size > high)
+        origin = static_cast<int32_t>(int64_t{high} - size);
+    if (origin < low)
+        origin = low;
+}
+
+} // namespace
+
+void Area::GetMinWindowSize(int32_t& width, int32_t& height) const
+{
+    GetMinWindowSizeAbsolute(width, height);
+    const XRect work = WorkArea();
+    width = std::min(width, work.right - work.left);
+    height = std::min(height, work.bottom - work.top);
+}
+
+void Area::GetMaxWindowSize(int32_t& width, int32_t& height) const
+{
+    // The client area of a room is never larger than 1024 by 768.
+    const XRect work = WorkArea();
+    const int32_t frameW = plat::SystemMetric(plat::sm::FrameWidth);
+    const int32_t frameH = plat::SystemMetric(plat::sm::FrameHeight);
+    const int32_t chrome = plat::SystemMetric(plat::sm::CaptionHeight) + plat::SystemMetric(plat::sm::MenuHeight);
+    width = std::min(width, std::min(work.right - work.left, 1024 + 2 * frameW));
+    height = std::min(height, std::min(work.bottom - work.top, 768 + 2 * frameH + chrome));
+}
+
+void Area::AdjustMaximizedOrigin(int32_t& x, int32_t& y, int32_t width, int32_t height) const
+{
+    const XRect work = WorkArea();
+    PlaceOnAxis(x, width, work.left, work.right);
+    PlaceOnAxis(y, height, work.top, work.bottom);
 }
 
 void Area::GetMinWindowSizeAbsolute(int32_t& width, int32_t& height) const
@@ -233,8 +301,7 @@ XSize Area::GetMinWindowXSizeAbsolute() const
 bool Area::CheckForWindowChanges(AreaLocationData& location, plat::WindowHandle window, uint32_t message,
                                  uintptr_t wParam, intptr_t lParam)
 {
-    if (message != plat::msg::WindowPosChanged || !g_Oberon.GetHere(*this) ||
-        g_ShlGlobals == nullptr || window != g_ShlGlobals->m_hMainWindow)
+    if (!IsOwnWindowPositionChange(window, message))
         return false;
     return RealCheckForWindowChanges(location, window, message, wParam, lParam);
 }

@@ -179,7 +179,11 @@ public:
     virtual void MoveMice();
     // Reads the saved placement `key` into `location`; returns it.
     virtual AreaLocationData& LoadAreaLoc(const char* key, AreaLocationData& location);
-    // Records a change of the main window's placement into `location`.
+    // Records a position change of the main window, while this area is
+    // current, into `location`: the rectangle (within the maximum size)
+    // only while the window was and stays normal, then the minimised and
+    // maximised flags. Nothing changes while s_WMWinPosNoUpdate is set, but
+    // the message still counts as handled.
     virtual bool RealCheckForWindowChanges(AreaLocationData& location, plat::WindowHandle window, uint32_t message,
                                            uintptr_t wParam, intptr_t lParam);
     // The shell mode while this area is current.
@@ -264,6 +268,9 @@ protected:
     bool m_IsGamePlayingArea = true;
 
 private:
+    // A position change of the main window while this area is current.
+    bool IsOwnWindowPositionChange(plat::WindowHandle window, uint32_t message) const;
+
     int m_Horizon = 0;
     double m_Bouncey = 0.0;
     ESurfaceAdj m_SurfaceAdj = eSurfaceAdjNone;

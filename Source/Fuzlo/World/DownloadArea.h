@@ -1,5 +1,5 @@
 #pragma once
-// The class of rooms made by room modules: an area (a play area) whose
+// The class of rooms made by room modules (and of the rooms built in code): an area (a play area) whose
 // sounds, event banners and surface map come from its module. The floor
 // queries answer from the room's surface map; a room without one answers
 // as a plain area.
@@ -58,8 +58,11 @@ public:
     // The window placement every room shares.
     static const XRect& GetAreaRect() { return s_AreaLoc.rect; }
     const LoadInfo& GetLoadInfo() const { return m_LoadInfo; }
-    // The room's surface map; null before RealInitArea.
+    // The room's surface map; null before RealInitArea, and for a room
+    // without a module.
     const SurfaceMap* GetSurfaceMap() const { return m_SurfaceMap; }
+    // The room owns the map from now on (rooms built in code, tests).
+    void SetSurfaceMap(SurfaceMap* map);
 
     static AreaLocationData s_AreaLoc;
 
