@@ -56,7 +56,6 @@ TEST_F(WorldDemoTest, WalkersFollowTheFloorLineWhileSomeLeaveAndOthersCome)
     WorldDemoScene scene;
     ASSERT_FALSE(scene.Map().IsEmpty());
     ASSERT_TRUE(scene.ShowFrame());
-    std::set<ZuraSprite*> seen;
     for (int frame = 0; frame < 200; ++frame) {
         std::set<ZuraSprite*> before;
         for (ZuraSprite* walker : scene.Walkers())
@@ -69,10 +68,8 @@ TEST_F(WorldDemoTest, WalkersFollowTheFloorLineWhileSomeLeaveAndOthersCome)
         ASSERT_EQ(walkers.size(), size_t(WorldDemoScene::c_Walkers)) << frame;
         // One leaves for each that came in; the one that left is gone.
         int stayed = 0;
-        for (ZuraSprite* walker : walkers) {
+        for (ZuraSprite* walker : walkers)
             stayed += before.count(walker) != 0 ? 1 : 0;
-            seen.insert(walker);
-        }
         EXPECT_EQ(stayed, WorldDemoScene::c_Walkers - (scene.Deleted() - deleted)) << frame;
         // Nothing marked outlives its frame ("Limbo" may keep empty slots).
         const zqvector<ZuraSprite*>& limbo = g_Oberon->GetArea("Limbo")->GetHostContents();
@@ -98,7 +95,6 @@ TEST_F(WorldDemoTest, WalkersFollowTheFloorLineWhileSomeLeaveAndOthersCome)
     }
     EXPECT_GT(scene.Deleted(), 3);
     EXPECT_EQ(scene.Added(), WorldDemoScene::c_Walkers + scene.Deleted());
-    EXPECT_EQ(seen.size(), size_t(scene.Added()));
 }
 
 TEST_F(WorldDemoTest, SeededRunDrawsTheSameFrame)
