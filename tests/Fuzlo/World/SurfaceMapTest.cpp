@@ -5,16 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/PathUtil.h"
+#include "Foundation/XLibraryList.h"
 #include "Platform/Files/ByteStream.h"
 #include "Platform/Files/Module.h"
+#include "Platform/Files/ResourcePack.h"
 #include "Sound/CDxSound.h"
 #include "World/SurfaceMap.h"
 #include "support/TestSandbox.h"
+#include "rescomp/Script.h"
 #include "surfacemap/SurfaceMapWriter.h"
 
 namespace {
@@ -357,6 +362,49 @@ TEST_F(SurfaceMapTest, MissingFileLeavesAnEmptyMap)
     SurfaceMap copy(map);
     EXPECT_TRUE(copy.IsEmpty());
     EXPECT_EQ(copy.GetSurfaceAt(XPoint(1, 1)), eSurfaceNone);
+}
+
+// A library list over one module the test holds.
+class OneModuleList : public XLibraryList {
+public:
+    explicit OneModuleList(plat::ModuleHandle module) { m_Handles[0] = module; }
+    const plat::ModuleHandle* GetInstanceList() const override { return m_Handles; }
+    OneModuleList* Clone() const override { return new OneModuleList(*this); }
+
+private:
+    plat::ModuleHandle m_Handles[2] = {};
+};
+
+// A room module carries its map as the resource "SRF" named after the file.
+TEST_F(SurfaceMapTest, LoadsTheRoomModulesResourceWhenNoFileIsThere)
+{
+    namespace fs = std::filesystem;
+    const fs::path source = m_Sandbox.Root() / "module-src";
+    fs::create_directories(source);
+    const std::vector<uint8_t> map =
+        surfacemap::BuildSurfaceMap(surfacemap::ParseSurfaceMap("cell 8\nrows 4\ncolumns 4\nline 17\n"));
+    std::ofstream(source / "den.srf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(map.data()), static_cast<std::streamsize>(map.size()));
+    std::vector<uint8_t> pack = rescomp::CompileScriptText("RESOURCE SRF DEN \"den.srf\"\n", "den.rcs", source.string());
+    const std::vector<uint8_t> trailer = plat::MakePackTrailer(0, static_cast<uint32_t>(pack.size()));
+    pack.insert(pack.end(), trailer.begin(), trailer.end());
+    const fs::path modulePath = m_Sandbox.Root() / "Den.env";
+    std::ofstream(modulePath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(pack.data()), static_cast<std::streamsize>(pack.size()));
+
+    plat::ModuleHandle module = plat::LoadModuleAsData(modulePath.string());
+    ASSERT_NE(module, nullptr) << plat::LastModuleError();
+    {
+        const OneModuleList list(module);
+        SurfaceMap fromModule("\\Art\\Sprites\\Area\\Den\\Den.srf", &list);
+        ASSERT_FALSE(fromModule.IsEmpty());
+        EXPECT_EQ(fromModule.GetHorizonAt(XPoint(9, 0)), 24);
+        EXPECT_EQ(fromModule.GetSurfaceAt(XPoint(9, 30)), eSurfaceHard);
+        // Without the module's list there is nothing to load.
+        SurfaceMap without("\\Art\\Sprites\\Area\\Den\\Den.srf", nullptr);
+        EXPECT_TRUE(without.IsEmpty());
+    }
+    plat::ReleaseModule(module);
 }
 
 // The playroom map the content build writes into the program folder.
