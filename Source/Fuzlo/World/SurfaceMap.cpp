@@ -83,15 +83,21 @@ SurfaceMap::SurfaceMap() = default;
 
 SurfaceMap::SurfaceMap(const char* path, const XLibraryList* libraries)
 {
+    if (path == nullptr) {
+        CDxSound::dsprintf("Surface map without a name: the room has no surface map");
+        return;
+    }
+    // Loaded without raising: a room whose map is missing keeps the plain
+    // floor answers.
     XMemory memory(libraries);
     if (memory.XLoadFromFile(path, "rb", 0, false) != eErrNone) {
-        CDxSound::dsprintf("Surface map %s not found: the room has no surface map", path != nullptr ? path : "");
+        CDxSound::dsprintf("Surface map %s not found: the room has no surface map", path);
         return;
     }
     const auto* data = static_cast<const uint8_t*>(memory.XLock());
     if (!Read(data, memory.GetSize()))
-        CDxSound::dsprintf("Surface map %s is damaged (%d bytes): the room has no surface map",
-            path != nullptr ? path : "", static_cast<int>(memory.GetSize()));
+        CDxSound::dsprintf("Surface map %s is damaged (%d bytes): the room has no surface map", path,
+            static_cast<int>(memory.GetSize()));
     memory.XUnlock();
 }
 
