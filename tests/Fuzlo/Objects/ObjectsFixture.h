@@ -17,6 +17,8 @@
 #include "Objects/ZuraSprite.h"
 #include "Platform/Files/Module.h"
 #include "World/Area.h"
+#include "World/Area_Limbo.h"
+#include "World/DownloadArea.h"
 #include "World/Oberon.h"
 #include "support/TestSandbox.h"
 
@@ -89,11 +91,13 @@ protected:
             sizeof g_ShlGlobals->m_programFolder);
         g_ShlGlobals->SetShlRect(XRect(0, 0, 640, 480));
         g_Oberon = new Oberon;
-        m_Room = new Area("Room");
-        g_Oberon->AddArea(m_Room);
-        m_Limbo = new Area("Limbo");
-        g_Oberon->AddArea(m_Limbo);
-        m_Room->InitHost(eOpen_Full, false, 0);
+        m_Room = new DownloadArea;
+        m_Room->SetAreaName("Room");
+        m_Room->RealInitArea();
+        m_Limbo = new Area_Limbo;
+        m_Limbo->InitArea();
+        // Setting the room up restored its (empty) saved contents.
+        HostSaveLog().clear();
         g_Oberon->SetRequestedArea(m_Room);
         g_Oberon->RunTransitions();
     }
