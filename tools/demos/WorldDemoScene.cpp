@@ -11,6 +11,8 @@
 #include "Objects/ToySprite.h"
 #include "Platform/System/Random.h"
 #include "World/Area.h"
+#include "World/Area_Limbo.h"
+#include "World/DownloadArea.h"
 #include "World/Oberon.h"
 #include "World/SurfaceMap.h"
 #include "support/ScreenPort.h"
@@ -79,21 +81,6 @@ void DrawMapBackground(Filmstrip& picture, const SurfaceMap& map, int width, int
     }
     picture.CloseBits();
 }
-
-// The playroom: a plain area whose floor answers come from its surface map.
-class DemoRoom : public Area {
-public:
-    DemoRoom(const char* name, const SurfaceMap& map) : Area(name), m_Map(map) {}
-    int GetHorizonAt(const XPoint& point) const override { return m_Map.GetHorizonAt(point); }
-    int GetLowestHorizonAt(int left, int right) const override { return m_Map.GetLowestHorizonAt(left, right); }
-    double GetBounceyAt(const XPoint& point, double speed) const override
-    {
-        return m_Map.GetBounceyAt(point, speed);
-    }
-
-private:
-    const SurfaceMap& m_Map;
-};
 
 struct WalkerKind {
     const char* strip;
@@ -181,22 +168,26 @@ WorldDemoScene::WorldDemoScene(uint32_t seed)
     g_Stage = m_Stage.get();
     m_Stage->InitStage(true, true);
 
-    m_Map = std::make_unique<SurfaceMap>(cMapPath, nullptr);
+    // The playroom, a room of our own built in code: its floor answers come
+    // from the starter map, which it owns.
+    m_World = new Oberon;
+    g_Oberon = m_World;
+    auto* room = new DownloadArea;
+    room->SetAreaName("Playroom");
+    m_Map = new SurfaceMap(cMapPath, nullptr);
+    room->SetSurfaceMap(m_Map);
+    room->RealInitArea();
+    m_Room = room;
+    // "Limbo" holds what is marked for deletion until the sweep.
+    (new Area_Limbo)->InitArea();
+    m_World->SetRequestedArea(m_Room);
+    m_World->RunTransitions();
+
     const XRect shell = g_ShlGlobals->GetShlRect();
     m_Background = std::make_unique<Filmstrip>();
     DrawMapBackground(*m_Background, *m_Map, shell.right - shell.left, shell.bottom - shell.top);
     m_Stage->LoadTilePort(*m_Background, false);
     m_Stage->FillStage(g_ShlGlobals->m_shlMode);
-
-    // A world of the playroom, and "Limbo" for what is marked for deletion.
-    m_World = new Oberon;
-    g_Oberon = m_World;
-    m_Room = new DemoRoom("Playroom", *m_Map);
-    m_World->AddArea(m_Room);
-    m_World->AddArea(new Area("Limbo"));
-    m_Room->InitHost(eOpen_Full, false, 0);
-    m_World->SetRequestedArea(m_Room);
-    m_World->RunTransitions();
 
     for (int i = 0; i < c_Walkers; ++i)
         AddWalker();

@@ -72,9 +72,9 @@ private:
     std::unique_ptr<XDrawPort> m_Screen;
     std::unique_ptr<XStage> m_Stage;
     std::unique_ptr<Filmstrip> m_Background;
-    std::unique_ptr<SurfaceMap> m_Map;
     Oberon* m_World = nullptr;
     Area* m_Room = nullptr;
+    SurfaceMap* m_Map = nullptr; // the room's
     int m_Added = 0;
     int m_Deleted = 0;
 };
