@@ -1,0 +1,31 @@
+# The surface-map writer tells the truth by its exit code: a description
+# with an error ends with 1, names the file and line, and leaves an old map
+# whole; a good one ends with 0 and writes the whole layout; a bad command
+# line ends with 2.
+#   cmake -DSURFACEMAP=... -DWORK=... -P SurfaceMapRefuses.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(WRITE ${WORK}/good.txt "cell 8\nrows 3\ncolumns 5\nline 9\n")
+execute_process(COMMAND ${SURFACEMAP} ${WORK}/good.txt ${WORK}/room.srf RESULT_VARIABLE code ERROR_VARIABLE err)
+file(SIZE ${WORK}/room.srf size)
+if(NOT code EQUAL 0 OR NOT size EQUAL 67)
+  message(FATAL_ERROR "surfacemap on a good text ended with ${code}, ${size} bytes:\n${err}")
+endif()
+file(WRITE ${WORK}/bad.txt "cell 8\nrows 3\ncolumns 5\nwall 0-5 1\n")
+execute_process(COMMAND ${SURFACEMAP} ${WORK}/bad.txt ${WORK}/room.srf RESULT_VARIABLE code ERROR_VARIABLE err)
+if(NOT code EQUAL 1 OR NOT err MATCHES "bad.txt: line 4: column 5 is outside 0 to 4")
+  message(FATAL_ERROR "surfacemap on a bad text ended with ${code}:\n${err}")
+endif()
+file(SIZE ${WORK}/room.srf size)
+if(NOT size EQUAL 67)
+  message(FATAL_ERROR "a failed run changed the old map (${size} bytes)")
+endif()
+execute_process(COMMAND ${SURFACEMAP} ${WORK}/missing.txt ${WORK}/other.srf RESULT_VARIABLE code ERROR_VARIABLE err)
+if(NOT code EQUAL 1 OR EXISTS ${WORK}/other.srf)
+  message(FATAL_ERROR "surfacemap on a missing text ended with ${code}:\n${err}")
+endif()
+execute_process(COMMAND ${SURFACEMAP} ${WORK}/good.txt RESULT_VARIABLE code ERROR_VARIABLE err)
+file(REMOVE_RECURSE ${WORK})
+if(NOT code EQUAL 2)
+  message(FATAL_ERROR "surfacemap without an output ended with ${code}, not 2")
+endif()
