@@ -113,7 +113,6 @@ void ResetShellState()
     ZuraSprite::SetUserStop(nullptr);
     BannerAble::s_BEvent = Banner{};
     BannerSprite::s_BCycle.RemoveAll();
-    HostSaveLog().clear();
     PushedEventLog().clear();
     StandInCallLog().clear();
     SetWebConfirmationAnswerForTesting(true);
