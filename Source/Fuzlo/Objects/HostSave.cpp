@@ -192,9 +192,9 @@ void Host::load_contained_sprites()
     if (!ReadExactValue(ListSizeKey(m_HostName), countBytes, sizeof countBytes))
         return;
     const int32_t count = plat::LoadLE<int32_t>(countBytes);
-    if (count <= 0)
+    if (count == 0)
         return;
-    if (count > cMaxSavedRecords) {
+    if (count < 0 || count > cMaxSavedRecords) {
         CDxSound::dsprintf("Host %s - a saved count of %d is damaged, nothing loaded", m_HostName, count);
         return;
     }
