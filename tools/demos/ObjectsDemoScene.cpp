@@ -10,6 +10,8 @@
 #include "Objects/Match.h"
 #include "Objects/ToySprite.h"
 #include "World/Area.h"
+#include "World/Area_Limbo.h"
+#include "World/DownloadArea.h"
 #include "World/Oberon.h"
 #include "support/ScreenPort.h"
 
@@ -244,11 +246,11 @@ ObjectsDemoScene::ObjectsDemoScene()
     // A world of one room, and "Limbo" for what is marked for deletion.
     m_World = new Oberon;
     g_Oberon = m_World;
-    m_Room = new Area("Playroom");
-    m_World->AddArea(m_Room);
-    Area* limbo = new Area("Limbo");
-    m_World->AddArea(limbo);
-    m_Room->InitHost(eOpen_Full, false, 0);
+    auto* room = new DownloadArea;
+    room->SetAreaName("Playroom");
+    room->RealInitArea();
+    m_Room = room;
+    (new Area_Limbo)->InitArea();
     m_World->SetRequestedArea(m_Room);
     m_World->RunTransitions();
 
