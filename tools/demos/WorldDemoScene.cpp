@@ -170,8 +170,7 @@ WorldDemoScene::WorldDemoScene(uint32_t seed)
 
     // The playroom, a room of our own built in code: its floor answers come
     // from the starter map, which it owns.
-    m_World = new Oberon;
-    g_Oberon = m_World;
+    g_Oberon.KillOberon();
     auto* room = new DownloadArea;
     room->SetAreaName("Playroom");
     m_Map = new SurfaceMap(cMapPath, nullptr);
@@ -180,8 +179,8 @@ WorldDemoScene::WorldDemoScene(uint32_t seed)
     m_Room = room;
     // "Limbo" holds what is marked for deletion until the sweep.
     (new Area_Limbo)->InitArea();
-    m_World->SetRequestedArea(m_Room);
-    m_World->RunTransitions();
+    g_Oberon.SetHere(*m_Room);
+    g_Oberon.RunTransitions();
 
     const XRect shell = g_ShlGlobals->GetShlRect();
     m_Background = std::make_unique<Filmstrip>();
@@ -196,9 +195,7 @@ WorldDemoScene::WorldDemoScene(uint32_t seed)
 
 WorldDemoScene::~WorldDemoScene()
 {
-    if (g_Oberon == m_World)
-        g_Oberon = nullptr;
-    delete m_World;
+    g_Oberon.KillOberon();
     if (g_Stage == m_Stage.get())
         g_Stage = nullptr;
     m_Stage.reset();
@@ -215,7 +212,7 @@ void WorldDemoScene::AddWalker()
     const int speed = (Pick(2) == 0 ? -1 : 1) * (2 + Pick(4));
     auto* walker = new Walker(kind, lane, x, speed);
     walker->InitToy(true, nullptr);
-    m_World->MoveZuraToHere(*walker, -1);
+    g_Oberon.MoveZuraToHere(*walker, -1);
     walker->Stand();
     ++m_Added;
 }
@@ -246,8 +243,11 @@ void WorldDemoScene::Step()
         ++m_Deleted;
         AddWalker();
     }
-    m_World->Run();
-    m_World->DeleteMarkedSprites();
+    // The world's frame draws and sweeps: the screen port is open around it.
+    const bool open = !XDrawPort::OpenScreenDrawPort();
+    g_Oberon.Run();
+    if (open)
+        XDrawPort::CloseScreenDrawPort();
 }
 
 bool WorldDemoScene::ShowFrame()

@@ -17,7 +17,6 @@
 
 class Area;
 class Filmstrip;
-class Oberon;
 class SurfaceMap;
 class XDrawPort;
 class XStage;
@@ -72,7 +71,6 @@ private:
     std::unique_ptr<XDrawPort> m_Screen;
     std::unique_ptr<XStage> m_Stage;
     std::unique_ptr<Filmstrip> m_Background;
-    Oberon* m_World = nullptr;
     Area* m_Room = nullptr;
     SurfaceMap* m_Map = nullptr; // the room's
     int m_Added = 0;

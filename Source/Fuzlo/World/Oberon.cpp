@@ -88,15 +88,27 @@ void Oberon::KillOberon()
         current->ExitArea();
     m_Here = nullptr;
     m_Last = nullptr;
-    // The world's objects go before the rooms that hold them; each takes
-    // itself out of its host and out of the list as it goes.
+    // At program end the rooms go first: each saves what it holds and then
+    // deletes it, containers saving their own contents in turn, so the next
+    // start finds the world as it was left.
+    if (g_ShlGlobals != nullptr && g_ShlGlobals->m_shuttingDown)
+        DeleteAreas();
+    // Otherwise the world's objects go before the rooms that hold them; each
+    // takes itself out of its host and out of the list as it goes.
     while (m_FastList.GetSize() > 0) {
         const int32_t last = m_FastList.GetSize() - 1;
         ZuraSprite* zura = m_FastList[last];
         m_FastList.RemoveAt(last);
+
         delete zura;
     }
     m_SortList.RemoveAll();
+    DeleteAreas();
+    m_FastList.Compact();
+}
+
+void Oberon::DeleteAreas()
+{
     while (m_AreaList.GetSize() > 0) {
         const int32_t last = m_AreaList.GetSize() - 1;
         Area* area = m_AreaList[last].Get();
@@ -104,7 +116,6 @@ void Oberon::KillOberon()
         delete area;
     }
     m_AreaList.Compact();
-    m_FastList.Compact();
 }
 
 void Oberon::InitOberon()

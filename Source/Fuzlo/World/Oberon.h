@@ -35,7 +35,8 @@ public:
     // to delete.
     virtual ~Oberon();
     // Leaves the current area, deletes every object of the world, then
-    // every area, and clears the three area pointers.
+    // every area, and clears the three area pointers. At program end the
+    // areas go first, so each saves what it holds.
     virtual void KillOberon();
     Oberon(const Oberon&) = delete;
     Oberon& operator=(const Oberon&) = delete;
@@ -143,6 +144,10 @@ public:
     static constexpr int cToyLimit = 50;
 
 private:
+    // Deletes every area, last registered first; each saves and deletes
+    // what it holds.
+    void DeleteAreas();
+
     XTSmartPtr<Area*> m_Here;
     XTSmartPtr<Area*> m_Move;
     XTSmartPtr<Area*> m_Last;

@@ -90,17 +90,26 @@ protected:
         SafeStringCopy(g_ShlGlobals->m_programFolder, m_Sandbox.Program().string().c_str(),
             sizeof g_ShlGlobals->m_programFolder);
         g_ShlGlobals->SetShlRect(XRect(0, 0, 640, 480));
+        BuildWorld();
+    }
+
+    // The world manager with "Room" (current) and "Limbo".
+    void BuildWorld()
+    {
         g_Oberon.KillOberon();
-        m_Room = new DownloadArea;
+        m_Room = NewRoom();
+
         m_Room->SetAreaName("Room");
         m_Room->RealInitArea();
         m_Limbo = new Area_Limbo;
         m_Limbo->InitArea();
-        // Setting the room up restored its (empty) saved contents.
-        HostSaveLog().clear();
         g_Oberon.SetHere(*m_Room);
         g_Oberon.RunTransitions();
+
     }
+
+    // The room the tests play in.
+    virtual Area* NewRoom() { return new DownloadArea; }
 
     void TearDown() override
     {

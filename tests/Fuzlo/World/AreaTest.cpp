@@ -195,8 +195,8 @@ TEST_F(AreaWorldTest, WindowChangesReachTheCurrentAreaOnlyForTheMainWindowsPosit
 
 TEST_F(AreaWorldTest, APositionChangeIsRecordedOnlyWhileTheWindowStaysNormal)
 {
-    Area* here = g_Oberon->GetCurrentArea();
-    ASSERT_NE(here, nullptr);
+    ASSERT_TRUE(g_Oberon.HasHere());
+    Area* here = &g_Oberon.GetHere();
     const XSize max = here->GetMaxWindowXSize();
     struct Case {
         const char* what;
@@ -290,7 +290,7 @@ TEST_F(AreaWorldTest, SpecialAreasNameThemselvesAndAnswerTheirModes)
         {"Playroom", eShlModeWindow, true, true},
     };
     for (const Case& c : cases) {
-        Area* area = g_Oberon->GetArea(c.name);
+        Area* area = g_Oberon.GetArea(c.name);
         ASSERT_NE(area, nullptr) << c.name;
         EXPECT_EQ(area->GetShlMode(), c.mode) << c.name;
         EXPECT_EQ(area->get_is_game_playing_area(), c.playArea) << c.name;
@@ -298,7 +298,7 @@ TEST_F(AreaWorldTest, SpecialAreasNameThemselvesAndAnswerTheirModes)
     }
     Area_Playpen* playpen = Register(new Area_Playpen, "ignored");
     EXPECT_STREQ(playpen->GetAreaName(), "Playpen");
-    EXPECT_EQ(g_Oberon->GetArea("Playpen"), playpen);
+    EXPECT_EQ(g_Oberon.GetArea("Playpen"), playpen);
     EXPECT_EQ(playpen->GetShlMode(), eShlModeWindow);
     EXPECT_TRUE(playpen->get_is_game_playing_area());
     EXPECT_TRUE(playpen->UsesBackground());
@@ -310,7 +310,7 @@ TEST_F(AreaWorldTest, SpecialAreasNameThemselvesAndAnswerTheirModes)
     EXPECT_FALSE(saver->GetMoveBBar_X1());
     EXPECT_FALSE(saver->GetMoveChrz());
     EXPECT_FALSE(saver->GetShowWind());
-    auto* full = static_cast<Area_Transitory*>(g_Oberon->GetArea("Fullscreen"));
+    auto* full = static_cast<Area_Transitory*>(g_Oberon.GetArea("Fullscreen"));
     EXPECT_EQ(full->GetPreviousArea(), nullptr);
 }
 
@@ -330,7 +330,7 @@ TEST_F(AreaWorldTest, ThrownObjectsFollowFlatPhysicsOnlyInTheFullScreenAndScreen
         {"Playroom", "room"}, {"Limbo", "room"}, {"Fullscreen", "flat"}, {"Screen Saver", "flat"}};
     for (const Case& c : cases) {
         Thrown thrown;
-        g_Oberon->GetArea(c.area)->DoPhysics(&thrown);
+        g_Oberon.GetArea(c.area)->DoPhysics(&thrown);
         EXPECT_EQ(thrown.m_Kind, c.physics) << c.area;
     }
 }
@@ -345,24 +345,24 @@ TEST_F(AreaWorldTest, TheScreenSaverBackgroundFollowsTheWallpaperSetting)
 
 TEST_F(AreaWorldTest, RequestingLimboRunsNoneOfTheEnteringWork)
 {
-    Area* limbo = g_Oberon->GetArea("Limbo");
+    Area* limbo = g_Oberon.GetArea("Limbo");
     ASSERT_NE(limbo, nullptr);
     // Entering an ordinary area sets the shell mode and shows the window;
     // "Limbo" does neither.
     plat::ShowOrHideWindow(m_Main, plat::show::Hide);
     g_ShlGlobals->m_shlMode = eShlModeFullScreen;
-    HostSaveLog().clear();
     EXPECT_EQ(Go("Limbo"), limbo);
     EXPECT_EQ(g_ShlGlobals->m_shlMode, eShlModeFullScreen);
     EXPECT_FALSE(plat::IsWindowShown(m_Main));
     // Its contents are never saved or restored.
     limbo->save_contained_sprites(true);
+    uint8_t count[4];
+    EXPECT_FALSE(Host::ReadExactValue(Host::ListSizeKey("Limbo"), count, sizeof count));
     limbo->load_contained_sprites();
-    EXPECT_TRUE(HostSaveLog().empty());
     // Nor is it left like a room: going on from it leaves the shell as it
     // was until the next area's own entry.
     g_ShlGlobals->m_shlMode = eShlModeWindow;
-    EXPECT_EQ(Go("Playroom"), g_Oberon->GetArea("Playroom"));
+    EXPECT_EQ(Go("Playroom"), g_Oberon.GetArea("Playroom"));
     EXPECT_TRUE(plat::IsWindowShown(m_Main));
 }
 
@@ -436,6 +436,6 @@ TEST_F(AreaWorldTest, RoomsShareOnePlacementAndTellTheirModuleFlags)
     den->DoInitDownload(needed, nullptr);
     // Set up by its record: named after it, registered, fully open.
     EXPECT_TRUE(den->GetIsNeeded());
-    EXPECT_EQ(g_Oberon->GetArea("Den"), den);
+    EXPECT_EQ(g_Oberon.GetArea("Den"), den);
     EXPECT_EQ(den->GetHostOpen(), eOpen_Full);
 }

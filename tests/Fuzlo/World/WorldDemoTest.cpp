@@ -72,7 +72,7 @@ TEST_F(WorldDemoTest, WalkersFollowTheFloorLineWhileSomeLeaveAndOthersCome)
             stayed += before.count(walker) != 0 ? 1 : 0;
         EXPECT_EQ(stayed, WorldDemoScene::c_Walkers - (scene.Deleted() - deleted)) << frame;
         // Nothing marked outlives its frame ("Limbo" may keep empty slots).
-        const zqvector<ZuraSprite*>& limbo = g_Oberon->GetArea("Limbo")->GetHostContents();
+        const zqvector<ZuraSprite*>& limbo = g_Oberon.GetArea("Limbo")->GetHostContents();
         for (int32_t k = 0; k < limbo.GetSize(); ++k)
             EXPECT_EQ(limbo[k], nullptr) << frame;
 
