@@ -114,6 +114,9 @@ void ResetShellState()
     g_EmptySprite = nullptr;
     ZuraSprite::SetUserGrab(nullptr);
     ZuraSprite::SetUserStop(nullptr);
+    // The foley list is loaded again, on the next test's device.
+    ZuraSprite::s_Sound.XSoundRelease();
+    ZuraSprite::s_SoundInit = false;
     BannerAble::s_BEvent = Banner{};
     BannerSprite::s_BCycle.RemoveAll();
     HostSaveLog().clear();
