@@ -156,6 +156,10 @@ void CursorSprite::PlayCursorAnimation(CursorSequence seq)
 
 void CursorSprite::RunUpdate()
 {
+    // The shell's click countdown, set by a click on an object, runs down
+    // with the frames.
+    if (g_ShlGlobals != nullptr && g_ShlGlobals->m_clickCountdown > 0)
+        --g_ShlGlobals->m_clickCountdown;
     SimulateCrib();
     HandleCursorWiggling();
 }

@@ -71,8 +71,9 @@ public:
     int16_t GetClassID() const override { return cClassID; }
     // Nothing can be dropped into the hand.
     EDrop GetDropTest(const ZuraSprite&) const override { return 0; }
-    // The crib simulation, then the detectors; no object update, so the
-    // hand has no physics and no contents to run.
+    // The shell's click countdown lowered toward 0, the crib simulation,
+    // then the detectors; no object update, so the hand has no physics and
+    // no contents to run.
     void RunUpdate() override;
 
     // ---- added operations, in order ----

@@ -239,6 +239,17 @@ TEST_F(CursorSpriteTest, TheGameModuleResetsThePointerLateInTheFrameAndKeepsTheH
     EXPECT_EQ(hand->m_WiggleCount, 1);
 }
 
+TEST_F(CursorSpriteTest, TheHandRunsTheClickCountdownDownToZero)
+{
+    CursorSprite& hand = Hand();
+    g_ShlGlobals->m_clickCountdown = 2;
+    Frame(hand, XPoint(1, 1));
+    EXPECT_EQ(g_ShlGlobals->m_clickCountdown, 1);
+    Frame(hand, XPoint(1, 1));
+    Frame(hand, XPoint(1, 1));
+    EXPECT_EQ(g_ShlGlobals->m_clickCountdown, 0);
+}
+
 // ---- the detectors ----
 
 TEST_F(CursorSpriteTest, DirectionSamples)
