@@ -69,18 +69,16 @@ public:
             m_OwnGlobals = true;
         }
         g_ShlGlobals->SetShlRect(XRect(0, 0, 800, 600));
-        m_World = std::make_unique<Oberon>();
-        g_Oberon = m_World.get();
         m_Room = new BenchRoom;
-        m_World->AddArea(m_Room);
+        g_Oberon.AddArea(*m_Room);
         m_Room->InitHost(eOpen_Full, false, 0);
-        m_World->SetRequestedArea(m_Room);
-        m_World->RunTransitions();
+        g_Oberon.SetHere(*m_Room);
+        g_Oberon.RunTransitions();
         BenchObject* containers[cContainers] = {};
         for (int i = 0; i < cRoomObjects; ++i) {
             auto* object = new BenchObject(i);
-            m_World->AddZura(*object);
-            m_World->MoveZuraToHere(*object, -1);
+            g_Oberon.AddZura(*object);
+            g_Oberon.MoveZuraToHere(*object, -1);
             if (i < cContainers) {
                 object->InitHost(eOpen_Full, false, 0);
                 containers[i] = object;
@@ -88,8 +86,8 @@ public:
         }
         for (int i = 0; i < cNestedObjects; ++i) {
             auto* object = new BenchObject(cRoomObjects + i);
-            m_World->AddZura(*object);
-            m_World->MoveZuraToHost(*object, containers[i % cContainers], -1);
+            g_Oberon.AddZura(*object);
+            g_Oberon.MoveZuraToHost(*object, *containers[i % cContainers], -1);
         }
     }
 
@@ -99,8 +97,7 @@ public:
         // touch no settings.
         const bool ending = g_ShlGlobals->m_shuttingDown;
         g_ShlGlobals->m_shuttingDown = true;
-        g_Oberon = nullptr;
-        m_World.reset();
+        g_Oberon.KillOberon();
         g_ShlGlobals->m_shuttingDown = ending;
         if (m_OwnGlobals)
             DeleteGlobals();
@@ -108,13 +105,12 @@ public:
 
     void Frame(zqvector<ZuraSprite*>& found)
     {
-        m_World->Run();
+        g_Oberon.Run();
         found.RemoveAll();
         m_Room->GetHostList(found, Match(), cHostRecurse);
     }
 
 private:
-    std::unique_ptr<Oberon> m_World;
     BenchRoom* m_Room = nullptr;
     bool m_OwnGlobals = false;
 };

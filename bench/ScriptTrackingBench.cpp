@@ -51,8 +51,6 @@ struct TrackingBenchWorld {
     std::filesystem::path folder = std::filesystem::temp_directory_path() /
         ("cubbit-tracking-bench-" + std::to_string(std::random_device{}()));
     std::unique_ptr<FigureViewerFigure> figure;
-    Oberon world;
-    Oberon* saved = nullptr;
 
     TrackingBenchWorld()
     {
@@ -65,16 +63,14 @@ struct TrackingBenchWorld {
         g_ShlGlobals->m_shlRect = XRect(0, 0, 800, 600);
         InitMath();
         figure = std::make_unique<FigureViewerFigure>(FigureViewerBaby());
-        saved = g_Oberon;
-        g_Oberon = &world;
         auto* room = new BenchRoom;
-        world.AddArea(room);
-        world.SetRequestedArea(room);
-        world.RunTransitions();
+        g_Oberon.AddArea(*room);
+        g_Oberon.SetHere(*room);
+        g_Oberon.RunTransitions();
     }
     ~TrackingBenchWorld()
     {
-        g_Oberon = saved;
+        g_Oberon.KillOberon();
         figure.reset();
         DeleteGlobals();
         std::error_code ignored;
@@ -139,7 +135,7 @@ void TrackingStep(benchmark::State& st)
         benchmark::DoNotOptimize(baby->PopScript());
         ++step;
     }
-    st.counters["footsteps"] = static_cast<double>(static_cast<BenchRoom*>(w.world.GetCurrentArea())->m_Steps);
+    st.counters["footsteps"] = static_cast<double>(static_cast<BenchRoom*>(&g_Oberon.GetHere())->m_Steps);
 }
 
 void AlignRequest(benchmark::State& st, int frames)

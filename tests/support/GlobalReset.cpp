@@ -105,7 +105,7 @@ void ResetShellState()
     VoiceRec::s_Self = nullptr;
     delete WinMenu::s_Self;
     WinMenu::s_Self = nullptr;
-    g_Oberon = nullptr;
+    g_Oberon.KillOberon();
     g_Case = nullptr;
     g_Adpt = nullptr;
     // The interactive objects' shared state; the class icon cache frees its

@@ -242,15 +242,13 @@ ObjectsDemoScene::ObjectsDemoScene()
     m_Stage->FillStage(g_ShlGlobals->m_shlMode);
 
     // A world of one room, and "Limbo" for what is marked for deletion.
-    m_World = new Oberon;
-    g_Oberon = m_World;
     m_Room = new Area("Playroom");
-    m_World->AddArea(m_Room);
+    g_Oberon.AddArea(*m_Room);
     Area* limbo = new Area("Limbo");
-    m_World->AddArea(limbo);
+    g_Oberon.AddArea(*limbo);
     m_Room->InitHost(eOpen_Full, false, 0);
-    m_World->SetRequestedArea(m_Room);
-    m_World->RunTransitions();
+    g_Oberon.SetHere(*m_Room);
+    g_Oberon.RunTransitions();
 
     // Places and speeds follow from the index alone, so every run (and the
     // headless test) sees the same frames.
@@ -260,11 +258,11 @@ ObjectsDemoScene::ObjectsDemoScene()
         const XPoint velocity((i % 2 == 0 ? 1 : -1) * (1 + i % 3), (i % 3) - 1 + (i % 2 == 0 ? 1 : 0));
         auto* toy = new WanderingToy(kind, at, velocity);
         toy->InitToy(true, nullptr);
-        m_World->MoveZuraToHere(*toy, -1);
+        g_Oberon.MoveZuraToHere(*toy, -1);
     }
     auto* basket = new DemoBasket(XPoint(360, 300));
     basket->InitToy(true, nullptr);
-    m_World->MoveZuraToHere(*basket, -1);
+    g_Oberon.MoveZuraToHere(*basket, -1);
     basket->InitHost(eOpen_Full, false, 0);
     m_Basket = basket;
     for (int i = 0; i < 2; ++i) {
@@ -273,7 +271,7 @@ ObjectsDemoScene::ObjectsDemoScene()
         const int width = b.right - b.left;
         auto* block = new WanderingToy(2, XPoint(b.left + width / 3 + i * width / 3, b.top + 6), XPoint());
         block->InitToy(true, nullptr);
-        m_World->MoveZuraToHost(*block, basket, -1);
+        g_Oberon.MoveZuraToHost(*block, *basket, -1);
     }
 
     // The first row of the global cycle table.
@@ -286,8 +284,8 @@ ObjectsDemoScene::ObjectsDemoScene()
 
     const XRect shell = g_ShlGlobals->m_shlRect;
     auto* caption = new Caption(XRect(shell.left, shell.bottom - cCaptionHeight, shell.right, shell.bottom));
-    m_World->AddZura(*caption);
-    m_World->MoveZuraToHere(*caption, -1);
+    g_Oberon.AddZura(*caption);
+    g_Oberon.MoveZuraToHere(*caption, -1);
     m_Caption = caption;
     caption->SetText(HostTree() + "   |   " + m_Banner);
     m_Room->FixZOrder(true);
@@ -295,9 +293,7 @@ ObjectsDemoScene::ObjectsDemoScene()
 
 ObjectsDemoScene::~ObjectsDemoScene()
 {
-    if (g_Oberon == m_World)
-        g_Oberon = nullptr;
-    delete m_World;
+    g_Oberon.KillOberon();
     if (g_Stage == m_Stage.get())
         g_Stage = nullptr;
     m_Stage.reset();
@@ -316,9 +312,12 @@ std::string ObjectsDemoScene::HostTree() const
 
 void ObjectsDemoScene::Step()
 {
-    m_World->Run();
+    // The world's frame draws too: the screen port is open around it.
+    const bool open = !XDrawPort::OpenScreenDrawPort();
+    g_Oberon.Run();
+    if (open)
+        XDrawPort::CloseScreenDrawPort();
     static_cast<Caption*>(m_Caption)->SetText(HostTree() + "   |   " + m_Banner);
-    m_World->DeleteMarkedSprites();
 }
 
 bool ObjectsDemoScene::ShowFrame()

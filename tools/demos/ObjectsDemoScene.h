@@ -15,7 +15,6 @@
 
 class Area;
 class Filmstrip;
-class Oberon;
 class XDrawPort;
 class XStage;
 class ZuraSprite;
@@ -54,7 +53,6 @@ private:
     std::unique_ptr<XDrawPort> m_Screen;
     std::unique_ptr<XStage> m_Stage;
     std::unique_ptr<Filmstrip> m_Tile;
-    Oberon* m_World = nullptr;
     Area* m_Room = nullptr;
     ZuraSprite* m_Basket = nullptr;
     ZuraSprite* m_Caption = nullptr;

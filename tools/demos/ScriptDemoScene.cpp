@@ -261,14 +261,11 @@ ScriptDemoScene::ScriptDemoScene(uint32_t seed, int32_t action) : m_Action(actio
     m_Sprite->GetNextBallState().m_BallScale = linez.m_DefaultScales[1];
     m_Sprite->SetDrawRect(XRect(cStartLeft, cStartTop, cStartLeft, cStartTop));
 
-    // The room, current in a world of the demo's own.
-    m_World = std::make_unique<Oberon>();
+    // The room, the world's current area; the world owns it.
     m_Room = new ScriptDemoRoom(m_StepCount);
-    m_World->AddArea(m_Room);
-    m_World->SetRequestedArea(m_Room);
-    m_World->RunTransitions();
-    m_SavedWorld = g_Oberon;
-    g_Oberon = m_World.get();
+    g_Oberon.AddArea(*m_Room);
+    g_Oberon.SetHere(*m_Room);
+    g_Oberon.RunTransitions();
 
     m_Actor = std::make_unique<ScriptDemoActor>(*m_Sprite);
     m_Label = std::make_unique<ScriptDemoLabel>();
@@ -287,9 +284,7 @@ ScriptDemoScene::~ScriptDemoScene()
     m_Sprite.reset();
     m_Floor.reset();
     m_Pointer.reset();
-    if (g_Oberon == m_World.get())
-        g_Oberon = m_SavedWorld;
-    m_World.reset();
+    g_Oberon.KillOberon();
     m_Description.reset();
     if (g_Stage == m_Stage.get())
         g_Stage = nullptr;

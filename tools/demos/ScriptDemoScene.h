@@ -34,7 +34,6 @@ class ScriptDemoLabel;
 class ScriptDemoPointer;
 class ScriptDemoFloor;
 class ScriptDemoRoom;
-class Oberon;
 
 constexpr int cScriptDemoWidth = 400;
 constexpr int cScriptDemoHeight = 300;
@@ -124,9 +123,7 @@ private:
     std::unique_ptr<ScriptDemoFloor> m_Floor;
     // The world whose current area is the demo's room (owned), and the
     // world manager it stands in for.
-    std::unique_ptr<Oberon> m_World;
     ScriptDemoRoom* m_Room = nullptr;
-    Oberon* m_SavedWorld = nullptr;
     zqvector<ZuraSprite*> m_List;
 
     int32_t m_Action;

@@ -297,8 +297,7 @@ void CShlGlobals::SavePetsLeftOut()
         return;
 
     zqvector<ZuraSprite*> babies;
-    if (g_Oberon != nullptr)
-        BabyMatch().ScreenList(g_Oberon->GetAllSprites(), babies, false);
+    BabyMatch().ScreenList(g_Oberon.GetFastList(), babies, false);
 
     int stored = 0;
     for (int32_t i = 0; i < babies.GetSize() && stored < cPetsInPlaypen; ++i) {

@@ -104,7 +104,7 @@ bool ScriptSprite::GetIfPawIsInAir(EBFF mask)
 
 void ScriptSprite::CheckForFootstepCues(uint32_t)
 {
-    Area* area = g_Oberon != nullptr ? g_Oberon->GetCurrentArea() : nullptr;
+    Area* area = g_Oberon.HasHere() ? &g_Oberon.GetHere() : nullptr;
     if (area == nullptr)
         return;
     const bool noPrints = !GetShouldIDoFootprints();

@@ -162,7 +162,7 @@ void ScriptSprite::ClipToHorizonAndWindow(XRect& rect)
 {
     const CShlGlobals* shl = g_ShlGlobals;
     const XRect window = shl != nullptr ? shl->GetShlRect() : XRect();
-    Area* here = g_Oberon != nullptr ? g_Oberon->GetCurrentArea() : nullptr;
+    Area* here = g_Oberon.HasHere() ? &g_Oberon.GetHere() : nullptr;
 
     if (here != nullptr && GetIsChrz() && GetShouldIDoHorizon()) {
         const XPoint c(ClampToInt((int64_t{rect.left} + rect.right) / 2), ClampToInt((int64_t{rect.top} + rect.bottom) / 2));

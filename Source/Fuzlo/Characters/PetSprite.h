@@ -33,6 +33,12 @@ public:
     virtual int GetMyAdoptedPetIndex(bool) const;
     zqvector<XBrain>& GetBiorhythms() override { return m_Biorhythms; }
 
+    // The session identifier of the sprite that depends on the pet (and is
+    // deleted with it), -1 for none.
+    bool HasDependent() const { return m_DependentID != -1; }
+    int16_t GetDependentID() const { return m_DependentID; }
+    void SetDependentID(int16_t id) { m_DependentID = id; }
+
     // Null when the pet expects no offspring.
     PregnancyData* GetPregnancyData() const { return m_Pregnancy.get(); }
     void SetPregnancyData(std::unique_ptr<PregnancyData> data) { m_Pregnancy = std::move(data); }
@@ -49,4 +55,5 @@ private:
     std::unique_ptr<PregnancyData> m_Pregnancy;
     zqvector<XBrain> m_Biorhythms;
     bool m_IsDog = false;
+    int16_t m_DependentID = -1;
 };

@@ -234,11 +234,8 @@ void StoreAndClose(plat::WindowHandle dialog)
 
     StoreWallpaper();
     g.SaveGlobals();
-    if (s_bChestChosen && s_nChest != s_nChestAtStart && g_Oberon != nullptr) {
-        Area* area = g_Oberon->GetCurrentArea();
-        if (area != nullptr && area->UsesBackground())
-            area->LoadBackground();
-    }
+    if (s_bChestChosen && s_nChest != s_nChestAtStart)
+        g_Oberon.LoadBackground();
     WarnErr::CleanEndDialog(dialog, plat::kIdOk);
 }
 

@@ -74,8 +74,7 @@ void PreparePopupMenu(plat::MenuHandle menu, int32_t base, bool allEnabled)
 {
     const int32_t held = HeldItems(menu);
     zqvector<ZuraSprite*> pets;
-    if (g_Oberon != nullptr)
-        FuzloMatch().ScreenList(g_Oberon->GetAllSprites(), pets, false);
+    FuzloMatch().ScreenList(g_Oberon.GetFastList(), pets, false);
     const int32_t perColumn = ItemsPerColumn();
     const int32_t babies = FuzloInfo::s_AdoptedPetLoadInfo.GetSize();
     for (int32_t i = 0; i < babies; ++i) {

@@ -8,6 +8,9 @@
 #include "Foundation/XTSmartPtr.h"
 #include "Objects/ZuraSprite.h"
 
+// The toy chest's sizes.
+using ECaseSize = int32_t;
+
 class Sprite_Case : public ZuraSprite {
 public:
     Sprite_Case() = default;
@@ -23,6 +26,14 @@ public:
     // (the world replaces its chest when the toys arrive).
     static void set_case_instance_type(const char* name) { SetCurrentTypeName(name); }
 
+    // Stand-ins until the chest is built: the idle step (which makes or
+    // swaps the chest), the preparation for moving into a new area and the
+    // size do nothing without a chest.
+    static void do_idle_case_processing() {}
+    void AreaMoveCode() {}
+    ECaseSize GetSize() const { return m_Size; }
+    void SetSize(ECaseSize size) { m_Size = size; }
+
     // Puts the toys of the current area back into their closets; tidies
     // nothing yet (no toys are made), the call is recorded.
     void CleanUpPlaypen(bool all);
@@ -30,6 +41,7 @@ public:
     void DestroyAllToys();
 
 private:
+    ECaseSize m_Size = 0;
     static char s_CurrentTypeName[cLoadInfoNameSize];
 };
 

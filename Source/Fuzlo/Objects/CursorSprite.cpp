@@ -100,8 +100,7 @@ void CursorSprite::InitCursorSprite(int16_t id)
 
     m_IntercomInNursery = false;
 
-    if (g_Oberon != nullptr)
-        g_Oberon->AddZura(*this);
+    g_Oberon.AddZura(*this);
 }
 
 // ---- placing ----
@@ -285,16 +284,16 @@ int32_t CursorSprite::CribMinutes(int64_t since, int64_t now)
 
 void CursorSprite::SimulateCrib()
 {
-    if (m_CribList.GetSize() == 0 || g_Oberon == nullptr)
+    if (m_CribList.GetSize() == 0 || !g_Oberon.HasHere())
         return;
-    Area* here = g_Oberon->GetCurrentArea();
-    if (here == nullptr || std::strcmp(here->GetAreaName(), cNurseryName) == 0)
+    Area& here = g_Oberon.GetHere();
+    if (std::strcmp(here.GetAreaName(), cNurseryName) == 0)
         return;
 
     bool heard = false;
     if (m_IntercomInNursery) {
         zqvector<ZuraSprite*> intercoms;
-        heard = here->GetHostList(intercoms, AdjMatch(eAdjVoda, eTest_Equal, cIntercomVoda)) > 0;
+        heard = here.GetHostList(intercoms, AdjMatch(eAdjVoda, eTest_Equal, cIntercomVoda)) > 0;
     }
 
     const int32_t frame = FrameCounter();

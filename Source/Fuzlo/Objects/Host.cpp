@@ -176,8 +176,7 @@ void Host::save_contained_sprites(bool keep)
 
 bool Host::MoveZuraInside(ZuraSprite& zura, ZuraSprite*)
 {
-    if (g_Oberon != nullptr)
-        g_Oberon->MoveZuraToHost(zura, this, -1);
+    g_Oberon.MoveZuraToHost(zura, *this, -1);
     return true;
 }
 
@@ -206,8 +205,8 @@ ToySprite* Host::InitFillVoda(const char* item, int variant, int slot)
     if (!GetSpotOkay(slot))
         return nullptr;
     ToySprite* toy = MakeFillToy(item, variant);
-    if (toy != nullptr && g_Oberon != nullptr)
-        g_Oberon->MoveZuraToHost(*toy, this, slot);
+    if (toy != nullptr)
+        g_Oberon.MoveZuraToHost(*toy, *this, slot);
     return toy;
 }
 

@@ -72,16 +72,26 @@ enum WordConceptIndex : int32_t {
     eWordConcept_None = -1,
 };
 
-// Events that objects tell every character about.
+// Events told to every character (PushEventToAllChrz). They travel as plain
+// integers: the values are fixed.
 enum EventName : int32_t {
-    eEvent_OutOfCase = 0,
-    eEvent_IntoCase = 1,
-    eEvent_PickedUp = 2,
-    eEvent_PutDown = 3,
-    eEvent_CursorWiggled = 4,
-    eEvent_Thrown = 5,
-    eEvent_Destroyed = 11,
-    eEvent_PlayerIdle = 39,
+    eEvent_OutOfCase = 0,       // taken out of a host (a container, the toy chest)
+    eEvent_IntoCase = 1,        // put into a host
+    eEvent_PickedUp = 2,        // picked up by the user
+    eEvent_PutDown = 3,         // dropped gently (release speed below 30)
+    eEvent_CursorWiggled = 4,   // the user wiggled the cursor
+    eEvent_Thrown = 5,          // thrown (release speed 30 or more)
+    eEvent_Destroyed = 11,      // a sprite is being destroyed; mice hear it first
+    eEvent_MadeMusic = 13,      // a toy made a musical sound or turned a page
+    eEvent_MadeNoise = 17,      // an object made a noise or was opened
+    eEvent_CabinetShut = 18,    // a cabinet was shut
+    eEvent_Appeared = 19,       // an object appeared or moved by itself
+    eEvent_PhotoTaken = 38,     // a photograph was taken
+    eEvent_PlayerIdle = 39,     // the user has been idle
+    eEvent_FullscreenEntered = 40, // the full-screen area was entered
+    eEvent_NamingDialog = 41,   // the dialog for naming or renaming a baby opened
+    eEvent_HeardNoise = 42,     // the microphone picked up sound but no known words
+    eEvent_HeardWords = 43,     // the speech engine recognised a phrase or word
 };
 
 // The private message that tells the modeless photo dialog that the set of

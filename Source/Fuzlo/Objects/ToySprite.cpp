@@ -6,8 +6,7 @@ ToySprite::~ToySprite() = default;
 
 void ToySprite::InitToy(bool fresh, Host* host)
 {
-    if (g_Oberon != nullptr)
-        g_Oberon->AddZura(*this);
+    g_Oberon.AddZura(*this);
     SetAddY(0);
     SetZNow(true);
     InitToyExtraCode(fresh, host);

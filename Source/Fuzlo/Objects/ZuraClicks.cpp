@@ -122,9 +122,9 @@ void ZuraSprite::RunClicks()
                 cursor->JumpCutToCursor(0, false);
                 cursor->PushTransitionToNeutral(GetGrabCurs());
             }
-            Area* here = g_Oberon != nullptr ? g_Oberon->GetCurrentArea() : nullptr;
+            Area* here = g_Oberon.HasHere() ? &g_Oberon.GetHere() : nullptr;
             if (here != nullptr && GetInHost() != here && GetAdjValue(eAdjPart) == -1)
-                g_Oberon->MoveZuraToHere(*this, -1);
+                g_Oberon.MoveZuraToHere(*this, -1);
             shl.m_clickCountdown = cClickCountdown;
         }
     }

@@ -138,7 +138,7 @@ void ZuraSprite::PlaySurfaceContactSound()
 {
     if (!s_SoundInit)
         return;
-    Area* here = g_Oberon != nullptr ? g_Oberon->GetCurrentArea() : nullptr;
+    Area* here = g_Oberon.HasHere() ? &g_Oberon.GetHere() : nullptr;
     if (here == nullptr)
         return;
     PlayFromGlobalList(ContactRange(here->GetSurfaceAdjAt(GetDrawPoint())), m_SoundFX);

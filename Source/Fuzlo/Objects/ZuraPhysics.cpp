@@ -81,7 +81,7 @@ double FloatRange(double v)
 
 Area* CurrentArea()
 {
-    return g_Oberon != nullptr ? g_Oberon->GetCurrentArea() : nullptr;
+    return g_Oberon.HasHere() ? &g_Oberon.GetHere() : nullptr;
 }
 
 XRect ShellRect()

@@ -188,7 +188,7 @@ bool ZuraSprite::HandleBabyCollisions()
     if (GetSpriteHoldingThis(this) != nullptr)
         return false;
 
-    Area* here = g_Oberon != nullptr ? g_Oberon->GetCurrentArea() : nullptr;
+    Area* here = g_Oberon.HasHere() ? &g_Oberon.GetHere() : nullptr;
     if (here == nullptr)
         return false;
     zqvector<ZuraSprite*> babies;

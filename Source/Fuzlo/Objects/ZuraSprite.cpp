@@ -74,10 +74,7 @@ ZuraSprite::~ZuraSprite()
     m_ReflectPort = nullptr;
     delete m_ReflectMaskPort;
     m_ReflectMaskPort = nullptr;
-    if (g_Oberon != nullptr)
-        g_Oberon->RemZura(*this);
-    else if (Host* host = GetInHost())
-        host->RemZura(*this);
+    g_Oberon.RemZura(*this);
 }
 
 // ---- identity ----
@@ -131,11 +128,9 @@ int16_t ZuraSprite::FixSessionID()
 {
     const int16_t id = GetSessionID();
     bool unique = true;
-    if (g_Oberon != nullptr) {
-        const zqvector<ZuraSprite*>& all = g_Oberon->GetAllSprites();
-        for (int32_t i = 0; i < all.GetSize() && unique; ++i)
-            unique = all[i] == this || all[i] == nullptr || all[i]->GetSessionID() != id;
-    }
+    const zqvector<ZuraSprite*>& all = g_Oberon.GetFastList();
+    for (int32_t i = 0; i < all.GetSize() && unique; ++i)
+        unique = all[i] == this || all[i] == nullptr || all[i]->GetSessionID() != id;
     if (unique && id >= 100)
         return id;
     return m_LoadInfo.itsClassID = GetNewSessionID(std::max<int16_t>(id, 100));
@@ -257,7 +252,7 @@ bool ZuraSprite::GetIsBefore(const ZuraSprite& other) const
 
 bool ZuraSprite::GetIsBehind(const ZuraSprite& other) const
 {
-    Area* here = g_Oberon != nullptr ? g_Oberon->GetCurrentArea() : nullptr;
+    Area* here = g_Oberon.HasHere() ? &g_Oberon.GetHere() : nullptr;
     if (here == nullptr)
         return false;
     zqvector<ZuraSprite*> all;
@@ -285,7 +280,7 @@ bool ZuraSprite::GetIsInside(const ZuraSprite& other) const
 bool ZuraSprite::GetIsInHere() const
 {
     Area* area = GetInHostArea();
-    return area != nullptr && g_Oberon != nullptr && area == g_Oberon->GetCurrentArea();
+    return area != nullptr && g_Oberon.GetHere(*area);
 }
 
 bool ZuraSprite::GetContainsChrz() const
@@ -417,7 +412,7 @@ void ZuraSprite::ClipToPlaypen()
 {
     if (!GetClipable() || GetInHostArea() == nullptr || ScreenSaverShown())
         return;
-    Area* here = g_Oberon != nullptr ? g_Oberon->GetCurrentArea() : nullptr;
+    Area* here = g_Oberon.HasHere() ? &g_Oberon.GetHere() : nullptr;
     XRect bounds;
     if (here == nullptr || this == g_Case.Get()) {
         if (g_ShlGlobals != nullptr)
@@ -453,9 +448,9 @@ void ZuraSprite::ClipToPlaypen()
 
 bool ZuraSprite::SetShouldIBeDeleted(bool shouldI)
 {
-    if (shouldI && m_HasBeenAdded && g_Oberon != nullptr) {
-        if (Area* limbo = g_Oberon->GetArea("Limbo"))
-            g_Oberon->MoveZuraToHost(*this, limbo, -1);
+    if (shouldI && m_HasBeenAdded) {
+        if (Area* limbo = g_Oberon.GetArea("Limbo"))
+            g_Oberon.MoveZuraToHost(*this, *limbo, -1);
     }
     XSprite::SetShouldIBeDeleted(shouldI);
     return shouldI;
@@ -474,8 +469,7 @@ void ZuraSprite::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* por
 int16_t GetNewSessionID(int16_t start)
 {
     zqvector<ZuraSprite*> world;
-    if (g_Oberon != nullptr)
-        Match().ScreenList(g_Oberon->GetAllSprites(), world, false);
+    Match().ScreenList(g_Oberon.GetFastList(), world, false);
     const zqvector_unsafe<LoadInfo>& adopted = FuzloInfo::s_AdoptedPetLoadInfo;
     int16_t id = start;
     // Each pass can only raise the identifier; one that raises nothing has
@@ -505,7 +499,7 @@ ZuraSprite* GetSpriteHoldingThis(ZuraSprite* sprite)
         return nullptr;
     if (g_CursorSprite != nullptr && (sprite == g_CursorSprite || sprite->GetGrabbing() == g_CursorSprite))
         return g_CursorSprite;
-    Area* here = g_Oberon != nullptr ? g_Oberon->GetCurrentArea() : nullptr;
+    Area* here = g_Oberon.HasHere() ? &g_Oberon.GetHere() : nullptr;
     if (here == nullptr)
         return nullptr;
     zqvector<ZuraSprite*> characters;

@@ -162,8 +162,8 @@ bool FuzloApp::Init(plat::ModuleHandle instance, const char* commandLine, int sh
     g_DlgGlobals->m_SkipTimerMsg = 0;
     plat::ShowOrHideWindow(shl.mHwndCurrent, plat::show::Restore);
     Area::s_WMWinPosNoUpdate = false;
-    if (g_Oberon != nullptr && g_Oberon->GetCurrentArea() != nullptr)
-        g_Oberon->GetCurrentArea()->ShowMyWindow();
+    if (g_Oberon.HasHere())
+        g_Oberon.GetHere().ShowMyWindow();
     m_InitState = 2;
     shl.m_started = true;
     FuzloInfo::FixUpVersionIIFuzlo(false);
@@ -276,11 +276,7 @@ void FuzloApp::InitMenus()
 
 void FuzloApp::AskForArea(const char* name)
 {
-    if (g_Oberon == nullptr)
-        return;
-    Area* area = g_Oberon->GetArea(name);
-    if (area != g_Oberon->GetRequestedArea())
-        g_Oberon->SetRequestedArea(area);
+    g_Oberon.SetHere(name);
 }
 
 void FuzloApp::SetInitArea(ECMDLine mode) const
@@ -301,10 +297,8 @@ void FuzloApp::SetInitArea(ECMDLine mode) const
 
 void FuzloApp::DontSavePetsInPetSpriteDestructor() const
 {
-    if (g_Oberon == nullptr)
-        return;
     zqvector<ZuraSprite*> characters;
-    ChrzMatch().ScreenList(g_Oberon->GetAllSprites(), characters, false);
+    ChrzMatch().ScreenList(g_Oberon.GetFastList(), characters, false);
     for (int32_t i = 0; i < characters.GetSize(); ++i)
         characters[i]->AddLoadFlag(eLoadFlag_DontSave);
 }
@@ -431,8 +425,7 @@ void FuzloApp::DoWM_TIMER()
     if (g_ShlGlobals->m_minimized) {
         // No frame while minimised, but an area change that was asked for
         // still happens.
-        if (g_Oberon != nullptr)
-            g_Oberon->RunTransitions();
+        g_Oberon.RunTransitions();
         return;
     }
     if (m_WantToQuit)

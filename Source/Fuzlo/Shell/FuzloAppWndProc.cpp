@@ -49,9 +49,9 @@ intptr_t FuzloApp::DoWndProc(plat::WindowHandle window, uint32_t message, uintpt
     if (g_ShlGlobals == nullptr)
         return TheDefWindowProc(window, message, wParam, lParam);
     CShlGlobals& shl = *g_ShlGlobals;
-    if (!m_WantToQuit && g_Oberon != nullptr) {
+    if (!m_WantToQuit) {
         intptr_t result = 0;
-        if (g_Oberon->HandleWindozMessage(window, message, wParam, lParam, result) != 0)
+        if (g_Oberon.HandleWindozMessage(window, message, wParam, lParam, result) != 0)
             return result;
     }
     // The private messages act only with the program's tag, compared on the
@@ -239,7 +239,7 @@ void FuzloApp::DoWM_SIZE(plat::WindowHandle window, uintptr_t type, int32_t widt
     CShlGlobals& shl = *g_ShlGlobals;
     if (window == shl.mHwndCurrent && width > 0 && height > 0)
         shl.SetShlRect(plat::Rect{0, 0, width, height});
-    Area* area = g_Oberon != nullptr ? g_Oberon->GetCurrentArea() : nullptr;
+    Area* area = g_Oberon.HasHere() ? &g_Oberon.GetHere() : nullptr;
     if (area != nullptr) {
         const XPoint before = shl.m_clipOffset;
         area->AdjustClipping(width, height);
@@ -266,8 +266,8 @@ void FuzloApp::DoWM_SIZE(plat::WindowHandle window, uintptr_t type, int32_t widt
     if (wasMinimized && !shl.m_minimized)
         shl.m_restoredAfterMinimize = true;
     XSound::XSoundPauseAll(shl.m_minimized);
-    if (!shl.m_minimized && window == shl.mHwndCurrent && m_InitState == 2 && g_Oberon != nullptr)
-        g_Oberon->FixSpritesOffscreen();
+    if (!shl.m_minimized && window == shl.mHwndCurrent && m_InitState == 2)
+        g_Oberon.FixSpritesOffscreen();
 }
 
 void FuzloApp::DoWM_SIZING(plat::WindowHandle, uintptr_t edge, plat::Rect* rect)
@@ -422,8 +422,8 @@ void FuzloApp::DoWM_DISPLAYCHANGE(intptr_t lParam)
         g_Stage->RedoStage();
     if (g_AdoptFonts != nullptr)
         g_AdoptFonts->m_Rebuild = true;
-    if (m_InitState == 2 && g_Oberon != nullptr && g_Oberon->GetCurrentArea() != nullptr)
-        g_Oberon->GetCurrentArea()->AdjustNormalOrigin();
+    if (m_InitState == 2 && g_Oberon.HasHere())
+        g_Oberon.GetHere().AdjustNormalOrigin();
 }
 
 void FuzloApp::DoWM_USER_BRING2FRONT()

@@ -32,8 +32,7 @@ void Area::RealGoToArea()
         SetDrawingWindow(shl.m_hMainWindow);
     if (GetShowWind())
         ShowMyWindow();
-    if (g_Oberon != nullptr)
-        g_Oberon->FixSpritesOffscreen();
+    g_Oberon.FixSpritesOffscreen();
     FixZOrder(true);
     s_WMWinPosNoUpdate = false;
 }
@@ -137,3 +136,9 @@ void Area::SetDrawingWindow(plat::WindowHandle window)
     if (portOpen)
         XDrawPort::OpenScreenDrawPort();
 }
+
+void Area::GetMinWindowSize(long&, long&) const {}
+
+void Area::GetMaxWindowSize(long&, long&) const {}
+
+void Area::AdjustMaximizedOrigin(plat::Point&, const plat::Point&) const {}

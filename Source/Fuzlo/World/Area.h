@@ -13,6 +13,7 @@
 #include "Foundation/zqvector.h"
 #include "Foundation/mystring.h"
 #include "Platform/Handles.h"
+#include "Platform/WindowSystem/Window.h"
 #include "Objects/Host.h"
 #include "Sound/XSound.h"
 
@@ -96,6 +97,16 @@ public:
     // "Playpen Wallpaper" (nothing to load yet).
     virtual bool UsesBackground() const { return false; }
     virtual void LoadBackground() {}
+    // The area's icon for the go-to menu (none yet), and whether the game
+    // needs the room (only catalogued rooms can say so).
+    virtual plat::BitmapHandle LoadAreaIcon(const char*) const { return nullptr; }
+    virtual bool GetIsNeeded() const { return true; }
+    // The window limits of the window-limits message: each leaves what it
+    // does not limit as it was.
+    virtual void GetMinWindowSize(long& width, long& height) const;
+    virtual void GetMaxWindowSize(long& width, long& height) const;
+    // Places the maximised window of that size.
+    virtual void AdjustMaximizedOrigin(plat::Point& position, const plat::Point& size) const;
 
     // A footfall at the point: the walker is a dog, the kind of footfall,
     // whether the walker's diaper status is 1, whether it leaves no prints.

@@ -212,12 +212,11 @@ void Area_ScreenSaver::EndScreenSaver(plat::WindowHandle)
         g_FuzloApp.SetWantToQuit();
         return;
     }
-    if (g_Oberon == nullptr)
-        return;
     Area* back = m_PreviousArea.Get();
     if (back == nullptr || back == this)
-        back = g_Oberon->GetArea("Playroom");
-    g_Oberon->SetRequestedArea(back);
+        g_Oberon.SetHere("Playroom");
+    else
+        g_Oberon.SetHere(*back);
 }
 
 int Area_ScreenSaver::HandleWindozMessage(plat::WindowHandle window, uint32_t message, uintptr_t wParam,
@@ -255,8 +254,8 @@ int Area_ScreenSaver::HandleWindozMessage(plat::WindowHandle window, uint32_t me
             // into, and no frame runs without a shown window, so the way
             // back is taken at once.
             EndScreenSaver(window);
-            if (!g_FuzloApp.m_WantToQuit && g_Oberon != nullptr)
-                g_Oberon->RunTransitions();
+            if (!g_FuzloApp.m_WantToQuit)
+                g_Oberon.RunTransitions();
         }
         return 1;
     default:

@@ -36,7 +36,7 @@ Area_Transitory::~Area_Transitory() = default;
 
 void Area_Transitory::RealGoToArea()
 {
-    Area* last = g_Oberon != nullptr ? g_Oberon->GetLastArea() : nullptr;
+    Area* last = g_Oberon.GetLast();
     if (last != m_PreviousArea.Get())
         m_PreviousArea = last;
     Area::RealGoToArea();
@@ -128,7 +128,7 @@ void Area_Fullscreen::AdjustNormalOrigin()
 int Area_Fullscreen::HandleWindozMessage(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t,
                                          intptr_t&)
 {
-    if (g_Oberon == nullptr || g_Oberon->GetCurrentArea() != this || window != g_ShlGlobals->m_hMainWindow)
+    if (!g_Oberon.GetHere(*this) || window != g_ShlGlobals->m_hMainWindow)
         return 0;
     // Hiding the window while the area sets it up takes the activation
     // away too; that is no reason to minimise it.

@@ -4,64 +4,108 @@
 
 #include "Characters/CharacterSprite.h"
 #include "Foundation/CShlGlobals.h"
-#include "Objects/Host.h"
+#include "Foundation/DownloadInfo.h"
+#include "Foundation/WarnErr.h"
+#include "Foundation/XApex.h"
+#include "Foundation/XDownload.h"
+#include "Items/Sprite_Case.h"
 #include "Objects/CursorSprite.h"
+#include "Objects/Host.h"
 #include "Objects/Match.h"
 #include "Objects/ZuraSprite.h"
+#include "Platform/WindowSystem/WindowState.h"
+#include "Shell/FuzloApp.h"
+#include "Shell/WinMenu.h"
+#include "Sound/CDxSound.h"
+#include "Sound/DirectMusicEngine.h"
 #include "World/Area.h"
+#include "World/Sprite_BBar_X1.h"
 
-Oberon* g_Oberon = nullptr;
+// Defined before g_Oberon so that they are constructed first: the world
+// manager's constructor clears them.
+XTSmartPtr<Sprite_BBar_X1*> g_BBar_X1;
+const uint8_t* g_RecordColorTable = nullptr;
 ZuraSprite* g_EmptySprite = nullptr;
 
-std::deque<PushedEvent>& PushedEventLog()
-{
-    static std::deque<PushedEvent> log;
-    return log;
-}
+Oberon g_Oberon;
 
-void PushEventToAllChrz(EventName event, ZuraSprite* object, ZuraSprite* other, ZuraSprite* excluded)
+namespace {
+
+// String ids of the toy-limit warning: caption and lead-in.
+constexpr int cWarningCaptionId = 5539;
+constexpr int cWarningPrologId = 5513;
+// Item types (adjective 2) that the toy limit never refuses.
+constexpr int cUnlimitedVodaA = 5;
+constexpr int cUnlimitedVodaB = 12;
+
+// Removes every entry equal to `value`, the others keeping their order.
+template <class T, class V>
+void RemoveEvery(zqvector<T>& list, const V* value)
 {
-    std::deque<PushedEvent>& log = PushedEventLog();
-    if (log.size() >= cPushedEventLogSize)
-        log.pop_front();
-    log.push_back(PushedEvent{event, object, other, excluded});
-    if (g_Oberon == nullptr)
-        return;
-    // The list is copied: a character may add or remove objects.
-    zqvector<ZuraSprite*> characters;
-    ChrzMatch().ScreenList(g_Oberon->GetAllSprites(), characters, false);
-    for (int32_t i = 0; i < characters.GetSize(); ++i) {
-        if (characters[i] == excluded)
-            continue;
-        if (auto* character = dynamic_cast<CharacterSprite*>(characters[i]))
-            character->PushEvent(event, object, other);
+    for (int32_t i = 0; i < list.GetSize();) {
+        if (static_cast<const V*>(list[i]) == value)
+            list.RemoveAt(i);
+        else
+            ++i;
     }
 }
 
-Oberon::Oberon() = default;
+} // namespace
+
+Oberon::Oberon()
+{
+    g_Case = nullptr;
+    g_BBar_X1 = nullptr;
+    g_RecordColorTable = nullptr;
+}
 
 Oberon::~Oberon()
 {
+    if (g_ShlGlobals != nullptr) {
+        if (DirectMusicEngine* music = g_ShlGlobals->get_direct_music_engine()) {
+            music->stop();
+            music->shut_down_music_engine();
+        }
+    }
+    m_AreaList.RemoveAll();
+    m_AreaList.Compact();
+    m_FastList.RemoveAll();
+    m_FastList.Compact();
+    m_SortList.RemoveAll();
+    m_SortList.Compact();
+    m_Here = nullptr;
+    m_Move = nullptr;
+    m_Last = nullptr;
+}
+
+void Oberon::KillOberon()
+{
     // The current area gives back what it took over (a window of its own,
     // the pointer) before the areas go.
-    Area* current = m_CurrentArea.Get();
-    m_RequestedArea = nullptr;
+    Area* current = m_Here.Get();
+    m_Move = nullptr;
     if (current != nullptr)
         current->RealExitArea();
-    m_CurrentArea = nullptr;
-    m_LastArea = nullptr;
+    m_Here = nullptr;
+    m_Last = nullptr;
     // The world's objects go before the rooms that hold them; each takes
     // itself out of its host and out of the list as it goes.
-    while (m_AllSprites.GetSize() > 0) {
-        const int32_t last = m_AllSprites.GetSize() - 1;
-        ZuraSprite* zura = m_AllSprites[last];
-        m_AllSprites.RemoveAt(last);
+    while (m_FastList.GetSize() > 0) {
+        const int32_t last = m_FastList.GetSize() - 1;
+        ZuraSprite* zura = m_FastList[last];
+        m_FastList.RemoveAt(last);
         delete zura;
     }
     g_EmptySprite = nullptr;
-    for (int32_t i = m_Areas.GetSize() - 1; i >= 0; --i)
-        delete m_Areas[i];
-    m_Areas.RemoveAll();
+    m_SortList.RemoveAll();
+    while (m_AreaList.GetSize() > 0) {
+        const int32_t last = m_AreaList.GetSize() - 1;
+        Area* area = m_AreaList[last].Get();
+        m_AreaList.RemoveAt(last);
+        delete area;
+    }
+    m_AreaList.Compact();
+    m_FastList.Compact();
 }
 
 void Oberon::InitOberon()
@@ -72,7 +116,7 @@ void Oberon::InitOberon()
     g_CursorSprite = cursor;
     cursor->InitCursorSprite(GetNewSessionID(1000));
     // The sprite of no behaviour that events needing one are given: in the
-    // world, in no host, untouchable.
+    // world, untouchable.
     if (g_EmptySprite == nullptr) {
         auto* empty = new ZuraSprite;
         empty->SetGrabable(false);
@@ -82,167 +126,233 @@ void Oberon::InitOberon()
     }
 }
 
-void Oberon::AddArea(Area* area)
-{
-    if (area != nullptr)
-        m_Areas.Append(area);
-}
+// ---- the areas ----
 
 Area* Oberon::GetArea(const char* name) const
 {
     if (name == nullptr)
         return nullptr;
-    for (int32_t i = 0; i < m_Areas.GetSize(); ++i) {
-        if (std::strcmp(m_Areas[i]->GetName(), name) == 0)
-            return m_Areas[i];
+    for (int32_t i = 0; i < m_AreaList.GetSize(); ++i) {
+        Area* area = m_AreaList[i].Get();
+        if (area != nullptr && std::strcmp(area->GetAreaName(), name) == 0)
+            return area;
     }
     return nullptr;
 }
 
-void Oberon::SetRequestedArea(Area* area)
+Area& Oberon::AddArea(Area& area)
 {
-    m_RequestedArea = area;
-}
-
-bool Oberon::RunTransitions()
-{
-    Area* requested = m_RequestedArea.Get();
-    Area* current = m_CurrentArea.Get();
-    if (requested == nullptr || requested == current)
-        return g_ShlGlobals != nullptr && g_ShlGlobals->m_minimized;
-    if (current != nullptr)
-        current->RealExitArea();
-    m_LastArea = current;
-    m_CurrentArea = requested;
-    // The request stays aimed at the new current area: nothing is pending.
-    requested->RealGoToArea();
-    return true;
-}
-
-int Oberon::HandleWindozMessage(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
-                                intptr_t& result)
-{
-    if (m_CurrentArea.Get() == nullptr)
-        return 0;
-    for (int32_t i = 0; i < m_Areas.GetSize(); ++i) {
-        if (m_Areas[i]->HandleWindozMessage(window, message, wParam, lParam, result) != 0)
-            return 1;
+    for (int32_t i = 0; i < m_AreaList.GetSize(); ++i) {
+        if (m_AreaList[i].Get() == &area)
+            return area;
     }
-    return 0;
+    m_AreaList.Append(XTSmartPtr<Area*>(&area));
+    return area;
 }
 
-void Oberon::FixSpritesOffscreen()
+Area& Oberon::RemArea(Area& area)
 {
-    Area* current = m_CurrentArea.Get();
-    if (current == nullptr || g_ShlGlobals == nullptr)
-        return;
-    const XRect& shell = g_ShlGlobals->m_shlRect;
-    zqvector<ZuraSprite*> sprites;
-    current->GetHostList(sprites, Match(), 0);
-    for (int32_t i = 0; i < sprites.GetSize(); ++i) {
-        ZuraSprite* sprite = sprites[i];
-        if (sprite == nullptr)
-            continue;
-        // The sprite keeps its size and is moved the least distance that
-        // brings it inside; one larger than the shell keeps its top left
-        // corner in view.
-        XRect r = sprite->GetDrawRect();
-        int32_t dx = 0;
-        int32_t dy = 0;
-        if (r.right > shell.right)
-            dx = shell.right - r.right;
-        if (r.left + dx < shell.left)
-            dx = shell.left - r.left;
-        if (r.bottom > shell.bottom)
-            dy = shell.bottom - r.bottom;
-        if (r.top + dy < shell.top)
-            dy = shell.top - r.top;
-        if (dx == 0 && dy == 0)
-            continue;
-        r.Offset(XPoint(dx, dy));
-        sprite->SetDrawRect(r);
-    }
-}
-
-ZuraSprite& Oberon::AddZura(ZuraSprite& zura)
-{
-    bool listed = false;
-    for (int32_t i = 0; i < m_AllSprites.GetSize() && !listed; ++i)
-        listed = m_AllSprites[i] == &zura;
-    if (!listed)
-        m_AllSprites.Append(&zura);
-    zura.SetHasBeenAdded(true);
-    return zura;
-}
-
-void Oberon::RemZura(ZuraSprite& zura)
-{
-    if (Host* host = zura.GetInHost())
-        host->RemZura(zura);
-    for (int32_t i = 0; i < m_AllSprites.GetSize(); ++i) {
-        if (m_AllSprites[i] == &zura) {
-            m_AllSprites.RemoveAt(i);
+    for (int32_t i = 0; i < m_AreaList.GetSize(); ++i) {
+        if (m_AreaList[i].Get() == &area) {
+            m_AreaList.RemoveAt(i);
             break;
         }
     }
+    return area;
 }
 
-ZuraSprite& Oberon::MoveZuraToHost(ZuraSprite& zura, Host* host, int position)
+Area* Oberon::NewArea(const char* path)
 {
-    if (Host* old = zura.GetInHost())
-        old->RemZura(zura);
-    if (host != nullptr)
-        host->AddZura(zura, position);
-    RenumberZOrdinals();
-    return zura;
+    XDownload* made = XDownload::DLLNew(eLoadType_Area, path, 0);
+    Area* area = dynamic_cast<Area*>(made);
+    if (area == nullptr) {
+        // Nothing half made stays registered.
+        delete made;
+        RaiseEngineError(eErrFileNotFound, path != nullptr ? path : "");
+    }
+    return area;
 }
 
-ZuraSprite& Oberon::MoveZuraToHere(ZuraSprite& zura, int position)
+void Oberon::LoadArea()
 {
-    return MoveZuraToHost(zura, m_CurrentArea.Get(), position);
+    DownloadInfo& catalogue = DownloadInfo::GetAreaInfo();
+    for (int32_t i = 0; i < catalogue.GetSize(); ++i) {
+        const LoadInfo& record = catalogue[i];
+        if (GetArea(record.itsName) == nullptr)
+            XDownload::DLLNew(eLoadType_Area, record.itsDLLName, record.itsItemIndex);
+    }
 }
 
-void Oberon::RenumberZOrdinals()
+Area& Oberon::GetHere() const
 {
-    Area* here = m_CurrentArea.Get();
-    if (here == nullptr)
+    // Callers ask HasHere first; the frame runs only with a current area.
+    return *m_Here.Get();
+}
+
+bool Oberon::GetHere(const char* name) const
+{
+    Area* area = GetArea(name);
+    return area != nullptr && area == m_Here.Get();
+}
+
+Area* Oberon::SetHere(Area& area)
+{
+    m_Move = &area;
+    return &area;
+}
+
+Area* Oberon::SetHere(const char* name)
+{
+    m_Move = GetArea(name);
+    return m_Move.Get();
+}
+
+bool Oberon::GetAreaIsNeeded(const char* name) const
+{
+    Area* area = GetArea(name);
+    return area != nullptr && area->GetIsNeeded();
+}
+
+void Oberon::LoadBackground()
+{
+    if (HasHere() && m_Here->UsesBackground())
+        m_Here->LoadBackground();
+}
+
+plat::BitmapHandle Oberon::LoadAreaIcon(const char* name) const
+{
+    Area* area = GetArea(name);
+    if (area == nullptr)
+        area = GetArea("Limbo");
+    return area != nullptr ? area->LoadAreaIcon(name) : nullptr;
+}
+
+void Oberon::PickArea(XTPoint<int> point)
+{
+    if (g_ShlGlobals == nullptr)
         return;
-    zqvector<ZuraSprite*> all;
-    here->GetHostList(all, Match(), cHostRecurse);
-    for (int32_t i = 0; i < all.GetSize(); ++i)
-        all[i]->SetZOrdinal(i);
+    CShlGlobals& shl = *g_ShlGlobals;
+    plat::Point screen{point.x, point.y};
+    plat::ClientToScreenPoint(shl.m_hMainWindow, screen);
+    shl.m_popupPoint = XPoint(screen.x, screen.y);
+    plat::MenuHandle menu = WinMenu::s_Self != nullptr ? WinMenu::s_Self->GetGoToMenu() : nullptr;
+    g_FuzloApp.DoNextFrame(ShellRequest(eShlRequest_PopupMenu, shl.m_popupPoint, menu, false));
 }
 
-void Oberon::Run()
+// ---- the objects of the world ----
+
+ZuraSprite& Oberon::AddZura(ZuraSprite& sprite)
 {
-    if (Area* here = m_CurrentArea.Get()) {
-        here->RunClicks();
-        here->RunAlways();
-        here->RunUpdate();
-        here->FixZOrder(false);
+    sprite.SetHasBeenAdded(true);
+    if (Area* limbo = GetArea("Limbo"))
+        MoveZuraToHost(sprite, *limbo, -1);
+    for (int32_t i = 0; i < m_FastList.GetSize(); ++i) {
+        if (m_FastList[i] == &sprite)
+            return sprite;
     }
-    ZuraSprite::SetUserStop(nullptr);
-    // A grab whose release the object never saw (it left the room or its
-    // host closed) ends once both buttons are up.
-    ZuraSprite* held = ZuraSprite::GetUserGrab();
-    if (held != nullptr && g_ShlGlobals != nullptr && !g_ShlGlobals->m_leftButtonHistory[0] &&
-        !g_ShlGlobals->m_rightButtonHistory[0]) {
-        if (g_CursorSprite != nullptr && held->GetGrabbing() == g_CursorSprite)
-            held->SetGrabbing(nullptr, nullptr);
-        ZuraSprite::SetUserGrab(nullptr);
-    }
+    m_FastList.Append(&sprite);
+    return sprite;
 }
 
-void Oberon::DeleteMarkedSprites()
+ZuraSprite& Oberon::RemZura(ZuraSprite& sprite)
 {
-    for (int32_t i = m_AllSprites.GetSize() - 1; i >= 0; --i) {
-        if (i >= m_AllSprites.GetSize())
-            continue;
-        ZuraSprite* zura = m_AllSprites[i];
-        if (zura != nullptr && zura->GetShouldIBeDeleted()) {
-            // Its last drawing is handed back for the stage to repaint.
-            zura->FixStage();
-            delete zura;
+    if (Host* host = sprite.GetInHost())
+        host->RemZura(sprite);
+    RemoveEvery(m_FastList, &sprite);
+    RemoveEvery(m_SortList, &sprite);
+    return sprite;
+}
+
+ZuraSprite& Oberon::MoveZuraToHost(ZuraSprite& sprite, Host& host, int slot)
+{
+    if (Host* old = sprite.GetInHost())
+        old->RemZura(sprite);
+    host.AddZura(sprite, slot);
+    SetZOrdinals();
+    return sprite;
+}
+
+ZuraSprite& Oberon::MoveZuraToHere(ZuraSprite& sprite, int slot)
+{
+    if (!HasHere())
+        return sprite;
+    Area& here = GetHere();
+    // Toys lying in the area and in its fully open containers count; marked
+    // toys do not (no match accepts them).
+    if (sprite.GetIsVoda() && &sprite != g_Case.Get() && XApex::theirError != eErrTooManyToys) {
+        const int voda = sprite.GetAdjValue(eAdjVoda);
+        if (voda != cUnlimitedVodaA && voda != cUnlimitedVodaB &&
+            here.GetHostSize(VodaMatch(), cHostOpenOnly) >= cToyLimit) {
+            WarnErr::WarningMessage(eErrTooManyToys, cWarningCaptionId, cWarningPrologId);
+            // The toy still arrives below, carrying the mark: the sweep at
+            // the end of the frame deletes it.
+            sprite.SetShouldIBeDeleted(true);
         }
     }
+    return MoveZuraToHost(sprite, here, slot);
+}
+
+ZuraSprite& Oberon::MoveZuraToArea(ZuraSprite& sprite, const char* name, int slot)
+{
+    // Every caller names an existing area; an unknown name moves nothing.
+    if (Area* area = GetArea(name))
+        MoveZuraToHost(sprite, *area, slot);
+    return sprite;
+}
+
+void Oberon::MoveCase()
+{
+    Sprite_Case* chest = g_Case.Get();
+    if (!HasHere() || chest == nullptr)
+        return;
+    chest->AreaMoveCode();
+    MoveZuraToHere(*chest, -1);
+    chest->SetSize(chest->GetSize());
+}
+
+void Oberon::MoveBBar_X1()
+{
+    if (Sprite_BBar_X1* bar = g_BBar_X1.Get())
+        MoveZuraToHere(*bar, -1);
+}
+
+bool Oberon::toy_instance_exists(const char* name)
+{
+    if (name == nullptr)
+        return false;
+    for (int32_t i = 0; i < m_FastList.GetSize(); ++i) {
+        if (m_FastList[i] != nullptr && std::strcmp(m_FastList[i]->GetSName(), name) == 0)
+            return true;
+    }
+    return false;
+}
+
+void Oberon::get_baby_list(zqvector<CharacterSprite*>& out)
+{
+    for (int32_t i = 0; i < m_FastList.GetSize(); ++i) {
+        ZuraSprite* sprite = m_FastList[i];
+        if (sprite != nullptr && sprite->GetIsBaby()) {
+            if (auto* baby = dynamic_cast<CharacterSprite*>(sprite))
+                out.Append(baby);
+        }
+    }
+}
+
+Host& Oberon::SeeHost(Host& host) const
+{
+    CDxSound::dsprintf("\n%sHost %s:", host.GetHostTabs(), host.GetHostName());
+    const zqvector<ZuraSprite*>& contents = host.GetHostContents();
+    for (int32_t i = 0; i < contents.GetSize(); ++i) {
+        ZuraSprite* sprite = contents[i];
+        if (sprite == nullptr)
+            continue;
+        CDxSound::dsprintf("%sHost %s contains %s", host.GetHostTabs(), host.GetHostName(), sprite->GetSName());
+        if (sprite->GetHostContents().GetSize() > 0) {
+            Host::IncHostNest();
+            SeeHost(*sprite);
+            Host::DecHostNest();
+        }
+    }
+    CDxSound::dsprintf("%sHost %s complete!\n", host.GetHostTabs(), host.GetHostName());
+    return host;
 }

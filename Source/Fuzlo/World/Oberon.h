@@ -1,28 +1,42 @@
 #pragma once
-// The world manager. Stand-in of the world: the areas, the current and the
-// requested area with the transition between them, the offer of window
-// messages to the current area, the list of every object of the world
-// (owned here), moving objects between hosts, the frame's passes over the
-// current room and the deletion of marked objects after the frame.
+// The world manager. It owns the areas (the rooms of the house and the
+// special areas), knows the current area, the area requested next and the
+// area left last, and keeps the list of every interactive object in the
+// world. It is the only way an object is put into the world, taken out of
+// it or moved between hosts and areas: an object is created, initialised
+// (which adds it to the world, in "Limbo") and then moved into its place.
+//
+// Once per game frame the game module asks RunTransitions whether an area
+// change is pending (or the window is minimised) and, when not, runs the
+// current area's frame with Run.
 
 #include <cstdint>
 #include <deque>
 
 #include "Foundation/XTSmartPtr.h"
+#include "Foundation/XTRect.h"
 #include "Foundation/zqvector.h"
 #include "Objects/ObjectTypes.h"
 #include "Platform/Handles.h"
 
 class Area;
+class CharacterSprite;
 class Host;
+class Sprite_BBar_X1;
 class ZuraSprite;
 
 class Oberon {
 public:
+    // All three area pointers null, all three lists empty; g_Case,
+    // g_BBar_X1 and g_RecordColorTable null.
     Oberon();
+    // Stops and shuts down the music when the shell settings hold a music
+    // engine, then frees the lists. The areas themselves are KillOberon's
+    // to delete.
+    virtual ~Oberon();
     // Leaves the current area, deletes every object of the world, then
-    // every area.
-    ~Oberon();
+    // every area, and clears the three area pointers.
+    virtual void KillOberon();
     Oberon(const Oberon&) = delete;
     Oberon& operator=(const Oberon&) = delete;
 
@@ -30,74 +44,127 @@ public:
     // session identifier of 1000 or more; the game module keeps it in the
     // current area.
     void InitOberon();
-    // Takes ownership of the area.
-    void AddArea(Area* area);
-    // The area whose name equals the text exactly; null when none.
+
+    // ---- the areas ----
+
+    // The first area whose name equals the text exactly (case counts);
+    // null when none.
     Area* GetArea(const char* name) const;
+    // Registers the area once (by identity). The world owns it from now on.
+    Area& AddArea(Area& area);
+    // Takes the area's first entry out of the list; the world no longer
+    // owns it.
+    Area& RemArea(Area& area);
+    // An area made from a room module (load type 4). A module that gives no
+    // area raises error 6 with the module path.
+    Area* NewArea(const char* path);
+    // Makes an area for every catalogued room module that has none, in
+    // catalogue order; a module that fails is left to the loader's report.
+    void LoadArea();
 
-    Area* GetCurrentArea() const { return m_CurrentArea.Get(); }
-    Area* GetRequestedArea() const { return m_RequestedArea.Get(); }
-    // The area left by the last move; null before the first move.
-    Area* GetLastArea() const { return m_LastArea.Get(); }
-    // Asks for a move to the area (null: no move); the next frame moves.
-    void SetRequestedArea(Area* area);
+    // The current area; only while HasHere.
+    Area& GetHere() const;
+    bool HasHere() const { return m_Here.Get() != nullptr; }
+    bool GetHere(const Area& area) const { return m_Here.Get() == &area; }
+    bool GetHere(const char* name) const;
+    // The requested area; null when none was requested.
+    Area* GetMove() const { return m_Move.Get(); }
+    // The area left by the last change; null before the first change.
+    Area* GetLast() const { return m_Last.Get(); }
+    // Asks for a change to the area; RunTransitions carries it out.
+    Area* SetHere(Area& area);
+    // The same by name; a name no area bears clears the request.
+    Area* SetHere(const char* name);
+    // Whether the named room is needed by the game.
+    bool GetAreaIsNeeded(const char* name) const;
+    // Lets the current area load its background when it uses one.
+    void LoadBackground();
+    // The go-to menu icon of the named area; "Limbo"'s for an unknown name.
+    plat::BitmapHandle LoadAreaIcon(const char* name) const;
+    // Opens the go-to menu as a popup at the point (client coordinates of
+    // the main window).
+    void PickArea(XTPoint<int> point);
 
-    // Carries out a requested move: leaves the current area and enters the
-    // requested one. True when a move happened; with nothing to do, whether
-    // the main window is minimised (no frame runs then either).
-    bool RunTransitions();
-    // Offers a window message to the areas; non-zero when one handled it,
-    // the answer then in result. While there is a current area every area
-    // is asked, in the order they were added (an area that is not current
-    // may still own a window, as the screen saver's while it ends).
-    int HandleWindozMessage(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
-                            intptr_t& result);
-    // Clips every sprite of the current area back inside the area.
-    void FixSpritesOffscreen();
+    const zqvector_safe<XTSmartPtr<Area*>>& GetAreaList() const { return m_AreaList; }
+    // Every object of the world, in the order they were added.
+    const zqvector<ZuraSprite*>& GetFastList() const { return m_FastList; }
+    // What the current frame drew: the current area's direct contents.
+    const zqvector<ZuraSprite*>& GetSortList() const { return m_SortList; }
 
     // ---- the objects of the world ----
 
-    // Adds the object to the world's list (once) and marks it added.
-    ZuraSprite& AddZura(ZuraSprite& zura);
-    // Takes the object out of its host and out of the world's list.
-    void RemZura(ZuraSprite& zura);
-    // Out of its host (if any) and into `host` at `position` (-1: the
-    // host's default), then the current room's z ordinals are renumbered in
-    // recursive host order. A null host leaves the object in none.
-    ZuraSprite& MoveZuraToHost(ZuraSprite& zura, Host* host, int position);
-    // Into the current room.
-    ZuraSprite& MoveZuraToHere(ZuraSprite& zura, int position);
-    // Numbers the current room's objects front to back by recursive host
-    // order (m_ZOrdinal).
-    void RenumberZOrdinals();
-    // One frame of the current room: its click, always-run and update
-    // passes, then its depth sort. Ends the frame's claim on the mouse, and
-    // a cursor grab still open while neither button is down.
-    void Run();
-    // Deletes the objects marked for deletion; run after the frame.
-    void DeleteMarkedSprites();
+    // Marks the object added, moves it into "Limbo" and lists it once.
+    ZuraSprite& AddZura(ZuraSprite& sprite);
+    // Takes the object out of its host and every entry of it off the list.
+    ZuraSprite& RemZura(ZuraSprite& sprite);
+    // Out of its old host, into `host` at `slot` (-1 appends), then the z
+    // ordinals are renumbered.
+    ZuraSprite& MoveZuraToHost(ZuraSprite& sprite, Host& host, int slot);
+    // Into the current area. A toy beyond the area's limit still arrives,
+    // but marked for deletion and with warning 90.
+    ZuraSprite& MoveZuraToHere(ZuraSprite& sprite, int slot);
+    ZuraSprite& MoveZuraToArea(ZuraSprite& sprite, const char* name, int slot);
+    // The toy chest and the button bar follow the player into the current
+    // area.
+    void MoveCase();
+    void MoveBBar_X1();
+    // Whether an object of the world bears the item name.
+    bool toy_instance_exists(const char* name);
+    // Appends the world's babies in world-list order.
+    void get_baby_list(zqvector<CharacterSprite*>& out);
+    // Debug listing of a host's contents.
+    Host& SeeHost(Host& host) const;
 
-    // Every object of the world. The world owns them: those still listed
-    // when the world ends are deleted with it.
-    zqvector<ZuraSprite*>& GetAllSprites() { return m_AllSprites; }
-    const zqvector<ZuraSprite*>& GetAllSprites() const { return m_AllSprites; }
+    // ---- the world frame ----
+
+    // Carries out a pending area change; true when it did, or (with nothing
+    // pending) when the main window is minimised. No frame runs then.
+    bool RunTransitions();
+    // One frame of the current area; needs a current area.
+    void Run();
+    // Numbers the current area's objects by their recursive host order.
+    void SetZOrdinals();
+    // Deletes every object marked for deletion (and the unmarked dependent
+    // of a marked pet).
+    void FixShouldIBeDeleted();
+    // Drops a grab that outlived the mouse buttons.
+    void FixUglyZuraUserGrab();
+    // Clips every object the current area holds directly into its play
+    // rectangle.
+    void FixSpritesOffscreen();
+    // The world manager's share of the main window's messages; non-zero
+    // when handled, the answer then in result.
+    int HandleWindozMessage(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
+                            intptr_t& result);
+
+    // The range of popup-menu commands the world consumes.
+    static constexpr uint32_t cFirstConsumedCommand = 3000;
+    static constexpr uint32_t cLastConsumedCommand = 3999;
+    // The toy count at which a further toy is refused.
+    static constexpr int cToyLimit = 50;
 
 private:
-    zqvector<Area*> m_Areas; // owned
-    XTSmartPtr<Area*> m_CurrentArea;
-    XTSmartPtr<Area*> m_RequestedArea;
-    XTSmartPtr<Area*> m_LastArea;
-    zqvector<ZuraSprite*> m_AllSprites;
+    XTSmartPtr<Area*> m_Here;
+    XTSmartPtr<Area*> m_Move;
+    XTSmartPtr<Area*> m_Last;
+    zqvector_safe<XTSmartPtr<Area*>> m_AreaList;
+    zqvector<ZuraSprite*> m_FastList;
+    zqvector<ZuraSprite*> m_SortList;
 };
 
-// The world manager; null while there is no world.
-extern Oberon* g_Oberon;
+// The world manager.
+extern Oberon g_Oberon;
 
-// Tells every character of the world except `excluded` about an event with
-// the two objects. The characters hear of it at once (an object's
-// destruction, event 11, reaches them while it is still in its host).
-// Each call is also recorded (the newest cPushedEventLogSize of them).
-void PushEventToAllChrz(EventName event, ZuraSprite* object, ZuraSprite* other, ZuraSprite* excluded);
+// The button bar; null while there is none.
+extern XTSmartPtr<Sprite_BBar_X1*> g_BBar_X1;
+// The record colour table of the record closet; null while there is none.
+extern const uint8_t* g_RecordColorTable;
+
+// Tells the world's characters (but `except` and those marked for deletion)
+// about an event, in world-list order; for event 11 every mouse forgets
+// `about` first. Each call is also recorded (the newest cPushedEventLogSize
+// of them) for the diagnostics.
+void PushEventToAllChrz(EventName event, ZuraSprite* about, ZuraSprite* other, ZuraSprite* except);
 
 struct PushedEvent {
     EventName event;

@@ -13,58 +13,44 @@
 
 PetModule::~PetModule()
 {
-    delete g_Oberon;
-    g_Oberon = nullptr;
+    g_Oberon.KillOberon();
 }
 
 void PetModule::InitPetModule()
 {
-    delete g_Oberon;
-    g_Oberon = new Oberon;
-    g_Oberon->InitOberon();
-    // Rooms are fully open hosts; "Limbo" holds the objects marked for
-    // deletion until the frame ends.
+    g_Oberon.KillOberon();
+    g_Oberon.InitOberon();
+    // Rooms are fully open hosts; "Limbo" holds the objects that are in no
+    // room, and those marked for deletion until the frame ends.
     Area* playroom = new Area("Playroom");
-    g_Oberon->AddArea(playroom);
-    g_Oberon->AddArea(new Area_Fullscreen);
-    g_Oberon->AddArea(new Area_ScreenSaver);
+    g_Oberon.AddArea(*playroom);
+    g_Oberon.AddArea(*new Area_Fullscreen);
+    g_Oberon.AddArea(*new Area_ScreenSaver);
     Area* limbo = new Area("Limbo");
-    g_Oberon->AddArea(limbo);
+    g_Oberon.AddArea(*limbo);
     playroom->InitHost(eOpen_Full, false, 0);
     limbo->InitHost(eOpen_Closed, false, 0);
     // No area placement is saved yet: the world starts in the playroom.
-    g_Oberon->SetRequestedArea(g_Oberon->GetArea("Playroom"));
-    g_Oberon->RunTransitions();
+    g_Oberon.SetHere("Playroom");
+    g_Oberon.RunTransitions();
 }
 
 void PetModule::DoDrawFrame()
 {
-    if (g_Oberon != nullptr && g_Oberon->RunTransitions())
+    if (g_Oberon.RunTransitions())
         return;
     // The hand stands at this frame's mouse before anything looks at it,
     // in the current room, whose update pass runs its detectors.
     if (auto* cursor = dynamic_cast<CursorSprite*>(g_CursorSprite); cursor != nullptr && g_ShlGlobals != nullptr) {
-        Area* here = g_Oberon != nullptr ? g_Oberon->GetCurrentArea() : nullptr;
-        if (here != nullptr && cursor->GetInHost() != here)
-            g_Oberon->MoveZuraToHere(*cursor, -1);
+        if (g_Oberon.HasHere() && cursor->GetInHost() != &g_Oberon.GetHere())
+            g_Oberon.MoveZuraToHere(*cursor, -1);
         cursor->SetDrawPointForSpriteOnly(g_ShlGlobals->m_mouseHistory[0]);
     }
     ++m_FramesDrawn;
     if (g_ShlGlobals != nullptr)
         ++g_ShlGlobals->m_frameTick;
-    if (g_Oberon != nullptr)
-        g_Oberon->Run();
-    if (g_Stage != nullptr) {
-        // The objects the current room holds directly, back to front,
-        // without those marked for deletion; nested objects are their
-        // holders' to draw.
-        zqvector<ZuraSprite*> sprites;
-        if (Area* here = g_Oberon != nullptr ? g_Oberon->GetCurrentArea() : nullptr)
-            here->GetHostList(sprites, Match());
-        g_Stage->DrawSprites(sprites);
-    }
-    if (g_Oberon != nullptr)
-        g_Oberon->DeleteMarkedSprites();
+    if (g_Oberon.HasHere())
+        g_Oberon.Run();
     // A pointer reset asked for since the last frame: the normal cursor.
     if (g_ShlGlobals != nullptr && g_ShlGlobals->m_cursorResetRequested) {
         g_ShlGlobals->m_cursorResetRequested = false;

@@ -331,18 +331,16 @@ TEST_F(SettingsLoadTest, NewDayComparesTheDayOfTheYear)
 
 TEST_F(SettingsLoadTest, PetsInPlaypenHoldTheFirstThreeBabiesLeftOut)
 {
-    Oberon world;
-    g_Oberon = &world;
     std::vector<std::unique_ptr<BabySprite>> babies;
     auto add = [&](int16_t id, bool dependent, bool behindDoor) {
         babies.push_back(std::make_unique<BabySprite>());
         babies.back()->m_LoadInfo.itsClassID = id;
         babies.back()->m_IsDependent = dependent;
         babies.back()->m_IsBehindPetDoor = behindDoor;
-        world.GetAllSprites().Append(babies.back().get());
+        g_Oberon.AddZura(*babies.back());
     };
     std::unique_ptr<Sprite_Case> chest = std::make_unique<Sprite_Case>();
-    world.GetAllSprites().Append(chest.get());
+    g_Oberon.AddZura(*chest);
     add(101, true, false);
     add(102, false, false);
     add(103, false, true);
@@ -362,7 +360,7 @@ TEST_F(SettingsLoadTest, PetsInPlaypenHoldTheFirstThreeBabiesLeftOut)
     EXPECT_EQ(StoredPets(), (std::vector<uint16_t>{102, 104, 105}));
 
     s.m_shuttingDown = true;
-    world.GetAllSprites().RemoveAll();
+    babies.clear();
     s.SavePetsLeftOut();
     EXPECT_EQ(StoredPets(), (std::vector<uint16_t>{102, 104, 105}));
 

@@ -110,23 +110,19 @@ class TestWorld {
 public:
     TestWorld()
     {
-        m_Saved = g_Oberon;
-        g_Oberon = &m_World;
         m_Room = new RecordingArea;
-        m_World.AddArea(m_Room);
-        m_World.SetRequestedArea(m_Room);
-        m_World.RunTransitions();
+        g_Oberon.AddArea(*m_Room);
+        g_Oberon.SetHere(*m_Room);
+        g_Oberon.RunTransitions();
     }
-    ~TestWorld() { g_Oberon = m_Saved; }
+    ~TestWorld() { g_Oberon.KillOberon(); }
     TestWorld(const TestWorld&) = delete;
     TestWorld& operator=(const TestWorld&) = delete;
 
     RecordingArea& Room() { return *m_Room; }
 
 private:
-    Oberon m_World;
     RecordingArea* m_Room; // owned by the world
-    Oberon* m_Saved;
 };
 
 class ScriptFigureTest : public ::testing::Test {

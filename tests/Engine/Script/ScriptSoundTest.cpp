@@ -306,17 +306,12 @@ TEST_F(Footsteps, EachRuleFiresWithItsPawKindAndFlags)
 
 TEST_F(Footsteps, NoCurrentAreaMeansNoFootsteps)
 {
-    TestWorld world;
     PawSprite& s = Build();
     s.GetCloneBlock().m_CueBits = Bits({stepHandL, land});
-    // A world without a current area, and no world at all.
-    Oberon empty;
-    for (Oberon* w : {&empty, static_cast<Oberon*>(nullptr)}) {
-        Oberon* const saved = g_Oberon;
-        g_Oberon = w;
-        s.CheckForFootstepCues(s.GetCloneBlock().m_CueBits);
-        g_Oberon = saved;
-    }
+    // A world without a current area: the cues are read, nothing is played.
+    ASSERT_FALSE(g_Oberon.HasHere());
+    s.CheckForFootstepCues(s.GetCloneBlock().m_CueBits);
+    TestWorld world;
     EXPECT_TRUE(world.Room().m_Steps.empty());
     s.CheckForFootstepCues(s.GetCloneBlock().m_CueBits);
     EXPECT_EQ(world.Room().m_Steps.size(), 2u);

@@ -74,9 +74,9 @@ protected:
     // The world's hand, set up as the world does it and kept in the room.
     CursorSprite& Hand()
     {
-        g_Oberon->InitOberon();
+        g_Oberon.InitOberon();
         auto* hand = static_cast<CursorSprite*>(g_CursorSprite);
-        g_Oberon->MoveZuraToHere(*hand, -1);
+        g_Oberon.MoveZuraToHere(*hand, -1);
         return *hand;
     }
 
@@ -86,7 +86,7 @@ protected:
         auto* hand = new SureCursor;
         g_CursorSprite = hand;
         hand->InitCursorSprite(GetNewSessionID(1000));
-        g_Oberon->MoveZuraToHere(*hand, -1);
+        g_Oberon.MoveZuraToHere(*hand, -1);
         return *hand;
     }
 
@@ -95,7 +95,7 @@ protected:
     {
         hand.SetDrawPointForSpriteOnly(mouse);
         ++g_ShlGlobals->m_frameTick;
-        g_Oberon->Run();
+        g_Oberon.Run();
     }
 
     static int Count(EventName event)
@@ -175,12 +175,12 @@ TEST_F(CursorSpriteTest, TheWorldSetsUpTheHand)
     EXPECT_EQ(hand.GetNumCubbitInCrib(), 0);
     EXPECT_TRUE(g_ShlGlobals->m_cursorResetRequested);
     EXPECT_FALSE(hand.m_IntercomInNursery);
-    const auto& all = g_Oberon->GetAllSprites();
+    const auto& all = g_Oberon.GetFastList();
     EXPECT_NE(std::find(all.GetData(), all.GetData() + all.GetSize(), &hand), all.GetData() + all.GetSize());
     // The world's empty sprite comes with it.
     ASSERT_NE(g_EmptySprite, nullptr);
     EXPECT_FALSE(g_EmptySprite->GetGrabable());
-    EXPECT_EQ(g_EmptySprite->GetInHost(), nullptr);
+    EXPECT_NE(g_EmptySprite->GetInHost(), static_cast<Host*>(m_Room));
     // Nothing is ever dropped into the hand.
     TestZura* toy = Make("toy", XRect(0, 0, 10, 10), m_Room);
     EXPECT_EQ(hand.GetDropTest(*toy), 0);
@@ -232,7 +232,7 @@ TEST_F(CursorSpriteTest, TheGameModuleResetsThePointerLateInTheFrameAndKeepsTheH
     module.DoDrawFrame();
     EXPECT_FALSE(g_ShlGlobals->m_cursorResetRequested);
     EXPECT_EQ(XCursor::theirCursor->GetCurrentType(), 0);
-    EXPECT_EQ(hand->GetInHost(), static_cast<Host*>(g_Oberon->GetCurrentArea()));
+    EXPECT_EQ(hand->GetInHost(), static_cast<Host*>(&g_Oberon.GetHere()));
     EXPECT_EQ(hand->GetDrawPoint(), XPoint(40, 30));
     EXPECT_EQ(m_Backend->PointerWarpCount(), 0);
     // The update pass reached the hand: this frame's sample was taken.
@@ -307,7 +307,7 @@ TEST_F(CursorSpriteTest, AShakenMouseCharacterInTheHandIsTheTargetAndGetsItsBrai
 {
     CursorSprite& hand = Hand();
     auto* mouse = new MouseChar;
-    g_Oberon->AddZura(*mouse);
+    g_Oberon.AddZura(*mouse);
     // The world ends a grab without a button down at the end of each
     // frame: the hand takes the mouse again before every frame.
     for (int i = 0; i <= CursorSprite::cWiggleSamples; ++i) {
@@ -388,7 +388,7 @@ TEST_F(CursorSpriteTest, TheCribListTakesOnlyBabiesAndAtMostThree)
     EXPECT_EQ(hand.m_CribList[1].m_Baby.Get(), c);
 
     // A deleted baby leaves a null entry that still counts.
-    g_Oberon->RemZura(*c);
+    g_Oberon.RemZura(*c);
     delete c;
     EXPECT_EQ(hand.GetNumCubbitInCrib(), 2);
     EXPECT_EQ(hand.m_CribList[1].m_Baby.Get(), nullptr);
@@ -416,10 +416,10 @@ TEST_F(CursorSpriteTest, CribMinutesStayInRangeWhateverTheClockDoes)
 TEST_F(CursorSpriteTest, InTheNurseryTheCribIsLeftAlone)
 {
     auto* nursery = new Area("Nursery");
-    g_Oberon->AddArea(nursery);
+    g_Oberon.AddArea(*nursery);
     nursery->InitHost(eOpen_Full, false, 0);
-    g_Oberon->SetRequestedArea(nursery);
-    g_Oberon->RunTransitions();
+    g_Oberon.SetHere(*nursery);
+    g_Oberon.RunTransitions();
     SureCursor& hand = Sure();
     plat::SetWallClockForTesting(0);
     hand.SetBabyInCribList(Baby("a"), eBabyInOtherRoom_Asleep);

@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         ObjectsTest::SetUp();
-        g_Oberon->InitOberon();
+        g_Oberon.InitOberon();
         g_ShlGlobals->m_wantBannerHelp = false;
         PushedEventLog().clear();
         ZuraSprite::SetUserGrab(nullptr);
@@ -61,7 +61,7 @@ protected:
         shl.m_rightButtonHistory[0] = right;
         static_cast<CursorSprite*>(g_CursorSprite)->SetDrawPointForSpriteOnly(mouse);
         ++shl.m_frameTick;
-        g_Oberon->Run();
+        g_Oberon.Run();
     }
 
     // Mouse held still for a frame with the button up, so that the next

@@ -209,7 +209,8 @@ TEST_F(GrabTest, SetUsedInARoomReportsADropAndSoundsOnlyAtThrowSpeed)
     Rest(XPoint(0, 0));
     EXPECT_TRUE(toy->GetDropped());
     // Outside a room (held in another object) the drop sound always plays.
-    PlayZura* held = MakePlay("held", cToyRect, nullptr);
+    kid->InitHost(eOpen_Full, false, 0);
+    PlayZura* held = MakePlay("held", cToyRect, kid);
     held->SetUsed(kid);
     EXPECT_EQ(held->m_Foley, (std::vector<EFoleySound>{1}));
 }
@@ -217,8 +218,8 @@ TEST_F(GrabTest, SetUsedInARoomReportsADropAndSoundsOnlyAtThrowSpeed)
 TEST_F(GrabTest, ToyChestEventsWhenAHeldObjectGoesInOrOut)
 {
     auto* chest = new Sprite_Case;
-    g_Oberon->AddZura(*chest);
-    g_Oberon->MoveZuraToHost(*chest, m_Room, -1);
+    g_Oberon.AddZura(*chest);
+    g_Oberon.MoveZuraToHost(*chest, *m_Room, -1);
     chest->InitHost(eOpen_Full, false, 0);
     g_Case = chest;
     PlayZura* toy = MakePlay("toy", cToyRect, chest);

@@ -82,15 +82,15 @@ TEST_F(HostFillTest, ByPointMovesTheToyInUnlessTheHostIsFull)
     EXPECT_EQ(toy->GetDrawPoint(), XPoint(-500, -500));
     TestZura* shelf = MakeHost("shelf", XRect(0, 0, 10, 10), m_Room, eOpen_Full, true, 1);
     ASSERT_NE(shelf->InitFillVoda("Blocks", 0, 0), nullptr);
-    const int32_t objects = g_Oberon->GetAllSprites().GetSize();
+    const int32_t objects = g_Oberon.GetFastList().GetSize();
     EXPECT_EQ(shelf->InitFillVoda("Blocks", 0, XPoint(5, 5)), nullptr);
-    EXPECT_EQ(g_Oberon->GetAllSprites().GetSize(), objects);
+    EXPECT_EQ(g_Oberon.GetFastList().GetSize(), objects);
 }
 
 TEST_F(HostFillTest, EveryFailureGivesNullAndAddsNothing)
 {
     TestZura* basket = MakeHost("basket", XRect(0, 0, 10, 10), m_Room, eOpen_Full);
-    const int32_t objects = g_Oberon->GetAllSprites().GetSize();
+    const int32_t objects = g_Oberon.GetFastList().GetSize();
     const std::string longItem(400, 'B');
     struct Case {
         const char* what;
@@ -109,7 +109,7 @@ TEST_F(HostFillTest, EveryFailureGivesNullAndAddsNothing)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(basket->InitFillVoda(c.item, c.variant, XPoint(5, 5)), nullptr);
         EXPECT_EQ(basket->InitFillVoda(c.item, c.variant, 0), nullptr);
-        EXPECT_EQ(g_Oberon->GetAllSprites().GetSize(), objects);
+        EXPECT_EQ(g_Oberon.GetFastList().GetSize(), objects);
         EXPECT_TRUE(basket->GetHostContents().GetSize() == 0);
     }
 }

@@ -102,9 +102,9 @@ TEST_F(ObjectsTest, KeepSlotsAndClearFlags)
     TestZura* s0 = Make("s0", XRect(0, 0, 1, 1), nullptr);
     TestZura* s1 = Make("s1", XRect(0, 0, 1, 1), nullptr);
     TestZura* s3 = Make("s3", XRect(0, 0, 1, 1), nullptr);
-    g_Oberon->MoveZuraToHost(*s0, shelf, 0);
-    g_Oberon->MoveZuraToHost(*s1, shelf, 1);
-    g_Oberon->MoveZuraToHost(*s3, shelf, 3);
+    g_Oberon.MoveZuraToHost(*s0, *shelf, 0);
+    g_Oberon.MoveZuraToHost(*s1, *shelf, 1);
+    g_Oberon.MoveZuraToHost(*s3, *shelf, 3);
     EXPECT_EQ(List(*shelf, cHostKeepSlots), (std::vector<ZuraSprite*>{s0, s1, nullptr, s3}));
     EXPECT_EQ(List(*shelf, 0), (std::vector<ZuraSprite*>{s0, s1, s3}));
     // A deep host keeps its slot when an object leaves, and is never sorted.
@@ -160,8 +160,8 @@ TEST_F(ObjectsTest, HostSizeAgreesWithHostList)
             }
         }
         // Next round in a fresh room.
-        while (g_Oberon->GetAllSprites().GetSize() > 0)
-            delete g_Oberon->GetAllSprites()[0];
+        while (g_Oberon.GetFastList().GetSize() > 0)
+            delete g_Oberon.GetFastList()[0];
         m_Room->FixZOrder(false);
     }
 }
@@ -183,8 +183,8 @@ TEST_F(ObjectsTest, SortCompactsRemovalsAndDropsMarkedObjects)
     b->XSprite::SetShouldIBeDeleted(true);
     m_Room->FixZOrder(false);
     EXPECT_EQ(Contents(*m_Room), (std::vector<ZuraSprite*>{c}));
-    g_Oberon->DeleteMarkedSprites();
-    EXPECT_EQ(g_Oberon->GetAllSprites().GetSize(), 2); // a and c
+    g_Oberon.FixShouldIBeDeleted();
+    EXPECT_EQ(g_Oberon.GetFastList().GetSize(), 2); // a and c
 }
 
 TEST_F(ObjectsTest, DepthSortKeepsStackedObjectsAndOrdersMovedOnes)
@@ -349,7 +349,7 @@ TEST_F(ObjectsTest, DestructionSavesOrForgetsAndMarksOrDeletesTheContents)
             ASSERT_NE(watch.Get(), nullptr);
             EXPECT_TRUE(inside->GetShouldIBeDeleted());
             EXPECT_EQ(inside->GetInHost(), m_Limbo);
-            g_Oberon->DeleteMarkedSprites();
+            g_Oberon.FixShouldIBeDeleted();
             EXPECT_EQ(watch.Get(), nullptr);
         }
         g_DataFile.DelInstData(key.c_str());

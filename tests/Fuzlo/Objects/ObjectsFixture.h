@@ -88,20 +88,19 @@ protected:
         SafeStringCopy(g_ShlGlobals->m_programFolder, m_Sandbox.Program().string().c_str(),
             sizeof g_ShlGlobals->m_programFolder);
         g_ShlGlobals->SetShlRect(XRect(0, 0, 640, 480));
-        g_Oberon = new Oberon;
+        g_Oberon.KillOberon();
         m_Room = new Area("Room");
-        g_Oberon->AddArea(m_Room);
+        g_Oberon.AddArea(*m_Room);
         m_Limbo = new Area("Limbo");
-        g_Oberon->AddArea(m_Limbo);
+        g_Oberon.AddArea(*m_Limbo);
         m_Room->InitHost(eOpen_Full, false, 0);
-        g_Oberon->SetRequestedArea(m_Room);
-        g_Oberon->RunTransitions();
+        g_Oberon.SetHere(*m_Room);
+        g_Oberon.RunTransitions();
     }
 
     void TearDown() override
     {
-        delete g_Oberon;
-        g_Oberon = nullptr;
+        g_Oberon.KillOberon();
         DeleteGlobals();
     }
 
@@ -110,9 +109,9 @@ protected:
     T* Make(const char* name, const XRect& rect, Host* host)
     {
         T* zura = new T(name, rect, &m_Log);
-        g_Oberon->AddZura(*zura);
+        g_Oberon.AddZura(*zura);
         if (host != nullptr)
-            g_Oberon->MoveZuraToHost(*zura, host, -1);
+            g_Oberon.MoveZuraToHost(*zura, *host, -1);
         return zura;
     }
 

@@ -128,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Densities, DensityTest,
 TEST_F(PhysicsTest, ToyChestIsCappedNeverLevitatesAndFallsOffLedges)
 {
     auto* chest = new Sprite_Case;
-    g_Oberon->AddZura(*chest);
-    g_Oberon->MoveZuraToHost(*chest, m_Room, -1);
+    g_Oberon.AddZura(*chest);
+    g_Oberon.MoveZuraToHost(*chest, *m_Room, -1);
     g_Case = chest;
     chest->SetAdjValue(eAdjFriction, 0);
     chest->SetDrawRect(XRect(100, 400, 150, 440));

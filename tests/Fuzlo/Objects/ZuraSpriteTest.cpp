@@ -148,8 +148,8 @@ TEST_F(ObjectsTest, SetLoadInfoCopiesIdentityOnceAndNamesOfCharactersEveryTime)
 TEST_F(ObjectsTest, NewSessionIDIsTheSmallestFreeOneWhateverTheOrder)
 {
     auto withIDs = [&](std::initializer_list<int16_t> ids) {
-        while (g_Oberon->GetAllSprites().GetSize() > 0)
-            delete g_Oberon->GetAllSprites()[0];
+        while (g_Oberon.GetFastList().GetSize() > 0)
+            delete g_Oberon.GetFastList()[0];
         for (int16_t id : ids)
             Make("z", XRect(), nullptr)->GetLoadInfo().itsClassID = id;
     };
@@ -223,7 +223,7 @@ TEST_F(ObjectsTest, DirtOfANestedObjectReachesTheObjectInTheRoom)
     const int before = chest->m_FixRects;
     TestZura* more = Make("more", XRect(), box);
     EXPECT_EQ(chest->m_FixRects, before + 1);
-    g_Oberon->MoveZuraToHere(*more, -1);
+    g_Oberon.MoveZuraToHere(*more, -1);
     EXPECT_EQ(chest->m_FixRects, before + 2);
 }
 
@@ -310,19 +310,18 @@ TEST_F(ObjectsTest, DeletionMarkMovesWorldObjectsIntoLimbo)
 TEST_F(ObjectsTest, DeletionMarkWithoutLimboOnlySetsTheFlag)
 {
     // A world without "Limbo".
-    delete g_Oberon;
-    g_Oberon = new Oberon;
+    g_Oberon.KillOberon();
     m_Room = new Area("Room");
-    g_Oberon->AddArea(m_Room);
+    g_Oberon.AddArea(*m_Room);
     m_Room->InitHost(eOpen_Full, false, 0);
-    g_Oberon->SetRequestedArea(m_Room);
-    g_Oberon->RunTransitions();
+    g_Oberon.SetHere(*m_Room);
+    g_Oberon.RunTransitions();
     TestZura* added = Make("added", XRect(), m_Room);
     added->SetShouldIBeDeleted(true);
     EXPECT_EQ(added->GetInHost(), m_Room);
     EXPECT_TRUE(added->GetShouldIBeDeleted());
-    g_Oberon->DeleteMarkedSprites();
-    EXPECT_EQ(g_Oberon->GetAllSprites().GetSize(), 0);
+    g_Oberon.FixShouldIBeDeleted();
+    EXPECT_EQ(g_Oberon.GetFastList().GetSize(), 0);
     EXPECT_EQ(Contents(*m_Room), (std::vector<ZuraSprite*>{nullptr}));
 }
 
@@ -343,7 +342,7 @@ TEST_F(ObjectsTest, DestructionTellsTheCharactersUnlessQuitting)
     EXPECT_EQ(event.excluded, toy);
     // Gone from its host and from the world.
     EXPECT_EQ(Contents(*m_Room), (std::vector<ZuraSprite*>{kid, nullptr}));
-    EXPECT_EQ(g_Oberon->GetAllSprites().GetSize(), 1);
+    EXPECT_EQ(g_Oberon.GetFastList().GetSize(), 1);
 
     g_ShlGlobals->m_shuttingDown = true;
     PushedEventLog().clear();
@@ -370,7 +369,7 @@ TEST_F(ObjectsTest, FrameKeepsTheDrawRectangleLog)
     TestZura* toy = Make("toy", XRect(), m_Room);
     for (int frame = 0; frame < 10; ++frame) {
         toy->SetDrawPoint(XPoint(100 + frame, 100));
-        g_Oberon->Run();
+        g_Oberon.Run();
     }
     EXPECT_EQ(toy->GetDrawRectLog().GetSize(), ZuraSprite::cDrawRectLogSize);
     EXPECT_EQ(toy->GetDrawPointLog(0), XPoint(109, 100));
@@ -444,7 +443,7 @@ TEST_F(FilmstripStepTest, OneStepAFrameWhileAStepIsDue)
     toy->UpdateFilmstripAndRect();
     EXPECT_EQ(strip->GetCurIndex(), first);
     // The next frame makes a step due again.
-    g_Oberon->Run();
+    g_Oberon.Run();
     toy->UpdateFilmstripAndRect();
     EXPECT_EQ(strip->GetCurIndex(), first + 1);
     // The hold point of a film-strip object: draw point plus the hold magic

@@ -70,11 +70,9 @@ public:
         at.babyMayNotSave = !m_Baby.GetSaveOkay();
         at.helperWindowAlive = plat::IsLiveWindow(g_FuzloApp.GetTempWnd());
         at.boxesShown = g_Headless->MessageBoxLog().size();
-        if (g_Oberon != nullptr)
-            g_Oberon->GetAllSprites().RemoveAll();
     }
 
-    void Adopt() { g_Oberon->GetAllSprites().Append(&m_Baby); }
+    void Adopt() { g_Oberon.AddZura(m_Baby); }
 
 private:
     BabySprite m_Baby;
@@ -110,8 +108,7 @@ protected:
         delete g_FuzloApp.m_PetModule;
         g_FuzloApp.m_PetModule = module;
         // The world is the module's; a fresh one holds the baby.
-        if (g_Oberon == nullptr)
-            g_Oberon = new Oberon;
+        g_Oberon.KillOberon();
         module->Adopt();
         return *module;
     }

@@ -136,23 +136,22 @@ TEST_F(MenuCommands, NoEffectCommandsAnswerTrueAndUnknownOnesFalse)
 
 TEST_F(MenuCommands, GoToCommandsAskForTheirAreaOrForNone)
 {
-    g_Oberon = new Oberon;
-    g_Oberon->AddArea(new Area("Kitchen"));
-    g_Oberon->AddArea(new Area("Fullscreen"));
+    g_Oberon.KillOberon();
+    g_Oberon.AddArea(*new Area("Kitchen"));
+    g_Oberon.AddArea(*new Area("Fullscreen"));
     EXPECT_TRUE(Command(21492));
-    ASSERT_NE(g_Oberon->GetRequestedArea(), nullptr);
-    EXPECT_EQ(g_Oberon->GetRequestedArea(), g_Oberon->GetArea("Kitchen"));
+    ASSERT_NE(g_Oberon.GetMove(), nullptr);
+    EXPECT_EQ(g_Oberon.GetMove(), g_Oberon.GetArea("Kitchen"));
     EXPECT_TRUE(Command(21495));
-    EXPECT_EQ(g_Oberon->GetRequestedArea(), g_Oberon->GetArea("Fullscreen"));
+    EXPECT_EQ(g_Oberon.GetMove(), g_Oberon.GetArea("Fullscreen"));
     // No area bears the name: the pending request is cleared.
     EXPECT_TRUE(Command(21494));
-    EXPECT_EQ(g_Oberon->GetRequestedArea(), nullptr);
+    EXPECT_EQ(g_Oberon.GetMove(), nullptr);
     // Ctrl+A's command names no item of the go-to menu: no move.
-    g_Oberon->SetRequestedArea(g_Oberon->GetArea("Kitchen"));
+    g_Oberon.SetHere("Kitchen");
     EXPECT_TRUE(Command(21000));
-    EXPECT_EQ(g_Oberon->GetRequestedArea(), g_Oberon->GetArea("Kitchen"));
-    delete g_Oberon;
-    g_Oberon = nullptr;
+    EXPECT_EQ(g_Oberon.GetMove(), g_Oberon.GetArea("Kitchen"));
+    g_Oberon.KillOberon();
 }
 
 TEST_F(MenuCommands, ExitClosesTheCurrentMainWindow)
@@ -227,8 +226,8 @@ TEST_F(MenuCommands, AcceleratorsThroughTheMessageLoop)
     g_FuzloApp.m_PetModule = new Quitting;
     g_FuzloApp.m_Accelerators = plat::LoadAcceleratorTable(plat::ProgramModule(), 125);
     ASSERT_NE(g_FuzloApp.m_Accelerators, nullptr);
-    g_Oberon = new Oberon;
-    g_Oberon->AddArea(new Area("Kitchen"));
+    g_Oberon.KillOberon();
+    g_Oberon.AddArea(*new Area("Kitchen"));
     plat::InputMessage control;
     control.key = plat::vk::Control;
     control.message = plat::msg::KeyDown;
@@ -241,9 +240,8 @@ TEST_F(MenuCommands, AcceleratorsThroughTheMessageLoop)
     // Ctrl+T's command lies in the go-to menu's range and names no item.
     EXPECT_EQ(Calls(), (std::vector<std::string>{"WinMenu::SetAreaByMenuText",
                                                  "ChooseBabyBook::start_choose_baby_book_dialog"}));
-    EXPECT_EQ(g_Oberon->GetRequestedArea(), nullptr);
-    delete g_Oberon;
-    g_Oberon = nullptr;
+    EXPECT_EQ(g_Oberon.GetMove(), nullptr);
+    g_Oberon.KillOberon();
 }
 
 TEST_F(MenuCommands, BabySubmenusListTheBabiesEachTimeTheyOpen)
@@ -260,14 +258,14 @@ TEST_F(MenuCommands, BabySubmenusListTheBabiesEachTimeTheyOpen)
         bool GetIsFuzlo() const override { return true; }
         void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
     } pet;
-    g_Oberon = new Oberon;
-    g_Oberon->GetAllSprites().Append(&pet);
+    g_Oberon.KillOberon();
+    g_Oberon.AddZura(pet);
     const std::vector<std::string> expected{"22000 Ann", "22001 Bob (grey)", "22002 Cy (grey)"};
     for (int time = 0; time < 2; ++time) {
         EXPECT_EQ(FuzloWndProc(shell, plat::msg::InitMenuPopup, reinterpret_cast<uintptr_t>(rename), 0), 0);
         EXPECT_EQ(Items(rename), expected) << time;
     }
-    g_Oberon->GetAllSprites().RemoveAll();
+    g_Oberon.RemZura(pet);
     // A removed baby takes its item with it.
     Unadopt();
     Adopt({"Ann", "Cy"});
@@ -280,8 +278,7 @@ TEST_F(MenuCommands, BabySubmenusListTheBabiesEachTimeTheyOpen)
     EXPECT_TRUE(Items(rename).empty());
     // Any other menu is not one of them.
     EXPECT_FALSE(g_FuzloApp.DoWM_INITMENUPOPUP(g_FuzloApp.m_FileMenu));
-    delete g_Oberon;
-    g_Oberon = nullptr;
+    g_Oberon.KillOberon();
 }
 
 TEST_F(MenuCommands, TheGetBackSubmenuListsTheFilesAtRizezizaRazur)

@@ -20,28 +20,28 @@ bool SameRect(const plat::Rect& a, const plat::Rect& b)
 
 TEST_F(AreaTransitionTest, RequestedAreaIsEnteredByTheNextFrameWhichEndsThere)
 {
-    Area* playroom = g_Oberon->GetArea("Playroom");
-    Area* full = g_Oberon->GetArea("Fullscreen");
+    Area* playroom = g_Oberon.GetArea("Playroom");
+    Area* full = g_Oberon.GetArea("Fullscreen");
     ASSERT_NE(playroom, nullptr);
     ASSERT_NE(full, nullptr);
-    EXPECT_EQ(g_Oberon->GetArea("playroom"), nullptr);
-    EXPECT_EQ(g_Oberon->GetCurrentArea(), playroom);
+    EXPECT_EQ(g_Oberon.GetArea("playroom"), nullptr);
+    EXPECT_EQ(&g_Oberon.GetHere(), playroom);
     EXPECT_EQ(g_ShlGlobals->m_shlMode, eShlModeWindow);
 
-    g_Oberon->SetRequestedArea(full);
-    EXPECT_EQ(g_Oberon->GetCurrentArea(), playroom);
+    g_Oberon.SetHere(*full);
+    EXPECT_EQ(&g_Oberon.GetHere(), playroom);
     const int drawn = m_Module->GetFramesDrawn();
     const int32_t ticks = g_ShlGlobals->m_frameTick;
     g_FuzloApp.DoDrawFrame();
-    EXPECT_EQ(g_Oberon->GetCurrentArea(), full);
-    EXPECT_EQ(g_Oberon->GetLastArea(), playroom);
+    EXPECT_EQ(&g_Oberon.GetHere(), full);
+    EXPECT_EQ(g_Oberon.GetLast(), playroom);
     EXPECT_EQ(g_ShlGlobals->m_shlMode, eShlModeFullScreen);
     // The frame of a move ends with the move.
     EXPECT_EQ(m_Module->GetFramesDrawn(), drawn);
     EXPECT_EQ(g_ShlGlobals->m_frameTick, ticks);
 
     g_FuzloApp.DoDrawFrame();
-    EXPECT_EQ(g_Oberon->GetCurrentArea(), full);
+    EXPECT_EQ(&g_Oberon.GetHere(), full);
     EXPECT_EQ(m_Module->GetFramesDrawn(), drawn + 1);
     EXPECT_EQ(g_ShlGlobals->m_frameTick, ticks + 1);
 }
@@ -80,8 +80,8 @@ TEST_F(AreaTransitionTest, FullScreenTakesTheMainWindowAndGivesItBack)
 
 TEST_F(AreaTransitionTest, TransitoryAreaRemembersTheAreaJustLeft)
 {
-    auto* full = static_cast<Area_Transitory*>(g_Oberon->GetArea("Fullscreen"));
-    Area* playroom = g_Oberon->GetArea("Playroom");
+    auto* full = static_cast<Area_Transitory*>(g_Oberon.GetArea("Fullscreen"));
+    Area* playroom = g_Oberon.GetArea("Playroom");
     Go("Fullscreen");
     Go("Playroom");
     Go("Fullscreen");
@@ -131,10 +131,10 @@ TEST_F(AreaTransitionTest, SpritesOffTheShellAreMovedBackInside)
         // Not clipped on the way in, so that the world manager's pass does
         // the work.
         sprites.back()->SetClipable(false);
-        g_Oberon->MoveZuraToHere(*sprites.back(), -1);
+        g_Oberon.MoveZuraToHere(*sprites.back(), -1);
         sprites.back()->SetClipable(true);
     }
-    g_Oberon->FixSpritesOffscreen();
+    g_Oberon.FixSpritesOffscreen();
     for (size_t i = 0; i < sprites.size(); ++i)
         EXPECT_EQ(sprites[i]->GetDrawRect(), cases[i].to) << i;
 }

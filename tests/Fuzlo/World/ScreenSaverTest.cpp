@@ -53,7 +53,7 @@ TEST_F(ScreenSaverTest, InputEndsTheSaverAndTheNextFrameGoesBack)
         {"one pixel of jitter", plat::msg::MouseMove, 0, 1, -1, false},
         {"key up", plat::msg::KeyUp, 'A', 0, 0, false},
     };
-    Area* playroom = g_Oberon->GetArea("Playroom");
+    Area* playroom = g_Oberon.GetArea("Playroom");
     const XRect windowed = g_ShlGlobals->m_shlRect;
     for (const InputCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,17 +63,17 @@ TEST_F(ScreenSaverTest, InputEndsTheSaverAndTheNextFrameGoesBack)
         m_Backend->SetCursorPosition(500 + c.dx, 400 + c.dy);
         plat::SendWindowMessage(window, c.message, c.wParam, plat::PointParam(500 + c.dx, 400 + c.dy));
         if (!c.ends) {
-            EXPECT_EQ(g_Oberon->GetRequestedArea(), Saver());
+            EXPECT_EQ(g_Oberon.GetMove(), Saver());
             EXPECT_TRUE(g_ShlGlobals->m_inScreenSaver);
             Go("Playroom");
             continue;
         }
-        EXPECT_EQ(g_Oberon->GetRequestedArea(), playroom);
+        EXPECT_EQ(g_Oberon.GetMove(), playroom);
         EXPECT_FALSE(g_ShlGlobals->m_inScreenSaver);
         EXPECT_TRUE(m_Backend->PointerVisible());
         EXPECT_FALSE(g_FuzloApp.m_WantToQuit);
         g_FuzloApp.DoDrawFrame();
-        EXPECT_EQ(g_Oberon->GetCurrentArea(), playroom);
+        EXPECT_EQ(&g_Oberon.GetHere(), playroom);
         EXPECT_FALSE(plat::IsLiveWindow(window));
         EXPECT_EQ(Saver()->GetSaverWindow(), nullptr);
         EXPECT_EQ(g_ShlGlobals->mHwndCurrent, m_Main);
@@ -118,7 +118,7 @@ TEST_F(ScreenSaverTest, InputEndsTheProgramWhenStartedAsTheSaver)
     EXPECT_TRUE(g_FuzloApp.m_WantToQuit);
     EXPECT_TRUE(m_Backend->PointerVisible());
     // No way back is asked for: the program ends.
-    EXPECT_EQ(g_Oberon->GetRequestedArea(), Saver());
+    EXPECT_EQ(g_Oberon.GetMove(), Saver());
     EXPECT_TRUE(QuitRequested());
 }
 
@@ -126,7 +126,7 @@ TEST_F(ScreenSaverTest, SaverWindowDestroyedFromOutsideGoesBackAtOnce)
 {
     ASSERT_EQ(Go("Screen Saver"), Saver());
     plat::DestroyWindowObject(Saver()->GetSaverWindow());
-    EXPECT_EQ(g_Oberon->GetCurrentArea(), g_Oberon->GetArea("Playroom"));
+    EXPECT_EQ(&g_Oberon.GetHere(), g_Oberon.GetArea("Playroom"));
     EXPECT_EQ(g_ShlGlobals->mHwndCurrent, m_Main);
     EXPECT_TRUE(plat::IsWindowShown(m_Main));
     EXPECT_TRUE(m_Backend->PointerVisible());

@@ -84,12 +84,12 @@ protected:
     // Asks for the area and runs the frame that moves there.
     Area* Go(const char* name)
     {
-        g_Oberon->SetRequestedArea(g_Oberon->GetArea(name));
+        g_Oberon.SetHere(name);
         g_FuzloApp.DoDrawFrame();
-        return g_Oberon->GetCurrentArea();
+        return g_Oberon.HasHere() ? &g_Oberon.GetHere() : nullptr;
     }
 
-    Area_ScreenSaver* Saver() const { return static_cast<Area_ScreenSaver*>(g_Oberon->GetArea("Screen Saver")); }
+    Area_ScreenSaver* Saver() const { return static_cast<Area_ScreenSaver*>(g_Oberon.GetArea("Screen Saver")); }
 
     // Runs the queue until it is empty; true when a quit request came out.
     static bool QuitRequested()

@@ -1,0 +1,262 @@
+// The world frame: the order of the passes, the draw list and the deletion
+// sweep, area changes between frames, the stale-grab repair, the delivery
+// of events to mice and characters, the world's share of the window
+// messages and reflections.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Graphics/XDrawPort.h"
+#include "Graphics/XStage.h"
+#include "Objects/CursorSprite.h"
+#include "Platform/Widgets/Dialog.h"
+#include "Platform/WindowSystem/WindowMessages.h"
+#include "WorldFixture.h"
+#include "WorldLog.h"
+
+namespace {
+
+class WorldFrameTest : public WorldFixture {
+protected:
+    void SetUp() override
+    {
+        WorldFixture::SetUp();
+        m_Room = new LogArea("Log Room", &m_Log);
+        g_Oberon.AddArea(*m_Room);
+        g_Oberon.SetHere(*m_Room);
+        ASSERT_TRUE(g_Oberon.RunTransitions());
+        m_Log.clear();
+    }
+
+    // A new object of the world moved into the host.
+    template <class T = LogZura>
+    T* Make(const char* name, Host& host, LogKind kind = {})
+    {
+        auto* sprite = new T(name, &m_Log, kind);
+        g_Oberon.AddZura(*sprite);
+        g_Oberon.MoveZuraToHost(*sprite, host, -1);
+        return sprite;
+    }
+
+    size_t Count(const std::string& line) const { return std::count(m_Log.begin(), m_Log.end(), line); }
+
+    WorldLogLines m_Log;
+    LogArea* m_Room = nullptr;
+};
+
+TEST_F(WorldFrameTest, PassesRunInOrderAndTheDrawListHoldsTheDirectContents)
+{
+    LogZura* a = Make("a", *m_Room);
+    LogZura* box = Make("box", *m_Room);
+    box->InitHost(eOpen_Full, false, 0);
+    LogZura* inner = Make("inner", *box);
+    g_Oberon.Run();
+    // Each pass reaches the whole room, front-most first, before the next.
+    const WorldLogLines expected{
+        "Log Room click", "box click", "inner click", "a click",
+        "Log Room always", "box always", "inner always", "a always",
+        "Log Room update", "box update", "inner update", "a update",
+    };
+    EXPECT_EQ(m_Log, expected);
+    // Direct contents only, in host order; nested ones are numbered after
+    // their host.
+    ASSERT_EQ(g_Oberon.GetSortList().GetSize(), 2);
+    EXPECT_EQ(g_Oberon.GetSortList()[0], a);
+    EXPECT_EQ(g_Oberon.GetSortList()[1], box);
+    EXPECT_EQ(a->GetZOrdinal(), 0);
+    EXPECT_EQ(box->GetZOrdinal(), 1);
+    EXPECT_EQ(inner->GetZOrdinal(), 2);
+    EXPECT_TRUE(box->GetIsBefore(*a));
+}
+
+TEST_F(WorldFrameTest, ASpriteMarkedDuringThePassesIsNotDrawnAndIsDeletedInTheSameFrame)
+{
+    LogZura* a = Make("a", *m_Room);
+    LogZura* b = Make("b", *m_Room);
+    a->m_OnAlways = [b] { b->SetShouldIBeDeleted(true); };
+    g_Oberon.Run();
+    EXPECT_EQ(Count("b deleted"), 1u);
+    EXPECT_EQ(Count("b update"), 0u); // in "Limbo" by then
+    ASSERT_EQ(g_Oberon.GetSortList().GetSize(), 1);
+    EXPECT_EQ(g_Oberon.GetSortList()[0], a);
+}
+
+TEST_F(WorldFrameTest, APetTakesItsDependentAlongAndEachIsDeletedOnce)
+{
+    struct Case {
+        const char* what;
+        bool dependentMarked;
+        bool idMatches;
+        size_t dependentDeleted;
+    } cases[] = {
+        {"dependent unmarked", false, true, 1},
+        {"dependent marked too", true, true, 1},
+        {"identifier matches nothing", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        m_Log.clear();
+        LogPet* pet = Make<LogPet>("pet", *m_Room);
+        LogZura* dependent = Make("dependent", *m_Room);
+        dependent->SetSessionID(GetNewSessionID(100));
+        pet->SetSessionID(GetNewSessionID(100));
+        pet->SetDependentID(c.idMatches ? dependent->GetSessionID() : int16_t(30000));
+        pet->SetShouldIBeDeleted(true);
+        if (c.dependentMarked)
+            dependent->SetShouldIBeDeleted(true);
+        g_Oberon.FixShouldIBeDeleted();
+        EXPECT_EQ(Count("pet deleted"), 1u) << c.what;
+        EXPECT_EQ(Count("dependent deleted"), c.dependentDeleted) << c.what;
+        if (c.dependentDeleted == 0) {
+            EXPECT_EQ(dependent->GetInHost(), m_Room) << c.what;
+            delete dependent;
+        }
+    }
+}
+
+TEST_F(WorldFrameTest, AnAreaChangeRunsExitSweepEnterSweepAndNoFrame)
+{
+    auto* next = new LogArea("Next", &m_Log);
+    g_Oberon.AddArea(*next);
+    LogZura* a = Make("a", *m_Room);
+    LogZura* b = Make("b", *m_Room);
+    m_Room->m_OnExit = [a] { a->SetShouldIBeDeleted(true); };
+    next->m_OnEnter = [b] { b->SetShouldIBeDeleted(true); };
+    g_Oberon.SetHere("Next");
+    g_FuzloApp.DoDrawFrame();
+    const WorldLogLines expected{"Log Room exit", "a deleted", "Next enter", "b deleted"};
+    EXPECT_EQ(m_Log, expected);
+    EXPECT_EQ(&g_Oberon.GetHere(), next);
+    EXPECT_EQ(g_Oberon.GetMove(), next);
+    EXPECT_EQ(g_Oberon.GetLast(), m_Room);
+}
+
+TEST_F(WorldFrameTest, AStaleGrabIsReleasedOnceBothButtonsAreUp)
+{
+    LogZura* held = Make("held", *m_Room);
+    for (bool leftDown : {true, false}) {
+        held->SetGrabbing(g_CursorSprite, nullptr);
+        ZuraSprite::SetUserGrab(held);
+        g_ShlGlobals->m_leftButtonHistory[0] = leftDown;
+        g_Oberon.Run();
+        EXPECT_EQ(ZuraSprite::GetUserGrab() == held, leftDown);
+        EXPECT_EQ(held->GetGrabbing() == g_CursorSprite, leftDown);
+    }
+}
+
+TEST_F(WorldFrameTest, TheUsersStopLastsOneFrame)
+{
+    LogZura* stopped = Make("stopped", *m_Room);
+    ZuraSprite::SetUserStop(stopped);
+    g_Oberon.Run();
+    EXPECT_EQ(ZuraSprite::GetUserStop(), nullptr);
+}
+
+TEST_F(WorldFrameTest, Event11ReachesEveryMouseFirstAndNeitherTheExceptedNorAMarkedCharacter)
+{
+    LogChrz* c1 = Make<LogChrz>("c1", *m_Room);
+    Make<LogMouse>("m1", *m_Room);
+    LogChrz* c2 = Make<LogChrz>("c2", *m_Room);
+    Make<LogMouse>("m2", *m_Room);
+    LogChrz* marked = Make<LogChrz>("marked", *m_Room);
+    LogZura* about = Make("about", *m_Room);
+    marked->SetShouldIBeDeleted(true);
+    m_Log.clear();
+    PushEventToAllChrz(eEvent_Destroyed, about, about, c1);
+    EXPECT_EQ(m_Log, (WorldLogLines{"m1 forgets about", "m2 forgets about", "c2 event 11"}));
+    // Other events reach no mouse; the order is the world's.
+    m_Log.clear();
+    PushEventToAllChrz(eEvent_PickedUp, about, nullptr, nullptr);
+    EXPECT_EQ(m_Log, (WorldLogLines{"c1 event 2", "c2 event 2"}));
+    // A dying sprite is about, other and excepted at once.
+    m_Log.clear();
+    delete c2;
+    EXPECT_EQ(m_Log, (WorldLogLines{"c2 deleted", "m1 forgets ?", "m2 forgets ?", "c1 event 11"}));
+}
+
+TEST_F(WorldFrameTest, CommandsOfThePopupRangeAreConsumedOthersOfferedToEveryArea)
+{
+    struct Case {
+        uint32_t command;
+        bool consumed;
+    } cases[] = {{2999, false}, {3000, true}, {3999, true}, {4000, false}};
+    for (const Case& c : cases) {
+        m_Log.clear();
+        intptr_t result = 0;
+        EXPECT_EQ(g_Oberon.HandleWindozMessage(m_Main, plat::msg::Command, plat::MakeParam(c.command, 1), 0, result),
+                  c.consumed ? 1 : 0)
+            << c.command;
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(Count("Log Room offered " + std::to_string(plat::msg::Command) + " " +
+                        std::to_string(plat::MakeParam(c.command, 1))),
+                  c.consumed ? 0u : 1u)
+            << c.command;
+    }
+}
+
+TEST_F(WorldFrameTest, TheWindowLimitsAreAnsweredFromTheCurrentArea)
+{
+    m_Room->m_Min = plat::Point{560, 440};
+    m_Room->m_Max = plat::Point{1024, 768};
+    plat::MinMaxInfo info;
+    info.maxPosition = plat::Point{-8, -4};
+    info.maxSize = plat::Point{1, 1};
+    intptr_t result = 0;
+    EXPECT_EQ(g_Oberon.HandleWindozMessage(m_Main, plat::msg::GetMinMaxInfo, 0, reinterpret_cast<intptr_t>(&info),
+                                           result),
+              1);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(info.minTrackSize.x, 560);
+    EXPECT_EQ(info.minTrackSize.y, 440);
+    EXPECT_EQ(info.maxTrackSize.x, 1024);
+    EXPECT_EQ(info.maxTrackSize.y, 768);
+    EXPECT_EQ(info.maxSize.x, 1024);
+    EXPECT_EQ(info.maxSize.y, 768);
+    // The negative origin is clamped before the area places it.
+    EXPECT_EQ(m_Log, (WorldLogLines{"Log Room maximised at 0,0 size 1024x768"}));
+}
+
+// A sprite that reflects: its port is as large as its rectangle.
+class Mirror : public LogZura {
+public:
+    Mirror(const char* name, WorldLogLines* log, LogKind kind) : LogZura(name, log, kind)
+    {
+        m_ReflectRect = XRect(10, 20, 26, 28);
+        m_ReflectPort = new XDrawPort;
+        const XRect size(0, 0, 16, 8);
+        m_ReflectPort->XInitPort(&size, 8, false, false, false);
+        m_ReflectPort->XFillRect(size, 7);
+        SetAdjValue(eAdjReflective, 100);
+    }
+};
+
+TEST_F(WorldFrameTest, AReflectingSpritesPortHoldsWhatTheScreenShowedUnderIt)
+{
+    Mirror* mirror = Make<Mirror>("mirror", *m_Room);
+    ASSERT_FALSE(XDrawPort::OpenScreenDrawPort());
+    XDrawPort& screen = *XDrawPort::theirScreenDrawPort;
+    // A pattern on the screen; the stage stays out so that it is kept.
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            screen.XFillRect(XRect(x, y, x + 1, y + 1), (x * 3 + y * 5) % 200 + 20);
+    XStage* stage = g_Stage;
+    g_Stage = nullptr;
+    g_Oberon.Run();
+    g_Stage = stage;
+    XDrawPort* port = nullptr;
+    XRect rect;
+    mirror->GetReflectInfo(port, rect);
+    ASSERT_NE(port, nullptr);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const int want = ((x + 10) * 3 + (y + 20) * 5) % 200 + 20;
+            // Ports are bottom-up: the first row in memory is the lowest.
+            ASSERT_EQ(port->GetBits()[(7 - y) * port->GetRowBytes() + x], want) << x << "," << y;
+        }
+    }
+    XDrawPort::CloseScreenDrawPort();
+}
+
+} // namespace
