@@ -15,6 +15,7 @@
 #include "Graphics/XTexture.h"
 #include "Items/Sprite_Case.h"
 #include "Objects/BannerSprite.h"
+#include "Objects/FuzloIcons.h"
 #include "Objects/Host.h"
 #include "Objects/ZuraSprite.h"
 #include "Platform/Audio/AudioCodec.h"
@@ -107,7 +108,9 @@ void ResetShellState()
     g_Oberon.KillOberon();
     g_Case = nullptr;
     g_Adpt = nullptr;
-    // The interactive objects' shared state.
+    // The interactive objects' shared state; the class icon cache frees its
+    // bitmaps while the backend that made them is still there.
+    FuzloIcons::self().Kill();
     g_EmptySprite = nullptr;
     ZuraSprite::SetUserGrab(nullptr);
     ZuraSprite::SetUserStop(nullptr);

@@ -102,6 +102,7 @@ void Oberon::KillOberon()
 
         delete zura;
     }
+    g_EmptySprite = nullptr;
     m_SortList.RemoveAll();
     DeleteAreas();
     m_FastList.Compact();
@@ -123,9 +124,17 @@ void Oberon::InitOberon()
     if (g_CursorSprite != nullptr)
         return;
     auto* cursor = new CursorSprite;
-    AddZura(*cursor);
-    cursor->SetSessionID(GetNewSessionID(100));
     g_CursorSprite = cursor;
+    cursor->InitCursorSprite(GetNewSessionID(1000));
+    // The sprite of no behaviour that events needing one are given: in the
+    // world, untouchable.
+    if (g_EmptySprite == nullptr) {
+        auto* empty = new ZuraSprite;
+        empty->SetGrabable(false);
+        empty->SetPhysical(false);
+        empty->SetSaveable(false);
+        g_EmptySprite = &AddZura(*empty);
+    }
 }
 
 // ---- the areas ----

@@ -741,7 +741,7 @@ TEST_F(XMemoryLookupTest, NumberedResourceComesFromTheListsFirstModule)
 
     // Without a list the program module is asked; it has no such bitmap.
     XMemory plain;
-    EXPECT_EQ(plain.XLoadResource(bitmap, 504, 0, false), eErrResourceNotFound);
+    EXPECT_EQ(plain.XLoadResource(bitmap, 505, 0, false), eErrResourceNotFound);
 }
 
 } // namespace
