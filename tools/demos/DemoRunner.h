@@ -38,6 +38,9 @@ public:
         return true;
     }
 
+protected:
+    Scene& GetScene() { return m_Scene; }
+
 private:
     Scene m_Scene;
 };
