@@ -174,6 +174,25 @@ TEST_F(ObjectsDemoTest, ScriptedMouseShelvesThrowsAndBasketsToys)
         2463521380u);
 }
 
+TEST_F(ObjectsDemoTest, AnOpaqueObjectThatMovesLeavesNoTrail)
+{
+    ObjectsDemoScene scene;
+    ZuraSprite& ball = *scene.Find("ball");
+    ball.SetCThrough(false);
+    ASSERT_TRUE(scene.ShowFrame());
+    const XPoint was = ball.GetDrawPoint();
+    auto screen = [this](int x, int y) { return plat::WindowSurface(window)->pixels[y * cObjectsDemoWidth + x]; };
+    // The floor's boards run across the room: far right on the same row
+    // nothing stands.
+    const uint32_t floor = screen(cObjectsDemoWidth - 20, was.y);
+    ASSERT_NE(screen(was.x, was.y), floor);
+    XRect r = ball.GetDrawRect();
+    r.Offset(XPoint(0, 60));
+    ball.SetDrawRect(r);
+    ASSERT_TRUE(scene.ShowFrame());
+    EXPECT_EQ(screen(was.x, was.y), floor);
+}
+
 TEST_F(ObjectsDemoTest, AToyRestingOffTheScreenComesBack)
 {
     ObjectsDemoScene scene;
