@@ -152,8 +152,9 @@ public:
     // The cursor shown over the program's windows changed (null: none).
     virtual void ShowCursorImage(CursorHandle cursor) {}
 
-    // Moves the pointer to a point in screen coordinates.
-    virtual void WarpPointer(int32_t x, int32_t y) {}
+    // Moves the pointer to a point in screen coordinates; false when the
+    // display refuses.
+    virtual bool WarpPointer(int32_t x, int32_t y) { return false; }
 
     // Frees the pointer from any confinement.
     virtual void ReleaseNativePointerClip() {}

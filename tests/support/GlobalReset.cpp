@@ -15,6 +15,7 @@
 #include "Graphics/XTexture.h"
 #include "Items/Sprite_Case.h"
 #include "Objects/BannerSprite.h"
+#include "Objects/FuzloIcons.h"
 #include "Objects/Host.h"
 #include "Objects/ZuraSprite.h"
 #include "Platform/Audio/AudioCodec.h"
@@ -107,10 +108,15 @@ void ResetShellState()
     g_Oberon = nullptr;
     g_Case = nullptr;
     g_Adpt = nullptr;
-    // The interactive objects' shared state.
+    // The interactive objects' shared state; the class icon cache frees its
+    // bitmaps while the backend that made them is still there.
+    FuzloIcons::self().Kill();
     g_EmptySprite = nullptr;
     ZuraSprite::SetUserGrab(nullptr);
     ZuraSprite::SetUserStop(nullptr);
+    // The foley list is loaded again, on the next test's device.
+    ZuraSprite::s_Sound.XSoundRelease();
+    ZuraSprite::s_SoundInit = false;
     BannerAble::s_BEvent = Banner{};
     BannerSprite::s_BCycle.RemoveAll();
     HostSaveLog().clear();

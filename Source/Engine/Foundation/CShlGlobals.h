@@ -216,6 +216,9 @@ public:
     // Set to 10 by a click on an object; the cursor sprite lowers it by one
     // a frame down to 0.
     int32_t m_clickCountdown = 0;
+    // Set when the cursor sprite is set up; the game module clears it late
+    // in its next frame and jump-cuts the pointer to its neutral shape.
+    bool m_cursorResetRequested = false;
 
     uint16_t m_petsInPlaypen[3] = {};    // "Pets in Playpen": session identifiers
     int32_t m_numberTimesRun = 0;        // "Number Times Run"

@@ -214,8 +214,8 @@ void CShlGlobals::LoadGlobals()
     m_shlMode = eShlModeWindow;
     LoadResourcesAndInitMode();
 
-    FuzloIcons::Init();
-    FuzloText::Init();
+    FuzloIcons::self().Init();
+    FuzloText::self().Init();
 
     m_firstTimeRun = g_DataFile.GetInstZQBool("First Time Run", m_firstTimeRun, false);
     m_numberConceptions = g_DataFile.GetInstZQInt("Number Conceptions", m_numberConceptions, false);

@@ -1,5 +1,8 @@
 #include "Graphics/XCursor.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "Foundation/CShlGlobals.h"
 #include "Platform/Files/Module.h"
 #include "Platform/Input/Cursor.h"
@@ -275,8 +278,13 @@ bool XCursor::SetCursorPosition(const XPoint& point)
     if (!plat::ClientToScreenPoint(shl->mHwndCurrent, origin))
         return false;
     plat::ReleasePointerClip();
-    plat::SetPointerPosition(origin.x + point.x, origin.y + point.y);
-    return true;
+    // The sum in 64 bits, saturated: a point far outside the window stays
+    // a point at the screen's far edge.
+    const auto at = [](int32_t a, int32_t b) {
+        const int64_t v = static_cast<int64_t>(a) + b;
+        return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+    };
+    return plat::SetPointerPosition(at(origin.x, point.x), at(origin.y, point.y));
 }
 
 void XCursor::ChangeCursorImage(CursorType type)

@@ -94,7 +94,7 @@ public:
     bool IsCursorStackEmpty() const;
     // Moves the pointer to a point of the main window's client area; false
     // when the program may not move it (not active, a modal dialog open,
-    // minimised) or the window is missing.
+    // minimised), the window is missing or the display refuses the move.
     bool SetCursorPosition(const XPoint& point);
     // Sets the main window's pointer image to `type` (see the .cpp for the
     // conditions).

@@ -135,6 +135,13 @@ void XSound::DeleteOwned()
     m_pSoundManager.reset();
 }
 
+void XSound::XSoundRelease()
+{
+    DeleteOwned();
+    m_bInitOK = false;
+    m_nSounds = 0;
+}
+
 bool XSound::XSoundInit(const char* soundListName)
 {
     DeleteOwned();

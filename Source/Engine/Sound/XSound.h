@@ -73,6 +73,10 @@ public:
     // plays nothing. A failed start warns the player once per run; so does
     // an 8-bit primary buffer.
     bool XSoundInit(const char* soundListName = nullptr);
+    // Frees the manager, the list and the sound block, as the destructor
+    // does: the facade plays nothing until the next XSoundInit. For a
+    // facade that outlives the sound device (a static one).
+    void XSoundRelease();
     bool InitOK() const { return m_bInitOK; }
 
     // Reads the list; throws Exceptf when it cannot be loaded or its first

@@ -1,8 +1,9 @@
 #pragma once
 // The baby character. Stand-in of the baby: an interactive object whose
 // catalogue record (ZuraSprite::m_LoadInfo, its first field the session
-// identifier) finds its adopted record, and the two states the settings ask
-// about; the character arrives with the baby.
+// identifier) finds its adopted record, the two states the settings ask
+// about, and the bookkeeping of throws that hit babies; the character
+// arrives with the baby.
 
 #include "Baby/BabyBalls.h"
 #include "Objects/ZuraSprite.h"
@@ -32,4 +33,12 @@ public:
 
     bool m_IsDependent = false;
     bool m_IsBehindPetDoor = false;
+
+    // The throw bookkeeping that a tossed object's hit test sets and the
+    // baby's behaviours read and clear: the sprite that threw the object
+    // that hit this baby, that object, and (on the thrower) that its throw
+    // hit another baby.
+    XTSmartPtr<ZuraSprite*> m_ThrownAtBy;
+    XTSmartPtr<ZuraSprite*> m_HitByObject;
+    bool m_MyThrowHitBaby = false;
 };

@@ -91,7 +91,7 @@ void PreparePopupMenu(plat::MenuHandle menu, int32_t base, bool allEnabled)
                     enabled = false;
             }
         }
-        SetItem(menu, base, i, held, perColumn, header.itsName, enabled, FuzloIcons::GetIcon(header));
+        SetItem(menu, base, i, held, perColumn, header.itsName, enabled, FuzloIcons::self().GetIcon(header));
     }
     RemoveSurplus(menu, base, babies, held);
 }

@@ -2,11 +2,28 @@
 
 #include "Foundation/XMemory.h"
 
-char FuzloText::s_DefaultText1[FuzloText::cTextSize] = {};
-char FuzloText::s_DefaultText2[FuzloText::cTextSize] = {};
-
-void FuzloText::Init()
+FuzloText& FuzloText::self()
 {
-    GetFuzloString(7157, s_DefaultText1, cTextSize);
-    GetFuzloString(7158, s_DefaultText2, cTextSize);
+    static FuzloText s_Self;
+    return s_Self;
+}
+
+FuzloText& FuzloText::Init()
+{
+    char text[FuzloIcons::cTextBufferSize];
+    GetFuzloString(cDefaultTextString, text, sizeof text);
+    for (mystring& t : m_DefaultText)
+        t = text;
+    return *this;
+}
+
+const char* FuzloText::GetText(EFuzloTextType type, const LoadInfo& info) const
+{
+    const int i = Index(type);
+    if (!FuzloIcons::HasClassData(info))
+        return m_DefaultText[i];
+    const FuzloClassEntry* entry = FuzloIcons::FindOrMakeEntry(info);
+    if (entry != nullptr && entry->m_Text[i].c_str()[0] != '\0')
+        return entry->m_Text[i];
+    return m_DefaultText[i];
 }

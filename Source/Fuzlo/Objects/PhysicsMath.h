@@ -50,6 +50,47 @@ inline int SaturatingAdd(int a, int b)
 // beyond any window, so that sums of coordinates cannot overflow.
 constexpr int cCoordLimit = 1 << 28;
 
+// A coordinate kept within the limit.
+inline int ClampCoord(int64_t v)
+{
+    return static_cast<int>(v < -cCoordLimit ? -cCoordLimit : v > cCoordLimit ? cCoordLimit : v);
+}
+
+// Moves every edge by the offsets, each edge kept within the coordinate
+// limit.
+template <class R>
+void MoveRect(R& r, int64_t dx, int64_t dy)
+{
+    r.left = ClampCoord(r.left + dx);
+    r.right = ClampCoord(r.right + dx);
+    r.top = ClampCoord(r.top + dy);
+    r.bottom = ClampCoord(r.bottom + dy);
+}
+
+// A physics angle brought into -pi..pi; a non-finite angle becomes 0.
+inline double NormalisedRadians(double angle)
+{
+    constexpr double pi = std::numbers::pi;
+    if (!std::isfinite(angle))
+        return 0.0;
+    if (std::fabs(angle) > 4 * pi)
+        angle = std::remainder(angle, 2 * pi);
+    while (angle > pi)
+        angle -= 2 * pi;
+    while (angle < -pi)
+        angle += 2 * pi;
+    return angle;
+}
+
+// The share of its speed an object keeps each frame: Friction counts as 0
+// to 100 and unset (-1) as none, so no factor exceeds 1 (an object that
+// speeds up forever) or turns negative.
+inline double FrictionFactor(int friction)
+{
+    const int f = friction < 0 ? 0 : friction > 100 ? 100 : friction;
+    return (100.0 - f) / 100.0;
+}
+
 // A point (a mouse position, say) moved within the coordinate limit.
 template <class P>
 P ClampPoint(const P& p)

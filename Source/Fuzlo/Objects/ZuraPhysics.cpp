@@ -49,11 +49,6 @@ bool AllZero(const XRect& r)
     return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
 }
 
-int ClampCoord(int64_t v)
-{
-    return static_cast<int>(std::clamp<int64_t>(v, -cCoordLimit, cCoordLimit));
-}
-
 int64_t CentreX(const XRect& r)
 {
     return (static_cast<int64_t>(r.left) + r.right) / 2;
@@ -69,33 +64,10 @@ int64_t Width(const XRect& r)
     return static_cast<int64_t>(r.right) - r.left;
 }
 
-// Moves every edge by the offsets, each edge kept within the coordinate
-// limit.
-void MoveRect(XRect& r, int64_t dx, int64_t dy)
-{
-    r.left = ClampCoord(r.left + dx);
-    r.right = ClampCoord(r.right + dx);
-    r.top = ClampCoord(r.top + dy);
-    r.bottom = ClampCoord(r.bottom + dy);
-}
-
 // Strict overlap: rectangles that only touch do not overlap.
 bool Overlaps(const XRect& a, const XRect& b)
 {
     return a.left < b.right && a.top < b.bottom && a.right > b.left && a.bottom > b.top;
-}
-
-double Normalised(double angle)
-{
-    if (!std::isfinite(angle))
-        return 0.0;
-    if (std::fabs(angle) > 4 * cPi)
-        angle = std::remainder(angle, 2 * cPi);
-    while (angle > cPi)
-        angle -= 2 * cPi;
-    while (angle < -cPi)
-        angle += 2 * cPi;
-    return angle;
 }
 
 // A finite double within the float range, so that rounding to single
@@ -306,10 +278,8 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
         const int64_t horizon = static_cast<int64_t>(GetLowestHorizonAt(r.left, r.right)) + GetAdjValue(eAdjThickness);
         const int64_t H = std::clamp<int64_t>(horizon, -int64_t{cCoordLimit}, static_cast<int64_t>(S.bottom) - 4);
 
-        // 3. Friction and gravity. Friction counts as 0..100 (unset is none),
-        //    so no factor exceeds 1 or turns negative.
-        const double friction = std::clamp(GetAdjValue(eAdjFriction), 0, 100);
-        const double f = (100.0 - friction) / 100.0;
+        // 3. Friction and gravity.
+        const double f = FrictionFactor(GetAdjValue(eAdjFriction));
         const double w = std::clamp(GetAdjValue(eAdjDensity), 0, cMaxDensity);
         const double g = FrameGravity() * 6.5 / 100.0 * w / 50.0;
 
@@ -355,7 +325,7 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
             m_Reset2DRect = false;
             m_2DRect = GetDrawRect();
         }
-        m_Angle = Normalised(m_Angle);
+        m_Angle = NormalisedRadians(m_Angle);
         if (m_BounceSoundDue) {
             m_BounceSoundDue = false;
             PlayFoleySound(cFoleyBounce, -1);
@@ -459,7 +429,7 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
                 }
             }
             // 13.4 - 13.5 Floor contact.
-            m_Angle = Normalised(m_Angle);
+            m_Angle = NormalisedRadians(m_Angle);
             bool bounced = false;
             if (m_Angle >= 0.0 && m_Angle <= cPi && r.bottom >= H && GetBounceable()) {
                 m_BounceSoundDue = true;
@@ -502,7 +472,7 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
             }
             if (!restart) {
                 // 13.6 The side walls.
-                m_Angle = Normalised(m_Angle);
+                m_Angle = NormalisedRadians(m_Angle);
                 if (r.right > W.right && m_Angle >= -cPi / 2 && m_Angle < cPi / 2)
                     m_Angle = -m_Angle - cPi;
                 if (r.left < W.left && (m_Angle <= -cPi / 2 || m_Angle >= cPi / 2))
@@ -513,7 +483,7 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
                 if (bounced)
                     vy = b * s * vy;
                 m_Speed = std::hypot(vx, vy);
-                m_Angle = Normalised(std::atan2(vy, vx));
+                m_Angle = NormalisedRadians(std::atan2(vy, vx));
                 // 13.8 The 2-D move; the airborne object stops just below the
                 //      floor line.
                 MoveRect(m_2DRect, ToPixels(std::cos(m_Angle) * m_Speed), ToPixels(std::sin(m_Angle) * m_Speed));
@@ -564,7 +534,7 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
                 m_Angle = -m_Angle;
             if (r.left < W.left && (m_Angle <= -cPi / 2 || m_Angle >= cPi / 2))
                 m_Angle = -m_Angle - cPi;
-            m_Angle = Normalised(m_Angle);
+            m_Angle = NormalisedRadians(m_Angle);
             // 14.3 The back edge.
             if (r.top < H && m_Angle >= -cPi && m_Angle <= 0.0)
                 m_Angle = -m_Angle;
@@ -577,7 +547,7 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
                     m_Angle = m_Angle + t * std::sin(-m_Angle);
                 else
                     m_Angle = m_Angle - t * std::sin(-m_Angle);
-                m_Angle = Normalised(m_Angle);
+                m_Angle = NormalisedRadians(m_Angle);
             }
             // 14.5 Remainders: a whole one changes the component itself,
             //      before truncation.

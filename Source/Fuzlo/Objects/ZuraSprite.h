@@ -39,6 +39,8 @@ struct ZuraInfo;
 
 class ZuraSprite : public ScriptSprite, public Host, public BannerAble {
 public:
+    // PtToPtAngle's answer for two equal points.
+    static constexpr int cNoAngle = 0x7fff;
     // The transparent palette index of film-strip pictures.
     static constexpr int cFilmstripTransparentIndex = 253;
     // Frames kept in the draw-rectangle log.
@@ -204,7 +206,10 @@ public:
     virtual void AddInHostExtraCode(Host& host);
     virtual void RemInHostExtraCode(Host& host, const char*, const char*);
     virtual void on_window_minimized() {}
-    virtual void HandleBabyCollisions() {}
+    // Once a frame, before the object's other updates: the throw countdowns
+    // run down, and an object a baby has just tossed bounces off the first
+    // other baby under it (ZuraPhysics2D.cpp). True on a hit.
+    virtual bool HandleBabyCollisions();
     virtual XPoint GetHoldMagic() const { return XPoint(128, 90); }
     // Keeps a clipable object that sits in a room inside the room.
     virtual void ClipToPlaypen();
@@ -251,19 +256,37 @@ public:
     virtual XTPoint<double> SetVelocity(XTPoint<int> v);
     virtual XTPoint<double> AddVelocity(double speed, double angle);
     virtual XTPoint<double> AddVelocity(XTPoint<double> d);
-    virtual void PlaySoundIndex(int, bool, int, int, int) const {}
-    virtual void PlayFoleySound(EFoleySound, EFlavor) {}
-    virtual void PlaySurfaceContactSound() {}
+    // Entry `index` of the object's own sound list; silent (volume 0) until
+    // the first game frame, the handle returned all the same
+    // (ZuraFoley.cpp).
+    virtual DxSHandle PlaySoundIndex(int index, bool loop, int volume, int pan, int pitch) const;
+    // One handling noise from the global foley list, chosen by the kind and
+    // the material (-1: the object's own Flavor adjective). The list loads
+    // at the first call, and again at each call while it fails to.
+    virtual void PlayFoleySound(EFoleySound kind, EFlavor flavor);
+    // A contact noise for the surface under the object; only once the
+    // global list is loaded (it never loads it).
+    virtual void PlaySurfaceContactSound();
     virtual void GetFreeBallToAttachTo(E3DToyAttach, int, int*, int*) {}
-    virtual bool percentChance(int, const char*) const { return false; }
-    virtual bool percentChance(int) const { return false; }
+    // The labelled chance registers `percent` as the label's default in the
+    // object's chance table and tests the table's value; an object without
+    // a table tests `percent`.
+    virtual bool percentChance(int percent, const char* label) const;
+    // One draw: 0 is never true, 100 always.
+    virtual bool percentChance(int percent) const;
     // Hands the object to the current area's physics.
     virtual void DoPhysics();
     // One frame of room physics; reset restarts the motion.
     virtual void DoDefaultPhysics(bool reset);
-    virtual void Do2DPhysics() {}
-    virtual void SmoothPolarOffset(double, double) {}
-    virtual double PtToPtAngle(XTPoint<int>*, XTPoint<int>*) const { return 0.0; }
+    // One frame of flat physics: gliding in the window's plane, bouncing off
+    // its edges, slowing by friction, no gravity (ZuraPhysics2D.cpp).
+    virtual void Do2DPhysics();
+    // Moves the draw point by `distance` along `angle` (radians, as the
+    // velocity's), keeping the sub-pixel rest; the grab rectangle follows.
+    virtual void SmoothPolarOffset(double distance, double angle);
+    // The direction from b to a in 256ths of a turn, 0 up and 64 right,
+    // within -128..128; cNoAngle when the points are equal.
+    virtual int PtToPtAngle(const XTPoint<int>* a, const XTPoint<int>* b) const;
     virtual void MoveAwayFrameTo(int, XRect&, XPoint&) {}
     virtual void MoreAwayFrameTo(int16_t, XRect&, XPoint&) {}
     virtual void DrawAwayFrameTo(XDrawPort*) {}

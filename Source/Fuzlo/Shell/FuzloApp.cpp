@@ -381,8 +381,8 @@ void FuzloApp::Cleanup()
     delete m_PetModule;
     m_PetModule = nullptr;
     DeleteGlobalFuzloData();
-    FuzloIcons::Kill();
-    FuzloText::Kill();
+    FuzloIcons::self().Kill();
+    FuzloText::self().Kill();
     if (XLibraryList::s_DLLsToFree.GetSize() > 0)
         XLibraryList::s_FreeDLLs();
     if (VoiceRec::s_Self != nullptr) {

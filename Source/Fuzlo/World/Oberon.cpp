@@ -68,9 +68,8 @@ void Oberon::InitOberon()
     if (g_CursorSprite != nullptr)
         return;
     auto* cursor = new CursorSprite;
-    AddZura(*cursor);
-    cursor->SetSessionID(GetNewSessionID(100));
     g_CursorSprite = cursor;
+    cursor->InitCursorSprite(GetNewSessionID(1000));
 }
 
 void Oberon::AddArea(Area* area)

@@ -26,8 +26,9 @@ public:
     Oberon(const Oberon&) = delete;
     Oberon& operator=(const Oberon&) = delete;
 
-    // Makes the cursor sprite (g_CursorSprite), an object of the world with
-    // a new session identifier; it lies in no host.
+    // Makes the cursor sprite (g_CursorSprite) and sets it up with a new
+    // session identifier of 1000 or more; the game module keeps it in the
+    // current area.
     void InitOberon();
     // Takes ownership of the area.
     void AddArea(Area* area);

@@ -2,6 +2,7 @@
 
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/zqvector.h"
+#include "Graphics/XCursor.h"
 #include "Graphics/XStage.h"
 #include "Objects/CursorSprite.h"
 #include "Objects/Match.h"
@@ -40,9 +41,14 @@ void PetModule::DoDrawFrame()
 {
     if (g_Oberon != nullptr && g_Oberon->RunTransitions())
         return;
-    // The hand stands at this frame's mouse before anything looks at it.
-    if (auto* cursor = dynamic_cast<CursorSprite*>(g_CursorSprite); cursor != nullptr && g_ShlGlobals != nullptr)
+    // The hand stands at this frame's mouse before anything looks at it,
+    // in the current room, whose update pass runs its detectors.
+    if (auto* cursor = dynamic_cast<CursorSprite*>(g_CursorSprite); cursor != nullptr && g_ShlGlobals != nullptr) {
+        Area* here = g_Oberon != nullptr ? g_Oberon->GetCurrentArea() : nullptr;
+        if (here != nullptr && cursor->GetInHost() != here)
+            g_Oberon->MoveZuraToHere(*cursor, -1);
         cursor->SetDrawPointForSpriteOnly(g_ShlGlobals->m_mouseHistory[0]);
+    }
     ++m_FramesDrawn;
     if (g_ShlGlobals != nullptr)
         ++g_ShlGlobals->m_frameTick;
@@ -59,4 +65,10 @@ void PetModule::DoDrawFrame()
     }
     if (g_Oberon != nullptr)
         g_Oberon->DeleteMarkedSprites();
+    // A pointer reset asked for since the last frame: the normal cursor.
+    if (g_ShlGlobals != nullptr && g_ShlGlobals->m_cursorResetRequested) {
+        g_ShlGlobals->m_cursorResetRequested = false;
+        if (XCursor* cursor = XCursor::theirCursor)
+            cursor->JumpCutToCursor(0, true);
+    }
 }

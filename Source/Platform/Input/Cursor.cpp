@@ -194,9 +194,9 @@ void GetPointerPosition(int32_t& x, int32_t& y)
     CurrentBackend().CursorPosition(x, y);
 }
 
-void SetPointerPosition(int32_t x, int32_t y)
+bool SetPointerPosition(int32_t x, int32_t y)
 {
-    CurrentBackend().WarpPointer(x, y);
+    return CurrentBackend().WarpPointer(x, y);
 }
 
 void ReleasePointerClip()

@@ -87,9 +87,10 @@ CursorHandle CurrentCursor();
 CursorHandle SetWindowClassCursor(WindowHandle window, CursorHandle cursor);
 CursorHandle GetWindowClassCursor(WindowHandle window);
 
-// The pointer position in screen coordinates; setting it moves the pointer.
+// The pointer position in screen coordinates; setting it moves the pointer
+// (false when the display refuses to move it).
 void GetPointerPosition(int32_t& x, int32_t& y);
-void SetPointerPosition(int32_t x, int32_t y);
+bool SetPointerPosition(int32_t x, int32_t y);
 
 // Frees the pointer from any confinement to a rectangle or window.
 void ReleasePointerClip();

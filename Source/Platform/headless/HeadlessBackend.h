@@ -146,11 +146,12 @@ public:
     }
     CursorHandle ShownCursor() const { return m_ShownCursor; }
     int CursorSetCount() const { return m_CursorSets; }
-    void WarpPointer(int32_t x, int32_t y) override
+    bool WarpPointer(int32_t x, int32_t y) override
     {
         m_CursorX = x;
         m_CursorY = y;
         ++m_PointerWarps;
+        return true;
     }
     int PointerWarpCount() const { return m_PointerWarps; }
     void ReleaseNativePointerClip() override { ++m_ClipReleases; }

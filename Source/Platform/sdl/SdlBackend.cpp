@@ -344,9 +344,11 @@ void SdlBackend::ShowCursorImage(CursorHandle cursor)
     SDL_SetCursor(native);
 }
 
-void SdlBackend::WarpPointer(int32_t x, int32_t y)
+bool SdlBackend::WarpPointer(int32_t x, int32_t y)
 {
-    SDL_WarpMouseGlobal(x, y);
+    // Refused where the display server does not let programs move the
+    // pointer (a native Wayland display).
+    return SDL_WarpMouseGlobal(x, y) == 0;
 }
 
 void SdlBackend::ReleaseNativePointerClip()

@@ -49,7 +49,7 @@ public:
     void CaptureNativePointer(bool capture) override;
     void SetPointerVisible(bool visible) override;
     void ShowCursorImage(CursorHandle cursor) override;
-    void WarpPointer(int32_t x, int32_t y) override;
+    bool WarpPointer(int32_t x, int32_t y) override;
     void ReleaseNativePointerClip() override;
     void PumpEvents() override;
     bool WaitForEvents(uint32_t timeoutMs) override;

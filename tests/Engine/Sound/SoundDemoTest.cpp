@@ -140,11 +140,16 @@ TEST_F(SoundDemoTest, TheFoleyListGivesEachStarterSoundOnce)
     std::vector<std::string> names;
     for (int i = 0; i < player.FoleyCount(); ++i)
         names.push_back(player.FoleyName(i));
-    EXPECT_EQ(names, (std::vector<std::string>{"chime.wav", "warble.wav", "thud.wav", "bounce.wav", "pop.wav",
-                                               "squeak.wav"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"wood_knock.wav", "cloth_rustle.wav", "clatter.wav", "wood_drop.wav",
+                                               "cloth_drop.wav", "tap.wav", "metal_clank.wav", "plastic_clack.wav",
+                                               "wood_grab.wav", "cloth_grab.wav", "metal_grab.wav", "plastic_grab.wav",
+                                               "wood_shake.wav", "metal_ring.wav", "plastic_rattle.wav", "chime.wav",
+                                               "squeak.wav", "pop.wav", "bounce.wav", "warble.wav", "thud.wav",
+                                               "floor_tap.wav", "floor_knock.wav", "ground_thud.wav",
+                                               "ground_pat.wav"}));
     // Each at the first position naming it.
     EXPECT_EQ(player.FoleyIndex(0), 0u);
-    EXPECT_EQ(player.FoleyIndex(1), 10u);
+    EXPECT_EQ(player.FoleyIndex(1), 5u);
     EXPECT_EQ(player.FoleyName(player.LoopFoley()), "warble.wav");
 }
 
@@ -260,10 +265,11 @@ TEST_F(SoundDemoTest, KeysRunTheirActions)
     SoundDemoPlayer& player = Player();
     ASSERT_TRUE(player.Ready());
 
+    // The first nine sounds have keys.
+    ASSERT_GE(player.FoleyCount(), 9);
     EXPECT_TRUE(player.HandleKey('1'));
-    EXPECT_TRUE(player.HandleKey('6'));
+    EXPECT_TRUE(player.HandleKey('9'));
     EXPECT_EQ(Plays().size(), 2u);
-    EXPECT_FALSE(player.HandleKey('7'));   // past the six sounds
     EXPECT_FALSE(player.HandleKey('0'));
     EXPECT_FALSE(player.HandleKey('Z'));
     EXPECT_EQ(Plays().size(), 2u);
