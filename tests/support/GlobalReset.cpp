@@ -119,7 +119,6 @@ void ResetShellState()
     ZuraSprite::s_SoundInit = false;
     BannerAble::s_BEvent = Banner{};
     BannerSprite::s_BCycle.RemoveAll();
-    HostSaveLog().clear();
     PushedEventLog().clear();
     StandInCallLog().clear();
     SetWebConfirmationAnswerForTesting(true);

@@ -1,3 +1,20 @@
 #include "Characters/CharacterSprite.h"
 
+#include "Foundation/FuzloMath.h"
+#include "World/Oberon.h"
+
 CharacterSprite::~CharacterSprite() = default;
+
+void CharacterSprite::DetachSprites(int speed, int angle)
+{
+    auto* held = dynamic_cast<ZuraSprite*>(GetControlSprite());
+    if (held == nullptr)
+        return;
+    EndControlSprite();
+    if (held->GetGrabbing() == this)
+        held->SetGrabbing(nullptr, nullptr);
+    if (g_Oberon != nullptr)
+        g_Oberon->MoveZuraToHere(*held, -1);
+    if (speed >= 0)
+        held->SpurtFromShelf(speed, angle == cRandomAngle ? rand2(-128, 127) : angle);
+}

@@ -47,4 +47,14 @@ public:
     virtual void PushEvent(EventName, ZuraSprite*, ZuraSprite*) {}
     virtual int GetMaxPetEmotionName() { return 0; }
     virtual bool AreWeAsleep() { return false; }
+
+    // The character lets go of what it holds (its control sprite, when that
+    // is an interactive object): the object is released and moved into the
+    // current room. Speed -1 gives no throw; otherwise the object flies at
+    // the speed (pixels a frame) and angle (256ths of a turn; 666 a random
+    // one). Nothing happens while the character holds nothing.
+    virtual void DetachSprites(int speed, int angle);
+
+    // The angle argument of DetachSprites that asks for a random angle.
+    static constexpr int cRandomAngle = 666;
 };

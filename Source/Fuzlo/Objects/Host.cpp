@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "Foundation/CDataFile.h"
 #include "Foundation/CDlgGlobals.h"
@@ -13,6 +14,7 @@
 #include "Objects/Match.h"
 #include "Objects/ToySprite.h"
 #include "Objects/ZuraSprite.h"
+#include "Platform/Files/ByteStream.h"
 #include "Platform/WindowSystem/MessageQueue.h"
 #include "Shell/FuzloApp.h"
 #include "Sound/CDxSound.h"
@@ -46,18 +48,10 @@ bool ProgramEnding()
     return g_ShlGlobals != nullptr && g_ShlGlobals->m_shuttingDown;
 }
 
-// The once-only value counts only when it is exactly 4 bytes: a shorter
-// value would leave part of the buffer as it was, so the value is read over
-// two different fillings and must come out the same.
 int32_t ReadOnceOnly(const std::string& key)
 {
-    uint32_t zeros = 0;
-    uint32_t ones = 0xFFFFFFFFu;
-    if (!g_DataFile.GetInstData(key.c_str(), &zeros, sizeof zeros, cRegBinary, false))
-        return 0;
-    if (!g_DataFile.GetInstData(key.c_str(), &ones, sizeof ones, cRegBinary, false) || zeros != ones)
-        return 0;
-    return static_cast<int32_t>(zeros);
+    uint8_t bytes[4];
+    return Host::ReadExactValue(key, bytes, sizeof bytes) ? plat::LoadLE<int32_t>(bytes) : 0;
 }
 
 } // namespace
@@ -118,6 +112,31 @@ std::string Host::OnceOnlyKey(const char* hostName)
     return std::string("Host ") + hostName + "'s OnceOnly";
 }
 
+std::string Host::ListSizeKey(const char* hostName)
+{
+    return std::string("Host ") + hostName + "'s ListSize";
+}
+
+std::string Host::ZuraInfoKey(const char* hostName)
+{
+    return std::string("Host ") + hostName + "'s ZuraInfo";
+}
+
+bool Host::ReadExactValue(const std::string& key, void* buffer, uint32_t size)
+{
+    // The store accepts a shorter value and leaves the rest of the buffer
+    // as it was, so the value is read over two different fillings and must
+    // come out the same both times.
+    std::vector<uint8_t> zeros(size, 0x00);
+    std::vector<uint8_t> ones(size, 0xFF);
+    if (!g_DataFile.GetInstData(key.c_str(), zeros.data(), size, cRegBinary, true) ||
+        !g_DataFile.GetInstData(key.c_str(), ones.data(), size, cRegBinary, true) || zeros != ones)
+        return false;
+    if (size > 0)
+        std::memcpy(buffer, zeros.data(), size);
+    return true;
+}
+
 void Host::FormatObjectHostName(char (&out)[cNameSize], const char* itemName, int16_t sessionID)
 {
     char id[16];
@@ -154,24 +173,6 @@ void Host::InitFillOnce()
         value = 1;
     }
     g_DataFile.SetInstData(key.c_str(), &value, sizeof value, cRegBinary);
-}
-
-std::vector<HostSaveCall>& HostSaveLog()
-{
-    static std::vector<HostSaveCall> log;
-    return log;
-}
-
-void Host::load_contained_sprites()
-{
-    if (m_HostInit)
-        HostSaveLog().push_back(HostSaveCall{m_HostName, false, true});
-}
-
-void Host::save_contained_sprites(bool keep)
-{
-    if (m_HostInit)
-        HostSaveLog().push_back(HostSaveCall{m_HostName, keep, false});
 }
 
 bool Host::MoveZuraInside(ZuraSprite& zura, ZuraSprite*)

@@ -22,7 +22,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "Foundation/XSmartObject.h"
 #include "Foundation/XTRect.h"
@@ -32,7 +31,9 @@
 
 class Area;
 class Match;
+class Sprite_Fridgeling;
 class ToySprite;
+struct ZuraInfo;
 class ZuraSprite;
 
 class Host : public virtual XSmartObject {
@@ -56,11 +57,15 @@ public:
     virtual void RunAlways();
     virtual void RunUpdate();
     virtual bool GetIsHostZuraSprite() const { return false; }
-    // Saving and rebuilding the contents through the settings store; keep
-    // false forgets what was saved. Until the saved-object records exist
-    // they only record their calls (HostSaveLog); an uninitialised host
-    // does nothing.
+    // Rebuilds the objects saved under this host's name and puts them
+    // inside (HostSave.cpp); the saved keys stay as they are. A damaged
+    // store loads nothing, or skips only the damaged records, with a debug
+    // note.
     virtual void load_contained_sprites();
+    // keep true writes one record per toy and stain this host holds (both
+    // keys deleted when there is none); keep false forgets what was saved.
+    // Nothing happens on an uninitialised host, during start-up or as the
+    // system screen saver.
     virtual void save_contained_sprites(bool keep);
     // Asks the world manager to move the object in at the default position;
     // containers override it to refuse, pick a slot or centre the object.
@@ -141,6 +146,17 @@ public:
 
     // The settings keys of a host name.
     static std::string OnceOnlyKey(const char* hostName);
+    static std::string ListSizeKey(const char* hostName);
+    static std::string ZuraInfoKey(const char* hostName);
+
+    // Reads a binary value of exactly `size` bytes; false (buffer untouched)
+    // when it is missing or of any other size.
+    static bool ReadExactValue(const std::string& key, void* buffer, uint32_t size);
+
+    // The most records one host's saved contents may hold, and the deepest
+    // nesting of containers rebuilt inside one another.
+    static constexpr int32_t cMaxSavedRecords = 4096;
+    static constexpr int cMaxLoadNest = 64;
 
     // The host name of an object: the item name cut so that it, a space and
     // the session id fit 255 characters.
@@ -159,6 +175,9 @@ protected:
     // Makes a toy of the item through its add-on module and initialises it;
     // null (and nothing left behind) when that fails.
     static ToySprite* MakeFillToy(const char* item, int variant);
+    // Rebuilds a letter magnet from its record: stuck flag, letter, identity,
+    // and when stuck its fixed place on the fridge.
+    void RestoreMagnet(Sprite_Fridgeling& magnet, ZuraInfo& info);
 
     static int s_HostNest;
 
@@ -170,11 +189,3 @@ protected:
     zqvector<ZuraSprite*> m_Contents;
     char m_HostTabs[cTabsSize] = {};
 };
-
-// The calls of Host's own saving and loading, in order.
-struct HostSaveCall {
-    std::string host;
-    bool keep;
-    bool load;
-};
-std::vector<HostSaveCall>& HostSaveLog();

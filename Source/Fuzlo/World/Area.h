@@ -29,6 +29,7 @@ enum EFoot : int32_t {
 // XSmartObject is a virtual base (through Host), as for sprites: the world
 // manager and the transitory areas watch areas through smart pointers.
 class Ledge;
+class Sprite_Hole;
 class ZuraSprite;
 
 class Area : public Host, public XSound {
@@ -101,6 +102,10 @@ public:
     // whether the walker's diaper status is 1, whether it leaves no prints.
     // The plain area plays nothing.
     virtual void PlayFootstep(const XPoint& point, bool isDog, EFoot kind, bool diaper, bool noPrints);
+
+    // A room with diggable ground makes a hole object at the point and puts
+    // it inside; the plain area has no such ground and makes none.
+    virtual Sprite_Hole* MakeHoleHere(const XPoint&) const { return nullptr; }
 
     // Makes `window` the window the game draws into (the shell settings'
     // current main window). When the screen port is open (inside a frame)

@@ -50,8 +50,16 @@ Oberon::~Oberon()
         current->RealExitArea();
     m_CurrentArea = nullptr;
     m_LastArea = nullptr;
-    // The world's objects go before the rooms that hold them; each takes
-    // itself out of its host and out of the list as it goes.
+    // At program end the rooms go first: each saves what it holds and then
+    // deletes it, containers saving their own contents in turn, so the next
+    // start finds the world as it was left.
+    if (g_ShlGlobals != nullptr && g_ShlGlobals->m_shuttingDown) {
+        for (int32_t i = m_Areas.GetSize() - 1; i >= 0; --i)
+            delete m_Areas[i];
+        m_Areas.RemoveAll();
+    }
+    // Otherwise the world's objects go before the rooms that hold them; each
+    // takes itself out of its host and out of the list as it goes.
     while (m_AllSprites.GetSize() > 0) {
         const int32_t last = m_AllSprites.GetSize() - 1;
         ZuraSprite* zura = m_AllSprites[last];

@@ -28,9 +28,17 @@ TEST_F(ObjectsTest, UninitialisedHostRunsNoPassSortsAndSavesNothing)
     EXPECT_TRUE(m_Log.empty());
     box->FixZOrder(true);
     EXPECT_EQ(Contents(*box), (std::vector<ZuraSprite*>{a, b}));
+    // Saving and loading touch nothing: a saved list under the box's (empty)
+    // name is neither deleted nor loaded.
+    g_ShlGlobals->m_started = true;
+    const std::string sizeKey = Host::ListSizeKey(box->GetHostName());
+    g_DataFile.SetInstZQInt(sizeKey.c_str(), 1);
+    box->save_contained_sprites(false);
     box->save_contained_sprites(true);
     box->load_contained_sprites();
-    EXPECT_TRUE(HostSaveLog().empty());
+    EXPECT_EQ(g_DataFile.GetInstZQInt(sizeKey.c_str(), 0, true), 1);
+    EXPECT_EQ(box->GetHostContents().GetSize(), 2);
+    g_DataFile.DelInstData(sizeKey.c_str());
     // Queries work all the same.
     EXPECT_EQ(List(*box, 0), (std::vector<ZuraSprite*>{a, b}));
 }
@@ -325,21 +333,25 @@ TEST_F(ObjectsTest, DestructionSavesOrForgetsAndMarksOrDeletesTheContents)
         bool keyKept; // the once-only mark survives
     };
     const Case cases[] = {{false, false, false, false}, {false, true, true, true}, {true, false, true, true}};
+    g_ShlGlobals->m_started = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ending * 10 + c.save);
-        HostSaveLog().clear();
         TestZura* box = Make("box", XRect(0, 0, 5, 5), m_Room);
         std::snprintf(box->GetLoadInfo().itsName, cLoadInfoNameSize, "Box");
         box->InitHost(eOpen_Full, false, 0);
         box->SetHostSave(c.save);
+        // Kept as a stain: its record is written when the contents are kept.
         TestZura* inside = Make("inside", XRect(0, 0, 5, 5), box);
+        inside->SetAdjValue(eAdjVoda, 29);
         XTSmartPtr<ZuraSprite*> watch(inside);
         const std::string key = Host::OnceOnlyKey(box->GetHostName());
+        const std::string sizeKey = Host::ListSizeKey(box->GetHostName());
+        const std::string infoKey = Host::ZuraInfoKey(box->GetHostName());
+        g_DataFile.SetInstZQInt(sizeKey.c_str(), 7);
         g_ShlGlobals->m_shuttingDown = c.ending;
         delete box;
         g_ShlGlobals->m_shuttingDown = false;
-        ASSERT_EQ(HostSaveLog().size(), 1u);
-        EXPECT_EQ(HostSaveLog()[0].keep, c.keep);
+        EXPECT_EQ(g_DataFile.GetInstZQInt(sizeKey.c_str(), 0, true), c.keep ? 1 : 0);
         int32_t mark = 0;
         EXPECT_EQ(g_DataFile.GetInstData(key.c_str(), &mark, sizeof mark, cRegBinary, true), c.keyKept);
         if (c.ending) {
@@ -353,6 +365,8 @@ TEST_F(ObjectsTest, DestructionSavesOrForgetsAndMarksOrDeletesTheContents)
             EXPECT_EQ(watch.Get(), nullptr);
         }
         g_DataFile.DelInstData(key.c_str());
+        g_DataFile.DelInstData(sizeKey.c_str());
+        g_DataFile.DelInstData(infoKey.c_str());
     }
 }
 

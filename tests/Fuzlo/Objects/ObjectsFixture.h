@@ -88,8 +88,14 @@ protected:
         SafeStringCopy(g_ShlGlobals->m_programFolder, m_Sandbox.Program().string().c_str(),
             sizeof g_ShlGlobals->m_programFolder);
         g_ShlGlobals->SetShlRect(XRect(0, 0, 640, 480));
+        BuildWorld();
+    }
+
+    // The world manager with "Room" (current) and "Limbo".
+    void BuildWorld()
+    {
         g_Oberon = new Oberon;
-        m_Room = new Area("Room");
+        m_Room = NewRoom();
         g_Oberon->AddArea(m_Room);
         m_Limbo = new Area("Limbo");
         g_Oberon->AddArea(m_Limbo);
@@ -97,6 +103,9 @@ protected:
         g_Oberon->SetRequestedArea(m_Room);
         g_Oberon->RunTransitions();
     }
+
+    // The room the tests play in.
+    virtual Area* NewRoom() { return new Area("Room"); }
 
     void TearDown() override
     {

@@ -1,0 +1,256 @@
+// Saving a host's contents into the settings store and rebuilding them at
+// the next start. Each toy and stain becomes one ZuraInfo record; the
+// records are stored back to back under "Host <name>'s ZuraInfo", their
+// number under "Host <name>'s ListSize". A value too large for the store
+// itself goes to a ".lkv" file by the store's own rule.
+//
+// The store is the player's file: every count, size, name and rectangle read
+// back is checked before use, and a damaged record is skipped on its own.
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "Characters/CharacterSprite.h"
+#include "Foundation/CDataFile.h"
+#include "Foundation/LoadInfo.h"
+#include "Foundation/XDownload.h"
+#include "Graphics/Filmstrip.h"
+#include "Items/Sprite_Fridgeling.h"
+#include "Items/Sprite_Stain.h"
+#include "Objects/Host.h"
+#include "Objects/Match.h"
+#include "Objects/SessionID.h"
+#include "Objects/ToySprite.h"
+#include "Objects/ZuraInfo.h"
+#include "Objects/ZuraSprite.h"
+#include "Platform/Files/ByteStream.h"
+#include "Sound/CDxSound.h"
+#include "World/Area.h"
+#include "World/Oberon.h"
+
+namespace {
+
+// Objects whose record flags carry this bit are never saved.
+constexpr uint32_t cLoadFlag_DontSave = 0x200;
+constexpr char cHoleItemName[] = "Hole";
+constexpr int16_t cFirstStainSessionID = 4000;
+
+// The nesting of containers being rebuilt inside one another.
+int s_LoadNest = 0;
+
+class LoadNestScope {
+public:
+    LoadNestScope() { ++s_LoadNest; }
+    ~LoadNestScope() { --s_LoadNest; }
+    LoadNestScope(const LoadNestScope&) = delete;
+    LoadNestScope& operator=(const LoadNestScope&) = delete;
+};
+
+// The record of a toy: its kind, and a magnet's stuck flag, letter and
+// draw point.
+ZuraInfo ToyRecord(ZuraSprite& zura)
+{
+    ZuraInfo info;
+    info.CopyZuraInfo(zura);
+    info.m_Kind = zura.GetAdjValue(eAdjVoda);
+    if (info.m_Kind == ZuraInfo::cKindFridgeling) {
+        if (auto* magnet = dynamic_cast<Sprite_Fridgeling*>(&zura)) {
+            info.m_Extra[0] = magnet->m_Stuck ? 1 : 0;
+            info.m_Extra[1] = magnet->m_Letter;
+        }
+        const XPoint at = zura.GetDrawPoint();
+        info.m_Extra[2] = at.x;
+        info.m_Extra[3] = at.y;
+    }
+    return info;
+}
+
+// The record of a stain: its colour, floor flag, second flag and splat.
+ZuraInfo StainRecord(ZuraSprite& zura)
+{
+    ZuraInfo info;
+    info.CopyZuraInfo(zura);
+    info.m_Kind = ZuraInfo::cKindStain;
+    info.m_Extra[0] = zura.m_FoodColor;
+    if (auto* stain = dynamic_cast<Sprite_Stain*>(&zura)) {
+        info.m_Extra[1] = stain->m_OnFloor ? 1 : 0;
+        info.m_Extra[2] = stain->m_SecondFlag ? 1 : 0;
+        info.m_Extra[3] = stain->m_Splat;
+    } else {
+        info.m_Extra[2] = 1;
+        info.m_Extra[3] = -1;
+    }
+    return info;
+}
+
+// Makes the object of a record through its add-on module: only an item the
+// catalogue lists, and only a toy (anything else is deleted at once).
+ToySprite* NewToyFromRecord(const ZuraInfo& info)
+{
+    std::unique_ptr<XDownload> made(XDownload::DLLNew(eLoadType_Voda, info.m_DLLName, info.m_ItemIndex));
+    auto* toy = dynamic_cast<ToySprite*>(made.get());
+    if (toy == nullptr) {
+        CDxSound::dsprintf("Host - saved item \"%s\" (%d) of \"%s\" makes no toy, skipped", info.m_ItemName,
+            info.m_ItemIndex, info.m_DLLName);
+        return nullptr;
+    }
+    made.release();
+    return toy;
+}
+
+} // namespace
+
+void Host::RestoreMagnet(Sprite_Fridgeling& magnet, ZuraInfo& info)
+{
+    const XPoint at(info.m_Extra[2], info.m_Extra[3]);
+    magnet.m_Stuck = info.m_Extra[0] != 0;
+    const auto letter = static_cast<EFridgelingLetterType>(info.m_Extra[1]);
+    info.FillZuraInfo(magnet);
+    magnet.initialize(letter, nullptr);
+    MoveZuraInside(magnet, nullptr);
+    if (magnet.m_Stuck) {
+        magnet.SetPhysical(false);
+        Filmstrip* strip = magnet.GetFilmstrip();
+        if (strip != nullptr && strip->GetCommentIndex("Stuck") >= 0)
+            strip->PushGroup("Stuck", false);
+        magnet.SetDrawPoint(at);
+        magnet.m_State = 3;
+        magnet.m_StoredPoint = at;
+    }
+    magnet.receive_registry_information(&info);
+}
+
+void Host::save_contained_sprites(bool keep)
+{
+    if (!m_HostInit || !GetSaveOkay())
+        return;
+    const std::string sizeKey = ListSizeKey(m_HostName);
+    const std::string infoKey = ZuraInfoKey(m_HostName);
+    if (!keep) {
+        g_DataFile.DelInstData(sizeKey.c_str());
+        g_DataFile.DelInstData(infoKey.c_str());
+        return;
+    }
+
+    // Whatever a character inside holds goes to the current room first.
+    zqvector<ZuraSprite*> characters;
+    GetHostList(characters, ChrzMatch(), 0);
+    for (int32_t i = 0; i < characters.GetSize(); ++i) {
+        if (auto* character = dynamic_cast<CharacterSprite*>(characters[i]))
+            character->DetachSprites(-1, CharacterSprite::cRandomAngle);
+    }
+
+    zqvector<ZuraSprite*> contents;
+    GetHostList(contents, Match(), 0);
+    std::vector<ZuraInfo> records;
+    for (int32_t i = 0; i < contents.GetSize(); ++i) {
+        ZuraSprite& zura = *contents[i];
+        if (!zura.GetSaveOkay() || (zura.GetLoadFlag() & cLoadFlag_DontSave) != 0)
+            continue;
+        ZuraInfo info;
+        if (zura.GetIsVoda())
+            info = ToyRecord(zura);
+        else if (zura.GetAdjValue(eAdjVoda) == ZuraInfo::cKindStain)
+            info = StainRecord(zura);
+        else
+            continue;
+        zura.save_registry_information(info);
+        records.push_back(info);
+    }
+
+    if (records.empty() || records.size() > static_cast<size_t>(cMaxSavedRecords)) {
+        if (!records.empty())
+            CDxSound::dsprintf("Host %s - %zu objects are more than can be saved", m_HostName, records.size());
+        g_DataFile.DelInstData(sizeKey.c_str());
+        g_DataFile.DelInstData(infoKey.c_str());
+        return;
+    }
+    const std::vector<uint8_t> bytes = StreamOutZuraInfos(records);
+    // The records go first: a count written without them reads as damaged.
+    g_DataFile.SetInstData(infoKey.c_str(), bytes.data(), static_cast<uint32_t>(bytes.size()), cRegBinary);
+    uint8_t count[4];
+    plat::StoreLE<int32_t>(count, static_cast<int32_t>(records.size()));
+    g_DataFile.SetInstData(sizeKey.c_str(), count, sizeof count, cRegBinary);
+}
+
+void Host::load_contained_sprites()
+{
+    if (!m_HostInit)
+        return;
+    if (g_Oberon == nullptr) {
+        CDxSound::dsprintf("Host %s - no world to load the saved objects into", m_HostName);
+        return;
+    }
+    if (s_LoadNest >= cMaxLoadNest) {
+        CDxSound::dsprintf("Host %s - containers nested too deep, the inner ones stay empty", m_HostName);
+        return;
+    }
+    LoadNestScope nest;
+
+    uint8_t countBytes[4];
+    if (!ReadExactValue(ListSizeKey(m_HostName), countBytes, sizeof countBytes))
+        return;
+    const int32_t count = plat::LoadLE<int32_t>(countBytes);
+    if (count == 0)
+        return;
+    if (count < 0 || count > cMaxSavedRecords) {
+        CDxSound::dsprintf("Host %s - a saved count of %d is damaged, nothing loaded", m_HostName, count);
+        return;
+    }
+    // At most cMaxSavedRecords records: the size fits 32 bits.
+    std::vector<uint8_t> bytes(static_cast<size_t>(count) * ZuraInfo::cStreamSize);
+    std::vector<ZuraInfo> records;
+    if (!ReadExactValue(ZuraInfoKey(m_HostName), bytes.data(), static_cast<uint32_t>(bytes.size())) ||
+        !StreamInZuraInfos(bytes, static_cast<size_t>(count), records)) {
+        CDxSound::dsprintf("We didn't load any toys... something's amiss!");
+        return;
+    }
+
+    for (ZuraInfo& info : records) {
+        if (!info.HasSaneRect()) {
+            CDxSound::dsprintf("Host %s - saved item \"%s\" has a damaged rectangle, skipped", m_HostName,
+                info.m_ItemName);
+            continue;
+        }
+        if (std::strcmp(info.m_ItemName, cHoleItemName) == 0) {
+            // Only a room has ground to dig.
+            if (Area* area = GetHostArea())
+                area->MakeHoleHere(info.GetCenter());
+            continue;
+        }
+        if (info.m_Kind == ZuraInfo::cKindStain) {
+            auto* stain = new Sprite_Stain;
+            stain->m_FoodColor = info.m_Extra[0];
+            stain->m_OnFloor = info.m_Extra[1] != 0;
+            stain->m_SecondFlag = info.m_Extra[2] != 0;
+            stain->m_Splat = info.m_Extra[3];
+            stain->InitStain(GetNewSessionID(cFirstStainSessionID), info.GetCenter(), stain->m_OnFloor,
+                stain->m_FoodColor, stain->m_Splat);
+            MoveZuraInside(*stain, nullptr);
+            stain->receive_registry_information(&info);
+            continue;
+        }
+        const bool magnetKind = info.m_Kind == ZuraInfo::cKindFridgeling;
+        if (magnetKind && !ZuraInfo::IsSanePoint(info.m_Extra[2], info.m_Extra[3])) {
+            CDxSound::dsprintf("Host %s - saved magnet has a damaged point, skipped", m_HostName);
+            continue;
+        }
+        ToySprite* toy = NewToyFromRecord(info);
+        if (toy == nullptr)
+            continue;
+        if (auto* magnet = magnetKind ? dynamic_cast<Sprite_Fridgeling*>(toy) : nullptr) {
+            RestoreMagnet(*magnet, info);
+            continue;
+        }
+        // Any other toy, and a magnet record whose module now makes another
+        // kind of toy. The saved session identifier comes first, so that a
+        // container names its own host after it and finds its own saved
+        // contents.
+        info.FillZuraInfo(*toy);
+        toy->InitToy(false, this);
+        toy->load_contained_sprites();
+        MoveZuraInside(*toy, nullptr);
+        toy->receive_registry_information(&info);
+    }
+}

@@ -1,0 +1,626 @@
+// Saving what a host holds and rebuilding it at the next start: the records
+// written, the program-end path through the world's teardown, containers
+// with their own contents, stains, letter magnets and holes, large values in
+// ".lkv" files, and a table of damaged stores. Every saved store a test
+// reads or damages was written by the game's own save.
+//
+// The add-ons are the fixture modules Blocks.toy (item 0 a toy) and
+// Hamper.toy (item 0 a hamper that holds objects, item 1 a letter magnet);
+// the starter film strips of the stain and the magnet are copied into the
+// program folder.
+
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Characters/CharacterSprite.h"
+#include "Foundation/CSSvGlobals.h"
+#include "Foundation/DownloadInfo.h"
+#include "Foundation/XLibraryList.h"
+#include "Graphics/Filmstrip.h"
+#include "Items/Sprite_Fridgeling.h"
+#include "Items/Sprite_Hole.h"
+#include "Items/Sprite_Stain.h"
+#include "ObjectsFixture.h"
+#include "Objects/SessionID.h"
+#include "Objects/ToySprite.h"
+#include "Objects/ZuraInfo.h"
+#include "Platform/Files/ByteStream.h"
+#include "Sound/CDxSound.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path cModules = fs::path(CUBBIT_FIXTURE_MODULE_DIR) / "objects";
+constexpr char cBlocks[] = "\\Resource\\Voda\\Blocks.toy";
+constexpr char cHamper[] = "\\Resource\\Voda\\Hamper.toy";
+
+// Counts the engine's debug notes while it lives.
+class DebugNotes {
+public:
+    DebugNotes()
+    {
+        Count() = 0;
+        SetDsPrintHookForTesting([](const char*) { ++Count(); });
+    }
+    ~DebugNotes() { SetDsPrintHookForTesting(nullptr); }
+    DebugNotes(const DebugNotes&) = delete;
+    DebugNotes& operator=(const DebugNotes&) = delete;
+    static int& Count()
+    {
+        static int count = 0;
+        return count;
+    }
+};
+
+// A room with diggable ground: it makes a hole object where asked.
+class DiggableRoom : public Area {
+public:
+    explicit DiggableRoom(const char* name) : Area(name), m_Self(this) {}
+
+    Sprite_Hole* MakeHoleHere(const XPoint& point) const override
+    {
+        auto* hole = new Sprite_Hole;
+        hole->SetSName("Hole");
+        hole->SetDrawRect(XRect(point.x - 5, point.y - 5, point.x + 5, point.y + 5));
+        g_Oberon->AddZura(*hole);
+        g_Oberon->MoveZuraToHost(*hole, m_Self, -1);
+        return hole;
+    }
+
+private:
+    DiggableRoom* m_Self;
+};
+
+// A character that may hold an object.
+class Holder : public CharacterSprite {
+public:
+    Holder(const std::string&, const XRect& rect, std::vector<std::string>*) { m_DrawRect = rect; }
+    zqvector<XBrain>& GetBiorhythms() override { return m_Brains; }
+    void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
+    zqvector<XBrain> m_Brains;
+};
+
+class HostSaveTest : public ObjectsTest {
+protected:
+    void SetUp() override
+    {
+        ObjectsTest::SetUp();
+        g_ShlGlobals->m_started = true;
+        const fs::path voda = m_Sandbox.Program() / "Resource" / "Voda";
+        fs::create_directories(voda);
+        fs::copy_file(cModules / "Blocks.toy", voda / "Blocks.toy");
+        fs::copy_file(cModules / "Hamper.toy", voda / "Hamper.toy");
+        const fs::path built(CUBBIT_STARTER_CONTENT_DIR);
+        for (const char* name : {"Art/palette.bmp", "Art/pal.out", "Art/Sprites/Stain/Stain.flm",
+                 "Art/Sprites/Stain/Stain.flh", "Art/Sprites/Fridgeling/Fridgeling.flm",
+                 "Art/Sprites/Fridgeling/Fridgeling.flh"}) {
+            fs::create_directories((m_Sandbox.Program() / name).parent_path());
+            fs::copy_file(built / name, m_Sandbox.Program() / name);
+        }
+        DownloadInfo::LoadAll();
+    }
+
+    Area* NewRoom() override { return new DiggableRoom("Room"); }
+
+    void TearDown() override
+    {
+        ObjectsTest::TearDown();
+        DownloadInfo::GetToyInfo().RemoveAll();
+        XLibraryList::s_FreeDLLs();
+    }
+
+    // The program ends (every host saves what it holds as the world goes)
+    // and starts again: the room is set up and loads its contents.
+    void Restart()
+    {
+        g_ShlGlobals->m_shuttingDown = true;
+        delete g_Oberon;
+        g_Oberon = nullptr;
+        g_ShlGlobals->m_shuttingDown = false;
+        XLibraryList::s_FreeDLLs();
+        BuildWorld();
+        m_Room->load_contained_sprites();
+    }
+
+    static ToySprite* NewToy(const char* module, int item)
+    {
+        ToySprite* toy = XDownload::NewVoda(module, item);
+        EXPECT_NE(toy, nullptr);
+        toy->InitToy(true, nullptr);
+        // A new object of the world takes a free identifier.
+        if (toy->GetSessionID() < 100)
+            toy->SetSessionID(GetNewSessionID(100));
+        return toy;
+    }
+
+    // A toy of the module centred on the point inside the host.
+    static ToySprite* Put(const char* module, int item, Host* host, const XPoint& at)
+    {
+        ToySprite* toy = NewToy(module, item);
+        toy->SetDrawRect(XRect(0, 0, 20, 20));
+        toy->SetDrawPoint(at);
+        host->MoveZuraInside(*toy, nullptr);
+        return toy;
+    }
+
+    static Sprite_Stain* PutStain(Host* host, const XPoint& at, bool onFloor, int color, int splat)
+    {
+        auto* stain = new Sprite_Stain;
+        stain->InitStain(GetNewSessionID(4000), at, onFloor, color, splat);
+        host->MoveZuraInside(*stain, nullptr);
+        return stain;
+    }
+
+    // The saved records of a host, as the store holds them.
+    static std::vector<ZuraInfo> Saved(const char* hostName)
+    {
+        std::vector<ZuraInfo> records;
+        uint8_t count[4];
+        if (!Host::ReadExactValue(Host::ListSizeKey(hostName), count, sizeof count))
+            return records;
+        std::vector<uint8_t> bytes(size_t(plat::LoadLE<int32_t>(count)) * ZuraInfo::cStreamSize);
+        EXPECT_TRUE(Host::ReadExactValue(Host::ZuraInfoKey(hostName), bytes.data(), uint32_t(bytes.size())));
+        EXPECT_TRUE(StreamInZuraInfos(bytes, bytes.size() / ZuraInfo::cStreamSize, records));
+        return records;
+    }
+
+    // Either key is there (the records read as a value the store holds
+    // itself, which a few records are).
+    static bool HasKeys(const char* hostName)
+    {
+        uint8_t count[4];
+        std::vector<uint8_t> inline_(CDataFile::cMaxInlineSize);
+        return Host::ReadExactValue(Host::ListSizeKey(hostName), count, sizeof count) ||
+               g_DataFile.GetInstData(Host::ZuraInfoKey(hostName).c_str(), inline_.data(),
+                   uint32_t(inline_.size()), cRegBinary, true);
+    }
+
+    // Writes records and a count under the host's keys as the save would.
+    static void Store(const char* hostName, const std::vector<ZuraInfo>& records, int32_t count)
+    {
+        const std::vector<uint8_t> bytes = StreamOutZuraInfos(records);
+        g_DataFile.SetInstData(Host::ZuraInfoKey(hostName).c_str(), bytes.data(), uint32_t(bytes.size()), cRegBinary);
+        g_DataFile.SetInstZQInt(Host::ListSizeKey(hostName).c_str(), count);
+    }
+
+    // Every object of the room goes.
+    void ClearRoom()
+    {
+        for (ZuraSprite* zura : List(*m_Room, 0))
+            delete zura;
+        m_Room->FixZOrder(true);
+    }
+
+    size_t Live(const Host& host) const { return List(host, 0).size(); }
+
+    template <class T>
+    std::vector<T*> InRoom() const
+    {
+        std::vector<T*> found;
+        for (ZuraSprite* zura : List(*m_Room, 0)) {
+            if (auto* t = dynamic_cast<T*>(zura))
+                found.push_back(t);
+        }
+        return found;
+    }
+};
+
+TEST_F(HostSaveTest, RoomKeepsExactlyItsToyAndStain)
+{
+    ToySprite* toy = Put(cBlocks, 0, m_Room, XPoint(100, 120));
+    toy->SetAdjValue(eAdjVoda, 7);
+    toy->SetAdjValue(static_cast<EAdj>(38), 55);
+    Sprite_Stain* stain = PutStain(m_Room, XPoint(300, 400), true, 60, 1);
+    auto* character = Make<Holder>("baby", XRect(0, 0, 10, 10), m_Room);
+    ToySprite* unsaved = Put(cBlocks, 0, m_Room, XPoint(50, 50));
+    unsaved->AddLoadFlag(static_cast<ELoadFlag>(0x200));
+    (void)character;
+
+    m_Room->save_contained_sprites(true);
+    const std::vector<ZuraInfo> saved = Saved("Room");
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_STREQ(saved[0].m_DLLName, cBlocks);
+    EXPECT_EQ(saved[0].m_ItemIndex, 0);
+    EXPECT_EQ(saved[0].m_SessionID, toy->GetSessionID());
+    EXPECT_EQ(saved[0].m_Kind, 7);
+    EXPECT_EQ(saved[0].m_DrawRect, toy->GetDrawRect());
+    EXPECT_EQ(saved[0].m_Adj[38], 55);
+    EXPECT_EQ(saved[1].m_Kind, 29);
+    EXPECT_STREQ(saved[1].m_ItemName, "Stain");
+    EXPECT_EQ(saved[1].m_Extra[0], 60);
+    EXPECT_EQ(saved[1].m_Extra[1], 1);
+    EXPECT_EQ(saved[1].m_Extra[2], 1);
+    EXPECT_EQ(saved[1].m_Extra[3], 1);
+
+    // Both come back at the next start, and nothing else does.
+    const int16_t toyID = toy->GetSessionID();
+    const XRect toyRect = toy->GetDrawRect();
+    const XPoint stainAt = stain->GetDrawPoint();
+    Restart();
+    ASSERT_EQ(InRoom<ToySprite>().size(), 1u);
+    EXPECT_EQ(InRoom<ToySprite>()[0]->GetSessionID(), toyID);
+    EXPECT_EQ(InRoom<ToySprite>()[0]->GetDrawRect(), toyRect);
+    EXPECT_EQ(InRoom<ToySprite>()[0]->GetAdjValue(static_cast<EAdj>(38)), 55);
+    ASSERT_EQ(InRoom<Sprite_Stain>().size(), 1u);
+    EXPECT_EQ(InRoom<Sprite_Stain>()[0]->GetDrawPoint(), stainAt);
+    EXPECT_EQ(Live(*m_Room), 2u);
+}
+
+TEST_F(HostSaveTest, EmptyOrForgottenContentsDeleteBothKeys)
+{
+    ToySprite* toy = Put(cBlocks, 0, m_Room, XPoint(100, 100));
+    m_Room->save_contained_sprites(true);
+    ASSERT_TRUE(HasKeys("Room"));
+    // Forgetting deletes them while the room still holds the toy.
+    m_Room->save_contained_sprites(false);
+    EXPECT_FALSE(HasKeys("Room"));
+
+    m_Room->save_contained_sprites(true);
+    ASSERT_TRUE(HasKeys("Room"));
+    delete toy;
+    m_Room->save_contained_sprites(true);
+    EXPECT_FALSE(HasKeys("Room"));
+}
+
+TEST_F(HostSaveTest, ToyHeldByACharacterInsideGoesToTheCurrentRoomFirst)
+{
+    ToySprite* hamper = Put(cHamper, 0, m_Room, XPoint(200, 200));
+    auto* holder = Make<Holder>("baby", XRect(0, 0, 10, 10), hamper);
+    ToySprite* held = Put(cBlocks, 0, hamper, XPoint(10, 10));
+    holder->SetControlSprite(held, static_cast<EShiftMode>(0), static_cast<EStackMode>(0), -1, -1);
+
+    hamper->save_contained_sprites(true);
+    EXPECT_EQ(holder->GetControlSprite(), nullptr);
+    EXPECT_EQ(held->GetInHost(), m_Room);
+    // The hamper kept nothing; the room keeps the hamper and the toy.
+    EXPECT_FALSE(HasKeys(hamper->GetHostName()));
+    m_Room->save_contained_sprites(true);
+    EXPECT_EQ(Saved("Room").size(), 2u);
+}
+
+TEST_F(HostSaveTest, HamperComesBackWithItsOwnToys)
+{
+    ToySprite* hamper = Put(cHamper, 0, m_Room, XPoint(200, 200));
+    const int16_t hamperID = hamper->GetSessionID();
+    ToySprite* a = Put(cBlocks, 0, hamper, XPoint(190, 195));
+    ToySprite* b = Put(cBlocks, 0, hamper, XPoint(210, 205));
+    const int16_t ids[] = {a->GetSessionID(), b->GetSessionID()};
+    const std::string hamperName = hamper->GetHostName();
+
+    Restart();
+    ASSERT_EQ(InRoom<ToySprite>().size(), 1u);
+    ToySprite* back = InRoom<ToySprite>()[0];
+    EXPECT_EQ(back->GetSessionID(), hamperID);
+    EXPECT_EQ(back->GetHostName(), hamperName);
+    const std::vector<ZuraSprite*> inside = Contents(*back);
+    ASSERT_EQ(inside.size(), 2u);
+    EXPECT_EQ(inside[0]->GetSessionID(), ids[0]);
+    EXPECT_EQ(inside[1]->GetSessionID(), ids[1]);
+    EXPECT_EQ(inside[1]->GetDrawPoint(), XPoint(210, 205));
+    EXPECT_NE(dynamic_cast<ToySprite*>(inside[0]), nullptr);
+}
+
+TEST_F(HostSaveTest, StainComesBackNewAtItsCentreWithItsLook)
+{
+    Sprite_Stain* stain = PutStain(m_Room, XPoint(320, 240), false, 60, 2);
+    stain->SetSessionID(4321);
+    const XPoint at = stain->GetDrawPoint();
+
+    Restart();
+    ASSERT_EQ(InRoom<Sprite_Stain>().size(), 1u);
+    Sprite_Stain* back = InRoom<Sprite_Stain>()[0];
+    EXPECT_GE(back->GetSessionID(), 4000);
+    EXPECT_NE(back->GetSessionID(), 4321);
+    EXPECT_EQ(back->GetDrawPoint(), at);
+    EXPECT_EQ(back->m_FoodColor, 60);
+    EXPECT_FALSE(back->m_OnFloor);
+    EXPECT_EQ(back->m_Splat, 2);
+    EXPECT_EQ(back->GetAdjValue(eAdjVoda), 29);
+    EXPECT_EQ(back->GetAddY(), Sprite_Stain::cStainAddY);
+    ASSERT_NE(back->GetFilmstrip(), nullptr);
+    EXPECT_EQ(back->GetFilmstrip()->GetCurIndex(), back->GetFilmstrip()->GetCommentIndex("Splat2"));
+}
+
+TEST_F(HostSaveTest, StuckMagnetComesBackFixedAtItsPointShowingStuck)
+{
+    auto* magnet = dynamic_cast<Sprite_Fridgeling*>(Put(cHamper, 1, m_Room, XPoint(400, 100)));
+    ASSERT_NE(magnet, nullptr);
+    magnet->m_Stuck = true;
+    magnet->m_Letter = static_cast<EFridgelingLetterType>(7);
+    auto* loose = dynamic_cast<Sprite_Fridgeling*>(Put(cHamper, 1, m_Room, XPoint(100, 300)));
+    ASSERT_NE(loose, nullptr);
+    const std::vector<ZuraInfo> saved = (m_Room->save_contained_sprites(true), Saved("Room"));
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0].m_Kind, 33);
+    EXPECT_EQ(saved[0].m_Extra[0], 1);
+    EXPECT_EQ(saved[0].m_Extra[1], 7);
+    EXPECT_EQ(saved[0].m_Extra[2], 400);
+    EXPECT_EQ(saved[0].m_Extra[3], 100);
+
+    Restart();
+    const std::vector<Sprite_Fridgeling*> back = InRoom<Sprite_Fridgeling>();
+    ASSERT_EQ(back.size(), 2u);
+    Sprite_Fridgeling* stuck = back[0]->m_Stuck ? back[0] : back[1];
+    Sprite_Fridgeling* free = back[0]->m_Stuck ? back[1] : back[0];
+    ASSERT_TRUE(stuck->m_Stuck);
+    EXPECT_FALSE(stuck->GetPhysical());
+    EXPECT_EQ(stuck->GetDrawPoint(), XPoint(400, 100));
+    EXPECT_EQ(stuck->m_Letter, 7);
+    EXPECT_EQ(stuck->m_State, 3);
+    EXPECT_EQ(stuck->m_StoredPoint, XPoint(400, 100));
+    Filmstrip* strip = stuck->GetFilmstrip();
+    ASSERT_NE(strip, nullptr);
+    XRect r;
+    ASSERT_TRUE(strip->Update(r));
+    EXPECT_EQ(strip->GetCurIndex(), strip->GetCommentIndex("Stuck"));
+    EXPECT_FALSE(free->m_Stuck);
+    EXPECT_TRUE(free->GetPhysical());
+    EXPECT_EQ(free->m_State, 0);
+}
+
+TEST_F(HostSaveTest, HoleRecordDigsAHoleOnlyInARoom)
+{
+    ToySprite* marker = Put(cBlocks, 0, m_Room, XPoint(0, 0));
+    marker->SetSName("Hole");
+    marker->SetDrawRect(XRect(101, 50, 150, 71)); // centre (125, 60)
+    m_Room->save_contained_sprites(true);
+    const std::vector<ZuraInfo> saved = Saved("Room");
+    ASSERT_EQ(saved.size(), 1u);
+
+    Restart();
+    const std::vector<Sprite_Hole*> holes = InRoom<Sprite_Hole>();
+    ASSERT_EQ(holes.size(), 1u);
+    EXPECT_EQ(holes[0]->GetDrawPoint(), XPoint(125, 60));
+    EXPECT_TRUE(InRoom<ToySprite>().empty());
+
+    // The same record in a hamper's store is ignored; so is "hole".
+    ToySprite* hamper = Put(cHamper, 0, m_Room, XPoint(300, 300));
+    std::vector<ZuraInfo> records = saved;
+    records.push_back(saved[0]);
+    std::strcpy(records[1].m_ItemName, "hole");
+    Store(hamper->GetHostName(), records, 2);
+    hamper->load_contained_sprites();
+    ASSERT_EQ(Contents(*hamper).size(), 1u);
+    EXPECT_EQ(dynamic_cast<Sprite_Hole*>(Contents(*hamper)[0]), nullptr);
+}
+
+TEST_F(HostSaveTest, ManyRecordsGoToALargeValueFileAndComeBack)
+{
+    for (int i = 0; i < 4; ++i)
+        Put(cBlocks, 0, m_Room, XPoint(50 + 60 * i, 100));
+    m_Room->save_contained_sprites(true);
+    bool lkv = false;
+    const fs::path keys = m_Sandbox.Program() / "Resource" / "Keys";
+    if (fs::exists(keys)) {
+        for (const auto& entry : fs::directory_iterator(keys))
+            lkv = lkv || (entry.path().extension() == ".lkv" && fs::file_size(entry.path()) == 4 * 736);
+    }
+    EXPECT_TRUE(lkv);
+    Restart();
+    EXPECT_EQ(InRoom<ToySprite>().size(), 4u);
+}
+
+TEST_F(HostSaveTest, NothingIsSavedDuringStartUpOrAsTheScreenSaver)
+{
+    for (bool saver : {false, true}) {
+        SCOPED_TRACE(saver);
+        Put(cBlocks, 0, m_Room, XPoint(100, 100));
+        m_Room->save_contained_sprites(true);
+        const std::vector<ZuraInfo> before = Saved("Room");
+        Put(cBlocks, 0, m_Room, XPoint(200, 100));
+        g_ShlGlobals->m_started = saver;
+        g_SSvGlobals->m_screenSaverMode = saver;
+        m_Room->save_contained_sprites(true);
+        m_Room->save_contained_sprites(false);
+        g_ShlGlobals->m_started = true;
+        g_SSvGlobals->m_screenSaverMode = false;
+        EXPECT_EQ(Saved("Room").size(), before.size());
+    }
+}
+
+// A record naming a module the catalogue does not list never loads it, even
+// when the file lies in the add-on folder.
+TEST_F(HostSaveTest, RecordsLoadOnlyCataloguedModules)
+{
+    Put(cBlocks, 0, m_Room, XPoint(100, 100));
+    m_Room->save_contained_sprites(true);
+    std::vector<ZuraInfo> records = Saved("Room");
+    fs::copy_file(cModules / "Blocks.toy", m_Sandbox.Program() / "Resource" / "Voda" / "Stray.toy");
+    for (const char* path : {"\\Resource\\Voda\\Stray.toy", "\\Resource\\Voda\\..\\..\\Blocks.toy",
+             "\\Resource\\Other\\Blocks.toy"}) {
+        SCOPED_TRACE(path);
+        ClearRoom();
+        std::vector<ZuraInfo> named = records;
+        std::strcpy(named[0].m_DLLName, path);
+        Store("Room", named, 1);
+        m_Room->load_contained_sprites();
+        EXPECT_TRUE(Live(*m_Room) == 0);
+    }
+}
+
+// Each damage of a store written by the game: what still loads.
+TEST_F(HostSaveTest, DamagedStoresLoadOnlyWhatIsSound)
+{
+    ToySprite* toy = Put(cBlocks, 0, m_Room, XPoint(100, 100));
+    PutStain(m_Room, XPoint(300, 300), true, 60, 1);
+    auto* magnet = dynamic_cast<Sprite_Fridgeling*>(Put(cHamper, 1, m_Room, XPoint(500, 100)));
+    ASSERT_NE(magnet, nullptr);
+    magnet->m_Stuck = true;
+    (void)toy;
+    m_Room->save_contained_sprites(true);
+    const std::vector<ZuraInfo> good = Saved("Room");
+    ASSERT_EQ(good.size(), 3u);
+
+    struct Case {
+        const char* what;
+        size_t loaded;   // objects back in the room
+        int32_t count;   // the stored count
+        int byteChange;  // bytes cut from (-) or added to (+) the stored records
+        void (*damage)(std::vector<ZuraInfo>&);
+    };
+    const auto none = [](std::vector<ZuraInfo>&) {};
+    const Case cases[] = {
+        {"sound", 3, 3, 0, none},
+        {"negative count", 0, -3, 0, none},
+        {"huge count", 0, INT_MAX, 0, none},
+        {"count above the cap", 0, 4097, 0, none},
+        {"count too small", 0, 2, 0, none},
+        {"count too large", 0, 4, 0, none},
+        {"truncated", 0, 3, -1, none},
+        {"records of another size", 0, 3, 3, none},
+        {"names without a terminator", 2, 3, 0,
+            [](std::vector<ZuraInfo>& r) {
+                std::memset(r[0].m_DLLName, 'A', sizeof r[0].m_DLLName);
+                std::memset(r[0].m_ItemName, 'B', sizeof r[0].m_ItemName);
+            }},
+        {"unknown kind", 3, 3, 0, [](std::vector<ZuraInfo>& r) { r[0].m_Kind = 12345; }},
+        {"splat, colour and letter out of range", 3, 3, 0,
+            [](std::vector<ZuraInfo>& r) {
+                r[1].m_Extra[3] = 77;
+                r[1].m_Extra[0] = -9;
+                r[2].m_Extra[1] = 99;
+            }},
+        {"reversed rectangle", 2, 3, 0, [](std::vector<ZuraInfo>& r) { r[0].m_DrawRect = XRect(50, 50, 10, 10); }},
+        {"rectangle far outside", 2, 3, 0,
+            [](std::vector<ZuraInfo>& r) { r[1].m_DrawRect = XRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX); }},
+        {"magnet point far outside", 2, 3, 0, [](std::vector<ZuraInfo>& r) { r[2].m_Extra[2] = INT_MIN; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearRoom();
+        std::vector<ZuraInfo> records = good;
+        c.damage(records);
+        std::vector<uint8_t> written = StreamOutZuraInfos(records);
+        written.resize(size_t(int64_t(written.size()) + c.byteChange));
+        g_DataFile.SetInstData(Host::ZuraInfoKey("Room").c_str(), written.data(), uint32_t(written.size()), cRegBinary);
+        g_DataFile.SetInstZQInt(Host::ListSizeKey("Room").c_str(), c.count);
+        DebugNotes notes;
+        m_Room->load_contained_sprites();
+        EXPECT_EQ(Live(*m_Room), c.loaded);
+        for (ZuraSprite* zura : List(*m_Room, 0)) {
+            if (auto* stain = dynamic_cast<Sprite_Stain*>(zura)) {
+                EXPECT_GE(stain->m_Splat, 0);
+                EXPECT_LT(stain->m_Splat, Sprite_Stain::cNumSplats);
+            }
+            if (auto* m = dynamic_cast<Sprite_Fridgeling*>(zura)) {
+                EXPECT_GE(m->m_Letter, 0);
+                EXPECT_LT(m->m_Letter, eNumFridgelingLetters);
+            }
+        }
+        if (c.loaded < 3) {
+            EXPECT_GT(DebugNotes::Count(), 0);
+        }
+        // Loading leaves the keys as they are.
+        EXPECT_TRUE(HasKeys("Room"));
+    }
+}
+
+// A large value whose ".lkv" file is missing, short or garbage.
+TEST_F(HostSaveTest, DamagedLargeValueFilesLoadNothing)
+{
+    for (int i = 0; i < 3; ++i)
+        Put(cBlocks, 0, m_Room, XPoint(50 + 60 * i, 100));
+    m_Room->save_contained_sprites(true);
+    fs::path file;
+    for (const auto& entry : fs::directory_iterator(m_Sandbox.Program() / "Resource" / "Keys"))
+        file = entry.path();
+    ASSERT_EQ(file.extension(), ".lkv");
+    const std::string original = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+
+    struct Case {
+        const char* what;
+        std::string bytes; // empty: no file
+        size_t loaded;
+    };
+    std::string garbage(original.size(), '\xA5');
+    const Case cases[] = {
+        {"missing", "", 0},
+        {"short", original.substr(0, original.size() - 10), 0},
+        {"longer", original + "xx", 0},
+        {"garbage of the right size", garbage, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearRoom();
+        fs::remove(file);
+        if (!c.bytes.empty())
+            std::ofstream(file, std::ios::binary) << c.bytes;
+        m_Room->load_contained_sprites();
+        EXPECT_EQ(Live(*m_Room), c.loaded);
+    }
+}
+
+} // namespace
+
+// ---- the record's byte form ----
+
+TEST(ZuraInfoTest, StreamsFieldByFieldWithZeroPaddingAndTerminatedNames)
+{
+    ZuraInfo info;
+    std::memset(info.m_ItemName, 'x', sizeof info.m_ItemName); // no terminator
+    std::strcpy(info.m_DLLName, "\\Resource\\Voda\\Ball.toy");
+    info.m_DLLName[30] = 'j'; // junk after the terminator
+    info.m_ItemIndex = 0x01020304;
+    info.m_SessionID = -2;
+    info.m_DrawRect = XRect(-1, 2, 300, 400);
+    info.m_Adj[0] = 11;
+    info.m_Adj[38] = -1;
+    info.m_Kind = 33;
+    info.m_Extra[7] = 0x7F000001;
+
+    std::vector<uint8_t> bytes;
+    info.StreamOut(bytes);
+    ASSERT_EQ(bytes.size(), 736u);
+    EXPECT_EQ(bytes[22], 'y');
+    EXPECT_EQ(bytes[23], 0);
+    EXPECT_EQ(bytes[30], 0);
+    EXPECT_EQ(bytes[260 + 258], 'x');
+    EXPECT_EQ(bytes[260 + 259], 0);
+    EXPECT_EQ(plat::LoadLE<int32_t>(&bytes[520]), 0x01020304);
+    EXPECT_EQ(plat::LoadLE<int16_t>(&bytes[524]), -2);
+    EXPECT_EQ(bytes[526], 0);
+    EXPECT_EQ(bytes[527], 0);
+    EXPECT_EQ(plat::LoadLE<int32_t>(&bytes[528]), -1);
+    EXPECT_EQ(plat::LoadLE<int32_t>(&bytes[540]), 400);
+    EXPECT_EQ(plat::LoadLE<int32_t>(&bytes[544]), 11);
+    EXPECT_EQ(plat::LoadLE<int32_t>(&bytes[696]), -1);
+    EXPECT_EQ(plat::LoadLE<int32_t>(&bytes[700]), 33);
+    EXPECT_EQ(plat::LoadLE<int32_t>(&bytes[732]), 0x7F000001);
+
+    // Read back, padding ignored, names forced to end.
+    bytes[526] = 0xEE;
+    std::memset(bytes.data(), 'p', 260);
+    ZuraInfo back;
+    ASSERT_TRUE(back.StreamIn(bytes));
+    EXPECT_EQ(std::strlen(back.m_DLLName), 259u);
+    EXPECT_EQ(std::strlen(back.m_ItemName), 259u);
+    EXPECT_EQ(back.m_SessionID, -2);
+    EXPECT_EQ(back.m_DrawRect, XRect(-1, 2, 300, 400));
+    EXPECT_EQ(back.m_Extra[7], 0x7F000001);
+    bytes.pop_back();
+    EXPECT_FALSE(ZuraInfo().StreamIn(bytes));
+}
+
+TEST(ZuraInfoTest, CentreAndSanityAreSafeAtTheLimits)
+{
+    ZuraInfo info;
+    info.m_DrawRect = XRect(INT_MAX - 1, INT_MIN, INT_MAX, INT_MIN + 1);
+    EXPECT_EQ(info.GetCenter(), XPoint(INT_MAX - 1, INT_MIN + 1)); // halves toward zero
+    EXPECT_FALSE(info.HasSaneRect());
+    info.m_DrawRect = XRect(-3, -3, 0, 0);
+    EXPECT_EQ(info.GetCenter(), XPoint(-1, -1));
+    EXPECT_TRUE(info.HasSaneRect());
+    std::vector<ZuraInfo> out;
+    EXPECT_FALSE(StreamInZuraInfos(std::vector<uint8_t>(736), SIZE_MAX, out));
+    EXPECT_FALSE(StreamInZuraInfos(std::vector<uint8_t>(737), 1, out));
+    EXPECT_TRUE(out.empty());
+}
