@@ -69,25 +69,10 @@ protected:
         return s;
     }
 
-    std::vector<plat::AudioLogEntry> Plays() const
-    {
-        std::vector<plat::AudioLogEntry> out;
-        for (const plat::AudioLogEntry& e : m_Backend->Audio().Log())
-            if (e.kind == plat::AudioOp::Kind::Play)
-                out.push_back(e);
-        return out;
-    }
+    std::vector<plat::AudioLogEntry> Plays() const { return dxtest::PlaysOf(m_Backend->Audio()); }
 
     // The sounds played since the log was cleared, by index.
-    std::vector<int> Played() const
-    {
-        std::vector<int> out;
-        for (const plat::AudioLogEntry& e : Plays()) {
-            auto it = m_SoundOf.find(e.dataHash);
-            out.push_back(it != m_SoundOf.end() ? it->second : -1);
-        }
-        return out;
-    }
+    std::vector<int> Played() const { return dxtest::SoundsPlayed(m_Backend->Audio(), m_SoundOf); }
 
     // Runs one verb with its argument words; returns whether it was
     // handled, with the words it read in `read`.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <thread>
 #include <string>
@@ -56,6 +57,28 @@ inline Bytes Pattern(size_t size, int seed = 0)
     for (size_t i = 0; i < size; ++i)
         b[i] = uint8_t(0x90 + (i * 7 + size_t(seed) * 13) % 100);
     return b;
+}
+
+// The plays in the device's log, in order.
+inline std::vector<plat::AudioLogEntry> PlaysOf(const plat::HeadlessAudio& audio)
+{
+    std::vector<plat::AudioLogEntry> out;
+    for (const plat::AudioLogEntry& e : audio.Log())
+        if (e.kind == plat::AudioOp::Kind::Play)
+            out.push_back(e);
+    return out;
+}
+
+// Which sound each play was, by its data: `soundOf` maps the data hash a
+// sound's play carries to the sound's index; -1 for data not in it.
+inline std::vector<int> SoundsPlayed(const plat::HeadlessAudio& audio, const std::map<uint64_t, int>& soundOf)
+{
+    std::vector<int> out;
+    for (const plat::AudioLogEntry& e : PlaysOf(audio)) {
+        auto it = soundOf.find(e.dataHash);
+        out.push_back(it != soundOf.end() ? it->second : -1);
+    }
+    return out;
 }
 
 inline int16_t Sample(uint8_t byte)
