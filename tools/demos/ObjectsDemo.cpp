@@ -2,15 +2,20 @@
 // shelf, a table, a basket and starter toys (see ObjectsDemoScene.h). Pick
 // a toy up with the left button, carry it, and let go: slowly over the
 // basket it goes in, near the shelf or the table it stays there, and with
-// a flick of the mouse it is thrown. The starter content comes from next to
-// the program (palette, film strips).
+// a flick of the mouse it is thrown. The toys sound as they are picked up,
+// let go and bounce. F switches between room physics and flat physics (the
+// full-screen areas'). On leaving, the room and the basket are saved; the
+// next start shows them as they were left. The starter content comes from
+// next to the program (palette, film strips, foley list and sound module).
 //
-//   ObjectsDemo [milliseconds]
+//   ObjectsDemo [milliseconds] [--fresh]
 //
 // Runs for the given time (default ten minutes) or until Escape is pressed,
-// at about 30 frames a second. Runs under a virtual display too:
+// at about 30 frames a second. --fresh starts from the first layout instead
+// of the saved room. Runs under a virtual display too:
 //   xvfb-run -a build/<config>/bin/ObjectsDemo 3000
 
+#include <cstring>
 #include <memory>
 
 #include "DemoRunner.h"
@@ -20,14 +25,21 @@
 
 namespace {
 
-class ObjectsLoop : public SceneLoop<ObjectsDemoScene> {
+constexpr uint32_t cFlatKey = 'F';
+
+class ObjectsDemoLoop : public SceneLoop<ObjectsDemoScene> {
 public:
-    // The mouse goes to the scene; Escape ends the demo.
+    explicit ObjectsDemoLoop(bool restore) : SceneLoop(restore) {}
+
+    // The mouse goes to the scene, F switches the physics, Escape ends the
+    // demo.
     bool Input(const plat::InputMessage& message) override
     {
         namespace msg = plat::msg;
         switch (message.message) {
         case msg::KeyDown:
+            if (message.key == cFlatKey)
+                GetScene().SetFlatPhysics(!GetScene().GetFlatPhysics());
             return message.key == plat::vk::Escape;
         case msg::LeftButtonDown:
             m_Left = true;
@@ -61,6 +73,11 @@ private:
 
 int main(int argc, char** argv)
 {
+    bool fresh = false;
+    for (int i = 1; i < argc; ++i)
+        fresh = fresh || std::strcmp(argv[i], "--fresh") == 0;
+    const bool timed = argc > 1 && std::strcmp(argv[1], "--fresh") != 0;
     return RunDemo({"ObjectsDemo", "Cubbit objects", cObjectsDemoWidth, cObjectsDemoHeight, 33},
-        DemoDuration(argc, argv, 600000), [] { return std::make_unique<ObjectsLoop>(); });
+        timed ? DemoDuration(argc, argv, 600000) : 600000,
+        [fresh] { return std::make_unique<ObjectsDemoLoop>(!fresh); });
 }

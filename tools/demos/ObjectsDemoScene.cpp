@@ -7,11 +7,14 @@
 
 #include "Foundation/CShlGlobals.h"
 #include "Graphics/Filmstrip.h"
+#include "Graphics/XCursor.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
 #include "Objects/CursorSprite.h"
 #include "Objects/Match.h"
 #include "Objects/ToySprite.h"
+#include "Objects/ZuraInfo.h"
+#include "Platform/Files/ByteStream.h"
 #include "World/Area.h"
 #include "World/Ledge.h"
 #include "World/Oberon.h"
@@ -29,6 +32,8 @@ constexpr int cBasketHeadroom = 40;
 // that its upper part shows over the rim.
 constexpr int cBasketDepth = 10;
 constexpr int cBasketCapacity = 6;
+// The foley list and the module its waves come from.
+constexpr const char* cSoundModule = "\\Resource\\CubbitSnd.dll";
 
 // The shelf on the right wall and the table on the left: each rectangle is
 // the top surface, from its back edge to its front edge.
@@ -125,6 +130,8 @@ public:
         int bounce;
         int friction;
         int density;
+        // The material its foley is chosen by.
+        int flavor;
     };
 
     DemoToy(const Kind& kind, const XPoint& foot)
@@ -138,6 +145,7 @@ public:
         SetAdjValue(eAdjBounce, kind.bounce);
         SetAdjValue(eAdjFriction, kind.friction);
         SetAdjValue(eAdjDensity, kind.density);
+        SetAdjValue(eAdjFlavor, kind.flavor);
         SetAdjValue(eAdjThickness, 0);
         Free(*this);
     }
@@ -148,11 +156,23 @@ public:
     }
 };
 
-const DemoToy::Kind cBall{"ball", "\\Art\\Sprites\\Ball\\Ball.flm", "Rest", 75, 8, 50};
-const DemoToy::Kind cStar{"star", "\\Art\\Sprites\\Star\\Star.flm", "Twinkle", 40, 25, 40};
-const DemoToy::Kind cBlock{"block", "\\Art\\Sprites\\Block\\Block.flm", "Rest", 20, 45, 60};
-const DemoToy::Kind cCup{"cup", "\\Art\\Sprites\\Cup\\Cup.flm", "RestingA", 25, 35, 50};
-const DemoToy::Kind cBowl{"bowl", "\\Art\\Sprites\\Bowl\\Bowl.flm", "RestingA", 35, 30, 45};
+// Flavours: 8 metal, 10 wood, 11 and 12 plastic.
+const DemoToy::Kind cBall{"ball", "\\Art\\Sprites\\Ball\\Ball.flm", "Rest", 75, 8, 50, 11};
+const DemoToy::Kind cStar{"star", "\\Art\\Sprites\\Star\\Star.flm", "Twinkle", 40, 25, 40, 8};
+const DemoToy::Kind cBlock{"block", "\\Art\\Sprites\\Block\\Block.flm", "Rest", 20, 45, 60, 10};
+const DemoToy::Kind cCup{"cup", "\\Art\\Sprites\\Cup\\Cup.flm", "RestingA", 25, 35, 50, 10};
+const DemoToy::Kind cBowl{"bowl", "\\Art\\Sprites\\Bowl\\Bowl.flm", "RestingA", 35, 30, 45, 12};
+const DemoToy::Kind* const cKinds[] = {&cBall, &cStar, &cBlock, &cCup, &cBowl};
+constexpr const char* cBasketName = "basket";
+
+const DemoToy::Kind* KindNamed(const char* name)
+{
+    for (const DemoToy::Kind* kind : cKinds) {
+        if (std::strcmp(kind->name, name) == 0)
+            return kind;
+    }
+    return nullptr;
+}
 
 // A basket: a toy that is also a fully open host and takes what is dropped
 // over it. Its draw rectangle is its picture with room above for what it
@@ -169,7 +189,8 @@ public:
         XRect r = strip->GetBounds(static_cast<int>(strip->GetCurIndex()));
         r.top -= cBasketHeadroom;
         PlaceFoot(*this, r, foot);
-        std::strcpy(GetLoadInfo().itsName, "basket");
+        std::strcpy(GetLoadInfo().itsName, cBasketName);
+        SetAdjValue(eAdjFlavor, 10);
         SetAdjValue(eAdjBounce, 10);
         SetAdjValue(eAdjFriction, 50);
         SetAdjValue(eAdjDensity, 80);
@@ -298,7 +319,7 @@ void AppendTree(const Host& host, std::string& out)
     bool first = true;
     for (int32_t i = 0; i < contents.GetSize(); ++i) {
         ZuraSprite* zura = contents[i];
-        if (zura == nullptr || zura->GetLoadInfo().itsName[0] == '\0')
+        if (zura == nullptr || zura == g_CursorSprite || zura->GetLoadInfo().itsName[0] == '\0')
             continue;
         if (!first)
             out += ' ';
@@ -329,10 +350,14 @@ ZuraSprite* FindIn(const Host& host, const char* name)
     return nullptr;
 }
 
+// A new toy joins the world with a session identifier of its own (which
+// names a container's host and its saved contents) and goes into the host,
+// the room when none is given.
 template <class T>
 T* AddToy(Oberon& world, T* toy, Host* host)
 {
     toy->InitToy(true, nullptr);
+    toy->FixSessionID();
     if (host == nullptr)
         world.MoveZuraToHere(*toy, -1);
     else
@@ -340,9 +365,73 @@ T* AddToy(Oberon& world, T* toy, Host* host)
     return toy;
 }
 
+// The records a host saved; none when nothing (or nothing readable) was.
+std::vector<ZuraInfo> SavedRecords(const char* hostName)
+{
+    uint8_t countBytes[4];
+    if (!Host::ReadExactValue(Host::ListSizeKey(hostName), countBytes, sizeof countBytes))
+        return {};
+    const int32_t count = plat::LoadLE<int32_t>(countBytes);
+    if (count <= 0 || count > Host::cMaxSavedRecords)
+        return {};
+    std::vector<uint8_t> bytes(static_cast<size_t>(count) * ZuraInfo::cStreamSize);
+    std::vector<ZuraInfo> records;
+    if (!Host::ReadExactValue(Host::ZuraInfoKey(hostName), bytes.data(), static_cast<uint32_t>(bytes.size())) ||
+        !StreamInZuraInfos(bytes, static_cast<size_t>(count), records))
+        return {};
+    return records;
+}
+
+// Builds the demo's objects of the saved records into the host: the
+// starter toys by their item names, the basket with what it saved in turn.
+// Records of anything else, or with a damaged rectangle, are skipped.
+// Returns how many objects were made.
+int RestoreInto(Oberon& world, Host& host, const std::vector<ZuraInfo>& records, bool basketsToo)
+{
+    int made = 0;
+    for (const ZuraInfo& info : records) {
+        if (!info.HasSaneRect())
+            continue;
+        ToySprite* toy = nullptr;
+        if (const DemoToy::Kind* kind = KindNamed(info.m_ItemName))
+            toy = new DemoToy(*kind, XPoint());
+        else if (basketsToo && std::strcmp(info.m_ItemName, cBasketName) == 0)
+            toy = new DemoBasket(XPoint());
+        else
+            continue;
+        // The saved identifier first: a basket names its host after it.
+        info.FillZuraInfo(*toy);
+        toy->InitToy(false, &host);
+        world.MoveZuraToHost(*toy, &host, -1);
+        ++made;
+        if (toy->GetLoadInfo().itsName == std::string(cBasketName)) {
+            toy->InitHost(eOpen_Full, false, 0);
+            made += RestoreInto(world, *toy, SavedRecords(toy->GetHostName()), false);
+        }
+    }
+    return made;
+}
+
 } // namespace
 
-ObjectsDemoScene::ObjectsDemoScene()
+// The demo's room: room physics, or the flat physics of the full-screen
+// areas while that is switched on.
+class DemoRoom : public Area {
+public:
+    DemoRoom() : Area(cObjectsDemoRoom) {}
+
+    void DoPhysics(ZuraSprite* zura) const override
+    {
+        if (m_Flat && zura != nullptr)
+            zura->Do2DPhysics();
+        else
+            Area::DoPhysics(zura);
+    }
+
+    bool m_Flat = false;
+};
+
+ObjectsDemoScene::ObjectsDemoScene(bool restore)
 {
     m_Screen = testsupport::MakeScreenPort();
     m_Stage = std::make_unique<XStage>();
@@ -353,11 +442,26 @@ ObjectsDemoScene::ObjectsDemoScene()
     m_Stage->LoadTilePort(*m_Backdrop, false);
     m_Stage->FillStage(g_ShlGlobals->m_shlMode);
 
+    // The program's start-up loads the sound modules; the demo loads the
+    // starter one, where the foley list finds its waves. Without it the
+    // objects are silent.
+    if (g_ShlGlobals->m_soundModules.GetSize() == 0) {
+        if (plat::ModuleHandle module = CShlGlobals::LoadAndCheckLibrary(cSoundModule, true, -1, -1))
+            g_ShlGlobals->m_soundModules.Append(module);
+    }
+    // The hand: the pointer shows resting cursor 0 and animates to an
+    // object's grab cursor and back.
+    if (XCursor::theirCursor == nullptr) {
+        m_Pointer = std::make_unique<XCursor>();
+        m_Pointer->InitCursor();
+        XCursor::theirCursor = m_Pointer.get();
+        m_Pointer->JumpCutToCursor(0, true);
+    }
+
     // A world of one room, and "Limbo" for what is marked for deletion.
     m_World = new Oberon;
     g_Oberon = m_World;
-    m_World->InitOberon();
-    m_Room = new Area("Playroom");
+    m_Room = new DemoRoom;
     m_World->AddArea(m_Room);
     Area* limbo = new Area("Limbo");
     m_World->AddArea(limbo);
@@ -367,10 +471,29 @@ ObjectsDemoScene::ObjectsDemoScene()
     m_Table = m_Room->AddLedge(new Ledge(cTableTop));
     m_World->SetRequestedArea(m_Room);
     m_World->RunTransitions();
+    // The hand lives in the room, where its update runs.
+    m_World->InitOberon();
+    if (g_CursorSprite != nullptr)
+        m_World->MoveZuraToHere(*g_CursorSprite, -1);
 
+    m_Restored = restore && RestoreSaved();
+    if (!m_Restored)
+        BuildStartingLayout();
+
+    const XRect shell = g_ShlGlobals->m_shlRect;
+    auto* caption = new Caption(XRect(shell.left, shell.top, shell.right, shell.top + cCaptionHeight));
+    m_World->AddZura(*caption);
+    m_World->MoveZuraToHere(*caption, -1);
+    m_Caption = caption;
+    UpdateCaption();
+    m_Room->FixZOrder(true);
+}
+
+void ObjectsDemoScene::BuildStartingLayout()
+{
     // Objects on the floor, two blocks one behind the other, a cup on the
     // shelf and a star on the table (their feet on the ledges' front edges,
-    // where resting objects stand).
+    // where resting objects stand), and a block in the basket.
     const int floor = cObjectsDemoFloorLine;
     AddToy(*m_World, new DemoToy(cBall, XPoint(190, floor + 120)), nullptr);
     AddToy(*m_World, new DemoToy(cBlock, XPoint(330, floor + 70)), nullptr);
@@ -382,28 +505,78 @@ ObjectsDemoScene::ObjectsDemoScene()
     basket->InitHost(eOpen_Full, false, 0);
     m_Basket = basket;
     AddToy(*m_World, new DemoToy(cBlock, XPoint(470, floor + 150)), basket);
+}
 
-    const XRect shell = g_ShlGlobals->m_shlRect;
-    auto* caption = new Caption(XRect(shell.left, shell.top, shell.right, shell.top + cCaptionHeight));
-    m_World->AddZura(*caption);
-    m_World->MoveZuraToHere(*caption, -1);
-    m_Caption = caption;
-    caption->SetText(HostTree());
-    m_Room->FixZOrder(true);
+bool ObjectsDemoScene::RestoreSaved()
+{
+    const std::vector<ZuraInfo> records = SavedRecords(m_Room->GetHostName());
+    if (records.empty())
+        return false;
+    RestoreInto(*m_World, *m_Room, records, true);
+    m_Basket = Find(cBasketName);
+    if (m_Basket != nullptr)
+        return true;
+    // Saved contents the demo cannot use: start afresh.
+    zqvector<ZuraSprite*> made;
+    m_Room->GetHostList(made, Match(), 0);
+    for (int32_t i = 0; i < made.GetSize(); ++i) {
+        if (made[i] != g_CursorSprite)
+            made[i]->SetShouldIBeDeleted(true);
+    }
+    m_World->DeleteMarkedSprites();
+    return false;
 }
 
 ObjectsDemoScene::~ObjectsDemoScene()
 {
+    Save();
     ZuraSprite::SetUserGrab(nullptr);
     ZuraSprite::SetUserStop(nullptr);
     if (g_Oberon == m_World)
         g_Oberon = nullptr;
     delete m_World;
+    ZuraSprite::s_Sound.XSoundRelease();
+    ZuraSprite::s_SoundInit = false;
+    if (XCursor::theirCursor == m_Pointer.get())
+        XCursor::theirCursor = nullptr;
+    m_Pointer.reset();
     if (g_Stage == m_Stage.get())
         g_Stage = nullptr;
     m_Stage.reset();
     m_Backdrop.reset();
     m_Screen.reset();
+}
+
+Area& ObjectsDemoScene::Room()
+{
+    return *m_Room;
+}
+
+void ObjectsDemoScene::SetFlatPhysics(bool flat)
+{
+    m_Room->m_Flat = flat;
+    UpdateCaption();
+}
+
+bool ObjectsDemoScene::GetFlatPhysics() const
+{
+    return m_Room->m_Flat;
+}
+
+void ObjectsDemoScene::Save()
+{
+    // Hosts save only once start-up has finished; the demo's has.
+    CShlGlobals& shl = *g_ShlGlobals;
+    const bool started = shl.m_started;
+    shl.m_started = true;
+    m_Room->save_contained_sprites(true);
+    zqvector<ZuraSprite*> contents;
+    m_Room->GetHostList(contents, Match(), 0);
+    for (int32_t i = 0; i < contents.GetSize(); ++i) {
+        if (contents[i]->GetHostInit())
+            contents[i]->save_contained_sprites(true);
+    }
+    shl.m_started = started;
 }
 
 void ObjectsDemoScene::SetMouse(const XPoint& at, bool left, bool right)
@@ -427,6 +600,12 @@ std::string ObjectsDemoScene::HostTree() const
     return out;
 }
 
+void ObjectsDemoScene::UpdateCaption()
+{
+    if (m_Caption != nullptr)
+        static_cast<Caption*>(m_Caption)->SetText(HostTree() + (m_Room->m_Flat ? "   |   flat physics" : ""));
+}
+
 void ObjectsDemoScene::Step()
 {
     CShlGlobals& shl = *g_ShlGlobals;
@@ -438,11 +617,13 @@ void ObjectsDemoScene::Step()
     shl.m_mouseHistory[0] = m_Mouse;
     shl.m_leftButtonHistory[0] = m_Left;
     shl.m_rightButtonHistory[0] = m_Right;
-    if (auto* cursor = static_cast<CursorSprite*>(g_CursorSprite))
-        cursor->SetDrawPointForSpriteOnly(m_Mouse);
+    if (auto* hand = static_cast<CursorSprite*>(g_CursorSprite))
+        hand->SetDrawPointForSpriteOnly(m_Mouse);
     m_World->Run();
     ++shl.m_frameTick;
-    static_cast<Caption*>(m_Caption)->SetText(HostTree());
+    if (XCursor::theirCursor != nullptr)
+        XCursor::theirCursor->Update();
+    UpdateCaption();
     m_World->DeleteMarkedSprites();
 }
 

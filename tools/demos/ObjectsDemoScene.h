@@ -11,6 +11,13 @@
 // The mouse is whatever SetMouse last gave: the demo program feeds it from
 // the window's input, a test scripts it frame by frame. Each Step enters it
 // into the shell's mouse history, as the shell does before every frame.
+//
+// The objects make their foley through the sound facade (the global foley
+// list and the starter sound module), the pointer is the animated hand of
+// the cursor sprite, and flat physics (the full-screen areas' gliding over
+// the window) can stand in for room physics. When the scene ends it saves
+// what the room and the basket hold in the settings store, as the hosts'
+// saved contents; the next scene builds the room again from them.
 
 #include <memory>
 #include <string>
@@ -18,9 +25,11 @@
 #include "Foundation/XTRect.h"
 
 class Area;
+class DemoRoom;
 class Filmstrip;
 class Ledge;
 class Oberon;
+class XCursor;
 class XDrawPort;
 class XStage;
 class ZuraSprite;
@@ -29,16 +38,24 @@ constexpr int cObjectsDemoWidth = 800;
 constexpr int cObjectsDemoHeight = 600;
 // The room's floor line: objects below it stand on the floor.
 constexpr int cObjectsDemoFloorLine = 330;
+// The room's name, which also names its saved contents.
+constexpr const char* cObjectsDemoRoom = "Demo Room";
 
 class ObjectsDemoScene {
 public:
     // Needs the shell settings (g_ShlGlobals) with mHwndCurrent naming the
     // window to draw in and the shell rectangle set to the window's size,
     // and the starter content in the program folder (palette, the strips
-    // Ball, Star, Block, Cup, Bowl and Basket). Makes the palette, the
-    // screen port, the stage (g_Stage) and the world (g_Oberon) with its
-    // cursor sprite. Raises the engine's errors (a missing strip: error 14).
-    ObjectsDemoScene();
+    // Ball, Star, Block, Cup, Bowl and Basket; for sound the foley list
+    // "\Art\AutoBuild\Sounds_Global.txt" and the module
+    // "\Resource\CubbitSnd.dll", without which the objects are silent).
+    // Makes the palette, the screen port, the stage (g_Stage), the pointer
+    // (XCursor::theirCursor, unless one exists) and the world (g_Oberon)
+    // with its cursor sprite. With `restore`, the room holds what the last
+    // scene saved, when anything was saved; else the starting layout.
+    // Raises the engine's errors (a missing strip: error 14).
+    explicit ObjectsDemoScene(bool restore = true);
+    // Saves the room and the basket (Save), then ends the world.
     ~ObjectsDemoScene();
     ObjectsDemoScene(const ObjectsDemoScene&) = delete;
     ObjectsDemoScene& operator=(const ObjectsDemoScene&) = delete;
@@ -53,7 +70,16 @@ public:
     // port could not be opened.
     bool ShowFrame();
 
-    Area& Room() { return *m_Room; }
+    // Flat physics (as in the full-screen areas) in place of room physics.
+    void SetFlatPhysics(bool flat);
+    bool GetFlatPhysics() const;
+    // Writes what the room and every container in it hold to the settings
+    // store ("Host <name>'s ListSize" and "...'s ZuraInfo").
+    void Save();
+    // Whether the room was built from saved contents.
+    bool Restored() const { return m_Restored; }
+
+    Area& Room();
     ZuraSprite& Basket() { return *m_Basket; }
     Ledge& Shelf() { return *m_Shelf; }
     Ledge& Table() { return *m_Table; }
@@ -65,11 +91,16 @@ public:
     std::string HostTree() const;
 
 private:
+    void BuildStartingLayout();
+    bool RestoreSaved();
+    void UpdateCaption();
+
     std::unique_ptr<XDrawPort> m_Screen;
     std::unique_ptr<XStage> m_Stage;
     std::unique_ptr<Filmstrip> m_Backdrop;
+    std::unique_ptr<XCursor> m_Pointer;
     Oberon* m_World = nullptr;
-    Area* m_Room = nullptr;
+    DemoRoom* m_Room = nullptr;
     Ledge* m_Shelf = nullptr;
     Ledge* m_Table = nullptr;
     ZuraSprite* m_Basket = nullptr;
@@ -77,4 +108,5 @@ private:
     XPoint m_Mouse;
     bool m_Left = false;
     bool m_Right = false;
+    bool m_Restored = false;
 };

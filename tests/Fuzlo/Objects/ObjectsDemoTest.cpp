@@ -3,13 +3,16 @@
 // comes to rest on the floor or a ledge inside the window, one let go over
 // the basket goes in and rides along when the basket is carried, and one
 // lying off the screen comes back. The random draws are seeded, so the
-// frames, and the picture at the end, are the same every run.
+// frames, and the picture at the end, are the same every run. The headless
+// device's log shows the foley played; a second scene shows the room as the
+// first one left it.
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 #include "Engine/Graphics/DrawPortTestSupport.h"
+#include "Engine/Sound/DxSoundFixture.h"
 #include "Graphics/XStage.h"
 #include "ObjectsDemoScene.h"
 #include "Objects/Host.h"
@@ -41,6 +44,11 @@ protected:
             fs::create_directories(target.parent_path());
             fs::copy_file(art / name, target);
         }
+        for (const char* name : {"AutoBuild/Sounds_Global.txt", "../Resource/CubbitSnd.dll"}) {
+            const fs::path target = sandbox.Program() / "Art" / name;
+            fs::create_directories(target.parent_path());
+            fs::copy_file(art / name, target);
+        }
         for (const char* strip : {"Ball", "Star", "Block", "Basket", "Cup", "Bowl"}) {
             for (const char* ext : {".flm", ".flh"}) {
                 const std::string name = std::string("Sprites/") + strip + "/" + strip + ext;
@@ -54,8 +62,11 @@ protected:
         g_ShlGlobals->mHwndCurrent = window;
         g_ShlGlobals->m_hMainWindow = window;
         g_ShlGlobals->SetShlRect(XRect(0, 0, cObjectsDemoWidth, cObjectsDemoHeight));
+        g_ShlGlobals->m_appActive = true;
         plat::SeedRandom(34);
     }
+
+    size_t Plays() const { return dxtest::PlaysOf(backend->Audio()).size(); }
 
     // Frames with the mouse held at a point.
     static void Run(ObjectsDemoScene& scene, int frames, const XPoint& at, bool left = false)
@@ -122,7 +133,7 @@ TEST_F(ObjectsDemoTest, StartsWithTheToysOnTheFloorAndLedgesAndABlockInTheBasket
 {
     ObjectsDemoScene scene;
     Run(scene, 10, cEmpty);
-    EXPECT_EQ(scene.HostTree(), "Playroom[cup star block block ball bowl basket[block]]");
+    EXPECT_EQ(scene.HostTree(), "Demo Room[cup star block block ball bowl basket[block]]");
     // Resting objects stay where they are: the cup on the shelf, the star
     // on the table.
     EXPECT_EQ(scene.Find("cup")->GetLedgeImOn(), &scene.Shelf());
@@ -171,7 +182,62 @@ TEST_F(ObjectsDemoTest, ScriptedMouseShelvesThrowsAndBasketsToys)
 
     // The same script gives the same picture.
     EXPECT_EQ(testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::StoredWithPadding),
-        2463521380u);
+        1325169716u);
+}
+
+TEST_F(ObjectsDemoTest, ToysAreHeardAndTheRoomComesBackAsItWasLeft)
+{
+    std::string tree;
+    XRect ballAt, cupAt, basketAt;
+    {
+        ObjectsDemoScene scene;
+        EXPECT_FALSE(scene.Restored());
+        Run(scene, 2, cEmpty);
+        ZuraSprite& ball = *scene.Find("ball");
+        // Picked up: the grab noise; let go into the basket: the floor's
+        // contact noise, then the drop noise.
+        backend->Audio().ClearLog();
+        Carry(scene, ball, scene.Basket().GetDrawPoint(), 15, 2);
+        EXPECT_EQ(Plays(), 3u);
+        ASSERT_EQ(ball.GetInHostZura(), &scene.Basket());
+
+        // In flat physics a thrown toy glides and stays in the window,
+        // bouncing off its edges with a sound; its mode is left alone.
+        scene.SetFlatPhysics(true);
+        ZuraSprite& star = *scene.Find("star");
+        Throw(scene, star, -45, 10);
+        const PhysicsMode mode = star.GetPhysicsMode();
+        backend->Audio().ClearLog();
+        Run(scene, 60, cEmpty);
+        EXPECT_EQ(star.GetPhysicsMode(), mode);
+        EXPECT_TRUE(Within(star.GetDrawRect(), XRect(0, 0, cObjectsDemoWidth, cObjectsDemoHeight)));
+        EXPECT_GE(Plays(), 1u);
+        scene.SetFlatPhysics(false);
+        Run(scene, 200, cEmpty);
+
+        tree = scene.HostTree();
+        ballAt = ball.GetDrawRect();
+        cupAt = scene.Find("cup")->GetDrawRect();
+        basketAt = scene.Basket().GetDrawRect();
+    }
+    {
+        ObjectsDemoScene again;
+        EXPECT_TRUE(again.Restored());
+        EXPECT_EQ(again.HostTree(), tree);
+        ASSERT_NE(again.Find("ball"), nullptr);
+        EXPECT_EQ(again.Find("ball")->GetInHostZura(), &again.Basket());
+        EXPECT_EQ(again.Find("ball")->GetDrawRect(), ballAt);
+        EXPECT_EQ(again.Basket().GetDrawRect(), basketAt);
+        EXPECT_EQ(again.Find("cup")->GetDrawRect(), cupAt);
+        // The cup still rests on the shelf.
+        Run(again, 2, cEmpty);
+        EXPECT_EQ(again.Find("cup")->GetLedgeImOn(), &again.Shelf());
+        EXPECT_EQ(again.Find("cup")->GetDrawRect(), cupAt);
+    }
+    // Started afresh, the saved room is not used.
+    ObjectsDemoScene fresh(false);
+    EXPECT_FALSE(fresh.Restored());
+    EXPECT_EQ(fresh.HostTree(), "Demo Room[cup star block block ball bowl basket[block]]");
 }
 
 TEST_F(ObjectsDemoTest, AnOpaqueObjectThatMovesLeavesNoTrail)
