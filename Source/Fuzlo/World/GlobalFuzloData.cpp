@@ -4,6 +4,7 @@
 #include "Graphics/XCursor.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
+#include "Objects/ZuraSprite.h"
 
 bool InitGlobalFuzloData()
 {
@@ -28,4 +29,8 @@ void DeleteGlobalFuzloData()
     XDrawPort::theirScreenDrawPort = nullptr;
     delete XCursor::theirCursor;
     XCursor::theirCursor = nullptr;
+    // The objects' shared foley list lets go of the sound device while the
+    // device is still there.
+    ZuraSprite::s_Sound.XSoundRelease();
+    ZuraSprite::s_SoundInit = false;
 }

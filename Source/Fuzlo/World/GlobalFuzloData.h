@@ -12,5 +12,7 @@
 bool InitGlobalFuzloData();
 
 // Deletes the stage, the screen port and the cursor, each only when it
-// exists, and nulls the globals. Safe to call more than once.
+// exists, and nulls the globals; the objects' foley list lets go of the
+// sound device (it loads again at the next foley call). Safe to call more
+// than once.
 void DeleteGlobalFuzloData();

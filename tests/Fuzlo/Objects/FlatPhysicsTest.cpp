@@ -192,12 +192,9 @@ TEST_F(FlatPhysicsTest, ExtremeValuesStayFiniteAndInsideTheCoordinateLimit)
 
 TEST_F(FlatPhysicsTest, TheFullScreenAreaMovesItsObjectsByFlatPhysics)
 {
-    auto* fullscreen = new Area_Fullscreen;
-    g_Oberon->AddArea(fullscreen);
-    fullscreen->InitHost(eOpen_Full, false, 0);
+    Area_Fullscreen fullscreen;
     PlayZura* g = Glider(XRect(300, 470, 320, 490), 5.0, kPi / 2);
-    g_Oberon->MoveZuraToHost(*g, fullscreen, -1);
-    fullscreen->DoPhysics(g);
+    fullscreen.DoPhysics(g);
     // No floor and no gravity: it bounces off the window's bottom.
     EXPECT_LT(Velocity(*g).y, 0.0);
     EXPECT_EQ(g->m_Foley, std::vector<EFoleySound>{4});

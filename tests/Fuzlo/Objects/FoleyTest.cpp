@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Engine/Sound/DxSoundFixture.h"
@@ -14,6 +15,7 @@
 #include "Platform/System/Random.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "Sound/XSound.h"
+#include "World/GlobalFuzloData.h"
 
 namespace {
 
@@ -99,6 +101,14 @@ protected:
 
     void ClearPlays() { m_Backend->Audio().ClearLog(); }
 
+    // The room's surface class under every point (any value, also one
+    // outside the classes).
+    void SetSurface(int adj)
+    {
+        using Adj = std::remove_cvref_t<decltype(m_Room->GetSurfaceAdjAt(XPoint()))>;
+        m_Room->SetSurfaceAdj(static_cast<Adj>(adj));
+    }
+
     TestZura* Toy(int flavour = -1)
     {
         TestZura* toy = Make("toy", XRect(100, 100, 140, 140), m_Room);
@@ -146,7 +156,7 @@ TEST_F(FoleyTest, EveryGroupAndKindDrawsOnlyFromItsRangeAndReachesAllOfIt)
 {
     LoadAndLearn();
     // No contact noise: only the foley of a drop is heard.
-    m_Room->SetSurfaceAdj(3);
+    SetSurface(3);
     TestZura* toy = Toy();
     for (int flavour : {8, 10, 11, 13, 0}) {
         for (int kind = -1; kind <= 22; ++kind) {
@@ -173,7 +183,7 @@ TEST_F(FoleyTest, EveryGroupAndKindDrawsOnlyFromItsRangeAndReachesAllOfIt)
 TEST_F(FoleyTest, EachFlavourFallsInItsGroupAndMinusOneMeansTheObjectsOwn)
 {
     LoadAndLearn();
-    m_Room->SetSurfaceAdj(3);
+    SetSurface(3);
     // Picking up tells the groups apart: each has its own range.
     const struct {
         int flavour;
@@ -212,7 +222,7 @@ TEST_F(FoleyTest, ADropPlaysTheSurfacesContactNoiseThenTheFoley)
     } cases[] = {{0, {77, 83}}, {1, {70, 76}}, {2, {70, 76}}, {3, {}}, {-5, {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE("surface " + std::to_string(c.surface));
-        m_Room->SetSurfaceAdj(c.surface);
+        SetSurface(c.surface);
         for (int i = 0; i < 10; ++i) {
             ClearPlays();
             toy->PlayFoleySound(1, -1);
@@ -227,7 +237,7 @@ TEST_F(FoleyTest, ADropPlaysTheSurfacesContactNoiseThenTheFoley)
         }
     }
     // Only a drop brings the contact noise.
-    m_Room->SetSurfaceAdj(0);
+    SetSurface(0);
     ClearPlays();
     toy->PlayFoleySound(4, -1);
     EXPECT_EQ(Played().size(), 1u);
@@ -236,7 +246,7 @@ TEST_F(FoleyTest, ADropPlaysTheSurfacesContactNoiseThenTheFoley)
 TEST_F(FoleyTest, FoleyPlaysWithTheObjectsOwnSoundSettings)
 {
     LoadAndLearn();
-    m_Room->SetSurfaceAdj(3);
+    SetSurface(3);
     TestZura* toy = Toy(8);
     toy->m_SoundFX = XSoundFX(60, -40, 0, false);
     toy->PlayFoleySound(0, -1);
@@ -249,7 +259,7 @@ TEST_F(FoleyTest, FoleyPlaysWithTheObjectsOwnSoundSettings)
 
 TEST_F(FoleyTest, AFailedListLoadIsTriedAgainAtTheNextCallAndPlaysNothingMeanwhile)
 {
-    m_Room->SetSurfaceAdj(0);
+    SetSurface(0);
     TestZura* toy = Toy(10);
     toy->PlayFoleySound(1, -1);
     EXPECT_FALSE(ZuraSprite::s_SoundInit);
@@ -265,7 +275,7 @@ TEST_F(FoleyTest, AFailedListLoadIsTriedAgainAtTheNextCallAndPlaysNothingMeanwhi
 TEST_F(FoleyTest, TheContactNoiseNeverLoadsTheList)
 {
     WriteList();
-    m_Room->SetSurfaceAdj(1);
+    SetSurface(1);
     TestZura* toy = Toy();
     toy->PlaySurfaceContactSound();
     EXPECT_FALSE(ZuraSprite::s_SoundInit);
@@ -282,7 +292,7 @@ TEST_F(FoleyTest, EntriesPastAShortListPlayNothingAndLeaveANote)
 {
     WriteList(40);
     SetDsPrintHookForTesting(CollectNote);
-    m_Room->SetSurfaceAdj(0);
+    SetSurface(0);
     TestZura* toy = Toy(8);
     toy->PlayFoleySound(3, -1); // 50-57
     toy->PlayFoleySound(1, -1); // contact 77-83 and 29-31
@@ -350,4 +360,18 @@ TEST_F(FoleyTest, ChanceTestsAtTheirExtremesAndTheLabelKeepsItsFirstValue)
     EXPECT_TRUE(toy->percentChance(100, "hop"));
     EXPECT_EQ(table.GetNumLabels(), 2);
     toy->m_Stochastics = nullptr;
+}
+
+TEST_F(FoleyTest, TheGamesTeardownLetsGoOfTheListUntilTheNextFoley)
+{
+    WriteList();
+    TestZura* toy = Toy();
+    toy->PlayFoleySound(0, -1);
+    ASSERT_TRUE(ZuraSprite::s_Sound.InitOK());
+    DeleteGlobalFuzloData();
+    EXPECT_FALSE(ZuraSprite::s_SoundInit);
+    EXPECT_FALSE(ZuraSprite::s_Sound.InitOK());
+    ClearPlays();
+    toy->PlayFoleySound(0, -1);
+    EXPECT_EQ(Plays().size(), 1u);
 }
