@@ -66,6 +66,7 @@ Oberon::~Oberon()
         m_AllSprites.RemoveAt(last);
         delete zura;
     }
+    g_EmptySprite = nullptr;
     for (int32_t i = m_Areas.GetSize() - 1; i >= 0; --i)
         delete m_Areas[i];
     m_Areas.RemoveAll();
@@ -78,6 +79,15 @@ void Oberon::InitOberon()
     auto* cursor = new CursorSprite;
     g_CursorSprite = cursor;
     cursor->InitCursorSprite(GetNewSessionID(1000));
+    // The sprite of no behaviour that events needing one are given: in the
+    // world, in no host, untouchable.
+    if (g_EmptySprite == nullptr) {
+        auto* empty = new ZuraSprite;
+        empty->SetGrabable(false);
+        empty->SetPhysical(false);
+        empty->SetSaveable(false);
+        g_EmptySprite = &AddZura(*empty);
+    }
 }
 
 void Oberon::AddArea(Area* area)

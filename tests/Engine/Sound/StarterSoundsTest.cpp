@@ -70,3 +70,31 @@ TEST(StarterSounds, TheFoleyListNamesSoundsOfTheSoundModule)
     EXPECT_GE(ambience.GetDuration(), 3000u);
     plat::ReleaseModule(module);
 }
+
+TEST(StarterSounds, TheHandsListNamesShortSoundsOfTheSecondSoundModule)
+{
+    std::ifstream in(cProgram + "/Art/Sprites/Voda/Curs/Sounds_Cursor.txt", std::ios::binary);
+    ASSERT_TRUE(in);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "Sounds root path=Art\\Sprites\\Voda\\Curs");
+    std::set<std::string> names;
+    int entries = 0;
+    for (; std::getline(in, line); ++entries) {
+        ASSERT_FALSE(line.empty()) << entries;
+        names.insert(line.substr(0, line.rfind('.')));
+    }
+    // The animations' entries 10 to 17 and the intercom's 18 to 80.
+    EXPECT_EQ(entries, 81);
+
+    plat::ModuleHandle module = plat::LoadModuleAsData(cProgram + "/Resource/Cubbit2Snd.dll");
+    ASSERT_NE(module, nullptr) << plat::LastModuleError();
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const CWave wave = Resource(module, name);
+        ASSERT_NE(wave.GetFormat(), nullptr);
+        EXPECT_GT(wave.Size(), 0u);
+        EXPECT_LT(wave.GetDuration(), 1000u);
+    }
+    plat::ReleaseModule(module);
+}

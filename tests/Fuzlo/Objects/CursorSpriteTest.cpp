@@ -177,6 +177,10 @@ TEST_F(CursorSpriteTest, TheWorldSetsUpTheHand)
     EXPECT_FALSE(hand.m_IntercomInNursery);
     const auto& all = g_Oberon->GetAllSprites();
     EXPECT_NE(std::find(all.GetData(), all.GetData() + all.GetSize(), &hand), all.GetData() + all.GetSize());
+    // The world's empty sprite comes with it.
+    ASSERT_NE(g_EmptySprite, nullptr);
+    EXPECT_FALSE(g_EmptySprite->GetGrabable());
+    EXPECT_EQ(g_EmptySprite->GetInHost(), nullptr);
     // Nothing is ever dropped into the hand.
     TestZura* toy = Make("toy", XRect(0, 0, 10, 10), m_Room);
     EXPECT_EQ(hand.GetDropTest(*toy), 0);
@@ -309,7 +313,7 @@ TEST_F(CursorSpriteTest, AShakenMouseCharacterInTheHandIsTheTargetAndGetsItsBrai
 TEST_F(CursorSpriteTest, AnIdlePlayerIsToldOfEveryMinuteUntilTheMouseMoves)
 {
     CursorSprite& hand = Hand();
-    g_EmptySprite = Make("empty", XRect(), nullptr);
+    ASSERT_NE(g_EmptySprite, nullptr);
     Frame(hand, XPoint(30, 30));
     for (int i = 0; i < 839; ++i)
         Frame(hand, XPoint(30, 30));
