@@ -13,7 +13,7 @@
 #include "Objects/Match.h"
 #include "Objects/ZuraSprite.h"
 #include "Platform/Files/Module.h"
-#include "World/Area.h"
+#include "World/DownloadArea.h"
 #include "World/Oberon.h"
 
 namespace {
@@ -54,9 +54,9 @@ private:
     int m_Step = 0;
 };
 
-class BenchRoom : public Area {
+class BenchRoom : public DownloadArea {
 public:
-    BenchRoom() : Area("Bench Room") {}
+    BenchRoom() { SetAreaName("Bench Room"); }
     void InitFillOnce() override {}
 };
 

@@ -21,7 +21,7 @@
 #include "Platform/Files/Module.h"
 #include "Script/ScriptSprite.h"
 #include "Script/Stack.h"
-#include "World/Area.h"
+#include "World/DownloadArea.h"
 #include "World/Oberon.h"
 
 namespace {
@@ -32,9 +32,9 @@ constexpr int32_t W(ScriptVerb verb)
 }
 
 // A floor whose horizon slopes, and footsteps that are counted.
-class BenchRoom : public Area {
+class BenchRoom : public DownloadArea {
 public:
-    BenchRoom() : Area("Bench room") {}
+    BenchRoom() { SetAreaName("Bench room"); }
     void RealGoToArea() override {}
     void RealExitArea() override {}
     int GetHorizonAt(const XPoint& p) const override { return 300 + p.x / 8; }

@@ -16,6 +16,7 @@
 #include "Objects/ZuraInfo.h"
 #include "Platform/Files/ByteStream.h"
 #include "World/Area.h"
+#include "World/Area_Limbo.h"
 #include "World/Ledge.h"
 #include "World/Oberon.h"
 #include "support/ScreenPort.h"
@@ -418,7 +419,13 @@ int RestoreInto(Oberon& world, Host& host, const std::vector<ZuraInfo>& records,
 // areas while that is switched on.
 class DemoRoom : public Area {
 public:
-    DemoRoom() : Area(cObjectsDemoRoom) {}
+    // Named, then set up as every area is (registered with the world, a
+    // fully open host).
+    void RealInitArea() override
+    {
+        SetAreaName(cObjectsDemoRoom);
+        Area::RealInitArea();
+    }
 
     void DoPhysics(ZuraSprite* zura) const override
     {
@@ -462,10 +469,8 @@ ObjectsDemoScene::ObjectsDemoScene(bool restore)
     m_World = new Oberon;
     g_Oberon = m_World;
     m_Room = new DemoRoom;
-    m_World->AddArea(m_Room);
-    Area* limbo = new Area("Limbo");
-    m_World->AddArea(limbo);
-    m_Room->InitHost(eOpen_Full, false, 0);
+    m_Room->InitArea();
+    (new Area_Limbo)->InitArea();
     m_Room->SetHorizon(cObjectsDemoFloorLine);
     m_Shelf = m_Room->AddLedge(new Ledge(cShelfTop));
     m_Table = m_Room->AddLedge(new Ledge(cTableTop));

@@ -15,7 +15,7 @@
 #include "Platform/System/Random.h"
 #include "Script/ScriptSprite.h"
 #include "Script/Stack.h"
-#include "World/Area.h"
+#include "World/DownloadArea.h"
 #include "World/Oberon.h"
 #include "support/ScreenPort.h"
 
@@ -130,9 +130,9 @@ private:
 
 // The demo's room: a straight horizon, and footsteps noted with the step
 // they fell in.
-class ScriptDemoRoom : public Area {
+class ScriptDemoRoom : public DownloadArea {
 public:
-    explicit ScriptDemoRoom(const int& step) : Area("Script demo room"), m_Step(step) {}
+    explicit ScriptDemoRoom(const int& step) : m_Step(step) { SetAreaName("Script demo room"); }
     void RealGoToArea() override {}
     void RealExitArea() override {}
     int GetHorizonAt(const XPoint&) const override { return cScriptDemoHorizon; }

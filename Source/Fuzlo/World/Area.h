@@ -1,22 +1,40 @@
 #pragma once
 // The places of the world. Every area is a host of interactive objects (its
-// primary base). Stand-in of the world: an area has a name, a shell mode and
-// a world boundary (the shell rectangle); the transitory areas take the
-// main window over (full screen, screen saver). The rooms themselves, their
-// backgrounds, ledges and window placement arrive with the world.
+// primary base, with XSmartObject as a virtual base through it): a room of
+// the house, or one of the world's own areas ("Limbo", full screen, screen
+// saver, playpen). An area answers where its floor is and what lies on it,
+// keeps the main window within its limits while it is current, and does the
+// work of entering and leaving it.
+//
+// THE ORDER OF THE VIRTUAL OPERATIONS BELOW IS AN INTERFACE: add-on room
+// modules derive from Area (through DownloadArea) and override these slots
+// by position. Host's thirteen come first; then Area's, from InitArea to
+// HandleWindozMessage. Never reorder, insert or remove one; new operations
+// go after HandleWindozMessage (DownloadArea and Area_Transitory append
+// their own there).
+//
+// Building an area: construct it with its play-area flag (true for rooms
+// in which the game is played), then InitArea (or, for a room module,
+// DoInitDownload): the subclass's RealInitArea names the area and calls
+// Area::RealInitArea, which registers it with the world manager.
 
 #include <cstdint>
 
 #include "Foundation/CShlGlobals.h"
+#include "Foundation/LoadInfo.h"
 #include "Foundation/XTRect.h"
 #include "Foundation/XTSmartPtr.h"
 #include "Foundation/zqvector.h"
-#include "Foundation/mystring.h"
-#include "Platform/Handles.h"
+#include "Graphics/XRegion.h"
 #include "Objects/Host.h"
-#include "Sound/XSound.h"
+#include "Platform/Handles.h"
+#include "World/WindowFrameAndSill.h"
 
-class Match;
+class Ledge;
+class PetSprite;
+class Sprite_Dirt;
+class Sprite_Hole;
+class Sprite_Lair;
 class ZuraSprite;
 
 // The kind of footfall a walker makes.
@@ -26,102 +44,229 @@ enum EFoot : int32_t {
     eFootLand = 2,
 };
 
-// XSmartObject is a virtual base (through Host), as for sprites: the world
-// manager and the transitory areas watch areas through smart pointers.
-class Ledge;
-class Sprite_Hole;
-class ZuraSprite;
+// The surface-type byte of a surface map cell (the map defines its values).
+enum ESurface : uint8_t;
 
-class Area : public Host, public XSound {
+// The class of a surface, from a room's table of surface types: 0, 1 and 2
+// are the classes rooms give footsteps, holes and dirt by; 3 is none.
+enum ESurfaceAdj : int32_t {
+    eSurfaceAdj0 = 0,
+    eSurfaceAdj1 = 1,
+    eSurfaceAdj2 = 2,
+    eSurfaceAdjNone = 3,
+};
+
+// The index of one of an area's adjacency regions, 0 to 32; the game
+// knows them by number only.
+enum EAreaAdj : int32_t {
+    eAreaAdjFirst = 0,
+    eAreaAdjLast = 32,
+};
+constexpr int32_t cAreaAdjCount = 33;
+
+// An area's saved window placement, stored as one binary value of 20
+// bytes: the rectangle in screen coordinates, the minimised and maximised
+// flags (0 or 1), and two reserved bytes kept as read.
+struct AreaLocationData {
+    XRect rect;
+    uint8_t minimized = 0;
+    uint8_t maximized = 0;
+    uint8_t reserved[2] = {0, 0};
+};
+static_assert(sizeof(AreaLocationData) == 20, "an area placement is stored as 20 bytes");
+
+class Area : public Host {
 public:
-    explicit Area(const char* name);
+    static constexpr int cAreaNameSize = cLoadInfoNameSize;
+    // The size the window-size slots start from: a part an area leaves
+    // alone keeps this value.
+    static constexpr int32_t cUnsetWindowSize = 2147483647;
+
+    // An area of the given kind (a play area or not); nameless and not in
+    // the world until InitArea. The default is a play area.
+    explicit Area(const bool& isGamePlayingArea = true);
     ~Area() override;
+    // Areas are never copied: their ledges are owned.
     Area(const Area&) = delete;
     Area& operator=(const Area&) = delete;
 
-    const char* GetName() const { return m_Name.c_str(); }
-    // The name Oberon::GetArea finds the area by.
-    const char* GetAreaName() const { return m_Name.c_str(); }
+    // ---- virtual operations, after Host's, in interface order ----
+
+    // Calls RealInitArea.
+    virtual void InitArea();
+    // Whether the point lies over the state frame of a two-state
+    // decoration of the area.
+    virtual bool point_is_over_transitional_background_sprite(const XPoint& point) const;
+    virtual bool GetIsNeeded() const { return true; }
+    virtual bool GetIsIndoor() const { return true; }
+    virtual bool get_is_game_playing_area() const { return m_IsGamePlayingArea; }
+    virtual void correct_prop_offsets() {}
+    // Whether the area draws the playpen wallpaper as its background.
+    virtual bool UsesBackground() const { return false; }
+    virtual void LoadBackground();
+    // Region `which`; an index outside 0..32 gives an empty region.
+    virtual const XRegion& GetAdjRegion(EAreaAdj which) const;
+    // Rooms fill their adjacency regions here.
+    virtual void SetAdjRegion() {}
+    // Appends the area's ledges in its order; the list is not cleared.
+    virtual void GetLedgeList(zqvector<XTSmartPtr<Ledge*>>& out, bool, bool all) const;
+    // Appends the ledges that are tables or couches.
+    virtual void GetTableCouchList(zqvector<XTSmartPtr<Ledge*>>& out) const;
+    virtual const zqvector<Sprite_Lair*>& GetLairList() const { return m_Lairs; }
+    // Debug frames of the adjacency regions and of the ledges.
+    virtual void SeeAdjRegion() {}
+    virtual void SeeAllLedges() {}
+
+    // ---- surfaces ----
+    // A plain area has no surface map. Its floor answers are the defaults
+    // (0, class 3); the horizon, bounce and surface class can be set, for
+    // tests and the demo rooms.
+
+    virtual ESurface GetSurfaceAt(const XPoint& point) const;
+    virtual ESurfaceAdj GetSurfaceAdjAt(const XPoint& point) const;
+    // The y of the room's floor horizon at a point, in window coordinates.
+    virtual int GetHorizonAt(const XPoint& point) const;
+    // The lowest (largest y) floor horizon over the columns.
+    virtual int GetLowestHorizonAt(int left, int right) const;
+    virtual int GetSmoothHorizonAt(const XPoint& point) const;
+    virtual int GetTheWallAt(const XPoint& point) const;
+    // The bounciness of the surface under a point at a speed.
+    virtual double GetBounceyAt(const XPoint& point, double speed) const;
+    // A footfall at the point: the walker is a dog, the kind of footfall,
+    // whether the walker's diaper status is 1, whether it leaves no prints.
+    // The plain area plays nothing.
+    virtual void PlayFootstep(const XPoint& point, bool isDog, EFoot kind, bool diaper, bool noPrints);
+    virtual Sprite_Hole* MakeHoleHere(const XPoint&) { return nullptr; }
+    virtual Sprite_Dirt* MakeDirtHere(const XPoint&) { return nullptr; }
+
+    // Whether the go-to menu is enabled while this area is current.
+    virtual bool GetFuzloMenuEnabled() const { return true; }
+    // Shows the current main window and brings it to the front.
+    virtual void ShowMyWindow();
+    virtual int GetLoveMood() const { return m_LoveMood; }
+    virtual bool GetHasCockroaches() const { return false; }
+    virtual bool GetHasMice() const { return false; }
+    virtual bool GetHasClimbableWalls() const { return false; }
     // The room's playable rectangle: the shell rectangle (empty before the
     // shell settings exist), or the one set for tests.
-    void GetWorldBoundary(XRect& out) const;
-
-    // ---- the floor and physics ----
-    // Stand-in of the world: a plain area has no surface map, so its floor
-    // answers are constants; each can be set, for tests and the demo rooms.
-
+    virtual void GetWorldBoundary(XRect& out) const;
+    virtual bool PatchDownloadedScripts(PetSprite*, const char*, bool) { return false; }
     // One frame of physics for an object lying directly in the area: room
     // physics here, flat physics in the full-screen and screen-saver areas.
     virtual void DoPhysics(ZuraSprite* zura) const;
-    // The y of the room's floor horizon at a point; 0 unless set. Rooms
-    // and tests override it.
-    virtual int GetHorizonAt(const XPoint& point) const;
-    // The lowest (largest y) floor horizon over the columns; 0 unless set.
-    virtual int GetLowestHorizonAt(int left, int right) const;
-    // The bounciness of the surface under a point at a speed; 0 unless set.
-    virtual double GetBounceyAt(const XPoint& point, double speed) const;
-    // The kind of surface under a point (0 to 3); 0 unless set.
-    int GetSurfaceAdjAt(const XPoint& point) const;
-    // Appends the area's ledges in its order; the list is not cleared.
-    virtual void GetLedgeList(zqvector<XTSmartPtr<Ledge*>>& out, bool, bool all) const;
-
-    void SetHorizon(int y) { m_Horizon = y; }
-    void SetBouncey(double bouncey) { m_Bouncey = bouncey; }
-    void SetSurfaceAdj(int adj) { m_SurfaceAdj = adj; }
-    void SetWorldBoundary(const XRect& bounds);
-    // The area owns the ledge from now on; ledges keep the order added.
-    Ledge* AddLedge(Ledge* ledge);
-    // The shell mode while this area is current.
-    virtual EShlMode GetShlMode() const { return eShlModeWindow; }
-
-    // Entering and leaving (the world manager's transitions).
-    virtual void RealGoToArea();
-    virtual void RealExitArea();
-    // Shows the current main window as this area wants it.
-    virtual void ShowMyWindow();
-    // Whether entering the area shows the main window (ShowMyWindow): once
-    // start-up has shown it.
-    virtual bool GetShowWind() const;
+    // Puts the window back to the saved placement after a change of display.
+    virtual void AdjustNormalOrigin(const AreaLocationData& location);
+    // Each area applies its own saved placement.
+    virtual void AdjustNormalOrigin() = 0;
     // The client area became width x height; may move the shell's area
     // origin.
     virtual void AdjustClipping(int32_t width, int32_t height);
-    // Puts the area's origin back after a change of display.
-    virtual void AdjustNormalOrigin();
+    // Each area names itself and then calls Area::RealInitArea, which
+    // registers the area with the world manager and makes it a fully open
+    // host.
+    virtual void RealInitArea() = 0;
+    // Whether the toy chest, the button bar, the font bar and the carried
+    // characters follow into this area.
+    virtual bool GetMoveCase() const { return true; }
+    virtual bool GetMoveBBar_X1() const { return true; }
+    virtual bool get_move_font_bar() const { return true; }
+    virtual bool GetMoveChrz() const { return true; }
+    // Whether entering the area shows the main window (ShowMyWindow): once
+    // start-up has shown it.
+    virtual bool GetShowWind() const;
+    virtual void MoveMyWindow(bool) {}
+    // Puts the mice of the world into the area's lairs.
+    virtual void MoveMice();
+    // Reads the saved placement `key` into `location`; returns it.
+    virtual AreaLocationData& LoadAreaLoc(const char* key, AreaLocationData& location);
+    // Records a change of the main window's placement into `location`.
+    virtual bool RealCheckForWindowChanges(AreaLocationData& location, plat::WindowHandle window, uint32_t message,
+                                           uintptr_t wParam, intptr_t lParam);
+    // The shell mode while this area is current.
+    virtual EShlMode GetShlMode() const { return eShlModeWindow; }
+    // The window-size limits of the main window while the area is current
+    // (in and out: each part is only ever lowered or set).
+    virtual void GetMinWindowSize(int32_t& width, int32_t& height) const;
+    virtual void GetMaxWindowSize(int32_t& width, int32_t& height) const;
+    // Where a maximised window of width x height goes in the work area.
+    virtual void AdjustMaximizedOrigin(int32_t& x, int32_t& y, int32_t width, int32_t height) const;
+    // 560 by 440.
+    virtual void GetMinWindowSizeAbsolute(int32_t& width, int32_t& height) const;
+    // Entering and leaving (the world manager's transitions).
+    virtual void GoToArea();
+    virtual void ExitArea();
+    virtual void RealGoToArea();
+    virtual void RealExitArea();
+    // Carrying characters from the area being left into the next one.
+    virtual void HideChrz();
+    virtual void MoveChrz();
+    // Rooms make and delete their decorations here.
+    virtual void InitTempZura() {}
+    virtual void KillTempZura() {}
+    // The area's icon for the go-to menu; null when there is none.
+    virtual plat::BitmapHandle LoadAreaIcon(const char* name);
     // Offers a window message to the area; non-zero when it was handled,
     // with the answer in result.
     virtual int HandleWindozMessage(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
                                     intptr_t& result);
 
-    // Whether the area shows the playpen wallpaper as its background (none
-    // does until the rooms arrive), and loading it again from the setting
-    // "Playpen Wallpaper" (nothing to load yet).
-    virtual bool UsesBackground() const { return false; }
-    virtual void LoadBackground() {}
+    // ---- non-virtual members ----
 
-    // A footfall at the point: the walker is a dog, the kind of footfall,
-    // whether the walker's diaper status is 1, whether it leaves no prints.
-    // The plain area plays nothing.
-    virtual void PlayFootstep(const XPoint& point, bool isDog, EFoot kind, bool diaper, bool noPrints);
+    const char* GetAreaName() const { return m_LoadInfo.itsName; }
+    // Copies the name into the area's name field, cut to its 255
+    // characters (with a trace line when cut); returns the stored name.
+    const char* SetAreaName(const char* name);
+    int GetForegroundZ() const { return m_ForegroundZ; }
+    int GetBackgroundZ() const { return m_BackgroundZ; }
+    // The sizes the window-size slots give, each part starting at
+    // cUnsetWindowSize.
+    XSize GetMinWindowXSize() const;
+    XSize GetMaxWindowXSize() const;
+    XSize GetMinWindowXSizeAbsolute() const;
+    // While set, window-position changes do not update an area's saved
+    // placement (the shell is placing its windows). Returns the value.
+    static bool SetWMNoUpdate(bool noUpdate) { return s_WMWinPosNoUpdate = noUpdate; }
+    // The filter in front of RealCheckForWindowChanges: only a position
+    // change of the main window, and only while this area is current.
+    bool CheckForWindowChanges(AreaLocationData& location, plat::WindowHandle window, uint32_t message,
+                               uintptr_t wParam, intptr_t lParam);
 
-    // A room with diggable ground makes a hole object at the point and puts
-    // it inside; the plain area has no such ground and makes none.
-    virtual Sprite_Hole* MakeHoleHere(const XPoint&) const { return nullptr; }
+    const zqvector<WindowFrameAndSill>& GetWindowFrames() const { return m_WindowFrames; }
+
+    // ---- settable answers, for tests and the demo rooms ----
+
+    void SetHorizon(int y) { m_Horizon = y; }
+    void SetBouncey(double bouncey) { m_Bouncey = bouncey; }
+    void SetSurfaceAdj(ESurfaceAdj adj) { m_SurfaceAdj = adj; }
+    void SetWorldBoundary(const XRect& bounds);
+    // The area owns the ledge from now on; ledges keep the order added.
+    Ledge* AddLedge(Ledge* ledge);
 
     // Makes `window` the window the game draws into (the shell settings'
     // current main window). When the screen port is open (inside a frame)
     // it is closed first and opened again on the new window.
     static void SetDrawingWindow(plat::WindowHandle window);
 
-    // While set, window-position changes do not update an area's saved
-    // placement (the shell is placing its windows).
     static bool s_WMWinPosNoUpdate;
 
 protected:
-    mystring m_Name;
+    zqvector<WindowFrameAndSill> m_WindowFrames;
+    XPoint m_RoomOffset;
+    LoadInfo m_LoadInfo;
+    zqvector<Ledge*> m_Ledges;       // owned
+    zqvector<Ledge*> m_TableCouches; // among m_Ledges
+    zqvector<XRegion> m_AdjRegions;  // cAreaAdjCount of them
+    int32_t m_LoveMood = 0;
+    int32_t m_ForegroundZ = 100;
+    int32_t m_BackgroundZ = 500;
+    zqvector<Sprite_Lair*> m_Lairs;
+    bool m_HolesCovered = false;
+    bool m_IsGamePlayingArea = true;
+
+private:
     int m_Horizon = 0;
     double m_Bouncey = 0.0;
-    int m_SurfaceAdj = 0;
+    ESurfaceAdj m_SurfaceAdj = eSurfaceAdjNone;
     bool m_HasWorldBoundary = false;
     XRect m_WorldBoundary;
-    zqvector<Ledge*> m_Ledges; // owned
 };

@@ -37,8 +37,17 @@ constexpr const char* c_SaverWindowTitle = " Cubbit";
 
 } // namespace
 
-Area_ScreenSaver::Area_ScreenSaver() : Area_Transitory("Screen Saver")
+Area_ScreenSaver::Area_ScreenSaver() = default;
+
+void Area_ScreenSaver::RealInitArea()
 {
+    SetAreaName("Screen Saver");
+    Area::RealInitArea();
+}
+
+bool Area_ScreenSaver::UsesBackground() const
+{
+    return g_SSvGlobals != nullptr && g_SSvGlobals->m_ssvUseWallpaper;
 }
 
 Area_ScreenSaver::~Area_ScreenSaver()

@@ -37,12 +37,26 @@ public:
     Area_ScreenSaver();
     ~Area_ScreenSaver() override;
 
+    // Names the area "Screen Saver", then the common set-up.
+    void RealInitArea() override;
+    // The plain host update: none of a room's own per-frame work.
+    void RunUpdate() override { Host::RunUpdate(); }
+    // The playpen wallpaper only while "SSV Use Wallpaper" is on.
+    bool UsesBackground() const override;
     EShlMode GetShlMode() const override { return eShlModeScreenSaver; }
+    // The toy chest, the button bar and the characters stay out of the
+    // saver, and it has no go-to menu.
+    bool GetMoveCase() const override { return false; }
+    bool GetMoveBBar_X1() const override { return false; }
+    bool GetMoveChrz() const override { return false; }
+    bool GetFuzloMenuEnabled() const override { return false; }
+    void HideChrz() override {}
     // The common entry code does not show the main window: the saver shows
     // its own window itself.
     bool GetShowWind() const override { return false; }
     void ShowMyWindow() override;
     void AdjustNormalOrigin() override {}
+    using Area::AdjustNormalOrigin;
     void RealGoToArea() override;
     void RealExitArea() override;
     void SetUpMyWindow() override;

@@ -28,7 +28,7 @@ plat::Rect WorkAreaRect()
 
 } // namespace
 
-Area_Transitory::Area_Transitory(const char* name) : Area(name)
+Area_Transitory::Area_Transitory() : Area(false)
 {
 }
 
@@ -102,8 +102,11 @@ void Area_Transitory::CloseNonModalDialogs()
     g_DlgGlobals->m_hModelessDialog = nullptr;
 }
 
-Area_Fullscreen::Area_Fullscreen() : Area_Transitory("Fullscreen")
+void Area_Fullscreen::RealInitArea()
 {
+    SetAreaName("Fullscreen");
+    m_RefreshPending = false;
+    Area::RealInitArea();
 }
 
 void Area_Fullscreen::RealGoToArea()

@@ -12,14 +12,18 @@
 
 class Area_Transitory : public Area {
 public:
-    explicit Area_Transitory(const char* name);
+    // Not a play area; no area entered from yet.
+    Area_Transitory();
     ~Area_Transitory() override;
+
+    bool GetFuzloMenuEnabled() const override { return false; }
 
     // Remembers the area just left, then the common entry.
     void RealGoToArea() override;
     // Frame, menu and place of the main window back, then the common exit.
     void RealExitArea() override;
-    // Turns the main window into the pop-up over the whole work area.
+    // Added after Area's slots: turns the main window into the pop-up over
+    // the whole work area.
     virtual void SetUpMyWindow();
 
     // The area that was current before this one was entered; null until
@@ -43,8 +47,11 @@ private:
 
 class Area_Fullscreen : public Area_Transitory {
 public:
-    Area_Fullscreen();
+    Area_Fullscreen() = default;
 
+    // Names the area "Fullscreen" and clears the screenshot flag, then the
+    // common set-up.
+    void RealInitArea() override;
     EShlMode GetShlMode() const override { return eShlModeFullScreen; }
     // Flat physics: the desktop picture has no floor.
     void DoPhysics(ZuraSprite* zura) const override;
@@ -52,14 +59,17 @@ public:
     // The desktop picture cannot follow a change of display: the program
     // ends with error 72.
     void AdjustNormalOrigin() override;
+    using Area::AdjustNormalOrigin;
     // Losing the activation minimises the window; the next window-position
     // change after that takes the desktop picture again. Never handles a
     // message.
     int HandleWindozMessage(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
                             intptr_t& result) override;
 
+    // Whether the desktop picture is taken again at the next
+    // window-position change.
     bool GetRefreshPending() const { return m_RefreshPending; }
 
 private:
-    bool m_RefreshPending = false;
+    bool m_RefreshPending = false; // the screenshot flag
 };

@@ -101,7 +101,7 @@ Area* Oberon::GetArea(const char* name) const
     if (name == nullptr)
         return nullptr;
     for (int32_t i = 0; i < m_Areas.GetSize(); ++i) {
-        if (std::strcmp(m_Areas[i]->GetName(), name) == 0)
+        if (std::strcmp(m_Areas[i]->GetAreaName(), name) == 0)
             return m_Areas[i];
     }
     return nullptr;

@@ -7,8 +7,10 @@
 #include "Objects/CursorSprite.h"
 #include "Objects/Match.h"
 #include "World/Area.h"
+#include "World/Area_Limbo.h"
 #include "World/Area_ScreenSaver.h"
 #include "World/Area_Transitory.h"
+#include "World/DownloadArea.h"
 #include "World/Oberon.h"
 
 PetModule::~PetModule()
@@ -22,16 +24,15 @@ void PetModule::InitPetModule()
     delete g_Oberon;
     g_Oberon = new Oberon;
     g_Oberon->InitOberon();
-    // Rooms are fully open hosts; "Limbo" holds the objects marked for
-    // deletion until the frame ends.
-    Area* playroom = new Area("Playroom");
-    g_Oberon->AddArea(playroom);
-    g_Oberon->AddArea(new Area_Fullscreen);
-    g_Oberon->AddArea(new Area_ScreenSaver);
-    Area* limbo = new Area("Limbo");
-    g_Oberon->AddArea(limbo);
-    playroom->InitHost(eOpen_Full, false, 0);
-    limbo->InitHost(eOpen_Closed, false, 0);
+    // Each area registers itself with the world as it is set up; "Limbo"
+    // holds the objects marked for deletion until the frame ends. The
+    // playroom is a room without a module.
+    auto* playroom = new DownloadArea;
+    playroom->SetAreaName("Playroom");
+    playroom->RealInitArea();
+    (new Area_Fullscreen)->InitArea();
+    (new Area_ScreenSaver)->InitArea();
+    (new Area_Limbo)->InitArea();
     // No area placement is saved yet: the world starts in the playroom.
     g_Oberon->SetRequestedArea(g_Oberon->GetArea("Playroom"));
     g_Oberon->RunTransitions();

@@ -16,7 +16,7 @@
 #include "Figure/BodyPlan.h"
 #include "Script/ScriptSprite.h"
 #include "Script/Stack.h"
-#include "World/Area.h"
+#include "World/DownloadArea.h"
 #include "World/Oberon.h"
 
 namespace scriptfig {
@@ -80,7 +80,7 @@ inline fixture::Data Frames(const std::vector<uint16_t>& flags = {})
 
 // A room that records footsteps and has a horizon of the test's choosing
 // (a flat line, raised by `slope` per pixel to the right).
-class RecordingArea : public Area {
+class RecordingArea : public DownloadArea {
 public:
     struct Footstep {
         XPoint point;
@@ -89,7 +89,7 @@ public:
         bool fourth, fifth;
     };
 
-    RecordingArea() : Area("Test room") {}
+    RecordingArea() { SetAreaName("Test room"); }
     // Entering and leaving touch no window.
     void RealGoToArea() override {}
     void RealExitArea() override {}

@@ -59,22 +59,17 @@ public:
 };
 
 // A room with diggable ground: it makes a hole object where asked.
-class DiggableRoom : public Area {
+class DiggableRoom : public DownloadArea {
 public:
-    explicit DiggableRoom(const char* name) : Area(name), m_Self(this) {}
-
-    Sprite_Hole* MakeHoleHere(const XPoint& point) const override
+    Sprite_Hole* MakeHoleHere(const XPoint& point) override
     {
         auto* hole = new Sprite_Hole;
         hole->SetSName("Hole");
         hole->SetDrawRect(XRect(point.x - 5, point.y - 5, point.x + 5, point.y + 5));
         g_Oberon->AddZura(*hole);
-        g_Oberon->MoveZuraToHost(*hole, m_Self, -1);
+        g_Oberon->MoveZuraToHost(*hole, this, -1);
         return hole;
     }
-
-private:
-    DiggableRoom* m_Self;
 };
 
 // A character that may hold an object.
@@ -106,7 +101,7 @@ protected:
         DownloadInfo::LoadAll();
     }
 
-    Area* NewRoom() override { return new DiggableRoom("Room"); }
+    Area* NewRoom() override { return new DiggableRoom; }
 
     void TearDown() override
     {
@@ -116,7 +111,7 @@ protected:
     }
 
     // The program ends (every host saves what it holds as the world goes)
-    // and starts again: the room is set up and loads its contents.
+    // and starts again: setting the room up loads its contents.
     void Restart()
     {
         g_ShlGlobals->m_shuttingDown = true;
@@ -125,7 +120,6 @@ protected:
         g_ShlGlobals->m_shuttingDown = false;
         XLibraryList::s_FreeDLLs();
         BuildWorld();
-        m_Room->load_contained_sprites();
     }
 
     static ToySprite* NewToy(const char* module, int item)

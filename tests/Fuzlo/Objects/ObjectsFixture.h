@@ -17,6 +17,8 @@
 #include "Objects/ZuraSprite.h"
 #include "Platform/Files/Module.h"
 #include "World/Area.h"
+#include "World/Area_Limbo.h"
+#include "World/DownloadArea.h"
 #include "World/Oberon.h"
 #include "support/TestSandbox.h"
 
@@ -96,16 +98,16 @@ protected:
     {
         g_Oberon = new Oberon;
         m_Room = NewRoom();
-        g_Oberon->AddArea(m_Room);
-        m_Limbo = new Area("Limbo");
-        g_Oberon->AddArea(m_Limbo);
-        m_Room->InitHost(eOpen_Full, false, 0);
+        m_Room->SetAreaName("Room");
+        m_Room->RealInitArea();
+        m_Limbo = new Area_Limbo;
+        m_Limbo->InitArea();
         g_Oberon->SetRequestedArea(m_Room);
         g_Oberon->RunTransitions();
     }
 
     // The room the tests play in.
-    virtual Area* NewRoom() { return new Area("Room"); }
+    virtual Area* NewRoom() { return new DownloadArea; }
 
     void TearDown() override
     {

@@ -281,9 +281,6 @@ TEST_F(ObjectsTest, ClipToPlaypenKeepsObjectsInTheRoom)
 
 TEST_F(ObjectsTest, ToyChestIsClippedToTheScreenRatherThanTheRoom)
 {
-    struct SmallRoom : Area {
-        SmallRoom() : Area("Small") {}
-    };
     TestChest* chest = Make<TestChest>("chest", XRect(0, 0, 10, 10), m_Room);
     g_Case = chest;
     // The stand-in room's boundary is the shell rectangle; the chest stays
@@ -312,9 +309,9 @@ TEST_F(ObjectsTest, DeletionMarkWithoutLimboOnlySetsTheFlag)
     // A world without "Limbo".
     delete g_Oberon;
     g_Oberon = new Oberon;
-    m_Room = new Area("Room");
-    g_Oberon->AddArea(m_Room);
-    m_Room->InitHost(eOpen_Full, false, 0);
+    m_Room = new DownloadArea;
+    m_Room->SetAreaName("Room");
+    m_Room->RealInitArea();
     g_Oberon->SetRequestedArea(m_Room);
     g_Oberon->RunTransitions();
     TestZura* added = Make("added", XRect(), m_Room);

@@ -17,6 +17,8 @@
 #include "Records/FuzloInfo.h"
 #include "RequestsFixture.h"
 #include "World/Area.h"
+#include "World/Area_Transitory.h"
+#include "World/DownloadArea.h"
 #include "World/Oberon.h"
 #include "World/PetModule.h"
 
@@ -137,8 +139,10 @@ TEST_F(MenuCommands, NoEffectCommandsAnswerTrueAndUnknownOnesFalse)
 TEST_F(MenuCommands, GoToCommandsAskForTheirAreaOrForNone)
 {
     g_Oberon = new Oberon;
-    g_Oberon->AddArea(new Area("Kitchen"));
-    g_Oberon->AddArea(new Area("Fullscreen"));
+    auto* kitchen = new DownloadArea;
+    kitchen->SetAreaName("Kitchen");
+    kitchen->RealInitArea();
+    (new Area_Fullscreen)->InitArea();
     EXPECT_TRUE(Command(21492));
     ASSERT_NE(g_Oberon->GetRequestedArea(), nullptr);
     EXPECT_EQ(g_Oberon->GetRequestedArea(), g_Oberon->GetArea("Kitchen"));
@@ -228,7 +232,9 @@ TEST_F(MenuCommands, AcceleratorsThroughTheMessageLoop)
     g_FuzloApp.m_Accelerators = plat::LoadAcceleratorTable(plat::ProgramModule(), 125);
     ASSERT_NE(g_FuzloApp.m_Accelerators, nullptr);
     g_Oberon = new Oberon;
-    g_Oberon->AddArea(new Area("Kitchen"));
+    auto* kitchen = new DownloadArea;
+    kitchen->SetAreaName("Kitchen");
+    kitchen->RealInitArea();
     plat::InputMessage control;
     control.key = plat::vk::Control;
     control.message = plat::msg::KeyDown;
