@@ -20,7 +20,7 @@
 #include "Objects/ZuraSprite.h"
 #include "Platform/Files/Module.h"
 #include "Platform/System/Random.h"
-#include "World/Area.h"
+#include "World/DownloadArea.h"
 #include "World/Ledge.h"
 #include "World/Oberon.h"
 
@@ -86,7 +86,8 @@ public:
         m_World = std::make_unique<Oberon>();
         g_Oberon = m_World.get();
         m_World->InitOberon();
-        m_Room = new Area("Physics Room");
+        m_Room = new DownloadArea;
+        m_Room->SetAreaName("Physics Room");
         m_World->AddArea(m_Room);
         m_Room->InitHost(eOpen_Full, false, 0);
         m_Room->SetHorizon(cFloorLine);

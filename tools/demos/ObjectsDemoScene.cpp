@@ -17,6 +17,7 @@
 #include "Platform/Files/ByteStream.h"
 #include "World/Area.h"
 #include "World/Area_Limbo.h"
+#include "World/DownloadArea.h"
 #include "World/Ledge.h"
 #include "World/Oberon.h"
 #include "support/ScreenPort.h"
@@ -417,15 +418,9 @@ int RestoreInto(Oberon& world, Host& host, const std::vector<ZuraInfo>& records,
 
 // The demo's room: room physics, or the flat physics of the full-screen
 // areas while that is switched on.
-class DemoRoom : public Area {
+class DemoRoom : public DownloadArea {
 public:
-    // Named, then set up as every area is (registered with the world, a
-    // fully open host).
-    void RealInitArea() override
-    {
-        SetAreaName(cObjectsDemoRoom);
-        Area::RealInitArea();
-    }
+    DemoRoom() { SetAreaName(cObjectsDemoRoom); }
 
     void DoPhysics(ZuraSprite* zura) const override
     {
@@ -468,10 +463,13 @@ ObjectsDemoScene::ObjectsDemoScene(bool restore)
     // A world of one room, and "Limbo" for what is marked for deletion.
     m_World = new Oberon;
     g_Oberon = m_World;
+    // Set up as a room is: registered with the world, a fully open host.
     m_Room = new DemoRoom;
-    m_Room->InitArea();
+    m_Room->RealInitArea();
     (new Area_Limbo)->InitArea();
     m_Room->SetHorizon(cObjectsDemoFloorLine);
+    // Wooden boards: what lands on them makes the floor's contact noise.
+    m_Room->SetSurfaceAdj(eSurfaceAdj0);
     m_Shelf = m_Room->AddLedge(new Ledge(cShelfTop));
     m_Table = m_Room->AddLedge(new Ledge(cTableTop));
     m_World->SetRequestedArea(m_Room);

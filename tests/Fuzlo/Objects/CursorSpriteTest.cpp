@@ -404,9 +404,9 @@ TEST_F(CursorSpriteTest, CribMinutesStayInRangeWhateverTheClockDoes)
 
 TEST_F(CursorSpriteTest, InTheNurseryTheCribIsLeftAlone)
 {
-    auto* nursery = new Area("Nursery");
-    g_Oberon->AddArea(nursery);
-    nursery->InitHost(eOpen_Full, false, 0);
+    auto* nursery = new DownloadArea;
+    nursery->SetAreaName("Nursery");
+    nursery->RealInitArea();
     g_Oberon->SetRequestedArea(nursery);
     g_Oberon->RunTransitions();
     SureCursor& hand = Sure();
