@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace plat {
 struct InputMessage;
@@ -30,6 +31,12 @@ public:
 template <class Scene>
 class SceneLoop : public DemoLoop {
 public:
+    // The arguments go to the scene's constructor.
+    template <class... Args>
+    explicit SceneLoop(Args&&... args) : m_Scene(std::forward<Args>(args)...)
+    {
+    }
+
     bool Frame(uint32_t) override
     {
         if (!m_Scene.ShowFrame())
@@ -37,6 +44,9 @@ public:
         m_Scene.Step();
         return true;
     }
+
+protected:
+    Scene& GetScene() { return m_Scene; }
 
 private:
     Scene m_Scene;

@@ -415,11 +415,12 @@ TEST_F(CursorSpriteTest, CribMinutesStayInRangeWhateverTheClockDoes)
 
 TEST_F(CursorSpriteTest, InTheNurseryTheCribIsLeftAlone)
 {
-    auto* nursery = new Area("Nursery");
-    g_Oberon.AddArea(*nursery);
-    nursery->InitHost(eOpen_Full, false, 0);
+    auto* nursery = new DownloadArea;
+    nursery->SetAreaName("Nursery");
+    nursery->RealInitArea();
     g_Oberon.SetHere(*nursery);
     g_Oberon.RunTransitions();
+
     SureCursor& hand = Sure();
     plat::SetWallClockForTesting(0);
     hand.SetBabyInCribList(Baby("a"), eBabyInOtherRoom_Asleep);

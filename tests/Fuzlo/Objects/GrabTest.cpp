@@ -283,20 +283,33 @@ protected:
     {
         GrabTest::SetUp();
         const fs::path built(CUBBIT_STARTER_CONTENT_DIR);
-        for (const char* name : {"Art/palette.bmp", "Art/pal.out", "Art/Sprites/Cup/Cup.flm", "Art/Sprites/Cup/Cup.flh"}) {
+        for (const char* name : {"Art/palette.bmp", "Art/pal.out", "Art/Sprites/Cup/Cup.flm", "Art/Sprites/Cup/Cup.flh",
+                 "Art/Sprites/Bowl/Bowl.flm", "Art/Sprites/Bowl/Bowl.flh"}) {
             fs::create_directories((m_Sandbox.Program() / name).parent_path());
             fs::copy_file(built / name, m_Sandbox.Program() / name);
         }
     }
 
-    PlayZura* Cup(Host* host)
+    PlayZura* Cup(Host* host) { return WithStrip("cup", "\\Art\\Sprites\\Cup\\Cup.flm", host); }
+    // A strip with DroppedA and RestingA but no UsedA.
+    PlayZura* Bowl(Host* host) { return WithStrip("bowl", "\\Art\\Sprites\\Bowl\\Bowl.flm", host); }
+
+    PlayZura* WithStrip(const char* name, const char* path, Host* host)
     {
-        PlayZura* cup = MakePlay("cup", cToyRect, host);
+        PlayZura* zura = MakePlay(name, cToyRect, host);
         auto* strip = new Filmstrip;
-        strip->LoadFilmstrip("\\Art\\Sprites\\Cup\\Cup.flm");
+        strip->LoadFilmstrip(path);
         EXPECT_TRUE(strip->GetFilmstripLoaded());
-        cup->SetFilmstrip(strip);
-        return cup;
+        zura->SetFilmstrip(strip);
+        return zura;
+    }
+
+    // The frames waiting in the strip's playback queue, in order.
+    static std::vector<int32_t> Queued(const Filmstrip& strip)
+    {
+        const Stack* stack = strip.GetPlaybackStack();
+        return std::vector<int32_t>(stack->GetStackMemPtr() + stack->GetStackPtr(),
+            stack->GetStackMemPtr() + stack->GetStackSize());
     }
 };
 
@@ -313,4 +326,35 @@ TEST_F(UsedStripTest, UseQueuesTheUsedGroupsOnceAndSounds)
     // A used strip is not reported as dropped, even in a room.
     Rest(XPoint(0, 0));
     EXPECT_FALSE(cup->GetDropped());
+}
+
+TEST_F(UsedStripTest, UseOutsideARoomQueuesTheDroppedGroupsOnceAndAlwaysSounds)
+{
+    TestZura* box = MakeHost("box", XRect(0, 0, 300, 300), m_Room, eOpen_Full);
+    PlayZura* bowl = Bowl(box);
+    PlayZura* kid = MakePlay("kid", XRect(), nullptr);
+    const Filmstrip& strip = *bowl->GetFilmstrip();
+    ASSERT_LT(strip.GetCommentIndex("UsedA"), 0);
+    const int dropped = strip.GetCommentIndex("DroppedA");
+    const int resting = strip.GetCommentIndex("RestingA");
+    ASSERT_GE(dropped, 0);
+    ASSERT_GE(resting, 0);
+
+    bowl->SetUsed(kid);
+    EXPECT_EQ(Queued(strip), (std::vector<int32_t>{dropped, dropped + 1, resting}));
+    EXPECT_EQ(bowl->m_Foley, (std::vector<EFoleySound>{1}));
+    // While the queue still plays, a second use sounds but queues nothing.
+    bowl->SetUsed(kid);
+    EXPECT_EQ(Queued(strip).size(), 3u);
+    EXPECT_EQ(bowl->m_Foley, (std::vector<EFoleySound>{1, 1}));
+    // Not a drop by the user: the bowl never lay in a room.
+    Rest(XPoint(0, 0));
+    EXPECT_FALSE(bowl->GetDropped());
+
+    // The same strip lying in the room is reported as dropped instead, with
+    // no groups and no sound below throw speed.
+    PlayZura* other = Bowl(m_Room);
+    other->SetUsed(kid);
+    EXPECT_TRUE(Queued(*other->GetFilmstrip()).empty());
+    EXPECT_TRUE(other->m_Foley.empty());
 }
