@@ -14,6 +14,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/PathUtil.h"
 #include "Platform/Files/Module.h"
+#include "Platform/WindowSystem/Window.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "support/TestSandbox.h"
 
@@ -32,6 +33,29 @@ inline std::filesystem::path InstallStarterBaby(TestSandbox& sandbox)
     std::filesystem::copy(CUBBIT_STARTER_BABY_DIR, baby, std::filesystem::copy_options::recursive);
     return baby;
 }
+
+#ifdef CUBBIT_STARTER_ART_DIR
+// A figure demo's test set-up: the starter baby and the game palette in the
+// sandbox, and a main window of the demo's size that the shell draws into.
+// Returns the window (null when it could not be made); the caller destroys
+// it before DeleteGlobals().
+inline plat::WindowHandle InstallFigureDemo(TestSandbox& sandbox, const char* title, int width, int height)
+{
+    InstallStarterBaby(sandbox);
+    const std::filesystem::path art(CUBBIT_STARTER_ART_DIR);
+    for (const char* name : {"palette.bmp", "pal.out"}) {
+        const std::filesystem::path target = sandbox.Program() / "Art" / name;
+        std::filesystem::create_directories(target.parent_path());
+        std::filesystem::copy_file(art / name, target);
+    }
+    plat::WindowHandle window = plat::CreateMainWindow(title, width, height);
+    if (window == nullptr)
+        return nullptr;
+    g_ShlGlobals->mHwndCurrent = window;
+    g_ShlGlobals->SetShlRect(XRect(0, 0, width, height));
+    return window;
+}
+#endif
 
 #ifdef CUBBIT_STARTER_CLOTHES_DIR
 // Copies the content build's starter clothes modules (by name, without

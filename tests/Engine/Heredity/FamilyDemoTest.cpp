@@ -23,18 +23,8 @@ class FamilyDemoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fixture::InstallStarterBaby(sandbox);
-        namespace fs = std::filesystem;
-        const fs::path art(CUBBIT_STARTER_ART_DIR);
-        for (const char* name : {"palette.bmp", "pal.out"}) {
-            const fs::path target = sandbox.Program() / "Art" / name;
-            fs::create_directories(target.parent_path());
-            fs::copy_file(art / name, target);
-        }
-        window = plat::CreateMainWindow("family", cFamilyDemoWidth, cFamilyDemoHeight);
+        window = fixture::InstallFigureDemo(sandbox, "family", cFamilyDemoWidth, cFamilyDemoHeight);
         ASSERT_NE(window, nullptr);
-        g_ShlGlobals->mHwndCurrent = window;
-        g_ShlGlobals->SetShlRect(XRect(0, 0, cFamilyDemoWidth, cFamilyDemoHeight));
     }
     void TearDown() override
     {
