@@ -609,11 +609,7 @@ void ObjectsDemoScene::UpdateCaption()
 void ObjectsDemoScene::Step()
 {
     CShlGlobals& shl = *g_ShlGlobals;
-    for (int i = cMouseHistory - 1; i > 0; --i) {
-        shl.m_mouseHistory[i] = shl.m_mouseHistory[i - 1];
-        shl.m_leftButtonHistory[i] = shl.m_leftButtonHistory[i - 1];
-        shl.m_rightButtonHistory[i] = shl.m_rightButtonHistory[i - 1];
-    }
+    shl.ShiftMouseHistory();
     shl.m_mouseHistory[0] = m_Mouse;
     shl.m_leftButtonHistory[0] = m_Left;
     shl.m_rightButtonHistory[0] = m_Right;

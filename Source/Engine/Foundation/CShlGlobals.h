@@ -213,6 +213,18 @@ public:
     bool m_leftDoubleClickHistory[cMouseHistory] = {};
     bool m_rightDoubleClickHistory[cMouseHistory] = {};
     XPoint m_mouseHistory[cMouseHistory];
+    // Moves every mouse history one frame back, freeing entry 0 for the
+    // frame about to run (which keeps the previous frame's values until set).
+    void ShiftMouseHistory()
+    {
+        for (int i = cMouseHistory - 1; i > 0; --i) {
+            m_leftButtonHistory[i] = m_leftButtonHistory[i - 1];
+            m_rightButtonHistory[i] = m_rightButtonHistory[i - 1];
+            m_leftDoubleClickHistory[i] = m_leftDoubleClickHistory[i - 1];
+            m_rightDoubleClickHistory[i] = m_rightDoubleClickHistory[i - 1];
+            m_mouseHistory[i] = m_mouseHistory[i - 1];
+        }
+    }
     // Set to 10 by a click on an object; the cursor sprite lowers it by one
     // a frame down to 0.
     int32_t m_clickCountdown = 0;

@@ -476,15 +476,8 @@ void FuzloApp::DoDrawFrame()
 void FuzloApp::PrepareDrawFrame(bool advance)
 {
     CShlGlobals& shl = *g_ShlGlobals;
-    if (advance) {
-        for (int i = cMouseHistory - 1; i > 0; --i) {
-            shl.m_leftButtonHistory[i] = shl.m_leftButtonHistory[i - 1];
-            shl.m_rightButtonHistory[i] = shl.m_rightButtonHistory[i - 1];
-            shl.m_leftDoubleClickHistory[i] = shl.m_leftDoubleClickHistory[i - 1];
-            shl.m_rightDoubleClickHistory[i] = shl.m_rightDoubleClickHistory[i - 1];
-            shl.m_mouseHistory[i] = shl.m_mouseHistory[i - 1];
-        }
-    }
+    if (advance)
+        shl.ShiftMouseHistory();
     const bool live = shl.m_appActive && shl.m_interfaceActive == 0 && !shl.m_popupMenuShowing;
     shl.m_leftButtonHistory[0] = live && m_LButtonDown;
     shl.m_rightButtonHistory[0] = live && m_RButtonDown;

@@ -51,11 +51,7 @@ protected:
     void Frame(XPoint mouse, bool left, bool right = false)
     {
         CShlGlobals& shl = *g_ShlGlobals;
-        for (int i = cMouseHistory - 1; i > 0; --i) {
-            shl.m_mouseHistory[i] = shl.m_mouseHistory[i - 1];
-            shl.m_leftButtonHistory[i] = shl.m_leftButtonHistory[i - 1];
-            shl.m_rightButtonHistory[i] = shl.m_rightButtonHistory[i - 1];
-        }
+        shl.ShiftMouseHistory();
         shl.m_mouseHistory[0] = mouse;
         shl.m_leftButtonHistory[0] = left;
         shl.m_rightButtonHistory[0] = right;
