@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 
+#include "BenchBaby.h"
 #include "FigureViewerDraw.h"
 #include "Figure/Linez.h"
 #include "Figure/XOrbel.h"
@@ -24,18 +25,12 @@
 namespace {
 
 struct MixBenchWorld {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-        ("cubbit-mix-bench-" + std::to_string(std::random_device{}()));
+    std::filesystem::path folder = BenchFolder("mix");
     std::unique_ptr<FigureViewerFigure> figure;
 
     MixBenchWorld()
     {
-        const std::filesystem::path baby = folder / "FzlFiles" / "Baby";
-        std::filesystem::create_directories(baby);
-        std::filesystem::copy(CUBBIT_STARTER_BABY_DIR, baby,
-            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-        NewGlobals(plat::ProgramModule());
-        SafeStringCopy(g_ShlGlobals->m_programFolder, folder.string().c_str(), sizeof g_ShlGlobals->m_programFolder);
+        InstallBenchBaby(folder);
         InitMath();
         figure = std::make_unique<FigureViewerFigure>(FigureViewerBaby());
     }

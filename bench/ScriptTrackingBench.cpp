@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "BenchBaby.h"
 #include "FigureViewerDraw.h"
 #include "StarterBabyCharacter.h"
 #include "Figure/XOrbel.h"
@@ -48,18 +49,12 @@ using BenchBaby = StarterBabyCharacter;
 // Globals, the starter baby in a program folder of its own, and a world
 // whose current room is the bench room.
 struct TrackingBenchWorld {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-        ("cubbit-tracking-bench-" + std::to_string(std::random_device{}()));
+    std::filesystem::path folder = BenchFolder("tracking");
     std::unique_ptr<FigureViewerFigure> figure;
 
     TrackingBenchWorld()
     {
-        const std::filesystem::path baby = folder / "FzlFiles" / "Baby";
-        std::filesystem::create_directories(baby);
-        std::filesystem::copy(CUBBIT_STARTER_BABY_DIR, baby,
-            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-        NewGlobals(plat::ProgramModule());
-        SafeStringCopy(g_ShlGlobals->m_programFolder, folder.string().c_str(), sizeof g_ShlGlobals->m_programFolder);
+        InstallBenchBaby(folder);
         g_ShlGlobals->m_shlRect = XRect(0, 0, 800, 600);
         InitMath();
         figure = std::make_unique<FigureViewerFigure>(FigureViewerBaby());
