@@ -1,15 +1,19 @@
 #pragma once
-// A shell with its window and menu, the game's global data and a world of
-// three areas entered in the playroom, started as the application would:
-// tests move between areas by asking for one and running a frame.
+// A shell with its window and menu, the game's global data and a world
+// built from the fixture room modules (the five built-in rooms installed in
+// the sandbox's program folder), entered in the playroom, started as the
+// application would: tests move between areas by asking for one and running
+// a frame.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "Foundation/CSSvGlobals.h"
 #include "Foundation/CShlGlobals.h"
+#include "Foundation/DownloadInfo.h"
 #include "Foundation/XApex.h"
 #include "Platform/Backend.h"
 #include "Platform/Files/Module.h"
@@ -38,6 +42,22 @@ inline std::string PaletteBitmapBytes()
     return bmp.Build();
 }
 
+// The fixture room modules the world is built with, by the file names
+// start-up asks for.
+inline void InstallFixtureRooms(const std::filesystem::path& program)
+{
+    static const char* const rooms[][2] = {
+        {"Playroom.env", "Playroom.env"}, {"Garbstow.env", "Garbstow.env"},          {"Attic.env", "Attic.env"},
+        {"Nursery.env", "Nursery.env"},   {"FamilyRoom.env", "Family Room.env"},
+    };
+    const std::filesystem::path addons = std::filesystem::path(CUBBIT_FIXTURE_MODULE_DIR) / "addons";
+    const std::filesystem::path dir = program / "Resource" / "Area";
+    std::filesystem::create_directories(dir);
+    for (const auto& room : rooms)
+        std::filesystem::copy_file(addons / room[0], dir / room[1],
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
 class WorldFixture : public ::testing::Test {
 protected:
     WorldFixture() : m_Sandbox("world") {}
@@ -45,8 +65,10 @@ protected:
     void SetUp() override
     {
         m_Sandbox.Write("Art/palette.bmp", PaletteBitmapBytes());
+        InstallFixtureRooms(m_Sandbox.Program());
         m_Backend = &plat::InstallHeadlessBackend();
         NewGlobals(plat::ProgramModule());
+        DownloadInfo::LoadAll();
         CShlGlobals& shl = *g_ShlGlobals;
         shl.m_hMainMenu = plat::LoadMenuResource(plat::ProgramModule(), 120);
         g_FuzloApp.RegisterWindowClass();
