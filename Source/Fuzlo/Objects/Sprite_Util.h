@@ -9,7 +9,8 @@
 
 class Sprite_Util : public ZuraSprite {
 public:
-    Sprite_Util() = default;
+    // Nothing can pick it up, move it or save it.
+    Sprite_Util();
 
     static constexpr int16_t cClassID = 221;
     int16_t GetClassID() const override { return cClassID; }

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 #include "Foundation/CSSvGlobals.h"
@@ -29,6 +28,7 @@
 #include "World/Oberon.h"
 #include "World/PetModule.h"
 #include "support/BmpBuilder.h"
+#include "support/FixtureWorld.h"
 #include "support/TestSandbox.h"
 
 // A 1 x 1 8-bit bitmap whose colour table is a grey ramp: enough of a game
@@ -42,22 +42,6 @@ inline std::string PaletteBitmapBytes()
     return bmp.Build();
 }
 
-// The fixture room modules the world is built with, by the file names
-// start-up asks for.
-inline void InstallFixtureRooms(const std::filesystem::path& program)
-{
-    static const char* const rooms[][2] = {
-        {"Playroom.env", "Playroom.env"}, {"Garbstow.env", "Garbstow.env"},          {"Attic.env", "Attic.env"},
-        {"Nursery.env", "Nursery.env"},   {"FamilyRoom.env", "Family Room.env"},
-    };
-    const std::filesystem::path addons = std::filesystem::path(CUBBIT_FIXTURE_MODULE_DIR) / "addons";
-    const std::filesystem::path dir = program / "Resource" / "Area";
-    std::filesystem::create_directories(dir);
-    for (const auto& room : rooms)
-        std::filesystem::copy_file(addons / room[0], dir / room[1],
-                                   std::filesystem::copy_options::overwrite_existing);
-}
-
 class WorldFixture : public ::testing::Test {
 protected:
     WorldFixture() : m_Sandbox("world") {}
@@ -65,7 +49,7 @@ protected:
     void SetUp() override
     {
         m_Sandbox.Write("Art/palette.bmp", PaletteBitmapBytes());
-        InstallFixtureRooms(m_Sandbox.Program());
+        testsupport::InstallFixtureRooms(m_Sandbox.Program());
         m_Backend = &plat::InstallHeadlessBackend();
         NewGlobals(plat::ProgramModule());
         DownloadInfo::LoadAll();
