@@ -154,27 +154,26 @@ void Oberon::KillOberon()
     m_Here = nullptr;
     m_Last = nullptr;
     m_SortList.RemoveAll();
-    // At program end each area deletes what it holds as it goes ("Limbo"
-    // first, with the once-only sprites), saving its contents. Otherwise
-    // (a start-up that failed half-way) a host only marks its contents,
-    // which would send them into a "Limbo" already gone: the world's
-    // objects are deleted first, each leaving its host and the list.
-    if (g_ShlGlobals == nullptr || !g_ShlGlobals->m_shuttingDown) {
+    // Each object takes itself out of its host and out of the list as it
+    // goes.
+    const auto deleteObjects = [this] {
         while (m_FastList.GetSize() > 0) {
             const int32_t last = m_FastList.GetSize() - 1;
             ZuraSprite* zura = m_FastList[last];
             m_FastList.RemoveAt(last);
             delete zura;
         }
-    }
+    };
+    // At program end each area deletes what it holds as it goes ("Limbo"
+    // first, with the once-only sprites), saving its contents. Otherwise
+    // (a start-up that failed half-way) a host only marks its contents,
+    // which would send them into a "Limbo" already gone: the world's
+    // objects are deleted first, each leaving its host and the list.
+    if (g_ShlGlobals == nullptr || !g_ShlGlobals->m_shuttingDown)
+        deleteObjects();
     DeleteAreas();
     // Objects outside every area (none, normally) go with the world.
-    while (m_FastList.GetSize() > 0) {
-        const int32_t last = m_FastList.GetSize() - 1;
-        ZuraSprite* zura = m_FastList[last];
-        m_FastList.RemoveAt(last);
-        delete zura;
-    }
+    deleteObjects();
     m_FastList.Compact();
     ClearOnceOnlyGlobals();
 }
