@@ -20,6 +20,7 @@
 #include "World/DownloadArea.h"
 #include "World/Ledge.h"
 #include "World/Oberon.h"
+#include "support/FixtureWorld.h"
 #include "support/ScreenPort.h"
 
 namespace {
@@ -474,7 +475,7 @@ ObjectsDemoScene::ObjectsDemoScene(bool restore)
     g_Oberon.SetHere(*m_Room);
     g_Oberon.RunTransitions();
     // The hand lives in the room, where its update runs.
-    g_Oberon.InitOberon();
+    testsupport::MakeHandAndEmptySprite();
     if (g_CursorSprite != nullptr)
         g_Oberon.MoveZuraToHere(*g_CursorSprite, -1);
 

@@ -23,3 +23,5 @@ void Sprite_Case::DestroyAllToys()
 {
     RecordStandInCall("Sprite_Case::DestroyAllToys");
 }
+
+void Sprite_Case::on_draw_case_closed(XRect*, XRect*, XDrawPort*, EStackDraw) {}

@@ -6,6 +6,7 @@
 
 #include "Foundation/LoadInfo.h"
 #include "Foundation/XTSmartPtr.h"
+#include "Graphics/Filmstrip.h"
 #include "Objects/ZuraSprite.h"
 
 // The toy chest's sizes.
@@ -16,7 +17,18 @@ public:
     Sprite_Case() = default;
     ~Sprite_Case() override;
 
-    int16_t GetClassID() const override { return ZuraSprite::GetClassID(); }
+    static constexpr int16_t cClassID = 207;
+    int16_t GetClassID() const override { return cClassID; }
+
+    // The chest's four icon film strips, in the order of their fields.
+    Filmstrip& GetIconCatF() { return m_IconCatF; }
+    Filmstrip& GetIconCatM() { return m_IconCatM; }
+    Filmstrip& GetIconDogF() { return m_IconDogF; }
+    Filmstrip& GetIconDogM() { return m_IconDogM; }
+
+    // Drawn over the closed chest; a kind of chest with something of its
+    // own to show overrides it. Draws nothing here.
+    virtual void on_draw_case_closed(XRect* clip, XRect* spriteRect, XDrawPort* port, EStackDraw pass);
 
     // The current toy-chest type's name ("" until one is chosen).
     static const char* GetCurrentTypeName() { return s_CurrentTypeName; }
@@ -41,6 +53,10 @@ public:
     void DestroyAllToys();
 
 private:
+    Filmstrip m_IconCatF;
+    Filmstrip m_IconCatM;
+    Filmstrip m_IconDogF;
+    Filmstrip m_IconDogM;
     ECaseSize m_Size = 0;
     static char s_CurrentTypeName[cLoadInfoNameSize];
 };

@@ -19,6 +19,11 @@ public:
 
     static zqvector<Banner>& GetBCycles() { return s_BCycle; }
 
+    // The world manager's start-up call. Until the banner bar is built it
+    // takes the session identifier and adds the sprite to the world, which
+    // then owns it; nothing is shown.
+    void InitBannerSprite(int16_t sessionId);
+
     // Parses a whole banner table held in memory (NUL-terminated) and
     // appends one record per row to the list, in file order.
     //
@@ -43,3 +48,6 @@ public:
     // The cycling banners.
     static zqvector<Banner> s_BCycle;
 };
+
+// The banner sprite of the world; null while there is none.
+extern BannerSprite* g_BannerSprite;

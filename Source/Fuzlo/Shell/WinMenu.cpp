@@ -37,3 +37,8 @@ bool WinMenu::ZQTrackPopupMenu(plat::MenuHandle menu, uint32_t flags, int32_t x,
     }
     return shown;
 }
+
+void WinMenu::BuildGotoMenu()
+{
+    RecordStandInCall("WinMenu::BuildGotoMenu");
+}

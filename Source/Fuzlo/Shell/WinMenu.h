@@ -34,6 +34,10 @@ public:
     bool ZQTrackPopupMenu(plat::MenuHandle menu, uint32_t flags, int32_t x, int32_t y, int32_t reserved,
                           plat::WindowHandle owner, const plat::Rect* rect);
 
+    // Rebuilds the go-to-area menu from the world's areas. Nothing to build
+    // while there is no go-to-area menu; the call is recorded.
+    static void BuildGotoMenu();
+
     // The go-to-area menu; null until it is built.
     plat::MenuHandle GetGoToMenu() const { return m_GoToMenu; }
 

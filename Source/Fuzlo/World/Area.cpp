@@ -8,6 +8,7 @@
 #include "Objects/ZuraSprite.h"
 #include "Platform/WindowSystem/WindowMessages.h"
 #include "Platform/WindowSystem/WindowState.h"
+#include "Shell/StandInCalls.h"
 #include "Sound/CDxSound.h"
 #include "World/Ledge.h"
 #include "World/Oberon.h"
@@ -369,4 +370,9 @@ void Area::SetDrawingWindow(plat::WindowHandle window)
     shl.mHwndCurrent = window;
     if (portOpen)
         XDrawPort::OpenScreenDrawPort();
+}
+
+void Area::generate_bird_list()
+{
+    RecordStandInCall("Area::generate_bird_list");
 }

@@ -229,6 +229,9 @@ public:
     XSize GetMinWindowXSizeAbsolute() const;
     // While set, window-position changes do not update an area's saved
     // placement (the shell is placing its windows). Returns the value.
+    // Lists the bird items areas may show. No birds until they are built;
+    // the call is recorded.
+    static void generate_bird_list();
     static bool SetWMNoUpdate(bool noUpdate) { return s_WMWinPosNoUpdate = noUpdate; }
     // The filter in front of RealCheckForWindowChanges: only a position
     // change of the main window, and only while this area is current.

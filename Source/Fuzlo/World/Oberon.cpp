@@ -1,17 +1,23 @@
 #include "World/Oberon.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "Characters/CharacterSprite.h"
+#include "Foundation/CDataFile.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/DownloadInfo.h"
+#include "Foundation/PathUtil.h"
 #include "Foundation/WarnErr.h"
 #include "Foundation/XApex.h"
 #include "Foundation/XDownload.h"
 #include "Items/Sprite_Case.h"
+#include "Objects/BannerSprite.h"
 #include "Objects/CursorSprite.h"
 #include "Objects/Host.h"
 #include "Objects/Match.h"
+#include "Objects/SessionID.h"
+#include "Objects/Sprite_Util.h"
 #include "Objects/ZuraSprite.h"
 #include "Platform/WindowSystem/WindowState.h"
 #include "Shell/FuzloApp.h"
@@ -19,12 +25,19 @@
 #include "Sound/CDxSound.h"
 #include "Sound/DirectMusicEngine.h"
 #include "World/Area.h"
+#include "World/Area_Limbo.h"
+#include "World/Area_Playpen.h"
+#include "World/Area_ScreenSaver.h"
+#include "World/Area_Transitory.h"
+#include "World/RecordColorTable.h"
 #include "World/Sprite_BBar_X1.h"
+#include "World/Sprite_Hand.h"
+#include "World/Sprite_Hart.h"
 
 // Defined before g_Oberon so that they are constructed first: the world
 // manager's constructor clears them.
 XTSmartPtr<Sprite_BBar_X1*> g_BBar_X1;
-const uint8_t* g_RecordColorTable = nullptr;
+RecordColorTable* g_RecordColorTable = nullptr;
 ZuraSprite* g_EmptySprite = nullptr;
 
 Oberon g_Oberon;
@@ -49,6 +62,48 @@ void RemoveEvery(zqvector<T>& list, const V* value)
             ++i;
     }
 }
+
+// The settings of start-up and shut-down.
+constexpr const char* cStartAreaKey = "Oberon's Area";
+constexpr const char* cChestKindKey = "Last Toy Chest Type";
+constexpr const char* cScreenSaverAreaName = "Screen Saver";
+// The buffers the two settings are read into.
+constexpr size_t cStartAreaNameSize = 256;
+constexpr size_t cChestNameSize = 64;
+// The chest kind taken when the saved one is not installed.
+constexpr const char* cPreferredChestKind = "Frog";
+
+// A chest kind that can only name a module inside the toy-chest folder: not
+// empty, no separator, no "..", no control character.
+bool IsPlainChestName(const char* name)
+{
+    if (name[0] == '\0' || std::strstr(name, "..") != nullptr)
+        return false;
+    for (const char* c = name; *c != '\0'; ++c) {
+        const auto u = static_cast<unsigned char>(*c);
+        if (u < 0x20 || u == 0x7f || *c == '\\' || *c == '/' || *c == ':')
+            return false;
+    }
+    return true;
+}
+
+// "\Resource\ZedUzozad\<kind>.chest"; false when it would not fit a
+// catalogue record's module path.
+bool ChestModulePath(const char* kind, char* path, size_t size)
+{
+    const int n = std::snprintf(path, size, "\\Resource\\ZedUzozad\\%s.chest", kind);
+    return n > 0 && static_cast<size_t>(n) < size;
+}
+
+// A catalogue record whose module path is the given one, case ignored.
+class MatchByModulePath : public DownloadInfo::_Match {
+public:
+    explicit MatchByModulePath(const char* path) : m_Path(path) {}
+    bool IsEqual(const LoadInfo& info) const override { return SameTextNoCase(info.itsDLLName, m_Path); }
+
+private:
+    const char* m_Path;
+};
 
 } // namespace
 
@@ -80,61 +135,205 @@ Oberon::~Oberon()
 
 void Oberon::KillOberon()
 {
-    // The current area gives back what it took over (a window of its own,
-    // the pointer) before the areas go.
-    Area* current = m_Here.Get();
+    // What must outlive the run goes to the settings first.
+    if (g_RecordColorTable != nullptr) {
+        g_RecordColorTable->Save();
+        delete g_RecordColorTable;
+        g_RecordColorTable = nullptr;
+    }
     m_Move = nullptr;
-    if (current != nullptr)
+    if (Area* current = m_Here.Get()) {
         current->ExitArea();
+        char name[Area::cAreaNameSize];
+        SafeStringCopy(name, current->GetAreaName(), sizeof name);
+        // A run that ends in the screen saver starts next time where the
+        // player was before it.
+        if (std::strcmp(name, cScreenSaverAreaName) != 0)
+            g_DataFile.SetInstCString(cStartAreaKey, name);
+    }
     m_Here = nullptr;
     m_Last = nullptr;
-    // At program end the rooms go first: each saves what it holds and then
-    // deletes it, containers saving their own contents in turn, so the next
-    // start finds the world as it was left.
-    if (g_ShlGlobals != nullptr && g_ShlGlobals->m_shuttingDown)
-        DeleteAreas();
-    // Otherwise the world's objects go before the rooms that hold them; each
-    // takes itself out of its host and out of the list as it goes.
-    while (m_FastList.GetSize() > 0) {
-        const int32_t last = m_FastList.GetSize() - 1;
-        ZuraSprite* zura = m_FastList[last];
-        m_FastList.RemoveAt(last);
-
-        delete zura;
-    }
-    g_EmptySprite = nullptr;
     m_SortList.RemoveAll();
+    // Each object takes itself out of its host and out of the list as it
+    // goes.
+    const auto deleteObjects = [this] {
+        while (m_FastList.GetSize() > 0) {
+            const int32_t last = m_FastList.GetSize() - 1;
+            ZuraSprite* zura = m_FastList[last];
+            m_FastList.RemoveAt(last);
+            delete zura;
+        }
+    };
+    // At program end each area deletes what it holds as it goes ("Limbo"
+    // first, with the once-only sprites), saving its contents. Otherwise
+    // (a start-up that failed half-way) a host only marks its contents,
+    // which would send them into a "Limbo" already gone: the world's
+    // objects are deleted first, each leaving its host and the list.
+    if (g_ShlGlobals == nullptr || !g_ShlGlobals->m_shuttingDown)
+        deleteObjects();
     DeleteAreas();
+    // Objects outside every area (none, normally) go with the world.
+    deleteObjects();
     m_FastList.Compact();
+    ClearOnceOnlyGlobals();
 }
 
 void Oberon::DeleteAreas()
 {
-    while (m_AreaList.GetSize() > 0) {
-        const int32_t last = m_AreaList.GetSize() - 1;
-        Area* area = m_AreaList[last].Get();
-        m_AreaList.RemoveAt(last);
+    for (int32_t i = 0; i < m_AreaList.GetSize(); ++i) {
+        Area* area = m_AreaList[i].Get();
+        m_AreaList[i] = nullptr;
         delete area;
     }
+    m_AreaList.RemoveAll();
     m_AreaList.Compact();
+}
+
+void Oberon::ClearOnceOnlyGlobals()
+{
+    g_Hart = nullptr;
+    g_HandL = nullptr;
+    g_HandR = nullptr;
+    g_CursorSprite = nullptr;
+    g_BannerSprite = nullptr;
+    g_EmptySprite = nullptr;
+    g_BBar_X1 = nullptr;
+    g_Case = nullptr;
 }
 
 void Oberon::InitOberon()
 {
-    if (g_CursorSprite != nullptr)
+    // 1. The off-screen area; its set-up names and registers it.
+    (new Area_Limbo)->InitArea();
+    // 2. The birds areas may show.
+    Area::generate_bird_list();
+    // 3. The toy chest.
+    InitToyChest();
+    // 4. The sprites that exist once in the whole game.
+    InitOnceOnlySprites();
+    // 5. The built-in rooms; a missing module raises error 6 from NewArea.
+    Area* playroom = nullptr;
+    for (const char* path : cBuiltInRooms) {
+        Area* area = NewArea(path);
+        if (playroom == nullptr)
+            playroom = area;
+    }
+    // 6 to 8. The special areas; each registers itself.
+    (new Area_ScreenSaver)->InitArea();
+    (new Area_Fullscreen)->InitArea();
+    (new Area_Playpen)->InitArea();
+    // 9. The rooms of the other installed room modules.
+    LoadArea();
+    // 10. The go-to menu over the areas that now exist.
+    WinMenu::BuildGotoMenu();
+    // 11. Where the player was last.
+    InitStartArea(playroom);
+    // 12. The button bar, in the current area.
+    auto* bar = new Sprite_BBar_X1;
+    g_BBar_X1 = bar;
+    bar->InitBBar_X1(GetNewSessionID(1000));
+    MoveZuraToHere(*bar, -1);
+    bar->FixRects(true);
+    bar->Host::RunUpdate();
+    bar->SetDirty(true);
+    Sprite_BBar_X1::set_draw_position();
+    // 13. The record colour table, matched against the installed songs.
+    g_RecordColorTable = new RecordColorTable;
+    g_RecordColorTable->Load();
+    g_RecordColorTable->AddNewSongs();
+    // 14. The music, when the shell made an engine.
+    if (g_ShlGlobals != nullptr) {
+        if (DirectMusicEngine* music = g_ShlGlobals->get_direct_music_engine()) {
+            music->initialize_direct_music_engine("");
+            music->set_volume_percent(1.0);
+            music->set_tempo_percent(50.0);
+        }
+    }
+}
+
+const char* const Oberon::cBuiltInRooms[cBuiltInRoomCount] = {
+    "\\Resource\\Area\\Playroom.env", "\\Resource\\Area\\Garbstow.env", "\\Resource\\Area\\Attic.env",
+    "\\Resource\\Area\\Nursery.env", "\\Resource\\Area\\Family Room.env",
+};
+
+bool Oberon::ChooseToyChestKind(const char* saved, char* kind, size_t size)
+{
+    if (kind == nullptr || size == 0)
+        return false;
+    kind[0] = '\0';
+    DownloadInfo& chests = DownloadInfo::GetZedUzozadInfo();
+    char path[cLoadInfoPathSize];
+    if (saved != nullptr && IsPlainChestName(saved) && ChestModulePath(saved, path, sizeof path)) {
+        const MatchByModulePath match(path);
+        if (chests.FindLoadInfo(match) != nullptr) {
+            SafeStringCopy(kind, saved, size);
+            return true;
+        }
+    }
+    if (ChestModulePath(cPreferredChestKind, path, sizeof path)) {
+        const MatchByModulePath match(path);
+        if (chests.FindLoadInfo(match) != nullptr) {
+            SafeStringCopy(kind, cPreferredChestKind, size);
+            return true;
+        }
+    }
+    if (chests.GetSize() == 0)
+        return false;
+    SafeStringCopy(kind, chests[0].itsName, size);
+    return true;
+}
+
+void Oberon::InitToyChest()
+{
+    char saved[cChestNameSize];
+    const bool haveSaved = g_DataFile.GetInstCString(cChestKindKey, saved, sizeof saved, true);
+    char kind[cLoadInfoNameSize];
+    g_Case = nullptr;
+    if (!ChooseToyChestKind(haveSaved ? saved : nullptr, kind, sizeof kind)) {
+        // No chest installed: the world runs without one.
+        CDxSound::dsprintf("Oberon: no toy chest is installed; the world has none\n");
         return;
+    }
+    Sprite_Case::set_case_instance_type(kind);
+    Sprite_Case::do_idle_case_processing();
+}
+
+void Oberon::InitOnceOnlySprites()
+{
+    auto* hart = new Sprite_Hart;
+    g_Hart = hart;
+    hart->InitHart(GetNewSessionID(1000));
+    auto* left = new Sprite_Hand;
+    g_HandL = left;
+    left->InitHand(GetNewSessionID(1000));
+    auto* right = new Sprite_Hand;
+    g_HandR = right;
+    right->InitHand(GetNewSessionID(1000));
     auto* cursor = new CursorSprite;
     g_CursorSprite = cursor;
     cursor->InitCursorSprite(GetNewSessionID(1000));
-    // The sprite of no behaviour that events needing one are given: in the
-    // world, untouchable.
-    if (g_EmptySprite == nullptr) {
-        auto* empty = new ZuraSprite;
-        empty->SetGrabable(false);
-        empty->SetPhysical(false);
-        empty->SetSaveable(false);
-        g_EmptySprite = &AddZura(*empty);
-    }
+    auto* banner = new BannerSprite;
+    g_BannerSprite = banner;
+    banner->InitBannerSprite(GetNewSessionID(1000));
+    auto* empty = new Sprite_Util;
+    g_EmptySprite = empty;
+    empty->InitUtil(GetNewSessionID(1000), "Empty");
+}
+
+void Oberon::InitStartArea(Area* playroom)
+{
+    char name[cStartAreaNameSize];
+    SafeStringCopy(name, cStartAreaDefault, sizeof name);
+    // A value that does not fit the buffer names no area.
+    if (!g_DataFile.GetInstCString(cStartAreaKey, name, sizeof name, true))
+        SafeStringCopy(name, cStartAreaDefault, sizeof name);
+    Area* start = GetArea(name);
+    if (start == nullptr)
+        start = playroom;
+    m_Here = start;
+    m_Move = start;
+    if (start != nullptr)
+        start->GoToArea();
 }
 
 // ---- the areas ----

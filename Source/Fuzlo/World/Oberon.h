@@ -10,6 +10,7 @@
 // change is pending (or the window is minimised) and, when not, runs the
 // current area's frame with Run.
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 
@@ -34,17 +35,40 @@ public:
     // engine, then frees the lists. The areas themselves are KillOberon's
     // to delete.
     virtual ~Oberon();
-    // Leaves the current area, deletes every object of the world, then
-    // every area, and clears the three area pointers. At program end the
-    // areas go first, so each saves what it holds.
+    // Takes the world down when the game module ends: the record colour
+    // table saved and deleted when there is one; the current area left and
+    // its name written to "Oberon's Area" (never "Screen Saver"); every area
+    // deleted in list order, "Limbo" first, each entry cleared as it goes,
+    // then the list emptied. The once-only sprites die with their hosts and
+    // their globals are cleared. Afterwards the world manager is as freshly
+    // constructed, so the world can be built again.
     virtual void KillOberon();
     Oberon(const Oberon&) = delete;
     Oberon& operator=(const Oberon&) = delete;
 
-    // Makes the cursor sprite (g_CursorSprite) and sets it up with a new
-    // session identifier of 1000 or more; the game module keeps it in the
-    // current area.
+    // Builds the world on a freshly constructed world manager, in this
+    // order: "Limbo"; the bird list; the toy-chest kind; the once-only
+    // sprites (heart, hands, cursor, banner, g_EmptySprite), each with a new
+    // session identifier of 1000 or more; the built-in rooms; the
+    // screen-saver, full-screen and playpen areas; the other installed
+    // rooms; the go-to menu; the start area from "Oberon's Area"; the button
+    // bar; the record colour table; the music engine when there is one.
+    // A missing built-in room raises error 6 with its module path.
     void InitOberon();
+
+    // The built-in room modules, in the order start-up makes them.
+    static constexpr int cBuiltInRoomCount = 5;
+    static const char* const cBuiltInRooms[cBuiltInRoomCount];
+    // The room start-up falls back to when "Oberon's Area" names no area.
+    static constexpr const char* cStartAreaDefault = "Playroom";
+
+    // The kind of toy chest to build, from the saved "Last Toy Chest Type"
+    // (null when absent): that kind when its module is catalogued, else
+    // "Frog" when installed, else the first catalogued chest. A saved name
+    // that is empty, too long, or holds a path separator, ".." or a control
+    // character never forms a module path and falls through. False (and
+    // `kind` empty) when no chest is installed.
+    static bool ChooseToyChestKind(const char* saved, char* kind, size_t size);
 
     // ---- the areas ----
 
@@ -145,9 +169,20 @@ public:
     static constexpr int cToyLimit = 50;
 
 private:
-    // Deletes every area, last registered first; each saves and deletes
-    // what it holds.
+    // Deletes every area in list order, clearing each entry as it goes,
+    // then empties the list.
     void DeleteAreas();
+    // Step 3 of start-up: chooses the chest kind and lets the chest's idle
+    // step build it. Without an installed chest the world runs without one.
+    void InitToyChest();
+    // Step 4 of start-up: the sprites that exist once in the whole game.
+    void InitOnceOnlySprites();
+    // Step 11 of start-up: the area named by "Oberon's Area", else
+    // `playroom`, made current and requested, then entered.
+    void InitStartArea(Area* playroom);
+    // Clears the globals of the once-only sprites, the button bar and the
+    // toy chest once the world is gone.
+    static void ClearOnceOnlyGlobals();
 
     XTSmartPtr<Area*> m_Here;
     XTSmartPtr<Area*> m_Move;
@@ -162,8 +197,7 @@ extern Oberon g_Oberon;
 
 // The button bar; null while there is none.
 extern XTSmartPtr<Sprite_BBar_X1*> g_BBar_X1;
-// The record colour table of the record closet; null while there is none.
-extern const uint8_t* g_RecordColorTable;
+// (The record colour table, g_RecordColorTable, is in World/RecordColorTable.h.)
 
 // Tells the world's characters (but `except` and those marked for deletion)
 // about an event, in world-list order; for event 11 every mouse forgets

@@ -20,20 +20,10 @@ PetModule::~PetModule()
 
 void PetModule::InitPetModule()
 {
+    // The world is built on a freshly constructed world manager: what an
+    // earlier module left goes first.
     g_Oberon.KillOberon();
     g_Oberon.InitOberon();
-    // Each area registers itself with the world as it is set up; "Limbo"
-    // holds the objects marked for deletion until the frame ends. The
-    // playroom is a room without a module.
-    auto* playroom = new DownloadArea;
-    playroom->SetAreaName("Playroom");
-    playroom->RealInitArea();
-    (new Area_Fullscreen)->InitArea();
-    (new Area_ScreenSaver)->InitArea();
-    (new Area_Limbo)->InitArea();
-    // No area placement is saved yet: the world starts in the playroom.
-    g_Oberon.SetHere("Playroom");
-    g_Oberon.RunTransitions();
 }
 
 void PetModule::DoDrawFrame()

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "Engine/Sound/DxSoundFixture.h"
+#include "Foundation/DownloadInfo.h"
 #include "ObjectsFixture.h"
+#include "support/FixtureWorld.h"
 
 #include "Characters/CharacterSprite.h"
 #include "Graphics/XCursor.h"
@@ -74,7 +76,7 @@ protected:
     // The world's hand, set up as the world does it and kept in the room.
     CursorSprite& Hand()
     {
-        g_Oberon.InitOberon();
+        testsupport::MakeHandAndEmptySprite();
         auto* hand = static_cast<CursorSprite*>(g_CursorSprite);
         g_Oberon.MoveZuraToHere(*hand, -1);
         return *hand;
@@ -222,6 +224,8 @@ TEST_F(CursorSpriteTest, PlacingTheHandMovesThePointerButFollowingTheMouseNeverD
 
 TEST_F(CursorSpriteTest, TheGameModuleResetsThePointerLateInTheFrameAndKeepsTheHandInTheRoom)
 {
+    testsupport::InstallFixtureRooms(m_Sandbox.Program());
+    DownloadInfo::LoadAll();
     PetModule module;
     module.InitPetModule();
     auto* hand = static_cast<CursorSprite*>(g_CursorSprite);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ObjectsFixture.h"
+#include "support/FixtureWorld.h"
 #include "Objects/CursorSprite.h"
 
 class PlayZura : public TestZura {
@@ -39,7 +40,7 @@ protected:
     void SetUp() override
     {
         ObjectsTest::SetUp();
-        g_Oberon.InitOberon();
+        testsupport::MakeHandAndEmptySprite();
         g_ShlGlobals->m_wantBannerHelp = false;
         PushedEventLog().clear();
         ZuraSprite::SetUserGrab(nullptr);

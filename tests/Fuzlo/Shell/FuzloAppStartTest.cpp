@@ -30,6 +30,7 @@
 #include "World/Oberon.h"
 #include "World/PetModule.h"
 #include "ShellReset.h"
+#include "support/FixtureWorld.h"
 #include "support/TestSandbox.h"
 
 namespace fs = std::filesystem;
@@ -88,6 +89,8 @@ protected:
         for (const char* folder : {"Art", "Resource"})
             fs::copy(fs::path(CUBBIT_STARTER_CONTENT_DIR) / folder, m_Sandbox.Program() / folder,
                      fs::copy_options::recursive);
+        // The built-in rooms the world is made of.
+        testsupport::InstallFixtureRooms(m_Sandbox.Program());
         g_Headless = &plat::InstallHeadlessBackend();
         plat::SetSingleInstanceSuffixForTesting("_s" + std::to_string(std::random_device{}()));
         g_AtDeletion = AtModuleDeletion();

@@ -296,9 +296,9 @@ TEST_F(AreaWorldTest, SpecialAreasNameThemselvesAndAnswerTheirModes)
         EXPECT_EQ(area->get_is_game_playing_area(), c.playArea) << c.name;
         EXPECT_EQ(area->GetFuzloMenuEnabled(), c.menu) << c.name;
     }
-    Area_Playpen* playpen = Register(new Area_Playpen, "ignored");
-    EXPECT_STREQ(playpen->GetAreaName(), "Playpen");
-    EXPECT_EQ(g_Oberon.GetArea("Playpen"), playpen);
+    // The world's playpen, made at start-up.
+    auto* playpen = dynamic_cast<Area_Playpen*>(g_Oberon.GetArea("Playpen"));
+    ASSERT_NE(playpen, nullptr);
     EXPECT_EQ(playpen->GetShlMode(), eShlModeWindow);
     EXPECT_TRUE(playpen->get_is_game_playing_area());
     EXPECT_TRUE(playpen->UsesBackground());

@@ -170,8 +170,10 @@ TEST_F(OberonTest, SeeHostListsNestedContentsIndented)
 
     const std::string room = here.GetHostName();
     const std::string boxName = box->GetHostName();
+    // The button bar, made at start-up, is the room's first object.
     const std::vector<std::string> expected{
         "\nHost " + room + ":",
+        "Host " + room + " contains BBar_X1",
         "Host " + room + " contains box",
         "\n\tHost " + boxName + ":",
         "\tHost " + boxName + " contains ball",

@@ -1,7 +1,9 @@
 #pragma once
-// A shell with its window and menu, the game's global data and a world of
-// three areas entered in the playroom, started as the application would:
-// tests move between areas by asking for one and running a frame.
+// A shell with its window and menu, the game's global data and a world
+// built from the fixture room modules (the five built-in rooms installed in
+// the sandbox's program folder), entered in the playroom, started as the
+// application would: tests move between areas by asking for one and running
+// a frame.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 
 #include "Foundation/CSSvGlobals.h"
 #include "Foundation/CShlGlobals.h"
+#include "Foundation/DownloadInfo.h"
 #include "Foundation/XApex.h"
 #include "Platform/Backend.h"
 #include "Platform/Files/Module.h"
@@ -25,6 +28,7 @@
 #include "World/Oberon.h"
 #include "World/PetModule.h"
 #include "support/BmpBuilder.h"
+#include "support/FixtureWorld.h"
 #include "support/TestSandbox.h"
 
 // A 1 x 1 8-bit bitmap whose colour table is a grey ramp: enough of a game
@@ -45,8 +49,10 @@ protected:
     void SetUp() override
     {
         m_Sandbox.Write("Art/palette.bmp", PaletteBitmapBytes());
+        testsupport::InstallFixtureRooms(m_Sandbox.Program());
         m_Backend = &plat::InstallHeadlessBackend();
         NewGlobals(plat::ProgramModule());
+        DownloadInfo::LoadAll();
         CShlGlobals& shl = *g_ShlGlobals;
         shl.m_hMainMenu = plat::LoadMenuResource(plat::ProgramModule(), 120);
         g_FuzloApp.RegisterWindowClass();

@@ -1,0 +1,284 @@
+// Building the world and taking it down: the area list and its order, the
+// start area kept between runs, the once-only sprites, the toy-chest kind
+// and its fallbacks, and a missing built-in room.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Foundation/CDataFile.h"
+#include "Foundation/XApex.h"
+#include "Items/Sprite_Case.h"
+#include "Objects/BannerSprite.h"
+#include "Objects/Sprite_Util.h"
+#include "Shell/StandInCalls.h"
+#include "World/RecordColorTable.h"
+#include "World/Sprite_BBar_X1.h"
+#include "World/Sprite_Hand.h"
+#include "World/Sprite_Hart.h"
+#include "WorldFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> AreaNames()
+{
+    std::vector<std::string> names;
+    const auto& list = g_Oberon.GetAreaList();
+    for (int32_t i = 0; i < list.GetSize(); ++i)
+        names.emplace_back(list[i].Get() != nullptr ? list[i].Get()->GetAreaName() : "(null)");
+    return names;
+}
+
+std::string StartAreaSetting()
+{
+    char buffer[256] = "(unset)";
+    g_DataFile.GetInstCString("Oberon's Area", buffer, sizeof buffer, true);
+    return buffer;
+}
+
+class WorldStartTest : public WorldFixture {
+protected:
+    // Takes the world down and builds it again, as a new game module does.
+    void Restart()
+    {
+        g_Oberon.KillOberon();
+        DownloadInfo::LoadAll();
+        g_Oberon.InitOberon();
+    }
+
+    void InstallAddon(const char* fixture, const char* folder, const char* as = nullptr) const
+    {
+        const fs::path dir = m_Sandbox.Program() / "Resource" / folder;
+        fs::create_directories(dir);
+        fs::copy_file(fs::path(CUBBIT_FIXTURE_MODULE_DIR) / "addons" / fixture, dir / (as != nullptr ? as : fixture),
+                      fs::copy_options::overwrite_existing);
+    }
+};
+
+TEST_F(WorldStartTest, AreasComeInStartUpOrderWithTheAddOnRoomsLast)
+{
+    InstallAddon("Kitchen.env", "Area");
+    Restart();
+    const std::vector<std::string> names = AreaNames();
+    ASSERT_EQ(names.size(), 10u);
+    EXPECT_EQ(names[0], "Limbo");
+    EXPECT_EQ((std::vector<std::string>(names.begin() + 1, names.begin() + 6)),
+              (std::vector<std::string>{"Playroom", "Garbstow", "attic", "Nursery", "Family Room"}));
+    EXPECT_EQ(names[6], "Screen Saver");
+    EXPECT_EQ(names[7], "Fullscreen");
+    EXPECT_EQ(names[9], "Kitchen");
+    ASSERT_TRUE(g_Oberon.HasHere());
+    EXPECT_STREQ(g_Oberon.GetHere().GetAreaName(), "Playroom");
+    EXPECT_EQ(g_Oberon.GetMove(), &g_Oberon.GetHere());
+    EXPECT_EQ(g_Oberon.GetLast(), nullptr);
+}
+
+TEST_F(WorldStartTest, TheStartAreaComesFromTheSettingElseThePlayroom)
+{
+    InstallAddon("Kitchen.env", "Area");
+    const struct {
+        std::string saved;
+        const char* expected;
+    } cases[] = {
+        {"Kitchen", "Kitchen"},
+        {"Nursery", "Nursery"},
+        {"A Room Since Removed", "Playroom"},
+        {std::string(300, 'K'), "Playroom"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved.substr(0, 40));
+        g_DataFile.SetInstCString("Oberon's Area", c.saved.c_str());
+        // Taking the world down writes the room it was in: set the value
+        // again after that, as a run before this one left it.
+        g_Oberon.KillOberon();
+        g_DataFile.SetInstCString("Oberon's Area", c.saved.c_str());
+        DownloadInfo::LoadAll();
+        g_Oberon.InitOberon();
+        ASSERT_TRUE(g_Oberon.HasHere());
+        EXPECT_STREQ(g_Oberon.GetHere().GetAreaName(), c.expected);
+        EXPECT_EQ(g_Oberon.GetMove(), &g_Oberon.GetHere());
+    }
+}
+
+TEST_F(WorldStartTest, ShutDownWritesTheCurrentRoomAndTheNextStartReturnsThere)
+{
+    InstallAddon("Kitchen.env", "Area");
+    Restart();
+    ASSERT_NE(Go("Kitchen"), nullptr);
+    g_Oberon.KillOberon();
+    EXPECT_EQ(StartAreaSetting(), "Kitchen");
+    // Taken down, the world manager is as freshly made.
+    EXPECT_EQ(g_Oberon.GetAreaList().GetSize(), 0);
+    EXPECT_FALSE(g_Oberon.HasHere());
+    EXPECT_EQ(g_Oberon.GetMove(), nullptr);
+    EXPECT_EQ(g_Oberon.GetFastList().GetSize(), 0);
+    EXPECT_EQ(g_EmptySprite, nullptr);
+    EXPECT_EQ(g_CursorSprite, nullptr);
+    EXPECT_EQ(g_Hart, nullptr);
+    EXPECT_EQ(g_HandL, nullptr);
+    EXPECT_EQ(g_HandR, nullptr);
+    EXPECT_EQ(g_BannerSprite, nullptr);
+    EXPECT_EQ(g_BBar_X1.Get(), nullptr);
+    EXPECT_EQ(g_RecordColorTable, nullptr);
+
+    DownloadInfo::LoadAll();
+    g_Oberon.InitOberon();
+    ASSERT_TRUE(g_Oberon.HasHere());
+    EXPECT_STREQ(g_Oberon.GetHere().GetAreaName(), "Kitchen");
+}
+
+TEST_F(WorldStartTest, LeavingFromTheScreenSaverKeepsTheRoomWrittenBefore)
+{
+    g_DataFile.SetInstCString("Oberon's Area", "Nursery");
+    ASSERT_NE(Go("Screen Saver"), nullptr);
+    ASSERT_STREQ(g_Oberon.GetHere().GetAreaName(), "Screen Saver");
+    g_Oberon.KillOberon();
+    EXPECT_EQ(StartAreaSetting(), "Nursery");
+}
+
+TEST_F(WorldStartTest, TheOnceOnlySpritesAreInTheWorldWithDistinctSessionIds)
+{
+    StandInCallLog().clear();
+    Restart();
+    ASSERT_NE(g_Hart, nullptr);
+    ASSERT_NE(g_HandL, nullptr);
+    ASSERT_NE(g_HandR, nullptr);
+    ASSERT_NE(g_CursorSprite, nullptr);
+    ASSERT_NE(g_BannerSprite, nullptr);
+    ASSERT_NE(g_EmptySprite, nullptr);
+    ASSERT_NE(g_BBar_X1.Get(), nullptr);
+    ASSERT_NE(g_RecordColorTable, nullptr);
+    EXPECT_NE(g_HandL, g_HandR);
+    EXPECT_EQ(g_EmptySprite->GetClassID(), Sprite_Util::cClassID);
+    EXPECT_STREQ(g_EmptySprite->GetLoadInfo().itsName, "Empty");
+    // Each took the smallest free identifier from 1000 as it was made, so
+    // they are distinct, in the order made.
+    const ZuraSprite* made[] = {g_Hart, g_HandL, g_HandR, g_CursorSprite, g_BannerSprite, g_EmptySprite,
+                                g_BBar_X1.Get()};
+    std::set<int16_t> ids;
+    int16_t previous = 999;
+    for (const ZuraSprite* sprite : made) {
+        const int16_t id = sprite->GetLoadInfo().itsClassID;
+        EXPECT_GT(id, previous);
+        previous = id;
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), std::size(made));
+    // The button bar is in the current area; the go-to menu and the record
+    // table's start-up ran.
+    EXPECT_EQ(g_BBar_X1.Get()->GetInHost(), &g_Oberon.GetHere());
+    std::vector<std::string> calls;
+    for (const auto& call : StandInCallLog())
+        calls.push_back(call.name);
+    const std::vector<std::string> expected = {"Area::generate_bird_list", "WinMenu::BuildGotoMenu",
+                                               "RecordColorTable::Load", "RecordColorTable::AddNewSongs"};
+    std::vector<std::string> seen;
+    for (const auto& name : calls)
+        if (std::find(expected.begin(), expected.end(), name) != expected.end())
+            seen.push_back(name);
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(WorldStartTest, AMissingBuiltInRoomRaisesError6WithItsPath)
+{
+    g_Oberon.KillOberon();
+    fs::remove(m_Sandbox.Program() / "Resource" / "Area" / "Nursery.env");
+    g_DataFile.SetInstCString("Oberon's Area", "Garbstow");
+    DownloadInfo::LoadAll();
+    try {
+        g_Oberon.InitOberon();
+        ADD_FAILURE() << "no error";
+    } catch (ErrorType error) {
+        EXPECT_EQ(error, eErrFileNotFound);
+        EXPECT_EQ(std::string(XApex::theirErrorParamString1), "\\Resource\\Area\\Nursery.env");
+    }
+    XApex::ClearError();
+    // The half-built world goes without touching the saved room.
+    g_Oberon.KillOberon();
+    EXPECT_EQ(StartAreaSetting(), "Garbstow");
+    EXPECT_EQ(g_Oberon.GetAreaList().GetSize(), 0);
+    EXPECT_EQ(g_Oberon.GetFastList().GetSize(), 0);
+}
+
+class ToyChestKindTest : public WorldStartTest {
+protected:
+    static std::string Choose(const char* saved, bool* found = nullptr)
+    {
+        char kind[64] = "junk";
+        const bool ok = Oberon::ChooseToyChestKind(saved, kind, sizeof kind);
+        if (found != nullptr)
+            *found = ok;
+        return kind;
+    }
+};
+
+TEST_F(ToyChestKindTest, TheSavedKindWhenInstalledElseFrogElseTheFirstChest)
+{
+    InstallAddon("Wood.chest", "ZedUzozad");
+    InstallAddon("Iron.chest", "ZedUzozad");
+    DownloadInfo::LoadAll();
+    const std::string first = DownloadInfo::GetZedUzozadInfo()[0].itsName;
+    const struct {
+        const char* saved;
+        std::string expected;
+    } withoutFrog[] = {
+        {"Iron", "Iron"},
+        {"iron", "iron"},  // module paths compare without case
+        {"Removed", first},
+        {nullptr, first},
+        {"", first},
+        {"../Area/Kitchen", first},
+        {"..", first},
+        {"Sub\\Iron", first},
+        {"Sub/Iron", first},
+        {"Ir\non", first},
+    };
+    for (const auto& c : withoutFrog) {
+        SCOPED_TRACE(c.saved != nullptr ? c.saved : "(null)");
+        EXPECT_EQ(Choose(c.saved), c.expected);
+    }
+    // A name too long for a module path falls back too.
+    EXPECT_EQ(Choose(std::string(300, 'I').c_str()), first);
+
+    InstallAddon("Wood.chest", "ZedUzozad", "Frog.chest");
+    DownloadInfo::LoadAll();
+    EXPECT_EQ(Choose("Removed"), "Frog");
+    EXPECT_EQ(Choose("Iron"), "Iron");
+}
+
+TEST_F(ToyChestKindTest, WithoutAnyChestTheWorldStartsWithNone)
+{
+    bool found = true;
+    EXPECT_EQ(Choose("Iron", &found), "");
+    EXPECT_FALSE(found);
+    g_DataFile.SetInstCString("Last Toy Chest Type", "Iron");
+    Sprite_Case::set_case_instance_type("");
+    Restart();
+    EXPECT_EQ(g_Case.Get(), nullptr);
+    EXPECT_STREQ(Sprite_Case::GetCurrentTypeName(), "");
+    EXPECT_TRUE(g_Oberon.HasHere());
+}
+
+TEST_F(ToyChestKindTest, TheChosenKindIsHandedToTheChest)
+{
+    InstallAddon("Iron.chest", "ZedUzozad");
+    g_DataFile.SetInstCString("Last Toy Chest Type", "Iron");
+    Restart();
+    EXPECT_STREQ(Sprite_Case::GetCurrentTypeName(), "Iron");
+}
+
+TEST(ToyChestMembers, ClassIdAndIconStripsInFieldOrder)
+{
+    Sprite_Case chest;
+    EXPECT_EQ(chest.GetClassID(), 207);
+    Filmstrip* strips[] = {&chest.GetIconCatF(), &chest.GetIconCatM(), &chest.GetIconDogF(), &chest.GetIconDogM()};
+    for (size_t i = 1; i < std::size(strips); ++i)
+        EXPECT_LT(reinterpret_cast<const char*>(strips[i - 1]), reinterpret_cast<const char*>(strips[i]));
+}
+
+} // namespace
