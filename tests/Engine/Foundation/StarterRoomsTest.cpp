@@ -16,6 +16,7 @@
 #include "Foundation/XApex.h"
 #include "Foundation/XDownload.h"
 #include "Foundation/XLibraryList.h"
+#include "Graphics/Filmstrip.h"
 #include "Platform/Backend.h"
 #include "Platform/Files/Module.h"
 #include "Platform/headless/HeadlessBackend.h"
@@ -99,6 +100,11 @@ TEST_F(StarterRoomsTest, EachModuleMakesItsRoomFromItsOwnFiles)
         ASSERT_EQ(area->GetBEvent().GetSize(), 1);
         EXPECT_EQ(std::string(area->GetBEvent(0).m_Text), std::string("Welcome to the ") + room.name + ".");
         EXPECT_NE(area->LoadAreaIcon("ignored"), nullptr);
+        // The background path names the module's picture, the size of the map.
+        Filmstrip background(area->GetLibraryList());
+        background.LoadBMPFilmstrip(area->GetBackgroundPath(), 250);
+        ASSERT_EQ(background.GetNumFrames(), 1);
+        EXPECT_EQ(background.GetBounds(0), XRect(0, 0, 1024, 768));
     }
     EXPECT_EQ(XApex::theirError, eErrNone);
 }
