@@ -151,6 +151,9 @@ SurfaceMapImage ParseSurfaceMap(std::string_view text)
             continue;
         const std::string& word = t[0];
         const int n = lineNumber;
+        // The room picture writer's statements share the description.
+        if (word == "paint")
+            continue;
 
         if (word == "cell" || word == "rows" || word == "columns") {
             Expect(n, t, 2, (word + " N").c_str());

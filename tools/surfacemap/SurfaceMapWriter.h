@@ -26,6 +26,9 @@
 //   horizon COLUMNS Y      the horizon given for some columns
 //   wall COLUMNS V         the wall value of some columns (default 0)
 //
+// Statements beginning with "paint" draw the room's picture from the same
+// text (roompicture/RoomPicture.h); the map skips them.
+//
 // COLUMNS is a list of columns and ranges: "0-10,15". TYPE is 0 to 255.
 // A cell is below the floor line when its top is at or below the line; a
 // column's horizon is the top of its first cell below the line (the map's

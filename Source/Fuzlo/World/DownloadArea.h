@@ -26,8 +26,13 @@ public:
 
     // A room module's room is set up by DoInitDownload.
     void InitArea() override {}
-    // Loads the room's surface map, then the common set-up.
+    // Loads the room's sound list, event banners and surface map from its
+    // module, then the common set-up.
     void RealInitArea() override;
+    // The room's picture as the stage's tile port.
+    void LoadBackground() override;
+    // The room's menu icon from its module; null when it has none.
+    plat::BitmapHandle LoadAreaIcon(const char* name) override;
     ESurface GetSurfaceAt(const XPoint& point) const override;
     int GetHorizonAt(const XPoint& point) const override;
     int GetLowestHorizonAt(int left, int right) const override;
@@ -48,7 +53,8 @@ public:
     // ---- XDownload and BannerAble ----
 
     // Takes the list over, copies the room's record (its name is the area
-    // name), then RealInitArea.
+    // name), builds the background path from the module's word, then
+    // RealInitArea.
     void DoInitDownload(const LoadInfo& info, XLibraryList* list) override;
     // The room module's library list.
     const XLibraryList* GetLibraryListForBanner() const override;
@@ -65,6 +71,14 @@ public:
     void SetSurfaceMap(SurfaceMap* map);
 
     static AreaLocationData s_AreaLoc;
+
+    // The module's word (string 1002) that names the room's files, at most
+    // size - 1 characters; "" without a module or without the string.
+    char* GetArtWord(char* buffer, unsigned size) const;
+    const char* GetBackgroundPath() const { return m_BackgroundPath; }
+
+    // The palette index a room icon's transparent pixels become.
+    static constexpr int cIconBackgroundIndex = 231;
 
 protected:
     char m_BackgroundPath[cBackgroundPathSize] = {};

@@ -1,0 +1,149 @@
+// The starter room modules, loaded for real from a sandbox program folder:
+// each makes its room with the files named after its word, and a broken
+// copy of one (missing, cut short, damaged, without entry points) gives no
+// room: error 6 with its path, nothing registered.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/DownloadInfo.h"
+#include "Foundation/XApex.h"
+#include "Foundation/XDownload.h"
+#include "Foundation/XLibraryList.h"
+#include "Graphics/Filmstrip.h"
+#include "Platform/Backend.h"
+#include "Platform/Files/Module.h"
+#include "Platform/headless/HeadlessBackend.h"
+#include "World/DownloadArea.h"
+#include "World/Oberon.h"
+#include "World/SurfaceMap.h"
+#include "support/DamagedModules.h"
+#include "support/TestSandbox.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path cStarterRooms = fs::path(CUBBIT_STARTER_CONTENT_DIR) / "Resource" / "Area";
+
+struct StarterRoom {
+    const char* file;   // module file name
+    const char* name;   // room name (string 1000)
+    const char* word;   // art word (string 1002)
+    int16_t classID;
+};
+
+const StarterRoom cRooms[] = {
+    {"Attic.env", "Attic", "Attic", 5000},
+    {"Family Room.env", "Family Room", "FamilyRoom", 5003},
+    {"Garbstow.env", "Garbstow", "Garbstow", 5002},
+    {"Nursery.env", "Nursery", "Nursery", 5005},
+    {"Playroom.env", "Playroom", "Playroom", 5001},
+};
+
+class StarterRoomsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        backend = &plat::InstallHeadlessBackend();
+        DownloadInfo::GetAreaInfo().RemoveAll();
+        XLibraryList::s_DLLsToFree.RemoveAll();
+        NewGlobals(plat::ProgramModule());
+        fs::create_directories(Area());
+    }
+
+    void TearDown() override
+    {
+        DownloadInfo::GetAreaInfo().RemoveAll();
+        XApex::ClearError();
+    }
+
+    fs::path Area() const { return sandbox.Program() / "Resource" / "Area"; }
+
+    void InstallAll() const
+    {
+        for (const StarterRoom& room : cRooms)
+            fs::copy_file(cStarterRooms / room.file, Area() / room.file, fs::copy_options::overwrite_existing);
+    }
+
+    TestSandbox sandbox{"starter-rooms"};
+    plat::HeadlessBackend* backend = nullptr;
+};
+
+TEST_F(StarterRoomsTest, EachModuleMakesItsRoomFromItsOwnFiles)
+{
+    InstallAll();
+    DownloadInfo::LoadAll();
+    ASSERT_EQ(DownloadInfo::GetAreaInfo().GetSize(), 5);
+    for (const StarterRoom& room : cRooms) {
+        SCOPED_TRACE(room.file);
+        const std::string path = std::string("\\Resource\\Area\\") + room.file;
+        std::unique_ptr<DownloadArea> area(XDownload::NewArea(path.c_str(), 0));
+        ASSERT_NE(area, nullptr);
+        EXPECT_STREQ(area->GetLoadInfo().itsName, room.name);
+        EXPECT_EQ(area->GetLoadInfo().itsClassID, room.classID);
+        EXPECT_TRUE(area->GetIsNeeded());
+        char word[50];
+        EXPECT_STREQ(area->GetArtWord(word, sizeof word), room.word);
+        const std::string art = std::string("\\Art\\Sprites\\Area\\") + room.word + "\\" + room.word;
+        EXPECT_EQ(std::string(area->GetBackgroundPath()), art + ".bmp");
+        // The surface map, the banner row and the icon come from the module.
+        ASSERT_NE(area->GetSurfaceMap(), nullptr);
+        EXPECT_FALSE(area->GetSurfaceMap()->IsEmpty());
+        EXPECT_EQ(area->GetSurfaceMap()->GetColumns(), 128);
+        ASSERT_EQ(area->GetBEvent().GetSize(), 1);
+        EXPECT_EQ(std::string(area->GetBEvent(0).m_Text), std::string("Welcome to the ") + room.name + ".");
+        EXPECT_NE(area->LoadAreaIcon("ignored"), nullptr);
+        // The background path names the module's picture, the size of the map.
+        Filmstrip background(area->GetLibraryList());
+        background.LoadBMPFilmstrip(area->GetBackgroundPath(), 250);
+        ASSERT_EQ(background.GetNumFrames(), 1);
+        EXPECT_EQ(background.GetBounds(0), XRect(0, 0, 1024, 768));
+    }
+    EXPECT_EQ(XApex::theirError, eErrNone);
+}
+
+TEST_F(StarterRoomsTest, ABrokenRoomModuleRaisesError6WithItsPath)
+{
+    namespace dm = damaged_modules;
+    const dm::Bytes playroom = dm::ReadFile(cStarterRooms / "Playroom.env");
+    struct Broken {
+        const char* what;
+        dm::Bytes bytes; // empty: the file is missing
+    };
+    std::vector<Broken> cases;
+    cases.push_back({"missing", {}});
+    cases.push_back({"cut inside the code", dm::Bytes(playroom.begin(), playroom.begin() + std::ptrdiff_t(dm::ElfEnd(playroom) / 2))});
+    cases.push_back({"pack cut short", dm::Bytes(playroom.begin(), playroom.end() - 7)});
+    cases.push_back({"no entry points", dm::ReadFile(fs::path(CUBBIT_FIXTURE_MODULE_DIR) / "addons" / "Stray.so")});
+    for (const dm::Damage& d : dm::HeaderDamages(playroom))
+        cases.push_back({d.name, d.bytes});
+
+    const fs::path module = Area() / "Playroom.env";
+    for (const Broken& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(module);
+        if (!c.bytes.empty())
+            dm::WriteFile(module, c.bytes);
+        DownloadInfo::GetAreaInfo().RemoveAll();
+        DownloadInfo::LoadAll();
+        const int32_t before = g_Oberon.GetAreaList().GetSize();
+        try {
+            g_Oberon.NewArea("\\Resource\\Area\\Playroom.env");
+            ADD_FAILURE() << "no error";
+        } catch (ErrorType error) {
+            EXPECT_EQ(error, eErrFileNotFound);
+            EXPECT_STREQ(XApex::theirErrorParamString1, "\\Resource\\Area\\Playroom.env");
+        }
+        EXPECT_EQ(g_Oberon.GetAreaList().GetSize(), before);
+        XApex::ClearError();
+    }
+}
+
+} // namespace
