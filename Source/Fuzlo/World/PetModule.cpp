@@ -1,7 +1,9 @@
 #include "World/PetModule.h"
 
 #include "Characters/CharacterSprite.h"
+#include "Characters/CharacterVoiceFocus.h"
 #include "Characters/MouseSprite.h"
+#include "Characters/SBehaviorRegistry.h"
 #include "Figure/XOrbelData.h"
 #include "Foundation/CDataFile.h"
 #include "Foundation/CDlgGlobals.h"
@@ -70,10 +72,13 @@ PetModule::~PetModule()
 {
     g_Oberon.KillOberon();
     g_MouseSprite.SetSize(0);
+    g_CharacterVoiceFocus.Clear();
+    SBehaviorRegistry::Finalize();
 }
 
 void PetModule::InitPetModule()
 {
+    SBehaviorRegistry::Initialize();
     g_Oberon.KillOberon();
     g_Oberon.InitOberon();
     // Each area registers itself with the world as it is set up; "Limbo"
@@ -133,6 +138,7 @@ void PetModule::RunFrame()
             g_Oberon.MoveZuraToHere(*cursor, -1);
         cursor->SetDrawPointForSpriteOnly(g_ShlGlobals->m_mouseHistory[0]);
     }
+    g_CharacterVoiceFocus.Update();
     if (g_Oberon.RunTransitions())
         return;
     ++m_FramesDrawn;

@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "Characters/CharacterSprite.h"
+#include "Characters/CharacterVoiceFocus.h"
 #include "Characters/MouseSprite.h"
+#include "Characters/SBehaviorRegistry.h"
 #include "Figure/XOrbelData.h"
 #include "Foundation/XLibraryList.h"
 #include "Foundation/CDataFile.h"
@@ -66,6 +68,8 @@ protected:
 
 TEST_F(PetModuleTest, MouseSlotsAreFiveWhileTheModuleLives)
 {
+    EXPECT_TRUE(SBehaviorRegistry::IsInitialized());
+    const int32_t clears = g_CharacterVoiceFocus.m_Clears;
     ASSERT_EQ(g_MouseSprite.GetSize(), 5);
     for (int32_t i = 0; i < 5; ++i)
         EXPECT_EQ(g_MouseSprite[i].Get(), nullptr);
@@ -73,6 +77,8 @@ TEST_F(PetModuleTest, MouseSlotsAreFiveWhileTheModuleLives)
     m_Module = nullptr;
     g_FuzloApp.m_PetModule = nullptr;
     EXPECT_EQ(g_MouseSprite.GetSize(), 0);
+    EXPECT_FALSE(SBehaviorRegistry::IsInitialized());
+    EXPECT_EQ(g_CharacterVoiceFocus.m_Clears, clears + 1);
     // Surplus slots go when a module is made again.
     g_MouseSprite.SetSize(7);
     m_Module = new PetModule;
@@ -113,7 +119,10 @@ TEST_F(PetModuleTest, TransitionFrameLeavesCountersVoiceAndPhraseAlone)
     const uint32_t since = shl.m_framesSinceRateCheck;
     m_Session->m_CurrRecPhrase = 4;
     g_Oberon.SetHere("Fullscreen");
+    const int32_t focusUpdates = g_CharacterVoiceFocus.m_Updates;
     Frame();
+    // The voice focus comes before the transitions, so it still runs.
+    EXPECT_EQ(g_CharacterVoiceFocus.m_Updates, focusUpdates + 1);
     EXPECT_EQ(shl.m_frameTick, ticks);
     EXPECT_EQ(shl.m_framesSinceRateCheck, since);
     EXPECT_EQ(Events(eEvent_HeardWords), 0);
