@@ -4,11 +4,14 @@
 // every frame: the chest's idle step, z ordinals, the three passes, the
 // depth sort, the draw list, reflections, the sweep and the grab check.
 // BM_AreaChange: one request and RunTransitions between two such rooms
-// (exit, sweep, enter, sweep).
+// (exit, sweep, enter, sweep). BM_GameFrame: one whole
+// PetModule::DoDrawFrame over the same room (frame bookkeeping, rate
+// measurement, voice poll and the world frame).
 
 #include <benchmark/benchmark.h>
 
 #include "BenchWorld.h"
+#include "World/PetModule.h"
 
 namespace {
 
@@ -41,5 +44,20 @@ void BM_AreaChange(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AreaChange)->Unit(benchmark::kMicrosecond);
+
+void BM_GameFrame(benchmark::State& state)
+{
+    BenchWorld world(cRoomObjects, cContainers, cNestedObjects);
+    {
+        // The world is the bench's own; the module only runs its frames
+        // (its destructor ends the world before the bench's does).
+        PetModule module;
+        for (auto _ : state) {
+            module.DoDrawFrame();
+            benchmark::DoNotOptimize(g_Oberon.GetSortList().GetData());
+        }
+    }
+}
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -238,10 +238,13 @@ public:
     uint32_t m_timeLastLaunched = 0;     // "Time Last Launched"
     bool m_newDay = false;
 
-    int32_t m_frameTick = 0;             // frames run by the game module
-    int32_t m_frameValue1 = 0;
-    int32_t m_frameValue2 = 0;
-    int32_t m_frameValue3 = 0;
+    // Game frame bookkeeping: frames that ended in an area transition are
+    // not counted. The rate arithmetic is unsigned, on a clock unit of
+    // 17 ms (taken as a sixtieth of a second).
+    int32_t m_frameTick = 0;             // full game frames run so far
+    uint32_t m_framesSinceRateCheck = 0; // frames since the last rate measurement
+    uint32_t m_nextRateCheckTime = 0;    // clock units (ms / 17) of the next measurement
+    uint32_t m_frameRate = 0;            // measured rate, tenths of frames per second
     int32_t m_frameValue4 = 0;
     int32_t m_frameCountdown = 0;
 

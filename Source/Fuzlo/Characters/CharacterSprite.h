@@ -18,6 +18,8 @@ class EmotionToken;
 enum WordConceptIndex : int32_t;
 enum EventName : int32_t;
 
+class XOrbelDataBase;
+
 class CharacterSprite : public ZuraSprite {
 public:
     CharacterSprite() = default;
@@ -26,6 +28,11 @@ public:
     bool GetIsChrz() const override { return true; }
 
     virtual void ResetCharacter() {}
+    // The figure's frame-animation data, null while the figure has none.
+    virtual const XOrbelDataBase* GetAnimationData() const { return nullptr; }
+    // Puts the character back into a safe state after its animation file
+    // failed to load mid-frame.
+    virtual void FailSafe() {}
     virtual void SwitchToNewEnvironment() {}
     virtual bool PossibleNewObjectWord(ZuraSprite*) { return false; }
     virtual bool IsUnsureOfWordForConcept(WordConceptIndex) { return false; }

@@ -3,6 +3,8 @@
 // mouse and forgets a sprite that is being destroyed (nothing to forget
 // yet).
 
+#include "Foundation/XTSmartPtr.h"
+#include "Foundation/zqvector.h"
 #include "Objects/ZuraSprite.h"
 
 class MouseSprite : public ZuraSprite {
@@ -14,3 +16,7 @@ public:
     // Called before any character hears of the destruction.
     virtual void HandleSpriteDestroyed(ZuraSprite*) {}
 };
+
+// The mice of the house; the game module keeps exactly five slots while it
+// lives.
+extern zqvector<XTSmartPtr<MouseSprite*>> g_MouseSprite;

@@ -380,7 +380,7 @@ void FuzloApp::Cleanup()
     if (XLibraryList::s_DLLsToFree.GetSize() > 0)
         XLibraryList::s_FreeDLLs();
     if (VoiceRec::s_Self != nullptr) {
-        g_DataFile.SetInstZQBool("VoiceRecMicState", VoiceRec::s_Self->GetMicOn());
+        g_DataFile.SetInstZQBool("VoiceRecMicState", VoiceRec::s_Self->m_IsMicOn);
         VoiceRec::s_Self->CloseEngine();
     }
     // The shell window goes with the class (the system would take it at the

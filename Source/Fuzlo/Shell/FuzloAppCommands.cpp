@@ -284,9 +284,9 @@ void FuzloApp::DoVoiceRec(uint32_t id)
         parameters = "shell32.dll,Control_RunDLL setnote.cpl,@0,2 -l en_uk";
     }
     if (VoiceRec* session = VoiceRec::s_Self) {
-        if (session->GetMicOn())
+        if (session->m_IsMicOn)
             session->TurnMicOff();
-        if (session->GetConnected())
+        if (session->m_IsConnected)
             session->DisconnectFromEngine();
     }
     if (id == IDM_VOICEREC_OPTIONS)

@@ -22,23 +22,31 @@ public:
     void OpenEngine() {}
     // 0 when connected, else the engine's error code.
     int32_t ConnectToEngine(bool) { return cNoEngine; }
-    void DisconnectFromEngine() { m_Connected = false; }
+    void DisconnectFromEngine() { m_IsConnected = false; }
     // Called whenever the set of babies changes; does nothing.
     int32_t DefinePetNameVocabulary() { return 0; }
-    void TurnMicOff() { m_MicOn = false; }
-    void CloseEngine() { m_Connected = false; }
+    // Switches the microphone on; without an engine it stays off (tests may
+    // let the switch succeed).
+    void TurnMicOn() { m_IsMicOn = m_IsConnected && m_MicSwitchWorks; }
+    void TurnMicOff() { m_IsMicOn = false; }
+    void CloseEngine() { m_IsConnected = false; }
     // A notification of the speech engine that arrived as command 999;
     // recorded, since no engine sends one.
     void VRecDoDispatch(intptr_t notification);
 
-    bool GetMicOn() const { return m_MicOn; }
-    bool GetConnected() const { return m_Connected; }
-    // Tests: the state an installed engine would leave.
-    void SetMicOnForTesting(bool on) { m_MicOn = on; }
-    void SetConnectedForTesting(bool connected) { m_Connected = connected; }
+    // Tests: whether TurnMicOn succeeds while connected.
+    void SetMicSwitchWorksForTesting(bool works) { m_MicSwitchWorks = works; }
+
+    // The session state the game frame polls; an engine's notifications set
+    // it on the main thread, tests set it directly.
+    bool m_IsConnected = false;  // the engine is ready
+    bool m_IsMicOn = false;
+    int32_t m_CurrMicLevel = 0;  // latest microphone level, 0 to 10
+    // The phrase heard since the last frame: a phrase, name or word index,
+    // -2 for a word outside the vocabulary, -1 for none.
+    int32_t m_CurrRecPhrase = -1;
 
 private:
     plat::WindowHandle m_Window;
-    bool m_MicOn = false;
-    bool m_Connected = false;
+    bool m_MicSwitchWorks = false;
 };

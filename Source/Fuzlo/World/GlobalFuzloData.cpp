@@ -6,7 +6,7 @@
 #include "Graphics/XStage.h"
 #include "Objects/ZuraSprite.h"
 
-bool InitGlobalFuzloData()
+ErrorType InitGlobalFuzloData()
 {
     // Made again from scratch when they exist already.
     DeleteGlobalFuzloData();
@@ -17,7 +17,7 @@ bool InitGlobalFuzloData()
     g_Stage = new XStage;
     XDrawPort::theirScreenDrawPort->XInitScreenPort();
     g_Stage->InitStage(true, true);
-    return true;
+    return eErrNone;
 }
 
 void DeleteGlobalFuzloData()

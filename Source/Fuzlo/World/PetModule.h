@@ -1,27 +1,41 @@
 #pragma once
-// The game module. Stand-in until the game module is built: it builds a
-// world of four areas ("Playroom", "Fullscreen", "Screen Saver" and
-// "Limbo", where objects that are in no room wait), carries out the area
-// changes that are asked for, counts frames and runs the world's frame. A
-// test may derive from it to watch the frames.
+// The game module: the layer between the application shell and the world.
+// The application makes one at start-up and deletes it at shut-down; the
+// shell runs DoDrawFrame once per frame tick. Everything it works on is
+// global, the frame bookkeeping in the shell globals.
+//
+// The world is still built here from four stand-in areas ("Playroom",
+// "Fullscreen", "Screen Saver" and "Limbo") until the world's own start-up
+// builds it from the room modules. DoDrawFrame stays overridable while the
+// shell's tests derive from the module to watch frames.
 
 class PetModule {
 public:
-    PetModule() = default;
-    // Ends the world.
+    // Keeps g_MouseSprite at exactly five empty slots.
+    PetModule();
+    // Ends the world and empties the mouse slots.
     virtual ~PetModule();
     PetModule(const PetModule&) = delete;
     PetModule& operator=(const PetModule&) = delete;
 
-    // Registers the behaviours, builds the world and enters the saved area.
+    // Builds the world and enters the saved area.
     virtual void InitPetModule();
-    // One frame of the game: a pending area change ends the frame; else the
-    // frame counters and the world's frame (Oberon::Run: passes, drawing,
-    // deletion sweep).
+    // One game frame. An ErrorType 7 (a figure's animation file failed to
+    // load) abandons the frame and puts that figure into its fail-safe; any
+    // other error frees the queued modules and goes on to the shell.
     virtual void DoDrawFrame();
+    // The voice poll: turns what the speech session heard into events and
+    // keeps the microphone as the player last set it.
+    void HandleVoiceRec();
+    // Tests: the voice poll's run-long state back to its start.
+    static void ResetVoicePollForTesting();
 
     int GetFramesDrawn() const { return m_FramesDrawn; }
 
 protected:
     int m_FramesDrawn = 0;
+
+private:
+    void RunFrame();
+    static void RecoverFromAnimationFileError();
 };

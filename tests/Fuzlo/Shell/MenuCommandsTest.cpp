@@ -361,8 +361,8 @@ TEST_F(MenuCommands, SpeechToolsStartAfterTheQuestionWithTheSessionOff)
     for (const auto& c : cases) {
         Headless().ClearLogs();
         Headless().ClearShellOpenLog();
-        VoiceRec::s_Self->SetMicOnForTesting(true);
-        VoiceRec::s_Self->SetConnectedForTesting(true);
+        VoiceRec::s_Self->m_IsMicOn = true;
+        VoiceRec::s_Self->m_IsConnected = true;
         Headless().QueueMessageBoxAnswer(c.answer);
         const uint32_t start = plat::Milliseconds();
         EXPECT_TRUE(Command(c.id));
@@ -371,7 +371,7 @@ TEST_F(MenuCommands, SpeechToolsStartAfterTheQuestionWithTheSessionOff)
         EXPECT_EQ(plat::Milliseconds() - start, c.waited) << c.id;
         if (c.file == nullptr) {
             EXPECT_TRUE(Headless().ShellOpenLog().empty());
-            EXPECT_TRUE(VoiceRec::s_Self->GetMicOn());
+            EXPECT_TRUE(VoiceRec::s_Self->m_IsMicOn);
             continue;
         }
         ASSERT_EQ(Headless().ShellOpenLog().size(), 1u);
@@ -379,8 +379,8 @@ TEST_F(MenuCommands, SpeechToolsStartAfterTheQuestionWithTheSessionOff)
         EXPECT_EQ(open.file, c.file);
         EXPECT_EQ(open.parameters, c.parameters);
         EXPECT_EQ(open.folder, c.folder);
-        EXPECT_FALSE(VoiceRec::s_Self->GetMicOn());
-        EXPECT_FALSE(VoiceRec::s_Self->GetConnected());
+        EXPECT_FALSE(VoiceRec::s_Self->m_IsMicOn);
+        EXPECT_FALSE(VoiceRec::s_Self->m_IsConnected);
     }
 }
 

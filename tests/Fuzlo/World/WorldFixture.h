@@ -60,7 +60,7 @@ protected:
         m_Main = shl.m_hMainWindow;
         plat::MoveWindowTo(m_Main, 40, 30, 820, 640, true);
         plat::ShowOrHideWindow(m_Main, plat::show::ShowNormal);
-        ASSERT_TRUE(InitGlobalFuzloData());
+        ASSERT_EQ(InitGlobalFuzloData(), eErrNone);
         m_Module = new PetModule;
         g_FuzloApp.m_PetModule = m_Module;
         m_Module->InitPetModule();
