@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "Records/AdoptedBabyPath.h"
+#include "Records/FuzloInfo.h"
 
 namespace {
 
@@ -59,6 +62,33 @@ TEST(AdoptedBabyPathTest, ChoosesPendingOwnOrUniqueDefaultName)
     const std::string first = ChooseAdoptedBabyName("", "", isTaken);
     taken.insert(first);
     EXPECT_NE(ChooseAdoptedBabyName("", "", isTaken), first);
+}
+
+} // namespace
+
+namespace {
+
+// Until the saved baby file exists, saves only record the file they would
+// write: never a file named by an unsafe name, never a dependent baby.
+TEST(AdoptedBabySavesTest, RecordOnlySafeNamesAndIndependentBabies)
+{
+    const char* const names[] = {"Nell", "", "../x", "Pip"};
+    std::vector<std::unique_ptr<FuzloInfo>> records;
+    for (int i = 0; i < 4; ++i) {
+        LoadInfo info;
+        std::snprintf(info.itsName, sizeof info.itsName, "%s", names[i]);
+        FuzloInfo::s_AdoptedPetLoadInfo.Append(info);
+        records.push_back(std::make_unique<FuzloInfo>());
+        records.back()->m_IsDependent = i == 3;
+        FuzloInfo::s_AdoptedPetFuzloInfo.Append(records.back().get());
+    }
+    FuzloInfo::SaveAdoptedPets();
+    EXPECT_EQ(FuzloInfo::s_StandInSaves, (std::vector<std::string>{"Adopted Cubbit\\Nell.baby"}));
+
+    FuzloInfo::s_StandInSaves.clear();
+    EXPECT_TRUE(FuzloInfo::SaveAnAdoptedPet(FuzloInfo::s_AdoptedPetLoadInfo[3], *FuzloInfo::s_AdoptedPetFuzloInfo[3], true));
+    EXPECT_FALSE(FuzloInfo::SaveAnAdoptedPet(FuzloInfo::s_AdoptedPetLoadInfo[1], *FuzloInfo::s_AdoptedPetFuzloInfo[1], true));
+    EXPECT_EQ(FuzloInfo::s_StandInSaves, (std::vector<std::string>{"Adopted Cubbit\\Pip.baby"}));
 }
 
 } // namespace
