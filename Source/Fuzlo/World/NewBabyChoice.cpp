@@ -1,5 +1,7 @@
 #include "World/NewBabyChoice.h"
 
+#include <algorithm>
+
 #include "Foundation/FuzloMath.h"
 #include "Records/PhotoGeneratorData.h"
 
@@ -62,4 +64,26 @@ NewBabyChoice DrawNewBabyChoice(const CPhotoGeneratorData& profile)
         }
     }
     return choice;
+}
+
+std::vector<std::string> ChoiceClothingNames(const CPhotoGeneratorData& profile, const NewBabyChoice& choice)
+{
+    std::vector<std::string> names;
+    const CPhotoClothingSet* set = profile.GetClothingSet(choice.bodyIndex);
+    if (set == nullptr || choice.itemIndices.empty())
+        return names;
+    if (choice.outfitKind == NewBabyChoice::eFullOutfit) {
+        const int at = choice.itemIndices.front();
+        if (at >= 0 && static_cast<size_t>(at) < set->m_FullOutfits.size())
+            names = set->m_FullOutfits[static_cast<size_t>(at)];
+    } else if (choice.outfitKind == NewBabyChoice::eMixAndMatch) {
+        const size_t groups = std::min<size_t>(choice.itemIndices.size(), CPhotoClothingSet::eGroupCount);
+        for (size_t g = 0; g < groups; ++g) {
+            const int at = choice.itemIndices[g];
+            const std::vector<std::string>& list = set->m_Groups[g].m_Names;
+            if (at >= 0 && static_cast<size_t>(at) < list.size())
+                names.push_back(list[static_cast<size_t>(at)]);
+        }
+    }
+    return names;
 }

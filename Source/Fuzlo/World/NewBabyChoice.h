@@ -13,6 +13,7 @@
 // uniform.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CPhotoGeneratorData;
@@ -42,3 +43,10 @@ int DrawWeighted(const int32_t* weights, int count);
 // Draws a new baby's choice from a loaded profile. A profile without
 // clothing sets gives a baby without clothes.
 NewBabyChoice DrawNewBabyChoice(const CPhotoGeneratorData& profile);
+
+// The clothing names a choice dresses, in the order they go on: the set of
+// the body index; a full outfit's names in list order, or for mix and match
+// one name per group (socks, hats, overalls, sweaters, pants) whose index is
+// not -1. An index outside its list dresses nothing from it; any other kind
+// dresses nothing. Names without a table entry are kept: dressing skips them.
+std::vector<std::string> ChoiceClothingNames(const CPhotoGeneratorData& profile, const NewBabyChoice& choice);

@@ -110,3 +110,39 @@ TEST(NewBabyChoiceTest, DrawsCoverWideRangesAndIgnoreNegativeWeights)
 }
 
 } // namespace
+
+namespace {
+
+TEST(NewBabyChoiceTest, ClothingNamesOfAChoice)
+{
+    ProfileFixture profile(0, 1);
+    profile.data.m_GirlClothing->m_FullOutfits = {{"G1", "G2"}};
+    profile.data.m_BoyClothing->m_Groups[CPhotoClothingSet::ePants].m_Names = {"P0", "P1"};
+    using V = std::vector<std::string>;
+    struct Case {
+        int body;
+        int kind;
+        std::vector<int> indices;
+        V expected;
+    };
+    const Case cases[] = {
+        {5, NewBabyChoice::eFullOutfit, {1}, V{"B", "C"}},           // boy set, list order
+        {6, NewBabyChoice::eFullOutfit, {0}, V{"G1", "G2"}},         // girl set
+        {0, NewBabyChoice::eFullOutfit, {3}, V{}},                   // past the end
+        {0, NewBabyChoice::eFullOutfit, {-1}, V{}},
+        {0, NewBabyChoice::eMixAndMatch, {1, -1, -1, -1, 1}, V{"S2", "P1"}}, // no hat
+        {0, NewBabyChoice::eMixAndMatch, {0, 0, 0, 0, 2}, V{"S1", "H"}},     // empty groups, pants past the end
+        {0, NewBabyChoice::eNoOutfit, {0}, V{}},
+        {0, 7, {0, 0, 0, 0, 0}, V{}},                                // unknown kind
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "body " << c.body << " kind " << c.kind);
+        NewBabyChoice choice;
+        choice.bodyIndex = c.body;
+        choice.outfitKind = c.kind;
+        choice.itemIndices = c.indices;
+        EXPECT_EQ(ChoiceClothingNames(profile.data, choice), c.expected);
+    }
+}
+
+} // namespace
