@@ -85,6 +85,7 @@ void ClearCatalogues()
     DownloadInfo::GetAreaInfo().RemoveAll();
     FuzloInfo::s_AdoptedPetFuzloInfo.RemoveAll();
     FuzloInfo::s_AdoptedPetLoadInfo.RemoveAll();
+    FuzloInfo::s_StandInSaves.clear();
 }
 
 void FreeAddonModules()

@@ -5,6 +5,8 @@
 // reading the adopted-babies folder arrives with the baby records.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Figure/LnzInfo.h"
 #include "Foundation/LoadInfo.h"
@@ -24,9 +26,15 @@ public:
     // reads the new-day flag of the shell settings. Loads nothing yet: the
     // tables keep what they hold.
     static void LoadAdoptedPets();
-    // Saves every adopted baby that is not dependent. Nothing is loaded
-    // yet, so nothing is saved.
+    // Saves every adopted baby that is not dependent. Stand-in: records
+    // the file of each (s_StandInSaves) and writes nothing, so that no
+    // unreadable ".baby" file lands in a player's folder before the saved
+    // baby file exists.
     static void SaveAdoptedPets();
+    // Saves one baby's file into the adopted-babies folder. Stand-in as
+    // above: records "Adopted Cubbit\<name>.baby" and writes nothing; false,
+    // with nothing recorded, for a name that cannot name a file.
+    static bool SaveAnAdoptedPet(const LoadInfo& info, FuzloInfo& record, bool);
     // Finishes the babies imported from the older file format.
     static void FixUpVersionIIFuzlo(bool);
 
@@ -45,4 +53,6 @@ public:
 
     static zqvector_safe<XTSmartPtr<FuzloInfo*>> s_AdoptedPetFuzloInfo;
     static zqvector_unsafe<LoadInfo> s_AdoptedPetLoadInfo;
+    // The files the stand-in saves would have written, in order.
+    static std::vector<std::string> s_StandInSaves;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // Watchers of the add-on and adopted-baby folders. Stand-in until they are
-// built: no watcher thread starts, so no folder change is reported.
+// built: no watcher thread starts, so no folder change is reported. The
+// adopted-babies lock and unlock go to the stand-in call log
+// (Shell/StandInCalls.h), so that tests see the writes happen inside them.
 
 #include <cstdint>
 
@@ -14,4 +16,11 @@ public:
     static void Handle_WM_USER_DIRCHANGE(uint32_t) {}
     // The owner-drawn menu closed without a choice.
     static void UnlockDownloadPersonalities() {}
+
+    // Holds the adopted-babies watcher back from reporting the program's own
+    // writes and deletes in that folder.
+    static void LockAdoptedBabys();
+    // Lets it report again; with `skipNext` its next rescan is dropped, since
+    // the change was the program's own.
+    static void UnlockAdoptedBabys(bool skipNext);
 };

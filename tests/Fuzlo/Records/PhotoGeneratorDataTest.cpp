@@ -1,0 +1,183 @@
+// The new-baby generator profile: a small valid profile, the values read
+// from it, the starter profile, and a table of damaged copies that must all
+// fail to load.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Records/PhotoGeneratorData.h"
+#include "support/TestSandbox.h"
+
+namespace {
+
+const char* const c_BodyKeys[16] = {"ab.lnz",  "abx.lnz",  "ag.lnz",  "agx.lnz", "bb.lnz",  "bbx.lnz",
+                                    "bg.lnz",  "bgx.lnz",  "brb.lnz", "brbx.lnz", "brg.lnz", "brgx.lnz",
+                                    "wb.lnz",  "wbx.lnz",  "wg.lnz",  "wgx.lnz"};
+
+std::string ClothingSection(const char* name, const char* outfits)
+{
+    return std::string("[") + name + "]\nNoOutfit=1\nFullOutfit=2\nMixAndMatchOutfit=3\nFullOutfits=" + outfits +
+           "\nMixAndMatchSocks=4 (Sock)\nMixAndMatchHats=5 (Cap Hat)\nMixAndMatchOveralls=0 ()\n"
+           "MixAndMatchSweaters=0 ()\nMixAndMatchPants=0 ()\n";
+}
+
+// A valid profile; `replace` swaps one whole line ("key=..." matched on its
+// start) for another, an empty replacement dropping the line.
+std::string Profile(const std::string& key = "", const std::string& replacement = "")
+{
+    std::string text = "[Linez Files]\n";
+    for (int i = 0; i < 16; ++i)
+        text += std::string(c_BodyKeys[i]) + "=" + std::to_string(i + 1) + "\n";
+    text += "[Miscellaneous]\nFatness0=7\nFatness50=8\nFatness100=9\nTwinsFrequency=7\n";
+    text += ClothingSection("BoyClothing", "{ (Shirt Sock) (Shirt Cap) }");
+    text += ClothingSection("GirlClothing", "{ (Dress) }");
+    text += "[Clothing]\nShirt=\\Resource\\Clothes\\Shirt.clo\nSock=\\Resource\\Clothes\\Sock.clo\n"
+            "Cap=\\Resource\\Clothes\\Cap.clo\nHat=\\Resource\\Clothes\\Big Hat.clo\n"
+            "Dress=\\Resource\\Clothes\\Dress.clo\n";
+    text += "[Poses]\nnumPoses=1\nPose0000=Sit 1 2 3 4 5 6 7 8\n";
+    text += "[Backgrounds]\nnumBackgrounds=3\nBackground0000=Park extra tokens\nBackground0002=Beach\n";
+    text += "[FacialExpressions]\nnumFacialExpressions=1\nFacialExpression0000=a b c d\n";
+    if (key.empty())
+        return text;
+    // The first line that starts with the key (sections repeat keys: the
+    // first occurrence is the boy's).
+    const size_t at = text.find("\n" + key) + 1;
+    const size_t end = text.find('\n', at);
+    return text.substr(0, at) + (replacement.empty() ? "" : replacement + "\n") + text.substr(end + 1);
+}
+
+class PhotoGeneratorDataTest : public ::testing::Test {
+protected:
+    bool Load(const std::string& text)
+    {
+        m_Sandbox.Write("baby.dat", text);
+        return m_Data.LoadProfile((m_Sandbox.Program() / "baby.dat").string().c_str());
+    }
+
+    TestSandbox m_Sandbox{"photogen"};
+    CPhotoGeneratorData m_Data;
+};
+
+TEST_F(PhotoGeneratorDataTest, ReadsEveryPartOfAValidProfile)
+{
+    ASSERT_TRUE(Load(Profile()));
+    EXPECT_EQ(m_Data.m_BodyWeights[0], 1);
+    EXPECT_EQ(m_Data.m_BodyWeights[15], 16);
+    EXPECT_EQ(m_Data.m_FatnessWeights[2], 9);
+    EXPECT_EQ(m_Data.m_TwinsFrequency, 7);
+
+    const CPhotoClothingSet* boy = m_Data.GetClothingSet(5);
+    const CPhotoClothingSet* girl = m_Data.GetClothingSet(6);
+    ASSERT_NE(boy, nullptr);
+    ASSERT_NE(girl, nullptr);
+    EXPECT_EQ(boy, m_Data.m_BoyClothing);
+    EXPECT_EQ(girl, m_Data.m_GirlClothing);
+    EXPECT_EQ(boy->m_MixAndMatchOutfit, 3);
+    ASSERT_EQ(boy->m_FullOutfits.size(), 2u);
+    EXPECT_EQ(boy->m_FullOutfits[1], (std::vector<std::string>{"Shirt", "Cap"}));
+    EXPECT_EQ(boy->m_Groups[CPhotoClothingSet::eHats].m_Number, 5);
+    EXPECT_EQ(boy->m_Groups[CPhotoClothingSet::eHats].m_Names, (std::vector<std::string>{"Cap", "Hat"}));
+    EXPECT_TRUE(boy->m_Groups[CPhotoClothingSet::ePants].m_Names.empty());
+
+    // Shirt, Sock and Cap appear in several lists: one table entry each,
+    // sorted by name; an item file keeps its spaces.
+    std::vector<std::string> names;
+    for (const auto& entry : m_Data.m_ClothingFiles)
+        names.push_back(entry.first);
+    EXPECT_EQ(names, (std::vector<std::string>{"Cap", "Dress", "Hat", "Shirt", "Sock"}));
+    ASSERT_NE(m_Data.FindClothingFile("Hat"), nullptr);
+    EXPECT_EQ(*m_Data.FindClothingFile("Hat"), "\\Resource\\Clothes\\Big Hat.clo");
+    EXPECT_EQ(m_Data.FindClothingFile("hat"), nullptr);
+    EXPECT_EQ(m_Data.FindClothingFile(""), nullptr);
+
+    ASSERT_EQ(m_Data.m_Poses.size(), 1u);
+    EXPECT_EQ(m_Data.m_Poses[0]->m_Name, "Sit");
+    EXPECT_EQ(m_Data.m_Poses[0]->m_Values[7], 8);
+    ASSERT_EQ(m_Data.m_Backgrounds.size(), 3u);
+    EXPECT_EQ(m_Data.m_Backgrounds[0]->m_Name, "Park");
+    EXPECT_EQ(m_Data.m_Backgrounds[1], nullptr);
+    EXPECT_EQ(m_Data.m_Backgrounds[2]->m_Name, "Beach");
+    EXPECT_EQ(m_Data.m_FacialExpressions[0]->m_Texts[3], "d");
+}
+
+TEST_F(PhotoGeneratorDataTest, AcceptedVariations)
+{
+    struct Case {
+        const char* key;
+        const char* line;
+        int32_t twins;
+        size_t boyOutfits;
+        size_t firstOutfitNames;
+    };
+    const Case cases[] = {
+        {"TwinsFrequency", "TwinsFrequency=0", 500, 2, 2},
+        {"TwinsFrequency", "TwinsFrequency=-3", 500, 2, 2},
+        // Two groups side by side without the enclosing group: the first
+        // group's names become outfits without names.
+        {"FullOutfits", "FullOutfits=(Shirt Sock) (Cap)", 7, 2, 0},
+        {"numPoses", "numPoses=0", 7, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        CPhotoGeneratorData data;
+        m_Sandbox.Write("baby.dat", Profile(c.key, c.line));
+        ASSERT_TRUE(data.LoadProfile((m_Sandbox.Program() / "baby.dat").string().c_str()));
+        EXPECT_EQ(data.m_TwinsFrequency, c.twins);
+        ASSERT_EQ(data.m_BoyClothing->m_FullOutfits.size(), c.boyOutfits);
+        EXPECT_EQ(data.m_BoyClothing->m_FullOutfits[0].size(), c.firstOutfitNames);
+    }
+}
+
+TEST_F(PhotoGeneratorDataTest, DamagedProfilesFail)
+{
+    struct Case {
+        const char* key;
+        const char* line; // "" drops the line
+    };
+    const Case cases[] = {
+        {"wgx.lnz", ""},                                        // a body weight missing
+        {"ab.lnz", "ab.lnz=(1"},                                // unclosed bracket: no tokens
+        {"TwinsFrequency", ""},
+        {"FullOutfits", "FullOutfits={ (Shirt Sock] }"},         // round closed by square
+        {"FullOutfits", "FullOutfits=)"},                       // closer without opener
+        {"MixAndMatchHats", "MixAndMatchHats=5"},               // group without its names
+        {"MixAndMatchPants", ""},
+        {"numPoses", "numPoses=-1"},                            // negative count
+        {"numPoses", ""},
+        {"numPoses", "numPoses=2000000000"},                    // absurd count
+        {"Pose0000", "Pose0000=Sit 1 2 3 4 5 6 7"},             // too few tokens
+        {"FacialExpression0000", "FacialExpression0000=a b c"},
+        {"Sock=", ""},                                          // clothing name without its file
+        {"NoOutfit", "NoOutfit="},                              // value without tokens
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " -> " + c.line);
+        CPhotoGeneratorData data;
+        m_Sandbox.Write("baby.dat", Profile(c.key, c.line));
+        EXPECT_FALSE(data.LoadProfile((m_Sandbox.Program() / "baby.dat").string().c_str()));
+    }
+    // Truncated in the middle of the clothing sets, and no file at all.
+    CPhotoGeneratorData truncated;
+    const std::string whole = Profile();
+    m_Sandbox.Write("cut.dat", whole.substr(0, whole.find("[GirlClothing]")));
+    EXPECT_FALSE(truncated.LoadProfile((m_Sandbox.Program() / "cut.dat").string().c_str()));
+    CPhotoGeneratorData missing;
+    EXPECT_FALSE(missing.LoadProfile((m_Sandbox.Program() / "none.dat").string().c_str()));
+}
+
+TEST(StarterProfileTest, LoadsAndNamesOnlyStarterClothes)
+{
+    CPhotoGeneratorData data;
+    ASSERT_TRUE(data.LoadProfile(CUBBIT_STARTER_CONTENT_DIR "/baby.dat"));
+    ASSERT_FALSE(data.m_ClothingFiles.empty());
+    for (const auto& entry : data.m_ClothingFiles)
+        EXPECT_EQ(entry.second, "\\Resource\\Clothes\\" + entry.first + ".clo");
+    for (int body : {0, 2}) {
+        ASSERT_NE(data.GetClothingSet(body), nullptr);
+        EXPECT_FALSE(data.GetClothingSet(body)->m_FullOutfits.empty());
+    }
+}
+
+} // namespace
