@@ -390,9 +390,9 @@ TEST_F(AddonLoadTest, CreatorsGiveTheClassOfTheirKind)
 
     std::unique_ptr<Sprite_Case> chest(XDownload::NewZedUzozad("\\Resource\\ZedUzozad\\Iron.chest", 0));
     ASSERT_NE(chest, nullptr);
-    // The record's class identifier is the object's class; its own record's
-    // first field waits for a session identifier.
-    EXPECT_EQ(chest->GetClassID(), 20005);
+    // Every toy chest answers the chest's class whatever its record says;
+    // its own record's first field waits for a session identifier.
+    EXPECT_EQ(chest->GetClassID(), 207);
     EXPECT_EQ(chest->GetSessionID(), -1);
 
     const LoadInfo calm = *DownloadInfo::FindClassLoadInfo(eLoadType_Personality, 1);
