@@ -21,12 +21,8 @@
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/XDrawPort.h"
-#include "Platform/Widgets/Menu.h"
-#include "Platform/WindowSystem/WindowClass.h"
-#include "Platform/WindowSystem/WindowState.h"
-#include "Shell/FuzloApp.h"
-#include "World/GlobalFuzloData.h"
 #include "World/PetModule.h"
+#include "support/FixtureWorld.h"
 
 namespace {
 
@@ -89,37 +85,12 @@ public:
         NewGlobals(plat::ProgramModule());
         SafeStringCopy(g_ShlGlobals->m_programFolder, m_Folder.string().c_str(), sizeof g_ShlGlobals->m_programFolder);
         DownloadInfo::LoadAll();
-        CShlGlobals& shl = *g_ShlGlobals;
-        shl.m_hMainMenu = plat::LoadMenuResource(plat::ProgramModule(), 120);
-        g_FuzloApp.RegisterWindowClass();
-        g_FuzloApp.CreateMainWindow();
-        plat::MoveWindowTo(shl.m_hMainWindow, 40, 30, 820, 640, true);
-        plat::ShowOrHideWindow(shl.m_hMainWindow, plat::show::ShowNormal);
-        InitGlobalFuzloData();
-        m_Module = new PetModule;
-        g_FuzloApp.m_PetModule = m_Module;
-        m_Module->InitPetModule();
-        shl.m_started = true;
-        shl.m_appActive = true;
-        g_FuzloApp.m_InitState = 2;
+        m_Module = testsupport::StartShellAndWorld();
     }
 
     ~StarterWorld()
     {
-        g_FuzloApp.m_PetModule = nullptr;
-        delete m_Module;
-        DeleteGlobalFuzloData();
-        if (plat::IsLiveWindow(g_ShlGlobals->m_hMainWindow))
-            plat::DestroyWindowObject(g_ShlGlobals->m_hMainWindow);
-        if (g_FuzloApp.m_TempWnd != nullptr) {
-            plat::DestroyWindowObject(g_FuzloApp.m_TempWnd);
-            g_FuzloApp.m_TempWnd = nullptr;
-        }
-        if (g_FuzloApp.m_ClassRegistered) {
-            plat::UnregisterWindowClass(c_ShellWindowClass);
-            g_FuzloApp.m_ClassRegistered = false;
-        }
-        g_FuzloApp.ReleaseRunningSemaphore();
+        testsupport::EndShellAndWorld(m_Module);
         XLibraryList::s_DLLsToFree.RemoveAll();
         DeleteGlobals();
         std::error_code ignored;
