@@ -1,9 +1,15 @@
 #include "Characters/CharacterSprite.h"
 
+#include "Figure/XOrbel.h"
 #include "Foundation/FuzloMath.h"
 #include "World/Oberon.h"
 
 CharacterSprite::~CharacterSprite() = default;
+
+const XOrbelDataBase* CharacterSprite::GetAnimationData() const
+{
+    return GetOrbel();
+}
 
 void CharacterSprite::DetachSprites(int speed, int angle)
 {

@@ -28,8 +28,10 @@ public:
     bool GetIsChrz() const override { return true; }
 
     virtual void ResetCharacter() {}
-    // The figure's frame-animation data, null while the figure has none.
-    virtual const XOrbelDataBase* GetAnimationData() const { return nullptr; }
+    // The character's frame-animation data: its figure, which a failed
+    // ".bdt" load records as the data whose file was not found. Null before
+    // the figure is built.
+    const XOrbelDataBase* GetAnimationData() const;
     // Puts the character back into a safe state after its animation file
     // failed to load mid-frame.
     virtual void FailSafe() {}

@@ -37,6 +37,17 @@ bool FuzloInfo::SaveAnAdoptedPet(const LoadInfo& info, FuzloInfo&, bool)
     return true;
 }
 
+void FuzloInfo::DeallocateFuzloInfoArray()
+{
+    for (int i = 0; i < s_AdoptedPetFuzloInfo.GetSize(); ++i) {
+        FuzloInfo* record = s_AdoptedPetFuzloInfo[i];
+        s_AdoptedPetFuzloInfo[i] = nullptr;
+        delete record;
+    }
+    s_AdoptedPetFuzloInfo.RemoveAll();
+    s_AdoptedPetLoadInfo.RemoveAll();
+}
+
 void FuzloInfo::FixUpVersionIIFuzlo(bool)
 {
 }

@@ -35,6 +35,9 @@ public:
     // above: records "Adopted Cubbit\<name>.baby" and writes nothing; false,
     // with nothing recorded, for a name that cannot name a file.
     static bool SaveAnAdoptedPet(const LoadInfo& info, FuzloInfo& record, bool);
+    // Deletes every adopted record (the tables own them) and empties both
+    // tables, at the end of the run.
+    static void DeallocateFuzloInfoArray();
     // Finishes the babies imported from the older file format.
     static void FixUpVersionIIFuzlo(bool);
 

@@ -1,9 +1,18 @@
 #pragma once
 // The word dictionary the babies learn from. Stand-in of the speech
 // subsystem: without a speech engine the dictionary cannot be defined as its
-// vocabulary.
+// vocabulary; its entries are concept tokens that carry their keyword only,
+// until the word lists are read.
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One concept of the dictionary. Stand-in: its keyword.
+struct DictionaryConceptToken {
+    std::string m_Keyword;
+};
 
 class CustomDictionary {
 public:
@@ -12,6 +21,12 @@ public:
 
     // Builds the dictionary and defines it as the speech vocabulary.
     int32_t ConstructDictionary() { return cEngineRefused; }
+
+    // Destroys every entry; the entry count becomes 0.
+    void DeleteAllConcepts() { m_Concepts.clear(); }
+
+    // The dictionary owns its tokens.
+    std::vector<std::unique_ptr<DictionaryConceptToken>> m_Concepts;
 };
 
 extern CustomDictionary g_Dictionary;

@@ -12,6 +12,8 @@
 #include "Foundation/XApex.h"
 #include "Foundation/XLibraryList.h"
 #include "Foundation/zqvector.h"
+#include "Records/FuzloInfo.h"
+#include "Speech/CustomDictionary.h"
 #include "Graphics/XCursor.h"
 #include "Graphics/XStage.h"
 #include "Objects/CursorSprite.h"
@@ -51,6 +53,9 @@ constexpr int cSorryProlog = 5513;      // "Sorry:  "
 int32_t s_LastNoiseFrame = 0;
 bool s_MicWarningShown = false;
 
+// The tests' stand-in for the frame's body; empty outside those tests.
+std::function<void()> s_FrameStandIn;
+
 uint32_t RateClock() { return plat::Milliseconds() / cRateClockUnitMs; }
 
 void RedrawButtonBar()
@@ -72,23 +77,33 @@ PetModule::~PetModule()
 {
     g_Oberon.KillOberon();
     g_MouseSprite.SetSize(0);
+    g_Dictionary.DeleteAllConcepts();
     g_CharacterVoiceFocus.Clear();
     SBehaviorRegistry::Finalize();
+    FuzloInfo::DeallocateFuzloInfoArray();
 }
 
 void PetModule::InitPetModule()
 {
     SBehaviorRegistry::Initialize();
-    // The world is built on a freshly constructed world manager: what an
-    // earlier module left goes first.
-    g_Oberon.KillOberon();
     g_Oberon.InitOberon();
+    // Every container writes its contents once, so that what a room holds
+    // at start-up is in the settings even when the run ends abruptly.
+    zqvector<ZuraSprite*> sprites;
+    for (int32_t i = 0; i < g_Oberon.GetFastList().GetSize(); ++i)
+        sprites.Append(g_Oberon.GetFastList()[i]);
+    Match().ScreenList(sprites, false);
+    for (int32_t i = 0; i < sprites.GetSize(); ++i)
+        sprites[i]->save_contained_sprites(true);
 }
 
 void PetModule::DoDrawFrame()
 {
     try {
-        RunFrame();
+        if (s_FrameStandIn)
+            s_FrameStandIn();
+        else
+            RunFrame();
     } catch (ErrorType) {
         if (XApex::theirError == eErrFileNotFound2) {
             RecoverFromAnimationFileError();
@@ -131,7 +146,6 @@ void PetModule::RunFrame()
     g_CharacterVoiceFocus.Update();
     if (g_Oberon.RunTransitions())
         return;
-    ++m_FramesDrawn;
     if (CShlGlobals* shl = g_ShlGlobals) {
         ++shl->m_frameTick;
         ++shl->m_framesSinceRateCheck;
@@ -207,4 +221,14 @@ void PetModule::HandleVoiceRec()
         session->TurnMicOff();
         RedrawButtonBar();
     }
+}
+
+GameFrameStandInForTesting::GameFrameStandInForTesting(std::function<void()> frame)
+{
+    s_FrameStandIn = std::move(frame);
+}
+
+GameFrameStandInForTesting::~GameFrameStandInForTesting()
+{
+    s_FrameStandIn = nullptr;
 }

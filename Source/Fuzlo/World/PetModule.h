@@ -1,41 +1,49 @@
 #pragma once
 // The game module: the layer between the application shell and the world.
 // The application makes one at start-up and deletes it at shut-down; the
-// shell runs DoDrawFrame once per frame tick. Everything it works on is
-// global, the frame bookkeeping in the shell globals.
-//
-// The world is still built here from four stand-in areas ("Playroom",
-// "Fullscreen", "Screen Saver" and "Limbo") until the world's own start-up
-// builds it from the room modules. DoDrawFrame stays overridable while the
-// shell's tests derive from the module to watch frames.
+// shell runs DoDrawFrame once per frame tick. The module holds no data:
+// everything it works on is global, the frame bookkeeping in the shell
+// globals, and only its destructor is virtual.
+
+#include <functional>
 
 class PetModule {
 public:
     // Keeps g_MouseSprite at exactly five empty slots.
     PetModule();
-    // Ends the world and empties the mouse slots.
+    // Ends the world, then empties the mouse slots, the word dictionary and
+    // the voice focus, finalises the behaviours and frees the baby records.
     virtual ~PetModule();
+    // A copy would end the world a second time when it is destroyed.
     PetModule(const PetModule&) = delete;
     PetModule& operator=(const PetModule&) = delete;
 
-    // Builds the world and enters the saved area.
-    virtual void InitPetModule();
+    // Registers the behaviours, builds the world on the freshly constructed
+    // world manager, then has every sprite of the world save what it holds
+    // once. Errors (a missing built-in room) go on to the caller.
+    void InitPetModule();
     // One game frame. An ErrorType 7 (a figure's animation file failed to
     // load) abandons the frame and puts that figure into its fail-safe; any
     // other error frees the queued modules and goes on to the shell.
-    virtual void DoDrawFrame();
+    void DoDrawFrame();
     // The voice poll: turns what the speech session heard into events and
     // keeps the microphone as the player last set it.
     void HandleVoiceRec();
     // Tests: the voice poll's run-long state back to its start.
     static void ResetVoicePollForTesting();
 
-    int GetFramesDrawn() const { return m_FramesDrawn; }
-
-protected:
-    int m_FramesDrawn = 0;
-
 private:
     void RunFrame();
     static void RecoverFromAnimationFileError();
+};
+
+// Tests of the shell: while one of these lives, each game frame runs its
+// function in place of the frame's body (the world is not touched), so a
+// test can watch or steer the frames the shell drives.
+class GameFrameStandInForTesting {
+public:
+    explicit GameFrameStandInForTesting(std::function<void()> frame);
+    ~GameFrameStandInForTesting();
+    GameFrameStandInForTesting(const GameFrameStandInForTesting&) = delete;
+    GameFrameStandInForTesting& operator=(const GameFrameStandInForTesting&) = delete;
 };

@@ -27,6 +27,7 @@
 #include "Platform/WindowSystem/WindowState.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "Shell/FuzloApp.h"
+#include "World/Area.h"
 #include "World/Oberon.h"
 #include "World/PetModule.h"
 #include "ShellReset.h"
@@ -254,6 +255,79 @@ TEST_F(FuzloAppStartTest, AFailedStartEndsWithAnExitCodeAndOneLineOnStandardErro
         ResetShellBetweenCases();
         g_Headless = &plat::InstallHeadlessBackend();
     }
+}
+
+// The whole program on its starter content: the starter room modules (not
+// the fixture rooms) and the starter "baby.dat" in the program folder.
+class WholeProgramTest : public FuzloAppStartTest {
+protected:
+    void SetUp() override
+    {
+        FuzloAppStartTest::SetUp();
+        const fs::path content(CUBBIT_STARTER_CONTENT_DIR);
+        fs::copy(content / "Resource" / "Area", m_Sandbox.Program() / "Resource" / "Area",
+                 fs::copy_options::overwrite_existing);
+        fs::copy_file(content / "baby.dat", m_Sandbox.Program() / "baby.dat", fs::copy_options::overwrite_existing);
+    }
+
+    static std::string StartAreaSetting()
+    {
+        char buffer[256] = "(unset)";
+        g_DataFile.GetInstCString("Oberon's Area", buffer, sizeof buffer, true);
+        return buffer;
+    }
+};
+
+TEST_F(WholeProgramTest, StartsInTheStarterPlayroomRunsFramesAndWritesTheRoomAtTheEnd)
+{
+    EXPECT_FALSE(g_FuzloApp.IsACopyOfCubbitAlreadyRunning());
+    ASSERT_TRUE(g_FuzloApp.Init(plat::ProgramModule(), "", plat::show::ShowNormal));
+    ASSERT_TRUE(g_Oberon.HasHere());
+    EXPECT_STREQ(g_Oberon.GetHere().GetAreaName(), "Playroom");
+    // A first run starts minimised: the player brings the window up.
+    plat::ShowOrHideWindow(g_ShlGlobals->m_hMainWindow, plat::show::Restore);
+    g_ShlGlobals->m_appActive = true;
+    const int32_t before = g_ShlGlobals->m_frameTick;
+    for (int i = 0; i < 10; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    EXPECT_EQ(g_ShlGlobals->m_frameTick, before + 10);
+    EXPECT_STREQ(g_Oberon.GetHere().GetAreaName(), "Playroom");
+
+    // The new baby: the first frame makes one when there is none. Assert it
+    // here once baby creation runs in the frame.
+
+    // Moved to another starter room, the program ends writing that room.
+    g_Oberon.SetHere("Nursery");
+    g_FuzloApp.DoWM_TIMER();
+    g_FuzloApp.DoWM_TIMER();
+    ASSERT_STREQ(g_Oberon.GetHere().GetAreaName(), "Nursery");
+    g_FuzloApp.Cleanup();
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    EXPECT_EQ(StartAreaSetting(), "Nursery");
+    EXPECT_EQ(g_Headless->MessageBoxLog().size(), 0u);
+}
+
+TEST_F(WholeProgramTest, AMissingBuiltInRoomEndsTheRunWithError6NamingItOnce)
+{
+    // A value a run before this one saved.
+    NewGlobals(plat::ProgramModule());
+    g_DataFile.SetInstCString("Oberon's Area", "Attic");
+    DeleteGlobals();
+    fs::remove(m_Sandbox.Program() / "Resource" / "Area" / "Garbstow.env");
+    g_Headless->ClearLogs();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunFuzloProgram("", nullptr), 1);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("Cubbit: could not run (error 6): File Not Found File = ", 0), 0u) << err;
+    EXPECT_NE(err.find("Garbstow.env"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    ASSERT_EQ(g_Headless->MessageBoxLog().size(), 1u);
+    EXPECT_NE(g_Headless->MessageBoxLog()[0].text.find("Garbstow.env"), std::string::npos);
+    NewGlobals(plat::ProgramModule());
+    EXPECT_EQ(StartAreaSetting(), "Attic");
+    DeleteGlobals();
+    XApex::ClearError();
 }
 
 } // namespace

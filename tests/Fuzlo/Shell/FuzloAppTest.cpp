@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,27 +32,6 @@
 #include "ShellReset.h"
 
 namespace {
-
-// A game module that ends the run after a number of frames and keeps the
-// button entries each frame saw.
-class CountingModule : public PetModule {
-public:
-    explicit CountingModule(int framesToRun) : m_FramesToRun(framesToRun) {}
-    void DoDrawFrame() override
-    {
-        ++m_FramesDrawn;
-        m_LeftSeen.push_back(g_ShlGlobals->m_leftButtonHistory[0]);
-        m_LeftDoubleSeen.push_back(g_ShlGlobals->m_leftDoubleClickHistory[0]);
-        if (m_FramesDrawn == m_FramesToRun)
-            g_FuzloApp.SetWantToQuit();
-    }
-
-    std::vector<bool> m_LeftSeen;
-    std::vector<bool> m_LeftDoubleSeen;
-
-private:
-    int m_FramesToRun;
-};
 
 // A looping sound playing on the headless device at its own volume, as a
 // sprite's facade starts one.
@@ -121,43 +102,61 @@ protected:
         g_FuzloApp.m_LButtonDblClk = g_FuzloApp.m_RButtonDblClk = false;
     }
 
-    CountingModule& UseModule(int frames)
+    void TearDown() override
     {
-        auto* module = new CountingModule(frames);
-        g_FuzloApp.m_PetModule = module;
-        return *module;
+        ShellWindowTest::TearDown();
+        m_StandIn.reset();
     }
+
+    // A game module whose frames run `each` (given the frame's number,
+    // from 1) in place of the world.
+    void UseFrames(std::function<void(int)> each)
+    {
+        m_StandIn = std::make_unique<GameFrameStandInForTesting>([this, each] { each(++m_Frames); });
+        g_FuzloApp.m_PetModule = new PetModule;
+    }
+
+    // Frames that keep the button entries each saw and end the run after
+    // `framesToRun`.
+    void UseModule(int framesToRun)
+    {
+        UseFrames([this, framesToRun](int frame) {
+            m_LeftSeen.push_back(g_ShlGlobals->m_leftButtonHistory[0]);
+            m_LeftDoubleSeen.push_back(g_ShlGlobals->m_leftDoubleClickHistory[0]);
+            if (frame == framesToRun)
+                g_FuzloApp.SetWantToQuit();
+        });
+    }
+
+    std::unique_ptr<GameFrameStandInForTesting> m_StandIn;
+    int m_Frames = 0;
+    std::vector<bool> m_LeftSeen;
+    std::vector<bool> m_LeftDoubleSeen;
 };
 
 TEST_F(FuzloAppTest, FrameTimerDrivesFramesUntilQuit)
 {
-    CountingModule& module = UseModule(5);
+    UseModule(5);
     EXPECT_EQ(g_FuzloApp.Run(), 0);
-    EXPECT_EQ(module.GetFramesDrawn(), 5);
+    EXPECT_EQ(m_Frames, 5);
     EXPECT_FALSE(g_FuzloApp.m_InDrawFrame);
 }
 
 TEST_F(FuzloAppTest, FramesFollowTheTimerAndNoneQueueBehindASlowFrame)
 {
     // Frame starts on the stepped clock; every third frame takes 100 ms.
-    class Timed : public PetModule {
-    public:
-        void DoDrawFrame() override
-        {
-            m_Starts.push_back(plat::Milliseconds());
-            if (++m_FramesDrawn % 3 == 0)
-                plat::Sleep(100);
-            if (m_FramesDrawn == 9)
-                g_FuzloApp.SetWantToQuit();
-        }
-        std::vector<uint32_t> m_Starts;
-    };
-    auto* module = new Timed;
-    g_FuzloApp.m_PetModule = module;
+    std::vector<uint32_t> starts;
+    UseFrames([&starts](int frame) {
+        starts.push_back(plat::Milliseconds());
+        if (frame % 3 == 0)
+            plat::Sleep(100);
+        if (frame == 9)
+            g_FuzloApp.SetWantToQuit();
+    });
     g_FuzloApp.Run();
-    ASSERT_EQ(module->m_Starts.size(), 9u);
-    for (size_t i = 1; i < module->m_Starts.size(); ++i) {
-        const uint32_t gap = module->m_Starts[i] - module->m_Starts[i - 1];
+    ASSERT_EQ(starts.size(), 9u);
+    for (size_t i = 1; i < starts.size(); ++i) {
+        const uint32_t gap = starts[i] - starts[i - 1];
         // After a slow frame the next one follows once; no backlog of ticks
         // runs frames back to back.
         EXPECT_EQ(gap, i % 3 == 0 ? 100u : c_FramePeriodMs) << i;
@@ -168,19 +167,12 @@ TEST_F(FuzloAppTest, ModalDialogSkipsExactlyTheNextTick)
 {
     // A frame asks for a warning; the shell shows it after the frame, inside
     // the running loop. Ticks go on under the dialog; exactly one is dropped.
-    class Asking : public PetModule {
-    public:
-        void DoDrawFrame() override
-        {
-            ++m_FramesDrawn;
-            if (m_FramesDrawn == 2)
-                WarnErr::WarningMessage(eErrBadFrame, 5500, 5501);
-            if (m_FramesDrawn == 8)
-                g_FuzloApp.SetWantToQuit();
-        }
-    };
-    auto* module = new Asking;
-    g_FuzloApp.m_PetModule = module;
+    UseFrames([](int frame) {
+        if (frame == 2)
+            WarnErr::WarningMessage(eErrBadFrame, 5500, 5501);
+        if (frame == 8)
+            g_FuzloApp.SetWantToQuit();
+    });
     // The box stays up for five ticks of the frame timer.
     m_Headless->QueueMessageBoxAnswer(plat::kIdOk, 5 * c_FramePeriodMs);
     const uint32_t start = plat::Milliseconds();
@@ -207,10 +199,7 @@ TEST_F(FuzloAppTest, PrivateMessageWithoutTagIsIgnored)
 
 TEST_F(FuzloAppTest, ErrorInFrameEndsTheRunThroughTheWindowProcedure)
 {
-    class Failing : public PetModule {
-        void DoDrawFrame() override { RaiseEngineError(eErrBadFrame); }
-    };
-    g_FuzloApp.m_PetModule = new Failing;
+    UseFrames([](int) { RaiseEngineError(eErrBadFrame); });
     ASSERT_FALSE(g_ShlGlobals->m_minimized);
     ASSERT_TRUE(plat::IsWindowShown(g_ShlGlobals->mHwndCurrent));
     EXPECT_EQ(g_FuzloApp.Run(), 0);
@@ -336,44 +325,44 @@ TEST_F(FuzloAppTest, SoundsGoSilentBehindOtherProgramsAndComeBackAtFullVolume)
 
 TEST_F(FuzloAppTest, FrameTicksOnlyForTheShellWindowWhileTheMainWindowShows)
 {
-    CountingModule& module = UseModule(1000);
+    UseModule(1000);
     FuzloWndProc(g_FuzloApp.GetTempWnd(), plat::msg::Timer, c_FrameTimerID, 0);
-    EXPECT_EQ(module.GetFramesDrawn(), 0);
+    EXPECT_EQ(m_Frames, 0);
     FuzloWndProc(g_ShlGlobals->m_hMainWindow, plat::msg::Timer, c_FrameTimerID + 1, 0);
-    EXPECT_EQ(module.GetFramesDrawn(), 0);
+    EXPECT_EQ(m_Frames, 0);
     FuzloWndProc(g_ShlGlobals->m_hMainWindow, plat::msg::Timer, c_FrameTimerID, 0);
-    EXPECT_EQ(module.GetFramesDrawn(), 1);
+    EXPECT_EQ(m_Frames, 1);
     plat::ShowOrHideWindow(g_ShlGlobals->m_hMainWindow, plat::show::Hide);
     FuzloWndProc(g_ShlGlobals->m_hMainWindow, plat::msg::Timer, c_FrameTimerID, 0);
-    EXPECT_EQ(module.GetFramesDrawn(), 1);
+    EXPECT_EQ(m_Frames, 1);
 }
 
 TEST_F(FuzloAppTest, MissedButtonReleaseRunsOneFrameWithTheButtonUp)
 {
-    CountingModule& module = UseModule(1000);
+    UseModule(1000);
     plat::WindowHandle shell = g_ShlGlobals->m_hMainWindow;
     FuzloWndProc(shell, plat::msg::LeftButtonDown, 0, 0);
     g_FuzloApp.DoWM_TIMER();
     FuzloWndProc(shell, plat::msg::LeftButtonDown, 0, 0);
     g_FuzloApp.DoWM_TIMER();
-    EXPECT_EQ(module.m_LeftSeen, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(m_LeftSeen, (std::vector<bool>{true, false, true}));
 }
 
 TEST_F(FuzloAppTest, DoubleClickIsSeenByExactlyOneFrameWithTheButtonUp)
 {
-    CountingModule& module = UseModule(1000);
+    UseModule(1000);
     plat::WindowHandle shell = g_ShlGlobals->m_hMainWindow;
     FuzloWndProc(shell, plat::msg::LeftButtonDown, 0, 0);
     FuzloWndProc(shell, plat::msg::LeftButtonDoubleClick, 0, 0);
     g_FuzloApp.DoWM_TIMER();
     g_FuzloApp.DoWM_TIMER();
-    EXPECT_EQ(module.m_LeftDoubleSeen, (std::vector<bool>{true, false}));
-    EXPECT_EQ(module.m_LeftSeen, (std::vector<bool>{false, false}));
+    EXPECT_EQ(m_LeftDoubleSeen, (std::vector<bool>{true, false}));
+    EXPECT_EQ(m_LeftSeen, (std::vector<bool>{false, false}));
 }
 
 TEST_F(FuzloAppTest, NoButtonReachesTheGameWhileADialogIsUpOrTheProgramIsBehind)
 {
-    CountingModule& module = UseModule(1000);
+    UseModule(1000);
     g_FuzloApp.m_LButtonDown = true;
     g_ShlGlobals->m_interfaceActive = 1;
     g_FuzloApp.DoWM_TIMER();
@@ -382,7 +371,7 @@ TEST_F(FuzloAppTest, NoButtonReachesTheGameWhileADialogIsUpOrTheProgramIsBehind)
     g_FuzloApp.DoWM_TIMER();
     g_ShlGlobals->m_appActive = true;
     g_FuzloApp.DoWM_TIMER();
-    EXPECT_EQ(module.m_LeftSeen, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(m_LeftSeen, (std::vector<bool>{false, false, true}));
     EXPECT_TRUE(g_FuzloApp.m_LButtonDown);
 }
 
@@ -429,7 +418,7 @@ TEST_F(FuzloAppTest, NewResolutionEndsTheProgramButNewDepthDoesNot)
 
 TEST_F(FuzloAppTest, MinimisingPausesSoundsWhereTheyAreAndRestoringGoesOn)
 {
-    CountingModule& module = UseModule(1000);
+    UseModule(1000);
     PlayingSound sound(m_Headless->Audio(), 0);
     sound.Step(250);
     plat::WindowHandle shell = g_ShlGlobals->m_hMainWindow;
@@ -440,7 +429,7 @@ TEST_F(FuzloAppTest, MinimisingPausesSoundsWhereTheyAreAndRestoringGoesOn)
     EXPECT_TRUE(Silent(sound.Step(300)));
     EXPECT_EQ(sound.Position(), 250u) << "stopped where it was";
     g_FuzloApp.DoWM_TIMER();
-    EXPECT_EQ(module.GetFramesDrawn(), 0);
+    EXPECT_EQ(m_Frames, 0);
 
     g_ShlGlobals->m_restoredAfterMinimize = false;
     plat::ShowOrHideWindow(shell, plat::show::Restore);
@@ -452,23 +441,13 @@ TEST_F(FuzloAppTest, MinimisingPausesSoundsWhereTheyAreAndRestoringGoesOn)
 
 TEST_F(FuzloAppTest, RequestsOfAFrameRunAfterItAndTheQueueEmpties)
 {
-    class Warning : public PetModule {
-        void DoDrawFrame() override
-        {
-            ++m_FramesDrawn;
-            if (m_FramesDrawn == 1) {
-                // Shown after the frame, not inside it.
-                EXPECT_EQ(WarnErr::WarningMessage(eErrBadFrame, 5500, 5501), -2);
-                EXPECT_TRUE(m_Headless->MessageBoxLog().empty());
-            }
+    UseFrames([this](int frame) {
+        if (frame == 1) {
+            // Shown after the frame, not inside it.
+            EXPECT_EQ(WarnErr::WarningMessage(eErrBadFrame, 5500, 5501), -2);
+            EXPECT_TRUE(m_Headless->MessageBoxLog().empty());
         }
-
-    public:
-        plat::HeadlessBackend* m_Headless = nullptr;
-    };
-    auto* module = new Warning;
-    module->m_Headless = m_Headless;
-    g_FuzloApp.m_PetModule = module;
+    });
     m_Headless->ClearLogs();
     g_FuzloApp.DoWM_TIMER();
     EXPECT_EQ(m_Headless->MessageBoxLog().size(), 1u);

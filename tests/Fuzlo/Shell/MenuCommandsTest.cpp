@@ -220,14 +220,12 @@ TEST_F(MenuCommands, TheBabyBookOpensOnlyWhenNoBookDialogIsOpen)
 TEST_F(MenuCommands, AcceleratorsThroughTheMessageLoop)
 {
     // Ctrl+Z opens the baby book; Ctrl+B, Ctrl+N and Ctrl+T change nothing.
-    class Quitting : public PetModule {
-        void DoDrawFrame() override
-        {
-            if (++m_FramesDrawn == 20)
-                g_FuzloApp.SetWantToQuit();
-        }
-    };
-    g_FuzloApp.m_PetModule = new Quitting;
+    int frames = 0;
+    GameFrameStandInForTesting quitting([&frames] {
+        if (++frames == 20)
+            g_FuzloApp.SetWantToQuit();
+    });
+    g_FuzloApp.m_PetModule = new PetModule;
     g_FuzloApp.m_Accelerators = plat::LoadAcceleratorTable(plat::ProgramModule(), 125);
     ASSERT_NE(g_FuzloApp.m_Accelerators, nullptr);
     g_Oberon.KillOberon();

@@ -100,28 +100,23 @@ TEST_F(Requests, ARequestOfAFrameInsideAMessageBoxRunsAtTheEndOfThatTick)
 {
     // Frame 2 asks for a warning, shown after the frame; the box stays up
     // for eight ticks, and frame 4, inside it, asks for the help.
-    class Asking : public PetModule {
-    public:
-        void DoDrawFrame() override
-        {
-            ++m_FramesDrawn;
-            if (m_FramesDrawn == 2)
-                WarnErr::WarningMessage(eErrBadFrame, 5500, 5501);
-            if (m_FramesDrawn == 4)
-                g_FuzloApp.DoNextFrame(ShellRequest(eShlRequest_Help));
-            if (m_FramesDrawn == 5) {
-                m_HelpSeenInsideTheBox = StandInCallLog().size() == 1 && g_ShlGlobals->m_interfaceActive > 0;
-            }
-            if (m_FramesDrawn == 12)
-                g_FuzloApp.SetWantToQuit();
-        }
-        bool m_HelpSeenInsideTheBox = false;
-    };
-    auto* module = new Asking;
-    g_FuzloApp.m_PetModule = module;
+    int frames = 0;
+    bool helpSeenInsideTheBox = false;
+    GameFrameStandInForTesting asking([&] {
+        ++frames;
+        if (frames == 2)
+            WarnErr::WarningMessage(eErrBadFrame, 5500, 5501);
+        if (frames == 4)
+            g_FuzloApp.DoNextFrame(ShellRequest(eShlRequest_Help));
+        if (frames == 5)
+            helpSeenInsideTheBox = StandInCallLog().size() == 1 && g_ShlGlobals->m_interfaceActive > 0;
+        if (frames == 12)
+            g_FuzloApp.SetWantToQuit();
+    });
+    g_FuzloApp.m_PetModule = new PetModule;
     Headless().QueueMessageBoxAnswer(plat::kIdOk, 8 * c_FramePeriodMs);
     g_FuzloApp.Run();
-    EXPECT_TRUE(module->m_HelpSeenInsideTheBox);
+    EXPECT_TRUE(helpSeenInsideTheBox);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"DoHelpThing"}));
     EXPECT_EQ(Headless().MessageBoxLog().size(), 1u);
     XApex::ClearError();
@@ -227,13 +222,9 @@ TEST_F(Requests, APopupWhoseMenuWasDestroyedShowsNothingAndResetsThePopupState)
 TEST_F(Requests, ClicksAreIgnoredOnlyWhileAPopupShows)
 {
     // A frame module that sees the left button entry of each frame.
-    class Seeing : public PetModule {
-    public:
-        void DoDrawFrame() override { m_Seen.push_back(g_ShlGlobals->m_leftButtonHistory[0]); }
-        std::vector<bool> m_Seen;
-    };
-    auto* module = new Seeing;
-    g_FuzloApp.m_PetModule = module;
+    std::vector<bool> seen;
+    GameFrameStandInForTesting seeing([&seen] { seen.push_back(g_ShlGlobals->m_leftButtonHistory[0]); });
+    g_FuzloApp.m_PetModule = new PetModule;
     plat::WindowHandle shell = g_ShlGlobals->m_hMainWindow;
     // The paint can's menu has been shown and dismissed: clicks count again.
     Sprite_PCan can;
@@ -250,7 +241,7 @@ TEST_F(Requests, ClicksAreIgnoredOnlyWhileAPopupShows)
     g_FuzloApp.m_LButtonDown = false;
     FuzloWndProc(shell, plat::msg::LeftButtonDown, 0, 0);
     EXPECT_FALSE(g_FuzloApp.m_LButtonDown);
-    EXPECT_EQ(module->m_Seen, (std::vector<bool>{true, false}));
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
 }
 
 TEST_F(Requests, WebLinkFailuresAreReportedByTheirCode)

@@ -30,19 +30,16 @@ TEST_F(AreaTransitionTest, RequestedAreaIsEnteredByTheNextFrameWhichEndsThere)
 
     g_Oberon.SetHere(*full);
     EXPECT_EQ(&g_Oberon.GetHere(), playroom);
-    const int drawn = m_Module->GetFramesDrawn();
     const int32_t ticks = g_ShlGlobals->m_frameTick;
     g_FuzloApp.DoDrawFrame();
     EXPECT_EQ(&g_Oberon.GetHere(), full);
     EXPECT_EQ(g_Oberon.GetLast(), playroom);
     EXPECT_EQ(g_ShlGlobals->m_shlMode, eShlModeFullScreen);
     // The frame of a move ends with the move.
-    EXPECT_EQ(m_Module->GetFramesDrawn(), drawn);
     EXPECT_EQ(g_ShlGlobals->m_frameTick, ticks);
 
     g_FuzloApp.DoDrawFrame();
     EXPECT_EQ(&g_Oberon.GetHere(), full);
-    EXPECT_EQ(m_Module->GetFramesDrawn(), drawn + 1);
     EXPECT_EQ(g_ShlGlobals->m_frameTick, ticks + 1);
 }
 

@@ -7,11 +7,18 @@
 #include "Characters/CharacterVoiceFocus.h"
 #include "Characters/MouseSprite.h"
 #include "Characters/SBehaviorRegistry.h"
+#include "Figure/XOrbel.h"
 #include "Figure/XOrbelData.h"
+#include "Foundation/FuzloMath.h"
 #include "Foundation/XLibraryList.h"
 #include "Foundation/CDataFile.h"
 #include "Foundation/CDlgGlobals.h"
+#include "Graphics/XCursor.h"
+#include "Graphics/XDrawPort.h"
+#include "Graphics/XStage.h"
 #include "Objects/ObjectTypes.h"
+#include "Records/FuzloInfo.h"
+#include "Speech/CustomDictionary.h"
 #include "Speech/VoiceRec.h"
 #include "WorldFixture.h"
 
@@ -66,23 +73,94 @@ protected:
     VoiceRec* m_Saved = nullptr;
 };
 
-TEST_F(PetModuleTest, MouseSlotsAreFiveWhileTheModuleLives)
+TEST_F(PetModuleTest, EndingTheModuleEmptiesWhatItKeptAndANewOneHasFiveSlotsAgain)
 {
     EXPECT_TRUE(SBehaviorRegistry::IsInitialized());
     const int32_t clears = g_CharacterVoiceFocus.m_Clears;
     ASSERT_EQ(g_MouseSprite.GetSize(), 5);
     for (int32_t i = 0; i < 5; ++i)
         EXPECT_EQ(g_MouseSprite[i].Get(), nullptr);
+    g_Dictionary.m_Concepts.push_back(std::make_unique<DictionaryConceptToken>(DictionaryConceptToken{"ball"}));
+    auto* record = new FuzloInfo;
+    XTSmartPtr<FuzloInfo*> watched(record);
+    FuzloInfo::s_AdoptedPetFuzloInfo.Append(XTSmartPtr<FuzloInfo*>(record));
+    FuzloInfo::s_AdoptedPetLoadInfo.Append(LoadInfo());
+
     delete m_Module;
     m_Module = nullptr;
     g_FuzloApp.m_PetModule = nullptr;
+    EXPECT_FALSE(g_Oberon.HasHere());
+    EXPECT_EQ(g_Oberon.GetAreaList().GetSize(), 0);
     EXPECT_EQ(g_MouseSprite.GetSize(), 0);
-    EXPECT_FALSE(SBehaviorRegistry::IsInitialized());
+    EXPECT_TRUE(g_Dictionary.m_Concepts.empty());
     EXPECT_EQ(g_CharacterVoiceFocus.m_Clears, clears + 1);
+    EXPECT_FALSE(SBehaviorRegistry::IsInitialized());
+    EXPECT_EQ(watched.Get(), nullptr);
+    EXPECT_EQ(FuzloInfo::s_AdoptedPetFuzloInfo.GetSize(), 0);
+    EXPECT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), 0);
     // Surplus slots go when a module is made again.
     g_MouseSprite.SetSize(7);
     m_Module = new PetModule;
     EXPECT_EQ(g_MouseSprite.GetSize(), 5);
+}
+
+// A sprite that notes when it is asked to save what it holds.
+class SavingSprite : public ZuraSprite {
+public:
+    void save_contained_sprites(bool keep) override
+    {
+        ++m_Saves;
+        m_Keep = keep;
+        m_WorldWasBuilt = g_Oberon.HasHere();
+    }
+    int m_Saves = 0;
+    bool m_Keep = false;
+    bool m_WorldWasBuilt = false;
+};
+
+TEST_F(PetModuleTest, StartingTheModuleHasEverySpriteSaveItsContentsOnceAfterTheWorldIsBuilt)
+{
+    delete m_Module;
+    g_FuzloApp.m_PetModule = nullptr;
+    SavingSprite sprite;
+    g_Oberon.AddZura(sprite);
+    m_Module = new PetModule;
+    g_FuzloApp.m_PetModule = m_Module;
+    m_Module->InitPetModule();
+    EXPECT_TRUE(SBehaviorRegistry::IsInitialized());
+    EXPECT_EQ(sprite.m_Saves, 1);
+    EXPECT_TRUE(sprite.m_Keep);
+    EXPECT_TRUE(sprite.m_WorldWasBuilt);
+    g_Oberon.RemZura(sprite);
+}
+
+TEST_F(PetModuleTest, GlobalGameDataIsMadeWholeAndDeletedSafely)
+{
+    // Made by the fixture as the application makes it.
+    ASSERT_NE(XCursor::theirCursor, nullptr);
+    ASSERT_NE(XDrawPort::theirScreenDrawPort, nullptr);
+    ASSERT_NE(g_Stage, nullptr);
+    EXPECT_TRUE(XDrawPort::theirScreenDrawPort->IsScreenPort());
+    EXPECT_NE(g_Stage->GetSavePort(), nullptr);
+    EXPECT_NE(g_Stage->GetDrawPort(), nullptr);
+    EXPECT_NE(theSinTable[128 + 64], 0);
+    // The world holds no pointer into them while it is down.
+    delete m_Module;
+    m_Module = nullptr;
+    g_FuzloApp.m_PetModule = nullptr;
+    DeleteGlobalFuzloData();
+    EXPECT_EQ(XCursor::theirCursor, nullptr);
+    EXPECT_EQ(XDrawPort::theirScreenDrawPort, nullptr);
+    EXPECT_EQ(g_Stage, nullptr);
+    DeleteGlobalFuzloData();
+    // Made again, then deleted with only some of them left.
+    EXPECT_EQ(InitGlobalFuzloData(), eErrNone);
+    delete g_Stage;
+    g_Stage = nullptr;
+    DeleteGlobalFuzloData();
+    EXPECT_EQ(XCursor::theirCursor, nullptr);
+    EXPECT_EQ(XDrawPort::theirScreenDrawPort, nullptr);
+    EXPECT_EQ(InitGlobalFuzloData(), eErrNone);
 }
 
 TEST_F(PetModuleTest, FrameRateFollowsTheClockInTenthsOfFramesPerSecond)
@@ -222,16 +300,20 @@ TEST_F(PetModuleTest, FailedSwitchWarnsAndModalOrDisconnectedLeaveTheMicrophone)
     XApex::theirError = eErrNone;
 }
 
-// Marks animation data as the one whose last file failed to load.
+// Marks animation data as the one whose last file failed to load, as the
+// frame loader does before it raises error 7.
 struct FailedAnimation : XOrbelDataBase {
-    static void Mark(XOrbelDataBase* data) { s_OrbelGeneratingLast_bdtFileNotFound_Error = data; }
+    static void Mark(const XOrbelDataBase* data)
+    {
+        s_OrbelGeneratingLast_bdtFileNotFound_Error = const_cast<XOrbelDataBase*>(data);
+    }
 };
 
-// A character whose every-frame pass raises an engine error while armed.
+// A character with a figure of its own whose every-frame pass raises an
+// engine error while armed.
 class FailingCharacter : public CharacterSprite {
 public:
-    explicit FailingCharacter(const XOrbelDataBase* data) : m_Data(data) {}
-    const XOrbelDataBase* GetAnimationData() const override { return m_Data; }
+    FailingCharacter() { m_Orbel = new XOrbel(nullptr); }
     void FailSafe() override { ++m_FailSafes; }
     zqvector<XBrain>& GetBiorhythms() override { return m_Brains; }
     void RunAlways() override
@@ -244,7 +326,6 @@ public:
         }
     }
 
-    const XOrbelDataBase* m_Data;
     zqvector<XBrain> m_Brains;
     ErrorType m_Raise = eErrNone;
     int m_FailSafes = 0;
@@ -253,23 +334,29 @@ public:
 
 TEST_F(PetModuleTest, AnimationFileErrorCallsFailSafeOnTheMatchingCharacterOnly)
 {
-    auto* failed = reinterpret_cast<XOrbelDataBase*>(uintptr_t{0x40});
-    auto* other = reinterpret_cast<XOrbelDataBase*>(uintptr_t{0x80});
-    // Row: the failed data, and whether the raising character carries it.
-    for (XOrbelDataBase* marked : {failed, other, static_cast<XOrbelDataBase*>(nullptr)}) {
-        SCOPED_TRACE(reinterpret_cast<uintptr_t>(marked));
-        auto* bystander = new FailingCharacter(other == marked ? nullptr : other);
-        auto* raiser = new FailingCharacter(failed);
-        for (FailingCharacter* c : {bystander, raiser}) {
+    // Which figure the loader marked: the raiser's, the bystander's, a
+    // figure no character of the room has, or none.
+    enum Marked { eRaiser, eBystander, eElsewhere, eNone };
+    for (Marked marked : {eRaiser, eBystander, eElsewhere, eNone}) {
+        SCOPED_TRACE(static_cast<int>(marked));
+        auto* bystander = new FailingCharacter;
+        auto* raiser = new FailingCharacter;
+        auto* elsewhere = new FailingCharacter;
+        for (FailingCharacter* c : {bystander, raiser, elsewhere})
             g_Oberon.AddZura(*c);
+        for (FailingCharacter* c : {bystander, raiser})
             g_Oberon.MoveZuraToHere(*c, -1);
-        }
-        FailedAnimation::Mark(marked);
+        ASSERT_NE(raiser->GetAnimationData(), nullptr);
+        ASSERT_NE(raiser->GetAnimationData(), bystander->GetAnimationData());
+        const XOrbelDataBase* figures[] = {raiser->GetAnimationData(), bystander->GetAnimationData(),
+                                           elsewhere->GetAnimationData(), nullptr};
+        FailedAnimation::Mark(figures[marked]);
         raiser->m_Raise = eErrFileNotFound2;
         m_Session->m_CurrRecPhrase = 3;
         EXPECT_NO_THROW(Frame());
-        EXPECT_EQ(raiser->m_FailSafes, marked == failed ? 1 : 0);
-        EXPECT_EQ(bystander->m_FailSafes, 0);
+        EXPECT_EQ(raiser->m_FailSafes, marked == eRaiser ? 1 : 0);
+        EXPECT_EQ(bystander->m_FailSafes, marked == eBystander ? 1 : 0);
+        EXPECT_EQ(elsewhere->m_FailSafes, 0);
         EXPECT_EQ(XOrbelDataBase::GetOrbelGeneratingLast_bdtFileNotFound_Error(), nullptr);
         EXPECT_EQ(XApex::theirError, eErrNone);
         EXPECT_EQ(XApex::lastClearedError, eErrFileNotFound2);
@@ -279,7 +366,7 @@ TEST_F(PetModuleTest, AnimationFileErrorCallsFailSafeOnTheMatchingCharacterOnly)
         Frame();
         EXPECT_EQ(raiser->m_Runs, runs + 1);
         EXPECT_EQ(m_Session->m_CurrRecPhrase, -1);
-        for (FailingCharacter* c : {bystander, raiser}) {
+        for (FailingCharacter* c : {bystander, raiser, elsewhere}) {
             g_Oberon.RemZura(*c);
             delete c;
         }
@@ -288,7 +375,7 @@ TEST_F(PetModuleTest, AnimationFileErrorCallsFailSafeOnTheMatchingCharacterOnly)
 
 TEST_F(PetModuleTest, OtherErrorsGoOnToTheShell)
 {
-    auto* raiser = new FailingCharacter(nullptr);
+    auto* raiser = new FailingCharacter;
     g_Oberon.AddZura(*raiser);
     g_Oberon.MoveZuraToHere(*raiser, -1);
     raiser->m_Raise = eErrDataCorruption;

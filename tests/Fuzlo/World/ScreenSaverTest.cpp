@@ -26,9 +26,9 @@ TEST_F(ScreenSaverTest, SaverTakesTheWholeScreenInAWindowOfItsOwn)
     EXPECT_TRUE(g_ShlGlobals->m_inScreenSaver);
     EXPECT_FALSE(m_Backend->PointerVisible());
     // Frames go on in the saver window.
-    const int drawn = m_Module->GetFramesDrawn();
+    const int32_t drawn = g_ShlGlobals->m_frameTick;
     g_FuzloApp.DoDrawFrame();
-    EXPECT_EQ(m_Module->GetFramesDrawn(), drawn + 1);
+    EXPECT_EQ(g_ShlGlobals->m_frameTick, drawn + 1);
 }
 
 struct InputCase {

@@ -24,6 +24,7 @@
 #include "Shell/FuzloApp.h"
 #include "World/Area.h"
 #include "World/Area_ScreenSaver.h"
+#include "Graphics/XDrawPort.h"
 #include "World/GlobalFuzloData.h"
 #include "World/Oberon.h"
 #include "World/PetModule.h"
@@ -53,38 +54,15 @@ protected:
         m_Backend = &plat::InstallHeadlessBackend();
         NewGlobals(plat::ProgramModule());
         DownloadInfo::LoadAll();
-        CShlGlobals& shl = *g_ShlGlobals;
-        shl.m_hMainMenu = plat::LoadMenuResource(plat::ProgramModule(), 120);
-        g_FuzloApp.RegisterWindowClass();
-        g_FuzloApp.CreateMainWindow();
-        m_Main = shl.m_hMainWindow;
-        plat::MoveWindowTo(m_Main, 40, 30, 820, 640, true);
-        plat::ShowOrHideWindow(m_Main, plat::show::ShowNormal);
-        ASSERT_EQ(InitGlobalFuzloData(), eErrNone);
-        m_Module = new PetModule;
-        g_FuzloApp.m_PetModule = m_Module;
-        m_Module->InitPetModule();
-        shl.m_started = true;
-        shl.m_appActive = true;
-        g_FuzloApp.m_InitState = 2;
+        m_Module = testsupport::StartShellAndWorld();
+        m_Main = g_ShlGlobals->m_hMainWindow;
+        ASSERT_NE(XDrawPort::theirScreenDrawPort, nullptr);
     }
 
     void TearDown() override
     {
-        g_FuzloApp.m_PetModule = nullptr;
-        delete m_Module;
-        DeleteGlobalFuzloData();
-        if (plat::IsLiveWindow(m_Main))
-            plat::DestroyWindowObject(m_Main);
-        if (g_FuzloApp.m_TempWnd != nullptr) {
-            plat::DestroyWindowObject(g_FuzloApp.m_TempWnd);
-            g_FuzloApp.m_TempWnd = nullptr;
-        }
-        if (g_FuzloApp.m_ClassRegistered) {
-            plat::UnregisterWindowClass(c_ShellWindowClass);
-            g_FuzloApp.m_ClassRegistered = false;
-        }
-        g_FuzloApp.ReleaseRunningSemaphore();
+        testsupport::EndShellAndWorld(m_Module);
+        m_Module = nullptr;
     }
 
     // Asks for the area and runs the frame that moves there.

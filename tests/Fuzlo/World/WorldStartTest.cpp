@@ -12,6 +12,8 @@
 #include "Foundation/CDataFile.h"
 #include "Foundation/XApex.h"
 #include "Items/Sprite_Case.h"
+#include "Platform/Audio/MusicPerformance.h"
+#include "Sound/DirectMusicEngine.h"
 #include "Objects/BannerSprite.h"
 #include "Objects/Sprite_Util.h"
 #include "Shell/StandInCalls.h"
@@ -203,6 +205,27 @@ TEST_F(WorldStartTest, AMissingBuiltInRoomRaisesError6WithItsPath)
     EXPECT_EQ(StartAreaSetting(), "Garbstow");
     EXPECT_EQ(g_Oberon.GetAreaList().GetSize(), 0);
     EXPECT_EQ(g_Oberon.GetFastList().GetSize(), 0);
+}
+
+TEST_F(WorldStartTest, TheMusicStartsOnlyWhenTheShellHoldsAnEngine)
+{
+    // Without an engine start-up makes none and calls none.
+    ASSERT_EQ(g_ShlGlobals->get_direct_music_engine(), nullptr);
+    Restart();
+    EXPECT_EQ(g_ShlGlobals->get_direct_music_engine(), nullptr);
+
+    // With one: started, its volume at 1 and its tempo at 50 percent (a
+    // factor of 0.25 + 0.5 * 1.75).
+    g_ShlGlobals->ConstructMusicEngineForTesting();
+    DirectMusicEngine& music = *g_ShlGlobals->get_direct_music_engine();
+    ASSERT_EQ(music.GetPerformanceForTesting(), nullptr);
+    Restart();
+    const plat::MusicPerformance* performance = music.GetPerformanceForTesting();
+    ASSERT_NE(performance, nullptr);
+    EXPECT_EQ(music.GetVolumeForTesting(), 1.0);
+    EXPECT_EQ(performance->MasterVolume(), 1);
+    EXPECT_NEAR(performance->TempoFactor(), 1.125, 1e-9);
+    XApex::ClearError();
 }
 
 class ToyChestKindTest : public WorldStartTest {
