@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "DemoWorld.h"
 #include "Foundation/CShlGlobals.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XDrawPort.h"
@@ -130,11 +131,12 @@ public:
 
     void RunUpdate() override
     {
-        ToySprite::RunUpdate();
+        // The group starts again before the toy's update takes the frame's
+        // film-strip step.
         Filmstrip* strip = GetFilmstrip();
         if (strip->GetDone())
             strip->PushGroup(cKinds[m_Kind].group, false);
-        UpdateFilmstripAndRect();
+        ToySprite::RunUpdate();
         XRect room;
         static_cast<Area*>(GetInHostArea())->GetWorldBoundary(room);
         if ((m_X + m_Speed < room.left && m_Speed < 0) || (m_X + m_Width + m_Speed > room.right && m_Speed > 0))
@@ -164,9 +166,7 @@ WorldDemoScene::WorldDemoScene(uint32_t seed)
 {
     plat::SeedRandom(seed);
     m_Screen = testsupport::MakeScreenPort();
-    m_Stage = std::make_unique<XStage>();
-    g_Stage = m_Stage.get();
-    m_Stage->InitStage(true, true);
+    m_Stage = demoworld::MakeStage();
 
     // The playroom, a room of our own built in code: its floor answers come
     // from the starter map, which it owns.
@@ -175,12 +175,8 @@ WorldDemoScene::WorldDemoScene(uint32_t seed)
     room->SetAreaName("Playroom");
     m_Map = new SurfaceMap(cMapPath, nullptr);
     room->SetSurfaceMap(m_Map);
-    room->RealInitArea();
     m_Room = room;
-    // "Limbo" holds what is marked for deletion until the sweep.
-    (new Area_Limbo)->InitArea();
-    g_Oberon.SetHere(*m_Room);
-    g_Oberon.RunTransitions();
+    demoworld::EnterRoom(*m_Room);
 
     const XRect shell = g_ShlGlobals->GetShlRect();
     m_Background = std::make_unique<Filmstrip>();
@@ -243,20 +239,10 @@ void WorldDemoScene::Step()
         ++m_Deleted;
         AddWalker();
     }
-    // The world's frame draws and sweeps: the screen port is open around it.
-    const bool open = !XDrawPort::OpenScreenDrawPort();
-    g_Oberon.Run();
-    if (open)
-        XDrawPort::CloseScreenDrawPort();
+    demoworld::RunFrame();
 }
 
 bool WorldDemoScene::ShowFrame()
 {
-    if (XDrawPort::OpenScreenDrawPort())
-        return false;
-    zqvector<ZuraSprite*> sprites;
-    m_Room->GetHostList(sprites, Match(), 0);
-    m_Stage->DrawSprites(sprites);
-    XDrawPort::CloseScreenDrawPort();
-    return true;
+    return demoworld::ShowRoom(*m_Room, *m_Stage);
 }

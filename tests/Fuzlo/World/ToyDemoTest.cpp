@@ -1,0 +1,130 @@
+// The toy demo run with the headless backend on the starter content: the
+// starter toy made from its module plays its grab and drop groups and posts
+// its event banner, steams while it is hot and loses its steam when it has
+// cooled, and a fixed run draws the same 8-bit frames every time.
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Engine/Graphics/DrawPortTestSupport.h"
+#include "Foundation/XLibraryList.h"
+#include "Graphics/Filmstrip.h"
+#include "Graphics/XStage.h"
+#include "Objects/SteamSprite.h"
+#include "Objects/ToySprite.h"
+#include "ToyDemoScene.h"
+
+namespace {
+
+class ToyDemoTest : public DrawPortTest {
+protected:
+    void SetUp() override
+    {
+        DrawPortTest::SetUp();
+        namespace fs = std::filesystem;
+        const fs::path bin(CUBBIT_STARTER_CONTENT_DIR);
+        const std::vector<std::string> files = {"Art/palette.bmp", "Art/pal.out", "Art/Sprites/Steam/SteamLines.flm",
+            "Art/Sprites/Steam/SteamLines.flh", "Art/Sprites/FontBar/Sounds_FontBar.txt",
+            "Resource/Voda/Plinkbell.toy"};
+        for (const std::string& name : files) {
+            const fs::path target = sandbox.Program() / name;
+            fs::create_directories(target.parent_path());
+            fs::copy_file(bin / name, target);
+        }
+        window = plat::CreateMainWindow("toy", cToyDemoWidth, cToyDemoHeight);
+        ASSERT_NE(window, nullptr);
+        g_ShlGlobals->mHwndCurrent = window;
+        g_ShlGlobals->m_hMainWindow = window;
+        g_ShlGlobals->SetShlRect(XRect(0, 0, cToyDemoWidth, cToyDemoHeight));
+        m_SavedEvent = BannerAble::s_BEvent;
+    }
+
+    void TearDown() override
+    {
+        BannerAble::s_BEvent = m_SavedEvent;
+        XLibraryList::s_FreeDLLs();
+        DrawPortTest::TearDown();
+    }
+
+    static uint32_t Checksum(ToyDemoScene& scene)
+    {
+        return testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop);
+    }
+
+    // Runs to the end of the script; the checksums at the drop, with the
+    // steam up, and at the end.
+    static std::vector<uint32_t> Run(ToyDemoScene& scene)
+    {
+        std::vector<uint32_t> sums;
+        bool steamSeen = false;
+        for (int frame = 0; frame < 600 && scene.GetPhase() != ToyDemoScene::ePhase_Done; ++frame) {
+            scene.Step();
+            EXPECT_TRUE(scene.ShowFrame());
+            if (scene.Frame() == ToyDemoScene::cDropFrame)
+                sums.push_back(Checksum(scene));
+            if (!steamSeen && scene.Toy().get_steam_sprite() != nullptr && scene.Toy().get_temperature() == 100) {
+                steamSeen = true;
+                sums.push_back(Checksum(scene));
+            }
+        }
+        sums.push_back(Checksum(scene));
+        return sums;
+    }
+
+    Banner m_SavedEvent;
+};
+
+TEST_F(ToyDemoTest, TheStarterToyIsHandledHeatedAndCooled)
+{
+    ToyDemoScene scene;
+    ToySprite& toy = scene.Toy();
+    ASSERT_NE(toy.GetFilmstrip(), nullptr);
+    ASSERT_GT(toy.GetBEvent().GetSize(), 0);
+    std::strcpy(BannerAble::s_BEvent.m_Text, "nothing pending");
+
+    while (scene.Frame() < ToyDemoScene::cGrabFrame)
+        scene.Step();
+    EXPECT_EQ(scene.GetPhase(), ToyDemoScene::ePhase_Held);
+    EXPECT_STREQ(BannerAble::s_BEvent.m_Text, toy.GetBEvent(0).m_Text);
+    char group[64];
+    EXPECT_STREQ(toy.GetFilmstrip()->GetCurrentGroup(group), "GrabbedA");
+
+    while (scene.Frame() < ToyDemoScene::cDropFrame + 1)
+        scene.Step();
+    EXPECT_STREQ(toy.GetFilmstrip()->GetCurrentGroup(group), "DroppedA");
+
+    SteamSprite* steam = nullptr;
+    while (scene.GetPhase() != ToyDemoScene::ePhase_Cooling && scene.Frame() < 400) {
+        scene.Step();
+        if (steam == nullptr)
+            steam = toy.get_steam_sprite();
+    }
+    ASSERT_NE(steam, nullptr);
+    EXPECT_EQ(toy.get_steam_sprite(), steam);
+    EXPECT_EQ(steam->GetInHostArea(), &scene.Room());
+
+    while (scene.GetPhase() != ToyDemoScene::ePhase_Done && scene.Frame() < 800)
+        scene.Step();
+    EXPECT_EQ(scene.GetPhase(), ToyDemoScene::ePhase_Done);
+    EXPECT_EQ(toy.get_steam_sprite(), nullptr);
+    EXPECT_LT(toy.get_temperature(), ToySprite::cSteamTemperature);
+}
+
+TEST_F(ToyDemoTest, AFixedRunDrawsTheSameFrames)
+{
+    std::vector<uint32_t> first;
+    {
+        ToyDemoScene scene;
+        first = Run(scene);
+    }
+    ASSERT_EQ(first.size(), 3u);
+    // The steam is seen: the hot frame differs from the cooled one.
+    EXPECT_NE(first[1], first[2]);
+    XLibraryList::s_FreeDLLs();
+    ToyDemoScene again;
+    EXPECT_EQ(Run(again), first);
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+#pragma once
+// What the demos that run a world share: the stage, a room made current
+// with "Limbo" beside it, one world frame with the screen port open around
+// it, and a room's objects drawn through the stage.
+
+#include <memory>
+
+#include "Graphics/XDrawPort.h"
+#include "Graphics/XStage.h"
+#include "Objects/Match.h"
+#include "World/Area.h"
+#include "World/Area_Limbo.h"
+#include "World/Oberon.h"
+
+namespace demoworld {
+
+// A new stage, made the global one.
+inline std::unique_ptr<XStage> MakeStage()
+{
+    auto stage = std::make_unique<XStage>();
+    g_Stage = stage.get();
+    stage->InitStage(true, true);
+    return stage;
+}
+
+// Initialises the room (of a world just emptied), adds "Limbo", which holds
+// what is marked for deletion until the sweep, and enters the room.
+inline void EnterRoom(Area& room)
+{
+    room.RealInitArea();
+    (new Area_Limbo)->InitArea();
+    g_Oberon.SetHere(room);
+    g_Oberon.RunTransitions();
+}
+
+// The world's frame draws and sweeps: the screen port is open around it.
+inline void RunFrame()
+{
+    const bool open = !XDrawPort::OpenScreenDrawPort();
+    g_Oberon.Run();
+    if (open)
+        XDrawPort::CloseScreenDrawPort();
+}
+
+// Draws the room's objects over the stage's background. False when the
+// screen port could not be opened.
+inline bool ShowRoom(Area& room, XStage& stage)
+{
+    if (XDrawPort::OpenScreenDrawPort())
+        return false;
+    zqvector<ZuraSprite*> sprites;
+    room.GetHostList(sprites, Match(), 0);
+    stage.DrawSprites(sprites);
+    XDrawPort::CloseScreenDrawPort();
+    return true;
+}
+
+} // namespace demoworld
