@@ -75,6 +75,10 @@ public:
     plat::MenuHandle GetMenu() const { return m_hGotoMenu; }
     // The scrolling menu window while it shows; null otherwise.
     plat::WindowHandle GetWindow() const { return m_hMenuWnd; }
+    // The shown menu's selected item (-1 none) and its visible range.
+    int32_t GetSelected() const { return m_nSelected; }
+    int32_t GetFirstVisible() const { return m_nFirstVisible; }
+    int32_t GetLastVisible() const { return m_nLastVisible; }
 
     // wParam 0: measured for a system menu; not 0: the item is selected in
     // the scrolling window and grows to show its picture.
@@ -130,6 +134,14 @@ private:
 
     explicit WinMenu(plat::ModuleHandle instance);
     static intptr_t MenuWndProc(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+    // The dither mask AND-ed over the item from x = `from` to its right edge.
+    void AndDither(plat::DcHandle dc, int32_t from, const plat::Rect& item);
+    // The selected item is greyed or disabled.
+    bool SelectedUnavailable() const;
+    // Up (-1) or down (+1) with wrap-around; the visible range follows.
+    void MoveSelectionByKey(int32_t step);
+    // Mouse moves and scroll-timer ticks: first mouse, scroll zones, hit test.
+    void TrackMouse(plat::WindowHandle window, uint32_t message, intptr_t lParam);
 
     plat::BrushHandle m_hMenuBrush = nullptr;
     plat::BrushHandle m_hHighlightBrush = nullptr;
