@@ -797,11 +797,22 @@ bool WinMenu::DoMenuKeyboardHookProc(plat::WindowMessage& message)
 
 bool WinMenu::DoMenuGetMessageHookProc(plat::WindowMessage& message)
 {
-    if (m_hMenuWnd == nullptr || message.window == m_hMenuWnd || message.window != m_hOwner)
-        return false;
     const uint32_t m = message.message;
-    if (m == plat::msg::LeftButtonDown || m == plat::msg::RightButtonDown ||
-        m == plat::msg::NonClientLeftButtonDown) {
+    if (m_hMenuWnd == nullptr || (m != plat::msg::LeftButtonDown && m != plat::msg::RightButtonDown &&
+                                  m != plat::msg::NonClientLeftButtonDown))
+        return false;
+    // The menu window holds the capture, so a click on the owner comes
+    // addressed to it: the window under the click is what counts.
+    plat::WindowHandle target = message.window;
+    if (target == m_hMenuWnd) {
+        plat::Rect menuRect;
+        plat::GetWindowScreenRect(m_hMenuWnd, menuRect);
+        const plat::Point p = message.point;
+        if (p.x >= menuRect.left && p.x < menuRect.right && p.y >= menuRect.top && p.y < menuRect.bottom)
+            return false;
+        target = plat::WindowFromScreenPoint(p);
+    }
+    if (target != nullptr && m_hOwner != nullptr && plat::IsWindowWithin(m_hOwner, target)) {
         m_nSelected = -1;
         EndMenu(m_hMenuWnd);
     }

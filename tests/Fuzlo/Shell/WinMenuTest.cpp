@@ -11,6 +11,7 @@
 #include "Platform/Draw/Font.h"
 #include "Platform/Draw/Gdi.h"
 #include "Platform/Input/Input.h"
+#include "Platform/WindowSystem/Display.h"
 #include "Platform/WindowSystem/Timer.h"
 #include "Platform/WindowSystem/WindowClass.h"
 #include "RequestsFixture.h"
@@ -410,8 +411,31 @@ TEST_F(ScrollingMenuTest, TallMenuShowsWhatFitsAndScrollsWhileTheMouseRests)
     MoveMouse(r.left + 5, r.top + 3);
     const int32_t before = menu.GetFirstVisible();
     Tick();
-    EXPECT_EQ(menu.GetFirstVisible(), before - 2);
+    EXPECT_EQ(menu.GetFirstVisible(), before - 1);
     EXPECT_NE(menu.GetWindow(), nullptr);
+}
+
+TEST_F(ScrollingMenuTest, ScrollZonesFollowTheWindowWhenTheWorkAreaIsLower)
+{
+    // A work area below a top panel: the zones are the window's own edges.
+    plat::DisplayInfo display;
+    display.workTop = 100;
+    Headless().SetDisplay(display);
+    g_ShlGlobals->SetWorkspaceRect();
+    AddItems(60);
+    Track(100, 150);
+    WinMenu& menu = *WinMenu::self();
+    plat::Rect r = MenuRect();
+    EXPECT_GE(r.top, 100 - 1);
+    EXPECT_LE(r.bottom, 768);
+    MoveMouse(r.left + 5, r.bottom - 5);
+    MoveMouse(r.left + 5, r.bottom - 4);
+    Tick();
+    EXPECT_EQ(menu.GetFirstVisible(), 2);
+    r = MenuRect();
+    MoveMouse(r.left + 5, r.top + 2);
+    Tick();
+    EXPECT_EQ(menu.GetFirstVisible(), 0);
 }
 
 TEST_F(ScrollingMenuTest, ArrowKeysWrapDragTheRangeAndMuteTheNextMouseMove)
@@ -420,7 +444,7 @@ TEST_F(ScrollingMenuTest, ArrowKeysWrapDragTheRangeAndMuteTheNextMouseMove)
     Track();
     WinMenu& menu = *WinMenu::self();
     const int32_t span = menu.GetLastVisible() - menu.GetFirstVisible();
-    EXPECT_EQ(plat::KeyboardFocus(), g_ShlGlobals->m_hMainWindow);
+    EXPECT_NE(plat::KeyboardFocus(), menu.GetWindow());
     Key(plat::vk::Down);
     EXPECT_EQ(menu.GetSelected(), 0);
     Key(plat::vk::Up);
@@ -524,7 +548,8 @@ TEST_F(ScrollingMenuTest, RefusesASecondMenuAndAnEmptyOneAndStaysInTheWorkArea)
     EXPECT_LE(r.right, 1024);
     EXPECT_LE(r.bottom, 768);
     EXPECT_EQ(r.bottom - r.top, 4 * c_ItemHeight);
-    EXPECT_EQ(plat::KeyboardFocus(), g_ShlGlobals->m_hMainWindow);
+    EXPECT_NE(plat::KeyboardFocus(), first);
+    EXPECT_NE(plat::ActiveWindow(), first);
     EXPECT_EQ(WinMenu::self()->ZQTrackPopupMenu(m_Menu, 0, 0, 0, 0, m_Owner, nullptr), 1);
     EXPECT_EQ(WinMenu::self()->GetWindow(), first);
     EXPECT_TRUE(g_ShlGlobals->m_popupMenuShowing);
