@@ -597,12 +597,17 @@ int DrawTextInRect(DcHandle dc, const char* text, int length, const Rect& rect, 
     // painted, so no rectangle or text length can overflow them.
     int64_t lines = 0;
     size_t start = 0;
+    // One line: breaks are control characters like the others.
+    const bool single = (format & textformat::SingleLine) != 0;
+    int64_t firstTop = rect.top;
+    if (single && (format & textformat::VCenter))
+        firstTop += (int64_t(rect.bottom) - rect.top - m.height) / 2;
     // A text that ends in a break ends with an empty line.
     while (n > 0) {
         size_t end = start;
-        while (end < n && text[end] != '\n' && text[end] != '\r')
+        while (end < n && (single || (text[end] != '\n' && text[end] != '\r')))
             ++end;
-        const int64_t top = int64_t(rect.top) + lines * m.height;
+        const int64_t top = firstTop + lines * m.height;
         if (drawing && top < clip.bottom && top + m.height > clip.top) {
             const int64_t width = LineWidth(sized, text + start, end - start);
             int64_t x = rect.left;
@@ -644,8 +649,25 @@ int DrawTextInRect(DcHandle dc, const char* text, int length, const Rect& rect, 
     }
     const int64_t height = std::min<int64_t>(lines * m.height, INT32_MAX);
     if (drawing)
-        MarkDrawn(*c, ClipBox(rect.left, rect.top, rect.right, int64_t(rect.top) + height, clip));
+        MarkDrawn(*c, ClipBox(rect.left, firstTop, rect.right, firstTop + height, clip));
     return int(height);
+}
+
+int DrawDisabledText(DcHandle dc, const char* text, int length, const Rect& rect, uint32_t format)
+{
+    DrawContext* c = LiveContext(dc);
+    if (c == nullptr || text == nullptr)
+        return 0;
+    const ColorRef color = c->textColor;
+    const int mode = c->backMode;
+    c->backMode = kBackgroundTransparent;
+    c->textColor = SystemColor(syscolor::ButtonHighlight);
+    DrawTextInRect(dc, text, length, Rect{rect.left + 1, rect.top + 1, rect.right + 1, rect.bottom + 1}, format);
+    c->textColor = SystemColor(syscolor::ButtonShadow);
+    const int height = DrawTextInRect(dc, text, length, rect, format);
+    c->textColor = color;
+    c->backMode = mode;
+    return height;
 }
 
 } // namespace plat

@@ -101,12 +101,16 @@ bool MeasureContextText(DcHandle dc, const char* text, int length, TextExtent& o
 // Text format bits. Lines start at the rectangle's top; each line is placed
 // on its own: at the left edge, centred (left + (width - lineWidth) / 2,
 // rounded down) or at the right edge. Centre wins when both bits are set.
-// Lines are never wrapped; nothing is drawn outside the rectangle. Other
-// bits are ignored.
+// Lines are never wrapped; nothing is drawn outside the rectangle. With
+// SingleLine the whole text is one line (line breaks draw nothing), and
+// VCenter then places it at top + (rect height - font height) / 2, rounded
+// toward zero. Other bits are ignored.
 namespace textformat {
 constexpr uint32_t Left = 0x0;
 constexpr uint32_t Center = 0x1;
 constexpr uint32_t Right = 0x2;
+constexpr uint32_t VCenter = 0x4;
+constexpr uint32_t SingleLine = 0x20;
 } // namespace textformat
 
 // Draws a text into a context with its font, text colour, background colour
@@ -116,5 +120,12 @@ constexpr uint32_t Right = 0x2;
 // lines; measured even when the context has nothing to draw into), or 0 for
 // a bad context or a null text.
 int DrawTextInRect(DcHandle dc, const char* text, int length, const Rect& rect, uint32_t format);
+
+// The disabled look of a text: drawn as DrawTextInRect would, on a
+// transparent background, first one pixel right and down in the
+// button-highlight colour, then in place in the button-shadow colour. The
+// context's text colour and background mode are kept. Answers
+// DrawTextInRect's height.
+int DrawDisabledText(DcHandle dc, const char* text, int length, const Rect& rect, uint32_t format);
 
 } // namespace plat

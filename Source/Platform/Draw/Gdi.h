@@ -225,10 +225,20 @@ struct BitmapFacts {
     int32_t width = 0;
     int32_t height = 0;        // always positive
     int bitCount = 0;          // 8 or 32
+    bool mono = false;         // a 1-bit bitmap: bitCount 8, each byte 0 or 1
     bool topDown = false;
     int32_t rowBytes = 0;
     uint8_t* bits = nullptr;   // start of the pixel memory (first stored row)
 };
+
+// A 1-bit bitmap of width x height (height > 0), top-down. `bits` (may be
+// null: all 0) holds its rows top-down, each padded to a multiple of 2
+// bytes, the leftmost pixel in the highest bit. It is kept one byte per
+// pixel (0 or 1) with the colour table black, white. Copied onto a bitmap
+// of colour or a window, its 0 pixels take the destination context's text
+// colour and its 1 pixels the background colour; colours copied into it
+// become the nearer of black (0) and white (1); Invert flips its bits.
+BitmapHandle CreateMonoBitmap(int32_t width, int32_t height, const uint8_t* bits);
 
 // Facts of a bitmap; false for a bad handle.
 bool QueryBitmap(BitmapHandle bitmap, BitmapFacts& out);
@@ -378,6 +388,14 @@ bool StretchCopy(DcHandle dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, D
 // brush leaves the destination unchanged for the pattern operations. False
 // for other operations.
 bool PaintPattern(DcHandle dst, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t op);
+
+// The disabled look of a bitmap drawn at (x, y) (the state drawing of
+// disabled pictures): its ink, every pixel that is not white (of a 1-bit
+// bitmap: its 0 pixels), is drawn one pixel right and down in the
+// button-highlight colour, then in place in the button-shadow colour; the
+// rest of the target is left alone. False for a bad handle or a context
+// with nothing to draw into.
+bool DrawDisabledBitmap(DcHandle dc, int32_t x, int32_t y, BitmapHandle bitmap);
 
 // ---------------------------------------------------------------------------
 // Fills and shapes

@@ -580,7 +580,7 @@ bool PatternFill(DrawContext& dc, int64_t x, int64_t y, int64_t w, int64_t h, ui
     const int64_t r = std::min<int64_t>(x + w, v.width), b = std::min<int64_t>(y + h, v.height);
     if (l >= r || t >= b)
         return true;
-    const uint32_t mask = v.depth == 8 ? 0xFF : 0x00FFFFFF;
+    const uint32_t mask = v.mono ? 0x01 : v.depth == 8 ? 0xFF : 0x00FFFFFF;
     uint32_t pattern = 0;
     bool hasPattern = false;
     if (BrushObject* brush = LiveBrush(dc.brush); brush != nullptr && !brush->isNull) {
@@ -632,12 +632,33 @@ bool ContextBlit(DcHandle dst, int64_t dx, int64_t dy, int64_t dw, int64_t dh, D
         TakeSnapshot(sv, snap);
         sv = snap.view;
     }
+    // 1-bit sources take the destination's text (0) and background (1)
+    // colours; colours going into a 1-bit bitmap become black or white.
+    ColorQuad monoColors[256] = {};
+    uint8_t monoMap[256] = {};
+    const uint8_t* map = nullptr;
+    if (sv.mono && !dv.mono) {
+        const uint32_t ink = ResolveColor(*d, d->textColor), paper = ResolveColor(*d, d->backColor);
+        auto quad = [](uint32_t rgb) { return ColorQuad{uint8_t(rgb), uint8_t(rgb >> 8), uint8_t(rgb >> 16), 0}; };
+        monoColors[0] = quad(ink);
+        monoColors[1] = quad(paper);
+        sv.colors = monoColors;
+        if (dv.depth == 8) {
+            monoMap[0] = NearestIndex(dv.colors, ink);
+            monoMap[1] = NearestIndex(dv.colors, paper);
+            map = monoMap;
+        }
+    } else if (dv.mono && !sv.mono && sv.depth == 8) {
+        for (int i = 0; i < 256; ++i)
+            monoMap[i] = NearestIndex(dv.colors, PixelOf(sv.colors[i]));
+        map = monoMap;
+    }
     if (!stretch) {
         if (dw > 0 && dh > 0)
-            UnscaledBlit(dv, sv, dx, dy, dw, dh, sx, sy, o, nullptr, d);
+            UnscaledBlit(dv, sv, dx, dy, dw, dh, sx, sy, o, map, d);
         return true;
     }
-    StretchBlit(dv, sv, Normalise(dx, dw), Normalise(dy, dh), Normalise(sx, sw), Normalise(sy, sh), o, nullptr, d);
+    StretchBlit(dv, sv, Normalise(dx, dw), Normalise(dy, dh), Normalise(sx, sw), Normalise(sy, sh), o, map, d);
     return true;
 }
 

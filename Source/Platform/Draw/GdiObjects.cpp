@@ -423,6 +423,25 @@ BitmapHandle CreatePixelBitmap(DcHandle, const BitmapInfoHeader& header, const C
     return b;
 }
 
+BitmapHandle CreateMonoBitmap(int32_t width, int32_t height, const uint8_t* bits)
+{
+    if (height <= 0)
+        return nullptr;
+    BitmapObject* b = MakeBitmap(width, -height, 8);
+    if (b == nullptr)
+        return nullptr;
+    b->mono = true;
+    b->colors[1] = ColorQuad{255, 255, 255, 0};
+    if (bits != nullptr) {
+        const size_t packed = ((size_t(width) + 15) / 16) * 2;
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x)
+                b->storage[size_t(y) * size_t(b->rowBytes) + size_t(x)] =
+                    uint8_t((bits[size_t(y) * packed + size_t(x) / 8] >> (7 - x % 8)) & 1);
+    }
+    return b;
+}
+
 BitmapHandle CreateDisplayBitmap(DcHandle, int32_t width, int32_t height)
 {
     if (height <= 0)
@@ -438,6 +457,7 @@ bool QueryBitmap(BitmapHandle bitmap, BitmapFacts& out)
     out.width = b->width;
     out.height = b->height;
     out.bitCount = b->bitCount;
+    out.mono = b->mono;
     out.topDown = b->topDown;
     out.rowBytes = b->rowBytes;
     out.bits = b->storage.get();
@@ -483,6 +503,7 @@ PixelView ViewOfBitmap(BitmapObject& b)
     v.width = b.width;
     v.height = b.height;
     v.depth = b.bitCount;
+    v.mono = b.mono;
     v.colors = b.colors;
     if (b.topDown) {
         v.row0 = b.storage.get();

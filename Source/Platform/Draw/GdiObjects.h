@@ -17,6 +17,7 @@ struct BitmapObject {
     int32_t height = 0;
     bool topDown = false;
     int bitCount = 0;             // 8 or 32
+    bool mono = false;            // 1-bit: 8-bit storage holding 0 or 1
     int32_t rowBytes = 0;
     std::unique_ptr<uint8_t[]> storage;
     ColorQuad colors[256];
@@ -82,6 +83,7 @@ struct PixelView {
     int32_t width = 0;
     int32_t height = 0;
     int depth = 0;                      // 8 or 32; 0: nothing to draw on
+    bool mono = false;                  // a 1-bit bitmap (depth 8, values 0 and 1)
     const ColorQuad* colors = nullptr;
 
     uint8_t* Row(int32_t y) const { return row0 + y * stride; }

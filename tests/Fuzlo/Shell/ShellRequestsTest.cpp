@@ -148,13 +148,16 @@ TEST_F(Requests, PopupKindsGoToTheirTracking)
     g_FuzloApp.DoNextFrame(ShellRequest(eShlRequest_PopupMenu, XPoint(30, 40), menu, true));
     EXPECT_TRUE(shl.m_popupOwnerDrawn);
     g_FuzloApp.HandleShlRequests();
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"WinMenu::ZQTrackPopupMenu"}));
-    ASSERT_EQ(Headless().MenuLog().size(), 1u);
-    EXPECT_EQ(Headless().MenuLog()[0].items, (std::vector<std::string>{"Kitchen"}));
+    EXPECT_TRUE(Headless().MenuLog().empty());
+    ASSERT_NE(WinMenu::self()->GetWindow(), nullptr);
     EXPECT_EQ(shl.m_popupPoint.x, 0);
     EXPECT_EQ(shl.m_popupPoint.y, 0);
     EXPECT_FALSE(shl.m_popupOwnerDrawn);
+    // The popup shows until its menu ends.
+    EXPECT_TRUE(shl.m_popupMenuShowing);
+    WinMenu::self()->EndMenu(WinMenu::self()->GetWindow());
     EXPECT_FALSE(shl.m_popupMenuShowing);
+    plat::DestroyMenuObject(menu);
 
     // Kind 12: the first submenu, the system's way.
     plat::MenuHandle bar = plat::CreateMenuPopup();

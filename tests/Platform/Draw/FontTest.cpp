@@ -480,3 +480,38 @@ TEST(MeasureWrappedText, CountsTheLinesTheTextIsDrawnIn)
 }
 
 } // namespace
+
+TEST(Font, SingleLineTextIsCentredVerticallyAndIgnoresBreaks)
+{
+    Font font(12, "MS Sans Serif");
+    plat::FontMetrics m;
+    ASSERT_TRUE(plat::GetFontMetrics(font.handle, m));
+    Canvas canvas(80, 40, 8, kGround);
+    plat::UseFont(canvas.Dc(), font.handle);
+    plat::SetContextTextColor(canvas.Dc(), Canvas::ColorOfIndex(kText));
+    plat::SetContextBackMode(canvas.Dc(), plat::kBackgroundTransparent);
+    const uint32_t format = plat::textformat::SingleLine | plat::textformat::VCenter;
+    EXPECT_EQ(plat::DrawTextInRect(canvas.Dc(), "H\nH", -1, plat::Rect{0, 0, 80, 40}, format), m.height);
+    const int32_t top = (40 - m.height) / 2;
+    int32_t inkTop = 40, inkBottom = -1;
+    for (const auto& p : canvas.Ink(kGround)) {
+        inkTop = std::min(inkTop, p.second);
+        inkBottom = std::max(inkBottom, p.second);
+    }
+    EXPECT_GE(inkTop, top);
+    EXPECT_LT(inkBottom, top + m.height);
+
+    // The disabled look draws the same text twice, the shadow in place.
+    Canvas plain(80, 20, 8, kGround), disabled(80, 20, 8, kGround);
+    plat::UseFont(plain.Dc(), font.handle);
+    plat::UseFont(disabled.Dc(), font.handle);
+    plat::SetContextTextColor(plain.Dc(), Canvas::ColorOfIndex(kText));
+    plat::DrawTextInRect(plain.Dc(), "Hi", -1, plat::Rect{0, 0, 80, 20}, 0);
+    plat::DrawDisabledText(disabled.Dc(), "Hi", -1, plat::Rect{0, 0, 80, 20}, 0);
+    // On this table the shadow's nearest entry may be the ground itself; the
+    // highlight pass still lands one pixel right of the plain text's ink.
+    const auto ink = plain.Ink(kGround);
+    ASSERT_FALSE(ink.empty());
+    EXPECT_FALSE(disabled.Ink(kGround).empty());
+    EXPECT_NE(disabled.Ink(kGround), ink);
+}

@@ -854,6 +854,65 @@ TEST(GdiPacked, StretchesUpright)
 }
 
 // ---------------------------------------------------------------------------
+// 1-bit bitmaps and the disabled look
+
+TEST(GdiMono, BitsTakeTheTargetsTextAndBackgroundColoursAndInvertFlipsThem)
+{
+    // Row 0: 1 0 1 1 0 ...; row 1: all 0. Rows padded to two bytes.
+    const uint8_t bits[] = {0xB0, 0x00, 0x00, 0x00};
+    BitmapHandle mono = CreateMonoBitmap(5, 2, bits);
+    ASSERT_NE(mono, nullptr);
+    DcHandle src = OpenMemoryContext(nullptr);
+    UseBitmap(src, mono);
+    for (int depth : {8, 32}) {
+        Canvas dst(5, 2, depth);
+        SetContextTextColor(dst.dc, RgbColor(0, 255, 0));  // 0 bits
+        SetContextBackColor(dst.dc, RgbColor(255, 0, 0));  // 1 bits
+        ASSERT_TRUE(CopyPixels(dst.dc, 0, 0, 5, 2, src, 0, 0, rop::Copy));
+        const uint32_t red = depth == 8 ? kRed : 0xFF0000u, green = depth == 8 ? kGreen : 0x00FF00u;
+        const auto at = [&](int32_t x, int32_t y) { return depth == 8 ? uint32_t(dst.At(x, y)) : dst.At32(x, y); };
+        EXPECT_EQ(at(0, 0), red) << depth;
+        EXPECT_EQ(at(1, 0), green) << depth;
+        EXPECT_EQ(at(3, 0), red) << depth;
+        EXPECT_EQ(at(4, 0), green) << depth;
+        EXPECT_EQ(at(2, 1), green) << depth;
+    }
+    // Inverting flips the bits (not the byte); colours come in as black or white.
+    ASSERT_TRUE(PaintPattern(src, 0, 0, 5, 2, rop::Invert));
+    BitmapFacts facts;
+    ASSERT_TRUE(QueryBitmap(mono, facts));
+    EXPECT_TRUE(facts.mono);
+    EXPECT_EQ(facts.bits[0], 0);
+    EXPECT_EQ(facts.bits[1], 1);
+    Canvas light(5, 2, 32);
+    light.Fill(0x00E0E0E0);
+    ASSERT_TRUE(CopyPixels(src, 0, 0, 5, 1, light.dc, 0, 0, rop::Copy));
+    EXPECT_EQ(facts.bits[1], 1);
+    EXPECT_EQ(facts.bits[0], 1);
+    DestroyContext(src);
+    DestroyBitmap(mono);
+}
+
+TEST(GdiMono, DisabledBitmapDrawsItsInkInHighlightBesideAndShadowInPlace)
+{
+    Canvas pic(3, 1, 8);
+    pic.Fill(255);         // white: no ink
+    pic.At(1, 0) = kRed;   // ink
+    Canvas dst(5, 3, 32);
+    dst.Fill(0x00123456);
+    ASSERT_TRUE(DrawDisabledBitmap(dst.dc, 1, 1, pic.bitmap));
+    const auto rgb = [](int index) {
+        const ColorRef c = SystemColor(index);
+        return (uint32_t(RedOf(c)) << 16) | (uint32_t(GreenOf(c)) << 8) | BlueOf(c);
+    };
+    EXPECT_EQ(dst.At32(2, 1), rgb(syscolor::ButtonShadow));
+    EXPECT_EQ(dst.At32(3, 2), rgb(syscolor::ButtonHighlight));
+    EXPECT_EQ(dst.At32(1, 1), 0x00123456u);
+    EXPECT_EQ(dst.At32(3, 1), 0x00123456u);
+    EXPECT_FALSE(DrawDisabledBitmap(dst.dc, 0, 0, nullptr));
+}
+
+// ---------------------------------------------------------------------------
 // The screen
 
 class GdiScreen : public ::testing::Test {
