@@ -1,8 +1,13 @@
 #include "World/Area.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
+#include "Foundation/XMemory.h"
+#include "Graphics/DibUtil.h"
 #include "Graphics/XDrawPort.h"
 #include "Objects/Match.h"
 #include "Objects/ZuraSprite.h"
@@ -348,9 +353,24 @@ void Area::MoveChrz()
 {
 }
 
-plat::BitmapHandle Area::LoadAreaIcon(const char*)
+plat::BitmapHandle Area::LoadAreaIcon(const char* name)
 {
-    return nullptr;
+    // The file is named after the text with every character that is not a
+    // letter or digit made "_", so a menu text can never leave the folder.
+    char word[cIconNameSize];
+    std::snprintf(word, sizeof word, "%s", name != nullptr ? name : "");
+    for (char* c = word; *c != '\0'; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c)) == 0)
+            *c = '_';
+    }
+    char path[cIconNameSize + 64];
+    std::snprintf(path, sizeof path, "\\Art\\Sprites\\Area\\Icon_%s.bmp", word);
+    // A missing icon is no error: the menu shows the item without one.
+    std::unique_ptr<XMemory> dib = XOpenDIB(path, nullptr, false);
+    if (dib == nullptr)
+        return nullptr;
+    XRemapDibColor(*dib, cTransparentIndex, cIconBackgroundIndex);
+    return XBitmapFromDib(*dib, XDrawPort::theirPalette);
 }
 
 int Area::HandleWindozMessage(plat::WindowHandle, uint32_t, uintptr_t, intptr_t, intptr_t&)

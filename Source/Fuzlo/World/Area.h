@@ -207,8 +207,15 @@ public:
     // Rooms make and delete their decorations here.
     virtual void InitTempZura() {}
     virtual void KillTempZura() {}
-    // The area's icon for the go-to menu; null when there is none.
+    // The area's icon for the go-to menu, a new bitmap the caller owns:
+    // "\Art\Sprites\Area\Icon_<name>.bmp" with every character of the name
+    // that is not a letter or digit made "_" (at most cIconNameSize - 1 of
+    // them), its transparent index shown as cIconBackgroundIndex. Null when
+    // there is no such file; a damaged one raises error 8.
     virtual plat::BitmapHandle LoadAreaIcon(const char* name);
+    // The palette index an icon's transparent pixels become.
+    static constexpr int cIconBackgroundIndex = 231;
+    static constexpr unsigned cIconNameSize = 256;
     // Offers a window message to the area; non-zero when it was handled,
     // with the answer in result.
     virtual int HandleWindozMessage(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
