@@ -104,8 +104,7 @@ void ResetShellState()
     // program.
     delete VoiceRec::s_Self;
     VoiceRec::s_Self = nullptr;
-    delete WinMenu::s_Self;
-    WinMenu::s_Self = nullptr;
+    WinMenu::Destroy();
     g_Oberon.KillOberon();
     g_Case = nullptr;
     g_Adpt = nullptr;

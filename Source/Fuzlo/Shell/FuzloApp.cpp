@@ -65,8 +65,7 @@ FuzloApp::~FuzloApp()
     m_PetModule = nullptr;
     delete VoiceRec::s_Self;
     VoiceRec::s_Self = nullptr;
-    delete WinMenu::s_Self;
-    WinMenu::s_Self = nullptr;
+    WinMenu::Destroy();
     DeleteGlobals();
 }
 
@@ -104,7 +103,7 @@ bool FuzloApp::Init(plat::ModuleHandle instance, const char* commandLine, int sh
     ZapRegistry();
     shl.BeginInitGasGuage();
     shl.m_hMainMenu = plat::LoadMenuResource(instance, 120);
-    WinMenu::s_Self = new WinMenu(instance);
+    WinMenu::Init(instance);
     shl.LoadGlobals();
     g_SSvGlobals->LoadGlobals();
     g_DlgGlobals->LoadGlobals();
@@ -383,6 +382,8 @@ void FuzloApp::Cleanup()
         g_DataFile.SetInstZQBool("VoiceRecMicState", VoiceRec::s_Self->m_IsMicOn);
         VoiceRec::s_Self->CloseEngine();
     }
+    // The menus go before the shell window that owns their menu window.
+    WinMenu::Destroy();
     // The shell window goes with the class (the system would take it at the
     // end of the process).
     if (g_ShlGlobals != nullptr && plat::IsLiveWindow(g_ShlGlobals->m_hMainWindow))

@@ -160,8 +160,8 @@ bool FuzloApp::DoWM_COMMAND(plat::WindowHandle, uint32_t id, intptr_t lParam)
         }
     }
     if (id >= IDM_GOTO_FIRST && id <= IDM_GOTO_LAST) {
-        if (WinMenu::s_Self != nullptr)
-            WinMenu::s_Self->SetAreaByMenuText(id);
+        if (WinMenu::self() != nullptr)
+            WinMenu::self()->SetAreaByMenuText(id);
         return true;
     }
     if (id >= IDM_PAINT_FIRST && id <= IDM_PAINT_LAST) {

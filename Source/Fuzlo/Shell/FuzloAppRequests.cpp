@@ -130,9 +130,9 @@ void FuzloApp::HandleTrackPopupMenu(const ShellRequest& request)
         // A destroyed menu has no submenu: nothing is shown.
         plat::TrackPopupMenuAt(plat::GetSubmenuAt(request.GetMenu(), 0), 0, x, y, owner);
         shl.m_popupMenuShowing = false;
-    } else if (shl.m_popupOwnerDrawn && WinMenu::s_Self != nullptr) {
+    } else if (shl.m_popupOwnerDrawn && WinMenu::self() != nullptr) {
         // The owner-drawn menu clears the flag when its selection ends.
-        WinMenu::s_Self->ZQTrackPopupMenu(request.GetMenu(), 0, x, y, 0, owner, nullptr);
+        WinMenu::self()->ZQTrackPopupMenu(request.GetMenu(), 0, x, y, 0, owner, nullptr);
     } else {
         plat::TrackPopupMenuAt(request.GetMenu(), 0, x, y, owner);
         shl.m_popupMenuShowing = false;

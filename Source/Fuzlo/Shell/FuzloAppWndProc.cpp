@@ -73,8 +73,8 @@ intptr_t FuzloApp::DoWndProc(plat::WindowHandle window, uint32_t message, uintpt
         break;
     case plat::msg::KillFocus:
         // The owner-drawn menu's window does not keep the focus.
-        if (WinMenu::s_Self != nullptr && WinMenu::s_Self->GetWindow() != nullptr &&
-            reinterpret_cast<plat::WindowHandle>(wParam) == WinMenu::s_Self->GetWindow())
+        if (WinMenu::self() != nullptr && WinMenu::self()->GetWindow() != nullptr &&
+            reinterpret_cast<plat::WindowHandle>(wParam) == WinMenu::self()->GetWindow())
             plat::SetKeyboardFocus(window);
         break;
     case plat::msg::Paint:
@@ -93,9 +93,7 @@ intptr_t FuzloApp::DoWndProc(plat::WindowHandle window, uint32_t message, uintpt
     case plat::msg::DrawItem:
     case plat::msg::MeasureItem:
     case plat::msg::MenuSelect:
-        if (WinMenu::s_Self == nullptr)
-            return 0;
-        return WinMenu::s_Self->DoHandleEvents(window, message, wParam, lParam);
+        return WinMenu::HandleEvents(window, message, wParam, lParam);
     case plat::msg::SettingChange:
         if (wParam == 47) {
             CDxSound::dsprintf("Got WM_SETTINGCHANGE - wParam was SPI_SETWORKAREA");

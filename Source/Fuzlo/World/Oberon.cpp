@@ -445,7 +445,7 @@ void Oberon::PickArea(XTPoint<int> point)
     plat::Point screen{point.x, point.y};
     plat::ClientToScreenPoint(shl.m_hMainWindow, screen);
     shl.m_popupPoint = XPoint(screen.x, screen.y);
-    plat::MenuHandle menu = WinMenu::s_Self != nullptr ? WinMenu::s_Self->GetGoToMenu() : nullptr;
+    plat::MenuHandle menu = WinMenu::self() != nullptr ? WinMenu::self()->GetMenu() : nullptr;
     g_FuzloApp.DoNextFrame(ShellRequest(eShlRequest_PopupMenu, shl.m_popupPoint, menu, false));
 }
 

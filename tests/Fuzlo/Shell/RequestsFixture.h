@@ -27,7 +27,7 @@ protected:
         plat::SetWindowMenu(shl.m_hMainWindow, shl.m_hMainMenu);
         g_FuzloApp.InitMenus();
         g_DlgGlobals->LoadGlobals();
-        WinMenu::s_Self = new WinMenu(plat::ProgramModule());
+        WinMenu::Init(plat::ProgramModule());
         VoiceRec::s_Self = new VoiceRec(shl.m_hMainWindow);
         g_FuzloApp.m_LButtonDown = g_FuzloApp.m_RButtonDown = false;
         StandInCallLog().clear();
