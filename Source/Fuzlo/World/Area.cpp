@@ -365,10 +365,13 @@ plat::BitmapHandle Area::LoadAreaIcon(const char* name)
     }
     char path[cIconNameSize + 64];
     std::snprintf(path, sizeof path, "\\Art\\Sprites\\Area\\Icon_%s.bmp", word);
-    // A missing icon is no error: the menu shows the item without one.
-    std::unique_ptr<XMemory> dib = XOpenDIB(path, nullptr, false);
-    if (dib == nullptr)
+    // A missing icon is no error: the menu shows the item without one. The
+    // picture reader takes a missing file for a damaged one, so the file is
+    // looked for first.
+    XMemory probe(nullptr);
+    if (probe.XLoadFromFile(path, "rb", 0, false) != eErrNone)
         return nullptr;
+    std::unique_ptr<XMemory> dib = XOpenDIB(path, nullptr, false);
     XRemapDibColor(*dib, cTransparentIndex, cIconBackgroundIndex);
     return XBitmapFromDib(*dib, XDrawPort::theirPalette);
 }
