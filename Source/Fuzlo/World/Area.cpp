@@ -365,13 +365,18 @@ plat::BitmapHandle Area::LoadAreaIcon(const char* name)
     }
     char path[cIconNameSize + 64];
     std::snprintf(path, sizeof path, "\\Art\\Sprites\\Area\\Icon_%s.bmp", word);
+    return LoadIconFile(path, nullptr);
+}
+
+plat::BitmapHandle Area::LoadIconFile(const char* path, const XLibraryList* list)
+{
     // A missing icon is no error: the menu shows the item without one. The
     // picture reader takes a missing file for a damaged one, so the file is
     // looked for first.
-    XMemory probe(nullptr);
+    XMemory probe(list);
     if (probe.XLoadFromFile(path, "rb", 0, false) != eErrNone)
         return nullptr;
-    std::unique_ptr<XMemory> dib = XOpenDIB(path, nullptr, false);
+    std::unique_ptr<XMemory> dib = XOpenDIB(path, list, false);
     XRemapDibColor(*dib, cTransparentIndex, cIconBackgroundIndex);
     return XBitmapFromDib(*dib, XDrawPort::theirPalette);
 }

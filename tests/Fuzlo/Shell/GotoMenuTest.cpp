@@ -229,6 +229,15 @@ TEST_F(GotoMenuTest, APlacesIconFileIsNamedByTheLettersAndDigitsOfItsName)
     }
 }
 
+TEST_F(GotoMenuTest, ARoomWithoutAnIconHasNone)
+{
+    // A room built in code has no module, so no icon file: it is listed
+    // without one rather than taken for a damaged picture.
+    DownloadArea bare;
+    EXPECT_EQ(bare.LoadAreaIcon("Shed"), nullptr);
+    EXPECT_EQ(XApex::theirError, eErrNone);
+}
+
 // ---- drawing ----
 
 // One item drawn into a 32-bit bitmap; pixels read back as colours.
