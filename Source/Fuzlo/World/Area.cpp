@@ -1,8 +1,13 @@
 #include "World/Area.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
+#include "Foundation/XMemory.h"
+#include "Graphics/DibUtil.h"
 #include "Graphics/XDrawPort.h"
 #include "Objects/Match.h"
 #include "Objects/ZuraSprite.h"
@@ -348,9 +353,32 @@ void Area::MoveChrz()
 {
 }
 
-plat::BitmapHandle Area::LoadAreaIcon(const char*)
+plat::BitmapHandle Area::LoadAreaIcon(const char* name)
 {
-    return nullptr;
+    // The file is named after the text with every character that is not a
+    // letter or digit made "_", so a menu text can never leave the folder.
+    char word[cIconNameSize];
+    std::snprintf(word, sizeof word, "%s", name != nullptr ? name : "");
+    for (char* c = word; *c != '\0'; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c)) == 0)
+            *c = '_';
+    }
+    char path[cIconNameSize + 64];
+    std::snprintf(path, sizeof path, "\\Art\\Sprites\\Area\\Icon_%s.bmp", word);
+    return LoadIconFile(path, nullptr);
+}
+
+plat::BitmapHandle Area::LoadIconFile(const char* path, const XLibraryList* list)
+{
+    // A missing icon is no error: the menu shows the item without one. The
+    // picture reader takes a missing file for a damaged one, so the file is
+    // looked for first.
+    XMemory probe(list);
+    if (probe.XLoadFromFile(path, "rb", 0, false) != eErrNone)
+        return nullptr;
+    std::unique_ptr<XMemory> dib = XOpenDIB(path, list, false);
+    XRemapDibColor(*dib, cTransparentIndex, cIconBackgroundIndex);
+    return XBitmapFromDib(*dib, XDrawPort::theirPalette);
 }
 
 int Area::HandleWindozMessage(plat::WindowHandle, uint32_t, uintptr_t, intptr_t, intptr_t&)

@@ -35,6 +35,7 @@ class PetSprite;
 class Sprite_Dirt;
 class Sprite_Hole;
 class Sprite_Lair;
+class XLibraryList;
 class ZuraSprite;
 
 // The kind of footfall a walker makes.
@@ -207,8 +208,19 @@ public:
     // Rooms make and delete their decorations here.
     virtual void InitTempZura() {}
     virtual void KillTempZura() {}
-    // The area's icon for the go-to menu; null when there is none.
+    // The area's icon for the go-to menu, a new bitmap the caller owns:
+    // "\Art\Sprites\Area\Icon_<name>.bmp" with every character of the name
+    // that is not a letter or digit made "_" (at most cIconNameSize - 1 of
+    // them), its transparent index shown as cIconBackgroundIndex. Null when
+    // there is no such file; a damaged one raises error 8.
     virtual plat::BitmapHandle LoadAreaIcon(const char* name);
+    // The palette index an icon's transparent pixels become.
+    static constexpr int cIconBackgroundIndex = 231;
+    static constexpr unsigned cIconNameSize = 256;
+    // The icon picture at the path (a file, or a resource of the library
+    // list, which may be null) as a new bitmap in the game palette; null
+    // when there is none, error 8 for a damaged one.
+    static plat::BitmapHandle LoadIconFile(const char* path, const XLibraryList* list);
     // Offers a window message to the area; non-zero when it was handled,
     // with the answer in result.
     virtual int HandleWindozMessage(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,

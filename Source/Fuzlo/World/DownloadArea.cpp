@@ -1,12 +1,8 @@
 #include "World/DownloadArea.h"
 
 #include <cstdio>
-#include <memory>
 
-#include "Foundation/XMemory.h"
-#include "Graphics/DibUtil.h"
 #include "Graphics/Filmstrip.h"
-#include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
 #include "World/SurfaceMap.h"
 
@@ -97,11 +93,8 @@ plat::BitmapHandle DownloadArea::LoadAreaIcon(const char*)
     GetArtWord(word, sizeof word);
     char path[2 * cShortWordSize + 64];
     std::snprintf(path, sizeof path, "%s%s\\Icon_%s.bmp", cAreaArtFolder, word, word);
-    std::unique_ptr<XMemory> dib = XOpenDIB(path, GetLibraryList(), false);
-    if (dib == nullptr)
-        return nullptr;
-    XRemapDibColor(*dib, cTransparentIndex, cIconBackgroundIndex);
-    return XBitmapFromDib(*dib, XDrawPort::theirPalette);
+    // A room without an icon is listed without one.
+    return LoadIconFile(path, GetLibraryList());
 }
 
 const XLibraryList* DownloadArea::GetLibraryListForBanner() const

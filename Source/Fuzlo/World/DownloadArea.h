@@ -77,9 +77,6 @@ public:
     char* GetArtWord(char* buffer, unsigned size) const;
     const char* GetBackgroundPath() const { return m_BackgroundPath; }
 
-    // The palette index a room icon's transparent pixels become.
-    static constexpr int cIconBackgroundIndex = 231;
-
 protected:
     char m_BackgroundPath[cBackgroundPathSize] = {};
     SurfaceMap* m_SurfaceMap = nullptr; // owned

@@ -442,11 +442,16 @@ void Oberon::PickArea(XTPoint<int> point)
     if (g_ShlGlobals == nullptr)
         return;
     CShlGlobals& shl = *g_ShlGlobals;
+    // The current place is greyed before the menu shows.
+    WinMenu* menus = WinMenu::self();
+    if (menus != nullptr)
+        menus->SetGotoMenuEnableState();
     plat::Point screen{point.x, point.y};
     plat::ClientToScreenPoint(shl.m_hMainWindow, screen);
     shl.m_popupPoint = XPoint(screen.x, screen.y);
-    plat::MenuHandle menu = WinMenu::self() != nullptr ? WinMenu::self()->GetMenu() : nullptr;
-    g_FuzloApp.DoNextFrame(ShellRequest(eShlRequest_PopupMenu, shl.m_popupPoint, menu, false));
+    plat::MenuHandle menu = menus != nullptr ? menus->GetMenu() : nullptr;
+    // The go-to menu shows in the owner-drawn scrolling menu window.
+    g_FuzloApp.DoNextFrame(ShellRequest(eShlRequest_PopupMenu, shl.m_popupPoint, menu, true));
 }
 
 // ---- the objects of the world ----

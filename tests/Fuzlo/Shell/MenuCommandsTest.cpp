@@ -96,8 +96,6 @@ TEST_F(MenuCommands, EachCommandReachesItsHandler)
         {26003, "DoGetBabyFromGrandmasHouseDialog", 3, true},
         {28001, "DoCopyPetDialog", 1, true},
         {34000, "DoSpayPetDialog", 0, true},
-        {21000, "WinMenu::SetAreaByMenuText", 21000, true},
-        {21489, "WinMenu::SetAreaByMenuText", 21489, true},
         {999, "VoiceRec::VRecDoDispatch", 77, true},
         {20001, "Area_ScreenSaver::DoIDM_FILE_ACTIVATESSV", 0, true},
         {20012, "Area_ScreenSaver::DoIDM_OPTIONS_SCREENSAVER", 0, true},
@@ -127,13 +125,14 @@ TEST_F(MenuCommands, NoEffectCommandsAnswerTrueAndUnknownOnesFalse)
         EXPECT_FALSE(Command(id)) << id;
     }
     EXPECT_EQ(Calls(), std::vector<std::string>{}) << Calls().size();
-    // 21001 and 21002 lie in the go-to menu's range, which is tested first:
-    // they go to the menu's lookup, which finds no item for them.
-    for (uint32_t id : {21001u, 21002u}) {
-        StandInCallLog().clear();
+    // The go-to menu's range (21001 and 21002 among it) is tested first: its
+    // commands go to the menu's lookup, which finds no item without a go-to
+    // menu and asks for no move.
+    for (uint32_t id : {21000u, 21001u, 21002u, 21489u}) {
         EXPECT_TRUE(Command(id));
-        EXPECT_EQ(Calls(), (std::vector<std::string>{"WinMenu::SetAreaByMenuText"})) << id;
+        EXPECT_EQ(g_Oberon.GetMove(), nullptr) << id;
     }
+    EXPECT_EQ(Calls(), std::vector<std::string>{});
 }
 
 TEST_F(MenuCommands, GoToCommandsAskForTheirAreaOrForNone)
@@ -242,8 +241,7 @@ TEST_F(MenuCommands, AcceleratorsThroughTheMessageLoop)
     Headless().PostInput(control);
     g_FuzloApp.Run();
     // Ctrl+T's command lies in the go-to menu's range and names no item.
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"WinMenu::SetAreaByMenuText",
-                                                 "ChooseBabyBook::start_choose_baby_book_dialog"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"ChooseBabyBook::start_choose_baby_book_dialog"}));
     EXPECT_EQ(g_Oberon.GetMove(), nullptr);
     g_Oberon.KillOberon();
 }

@@ -171,14 +171,14 @@ TEST_F(WorldStartTest, TheOnceOnlySpritesAreInTheWorldWithDistinctSessionIds)
         ids.insert(id);
     }
     EXPECT_EQ(ids.size(), std::size(made));
-    // The button bar is in the current area; the go-to menu and the record
-    // table's start-up ran.
+    // The button bar is in the current area; the record table's start-up
+    // ran.
     EXPECT_EQ(g_BBar_X1.Get()->GetInHost(), &g_Oberon.GetHere());
     std::vector<std::string> calls;
     for (const auto& call : StandInCallLog())
         calls.push_back(call.name);
-    const std::vector<std::string> expected = {"Area::generate_bird_list", "WinMenu::BuildGotoMenu",
-                                               "RecordColorTable::Load", "RecordColorTable::AddNewSongs"};
+    const std::vector<std::string> expected = {"Area::generate_bird_list", "RecordColorTable::Load",
+                                               "RecordColorTable::AddNewSongs"};
     std::vector<std::string> seen;
     for (const auto& name : calls)
         if (std::find(expected.begin(), expected.end(), name) != expected.end())
