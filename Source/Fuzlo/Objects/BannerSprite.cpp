@@ -50,6 +50,12 @@ int HeightOf(const XRect& r)
     return r.bottom - r.top;
 }
 
+// Left and top inclusive, right and bottom exclusive.
+bool InsideRect(const XPoint& p, const XRect& r)
+{
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
 // The strip along the bottom edge of the shell rectangle, `height` tall.
 XRect BottomStrip(const XRect& shell, int height)
 {
@@ -278,20 +284,22 @@ void BannerSprite::RunUpdate()
 
 bool BannerSprite::clicked_on_font_bar_background() const
 {
-    if (g_ShlGlobals == nullptr)
-        return false;
-    const XPoint mouse = g_ShlGlobals->m_mouseHistory[0];
-    return mouse.x >= m_BackgroundRect.left && mouse.x < m_BackgroundRect.right && mouse.y >= m_BackgroundRect.top
-        && mouse.y < m_BackgroundRect.bottom;
+    return g_ShlGlobals != nullptr && InsideRect(g_ShlGlobals->m_mouseHistory[0], m_BackgroundRect);
 }
 
 void BannerSprite::RunClicks()
 {
-    bool onBackground = false;
-    if (GetGrabbing() == nullptr && GetUserGrab() == nullptr && GetUserStop() == nullptr
-        && GetInHostArea() != nullptr)
-        onBackground = clicked_on_font_bar_background();
+    // Tested once, before the object's own clicks, as a pick-up is.
+    const bool mayClaim = GetGrabbing() == nullptr && GetUserGrab() == nullptr && GetUserStop() == nullptr
+        && GetInHostArea() != nullptr;
+    const bool onBackground = mayClaim && clicked_on_font_bar_background();
     ZuraSprite::RunClicks();
+    // The banner is not grabable, so the object's clicks never claim the
+    // mouse for it: the bar claims it here, or a click on the bar's art
+    // would reach the objects hidden behind it.
+    if (mayClaim && g_ShlGlobals != nullptr && GetUserStop() == nullptr
+        && InsideRect(g_ShlGlobals->m_mouseHistory[0], GetDrawRect()))
+        SetUserStop(this);
     // A click on the transparent band belongs to the objects behind it.
     if (onBackground && GetUserStop() != nullptr)
         SetUserStop(nullptr);
