@@ -245,17 +245,6 @@ class GotoDrawTest : public GotoMenuTest {
 protected:
     static constexpr int32_t cWidth = 200;
 
-    void SetUp() override
-    {
-        GotoMenuTest::SetUp();
-        // The menus' brushes and dither mask come with the owner-drawn
-        // drawing; without them there is nothing to probe.
-        plat::BitmapHandle mask = WinMenu::CreateMonoDitheredMask(8, 2);
-        if (mask == nullptr)
-            GTEST_SKIP() << "the owner-drawn menus' drawing objects are not built";
-        plat::DestroyBitmap(mask);
-    }
-
     void Draw(uint32_t id, uint32_t state, int32_t height)
     {
         m_Height = height;
