@@ -57,16 +57,21 @@ const Banner& BannerAble::SetBannerToDisplayNow(int i)
     return s_BEvent;
 }
 
+bool BannerAble::LoadBannerTable(const XLibraryList* libraries, const char* path, zqvector<Banner>& list)
+{
+    // Loaded as text with a terminating zero, without raising an error.
+    XMemory block(libraries);
+    if (path == nullptr || block.XLoadFromFile(path, "rt", XMemory::cAddTerminator, false) != 0)
+        return false;
+    if (auto* text = static_cast<char*>(block.XLock()); text != nullptr)
+        BannerSprite::AddBannerDataToBArray(text, list);
+    block.XUnlock();
+    return true;
+}
+
 void BannerAble::GetBannerDataFromFile(const char* path, zqvector<Banner>& list) const
 {
-    // Looked up in the object's own module as well as on disk; loaded as
-    // text with a terminating zero, without raising an error.
-    XMemory block(GetLibraryListForBanner());
-    if (path != nullptr && block.XLoadFromFile(path, "rt", XMemory::cAddTerminator, false) == 0) {
-        if (auto* text = static_cast<char*>(block.XLock()); text != nullptr)
-            BannerSprite::AddBannerDataToBArray(text, list);
-        block.XUnlock();
-    } else {
+    // Looked up in the object's own module as well as on disk.
+    if (!LoadBannerTable(GetLibraryListForBanner(), path, list))
         CDxSound::dsprintf("ZuraSprite::GetBannerFromTxt() - Unable to load banner file!");
-    }
 }

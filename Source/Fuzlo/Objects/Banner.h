@@ -79,6 +79,11 @@ public:
     // The banner read for an index outside a list: empty texts, kind -1.
     static const Banner& GetNoBanner();
 
+    // Loads the banner table `path` through the library list (on disk or
+    // as a module resource) and appends its rows to the list; false, the
+    // list unchanged, when it cannot be loaded.
+    static bool LoadBannerTable(const XLibraryList* libraries, const char* path, zqvector<Banner>& list);
+
 protected:
     zqvector<Banner> m_BEvents;
 };

@@ -4,7 +4,6 @@
 // follow distinct); each call is recorded.
 
 #include "Foundation/LoadInfo.h"
-#include "Objects/BannerSprite.h"
 #include "Shell/StandInCalls.h"
 #include "World/Oberon.h"
 #include "World/RecordColorTable.h"
@@ -15,7 +14,6 @@
 Sprite_Hart* g_Hart = nullptr;
 Sprite_Hand* g_HandL = nullptr;
 Sprite_Hand* g_HandR = nullptr;
-BannerSprite* g_BannerSprite = nullptr;
 
 namespace {
 
@@ -54,11 +52,6 @@ Sprite_Hand::~Sprite_Hand()
 void Sprite_Hand::InitHand(int16_t sessionId)
 {
     JoinWorld(*this, sessionId, "Hand", "Sprite_Hand::InitHand");
-}
-
-void BannerSprite::InitBannerSprite(int16_t sessionId)
-{
-    JoinWorld(*this, sessionId, "Banner", "BannerSprite::InitBannerSprite");
 }
 
 void Sprite_BBar_X1::InitBBar_X1(int16_t sessionId)

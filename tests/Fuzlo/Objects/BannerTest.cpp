@@ -152,9 +152,22 @@ TEST(BannerTable, DamagedTablesStayWithinTheirFields)
     ASSERT_EQ(past.size(), 2u);
     EXPECT_EQ(std::strlen(past[0].m_Text), size_t(Banner::cTextSize - 1));
     EXPECT_STREQ(past[1].m_Text, "next");
-    const std::vector<Banner> huge = Parse(Row("t", "X", "99999999999999999999\t-99999999999999999999") + "\n");
-    EXPECT_EQ(huge[0].m_Kind, INT32_MAX);
-    EXPECT_EQ(huge[0].m_ShowCondition, INT32_MIN);
+    // A number that does not fit 32 bits ends the row as a failed scan
+    // does: it and the fields after it keep the previous row's values. The
+    // two ends of the range still fit.
+    const std::vector<Banner> huge = Parse(Row("full", "X", cNumbers) + "\n" +
+                                           Row("t", "X", "2147483647\t-2147483648\t0\t2147483648\t-1") + "\n" +
+                                           Row("u", "X", "-2147483649\t7") + "\n" +
+                                           Row("v", "X", "99999999999999999999\t7") + "\n");
+    ASSERT_EQ(huge.size(), 4u);
+    EXPECT_EQ(huge[1].m_Kind, INT32_MAX);
+    EXPECT_EQ(huge[1].m_ShowCondition, INT32_MIN);
+    EXPECT_EQ(huge[1].m_Mode, 3);
+    EXPECT_EQ(huge[1].m_DrawValues[0], 4);
+    EXPECT_EQ(huge[2].m_Kind, INT32_MAX);
+    EXPECT_EQ(huge[2].m_ShowCondition, INT32_MIN);
+    EXPECT_STREQ(huge[3].m_Text, "v");
+    EXPECT_EQ(huge[3].m_Kind, INT32_MAX);
 }
 
 TEST(BannerTable, EmbeddedNulEndsTheTable)
