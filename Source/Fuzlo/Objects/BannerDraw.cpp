@@ -38,12 +38,17 @@ XRect CentredOn(const XRect& r, const XRect& on)
     return moved;
 }
 
-// The frame of a font-bar group drawn with its top left corner at (x, y).
+// The first frame of a font-bar group drawn with its top left corner at
+// (x, y); a group the strip lacks draws nothing (an unknown index would read
+// another piece's frame).
 void DrawPiece(Filmstrip& bar, const char* group, int x, int y, XDrawPort* port)
 {
-    const XRect bounds = bar.GetBounds(group);
+    const short frame = bar.GetCommentIndex(group);
+    if (frame < 0)
+        return;
+    const XRect bounds = bar.GetBounds(frame);
     const XRect at(x, y, x + Width(bounds), y + Height(bounds));
-    bar.DrawFilmstripImage(group, port, &at, nullptr, BannerSprite::cTransparentIndex, false);
+    bar.DrawFilmstripImage(frame, port, &at, nullptr, BannerSprite::cTransparentIndex, false);
 }
 
 bool IsSeparator(char c)
