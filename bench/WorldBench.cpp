@@ -9,20 +9,31 @@
 // measurement, voice poll and the world frame). BM_StarterGameFrame: one
 // whole DoDrawFrame of the world the program starts with, built from the
 // starter room modules of a program folder of its own, with the screen
-// port and the stage, so the frame draws the playroom.
+// port and the stage, so the frame draws the playroom. BM_BannerFit: the
+// banner's point-size fit of a long text, from 24 down step by step, then
+// a short one back up, measured on the screen port. BM_WorldFrameWithBanner:
+// the world frame with the banner sprite on the starter font bar, and the
+// strip drawn as it is every frame.
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <system_error>
 
 #include "BenchBaby.h"
 #include "BenchWorld.h"
 #include "Foundation/DownloadInfo.h"
+#include "Foundation/PathUtil.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/XDrawPort.h"
+#include "Objects/BannerSprite.h"
+#include "Platform/WindowSystem/Window.h"
 #include "World/PetModule.h"
 #include "support/FixtureWorld.h"
+#include "support/ScreenPort.h"
 
 namespace {
 
@@ -127,5 +138,89 @@ void BM_StarterGameFrame(benchmark::State& state)
     state.counters["drawn"] = g_Oberon.GetSortList().GetSize();
 }
 BENCHMARK(BM_StarterGameFrame)->Unit(benchmark::kMicrosecond);
+// The banner sprite of a bench world, on the starter content: a headless
+// window as large as the world's shell rectangle, the screen port on it, the
+// program folder the content build fills. The world owns the sprite.
+class BannerBench {
+public:
+    BannerBench()
+    {
+        std::memcpy(m_SavedFolder, g_ShlGlobals->m_programFolder, sizeof m_SavedFolder);
+        SafeStringCopy(g_ShlGlobals->m_programFolder, CUBBIT_STARTER_PROGRAM_DIR,
+            sizeof g_ShlGlobals->m_programFolder);
+        const XRect shell = g_ShlGlobals->GetShlRect();
+        m_Window = testsupport::OpenShellWindow("bench", shell.right, shell.bottom);
+        m_Screen = testsupport::MakeScreenPort();
+        m_Banner = new BannerSprite;
+        m_Banner->InitBannerSprite(GetNewSessionID(1000));
+        g_Oberon.MoveZuraToHere(*m_Banner, -1);
+        m_Port = std::make_unique<XDrawPort>();
+        m_Port->XInitPort(&shell, 8, false, true, false);
+    }
+    ~BannerBench()
+    {
+        BannerSprite::s_BCycle.SetSize(0);
+        m_Port.reset();
+        m_Screen.reset();
+        plat::DestroyMainWindow(m_Window);
+        std::memcpy(g_ShlGlobals->m_programFolder, m_SavedFolder, sizeof m_SavedFolder);
+    }
+    BannerBench(const BannerBench&) = delete;
+    BannerBench& operator=(const BannerBench&) = delete;
+
+    void Draw()
+    {
+        const XRect strip = m_Banner->GetDrawRect();
+        m_Banner->Draw(&strip, &strip, m_Port.get(), eStackDraw_Normal);
+    }
+
+    BannerSprite* m_Banner = nullptr;
+
+private:
+    char m_SavedFolder[sizeof CShlGlobals::m_programFolder];
+    plat::WindowHandle m_Window = nullptr;
+    std::unique_ptr<XDrawPort> m_Screen;
+    std::unique_ptr<XDrawPort> m_Port;
+};
+
+Banner TextBanner(const char* text)
+{
+    Banner b{};
+    SafeStringCopy(b.m_Text, text, sizeof b.m_Text);
+    SafeStringCopy(b.m_Name, "X", sizeof b.m_Name);
+    b.m_Chance = 1;
+    b.m_Duration = 70;
+    return b;
+}
+
+void BM_BannerFit(benchmark::State& state)
+{
+    BenchWorld world(0, 0, 0);
+    BannerBench bench;
+    const Banner longText = TextBanner("Put small toys in the basket to carry them all at once, then carry the "
+                                       "basket to the toy chest and drop it in with everything inside it.");
+    const Banner shortText = TextBanner("Hi!");
+    for (auto _ : state) {
+        bench.m_Banner->SetBanner(longText);
+        benchmark::DoNotOptimize(bench.m_Banner->GetPointSize());
+        bench.m_Banner->SetBanner(shortText);
+    }
+    bench.m_Banner->SetBanner(longText);
+    state.counters["fitted"] = bench.m_Banner->GetPointSize();
+}
+BENCHMARK(BM_BannerFit)->Unit(benchmark::kMicrosecond);
+
+void BM_WorldFrameWithBanner(benchmark::State& state)
+{
+    BenchWorld world(cRoomObjects, cContainers, cNestedObjects);
+    BannerBench bench;
+    for (auto _ : state) {
+        g_Oberon.Run();
+        bench.Draw();
+        benchmark::DoNotOptimize(g_Oberon.GetSortList().GetData());
+    }
+    state.counters["objects"] = g_Oberon.GetFastList().GetSize();
+}
+BENCHMARK(BM_WorldFrameWithBanner)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,52 +1,254 @@
-// Drawing the banner: the font bar, the fitted text and the picture banners.
-// Until the drawing is built the banner draws nothing, keeps its point size
-// and loads no picture.
+// Drawing the banner: the font bar assembled from its three pieces, the
+// text fitted to the bar and centred on it, and the pictures of picture
+// banners loaded from data modules.
 
-#include "Objects/BannerSprite.h"
+#include <cstring>
 
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/XApex.h"
+#include "Foundation/XLibraryList.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XDrawPort.h"
+#include "Objects/BannerSprite.h"
+#include "Sound/CDxSound.h"
 
-void BannerSprite::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass)
+namespace {
+
+// The transparent colour the bitmap of a picture banner is trimmed by.
+constexpr int cPictureTrimIndex = 250;
+// Font 0: the style word of banner text.
+constexpr int32_t cBannerFont = 0;
+
+int Width(const XRect& r)
 {
-    draw_font_bar(clip, spriteRect, port, pass);
+    return r.right - r.left;
 }
 
-void BannerSprite::draw_font_bar(const XRect*, const XRect*, XDrawPort*, EStackDraw) {}
-
-XRect BannerSprite::GetTextAreaForDrawing(const XRect& rect) const
+int Height(const XRect& r)
 {
-    return rect;
+    return r.bottom - r.top;
 }
 
-XRect BannerSprite::GetTextAreaForFitting(const XRect& rect) const
+// r moved so that its centre lies on the centre of `on`.
+XRect CentredOn(const XRect& r, const XRect& on)
 {
-    return rect;
+    XRect moved = r;
+    moved.Offset(XPoint((on.left + on.right) / 2 - (r.left + r.right) / 2,
+        (on.top + on.bottom) / 2 - (r.top + r.bottom) / 2));
+    return moved;
+}
+
+// The first frame of a font-bar group drawn with its top left corner at
+// (x, y); a group the strip lacks draws nothing (an unknown index would read
+// another piece's frame).
+void DrawPiece(Filmstrip& bar, const char* group, int x, int y, XDrawPort* port)
+{
+    const short frame = bar.GetCommentIndex(group);
+    if (frame < 0)
+        return;
+    const XRect bounds = bar.GetBounds(frame);
+    const XRect at(x, y, x + Width(bounds), y + Height(bounds));
+    bar.DrawFilmstripImage(frame, port, &at, nullptr, BannerSprite::cTransparentIndex, false);
+}
+
+bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+// A banner's text as a terminated copy that the drawing may write to.
+struct BannerText {
+    explicit BannerText(const Banner& banner)
+    {
+        std::memcpy(text, banner.m_Text, sizeof text);
+        text[sizeof text - 1] = '\0';
+    }
+    char text[Banner::cTextSize];
+};
+
+} // namespace
+
+void BannerSprite::draw_font_bar(const XRect*, const XRect* rect, XDrawPort* port, EStackDraw)
+{
+    if (m_FontBar == nullptr || rect == nullptr || port == nullptr)
+        return;
+    const XRect left = GetFontBarBounds("Left");
+    const XRect right = GetFontBarBounds("Right");
+    const XRect middle = GetFontBarBounds("Middle");
+    const int lw = Width(left);
+    const int lh = Height(left);
+    const int mw = Width(middle);
+    const int mh = Height(middle);
+    const int end = rect->left + rect->right;
+
+    DrawPiece(*m_FontBar, "Left", 0, rect->top, port);
+    // "Right" stands where a piece as wide as "Left" would end at the
+    // strip's right edge; the two end pieces are made one width.
+    DrawPiece(*m_FontBar, "Right", end - lw, rect->top, port);
+    if (mw <= 0)
+        return;
+    const int tileTop = rect->top + lh - mh;
+    const int shellWidth = g_ShlGlobals != nullptr ? Width(g_ShlGlobals->GetShlRect()) : 0;
+    const int tiles = (shellWidth - lw - Width(right)) / mw;
+    for (int i = 0; i < tiles; ++i)
+        DrawPiece(*m_FontBar, "Middle", lw + i * mw, tileTop, port);
+    // Two tiles flush against the right end piece cover what the whole
+    // tiles leave open.
+    DrawPiece(*m_FontBar, "Middle", end - lw - mw, tileTop, port);
+    DrawPiece(*m_FontBar, "Middle", end - lw - 2 * mw, tileTop, port);
 }
 
 void BannerSprite::AdjustTextAreaForButtonBar(XRect& area)
 {
+    // The button bar does not report a corner yet: keep the margin free on
+    // both sides, as while the bar is held.
     area.left += cButtonBarMargin;
     area.right -= cButtonBarMargin;
 }
 
-XRect BannerSprite::MeasureBannerText(XDrawPort& port, const char* text, int pointSize)
+XRect BannerSprite::GetTextAreaForDrawing(const XRect& rect) const
 {
-    return port.GetTextRect(text, 0, -pointSize);
+    const int mh = Height(GetFontBarBounds("Middle"));
+    XRect area(rect.left, rect.bottom - mh - 6, rect.right, rect.bottom + 6);
+    AdjustTextAreaForButtonBar(area);
+    area.top -= 3;
+    return area;
 }
 
-int BannerSprite::GetNewPointSize(const Banner&)
+XRect BannerSprite::GetTextAreaForFitting(const XRect& rect) const
 {
+    const int mh = Height(GetFontBarBounds("Middle"));
+    XRect area(rect.left + 4, rect.bottom - mh - 3 + 4, rect.right - 4, rect.bottom + 6 - 4);
+    // No area reports shell mode 0, so this room for a corner never applies
+    // today.
+    if (g_ShlGlobals != nullptr && g_ShlGlobals->m_shlMode == eShlModeNone)
+        area.right -= 36;
+    AdjustTextAreaForButtonBar(area);
+    return area;
+}
+
+XRect BannerSprite::MeasureBannerText(XDrawPort& port, const char* text, int pointSize)
+{
+    return port.GetTextRect(text, cBannerFont, -pointSize);
+}
+
+int BannerSprite::GetNewPointSize(const Banner& banner)
+{
+    XDrawPort* screen = XDrawPort::theirScreenDrawPort;
+    if (banner.m_Kind != 0 || screen == nullptr)
+        return m_PointSize;
+    const XRect area = GetTextAreaForFitting(GetDrawRect());
+    const auto larger = [&](const XRect& r) { return Width(r) > Width(area) || Height(r) > Height(area); };
+    const auto smaller = [&](const XRect& r) { return Width(r) < Width(area) && Height(r) < Height(area); };
+
+    const BannerText copy(banner);
+    const char* text = copy.text;
+    const XRect first = MeasureBannerText(*screen, text, m_PointSize);
+    if (larger(first)) {
+        for (;;) {
+            if (--m_PointSize < cMinPointSize) {
+                m_PointSize = cMinPointSize;
+                break;
+            }
+            if (smaller(MeasureBannerText(*screen, text, m_PointSize)))
+                break;
+        }
+    } else if (smaller(first)) {
+        for (;;) {
+            if (++m_PointSize > cMaxPointSize) {
+                m_PointSize = cMaxPointSize;
+                break;
+            }
+            if (larger(MeasureBannerText(*screen, text, m_PointSize))) {
+                --m_PointSize;
+                break;
+            }
+        }
+    }
     return m_PointSize;
+}
+
+bool BannerSprite::IsPictureModulePathSafe(const char* path)
+{
+    if (path == nullptr || path[0] == '\0')
+        return false;
+    // Native absolute paths and network paths leave the program folder; a
+    // single leading backslash is the program folder's own root.
+    if (path[0] == '/' || (IsSeparator(path[0]) && IsSeparator(path[1])))
+        return false;
+    // Drive letters (and anything else a colon could name).
+    if (std::strchr(path, ':') != nullptr)
+        return false;
+    // No ".." step anywhere.
+    for (const char* part = path; *part != '\0';) {
+        while (IsSeparator(*part))
+            ++part;
+        const char* end = part;
+        while (*end != '\0' && !IsSeparator(*end))
+            ++end;
+        if (end - part == 2 && part[0] == '.' && part[1] == '.')
+            return false;
+        part = end;
+    }
+    return true;
 }
 
 Filmstrip* BannerSprite::GetNewFilmstrip(Banner& banner)
 {
+    delete GetFilmstrip();
+    SetFilmstrip(nullptr);
     banner.m_Kind = -1;
-    return nullptr;
+    banner.m_Text[sizeof banner.m_Text - 1] = '\0';
+    banner.m_Name[sizeof banner.m_Name - 1] = '\0';
+
+    // Both texts come from banner tables, which add-ons supply: the module
+    // must lie inside the program folder, and the bitmap is named within it.
+    if (!IsPictureModulePathSafe(banner.m_Name) || !IsPictureModulePathSafe(banner.m_Text)) {
+        CDxSound::dsprintf("BannerSprite: picture banner refused, path outside the program folder: %s %s\n",
+            banner.m_Name, banner.m_Text);
+        return nullptr;
+    }
+    // Opened as data only: none of the module's code runs.
+    plat::ModuleHandle module = CShlGlobals::LoadAndCheckLibrary(banner.m_Name, true, -1, -1);
+    if (module == nullptr)
+        return nullptr;
+
+    // The strip keeps its own copy of the list, and with it the module.
+    XLibraryListSmall list(module, nullptr);
+    auto* picture = new Filmstrip(&list);
+    try {
+        picture->LoadBMPFilmstrip(banner.m_Text, cPictureTrimIndex);
+    } catch (ErrorType) {
+        CDxSound::dsprintf("BannerSprite: picture %s not found in %s\n", banner.m_Text, banner.m_Name);
+        delete picture;
+        return nullptr;
+    }
+    picture->SetCurIndex(0);
+    SetFilmstrip(picture);
+    banner.m_Kind = 1;
+    return picture;
 }
 
-bool BannerSprite::IsPictureModulePathSafe(const char*)
+void BannerSprite::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass)
 {
-    return false;
+    if (port == nullptr)
+        return;
+    const XRect rect = spriteRect != nullptr ? *spriteRect : GetDrawRect();
+    draw_font_bar(clip, &rect, port, pass);
+    const XRect area = GetTextAreaForDrawing(rect);
+
+    // A new banner blinks: while the count is below its end, the frames
+    // whose half count is even show the bar alone.
+    if (m_FlickerCount < cFlickerFrames && (m_FlickerCount + 1) / 2 % 2 == 0)
+        return;
+
+    if (m_Banner.m_Kind == 0) {
+        BannerText copy(m_Banner);
+        const XRect at = CentredOn(MeasureBannerText(*port, copy.text, m_PointSize), area);
+        port->XDrawText(copy.text, sizeof copy.text, &at, cTextColor, -1, cBannerFont, -m_PointSize, 0);
+    } else if (m_Banner.m_Kind == 1 && GetFilmstrip() != nullptr) {
+        Filmstrip& picture = *GetFilmstrip();
+        const XRect at = CentredOn(picture.GetBounds(picture.GetCurIndex()), area);
+        picture.DrawFilmstripImage(port, &at, clip, cTransparentIndex, false);
+    }
 }
