@@ -181,9 +181,14 @@ public:
     char m_programFolder[cMaxPath] = {};
     char m_programFile[cMaxPath] = {};
     char m_lastUserName[50] = {};        // "Last User Name Entered"
-    char m_text1[256] = {};
-    char m_text2[256] = {};
-    char m_text3[256] = {};
+    // The pending adoption entries, filled by the adoption dialogs and used
+    // (then cleared) when babies are taken in or made.
+    char m_pendingBabyName[256] = {};
+    char m_pendingSecondBabyName[256] = {};
+    char m_pendingAdopterName[256] = {};
+    bool m_adoptionConfirmed = false;
+    bool m_secondBabyPending = false;    // twins: a second baby comes with the first
+    bool m_adoptionInProgress = false;
 
     // The block toy's stacking state.
     int32_t m_blockStackState = 1;

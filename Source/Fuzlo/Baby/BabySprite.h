@@ -3,15 +3,55 @@
 // catalogue record (ZuraSprite::m_LoadInfo, its first field the session
 // identifier) finds its adopted record, the two states the settings ask
 // about, and the bookkeeping of throws that hit babies; the character
-// arrives with the baby.
+// arrives with the baby. It also carries the baby's start-up calls: the
+// baby joins the world and the current area with its record; head shot,
+// diaper, environment switch and fail-safe do nothing visible yet.
+
+#include <memory>
 
 #include "Baby/BabyBalls.h"
+#include "Foundation/XTSmartPtr.h"
 #include "Objects/ZuraSprite.h"
+
+class FuzloInfo;
+struct LoadInfo;
+
+// The goal processing of a character: without its flag the goals are not
+// updated. Stand-in of the goal manager: the flag alone.
+class GoalManager {
+public:
+    bool GetGoalProcessing() const { return m_GoalProcessing; }
+    bool m_GoalProcessing = false;
+};
 
 class BabySprite : public ZuraSprite {
 public:
-    BabySprite() = default;
+    // Makes the baby's own record.
+    BabySprite();
     ~BabySprite() override;
+
+    // Builds the baby from its catalogue record (the figure from the body
+    // index, the scripts and sounds from the script-set number once the
+    // baby character lands), adds it to the world and moves it into the
+    // current area; with `diaper` it also gets a diaper when it needs one.
+    virtual void InitBabySprite(const LoadInfo& info, const char* script, const char* scriptSet,
+        const char* soundList, bool diaper, bool);
+    // The picture of the baby's head for the baby book. Nothing yet.
+    virtual void CreateHeadShot(int32_t) {}
+    // Puts a diaper on a baby that needs one. Nothing yet.
+    virtual void ForceADiaperOnIfNeeded() {}
+    // The baby arrived in another area. Nothing yet.
+    virtual void SwitchToNewEnvironment() {}
+    // Back to a safe state after its animation file failed. Nothing yet.
+    virtual void FailSafe() {}
+
+    // The record the baby lives by: its own until it is given an adopted
+    // one; null when that record is gone.
+    FuzloInfo* GetFuzloInfo() const { return m_FuzloInfo.Get(); }
+    // Drops the baby's own record and lives by the given one (not owned).
+    void SetFuzloInfo(FuzloInfo* record);
+
+    GoalManager& GetGoalManager() { return m_GoalManager; }
 
     bool GetIsBaby() const override { return true; }
     bool GetIsChrz() const override { return true; }
@@ -33,6 +73,9 @@ public:
 
     bool m_IsDependent = false;
     bool m_IsBehindPetDoor = false;
+    // The body file (0 to 15) the baby's figure is to come from; the new-baby
+    // choice sets it before InitBabySprite.
+    int m_BodyIndex = 0;
 
     // The throw bookkeeping that a tossed object's hit test sets and the
     // baby's behaviours read and clear: the sprite that threw the object
@@ -41,4 +84,9 @@ public:
     XTSmartPtr<ZuraSprite*> m_ThrownAtBy;
     XTSmartPtr<ZuraSprite*> m_HitByObject;
     bool m_MyThrowHitBaby = false;
+
+private:
+    std::unique_ptr<FuzloInfo> m_OwnRecord;
+    XTSmartPtr<FuzloInfo*> m_FuzloInfo;
+    GoalManager m_GoalManager;
 };

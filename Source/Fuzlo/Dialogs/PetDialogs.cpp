@@ -9,12 +9,16 @@ namespace {
 
 bool s_WebConfirmation = true;
 
+bool IsAdoptedIndex(int32_t pet)
+{
+    return pet >= 0 && pet < FuzloInfo::s_AdoptedPetLoadInfo.GetSize() &&
+           pet < FuzloInfo::s_AdoptedPetFuzloInfo.GetSize();
+}
+
 // Records a per-baby dialog; an index outside the adopted tables is refused.
 void BabyDialog(const char* name, int32_t pet)
 {
-    const bool known = pet >= 0 && pet < FuzloInfo::s_AdoptedPetLoadInfo.GetSize() &&
-                       pet < FuzloInfo::s_AdoptedPetFuzloInfo.GetSize();
-    RecordStandInCall(name, pet, known);
+    RecordStandInCall(name, pet, IsAdoptedIndex(pet));
 }
 
 } // namespace
@@ -47,6 +51,12 @@ void DoRenamePetDialog(int32_t pet)
 void DoSendBabyToGrandmasHouseDialog(int32_t pet, bool forced)
 {
     BabyDialog(forced ? "DoSendBabyToGrandmasHouseDialog(forced)" : "DoSendBabyToGrandmasHouseDialog", pet);
+    // Sent away at once, without asking: the baby leaves both adopted
+    // tables (moving its file arrives with the dialogs).
+    if (forced && IsAdoptedIndex(pet)) {
+        FuzloInfo::s_AdoptedPetLoadInfo.RemoveAt(pet);
+        FuzloInfo::s_AdoptedPetFuzloInfo.RemoveAt(pet);
+    }
 }
 
 void DoGetBabyFromGrandmasHouseDialog(int32_t file)

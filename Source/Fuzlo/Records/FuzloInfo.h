@@ -4,10 +4,12 @@
 // the baby's figure record (created with the record);
 // reading the adopted-babies folder arrives with the baby records.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Figure/Clothing.h"
 #include "Figure/LnzInfo.h"
 #include "Foundation/LoadInfo.h"
 #include "Foundation/XSmartObject.h"
@@ -49,8 +51,26 @@ public:
     LnzInfo& GetLnzInfo() { return *m_LnzInfo; }
     const LnzInfo& GetLnzInfo() const { return *m_LnzInfo; }
 
+    // The clothes the baby wears.
+    Clothing& GetClothing() { return m_Clothing; }
+
+    // The stat records the new-baby creation sets (numbered as the baby's
+    // stats: 2 the one tiring and hunger lower, 8 the age).
+    static constexpr int c_NumStatRecords = 16;
+    int32_t GetStatValue(int stat) const { return m_StatValues[stat]; }
+    void SetStatValue(int stat, int32_t value) { m_StatValues[stat] = value; }
+
     bool m_IsDependent = false;
     FuzloInfo* m_UnbornOffspring = nullptr; // not owned here
+    // Accompanies the GUID: the low 32 bits of the high-resolution counter
+    // when the baby was made.
+    uint32_t m_UniqueNumber = 0;
+    // Who adopted the baby, as the player last entered it.
+    std::string m_AdoptionText;
+    int32_t m_StatValues[c_NumStatRecords] = {};
+    // Below this, tiring and hunger do not take stat record 2.
+    int32_t m_Stat2LowerBound = 0;
+    Clothing m_Clothing;
 
     std::unique_ptr<LnzInfo> m_LnzInfo;
 

@@ -24,6 +24,7 @@
 #include "World/Area.h"
 #include "World/Area_Limbo.h"
 #include "World/Area_ScreenSaver.h"
+#include "World/AdoptedCubbit.h"
 #include "World/Area_Transitory.h"
 #include "World/DownloadArea.h"
 #include "World/Oberon.h"
@@ -159,6 +160,7 @@ void PetModule::RunFrame()
             shl->m_framesSinceRateCheck = 0;
         }
     }
+    CheckForAdoptedCubbit();
     if (XCursor* cursor = XCursor::theirCursor)
         cursor->Update();
     HandleVoiceRec();

@@ -231,6 +231,15 @@ int TextClose(void* cookie)
 
 } // namespace
 
+bool RemoveFile(std::string_view path)
+{
+    const std::string native = NativePath(path);
+    struct stat info{};
+    if (lstat(native.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+        return false;
+    return unlink(native.c_str()) == 0;
+}
+
 FILE* OpenFile(std::string_view path, const char* mode)
 {
     std::string native = NativePath(path);

@@ -34,6 +34,10 @@ std::string NativePath(std::string_view path);
 // always emit the bytes given.
 FILE* OpenFile(std::string_view path, const char* mode);
 
+// Deletes the file a game path stands for; false when there was none to
+// delete or it could not be deleted. Folders are never deleted.
+bool RemoveFile(std::string_view path);
+
 // Removes every carriage return from a text in place; returns the new length.
 size_t DropCarriageReturns(char* text, size_t length);
 

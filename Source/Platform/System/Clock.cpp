@@ -29,6 +29,13 @@ uint32_t MonotonicMilliseconds()
     return static_cast<uint32_t>(ms);
 }
 
+uint64_t HighResolutionCounter()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000000000u + static_cast<uint64_t>(ts.tv_nsec);
+}
+
 int64_t WallClockSeconds()
 {
     if (s_FixedWallClock)

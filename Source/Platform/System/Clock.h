@@ -16,6 +16,9 @@ void Sleep(uint32_t ms);
 // backends build on it.
 uint32_t MonotonicMilliseconds();
 
+// The machine's monotonic high-resolution counter, in nanoseconds.
+uint64_t HighResolutionCounter();
+
 // Calendar time: seconds since 1 January 1970 UTC. Tests may fix it.
 int64_t WallClockSeconds();
 void SetWallClockForTesting(int64_t seconds);

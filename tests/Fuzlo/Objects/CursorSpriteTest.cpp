@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -225,6 +226,8 @@ TEST_F(CursorSpriteTest, PlacingTheHandMovesThePointerButFollowingTheMouseNeverD
 TEST_F(CursorSpriteTest, TheGameModuleResetsThePointerLateInTheFrameAndKeepsTheHandInTheRoom)
 {
     testsupport::InstallFixtureRooms(m_Sandbox.Program());
+    // The frame makes the first baby from the generator profile.
+    std::filesystem::copy_file(std::filesystem::path(CUBBIT_CONTENT_DIR) / "baby.dat", m_Sandbox.Program() / "baby.dat");
     DownloadInfo::LoadAll();
     PetModule module;
     module.InitPetModule();

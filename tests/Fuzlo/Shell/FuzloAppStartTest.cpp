@@ -90,6 +90,7 @@ protected:
         for (const char* folder : {"Art", "Resource"})
             fs::copy(fs::path(CUBBIT_STARTER_CONTENT_DIR) / folder, m_Sandbox.Program() / folder,
                      fs::copy_options::recursive);
+        fs::copy_file(fs::path(CUBBIT_STARTER_CONTENT_DIR) / "baby.dat", m_Sandbox.Program() / "baby.dat");
         // The built-in rooms the world is made of.
         testsupport::InstallFixtureRooms(m_Sandbox.Program());
         g_Headless = &plat::InstallHeadlessBackend();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "Foundation/CSSvGlobals.h"
@@ -51,6 +52,9 @@ protected:
     {
         m_Sandbox.Write("Art/palette.bmp", PaletteBitmapBytes());
         testsupport::InstallFixtureRooms(m_Sandbox.Program());
+        // The first frame makes a baby from the generator profile.
+        std::filesystem::copy_file(std::filesystem::path(CUBBIT_CONTENT_DIR) / "baby.dat", m_Sandbox.Program() / "baby.dat",
+            std::filesystem::copy_options::overwrite_existing);
         m_Backend = &plat::InstallHeadlessBackend();
         NewGlobals(plat::ProgramModule());
         DownloadInfo::LoadAll();

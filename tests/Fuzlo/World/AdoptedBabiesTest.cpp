@@ -1,0 +1,492 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Baby/BabySprite.h"
+#include "Foundation/XApex.h"
+#include "Objects/CursorSprite.h"
+#include "Objects/Match.h"
+#include "Objects/ObjectTypes.h"
+#include "Objects/SessionID.h"
+#include "Platform/System/Random.h"
+#include "Records/FuzloInfo.h"
+#include "Records/PhotoGeneratorData.h"
+#include "Shell/StandInCalls.h"
+#include "World/AdoptedCubbit.h"
+#include "World/NewBabyChoice.h"
+#include "WorldFixture.h"
+
+namespace {
+
+// A plain new baby: no clothes, no twin.
+NewBabyChoice PlainChoice(const CPhotoGeneratorData&)
+{
+    return NewBabyChoice{};
+}
+
+NewBabyChoice TwinsChoice(const CPhotoGeneratorData&)
+{
+    NewBabyChoice choice;
+    choice.twins = true;
+    return choice;
+}
+
+// The world fixture in the playroom with the adopted tables empty, the new
+// baby's choice fixed and the stand-in calls cleared.
+class AdoptedBabiesTest : public WorldFixture {
+protected:
+    void SetUp() override
+    {
+        WorldFixture::SetUp();
+        ClearTables();
+        StandInCallLog().clear();
+        SetNewBabyChooserForTesting(PlainChoice);
+        std::strcpy(g_ShlGlobals->m_lastUserName, "Pat");
+    }
+
+    void TearDown() override
+    {
+        SetNewBabyChooserForTesting(nullptr);
+        WorldFixture::TearDown();
+        ClearTables();
+    }
+
+    static void ClearTables()
+    {
+        FuzloInfo::s_AdoptedPetLoadInfo.RemoveAll();
+        FuzloInfo::s_AdoptedPetFuzloInfo.RemoveAll();
+        FuzloInfo::s_StandInSaves.clear();
+    }
+
+    // One frame as the shell runs it: warnings are deferred as requests.
+    void Frame()
+    {
+        g_FuzloApp.m_CommandList.Clear();
+        g_FuzloApp.m_InDrawFrame = true;
+        m_Module->DoDrawFrame();
+        g_FuzloApp.m_InDrawFrame = false;
+    }
+
+    // A baby the watcher found in the folder: its record and catalogue entry.
+    int Adopt(const char* name, bool adoptedFlag)
+    {
+        LoadInfo info;
+        info.itsClassID = GetNewSessionID(3000);
+        std::strcpy(info.itsName, name);
+        std::strcpy(info.itsBreedName, "Baby");
+        info.itsByte = adoptedFlag ? 1 : 0;
+        m_Records.push_back(std::make_unique<FuzloInfo>());
+        FuzloInfo::s_AdoptedPetLoadInfo.Append(info);
+        FuzloInfo::s_AdoptedPetFuzloInfo.Append(XTSmartPtr<FuzloInfo*>(m_Records.back().get()));
+        return FuzloInfo::s_AdoptedPetLoadInfo.GetSize() - 1;
+    }
+
+    // Adopted baby `index` out in the current area.
+    static BabySprite* PutOut(int index)
+    {
+        auto* baby = new BabySprite;
+        baby->SetFuzloInfo(FuzloInfo::s_AdoptedPetFuzloInfo[index].Get());
+        baby->InitBabySprite(FuzloInfo::s_AdoptedPetLoadInfo[index], c_BabyScript, c_BabyScriptSet, c_BabySoundList,
+            true, false);
+        return baby;
+    }
+
+    static std::vector<BabySprite*> BabiesHere()
+    {
+        zqvector<ZuraSprite*> list;
+        g_Oberon.GetHere().GetHostList(list, BabyMatch(), 0);
+        std::vector<BabySprite*> babies;
+        for (int32_t i = 0; i < list.GetSize(); ++i)
+            babies.push_back(dynamic_cast<BabySprite*>(list[i]));
+        return babies;
+    }
+
+    // Babies left by an earlier case go to "Limbo".
+    static void ClearRoom()
+    {
+        for (BabySprite* baby : BabiesHere())
+            g_Oberon.MoveZuraToHost(*baby, *g_Oberon.GetArea("Limbo"), -1);
+    }
+
+    // Seeds the generator so that the next draw modulo `count`, shifted as
+    // the screen saver shifts it, gives `pick`.
+    static void SeedForPick(int pick, int count)
+    {
+        for (uint32_t seed = 1;; ++seed) {
+            plat::SeedRandom(seed);
+            if ((plat::NextRandom() >> 2) % count == pick) {
+                plat::SeedRandom(seed);
+                return;
+            }
+        }
+    }
+
+    static std::vector<std::string> AdoptedNames()
+    {
+        std::vector<std::string> names;
+        for (int32_t i = 0; i < FuzloInfo::s_AdoptedPetLoadInfo.GetSize(); ++i)
+            names.emplace_back(FuzloInfo::s_AdoptedPetLoadInfo[i].itsName);
+        return names;
+    }
+
+    static std::vector<std::string> CallNames()
+    {
+        std::vector<std::string> names;
+        for (const StandInCall& call : StandInCallLog())
+            names.push_back(call.name + (call.name == "DirSpyTask::UnlockAdoptedBabys" ? std::to_string(call.value) : ""));
+        return names;
+    }
+
+    static std::string SavedFile(size_t i)
+    {
+        return i < FuzloInfo::s_StandInSaves.size() ? FuzloInfo::s_StandInSaves[i] : std::string();
+    }
+
+    std::vector<std::unique_ptr<FuzloInfo>> m_Records;
+};
+
+const std::vector<std::string> c_LockedOnce = {"DirSpyTask::LockAdoptedBabys", "DirSpyTask::UnlockAdoptedBabys1"};
+
+TEST_F(AdoptedBabiesTest, NoBabyMakesOneInsideTheLockThenNothing)
+{
+    std::strcpy(g_ShlGlobals->m_pendingBabyName, "Lulu");
+    std::strcpy(g_ShlGlobals->m_pendingAdopterName, "Sam");
+    g_ShlGlobals->m_adoptionConfirmed = true;
+    Frame();
+
+    ASSERT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), 1);
+    ASSERT_EQ(FuzloInfo::s_AdoptedPetFuzloInfo.GetSize(), 1);
+    EXPECT_EQ(CallNames(), c_LockedOnce);
+    ASSERT_EQ(FuzloInfo::s_StandInSaves.size(), 1u);
+    EXPECT_EQ(SavedFile(0), "Adopted Cubbit\\Lulu.baby");
+
+    const LoadInfo& info = FuzloInfo::s_AdoptedPetLoadInfo[0];
+    EXPECT_STREQ(info.itsName, "Lulu");
+    EXPECT_STREQ(info.itsBreedName, "Baby");
+    EXPECT_STREQ(info.itsText, "Sam");
+    EXPECT_EQ(info.itsLoadType, eLoadType_Personality);
+    EXPECT_EQ(info.itsByte, 1);
+    EXPECT_GE(info.itsClassID, 3000);
+    EXPECT_GE(info.itsValue, 1);
+    EXPECT_LE(info.itsValue, 3);
+    EXPECT_NE(info.itsGUID, XGUID::c_InvalidID);
+
+    const std::vector<BabySprite*> babies = BabiesHere();
+    ASSERT_EQ(babies.size(), 1u);
+    EXPECT_EQ(babies[0]->GetSessionID(), info.itsClassID);
+    EXPECT_EQ(babies[0]->GetLoadFlag() & eLoadFlag_DontSave, 0u);
+    const FuzloInfo* record = FuzloInfo::s_AdoptedPetFuzloInfo[0].Get();
+    ASSERT_EQ(record, babies[0]->GetFuzloInfo());
+    EXPECT_EQ(record->m_AdoptionText, "Pat");
+    EXPECT_EQ(record->GetStatValue(8), 0);
+    EXPECT_EQ(record->GetStatValue(2), c_NewBabyStat2Start);
+    EXPECT_EQ(record->m_Stat2LowerBound, c_NewBabyStat2Start);
+    EXPECT_FALSE(record->m_IsDependent);
+    EXPECT_EQ(g_SSvGlobals->m_ssvNumAdopted, 1);
+    // The pending entries are used up.
+    EXPECT_STREQ(g_ShlGlobals->m_pendingBabyName, "");
+    EXPECT_STREQ(g_ShlGlobals->m_pendingAdopterName, "");
+    EXPECT_FALSE(g_ShlGlobals->m_adoptionConfirmed);
+
+    StandInCallLog().clear();
+    Frame();
+    EXPECT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), 1);
+    EXPECT_TRUE(StandInCallLog().empty());
+    EXPECT_EQ(FuzloInfo::s_StandInSaves.size(), 1u);
+    EXPECT_EQ(BabiesHere().size(), 1u);
+}
+
+TEST_F(AdoptedBabiesTest, NewBabiesWithoutAPendingNameGetDistinctFileNames)
+{
+    // Twins, both unnamed: neither file is ".baby" and they do not collide.
+    SetNewBabyChooserForTesting(TwinsChoice);
+    Frame();
+    EXPECT_EQ(AdoptedNames(), (std::vector<std::string>{"Baby 1", "Baby 2"}));
+    EXPECT_EQ(FuzloInfo::s_StandInSaves,
+        (std::vector<std::string>{"Adopted Cubbit\\Baby 1.baby", "Adopted Cubbit\\Baby 2.baby"}));
+    EXPECT_EQ(CallNames(), c_LockedOnce);
+    EXPECT_FALSE(g_ShlGlobals->m_secondBabyPending);
+    EXPECT_EQ(BabiesHere().size(), 2u);
+}
+
+TEST_F(AdoptedBabiesTest, PendingTwinsTakeTheSecondName)
+{
+    std::strcpy(g_ShlGlobals->m_pendingBabyName, "Ann");
+    std::strcpy(g_ShlGlobals->m_pendingSecondBabyName, "../Bea");
+    g_ShlGlobals->m_secondBabyPending = true;
+    Frame();
+    // A second name that cannot name a file becomes a default name.
+    EXPECT_EQ(AdoptedNames(), (std::vector<std::string>{"Ann", "Baby 1"}));
+    EXPECT_STREQ(g_ShlGlobals->m_pendingSecondBabyName, "");
+    EXPECT_FALSE(g_ShlGlobals->m_secondBabyPending);
+}
+
+TEST_F(AdoptedBabiesTest, TooManyAdoptedAreSentAwayAdoptedFlagFirst)
+{
+    struct Case {
+        std::vector<bool> flags;
+        std::vector<std::string> left;
+        ErrorType warning;
+        std::string named;
+    };
+    const Case cases[] = {
+        // Four: one goes, the first with the adopted flag, else the last.
+        {{false, false, false, false}, {"A", "B", "C"}, static_cast<ErrorType>(80), "D"},
+        {{false, true, false, true}, {"A", "C", "D"}, static_cast<ErrorType>(80), "B"},
+        // Six: three go, flagged ones in table order, then the last.
+        {{false, false, true, false, true, false}, {"A", "B", "D"}, static_cast<ErrorType>(89), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left.front() + std::to_string(c.flags.size()));
+        ClearTables();
+        const char* names[] = {"A", "B", "C", "D", "E", "F"};
+        for (size_t i = 0; i < c.flags.size(); ++i)
+            Adopt(names[i], c.flags[i]);
+        Frame();
+        EXPECT_EQ(AdoptedNames(), c.left);
+        EXPECT_EQ(FuzloInfo::s_AdoptedPetFuzloInfo.GetSize(), static_cast<int32_t>(c.left.size()));
+        EXPECT_EQ(XApex::theirError, c.warning);
+        if (!c.named.empty()) {
+            EXPECT_STREQ(XApex::theirErrorParamString1, c.named.c_str());
+        }
+        // The frame ends there: nobody is brought out or made.
+        EXPECT_TRUE(BabiesHere().empty());
+        EXPECT_TRUE(FuzloInfo::s_StandInSaves.empty());
+        XApex::ClearError();
+    }
+}
+
+TEST_F(AdoptedBabiesTest, CribBabiesCountAsOutExceptInTheNursery)
+{
+    Adopt("Cora", true);
+    // The crib's baby lies outside every room's host list.
+    auto* inCrib = new BabySprite;
+    inCrib->InitBabySprite(FuzloInfo::s_AdoptedPetLoadInfo[0], c_BabyScript, c_BabyScriptSet, c_BabySoundList, false,
+        false);
+    g_Oberon.MoveZuraToHost(*inCrib, *g_Oberon.GetArea("Limbo"), -1);
+    auto* hand = dynamic_cast<CursorSprite*>(g_CursorSprite);
+    ASSERT_NE(hand, nullptr);
+    hand->SetBabyInCribList(inCrib, eBabyInOtherRoom_Asleep);
+    ASSERT_EQ(hand->GetNumCubbitInCrib(), 1);
+
+    Frame();
+    EXPECT_TRUE(BabiesHere().empty());
+
+    Go("Nursery");
+    Frame();
+    ASSERT_EQ(BabiesHere().size(), 1u);
+    EXPECT_STREQ(BabiesHere()[0]->GetSName(), "Cora");
+}
+
+TEST_F(AdoptedBabiesTest, WithTwoOutOnlyTheThirdIsTakenInAndBroughtOut)
+{
+    // The first two still carry a clear adopted flag: being out, they are
+    // not looked at.
+    Adopt("A", false);
+    Adopt("B", false);
+    Adopt("C", false);
+    PutOut(0);
+    PutOut(1);
+    std::strcpy(g_ShlGlobals->m_pendingBabyName, "Cleo");
+    Frame();
+    EXPECT_EQ(AdoptedNames(), (std::vector<std::string>{"A", "B", "Cleo"}));
+    EXPECT_EQ(FuzloInfo::s_AdoptedPetLoadInfo[0].itsByte, 0);
+    EXPECT_EQ(FuzloInfo::s_AdoptedPetLoadInfo[2].itsByte, 1);
+    EXPECT_EQ(FuzloInfo::s_StandInSaves, std::vector<std::string>{"Adopted Cubbit\\Cleo.baby"});
+    const std::vector<BabySprite*> babies = BabiesHere();
+    ASSERT_EQ(babies.size(), 3u);
+    EXPECT_STREQ(babies[2]->GetSName(), "Cleo");
+    EXPECT_EQ(babies[2]->GetFuzloInfo(), m_Records[2].get());
+}
+
+TEST_F(AdoptedBabiesTest, DroppedBabiesAreTakenInAndBroughtOutInOneFrame)
+{
+    struct Case {
+        const char* pending;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        // The pending name goes to the first; the second keeps its own.
+        {"Pip", {"Pip", "Rue"}},
+        // No pending name: both keep their own.
+        {"", {"Dot", "Rue"}},
+        // A pending name that would leave the folder is not used.
+        {"..\\..\\evil", {"Baby 1", "Rue"}},
+    };
+    const std::filesystem::path folder = m_Sandbox.Program() / "Adopted Cubbit";
+    std::filesystem::create_directories(folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pending);
+        ClearTables();
+        ClearRoom();
+        std::ofstream(folder / "Dot.baby") << "old";
+        std::ofstream(m_Sandbox.Program() / "evil.baby") << "keep";
+        Adopt("Dot", false);
+        Adopt("Rue", false);
+        std::strcpy(g_ShlGlobals->m_pendingBabyName, c.pending);
+        std::strcpy(g_ShlGlobals->m_lastUserName, "Kim");
+        StandInCallLog().clear();
+        Frame();
+
+        EXPECT_EQ(AdoptedNames(), c.names);
+        EXPECT_EQ(FuzloInfo::s_StandInSaves, (std::vector<std::string>{"Adopted Cubbit\\" + c.names[0] + ".baby",
+                                                 "Adopted Cubbit\\" + c.names[1] + ".baby"}));
+        EXPECT_EQ(CallNames(), (std::vector<std::string>{"DirSpyTask::LockAdoptedBabys",
+                                   "DirSpyTask::UnlockAdoptedBabys1", "DirSpyTask::LockAdoptedBabys",
+                                   "DirSpyTask::UnlockAdoptedBabys1"}));
+        EXPECT_FALSE(std::filesystem::exists(folder / "Dot.baby"));
+        EXPECT_TRUE(std::filesystem::exists(m_Sandbox.Program() / "evil.baby"));
+        EXPECT_EQ(m_Records[m_Records.size() - 2]->m_AdoptionText, "Kim");
+        EXPECT_FALSE(g_ShlGlobals->m_adoptionInProgress);
+
+        const std::vector<BabySprite*> babies = BabiesHere();
+        ASSERT_EQ(babies.size(), 2u);
+        for (size_t i = 0; i < babies.size(); ++i) {
+            EXPECT_EQ(FuzloInfo::s_AdoptedPetLoadInfo[static_cast<int32_t>(i)].itsByte, 1);
+            EXPECT_STREQ(babies[i]->GetSName(), c.names[i].c_str());
+            EXPECT_EQ(babies[i]->GetLoadFlag() & eLoadFlag_DontSave, 0u);
+        }
+    }
+}
+
+TEST_F(AdoptedBabiesTest, IndicesFollowTheShorterTable)
+{
+    // The watcher's rescan left the tables of unequal length: only the
+    // babies both tables hold are looked at.
+    Adopt("A", true);
+    LoadInfo extra;
+    std::strcpy(extra.itsName, "Ghost");
+    FuzloInfo::s_AdoptedPetLoadInfo.Append(extra);
+    Frame();
+    ASSERT_EQ(BabiesHere().size(), 1u);
+    EXPECT_STREQ(BabiesHere()[0]->GetSName(), "A");
+}
+
+TEST_F(AdoptedBabiesTest, ScreenSaverVisits)
+{
+    struct Case {
+        const char* what;
+        bool noPets;
+        int32_t tickBefore; // the frame counts one more
+        std::vector<const char*> adopted;
+        int out;            // adopted babies already out, from the first
+        size_t babiesAfter;
+        int pick = 0;       // the adopted baby drawn
+    };
+    const Case cases[] = {
+        {"visit", false, 49, {"Ava"}, 0, 1},
+        {"setting off", true, 49, {"Ava"}, 0, 0},
+        {"between visits", false, 50, {"Ava"}, 0, 0},
+        {"later visit", false, 99, {"Ava", "Bo"}, 1, 2, 1},
+        {"drawn baby out", false, 99, {"Ava", "Bo"}, 1, 1, 0},
+        {"all out", false, 49, {"Ava", "Bo"}, 2, 2},
+        {"cap of three", false, 49, {"Ava", "Bo", "Cy", "Di"}, 3, 3},
+        {"same name out", false, 49, {"Ava", "Ava"}, 1, 1, 1},
+    };
+    ASSERT_EQ(Go("Screen Saver"), Saver());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearTables();
+        ClearRoom();
+        for (const char* name : c.adopted)
+            Adopt(name, true);
+        for (int i = 0; i < c.out; ++i)
+            PutOut(i);
+        g_ShlGlobals->m_noPetsInSSV = c.noPets;
+        g_ShlGlobals->m_frameTick = c.tickBefore;
+        SeedForPick(c.pick, static_cast<int>(c.adopted.size()));
+        Frame();
+        const std::vector<BabySprite*> babies = BabiesHere();
+        ASSERT_EQ(babies.size(), c.babiesAfter);
+        if (c.babiesAfter > static_cast<size_t>(c.out)) {
+            EXPECT_NE(babies.back()->GetLoadFlag() & eLoadFlag_DontSave, 0u);
+        }
+        EXPECT_TRUE(FuzloInfo::s_StandInSaves.empty());
+    }
+}
+
+TEST_F(AdoptedBabiesTest, ScreenSaverVisitMovesTheLiveBabyHere)
+{
+    Adopt("Ava", true);
+    BabySprite* baby = PutOut(0);
+    ASSERT_FALSE(baby->GetGoalManager().GetGoalProcessing());
+    ASSERT_EQ(Go("Screen Saver"), Saver());
+    g_ShlGlobals->m_frameTick = 49;
+    Frame();
+    const std::vector<BabySprite*> babies = BabiesHere();
+    ASSERT_EQ(babies.size(), 1u);
+    EXPECT_EQ(babies[0], baby);
+    EXPECT_TRUE(baby->GetGoalManager().GetGoalProcessing());
+    EXPECT_EQ(baby->GetLoadFlag() & eLoadFlag_DontSave, 0u);
+}
+
+TEST_F(AdoptedBabiesTest, StartedAsScreenSaverOutsideItsAreaSavesEveryBaby)
+{
+    Adopt("A", true);
+    Adopt("B", true);
+    g_SSvGlobals->m_screenSaverMode = true;
+    Frame();
+    g_SSvGlobals->m_screenSaverMode = false;
+    EXPECT_EQ(FuzloInfo::s_StandInSaves,
+        (std::vector<std::string>{"Adopted Cubbit\\A.baby", "Adopted Cubbit\\B.baby"}));
+    EXPECT_EQ(CallNames(),
+        (std::vector<std::string>{"DirSpyTask::LockAdoptedBabys", "DirSpyTask::UnlockAdoptedBabys0"}));
+    EXPECT_TRUE(BabiesHere().empty());
+}
+
+TEST_F(AdoptedBabiesTest, ShuttingDownLeavesTheBabiesAlone)
+{
+    g_ShlGlobals->m_shuttingDown = true;
+    Frame();
+    g_ShlGlobals->m_shuttingDown = false;
+    EXPECT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), 0);
+    EXPECT_TRUE(StandInCallLog().empty());
+}
+
+TEST_F(AdoptedBabiesTest, UnreadableProfileRaisesError6AndSavesNothing)
+{
+    const std::filesystem::path profile = m_Sandbox.Program() / "baby.dat";
+    const std::string cases[] = {"", "[Linez Files]\nab.lnz=10\n"};
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        std::filesystem::remove(profile);
+        if (!text.empty())
+            std::ofstream(profile) << text;
+        ClearRoom();
+        StandInCallLog().clear();
+        EXPECT_THROW(m_Module->DoDrawFrame(), ErrorType);
+        EXPECT_EQ(XApex::theirError, eErrFileNotFound);
+        EXPECT_STREQ(XApex::theirErrorParamString1, "baby.dat");
+        EXPECT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), 0);
+        EXPECT_TRUE(FuzloInfo::s_StandInSaves.empty());
+        // The baby stays in the world; the watcher is let go.
+        EXPECT_EQ(BabiesHere().size(), 1u);
+        EXPECT_EQ(CallNames(),
+            (std::vector<std::string>{"DirSpyTask::LockAdoptedBabys", "DirSpyTask::UnlockAdoptedBabys0"}));
+        XApex::ClearError();
+    }
+}
+
+TEST_F(AdoptedBabiesTest, DressingPutsOnlyKnownClothingItemsOn)
+{
+    CPhotoGeneratorData profile;
+    ASSERT_TRUE(profile.LoadProfile((m_Sandbox.Program() / "baby.dat").string().c_str()));
+    auto* baby = new BabySprite;
+    baby->InitBabySprite(LoadInfo(), c_BabyScript, c_BabyScriptSet, c_BabySoundList, false, false);
+    // Empty, unknown (names are matched exactly), and a listed item whose
+    // module is not installed.
+    for (const char* name : {"", "Cape", "stripetee", "Stripetee"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(DressBabyFromProfile(name, baby, &profile));
+    }
+    EXPECT_FALSE(DressBabyFromProfile("Stripetee", nullptr, &profile));
+    EXPECT_FALSE(DressBabyFromProfile("Stripetee", baby, nullptr));
+    EXPECT_EQ(baby->GetFuzloInfo()->GetClothing().GetNumItems(), 0);
+}
+
+} // namespace
