@@ -15,6 +15,7 @@
 #include "Foundation/CSSvGlobals.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/XApex.h"
+#include "Objects/Match.h"
 #include "Platform/Backend.h"
 #include "Platform/Files/Module.h"
 #include "Platform/Input/Keyboard.h"
@@ -26,6 +27,7 @@
 #include "Platform/WindowSystem/WindowMessages.h"
 #include "Platform/WindowSystem/WindowState.h"
 #include "Platform/headless/HeadlessBackend.h"
+#include "Records/FuzloInfo.h"
 #include "Shell/FuzloApp.h"
 #include "World/Area.h"
 #include "World/Oberon.h"
@@ -295,8 +297,13 @@ TEST_F(WholeProgramTest, StartsInTheStarterPlayroomRunsFramesAndWritesTheRoomAtT
     EXPECT_EQ(g_ShlGlobals->m_frameTick, before + 10);
     EXPECT_STREQ(g_Oberon.GetHere().GetAreaName(), "Playroom");
 
-    // The new baby: the first frame makes one when there is none. Assert it
-    // here once baby creation runs in the frame.
+    // The first frame made a baby, as there was none: recorded and out in
+    // the playroom; later frames made no other.
+    ASSERT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), 1);
+    EXPECT_EQ(FuzloInfo::s_StandInSaves.size(), 1u);
+    zqvector<ZuraSprite*> babies;
+    g_Oberon.GetHere().GetHostList(babies, BabyMatch(), 0);
+    EXPECT_EQ(babies.GetSize(), 1);
 
     // Moved to another starter room, the program ends writing that room.
     g_Oberon.SetHere("Nursery");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -173,9 +174,16 @@ TEST_F(GotoMenuTest, ARebuildFreesEveryIconOfTheOldMenu)
     const plat::MenuHandle old = Menu();
     WinMenu::BuildGotoMenu();
     EXPECT_FALSE(plat::IsLiveMenu(old));
+    // A freed handle may come back as one of the new menu's icons.
+    std::vector<plat::BitmapHandle> fresh;
+    for (int i = 0; i < plat::MenuItemCount(Menu()); ++i)
+        fresh.push_back(Icon(static_cast<uint32_t>(i), true));
     plat::BitmapFacts facts;
-    for (plat::BitmapHandle icon : icons)
-        EXPECT_FALSE(plat::QueryBitmap(icon, facts));
+    for (plat::BitmapHandle icon : icons) {
+        if (std::find(fresh.begin(), fresh.end(), icon) == fresh.end()) {
+            EXPECT_FALSE(plat::QueryBitmap(icon, facts));
+        }
+    }
     EXPECT_EQ(Entries().size(), 13u);
 }
 

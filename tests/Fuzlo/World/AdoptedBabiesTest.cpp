@@ -52,6 +52,16 @@ protected:
     void TearDown() override
     {
         SetNewBabyChooserForTesting(nullptr);
+        // Ending the game module frees the records still in the adopted
+        // table; the test keeps only those taken out of it.
+        for (auto& record : m_Records) {
+            for (int i = 0; i < FuzloInfo::s_AdoptedPetFuzloInfo.GetSize(); ++i) {
+                if (FuzloInfo::s_AdoptedPetFuzloInfo[i].Get() == record.get()) {
+                    record.release();
+                    break;
+                }
+            }
+        }
         WorldFixture::TearDown();
         ClearTables();
     }
