@@ -9,6 +9,8 @@
 #include "Foundation/XMemory.h"
 #include "Graphics/DibUtil.h"
 #include "Graphics/XDrawPort.h"
+#include "Foundation/CShlGlobals.h"
+#include "Objects/BannerSprite.h"
 #include "Objects/Match.h"
 #include "Objects/ZuraSprite.h"
 #include "Platform/WindowSystem/WindowMessages.h"
@@ -162,6 +164,23 @@ void Area::SetWorldBoundary(const XRect& bounds)
 {
     m_HasWorldBoundary = true;
     m_WorldBoundary = bounds;
+}
+
+void Area::RunUpdate()
+{
+    Host::RunUpdate();
+    if (g_BannerSprite == nullptr || !g_Oberon.HasHere() || g_ShlGlobals == nullptr)
+        return;
+    Area& here = g_Oberon.GetHere();
+    const bool wanted = g_ShlGlobals->m_wantBannerHelp;
+    if (g_BannerSprite->GetInHost() != &here && wanted) {
+        g_Oberon.MoveZuraToHere(*g_BannerSprite, -1);
+        g_BannerSprite->SetDirty(true);
+    }
+    if (g_BannerSprite->GetInHost() == &here && !wanted) {
+        if (Area* limbo = g_Oberon.GetArea("Limbo"))
+            g_Oberon.MoveZuraToHost(*g_BannerSprite, *limbo, -1);
+    }
 }
 
 void Area::DoPhysics(ZuraSprite* zura) const

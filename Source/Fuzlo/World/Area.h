@@ -155,6 +155,10 @@ public:
     // One frame of physics for an object lying directly in the area: room
     // physics here, flat physics in the full-screen and screen-saver areas.
     virtual void DoPhysics(ZuraSprite* zura) const;
+
+    // Host's update pass, then the banner strip kept in the current area
+    // while the player wants tips, in "Limbo" while not.
+    void RunUpdate() override;
     // Puts the window back to the saved placement after a change of display.
     virtual void AdjustNormalOrigin(const AreaLocationData& location);
     // Each area applies its own saved placement.

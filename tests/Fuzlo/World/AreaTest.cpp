@@ -12,6 +12,7 @@
 
 #include "Foundation/CSSvGlobals.h"
 #include "Foundation/PathUtil.h"
+#include "Objects/BannerSprite.h"
 #include "Objects/Host.h"
 #include "Objects/ZuraSprite.h"
 #include "Platform/WindowSystem/WindowMessages.h"
@@ -438,4 +439,26 @@ TEST_F(AreaWorldTest, RoomsShareOnePlacementAndTellTheirModuleFlags)
     EXPECT_TRUE(den->GetIsNeeded());
     EXPECT_EQ(g_Oberon.GetArea("Den"), den);
     EXPECT_EQ(den->GetHostOpen(), eOpen_Full);
+}
+
+TEST_F(AreaWorldTest, TheBannerStripFollowsTheCurrentRoomWhileTipsAreWanted)
+{
+    ASSERT_NE(g_BannerSprite, nullptr);
+    g_ShlGlobals->m_wantBannerHelp = true;
+    Area* nursery = Go("Nursery");
+    ASSERT_NE(nursery, nullptr);
+    g_FuzloApp.DoDrawFrame();
+    EXPECT_EQ(g_BannerSprite->GetInHost(), nursery);
+
+    // Tips switched off: the strip waits in "Limbo" and stays there.
+    g_ShlGlobals->m_wantBannerHelp = false;
+    g_FuzloApp.DoDrawFrame();
+    EXPECT_EQ(g_BannerSprite->GetInHost(), g_Oberon.GetArea("Limbo"));
+    Area* playroom = Go("Playroom");
+    g_FuzloApp.DoDrawFrame();
+    EXPECT_EQ(g_BannerSprite->GetInHost(), g_Oberon.GetArea("Limbo"));
+
+    g_ShlGlobals->m_wantBannerHelp = true;
+    g_FuzloApp.DoDrawFrame();
+    EXPECT_EQ(g_BannerSprite->GetInHost(), playroom);
 }

@@ -24,6 +24,8 @@ protected:
     void SetUp() override
     {
         WorldFixture::SetUp();
+        // No banner strip joins the room: it holds only what a test puts in.
+        g_ShlGlobals->m_wantBannerHelp = false;
         m_Room = new LogArea("Log Room", &m_Log);
         g_Oberon.AddArea(*m_Room);
         g_Oberon.SetHere(*m_Room);
