@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -51,24 +50,11 @@ Canvas DrawRoomPicture(std::string_view text)
     const int h = picture.height;
     auto horizonAt = [&](int x) { return map.horizons[static_cast<size_t>(x / cs)]; };
 
-    int lineNumber = 0;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        ++lineNumber;
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view raw = text.substr(pos, end - pos);
-        pos = end + 1;
-        if (const size_t hash = raw.find('#'); hash != std::string_view::npos)
-            raw = raw.substr(0, hash);
-        std::istringstream in{std::string(raw)};
-        std::vector<std::string> t;
-        for (std::string token; in >> token;)
-            t.push_back(token);
-        if (t.empty() || t[0] != "paint")
+    for (const surfacemap::DescriptionLine& statement : surfacemap::SplitDescription(text)) {
+        const std::vector<std::string>& t = statement.words;
+        if (t[0] != "paint")
             continue;
-        const int n = lineNumber;
+        const int n = statement.number;
         if (t.size() < 2)
             Fail(n, "paint needs what to paint");
         const std::string& what = t[1];

@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "Platform/Files/ByteStream.h"
 
@@ -21,16 +22,6 @@ constexpr int64_t cMaxCoordinate = 1 << 24;
 [[noreturn]] void Fail(int line, const std::string& message)
 {
     throw SurfaceMapError("line " + std::to_string(line) + ": " + message);
-}
-
-std::vector<std::string> Tokens(std::string_view text)
-{
-    std::vector<std::string> tokens;
-    std::istringstream in{std::string(text)};
-    std::string token;
-    while (in >> token)
-        tokens.push_back(token);
-    return tokens;
 }
 
 int64_t Number(int line, std::string_view token)
@@ -115,6 +106,32 @@ double ProfileAt(const std::vector<std::pair<int32_t, int32_t>>& points, double 
 
 } // namespace
 
+std::vector<DescriptionLine> SplitDescription(std::string_view text, int* lineCount)
+{
+    std::vector<DescriptionLine> statements;
+    int number = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        ++number;
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view raw = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (const size_t hash = raw.find('#'); hash != std::string_view::npos)
+            raw = raw.substr(0, hash);
+        std::istringstream in{std::string(raw)};
+        DescriptionLine line{number, {}};
+        for (std::string token; in >> token;)
+            line.words.push_back(token);
+        if (!line.words.empty())
+            statements.push_back(std::move(line));
+    }
+    if (lineCount != nullptr)
+        *lineCount = number;
+    return statements;
+}
+
 SurfaceMapImage ParseSurfaceMap(std::string_view text)
 {
     SurfaceMapImage map;
@@ -135,22 +152,11 @@ SurfaceMapImage ParseSurfaceMap(std::string_view text)
         }
     };
 
-    int lineNumber = 0;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        ++lineNumber;
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view raw = text.substr(pos, end - pos);
-        pos = end + 1;
-        if (const size_t hash = raw.find('#'); hash != std::string_view::npos)
-            raw = raw.substr(0, hash);
-        const std::vector<std::string> t = Tokens(raw);
-        if (t.empty())
-            continue;
+    int lineCount = 0;
+    for (const DescriptionLine& statement : SplitDescription(text, &lineCount)) {
+        const std::vector<std::string>& t = statement.words;
         const std::string& word = t[0];
-        const int n = lineNumber;
+        const int n = statement.number;
         // The room picture writer's statements share the description.
         if (word == "paint")
             continue;
@@ -221,7 +227,7 @@ SurfaceMapImage ParseSurfaceMap(std::string_view text)
             Fail(n, "unknown statement \"" + word + "\"");
         }
     }
-    needSizes(lineNumber + 1);
+    needSizes(lineCount + 1);
 
     const int32_t cs = map.cellSize;
     map.grid.assign(static_cast<size_t>(map.rows) * static_cast<size_t>(map.columns), above);

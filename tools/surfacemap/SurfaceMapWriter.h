@@ -38,6 +38,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +60,17 @@ struct SurfaceMapImage {
 
     uint8_t At(int32_t row, int32_t column) const { return grid[static_cast<size_t>(row) * columns + column]; }
 };
+
+// A statement of a description: the number of its line and its words, the
+// comment ('#' on) cut off. The room picture writer reads the same text.
+struct DescriptionLine {
+    int number = 0;
+    std::vector<std::string> words;
+};
+
+// Every line of the text that holds a word, in order; `lineCount`, when
+// given, receives the number of lines read.
+std::vector<DescriptionLine> SplitDescription(std::string_view text, int* lineCount = nullptr);
 
 // Parses the text. Throws SurfaceMapError ("line N: ...") on any fault.
 SurfaceMapImage ParseSurfaceMap(std::string_view text);
