@@ -1,15 +1,18 @@
 #pragma once
 // What the demos that run a world share: the stage, a room made current
-// with "Limbo" beside it, one world frame with the screen port open around
+// with "Limbo" beside it, its background, one world frame with the screen port open around
 // it, and a room's objects drawn through the stage.
 
 #include <memory>
 
+#include "Foundation/CShlGlobals.h"
+#include "Graphics/Filmstrip.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
 #include "Objects/Match.h"
 #include "World/Area.h"
 #include "World/Area_Limbo.h"
+#include "World/DownloadArea.h"
 #include "World/Oberon.h"
 
 namespace demoworld {
@@ -31,6 +34,26 @@ inline void EnterRoom(Area& room)
     (new Area_Limbo)->InitArea();
     g_Oberon.SetHere(room);
     g_Oberon.RunTransitions();
+}
+
+// A world emptied and a plain "Playroom" of our own entered, built in code
+// (no module); with a map, its floor answers come from it and it owns it.
+inline DownloadArea* EnterNewPlayroom(SurfaceMap* map = nullptr)
+{
+    g_Oberon.KillOberon();
+    auto* room = new DownloadArea;
+    room->SetAreaName("Playroom");
+    if (map != nullptr)
+        room->SetSurfaceMap(map);
+    EnterRoom(*room);
+    return room;
+}
+
+// The picture as the stage's background, the whole stage filled with it.
+inline void ShowBackground(XStage& stage, Filmstrip& picture)
+{
+    stage.LoadTilePort(picture, false);
+    stage.FillStage(g_ShlGlobals->m_shlMode);
 }
 
 // The world's frame draws and sweeps: the screen port is open around it.

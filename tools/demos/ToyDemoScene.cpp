@@ -46,17 +46,12 @@ ToyDemoScene::ToyDemoScene(uint32_t seed)
     m_Screen = testsupport::MakeScreenPort();
     m_Stage = demoworld::MakeStage();
 
-    g_Oberon.KillOberon();
-    auto* room = new DownloadArea;
-    room->SetAreaName("Playroom");
-    m_Room = room;
-    demoworld::EnterRoom(*m_Room);
+    m_Room = demoworld::EnterNewPlayroom();
 
     const XRect shell = g_ShlGlobals->GetShlRect();
     m_Background = std::make_unique<Filmstrip>();
     DrawBackground(*m_Background, shell.right - shell.left, shell.bottom - shell.top);
-    m_Stage->LoadTilePort(*m_Background, false);
-    m_Stage->FillStage(g_ShlGlobals->m_shlMode);
+    demoworld::ShowBackground(*m_Stage, *m_Background);
 
     DownloadInfo::LoadAll();
     m_Toy = XDownload::NewVoda(cToyModule, 0);

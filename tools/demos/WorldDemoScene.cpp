@@ -170,19 +170,13 @@ WorldDemoScene::WorldDemoScene(uint32_t seed)
 
     // The playroom, a room of our own built in code: its floor answers come
     // from the starter map, which it owns.
-    g_Oberon.KillOberon();
-    auto* room = new DownloadArea;
-    room->SetAreaName("Playroom");
     m_Map = new SurfaceMap(cMapPath, nullptr);
-    room->SetSurfaceMap(m_Map);
-    m_Room = room;
-    demoworld::EnterRoom(*m_Room);
+    m_Room = demoworld::EnterNewPlayroom(m_Map);
 
     const XRect shell = g_ShlGlobals->GetShlRect();
     m_Background = std::make_unique<Filmstrip>();
     DrawMapBackground(*m_Background, *m_Map, shell.right - shell.left, shell.bottom - shell.top);
-    m_Stage->LoadTilePort(*m_Background, false);
-    m_Stage->FillStage(g_ShlGlobals->m_shlMode);
+    demoworld::ShowBackground(*m_Stage, *m_Background);
 
     for (int i = 0; i < c_Walkers; ++i)
         AddWalker();
