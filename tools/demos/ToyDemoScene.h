@@ -19,8 +19,8 @@ class ToySprite;
 class XDrawPort;
 class XStage;
 
-constexpr int cToyDemoWidth = 320;
-constexpr int cToyDemoHeight = 240;
+constexpr int cToyDemoWidth = 640;
+constexpr int cToyDemoHeight = 360;
 
 class ToyDemoScene {
 public:
