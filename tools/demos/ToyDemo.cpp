@@ -1,8 +1,10 @@
 // ToyDemo: opens a window on a room with the starter toy Plinkbell, made
-// from its add-on module; a fixed script picks it up and puts it down, heats
-// it until it steams and cools it until the steam goes (see ToyDemoScene.h).
-// The starter content comes from next to the program (palette, the steam
-// lines, Resource/Voda/Plinkbell.toy).
+// from its add-on module, and the banner strip cycling the starter tips; a
+// fixed script picks the toy up with the mouse (its event banner cuts in)
+// and puts it down, heats it until it steams and cools it until the steam
+// goes (see ToyDemoScene.h). The starter content comes from next to the
+// program (palette, the steam lines, the strip's art and tables,
+// Resource/Voda/Plinkbell.toy).
 //
 //   ToyDemo [milliseconds]
 //

@@ -9,12 +9,16 @@
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
+#include "Objects/BannerSprite.h"
 #include "Objects/Match.h"
+#include "Objects/SessionID.h"
 #include "Objects/SteamSprite.h"
 #include "Objects/ToySprite.h"
 #include "Platform/System/Random.h"
 #include "World/DownloadArea.h"
 #include "World/Oberon.h"
+#include "Objects/CursorSprite.h"
+#include "support/FixtureWorld.h"
 #include "support/ScreenPort.h"
 
 namespace {
@@ -47,6 +51,15 @@ ToyDemoScene::ToyDemoScene(uint32_t seed)
     m_Stage = demoworld::MakeStage();
 
     m_Room = demoworld::EnterNewPlayroom();
+    // The strip as the world's start-up makes it; the room keeps it while
+    // banner help is wanted.
+    g_ShlGlobals->m_wantBannerHelp = true;
+    m_Strip = new BannerSprite;
+    g_BannerSprite = m_Strip;
+    m_Strip->InitBannerSprite(GetNewSessionID(1000));
+    // The hand that picks the toy up, in the room, where its update runs.
+    testsupport::MakeHandAndEmptySprite();
+    g_Oberon.MoveZuraToHere(*g_CursorSprite, -1);
 
     const XRect shell = g_ShlGlobals->GetShlRect();
     m_Background = std::make_unique<Filmstrip>();
@@ -63,6 +76,7 @@ ToyDemoScene::ToyDemoScene(uint32_t seed)
     m_Toy->SetPhysical(false);
     m_Toy->SetDrawPoint(XPoint((shell.left + shell.right) / 2, (shell.top + shell.bottom) / 2 + 40));
     m_Room->FixZOrder(true);
+    m_Mouse = XPoint(shell.left + 10, shell.top + 10);
 }
 
 ToyDemoScene::~ToyDemoScene()
@@ -82,14 +96,21 @@ void ToyDemoScene::Step()
     switch (m_Phase) {
     case ePhase_Resting:
         if (m_Frame >= cGrabFrame) {
-            m_Toy->RunClicksGrabbed(nullptr);
+            // The left button pressed over the toy's middle.
+            const XRect at = m_Toy->GetGrabRect();
+            m_Mouse = XPoint((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+            m_Left = true;
             m_Phase = ePhase_Held;
         }
         break;
     case ePhase_Held:
         if (m_Frame >= cDropFrame) {
-            m_Toy->RunClicksDropped(nullptr, nullptr);
+            m_Left = false;
             m_Phase = ePhase_Dropped;
+        } else {
+            // Carried a little to the right and back, slowly enough that
+            // the release throws nothing.
+            m_Mouse.x += m_Frame < (cGrabFrame + cDropFrame) / 2 ? 1 : -1;
         }
         break;
     case ePhase_Dropped:
@@ -111,7 +132,15 @@ void ToyDemoScene::Step()
     case ePhase_Done:
         break;
     }
+    CShlGlobals& shl = *g_ShlGlobals;
+    shl.ShiftMouseHistory();
+    shl.m_mouseHistory[0] = m_Mouse;
+    shl.m_leftButtonHistory[0] = m_Left;
+    shl.m_rightButtonHistory[0] = false;
+    if (auto* hand = static_cast<CursorSprite*>(g_CursorSprite))
+        hand->SetDrawPointForSpriteOnly(m_Mouse);
     demoworld::RunFrame();
+    ++shl.m_frameTick;
 }
 
 bool ToyDemoScene::ShowFrame()

@@ -1,30 +1,33 @@
 #pragma once
 // The toy demo's scene: a room of our own with the starter toy Plinkbell,
 // made from the catalogue through its add-on module, initialised and put in
-// the room. A fixed script then picks it up and puts it down (through the
-// toy's grab and drop hooks), so its default groups play and its event
-// banner becomes the pending one; heats it until it steams; and cools it
-// until the steam has gone. The demo program shows it in a window; a test
-// runs it with the headless backend.
+// the room, with the banner strip cycling the starter tips along the bottom.
+// A fixed script then picks the toy up with the mouse and puts it down, so
+// its default groups play and its event banner cuts in on the strip; heats
+// it until it steams; and cools it until the steam has gone. The demo
+// program shows it in a window; a test runs it with the headless backend.
 
 #include <cstdint>
 #include <memory>
 
+#include "Foundation/XTRect.h"
+
 class Area;
+class BannerSprite;
 class Filmstrip;
 class ToySprite;
 class XDrawPort;
 class XStage;
 
-constexpr int cToyDemoWidth = 320;
-constexpr int cToyDemoHeight = 240;
+constexpr int cToyDemoWidth = 640;
+constexpr int cToyDemoHeight = 360;
 
 class ToyDemoScene {
 public:
     enum Phase { ePhase_Resting, ePhase_Held, ePhase_Dropped, ePhase_Heating, ePhase_Cooling, ePhase_Done };
 
-    // The frames at which the script picks the toy up, puts it down and
-    // starts heating it.
+    // The frames at which the script picks the toy up (the left button
+    // pressed over it), puts it down (released) and starts heating it.
     static constexpr int cGrabFrame = 10;
     static constexpr int cDropFrame = 30;
     static constexpr int cHeatFrame = 50;
@@ -33,8 +36,9 @@ public:
 
     // Needs the shell settings (g_ShlGlobals) with mHwndCurrent naming the
     // window and the shell rectangle set to the window's size, and in the
-    // program folder the palette, the steam lines and their sound list, and
-    // the module "Resource\Voda\Plinkbell.toy". Seeds the project's
+    // program folder the palette, the steam lines and their sound list, the
+    // banner strip's art and tables, and the module
+    // "Resource\Voda\Plinkbell.toy". Seeds the project's
     // generator with `seed`. Throws std::runtime_error when the toy cannot
     // be made.
     explicit ToyDemoScene(uint32_t seed = 40);
@@ -42,7 +46,8 @@ public:
     ToyDemoScene(const ToyDemoScene&) = delete;
     ToyDemoScene& operator=(const ToyDemoScene&) = delete;
 
-    // One step of the script, then one world frame.
+    // One step of the script (the mouse it gives the shell), then one world
+    // frame.
     void Step();
     // Draws the room's objects over the background through the stage. False
     // when the screen port could not be opened.
@@ -51,6 +56,7 @@ public:
     XStage& Stage() { return *m_Stage; }
     ToySprite& Toy() { return *m_Toy; }
     Area& Room() { return *m_Room; }
+    BannerSprite& Strip() { return *m_Strip; }
     Phase GetPhase() const { return m_Phase; }
     int Frame() const { return m_Frame; }
 
@@ -60,6 +66,9 @@ private:
     std::unique_ptr<Filmstrip> m_Background;
     Area* m_Room = nullptr;
     ToySprite* m_Toy = nullptr; // the world's
+    BannerSprite* m_Strip = nullptr; // the world's
+    XPoint m_Mouse;
+    bool m_Left = false;
     Phase m_Phase = ePhase_Resting;
     int m_Frame = 0;
 };

@@ -555,14 +555,19 @@ void WinMenu::MeasureMenu(plat::WindowHandle menuWnd)
         r.right = m_nMenuWidth;
 
     const int32_t width = m_nMenuWidth + m_cxFrame;
-    const int32_t height =
-        m_pItemRects[size_t(m_nLastVisible)].bottom - m_pItemRects[size_t(m_nFirstVisible)].top + m_cyFrame;
+    // The last visible item is the first that reaches the work area's
+    // height, so the visible items can be taller than the work area by part
+    // of an item: the window is cut to the work area's height, and that
+    // item shows whole once the range has scrolled to the end.
+    const int32_t height = std::min(
+        m_pItemRects[size_t(m_nLastVisible)].bottom - m_pItemRects[size_t(m_nFirstVisible)].top + m_cyFrame,
+        workHeight + m_cyFrame / 2);
     if (m_x + width > work.right)
         m_x = work.right - width;
     if (m_y + height > work.bottom)
         m_y = work.bottom - height;
-    m_x = std::max(m_x, 0);
-    m_y = std::max(m_y, -m_cyFrame / 2);
+    m_x = std::max(m_x, work.left);
+    m_y = std::max(m_y, work.top - m_cyFrame / 2);
     plat::MoveWindowTo(menuWnd, m_x, m_y, width, height, true);
 }
 

@@ -417,11 +417,8 @@ TEST_F(ScrollingMenuTest, TallMenuShowsWhatFitsAndScrollsWhileTheMouseRests)
 
 TEST_F(ScrollingMenuTest, ScrollZonesFollowTheWindowWhenTheWorkAreaIsLower)
 {
-    // Open: the last visible item is the first whose bottom reaches the
-    // work area's height, so with the frame the window overshoots a work
-    // area that does not start at the screen's top by up to one item.
-    GTEST_SKIP() << "a tall menu still overshoots a lowered work area";
-    // A work area below a top panel: the zones are the window's own edges.
+    // A work area below a top panel: the window stays inside it, and the
+    // scroll zones are the window's own edges.
     plat::DisplayInfo display;
     display.workTop = 100;
     Headless().SetDisplay(display);

@@ -1,7 +1,8 @@
 // The toy demo run with the headless backend on the starter content: the
-// starter toy made from its module plays its grab and drop groups and posts
-// its event banner, steams while it is hot and loses its steam when it has
-// cooled, and a fixed run draws the same 8-bit frames every time.
+// starter toy made from its module is picked up with the mouse, plays its
+// grab and drop groups and its event banner cuts in on the strip, steams
+// while it is hot and loses its steam when it has cooled, and a fixed run
+// draws the same 8-bit frames every time.
 
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "Foundation/XLibraryList.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XStage.h"
+#include "Objects/BannerSprite.h"
 #include "Objects/SteamSprite.h"
 #include "Objects/ToySprite.h"
 #include "ToyDemoScene.h"
@@ -27,7 +29,8 @@ protected:
         const fs::path bin(CUBBIT_STARTER_CONTENT_DIR);
         const std::vector<std::string> files = {"Art/palette.bmp", "Art/pal.out", "Art/Sprites/Steam/SteamLines.flm",
             "Art/Sprites/Steam/SteamLines.flh", "Art/Sprites/FontBar/Sounds_FontBar.txt",
-            "Resource/Voda/Plinkbell.toy"};
+            "Resource/Voda/Plinkbell.toy", "Art/Sprites/FontBar/FontBar.flm", "Art/Sprites/FontBar/FontBar.flh",
+            "Art/AutoBuild/BCycle_Global.txt", "Art/AutoBuild/BEvent_Global.txt", "Resource/Banners/BannerPix.dll"};
         for (const std::string& name : files) {
             const fs::path target = sandbox.Program() / name;
             fs::create_directories(target.parent_path());
@@ -39,11 +42,13 @@ protected:
         g_ShlGlobals->m_hMainWindow = window;
         g_ShlGlobals->SetShlRect(XRect(0, 0, cToyDemoWidth, cToyDemoHeight));
         m_SavedEvent = BannerAble::s_BEvent;
+        m_SavedCycles = BannerSprite::GetBCycles();
     }
 
     void TearDown() override
     {
         BannerAble::s_BEvent = m_SavedEvent;
+        BannerSprite::GetBCycles() = m_SavedCycles;
         XLibraryList::s_FreeDLLs();
         DrawPortTest::TearDown();
     }
@@ -73,7 +78,23 @@ protected:
         return sums;
     }
 
+    // Frames compared by checksum hold no text: the strip cycles the starter
+    // picture banner alone and the toy posts no event banner.
+    void ShowPicturesOnly(ToyDemoScene& scene)
+    {
+        zqvector<Banner>& cycle = BannerSprite::GetBCycles();
+        zqvector<Banner> pictures;
+        for (int32_t i = 0; i < cycle.GetSize(); ++i) {
+            if (cycle[i].m_Kind == 1)
+                pictures.Append(cycle[i]);
+        }
+        ASSERT_GT(pictures.GetSize(), 0);
+        cycle = pictures;
+        scene.Toy().GetBEvent().RemoveAll();
+    }
+
     Banner m_SavedEvent;
+    zqvector<Banner> m_SavedCycles;
 };
 
 TEST_F(ToyDemoTest, TheStarterToyIsHandledHeatedAndCooled)
@@ -87,13 +108,25 @@ TEST_F(ToyDemoTest, TheStarterToyIsHandledHeatedAndCooled)
     while (scene.Frame() < ToyDemoScene::cGrabFrame)
         scene.Step();
     EXPECT_EQ(scene.GetPhase(), ToyDemoScene::ePhase_Held);
+    EXPECT_TRUE(toy.GetGrabbed());
     EXPECT_STREQ(BannerAble::s_BEvent.m_Text, toy.GetBEvent(0).m_Text);
     char group[64];
     EXPECT_STREQ(toy.GetFilmstrip()->GetCurrentGroup(group), "GrabbedA");
-
-    while (scene.Frame() < ToyDemoScene::cDropFrame + 1)
+    // The strip stands in the room; the toy's banner cuts in on it once the
+    // tip it shows has been up long enough.
+    EXPECT_EQ(scene.Strip().GetInHostArea(), &scene.Room());
+    bool cutIn = false;
+    auto step = [&] {
         scene.Step();
+        cutIn = cutIn || std::strcmp(scene.Strip().GetBanner().m_Text, toy.GetBEvent(0).m_Text) == 0;
+    };
+    while (scene.Frame() < ToyDemoScene::cDropFrame + 1)
+        step();
+    EXPECT_FALSE(toy.GetGrabbed());
     EXPECT_STREQ(toy.GetFilmstrip()->GetCurrentGroup(group), "DroppedA");
+    while (!cutIn && scene.Frame() < ToyDemoScene::cHeatFrame)
+        step();
+    EXPECT_TRUE(cutIn);
 
     SteamSprite* steam = nullptr;
     while (scene.GetPhase() != ToyDemoScene::ePhase_Cooling && scene.Frame() < 400) {
@@ -117,6 +150,7 @@ TEST_F(ToyDemoTest, AFixedRunDrawsTheSameFrames)
     std::vector<uint32_t> first;
     {
         ToyDemoScene scene;
+        ShowPicturesOnly(scene);
         first = Run(scene);
     }
     ASSERT_EQ(first.size(), 3u);
@@ -124,6 +158,7 @@ TEST_F(ToyDemoTest, AFixedRunDrawsTheSameFrames)
     EXPECT_NE(first[1], first[2]);
     XLibraryList::s_FreeDLLs();
     ToyDemoScene again;
+    ShowPicturesOnly(again);
     EXPECT_EQ(Run(again), first);
 }
 

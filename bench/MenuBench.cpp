@@ -1,0 +1,155 @@
+// The scrolling menu window: one selection change in a long menu of area
+// items, as the player makes it by moving the mouse to the next item: the
+// hit test, the layout of every item (MeasureMenu) and the off-screen paint
+// of the visible ones copied to the window (PrepareMenuPaint). Beside it,
+// the limit: one copy of the window's visible pixels at 32 bits, the least a
+// repaint must write; and the peer: SDL filling the same rectangles and
+// blitting the same area, the work of a plain menu redraw.
+
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <vector>
+
+#include "Foundation/CShlGlobals.h"
+#include "PeerTiming.h"
+#include "Platform/Backend.h"
+#include "Platform/Draw/Gdi.h"
+#include "Platform/Files/Module.h"
+#include "Platform/Input/Input.h"
+#include "Platform/Widgets/Menu.h"
+#include "Platform/WindowSystem/MessageQueue.h"
+#include "Platform/WindowSystem/Window.h"
+#include "Platform/WindowSystem/WindowClass.h"
+#include "Platform/WindowSystem/WindowMessages.h"
+#include "Platform/headless/HeadlessBackend.h"
+#include "Shell/WinMenu.h"
+
+namespace {
+
+constexpr int cItems = 120;
+
+void Dispatch()
+{
+    plat::WindowMessage message;
+    while (plat::PeekWindowMessage(message, nullptr, 0, 0, plat::peek::Remove))
+        plat::DispatchWindowMessage(message);
+}
+
+// A headless program with the owner-drawn menu object and a long menu of
+// area items shown in the scrolling window.
+class MenuBench {
+public:
+    MenuBench()
+    {
+        // The benchmark program runs on the headless backend.
+        m_Headless = static_cast<plat::HeadlessBackend*>(&plat::CurrentBackend());
+        NewGlobals(plat::ProgramModule());
+        plat::WindowClassDef def;
+        def.name = "MenuBenchOwner";
+        def.proc = &plat::DefaultWindowProc;
+        plat::RegisterWindowClass(def);
+        m_Owner = plat::CreateWindowOf("MenuBenchOwner", "", plat::ws::Popup | plat::ws::Visible, 0, 0, 0, 50, 50,
+                                       nullptr, nullptr, nullptr);
+        g_ShlGlobals->m_hMainWindow = m_Owner;
+        WinMenu::Init(plat::ProgramModule());
+        plat::MenuHandle menu = g_ShlGlobals->NewPopupMenu();
+        for (int i = 0; i < cItems; ++i) {
+            const uint32_t id = 3000 + uint32_t(i);
+            plat::AppendMenuEntry(menu, plat::mf::OwnerDraw, id, "Rocking chair by the window");
+            plat::MenuEntryInfo info;
+            info.mask = plat::mim::Data;
+            info.itemData = (i % 3 == 0) ? (4 | 2) : 4;
+            plat::SetMenuEntryInfo(menu, id, false, info);
+        }
+        g_ShlGlobals->m_popupMenuShowing = true;
+        WinMenu::self()->ZQTrackPopupMenu(menu, 0, 100, 0, 0, m_Owner, nullptr);
+        Dispatch();
+        plat::GetWindowScreenRect(WinMenu::self()->GetWindow(), m_Rect);
+        // The first move is recorded only.
+        MoveTo(m_Rect.top + 100);
+    }
+
+    ~MenuBench()
+    {
+        if (WinMenu::self()->GetWindow() != nullptr)
+            WinMenu::self()->EndMenu(WinMenu::self()->GetWindow());
+        Dispatch();
+        WinMenu::Destroy();
+        plat::DestroyWindowObject(m_Owner);
+        plat::UnregisterWindowClass("MenuBenchOwner");
+        DeleteGlobals();
+    }
+
+    void MoveTo(int32_t y)
+    {
+        plat::InputMessage m;
+        m.message = plat::msg::MouseMove;
+        m.x = m_Rect.left + 10;
+        m.y = y;
+        m_Headless->PostInput(m);
+        Dispatch();
+    }
+
+    // Moves the selection to the next item and lets the window repaint.
+    void ChangeSelection()
+    {
+        m_Step = (m_Step + 1) % 2;
+        MoveTo(m_Rect.top + 100 + m_Step * 25);
+        plat::RepaintWindowNow(WinMenu::self()->GetWindow());
+    }
+
+    int32_t Width() const { return m_Rect.right - m_Rect.left; }
+    int32_t Height() const { return m_Rect.bottom - m_Rect.top; }
+
+private:
+    plat::HeadlessBackend* m_Headless = nullptr;
+    plat::WindowHandle m_Owner = nullptr;
+    plat::Rect m_Rect{};
+    int m_Step = 0;
+};
+
+void BM_MenuSelectionChange(benchmark::State& state)
+{
+    MenuBench bench;
+    for (auto _ : state)
+        bench.ChangeSelection();
+
+    // The limit and the peer on the same visible area.
+    const int32_t width = bench.Width();
+    const int32_t height = bench.Height();
+    const int32_t visible = WinMenu::self()->GetLastVisible() - WinMenu::self()->GetFirstVisible() + 1;
+    std::vector<uint32_t> from(size_t(width) * size_t(height), 0x00C0C0C0u);
+    std::vector<uint32_t> to(from.size());
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    const std::vector<double> micros = benchpeers::BestRoundMicros({
+        [&] { bench.ChangeSelection(); },
+        [&] {
+            std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
+            benchmark::DoNotOptimize(to.data());
+        },
+        [&] {
+            // A plain menu redraw: each visible item's background and
+            // indicator box filled, then the canvas blitted to the window.
+            for (int32_t i = 0; i < visible; ++i) {
+                SDL_Rect item{0, i * height / visible, width, height / visible};
+                SDL_FillRect(canvas, &item, SDL_MapRGB(canvas->format, 0xC0, 0xC0, 0xC0));
+                SDL_Rect box{2, item.y + 3, 13, 13};
+                SDL_FillRect(canvas, &box, SDL_MapRGB(canvas->format, 0xF0, 0x9B, 0xB7));
+            }
+            SDL_BlitSurface(canvas, nullptr, window, nullptr);
+        },
+    });
+    SDL_FreeSurface(canvas);
+    SDL_FreeSurface(window);
+    state.counters["visible_items"] = visible;
+    state.counters["ours_us"] = micros[0];
+    state.counters["limit_copy_us"] = micros[1];
+    state.counters["sdl_fill_blit_us"] = micros[2];
+}
+BENCHMARK(BM_MenuSelectionChange)->Unit(benchmark::kMicrosecond);
+
+} // namespace
