@@ -157,6 +157,12 @@ void DirSpyTask::Handle_WM_USER_DIRCHANGE(uint32_t threadId)
     }
     if (task == nullptr)
         return;
+    // The worker goes on even when a rescan raises the engine's error (a
+    // missing menu resource): otherwise its folder would stay locked.
+    struct RescanDone {
+        plat::EventHandle event;
+        ~RescanDone() { plat::SetEventHandle(event); }
+    } done{task->m_hRescanDoneEvent};
     if (task == g_MonitorBabyDir) {
         task->UpdateAdoptedBabys(c_BabyFolder);
     } else if (task == g_MonitorToyDir) {
@@ -174,7 +180,6 @@ void DirSpyTask::Handle_WM_USER_DIRCHANGE(uint32_t threadId)
         g_Oberon.LoadArea();
         WinMenu::BuildGotoMenu();
     }
-    plat::SetEventHandle(task->m_hRescanDoneEvent);
 }
 
 void DirSpyTask::LockAdoptedBabys()

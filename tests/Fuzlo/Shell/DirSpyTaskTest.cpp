@@ -17,7 +17,9 @@
 #include <thread>
 
 #include "Foundation/PathUtil.h"
+#include "Foundation/XApex.h"
 #include "Items/SpriteCloset.h"
+#include "Platform/Files/Module.h"
 #include "Platform/Files/FolderWatch.h"
 #include "Platform/System/WorkerThread.h"
 #include "Shell/DirSpyTask.h"
@@ -349,6 +351,35 @@ TEST_F(DirSpyTaskTest, ToyAndClothesReportsRebuildTheMatchingClosetsOfTheCurrent
     EXPECT_EQ(rebuildsAfter(DirSpyTask::g_MonitorToyDir, "Resource/Voda/Ball.toy"), 2);
     EXPECT_EQ(rebuildsAfter(DirSpyTask::g_MonitorCltDir, "Resource/Clothes/Hat.clo"), 1);
     EXPECT_TRUE(garbstow->GetVodaDiff());
+}
+
+TEST_F(DirSpyTaskTest, AnAreaReportRebuildsTheGotoMenuAndAFailedRebuildStillLetsTheWorkerGoOn)
+{
+    WinMenu::Init(plat::ProgramModule());
+    StartAndSettle();
+    DirSpyTask* areas = DirSpyTask::g_MonitorAreaDir;
+    WriteFile(Folder("Resource/Area/Den.env"), "not a module");
+    ASSERT_TRUE(TakeReport(areas));
+    HandleAndSettle(areas);
+    EXPECT_NE(WinMenu::self()->GetMenu(), nullptr);
+    EXPECT_FALSE(areas->GetLock());
+
+    // A program without menu 122: the rebuild raises error 5 to the window
+    // procedure, and the watcher is not left locked.
+    const plat::ModuleHandle rez =
+        plat::LoadModuleAsData(std::string(CUBBIT_FIXTURE_MODULE_DIR) + "/addons/CubbitRez.dll");
+    ASSERT_NE(rez, nullptr);
+    const plat::ModuleHandle program = g_ShlGlobals->m_hInstance;
+    g_ShlGlobals->m_hInstance = rez;
+    fs::remove(Folder("Resource/Area/Den.env"));
+    ASSERT_TRUE(TakeReport(areas));
+    const uint32_t quiet = areas->m_QuietWaits.load();
+    EXPECT_THROW(DirSpyTask::Handle_WM_USER_DIRCHANGE(areas->m_ThreadID), ErrorType);
+    XApex::ClearError();
+    g_ShlGlobals->m_hInstance = program;
+    plat::ReleaseModule(rez);
+    EXPECT_TRUE(WaitUntil([&] { return areas->m_QuietWaits.load() > quiet; }));
+    EXPECT_FALSE(areas->GetLock());
 }
 
 } // namespace
