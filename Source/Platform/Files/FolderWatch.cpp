@@ -1,7 +1,6 @@
 #include "Platform/Files/FolderWatch.h"
 
 #include <cerrno>
-#include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -114,10 +113,7 @@ bool DrainFolderWatch(FolderWatchHandle watch)
 
 bool FolderWatchPending(FolderWatchHandle watch)
 {
-    if (watch == nullptr)
-        return false;
-    pollfd p{watch->fd, POLLIN, 0};
-    return ::poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0;
+    return IsHandleSignalled(watch);
 }
 
 int32_t RearmFolderWatch(FolderWatchHandle watch)

@@ -62,12 +62,17 @@ bool ResetEventHandle(EventHandle event)
     return ::read(event->fd, &value, sizeof value) == static_cast<ssize_t>(sizeof value) || errno == EAGAIN;
 }
 
+bool IsHandleSignalled(WaitHandle handle)
+{
+    if (handle == nullptr)
+        return false;
+    pollfd p{handle->WaitDescriptor(), POLLIN, 0};
+    return ::poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0;
+}
+
 bool IsEventSignalled(EventHandle event)
 {
-    if (event == nullptr)
-        return false;
-    pollfd p{event->fd, POLLIN, 0};
-    return ::poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0;
+    return IsHandleSignalled(event);
 }
 
 WaitHandle AsWaitHandle(EventHandle event)

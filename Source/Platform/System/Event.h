@@ -40,6 +40,7 @@ bool SetEventHandle(EventHandle event);
 bool ResetEventHandle(EventHandle event);
 // Whether it is signalled now, without taking the signal.
 bool IsEventSignalled(EventHandle event);
+bool IsHandleSignalled(WaitHandle handle);
 WaitHandle AsWaitHandle(EventHandle event);
 
 constexpr int32_t kWaitNoTimeout = -1;
