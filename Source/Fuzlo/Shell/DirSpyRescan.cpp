@@ -2,7 +2,6 @@
 #include "Shell/DirSpyRescan.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -192,14 +191,9 @@ void RescanCatalogue(const char* folder, const CatalogueRescan& rescan)
     for (int32_t f = 0; f < finder.GetNumFoundFiles(); ++f) {
         char name[cMaxPath];
         finder.GetFoundFileName(f, name);
-        // Module paths live in the record's fixed field; a longer one would
-        // name another file once cut.
         char path[cLoadInfoPathSize];
-        const int n = std::snprintf(path, sizeof path, "%s\\%s", folder, name);
-        if (n < 0 || n >= static_cast<int>(sizeof path)) {
-            CDxSound::dsprintf("Add-on module name too long, skipped: %s\\%s", folder, name);
+        if (!DownloadInfo::MakeModulePath(folder, name, path))
             continue;
-        }
         bool catalogued = false;
         for (int32_t i = 0; i < known; ++i) {
             if (SameTextIgnoringCase(catalogue[i].itsDLLName, path)) {
