@@ -1,7 +1,9 @@
 // One catalogue rescan of an add-on folder in which nothing changed, as a
 // folder watcher's report runs it between frames: the clothes folder holds
-// the four starter clothing modules and three more copies of each under other
-// names (16 modules, all catalogued). Beside it, the limit the rescan cannot
+// the four starter clothing modules, all catalogued. (Copies of a module
+// under other names would not do: the system loader takes a copy for the
+// module already loaded, so the copies would stay uncatalogued and every
+// rescan would try them again.) Beside it, the limit the rescan cannot
 // go below, listing the folder alone with our file search, and a peer doing
 // the same work with the standard library: the folder listed with
 // std::filesystem, each name matched against the pattern and compared
@@ -30,8 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int cCopies = 4;
-
 struct RescanBenchWorld {
     fs::path folder = fs::temp_directory_path() / ("cubbit-rescan-bench-" + std::to_string(std::random_device{}()));
 
@@ -40,13 +40,8 @@ struct RescanBenchWorld {
         const fs::path clothes = folder / "Resource" / "Clothes";
         fs::create_directories(clothes);
         for (const auto& entry : fs::directory_iterator(CUBBIT_STARTER_CLOTHES_DIR)) {
-            if (entry.path().extension() != ".clo")
-                continue;
-            for (int copy = 0; copy < cCopies; ++copy) {
-                const std::string name =
-                    entry.path().stem().string() + (copy == 0 ? "" : std::to_string(copy + 1)) + ".clo";
-                fs::copy_file(entry.path(), clothes / name, fs::copy_options::overwrite_existing);
-            }
+            if (entry.path().extension() == ".clo")
+                fs::copy_file(entry.path(), clothes / entry.path().filename(), fs::copy_options::overwrite_existing);
         }
         NewGlobals(plat::ProgramModule());
         SafeStringCopy(g_ShlGlobals->m_programFolder, folder.string().c_str(), sizeof g_ShlGlobals->m_programFolder);
@@ -77,6 +72,7 @@ void BM_CatalogueRescanNothingNew(benchmark::State& state)
     RescanBenchWorld world;
     DownloadInfo& catalogue = DownloadInfo::s_DownloadedVoda;
     const int32_t records = catalogue.GetSize();
+    const int32_t loads = g_ShlGlobals->m_gaugeCount;
     if (records == 0) {
         state.SkipWithError("no starter clothing module was catalogued");
         return;
@@ -84,8 +80,8 @@ void BM_CatalogueRescanNothingNew(benchmark::State& state)
     const auto rescan = [] { RescanCatalogue("\\Resource\\Clothes", ClothesRescan()); };
     for (auto _ : state)
         rescan();
-    if (catalogue.GetSize() != records) {
-        state.SkipWithError("the rescan changed the catalogue");
+    if (catalogue.GetSize() != records || g_ShlGlobals->m_gaugeCount != loads) {
+        state.SkipWithError("the rescan changed the catalogue or loaded a module");
         return;
     }
 

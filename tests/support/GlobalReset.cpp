@@ -32,6 +32,7 @@
 #include "Platform/WindowSystem/MessageQueue.h"
 #include "Platform/WindowSystem/WindowState.h"
 #include "Records/FuzloInfo.h"
+#include "Shell/DirSpyTask.h"
 #include "Shell/FuzloApp.h"
 #include "Dialogs/DialogFrame.h"
 #include "Dialogs/PetDialogs.h"
@@ -102,6 +103,8 @@ void FreeAddonModules()
 
 void ResetShellState()
 {
+    // No folder watcher outlives its test.
+    DirSpyTask::ReleaseAllThreads();
     // What the application object's destructor frees at the end of the
     // program.
     delete VoiceRec::s_Self;

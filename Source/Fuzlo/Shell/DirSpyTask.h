@@ -104,7 +104,15 @@ public:
     static DirSpyTask* g_MonitorAreaDir;
 
 private:
-    static int32_t SpyThread(DirSpyTask* self);
+    // A record without events or worker: the adopted-babies rescan run by
+    // CallUpdateAdoptedBabys when that folder has no watcher.
+    struct NoWorker {};
+    DirSpyTask(const char* folder, NoWorker);
+
+    static int32_t SpyThread(DirSpyTask* self, const std::string& nativeFolder);
+    // Waits for the die event or the wait slot: 0 die, 1 the slot, below 0
+    // a failed wait.
+    int WaitForDieOrSlot();
     static int32_t ExitThread(DirSpyTask* self, int32_t exitCode);
     static void FreeEndedThreads();
 };

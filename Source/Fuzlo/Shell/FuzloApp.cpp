@@ -382,6 +382,8 @@ void FuzloApp::Cleanup()
         g_DataFile.SetInstZQBool("VoiceRecMicState", VoiceRec::s_Self->m_IsMicOn);
         VoiceRec::s_Self->CloseEngine();
     }
+    // The folder watchers were told to end above; none outlives clean-up.
+    DirSpyTask::ReleaseAllThreads();
     // The menus go before the shell window that owns their menu window.
     WinMenu::Destroy();
     // The shell window goes with the class (the system would take it at the
