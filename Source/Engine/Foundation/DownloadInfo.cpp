@@ -163,16 +163,19 @@ void DownloadInfo::FindDownloadedFile(const char* folder, const char* pattern, E
             continue;
         char name[cMaxPath];
         finder.GetFoundFileName(i, name);
-        // Module paths live in the record's fixed field; a longer one
-        // would name another file once cut.
         char path[cLoadInfoPathSize];
-        const int n = std::snprintf(path, sizeof path, "%s\\%s", folder, name);
-        if (n < 0 || n >= static_cast<int>(sizeof path)) {
-            CDxSound::dsprintf("Add-on module name too long, skipped: %s\\%s", folder, name);
-            continue;
-        }
-        XDownload::GetLoadInfoFromDLL(*this, type, path);
+        if (MakeModulePath(folder, name, path))
+            XDownload::GetLoadInfoFromDLL(*this, type, path);
     }
+}
+
+bool DownloadInfo::MakeModulePath(const char* folder, const char* name, char (&path)[cLoadInfoPathSize])
+{
+    const int n = std::snprintf(path, sizeof path, "%s\\%s", folder, name);
+    if (n >= 0 && n < static_cast<int>(sizeof path))
+        return true;
+    CDxSound::dsprintf("Add-on module name too long, skipped: %s\\%s", folder, name);
+    return false;
 }
 
 void DownloadInfo::LoadAll()

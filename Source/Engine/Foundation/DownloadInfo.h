@@ -104,6 +104,11 @@ public:
     // module path is skipped.
     void FindDownloadedFile(const char* folder, const char* pattern, ELoadType type);
 
+    // The module path "<folder>\<name>" of a found file, into a record's
+    // module path field; false (logged) when it would not fit, since a cut
+    // path would name another file.
+    static bool MakeModulePath(const char* folder, const char* name, char (&path)[cLoadInfoPathSize]);
+
     // Empties and refills the four catalogues from the add-on folders, then
     // sorts them.
     static void LoadAll();

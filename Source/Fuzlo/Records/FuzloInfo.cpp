@@ -1,18 +1,73 @@
 #include "Records/FuzloInfo.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <sstream>
 
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/PathUtil.h"
+#include "Foundation/WarnErr.h"
+#include "Foundation/XApex.h"
+#include "Platform/Files/FileAccess.h"
+#include "Platform/Files/FileMove.h"
+#include "Platform/Files/FileStatus.h"
+#include "Platform/Files/Folders.h"
+#include "Platform/System/Clock.h"
 #include "Records/AdoptedBabyPath.h"
+
+namespace {
+
+constexpr int cLoadCaption = 5527; // "Error Loading Adopted Cubbit"
+constexpr int cLoadProlog = 5528;  // "Error while trying to load Adopted Cubbit file:  "
+
+// The file name of a path, after its last separator.
+const char* FileNameOf(const char* path)
+{
+    const char* name = path;
+    for (const char* p = path; *p != '\0'; ++p) {
+        if (*p == '\\' || *p == '/')
+            name = p + 1;
+    }
+    return name;
+}
+
+// The loader's warning naming the file, unless the program runs as the
+// screen saver.
+void WarnUnreadable(ErrorType code, const char* path)
+{
+    if (g_ShlGlobals != nullptr && g_ShlGlobals->m_shlMode == eShlModeScreenSaver)
+        return;
+    const char* full = CShlGlobals::MakeFullPath(path);
+    // A deferred message still needs the error state; the shell clears it
+    // when it shows the message.
+    if (WarnErr::WarningMessageString(code, full, cLoadCaption, cLoadProlog) != -2)
+        XApex::ClearError();
+}
+
+} // namespace
 
 zqvector_safe<XTSmartPtr<FuzloInfo*>> FuzloInfo::s_AdoptedPetFuzloInfo;
 zqvector_unsafe<LoadInfo> FuzloInfo::s_AdoptedPetLoadInfo;
 std::vector<std::string> FuzloInfo::s_StandInSaves;
+std::map<std::string, FuzloInfo::StandInFile, FuzloInfo::FileNameLess> FuzloInfo::s_StandInFiles;
+std::map<std::string, int32_t, FuzloInfo::FileNameLess> FuzloInfo::s_StandInV2Kinds;
+
+bool FuzloInfo::FileNameLess::operator()(const std::string& a, const std::string& b) const
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+    });
+}
 
 FuzloInfo::FuzloInfo() : m_LnzInfo(std::make_unique<LnzInfo>())
 {
 }
 
-FuzloInfo::~FuzloInfo() = default;
+FuzloInfo::~FuzloInfo()
+{
+    delete m_SecondRecord.Get();
+}
 
 void FuzloInfo::LoadAdoptedPets()
 {
@@ -24,7 +79,7 @@ void FuzloInfo::SaveAdoptedPets()
     for (int i = 0; i < count; ++i) {
         FuzloInfo* record = s_AdoptedPetFuzloInfo[i];
         if (record != nullptr && !record->GetIsDependent())
-            SaveAnAdoptedPet(s_AdoptedPetLoadInfo[i], *record, true);
+            SaveAnAdoptedPet(s_AdoptedPetLoadInfo[i], *record, false);
     }
 }
 
@@ -50,4 +105,70 @@ void FuzloInfo::DeallocateFuzloInfoArray()
 
 void FuzloInfo::FixUpVersionIIFuzlo(bool)
 {
+}
+
+bool FuzloInfo::LoadAnAdoptedPet(const char* path, LoadInfo& info, FuzloInfo& record, int32_t* fileTime,
+    bool headerOnly)
+{
+    // The header is all the stand-in reads; a longer file is not read on.
+    std::string bytes;
+    if (path == nullptr || !plat::ReadRegularFile(CShlGlobals::MakeFullPath(path), cLoadInfoStreamSize, bytes)) {
+        WarnUnreadable(eErrFileNotFound, path != nullptr ? path : "");
+        return false;
+    }
+    std::istringstream in(bytes);
+    LoadInfo header;
+    header.StreamIn(in);
+    const bool known = header.itsVersion == cLoadInfoVersion || header.itsVersion == cLoadInfoOldVersion;
+    if (!in || !known) {
+        WarnUnreadable(eErrDataCorruption, path);
+        return false;
+    }
+    if (headerOnly) {
+        info = header;
+        return true;
+    }
+
+    const auto said = s_StandInFiles.find(FileNameOf(path));
+    const StandInFile kind = said != s_StandInFiles.end() ? said->second : StandInFile::Baby;
+    if (kind == StandInFile::Damaged) {
+        WarnUnreadable(eErrDataCorruption, path);
+        return false;
+    }
+    info = header;
+    if (kind == StandInFile::WithSecondRecord && record.m_SecondRecord == nullptr)
+        record.m_SecondRecord = new FuzloInfo;
+    if (fileTime != nullptr) {
+        plat::FileStatus status;
+        *fileTime = plat::StatPath(CShlGlobals::MakeFullPath(path), status)
+                        ? static_cast<int32_t>(std::min<int64_t>(status.modified, 0x7FFFFFFF))
+                        : 0x7FFFFFFF;
+    }
+    return true;
+}
+
+int32_t FuzloInfo::CheckForValidV2Pet(const char* path)
+{
+    if (path == nullptr)
+        return -1;
+    const auto said = s_StandInV2Kinds.find(FileNameOf(path));
+    return said != s_StandInV2Kinds.end() ? said->second : eLoadType_Pet;
+}
+
+void FuzloInfo::MoveBadFuzloFile(const char* file, const char* folder)
+{
+    if (file == nullptr || folder == nullptr)
+        return;
+    char source[cMaxPath];
+    char target[cMaxPath];
+    CShlGlobals::MakeFullPath(file, source);
+    CShlGlobals::MakeFullPath(folder, target);
+    const char* name = FileNameOf(source);
+    // A path cut to fit the buffer would name another file.
+    if (*name == '\0' || std::strlen(target) + 1 + std::strlen(name) >= sizeof target)
+        return;
+    plat::CreateFolder(target);
+    std::strcat(target, "\\");
+    std::strcat(target, name);
+    plat::MoveFileTo(source, target);
 }

@@ -5,6 +5,7 @@
 // reading the adopted-babies folder arrives with the baby records.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,41 @@ public:
     // Finishes the babies imported from the older file format.
     static void FixUpVersionIIFuzlo(bool);
 
+    // Reads one baby file (path relative to the program folder): its header
+    // into `info` and, unless `headerOnly`, its body into `record`; the file
+    // time, when asked for, is the later of its modification and status
+    // times. Only a regular file is read, never waited on. A file that
+    // cannot be opened, or whose header is short or of an unknown version,
+    // gives false after the loader's warning naming it (none while the
+    // program runs as the screen saver). Stand-in for the body: a whole load
+    // gives an empty record, or what a test said the file stands for
+    // (s_StandInFiles).
+    static bool LoadAnAdoptedPet(const char* path, LoadInfo& info, FuzloInfo& record, int32_t* fileTime,
+        bool headerOnly);
+    // Classifies a baby file of the older format without loading it: -1 when
+    // it is not a valid one, 7 when its breed is not installed, otherwise a
+    // load type. Stand-in: the kind a test set for the file's name
+    // (s_StandInV2Kinds), else valid (eLoadType_Pet).
+    static int32_t CheckForValidV2Pet(const char* path);
+    // Moves a file into a folder (both relative to the program folder),
+    // creating the folder and replacing a file of the same name there.
+    // Nothing is reported; a file that cannot be moved stays where it was.
+    static void MoveBadFuzloFile(const char* file, const char* folder);
+
+    // What a baby file stands for in the stand-in's whole load.
+    enum class StandInFile {
+        Baby,             // an empty record
+        Damaged,          // the body cannot be read: false after the warning
+        WithSecondRecord, // a record carrying a second, dependent record
+    };
+    // File names compared without regard to ASCII case.
+    struct FileNameLess {
+        bool operator()(const std::string& a, const std::string& b) const;
+    };
+    // By file name without folder.
+    static std::map<std::string, StandInFile, FileNameLess> s_StandInFiles;
+    static std::map<std::string, int32_t, FileNameLess> s_StandInV2Kinds;
+
     bool GetIsDependent() const { return m_IsDependent; }
     // The unborn offspring this baby carries; null when none.
     FuzloInfo* GetUnbornOffspring() const { return m_UnbornOffspring; }
@@ -62,9 +98,12 @@ public:
 
     bool m_IsDependent = false;
     FuzloInfo* m_UnbornOffspring = nullptr; // not owned here
-    // Accompanies the GUID: the low 32 bits of the high-resolution counter
-    // when the baby was made.
+    // The identity stamp: the low 32 bits of the high-resolution counter,
+    // taken whenever the record gets a new GUID.
     uint32_t m_UniqueNumber = 0;
+    // The record of a dependent baby saved inside this one's file; null
+    // when none. Owned: deleted with this record.
+    XTSmartPtr<FuzloInfo*> m_SecondRecord;
     // Who adopted the baby, as the player last entered it.
     std::string m_AdoptionText;
     int32_t m_StatValues[c_NumStatRecords] = {};

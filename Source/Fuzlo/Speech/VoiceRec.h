@@ -23,8 +23,9 @@ public:
     // 0 when connected, else the engine's error code.
     int32_t ConnectToEngine(bool) { return cNoEngine; }
     void DisconnectFromEngine() { m_IsConnected = false; }
-    // Called whenever the set of babies changes; does nothing.
-    int32_t DefinePetNameVocabulary() { return 0; }
+    // Called whenever the set of babies changes; without an engine it only
+    // records the call (StandInCallLog) and returns 0.
+    int32_t DefinePetNameVocabulary();
     // Switches the microphone on; without an engine it stays off (tests may
     // let the switch succeed).
     void TurnMicOn() { m_IsMicOn = m_IsConnected && m_MicSwitchWorks; }

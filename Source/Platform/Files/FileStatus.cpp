@@ -17,6 +17,7 @@ bool StatPath(std::string_view path, FileStatus& status)
     if (::stat(native.c_str(), &info) != 0)
         return false;
     status.isFolder = S_ISDIR(info.st_mode);
+    status.isRegular = S_ISREG(info.st_mode);
     status.size = status.isFolder ? 0 : static_cast<int64_t>(info.st_size);
     status.modified = static_cast<int64_t>(info.st_mtime);
     return true;

@@ -9,6 +9,7 @@ namespace plat {
 struct FileStatus {
     int64_t size = 0;          // bytes; 0 for a folder
     bool isFolder = false;
+    bool isRegular = false;    // a plain file (not a folder, FIFO, device or socket)
     int64_t modified = 0;      // seconds since 1 January 1970 UTC
 };
 
