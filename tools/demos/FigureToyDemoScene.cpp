@@ -30,6 +30,7 @@ constexpr int cShelfColour = cFirstRampIndex + cShadesPerRamp * 16 + 6;
 constexpr const char* cBabyDescription = "\\FzlFiles\\Baby\\baby.lnz";
 constexpr const char* cBabyFolder = "\\FzlFiles\\Baby\\";
 constexpr const char* cBabyTag = "baby";
+constexpr int cCharacterScalePercent = 220;
 
 void DrawBackground(Filmstrip& picture, int width, int height)
 {
@@ -70,7 +71,6 @@ private:
 
 FigureToyDemoScene::FigureToyDemoScene(uint32_t seed)
 {
-    plat::SeedRandom(seed);
     m_Screen = testsupport::MakeScreenPort();
     m_Stage = demoworld::MakeStage();
 
@@ -101,8 +101,9 @@ FigureToyDemoScene::FigureToyDemoScene(uint32_t seed)
     }
     character->SetSessionID(GetNewSessionID(1000));
     BallState& pose = character->GetNextBallState();
-    pose.m_Scale = m_CharacterFigure->m_DefaultScales[0];
-    pose.m_BallScale = m_CharacterFigure->m_DefaultScales[1];
+    // Drawn larger than the baby's own size, so that it can hold the toy.
+    pose.m_Scale = m_CharacterFigure->m_DefaultScales[0] * cCharacterScalePercent / 100;
+    pose.m_BallScale = m_CharacterFigure->m_DefaultScales[1] * cCharacterScalePercent / 100;
     character->SetPhysical(false);
     character->SetGrabable(false);
     g_Oberon.AddZura(*character);
@@ -115,6 +116,10 @@ FigureToyDemoScene::FigureToyDemoScene(uint32_t seed)
 
     AddFigureToySegments(*this);
     m_Room->FixZOrder(true);
+    // Reading a description seeds the generator with the description's seed
+    // unless the description comes from the figure engine's cache: the
+    // script's draws start from the demo's own seed either way.
+    plat::SeedRandom(seed);
 }
 
 FigureToyDemoScene::~FigureToyDemoScene()

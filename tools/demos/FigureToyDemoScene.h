@@ -52,7 +52,7 @@ public:
     // window and the shell rectangle set to the window's size, and in the
     // program folder the palette, the starter baby ("\FzlFiles\Baby\") and
     // the starter figure toy's module and figure. Seeds the project's
-    // generator with `seed`. Throws std::runtime_error when the character or
+    // generator with `seed` once the scene is built. Throws std::runtime_error when the character or
     // a toy cannot be made.
     explicit FigureToyDemoScene(uint32_t seed = 44);
     ~FigureToyDemoScene();
