@@ -8,6 +8,7 @@
 #include "Figure/Linez.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/DownloadInfo.h"
+#include "Foundation/FuzloMath.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XCursor.h"
@@ -71,6 +72,9 @@ private:
 
 FigureToyDemoScene::FigureToyDemoScene(uint32_t seed)
 {
+    // The figures turn through the trigonometry tables, as start-up fills
+    // them.
+    InitMath();
     m_Screen = testsupport::MakeScreenPort();
     m_Stage = demoworld::MakeStage();
 

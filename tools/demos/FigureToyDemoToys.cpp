@@ -114,7 +114,7 @@ void AddFigureToySegments(FigureToyDemoScene& scene)
             return false;
         }
         if (f <= 4) {
-            s.SetMouse(XPoint(from.x - 24 * (f - 2), from.y - 16 * (f - 2)), f == 3);
+            s.SetMouse(XPoint(from.x - 30 * (f - 2), from.y - 22 * (f - 2)), f == 3);
             return false;
         }
         if (f == 5)
@@ -185,7 +185,10 @@ void AddFigureToySegments(FigureToyDemoScene& scene)
     // mouth and stretches toward the hand, no longer than its maximum.
     scene.AddSegment(std::make_unique<ToySegment>("stretched", shared, [from = XPoint()](auto& s, ToySprite3D& toy, int f) mutable {
         if (f == 1) {
+            // The character's pull straightens the toy (no tilt or turn)
+            // before it stretches.
             toy.m_Stretch = true;
+            toy.SetXYZRotation(0, 0, 666, true);
             from = s.GetMouse();
         }
         if (f <= 40) {

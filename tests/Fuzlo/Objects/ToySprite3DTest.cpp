@@ -198,6 +198,9 @@ TEST_F(ToySprite3DTest, AModuleItemLoadsItsFigureInStepsFromItsNameAndFolder)
     // step; step 9 copied the scaled state before that step.
     EXPECT_EQ(hooked->GetNextBallState().GetRoll(), 7);
     EXPECT_EQ(hooked->GetCurBallState().m_Scale, 150);
+    EXPECT_NE(Ball(*hooked, cMouth), Ball(*hooked, cHand));
+    hooked->RunUpdate();
+    EXPECT_NE(Ball(*hooked, cMouth), Ball(*hooked, cHand));
     // Its own grabbed hook reaches the class library's code.
     EXPECT_EQ(hooked->GetGrabbedX(), 30);
 
