@@ -2,6 +2,7 @@
 
 #include "Figure/XOrbel.h"
 #include "Foundation/FuzloMath.h"
+#include "Objects/ToySprite3D.h"
 #include "World/Oberon.h"
 
 CharacterSprite::~CharacterSprite() = default;
@@ -9,6 +10,11 @@ CharacterSprite::~CharacterSprite() = default;
 const XOrbelDataBase* CharacterSprite::GetAnimationData() const
 {
     return GetOrbel();
+}
+
+void CharacterSprite::AttachSprite(ToySprite3D& toy, E3DAttachMode mode)
+{
+    toy.Set3DAttachMode(mode);
 }
 
 void CharacterSprite::DetachSprites(int speed, int angle)

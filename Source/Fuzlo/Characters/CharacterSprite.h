@@ -19,6 +19,8 @@ enum WordConceptIndex : int32_t;
 enum EventName : int32_t;
 
 class XOrbelDataBase;
+class ToySprite3D;
+enum E3DAttachMode : int32_t;
 
 class CharacterSprite : public ZuraSprite {
 public:
@@ -63,6 +65,10 @@ public:
     // the speed (pixels a frame) and angle (256ths of a turn; 666 a random
     // one). Nothing happens while the character holds nothing.
     virtual void DetachSprites(int speed, int angle);
+
+    // The character takes a figure toy: the toy is told how it is held (2 at
+    // a baby's hand balls, 3 in the mouth, 0 otherwise).
+    void AttachSprite(ToySprite3D& toy, E3DAttachMode mode);
 
     // The angle argument of DetachSprites that asks for a random angle.
     static constexpr int cRandomAngle = 666;

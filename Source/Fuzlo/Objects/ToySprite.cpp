@@ -130,6 +130,11 @@ void ToySprite::InitToyResources()
         delete GetFilmstrip();
         SetFilmstrip(main);
     }
+    LoadAwaySoundsAndBanners(away, sounds, banners);
+}
+
+void ToySprite::LoadAwaySoundsAndBanners(const char* away, const char* sounds, const char* banners)
+{
     if (Filmstrip* awayStrip = LoadStrip(GetLibraryList(), away)) {
         delete m_AwayFilmstrip;
         m_AwayFilmstrip = awayStrip;

@@ -126,6 +126,9 @@ protected:
     // Pushes the group (or the fallback for null) when the main strip has
     // it.
     void PushDefaultGroup(const char* group, const char* fallback);
+    // The away strip (kept only when it loads), the sound list and the
+    // event banners from their paths.
+    void LoadAwaySoundsAndBanners(const char* away, const char* sounds, const char* banners);
 
 private:
     // Moves the steam into "Limbo", marks it for deletion and lets it go.

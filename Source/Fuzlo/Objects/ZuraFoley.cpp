@@ -70,6 +70,8 @@ EntryRange SpecialRange(EFoleySound kind)
         return {62, 62};
     case 16:
         return {63, 66};
+    case 17:
+        return {84, 84};
     case 19:
         return {67, 67};
     case 20:

@@ -51,8 +51,8 @@ TEST(StarterSounds, TheFoleyListNamesSoundsOfTheSoundModule)
         ++entries;
         names.insert(line.substr(0, line.rfind('.')));
     }
-    // Every position the items' foley sounds use, 0 to 83.
-    EXPECT_EQ(entries, 84);
+    // Every position the items' foley sounds use, 0 to 84.
+    EXPECT_EQ(entries, 85);
 
     plat::ModuleHandle module = plat::LoadModuleAsData(cProgram + "/Resource/CubbitSnd.dll");
     ASSERT_NE(module, nullptr) << plat::LastModuleError();

@@ -20,7 +20,7 @@
 namespace {
 
 constexpr const char* kListPath = "Art/AutoBuild/Sounds_Global.txt";
-constexpr int kEntries = 84;
+constexpr int kEntries = 85;
 
 // An inclusive range of list entries; first < 0 for none.
 struct Range {
@@ -138,7 +138,7 @@ const FoleyRow kFoleyRows[] = {
     {"cloth", 13, 0, {39, 41}},  {"cloth", 13, 1, {23, 25}},  {"cloth", 13, 2, {5, 9}},
     {"cloth", 13, 3, {50, 51}},  {"cloth", 13, 4, {23, 25}},  {"other", 0, 0, {26, 27}},
     {"other", 0, 1, {26, 27}},   {"other", 0, 2, {26, 27}},   {"other", 0, 3, {48, 49}},
-    {"other", 0, 4, {26, 27}},   {"other", 0, 15, {62, 62}},  {"other", 0, 16, {63, 66}},
+    {"other", 0, 4, {26, 27}},   {"other", 0, 15, {62, 62}},  {"other", 0, 16, {63, 66}},  {"other", 0, 17, {84, 84}},
     {"other", 0, 19, {67, 67}},  {"other", 0, 20, {68, 68}},  {"other", 0, 21, {69, 69}},
 };
 
