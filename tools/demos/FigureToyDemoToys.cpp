@@ -1,0 +1,7 @@
+// The figure toy's segments of the figure-toy demo.
+
+#include "FigureToyDemoScene.h"
+
+void AddFigureToySegments(FigureToyDemoScene&)
+{
+}
