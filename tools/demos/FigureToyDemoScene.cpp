@@ -1,5 +1,7 @@
 #include "FigureToyDemoScene.h"
 
+#include "FigureToyDemoHands.h"
+
 #include <stdexcept>
 
 #include "Baby/BabyBalls.h"
@@ -114,6 +116,7 @@ FigureToyDemoScene::FigureToyDemoScene(uint32_t seed)
     m_Character = character;
 
     AddFigureToySegments(*this);
+    AddHandHartSegments(*this);
     m_Room->FixZOrder(true);
 }
 

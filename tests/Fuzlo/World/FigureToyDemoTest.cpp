@@ -28,7 +28,9 @@ protected:
             if (fs::exists(bin / folder))
                 fs::copy(bin / folder, sandbox.Program() / folder, fs::copy_options::recursive);
         }
-        const std::vector<std::string> files = {"Art/palette.bmp", "Art/pal.out", "Resource/Voda/Shakelet.toy"};
+        const std::vector<std::string> files = {"Art/palette.bmp", "Art/pal.out", "Resource/Voda/Shakelet.toy",
+            "Art/Sprites/Hand/Hand_X1.flm", "Art/Sprites/Hand/Hand_X1.flh", "Art/Sprites/Hart/Hart.flm",
+            "Art/Sprites/Hart/Hart.flh"};
         for (const std::string& name : files) {
             if (!fs::exists(bin / name))
                 continue;
