@@ -56,6 +56,12 @@ public:
         SetPhysical(false);
         SetGrabable(false);
     }
+
+    // The baby stand-in draws nothing of its own; this one shows its picture.
+    void Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass) override
+    {
+        ZuraSprite::Draw(clip, spriteRect, port, pass);
+    }
 };
 
 // Makes the heart and the two hands as the world's start-up does, each in

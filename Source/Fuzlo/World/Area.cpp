@@ -19,6 +19,7 @@
 #include "Sound/CDxSound.h"
 #include "World/Ledge.h"
 #include "World/Oberon.h"
+#include "World/OnceOnlyArt.h"
 #include "World/Sprite_Hart.h"
 
 bool Area::s_WMWinPosNoUpdate = false;
@@ -366,7 +367,7 @@ void Area::RealExitArea()
     // The heart stays with the area it was started in only while the player
     // is there.
     if (g_Hart != nullptr)
-        g_Oberon.MoveZuraToArea(*g_Hart, "Limbo", -1);
+        SendToLimbo(*g_Hart);
 }
 
 void Area::HideChrz()

@@ -2,8 +2,11 @@
 
 #include "Foundation/XApex.h"
 #include "Graphics/Filmstrip.h"
+#include "Graphics/XStage.h"
 #include "Objects/ZuraSprite.h"
 #include "Sound/CDxSound.h"
+#include "World/Area.h"
+#include "World/Oberon.h"
 
 Filmstrip* LoadOnceOnlyFilmstrip(ZuraSprite& sprite, const char* path)
 {
@@ -21,4 +24,19 @@ Filmstrip* LoadOnceOnlyFilmstrip(ZuraSprite& sprite, const char* path)
     sprite.SetFilmstrip(strip);
     strip->SetCurIndex(0);
     return strip;
+}
+
+void SendToLimbo(ZuraSprite& sprite)
+{
+    Area* limbo = g_Oberon.GetArea("Limbo");
+    if (limbo == nullptr || sprite.GetInHost() == limbo)
+        return;
+    if (g_Stage != nullptr && g_Oberon.HasHere() && sprite.GetInHostArea() == &g_Oberon.GetHere()) {
+        // Where it is now and where the stage last drew it.
+        for (const XRect& place : {sprite.GetDrawRect(), sprite.GetOldRect()}) {
+            g_Stage->SetDirty(place, true);
+            g_Stage->SetDirty(place, false);
+        }
+    }
+    g_Oberon.MoveZuraToHost(sprite, *limbo, -1);
 }

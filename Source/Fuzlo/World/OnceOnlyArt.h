@@ -1,6 +1,6 @@
 #pragma once
-// The film strip of a sprite the world makes once at start-up (the hands and
-// the heart).
+// What the sprites the world makes once at start-up (the hands and the
+// heart) share: loading their film strips, and going back to "Limbo".
 
 class Filmstrip;
 class ZuraSprite;
@@ -11,3 +11,8 @@ class ZuraSprite;
 // draws nothing) rather than stopping the world's start-up. Returns the
 // strip, null without one.
 Filmstrip* LoadOnceOnlyFilmstrip(ZuraSprite& sprite, const char* path);
+
+// Moves the sprite into "Limbo". When it leaves the current area the stage
+// repaints the place it was drawn at, which no sprite of the area covers
+// any more.
+void SendToLimbo(ZuraSprite& sprite);

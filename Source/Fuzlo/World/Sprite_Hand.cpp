@@ -103,7 +103,7 @@ void Sprite_Hand::HandIsDone()
         m_OwnsCursor = false;
     }
     m_Baby = nullptr;
-    g_Oberon.MoveZuraToArea(*this, "Limbo", -1);
+    SendToLimbo(*this);
 }
 
 void Sprite_Hand::RunUpdate()

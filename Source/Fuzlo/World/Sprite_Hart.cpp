@@ -190,7 +190,7 @@ void Sprite_Hart::RunClicks()
         butt.pressCount = 0;
         butt.mouseOut = false;
         if (i == 0)
-            g_Oberon.MoveZuraToArea(*this, "Limbo", -1);
+            SendToLimbo(*this);
     }
 }
 
