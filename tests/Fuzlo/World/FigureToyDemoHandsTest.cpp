@@ -10,6 +10,7 @@
 #include "FigureToyDemoHands.h"
 #include "FigureToyDemoScene.h"
 #include "Foundation/XLibraryList.h"
+#include "Graphics/XStage.h"
 #include "Platform/Backend.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "World/Area.h"
@@ -48,6 +49,18 @@ protected:
         DrawPortTest::TearDown();
     }
 
+    // Whether the stage's picture, drawn frame by frame, is what a whole
+    // redraw makes: nothing left where a sprite has gone.
+    static void ExpectNothingLeftBehind(FigureToyDemoScene& scene)
+    {
+        ASSERT_TRUE(scene.ShowFrame());
+        XDrawPort& port = *scene.Stage().GetDrawPort();
+        const uint32_t drawn = testsupport::PortChecksum(port, testsupport::ChecksumRows::PictureFromTop);
+        scene.Stage().SetDirty(true);
+        ASSERT_TRUE(scene.ShowFrame());
+        EXPECT_EQ(drawn, testsupport::PortChecksum(port, testsupport::ChecksumRows::PictureFromTop));
+    }
+
     static bool Is(const FigureToyDemoScene& scene, const char* name)
     {
         return scene.Current() != nullptr && std::string(scene.Current()->Name()) == name;
@@ -81,15 +94,20 @@ TEST_F(FigureToyDemoHandsTest, TheHandsHoldTheBabyAndTheHeartGoesAwayAtTheClick)
     Area* limbo = g_Oberon.GetArea("Limbo");
     EXPECT_EQ(g_HandL->GetInHost(), limbo);
     EXPECT_EQ(g_HandR->GetInHost(), limbo);
+    ExpectNothingLeftBehind(scene);
 
     // The heart flies in, and the click on its button sends it back.
     ASSERT_TRUE(Is(scene, "heart"));
     scene.Step();
     EXPECT_EQ(g_Hart->GetInHost(), &scene.Room());
     int heartFrames = 1;
-    while (g_Hart->GetInHost() != limbo && heartFrames++ < 300)
+    while (g_Hart->GetInHost() != limbo && heartFrames++ < 300) {
         scene.Step();
+        ASSERT_TRUE(scene.ShowFrame());
+    }
     EXPECT_EQ(g_Hart->GetInHost(), limbo);
+    scene.Step();
+    ExpectNothingLeftBehind(scene);
     EXPECT_GT(heartFrames, Sprite_Hart::cWaitFrames);
     EXPECT_LT(heartFrames, Sprite_Hart::cWaitFrames + 20) << "sent away by the click, not by the time limit";
 }
