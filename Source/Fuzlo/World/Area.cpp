@@ -19,7 +19,7 @@
 #include "Sound/CDxSound.h"
 #include "World/Ledge.h"
 #include "World/Oberon.h"
-#include "World/OnceOnlyArt.h"
+#include "World/OnceOnlySprite.h"
 #include "World/Sprite_Hart.h"
 
 bool Area::s_WMWinPosNoUpdate = false;

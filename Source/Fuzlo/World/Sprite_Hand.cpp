@@ -1,10 +1,9 @@
 #include "World/Sprite_Hand.h"
 
 #include "Foundation/CShlGlobals.h"
-#include "Foundation/LoadInfo.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XCursor.h"
-#include "World/OnceOnlyArt.h"
+#include "World/OnceOnlySprite.h"
 #include "World/Oberon.h"
 
 Sprite_Hand* g_HandL = nullptr;
@@ -12,11 +11,7 @@ Sprite_Hand* g_HandR = nullptr;
 
 Sprite_Hand::Sprite_Hand()
 {
-    SetClipable(false);
-    SetGrabable(false);
-    SetPhotable(false);
-    SetPhysical(false);
-    SetSaveable(false);
+    MakeUntouchable(*this);
 }
 
 Sprite_Hand::~Sprite_Hand()
@@ -29,16 +24,7 @@ Sprite_Hand::~Sprite_Hand()
 
 void Sprite_Hand::InitHand(int16_t sessionId)
 {
-    InitZuraSprite(LoadInfo(sessionId, "Hand"), 4);
-    SetAdjValue(eAdjColor, 2);
-    SetAdjValue(eAdjFlavor, 22);
-    SetAdjValue(eAdjSize, 100);
-    SetAdjValue(eAdjMass, 100);
-    SetAdjValue(eAdjFriction, 100);
-    if (Filmstrip* strip = LoadOnceOnlyFilmstrip(*this, cStripPath))
-        SetDrawRect(strip->GetBounds(cGrabOther));
-    g_Oberon.AddZura(*this);
-    FixRects(false);
+    InitOnceOnlySprite(*this, sessionId, "Hand", cStripPath, cGrabOther);
 }
 
 void Sprite_Hand::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass)

@@ -5,12 +5,11 @@
 #include <cstring>
 
 #include "Foundation/CShlGlobals.h"
-#include "Foundation/LoadInfo.h"
 #include "Foundation/PathUtil.h"
 #include "Foundation/XSystem.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XDrawPort.h"
-#include "World/OnceOnlyArt.h"
+#include "World/OnceOnlySprite.h"
 #include "World/Oberon.h"
 
 Sprite_Hart* g_Hart = nullptr;
@@ -32,11 +31,7 @@ void CutName(char* name)
 
 Sprite_Hart::Sprite_Hart()
 {
-    SetClipable(false);
-    SetGrabable(false);
-    SetPhotable(false);
-    SetPhysical(false);
-    SetSaveable(false);
+    MakeUntouchable(*this);
 }
 
 Sprite_Hart::~Sprite_Hart()
@@ -47,16 +42,7 @@ Sprite_Hart::~Sprite_Hart()
 
 void Sprite_Hart::InitHart(int16_t sessionId)
 {
-    InitZuraSprite(LoadInfo(sessionId, "Heart"), 4);
-    SetAdjValue(eAdjColor, 2);
-    SetAdjValue(eAdjFlavor, 22);
-    SetAdjValue(eAdjSize, 100);
-    SetAdjValue(eAdjMass, 100);
-    SetAdjValue(eAdjFriction, 100);
-    if (Filmstrip* strip = LoadOnceOnlyFilmstrip(*this, cStripPath))
-        SetDrawRect(strip->GetBounds(cFlyGroup));
-    g_Oberon.AddZura(*this);
-    FixRects(false);
+    InitOnceOnlySprite(*this, sessionId, "Heart", cStripPath, cFlyGroup);
 }
 
 void Sprite_Hart::Start(const XTPoint<int>& point, const char* first, const char* second, const char* third)
@@ -95,6 +81,8 @@ void Sprite_Hart::ShortenNames(char* first, char* second)
 
 int Sprite_Hart::GetButtIndex(int butt) const
 {
+    if (butt < 0 || butt >= cNumButts)
+        return -1;
     const Filmstrip* strip = GetFilmstrip();
     const int frame = strip != nullptr ? strip->GetCommentIndex(cButtNames[butt]) : -1;
     return frame + m_Butts[butt].pressCount;

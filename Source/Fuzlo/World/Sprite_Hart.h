@@ -63,7 +63,7 @@ public:
     // to their fields, then a long pair is shortened.
     void Start(const XTPoint<int>& point, const char* first, const char* second, const char* third);
     // The frame of the button's picture: its frame name's index plus its
-    // press count.
+    // press count; -1 for an index the heart has no button for.
     int GetButtIndex(int butt) const;
 
     void Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass) override;

@@ -1,5 +1,6 @@
-#include "World/OnceOnlyArt.h"
+#include "World/OnceOnlySprite.h"
 
+#include "Foundation/LoadInfo.h"
 #include "Foundation/XApex.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XStage.h"
@@ -7,6 +8,30 @@
 #include "Sound/CDxSound.h"
 #include "World/Area.h"
 #include "World/Oberon.h"
+
+void MakeUntouchable(ZuraSprite& sprite)
+{
+    sprite.SetClipable(false);
+    sprite.SetGrabable(false);
+    sprite.SetPhotable(false);
+    sprite.SetPhysical(false);
+    sprite.SetSaveable(false);
+}
+
+void InitOnceOnlySprite(ZuraSprite& sprite, int16_t sessionId, const char* name, const char* stripPath,
+    const char* group)
+{
+    sprite.InitZuraSprite(LoadInfo(sessionId, name), 4);
+    sprite.SetAdjValue(eAdjColor, 2);
+    sprite.SetAdjValue(eAdjFlavor, 22);
+    sprite.SetAdjValue(eAdjSize, 100);
+    sprite.SetAdjValue(eAdjMass, 100);
+    sprite.SetAdjValue(eAdjFriction, 100);
+    if (Filmstrip* strip = LoadOnceOnlyFilmstrip(sprite, stripPath))
+        sprite.SetDrawRect(strip->GetBounds(group));
+    g_Oberon.AddZura(sprite);
+    sprite.FixRects(false);
+}
 
 Filmstrip* LoadOnceOnlyFilmstrip(ZuraSprite& sprite, const char* path)
 {

@@ -1,9 +1,22 @@
 #pragma once
 // What the sprites the world makes once at start-up (the hands and the
-// heart) share: loading their film strips, and going back to "Limbo".
+// heart) share: their start-up, their film strips, and going back to
+// "Limbo".
+
+#include <cstdint>
 
 class Filmstrip;
 class ZuraSprite;
+
+// Clears the flags that let the player clip, pick up or photograph the
+// sprite, physics move it and the world save it.
+void MakeUntouchable(ZuraSprite& sprite);
+
+// The start-up of such a sprite: its record (the session identifier and the
+// name, sprite type 4), its adjectives, its film strip with the draw
+// rectangle of `group`'s bounds, into the world (in "Limbo"), FixRects.
+void InitOnceOnlySprite(ZuraSprite& sprite, int16_t sessionId, const char* name, const char* stripPath,
+    const char* group);
 
 // Loads the film strip at `path` over the sprite's library list, makes it
 // the sprite's strip and shows frame 0. Missing or damaged art is traced
