@@ -51,6 +51,18 @@ Filmstrip* LoadOnceOnlyFilmstrip(ZuraSprite& sprite, const char* path)
     return strip;
 }
 
+void PlayGroupOnce(ZuraSprite& sprite, const char* group)
+{
+    Filmstrip* strip = sprite.GetFilmstrip();
+    if (strip == nullptr)
+        return;
+    if (strip->GetCommentIndex(group) >= 0) {
+        strip->JumpCut(group);
+        strip->PushGroup(group, false);
+    }
+    sprite.SetDrawRect(strip->GetBounds(group));
+}
+
 void SendToLimbo(ZuraSprite& sprite)
 {
     Area* limbo = g_Oberon.GetArea("Limbo");

@@ -25,6 +25,11 @@ void InitOnceOnlySprite(ZuraSprite& sprite, int16_t sessionId, const char* name,
 // strip, null without one.
 Filmstrip* LoadOnceOnlyFilmstrip(ZuraSprite& sprite, const char* path);
 
+// Jump-cuts to the group and plays it once when the sprite's strip has it;
+// either way the draw rectangle takes the group's bounds (frame 0's for a
+// missing group). Nothing without a strip.
+void PlayGroupOnce(ZuraSprite& sprite, const char* group);
+
 // Moves the sprite into "Limbo". When it leaves the current area the stage
 // repaints the place it was drawn at, which no sprite of the area covers
 // any more.

@@ -38,18 +38,6 @@ void Sprite_Hand::FixRects(bool all)
         SetMoved(false);
 }
 
-void Sprite_Hand::PlayGroup(const char* group)
-{
-    Filmstrip* strip = GetFilmstrip();
-    if (strip == nullptr)
-        return;
-    if (strip->GetCommentIndex(group) >= 0) {
-        strip->JumpCut(group);
-        strip->PushGroup(group, false);
-    }
-    SetDrawRect(strip->GetBounds(group));
-}
-
 void Sprite_Hand::HandBeginHoldingBaby(BabySprite* baby, bool side, bool facingRight)
 {
     m_Baby = baby;
@@ -60,7 +48,7 @@ void Sprite_Hand::HandBeginHoldingBaby(BabySprite* baby, bool side, bool facingR
     SetZFix(baby, baby != nullptr ? eZFix_DirectlyInFront : eZFix_None);
     SetZFixToDo(true);
     m_DepthCountdown = cFrontFrames;
-    PlayGroup(GroupFor(cGrabSame, cGrabOther));
+    PlayGroupOnce(*this, GroupFor(cGrabSame, cGrabOther));
     m_OwnsCursor = side != facingRight;
     // The baby places the hand in the same frame; until then it stands at
     // the centre of the shell.
@@ -77,7 +65,7 @@ void Sprite_Hand::HandEndHoldingBaby(bool now)
     }
     // The baby stays known until the withdraw group has played out.
     m_Withdrawing = true;
-    PlayGroup(GroupFor(cWithdrawSame, cWithdrawOther));
+    PlayGroupOnce(*this, GroupFor(cWithdrawSame, cWithdrawOther));
 }
 
 void Sprite_Hand::HandIsDone()

@@ -73,10 +73,6 @@ private:
     {
         return m_Side == m_FacingRight ? same : other;
     }
-    // Jump-cuts to the group and plays it once when the strip has it; the
-    // draw rectangle takes the group's bounds (frame 0's when it is
-    // missing).
-    void PlayGroup(const char* group);
 };
 
 // The left and the right hand; null while there are none.

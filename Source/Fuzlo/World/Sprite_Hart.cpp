@@ -48,13 +48,7 @@ void Sprite_Hart::InitHart(int16_t sessionId)
 void Sprite_Hart::Start(const XTPoint<int>& point, const char* first, const char* second, const char* third)
 {
     g_Oberon.MoveZuraToHere(*this, -1);
-    if (Filmstrip* strip = GetFilmstrip()) {
-        if (strip->GetCommentIndex(cFlyGroup) >= 0) {
-            strip->JumpCut(cFlyGroup);
-            strip->PushGroup(cFlyGroup, false);
-        }
-        SetDrawRect(strip->GetBounds(cFlyGroup));
-    }
+    PlayGroupOnce(*this, cFlyGroup);
     SetDrawPoint(point);
     SetZFixToDo(true);
     m_Wait = cWaitFrames;
@@ -71,7 +65,7 @@ void Sprite_Hart::ShortenNames(char* first, char* second)
     const size_t b = std::strlen(second);
     if (a + b <= cPairLimit)
         return;
-    // The longer goes first; of two equally long names, the second.
+    // The longer is cut first; of two equally long names, the second.
     char* longer = b >= a ? second : first;
     char* other = longer == second ? first : second;
     CutName(longer);
