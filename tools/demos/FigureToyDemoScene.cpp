@@ -1,5 +1,7 @@
 #include "FigureToyDemoScene.h"
 
+#include "FigureToyDemoHands.h"
+
 #include <stdexcept>
 
 #include "Baby/BabyBalls.h"
@@ -119,6 +121,7 @@ FigureToyDemoScene::FigureToyDemoScene(uint32_t seed)
     m_Character = character;
 
     AddFigureToySegments(*this);
+    AddHandHartSegments(*this);
     m_Room->FixZOrder(true);
     // Reading a description seeds the generator with the description's seed
     // unless the description comes from the figure engine's cache: the

@@ -19,6 +19,8 @@
 #include "Sound/CDxSound.h"
 #include "World/Ledge.h"
 #include "World/Oberon.h"
+#include "World/OnceOnlySprite.h"
+#include "World/Sprite_Hart.h"
 
 bool Area::s_WMWinPosNoUpdate = false;
 
@@ -362,6 +364,10 @@ void Area::RealGoToArea()
 
 void Area::RealExitArea()
 {
+    // The heart stays with the area it was started in only while the player
+    // is there.
+    if (g_Hart != nullptr)
+        SendToLimbo(*g_Hart);
 }
 
 void Area::HideChrz()

@@ -8,12 +8,6 @@
 #include "World/Oberon.h"
 #include "World/RecordColorTable.h"
 #include "World/Sprite_BBar_X1.h"
-#include "World/Sprite_Hand.h"
-#include "World/Sprite_Hart.h"
-
-Sprite_Hart* g_Hart = nullptr;
-Sprite_Hand* g_HandL = nullptr;
-Sprite_Hand* g_HandR = nullptr;
 
 namespace {
 
@@ -29,30 +23,6 @@ void JoinWorld(ZuraSprite& sprite, int16_t sessionId, const char* name, const ch
 }
 
 } // namespace
-
-Sprite_Hart::~Sprite_Hart()
-{
-    if (g_Hart == this)
-        g_Hart = nullptr;
-}
-
-void Sprite_Hart::InitHart(int16_t sessionId)
-{
-    JoinWorld(*this, sessionId, "Hart", "Sprite_Hart::InitHart");
-}
-
-Sprite_Hand::~Sprite_Hand()
-{
-    if (g_HandL == this)
-        g_HandL = nullptr;
-    if (g_HandR == this)
-        g_HandR = nullptr;
-}
-
-void Sprite_Hand::InitHand(int16_t sessionId)
-{
-    JoinWorld(*this, sessionId, "Hand", "Sprite_Hand::InitHand");
-}
 
 void Sprite_BBar_X1::InitBBar_X1(int16_t sessionId)
 {

@@ -11,6 +11,12 @@
 #include "Engine/Graphics/DrawPortTestSupport.h"
 #include "FigureToyDemoScene.h"
 #include "Foundation/XLibraryList.h"
+#include "Platform/Backend.h"
+#include "Platform/headless/HeadlessBackend.h"
+#include "World/Area.h"
+#include "World/Oberon.h"
+#include "World/Sprite_Hand.h"
+#include "World/Sprite_Hart.h"
 #include "Graphics/XStage.h"
 #include "World/Ledge.h"
 #include "Figure/Linez.h"
@@ -37,7 +43,9 @@ protected:
             if (fs::exists(bin / folder))
                 fs::copy(bin / folder, sandbox.Program() / folder, fs::copy_options::recursive);
         }
-        const std::vector<std::string> files = {"Art/palette.bmp", "Art/pal.out", "Resource/Voda/Shakelet.toy"};
+        const std::vector<std::string> files = {"Art/palette.bmp", "Art/pal.out", "Resource/Voda/Shakelet.toy",
+            "Art/Sprites/Hand/Hand_X1.flm", "Art/Sprites/Hand/Hand_X1.flh", "Art/Sprites/Hart/Hart.flm",
+            "Art/Sprites/Hart/Hart.flh"};
         for (const std::string& name : files) {
             if (!fs::exists(bin / name))
                 continue;
@@ -80,6 +88,74 @@ protected:
         return sums;
     }
 };
+
+// The hands' and the heart's segments: the baby held by both hands, the
+// right hand dragging the pointer as they withdraw, and the heart, started
+// with two names, going away at the click on its button.
+
+// Whether the stage's picture, drawn frame by frame, is what a whole
+// redraw makes: nothing left where a sprite has gone.
+void ExpectNothingLeftBehind(FigureToyDemoScene& scene)
+{
+    ASSERT_TRUE(scene.ShowFrame());
+    XDrawPort& port = *scene.Stage().GetDrawPort();
+    const uint32_t drawn = testsupport::PortChecksum(port, testsupport::ChecksumRows::PictureFromTop);
+    scene.Stage().SetDirty(true);
+    ASSERT_TRUE(scene.ShowFrame());
+    EXPECT_EQ(drawn, testsupport::PortChecksum(port, testsupport::ChecksumRows::PictureFromTop));
+}
+
+bool IsSegment(const FigureToyDemoScene& scene, const char* name)
+{
+    return scene.Current() != nullptr && std::string(scene.Current()->Name()) == name;
+}
+
+TEST_F(FigureToyDemoTest, TheHandsHoldTheBabyAndTheHeartGoesAwayAtTheClick)
+{
+    auto& backend = static_cast<plat::HeadlessBackend&>(plat::CurrentBackend());
+    // In front, so the right hand may move the pointer.
+    g_ShlGlobals->m_appActive = true;
+    FigureToyDemoScene scene;
+    int frame = 0;
+    while (!IsSegment(scene, "baby carried") && frame++ < 3000)
+        scene.Step();
+    ASSERT_TRUE(IsSegment(scene, "baby carried"));
+
+    // Both hands come out of "Limbo" to hold the baby; the right one owns
+    // the cursor and drags the pointer while they withdraw.
+    const int warps = backend.PointerWarpCount();
+    bool held = false;
+    while (IsSegment(scene, "baby carried") && frame++ < 3000) {
+        scene.Step();
+        ASSERT_TRUE(scene.ShowFrame());
+        if (g_HandL != nullptr && g_HandL->GetInHost() == &scene.Room() && g_HandR->GetInHost() == &scene.Room()) {
+            held = true;
+            EXPECT_TRUE(g_HandR->GetHasCursor());
+            EXPECT_FALSE(g_HandL->GetHasCursor());
+        }
+    }
+    EXPECT_TRUE(held);
+    EXPECT_GT(backend.PointerWarpCount(), warps);
+    Area* limbo = g_Oberon.GetArea("Limbo");
+    EXPECT_EQ(g_HandL->GetInHost(), limbo);
+    EXPECT_EQ(g_HandR->GetInHost(), limbo);
+    ExpectNothingLeftBehind(scene);
+
+    // The heart flies in, and the click on its button sends it back.
+    ASSERT_TRUE(IsSegment(scene, "heart"));
+    scene.Step();
+    EXPECT_EQ(g_Hart->GetInHost(), &scene.Room());
+    int heartFrames = 1;
+    while (g_Hart->GetInHost() != limbo && heartFrames++ < 300) {
+        scene.Step();
+        ASSERT_TRUE(scene.ShowFrame());
+    }
+    EXPECT_EQ(g_Hart->GetInHost(), limbo);
+    scene.Step();
+    ExpectNothingLeftBehind(scene);
+    EXPECT_GT(heartFrames, Sprite_Hart::cWaitFrames);
+    EXPECT_LT(heartFrames, Sprite_Hart::cWaitFrames + 20) << "sent away by the click, not by the time limit";
+}
 
 TEST_F(FigureToyDemoTest, TheRoomHasAShelfAndACharacterDrawnFromTheBaby)
 {

@@ -171,6 +171,12 @@ TEST_F(WorldStartTest, TheOnceOnlySpritesAreInTheWorldWithDistinctSessionIds)
         ids.insert(id);
     }
     EXPECT_EQ(ids.size(), std::size(made));
+    // The heart and the hands wait in "Limbo".
+    for (const ZuraSprite* sprite : {static_cast<ZuraSprite*>(g_Hart), static_cast<ZuraSprite*>(g_HandL),
+             static_cast<ZuraSprite*>(g_HandR)})
+        EXPECT_EQ(sprite->GetInHost(), g_Oberon.GetArea("Limbo"));
+    EXPECT_STREQ(g_Hart->GetSName(), "Heart");
+    EXPECT_STREQ(g_HandR->GetSName(), "Hand");
     // The button bar is in the current area; the record table's start-up
     // ran.
     EXPECT_EQ(g_BBar_X1.Get()->GetInHost(), &g_Oberon.GetHere());
