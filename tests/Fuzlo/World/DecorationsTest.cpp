@@ -3,7 +3,9 @@
 
 #include "RoomArtFixture.h"
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "Foundation/CDataFile.h"
@@ -302,6 +304,100 @@ TEST_F(DecorationsTest, AnimatedDecorationStartsOnItsFrameAndKeepsToItsPlacement
     }
     EXPECT_EQ(clock->GetDrawRect(), XRect(150, 150, 170, 180));
     EXPECT_FALSE(mobile->GetGrabable());
+}
+
+} // namespace
+
+namespace {
+
+// The starter furniture of the demo room, as the room sets it up.
+class StarterFurnitureTest : public DecorationsTest {
+protected:
+    void SetUp() override
+    {
+        DecorationsTest::SetUp();
+        const std::filesystem::path from =
+            std::filesystem::path(CUBBIT_STARTER_CONTENT_DIR) / "Art" / "Sprites" / "Area" / "Furniture";
+        const std::filesystem::path to = m_Sandbox.Program() / "Art" / "Sprites" / "Area" / "Furniture";
+        std::filesystem::create_directories(to);
+        std::filesystem::copy(from, to,
+            std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
+    }
+
+    RecordingDecoration* Furniture(const char* name, const char* film, Sprite_Bi_State_Zura* leader, bool animated,
+                                   int32_t ty, const char* openGroup = nullptr, const char* shutGroup = nullptr)
+    {
+        auto* d = new RecordingDecoration(name, nullptr, nullptr, leader, nullptr, animated, leader == nullptr,
+                                          openGroup, nullptr, shutGroup, nullptr, true, 0, ty, leader != nullptr,
+                                          false, nullptr, nullptr);
+        d->Init(GetNewSessionID(1000), nullptr, film, "\\Art\\Sprites\\Area\\Furniture\\Sounds_Door.txt");
+        g_Oberon.MoveZuraToHere(*d, -1);
+        return d;
+    }
+};
+
+TEST_F(StarterFurnitureTest, DoorLoopsOpenPaneFollowsSashAndDrawerCarriesStains)
+{
+    RecordingDecoration* door = Furniture("Door", "Furniture\\Door.flm", nullptr, true, 0);
+    RecordingDecoration* sash = Furniture("Sash", "Furniture\\Window.flm", nullptr, false, 0);
+    RecordingDecoration* pane = Furniture("Pane", "Furniture\\Window.flm", sash, false, 0, "PaneOpen", "PaneShut");
+    RecordingDecoration* drawer = Furniture("Drawer", "Furniture\\Drawer.flm", nullptr, false, 24);
+    for (RecordingDecoration* d : {door, sash, pane, drawer})
+        ASSERT_NE(d->GetFilmstrip(), nullptr) << d->get_name();
+    Sprite_Stain* onDrawer = PutStain(XPoint(200, 330));
+
+    Click(XPoint(60, 300));
+    EXPECT_EQ(door->GetState(), e_bi_state_zura_non_default);
+    EXPECT_EQ(door->m_Played.size(), 1u);
+    Filmstrip& doorStrip = *door->GetFilmstrip();
+    const short open = doorStrip.GetCommentIndex("Door_State1");
+    std::vector<short> seen;
+    for (int i = 0; i < 6; ++i) {
+        Rest(XPoint(600, 50));
+        seen.push_back(doorStrip.GetCurIndex());
+    }
+    EXPECT_NE(std::find(seen.begin(), seen.end(), open), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), short(open + 1)), seen.end());
+    EXPECT_EQ(door->GetDrawRect().left, 24);
+
+    Click(XPoint(200, 170));
+    for (int i = 0; i < 5; ++i)
+        Rest(XPoint(600, 50));
+    EXPECT_EQ(pane->GetState(), e_bi_state_zura_non_default);
+    EXPECT_EQ(pane->GetDrawRect(), pane->GetFilmstrip()->GetBounds("Pane_State1"));
+    EXPECT_GT(Painted(*pane), 0);
+
+    Click(XPoint(200, 330));
+    EXPECT_EQ(drawer->GetState(), e_bi_state_zura_non_default);
+    EXPECT_EQ(onDrawer->GetDrawPoint(), XPoint(200, 354));
+
+    // Leaving the room writes every state; entering again restores them.
+    delete door;
+    delete sash;
+    RecordingDecoration* again = Furniture("Door", "Furniture\\Door.flm", nullptr, true, 0);
+    EXPECT_EQ(again->GetState(), e_bi_state_zura_non_default);
+    RecordingDecoration* sashAgain = Furniture("Sash", "Furniture\\Window.flm", nullptr, false, 0);
+    EXPECT_EQ(sashAgain->GetState(), e_bi_state_zura_non_default);
+}
+
+TEST_F(StarterFurnitureTest, ClockAndMobileStandWhereTheRoomLeavesThem)
+{
+    auto* clock = new Sprite_Dumb_Zura("Clock");
+    clock->Init(GetNewSessionID(1000), nullptr, "Furniture\\Clock.flm");
+    EXPECT_EQ(clock->GetDrawRect(), XRect(290, 105, 330, 145));
+    auto* mobile = new Sprite_Smart_Zura_Prop("Mobile", "MobilePlace");
+    mobile->Init(GetNewSessionID(1000), nullptr, "Furniture\\Mobile.flm", "MobileA");
+    mobile->FixRects(false);
+    EXPECT_EQ(mobile->GetDrawRect(), XRect(270, 0, 350, 70));
+    // Every swinging frame starts at the placement frame's corner.
+    Filmstrip& strip = *mobile->GetFilmstrip();
+    const short first = strip.GetCommentIndex("MobileA");
+    for (int i = 0; i < strip.GetCommentCount(first); ++i) {
+        const XRect b = strip.GetBounds(first + i);
+        EXPECT_EQ(XPoint(b.left, b.top), XPoint(270, 0)) << i;
+    }
+    delete clock;
+    delete mobile;
 }
 
 } // namespace
