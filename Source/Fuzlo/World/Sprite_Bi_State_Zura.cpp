@@ -12,13 +12,12 @@
 #include "Sound/CDxSound.h"
 #include "World/Area.h"
 #include "World/Oberon.h"
-#include "World/RoomArtNames.h"
+#include "World/RoomArt.h"
 
 const char* const Sprite_Bi_State_Zura::s_c_sprite_bi_state_zura_state_key = "Area %s's Bi State Zura %s's State";
 
 namespace {
 
-constexpr EType cRoomArtType = 5;
 constexpr char cState1Suffix[] = "_State1";
 constexpr EFoleySound cFoleyOpen = 0;
 constexpr EFoleySound cFoleyClose = 1;
@@ -27,11 +26,6 @@ constexpr int cSoundVolume = 100;
 // key always fits.
 constexpr size_t cKeyBufferSize = 512;
 constexpr size_t cPathBufferSize = 512;
-
-bool Inside(const XPoint& p, const XRect& r)
-{
-    return r.left <= p.x && p.x < r.right && r.top <= p.y && p.y < r.bottom;
-}
 
 // The settings key of the decoration's state in the current area; false
 // when no area is current.
@@ -68,12 +62,7 @@ Sprite_Bi_State_Zura::Sprite_Bi_State_Zura(const char* name, StateCallback callb
     CopyGroup(m_OffGroups[0], offGroup1);
     CopyGroup(m_OffGroups[1], offGroup2);
     CopyGroup(m_OffGroups[2], offGroup3);
-    SetClipable(false);
-    SetGrabable(false);
-    SetPhotable(false);
-    SetPhysical(false);
-    SetSaveable(false);
-    m_AutoOffset = false;
+    roomart::MakeUntouchable(*this);
 }
 
 Sprite_Bi_State_Zura::~Sprite_Bi_State_Zura()
@@ -100,7 +89,7 @@ void Sprite_Bi_State_Zura::State1Name(char* out, size_t size) const
 void Sprite_Bi_State_Zura::Init(int16_t sessionID, const XLibraryList* list, const char* filmName,
                                 const char* soundList)
 {
-    InitZuraSprite(LoadInfo(sessionID, m_Name), cRoomArtType);
+    InitZuraSprite(LoadInfo(sessionID, m_Name), roomart::cRoomArtType);
     SetAddY(cDecorationAddY);
     SetZNow(true);
     XSoundInit(soundList);
@@ -144,8 +133,7 @@ void Sprite_Bi_State_Zura::correct_draw_offset(const XPoint& offset)
 
 void Sprite_Bi_State_Zura::FixRects(bool)
 {
-    const XPoint clip = g_ShlGlobals != nullptr ? g_ShlGlobals->m_clipOffset : XPoint(0, 0);
-    correct_draw_offset(XPoint(-clip.x, -clip.y));
+    correct_draw_offset(roomart::NegatedClipOffset());
 }
 
 bool Sprite_Bi_State_Zura::causes_non_default_external_sprite_transition() const
@@ -155,7 +143,7 @@ bool Sprite_Bi_State_Zura::causes_non_default_external_sprite_transition() const
 
 EDrop Sprite_Bi_State_Zura::GetDropTest(const ZuraSprite& dropped) const
 {
-    if (m_CatchesDrops && GetInHostArea() != nullptr && Inside(dropped.GetDrawPoint(), GetDrawRect()))
+    if (m_CatchesDrops && GetInHostArea() != nullptr && roomart::Inside(dropped.GetDrawPoint(), GetDrawRect()))
         return 1;
     return 0;
 }
@@ -183,7 +171,7 @@ void Sprite_Bi_State_Zura::RunClicks()
         return;
     const CShlGlobals& shl = *g_ShlGlobals;
     const bool newPress = shl.m_leftButtonHistory[0] && !shl.m_leftButtonHistory[1];
-    if (!newPress || !Inside(shl.m_mouseHistory[0], GetDrawRect()))
+    if (!newPress || !roomart::Inside(shl.m_mouseHistory[0], GetDrawRect()))
         return;
 
     if (m_State == e_bi_state_zura_default) {
@@ -229,15 +217,15 @@ void Sprite_Bi_State_Zura::MoveStains()
         ZuraSprite* stain = stains[i];
         const XPoint p = stain->GetDrawPoint();
         if (hide) {
-            if (!Inside(p, area))
+            if (!roomart::Inside(p, area))
                 continue;
             if (auto* s = dynamic_cast<Sprite_Stain*>(stain))
                 s->set_draw_myself(!open);
             stain->SetDirty(true);
-        } else if (open && Inside(p, area)) {
+        } else if (open && roomart::Inside(p, area)) {
             stain->SetDrawPoint(XPoint(p.x + shift.x, p.y + shift.y));
             stain->SetDirty(true);
-        } else if (!open && Inside(XPoint(p.x - shift.x, p.y - shift.y), area)) {
+        } else if (!open && roomart::Inside(XPoint(p.x - shift.x, p.y - shift.y), area)) {
             stain->SetDrawPoint(XPoint(p.x - shift.x, p.y - shift.y));
             stain->SetDirty(true);
         }

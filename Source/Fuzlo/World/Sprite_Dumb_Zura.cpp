@@ -1,15 +1,12 @@
 #include "World/Sprite_Dumb_Zura.h"
 
-#include "Foundation/CShlGlobals.h"
 #include "Foundation/LoadInfo.h"
 #include "Graphics/Filmstrip.h"
 #include "World/Oberon.h"
-#include "World/RoomArtNames.h"
+#include "World/RoomArt.h"
 
 namespace {
 
-constexpr EType cRoomArtType = 5;
-constexpr EAddY cDecorationAddY = -50000;
 constexpr char cArtFolder[] = "\\Art\\Sprites\\Area\\";
 constexpr size_t cPathBufferSize = 512;
 
@@ -20,8 +17,8 @@ constexpr size_t cPathBufferSize = 512;
 void InitRoomArt(ZuraSprite& sprite, int16_t sessionID, const char* name, const XLibraryList* list,
                  const char* filmName, const char* start)
 {
-    sprite.InitZuraSprite(LoadInfo(sessionID, name), cRoomArtType);
-    sprite.SetAddY(cDecorationAddY);
+    sprite.InitZuraSprite(LoadInfo(sessionID, name), roomart::cRoomArtType);
+    sprite.SetAddY(roomart::cRoomArtAddY);
     sprite.SetZNow(true);
     roomart::TakeLibraryCopy(sprite, list);
     char path[cPathBufferSize];
@@ -49,22 +46,6 @@ void PlaceOnFrame(ZuraSprite& sprite, const char* frameName, const XPoint& offse
     sprite.SetDrawRect(r);
 }
 
-XPoint NegatedClipOffset()
-{
-    const XPoint clip = g_ShlGlobals != nullptr ? g_ShlGlobals->m_clipOffset : XPoint(0, 0);
-    return XPoint(-clip.x, -clip.y);
-}
-
-void MakeUntouchable(ZuraSprite& sprite)
-{
-    sprite.SetClipable(false);
-    sprite.SetGrabable(false);
-    sprite.SetPhotable(false);
-    sprite.SetPhysical(false);
-    sprite.SetSaveable(false);
-    sprite.m_AutoOffset = false;
-}
-
 } // namespace
 
 // ---- Sprite_Dumb_Zura ----
@@ -72,7 +53,7 @@ void MakeUntouchable(ZuraSprite& sprite)
 Sprite_Dumb_Zura::Sprite_Dumb_Zura(const char* name)
 {
     roomart::CopyName(m_Name, sizeof m_Name, name, "decoration name");
-    MakeUntouchable(*this);
+    roomart::MakeUntouchable(*this);
 }
 
 Sprite_Dumb_Zura::~Sprite_Dumb_Zura() = default;
@@ -94,7 +75,7 @@ void Sprite_Dumb_Zura::correct_draw_offset(const XPoint& offset)
 
 void Sprite_Dumb_Zura::FixRects(bool)
 {
-    correct_draw_offset(NegatedClipOffset());
+    correct_draw_offset(roomart::NegatedClipOffset());
 }
 
 void Sprite_Dumb_Zura::RunClicks()
@@ -113,7 +94,7 @@ Sprite_Smart_Zura_Prop::Sprite_Smart_Zura_Prop(const char* name, const char* pla
 {
     roomart::CopyName(m_Name, sizeof m_Name, name, "decoration name");
     roomart::CopyName(m_PlacementFrame, sizeof m_PlacementFrame, placementFrame, "placement frame");
-    MakeUntouchable(*this);
+    roomart::MakeUntouchable(*this);
 }
 
 Sprite_Smart_Zura_Prop::~Sprite_Smart_Zura_Prop() = default;
@@ -136,7 +117,7 @@ void Sprite_Smart_Zura_Prop::correct_draw_offset(const XPoint& offset)
 
 void Sprite_Smart_Zura_Prop::FixRects(bool)
 {
-    correct_draw_offset(NegatedClipOffset());
+    correct_draw_offset(roomart::NegatedClipOffset());
 }
 
 void Sprite_Smart_Zura_Prop::RunClicks()

@@ -6,19 +6,13 @@
 #include "Graphics/XDrawPort.h"
 #include "Sound/CDxSound.h"
 #include "World/Oberon.h"
-#include "World/RoomArtNames.h"
+#include "World/RoomArt.h"
 #include "World/Sprite_Bi_State_Zura.h"
 
 namespace {
 
-constexpr EType cRoomArtType = 5;
 constexpr char cLitSuffix[] = "_Lit";
 constexpr char cDepressedSuffix[] = "_Depressed";
-
-bool Inside(const XPoint& p, const XRect& r)
-{
-    return r.left <= p.x && p.x < r.right && r.top <= p.y && p.y < r.bottom;
-}
 
 } // namespace
 
@@ -30,12 +24,7 @@ Sprite_Tri_State_Button::Sprite_Tri_State_Button(const char* name, Callback call
 {
     roomart::CopyName(m_Name, sizeof m_Name, name, "button name");
     m_CallbackData[0] = data;
-    SetClipable(false);
-    SetGrabable(false);
-    SetPhotable(false);
-    SetPhysical(false);
-    SetSaveable(false);
-    m_AutoOffset = false;
+    roomart::MakeUntouchable(*this);
 }
 
 Sprite_Tri_State_Button::~Sprite_Tri_State_Button() = default;
@@ -49,7 +38,7 @@ void Sprite_Tri_State_Button::Initialize_Button(int16_t sessionID, const XLibrar
 {
     char loadName[cNameSize + 8];
     roomart::JoinName(loadName, sizeof loadName, m_Name, " Button");
-    InitZuraSprite(LoadInfo(sessionID, loadName), cRoomArtType);
+    InitZuraSprite(LoadInfo(sessionID, loadName), roomart::cRoomArtType);
     SetAddY(cButtonAddY);
     SetZNow(true);
     roomart::TakeLibraryCopy(*this, list);
@@ -81,8 +70,7 @@ void Sprite_Tri_State_Button::correct_button_draw_offset(const XPoint& offset)
 
 void Sprite_Tri_State_Button::FixRects(bool)
 {
-    const XPoint clip = g_ShlGlobals != nullptr ? g_ShlGlobals->m_clipOffset : XPoint(0, 0);
-    correct_button_draw_offset(XPoint(-clip.x, -clip.y));
+    correct_button_draw_offset(roomart::NegatedClipOffset());
     const XRect& draw = GetDrawRect();
     m_HitRect = XRect(draw.left + m_LeftInset, draw.top + m_TopInset, draw.right - m_RightInset,
                       draw.bottom - m_BottomInset);
@@ -147,7 +135,7 @@ void Sprite_Tri_State_Button::RunClicks()
         GetUserStop() != nullptr || !IsButtonActive())
         return;
     const CShlGlobals& shl = *g_ShlGlobals;
-    const bool in = Inside(shl.m_mouseHistory[0], m_HitRect);
+    const bool in = roomart::Inside(shl.m_mouseHistory[0], m_HitRect);
     const bool down = shl.m_leftButtonHistory[0];
     const bool wasDown = shl.m_leftButtonHistory[1];
     if (!down) {

@@ -1,8 +1,9 @@
-#include "World/RoomArtNames.h"
+#include "World/RoomArt.h"
 
 #include <cstdio>
 #include <cstring>
 
+#include "Foundation/CShlGlobals.h"
 #include "Foundation/XApex.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/Filmstrip.h"
@@ -10,6 +11,22 @@
 #include "Sound/CDxSound.h"
 
 namespace roomart {
+
+XPoint NegatedClipOffset()
+{
+    const XPoint clip = g_ShlGlobals != nullptr ? g_ShlGlobals->m_clipOffset : XPoint(0, 0);
+    return XPoint(-clip.x, -clip.y);
+}
+
+void MakeUntouchable(ZuraSprite& sprite)
+{
+    sprite.SetClipable(false);
+    sprite.SetGrabable(false);
+    sprite.SetPhotable(false);
+    sprite.SetPhysical(false);
+    sprite.SetSaveable(false);
+    sprite.m_AutoOffset = false;
+}
 
 bool CopyName(char* dst, size_t size, const char* src, const char* what)
 {
