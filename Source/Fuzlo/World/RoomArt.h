@@ -1,0 +1,57 @@
+#pragma once
+// What the room-art sprites (buttons and decorations) share. Names room
+// modules give their art (decoration and button names, group names, film and
+// sound paths) are handled within their fields: a text that does not fit is
+// cut and traced; a frame name that does not fit is left empty, and an empty
+// frame name finds no frame.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "Foundation/XTRect.h"
+
+class Filmstrip;
+class XLibraryList;
+class ZuraSprite;
+
+namespace roomart {
+
+// Room art is sprite type 5, behind the player's objects by its added depth.
+constexpr int32_t cRoomArtType = 5;
+constexpr int32_t cRoomArtAddY = -50000;
+
+// The point by which room art moves to stay on the background when the
+// current area's view is shifted: the negated clip offset of the shell.
+XPoint NegatedClipOffset();
+
+// Left <= x < right and top <= y < bottom.
+inline bool Inside(const XPoint& p, const XRect& r)
+{
+    return r.left <= p.x && p.x < r.right && r.top <= p.y && p.y < r.bottom;
+}
+
+// Clears the flags that let the player pick the sprite up, the camera take
+// it, physics move it and its area save it, and the automatic offset.
+void MakeUntouchable(ZuraSprite& sprite);
+
+// Copies `src` (null: "") into the field of `size` characters. False (with a
+// trace naming `what`) when it had to be cut.
+bool CopyName(char* dst, size_t size, const char* src, const char* what);
+
+// "<first><second>" into the field; false and empty (with a trace) when it
+// does not fit.
+bool JoinName(char* dst, size_t size, const char* first, const char* second);
+
+// The frame whose comment is `name`; -1 without a film strip or for an
+// empty name.
+int FindFrame(const Filmstrip* strip, const char* name);
+
+// The sprite holds a copy of `list` from now on (none for null), in place of
+// the list it held.
+void TakeLibraryCopy(ZuraSprite& sprite, const XLibraryList* list);
+
+// A new film strip on `list` loaded from `path`; null (with a trace) when the
+// path is empty or the file is missing or damaged.
+Filmstrip* LoadStrip(const XLibraryList* list, const char* path);
+
+} // namespace roomart
