@@ -12,6 +12,12 @@ Sprite_Stain::Sprite_Stain() = default;
 
 Sprite_Stain::~Sprite_Stain() = default;
 
+void Sprite_Stain::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass)
+{
+    if (m_DrawMyself)
+        ZuraSprite::Draw(clip, spriteRect, port, pass);
+}
+
 void Sprite_Stain::InitStain(short sessionID, const XPoint& point, bool onFloor, int foodColor, int splat)
 {
     SetSName("Stain");

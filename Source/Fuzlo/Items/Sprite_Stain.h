@@ -34,7 +34,14 @@ public:
     // point and adds it to the world.
     void InitStain(short sessionID, const XPoint& point, bool onFloor, int foodColor, int splat);
 
+    // A stain hidden behind an open door draws nothing until it is shown
+    // again.
+    void set_draw_myself(bool drawMyself) { m_DrawMyself = drawMyself; }
+    bool get_draw_myself() const { return m_DrawMyself; }
+    void Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass) override;
+
     bool m_OnFloor = false;
     bool m_SecondFlag = true;
     int m_Splat = -1;
+    bool m_DrawMyself = true;
 };

@@ -255,6 +255,7 @@ public:
                                uintptr_t wParam, intptr_t lParam);
 
     const zqvector<WindowFrameAndSill>& GetWindowFrames() const { return m_WindowFrames; }
+    zqvector<WindowFrameAndSill>& GetWindowFrames() { return m_WindowFrames; }
 
     // ---- settable answers, for tests and the demo rooms ----
 

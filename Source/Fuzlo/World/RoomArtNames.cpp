@@ -1,0 +1,79 @@
+#include "World/RoomArtNames.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "Foundation/XApex.h"
+#include "Foundation/XLibraryList.h"
+#include "Graphics/Filmstrip.h"
+#include "Objects/ZuraSprite.h"
+#include "Sound/CDxSound.h"
+
+namespace roomart {
+
+bool CopyName(char* dst, size_t size, const char* src, const char* what)
+{
+    if (size == 0)
+        return false;
+    if (src == nullptr)
+        src = "";
+    const size_t length = std::strlen(src);
+    const size_t kept = length < size ? length : size - 1;
+    std::memcpy(dst, src, kept);
+    dst[kept] = '\0';
+    if (kept < length) {
+        CDxSound::dsprintf("%s \"%.40s...\" is %zu characters, longer than its field of %zu: cut", what, src, length,
+                           size - 1);
+        return false;
+    }
+    return true;
+}
+
+bool JoinName(char* dst, size_t size, const char* first, const char* second)
+{
+    if (size == 0)
+        return false;
+    if (first == nullptr)
+        first = "";
+    if (second == nullptr)
+        second = "";
+    const int n = std::snprintf(dst, size, "%s%s", first, second);
+    if (n < 0 || static_cast<size_t>(n) >= size) {
+        CDxSound::dsprintf("frame name \"%.40s...%s\" does not fit %zu characters: no frame", first, second,
+                           size - 1);
+        dst[0] = '\0';
+        return false;
+    }
+    return true;
+}
+
+int FindFrame(const Filmstrip* strip, const char* name)
+{
+    if (strip == nullptr || name == nullptr || name[0] == '\0')
+        return -1;
+    return strip->GetCommentIndex(name);
+}
+
+void TakeLibraryCopy(ZuraSprite& sprite, const XLibraryList* list)
+{
+    // The download base only takes the list over; the object's own record
+    // stays as it is.
+    sprite.XDownload::DoInitDownload(sprite.GetLoadInfo(), list != nullptr ? list->Clone() : nullptr);
+}
+
+Filmstrip* LoadStrip(const XLibraryList* list, const char* path)
+{
+    if (path == nullptr || path[0] == '\0')
+        return nullptr;
+    auto* strip = new Filmstrip(list);
+    try {
+        strip->LoadFilmstrip(path);
+    } catch (ErrorType code) {
+        CDxSound::dsprintf("room art %s not loaded (error %d)", path, static_cast<int>(code));
+        delete strip;
+        return nullptr;
+    }
+    return strip;
+}
+
+} // namespace roomart
