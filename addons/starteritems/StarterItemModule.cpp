@@ -33,6 +33,8 @@ public:
         SetAdjValue(eAdjMass, 20);
         SetAdjValue(eAdjFriction, 50);
         SetAdjValue(eAdjBounce, 40);
+        // Small enough for the toy chest, and so for cabinets.
+        SetCaseable(true);
     }
 };
 

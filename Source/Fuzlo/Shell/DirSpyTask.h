@@ -14,6 +14,12 @@ public:
     static void DestroyAllThreads() {}
     // A watcher reported a change: rescan its folder and let it go on.
     static void Handle_WM_USER_DIRCHANGE(uint32_t) {}
+    // The part of the toys (or clothes) watcher's handler that the rooms'
+    // closets rely on: the catalogue is read again, then every sprite of
+    // the current area that answers GetIsToyCloset (GetIsGarbstow for the
+    // clothes folder) is told to rebuild its list. No watcher calls it yet;
+    // tests do.
+    static void HandleVodaFolderChange(bool clothesFolder);
     // The owner-drawn menu closed without a choice.
     static void UnlockDownloadPersonalities() {}
 

@@ -19,6 +19,7 @@
 #include "Graphics/Filmstrip.h"
 #include "Objects/ToySprite.h"
 #include "Platform/Files/ResourcePack.h"
+#include "Shell/DirSpyTask.h"
 #include "Objects/ZuraInfo.h"
 #include "World/SpriteCabinet.h"
 #include "World/SpriteCloset.h"
@@ -52,6 +53,13 @@ public:
     {
     }
     static constexpr int32_t cZero = 0;
+};
+
+// A closet of the kind the toys watcher refreshes.
+class ToyCloset : public SpriteCloset {
+public:
+    using SpriteCloset::SpriteCloset;
+    bool GetIsToyCloset() const override { return true; }
 };
 
 // A container that records the spot hooks it is asked.
@@ -241,13 +249,13 @@ TEST_F(ContainerTest, SpotsFollowTheAreaFrameAndTheClipOffset)
     auto* c = new HookContainer(3, 2, cCabinetFilm, cCaseSounds, cLeft, cTop, cRight, cBottom, 1, false, nullptr,
         eSpriteContainerJustification_HangFromTop, -1, nullptr);
     c->initialize_container(300, nullptr);
-    // "EntireArea" stands at (40, 120) in the room.
-    EXPECT_EQ(c->GetSpotBackgroundRect(1), XRect(96, 130, 144, 200));
-    EXPECT_EQ(c->GetSpotWindowRect(1), XRect(86, 130, 134, 200));
-    EXPECT_EQ(c->GetAreaRect().left, 40);
-    EXPECT_EQ(c->GetContainerDropTestRect().left, 30);
-    EXPECT_TRUE(SpriteContainer::PointInRect(c->GetSpotWindowRect(1), XPoint(86, 130)));
-    EXPECT_FALSE(SpriteContainer::PointInRect(c->GetSpotWindowRect(1), XPoint(134, 130)));
+    // "EntireArea" stands at (430, 220) in the room.
+    EXPECT_EQ(c->GetSpotBackgroundRect(1), XRect(486, 230, 534, 300));
+    EXPECT_EQ(c->GetSpotWindowRect(1), XRect(476, 230, 524, 300));
+    EXPECT_EQ(c->GetAreaRect().left, 430);
+    EXPECT_EQ(c->GetContainerDropTestRect().left, 420);
+    EXPECT_TRUE(SpriteContainer::PointInRect(c->GetSpotWindowRect(1), XPoint(476, 230)));
+    EXPECT_FALSE(SpriteContainer::PointInRect(c->GetSpotWindowRect(1), XPoint(524, 230)));
     EXPECT_EQ(c->GetClassID(), 219);
     g_ShlGlobals->m_clipOffset = XPoint(0, 0);
 }
@@ -260,9 +268,9 @@ TEST_F(ContainerTest, PicturesStandOnTheSpotOrHangFromIt)
     HookContainer top(3, 2, cCabinetFilm, cCaseSounds, cLeft, cTop, cRight, cBottom, 1, false, nullptr,
         eSpriteContainerJustification_HangFromTop, -1, nullptr);
     top.initialize_container(302, nullptr);
-    // Spot 0 is (48, 130, 96, 200): centre x 72.
-    EXPECT_EQ(bottom.PlaceInSpot(XRect(0, 0, 21, 10), 0), XRect(62, 190, 83, 200));
-    EXPECT_EQ(top.PlaceInSpot(XRect(-5, 3, 16, 13), 0), XRect(62, 130, 83, 140));
+    // Spot 0 is (438, 230, 486, 300): centre x 462.
+    EXPECT_EQ(bottom.PlaceInSpot(XRect(0, 0, 21, 10), 0), XRect(452, 290, 473, 300));
+    EXPECT_EQ(top.PlaceInSpot(XRect(-5, 3, 16, 13), 0), XRect(452, 230, 473, 240));
 }
 
 TEST_F(ContainerTest, DropAnswers)
@@ -272,7 +280,8 @@ TEST_F(ContainerTest, DropAnswers)
         eSpriteContainerJustification_HangFromTop, -1, nullptr);
     c->initialize_container(303, nullptr);
     g_Oberon.MoveZuraToHere(*c, -1);
-    const XRect area = c->GetContainerDropTestRect(); // (40, 120, 200, 300)
+    const XRect area = c->GetContainerDropTestRect(); // (430, 220, 590, 400)
+    const XPoint in(500, 300);
     struct Case {
         const char* what;
         XPoint at;
@@ -281,13 +290,13 @@ TEST_F(ContainerTest, DropAnswers)
         int doorState;
         EDrop answer;
     } cases[] = {
-        {"inside, caseable", XPoint(100, 200), 0x4, true, 1, 2},
+        {"inside, caseable", in, 0x4, true, 1, 2},
         {"left and top edges are inside", XPoint(area.left, area.top), 0x4, true, 1, 2},
-        {"right edge is outside", XPoint(area.right, 200), 0x4, true, 1, 0},
-        {"bottom edge is outside", XPoint(100, area.bottom), 0x4, true, 1, 0},
-        {"kind bits that do not match", XPoint(100, 200), 0x2, true, 1, 0},
-        {"not for the chest, in a room", XPoint(100, 200), 0x4, false, 1, 1},
-        {"door shut", XPoint(100, 200), 0x4, true, 0, 0},
+        {"right edge is outside", XPoint(area.right, 300), 0x4, true, 1, 0},
+        {"bottom edge is outside", XPoint(500, area.bottom), 0x4, true, 1, 0},
+        {"kind bits that do not match", in, 0x2, true, 1, 0},
+        {"not for the chest, in a room", in, 0x4, false, 1, 1},
+        {"door shut", in, 0x4, true, 0, 0},
     };
     for (const Case& k : cases) {
         TestZura* item = Make("item", XRect(k.at.x - 1, k.at.y - 1, k.at.x + 1, k.at.y + 1), m_Room);
@@ -313,17 +322,17 @@ TEST_F(ContainerTest, OnlyANewPressOrAFreeMouseInsideReachesTheSpots)
         c->RunClicks();
     };
     run(XPoint(10, 10), true, false); // a press outside
-    run(XPoint(100, 200), true, true); // held inside
+    run(XPoint(500, 300), true, true); // held inside
     EXPECT_TRUE(c->m_Presses.empty());
     EXPECT_TRUE(c->m_Overs.empty());
-    run(XPoint(100, 200), false, false);
+    run(XPoint(500, 300), false, false);
     EXPECT_EQ(c->m_Overs, std::vector<int>{0});
-    run(XPoint(100, 200), true, false);
+    run(XPoint(500, 300), true, false);
     EXPECT_EQ(c->m_Presses, std::vector<int>{0});
     door.m_State = e_bi_state_zura_default;
     ZuraSprite::SetUserStop(c);
-    run(XPoint(100, 200), true, false);
-    run(XPoint(100, 200), false, false);
+    run(XPoint(500, 300), true, false);
+    run(XPoint(500, 300), false, false);
     EXPECT_EQ(c->m_Presses.size(), 1u);
     EXPECT_EQ(c->m_Overs.size(), 1u);
     EXPECT_EQ(ZuraSprite::GetUserStop(), nullptr);
@@ -687,7 +696,7 @@ TEST_F(ContainerTest, ClosetDropAnswers)
         {"not for the chest, saveable", 0x2, false, true, 1},
     };
     for (const Case& k : cases) {
-        TestZura* item = Make("item", XRect(499, 199, 501, 201), m_Room);
+        TestZura* item = Make("item", XRect(479, 99, 481, 101), m_Room);
         item->GetLoadInfo().itsFlags = k.flags;
         item->SetCaseable(k.caseable);
         item->SetSaveable(k.saveable);
@@ -699,16 +708,20 @@ TEST_F(ContainerTest, AModuleInstalledWhileOpenAppearsLabelledAfterTheSignal)
 {
     fs::remove(m_Sandbox.Program() / "Resource" / "Voda" / "Chirpet.toy");
     DownloadInfo::LoadAll();
-    SpriteCloset* closet = MakeCloset(3, 2, 0x2);
+    auto* closet = new ToyCloset(3, 2, cButtonsFilm, cClosetFilm, cCaseSounds, cLeft, cTop, cRight, cBottom, 0x2,
+        false, nullptr, false, eSpriteContainerJustification_StandOnBottom, false, 0, -1, nullptr);
+    closet->initialize_container(202, nullptr);
+    g_Oberon.MoveZuraToHere(*closet, -1);
     closet->RunAlways();
     closet->SetVodaDiff(true);
     closet->RunAlways();
     ASSERT_EQ(Listed(*closet), (std::vector<std::string>{"Wobbler.toy"}));
     InstallAs("Chirpet", "Fresh");
-    DownloadInfo::LoadAll();
     closet->RunAlways();
     EXPECT_EQ(closet->GetListedCount(), 1);
-    closet->SetVodaDiff(true);
+    // The toys watcher's signal reaches the room's toy closets.
+    DirSpyTask::HandleVodaFolderChange(false);
+    EXPECT_TRUE(closet->GetVodaDiff());
     closet->RunAlways();
     EXPECT_EQ(Listed(*closet).size(), 2u);
     EXPECT_NE(std::find(Listed(*closet).begin(), Listed(*closet).end(), "Fresh.toy*"), Listed(*closet).end());
