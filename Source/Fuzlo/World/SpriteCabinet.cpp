@@ -9,7 +9,6 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/XDownload.h"
 #include "Graphics/Filmstrip.h"
-#include "Graphics/XCursor.h"
 #include "Graphics/XDrawPort.h"
 #include "Objects/ToySprite.h"
 #include "Objects/ZuraInfo.h"
@@ -216,16 +215,7 @@ bool SpriteCabinet::check_run_clicks_on_rect(const int& spot, XTPoint<int>& poin
     // its shelf and the limit warning says why.
     if (g_Oberon.WarnToyLimit(*item))
         return true;
-    if (item->GetBEvent().GetSize() > 0)
-        item->SetBannerToDisplayNow(0);
-    item->SetGrabbing(g_CursorSprite, nullptr);
-    item->PlayFoleySound(0, -1);
-    if (XCursor::theirCursor != nullptr) {
-        XCursor::theirCursor->JumpCutToCursor(0, false);
-        XCursor::theirCursor->PushTransitionToNeutral(item->GetGrabCurs());
-    }
-    g_Oberon.MoveZuraToHost(*item, *this, -1);
-    g_Oberon.MoveZuraToHere(*item, -1);
+    HandOut(*item);
 
     Filmstrip* away = m_SpotFilmstrips[spot];
     m_SpotItems[spot] = nullptr;

@@ -242,16 +242,7 @@ bool SpriteCloset::check_run_clicks_on_rect(const int& spot, XTPoint<int>& point
         return true;
     }
     toy->InitToy(true, nullptr);
-    if (toy->GetBEvent().GetSize() > 0)
-        toy->SetBannerToDisplayNow(0);
-    toy->SetGrabbing(g_CursorSprite, nullptr);
-    toy->PlayFoleySound(0, -1);
-    if (XCursor::theirCursor != nullptr) {
-        XCursor::theirCursor->JumpCutToCursor(0, false);
-        XCursor::theirCursor->PushTransitionToNeutral(toy->GetGrabCurs());
-    }
-    g_Oberon.MoveZuraToHost(*toy, *this, -1);
-    g_Oberon.MoveZuraToHere(*toy, -1);
+    HandOut(*toy);
     m_SpotCountdowns[spot] = cTakenFrames;
     m_NewMarks[i] = 0;
 
@@ -379,34 +370,31 @@ void SpriteCloset::initialize_buttons(ButtonCallback upCallback, ButtonCallback 
     SetZFix(m_DownButton.Get(), eZFix_DirectlyInFront);
 }
 
+namespace {
+
+// Every non-null data word is a closet; states 0, 1 and 2 go to the
+// normal, lit and pressed handlers.
+void DispatchButton(int state, void** data, void (*normal)(SpriteCloset*), void (*highlit)(SpriteCloset*),
+    void (*depressed)(SpriteCloset*))
+{
+    void (*handler)(SpriteCloset*) = state == 0 ? normal : state == 1 ? highlit : state == 2 ? depressed : nullptr;
+    if (handler == nullptr)
+        return;
+    for (int i = 0; i < Sprite_Tri_State_Button::cNumCallbackData; ++i)
+        if (data[i] != nullptr)
+            handler(static_cast<SpriteCloset*>(data[i]));
+}
+
+} // namespace
+
 void SpriteCloset::s_f_up_button_callback_function(int state, void** data)
 {
-    for (int i = 0; i < 10; ++i) {
-        auto* closet = static_cast<SpriteCloset*>(data[i]);
-        if (closet == nullptr)
-            continue;
-        if (state == 0)
-            on_normal_up_button(closet);
-        else if (state == 1)
-            on_highlit_up_button(closet);
-        else if (state == 2)
-            on_depressed_up_button(closet);
-    }
+    DispatchButton(state, data, &on_normal_up_button, &on_highlit_up_button, &on_depressed_up_button);
 }
 
 void SpriteCloset::s_f_down_button_callback_function(int state, void** data)
 {
-    for (int i = 0; i < 10; ++i) {
-        auto* closet = static_cast<SpriteCloset*>(data[i]);
-        if (closet == nullptr)
-            continue;
-        if (state == 0)
-            on_normal_down_button(closet);
-        else if (state == 1)
-            on_highlit_down_button(closet);
-        else if (state == 2)
-            on_depressed_down_button(closet);
-    }
+    DispatchButton(state, data, &on_normal_down_button, &on_highlit_down_button, &on_depressed_down_button);
 }
 
 void SpriteCloset::on_depressed_up_button(SpriteCloset* closet)

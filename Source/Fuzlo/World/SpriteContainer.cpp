@@ -8,6 +8,7 @@
 #include "Foundation/XLibraryList.h"
 #include "Foundation/XMemory.h"
 #include "Graphics/Filmstrip.h"
+#include "Graphics/XCursor.h"
 #include "Graphics/XDrawPort.h"
 #include "Items/Sprite_Case.h"
 #include "Objects/Match.h"
@@ -237,6 +238,20 @@ int SpriteContainer::GetAwayFrame(const Filmstrip* away, int spot) const
         frame = away->GetNumFrames() - 1;
     // A negative offset past the strip's start draws nothing.
     return frame < 0 ? -1 : static_cast<int>(frame);
+}
+
+void SpriteContainer::HandOut(ZuraSprite& item)
+{
+    if (item.GetBEvent().GetSize() > 0)
+        item.SetBannerToDisplayNow(0);
+    item.SetGrabbing(g_CursorSprite, nullptr);
+    item.PlayFoleySound(0, -1);
+    if (XCursor::theirCursor != nullptr) {
+        XCursor::theirCursor->JumpCutToCursor(0, false);
+        XCursor::theirCursor->PushTransitionToNeutral(item.GetGrabCurs());
+    }
+    g_Oberon.MoveZuraToHost(item, *this, -1);
+    g_Oberon.MoveZuraToHere(item, -1);
 }
 
 void SpriteContainer::DrawOwnFrame(const char* frame, XDrawPort* port, const XRect& rect)

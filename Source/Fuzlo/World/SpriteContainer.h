@@ -128,6 +128,11 @@ public:
     }
 
 protected:
+    // An item taken from a spot goes to the player's hand: its first event
+    // banner (when it has one) becomes the pending one, the cursor holds it
+    // with the grab sound and pointer, and it moves through the container
+    // into the current area.
+    void HandOut(ZuraSprite& item);
     // Draws frame `frame` of the container's own film strip into the
     // rectangle, clipped to it (the closed and open pictures).
     void DrawOwnFrame(const char* frame, XDrawPort* port, const XRect& rect);
