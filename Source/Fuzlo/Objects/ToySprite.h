@@ -82,6 +82,10 @@ public:
     // Items set their adjectives and state here.
     virtual void InitToyExtraCode(bool, Host*) {}
     virtual void InitToyHostStuff() {}
+    // The item's instance name held in its item word, for items that give
+    // the word one (a record names its song); none by default. Closets
+    // that allow one item of a name per room compare it.
+    virtual const char* get_item_instance_name() const { return nullptr; }
 
     // ---- non-virtual operations ----
 
@@ -112,7 +116,8 @@ public:
 
     // ---- members, in table order ----
 
-    // A slot for the deriving item's own use; never read here.
+    // A slot for the deriving item's own use; never read here (an item
+    // whose word holds its instance name answers get_item_instance_name).
     void* m_ItemWord = nullptr;
     XTSmartPtr<SteamSprite*> m_SteamSprite;
     int32_t m_Temperature = 0;

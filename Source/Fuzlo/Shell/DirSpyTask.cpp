@@ -2,7 +2,7 @@
 
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/PathUtil.h"
-#include "Items/SpriteCloset.h"
+#include "World/SpriteCloset.h"
 #include "Objects/Match.h"
 #include "Platform/Files/FolderWatch.h"
 #include "Platform/Files/FileAccess.h"

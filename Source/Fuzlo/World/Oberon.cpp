@@ -492,19 +492,28 @@ ZuraSprite& Oberon::MoveZuraToHere(ZuraSprite& sprite, int slot)
     if (!HasHere())
         return sprite;
     Area& here = GetHere();
-    // Toys lying in the area and in its fully open containers count; marked
-    // toys do not (no match accepts them).
-    if (sprite.GetIsVoda() && &sprite != g_Case.Get() && XApex::theirError != eErrTooManyToys) {
-        const int voda = sprite.GetAdjValue(eAdjVoda);
-        if (voda != cUnlimitedVodaA && voda != cUnlimitedVodaB &&
-            here.GetHostSize(VodaMatch(), cHostOpenOnly) >= cToyLimit) {
-            WarnErr::WarningMessage(eErrTooManyToys, cWarningCaptionId, cWarningPrologId);
-            // The toy still arrives below, carrying the mark: the sweep at
-            // the end of the frame deletes it.
-            sprite.SetShouldIBeDeleted(true);
-        }
+    if (WarnToyLimit(sprite)) {
+        // The toy still arrives below, carrying the mark: the sweep at the
+        // end of the frame deletes it.
+        sprite.SetShouldIBeDeleted(true);
     }
     return MoveZuraToHost(sprite, here, slot);
+}
+
+bool Oberon::WarnToyLimit(const ZuraSprite& sprite)
+{
+    if (!HasHere())
+        return false;
+    // Toys lying in the area and in its fully open containers count; marked
+    // toys do not (no match accepts them).
+    if (!sprite.GetIsVoda() || &sprite == g_Case.Get() || XApex::theirError == eErrTooManyToys)
+        return false;
+    const int voda = sprite.GetAdjValue(eAdjVoda);
+    if (voda == cUnlimitedVodaA || voda == cUnlimitedVodaB ||
+        GetHere().GetHostSize(VodaMatch(), cHostOpenOnly) < cToyLimit)
+        return false;
+    WarnErr::WarningMessage(eErrTooManyToys, cWarningCaptionId, cWarningPrologId);
+    return true;
 }
 
 ZuraSprite& Oberon::MoveZuraToArea(ZuraSprite& sprite, const char* name, int slot)

@@ -129,6 +129,9 @@ public:
     // but marked for deletion and with warning 90.
     ZuraSprite& MoveZuraToHere(ZuraSprite& sprite, int slot);
     ZuraSprite& MoveZuraToArea(ZuraSprite& sprite, const char* name, int slot);
+    // The current area is at its toy limit and would refuse this toy: the
+    // limit warning shows and the answer is true.
+    bool WarnToyLimit(const ZuraSprite& sprite);
     // The toy chest and the button bar follow the player into the current
     // area.
     void MoveCase();

@@ -15,10 +15,11 @@
 #include <string>
 #include <set>
 #include <thread>
+#include <utility>
 
 #include "Foundation/PathUtil.h"
 #include "Foundation/XApex.h"
-#include "Items/SpriteCloset.h"
+#include "World/SpriteCloset.h"
 #include "Platform/Files/Module.h"
 #include "Platform/Files/FolderWatch.h"
 #include "Platform/System/WorkerThread.h"
@@ -328,29 +329,33 @@ TEST_F(DirSpyTaskTest, ToyAndClothesReportsRebuildTheMatchingClosetsOfTheCurrent
     (new Area_Limbo)->InitArea();
     g_Oberon.SetHere(*room);
     g_Oberon.RunTransitions();
-    auto* toyCloset = new SpriteCloset(false);
-    auto* garbstow = new SpriteCloset(true);
+    // One-spot closets without art: a toy closet and a garbstow.
+    static constexpr int left[] = {0}, top[] = {0}, right[] = {40}, bottom[] = {40};
+    const auto makeCloset = [](bool clothes) {
+        return new SpriteCloset(1, 1, nullptr, nullptr, nullptr, left, top, right, bottom, 0x7, clothes, nullptr,
+            false, eSpriteContainerJustification_StandOnBottom, false, 0, -1, nullptr);
+    };
+    SpriteCloset* toyCloset = makeCloset(false);
+    SpriteCloset* garbstow = makeCloset(true);
     for (SpriteCloset* closet : {toyCloset, garbstow}) {
         g_Oberon.AddZura(*closet);
         g_Oberon.MoveZuraToHost(*closet, *room, -1);
     }
     StartAndSettle();
 
+    // Which closets were told to rebuild by the report of a change.
     const auto rebuildsAfter = [&](DirSpyTask* task, const char* file) {
-        StandInCallLog().clear();
+        toyCloset->SetVodaDiff(false);
+        garbstow->SetVodaDiff(false);
         WriteFile(Folder(file));
         EXPECT_TRUE(TakeReport(task));
         HandleAndSettle(task);
-        int marks = 0;
-        for (const StandInCall& call : StandInCallLog())
-            marks += call.name == "SpriteCloset::SetVodaDiff" && call.value == 1;
-        return marks;
+        return std::make_pair(toyCloset->GetVodaDiff(), garbstow->GetVodaDiff());
     };
     // Every closet rebuilds after a change of the toys, only the garbstow
     // after one of the clothes.
-    EXPECT_EQ(rebuildsAfter(DirSpyTask::g_MonitorToyDir, "Resource/Voda/Ball.toy"), 2);
-    EXPECT_EQ(rebuildsAfter(DirSpyTask::g_MonitorCltDir, "Resource/Clothes/Hat.clo"), 1);
-    EXPECT_TRUE(garbstow->GetVodaDiff());
+    EXPECT_EQ(rebuildsAfter(DirSpyTask::g_MonitorToyDir, "Resource/Voda/Ball.toy"), std::make_pair(true, true));
+    EXPECT_EQ(rebuildsAfter(DirSpyTask::g_MonitorCltDir, "Resource/Clothes/Hat.clo"), std::make_pair(false, true));
 }
 
 TEST_F(DirSpyTaskTest, AnAreaReportRebuildsTheGotoMenuAndAFailedRebuildStillLetsTheWorkerGoOn)
