@@ -7,7 +7,6 @@
 #include "Shell/StandInCalls.h"
 #include "World/Oberon.h"
 #include "World/RecordColorTable.h"
-#include "World/Sprite_BBar_X1.h"
 #include "World/Sprite_Hand.h"
 #include "World/Sprite_Hart.h"
 
@@ -52,16 +51,6 @@ Sprite_Hand::~Sprite_Hand()
 void Sprite_Hand::InitHand(int16_t sessionId)
 {
     JoinWorld(*this, sessionId, "Hand", "Sprite_Hand::InitHand");
-}
-
-void Sprite_BBar_X1::InitBBar_X1(int16_t sessionId)
-{
-    JoinWorld(*this, sessionId, "BBar_X1", "Sprite_BBar_X1::InitBBar_X1");
-}
-
-void Sprite_BBar_X1::set_draw_position()
-{
-    RecordStandInCall("Sprite_BBar_X1::set_draw_position");
 }
 
 void RecordColorTable::Load()
