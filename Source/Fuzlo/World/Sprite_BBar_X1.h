@@ -20,4 +20,9 @@ public:
     void InitBBar_X1(int16_t sessionId);
     // Places the bar in the window; records the call.
     static void set_draw_position();
+
+    // The house map beside the bar, and back into "Limbo" (stand-ins in
+    // BBarHouseNavStandIns.cpp).
+    void show_house_navigation_dialog();
+    void hide_house_navigation_dialog();
 };
