@@ -351,24 +351,24 @@ TEST_F(HouseNavTest, AChangedWindowOrARestoreReplacesTheMapBesideTheBar)
 {
     WriteStrip(StarterWithout({}));
     CountingMap* map = OpenMap();
-    auto placements = [] {
-        size_t n = 0;
-        for (const StandInCall& call : StandInCallLog())
-            n += call.name == "Sprite_BBar_X1::show_house_navigation_dialog" ? 1 : 0;
-        return n;
-    };
-    StandInCallLog().clear();
+    // Moved away from the bar, the map stays there until the window changes.
+    const XRect window = g_ShlGlobals->GetShlRect();
+    const XPoint away(window.right / 2 + 7, window.bottom / 2 + 5);
     Frame(XPoint(-50, -50), false);
-    EXPECT_EQ(placements(), 0u);
+    const XPoint beside = Centre(map->GetDrawRect());
+    map->special_set_draw_point(away);
+    Frame(XPoint(-50, -50), false);
+    EXPECT_EQ(Centre(map->GetDrawRect()), away);
     const XRect shell = g_ShlGlobals->GetShlRect();
     g_ShlGlobals->SetShlRect(XRect(0, 0, shell.right + 40, shell.bottom + 30));
     Frame(XPoint(-50, -50), false);
-    EXPECT_EQ(placements(), 1u);
+    EXPECT_NE(Centre(map->GetDrawRect()), away);
+    g_ShlGlobals->SetShlRect(shell);
     Frame(XPoint(-50, -50), false);
-    EXPECT_EQ(placements(), 1u);
+    map->special_set_draw_point(away);
     map->on_window_minimized();
     Frame(XPoint(-50, -50), false);
-    EXPECT_EQ(placements(), 2u);
+    EXPECT_EQ(Centre(map->GetDrawRect()), beside);
     EXPECT_FALSE(InLimbo(*map));
 }
 
