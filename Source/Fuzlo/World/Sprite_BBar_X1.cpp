@@ -153,6 +153,8 @@ void Sprite_BBar_X1::InitBBar_X1(int16_t sessionId)
         delete GetFilmstrip();
         SetFilmstrip(strip);
     } catch (ErrorType code) {
+        // Without its art the bar still works; nothing is drawn.
+        XApex::ClearError();
         CDxSound::dsprintf("Sprite_BBar_X1: film strip %s not loaded (error %d)", cFilmstripPath,
                            static_cast<int>(code));
         delete strip;

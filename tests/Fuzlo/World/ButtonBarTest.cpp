@@ -767,6 +767,7 @@ TEST_F(ButtonBarTest, WithoutItsFilmStripTheBarStandsEmptyAndSafe)
     fs::remove(m_Sandbox.Program() / cBarDir / "BBar_X1.flh");
     auto bar = NewBar(cWidth, cHeight);
     EXPECT_EQ(bar->GetFilmstrip(), nullptr);
+    EXPECT_EQ(XApex::theirError, eErrNone);
     bar->set_draw_position();
     const auto port = DrawBar(*bar);
     EXPECT_EQ(bar->GetDrawRect().right - bar->GetDrawRect().left, 0);
