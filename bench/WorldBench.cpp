@@ -32,6 +32,7 @@
 #include "Objects/BannerSprite.h"
 #include "Platform/WindowSystem/Window.h"
 #include "World/PetModule.h"
+#include "World/Sprite_BBar_X1.h"
 #include "support/FixtureWorld.h"
 #include "support/ScreenPort.h"
 
@@ -222,5 +223,29 @@ void BM_WorldFrameWithBanner(benchmark::State& state)
     state.counters["objects"] = g_Oberon.GetFastList().GetSize();
 }
 BENCHMARK(BM_WorldFrameWithBanner)->Unit(benchmark::kMicrosecond);
+
+// The starter frame with the mouse resting on the button bar's Pic button:
+// the button stays lit (only a change of state marks its square dirty) and
+// its name is posted to the banner strip every frame.
+void BM_StarterGameFrameOverButton(benchmark::State& state)
+{
+    StarterWorld world;
+    Sprite_BBar_X1* bar = g_BBar_X1.Get();
+    if (!g_Oberon.HasHere() || bar == nullptr) {
+        state.SkipWithError("the starter world has no current room or no bar");
+        return;
+    }
+    XDrawPort::ScreenPortScope port;
+    world.Module().DoDrawFrame();
+    const XRect& pic = bar->GetButtonRect(eBBarButton_Pic);
+    g_ShlGlobals->m_mouseHistory[0] = XPoint((pic.left + pic.right) / 2, (pic.top + pic.bottom) / 2);
+    for (auto _ : state) {
+        world.Module().DoDrawFrame();
+        benchmark::DoNotOptimize(g_Oberon.GetSortList().GetData());
+    }
+    state.counters["lit"] = bar->GetButtonState(eBBarButton_Pic);
+    state.counters["drawn"] = g_Oberon.GetSortList().GetSize();
+}
+BENCHMARK(BM_StarterGameFrameOverButton)->Unit(benchmark::kMicrosecond);
 
 } // namespace

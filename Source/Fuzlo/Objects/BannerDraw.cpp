@@ -2,6 +2,7 @@
 // text fitted to the bar and centred on it, and the pictures of picture
 // banners loaded from data modules.
 
+#include <algorithm>
 #include <cstring>
 
 #include "Foundation/CShlGlobals.h"
@@ -11,6 +12,7 @@
 #include "Graphics/XDrawPort.h"
 #include "Objects/BannerSprite.h"
 #include "Sound/CDxSound.h"
+#include "World/Sprite_BBar_X1.h"
 
 namespace {
 
@@ -100,10 +102,20 @@ void BannerSprite::draw_font_bar(const XRect*, const XRect* rect, XDrawPort* por
 
 void BannerSprite::AdjustTextAreaForButtonBar(XRect& area)
 {
-    // The button bar does not report a corner yet: keep the margin free on
-    // both sides, as while the bar is held.
-    area.left += cButtonBarMargin;
-    area.right -= cButtonBarMargin;
+    // A bar resting in a lower corner takes its side of the strip; held,
+    // elsewhere or absent, the margin stays free on both sides.
+    const Sprite_BBar_X1* bar = g_BBar_X1.Get();
+    const int corner = bar != nullptr && bar->GetGrabbing() == nullptr ? bar->get_draw_position() : -1;
+    if (corner == eBBarQuadrant_LL) {
+        area.left = std::max<int>(area.left, bar->GetDrawRect().right);
+        area.right -= cButtonBarMargin;
+    } else if (corner == eBBarQuadrant_LR) {
+        area.left += cButtonBarMargin;
+        area.right = std::min<int>(area.right, bar->GetDrawRect().left);
+    } else {
+        area.left += cButtonBarMargin;
+        area.right -= cButtonBarMargin;
+    }
 }
 
 XRect BannerSprite::GetTextAreaForDrawing(const XRect& rect) const

@@ -19,14 +19,22 @@ public:
     // The answer when the speech engine cannot take the vocabulary.
     static constexpr int32_t cEngineRefused = -99;
 
-    // Builds the dictionary and defines it as the speech vocabulary.
-    int32_t ConstructDictionary() { return cEngineRefused; }
+    // Builds the dictionary and defines it as the speech vocabulary: the
+    // engine refuses it unless a test scripted another answer.
+    int32_t ConstructDictionary()
+    {
+        ++m_ConstructCalls;
+        return m_ConstructResult;
+    }
 
     // Destroys every entry; the entry count becomes 0.
     void DeleteAllConcepts() { m_Concepts.clear(); }
 
     // The dictionary owns its tokens.
     std::vector<std::unique_ptr<DictionaryConceptToken>> m_Concepts;
+    // Tests: ConstructDictionary's answer and its calls.
+    int32_t m_ConstructResult = cEngineRefused;
+    int32_t m_ConstructCalls = 0;
 };
 
 extern CustomDictionary g_Dictionary;

@@ -20,11 +20,18 @@ public:
     VoiceRec& operator=(const VoiceRec&) = delete;
 
     void OpenEngine() {}
-    // 0 when connected, else the engine's error code.
-    int32_t ConnectToEngine(bool) { return cNoEngine; }
+    // 0 when connected, else the engine's error code: "not installed"
+    // unless a test scripted another answer. A success connects.
+    int32_t ConnectToEngine(bool)
+    {
+        ++m_ConnectCalls;
+        if (m_ConnectResult == 0)
+            m_IsConnected = true;
+        return m_ConnectResult;
+    }
     void DisconnectFromEngine() { m_IsConnected = false; }
     // Called whenever the set of babies changes; without an engine it only
-    // records the call (StandInCallLog) and returns 0.
+    // records the call (StandInCallLog), counts it and returns 0.
     int32_t DefinePetNameVocabulary();
     // Switches the microphone on; without an engine it stays off (tests may
     // let the switch succeed).
@@ -35,8 +42,14 @@ public:
     // recorded, since no engine sends one.
     void VRecDoDispatch(intptr_t notification);
 
+    // The engine's input-level notification: the level (0 to 10) scaled to
+    // the button bar's meter (0 to 8), rounded to the nearest.
+    static void RealMicLevelCB(int level);
+
     // Tests: whether TurnMicOn succeeds while connected.
     void SetMicSwitchWorksForTesting(bool works) { m_MicSwitchWorks = works; }
+    // Tests: what ConnectToEngine answers (0 connects).
+    void SetConnectResultForTesting(int32_t result) { m_ConnectResult = result; }
 
     // The session state the game frame polls; an engine's notifications set
     // it on the main thread, tests set it directly.
@@ -46,8 +59,12 @@ public:
     // The phrase heard since the last frame: a phrase, name or word index,
     // -2 for a word outside the vocabulary, -1 for none.
     int32_t m_CurrRecPhrase = -1;
+    // Calls of ConnectToEngine and DefinePetNameVocabulary, for tests.
+    int32_t m_ConnectCalls = 0;
+    int32_t m_VocabularyCalls = 0;
 
 private:
     plat::WindowHandle m_Window;
     bool m_MicSwitchWorks = false;
+    int32_t m_ConnectResult = cNoEngine;
 };

@@ -357,6 +357,9 @@ void Area::RealGoToArea()
         SetDrawingWindow(shl.m_hMainWindow);
     if (GetShowWind())
         ShowMyWindow();
+    // The button bar follows the player into every area that wants it.
+    if (GetMoveBBar_X1())
+        g_Oberon.MoveBBar_X1();
     g_Oberon.FixSpritesOffscreen();
     FixZOrder(true);
     s_WMWinPosNoUpdate = false;

@@ -236,7 +236,7 @@ void Oberon::InitOberon()
     bar->FixRects(true);
     bar->Host::RunUpdate();
     bar->SetDirty(true);
-    Sprite_BBar_X1::set_draw_position();
+    bar->set_draw_position();
     // 13. The record colour table, matched against the installed songs.
     g_RecordColorTable = new RecordColorTable;
     g_RecordColorTable->Load();

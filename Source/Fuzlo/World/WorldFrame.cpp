@@ -73,15 +73,17 @@ void Oberon::Run()
     SetZOrdinals();
     if (!HasHere())
         return;
-    Area& here = GetHere();
-    here.RunClicks();
-    here.RunAlways();
-    here.RunUpdate();
-    here.FixZOrder(false);
+    // The current area is read afresh for each step: the house map may
+    // switch rooms from inside the click pass, and the rest of the frame
+    // then belongs to the new room.
+    GetHere().RunClicks();
+    GetHere().RunAlways();
+    GetHere().RunUpdate();
+    GetHere().FixZOrder(false);
     // The draw list: the area's direct contents in host order, without the
     // marked ones.
     m_SortList.RemoveAll();
-    here.GetHostList(m_SortList, Match(), 0);
+    GetHere().GetHostList(m_SortList, Match(), 0);
     if (g_Stage != nullptr)
         g_Stage->DrawSprites(m_SortList);
     // Reflecting objects take what the screen shows under them now, for the

@@ -14,6 +14,7 @@
 #include "Objects/CursorSprite.h"
 #include "Platform/Widgets/Dialog.h"
 #include "Platform/WindowSystem/WindowMessages.h"
+#include "World/Sprite_BBar_X1.h"
 #include "WorldFixture.h"
 #include "WorldLog.h"
 
@@ -30,6 +31,9 @@ protected:
         g_Oberon.AddArea(*m_Room);
         g_Oberon.SetHere(*m_Room);
         ASSERT_TRUE(g_Oberon.RunTransitions());
+        // The button bar follows into every room; it stays out of this one.
+        if (Sprite_BBar_X1* bar = g_BBar_X1.Get())
+            g_Oberon.MoveZuraToHost(*bar, *g_Oberon.GetArea("Limbo"), -1);
         m_Log.clear();
     }
 
