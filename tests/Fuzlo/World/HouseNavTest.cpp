@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "filmstrip/FilmstripWriter.h"
@@ -307,6 +308,13 @@ TEST_F(HouseNavTest, AOneFrameClickKeepsTheButtonDownAndSwitchesTwoFramesLater)
     BannerAble::s_BEvent = BannerAble::GetNoBanner();
     Frame(over, false);
     EXPECT_STREQ(BannerAble::s_BEvent.m_Text, "Nursery");
+
+    // The hover names are the string table's, not the area names.
+    for (const auto& [area, text] : {std::pair{"Garbstow", "Changing Room"}, std::pair{"Playroom", "Play Room"}}) {
+        Frame(Centre(map->GetRoomRect(Index(area))), false);
+        EXPECT_STREQ(BannerAble::s_BEvent.m_Text, text);
+    }
+    Frame(over, false);
 
     Frame(over, true);
     EXPECT_EQ(ZuraSprite::GetUserStop(), nullptr); // the claim lasts its frame
