@@ -13,7 +13,8 @@
 // banner's point-size fit of a long text, from 24 down step by step, then
 // a short one back up, measured on the screen port. BM_WorldFrameWithBanner:
 // the world frame with the banner sprite on the starter font bar, and the
-// strip drawn as it is every frame.
+// strip drawn as it is every frame. BM_StarterGameFrameWithMap: the starter
+// frame with the house map open and the mouse on a room.
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +34,7 @@
 #include "Platform/WindowSystem/Window.h"
 #include "World/PetModule.h"
 #include "World/Sprite_BBar_X1.h"
+#include "World/Sprite_House_Nav.h"
 #include "support/FixtureWorld.h"
 #include "support/ScreenPort.h"
 
@@ -139,6 +141,37 @@ void BM_StarterGameFrame(benchmark::State& state)
     state.counters["drawn"] = g_Oberon.GetSortList().GetSize();
 }
 BENCHMARK(BM_StarterGameFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame with the house map open over the playroom and the mouse
+// resting on a room: the map redraws itself whole every frame (tiles,
+// picture, lit buttons) and posts the room's name to the banner strip.
+void BM_StarterGameFrameWithMap(benchmark::State& state)
+{
+    StarterWorld world;
+    if (!g_Oberon.HasHere() || g_BBar_X1.Get() == nullptr) {
+        state.SkipWithError("the starter world has no current room or no bar");
+        return;
+    }
+    if (g_house_nav.Get() == nullptr) {
+        auto* map = new Sprite_House_Nav;
+        g_house_nav = map;
+        map->InitHouse_Nav(GetNewSessionID(1000));
+    }
+    Sprite_House_Nav& map = *g_house_nav.Get();
+    g_BBar_X1.Get()->show_house_navigation_dialog();
+    XDrawPort::ScreenPortScope port;
+    world.Module().DoDrawFrame();
+    const XRect& room = map.GetRoomRect(0);
+    g_ShlGlobals->m_mouseHistory[0] = XPoint((room.left + room.right) / 2, (room.top + room.bottom) / 2);
+    for (auto _ : state) {
+        world.Module().DoDrawFrame();
+        benchmark::DoNotOptimize(g_Oberon.GetSortList().GetData());
+    }
+    state.counters["open"] = map.GetInHost() == &g_Oberon.GetHere() ? 1 : 0;
+    state.counters["lit"] = map.GetRoomState(0);
+    state.counters["drawn"] = g_Oberon.GetSortList().GetSize();
+}
+BENCHMARK(BM_StarterGameFrameWithMap)->Unit(benchmark::kMicrosecond);
 // The banner sprite of a bench world, on the starter content: a headless
 // window as large as the world's shell rectangle, the screen port on it, the
 // program folder the content build fills. The world owns the sprite.

@@ -17,6 +17,7 @@
 #include "Platform/WindowSystem/WindowState.h"
 #include "Shell/StandInCalls.h"
 #include "Sound/CDxSound.h"
+#include "World/AreaIconPath.h"
 #include "World/Ledge.h"
 #include "World/Oberon.h"
 #include "World/OnceOnlySprite.h"
@@ -381,18 +382,23 @@ void Area::MoveChrz()
 {
 }
 
-plat::BitmapHandle Area::LoadAreaIcon(const char* name)
+void AreaIconPath(const char* name, char* path, size_t size)
 {
     // The file is named after the text with every character that is not a
     // letter or digit made "_", so a menu text can never leave the folder.
-    char word[cIconNameSize];
+    char word[Area::cIconNameSize];
     std::snprintf(word, sizeof word, "%s", name != nullptr ? name : "");
     for (char* c = word; *c != '\0'; ++c) {
         if (std::isalnum(static_cast<unsigned char>(*c)) == 0)
             *c = '_';
     }
+    std::snprintf(path, size, "\\Art\\Sprites\\Area\\Icon_%s.bmp", word);
+}
+
+plat::BitmapHandle Area::LoadAreaIcon(const char* name)
+{
     char path[cIconNameSize + 64];
-    std::snprintf(path, sizeof path, "\\Art\\Sprites\\Area\\Icon_%s.bmp", word);
+    AreaIconPath(name, path, sizeof path);
     return LoadIconFile(path, nullptr);
 }
 

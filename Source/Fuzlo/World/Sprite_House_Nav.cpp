@@ -3,6 +3,7 @@
 #include "World/Sprite_House_Nav.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "Foundation/CDataFile.h"
@@ -18,6 +19,7 @@
 #include "Platform/System/Random.h"
 #include "Sound/CDxSound.h"
 #include "World/Area.h"
+#include "World/AreaIconPath.h"
 #include "World/Oberon.h"
 #include "World/Sprite_BBar_X1.h"
 
@@ -106,6 +108,28 @@ void PostHoverBanner(const char* text)
     BannerAble::s_BEvent = banner;
 }
 
+// The area's go-to menu icon as a picture for its cell; null when the area
+// has none or it cannot be read (the cell then stays empty).
+Filmstrip* LoadCellIcon(const char* area, const XLibraryList* list)
+{
+    char path[Area::cIconNameSize + 64];
+    AreaIconPath(area, path, sizeof path);
+    FILE* probe = Fuzlofopen(path, "rb", false);
+    if (probe == nullptr)
+        return nullptr;
+    std::fclose(probe);
+    auto* icon = new Filmstrip(list);
+    try {
+        icon->LoadBMPFilmstrip(path, ZuraSprite::cFilmstripTransparentIndex);
+    } catch (ErrorType code) {
+        XApex::ClearError();
+        CDxSound::dsprintf("Sprite_House_Nav: icon %s not loaded (error %d)", path, static_cast<int>(code));
+        delete icon;
+        icon = nullptr;
+    }
+    return icon;
+}
+
 } // namespace
 
 Sprite_House_Nav::Sprite_House_Nav()
@@ -135,6 +159,10 @@ Sprite_House_Nav::~Sprite_House_Nav()
 
 void Sprite_House_Nav::free_cells()
 {
+    for (int32_t i = 0; m_downloaded_icons != nullptr && i < m_downloaded_count; ++i)
+        delete m_downloaded_icons[i];
+    delete[] m_downloaded_icons;
+    m_downloaded_icons = nullptr;
     delete[] m_downloaded_spots;
     delete[] m_downloaded_rects;
     delete[] m_downloaded_names;
@@ -209,8 +237,10 @@ void Sprite_House_Nav::InitHouse_Nav(int16_t sessionId)
         m_downloaded_spots = new ButtonSpot[m_downloaded_count];
         m_downloaded_rects = new XRect[m_downloaded_count];
         m_downloaded_names = new char[m_downloaded_count][cNameSize];
+        m_downloaded_icons = new Filmstrip*[m_downloaded_count];
         for (int32_t i = 0; i < m_downloaded_count; ++i) {
             CopyName(m_downloaded_names[i], downloaded[i]->GetAreaName());
+            m_downloaded_icons[i] = LoadCellIcon(downloaded[i]->GetAreaName(), GetLibraryList());
             m_downloaded_spots[i].state = eNormal;
             get_downloaded_area_button_offsets(m_downloaded_spots[i].x, m_downloaded_spots[i].y, i);
         }
@@ -383,6 +413,7 @@ void Sprite_House_Nav::Draw(const XRect* clip, const XRect*, XDrawPort* port, ES
                        origin.y + (bounds.bottom - bounds.top));
         ZuraSprite::Draw(clip, &at, port, pass);
     }
+    draw_cells(port, clip);
     const XRect& r = GetDrawRect();
     for (int i = 0; i < cRoomCount; ++i) {
         const char* frame = m_rooms[i].state == eLit        ? cRooms[i].litFrame
@@ -390,6 +421,30 @@ void Sprite_House_Nav::Draw(const XRect* clip, const XRect*, XDrawPort* port, ES
                                                              : nullptr;
         if (frame != nullptr)
             draw_frame(port, clip, frame, m_room_rects[i].left - r.left, m_room_rects[i].top - r.top);
+    }
+}
+
+void Sprite_House_Nav::draw_cells(XDrawPort* port, const XRect* clip) const
+{
+    // A lit or pressed cell shows the colours of the starter art's lit and
+    // pressed buttons behind its icon.
+    constexpr int cLitIndex = 81;
+    constexpr int cPressedIndex = 143;
+    for (int32_t k = 0; k < m_downloaded_count; ++k) {
+        XRect cell = m_downloaded_rects[k];
+        if (clip != nullptr)
+            cell.Intersect(cell, *clip);
+        if (m_downloaded_spots[k].state != eNormal && cell.right > cell.left)
+            port->XFillRect(cell, m_downloaded_spots[k].state == eLit ? cLitIndex : cPressedIndex);
+        Filmstrip* icon = m_downloaded_icons[k];
+        if (icon == nullptr || cell.right <= cell.left)
+            continue;
+        const XRect b = icon->GetBounds(0);
+        const XRect& c = m_downloaded_rects[k];
+        const int left = (c.left + c.right - (b.right - b.left)) / 2;
+        const int top = (c.top + c.bottom - (b.bottom - b.top)) / 2;
+        const XRect at(left, top, left + (b.right - b.left), top + (b.bottom - b.top));
+        icon->DrawFilmstripImage(0, port, &at, &cell, cFilmstripTransparentIndex, false);
     }
 }
 

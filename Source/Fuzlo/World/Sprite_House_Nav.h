@@ -15,7 +15,6 @@
 #include "Foundation/XTRect.h"
 #include "Foundation/XTSmartPtr.h"
 #include "Objects/ZuraSprite.h"
-#include "Platform/Handles.h"
 
 class Sprite_House_Nav : public ZuraSprite {
 public:
@@ -152,6 +151,8 @@ private:
     XPoint button_origin() const;
     bool mouse_in(const XRect& rect) const;
     void free_cells();
+    // The cells' states and icons, drawn over the frame.
+    void draw_cells(XDrawPort* port, const XRect* clip) const;
 
     ButtonSpot m_rooms[cRoomCount];
     XRect m_room_rects[cRoomCount];
@@ -183,6 +184,8 @@ private:
     int32_t m_transition_countdown = 0;
     char m_target_name[cNameSize] = {};
     int32_t m_last_shell_rect[4] = {};
+    // Each cell's area icon; null entries where an area has none.
+    Filmstrip** m_downloaded_icons = nullptr; // owned, with the pictures
 };
 
 // The house map; null while there is none.

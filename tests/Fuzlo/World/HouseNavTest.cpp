@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "filmstrip/FilmstripWriter.h"
@@ -251,6 +252,39 @@ TEST_F(HouseNavTest, AnAddOnRoomsLongNameIsCutToItsSlotAndItsCellLeadsThere)
     EXPECT_TRUE(InLimbo(*map));
 }
 
+TEST_F(HouseNavTest, ACellShowsItsAreasIconAndLightsWhileHovered)
+{
+    WriteStrip(StarterWithout({}));
+    // A 10 x 10 icon of colour 40 with a transparent border; the second
+    // room has no icon.
+    m_Sandbox.Write("Art/Sprites/Area/Icon_Annex_1.bmp", testsupport::GamePaletteBitmap(10, 10, [](int x, int y) {
+                        return uint8_t(x == 0 || y == 0 ? 253 : 40);
+                    }));
+    AddRoom("Annex 1");
+    AddRoom("Annex 2");
+    CountingMap* map = OpenMap();
+    Frame(XPoint(-50, -50), false);
+    XDrawPort port;
+    const XRect bounds(0, 0, 640, 480);
+    port.XInitPort(&bounds, 8, false, true, false);
+    auto draw = [&] {
+        std::memset(port.GetBits(), 0, size_t(port.GetByteSize()));
+        map->Draw(nullptr, nullptr, &port, eStackDraw_Normal);
+    };
+    const XRect with = map->GetDownloadedRect(0);
+    const XRect without = map->GetDownloadedRect(1);
+    const XPoint centre = Centre(with);
+    draw();
+    const unsigned char normalCorner = testsupport::PortPixel(port, with.left + 1, with.top + 1);
+    EXPECT_NE(testsupport::PortPixel(port, centre.x, centre.y), normalCorner);
+    EXPECT_EQ(testsupport::PortPixel(port, Centre(without).x, Centre(without).y), normalCorner);
+
+    Frame(centre, false);
+    EXPECT_STREQ(BannerAble::s_BEvent.m_Text, "Annex 1");
+    draw();
+    EXPECT_NE(testsupport::PortPixel(port, with.left + 1, with.top + 1), normalCorner);
+}
+
 TEST_F(HouseNavTest, AOneFrameClickKeepsTheButtonDownAndSwitchesTwoFramesLater)
 {
     WriteStrip(StarterWithout({}));
@@ -274,6 +308,13 @@ TEST_F(HouseNavTest, AOneFrameClickKeepsTheButtonDownAndSwitchesTwoFramesLater)
     BannerAble::s_BEvent = BannerAble::GetNoBanner();
     Frame(over, false);
     EXPECT_STREQ(BannerAble::s_BEvent.m_Text, "Nursery");
+
+    // The hover names are the string table's, not the area names.
+    for (const auto& [area, text] : {std::pair{"Garbstow", "Changing Room"}, std::pair{"Playroom", "Play Room"}}) {
+        Frame(Centre(map->GetRoomRect(Index(area))), false);
+        EXPECT_STREQ(BannerAble::s_BEvent.m_Text, text);
+    }
+    Frame(over, false);
 
     Frame(over, true);
     EXPECT_EQ(ZuraSprite::GetUserStop(), nullptr); // the claim lasts its frame
