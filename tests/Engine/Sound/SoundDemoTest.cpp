@@ -146,7 +146,7 @@ TEST_F(SoundDemoTest, TheFoleyListGivesEachStarterSoundOnce)
                                                "wood_shake.wav", "metal_ring.wav", "plastic_rattle.wav", "chime.wav",
                                                "squeak.wav", "pop.wav", "bounce.wav", "warble.wav", "thud.wav",
                                                "floor_tap.wav", "floor_knock.wav", "ground_thud.wav",
-                                               "ground_pat.wav"}));
+                                               "ground_pat.wav", "heart_chime.wav"}));
     // Each at the first position naming it.
     EXPECT_EQ(player.FoleyIndex(0), 0u);
     EXPECT_EQ(player.FoleyIndex(1), 5u);

@@ -195,9 +195,11 @@ TEST_F(DirSpyTaskTest, ABurstOfThousandsOfFilesGivesOneReport)
     StartAndSettle();
     DirSpyTask* toys = DirSpyTask::g_MonitorToyDir;
     // Held back while the burst is written, as the program's own copy is.
+    // Files of no module kind: the watcher reports them like any other, and
+    // the rescan that follows has nothing to load.
     DirSpyTask::LockDownloadToys();
     for (int i = 0; i < 4000; ++i)
-        WriteFile(Folder("Resource/Voda") / ("m" + std::to_string(i) + ".toy"));
+        WriteFile(Folder("Resource/Voda") / ("m" + std::to_string(i) + ".part"));
     DirSpyTask::UnlockDownloadToys();
     ASSERT_TRUE(TakeReport(toys));
     HandleAndSettle(toys);
