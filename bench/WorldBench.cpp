@@ -87,14 +87,16 @@ BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
 
 // The program's start on the starter content, headless: the shell window,
 // the game's global data and the game module, in a program folder holding
-// the content build's art and resources (the starter rooms among them).
+// the content build's art, resources (the starter rooms among them) and
+// figures. The first frame makes a baby from the generator profile, which is
+// read beside the program (bench/CMakeLists.txt puts it there).
 class StarterWorld {
 public:
     StarterWorld() : m_Folder(BenchFolder("world"))
     {
         const auto replace = std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
         std::filesystem::create_directories(m_Folder);
-        for (const char* folder : {"Art", "Resource"})
+        for (const char* folder : {"Art", "Resource", "FzlFiles"})
             std::filesystem::copy(std::filesystem::path(CUBBIT_STARTER_PROGRAM_DIR) / folder, m_Folder / folder, replace);
         NewGlobals(plat::ProgramModule());
         SafeStringCopy(g_ShlGlobals->m_programFolder, m_Folder.string().c_str(), sizeof g_ShlGlobals->m_programFolder);
