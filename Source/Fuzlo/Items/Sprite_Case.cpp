@@ -3,7 +3,8 @@
 #include "Foundation/PathUtil.h"
 #include "Shell/StandInCalls.h"
 
-XTSmartPtr<Sprite_Case*> g_Case;
+// g_Case is defined beside the world manager (World/Oberon.cpp), whose
+// constructor clears it: the two must be constructed in that order.
 
 char Sprite_Case::s_CurrentTypeName[cLoadInfoNameSize] = {};
 

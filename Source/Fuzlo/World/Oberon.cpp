@@ -35,7 +35,9 @@
 #include "World/Sprite_Hart.h"
 
 // Defined before g_Oberon so that they are constructed first: the world
-// manager's constructor clears them.
+// manager's constructor clears them (the toy chest's pointer too, which is
+// why it lives here and not beside its class).
+XTSmartPtr<Sprite_Case*> g_Case;
 XTSmartPtr<Sprite_BBar_X1*> g_BBar_X1;
 RecordColorTable* g_RecordColorTable = nullptr;
 ZuraSprite* g_EmptySprite = nullptr;
