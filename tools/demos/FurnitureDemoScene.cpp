@@ -19,6 +19,7 @@
 #include "World/SpriteCloset.h"
 #include "World/Sprite_Bi_State_Zura.h"
 #include "support/FixtureWorld.h"
+#include "support/ScreenPort.h"
 
 namespace {
 
@@ -69,6 +70,8 @@ Sprite_Bi_State_Zura* MakeDecoration(const char* name, const char* film, Sprite_
 FurnitureDemoScene::FurnitureDemoScene(uint32_t seed)
 {
     plat::SeedRandom(seed);
+    // The screen port the frames are shown through.
+    m_Screen = testsupport::MakeScreenPort();
     m_Stage = demoworld::MakeStage();
     g_Oberon.KillOberon();
     auto* room = new DownloadArea;
@@ -104,6 +107,7 @@ FurnitureDemoScene::~FurnitureDemoScene()
         g_Stage = nullptr;
     m_Stage.reset();
     m_Background.reset();
+    m_Screen.reset();
 }
 
 void FurnitureDemoScene::MakeFurniture()

@@ -20,6 +20,7 @@ class SpriteCabinet;
 class SpriteCloset;
 class Sprite_Bi_State_Zura;
 class Sprite_Stain;
+class XDrawPort;
 class XStage;
 
 constexpr int cFurnitureDemoWidth = 640;
@@ -73,6 +74,7 @@ private:
     // The closet's top-row spot of the n-th item the script can carry.
     int CaseableSpot(int n) const;
 
+    std::unique_ptr<XDrawPort> m_Screen;
     std::unique_ptr<XStage> m_Stage;
     std::unique_ptr<Filmstrip> m_Background;
     Area* m_Room = nullptr;
