@@ -33,18 +33,26 @@ void InitOnceOnlySprite(ZuraSprite& sprite, int16_t sessionId, const char* name,
     sprite.FixRects(false);
 }
 
-Filmstrip* LoadOnceOnlyFilmstrip(ZuraSprite& sprite, const char* path)
+Filmstrip* LoadArtFilmstrip(const XLibraryList* list, const char* path, const char* owner)
 {
-    auto* strip = new Filmstrip(sprite.GetLibraryList());
+    auto* strip = new Filmstrip(list);
     try {
         strip->LoadFilmstrip(path);
     } catch (ErrorType code) {
         XApex::ClearError();
         CDxSound::dsprintf("#### WARNING: %s not loaded (error %d); %s draws nothing", path,
-            static_cast<int>(code), sprite.GetSName());
+            static_cast<int>(code), owner);
         delete strip;
         return nullptr;
     }
+    return strip;
+}
+
+Filmstrip* LoadOnceOnlyFilmstrip(ZuraSprite& sprite, const char* path)
+{
+    Filmstrip* strip = LoadArtFilmstrip(sprite.GetLibraryList(), path, sprite.GetSName());
+    if (strip == nullptr)
+        return nullptr;
     delete sprite.GetFilmstrip();
     sprite.SetFilmstrip(strip);
     strip->SetCurIndex(0);

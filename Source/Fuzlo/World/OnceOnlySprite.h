@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class Filmstrip;
+class XLibraryList;
 class ZuraSprite;
 
 // Clears the flags that let the player clip, pick up or photograph the
@@ -17,6 +18,12 @@ void MakeUntouchable(ZuraSprite& sprite);
 // rectangle of `group`'s bounds, into the world (in "Limbo"), FixRects.
 void InitOnceOnlySprite(ZuraSprite& sprite, int16_t sessionId, const char* name, const char* stripPath,
     const char* group);
+
+// A new film strip over the library list loaded from `path`, or null:
+// missing or damaged art is traced with the path, the error and the `owner`
+// that goes on without it, and the engine's error is cleared, so the owner
+// runs without art rather than ending the frame.
+Filmstrip* LoadArtFilmstrip(const XLibraryList* list, const char* path, const char* owner);
 
 // Loads the film strip at `path` over the sprite's library list, makes it
 // the sprite's strip and shows frame 0. Missing or damaged art is traced

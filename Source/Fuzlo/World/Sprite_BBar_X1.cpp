@@ -18,6 +18,7 @@
 #include "Speech/VoiceRec.h"
 #include "World/Area.h"
 #include "World/Oberon.h"
+#include "World/OnceOnlySprite.h"
 #include "World/Sprite_House_Nav.h"
 
 bool Sprite_BBar_X1::s_orientation_changed = false;
@@ -146,18 +147,10 @@ void Sprite_BBar_X1::InitBBar_X1(int16_t sessionId)
     SetAdjValue(eAdjMass, 100);
     SetAdjValue(eAdjFriction, 70);
     SetAdjValue(eAdjThickness, 20);
-    // 4. The film strip; without it the bar draws nothing.
-    auto* strip = new Filmstrip(GetLibraryList());
-    try {
-        strip->LoadFilmstrip(cFilmstripPath);
+    // 4. The film strip; without it the bar still works and draws nothing.
+    if (Filmstrip* strip = LoadArtFilmstrip(GetLibraryList(), cFilmstripPath, "Sprite_BBar_X1")) {
         delete GetFilmstrip();
         SetFilmstrip(strip);
-    } catch (ErrorType code) {
-        // Without its art the bar still works; nothing is drawn.
-        XApex::ClearError();
-        CDxSound::dsprintf("Sprite_BBar_X1: film strip %s not loaded (error %d)", cFilmstripPath,
-                           static_cast<int>(code));
-        delete strip;
     }
     // 5. The saved corner; a damaged value takes the default rule.
     uint8_t bytes[4];

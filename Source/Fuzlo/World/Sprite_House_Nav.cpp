@@ -21,6 +21,7 @@
 #include "World/Area.h"
 #include "World/AreaIconPath.h"
 #include "World/Oberon.h"
+#include "World/OnceOnlySprite.h"
 #include "World/Sprite_BBar_X1.h"
 
 XTSmartPtr<Sprite_House_Nav*> g_house_nav;
@@ -184,16 +185,8 @@ void Sprite_House_Nav::InitHouse_Nav(int16_t sessionId)
     SetAdjValue(eAdjFriction, 70);
     SetAdjValue(eAdjThickness, 20);
 
-    auto* strip = new Filmstrip(GetLibraryList());
-    try {
-        strip->LoadFilmstrip(cStripPath);
-    } catch (ErrorType code) {
-        // Without its art the map still works: an empty frame of tiles.
-        XApex::ClearError();
-        CDxSound::dsprintf("Sprite_House_Nav: %s not loaded (error %d)", cStripPath, static_cast<int>(code));
-        delete strip;
-        strip = nullptr;
-    }
+    // Without its art the map still works: an empty frame of tiles.
+    Filmstrip* strip = LoadArtFilmstrip(GetLibraryList(), cStripPath, "Sprite_House_Nav");
     delete GetFilmstrip();
     SetFilmstrip(strip);
     if (strip != nullptr && strip->GetCommentIndex(cPictureFrame) >= 0)
