@@ -1,7 +1,8 @@
 #pragma once
 // What the demos that run a world share: the stage, a room made current
 // with "Limbo" beside it, its background, one world frame with the screen port open around
-// it, and a room's objects drawn through the stage.
+// it (also with the mouse as the shell feeds it), and a room's objects drawn
+// through the stage.
 
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
+#include "Objects/CursorSprite.h"
 #include "Objects/Match.h"
 #include "World/Area.h"
 #include "World/Area_Limbo.h"
@@ -63,6 +65,22 @@ inline void RunFrame()
     g_Oberon.Run();
     if (open)
         XDrawPort::CloseScreenDrawPort();
+}
+
+// One world frame with the mouse at the point and the left button as given,
+// as the shell feeds them: the mouse history shifted, the hand moved along
+// (without warping the real pointer), the frame run and counted.
+inline void RunFrameWithMouse(const XPoint& mouse, bool left)
+{
+    CShlGlobals& shl = *g_ShlGlobals;
+    shl.ShiftMouseHistory();
+    shl.m_mouseHistory[0] = mouse;
+    shl.m_leftButtonHistory[0] = left;
+    shl.m_rightButtonHistory[0] = false;
+    if (auto* hand = static_cast<CursorSprite*>(g_CursorSprite))
+        hand->SetDrawPointForSpriteOnly(mouse);
+    RunFrame();
+    ++shl.m_frameTick;
 }
 
 // Draws the room's objects over the stage's background. False when the

@@ -169,15 +169,7 @@ void FigureToyDemoScene::Step()
             m_Started = false;
         }
     }
-    CShlGlobals& shl = *g_ShlGlobals;
-    shl.ShiftMouseHistory();
-    shl.m_mouseHistory[0] = m_Mouse;
-    shl.m_leftButtonHistory[0] = m_Left;
-    shl.m_rightButtonHistory[0] = false;
-    if (auto* hand = static_cast<CursorSprite*>(g_CursorSprite))
-        hand->SetDrawPointForSpriteOnly(m_Mouse);
-    demoworld::RunFrame();
-    ++shl.m_frameTick;
+    demoworld::RunFrameWithMouse(m_Mouse, m_Left);
 }
 
 bool FigureToyDemoScene::ShowFrame()
