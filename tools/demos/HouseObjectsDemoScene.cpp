@@ -70,6 +70,7 @@ void AddHouseObjectsSegments(HouseObjectsDemoScene& scene)
     // The record closet:
 
     // Props, soap bubbles, the bubble suit and footprints:
+    AddEffectSegments(scene);
 
 }
 
@@ -92,6 +93,8 @@ HouseObjectsDemoScene::HouseObjectsDemoScene(uint32_t seed)
 
     AddHouseObjectsSegments(*this);
     m_Room->FixZOrder(true);
+    // A run starts from the same frame tick and the same draws every time.
+    g_ShlGlobals->m_frameTick = 0;
     plat::SeedRandom(seed);
 }
 

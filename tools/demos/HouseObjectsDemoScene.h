@@ -102,3 +102,4 @@ void AddHouseObjectsSegments(HouseObjectsDemoScene& scene);
 // The adoption door and centre:
 // The record closet:
 // Props, soap bubbles, the bubble suit and footprints:
+void AddEffectSegments(HouseObjectsDemoScene& scene);
