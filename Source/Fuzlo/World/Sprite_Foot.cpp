@@ -39,7 +39,9 @@ void Sprite_Foot::RunUpdate()
 {
     ZuraSprite::RunUpdate();
     Filmstrip* strip = GetFilmstrip();
-    if (strip == nullptr || strip->GetDone())
+    if ((strip == nullptr || strip->GetDone()) && !GetShouldIBeDeleted()) {
+        effectart::ClearFromStage(*this);
         SetShouldIBeDeleted(true);
+    }
     UpdateFilmstripAndRect();
 }
