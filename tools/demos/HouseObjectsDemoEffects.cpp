@@ -6,11 +6,10 @@
 // the floor, each playing once and going.
 
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
-#include "Baby/BabyBalls.h"
-#include "Characters/CharacterSprite.h"
+#include "DemoCharacter.h"
+#include "DemoSuds.h"
 #include "Figure/Clothing.h"
 #include "Figure/ClothingInfo.h"
 #include "Figure/Linez.h"
@@ -132,47 +131,6 @@ private:
 
 // ---- the bubble suit ----
 
-// The stand-in baby: the starter baby's figure standing still, with the
-// baby's universal balls, holding its place in the room.
-class SoapyBaby : public CharacterSprite {
-public:
-    int MapFromUBall(UBall ball) const override { return BabyBalls::MapFromUBall(ball); }
-    zqvector<XBrain>& GetBiorhythms() override { return m_Brains; }
-    void Draw(const XRect* clip, const XRect* rect, XDrawPort* port, EStackDraw pass) override
-    {
-        ScriptSprite::Draw(clip, rect, port, pass);
-    }
-
-private:
-    zqvector<XBrain> m_Brains;
-};
-
-// A blob of suds on a ball of the wearer: an add item of the slot.
-AddClothingInfo Suds(int32_t slot, int ball, int size)
-{
-    AddClothingInfo item;
-    item.SetSlot(slot);
-    item.SetDLLFileName("\\Resource\\Clothes\\Suds.clo");
-    item.SetLNZFileName("\\Art\\Sprites\\Voda\\Suds.clz");
-    item.m_AttachInfo.m_Slot = slot;
-    item.m_AttachInfo.m_FittingScale1 = 100;
-    item.m_AttachInfo.m_FittingScale2 = 130;
-    item.m_AttachInfo.m_BallCount = 1;
-    item.m_AttachInfo.m_LineCount = 0;
-    BallAdd blob;
-    blob.Init();
-    blob.m_BaseBall = ball;
-    blob.m_Size = size;
-    blob.m_Color = 121;
-    blob.m_OutlineColor = 123;
-    blob.m_ColorArea = -1;
-    blob.m_Texture = -1;
-    blob.m_BodyArea = eBodyArea_Extra;
-    item.m_Balls.Append(blob);
-    item.m_ColorSources.Append(-1);
-    return item;
-}
-
 class SuitSegment : public Scene::Segment {
 public:
     static constexpr int cBurstFrame = 60;
@@ -187,32 +145,12 @@ public:
     {
         InitMath();
         m_Figure = std::make_unique<Linez>(nullptr);
-        auto* baby = new SoapyBaby;
-        try {
-            m_Figure->LoadLinezFile("\\FzlFiles\\Baby\\baby.lnz", nullptr, 1);
-            baby->InitScriptSprite("\\FzlFiles\\Baby\\", *m_Figure, "baby", static_cast<int32_t>(sizeof(SoapyBaby)),
-                eInitModeFull);
-        } catch (ErrorType) {
-            delete baby;
-            throw std::runtime_error("the starter baby's figure could not be read");
-        }
-        baby->SetSessionID(GetNewSessionID(1000));
-        BallState& pose = baby->GetNextBallState();
-        pose.m_Scale = m_Figure->m_DefaultScales[0] * cScalePercent / 100;
-        pose.m_BallScale = m_Figure->m_DefaultScales[1] * cScalePercent / 100;
-        baby->SetPhysical(false);
-        baby->SetGrabable(false);
-        g_Oberon.AddZura(*baby);
-        g_Oberon.MoveZuraToHere(*baby, -1);
-        baby->SetDrawRect(XRect(cBabyAt.x, cBabyAt.y, cBabyAt.x, cBabyAt.y));
-        baby->PopScriptLight();
-        baby->SetDrawPoint(cBabyAt);
-        baby->SyncBallState();
+        DemoCharacter* baby = DemoCharacter::MakeStarterBaby(*m_Figure, cBabyAt, cScalePercent);
         // The suds: on the belly, the head and the seat.
         if (Clothing* clothes = m_Figure->GetClothing()) {
-            clothes->AddTo(Suds(eClothType_Bubble1, 87, 30), baby->GetOrbel());
-            clothes->AddTo(Suds(eClothType_Bubble2, 7, 24), baby->GetOrbel());
-            clothes->AddTo(Suds(eClothType_Bubble3, cSeatBall, 26), baby->GetOrbel());
+            clothes->AddTo(MakeSudsItem(eClothType_Bubble1, 87, 30), baby->GetOrbel());
+            clothes->AddTo(MakeSudsItem(eClothType_Bubble2, 7, 24), baby->GetOrbel());
+            clothes->AddTo(MakeSudsItem(eClothType_Bubble3, cSeatBall, 26), baby->GetOrbel());
         }
         m_Baby = baby;
         m_Suit = new Sprite_BubbleSuit;
@@ -227,7 +165,7 @@ public:
         // has it cached: the segment's draws start from a seed of its own.
         if (f == 2)
             plat::SeedRandom(cSeed);
-        SoapyBaby* baby = m_Baby.Get();
+        DemoCharacter* baby = m_Baby.Get();
         Sprite_BubbleSuit* suit = m_Suit.Get();
         if (f < cBurstFrame && baby != nullptr && suit != nullptr) {
             // The baby moves its suit along, as it does every frame.
@@ -243,7 +181,7 @@ public:
     // The baby reads its figure: a baby still there goes first.
     ~SuitSegment() override { delete m_Baby.Get(); }
 
-    XTSmartPtr<SoapyBaby*> m_Baby;
+    XTSmartPtr<DemoCharacter*> m_Baby;
     XTSmartPtr<Sprite_BubbleSuit*> m_Suit;
     std::unique_ptr<Linez> m_Figure;
 };

@@ -100,7 +100,7 @@ HouseObjectsDemoScene::HouseObjectsDemoScene(uint32_t seed)
 
 HouseObjectsDemoScene::~HouseObjectsDemoScene()
 {
-    m_Segments.clear();
+    m_Script.Clear();
     g_Oberon.KillOberon();
     g_CursorSprite = nullptr;
     DownloadInfo::GetToyInfo().RemoveAll();
@@ -113,15 +113,7 @@ HouseObjectsDemoScene::~HouseObjectsDemoScene()
 
 void HouseObjectsDemoScene::AddSegment(std::unique_ptr<Segment> segment)
 {
-    m_Segments.push_back(std::move(segment));
-}
-
-std::vector<const char*> HouseObjectsDemoScene::SegmentNames() const
-{
-    std::vector<const char*> names;
-    for (const auto& segment : m_Segments)
-        names.push_back(segment->Name());
-    return names;
+    m_Script.Add(std::move(segment));
 }
 
 void HouseObjectsDemoScene::SetMouse(const XPoint& at, bool left)
@@ -133,19 +125,7 @@ void HouseObjectsDemoScene::SetMouse(const XPoint& at, bool left)
 void HouseObjectsDemoScene::Step()
 {
     ++m_Frame;
-    if (!Done()) {
-        Segment& segment = *m_Segments[m_Current];
-        if (!m_Started) {
-            m_Started = true;
-            m_SegmentFrame = 0;
-            segment.Start(*this);
-        }
-        ++m_SegmentFrame;
-        if (segment.Step(*this)) {
-            ++m_Current;
-            m_Started = false;
-        }
-    }
+    m_Script.Step(*this);
     demoworld::RunFrameWithMouse(m_Mouse, m_Left);
 }
 

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "DemoCharacter.h"
+#include "DemoSuds.h"
 #include "EffectSpritesFixture.h"
 #include "Figure/Clothing.h"
 #include "Figure/ClothingInfo.h"
@@ -320,39 +322,6 @@ TEST_F(BubbleTest, CharactersHearOfABubbleOnScreenNowAndThen)
 
 // ---- the bubble suit ----
 
-// A stand-in baby: the starter baby's figure as an object of the world,
-// wearing a set of clothes.
-class StandInBaby : public ZuraSprite {
-public:
-    void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
-};
-
-// An add item of the slot: one ball on the wearer's ball.
-AddClothingInfo Suds(int32_t slot, int base)
-{
-    AddClothingInfo item;
-    item.SetSlot(slot);
-    item.SetDLLFileName("\\Resource\\Clothes\\Suds.clo");
-    item.SetLNZFileName("\\Art\\Sprites\\Voda\\Suds.clz");
-    item.m_AttachInfo.m_Slot = slot;
-    item.m_AttachInfo.m_FittingScale1 = 100;
-    item.m_AttachInfo.m_FittingScale2 = 130;
-    item.m_AttachInfo.m_BallCount = 1;
-    item.m_AttachInfo.m_LineCount = 0;
-    BallAdd ball;
-    ball.Init();
-    ball.m_BaseBall = base;
-    ball.m_Size = 14;
-    ball.m_Color = 244;
-    ball.m_OutlineColor = -1;
-    ball.m_ColorArea = -1;
-    ball.m_Texture = -1;
-    ball.m_BodyArea = eBodyArea_Extra;
-    item.m_Balls.Append(ball);
-    item.m_ColorSources.Append(-1);
-    return item;
-}
-
 class BubbleSuitTest : public BubbleTest {
 protected:
     void SetUp() override
@@ -372,7 +341,7 @@ protected:
     }
 
     // The starter baby as a stand-in wearer, in the room.
-    StandInBaby* MakeBaby()
+    DemoCharacter* MakeBaby()
     {
         namespace fs = std::filesystem;
         const fs::path baby = m_Sandbox.Program() / "FzlFiles" / "Baby";
@@ -380,14 +349,7 @@ protected:
         fs::copy(fs::path(CUBBIT_STARTER_CONTENT_DIR) / "FzlFiles" / "Baby", baby, fs::copy_options::recursive);
         InitMath();
         m_Figure = std::make_unique<Linez>(nullptr);
-        m_Figure->LoadLinezFile("\\FzlFiles\\Baby\\baby.lnz", nullptr, 1);
-        auto* wearer = new StandInBaby;
-        wearer->InitScriptSprite("\\FzlFiles\\Baby\\", *m_Figure, "baby", sizeof(StandInBaby), ScriptSpriteInitMode{});
-        wearer->SetPhysical(false);
-        g_Oberon.AddZura(*wearer);
-        g_Oberon.MoveZuraToHere(*wearer, -1);
-        wearer->SetDrawRect(XRect(100, 100, 200, 250));
-        return wearer;
+        return DemoCharacter::MakeStarterBaby(*m_Figure, XPoint(150, 200), 100);
     }
 
     static Clothing& ClothesOf(ZuraSprite& wearer) { return *wearer.GetLinez()->GetClothing(); }
@@ -478,13 +440,13 @@ TEST_F(BubbleSuitTest, GoingAwayBurstsIntoFourToEightBubblesWithinTheCapOrNoneWi
 
 TEST_F(BubbleSuitTest, GoingAwayTakesTheSudsOffTheWearerAndLeavesTheRest)
 {
-    StandInBaby* baby = MakeBaby();
+    DemoCharacter* baby = MakeBaby();
     XOrbel* figure = baby->GetOrbel();
     ASSERT_NE(figure, nullptr);
     Clothing& clothes = ClothesOf(*baby);
-    clothes.AddTo(Suds(eClothType_Hat, 7), figure);
+    clothes.AddTo(MakeSudsItem(eClothType_Hat, 7, 14), figure);
     for (int32_t slot : {eClothType_Bubble1, eClothType_Bubble2, eClothType_Bubble3})
-        clothes.AddTo(Suds(slot, 87), figure);
+        clothes.AddTo(MakeSudsItem(slot, 87, 14), figure);
     ASSERT_EQ(clothes.GetNumItems(), 4);
     ASSERT_TRUE(clothes.IsBeingWorn(eClothType_Bubble2, false));
 
@@ -508,7 +470,7 @@ TEST_F(BubbleSuitTest, GoingAwayTakesTheSudsOffTheWearerAndLeavesTheRest)
 
 TEST_F(BubbleSuitTest, AnimateWithoutAWearerUntiesTheSuit)
 {
-    StandInBaby* baby = MakeBaby();
+    DemoCharacter* baby = MakeBaby();
     Sprite_BubbleSuit* suit = MakeSuit(XPoint(150, 200));
     suit->Animate(XPoint(160, 210), baby);
     suit->SetZNow(false);
