@@ -137,7 +137,7 @@ public:
     static constexpr int cFrames = 130;
     static constexpr XPoint cBabyAt{320, 250};
     static constexpr int cSeatBall = 70;
-    static constexpr int cScalePercent = 200;
+    static constexpr int cScalePercent = 320;
     static constexpr uint32_t cSeed = 128;
 
     const char* Name() const override { return "bubble suit"; }
@@ -148,9 +148,9 @@ public:
         DemoCharacter* baby = DemoCharacter::MakeStarterBaby(*m_Figure, cBabyAt, cScalePercent);
         // The suds: on the belly, the head and the seat.
         if (Clothing* clothes = m_Figure->GetClothing()) {
-            clothes->AddTo(MakeSudsItem(eClothType_Bubble1, 87, 30), baby->GetOrbel());
-            clothes->AddTo(MakeSudsItem(eClothType_Bubble2, 7, 24), baby->GetOrbel());
-            clothes->AddTo(MakeSudsItem(eClothType_Bubble3, cSeatBall, 26), baby->GetOrbel());
+            clothes->AddTo(MakeSudsItem(eClothType_Bubble1, 87, 40), baby->GetOrbel());
+            clothes->AddTo(MakeSudsItem(eClothType_Bubble2, 7, 30), baby->GetOrbel());
+            clothes->AddTo(MakeSudsItem(eClothType_Bubble3, cSeatBall, 36), baby->GetOrbel());
         }
         m_Baby = baby;
         m_Suit = new Sprite_BubbleSuit;
