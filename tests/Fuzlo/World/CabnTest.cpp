@@ -493,7 +493,8 @@ TEST_F(CabnTest, ItDrawsOnlyWhileOpen)
     XDrawPort port;
     const XRect all(0, 0, 320, 320);
     port.XInitPort(&all, 8, false, false, false);
-    uint8_t* pixel = port.GetBits() + 50 * port.GetRowBytes() + 50;
+    // (50, 50): the port's rows run bottom-up.
+    uint8_t* pixel = port.GetBits() + (319 - 50) * port.GetRowBytes() + 50;
     *pixel = 0;
     cabn->Draw(&all, &cabn->GetDrawRect(), &port, eStackDraw_Normal);
     EXPECT_EQ(*pixel, 0);

@@ -190,8 +190,8 @@ TEST_F(CribTest, DrawingPinsTheContentsBetweenTheRails)
     crib->Draw(&all, &crib->GetDrawRect(), &port, eStackDraw_Normal);
     for (size_t i = 0; i < toys.size(); ++i)
         EXPECT_EQ(toys[i]->GetDrawPoint(), XPoint(cases[i].pinnedX, cases[i].pinnedY)) << "case " << i;
-    // The front is drawn over them.
-    EXPECT_EQ(port.GetBits()[250 * port.GetRowBytes() + 150], 30);
+    // The front is drawn over them (the port's rows run bottom-up).
+    EXPECT_EQ(port.GetBits()[(449 - 250) * port.GetRowBytes() + 150], 30);
 }
 
 TEST_F(CribTest, TheContentsMoveWithTheCribAndGetTheClicks)
