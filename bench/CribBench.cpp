@@ -18,6 +18,7 @@
 #include "Foundation/PathUtil.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XDrawPort.h"
+#include "Objects/Match.h"
 #include "PeerTiming.h"
 #include "World/Sprite_Crib.h"
 

@@ -9,6 +9,7 @@
 #include "Foundation/XDownload.h"
 #include "Foundation/XMemory.h"
 #include "Graphics/Filmstrip.h"
+#include "Graphics/XDrawPort.h"
 #include "Objects/Match.h"
 #include "Objects/SessionID.h"
 #include "Objects/ToySprite.h"

@@ -140,7 +140,11 @@ void Sprite_Crib::Draw(const XRect*, const XRect* spriteRect, XDrawPort* port, E
         ZuraSprite& content = *contents[i];
         if (Filmstrip* strip = content.GetFilmstrip())
             strip->Reset(false);
-        content.SetDrawPoint(PinnedPoint(content));
+        // Moving a content marks it dirty: a pinned one is left alone, or
+        // the crib would be redrawn every frame.
+        const XPoint pinned = PinnedPoint(content);
+        if (pinned != content.GetDrawPoint())
+            content.SetDrawPoint(pinned);
         content.DrawStacked(port, eStackDraw_Normal);
     }
     Filmstrip* strip = GetFilmstrip();

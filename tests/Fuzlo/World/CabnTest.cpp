@@ -440,6 +440,8 @@ TEST_F(CabnTest, TheOpennessComesBackForTheSameNameAndIdentifier)
         m_Sandbox.Program() / "Resource" / "Voda" / "Wobbler.toy");
     DownloadInfo::LoadAll();
 
+    // Contents are saved once start-up has finished.
+    g_ShlGlobals->m_started = true;
     RecordingCabn* cabn = MakeOpenCabn();
     ToySprite* toy = cabn->InitFillVoda("Wobbler", 0, Centre(cabn->GetSpotRect(5)));
     ASSERT_NE(toy, nullptr);

@@ -237,6 +237,8 @@ TEST_F(CribTest, TheContentsComeBackUnderCribOnTheNextVisit)
         m_Sandbox.Program() / "Resource" / "Voda" / "Wobbler.toy");
     DownloadInfo::LoadAll();
 
+    // Contents are saved once start-up has finished.
+    g_ShlGlobals->m_started = true;
     Sprite_Crib* crib = MakeCrib();
     const int16_t firstID = crib->GetSessionID();
     ToySprite* toy = crib->InitFillVoda("Wobbler", 0, XPoint(200, 300));
