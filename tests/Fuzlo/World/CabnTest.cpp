@@ -197,21 +197,26 @@ TEST_F(CabnTest, AnAwayOffsetOutsideTheItemsPicturesTakesTheFirst)
 {
     const fs::path dir = m_Sandbox.Program() / "Art" / "Sprites" / "Area";
     filmstrip_tool::WriteStrip(filmstrip_tool::ParseDescription(AwayStrip(5), dir), dir / "Away5.flm");
-    ToySprite toy;
-    toy.m_AwayFilmstrip = new Filmstrip(nullptr);
-    toy.m_AwayFilmstrip->LoadFilmstrip("\\Art\\Sprites\\Area\\Away5.flm");
+    filmstrip_tool::WriteStrip(filmstrip_tool::ParseDescription(AwayStrip(2), dir), dir / "Away2.flm");
+    ToySprite five;
+    five.m_AwayFilmstrip = new Filmstrip(nullptr);
+    five.m_AwayFilmstrip->LoadFilmstrip("\\Art\\Sprites\\Area\\Away5.flm");
+    ToySprite two;
+    two.m_AwayFilmstrip = new Filmstrip(nullptr);
+    two.m_AwayFilmstrip->LoadFilmstrip("\\Art\\Sprites\\Area\\Away2.flm");
     ShelfItem plain("plain", XRect(), nullptr);
 
     struct Case {
-        int columns, rows, spot, withPictures, plain;
+        int columns, rows, spot, five, two, plain;
     };
-    // With five pictures the offsets 0..4 stand; rows above them and a
-    // bottom row past them take the first. An item without away pictures
-    // gets the row's offset as it is.
-    for (const Case c : {Case{3, 2, 4, 4, 4}, Case{3, 2, 0, 3, 3}, Case{1, 5, 0, 0, 0}, Case{1, 7, 0, 0, -2},
-             Case{1, 7, 2, 0, 0}, Case{1, 7, 6, 4, 4}, Case{2, 1, 1, 4, 4}}) {
+    // The row's offset stands while the item has that picture; rows above
+    // the first picture and past the last take the first. An item without
+    // away pictures gets the row's offset as it is.
+    for (const Case c : {Case{3, 2, 4, 4, 0, 4}, Case{3, 2, 0, 3, 0, 3}, Case{1, 5, 0, 0, 0, 0}, Case{1, 5, 1, 1, 1, 1},
+             Case{1, 7, 0, 0, 0, -2}, Case{1, 7, 2, 0, 0, 0}, Case{1, 7, 6, 4, 0, 4}, Case{2, 1, 1, 4, 0, 4}}) {
         RecordingCabn* cabn = MakeCabn(c.columns, c.rows);
-        EXPECT_EQ(cabn->AwayOffsetFor(toy, c.spot), c.withPictures) << c.rows << " rows, spot " << c.spot;
+        EXPECT_EQ(cabn->AwayOffsetFor(five, c.spot), c.five) << c.rows << " rows, spot " << c.spot;
+        EXPECT_EQ(cabn->AwayOffsetFor(two, c.spot), c.two) << c.rows << " rows, spot " << c.spot;
         EXPECT_EQ(cabn->AwayOffsetFor(plain, c.spot), c.plain) << c.rows << " rows, spot " << c.spot;
         delete cabn;
     }
@@ -376,11 +381,13 @@ TEST_F(CabnTest, TheHotSpotsOpenAndShutItWithSoundsAndEvents)
     EXPECT_TRUE(cabn->GetIsOpen());
     Rest(shut);
     ShelfItem* held = MakeItem("held", XPoint(500, 400));
-    ZuraSprite::SetUserGrab(held);
+    held->SetGrabbing(g_CursorSprite, nullptr);
+    ASSERT_EQ(ZuraSprite::GetUserGrab(), held);
     Frame(shut, true);
     EXPECT_TRUE(cabn->GetIsOpen());
-    ZuraSprite::SetUserGrab(nullptr);
     Rest(shut);
+    ASSERT_EQ(ZuraSprite::GetUserGrab(), nullptr);
+    held->SetDrawPoint(XPoint(500, 400));
 
     Frame(shut, true);
     EXPECT_EQ(cabn->GetHostOpen(), eOpen_Closed);

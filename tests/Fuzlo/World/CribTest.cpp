@@ -59,6 +59,8 @@ protected:
         auto* crib = new Sprite_Crib;
         crib->InitCrib(nullptr);
         g_Oberon.MoveZuraToHere(*crib, -1);
+        // As its first update in the room does.
+        crib->FixRects(true);
         return crib;
     }
 
@@ -97,7 +99,6 @@ TEST_F(CribTest, IsAFullyOpenHostNamedCribThatCannotBeGrabbed)
     EXPECT_EQ(static_cast<const ZuraSprite&>(*crib).GetCleanUpOrder(), 1);
 
     // Its grab rectangle ends 150 pixels above its top: no press lands in it.
-    crib->FixRects(true);
     const XRect grab = crib->GetGrabRect();
     EXPECT_EQ(grab, XRect(100, 200, 300, 50));
     Rest(XPoint(200, 300));
