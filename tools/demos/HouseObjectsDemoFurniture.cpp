@@ -1,10 +1,10 @@
 #include "HouseObjectsDemoFurniture.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "Foundation/CDataFile.h"
+#include "Foundation/DownloadInfo.h"
 #include "Foundation/LoadInfo.h"
 #include "Foundation/XDownload.h"
 #include "Foundation/XMemory.h"
@@ -92,6 +92,7 @@ public:
         SetClipable(false);
         SetSaveable(false);
         SetAddY(-60000);
+        SetZNow(true);
         const Filmstrip* strip = cabinet.GetFilmstrip();
         if (strip != nullptr) {
             const XRect cur = strip->GetBounds(static_cast<int>(strip->GetCurIndex()));
@@ -110,6 +111,8 @@ public:
         const XRect& at = spriteRect != nullptr ? *spriteRect : GetDrawRect();
         strip->DrawFilmstripImage(m_Frame, port, &at, clip, cFilmstripTransparentIndex, false);
     }
+    // Part of the wall: nothing lands on it.
+    EDrop GetDropTest(const ZuraSprite&) const override { return 0; }
     void RunUpdate() override
     {
         // Redrawn when the cabinet opens or shuts.
@@ -162,44 +165,60 @@ XPoint Centre(const XRect& r)
 
 } // namespace
 
-void DemoMousePath::Rest(const XPoint& at, int frames)
+bool DemoHand::Step(HouseObjectsDemoScene& scene)
 {
-    for (int i = 0; i < frames; ++i) {
-        points.push_back(at);
-        down.push_back(false);
+    constexpr int cStep = 16;
+    while (m_Current < m_Actions.size()) {
+        const Action& a = m_Actions[m_Current];
+        const int phase = m_Phase++;
+        if (a.kind == Action::eRest) {
+            if (phase < a.frames) {
+                scene.SetMouse(a.at, false);
+                return false;
+            }
+        } else if (a.kind == Action::eClick) {
+            if (phase < 3) {
+                scene.SetMouse(a.at, phase == 1);
+                return false;
+            }
+        } else if (phase == 0 || phase == 1) {
+            // Rest on the object, then press on it.
+            m_Mouse = a.object->GetDrawPoint();
+            scene.SetMouse(m_Mouse, phase == 1);
+            return false;
+        } else {
+            if (phase == 2) {
+                // The held object hangs from the hand by its hold point.
+                const XPoint held = a.object->GetDrawPoint();
+                m_Offset = XPoint(held.x - m_Mouse.x, held.y - m_Mouse.y);
+            }
+            const XPoint target(a.at.x - m_Offset.x, a.at.y - m_Offset.y);
+            if (m_Mouse != target) {
+                const int dx = std::clamp(target.x - m_Mouse.x, -cStep, cStep);
+                const int dy = std::clamp(target.y - m_Mouse.y, -cStep, cStep);
+                m_Mouse = XPoint(m_Mouse.x + dx, m_Mouse.y + dy);
+                scene.SetMouse(m_Mouse, true);
+                m_Phase = 3;
+                return false;
+            }
+            // Held still a frame at the target, then let go gently.
+            if (phase < 5) {
+                scene.SetMouse(m_Mouse, phase == 3);
+                return false;
+            }
+        }
+        ++m_Current;
+        m_Phase = 0;
     }
-}
-
-void DemoMousePath::Click(const XPoint& at)
-{
-    Rest(at);
-    points.push_back(at);
-    down.push_back(true);
-    Rest(at);
-}
-
-void DemoMousePath::Drag(const XPoint& from, const XPoint& to, int step)
-{
-    Rest(from);
-    points.push_back(from);
-    down.push_back(true);
-    const int dx = to.x - from.x;
-    const int dy = to.y - from.y;
-    const int steps = std::max(1, (std::max(std::abs(dx), std::abs(dy)) + step - 1) / step);
-    for (int i = 1; i <= steps; ++i) {
-        points.push_back(XPoint(from.x + dx * i / steps, from.y + dy * i / steps));
-        down.push_back(true);
-    }
-    // Held still, so that it is let go gently.
-    points.push_back(to);
-    down.push_back(true);
-    Rest(to, 2);
+    return true;
 }
 
 // ---- the crib ----
 
 void CribDemoSegment::Start(HouseObjectsDemoScene&)
 {
+    // The starter toys are made from their modules.
+    DownloadInfo::LoadAll();
     // The demo starts from an empty crib, whatever an earlier run left.
     g_DataFile.DelInstData(Host::ListSizeKey(Sprite_Crib::cName).c_str());
     g_DataFile.DelInstData(Host::ZuraInfoKey(Sprite_Crib::cName).c_str());
@@ -221,21 +240,15 @@ void CribDemoSegment::Start(HouseObjectsDemoScene&)
         }
     }
     // Three of them over the crib, each a little further along.
-    for (size_t i = 0; i < m_Toys.size() && i < 3; ++i) {
-        const XPoint over(crib.left + 70 + 80 * static_cast<int>(i), crib.top - 40);
-        m_Path.Drag(m_Toys[i]->GetDrawPoint(), over);
-        m_Path.Rest(over, 3);
-    }
-    m_Path.Rest(XPoint(HouseObjectsDemoScene::cRestX, HouseObjectsDemoScene::cRestY), 6);
+    for (size_t i = 0; i < m_Toys.size() && i < 3; ++i)
+        m_Hand.Carry(m_Toys[i], XPoint(crib.left + 70 + 80 * static_cast<int>(i), crib.top - 40));
+    m_Hand.Rest(XPoint(HouseObjectsDemoScene::cRestX, HouseObjectsDemoScene::cRestY), 6);
 }
 
 bool CribDemoSegment::Step(HouseObjectsDemoScene& scene)
 {
-    const int f = scene.SegmentFrame() - 1;
-    if (f < m_Path.Size()) {
-        scene.SetMouse(m_Path.points[static_cast<size_t>(f)], m_Path.down[static_cast<size_t>(f)]);
+    if (!m_Hand.Step(scene))
         return false;
-    }
     zqvector<ZuraSprite*> inside;
     m_Crib->GetHostList(inside, VodaMatch(), 0);
     m_ToysInCrib = inside.GetSize();
@@ -279,24 +292,20 @@ void CabinetDemoSegment::Start(HouseObjectsDemoScene&)
     if (m_Toy != nullptr)
         PlaceOnFloor(*m_Toy, XPoint(540, 420));
 
-    m_Path.Click(Centre(m_Cabinet->GetOpenRect()));
-    const XPoint lower = Centre(m_Cabinet->GetSpotRect(4));
-    m_Path.Drag(m_Box->GetDrawPoint(), lower);
+    m_Hand.Click(Centre(m_Cabinet->GetOpenRect()));
+    m_Hand.Carry(m_Box, Centre(m_Cabinet->GetSpotRect(4)));
     // The lid let go beside the box, nearer the free spot 5.
     const XPoint beside = Centre(m_Cabinet->GetSpotRect(5));
-    m_Path.Drag(m_Lid->GetDrawPoint(), XPoint(beside.x - 10, beside.y));
+    m_Hand.Carry(m_Lid, XPoint(beside.x - 10, beside.y));
     if (m_Toy != nullptr)
-        m_Path.Drag(m_Toy->GetDrawPoint(), Centre(m_Cabinet->GetSpotRect(0)));
-    m_Path.Rest(XPoint(HouseObjectsDemoScene::cRestX, HouseObjectsDemoScene::cRestY), 6);
+        m_Hand.Carry(m_Toy, Centre(m_Cabinet->GetSpotRect(0)));
+    m_Hand.Rest(XPoint(HouseObjectsDemoScene::cRestX, HouseObjectsDemoScene::cRestY), 6);
 }
 
 bool CabinetDemoSegment::Step(HouseObjectsDemoScene& scene)
 {
-    const int f = scene.SegmentFrame() - 1;
-    if (f < m_Path.Size()) {
-        scene.SetMouse(m_Path.points[static_cast<size_t>(f)], m_Path.down[static_cast<size_t>(f)]);
+    if (!m_Hand.Step(scene))
         return false;
-    }
     m_Open = m_Cabinet->GetIsOpen();
     m_LidInBox = m_Lid->GetInHost() == static_cast<Host*>(m_Box);
     m_ItemsOnShelves = 0;

@@ -24,15 +24,30 @@ class Sprite_Crib;
 class ToySprite;
 class ZuraSprite;
 
-// A scripted drag: the mouse pressed on `from`, carried to `to` in steps of
-// at most `step` pixels, held still, and let go there.
-struct DemoMousePath {
-    std::vector<XPoint> points;
-    std::vector<bool> down;
-    void Rest(const XPoint& at, int frames = 1);
-    void Click(const XPoint& at);
-    void Drag(const XPoint& from, const XPoint& to, int step = 16);
-    int Size() const { return static_cast<int>(points.size()); }
+// The scripted hand of the furniture segments: a queue of clicks, carries
+// and rests, played one frame at a time. A carry presses on the object where
+// it is, carries it (in steps of at most 16 pixels) so that the object
+// itself arrives at the destination, holds it still a frame and lets go.
+class DemoHand {
+public:
+    void Click(const XPoint& at) { m_Actions.push_back({Action::eClick, nullptr, at, 0}); }
+    void Carry(ZuraSprite* object, const XPoint& to) { m_Actions.push_back({Action::eCarry, object, to, 0}); }
+    void Rest(const XPoint& at, int frames) { m_Actions.push_back({Action::eRest, nullptr, at, frames}); }
+    // Sets the mouse of this frame; true once every action is done.
+    bool Step(HouseObjectsDemoScene& scene);
+
+private:
+    struct Action {
+        enum Kind { eClick, eCarry, eRest } kind;
+        ZuraSprite* object;
+        XPoint at;
+        int frames;
+    };
+    std::vector<Action> m_Actions;
+    size_t m_Current = 0;
+    int m_Phase = 0;
+    XPoint m_Mouse;
+    XPoint m_Offset;
 };
 
 class CribDemoSegment : public HouseObjectsDemoScene::Segment {
@@ -50,7 +65,7 @@ public:
 private:
     Sprite_Crib* m_Crib = nullptr;
     std::vector<ZuraSprite*> m_Toys;
-    DemoMousePath m_Path;
+    DemoHand m_Hand;
 };
 
 class CabinetDemoSegment : public HouseObjectsDemoScene::Segment {
@@ -72,7 +87,7 @@ private:
     ToySprite* m_Box = nullptr;
     ToySprite* m_Lid = nullptr;
     ToySprite* m_Toy = nullptr;
-    DemoMousePath m_Path;
+    DemoHand m_Hand;
 };
 
 // Adds the two segments, the crib first.

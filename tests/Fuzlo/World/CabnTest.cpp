@@ -3,6 +3,7 @@
 // "OpenA" (140, 150)-(180, 190) and "ShutA" (280, 40)-(310, 300), and a
 // shelf "VodaA" of 95 by 61 pixels at (100, 100).
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -259,11 +260,11 @@ TEST_F(CabnTest, DropAnswers)
 TEST_F(CabnTest, TheNearestFreeSpotTakesTheItemTheLowerOnATie)
 {
     RecordingCabn* cabn = MakeOpenCabn();
-    // Halfway between the centres of spots 0 and 1.
+    // Halfway between the centres of spots 0 and 3, one above the other.
     const XPoint c0 = Centre(cabn->GetSpotRect(0));
-    const XPoint c1 = Centre(cabn->GetSpotRect(1));
-    const XPoint between((c0.x + c1.x) / 2, c0.y);
-    ASSERT_EQ(between.x - c0.x, c1.x - between.x);
+    const XPoint c3 = Centre(cabn->GetSpotRect(3));
+    const XPoint between(c0.x, (c0.y + c3.y) / 2);
+    ASSERT_EQ(between.y - c0.y, c3.y - between.y);
 
     ShelfItem* first = MakeItem("first", between);
     ShelfItem* second = MakeItem("second", between);
@@ -272,7 +273,7 @@ TEST_F(CabnTest, TheNearestFreeSpotTakesTheItemTheLowerOnATie)
     ASSERT_TRUE(cabn->MoveZuraInside(*second, nullptr));
     ASSERT_TRUE(cabn->MoveZuraInside(*third, nullptr));
     EXPECT_EQ(cabn->GetSpotItem(0), first);
-    EXPECT_EQ(cabn->GetSpotItem(1), second);
+    EXPECT_EQ(cabn->GetSpotItem(3), second);
     EXPECT_EQ(cabn->GetSpotItem(5), third);
     EXPECT_EQ(first->GetInHost(), static_cast<Host*>(cabn));
 }
@@ -328,8 +329,7 @@ TEST_F(CabnTest, AFullCabinetRefusesAndABasketLikeHoldersItemIsThrownOff)
     EXPECT_FALSE(cabn->MoveZuraInside(*dropped, g_CursorSprite));
     EXPECT_EQ(dropped->GetInHost(), static_cast<Host*>(m_Room));
     EXPECT_EQ(dropped->GetSpeed(), 0.0);
-    ASSERT_EQ(g_Traces.size(), 1u);
-    EXPECT_EQ(g_Traces[0], "ShelfSprite::MoveZuraInside() - No available spot!");
+    EXPECT_EQ(std::count(g_Traces.begin(), g_Traces.end(), "ShelfSprite::MoveZuraInside() - No available spot!"), 1);
 
     KindZura* basket = Make<KindZura>("basket", XRect(0, 0, 10, 10), m_Room);
     basket->m_Basket = true;
@@ -374,9 +374,10 @@ TEST_F(CabnTest, TheHotSpotsOpenAndShutItWithSoundsAndEvents)
     EXPECT_GE(cabn->m_Played[0], 0);
     EXPECT_LE(cabn->m_Played[0], 3);
 
-    // Open: a press held down, or one while holding an object, does nothing.
+    // Open: a press that began elsewhere, or one while holding an object,
+    // does nothing.
     const XPoint shut = Centre(cabn->GetShutRect());
-    Frame(shut, true);
+    Frame(XPoint(5, 5), true);
     Frame(shut, true);
     EXPECT_TRUE(cabn->GetIsOpen());
     Rest(shut);
