@@ -203,22 +203,15 @@ void Sprite_Cabn::RunClicks()
         return;
     if (!SpriteContainer::MouseDown() || SpriteContainer::MouseWasDown())
         return;
-    const XPoint mouse = SpriteContainer::MousePoint();
-    if (GetIsOpen()) {
-        if (!SpriteContainer::PointInRect(m_ShutRect, mouse))
-            return;
-        SetDirty(true);
-        SetHostOpen(eOpen_Closed);
-        PlayFoleySound(cFoleyShut, -1);
-        PushEventToAllChrz(eEvent_CabinetShut, this, g_EmptySprite, nullptr);
-    } else {
-        if (!SpriteContainer::PointInRect(m_OpenRect, mouse))
-            return;
-        SetDirty(true);
-        SetHostOpen(eOpen_Clicks);
-        PlayFoleySound(cFoleyOpen, -1);
-        PushEventToAllChrz(eEvent_MadeNoise, this, g_EmptySprite, nullptr);
-    }
+    // The open cabinet shuts at its shut hot spot, the shut one opens at its
+    // open hot spot.
+    const bool open = GetIsOpen();
+    if (!SpriteContainer::PointInRect(open ? m_ShutRect : m_OpenRect, SpriteContainer::MousePoint()))
+        return;
+    SetDirty(true);
+    SetHostOpen(open ? eOpen_Closed : eOpen_Clicks);
+    PlayFoleySound(open ? cFoleyShut : cFoleyOpen, -1);
+    PushEventToAllChrz(open ? eEvent_CabinetShut : eEvent_MadeNoise, this, g_EmptySprite, nullptr);
 }
 
 void Sprite_Cabn::RunUpdate()
