@@ -259,3 +259,27 @@ TEST_F(CribTest, TheContentsComeBackUnderCribOnTheNextVisit)
     ASSERT_EQ(back.GetSize(), 1);
     EXPECT_STREQ(back[0]->GetDName(), "\\Resource\\Voda\\Wobbler.toy");
 }
+
+TEST_F(CribTest, AFilmWithoutItsFrontOrNoFilmAtAllLeavesACribThatTakesNothing)
+{
+    // Without "Front" the crib stands on frame 0.
+    const fs::path dir = m_Sandbox.Program() / "Art" / "Sprites" / "Area" / "Nursery";
+    constexpr char cBackOnly[] = "canvas 40 40\ngroup Back\nframe\nrect 2 4 12 24 20\nend\n";
+    filmstrip_tool::WriteStrip(filmstrip_tool::ParseDescription(cBackOnly, dir), dir / "Nursery_Crib.flm");
+    Sprite_Crib* crib = MakeCrib();
+    EXPECT_EQ(crib->GetDrawRect(), XRect(2, 4, 12, 24));
+    XDrawPort port;
+    const XRect all(0, 0, 40, 40);
+    port.XInitPort(&all, 8, false, false, false);
+    crib->Draw(&all, &crib->GetDrawRect(), &port, eStackDraw_Normal);
+    delete crib;
+
+    // Without its film it has no picture and an empty drop rectangle.
+    std::filesystem::remove(dir / "Nursery_Crib.flm");
+    std::filesystem::remove(dir / "Nursery_Crib.flh");
+    Sprite_Crib* bare = MakeCrib();
+    EXPECT_EQ(bare->GetFilmstrip(), nullptr);
+    CribToy* toy = MakeToy("toy", XPoint(0, 0));
+    EXPECT_EQ(bare->GetDropTest(*toy), 0);
+    bare->Draw(&all, &bare->GetDrawRect(), &port, eStackDraw_Normal);
+}
