@@ -80,7 +80,15 @@ bool Sprite_Crib::MoveZuraInside(ZuraSprite& item, ZuraSprite* holder)
     if (item.GetAdjValue(eAdj3D) == cFigure)
         y += cFigureDropDrop;
     item.SetDrawPoint(XPoint(item.GetDrawPoint().x, y));
-    return Host::MoveZuraInside(item, holder);
+    const bool fromRoom = item.GetInHostArea() != nullptr;
+    if (!Host::MoveZuraInside(item, holder))
+        return false;
+    // The stage repaints only what the room's own sprites cover: where the
+    // item was last drawn in the room (often above the crib, outside its
+    // rectangle) is handed back, or its picture would stay there.
+    if (fromRoom)
+        item.FixStage();
+    return true;
 }
 
 void Sprite_Crib::FixRects(bool force)

@@ -11,6 +11,7 @@
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/XDrawPort.h"
+#include "Graphics/XStage.h"
 #include "Objects/ToySprite.h"
 #include "World/Sprite_Crib.h"
 #include "filmstrip/FilmstripWriter.h"
@@ -152,7 +153,15 @@ TEST_F(CribTest, ABabyNeverGoesInAndAToyTakesItsHeight)
     EXPECT_EQ(baby->GetDrawPoint(), XPoint(200, 300));
 
     CribToy* toy = MakeToy("toy", XPoint(180, 120), 20, 20);
+    XStage stage;
+    g_Stage = &stage;
+    toy->SetClean();
+    ASSERT_EQ(toy->GetOldRect(), XRect(170, 110, 190, 130));
     ASSERT_TRUE(crib->MoveZuraInside(*toy, g_CursorSprite));
+    g_Stage = nullptr;
+    // Where it was last drawn in the room goes back to the stage.
+    EXPECT_EQ(toy->GetOldRect(), XRect());
+    EXPECT_EQ(stage.GetDrawDirt().GetBounds(), XRect(170, 110, 190, 130));
     EXPECT_EQ(toy->GetInHost(), static_cast<Host*>(crib));
     EXPECT_EQ(toy->GetDrawPoint(), XPoint(180, 375 - 90 - 10));
 
