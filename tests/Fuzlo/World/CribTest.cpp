@@ -10,6 +10,7 @@
 
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/XLibraryList.h"
+#include "Graphics/Filmstrip.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
 #include "Objects/ToySprite.h"
@@ -29,7 +30,22 @@ group Front
 frame
 rect 100 200 300 400 30
 end
+group TakeOutA
+frame
+rect 100 200 300 400 31
+end
+group GrabbedA
+frame
+rect 100 200 300 400 32
+end
 )";
+
+// A closet the crib can be taken out of.
+class ClosetZura : public KindZura {
+public:
+    using KindZura::KindZura;
+    bool GetIsCloset() const override { return true; }
+};
 
 // A toy the test shapes: baskable or not, a figure or not.
 class CribToy : public KindZura {
@@ -291,4 +307,31 @@ TEST_F(CribTest, AFilmWithoutItsFrontOrNoFilmAtAllLeavesACribThatTakesNothing)
     CribToy* toy = MakeToy("toy", XPoint(0, 0));
     EXPECT_EQ(bare->GetDropTest(*toy), 0);
     bare->Draw(&all, &bare->GetDrawRect(), &port, eStackDraw_Normal);
+}
+
+TEST_F(CribTest, TakenOutOfAClosetWhileHeldItPlaysItsTakeOutAndGrabbedGroups)
+{
+    struct Case {
+        bool closet, held, groups;
+    };
+    for (const Case c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
+        Sprite_Crib* crib = MakeCrib();
+        TestZura* from = c.closet ? Make<ClosetZura>("closet", XRect(0, 0, 10, 10), m_Room)
+                                  : Make<KindZura>("shelf", XRect(0, 0, 10, 10), m_Room);
+        from->InitHost(eOpen_Full, false, 0);
+        g_Oberon.MoveZuraToHost(*crib, *from, -1);
+        if (c.held)
+            crib->m_Grabbing = g_CursorSprite;
+        g_Oberon.MoveZuraToHere(*crib, -1);
+        Filmstrip* strip = crib->GetFilmstrip();
+        XRect r = crib->GetDrawRect();
+        EXPECT_EQ(!strip->GetDone(), c.groups) << c.closet << c.held;
+        if (c.groups) {
+            ASSERT_TRUE(strip->Update(r));
+            EXPECT_EQ(strip->GetCurIndex(), strip->GetCommentIndex("TakeOutA"));
+            EXPECT_FALSE(crib->m_PlayFrameGroups);
+        }
+        crib->m_Grabbing = nullptr;
+        delete crib;
+    }
 }
