@@ -80,15 +80,9 @@ bool Sprite_Crib::MoveZuraInside(ZuraSprite& item, ZuraSprite* holder)
     if (item.GetAdjValue(eAdj3D) == cFigure)
         y += cFigureDropDrop;
     item.SetDrawPoint(XPoint(item.GetDrawPoint().x, y));
-    const bool fromRoom = item.GetInHostArea() != nullptr;
-    if (!Host::MoveZuraInside(item, holder))
-        return false;
-    // The stage repaints only what the room's own sprites cover: where the
-    // item was last drawn in the room (often above the crib, outside its
-    // rectangle) is handed back, or its picture would stay there.
-    if (fromRoom)
-        item.FixStage();
-    return true;
+    // Where the item was last drawn in the room (often above the crib,
+    // outside its rectangle) is handed back to the stage by the move.
+    return Host::MoveZuraInside(item, holder);
 }
 
 void Sprite_Crib::FixRects(bool force)
