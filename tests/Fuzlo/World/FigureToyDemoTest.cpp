@@ -243,8 +243,9 @@ TEST_F(FigureToyDemoTest, TheToyTumblesRestsSitsSwingsAndGoesToTheMouthAndStretc
 
 TEST_F(FigureToyDemoTest, AFixedRunDrawsTheSameFrames)
 {
-    // The first run of the process reads the figures from their files, the
-    // second takes them from the figure engine's cache: both draw the same.
+    // No run before them: the first run of the process draws the ragged
+    // lines' shifts from the generator, and the second, starting afresh
+    // from the same seed, draws the same.
     std::vector<uint32_t> first;
     {
         FigureToyDemoScene scene;
