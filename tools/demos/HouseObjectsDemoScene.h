@@ -101,4 +101,5 @@ void AddHouseObjectsSegments(HouseObjectsDemoScene& scene);
 // The cabinet with doors and the crib:
 // The adoption door and centre:
 // The record closet:
+void AddRecordClosetSegments(HouseObjectsDemoScene& scene);
 // Props, soap bubbles, the bubble suit and footprints:

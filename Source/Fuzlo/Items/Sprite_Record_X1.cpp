@@ -7,6 +7,7 @@
 #include "Foundation/PathUtil.h"
 #include "Foundation/XSystem.h"
 #include "Graphics/Filmstrip.h"
+#include "Graphics/XDrawPort.h"
 #include "Platform/Files/FileStatus.h"
 
 const char* const g_RecordColorCodes[cNumRecordColors] = {"DB", "LB", "MB", "Gy", "DG", "LG", "MG", "DO", "LO", "MO",

@@ -8,6 +8,7 @@
 #include "Foundation/XDownload.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XCursor.h"
+#include "Graphics/XDrawPort.h"
 #include "Items/Sprite_Record_X1.h"
 #include "Objects/Banner.h"
 #include "Objects/BannerSprite.h"

@@ -217,8 +217,9 @@ protected:
         std::memset(port.GetBits(), 0, size_t(port.GetRowBytes()) * 480);
         closet.Draw(nullptr, nullptr, &port, eStackDraw_Normal);
         std::vector<int> out;
+        // The port's rows run bottom-up.
         for (const XPoint& p : points)
-            out.push_back(port.GetBits()[p.y * port.GetRowBytes() + p.x]);
+            out.push_back(port.GetBits()[(479 - p.y) * port.GetRowBytes() + p.x]);
         return out;
     }
 

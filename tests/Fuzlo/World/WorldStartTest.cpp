@@ -189,15 +189,16 @@ TEST_F(WorldStartTest, StartUpLoadsAndUpdatesTheRecordColorTableAndShutDownSaves
     for (const char* song : {"a.mid", "b.mid", "c.mid"})
         std::ofstream(songs / song) << "MThd";
     // A run before this one saved "b.mid" in colour 7 and a song since
-    // deleted.
+    // deleted (written once that run's world has ended).
+    g_Oberon.KillOberon();
     char names[2][RecordColorTable::cNameSize] = {"gone.mid", "b.mid"};
     const int32_t colors[2] = {3, 7};
     const int32_t count = 2;
     g_DataFile.SetInstData(RecordColorTable::cCountKey, &count, sizeof count, cRegBinary);
     g_DataFile.SetInstData(RecordColorTable::cNamesKey, names, sizeof names, cRegBinary);
     g_DataFile.SetInstData(RecordColorTable::cColorsKey, colors, sizeof colors, cRegBinary);
-
-    Restart();
+    DownloadInfo::LoadAll();
+    g_Oberon.InitOberon();
     ASSERT_NE(g_RecordColorTable, nullptr);
     ASSERT_EQ(g_RecordColorTable->GetNumEntries(), 3);
     EXPECT_STREQ(g_RecordColorTable->GetRecord(0).m_SongFile, "b.mid");
