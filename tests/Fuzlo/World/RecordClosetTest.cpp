@@ -429,6 +429,26 @@ TEST_F(RecordTest, TheListOpensAtItsMiddleRow)
     }
 }
 
+TEST_F(RecordTest, RowOffsetsGoBySpotOverRows)
+{
+    // Index spot / rows; spots past the table's ten entries take its last.
+    const struct {
+        int columns;
+        int rows;
+        int spot;
+        int offset;
+    } cases[] = {
+        {10, 2, 0, 7}, {10, 2, 1, 7}, {10, 2, 2, 8}, {10, 2, 3, 8}, {10, 2, 4, 10}, {10, 2, 19, 10},
+        {10, 1, 1, 8}, {12, 2, 23, 10}, {3, 4, 7, 8}, {3, 4, 11, 10},
+    };
+    for (const auto& c : cases) {
+        const std::vector<int> zero(static_cast<size_t>(c.columns * c.rows), 0);
+        SpriteRecordCloset closet(c.columns, c.rows, nullptr, cRackFilm, cCaseSounds, zero.data(), zero.data(),
+            zero.data(), zero.data());
+        EXPECT_EQ(closet.GetRowOffset(c.spot), c.offset) << c.columns << "x" << c.rows << " spot " << c.spot;
+    }
+}
+
 TEST_F(RecordTest, Captions)
 {
     const struct {
