@@ -6,19 +6,25 @@
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/XTRect.h"
 #include "Objects/Match.h"
+#include "Objects/SessionID.h"
 #include "World/Area.h"
 #include "World/Oberon.h"
 #include "World/RecordColorTable.h"
 #include "World/SpriteRecordCloset.h"
+#include "World/Sprite_Dumb_Zura.h"
 
 namespace {
 
 constexpr const char* cCaseSounds = "\\Art\\Sprites\\Case\\Sounds_Case.txt";
-constexpr short cRackSessionID = 400;
+constexpr const char* cRecordRackArt = "Furniture\\Furniture_RecordCloset.flm";
+constexpr int16_t cFirstSessionID = 1000;
 
-// What the part's segments share: the rack it put up.
+// What the part's segments share: the rack it put up, the closet of
+// records and the rack's picture behind it (room art, as a room would
+// have).
 struct RecordsPart {
     SpriteRecordCloset* rack = nullptr;
+    Sprite_Dumb_Zura* rackArt = nullptr;
 };
 
 // Spots 32 by 44 from the rack's corner, rows 50 apart.
@@ -66,10 +72,17 @@ public:
         int left[cRecordRackColumns * cRecordRackRows], top[cRecordRackColumns * cRecordRackRows];
         int right[cRecordRackColumns * cRecordRackRows], bottom[cRecordRackColumns * cRecordRackRows];
         RackSpots(left, top, right, bottom);
+        m_Part->rackArt = new Sprite_Dumb_Zura(SpriteContainer::cEntireArea);
+        m_Part->rackArt->Init(GetNewSessionID(cFirstSessionID), nullptr, cRecordRackArt);
+        // Part of the room's background, as the closet is, so that the
+        // records are drawn over it.
+        m_Part->rackArt->SetDrawDead(true);
+        g_Oberon.MoveZuraToHere(*m_Part->rackArt, -1);
         m_Part->rack = new SpriteRecordCloset(cRecordRackColumns, cRecordRackRows, nullptr, cRecordRackFilm,
             cCaseSounds, left, top, right, bottom);
-        m_Part->rack->initialize_container(cRackSessionID, nullptr);
+        m_Part->rack->initialize_container(GetNewSessionID(cFirstSessionID), nullptr);
         g_Oberon.MoveZuraToHere(*m_Part->rack, -1);
+        m_Part->rack->SetZFix(m_Part->rackArt, eZFix_DirectlyInFront);
         scene.Room().FixZOrder(true);
         const XRect& spot = m_Part->rack->GetSpotWindowRect(cRecordTakenSpot);
         m_Record = XPoint((spot.left + spot.right) / 2, (spot.top + spot.bottom) / 2);
@@ -121,9 +134,11 @@ public:
         for (int i = 0; i < toys.GetSize(); ++i)
             if (static_cast<ToySprite*>(toys[i])->is_song_record())
                 toys[i]->SetShouldIBeDeleted(true);
-        if (m_Part->rack != nullptr)
-            m_Part->rack->SetShouldIBeDeleted(true);
+        for (ZuraSprite* own : {static_cast<ZuraSprite*>(m_Part->rack), static_cast<ZuraSprite*>(m_Part->rackArt)})
+            if (own != nullptr)
+                own->SetShouldIBeDeleted(true);
         m_Part->rack = nullptr;
+        m_Part->rackArt = nullptr;
         return true;
     }
 
