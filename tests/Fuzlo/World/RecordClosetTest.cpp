@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../Objects/GrabFixture.h"
+#include "ContainerClicks.h"
 
 #include "Foundation/CDataFile.h"
 #include "Foundation/DownloadInfo.h"
@@ -23,6 +24,9 @@
 #include "World/SpriteRecordCloset.h"
 
 namespace fs = std::filesystem;
+using containerclicks::Hover;
+using containerclicks::Press;
+using containerclicks::SpotCentre;
 
 namespace {
 
@@ -171,32 +175,6 @@ protected:
         return closet;
     }
 
-    static XPoint SpotCentre(const SpriteContainer& c, int spot)
-    {
-        const XRect& r = c.GetSpotWindowRect(spot);
-        return XPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    }
-
-    static void Press(SpriteContainer& c, XPoint at)
-    {
-        CShlGlobals& shl = *g_ShlGlobals;
-        shl.m_mouseHistory[0] = at;
-        shl.m_leftButtonHistory[1] = false;
-        shl.m_leftButtonHistory[0] = true;
-        c.RunClicks();
-        shl.m_leftButtonHistory[1] = true;
-        shl.m_leftButtonHistory[0] = false;
-    }
-
-    static void Hover(SpriteContainer& c, XPoint at)
-    {
-        CShlGlobals& shl = *g_ShlGlobals;
-        shl.m_mouseHistory[0] = at;
-        shl.m_leftButtonHistory[1] = false;
-        shl.m_leftButtonHistory[0] = false;
-        c.RunClicks();
-    }
-
     std::vector<Sprite_Record_X1*> RecordsInRoom() const
     {
         zqvector<ZuraSprite*> toys;
@@ -208,34 +186,31 @@ protected:
         return records;
     }
 
-    // The closet drawn on a cleared port: the palette index at each point.
-    std::vector<int> Drawn(SpriteRecordCloset& closet, const std::vector<XPoint>& points)
+    // The closet drawn on a cleared port of the room's size: the palette
+    // index at each point (the port's rows run bottom-up), or with no points
+    // the number of pixels painted.
+    static std::vector<int> Drawn(SpriteRecordCloset& closet, const std::vector<XPoint>& points)
     {
         XDrawPort port;
         const XRect size(0, 0, 640, 480);
         port.XInitPort(&size, 8, false, false, false);
+        const auto pixel = [&](int x, int y) { return int(port.GetBits()[(479 - y) * port.GetRowBytes() + x]); };
         std::memset(port.GetBits(), 0, size_t(port.GetRowBytes()) * 480);
         closet.Draw(nullptr, nullptr, &port, eStackDraw_Normal);
         std::vector<int> out;
-        // The port's rows run bottom-up.
         for (const XPoint& p : points)
-            out.push_back(port.GetBits()[(479 - p.y) * port.GetRowBytes() + p.x]);
+            out.push_back(pixel(p.x, p.y));
+        if (points.empty()) {
+            int n = 0;
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 640; ++x)
+                    n += pixel(x, y) != 0 ? 1 : 0;
+            out.push_back(n);
+        }
         return out;
     }
 
-    int PaintedPixels(SpriteRecordCloset& closet)
-    {
-        XDrawPort port;
-        const XRect size(0, 0, 640, 480);
-        port.XInitPort(&size, 8, false, false, false);
-        std::memset(port.GetBits(), 0, size_t(port.GetRowBytes()) * 480);
-        closet.Draw(nullptr, nullptr, &port, eStackDraw_Normal);
-        int n = 0;
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x)
-                n += port.GetBits()[y * port.GetRowBytes() + x] != 0 ? 1 : 0;
-        return n;
-    }
+    static int PaintedPixels(SpriteRecordCloset& closet) { return Drawn(closet, {})[0]; }
 
     Banner m_SavedEvent;
 };
