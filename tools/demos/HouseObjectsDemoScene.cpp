@@ -69,6 +69,7 @@ void AddHouseObjectsSegments(HouseObjectsDemoScene& scene)
     // The adoption door and centre:
 
     // The record closet:
+    AddRecordClosetSegments(scene);
 
     // Props, soap bubbles, the bubble suit and footprints:
 

@@ -102,4 +102,5 @@ void AddHouseObjectsSegments(HouseObjectsDemoScene& scene);
 void AddFurnitureSegments(HouseObjectsDemoScene& scene);
 // The adoption door and centre:
 // The record closet:
+void AddRecordClosetSegments(HouseObjectsDemoScene& scene);
 // Props, soap bubbles, the bubble suit and footprints:

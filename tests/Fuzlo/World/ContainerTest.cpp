@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../Objects/GrabFixture.h"
+#include "ContainerClicks.h"
 
 #include "Foundation/CDataFile.h"
 #include "Foundation/DownloadInfo.h"
@@ -30,6 +31,8 @@
 #include "World/Sprite_Tri_State_Button.h"
 
 namespace fs = std::filesystem;
+using containerclicks::Press;
+using containerclicks::SpotCentre;
 
 namespace {
 
@@ -191,24 +194,6 @@ protected:
         closet->initialize_container(201, nullptr);
         g_Oberon.MoveZuraToHere(*closet, -1);
         return closet;
-    }
-
-    static XPoint SpotCentre(const SpriteContainer& c, int spot)
-    {
-        const XRect& r = c.GetSpotWindowRect(spot);
-        return XPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    }
-
-    // A new press at the point, run through the container's click pass.
-    static void Press(SpriteContainer& c, XPoint at)
-    {
-        CShlGlobals& shl = *g_ShlGlobals;
-        shl.m_mouseHistory[0] = at;
-        shl.m_leftButtonHistory[1] = false;
-        shl.m_leftButtonHistory[0] = true;
-        c.RunClicks();
-        shl.m_leftButtonHistory[1] = true;
-        shl.m_leftButtonHistory[0] = false;
     }
 
     // The pixels that `draw` leaves in a clean port of the room's size (640
