@@ -1,9 +1,6 @@
 #include "World/EffectArt.h"
 
 #include "Graphics/Filmstrip.h"
-#include "Graphics/XStage.h"
-#include "World/Area.h"
-#include "World/Oberon.h"
 #include "World/RoomArt.h"
 
 namespace effectart {
@@ -27,16 +24,6 @@ Filmstrip* LoadOwnStrip(ZuraSprite& sprite, const char* path)
 int FindGroup(const ZuraSprite& sprite, const char* group)
 {
     return roomart::FindFrame(sprite.GetFilmstrip(), group);
-}
-
-void ClearFromStage(const ZuraSprite& sprite)
-{
-    if (g_Stage == nullptr || !g_Oberon.HasHere() || sprite.GetInHostArea() != &g_Oberon.GetHere())
-        return;
-    for (const XRect& place : {sprite.GetDrawRect(), sprite.GetOldRect()}) {
-        g_Stage->SetDirty(place, true);
-        g_Stage->SetDirty(place, false);
-    }
 }
 
 } // namespace effectart

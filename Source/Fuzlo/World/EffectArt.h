@@ -21,9 +21,4 @@ Filmstrip* LoadOwnStrip(ZuraSprite& sprite, const char* path);
 // The frame named `group`, or -1 without a film strip or such a frame.
 int FindGroup(const ZuraSprite& sprite, const char* group);
 
-// The sprite is about to leave the area the world shows (off stage, or
-// marked for deletion): the stage redraws where it is and where it was
-// last drawn, which no pass would do once it has gone.
-void ClearFromStage(const ZuraSprite& sprite);
-
 } // namespace effectart

@@ -175,7 +175,6 @@ void Sprite_Bubble::RunUpdate()
             // A character riding the bubble lets go of it.
             if (ScriptSprite* rider = GetShiftSprite())
                 rider->EndControlSprite();
-            effectart::ClearFromStage(*this);
             SetShouldIBeDeleted(true);
         }
     }

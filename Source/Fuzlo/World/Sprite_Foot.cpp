@@ -39,9 +39,7 @@ void Sprite_Foot::RunUpdate()
 {
     ZuraSprite::RunUpdate();
     Filmstrip* strip = GetFilmstrip();
-    if ((strip == nullptr || strip->GetDone()) && !GetShouldIBeDeleted()) {
-        effectart::ClearFromStage(*this);
+    if (strip == nullptr || strip->GetDone())
         SetShouldIBeDeleted(true);
-    }
     UpdateFilmstripAndRect();
 }

@@ -147,7 +147,6 @@ void Sprite_Prop::Reset()
         CDxSound::dsprintf("Sprite_Prop::Reset - no \"Limbo\" to go to");
         return;
     }
-    effectart::ClearFromStage(*this);
     g_Oberon.MoveZuraToHost(*this, *limbo, -1);
 }
 
