@@ -422,7 +422,7 @@ void Sprite_Adpt::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* po
         }
     }
     if (m_Door != nullptr)
-        m_Door->DrawStacked(port, 0);
+        m_Door->DrawStacked(port, eStackDraw_Normal);
 }
 
 // ---- candidates ----

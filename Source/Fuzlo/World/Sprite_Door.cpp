@@ -1,11 +1,13 @@
 #include "World/Sprite_Door.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/LoadInfo.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XCursor.h"
+#include "Graphics/XDrawPort.h"
 #include "Objects/Match.h"
 #include "Platform/System/Random.h"
 #include "Sound/CDxSound.h"
@@ -263,7 +265,7 @@ void Sprite_Door::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* po
     const zqvector<ZuraSprite*>& contents = GetHostContents();
     for (int32_t i = 0; i < contents.GetSize(); ++i) {
         if (contents[i] != nullptr)
-            contents[i]->DrawStacked(port, 0);
+            contents[i]->DrawStacked(port, eStackDraw_Normal);
     }
     // 2.
     ZuraSprite::Draw(clip, spriteRect, port, pass);
@@ -271,5 +273,6 @@ void Sprite_Door::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* po
     Filmstrip* strip = GetFilmstrip();
     if (port == nullptr || strip == nullptr || m_Open != eDoorOpen_Shut || !StripIdle() || !HasLockGroup())
         return;
-    strip->DrawFilmstripImage(m_LockFrame, port, &m_LockRect, &m_LockRect, cFilmstripTransparentIndex, false);
+    const XRect at = m_LockRect;
+    strip->DrawFilmstripImage(m_LockFrame, port, &at, &at, cFilmstripTransparentIndex, false);
 }
