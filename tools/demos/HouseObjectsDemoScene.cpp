@@ -1,5 +1,7 @@
 #include "HouseObjectsDemoScene.h"
 
+#include "HouseObjectsDemoAdoption.h"
+
 #include "DemoWorld.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/DownloadInfo.h"
@@ -66,6 +68,7 @@ void AddHouseObjectsSegments(HouseObjectsDemoScene& scene)
     // The cabinet with doors and the crib:
 
     // The adoption door and centre:
+    AddAdoptionSegments(scene);
 
     // The record closet:
 
