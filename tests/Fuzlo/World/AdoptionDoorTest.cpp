@@ -13,8 +13,9 @@
 
 namespace {
 
-// "TestDoor.flm" on a 200 x 200 canvas: the door spans 50..100 by 50..150,
-// its lock 88..98 by 90..100; the lock group is given by the test.
+// "TestDoor.flm" on a 200 x 200 canvas: the door spans 50..100 by 50..150
+// (the open frames with the room behind it, colour 20), its lock 88..98 by
+// 90..100; the lock group is given by the test.
 std::string DoorStrip(int lockFrames)
 {
     std::string s = R"(canvas 200 200
@@ -24,29 +25,36 @@ rect 50 50 100 150 30
 end
 group OpenBackA
 frame
+rect 50 50 100 150 20
 rect 50 50 90 150 31
 end
 frame
+rect 50 50 100 150 20
 rect 50 50 80 150 32
 end
 group BackA
 frame
+rect 50 50 100 150 20
 rect 50 50 60 150 33
 end
 group ShutBackA
 frame
+rect 50 50 100 150 20
 rect 50 50 80 150 34
 end
 group OpenForwA
 frame
+rect 50 50 100 150 20
 rect 40 50 100 150 35
 end
 group OpenA
 frame
+rect 50 50 100 150 20
 rect 40 50 50 150 36
 end
 group ShutForwA
 frame
+rect 50 50 100 150 20
 rect 40 50 100 150 37
 end
 )";
