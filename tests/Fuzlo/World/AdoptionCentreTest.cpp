@@ -324,6 +324,7 @@ TEST_F(AdoptionCentreTest, AMissingBreedWarnsBySourceOnlyWhenShownAndWarned)
     LoadInfo gone = DownloadInfo::GetPersonalityInfo()[3];
     std::snprintf(gone.itsDLLName, sizeof gone.itsDLLName, "%s", "\\Resource\\Personalities\\Gone.pers");
     std::snprintf(gone.itsName, sizeof gone.itsName, "%s", "Gone");
+    std::snprintf(gone.itsBreedName, sizeof gone.itsBreedName, "%s", "Gone");
     gone.itsFlags = 0;
     DownloadInfo::GetPersonalityInfo().Append(gone);
     RecordingCentre* centre = MakeCentre();
