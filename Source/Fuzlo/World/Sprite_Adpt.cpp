@@ -196,30 +196,20 @@ void Sprite_Adpt::FixRects(bool force)
         return;
     // 1.
     SetMoved(false);
-    const Filmstrip* strip = GetFilmstrip();
-    if (strip == nullptr)
-        return;
     // 2.
-    const XRect current = strip->GetBounds(static_cast<int>(strip->GetCurIndex()));
-    const XPoint offset(GetDrawRect().left - current.left, GetDrawRect().top - current.top);
+    XPoint offset;
+    if (!roomart::CurrentFrameOffset(*this, offset))
+        return;
+    const Filmstrip& strip = *GetFilmstrip();
     // 3. A button or icon the strip lacks has no rectangle.
-    for (int i = 0; i < cNumButtons; ++i) {
-        const short frame = GetButtIndex(i);
-        m_ButtonRect[i] = frame >= 0 ? strip->GetBounds(frame) : XRect();
-        if (frame >= 0)
-            m_ButtonRect[i].Offset(offset);
-    }
-    for (int i = 0; i < cNumTags; ++i) {
-        const short frame = GetIconIndex(i);
-        m_IconRect[i] = frame >= 0 ? strip->GetBounds(frame) : XRect();
-        if (frame >= 0)
-            m_IconRect[i].Offset(offset);
-    }
+    for (int i = 0; i < cNumButtons; ++i)
+        m_ButtonRect[i] = roomart::MovedFrameBounds(strip, GetButtIndex(i), offset);
+    for (int i = 0; i < cNumTags; ++i)
+        m_IconRect[i] = roomart::MovedFrameBounds(strip, GetIconIndex(i), offset);
     // 4.
     if (m_Door != nullptr && m_Door->GetFilmstrip() != nullptr) {
-        const Filmstrip* doorStrip = m_Door->GetFilmstrip();
-        XRect door = doorStrip->GetBounds(static_cast<int>(doorStrip->GetCurIndex()));
-        door.Offset(offset);
+        const Filmstrip& doorStrip = *m_Door->GetFilmstrip();
+        const XRect door = roomart::MovedFrameBounds(doorStrip, doorStrip.GetCurIndex(), offset);
         if (!(door == m_Door->GetDrawRect()))
             m_Door->SetDrawRect(door);
         m_Door->FixRects(false);

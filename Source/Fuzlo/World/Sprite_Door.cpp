@@ -72,10 +72,16 @@ void Sprite_Door::PlayRandomSound(int first, int count)
     PlaySoundIndex(first + (plat::NextRandom() >> 2) % count, false, cSoundVolume, 0, 0);
 }
 
-XRect Sprite_Door::FrameBounds(const char* name) const
+void Sprite_Door::ShowDoorFrame()
 {
-    const Filmstrip* strip = GetFilmstrip();
-    return strip != nullptr ? strip->GetBounds(strip->GetCommentIndex(name)) : XRect();
+    Filmstrip* strip = GetFilmstrip();
+    if (strip == nullptr)
+        return;
+    const short door = strip->GetCommentIndex(cDoorFrame);
+    if (door >= 0)
+        strip->JumpCut(door);
+    // Without "DoorA", frame 0's bounds.
+    SetDrawRect(strip->GetBounds(door));
 }
 
 XPoint Sprite_Door::GetDoorPoint() const
@@ -94,12 +100,7 @@ void Sprite_Door::InitDoor(int16_t sessionID, const char* artName)
     delete GetFilmstrip();
     SetFilmstrip(n > 0 && static_cast<size_t>(n) < sizeof path ? roomart::LoadStrip(GetLibraryList(), path) : nullptr);
     // 3.
-    if (Filmstrip* strip = GetFilmstrip()) {
-        const short door = strip->GetCommentIndex(cDoorFrame);
-        if (door >= 0)
-            strip->JumpCut(door);
-        SetDrawRect(strip->GetBounds(door));
-    }
+    ShowDoorFrame();
     // 4. Without a lock group the door has no lock picture: the frames stay
     // at -1 and the lock never animates.
     const Filmstrip* strip = GetFilmstrip();
@@ -143,13 +144,9 @@ void Sprite_Door::SetDone()
 {
     m_Open = eDoorOpen_Shut;
     m_Hold = false;
-    if (Filmstrip* strip = GetFilmstrip()) {
+    if (Filmstrip* strip = GetFilmstrip())
         strip->Reset(false);
-        const short door = strip->GetCommentIndex(cDoorFrame);
-        if (door >= 0)
-            strip->JumpCut(door);
-        SetDrawRect(strip->GetBounds(door));
-    }
+    ShowDoorFrame();
     UpdateFilmstripAndRect();
 }
 
@@ -230,19 +227,15 @@ void Sprite_Door::FixRects(bool force)
     if (!GetMoved() && !force)
         return;
     SetMoved(false);
-    const Filmstrip* strip = GetFilmstrip();
-    if (strip == nullptr)
-        return;
     // 2.
-    const XRect current = strip->GetBounds(static_cast<int>(strip->GetCurIndex()));
-    const XPoint offset(GetDrawRect().left - current.left, GetDrawRect().top - current.top);
+    XPoint offset;
+    if (!roomart::CurrentFrameOffset(*this, offset))
+        return;
+    const Filmstrip& strip = *GetFilmstrip();
     const XPoint oldCentre = GetDoorPoint();
-    // 3.
-    m_DoorRect = FrameBounds(cDoorFrame);
-    m_DoorRect.Offset(offset);
-    m_LockRect = HasLockGroup() ? strip->GetBounds(m_FirstLockFrame) : XRect();
-    if (HasLockGroup())
-        m_LockRect.Offset(offset);
+    // 3. "DoorA" missing: frame 0's bounds, as the door shows.
+    m_DoorRect = roomart::MovedFrameBounds(strip, std::max<int>(strip.GetCommentIndex(cDoorFrame), 0), offset);
+    m_LockRect = roomart::MovedFrameBounds(strip, m_FirstLockFrame, offset);
     // 4. The contents move with the door once it has been drawn.
     if (GetDrawRectLog().GetSize() == 0)
         return;

@@ -81,8 +81,8 @@ private:
     void PushIfPresent(const char* group);
     // One random entry of the range.
     void PlayRandomSound(int first, int count);
-    // The bounds of the frame named `name` (frame 0's when there is none).
-    XRect FrameBounds(const char* name) const;
+    // Jumps to "DoorA" and takes its bounds as the draw rectangle.
+    void ShowDoorFrame();
 
     // ---- members, in order ----
     EDoorOpen m_Open = eDoorOpen_Shut;
