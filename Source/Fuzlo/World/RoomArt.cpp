@@ -103,6 +103,14 @@ bool CurrentFrameOffset(const ZuraSprite& sprite, XPoint& offset)
     return true;
 }
 
+bool TakeMovedFrameOffset(ZuraSprite& sprite, bool force, XPoint& offset)
+{
+    if (!sprite.GetMoved() && !force)
+        return false;
+    sprite.SetMoved(false);
+    return CurrentFrameOffset(sprite, offset);
+}
+
 XRect MovedFrameBounds(const Filmstrip& strip, int frame, const XPoint& offset)
 {
     if (frame < 0)

@@ -192,13 +192,9 @@ short Sprite_Adpt::GetIconIndex(int i) const
 
 void Sprite_Adpt::FixRects(bool force)
 {
-    if (!GetMoved() && !force)
-        return;
-    // 1.
-    SetMoved(false);
-    // 2.
+    // 1. 2.
     XPoint offset;
-    if (!roomart::CurrentFrameOffset(*this, offset))
+    if (!roomart::TakeMovedFrameOffset(*this, force, offset))
         return;
     const Filmstrip& strip = *GetFilmstrip();
     // 3. A button or icon the strip lacks has no rectangle.

@@ -223,13 +223,9 @@ void Sprite_Door::RunUpdate()
 
 void Sprite_Door::FixRects(bool force)
 {
-    // 1.
-    if (!GetMoved() && !force)
-        return;
-    SetMoved(false);
-    // 2.
+    // 1. 2.
     XPoint offset;
-    if (!roomart::CurrentFrameOffset(*this, offset))
+    if (!roomart::TakeMovedFrameOffset(*this, force, offset))
         return;
     const Filmstrip& strip = *GetFilmstrip();
     const XPoint oldCentre = GetDoorPoint();
