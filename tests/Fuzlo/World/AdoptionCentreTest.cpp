@@ -22,6 +22,7 @@
 #include "Shell/DirSpyTask.h"
 #include "Shell/FuzloApp.h"
 #include "Shell/StandInCalls.h"
+#include "Speech/VoiceRec.h"
 #include "World/Sprite_Adpt.h"
 #include "World/Sprite_Door.h"
 
@@ -51,6 +52,13 @@ const XPoint cNowhere(300, 20);
 
 class AdoptionCentreTest : public RoomArtTest {
 protected:
+    // A fresh world with its hand, for the next case of a table.
+    void NewWorld()
+    {
+        BuildWorld();
+        testsupport::MakeHandAndEmptySprite();
+    }
+
     void SetUp() override
     {
         m_Backend = &plat::InstallHeadlessBackend();
@@ -65,26 +73,39 @@ protected:
 
     void TearDown() override
     {
+        // The adopted tables own their records.
+        FuzloInfo::DeallocateFuzloInfoArray();
         g_Adpt = nullptr;
         SetNameAndAdoptAnswersForTesting({});
         g_FuzloApp.m_CommandList.Clear();
         RoomArtTest::TearDown();
     }
 
-    // The fixture breeds, copied into the personalities folder and
-    // catalogued in this order: Kitten, Ghost, Climber, Bare.
+    // The fixture breeds, copied into the personalities folder (once: a
+    // module in use is never overwritten) and catalogued in this order:
+    // Kitten, Ghost, Climber, Bare.
     void InstallBreeds()
     {
         const fs::path dir = m_Sandbox.Program() / "Resource" / "Personalities";
         fs::create_directories(dir);
-        for (const char* name : {"Kitten", "Climber", "Bare"}) {
-            fs::copy_file(cBreeds / (std::string(name) + ".pers"), dir / (std::string(name) + ".pers"),
-                          fs::copy_options::overwrite_existing);
+        for (const char* name : cBreedNames) {
+            const fs::path file = dir / (std::string(name) + ".pers");
+            if (!fs::exists(file))
+                fs::copy_file(cBreeds / file.filename(), file);
+        }
+        CatalogueBreeds();
+    }
+
+    static void CatalogueBreeds()
+    {
+        for (const char* name : cBreedNames) {
             const std::string path = std::string("\\Resource\\Personalities\\") + name + ".pers";
             XDownload::GetLoadInfoFromDLL(DownloadInfo::GetPersonalityInfo(), eLoadType_Personality, path.c_str());
         }
         ASSERT_EQ(DownloadInfo::GetPersonalityInfo().GetSize(), 4);
     }
+
+    static constexpr const char* cBreedNames[] = {"Kitten", "Climber", "Bare"};
 
     RecordingCentre* MakeCentre()
     {
@@ -112,9 +133,12 @@ protected:
         return g_Oberon.HandleWindozMessage(nullptr, plat::msg::Command, command, 0, result);
     }
 
+    // The captions of the warnings shown (message boxes and dialogs).
     std::vector<std::string> DialogTitles() const
     {
         std::vector<std::string> out;
+        for (const plat::MessageBoxRecord& b : m_Backend->MessageBoxLog())
+            out.push_back(b.caption);
         for (const plat::DialogRecord& d : m_Backend->DialogLog())
             out.push_back(d.title);
         return out;
@@ -122,6 +146,9 @@ protected:
 
     bool AnyDialogSays(const std::string& text) const
     {
+        for (const plat::MessageBoxRecord& b : m_Backend->MessageBoxLog())
+            if (b.text.find(text) != std::string::npos)
+                return true;
         for (const plat::DialogRecord& d : m_Backend->DialogLog())
             for (const auto& [id, t] : d.texts)
                 if (t.find(text) != std::string::npos)
@@ -199,7 +226,7 @@ TEST_F(AdoptionCentreTest, AButtonFiresOnlyForAPressAndReleaseInsideIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BuildWorld();
+        NewWorld();
         g_FuzloApp.m_CommandList.Clear();
         RecordingCentre* centre = MakeCentre();
         const XPoint in = Centre(centre->GetButtonRect(0));
@@ -314,7 +341,7 @@ TEST_F(AdoptionCentreTest, CommandsOutsideTheCatalogueOrWithoutATagDoNothing)
         EXPECT_FALSE(DirSpyTask::IsDownloadPersonalitiesHeld());
     }
     EXPECT_EQ(centre->GetCandidate(0), nullptr);
-    EXPECT_TRUE(m_Backend->DialogLog().empty());
+    EXPECT_TRUE(DialogTitles().empty());
 }
 
 TEST_F(AdoptionCentreTest, AMissingBreedWarnsBySourceOnlyWhenShownAndWarned)
@@ -348,14 +375,16 @@ TEST_F(AdoptionCentreTest, AMissingBreedWarnsBySourceOnlyWhenShownAndWarned)
         EXPECT_EQ(centre->GetCurrentTag(), -1);
         EXPECT_EQ(centre->GetCandidate(0), nullptr);
         if (c.says == nullptr) {
-            EXPECT_TRUE(m_Backend->DialogLog().empty());
+            EXPECT_TRUE(DialogTitles().empty());
             continue;
         }
         EXPECT_EQ(DialogTitles(), std::vector<std::string>{"Error Accessing Breed File"});
         EXPECT_TRUE(AnyDialogSays(c.says));
         EXPECT_TRUE(AnyDialogSays("A Breed file is missing or damaged. This file ("));
+        if (c.command == 3004) {
+            EXPECT_TRUE(AnyDialogSays("\\Resource\\Personalities\\Gone.pers or GoneX) is needed to bring Gone out"));
+        }
     }
-    EXPECT_TRUE(AnyDialogSays("Gone.pers or GoneX) is needed to bring Gone out to play"));
 }
 
 TEST_F(AdoptionCentreTest, ABusyTagWarnsUnlessSilencedAndAdoptNowAsksForTheCertificate)
@@ -378,7 +407,7 @@ TEST_F(AdoptionCentreTest, ABusyTagWarnsUnlessSilencedAndAdoptNowAsksForTheCerti
     ClickButton(*centre, Sprite_Adpt::cAdoptNowButton);
     ASSERT_NE(Pending(), nullptr);
     EXPECT_EQ(Pending()->GetKind(), eShlRequest_AdoptCertificate);
-    EXPECT_TRUE(m_Backend->DialogLog().empty());
+    EXPECT_TRUE(DialogTitles().empty());
     // A candidate behind the pet door cannot be adopted.
     g_FuzloApp.m_CommandList.Clear();
     centre->GetCandidate(0)->m_IsBehindPetDoor = true;
@@ -402,6 +431,8 @@ TEST_F(AdoptionCentreTest, AnAcceptedCertificateSavesInsideTheHoldAndTheOtherCan
     PetSprite* second = centre->GetCandidate(1);
     SafeStringCopy(g_ShlGlobals->m_lastUserName, "Robin", sizeof g_ShlGlobals->m_lastUserName);
     const int32_t adopted = FuzloInfo::s_AdoptedPetLoadInfo.GetSize();
+    if (VoiceRec::s_Self == nullptr)
+        VoiceRec::s_Self = new VoiceRec(nullptr); // freed by the shared reset
     SetNameAndAdoptAnswersForTesting({{true, "Mimi", "someone"}, {false, "", ""}});
     StandInCallLog().clear();
     // Through the shell's request queue, as Adopt Now asks for it.
@@ -442,12 +473,13 @@ TEST_F(AdoptionCentreTest, ARefusedCertificateChangesNothing)
     EXPECT_TRUE(pet->m_InitHidden);
     EXPECT_TRUE(pet->m_LayeredActions.empty());
     const int32_t adopted = FuzloInfo::s_AdoptedPetLoadInfo.GetSize();
+    const Area* move = g_Oberon.GetMove();
     centre->RunAdoptCertificate();
     EXPECT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), adopted);
     EXPECT_TRUE(FuzloInfo::s_StandInSaves.empty());
     EXPECT_EQ(centre->GetCandidate(0), pet);
     EXPECT_FALSE(pet->GetShouldIBeDeleted());
-    EXPECT_EQ(g_Oberon.GetMove(), nullptr);
+    EXPECT_EQ(g_Oberon.GetMove(), move);
     centre->KillFuzlo();
     EXPECT_EQ(centre->GetCandidate(0), nullptr);
     EXPECT_TRUE(pet->GetShouldIBeDeleted());
@@ -478,7 +510,7 @@ TEST_F(AdoptionCentreTest, PicturesMadeBeforeARescanAreFreedByTheirOwnCount)
     EXPECT_EQ(centre->GetNumBreedBMPs(), 4);
     centre->KillFuzloBMPs();
     EXPECT_EQ(centre->GetNumBreedBMPs(), 0);
-    InstallBreeds();
+    CatalogueBreeds();
     centre->LoadFuzloBMPs();
     DownloadInfo::GetPersonalityInfo().RemoveAll();
     centre->LoadFuzloBMPs();

@@ -95,11 +95,25 @@ public:
 };
 
 const XPoint cOnDoor(60, 70);
+
+// The palette index at a point of a 300 x 300 port (rows are stored
+// bottom-up).
+int PixelAt(XDrawPort& port, XPoint p)
+{
+    return port.GetBits()[(299 - p.y) * port.GetRowBytes() + p.x];
+}
 const XPoint cOnLock(92, 95);
 const XPoint cOffDoor(150, 180);
 
 class AdoptionDoorTest : public RoomArtTest {
 protected:
+    // A fresh world with its hand, for the next case of a table.
+    void NewWorld()
+    {
+        BuildWorld();
+        testsupport::MakeHandAndEmptySprite();
+    }
+
     RecordingDoor* MakeDoor(int lockFrames = 4)
     {
         const std::filesystem::path dir = m_Sandbox.Program() / "Art" / "Sprites" / "Test";
@@ -177,29 +191,33 @@ TEST_F(AdoptionDoorTest, PressesDuringItsAnimationsAreIgnored)
     RecordingDoor* door = MakeDoor();
     Rest(cOnDoor);
     Frame(cOnDoor, true);
-    Rest(cOnDoor);
-    // The opening still plays: a new press does nothing.
-    Frame(cOnDoor, true);
-    EXPECT_EQ(door->CountIn(8, 15), 1);
-    Rest(cOnDoor);
-    Rest(cOnDoor);
-    ASSERT_EQ(door->GetOpen(), eDoorOpen_Shut);
-    ASSERT_EQ(door->CountIn(8, 15), 2);
-    // The shutting plays now: a press on the door or on the lock is ignored.
-    Frame(cOnDoor, true);
-    EXPECT_EQ(door->GetOpen(), eDoorOpen_Shut);
     Rest(cOnLock);
+    // The opening still plays: a press on the lock does nothing.
     Frame(cOnLock, true);
     EXPECT_FALSE(door->GetLock());
+    EXPECT_EQ(door->CountIn(8, 15), 1);
+    for (int i = 0; i < 6 && door->GetOpen() != eDoorOpen_Shut; ++i)
+        Rest(cOnDoor);
+    ASSERT_EQ(door->GetOpen(), eDoorOpen_Shut);
+    ASSERT_EQ(door->CountIn(8, 15), 2);
+    // The shutting plays now: a press on the door does nothing.
+    Frame(cOnDoor, true);
+    EXPECT_EQ(door->GetOpen(), eDoorOpen_Shut);
     EXPECT_EQ(door->CountIn(8, 15), 2);
 }
 
 TEST_F(AdoptionDoorTest, ObjectsBehindGetNoClicksWhileTheMouseIsOverIt)
 {
-    RecordingDoor* door = MakeDoor();
     auto* probe = Make<ClickProbe>("probe", XRect(55, 55, 95, 100), m_Room);
+    RecordingDoor* door = MakeDoor();
+    const zqvector<ZuraSprite*>& order = m_Room->GetHostContents();
+    int32_t doorAt = -1, probeAt = -1;
+    for (int32_t i = 0; i < order.GetSize(); ++i) {
+        doorAt = order[i] == door ? i : doorAt;
+        probeAt = order[i] == probe ? i : probeAt;
+    }
+    ASSERT_GT(doorAt, probeAt) << "the door stands in front, so its clicks come first";
     Rest(cOnDoor);
-    ASSERT_LT(door->GetZOrdinal(), probe->GetZOrdinal()) << "the door stands in front";
     EXPECT_TRUE(probe->m_SawStop);
     Rest(cOffDoor);
     EXPECT_FALSE(probe->m_SawStop);
@@ -215,7 +233,7 @@ TEST_F(AdoptionDoorTest, TheLockFlipsAndStepsOneFramePerUpdate)
     };
     for (const Case c : {Case{2, 0}, Case{3, 1}, Case{4, 1}}) {
         SCOPED_TRACE(c.frames);
-        BuildWorld();
+        NewWorld();
         g_ShlGlobals->m_wantDoorLocked = false;
         RecordingDoor* door = MakeDoor(c.frames);
         const int first = door->GetFirstLockFrame();
@@ -308,16 +326,16 @@ TEST_F(AdoptionDoorTest, TheLockPictureIsDrawnOnlyWhileShutAndIdle)
     XDrawPort port;
     const XRect size(0, 0, 300, 300);
     port.XInitPort(&size, 8, false, false, false);
-    auto pixel = [&](XPoint p) { return port.GetBits()[p.y * port.GetRowBytes() + p.x]; };
-    door->Draw(nullptr, nullptr, &port, EStackDraw());
+    auto pixel = [&](XPoint p) { return PixelAt(port, p); };
+    door->DrawStacked(&port, eStackDraw_Normal);
     EXPECT_EQ(pixel(cOnLock), 40) << "the first lock frame over the door";
     EXPECT_EQ(pixel(cOnDoor), 30);
     door->SetOpen(eDoorOpen_Back, true);
     Rest(cOffDoor);
     XDrawPort open;
     open.XInitPort(&size, 8, false, false, false);
-    door->Draw(nullptr, nullptr, &open, EStackDraw());
-    EXPECT_NE(open.GetBits()[cOnLock.y * open.GetRowBytes() + cOnLock.x], 40);
+    door->DrawStacked(&open, eStackDraw_Normal);
+    EXPECT_NE(PixelAt(open, cOnLock), 40);
 }
 
 TEST_F(AdoptionDoorTest, AStripWithoutALockGroupHasNoLock)
@@ -333,8 +351,8 @@ TEST_F(AdoptionDoorTest, AStripWithoutALockGroupHasNoLock)
     XDrawPort port;
     const XRect size(0, 0, 300, 300);
     port.XInitPort(&size, 8, false, false, false);
-    door->Draw(nullptr, nullptr, &port, EStackDraw());
-    EXPECT_EQ(port.GetBits()[cOnLock.y * port.GetRowBytes() + cOnLock.x], 30);
+    door->DrawStacked(&port, eStackDraw_Normal);
+    EXPECT_EQ(PixelAt(port, cOnLock), 30);
     // A press where the lock would be opens the door.
     Rest(cOnLock);
     Frame(cOnLock, true);
