@@ -355,6 +355,10 @@ TEST_F(AdoptionCentreTest, AMissingBreedWarnsBySourceOnlyWhenShownAndWarned)
     gone.itsFlags = 0;
     DownloadInfo::GetPersonalityInfo().Append(gone);
     RecordingCentre* centre = MakeCentre();
+    // A module that cannot be opened leaves its popup item without a picture.
+    centre->LoadFuzloBMPs();
+    EXPECT_NE(centre->GetBreedBMP(0), nullptr);
+    EXPECT_EQ(centre->GetBreedBMP(4), nullptr);
     struct Case {
         int command;
         bool show;
