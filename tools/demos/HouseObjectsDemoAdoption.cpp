@@ -1,5 +1,6 @@
 #include "HouseObjectsDemoAdoption.h"
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -22,14 +23,20 @@ namespace {
 // line, a little right of the room's middle.
 const XPoint cCentreOffset(160, HouseObjectsDemoScene::cFloorLine - 240);
 constexpr const char* cBreedModule = "Kitten.pers";
+constexpr const char* cBreedPath = "\\Resource\\Personalities\\Kitten.pers";
 
 XPoint Middle(const XRect& r)
 {
     return XPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
+// The program-folder path of the breed module the demo copied in, empty
+// when it found one there or copied none.
+std::filesystem::path s_CopiedBreed;
+
 // The breed the tag is filled with, from the program folder or, when it is
-// not there, from the fixture modules the tests build. False without one.
+// not there, copied in from the fixture modules the tests build (and taken
+// out again when the centre leaves). False without one.
 bool InstallDemoBreed()
 {
     namespace fs = std::filesystem;
@@ -38,15 +45,30 @@ bool InstallDemoBreed()
     if (!fs::exists(folder / cBreedModule)) {
 #ifdef CUBBIT_DEMO_BREED_DIR
         fs::create_directories(folder, error);
-        fs::copy_file(fs::path(CUBBIT_DEMO_BREED_DIR) / cBreedModule, folder / cBreedModule,
-                      fs::copy_options::overwrite_existing, error);
+        if (fs::copy_file(fs::path(CUBBIT_DEMO_BREED_DIR) / cBreedModule, folder / cBreedModule, error))
+            s_CopiedBreed = folder / cBreedModule;
 #endif
     }
     if (!fs::exists(folder / cBreedModule))
         return false;
-    XDownload::GetLoadInfoFromDLL(DownloadInfo::GetPersonalityInfo(), eLoadType_Personality,
-                                  "\\Resource\\Personalities\\Kitten.pers");
+    XDownload::GetLoadInfoFromDLL(DownloadInfo::GetPersonalityInfo(), eLoadType_Personality, cBreedPath);
     return DownloadInfo::GetPersonalityInfo().GetSize() > 0;
+}
+
+// Takes a copied breed out of the catalogue and the program folder again
+// (the module stays loaded while its pets live).
+void RemoveDemoBreed()
+{
+    if (s_CopiedBreed.empty())
+        return;
+    DownloadInfo& catalogue = DownloadInfo::GetPersonalityInfo();
+    for (int32_t i = catalogue.GetSize() - 1; i >= 0; --i) {
+        if (std::strcmp(catalogue[i].itsDLLName, cBreedPath) == 0)
+            catalogue.RemoveAt(i);
+    }
+    std::error_code error;
+    std::filesystem::remove(s_CopiedBreed, error);
+    s_CopiedBreed.clear();
 }
 
 // The centre is made, the hand presses its door and holds it open, lets go,
@@ -151,6 +173,7 @@ public:
             centre->SetShouldIBeDeleted(true);
         }
         g_Adpt = nullptr;
+        RemoveDemoBreed();
         return true;
     }
 };

@@ -3,8 +3,10 @@
 // the wall; the hand opens its door and holds it open, lets go (the door
 // shuts), then locks it; a name tag is pressed and the breed popup's first
 // choice is fed to the world, as the shell would, filling the tag; the
-// centre is then taken away. The breed comes from the fixture breed module
-// (built with the tests); without it the tag stays empty.
+// centre is then taken away. The breed is the fixture breed module "Kitten"
+// (built with the tests): found in the program folder, or copied in for
+// the run and taken out when the centre leaves; without it the tag stays
+// empty.
 
 class HouseObjectsDemoScene;
 

@@ -3,6 +3,7 @@
 // tag is filled from the popup's first choice, and the centre leaves.
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "Characters/PetSprite.h"
@@ -46,6 +47,8 @@ TEST_F(HouseObjectsDemoTest, TheAdoptionCentresDoorOpensAndLocksAndATagIsFilled)
     EXPECT_TRUE(g_ShlGlobals->m_wantDoorLocked);
     EXPECT_EQ(candidate, "Kitten");
     EXPECT_EQ(g_Adpt.Get(), nullptr) << "the centre has left the room";
+    EXPECT_FALSE(std::filesystem::exists(sandbox.Program() / "Resource" / "Personalities" / "Kitten.pers"))
+        << "the breed copied in for the run is taken out again";
 }
 
 } // namespace
