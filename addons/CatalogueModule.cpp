@@ -10,6 +10,7 @@
 #include "Foundation/LoadInfo.h"
 #include "Foundation/XDownload.h"
 #include "Foundation/XLibraryList.h"
+#include "Objects/ToyModuleEntries.h"
 
 #define CATALOGUE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -21,7 +22,5 @@ CATALOGUE_EXPORT int GetDLLVersion()
 // The list holds this module; it is ours from the call on.
 CATALOGUE_EXPORT bool GetLoadInfo(DownloadInfo& catalogue, ELoadType type, const char* dllName, XLibraryList* list)
 {
-    const bool added = XDownload::GetDefaultLoadInfoFromDLL(catalogue, type, dllName, list);
-    delete list;
-    return added;
+    return moduleentries::ListItems(catalogue, type, dllName, list);
 }

@@ -3,21 +3,14 @@
 // resources by its art tag (string 1002, "Plinkbell_X1"); its class only
 // says what kind of thing it is.
 //
-// The four entry points are those every toy module offers: its version, its
-// catalogue records (from its item table, resource 1003), the item of a
-// table index, and an item's away film strip.
+// The four entry points are those every toy module offers: its version,
+// its catalogue records (from its item table, resource 1003), the item of a
+// table index, and an item's away film strip (Objects/ToyModuleEntries.h).
 
 #include <cstdint>
 
-#include "Graphics/Filmstrip.h"
-
-#include "Foundation/DownloadInfo.h"
-#include "Foundation/LoadInfo.h"
-#include "Foundation/XDownload.h"
-#include "Foundation/XLibraryList.h"
 #include "Objects/ToySprite.h"
-
-#define PLINKBELL_EXPORT extern "C" __attribute__((visibility("default")))
+#include "Objects/ToyModuleEntries.h"
 
 namespace {
 
@@ -39,59 +32,12 @@ public:
     }
 };
 
-// The class of each item index, in item-table order; unused entries make a
-// bare download object, which no caller takes for a toy.
-constexpr int cNumClasses = 5;
-constexpr const char* cClassName[cNumClasses] = {
-    "Sprite_Plinkbell_X1", "XDownload", "XDownload", "XDownload", "XDownload"};
+// The item table: the toy at index 0, then four unused entries, which make
+// a bare download object that no caller takes for a toy.
+constexpr uint32_t cNumEntries = 5;
+constexpr const char* cClassName = "Sprite_Plinkbell_X1";
 constexpr uint32_t cVersion = 0x11000000;
 
 } // namespace
 
-PLINKBELL_EXPORT uint32_t GetDLLVersion()
-{
-    return cVersion;
-}
-
-// The list is this call's to delete, whatever the outcome.
-PLINKBELL_EXPORT bool GetLoadInfo(DownloadInfo& catalogue, ELoadType type, const char* dllName, XLibraryList* list)
-{
-    const bool added = XDownload::GetDefaultLoadInfoFromDLL(catalogue, type, dllName, list);
-    delete list;
-    return added;
-}
-
-// An index outside the table (taken unsigned) makes nothing and leaves the
-// list with the caller; otherwise the object owns the list.
-PLINKBELL_EXPORT XDownload* GetSprite(const LoadInfo* info, XLibraryList* list)
-{
-    if (info == nullptr)
-        return nullptr;
-    const auto index = static_cast<uint32_t>(info->itsItemIndex);
-    if (index >= cNumClasses)
-        return nullptr;
-    XDownload* object = nullptr;
-    if (index == 0)
-        object = new PlinkbellToy;
-    else
-        object = new XDownload;
-    object->InitDownload(*info, list);
-    return object;
-}
-
-// The away strip of an item's class; the list dies in the call. An index
-// outside the table gives null and leaves the list with the caller.
-PLINKBELL_EXPORT Filmstrip* GetFilmstrip(const LoadInfo* info, XLibraryList* list)
-{
-    if (info == nullptr)
-        return nullptr;
-    const auto index = static_cast<uint32_t>(info->itsItemIndex);
-    if (index >= cNumClasses)
-        return nullptr;
-    // The bare entries have no strip to read.
-    if (index != 0) {
-        delete list;
-        return nullptr;
-    }
-    return XDownload::GetFilmstripFromDLL(cClassName[index], list);
-}
+CUBBIT_TOY_MODULE_ENTRIES(PlinkbellToy, cClassName, cNumEntries, cVersion)

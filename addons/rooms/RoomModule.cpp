@@ -8,6 +8,7 @@
 #include "Foundation/LoadInfo.h"
 #include "Foundation/XDownload.h"
 #include "Foundation/XLibraryList.h"
+#include "Objects/ToyModuleEntries.h"
 #include "World/DownloadArea.h"
 
 #define ROOM_EXPORT extern "C" __attribute__((visibility("default")))
@@ -20,9 +21,7 @@ ROOM_EXPORT int GetDLLVersion()
 // The list holds this module; it is ours from the call on.
 ROOM_EXPORT bool GetLoadInfo(DownloadInfo& catalogue, ELoadType type, const char* dllName, XLibraryList* list)
 {
-    const bool added = XDownload::GetDefaultLoadInfoFromDLL(catalogue, type, dllName, list);
-    delete list;
-    return added;
+    return moduleentries::ListItems(catalogue, type, dllName, list);
 }
 
 // Only the room (item 0, load type of areas) is made here; anything else

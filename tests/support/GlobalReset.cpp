@@ -72,8 +72,7 @@ void ResetDrawing()
     testsupport::ReleasePaletteState();
     XTexture::XTiled::s_XTiledTextures.SetSize(0);
     // The ragged lines' shifts come from the generator when first needed.
-    for (int32_t fuzz = 0; fuzz <= Vertex4List::cMaxFuzz; ++fuzz)
-        Vertex4List::s_fuzzTables[fuzz].SetSize(0);
+    Vertex4List::ForgetRaggedShifts();
     XAbstractDraw::theirIdealBitmap = Start().idealBitmap;
     XDrawPort::sColorIndexTranslateTable = Start().translate;
 }

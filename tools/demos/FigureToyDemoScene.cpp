@@ -13,6 +13,7 @@
 #include "Foundation/FuzloMath.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/Filmstrip.h"
+#include "Graphics/Vertex4List.h"
 #include "Graphics/XCursor.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
@@ -123,9 +124,12 @@ FigureToyDemoScene::FigureToyDemoScene(uint32_t seed)
     AddFigureToySegments(*this);
     AddHandHartSegments(*this);
     m_Room->FixZOrder(true);
-    // Reading a description seeds the generator with the description's seed
-    // unless the description comes from the figure engine's cache: the
-    // script's draws start from the demo's own seed either way.
+    // Every run draws from the demo's own seed: reading a description
+    // reseeds the generator (from the clock once it is read), and the
+    // ragged edges of the figures' lines take their shifts from the
+    // generator the first time a process draws them, so those are forgotten
+    // too. Two runs in one process, the first included, draw the same.
+    Vertex4List::ForgetRaggedShifts();
     plat::SeedRandom(seed);
 }
 

@@ -24,6 +24,9 @@ constexpr const char* cToyModule = "\\Resource\\Voda\\Shakelet.toy";
 // Where the toy starts, and where the mouse waits between segments.
 constexpr XPoint cToyStart{260, 240};
 constexpr XPoint cAside{40, 30};
+// The flick's move in each of its two frames: 64 pixels a frame, twice the
+// speed above which a let-go toy tumbles.
+constexpr int cFlickX = 50, cFlickY = 40;
 // The toy is near enough for the character to take it.
 constexpr int cTakeDistance = 24;
 
@@ -107,14 +110,15 @@ void AddFigureToySegments(FigureToyDemoScene& scene)
         return f >= 80;
     }));
 
-    // Flicked up and to the left: it tumbles with a spin, lands and rests.
+    // Flicked up and to the left, let go at well over the tumbling speed
+    // (the last step's move): it tumbles with a spin, lands and rests.
     scene.AddSegment(std::make_unique<ToySegment>("thrown", shared, [from = XPoint()](auto& s, ToySprite3D& toy, int f) mutable {
         if (f <= 2) {
             from = PressOnToy(s, toy, f, 2);
             return false;
         }
         if (f <= 4) {
-            s.SetMouse(XPoint(from.x - 30 * (f - 2), from.y - 22 * (f - 2)), f == 3);
+            s.SetMouse(XPoint(from.x - cFlickX * (f - 2), from.y - cFlickY * (f - 2)), f == 3);
             return false;
         }
         if (f == 5)

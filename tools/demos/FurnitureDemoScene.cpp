@@ -18,6 +18,7 @@
 #include "World/SpriteCabinet.h"
 #include "World/SpriteCloset.h"
 #include "World/Sprite_Bi_State_Zura.h"
+#include "World/Sprite_Dumb_Zura.h"
 #include "support/FixtureWorld.h"
 #include "support/ScreenPort.h"
 
@@ -116,15 +117,23 @@ void FurnitureDemoScene::MakeFurniture()
     m_Sash = MakeDecoration("Sash", "Furniture\\Window.flm", nullptr, false, 0);
     m_Pane = MakeDecoration("Pane", "Furniture\\Window.flm", m_Sash, false, 0, "PaneOpen", "PaneShut");
     m_Drawer = MakeDecoration("Drawer", "Furniture\\Drawer.flm", nullptr, false, 24);
+    // A still clock on the wall and a mobile swinging from the ceiling.
+    m_Clock = new Sprite_Dumb_Zura("Clock");
+    m_Clock->Init(GetNewSessionID(1000), nullptr, "Furniture\\Clock.flm");
+    g_Oberon.MoveZuraToHere(*m_Clock, -1);
+    m_Mobile = new Sprite_Smart_Zura_Prop("Mobile", "MobilePlace");
+    m_Mobile->Init(GetNewSessionID(1000), nullptr, "Furniture\\Mobile.flm", "MobileA");
+    g_Oberon.MoveZuraToHere(*m_Mobile, -1);
 
     m_Cabinet = new SpriteCabinet(3, 2, cCabinetFilm, cCaseSounds, cLeft, cTop, cRight, cBottom, cCabinetKinds, false,
         nullptr, eSpriteContainerJustification_StandOnBottom, -1, nullptr);
     m_Cabinet->initialize_container(GetNewSessionID(1000), nullptr, cNoFill);
     g_Oberon.MoveZuraToHere(*m_Cabinet, -1);
 
-    // One row of three spots over four items: the closet scrolls.
+    // One row of three spots over four items: the closet scrolls. It draws
+    // its open picture behind them.
     m_Closet = new SpriteCloset(3, 1, cButtonsFilm, cClosetFilm, cCaseSounds, cLeft, cTop, cRight, cBottom,
-        cClosetKinds, false, nullptr, true, eSpriteContainerJustification_StandOnBottom, false, 0, -1, nullptr);
+        cClosetKinds, false, nullptr, true, eSpriteContainerJustification_StandOnBottom, true, 0, -1, nullptr);
     m_Closet->initialize_container(GetNewSessionID(1000), nullptr);
     g_Oberon.MoveZuraToHere(*m_Closet, -1);
     m_Closet->initialize_buttons(nullptr, nullptr, 2, 2, 2, 2, 2, 2, 2, 2);
@@ -135,11 +144,14 @@ void FurnitureDemoScene::DestroyFurniture()
     m_PutBack += m_Closet->GetDeletedUniqueIDs().GetSize();
     for (ZuraSprite* piece : {static_cast<ZuraSprite*>(m_Closet), static_cast<ZuraSprite*>(m_Cabinet),
              static_cast<ZuraSprite*>(m_Pane), static_cast<ZuraSprite*>(m_Sash), static_cast<ZuraSprite*>(m_Door),
-             static_cast<ZuraSprite*>(m_Drawer)})
+             static_cast<ZuraSprite*>(m_Drawer), static_cast<ZuraSprite*>(m_Clock),
+             static_cast<ZuraSprite*>(m_Mobile)})
         delete piece;
     m_Closet = nullptr;
     m_Cabinet = nullptr;
     m_Door = m_Sash = m_Pane = m_Drawer = nullptr;
+    m_Clock = nullptr;
+    m_Mobile = nullptr;
 }
 
 int FurnitureDemoScene::CaseableSpot(int n) const

@@ -19,6 +19,8 @@ class Filmstrip;
 class SpriteCabinet;
 class SpriteCloset;
 class Sprite_Bi_State_Zura;
+class Sprite_Dumb_Zura;
+class Sprite_Smart_Zura_Prop;
 class Sprite_Stain;
 class XDrawPort;
 class XStage;
@@ -58,6 +60,7 @@ public:
     Sprite_Bi_State_Zura& Pane() { return *m_Pane; }
     Sprite_Bi_State_Zura& Drawer() { return *m_Drawer; }
     Sprite_Stain& Stain() { return *m_Stain; }
+    Sprite_Smart_Zura_Prop& Mobile() { return *m_Mobile; }
     int Frame() const { return m_Frame; }
     // The items the script dropped back into the closet.
     int ItemsPutBack() const { return m_PutBack; }
@@ -85,6 +88,8 @@ private:
     Sprite_Bi_State_Zura* m_Sash = nullptr;
     Sprite_Bi_State_Zura* m_Pane = nullptr;
     Sprite_Bi_State_Zura* m_Drawer = nullptr;
+    Sprite_Dumb_Zura* m_Clock = nullptr;
+    Sprite_Smart_Zura_Prop* m_Mobile = nullptr;
     Sprite_Stain* m_Stain = nullptr;
     int m_Frame = 0;
     int m_PutBack = 0;

@@ -66,11 +66,13 @@ void AddHouseObjectsSegments(HouseObjectsDemoScene& scene)
     scene.AddSegment(std::make_unique<CrossRoomSegment>());
     // Each part of the house adds its segments below its own line.
     // The cabinet with doors and the crib:
+    AddFurnitureSegments(scene);
 
     // The adoption door and centre:
     AddAdoptionSegments(scene);
 
     // The record closet:
+    AddRecordClosetSegments(scene);
 
     // Props, soap bubbles, the bubble suit and footprints:
 

@@ -99,6 +99,8 @@ void AddHouseObjectsSegments(HouseObjectsDemoScene& scene);
 
 // The parts' segments, each from its own file.
 // The cabinet with doors and the crib:
+void AddFurnitureSegments(HouseObjectsDemoScene& scene);
 // The adoption door and centre:
 // The record closet:
+void AddRecordClosetSegments(HouseObjectsDemoScene& scene);
 // Props, soap bubbles, the bubble suit and footprints:

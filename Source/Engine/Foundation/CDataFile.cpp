@@ -10,6 +10,7 @@
 #include "Foundation/XSystem.h"
 #include "Platform/Files/ByteStream.h"
 #include "Platform/Files/FileAccess.h"
+#include "Platform/Files/FileStatus.h"
 #include "Platform/Files/Folders.h"
 #include "Platform/Files/Paths.h"
 #include "Platform/Settings/SettingsStore.h"
@@ -222,6 +223,26 @@ bool CDataFile::GetInstData(const char* name, void* buffer, uint32_t size, uint3
 {
     uint32_t length = 0;
     return ReadValue(m_FullKey, name, buffer, size, readOnly, &length);
+}
+
+bool CDataFile::GetInstDataSize(const char* name, uint32_t& size, bool readOnly)
+{
+    if (name == nullptr || m_FullKey[0] == '\0')
+        return false;
+    plat::SettingsKey key;
+    uint32_t type = 0, stored = 0;
+    if (!key.Open(m_FullKey, !readOnly) || !key.QueryValueInfo(name, &type, &stored))
+        return false;
+    char path[cMaxPath];
+    if (type == cRegSz && ReadTrustedPath(key, name, path)) {
+        plat::FileStatus status;
+        if (!plat::StatPath(path, status) || !status.isRegular || status.size < 0 || status.size > UINT32_MAX)
+            return false;
+        size = static_cast<uint32_t>(status.size);
+        return true;
+    }
+    size = stored;
+    return true;
 }
 
 void CDataFile::DelInstData(const char* name)

@@ -51,6 +51,10 @@ public:
     // value (size above cMaxInlineSize) must have exactly size bytes. The
     // type is not compared. readOnly opens the key without write access.
     bool GetInstData(const char* name, void* buffer, uint32_t size, uint32_t type, bool readOnly);
+    // The number of bytes the value holds (a large value: its file's size),
+    // so a caller can size its buffer from what is stored rather than from
+    // a count it cannot trust. False when the value is absent.
+    bool GetInstDataSize(const char* name, uint32_t& size, bool readOnly);
     // Deletes the value; a large value's file stays on disk.
     void DelInstData(const char* name);
 

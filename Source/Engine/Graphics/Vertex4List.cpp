@@ -486,6 +486,12 @@ void Vertex4List::CalcRowsByEdges()
     }
 }
 
+void Vertex4List::ForgetRaggedShifts()
+{
+    for (int32_t fuzz = 0; fuzz <= cMaxFuzz; ++fuzz)
+        s_fuzzTables[fuzz].SetSize(0);
+}
+
 const int32_t* Vertex4List::RaggedShifts()
 {
     zqvector<int32_t>& shifts = s_fuzzTables[fuzz];

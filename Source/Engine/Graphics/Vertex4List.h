@@ -153,7 +153,13 @@ public:
 
     static zqvector<VertexInfo> s_vinfo;
     // Per fuzz level (1 to 7; 0 unused), the sideways shift of each box row.
+    // They are drawn from the project's generator when first needed and
+    // kept for the process.
     static zqarray<zqvector<int32_t>, cMaxFuzz + 1> s_fuzzTables;
+    // Forgets every row's shift: the next ragged line draws them anew from
+    // the generator, so that a seeded run draws the same lines whatever was
+    // drawn before it in the process.
+    static void ForgetRaggedShifts();
 
 private:
     void GrowTable();

@@ -482,8 +482,14 @@ ZuraSprite& Oberon::RemZura(ZuraSprite& sprite)
 
 ZuraSprite& Oberon::MoveZuraToHost(ZuraSprite& sprite, Host& host, int slot)
 {
-    if (Host* old = sprite.GetInHost())
+    Host* old = sprite.GetInHost();
+    // The stage draws a room's own objects only: one that leaves the room
+    // hands back where it was last drawn, or its picture would stay there.
+    const bool leavesRoom = old != nullptr && old != &host && sprite.GetInHostArea() != nullptr;
+    if (old != nullptr)
         old->RemZura(sprite);
+    if (leavesRoom)
+        sprite.FixStage();
     host.AddZura(sprite, slot);
     SetZOrdinals();
     return sprite;

@@ -10,6 +10,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/PathUtil.h"
+#include "Foundation/XApex.h"
 #include "Foundation/XDownload.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XCursor.h"
@@ -78,6 +79,21 @@ private:
 
     std::vector<char> m_Bytes;
 };
+
+// The item's picture through its module. A module whose picture fails to
+// load (its strip missing or damaged) leaves the spot empty, its place in
+// the list kept; the error must not end the frame.
+Filmstrip* LoadPicture(const LoadInfo& item)
+{
+    try {
+        return XDownload::NewFilm(item.itsDLLName, item.itsItemIndex);
+    } catch (ErrorType code) {
+        XApex::ClearError();
+        CDxSound::dsprintf("SpriteCloset - no picture from \"%s\" item %d (error %d)", item.itsDLLName,
+            item.itsItemIndex, static_cast<int>(code));
+        return nullptr;
+    }
+}
 
 } // namespace
 
@@ -159,7 +175,7 @@ void SpriteCloset::LoadVodaData()
     names.Write();
 
     for (int i = 0; i < m_ListedItems.GetSize(); ++i)
-        m_ItemPictures.Append(XDownload::NewFilm(m_ListedItems[i].itsDLLName, m_ListedItems[i].itsItemIndex));
+        m_ItemPictures.Append(LoadPicture(m_ListedItems[i]));
 
     const double itemRows = m_Columns > 0 ? std::ceil(double(m_ListedItems.GetSize()) / m_Columns) : 0.0;
     m_ScrollPositions = static_cast<int32_t>(itemRows) - (m_Rows - 1);

@@ -111,7 +111,7 @@ public:
     int GetSpotCountdown(int spot) const { return m_SpotCountdowns[spot]; }
     const zqvector<int16_t>& GetDeletedUniqueIDs() const { return m_DeletedUniqueIDs; }
 
-private:
+protected:
     // The list index shown in the spot, or -1.
     int ListIndexOfSpot(int spot) const;
     // The spot's picture and label are drawn (and its item can be made).

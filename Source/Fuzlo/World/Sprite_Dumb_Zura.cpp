@@ -13,10 +13,11 @@ constexpr size_t cPathBufferSize = 512;
 // The steps both decorations share: named, behind the player's objects, the
 // film strip under the area art folder on a copy of the list, started on the
 // frame `start` (a missing one leaves the first frame's bounds), and added
-// to the world.
-void InitRoomArt(ZuraSprite& sprite, int16_t sessionID, const char* name, const XLibraryList* list,
-                 const char* filmName, const char* start)
+// to the world. Answers the start frame (-1 when there is none).
+int InitRoomArt(ZuraSprite& sprite, int16_t sessionID, const char* name, const XLibraryList* list,
+                const char* filmName, const char* start)
 {
+    int frame = -1;
     sprite.InitZuraSprite(LoadInfo(sessionID, name), roomart::cRoomArtType);
     sprite.SetAddY(roomart::cRoomArtAddY);
     sprite.SetZNow(true);
@@ -27,12 +28,13 @@ void InitRoomArt(ZuraSprite& sprite, int16_t sessionID, const char* name, const 
                             ? roomart::LoadStrip(sprite.GetLibraryList(), path)
                             : nullptr);
     if (Filmstrip* strip = sprite.GetFilmstrip()) {
-        const int frame = roomart::FindFrame(strip, start);
+        frame = roomart::FindFrame(strip, start);
         if (frame >= 0)
             strip->JumpCut(frame);
         sprite.SetDrawRect(strip->GetBounds(frame));
     }
     g_Oberon.AddZura(sprite);
+    return frame;
 }
 
 // The named frame's bounds moved by the offset.
@@ -107,7 +109,7 @@ void Sprite_Smart_Zura_Prop::Draw(const XRect* clip, const XRect* spriteRect, XD
 void Sprite_Smart_Zura_Prop::Init(int16_t sessionID, const XLibraryList* list, const char* filmName,
                                   const char* startFrame)
 {
-    InitRoomArt(*this, sessionID, m_Name, list, filmName, startFrame);
+    m_StartFrame = InitRoomArt(*this, sessionID, m_Name, list, filmName, startFrame);
 }
 
 void Sprite_Smart_Zura_Prop::correct_draw_offset(const XPoint& offset)
@@ -128,5 +130,14 @@ void Sprite_Smart_Zura_Prop::RunClicks()
 void Sprite_Smart_Zura_Prop::RunUpdate()
 {
     ZuraSprite::RunUpdate();
+    // Nothing else pushes frames: when the queue has played out, the rest
+    // of the start frame's group is queued (from the frame after the one
+    // shown), so a new frame is shown on every update.
+    Filmstrip* strip = GetFilmstrip();
+    if (strip != nullptr && m_StartFrame >= 0 && strip->GetDone()) {
+        const int cur = strip->GetCurIndex();
+        const int last = m_StartFrame + strip->GetCommentCount(static_cast<short>(m_StartFrame)) - 1;
+        strip->PushGroup(cur >= m_StartFrame && cur < last ? cur + 1 : m_StartFrame, false);
+    }
     UpdateFilmstripAndRect();
 }

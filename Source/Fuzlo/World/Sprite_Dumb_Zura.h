@@ -57,7 +57,8 @@ public:
     virtual void correct_draw_offset(const XPoint& offset);
 
     void RunClicks() override;
-    // Advances the film strip every frame.
+    // Advances the film strip every frame: the start frame's group plays
+    // round and round, from the frame after the start frame on.
     void RunUpdate() override;
 
     const char* get_name() const { return m_Name; }
@@ -65,4 +66,7 @@ public:
 
     char m_Name[cNameSize] = {};
     char m_PlacementFrame[cFrameNameSize] = {};
+    // The frame Init started on; -1 when the film strip has no such frame
+    // (the decoration then stands still).
+    int m_StartFrame = -1;
 };

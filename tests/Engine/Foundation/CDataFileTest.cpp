@@ -235,6 +235,28 @@ TEST_F(CDataFileTest, ALargeValueMustBeReadWithItsExactSize)
     EXPECT_TRUE(data.GetInstData("Big", exact.data(), 3000, cRegBinary, false));
 }
 
+TEST_F(CDataFileTest, TheSizeOfAValueIsWhatItHolds)
+{
+    const std::string small = Pattern(10, 4), large = Pattern(3000, 5);
+    data.SetInstData("Small", small.data(), 10, cRegBinary);
+    data.SetInstData("Big", large.data(), 3000, cRegBinary);
+    data.SetInstData("Empty", small.data(), 0, cRegBinary);
+    const struct {
+        const char* name;
+        bool found;
+        uint32_t size;
+    } cases[] = {{"Small", true, 10}, {"Big", true, 3000}, {"Empty", true, 0}, {"Absent", false, 77}};
+    for (const auto& c : cases) {
+        uint32_t size = 77;
+        EXPECT_EQ(data.GetInstDataSize(c.name, size, true), c.found) << c.name;
+        EXPECT_EQ(size, c.size) << c.name;
+    }
+    // A large value whose file has gone is absent.
+    fs::remove(KeysFolder() / "Big.lkv");
+    uint32_t size = 0;
+    EXPECT_FALSE(data.GetInstDataSize("Big", size, true));
+}
+
 TEST_F(CDataFileTest, RewritingALargeValueReusesTheFileItNames)
 {
     data.SetInstData("Big", Pattern(2500, 4).data(), 2500, cRegBinary);

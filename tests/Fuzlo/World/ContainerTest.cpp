@@ -7,18 +7,23 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "../Objects/GrabFixture.h"
+#include "ContainerClicks.h"
 
 #include "Foundation/CDataFile.h"
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/XDownload.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/Filmstrip.h"
+#include "Graphics/XCursor.h"
+#include "Graphics/XDrawPort.h"
 #include "Objects/ToySprite.h"
 #include "Platform/Files/ResourcePack.h"
+#include "support/PortPixels.h"
 #include "Objects/ZuraInfo.h"
 #include "World/SpriteCabinet.h"
 #include "World/SpriteCloset.h"
@@ -26,6 +31,8 @@
 #include "World/Sprite_Tri_State_Button.h"
 
 namespace fs = std::filesystem;
+using containerclicks::Press;
+using containerclicks::SpotCentre;
 
 namespace {
 
@@ -114,9 +121,14 @@ protected:
         fs::copy_file(cStarter / relative, m_Sandbox.Program() / relative, fs::copy_options::overwrite_existing);
     }
 
+    // Changes a resource's bytes on the way into a module; false leaves the
+    // resource out.
+    using EditResource = std::function<bool(const plat::ResourceObject&, std::vector<uint8_t>&)>;
+
     // A starter item's module installed under another file name: a module
-    // of its own (its file-name and display strings renamed with it).
-    void InstallAs(const char* toy, const std::string& name)
+    // of its own (its file-name and display strings renamed with it), its
+    // resources passed through `edit` when one is given.
+    void InstallAs(const char* toy, const std::string& name, const EditResource& edit = {})
     {
         const fs::path path = m_Sandbox.Program() / "Resource" / "Voda" / (name + ".toy");
         fs::copy_file(cStarter / "Resource" / "Voda" / (std::string(toy) + ".toy"), path,
@@ -131,6 +143,8 @@ protected:
             std::vector<uint8_t> data(pack.Data(entry), pack.Data(entry) + entry.size);
             if (!entry.type.isText && entry.type.number == plat::rt::String && entry.name.number < 1002)
                 data.assign(name.begin(), name.end());
+            if (edit && !edit(entry, data))
+                continue;
             ASSERT_TRUE(writer.Add(entry.type, entry.name, std::move(data), error)) << error;
         }
         ASSERT_TRUE(plat::AttachPackToFile(path.string(), writer.Build(), error)) << error;
@@ -182,22 +196,37 @@ protected:
         return closet;
     }
 
-    static XPoint SpotCentre(const SpriteContainer& c, int spot)
+    // The pixels that `draw` leaves in a clean port of the room's size (640
+    // by 480, all 0).
+    static std::vector<unsigned char> Snapshot(const std::function<void(XDrawPort&)>& draw)
     {
-        const XRect& r = c.GetSpotWindowRect(spot);
-        return XPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        XDrawPort port;
+        const XRect size(0, 0, 640, 480);
+        port.XInitPort(&size, 8, false, false, false);
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                testsupport::PortPixel(port, x, y) = 0;
+        draw(port);
+        std::vector<unsigned char> pixels(640 * 480);
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                pixels[size_t(y) * 640 + size_t(x)] = testsupport::PortPixel(port, x, y);
+        return pixels;
     }
 
-    // A new press at the point, run through the container's click pass.
-    static void Press(SpriteContainer& c, XPoint at)
+    static std::vector<unsigned char> Drawn(SpriteContainer& c)
     {
-        CShlGlobals& shl = *g_ShlGlobals;
-        shl.m_mouseHistory[0] = at;
-        shl.m_leftButtonHistory[1] = false;
-        shl.m_leftButtonHistory[0] = true;
-        c.RunClicks();
-        shl.m_leftButtonHistory[1] = true;
-        shl.m_leftButtonHistory[0] = false;
+        return Snapshot([&](XDrawPort& port) { c.Draw(nullptr, nullptr, &port, EStackDraw()); });
+    }
+
+    // How many pixels inside r are not 0.
+    static int PaintedIn(const std::vector<unsigned char>& pixels, const XRect& r)
+    {
+        int n = 0;
+        for (int y = std::max(r.top, 0); y < std::min(r.bottom, 480); ++y)
+            for (int x = std::max(r.left, 0); x < std::min(r.right, 640); ++x)
+                n += pixels[size_t(y) * 640 + size_t(x)] != 0 ? 1 : 0;
+        return n;
     }
 
     static std::string Items(const SpriteCabinet& c)
@@ -438,6 +467,46 @@ TEST_F(ContainerTest, AClosedDoorKeepsTheCabinetDirtyAndItsSpotsShut)
     EXPECT_NE(cabinet->GetSpotItem(0), nullptr);
 }
 
+TEST_F(ContainerTest, ShutDoorsShowTheClosedPictureAndMovingOnesNothing)
+{
+    InstallFirstFill();
+    TestDoor cabinetDoor;
+    TestDoor closetDoor;
+    SpriteCabinet* cabinet = MakeCabinet(1, cCabinetFilm, &cabinetDoor);
+    SpriteCloset* closet = MakeCloset(3, 2, 0x2, 0, &closetDoor);
+    for (SpriteContainer* c : {static_cast<SpriteContainer*>(cabinet), static_cast<SpriteContainer*>(closet)}) {
+        const XRect r = c->GetDrawRect();
+        const int area = (r.right - r.left) * (r.bottom - r.top);
+        Filmstrip& own = *c->GetFilmstrip();
+        const int closed = own.GetCommentIndex("CabClosed");
+        ASSERT_GE(closed, 0);
+        ASSERT_EQ(own.GetBounds(closed), r);
+
+        // Shut: exactly the closed picture, every pixel of it, nothing else.
+        cabinetDoor.m_State = closetDoor.m_State = e_bi_state_zura_default;
+        const std::vector<unsigned char> shut = Drawn(*c);
+        EXPECT_EQ(PaintedIn(shut, r), area);
+        EXPECT_EQ(PaintedIn(shut, XRect(0, 0, 640, 480)), area);
+        const std::vector<unsigned char> picture = Snapshot([&](XDrawPort& port) {
+            own.DrawFilmstripImage(closed, &port, &r, &r, ZuraSprite::cFilmstripTransparentIndex, false);
+        });
+        EXPECT_EQ(shut, picture);
+
+        // Open: the open picture (another one) with the items.
+        cabinetDoor.m_State = closetDoor.m_State = e_bi_state_zura_non_default;
+        if (c == closet)
+            closet->RunAlways();
+        const std::vector<unsigned char> open = Drawn(*c);
+        EXPECT_GT(PaintedIn(open, r), 0);
+        EXPECT_NE(open, shut);
+
+        // Between the two, while the door moves: nothing at all.
+        cabinetDoor.m_State = closetDoor.m_State = static_cast<e_bi_state_zura_states>(2);
+        EXPECT_EQ(PaintedIn(Drawn(*c), XRect(0, 0, 640, 480)), 0);
+        EXPECT_TRUE(c->GetDirty());
+    }
+}
+
 TEST_F(ContainerTest, DamagedSavedContents)
 {
     InstallFirstFill();
@@ -537,6 +606,33 @@ TEST_F(ContainerTest, NewItemsStandInTheMiddleWithTheirLabelsUntilTheNextListing
         EXPECT_FALSE(closet->GetNewMark(i)) << i;
 }
 
+TEST_F(ContainerTest, TheSystemWaitCursorShowsFromTheListingToTheFramesEnd)
+{
+    XCursor cursor;
+    ASSERT_EQ(cursor.InitCursor(), eErrNone);
+    XCursor* const saved = XCursor::theirCursor;
+    XCursor::theirCursor = &cursor;
+    SpriteCloset* closet = MakeCloset(3, 1, 0x7);
+    cursor.JumpCutToCursor(0, false);
+    g_ShlGlobals->m_cursorResetRequested = false;
+    closet->RunAlways(); // the first open frame lists
+    EXPECT_EQ(cursor.GetCurrentType(), cCursorWait);
+    EXPECT_TRUE(g_ShlGlobals->m_cursorResetRequested); // the game frame's end resets it
+
+    // An open frame with nothing to rebuild leaves the cursor alone; the
+    // watcher's signal lists again, under the wait cursor.
+    cursor.JumpCutToCursor(0, false);
+    g_ShlGlobals->m_cursorResetRequested = false;
+    closet->RunAlways();
+    EXPECT_EQ(cursor.GetCurrentType(), 0);
+    EXPECT_FALSE(g_ShlGlobals->m_cursorResetRequested);
+    closet->SetVodaDiff(true);
+    closet->RunAlways();
+    EXPECT_EQ(cursor.GetCurrentType(), cCursorWait);
+    EXPECT_TRUE(g_ShlGlobals->m_cursorResetRequested);
+    XCursor::theirCursor = saved;
+}
+
 TEST_F(ContainerTest, ClothingAndUnlistedItemsStayOut)
 {
     SpriteCloset* closet = MakeCloset(3, 2, 0x7);
@@ -591,6 +687,78 @@ TEST_F(ContainerTest, DamagedSeenNames)
         if (!k.nubbinNew) {
             EXPECT_NE(std::find(listed.begin(), listed.end(), "Nubbin.toy"), listed.end()) << k.what;
         }
+    }
+}
+
+TEST_F(ContainerTest, AnItemWithoutItsAwayPictureKeepsItsPlaceAndShowsNothing)
+{
+    // The squeaky bird's module, installed with its away strip left out, or
+    // with the strip's "AwayA" group renamed.
+    auto isAway = [](const plat::ResourceObject& entry) {
+        return entry.name.isText && entry.name.text.find("_Away") != std::string::npos;
+    };
+    struct Case {
+        const char* what;
+        const char* module;
+        EditResource edit;
+    } cases[] = {
+        {"no picture", "Bare", [&](const plat::ResourceObject& e, std::vector<uint8_t>&) { return !isAway(e); }},
+        {"no \"AwayA\"", "Plain",
+            [&](const plat::ResourceObject& e, std::vector<uint8_t>& data) {
+                if (isAway(e)) {
+                    const std::string from = "AwayA";
+                    auto at = std::search(data.begin(), data.end(), from.begin(), from.end());
+                    for (; at != data.end(); at = std::search(at, data.end(), from.begin(), from.end()))
+                        *(at + 4) = 'Z';
+                }
+                return true;
+            }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        InstallAs("Chirpet", k.module, k.edit);
+        DownloadInfo::LoadAll();
+        const std::string path = std::string("\\Resource\\Voda\\") + k.module + ".toy";
+
+        // The closet lists it in its place, draws nothing in its spot, and
+        // still hands out a copy at a press.
+        SpriteCloset* closet = MakeCloset(3, 1, 0x4); // the bird and the ball
+        closet->RunAlways();
+        ASSERT_EQ(closet->GetListedCount(), 2);
+        const int bird = std::strcmp(closet->GetListedItem(0).itsDLLName, path.c_str()) == 0 ? 0 : 1;
+        ASSERT_STREQ(closet->GetListedItem(bird).itsDLLName, path.c_str());
+        closet->SetVodaDiff(true); // listed again: no new-item labels
+        closet->RunAlways();
+        const std::vector<unsigned char> drawn = Drawn(*closet);
+        EXPECT_EQ(PaintedIn(drawn, closet->GetSpotWindowRect(bird)), 0);
+        EXPECT_GT(PaintedIn(drawn, closet->GetSpotWindowRect(1 - bird)), 0);
+        Press(*closet, SpotCentre(*closet, bird));
+        EXPECT_EQ(closet->GetSpotCountdown(bird), SpriteCloset::cTakenFrames);
+        ZuraSprite* held = ZuraSprite::GetUserGrab();
+        ASSERT_NE(held, nullptr);
+        held->SetGrabbing(nullptr, nullptr);
+        held->SetShouldIBeDeleted(true);
+        ZuraSprite::SetUserGrab(nullptr);
+
+        // The cabinet refuses an item without an away strip; one whose strip
+        // has no "AwayA" goes on the shelf and shows nothing there.
+        g_DataFile.DelInstData(cRecordsKey);
+        g_DataFile.DelInstData(cMaskKey);
+        SpriteCabinet* cabinet = MakeCabinet(-1);
+        ToySprite* toy = XDownload::NewVoda(path.c_str(), 0);
+        ASSERT_NE(toy, nullptr);
+        toy->InitToy(true, nullptr);
+        g_Oberon.MoveZuraToHere(*toy, -1);
+        g_ShlGlobals->m_mouseHistory[0] = SpotCentre(*cabinet, 5);
+        const bool taken = cabinet->MoveZuraInside(*toy, nullptr);
+        EXPECT_EQ(taken, toy->get_away_filmstrip() != nullptr);
+        EXPECT_EQ(PaintedIn(Drawn(*cabinet), XRect(0, 0, 640, 480)), 0);
+
+        delete cabinet;
+        delete closet;
+        g_Oberon.FixShouldIBeDeleted();
+        // The next case's module takes the bird's place.
+        fs::remove(m_Sandbox.Program() / "Resource" / "Voda" / (std::string(k.module) + ".toy"));
     }
 }
 
@@ -676,6 +844,30 @@ TEST_F(ContainerTest, ScrollingStopsAtTheEndsAndAlwaysRestsTheSpots)
     void* both[10] = {wide};
     SpriteCloset::s_f_down_button_callback_function(2, both);
     EXPECT_EQ(wide->GetFirstVisibleRow(), 0);
+}
+
+TEST_F(ContainerTest, OnePairOfButtonsScrollsTwoClosetsThroughItsDataWords)
+{
+    SpriteCloset* first = MakeCloset(1, 2, 0x7); // four items, one column
+    SpriteCloset* second = MakeCloset(1, 2, 0x7);
+    first->initialize_buttons(nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, 0);
+    first->get_up_button()->set_callback_data(1, second);
+    first->get_down_button()->set_callback_data(1, second);
+    const XPoint down(597, 165);
+    const XPoint up(597, 45);
+    Rest(XPoint(5, 5)); // both list their items
+    ASSERT_EQ(first->GetScrollPositions(), 3);
+    ASSERT_EQ(second->GetScrollPositions(), 3);
+    for (int click = 0; click < 2; ++click) {
+        Frame(down, true);
+        Rest(down);
+    }
+    EXPECT_EQ(first->GetFirstVisibleRow(), 2);
+    EXPECT_EQ(second->GetFirstVisibleRow(), 2);
+    Frame(up, true);
+    Rest(up);
+    EXPECT_EQ(first->GetFirstVisibleRow(), 1);
+    EXPECT_EQ(second->GetFirstVisibleRow(), 1);
 }
 
 TEST_F(ContainerTest, ClosetDropAnswers)

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Foundation/CDataFile.h"
 #include "Graphics/Filmstrip.h"
@@ -284,12 +285,25 @@ TEST_F(DecorationsTest, AnimatedDecorationStartsOnItsFrameAndKeepsToItsPlacement
     Filmstrip& strip = *mobile->GetFilmstrip();
     EXPECT_EQ(strip.GetCurIndex(), strip.GetCommentIndex("MobileA"));
     EXPECT_EQ(mobile->GetDrawRect(), XRect(250, 200, 260, 210));
-    strip.PushGroup("MobileA", false);
-    Rest(XPoint(255, 205));
-    EXPECT_EQ(mobile->GetDrawRect(), XRect(240, 190, 280, 230));
-    const short first = strip.GetCurIndex();
-    Rest(XPoint(255, 205));
-    EXPECT_NE(strip.GetCurIndex(), first);
+    // Nothing pushes its frames: it swings through its start group by itself,
+    // a new frame on every update, round and round, inside its placement.
+    const short first = strip.GetCommentIndex("MobileA");
+    std::vector<short> shown;
+    for (int i = 0; i < 5; ++i) {
+        Rest(XPoint(255, 205));
+        shown.push_back(strip.GetCurIndex());
+        EXPECT_EQ(mobile->GetDrawRect(), XRect(240, 190, 280, 230)) << i;
+    }
+    EXPECT_EQ(shown, (std::vector<short>{short(first + 1), first, short(first + 1), first, short(first + 1)}));
+
+    // Without its start frame it stands still on the first frame.
+    auto* still = new Sprite_Smart_Zura_Prop("Still", "MobilePlace");
+    still->Init(GetNewSessionID(1000), nullptr, "Test.flm", "NoSuchFrame");
+    g_Oberon.MoveZuraToHere(*still, -1);
+    const short before = still->GetFilmstrip()->GetCurIndex();
+    for (int i = 0; i < 3; ++i)
+        Rest(XPoint(255, 205));
+    EXPECT_EQ(still->GetFilmstrip()->GetCurIndex(), before);
 
     // Neither kind is ever picked up.
     auto* clock = new Sprite_Dumb_Zura("Clock");

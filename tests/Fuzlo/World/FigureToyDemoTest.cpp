@@ -192,15 +192,18 @@ TEST_F(FigureToyDemoTest, TheToyTumblesRestsSitsSwingsAndGoesToTheMouthAndStretc
     ToySprite3D* toy = FindToy(scene);
     ASSERT_NE(toy, nullptr);
     ASSERT_NE(toy->GetOrbel(), nullptr);
-    bool tumbled = false;
+    int tumbling = 0;
     bool swung = false;
     bool stretched = false;
     for (int frame = 0; frame < 3000 && !scene.Done(); ++frame) {
         const FigureToyDemoScene::Segment* segment = scene.Current();
         const std::string name = segment->Name();
         scene.Step();
-        if (name == "thrown" && toy->GetAdjValue(eAdjFriction) == ToySprite3D::cTossFriction)
-            tumbled = true;
+        if (name == "thrown" && toy->GetAdjValue(eAdjFriction) == ToySprite3D::cTossFriction) {
+            // Tumbling: the toss friction and a spin the roll drifts by.
+            ++tumbling;
+            EXPECT_EQ(toy->GetFudger(roll).GetFudgerType(), Fudger::eFudgeDrift);
+        }
         if (name == "carried" && toy->GetSwingSprite() == g_CursorSprite)
             swung = true;
         if (name == "stretched" && toy->GetTugging() != nullptr && toy->GetStretch() > 0) {
@@ -233,21 +236,16 @@ TEST_F(FigureToyDemoTest, TheToyTumblesRestsSitsSwingsAndGoesToTheMouthAndStretc
             EXPECT_EQ(toy->GetGrabbing(), nullptr);
         }
     }
-    (void)tumbled;
+    EXPECT_GE(tumbling, 2);
     EXPECT_TRUE(swung);
     EXPECT_TRUE(stretched);
 }
 
 TEST_F(FigureToyDemoTest, AFixedRunDrawsTheSameFrames)
 {
-    // The first scene fills the figure engine's caches, which change what
-    // reading a description draws from the generator: the runs after it
-    // are compared.
-    {
-        FigureToyDemoScene warm;
-        Run(warm);
-    }
-    XLibraryList::s_FreeDLLs();
+    // No run before them: the first run of the process draws the ragged
+    // lines' shifts from the generator, and the second, starting afresh
+    // from the same seed, draws the same.
     std::vector<uint32_t> first;
     {
         FigureToyDemoScene scene;

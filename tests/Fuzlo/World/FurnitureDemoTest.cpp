@@ -2,8 +2,8 @@
 // the script's clicks open the door, the sash (with its pane) and the
 // drawer (carrying its stain), scroll the closet, put an item on a cabinet
 // shelf and drop another back into the closet; after leaving and entering
-// the room the shelf still holds its item; and a fixed run draws the same
-// 8-bit frames every time.
+// the room the shelf still holds its item; the mobile swings by itself; and
+// a fixed run draws the same 8-bit frames every time.
 
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +20,8 @@
 #include "World/SpriteCabinet.h"
 #include "World/SpriteCloset.h"
 #include "World/Sprite_Bi_State_Zura.h"
+#include "World/Sprite_Dumb_Zura.h"
+#include "Graphics/Filmstrip.h"
 
 namespace {
 
@@ -99,7 +101,14 @@ TEST_F(FurnitureDemoTest, TheScriptWorksTheFurnitureAndTheShelfKeepsItsItem)
         while (scene.Frame() < frame)
             scene.Step();
     };
-    until(10);
+    // The mobile swings by itself, a new frame every step.
+    std::vector<short> swing;
+    while (scene.Frame() < 10) {
+        scene.Step();
+        swing.push_back(scene.Mobile().GetFilmstrip()->GetCurIndex());
+    }
+    for (size_t i = 1; i < swing.size(); ++i)
+        EXPECT_NE(swing[i], swing[i - 1]) << i;
     EXPECT_EQ(scene.Door().GetState(), e_bi_state_zura_non_default);
     until(20);
     EXPECT_EQ(scene.Door().GetState(), e_bi_state_zura_default);

@@ -91,8 +91,8 @@ TEST_F(HouseDemoTest, ARunDrawsTheSameFrames)
     const uint32_t first = run();
     EXPECT_EQ(run(), first);
     // A change of the bar's or the map's art, their layout or the script
-    // changes this.
-    EXPECT_EQ(first, 4266163405u);
+    // changes this. (The map sent back to "Limbo" leaves no picture behind.)
+    EXPECT_EQ(first, 368613664u);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // while it is hot and loses its steam when it has cooled, and a fixed run
 // draws the same 8-bit frames every time.
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -162,4 +163,45 @@ TEST_F(ToyDemoTest, AFixedRunDrawsTheSameFrames)
     EXPECT_EQ(Run(again), first);
 }
 
+// A tip of text reaches the strip's rows of the stage's 8-bit picture in the
+// text colour, centred along the bar, and nowhere outside the strip.
+TEST_F(ToyDemoTest, ATextTipIsDrawnOnTheStrip)
+{
+    ToyDemoScene scene;
+    Banner tip;
+    std::strcpy(tip.m_Text, "Babies like warm toys");
+    tip.m_Kind = 0;
+    tip.m_Duration = 500;
+    scene.Strip().SetBanner(tip);
+    for (int i = 0; i < 30; ++i) {
+        scene.Step();
+        ASSERT_TRUE(scene.ShowFrame());
+    }
+    ASSERT_STREQ(scene.Strip().GetBanner().m_Text, tip.m_Text);
+
+    XDrawPort& port = *scene.Stage().GetDrawPort();
+    const XPoint origin = port.GetOrigin();
+    const XRect strip = scene.Strip().GetDrawRect();
+    constexpr int cTextColor = 244;
+    int inside = 0, outside = 0, leftmost = cToyDemoWidth, rightmost = 0;
+    for (int y = 0; y < cToyDemoHeight; ++y) {
+        for (int x = 0; x < cToyDemoWidth; ++x) {
+            if (Pixel(port, x + origin.x, y + origin.y) != cTextColor)
+                continue;
+            if (y >= strip.top && y < strip.bottom) {
+                ++inside;
+                leftmost = std::min(leftmost, x);
+                rightmost = std::max(rightmost, x);
+            } else {
+                ++outside;
+            }
+        }
+    }
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(outside, 0);
+    // Centred: the ink's middle lies near the strip's middle.
+    EXPECT_NEAR((leftmost + rightmost) / 2, (strip.left + strip.right) / 2, 8);
+}
+
 } // namespace
+

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -177,19 +178,45 @@ TEST_F(WorldStartTest, TheOnceOnlySpritesAreInTheWorldWithDistinctSessionIds)
         EXPECT_EQ(sprite->GetInHost(), g_Oberon.GetArea("Limbo"));
     EXPECT_STREQ(g_Hart->GetSName(), "Heart");
     EXPECT_STREQ(g_HandR->GetSName(), "Hand");
-    // The button bar is in the current area; the record table's start-up
-    // ran.
+    // The button bar is in the current area.
     EXPECT_EQ(g_BBar_X1.Get()->GetInHost(), &g_Oberon.GetHere());
-    std::vector<std::string> calls;
-    for (const auto& call : StandInCallLog())
-        calls.push_back(call.name);
-    const std::vector<std::string> expected = {"Area::generate_bird_list", "RecordColorTable::Load",
-                                               "RecordColorTable::AddNewSongs"};
-    std::vector<std::string> seen;
-    for (const auto& name : calls)
-        if (std::find(expected.begin(), expected.end(), name) != expected.end())
-            seen.push_back(name);
-    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(WorldStartTest, StartUpLoadsAndUpdatesTheRecordColorTableAndShutDownSavesIt)
+{
+    const fs::path songs = m_Sandbox.Program() / "Resource" / "Songz";
+    fs::create_directories(songs);
+    for (const char* song : {"a.mid", "b.mid", "c.mid"})
+        std::ofstream(songs / song) << "MThd";
+    // A run before this one saved "b.mid" in colour 7 and a song since
+    // deleted (written once that run's world has ended).
+    g_Oberon.KillOberon();
+    char names[2][RecordColorTable::cNameSize] = {"gone.mid", "b.mid"};
+    const int32_t colors[2] = {3, 7};
+    const int32_t count = 2;
+    g_DataFile.SetInstData(RecordColorTable::cCountKey, &count, sizeof count, cRegBinary);
+    g_DataFile.SetInstData(RecordColorTable::cNamesKey, names, sizeof names, cRegBinary);
+    g_DataFile.SetInstData(RecordColorTable::cColorsKey, colors, sizeof colors, cRegBinary);
+    DownloadInfo::LoadAll();
+    g_Oberon.InitOberon();
+    ASSERT_NE(g_RecordColorTable, nullptr);
+    ASSERT_EQ(g_RecordColorTable->GetNumEntries(), 3);
+    EXPECT_STREQ(g_RecordColorTable->GetRecord(0).m_SongFile, "b.mid");
+    EXPECT_EQ(g_RecordColorTable->GetRecord(0).m_ColorIndex, 7);
+    EXPECT_STREQ(g_RecordColorTable->GetRecord(1).m_SongFile, "a.mid");
+    EXPECT_STREQ(g_RecordColorTable->GetRecord(2).m_SongFile, "c.mid");
+
+    g_Oberon.KillOberon();
+    EXPECT_EQ(g_RecordColorTable, nullptr);
+    int32_t saved = 0;
+    ASSERT_TRUE(g_DataFile.GetInstData(RecordColorTable::cCountKey, &saved, sizeof saved, cRegBinary, true));
+    EXPECT_EQ(saved, 3);
+    char savedNames[3][RecordColorTable::cNameSize] = {};
+    ASSERT_TRUE(g_DataFile.GetInstData(RecordColorTable::cNamesKey, savedNames, sizeof savedNames, cRegBinary, true));
+    EXPECT_STREQ(savedNames[0], "b.mid");
+    EXPECT_STREQ(savedNames[2], "c.mid");
+    DownloadInfo::LoadAll();
+    g_Oberon.InitOberon();
 }
 
 TEST_F(WorldStartTest, AMissingBuiltInRoomRaisesError6WithItsPath)

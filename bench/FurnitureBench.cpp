@@ -1,0 +1,192 @@
+// Room furniture, on the furniture demo's room (the starter content copied
+// into a program folder of the benchmark's own):
+// BM_ClosetListing: one listing of the supply closet (its pictures dropped,
+// then LoadVodaData) over a catalogue of 300 fixture items, copies of the
+// four starter item modules, each catalogued under its own module path.
+// BM_FurnitureRoomFrame: one world frame of the room after its script (the
+// door, sash and drawer open, an item on a shelf, the closet listing the
+// starter items, the mobile swinging) and its drawing through the stage.
+//
+// Beside each, after its loop: the limit and a plain loop doing the work
+// the step cannot do without. For the listing, the 300 pictures alone, each
+// made through its module and deleted (a plain loop of XDownload::NewFilm),
+// and the budget of one frame at the demo's 30 frames a second. For the
+// room's frame, the budget of a frame and a plain copy of the room's whole
+// 640 x 480 picture (memcpy), which a whole redraw costs at the least.
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchBaby.h"
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/DownloadInfo.h"
+#include "Foundation/PathUtil.h"
+#include "Foundation/XDownload.h"
+#include "Foundation/XLibraryList.h"
+#include "FurnitureDemoScene.h"
+#include "Graphics/Filmstrip.h"
+#include "Graphics/XDrawPort.h"
+#include "Graphics/XStage.h"
+#include "PeerTiming.h"
+#include "Platform/Files/Module.h"
+#include "Platform/WindowSystem/Window.h"
+#include "World/SpriteCloset.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int cFixtureItems = 300;
+constexpr double cFrameBudgetMicros = 1e6 / 30;
+constexpr const char* cStarterItems[] = {"Plinkbell", "Wobbler", "Chirpet", "Nubbin"};
+
+// The demo's room in a program folder of its own, run to the end of its
+// script.
+class FurnitureRoom {
+public:
+    FurnitureRoom() : m_Folder(BenchFolder("furniture"))
+    {
+        const fs::path bin(CUBBIT_STARTER_PROGRAM_DIR);
+        for (const char* folder : {"Art/Sprites/Area/Furniture", "Art/Sprites/Case", "Art/Sprites/Stain"}) {
+            fs::create_directories(m_Folder / folder);
+            fs::copy(bin / folder, m_Folder / folder, fs::copy_options::recursive);
+        }
+        fs::create_directories(m_Folder / "Resource" / "Voda");
+        fs::copy_file(bin / "Art/palette.bmp", m_Folder / "Art/palette.bmp");
+        fs::copy_file(bin / "Art/pal.out", m_Folder / "Art/pal.out");
+        for (const char* item : cStarterItems) {
+            const std::string file = std::string("Resource/Voda/") + item + ".toy";
+            fs::copy_file(bin / file, m_Folder / file);
+        }
+        NewGlobals(plat::ProgramModule());
+        SafeStringCopy(g_ShlGlobals->m_programFolder, m_Folder.string().c_str(), sizeof g_ShlGlobals->m_programFolder);
+        m_Window = plat::CreateMainWindow("furniture", cFurnitureDemoWidth, cFurnitureDemoHeight);
+        g_ShlGlobals->mHwndCurrent = m_Window;
+        g_ShlGlobals->m_hMainWindow = m_Window;
+        g_ShlGlobals->SetShlRect(XRect(0, 0, cFurnitureDemoWidth, cFurnitureDemoHeight));
+        m_Scene = std::make_unique<FurnitureDemoScene>();
+        while (m_Scene->Frame() < FurnitureDemoScene::cLastFrame) {
+            m_Scene->Step();
+            m_Scene->ShowFrame();
+        }
+    }
+
+    ~FurnitureRoom()
+    {
+        m_Scene.reset();
+        XLibraryList::s_FreeDLLs();
+        if (XDrawPort::theirScreenDC != nullptr)
+            XDrawPort::CloseScreenDrawPort();
+        if (m_Window != nullptr)
+            plat::DestroyMainWindow(m_Window);
+        DeleteGlobals();
+        std::error_code ignored;
+        fs::remove_all(m_Folder, ignored);
+    }
+
+    FurnitureRoom(const FurnitureRoom&) = delete;
+    FurnitureRoom& operator=(const FurnitureRoom&) = delete;
+
+    FurnitureDemoScene& Scene() { return *m_Scene; }
+    const fs::path& Folder() const { return m_Folder; }
+
+private:
+    fs::path m_Folder;
+    plat::WindowHandle m_Window = nullptr;
+    std::unique_ptr<FurnitureDemoScene> m_Scene;
+};
+
+// Copies of the starter item modules, each catalogued under its own path:
+// the catalogue then lists `count` items the closet takes, besides the
+// starter items themselves. The paths, for the plain loop.
+std::vector<std::string> AddFixtureItems(const fs::path& folder, int count)
+{
+    DownloadInfo& catalogue = DownloadInfo::GetToyInfo();
+    std::vector<LoadInfo> originals;
+    for (const char* item : cStarterItems) {
+        const std::string path = std::string("\\Resource\\Voda\\") + item + ".toy";
+        if (const LoadInfo* found = DownloadInfo::FindLoadInfo(eLoadType_Voda, path.c_str(), 0))
+            originals.push_back(*found);
+    }
+    std::vector<std::string> paths;
+    for (int i = 0; i < count && !originals.empty(); ++i) {
+        LoadInfo record = originals[static_cast<size_t>(i) % originals.size()];
+        const char* item = cStarterItems[static_cast<size_t>(i) % originals.size()];
+        const std::string name = std::string("Fixture") + std::to_string(i) + ".toy";
+        fs::copy_file(folder / "Resource" / "Voda" / (std::string(item) + ".toy"), folder / "Resource" / "Voda" / name,
+            fs::copy_options::overwrite_existing);
+        const std::string path = "\\Resource\\Voda\\" + name;
+        SafeStringCopy(record.itsDLLName, path.c_str(), sizeof record.itsDLLName);
+        // Every kind the demo's closet takes, none of them once per room.
+        record.itsFlags = 0x3;
+        catalogue.Append(record);
+        paths.push_back(path);
+    }
+    return paths;
+}
+
+void BM_ClosetListing(benchmark::State& state)
+{
+    FurnitureRoom room;
+    const std::vector<std::string> paths = AddFixtureItems(room.Folder(), cFixtureItems);
+    SpriteCloset& closet = room.Scene().Closet();
+    auto list = [&] {
+        closet.KillVodaData();
+        closet.LoadVodaData();
+    };
+    list(); // every fixture item seen once: the names are known from here on
+    for (auto _ : state) {
+        list();
+        benchmark::DoNotOptimize(closet.GetListedCount());
+    }
+    state.counters["items"] = closet.GetListedCount();
+    if (closet.GetListedCount() < cFixtureItems) {
+        state.SkipWithError("the closet did not list the fixture items");
+        return;
+    }
+    // The pictures alone, made and deleted in a plain loop.
+    auto pictures = [&] {
+        for (const std::string& path : paths)
+            delete XDownload::NewFilm(path.c_str(), 0);
+    };
+    const std::vector<double> best = benchpeers::BestRoundMicros({list, pictures}, 3, 2);
+    state.counters["us_ours"] = best[0];
+    state.counters["us_pictures"] = best[1];
+    state.counters["x_pictures"] = best[0] / best[1];
+    state.counters["us_frame_budget"] = cFrameBudgetMicros;
+    state.counters["frames"] = best[0] / cFrameBudgetMicros;
+}
+BENCHMARK(BM_ClosetListing)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_FurnitureRoomFrame(benchmark::State& state)
+{
+    FurnitureRoom room;
+    FurnitureDemoScene& scene = room.Scene();
+    auto frame = [&] {
+        scene.Step();
+        benchmark::DoNotOptimize(scene.ShowFrame());
+    };
+    for (auto _ : state)
+        frame();
+    XDrawPort& port = *scene.Stage().GetDrawPort();
+    const size_t bytes = static_cast<size_t>(port.GetByteSize());
+    std::vector<unsigned char> copy(bytes);
+    auto whole = [&] {
+        std::memcpy(copy.data(), port.GetBits(), bytes);
+        benchmark::ClobberMemory();
+    };
+    const std::vector<double> best = benchpeers::BestRoundMicros({frame, whole});
+    state.counters["us_ours"] = best[0];
+    state.counters["us_memcpy"] = best[1];
+    state.counters["x_memcpy"] = best[0] / best[1];
+    state.counters["us_frame_budget"] = cFrameBudgetMicros;
+    state.counters["x_budget"] = best[0] / cFrameBudgetMicros;
+}
+BENCHMARK(BM_FurnitureRoomFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
