@@ -8,11 +8,9 @@
 // the run and taken out when the centre leaves; without it the tag stays
 // empty.
 
-class HouseObjectsDemoScene;
-
 // Segment names, in order.
 constexpr const char* cAdoptionDoorSegment = "adoption door";
 constexpr const char* cAdoptionTagSegment = "adoption tag";
 constexpr const char* cAdoptionAwaySegment = "adoption away";
 
-void AddAdoptionSegments(HouseObjectsDemoScene& scene);
+// AddAdoptionSegments (HouseObjectsDemoScene.h) adds the three.

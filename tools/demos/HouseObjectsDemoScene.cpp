@@ -1,7 +1,5 @@
 #include "HouseObjectsDemoScene.h"
 
-#include "HouseObjectsDemoAdoption.h"
-
 #include "DemoWorld.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/DownloadInfo.h"
