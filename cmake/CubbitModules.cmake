@@ -164,6 +164,55 @@ function(cubbit_addon name)
   add_dependencies(${A_CONTENT} addon_${name})
 endfunction()
 
+# cubbit_toy_addon(<name> TAG <art tag> ITEM "<class>|<name>|<id>|<flags>"
+#                  SOURCES <files> SCRIPT <rcs> AWAY <away.txt>
+#                  SOUNDS <sounds.txt> BEVENT <bevent.txt> [MAIN <strip.txt>])
+# A toy add-on "Resource/Voda/<name>.toy" (cubbit_addon, KIND toy) whose
+# pack is written into ${CMAKE_CURRENT_BINARY_DIR}/<name>/pack beside a copy
+# of its script: items.bin (itemtable_writer, one row), <tag>.flm/.flh from
+# MAIN (filmstrip; a figure toy has none), <tag>_Away.flm/.flh from AWAY,
+# Sounds_<tag>.txt (soundgen --list) and BEvent_<tag>.txt as it is.
+function(cubbit_toy_addon name)
+  cmake_parse_arguments(T "" "TAG;ITEM;SCRIPT;AWAY;SOUNDS;BEVENT;MAIN" "SOURCES" ${ARGN})
+  if(T_UNPARSED_ARGUMENTS OR NOT T_TAG OR NOT T_ITEM OR NOT T_SCRIPT OR NOT T_AWAY OR NOT T_SOUNDS OR NOT T_BEVENT)
+    message(FATAL_ERROR "cubbit_toy_addon(${name}): needs TAG, ITEM, SCRIPT, AWAY, SOUNDS and BEVENT")
+  endif()
+  set(_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}/pack)
+  get_filename_component(_script_name ${T_SCRIPT} NAME)
+  if(NOT T_SCRIPT STREQUAL "${_dir}/${_script_name}")
+    configure_file(${T_SCRIPT} ${_dir}/${_script_name} COPYONLY)
+  endif()
+  configure_file(${T_BEVENT} ${_dir}/BEvent_${T_TAG}.txt COPYONLY)
+  add_custom_command(
+    OUTPUT ${_dir}/items.bin
+    COMMAND itemtable_writer ${_dir}/items.bin "${T_ITEM}"
+    DEPENDS itemtable_writer
+    COMMENT "Writing the item table of the ${name}"
+    VERBATIM)
+  set(_files ${_dir}/items.bin ${_dir}/${T_TAG}_Away.flm ${_dir}/Sounds_${T_TAG}.txt)
+  if(T_MAIN)
+    add_custom_command(
+      OUTPUT ${_dir}/${T_TAG}.flm ${_dir}/${T_TAG}.flh
+      COMMAND filmstrip ${T_MAIN} ${_dir}/${T_TAG}.flm
+      DEPENDS filmstrip ${T_MAIN}
+      COMMENT "Generating the film strip of the ${name}")
+    list(APPEND _files ${_dir}/${T_TAG}.flm)
+  endif()
+  add_custom_command(
+    OUTPUT ${_dir}/${T_TAG}_Away.flm ${_dir}/${T_TAG}_Away.flh
+    COMMAND filmstrip ${T_AWAY} ${_dir}/${T_TAG}_Away.flm
+    DEPENDS filmstrip ${T_AWAY}
+    COMMENT "Generating the away film strip of the ${name}")
+  add_custom_command(
+    OUTPUT ${_dir}/Sounds_${T_TAG}.txt
+    COMMAND soundgen --list ${T_SOUNDS} ${_dir}/Sounds_${T_TAG}.txt
+    DEPENDS soundgen ${T_SOUNDS}
+    COMMENT "Generating the sound list of the ${name}")
+  add_custom_target(${name}_pack_files DEPENDS ${_files})
+  cubbit_addon(${name} KIND toy SOURCES ${T_SOURCES} SCRIPT ${_dir}/${_script_name})
+  add_dependencies(addon_${name}_resources ${name}_pack_files)
+endfunction()
+
 function(cubbit_attach_program_pack target)
   get_property(_pack GLOBAL PROPERTY CUBBIT_PROGRAM_PACK)
   if(NOT _pack)

@@ -104,6 +104,7 @@ void ResetShellState()
 {
     // No folder watcher outlives its test.
     DirSpyTask::ReleaseAllThreads();
+    DirSpyTask::s_PersonalitiesHeld = false;
     // What the application object's destructor frees at the end of the
     // program.
     delete VoiceRec::s_Self;

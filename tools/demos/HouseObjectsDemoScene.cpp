@@ -67,6 +67,7 @@ void AddHouseObjectsSegments(HouseObjectsDemoScene& scene)
     AddFurnitureSegments(scene);
 
     // The adoption door and centre:
+    AddAdoptionSegments(scene);
 
     // The record closet:
     AddRecordClosetSegments(scene);

@@ -86,6 +86,7 @@ void AddHouseObjectsSegments(HouseObjectsDemoScene& scene);
 // The cabinet with doors and the crib:
 void AddFurnitureSegments(HouseObjectsDemoScene& scene);
 // The adoption door and centre:
+void AddAdoptionSegments(HouseObjectsDemoScene& scene);
 // The record closet:
 void AddRecordClosetSegments(HouseObjectsDemoScene& scene);
 // Props, soap bubbles, the bubble suit and footprints:

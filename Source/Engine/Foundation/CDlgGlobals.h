@@ -70,6 +70,9 @@ public:
 
     bool m_confirmWebLaunch = true;      // "Confirm Web Launch"
     bool m_warnUsedNametag = true;       // "Warn Used Nametag"
+    // Raised by the adopt-now menu command; the adoption centre lowers it
+    // and acts as if its "Adopt Now" button fired.
+    bool m_adoptNow = false;
 
     // Warnings of the adopted-babies rescan waiting for the program to be
     // activated: babies changed, damaged older-format files moved, files of

@@ -251,6 +251,9 @@ public:
     uint32_t m_nextRateCheckTime = 0;    // clock units (ms / 17) of the next measurement
     uint32_t m_frameRate = 0;            // measured rate, tenths of frames per second
     int32_t m_frameValue4 = 0;
+    // The frame tick at which the come-out timer started (the adoption
+    // centre restarts it when it makes a candidate).
+    int32_t m_comeOutStartTick = 0;
     int32_t m_frameCountdown = 0;
 
     // Start-up gauge.

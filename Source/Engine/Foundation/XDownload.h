@@ -77,9 +77,10 @@ public:
     // ---- add-on modules (XDownloadLoader.cpp) ----
 
     // Creates the object of the catalogued item (dllName, itemIndex) of the
-    // type's catalogue through the module's factory. Null when no record
-    // matches, the module does not lie in the add-on folder of its kind,
-    // cannot be loaded or lacks the factory. Each object holds the module
+    // type's catalogue (for pets, types 0 and 1, the personality catalogue)
+    // through the module's factory. Null when no record matches, the module
+    // does not lie in the add-on folder of its kind, cannot be loaded or
+    // lacks the factory. Each object holds the module
     // through a list of its own, and deleting it queues the module.
     static XDownload* DLLNew(ELoadType type, const char* dllName, int32_t itemIndex);
 

@@ -172,13 +172,16 @@ bool XDownload::IsAddonModulePath(ELoadType type, const char* dllName)
 
 XDownload* XDownload::DLLNew(ELoadType type, const char* dllName, int32_t itemIndex)
 {
-    const LoadInfo* found = DownloadInfo::FindLoadInfo(type, dllName, itemIndex);
+    // Pets are made by the breed modules of the personality catalogue.
+    const ELoadType catalogueType =
+        type == eLoadType_Pet || type == eLoadType_PetForced ? eLoadType_Personality : type;
+    const LoadInfo* found = DownloadInfo::FindLoadInfo(catalogueType, dllName, itemIndex);
     if (found == nullptr)
         return nullptr;
     // The factory gets a copy: it may add to the catalogues, which moves
     // their records.
     const LoadInfo record = *found;
-    if (!IsAddonModulePath(type, record.itsDLLName))
+    if (!IsAddonModulePath(catalogueType, record.itsDLLName))
         return nullptr;
     if (record.itsLoadType == eLoadType_PetForced)
         type = eLoadType_PetForced;

@@ -1,17 +1,24 @@
 #pragma once
 // A pet, the sibling species of the babies. Stand-in of the pet character:
-// what the figure record uses of it. A pet that expects offspring holds its
+// what the figure record and the adoption centre use of it. A pet that expects offspring holds its
 // pregnancy data (the parents' genomes, the mother's first, and the figure
 // record of the expected offspring); the breeding hooks have the base
 // answers, which change nothing.
 
 #include <memory>
+#include <vector>
 
 #include "Characters/CharacterSprite.h"
+#include "Foundation/XTSmartPtr.h"
 #include "Heredity/Genome.h"
 
+class Filmstrip;
+class FuzloInfo;
 class LnzInfo;
 class XPhenotype;
+
+// An action a character can be told to play.
+using UAction = int32_t;
 
 class PetSprite : public CharacterSprite {
 public:
@@ -22,8 +29,40 @@ public:
         LnzInfo* m_Offspring = nullptr; // the offspring's figure record; not owned; null when none
     };
 
-    PetSprite() = default;
+    PetSprite();
     ~PetSprite() override;
+
+    // Brings the pet into the world from its catalogue record: the record
+    // becomes its own, it joins the world and the current area. `hidden`
+    // is kept for the pet to come (a candidate shown at once passes false).
+    virtual void InitBreedSprite(const LoadInfo& info, bool hidden);
+    // Plays an action on the pet's action layer; recorded.
+    virtual void PushLayeredUAction(UAction action, int layer, int priority);
+    // Renders the pet's head-shot picture on the palette colour; recorded.
+    virtual void CreateHeadShot(int32_t color);
+    bool GetIsBehindPetDoor() const override { return m_IsBehindPetDoor; }
+    // The adoption centre's icon strip for the pet: the cat icons for a cat,
+    // the dog icons for any other; the female one when the record says so.
+    // Null while there is no adoption centre.
+    virtual Filmstrip* GetAdptIcon() const;
+
+    // The record the pet lives by: its own until handed over; null when
+    // that record is gone.
+    FuzloInfo* GetFuzloInfo() const { return m_FuzloInfo.Get(); }
+    // Hands the pet's own record to a new owner (the adopted tables); the
+    // pet goes on living by it while it lasts.
+    FuzloInfo* ReleaseOwnRecord() { return m_OwnRecord.release(); }
+
+    // What the stand-in calls recorded, for the tests.
+    struct LayeredAction {
+        UAction action;
+        int layer;
+        int priority;
+    };
+    std::vector<LayeredAction> m_LayeredActions;
+    std::vector<int32_t> m_HeadShots;
+    bool m_InitHidden = false;
+    bool m_IsBehindPetDoor = false;
 
     bool GetIsFuzlo() const override { return true; }
     bool GetIsWoofel() const override { return m_IsDog; }
@@ -52,6 +91,8 @@ public:
     virtual void FixupTrait(int32_t, XPhenotype&) const {}
 
 private:
+    std::unique_ptr<FuzloInfo> m_OwnRecord;
+    XTSmartPtr<FuzloInfo*> m_FuzloInfo;
     std::unique_ptr<PregnancyData> m_Pregnancy;
     zqvector<XBrain> m_Biorhythms;
     bool m_IsDog = false;

@@ -1,5 +1,10 @@
 #include "Dialogs/PetDialogs.h"
 
+#include <deque>
+
+#include "Foundation/LoadInfo.h"
+#include "Foundation/PathUtil.h"
+
 #include "Foundation/XTSmartPtr.h"
 #include "Items/Sprite_Pict.h"
 #include "Records/FuzloInfo.h"
@@ -8,6 +13,7 @@
 namespace {
 
 bool s_WebConfirmation = true;
+std::deque<NameAndAdoptAnswer> s_NameAndAdoptAnswers;
 
 bool IsAdoptedIndex(int32_t pet)
 {
@@ -120,4 +126,26 @@ bool GetWebConfirmationDialog()
 void SetWebConfirmationAnswerForTesting(bool ok)
 {
     s_WebConfirmation = ok;
+}
+
+bool DoNameAndAdoptPetDialog(LoadInfo* info, FuzloInfo* record, bool& careAlertShown)
+{
+    NameAndAdoptAnswer answer;
+    if (!s_NameAndAdoptAnswers.empty()) {
+        answer = std::move(s_NameAndAdoptAnswers.front());
+        s_NameAndAdoptAnswers.pop_front();
+    }
+    RecordStandInCall("DoNameAndAdoptPetDialog", answer.adopt ? 1 : 0);
+    careAlertShown = true;
+    if (!answer.adopt || info == nullptr || record == nullptr)
+        return false;
+    if (!answer.name.empty())
+        SafeStringCopy(info->itsName, answer.name.c_str(), sizeof info->itsName);
+    record->m_AdoptionText = answer.adopter;
+    return true;
+}
+
+void SetNameAndAdoptAnswersForTesting(std::vector<NameAndAdoptAnswer> answers)
+{
+    s_NameAndAdoptAnswers.assign(answers.begin(), answers.end());
 }

@@ -5,7 +5,11 @@
 // one that names no baby of the adopted tables.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
+class FuzloInfo;
+struct LoadInfo;
 class Sprite_Pict;
 template <class P>
 class XTSmartPtr;
@@ -41,3 +45,18 @@ void DoLoadPictureDialog(const XTSmartPtr<Sprite_Pict*>& frame);
 // last (OK at first).
 bool GetWebConfirmationDialog();
 void SetWebConfirmationAnswerForTesting(bool ok);
+
+// The naming-and-adoption dialog of an adoption candidate: the player names
+// the pet (the name goes into `info`) and signs as its adopter (into the
+// record); true when the player adopts. `careAlertShown` carries across the
+// calls of one adoption whether the care alert was shown. Stand-in: records
+// the call and takes the next scripted answer (none left: refused); the
+// first call of an adoption shows the care alert.
+bool DoNameAndAdoptPetDialog(LoadInfo* info, FuzloInfo* record, bool& careAlertShown);
+struct NameAndAdoptAnswer {
+    bool adopt = false;
+    std::string name;    // the pet's new name; empty keeps its name
+    std::string adopter; // the adopter signing
+};
+// The answers of the next calls, in order.
+void SetNameAndAdoptAnswersForTesting(std::vector<NameAndAdoptAnswer> answers);

@@ -80,6 +80,8 @@ public:
     static std::map<std::string, int32_t, FileNameLess> s_StandInV2Kinds;
 
     bool GetIsDependent() const { return m_IsDependent; }
+    // The age (stat record 8) of a pet adopted as a juvenile.
+    static int32_t GetJuvenileAge() { return 12; }
     // The unborn offspring this baby carries; null when none.
     FuzloInfo* GetUnbornOffspring() const { return m_UnbornOffspring; }
 
@@ -97,6 +99,8 @@ public:
     void SetStatValue(int stat, int32_t value) { m_StatValues[stat] = value; }
 
     bool m_IsDependent = false;
+    // Set for a female.
+    bool m_IsFemale = false;
     FuzloInfo* m_UnbornOffspring = nullptr; // not owned here
     // The identity stamp: the low 32 bits of the high-resolution counter,
     // taken whenever the record gets a new GUID.

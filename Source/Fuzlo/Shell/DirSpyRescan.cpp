@@ -21,6 +21,7 @@
 #include "Shell/FuzloApp.h"
 #include "Sound/CDxSound.h"
 #include "Speech/VoiceRec.h"
+#include "World/Sprite_Adpt.h"
 
 namespace {
 
@@ -330,4 +331,7 @@ void DirSpyTask::UpdateDownloadedAreas(const char* folder)
 
 void DirSpyTask::UpdateDownloadedPersonalities(const char*, ELoadType)
 {
+    // The adoption centre's breed pictures follow the catalogue.
+    if (g_Adpt != nullptr)
+        g_Adpt->LoadFuzloBMPs();
 }

@@ -22,6 +22,7 @@ DirSpyTask* DirSpyTask::g_MonitorBabyDir = nullptr;
 DirSpyTask* DirSpyTask::g_MonitorToyDir = nullptr;
 DirSpyTask* DirSpyTask::g_MonitorCltDir = nullptr;
 DirSpyTask* DirSpyTask::g_MonitorPersonalityDir = nullptr;
+bool DirSpyTask::s_PersonalitiesHeld = false;
 DirSpyTask* DirSpyTask::g_MonitorZedUzozadDir = nullptr;
 DirSpyTask* DirSpyTask::g_MonitorAreaDir = nullptr;
 
@@ -236,11 +237,13 @@ void DirSpyTask::UnlockDownloadAreas()
 
 void DirSpyTask::LockDownloadPersonalities()
 {
+    s_PersonalitiesHeld = true;
     LockIfAny(g_MonitorPersonalityDir);
 }
 
 void DirSpyTask::UnlockDownloadPersonalities()
 {
+    s_PersonalitiesHeld = false;
     UnlockIfAny(g_MonitorPersonalityDir, false);
 }
 

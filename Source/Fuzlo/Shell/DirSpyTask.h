@@ -56,8 +56,12 @@ public:
     static void UnlockDownloadZedUzozad();
     static void LockDownloadAreas();
     static void UnlockDownloadAreas();
+    // The personalities folder is held while the adoption centre reads the
+    // catalogue, from its breed popup until a choice or the popup's closing;
+    // the release sends no signal.
     static void LockDownloadPersonalities();
     static void UnlockDownloadPersonalities();
+    static bool IsDownloadPersonalitiesHeld() { return s_PersonalitiesHeld; }
     // True while a write or a rescan of the baby folder is under way, and
     // when there is no adopted-babies watcher.
     static bool IsAdoptedBabysLocked();
@@ -100,6 +104,8 @@ public:
     static DirSpyTask* g_MonitorToyDir;
     static DirSpyTask* g_MonitorCltDir;
     static DirSpyTask* g_MonitorPersonalityDir; // never gets a watcher
+    // Held through LockDownloadPersonalities, with or without a watcher.
+    static bool s_PersonalitiesHeld;
     static DirSpyTask* g_MonitorZedUzozadDir;
     static DirSpyTask* g_MonitorAreaDir;
 

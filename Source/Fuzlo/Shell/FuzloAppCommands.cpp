@@ -45,6 +45,7 @@ constexpr uint32_t IDM_OPTIONS_CLEANUP = 20014;
 constexpr uint32_t IDM_HELP_HELP = 20020;
 constexpr uint32_t IDM_HELP_ORDER = 20021;
 constexpr uint32_t IDM_HELP_ABOUT = 20024;
+constexpr uint32_t IDM_ADOPT_NOW = 20035;
 constexpr uint32_t IDM_BABY_BOOK = 20060;
 constexpr uint32_t IDM_VOICEREC_SETUP = 20063;
 constexpr uint32_t IDM_VOICEREC_OPTIONS = 20065;
@@ -94,7 +95,7 @@ constexpr GoToCommand c_GoToCommands[] = {
 // Accepted with no effect.
 bool IsAcceptedWithoutEffect(uint32_t id)
 {
-    return id == 20022 || (id >= 20035 && id <= 20038) || (id >= 20040 && id <= 20047) || id == 20066 ||
+    return id == 20022 || (id >= 20036 && id <= 20038) || (id >= 20040 && id <= 20047) || id == 20066 ||
            id == 21002 || id == 21498;
 }
 
@@ -214,6 +215,10 @@ bool FuzloApp::DoWM_COMMAND(plat::WindowHandle, uint32_t id, intptr_t lParam)
         return true;
     case IDM_HELP_ABOUT:
         DoAboutDialog();
+        return true;
+    case IDM_ADOPT_NOW:
+        // The adoption centre acts on it in its next frame.
+        g_DlgGlobals->m_adoptNow = true;
         return true;
     case IDM_BABY_BOOK:
         OpenBabyBook();

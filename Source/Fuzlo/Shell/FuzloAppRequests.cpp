@@ -15,6 +15,7 @@
 #include "Platform/WindowSystem/MessageQueue.h"
 #include "Platform/WindowSystem/WindowMessages.h"
 #include "Platform/WindowSystem/WindowState.h"
+#include "Shell/DirSpyTask.h"
 #include "Shell/FuzloApp.h"
 #include "Shell/WinMenu.h"
 #include "World/Sprite_Adpt.h"
@@ -134,7 +135,12 @@ void FuzloApp::HandleTrackPopupMenu(const ShellRequest& request)
         // The owner-drawn menu clears the flag when its selection ends.
         WinMenu::self()->ZQTrackPopupMenu(request.GetMenu(), 0, x, y, 0, owner, nullptr);
     } else {
-        plat::TrackPopupMenuAt(request.GetMenu(), 0, x, y, owner);
+        // A menu closed without a choice lets go of the personalities
+        // watcher the breed popup holds, as the owner-drawn menu's closing
+        // message does.
+        if (!plat::TrackPopupMenuAt(request.GetMenu(), 0, x, y, owner) &&
+            DirSpyTask::IsDownloadPersonalitiesHeld())
+            DirSpyTask::UnlockDownloadPersonalities();
         shl.m_popupMenuShowing = false;
     }
     shl.m_popupPoint = XPoint(0, 0);

@@ -93,4 +93,31 @@ Filmstrip* LoadStrip(const XLibraryList* list, const char* path)
     return strip;
 }
 
+bool CurrentFrameOffset(const ZuraSprite& sprite, XPoint& offset)
+{
+    const Filmstrip* strip = sprite.GetFilmstrip();
+    if (strip == nullptr)
+        return false;
+    const XRect current = strip->GetBounds(static_cast<int>(strip->GetCurIndex()));
+    offset = XPoint(sprite.GetDrawRect().left - current.left, sprite.GetDrawRect().top - current.top);
+    return true;
+}
+
+bool TakeMovedFrameOffset(ZuraSprite& sprite, bool force, XPoint& offset)
+{
+    if (!sprite.GetMoved() && !force)
+        return false;
+    sprite.SetMoved(false);
+    return CurrentFrameOffset(sprite, offset);
+}
+
+XRect MovedFrameBounds(const Filmstrip& strip, int frame, const XPoint& offset)
+{
+    if (frame < 0)
+        return XRect();
+    XRect r = strip.GetBounds(frame);
+    r.Offset(offset);
+    return r;
+}
+
 } // namespace roomart

@@ -54,4 +54,16 @@ void TakeLibraryCopy(ZuraSprite& sprite, const XLibraryList* list);
 // path is empty or the file is missing or damaged.
 Filmstrip* LoadStrip(const XLibraryList* list, const char* path);
 
+// The offset that takes the bounds of the sprite's current frame to its draw
+// rectangle (top-left corner to top-left corner); false without a strip.
+bool CurrentFrameOffset(const ZuraSprite& sprite, XPoint& offset);
+
+// The start of a FixRects that works only after a move: false unless the
+// sprite has moved or `force` is set; then the moved flag is cleared and the
+// answer is CurrentFrameOffset's.
+bool TakeMovedFrameOffset(ZuraSprite& sprite, bool force, XPoint& offset);
+
+// The bounds of `frame` moved by `offset`; empty for a frame below 0.
+XRect MovedFrameBounds(const Filmstrip& strip, int frame, const XPoint& offset);
+
 } // namespace roomart

@@ -16,6 +16,7 @@
 #include "Sound/CDxSound.h"
 #include "World/Area.h"
 #include "World/Oberon.h"
+#include "World/Sprite_Adpt.h"
 
 std::deque<PushedEvent>& PushedEventLog()
 {
@@ -207,8 +208,12 @@ int Oberon::HandleWindozMessage(plat::WindowHandle window, uint32_t message, uin
     }
     if (message == plat::msg::Command) {
         const uint32_t command = static_cast<uint32_t>(wParam & 0xFFFFu);
-        if (command >= cFirstConsumedCommand && command <= cLastConsumedCommand)
+        if (command >= cFirstConsumedCommand && command <= cLastConsumedCommand) {
+            // The adoption centre's breed popup: the choice fills its tag.
+            if (g_Adpt != nullptr && g_Adpt->GetCurrentTag() >= 0)
+                g_Adpt->LoadFuzlo(static_cast<int>(command), true, true);
             return 1;
+        }
     }
     if (!HasHere())
         return 0;

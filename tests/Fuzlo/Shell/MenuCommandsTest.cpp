@@ -116,9 +116,18 @@ TEST_F(MenuCommands, EachCommandReachesItsHandler)
     Unadopt();
 }
 
+TEST_F(MenuCommands, AdoptNowOnlyRaisesTheFlagTheAdoptionCentreReads)
+{
+    g_DlgGlobals->m_adoptNow = false;
+    EXPECT_TRUE(Command(20035));
+    EXPECT_TRUE(g_DlgGlobals->m_adoptNow);
+    EXPECT_EQ(Calls(), std::vector<std::string>{});
+    g_DlgGlobals->m_adoptNow = false;
+}
+
 TEST_F(MenuCommands, NoEffectCommandsAnswerTrueAndUnknownOnesFalse)
 {
-    for (uint32_t id : {20022u, 20035u, 20038u, 20040u, 20047u, 20066u, 21498u}) {
+    for (uint32_t id : {20022u, 20036u, 20038u, 20040u, 20047u, 20066u, 21498u}) {
         EXPECT_TRUE(Command(id)) << id;
     }
     for (uint32_t id : {0u, 99u, 122u, 20039u, 20048u, 21490u, 21496u, 29000u, 35000u, 40000u}) {

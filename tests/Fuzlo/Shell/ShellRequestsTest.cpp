@@ -59,7 +59,9 @@ TEST_F(Requests, EachKindReachesItsHandler)
         {1, nullptr, 1},
         {2, nullptr, 1},
         {3, nullptr, 1},
-        {4, "Sprite_Adpt::RunAdoptCertificate", 0},
+        // The certificate with no candidate asks nothing (the adoption
+        // centre's tests run it with candidates).
+        {4, nullptr, 0},
         {5, nullptr, 0},
         {6, "DoAdoptBabyDialog1Alt", 0},
         {7, "DoAdoptBabyDialog2", 0},
