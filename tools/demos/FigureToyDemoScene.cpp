@@ -6,6 +6,7 @@
 
 #include "Baby/BabyBalls.h"
 #include "Characters/CharacterSprite.h"
+#include "DemoCharacter.h"
 #include "DemoWorld.h"
 #include "Figure/Linez.h"
 #include "Foundation/CShlGlobals.h"
@@ -31,9 +32,6 @@ constexpr int cWallColour = cFirstRampIndex + cShadesPerRamp * 20 + 1;
 constexpr int cFloorColour = cFirstRampIndex + cShadesPerRamp * 16 + 3;
 constexpr int cShelfColour = cFirstRampIndex + cShadesPerRamp * 16 + 6;
 
-constexpr const char* cBabyDescription = "\\FzlFiles\\Baby\\baby.lnz";
-constexpr const char* cBabyFolder = "\\FzlFiles\\Baby\\";
-constexpr const char* cBabyTag = "baby";
 constexpr int cCharacterScalePercent = 220;
 
 void DrawBackground(Filmstrip& picture, int width, int height)
@@ -54,22 +52,6 @@ void DrawBackground(Filmstrip& picture, int width, int height)
     }
     picture.CloseBits();
 }
-
-// The stand-in character: the starter baby's figure standing still, with
-// the baby's universal balls. It is drawn as a figure, holds its place
-// (no physics) and lives in the room as an object.
-class DemoCharacter : public CharacterSprite {
-public:
-    int MapFromUBall(UBall ball) const override { return BabyBalls::MapFromUBall(ball); }
-    zqvector<XBrain>& GetBiorhythms() override { return m_Brains; }
-    void Draw(const XRect* clip, const XRect* rect, XDrawPort* port, EStackDraw pass) override
-    {
-        ScriptSprite::Draw(clip, rect, port, pass);
-    }
-
-private:
-    zqvector<XBrain> m_Brains;
-};
 
 } // namespace
 
@@ -97,28 +79,9 @@ FigureToyDemoScene::FigureToyDemoScene(uint32_t seed)
 
     // The character: the starter baby's description bound to its figure.
     m_CharacterFigure = std::make_unique<Linez>(nullptr);
-    auto* character = new DemoCharacter;
-    try {
-        m_CharacterFigure->LoadLinezFile(cBabyDescription, nullptr, 1);
-        character->InitScriptSprite(
-            cBabyFolder, *m_CharacterFigure, cBabyTag, static_cast<int32_t>(sizeof(DemoCharacter)), eInitModeFull);
-    } catch (ErrorType) {
-        delete character;
-        throw std::runtime_error("the starter baby's figure could not be read");
-    }
-    character->SetSessionID(GetNewSessionID(1000));
-    BallState& pose = character->GetNextBallState();
     // Drawn larger than the baby's own size, so that it can hold the toy.
-    pose.m_Scale = m_CharacterFigure->m_DefaultScales[0] * cCharacterScalePercent / 100;
-    pose.m_BallScale = m_CharacterFigure->m_DefaultScales[1] * cCharacterScalePercent / 100;
-    character->SetPhysical(false);
-    character->SetGrabable(false);
-    g_Oberon.AddZura(*character);
-    g_Oberon.MoveZuraToHere(*character, -1);
-    character->SetDrawRect(XRect(cCharacterX, cCharacterY, cCharacterX, cCharacterY));
-    character->PopScriptLight();
-    character->SetDrawPoint(XPoint(cCharacterX, cCharacterY));
-    character->SyncBallState();
+    DemoCharacter* character =
+        DemoCharacter::MakeStarterBaby(*m_CharacterFigure, XPoint(cCharacterX, cCharacterY), cCharacterScalePercent);
     m_Character = character;
 
     AddFigureToySegments(*this);
@@ -135,7 +98,7 @@ FigureToyDemoScene::FigureToyDemoScene(uint32_t seed)
 
 FigureToyDemoScene::~FigureToyDemoScene()
 {
-    m_Segments.clear();
+    m_Script.Clear();
     g_Oberon.KillOberon();
     DownloadInfo::GetToyInfo().RemoveAll();
     m_CharacterFigure.reset();
@@ -148,7 +111,7 @@ FigureToyDemoScene::~FigureToyDemoScene()
 
 void FigureToyDemoScene::AddSegment(std::unique_ptr<Segment> segment)
 {
-    m_Segments.push_back(std::move(segment));
+    m_Script.Add(std::move(segment));
 }
 
 void FigureToyDemoScene::SetMouse(const XPoint& at, bool left)
@@ -160,19 +123,7 @@ void FigureToyDemoScene::SetMouse(const XPoint& at, bool left)
 void FigureToyDemoScene::Step()
 {
     ++m_Frame;
-    if (!Done()) {
-        Segment& segment = *m_Segments[m_Current];
-        if (!m_Started) {
-            m_Started = true;
-            m_SegmentFrame = 0;
-            segment.Start(*this);
-        }
-        ++m_SegmentFrame;
-        if (segment.Step(*this)) {
-            ++m_Current;
-            m_Started = false;
-        }
-    }
+    m_Script.Step(*this);
     demoworld::RunFrameWithMouse(m_Mouse, m_Left);
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "DemoScript.h"
 #include "Foundation/XTRect.h"
 
 class Area;
@@ -27,20 +28,7 @@ constexpr int cFigureToyDemoHeight = 320;
 class FigureToyDemoScene {
 public:
     // One part of the demo's script.
-    class Segment {
-    public:
-        virtual ~Segment() = default;
-        // A short name, for the caption and the tests.
-        virtual const char* Name() const = 0;
-        // Called once, on the segment's first frame, before its first Step.
-        virtual void Start(FigureToyDemoScene&) {}
-        // One frame of the segment, before the world's frame; true when the
-        // segment is over (the next one starts on the following frame).
-        virtual bool Step(FigureToyDemoScene& scene) = 0;
-        // Whether frames of this segment may show text (golden checksums
-        // leave them out).
-        virtual bool ShowsText() const { return false; }
-    };
+    using Segment = DemoScript<FigureToyDemoScene>::Segment;
 
     // The floor line, the shelf's top edge and the character's place.
     static constexpr int cFloorLine = 270;
@@ -80,10 +68,10 @@ public:
     CharacterSprite& Character() { return *m_Character; }
     int Frame() const { return m_Frame; }
     // The frames run in the current segment (0 before its first Step).
-    int SegmentFrame() const { return m_SegmentFrame; }
-    bool Done() const { return m_Current >= m_Segments.size(); }
+    int SegmentFrame() const { return m_Script.SegmentFrame(); }
+    bool Done() const { return m_Script.Done(); }
     // The current segment, or null when the script is over.
-    const Segment* Current() const { return Done() ? nullptr : m_Segments[m_Current].get(); }
+    const Segment* Current() const { return m_Script.Current(); }
 
 private:
     std::unique_ptr<XDrawPort> m_Screen;
@@ -93,11 +81,8 @@ private:
     Area* m_Room = nullptr;
     Ledge* m_Shelf = nullptr;                // the room's
     CharacterSprite* m_Character = nullptr; // the world's
-    std::vector<std::unique_ptr<Segment>> m_Segments;
-    size_t m_Current = 0;
-    bool m_Started = false;
+    DemoScript<FigureToyDemoScene> m_Script;
     int m_Frame = 0;
-    int m_SegmentFrame = 0;
     XPoint m_Mouse{0, 0};
     bool m_Left = false;
 };

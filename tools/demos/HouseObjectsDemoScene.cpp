@@ -73,6 +73,7 @@ void AddHouseObjectsSegments(HouseObjectsDemoScene& scene)
     AddRecordClosetSegments(scene);
 
     // Props, soap bubbles, the bubble suit and footprints:
+    AddEffectSegments(scene);
 
 }
 
@@ -95,12 +96,14 @@ HouseObjectsDemoScene::HouseObjectsDemoScene(uint32_t seed)
 
     AddHouseObjectsSegments(*this);
     m_Room->FixZOrder(true);
+    // A run starts from the same frame tick and the same draws every time.
+    g_ShlGlobals->m_frameTick = 0;
     plat::SeedRandom(seed);
 }
 
 HouseObjectsDemoScene::~HouseObjectsDemoScene()
 {
-    m_Segments.clear();
+    m_Script.Clear();
     g_Oberon.KillOberon();
     g_CursorSprite = nullptr;
     DownloadInfo::GetToyInfo().RemoveAll();
@@ -113,15 +116,7 @@ HouseObjectsDemoScene::~HouseObjectsDemoScene()
 
 void HouseObjectsDemoScene::AddSegment(std::unique_ptr<Segment> segment)
 {
-    m_Segments.push_back(std::move(segment));
-}
-
-std::vector<const char*> HouseObjectsDemoScene::SegmentNames() const
-{
-    std::vector<const char*> names;
-    for (const auto& segment : m_Segments)
-        names.push_back(segment->Name());
-    return names;
+    m_Script.Add(std::move(segment));
 }
 
 void HouseObjectsDemoScene::SetMouse(const XPoint& at, bool left)
@@ -133,19 +128,7 @@ void HouseObjectsDemoScene::SetMouse(const XPoint& at, bool left)
 void HouseObjectsDemoScene::Step()
 {
     ++m_Frame;
-    if (!Done()) {
-        Segment& segment = *m_Segments[m_Current];
-        if (!m_Started) {
-            m_Started = true;
-            m_SegmentFrame = 0;
-            segment.Start(*this);
-        }
-        ++m_SegmentFrame;
-        if (segment.Step(*this)) {
-            ++m_Current;
-            m_Started = false;
-        }
-    }
+    m_Script.Step(*this);
     demoworld::RunFrameWithMouse(m_Mouse, m_Left);
 }
 

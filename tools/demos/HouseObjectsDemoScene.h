@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "DemoScript.h"
 #include "Foundation/XTRect.h"
 
 class Area;
@@ -24,20 +25,7 @@ constexpr int cHouseObjectsDemoHeight = 480;
 class HouseObjectsDemoScene {
 public:
     // One part of the demo's script.
-    class Segment {
-    public:
-        virtual ~Segment() = default;
-        // A short name, for the tests.
-        virtual const char* Name() const = 0;
-        // Called once, on the segment's first frame, before its first Step.
-        virtual void Start(HouseObjectsDemoScene&) {}
-        // One frame of the segment, before the world's frame; true when the
-        // segment is over (the next one starts on the following frame).
-        virtual bool Step(HouseObjectsDemoScene& scene) = 0;
-        // Whether frames of this segment may show text (golden checksums
-        // leave them out).
-        virtual bool ShowsText() const { return false; }
-    };
+    using Segment = DemoScript<HouseObjectsDemoScene>::Segment;
 
     // The floor line: the wall above it, the floor below.
     static constexpr int cFloorLine = 330;
@@ -73,23 +61,20 @@ public:
     Area& Room() { return *m_Room; }
     int Frame() const { return m_Frame; }
     // The frames run in the current segment (0 before its first Step).
-    int SegmentFrame() const { return m_SegmentFrame; }
-    bool Done() const { return m_Current >= m_Segments.size(); }
+    int SegmentFrame() const { return m_Script.SegmentFrame(); }
+    bool Done() const { return m_Script.Done(); }
     // The current segment, or null when the script is over.
-    const Segment* Current() const { return Done() ? nullptr : m_Segments[m_Current].get(); }
+    const Segment* Current() const { return m_Script.Current(); }
     // The segments' names, in order.
-    std::vector<const char*> SegmentNames() const;
+    std::vector<const char*> SegmentNames() const { return m_Script.Names(); }
 
 private:
     std::unique_ptr<XDrawPort> m_Screen;
     std::unique_ptr<XStage> m_Stage;
     std::unique_ptr<Filmstrip> m_Background;
     Area* m_Room = nullptr;
-    std::vector<std::unique_ptr<Segment>> m_Segments;
-    size_t m_Current = 0;
-    bool m_Started = false;
+    DemoScript<HouseObjectsDemoScene> m_Script;
     int m_Frame = 0;
-    int m_SegmentFrame = 0;
     XPoint m_Mouse{cRestX, cRestY};
     bool m_Left = false;
 };
@@ -105,3 +90,4 @@ void AddAdoptionSegments(HouseObjectsDemoScene& scene);
 // The record closet:
 void AddRecordClosetSegments(HouseObjectsDemoScene& scene);
 // Props, soap bubbles, the bubble suit and footprints:
+void AddEffectSegments(HouseObjectsDemoScene& scene);

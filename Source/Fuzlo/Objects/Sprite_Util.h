@@ -9,8 +9,8 @@
 
 class Sprite_Util : public ZuraSprite {
 public:
-    // Nothing can pick it up, move it or save it.
-    Sprite_Util();
+    // Keeps every default of the object base: it only needs an identity.
+    Sprite_Util() = default;
 
     static constexpr int16_t cClassID = 221;
     int16_t GetClassID() const override { return cClassID; }

@@ -180,9 +180,10 @@ TEST_F(CursorSpriteTest, TheWorldSetsUpTheHand)
     EXPECT_FALSE(hand.m_IntercomInNursery);
     const auto& all = g_Oberon.GetFastList();
     EXPECT_NE(std::find(all.GetData(), all.GetData() + all.GetSize(), &hand), all.GetData() + all.GetSize());
-    // The world's empty sprite comes with it.
+    // The world's empty sprite comes with it, out of the hand's reach in
+    // "Limbo" (it keeps the object defaults, grabable among them).
     ASSERT_NE(g_EmptySprite, nullptr);
-    EXPECT_FALSE(g_EmptySprite->GetGrabable());
+    EXPECT_EQ(g_EmptySprite->GetClassID(), 221);
     EXPECT_NE(g_EmptySprite->GetInHost(), static_cast<Host*>(m_Room));
     // Nothing is ever dropped into the hand.
     TestZura* toy = Make("toy", XRect(0, 0, 10, 10), m_Room);

@@ -1,0 +1,57 @@
+#pragma once
+// A stand-in character for the world demos: the starter baby's figure
+// standing still as an object of the world, with the baby's universal
+// balls. It is drawn as a figure, holds its place (no physics, no grab) and
+// lives in the shown room.
+
+#include <stdexcept>
+
+#include "Baby/BabyBalls.h"
+#include "Characters/CharacterSprite.h"
+#include "Figure/Linez.h"
+#include "Objects/SessionID.h"
+#include "World/Oberon.h"
+
+class DemoCharacter : public CharacterSprite {
+public:
+    int MapFromUBall(UBall ball) const override { return BabyBalls::MapFromUBall(ball); }
+    zqvector<XBrain>& GetBiorhythms() override { return m_Brains; }
+    void Draw(const XRect* clip, const XRect* rect, XDrawPort* port, EStackDraw pass) override
+    {
+        ScriptSprite::Draw(clip, rect, port, pass);
+    }
+
+    // Reads the starter baby's description ("\FzlFiles\Baby\baby.lnz" of the
+    // program folder) into `figure`, which must outlive the character, and
+    // makes the character on it, drawn at `scalePercent` of the baby's size
+    // with its draw point at `at`, in the shown room. Throws
+    // std::runtime_error when the figure cannot be read.
+    static DemoCharacter* MakeStarterBaby(Linez& figure, const XPoint& at, int scalePercent)
+    {
+        auto* character = new DemoCharacter;
+        try {
+            figure.LoadLinezFile("\\FzlFiles\\Baby\\baby.lnz", nullptr, 1);
+            character->InitScriptSprite("\\FzlFiles\\Baby\\", figure, "baby",
+                static_cast<int32_t>(sizeof(DemoCharacter)), eInitModeFull);
+        } catch (ErrorType) {
+            delete character;
+            throw std::runtime_error("the starter baby's figure could not be read");
+        }
+        character->SetSessionID(GetNewSessionID(1000));
+        BallState& pose = character->GetNextBallState();
+        pose.m_Scale = figure.m_DefaultScales[0] * scalePercent / 100;
+        pose.m_BallScale = figure.m_DefaultScales[1] * scalePercent / 100;
+        character->SetPhysical(false);
+        character->SetGrabable(false);
+        g_Oberon.AddZura(*character);
+        g_Oberon.MoveZuraToHere(*character, -1);
+        character->SetDrawRect(XRect(at.x, at.y, at.x, at.y));
+        character->PopScriptLight();
+        character->SetDrawPoint(at);
+        character->SyncBallState();
+        return character;
+    }
+
+private:
+    zqvector<XBrain> m_Brains;
+};
