@@ -10,6 +10,7 @@
 #include "Foundation/XMemory.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XDrawPort.h"
+#include "Graphics/XStage.h"
 #include "Objects/Match.h"
 #include "Objects/SessionID.h"
 #include "Objects/ToySprite.h"
@@ -151,11 +152,15 @@ void PlaceOnFloor(ZuraSprite& object, const XPoint& at)
     object.SetDrawPoint(at);
 }
 
-// Takes the objects away, as a room takes its furniture down.
+// Takes the objects away, as a room takes its furniture down. Art drawn
+// into the stage's background layer stays there when its object goes, so
+// the whole layer is redrawn, as on entering a room.
 void TakeAway(ZuraSprite* object)
 {
     if (object != nullptr)
         object->SetShouldIBeDeleted(true);
+    if (g_Stage != nullptr)
+        g_Stage->SetDirty(true);
 }
 
 XPoint Centre(const XRect& r)

@@ -5,6 +5,7 @@
 #include "HouseObjectsDemoScene.h"
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/XTRect.h"
+#include "Graphics/XStage.h"
 #include "Objects/Match.h"
 #include "Objects/SessionID.h"
 #include "World/Area.h"
@@ -139,6 +140,10 @@ public:
                 own->SetShouldIBeDeleted(true);
         m_Part->rack = nullptr;
         m_Part->rackArt = nullptr;
+        // The rack's art is drawn into the stage's background layer, which
+        // keeps a departed picture: the whole layer is redrawn.
+        if (g_Stage != nullptr)
+            g_Stage->SetDirty(true);
         return true;
     }
 
