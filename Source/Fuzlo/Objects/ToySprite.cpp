@@ -114,6 +114,11 @@ bool ToySprite::MakeResourcePaths(const char* name, char* strip, char* away, cha
 
 void ToySprite::InitToyResources()
 {
+    LoadNamedArt("ToySprite", true);
+}
+
+void ToySprite::LoadNamedArt(const char* className, bool withMainStrip)
+{
     char name[cNameSize];
     GetResourceTag(name, sizeof name);
     char strip[cPathSize];
@@ -121,20 +126,17 @@ void ToySprite::InitToyResources()
     char sounds[cPathSize];
     char banners[cPathSize];
     if (!MakeResourcePaths(name, strip, away, sounds, banners)) {
-        CDxSound::dsprintf("ToySprite::InitToyResources() - no usable resource name \"%s\"; no art", name);
+        CDxSound::dsprintf("%s::InitToyResources() - no usable resource name \"%s\"; no art", className, name);
         return;
     }
 
     // A strip set before (by a constructor) gives way to the named art.
-    if (Filmstrip* main = LoadStrip(GetLibraryList(), strip)) {
-        delete GetFilmstrip();
-        SetFilmstrip(main);
+    if (withMainStrip) {
+        if (Filmstrip* main = LoadStrip(GetLibraryList(), strip)) {
+            delete GetFilmstrip();
+            SetFilmstrip(main);
+        }
     }
-    LoadAwaySoundsAndBanners(away, sounds, banners);
-}
-
-void ToySprite::LoadAwaySoundsAndBanners(const char* away, const char* sounds, const char* banners)
-{
     if (Filmstrip* awayStrip = LoadStrip(GetLibraryList(), away)) {
         delete m_AwayFilmstrip;
         m_AwayFilmstrip = awayStrip;

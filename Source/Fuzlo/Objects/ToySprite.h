@@ -131,9 +131,11 @@ protected:
     // Pushes the group (or the fallback for null) when the main strip has
     // it.
     void PushDefaultGroup(const char* group, const char* fallback);
-    // The away strip (kept only when it loads), the sound list and the
-    // event banners from their paths.
-    void LoadAwaySoundsAndBanners(const char* away, const char* sounds, const char* banners);
+    // The art named by the resource tag: the main strip (when asked for),
+    // the away strip (each kept only when it loads), the sound list and the
+    // event banners; without a usable tag nothing, with a trace naming the
+    // class.
+    void LoadNamedArt(const char* className, bool withMainStrip);
 
 private:
     // Moves the steam into "Limbo", marks it for deletion and lets it go.

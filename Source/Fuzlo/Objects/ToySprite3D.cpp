@@ -111,17 +111,8 @@ bool ToySprite3D::MakeFigurePaths(const char* name, const char* folder, char* ln
 
 void ToySprite3D::InitToyResources()
 {
-    char name[cNameSize];
-    GetResourceTag(name, sizeof name);
-    char strip[cPathSize];
-    char away[cPathSize];
-    char sounds[cPathSize];
-    char banners[cPathSize];
-    if (!MakeResourcePaths(name, strip, away, sounds, banners)) {
-        CDxSound::dsprintf("ToySprite3D::InitToyResources() - no usable resource name \"%s\"; no art", name);
-        return;
-    }
-    LoadAwaySoundsAndBanners(away, sounds, banners);
+    // A figure toy draws its figure: no main strip.
+    LoadNamedArt("ToySprite3D", false);
 }
 
 void ToySprite3D::InitToyLnzAndScp(const char* name, unsigned int size, const char* folder)
