@@ -13,6 +13,12 @@ function(cubbit_warnings target)
     target_compile_options(${target} PRIVATE
       -Wall -Wextra -Wshadow=local -Wnon-virtual-dtor -Wno-unused-parameter -Wno-restrict
       -Werror)
+    # In a unity build every source is an included file, so GCC takes a
+    # source's class with a member of a file-local type for a header's and
+    # warns of a type shared across translation units; it is not.
+    if(CMAKE_UNITY_BUILD)
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   else()
     target_compile_options(${target} PRIVATE
       -Wall -Wextra -Wshadow-uncaptured-local -Wnon-virtual-dtor -Wno-unused-parameter)

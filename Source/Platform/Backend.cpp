@@ -20,7 +20,7 @@ std::unique_ptr<AudioOutput> Backend::OpenAudio(AudioRenderer& renderer, std::st
 }
 
 namespace {
-std::unique_ptr<Backend>& Slot()
+std::unique_ptr<Backend>& InstalledBackend()
 {
     static std::unique_ptr<Backend> s_Backend;
     return s_Backend;
@@ -29,7 +29,7 @@ std::unique_ptr<Backend>& Slot()
 
 Backend& CurrentBackend()
 {
-    auto& slot = Slot();
+    auto& slot = InstalledBackend();
     if (!slot)
         slot = std::make_unique<HeadlessBackend>();
     return *slot;
@@ -37,8 +37,8 @@ Backend& CurrentBackend()
 
 void InstallBackend(std::unique_ptr<Backend> backend)
 {
-    CloseAudioDeviceOf(Slot().get());
-    Slot() = std::move(backend);
+    CloseAudioDeviceOf(InstalledBackend().get());
+    InstalledBackend() = std::move(backend);
 }
 
 HeadlessBackend& InstallHeadlessBackend()

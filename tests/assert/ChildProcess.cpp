@@ -19,7 +19,7 @@ const char kChildSanitizerOptions[] =
     "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigill=0:handle_sigfpe=0:handle_abort=0:"
     "allow_user_segv_handler=1:detect_leaks=0";
 
-std::string ReadFile(const std::filesystem::path& path)
+std::string ReadChildFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -84,7 +84,7 @@ ChildResult RunBlurtChild(const std::vector<std::string>& args, const char* auto
         result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     }
     close(pipeFds[0]);
-    result.log = ReadFile(folder / "Assert.log");
+    result.log = ReadChildFile(folder / "Assert.log");
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     return result;

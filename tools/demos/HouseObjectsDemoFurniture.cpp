@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "HouseObjectsDemoScene.h"
 #include "Foundation/CDataFile.h"
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/LoadInfo.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr char cCabnFilm[] = "\\Art\\Sprites\\Area\\Furniture\\Furniture_Cabn.flm";
 constexpr char cCabnSounds[] = "\\Art\\Sprites\\Area\\Furniture\\Sounds_Cabn.txt";
 constexpr char cCabnName[] = "Demo Cupboard";
-constexpr int16_t cFirstSessionID = 1000;
 // The kinds of the box and of its lid.
 constexpr int cBoxKind = 40;
 constexpr int cLidKind = 41;
@@ -50,7 +50,7 @@ class PairToy : public ToySprite {
 public:
     PairToy(const char* tag, bool box) : m_Tag(tag), m_Box(box)
     {
-        SetLoadInfo(LoadInfo(GetNewSessionID(cFirstSessionID), tag));
+        SetLoadInfo(LoadInfo(GetNewSessionID(cHouseObjectsDemoFirstSessionID), tag));
     }
     void InitToyResources() override
     {
@@ -271,7 +271,7 @@ bool CribDemoSegment::Step(HouseObjectsDemoScene& scene)
 void CabinetDemoSegment::Start(HouseObjectsDemoScene&)
 {
     // The demo starts from a shut, empty cabinet.
-    const int16_t id = GetNewSessionID(cFirstSessionID);
+    const int16_t id = GetNewSessionID(cHouseObjectsDemoFirstSessionID);
     const std::string host = std::string(cCabnName) + " " + std::to_string(id);
     g_DataFile.DelInstData((host + "'s Openness").c_str());
     g_DataFile.DelInstData(Host::ListSizeKey(host.c_str()).c_str());

@@ -18,7 +18,6 @@ namespace {
 
 constexpr const char* cCaseSounds = "\\Art\\Sprites\\Case\\Sounds_Case.txt";
 constexpr const char* cRecordRackArt = "Furniture\\Furniture_RecordCloset.flm";
-constexpr int16_t cFirstSessionID = 1000;
 
 // What the part's segments share: the rack it put up, the closet of
 // records and the rack's picture behind it (room art, as a room would
@@ -74,14 +73,14 @@ public:
         int right[cRecordRackColumns * cRecordRackRows], bottom[cRecordRackColumns * cRecordRackRows];
         RackSpots(left, top, right, bottom);
         m_Part->rackArt = new Sprite_Dumb_Zura(SpriteContainer::cEntireArea);
-        m_Part->rackArt->Init(GetNewSessionID(cFirstSessionID), nullptr, cRecordRackArt);
+        m_Part->rackArt->Init(GetNewSessionID(cHouseObjectsDemoFirstSessionID), nullptr, cRecordRackArt);
         // Part of the room's background, as the closet is, so that the
         // records are drawn over it.
         m_Part->rackArt->SetDrawDead(true);
         g_Oberon.MoveZuraToHere(*m_Part->rackArt, -1);
         m_Part->rack = new SpriteRecordCloset(cRecordRackColumns, cRecordRackRows, nullptr, cRecordRackFilm,
             cCaseSounds, left, top, right, bottom);
-        m_Part->rack->initialize_container(GetNewSessionID(cFirstSessionID), nullptr);
+        m_Part->rack->initialize_container(GetNewSessionID(cHouseObjectsDemoFirstSessionID), nullptr);
         g_Oberon.MoveZuraToHere(*m_Part->rack, -1);
         m_Part->rack->SetZFix(m_Part->rackArt, eZFix_DirectlyInFront);
         scene.Room().FixZOrder(true);

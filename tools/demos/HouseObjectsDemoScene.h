@@ -21,6 +21,8 @@ class XStage;
 
 constexpr int cHouseObjectsDemoWidth = 640;
 constexpr int cHouseObjectsDemoHeight = 480;
+// The first session identifier the demo's parts give the objects they make.
+constexpr int16_t cHouseObjectsDemoFirstSessionID = 1000;
 
 class HouseObjectsDemoScene {
 public:

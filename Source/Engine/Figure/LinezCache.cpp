@@ -22,7 +22,7 @@ const char c_DefaultFileSection[] = "[Default Linez File]";
 const char c_EndMark[] = "";
 
 // White space that a line may begin with; a line feed ends the line instead.
-bool IsBlank(char c)
+bool IsBlankInLine(char c)
 {
     return c != '\n' && std::isspace(static_cast<unsigned char>(c)) != 0;
 }
@@ -50,7 +50,7 @@ int32_t CountHeaderLines(const char* text)
     int32_t count = 0;
     const char* p = text;
     for (;;) {
-        while (IsBlank(*p))
+        while (IsBlankInLine(*p))
             ++p;
         const char* end = std::strchr(p, '\n');
         const size_t length = end != nullptr ? static_cast<size_t>(end - p) : std::strlen(p);
@@ -370,7 +370,7 @@ char* LinezCache::_stripComments(char* line)
 void LinezCache::ParseMarker(const char* afterHash, int32_t& blockNumber, int32_t& choice)
 {
     const char* p = afterHash;
-    while (IsBlank(*p))
+    while (IsBlankInLine(*p))
         ++p;
     if (*p == '#') {
         blockNumber = 0;
@@ -408,7 +408,7 @@ const char* LinezCache::_parseFile(char* text)
 
     char* p = text;
     for (;;) {
-        while (IsBlank(*p))
+        while (IsBlankInLine(*p))
             ++p;
         if (*p == '\0') {
             if (inSection && !skipping)

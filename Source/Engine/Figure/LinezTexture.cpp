@@ -19,11 +19,6 @@ constexpr int32_t c_MaxTextureSize = 4096;
 
 constexpr int64_t c_MaxPaintBallDiameter = 65535;
 
-int32_t ClampToInt(int64_t v)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 } // namespace
 
 // ----------------------------------------------------------- TextureLookup

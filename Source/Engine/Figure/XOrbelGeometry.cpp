@@ -19,7 +19,7 @@ using figure::AngleOf;
 using figure::Cos;
 using figure::Sin;
 
-int16_t To16(int32_t v)
+int16_t ClampTo16(int32_t v)
 {
     return static_cast<int16_t>(v);
 }
@@ -150,23 +150,23 @@ void XOrbel::DoDynamicBallSizeMods(const BallState& state, const BallFrame* raw,
             raw->GetSizeChange(real, i, ball, v);
             if (ball < 0 || ball >= n)
                 continue;
-            radii[ball] = To16(std::clamp(
+            radii[ball] = ClampTo16(std::clamp(
                 CalcHalfWidth(state.m_BallScale, m_BallSizes[ball] + itsSizeAdjust[ball] + v, small), -32768, 32767));
         }
     }
     const int rightEye = Eye(false);
     const int leftEye = Eye(true);
     if (rightEye >= 0 && rightEye < n)
-        radii[rightEye] = To16(std::clamp(radii[rightEye] + state.m_RightEyeSizeChange, -32768, 32767));
+        radii[rightEye] = ClampTo16(std::clamp(radii[rightEye] + state.m_RightEyeSizeChange, -32768, 32767));
     if (leftEye >= 0 && leftEye < n)
-        radii[leftEye] = To16(std::clamp(radii[leftEye] + state.m_LeftEyeSizeChange, -32768, 32767));
+        radii[leftEye] = ClampTo16(std::clamp(radii[leftEye] + state.m_LeftEyeSizeChange, -32768, 32767));
     if (HasLinez() && L().m_SizeSourceFlag) {
         for (int i = 0; i < itsNumActiveAddBalls; ++i) {
             const int s = L().m_AddBalls[i].m_SizeSource;
             if (s < 0 || s >= n)
                 continue;
             const int64_t r = radii[s] + (int64_t{m_BallSizes[real + i]} * state.m_BallScale >> 8);
-            radii[real + i] = To16(static_cast<int32_t>(std::clamp<int64_t>(r, -32768, 32767)));
+            radii[real + i] = ClampTo16(static_cast<int32_t>(std::clamp<int64_t>(r, -32768, 32767)));
         }
     }
     for (int b = 0; b < n; ++b)
@@ -235,7 +235,7 @@ BallFrame* XOrbel::GenerateDiffFrame(BallFrame* raw, int32_t from, int32_t to, b
         XPointRot3_16 s = scratch->GetBall(i);
         if (!noRotate)
             sRotatePoint(v, s);
-        scratch->SetBallPosition(i, To16(s.x + v[0]), To16(s.y + v[1]), To16(s.z + v[2]));
+        scratch->SetBallPosition(i, ClampTo16(s.x + v[0]), ClampTo16(s.y + v[1]), ClampTo16(s.z + v[2]));
     }
 
     if (tongueOk && (d[tongueBalls[0]] > 0 || d[tongueBalls[1]] > 0)) {
@@ -256,9 +256,9 @@ BallFrame* XOrbel::GenerateDiffFrame(BallFrame* raw, int32_t from, int32_t to, b
                     r[axis] = q[axis] + ((r[axis] - q[axis]) * w) / 100;
             }
             XPointRot3_16 placed = rawJaw;
-            placed.x = To16(placed.x + r[0]);
-            placed.y = To16(placed.y + r[1]);
-            placed.z = To16(placed.z + r[2]);
+            placed.x = ClampTo16(placed.x + r[0]);
+            placed.y = ClampTo16(placed.y + r[1]);
+            placed.z = ClampTo16(placed.z + r[2]);
             scratch->SetBall(c, placed);
         }
     }
@@ -291,7 +291,7 @@ BallFrame* XOrbel::GenerateBlendFrame(BallFrame* raw, const BallState& state)
         const int32_t x = ((state.m_BlendOffsetX + v[0]) * (100 - p) + cb.x * p) / 100;
         const int32_t y = ((state.m_BlendOffsetY + v[1]) * (100 - p) + cb.y * p) / 100;
         const int32_t z = ((state.m_BlendOffsetZ + v[2]) * (100 - p) + cb.z * p) / 100;
-        scratch->SetBallPosition(i, To16(x), To16(y), To16(z));
+        scratch->SetBallPosition(i, ClampTo16(x), ClampTo16(y), ClampTo16(z));
     }
     scratch->SetSizeChangeCount(real, 0);
     ReleaseRawFramePtr(state.m_Frame);
@@ -365,9 +365,9 @@ const BallFrameEx& XOrbel::ComputeFrame(BallState& state, int slot)
         if (offset[0] != 0 || offset[1] != 0 || offset[2] != 0) {
             int32_t v[3] = {offset[0], offset[1], offset[2]};
             sRotatePoint(v, p);
-            p.x = To16(p.x + v[0]);
-            p.y = To16(p.y + v[1]);
-            p.z = To16(p.z + v[2]);
+            p.x = ClampTo16(p.x + v[0]);
+            p.y = ClampTo16(p.y + v[1]);
+            p.z = ClampTo16(p.z + v[2]);
         }
     }
 
@@ -381,9 +381,9 @@ const BallFrameEx& XOrbel::ComputeFrame(BallState& state, int slot)
                 continue;
             const XPointRot3_16 a = e.m_Balls[pr.m_From];
             XPointRot3_16& b = e.m_Balls[pr.m_To];
-            b.x = To16(a.x + ((b.x - a.x) * pr.m_Percent) / 100);
-            b.y = To16(a.y + ((b.y - a.y) * pr.m_Percent) / 100);
-            b.z = To16(a.z + ((b.z - a.z) * pr.m_Percent) / 100);
+            b.x = ClampTo16(a.x + ((b.x - a.x) * pr.m_Percent) / 100);
+            b.y = ClampTo16(a.y + ((b.y - a.y) * pr.m_Percent) / 100);
+            b.z = ClampTo16(a.z + ((b.z - a.z) * pr.m_Percent) / 100);
         }
     }
 
@@ -400,9 +400,9 @@ const BallFrameEx& XOrbel::ComputeFrame(BallState& state, int slot)
                 XPointRot3_16& p = e.m_Balls[b];
                 int32_t v[3] = {p.x, p.y, p.z};
                 DoBodypartRotation(v, params, &pivot);
-                p.x = To16(v[0]);
-                p.y = To16(v[1]);
-                p.z = To16(v[2]);
+                p.x = ClampTo16(v[0]);
+                p.y = ClampTo16(v[1]);
+                p.z = ClampTo16(v[2]);
             }
         };
         pass([l](int b) { return l->IsAHeadBall(b); }, state.m_HeadTrack, KeyBallOf(eKeyBall_Neck));
@@ -436,10 +436,10 @@ const BallFrameEx& XOrbel::ComputeFrame(BallState& state, int slot)
         int r = static_cast<int>(int64_t{size} * state.m_BallScale >> 9);
         if (small && r < 1 && size > 0)
             r = 1;
-        p.x = To16(v[0]);
-        p.y = To16(v[1]);
-        p.z = To16(v[2]);
-        e.m_Radii[b] = To16(std::clamp(r, -32768, 32767));
+        p.x = ClampTo16(v[0]);
+        p.y = ClampTo16(v[1]);
+        p.z = ClampTo16(v[2]);
+        e.m_Radii[b] = ClampTo16(std::clamp(r, -32768, 32767));
     }
 
     DoDynamicBallSizeMods(state, raw, e.m_Radii);
@@ -462,8 +462,8 @@ const BallFrameEx& XOrbel::ComputeFrame(BallState& state, int slot)
     hi[0] += 5;
     hi[1] += 5;
     for (int axis = 0; axis < 3; ++axis) {
-        e.m_Bounds[axis] = To16(lo[axis]);
-        e.m_Bounds[3 + axis] = To16(hi[axis]);
+        e.m_Bounds[axis] = ClampTo16(lo[axis]);
+        e.m_Bounds[3 + axis] = ClampTo16(hi[axis]);
     }
     for (BallState* s : {&state, &e.m_State}) {
         s->m_Bounds = XRect(lo[0], lo[1], hi[0], hi[1]);

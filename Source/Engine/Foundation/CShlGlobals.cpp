@@ -40,13 +40,6 @@ bool InScreenSaverMode()
 
 // Appends text to the zero-terminated contents of buffer (size bytes),
 // dropping what does not fit.
-void AppendBounded(char* buffer, size_t size, const char* text)
-{
-    const size_t used = std::strlen(buffer);
-    if (used + 1 < size)
-        SafeStringCopy(buffer + used, text, size - used);
-}
-
 } // namespace
 
 CShlGlobals::CShlGlobals(plat::ModuleHandle instance)

@@ -1,5 +1,6 @@
 #include "Foundation/FuzloMath.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <numbers>
@@ -196,6 +197,18 @@ int MapValue(int low, int high, int percent)
 {
     const int64_t range = static_cast<int64_t>(high) - low;
     return static_cast<int>(low + static_cast<int64_t>(percent) * range / 100);
+}
+
+int RandomDraw()
+{
+    return plat::NextRandom() >> 2;
+}
+
+int TruncToInt(double v)
+{
+    if (!(v == v))
+        return 0;
+    return static_cast<int>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
 }
 
 int RoundToInt(double value)

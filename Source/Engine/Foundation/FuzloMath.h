@@ -16,6 +16,19 @@ extern int32_t theCosTable[cTrigTableSize];
 // Seeds the project generator from the platform clock (milliseconds / 17).
 void Randomize();
 
+// One draw of the project generator shifted right by two (the scripts'
+// and objects' usual draw).
+int RandomDraw();
+
+// Re-seeds the generator from the clock (Randomize) when it goes out of
+// scope, however the scope ends.
+struct ReseedOnExit {
+    ReseedOnExit() = default;
+    ReseedOnExit(const ReseedOnExit&) = delete;
+    ReseedOnExit& operator=(const ReseedOnExit&) = delete;
+    ~ReseedOnExit() { Randomize(); }
+};
+
 // Start-up: seeds the generator and fills the sine and cosine tables. Must
 // run before either table is read.
 void InitMath();
@@ -64,6 +77,15 @@ int PickFrom6(int a, int b, int c, int d, int e, int f);
 
 // low + percent * (high - low) / 100, the division truncating toward zero.
 int MapValue(int low, int high, int percent);
+
+// The value clamped to the 32-bit range.
+inline int32_t ClampToInt(int64_t v)
+{
+    return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+}
+
+// Truncated toward zero and clamped to the 32-bit range; NaN gives 0.
+int TruncToInt(double v);
 
 // Nearest integer, halves away from zero. Values beyond the int range give
 // the nearest end of the range; NaN gives 0.

@@ -20,6 +20,13 @@ void SafeStringCopy(char* dst, const char* src, size_t n)
     dst[n - 1] = '\0';
 }
 
+void AppendBounded(char* buffer, size_t size, const char* text)
+{
+    const size_t used = std::strlen(buffer);
+    if (used + 1 < size)
+        SafeStringCopy(buffer + used, text, size - used);
+}
+
 namespace {
 
 // Cuts the text at the last occurrence of c, if any.

@@ -13,6 +13,10 @@ constexpr int cMaxPath = 1024;
 // byte of the buffer becomes zero. With n of 0 nothing is written.
 void SafeStringCopy(char* dst, const char* src, size_t n);
 
+// Appends `text` to the zero-terminated text in a buffer of `size` bytes, as
+// much of it as fits.
+void AppendBounded(char* buffer, size_t size, const char* text);
+
 // Whether two names are equal when ASCII letters are compared without
 // regard to case (file names, resource types, profile keys).
 bool SameTextIgnoringCase(std::string_view a, std::string_view b);

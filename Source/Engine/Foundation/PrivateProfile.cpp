@@ -16,6 +16,7 @@
 
 #include "Platform/Files/FileAccess.h"
 #include "Platform/Files/Paths.h"
+#include "Foundation/StdioFile.h"
 
 const char* const c_ProfileContinuation = "&!&";
 
@@ -23,14 +24,14 @@ namespace {
 
 constexpr std::string_view cMarker = "&!&";
 
-bool IsBlank(char c)
+bool IsProfileBlank(char c)
 {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
 std::string_view TrimRight(std::string_view s)
 {
-    while (!s.empty() && IsBlank(s.back()))
+    while (!s.empty() && IsProfileBlank(s.back()))
         s.remove_suffix(1);
     return s;
 }
@@ -38,7 +39,7 @@ std::string_view TrimRight(std::string_view s)
 std::string_view Trim(std::string_view s)
 {
     s = TrimRight(s);
-    while (!s.empty() && IsBlank(s.front()))
+    while (!s.empty() && IsProfileBlank(s.front()))
         s.remove_prefix(1);
     return s;
 }
@@ -101,7 +102,7 @@ void AppendWrittenLine(std::string& out, const std::string& text, size_t limit)
     while (line.size() - pos > limit) {
         size_t cut = pos + limit;
         for (size_t c = cut; c > pos + limit / 2; --c) {
-            if (!IsBlank(line[c - 1]) && !IsBlank(line[c])) {
+            if (!IsProfileBlank(line[c - 1]) && !IsProfileBlank(line[c])) {
                 cut = c;
                 break;
             }
@@ -132,7 +133,7 @@ std::string EntryText(const ProfileEntry& e)
 bool ParseInt32(const std::string& item, int32_t& out)
 {
     const char* p = item.c_str();
-    while (IsBlank(*p))
+    while (IsProfileBlank(*p))
         ++p;
     const char* digits = p;
     if (*digits == '+' || *digits == '-')
@@ -166,11 +167,6 @@ std::string FormatInt(int32_t v)
     std::snprintf(buffer, sizeof buffer, "%" PRId32, v);
     return buffer;
 }
-
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
 } // namespace
 

@@ -79,13 +79,6 @@ void FormatErrorText(char* out, size_t size, const char* format, const char* par
 }
 
 // Appends a text to a zero-terminated buffer, cutting it to the buffer.
-void AppendBounded(char* buffer, size_t size, const char* text)
-{
-    size_t used = std::strlen(buffer);
-    if (used + 1 < size)
-        SafeStringCopy(buffer + used, text, size - used);
-}
-
 int LoadString(int id, char* buffer, int size)
 {
     return plat::LoadProgramString(id, buffer, size);

@@ -12,6 +12,7 @@
 #include "Platform/Files/Paths.h"
 #include "Platform/Files/ProgramStrings.h"
 #include "Sound/CDxSound.h"
+#include "Foundation/StdioFile.h"
 
 namespace {
 
@@ -50,11 +51,6 @@ bool FuzloPath(const char* path, std::string& full)
 }
 
 // Closes a stdio file when the scope ends.
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<FILE, FileCloser>;
-
 } // namespace
 
 // ---- construction and copies ----

@@ -78,6 +78,28 @@ struct XTRect {
 using XRect = XTRect<int, int32_t>;
 using XPoint = XTPoint<int>;
 
+namespace xrect {
+
+// Left <= x < right and top <= y < bottom.
+inline bool Inside(const XPoint& p, const XRect& r)
+{
+    return r.left <= p.x && p.x < r.right && r.top <= p.y && p.y < r.bottom;
+}
+
+// Every edge at 0 (the rectangle the game uses for "none").
+inline bool AllZero(const XRect& r)
+{
+    return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
+}
+
+// The middle point, halves truncated toward zero.
+inline XPoint Centre(const XRect& r)
+{
+    return XPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+} // namespace xrect
+
 // A width and a height.
 template <class T, class L>
 struct XTSize {

@@ -3,6 +3,7 @@
 // a sprite's rectangle in step with its frames.
 
 #include <algorithm>
+#include "Foundation/FuzloMath.h"
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -33,11 +34,6 @@ void ReadComment(const unsigned char* record, char* out)
 int Midpoint(int a, int b)
 {
     return static_cast<int>((int64_t(a) + b) / 2);
-}
-
-int ClampToInt(int64_t v)
-{
-    return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
 }
 
 XPoint Centre(const XRect& r)

@@ -57,6 +57,10 @@ public:
     static tagBIGBITMAPHEADER theirIdealBitmap;
 };
 
+// The colour of a game palette index (of theirIdealBitmap), for the drawing
+// layer's calls that take a colour.
+plat::ColorRef PaletteColorOf(int index);
+
 // The logical palette of the given entries around the system's static
 // colours; null when the system palette state is not supported. Only the
 // 256 game palette entries are ever passed.

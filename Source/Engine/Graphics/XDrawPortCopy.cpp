@@ -77,12 +77,6 @@ unsigned char* PixelAt(XDrawPort* port, int x, int y)
     return port->GetBits() + static_cast<ptrdiff_t>(port->GetRowBytes()) * (bounds.bottom - 1 - y) + x;
 }
 
-plat::ColorRef PaletteColorOf(int index)
-{
-    const plat::ColorQuad& c = XAbstractDraw::theirIdealBitmap.bmiColors[index & 255];
-    return plat::PaletteRgbColor(c.red, c.green, c.blue);
-}
-
 // The context a port draws on: the screen's while it is the screen port,
 // otherwise the destination memory context with the port's bitmap in it.
 // Brush, pen and bitmap are put back when it goes.
@@ -702,4 +696,10 @@ int XDrawPort::MyGetDIBits(plat::DcHandle, plat::BitmapHandle bitmap, int, int l
     }
     plat::ReadBitmapPixels(bitmap, 0, lineCount, out, outLength, info->bmiHeader, info->bmiColors);
     return 0;
+}
+
+plat::ColorRef PaletteColorOf(int index)
+{
+    const plat::ColorQuad& c = XAbstractDraw::theirIdealBitmap.bmiColors[index & 255];
+    return plat::PaletteRgbColor(c.red, c.green, c.blue);
 }

@@ -12,12 +12,6 @@
 namespace {
 
 // The palette-relative colour of a game palette entry (not translated).
-plat::ColorRef PaletteColorOf(int index)
-{
-    const plat::ColorQuad& c = XAbstractDraw::theirIdealBitmap.bmiColors[index & 255];
-    return plat::PaletteRgbColor(c.red, c.green, c.blue);
-}
-
 constexpr plat::ColorRef cPaletteWhite = plat::kPaletteRelativeFlag | 0xFFFFFF;
 constexpr plat::ColorRef cPaletteBlack = plat::kPaletteRelativeFlag;
 

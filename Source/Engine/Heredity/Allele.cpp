@@ -13,11 +13,6 @@
 
 namespace {
 
-int32_t ClampToInt(int64_t value)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
 // Half the sum, truncated toward zero; never overflows.
 int32_t Mean(int32_t a, int32_t b)
 {

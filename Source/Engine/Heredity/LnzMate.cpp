@@ -12,14 +12,6 @@ int32_t g_DoLnzMateCalls = 0;
 
 namespace {
 
-// Re-seeds the project generator from the clock however the mix ends.
-struct ReseedOnExit {
-    ReseedOnExit() = default;
-    ReseedOnExit(const ReseedOnExit&) = delete;
-    ReseedOnExit& operator=(const ReseedOnExit&) = delete;
-    ~ReseedOnExit() { Randomize(); }
-};
-
 } // namespace
 
 void DoLnzMate(Linez& adult, Linez& young, const XPhenotype& phenotype, const XOrbelDataBase& figure)

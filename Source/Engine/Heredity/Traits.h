@@ -35,6 +35,16 @@ constexpr int32_t RampOfColor(int32_t color)
 {
     return (color - 10) / 10;
 }
+// The shade of a ramp colour within its ramp (0..9).
+constexpr int32_t ShadeOf(int32_t color)
+{
+    return (color - 10) % 10;
+}
+// The first shade of a ramp colour's ramp; other colours as they are.
+constexpr int32_t FirstShade(int32_t color)
+{
+    return IsRampColor(color) ? RampOfColor(color) * 10 + 10 : color;
+}
 
 // Palette indices of the eye colours (trait 12 indexes them) and of the
 // eyelid colours (trait 13).

@@ -24,14 +24,14 @@ const char c_PatternKeyword[] = "addballs:";
 // Explicit ball entries a text may add: each ball once per area.
 constexpr int32_t c_MaxBallEntries = XFurInfo::c_NumFurAreas * XSpeciesInfo::c_MaxBalls;
 
-bool IsBlank(char c)
+bool IsFurBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r';
 }
 
-void SkipBlanks(const char*& p)
+void SkipFurBlanks(const char*& p)
 {
-    while (IsBlank(*p))
+    while (IsFurBlank(*p))
         ++p;
 }
 
@@ -39,18 +39,18 @@ void SkipBlanks(const char*& p)
 // list item.
 void SkipOptionalComma(const char*& p)
 {
-    SkipBlanks(p);
+    SkipFurBlanks(p);
     if (*p == ',')
         ++p;
-    SkipBlanks(p);
+    SkipFurBlanks(p);
 }
 
 // A decimal number at p (after blanks, sign allowed) that fits 32 bits;
 // false, p unchanged, when there is none.
-bool ReadNumber(const char*& p, int32_t& value)
+bool ReadFurNumber(const char*& p, int32_t& value)
 {
     const char* start = p;
-    SkipBlanks(start);
+    SkipFurBlanks(start);
     if (*start != '-' && *start != '+' && (*start < '0' || *start > '9'))
         return false;
     errno = 0;
@@ -61,11 +61,6 @@ bool ReadNumber(const char*& p, int32_t& value)
     value = static_cast<int32_t>(read);
     p = end;
     return true;
-}
-
-int32_t FirstShade(int32_t color)
-{
-    return IsRampColor(color) ? RampOfColor(color) * 10 + 10 : color;
 }
 
 } // namespace
@@ -117,27 +112,27 @@ bool XFurInfo::ParseColorAreaLine(const char* line)
     const char* p = line;
     int32_t area = 0;
     int32_t ball = 0;
-    if (!ReadNumber(p, area) || area < 1 || area > c_NumFurAreas)
+    if (!ReadFurNumber(p, area) || area < 1 || area > c_NumFurAreas)
         return false;
-    if (!ReadNumber(p, ball) || !m_Lnz->IsTextBall(ball))
+    if (!ReadFurNumber(p, ball) || !m_Lnz->IsTextBall(ball))
         return false;
     FurArea& entry = m_Areas[area - 1];
     entry.ball = ball;
-    SkipBlanks(p);
+    SkipFurBlanks(p);
     if (*p == 'r') {
-        while (*p != '\0' && !IsBlank(*p))
+        while (*p != '\0' && !IsFurBlank(*p))
             ++p;
         int32_t rampBase = 0;
-        if (ReadNumber(p, rampBase) && rampBase >= 1 && rampBase <= c_NumFurAreas)
+        if (ReadFurNumber(p, rampBase) && rampBase >= 1 && rampBase <= c_NumFurAreas)
             entry.rampBase = rampBase - 1; // any other ramp base is ignored
     }
     for (;;) {
-        SkipBlanks(p);
+        SkipFurBlanks(p);
         if (*p == '\0')
             break;
         const bool explicitBall = *p == '-';
         int32_t value = 0;
-        if (!ReadNumber(p, value))
+        if (!ReadFurNumber(p, value))
             break; // not a number: the rest of the line is not read
         if (explicitBall) {
             const int32_t b = value == INT32_MIN ? -1 : -value;
@@ -158,7 +153,7 @@ void XFurInfo::ParsePatternLine(const char* line)
     const char* p = line + sizeof c_PatternKeyword - 1;
     const int32_t real = m_Lnz->GetNumRealOrbel();
     int32_t ball = 0;
-    while (ReadNumber(p, ball)) {
+    while (ReadFurNumber(p, ball)) {
         // Only the description's added balls form the pattern.
         if (real >= 0 && ball >= real && ball - real < m_Lnz->GetNumAddedOrbel())
             SetFurPatternAddball(ball);
@@ -170,16 +165,16 @@ bool XFurInfo::ParseMarkingLine(const char* line)
 {
     const char* p = line;
     int32_t kind = 0;
-    if (!ReadNumber(p, kind) || m_MarkingGroups.GetSize() >= XSpeciesInfo::c_MaxBalls)
+    if (!ReadFurNumber(p, kind) || m_MarkingGroups.GetSize() >= XSpeciesInfo::c_MaxBalls)
         return false;
     MarkingGroup& group = m_MarkingGroups.Append();
     group.kind = kind;
     int32_t ball = 0;
-    while (ReadNumber(p, ball)) {
+    while (ReadFurNumber(p, ball)) {
         if (*p == ':') {
             ++p;
             int32_t index = 0;
-            if (IsBlank(*p) || !ReadNumber(p, index))
+            if (IsFurBlank(*p) || !ReadFurNumber(p, index))
                 break; // "b:" without a number straight after it ends the line
             if (m_Lnz->IsTextBall(ball) && index >= 0)
                 group.listedPaintBalls.Append(PBInfo{ball, index, false});

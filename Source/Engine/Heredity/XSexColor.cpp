@@ -7,6 +7,7 @@
 #include "Foundation/XApex.h"
 #include "Heredity/XFurInfo.h"
 #include "Sound/CDxSound.h"
+#include "Heredity/Traits.h"
 
 namespace {
 
@@ -18,11 +19,6 @@ constexpr int32_t c_Black = 244;
 bool IsOutlineMode(DrawModeType mode)
 {
     return mode == eDrawModeType_Normal || mode == eDrawModeType_Specular || mode == eDrawModeType_Rotated;
-}
-
-int32_t ShadeOf(int32_t color)
-{
-    return (color - 10) % 10;
 }
 
 } // namespace

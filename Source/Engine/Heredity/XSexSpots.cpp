@@ -10,19 +10,9 @@
 #include "Heredity/XSex.h"
 #include "Platform/System/Random.h"
 #include "Sound/CDxSound.h"
+#include "Heredity/Traits.h"
 
 namespace {
-
-int32_t ShadeOf(int32_t color)
-{
-    return (color - 10) % 10;
-}
-
-// The first shade of a ramp colour's ramp.
-int32_t FirstShade(int32_t color)
-{
-    return 10 + 10 * RampOfColor(color);
-}
 
 // Swaps every entry with one drawn from the project generator (possibly
 // itself); the same seed gives the same order.
@@ -42,15 +32,6 @@ int32_t Share(int32_t count, int32_t percent)
 {
     return static_cast<int32_t>(static_cast<int64_t>(count) * percent / 100);
 }
-
-// Re-seeds the generator from the clock when the spot step ends, however it
-// ends.
-struct ReseedOnExit {
-    ReseedOnExit() = default;
-    ReseedOnExit(const ReseedOnExit&) = delete;
-    ReseedOnExit& operator=(const ReseedOnExit&) = delete;
-    ~ReseedOnExit() { Randomize(); }
-};
 
 } // namespace
 

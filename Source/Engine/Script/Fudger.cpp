@@ -20,7 +20,7 @@ int32_t Saturated(int64_t value)
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-constexpr double cUnitsPerRadian = 256.0 / (2 * std::numbers::pi);
+constexpr double cFudgeUnitsPerRadian = 256.0 / (2 * std::numbers::pi);
 
 } // namespace
 
@@ -263,12 +263,12 @@ int32_t Fudger::DecayStep(int32_t input)
 int32_t Fudger::SwingStep(int32_t input)
 {
     const double length = m_SwingLength;
-    double theta = input / cUnitsPerRadian;
+    double theta = input / cFudgeUnitsPerRadian;
     const double d = static_cast<double>(m_Target) - m_SwingBase;
     if (d != 0)
         theta = std::atan2(length * std::sin(theta) + d, length * std::cos(theta));
     const double accel = -(10.0 / length) * std::sin(theta) - m_SwingDamping * m_SwingSpeed;
-    const int32_t out = RoundToInt((theta + m_SwingSpeed + accel / 2) * cUnitsPerRadian);
+    const int32_t out = RoundToInt((theta + m_SwingSpeed + accel / 2) * cFudgeUnitsPerRadian);
     m_SwingSpeed += accel;
     return out;
 }

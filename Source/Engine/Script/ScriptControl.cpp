@@ -16,26 +16,9 @@
 
 namespace {
 
-constexpr int32_t W(ScriptVerb verb)
-{
-    return VerbWord(verb);
-}
-
 // The align balls that name no ball: none, and the rectangle's centre.
 constexpr int32_t cNoBall = -12;
 constexpr int32_t cCentreBall = -11;
-
-int ClampToInt(int64_t v)
-{
-    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-int TruncToInt(double v)
-{
-    if (!(v == v))
-        return 0;
-    return static_cast<int>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
-}
 
 XPoint MidPoint(const XRect& r)
 {
@@ -291,8 +274,8 @@ int ScriptSprite::CountAlignFrames() const
     int frames = 0;
     for (int pos = s.GetStackPtr(); pos < s.GetStackSize();) {
         const int32_t word = s.GetStackVal(pos);
-        if (word == W(ScriptVerb::alignBallToPtStop0) || word == W(ScriptVerb::actionDone0) ||
-            word == W(ScriptVerb::actionStart1))
+        if (word == VerbWord(ScriptVerb::alignBallToPtStop0) || word == VerbWord(ScriptVerb::actionDone0) ||
+            word == VerbWord(ScriptVerb::actionStart1))
             break;
         pos = SkipElement(s, pos);
         if (!IsVerbWord(word))

@@ -22,11 +22,6 @@
 
 namespace {
 
-constexpr int32_t W(ScriptVerb verb)
-{
-    return VerbWord(verb);
-}
-
 // A block count that never runs down (listening and waiting blocks, endless
 // loops).
 constexpr int32_t cEndlessCount = 999;
@@ -35,14 +30,14 @@ constexpr int cAlignmentThreshold = 6;
 
 bool IsBlockStart(int32_t word)
 {
-    return word == W(ScriptVerb::startBlockLoop1) || word == W(ScriptVerb::startBlockCallback2)
-        || word == W(ScriptVerb::startBlockChance1) || word == W(ScriptVerb::startBlockDialogSynch0)
-        || word == W(ScriptVerb::startBlockElse0) || word == W(ScriptVerb::startBlockListen0);
+    return word == VerbWord(ScriptVerb::startBlockLoop1) || word == VerbWord(ScriptVerb::startBlockCallback2)
+        || word == VerbWord(ScriptVerb::startBlockChance1) || word == VerbWord(ScriptVerb::startBlockDialogSynch0)
+        || word == VerbWord(ScriptVerb::startBlockElse0) || word == VerbWord(ScriptVerb::startBlockListen0);
 }
 
 bool IsBlockEnd(int32_t word)
 {
-    return word == W(ScriptVerb::endBlock0) || word == W(ScriptVerb::endBlockAlign0);
+    return word == VerbWord(ScriptVerb::endBlock0) || word == VerbWord(ScriptVerb::endBlockAlign0);
 }
 
 // Skips the arguments of a verb just read (nothing for a frame word).
@@ -140,7 +135,7 @@ void ScriptSprite::ReadStepWords(XRect& rect)
         }
         if (DoScriptVerb(word, stack)) {
             ClampReadPosition(stack);
-            if (word == W(ScriptVerb::blendToFrame3))
+            if (word == VerbWord(ScriptVerb::blendToFrame3))
                 return;
             continue;
         }
@@ -296,7 +291,7 @@ void ScriptSprite::EndStep(XRect& rect)
 
     // 17. Whatever is pushed next starts aligned to the pose this ends in.
     if (m_Step.m_Result & 1)
-        PushScriptElements({W(ScriptVerb::alignScripts0), W(ScriptVerb::endPos)});
+        PushScriptElements({VerbWord(ScriptVerb::alignScripts0), VerbWord(ScriptVerb::endPos)});
 
     // 18. Requests fired in this step.
     if (m_Step.m_AlignGo)
@@ -511,7 +506,7 @@ void ScriptSprite::DoTrackVerb(int t, int32_t word, Stack& stack)
         return;
     case static_cast<int>(ScriptVerb::suspendLayerRotation1):
     case static_cast<int>(ScriptVerb::resumeLayerRotation1): {
-        const bool suspend = word == W(ScriptVerb::suspendLayerRotation1);
+        const bool suspend = word == VerbWord(ScriptVerb::suspendLayerRotation1);
         const int32_t n = stack.Pop();
         const int track = n == -1 ? t : n;
         if (IsTrack(track))
@@ -619,7 +614,7 @@ void ScriptSprite::GetFirstAndLastFrames(int* first, int* last) const
     const int saved = stack->GetStackPtr();
     while (!stack->IsStackEmpty()) {
         const int32_t word = stack->Pop();
-        if (word == W(ScriptVerb::actionDone0))
+        if (word == VerbWord(ScriptVerb::actionDone0))
             break;
         if (IsVerbWord(word)) {
             SkipArguments(*stack, word);
@@ -654,7 +649,7 @@ void ScriptSprite::PlaceDoneTalking(Stack& stack, int k)
         CDxSound::dsprintf("**                                                 **");
         CDxSound::dsprintf("*****************************************************");
         stack.SetStackPtr(saved);
-        const int32_t words[] = {W(ScriptVerb::doneTalking0), W(ScriptVerb::endPos)};
+        const int32_t words[] = {VerbWord(ScriptVerb::doneTalking0), VerbWord(ScriptVerb::endPos)};
         PushScript(words, 0, &stack, 2);
         return;
     }
@@ -667,7 +662,7 @@ void ScriptSprite::PlaceDoneTalking(Stack& stack, int k)
             "###WARNING:  Starting doneTalking1 too many frames prior (over by %d).  LIMITING", lowest - pos);
         pos = lowest;
     }
-    if (!stack.InsertElement(W(ScriptVerb::doneTalking0), pos))
+    if (!stack.InsertElement(VerbWord(ScriptVerb::doneTalking0), pos))
         CDxSound::dsprintf("###WARNING:  script stack full; doneTalking0 not placed");
 }
 
@@ -760,8 +755,8 @@ void ScriptSprite::StopWaitingForOtherPet(ScriptSprite*)
     m_CurStack = m_StackList[depth];
     m_CurStack->Reset();
     b.m_CurAction = m_CurStack->GetCurAction();
-    PushScriptElements({W(ScriptVerb::actionDone0), W(ScriptVerb::endPos)});
-    PushScriptElements({W(ScriptVerb::glueScripts0), W(ScriptVerb::endPos)});
+    PushScriptElements({VerbWord(ScriptVerb::actionDone0), VerbWord(ScriptVerb::endPos)});
+    PushScriptElements({VerbWord(ScriptVerb::glueScripts0), VerbWord(ScriptVerb::endPos)});
     // The waiting block is left: end words behind it close the blocks
     // around it, not the endless waiting block.
     b.m_BlockDepth = std::clamp(b.m_WaitExitBlockDepth, 0, cMaxBlockDepth - 1);

@@ -11,11 +11,6 @@
 
 namespace {
 
-constexpr int32_t W(ScriptVerb verb)
-{
-    return VerbWord(verb);
-}
-
 constexpr int32_t cRandomWord = Stack::cRandomChoiceWord;
 
 } // namespace
@@ -75,9 +70,9 @@ void ScriptSprite::PushScript(const int32_t* words, int count, Stack* stack, int
     };
     for (int items = 0; p < end && (count <= 0 || items < count); ++items) {
         const int32_t word = *p++;
-        if (word == W(ScriptVerb::endPos))
+        if (word == VerbWord(ScriptVerb::endPos))
             return;
-        if (word == W(ScriptVerb::sequence2)) {
+        if (word == VerbWord(ScriptVerb::sequence2)) {
             const int64_t from = ReadNextScriptNumber(&p, end);
             const int64_t to = ReadNextScriptNumber(&p, end);
             const int64_t step = from <= to ? 1 : -1;
@@ -87,10 +82,10 @@ void ScriptSprite::PushScript(const int32_t* words, int count, Stack* stack, int
                 if (f == to)
                     break;
             }
-        } else if (word == W(ScriptVerb::sequenceToEnd1)) {
+        } else if (word == VerbWord(ScriptVerb::sequenceToEnd1)) {
             if (!PushFramesToFlag(*stack, ReadNextScriptNumber(&p, end), 1, eBFF_SequenceEnd))
                 return;
-        } else if (word == W(ScriptVerb::sequenceToStart1)) {
+        } else if (word == VerbWord(ScriptVerb::sequenceToStart1)) {
             if (!PushFramesToFlag(*stack, ReadNextScriptNumber(&p, end), -1, eBFF_SequenceStart))
                 return;
         } else if (!push(word)) {
@@ -106,7 +101,7 @@ void ScriptSprite::PushScriptElements(std::initializer_list<int32_t> words)
         if (taken == cMaxElements)
             break;
         ++taken;
-        if (word == W(ScriptVerb::endPos))
+        if (word == VerbWord(ScriptVerb::endPos))
             break;
     }
     PushScript(words.begin(), 0, m_CurStack, taken);
@@ -130,7 +125,7 @@ int ScriptSprite::FindActionEnd(const Stack& stack)
     for (int pos = stack.GetStackPtr(); pos < stack.GetStackSize();) {
         const int32_t word = stack.GetStackVal(pos);
         pos = SkipElement(stack, pos);
-        if (word == W(ScriptVerb::actionDone0) || word == W(ScriptVerb::interruptionsEnable0))
+        if (word == VerbWord(ScriptVerb::actionDone0) || word == VerbWord(ScriptVerb::interruptionsEnable0))
             return pos;
     }
     return -1;
@@ -143,7 +138,7 @@ int ScriptSprite::CollectActionFrames(const Stack& stack, int32_t* frames, int m
     for (int pos = stack.GetStackPtr(); pos < stack.GetStackSize();) {
         const int32_t word = stack.GetStackVal(pos);
         pos = SkipElement(stack, pos);
-        if (word == W(ScriptVerb::actionDone0) || word == W(ScriptVerb::interruptionsEnable0))
+        if (word == VerbWord(ScriptVerb::actionDone0) || word == VerbWord(ScriptVerb::interruptionsEnable0))
             break;
         if (IsVerbWord(word))
             continue;
@@ -187,8 +182,8 @@ void ScriptSprite::ResetStack(ResetType type, int trailing)
             m_CurStack = m_StackList[0];
         }
         b.m_CurNeutralPos = action != nullptr ? action->endPos : b.m_PosAfterAction;
-        PushScriptElements({W(ScriptVerb::disableFudgeAim1), 0, W(ScriptVerb::resumeLayerRotation1), -1,
-            W(ScriptVerb::alignScripts0), W(ScriptVerb::endPos)});
+        PushScriptElements({VerbWord(ScriptVerb::disableFudgeAim1), 0, VerbWord(ScriptVerb::resumeLayerRotation1), -1,
+            VerbWord(ScriptVerb::alignScripts0), VerbWord(ScriptVerb::endPos)});
         return;
     }
     if (type != eResetInterruptible && type != eResetInterruptNow)
@@ -223,13 +218,13 @@ void ScriptSprite::ResetStack(ResetType type, int trailing)
 
     int glue = GetGlueBall(-1);
     if (action != nullptr) {
-        PushScriptElements({W(ScriptVerb::actionDone0), W(ScriptVerb::endPos)});
+        PushScriptElements({VerbWord(ScriptVerb::actionDone0), VerbWord(ScriptVerb::endPos)});
         glue = GetGlueBall(action->glueBall);
     }
     if (glue < 0 || glue >= GlueBallLimit())
         glue = GetGlueBall(-1);
-    PushScriptElements({W(ScriptVerb::disableFudgeAim1), 0, W(ScriptVerb::glueScriptsBall1), glue,
-        W(ScriptVerb::endPos)});
+    PushScriptElements({VerbWord(ScriptVerb::disableFudgeAim1), 0, VerbWord(ScriptVerb::glueScriptsBall1), glue,
+        VerbWord(ScriptVerb::endPos)});
     std::fill(std::begin(b.m_TrackRotationSuspended), std::end(b.m_TrackRotationSuspended), false);
 }
 

@@ -22,21 +22,14 @@
 namespace {
 
 // The fraction dropped toward zero, kept within the int range.
-int TruncToInt(double v)
-{
-    if (!(v == v))
-        return 0;
-    return static_cast<int>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
-}
-
 // A turn of a body part toward an offset: the offset's angle, and a length
 // of at most 64 units.
-struct Turn {
+struct TrackTurn {
     int rot;
     int tilt;
 };
 
-Turn TurnToward(double dx, double dy, int64_t length)
+TrackTurn TurnToward(double dx, double dy, int64_t length)
 {
     const double a = std::atan2(dy, dx);
     const double r = static_cast<double>(std::clamp<int64_t>(length, -64, 64));
@@ -127,7 +120,7 @@ void AimLimb(ScriptSprite& sprite, const Limb& limb, const XPoint* point)
         tilt.SetAimTarget(0);
         return;
     }
-    const Turn t = TurnToward(dx, dy, TruncDistance(dx, dy));
+    const TrackTurn t = TurnToward(dx, dy, TruncDistance(dx, dy));
     const int lastRotation = sprite.GetNextBallState().m_ReferenceRotation.m_Yaw;
     rot.SetAimTarget(NormalizeAngleFunc(t.rot - lastRotation));
     tilt.SetAimTarget(t.tilt);
@@ -222,7 +215,7 @@ void ScriptSprite::SetHeadTarget(XPoint* point, int side)
         if (acuteness < 1)
             acuteness = b.m_DefaultAcuteness >= 1 ? b.m_DefaultAcuteness : 24;
         const int64_t r = TruncDistance(dx, dy) / acuteness * 6;
-        const Turn t = TurnToward(dx, dy, std::min<int64_t>(r, 64));
+        const TrackTurn t = TurnToward(dx, dy, std::min<int64_t>(r, 64));
         rot = t.rot;
         tilt = t.tilt;
         if (b.m_HeadTrackMode == 1) {

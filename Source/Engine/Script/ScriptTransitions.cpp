@@ -19,11 +19,6 @@
 
 namespace {
 
-constexpr int32_t W(ScriptVerb verb)
-{
-    return VerbWord(verb);
-}
-
 // The positions in search order: built-in ones, then downloaded ones.
 std::vector<int32_t> SearchOrder(const TransitionMatrix& m)
 {
@@ -260,9 +255,9 @@ int ScriptSprite::PushStoredAction(int32_t action, int variant, bool)
     const ScriptActionRecord record = *m_Scripts.GetActionRecord(action);
 
     PushTransitionToAction(action);
-    PushScriptElements({W(ScriptVerb::actionStart1), action, W(ScriptVerb::endPos)});
+    PushScriptElements({VerbWord(ScriptVerb::actionStart1), action, VerbWord(ScriptVerb::endPos)});
     PushScript(words.data() + 1, 0, m_CurStack, static_cast<int32_t>(words.size() - 1));
-    PushScriptElements({W(ScriptVerb::alignScripts0), W(ScriptVerb::actionDone0), W(ScriptVerb::endPos)});
+    PushScriptElements({VerbWord(ScriptVerb::alignScripts0), VerbWord(ScriptVerb::actionDone0), VerbWord(ScriptVerb::endPos)});
     if (record.endPos != m_Scripts.m_Header.keepPos) {
         m_Block.m_SuppressAutoTransition = false;
         m_Block.m_CurNeutralPos = record.endPos;
@@ -298,7 +293,7 @@ void ScriptSprite::PushLayeredAction(int32_t action, int variant, int count, int
     Stack* const current = m_CurStack;
     const int32_t depth = b.m_StackListDepth;
     m_CurStack = trackStack;
-    PushScriptElements({W(ScriptVerb::setLayeredBaseFrame2), baseFrame, track, W(ScriptVerb::endPos)});
+    PushScriptElements({VerbWord(ScriptVerb::setLayeredBaseFrame2), baseFrame, track, VerbWord(ScriptVerb::endPos)});
     m_CurStack = current;
     b.m_StackListDepth = depth;
 
@@ -345,7 +340,7 @@ int ScriptSprite::CountFramesAhead(Stack* stack, bool stopAtActionEnd, bool stop
     int frames = 0;
     while (!stack->IsStackEmpty()) {
         const int32_t word = stack->Pop();
-        if (stopAtActionEnd && word == W(ScriptVerb::actionDone0))
+        if (stopAtActionEnd && word == VerbWord(ScriptVerb::actionDone0))
             break;
         if (IsVerbWord(word)) {
             stack->Skip(VerbArgCount(word));

@@ -4,6 +4,7 @@
 // the room's floor and inside the window area.
 
 #include <algorithm>
+#include "Foundation/FuzloMath.h"
 #include <cstdint>
 
 #include "Figure/Linez.h"
@@ -22,11 +23,6 @@ constexpr int32_t cDefaultBallScale = 130;
 
 // How close to leaving the window area sideways makes every paw count.
 constexpr int64_t cEdgeMargin = 4;
-
-int32_t ClampToInt(int64_t v)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 // Steps a value given relative to a default: the fudger sees value -
 // default, the state gets default + result.

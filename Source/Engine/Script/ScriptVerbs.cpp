@@ -16,11 +16,6 @@
 
 namespace {
 
-constexpr int32_t W(ScriptVerb verb)
-{
-    return VerbWord(verb);
-}
-
 // The C library's generator as the scripts use it: 15 bits shifted by 2.
 int ScriptRandomDraw()
 {

@@ -6,25 +6,16 @@
 #include "Script/Stack.h"
 #include "Sound/CDxSound.h"
 
-namespace {
-
-constexpr int32_t W(ScriptVerb verb)
-{
-    return VerbWord(verb);
-}
-
-} // namespace
-
 // ---- nested plays ----
 
 void ScriptSprite::VerbPlayAction(ScriptVerb verb, int32_t action, int32_t count, Stack& stack)
 {
     if (!IsOKAction(action)) {
-        CDxSound::dsprintf("###WARNING:  play verb %d: no action %d; ignored\n", W(verb), action);
+        CDxSound::dsprintf("###WARNING:  play verb %d: no action %d; ignored\n", VerbWord(verb), action);
         return;
     }
     if (count < 0 || count > cMaxNestedPlays) {
-        CDxSound::dsprintf("###WARNING:  play verb %d: play count %d out of range; ignored\n", W(verb), count);
+        CDxSound::dsprintf("###WARNING:  play verb %d: play count %d out of range; ignored\n", VerbWord(verb), count);
         return;
     }
     // A vocal action that this sprite may not play is played 0 times.
@@ -36,15 +27,15 @@ void ScriptSprite::VerbPlayAction(ScriptVerb verb, int32_t action, int32_t count
         stack.SavePtr();
         const int32_t next = stack.Pop();
         stack.RestorePtr();
-        if (next == W(ScriptVerb::doneTalking0))
+        if (next == VerbWord(ScriptVerb::doneTalking0))
             done = Done::Now;
-        else if (next == W(ScriptVerb::doneTalking1))
+        else if (next == VerbWord(ScriptVerb::doneTalking1))
             done = Done::Placed;
     }
 
     if ((plays > 0 || done == Done::Now) && !CanPushStackList()) {
         CDxSound::dsprintf("###WARNING:  play verb %d for action %d: no nested stack left (depth %d); ignored\n",
-            W(verb), action, m_Block.m_StackListDepth);
+            VerbWord(verb), action, m_Block.m_StackListDepth);
         return;
     }
     int placeAt = 0;
@@ -84,7 +75,7 @@ void ScriptSprite::VerbPlayAction(ScriptVerb verb, int32_t action, int32_t count
     if (done == Done::Now) {
         if (plays == 0)
             PushStackList();
-        PushScriptElements({W(ScriptVerb::doneTalking0), W(ScriptVerb::endPos)});
+        PushScriptElements({VerbWord(ScriptVerb::doneTalking0), VerbWord(ScriptVerb::endPos)});
     } else if (done == Done::Placed && m_CurStack != nullptr) {
         PlaceDoneTalking(*m_CurStack, placeAt);
     }

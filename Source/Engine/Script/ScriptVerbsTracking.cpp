@@ -10,11 +10,6 @@
 
 namespace {
 
-constexpr int32_t W(ScriptVerb verb)
-{
-    return VerbWord(verb);
-}
-
 // A random coordinate in [low, high): a span of 0 (a minimised window's
 // shell rectangle) or less counts as 1.
 int RandomIn(int low, int high)
@@ -64,7 +59,7 @@ void ScriptSprite::UpdateRequestedFudgerList(FudgerType type)
 void ScriptSprite::VerbFudger(ScriptVerb verb, const int32_t* a)
 {
     if (a[0] < 0 || a[0] >= cFudgerTypeCount) {
-        CDxSound::dsprintf("###WARNING:  fudger verb %d: no fudger type %d; ignored\n", W(verb), a[0]);
+        CDxSound::dsprintf("###WARNING:  fudger verb %d: no fudger type %d; ignored\n", VerbWord(verb), a[0]);
         return;
     }
     UpdateRequestedFudgerList(static_cast<FudgerType>(a[0]));

@@ -14,7 +14,6 @@ using plat::SyncEvent;
 
 namespace {
 
-constexpr const char* cSource = "CDxSound.cpp";
 constexpr uint32_t cOldest = 0xFFFFFFFFu;
 constexpr uint32_t cPrimaryRate = 22050;
 constexpr uint32_t cStreamsEndWaitMs = 2000;

@@ -15,7 +15,6 @@ using plat::SyncEvent;
 
 namespace {
 
-constexpr const char* cSource = "CDxSoundStream.cpp";
 constexpr uint32_t cStreamStartWaitMs = 3000;
 
 

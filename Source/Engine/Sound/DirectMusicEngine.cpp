@@ -20,7 +20,7 @@ constexpr int cCaptionBadFolder = 5569;
 constexpr int cCaptionGeneral = 5570;
 constexpr int cPrologSorry = 5513;
 constexpr uint32_t cErrorIcon = 0x10;
-constexpr int cErrorTextSize = 256;
+constexpr int cMusicErrorTextSize = 256;
 
 void MusicLog(const char* text)
 {
@@ -30,8 +30,8 @@ void MusicLog(const char* text)
 // Warning 96 with the description of the result.
 void ShowGeneralError(int32_t result)
 {
-    char text[cErrorTextSize];
-    DirectMusicEngine::get_direct_x_error_string(result, text, cErrorTextSize);
+    char text[cMusicErrorTextSize];
+    DirectMusicEngine::get_direct_x_error_string(result, text, cMusicErrorTextSize);
     WarnErr::WarningMessageString(eErrMidiGeneral, text, cCaptionGeneral, cPrologSorry, cErrorIcon);
 }
 

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr const char* cSource = "XSound.cpp";
 
 // The engine's cooperative level for a program that sets the primary format.
 constexpr uint32_t cPriorityLevel = 2;
@@ -55,20 +54,20 @@ uint16_t PrimaryBitsPerSample()
 }
 
 // Undoes one XLock when it goes out of scope.
-class BlockLock {
+class ListBlockLock {
 public:
-    explicit BlockLock(XMemory& block)
+    explicit ListBlockLock(XMemory& block)
         : m_Block(block)
         , m_Data(block.XLock())
     {
     }
-    ~BlockLock()
+    ~ListBlockLock()
     {
         if (m_Data != nullptr)
             m_Block.XUnlock();
     }
-    BlockLock(const BlockLock&) = delete;
-    BlockLock& operator=(const BlockLock&) = delete;
+    ListBlockLock(const ListBlockLock&) = delete;
+    ListBlockLock& operator=(const ListBlockLock&) = delete;
     void* Data() const { return m_Data; }
 
 private:
@@ -199,7 +198,7 @@ void XSound::LoadSoundList(const char* soundListName)
     if (soundListName == nullptr || m_pSoundList->XLoadFromFile(soundListName, "rt", 0, false) != eErrNone)
         DX_THROW("Unable to load sound list \"%s\"", soundListName != nullptr ? soundListName : "");
 
-    BlockLock lock(*m_pSoundList);
+    ListBlockLock lock(*m_pSoundList);
     char line[cPathSize];
     ReadListLine(line);
     if (std::strncmp(line, cSoundListHeader, std::strlen(cSoundListHeader)) != 0)
@@ -226,7 +225,7 @@ char* XSound::GetSoundName(uint32_t index)
         DX_THROW("Bad sound number?!: %ld (%ld nsounds)", long(index), long(m_nSounds));
 
     m_pSoundList->rewind();
-    BlockLock lock(*m_pSoundList);
+    ListBlockLock lock(*m_pSoundList);
     char line[cPathSize];
     for (uint32_t i = 0; i <= index + 1; ++i)
         ReadListLine(line);
@@ -274,7 +273,7 @@ DxSHandle XSound::XSoundPlay(uint32_t index, const XSoundFX& fx, const void* gro
                 DX_THROW("Unable to find sound file: \"%s\"", path);
             if (loaded != eErrNone)
                 DX_THROW("Unknown error sound file: \"%s\"", path);
-            BlockLock lock(*m_pSoundFile);
+            ListBlockLock lock(*m_pSoundFile);
             if (lock.Data() == nullptr)
                 DX_THROW("Unknown error sound file: \"%s\"", path);
             handle = m_pSoundManager->CacheAndPlaySound(path, lock.Data(),

@@ -35,14 +35,14 @@ namespace go = general_options;
 
 namespace {
 
-constexpr int cChestNameSize = 260;
+constexpr int cOptionsChestNameSize = 260;
 constexpr int cChestPage = 4;
 constexpr int cMaxShortcutNumber = 511;
 constexpr int cWallpaperCaption = 5514;
-constexpr int cSorryProlog = 5513;
+constexpr int cOptionsSorryProlog = 5513;
 
 // The dialog's state while it runs: the sorted names of the catalogued
-// chests (cChestNameSize characters each), their number, the chosen one and
+// chests (cOptionsChestNameSize characters each), their number, the chosen one and
 // the one at opening. When the world's chest is not catalogued the first
 // chest is shown, and nothing is chosen until the player scrolls: the
 // world's chest and the wallpaper setting stay as they are.
@@ -58,7 +58,7 @@ std::string ChestName(int index)
     if (s_ChestNames == nullptr || index < 0 || index >= s_nChests)
         return "";
     const char* names = static_cast<const char*>(plat::LockMemory(s_ChestNames));
-    std::string name = names != nullptr ? names + static_cast<size_t>(index) * cChestNameSize : "";
+    std::string name = names != nullptr ? names + static_cast<size_t>(index) * cOptionsChestNameSize : "";
     plat::UnlockMemory(s_ChestNames);
     return name;
 }
@@ -77,7 +77,7 @@ bool BuildChestNames()
     const int count = catalogue.GetSize();
     if (count <= 0)
         return false;
-    s_ChestNames = plat::AllocateMemory(static_cast<size_t>(count) * cChestNameSize, plat::mem::ZeroInit);
+    s_ChestNames = plat::AllocateMemory(static_cast<size_t>(count) * cOptionsChestNameSize, plat::mem::ZeroInit);
     if (s_ChestNames == nullptr)
         return false;
     char* names = static_cast<char*>(plat::LockMemory(s_ChestNames));
@@ -87,8 +87,8 @@ bool BuildChestNames()
         return false;
     }
     for (int i = 0; i < count; ++i)
-        SafeStringCopy(names + static_cast<size_t>(i) * cChestNameSize, catalogue[i].itsName, cChestNameSize);
-    std::qsort(names, static_cast<size_t>(count), cChestNameSize, CompareChestNames);
+        SafeStringCopy(names + static_cast<size_t>(i) * cOptionsChestNameSize, catalogue[i].itsName, cOptionsChestNameSize);
+    std::qsort(names, static_cast<size_t>(count), cOptionsChestNameSize, CompareChestNames);
     plat::UnlockMemory(s_ChestNames);
     s_nChests = count;
     return true;
@@ -204,7 +204,7 @@ void StoreWallpaper()
     plat::FreeMemory(picture);
     if (eightBit)
         return;
-    WarnErr::WarningMessageString(eErrWallpaperNot8Bit, chosen.c_str(), cWallpaperCaption, cSorryProlog,
+    WarnErr::WarningMessageString(eErrWallpaperNot8Bit, chosen.c_str(), cWallpaperCaption, cOptionsSorryProlog,
                                   plat::mb::IconInformation);
     // The wallpaper before this choice stays when the chest at opening was
     // not catalogued.

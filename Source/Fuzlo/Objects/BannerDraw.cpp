@@ -21,7 +21,7 @@ constexpr int cPictureTrimIndex = 250;
 // Font 0: the style word of banner text.
 constexpr int32_t cBannerFont = 0;
 
-int Width(const XRect& r)
+int RectWidth(const XRect& r)
 {
     return r.right - r.left;
 }
@@ -49,7 +49,7 @@ void DrawPiece(Filmstrip& bar, const char* group, int x, int y, XDrawPort* port)
     if (frame < 0)
         return;
     const XRect bounds = bar.GetBounds(frame);
-    const XRect at(x, y, x + Width(bounds), y + Height(bounds));
+    const XRect at(x, y, x + RectWidth(bounds), y + Height(bounds));
     bar.DrawFilmstripImage(frame, port, &at, nullptr, BannerSprite::cTransparentIndex, false);
 }
 
@@ -77,9 +77,9 @@ void BannerSprite::draw_font_bar(const XRect*, const XRect* rect, XDrawPort* por
     const XRect left = GetFontBarBounds("Left");
     const XRect right = GetFontBarBounds("Right");
     const XRect middle = GetFontBarBounds("Middle");
-    const int lw = Width(left);
+    const int lw = RectWidth(left);
     const int lh = Height(left);
-    const int mw = Width(middle);
+    const int mw = RectWidth(middle);
     const int mh = Height(middle);
     const int end = rect->left + rect->right;
 
@@ -90,8 +90,8 @@ void BannerSprite::draw_font_bar(const XRect*, const XRect* rect, XDrawPort* por
     if (mw <= 0)
         return;
     const int tileTop = rect->top + lh - mh;
-    const int shellWidth = g_ShlGlobals != nullptr ? Width(g_ShlGlobals->GetShlRect()) : 0;
-    const int tiles = (shellWidth - lw - Width(right)) / mw;
+    const int shellWidth = g_ShlGlobals != nullptr ? RectWidth(g_ShlGlobals->GetShlRect()) : 0;
+    const int tiles = (shellWidth - lw - RectWidth(right)) / mw;
     for (int i = 0; i < tiles; ++i)
         DrawPiece(*m_FontBar, "Middle", lw + i * mw, tileTop, port);
     // Two tiles flush against the right end piece cover what the whole
@@ -150,8 +150,8 @@ int BannerSprite::GetNewPointSize(const Banner& banner)
     if (banner.m_Kind != 0 || screen == nullptr)
         return m_PointSize;
     const XRect area = GetTextAreaForFitting(GetDrawRect());
-    const auto larger = [&](const XRect& r) { return Width(r) > Width(area) || Height(r) > Height(area); };
-    const auto smaller = [&](const XRect& r) { return Width(r) < Width(area) && Height(r) < Height(area); };
+    const auto larger = [&](const XRect& r) { return RectWidth(r) > RectWidth(area) || Height(r) > Height(area); };
+    const auto smaller = [&](const XRect& r) { return RectWidth(r) < RectWidth(area) && Height(r) < Height(area); };
 
     const BannerText copy(banner);
     const char* text = copy.text;

@@ -43,12 +43,6 @@ constexpr int32_t cCribChangePause = 50;
 constexpr int cIntercomVoda = 32;
 constexpr const char* cNurseryName = "Nursery";
 
-// One draw of the generator as the game's chances use it: 0..8191.
-int RandomDraw()
-{
-    return plat::NextRandom() >> 2;
-}
-
 int32_t FrameCounter()
 {
     return g_ShlGlobals != nullptr ? g_ShlGlobals->m_frameTick : 0;

@@ -8,7 +8,7 @@
 namespace {
 
 template <class List>
-void ReserveFor(List& out, int32_t more)
+void ReserveMatches(List& out, int32_t more)
 {
     const int32_t count = out.GetSize();
     out.Reserve(count + more > 2 * count ? count + more : 2 * count);
@@ -30,7 +30,7 @@ int ScreenInto(const Match& match, const In& in, Out& out, bool keepSlots)
     const int32_t n = in.GetSize();
     if (n == 0)
         return 0;
-    ReserveFor(out, n);
+    ReserveMatches(out, n);
     int appended = 0;
     for (int32_t i = 0; i < n; ++i) {
         ZuraSprite* passed = match.ScreenZura(EntryOf(in[i]));

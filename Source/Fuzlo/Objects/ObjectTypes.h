@@ -13,6 +13,10 @@ constexpr int cNumAdj = eNumAdj;
 
 // What Type (adjective 0) an object is initialised with.
 using EType = int32_t;
+// The Type of props: furniture and other room pieces the player can click.
+constexpr EType cPropType = 4;
+// The volume the room furniture plays its sounds at.
+constexpr int cFurnitureSoundVolume = 100;
 
 // How far a host lets the world into its contents.
 enum EOpen : int32_t {
@@ -63,6 +67,11 @@ using ECleanUpOrder = int32_t;
 using EDrop = int32_t;
 // The foley sound kinds and materials.
 using EFoleySound = int32_t;
+// Foley kinds several objects play: opening (a door, a lid), dropping,
+// bouncing.
+constexpr EFoleySound cFoleyOpen = 0;
+constexpr EFoleySound cFoleyDrop = 1;
+constexpr EFoleySound cFoleyBounce = 4;
 using EFlavor = int32_t;
 // Where a toy drawn as a figure attaches to another figure.
 using E3DToyAttach = int32_t;

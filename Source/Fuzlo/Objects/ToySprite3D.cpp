@@ -22,12 +22,6 @@
 namespace {
 
 // One random draw as the toys make it: the generator's value less its two
-// lowest bits.
-int RandomDraw()
-{
-    return plat::NextRandom() >> 2;
-}
-
 // Angle units of an atan2 result, rounded half away from zero.
 int AngleOf(double y, double x)
 {
@@ -39,7 +33,7 @@ double Length(const XPoint& a, const XPoint& b)
     return std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y);
 }
 
-XPoint MousePoint()
+XPoint ToyMousePoint()
 {
     return g_ShlGlobals->m_mouseHistory[0];
 }
@@ -222,7 +216,7 @@ int ToySprite3D::GetHandDistFromChrzMouth(CharacterSprite* chrz)
     XPoint snap;
     if (chrz == nullptr || !GetChrzBallPoint(*chrz, chrz->MapFromUBall(GetSnapToUBall()), snap))
         return -1;
-    return static_cast<int>(Length(MousePoint(), snap));
+    return static_cast<int>(Length(ToyMousePoint(), snap));
 }
 
 int ToySprite3D::GetHandDistFromHandBall()
@@ -230,7 +224,7 @@ int ToySprite3D::GetHandDistFromHandBall()
     XPoint hand;
     if (!ToyBall(m_HandBall, hand))
         return -1;
-    return static_cast<int>(Length(MousePoint(), hand));
+    return static_cast<int>(Length(ToyMousePoint(), hand));
 }
 
 ZuraSprite* ToySprite3D::FindClosetSpriteToAimAt()
@@ -265,7 +259,7 @@ void ToySprite3D::PutToyInMouth(CharacterSprite* chrz)
 
 void ToySprite3D::PutToyInHand()
 {
-    PutBallAt(m_HandBall, MousePoint());
+    PutBallAt(m_HandBall, ToyMousePoint());
 }
 
 // ---- toss and rest ----
@@ -468,7 +462,7 @@ void ToySprite3D::AlignHeldToyToChrz(CharacterSprite* chrz)
     XPoint snap;
     if (chrz == nullptr || m_Orbel == nullptr || !GetChrzBallPoint(*chrz, chrz->MapFromUBall(GetSnapToUBall()), snap))
         return;
-    const XPoint mouse = MousePoint();
+    const XPoint mouse = ToyMousePoint();
     const int dx = snap.x - mouse.x;
     const int dy = mouse.y - snap.y;
     const int dz = theCosTable[NormalizeAngleFunc(GetNextBallState().GetRotation()) + 128] / 5;
@@ -568,7 +562,7 @@ void ToySprite3D::RunUpdateTugging()
         } else if (AimPoint(*target, GetSnapToUBall(), aim)) {
             AlignToyPoints options;
             options.m_MayShrink = true;
-            AlignToPoints(aim, MousePoint(), &options);
+            AlignToPoints(aim, ToyMousePoint(), &options);
             PutToyInHand();
         }
     } else if (byCursor) {
@@ -584,7 +578,7 @@ void ToySprite3D::RunUpdateTugging()
                 options.m_MayShrink = true;
                 options.m_PinFirst = true;
                 options.m_PinSecond = false;
-                AlignToPoints(snap, MousePoint(), &options);
+                AlignToPoints(snap, ToyMousePoint(), &options);
             }
         }
     } else if (tugging == nullptr) {

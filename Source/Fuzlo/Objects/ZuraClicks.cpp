@@ -31,12 +31,8 @@ constexpr EAddY cHeldAddY = 10000;
 constexpr int32_t cClickCountdown = 10;
 
 constexpr EFoleySound cFoleyGrab = 0;
-constexpr EFoleySound cFoleyDrop = 1;
 
-bool Inside(const XPoint& p, const XRect& r)
-{
-    return r.left <= p.x && p.x < r.right && r.top <= p.y && p.y < r.bottom;
-}
+using xrect::Inside;
 
 bool LeftWentDown(const CShlGlobals& shl)
 {

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr const char* cFoleyList = "\\Art\\AutoBuild\\Sounds_Global.txt";
-constexpr EFoleySound cFoleyDrop = 1;
 
 // Entries first..last of the global list, one drawn per play; an empty
 // range (first < 0) plays nothing.

@@ -42,12 +42,8 @@ constexpr int32_t cMaxGravity = 10000;
 // Density beyond this is treated as this; below 0 as 0.
 constexpr int32_t cMaxDensity = 10000;
 
-constexpr EFoleySound cFoleyBounce = 4;
 
-bool AllZero(const XRect& r)
-{
-    return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
-}
+using xrect::AllZero;
 
 int64_t CentreX(const XRect& r)
 {

@@ -22,10 +22,8 @@
 
 namespace {
 
-constexpr double cPi = std::numbers::pi;
+constexpr double cFlatPi = std::numbers::pi;
 
-constexpr EFoleySound cFoleyDrop = 1;
-constexpr EFoleySound cFoleyBounce = 4;
 
 // The bounce off a hit baby: a steep angle to either side (256ths of a turn,
 // 0 down the screen, so these point up) and the speed it gives.
@@ -33,20 +31,14 @@ constexpr int cHitAngleLow = 105;
 constexpr int cHitAngleHigh = 128;
 constexpr int cHitSpeed = 40;
 
-XRect ShellRect()
+XRect FlatShellRect()
 {
     return g_ShlGlobals != nullptr ? g_ShlGlobals->GetShlRect() : XRect();
 }
 
-bool Inside(const XPoint& p, const XRect& r)
-{
-    return r.left <= p.x && p.x < r.right && r.top <= p.y && p.y < r.bottom;
-}
+using xrect::Inside;
 
-bool AllZero(const XRect& r)
-{
-    return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
-}
+using xrect::AllZero;
 
 // Carries the whole part of a remainder over to the pixel count; a
 // non-finite remainder is dropped.
@@ -76,7 +68,7 @@ void ZuraSprite::Do2DPhysics()
     // 1.
     XRect r = GetDrawRect();
     const XRect r0 = r;
-    const XRect S = ShellRect();
+    const XRect S = FlatShellRect();
     const double f = FrictionFactor(GetAdjValue(eAdjFriction));
 
     // 2. A release starts with no remainders.
@@ -98,13 +90,13 @@ void ZuraSprite::Do2DPhysics()
         if (m_Speed > 0.0)
             PlayFoleySound(cFoleyBounce, -1);
     };
-    if (r.left < S.left && (a <= -cPi / 2 || a >= cPi / 2))
+    if (r.left < S.left && (a <= -cFlatPi / 2 || a >= cFlatPi / 2))
         bounce(vx);
-    if (r.right > S.right && a >= -cPi / 2 && a < cPi / 2)
+    if (r.right > S.right && a >= -cFlatPi / 2 && a < cFlatPi / 2)
         bounce(vx);
-    if (r.top < S.top && a >= -cPi && a <= 0.0)
+    if (r.top < S.top && a >= -cFlatPi && a <= 0.0)
         bounce(vy);
-    if (r.bottom > S.bottom && a >= 0.0 && a <= cPi)
+    if (r.bottom > S.bottom && a >= 0.0 && a <= cFlatPi)
         bounce(vy);
 
     // 5. Friction; a crawl stops at once.
@@ -171,7 +163,7 @@ int ZuraSprite::PtToPtAngle(const XTPoint<int>* a, const XTPoint<int>* b) const
     if (dx == 0 && dy == 0)
         return cNoAngle;
     // atan2 measures from +x toward +y; a quarter turn more puts 0 up.
-    const int t = RoundToInt(std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 256.0 / (2.0 * cPi));
+    const int t = RoundToInt(std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 256.0 / (2.0 * cFlatPi));
     return NormalizeAngleFunc(t + 64);
 }
 

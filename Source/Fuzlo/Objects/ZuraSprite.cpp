@@ -37,15 +37,9 @@ bool Quitting()
     return g_ShlGlobals != nullptr && g_ShlGlobals->m_shuttingDown;
 }
 
-bool AllZero(const XRect& r)
-{
-    return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
-}
+using xrect::AllZero;
 
-XPoint Centre(const XRect& r)
-{
-    return XPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-}
+using xrect::Centre;
 
 } // namespace
 

@@ -101,14 +101,14 @@ std::vector<FoundBaby> ReadBabyHeaders(const char* folder)
     return found;
 }
 
-int32_t AdoptedCount()
+int32_t RescanAdoptedCount()
 {
     return std::min(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), FuzloInfo::s_AdoptedPetFuzloInfo.GetSize());
 }
 
-bool AdoptedNameTaken(const std::string& name)
+bool RescanNameTaken(const std::string& name)
 {
-    for (int32_t k = 0; k < AdoptedCount(); ++k) {
+    for (int32_t k = 0; k < RescanAdoptedCount(); ++k) {
         if (SameTextIgnoringCase(FuzloInfo::s_AdoptedPetLoadInfo[k].itsName, name))
             return true;
     }
@@ -127,7 +127,7 @@ std::string NumberedName(const char* folder, const std::string& name)
         plat::FileStatus status;
         const bool fileExists =
             plat::StatPath(CShlGlobals::MakeFullPath(FolderFile(folder, candidate + ".baby").c_str()), status);
-        if (!fileExists && !AdoptedNameTaken(candidate))
+        if (!fileExists && !RescanNameTaken(candidate))
             return candidate;
     }
 }
@@ -222,12 +222,12 @@ bool RescanAdoptedBabies(const char* folder, bool skipWarning)
     const std::vector<FoundBaby> found = ReadBabyHeaders(folder);
 
     int32_t dependents = 0;
-    for (int32_t k = 0; k < AdoptedCount(); ++k) {
+    for (int32_t k = 0; k < RescanAdoptedCount(); ++k) {
         const FuzloInfo* record = FuzloInfo::s_AdoptedPetFuzloInfo[k];
         if (record != nullptr && record->GetIsDependent())
             ++dependents;
     }
-    const int32_t before = AdoptedCount();
+    const int32_t before = RescanAdoptedCount();
     int32_t failures = 0;
     bool changed = false;
 
@@ -235,7 +235,7 @@ bool RescanAdoptedBabies(const char* folder, bool skipWarning)
         const LoadInfo& f = baby.header;
         int32_t sameName = -1;
         int32_t stop = -1;
-        for (int32_t k = 0; k < AdoptedCount(); ++k) {
+        for (int32_t k = 0; k < RescanAdoptedCount(); ++k) {
             const LoadInfo& known = FuzloInfo::s_AdoptedPetLoadInfo[k];
             if (SameTextIgnoringCase(f.itsName, known.itsName))
                 sameName = k;
@@ -280,7 +280,7 @@ bool RescanAdoptedBabies(const char* folder, bool skipWarning)
         changed = true;
     }
 
-    const int32_t now = AdoptedCount();
+    const int32_t now = RescanAdoptedCount();
     if (before != now || static_cast<int32_t>(found.size()) - failures != now - dependents)
         changed = true;
     if (changed && !skipWarning && g_DlgGlobals != nullptr)

@@ -40,7 +40,7 @@ constexpr int32_t c_FrameRight = 29;
 constexpr int32_t c_FrameBottom = 28;
 // The greyed flash is AND-ed from here, one mask width at a time.
 constexpr int32_t c_DitherLeft = 29;
-constexpr int32_t c_DitherStep = 256;
+constexpr int32_t c_GotoDitherStep = 256;
 
 constexpr uint32_t c_Greyed = plat::mf::Grayed | plat::mf::Disabled;
 
@@ -318,8 +318,8 @@ intptr_t WinMenu::DoWMDrawItemGotoMenu(plat::WindowHandle, uintptr_t, const plat
             plat::BitmapHandle oldMask = plat::UseBitmap(mask, m_hDitherMask);
             const plat::ColorRef oldText = plat::SetContextTextColor(dc, plat::RgbColor(0, 0, 0));
             const plat::ColorRef oldBack = plat::SetContextBackColor(dc, plat::RgbColor(255, 255, 255));
-            for (int32_t x = r.left + c_DitherLeft; x < r.right; x += c_DitherStep)
-                plat::CopyPixels(dc, x, r.top, std::min(c_DitherStep, r.right - x), r.bottom - r.top, mask, 0, 0,
+            for (int32_t x = r.left + c_DitherLeft; x < r.right; x += c_GotoDitherStep)
+                plat::CopyPixels(dc, x, r.top, std::min(c_GotoDitherStep, r.right - x), r.bottom - r.top, mask, 0, 0,
                                  plat::rop::And);
             plat::SetContextTextColor(dc, oldText);
             plat::SetContextBackColor(dc, oldBack);

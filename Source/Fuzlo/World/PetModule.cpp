@@ -48,7 +48,7 @@ constexpr int32_t cNoiseSpacing = 28;
 constexpr int32_t cSilentMicFrames = 5;
 constexpr int cMicCaption = 5567;       // "Turning On the Microphone"
 constexpr int cMicWarningProlog = 5540; // a single space
-constexpr int cSorryProlog = 5513;      // "Sorry:  "
+constexpr int cVoiceSorryProlog = 5513;      // "Sorry:  "
 
 // Voice poll state, kept for the whole run.
 int32_t s_LastNoiseFrame = 0;
@@ -217,7 +217,7 @@ void PetModule::HandleVoiceRec()
         session->TurnMicOn();
         RedrawButtonBar();
         if (!session->m_IsMicOn)
-            WarnErr::WarningMessage(static_cast<ErrorType>(92), cMicCaption, cSorryProlog);
+            WarnErr::WarningMessage(static_cast<ErrorType>(92), cMicCaption, cVoiceSorryProlog);
     }
     if (!g_DataFile.GetInstZQBool("VoiceRecMicState", false, false) && session->m_IsMicOn) {
         session->TurnMicOff();

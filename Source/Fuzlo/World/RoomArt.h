@@ -25,10 +25,7 @@ constexpr int32_t cRoomArtAddY = -50000;
 XPoint NegatedClipOffset();
 
 // Left <= x < right and top <= y < bottom.
-inline bool Inside(const XPoint& p, const XRect& r)
-{
-    return r.left <= p.x && p.x < r.right && r.top <= p.y && p.y < r.bottom;
-}
+using xrect::Inside;
 
 // Clears the flags that let the player pick the sprite up, the camera take
 // it, physics move it and its area save it, and the automatic offset.

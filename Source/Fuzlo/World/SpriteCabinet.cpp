@@ -21,7 +21,7 @@ const char* const SpriteCabinet::s_c_contained_sprites_registry_mask_key = "C %s
 
 namespace {
 
-constexpr const char* cAwayGroup = "AwayA";
+constexpr const char* cCabinetAwayGroup = "AwayA";
 
 // The built-in items of the first fill: module path and spot, in the order
 // they are made.
@@ -221,8 +221,8 @@ bool SpriteCabinet::check_run_clicks_on_rect(const int& spot, XTPoint<int>& poin
     m_SpotItems[spot] = nullptr;
     // The picture's rectangle is redrawn: the "AwayA" frame plus the spot's
     // offset, or the first one past the group's end.
-    if (away != nullptr && away->GetFilmstripLoaded() && away->GetCommentIndex(cAwayGroup) >= 0) {
-        const int first = away->GetCommentIndex(cAwayGroup);
+    if (away != nullptr && away->GetFilmstripLoaded() && away->GetCommentIndex(cCabinetAwayGroup) >= 0) {
+        const int first = away->GetCommentIndex(cCabinetAwayGroup);
         int frame = first + get_away_frame_offset(spot);
         if (frame >= away->GetCommentCount(first) || frame < 0 || frame >= away->GetNumFrames())
             frame = first;

@@ -27,7 +27,7 @@
 namespace {
 
 constexpr const char* cNewLabel = "NewLabel";
-constexpr const char* cAwayGroup = "AwayA";
+constexpr const char* cClosetAwayGroup = "AwayA";
 constexpr int cScrollSound = 0;
 constexpr int cReturnSound = 1;
 
@@ -266,7 +266,7 @@ bool SpriteCloset::check_run_clicks_on_rect(const int& spot, XTPoint<int>& point
     // offset, cut back to the last frame; without a loaded picture, the
     // whole spot.
     const Filmstrip* picture = m_ItemPictures[i];
-    const int first = picture != nullptr && picture->GetFilmstripLoaded() ? picture->GetCommentIndex(cAwayGroup) : -1;
+    const int first = picture != nullptr && picture->GetFilmstripLoaded() ? picture->GetCommentIndex(cClosetAwayGroup) : -1;
     long long frame = first < 0 ? -1 : static_cast<long long>(first) + get_away_frame_offset(spot);
     if (frame >= 0 && frame >= picture->GetNumFrames())
         frame = picture->GetNumFrames() - 1;

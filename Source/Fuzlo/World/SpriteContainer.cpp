@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr EType cPropType = 4;
 
 // Copies the path into its buffer; a path that does not fit is cut and
 // traced (it then names no file).

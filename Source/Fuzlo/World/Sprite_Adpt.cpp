@@ -44,7 +44,6 @@ XTSmartPtr<Sprite_Adpt*> g_Adpt;
 namespace {
 
 // Sprite type of a prop.
-constexpr EType cPropType = 4;
 constexpr EAddY cCentreAddY = -40000;
 constexpr int cBodyFrame = 2;
 constexpr const char* cButtNames[Sprite_Adpt::cNumButtons] = {"ButtA", "ButtB", "ButtC", "ButtD"};
@@ -64,7 +63,7 @@ constexpr struct {
 // Texts of the warnings.
 constexpr int cTagInUseCaption = 5510;
 constexpr int cNothingToAdoptCaption = 5511;
-constexpr int cSorryProlog = 5513;
+constexpr int cCentreSorryProlog = 5513;
 constexpr int cBreedCaption = 5530;
 constexpr int cBreedProlog = 5531;
 
@@ -81,10 +80,7 @@ constexpr int cBreedArtStringSize = 256;
 constexpr int cBreedPictureFrom = 253;
 constexpr int cBreedPictureTo = 243;
 
-bool Inside(const XPoint& p, const XRect& r)
-{
-    return roomart::Inside(p, r);
-}
+using xrect::Inside;
 
 // A dog breed's record carries load type 1 (the pet loader's type for
 // dogs); any other is a cat breed.
@@ -297,7 +293,7 @@ void Sprite_Adpt::ActOnFiredButtons()
             if (m_Candidate[i].Get() == nullptr)
                 PickFuzlo(i);
             else if (g_DlgGlobals != nullptr)
-                WarnErr::WarningMessageWithShutoff(eErrNameTagInUse, cTagInUseCaption, cSorryProlog,
+                WarnErr::WarningMessageWithShutoff(eErrNameTagInUse, cTagInUseCaption, cCentreSorryProlog,
                                                    &g_DlgGlobals->m_warnUsedNametag, WarnErr::cDefaultStyle,
                                                    nullptr, nullptr, 0);
             PlayClick();
@@ -311,7 +307,7 @@ void Sprite_Adpt::ActOnFiredButtons()
                 g_FuzloApp.DoNextFrame(ShellRequest(eShlRequest_AdoptCertificate));
             } else {
                 PlayClick();
-                WarnErr::WarningMessage(eErrNothingToAdopt, cNothingToAdoptCaption, cSorryProlog);
+                WarnErr::WarningMessage(eErrNothingToAdopt, cNothingToAdoptCaption, cCentreSorryProlog);
             }
         } else {
             g_Oberon.PickArea(XTPoint<int>(m_ButtonRect[i].right, m_ButtonRect[i].top));

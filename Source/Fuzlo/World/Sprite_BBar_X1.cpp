@@ -20,6 +20,7 @@
 #include "World/Oberon.h"
 #include "World/OnceOnlySprite.h"
 #include "World/Sprite_House_Nav.h"
+#include "Foundation/FuzloMath.h"
 
 bool Sprite_BBar_X1::s_orientation_changed = false;
 bool Sprite_BBar_X1::s_mouse_was_over = false;
@@ -60,12 +61,9 @@ bool ValidCorner(int corner)
     return corner >= eBBarQuadrant_TL && corner <= eBBarQuadrant_LR;
 }
 
-bool Inside(const XPoint& p, const XRect& r)
-{
-    return r.left <= p.x && p.x < r.right && r.top <= p.y && p.y < r.bottom;
-}
+using xrect::Inside;
 
-XRect ShellRect()
+XRect BarShellRect()
 {
     return g_ShlGlobals != nullptr ? g_ShlGlobals->GetShlRect() : XRect();
 }
@@ -75,15 +73,9 @@ XPoint MousePoint()
     return g_ShlGlobals != nullptr ? g_ShlGlobals->m_mouseHistory[0] : XPoint();
 }
 
-// (rand() >> 2) of the project generator.
-int RandomDraw()
-{
-    return plat::NextRandom() >> 2;
-}
-
 int DefaultCorner()
 {
-    const XRect shell = ShellRect();
+    const XRect shell = BarShellRect();
     const bool large = shell.right - shell.left > cLargeWindowWidth && shell.bottom - shell.top > cLargeWindowHeight;
     return large ? eBBarQuadrant_LL : eBBarQuadrant_TL;
 }
@@ -171,7 +163,7 @@ void Sprite_BBar_X1::InitBBar_X1(int16_t sessionId)
     // 8. The world.
     g_Oberon.AddZura(*this);
     // 9.
-    m_last_shell_rect = ShellRect();
+    m_last_shell_rect = BarShellRect();
     m_mike_level = 0;
 }
 
@@ -198,7 +190,7 @@ void Sprite_BBar_X1::set_draw_position()
     SetDrawRect(bounds);
     const int w = bounds.right - bounds.left;
     const int h = bounds.bottom - bounds.top;
-    const XRect shell = ShellRect();
+    const XRect shell = BarShellRect();
     XPoint p;
     switch (m_draw_position) {
     case eBBarQuadrant_TL: p = XPoint(shell.left + w / 2 - 16, shell.top + h / 2 - 3); break;
@@ -211,7 +203,7 @@ void Sprite_BBar_X1::set_draw_position()
 
 void Sprite_BBar_X1::determine_button_bar_quadrant(const XTPoint<int>& point)
 {
-    const XRect shell = ShellRect();
+    const XRect shell = BarShellRect();
     const int midX = (shell.left + shell.right) / 2;
     const int midY = (shell.top + shell.bottom) / 2;
     if (point.x < midX)
@@ -284,7 +276,7 @@ void Sprite_BBar_X1::RunClicks()
     // 4. A press the bar keeps to itself stops the objects beneath.
     SetUserStop(result ? nullptr : this);
     // 5. The window changed: back into the corner of the new window.
-    const XRect shell = ShellRect();
+    const XRect shell = BarShellRect();
     if (!(shell == m_last_shell_rect) && GetGrabbing() == nullptr) {
         set_draw_position();
         m_last_shell_rect = shell;

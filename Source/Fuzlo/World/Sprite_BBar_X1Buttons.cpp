@@ -50,12 +50,9 @@ constexpr CursorSequence cPressSequenceA = 4;
 constexpr CursorSequence cPressSequenceB = 5;
 constexpr const char* cMicStateKey = "VoiceRecMicState";
 
-bool Inside(const XPoint& p, const XRect& r)
-{
-    return r.left <= p.x && p.x < r.right && r.top <= p.y && p.y < r.bottom;
-}
+using xrect::Inside;
 
-XPoint MousePoint()
+XPoint ButtonMousePoint()
 {
     return g_ShlGlobals != nullptr ? g_ShlGlobals->m_mouseHistory[0] : XPoint();
 }
@@ -67,7 +64,7 @@ void PlayButtonSound(const Sprite_BBar_X1& bar)
 
 // The event banner the banner sprite shows at its next frame: a text of
 // the short hover duration, posted afresh.
-void PostHoverBanner(const char* text)
+void PostButtonHoverBanner(const char* text)
 {
     Banner banner;
     std::memset(&banner, 0, sizeof banner);
@@ -106,7 +103,7 @@ bool Sprite_BBar_X1::RunButtonFrame()
 
 bool Sprite_BBar_X1::do_highlighting_detection(const bool&)
 {
-    const XPoint mouse = MousePoint();
+    const XPoint mouse = ButtonMousePoint();
     for (int b = 0; b < cButtonCount; ++b) {
         if (!Inside(mouse, m_button_rects[b]))
             continue;
@@ -114,7 +111,7 @@ bool Sprite_BBar_X1::do_highlighting_detection(const bool&)
             switch_state(other, other == b ? eBBarButtonState_Highlighted : eBBarButtonState_Normal, false);
         char name[cHoverNameSize];
         GetFuzloString(cHoverNameBase + b, name, sizeof name);
-        PostHoverBanner(name);
+        PostButtonHoverBanner(name);
         return false;
     }
     set_all_buttons_to_normal_state();
@@ -123,7 +120,7 @@ bool Sprite_BBar_X1::do_highlighting_detection(const bool&)
 
 bool Sprite_BBar_X1::do_depression_detection(const bool&)
 {
-    const XPoint mouse = MousePoint();
+    const XPoint mouse = ButtonMousePoint();
     for (int b = 0; b < cButtonCount; ++b) {
         if (!Inside(mouse, m_button_rects[b]))
             continue;
@@ -164,12 +161,12 @@ void Sprite_BBar_X1::set_all_buttons_to_normal_state()
 
 bool Sprite_BBar_X1::clicked_on_button_bar_background() const
 {
-    return Inside(MousePoint(), m_background_rect);
+    return Inside(ButtonMousePoint(), m_background_rect);
 }
 
 bool Sprite_BBar_X1::clicked_on_grab_rect() const
 {
-    return Inside(MousePoint(), GetGrabRect());
+    return Inside(ButtonMousePoint(), GetGrabRect());
 }
 
 // ---- the actions ----

@@ -19,9 +19,7 @@ const char* const Sprite_Bi_State_Zura::s_c_sprite_bi_state_zura_state_key = "Ar
 namespace {
 
 constexpr char cState1Suffix[] = "_State1";
-constexpr EFoleySound cFoleyOpen = 0;
 constexpr EFoleySound cFoleyClose = 1;
-constexpr int cSoundVolume = 100;
 // Room and decoration names are bounded (255 and 127 characters), so the
 // key always fits.
 constexpr size_t cKeyBufferSize = 512;
@@ -151,9 +149,9 @@ EDrop Sprite_Bi_State_Zura::GetDropTest(const ZuraSprite& dropped) const
 void Sprite_Bi_State_Zura::PlayFoleySound(EFoleySound kind, EFlavor)
 {
     if (kind == cFoleyOpen)
-        PlaySoundIndex(cFirstOpenSound + rand2(0, cNumOpenSounds - 1), false, cSoundVolume, 0, 0);
+        PlaySoundIndex(cFirstOpenSound + rand2(0, cNumOpenSounds - 1), false, cFurnitureSoundVolume, 0, 0);
     else if (kind == cFoleyClose)
-        PlaySoundIndex(cFirstCloseSound + rand2(0, cNumCloseSounds - 1), false, cSoundVolume, 0, 0);
+        PlaySoundIndex(cFirstCloseSound + rand2(0, cNumCloseSounds - 1), false, cFurnitureSoundVolume, 0, 0);
 }
 
 void Sprite_Bi_State_Zura::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass)

@@ -11,6 +11,7 @@
 #include "World/EffectArt.h"
 #include "World/Oberon.h"
 #include "World/RoomArt.h"
+#include "Foundation/FuzloMath.h"
 
 int Sprite_Bubble::s_BublCount = 0;
 double Sprite_Bubble::s_WindSpeed = 0;
@@ -21,16 +22,10 @@ namespace {
 
 constexpr const char* cFilm = "\\Art\\Sprites\\Bubble\\Bubble.flm";
 constexpr const char* cSounds = "\\Art\\Sprites\\Bubble\\Sounds_Bubble.txt";
-constexpr double cPi = 3.14159265358979323846;
+constexpr double cBubblePi = 3.14159265358979323846;
 // Sizes 0 and 1 two times in ten each, sizes 2 and 3 three times in ten.
 constexpr int cSizes[10] = {0, 0, 1, 1, 2, 2, 2, 3, 3, 3};
 constexpr char cSizeLetters[4] = {'A', 'B', 'C', 'D'};
-
-// (rand() >> 2) of the project generator.
-int RandomDraw()
-{
-    return plat::NextRandom() >> 2;
-}
 
 // -step on an even draw, +step on an odd one.
 double Nudge(double step)
@@ -49,10 +44,10 @@ double Clamp(double value, double low, double high)
 
 double Wrap(double angle)
 {
-    while (angle > cPi)
-        angle -= 2 * cPi;
-    while (angle < -cPi)
-        angle += 2 * cPi;
+    while (angle > cBubblePi)
+        angle -= 2 * cBubblePi;
+    while (angle < -cBubblePi)
+        angle += 2 * cBubblePi;
     return angle;
 }
 
@@ -135,10 +130,10 @@ void Sprite_Bubble::RunUpdate()
     // Its own wandering: a rising bubble heading out of the upward quarter
     // is turned back towards straight up.
     m_DriftSpeed += Nudge(0.2);
-    if (!m_Rising || (m_DriftAngle >= -3 * cPi / 4 && m_DriftAngle <= -cPi / 4))
+    if (!m_Rising || (m_DriftAngle >= -3 * cBubblePi / 4 && m_DriftAngle <= -cBubblePi / 4))
         m_DriftAngle += Nudge(0.2);
     else
-        m_DriftAngle += m_DriftAngle > -cPi / 4 ? -0.1 : 0.1;
+        m_DriftAngle += m_DriftAngle > -cBubblePi / 4 ? -0.1 : 0.1;
     m_DriftSpeed = Clamp(m_DriftSpeed, 0, cMaxDriftSpeed);
     m_DriftAngle = Wrap(m_DriftAngle);
 

@@ -27,8 +27,6 @@ constexpr int cFirstShutSound = 4;
 constexpr int cNumShutSounds = 3;
 constexpr int cFirstDropSound = 7;
 constexpr int cNumDropSounds = 2;
-constexpr int cSoundVolume = 100;
-constexpr EFoleySound cFoleyOpen = 0;
 constexpr EFoleySound cFoleyShut = 1;
 // A search takes a spot only when it is strictly nearer than this.
 constexpr double cFarthest = 32000.0;
@@ -39,10 +37,7 @@ XPoint RandomSpotOffset()
     return XPoint(rand2(0, 5) - 3, -5);
 }
 
-XPoint Centre(const XRect& r)
-{
-    return XPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-}
+using xrect::Centre;
 
 XRect Moved(XRect r, const XPoint& by)
 {
@@ -223,9 +218,9 @@ void Sprite_Cabn::RunUpdate()
 void Sprite_Cabn::PlayFoleySound(EFoleySound kind, EFlavor)
 {
     if (kind == cFoleyOpen)
-        PlaySoundIndex(cFirstOpenSound + rand2(0, cNumOpenSounds - 1), false, cSoundVolume, 0, 0);
+        PlaySoundIndex(cFirstOpenSound + rand2(0, cNumOpenSounds - 1), false, cFurnitureSoundVolume, 0, 0);
     else if (kind == cFoleyShut)
-        PlaySoundIndex(cFirstShutSound + rand2(0, cNumShutSounds - 1), false, cSoundVolume, 0, 0);
+        PlaySoundIndex(cFirstShutSound + rand2(0, cNumShutSounds - 1), false, cFurnitureSoundVolume, 0, 0);
 }
 
 void Sprite_Cabn::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass)
@@ -309,7 +304,7 @@ bool Sprite_Cabn::MoveZuraInside(ZuraSprite& item, ZuraSprite* holder)
     if (holder != nullptr) {
         PushEventToAllChrz(eEvent_IntoCase, &item, holder, nullptr);
         if (m_DoDropSound)
-            PlaySoundIndex(cFirstDropSound + rand2(0, cNumDropSounds - 1), false, cSoundVolume, 0, 0);
+            PlaySoundIndex(cFirstDropSound + rand2(0, cNumDropSounds - 1), false, cFurnitureSoundVolume, 0, 0);
     }
     m_SpotOffsets[spot] = RandomSpotOffset();
     PlaceOnSpot(item, spot);

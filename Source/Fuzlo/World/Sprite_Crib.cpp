@@ -17,16 +17,12 @@
 
 namespace {
 
-constexpr EType cPropType = 4;
 constexpr int cCribKind = 19;
 constexpr int16_t cFirstSessionID = 1000;
 constexpr EAddY cCribAddY = -40000;
 constexpr int cFigure = 100;
 
-XPoint Centre(const XRect& r)
-{
-    return XPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-}
+using xrect::Centre;
 
 } // namespace
 

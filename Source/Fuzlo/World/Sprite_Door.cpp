@@ -21,8 +21,7 @@ constexpr char cDoorFrame[] = "DoorA";
 constexpr char cLockFrame[] = "LockA";
 // Sprite type of a door.
 constexpr EType cDoorType = 2;
-constexpr int cSoundVolume = 100;
-constexpr size_t cPathSize = 512;
+constexpr size_t cDoorPathSize = 512;
 
 struct DoorGroups {
     const char* open1;
@@ -69,7 +68,7 @@ void Sprite_Door::PushIfPresent(const char* group)
 
 void Sprite_Door::PlayRandomSound(int first, int count)
 {
-    PlaySoundIndex(first + (plat::NextRandom() >> 2) % count, false, cSoundVolume, 0, 0);
+    PlaySoundIndex(first + (plat::NextRandom() >> 2) % count, false, cFurnitureSoundVolume, 0, 0);
 }
 
 void Sprite_Door::ShowDoorFrame()
@@ -94,7 +93,7 @@ void Sprite_Door::InitDoor(int16_t sessionID, const char* artName)
     // 1.
     InitZuraSprite(LoadInfo(sessionID, "Door"), cDoorType);
     // 2. An art name that does not fit the path loads no strip.
-    char path[cPathSize];
+    char path[cDoorPathSize];
     const char* art = artName != nullptr ? artName : "";
     const int n = std::snprintf(path, sizeof path, "\\Art\\Sprites\\%s\\%sDoor.flm", art, art);
     delete GetFilmstrip();

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr char cArtFolder[] = "\\Art\\Sprites\\Area\\";
-constexpr size_t cPathBufferSize = 512;
+constexpr size_t cDumbPathBufferSize = 512;
 
 // The steps both decorations share: named, behind the player's objects, the
 // film strip under the area art folder on a copy of the list, started on the
@@ -22,7 +22,7 @@ int InitRoomArt(ZuraSprite& sprite, int16_t sessionID, const char* name, const X
     sprite.SetAddY(roomart::cRoomArtAddY);
     sprite.SetZNow(true);
     roomart::TakeLibraryCopy(sprite, list);
-    char path[cPathBufferSize];
+    char path[cDumbPathBufferSize];
     delete sprite.GetFilmstrip();
     sprite.SetFilmstrip(roomart::JoinName(path, sizeof path, cArtFolder, filmName)
                             ? roomart::LoadStrip(sprite.GetLibraryList(), path)

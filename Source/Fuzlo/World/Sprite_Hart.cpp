@@ -16,10 +16,7 @@ Sprite_Hart* g_Hart = nullptr;
 
 namespace {
 
-bool Inside(const XPoint& p, const XRect& r)
-{
-    return r.left <= p.x && p.x < r.right && r.top <= p.y && p.y < r.bottom;
-}
+using xrect::Inside;
 
 // Cuts the name to its first characters followed by "...".
 void CutName(char* name)

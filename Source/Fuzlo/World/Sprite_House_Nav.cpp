@@ -59,7 +59,7 @@ bool InsideHalfOpen(const XPoint& p, const XRect& r)
     return r.left <= p.x && p.x < r.right && r.top <= p.y && p.y < r.bottom;
 }
 
-XPoint MousePoint()
+XPoint NavMousePoint()
 {
     return g_ShlGlobals != nullptr ? g_ShlGlobals->m_mouseHistory[0] : XPoint(-1, -1);
 }
@@ -89,7 +89,7 @@ bool IsRoomName(const char* name)
 
 // A name cut to the map's slot is traced: an add-on room's name may hold up
 // to 255 characters.
-void CopyName(char (&slot)[Sprite_House_Nav::cNameSize], const char* name)
+void CopyAreaName(char (&slot)[Sprite_House_Nav::cNameSize], const char* name)
 {
     SafeStringCopy(slot, name, sizeof slot);
     if (std::strlen(name) >= sizeof slot)
@@ -232,7 +232,7 @@ void Sprite_House_Nav::InitHouse_Nav(int16_t sessionId)
         m_downloaded_names = new char[m_downloaded_count][cNameSize];
         m_downloaded_icons = new Filmstrip*[m_downloaded_count];
         for (int32_t i = 0; i < m_downloaded_count; ++i) {
-            CopyName(m_downloaded_names[i], downloaded[i]->GetAreaName());
+            CopyAreaName(m_downloaded_names[i], downloaded[i]->GetAreaName());
             m_downloaded_icons[i] = LoadCellIcon(downloaded[i]->GetAreaName(), GetLibraryList());
             m_downloaded_spots[i].state = eNormal;
             get_downloaded_area_button_offsets(m_downloaded_spots[i].x, m_downloaded_spots[i].y, i);
@@ -456,7 +456,7 @@ void Sprite_House_Nav::RunUpdate()
 
 bool Sprite_House_Nav::mouse_in(const XRect& rect) const
 {
-    return InsideHalfOpen(MousePoint(), rect);
+    return InsideHalfOpen(NavMousePoint(), rect);
 }
 
 void Sprite_House_Nav::RunClicks()

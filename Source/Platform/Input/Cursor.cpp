@@ -26,7 +26,7 @@ struct CursorTable {
     CursorHandle current = nullptr;
 };
 
-CursorTable& Table()
+CursorTable& CursorTables()
 {
     static CursorTable table;
     return table;
@@ -51,7 +51,7 @@ bool IsCursor(CursorHandle cursor)
 {
     if (cursor == nullptr)
         return false;
-    CursorTable& t = Table();
+    CursorTable& t = CursorTables();
     for (auto& [id, object] : t.system)
         if (object.get() == cursor)
             return true;
@@ -116,7 +116,7 @@ CursorHandle LoadSystemCursor(int id)
 {
     if (!IsSystemId(id))
         return nullptr;
-    auto& slot = Table().system[id];
+    auto& slot = CursorTables().system[id];
     if (!slot) {
         slot = std::make_unique<CursorObject>();
         slot->facts.systemId = id;
@@ -128,7 +128,7 @@ CursorHandle LoadModuleCursor(ModuleHandle module, int id)
 {
     if (module == nullptr)
         return nullptr;
-    CursorTable& t = Table();
+    CursorTable& t = CursorTables();
     auto found = t.images.find(std::make_pair(module, id));
     if (found != t.images.end())
         return found->second.get();
@@ -158,23 +158,23 @@ bool GetCursorFacts(CursorHandle cursor, CursorFacts& facts)
 CursorHandle SetCurrentCursor(CursorHandle cursor)
 {
     if (cursor != nullptr && !IsCursor(cursor))
-        return Table().current;
-    CursorHandle previous = Table().current;
-    Table().current = cursor;
+        return CursorTables().current;
+    CursorHandle previous = CursorTables().current;
+    CursorTables().current = cursor;
     CurrentBackend().ShowCursorImage(cursor);
     return previous;
 }
 
 CursorHandle CurrentCursor()
 {
-    return Table().current;
+    return CursorTables().current;
 }
 
 CursorHandle SetWindowClassCursor(WindowHandle window, CursorHandle cursor)
 {
     if (!IsLiveWindow(window))
         return nullptr;
-    CursorHandle& slot = Table().classCursors[ClassKey(window)];
+    CursorHandle& slot = CursorTables().classCursors[ClassKey(window)];
     CursorHandle previous = slot;
     slot = cursor;
     return previous;
@@ -184,7 +184,7 @@ CursorHandle GetWindowClassCursor(WindowHandle window)
 {
     if (!IsLiveWindow(window))
         return nullptr;
-    auto& classes = Table().classCursors;
+    auto& classes = CursorTables().classCursors;
     auto it = classes.find(ClassKey(window));
     return it == classes.end() ? nullptr : it->second;
 }

@@ -11,7 +11,7 @@ namespace plat {
 
 namespace {
 
-std::mutex s_Lock;
+std::mutex s_ForeignLock;
 
 std::map<std::string, std::string>& Planted()
 {
@@ -28,7 +28,7 @@ std::string KeyOf(std::string_view key, std::string_view name)
 
 bool ReadForeignSetting(std::string_view key, std::string_view name, char* buffer, size_t size)
 {
-    std::lock_guard<std::mutex> hold(s_Lock);
+    std::lock_guard<std::mutex> hold(s_ForeignLock);
     const auto found = Planted().find(KeyOf(key, name));
     if (found == Planted().end() || buffer == nullptr || found->second.size() + 1 > size)
         return false;
@@ -38,13 +38,13 @@ bool ReadForeignSetting(std::string_view key, std::string_view name, char* buffe
 
 void PlantForeignSettingForTesting(std::string_view key, std::string_view name, std::string_view value)
 {
-    std::lock_guard<std::mutex> hold(s_Lock);
+    std::lock_guard<std::mutex> hold(s_ForeignLock);
     Planted()[KeyOf(key, name)] = std::string(value);
 }
 
 void ForgetForeignSettingsForTesting()
 {
-    std::lock_guard<std::mutex> hold(s_Lock);
+    std::lock_guard<std::mutex> hold(s_ForeignLock);
     Planted().clear();
 }
 

@@ -45,16 +45,6 @@ struct Tracker {
 
 Tracker* s_Tracker = nullptr;
 
-ColorRef Sys(int index)
-{
-    return SystemColor(index);
-}
-
-bool Inside(const Rect& r, Point p)
-{
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
 std::string LabelOf(const MenuItem& item)
 {
     const size_t tab = item.text.find('\t');
@@ -170,15 +160,15 @@ void DrawItem(DcHandle dc, PopupLevel& level, int index)
     if (item.Separator()) {
         winsys::FillSysColor(dc, r, syscolor::Menu);
         const int32_t y = (r.top + r.bottom) / 2 - 1;
-        winsys::FillRectColor(dc, Rect{r.left + 1, y, r.right - 1, y + 1}, Sys(syscolor::ButtonShadow));
-        winsys::FillRectColor(dc, Rect{r.left + 1, y + 1, r.right - 1, y + 2}, Sys(syscolor::ButtonHighlight));
+        winsys::FillRectColor(dc, Rect{r.left + 1, y, r.right - 1, y + 1}, SystemColor(syscolor::ButtonShadow));
+        winsys::FillRectColor(dc, Rect{r.left + 1, y + 1, r.right - 1, y + 2}, SystemColor(syscolor::ButtonHighlight));
         return;
     }
     winsys::FillSysColor(dc, r, selected ? syscolor::Highlight : syscolor::Menu);
     const bool unavailable = item.Unavailable();
-    const ColorRef color = unavailable ? Sys(syscolor::GrayText)
-                           : selected  ? Sys(syscolor::HighlightText)
-                                       : Sys(syscolor::MenuText);
+    const ColorRef color = unavailable ? SystemColor(syscolor::GrayText)
+                           : selected  ? SystemColor(syscolor::HighlightText)
+                                       : SystemColor(syscolor::MenuText);
     // The check column: the item's own bitmaps, or a check mark.
     BitmapHandle mark = (item.state & mf::Checked) ? item.checkedBitmap : item.uncheckedBitmap;
     BitmapFacts facts;
@@ -203,7 +193,7 @@ void DrawItem(DcHandle dc, PopupLevel& level, int index)
     const Rect text{r.left + kCheckColumn, r.top, r.right - kArrowColumn, r.bottom};
     if (unavailable && !selected) {
         const Rect emboss{text.left + 1, text.top + 1, text.right + 1, text.bottom + 1};
-        winsys::DrawLabel(dc, font, LabelOf(item), emboss, textformat::Left, Sys(syscolor::ButtonHighlight), true);
+        winsys::DrawLabel(dc, font, LabelOf(item), emboss, textformat::Left, SystemColor(syscolor::ButtonHighlight), true);
     }
     winsys::DrawLabel(dc, font, LabelOf(item), text, textformat::Left, color, true);
     const std::string shortcut = ShortcutOf(item);

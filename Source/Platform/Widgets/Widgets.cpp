@@ -149,11 +149,6 @@ BarLayout LayoutBar(const Rect& r, bool vertical, const ScrollState& s, int32_t 
     return b;
 }
 
-bool Inside(const Rect& r, Point p)
-{
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
 ScrollPart PartAt(const BarLayout& b, Point p)
 {
     if (Inside(b.upArrow, p))

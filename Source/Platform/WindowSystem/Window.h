@@ -21,6 +21,12 @@ struct Point {
     int32_t y = 0;
 };
 
+// Left <= x < right and top <= y < bottom.
+inline bool Inside(const Rect& r, Point p)
+{
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
 // Marks a rectangle of the window's client area (null: all of it) for
 // repainting; `erase` asks for EraseBackground first. No effect on a null
 // window.

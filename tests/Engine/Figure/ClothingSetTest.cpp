@@ -23,7 +23,7 @@
 
 namespace {
 
-const char c_Wearer[] = "[Species]\n3\n\n[Linez]\n1 2\n\n";
+const char c_SetWearer[] = "[Species]\n3\n\n[Linez]\n1 2\n\n";
 
 FlatClothingInfo Flat(int32_t slot, int32_t ball, int32_t color = 100)
 {
@@ -62,7 +62,7 @@ std::vector<int32_t> Slots(const Clothing& set)
 
 TEST(ClothingSetTest, ASecondItemInAnOccupiedSlotReplacesTheFirst)
 {
-    Wearer w(c_Wearer);
+    Wearer w(c_SetWearer);
     const std::string before = Describe(w.L());
     Clothing& set = w.Set();
     set.AddTo(Flat(eClothType_Shirt, 3, 100), w.figure);
@@ -117,7 +117,7 @@ TEST(ClothingSetTest, CoverageFollowsTheGarmentTable)
 
 TEST(ClothingSetTest, PuttingAllOnAndTakingAllOff)
 {
-    Wearer w(c_Wearer);
+    Wearer w(c_SetWearer);
     Clothing& set = w.Set();
 
     // Not worn: nothing to take off, the flags are cleared all the same.
@@ -306,7 +306,7 @@ TEST_F(ClothingFilesTest, AFileWithBothSectionsGivesAddItemsOnly)
 
 TEST_F(ClothingFilesTest, ADescriptionsClothingLinesOverrideEarlierOnes)
 {
-    Wearer w(std::string(c_Wearer) +
+    Wearer w(std::string(c_SetWearer) +
              "[Flat Clothing]\n"
              "Diaper \"\\Resource\\Clothes\\Gamma.clo\" \"\\Art\\Sprites\\Voda\\Gamma\\Flat.clz\"\n"
              "Hat \"\\Resource\\Clothes\\Gamma.clo\" \"\\Art\\Sprites\\Voda\\Gamma\\Both.clz\"\n"

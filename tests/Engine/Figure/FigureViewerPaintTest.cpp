@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr int cBackground = 138;
-constexpr int cPortSide = 240;
+constexpr int cPaintBackground = 138;
+constexpr int cPaintPortSide = 240;
 
 class FigureViewerPaintTest : public ::testing::Test {
 protected:
@@ -51,11 +51,11 @@ protected:
 
         screen.Open();
         port = std::make_unique<XDrawPort>();
-        const XRect r(0, 0, cPortSide, cPortSide);
+        const XRect r(0, 0, cPaintPortSide, cPaintPortSide);
         port->XInitPort(&r, 8, true, true, false);
-        painter = std::make_unique<FigureViewerPainter>(XSize(cPortSide, cPortSide), FigureViewerPose{});
+        painter = std::make_unique<FigureViewerPainter>(XSize(cPaintPortSide, cPaintPortSide), FigureViewerPose{});
         // Hit tests read the character where it was last drawn.
-        painter->Draw(*port, cBackground);
+        painter->Draw(*port, cPaintBackground);
     }
 
     void TearDown() override

@@ -31,7 +31,7 @@ uint32_t Checksum(XDrawPort& port)
     return testsupport::PortChecksum(port, testsupport::ChecksumRows::PictureFromTop);
 }
 
-constexpr int cBackground = 138;
+constexpr int cDrawBackground = 138;
 
 class OrbelDrawTest : public ::testing::Test {
 protected:
@@ -94,8 +94,8 @@ TEST_F(OrbelDrawTest, StarterBabyMatchesItsGoldenPoses)
         {FigureViewerPose{7, -40, 0, 0, 256, 0}, 3181658710u},
     };
     for (const Case& c : cases) {
-        baby.Draw(*port, c.pose, cBackground);
-        EXPECT_GT(CountNot(cBackground), 2000) << "frame " << c.pose.frame;
+        baby.Draw(*port, c.pose, cDrawBackground);
+        EXPECT_GT(CountNot(cDrawBackground), 2000) << "frame " << c.pose.frame;
         EXPECT_EQ(Checksum(*port), c.checksum) << "frame " << c.pose.frame << " got "
                                                           << Checksum(*port);
     }
@@ -107,11 +107,11 @@ TEST_F(OrbelDrawTest, SamePoseTwiceDrawsFromTheCacheAlike)
     FigureViewerPose pose;
     pose.yaw = 20;
     // The lashes follow the lids as last drawn: one frame settles them.
-    baby.Draw(*port, pose, cBackground);
-    baby.Draw(*port, pose, cBackground);
+    baby.Draw(*port, pose, cDrawBackground);
+    baby.Draw(*port, pose, cDrawBackground);
     const int slot = baby.Figure().GetLastCacheHit();
     const uint32_t first = Checksum(*port);
-    baby.Draw(*port, pose, cBackground);
+    baby.Draw(*port, pose, cDrawBackground);
     EXPECT_EQ(baby.Figure().GetLastCacheHit(), slot);
     EXPECT_EQ(Checksum(*port), first);
 }
@@ -131,8 +131,8 @@ TEST_F(OrbelDrawTest, OneLashIsDrawnCentredAndWideSpreadsStayInTheTables)
         FigureViewerPose pose;
         pose.scale = 512;
         // The lashes follow the lids as last drawn.
-        baby.Draw(*port, pose, cBackground);
-        baby.Draw(*port, pose, cBackground);
+        baby.Draw(*port, pose, cDrawBackground);
+        baby.Draw(*port, pose, cDrawBackground);
         return port->GetSize().cx * port->GetSize().cy - CountNot(cLashColor);
     };
     EXPECT_EQ(lashPixels(0, 20), 0);
@@ -219,7 +219,7 @@ TEST_F(OrbelDrawTest, ViewerReadsTheProgramFolderAndWritesNothingThere)
     {
         FigureViewerFigure baby(FigureViewerBaby());
         EXPECT_GE(baby.FrameCount(), 3);
-        baby.Draw(*port, FigureViewerPose{}, cBackground);
+        baby.Draw(*port, FigureViewerPose{}, cDrawBackground);
     }
     EXPECT_EQ(listing(), before);
 
@@ -241,7 +241,7 @@ TEST_F(OrbelDrawTest, LinesOfAnUnknownDrawModeAreNotDrawn)
             lnz.m_Linez[i].m_AfterOrbel = mode;
         }
         lnz.FixupLines();
-        baby.Draw(*port, FigureViewerPose{}, cBackground);
+        baby.Draw(*port, FigureViewerPose{}, cDrawBackground);
         return port->GetSize().cx * port->GetSize().cy - CountNot(cLineColor);
     };
     EXPECT_GT(linePixels(eDrawLinez_WithBalls), 0);

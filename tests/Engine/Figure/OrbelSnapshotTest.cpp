@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int cBackground = 177;
+constexpr int cSnapshotBackground = 177;
 
 // A picture read back: its size and its pixel rows from the top.
 struct Picture {
@@ -128,7 +128,7 @@ protected:
 
     Picture Snap(const XRect* figure, const XRect* picture, XSprite* behind = nullptr, XSprite* front = nullptr)
     {
-        return Take(Figure().Snapshot(&state, figure, picture, cBackground, behind, front));
+        return Take(Figure().Snapshot(&state, figure, picture, cSnapshotBackground, behind, front));
     }
 
     // The figure drawn into `figure` shows in picture p of `picture`: the
@@ -272,12 +272,12 @@ TEST_F(OrbelSnapshotTest, PortraitWithAndWithoutItsParts)
 
     // Nothing given, an empty name and empty lists draw what the plain
     // snapshot does.
-    EXPECT_EQ(Take(Figure().SnapshotPortrait(&state, &figure, nullptr, cBackground, nullptr, nullptr, nullptr,
+    EXPECT_EQ(Take(Figure().SnapshotPortrait(&state, &figure, nullptr, cSnapshotBackground, nullptr, nullptr, nullptr,
                   nameRect, nullptr, nullptr, nullptr)),
         plain);
     zqvector<Filmstrip*> noStrips;
     zqvector<XPoint*> noPoints;
-    EXPECT_EQ(Take(Figure().SnapshotPortrait(&state, &figure, nullptr, cBackground, nullptr, nullptr, "", nameRect,
+    EXPECT_EQ(Take(Figure().SnapshotPortrait(&state, &figure, nullptr, cSnapshotBackground, nullptr, nullptr, "", nameRect,
                   nullptr, &noStrips, &noPoints)),
         plain);
 
@@ -297,7 +297,7 @@ TEST_F(OrbelSnapshotTest, PortraitWithAndWithoutItsParts)
     strips.Append(nullptr);
     zqvector<XPoint*> points;
     points.Append(&point);
-    const Picture full = Take(Figure().SnapshotPortrait(&state, &figure, nullptr, cBackground, nullptr, nullptr,
+    const Picture full = Take(Figure().SnapshotPortrait(&state, &figure, nullptr, cSnapshotBackground, nullptr, nullptr,
         "Baby", nameRect, &frame, &strips, &points));
     EXPECT_EQ(full.width, 120);
     EXPECT_EQ(full.height, 120);
@@ -315,8 +315,8 @@ TEST_F(OrbelSnapshotTest, HeadShotShowsTheFigureOnItsBackgroundAndMatchesItsGold
     const Picture p = Snap(&bounds, &window);
     ASSERT_EQ(p.width, 200);
     ASSERT_EQ(p.height, 150);
-    EXPECT_GT(p.CountNot(cBackground), 3000);
-    ExpectFigureIn(p, bounds, window, cBackground);
+    EXPECT_GT(p.CountNot(cSnapshotBackground), 3000);
+    ExpectFigureIn(p, bounds, window, cSnapshotBackground);
     EXPECT_EQ(p.Checksum(), 1978226572u) << p.Checksum();
 }
 
@@ -348,13 +348,13 @@ TEST_F(OrbelSnapshotTest, PortraitFrameIsBehindTheFigureAndDecorationsInFront)
     points.Append(&onMat);
     points.Append(&onFigure);
 
-    const Picture p = Take(Figure().SnapshotPortrait(&state, &figure, &picture, cBackground, nullptr, nullptr,
+    const Picture p = Take(Figure().SnapshotPortrait(&state, &figure, &picture, cSnapshotBackground, nullptr, nullptr,
         nullptr, XRect(), &frame, &strips, &points));
     ASSERT_EQ(p.width, 160);
     ASSERT_EQ(p.height, 160);
     EXPECT_EQ(p.At(3, 3), cFrame);
     EXPECT_EQ(p.At(150, 20), cMat);
-    EXPECT_EQ(p.CountNot(cBackground), 160L * 160L) << "the frame covers the background";
+    EXPECT_EQ(p.CountNot(cSnapshotBackground), 160L * 160L) << "the frame covers the background";
     // Each badge is centred on its point; its hole shows what is behind.
     EXPECT_EQ(p.At(135, 135), cBadge);
     EXPECT_EQ(p.At(140, 140), cMat);
@@ -363,7 +363,7 @@ TEST_F(OrbelSnapshotTest, PortraitFrameIsBehindTheFigureAndDecorationsInFront)
     EXPECT_NE(p.At(belly.x, belly.y), cMat);
 
     // Without the badges the figure shows on the mat as on a background.
-    const Picture plain = Take(Figure().SnapshotPortrait(&state, &figure, &picture, cBackground, nullptr, nullptr,
+    const Picture plain = Take(Figure().SnapshotPortrait(&state, &figure, &picture, cSnapshotBackground, nullptr, nullptr,
         nullptr, XRect(), &frame, nullptr, nullptr));
     Picture inside = plain;
     inside.width = inside.height = 144;
@@ -380,7 +380,7 @@ TEST_F(OrbelSnapshotTest, PortraitNameIsWrittenInsideItsRectangle)
     // Fonts differ between machines: where the name goes, not its pixels.
     const XRect figure(0, 0, 120, 120);
     const XRect nameRect(10, 100, 110, 118);
-    const Picture p = Take(Figure().SnapshotPortrait(&state, &figure, nullptr, cBackground, nullptr, nullptr,
+    const Picture p = Take(Figure().SnapshotPortrait(&state, &figure, nullptr, cSnapshotBackground, nullptr, nullptr,
         "Baby", nameRect, nullptr, nullptr, nullptr));
     const Picture plain = Snap(&figure, nullptr);
     long inside = 0;

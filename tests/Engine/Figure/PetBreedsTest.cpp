@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int cBackground = 138;
+constexpr int cBreedsBackground = 138;
 
 // Copies the breeds' folders of the program folder into the sandbox's.
 void InstallPets(TestSandbox& sandbox)
@@ -154,18 +154,18 @@ TEST_F(PetBreedsTest, BreedsViewDrawsEachBreedInItsOwnCell)
     ASSERT_EQ(breeds.Count(), 4);
     FigureViewerPose pose;
     pose.frame = 2; // walking
-    breeds.Draw(port, pose, cBackground);
+    breeds.Draw(port, pose, cBreedsBackground);
     for (int32_t i = 0; i < breeds.Count(); ++i) {
         const XRect cell = FigureViewerBreeds::Cell(i, cSize);
         long drawn = 0;
         for (int y = cell.top; y < cell.bottom; ++y)
             for (int x = cell.left; x < cell.right; ++x)
-                drawn += testsupport::PortPixel(port, x, y) != cBackground;
+                drawn += testsupport::PortPixel(port, x, y) != cBreedsBackground;
         EXPECT_GT(drawn, 1500) << "breed " << i;
         // Nothing at the cell's edges: each breed fits its cell.
         for (int x = cell.left; x < cell.right; ++x) {
-            EXPECT_EQ(testsupport::PortPixel(port, x, cell.top), cBackground) << i;
-            EXPECT_EQ(testsupport::PortPixel(port, x, cell.bottom - 1), cBackground) << i;
+            EXPECT_EQ(testsupport::PortPixel(port, x, cell.top), cBreedsBackground) << i;
+            EXPECT_EQ(testsupport::PortPixel(port, x, cell.bottom - 1), cBreedsBackground) << i;
         }
     }
 }

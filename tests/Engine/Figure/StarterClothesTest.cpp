@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int cBackground = 138;
+constexpr int cClothesBackground = 138;
 constexpr int cPortSide = 240;
 
 constexpr int32_t cDiaper = eViewerItem_Diaper;
@@ -205,11 +205,11 @@ TEST_F(StarterClothesTest, DressedBabyMatchesItsGoldenPoses)
     };
     for (const Case& c : cases) {
         auto dresser = Dresser(c.pose);
-        dresser->Draw(*port, cBackground);
+        dresser->Draw(*port, cClothesBackground);
         const uint32_t bare = Checksum();
         for (int32_t i : {cDiaper, cShirt, cCap})
             ASSERT_TRUE(dresser->Toggle(i));
-        dresser->Draw(*port, cBackground);
+        dresser->Draw(*port, cClothesBackground);
         EXPECT_NE(Checksum(), bare) << "frame " << c.pose.frame;
         EXPECT_EQ(Checksum(), c.checksum) << "frame " << c.pose.frame << " got " << Checksum();
     }

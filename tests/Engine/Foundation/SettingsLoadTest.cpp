@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path cAddonDir = fs::path(CUBBIT_FIXTURE_MODULE_DIR) / "addons";
+const fs::path cSettingsAddonDir = fs::path(CUBBIT_FIXTURE_MODULE_DIR) / "addons";
 constexpr int64_t cNow = 1000000000; // 9 September 2001, 01:46:40 UTC
 
 class SettingsLoadTest : public ::testing::Test {
@@ -49,7 +49,7 @@ protected:
     void InstallResourceModule() const
     {
         fs::create_directories(sandbox.Program() / "Resource");
-        fs::copy_file(cAddonDir / "CubbitRez.dll", sandbox.Program() / "Resource" / "CubbitRez.dll",
+        fs::copy_file(cSettingsAddonDir / "CubbitRez.dll", sandbox.Program() / "Resource" / "CubbitRez.dll",
             fs::copy_options::overwrite_existing);
     }
 

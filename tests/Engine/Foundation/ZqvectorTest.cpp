@@ -71,7 +71,7 @@ struct Big {
     char bytes[1024];
 };
 
-struct Target : XSmartObject {
+struct VectorTarget : XSmartObject {
     int m_Id = 0;
 };
 
@@ -430,11 +430,11 @@ TEST(ZqvectorTest, FailedAllocationRaisesOutOfMemoryAndKeepsVector)
 
 TEST(ZqvectorTest, GrowingKeepsSmartPointersAimed)
 {
-    Target targets[5];
-    zqvector<XTSmartPtr<Target*>> v;
+    VectorTarget targets[5];
+    zqvector<XTSmartPtr<VectorTarget*>> v;
     {
-        Target doomed;
-        for (Target& t : targets)
+        VectorTarget doomed;
+        for (VectorTarget& t : targets)
             v.Append(&t);
         v.Append(&doomed); // six appends relocate the block three times
         for (int32_t i = 0; i < 5; ++i) {
@@ -447,15 +447,15 @@ TEST(ZqvectorTest, GrowingKeepsSmartPointersAimed)
     }
     EXPECT_EQ(v[5].Get(), nullptr);
     EXPECT_FALSE(v[5].IsAttached());
-    zqvector<XTSmartPtr<Target*>> copy(v);
+    zqvector<XTSmartPtr<VectorTarget*>> copy(v);
     EXPECT_EQ(copy[0].Get(), &targets[0]);
     EXPECT_EQ(targets[0].next, &copy[0]);
 }
 
 TEST(ZqvectorTest, SafeRemoveAtKeepsSmartPointersInTheirRings)
 {
-    Target a, b, c, d;
-    zqvector_safe<XTSmartPtr<Target*>> v;
+    VectorTarget a, b, c, d;
+    zqvector_safe<XTSmartPtr<VectorTarget*>> v;
     v.Append(&a);
     v.Append(&b);
     v.Append(&c);
@@ -464,13 +464,13 @@ TEST(ZqvectorTest, SafeRemoveAtKeepsSmartPointersInTheirRings)
     v.RemoveAt(1);
     ASSERT_EQ(v.GetSize(), 3);
     EXPECT_FALSE(b.IsAttached()); // the removed pointer left b's ring
-    Target* expected[] = {&a, &c, &d};
+    VectorTarget* expected[] = {&a, &c, &d};
     for (int32_t i = 0; i < 3; ++i) {
         EXPECT_EQ(v[i].Get(), expected[i]);
         EXPECT_TRUE(expected[i]->_IsOnlySmartPtr(v[i]));
     }
 
-    v.InsertAt(0, XTSmartPtr<Target*>(&b));
+    v.InsertAt(0, XTSmartPtr<VectorTarget*>(&b));
     EXPECT_TRUE(b._IsOnlySmartPtr(v[0]));
     EXPECT_TRUE(a._IsOnlySmartPtr(v[1]));
 
@@ -481,11 +481,11 @@ TEST(ZqvectorTest, SafeRemoveAtKeepsSmartPointersInTheirRings)
 
 TEST(ZqvectorTest, SafeRemoveAtPointerStillNullsWhenTargetDies)
 {
-    Target a;
-    zqvector_safe<XTSmartPtr<Target*>> v;
+    VectorTarget a;
+    zqvector_safe<XTSmartPtr<VectorTarget*>> v;
     v.Append(&a);
     {
-        Target b;
+        VectorTarget b;
         v.Append(&b);
         v.RemoveAt(0);
         EXPECT_EQ(v[0].Get(), &b);
@@ -508,11 +508,11 @@ TEST(ZqarrayTest, ElementsStartZeroAndAssignInOrder)
 
 TEST(ZqarrayTest, CopyOfSmartPointersWatchesTheSameTargets)
 {
-    Target target;
-    zqarray<XTSmartPtr<Target*>, 2> a;
+    VectorTarget target;
+    zqarray<XTSmartPtr<VectorTarget*>, 2> a;
     a[1] = &target;
     {
-        zqarray<XTSmartPtr<Target*>, 2> b(a);
+        zqarray<XTSmartPtr<VectorTarget*>, 2> b(a);
         EXPECT_EQ(b[1].Get(), &target);
         EXPECT_EQ(b[0].Get(), nullptr);
     }

@@ -38,7 +38,7 @@ void Put32(Bytes& b, size_t at, uint32_t v)
         b[at + i] = uint8_t(v >> (8 * i));
 }
 
-uint32_t Get32(const uint8_t* p)
+uint32_t DibGet32(const uint8_t* p)
 {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
@@ -271,8 +271,8 @@ TEST_F(DibTest, WriteDibFileSizesFollowTheBlock)
     ASSERT_EQ(WriteDIB("\\big.bmp", dib), 1);
     const Bytes file = ReadFile("big.bmp");
     ASSERT_EQ(file.size(), 11078u);
-    EXPECT_EQ(Get32(file.data() + 2), 11078u);
-    EXPECT_EQ(Get32(file.data() + 10), 1078u);
+    EXPECT_EQ(DibGet32(file.data() + 2), 11078u);
+    EXPECT_EQ(DibGet32(file.data() + 10), 1078u);
 }
 
 TEST_F(DibTest, WriteDibRefusesWithoutTouchingTheOldFile)
@@ -545,7 +545,7 @@ TEST_F(DibTest, RemappedBitmapLeavesTheSourceAlone)
     ASSERT_EQ(facts.bitCount, 32);
     auto pixel = [&](int x, int y) {
         const uint8_t* row = facts.bits + size_t(facts.rowBytes) * (facts.topDown ? y : facts.height - 1 - y);
-        return Get32(row + 4 * x);
+        return DibGet32(row + 4 * x);
     };
     EXPECT_EQ(pixel(1, 1), 0x1E140Au);  // the game palette's 243
     EXPECT_EQ(pixel(2, 1), 0x02FD01u);  // table entry 2: red 2, green 253, blue 1
@@ -749,7 +749,7 @@ TEST_F(XDibTest, StreamsTheWholeBlockAndReadsItBack)
     ASSERT_TRUE(dib.Write(stream));
     const std::string written = stream.str();
     ASSERT_EQ(written.size(), 4 + block.size());
-    EXPECT_EQ(Get32(reinterpret_cast<const uint8_t*>(written.data())), block.size());
+    EXPECT_EQ(DibGet32(reinterpret_cast<const uint8_t*>(written.data())), block.size());
 
     stream.str(written + "tail");
     XDib loaded;

@@ -29,7 +29,7 @@ int IndexOf(char c)
     }
 }
 
-char CharOf(int index)
+char PixelCharOf(int index)
 {
     for (char c : std::string(".-oabcx")) {
         if (IndexOf(c) == index)
@@ -68,7 +68,7 @@ protected:
         for (int y = 0; y < b.bottom; ++y) {
             std::string row;
             for (int x = 0; x < b.right; ++x)
-                row += CharOf(Pixel(port, x, y));
+                row += PixelCharOf(Pixel(port, x, y));
             out.push_back(row);
         }
         return out;

@@ -11,18 +11,9 @@
 #include "Platform/Backend.h"
 #include "Platform/System/Random.h"
 #include "Platform/headless/HeadlessBackend.h"
+#include "support/PrintRect.h"
 
 // Readable failure messages for rectangles and points.
-static void PrintTo(const XRect& r, std::ostream* os)
-{
-    *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
-}
-
-static void PrintTo(const XPoint& p, std::ostream* os)
-{
-    *os << "(" << p.x << ", " << p.y << ")";
-}
-
 namespace {
 
 // Every test runs on an 800 x 600 screen, whose area caps the waste of a

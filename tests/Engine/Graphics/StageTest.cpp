@@ -15,11 +15,7 @@
 #include "Graphics/XSprite.h"
 #include "Graphics/XStage.h"
 #include "Objects/ZuraSprite.h"
-
-static void PrintTo(const XRect& r, std::ostream* os)
-{
-    *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
-}
+#include "support/PrintRect.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 
 namespace {
 
-ETrait T(int t)
+ETrait MixTrait(int t)
 {
     return static_cast<ETrait>(t);
 }
@@ -107,12 +107,12 @@ protected:
     static void OnFirst(XPhenotype& p)
     {
         for (int t = 1; t < c_NumTraits; ++t)
-            if (p.GetValType(T(t)) == XPhenotype::eVal_Ancestor)
-                p.SetTrait(T(t), 0);
+            if (p.GetValType(MixTrait(t)) == XPhenotype::eVal_Ancestor)
+                p.SetTrait(MixTrait(t), 0);
         const Linez& first = p.GetAncestorList()[0];
         p.SetTrait(eTrait_Size, first.m_DefaultScales[0]);
         for (int t = eTrait_FurColor1; t <= eTrait_FurColor5; ++t)
-            p.SetTrait(T(t), XPhenotype::GetTraitValueFromLnz(T(t), first));
+            p.SetTrait(MixTrait(t), XPhenotype::GetTraitValueFromLnz(MixTrait(t), first));
         p.SetTrait(eTrait_MarkFactor, 100);
         p.SetTrait(eTrait_SpotFactor, 100);
     }
@@ -482,11 +482,11 @@ TEST_F(XSexTest, OutlineColoursAndClothingSlots)
              Slot{eClothType_Glasses, eTrait_HeadSize}, Slot{eClothType_NoseThing2, eTrait_HeadSize},
              Slot{eClothType_EarringR2, eTrait_EarSize}}) {
         for (int t = 3; t <= 10; ++t)
-            EXPECT_EQ(mixer.MatchClothingAndTrait(c.slot, T(t)), t == c.trait) << c.slot << " " << t;
+            EXPECT_EQ(mixer.MatchClothingAndTrait(c.slot, MixTrait(t)), t == c.trait) << c.slot << " " << t;
     }
     for (int t = 3; t <= 10; ++t) {
-        EXPECT_FALSE(mixer.MatchClothingAndTrait(eClothType_Jumper, T(t)));
-        EXPECT_FALSE(mixer.MatchClothingAndTrait(eClothType_Unknown, T(t)));
+        EXPECT_FALSE(mixer.MatchClothingAndTrait(eClothType_Jumper, MixTrait(t)));
+        EXPECT_FALSE(mixer.MatchClothingAndTrait(eClothType_Unknown, MixTrait(t)));
     }
     // Babies keep projections only from jowls to whiskers.
     EXPECT_FALSE(mixer.OkProjectBalls(Baby(), BallProject{0, 12, 100}));

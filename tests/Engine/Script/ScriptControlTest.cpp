@@ -13,6 +13,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Platform/Files/Module.h"
 #include "Platform/headless/HeadlessBackend.h"
+#include "ScriptTestWords.h"
 
 using namespace scriptfig;
 
@@ -20,10 +21,7 @@ namespace {
 
 using Control = ScriptFigureTest;
 
-constexpr int32_t W(ScriptVerb verb)
-{
-    return VerbWord(verb);
-}
+using scripttest::W;
 
 bool Same(const XPoint& a, const XPoint& b)
 {

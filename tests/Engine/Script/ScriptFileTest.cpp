@@ -23,6 +23,7 @@
 #include "rescomp/Script.h"
 #include "scpasm/ScriptAssembler.h"
 #include "support/TestSandbox.h"
+#include "ScriptTestWords.h"
 
 namespace fs = std::filesystem;
 
@@ -30,7 +31,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr int32_t W(ScriptVerb verb) { return VerbWord(verb); }
+using scripttest::W;
 
 std::vector<std::string> g_Printed;
 void Capture(const char* text) { g_Printed.emplace_back(text); }

@@ -17,35 +17,33 @@
 #include "Script/ScriptSprite.h"
 #include "Script/Stack.h"
 #include "Sound/CDxSound.h"
+#include "ScriptTestWords.h"
 
 using namespace fixture;
 
 namespace {
 
-constexpr int32_t W(ScriptVerb verb)
-{
-    return VerbWord(verb);
-}
-constexpr int32_t R = Stack::cRandomChoiceWord;
-constexpr int32_t cEnd = VerbWord(ScriptVerb::endPos);
+using scripttest::W;
+using scripttest::R;
+using scripttest::cEnd;
 constexpr int32_t cLoop = VerbWord(ScriptVerb::startBlockLoop1);
 constexpr int32_t cBlockEnd = VerbWord(ScriptVerb::endBlock0);
 constexpr int32_t cCue = VerbWord(ScriptVerb::cueCode1);
 constexpr int32_t cDone0 = VerbWord(ScriptVerb::doneTalking0);
-constexpr int cFrames = 8;
+constexpr int cInterpreterFrames = 8;
 
-using Words = std::vector<int32_t>;
+using scripttest::Words;
 
 // The debug print's texts while a test runs.
-std::vector<std::string> g_Printed;
-void Capture(const char* text)
+std::vector<std::string> g_InterpreterPrinted;
+void CaptureInterpreterPrint(const char* text)
 {
-    g_Printed.emplace_back(text);
+    g_InterpreterPrinted.emplace_back(text);
 }
 
-bool Printed(const std::string& part)
+bool InterpreterPrinted(const std::string& part)
 {
-    for (const std::string& line : g_Printed)
+    for (const std::string& line : g_InterpreterPrinted)
         if (line.find(part) != std::string::npos)
             return true;
     return false;
@@ -102,13 +100,7 @@ public:
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
 };
 
-Words Unread(const Stack& s)
-{
-    Words out;
-    for (int i = s.GetStackPtr(); i < s.GetStackSize(); ++i)
-        out.push_back(s.GetStackVal(i));
-    return out;
-}
+using scripttest::Unread;
 
 class ScriptInterpreterTest : public ::testing::Test {
 protected:
@@ -119,13 +111,13 @@ protected:
     void SetUp() override
     {
         FillTrigTables();
-        Data data = NumberedData(3, {cFrames});
+        Data data = NumberedData(3, {cInterpreterFrames});
         // In frame 4 ball 2 lies further from the others than elsewhere.
         data.groups[0][4].balls[2].x += 50;
         WriteAll(sandbox, "fig", data);
         linez->m_DefaultGlueBall = 2;
-        g_Printed.clear();
-        SetDsPrintHookForTesting(&Capture);
+        g_InterpreterPrinted.clear();
+        SetDsPrintHookForTesting(&CaptureInterpreterPrint);
         plat::SeedRandom(7);
     }
 
@@ -145,7 +137,7 @@ protected:
         sprite->GetNextBallState().m_BallScale = 256;
         sprite->SyncBallState();
         // Only what the steps print counts.
-        g_Printed.clear();
+        g_InterpreterPrinted.clear();
         return *sprite;
     }
 
@@ -242,8 +234,8 @@ TEST_F(ScriptInterpreterTest, UnknownVerbsArePrintedAndConsumeNothing)
     PushAll(Cur(), {beyond, interrupt, W(ScriptVerb::interruptionsEnable0), 5});
     s.PopScript();
     EXPECT_EQ(s.GetNextBallState().m_Frame, 5);
-    EXPECT_TRUE(Printed("verb " + std::to_string(beyond) + " not recognized"));
-    EXPECT_TRUE(Printed("verb " + std::to_string(interrupt) + " not recognized"));
+    EXPECT_TRUE(InterpreterPrinted("verb " + std::to_string(beyond) + " not recognized"));
+    EXPECT_TRUE(InterpreterPrinted("verb " + std::to_string(interrupt) + " not recognized"));
 }
 
 // ---- blocks ----
@@ -288,7 +280,7 @@ TEST_F(ScriptInterpreterTest, BlocksRunTheirBodiesByTheirCounts)
 TEST_F(ScriptInterpreterTest, NineLevelsNestAndATenthIsSkippedWithTheOverflowMessage)
 {
     for (int levels : {9, 10, 11}) {
-        g_Printed.clear();
+        g_InterpreterPrinted.clear();
         Build();
         Words words;
         for (int i = 0; i < levels; ++i)
@@ -301,7 +293,7 @@ TEST_F(ScriptInterpreterTest, NineLevelsNestAndATenthIsSkippedWithTheOverflowMes
         // Beyond nine levels the innermost blocks are skipped, frame and all.
         const std::vector<int32_t> expected = levels <= 9 ? std::vector<int32_t>{1, 2} : std::vector<int32_t>{2};
         EXPECT_EQ(Frames(static_cast<int>(expected.size())), expected) << levels;
-        EXPECT_EQ(Printed("###ERROR:loop nesting overflow!"), levels > 9) << levels;
+        EXPECT_EQ(InterpreterPrinted("###ERROR:loop nesting overflow!"), levels > 9) << levels;
         EXPECT_GE(sprite->Depth(), 0);
         EXPECT_LT(sprite->Depth(), ScriptSprite::cMaxBlockDepth);
     }
@@ -324,9 +316,9 @@ TEST_F(ScriptInterpreterTest, AFramelessEndlessBlockEndsEachStepAtTheVerbCap)
     InterpreterSprite& s = Build();
     PushAll(Cur(), {cLoop, 999, cCue, 4, cBlockEnd, 2});
     for (int step = 0; step < 2; ++step) {
-        g_Printed.clear();
+        g_InterpreterPrinted.clear();
         EXPECT_EQ(s.PopScript() & 1, 0);
-        EXPECT_TRUE(Printed("read in one step without a frame"));
+        EXPECT_TRUE(InterpreterPrinted("read in one step without a frame"));
         EXPECT_TRUE(s.IsCued(static_cast<CueType>(4)));
         EXPECT_EQ(s.Depth(), 1);
     }
@@ -502,7 +494,7 @@ TEST_F(ScriptInterpreterTest, TrackVerbsActOnTheirOwnTerms)
             {cLoop, 3, cBlockEnd, cVerbWordBase + 300, W(ScriptVerb::null2), 7, 7, 6}, 1, 6, nullptr},
     };
     for (const Case& c : cases) {
-        g_Printed.clear();
+        g_InterpreterPrinted.clear();
         InterpreterSprite& s = Build();
         ScriptSprite::CloneBlock& b = s.GetCloneBlock();
         b.m_TrackBaseFrame[0] = 1;
@@ -512,9 +504,9 @@ TEST_F(ScriptInterpreterTest, TrackVerbsActOnTheirOwnTerms)
         EXPECT_EQ(b.m_TrackBaseFrame[0], c.base) << c.name;
         EXPECT_EQ(s.GetNextBallState().m_LayerFrameB[0], c.frame) << c.name;
         if (c.message != nullptr) {
-            EXPECT_TRUE(Printed(c.message)) << c.name;
+            EXPECT_TRUE(InterpreterPrinted(c.message)) << c.name;
         }
-        EXPECT_FALSE(Printed("not recognized")) << c.name;
+        EXPECT_FALSE(InterpreterPrinted("not recognized")) << c.name;
     }
 }
 
@@ -571,15 +563,15 @@ TEST_F(ScriptInterpreterTest, DoneTalkingIsPlacedBehindTheKthLastFrame)
         {"the only frame is the last word", {cv, 4, 1}, 1, {cv, 4, 1, cDone0}, "doneTalking1 IGNORED"},
     };
     for (const Case& c : cases) {
-        g_Printed.clear();
+        g_InterpreterPrinted.clear();
         Build();
         PushAll(Cur(), c.words);
         sprite->PlaceDoneTalking(Cur(), c.k);
         EXPECT_EQ(Unread(Cur()), c.after) << c.name;
         if (c.message != nullptr) {
-            EXPECT_TRUE(Printed(c.message)) << c.name;
+            EXPECT_TRUE(InterpreterPrinted(c.message)) << c.name;
         } else {
-            EXPECT_TRUE(g_Printed.empty()) << c.name;
+            EXPECT_TRUE(g_InterpreterPrinted.empty()) << c.name;
         }
     }
 }
@@ -614,7 +606,7 @@ TEST_F(ScriptInterpreterTest, NestedStacksKeepTheOuterActionAndStopAtTheListsEnd
         int deepest;
     };
     for (const Case& c : {Case{eInitModeFull, 5}, Case{eInitModeSmall, 1}, Case{eInitModeToy, 0}}) {
-        g_Printed.clear();
+        g_InterpreterPrinted.clear();
         InterpreterSprite& s = Build(c.mode);
         ScriptSprite::CloneBlock& b = s.GetCloneBlock();
         b.m_CurAction = 11;
@@ -625,7 +617,7 @@ TEST_F(ScriptInterpreterTest, NestedStacksKeepTheOuterActionAndStopAtTheListsEnd
             s.PushStackList();
         EXPECT_EQ(b.m_StackListDepth, c.deepest) << c.mode;
         EXPECT_FALSE(s.CanPushStackList());
-        EXPECT_TRUE(Printed("no stack left for a nested action")) << c.mode;
+        EXPECT_TRUE(InterpreterPrinted("no stack left for a nested action")) << c.mode;
         if (c.deepest > 0) {
             EXPECT_EQ(b.m_CurNeutralPos, 4);
             EXPECT_TRUE(s.GetItsCurStack()->IsStackEmpty());
@@ -732,7 +724,7 @@ TEST_F(ScriptInterpreterTest, HostileWordRunsEndTheStepSafely)
         for (int step = 0; step < 6; ++step) {
             s.PopScript();
             const int32_t frame = s.GetNextBallState().m_Frame;
-            EXPECT_TRUE(frame >= 0 && frame < cFrames) << c.name << ": " << frame;
+            EXPECT_TRUE(frame >= 0 && frame < cInterpreterFrames) << c.name << ": " << frame;
             EXPECT_LE(Cur().GetStackPtr(), Cur().GetStackSize()) << c.name;
             EXPECT_GE(s.GetStackRemaining(), 0) << c.name;
         }

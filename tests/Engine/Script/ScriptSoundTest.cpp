@@ -15,15 +15,13 @@
 #include "Platform/System/Random.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "Sound/XSound.h"
+#include "ScriptTestWords.h"
 
 using namespace scriptfig;
 
 namespace {
 
-constexpr int32_t W(ScriptVerb verb)
-{
-    return VerbWord(verb);
-}
+using scripttest::W;
 
 constexpr int cSounds = 8;
 

@@ -15,19 +15,17 @@
 #include "Script/ScriptSprite.h"
 #include "Script/Stack.h"
 #include "support/PortPixels.h"
+#include "ScriptTestWords.h"
 
 using namespace fixture;
 
 namespace {
 
-constexpr int32_t W(ScriptVerb verb)
-{
-    return VerbWord(verb);
-}
-constexpr int32_t R = Stack::cRandomChoiceWord;
-constexpr int32_t cEnd = VerbWord(ScriptVerb::endPos);
+using scripttest::W;
+using scripttest::R;
+using scripttest::cEnd;
 
-using Words = std::vector<int32_t>;
+using scripttest::Words;
 
 // Exposes the loaded-scripts member, so a test can give the sprite actions
 // without a script file.
@@ -48,13 +46,7 @@ public:
     }
 };
 
-Words Unread(const Stack& s)
-{
-    Words out;
-    for (int i = s.GetStackPtr(); i < s.GetStackSize(); ++i)
-        out.push_back(s.GetStackVal(i));
-    return out;
-}
+using scripttest::Unread;
 
 // Six frames, three balls. Frames 0 and 3 open a sequence, frame 2 ends one;
 // frames 4 and 5 carry no sequence flag up to the end of the data.

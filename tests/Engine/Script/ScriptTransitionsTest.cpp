@@ -15,34 +15,32 @@
 #include "Script/Stack.h"
 #include "Sound/CDxSound.h"
 #include "scpasm/ScriptAssembler.h"
+#include "ScriptTestWords.h"
 
 using namespace fixture;
 
 namespace {
 
-constexpr int32_t W(ScriptVerb verb)
-{
-    return VerbWord(verb);
-}
-constexpr int32_t R = Stack::cRandomChoiceWord;
+using scripttest::W;
+using scripttest::R;
 
-using Words = std::vector<int32_t>;
+using scripttest::Words;
 using Bytes = std::vector<uint8_t>;
 
-std::vector<std::string> g_Printed;
-void Capture(const char* text)
+std::vector<std::string> g_TransitionsPrinted;
+void CaptureTransitionsPrint(const char* text)
 {
-    g_Printed.emplace_back(text);
+    g_TransitionsPrinted.emplace_back(text);
 }
 int PrintedCount(const std::string& part)
 {
     int n = 0;
-    for (const std::string& line : g_Printed)
+    for (const std::string& line : g_TransitionsPrinted)
         n += line.find(part) != std::string::npos;
     return n;
 }
 
-Bytes Assemble(const std::string& text)
+Bytes AssembleTransitions(const std::string& text)
 {
     const scpasm::AssembleResult result = scpasm::AssembleText(text, "test.txt");
     EXPECT_TRUE(result.ok) << (result.errors.empty() ? "" : result.errors.front());
@@ -73,13 +71,7 @@ public:
     ScriptActionTables& Scripts() { return m_Scripts; }
 };
 
-Words Unread(const Stack& s)
-{
-    Words out;
-    for (int i = s.GetStackPtr(); i < s.GetStackSize(); ++i)
-        out.push_back(s.GetStackVal(i));
-    return out;
-}
+using scripttest::Unread;
 
 // The actions queued on a stack, by their `actionStart1` words.
 Words QueuedActions(const Stack& s)
@@ -101,8 +93,8 @@ protected:
     {
         FillTrigTables();
         WriteAll(sandbox, "fig", NumberedData(3, {4}));
-        g_Printed.clear();
-        SetDsPrintHookForTesting(Capture);
+        g_TransitionsPrinted.clear();
+        SetDsPrintHookForTesting(CaptureTransitionsPrint);
     }
     void TearDown() override
     {
@@ -114,9 +106,9 @@ protected:
     {
         sprite = std::make_unique<TestSprite>();
         sprite->InitScriptSprite(cFolder, *linez, "fig", sizeof(TestSprite), mode);
-        const Bytes bytes = Assemble(text);
+        const Bytes bytes = AssembleTransitions(text);
         sprite->LoadScripts("\\fig\\fig.scp", nullptr, bytes.data(), static_cast<int>(bytes.size()));
-        g_Printed.clear();
+        g_TransitionsPrinted.clear();
         return *sprite;
     }
 
@@ -143,7 +135,7 @@ TEST_F(ScriptTransitionsTest, ADirectLinkGivesAOneEntryPathAndTheRestIsLeftAlone
     ASSERT_TRUE(sprite->BuildTransition(path, 0, 2));
     EXPECT_EQ(path[0], Link(0, 2));
     EXPECT_EQ(path[1], -7);
-    EXPECT_TRUE(g_Printed.empty());
+    EXPECT_TRUE(g_TransitionsPrinted.empty());
 }
 
 TEST_F(ScriptTransitionsTest, AmongEqualChainsTheLoopOrderWinsWithDownloadedPositionsLast)
@@ -162,7 +154,7 @@ TEST_F(ScriptTransitionsTest, AmongEqualChainsTheLoopOrderWinsWithDownloadedPosi
                 "action in4 100001 from p4 to d0 transition\n  variant 1\nend\n"
                 "action in5 100002 from p5 to d0 transition\n  variant 1\nend\n"
                 "action out3 100003 from d0 to p3 transition\n  variant 1\nend\n";
-        const Bytes bytes = Assemble(text);
+        const Bytes bytes = AssembleTransitions(text);
         return std::string(bytes.begin(), bytes.end());
     }());
     ASSERT_TRUE(sprite->LoadDownloadedScripts("\\dl.scp", false, nullptr));
@@ -210,7 +202,7 @@ TEST_F(ScriptTransitionsTest, TheLongestChainIsFoundAndNoneLeavesThePathAlone)
 
     // Six links are too many; nothing leads back.
     for (const auto& [from, to] : {std::pair{0, 6}, std::pair{5, 0}, std::pair{0, 99}}) {
-        g_Printed.clear();
+        g_TransitionsPrinted.clear();
         int32_t untouched[5] = {-3, -3, -3, -3, -3};
         EXPECT_FALSE(sprite->BuildTransition(untouched, from, to)) << from << " to " << to;
         EXPECT_EQ((Words(untouched, untouched + 5)), (Words{-3, -3, -3, -3, -3}));
@@ -238,7 +230,7 @@ TEST_F(ScriptTransitionsTest, AStoredActionIsQueuedBehindItsTransitionChain)
     // Back from p2 there is no chain: the action is queued alone, after the
     // five-line warning.
     Cur().Reset();
-    g_Printed.clear();
+    g_TransitionsPrinted.clear();
     EXPECT_EQ(sprite->PushStoredAction(0, 0, false), 0);
     EXPECT_EQ(QueuedActions(Cur()), (Words{0}));
     EXPECT_EQ(PrintedCount("###WARNING:  no transition for 2 to 0"), 1);
@@ -349,7 +341,7 @@ TEST_F(ScriptTransitionsTest, InvalidActionsVariantsAndTracksQueueNothing)
     // Tracks outside the sprite's count: a small sprite has two.
     TestSprite& s = Load(text, eInitModeSmall);
     for (int track : {-1, 2, 5, 1000}) {
-        g_Printed.clear();
+        g_TransitionsPrinted.clear();
         s.PushLayeredAction(2, 0, 3, track, -1);
         s.ResetLayeredAction(track);
         EXPECT_EQ(s.GetLayeredFramesRemaining(track), 0);

@@ -20,18 +20,16 @@
 #include "Script/Stack.h"
 #include "Sound/CDxSound.h"
 #include "scpasm/ScriptAssembler.h"
+#include "ScriptTestWords.h"
 
 using namespace fixture;
 
 namespace {
 
-constexpr int32_t W(ScriptVerb verb)
-{
-    return VerbWord(verb);
-}
-constexpr int32_t R = Stack::cRandomChoiceWord;
+using scripttest::W;
+using scripttest::R;
 
-using Words = std::vector<int32_t>;
+using scripttest::Words;
 
 // The debug print's texts while a test runs.
 std::vector<std::string>& Printed()

@@ -10,10 +10,11 @@
 
 #include "Platform/System/Random.h"
 #include "Script/Stack.h"
+#include "ScriptTestWords.h"
 
 namespace {
 
-constexpr int32_t R = Stack::cRandomChoiceWord;
+using scripttest::R;
 
 void PushAll(Stack& s, const std::vector<int32_t>& words)
 {
@@ -21,13 +22,7 @@ void PushAll(Stack& s, const std::vector<int32_t>& words)
         ASSERT_TRUE(s.Push(w));
 }
 
-std::vector<int32_t> Unread(const Stack& s)
-{
-    std::vector<int32_t> out;
-    for (int i = s.GetStackPtr(); i < s.GetStackSize(); ++i)
-        out.push_back(s.GetStackVal(i));
-    return out;
-}
+using scripttest::Unread;
 
 TEST(StackTest, NewStackIsEmptyWithNoActionAndNoNeutralPosition)
 {

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr uint32_t kRate = 22050;
+constexpr uint32_t kMusicRate = 22050;
 
 // Two quarter notes at 120 a minute: one second.
 const char* const kOneSecond = "tempo 120\ntrack A\nprogram 0\nC5/4 E5/4\n";
@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         m_Backend = &plat::InstallHeadlessBackend();
-        m_Backend->Audio().SetRate(kRate);
+        m_Backend->Audio().SetRate(kMusicRate);
         NewGlobals(plat::ProgramModule());
         g_FuzloApp.m_InDrawFrame = false;
         XApex::theirError = eErrNone;
@@ -82,7 +82,7 @@ protected:
     double Level(uint32_t ms)
     {
         m_Backend->Audio().ClearRecording();
-        EXPECT_TRUE(m_Backend->Audio().Step(kRate * ms / 1000));
+        EXPECT_TRUE(m_Backend->Audio().Step(kMusicRate * ms / 1000));
         const std::vector<int16_t> samples = m_Backend->Audio().Recording();
         double sum = 0;
         for (int16_t s : samples)
@@ -95,7 +95,7 @@ protected:
     {
         uint32_t ms = 0;
         while (m_Engine->is_playing() && ms < limitMs) {
-            EXPECT_TRUE(m_Backend->Audio().Step(kRate / 100));
+            EXPECT_TRUE(m_Backend->Audio().Step(kMusicRate / 100));
             ms += 10;
         }
         return ms;
@@ -333,7 +333,7 @@ TEST_F(DirectMusicEngineTest, ASongStartsOnTheNextBeatOfThePlayingSong)
     const uint32_t tail = Tail();
     music.load_music_file(Songs().c_str(), "chord.mid");
     music.play();
-    m_Backend->Audio().Step(kRate / 10);   // 0.1 s into a beat of 0.5 s
+    m_Backend->Audio().Step(kMusicRate / 10);   // 0.1 s into a beat of 0.5 s
     music.load_music_file(Songs().c_str(), "one.mid");
     music.play();
     EXPECT_TRUE(music.is_playing());

@@ -28,16 +28,16 @@ using dxtest::WaveImage;
 constexpr const char* cList = "\\Lists\\sounds.txt";
 constexpr int cWarningTextControl = 1106;
 
-std::vector<std::string> s_Printed;
+std::vector<std::string> s_FacadePrinted;
 
 void KeepPrint(const char* text)
 {
-    s_Printed.emplace_back(text);
+    s_FacadePrinted.emplace_back(text);
 }
 
 bool Printed(const std::string& part)
 {
-    for (const std::string& text : s_Printed) {
+    for (const std::string& text : s_FacadePrinted) {
         if (text.find(part) != std::string::npos)
             return true;
     }
@@ -60,7 +60,7 @@ protected:
         g_FuzloApp.m_CommandList.Clear();
         XSound::s_bInitFailureReported = false;
         XSound::s_b8BitChecked = false;
-        s_Printed.clear();
+        s_FacadePrinted.clear();
         SetDsPrintHookForTesting(&KeepPrint);
         // Two sounds of their own and a list naming them.
         m_Sandbox.Write("Sounds/a.wav", AsText(WaveImage(Pattern(3000, 1))));
@@ -186,7 +186,7 @@ TEST_F(XSoundTest, AListThatCannotBeReadFailsTheStartAndWarnsNobody)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        s_Printed.clear();
+        s_FacadePrinted.clear();
         if (c.text != nullptr)
             WriteList(c.text);
         XSound facade;
@@ -340,7 +340,7 @@ TEST_F(XSoundTest, AFailedStartWarnsOncePerRunUnlessSwitchedOffOrInTheScreenSave
         XSound::s_bInitFailureReported = false;
         m_Backend->ClearLogs();
         g_FuzloApp.m_CommandList.Clear();
-        s_Printed.clear();
+        s_FacadePrinted.clear();
         g_DlgGlobals->m_warnAboutSoundInit = c.switchOn;
         g_SSvGlobals->m_screenSaverMode = c.screenSaverMode;
         g_FuzloApp.m_InDrawFrame = c.inFrame;

@@ -52,7 +52,7 @@ Bytes Picture(int w, int h)
     return AsBytes(testsupport::GamePaletteBitmap(w, h, [](int x, int y) { return uint8_t(60 + (x + y) % 10); }));
 }
 
-std::vector<std::string>& Notes()
+std::vector<std::string>& IconNotes()
 {
     static std::vector<std::string> s_Notes;
     return s_Notes;
@@ -60,12 +60,12 @@ std::vector<std::string>& Notes()
 
 void KeepNote(const char* text)
 {
-    Notes().emplace_back(text);
+    IconNotes().emplace_back(text);
 }
 
-bool Noted(const std::string& part)
+bool IconNoted(const std::string& part)
 {
-    for (const std::string& n : Notes())
+    for (const std::string& n : IconNotes())
         if (n.find(part) != std::string::npos)
             return true;
     return false;
@@ -85,7 +85,7 @@ protected:
         ObjectsTest::SetUp();
         m_Voda = m_Sandbox.Program() / "Resource" / "Voda";
         fs::create_directories(m_Voda);
-        Notes().clear();
+        IconNotes().clear();
         SetDsPrintHookForTesting(&KeepNote);
         m_Loads = FuzloIcons::GetModuleLoadCount();
     }
@@ -308,11 +308,11 @@ TEST_F(FuzloIconsTest, MissingTextsAreCopiedOrFallBackToTheDefault)
 
     EXPECT_STREQ(text.GetText(0, Record("OnlyFirst")), "First only");
     EXPECT_STREQ(text.GetText(1, Record("OnlyFirst")), "First only");
-    EXPECT_FALSE(Noted("not found"));
+    EXPECT_FALSE(IconNoted("not found"));
 
     EXPECT_STREQ(text.GetText(0, Record("OnlySecond")), text.GetDefaultText(0));
     EXPECT_STREQ(text.GetText(1, Record("OnlySecond")), "Second only");
-    EXPECT_TRUE(Noted("#### WARNING: c_DownloadedResourceFuzloTextType_Base + 0 not found for "));
+    EXPECT_TRUE(IconNoted("#### WARNING: c_DownloadedResourceFuzloTextType_Base + 0 not found for "));
 
     // Cut at the buffer: 255 characters.
     EXPECT_EQ(std::strlen(text.GetText(0, Record("Wordy"))), 255u);

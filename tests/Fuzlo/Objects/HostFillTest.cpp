@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path cBlocks = fs::path(CUBBIT_FIXTURE_MODULE_DIR) / "objects" / "Blocks.toy";
+const fs::path cFillBlocks = fs::path(CUBBIT_FIXTURE_MODULE_DIR) / "objects" / "Blocks.toy";
 
 class HostFillTest : public ObjectsTest {
 protected:
@@ -25,7 +25,7 @@ protected:
         ObjectsTest::SetUp();
         const fs::path voda = m_Sandbox.Program() / "Resource" / "Voda";
         fs::create_directories(voda);
-        fs::copy_file(cBlocks, voda / "Blocks.toy");
+        fs::copy_file(cFillBlocks, voda / "Blocks.toy");
         DownloadInfo::LoadAll();
     }
 

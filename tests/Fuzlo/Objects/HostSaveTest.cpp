@@ -37,7 +37,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path cModules = fs::path(CUBBIT_FIXTURE_MODULE_DIR) / "objects";
-constexpr char cBlocks[] = "\\Resource\\Voda\\Blocks.toy";
+constexpr char cSavedBlocks[] = "\\Resource\\Voda\\Blocks.toy";
 constexpr char cHamper[] = "\\Resource\\Voda\\Hamper.toy";
 
 // Counts the engine's debug notes while it lives.
@@ -206,19 +206,19 @@ protected:
 
 TEST_F(HostSaveTest, RoomKeepsExactlyItsToyAndStain)
 {
-    ToySprite* toy = Put(cBlocks, 0, m_Room, XPoint(100, 120));
+    ToySprite* toy = Put(cSavedBlocks, 0, m_Room, XPoint(100, 120));
     toy->SetAdjValue(eAdjVoda, 7);
     toy->SetAdjValue(static_cast<EAdj>(38), 55);
     Sprite_Stain* stain = PutStain(m_Room, XPoint(300, 400), true, 60, 1);
     auto* character = Make<Holder>("baby", XRect(0, 0, 10, 10), m_Room);
-    ToySprite* unsaved = Put(cBlocks, 0, m_Room, XPoint(50, 50));
+    ToySprite* unsaved = Put(cSavedBlocks, 0, m_Room, XPoint(50, 50));
     unsaved->AddLoadFlag(static_cast<ELoadFlag>(0x200));
     (void)character;
 
     m_Room->save_contained_sprites(true);
     const std::vector<ZuraInfo> saved = Saved("Room");
     ASSERT_EQ(saved.size(), 2u);
-    EXPECT_STREQ(saved[0].m_DLLName, cBlocks);
+    EXPECT_STREQ(saved[0].m_DLLName, cSavedBlocks);
     EXPECT_EQ(saved[0].m_ItemIndex, 0);
     EXPECT_EQ(saved[0].m_SessionID, toy->GetSessionID());
     EXPECT_EQ(saved[0].m_Kind, 7);
@@ -247,7 +247,7 @@ TEST_F(HostSaveTest, RoomKeepsExactlyItsToyAndStain)
 
 TEST_F(HostSaveTest, EmptyOrForgottenContentsDeleteBothKeys)
 {
-    ToySprite* toy = Put(cBlocks, 0, m_Room, XPoint(100, 100));
+    ToySprite* toy = Put(cSavedBlocks, 0, m_Room, XPoint(100, 100));
     m_Room->save_contained_sprites(true);
     ASSERT_TRUE(HasKeys("Room"));
     // Forgetting deletes them while the room still holds the toy.
@@ -265,7 +265,7 @@ TEST_F(HostSaveTest, ToyHeldByACharacterInsideGoesToTheCurrentRoomFirst)
 {
     ToySprite* hamper = Put(cHamper, 0, m_Room, XPoint(200, 200));
     auto* holder = Make<Holder>("baby", XRect(0, 0, 10, 10), hamper);
-    ToySprite* held = Put(cBlocks, 0, hamper, XPoint(10, 10));
+    ToySprite* held = Put(cSavedBlocks, 0, hamper, XPoint(10, 10));
     holder->SetControlSprite(held, static_cast<EShiftMode>(0), static_cast<EStackMode>(0), -1, -1);
 
     hamper->save_contained_sprites(true);
@@ -281,8 +281,8 @@ TEST_F(HostSaveTest, HamperComesBackWithItsOwnToys)
 {
     ToySprite* hamper = Put(cHamper, 0, m_Room, XPoint(200, 200));
     const int16_t hamperID = hamper->GetSessionID();
-    ToySprite* a = Put(cBlocks, 0, hamper, XPoint(190, 195));
-    ToySprite* b = Put(cBlocks, 0, hamper, XPoint(210, 205));
+    ToySprite* a = Put(cSavedBlocks, 0, hamper, XPoint(190, 195));
+    ToySprite* b = Put(cSavedBlocks, 0, hamper, XPoint(210, 205));
     const int16_t ids[] = {a->GetSessionID(), b->GetSessionID()};
     const std::string hamperName = hamper->GetHostName();
 
@@ -359,7 +359,7 @@ TEST_F(HostSaveTest, StuckMagnetComesBackFixedAtItsPointShowingStuck)
 
 TEST_F(HostSaveTest, HoleRecordDigsAHoleOnlyInARoom)
 {
-    ToySprite* marker = Put(cBlocks, 0, m_Room, XPoint(0, 0));
+    ToySprite* marker = Put(cSavedBlocks, 0, m_Room, XPoint(0, 0));
     marker->SetSName("Hole");
     marker->SetDrawRect(XRect(101, 50, 150, 71)); // centre (125, 60)
     m_Room->save_contained_sprites(true);
@@ -386,7 +386,7 @@ TEST_F(HostSaveTest, HoleRecordDigsAHoleOnlyInARoom)
 TEST_F(HostSaveTest, ManyRecordsGoToALargeValueFileAndComeBack)
 {
     for (int i = 0; i < 4; ++i)
-        Put(cBlocks, 0, m_Room, XPoint(50 + 60 * i, 100));
+        Put(cSavedBlocks, 0, m_Room, XPoint(50 + 60 * i, 100));
     m_Room->save_contained_sprites(true);
     bool lkv = false;
     const fs::path keys = m_Sandbox.Program() / "Resource" / "Keys";
@@ -403,10 +403,10 @@ TEST_F(HostSaveTest, NothingIsSavedDuringStartUpOrAsTheScreenSaver)
 {
     for (bool saver : {false, true}) {
         SCOPED_TRACE(saver);
-        Put(cBlocks, 0, m_Room, XPoint(100, 100));
+        Put(cSavedBlocks, 0, m_Room, XPoint(100, 100));
         m_Room->save_contained_sprites(true);
         const std::vector<ZuraInfo> before = Saved("Room");
-        Put(cBlocks, 0, m_Room, XPoint(200, 100));
+        Put(cSavedBlocks, 0, m_Room, XPoint(200, 100));
         g_ShlGlobals->m_started = saver;
         g_SSvGlobals->m_screenSaverMode = saver;
         m_Room->save_contained_sprites(true);
@@ -421,7 +421,7 @@ TEST_F(HostSaveTest, NothingIsSavedDuringStartUpOrAsTheScreenSaver)
 // when the file lies in the add-on folder.
 TEST_F(HostSaveTest, RecordsLoadOnlyCataloguedModules)
 {
-    Put(cBlocks, 0, m_Room, XPoint(100, 100));
+    Put(cSavedBlocks, 0, m_Room, XPoint(100, 100));
     m_Room->save_contained_sprites(true);
     std::vector<ZuraInfo> records = Saved("Room");
     fs::copy_file(cModules / "Blocks.toy", m_Sandbox.Program() / "Resource" / "Voda" / "Stray.toy");
@@ -440,7 +440,7 @@ TEST_F(HostSaveTest, RecordsLoadOnlyCataloguedModules)
 // Each damage of a store written by the game: what still loads.
 TEST_F(HostSaveTest, DamagedStoresLoadOnlyWhatIsSound)
 {
-    ToySprite* toy = Put(cBlocks, 0, m_Room, XPoint(100, 100));
+    ToySprite* toy = Put(cSavedBlocks, 0, m_Room, XPoint(100, 100));
     PutStain(m_Room, XPoint(300, 300), true, 60, 1);
     auto* magnet = dynamic_cast<Sprite_Fridgeling*>(Put(cHamper, 1, m_Room, XPoint(500, 100)));
     ASSERT_NE(magnet, nullptr);
@@ -518,7 +518,7 @@ TEST_F(HostSaveTest, DamagedStoresLoadOnlyWhatIsSound)
 TEST_F(HostSaveTest, DamagedLargeValueFilesLoadNothing)
 {
     for (int i = 0; i < 3; ++i)
-        Put(cBlocks, 0, m_Room, XPoint(50 + 60 * i, 100));
+        Put(cSavedBlocks, 0, m_Room, XPoint(50 + 60 * i, 100));
     m_Room->save_contained_sprites(true);
     fs::path file;
     for (const auto& entry : fs::directory_iterator(m_Sandbox.Program() / "Resource" / "Keys"))

@@ -14,7 +14,7 @@
 #include "World/Ledge.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
+constexpr double kPhysicsPi = std::numbers::pi;
 constexpr int kFloor = 300;
 } // namespace
 
@@ -93,8 +93,8 @@ TEST_F(PhysicsTest, AddedVelocityReachesAnOverriddenSetter)
 
 TEST_F(PhysicsTest, SpurtTakesTurnsAndRestartsTheMotion)
 {
-    EXPECT_NEAR(ToRadians(TurnAngle256{64}).value, kPi / 2, 1e-12);
-    EXPECT_NEAR(ToRadians(TurnAngle256{-128}).value, -kPi, 1e-12);
+    EXPECT_NEAR(ToRadians(TurnAngle256{64}).value, kPhysicsPi / 2, 1e-12);
+    EXPECT_NEAR(ToRadians(TurnAngle256{-128}).value, -kPhysicsPi, 1e-12);
     PlayZura* b = Ball(XRect(100, 400, 120, 420));
     b->SetPhysicsMode(ePhysicsMode_Ledge);
     b->SpurtFromShelf(10, 0);
@@ -189,7 +189,7 @@ TEST_P(BounceTest, AHardContactBouncesScaledByBouncinessAndSurface)
     b->m_Reset2DRect = false;
     b->m_DepthStep = 1;
     b->m_Depth = 0;
-    b->SetVelocity(40.0, kPi / 2); // straight down, fast
+    b->SetVelocity(40.0, kPhysicsPi / 2); // straight down, fast
     // Depth 1 draws the ball 2 pixels lower: its bottom reaches the floor.
     b->m_Depth = -1;
     b->Set2DRect(XRect(100, 280, 120, 300));
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Bounces, BounceTest,
 TEST_F(PhysicsTest, ThrownUpFromTheFloorFliesBackTurnsAndComesForward)
 {
     PlayZura* b = Ball(XRect(300, 290, 320, 310));
-    const double angle = -kPi / 2 - 0.3;
+    const double angle = -kPhysicsPi / 2 - 0.3;
     b->SetVelocity(40.0, angle);
     const double vx0 = std::cos(angle) * 40.0;
     b->DoDefaultPhysics(true);
@@ -253,7 +253,7 @@ TEST_P(TipsTest, TipsRaiseTheBottomWallAndTheLowestStripCountsAsOffScreen)
     // Moving down at 560 (inside 580, outside 545) turns only with tips.
     PlayZura* low = Ball(XRect(100, 540, 140, 560));
     low->SetClipable(false);
-    low->SetVelocity(5.0, kPi / 2);
+    low->SetVelocity(5.0, kPhysicsPi / 2);
     low->DoDefaultPhysics(false);
     EXPECT_EQ(low->GetAngle() < 0, GetParam().tips);
 }
@@ -275,7 +275,7 @@ TEST_P(RollTest, SoftLandingRollsAwayFromTheLastFarBouncePoint)
     b->Set2DRect(b->GetDrawRect());
     b->m_RectHistory[0] = XRect(190, 290, 210, 310); // 10 pixels: too near
     b->m_RectHistory[1] = XRect(160, 290, 180, 310); // 40 pixels left
-    b->SetVelocity(GetParam().speed, kPi / 2);
+    b->SetVelocity(GetParam().speed, kPhysicsPi / 2);
     b->DoDefaultPhysics(false);
     EXPECT_EQ(b->GetPhysicsMode(), ePhysicsMode_Floor);
     EXPECT_NEAR(b->GetAngle(), 0.0, 1e-12);
@@ -306,7 +306,7 @@ TEST_P(CurveTest, RollingUpTheFloorCurvesToTheNearerSide)
 }
 
 INSTANTIATE_TEST_SUITE_P(Curves, CurveTest,
-    ::testing::Values(CurveCase{-kPi / 2, true}, CurveCase{-kPi / 2 + 0.3, true}, CurveCase{-kPi / 2 - 0.3, false}));
+    ::testing::Values(CurveCase{-kPhysicsPi / 2, true}, CurveCase{-kPhysicsPi / 2 + 0.3, true}, CurveCase{-kPhysicsPi / 2 - 0.3, false}));
 
 TEST_F(PhysicsTest, WholeRemainderChangesTheComponentBeforeTruncation)
 {

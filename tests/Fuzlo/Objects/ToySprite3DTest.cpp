@@ -41,20 +41,20 @@ constexpr char cFiguresPath[] = "\\Resource\\Voda\\Figures.toy";
 constexpr int cMouth = 0;
 constexpr int cHand = 4;
 
-std::vector<std::string>& Lines()
+std::vector<std::string>& Toy3DLines()
 {
     static std::vector<std::string> s_Lines;
     return s_Lines;
 }
 
-void KeepLine(const char* text)
+void KeepToy3DLine(const char* text)
 {
-    Lines().emplace_back(text);
+    Toy3DLines().emplace_back(text);
 }
 
-bool Noted(const std::string& part)
+bool Toy3DNoted(const std::string& part)
 {
-    for (const std::string& line : Lines())
+    for (const std::string& line : Toy3DLines())
         if (line.find(part) != std::string::npos)
             return true;
     return false;
@@ -100,8 +100,8 @@ protected:
         InstallFigure("Shakelet");
         fs::create_directories(m_Sandbox.Program() / "Resource" / "Voda");
         testsupport::MakeHandAndEmptySprite();
-        Lines().clear();
-        SetDsPrintHookForTesting(&KeepLine);
+        Toy3DLines().clear();
+        SetDsPrintHookForTesting(&KeepToy3DLine);
     }
 
     void TearDown() override
@@ -190,8 +190,8 @@ TEST_F(ToySprite3DTest, AModuleItemLoadsItsFigureInStepsFromItsNameAndFolder)
     hooked->InitToy(true, nullptr);
     // Step 8 sees steps 1 to 7 done: the adjective, the figure, the
     // script, the fudger limits and the description's scales.
-    EXPECT_TRUE(Noted("step resting now=1 3D=100 figure=1 scripts=1 limits=-128,128 scales=150,195"))
-        << (Lines().empty() ? "" : Lines().back());
+    EXPECT_TRUE(Toy3DNoted("step resting now=1 3D=100 figure=1 scripts=1 limits=-128,128 scales=150,195"))
+        << (Toy3DLines().empty() ? "" : Toy3DLines().back());
     ASSERT_NE(hooked->GetOrbel(), nullptr);
     ASSERT_NE(hooked->GetFigureDescription(), nullptr);
     // The module's own resting roll, set at once and taken by the script's
@@ -209,7 +209,7 @@ TEST_F(ToySprite3DTest, AModuleItemLoadsItsFigureInStepsFromItsNameAndFolder)
     ASSERT_NE(named, nullptr);
     named->InitToy(true, nullptr);
     EXPECT_EQ(named->GetOrbel(), nullptr);
-    EXPECT_TRUE(Noted("Shakelet not loaded"));
+    EXPECT_TRUE(Toy3DNoted("Shakelet not loaded"));
     EXPECT_EQ(named->GetAdjValue(eAdj3D), ToySprite3D::cFigureToy);
 }
 
@@ -233,7 +233,7 @@ TEST_F(ToySprite3DTest, FigurePathsAreBoundedAndComeFromTheNameAndFolder)
     toy->InitToyLnzAndScp(longName.c_str(), 0, nullptr);
     g_Oberon.AddZura(*toy);
     EXPECT_EQ(toy->GetOrbel(), nullptr);
-    EXPECT_TRUE(Noted("do not fit"));
+    EXPECT_TRUE(Toy3DNoted("do not fit"));
     toy->Draw(nullptr, nullptr, nullptr, EStackDraw{});
 }
 
@@ -644,11 +644,11 @@ TEST_F(ToySprite3DTest, AMissingOrDamagedFigureLeavesAToyThatDrawsAndAlignsNothi
     const fs::path damaged = InstallFigure("BadScp") / "Shakelet.scp";
     fs::resize_file(damaged, fs::file_size(damaged) / 2);
     for (const char* folder : {"NoLnz", "BadScp"}) {
-        Lines().clear();
+        Toy3DLines().clear();
         TestFigureToy* toy = MakeToy(folder);
         EXPECT_EQ(toy->GetOrbel(), nullptr) << folder;
         EXPECT_EQ(toy->GetFigureDescription(), nullptr) << folder;
-        EXPECT_TRUE(Noted("no figure")) << folder;
+        EXPECT_TRUE(Toy3DNoted("no figure")) << folder;
         EXPECT_NE(XApex::theirError, eErrNone) << folder;
         XApex::ClearError();
         const XRect before = toy->GetDrawRect();
@@ -669,7 +669,7 @@ TEST_F(ToySprite3DTest, BallsOutsideTheFiguresMakeTheAlignmentDoNothing)
     const XRect before = toy->GetDrawRect();
     const BallState state = toy->GetNextBallState();
     toy->AlignToPoints(XPoint(0, 0), XPoint(50, 50), nullptr);
-    EXPECT_TRUE(Noted("ball 50 is not a ball"));
+    EXPECT_TRUE(Toy3DNoted("ball 50 is not a ball"));
     AlignToyPoints o;
     o.m_SecondBall = 99;
     toy->m_MouthBall = cMouth;
@@ -679,12 +679,12 @@ TEST_F(ToySprite3DTest, BallsOutsideTheFiguresMakeTheAlignmentDoNothing)
 
     // A character whose mapped ball lies outside its figure.
     StandInChrz* chrz = MakeChrz(XPoint(100, 100), {{ToySprite3D::cSnapUBall, 70}});
-    Lines().clear();
+    Toy3DLines().clear();
     toy->PutToyInMouth(chrz);
     toy->Set3DAttachMode(e3DAttach_Mouth);
     toy->AlignToChrz(chrz, false, false, false);
     EXPECT_EQ(toy->GetToyDistFromChrzMouth(chrz), -1);
-    EXPECT_TRUE(Noted("has no ball 70"));
+    EXPECT_TRUE(Toy3DNoted("has no ball 70"));
     EXPECT_EQ(toy->GetDrawRect(), before);
 }
 

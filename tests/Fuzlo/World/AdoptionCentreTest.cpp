@@ -43,7 +43,7 @@ public:
     mutable std::vector<int> m_Played;
 };
 
-XPoint Centre(const XRect& r)
+XPoint CentreOf(const XRect& r)
 {
     return XPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
@@ -120,7 +120,7 @@ protected:
     // A click on the button: down in one frame, up in the next.
     void ClickButton(Sprite_Adpt& centre, int button)
     {
-        const XPoint p = Centre(centre.GetButtonRect(button));
+        const XPoint p = CentreOf(centre.GetButtonRect(button));
         Rest(p);
         Frame(p, true);
         Rest(p);
@@ -229,7 +229,7 @@ TEST_F(AdoptionCentreTest, AButtonFiresOnlyForAPressAndReleaseInsideIt)
         NewWorld();
         g_FuzloApp.m_CommandList.Clear();
         RecordingCentre* centre = MakeCentre();
-        const XPoint in = Centre(centre->GetButtonRect(0));
+        const XPoint in = CentreOf(centre->GetButtonRect(0));
         Rest(c.steps[0].dx == 0 ? in : cNowhere);
         for (size_t i = 0; i < c.steps.size(); ++i) {
             Frame(c.steps[i].dx == 0 ? in : cNowhere, c.steps[i].down);
@@ -246,7 +246,7 @@ TEST_F(AdoptionCentreTest, AHeldButtonIsReleasedSilentlyWhileThePlayerHoldsASpri
 {
     RecordingCentre* centre = MakeCentre();
     TestZura* held = Make("held", XRect(400, 400, 410, 410), m_Room);
-    const XPoint in = Centre(centre->GetButtonRect(0));
+    const XPoint in = CentreOf(centre->GetButtonRect(0));
     Rest(in);
     Frame(in, true);
     ASSERT_EQ(centre->GetButtonDepth(0), 1);

@@ -45,7 +45,7 @@ std::string ReadText(const fs::path& path)
     return s.str();
 }
 
-XPoint Centre(const XRect& r)
+XPoint BarCentre(const XRect& r)
 {
     return XPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
@@ -308,7 +308,7 @@ TEST_F(ButtonBarTest, EachCornerOverhangsTheWindowByTheTablesMargins)
         const XRect& d = m_Bar->GetDrawRect();
         ASSERT_EQ(d.right - d.left, w);
         ASSERT_EQ(d.bottom - d.top, h);
-        const XPoint p = Centre(d);
+        const XPoint p = BarCentre(d);
         const XPoint expected[] = {{w / 2 - 16, h / 2 - 3},
                                    {w / 2 - 3, cHeight - h / 2 + 16},
                                    {cWidth - w / 2 + 16, h / 2 - 3},
@@ -325,7 +325,7 @@ TEST_F(ButtonBarTest, APointInEachButtonHoversTheFirstButtonHoldingIt)
         for (int b = 0; b < Sprite_BBar_X1::cButtonCount; ++b) {
             const XRect& r = m_Bar->GetButtonRect(b);
             ASSERT_EQ(r.right - r.left, 35);
-            const XPoint p = Centre(r);
+            const XPoint p = BarCentre(r);
             int expected = b;
             for (int lower = 0; lower < b; ++lower)
                 if (Inside(p, m_Bar->GetButtonRect(lower)))
@@ -355,7 +355,7 @@ TEST_F(ButtonBarTest, WhereTwoButtonsOverlapTheLowerIndexWinsForHoverAndPress)
 
 TEST_F(ButtonBarTest, OutsideAnAreaTheRectanglesAreEmptyAndNothingReacts)
 {
-    const XPoint pic = Centre(m_Bar->GetButtonRect(eBBarButton_Pic));
+    const XPoint pic = BarCentre(m_Bar->GetButtonRect(eBBarButton_Pic));
     auto* holder = new PlainToy;
     g_Oberon.AddZura(*holder);
     g_Oberon.MoveZuraToHere(*holder, -1);
@@ -378,7 +378,7 @@ TEST_F(ButtonBarTest, DraggingChangesTheLayoutAtTheCentreLinesAndReleaseSettlesI
 {
     SetCorner(eBBarQuadrant_LL);
     Frame(XPoint(cWidth / 2, cHeight / 2), false);
-    const XPoint grip = Centre(m_Bar->GetGrabRect());
+    const XPoint grip = BarCentre(m_Bar->GetGrabRect());
     ASSERT_FALSE(m_Bar->GetGrabRect() == m_Bar->GetDrawRect());
     Frame(grip, false);
     Frame(grip, true);
@@ -404,7 +404,7 @@ TEST_F(ButtonBarTest, DraggingChangesTheLayoutAtTheCentreLinesAndReleaseSettlesI
     Frame(XPoint(100, 100), false);
     EXPECT_EQ(m_Bar->GetGrabbing(), nullptr);
     EXPECT_EQ(m_Bar->get_draw_position(), eBBarQuadrant_TL);
-    EXPECT_EQ(Centre(m_Bar->GetDrawRect()).x, (m_Bar->GetDrawRect().right - m_Bar->GetDrawRect().left) / 2 - 16);
+    EXPECT_EQ(BarCentre(m_Bar->GetDrawRect()).x, (m_Bar->GetDrawRect().right - m_Bar->GetDrawRect().left) / 2 - 16);
 }
 
 TEST_F(ButtonBarTest, APressOnTheBarOutsideTheHandleStripDoesNotLiftIt)
@@ -412,7 +412,7 @@ TEST_F(ButtonBarTest, APressOnTheBarOutsideTheHandleStripDoesNotLiftIt)
     for (int corner = 0; corner < 4; ++corner) {
         SetCorner(corner);
         Frame(XPoint(cWidth / 2, cHeight / 2), false);
-        const XPoint p = Centre(m_Bar->GetBackgroundRect());
+        const XPoint p = BarCentre(m_Bar->GetBackgroundRect());
         ASSERT_FALSE(Inside(p, m_Bar->GetGrabRect())) << corner;
         Click(p);
         EXPECT_EQ(m_Bar->GetGrabbing(), nullptr) << corner;
@@ -433,7 +433,7 @@ TEST_F(ButtonBarTest, AfterAResizeOrARestoreTheBarIsBackInItsCornerWhenNotHeld)
     Frame(XPoint(5, 5), false);
     EXPECT_EQ(m_Bar->GetDrawRect().right, 1024 + 3);
     // While held, a change of the window waits for the release.
-    const XPoint grip = Centre(m_Bar->GetGrabRect());
+    const XPoint grip = BarCentre(m_Bar->GetGrabRect());
     Frame(grip, false);
     Frame(grip, true);
     ASSERT_NE(m_Bar->GetGrabbing(), nullptr);
@@ -451,7 +451,7 @@ TEST_F(ButtonBarTest, AToyLetGoOverTheBarStaysWhereItFell)
     toy.SetDrawRect(XRect(d.left + 5, d.top + 5, d.left + 15, d.top + 15));
     EXPECT_EQ(m_Bar->GetDropTest(toy), 1);
     toy.SetDrawRect(XRect(cWidth / 2, cHeight / 2, cWidth / 2 + 10, cHeight / 2 + 10));
-    g_ShlGlobals->m_mouseHistory[0] = Centre(d);
+    g_ShlGlobals->m_mouseHistory[0] = BarCentre(d);
     EXPECT_EQ(m_Bar->GetDropTest(toy), 1);
     g_ShlGlobals->m_mouseHistory[0] = XPoint(cWidth / 2, cHeight / 2);
     EXPECT_EQ(m_Bar->GetDropTest(toy), 0);
@@ -462,7 +462,7 @@ TEST_F(ButtonBarTest, AToyLetGoOverTheBarStaysWhereItFell)
 TEST_F(ButtonBarTest, HoverLightsOneButtonPostsItsNameEveryFrameAndLeavingResetsThemAll)
 {
     SetCorner(eBBarQuadrant_TL);
-    const XPoint pic = Centre(m_Bar->GetButtonRect(eBBarButton_Pic));
+    const XPoint pic = BarCentre(m_Bar->GetButtonRect(eBBarButton_Pic));
     for (int frame = 0; frame < 2; ++frame) {
         BannerAble::s_BEvent.m_Text[0] = '\0';
         if (g_BannerSprite != nullptr)
@@ -488,7 +488,7 @@ TEST_F(ButtonBarTest, APressDepressesPlaysTheClickPushesTheCursorAndKeepsTheClic
     g_Oberon.AddZura(*toy);
     g_Oberon.MoveZuraToHere(*toy, -1);
     toy->SetDrawRect(m_Bar->GetDrawRect());
-    const XPoint nav = Centre(m_Bar->GetButtonRect(eBBarButton_Nav));
+    const XPoint nav = BarCentre(m_Bar->GetButtonRect(eBBarButton_Nav));
     Frame(nav, false);
     Frame(nav, true);
     EXPECT_EQ(m_Bar->GetButtonState(eBBarButton_Nav), eBBarButtonState_Depressed);
@@ -500,9 +500,9 @@ TEST_F(ButtonBarTest, APressDepressesPlaysTheClickPushesTheCursorAndKeepsTheClic
     ASSERT_NE(g_house_nav.Get(), nullptr);
     EXPECT_EQ(g_house_nav.Get()->GetInHost(), &g_Oberon.GetHere());
     // Held on: the button stays depressed, also on another button.
-    Frame(Centre(m_Bar->GetButtonRect(eBBarButton_Help)), true);
+    Frame(BarCentre(m_Bar->GetButtonRect(eBBarButton_Help)), true);
     EXPECT_EQ(m_Bar->GetButtonState(eBBarButton_Nav), eBBarButtonState_Depressed);
-    Frame(Centre(m_Bar->GetButtonRect(eBBarButton_Help)), false);
+    Frame(BarCentre(m_Bar->GetButtonRect(eBBarButton_Help)), false);
     EXPECT_EQ(m_Bar->GetButtonState(eBBarButton_Help), eBBarButtonState_Highlighted);
     EXPECT_EQ(m_Bar->GetButtonState(eBBarButton_Nav), eBBarButtonState_Normal);
 }
@@ -515,7 +515,7 @@ TEST_F(ButtonBarTest, APressInTheBackgroundOrTheHandleReachesTheObjectsBeneath)
         g_Oberon.AddZura(*toy);
         g_Oberon.MoveZuraToHere(*toy, -1);
         toy->SetDrawRect(m_Bar->GetDrawRect());
-        XPoint p = Centre(m_Bar->GetBackgroundRect());
+        XPoint p = BarCentre(m_Bar->GetBackgroundRect());
         if (handle) {
             const XRect g = m_Bar->GetGrabRect();
             p = XPoint(g.right - 3, g.top + 3);
@@ -538,7 +538,7 @@ TEST_F(ButtonBarTest, APressInTheBackgroundOrTheHandleReachesTheObjectsBeneath)
 TEST_F(ButtonBarTest, SlidingOntoAButtonWithTheButtonHeldDoesNothingUntilANewPress)
 {
     SetCorner(eBBarQuadrant_TL);
-    const XPoint web = Centre(m_Bar->GetButtonRect(eBBarButton_Web));
+    const XPoint web = BarCentre(m_Bar->GetButtonRect(eBBarButton_Web));
     Frame(XPoint(cWidth / 2, cHeight / 2), true);
     Frame(web, true);
     Frame(web, true);
@@ -556,7 +556,7 @@ TEST_F(ButtonBarTest, PicQueuesOnePhotoRequestAndPlaysNoSound)
 {
     RecordingBar* bar = UseRecordingBar();
     SetCorner(eBBarQuadrant_LL);
-    Click(Centre(m_Bar->GetButtonRect(eBBarButton_Pic)));
+    Click(BarCentre(m_Bar->GetButtonRect(eBBarButton_Pic)));
     ASSERT_EQ(g_FuzloApp.m_CommandList.GetN(), 1);
     EXPECT_EQ(g_FuzloApp.m_CommandList.Get(0).GetKind(), eShlRequest_Photo);
     EXPECT_TRUE(bar->m_Sounds.empty());
@@ -625,7 +625,7 @@ TEST_F(ButtonBarTest, HelpAsksForTheWholeHelpFile)
     SetHelpCallObserverForTesting([](uint32_t command) { commands.push_back(command); });
     RecordingBar* bar = UseRecordingBar();
     SetCorner(eBBarQuadrant_TR);
-    Click(Centre(m_Bar->GetButtonRect(eBBarButton_Help)));
+    Click(BarCentre(m_Bar->GetButtonRect(eBBarButton_Help)));
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0], 9u);
     EXPECT_EQ(bar->m_Sounds, std::vector<int>{0});

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr XPoint cOnDoor(40, 60);
+constexpr XPoint cOnDecoDoor(40, 60);
 constexpr XPoint cOnPane(220, 40);
 
 struct StateLog {
@@ -57,12 +57,12 @@ TEST_F(DecorationsTest, ClicksOpenAndShutWithTheirSoundsCallbackAndWindowRecord)
     EXPECT_EQ(door->GetDrawRect(), XRect(20, 30, 60, 90));
     EXPECT_EQ(Painted(*door), 0);
 
-    Rest(cOnDoor);
+    Rest(cOnDecoDoor);
     // The press as the door's click pass sees it, before the frame's end
     // lets go of the claim.
     CShlGlobals& shl = *g_ShlGlobals;
     shl.ShiftMouseHistory();
-    shl.m_mouseHistory[0] = cOnDoor;
+    shl.m_mouseHistory[0] = cOnDecoDoor;
     shl.m_leftButtonHistory[0] = true;
     door->RunClicks();
     EXPECT_EQ(door->GetState(), e_bi_state_zura_non_default);
@@ -78,11 +78,11 @@ TEST_F(DecorationsTest, ClicksOpenAndShutWithTheirSoundsCallbackAndWindowRecord)
     EXPECT_EQ(Painted(*door), 40 * 60);
 
     // Holding the button is no new click.
-    Frame(cOnDoor, true);
+    Frame(cOnDecoDoor, true);
     EXPECT_EQ(door->GetState(), e_bi_state_zura_non_default);
 
-    Rest(cOnDoor);
-    Frame(cOnDoor, true);
+    Rest(cOnDecoDoor);
+    Frame(cOnDecoDoor, true);
     EXPECT_EQ(door->GetState(), e_bi_state_zura_default);
     ASSERT_EQ(door->m_Played.size(), 2u);
     EXPECT_GE(door->m_Played[1], 4);
@@ -95,7 +95,7 @@ TEST_F(DecorationsTest, ClicksOpenAndShutWithTheirSoundsCallbackAndWindowRecord)
 TEST_F(DecorationsTest, ClicksAreIgnoredWhenClaimedHeldOrNotClickable)
 {
     RecordingDecoration* still = MakeDecoration("Door", false);
-    Click(cOnDoor);
+    Click(cOnDecoDoor);
     EXPECT_EQ(still->GetState(), e_bi_state_zura_default);
     still->SetShouldIBeDeleted(true);
     g_Oberon.Run();
@@ -104,15 +104,15 @@ TEST_F(DecorationsTest, ClicksAreIgnoredWhenClaimedHeldOrNotClickable)
     // An out-of-range window record is left alone.
     door->SetWindowRecordIndex(5);
     PlayZura* toy = MakePlay("Toy", XRect(0, 200, 10, 210), m_Room);
-    Rest(cOnDoor);
+    Rest(cOnDecoDoor);
     ZuraSprite::SetUserGrab(toy);
-    Frame(cOnDoor, true);
+    Frame(cOnDecoDoor, true);
     EXPECT_EQ(door->GetState(), e_bi_state_zura_default);
     ZuraSprite::SetUserGrab(nullptr);
 
     // Two doors over each other: the first to take the click claims it.
     RecordingDecoration* behind = MakeDecoration("Door", true);
-    Click(cOnDoor);
+    Click(cOnDecoDoor);
     EXPECT_NE(door->GetState(), behind->GetState());
     EXPECT_EQ(door->m_Played.size() + behind->m_Played.size(), 1u);
 }
@@ -159,21 +159,21 @@ TEST_F(DecorationsTest, StainsRideADrawerOrHideBehindADoor)
     Sprite_Stain* on = PutStain(XPoint(30, 40));
     Sprite_Stain* off = PutStain(XPoint(100, 40));
     EXPECT_TRUE(drawer->causes_non_default_external_sprite_transition());
-    Click(cOnDoor);
+    Click(cOnDecoDoor);
     EXPECT_EQ(on->GetDrawPoint(), XPoint(30, 80));
     EXPECT_EQ(off->GetDrawPoint(), XPoint(100, 40));
-    Click(cOnDoor);
+    Click(cOnDecoDoor);
     EXPECT_EQ(on->GetDrawPoint(), XPoint(30, 40));
     EXPECT_EQ(off->GetDrawPoint(), XPoint(100, 40));
     drawer->SetShouldIBeDeleted(true);
     g_Oberon.Run();
 
     RecordingDecoration* door = MakeDecoration("Door", true, false, -1, 0);
-    Click(cOnDoor);
+    Click(cOnDecoDoor);
     EXPECT_FALSE(on->get_draw_myself());
     EXPECT_TRUE(off->get_draw_myself());
     EXPECT_EQ(on->GetDrawPoint(), XPoint(30, 40));
-    Click(cOnDoor);
+    Click(cOnDecoDoor);
     EXPECT_TRUE(on->get_draw_myself());
     EXPECT_EQ(door->GetState(), e_bi_state_zura_default);
 }
@@ -181,7 +181,7 @@ TEST_F(DecorationsTest, StainsRideADrawerOrHideBehindADoor)
 TEST_F(DecorationsTest, SavedStateIsKeptPerRoomAndDamagedValuesReadAsShut)
 {
     RecordingDecoration* door = MakeDecoration("Door", true, true);
-    Click(cOnDoor);
+    Click(cOnDecoDoor);
     delete door;
     const std::string key = StateKey("Room", "Door");
     unsigned char bytes[4] = {};

@@ -32,13 +32,13 @@ std::vector<ColorQuad> TestTable()
 }
 
 // A bitmap with a memory context holding it.
-struct Canvas {
+struct GdiCanvas {
     BitmapHandle bitmap = nullptr;
     DcHandle dc = nullptr;
     uint8_t* bits = nullptr;
     int32_t width = 0, height = 0, depth = 0, rowBytes = 0;
 
-    Canvas(int32_t w, int32_t h, int bitCount, const std::vector<ColorQuad>& table = TestTable())
+    GdiCanvas(int32_t w, int32_t h, int bitCount, const std::vector<ColorQuad>& table = TestTable())
         : width(w), height(h), depth(bitCount)
     {
         BitmapInfoHeader header;
@@ -50,13 +50,13 @@ struct Canvas {
         UseBitmap(dc, bitmap);
         rowBytes = bitCount == 8 ? (w + 3) / 4 * 4 : w * 4;
     }
-    ~Canvas()
+    ~GdiCanvas()
     {
         DestroyContext(dc);
         DestroyBitmap(bitmap);
     }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
+    GdiCanvas(const GdiCanvas&) = delete;
+    GdiCanvas& operator=(const GdiCanvas&) = delete;
 
     // Pixels addressed the documented way: rows bottom-up.
     uint8_t& At(int32_t x, int32_t y) { return bits[(height - 1 - y) * rowBytes + x]; }
@@ -109,7 +109,7 @@ struct ShapeCase {
 
 TEST(GdiBitmaps, LayoutIsBottomUpWithPaddedRows)
 {
-    Canvas c(5, 3, 8);
+    GdiCanvas c(5, 3, 8);
     BitmapFacts facts;
     ASSERT_TRUE(QueryBitmap(c.bitmap, facts));
     EXPECT_EQ(facts.rowBytes, 8);
@@ -119,7 +119,7 @@ TEST(GdiBitmaps, LayoutIsBottomUpWithPaddedRows)
     // Pixel (1, 0) is the top row: the last row in memory.
     EXPECT_EQ(c.bits[2 * 8 + 1], kRed);
 
-    Canvas d(3, 2, 32);
+    GdiCanvas d(3, 2, 32);
     ASSERT_TRUE(QueryBitmap(d.bitmap, facts));
     EXPECT_EQ(facts.rowBytes, 12);
     EXPECT_EQ(facts.bitCount, 32);
@@ -288,7 +288,7 @@ TEST(GdiShapes, PixelRules)
          {"........", "........", "........", "........", "........", "........"}},
     };
     for (const ShapeCase& k : cases) {
-        Canvas c(8, 6, 8);
+        GdiCanvas c(8, 6, 8);
         k.draw(c.dc);
         EXPECT_EQ(c.Art(kNames), k.art) << k.name;
     }
@@ -296,7 +296,7 @@ TEST(GdiShapes, PixelRules)
 
 TEST(GdiShapes, FarCoordinatesAreClippedNotWalked)
 {
-    Canvas c(8, 6, 8);
+    GdiCanvas c(8, 6, 8);
     UsePenAndBrush(c.dc, true, true);
     SetPenPosition(c.dc, -1000000000, -1000000000, nullptr);
     EXPECT_TRUE(DrawLineTo(c.dc, 1000000000, 1000000000));
@@ -325,7 +325,7 @@ TEST(GdiColors, NearestEntryOnEightBitTargets)
         {RgbColor(255, 255, 255), 255},
     };
     for (const Case& k : cases) {
-        Canvas c(2, 2, 8);
+        GdiCanvas c(2, 2, 8);
         BrushHandle b = MakeSolidBrush(k.color);
         FillArea(c.dc, Rect{0, 0, 2, 2}, b);
         DestroyBrush(b);
@@ -335,7 +335,7 @@ TEST(GdiColors, NearestEntryOnEightBitTargets)
 
 TEST(GdiColors, PaletteIndexColorsReadTheContextsPalette)
 {
-    Canvas c(2, 2, 8);
+    GdiCanvas c(2, 2, 8);
     PaletteEntry entries[4] = {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 255, 0}};
     PaletteHandle pal = MakePalette(entries, 4);
     EXPECT_EQ(UsePalette(c.dc, pal, false), DefaultPalette());
@@ -349,7 +349,7 @@ TEST(GdiColors, PaletteIndexColorsReadTheContextsPalette)
 
 TEST(GdiColors, ThirtyTwoBitTargetsTakeTheColour)
 {
-    Canvas c(2, 2, 32);
+    GdiCanvas c(2, 2, 32);
     FillArea(c.dc, Rect{0, 0, 2, 2}, MakeSolidBrush(RgbColor(0x12, 0x34, 0x56)));
     EXPECT_EQ(c.At32(1, 1), 0x00123456u);
     FillArea(c.dc, Rect{0, 0, 1, 1}, MakeSolidBrush(PaletteRgbColor(1, 2, 3)));
@@ -385,7 +385,7 @@ uint32_t ColourOf(uint8_t index)
     return PixelOf(TestTable()[index]);
 }
 
-void PaintSource(Canvas& c)
+void PaintSource(GdiCanvas& c)
 {
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) {
@@ -420,8 +420,8 @@ TEST(GdiBlits, EveryDepthCombinationWithCopyAndOr)
         {32, 8, rop::Or, [](uint8_t s) { return (s == kDupOf100 ? 100u : s) | 0x0Fu; }},
     };
     for (const Case& k : cases) {
-        Canvas src(3, 2, k.srcDepth);
-        Canvas dst(5, 4, k.dstDepth);
+        GdiCanvas src(3, 2, k.srcDepth);
+        GdiCanvas dst(5, 4, k.dstDepth);
         PaintSource(src);
         dst.Fill(k.dstDepth == 8 ? 0x0F : 0x0F0F0F);
         ASSERT_TRUE(CopyPixels(dst.dc, 1, 1, 3, 2, src.dc, 0, 0, k.op));
@@ -443,7 +443,7 @@ TEST(GdiBlits, EightToThirtyTwoMatchesTheColourTableAtEveryWidth)
 {
     constexpr int kWide = 300;
     const auto index = [](int x, int y) { return uint8_t(x * 37 + y * 11 + x / 7); };
-    Canvas src(kWide, 2, 8);
+    GdiCanvas src(kWide, 2, 8);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < kWide; ++x)
             src.At(x, y) = index(x, y);
@@ -455,7 +455,7 @@ TEST(GdiBlits, EightToThirtyTwoMatchesTheColourTableAtEveryWidth)
     for (int width : widths) {
         const int sx = width % 5;
         const int dx = 2 + width % 3;
-        Canvas dst(kWide + 8, 2, 32);
+        GdiCanvas dst(kWide + 8, 2, 32);
         dst.Fill(0x0F0F0F);
         ASSERT_TRUE(CopyPixels(dst.dc, dx, 0, width, 2, src.dc, sx, 0, rop::Copy));
         int misses = 0;
@@ -485,14 +485,14 @@ TEST(GdiBlits, EightToThirtyTwoTakesTheSourcesTableOfTheMoment)
     const auto index = [](int x, int y) { return uint8_t(x * 5 + y * 77); };
     for (const int width : {9, 100}) {
         SCOPED_TRACE(width);
-        Canvas a(width, 4, 8);
-        Canvas b(width, 4, 8, reversed);
-        for (Canvas* c : {&a, &b})
+        GdiCanvas a(width, 4, 8);
+        GdiCanvas b(width, 4, 8, reversed);
+        for (GdiCanvas* c : {&a, &b})
             for (int y = 0; y < 4; ++y)
                 for (int x = 0; x < width; ++x)
                     c->At(x, y) = index(x, y);
-        const auto expectColours = [&](Canvas& from, const std::vector<ColorQuad>& table, const char* what) {
-            Canvas dst(width, 4, 32);
+        const auto expectColours = [&](GdiCanvas& from, const std::vector<ColorQuad>& table, const char* what) {
+            GdiCanvas dst(width, 4, 32);
             ASSERT_TRUE(CopyPixels(dst.dc, 0, 0, width, 4, from.dc, 0, 0, rop::Copy));
             for (int y = 0; y < 4; ++y)
                 for (int x = 0; x < width; ++x)
@@ -508,7 +508,7 @@ TEST(GdiBlits, EightToThirtyTwoTakesTheSourcesTableOfTheMoment)
 
 TEST(GdiBlits, RefusesUnknownOperationsAndEmptyContexts)
 {
-    Canvas a(4, 4, 8), b(4, 4, 8);
+    GdiCanvas a(4, 4, 8), b(4, 4, 8);
     EXPECT_FALSE(CopyPixels(a.dc, 0, 0, 4, 4, b.dc, 0, 0, 0x00330008));
     DcHandle empty = OpenMemoryContext(nullptr);
     EXPECT_FALSE(CopyPixels(a.dc, 0, 0, 4, 4, empty, 0, 0, rop::Copy));
@@ -519,7 +519,7 @@ TEST(GdiBlits, RefusesUnknownOperationsAndEmptyContexts)
 
 TEST(GdiBlits, PatternOperations)
 {
-    Canvas c(4, 1, 8);
+    GdiCanvas c(4, 1, 8);
     c.Fill(0x33);
     UseBrush(c.dc, MakeSolidBrush(RgbColor(255, 0, 0)));
     EXPECT_TRUE(PaintPattern(c.dc, 0, 0, 1, 1, rop::PatternCopy));
@@ -550,10 +550,10 @@ TEST(GdiBlits, ClippingCutsBothRectanglesAlike)
         {"negative size draws nothing", 0, 0, -4, 1, 0, 0, {"......", "......", "......"}},
     };
     for (const Case& k : cases) {
-        Canvas src(4, 1, 8);   // columns a b c d = 1 2 3 4
+        GdiCanvas src(4, 1, 8);   // columns a b c d = 1 2 3 4
         for (int x = 0; x < 4; ++x)
             src.At(x, 0) = uint8_t(1 + x);
-        Canvas dst(6, 3, 8);
+        GdiCanvas dst(6, 3, 8);
         EXPECT_TRUE(CopyPixels(dst.dc, k.dx, k.dy, k.w, k.h, src.dc, k.sx, k.sy, rop::Copy)) << k.name;
         EXPECT_EQ(dst.Art({{0, '.'}, {1, 'a'}, {2, 'b'}, {3, 'c'}, {4, 'd'}}), k.art) << k.name;
     }
@@ -561,7 +561,7 @@ TEST(GdiBlits, ClippingCutsBothRectanglesAlike)
 
 TEST(GdiBlits, CopyWithinOneBitmapHandlesOverlap)
 {
-    Canvas c(6, 1, 8);
+    GdiCanvas c(6, 1, 8);
     for (int x = 0; x < 6; ++x)
         c.At(x, 0) = uint8_t(1 + x);
     ASSERT_TRUE(CopyPixels(c.dc, 1, 0, 5, 1, c.dc, 0, 0, rop::Copy));
@@ -592,10 +592,10 @@ TEST(GdiBlits, StretchingTakesThePixelUnderEachCentre)
         {"huge extents reaching in", INT32_MIN + 2, 0, INT32_MAX, 2, INT32_MIN, 0, INT32_MAX, 1, {"......", "......"}},
     };
     for (const Case& k : cases) {
-        Canvas src(4, 1, 8);
+        GdiCanvas src(4, 1, 8);
         for (int x = 0; x < 4; ++x)
             src.At(x, 0) = uint8_t(1 + x);
-        Canvas dst(6, 2, 8);
+        GdiCanvas dst(6, 2, 8);
         EXPECT_TRUE(StretchCopy(dst.dc, k.dx, k.dy, k.dw, k.dh, src.dc, k.sx, k.sy, k.sw, k.sh, rop::Copy)) << k.name;
         EXPECT_EQ(dst.Art({{0, '.'}, {1, 'a'}, {2, 'b'}, {3, 'c'}, {4, 'd'}}), k.art) << k.name;
     }
@@ -603,14 +603,14 @@ TEST(GdiBlits, StretchingTakesThePixelUnderEachCentre)
 
 TEST(GdiBlits, StretchingBetweenDepths)
 {
-    Canvas src(3, 2, 8);
+    GdiCanvas src(3, 2, 8);
     PaintSource(src);
-    Canvas dst(6, 4, 32);
+    GdiCanvas dst(6, 4, 32);
     ASSERT_TRUE(StretchCopy(dst.dc, 0, 0, 6, 4, src.dc, 0, 0, 3, 2, rop::Copy));
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x)
             EXPECT_EQ(dst.At32(x, y), ColourOf(kSrc8[y / 2][x / 2])) << x << "," << y;
-    Canvas back(3, 2, 8);
+    GdiCanvas back(3, 2, 8);
     ASSERT_TRUE(StretchCopy(back.dc, 0, 0, 3, 2, dst.dc, 0, 0, 6, 4, rop::Copy));
     EXPECT_EQ(back.At(1, 0), kRed);
     EXPECT_EQ(back.At(2, 1), 100);
@@ -618,7 +618,7 @@ TEST(GdiBlits, StretchingBetweenDepths)
 
 TEST(GdiObjects, SelectionsAndStaleHandles)
 {
-    Canvas c(2, 2, 8);
+    GdiCanvas c(2, 2, 8);
     BrushHandle brush = MakeSolidBrush(RgbColor(255, 0, 0));
     EXPECT_EQ(UseBrush(c.dc, brush), WhiteBrush());
     EXPECT_EQ(UseBrush(c.dc, BlackBrush()), brush);
@@ -652,7 +652,7 @@ TEST(GdiObjects, SelectionsAndStaleHandles)
 
 TEST(GdiObjects, ColourTablesAndPalettes)
 {
-    Canvas c(2, 2, 8);
+    GdiCanvas c(2, 2, 8);
     ColorQuad q[2];
     ASSERT_EQ(ReadBitmapColors(c.bitmap, kRed, 2, q), 2);
     EXPECT_EQ(q[0].red, 255);
@@ -662,7 +662,7 @@ TEST(GdiObjects, ColourTablesAndPalettes)
     EXPECT_EQ(WriteBitmapColors(c.bitmap, 7, 1, &blue), 1);
     FillArea(c.dc, Rect{0, 0, 1, 1}, MakeSolidBrush(RgbColor(0, 0, 255)));
     EXPECT_EQ(c.At(0, 0), 7);   // the first entry of that colour now
-    Canvas d(2, 2, 32);
+    GdiCanvas d(2, 2, 32);
     EXPECT_EQ(ReadBitmapColors(d.bitmap, 0, 1, q), 0);
 
     PaletteEntry e[3] = {{1, 2, 3, 0}, {4, 5, 6, palflag::Reserved}, {7, 8, 9, 0}};
@@ -690,7 +690,7 @@ TEST(GdiObjects, ColourTablesAndPalettes)
 
 TEST(GdiPacked, ReadsBitmapPixelsInEachForm)
 {
-    Canvas c(3, 2, 8);
+    GdiCanvas c(3, 2, 8);
     PaintSource(c);
     BitmapInfoHeader h;
     h.bitCount = 0;
@@ -714,7 +714,7 @@ TEST(GdiPacked, ReadsBitmapPixelsInEachForm)
     EXPECT_EQ(ReadBitmapPixels(c.bitmap, 0, 2, out24.data(), out24.size(), h, nullptr), 0);   // too short
 
     // Top-down 8-bit out of a 32-bit bitmap maps to the nearest given entry.
-    Canvas d(3, 2, 32);
+    GdiCanvas d(3, 2, 32);
     PaintSource(d);
     h.bitCount = 8;
     h.height = -2;
@@ -800,13 +800,13 @@ TEST(GdiPacked, DrawsBandsWithSourceRowsCountedFromTheBottom)
     for (Case& k : cases) {
         if (std::string(k.name) == "whole image")
             k.art = {"aa", "bb", "cc", "dd"};
-        Canvas c(2, 4, 8, table);
+        GdiCanvas c(2, 4, 8, table);
         PackedImage image{&h, table.data(), 256, stored + k.offset * 4, sizeof stored - k.offset * 4};
         EXPECT_EQ(DrawPackedPixels(c.dc, 0, 0, 2, k.height, 0, k.srcY, k.firstLine, k.lineCount, image), k.answer)
             << k.name;
         EXPECT_EQ(c.Art(names), k.art) << k.name;
     }
-    Canvas c(2, 4, 8, table);
+    GdiCanvas c(2, 4, 8, table);
     PackedImage shortImage{&h, table.data(), 256, stored, 15};
     EXPECT_EQ(DrawPackedPixels(c.dc, 0, 0, 2, 4, 0, 0, 0, 4, shortImage), 0);
     EXPECT_EQ(DrawPackedPixels(c.dc, 0, 0, 2, 4, 0, 0, 4, 1, PackedImage{&h, table.data(), 256, stored, 16}), 0);
@@ -820,12 +820,12 @@ TEST(GdiPacked, EightBitIndicesSurviveOnlyWhenTablesAgree)
     h.height = 1;
     h.bitCount = 8;
     const uint8_t pixel[4] = {kDupOf100, 0, 0, 0};
-    Canvas same(1, 1, 8, table);
+    GdiCanvas same(1, 1, 8, table);
     DrawPackedPixels(same.dc, 0, 0, 1, 1, 0, 0, 0, 1, PackedImage{&h, table.data(), 256, pixel, 4});
     EXPECT_EQ(same.At(0, 0), kDupOf100);
     std::vector<ColorQuad> other = table;
     other[3] = ColorQuad{9, 9, 9, 0};
-    Canvas differs(1, 1, 8, other);
+    GdiCanvas differs(1, 1, 8, other);
     DrawPackedPixels(differs.dc, 0, 0, 1, 1, 0, 0, 0, 1, PackedImage{&h, table.data(), 256, pixel, 4});
     EXPECT_EQ(differs.At(0, 0), 100);
 }
@@ -838,14 +838,14 @@ TEST(GdiPacked, StretchesUpright)
     h.height = 2;
     h.bitCount = 8;
     const uint8_t stored[8] = {3, 4, 0, 0, 1, 2, 0, 0};   // top row 1 2, bottom row 3 4
-    Canvas c(4, 4, 8, table);
+    GdiCanvas c(4, 4, 8, table);
     ASSERT_EQ(StretchPackedPixels(c.dc, 0, 0, 4, 4, 0, 0, 2, 2, PackedImage{&h, table.data(), 256, stored, 8},
                                   rop::Copy),
               4);
     const std::map<uint8_t, char> names = {{1, 'a'}, {2, 'b'}, {3, 'c'}, {4, 'd'}};
     EXPECT_EQ(c.Art(names), (std::vector<std::string>{"aabb", "aabb", "ccdd", "ccdd"}));
     // Unscaled through the same call: the bottom-left pixel only.
-    Canvas one(1, 1, 8, table);
+    GdiCanvas one(1, 1, 8, table);
     StretchPackedPixels(one.dc, 0, 0, 1, 1, 0, 0, 1, 1, PackedImage{&h, table.data(), 256, stored, 8}, rop::Copy);
     EXPECT_EQ(one.At(0, 0), 3);
     EXPECT_EQ(StretchPackedPixels(one.dc, 0, 0, 1, 1, 0, 0, 1, 1, PackedImage{&h, table.data(), 256, stored, 7},
@@ -865,7 +865,7 @@ TEST(GdiMono, BitsTakeTheTargetsTextAndBackgroundColoursAndInvertFlipsThem)
     DcHandle src = OpenMemoryContext(nullptr);
     UseBitmap(src, mono);
     for (int depth : {8, 32}) {
-        Canvas dst(5, 2, depth);
+        GdiCanvas dst(5, 2, depth);
         SetContextTextColor(dst.dc, RgbColor(0, 255, 0));  // 0 bits
         SetContextBackColor(dst.dc, RgbColor(255, 0, 0));  // 1 bits
         ASSERT_TRUE(CopyPixels(dst.dc, 0, 0, 5, 2, src, 0, 0, rop::Copy));
@@ -884,7 +884,7 @@ TEST(GdiMono, BitsTakeTheTargetsTextAndBackgroundColoursAndInvertFlipsThem)
     EXPECT_TRUE(facts.mono);
     EXPECT_EQ(facts.bits[0], 0);
     EXPECT_EQ(facts.bits[1], 1);
-    Canvas light(5, 2, 32);
+    GdiCanvas light(5, 2, 32);
     light.Fill(0x00E0E0E0);
     ASSERT_TRUE(CopyPixels(src, 0, 0, 5, 1, light.dc, 0, 0, rop::Copy));
     EXPECT_EQ(facts.bits[1], 1);
@@ -895,10 +895,10 @@ TEST(GdiMono, BitsTakeTheTargetsTextAndBackgroundColoursAndInvertFlipsThem)
 
 TEST(GdiMono, DisabledBitmapDrawsItsInkInHighlightBesideAndShadowInPlace)
 {
-    Canvas pic(3, 1, 8);
+    GdiCanvas pic(3, 1, 8);
     pic.Fill(255);         // white: no ink
     pic.At(1, 0) = kRed;   // ink
-    Canvas dst(5, 3, 32);
+    GdiCanvas dst(5, 3, 32);
     dst.Fill(0x00123456);
     ASSERT_TRUE(DrawDisabledBitmap(dst.dc, 1, 1, pic.bitmap));
     const auto rgb = [](int index) {
@@ -931,7 +931,7 @@ TEST_F(GdiScreen, PortCopiedToTheWindowIsPresentedByRectangle)
     EXPECT_EQ(s->width, 8);
     EXPECT_EQ(SurfaceChecksum(*s), SurfaceChecksum(ScreenSurface{8, 6, 8, std::vector<uint32_t>(48, 0)}));
 
-    Canvas port(3, 2, 8);
+    GdiCanvas port(3, 2, 8);
     PaintSource(port);
     DcHandle dc = OpenWindowContext(w);
     ASSERT_NE(dc, nullptr);
@@ -964,7 +964,7 @@ TEST_F(GdiScreen, PortCopiedToTheWindowIsPresentedByRectangle)
 
     // Reading the screen back into a port.
     DcHandle again = OpenWindowContext(nullptr);
-    Canvas back(3, 2, 8);
+    GdiCanvas back(3, 2, 8);
     EXPECT_TRUE(CopyPixels(back.dc, 0, 0, 3, 2, again, 2, 1, rop::Copy));
     EXPECT_EQ(back.At(1, 0), kRed);
     EXPECT_EQ(back.At(2, 1), 100);

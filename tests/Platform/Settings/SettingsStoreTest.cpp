@@ -30,7 +30,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes ReadFile(const fs::path& p)
+Bytes ReadStoreFile(const fs::path& p)
 {
     std::ifstream in(p, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -42,7 +42,7 @@ void WriteFile(const fs::path& p, const Bytes& bytes)
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::vector<std::string> Entries(const fs::path& folder)
+std::vector<std::string> StoreEntries(const fs::path& folder)
 {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(folder))
@@ -374,10 +374,10 @@ TEST_F(SettingsStoreTest, TheNewestValidSlotIsReadAndTheOtherOneWrittenNext)
         SCOPED_TRACE(c.what);
         StartWithFile(c.file);
         EXPECT_EQ(Get("Game", "Level"), std::string({char(c.level), 0, 0, 0}));
-        EXPECT_EQ(Entries(folder), std::vector<std::string>{"registry.dat"});
+        EXPECT_EQ(StoreEntries(folder), std::vector<std::string>{"registry.dat"});
 
         Set("Game", "Level", 3, "next");
-        const Bytes after = ReadFile(file());
+        const Bytes after = ReadStoreFile(file());
         ASSERT_EQ(after.size(), c.file.size());
         EXPECT_EQ(SlotOf(after, 1 - c.written), SlotOf(c.file, 1 - c.written));
         EXPECT_EQ(U64At(SlotOf(after, c.written), 8), c.nextGeneration);
@@ -394,18 +394,18 @@ TEST_F(SettingsStoreTest, AFileOfTheEarlierLayoutIsConvertedByTheFirstSave)
     const Bytes earlier = WithHeader(GameContent());
     StartWithFile(earlier);
     EXPECT_EQ(Get("Game", "Level"), std::string("\x07\x00\x00\x00", 4));
-    EXPECT_EQ(ReadFile(file()), earlier);
+    EXPECT_EQ(ReadStoreFile(file()), earlier);
 
     plat::SetSettingsWriteFailureForTesting(10);
     plat::SettingsKey game;
     ASSERT_TRUE(game.Open("Game", true));
     EXPECT_FALSE(game.SetValue("Name", 1, "Ann", 3));
     plat::SetSettingsWriteFailureForTesting(-1);
-    EXPECT_EQ(ReadFile(file()), earlier);
-    EXPECT_EQ(Entries(folder), std::vector<std::string>{"registry.dat"});
+    EXPECT_EQ(ReadStoreFile(file()), earlier);
+    EXPECT_EQ(StoreEntries(folder), std::vector<std::string>{"registry.dat"});
 
     EXPECT_TRUE(game.SetValue("Name", 1, "Ann", 3));
-    const Bytes converted = ReadFile(file());
+    const Bytes converted = ReadStoreFile(file());
     EXPECT_EQ(converted.size(), 8192u);
     // The tree in slot 0, as generation 1; slot 1 zeros.
     const Bytes header(converted.begin(), converted.begin() + 16);
@@ -414,7 +414,7 @@ TEST_F(SettingsStoreTest, AFileOfTheEarlierLayoutIsConvertedByTheFirstSave)
     Reload();
     EXPECT_EQ(Get("Game", "Level"), std::string("\x07\x00\x00\x00", 4));
     EXPECT_EQ(Get("Game", "Name"), "Ann");
-    EXPECT_EQ(Entries(folder), std::vector<std::string>{"registry.dat"});
+    EXPECT_EQ(StoreEntries(folder), std::vector<std::string>{"registry.dat"});
 }
 
 // Saves overwrite the file's older slot in place (the same file, the same
@@ -433,7 +433,7 @@ TEST_F(SettingsStoreTest, SavesAlternateBetweenTheSlotsInPlace)
     ASSERT_TRUE(game.SetValue("Level", 3, "one", 3));   // slot 1
     ASSERT_TRUE(game.SetValue("Level", 3, "two", 3));   // slot 0
     ASSERT_TRUE(game.SetValue("Level", 3, "three", 5)); // slot 1
-    Bytes now = ReadFile(file());
+    Bytes now = ReadStoreFile(file());
     EXPECT_EQ(inode(), made);
     ASSERT_EQ(now.size(), 8192u);
     EXPECT_EQ(U64At(now, 8), 3u);
@@ -443,9 +443,9 @@ TEST_F(SettingsStoreTest, SavesAlternateBetweenTheSlotsInPlace)
     now[4096 + 40] ^= 0x01;
     StartWithFile(now);
     EXPECT_EQ(Get("Game", "Level"), "two");
-    EXPECT_EQ(Entries(folder), std::vector<std::string>{"registry.dat"});
+    EXPECT_EQ(StoreEntries(folder), std::vector<std::string>{"registry.dat"});
     Set("Game", "Level", 3, "four"); // over the torn slot
-    EXPECT_EQ(SlotOf(ReadFile(file()), 0), SlotOf(now, 0));
+    EXPECT_EQ(SlotOf(ReadStoreFile(file()), 0), SlotOf(now, 0));
     Reload();
     EXPECT_EQ(Get("Game", "Level"), "four");
 
@@ -459,7 +459,7 @@ TEST_F(SettingsStoreTest, SavesAlternateBetweenTheSlotsInPlace)
     Reload();
     EXPECT_EQ(Get("Game", "Level"), "four");
     EXPECT_EQ(Get("Game", "Big"), "<missing>");
-    EXPECT_EQ(Entries(folder), std::vector<std::string>{"registry.dat"});
+    EXPECT_EQ(StoreEntries(folder), std::vector<std::string>{"registry.dat"});
 }
 
 TEST_F(SettingsStoreTest, CorruptOrTruncatedFilesGiveAnEmptyStoreAndAreKeptAside)
@@ -538,7 +538,7 @@ TEST_F(SettingsStoreTest, CorruptOrTruncatedFilesGiveAnEmptyStoreAndAreKeptAside
 
         EXPECT_FALSE(plat::SettingsKeyExists("Game"));
         EXPECT_FALSE(fs::exists(file()));
-        EXPECT_EQ(ReadFile(folder / "registry.dat.corrupt"), c.bytes);
+        EXPECT_EQ(ReadStoreFile(folder / "registry.dat.corrupt"), c.bytes);
         // The store works again, and a second bad file does not replace the
         // first one kept aside.
         Set("Fresh", "V", 3, "1");
@@ -547,8 +547,8 @@ TEST_F(SettingsStoreTest, CorruptOrTruncatedFilesGiveAnEmptyStoreAndAreKeptAside
         WriteFile(file(), c.bytes);
         Reload();
         EXPECT_FALSE(plat::SettingsKeyExists("Fresh"));
-        EXPECT_EQ(ReadFile(folder / "registry.dat.corrupt"), c.bytes);
-        EXPECT_EQ(ReadFile(folder / "registry.dat.corrupt.1"), c.bytes);
+        EXPECT_EQ(ReadStoreFile(folder / "registry.dat.corrupt"), c.bytes);
+        EXPECT_EQ(ReadStoreFile(folder / "registry.dat.corrupt.1"), c.bytes);
     }
 }
 
@@ -678,7 +678,7 @@ TEST_F(SettingsStoreTest, ACountInTheFileReservesNoMemoryBeforeTheEntriesAreRead
 TEST_F(SettingsStoreTest, AFailedSaveLeavesThePreviousFileAndNoTemporaryFile)
 {
     Set("Game", "Level", 3, "old");
-    const Bytes before = ReadFile(file());
+    const Bytes before = ReadStoreFile(file());
 
     for (long failAfter : {0L, 5L, 16L, 27L}) {
         SCOPED_TRACE(failAfter);
@@ -692,10 +692,10 @@ TEST_F(SettingsStoreTest, AFailedSaveLeavesThePreviousFileAndNoTemporaryFile)
 
         // The save went to the file's other slot, in place: the slot
         // holding "old" is untouched, and the file reads as before.
-        const Bytes after = ReadFile(file());
+        const Bytes after = ReadStoreFile(file());
         ASSERT_EQ(after.size(), before.size());
         EXPECT_EQ(SlotOf(after, NewestSlot(before)), SlotOf(before, NewestSlot(before)));
-        EXPECT_EQ(Entries(folder), std::vector<std::string>{"registry.dat"});
+        EXPECT_EQ(StoreEntries(folder), std::vector<std::string>{"registry.dat"});
         // The failed change is not kept in memory either.
         EXPECT_EQ(Get("Game", "Level"), "old");
         EXPECT_FALSE(plat::SettingsKeyExists("Game\\Child"));
@@ -739,7 +739,7 @@ TEST_F(SettingsStoreTest, AStoreFileThatIsALinkIsWrittenWhereItPoints)
 
         EXPECT_TRUE(fs::is_symlink(file()));
         EXPECT_TRUE(fs::is_regular_file(target));
-        EXPECT_EQ(Entries(folder), (std::vector<std::string>{"elsewhere", "registry.dat"}));
+        EXPECT_EQ(StoreEntries(folder), (std::vector<std::string>{"elsewhere", "registry.dat"}));
         Reload();
         EXPECT_EQ(Get("Game", "Level"), c.name);
         fs::remove(target);
@@ -780,7 +780,7 @@ TEST_F(SettingsStoreTest, AFailedSaveIsToldOnceWithTheFileAndTheReason)
 TEST_F(SettingsStoreTest, AFileReplacedOnDiskIsReadAgain)
 {
     Set("Game", "Level", 3, "one");
-    const Bytes first = ReadFile(file());
+    const Bytes first = ReadStoreFile(file());
     Set("Game", "Level", 3, "two");
     EXPECT_EQ(Get("Game", "Level"), "two");
 
@@ -815,14 +815,14 @@ TEST_F(SettingsStoreTest, WriteFileAtomicallyKeepsTheOldFileWhenAWriteFails)
     const fs::path target = folder / "Big.lkv";
     const std::string data(5000, 'x');
     ASSERT_TRUE(plat::WriteFileAtomically(target.string(), data.data(), data.size()));
-    const Bytes before = ReadFile(target);
+    const Bytes before = ReadStoreFile(target);
     EXPECT_EQ(before.size(), 5000u);
 
     plat::SetSettingsWriteFailureForTesting(4096);
     const std::string other(6000, 'y');
     EXPECT_FALSE(plat::WriteFileAtomically(target.string(), other.data(), other.size()));
-    EXPECT_EQ(ReadFile(target), before);
-    EXPECT_EQ(Entries(folder), std::vector<std::string>{"Big.lkv"});
+    EXPECT_EQ(ReadStoreFile(target), before);
+    EXPECT_EQ(StoreEntries(folder), std::vector<std::string>{"Big.lkv"});
 }
 
 TEST_F(SettingsStoreTest, IsFileInFolderAcceptsOnlyRegularFilesDirectlyInside)
@@ -874,7 +874,7 @@ TEST_F(SettingsStoreTest, AGroupReachesTheFileOnlyWhenTheOutermostGroupEnds)
     Set("Game", "Level", 3, "old");
     Set("Game", "Dropped", 3, "x");
     Set("Game\\Old", "V", 3, "x");
-    const Bytes before = ReadFile(file());
+    const Bytes before = ReadStoreFile(file());
     {
         plat::SettingsWriteGroup outer;
         Set("Game\\Options", "Sound", 3, "on"); // a new key, then a value in it
@@ -889,8 +889,8 @@ TEST_F(SettingsStoreTest, AGroupReachesTheFileOnlyWhenTheOutermostGroupEnds)
             EXPECT_TRUE(inner.End());
         }
         // Nothing is on disk yet, not even a temporary file.
-        EXPECT_EQ(ReadFile(file()), before);
-        EXPECT_EQ(Entries(folder), std::vector<std::string>{"registry.dat"});
+        EXPECT_EQ(ReadStoreFile(file()), before);
+        EXPECT_EQ(StoreEntries(folder), std::vector<std::string>{"registry.dat"});
         // The writing thread reads its changes; another thread the stored tree.
         EXPECT_EQ(Get("Game", "Level"), "new");
         EXPECT_EQ(Get("Game\\Options", "Sound"), "on");
@@ -906,10 +906,10 @@ TEST_F(SettingsStoreTest, AGroupReachesTheFileOnlyWhenTheOutermostGroupEnds)
     EXPECT_EQ(Get("Game\\Options", "Sound"), "on");
     EXPECT_EQ(Get("Game", "Dropped"), "<missing>");
     EXPECT_FALSE(plat::SettingsKeyExists("Game\\Old"));
-    EXPECT_EQ(Entries(folder), std::vector<std::string>{"registry.dat"});
+    EXPECT_EQ(StoreEntries(folder), std::vector<std::string>{"registry.dat"});
     // Outside a group a change is saved at once again.
     Set("Game", "Level", 3, "single");
-    EXPECT_TRUE(Holds(ReadFile(file()), "single"));
+    EXPECT_TRUE(Holds(ReadStoreFile(file()), "single"));
 }
 
 TEST_F(SettingsStoreTest, AGroupWhoseSaveFailsIsUndoneWholeAndTold)
@@ -939,7 +939,7 @@ TEST_F(SettingsStoreTest, AGroupWhoseSaveFailsIsUndoneWholeAndTold)
         fs::remove(file());
         Reload();
         Set("Game", "Level", 3, "old");
-        const Bytes before = ReadFile(file());
+        const Bytes before = ReadStoreFile(file());
         std::string reason;
         ASSERT_FALSE(plat::TakeSettingsSaveFailure(reason));
 
@@ -956,7 +956,7 @@ TEST_F(SettingsStoreTest, AGroupWhoseSaveFailsIsUndoneWholeAndTold)
         plat::SetAtomicWriteFaultForTesting({});
         ASSERT_TRUE(plat::TakeSettingsSaveFailure(reason));
         EXPECT_NE(reason.find("registry.dat"), std::string::npos) << reason;
-        EXPECT_EQ(Entries(folder), std::vector<std::string>{"registry.dat"});
+        EXPECT_EQ(StoreEntries(folder), std::vector<std::string>{"registry.dat"});
         for (bool reloaded : {false, true}) {
             SCOPED_TRACE(reloaded ? "read again" : "in memory");
             if (reloaded)
@@ -971,7 +971,7 @@ TEST_F(SettingsStoreTest, AGroupWhoseSaveFailsIsUndoneWholeAndTold)
             }
         }
         if (!c.fileReplaced) {
-            const Bytes after = ReadFile(file());
+            const Bytes after = ReadStoreFile(file());
             ASSERT_EQ(after.size(), before.size());
             EXPECT_EQ(SlotOf(after, NewestSlot(before)), SlotOf(before, NewestSlot(before)));
         }
@@ -994,7 +994,7 @@ TEST_F(SettingsStoreTest, AGroupKeepsTheStoresRecoveryFromBadFiles)
         plat::SettingsWriteGroup group;
         Set("Game", "Level", 3, "fresh");
     }
-    EXPECT_EQ(ReadFile(folder / "registry.dat.corrupt"), corrupt);
+    EXPECT_EQ(ReadStoreFile(folder / "registry.dat.corrupt"), corrupt);
     Reload();
     EXPECT_EQ(Get("Game", "Level"), "fresh");
 
@@ -1052,7 +1052,7 @@ TEST_F(SettingsStoreTest, AProcessKilledInsideAGroupLosesOnlyThatGroup)
     EXPECT_EQ(Get("Game", "Saved"), "yes");
     EXPECT_EQ(Get("Game", "Level"), "old");
     EXPECT_FALSE(plat::SettingsKeyExists("Game\\Lost"));
-    EXPECT_EQ(Entries(folder), std::vector<std::string>{"registry.dat"});
+    EXPECT_EQ(StoreEntries(folder), std::vector<std::string>{"registry.dat"});
 }
 
 TEST_F(SettingsStoreTest, ChangesMadeBesideAGroupAreKeptUnderIt)
@@ -1073,7 +1073,7 @@ TEST_F(SettingsStoreTest, ChangesMadeBesideAGroupAreKeptUnderIt)
             EXPECT_TRUE(key.Open("Game", true) && key.SetValue("Theirs", 3, "thread", 6));
             EXPECT_TRUE(plat::DeleteSettingsKey("Gone"));
         }).join();
-        const Bytes saved = ReadFile(file());
+        const Bytes saved = ReadStoreFile(file());
         EXPECT_TRUE(Holds(saved, "thread"));
         EXPECT_FALSE(Holds(saved, "group"));
         EXPECT_EQ(Get("Game", "Theirs"), "thread");

@@ -59,14 +59,14 @@ struct DialogSeen {
     std::vector<std::pair<int, uint32_t>> commands;   // id, notification
     std::vector<std::pair<uint32_t, int32_t>> scrolls; // code, position
 };
-DialogSeen g_Seen;
+DialogSeen g_WidgetsSeen;
 
 intptr_t RecordingDialogProc(WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
     switch (message) {
     case msg::InitDialog: return 1;
     case msg::Command:
-        g_Seen.commands.emplace_back(int(LowHalf(wParam)), HighHalf(wParam));
+        g_WidgetsSeen.commands.emplace_back(int(LowHalf(wParam)), HighHalf(wParam));
         return 1;
     case msg::HScroll: {
         // As the game's slider windows do: the bar moves only when told.
@@ -79,7 +79,7 @@ intptr_t RecordingDialogProc(WindowHandle dialog, uint32_t message, uintptr_t wP
             position += 10;
         else if (code == scroll::ThumbTrack || code == scroll::ThumbPosition)
             position = int32_t(int16_t(HighHalf(wParam)));
-        g_Seen.scrolls.emplace_back(code, int32_t(int16_t(HighHalf(wParam))));
+        g_WidgetsSeen.scrolls.emplace_back(code, int32_t(int16_t(HighHalf(wParam))));
         SetScrollPosition(bar, kScrollBarControl, position, true);
         return 1;
     }
@@ -99,7 +99,7 @@ protected:
     void SetUp() override
     {
         WindowSystemTest::SetUp();
-        g_Seen = DialogSeen{};
+        g_WidgetsSeen = DialogSeen{};
     }
 
     WindowHandle OpenModeless()
@@ -145,16 +145,16 @@ TEST_F(DialogWidgetsTest, ModelessDialogGetsItsKeyboardNavigationFromTheLoop)
         {kEdit, notify::EditChange}, {kEdit, notify::EditChange}, {kEdit, notify::EditChange},
         {kEdit, notify::EditChange}, {kCheck, notify::Clicked},   {kIdOk, notify::Clicked},
         {kIdCancel, notify::Clicked}};
-    EXPECT_EQ(g_Seen.commands, expected);
+    EXPECT_EQ(g_WidgetsSeen.commands, expected);
 
     // Alt with a mnemonic ticks the box again.
-    g_Seen.commands.clear();
+    g_WidgetsSeen.commands.clear();
     Backend().PostInput(Key(msg::KeyDown, vk::Alt));
     Backend().PostKey('S');
     Backend().PostInput(Key(msg::KeyUp, vk::Alt));
     RunWith(d);
     EXPECT_FALSE(IsItemChecked(d, kCheck));
-    EXPECT_EQ(g_Seen.commands, (std::vector<std::pair<int, uint32_t>>{{kCheck, notify::Clicked}}));
+    EXPECT_EQ(g_WidgetsSeen.commands, (std::vector<std::pair<int, uint32_t>>{{kCheck, notify::Clicked}}));
 }
 
 TEST_F(DialogWidgetsTest, ClicksPressButtonsTickBoxesAndChooseListItems)
@@ -184,7 +184,7 @@ TEST_F(DialogWidgetsTest, ClicksPressButtonsTickBoxesAndChooseListItems)
                                                          {kIdOk, notify::Clicked},
                                                          {kList, notify::SelectionChange},
                                                          {kList, notify::SelectionChange}};
-    EXPECT_EQ(g_Seen.commands, expected);
+    EXPECT_EQ(g_WidgetsSeen.commands, expected);
     // Deleting rows keeps the selection on its item.
     EXPECT_EQ(ListBoxDeleteString(list, 0), 3);
     EXPECT_EQ(ListBoxSelection(list), 2);
@@ -220,16 +220,16 @@ TEST_F(DialogWidgetsTest, ScrollBarReportsLinePageAndThumbAndMovesOnlyWhenTold)
     Backend().PostInput(Mouse(msg::MouseMove, r.right + 30, y));
     Backend().PostInput(Mouse(msg::LeftButtonUp, r.right + 30, y));
     RunWith(d);
-    ASSERT_GE(g_Seen.scrolls.size(), 5u);
-    EXPECT_EQ(g_Seen.scrolls[0].first, scroll::LineDown);
-    EXPECT_EQ(g_Seen.scrolls[1].first, scroll::EndScroll);
-    EXPECT_EQ(g_Seen.scrolls[2].first, scroll::PageDown);
-    const auto thumbTrack = std::find_if(g_Seen.scrolls.begin(), g_Seen.scrolls.end(),
+    ASSERT_GE(g_WidgetsSeen.scrolls.size(), 5u);
+    EXPECT_EQ(g_WidgetsSeen.scrolls[0].first, scroll::LineDown);
+    EXPECT_EQ(g_WidgetsSeen.scrolls[1].first, scroll::EndScroll);
+    EXPECT_EQ(g_WidgetsSeen.scrolls[2].first, scroll::PageDown);
+    const auto thumbTrack = std::find_if(g_WidgetsSeen.scrolls.begin(), g_WidgetsSeen.scrolls.end(),
                                          [](const auto& s) { return s.first == scroll::ThumbTrack; });
-    ASSERT_NE(thumbTrack, g_Seen.scrolls.end());
+    ASSERT_NE(thumbTrack, g_WidgetsSeen.scrolls.end());
     EXPECT_EQ(thumbTrack->second, 100);
-    EXPECT_EQ(g_Seen.scrolls[g_Seen.scrolls.size() - 2], (std::pair<uint32_t, int32_t>{scroll::ThumbPosition, 100}));
-    EXPECT_EQ(g_Seen.scrolls.back().first, scroll::EndScroll);
+    EXPECT_EQ(g_WidgetsSeen.scrolls[g_WidgetsSeen.scrolls.size() - 2], (std::pair<uint32_t, int32_t>{scroll::ThumbPosition, 100}));
+    EXPECT_EQ(g_WidgetsSeen.scrolls.back().first, scroll::EndScroll);
     EXPECT_EQ(GetScrollPosition(bar, kScrollBarControl), 100);
 }
 
@@ -344,7 +344,7 @@ TEST_F(DialogWidgetsTest, DisabledControlsTakeNoInput)
     Backend().PostClickOn(GetDialogItem(d, kCheck));
     RunWith(d);
     EXPECT_FALSE(IsItemChecked(d, kCheck));
-    EXPECT_TRUE(g_Seen.commands.empty());
+    EXPECT_TRUE(g_WidgetsSeen.commands.empty());
     EXPECT_TRUE(EnableDialogItem(d, kCheck, true));
     Backend().PostClickOn(GetDialogItem(d, kCheck));
     RunWith(d);
@@ -467,7 +467,7 @@ TEST_F(DialogWidgetsTest, DialogsAndBoxesThatCannotBeShownSaySo)
     EXPECT_EQ(ShowMessageBox(nullptr, "text", "caption", mb::OkCancel), 0);
     ASSERT_EQ(Backend().MessageBoxLog().size(), 1u);
     EXPECT_EQ(Backend().MessageBoxLog()[0].answer, 0);
-    EXPECT_TRUE(g_Seen.commands.empty());
+    EXPECT_TRUE(g_WidgetsSeen.commands.empty());
     Backend().SetWindowsOpen(true);
 }
 

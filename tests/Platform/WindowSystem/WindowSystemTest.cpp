@@ -28,7 +28,7 @@ using plat::test::WindowSystemTest;
 
 namespace {
 
-constexpr uint32_t kTag = 0x51A7E5u;
+constexpr uint32_t kWindowTag = 0x51A7E5u;
 
 } // namespace
 
@@ -61,7 +61,7 @@ TEST_F(WindowSystemTest, PrivateMessageReachesTheProcedureWithItsParameters)
 {
     WindowHandle w = MakeWindow("private");
     for (uint32_t number = msg::PrivateFirst; number <= msg::PrivateLast; ++number)
-        PostWindowMessage(w, number, kTag, intptr_t(number) * 3);
+        PostWindowMessage(w, number, kWindowTag, intptr_t(number) * 3);
     PostQuitRequest(0);
     RunMessageLoop();
     std::vector<Logged> privates;
@@ -71,7 +71,7 @@ TEST_F(WindowSystemTest, PrivateMessageReachesTheProcedureWithItsParameters)
     ASSERT_EQ(privates.size(), size_t(msg::PrivateLast - msg::PrivateFirst + 1));
     for (const Logged& m : privates) {
         EXPECT_EQ(m.window, w);
-        EXPECT_EQ(m.wParam, kTag);
+        EXPECT_EQ(m.wParam, kWindowTag);
         EXPECT_EQ(m.lParam, intptr_t(m.message) * 3);
     }
 }
@@ -84,7 +84,7 @@ TEST_F(WindowSystemTest, OtherThreadsPostAndSendToTheLoop)
         PostWindowMessage(w, 0x85E, 5, 77);
         // Sent from another thread: delivered by the loop, the worker waits.
         answer = SendWindowMessage(w, 0x85B, 9, 0);
-        PostWindowMessage(w, 0x85F, kTag, 78);
+        PostWindowMessage(w, 0x85F, kWindowTag, 78);
         PostQuitRequest(3);
     });
     EXPECT_EQ(RunMessageLoop(), 3);
