@@ -133,13 +133,12 @@ bool FlatClothingInfo::DoPutOn()
         CDxSound::dsprintf("#### ERROR: FlatClothing needs a wearer with frame data");
         return false;
     }
-    // Groups on balls the wearer does not have are dropped.
-    for (int32_t i = m_BallGroups.GetSize() - 1; i >= 0; --i) {
-        if (m_BallGroups[i].m_Ball >= total) {
-            CDxSound::dsprintf("#### WARNING: clothing group on ball %d dropped: the wearer has %d balls",
+    // Groups on balls the wearer does not have are skipped on this wearer;
+    // the item keeps them for the next one.
+    for (int32_t i = 0; i < m_BallGroups.GetSize(); ++i) {
+        if (m_BallGroups[i].m_Ball >= total)
+            CDxSound::dsprintf("#### WARNING: clothing group on ball %d skipped: the wearer has %d balls",
                 m_BallGroups[i].m_Ball, total);
-            m_BallGroups.RemoveAt(i);
-        }
     }
 
     // Which group (a later one winning) is on each real ball.
@@ -165,14 +164,21 @@ bool FlatClothingInfo::DoPutOn()
         m_BallGroups.Append(copy);
     }
 
+    // A saved record of ball -1 stands for a skipped group.
     m_SavedValues = m_BallGroups;
-    for (int32_t i = 0; i < m_SavedValues.GetSize(); ++i)
-        ReadBallValues(wearer, m_SavedValues[i]);
+    for (int32_t i = 0; i < m_SavedValues.GetSize(); ++i) {
+        if (m_SavedValues[i].m_Ball < total)
+            ReadBallValues(wearer, m_SavedValues[i]);
+        else
+            m_SavedValues[i].m_Ball = -1;
+    }
 
     Clothing* set = wearer.GetClothing();
     for (int32_t i = 0; i < m_BallGroups.GetSize(); ++i) {
         const FlatClothingBallInfo& group = m_BallGroups[i];
         const int32_t b = group.m_Ball;
+        if (b >= total)
+            continue;
         wearer.m_Color[b] = group.m_Color;
         wearer.m_OrigColor[b] = group.m_OrigColor;
         wearer.m_OutlineColor[b] = group.m_OutlineColor;
@@ -224,6 +230,8 @@ void FlatClothingInfo::DoTakeOff()
     for (int32_t i = 0; i < n; ++i) {
         const FlatClothingBallInfo& saved = m_SavedValues[i];
         const int32_t b = m_BallGroups[i].m_Ball;
+        if (saved.m_Ball < 0)
+            continue;
         wearer.m_Color[b] = saved.m_Color;
         wearer.m_OrigColor[b] = saved.m_OrigColor;
         wearer.m_OutlineColor[b] = saved.m_OutlineColor;

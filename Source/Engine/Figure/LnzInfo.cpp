@@ -337,6 +337,8 @@ bool IsMutableTrait(int32_t t)
 
 void LnzInfo::Mate(PetSprite& mother, PetSprite& father, bool& success, mystring& breedName)
 {
+    // False until the child's record is made, also when an error ends it.
+    success = false;
     const PetSprite::PregnancyData* pregnancy = mother.GetPregnancyData();
     if (pregnancy == nullptr)
         return;

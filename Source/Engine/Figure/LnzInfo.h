@@ -167,8 +167,9 @@ public:
     // figures itself, the mixed descriptions. `breedName` receives the
     // primary breed's module name without its extension. A breed without a
     // catalogue record raises error 4, a module without a pet error 6, a
-    // missing breed at the end error 70. A mother expecting nothing leaves
-    // the record as it is and `success` false.
+    // missing breed at the end error 70. `success` is false unless the
+    // record was made (a mother expecting nothing leaves the record as it
+    // is).
     void Mate(PetSprite& mother, PetSprite& father, bool& success, mystring& breedName);
 
 private:

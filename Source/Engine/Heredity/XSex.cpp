@@ -51,6 +51,8 @@ void PutAt(zqvector<T>& list, int32_t i, const T& value)
 
 XSex::XSex(const XOrbelDataBase& figure) : Linez(nullptr), m_Frame(figure)
 {
+    if (const Linez* own = figure.GetFigureDescription(); own != nullptr)
+        m_FrameSpecies = own->GetSpecies();
     m_AddLookups.Reserve(c_LookupRoom);
 }
 
@@ -77,10 +79,11 @@ void XSex::CheckPhenotype(const XPhenotype& p) const
         }
     }
     const Linez& primary = p.GetAncestorList()[p.GetIndexVal(eTrait_Primary)];
+    const ESpecies species = m_FrameSpecies != eSpecies_None ? m_FrameSpecies : primary.GetSpecies();
     const int32_t frameBalls = m_Frame.GetNumOrbel();
     for (int32_t i = 0; i < n; ++i) {
         const Linez& a = p.GetAncestorList()[i];
-        if (a.GetSpecies() != primary.GetSpecies() || a.GetNumRealOrbel() != frameBalls ||
+        if (a.GetSpecies() != species || a.GetNumRealOrbel() != frameBalls ||
             a.GetNumRealOrbel() < 1 || a.GetTotalNumOrbel() > c_MaxBalls)
             RaiseEngineError(eErrDataCorruption, a.GetFileName());
     }

@@ -30,9 +30,18 @@
 // - The first three added balls have the same roles in every baby: the child
 //   takes them from its primary figure alone (a primary with fewer gets
 //   default records on ball 0, omitted), and an ancestor's ball among them
-//   translates to the child's ball in the same place.
+//   translates to the child's ball in the same place. Copying them again
+//   from the ancestor of a body part, as further added balls, would give
+//   the child a second set of those fixed balls drawn over the first (and
+//   lines of that ancestor would hang on the copies, not on the balls the
+//   child draws with).
 // - A line whose balls belong to two traits naming the same ancestor is
-//   copied once.
+//   copied once: a second copy is the same record on the same two balls,
+//   drawn twice over itself, and would only spend room in the line table
+//   and the saved description.
+// - Every ancestor has the species of the figure the child is drawn with
+//   (its frame data's description), not only that of the primary ancestor:
+//   another species' balls mean other body parts on the same numbers.
 // - A default scale of 0 or less counts as 100; sizes are computed wide.
 // - Appends stop at full tables (added balls, moves, projections, the 256
 //   lines a lookup can number) with a debug message; a projection, line or
@@ -112,8 +121,10 @@ public:
     XSex& operator=(const XSex&) = delete;
 
     // Refuses a phenotype the mixer cannot use: no ancestors, an ancestor
-    // trait naming no entry, an ancestor of another species or base-ball
-    // count than the frame data (error 9).
+    // trait naming no entry, an ancestor of another species than the
+    // figure's (or, for a figure without a description, the primary
+    // ancestor's) or of another base-ball count than the frame data
+    // (error 9).
     void CheckPhenotype(const XPhenotype& p) const;
 
     virtual XSex& MixTraits(const XPhenotype& p);
@@ -198,6 +209,8 @@ protected:
     bool HasParentLine(const Linez& a, int32_t line) const;
 
     XOrbelQuick m_Frame;
+    // The species of the figure's own description; none when it has none.
+    ESpecies m_FrameSpecies = eSpecies_None;
     XPhenotype m_Phenotype;
     zqvector<AddLookup> m_AddLookups;
     zqvector<ParentLine> m_ParentLines;

@@ -13,8 +13,10 @@
 // states and the stacks' contents back.
 //
 // The script interpreter, transitions and layered actions, tracking, and
-// control of other sprites are declared here in their virtual-table order;
-// the operations not built yet have empty bodies (docs/stand-ins.md).
+// control of other sprites are declared here in their virtual-table order
+// and built in the other files of this folder (the script table of
+// docs/layout.md says which); only the callbacks that characters fill in
+// have empty bodies here.
 
 #include <cstdint>
 #include <initializer_list>

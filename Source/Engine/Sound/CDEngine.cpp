@@ -62,7 +62,8 @@ void CDEngine::PlayTracks(uint32_t from, uint32_t to)
 void CDEngine::play_track(int track)
 {
     // Track numbers are bytes of a position: the next track wraps at 256.
-    PlayTracks(static_cast<uint32_t>(track), static_cast<uint32_t>(track + 1) % 256u);
+    // Unsigned throughout, so the largest track number wraps too.
+    PlayTracks(static_cast<uint32_t>(track), (static_cast<uint32_t>(track) + 1u) % 256u);
 }
 
 void CDEngine::play_from_to(int from, int to)

@@ -159,12 +159,16 @@ void Host::save_contained_sprites(bool keep)
         records.push_back(info);
     }
 
-    if (records.empty() || records.size() > static_cast<size_t>(cMaxSavedRecords)) {
-        if (!records.empty())
-            CDxSound::dsprintf("Host %s - %zu objects are more than can be saved", m_HostName, records.size());
+    if (records.empty()) {
         g_DataFile.DelInstData(sizeKey.c_str());
         g_DataFile.DelInstData(infoKey.c_str());
         return;
+    }
+    // More than a load accepts: the first ones are kept, the rest not saved.
+    if (records.size() > static_cast<size_t>(cMaxSavedRecords)) {
+        CDxSound::dsprintf("Host %s - %zu objects are more than can be saved: the first %d are saved, %zu are not",
+            m_HostName, records.size(), cMaxSavedRecords, records.size() - static_cast<size_t>(cMaxSavedRecords));
+        records.resize(static_cast<size_t>(cMaxSavedRecords));
     }
     const std::vector<uint8_t> bytes = StreamOutZuraInfos(records);
     // The records go first: a count written without them reads as damaged.

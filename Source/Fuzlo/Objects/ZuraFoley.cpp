@@ -61,7 +61,8 @@ constexpr EntryRange cRanges[eGroupCount][cTableKinds] = {
 };
 
 // The further kinds that items and effects pass; only the plain group has
-// noises for them.
+// noises for them. Kinds 5 to 14, 17 and 18 are the item classes' own
+// (their overrides); here they play nothing.
 EntryRange SpecialRange(EFoleySound kind)
 {
     switch (kind) {
@@ -69,8 +70,6 @@ EntryRange SpecialRange(EFoleySound kind)
         return {62, 62};
     case 16:
         return {63, 66};
-    case 17:
-        return {84, 84};
     case 19:
         return {67, 67};
     case 20:
@@ -121,13 +120,24 @@ DxSHandle ZuraSprite::PlaySoundIndex(int index, bool loop, int volume, int pan, 
     return const_cast<ZuraSprite*>(this)->XSoundPlay(index, fx, nullptr);
 }
 
+// Loads the global list unless it is loaded; false while it cannot be.
+static bool LoadGlobalFoleyList()
+{
+    if (!ZuraSprite::s_SoundInit)
+        ZuraSprite::s_SoundInit = ZuraSprite::s_Sound.XSoundInit(cFoleyList);
+    return ZuraSprite::s_SoundInit;
+}
+
+void ZuraSprite::PlayGlobalFoleyEntry(int entry)
+{
+    if (LoadGlobalFoleyList())
+        PlayFromGlobalList({entry, entry}, m_SoundFX);
+}
+
 void ZuraSprite::PlayFoleySound(EFoleySound kind, EFlavor flavor)
 {
-    if (!s_SoundInit) {
-        s_SoundInit = s_Sound.XSoundInit(cFoleyList);
-        if (!s_SoundInit)
-            return;
-    }
+    if (!LoadGlobalFoleyList())
+        return;
     if (kind == cFoleyDrop)
         PlaySurfaceContactSound();
     if (flavor == -1)

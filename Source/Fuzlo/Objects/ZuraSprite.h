@@ -264,6 +264,10 @@ public:
     // the material (-1: the object's own Flavor adjective). The list loads
     // at the first call, and again at each call while it fails to.
     virtual void PlayFoleySound(EFoleySound kind, EFlavor flavor);
+    // Entry `entry` of the global foley list with the object's own sound
+    // settings, the list loaded as PlayFoleySound loads it; for overrides
+    // that give a kind a noise of their own.
+    void PlayGlobalFoleyEntry(int entry);
     // A contact noise for the surface under the object; only once the
     // global list is loaded (it never loads it).
     virtual void PlaySurfaceContactSound();

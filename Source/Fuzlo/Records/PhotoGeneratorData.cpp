@@ -9,6 +9,7 @@
 
 #include "Foundation/FuzloMath.h"
 #include "Foundation/PrivateProfile.h"
+#include "Sound/CDxSound.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ bool MatchClothingFiles(PrivateProfile& profile, const std::vector<std::string>&
     for (const std::string& name : names) {
         std::string file;
         if (!ReadText(profile, "Clothing", name.c_str(), file)) {
-            std::fprintf(stderr, "Error matching %s to %s\n", name.c_str(), file.c_str());
+            CDxSound::dsprintf("Error matching %s to %s", name.c_str(), file.c_str());
             return false;
         }
         table.emplace_back(name, file);

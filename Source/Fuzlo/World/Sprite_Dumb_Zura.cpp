@@ -132,7 +132,9 @@ void Sprite_Smart_Zura_Prop::RunUpdate()
     ZuraSprite::RunUpdate();
     // Nothing else pushes frames: when the queue has played out, the rest
     // of the start frame's group is queued (from the frame after the one
-    // shown), so a new frame is shown on every update.
+    // shown), so a new frame is shown on every update. Stepping the film
+    // alone would leave the decoration on its start frame for good, never
+    // animated; a group pushed by its owner still plays first, as pushed.
     Filmstrip* strip = GetFilmstrip();
     if (strip != nullptr && m_StartFrame >= 0 && strip->GetDone()) {
         const int cur = strip->GetCurIndex();

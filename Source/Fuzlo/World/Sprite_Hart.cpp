@@ -178,13 +178,23 @@ void Sprite_Hart::RunUpdate()
     ZuraSprite::RunUpdate();
     if (m_Wait != 0) {
         m_Wait = std::max(m_Wait - 1, 0);
-        // The chime comes from the cursor sprite, not from the heart.
-        if (m_Wait == cChimeAt && g_CursorSprite != nullptr)
-            g_CursorSprite->PlayFoleySound(cChimeFoley, -1);
+        // The chime is the heart's own foley kind. (Asked of the cursor
+        // sprite, as a plain object, the kind would play nothing: the base
+        // foley has no noise for it, so the heart plays it itself.)
+        if (m_Wait == cChimeAt)
+            PlayFoleySound(cChimeFoley, -1);
     }
     if (m_Wait == 0)
         DirtyButt(m_Butts[0]);
     UpdateFilmstripAndRect();
+}
+
+void Sprite_Hart::PlayFoleySound(EFoleySound kind, EFlavor flavor)
+{
+    if (kind == cChimeFoley)
+        PlayGlobalFoleyEntry(cChimeEntry);
+    else
+        ZuraSprite::PlayFoleySound(kind, flavor);
 }
 
 void Sprite_Hart::DrawCaption(XDrawPort& port, char* text, size_t size, int raise)

@@ -28,6 +28,8 @@ public:
     static constexpr int32_t cWaitFrames = 70;
     static constexpr int32_t cChimeAt = 55;
     static constexpr int32_t cChimeFoley = 17;
+    // The chime's entry in the global foley list.
+    static constexpr int cChimeEntry = 84;
     // A pair of names longer than cPairLimit in all is shortened: a name is
     // cut to cKeepChars characters and "...".
     static constexpr size_t cPairLimit = 24;
@@ -74,6 +76,9 @@ public:
     // The wait countdown with its chime, the button kept fresh, the film
     // step.
     void RunUpdate() override;
+    // Kind cChimeFoley is the chime (entry cChimeEntry of the global foley
+    // list); every other kind as any object.
+    void PlayFoleySound(EFoleySound kind, EFlavor flavor) override;
 
     // Applies the shortening rule to the pair in place (buffers of at least
     // cKeepChars + 4 bytes).

@@ -6,9 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <ctime>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -24,9 +25,11 @@ namespace {
 
 constexpr size_t kShortcutReadLimit = 64 * 1024;
 constexpr size_t kShortcutLineLimit = 4 * 1024;
-// How long the opener may take to hand the file on before it is taken as
-// started; it is reaped in the background then.
-constexpr int kOpenerWaitMilliseconds = 5000;
+constexpr std::string_view kShortcutSection = "[InternetShortcut]";
+
+// The failure code of the last opener that ended in failure, not yet taken
+// (0: none).
+std::atomic<intptr_t> s_ShellOpenLateFailure{0};
 
 bool IsFolder(const std::string& path)
 {
@@ -92,34 +95,37 @@ pid_t Start(const std::string& program, const std::vector<std::string>& args, co
 
 // The opener's answer: its exit status 0 is success, 2 a missing file, 3 no
 // tool to open it with, anything else a failure.
+intptr_t OpenerCode(int status)
+{
+    if (!WIFEXITED(status))
+        return se::Failed;
+    switch (WEXITSTATUS(status)) {
+    case 0: return se::Success;
+    case 2: return se::FileNotFound;
+    case 3: return se::NoAssociation;
+    default: return se::Failed;
+    }
+}
+
+// Starts the desktop's opener and answers as soon as it runs: an opener may
+// wait for the browser it starts, and the game's frame does not wait for
+// it. A background thread reaps it and keeps a failure it ends with for
+// TakeLateOpenerFailure.
 intptr_t RunOpener(const std::string& argument)
 {
     int error = 0;
     const pid_t pid = Start("xdg-open", {argument}, std::string(), error);
     if (pid < 0)
         return error == ENOENT ? se::NoAssociation : SpawnErrorCode(error);
-    for (int waited = 0; waited < kOpenerWaitMilliseconds; waited += 10) {
+    std::thread([pid] {
         int status = 0;
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done == pid) {
-            if (!WIFEXITED(status))
-                return se::Failed;
-            switch (WEXITSTATUS(status)) {
-            case 0: return se::Success;
-            case 2: return se::FileNotFound;
-            case 3: return se::NoAssociation;
-            default: return se::Failed;
-            }
+        pid_t done = -1;
+        while ((done = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
         }
-        if (done < 0)
-            return se::Failed;
-        const timespec pause{0, 10 * 1000 * 1000};
-        nanosleep(&pause, nullptr);
-    }
-    // Still busy (an opener that waits for the browser): it has started.
-    ReapInBackground(pid);
+        const intptr_t code = done == pid ? OpenerCode(status) : se::Failed;
+        if (code != se::Success)
+            s_ShellOpenLateFailure.store(code);
+    }).detach();
     return se::Success;
 }
 
@@ -157,6 +163,8 @@ bool ReadInternetShortcut(const std::string& nativePath, std::string& url)
     std::string text(kShortcutReadLimit, '\0');
     text.resize(std::fread(text.data(), 1, text.size(), file));
     std::fclose(file);
+    // Only the shortcut's own section holds its address.
+    bool inShortcut = false;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -168,7 +176,15 @@ bool ReadInternetShortcut(const std::string& nativePath, std::string& url)
             line.remove_suffix(1);
         if (line.size() > kShortcutLineLimit)
             return false;
-        if (line.size() < 4 || !SameTextIgnoringCase(line.substr(0, 4), "URL="))
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+        if (!line.empty() && line.front() == '[') {
+            while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+                line.remove_suffix(1);
+            inShortcut = SameTextIgnoringCase(line, kShortcutSection);
+            continue;
+        }
+        if (!inShortcut || line.size() < 4 || !SameTextIgnoringCase(line.substr(0, 4), "URL="))
             continue;
         const std::string_view value = line.substr(4);
         if (value.empty())
@@ -181,6 +197,11 @@ bool ReadInternetShortcut(const std::string& nativePath, std::string& url)
         return true;
     }
     return false;
+}
+
+intptr_t TakeLateOpenerFailure()
+{
+    return s_ShellOpenLateFailure.exchange(0);
 }
 
 intptr_t ShellOpenOnDesktop(const ShellOpenRequest& request)

@@ -4,12 +4,17 @@
 // the convention the game is written against: above 32 is success, 32 or
 // less a failure code (the se:: values below).
 //
-// - A ".url" file (an internet shortcut) is read, bounded, for its "URL="
-//   value, which goes to the desktop's opener ("xdg-open") as one argument.
+// - A ".url" file (an internet shortcut) is read, bounded, for the "URL="
+//   value of its "[InternetShortcut]" section, which goes to the desktop's
+//   opener ("xdg-open") as one argument.
 // - A file that is an executable program is started directly, its
 //   parameters split at blanks; a name without a folder is looked up on the
 //   PATH. The working folder, when given, must exist.
 // - Any other file (a document) goes to the opener.
+// The opener is not waited for (it may wait for the browser it starts):
+// once it runs the answer is success, and a failure it ends with later is
+// kept for TakeLateOpenerFailure. Failing to start it at all is answered at
+// once.
 // Everything is started with an argument vector, never through a shell, so
 // nothing in a path, a parameter or an address is ever interpreted.
 //
@@ -50,10 +55,15 @@ intptr_t ShellOpen(WindowHandle owner, const char* file, const char* parameters,
 // call it with a stand-in opener on the PATH).
 intptr_t ShellOpenOnDesktop(const ShellOpenRequest& request);
 
-// The address of an internet shortcut (a native path): the value of its
-// first "URL=" line, read from at most the first 64 KiB, lines of at most
-// 4 KiB. False when the file cannot be read, has no such line, the value is
-// empty or longer than a line may be, or holds control characters.
+// The code (FileNotFound, NoAssociation, Failed) of the last opener that
+// ended in failure since the last call, or 0 when none did.
+intptr_t TakeLateOpenerFailure();
+
+// The address of an internet shortcut (a native path): the value of the
+// first "URL=" line of its "[InternetShortcut]" section (the section name
+// in any case), read from at most the first 64 KiB, lines of at most 4 KiB.
+// False when the file cannot be read, that section has no such line, the
+// value is empty or longer than a line may be, or holds control characters.
 bool ReadInternetShortcut(const std::string& nativePath, std::string& url);
 
 } // namespace plat

@@ -32,7 +32,7 @@ struct TextCase {
     const char* text;
     int items;       // items the text gives
     bool placed;     // whether the first goes on the wearer
-    int32_t pieces;  // groups (flat) or balls (add) kept by the first
+    int32_t pieces;  // groups (flat) or balls (add) the first keeps
 };
 
 const TextCase c_TextCases[] = {
@@ -45,7 +45,7 @@ const TextCase c_TextCases[] = {
         "[Flat Clothing]\nShirt\nend\n-1 50 50 0 0 0 -1 -1\n645 50 50 0 0 0 -1 -1\n"
         "99999999999 50 50 0 0 0 -1 -1\n300 50 50 0 0 0 -1 -1\n12 50 50 0 0 0 -1 -1\n"
         "11 50 50 0 0 0 -1 -1\nend\nend\nend\n",
-        1, true, 1},
+        1, true, 3},
     {"colours outside the palette", "[Flat Clothing]\nShirt\nend\n3 256 0 0 0 0 -1 -1\n3 -4 0 0 0 0 -1 -1\n"
         "3 50 300 0 0 0 -1 -1\nend\nend\nend\n", 1, true, 0},
     {"texture and colour area past their tables",
@@ -132,10 +132,23 @@ TEST(ClothingCorruptTest, AGroupOnAnAddedBallRepaintsOnlyThatBall)
     EXPECT_EQ(w.L().m_Color[11], 90);
     EXPECT_EQ(w.L().m_Color[10], 60);
     EXPECT_EQ(w.L().m_Color[2], baseColor);
-    EXPECT_EQ(item.m_BallGroups.GetSize(), 1);
-    EXPECT_TRUE(debug.Has("clothing group on ball 12 dropped")) << debug.All();
+    EXPECT_TRUE(debug.Has("clothing group on ball 12 skipped")) << debug.All();
     item.TakeOff();
     EXPECT_EQ(Describe(w.L()), before);
+
+    // The group the first wearer lacked stays with the item: a wearer with
+    // a third added ball is painted there too.
+    EXPECT_EQ(item.m_BallGroups.GetSize(), 2);
+    Wearer larger("[Species]\n3\n\n[Linez]\n3 4\n\n"
+                  "[Add Ball]\n2 0 0 0 60 -1 0 0 -1 -1 5 0 0\n2 0 0 0 61 -1 0 0 -1 -1 5 0 0\n"
+                  "2 0 0 0 62 -1 0 0 -1 -1 5 0 0\n\n");
+    const std::string largerBefore = Describe(larger.L());
+    ASSERT_TRUE(item.PutOn(larger.figure));
+    EXPECT_EQ(larger.L().m_Color[11], 90);
+    EXPECT_EQ(larger.L().m_Color[12], 91);
+    item.TakeOff();
+    EXPECT_EQ(Describe(larger.L()), largerBefore);
+    EXPECT_EQ(item.m_BallGroups.GetSize(), 2);
 }
 
 TEST(ClothingCorruptTest, TwoItemLinesOnOneWearerLineGiveItBack)

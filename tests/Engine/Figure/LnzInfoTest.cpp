@@ -373,7 +373,8 @@ TEST_F(LnzInfoTest, MateDrawsTheSeedThenRefusesBreedsWithoutACatalogueRecord)
     TestPet father;
     LnzInfo child;
     AddBreed(child, 5, "old");
-    bool success = false;
+    // A caller's value never stands for a mating that did not happen.
+    bool success = true;
     mystring breedName("none");
 
     // Without pregnancy data there is nothing to mate.
@@ -389,6 +390,7 @@ TEST_F(LnzInfoTest, MateDrawsTheSeedThenRefusesBreedsWithoutACatalogueRecord)
     const auto expectedSeed = static_cast<uint32_t>((plat::NextRandom() >> 2) + 1);
     plat::SeedRandom(1234);
     g_DoLnzMateCalls = 0;
+    success = true;
     try {
         child.Mate(mother, father, success, breedName);
         ADD_FAILURE() << "mated without a catalogue record";

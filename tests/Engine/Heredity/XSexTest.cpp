@@ -268,6 +268,9 @@ TEST_F(XSexTest, ABabyMixedWithItselfKeepsItsPartsSizesAndRamps)
     child.MixTraits(p);
 
     EXPECT_EQ(child.GetNumRealOrbel(), baby.GetNumRealOrbel());
+    // The first three added balls are not copied a second time from the
+    // body parts' ancestor, and no line of it twice though the ancestor
+    // gives every part.
     EXPECT_EQ(child.GetNumAddedOrbel(), baby.GetNumAddedOrbel());
     EXPECT_EQ(child.m_NumLinez, baby.m_NumLinez);
     EXPECT_EQ(child.m_NumMoves, baby.m_NumMoves);
@@ -939,13 +942,14 @@ TEST_F(XSexTest, DoLnzMateMixesTheTwoStarterBabiesTheSameEveryTime)
 
 TEST_F(XSexTest, BadPhenotypesAndAncestorsChangeNothing)
 {
-    enum Fault { NoAncestors, IndexOutOfRange, OtherSpecies, OtherBallCount, NoTexture };
+    enum Fault { NoAncestors, IndexOutOfRange, OtherSpecies, PrimaryOfOtherSpecies, OtherBallCount, NoTexture };
     struct Case {
         Fault fault;
         ErrorType error;
     };
     for (const Case& c : {Case{NoAncestors, eErrDataCorruption}, Case{IndexOutOfRange, eErrDataCorruption},
-             Case{OtherSpecies, eErrDataCorruption}, Case{OtherBallCount, eErrDataCorruption},
+             Case{OtherSpecies, eErrDataCorruption}, Case{PrimaryOfOtherSpecies, eErrDataCorruption},
+             Case{OtherBallCount, eErrDataCorruption},
              Case{NoTexture, eErrResourceNotFound}}) {
         SCOPED_TRACE(static_cast<int>(c.fault));
         XPhenotype p;
@@ -959,6 +963,11 @@ TEST_F(XSexTest, BadPhenotypesAndAncestorsChangeNothing)
                 p.SetTrait(eTrait_TailSize, 1);
                 p.GetAncestorList().RemoveLast();
             } else if (c.fault == OtherSpecies) {
+                second.m_Species = eSpecies_Cat;
+            } else if (c.fault == PrimaryOfOtherSpecies) {
+                // Cats throughout, with the baby's ball count, on the baby's
+                // frame data.
+                first.m_Species = eSpecies_Cat;
                 second.m_Species = eSpecies_Cat;
             } else if (c.fault == OtherBallCount) {
                 second.m_NumRealOrbel -= 1;

@@ -291,13 +291,19 @@ TEST_F(Footsteps, NoCurrentAreaMeansNoFootsteps)
 {
     PawSprite& s = Build();
     s.GetCloneBlock().m_CueBits = Bits({stepHandL, land});
-    // A world without a current area: the cues are read, nothing is played.
+    // A world that holds a recording room but has no current area: the cues
+    // are read, nothing is played, in that room or any.
+    auto* room = new RecordingArea;
+    g_Oberon.AddArea(*room);
     ASSERT_FALSE(g_Oberon.HasHere());
     s.CheckForFootstepCues(s.GetCloneBlock().m_CueBits);
-    TestWorld world;
-    EXPECT_TRUE(world.Room().m_Steps.empty());
+    EXPECT_TRUE(room->m_Steps.empty());
+    // The same room made current hears both.
+    g_Oberon.SetHere(*room);
+    g_Oberon.RunTransitions();
     s.CheckForFootstepCues(s.GetCloneBlock().m_CueBits);
-    EXPECT_EQ(world.Room().m_Steps.size(), 2u);
+    EXPECT_EQ(room->m_Steps.size(), 2u);
+    g_Oberon.KillOberon();
 }
 
 TEST_F(Footsteps, PawsInTheAirAreReadFromTheNextFramesFlags)

@@ -11,7 +11,9 @@
 
 #include "Engine/Figure/BallDataFixture.h"
 #include "Figure/XOrbel.h"
+#include "Foundation/FuzloMath.h"
 #include "Graphics/XDrawPort.h"
+#include "Platform/System/Random.h"
 #include "Script/ScriptSprite.h"
 #include "Script/Stack.h"
 #include "support/PortPixels.h"
@@ -360,7 +362,13 @@ TEST_F(ScriptSpriteTest, CloneSharesAndFreesNothingItShares)
         EXPECT_EQ(clone->GetItsCurStack(), s.GetItsCurStack());
         EXPECT_FALSE(clone->IsSaved());
         EXPECT_EQ(clone->GetScripts().m_ActionCount, 0);
-        EXPECT_GE(clone->ScriptRand(), 0) << "a clone draws from the generator";
+        // A clone has no table: it draws from the project generator.
+        plat::SeedRandom(4321);
+        const int first = rand2(0, 8191);
+        const int second = rand2(0, 8191);
+        plat::SeedRandom(4321);
+        EXPECT_EQ(clone->ScriptRand(), first) << "a clone draws from the generator";
+        EXPECT_EQ(clone->ScriptRand(), second);
     }
     Cur().RestorePtr();
     {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -127,6 +128,8 @@ TEST(CDEngineTest, CommandSequencesOnAFiveTrackDisc)
          },
          after({"play 5-6 failed", "close", "stop failed", "close failed", "play 1-2 failed", "close failed"}), false},
         {"the next track wraps at 256", [](CDEngine& e) { e.play_track(255); },
+         after({"play 255-0 failed", "close"}), false},
+        {"the largest track number wraps without overflow", [](CDEngine& e) { e.play_track(INT_MAX); },
          after({"play 255-0 failed", "close"}), false},
         {"pause, then resume", [](CDEngine& e) { e.pause(); e.pause(); }, after({"pause", "resume"}), false},
         {"a pause stays until played", [](CDEngine& e) { e.pause(); }, after({"pause"}), true},

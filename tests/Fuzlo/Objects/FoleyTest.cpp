@@ -16,6 +16,7 @@
 #include "Platform/headless/HeadlessBackend.h"
 #include "Sound/XSound.h"
 #include "World/GlobalFuzloData.h"
+#include "World/Sprite_Hart.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ const FoleyRow kFoleyRows[] = {
     {"cloth", 13, 0, {39, 41}},  {"cloth", 13, 1, {23, 25}},  {"cloth", 13, 2, {5, 9}},
     {"cloth", 13, 3, {50, 51}},  {"cloth", 13, 4, {23, 25}},  {"other", 0, 0, {26, 27}},
     {"other", 0, 1, {26, 27}},   {"other", 0, 2, {26, 27}},   {"other", 0, 3, {48, 49}},
-    {"other", 0, 4, {26, 27}},   {"other", 0, 15, {62, 62}},  {"other", 0, 16, {63, 66}},  {"other", 0, 17, {84, 84}},
+    {"other", 0, 4, {26, 27}},   {"other", 0, 15, {62, 62}},  {"other", 0, 16, {63, 66}},
     {"other", 0, 19, {67, 67}},  {"other", 0, 20, {68, 68}},  {"other", 0, 21, {69, 69}},
 };
 
@@ -178,6 +179,44 @@ TEST_F(FoleyTest, EveryGroupAndKindDrawsOnlyFromItsRangeAndReachesAllOfIt)
             EXPECT_EQ(int(seen.size()), range.Size());
         }
     }
+}
+
+TEST_F(FoleyTest, KindSeventeenIsTheHeartsChimeAndNoPlainObjectsNoise)
+{
+    LoadAndLearn();
+    SetSurface(3);
+    for (int flavour : {-1, 0, 8, 22}) {
+        SCOPED_TRACE(flavour);
+        Toy(flavour)->PlayFoleySound(Sprite_Hart::cChimeFoley, flavour);
+    }
+    EXPECT_TRUE(Played().empty());
+
+    Sprite_Hart hart;
+    hart.m_SoundFX = XSoundFX(70, 20, 0, false);
+    hart.PlayFoleySound(Sprite_Hart::cChimeFoley, -1);
+    EXPECT_EQ(Played(), std::vector<int>{Sprite_Hart::cChimeEntry});
+    const std::vector<plat::AudioLogEntry> plays = Plays();
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].volume, hart.m_SoundFX.ToDxSoundFX().GetVolume());
+    // Other kinds are any object's.
+    ClearPlays();
+    hart.PlayFoleySound(0, 8);
+    const std::vector<int> grab = Played();
+    ASSERT_EQ(grab.size(), 1u);
+    EXPECT_GE(grab[0], 42);
+    EXPECT_LE(grab[0], 44);
+}
+
+TEST_F(FoleyTest, TheHeartsChimeLoadsTheListLikeAnyFoley)
+{
+    Sprite_Hart hart;
+    hart.PlayFoleySound(Sprite_Hart::cChimeFoley, -1);
+    EXPECT_FALSE(ZuraSprite::s_SoundInit);
+    EXPECT_TRUE(Plays().empty());
+    WriteList();
+    hart.PlayFoleySound(Sprite_Hart::cChimeFoley, -1);
+    EXPECT_TRUE(ZuraSprite::s_SoundInit);
+    EXPECT_EQ(Plays().size(), 1u);
 }
 
 TEST_F(FoleyTest, EachFlavourFallsInItsGroupAndMinusOneMeansTheObjectsOwn)

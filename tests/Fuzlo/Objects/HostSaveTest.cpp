@@ -9,6 +9,7 @@
 // the starter film strips of the stain and the magnet are copied into the
 // program folder.
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -397,6 +398,23 @@ TEST_F(HostSaveTest, ManyRecordsGoToALargeValueFileAndComeBack)
     EXPECT_TRUE(lkv);
     Restart();
     EXPECT_EQ(InRoom<ToySprite>().size(), 4u);
+}
+
+TEST_F(HostSaveTest, MoreRecordsThanALoadTakesSaveTheFirstOnesAndSaySo)
+{
+    const int32_t over = 2;
+    for (int32_t i = 0; i < Host::cMaxSavedRecords + over; ++i)
+        PutStain(m_Room, XPoint(10 + i % 600, 10 + i / 600 * 50), true, 60, 1);
+    static std::vector<std::string> s_Notes;
+    s_Notes.clear();
+    SetDsPrintHookForTesting([](const char* text) { s_Notes.emplace_back(text); });
+    m_Room->save_contained_sprites(true);
+    SetDsPrintHookForTesting(nullptr);
+
+    EXPECT_EQ(Saved("Room").size(), size_t(Host::cMaxSavedRecords));
+    const std::string said = "Host Room - 4098 objects are more than can be saved: the first 4096 are saved, 2 are not";
+    EXPECT_NE(std::find(s_Notes.begin(), s_Notes.end(), said), s_Notes.end())
+        << (s_Notes.empty() ? std::string("no note") : s_Notes.back());
 }
 
 TEST_F(HostSaveTest, NothingIsSavedDuringStartUpOrAsTheScreenSaver)

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "Records/PhotoGeneratorData.h"
+#include "Sound/CDxSound.h"
 #include "support/TestSandbox.h"
 
 namespace {
@@ -165,6 +167,20 @@ TEST_F(PhotoGeneratorDataTest, DamagedProfilesFail)
     EXPECT_FALSE(truncated.LoadProfile((m_Sandbox.Program() / "cut.dat").string().c_str()));
     CPhotoGeneratorData missing;
     EXPECT_FALSE(missing.LoadProfile((m_Sandbox.Program() / "none.dat").string().c_str()));
+}
+
+TEST_F(PhotoGeneratorDataTest, AClothingNameWithoutItsFileGoesToTheDebugPrintNotTheTerminal)
+{
+    static std::vector<std::string> s_Notes;
+    s_Notes.clear();
+    SetDsPrintHookForTesting([](const char* text) { s_Notes.emplace_back(text); });
+    testing::internal::CaptureStderr();
+    const bool loaded = Load(Profile("Sock=", ""));
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    SetDsPrintHookForTesting(nullptr);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(terminal, "");
+    EXPECT_NE(std::find(s_Notes.begin(), s_Notes.end(), "Error matching Sock to "), s_Notes.end());
 }
 
 TEST(StarterProfileTest, LoadsAndNamesOnlyStarterClothes)

@@ -116,6 +116,9 @@ TEST_F(MenuCommands, EachCommandReachesItsHandler)
     Unadopt();
 }
 
+// Ctrl+N (20035) is given an effect on purpose: it is the only raiser of the
+// flag the adoption centre's "Adopt Now" button reads (docs/layout.md), so
+// it is not among the commands without an effect below.
 TEST_F(MenuCommands, AdoptNowOnlyRaisesTheFlagTheAdoptionCentreReads)
 {
     g_DlgGlobals->m_adoptNow = false;
@@ -227,7 +230,9 @@ TEST_F(MenuCommands, TheBabyBookOpensOnlyWhenNoBookDialogIsOpen)
 
 TEST_F(MenuCommands, AcceleratorsThroughTheMessageLoop)
 {
-    // Ctrl+Z opens the baby book; Ctrl+B, Ctrl+N and Ctrl+T change nothing.
+    // Ctrl+Z opens the baby book; Ctrl+N raises the adopt-now flag (the
+    // decision above); Ctrl+B and Ctrl+T change nothing.
+    g_DlgGlobals->m_adoptNow = false;
     int frames = 0;
     GameFrameStandInForTesting quitting([&frames] {
         if (++frames == 20)
@@ -252,6 +257,8 @@ TEST_F(MenuCommands, AcceleratorsThroughTheMessageLoop)
     // Ctrl+T's command lies in the go-to menu's range and names no item.
     EXPECT_EQ(Calls(), (std::vector<std::string>{"ChooseBabyBook::start_choose_baby_book_dialog"}));
     EXPECT_EQ(g_Oberon.GetMove(), nullptr);
+    EXPECT_TRUE(g_DlgGlobals->m_adoptNow);
+    g_DlgGlobals->m_adoptNow = false;
     g_Oberon.KillOberon();
 }
 

@@ -39,6 +39,13 @@ end
 
 constexpr int cText = Sprite_Hart::cTextColor;
 
+// A heart that notes the foley kinds it is asked to play.
+class ListeningHart : public Sprite_Hart {
+public:
+    void PlayFoleySound(EFoleySound kind, EFlavor) override { m_Foley.push_back(kind); }
+    std::vector<EFoleySound> m_Foley;
+};
+
 class HartTest : public HandHartTest {
 protected:
     void SetUp() override
@@ -304,22 +311,26 @@ TEST_F(HartTest, WhileThePlayerHoldsSomethingTheButtonCannotBePressed)
     EXPECT_EQ(hart.m_Butts[0].pressCount, 0);
 }
 
-TEST_F(HartTest, TheCursorSpritePlaysTheChimeFifteenUpdatesAfterStart)
+TEST_F(HartTest, TheHeartPlaysItsChimeFifteenUpdatesAfterStart)
 {
     PlayZura* cursor = Make<PlayZura>("cursor", XRect(0, 0, 1, 1), nullptr);
     ZuraSprite* realCursor = g_CursorSprite;
     g_CursorSprite = cursor;
-    Sprite_Hart& hart = MakeHart();
-    hart.Start(XTPoint<int>(320, 200), "Ann", "Bob", "");
+    auto* hart = new ListeningHart;
+    g_Hart = hart;
+    hart->InitHart(GetNewSessionID(1000));
+    hart->Start(XTPoint<int>(320, 200), "Ann", "Bob", "");
     for (int i = 1; i < 15; ++i)
-        hart.RunUpdate();
-    EXPECT_TRUE(cursor->m_Foley.empty());
-    hart.RunUpdate();
-    EXPECT_EQ(cursor->m_Foley, std::vector<EFoleySound>{17});
+        hart->RunUpdate();
+    EXPECT_TRUE(hart->m_Foley.empty());
+    hart->RunUpdate();
+    EXPECT_EQ(hart->m_Foley, std::vector<EFoleySound>{Sprite_Hart::cChimeFoley});
     for (int i = 0; i < 100; ++i)
-        hart.RunUpdate();
-    EXPECT_EQ(cursor->m_Foley.size(), 1u);
-    EXPECT_EQ(hart.m_Wait, 0);
+        hart->RunUpdate();
+    EXPECT_EQ(hart->m_Foley.size(), 1u);
+    EXPECT_EQ(hart->m_Wait, 0);
+    // The cursor's foley has no noise of that kind: it is not asked.
+    EXPECT_TRUE(cursor->m_Foley.empty());
     g_CursorSprite = realCursor;
 }
 
