@@ -347,8 +347,6 @@ TEST_F(HouseNavTest, PressesThatCloseTheMapWithoutASwitch)
         size_t clicks;
     } cases[] = {
         {"the current room", "Playroom", 1},
-        {"a room whose module is not installed", "Kitchen", 1},
-        {"the back yard, which no module gives", "Back Yard", 1},
         {"outside the map", nullptr, 0},
     };
     WriteStrip(StarterWithout({}));
@@ -371,6 +369,33 @@ TEST_F(HouseNavTest, PressesThatCloseTheMapWithoutASwitch)
         EXPECT_STREQ(Here(), "Playroom");
         EXPECT_EQ(g_Oberon.GetLast(), nullptr);
     }
+}
+
+TEST_F(HouseNavTest, RoomsTheWorldDoesNotHoldNeitherLightNorTakeAPress)
+{
+    WriteStrip(StarterWithout({}));
+    CountingMap* map = OpenMap();
+    for (const char* room : {"Kitchen", "Back Yard"}) {
+        SCOPED_TRACE(room);
+        ASSERT_EQ(g_Oberon.GetArea(room), nullptr);
+        const XPoint at = Centre(map->GetRoomRect(Index(room)));
+        BannerAble::s_BEvent = BannerAble::GetNoBanner();
+        Frame(at, false);
+        Frame(at, false);
+        EXPECT_EQ(map->GetRoomState(Index(room)), Sprite_House_Nav::eNormal);
+        EXPECT_STREQ(BannerAble::s_BEvent.m_Text, "");
+        Frame(at, true);
+        EXPECT_EQ(map->GetRoomState(Index(room)), Sprite_House_Nav::eNormal);
+        Frame(at, false);
+        Frame(at, false);
+        EXPECT_TRUE(map->m_Clicks.empty());
+        EXPECT_EQ(map->GetTransitionCountdown(), 0);
+        // The map stays open, as for a press on its frame between buttons.
+        EXPECT_FALSE(InLimbo(*map));
+    }
+    // A room the world holds still lights beside them.
+    Frame(Centre(map->GetRoomRect(Index("Nursery"))), false);
+    EXPECT_EQ(map->GetRoomState(Index("Nursery")), Sprite_House_Nav::eLit);
 }
 
 TEST_F(HouseNavTest, APressOutsideClosesItWhileAnObjectIsHeldToo)
