@@ -210,6 +210,8 @@ public:
     {
         m_RButtonDown = false;
         m_LButtonDown = false;
+        m_LButtonPressed = false;
+        m_RButtonPressed = false;
         return *this;
     }
     void Increment_InterfaceActive();
@@ -225,6 +227,11 @@ public:
     CommandList m_CommandList;
     bool m_LButtonDown = false;   // latched mouse buttons of the window
     bool m_RButtonDown = false;
+    // A press since the last frame, kept although its release came before
+    // the frame: a click shorter than a frame (a touchpad tap) still shows
+    // the frame one press.
+    bool m_LButtonPressed = false;
+    bool m_RButtonPressed = false;
     bool m_LButtonDblClk = false; // a double click since the last frame
     bool m_RButtonDblClk = false;
     plat::MenuHandle m_FileMenu = nullptr;

@@ -477,9 +477,11 @@ void FuzloApp::DoWM_LBUTTONDOWN(plat::WindowHandle window)
     if (m_LButtonDown) {
         CDxSound::dsprintf("... never got WM_LBUTTONUP message");
         m_LButtonDown = false;
+        m_LButtonPressed = false;
         DoDrawFrame();
     }
     m_LButtonDown = true;
+    m_LButtonPressed = true;
     plat::SetMouseCapture(window);
 }
 
@@ -490,9 +492,11 @@ void FuzloApp::DoWM_RBUTTONDOWN(plat::WindowHandle window)
     if (m_RButtonDown) {
         CDxSound::dsprintf("... never got WM_RBUTTONUP message");
         m_RButtonDown = false;
+        m_RButtonPressed = false;
         DoDrawFrame();
     }
     m_RButtonDown = true;
+    m_RButtonPressed = true;
     plat::SetMouseCapture(window);
 }
 
@@ -520,6 +524,7 @@ void FuzloApp::DoWM_LBUTTONDBLCLK(plat::WindowHandle)
         return;
     m_LButtonDblClk = true;
     m_LButtonDown = false;
+    m_LButtonPressed = false;
 }
 
 void FuzloApp::DoWM_RBUTTONDBLCLK(plat::WindowHandle)
@@ -528,6 +533,7 @@ void FuzloApp::DoWM_RBUTTONDBLCLK(plat::WindowHandle)
         return;
     m_RButtonDblClk = true;
     m_RButtonDown = false;
+    m_RButtonPressed = false;
 }
 
 void FuzloApp::DoWM_KEYDOWN(plat::WindowHandle window, uintptr_t key, intptr_t)
