@@ -11,6 +11,7 @@
 #include "Foundation/XApex.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XDrawPort.h"
+#include "Objects/BannerSprite.h"
 #include "Objects/Match.h"
 #include "Platform/Files/ByteStream.h"
 #include "Platform/System/Random.h"
@@ -313,6 +314,16 @@ void Sprite_BBar_X1::RunUpdate()
     ZuraSprite::RunUpdate();
     SetAddY(cFrontAddY);
     SetZNow(true);
+    // The banner strip sorts in front of every object as well; which of the
+    // two came first would then follow the order in which they entered the
+    // room (the banner comes in after the bar on a room change) and the
+    // strip would cover the bar's buttons. The bar stands directly in front
+    // of the strip whenever both are in the same room.
+    BannerSprite* banner = g_BannerSprite;
+    if (banner != nullptr && banner->GetInHost() == GetInHost() && GetInHost() != nullptr)
+        SetZFix(banner, eZFix_DirectlyInFront);
+    else if (GetZFixZura() != nullptr)
+        SetZFix(nullptr, eZFix_None);
     UpdateFilmstripAndRect();
 }
 

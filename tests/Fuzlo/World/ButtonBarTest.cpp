@@ -459,6 +459,31 @@ TEST_F(ButtonBarTest, AToyLetGoOverTheBarStaysWhereItFell)
 
 // ---- hover and press ----
 
+TEST_F(ButtonBarTest, AfterARoomChangeTheBarStaysInFrontOfTheBannerStrip)
+{
+    ASSERT_NE(g_BannerSprite, nullptr);
+    g_ShlGlobals->m_wantBannerHelp = true;
+    SetCorner(eBBarQuadrant_LR);
+    for (const char* room : {"Playroom", "Nursery", "Playroom"}) {
+        SCOPED_TRACE(room);
+        ASSERT_NE(Go(room), nullptr);
+        g_FuzloApp.DoDrawFrame();
+        g_FuzloApp.DoDrawFrame();
+        Area& here = g_Oberon.GetHere();
+        ASSERT_STREQ(here.GetAreaName(), room);
+        ASSERT_EQ(g_BannerSprite->GetInHost(), &here);
+        ASSERT_EQ(m_Bar->GetInHost(), &here);
+        // Drawn later is in front.
+        EXPECT_GT(m_Bar->GetZNum(), g_BannerSprite->GetZNum());
+        EXPECT_TRUE(m_Bar->GetIsBefore(*g_BannerSprite));
+    }
+    // Without the strip the bar keeps no tie to it.
+    g_ShlGlobals->m_wantBannerHelp = false;
+    g_FuzloApp.DoDrawFrame();
+    g_FuzloApp.DoDrawFrame();
+    EXPECT_EQ(m_Bar->GetZFixZura(), nullptr);
+}
+
 TEST_F(ButtonBarTest, HoverLightsOneButtonPostsItsNameEveryFrameAndLeavingResetsThemAll)
 {
     SetCorner(eBBarQuadrant_TL);
