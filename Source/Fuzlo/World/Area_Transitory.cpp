@@ -26,6 +26,10 @@ plat::Rect WorkAreaRect()
     return plat::WorkArea();
 }
 
+// Where Escape leads out of full screen when the room the player came from
+// is gone.
+constexpr const char* cFullScreenWayOut = "Playroom";
+
 } // namespace
 
 Area_Transitory::Area_Transitory() : Area(false)
@@ -133,6 +137,14 @@ int Area_Fullscreen::HandleWindozMessage(plat::WindowHandle window, uint32_t mes
 {
     if (!g_Oberon.GetHere(*this) || window != g_ShlGlobals->m_hMainWindow)
         return 0;
+    // The full-screen window has no menu and no frame, and a bare display
+    // has no window manager to close it: Escape leads back to the room the
+    // player came from (the playroom when that is gone or not a room), as
+    // the go-to menu would.
+    if (message == plat::msg::KeyDown && wParam == uintptr_t(plat::vk::Escape)) {
+        LeaveForPreviousRoom();
+        return 1;
+    }
     // Hiding the window while the area sets it up takes the activation
     // away too; that is no reason to minimise it.
     if (message == plat::msg::ActivateApp && wParam == 0 && plat::IsWindowShown(window)) {
@@ -149,6 +161,16 @@ int Area_Fullscreen::HandleWindozMessage(plat::WindowHandle window, uint32_t mes
         }
     }
     return 0;
+}
+
+void Area_Fullscreen::LeaveForPreviousRoom()
+{
+    Area* previous = m_PreviousArea.Get();
+    if (previous != nullptr && previous != this && previous->get_is_game_playing_area() &&
+        g_Oberon.GetArea(previous->GetAreaName()) == previous)
+        g_Oberon.SetHere(*previous);
+    else
+        g_Oberon.SetHere(cFullScreenWayOut);
 }
 
 void Area_Fullscreen::DoPhysics(ZuraSprite* zura) const

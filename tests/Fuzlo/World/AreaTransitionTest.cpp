@@ -100,6 +100,33 @@ TEST_F(AreaTransitionTest, FullScreenLosingTheActivationMinimisesAndRetakesThePi
     EXPECT_FALSE(full->GetRefreshPending());
 }
 
+TEST_F(AreaTransitionTest, EscapeLeavesFullScreenForTheRoomThePlayerCameFrom)
+{
+    plat::Rect before;
+    ASSERT_TRUE(plat::GetWindowScreenRect(m_Main, before));
+    Go("Nursery");
+    Go("Fullscreen");
+    // Other keys stay in full screen.
+    plat::SendWindowMessage(m_Main, plat::msg::KeyDown, 'A', 0);
+    g_FuzloApp.DoDrawFrame();
+    EXPECT_STREQ(g_Oberon.GetHere().GetAreaName(), "Fullscreen");
+    plat::SendWindowMessage(m_Main, plat::msg::KeyDown, plat::vk::Escape, 0);
+    g_FuzloApp.DoDrawFrame();
+    EXPECT_STREQ(g_Oberon.GetHere().GetAreaName(), "Nursery");
+    EXPECT_EQ(g_ShlGlobals->m_shlMode, eShlModeWindow);
+    plat::Rect after;
+    ASSERT_TRUE(plat::GetWindowScreenRect(m_Main, after));
+    EXPECT_TRUE(SameRect(after, before));
+    EXPECT_NE(plat::GetWindowMenu(m_Main), nullptr);
+
+    // Entered from no room (the screen saver): back to the playroom.
+    Go("Screen Saver");
+    Go("Fullscreen");
+    plat::SendWindowMessage(m_Main, plat::msg::KeyDown, plat::vk::Escape, 0);
+    g_FuzloApp.DoDrawFrame();
+    EXPECT_STREQ(g_Oberon.GetHere().GetAreaName(), "Playroom");
+}
+
 class TestSprite : public ZuraSprite {
 public:
     explicit TestSprite(const XRect& r) { SetDrawRect(r); }
