@@ -184,7 +184,7 @@ TEST_F(DialogPiecesTest, HelpOpensOurDocumentWhenInstalledAndOtherwiseSaysWhy)
     starts = true;
     m_Backend->ClearLogs();
 
-    m_Sandbox.Write("help/cubbit.html", "<html></html>");
+    // The General Options dialog's Help button opens the document.
     AddChest("Wood");
     Run(plat::DialogAnswer{{}, plat::kIdCancel, 0, {}, {plat::ClickControl(general_options::Help)}});
     ASSERT_EQ(launched.size(), 1u);
