@@ -32,6 +32,10 @@ constexpr uint16_t c_PhotoButtonReplyMarker = 0x5048;
 // The question the shell asks the photo dialog.
 constexpr uint32_t c_PhotoShutterQuestion = 0x400;
 // The frame timer.
+// The smallest shell window a drag leaves (DoWM_SIZING), and the smallest
+// that leaving a full-screen area gives back.
+constexpr int32_t c_MinShellWindowWidth = 800;
+constexpr int32_t c_MinShellWindowHeight = 600;
 constexpr uintptr_t c_FrameTimerID = 1003;
 constexpr uint32_t c_FramePeriodMs = 30;
 

@@ -2,6 +2,8 @@
 
 #include "Objects/ZuraSprite.h"
 
+#include <algorithm>
+
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/XApex.h"
 #include "Graphics/XDrawPort.h"
@@ -12,6 +14,7 @@
 #include "Platform/WindowSystem/WindowClass.h"
 #include "Platform/WindowSystem/WindowMessages.h"
 #include "Platform/WindowSystem/WindowState.h"
+#include "Shell/FuzloApp.h"
 #include "World/Oberon.h"
 
 namespace {
@@ -73,8 +76,14 @@ void Area_Transitory::RealExitArea()
     plat::SetWindowStyle(main, plat::ws::OverlappedWindow | plat::ws::ClipChildren);
     plat::SetWindowMenu(main, shl.m_hMainMenu);
     if (m_HavePlacement) {
+        // The normal window as it was, never smaller than a drag leaves it:
+        // a program started in full screen took over a window that was never
+        // shown at its normal size, and the room's floor would lie below a
+        // window of that size.
         const plat::Rect& r = m_SavedWindowRect;
-        plat::MoveWindowTo(main, r.left, r.top, r.right - r.left, r.bottom - r.top, true);
+        const int32_t width = std::max(r.right - r.left, c_MinShellWindowWidth);
+        const int32_t height = std::max(r.bottom - r.top, c_MinShellWindowHeight);
+        plat::MoveWindowTo(main, r.left, r.top, width, height, true);
         m_HavePlacement = false;
     }
     // The shell rectangle follows the window's client area again.

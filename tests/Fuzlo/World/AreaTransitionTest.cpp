@@ -6,6 +6,7 @@
 #include "Objects/ZuraSprite.h"
 #include "Platform/Widgets/Dialog.h"
 #include "Platform/WindowSystem/WindowMessages.h"
+#include "Shell/FuzloApp.h"
 #include "World/Area_Transitory.h"
 #include "WorldFixture.h"
 
@@ -45,6 +46,8 @@ TEST_F(AreaTransitionTest, RequestedAreaIsEnteredByTheNextFrameWhichEndsThere)
 
 TEST_F(AreaTransitionTest, FullScreenTakesTheMainWindowAndGivesItBack)
 {
+    // A normal window of the size a drag leaves at least.
+    ASSERT_TRUE(plat::MoveWindowTo(m_Main, 10, 20, c_MinShellWindowWidth + 24, c_MinShellWindowHeight + 8, true));
     plat::Rect before;
     ASSERT_TRUE(plat::GetWindowScreenRect(m_Main, before));
     plat::MenuHandle menu = plat::GetWindowMenu(m_Main);
@@ -100,8 +103,24 @@ TEST_F(AreaTransitionTest, FullScreenLosingTheActivationMinimisesAndRetakesThePi
     EXPECT_FALSE(full->GetRefreshPending());
 }
 
+TEST_F(AreaTransitionTest, AWindowSmallerThanADragLeavesComesBackAtThatMinimum)
+{
+    // As in a start in full screen: the window taken over was never shown
+    // at a normal size.
+    ASSERT_TRUE(plat::MoveWindowTo(m_Main, 30, 40, 375, 300, true));
+    Go("Fullscreen");
+    Go("Playroom");
+    plat::Rect after;
+    ASSERT_TRUE(plat::GetWindowScreenRect(m_Main, after));
+    EXPECT_EQ(after.left, 30);
+    EXPECT_EQ(after.top, 40);
+    EXPECT_EQ(after.right - after.left, c_MinShellWindowWidth);
+    EXPECT_EQ(after.bottom - after.top, c_MinShellWindowHeight);
+}
+
 TEST_F(AreaTransitionTest, EscapeLeavesFullScreenForTheRoomThePlayerCameFrom)
 {
+    ASSERT_TRUE(plat::MoveWindowTo(m_Main, 10, 20, c_MinShellWindowWidth, c_MinShellWindowHeight, true));
     plat::Rect before;
     ASSERT_TRUE(plat::GetWindowScreenRect(m_Main, before));
     Go("Nursery");
