@@ -13,11 +13,11 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -61,41 +61,10 @@ protected:
     void TearDown() override
     {
         Stop();
-        if (m_Wm > 0) {
-            kill(m_Wm, SIGTERM);
-            waitpid(m_Wm, nullptr, 0);
-        }
         if (m_X != nullptr)
             XCloseDisplay(m_X);
         if (!HasFailure() && !m_Root.empty())
             fs::remove_all(m_Root);
-    }
-
-    // Starts openbox and waits for it to manage the screen.
-    bool StartWindowManager()
-    {
-        m_Wm = fork();
-        if (m_Wm == 0) {
-            const int devnull = open("/dev/null", O_WRONLY);
-            dup2(devnull, 1);
-            dup2(devnull, 2);
-            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        const Atom check = XInternAtom(m_X, "_NET_SUPPORTING_WM_CHECK", False);
-        return WaitFor([&] {
-            Atom type = 0;
-            int format = 0;
-            unsigned long count = 0;
-            unsigned long after = 0;
-            unsigned char* data = nullptr;
-            const bool found = XGetWindowProperty(m_X, DefaultRootWindow(m_X), check, 0, 1, False, AnyPropertyType,
-                                                  &type, &format, &count, &after, &data) == Success &&
-                count > 0;
-            if (data != nullptr)
-                XFree(data);
-            return found;
-        }, 10000);
     }
 
     // Starts the program with the arguments; `runMs` (0: none) ends it by
@@ -233,7 +202,6 @@ protected:
     Display* m_X = nullptr;
     fs::path m_Root;
     pid_t m_Child = 0;
-    pid_t m_Wm = 0;
     Clock::time_point m_Started;
     Clock::time_point m_Ended;
 
@@ -296,50 +264,50 @@ TEST_F(PlayerTest, TheScreenSaverShowsTheRoomAndEndsWithExitCodeZero)
     Start({"/s00"}, 8000);
     const int screenWidth = DisplayWidth(m_X, DefaultScreen(m_X));
     const int screenHeight = DisplayHeight(m_X, DefaultScreen(m_X));
+    // The room's picture (sky, wall line, floor and rug), not one colour.
     std::map<uint32_t, int> colours;
+    int most = 0;
+    int all = 0;
     const bool shown = WaitFor([&] {
         if (WindowsNamed(" Cubbit").empty())
             return false;
         colours = ScreenColours(0, 0, screenWidth, screenHeight, 8);
-        return colours.size() >= 8;
+        most = 0;
+        all = 0;
+        for (const auto& [rgb, n] : colours) {
+            most = std::max(most, n);
+            all += n;
+        }
+        return colours.size() >= 3 && most < all * 9 / 10;
     }, 30000);
-    EXPECT_TRUE(shown) << "the saver shows " << colours.size() << " colours";
-    // Not one colour over most of the screen.
-    int most = 0;
-    int all = 0;
-    for (const auto& [rgb, n] : colours) {
-        most = std::max(most, n);
-        all += n;
-    }
-    EXPECT_LT(most, all * 9 / 10);
+    EXPECT_TRUE(shown) << "the saver shows " << colours.size() << " colours, the commonest on " << most << " of "
+                       << all << " points";
     EXPECT_EQ(WaitForExit(60000), 0);
 }
 
-TEST_F(PlayerTest, FullScreenIsLeftByEscapeAndTheNextStartKeepsTheNormalWindow)
+// On a display without a window manager: a start in full screen ended there
+// by the window's close (what a window manager's close sends), a normal start
+// after it, and Escape out of full screen.
+TEST_F(PlayerTest, FullScreenIsLeftByEscapeAndEndingThereKeepsTheNormalWindow)
 {
-    ASSERT_TRUE(StartWindowManager()) << "openbox did not start";
     const int screenWidth = DisplayWidth(m_X, DefaultScreen(m_X));
     const int screenHeight = DisplayHeight(m_X, DefaultScreen(m_X));
-    Start({"/f"}, 0);
     int x = 0;
     int y = 0;
     int w = 0;
     int h = 0;
-    ASSERT_TRUE(WaitFor([&] {
+    const auto fullScreen = [&] {
         Window shell = ShellWindow();
         return shell != 0 && Geometry(shell, x, y, w, h) && w >= screenWidth - 2 && h >= screenHeight / 2;
-    }, 30000)) << "full screen never showed";
-    // Escape: back to a framed window of a room, smaller than the screen.
-    ASSERT_TRUE(WaitFor([&] {
-        PressKey(XK_Escape);
+    };
+    const auto normalWindow = [&] {
         Window shell = ShellWindow();
-        return shell != 0 && Geometry(shell, x, y, w, h) && w < screenWidth - 2 && w > 100;
-    }, 20000)) << "Escape did not leave full screen";
-    const int normalWidth = w;
-    const int normalHeight = h;
-    // The window manager's close ends the program in order.
+        return shell != 0 && Geometry(shell, x, y, w, h) && w > 100 && w < screenWidth - 2;
+    };
+
+    Start({"/f"}, 0);
+    ASSERT_TRUE(WaitFor(fullScreen, 30000)) << "full screen never showed";
     Window shell = ShellWindow();
-    ASSERT_NE(shell, 0u);
     XEvent close{};
     close.xclient.type = ClientMessage;
     close.xclient.window = shell;
@@ -350,15 +318,22 @@ TEST_F(PlayerTest, FullScreenIsLeftByEscapeAndTheNextStartKeepsTheNormalWindow)
     XFlush(m_X);
     EXPECT_EQ(WaitForExit(30000), 0);
 
-    // The next normal start opens at that size, never below the minimum.
-    Start({}, 0);
-    ASSERT_TRUE(WaitFor([&] {
-        Window again = ShellWindow();
-        return again != 0 && Geometry(again, x, y, w, h) && w > 100;
-    }, 30000));
-    EXPECT_EQ(w, normalWidth);
-    EXPECT_EQ(h, normalHeight);
-    EXPECT_GE(w, 560);
-    EXPECT_GE(h, 440);
+    // The next normal start shows the room in a window no smaller than a
+    // drag leaves it (800 x 600), not at the room's bare minimum.
+    Start({}, 4000);
+    ASSERT_TRUE(WaitFor(normalWindow, 30000)) << "the normal window never showed";
+    EXPECT_GE(w, 800);
+    EXPECT_GE(h, 600);
+    EXPECT_EQ(WaitForExit(60000), 0);
+
+    // Escape leaves full screen (the first may answer the sound notice).
+    Start({"/f"}, 0);
+    ASSERT_TRUE(WaitFor(fullScreen, 30000)) << "full screen never showed";
+    EXPECT_TRUE(WaitFor([&] {
+        PressKey(XK_Escape);
+        return normalWindow();
+    }, 20000)) << "Escape did not leave full screen";
+    EXPECT_GE(w, 800);
+    EXPECT_GE(h, 600);
     Stop();
 }
