@@ -120,7 +120,9 @@ TEST_F(Requests, ARequestOfAFrameInsideAMessageBoxRunsAtTheEndOfThatTick)
     g_FuzloApp.Run();
     EXPECT_TRUE(helpSeenInsideTheBox);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"DoHelpThing"}));
-    EXPECT_EQ(Headless().MessageBoxLog().size(), 1u);
+    // The warning, then the help's: no help document is installed here.
+    ASSERT_EQ(Headless().MessageBoxLog().size(), 2u);
+    EXPECT_NE(Headless().MessageBoxLog()[1].text.find("cubbit.hlp) was not found"), std::string::npos);
     XApex::ClearError();
 }
 
