@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 
 #include "Dialogs/PetDialogs.h"
@@ -122,7 +124,12 @@ TEST_F(Requests, ARequestOfAFrameInsideAMessageBoxRunsAtTheEndOfThatTick)
     EXPECT_EQ(Calls(), (std::vector<std::string>{"DoHelpThing"}));
     // The warning, then the help's: no help document is installed here.
     ASSERT_EQ(Headless().MessageBoxLog().size(), 2u);
-    EXPECT_NE(Headless().MessageBoxLog()[1].text.find("cubbit.hlp) was not found"), std::string::npos);
+    const auto& boxes = Headless().MessageBoxLog();
+    EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(),
+                            [](const plat::MessageBoxRecord& box) {
+                                return box.text.find("cubbit.hlp) was not found") != std::string::npos;
+                            }),
+              1);
     XApex::ClearError();
 }
 
