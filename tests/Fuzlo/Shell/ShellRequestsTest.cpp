@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <memory>
 
 #include "Dialogs/PetDialogs.h"
