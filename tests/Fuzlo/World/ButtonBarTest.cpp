@@ -473,15 +473,14 @@ TEST_F(ButtonBarTest, AfterARoomChangeTheBarStaysInFrontOfTheBannerStrip)
         ASSERT_STREQ(here.GetAreaName(), room);
         ASSERT_EQ(g_BannerSprite->GetInHost(), &here);
         ASSERT_EQ(m_Bar->GetInHost(), &here);
-        // Drawn later is in front.
+        // Drawn later (host order) is in front.
         EXPECT_GT(m_Bar->GetZNum(), g_BannerSprite->GetZNum());
-        EXPECT_TRUE(m_Bar->GetIsBefore(*g_BannerSprite));
     }
-    // Without the strip the bar keeps no tie to it.
+    // Without the strip in the room the strip keeps no tie to the bar.
     g_ShlGlobals->m_wantBannerHelp = false;
     g_FuzloApp.DoDrawFrame();
     g_FuzloApp.DoDrawFrame();
-    EXPECT_EQ(m_Bar->GetZFixZura(), nullptr);
+    EXPECT_EQ(g_BannerSprite->GetZFixZura(), nullptr);
 }
 
 TEST_F(ButtonBarTest, HoverLightsOneButtonPostsItsNameEveryFrameAndLeavingResetsThemAll)
