@@ -374,10 +374,11 @@ TEST_F(HouseNavTest, PressesThatCloseTheMapWithoutASwitch)
 TEST_F(HouseNavTest, RoomsTheWorldDoesNotHoldNeitherLightNorTakeAPress)
 {
     WriteStrip(StarterWithout({}));
-    CountingMap* map = OpenMap();
+    CountingMap* map = MakeMap();
     for (const char* room : {"Kitchen", "Back Yard"}) {
         SCOPED_TRACE(room);
         ASSERT_EQ(g_Oberon.GetArea(room), nullptr);
+        g_BBar_X1.Get()->show_house_navigation_dialog();
         const XPoint at = Centre(map->GetRoomRect(Index(room)));
         BannerAble::s_BEvent = BannerAble::GetNoBanner();
         Frame(at, false);
@@ -390,10 +391,11 @@ TEST_F(HouseNavTest, RoomsTheWorldDoesNotHoldNeitherLightNorTakeAPress)
         Frame(at, false);
         EXPECT_TRUE(map->m_Clicks.empty());
         EXPECT_EQ(map->GetTransitionCountdown(), 0);
-        // The map stays open, as for a press on its frame between buttons.
-        EXPECT_FALSE(InLimbo(*map));
+        EXPECT_STREQ(Here(), "Playroom");
     }
     // A room the world holds still lights beside them.
+    g_BBar_X1.Get()->show_house_navigation_dialog();
+    Frame(Centre(map->GetRoomRect(Index("Nursery"))), false);
     Frame(Centre(map->GetRoomRect(Index("Nursery"))), false);
     EXPECT_EQ(map->GetRoomState(Index("Nursery")), Sprite_House_Nav::eLit);
 }
