@@ -7,6 +7,7 @@
 
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/DownloadInfo.h"
+#include "Foundation/WarnErr.h"
 #include "Foundation/XApex.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/XAbstractDraw.h"
@@ -135,6 +136,7 @@ void ResetShellState()
     Sprite_Case::SetCurrentTypeName("");
     g_FuzloApp.m_InDrawFrame = false;
     g_FuzloApp.m_CommandList.Clear();
+    WarnErr::ForgetDeferredWarnings();
     g_FuzloApp.m_WantToQuit = false;
     g_FuzloApp.m_InitState = 0;
     g_FuzloApp.m_Error = eErrNone;

@@ -30,6 +30,7 @@
 #include <span>
 #include <string>
 
+#include "Foundation/CDlgGlobals.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloMath.h"
 #include "Foundation/XApex.h"
@@ -139,6 +140,10 @@ int RunWindow(bool scripted, uint32_t duration)
     g_ShlGlobals->SetShlRect(XRect(0, 0, cSoundDemoWidth, cSoundDemoHeight));
     g_ShlGlobals->m_appActive = true;
 
+    // A scripted run never waits on a box: without a sound device it says
+    // so on standard error alone.
+    if (scripted && g_DlgGlobals != nullptr)
+        g_DlgGlobals->m_warnAboutSoundInit = false;
     int result = 0;
     try {
         SoundDemoPlayer player;

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "Dialogs/FuzloDialogPalette.h"
@@ -22,6 +23,22 @@ uint32_t WarnErr::s_ErrorStyle = 0;
 bool* WarnErr::s_ShutOff = nullptr;
 
 namespace {
+
+// The warning put off until after the frame (or start-up), with its own
+// copy of the text, caption and switch: the error strings it was made in
+// are used again by whatever is reported before it shows. As the shell
+// keeps one request, a later warning put off replaces it.
+struct DeferredWarning {
+    std::string text;
+    std::string caption;
+    bool* shutOff = nullptr;
+};
+
+std::optional<DeferredWarning>& PendingWarning()
+{
+    static std::optional<DeferredWarning> warning;
+    return warning;
+}
 
 constexpr int cCaptionSize = 256;
 constexpr int cPrologSize = 1024;
@@ -239,17 +256,38 @@ int WarnErr::WarningMessageWithShutoff(ErrorType code, int captionId, int prolog
     SafeStringCopy(XApex::theirErrorParamString1, prolog, XApex::cParamStringSize);
     LoadString(captionId, XApex::theirErrorParamString2, cCaptionSize);
 
-    if (g_FuzloApp.m_InDrawFrame) {
+    // During start-up (settings loaded, the window not shown yet) the
+    // warning waits for the first frame too: a box before the window would
+    // keep the player from the game until answered (the sound engine's
+    // notice on a machine without a sound device).
+    if (g_FuzloApp.m_InDrawFrame || g_FuzloApp.m_InitState == 1) {
+        PendingWarning() = DeferredWarning{XApex::theirErrorParamString1, XApex::theirErrorParamString2, showSwitch};
         g_FuzloApp.m_CommandList.Push(ShellRequest(eShlRequest_EngineWarning));
         return -2;
     }
     return EngineWarningWithShutoff(style);
 }
 
+void WarnErr::ForgetDeferredWarnings()
+{
+    PendingWarning().reset();
+}
+
 int WarnErr::EngineWarningWithShutoff(uint32_t style)
 {
     if (InScreenSaver())
         return -1;
+    // A warning put off shows with its own text; one switched off meanwhile
+    // (the same warning answered before) shows no more.
+    if (PendingWarning()) {
+        const DeferredWarning warning = *PendingWarning();
+        PendingWarning().reset();
+        if (warning.shutOff != nullptr && !*warning.shutOff)
+            return -1;
+        SafeStringCopy(XApex::theirErrorParamString1, warning.text.c_str(), XApex::cParamStringSize);
+        SafeStringCopy(XApex::theirErrorParamString2, warning.caption.c_str(), XApex::cParamStringSize);
+        s_ShutOff = warning.shutOff;
+    }
     EnterModal();
     intptr_t result = plat::RunModalDialog(plat::ProgramModule(), cWarningDialogId, MainWindow(), WarningDialogProc,
         static_cast<intptr_t>(style));

@@ -82,7 +82,13 @@ int32_t DirectMusicEngine::initialize_synthesizer()
     if (result >= 0)
         result = m_pPerformance->AddToMixer();
     if (result < 0) {
-        ShowGeneralError(result);
+        // Without a sound device the sound engine gives the player its own
+        // notice, which can be switched off; a second box about the music
+        // on top of it would stop every start. Only the trace says so.
+        if (result == plat::kMusicNoAudioDevice)
+            CDxSound::dsprintf("music: not started, no sound device");
+        else
+            ShowGeneralError(result);
         return result;
     }
     return 0;

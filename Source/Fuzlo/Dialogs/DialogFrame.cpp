@@ -3,14 +3,19 @@
 #include <cstdio>
 
 #include "Foundation/CShlGlobals.h"
+#include "Foundation/WarnErr.h"
+#include "Foundation/XApex.h"
 #include "Platform/Files/ProgramStrings.h"
 #include "Platform/System/HelpDocument.h"
+#include "Platform/System/ShellOpen.h"
 #include "Platform/Widgets/Dialog.h"
 #include "Platform/WindowSystem/WindowMessages.h"
 
 namespace {
 
 constexpr int cHelpFileString = 7858;
+constexpr int cHelpErrorCaption = 5500;
+constexpr int cHelpErrorLeadIn = 5513;
 
 } // namespace
 
@@ -66,6 +71,32 @@ void DoHelpThing(uint32_t command, uintptr_t data)
     plat::LoadProgramString(cHelpFileString, file, sizeof file);
     std::snprintf(path, sizeof path, "%s%s", g_ShlGlobals != nullptr ? g_ShlGlobals->m_programFolder : ".", file);
     const plat::WindowHandle main = g_ShlGlobals != nullptr ? g_ShlGlobals->m_hMainWindow : nullptr;
-    if (!plat::OpenHelp(main, path, command, data))
-        plat::OpenHelp(main, path, plat::help::Contents, 0);
+    intptr_t result = plat::OpenHelp(main, path, command, data);
+    if (result <= 32)
+        result = plat::OpenHelp(main, path, plat::help::Contents, 0);
+    // Every way to help (the menu, a dialog's button, the life ring) tells
+    // the player why nothing opened, as the web links do; a silent failure
+    // would leave the player waiting.
+    if (result <= 32)
+        ReportOpenerFailure(result, file, cHelpErrorCaption, cHelpErrorLeadIn);
+}
+
+void ReportOpenerFailure(intptr_t result, const char* what, int caption, int leadIn)
+{
+    switch (result) {
+    case plat::se::FileNotFound:
+    case plat::se::PathNotFound:
+        WarnErr::WarningMessageString(eErrUrlFileMissing, what, caption, leadIn);
+        break;
+    case plat::se::OutOfMemory:
+        WarnErr::WarningMessage(eErrBrowserResources, caption, leadIn);
+        break;
+    case plat::se::AssociationIncomplete:
+    case plat::se::NoAssociation:
+        WarnErr::WarningMessage(eErrNoWebBrowser, caption, leadIn);
+        break;
+    default:
+        WarnErr::WarningMessage(eErrBrowserLaunch, caption, leadIn);
+        break;
+    }
 }

@@ -15,8 +15,16 @@ int DoScrollThing(plat::WindowHandle dialog, uintptr_t request, plat::WindowHand
 
 // Opens the help file (the program folder followed by string 7858) with the
 // help command and data; when that fails, its contents. A failure of both
-// is not reported.
+// is reported as a failed web link is (ReportOpenerFailure, caption 5500,
+// lead-in 5513).
 void DoHelpThing(uint32_t command, uintptr_t data);
+
+// Shows the warning for an opener that failed with `result` (ShellOpen's
+// codes, 32 or below): error 23 with `what` (the missing file) for a missing
+// file or folder, 22 for lack of memory, 21 ("no Web Browser installed")
+// without an opener, 24 for anything else; under `caption` and `leadIn`
+// (string ids).
+void ReportOpenerFailure(intptr_t result, const char* what, int caption, int leadIn);
 
 // Tests: told of every help call before it is made (null: nobody).
 using HelpCallObserver = void (*)(uint32_t command);

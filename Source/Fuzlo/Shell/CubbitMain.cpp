@@ -17,6 +17,8 @@
 #include "Platform/WindowSystem/WindowClass.h"
 #include "Platform/WindowSystem/WindowMessages.h"
 #include "Platform/WindowSystem/WindowState.h"
+#include "Platform/WindowSystem/WindowSystem.h"
+#include "Platform/Widgets/Dialog.h"
 #include "Platform/sdl/SdlBackend.h"
 #include "Shell/AssertPresenter.h"
 #include "Shell/FuzloApp.h"
@@ -29,14 +31,42 @@ static_assert(int{eAssertIgnore} == int{kBlurtIgnore} && int{eAssertIgnoreAll} =
 
 namespace {
 
-// The timer that ends a run after CUBBIT_RUN_MILLISECONDS, for scripted checks.
-constexpr uintptr_t cRunLimitTimerID = 7001;
+// A timed run (CUBBIT_RUN_MILLISECONDS) is measured from the start of the
+// program by a timer of the loop itself, so that it ends on time whatever
+// box is open, during start-up too: when it is due, every box and dialog
+// up is closed as its close box would (Cancel, or OK in a box with OK
+// alone), and again each tick after, and once start-up is over the shell
+// window is closed the way the player closes it (settings saved, the
+// normal exit code).
+constexpr uint32_t cRunEndCheckPeriod = 50;
 
-void EndTimedRun(plat::WindowHandle window, uint32_t, uintptr_t id, uint32_t)
+// The run limit asked for by CUBBIT_RUN_MILLISECONDS (0: none).
+uint32_t s_RunLimit = 0;
+bool s_RunLimitReached = false;
+bool s_StartUpDone = false;
+bool s_CloseSent = false;
+
+void CloseTheShellWindowOnce()
 {
-    plat::KillWindowTimer(window, id);
+    if (s_CloseSent || !s_StartUpDone || g_ShlGlobals == nullptr || !plat::IsLiveWindow(g_ShlGlobals->m_hMainWindow))
+        return;
+    s_CloseSent = true;
     // Closing the shell window takes the same path as the player's close.
-    plat::PostWindowMessage(window, plat::msg::Close, 0, 0);
+    plat::PostWindowMessage(g_ShlGlobals->m_hMainWindow, plat::msg::Close, 0, 0);
+}
+
+void EndTimedRun(plat::WindowHandle, uint32_t, uintptr_t id, uint32_t)
+{
+    if (!s_RunLimitReached) {
+        s_RunLimitReached = true;
+        plat::KillWindowTimer(nullptr, id);
+        plat::SetWindowTimer(nullptr, 0, cRunEndCheckPeriod, &EndTimedRun);
+    }
+    for (plat::WindowHandle window : plat::TopLevelWindows()) {
+        if (plat::GetWindowClassName(window) == plat::winsys::kDialogClass && plat::IsWindowShown(window))
+            plat::PostWindowMessage(window, plat::msg::Close, 0, 0);
+    }
+    CloseTheShellWindowOnce();
 }
 
 // A termination request from outside (the desktop session ending, a
@@ -50,16 +80,13 @@ void EndOnTerminationRequest()
         plat::PostQuitRequest(0);
 }
 
-// The run limit asked for by CUBBIT_RUN_MILLISECONDS (0: none).
-uint32_t s_RunLimit = 0;
-
+// Start-up is over: the shell window takes the run limit's close from now.
 void StartRunLimit()
 {
     plat::SetTerminationHandler(&EndOnTerminationRequest);
-    if (s_RunLimit == 0 || g_ShlGlobals == nullptr)
-        return;
-    const uint32_t period = std::max(s_RunLimit, plat::kMinimumTimerPeriod);
-    plat::SetWindowTimer(g_ShlGlobals->m_hMainWindow, cRunLimitTimerID, period, &EndTimedRun);
+    s_StartUpDone = true;
+    if (s_RunLimitReached)
+        CloseTheShellWindowOnce();
 }
 
 } // namespace
@@ -90,6 +117,8 @@ int main(int argc, char** argv)
         BlurtSetDialogPump(&PumpAssertReports);
     }
     BlurtSetClock(&plat::Milliseconds);
+    if (s_RunLimit != 0)
+        plat::SetWindowTimer(nullptr, 0, std::max(s_RunLimit, plat::kMinimumTimerPeriod), &EndTimedRun);
 
     return RunFuzloProgram(FuzloCommandLine(argc, argv), &StartRunLimit);
 }

@@ -482,11 +482,13 @@ void FuzloApp::PrepareDrawFrame(bool advance)
     if (advance)
         shl.ShiftMouseHistory();
     const bool live = shl.m_appActive && shl.m_interfaceActive == 0 && !shl.m_popupMenuShowing;
-    shl.m_leftButtonHistory[0] = live && m_LButtonDown;
-    shl.m_rightButtonHistory[0] = live && m_RButtonDown;
+    shl.m_leftButtonHistory[0] = live && (m_LButtonDown || m_LButtonPressed);
+    shl.m_rightButtonHistory[0] = live && (m_RButtonDown || m_RButtonPressed);
     shl.m_leftDoubleClickHistory[0] = live && m_LButtonDblClk;
     shl.m_rightDoubleClickHistory[0] = live && m_RButtonDblClk;
     if (advance) {
+        m_LButtonPressed = false;
+        m_RButtonPressed = false;
         m_LButtonDblClk = false;
         m_RButtonDblClk = false;
     }

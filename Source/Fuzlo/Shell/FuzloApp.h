@@ -32,6 +32,10 @@ constexpr uint16_t c_PhotoButtonReplyMarker = 0x5048;
 // The question the shell asks the photo dialog.
 constexpr uint32_t c_PhotoShutterQuestion = 0x400;
 // The frame timer.
+// The smallest shell window a drag leaves (DoWM_SIZING), and the smallest
+// that leaving a full-screen area gives back.
+constexpr int32_t c_MinShellWindowWidth = 800;
+constexpr int32_t c_MinShellWindowHeight = 600;
 constexpr uintptr_t c_FrameTimerID = 1003;
 constexpr uint32_t c_FramePeriodMs = 30;
 
@@ -210,6 +214,8 @@ public:
     {
         m_RButtonDown = false;
         m_LButtonDown = false;
+        m_LButtonPressed = false;
+        m_RButtonPressed = false;
         return *this;
     }
     void Increment_InterfaceActive();
@@ -225,6 +231,11 @@ public:
     CommandList m_CommandList;
     bool m_LButtonDown = false;   // latched mouse buttons of the window
     bool m_RButtonDown = false;
+    // A press since the last frame, kept although its release came before
+    // the frame: a click shorter than a frame (a touchpad tap) still shows
+    // the frame one press.
+    bool m_LButtonPressed = false;
+    bool m_RButtonPressed = false;
     bool m_LButtonDblClk = false; // a double click since the last frame
     bool m_RButtonDblClk = false;
     plat::MenuHandle m_FileMenu = nullptr;

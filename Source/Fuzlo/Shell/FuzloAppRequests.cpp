@@ -160,20 +160,5 @@ void FuzloApp::GoToWeb(int stringId)
         return;
     constexpr int caption = 5506;
     constexpr int leadIn = 5505;
-    switch (result) {
-    case plat::se::FileNotFound:
-    case plat::se::PathNotFound:
-        WarnErr::WarningMessageString(eErrUrlFileMissing, path.c_str(), caption, leadIn);
-        break;
-    case plat::se::OutOfMemory:
-        WarnErr::WarningMessage(eErrBrowserResources, caption, leadIn);
-        break;
-    case plat::se::AssociationIncomplete:
-    case plat::se::NoAssociation:
-        WarnErr::WarningMessage(eErrNoWebBrowser, caption, leadIn);
-        break;
-    default:
-        WarnErr::WarningMessage(eErrBrowserLaunch, caption, leadIn);
-        break;
-    }
+    ReportOpenerFailure(result, path.c_str(), caption, leadIn);
 }

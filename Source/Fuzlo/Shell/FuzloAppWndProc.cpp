@@ -274,17 +274,17 @@ void FuzloApp::DoWM_SIZING(plat::WindowHandle, uintptr_t edge, plat::Rect* rect)
         return;
     // Edges: 1 left, 2 right, 3 top, 4 top left, 5 top right, 6 bottom,
     // 7 bottom left, 8 bottom right. The dragged side gives way.
-    if (rect->right - rect->left < 800) {
+    if (rect->right - rect->left < c_MinShellWindowWidth) {
         if (edge == 2 || edge == 5 || edge == 8)
-            rect->right = rect->left + 800;
+            rect->right = rect->left + c_MinShellWindowWidth;
         else
-            rect->left = rect->right - 800;
+            rect->left = rect->right - c_MinShellWindowWidth;
     }
-    if (rect->bottom - rect->top < 600) {
+    if (rect->bottom - rect->top < c_MinShellWindowHeight) {
         if (edge == 6 || edge == 7 || edge == 8)
-            rect->bottom = rect->top + 600;
+            rect->bottom = rect->top + c_MinShellWindowHeight;
         else
-            rect->top = rect->bottom - 600;
+            rect->top = rect->bottom - c_MinShellWindowHeight;
     }
 }
 
@@ -477,9 +477,11 @@ void FuzloApp::DoWM_LBUTTONDOWN(plat::WindowHandle window)
     if (m_LButtonDown) {
         CDxSound::dsprintf("... never got WM_LBUTTONUP message");
         m_LButtonDown = false;
+        m_LButtonPressed = false;
         DoDrawFrame();
     }
     m_LButtonDown = true;
+    m_LButtonPressed = true;
     plat::SetMouseCapture(window);
 }
 
@@ -490,9 +492,11 @@ void FuzloApp::DoWM_RBUTTONDOWN(plat::WindowHandle window)
     if (m_RButtonDown) {
         CDxSound::dsprintf("... never got WM_RBUTTONUP message");
         m_RButtonDown = false;
+        m_RButtonPressed = false;
         DoDrawFrame();
     }
     m_RButtonDown = true;
+    m_RButtonPressed = true;
     plat::SetMouseCapture(window);
 }
 
@@ -520,6 +524,7 @@ void FuzloApp::DoWM_LBUTTONDBLCLK(plat::WindowHandle)
         return;
     m_LButtonDblClk = true;
     m_LButtonDown = false;
+    m_LButtonPressed = false;
 }
 
 void FuzloApp::DoWM_RBUTTONDBLCLK(plat::WindowHandle)
@@ -528,6 +533,7 @@ void FuzloApp::DoWM_RBUTTONDBLCLK(plat::WindowHandle)
         return;
     m_RButtonDblClk = true;
     m_RButtonDown = false;
+    m_RButtonPressed = false;
 }
 
 void FuzloApp::DoWM_KEYDOWN(plat::WindowHandle window, uintptr_t key, intptr_t)

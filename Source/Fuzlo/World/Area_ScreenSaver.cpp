@@ -141,6 +141,23 @@ void Area_ScreenSaver::RealGoToArea()
         plat::PostWindowMessage(m_SaverWindow, WM_USER_SSVCREATE, plat::MakeParam(0, c_SSvMsgTag), 0);
 }
 
+void Area_ScreenSaver::LoadBackground()
+{
+    // The saver shows the room the player was in (the playroom when it was
+    // started as the saver): a solid colour alone, the Part's picture with
+    // "SSV Use Wallpaper" off, is a blank screen until babies come out to
+    // play on it, which they do not yet.
+    Area* room = m_PreviousArea.Get();
+    if (room == nullptr || room == this || !room->get_is_game_playing_area())
+        room = g_Oberon.GetArea("Playroom");
+    if (room == nullptr || g_Stage == nullptr)
+        return;
+    room->LoadBackground();
+    g_Stage->SetSolid(false);
+    g_Stage->SetDirty(true);
+    g_Stage->SetDirty(false);
+}
+
 void Area_ScreenSaver::SetUpMyWindow()
 {
     CShlGlobals& shl = *g_ShlGlobals;

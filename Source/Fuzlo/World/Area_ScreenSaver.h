@@ -43,6 +43,9 @@ public:
     void RunUpdate() override { Host::RunUpdate(); }
     // The playpen wallpaper only while "SSV Use Wallpaper" is on.
     bool UsesBackground() const override;
+    // The picture of the room the player came from (the playroom when there
+    // is none), drawn under the saver's sprites in place of the solid colour.
+    void LoadBackground() override;
     EShlMode GetShlMode() const override { return eShlModeScreenSaver; }
     // The toy chest, the button bar and the characters stay out of the
     // saver, and it has no go-to menu.

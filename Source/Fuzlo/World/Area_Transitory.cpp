@@ -2,6 +2,8 @@
 
 #include "Objects/ZuraSprite.h"
 
+#include <algorithm>
+
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/XApex.h"
 #include "Graphics/XDrawPort.h"
@@ -12,6 +14,7 @@
 #include "Platform/WindowSystem/WindowClass.h"
 #include "Platform/WindowSystem/WindowMessages.h"
 #include "Platform/WindowSystem/WindowState.h"
+#include "Shell/FuzloApp.h"
 #include "World/Oberon.h"
 
 namespace {
@@ -25,6 +28,10 @@ plat::Rect WorkAreaRect()
         return plat::Rect{work.left, work.top, work.right, work.bottom};
     return plat::WorkArea();
 }
+
+// Where Escape leads out of full screen when the room the player came from
+// is gone.
+constexpr const char* cFullScreenWayOut = "Playroom";
 
 } // namespace
 
@@ -69,8 +76,14 @@ void Area_Transitory::RealExitArea()
     plat::SetWindowStyle(main, plat::ws::OverlappedWindow | plat::ws::ClipChildren);
     plat::SetWindowMenu(main, shl.m_hMainMenu);
     if (m_HavePlacement) {
+        // The normal window as it was, never smaller than a drag leaves it:
+        // a program started in full screen took over a window that was never
+        // shown at its normal size, and the room's floor would lie below a
+        // window of that size.
         const plat::Rect& r = m_SavedWindowRect;
-        plat::MoveWindowTo(main, r.left, r.top, r.right - r.left, r.bottom - r.top, true);
+        const int32_t width = std::max(r.right - r.left, c_MinShellWindowWidth);
+        const int32_t height = std::max(r.bottom - r.top, c_MinShellWindowHeight);
+        plat::MoveWindowTo(main, r.left, r.top, width, height, true);
         m_HavePlacement = false;
     }
     // The shell rectangle follows the window's client area again.
@@ -133,6 +146,14 @@ int Area_Fullscreen::HandleWindozMessage(plat::WindowHandle window, uint32_t mes
 {
     if (!g_Oberon.GetHere(*this) || window != g_ShlGlobals->m_hMainWindow)
         return 0;
+    // The full-screen window has no menu and no frame, and a bare display
+    // has no window manager to close it: Escape leads back to the room the
+    // player came from (the playroom when that is gone or not a room), as
+    // the go-to menu would.
+    if (message == plat::msg::KeyDown && wParam == uintptr_t(plat::vk::Escape)) {
+        LeaveForPreviousRoom();
+        return 1;
+    }
     // Hiding the window while the area sets it up takes the activation
     // away too; that is no reason to minimise it.
     if (message == plat::msg::ActivateApp && wParam == 0 && plat::IsWindowShown(window)) {
@@ -149,6 +170,16 @@ int Area_Fullscreen::HandleWindozMessage(plat::WindowHandle window, uint32_t mes
         }
     }
     return 0;
+}
+
+void Area_Fullscreen::LeaveForPreviousRoom()
+{
+    Area* previous = m_PreviousArea.Get();
+    if (previous != nullptr && previous != this && previous->get_is_game_playing_area() &&
+        g_Oberon.GetArea(previous->GetAreaName()) == previous)
+        g_Oberon.SetHere(*previous);
+    else
+        g_Oberon.SetHere(cFullScreenWayOut);
 }
 
 void Area_Fullscreen::DoPhysics(ZuraSprite* zura) const

@@ -61,14 +61,19 @@ public:
     void AdjustNormalOrigin() override;
     using Area::AdjustNormalOrigin;
     // Losing the activation minimises the window; the next window-position
-    // change after that takes the desktop picture again. Never handles a
-    // message.
+    // change after that takes the desktop picture again. Escape asks for
+    // the room the player came from (LeaveForPreviousRoom) and is handled
+    // (1); no other message is.
     int HandleWindozMessage(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
                             intptr_t& result) override;
 
     // Whether the desktop picture is taken again at the next
     // window-position change.
     bool GetRefreshPending() const { return m_RefreshPending; }
+
+    // Asks the world for the room the player came from; the playroom when
+    // that is gone or is not a room.
+    void LeaveForPreviousRoom();
 
 private:
     bool m_RefreshPending = false; // the screenshot flag

@@ -11,6 +11,7 @@
 #include "Foundation/XApex.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XDrawPort.h"
+#include "Objects/BannerSprite.h"
 #include "Objects/Match.h"
 #include "Platform/Files/ByteStream.h"
 #include "Platform/System/Random.h"
@@ -305,6 +306,18 @@ void Sprite_BBar_X1::RunUpdate()
     ZuraSprite::RunUpdate();
     SetAddY(cFrontAddY);
     SetZNow(true);
+    // The banner strip sorts in front of every object as well; which of the
+    // two came first would then follow the order in which they entered the
+    // room (the banner comes in after the bar on a room change) and the
+    // strip would cover the bar's buttons. The strip stands directly behind
+    // the bar whenever both are in the same room; the bar itself keeps its
+    // place among the other objects (the open house map stays in front).
+    if (BannerSprite* banner = g_BannerSprite) {
+        if (banner->GetInHost() == GetInHost() && GetInHost() != nullptr)
+            banner->SetZFix(this, eZFix_DirectlyBehind);
+        else if (banner->GetZFixZura() == this)
+            banner->SetZFix(nullptr, eZFix_None);
+    }
     UpdateFilmstripAndRect();
 }
 

@@ -239,22 +239,7 @@ void Sprite_BBar_X1::go_to_web_url(int stringId)
     }
     if (result > 32)
         return;
-    switch (result) {
-    case plat::se::FileNotFound:
-    case plat::se::PathNotFound:
-        WarnErr::WarningMessageString(eErrUrlFileMissing, page, cPageErrorCaption, cPageErrorLeadIn);
-        break;
-    case plat::se::OutOfMemory:
-        WarnErr::WarningMessage(eErrBrowserResources, cPageErrorCaption, cPageErrorLeadIn);
-        break;
-    case plat::se::AssociationIncomplete:
-    case plat::se::NoAssociation:
-        WarnErr::WarningMessage(eErrNoWebBrowser, cPageErrorCaption, cPageErrorLeadIn);
-        break;
-    default:
-        WarnErr::WarningMessage(eErrBrowserLaunch, cPageErrorCaption, cPageErrorLeadIn);
-        break;
-    }
+    ReportOpenerFailure(result, page, cPageErrorCaption, cPageErrorLeadIn);
 }
 
 // ---- the house map ----

@@ -520,6 +520,16 @@ void Sprite_House_Nav::switch_cell_state(int cell, int32_t state)
     SetDirty(m_downloaded_rects[cell], true);
 }
 
+// A room whose area the world does not hold (its module is not installed)
+// neither lights, names itself nor takes a press: a button that leads
+// nowhere would be a dead end for the player. (This departs from the house
+// map's failure rule, under which such a button lit and pressed and the
+// move then silently did nothing.)
+bool Sprite_House_Nav::room_exists(int room) const
+{
+    return room >= 0 && room < cRoomCount && g_Oberon.GetArea(m_room_names[room]) != nullptr;
+}
+
 void Sprite_House_Nav::do_highlighting_detection()
 {
     char text[cNameSize] = {};
@@ -529,6 +539,10 @@ void Sprite_House_Nav::do_highlighting_detection()
     for (int i = 0; i < cRoomCount; ++i) {
         bool lit = false;
         bool hovered = false;
+        if (!room_exists(i)) {
+            switch_state(i, eNormal);
+            continue;
+        }
         if (!mouseFound) {
             mouseFound = mouse_in(m_room_rects[i]);
             lit = hovered = mouseFound;
@@ -562,7 +576,7 @@ void Sprite_House_Nav::do_depression_detection()
 {
     int winner = -1;
     for (int i = 0; i < cRoomCount; ++i) {
-        if (mouse_in(m_room_rects[i])) {
+        if (room_exists(i) && mouse_in(m_room_rects[i])) {
             winner = i;
             break;
         }

@@ -150,6 +150,7 @@ private:
     // Top-left corner of the room buttons and the house picture.
     XPoint button_origin() const;
     bool mouse_in(const XRect& rect) const;
+    bool room_exists(int room) const;
     void free_cells();
     // The cells' states and icons, drawn over the frame.
     void draw_cells(XDrawPort* port, const XRect* clip) const;

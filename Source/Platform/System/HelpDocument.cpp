@@ -7,6 +7,7 @@
 
 #include "Platform/Files/Paths.h"
 #include "Platform/System/Process.h"
+#include "Platform/System/ShellOpen.h"
 
 namespace plat {
 
@@ -67,16 +68,16 @@ std::string HelpDocumentPath(std::string_view helpFile)
     return NativePath(std::string(helpFile.substr(0, helpFile.size() - 4)) + ".html");
 }
 
-bool OpenHelp(WindowHandle, std::string_view helpFile, uint32_t, uintptr_t)
+intptr_t OpenHelp(WindowHandle, std::string_view helpFile, uint32_t, uintptr_t)
 {
     const std::string document = HelpDocumentPath(helpFile);
     std::error_code ec;
     if (document.empty() || !std::filesystem::is_regular_file(document, ec))
-        return false;
+        return se::FileNotFound;
     const std::string opener = Launcher() ? std::string("xdg-open") : FindOpener();
     if (opener.empty())
-        return false;
-    return Launch(opener, {document});
+        return se::NoAssociation;
+    return Launch(opener, {document}) ? se::Success : se::Failed;
 }
 
 void SetHelpLauncherForTesting(HelpLauncher launcher)

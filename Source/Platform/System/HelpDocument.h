@@ -4,7 +4,7 @@
 // place of ".hlp", which the desktop's opener (xdg-open, found on PATH)
 // shows. The opener is started with an argument vector, never through a
 // shell. Without that document, or without an opener, the call fails and
-// nothing is shown.
+// answers why, as ShellOpen does; the caller reports it.
 
 #include <cstdint>
 #include <functional>
@@ -24,8 +24,11 @@ constexpr uint32_t Key = 0x101;
 } // namespace help
 
 // Opens the help document standing for `helpFile` (a game path, resolved
-// without regard to case). True when the opener was started.
-bool OpenHelp(WindowHandle owner, std::string_view helpFile, uint32_t command, uintptr_t data);
+// without regard to case). Answers ShellOpen's codes (ShellOpen.h):
+// above 32 when the opener was started; se::FileNotFound without the
+// document, se::NoAssociation without an opener, se::Failed when the opener
+// could not be started.
+intptr_t OpenHelp(WindowHandle owner, std::string_view helpFile, uint32_t command, uintptr_t data);
 
 // The document a help file stands for (a native path; empty when the help
 // path does not end in ".hlp").

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "Foundation/CDlgGlobals.h"
@@ -226,6 +227,27 @@ TEST_F(WarnErrTest, DeferredWarningShowsOkOnlyAfterTheFrame)
     EXPECT_EQ(WarnErr::EngineWarningWithShutoff(0), plat::kIdOk);
     EXPECT_EQ(backend->DialogLog().at(0).visibleButtons, std::vector<int>{plat::kIdOk});
     EXPECT_EQ(backend->DialogLog().at(0).title, "Confirm");
+}
+
+TEST_F(WarnErrTest, AWarningDuringStartUpWaitsForTheFirstFrameWithItsOwnText)
+{
+    bool show = true;
+    g_FuzloApp.m_InitState = 1;
+    EXPECT_EQ(WarnErr::WarningMessageWithShutoff(eErrConfirmCleanUp, 5568, 5540, &show, 0, nullptr, nullptr, 0),
+              -2);
+    EXPECT_TRUE(backend->DialogLog().empty());
+    ASSERT_EQ(g_FuzloApp.m_CommandList.GetN(), 1);
+    EXPECT_EQ(g_FuzloApp.m_CommandList.Get(0).GetKind(), eShlRequest_EngineWarning);
+    // What is reported meanwhile does not change the warning's text.
+    std::snprintf(XApex::theirErrorParamString1, XApex::cParamStringSize, "-1");
+    std::snprintf(XApex::theirErrorParamString2, XApex::cParamStringSize, "other");
+    g_FuzloApp.m_InitState = 2;
+    backend->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdOk});
+    EXPECT_EQ(WarnErr::EngineWarningWithShutoff(0), plat::kIdOk);
+    ASSERT_EQ(backend->DialogLog().size(), 1u);
+    EXPECT_EQ(backend->DialogLog()[0].title, "Confirm");
+    EXPECT_NE(backend->DialogLog()[0].texts.at(1106).find("Clean Up Voda"), std::string::npos);
+    g_FuzloApp.m_InitState = 0;
 }
 
 TEST_F(WarnErrTest, OverlongParametersAreCutNotOverflowed)

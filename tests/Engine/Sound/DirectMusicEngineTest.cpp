@@ -272,6 +272,18 @@ TEST_F(DirectMusicEngineTest, AMissingSoundFontGivesWarning96AndSoundsGoOn)
     EXPECT_TRUE(m_Backend->Audio().IsOpen());
 }
 
+TEST_F(DirectMusicEngineTest, WithoutASoundDeviceTheMusicAddsNoBoxToTheSoundsNotice)
+{
+    m_Backend->Audio().SetOpenFails(true);
+    EXPECT_EQ(m_Engine->initialize_direct_music_engine(""), plat::kMusicNoAudioDevice);
+    EXPECT_TRUE(m_Backend->MessageBoxLog().empty());
+    EXPECT_TRUE(m_Backend->DialogLog().empty());
+    // Songs then load and play silently.
+    m_Engine->load_music_file(Songs().c_str(), "chord.mid");
+    m_Engine->play();
+    m_Engine->stop();
+}
+
 TEST_F(DirectMusicEngineTest, TheMusicKeepsTheDeviceOpenWhenTheSoundsCloseIt)
 {
     auto sounds = std::make_unique<CDxSound>();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -152,25 +153,60 @@ TEST_F(DialogPiecesTest, TransparentPaintingLeavesTheKeyColourUnpainted)
     plat::FreeMemory(dib);
 }
 
-TEST_F(DialogPiecesTest, HelpOpensOurDocumentWhenInstalledAndOtherwiseNothing)
+TEST_F(DialogPiecesTest, HelpOpensOurDocumentWhenInstalledAndOtherwiseSaysWhy)
 {
     std::vector<std::vector<std::string>> launched;
+    bool starts = true;
     plat::SetHelpLauncherForTesting([&](const std::string& program, const std::vector<std::string>& args) {
         std::vector<std::string> call{program};
         call.insert(call.end(), args.begin(), args.end());
         launched.push_back(call);
-        return true;
+        return starts;
     });
+    // Without the document: the missing file's box, nothing started.
+    m_Backend->ClearLogs();
     DoHelpThing(plat::help::Key, 0);
     EXPECT_TRUE(launched.empty());
+    ASSERT_EQ(m_Backend->MessageBoxLog().size(), 1u);
+    EXPECT_EQ(m_Backend->MessageBoxLog()[0].caption, "Cubbit Error");
+    EXPECT_NE(m_Backend->MessageBoxLog()[0].text.find("(\\help\\cubbit.hlp) was not found"), std::string::npos)
+        << m_Backend->MessageBoxLog()[0].text;
 
+    // An opener that cannot start: the browser's launch box.
     m_Sandbox.Write("help/cubbit.html", "<html></html>");
+    starts = false;
+    m_Backend->ClearLogs();
+    DoHelpThing(plat::help::Key, 0);
+    EXPECT_EQ(launched.size(), 2u); // the topic, then the contents
+    ASSERT_EQ(m_Backend->MessageBoxLog().size(), 1u);
+    EXPECT_NE(m_Backend->MessageBoxLog()[0].text.find("could not launch your Web Browser"), std::string::npos);
+    launched.clear();
+    starts = true;
+    m_Backend->ClearLogs();
+
+    // The General Options dialog's Help button opens the document.
     AddChest("Wood");
     Run(plat::DialogAnswer{{}, plat::kIdCancel, 0, {}, {plat::ClickControl(general_options::Help)}});
     ASSERT_EQ(launched.size(), 1u);
     ASSERT_EQ(launched[0].size(), 2u);
     EXPECT_EQ(launched[0][0], "xdg-open");
     EXPECT_EQ(std::filesystem::path(launched[0][1]), m_Sandbox.Program() / "help" / "cubbit.html");
+    EXPECT_TRUE(m_Backend->MessageBoxLog().empty());
+}
+
+TEST_F(DialogPiecesTest, HelpWithoutAnOpenerShowsTheNoBrowserBox)
+{
+    m_Sandbox.Write("help/cubbit.html", "<html></html>");
+    // No opener on the search path (only relative and empty entries).
+    const char* old = std::getenv("PATH");
+    const std::string saved = old != nullptr ? old : "";
+    setenv("PATH", "nowhere::", 1);
+    m_Backend->ClearLogs();
+    DoHelpThing(plat::help::Key, 0);
+    setenv("PATH", saved.c_str(), 1);
+    ASSERT_EQ(m_Backend->MessageBoxLog().size(), 1u);
+    EXPECT_NE(m_Backend->MessageBoxLog()[0].text.find("You do not appear to have a Web Browser installed"),
+              std::string::npos);
 }
 
 } // namespace

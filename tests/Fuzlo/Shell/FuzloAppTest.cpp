@@ -98,7 +98,7 @@ protected:
     {
         ShellWindowTest::SetUp();
         g_ShlGlobals->m_appActive = true;
-        g_FuzloApp.m_LButtonDown = g_FuzloApp.m_RButtonDown = false;
+        g_FuzloApp.ClearButtonDowns();
         g_FuzloApp.m_LButtonDblClk = g_FuzloApp.m_RButtonDblClk = false;
     }
 
@@ -346,6 +346,31 @@ TEST_F(FuzloAppTest, MissedButtonReleaseRunsOneFrameWithTheButtonUp)
     FuzloWndProc(shell, plat::msg::LeftButtonDown, 0, 0);
     g_FuzloApp.DoWM_TIMER();
     EXPECT_EQ(m_LeftSeen, (std::vector<bool>{true, false, true}));
+}
+
+TEST_F(FuzloAppTest, APressReleasedBeforeTheNextTickIsSeenAsOneClick)
+{
+    UseModule(1000);
+    plat::WindowHandle shell = g_ShlGlobals->m_hMainWindow;
+    g_FuzloApp.DoWM_TIMER();
+    // A tap: press and release between two ticks.
+    FuzloWndProc(shell, plat::msg::LeftButtonDown, 0, 0);
+    FuzloWndProc(shell, plat::msg::LeftButtonUp, 0, 0);
+    g_FuzloApp.DoWM_TIMER();
+    g_FuzloApp.DoWM_TIMER();
+    // Held across a tick: seen down until released.
+    FuzloWndProc(shell, plat::msg::LeftButtonDown, 0, 0);
+    g_FuzloApp.DoWM_TIMER();
+    FuzloWndProc(shell, plat::msg::LeftButtonUp, 0, 0);
+    g_FuzloApp.DoWM_TIMER();
+    EXPECT_EQ(m_LeftSeen, (std::vector<bool>{false, true, false, true, false}));
+    // The right button likewise.
+    FuzloWndProc(shell, plat::msg::RightButtonDown, 0, 0);
+    FuzloWndProc(shell, plat::msg::RightButtonUp, 0, 0);
+    g_FuzloApp.PrepareDrawFrame(true);
+    EXPECT_TRUE(g_ShlGlobals->m_rightButtonHistory[0]);
+    g_FuzloApp.PrepareDrawFrame(true);
+    EXPECT_FALSE(g_ShlGlobals->m_rightButtonHistory[0]);
 }
 
 TEST_F(FuzloAppTest, DoubleClickIsSeenByExactlyOneFrameWithTheButtonUp)

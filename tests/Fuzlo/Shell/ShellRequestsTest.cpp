@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "Dialogs/PetDialogs.h"
@@ -120,7 +121,14 @@ TEST_F(Requests, ARequestOfAFrameInsideAMessageBoxRunsAtTheEndOfThatTick)
     g_FuzloApp.Run();
     EXPECT_TRUE(helpSeenInsideTheBox);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"DoHelpThing"}));
-    EXPECT_EQ(Headless().MessageBoxLog().size(), 1u);
+    // The warning, then the help's: no help document is installed here.
+    ASSERT_EQ(Headless().MessageBoxLog().size(), 2u);
+    const auto& boxes = Headless().MessageBoxLog();
+    EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(),
+                            [](const plat::MessageBoxRecord& box) {
+                                return box.text.find("cubbit.hlp) was not found") != std::string::npos;
+                            }),
+              1);
     XApex::ClearError();
 }
 

@@ -6,6 +6,7 @@
 #include "Objects/ZuraSprite.h"
 #include "Platform/Widgets/Dialog.h"
 #include "Platform/WindowSystem/WindowMessages.h"
+#include "Shell/FuzloApp.h"
 #include "World/Area_Transitory.h"
 #include "WorldFixture.h"
 
@@ -45,6 +46,8 @@ TEST_F(AreaTransitionTest, RequestedAreaIsEnteredByTheNextFrameWhichEndsThere)
 
 TEST_F(AreaTransitionTest, FullScreenTakesTheMainWindowAndGivesItBack)
 {
+    // A normal window of the size a drag leaves at least.
+    ASSERT_TRUE(plat::MoveWindowTo(m_Main, 10, 20, c_MinShellWindowWidth + 24, c_MinShellWindowHeight + 8, true));
     plat::Rect before;
     ASSERT_TRUE(plat::GetWindowScreenRect(m_Main, before));
     plat::MenuHandle menu = plat::GetWindowMenu(m_Main);
@@ -98,6 +101,49 @@ TEST_F(AreaTransitionTest, FullScreenLosingTheActivationMinimisesAndRetakesThePi
     plat::ShowOrHideWindow(m_Main, plat::show::Restore);
     EXPECT_FALSE(plat::IsWindowMinimized(m_Main));
     EXPECT_FALSE(full->GetRefreshPending());
+}
+
+TEST_F(AreaTransitionTest, AWindowSmallerThanADragLeavesComesBackAtThatMinimum)
+{
+    // As in a start in full screen: the window taken over was never shown
+    // at a normal size.
+    ASSERT_TRUE(plat::MoveWindowTo(m_Main, 30, 40, 375, 300, true));
+    Go("Fullscreen");
+    Go("Playroom");
+    plat::Rect after;
+    ASSERT_TRUE(plat::GetWindowScreenRect(m_Main, after));
+    EXPECT_EQ(after.left, 30);
+    EXPECT_EQ(after.top, 40);
+    EXPECT_EQ(after.right - after.left, c_MinShellWindowWidth);
+    EXPECT_EQ(after.bottom - after.top, c_MinShellWindowHeight);
+}
+
+TEST_F(AreaTransitionTest, EscapeLeavesFullScreenForTheRoomThePlayerCameFrom)
+{
+    ASSERT_TRUE(plat::MoveWindowTo(m_Main, 10, 20, c_MinShellWindowWidth, c_MinShellWindowHeight, true));
+    plat::Rect before;
+    ASSERT_TRUE(plat::GetWindowScreenRect(m_Main, before));
+    Go("Nursery");
+    Go("Fullscreen");
+    // Other keys stay in full screen.
+    plat::SendWindowMessage(m_Main, plat::msg::KeyDown, 'A', 0);
+    g_FuzloApp.DoDrawFrame();
+    EXPECT_STREQ(g_Oberon.GetHere().GetAreaName(), "Fullscreen");
+    plat::SendWindowMessage(m_Main, plat::msg::KeyDown, plat::vk::Escape, 0);
+    g_FuzloApp.DoDrawFrame();
+    EXPECT_STREQ(g_Oberon.GetHere().GetAreaName(), "Nursery");
+    EXPECT_EQ(g_ShlGlobals->m_shlMode, eShlModeWindow);
+    plat::Rect after;
+    ASSERT_TRUE(plat::GetWindowScreenRect(m_Main, after));
+    EXPECT_TRUE(SameRect(after, before));
+    EXPECT_NE(plat::GetWindowMenu(m_Main), nullptr);
+
+    // Entered from no room (the screen saver): back to the playroom.
+    Go("Screen Saver");
+    Go("Fullscreen");
+    plat::SendWindowMessage(m_Main, plat::msg::KeyDown, plat::vk::Escape, 0);
+    g_FuzloApp.DoDrawFrame();
+    EXPECT_STREQ(g_Oberon.GetHere().GetAreaName(), "Playroom");
 }
 
 class TestSprite : public ZuraSprite {

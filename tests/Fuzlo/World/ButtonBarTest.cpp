@@ -459,6 +459,30 @@ TEST_F(ButtonBarTest, AToyLetGoOverTheBarStaysWhereItFell)
 
 // ---- hover and press ----
 
+TEST_F(ButtonBarTest, AfterARoomChangeTheBarStaysInFrontOfTheBannerStrip)
+{
+    ASSERT_NE(g_BannerSprite, nullptr);
+    g_ShlGlobals->m_wantBannerHelp = true;
+    SetCorner(eBBarQuadrant_LR);
+    for (const char* room : {"Playroom", "Nursery", "Playroom"}) {
+        SCOPED_TRACE(room);
+        ASSERT_NE(Go(room), nullptr);
+        g_FuzloApp.DoDrawFrame();
+        g_FuzloApp.DoDrawFrame();
+        Area& here = g_Oberon.GetHere();
+        ASSERT_STREQ(here.GetAreaName(), room);
+        ASSERT_EQ(g_BannerSprite->GetInHost(), &here);
+        ASSERT_EQ(m_Bar->GetInHost(), &here);
+        // Drawn later (host order) is in front.
+        EXPECT_GT(m_Bar->GetZNum(), g_BannerSprite->GetZNum());
+    }
+    // Without the strip in the room the strip keeps no tie to the bar.
+    g_ShlGlobals->m_wantBannerHelp = false;
+    g_FuzloApp.DoDrawFrame();
+    g_FuzloApp.DoDrawFrame();
+    EXPECT_EQ(g_BannerSprite->GetZFixZura(), nullptr);
+}
+
 TEST_F(ButtonBarTest, HoverLightsOneButtonPostsItsNameEveryFrameAndLeavingResetsThemAll)
 {
     SetCorner(eBBarQuadrant_TL);

@@ -347,8 +347,6 @@ TEST_F(HouseNavTest, PressesThatCloseTheMapWithoutASwitch)
         size_t clicks;
     } cases[] = {
         {"the current room", "Playroom", 1},
-        {"a room whose module is not installed", "Kitchen", 1},
-        {"the back yard, which no module gives", "Back Yard", 1},
         {"outside the map", nullptr, 0},
     };
     WriteStrip(StarterWithout({}));
@@ -371,6 +369,35 @@ TEST_F(HouseNavTest, PressesThatCloseTheMapWithoutASwitch)
         EXPECT_STREQ(Here(), "Playroom");
         EXPECT_EQ(g_Oberon.GetLast(), nullptr);
     }
+}
+
+TEST_F(HouseNavTest, RoomsTheWorldDoesNotHoldNeitherLightNorTakeAPress)
+{
+    WriteStrip(StarterWithout({}));
+    CountingMap* map = MakeMap();
+    for (const char* room : {"Kitchen", "Back Yard"}) {
+        SCOPED_TRACE(room);
+        ASSERT_EQ(g_Oberon.GetArea(room), nullptr);
+        g_BBar_X1.Get()->show_house_navigation_dialog();
+        const XPoint at = Centre(map->GetRoomRect(Index(room)));
+        BannerAble::s_BEvent = BannerAble::GetNoBanner();
+        Frame(at, false);
+        Frame(at, false);
+        EXPECT_EQ(map->GetRoomState(Index(room)), Sprite_House_Nav::eNormal);
+        EXPECT_STREQ(BannerAble::s_BEvent.m_Text, "");
+        Frame(at, true);
+        EXPECT_EQ(map->GetRoomState(Index(room)), Sprite_House_Nav::eNormal);
+        Frame(at, false);
+        Frame(at, false);
+        EXPECT_TRUE(map->m_Clicks.empty());
+        EXPECT_EQ(map->GetTransitionCountdown(), 0);
+        EXPECT_STREQ(Here(), "Playroom");
+    }
+    // A room the world holds still lights beside them.
+    g_BBar_X1.Get()->show_house_navigation_dialog();
+    Frame(Centre(map->GetRoomRect(Index("Nursery"))), false);
+    Frame(Centre(map->GetRoomRect(Index("Nursery"))), false);
+    EXPECT_EQ(map->GetRoomState(Index("Nursery")), Sprite_House_Nav::eLit);
 }
 
 TEST_F(HouseNavTest, APressOutsideClosesItWhileAnObjectIsHeldToo)

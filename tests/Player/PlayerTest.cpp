@@ -1,0 +1,339 @@
+// The program as a new player meets it, on an X display (each test in a
+// virtual display of its own, started by CTest through xvfb-run) and with a
+// sound driver that fails, as on a machine without a sound device: start-up
+// never waits on a box, the screen saver shows the room, and full screen
+// can be left. The program runs as a child process from a copy of the
+// program folder (hard links) with settings of its own. Skipped without a
+// display.
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A driver name SDL does not know: opening the sound device fails at once,
+// as on a machine without one.
+constexpr const char* cFailingAudioDriver = "nosuchdriver";
+
+class PlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "no X display";
+        m_X = XOpenDisplay(nullptr);
+        ASSERT_NE(m_X, nullptr);
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_Root = fs::path(CUBBIT_PLAYER_SANDBOX_DIR) / (std::string(info->name()) + "-" + std::to_string(getpid()));
+        fs::remove_all(m_Root);
+        fs::create_directories(m_Root / "config");
+        fs::create_directories(m_Root / "runtime");
+        fs::permissions(m_Root / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+        // The program folder: hard links to the built one, so that what the
+        // program writes (always a new file renamed into place) stays here.
+        fs::copy(CUBBIT_PROGRAM_DIR, m_Root / "bin",
+                 fs::copy_options::recursive | fs::copy_options::create_hard_links);
+    }
+
+    void TearDown() override
+    {
+        Stop();
+        if (m_X != nullptr)
+            XCloseDisplay(m_X);
+        if (!HasFailure() && !m_Root.empty())
+            fs::remove_all(m_Root);
+    }
+
+    // Starts the program with the arguments; `runMs` (0: none) ends it by
+    // itself through CUBBIT_RUN_MILLISECONDS.
+    void Start(const std::vector<std::string>& args, uint32_t runMs)
+    {
+        m_Started = Clock::now();
+        m_Child = fork();
+        if (m_Child == 0) {
+            setenv("SDL_AUDIODRIVER", cFailingAudioDriver, 1);
+            setenv("XDG_CONFIG_HOME", (m_Root / "config").c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", (m_Root / "runtime").c_str(), 1);
+            setenv("HOME", m_Root.c_str(), 1);
+            // The child's exit code is the program's; libraries' leaks at
+            // exit are not this test's matter.
+            setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+            if (runMs != 0)
+                setenv("CUBBIT_RUN_MILLISECONDS", std::to_string(runMs).c_str(), 1);
+            else
+                unsetenv("CUBBIT_RUN_MILLISECONDS");
+            const std::string program = (m_Root / "bin" / "Cubbit").string();
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
+            for (const std::string& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(program.c_str(), argv.data());
+            _exit(127);
+        }
+        ASSERT_GT(m_Child, 0);
+    }
+
+    // Waits up to `ms` for the program to end; its exit code, or -1 when it
+    // did not end (it is then killed), -2 when a signal ended it.
+    int WaitForExit(int ms)
+    {
+        if (m_Child <= 0)
+            return -1;
+        const auto end = Clock::now() + std::chrono::milliseconds(ms);
+        int status = 0;
+        while (Clock::now() < end) {
+            const pid_t done = waitpid(m_Child, &status, WNOHANG);
+            if (done == m_Child) {
+                m_Child = 0;
+                m_Ended = Clock::now();
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        Stop();
+        return -1;
+    }
+
+    void Stop()
+    {
+        if (m_Child > 0) {
+            kill(m_Child, SIGKILL);
+            waitpid(m_Child, nullptr, 0);
+            m_Child = 0;
+        }
+    }
+
+    int RunMilliseconds() const
+    {
+        return int(std::chrono::duration_cast<std::chrono::milliseconds>(m_Ended - m_Started).count());
+    }
+
+    static bool WaitFor(const std::function<bool()>& done, int ms)
+    {
+        const auto end = Clock::now() + std::chrono::milliseconds(ms);
+        while (!done()) {
+            if (Clock::now() > end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
+    }
+
+    // The viewable X windows anywhere under the root whose name is `title`.
+    std::vector<Window> WindowsNamed(const char* title)
+    {
+        std::vector<Window> found;
+        Find(DefaultRootWindow(m_X), title, found);
+        return found;
+    }
+
+    // The program's shell window, once it shows; 0 before.
+    Window ShellWindow()
+    {
+        const std::vector<Window> windows = WindowsNamed("Cubbit");
+        return windows.empty() ? 0 : windows.front();
+    }
+
+    // The screen rectangle of a window.
+    bool Geometry(Window window, int& x, int& y, int& width, int& height)
+    {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(m_X, window, &a) == 0)
+            return false;
+        Window child = 0;
+        XTranslateCoordinates(m_X, window, DefaultRootWindow(m_X), 0, 0, &x, &y, &child);
+        width = a.width;
+        height = a.height;
+        return true;
+    }
+
+    // The distinct colours (0xRRGGBB) of the screen's pixels in a rectangle,
+    // read every `step` pixels.
+    std::map<uint32_t, int> ScreenColours(int x, int y, int width, int height, int step)
+    {
+        std::map<uint32_t, int> colours;
+        XImage* image = XGetImage(m_X, DefaultRootWindow(m_X), x, y, unsigned(width), unsigned(height), AllPlanes,
+                                  ZPixmap);
+        if (image == nullptr)
+            return colours;
+        for (int row = 0; row < height; row += step) {
+            for (int column = 0; column < width; column += step) {
+                const unsigned long p = XGetPixel(image, column, row);
+                const uint32_t rgb = uint32_t(((p & image->red_mask) >> 16) << 16 | ((p & image->green_mask) >> 8) << 8 |
+                                              (p & image->blue_mask));
+                ++colours[rgb & 0xFFFFFF];
+            }
+        }
+        XDestroyImage(image);
+        return colours;
+    }
+
+    void PressKey(KeySym key)
+    {
+        const KeyCode code = XKeysymToKeycode(m_X, key);
+        XTestFakeKeyEvent(m_X, code, True, 0);
+        XTestFakeKeyEvent(m_X, code, False, 0);
+        XFlush(m_X);
+    }
+
+    Display* m_X = nullptr;
+    fs::path m_Root;
+    pid_t m_Child = 0;
+    Clock::time_point m_Started;
+    Clock::time_point m_Ended;
+
+private:
+    void Find(Window under, const char* title, std::vector<Window>& found)
+    {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(m_X, under, &root, &parent, &children, &count) == 0)
+            return;
+        for (unsigned int i = 0; i < count; ++i) {
+            char* name = nullptr;
+            if (XFetchName(m_X, children[i], &name) != 0 && name != nullptr) {
+                XWindowAttributes a{};
+                if (std::strcmp(name, title) == 0 && XGetWindowAttributes(m_X, children[i], &a) != 0 &&
+                    a.map_state == IsViewable)
+                    found.push_back(children[i]);
+                XFree(name);
+            }
+            Find(children[i], title, found);
+        }
+        if (children != nullptr)
+            XFree(children);
+    }
+};
+
+} // namespace
+
+TEST_F(PlayerTest, WithoutASoundDeviceATimedRunShowsThePlayroomAndEndsOnTime)
+{
+    Start({}, 6000);
+    // The shell window shows the playroom (its picture has many colours), no
+    // box is waited on.
+    Window shell = 0;
+    std::map<uint32_t, int> colours;
+    const bool shown = WaitFor([&] {
+        shell = ShellWindow();
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
+        if (shell == 0 || !Geometry(shell, x, y, w, h) || w < 100 || h < 100)
+            return false;
+        colours = ScreenColours(x, y + h / 4, w, h / 2, 4);
+        return colours.size() >= 8;
+    }, 30000);
+    EXPECT_TRUE(shown) << "the playroom never showed";
+    const int code = WaitForExit(60000);
+    EXPECT_EQ(code, 0);
+    if (code == 0) {
+        // Ended by its run limit, not much later.
+        EXPECT_LT(RunMilliseconds(), 6000 + 20000);
+    }
+}
+
+TEST_F(PlayerTest, TheScreenSaverShowsTheRoomAndEndsWithExitCodeZero)
+{
+    Start({"/s00"}, 8000);
+    const int screenWidth = DisplayWidth(m_X, DefaultScreen(m_X));
+    const int screenHeight = DisplayHeight(m_X, DefaultScreen(m_X));
+    // The room's picture (sky, wall line, floor and rug), not one colour.
+    std::map<uint32_t, int> colours;
+    int most = 0;
+    int all = 0;
+    const bool shown = WaitFor([&] {
+        if (WindowsNamed(" Cubbit").empty())
+            return false;
+        colours = ScreenColours(0, 0, screenWidth, screenHeight, 8);
+        most = 0;
+        all = 0;
+        for (const auto& [rgb, n] : colours) {
+            most = std::max(most, n);
+            all += n;
+        }
+        return colours.size() >= 3 && most < all * 9 / 10;
+    }, 30000);
+    EXPECT_TRUE(shown) << "the saver shows " << colours.size() << " colours, the commonest on " << most << " of "
+                       << all << " points";
+    EXPECT_EQ(WaitForExit(60000), 0);
+}
+
+// On a display without a window manager: a start in full screen ended there
+// by the window's close (what a window manager's close sends), a normal start
+// after it, and Escape out of full screen.
+TEST_F(PlayerTest, FullScreenIsLeftByEscapeAndEndingThereKeepsTheNormalWindow)
+{
+    const int screenWidth = DisplayWidth(m_X, DefaultScreen(m_X));
+    const int screenHeight = DisplayHeight(m_X, DefaultScreen(m_X));
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    const auto fullScreen = [&] {
+        Window shell = ShellWindow();
+        return shell != 0 && Geometry(shell, x, y, w, h) && w >= screenWidth - 2 && h >= screenHeight / 2;
+    };
+    const auto normalWindow = [&] {
+        Window shell = ShellWindow();
+        return shell != 0 && Geometry(shell, x, y, w, h) && w > 100 && w < screenWidth - 2;
+    };
+
+    Start({"/f"}, 0);
+    ASSERT_TRUE(WaitFor(fullScreen, 30000)) << "full screen never showed";
+    Window shell = ShellWindow();
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = shell;
+    close.xclient.message_type = XInternAtom(m_X, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(XInternAtom(m_X, "WM_DELETE_WINDOW", False));
+    XSendEvent(m_X, shell, False, NoEventMask, &close);
+    XFlush(m_X);
+    EXPECT_EQ(WaitForExit(30000), 0);
+
+    // The next normal start shows the room in a window no smaller than a
+    // drag leaves it (800 x 600), not at the room's bare minimum.
+    Start({}, 4000);
+    ASSERT_TRUE(WaitFor(normalWindow, 30000)) << "the normal window never showed";
+    EXPECT_GE(w, 800);
+    EXPECT_GE(h, 600);
+    EXPECT_EQ(WaitForExit(60000), 0);
+
+    // Escape leaves full screen (the first may answer the sound notice).
+    Start({"/f"}, 0);
+    ASSERT_TRUE(WaitFor(fullScreen, 30000)) << "full screen never showed";
+    EXPECT_TRUE(WaitFor([&] {
+        PressKey(XK_Escape);
+        return normalWindow();
+    }, 20000)) << "Escape did not leave full screen";
+    EXPECT_GE(w, 800);
+    EXPECT_GE(h, 600);
+    Stop();
+}
