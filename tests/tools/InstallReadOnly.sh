@@ -65,19 +65,26 @@ snapshot() { (cd "$prefix" && find . -printf '%p %y %s %m %T@\n' | sort); }
 snapshot >"$work/before.txt"
 
 home="$work/home"
-mkdir -p "$home"
+runtime="$work/runtime"
+mkdir -p "$home" "$runtime"
 chmod 0777 "$work" "$home"
+chmod 0700 "$runtime"
 as_player=()
-if [[ $(id -u) -eq 0 ]]; then
-  chmod -R a+rX "$prefix" 2>/dev/null || true
-  snapshot >"$work/before.txt"
+if [[ $(id -u) -eq 0 ]] && command -v setpriv >/dev/null &&
+   setpriv --reuid=nobody --regid=nogroup --clear-groups -- test -x "$prefix/bin/cubbit" -a -w "$home"; then
+  chown nobody "$runtime"
   as_player=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
 fi
+# (Otherwise, or where "nobody" cannot reach the work folder, the comparison
+# of the installed tree before and after the run still shows any write.)
 status=0
-# -ac: the player's user cannot read the display's authority file.
+# -ac: the player's user cannot read the display's authority file. Leaks
+# are not this test's business (and the leak checker cannot stop the
+# world of a process that changed its user).
 flock /tmp/cubbit-xvfb-run.lock xvfb-run -a -s '-ac -screen 0 1024x768x24' \
-  env HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR= \
+  env HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$runtime" \
       SDL_AUDIODRIVER=dummy CUBBIT_RUN_MILLISECONDS=4000 BLURTCHECK_AUTO=abort \
+      ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
   "${as_player[@]}" "$prefix/bin/cubbit" >"$work/run.log" 2>&1 || status=$?
 [[ $status -eq 0 ]] || { cat "$work/run.log" >&2; fail "the installed program exited with $status"; }
 

@@ -87,13 +87,15 @@ TEST_F(DialogTest, RunsTheHandlerThroughItsMessagesAndTheScriptedAnswer)
     EXPECT_FALSE(shown.checks.at(1105));
     EXPECT_TRUE(shown.topMost);
     EXPECT_EQ(shown.result, 106);
-    // 244 x 143 dialog units in a 6 x 13 cell, plus the caption bar, centred
-    // on the 1024 x 768 headless screen.
-    EXPECT_EQ(shown.window.right - shown.window.left, 366);
-    EXPECT_EQ(shown.window.bottom - shown.window.top, 232 + plat::kCaptionHeight);
-    EXPECT_EQ(shown.window.left, (1024 - 366) / 2);
-    EXPECT_EQ(shown.controls.at(1).left, 95 * 6 / 4);
-    EXPECT_EQ(shown.controls.at(1).top, 109 * 13 / 8);
+    // 244 x 143 dialog units in the dialog font's cell, plus the caption
+    // bar, centred on the 1024 x 768 headless screen.
+    const plat::DialogBaseUnits cell = plat::DialogBaseUnitsOf(plat::DialogTemplateFont("MS Sans Serif", 8));
+    const int width = (244 * cell.x + 2) / 4;
+    EXPECT_EQ(shown.window.right - shown.window.left, width);
+    EXPECT_EQ(shown.window.bottom - shown.window.top, (143 * cell.y + 4) / 8 + plat::kCaptionHeight);
+    EXPECT_EQ(shown.window.left, (1024 - width) / 2);
+    EXPECT_EQ(shown.controls.at(1).left, (95 * cell.x + 2) / 4);
+    EXPECT_EQ(shown.controls.at(1).top, (109 * cell.y + 4) / 8);
 }
 
 TEST_F(DialogTest, UnscriptedDialogsAreClosedAndStubbornOnesGivenUpOn)
