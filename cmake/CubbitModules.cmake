@@ -129,6 +129,7 @@ function(cubbit_module target)
   # A module of the program folder finds the crash library there by a path
   # relative to itself, so a copied or installed program folder runs.
   file(RELATIVE_PATH _to_program ${M_OUTPUT_DIRECTORY} ${CMAKE_BINARY_DIR}/bin)
+  string(REGEX REPLACE "/$" "" _to_program "${_to_program}")
   if(_to_program MATCHES "^(\\.\\.(/\\.\\.)*)?$")
     if(_to_program STREQUAL "")
       set(_to_program ".")
