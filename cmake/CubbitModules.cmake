@@ -126,6 +126,20 @@ function(cubbit_module target)
     LINK_DEPENDS ${_pack}
     CUBBIT_MODULE_FILE ${M_OUTPUT_DIRECTORY}/${M_OUTPUT_NAME}${M_SUFFIX})
   target_link_libraries(${target} PRIVATE CubbitHeaders)
+  # A module of the program folder finds the crash library there by a path
+  # relative to itself, so a copied or installed program folder runs; then
+  # in the build's program folder, for tests that copy a module alone into
+  # a sandbox.
+  file(RELATIVE_PATH _to_program ${M_OUTPUT_DIRECTORY} ${CMAKE_BINARY_DIR}/bin)
+  string(REGEX REPLACE "/$" "" _to_program "${_to_program}")
+  if(_to_program MATCHES "^(\\.\\.(/\\.\\.)*)?$")
+    if(_to_program STREQUAL "")
+      set(_to_program ".")
+    endif()
+    set_target_properties(${target} PROPERTIES
+      BUILD_WITH_INSTALL_RPATH ON
+      INSTALL_RPATH "$ORIGIN/${_to_program};${CMAKE_BINARY_DIR}/bin")
+  endif()
   target_link_options(${target} PRIVATE -Wl,-Bsymbolic -Wl,--version-script=${CUBBIT_ADDON_NEW_MAP})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CUBBIT_ADDON_NEW_MAP})
   cubbit_warnings(${target})

@@ -22,6 +22,7 @@
 #include "Platform/Audio/AudioCodec.h"
 #include "Platform/Backend.h"
 #include "Platform/Draw/Gdi.h"
+#include "Platform/Files/Paths.h"
 #include "Platform/Settings/SettingsStore.h"
 #include "Platform/System/Clock.h"
 #include "Platform/System/HelpDocument.h"
@@ -152,6 +153,7 @@ void ResetPlatformHooks()
     plat::SetCodecCheckResultForTesting(-1);
     plat::SetSettingsWriteFailureForTesting(-1);
     plat::SetSettingsFolderForTesting("");
+    plat::SetPlayerDataFolder("");
     plat::SetSingleInstanceSuffixForTesting("");
     plat::SetHelpLauncherForTesting(nullptr);
     SetHelpCallObserverForTesting(nullptr);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -31,6 +33,47 @@ TEST(TextureGrid, RowsAreReadTopDownThroughTheirKeys)
     ASSERT_EQ(c.width, 3);
     ASSERT_EQ(c.height, 2);
     EXPECT_EQ(c.pixels, (std::vector<uint8_t>{11, 11, 16, 16, 16, 11}));
+}
+
+// The desktop icon's PNG: the signature, a header of the scaled size in
+// 8-bit RGBA, and rows that inflate back to the scaled pixels, the
+// palette's transparent index clear.
+TEST(TextureGrid, PngPictureIsScaledWithTheTransparentIndexClear)
+{
+    const filmstrip_tool::Canvas c = ParseGrid("key . 253\nkey r 1\ngrid\n.r\nend\n");
+    std::vector<uint8_t> table(filmstrip_tool::cBmpColorTableSize, 0);
+    table[1 * 4 + 2] = 200; // entry 1: red 200 (blue, green, red, unused)
+    const std::string png = texturegrid::EncodePng(c, table, 3, 253);
+    ASSERT_GT(png.size(), 33u);
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    const auto be32 = [&](size_t at) {
+        return uint32_t(uint8_t(png[at])) << 24 | uint32_t(uint8_t(png[at + 1])) << 16 |
+               uint32_t(uint8_t(png[at + 2])) << 8 | uint32_t(uint8_t(png[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 6u);
+    EXPECT_EQ(be32(20), 3u);
+    EXPECT_EQ(png[24], 8);
+    EXPECT_EQ(png[25], 6);
+    const size_t idat = png.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    const uint32_t packed = be32(idat - 4);
+    std::vector<uint8_t> rows(3 * (1 + 6 * 4));
+    uLongf size = static_cast<uLongf>(rows.size());
+    ASSERT_EQ(uncompress(rows.data(), &size, reinterpret_cast<const Bytef*>(png.data() + idat + 4), packed), Z_OK);
+    ASSERT_EQ(size, rows.size());
+    for (size_t y = 0; y < 3; ++y) {
+        const uint8_t* row = rows.data() + y * 25;
+        EXPECT_EQ(row[0], 0);
+        for (size_t x = 0; x < 6; ++x) {
+            const uint8_t* px = row + 1 + x * 4;
+            EXPECT_EQ(px[3], x < 3 ? 0 : 255) << x << "," << y;
+            EXPECT_EQ(px[0], x < 3 ? 0 : 200) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND");
+    EXPECT_THROW(texturegrid::EncodePng(c, table, 0, 253), std::runtime_error);
+    EXPECT_THROW(texturegrid::EncodePng(c, std::vector<uint8_t>(16), 1, 253), std::runtime_error);
 }
 
 TEST(TextureGrid, WrittenPictureReadsBackPixelForPixel)

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <zlib.h>
+
 namespace texturegrid {
 
 namespace {
@@ -106,6 +108,70 @@ filmstrip_tool::Canvas ParseGrid(const std::string& text)
     if (picture.height == 0)
         Fail(line, "no grid rows");
     return picture;
+}
+
+namespace {
+
+// PNG numbers are big-endian, unlike every format of our own
+// (Platform/Files/ByteStream.h): this is the one place that writes them.
+std::string TextureGridBigEndian(uint32_t value)
+{
+    const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    return std::string(bytes, 4);
+}
+
+// One PNG chunk: length, type, data, CRC-32 of type and data.
+void TextureGridPngChunk(std::string& out, const char* type, const std::string& data)
+{
+    std::string typed(type, 4);
+    typed += data;
+    out += TextureGridBigEndian(static_cast<uint32_t>(data.size()));
+    out += typed;
+    out += TextureGridBigEndian(static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
+}
+
+} // namespace
+
+std::string EncodePng(const filmstrip_tool::Canvas& canvas, const std::vector<uint8_t>& colorTable, int scale,
+                      int clearIndex)
+{
+    if (colorTable.size() != filmstrip_tool::cBmpColorTableSize)
+        throw std::runtime_error("the colour table is not 256 entries");
+    if (scale < 1 || scale > 16)
+        throw std::runtime_error("the scale is not 1..16");
+    const uint32_t width = uint32_t(canvas.width) * uint32_t(scale);
+    const uint32_t height = uint32_t(canvas.height) * uint32_t(scale);
+    // Each row: filter type 0, then red, green, blue, alpha per pixel.
+    std::string raw;
+    raw.reserve(size_t(height) * (1 + size_t(width) * 4));
+    for (uint32_t y = 0; y < height; ++y) {
+        raw += '\0';
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint8_t index = canvas.At(int(x / uint32_t(scale)), int(y / uint32_t(scale)));
+            const uint8_t* quad = colorTable.data() + size_t(index) * 4;
+            raw += char(quad[2]);
+            raw += char(quad[1]);
+            raw += char(quad[0]);
+            raw += char(index == clearIndex ? 0 : 255);
+        }
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packedSize, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+                  static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK)
+        throw std::runtime_error("the picture cannot be compressed");
+    packed.resize(packedSize);
+
+    std::string header = TextureGridBigEndian(width) + TextureGridBigEndian(height);
+    header += char(8); // bits per channel
+    header += char(6); // RGBA
+    header += std::string(3, '\0'); // deflate, adaptive filters, no interlace
+    std::string out("\x89PNG\r\n\x1a\n", 8);
+    TextureGridPngChunk(out, "IHDR", header);
+    TextureGridPngChunk(out, "IDAT", packed);
+    TextureGridPngChunk(out, "IEND", std::string());
+    return out;
 }
 
 } // namespace texturegrid

@@ -17,7 +17,9 @@
 // The picture is written as an 8-bit BMP by the film strip writer's
 // encoder, with the game palette's colour table.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "filmstrip/FilmstripWriter.h"
 
@@ -28,5 +30,12 @@ namespace texturegrid {
 // character without a key, rows of different widths, no grid, a grid
 // without its "end", anything after it.
 filmstrip_tool::Canvas ParseGrid(const std::string& text);
+
+// A PNG file of the canvas (8-bit RGBA) with each pixel `scale` x `scale`
+// pixels wide, its colours from an 8-bit BMP colour table (blue, green, red,
+// unused per entry); pixels of index `clearIndex` are transparent. Throws
+// std::runtime_error for a table of another size or a scale outside 1..16.
+std::string EncodePng(const filmstrip_tool::Canvas& canvas, const std::vector<uint8_t>& colorTable, int scale,
+                      int clearIndex);
 
 } // namespace texturegrid

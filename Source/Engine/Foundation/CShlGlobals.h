@@ -45,6 +45,9 @@ enum EShlMode : int32_t {
 
 // Room a version text needs (see MakeVersionString).
 constexpr int cMaxVersionString = 64;
+// The program's version word (kind, major, minor, revision, build nibbles
+// as MakeVersionString reads them).
+constexpr uint32_t cProgramVersion = 0x11000000;
 
 // Number of frames kept in the mouse history (entry 0 is the current frame).
 constexpr int cMouseHistory = 10;
@@ -176,7 +179,7 @@ public:
     bool m_shuttingDown = false;
     bool m_commandLineK = false;         // the "/k" option
 
-    uint32_t m_version = 0x11000000;
+    uint32_t m_version = cProgramVersion;
 
     char m_programFolder[cMaxPath] = {};
     char m_programFile[cMaxPath] = {};

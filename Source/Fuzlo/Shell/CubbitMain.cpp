@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/XApex.h"
 #include "Platform/Files/Module.h"
+#include "Platform/Files/Paths.h"
 #include "Platform/System/Clock.h"
 #include "Platform/System/Memory.h"
 #include "Platform/WindowSystem/ForeignWindow.h"
@@ -89,10 +91,50 @@ void StartRunLimit()
         CloseTheShellWindowOnce();
 }
 
+constexpr char cUsage[] =
+    "Usage: cubbit [OPTION | BABY-FILE]\n"
+    "Plays Cubbit, the virtual-baby game.\n"
+    "\n"
+    "  /f, /a         start in full screen\n"
+    "  /sN            run as the screen saver (N: one or more characters)\n"
+    "  /sp<WINDOW>    draw the screen saver's preview inside the X window WINDOW\n"
+    "  BABY-FILE      take in a baby's file\n"
+    "  --help         show this help and exit\n"
+    "  --version      show the version and exit\n"
+    "\n"
+    "Environment:\n"
+    "  CUBBIT_RUN_MILLISECONDS  end the run after this many milliseconds\n"
+    "  CUBBIT_ZAP=1             ask to wipe the settings at start (as Ctrl+Shift held)\n"
+    "  XDG_CONFIG_HOME          the settings file is in $XDG_CONFIG_HOME/cubbit\n"
+    "                           (default ~/.config/cubbit)\n"
+    "  XDG_DATA_HOME            the player's babies and saved rooms are in\n"
+    "                           $XDG_DATA_HOME/cubbit (default ~/.local/share/cubbit)\n";
+
+// --help and --version, alone on the command line, are answered without
+// starting anything. True when one was.
+bool AnswerInformationOption(int argc, char** argv)
+{
+    if (argc != 2)
+        return false;
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+        std::fputs(cUsage, stdout);
+        return true;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        char version[cMaxVersionString];
+        CShlGlobals::MakeVersionString(version, cProgramVersion & 0x0FFFFFFFu);
+        std::printf("Cubbit %s\n", version);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (AnswerInformationOption(argc, argv))
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     InitStackTraceLibrary();
     plat::KeepFreedHeapMemory();
     // A malformed run limit is refused before anything starts.
@@ -104,6 +146,18 @@ int main(int argc, char** argv)
         }
     }
     std::string error;
+    // What the player creates is kept in the player data folder, so that the
+    // program folder may be read-only.
+    const std::string data = plat::DefaultPlayerDataFolder();
+    if (data.empty()) {
+        std::fprintf(stderr, "Cubbit: no folder for the player's files: set XDG_DATA_HOME or HOME\n");
+        return 1;
+    }
+    plat::SetPlayerDataFolder(data);
+    if (!plat::PreparePlayerDataFolder(error)) {
+        std::fprintf(stderr, "Cubbit: %s\n", error.c_str());
+        return 1;
+    }
     if (!plat::InstallSdlBackend(error)) {
         std::fprintf(stderr, "Cubbit: the platform could not start: %s\n", error.c_str());
         return 1;

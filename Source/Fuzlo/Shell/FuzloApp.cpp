@@ -316,8 +316,10 @@ void FuzloApp::ReportSettingsSaveFailure() const
     std::fprintf(stderr, "Cubbit: the settings could not be saved: %s\n", reason.c_str());
     if (g_ShlGlobals == nullptr || !plat::IsLiveWindow(g_ShlGlobals->m_hMainWindow) || m_InDrawFrame)
         return;
-    // The error's text names the file; the caption is the general warning's.
-    WarnErr::WarningMessageString(eErrCantSave, plat::SettingsFilePath().c_str(), 5539, 5540);
+    // The error's text names the file and why it could not be written (on
+    // this platform a full disk is only one of the causes); the caption is
+    // the general warning's.
+    WarnErr::WarningMessageString2(eErrCantSave, plat::SettingsFilePath().c_str(), reason.c_str(), 5539, 5540);
 }
 
 void FuzloApp::Increment_InterfaceActive()

@@ -2,13 +2,16 @@
 #include "Platform/System/TextCase.h"
 
 #include <dirent.h>
+#include <pwd.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -23,6 +26,68 @@ std::string& ProgramFolderSlot()
 {
     static std::string s_Folder;
     return s_Folder;
+}
+
+std::string& PlayerDataSlot()
+{
+    static std::string s_Folder;
+    return s_Folder;
+}
+
+// Splits a game path into its components ("\" and "/" both separate).
+std::vector<std::string> PathsComponentsOf(std::string_view rest)
+{
+    auto isSep = [](char c) { return c == '\\' || c == '/'; };
+    std::vector<std::string> parts;
+    size_t i = 0;
+    while (i < rest.size()) {
+        while (i < rest.size() && isSep(rest[i]))
+            ++i;
+        size_t start = i;
+        while (i < rest.size() && !isSep(rest[i]))
+            ++i;
+        if (i > start)
+            parts.emplace_back(rest.substr(start, i - start));
+    }
+    return parts;
+}
+
+// A path inside one of the player's folders of the program folder (by a
+// game path from the program folder, or a native path through it) is taken
+// to the same place under the player data folder: `base` and `parts` are
+// changed to say so. A path with "." or ".." after the program folder stays
+// where it is (it could lead out of the folder it names).
+void RedirectToPlayerData(std::string& base, std::vector<std::string>& parts)
+{
+    const std::string& data = PlayerDataSlot();
+    if (data.empty())
+        return;
+    size_t start = 0;
+    if (base != ProgramFolder()) {
+        if (base != "/")
+            return;
+        const std::vector<std::string> program = PathsComponentsOf(ProgramFolder());
+        if (program.empty() || parts.size() <= program.size() ||
+            !std::equal(program.begin(), program.end(), parts.begin()))
+            return;
+        start = program.size();
+    }
+    for (size_t i = start; i < parts.size(); ++i)
+        if (parts[i] == "." || parts[i] == "..")
+            return;
+    for (const std::string& folder : PlayerDataSubfolders()) {
+        const std::vector<std::string> wanted = PathsComponentsOf(folder);
+        if (parts.size() - start < wanted.size())
+            continue;
+        bool same = true;
+        for (size_t i = 0; i < wanted.size() && same; ++i)
+            same = LowerCase(parts[start + i]) == LowerCase(wanted[i]);
+        if (same) {
+            base = data;
+            parts.erase(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(start));
+            return;
+        }
+    }
 }
 
 std::string ExecutableFolder()
@@ -106,12 +171,87 @@ void SetProgramFolder(const std::string& nativeFolder)
     ProgramFolderSlot() = folder;
 }
 
+const std::string& PlayerDataFolder()
+{
+    return PlayerDataSlot();
+}
+
+void SetPlayerDataFolder(const std::string& nativeFolder)
+{
+    std::string folder = nativeFolder;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    PlayerDataSlot() = folder;
+}
+
+std::string DefaultPlayerDataFolder()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && xdg[0] == '/')
+        return std::string(xdg) + "/cubbit";
+    const char* home = std::getenv("HOME");
+    std::string base;
+    if (home != nullptr && home[0] == '/') {
+        base = home;
+    } else {
+        passwd entry{};
+        passwd* found = nullptr;
+        char buffer[4096];
+        if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) != 0 || found == nullptr ||
+            found->pw_dir == nullptr || found->pw_dir[0] != '/')
+            return {};
+        base = found->pw_dir;
+    }
+    return base + "/.local/share/cubbit";
+}
+
+const std::vector<std::string>& PlayerDataSubfolders()
+{
+    static const std::vector<std::string> s_Folders = {
+        "\\Adopted Cubbit", "\\Fuzlo Missing Breedz", "\\Resource\\Keys", "\\Resource\\Personalities"};
+    return s_Folders;
+}
+
+bool PreparePlayerDataFolder(std::string& error)
+{
+    namespace fs = std::filesystem;
+    const std::string& data = PlayerDataSlot();
+    if (data.empty())
+        return true;
+    std::error_code failure;
+    fs::create_directories(data, failure);
+    if (failure) {
+        error = "cannot make the player data folder " + data + ": " + failure.message();
+        return false;
+    }
+    for (const std::string& folder : PlayerDataSubfolders()) {
+        const std::string target = NativePath(folder);
+        if (fs::is_directory(target, failure))
+            continue;
+        fs::create_directories(target, failure);
+        if (failure) {
+            error = "cannot make " + target + ": " + failure.message();
+            return false;
+        }
+        // The folder as builds before this one kept it in the program folder.
+        std::string old = ProgramFolder();
+        for (const std::string& part : PathsComponentsOf(folder))
+            old += "/" + (FindCaseless(old, part).empty() ? part : FindCaseless(old, part));
+        if (!fs::is_directory(old, failure))
+            continue;
+        fs::copy(old, target, fs::copy_options::recursive | fs::copy_options::skip_existing, failure);
+        if (failure) {
+            error = "cannot copy " + old + " to " + target + ": " + failure.message();
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string NativePath(std::string_view path)
 {
     std::string base;
     std::string_view rest = path;
-    auto isSep = [](char c) { return c == '\\' || c == '/'; };
-
     if (rest.size() >= 2 && std::isalpha(static_cast<unsigned char>(rest[0])) && rest[1] == ':') {
         base = "/";
         rest.remove_prefix(2);
@@ -123,17 +263,8 @@ std::string NativePath(std::string_view path)
         base = "/";
     }
 
-    std::vector<std::string> parts;
-    size_t i = 0;
-    while (i < rest.size()) {
-        while (i < rest.size() && isSep(rest[i]))
-            ++i;
-        size_t start = i;
-        while (i < rest.size() && !isSep(rest[i]))
-            ++i;
-        if (i > start)
-            parts.emplace_back(rest.substr(start, i - start));
-    }
+    std::vector<std::string> parts = PathsComponentsOf(rest);
+    RedirectToPlayerData(base, parts);
 
     std::string current = base;
     bool lost = false; // a component matched nothing: keep the rest as written

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 
@@ -25,6 +26,31 @@ namespace plat {
 // the running executable; tests point it at a fixture folder.
 const std::string& ProgramFolder();
 void SetProgramFolder(const std::string& nativeFolder);
+
+// The player's own files. What the player creates or adds (adopted babies'
+// files and the folder of those that could not be taken in, the saved
+// large settings values in "\Resource\Keys", personalities) is not kept in
+// the program folder, which may be read-only (an installed program): once a
+// player data folder is set, a game path naming one of these folders of the
+// program folder, or anything inside one, stands for the same path under the
+// player data folder. Paths are stored as the game makes them (the program
+// folder's form), so saved settings and files keep their format; only this
+// mapping knows where they really are. No folder is set by default (tests
+// and tools keep everything in the program folder).
+const std::string& PlayerDataFolder();
+void SetPlayerDataFolder(const std::string& nativeFolder);
+// "$XDG_DATA_HOME/cubbit", or "$HOME/.local/share/cubbit" when that variable
+// is unset or not an absolute path; empty when neither can be had.
+std::string DefaultPlayerDataFolder();
+// The program-folder folders that the player data folder holds, as game
+// paths ("\Adopted Cubbit", ...).
+const std::vector<std::string>& PlayerDataSubfolders();
+// Makes the player data folder and each of those folders in it. A folder
+// that is new there takes a copy of what the program folder's one holds
+// (files a build before the player data folder kept there), so nothing
+// is lost; the program folder's files stay. False with `error` when a
+// folder cannot be made.
+bool PreparePlayerDataFolder(std::string& error);
 
 // The native path a game path stands for.
 std::string NativePath(std::string_view path);

@@ -88,8 +88,6 @@ const DialogDef* FindDialogTemplate(ModuleHandle module, int id)
 
 namespace {
 
-int UnitsToPixelsX(int units) { return units * kDialogBaseX / 4; }
-int UnitsToPixelsY(int units) { return units * kDialogBaseY / 8; }
 
 const char* ClassOfKind(ControlKind kind)
 {
@@ -126,6 +124,45 @@ FontHandle DialogFont(const char* face, int points)
     s_Fonts[key] = font;
     return font;
 }
+
+} // namespace
+
+FontHandle DialogTemplateFont(const char* face, int points)
+{
+    return DialogFont(face, points);
+}
+
+DialogBaseUnits DialogBaseUnitsOf(FontHandle font)
+{
+    // The average width of the Latin letters, rounded, and the line height:
+    // how the desktop derives dialog units from a dialog's font, so that a
+    // label laid out for one font keeps fitting its control in another.
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    TextExtent extent;
+    FontMetrics metrics;
+    if (!MeasureText(font, kAlphabet, int(sizeof kAlphabet - 1), extent) || !GetFontMetrics(font, metrics) ||
+        extent.width <= 0 || metrics.height <= 0)
+        return DialogBaseUnits{};
+    return DialogBaseUnits{(extent.width / 26 + 1) / 2, metrics.height};
+}
+
+Rect DialogUnitsToPixels(const DialogBaseUnits& units, int x, int y, int width, int height)
+{
+    // Rounded to the nearest pixel, as the desktop's dialog-unit mapping.
+    const auto scale = [](int value, int base, int divisor) {
+        const int64_t product = int64_t(value) * base;
+        const int64_t half = divisor / 2;
+        return int(product >= 0 ? (product + half) / divisor : (product - half) / divisor);
+    };
+    Rect r;
+    r.left = scale(x, units.x, 4);
+    r.top = scale(y, units.y, 8);
+    r.right = r.left + scale(width, units.x, 4);
+    r.bottom = r.top + scale(height, units.y, 8);
+    return r;
+}
+
+namespace {
 
 WindowObject* MakeControl(WindowObject* dialog, ControlKind kind, int id, const char* text, const Rect& r)
 {
@@ -182,19 +219,17 @@ WindowObject* MakeDialogWindow(const char* title, int width, int clientHeight, W
 
 WindowObject* BuildDialog(const DialogDef& def, WindowHandle owner, DialogProc proc, ModuleHandle module = nullptr)
 {
-    WindowObject* d = MakeDialogWindow(def.title != nullptr ? def.title : "", UnitsToPixelsX(def.width),
-                                       UnitsToPixelsY(def.height), owner, proc, DialogFont(def.fontName, def.fontSize),
-                                       ws::Popup | ws::Caption | ws::SysMenu);
+    FontHandle font = DialogFont(def.fontName, def.fontSize);
+    const DialogBaseUnits units = DialogBaseUnitsOf(font);
+    const Rect size = DialogUnitsToPixels(units, 0, 0, def.width, def.height);
+    WindowObject* d = MakeDialogWindow(def.title != nullptr ? def.title : "", size.right, size.bottom, owner, proc,
+                                       font, ws::Popup | ws::Caption | ws::SysMenu);
     if (d == nullptr)
         return nullptr;
     d->dialogId = def.id;
     for (int i = 0; i < def.controlCount; ++i) {
         const DialogControlDef& c = def.controls[i];
-        Rect r;
-        r.left = UnitsToPixelsX(c.x);
-        r.top = UnitsToPixelsY(c.y);
-        r.right = r.left + UnitsToPixelsX(c.width);
-        r.bottom = r.top + UnitsToPixelsY(c.height);
+        const Rect r = DialogUnitsToPixels(units, c.x, c.y, c.width, c.height);
         WindowObject* control = MakeControl(d, static_cast<ControlKind>(c.kind), c.id, c.text, r);
         if (control == nullptr) {
             winsys::DiscardWindow(d);

@@ -10,9 +10,10 @@
 // was shown.
 //
 // Geometry: dialog templates are in dialog units; one horizontal unit is a
-// quarter and one vertical unit an eighth of the dialog font's base cell
-// (6 by 13 pixels for the dialog font). A dialog window has a caption bar of
-// kCaptionHeight pixels above its client area and no border.
+// quarter and one vertical unit an eighth of the dialog font's base cell:
+// the average width of its Latin letters by its line height
+// (DialogBaseUnitsOf). A dialog window has a caption bar of kCaptionHeight
+// pixels above its client area and no border.
 
 #include <cstdint>
 #include <string>
@@ -80,9 +81,26 @@ inline WindowHandle const kNotTopMost = reinterpret_cast<WindowHandle>(static_ca
 constexpr int kShowHide = 0;
 constexpr int kShowNormal = 5;
 
+// The fixed cell text is measured by where no font can be had.
 constexpr int kDialogBaseX = 6;
 constexpr int kDialogBaseY = 13;
 constexpr int kCaptionHeight = 20;
+
+// A dialog font's base cell in pixels: the average width of "A".."Z" and
+// "a".."z" (rounded) and the line height. The fixed cell when the font
+// cannot be measured.
+struct DialogBaseUnits {
+    int x = kDialogBaseX;
+    int y = kDialogBaseY;
+};
+DialogBaseUnits DialogBaseUnitsOf(FontHandle font);
+// The font a template's face and point size give its dialog (kept for the
+// run; the widget font when the face cannot be made).
+FontHandle DialogTemplateFont(const char* face, int points);
+// A template rectangle in pixels: x and width in quarters of the cell's
+// width, y and height in eighths of its height, each rounded to the nearest
+// pixel.
+Rect DialogUnitsToPixels(const DialogBaseUnits& units, int x, int y, int width, int height);
 
 using DialogProc = intptr_t (*)(WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
 

@@ -289,8 +289,7 @@ TEST_F(WarnErrTest, NullTextsShowTheNumberOrNothingInTheirPlace)
     WarnErr::WarningMessageString(eErrBmpInvalid, nullptr, 5549, 5513);
     EXPECT_EQ(LastBox().text, "Sorry:  " + ErrorText65(""));
     WarnErr::WarningMessageString2(eErrFileNotFound, nullptr, nullptr, 5500, 5513);
-    EXPECT_EQ(LastBox().text, "Sorry:  File Not Found\n\r\n\rFile = .  This may be caused by low memory or lack of "
-                              "hard disk space.");
+    EXPECT_EQ(LastBox().text, "Sorry:  File Not Found\n\r\n\rFile = .  The file is missing or cannot be read.");
 }
 
 // The texts of the errors that end a start, from the program's strings, as
@@ -303,7 +302,7 @@ TEST_F(WarnErrTest, ErrorTextsComeFromTheProgramsStrings)
         const char* line;
     } cases[] = {
         {eErrFileNotFound, "\\Art\\Palette.bmp",
-         "File Not Found File = \\Art\\Palette.bmp. This may be caused by low memory or lack of hard disk space."},
+         "File Not Found File = \\Art\\Palette.bmp. The file is missing or cannot be read."},
         {eErrDataCorruption, "\\Resource\\CubbitRez.dll", "Data Corruption File = \\Resource\\CubbitRez.dll"},
         {eErrIncompatibleVersion, "x.dll", "Incompatible Version Number / Data Corruption File = x.dll"},
         {eErrTooFewColors, nullptr, "You must have your system set to 256 or more colors to run Cubbit."},
@@ -315,7 +314,7 @@ TEST_F(WarnErrTest, ErrorTextsComeFromTheProgramsStrings)
         {eErrDisplayChanged, nullptr,
          "Cubbit cannot accept a change in the screen resolution. Cubbit will now exit. It will work correctly "
          "with your new settings when you restart Cubbit."},
-        {eErrCantSave, "registry.dat", "Can't save registry.dat to disk. You may need more space on your hard disk."},
+        {eErrCantSave, "registry.dat", "Can't save registry.dat: cannot write the settings folder: ."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);

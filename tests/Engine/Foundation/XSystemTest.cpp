@@ -155,7 +155,7 @@ TEST_F(XSystemTest, MissingDecoderLetsThePlayerChoose)
         if (c.dialogShown) {
             const plat::DialogRecord& shown = backend->DialogLog()[0];
             EXPECT_EQ(shown.title, "Unable To Decompress Wave Files");
-            EXPECT_EQ(shown.texts.at(1106).rfind("Sorry:  The required Audio Compression Manager", 0), 0u);
+            EXPECT_EQ(shown.texts.at(1106).rfind("Sorry:  The required IMA ADPCM sound decoder", 0), 0u);
             EXPECT_TRUE(shown.topMost);
         }
         // Sound goes off exactly when the game goes on after a failure.

@@ -245,7 +245,7 @@ TEST_F(DirectMusicEngineTest, ABadFolderGivesWarning95NamingIt)
     ASSERT_EQ(m_Backend->MessageBoxLog().size(), 1u);
     const plat::MessageBoxRecord& box = m_Backend->MessageBoxLog().back();
     EXPECT_EQ(box.caption, "MIDI System Error");
-    EXPECT_EQ(box.text, "Sorry:  DirectMusic did not initialize properly.  See the help file troubleshooting section to "
+    EXPECT_EQ(box.text, "Sorry:  The music synthesiser did not initialize properly.  See the help file troubleshooting section to "
                         "find out how to fix it. (The Midi system could not find the directory: " + folder + ").");
     EXPECT_EQ(box.style & 0xF0u, 0x10u);
     EXPECT_EQ(m_Engine->GetPerformanceForTesting(), nullptr);
@@ -263,7 +263,7 @@ TEST_F(DirectMusicEngineTest, AMissingSoundFontGivesWarning96AndSoundsGoOn)
     char text[256];
     DirectMusicEngine::get_direct_x_error_string(plat::kMusicNoSoundFont, text, sizeof text);
     EXPECT_NE(std::string(text), "");
-    EXPECT_EQ(box.text, std::string("Sorry:  DirectMusic did not initialize properly.  See the help file troubleshooting "
+    EXPECT_EQ(box.text, std::string("Sorry:  The music synthesiser did not initialize properly.  See the help file troubleshooting "
                                     "section to find out how to fix it. (General Error: ") + text + ").");
     // The song loads and "plays" silently; the device stays the sounds'.
     m_Engine->load_music_file(Songs().c_str(), "chord.mid");
@@ -362,7 +362,7 @@ TEST(DirectMusicErrorString, KnownCodesHaveTheirTextAndOthersTheEmptyText)
     } cases[] = {
         {plat::kMusicFileOpenFailed, "File open failed - either file doesn't exist or is locked."},
         {plat::kMusicNoMasterClock,
-         "There is no master clock in the performance. Be sure to call IDirectMusicPerformance::Init()."},
+         "There is no master clock in the performance. Be sure to start the music synthesiser first."},
         {plat::kMusicPartialLoad, "The object could only load partially. This can happen if some components are "
                                   "not registered properly, such as embedded tracks and tools."},
         {0x12345678, ""},                 // another facility

@@ -200,7 +200,7 @@ TEST_F(FuzloAppStartTest, WipeOfTheSettingsIsAskedFirst)
         g_Headless->QueueMessageBoxAnswer(answer);
         EXPECT_EQ(g_FuzloApp.ZapRegistry(), answer == plat::kIdOk);
         ASSERT_EQ(g_Headless->MessageBoxLog().size(), 1u);
-        EXPECT_EQ(g_Headless->MessageBoxLog()[0].caption, "Restart Cubbit Registry");
+        EXPECT_EQ(g_Headless->MessageBoxLog()[0].caption, "Restart Cubbit Settings");
         EXPECT_EQ(g_DataFile.GetInstZQBool("Hyper Mode", false, true), answer != plat::kIdOk);
         DeleteGlobals();
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -495,7 +496,13 @@ TEST_F(FuzloAppTest, ASettingsSaveThatFailsIsToldWhileTheWindowIsThere)
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     ASSERT_EQ(m_Headless->MessageBoxLog().size(), 1u);
     EXPECT_EQ(m_Headless->MessageBoxLog()[0].caption, "Cubbit Warning");
-    EXPECT_NE(m_Headless->MessageBoxLog()[0].text.find("registry.dat to disk"), std::string::npos);
+    // The box says why, not a guess at the disk's space.
+    const std::string reason = err.substr(std::strlen("Cubbit: the settings could not be saved: "),
+                                          err.size() - std::strlen("Cubbit: the settings could not be saved: ") - 1);
+    ASSERT_FALSE(reason.empty());
+    const std::string& text = m_Headless->MessageBoxLog()[0].text;
+    EXPECT_NE(text.find("registry.dat: cannot write the settings folder: " + reason + "."), std::string::npos) << text;
+    EXPECT_EQ(text.find("hard disk"), std::string::npos) << text;
 }
 
 } // namespace

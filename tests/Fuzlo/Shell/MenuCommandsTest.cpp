@@ -339,7 +339,7 @@ TEST_F(MenuCommands, SpeechToolsWithoutTheEngineGreyTheirItems)
         EXPECT_TRUE(Command(id));
         ASSERT_EQ(Headless().MessageBoxLog().size(), 1u);
         EXPECT_EQ(Headless().MessageBoxLog()[0].caption, "Error with ViaVoice");
-        EXPECT_NE(Headless().MessageBoxLog()[0].text.find("could not find IBM ViaVoice in the registry"),
+        EXPECT_NE(Headless().MessageBoxLog()[0].text.find("could not find IBM ViaVoice in the settings file"),
                   std::string::npos);
         XApex::ClearError();
     }

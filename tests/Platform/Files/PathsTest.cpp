@@ -124,3 +124,74 @@ TEST(DropCarriageReturns, RemovesEveryCarriageReturn)
     size_t n = plat::DropCarriageReturns(text, sizeof text - 1);
     EXPECT_EQ(std::string(text, n), "a\nb\nc");
 }
+
+// The player's folders of the program folder stand for the same folders in
+// the player data folder, whether named from the program folder or by a
+// full path through it, and whatever their letter case; everything else
+// stays in the program folder.
+TEST_F(PathsTest, PlayerFoldersLiveInThePlayerDataFolder)
+{
+    const fs::path data = root / "data";
+    plat::SetPlayerDataFolder(data.string() + "/");
+    EXPECT_EQ(plat::PlayerDataFolder(), data.string());
+    const std::string full = root.string();
+    struct Case {
+        std::string path;
+        fs::path expected;
+    } cases[] = {
+        {"\\Resource\\Keys\\Room Contents.lkv", data / "Resource" / "Keys" / "Room Contents.lkv"},
+        {"\\RESOURCE\\keys", data / "RESOURCE" / "keys"},
+        {full + "\\Resource\\Keys\\x.lkv", data / "Resource" / "Keys" / "x.lkv"},
+        {full + "\\Adopted Cubbit\\Baby 1.baby", data / "Adopted Cubbit" / "Baby 1.baby"},
+        {"\\Resource\\Personalities\\Dog.pers", data / "Resource" / "Personalities" / "Dog.pers"},
+        {"\\Fuzlo Missing Breedz\\old.baby", data / "Fuzlo Missing Breedz" / "old.baby"},
+        // Not the player's: the program folder's own.
+        {"\\Art\\palette.bmp", root / "Art" / "palette.bmp"},
+        {"\\Resource\\Voda\\Ball.toy", root / "Resource" / "Voda" / "Ball.toy"},
+        {"\\Resource\\KeysAndMore\\x", root / "Resource" / "KeysAndMore" / "x"},
+        // A step out of the folder is not taken along.
+        {"\\Resource\\Keys\\..\\Voda\\x", root / "Resource" / "Voda" / "x"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::NativePath(c.path), c.expected.string()) << c.path;
+
+    // Without a player data folder everything is the program folder's.
+    plat::SetPlayerDataFolder("");
+    EXPECT_EQ(plat::NativePath("\\Resource\\Keys\\x.lkv"), (root / "Resource" / "Keys" / "x.lkv").string());
+}
+
+// Preparing the folder makes each player folder there; one that is new takes
+// a copy of what the program folder held (the program folder keeps its
+// files), and a file already in the player data folder is never replaced.
+TEST_F(PathsTest, PreparingThePlayerDataFolderCopiesOldFilesAndKeepsNewOnes)
+{
+    fs::create_directories(root / "Resource" / "Keys");
+    Write(root / "Resource" / "Keys" / "Old.lkv", "old room");
+    fs::create_directories(root / "Adopted Cubbit");
+    Write(root / "Adopted Cubbit" / "Pip.baby", "old pip");
+    const fs::path data = root / "data";
+    fs::create_directories(data / "Adopted Cubbit");
+    Write(data / "Adopted Cubbit" / "Pip.baby", "new pip");
+
+    plat::SetPlayerDataFolder(data.string());
+    std::string error;
+    ASSERT_TRUE(plat::PreparePlayerDataFolder(error)) << error;
+    for (const std::string& folder : plat::PlayerDataSubfolders())
+        EXPECT_TRUE(fs::is_directory(plat::NativePath(folder))) << folder;
+    FILE* f = plat::OpenFile("\\Resource\\Keys\\old.lkv", "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(ReadAll(f), "old room");
+    std::fclose(f);
+    EXPECT_TRUE(fs::exists(root / "Resource" / "Keys" / "Old.lkv"));
+    f = plat::OpenFile("\\Adopted Cubbit\\Pip.baby", "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(ReadAll(f), "new pip");
+    std::fclose(f);
+
+    // A player data folder that cannot be made is an error that names it.
+    Write(root / "blocker", "a file");
+    plat::SetPlayerDataFolder((root / "blocker" / "cubbit").string());
+    EXPECT_FALSE(plat::PreparePlayerDataFolder(error));
+    EXPECT_NE(error.find("blocker"), std::string::npos) << error;
+    plat::SetPlayerDataFolder("");
+}

@@ -87,13 +87,15 @@ TEST_F(DialogTest, RunsTheHandlerThroughItsMessagesAndTheScriptedAnswer)
     EXPECT_FALSE(shown.checks.at(1105));
     EXPECT_TRUE(shown.topMost);
     EXPECT_EQ(shown.result, 106);
-    // 244 x 143 dialog units in a 6 x 13 cell, plus the caption bar, centred
-    // on the 1024 x 768 headless screen.
-    EXPECT_EQ(shown.window.right - shown.window.left, 366);
-    EXPECT_EQ(shown.window.bottom - shown.window.top, 232 + plat::kCaptionHeight);
-    EXPECT_EQ(shown.window.left, (1024 - 366) / 2);
-    EXPECT_EQ(shown.controls.at(1).left, 95 * 6 / 4);
-    EXPECT_EQ(shown.controls.at(1).top, 109 * 13 / 8);
+    // 244 x 143 dialog units in the dialog font's cell, plus the caption
+    // bar, centred on the 1024 x 768 headless screen.
+    const plat::DialogBaseUnits cell = plat::DialogBaseUnitsOf(plat::DialogTemplateFont("MS Sans Serif", 8));
+    const int width = (244 * cell.x + 2) / 4;
+    EXPECT_EQ(shown.window.right - shown.window.left, width);
+    EXPECT_EQ(shown.window.bottom - shown.window.top, (143 * cell.y + 4) / 8 + plat::kCaptionHeight);
+    EXPECT_EQ(shown.window.left, (1024 - width) / 2);
+    EXPECT_EQ(shown.controls.at(1).left, (95 * cell.x + 2) / 4);
+    EXPECT_EQ(shown.controls.at(1).top, (109 * cell.y + 4) / 8);
 }
 
 TEST_F(DialogTest, UnscriptedDialogsAreClosedAndStubbornOnesGivenUpOn)
@@ -209,9 +211,10 @@ class DialogPlacementTest : public plat::test::WindowSystemTest {};
 // a small window in a corner of the screen its caption would be out of reach.
 TEST_F(DialogPlacementTest, DialogsAreCentredOnTheirOwnerInsideTheWorkArea)
 {
-    // Dialog 128: 268 x 215 dialog units, 402 x 349 pixels and the caption.
-    const int32_t width = 402;
-    const int32_t height = 349 + plat::kCaptionHeight;
+    // Dialog 128: 268 x 215 dialog units in its font's cell, and the caption.
+    const plat::DialogBaseUnits cell = plat::DialogBaseUnitsOf(plat::DialogTemplateFont("MS Sans Serif", 8));
+    const int32_t width = (268 * cell.x + 2) / 4;
+    const int32_t height = (215 * cell.y + 4) / 8 + plat::kCaptionHeight;
     const struct {
         const char* where;
         plat::Rect owner;   // empty: no owner, centred on the screen
@@ -219,7 +222,7 @@ TEST_F(DialogPlacementTest, DialogsAreCentredOnTheirOwnerInsideTheWorkArea)
         int32_t left;
         int32_t top;
     } cases[] = {
-        {"middle", {300, 200, 700, 500}, {0, 0, 1024, 768}, 299, 200 + (300 - height) / 2},
+        {"middle", {300, 200, 700, 500}, {0, 0, 1024, 768}, 300 + (400 - width) / 2, 200 + (300 - height) / 2},
         {"top left corner", {0, 0, 375, 300}, {0, 0, 1024, 768}, 0, 0},
         {"bottom right corner", {900, 650, 1020, 760}, {0, 0, 1024, 768}, 1024 - width, 768 - height},
         {"beside a panel", {0, 0, 375, 300}, {40, 30, 1024, 768}, 40, 30},

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix, makes the installed tree
+# read-only and plays it as a new user would under a virtual display: the
+# program starts from the prefix's bin/cubbit, ends on time with exit code
+# 0, leaves the installed tree as it was, and makes the player's folders in
+# $XDG_DATA_HOME/cubbit. Also checks the layout (program folder, link,
+# desktop entry, icons), the $ORIGIN-relative run paths and --help and
+# --version.
+#
+#   InstallReadOnly.sh BUILD-FOLDER WORK-FOLDER
+#
+# Run as root, the program runs as the user "nobody", for whom the tree is
+# read-only indeed (root may write anywhere).
+set -euo pipefail
+build="$1"
+work="$2"
+
+fail() { echo "install test: $*" >&2; exit 1; }
+
+if [[ -e "$work" ]]; then
+  chmod -R u+w "$work" 2>/dev/null || true
+  rm -rf "$work"
+fi
+mkdir -p "$work"
+prefix="$work/prefix"
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; fail "cmake --install failed"; }
+
+program="$prefix/lib/cubbit"
+for f in "$program/Cubbit" "$program/libblurtcheck.so" "$program/Art/palette.bmp" "$program/baby.dat" \
+         "$prefix/share/applications/cubbit.desktop" \
+         "$prefix/share/icons/hicolor/48x48/apps/cubbit.png" "$prefix/share/icons/hicolor/128x128/apps/cubbit.png"; do
+  [[ -f "$f" ]] || fail "not installed: ${f#$prefix/}"
+done
+[[ -L "$prefix/bin/cubbit" && "$(readlink -f "$prefix/bin/cubbit")" == "$(readlink -f "$program/Cubbit")" ]] ||
+  fail "bin/cubbit is not a link to the program"
+for d in "Keys" "Personalities"; do
+  [[ ! -e "$program/Resource/$d" ]] || fail "the player's folder Resource/$d was installed"
+done
+grep -q '^Exec=cubbit$' "$prefix/share/applications/cubbit.desktop" || fail "the desktop entry does not start cubbit"
+head -c 8 "$prefix/share/icons/hicolor/48x48/apps/cubbit.png" | od -An -tx1 | grep -q '89 50 4e 47 0d 0a 1a 0a' ||
+  fail "the icon is not a PNG picture"
+
+# Run paths relative to the files themselves first.
+runpath() { readelf -d "$1" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p'; }
+[[ "$(runpath "$program/Cubbit")" == '$ORIGIN' ]] || fail "the program's RUNPATH is '$(runpath "$program/Cubbit")'"
+addons=0
+while IFS= read -r -d '' module; do
+  if readelf -h "$module" >/dev/null 2>&1; then
+    rp="$(runpath "$module")"
+    [[ "$rp" == '$ORIGIN/../..'* ]] || fail "add-on ${module#$program/} has RUNPATH '$rp'"
+    addons=$((addons + 1))
+  fi
+done < <(find "$program/Resource" -type f \( -name '*.toy' -o -name '*.clo' -o -name '*.env' -o -name '*.chest' \) -print0)
+((addons > 0)) || fail "no add-on module was installed"
+
+# --help and --version answer without a display and exit 0.
+"$prefix/bin/cubbit" --help >"$work/help.txt" || fail "--help did not exit 0"
+grep -q '^Usage: cubbit' "$work/help.txt" || fail "--help printed no usage"
+"$prefix/bin/cubbit" --version >"$work/version.txt" || fail "--version did not exit 0"
+grep -Eq '^Cubbit [0-9]+\.[0-9]+' "$work/version.txt" || fail "--version printed '$(cat "$work/version.txt")'"
+
+# Read-only, and a record of it to compare with after the run.
+chmod -R a-w "$prefix"
+snapshot() { (cd "$prefix" && find . -printf '%p %y %s %m %T@\n' | sort); }
+snapshot >"$work/before.txt"
+
+home="$work/home"
+runtime="$work/runtime"
+mkdir -p "$home" "$runtime"
+chmod 0777 "$work" "$home"
+chmod 0700 "$runtime"
+as_player=()
+if [[ $(id -u) -eq 0 ]] && command -v setpriv >/dev/null &&
+   setpriv --reuid=nobody --regid=nogroup --clear-groups -- test -x "$prefix/bin/cubbit" -a -w "$home"; then
+  chown nobody "$runtime"
+  as_player=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+fi
+# (Otherwise, or where "nobody" cannot reach the work folder, the comparison
+# of the installed tree before and after the run still shows any write.)
+status=0
+# -ac: the player's user cannot read the display's authority file. Leaks
+# are not this test's business (and the leak checker cannot stop the
+# world of a process that changed its user).
+flock /tmp/cubbit-xvfb-run.lock xvfb-run -a -s '-ac -screen 0 1024x768x24' \
+  env HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$runtime" \
+      SDL_AUDIODRIVER=dummy CUBBIT_RUN_MILLISECONDS=4000 BLURTCHECK_AUTO=abort \
+      ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  "${as_player[@]}" "$prefix/bin/cubbit" >"$work/run.log" 2>&1 || status=$?
+[[ $status -eq 0 ]] || { cat "$work/run.log" >&2; fail "the installed program exited with $status"; }
+
+snapshot >"$work/after.txt"
+diff "$work/before.txt" "$work/after.txt" >&2 || fail "the run changed the installed program folder"
+
+data="$home/data/cubbit"
+for d in "Adopted Cubbit" "Resource/Keys" "Resource/Personalities"; do
+  [[ -d "$data/$d" ]] || fail "no $d in the player data folder"
+done
+# (The starter rooms hold nothing to remember, so a plain run saves no room
+# contents yet; PathsTest shows those files taking the same way.)
+if ((${#as_player[@]})); then
+  [[ "$(stat -c %U "$data/Resource/Keys")" == nobody ]] || fail "the player data folder was not made by the player"
+fi
+[[ -f "$home/config/cubbit/registry.dat" ]] || fail "no settings file"
+echo "install test: passed ($addons add-on modules)"
