@@ -10,7 +10,7 @@
 // BM_PhysicsFrameAtRest is the room once everything has come to rest, the
 // cheapest frame. The aim is well under a millisecond per frame on one core.
 //
-// BM_RoomFrame grows the room: 10, 100 and 1,000 objects, at rest, thrown
+// BM_RoomAtScale grows the room: 10, 100 and 1,000 objects, at rest, thrown
 // (as the mixed room) and thrown and drawn (each object fills its rectangle
 // on the stage, over a tiled background, and the stage presents the dirt).
 // It prints the frame time beside the frame tick of 30 ms, and in its label
@@ -260,14 +260,14 @@ void BM_PhysicsFrameAtRest(benchmark::State& state)
 }
 BENCHMARK(BM_PhysicsFrameAtRest)->Unit(benchmark::kMicrosecond);
 
-enum ERoomBenchMode { eRoomAtRest, eRoomThrown, eRoomDrawn };
+enum ERoomAtScaleMode { eRoomAtRest, eRoomThrown, eRoomDrawn };
 
 // Arguments: the number of objects, the mode. The warm-up brings the room
 // at rest to rest (or a thrown room into its steady mix) and is not timed.
-void BM_RoomFrame(benchmark::State& state)
+void BM_RoomAtScale(benchmark::State& state)
 {
     const int objects = int(state.range(0));
-    const auto mode = ERoomBenchMode(state.range(1));
+    const auto mode = ERoomAtScaleMode(state.range(1));
     PhysicsRoom room(objects, mode != eRoomAtRest, mode == eRoomDrawn);
     const int warmUp = mode == eRoomAtRest ? 400 : 120;
     for (int i = 0; i < warmUp; ++i)
@@ -285,7 +285,7 @@ void BM_RoomFrame(benchmark::State& state)
     state.SetLabel(std::string(mode == eRoomAtRest ? "at rest" : mode == eRoomThrown ? "thrown" : "thrown, drawn") +
                    ", checksum " + checksum);
 }
-BENCHMARK(BM_RoomFrame)
+BENCHMARK(BM_RoomAtScale)
     ->ArgNames({"objects", "mode"})
     ->ArgsProduct({{10, 100, 1000}, {eRoomAtRest, eRoomThrown, eRoomDrawn}})
     ->Unit(benchmark::kMicrosecond)
