@@ -535,7 +535,7 @@ TEST_F(PhysicsTest, CrowdedRoomEndsWhereItDidBefore)
         }
     }
     const uint64_t h = testsupport::RoomChecksum(*m_Room);
-    EXPECT_EQ(h, 0x0ull) << std::hex << "0x" << h;
+    EXPECT_EQ(h, 0x063c7a738b3e373aull) << std::hex << "0x" << h;
 }
 
 // ---- a seeded sweep ----
