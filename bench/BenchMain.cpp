@@ -94,6 +94,11 @@ int main(int argc, char** argv)
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench: a benchmark threw: %s\n", e.what());
         return 1;
+    } catch (...) {
+        // The engine's own errors are not std::exception (a missing palette
+        // or art file in the benchmark's program folder, for one).
+        std::fprintf(stderr, "bench: a benchmark threw an error that is not a std::exception\n");
+        return 1;
     }
     benchmark::Shutdown();
     if (reporter.Errors() > 0) {
