@@ -2,9 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "Platform/Backend.h"
 #include "Platform/System/Memory.h"
@@ -44,6 +47,33 @@ private:
     std::string m_Folder;
 };
 
+// Passes every report on to the reporter the flags chose and counts the
+// runs that ended in an error, so that the program's exit status tells.
+class ErrorCountingReporter : public benchmark::BenchmarkReporter {
+public:
+    ErrorCountingReporter() : m_Display(benchmark::CreateDefaultDisplayReporter()) {}
+
+    bool ReportContext(const Context& context) override { return m_Display->ReportContext(context); }
+    void ReportRuns(const std::vector<Run>& reports) override
+    {
+        for (const Run& run : reports) {
+            if (run.error_occurred) {
+                ++m_Errors;
+                std::fprintf(stderr, "bench: %s failed: %s\n", run.benchmark_name().c_str(),
+                             run.error_message.c_str());
+            }
+        }
+        m_Display->ReportRuns(reports);
+    }
+    void Finalize() override { m_Display->Finalize(); }
+
+    int Errors() const { return m_Errors; }
+
+private:
+    std::unique_ptr<benchmark::BenchmarkReporter> m_Display;
+    int m_Errors = 0;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -56,7 +86,24 @@ int main(int argc, char** argv)
     plat::KeepFreedHeapMemory();
     plat::InstallHeadlessBackend();
     plat::SeedRandom(1);
-    benchmark::RunSpecifiedBenchmarks();
+    ErrorCountingReporter reporter;
+    // A benchmark that throws ends the program with a message and a failing
+    // status rather than through std::terminate.
+    try {
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench: a benchmark threw: %s\n", e.what());
+        return 1;
+    } catch (...) {
+        // The engine's own errors are not std::exception (a missing palette
+        // or art file in the benchmark's program folder, for one).
+        std::fprintf(stderr, "bench: a benchmark threw an error that is not a std::exception\n");
+        return 1;
+    }
     benchmark::Shutdown();
+    if (reporter.Errors() > 0) {
+        std::fprintf(stderr, "bench: %d benchmark run(s) failed\n", reporter.Errors());
+        return 1;
+    }
     return 0;
 }

@@ -1,39 +1,60 @@
-// Room physics for a full room: 50 physical objects in an 800 x 600 room
-// with a floor line and three ledges, headless. One iteration is one world
-// frame of the room: the click, always-run and update passes, in which every
-// free object runs DoDefaultPhysics, then the depth sort.
+// Room physics for a full room, headless: physical objects in an 800 x 600
+// room with a floor line and three ledges. One iteration is one world frame
+// of the room: the click, always-run and update passes, in which every free
+// object runs DoDefaultPhysics, then the depth sort (and, when drawn, the
+// stage's frame).
 //
-// BM_PhysicsFrameMixed keeps the room busy: an object that has rested for
+// BM_PhysicsFrameMixed keeps 50 objects busy: an object that has rested for
 // a second is thrown again, so that at any time some objects fly, some roll,
 // some lie on ledges or settle over the objects in front of them.
 // BM_PhysicsFrameAtRest is the room once everything has come to rest, the
 // cheapest frame. The aim is well under a millisecond per frame on one core.
+//
+// BM_RoomAtScale grows the room: 10, 100 and 1,000 objects, at rest, thrown
+// (as the mixed room) and thrown and drawn (each object fills its rectangle
+// on the stage, over a tiled background, and the stage presents the dirt).
+// It prints the frame time beside the frame tick of 30 ms, and in its label
+// a checksum of every object's position, speed and mode after the warm-up
+// frames, so that a change of the room's code can show that it moved
+// nothing.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
-#include <numbers>
+#include <string>
 
 #include "Foundation/CShlGlobals.h"
+#include "Graphics/Filmstrip.h"
+#include "Graphics/XDrawPort.h"
+#include "Graphics/XStage.h"
 #include "Objects/ZuraSprite.h"
 #include "Platform/Files/Module.h"
 #include "Platform/System/Random.h"
+#include "Platform/WindowSystem/Window.h"
+#include "PeerTiming.h"
 #include "World/Area_Limbo.h"
 #include "World/DownloadArea.h"
 #include "World/Ledge.h"
 #include "World/Oberon.h"
+#include "support/RoomChecksum.h"
+#include "support/ScreenPort.h"
 
 namespace {
 
-constexpr int cObjects = 50;
+constexpr int cPhysicsObjects = 50;
 constexpr int cFloorLine = 330;
 constexpr int cRestFramesBeforeThrow = 30;
+constexpr double cFrameTickMicros = 30000.0;
+constexpr int cPhysicsTileSide = 64;
 
 // A physical object of one of a few sizes and materials. With `rethrow` it
 // is thrown again, in a direction that follows from its index and the
-// number of throws, once it has rested for a while.
+// number of throws, once it has rested for a while. A drawn one fills its
+// rectangle with a colour of its own.
 class PhysicsObject : public ZuraSprite {
 public:
     PhysicsObject(int index, bool rethrow) : m_Index(index), m_Rethrow(rethrow)
@@ -64,7 +85,16 @@ public:
         }
     }
 
-    void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
+    void Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw) override
+    {
+        if (port == nullptr || spriteRect == nullptr)
+            return;
+        XRect r = *spriteRect;
+        if (clip != nullptr)
+            r.Intersect(*spriteRect, *clip);
+        if (r.right > r.left && r.bottom > r.top)
+            port->XFillRect(r, 10 + 10 * (1 + m_Index % 7) + m_Index % 8);
+    }
 
 private:
     int m_Index;
@@ -73,20 +103,58 @@ private:
     int m_Throws = 0;
 };
 
+// The headless window, its screen port and a stage over a tiled background,
+// made once for the process (there is one screen port per process).
+class PhysicsStage {
+public:
+    static PhysicsStage& Get()
+    {
+        static PhysicsStage s_Stage;
+        return s_Stage;
+    }
+    XStage& Stage() { return m_Stage; }
+
+private:
+    PhysicsStage()
+    {
+        if (XDrawPort::theirScreenDrawPort == nullptr) {
+            testsupport::SetGamePalette(testsupport::DistinctColour);
+            m_Window = testsupport::OpenShellWindow("physics bench", 800, 600);
+            m_Screen = testsupport::MakeScreenPort();
+        }
+        g_ShlGlobals->m_displayRect = XRect(0, 0, 800, 600);
+        m_Stage.InitStage(true, true);
+        m_Tile.LoadEmptyFilmstrip(XSize(cPhysicsTileSide, cPhysicsTileSide));
+        unsigned char* bits = m_Tile.GetBits(0);
+        const int rowBytes = m_Tile.GetRowBytes(0);
+        for (int y = 0; y < cPhysicsTileSide; ++y)
+            std::memset(bits + y * rowBytes, 10 + 10 * 3 + y % 6, cPhysicsTileSide);
+        m_Tile.CloseBits();
+        m_Stage.LoadTilePort(m_Tile, false);
+    }
+
+    plat::WindowHandle m_Window = nullptr;
+    std::unique_ptr<XDrawPort> m_Screen;
+    XStage m_Stage;
+    Filmstrip m_Tile;
+};
+
+// The room, built as the object tests build theirs: "Limbo" and a room
+// made current by the world's transitions, with the objects moved in.
 class PhysicsRoom {
 public:
-    explicit PhysicsRoom(bool rethrow)
+    PhysicsRoom(int objects, bool rethrow, bool drawn)
     {
+        // The globals stay for the process once the stage has been made.
         if (g_ShlGlobals == nullptr) {
             NewGlobals(plat::ProgramModule());
-            m_OwnGlobals = true;
+            m_OwnGlobals = !drawn;
         }
         g_ShlGlobals->SetShlRect(XRect(0, 0, 800, 600));
         g_ShlGlobals->m_wantBannerHelp = false;
         plat::SeedRandom(109);
         g_Oberon.KillOberon();
         (new Area_Limbo)->InitArea();
-        g_Oberon.InitOberon();
         m_Room = new DownloadArea;
         m_Room->SetAreaName("Physics Room");
         m_Room->RealInitArea();
@@ -96,7 +164,7 @@ public:
         m_Room->AddLedge(new Ledge(XRect(300, 120, 460, 132)));
         g_Oberon.SetHere(*m_Room);
         g_Oberon.RunTransitions();
-        for (int i = 0; i < cObjects; ++i) {
+        for (int i = 0; i < objects; ++i) {
             auto* object = new PhysicsObject(i, rethrow);
             g_Oberon.AddZura(*object);
             g_Oberon.MoveZuraToHere(*object, -1);
@@ -104,10 +172,13 @@ public:
             if (i % 2 == 0)
                 object->SpurtFromShelf(10 + i % 30, (i * 41) % 256);
         }
+        if (drawn)
+            g_Stage = &PhysicsStage::Get().Stage();
     }
 
     ~PhysicsRoom()
     {
+        g_Stage = nullptr;
         // As at program end: the hosts delete what they hold at once and
         // touch no settings.
         const bool ending = g_ShlGlobals->m_shuttingDown;
@@ -117,8 +188,18 @@ public:
         if (m_OwnGlobals)
             DeleteGlobals();
     }
+    PhysicsRoom(const PhysicsRoom&) = delete;
+    PhysicsRoom& operator=(const PhysicsRoom&) = delete;
 
-    void Frame() { g_Oberon.Run(); }
+    void Frame()
+    {
+        ++g_ShlGlobals->m_frameTick;
+        if (g_Stage != nullptr)
+            XDrawPort::OpenScreenDrawPort();
+        g_Oberon.Run();
+        if (g_Stage != nullptr)
+            XDrawPort::CloseScreenDrawPort();
+    }
 
     // How many objects are in each physics mode, and how many move.
     void Count(benchmark::State& state) const
@@ -140,6 +221,15 @@ public:
         state.counters["moving"] = moving;
     }
 
+    // The room's checksum (order, positions, speeds, modes) as hex text.
+    std::string Checksum() const
+    {
+        char text[24];
+        std::snprintf(text, sizeof text, "%016llx",
+                      static_cast<unsigned long long>(testsupport::RoomChecksum(*m_Room)));
+        return text;
+    }
+
 private:
     Area* m_Room = nullptr;
     bool m_OwnGlobals = false;
@@ -147,7 +237,7 @@ private:
 
 void BM_PhysicsFrameMixed(benchmark::State& state)
 {
-    PhysicsRoom room(true);
+    PhysicsRoom room(cPhysicsObjects, true, false);
     // Past the first throws, into the steady mix.
     for (int i = 0; i < 120; ++i)
         room.Frame();
@@ -160,7 +250,7 @@ BENCHMARK(BM_PhysicsFrameMixed)->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsFrameAtRest(benchmark::State& state)
 {
-    PhysicsRoom room(false);
+    PhysicsRoom room(cPhysicsObjects, false, false);
     for (int i = 0; i < 1500; ++i)
         room.Frame();
     for (auto _ : state)
@@ -169,5 +259,36 @@ void BM_PhysicsFrameAtRest(benchmark::State& state)
     state.SetLabel("aim: well under 1 ms per frame");
 }
 BENCHMARK(BM_PhysicsFrameAtRest)->Unit(benchmark::kMicrosecond);
+
+enum ERoomAtScaleMode { eRoomAtRest, eRoomThrown, eRoomDrawn };
+
+// Arguments: the number of objects, the mode. The warm-up brings the room
+// at rest to rest (or a thrown room into its steady mix) and is not timed.
+void BM_RoomAtScale(benchmark::State& state)
+{
+    const int objects = int(state.range(0));
+    const auto mode = ERoomAtScaleMode(state.range(1));
+    PhysicsRoom room(objects, mode != eRoomAtRest, mode == eRoomDrawn);
+    const int warmUp = mode == eRoomAtRest ? 400 : 120;
+    for (int i = 0; i < warmUp; ++i)
+        room.Frame();
+    const std::string checksum = room.Checksum();
+    for (auto _ : state)
+        room.Frame();
+    room.Count(state);
+    // The frame timed in rounds against the shared load; its best round
+    // beside the tick.
+    const double micros = benchpeers::BestRoundMicros({[&room] { room.Frame(); }}, 5, objects >= 1000 ? 2 : 10)[0];
+    state.counters["us_frame"] = micros;
+    state.counters["us_tick"] = cFrameTickMicros;
+    state.counters["of_tick"] = micros / cFrameTickMicros;
+    state.SetLabel(std::string(mode == eRoomAtRest ? "at rest" : mode == eRoomThrown ? "thrown" : "thrown, drawn") +
+                   ", checksum " + checksum);
+}
+BENCHMARK(BM_RoomAtScale)
+    ->ArgNames({"objects", "mode"})
+    ->ArgsProduct({{10, 100, 1000}, {eRoomAtRest, eRoomThrown, eRoomDrawn}})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.2);
 
 } // namespace

@@ -1,8 +1,8 @@
 // The ball rasteriser's hot path: balls of a figure's sizes, flat and
 // textured, drawn into an 8-bit port. Throughput is counted in pixels
 // written per second. Beside the flat balls runs their limit: the C
-// library's memset of the same row spans, so the ratio of the two rates
-// comes from one run on one machine.
+// library's memset of the same row spans, timed in turns with the balls, so
+// the ratio of the two rates comes from one run under one load.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,7 @@
 #include "Graphics/RenderBlock.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XTexture.h"
+#include "PeerTiming.h"
 
 namespace {
 
@@ -99,26 +100,21 @@ void RunBalls(benchmark::State& state, XTexture* texture, int offset, bool compl
     state.SetItemsProcessed(state.iterations() * perPass);
 }
 
-void BM_BallFlat(benchmark::State& state)
-{
-    RunBalls(state, nullptr, 0, false);
-}
-BENCHMARK(BM_BallFlat)->Arg(8)->Arg(32)->Arg(128);
+// A row span of the port, for the memset limit.
+struct BallRowSpan {
+    unsigned char* p;
+    size_t n;
+};
 
-// The same rows as BM_BallFlat, each filled by the C library's memset with
-// the span addresses and lengths worked out beforehand: what the rows cost
-// with no geometry, clipping or per-ball set-up at all.
-void BM_BallFlatSpansMemset(benchmark::State& state)
+// The rows the rasteriser fills for these balls, as addresses and lengths.
+// The balls must have been drawn once: the rasteriser brings an oversized
+// ball to the largest diameter it paints (128 to 127) in its block, so the
+// spans are those of the rows it really fills.
+std::vector<BallRowSpan> BallRowSpans(XDrawPort& port, const std::vector<CircleRenderBlock>& balls)
 {
-    auto port = MakeBallPort();
-    const std::vector<CircleRenderBlock> balls = Balls(int(state.range(0)), nullptr, 0, false);
-    struct Span {
-        unsigned char* p;
-        size_t n;
-    };
-    std::vector<Span> spans;
-    unsigned char* const bits = port->GetBits();
-    const int rowBytes = port->GetRowBytes();
+    std::vector<BallRowSpan> spans;
+    unsigned char* const bits = port.GetBits();
+    const int rowBytes = port.GetRowBytes();
     for (const CircleRenderBlock& b : balls) {
         const int d = b.itsBounds.right - b.itsBounds.left - 1;
         const unsigned char* widths = XDrawPort::sGetWidthTable(d);
@@ -128,15 +124,60 @@ void BM_BallFlatSpansMemset(benchmark::State& state)
             spans.push_back({bits + bufferRow * rowBytes + b.itsBounds.left + insets[j], widths[j]});
         }
     }
-    port->CloseBits();
-    int64_t perPass = 0;
-    for (const Span& s : spans)
-        perPass += int64_t(s.n);
-    for (auto _ : state) {
-        for (const Span& s : spans)
-            std::memset(s.p, 57, s.n);
+    port.CloseBits();
+    return spans;
+}
+
+void FillBallRowSpans(const std::vector<BallRowSpan>& spans)
+{
+    for (const BallRowSpan& s : spans)
+        std::memset(s.p, 57, s.n);
+    benchmark::ClobberMemory();
+}
+
+// Flat balls. After the loop the balls and the memset of their very rows
+// are timed in turns over the same spans (us_ours, us_memset and the rate
+// ratio x_memset = memset's time / ours), so the ratio holds under the
+// shared load.
+void BM_BallFlat(benchmark::State& state)
+{
+    auto port = MakeBallPort();
+    std::vector<CircleRenderBlock> balls = Balls(int(state.range(0)), nullptr, 0, false);
+    for (CircleRenderBlock& b : balls)
+        port->XFillCircleEx(&b);
+    const int64_t perPass = PaintedPixels(balls);
+    const auto drawBalls = [&] {
+        for (CircleRenderBlock& b : balls)
+            port->XFillCircleEx(&b);
         benchmark::ClobberMemory();
-    }
+    };
+    for (auto _ : state)
+        drawBalls();
+    state.SetItemsProcessed(state.iterations() * perPass);
+    const std::vector<BallRowSpan> spans = BallRowSpans(*port, balls);
+    const std::vector<double> micros =
+        benchpeers::BestRoundMicros({drawBalls, [&spans] { FillBallRowSpans(spans); }}, 15, 50);
+    state.counters["us_ours"] = micros[0];
+    state.counters["us_memset"] = micros[1];
+    state.counters["x_memset"] = micros[1] / micros[0];
+}
+BENCHMARK(BM_BallFlat)->Arg(8)->Arg(32)->Arg(128);
+
+// The same rows as BM_BallFlat, each filled by the C library's memset with
+// the span addresses and lengths worked out beforehand: what the rows cost
+// with no geometry, clipping or per-ball set-up at all.
+void BM_BallFlatSpansMemset(benchmark::State& state)
+{
+    auto port = MakeBallPort();
+    std::vector<CircleRenderBlock> balls = Balls(int(state.range(0)), nullptr, 0, false);
+    for (CircleRenderBlock& b : balls)
+        port->XFillCircleEx(&b);
+    const std::vector<BallRowSpan> spans = BallRowSpans(*port, balls);
+    int64_t perPass = 0;
+    for (const BallRowSpan& s : spans)
+        perPass += int64_t(s.n);
+    for (auto _ : state)
+        FillBallRowSpans(spans);
     state.SetItemsProcessed(state.iterations() * perPass);
 }
 BENCHMARK(BM_BallFlatSpansMemset)->Arg(8)->Arg(32)->Arg(128);

@@ -207,6 +207,7 @@ bool BannerSprite::IsPictureModulePathSafe(const char* path)
 
 Filmstrip* BannerSprite::GetNewFilmstrip(Banner& banner)
 {
+    m_ComposedValid = false;
     delete GetFilmstrip();
     SetFilmstrip(nullptr);
     banner.m_Kind = -1;
@@ -246,6 +247,96 @@ void BannerSprite::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* p
     if (port == nullptr)
         return;
     const XRect rect = spriteRect != nullptr ? *spriteRect : GetDrawRect();
+    // The strip is marked dirty every frame, but its pixels change only with
+    // what the key holds: it is composed once and then copied. Ports other
+    // than plain 8-bit ones at the origin are drawn into straight away.
+    if (port->GetDepth() != 8 || port->GetOrigin() != XPoint(0, 0)) {
+        ComposeBanner(clip, rect, port, pass);
+        return;
+    }
+    const ComposedKey key = MakeComposedKey(clip, rect, *port);
+    if (!m_ComposedValid || m_Composed == nullptr || !(key == m_ComposedKey))
+        ComposePicture(clip, rect, *port, key);
+    if (m_Composed == nullptr || m_ComposedArea.bottom <= m_ComposedArea.top)
+        return;
+    const XRect source(0, 0, Width(m_ComposedArea), Height(m_ComposedArea));
+    m_Composed->XCopyBitsTransparent(port, &source, &m_ComposedArea, cTransparentIndex);
+}
+
+BannerSprite::ComposedKey BannerSprite::MakeComposedKey(const XRect* clip, const XRect& rect,
+                                                        const XDrawPort& port) const
+{
+    ComposedKey key;
+    key.rect = rect;
+    key.clipped = clip != nullptr;
+    key.clip = clip != nullptr ? *clip : XRect();
+    const XRect bounds = port.GetBounds();
+    key.portWidth = Width(bounds);
+    key.portHeight = Height(bounds);
+    key.shellWidth = g_ShlGlobals != nullptr ? Width(g_ShlGlobals->GetShlRect()) : 0;
+    key.fontBar = m_FontBar;
+    key.contentShown = !(m_FlickerCount < cFlickerFrames && (m_FlickerCount + 1) / 2 % 2 == 0);
+    key.kind = m_Banner.m_Kind;
+    std::memcpy(key.text, m_Banner.m_Text, sizeof key.text);
+    key.pointSize = m_PointSize;
+    const Filmstrip* picture = GetFilmstrip();
+    key.picture = picture;
+    key.pictureFrame = picture != nullptr ? picture->GetCurIndex() : -1;
+    const Sprite_BBar_X1* bar = g_BBar_X1.Get();
+    if (bar != nullptr) {
+        key.barCorner = bar->GetGrabbing() == nullptr ? bar->get_draw_position() : -2;
+        key.barRect = bar->GetDrawRect();
+    }
+    return key;
+}
+
+void BannerSprite::ComposePicture(const XRect* clip, const XRect& rect, XDrawPort& port, const ComposedKey& key)
+{
+    m_ComposedKey = key;
+    m_ComposedValid = true;
+    // The rows the strip can touch: the strip, the text's or the picture's
+    // place (which may reach below it), and a margin for glyphs that stand
+    // out of their box; across the port's whole width, as the bar's end
+    // pieces stand by the shell's edges.
+    XRect covered = rect;
+    const XRect area = GetTextAreaForDrawing(rect);
+    if (key.contentShown && m_Banner.m_Kind == 0) {
+        BannerText copy(m_Banner);
+        covered.Union(CentredOn(MeasureBannerText(port, copy.text, m_PointSize), area));
+    } else if (key.contentShown && m_Banner.m_Kind == 1 && GetFilmstrip() != nullptr) {
+        const Filmstrip& picture = *GetFilmstrip();
+        covered.Union(CentredOn(picture.GetBounds(picture.GetCurIndex()), area));
+    }
+    constexpr int cGlyphMargin = 16;
+    const int top = std::max(0, covered.top - cGlyphMargin);
+    const int bottom = std::min(key.portHeight, covered.bottom + cGlyphMargin);
+    m_ComposedArea = XRect(0, top, key.portWidth, std::max(top, bottom));
+    if (m_ComposedArea.bottom <= m_ComposedArea.top || m_ComposedArea.right <= 0) {
+        m_Composed.reset();
+        return;
+    }
+    const XRect size(0, 0, Width(m_ComposedArea), Height(m_ComposedArea));
+    if (m_Composed == nullptr || m_Composed->GetBounds() != size) {
+        m_Composed = std::make_unique<XDrawPort>();
+        m_Composed->XInitPort(&size, 8, false, true, false);
+    }
+    unsigned char* bits = m_Composed->GetBits();
+    if (bits == nullptr) {
+        m_Composed.reset();
+        return;
+    }
+    std::memset(bits, cTransparentIndex, size_t(m_Composed->GetByteSize()));
+    m_Composed->CloseBits();
+    // Drawn as into the port, moved up by the first row covered.
+    XRect shifted = rect;
+    shifted.Offset(XPoint(0, -top));
+    XRect shiftedClip = clip != nullptr ? *clip : XRect();
+    shiftedClip.Offset(XPoint(0, -top));
+    ComposeBanner(clip != nullptr ? &shiftedClip : nullptr, shifted, m_Composed.get(), eStackDraw_Normal);
+}
+
+void BannerSprite::ComposeBanner(const XRect* clip, const XRect& rect, XDrawPort* port, EStackDraw pass)
+{
     draw_font_bar(clip, &rect, port, pass);
     const XRect area = GetTextAreaForDrawing(rect);
 

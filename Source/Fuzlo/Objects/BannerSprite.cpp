@@ -12,6 +12,7 @@
 #include "Foundation/PathUtil.h"
 #include "Foundation/XApex.h"
 #include "Graphics/Filmstrip.h"
+#include "Graphics/XDrawPort.h"
 #include "Platform/System/Random.h"
 #include "Sound/CDxSound.h"
 #include "World/Area.h"
@@ -97,6 +98,7 @@ void BannerSprite::InitBannerSprite(int16_t sessionId)
     GetBannerDataFromFile(cCycleTablePath, s_BCycle);
     GetBannerDataFromFile(cEventTablePath, m_BEvents);
     SetGrabRect(XRect(0, 0, 0, 0));
+    m_ComposedValid = false;
     m_FontBar = new Filmstrip(GetLibraryList());
     try {
         m_FontBar->LoadFilmstrip(cFontBarPath);
@@ -123,6 +125,7 @@ const Banner& BannerSprite::SetBanner(const Banner& banner)
     m_Banner = banner;
     m_Timer = m_Banner.m_Duration;
     m_FlickerCount = 0;
+    m_ComposedValid = false;
     delete GetFilmstrip();
     SetFilmstrip(nullptr);
     if (m_Banner.m_Kind == 0) {

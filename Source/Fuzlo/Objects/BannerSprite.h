@@ -11,6 +11,7 @@
 // text fitting and picture loading in BannerDraw.cpp.
 
 #include <cstdint>
+#include <memory>
 
 #include "Foundation/LoadInfo.h"
 #include "Foundation/XTRect.h"
@@ -63,6 +64,10 @@ public:
     // The bar, then (after the flicker of a new banner) the text or the
     // picture centred in the text area (BannerDraw.cpp).
     void Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass) override;
+    // The strip drawn straight into the port: the bar, then (unless the
+    // blink hides it) the text or the picture. Draw copies the picture this
+    // composed, as long as nothing it depends on changed.
+    void ComposeBanner(const XRect* clip, const XRect& rect, XDrawPort* port, EStackDraw pass);
 
     // ---- Host passes ----
 
@@ -209,6 +214,40 @@ protected:
     XRect m_LastShellRect;
 
 private:
+    // What the strip's picture depends on: when all of it is as it was, the
+    // composed picture is copied instead of drawn again.
+    struct ComposedKey {
+        XRect rect;
+        XRect clip;
+        bool clipped = false;
+        int portWidth = 0;
+        int portHeight = 0;
+        int shellWidth = 0;
+        const Filmstrip* fontBar = nullptr;
+        bool contentShown = false;
+        int32_t kind = -1;
+        char text[Banner::cTextSize] = {};
+        int32_t pointSize = 0;
+        const Filmstrip* picture = nullptr;
+        int pictureFrame = -1;
+        int barCorner = -1;
+        XRect barRect;
+        bool operator==(const ComposedKey&) const = default;
+    };
+    ComposedKey MakeComposedKey(const XRect* clip, const XRect& rect, const XDrawPort& port) const;
+    // Draws the strip into the composed picture (a port of the rows it
+    // covers, transparent elsewhere) for the key.
+    void ComposePicture(const XRect* clip, const XRect& rect, XDrawPort& port, const ComposedKey& key);
+
+    // The strip as last composed, the rows of the port it covers (the
+    // port's whole width), and what it was composed for; m_ComposedValid is
+    // cleared whenever the picture or the bar's art is replaced (a new strip
+    // may lie at the old one's address).
+    std::unique_ptr<XDrawPort> m_Composed;
+    XRect m_ComposedArea;
+    ComposedKey m_ComposedKey;
+    bool m_ComposedValid = false;
+
     // The timer has run out: shuffles at the start of each round, tries the
     // rows in turn by the show test and their one-in-chance draw, and after
     // more than four rounds' worth of attempts shows the first row.

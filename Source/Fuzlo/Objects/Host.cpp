@@ -236,7 +236,12 @@ EOpen Host::SetHostOpen(EOpen open)
 
 ZuraSprite* Host::GetHostZura()
 {
-    return dynamic_cast<ZuraSprite*>(this);
+    // The object's own answer says whether this host is an object's, with
+    // no cast through the type tree per call (GetInHostZura asks for it in
+    // every dirty mark). While the object is being made or unmade outside
+    // its own part, the host answers for itself (no object), as a
+    // dynamic_cast would.
+    return GetIsHostZuraSprite() ? static_cast<ZuraSprite*>(this) : nullptr;
 }
 
 Area* Host::GetHostArea()
@@ -474,24 +479,43 @@ void Host::FixZOrder(bool all)
     const int32_t n = list.GetSize();
 
     // Overlapping objects that did not move keep the order they were
-    // stacked in; everything else is ordered by foot line.
+    // stacked in; everything else is ordered by foot line. Each entry's
+    // rectangle, key and move flag are read once; they travel with it
+    // through the exchanges.
+    struct SortEntry {
+        ZuraSprite* zura;
+        XRect rect;
+        int64_t key;
+        bool now;
+    };
+    std::vector<SortEntry> entries(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) {
+        ZuraSprite* zura = list[i];
+        const XRect rect = zura->GetLevitateRect();
+        entries[static_cast<size_t>(i)] =
+            SortEntry{zura, rect, int64_t(rect.bottom) + zura->GetAddY() + zura->GetAddH(), zura->GetZNow()};
+    }
+    // The exchange sort runs up to n passes; a pass that exchanges nothing
+    // leaves the list as it found it, so every later pass would repeat it
+    // exactly: the sort ends there, with the order the full run gives.
     for (int32_t pass = 0; pass < n; ++pass) {
+        bool exchanged = false;
         for (int32_t j = 1; j < n; ++j) {
-            ZuraSprite* a = list[j - 1];
-            ZuraSprite* b = list[j];
-            const XRect ra = a->GetLevitateRect();
-            const XRect rb = b->GetLevitateRect();
-            if (!all && !a->GetZNow() && !b->GetZNow() && ra.left < rb.right && ra.top < rb.bottom &&
-                ra.right > rb.left && ra.bottom > rb.top)
+            SortEntry& a = entries[static_cast<size_t>(j - 1)];
+            SortEntry& b = entries[static_cast<size_t>(j)];
+            if (!all && !a.now && !b.now && a.rect.left < b.rect.right && a.rect.top < b.rect.bottom &&
+                a.rect.right > b.rect.left && a.rect.bottom > b.rect.top)
                 continue;
-            const int64_t keyA = int64_t(ra.bottom) + a->GetAddY() + a->GetAddH();
-            const int64_t keyB = int64_t(rb.bottom) + b->GetAddY() + b->GetAddH();
-            if (keyA > keyB) {
-                list[j - 1] = b;
-                list[j] = a;
+            if (a.key > b.key) {
+                std::swap(a, b);
+                exchanged = true;
             }
         }
+        if (!exchanged)
+            break;
     }
+    for (int32_t i = 0; i < n; ++i)
+        list[i] = entries[static_cast<size_t>(i)].zura;
 
     // Depth relations to partners in this same host.
     int32_t requests = 0;

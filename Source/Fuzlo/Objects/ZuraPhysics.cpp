@@ -22,6 +22,7 @@
 #include "Objects/Match.h"
 #include "Objects/PhysicsMath.h"
 #include "Objects/ZuraSprite.h"
+#include "Platform/Settings/SettingsStore.h"
 #include "Sound/CDxSound.h"
 #include "World/Area.h"
 #include "World/Ledge.h"
@@ -86,16 +87,22 @@ XRect ShellRect()
 }
 
 // The gravity setting, read once a frame: the settings store is not asked
-// for every object.
+// for every object. A change to the store within the frame (the value
+// written, or another store taken up by a new world) is read at once.
 int32_t FrameGravity()
 {
     static int32_t cachedTick = -1;
+    static uint64_t cachedChanges = 0;
     static bool cached = false;
     static int32_t gravity = cDefaultGravity;
     const int32_t tick = g_ShlGlobals != nullptr ? g_ShlGlobals->m_frameTick : 0;
-    if (!cached || tick != cachedTick) {
+    const uint64_t changes = plat::SettingsChangeCount();
+    if (!cached || tick != cachedTick || changes != cachedChanges) {
         gravity = ReadGravitySetting();
         cachedTick = tick;
+        // Reading may itself take up a store changed on disk: the count
+        // after the read goes with the value.
+        cachedChanges = plat::SettingsChangeCount();
         cached = true;
     }
     return gravity;
@@ -280,22 +287,24 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
         const double g = FrameGravity() * 6.5 / 100.0 * w / 50.0;
 
         // 4. The stack rectangle: what the object can settle over, built per
-        //    pass.
+        //    pass from the room's live contents in place (no list is made),
+        //    the cheap overlap test first.
         XRect U;
         if (m_NoLevitateFrames <= 0 && area != nullptr) {
-            zqvector<ZuraSprite*> others;
-            area->GetHostList(others, Match(), 0);
-            for (int32_t i = 0; i < others.GetSize(); ++i) {
-                ZuraSprite* o = others[i];
-                if (o == nullptr || o == this || o == g_CursorSprite || !GetIsBefore(*o) || o->GetSpeed() >= 1.0)
+            const zqvector<ZuraSprite*>& contents = area->GetHostContents();
+            for (int32_t i = 0; i < contents.GetSize(); ++i) {
+                ZuraSprite* o = contents[i];
+                if (o == nullptr || o == this || o->GetShouldIBeDeleted())
+                    continue;
+                const XRect lev = o->GetLevitateRect();
+                if (!Overlaps(lev, r) || AllZero(lev))
+                    continue;
+                if (o == g_CursorSprite || !GetIsBefore(*o) || o->GetSpeed() >= 1.0)
                     continue;
                 const int type = o->GetAdjValue(eAdjType);
                 if ((type == 4 || type == 5) && o != g_Case.Get())
                     continue;
                 if (o->GetRooted() || o->GetAdjValue(eAdjVoda) == 40 || o == s_UserGrab.Get())
-                    continue;
-                const XRect lev = o->GetLevitateRect();
-                if (AllZero(lev) || !Overlaps(lev, r))
                     continue;
                 if (AllZero(U))
                     U = lev;

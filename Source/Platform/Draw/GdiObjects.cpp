@@ -391,7 +391,7 @@ BitmapObject* MakeBitmap(int32_t width, int32_t height, int bitCount)
     if (bytes > kMaxBitmapBytes)
         return nullptr;
     auto b = std::make_unique<BitmapObject>();
-    b->storage.reset(new (std::nothrow) uint8_t[bytes]());
+    b->storage.reset(static_cast<uint8_t*>(std::calloc(bytes > 0 ? bytes : 1, 1)));
     if (!b->storage)
         return nullptr;
     b->width = width;

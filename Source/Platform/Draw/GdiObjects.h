@@ -5,12 +5,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "Platform/Draw/Gdi.h"
 
 namespace plat {
+
+// Frees pixel storage taken with std::calloc.
+struct PixelStorageFree {
+    void operator()(uint8_t* p) const { std::free(p); }
+};
 
 struct BitmapObject {
     int32_t width = 0;
@@ -19,7 +25,10 @@ struct BitmapObject {
     int bitCount = 0;             // 8 or 32
     bool mono = false;            // 1-bit: 8-bit storage holding 0 or 1
     int32_t rowBytes = 0;
-    std::unique_ptr<uint8_t[]> storage;
+    // Zeroed pixels from std::calloc: a large bitmap gets fresh zero pages
+    // from the system, which need no clearing (a stage's ports are several
+    // hundred kilobytes each).
+    std::unique_ptr<uint8_t[], PixelStorageFree> storage;
     ColorQuad colors[256];
 };
 

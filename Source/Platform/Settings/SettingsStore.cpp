@@ -68,6 +68,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
@@ -168,6 +169,14 @@ struct StoreState {
     std::vector<Change> groupChanges;
     std::optional<Key> groupView;
 };
+
+// See SettingsChangeCount.
+std::atomic<uint64_t> s_SettingsStoreChanges{0};
+
+void NoteSettingsStoreChange()
+{
+    s_SettingsStoreChanges.fetch_add(1, std::memory_order_relaxed);
+}
 
 StoreState& State()
 {
@@ -545,6 +554,7 @@ Key& TreeOf(StoreState& s)
 // Reads the store file into the tree (called with the lock held).
 void Load(StoreState& s)
 {
+    NoteSettingsStoreChange();
     const std::string path = StoreFile(s);
     s.root = Key{};
     s.loaded = true;
@@ -826,6 +836,7 @@ bool EraseNamed(Entries& entries, std::string_view name)
 // once and the store takes it only once it is on disk.
 bool ApplyChange(StoreState& s, Change change)
 {
+    NoteSettingsStoreChange();
     if (InOwnGroup(s)) {
         // A store that will not be saved refuses the change now, as a
         // single change would be refused.
@@ -1026,6 +1037,11 @@ std::string SettingsFilePath()
     return StoreFile(s);
 }
 
+uint64_t SettingsChangeCount()
+{
+    return s_SettingsStoreChanges.load(std::memory_order_relaxed);
+}
+
 void SetSettingsFolderForTesting(const std::string& nativeFolder)
 {
     StoreState& s = State();
@@ -1035,6 +1051,7 @@ void SetSettingsFolderForTesting(const std::string& nativeFolder)
         folder.pop_back();
     s.testFolder = folder;
     s.loaded = false;
+    NoteSettingsStoreChange();
     s.root = Key{};
     // An open group's changes were meant for the store left behind.
     s.groupChanges.clear();
@@ -1078,6 +1095,7 @@ bool SettingsWriteGroup::End()
             // On failure the store keeps its tree without the group's
             // changes: the whole group is undone.
             m_Result = Commit(s, std::move(changed));
+            NoteSettingsStoreChange();
         }
     }
     s.groupChanges.clear();

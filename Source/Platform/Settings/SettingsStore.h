@@ -132,6 +132,12 @@ bool TakeSettingsSaveFailure(std::string& reason);
 // The native path of the store file.
 std::string SettingsFilePath();
 
+// A number that grows whenever the tree the store answers from may have
+// changed: a value or key written or deleted (inside a write group too), a
+// group undone, the file read afresh, the folder switched. A reader can keep
+// a value it read while the number stays the same.
+uint64_t SettingsChangeCount();
+
 // Tests: the folder that holds the store file (native); the empty string
 // returns to the standard location. Either way the store is read afresh.
 void SetSettingsFolderForTesting(const std::string& nativeFolder);

@@ -318,4 +318,60 @@ TEST_F(BannerDrawTest, ANewBannerBlinksAsItComesUp)
     EXPECT_EQ(shown(5), (std::vector<bool>{true, true, false, true, true}));
 }
 
+// The strip is composed once and copied while nothing it shows changes:
+// over a patterned port, whatever the state (bar alone, text, picture, the
+// blink, another width, a clip), Draw leaves exactly the pixels of drawing
+// it straight away, on the first frame and on the copied ones.
+TEST_F(BannerDrawTest, TheCopiedStripHasTheDrawnPixels)
+{
+    const auto patterned = [](int width) {
+        auto port = MakePort(width);
+        unsigned char* bits = port->GetBits();
+        for (int32_t i = 0; i < port->GetByteSize(); ++i)
+            bits[i] = static_cast<unsigned char>(10 + (i * 7 + i / 97) % 230);
+        port->CloseBits();
+        return port;
+    };
+    const auto pixels = [](XDrawPort& port) {
+        const unsigned char* bits = port.GetBits();
+        std::vector<unsigned char> out(bits, bits + port.GetByteSize());
+        port.CloseBits();
+        return out;
+    };
+    const auto check = [&](const char* state, const XRect* clip) {
+        const int width = Width(g_ShlGlobals->GetShlRect());
+        const XRect strip = m_Bar->GetDrawRect();
+        auto direct = patterned(width);
+        m_Bar->ComposeBanner(clip != nullptr ? clip : &strip, strip, direct.get(), eStackDraw_Normal);
+        const std::vector<unsigned char> expected = pixels(*direct);
+        for (int frame = 0; frame < 2; ++frame) {
+            auto copied = patterned(width);
+            m_Bar->Draw(clip != nullptr ? clip : &strip, &strip, copied.get(), eStackDraw_Normal);
+            EXPECT_TRUE(pixels(*copied) == expected) << state << ", frame " << frame;
+        }
+    };
+
+    check("the bar alone", nullptr);
+    Resize(500);
+    check("the bar alone, narrower", nullptr);
+    Resize(cWidth);
+    m_Bar->SetBanner(MakeBanner("Time for a nap", "", 0));
+    for (int i = 0; i < BannerSprite::cFlickerFrames + 1; ++i) {
+        check("text, blinking", nullptr);
+        RunFrames(1);
+    }
+    check("text", nullptr);
+    m_Bar->SetBanner(MakeBanner("Another line, rather longer than the first one", "", 0));
+    RunFrames(BannerSprite::cFlickerFrames);
+    check("other text", nullptr);
+    m_Bar->SetBanner(StarterPictureRow());
+    RunFrames(BannerSprite::cFlickerFrames);
+    ASSERT_EQ(m_Bar->GetBanner().m_Kind, 1);
+    check("the picture", nullptr);
+    const XRect strip = m_Bar->GetDrawRect();
+    const XRect half(strip.left, strip.top, (strip.left + strip.right) / 2, strip.bottom);
+    check("the picture, half clipped", &half);
+    check("the picture again", nullptr);
+}
+
 } // namespace

@@ -195,6 +195,98 @@ TEST_F(ObjectsTest, SortCompactsRemovalsAndDropsMarkedObjects)
     EXPECT_EQ(g_Oberon.GetFastList().GetSize(), 2); // a and c
 }
 
+// A host answers the object it belongs to: an object's host that object, a
+// room's and a bare host's none; an object's holder follows it from host to
+// host.
+TEST_F(ObjectsTest, HostAnswersTheObjectItBelongsTo)
+{
+    TestZura* box = MakeHost("box", XRect(0, 0, 40, 40), m_Room, eOpen_Full);
+    TestZura* toy = Make("toy", XRect(5, 5, 10, 10), box);
+    EXPECT_EQ(box->GetHostZura(), box);
+    EXPECT_EQ(static_cast<Host*>(box)->GetHostArea(), nullptr);
+    EXPECT_EQ(m_Room->GetHostZura(), nullptr);
+    EXPECT_EQ(m_Room->GetHostArea(), m_Room);
+    Host bare;
+    EXPECT_EQ(bare.GetHostZura(), nullptr);
+    EXPECT_EQ(toy->GetInHostZura(), box);
+    g_Oberon.MoveZuraToHost(*toy, *m_Room, -1);
+    EXPECT_EQ(toy->GetInHostZura(), nullptr);
+    g_Oberon.MoveZuraToHost(*toy, *box, -1);
+    EXPECT_EQ(toy->GetInHostZura(), box);
+}
+
+// The exchange sort run for all its passes, as the depth sort is defined:
+// the order the sort that stops after a quiet pass must give.
+std::vector<ZuraSprite*> FullDepthSort(const std::vector<ZuraSprite*>& contents, bool all)
+{
+    std::vector<ZuraSprite*> list;
+    for (ZuraSprite* zura : contents) {
+        if (zura != nullptr && !zura->GetShouldIBeDeleted())
+            list.push_back(zura);
+    }
+    const size_t n = list.size();
+    for (size_t pass = 0; pass < n; ++pass) {
+        for (size_t j = 1; j < n; ++j) {
+            ZuraSprite* a = list[j - 1];
+            ZuraSprite* b = list[j];
+            const XRect ra = a->GetLevitateRect();
+            const XRect rb = b->GetLevitateRect();
+            if (!all && !a->GetZNow() && !b->GetZNow() && ra.left < rb.right && ra.top < rb.bottom &&
+                ra.right > rb.left && ra.bottom > rb.top)
+                continue;
+            if (int64_t(ra.bottom) + a->GetAddY() + a->GetAddH() > int64_t(rb.bottom) + b->GetAddY() + b->GetAddH())
+                std::swap(list[j - 1], list[j]);
+        }
+    }
+    return list;
+}
+
+// Rooms of 10, 100 and 400 objects, crowded so that many overlap, moving
+// for several hundred frames (mostly a few pixels, now and then a jump):
+// after every sort the order and each object's rectangle are those of the
+// full sort.
+TEST_F(ObjectsTest, DepthSortGivesTheFullSortsOrderFrameAfterFrame)
+{
+    for (const int count : {10, 100, 400}) {
+        BuildWorld();
+        std::mt19937 random(static_cast<uint32_t>(count));
+        std::vector<TestZura*> objects;
+        const int spread = count <= 10 ? 120 : 600;
+        for (int i = 0; i < count; ++i) {
+            const int x = static_cast<int>(random() % static_cast<uint32_t>(spread));
+            const int y = static_cast<int>(random() % 400);
+            objects.push_back(Make("o", XRect(x, y, x + 20 + i % 30, y + 15 + i % 40), m_Room));
+        }
+        const int frames = count >= 400 ? 200 : 400;
+        for (int frame = 0; frame < frames; ++frame) {
+            for (TestZura* o : objects) {
+                const uint32_t roll = random() % 100;
+                if (roll >= 30)
+                    continue;
+                XRect r = o->GetDrawRect();
+                const int dx = roll < 2 ? static_cast<int>(random() % 201) - 100 : static_cast<int>(random() % 7) - 3;
+                const int dy = roll < 2 ? static_cast<int>(random() % 201) - 100 : static_cast<int>(random() % 7) - 3;
+                r.Offset(XPoint(dx, dy));
+                o->PlaceRect(r);
+                o->SetZNow(roll < 20);
+            }
+            const bool all = frame % 50 == 7;
+            const std::vector<ZuraSprite*> expected = FullDepthSort(Contents(*m_Room), all);
+            std::vector<XRect> expectedRects;
+            for (ZuraSprite* zura : expected)
+                expectedRects.push_back(zura->GetDrawRect());
+            m_Room->FixZOrder(all);
+            const std::vector<ZuraSprite*> got = Contents(*m_Room);
+            ASSERT_EQ(got, expected) << count << " objects, frame " << frame;
+            for (size_t i = 0; i < got.size(); ++i) {
+                ASSERT_EQ(got[i]->GetDrawRect(), expectedRects[i]) << count << " objects, frame " << frame;
+                ASSERT_EQ(got[i]->GetZNum(), static_cast<int>(i));
+                ASSERT_FALSE(got[i]->GetZNow());
+            }
+        }
+    }
+}
+
 TEST_F(ObjectsTest, DepthSortKeepsStackedObjectsAndOrdersMovedOnes)
 {
     // `high` overlaps `low` but stands behind it although its foot line is

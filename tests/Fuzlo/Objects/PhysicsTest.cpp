@@ -4,14 +4,17 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 #include "GrabFixture.h"
 
 #include "Foundation/FuzloMath.h"
 #include "Items/Sprite_Case.h"
 #include "Objects/PhysicsMath.h"
+#include "Platform/Settings/SettingsStore.h"
 #include "Platform/System/Random.h"
 #include "World/Ledge.h"
+#include "support/RoomChecksum.h"
 
 namespace {
 constexpr double kPhysicsPi = std::numbers::pi;
@@ -469,6 +472,70 @@ TEST_F(PhysicsTest, GravitySettingIsUsedOnlyWhenItIsAFourByteNumberInRange)
     b->SetVelocity(0.0, 0.0);
     b->DoDefaultPhysics(true);
     EXPECT_NEAR(b->GetVelocity().y, 6.5 / 2, 1e-9);
+}
+
+// The value read once a frame is read again when the store changes within
+// the frame: written anew, or another store taken up by a new world at the
+// same tick.
+TEST_F(PhysicsTest, GravityChangedWithinAFrameIsReadAtOnce)
+{
+    g_ShlGlobals->m_frameTick = 4242;
+    const auto firstStep = [this](int x) {
+        PlayZura* b = Ball(XRect(x, 100, x + 20, 120));
+        b->SetVelocity(0.0, 0.0);
+        b->DoDefaultPhysics(true);
+        return b->GetVelocity().y;
+    };
+    g_DataFile.SetInstZQInt("gravity", 50);
+    EXPECT_NEAR(firstStep(100), 6.5 / 2, 1e-9);
+    g_DataFile.SetInstZQInt("gravity", 100);
+    EXPECT_NEAR(firstStep(200), 6.5, 1e-9);
+    g_DataFile.SetInstZQInt("gravity", 25);
+    EXPECT_NEAR(firstStep(300), 6.5 / 4, 1e-9);
+
+    // A new world over another store, where the value is absent, at the
+    // same tick.
+    plat::SetSettingsFolderForTesting((m_Sandbox.Root() / "other-store").string());
+    BuildWorld();
+    m_Room->SetHorizon(kFloor);
+    ASSERT_EQ(g_ShlGlobals->m_frameTick, 4242);
+    EXPECT_NEAR(firstStep(400), 6.5, 1e-9);
+    plat::SetSettingsFolderForTesting(m_Sandbox.Store().string());
+}
+
+// ---- a crowded room ----
+
+// Sixty objects of mixed sizes and materials thrown about a room with
+// ledges, settling over one another, for 400 frames: where they end (order,
+// rectangles, speeds, modes) is what the room gave when every object still
+// searched a fresh list of the room (the checksum below was taken then).
+TEST_F(PhysicsTest, CrowdedRoomEndsWhereItDidBefore)
+{
+    m_Room->AddLedge(new Ledge(XRect(420, 150, 600, 164)));
+    m_Room->AddLedge(new Ledge(XRect(60, 210, 260, 226)));
+    std::vector<PlayZura*> objects;
+    for (int i = 0; i < 60; ++i) {
+        const int x = 20 + (i * 97) % 580;
+        const int y = 40 + (i * 53) % 380;
+        PlayZura* b = Ball(XRect(x, y, x + 14 + (i * 7) % 30, y + 14 + (i * 11) % 34));
+        b->SetAdjValue(eAdjBounce, 10 + (i * 13) % 80);
+        b->SetAdjValue(eAdjFriction, 5 + (i * 17) % 60);
+        b->SetAdjValue(eAdjDensity, 30 + (i * 19) % 60);
+        if (i % 2 == 0)
+            b->SpurtFromShelf(10 + i % 30, (i * 41) % 256);
+        objects.push_back(b);
+    }
+    for (int frame = 0; frame < 400; ++frame) {
+        ++g_ShlGlobals->m_frameTick;
+        g_Oberon.Run();
+        // Every tenth frame, one object is thrown again.
+        if (frame % 10 == 9) {
+            PlayZura* b = objects[static_cast<size_t>(frame / 10 * 7 % 60)];
+            b->SpurtFromShelf(8 + frame % 40, (frame * 71) % 256);
+        }
+    }
+    const uint64_t h = testsupport::RoomChecksum(*m_Room);
+    EXPECT_EQ(h, 0x063c7a738b3e373aull) << std::hex << "0x" << h;
 }
 
 // ---- a seeded sweep ----
