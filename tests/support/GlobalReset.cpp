@@ -8,6 +8,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/XApex.h"
+#include "Foundation/XDownload.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/XAbstractDraw.h"
 #include "Graphics/XDrawPort.h"
@@ -79,6 +80,7 @@ void ResetDrawing()
 
 void ClearCatalogues()
 {
+    XDownload::ForgetSkippedModuleWarnings();
     DownloadInfo::GetToyInfo().RemoveAll();
     DownloadInfo::GetPersonalityInfo().RemoveAll();
     DownloadInfo::GetZedUzozadInfo().RemoveAll();
