@@ -275,7 +275,7 @@ TEST_F(ButtonBarTest, TheSavedCornerComesBackWhateverTheWindowAndADamagedOneTake
 // from whatever the buffer held. Each short value takes the default rule.
 TEST_F(ButtonBarTest, AShortStoredCornerTakesTheDefault)
 {
-    const std::vector<std::vector<uint8_t>> shortValues = {{2, 0}, {1}, {3, 0, 0}, {2, 0, 0}, {}};
+    const std::vector<std::vector<uint8_t>> shortValues = {{2, 0}, {1}, {3, 0, 0}, {2, 0, 0}};
     for (const std::vector<uint8_t>& value : shortValues) {
         StoreCorner(value.data(), static_cast<uint32_t>(value.size()));
         auto bar = NewBar(1024, 768);

@@ -253,7 +253,7 @@ TEST_F(WorldStartTest, AMissingBuiltInRoomRaisesError6WithItsPath)
 }
 
 // The warnings shown since `from` whose text names `path`.
-int WarningsNaming(const plat::HeadlessBackend& backend, size_t from, const std::string& path)
+static int WarningsNaming(const plat::HeadlessBackend& backend, size_t from, const std::string& path)
 {
     int n = 0;
     const auto& log = backend.MessageBoxLog();
