@@ -185,12 +185,14 @@ void XDownload::WarnSkippedModule(ErrorType code, const char* dllName)
     // the player was warned about is not warned about again until its file
     // changes (another file in its place, another size or time).
     if (dllName != nullptr) {
+        char full[cMaxPath];
+        CShlGlobals::MakeFullPath(dllName, full);
         plat::FileStatus status;
-        if (plat::StatPath(dllName, status)) {
+        if (plat::StatPath(full, status)) {
             const SkippedModuleStamp stamp{status.size, status.modifiedNanoseconds, status.device, status.inode,
                 static_cast<int>(code)};
             std::lock_guard<std::mutex> hold(SkippedModulesLock());
-            auto [entry, added] = SkippedModules().try_emplace(plat::NativePath(dllName), stamp);
+            auto [entry, added] = SkippedModules().try_emplace(plat::NativePath(full), stamp);
             if (!added && entry->second == stamp) {
                 CDxSound::dsprintf("%s left out again (error %d); its warning was shown before", dllName,
                     static_cast<int>(code));

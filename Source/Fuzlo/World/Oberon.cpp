@@ -395,8 +395,11 @@ Area* Oberon::NewBuiltInRoom(const char* path)
     try {
         return NewArea(path);
     } catch (ErrorType code) {
+        // Looked for where the loader looks for it.
+        char full[cMaxPath];
+        CShlGlobals::MakeFullPath(path, full);
         plat::FileStatus status;
-        if (!plat::StatPath(path, status))
+        if (!plat::StatPath(full, status))
             throw;
         CDxSound::dsprintf("Oberon - built-in room \"%s\" is damaged and left out (error %d)", path,
             static_cast<int>(code));

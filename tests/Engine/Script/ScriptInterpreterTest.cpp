@@ -345,9 +345,10 @@ TEST_F(ScriptInterpreterTest, ABlockVerbCutShortReadsNoLeftoverWords)
         Words last;    // the run that ends in the verb cut short
     };
     const Case cases[] = {
-        {"loop count", {cLoop, 999, cCue, 4, cBlockEnd, 2}, {1, cLoop}},
-        {"chance", {W(ScriptVerb::startBlockChance1), 100, 2, cBlockEnd, 2}, {1, W(ScriptVerb::startBlockChance1)}},
-        {"callback's second argument", {cCallback, percentChance, 100, 2, cBlockEnd}, {1, cCallback, percentChance}},
+        // The earlier run's words lie where the cut verb's arguments would.
+        {"loop count", {2, 2, 999, cCue, 4, cBlockEnd}, {1, cLoop}},
+        {"chance", {2, 2, 100, 2}, {1, W(ScriptVerb::startBlockChance1)}},
+        {"callback's second argument", {2, 2, 2, 100, 2}, {1, cCallback, percentChance}},
     };
     for (const Case& c : cases) {
         InterpreterSprite& s = Build();
