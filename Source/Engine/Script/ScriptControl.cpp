@@ -25,6 +25,11 @@ constexpr int32_t W(ScriptVerb verb)
 constexpr int32_t cNoBall = -12;
 constexpr int32_t cCentreBall = -11;
 
+// The world's coordinate range: objects are kept within this many pixels
+// of the origin (the physics' limit), so that sums of coordinates cannot
+// overflow.
+constexpr int64_t cScriptCoordLimit = int64_t{1} << 28;
+
 int ClampToInt(int64_t v)
 {
     return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
@@ -164,8 +169,15 @@ XPoint ScriptSprite::GetBallPoint(int ball)
 
 void ScriptSprite::ShiftRectWithinRange(XRect& rect, int64_t dx, int64_t dy)
 {
-    const int64_t x = MoveWithinRange(dx, rect.left, rect.right);
-    const int64_t y = MoveWithinRange(dy, rect.top, rect.bottom);
+    // The move stops where an edge reaches the world's coordinate range; a
+    // rectangle already beyond it may only move back.
+    const auto limited = [](int64_t want, int64_t a, int64_t b) {
+        const int64_t low = std::min<int64_t>(0, -cScriptCoordLimit - std::min(a, b));
+        const int64_t high = std::max<int64_t>(0, cScriptCoordLimit - std::max(a, b));
+        return std::clamp(want, low, high);
+    };
+    const int64_t x = limited(dx, rect.left, rect.right);
+    const int64_t y = limited(dy, rect.top, rect.bottom);
     rect.left = ClampToInt(rect.left + x);
     rect.right = ClampToInt(rect.right + x);
     rect.top = ClampToInt(rect.top + y);

@@ -548,7 +548,9 @@ protected:
     // still holds the words of an earlier, longer run.
     static bool PopVerbArguments(int32_t word, Stack& stack, int32_t (&args)[cMaxVerbArgs]);
     // Moves the rectangle by (dx, dy), the move cut so that every edge stays
-    // within the int range and the rectangle keeps its size.
+    // within the world's coordinate range (2^28 from the origin, the
+    // physics' limit) and the rectangle
+    // keeps its size.
     static void ShiftRectWithinRange(XRect& rect, int64_t dx, int64_t dy);
     // Plays of one nested play verb at most: far more than a stack holds.
     static constexpr int32_t cMaxNestedPlays = 1000;

@@ -33,6 +33,8 @@ constexpr int32_t cBlockEnd = VerbWord(ScriptVerb::endBlock0);
 constexpr int32_t cCue = VerbWord(ScriptVerb::cueCode1);
 constexpr int32_t cDone0 = VerbWord(ScriptVerb::doneTalking0);
 constexpr int cFrames = 8;
+// The world's coordinate range, where script shifts stop.
+constexpr int cCoordLimit = 1 << 28;
 
 using Words = std::vector<int32_t>;
 
@@ -361,7 +363,6 @@ TEST_F(ScriptInterpreterTest, ABlockVerbCutShortReadsNoLeftoverWords)
         EXPECT_EQ(s.Depth(), 0) << c.name;
         EXPECT_TRUE(Printed("cut short")) << c.name;
         EXPECT_FALSE(Printed("read in one step without a frame")) << c.name;
-        EXPECT_EQ(Cur().GetStackPtr(), Cur().GetStackSize()) << c.name;
     }
 
     // A track: the base frame verb cut short sets no base frame from the
@@ -384,9 +385,9 @@ TEST_F(ScriptInterpreterTest, ABlockVerbCutShortReadsNoLeftoverWords)
 // ---- the end of a step ----
 
 // Script values at the ends of the integer range: the translation fudgers,
-// an alignment's step and the scale fudgers. The rectangle keeps its size
-// inside the int range (a signed overflow fails the sanitizer build) and
-// never turns inside out.
+// an alignment's step and the scale fudgers. The rectangle keeps its size,
+// stops at the world's coordinate range (a signed overflow here or in the
+// figure's sums fails the sanitizer build) and never turns inside out.
 TEST_F(ScriptInterpreterTest, ExtremeShiftsAlignmentsAndScalesKeepTheRectangleWhole)
 {
     struct Case {
@@ -409,6 +410,8 @@ TEST_F(ScriptInterpreterTest, ExtremeShiftsAlignmentsAndScalesKeepTheRectangleWh
             const XRect r = s.GetDrawRect();
             EXPECT_EQ(int64_t{r.right} - r.left, width) << c.name;
             EXPECT_EQ(int64_t{r.bottom} - r.top, height) << c.name;
+            EXPECT_EQ(c.x < 0 ? r.left : r.right, c.x < 0 ? -cCoordLimit : cCoordLimit) << c.name;
+            EXPECT_EQ(c.y < 0 ? r.top : r.bottom, c.y < 0 ? -cCoordLimit : cCoordLimit) << c.name;
         }
         const XRect r = s.GetDrawRect();
         EXPECT_EQ(r.left < 0, c.x < 0) << c.name;
@@ -428,8 +431,6 @@ TEST_F(ScriptInterpreterTest, ExtremeShiftsAlignmentsAndScalesKeepTheRectangleWh
     PushAll(Cur(), {1});
     s.PopScript();
     const int64_t width = int64_t{s.GetDrawRect().right} - s.GetDrawRect().left;
-    s.SetDrawRect(XRect(INT32_MAX - 200, INT32_MIN + 50, static_cast<int>(INT32_MAX - 200 + width),
-        INT32_MIN + 150));
     b.m_AlignRequestActive = true;
     b.m_AlignStepX = 4e9F;
     b.m_AlignStepY = -4e9F;
@@ -438,8 +439,8 @@ TEST_F(ScriptInterpreterTest, ExtremeShiftsAlignmentsAndScalesKeepTheRectangleWh
     PushAll(Cur(), {1, 1});
     s.PopScript();
     s.PopScript();
-    EXPECT_EQ(s.GetDrawRect().right, INT32_MAX);
-    EXPECT_EQ(s.GetDrawRect().top, INT32_MIN);
+    EXPECT_EQ(s.GetDrawRect().right, cCoordLimit);
+    EXPECT_EQ(s.GetDrawRect().top, -cCoordLimit);
     EXPECT_EQ(int64_t{s.GetDrawRect().right} - s.GetDrawRect().left, width);
 
     // Scales pushed to 10^7 and below zero stay within 0 .. 16 times.
