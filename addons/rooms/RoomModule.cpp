@@ -33,6 +33,13 @@ ROOM_EXPORT XDownload* GetSprite(const LoadInfo* info, XLibraryList* list)
         return nullptr;
     }
     auto* room = new DownloadArea;
-    room->InitDownload(*info, list);
+    // A room whose files are damaged is not left half made: deleting it
+    // also empties the world's pointers to it.
+    try {
+        room->InitDownload(*info, list);
+    } catch (...) {
+        delete room;
+        throw;
+    }
     return room;
 }

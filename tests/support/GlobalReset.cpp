@@ -9,6 +9,7 @@
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/WarnErr.h"
 #include "Foundation/XApex.h"
+#include "Foundation/XDownload.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/XAbstractDraw.h"
 #include "Graphics/XDrawPort.h"
@@ -81,6 +82,7 @@ void ResetDrawing()
 
 void ClearCatalogues()
 {
+    XDownload::ForgetSkippedModuleWarnings();
     DownloadInfo::GetToyInfo().RemoveAll();
     DownloadInfo::GetPersonalityInfo().RemoveAll();
     DownloadInfo::GetZedUzozadInfo().RemoveAll();

@@ -32,6 +32,25 @@ if(NOT code EQUAL 0 OR NOT first STREQUAL third)
   message(FATAL_ERROR "the written text did not read back to itself")
 endif()
 
+# Relative output paths name files of the current folder, not of the
+# program folder the tool works in; so does a relative program folder.
+file(MAKE_DIRECTORY ${WORK}/cwd)
+execute_process(COMMAND ${LNZWRITE} --seed 7 --young rel_young.lnz ../program ${baby} rel.lnz
+  WORKING_DIRECTORY ${WORK}/cwd RESULT_VARIABLE code ERROR_VARIABLE err)
+if(NOT code EQUAL 0 OR NOT EXISTS ${WORK}/cwd/rel.lnz OR NOT EXISTS ${WORK}/cwd/rel_young.lnz
+   OR EXISTS ${WORK}/program/rel.lnz OR EXISTS ${WORK}/program/rel_young.lnz)
+  message(FATAL_ERROR "relative output paths were not written in the current folder (${code}):\n${err}")
+endif()
+file(READ ${WORK}/cwd/rel.lnz relative)
+if(NOT relative STREQUAL first)
+  message(FATAL_ERROR "the text written by a relative path differs")
+endif()
+execute_process(COMMAND ${LNZWRITE} --record --seed 7 ../program ${baby} rel.bin
+  WORKING_DIRECTORY ${WORK}/cwd RESULT_VARIABLE code ERROR_VARIABLE err)
+if(NOT code EQUAL 0 OR NOT EXISTS ${WORK}/cwd/rel.bin OR EXISTS ${WORK}/program/rel.bin)
+  message(FATAL_ERROR "a relative record path was not written in the current folder (${code}):\n${err}")
+endif()
+
 execute_process(COMMAND ${LNZWRITE} --seed x ${PROGRAM} ${baby} ${WORK}/d.lnz RESULT_VARIABLE code ERROR_VARIABLE err)
 if(NOT code EQUAL 2 OR NOT err MATCHES "no seed" OR EXISTS ${WORK}/d.lnz)
   message(FATAL_ERROR "a wrong seed ended with ${code}:\n${err}")

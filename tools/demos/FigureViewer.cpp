@@ -89,6 +89,10 @@ public:
     {
         m_Picture->XInitPort(&m_All, 8, true, true, true);
         m_Figure = std::make_unique<FigureViewerFigure>(source);
+        // A description cut short is damaged: the viewer ends with its
+        // engine error (exit code 1) instead of showing grey balls.
+        if (!m_Figure->HasEveryBallsInfo())
+            RaiseEngineError(eErrDataCorruption, source.description.c_str());
         m_Pose.scale = 512;
     }
     ~FigureLoop() override

@@ -1,6 +1,7 @@
 #include "FigureViewerDraw.h"
 
 #include "Figure/Linez.h"
+#include "Figure/LinezCache.h"
 #include "Figure/XOrbel.h"
 #include "Graphics/XDrawPort.h"
 
@@ -42,6 +43,16 @@ FigureViewerFigure::~FigureViewerFigure()
 int32_t FigureViewerFigure::FrameCount() const
 {
     return m_Figure->GetNumFrames();
+}
+
+bool FigureViewerFigure::HasEveryBallsInfo()
+{
+    LinezCache& text = m_Linez->GetCache();
+    int32_t lines = 0;
+    if (text.SetFilePosition("[Orbel Info]"))
+        while (text.GetNextLine() != nullptr)
+            ++lines;
+    return m_Linez->IsValid() && lines >= m_Figure->GetNumOrbel();
 }
 
 BallState FigureViewerStateOf(const XOrbel& figure, const FigureViewerPose& pose)

@@ -65,6 +65,10 @@ public:
     XOrbel& Figure() { return *m_Figure; }
     Linez& Description() { return *m_Linez; }
     int32_t FrameCount() const;
+    // Whether the description read from a file gives every ball of the frame
+    // data its line of "[Orbel Info]": a file cut short before that (or
+    // missing the section) would show grey balls of default colours.
+    bool HasEveryBallsInfo();
 
     // The state of a pose (scales, turn, eyes open).
     BallState StateOf(const FigureViewerPose& pose) const;

@@ -232,12 +232,26 @@ int main(int argc, char** argv)
     if (argc - i != 3)
         return Usage();
     const std::string lnz = argv[i + 1];
-    const std::string out = argv[i + 2];
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::absolute(argv[i], ec);
     if (ec || !std::filesystem::is_directory(folder, ec)) {
         std::fprintf(stderr, "lnzwrite: %s is not a folder\n", argv[i]);
         return 2;
+    }
+    // The program folder becomes the current folder while the figure is
+    // read: the output paths are made absolute first, so that a relative
+    // one names a file of the folder the tool was started in.
+    const std::string out = std::filesystem::absolute(argv[i + 2], ec).string();
+    if (ec) {
+        std::fprintf(stderr, "lnzwrite: %s is no path\n", argv[i + 2]);
+        return 2;
+    }
+    if (!youngOut.empty()) {
+        youngOut = std::filesystem::absolute(youngOut, ec).string();
+        if (ec) {
+            std::fprintf(stderr, "lnzwrite: the young figure's path is no path\n");
+            return 2;
+        }
     }
     // The animation data sits beside the description.
     const size_t cut = lnz.find_last_of("\\/");

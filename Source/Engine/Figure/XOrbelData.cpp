@@ -532,8 +532,16 @@ XOrbelData* XOrbelDataBase::LoadAdditionalFrames(const char* headerPath, const X
 
 void XOrbelDataBase::LoadDownloadedFrames(const char* headerPath, const XLibraryList* list)
 {
+    // Loaded before the present set goes, so a failure leaves it in place.
+    SetDownloadedFrames(LoadAdditionalFrames(headerPath, list));
+}
+
+void XOrbelDataBase::SetDownloadedFrames(XOrbelData* frames)
+{
+    if (frames == m_DownloadedFrames)
+        return;
     UnloadDownloadedFrames();
-    m_DownloadedFrames = LoadAdditionalFrames(headerPath, list);
+    m_DownloadedFrames = frames;
 }
 
 void XOrbelDataBase::LoadBreedFrames(const char* headerPath)

@@ -272,7 +272,12 @@ public:
     // A new frame set of this figure read from the header at path, attached
     // to the ring. Errors pass on after the new set is deleted.
     XOrbelData* LoadAdditionalFrames(const char* headerPath, const XLibraryList* list);
+    // The downloaded frame set from the header at path; on an error the
+    // present set stays.
     void LoadDownloadedFrames(const char* headerPath, const XLibraryList* list);
+    // Makes `frames` (from LoadAdditionalFrames; may be null) the downloaded
+    // frame set in place of the present one, which is deleted.
+    void SetDownloadedFrames(XOrbelData* frames);
     // From the path, or from the description's additional frames path when
     // path is null; the data base's own library list is used.
     void LoadBreedFrames(const char* headerPath);

@@ -17,6 +17,7 @@
 #include "Platform/Files/FileAccess.h"
 #include "Platform/Files/Paths.h"
 #include "Foundation/StdioFile.h"
+#include "Sound/CDxSound.h"
 
 const char* const c_ProfileContinuation = "&!&";
 
@@ -537,7 +538,10 @@ std::string PrivateProfile::ClassifyLine(const std::string& line, const std::str
     } else {
         const size_t eq = line.find('=');
         if (eq == std::string::npos) {
-            std::printf("Error! failed to parse line '%s' \n", line.c_str());
+            // The line itself is never printed: a damaged file's bytes
+            // (terminal escapes among them) must not reach the terminal.
+            CDxSound::dsprintf("Error! failed to parse a line of %zu characters in '%s'", line.size(),
+                filename_.c_str());
             return section;
         }
         entry->kind = ProfileEntry::eKeyValue;
@@ -572,7 +576,8 @@ void PrivateProfile::ParseText(const char* text)
         continued = false;
     }
     if (continued)
-        std::printf("Error! line continued past the end of the file dropped: '%s' \n", pending.c_str());
+        CDxSound::dsprintf("Error! a line of %zu characters continued past the end of '%s' dropped", pending.size(),
+            filename_.c_str());
 }
 
 bool PrivateProfile::Read()

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "Foundation/XApex.h"
 #include "Foundation/XLibraryList.h"
 #include "Platform/Handles.h"
 
@@ -96,6 +97,14 @@ public:
     // kind's add-on folder, not loadable, without "GetDLLVersion") adds
     // nothing; the player is warned about the last two.
     static void GetLoadInfoFromDLL(DownloadInfo& catalogue, ELoadType type, const char* dllName);
+
+    // Tells the player that the add-on module `dllName` was left out, with
+    // the text of the error `code` and the module's path ("Cubbit Warning").
+    // A module warned about is not warned about again (the debug print
+    // notes it) until its file changes.
+    static void WarnSkippedModule(ErrorType code, const char* dllName);
+    // Forgets the modules warned about (a new start).
+    static void ForgetSkippedModuleWarnings();
 
     // Builds the records of a module from its strings 1000, 1001, 1004 and
     // its item table (resource 1003) and appends them; true when appended.

@@ -6,7 +6,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <string>
 
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/DownloadInfo.h"
@@ -18,7 +21,10 @@
 #include "Graphics/Filmstrip.h"
 #include "Items/Sprite_Case.h"
 #include "Objects/ToySprite.h"
+#include "Platform/Files/FileStatus.h"
 #include "Platform/Files/Module.h"
+#include "Platform/Files/Paths.h"
+#include "Sound/CDxSound.h"
 #include "World/DownloadArea.h"
 #include "Platform/Files/ByteStream.h"
 
@@ -80,15 +86,27 @@ const char* ExtensionOf(const char* path)
     return dot != nullptr ? dot + 1 : nullptr;
 }
 
-// Tells the player that a module in an add-on folder was left out, with the
-// error's text and the module's path.
-void WarnSkippedModule(ErrorType code, const char* dllName)
+// What a skipped module's file was when the player was warned about it.
+struct SkippedModuleStamp {
+    int64_t size;
+    int64_t modified;
+    uint64_t device;
+    uint64_t inode;
+    int code;
+    bool operator==(const SkippedModuleStamp&) const = default;
+};
+
+// The modules warned about, by native path.
+std::map<std::string, SkippedModuleStamp>& SkippedModules()
 {
-    const int shown = WarnErr::WarningMessageString(code, dllName, cWarningCaption, cWarningProlog);
-    // A deferred message still needs the error state; it is cleared when
-    // the shell shows it.
-    if (shown != -2)
-        XApex::ClearError();
+    static std::map<std::string, SkippedModuleStamp> s_Skipped;
+    return s_Skipped;
+}
+
+std::mutex& SkippedModulesLock()
+{
+    static std::mutex s_Lock;
+    return s_Lock;
 }
 
 // A name field of the item table, which need not be terminated.
@@ -129,6 +147,12 @@ T* NewOfClass(ELoadType type, const char* dllName, int32_t itemIndex)
 
 } // namespace
 
+void XDownload::ForgetSkippedModuleWarnings()
+{
+    std::lock_guard<std::mutex> hold(SkippedModulesLock());
+    SkippedModules().clear();
+}
+
 // ---- the module check ----
 
 plat::ModuleHandle CShlGlobals::LoadAndCheckLibrary(const char* path, bool asDataFile, long, long)
@@ -154,6 +178,35 @@ plat::ModuleHandle CShlGlobals::LoadAndCheckLibrary(const char* path, bool asDat
 }
 
 // ---- XDownload: add-on modules ----
+
+void XDownload::WarnSkippedModule(ErrorType code, const char* dllName)
+{
+    // Every rescan of an add-on folder reads all its modules again: a module
+    // the player was warned about is not warned about again until its file
+    // changes (another file in its place, another size or time).
+    if (dllName != nullptr) {
+        char full[cMaxPath];
+        CShlGlobals::MakeFullPath(dllName, full);
+        plat::FileStatus status;
+        if (plat::StatPath(full, status)) {
+            const SkippedModuleStamp stamp{status.size, status.modifiedNanoseconds, status.device, status.inode,
+                static_cast<int>(code)};
+            std::lock_guard<std::mutex> hold(SkippedModulesLock());
+            auto [entry, added] = SkippedModules().try_emplace(plat::NativePath(full), stamp);
+            if (!added && entry->second == stamp) {
+                CDxSound::dsprintf("%s left out again (error %d); its warning was shown before", dllName,
+                    static_cast<int>(code));
+                return;
+            }
+            entry->second = stamp;
+        }
+    }
+    const int shown = WarnErr::WarningMessageString(code, dllName, cWarningCaption, cWarningProlog);
+    // A deferred message still needs the error state; it is cleared when
+    // the shell shows it.
+    if (shown != -2)
+        XApex::ClearError();
+}
 
 bool XDownload::IsAddonModulePath(ELoadType type, const char* dllName)
 {

@@ -209,7 +209,7 @@ void Fudger::AimStep(int32_t input)
             stop += w;
     }
     // A brake lag of -1 (never set) divides by one, as a lag of 0 does.
-    stop /= std::max(m_BrakeLag + 1, 1);
+    stop /= static_cast<double>(std::max<int64_t>(int64_t{m_BrakeLag} + 1, 1));
 
     if (-a <= u && u <= a && v + u - a <= target && target <= v + u + a) {
         u = 0;

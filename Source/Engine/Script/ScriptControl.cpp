@@ -20,6 +20,20 @@ namespace {
 constexpr int32_t cNoBall = -12;
 constexpr int32_t cCentreBall = -11;
 
+// The world's coordinate range: objects are kept within this many pixels
+// of the origin (the physics' limit), so that sums of coordinates cannot
+// overflow.
+constexpr int64_t cScriptCoordLimit = int64_t{1} << 28;
+
+// `want` cut so that both edges a and b moved by it stay within the int
+// range; 0 when no move can.
+int64_t MoveWithinRange(int64_t want, int64_t a, int64_t b)
+{
+    const int64_t low = std::max<int64_t>(INT32_MIN, int64_t{INT32_MIN} - std::min(a, b));
+    const int64_t high = std::min<int64_t>(INT32_MAX, int64_t{INT32_MAX} - std::max(a, b));
+    return low <= high ? std::clamp(want, low, high) : 0;
+}
+
 XPoint MidPoint(const XRect& r)
 {
     return XPoint(ClampToInt((int64_t{r.left} + r.right) / 2), ClampToInt((int64_t{r.top} + r.bottom) / 2));
@@ -136,6 +150,23 @@ XPoint ScriptSprite::GetBallPoint(int ball)
     return p;
 }
 
+void ScriptSprite::ShiftRectWithinRange(XRect& rect, int64_t dx, int64_t dy)
+{
+    // The move stops where an edge reaches the world's coordinate range; a
+    // rectangle already beyond it may only move back.
+    const auto limited = [](int64_t want, int64_t a, int64_t b) {
+        const int64_t low = std::min<int64_t>(0, -cScriptCoordLimit - std::min(a, b));
+        const int64_t high = std::max<int64_t>(0, cScriptCoordLimit - std::max(a, b));
+        return std::clamp(want, low, high);
+    };
+    const int64_t x = limited(dx, rect.left, rect.right);
+    const int64_t y = limited(dy, rect.top, rect.bottom);
+    rect.left = ClampToInt(rect.left + x);
+    rect.right = ClampToInt(rect.right + x);
+    rect.top = ClampToInt(rect.top + y);
+    rect.bottom = ClampToInt(rect.bottom + y);
+}
+
 XPoint ScriptSprite::SetBallPoint(int ball, XPoint point)
 {
     const XPoint at = GetBallPoint(ball);
@@ -143,13 +174,8 @@ XPoint ScriptSprite::SetBallPoint(int ball, XPoint point)
     const XRect& r = GetDrawRect();
     // The move that puts the ball on the point, kept so that the rectangle
     // stays within the coordinate range.
-    const auto move = [](int64_t want, int64_t a, int64_t b) {
-        const int64_t low = std::max<int64_t>(INT32_MIN, int64_t{INT32_MIN} - std::min(a, b));
-        const int64_t high = std::min<int64_t>(INT32_MAX, int64_t{INT32_MAX} - std::max(a, b));
-        return low <= high ? std::clamp(want, low, high) : 0;
-    };
-    const int64_t dx = move(int64_t{point.x} - at.x, r.left, r.right);
-    const int64_t dy = move(int64_t{point.y} - at.y, r.top, r.bottom);
+    const int64_t dx = MoveWithinRange(int64_t{point.x} - at.x, r.left, r.right);
+    const int64_t dy = MoveWithinRange(int64_t{point.y} - at.y, r.top, r.bottom);
     SetDrawPoint(XPoint(ClampToInt(draw.x + dx), ClampToInt(draw.y + dy)));
     return point;
 }
@@ -343,7 +369,7 @@ void ScriptSprite::ProcessAlignRequest(XRect* rect)
     const int dx = TruncToInt(b.m_AlignSumX - a);
     const int dy = TruncToInt(b.m_AlignSumY - c);
     if (rect != nullptr)
-        rect->Offset(XPoint(dx, dy));
+        ShiftRectWithinRange(*rect, dx, dy);
     if (++b.m_AlignStepsDone >= b.m_AlignStepCount)
         b.m_AlignRequestActive = false;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "Figure/BallState.h"
@@ -357,9 +358,14 @@ bool ScriptActionTables::LoadDownloadedScripts(const char* path, bool loadFrames
     if (image.records.size() >= static_cast<size_t>(cFirstDownloadedAction))
         Corrupt(path, "more actions than downloaded numbers");
 
-    UnloadDownloadedScripts(figure);
+    // The frame set is loaded aside as well: a missing or damaged one raises
+    // its error while the scripts and frames loaded before are still whole.
+    std::unique_ptr<XOrbelData> frames;
     if (loadFrames && figure.figure != nullptr)
-        figure.figure->LoadDownloadedFrames(path, list);
+        frames.reset(figure.figure->LoadAdditionalFrames(path, list));
+    UnloadDownloadedScripts(figure);
+    if (frames != nullptr)
+        figure.figure->SetDownloadedFrames(frames.release());
 
     const int32_t m = image.header.downloadedPosCount;
     m_Transitions.ResizeDownloaded(m);

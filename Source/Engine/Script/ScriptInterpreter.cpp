@@ -271,12 +271,7 @@ void ScriptSprite::EndStep(XRect& rect)
         ProcessAlignRequest(&rect);
 
     // 13. The shift fudgers, stepped from 0.
-    const int dx = b.m_Fudgers[XTrans].Update(0);
-    const int dy = b.m_Fudgers[YTrans].Update(0);
-    rect.left += dx;
-    rect.right += dx;
-    rect.top += dy;
-    rect.bottom += dy;
+    ShiftRectWithinRange(rect, b.m_Fudgers[XTrans].Update(0), b.m_Fudgers[YTrans].Update(0));
 
     // 14. to 16. Previous draw point, clipping and footsteps (not while
     // simulating steps), the new rectangle.
@@ -340,31 +335,38 @@ void ScriptSprite::StepTrailingBlend()
 bool ScriptSprite::DoBlockVerb(int32_t word, Stack& stack)
 {
     CloneBlock& b = m_Block;
-    switch (VerbIndexOfWord(word)) {
-    case static_cast<int>(ScriptVerb::startBlockLoop1):
-        StartBlock(stack, stack.Pop());
+    const int index = VerbIndexOfWord(word);
+    const auto verb = static_cast<ScriptVerb>(index);
+    const bool isBlockVerb = index >= 0
+        && ((verb >= ScriptVerb::startBlockLoop1 && verb <= ScriptVerb::startBlockListen0)
+            || verb == ScriptVerb::endBlock0 || verb == ScriptVerb::endBlockAlign0);
+    if (!isBlockVerb)
+        return false;
+    // A block verb cut short by the end of the words opens nothing: what
+    // lies past the end is left over from an earlier, longer run.
+    int32_t a[cMaxVerbArgs] = {};
+    if (!PopVerbArguments(word, stack, a))
         return true;
-    case static_cast<int>(ScriptVerb::startBlockCallback2): {
-        const int32_t type = stack.Pop();
-        const int32_t value = stack.Pop();
-        StartBlock(stack, HandleCallbacks(static_cast<CallbackType>(type), value));
+    switch (verb) {
+    case ScriptVerb::startBlockLoop1:
+        StartBlock(stack, a[0]);
         return true;
-    }
-    case static_cast<int>(ScriptVerb::startBlockChance1): {
-        const int32_t percent = stack.Pop();
-        StartBlock(stack, DrawChance() % 100 < percent ? 1 : 0);
+    case ScriptVerb::startBlockCallback2:
+        StartBlock(stack, HandleCallbacks(static_cast<CallbackType>(a[0]), a[1]));
         return true;
-    }
-    case static_cast<int>(ScriptVerb::startBlockElse0):
+    case ScriptVerb::startBlockChance1:
+        StartBlock(stack, DrawChance() % 100 < a[0] ? 1 : 0);
+        return true;
+    case ScriptVerb::startBlockElse0:
         StartBlock(stack, BlockResultAtDepth() == 0 ? 1 : 0);
         return true;
-    case static_cast<int>(ScriptVerb::startBlockListen0):
+    case ScriptVerb::startBlockListen0:
         GetOtherPetPtr_NoNull();
         b.m_DialogSynchState = 2;
         WriteWaitExit(stack);
         StartBlock(stack, cEndlessCount);
         return true;
-    case static_cast<int>(ScriptVerb::startBlockDialogSynch0): {
+    case ScriptVerb::startBlockDialogSynch0: {
         ScriptSprite* other = GetOtherPetPtr_NoNull();
         const int32_t otherState = other != nullptr ? other->m_Block.m_DialogSynchState : 0;
         if (otherState == 3 || otherState == 4) {
@@ -380,14 +382,14 @@ bool ScriptSprite::DoBlockVerb(int32_t word, Stack& stack)
         }
         return true;
     }
-    case static_cast<int>(ScriptVerb::endBlock0):
+    case ScriptVerb::endBlock0:
         EndBlock(stack, false);
         return true;
-    case static_cast<int>(ScriptVerb::endBlockAlign0):
+    case ScriptVerb::endBlockAlign0:
         EndBlock(stack, true);
         return true;
     default:
-        return false;
+        return true;
     }
 }
 
@@ -500,14 +502,28 @@ void ScriptSprite::StepLayeredTrack(int t)
 void ScriptSprite::DoTrackVerb(int t, int32_t word, Stack& stack)
 {
     CloneBlock& b = m_Block;
-    switch (VerbIndexOfWord(word)) {
-    case static_cast<int>(ScriptVerb::cueCode1):
-        b.m_LayerCueBits |= 1u << (static_cast<uint32_t>(stack.Pop()) % 32);
+    const int index = VerbIndexOfWord(word);
+    const auto verb = static_cast<ScriptVerb>(index);
+    const bool ownVerb = verb == ScriptVerb::cueCode1 || verb == ScriptVerb::suspendLayerRotation1
+        || verb == ScriptVerb::resumeLayerRotation1 || verb == ScriptVerb::setLayeredBaseFrame2
+        || verb == ScriptVerb::startBlockCallback2 || verb == ScriptVerb::startBlockElse0;
+    if (index < 0 || !ownVerb) {
+        // Other blocks and the end words are run through once on a track.
+        if (!HandleSoundVerb(word, stack))
+            SkipArguments(stack, word);
         return;
-    case static_cast<int>(ScriptVerb::suspendLayerRotation1):
-    case static_cast<int>(ScriptVerb::resumeLayerRotation1): {
-        const bool suspend = word == VerbWord(ScriptVerb::suspendLayerRotation1);
-        const int32_t n = stack.Pop();
+    }
+    int32_t a[cMaxVerbArgs] = {};
+    if (!PopVerbArguments(word, stack, a))
+        return;
+    switch (verb) {
+    case ScriptVerb::cueCode1:
+        b.m_LayerCueBits |= 1u << (static_cast<uint32_t>(a[0]) % 32);
+        return;
+    case ScriptVerb::suspendLayerRotation1:
+    case ScriptVerb::resumeLayerRotation1: {
+        const bool suspend = verb == ScriptVerb::suspendLayerRotation1;
+        const int32_t n = a[0];
         const int track = n == -1 ? t : n;
         if (IsTrack(track))
             b.m_TrackRotationSuspended[track] = suspend;
@@ -515,9 +531,9 @@ void ScriptSprite::DoTrackVerb(int t, int32_t word, Stack& stack)
             CDxSound::dsprintf("###WARNING:  layer rotation verb for track %d, which does not exist; ignored", n);
         return;
     }
-    case static_cast<int>(ScriptVerb::setLayeredBaseFrame2): {
-        int32_t frame = stack.Pop();
-        const int32_t n = stack.Pop();
+    case ScriptVerb::setLayeredBaseFrame2: {
+        int32_t frame = a[0];
+        const int32_t n = a[1];
         const int track = n == -1 ? t : n;
         if (!IsTrack(track) || m_TrackStacks[track] == nullptr) {
             CDxSound::dsprintf("###WARNING:  setLayeredBaseFrame2 for track %d, which does not exist; ignored", n);
@@ -528,22 +544,16 @@ void ScriptSprite::DoTrackVerb(int t, int32_t word, Stack& stack)
         b.m_TrackBaseFrame[track] = frame;
         return;
     }
-    case static_cast<int>(ScriptVerb::startBlockCallback2): {
-        const int32_t type = stack.Pop();
-        const int32_t value = stack.Pop();
-        b.m_TrackCallbackResult[t] = HandleCallbacks(static_cast<CallbackType>(type), value);
+    case ScriptVerb::startBlockCallback2:
+        b.m_TrackCallbackResult[t] = HandleCallbacks(static_cast<CallbackType>(a[0]), a[1]);
         if (b.m_TrackCallbackResult[t] == 0)
             SkipToEndOfLoop(stack);
         return;
-    }
-    case static_cast<int>(ScriptVerb::startBlockElse0):
+    case ScriptVerb::startBlockElse0:
         if (b.m_TrackCallbackResult[t] != 0)
             SkipToEndOfLoop(stack);
         return;
     default:
-        // Other blocks and the end words are run through once on a track.
-        if (!HandleSoundVerb(word, stack))
-            SkipArguments(stack, word);
         return;
     }
 }

@@ -544,6 +544,16 @@ protected:
     // ---- script verbs (ScriptVerbs*.cpp) ----
     // Arguments of the verb with the most (playLayeredActionCallback6).
     static constexpr int cMaxVerbArgs = 6;
+    // Reads the table's argument count of the verb `word` into `args`; false
+    // (with a debug message) when the stack ends first: the verb then does
+    // nothing, having consumed what there was. Past the end a stack's buffer
+    // still holds the words of an earlier, longer run.
+    static bool PopVerbArguments(int32_t word, Stack& stack, int32_t (&args)[cMaxVerbArgs]);
+    // Moves the rectangle by (dx, dy), the move cut so that every edge stays
+    // within the world's coordinate range (2^28 from the origin, the
+    // physics' limit) and the rectangle
+    // keeps its size.
+    static void ShiftRectWithinRange(XRect& rect, int64_t dx, int64_t dy);
     // Plays of one nested play verb at most: far more than a stack holds.
     static constexpr int32_t cMaxNestedPlays = 1000;
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include "Foundation/FuzloMath.h"
 #include <cstdint>
+#include <utility>
 
 #include "Figure/Linez.h"
 #include "Figure/XOrbel.h"
@@ -20,6 +21,12 @@ namespace {
 // Fallbacks of the description's default scales (position, ball size).
 constexpr int32_t cDefaultMasterScale = 100;
 constexpr int32_t cDefaultBallScale = 130;
+
+// The scripts' scales are bounded where the fudgers' own limits leave them
+// free: a figure is drawn from nothing (0) to 16 times its natural size
+// (256 is 1), along every axis and for its balls, so a script cannot turn
+// its rectangle inside out or push it past the coordinate range.
+constexpr int32_t cMaxFigureScale = 16 * 256;
 
 // How close to leaving the window area sideways makes every paw count.
 constexpr int64_t cEdgeMargin = 4;
@@ -76,8 +83,8 @@ void ScriptSprite::UpdateFudgers()
     const Linez* linez = GetLinez();
     const int32_t masterBase = linez != nullptr ? linez->m_DefaultScales[0] : cDefaultMasterScale;
     const int32_t ballBase = linez != nullptr ? linez->m_DefaultScales[1] : cDefaultBallScale;
-    s.m_BallScale = StepRelative(f[ballScale], s.m_BallScale, ballBase);
-    s.m_Scale = StepRelative(f[masterScale], s.m_Scale, masterBase);
+    s.m_BallScale = std::clamp(StepRelative(f[ballScale], s.m_BallScale, ballBase), 0, cMaxFigureScale);
+    s.m_Scale = std::clamp(StepRelative(f[masterScale], s.m_Scale, masterBase), 0, cMaxFigureScale);
 
     if (mode == eInitModeToy) {
         s.SetPreRotation(f[preRotation].Update(s.GetPreRotation()));
@@ -85,9 +92,11 @@ void ScriptSprite::UpdateFudgers()
         s.SetPreTilt(f[preTilt].Update(s.GetPreTilt()));
     }
     if (mode == eInitModeFull || mode == eInitModeToy) {
-        Step(f[scaleX], s.m_XScale);
-        Step(f[scaleY], s.m_YScale);
-        Step(f[scaleZ], s.m_ZScale);
+        for (auto [type, axis] : {std::pair{scaleX, &s.m_XScale}, std::pair{scaleY, &s.m_YScale},
+                 std::pair{scaleZ, &s.m_ZScale}}) {
+            Step(f[type], *axis);
+            *axis = std::clamp(*axis, -s.m_Scale, cMaxFigureScale - s.m_Scale);
+        }
     }
     if (mode != eInitModeFull)
         return;

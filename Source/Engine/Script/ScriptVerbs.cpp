@@ -8,6 +8,8 @@
 // random elements): a verb checks the values it uses and, when one is
 // invalid, does nothing but print a debug message, so the step goes on.
 
+#include <algorithm>
+
 #include "Figure/XOrbel.h"
 #include "Platform/System/Random.h"
 #include "Script/ScriptSprite.h"
@@ -37,6 +39,24 @@ bool IsHandledElsewhere(ScriptVerb verb)
 
 } // namespace
 
+bool ScriptSprite::PopVerbArguments(int32_t word, Stack& stack, int32_t (&args)[cMaxVerbArgs])
+{
+    // Every verb consumes exactly its table's argument count, read in order
+    // (a random element counts as one). A verb cut short by the end of the
+    // stack consumes what there is and does nothing.
+    const int index = VerbIndexOfWord(word);
+    const int argCount = index >= 0 ? std::min<int>(theVerbInfo[index].argCount, cMaxVerbArgs) : 0;
+    for (int i = 0; i < argCount; ++i) {
+        if (stack.IsStackEmpty()) {
+            CDxSound::dsprintf("###WARNING:  verb %d cut short: %d of its %d arguments on the stack\n", word, i,
+                argCount);
+            return false;
+        }
+        args[i] = stack.Pop();
+    }
+    return true;
+}
+
 bool ScriptSprite::DoScriptVerb(int word, Stack& stack)
 {
     const int index = VerbIndexOfWord(word);
@@ -46,19 +66,9 @@ bool ScriptSprite::DoScriptVerb(int word, Stack& stack)
     if (IsHandledElsewhere(verb))
         return false;
 
-    // Every verb consumes exactly its table's argument count, read in order
-    // (a random element counts as one). A verb cut short by the end of the
-    // stack consumes what there is and does nothing.
     int32_t a[cMaxVerbArgs] = {};
-    const int argCount = theVerbInfo[index].argCount;
-    for (int i = 0; i < argCount; ++i) {
-        if (stack.IsStackEmpty()) {
-            CDxSound::dsprintf("###WARNING:  verb %d cut short: %d of its %d arguments on the stack\n", word, i,
-                argCount);
-            return true;
-        }
-        a[i] = stack.Pop();
-    }
+    if (!PopVerbArguments(word, stack, a))
+        return true;
 
     CloneBlock& b = m_Block;
     switch (verb) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Foundation/FuzloNew.h"
+#include "Platform/Audio/AudioDevice.h"
 #include "Platform/Audio/MemorySoundFile.h"
 #include "Platform/Files/FileStatus.h"
 #include "Platform/Files/Paths.h"
@@ -429,6 +430,13 @@ int CWave::ConvertToPCM()
         ShowError(cTextNotPossible);
         return 0;
     }
+    // A rate the mixer cannot play is not converted either: the output grows
+    // by cWaveConvertRate / rate, so a few hundred bytes at 1 Hz would ask
+    // for tens of megabytes.
+    if (source.samplesPerSec < plat::kFrequencyMin || source.samplesPerSec > plat::kFrequencyMax) {
+        ShowError(cTextNotPossible);
+        return 0;
+    }
 
     // The predicted size.
     const uint64_t sourceFrames = adpcm
@@ -436,8 +444,12 @@ int CWave::ConvertToPCM()
         : static_cast<uint64_t>(info.frames);
     const uint32_t bytesPerSample = m_TargetBits / 8;
     const long double scaled = static_cast<long double>(sourceFrames) * cWaveConvertRate / source.samplesPerSec;
-    if (scaled * bytesPerSample > static_cast<long double>(UINT32_MAX))
-        throw Exceptf(__FILE__, __LINE__, "acmStreamSize failed");
+    // No buffer can play more than the cap: such a size is refused before
+    // anything is allocated.
+    if (scaled * bytesPerSample > static_cast<long double>(plat::kBufferBytesMax)) {
+        ShowError(cTextNotPossible);
+        return 0;
+    }
     const auto outFrames = static_cast<uint64_t>(scaled);
     const auto outSize = static_cast<uint32_t>(outFrames * bytesPerSample);
 

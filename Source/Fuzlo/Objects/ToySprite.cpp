@@ -310,6 +310,9 @@ void ToySprite::RemoveSteam()
 
 void ToySprite::kill_steam_immediately()
 {
+    // Add-ons call this on any toy: one without steam has nothing to remove.
+    if (m_SteamSprite.Get() == nullptr)
+        return;
     RemoveSteam();
     m_Temperature = 0;
 }

@@ -19,6 +19,7 @@
 #include "Objects/ObjectTypes.h"
 #include "Objects/SessionID.h"
 #include "Objects/ToySprite.h"
+#include "Platform/Files/FileStatus.h"
 #include "Platform/Files/Paths.h"
 #include "Platform/System/Clock.h"
 #include "Platform/System/Random.h"
@@ -277,8 +278,11 @@ void CreateBaby(bool adopted)
     record.m_Stat2LowerBound = choice.stat2Start;
     baby->RemLoadFlag(eLoadFlag_DontSave);
 
-    if (!profileRead)
-        RaiseEngineError(eErrFileNotFound, "baby.dat");
+    // A profile that is there but cannot be read is damaged, not missing.
+    if (!profileRead) {
+        plat::FileStatus status;
+        RaiseEngineError(plat::StatPath("\\baby.dat", status) ? eErrDataCorruption : eErrFileNotFound, "baby.dat");
+    }
 
     zqvector<ClothingSpec> removed;
     record.GetClothing().RemoveAllClothingFromChrz(*baby, removed);

@@ -19,6 +19,7 @@
 #include "Objects/SessionID.h"
 #include "Objects/Sprite_Util.h"
 #include "Objects/ZuraSprite.h"
+#include "Platform/Files/FileStatus.h"
 #include "Platform/WindowSystem/WindowState.h"
 #include "Shell/FuzloApp.h"
 #include "Shell/WinMenu.h"
@@ -214,12 +215,12 @@ void Oberon::InitOberon()
     // 4. The sprites that exist once in the whole game.
     InitOnceOnlySprites();
     // 5. The built-in rooms; a missing module raises error 6 from NewArea.
-    Area* playroom = nullptr;
-    for (const char* path : cBuiltInRooms) {
-        Area* area = NewArea(path);
-        if (playroom == nullptr)
-            playroom = area;
-    }
+    // The playroom, where the game starts, is required; another built-in
+    // room whose module is there but damaged is left out with a warning
+    // naming it, as an add-on room is, and the game goes on.
+    Area* playroom = NewArea(cBuiltInRooms[0]);
+    for (int i = 1; i < cBuiltInRoomCount; ++i)
+        NewBuiltInRoom(cBuiltInRooms[i]);
     // 6 to 8. The special areas; each registers itself.
     (new Area_ScreenSaver)->InitArea();
     (new Area_Fullscreen)->InitArea();
@@ -330,7 +331,11 @@ void Oberon::InitStartArea(Area* playroom)
     if (!g_DataFile.GetInstCString(cStartAreaKey, name, sizeof name, true))
         SafeStringCopy(name, cStartAreaDefault, sizeof name);
     Area* start = GetArea(name);
-    if (start == nullptr)
+    // Only a room is a place to start in: a saved name of the off-screen
+    // area or of a passing place (screen saver, full screen) would start the
+    // game where the go-to menu is disabled, and be written back at the end.
+    if (start == nullptr || dynamic_cast<Area_Limbo*>(start) != nullptr
+        || dynamic_cast<Area_Transitory*>(start) != nullptr)
         start = playroom;
     m_Here = start;
     m_Move = start;
@@ -385,13 +390,42 @@ Area* Oberon::NewArea(const char* path)
     return area;
 }
 
+Area* Oberon::NewBuiltInRoom(const char* path)
+{
+    try {
+        return NewArea(path);
+    } catch (ErrorType code) {
+        // Looked for where the loader looks for it.
+        char full[cMaxPath];
+        CShlGlobals::MakeFullPath(path, full);
+        plat::FileStatus status;
+        if (!plat::StatPath(full, status))
+            throw;
+        CDxSound::dsprintf("Oberon - built-in room \"%s\" is damaged and left out (error %d)", path,
+            static_cast<int>(code));
+        XDownload::WarnSkippedModule(eErrDataCorruption, path);
+        return nullptr;
+    }
+}
+
 void Oberon::LoadArea()
 {
     DownloadInfo& catalogue = DownloadInfo::GetAreaInfo();
     for (int32_t i = 0; i < catalogue.GetSize(); ++i) {
         const LoadInfo& record = catalogue[i];
-        if (GetArea(record.itsName) == nullptr)
-            XDownload::DLLNew(eLoadType_Area, record.itsDLLName, record.itsItemIndex);
+        if (GetArea(record.itsName) != nullptr)
+            continue;
+        // One damaged add-on room is left out with a warning naming its
+        // module, like any add-on that fails to load; the others still come.
+        // The record is copied: the warning may run the shell's messages.
+        const LoadInfo copy = record;
+        try {
+            XDownload::DLLNew(eLoadType_Area, copy.itsDLLName, copy.itsItemIndex);
+        } catch (ErrorType code) {
+            CDxSound::dsprintf("Oberon::LoadArea - room module \"%s\" left out (error %d)", copy.itsDLLName,
+                static_cast<int>(code));
+            XDownload::WarnSkippedModule(code, copy.itsDLLName);
+        }
     }
 }
 

@@ -84,8 +84,14 @@ public:
     // area raises error 6 with the module path.
     Area* NewArea(const char* path);
     // Makes an area for every catalogued room module that has none, in
-    // catalogue order; a module that fails is left to the loader's report.
+    // catalogue order; a module that gives nothing is left to the loader's
+    // report, one whose room fails while it is made is left out with a
+    // warning naming it.
     void LoadArea();
+    // NewArea of a built-in room other than the playroom: a module that is
+    // there but gives no room is left out with a warning (null); a missing
+    // one raises error 6 as NewArea does.
+    Area* NewBuiltInRoom(const char* path);
 
     // The current area; only while HasHere.
     Area& GetHere() const;

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "Foundation/CShlGlobals.h"
+#include "Foundation/LoadInfo.h"
 #include "Foundation/XApex.h"
+#include "Foundation/XDownload.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/Filmstrip.h"
 #include "Objects/ZuraSprite.h"
@@ -86,11 +88,24 @@ Filmstrip* LoadStrip(const XLibraryList* list, const char* path)
     try {
         strip->LoadFilmstrip(path);
     } catch (ErrorType code) {
+        XApex::ClearError();
         CDxSound::dsprintf("room art %s not loaded (error %d)", path, static_cast<int>(code));
         delete strip;
         return nullptr;
     }
     return strip;
+}
+
+Filmstrip* LoadItemPicture(const LoadInfo& item)
+{
+    try {
+        return XDownload::NewFilm(item.itsDLLName, item.itsItemIndex);
+    } catch (ErrorType code) {
+        XApex::ClearError();
+        CDxSound::dsprintf("no picture from \"%s\" item %d (error %d)", item.itsDLLName, item.itsItemIndex,
+            static_cast<int>(code));
+        return nullptr;
+    }
 }
 
 bool CurrentFrameOffset(const ZuraSprite& sprite, XPoint& offset)

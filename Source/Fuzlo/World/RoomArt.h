@@ -11,6 +11,7 @@
 #include "Foundation/XTRect.h"
 
 class Filmstrip;
+struct LoadInfo;
 class XLibraryList;
 class ZuraSprite;
 
@@ -47,9 +48,14 @@ int FindFrame(const Filmstrip* strip, const char* name);
 // the list it held.
 void TakeLibraryCopy(ZuraSprite& sprite, const XLibraryList* list);
 
-// A new film strip on `list` loaded from `path`; null (with a trace) when the
-// path is empty or the file is missing or damaged.
+// A new film strip on `list` loaded from `path`; null (with a trace, the
+// error state cleared) when the path is empty or the file is missing or
+// damaged.
 Filmstrip* LoadStrip(const XLibraryList* list, const char* path);
+
+// The picture of a catalogued item (its module's film strip); null (with a
+// trace, the error state cleared) when the module gives none or fails.
+Filmstrip* LoadItemPicture(const LoadInfo& item);
 
 // The offset that takes the bounds of the sprite's current frame to its draw
 // rectangle (top-left corner to top-left corner); false without a strip.

@@ -22,6 +22,7 @@
 #include "Sound/CDxSound.h"
 #include "World/Area.h"
 #include "World/Oberon.h"
+#include "World/RoomArt.h"
 #include "World/Sprite_Tri_State_Button.h"
 
 namespace {
@@ -83,18 +84,6 @@ private:
 // The item's picture through its module. A module whose picture fails to
 // load (its strip missing or damaged) leaves the spot empty, its place in
 // the list kept; the error must not end the frame.
-Filmstrip* LoadPicture(const LoadInfo& item)
-{
-    try {
-        return XDownload::NewFilm(item.itsDLLName, item.itsItemIndex);
-    } catch (ErrorType code) {
-        XApex::ClearError();
-        CDxSound::dsprintf("SpriteCloset - no picture from \"%s\" item %d (error %d)", item.itsDLLName,
-            item.itsItemIndex, static_cast<int>(code));
-        return nullptr;
-    }
-}
-
 } // namespace
 
 SpriteCloset::SpriteCloset(const int& columns, const int& rows, const char* buttonsFilm, const char* artFilm,
@@ -175,7 +164,7 @@ void SpriteCloset::LoadVodaData()
     names.Write();
 
     for (int i = 0; i < m_ListedItems.GetSize(); ++i)
-        m_ItemPictures.Append(LoadPicture(m_ListedItems[i]));
+        m_ItemPictures.Append(roomart::LoadItemPicture(m_ListedItems[i]));
 
     const double itemRows = m_Columns > 0 ? std::ceil(double(m_ListedItems.GetSize()) / m_Columns) : 0.0;
     m_ScrollPositions = static_cast<int32_t>(itemRows) - (m_Rows - 1);

@@ -6,7 +6,6 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/PathUtil.h"
 #include "Foundation/XLibraryList.h"
-#include "Foundation/XMemory.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XCursor.h"
 #include "Graphics/XDrawPort.h"
@@ -15,6 +14,7 @@
 #include "Sound/CDxSound.h"
 #include "World/Area.h"
 #include "World/Oberon.h"
+#include "World/RoomArt.h"
 #include "World/Sprite_Bi_State_Zura.h"
 
 namespace {
@@ -83,13 +83,10 @@ void SpriteContainer::initialize_container(short sessionId, const XLibraryList* 
     SetAdjValue(eAdjMass, 100);
     SetAdjValue(eAdjFriction, 100);
 
-    // A missing art film leaves the container without a picture (and with
-    // empty rectangles) instead of ending the frame.
-    XMemory probe(GetLibraryList());
-    if (m_ArtFilm[0] != '\0' && probe.TestLoadFromFile(m_ArtFilm, "rb", 0) == 0) {
-        auto* strip = new Filmstrip(GetLibraryList());
+    // A missing or damaged art film leaves the container without a picture
+    // (and with empty rectangles) instead of ending the frame.
+    if (Filmstrip* strip = roomart::LoadStrip(GetLibraryList(), m_ArtFilm)) {
         SetFilmstrip(strip);
-        strip->LoadFilmstrip(m_ArtFilm);
         if (strip->GetCommentIndex(cEntireArea) >= 0)
             strip->JumpCut(cEntireArea);
         SetDrawRect(strip->GetBounds(static_cast<int>(strip->GetCurIndex())));

@@ -14,6 +14,7 @@
 #include "Objects/BannerSprite.h"
 #include "Sound/CDxSound.h"
 #include "World/RecordColorTable.h"
+#include "World/RoomArt.h"
 
 SpriteRecordCloset::SpriteRecordCloset(const int& columns, const int& rows, const char* buttonsFilm,
     const char* artFilm, const char* soundList, const int* left, const int* top, const int* right, const int* bottom)
@@ -49,7 +50,7 @@ void SpriteRecordCloset::LoadVodaData()
         }
     }
     for (int i = 0; i < m_ListedItems.GetSize(); ++i)
-        m_ItemPictures.Append(XDownload::NewFilm(m_ListedItems[i].itsDLLName, m_ListedItems[i].itsItemIndex));
+        m_ItemPictures.Append(roomart::LoadItemPicture(m_ListedItems[i]));
 
     const double itemRows = m_Columns > 0 ? std::ceil(double(m_ListedItems.GetSize()) / m_Columns) : 0.0;
     m_ScrollPositions = static_cast<int32_t>(itemRows) - (m_Rows - 1);

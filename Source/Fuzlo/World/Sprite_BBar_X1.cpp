@@ -145,9 +145,10 @@ void Sprite_BBar_X1::InitBBar_X1(int16_t sessionId)
         delete GetFilmstrip();
         SetFilmstrip(strip);
     }
-    // 5. The saved corner; a damaged value takes the default rule.
-    uint8_t bytes[4];
-    if (g_DataFile.GetInstData(cPositionKey, bytes, sizeof bytes, cBinaryType, true)) {
+    // 5. The saved corner; a damaged value (of another length too) takes the
+    // default rule.
+    uint8_t bytes[4] = {};
+    if (Host::ReadExactValue(cPositionKey, bytes, sizeof bytes)) {
         m_draw_position = plat::LoadLE<int32_t>(bytes);
         if (!ValidCorner(m_draw_position)) {
             CDxSound::dsprintf("Sprite_BBar_X1: saved corner %d is not a corner; the default one is used",

@@ -8,13 +8,13 @@
 #include "Foundation/LoadInfo.h"
 #include "Foundation/XDownload.h"
 #include "Foundation/XLibraryList.h"
-#include "Foundation/XMemory.h"
 #include "Graphics/Filmstrip.h"
 #include "Objects/Match.h"
 #include "Objects/ToySprite.h"
 #include "Platform/Files/ByteStream.h"
 #include "Sound/CDxSound.h"
 #include "World/Oberon.h"
+#include "World/RoomArt.h"
 #include "World/SpriteContainer.h"
 
 namespace {
@@ -81,13 +81,10 @@ void Sprite_Cabn::InitCabn(short sessionId, const char* name, int, const XLibrar
     SetZNow(true);
     SetDrawDead(true);
 
-    // A missing film leaves the cabinet without a picture and with empty
-    // rectangles instead of ending the frame.
-    XMemory probe(GetLibraryList());
-    if (artFilm != nullptr && artFilm[0] != '\0' && probe.TestLoadFromFile(artFilm, "rb", 0) == 0) {
-        auto* strip = new Filmstrip(GetLibraryList());
+    // A missing or damaged film leaves the cabinet without a picture and
+    // with empty rectangles instead of ending the frame.
+    if (Filmstrip* strip = roomart::LoadStrip(GetLibraryList(), artFilm)) {
         SetFilmstrip(strip);
-        strip->LoadFilmstrip(artFilm);
         if (strip->GetCommentIndex(cDoorFrame) >= 0)
             strip->JumpCut(cDoorFrame);
         SetDrawRect(strip->GetBounds(cDoorFrame));

@@ -6,13 +6,13 @@
 #include "Foundation/PathUtil.h"
 #include "Foundation/XDownload.h"
 #include "Foundation/XLibraryList.h"
-#include "Foundation/XMemory.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XDrawPort.h"
 #include "Objects/Match.h"
 #include "Objects/SessionID.h"
 #include "Sound/CDxSound.h"
 #include "World/Oberon.h"
+#include "World/RoomArt.h"
 #include "World/SpriteContainer.h"
 
 namespace {
@@ -34,12 +34,10 @@ void Sprite_Crib::InitCrib(XLibraryList* list)
     SetAddY(cCribAddY);
     SetZNow(true);
 
-    // Without its film the crib has no picture and empty rectangles.
-    XMemory probe(GetLibraryList());
-    if (probe.TestLoadFromFile(cFilm, "rb", 0) == 0) {
-        auto* strip = new Filmstrip(GetLibraryList());
+    // Without its film (missing or damaged) the crib has no picture and
+    // empty rectangles.
+    if (Filmstrip* strip = roomart::LoadStrip(GetLibraryList(), cFilm)) {
         SetFilmstrip(strip);
-        strip->LoadFilmstrip(cFilm);
         strip->SetCurIndex(0);
         if (strip->GetCommentIndex(cFrontFrame) >= 0)
             strip->JumpCut(cFrontFrame);

@@ -11,6 +11,9 @@ struct FileStatus {
     bool isFolder = false;
     bool isRegular = false;    // a plain file (not a folder, FIFO, device or socket)
     int64_t modified = 0;      // seconds since 1 January 1970 UTC
+    int64_t modifiedNanoseconds = 0; // the same, in nanoseconds
+    uint64_t device = 0;       // with the inode: which file this is
+    uint64_t inode = 0;
 };
 
 // Fills `status` for a game path (see Paths.h) and returns true when the

@@ -469,6 +469,21 @@ FileStamp StampOf(const std::string& path, int* error)
     return stamp;
 }
 
+// A file kept aside may hold the player's settings: like the store file it
+// is left readable and writable by its owner only (best effort: a file of
+// another owner keeps its mode).
+void KeepAsideOwnerOnly(const std::string& aside)
+{
+    const int fd = open(aside.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st{};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0077) != 0) {
+        [[maybe_unused]] const int ignored = fchmod(fd, st.st_mode & 0600);
+    }
+    close(fd);
+}
+
 // Renames a rejected store file aside without replacing an earlier one.
 bool KeepAside(const std::string& path)
 {
@@ -476,15 +491,19 @@ bool KeepAside(const std::string& path)
         std::string aside = path + ".corrupt";
         if (n > 0)
             aside += "." + std::to_string(n);
-        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+            KeepAsideOwnerOnly(aside);
             return true;
+        }
         if (errno == EEXIST)
             continue;
         if (errno != EINVAL && errno != ENOSYS)
             return false;
         // The file system cannot rename without replacing: link, then unlink.
-        if (link(path.c_str(), aside.c_str()) == 0)
+        if (link(path.c_str(), aside.c_str()) == 0) {
+            KeepAsideOwnerOnly(aside);
             return unlink(path.c_str()) == 0;
+        }
         if (errno != EEXIST)
             return false;
     }

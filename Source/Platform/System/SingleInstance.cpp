@@ -152,7 +152,13 @@ std::string InstanceLockPath(const char* name)
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     std::string suffix = Suffix();
-    if (runtime != nullptr && runtime[0] == '/')
+    // The runtime folder is used only when it is one: an existing folder of
+    // this user that it can write in. Otherwise (missing, a file, someone
+    // else's) the lock could not be taken there, and two copies would run
+    // side by side; the private place of an unset variable takes its role.
+    struct stat status {};
+    if (runtime != nullptr && runtime[0] == '/' && stat(runtime, &status) == 0 && S_ISDIR(status.st_mode)
+        && status.st_uid == getuid() && access(runtime, W_OK | X_OK) == 0)
         return std::string(runtime) + "/" + name + suffix + ".lock";
     return std::string("/tmp/") + name + "." + std::to_string(getuid()) + suffix + ".lock";
 }

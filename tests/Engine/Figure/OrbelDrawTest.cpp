@@ -229,6 +229,42 @@ TEST_F(OrbelDrawTest, ViewerReadsTheProgramFolderAndWritesNothingThere)
     XApex::ClearError();
 }
 
+// The viewer refuses a description cut short before every ball has its
+// colour line (it would show grey balls) and takes the whole one.
+TEST_F(OrbelDrawTest, ViewerFindsADescriptionCutShortBeforeItsBallInfo)
+{
+    {
+        FigureViewerFigure baby(FigureViewerBaby());
+        EXPECT_TRUE(baby.HasEveryBallsInfo());
+    }
+    const std::filesystem::path lnz = sandbox.Program() / "FzlFiles" / "Baby" / "baby.lnz";
+    std::string whole;
+    {
+        std::ifstream in(lnz, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        whole = bytes.str();
+    }
+    const size_t info = whole.find("[Orbel Info]");
+    const size_t after = whole.find("\n[", info + 1);
+    ASSERT_NE(info, std::string::npos);
+    ASSERT_NE(after, std::string::npos);
+    for (const size_t cut : {size_t{0}, size_t{100}, info, info + 40, (info + after) / 2, after - 30}) {
+        SCOPED_TRACE(cut);
+        std::ofstream(lnz, std::ios::binary | std::ios::trunc) << whole.substr(0, cut);
+        bool accepted = true;
+        try {
+            FigureViewerFigure baby(FigureViewerBaby());
+            accepted = baby.HasEveryBallsInfo();
+        } catch (ErrorType) {
+            accepted = false;
+            XApex::ClearError();
+        }
+        EXPECT_FALSE(accepted);
+    }
+    std::ofstream(lnz, std::ios::binary | std::ios::trunc) << whole;
+}
+
 TEST_F(OrbelDrawTest, LinesOfAnUnknownDrawModeAreNotDrawn)
 {
     FigureViewerFigure baby(FigureViewerBaby());

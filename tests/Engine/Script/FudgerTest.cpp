@@ -172,6 +172,19 @@ TEST(FudgerRateTest, MissingStepCountAndBrakeLagCountAsOneStepAndNoLag)
     EXPECT_EQ(Feed(lagless, 0, 40), Feed(lagZero, 0, 40));
 }
 
+// The largest brake lag a script can give divides the braking distance by
+// 2^31, computed wide: no overflow under the sanitizers, and the aim still
+// moves toward its target.
+TEST(FudgerRateTest, TheLargestBrakeLagDividesWithoutOverflow)
+{
+    Fudger f;
+    f.SetDefaultAimRate(1000, 3, 90, INT32_MAX);
+    f.SetAimTarget(40);
+    const V values = Feed(f, 0, 40);
+    EXPECT_GT(values.front(), 0);
+    EXPECT_GT(values.back(), 0);
+}
+
 TEST(FudgerSuspendTest, TwoSuspendsAndOneResumeRestoreTheFirstDirective)
 {
     Fudger f = Undamped(2);

@@ -469,6 +469,46 @@ TEST_F(ScriptFileTest, UnloadingMovesTheBallStatesOffDownloadedFrames)
     }
 }
 
+// A downloaded script file whose frame set is missing raises error 14 and
+// leaves the scripts and frames downloaded before in place.
+TEST_F(ScriptFileTest, AFailedFrameSetLoadKeepsTheEarlierDownloadedScripts)
+{
+    fixture::FillTrigTables();
+    fixture::WriteAll(sandbox, "fig", fixture::NumberedData(3, {2}));
+    fixture::Data extra = fixture::NumberedData(3, {2});
+    extra.first = 100;
+    fixture::WriteAll(sandbox, "dl", extra);
+    auto figure = fixture::MakeBase("fig");
+    figure->DoInitOrbel();
+
+    ScriptActionTables t;
+    LoadBytes(t, Assemble(cMainText));
+    WriteScript("Fig/dl.scp", Assemble(cDownloadedText));
+    // The same scripts beside no frame set of their own.
+    WriteScript("Fig/noframes.scp", Assemble(cDownloadedText));
+    BallState current;
+    BallState next;
+    const ScriptFigureRef ref{figure.Get(), &current, &next};
+    ASSERT_TRUE(t.LoadDownloadedScripts("\\Fig\\dl.scp", true, nullptr, ref));
+    XOrbelData* frames = figure->GetDownloadedFrames();
+    ASSERT_NE(frames, nullptr);
+    const auto actions = t.m_Actions;
+    current.m_Frame = 101;
+    next.m_Frame = 100;
+
+    const std::string error =
+        ErrorOf([&] { t.LoadDownloadedScripts("\\Fig\\noframes.scp", true, nullptr, ref); });
+    EXPECT_EQ(error.substr(0, 3), "14 ");
+    EXPECT_TRUE(t.IsOKAction(100001));
+    EXPECT_EQ(t.m_Transitions.Lookup(0, 20000), 100000);
+    EXPECT_EQ(t.m_Actions, actions);
+    EXPECT_EQ(figure->GetDownloadedFrames(), frames);
+    EXPECT_TRUE(figure->IsDownloadedFrame(101));
+    EXPECT_EQ(current.m_Frame, 101);
+    EXPECT_EQ(next.m_Frame, 100);
+    XApex::ClearError();
+}
+
 // ---- damaged files ----
 
 struct Damage {

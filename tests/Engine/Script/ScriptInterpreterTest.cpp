@@ -31,6 +31,8 @@ constexpr int32_t cBlockEnd = VerbWord(ScriptVerb::endBlock0);
 constexpr int32_t cCue = VerbWord(ScriptVerb::cueCode1);
 constexpr int32_t cDone0 = VerbWord(ScriptVerb::doneTalking0);
 constexpr int cInterpreterFrames = 8;
+// The world's coordinate range, where script shifts stop.
+constexpr int cCoordLimit = 1 << 28;
 
 using scripttest::Words;
 
@@ -324,7 +326,140 @@ TEST_F(ScriptInterpreterTest, AFramelessEndlessBlockEndsEachStepAtTheVerbCap)
     }
 }
 
+// A stack's buffer keeps the words of an earlier, longer run past its end:
+// a block verb left as the last word must not read the old count there and
+// open an endless block, on the main stack or on a track.
+TEST_F(ScriptInterpreterTest, ABlockVerbCutShortReadsNoLeftoverWords)
+{
+    const int32_t cCallback = W(ScriptVerb::startBlockCallback2);
+    const int32_t cBase = W(ScriptVerb::setLayeredBaseFrame2);
+    struct Case {
+        const char* name;
+        Words earlier; // the longer run whose words stay in the buffer
+        Words last;    // the run that ends in the verb cut short
+    };
+    const Case cases[] = {
+        // The earlier run's words lie where the cut verb's arguments would.
+        {"loop count", {2, 2, 999, cCue, 4, cBlockEnd}, {1, cLoop}},
+        {"chance", {2, 2, 100, 2}, {1, W(ScriptVerb::startBlockChance1)}},
+        {"callback's second argument", {2, 2, 2, 100, 2}, {1, cCallback, percentChance}},
+    };
+    for (const Case& c : cases) {
+        InterpreterSprite& s = Build();
+        PushAll(Cur(), c.earlier);
+        Cur().Reset();
+        PushAll(Cur(), c.last);
+        g_InterpreterPrinted.clear();
+        for (int step = 0; step < 3; ++step)
+            s.PopScript();
+        EXPECT_EQ(s.Depth(), 0) << c.name;
+        EXPECT_TRUE(InterpreterPrinted("cut short")) << c.name;
+        EXPECT_FALSE(InterpreterPrinted("read in one step without a frame")) << c.name;
+    }
+
+    // A track: the base frame verb cut short sets no base frame from the
+    // old words.
+    InterpreterSprite& s = Build();
+    ScriptSprite::CloneBlock& b = s.GetCloneBlock();
+    b.m_TrackBaseFrame[0] = 1;
+    b.m_TrackPlayCount[0] = 1;
+    Stack& track = *s.GetTrackStack(0);
+    PushAll(track, {cBase, 6, -1, cCue, 9, 4});
+    track.Reset();
+    PushAll(track, {cBase, 6});
+    g_InterpreterPrinted.clear();
+    s.PopScript();
+    EXPECT_NE(b.m_TrackBaseFrame[0], 6);
+    EXPECT_FALSE(s.IsLayerCued(static_cast<CueType>(9)));
+    EXPECT_TRUE(InterpreterPrinted("cut short"));
+}
+
 // ---- the end of a step ----
+
+// Script values at the ends of the integer range: the translation fudgers,
+// an alignment's step and the scale fudgers. The rectangle keeps its size,
+// stops at the world's coordinate range (a signed overflow here or in the
+// figure's sums fails the sanitizer build) and never turns inside out.
+TEST_F(ScriptInterpreterTest, ExtremeShiftsAlignmentsAndScalesKeepTheRectangleWhole)
+{
+    struct Case {
+        const char* name;
+        int32_t x, y; // set-now values of the translation fudgers
+    };
+    for (const Case& c : {Case{"largest", INT32_MAX - 1, INT32_MAX - 1}, Case{"smallest", INT32_MIN, INT32_MIN},
+             Case{"mixed", INT32_MIN, INT32_MAX - 1}}) {
+        InterpreterSprite& s = Build();
+        Fudger* f = s.GetCloneBlock().m_Fudgers;
+        PushAll(Cur(), {1});
+        s.PopScript();
+        const int64_t width = int64_t{s.GetDrawRect().right} - s.GetDrawRect().left;
+        const int64_t height = int64_t{s.GetDrawRect().bottom} - s.GetDrawRect().top;
+        for (int step = 0; step < 3; ++step) {
+            f[XTrans].SetFudgerNow(c.x);
+            f[YTrans].SetFudgerNow(c.y);
+            PushAll(Cur(), {1});
+            s.PopScript();
+            // The frame's own size may change from pose to pose; the shift
+            // only moves it.
+            const XRect r = s.GetDrawRect();
+            EXPECT_LE(int64_t{r.right} - r.left, width) << c.name;
+            EXPECT_LE(int64_t{r.bottom} - r.top, height) << c.name;
+            EXPECT_GE(r.right, r.left) << c.name;
+            EXPECT_GE(r.bottom, r.top) << c.name;
+            // At the range, give or take the frame's own moves from pose to pose.
+            EXPECT_NEAR(c.x < 0 ? r.left : r.right, c.x < 0 ? -cCoordLimit : cCoordLimit, 64) << c.name;
+            EXPECT_NEAR(c.y < 0 ? r.top : r.bottom, c.y < 0 ? -cCoordLimit : cCoordLimit, 64) << c.name;
+        }
+        const XRect r = s.GetDrawRect();
+        EXPECT_EQ(r.left < 0, c.x < 0) << c.name;
+        EXPECT_EQ(r.top < 0, c.y < 0) << c.name;
+        // A drift keeps pushing the same way from there.
+        f[XTrans].SetDriftTarget(c.x);
+        f[YTrans].SetDriftTarget(c.y);
+        PushAll(Cur(), {1, 1});
+        s.PopScript();
+        s.PopScript();
+        EXPECT_LE(int64_t{s.GetDrawRect().right} - s.GetDrawRect().left, width) << c.name;
+        EXPECT_LE(s.GetDrawRect().right, cCoordLimit + 64) << c.name;
+        EXPECT_GE(s.GetDrawRect().left, -cCoordLimit - 64) << c.name;
+    }
+
+    // An alignment whose step reaches past the range.
+    InterpreterSprite& s = Build();
+    ScriptSprite::CloneBlock& b = s.GetCloneBlock();
+    PushAll(Cur(), {1});
+    s.PopScript();
+    const int64_t width = int64_t{s.GetDrawRect().right} - s.GetDrawRect().left;
+    b.m_AlignRequestActive = true;
+    b.m_AlignStepX = 4e9F;
+    b.m_AlignStepY = -4e9F;
+    b.m_AlignStepCount = 3;
+    b.m_AlignStepsDone = 0;
+    PushAll(Cur(), {1, 1});
+    s.PopScript();
+    s.PopScript();
+    EXPECT_EQ(s.GetDrawRect().right, cCoordLimit);
+    EXPECT_EQ(s.GetDrawRect().top, -cCoordLimit);
+    EXPECT_LE(int64_t{s.GetDrawRect().right} - s.GetDrawRect().left, width);
+
+    // Scales pushed to 10^7 and below zero stay within 0 .. 16 times.
+    for (int32_t value : {10'000'000, -10'000'000}) {
+        InterpreterSprite& t = Build();
+        Fudger* f = t.GetCloneBlock().m_Fudgers;
+        for (FudgerType type : {masterScale, ballScale, scaleX, scaleY, scaleZ})
+            f[type].SetFudgerNow(value);
+        PushAll(Cur(), {1});
+        t.PopScript();
+        const BallState& st = t.GetNextBallState();
+        for (int32_t scale : {st.m_Scale, st.m_BallScale, st.m_Scale + st.m_XScale, st.m_Scale + st.m_YScale,
+                 st.m_Scale + st.m_ZScale}) {
+            EXPECT_GE(scale, 0) << value;
+            EXPECT_LE(scale, 16 * 256) << value;
+        }
+        EXPECT_LE(t.GetDrawRect().left, t.GetDrawRect().right) << value;
+        EXPECT_LE(t.GetDrawRect().top, t.GetDrawRect().bottom) << value;
+    }
+}
 
 TEST_F(ScriptInterpreterTest, LookAtSpritesAreAimedAtWithTheSideOfTheirBottoms)
 {

@@ -405,7 +405,15 @@ TEST(CWave, OddFormatValuesGiveTheWaveOrItsRefusal)
         {"IMA 255 channels", ImaFormat(255, 22050, 2048, ImaSamplesPerBlock(255, 2048)), 4096, Kept},
         {"IMA 0 bits", [] { Fmt f = ImaFormat(1, 22050, 36, 65); f.bits = 0; return f; }(), 72, Kept},
         {"IMA rate 0", ImaFormat(1, 0, 36, 65), 72, Kept},
-        {"IMA rate 1", ImaFormat(1, 1, 36, 65), 36, Converted},
+        // Rates outside the mixer's 100 .. 100000 Hz are not converted: at
+        // 1 Hz a few hundred bytes would grow 22050 times.
+        {"IMA rate 1", ImaFormat(1, 1, 36, 65), 36, Kept},
+        {"IMA rate 99", ImaFormat(1, 99, 36, 65), 36, Kept},
+        {"IMA rate 100", ImaFormat(1, 100, 36, 65), 36, Converted},
+        {"IMA rate 100001", ImaFormat(1, 100001, 36, 65), 36, Kept},
+        {"A-law rate 1", pcm(1, 1, 1, 8, 6), 768, Kept},
+        // 340 KB at 100 Hz would convert to 290 MiB, past the playback cap.
+        {"IMA 100 Hz past the playback cap", ImaFormat(1, 100, 36, 65), 36 * 9500, Kept},
         {"IMA rate huge", ImaFormat(1, 0xFFFFFFFFu, 36, 65), 72, Kept},
         {"IMA alignment 0", ImaFormat(1, 22050, 0, 65), 72, Kept},
         {"IMA alignment larger than the data", ImaFormat(1, 22050, 512, 1017), 72, Converted},

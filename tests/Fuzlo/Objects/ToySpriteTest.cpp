@@ -575,6 +575,26 @@ TEST_F(ToySpriteTest, TheToyChestOrACabinetRemovesTheSteamAtOnce)
     }
 }
 
+// Add-ons may call it on any toy: without steam it does nothing, on a toy
+// that never steamed and on one whose steam has already gone.
+TEST_F(ToySpriteTest, KillingSteamThatIsNotThereDoesNothing)
+{
+    PlainToy* cold = MakePlain();
+    ASSERT_EQ(cold->get_steam_sprite(), nullptr);
+    cold->kill_steam_immediately();
+    EXPECT_EQ(cold->get_steam_sprite(), nullptr);
+
+    PlainToy* hot = MakePlain();
+    hot->set_temperature_delta(5);
+    Frames(*hot, 12);
+    ASSERT_NE(hot->get_steam_sprite(), nullptr);
+    hot->kill_steam_immediately();
+    EXPECT_EQ(hot->get_steam_sprite(), nullptr);
+    hot->kill_steam_immediately();
+    EXPECT_EQ(hot->get_steam_sprite(), nullptr);
+    EXPECT_EQ(hot->get_temperature(), 0);
+}
+
 TEST_F(ToySpriteTest, SteamFollowsItsToyIntoAnotherAreaOnTheNextFrame)
 {
     auto* other = new DownloadArea;

@@ -178,6 +178,40 @@ TEST_F(CatalogueRescanTest, ModulesFailingTheLoadersChecksAreSkippedWithItsWarni
     }
 }
 
+// A rescan reads every module of the folder again: a bad module is warned
+// about once, and again only when its file changes.
+TEST_F(CatalogueRescanTest, ABadModuleIsWarnedAboutOnceUntilItChanges)
+{
+    Install("Alpha.toy", "Voda");
+    DownloadInfo::LoadAll();
+    const fs::path bad = Folder("Voda") / "Broken.toy";
+    fs::copy_file(cAddonDir / "Short.toy", bad);
+    m_Headless->ClearLogs();
+    RescanCatalogue("\\Resource\\Voda", ToyRescan());
+    EXPECT_EQ(m_Headless->MessageBoxLog().size(), 1u);
+
+    // Later changes of the folder: a good toy added, then taken away.
+    Install("Beta.toy", "Voda");
+    RescanCatalogue("\\Resource\\Voda", ToyRescan());
+    EXPECT_NE(DownloadInfo::s_DownloadedVoda.FindLoadInfo(DownloadInfo::_MatchByClassID(10020)), nullptr);
+    Remove("Beta.toy", "Voda");
+    RescanCatalogue("\\Resource\\Voda", ToyRescan());
+    EXPECT_EQ(m_Headless->MessageBoxLog().size(), 1u);
+    EXPECT_EQ(XApex::theirError, eErrNone);
+
+    // The bad file changes: one warning more, then quiet again.
+    std::ofstream(bad, std::ios::binary | std::ios::app) << "x";
+    RescanCatalogue("\\Resource\\Voda", ToyRescan());
+    RescanCatalogue("\\Resource\\Voda", ToyRescan());
+    EXPECT_EQ(m_Headless->MessageBoxLog().size(), 2u);
+    // Another file in its place: warned about again.
+    fs::remove(bad);
+    fs::copy_file(cAddonDir / "Stray.so", bad);
+    RescanCatalogue("\\Resource\\Voda", ToyRescan());
+    EXPECT_EQ(m_Headless->MessageBoxLog().size(), 3u);
+    EXPECT_EQ(XApex::theirError, eErrNone);
+}
+
 // A room module copied into the area folder: after the rescan the world's
 // main-thread action creates its area and lists it in the go-to menu.
 class AreaRescanWorldTest : public WorldFixture {

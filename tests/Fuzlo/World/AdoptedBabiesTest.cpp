@@ -458,19 +458,39 @@ TEST_F(AdoptedBabiesTest, ShuttingDownLeavesTheBabiesAlone)
     EXPECT_TRUE(StandInCallLog().empty());
 }
 
-TEST_F(AdoptedBabiesTest, UnreadableProfileRaisesError6AndSavesNothing)
+// A missing profile raises error 6; one that is there but cannot be read
+// raises error 9 (damaged). Either way nothing is saved, and no byte of the
+// file reaches the terminal.
+TEST_F(AdoptedBabiesTest, AMissingOrDamagedProfileRaisesItsErrorAndSavesNothing)
 {
     const std::filesystem::path profile = m_Sandbox.Program() / "baby.dat";
-    const std::string cases[] = {"", "[Linez Files]\nab.lnz=10\n"};
-    for (const std::string& text : cases) {
-        SCOPED_TRACE(text);
+    struct Case {
+        const char* what;
+        std::string text; // empty: no file
+        ErrorType error;
+    };
+    const Case cases[] = {
+        {"missing", "", eErrFileNotFound},
+        {"cut short", "[Linez Files]\nab.lnz=10\n", eErrDataCorruption},
+        {"garbage with terminal escapes",
+            std::string("\x1b]0;CUBBIT-GARBAGE\x07\x1b[2J no profile here\n\x01\x02\xff\xfe\n[Miscel") + "&!",
+            eErrDataCorruption},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         std::filesystem::remove(profile);
-        if (!text.empty())
-            std::ofstream(profile) << text;
+        if (!c.text.empty())
+            std::ofstream(profile, std::ios::binary) << c.text;
         ClearRoom();
         StandInCallLog().clear();
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         EXPECT_THROW(m_Module->DoDrawFrame(), ErrorType);
-        EXPECT_EQ(XApex::theirError, eErrFileNotFound);
+        const std::string printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+        EXPECT_EQ(printed.find('\x1b'), std::string::npos);
+        EXPECT_EQ(printed.find("CUBBIT-GARBAGE"), std::string::npos);
+        EXPECT_EQ(printed.find("no profile here"), std::string::npos);
+        EXPECT_EQ(XApex::theirError, c.error);
         EXPECT_STREQ(XApex::theirErrorParamString1, "baby.dat");
         EXPECT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), 0);
         EXPECT_TRUE(FuzloInfo::s_StandInSaves.empty());

@@ -271,6 +271,19 @@ TEST_F(ButtonBarTest, TheSavedCornerComesBackWhateverTheWindowAndADamagedOneTake
     EXPECT_EQ(NewBar(1024, 768)->get_draw_position(), eBBarQuadrant_LL);
 }
 
+// A stored corner shorter than 4 bytes is no corner: the rest would come
+// from whatever the buffer held. Each short value takes the default rule.
+TEST_F(ButtonBarTest, AShortStoredCornerTakesTheDefault)
+{
+    const std::vector<std::vector<uint8_t>> shortValues = {{2, 0}, {1}, {3, 0, 0}, {2, 0, 0}};
+    for (const std::vector<uint8_t>& value : shortValues) {
+        StoreCorner(value.data(), static_cast<uint32_t>(value.size()));
+        auto bar = NewBar(1024, 768);
+        EXPECT_EQ(bar->get_draw_position(), eBBarQuadrant_LL) << value.size() << " bytes";
+        EXPECT_NE(bar->GetDrawRect().right - bar->GetDrawRect().left, 0);
+    }
+}
+
 TEST_F(ButtonBarTest, TheDestructorSavesTheCorner)
 {
     SetCorner(eBBarQuadrant_TR);

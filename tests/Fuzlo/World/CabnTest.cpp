@@ -11,7 +11,9 @@
 #include "../Objects/GrabFixture.h"
 
 #include "Foundation/CDataFile.h"
+#include "DamagedFilm.h"
 #include "Foundation/DownloadInfo.h"
+#include "Foundation/XApex.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XDrawPort.h"
@@ -355,6 +357,27 @@ TEST_F(CabnTest, ACabinetWithoutAColumnOrARowHasNoSpotsAndRefusesEverything)
         EXPECT_GE(g_Traces.size(), 2u) << c.columns << " by " << c.rows;
         delete cabn;
         delete item;
+    }
+}
+
+// A damaged (not missing) film: no picture, nothing drawn, the error state
+// clear; entering the room goes on.
+TEST_F(CabnTest, ADamagedFilmLeavesACabinetWithoutAPicture)
+{
+    const fs::path dir = m_Sandbox.Program() / "Art" / "Sprites" / "Area";
+    for (const damaged_film::Damage& d : damaged_film::Damages()) {
+        SCOPED_TRACE(d.name);
+        filmstrip_tool::WriteStrip(filmstrip_tool::ParseDescription(cCabnStrip, dir), dir / "Cabn.flm");
+        damaged_film::Apply(dir / "Cabn.flm", d);
+        RecordingCabn* cabn = nullptr;
+        ASSERT_NO_THROW(cabn = MakeOpenCabn());
+        EXPECT_EQ(XApex::theirError, eErrNone);
+        EXPECT_EQ(cabn->GetFilmstrip(), nullptr);
+        XDrawPort port;
+        const XRect all(0, 0, 300, 300);
+        port.XInitPort(&all, 8, false, false, false);
+        cabn->Draw(&all, &all, &port, eStackDraw_Normal);
+        delete cabn;
     }
 }
 

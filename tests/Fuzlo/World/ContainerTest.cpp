@@ -13,14 +13,18 @@
 
 #include "../Objects/GrabFixture.h"
 #include "ContainerClicks.h"
+#include "DamagedFilm.h"
+#include "ModulePackEdit.h"
 
 #include "Foundation/CDataFile.h"
 #include "Foundation/DownloadInfo.h"
+#include "Foundation/XApex.h"
 #include "Foundation/XDownload.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XCursor.h"
 #include "Graphics/XDrawPort.h"
+#include "Objects/Banner.h"
 #include "Objects/ToySprite.h"
 #include "Platform/Files/ResourcePack.h"
 #include "support/PortPixels.h"
@@ -121,9 +125,7 @@ protected:
         fs::copy_file(cStarter / relative, m_Sandbox.Program() / relative, fs::copy_options::overwrite_existing);
     }
 
-    // Changes a resource's bytes on the way into a module; false leaves the
-    // resource out.
-    using EditResource = std::function<bool(const plat::ResourceObject&, std::vector<uint8_t>&)>;
+    using EditResource = modulepack::EditResource;
 
     // A starter item's module installed under another file name: a module
     // of its own (its file-name and display strings renamed with it), its
@@ -133,21 +135,11 @@ protected:
         const fs::path path = m_Sandbox.Program() / "Resource" / "Voda" / (name + ".toy");
         fs::copy_file(cStarter / "Resource" / "Voda" / (std::string(toy) + ".toy"), path,
             fs::copy_options::overwrite_existing);
-        std::vector<uint8_t> bytes;
-        std::string error;
-        ASSERT_EQ(plat::ReadPackFromFile(path.string(), bytes, error), plat::PackFile::Found) << error;
-        plat::ResourcePack pack;
-        ASSERT_TRUE(pack.Parse(bytes, error)) << error;
-        plat::ResourcePackWriter writer;
-        for (const plat::ResourceObject& entry : pack.Entries()) {
-            std::vector<uint8_t> data(pack.Data(entry), pack.Data(entry) + entry.size);
+        modulepack::Edit(path, [&](const plat::ResourceObject& entry, std::vector<uint8_t>& data) {
             if (!entry.type.isText && entry.type.number == plat::rt::String && entry.name.number < 1002)
                 data.assign(name.begin(), name.end());
-            if (edit && !edit(entry, data))
-                continue;
-            ASSERT_TRUE(writer.Add(entry.type, entry.name, std::move(data), error)) << error;
-        }
-        ASSERT_TRUE(plat::AttachPackToFile(path.string(), writer.Build(), error)) << error;
+            return !edit || edit(entry, data);
+        });
         // Two modules of the same items would shadow each other: the copy
         // replaces the original.
         fs::remove(m_Sandbox.Program() / "Resource" / "Voda" / (std::string(toy) + ".toy"));
@@ -760,6 +752,65 @@ TEST_F(ContainerTest, AnItemWithoutItsAwayPictureKeepsItsPlaceAndShowsNothing)
         // The next case's module takes the bird's place.
         fs::remove(m_Sandbox.Program() / "Resource" / "Voda" / (std::string(k.module) + ".toy"));
     }
+}
+
+// A damaged (not missing) art film leaves the cabinet and the closet
+// without a picture, with empty rectangles and the error state clear:
+// entering the room goes on.
+TEST_F(ContainerTest, ADamagedArtFilmLeavesTheContainerWithoutAPicture)
+{
+    const fs::path furniture = m_Sandbox.Program() / "Art" / "Sprites" / "Area" / "Furniture";
+    for (const damaged_film::Damage& d : damaged_film::Damages()) {
+        SCOPED_TRACE(d.name);
+        for (const char* f : {"Furniture_Cabinet", "Furniture_Closet"})
+            for (const char* ext : {".flm", ".flh"})
+                Copy(fs::path("Art") / "Sprites" / "Area" / "Furniture" / (std::string(f) + ext));
+        damaged_film::Apply(furniture / "Furniture_Cabinet.flm", d);
+        damaged_film::Apply(furniture / "Furniture_Closet.flm", d);
+        SpriteCabinet* cabinet = nullptr;
+        SpriteCloset* closet = nullptr;
+        ASSERT_NO_THROW(cabinet = MakeCabinet(-1));
+        ASSERT_NO_THROW(closet = MakeCloset(3, 1));
+        EXPECT_EQ(XApex::theirError, eErrNone);
+        for (SpriteContainer* c : {static_cast<SpriteContainer*>(cabinet), static_cast<SpriteContainer*>(closet)}) {
+            EXPECT_EQ(c->GetFilmstrip(), nullptr);
+            EXPECT_EQ(PaintedIn(Drawn(*c), XRect(0, 0, 640, 480)), 0);
+        }
+        ASSERT_NO_THROW(closet->RunAlways());
+        delete cabinet;
+        delete closet;
+        g_Oberon.FixShouldIBeDeleted();
+    }
+}
+
+// An item whose module has no banner table is handed out all the same; the
+// banner shown before stays.
+TEST_F(ContainerTest, AnItemWithoutBannersIsHandedOutAndTheShownBannerStays)
+{
+    InstallAs("Chirpet", "Quiet", [](const plat::ResourceObject& e, std::vector<uint8_t>&) {
+        return !(e.name.isText && e.name.text.find("BEvent") != std::string::npos);
+    });
+    DownloadInfo::LoadAll();
+    const std::string path = "\\Resource\\Voda\\Quiet.toy";
+    SpriteCloset* closet = MakeCloset(3, 1, 0x4); // the bird and the ball
+    closet->RunAlways();
+    ASSERT_EQ(closet->GetListedCount(), 2);
+    const int quiet = std::strcmp(closet->GetListedItem(0).itsDLLName, path.c_str()) == 0 ? 0 : 1;
+    ASSERT_STREQ(closet->GetListedItem(quiet).itsDLLName, path.c_str());
+
+    Banner shown;
+    std::snprintf(shown.m_Text, sizeof shown.m_Text, "%s", "shown before");
+    BannerAble::s_BEvent = shown;
+    Press(*closet, SpotCentre(*closet, quiet));
+    ZuraSprite* held = ZuraSprite::GetUserGrab();
+    ASSERT_NE(held, nullptr);
+    EXPECT_STREQ(held->GetDName(), path.c_str());
+    EXPECT_EQ(held->GetBEvent().GetSize(), 0);
+    EXPECT_EQ(held->GetGrabbing(), g_CursorSprite);
+    EXPECT_STREQ(BannerAble::s_BEvent.m_Text, "shown before");
+    EXPECT_EQ(XApex::theirError, eErrNone);
+    held->SetGrabbing(nullptr, nullptr);
+    ZuraSprite::SetUserGrab(nullptr);
 }
 
 TEST_F(ContainerTest, TakingHandsOverANewCopyAndTheSpotRests)

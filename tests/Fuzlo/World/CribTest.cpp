@@ -8,7 +8,9 @@
 
 #include "../Objects/GrabFixture.h"
 
+#include "DamagedFilm.h"
 #include "Foundation/DownloadInfo.h"
+#include "Foundation/XApex.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XDrawPort.h"
@@ -307,6 +309,29 @@ TEST_F(CribTest, AFilmWithoutItsFrontOrNoFilmAtAllLeavesACribThatTakesNothing)
     CribToy* toy = MakeToy("toy", XPoint(0, 0));
     EXPECT_EQ(bare->GetDropTest(*toy), 0);
     bare->Draw(&all, &bare->GetDrawRect(), &port, eStackDraw_Normal);
+}
+
+// A damaged (not missing) film: no picture, no drop rectangle, the error
+// state clear, as without a film.
+TEST_F(CribTest, ADamagedFilmLeavesACribThatTakesNothing)
+{
+    const fs::path dir = m_Sandbox.Program() / "Art" / "Sprites" / "Area" / "Nursery";
+    for (const damaged_film::Damage& d : damaged_film::Damages()) {
+        SCOPED_TRACE(d.name);
+        filmstrip_tool::WriteStrip(filmstrip_tool::ParseDescription(cCribStrip, dir), dir / "Nursery_Crib.flm");
+        damaged_film::Apply(dir / "Nursery_Crib.flm", d);
+        Sprite_Crib* crib = nullptr;
+        ASSERT_NO_THROW(crib = MakeCrib());
+        EXPECT_EQ(XApex::theirError, eErrNone);
+        EXPECT_EQ(crib->GetFilmstrip(), nullptr);
+        CribToy* toy = MakeToy("toy", XPoint(200, 300));
+        EXPECT_EQ(crib->GetDropTest(*toy), 0);
+        XDrawPort port;
+        const XRect all(0, 0, 40, 40);
+        port.XInitPort(&all, 8, false, false, false);
+        crib->Draw(&all, &crib->GetDrawRect(), &port, eStackDraw_Normal);
+        delete crib;
+    }
 }
 
 TEST_F(CribTest, TakenOutOfAClosetWhileHeldItPlaysItsTakeOutAndGrabbedGroups)

@@ -13,9 +13,11 @@
 
 #include "../Objects/GrabFixture.h"
 #include "ContainerClicks.h"
+#include "ModulePackEdit.h"
 
 #include "Foundation/CDataFile.h"
 #include "Foundation/DownloadInfo.h"
+#include "Foundation/XApex.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/XDrawPort.h"
 #include "Items/Sprite_Record_X1.h"
@@ -546,6 +548,46 @@ TEST_F(RecordTest, WithoutTheRecordModuleTheTableKeepsItsEntriesAndTheClosetList
     EXPECT_EQ(PaintedPixels(*closet), 0);
     Press(*closet, SpotCentre(*closet, 0));
     EXPECT_TRUE(RecordsInRoom().empty());
+}
+
+// A record module whose picture (its away strip) is missing or damaged:
+// the closet lists the records without pictures and the frame goes on, the
+// error state clear.
+TEST_F(RecordTest, ARecordModuleWhosePictureFailsListsTheRecordsWithoutPictures)
+{
+    auto isAway = [](const plat::ResourceObject& e) {
+        return e.name.isText && e.name.text.find("_Away") != std::string::npos;
+    };
+    struct Case {
+        const char* what;
+        modulepack::EditResource edit;
+    } cases[] = {
+        {"away strip missing", [&](const plat::ResourceObject& e, std::vector<uint8_t>&) { return !isAway(e); }},
+        {"away strip cut short",
+            [&](const plat::ResourceObject& e, std::vector<uint8_t>& data) {
+                if (isAway(e))
+                    data.resize(std::min<size_t>(data.size(), 5));
+                return true;
+            }},
+    };
+    AddSongs({"a.mid", "b.mid"});
+    const fs::path module = m_Sandbox.Program() / "Resource" / "Voda" / "Record.toy";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A new file each time: a module still loaded keeps its pages.
+        fs::remove(module);
+        Copy(fs::path("Resource") / "Voda" / "Record.toy");
+        modulepack::Edit(module, c.edit);
+        DownloadInfo::LoadAll();
+        ASSERT_EQ(StartTable().GetNumEntries(), 2);
+        SpriteRecordCloset* closet = nullptr;
+        ASSERT_NO_THROW(closet = MakeCloset());
+        EXPECT_EQ(XApex::theirError, eErrNone);
+        EXPECT_EQ(closet->GetListedCount(), 2);
+        EXPECT_EQ(PaintedPixels(*closet), 0);
+        ASSERT_NO_THROW(closet->RunAlways());
+        delete closet;
+    }
 }
 
 TEST_F(RecordTest, ARescannedCatalogueIsReadAfreshWhenTheClosetRebuilds)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -23,6 +24,7 @@
 #include "World/Sprite_Hand.h"
 #include "World/Sprite_Hart.h"
 #include "WorldFixture.h"
+#include "support/DamagedModules.h"
 
 namespace {
 
@@ -92,6 +94,10 @@ TEST_F(WorldStartTest, TheStartAreaComesFromTheSettingElseThePlayroom)
         {"Nursery", "Nursery"},
         {"A Room Since Removed", "Playroom"},
         {std::string(300, 'K'), "Playroom"},
+        // Places that are no rooms.
+        {"Limbo", "Playroom"},
+        {"Screen Saver", "Playroom"},
+        {"Fullscreen", "Playroom"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.saved.substr(0, 40));
@@ -106,6 +112,12 @@ TEST_F(WorldStartTest, TheStartAreaComesFromTheSettingElseThePlayroom)
         EXPECT_STREQ(g_Oberon.GetHere().GetAreaName(), c.expected);
         EXPECT_EQ(g_Oberon.GetMove(), &g_Oberon.GetHere());
     }
+    // Shut-down then writes the room it started in, not the saved place.
+    g_Oberon.KillOberon();
+    g_DataFile.SetInstCString("Oberon's Area", "Limbo");
+    Restart();
+    g_Oberon.KillOberon();
+    EXPECT_EQ(StartAreaSetting(), "Playroom");
 }
 
 TEST_F(WorldStartTest, ShutDownWritesTheCurrentRoomAndTheNextStartReturnsThere)
@@ -238,6 +250,104 @@ TEST_F(WorldStartTest, AMissingBuiltInRoomRaisesError6WithItsPath)
     EXPECT_EQ(StartAreaSetting(), "Garbstow");
     EXPECT_EQ(g_Oberon.GetAreaList().GetSize(), 0);
     EXPECT_EQ(g_Oberon.GetFastList().GetSize(), 0);
+}
+
+// The warnings shown since `from` whose text names `path`.
+static int WarningsNaming(const plat::HeadlessBackend& backend, size_t from, const std::string& path)
+{
+    int n = 0;
+    const auto& log = backend.MessageBoxLog();
+    for (size_t i = from; i < log.size(); ++i)
+        n += log[i].text.find(path) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+// An add-on room whose set-up fails is left out with a warning naming its
+// module; the rooms after it in the catalogue still come, and the game
+// starts.
+TEST_F(WorldStartTest, ARoomModuleThatFailsIsSkippedAndTheNextOneLoads)
+{
+    InstallAddon("Annex.env", "Area");
+    InstallAddon("Kitchen.env", "Area");
+    g_Oberon.KillOberon();
+    DownloadInfo::LoadAll();
+    // The failing module comes first.
+    std::vector<std::string> catalogue;
+    for (int32_t i = 0; i < DownloadInfo::GetAreaInfo().GetSize(); ++i)
+        catalogue.emplace_back(DownloadInfo::GetAreaInfo()[i].itsName);
+    const auto annex = std::find(catalogue.begin(), catalogue.end(), "Annex");
+    ASSERT_NE(annex, catalogue.end());
+    ASSERT_NE(std::find(annex, catalogue.end(), "Kitchen"), catalogue.end());
+
+    const size_t boxes = m_Backend->MessageBoxLog().size();
+    ASSERT_NO_THROW(g_Oberon.InitOberon());
+    EXPECT_EQ(g_Oberon.GetArea("Annex"), nullptr);
+    EXPECT_NE(g_Oberon.GetArea("Kitchen"), nullptr);
+    EXPECT_EQ(WarningsNaming(*m_Backend, boxes, "\\Resource\\Area\\Annex.env"), 1);
+    EXPECT_EQ(XApex::theirError, eErrNone);
+    ASSERT_TRUE(g_Oberon.HasHere());
+    EXPECT_STREQ(g_Oberon.GetHere().GetAreaName(), "Playroom");
+
+    // A rescan of the area folder skips it again and goes on.
+    ASSERT_NO_THROW(g_Oberon.LoadArea());
+    EXPECT_EQ(g_Oberon.GetArea("Annex"), nullptr);
+}
+
+// A built-in room whose module is there but damaged is left out with a
+// warning naming it; a damaged playroom, where the game starts, still ends
+// start-up with error 6.
+TEST_F(WorldStartTest, ADamagedBuiltInRoomIsSkippedWithAWarning)
+{
+    namespace dm = damaged_modules;
+    const fs::path nursery = m_Sandbox.Program() / "Resource" / "Area" / "Nursery.env";
+    const dm::Bytes good = dm::ReadFile(nursery);
+    struct Case {
+        const char* what;
+        dm::Bytes bytes;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"cut inside the code", dm::Bytes(good.begin(), good.begin() + std::ptrdiff_t(dm::ElfEnd(good) / 2))});
+    cases.push_back({"pack cut short", dm::Bytes(good.begin(), good.end() - 7)});
+    cases.push_back({"not a game module", dm::ReadFile(fs::path(CUBBIT_FIXTURE_MODULE_DIR) / "addons" / "Stray.so")});
+    for (const dm::Damage& d : dm::HeaderDamages(good))
+        cases.push_back({d.name, d.bytes});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_Oberon.KillOberon();
+        // A new file: the loaded module's pages stay as they were.
+        fs::remove(nursery);
+        dm::WriteFile(nursery, c.bytes);
+        DownloadInfo::LoadAll();
+        const size_t boxes = m_Backend->MessageBoxLog().size();
+        ASSERT_NO_THROW(g_Oberon.InitOberon());
+        EXPECT_EQ(g_Oberon.GetArea("Nursery"), nullptr);
+        EXPECT_NE(g_Oberon.GetArea("Family Room"), nullptr);
+        EXPECT_GE(WarningsNaming(*m_Backend, boxes, "\\Resource\\Area\\Nursery.env"), 1);
+        EXPECT_EQ(XApex::theirError, eErrNone);
+        ASSERT_TRUE(g_Oberon.HasHere());
+    }
+
+    g_Oberon.KillOberon();
+    fs::remove(nursery);
+    dm::WriteFile(nursery, good);
+    const fs::path playroom = m_Sandbox.Program() / "Resource" / "Area" / "Playroom.env";
+    const dm::Bytes room = dm::ReadFile(playroom);
+    fs::remove(playroom);
+    dm::WriteFile(playroom, dm::Bytes(room.begin(), room.end() - 7));
+    DownloadInfo::LoadAll();
+    try {
+        g_Oberon.InitOberon();
+        ADD_FAILURE() << "no error";
+    } catch (ErrorType error) {
+        EXPECT_EQ(error, eErrFileNotFound);
+        EXPECT_EQ(std::string(XApex::theirErrorParamString1), "\\Resource\\Area\\Playroom.env");
+    }
+    XApex::ClearError();
+    g_Oberon.KillOberon();
+    fs::remove(playroom);
+    dm::WriteFile(playroom, room);
+    DownloadInfo::LoadAll();
+    g_Oberon.InitOberon();
 }
 
 TEST_F(WorldStartTest, TheMusicStartsOnlyWhenTheShellHoldsAnEngine)

@@ -552,6 +552,28 @@ TEST_F(SettingsStoreTest, CorruptOrTruncatedFilesGiveAnEmptyStoreAndAreKeptAside
     }
 }
 
+// A rejected file may hold the player's settings: kept aside it is readable
+// by its owner only, like the store file, whatever mode it had.
+TEST_F(SettingsStoreTest, AFileKeptAsideIsReadableByItsOwnerOnly)
+{
+    const Bytes garbage = {'n', 'o', 't', ' ', 'a', ' ', 's', 't', 'o', 'r', 'e', 0x1B, '['};
+    for (const fs::perms mode : {fs::perms(0644), fs::perms(0666), fs::perms(0640)}) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        WriteFile(file(), garbage);
+        fs::permissions(file(), mode);
+        Reload();
+        EXPECT_FALSE(plat::SettingsKeyExists("Game"));
+        const fs::path aside = folder / "registry.dat.corrupt";
+        ASSERT_TRUE(fs::exists(aside));
+        EXPECT_EQ(ReadFile(aside), garbage);
+        EXPECT_EQ(fs::status(aside).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+            << std::oct << static_cast<int>(mode);
+        Set("Fresh", "V", 3, "1");
+        EXPECT_EQ(fs::status(file()).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    }
+}
+
 // Sibling names compare ignoring ASCII case only: a repeated name is
 // rejected wherever it comes in a long list, and bytes outside A-Z (UTF-8
 // letters) are names of their own.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,11 +27,12 @@ std::string FreshSuffix()
 
 // Runs this test program again as a second copy that tries the lock once;
 // answers its exit code (0 acquired, 1 held elsewhere, 2 failed).
-int LockInSecondProcess(const std::string& suffix)
+int LockInSecondProcess(const std::string& suffix, const std::vector<std::string>& env = {})
 {
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    int pid = plat::SpawnProgram(self, {"--gtest_filter=SingleInstanceChild.TriesLock"},
-                                 {std::string(kChildModeVar) + "=lock", std::string(kChildSuffixVar) + "=" + suffix});
+    std::vector<std::string> childEnv = {std::string(kChildModeVar) + "=lock", std::string(kChildSuffixVar) + "=" + suffix};
+    childEnv.insert(childEnv.end(), env.begin(), env.end());
+    int pid = plat::SpawnProgram(self, {"--gtest_filter=SingleInstanceChild.TriesLock"}, childEnv);
     EXPECT_GT(pid, 0);
     return plat::WaitForProgram(pid);
 }
@@ -94,6 +96,35 @@ TEST_F(SingleInstanceTest, SecondCopyIsRefusedUntilFirstReleases)
     EXPECT_EQ(LockInSecondProcess(m_Suffix), 0);
     // Once the second copy has ended, this one can take it again.
     EXPECT_EQ(plat::TryAcquireInstanceLock(kLockName), plat::InstanceLockResult::Acquired);
+}
+
+// A runtime folder that is not usable (missing, a file, not absolute) sends
+// the lock to the private place of an unset variable: a second copy started
+// with the same setting is refused while the first runs.
+TEST_F(SingleInstanceTest, AnUnusableRuntimeFolderFallsBackAndStillKeepsOneCopy)
+{
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedValue = saved != nullptr ? saved : "";
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("cubbit-runtime-file" + m_Suffix);
+    std::ofstream(file) << "not a folder";
+    const std::string missing = "/nonexistent-cubbit-runtime" + m_Suffix;
+    for (const std::string& runtime : {missing, file.string(), std::string("relative-runtime")}) {
+        SCOPED_TRACE(runtime);
+        ASSERT_EQ(setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1), 0);
+        EXPECT_EQ(plat::InstanceLockPath(kLockName).rfind("/tmp/", 0), 0u) << plat::InstanceLockPath(kLockName);
+        ASSERT_EQ(plat::TryAcquireInstanceLock(kLockName), plat::InstanceLockResult::Acquired);
+        EXPECT_EQ(LockInSecondProcess(m_Suffix, {"XDG_RUNTIME_DIR=" + runtime}), 1);
+        plat::ReleaseInstanceLock();
+        EXPECT_EQ(LockInSecondProcess(m_Suffix, {"XDG_RUNTIME_DIR=" + runtime}), 0);
+        std::error_code ignored;
+        std::filesystem::remove(plat::InstanceLockPath(kLockName), ignored);
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    std::filesystem::remove(file);
+    if (saved != nullptr)
+        setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST_F(SingleInstanceTest, LocksOfOtherNamesDoNotMeet)
