@@ -449,12 +449,12 @@ int32_t PrivateProfile::Hash(const char* text)
     return static_cast<int32_t>(h & 0x7FFFFFFF);
 }
 
-std::deque<PrivateProfile::Position>& PrivateProfile::Bucket(const std::string& text)
+std::vector<PrivateProfile::Position>& PrivateProfile::Bucket(const std::string& text)
 {
     return buckets_[size_t(Hash(text.c_str())) % buckets_.size()];
 }
 
-const std::deque<PrivateProfile::Position>& PrivateProfile::Bucket(const std::string& text) const
+const std::vector<PrivateProfile::Position>& PrivateProfile::Bucket(const std::string& text) const
 {
     return buckets_[size_t(Hash(text.c_str())) % buckets_.size()];
 }
@@ -463,7 +463,8 @@ void PrivateProfile::FileSectionEnd(const std::string& section, Position end)
 {
     if (filed_ >= buckets_.size())
         GrowBuckets();
-    Bucket(section).push_front(end);
+    std::vector<Position>& bucket = Bucket(section);
+    bucket.insert(bucket.begin(), end);
     ++filed_;
 }
 
@@ -481,10 +482,10 @@ void PrivateProfile::FileKey(const std::string& hashed, Position pos)
 // or among keys, of one bucket does not change what a lookup finds.
 void PrivateProfile::GrowBuckets()
 {
-    std::vector<std::deque<Position>> old = std::move(buckets_);
-    buckets_ = std::vector<std::deque<Position>>(old.size() * 2 + 1);
+    std::vector<std::vector<Position>> old = std::move(buckets_);
+    buckets_ = std::vector<std::vector<Position>>(old.size() * 2 + 1);
     for (const int kind : {int(ProfileEntry::eSectionEnd), int(ProfileEntry::eKeyValue)}) {
-        for (const std::deque<Position>& bucket : old) {
+        for (const std::vector<Position>& bucket : old) {
             for (const Position& pos : bucket) {
                 const ProfileEntry& e = **pos;
                 if (e.kind == kind)
@@ -511,7 +512,7 @@ bool PrivateProfile::FindSectionEnd(const std::string& section, Position& out) c
 ProfileEntry* PrivateProfile::FindKey(const std::string& section, const std::string& key) const
 {
     // Key entries sit at the back of their buckets.
-    const std::deque<Position>& bucket = Bucket(section + key);
+    const std::vector<Position>& bucket = Bucket(section + key);
     for (auto it = bucket.rbegin(); it != bucket.rend(); ++it) {
         ProfileEntry& e = ***it;
         if (e.kind != ProfileEntry::eKeyValue)

@@ -195,8 +195,8 @@ private:
     // Adds an entry for one joined line; answers the current section after it.
     std::string ClassifyLine(const std::string& line, const std::string& section);
     void AddEntry(std::unique_ptr<ProfileEntry> entry);
-    std::deque<Position>& Bucket(const std::string& text);
-    const std::deque<Position>& Bucket(const std::string& text) const;
+    std::vector<Position>& Bucket(const std::string& text);
+    const std::vector<Position>& Bucket(const std::string& text) const;
     // Files a section's end marker (at the front of its bucket) or a key
     // entry (at the back of its bucket), growing the table first when full.
     void FileSectionEnd(const std::string& section, Position end);
@@ -206,7 +206,9 @@ private:
     ProfileEntry* FindKey(const std::string& section, const std::string& key) const;
 
     EntryList entries_;
-    std::vector<std::deque<Position>> buckets_;
+    // Each bucket a plain vector: an empty one costs no allocation, so a
+    // grown table of mostly small buckets stays cheap to make.
+    std::vector<std::vector<Position>> buckets_;
     size_t filed_ = 0; // end markers and key entries in the buckets
     bool writeToDisk_ = false;
     bool new_ = true;
