@@ -3,7 +3,9 @@
 // every query answered at points over the map, on its edges and far past
 // them, with and without a scroll offset.
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 
 #include "Foundation/CShlGlobals.h"
 #include "FuzzHarness.h"
@@ -16,9 +18,11 @@ CUBBIT_FUZZ_HARNESS(surfacemap)
     fuzz::IgnoringEngineErrors([] {
         SurfaceMap map("\\Art\\Sprites\\Area\\Fuzz\\Fuzz.srf", nullptr);
         const SurfaceMap copy(map);
-        const int cell = map.GetCellSize();
-        const int width = map.GetColumns() * (cell > 0 ? cell : 1);
-        const int height = map.GetRows() * (cell > 0 ? cell : 1);
+        // The map's size in background pixels, kept to int (a huge cell size
+        // times many columns does not fit).
+        const int64_t cell = map.GetCellSize() > 0 ? map.GetCellSize() : 1;
+        const int width = static_cast<int>(std::min<int64_t>(map.GetColumns() * cell, INT_MAX - 1));
+        const int height = static_cast<int>(std::min<int64_t>(map.GetRows() * cell, INT_MAX - 1));
         const int xs[] = {INT_MIN, -1, 0, 1, width / 2, width - 1, width, width + 1, INT_MAX};
         const int ys[] = {INT_MIN, -1, 0, height / 2, height - 1, height, INT_MAX};
         const XPoint offsets[] = {XPoint(0, 0), XPoint(37, 90), XPoint(INT_MAX, INT_MIN)};
