@@ -44,7 +44,8 @@ void RunStarterWorld(int frames, const std::function<void()>& during)
     });
     IgnoringEngineErrors([&] {
         g_ShlGlobals->m_shuttingDown = true;
-        testsupport::EndShellAndWorld(module);
+        // A start that failed part way left its module with the application.
+        testsupport::EndShellAndWorld(module != nullptr ? module : g_FuzloApp.m_PetModule);
         g_ShlGlobals->m_shuttingDown = false;
     });
     g_ShlGlobals->m_started = false;

@@ -3,6 +3,7 @@
 // program an entry runs found, the entry rewritten for that program (the
 // rewritten entry must name the same program), then removed.
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ CUBBIT_FUZZ_HARNESS(autostart)
     if (!plat::WriteAutostartEntry(entry, "/opt/cubbit/cubbit", "Cubbit", error))
         __builtin_trap();
     if (FILE* file = std::fopen(entry.c_str(), "wb")) {
-        std::fwrite(data, 1, size, file);
+        if (size > 0)
+            std::fwrite(data, 1, size, file);
         std::fclose(file);
     }
     for (const std::string& path : plat::ListAutostartEntries(folder)) {

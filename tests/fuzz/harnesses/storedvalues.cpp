@@ -31,7 +31,7 @@ CUBBIT_FUZZ_HARNESS(storedvalues)
         g_DataFile.SetInstData(name.c_str(), value.data(), static_cast<uint32_t>(value.size()), cRegBinary);
         names.push_back(name);
     }
-    fuzz::IgnoringEngineErrors([] { g_ShlGlobals->LoadGlobals(); });
+    fuzz::IgnoringEngineErrors([] { g_ShlGlobals->LoadGlobalsNeededForSSV(); });
     fuzz::RunStarterWorld(2, [] {
         WatchWindow watch;
         watch.InitWatchWindow(1, 40);
