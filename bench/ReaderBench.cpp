@@ -10,6 +10,10 @@
 // Settings store: a store file of one key holding N values ("Value i", four
 // bytes each), loaded afresh: read, checksummed and parsed with the check
 // that no two values share a name.
+//
+// Profile files: a file of one section holding N keys ("Key i=i"), read
+// from disk by PrivateProfile (every key filed in its hash table, each
+// checked for an earlier copy), then the last key looked up.
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +27,7 @@
 #include <vector>
 
 #include "Figure/LinezCache.h"
+#include "Foundation/PrivateProfile.h"
 #include "Platform/Files/ByteStream.h"
 #include "Platform/Settings/SettingsStore.h"
 
@@ -123,6 +128,37 @@ void BM_SettingsValues(benchmark::State& state)
 }
 BENCHMARK(BM_SettingsValues)->RangeMultiplier(10)->Range(100, 100000)->Complexity()->Unit(benchmark::kMicrosecond);
 
+std::string ProfileOfKeys(int64_t keys)
+{
+    std::string text = "[Section]\n";
+    for (int64_t i = 0; i < keys; ++i)
+        text += "Key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    return text;
+}
+
+void BM_ProfileKeys(benchmark::State& state)
+{
+    const std::string text = ProfileOfKeys(state.range(0));
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("cubbit-bench-profile-" + std::to_string(::getpid()) + ".ini");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    const std::string last = "Key" + std::to_string(state.range(0) - 1);
+    for (auto _ : state) {
+        PrivateProfile profile(path.c_str(), true, false);
+        std::string value;
+        if (!profile.ReadOrWriteString(cProfileRead, "Section", last.c_str(), value, "")) {
+            state.SkipWithError("the profile did not load");
+            break;
+        }
+        benchmark::DoNotOptimize(value.data());
+    }
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_ProfileKeys)->RangeMultiplier(10)->Range(1000, 100000)->Complexity()->Unit(benchmark::kMicrosecond);
+
 // The physical limit of each reader: copying the bytes it reads.
 template <auto MakeInput>
 void BM_CopyOf(benchmark::State& state)
@@ -150,3 +186,9 @@ BENCHMARK(BM_CopyOf<StoreOfValues>)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
+BENCHMARK(BM_CopyOf<ProfileOfKeys>)
+    ->Name("BM_ProfileKeysCopy")
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Complexity()
+    ->Unit(benchmark::kMicrosecond);

@@ -17,10 +17,23 @@
 // linez      the starter baby's description behind a seed byte
 // balldata   the starter baby's ball animation data, header and groups as
 //            parts (the ball data writer)
+// wave       the starter sounds (the sound generator's wave files)
+// soundlist  the program's sound lists
+// clothing   the starter clothes' item texts
+// lnzinfo    the starter baby's figure record (LnzInfo::StreamOut)
+// colors     colour records saved from the starter baby (XOrbel)
+// hostsave   a room's saved contents written by a host of the starter world
+// storedvalues  the values the starter world saved at its end
+// palette    the palette text (palettegen)
+// surfacemap the starter rooms' maps (the surface-map writer)
+// babyfile   baby file headers (LoadInfo::StreamOut)
+// elfcheck   a starter add-on module
+// autostart  an entry written by the autostart writer
 //
 // Hand-made edge inputs live in tests/fuzz/seeds/<harness>/ and are used
 // beside these.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,13 +42,23 @@
 #include <string>
 #include <vector>
 
+#include "FigureViewerDraw.h"
+#include "Figure/Linez.h"
+#include "Figure/LnzInfo.h"
+#include "Figure/PetSavedColorInfo.h"
+#include "Figure/XOrbel.h"
+#include "Foundation/CDataFile.h"
 #include "Foundation/LoadInfo.h"
 #include "Foundation/PrivateProfile.h"
 #include "Foundation/mystring.h"
 #include "FuzzHarness.h"
 #include "Graphics/DibUtil.h"
 #include "Graphics/XDib.h"
+#include "Objects/Host.h"
+#include "Objects/ZuraInfo.h"
 #include "Platform/Settings/SettingsStore.h"
+#include "Platform/System/Autostart.h"
+#include "WorldHarness.h"
 
 namespace fs = std::filesystem;
 
@@ -202,6 +225,106 @@ void ContentSeeds(const fs::path& program, const fs::path& generated, const fs::
     Seed("balldata", "baby", fuzz::JoinParts(parts));
 }
 
+// Up to `most` files of the extension below a folder, in name order.
+std::vector<fs::path> FilesBelow(const fs::path& folder, const std::string& extension, size_t most)
+{
+    std::vector<fs::path> found;
+    if (!fs::is_directory(folder))
+        return found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file() && entry.path().extension() == extension)
+            found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    if (found.size() > most)
+        found.resize(most);
+    return found;
+}
+
+void SeedFilesBelow(const std::string& harness, const fs::path& folder, const std::string& extension, size_t most)
+{
+    for (const fs::path& file : FilesBelow(folder, extension, most))
+        Seed(harness, file.filename().string(), ReadFile(file));
+}
+
+void ReaderSeeds(const fs::path& program, const fs::path& source)
+{
+    SeedFilesBelow("wave", program, ".wav", 6);
+    SeedFilesBelow("soundlist", source / "content" / "sounds", ".txt", 4);
+    SeedFilesBelow("clothing", program, ".clz", 4);
+    SeedFilesBelow("clothing", source / "content" / "clothes", ".clz", 4);
+    SeedFilesBelow("surfacemap", program / "Art" / "Sprites" / "Area", ".srf", 3);
+    Seed("palette", "pal.out", ReadFile(program / "Art" / "pal.out"));
+    const std::vector<fs::path> modules = FilesBelow(program / "Resource" / "Clothes", ".clo", 1);
+    if (!modules.empty())
+        Seed("elfcheck", modules[0].filename().string(), ReadFile(modules[0]));
+    Seed("autostart", "written.desktop", plat::AutostartEntryText("/opt/cubbit/cubbit", "Cubbit"));
+
+    LoadInfo baby(-1, "Fuzz");
+    baby.itsLoadType = eLoadType_Pet;
+    std::ostringstream header;
+    baby.StreamOut(header);
+    Seed("babyfile", "current.baby", header.str());
+    baby.itsVersion = cLoadInfoOldVersion;
+    std::ostringstream oldHeader;
+    baby.StreamOut(oldHeader);
+    Seed("babyfile", "old.baby", oldHeader.str());
+
+    fuzz::IgnoringEngineErrors([] {
+        LnzInfo info;
+        info.Load(nullptr, "\\FzlFiles\\Baby\\baby.lnz", 7);
+        std::ostringstream record;
+        info.StreamOut(record);
+        Seed("lnzinfo", "baby", record.str());
+    });
+    fuzz::IgnoringEngineErrors([] {
+        FigureViewerFigure figure(FigureViewerBaby(), 1);
+        PetSavedColorInfo record;
+        figure.Figure().SaveChangedColors(record);
+        std::ostringstream plain;
+        record.StreamOut(plain);
+        Seed("colors", "baby", plain.str());
+        record.m_Valid = true;
+        for (int32_t ball : {0, 3, 9, 40, 644}) {
+            record.m_Changed[ball] = true;
+            record.m_Colors[ball] = 40 + ball % 200;
+        }
+        record.m_GroupColors[2] = 90;
+        std::ostringstream changed;
+        record.StreamOut(changed);
+        Seed("colors", "baby-recoloured", changed.str());
+    });
+
+    // A stain and a hole saved in the playroom.
+    std::vector<ZuraInfo> records(2);
+    std::snprintf(records[0].m_ItemName, sizeof records[0].m_ItemName, "%s", "Stain");
+    records[0].m_Kind = ZuraInfo::cKindStain;
+    records[0].m_DrawRect = XRect(100, 300, 140, 320);
+    records[0].m_Extra[0] = 3;
+    records[0].m_Extra[1] = 1;
+    std::snprintf(records[1].m_ItemName, sizeof records[1].m_ItemName, "%s", "Hole");
+    records[1].m_DrawRect = XRect(200, 400, 230, 420);
+    std::string count;
+    Put(count, 2, 4);
+    const std::vector<uint8_t> bytes = StreamOutZuraInfos(records);
+    Seed("hostsave", "playroom", fuzz::JoinParts({"Playroom", count, std::string(bytes.begin(), bytes.end())}));
+
+    // The values the starter world saves as it ends.
+    fuzz::RunStarterWorld(2);
+    std::vector<std::string> parts;
+    for (const char* name : {"BBar_X1 Position", "HouseNav Spot", "gravity", "Toy Closet's ListSize",
+             "Toy Closet's NameInfo", "Watch Window 1 Location", "Watch Window 1 Minimized"}) {
+        std::vector<char> value(64 * 1024);
+        uint32_t length = 0;
+        if (!g_DataFile.GetInstDataSize(name, length, true) || length == 0 || length > value.size())
+            continue;
+        if (g_DataFile.GetInstData(name, value.data(), length, cRegBinary, true))
+            parts.push_back(std::string(name) + '\0' + std::string(value.data(), length));
+    }
+    if (!parts.empty())
+        Seed("storedvalues", "saved-by-the-world", fuzz::JoinParts(parts));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -221,6 +344,7 @@ int main(int argc, char** argv)
         ItemTableSeeds();
         StringSeeds();
         ContentSeeds(argv[2], argv[3], argv[4]);
+        ReaderSeeds(argv[2], argv[4]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fuzz_seed_writer: %s\n", e.what());
         return 1;

@@ -446,14 +446,50 @@ int32_t PrivateProfile::Hash(const char* text)
     return static_cast<int32_t>(h & 0x7FFFFFFF);
 }
 
-std::deque<PrivateProfile::Position>& PrivateProfile::Bucket(const std::string& text)
+std::vector<PrivateProfile::Position>& PrivateProfile::Bucket(const std::string& text)
 {
-    return buckets_[size_t(Hash(text.c_str())) % c_BucketCount];
+    return buckets_[size_t(Hash(text.c_str())) % buckets_.size()];
 }
 
-const std::deque<PrivateProfile::Position>& PrivateProfile::Bucket(const std::string& text) const
+const std::vector<PrivateProfile::Position>& PrivateProfile::Bucket(const std::string& text) const
 {
-    return buckets_[size_t(Hash(text.c_str())) % c_BucketCount];
+    return buckets_[size_t(Hash(text.c_str())) % buckets_.size()];
+}
+
+void PrivateProfile::FileSectionEnd(const std::string& section, Position end)
+{
+    if (filed_ >= buckets_.size())
+        GrowBuckets();
+    std::vector<Position>& bucket = Bucket(section);
+    bucket.insert(bucket.begin(), end);
+    ++filed_;
+}
+
+void PrivateProfile::FileKey(const std::string& hashed, Position pos)
+{
+    if (filed_ >= buckets_.size())
+        GrowBuckets();
+    Bucket(hashed).push_back(pos);
+    ++filed_;
+}
+
+// Refiles every end marker and key entry into a table of twice the buckets
+// plus one: end markers first (each bucket's front), then key entries.
+// Sections and keys are unique in the table, so the order among end markers,
+// or among keys, of one bucket does not change what a lookup finds.
+void PrivateProfile::GrowBuckets()
+{
+    std::vector<std::vector<Position>> old = std::move(buckets_);
+    buckets_ = std::vector<std::vector<Position>>(old.size() * 2 + 1);
+    for (const int kind : {int(ProfileEntry::eSectionEnd), int(ProfileEntry::eKeyValue)}) {
+        for (const std::vector<Position>& bucket : old) {
+            for (const Position& pos : bucket) {
+                const ProfileEntry& e = **pos;
+                if (e.kind == kind)
+                    Bucket(kind == ProfileEntry::eSectionEnd ? e.section : e.section + e.key).push_back(pos);
+            }
+        }
+    }
 }
 
 bool PrivateProfile::FindSectionEnd(const std::string& section, Position& out) const
@@ -473,7 +509,7 @@ bool PrivateProfile::FindSectionEnd(const std::string& section, Position& out) c
 ProfileEntry* PrivateProfile::FindKey(const std::string& section, const std::string& key) const
 {
     // Key entries sit at the back of their buckets.
-    const std::deque<Position>& bucket = Bucket(section + key);
+    const std::vector<Position>& bucket = Bucket(section + key);
     for (auto it = bucket.rbegin(); it != bucket.rend(); ++it) {
         ProfileEntry& e = ***it;
         if (e.kind != ProfileEntry::eKeyValue)
@@ -498,7 +534,7 @@ void PrivateProfile::AddEntry(std::unique_ptr<ProfileEntry> entry)
         marker->section = section;
         entries_.push_back(std::move(header));
         end = entries_.insert(entries_.end(), std::move(marker));
-        Bucket(section).push_front(end);
+        FileSectionEnd(section, end);
     }
     switch (entry->kind) {
     case ProfileEntry::eComment:
@@ -513,7 +549,7 @@ void PrivateProfile::AddEntry(std::unique_ptr<ProfileEntry> entry)
         }
         const std::string hashed = section + entry->key;
         Position pos = entries_.insert(end, std::move(entry));
-        Bucket(hashed).push_back(pos);
+        FileKey(hashed, pos);
         break;
     }
     default:

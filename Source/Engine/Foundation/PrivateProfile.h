@@ -1,8 +1,10 @@
 #pragma once
 // Profile files: small text files of "[Section]" headers and "key=value"
 // lines, read whole into memory, looked up by section and key through a
-// hash of 701 buckets, changed in memory and written back with comments and
-// order intact. ProfileList splits a value into items (bracketed groups kept
+// hash table (701 buckets at first, grown as entries are added so that a
+// bucket holds about one entry and reading stays linear in the file's
+// size), changed in memory and written back with comments and order
+// intact. ProfileList splits a value into items (bracketed groups kept
 // whole) and serves as a queue of items for typed reads and writes.
 //
 // File form (as read):
@@ -115,6 +117,8 @@ private:
 
 class PrivateProfile {
 public:
+    // The buckets a profile starts with; the table grows (to twice its
+    // count plus one) whenever it holds more entries than buckets.
     static constexpr int c_BucketCount = 701;
     // Lines longer than this are written in pieces.
     static constexpr size_t c_MaxWrittenLine = 500;
@@ -191,13 +195,21 @@ private:
     // Adds an entry for one joined line; answers the current section after it.
     std::string ClassifyLine(const std::string& line, const std::string& section);
     void AddEntry(std::unique_ptr<ProfileEntry> entry);
-    std::deque<Position>& Bucket(const std::string& text);
-    const std::deque<Position>& Bucket(const std::string& text) const;
+    std::vector<Position>& Bucket(const std::string& text);
+    const std::vector<Position>& Bucket(const std::string& text) const;
+    // Files a section's end marker (at the front of its bucket) or a key
+    // entry (at the back of its bucket), growing the table first when full.
+    void FileSectionEnd(const std::string& section, Position end);
+    void FileKey(const std::string& hashed, Position pos);
+    void GrowBuckets();
     bool FindSectionEnd(const std::string& section, Position& out) const;
     ProfileEntry* FindKey(const std::string& section, const std::string& key) const;
 
     EntryList entries_;
-    std::vector<std::deque<Position>> buckets_;
+    // Each bucket a plain vector: an empty one costs no allocation, so a
+    // grown table of mostly small buckets stays cheap to make.
+    std::vector<std::vector<Position>> buckets_;
+    size_t filed_ = 0; // end markers and key entries in the buckets
     bool writeToDisk_ = false;
     bool new_ = true;
     std::string filename_;

@@ -111,6 +111,61 @@ TEST_F(PrivateProfileTest, ReadsTypedValueBySectionAndKeyWithCase)
     EXPECT_EQ(profile.GetAccesses(), 3);
 }
 
+// The table grows as keys are added: across many growths every lookup still
+// compares sections and keys with case, a repeated key keeps its first
+// position with the last value, a repeated header adds to the first
+// occurrence, and keys whose joined texts are equal stay apart.
+TEST_F(PrivateProfileTest, LookupRulesHoldWhileTheTableGrows)
+{
+    constexpr int cKeys = 6000; // about eight growths of the 701 buckets
+    std::string text = "[Big]\n";
+    for (int i = 0; i < cKeys; ++i)
+        text += "Key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    text += "[Small]\nKey7=small\n[A]\n]b=1\n[A]]\nb=2\n[Big]\nKey7=again\nKEY8=upper\n";
+    const std::string path = Write("big.ini", text);
+    PrivateProfile profile(path.c_str(), true, false);
+
+    for (int i = 0; i < cKeys; i += 97) {
+        SCOPED_TRACE(i);
+        const std::string key = "Key" + std::to_string(i);
+        EXPECT_EQ(Get(profile, "Big", key.c_str()), i == 7 ? "again" : std::to_string(i));
+        std::string upper = key;
+        upper[0] = 'k';
+        EXPECT_EQ(Get(profile, "Big", upper.c_str()), "<none>");
+        EXPECT_EQ(Get(profile, "big", key.c_str()), "<none>");
+    }
+    EXPECT_EQ(Get(profile, "Big", "Key7"), "again");
+    EXPECT_EQ(Get(profile, "Small", "Key7"), "small");
+    EXPECT_EQ(Get(profile, "Big", "KEY8"), "upper");
+    EXPECT_EQ(Get(profile, "Big", "Key8"), "8");
+    // "[A]" + "]b" and "[A]]" + "b" hash alike; each is its own key.
+    EXPECT_EQ(Get(profile, "A", "]b"), "1");
+    EXPECT_EQ(Get(profile, "A]", "b"), "2");
+    EXPECT_EQ(Get(profile, "A", "b"), "<none>");
+
+    std::vector<std::string> sections;
+    profile.GetSectionNames(sections);
+    EXPECT_EQ(sections, (std::vector<std::string>{"[Big]", "[Small]", "[A]", "[A]]"}));
+    // The repeated key stayed where it first stood; the later keys of the
+    // repeated header joined the first "[Big]", before its end.
+    const std::vector<const ProfileEntry*> entries = profile.Entries();
+    ASSERT_GT(entries.size(), 9u);
+    EXPECT_EQ(entries[8]->key, "Key7");
+    EXPECT_EQ(entries[8]->value, "again");
+    EXPECT_EQ(entries[cKeys + 1]->key, "KEY8");
+    EXPECT_EQ(entries[cKeys + 2]->kind, ProfileEntry::eSectionEnd);
+    EXPECT_EQ(entries[cKeys + 2]->section, "[Big]");
+
+    // Keys written after the growths land in their sections too.
+    Set(profile, "Small", "Key7", "changed");
+    Set(profile, "New", "Key1", "new");
+    EXPECT_EQ(Get(profile, "Small", "Key7"), "changed");
+    EXPECT_EQ(Get(profile, "Big", "Key7"), "again");
+    EXPECT_EQ(Get(profile, "New", "Key1"), "new");
+    EXPECT_TRUE(profile.HasSection("A]"));
+    EXPECT_FALSE(profile.HasSection("BIG"));
+}
+
 TEST_F(PrivateProfileTest, ClassifiesLines)
 {
     const std::string path = Write("p.ini",

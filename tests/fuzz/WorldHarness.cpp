@@ -1,0 +1,54 @@
+#include "WorldHarness.h"
+
+#include <filesystem>
+
+#include "Foundation/DownloadInfo.h"
+#include "FuzzHarness.h"
+#include "Graphics/XDrawPort.h"
+#include "Shell/FuzloApp.h"
+#include "World/Oberon.h"
+#include "World/PetModule.h"
+#include "support/FixtureWorld.h"
+
+namespace fuzz {
+
+void InstallStarterProgram()
+{
+    static bool s_Installed = false;
+    if (s_Installed)
+        return;
+    s_Installed = true;
+    namespace fs = std::filesystem;
+    const auto replace = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
+    for (const char* folder : {"Art", "Resource", "FzlFiles"})
+        fs::copy(fs::path(CUBBIT_STARTER_PROGRAM_DIR) / folder, fs::path(ProgramPath(folder)), replace);
+    // The first frame makes a baby from the generator profile in the
+    // program's folder.
+    fs::copy_file(fs::path(CUBBIT_STARTER_PROGRAM_DIR) / "baby.dat", fs::path(ProgramPath("baby.dat")),
+        fs::copy_options::overwrite_existing);
+    IgnoringEngineErrors([] { DownloadInfo::LoadAll(); });
+}
+
+void RunStarterWorld(int frames, const std::function<void()>& during)
+{
+    InstallStarterProgram();
+    PetModule* module = nullptr;
+    IgnoringEngineErrors([&] {
+        module = testsupport::StartShellAndWorld();
+        XDrawPort::ScreenPortScope port;
+        for (int frame = 0; frame < frames; ++frame) {
+            module->DoDrawFrame();
+            if (frame == 0 && during)
+                during();
+        }
+    });
+    IgnoringEngineErrors([&] {
+        g_ShlGlobals->m_shuttingDown = true;
+        // A start that failed part way left its module with the application.
+        testsupport::EndShellAndWorld(module != nullptr ? module : g_FuzloApp.m_PetModule);
+        g_ShlGlobals->m_shuttingDown = false;
+    });
+    g_ShlGlobals->m_started = false;
+}
+
+} // namespace fuzz

@@ -1,0 +1,21 @@
+#pragma once
+// What the world harnesses share: the starter program's content (art,
+// resources with the starter rooms, figures) in the scratch program folder,
+// and one start of the game on it: the shell window, the game's global data
+// and the game module, a frame of the world, and the program's end (every
+// host saving what it holds).
+
+#include <functional>
+
+namespace fuzz {
+
+// Copies the starter content (and the baby generator's profile) into the
+// scratch program folder and loads the catalogues, once per process.
+void InstallStarterProgram();
+
+// Starts the game on the starter content with the settings store as it is,
+// runs `frames` frames and ends the game; `during` runs after the first
+// frame. The engine's errors are the readers' refusals.
+void RunStarterWorld(int frames, const std::function<void()>& during = {});
+
+} // namespace fuzz

@@ -1,0 +1,35 @@
+// The saved contents of a host (a room or a container): the record count and
+// the records (ZuraInfo, 736 bytes each) as stored values, read as the host
+// reads them when it is set up, the objects made from them in the starter
+// world, one frame run, and the contents saved again as the program ends.
+//
+// Input parts: the host's name (a room's name, or a container's host
+// name), the count value, the records value; a missing part leaves its
+// value absent.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Foundation/CDataFile.h"
+#include "FuzzHarness.h"
+#include "Objects/Host.h"
+#include "WorldHarness.h"
+
+CUBBIT_FUZZ_HARNESS(hostsave)
+{
+    fuzz::SetUpEnvironment();
+    fuzz::InstallStarterProgram();
+    const std::vector<std::string_view> parts = fuzz::SplitParts(data, size);
+    const std::string host(parts[0].substr(0, 200));
+    const std::string keys[] = {Host::ListSizeKey(host.c_str()), Host::ZuraInfoKey(host.c_str())};
+    for (size_t i = 0; i < 2; ++i) {
+        g_DataFile.DelInstData(keys[i].c_str());
+        if (i + 1 < parts.size())
+            g_DataFile.SetInstData(keys[i].c_str(), parts[i + 1].data(), static_cast<uint32_t>(parts[i + 1].size()),
+                cRegBinary);
+    }
+    fuzz::RunStarterWorld(1);
+    for (const std::string& key : keys)
+        g_DataFile.DelInstData(key.c_str());
+}
