@@ -9,6 +9,13 @@
 
 namespace fuzz {
 
+// The 96 x 96 8-bit port the figure harnesses draw into, made once.
+inline XDrawPort& FigurePort()
+{
+    XDrawPort& port = FigurePort();
+    return *s_Port;
+}
+
 // Builds the figure and draws up to `frames` of its frames in a few turns;
 // the engine's errors are the readers' refusals.
 inline void BuildAndDrawFigure(const FigureViewerSource& source, unsigned int seed, int frames)
@@ -29,7 +36,7 @@ inline void BuildAndDrawFigure(const FigureViewerSource& source, unsigned int se
             pose.pitch = f % 2 == 0 ? 0 : 12;
             pose.scale = f % 3 == 2 ? 160 : 96;
             pose.step = f;
-            figure.Draw(*s_Port, pose, 138);
+            figure.Draw(port, pose, 138);
         }
     });
 }

@@ -259,7 +259,7 @@ void BannerSprite::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* p
         ComposePicture(clip, rect, *port, key);
     if (m_Composed == nullptr || m_ComposedArea.bottom <= m_ComposedArea.top)
         return;
-    const XRect source(0, 0, Width(m_ComposedArea), Height(m_ComposedArea));
+    const XRect source(0, 0, RectWidth(m_ComposedArea), Height(m_ComposedArea));
     m_Composed->XCopyBitsTransparent(port, &source, &m_ComposedArea, cTransparentIndex);
 }
 
@@ -271,9 +271,9 @@ BannerSprite::ComposedKey BannerSprite::MakeComposedKey(const XRect* clip, const
     key.clipped = clip != nullptr;
     key.clip = clip != nullptr ? *clip : XRect();
     const XRect bounds = port.GetBounds();
-    key.portWidth = Width(bounds);
+    key.portWidth = RectWidth(bounds);
     key.portHeight = Height(bounds);
-    key.shellWidth = g_ShlGlobals != nullptr ? Width(g_ShlGlobals->GetShlRect()) : 0;
+    key.shellWidth = g_ShlGlobals != nullptr ? RectWidth(g_ShlGlobals->GetShlRect()) : 0;
     key.fontBar = m_FontBar;
     key.contentShown = !(m_FlickerCount < cFlickerFrames && (m_FlickerCount + 1) / 2 % 2 == 0);
     key.kind = m_Banner.m_Kind;
@@ -315,7 +315,7 @@ void BannerSprite::ComposePicture(const XRect* clip, const XRect& rect, XDrawPor
         m_Composed.reset();
         return;
     }
-    const XRect size(0, 0, Width(m_ComposedArea), Height(m_ComposedArea));
+    const XRect size(0, 0, RectWidth(m_ComposedArea), Height(m_ComposedArea));
     if (m_Composed == nullptr || m_Composed->GetBounds() != size) {
         m_Composed = std::make_unique<XDrawPort>();
         m_Composed->XInitPort(&size, 8, false, true, false);

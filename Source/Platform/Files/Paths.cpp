@@ -184,9 +184,9 @@ void SetPlayerDataFolder(const std::string& nativeFolder)
     PlayerDataSlot() = folder;
 }
 
-std::string DefaultPlayerDataFolder()
+std::string UserFolderOf(const char* variable, const char* belowHome)
 {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* xdg = std::getenv(variable);
     if (xdg != nullptr && xdg[0] == '/')
         return std::string(xdg) + "/cubbit";
     const char* home = std::getenv("HOME");
@@ -202,7 +202,12 @@ std::string DefaultPlayerDataFolder()
             return {};
         base = found->pw_dir;
     }
-    return base + "/.local/share/cubbit";
+    return base + "/" + belowHome + "/cubbit";
+}
+
+std::string DefaultPlayerDataFolder()
+{
+    return UserFolderOf("XDG_DATA_HOME", ".local/share");
 }
 
 const std::vector<std::string>& PlayerDataSubfolders()

@@ -39,6 +39,10 @@ void SetProgramFolder(const std::string& nativeFolder);
 // and tools keep everything in the program folder).
 const std::string& PlayerDataFolder();
 void SetPlayerDataFolder(const std::string& nativeFolder);
+// "<$variable>/cubbit" when the variable holds an absolute path, else
+// "<home>/<belowHome>/cubbit" with the home folder from $HOME or the user
+// database; empty when no absolute home folder can be had.
+std::string UserFolderOf(const char* variable, const char* belowHome);
 // "$XDG_DATA_HOME/cubbit", or "$HOME/.local/share/cubbit" when that variable
 // is unset or not an absolute path; empty when neither can be had.
 std::string DefaultPlayerDataFolder();

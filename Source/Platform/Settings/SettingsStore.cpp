@@ -61,7 +61,6 @@
 // cMaxSettingsKeyDepth.
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,6 +80,7 @@
 
 #include "Platform/Files/AtomicWrite.h"
 #include "Platform/Files/ByteStream.h"
+#include "Platform/Files/Paths.h"
 #include "Platform/Files/FileAccess.h"
 #include "Platform/System/TextCase.h"
 
@@ -427,24 +427,8 @@ std::string StoreFolder(const StoreState& s)
 {
     if (!s.testFolder.empty())
         return s.testFolder;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg != nullptr && xdg[0] == '/')
-        return std::string(xdg) + "/cubbit";
-    const char* home = std::getenv("HOME");
-    std::string base;
-    if (home != nullptr && home[0] == '/') {
-        base = home;
-    } else {
-        passwd entry{};
-        passwd* found = nullptr;
-        char buffer[4096];
-        if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
-            found->pw_dir != nullptr)
-            base = found->pw_dir;
-        else
-            base = ".";
-    }
-    return base + "/.config/cubbit";
+    const std::string folder = UserFolderOf("XDG_CONFIG_HOME", ".config");
+    return folder.empty() ? "./.config/cubbit" : folder;
 }
 
 std::string StoreFile(const StoreState& s)

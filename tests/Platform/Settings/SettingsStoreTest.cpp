@@ -566,7 +566,7 @@ TEST_F(SettingsStoreTest, AFileKeptAsideIsReadableByItsOwnerOnly)
         EXPECT_FALSE(plat::SettingsKeyExists("Game"));
         const fs::path aside = folder / "registry.dat.corrupt";
         ASSERT_TRUE(fs::exists(aside));
-        EXPECT_EQ(ReadFile(aside), garbage);
+        EXPECT_EQ(ReadStoreFile(aside), garbage);
         EXPECT_EQ(fs::status(aside).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
             << std::oct << static_cast<int>(mode);
         Set("Fresh", "V", 3, "1");

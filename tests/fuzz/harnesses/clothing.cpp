@@ -37,12 +37,7 @@ std::string ClothingHarnessSnapshot(const Linez& d)
 CUBBIT_FUZZ_HARNESS(clothing)
 {
     fuzz::SetUpEnvironment();
-    static XDrawPort* s_Port = nullptr;
-    if (s_Port == nullptr) {
-        s_Port = new XDrawPort;
-        const XRect r(0, 0, 96, 96);
-        s_Port->XInitPort(&r, 8, true, true, false);
-    }
+    XDrawPort& port = fuzz::FigurePort();
     fuzz::WriteProgramFile("Clothes/fuzz.clz", std::string_view(reinterpret_cast<const char*>(data), size));
     zqvector<ClothingInfo*> items;
     fuzz::IgnoringEngineErrors([&] {
@@ -57,7 +52,7 @@ CUBBIT_FUZZ_HARNESS(clothing)
                 continue;
             FigureViewerPose pose;
             pose.frame = i;
-            figure.Draw(*s_Port, pose, 138);
+            figure.Draw(port, pose, 138);
             item.TakeOff();
             if (ClothingHarnessSnapshot(figure.Description()) != before)
                 __builtin_trap(); // taking the item off did not restore the baby

@@ -13,12 +13,7 @@
 CUBBIT_FUZZ_HARNESS(colors)
 {
     fuzz::SetUpEnvironment();
-    static XDrawPort* s_Port = nullptr;
-    if (s_Port == nullptr) {
-        s_Port = new XDrawPort;
-        const XRect r(0, 0, 96, 96);
-        s_Port->XInitPort(&r, 8, true, true, false);
-    }
+    XDrawPort& port = fuzz::FigurePort();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     std::istringstream in(bytes);
     PetSavedColorInfo record;
@@ -29,7 +24,7 @@ CUBBIT_FUZZ_HARNESS(colors)
         FigureViewerFigure figure(FigureViewerBaby(), 1);
         figure.Figure().LoadChangedColors(record);
         FigureViewerPose pose;
-        figure.Draw(*s_Port, pose, 138);
+        figure.Draw(port, pose, 138);
         PetSavedColorInfo saved;
         figure.Figure().SaveChangedColors(saved);
         std::ostringstream out;
