@@ -12,7 +12,12 @@ namespace fuzz {
 // The 96 x 96 8-bit port the figure harnesses draw into, made once.
 inline XDrawPort& FigurePort()
 {
-    XDrawPort& port = FigurePort();
+    static XDrawPort* s_Port = nullptr;
+    if (s_Port == nullptr) {
+        s_Port = new XDrawPort;
+        const XRect r(0, 0, 96, 96);
+        s_Port->XInitPort(&r, 8, true, true, false);
+    }
     return *s_Port;
 }
 
@@ -20,12 +25,7 @@ inline XDrawPort& FigurePort()
 // the engine's errors are the readers' refusals.
 inline void BuildAndDrawFigure(const FigureViewerSource& source, unsigned int seed, int frames)
 {
-    static XDrawPort* s_Port = nullptr;
-    if (s_Port == nullptr) {
-        s_Port = new XDrawPort;
-        const XRect r(0, 0, 96, 96);
-        s_Port->XInitPort(&r, 8, true, true, false);
-    }
+    XDrawPort& port = FigurePort();
     IgnoringEngineErrors([&] {
         FigureViewerFigure figure(source, seed);
         const int count = std::min(figure.FrameCount(), frames);
