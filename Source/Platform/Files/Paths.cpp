@@ -22,16 +22,18 @@ namespace plat {
 
 namespace {
 
+// The folders and the table below are never destroyed: paths are still
+// mapped while the program's own globals are torn down at exit.
 std::string& ProgramFolderSlot()
 {
-    static std::string s_Folder;
-    return s_Folder;
+    static std::string* s_Folder = new std::string;
+    return *s_Folder;
 }
 
 std::string& PlayerDataSlot()
 {
-    static std::string s_Folder;
-    return s_Folder;
+    static std::string* s_Folder = new std::string;
+    return *s_Folder;
 }
 
 // Splits a game path into its components ("\" and "/" both separate).
@@ -212,9 +214,9 @@ std::string DefaultPlayerDataFolder()
 
 const std::vector<std::string>& PlayerDataSubfolders()
 {
-    static const std::vector<std::string> s_Folders = {
+    static const std::vector<std::string>* s_Folders = new std::vector<std::string>{
         "\\Adopted Cubbit", "\\Fuzlo Missing Breedz", "\\Resource\\Keys", "\\Resource\\Personalities"};
-    return s_Folders;
+    return *s_Folders;
 }
 
 bool PreparePlayerDataFolder(std::string& error)
