@@ -1,5 +1,6 @@
 #include "Shell/FuzloApp.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -243,15 +244,21 @@ bool FuzloApp::ZapRegistry() const
 void FuzloApp::CreateMainWindow()
 {
     CShlGlobals& shl = *g_ShlGlobals;
+    // The window opens no smaller than a drag may leave it (within the work
+    // area): at the 375 x 300 of the original design the room's own minimum
+    // (560 x 440) took over, which hides the floor behind the banner strip
+    // and the bar.
+    const plat::Rect work = plat::WorkArea();
+    const int32_t width = std::max<int32_t>(375, std::min(c_MinShellWindowWidth, work.right - work.left));
+    const int32_t height = std::max<int32_t>(300, std::min(c_MinShellWindowHeight, work.bottom - work.top));
     plat::WindowHandle shell =
         plat::CreateWindowOf(c_ShellWindowClass, "Cubbit", plat::ws::OverlappedWindow | plat::ws::ClipChildren, 0,
-                             0, 0, 375, 300, nullptr, shl.m_hMainMenu, nullptr);
+                             0, 0, width, height, nullptr, shl.m_hMainMenu, nullptr);
     shl.m_hMainWindow = shell;
     shl.mHwndCurrent = shell;
     plat::SetWindowUserData(shell, c_ShellWindowMarker);
     // Later copies of the program find this one through its window.
     ListenForLaterCopies(shell);
-    const plat::Rect work = plat::WorkArea();
     shl.SetShlRect(work);
     if (m_TempWnd != nullptr)
         plat::SetWindowLabel(m_TempWnd, " Cubbit");

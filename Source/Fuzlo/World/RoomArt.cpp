@@ -87,6 +87,10 @@ Filmstrip* LoadStrip(const XLibraryList* list, const char* path)
     auto* strip = new Filmstrip(list);
     try {
         strip->LoadFilmstrip(path);
+        // The pixels are read on first use: read them now, so a damaged
+        // pixel file is found here and not in the middle of a frame.
+        if (strip->GetNumFrames() > 0 && strip->GetBits(0) != nullptr)
+            strip->CloseBits();
     } catch (ErrorType code) {
         XApex::ClearError();
         CDxSound::dsprintf("room art %s not loaded (error %d)", path, static_cast<int>(code));
