@@ -249,10 +249,10 @@ TEST_F(OrbelDrawTest, ViewerFindsADescriptionCutShortBeforeItsBallInfo)
     const size_t after = whole.find("\n[", info + 1);
     ASSERT_NE(info, std::string::npos);
     ASSERT_NE(after, std::string::npos);
-    // The starter baby's section has more lines than the figure has balls, so
-    // a cut in its middle can still leave every ball its line: the cuts are
-    // before it, at it, early in it, and inside its last line.
-    for (const size_t cut : {size_t{0}, size_t{100}, info, info + 40, after - 30}) {
+    // The starter baby's section ends with a comment line, so the cuts lie
+    // before it, at it, early in it and in its middle, where ball lines are
+    // lost.
+    for (const size_t cut : {size_t{0}, size_t{100}, info, info + 40, (info + after) / 2}) {
         SCOPED_TRACE(cut);
         std::ofstream(lnz, std::ios::binary | std::ios::trunc) << whole.substr(0, cut);
         bool accepted = true;

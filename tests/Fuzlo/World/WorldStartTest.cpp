@@ -317,8 +317,10 @@ TEST_F(WorldStartTest, ADamagedBuiltInRoomIsSkippedWithAWarning)
         // A new file: the loaded module's pages stay as they were.
         fs::remove(nursery);
         dm::WriteFile(nursery, c.bytes);
-        DownloadInfo::LoadAll();
+        // The catalogue's scan may be the one that warns: a file is warned
+        // about once until it changes.
         const size_t boxes = m_Backend->MessageBoxLog().size();
+        DownloadInfo::LoadAll();
         ASSERT_NO_THROW(g_Oberon.InitOberon());
         EXPECT_EQ(g_Oberon.GetArea("Nursery"), nullptr);
         EXPECT_NE(g_Oberon.GetArea("Family Room"), nullptr);
