@@ -196,6 +196,8 @@ void XDownload::WarnSkippedModule(ErrorType code, const char* dllName)
             if (!added && entry->second == stamp) {
                 CDxSound::dsprintf("%s left out again (error %d); its warning was shown before", dllName,
                     static_cast<int>(code));
+                // No warning will clear the error state: clear it here.
+                XApex::ClearError();
                 return;
             }
             entry->second = stamp;

@@ -2,6 +2,7 @@
 // start area kept between runs, the once-only sprites, the toy-chest kind
 // and its fallbacks, and a missing built-in room.
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -317,8 +318,11 @@ TEST_F(WorldStartTest, ADamagedBuiltInRoomIsSkippedWithAWarning)
         // A new file: the loaded module's pages stay as they were.
         fs::remove(nursery);
         dm::WriteFile(nursery, c.bytes);
-        // The catalogue's scan may be the one that warns: a file is warned
-        // about once until it changes.
+        // A file is warned about once until it changes: give each damaged
+        // file its own time, since two written within one tick of the file
+        // system's clock may share size, time and a reused inode. The
+        // catalogue's scan may be the one that warns.
+        fs::last_write_time(nursery, fs::file_time_type::clock::now() + std::chrono::seconds(&c - cases.data() + 1));
         const size_t boxes = m_Backend->MessageBoxLog().size();
         DownloadInfo::LoadAll();
         ASSERT_NO_THROW(g_Oberon.InitOberon());
