@@ -121,6 +121,22 @@ private:
     plat::ModuleHandle m_Handles[2] = {};
 };
 
+const char* const cDownloadedText = R"(
+kind downloaded
+position sit 0
+position lie 1
+position swim 20000
+action replaced 2 from lie to sit transition
+  variant 70 71
+end
+action dive 100000 from sit to swim transition
+  variant 80
+end
+action surface 100001 from lie to sit transition
+  variant 81
+end
+)";
+
 class ScriptFileTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -146,6 +162,23 @@ protected:
     static void LoadBytes(ScriptActionTables& t, const Bytes& bytes, const char* second = nullptr)
     {
         t.LoadScripts("\\mem.scp", second, bytes.data(), static_cast<int>(bytes.size()), nullptr);
+    }
+
+    // A figure "fig" (frames 0 to 2) with the main scripts loaded into `t`,
+    // and "Fig/dl.scp" beside the downloadable frame set "dl" (frames 100 to
+    // 102).
+    auto MakeFigureWithDownloads(ScriptActionTables& t)
+    {
+        fixture::FillTrigTables();
+        fixture::WriteAll(sandbox, "fig", fixture::NumberedData(3, {2}));
+        fixture::Data extra = fixture::NumberedData(3, {2});
+        extra.first = 100;
+        fixture::WriteAll(sandbox, "dl", extra);
+        auto figure = fixture::MakeBase("fig");
+        figure->DoInitOrbel();
+        LoadBytes(t, Assemble(cMainText));
+        WriteScript("Fig/dl.scp", Assemble(cDownloadedText));
+        return figure;
     }
 
     // The error a call raises with its text parameter, or "none".
@@ -379,21 +412,6 @@ end
 
 // ---- downloaded scripts ----
 
-const char* const cDownloadedText = R"(
-kind downloaded
-position sit 0
-position lie 1
-position swim 20000
-action replaced 2 from lie to sit transition
-  variant 70 71
-end
-action dive 100000 from sit to swim transition
-  variant 80
-end
-action surface 100001 from lie to sit transition
-  variant 81
-end
-)";
 
 TEST_F(ScriptFileTest, DownloadedActionsExistUntilUnloadedAndTheBuiltInOnesComeBack)
 {
@@ -432,17 +450,8 @@ TEST_F(ScriptFileTest, DownloadedActionsExistUntilUnloadedAndTheBuiltInOnesComeB
 
 TEST_F(ScriptFileTest, UnloadingMovesTheBallStatesOffDownloadedFrames)
 {
-    fixture::FillTrigTables();
-    fixture::WriteAll(sandbox, "fig", fixture::NumberedData(3, {2}));
-    fixture::Data extra = fixture::NumberedData(3, {2});
-    extra.first = 100;
-    fixture::WriteAll(sandbox, "dl", extra);
-    auto figure = fixture::MakeBase("fig");
-    figure->DoInitOrbel();
-
     ScriptActionTables t;
-    LoadBytes(t, Assemble(cMainText));
-    WriteScript("Fig/dl.scp", Assemble(cDownloadedText));
+    auto figure = MakeFigureWithDownloads(t);
     BallState current;
     BallState next;
     const ScriptFigureRef ref{figure.Get(), &current, &next};
@@ -473,17 +482,8 @@ TEST_F(ScriptFileTest, UnloadingMovesTheBallStatesOffDownloadedFrames)
 // leaves the scripts and frames downloaded before in place.
 TEST_F(ScriptFileTest, AFailedFrameSetLoadKeepsTheEarlierDownloadedScripts)
 {
-    fixture::FillTrigTables();
-    fixture::WriteAll(sandbox, "fig", fixture::NumberedData(3, {2}));
-    fixture::Data extra = fixture::NumberedData(3, {2});
-    extra.first = 100;
-    fixture::WriteAll(sandbox, "dl", extra);
-    auto figure = fixture::MakeBase("fig");
-    figure->DoInitOrbel();
-
     ScriptActionTables t;
-    LoadBytes(t, Assemble(cMainText));
-    WriteScript("Fig/dl.scp", Assemble(cDownloadedText));
+    auto figure = MakeFigureWithDownloads(t);
     // The same scripts beside no frame set of their own.
     WriteScript("Fig/noframes.scp", Assemble(cDownloadedText));
     BallState current;

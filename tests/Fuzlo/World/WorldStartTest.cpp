@@ -232,20 +232,27 @@ TEST_F(WorldStartTest, StartUpLoadsAndUpdatesTheRecordColorTableAndShutDownSaves
     g_Oberon.InitOberon();
 }
 
-TEST_F(WorldStartTest, AMissingBuiltInRoomRaisesError6WithItsPath)
+// The catalogue read again, then a world start that ends with error 6
+// naming `path`; the error state is cleared after.
+static void ExpectStartFailsNaming(const char* path)
 {
-    g_Oberon.KillOberon();
-    fs::remove(m_Sandbox.Program() / "Resource" / "Area" / "Nursery.env");
-    g_DataFile.SetInstCString("Oberon's Area", "Garbstow");
     DownloadInfo::LoadAll();
     try {
         g_Oberon.InitOberon();
         ADD_FAILURE() << "no error";
     } catch (ErrorType error) {
         EXPECT_EQ(error, eErrFileNotFound);
-        EXPECT_EQ(std::string(XApex::theirErrorParamString1), "\\Resource\\Area\\Nursery.env");
+        EXPECT_EQ(std::string(XApex::theirErrorParamString1), path);
     }
     XApex::ClearError();
+}
+
+TEST_F(WorldStartTest, AMissingBuiltInRoomRaisesError6WithItsPath)
+{
+    g_Oberon.KillOberon();
+    fs::remove(m_Sandbox.Program() / "Resource" / "Area" / "Nursery.env");
+    g_DataFile.SetInstCString("Oberon's Area", "Garbstow");
+    ExpectStartFailsNaming("\\Resource\\Area\\Nursery.env");
     // The half-built world goes without touching the saved room.
     g_Oberon.KillOberon();
     EXPECT_EQ(StartAreaSetting(), "Garbstow");
@@ -346,15 +353,7 @@ TEST_F(WorldStartTest, ADamagedBuiltInRoomIsSkippedWithAWarning)
     const dm::Bytes room = dm::ReadFile(playroom);
     fs::remove(playroom);
     dm::WriteFile(playroom, dm::Bytes(room.begin(), room.end() - 7));
-    DownloadInfo::LoadAll();
-    try {
-        g_Oberon.InitOberon();
-        ADD_FAILURE() << "no error";
-    } catch (ErrorType error) {
-        EXPECT_EQ(error, eErrFileNotFound);
-        EXPECT_EQ(std::string(XApex::theirErrorParamString1), "\\Resource\\Area\\Playroom.env");
-    }
-    XApex::ClearError();
+    ExpectStartFailsNaming("\\Resource\\Area\\Playroom.env");
     g_Oberon.KillOberon();
     fs::remove(playroom);
     dm::WriteFile(playroom, room);
