@@ -32,8 +32,12 @@ enum class Kind { Code, Data };
 
 struct LoadedModule {
     Kind kind;
+    // The file the module was read from. A file replaced in place can get
+    // the inode of the one it replaced, so size and time identify it too.
     dev_t device;
     ino_t inode;
+    off_t size;
+    timespec modified;
     std::string path;
     void* library = nullptr; // dlopen handle of a code module
     int loads = 0;
@@ -128,7 +132,8 @@ ModuleHandle Load(std::string_view gamePath, Kind kind)
         return fail(path, "not a regular file");
 
     for (auto& [id, m] : t.live) {
-        if (m->kind == kind && m->device == st.st_dev && m->inode == st.st_ino) {
+        if (m->kind == kind && m->device == st.st_dev && m->inode == st.st_ino && m->size == st.st_size
+            && m->modified.tv_sec == st.st_mtim.tv_sec && m->modified.tv_nsec == st.st_mtim.tv_nsec) {
             ++m->loads;
             return HandleOf(id);
         }
@@ -168,6 +173,8 @@ ModuleHandle Load(std::string_view gamePath, Kind kind)
     module->kind = kind;
     module->device = st.st_dev;
     module->inode = st.st_ino;
+    module->size = st.st_size;
+    module->modified = st.st_mtim;
     module->path = path;
     module->loads = 1;
     uintptr_t id = t.nextId;

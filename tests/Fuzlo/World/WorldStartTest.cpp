@@ -306,12 +306,6 @@ TEST_F(WorldStartTest, ARoomModuleThatFailsIsSkippedAndTheNextOneLoads)
 // start-up with error 6.
 TEST_F(WorldStartTest, ADamagedBuiltInRoomIsSkippedWithAWarning)
 {
-    // Open fault: in the sanitizer configuration (allocator_may_return_null)
-    // an engine error now and then escapes this test's start-up of a world
-    // over a damaged built-in room module; it does not reproduce under a
-    // debugger or in the Release configuration. Skipped until found
-    // (docs/stand-ins.md, "Open faults").
-    GTEST_SKIP() << "an engine error escapes now and then; see docs/stand-ins.md";
     namespace dm = damaged_modules;
     const fs::path nursery = m_Sandbox.Program() / "Resource" / "Area" / "Nursery.env";
     const dm::Bytes good = dm::ReadFile(nursery);
@@ -355,10 +349,14 @@ TEST_F(WorldStartTest, ADamagedBuiltInRoomIsSkippedWithAWarning)
     dm::WriteFile(playroom, dm::Bytes(room.begin(), room.end() - 7));
     ExpectStartFailsNaming("\\Resource\\Area\\Playroom.env");
     g_Oberon.KillOberon();
+    // Restored, it is read again (not the damaged copy still held since the
+    // failed start, whose file may have had the same inode) and the game
+    // starts.
     fs::remove(playroom);
     dm::WriteFile(playroom, room);
     DownloadInfo::LoadAll();
-    g_Oberon.InitOberon();
+    ASSERT_NO_THROW(g_Oberon.InitOberon());
+    EXPECT_NE(g_Oberon.GetArea("Playroom"), nullptr);
 }
 
 TEST_F(WorldStartTest, TheMusicStartsOnlyWhenTheShellHoldsAnEngine)

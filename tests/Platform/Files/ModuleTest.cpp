@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -181,6 +182,43 @@ TEST_F(ModuleTest, RepeatedLoadsShareOneHandleUntilEveryLoadIsBalanced)
     EXPECT_FALSE(plat::ReleaseModule(first));
     EXPECT_TRUE(plat::ReleaseModule(again));
     EXPECT_FALSE(plat::ReleaseModule(nullptr));
+}
+
+// A module file rewritten in place keeps its inode (as can a file written
+// where another was just removed): while the earlier load is still held, a
+// new load reads the new file, not the one in memory.
+TEST_F(ModuleTest, AFileRewrittenInPlaceIsReadAnewWhileTheOldLoadIsHeld)
+{
+    plat::ResourcePackWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.Add(plat::ResKey::Text("TXT"), plat::ResKey::Text("A"), {'o', 'l', 'd'}, error));
+    const std::string path = CopyWithPack(kSnd, writer.Build(), "inplace.dll");
+    plat::ModuleHandle old = plat::LoadModuleAsData(path);
+    ASSERT_NE(old, nullptr) << plat::LastModuleError();
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+    // The same file, truncated and written again through one open handle.
+    plat::ResourcePackWriter second;
+    ASSERT_TRUE(second.Add(plat::ResKey::Text("TXT"), plat::ResKey::Text("A"), {'n', 'e', 'w', '!'}, error));
+    {
+        std::ifstream in(kSnd, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+    }
+    ASSERT_TRUE(plat::AttachPackToFile(path, second.Build(), error)) << error;
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino);
+
+    plat::ModuleHandle now = plat::LoadModuleAsData(path);
+    ASSERT_NE(now, nullptr) << plat::LastModuleError();
+    EXPECT_NE(now, old);
+    EXPECT_EQ(Resource(now, ResName::Text("TXT"), ResName::Text("A")), "new!");
+    EXPECT_EQ(Resource(old, ResName::Text("TXT"), ResName::Text("A")), "old");
+    EXPECT_TRUE(plat::ReleaseModule(now));
+    EXPECT_TRUE(plat::ReleaseModule(old));
 }
 
 TEST_F(ModuleTest, FilesThatAreNotModulesAreRefused)
