@@ -10,6 +10,7 @@
 
 #include "Platform/Backend.h"
 #include "Platform/System/Random.h"
+#include "support/BatchResults.h"
 #include "support/GlobalReset.h"
 
 // Options the sanitizers read at start-up (each only in a build with that
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     plat::InstallHeadlessBackend();
     plat::SeedRandom(1);
     InstallGlobalReset();
+    InstallBatchResults();
     int result = RUN_ALL_TESTS();
     std::error_code ignored;
     std::filesystem::remove_all(config, ignored);

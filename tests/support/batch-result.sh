@@ -1,0 +1,24 @@
+#!/bin/sh
+# batch-result.sh DIR PROGRAM ARGUMENTS...
+# The launcher ctest runs a batched test program's tests through: listing
+# the tests runs the program; running one test reports the result its shard
+# wrote to DIR (batch-run.sh), with the test's failure messages.
+dir=$1
+shift
+name=
+for argument in "$@"; do
+  case $argument in
+    --gtest_list_tests) exec "$@" ;;
+    --gtest_filter=*) name=${argument#--gtest_filter=} ;;
+  esac
+done
+file="$dir/$(printf '%s' "$name" | tr '/' '%')"
+if [ -z "$name" ] || [ ! -f "$file" ]; then
+  echo "$name: no result; its shard ended before it ran (see the shard's log in $dir)"
+  exit 1
+fi
+cat "$file"
+case $(head -n 1 "$file") in
+  "[       OK ]"* | "[  SKIPPED ]"*) exit 0 ;;
+esac
+exit 1
