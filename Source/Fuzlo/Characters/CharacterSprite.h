@@ -44,10 +44,9 @@ enum EChrz : int32_t {
     eChrz_Baby = 3
 };
 
-// How freely a character looks about on its own. Plans set eLook_Held;
-// the derived characters name their other modes.
+// How freely a character looks about on its own; 0 at construction. Plans
+// set eLook_Held; the derived characters name their other modes.
 enum LookMode : int32_t {
-    eLook_Free = 0,
     eLook_Held = 2
 };
 
@@ -226,7 +225,7 @@ protected:
     int32_t m_ScriptGoal = 0;                // goal the downloaded scripts are for; -1 none
     WatchWindow* m_GoalWatchWindow = nullptr;
     WatchWindow* m_EmotionWatchWindow = nullptr;
-    LookMode m_FreeToAutoLook = eLook_Free;
+    LookMode m_FreeToAutoLook = static_cast<LookMode>(0);
     bool m_FreeToAutoMood = false;
     bool m_FreeToAutoTalk = false;
     int32_t m_BlinkCountdown = 0; // frames until the eyes next close or open

@@ -71,7 +71,7 @@ TEST(CharacterSpriteTest, ABareCharacterAnswersTheBaseOfEveryHook)
         {"GetAllToys", [&] { return c.GetAllToys(false, nullptr, toys, false, false) == 0; }},
         {"MyGet1ZuraByAdj", [&] { return c.MyGet1ZuraByAdj(false, nullptr, -1) == nullptr; }},
         {"IsSafeToAttachSprite", [&] { return !c.IsSafeToAttachSprite(&c, 0, 10); }},
-        {"GetFreeToAutoLook", [&] { return c.GetFreeToAutoLook() == eLook_Free; }},
+        {"GetFreeToAutoLook", [&] { return c.GetFreeToAutoLook() == static_cast<LookMode>(0); }},
         {"GetFreeToAutoMood", [&] { return !c.GetFreeToAutoMood(); }},
         {"GetFreeToAutoTalk", [&] { return !c.GetFreeToAutoTalk(); }},
         {"GetCanBeLeftInCurrentArea", [&] { return !c.GetCanBeLeftInCurrentArea(); }},
