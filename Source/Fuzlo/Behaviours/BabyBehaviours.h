@@ -4,9 +4,10 @@
 // plan identifier, caller tag and flags and the base bodies (a goal's
 // Filter scores 0; Execute and CleanUp do nothing), so the registry is
 // filled as it will be. The classes are generated from the tables
-// BabyGoalTable.def, BabyPlanTable.def and BabyStateTable.def; a real
-// class replaces its stand-in by leaving the generated set (its row moves
-// to the real row macro of its table) under the same name.
+// BabyGoalTable.def, BabyPlanTable.def and BabyStateTable.def. A real
+// class replaces its stand-in under the same name: the table keeps its row
+// (the enumerations and the registration read it), and only the generation
+// of the stand-in class leaves that row out.
 
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Characters/BehaviorPrototypes.h"
