@@ -30,8 +30,11 @@ public:
 
     virtual const char* Name() const = 0;
 
-    // Milliseconds since an arbitrary start; wraps at 2^32.
-    virtual uint32_t Milliseconds() = 0;
+    // Milliseconds since an arbitrary start, held in 64 bits (no wrap).
+    virtual uint64_t Milliseconds64() = 0;
+
+    // The same reading taken to 32 bits; wraps at 2^32.
+    uint32_t Milliseconds() { return static_cast<uint32_t>(Milliseconds64()); }
 
     // Waits (or, headless, lets that much time pass on the stepped clock).
     virtual void Sleep(uint32_t ms) = 0;

@@ -29,6 +29,7 @@
 // babyfile   baby file headers (LoadInfo::StreamOut)
 // elfcheck   a starter add-on module
 // autostart  an entry written by the autostart writer
+// statenames the program's state-name tables (rescomp's STBL statement)
 //
 // Hand-made edge inputs live in tests/fuzz/seeds/<harness>/ and are used
 // beside these.
@@ -56,6 +57,7 @@
 #include "Graphics/XDib.h"
 #include "Objects/Host.h"
 #include "Objects/ZuraInfo.h"
+#include "Platform/Files/ResourcePack.h"
 #include "Platform/Settings/SettingsStore.h"
 #include "Platform/System/Autostart.h"
 #include "WorldHarness.h"
@@ -202,6 +204,20 @@ void ContentSeeds(const fs::path& program, const fs::path& generated, const fs::
     Seed("respack", "CubbitRez.dll", ReadFile(program / "Resource" / "CubbitRez.dll"));
     Seed("rescomp", "Cubbit.rcs", ReadFile(source / "Source" / "Resources" / "Cubbit.rcs"));
     Seed("rescomp", "CubbitRez.rcs", ReadFile(source / "content" / "Resource" / "CubbitRez.rcs"));
+    {
+        plat::ResourcePack pack;
+        std::string error;
+        const std::string bytes = ReadFile(generated / "Cubbit.pack");
+        if (pack.Parse(std::vector<uint8_t>(bytes.begin(), bytes.end()), error)) {
+            for (int table : {1000, 3000}) {
+                const plat::ResourceObject* entry =
+                    pack.Find(plat::ResName::Text("STBL"), plat::ResName::Number(table));
+                if (entry != nullptr)
+                    Seed("statenames", "table" + std::to_string(table) + ".bin",
+                        std::string(reinterpret_cast<const char*>(pack.Data(*entry)), entry->size));
+            }
+        }
+    }
 
     for (const auto& entry : fs::directory_iterator(program / "Art" / "Sprites")) {
         const std::string name = entry.path().filename().string();

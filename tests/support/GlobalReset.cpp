@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Characters/SBehaviorRegistry.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/WarnErr.h"
@@ -96,6 +97,8 @@ void ClearCatalogues()
 
 void FreeAddonModules()
 {
+    // The registry's prototypes may hold add-on modules: they go first.
+    SBehaviorRegistry::Finalize();
     // Every object of the add-ons is gone by now; their modules go too. The
     // queue's storage is given back, as a program that just started has none.
     XLibraryList::s_FreeDLLs();

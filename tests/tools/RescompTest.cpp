@@ -285,3 +285,35 @@ TEST_F(RescompTest, BadScriptsAreRefusedWithFileAndLine)
         allowed += "END\n";
     EXPECT_EQ(Refusal(allowed), "");
 }
+
+TEST_F(RescompTest, StateNameTablesRoundTripInlineAndFromAList)
+{
+    Write("states.txt", "# the states\nState\n\n  Sit  \r\nWalk\n");
+    plat::ResourcePack pack;
+    std::vector<std::string> inputs;
+    Compile("STBL 1000 FILE \"states.txt\"\nSTBL 3000 \"None\" \"On \\\"top\\\"\"\n", pack, &inputs);
+    EXPECT_EQ(Bytes(pack, ResName::Text("STBL"), ResName::Number(1000)), std::string("State\0Sit\0Walk\0\0", 16));
+    EXPECT_EQ(Bytes(pack, ResName::Text("stbl"), ResName::Number(3000)), std::string("None\0On \"top\"\0\0", 15));
+    EXPECT_NE(std::find_if(inputs.begin(), inputs.end(),
+                  [](const std::string& f) { return f.find("states.txt") != std::string::npos; }),
+        inputs.end());
+
+    Write("blank.txt", "# nothing\n\n");
+    Write("tab.txt", "a\tb\n");
+    struct Case {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"STBL 1000\n", "bad.rcs:1: STBL needs at least one name"},
+        {"STBL 1000 \"a\" \"\" \"b\"\n", "bad.rcs:1: a state name is empty"},
+        {"STBL 1000 FILE \"blank.txt\"\n", "bad.rcs:1: STBL needs at least one name"},
+        {"STBL 1000 FILE \"tab.txt\"\n", "tab.txt:1: a state name holds a control character"},
+        {"STBL 1000 FILE \"../up.txt\"\n", "bad.rcs:1: file name '../up.txt' climbs out"},
+        {"STBL 70000 \"a\"\n", "bad.rcs:1: expected a table number from 0 to 65535"},
+        {"STBL 1 \"a\"\nSTBL 1 \"b\"\n", "bad.rcs:2: resource \"STBL\" 1 is defined twice"},
+    };
+    for (const Case& c : cases) {
+        const std::string message = Refusal(c.script);
+        EXPECT_EQ(message.rfind(c.message, 0), 0u) << "script:\n" << c.script << "gave: " << message;
+    }
+}

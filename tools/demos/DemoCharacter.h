@@ -15,6 +15,7 @@
 class DemoCharacter : public CharacterSprite {
 public:
     int MapFromUBall(UBall ball) const override { return BabyBalls::MapFromUBall(ball); }
+    int16_t GetClassID() const override { return ZuraSprite::GetClassID(); }
     zqvector<XBrain>& GetBiorhythms() override { return m_Brains; }
     void Draw(const XRect* clip, const XRect* rect, XDrawPort* port, EStackDraw pass) override
     {

@@ -17,6 +17,7 @@ public:
     static const char* const c_Names[cBiorhythms];
 
     DemoCharacter();
+    int16_t GetClassID() const override { return ZuraSprite::GetClassID(); }
     zqvector<XBrain>& GetBiorhythms() override { return m_Brains; }
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
 

@@ -364,11 +364,56 @@ private:
             std::string file = f.Text();
             f.End();
             Add(std::move(type), std::move(name), ReadFile(file), m_Line);
+        } else if (word == "STBL") {
+            StateTable(f);
         } else if (word == "END") {
             f.Error("END without a block");
         } else {
             f.Error("unknown resource statement '" + word + "'");
         }
+    }
+
+    // STBL <number> "<name>" ... or STBL <number> FILE "<list>": a state-name
+    // table (names each ended by a zero byte, the table by an empty name).
+    void StateTable(Fields& f)
+    {
+        ResKey name = ResKey::Number(static_cast<uint32_t>(f.Number(0, 65535, "a table number")));
+        std::vector<std::string> names;
+        if (f.PeekWord() == "FILE") {
+            f.Word();
+            const std::string file = f.Text();
+            f.End();
+            const std::vector<uint8_t> list = ReadFile(file);
+            std::istringstream lines(std::string(list.begin(), list.end()));
+            std::string line;
+            int number = 0;
+            while (std::getline(lines, line)) {
+                ++number;
+                line = Trim(line);
+                if (line.empty() || line[0] == '#')
+                    continue;
+                for (char c : line)
+                    if (IsControl(c))
+                        Fail(file, number, "a state name holds a control character");
+                names.push_back(line);
+            }
+        } else {
+            while (!f.AtEnd()) {
+                std::string one = f.Text();
+                if (one.empty())
+                    f.Error("a state name is empty (an empty name ends the table)");
+                names.push_back(std::move(one));
+            }
+        }
+        if (names.empty())
+            f.Error("STBL needs at least one name");
+        std::vector<uint8_t> data;
+        for (const std::string& one : names) {
+            data.insert(data.end(), one.begin(), one.end());
+            data.push_back(0);
+        }
+        data.push_back(0);
+        Add(ResKey::Text("STBL"), std::move(name), std::move(data), m_Line);
     }
 
     void StringLine(Fields& f)

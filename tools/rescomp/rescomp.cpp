@@ -54,6 +54,14 @@
 //   CURSOR <name> "<file>"              the file as a cursor resource
 //   RESOURCE <type> <name> "<file>"     the file under any type: a word such
 //                                       as BMP, FLH, WAV or TXT, or a number
+//
+//   STBL <number> "<name>" ...          a state-name table (type "STBL"; the
+//   STBL <number> FILE "<list>"         format in Characters/StateMachine.h):
+//                                       the names given inline, or one a line
+//                                       of a list file (blank lines and lines
+//                                       starting with '#' are skipped). The
+//                                       first name is state 0's; names are
+//                                       never empty.
 
 #include <cstdio>
 #include <filesystem>

@@ -110,5 +110,5 @@ bool XSystem::CheckACMAvail()
 
 uint32_t XSystem::GetTicks()
 {
-    return plat::Milliseconds() / 17;
+    return plat::GameTicks();
 }

@@ -52,6 +52,7 @@ public:
     // apply here.
     static bool IsWindowsNT() { return true; }
 
-    // The game's tick: 17 milliseconds of the platform clock.
+    // The game's tick: 17 milliseconds of the platform clock (plat::GameTicks,
+    // right across the wrap of the 32-bit millisecond reading).
     static uint32_t GetTicks();
 };

@@ -56,6 +56,11 @@ enum EShiftMode : int32_t {};
 // Handed unchanged to the figure when sprites are stacked for drawing.
 enum EStackMode : int32_t {};
 enum HeadTrackMode : int32_t {};
+// The dialog state of a sprite's animation script. No script sets one yet:
+// every sprite stays at none.
+enum ScriptDialogState : int32_t {
+    eScriptDialog_None = 0
+};
 
 class ScriptSprite : public XSprite {
 public:
@@ -432,6 +437,7 @@ public:
         bool m_Throw = false;
     };
     const StepState& GetStepState() const { return m_Step; }
+    ScriptDialogState GetDialogState() const { return m_DialogState; }
 
 protected:
     // ---- interpreter parts ----
@@ -512,6 +518,7 @@ protected:
     ScriptSprite* m_SavedEnvironment = nullptr;
     // 24. Control of and by other sprites.
     XTSmartPtr<ScriptSprite*> m_ControlSprite;
+    ScriptDialogState m_DialogState = eScriptDialog_None;
     XTSmartPtr<ScriptSprite*> m_ShiftSprite;
     int32_t m_ShiftBall = -1;
     XTSmartPtr<ScriptSprite*> m_ShiftLeader;

@@ -1,5 +1,7 @@
 #pragma once
-// The baby character. Stand-in of the baby: an interactive object whose
+// The baby character. Stand-in of the baby: a character (with its state
+// machine, whose Dispatch runs the registered state of the current number)
+// whose
 // catalogue record (ZuraSprite::m_LoadInfo, its first field the session
 // identifier) finds its adopted record, the two states the settings ask
 // about, and the bookkeeping of throws that hit babies; the character
@@ -10,8 +12,9 @@
 #include <memory>
 
 #include "Baby/BabyBalls.h"
+#include "Characters/CharacterSprite.h"
+#include "Characters/StateMachine.h"
 #include "Foundation/XTSmartPtr.h"
-#include "Objects/ZuraSprite.h"
 
 class FuzloInfo;
 struct LoadInfo;
@@ -24,8 +27,15 @@ public:
     bool m_GoalProcessing = false;
 };
 
-class BabySprite : public ZuraSprite {
+class BabySprite : public CharacterSprite, public StateMachine {
 public:
+    // The baby's state-name table and its entries (state 0 and the 55
+    // built-in states).
+    static constexpr int cStateNameTable = 1000;
+    static constexpr int cStateNameCount = 56;
+    // Its biorhythms (default brains until the brains are built).
+    static constexpr int32_t cNumBiorhythms = 9;
+
     // Makes the baby's own record.
     BabySprite();
     ~BabySprite() override;
@@ -34,6 +44,7 @@ public:
     // index, the scripts and sounds from the script-set number once the
     // baby character lands), adds it to the world and moves it into the
     // current area; with `diaper` it also gets a diaper when it needs one.
+    // The baby's kind (adjective 1) is set and its state names loaded.
     virtual void InitBabySprite(const LoadInfo& info, const char* script, const char* scriptSet,
         const char* soundList, bool diaper, bool);
     // The picture of the baby's head for the baby book. Nothing yet.
@@ -41,9 +52,19 @@ public:
     // Puts a diaper on a baby that needs one. Nothing yet.
     virtual void ForceADiaperOnIfNeeded() {}
     // The baby arrived in another area. Nothing yet.
-    virtual void SwitchToNewEnvironment() {}
+    void SwitchToNewEnvironment() override {}
     // Back to a safe state after its animation file failed. Nothing yet.
-    virtual void FailSafe() {}
+    void FailSafe() override {}
+
+    // Runs the registered state of the current number (mapped by MapState)
+    // with the two flags.
+    void Dispatch(bool entering, bool leaving) override;
+    // The baby's numbers of its goals, plans and states as registry
+    // indexes: unchanged.
+    virtual int MapState(int state) const { return state; }
+    virtual int MapGoal(int goal) const { return goal; }
+    virtual int MapPlan(int plan) const { return plan; }
+    zqvector<XBrain>& GetBiorhythms() override { return m_Biorhythms; }
 
     // The record the baby lives by: its own until it is given an adopted
     // one; null when that record is gone.
@@ -54,7 +75,6 @@ public:
     GoalManager& GetGoalManager() { return m_GoalManager; }
 
     bool GetIsBaby() const override { return true; }
-    bool GetIsChrz() const override { return true; }
     int16_t GetClassID() const override { return ZuraSprite::GetClassID(); }
 
     // The baby depends on another (it is not left out on its own).
@@ -89,4 +109,5 @@ private:
     std::unique_ptr<FuzloInfo> m_OwnRecord;
     XTSmartPtr<FuzloInfo*> m_FuzloInfo;
     GoalManager m_GoalManager;
+    zqvector<XBrain> m_Biorhythms;
 };

@@ -3,9 +3,33 @@
 #include "Figure/XOrbel.h"
 #include "Foundation/FuzloMath.h"
 #include "Objects/ToySprite3D.h"
+#include "Characters/BehaviorTypes.h"
+#include "Speech/VoiceRec.h"
 #include "World/Oberon.h"
 
-CharacterSprite::~CharacterSprite() = default;
+XTSmartPtr<CharacterSprite*> CharacterSprite::s_DistanceSortReference;
+
+CharacterSprite::~CharacterSprite()
+{
+    m_Partner = nullptr;
+}
+
+XSprite* CharacterSprite::GetSpritePtrFromGenericType(EScriptSpriteToken token) const
+{
+    return ZuraSprite::GetSpritePtrFromGenericType(token);
+}
+
+int CharacterSprite::GetSecondsSinceFrame(int32_t frame)
+{
+    const int64_t frames = static_cast<int64_t>(CurrentFrameTick()) - frame;
+    // Integer division truncates toward zero both ways.
+    return static_cast<int>(frames / cFramesPerSecond);
+}
+
+bool CharacterSprite::IsMicOn()
+{
+    return VoiceRec::s_Self != nullptr && VoiceRec::s_Self->m_IsMicOn;
+}
 
 const XOrbelDataBase* CharacterSprite::GetAnimationData() const
 {

@@ -1,20 +1,33 @@
 #pragma once
-// A mouse of the house. Stand-in until the mice are built: it says it is a
+// A mouse of the house. Stand-in until the mice are built: a character with
+// its state machine, its class identifier (300) and its four biorhythms
+// (energy, fear, fullness, curiosity; default brains); it says it is a
 // mouse and forgets a sprite that is being destroyed (nothing to forget
 // yet).
 
+#include "Characters/CharacterSprite.h"
+#include "Characters/StateMachine.h"
 #include "Foundation/XTSmartPtr.h"
 #include "Foundation/zqvector.h"
-#include "Objects/ZuraSprite.h"
 
-class MouseSprite : public ZuraSprite {
+class MouseSprite : public CharacterSprite, public StateMachine {
 public:
-    MouseSprite() = default;
+    static constexpr int16_t cClassID = 300;
+    static constexpr int32_t cNumBiorhythms = 4;
+
+    MouseSprite() { m_Biorhythms.SetSize(cNumBiorhythms); }
     ~MouseSprite() override = default;
 
     bool GetIsMice() const override { return true; }
+    int16_t GetClassID() const override { return cClassID; }
+    zqvector<XBrain>& GetBiorhythms() override { return m_Biorhythms; }
+
+    using CharacterSprite::HandleSpriteDestroyed;
     // Called before any character hears of the destruction.
     virtual void HandleSpriteDestroyed(ZuraSprite*) {}
+
+private:
+    zqvector<XBrain> m_Biorhythms;
 };
 
 // The mice of the house; the game module keeps exactly five slots while it

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Characters/CharacterSprite.h"
+#include "Characters/StateMachine.h"
 #include "Foundation/XTSmartPtr.h"
 #include "Heredity/Genome.h"
 
@@ -20,7 +21,7 @@ class XPhenotype;
 // An action a character can be told to play.
 using UAction = int32_t;
 
-class PetSprite : public CharacterSprite {
+class PetSprite : public CharacterSprite, public StateMachine {
 public:
     // The data of an expected litter.
     struct PregnancyData {

@@ -16,17 +16,31 @@ uint32_t Milliseconds()
     return CurrentBackend().Milliseconds();
 }
 
+uint64_t Milliseconds64()
+{
+    return CurrentBackend().Milliseconds64();
+}
+
+uint32_t GameTicks()
+{
+    return static_cast<uint32_t>(Milliseconds64() / kMillisecondsPerGameTick);
+}
+
 void Sleep(uint32_t ms)
 {
     CurrentBackend().Sleep(ms);
 }
 
-uint32_t MonotonicMilliseconds()
+uint64_t MonotonicMilliseconds64()
 {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
-    return static_cast<uint32_t>(ms);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+}
+
+uint32_t MonotonicMilliseconds()
+{
+    return static_cast<uint32_t>(MonotonicMilliseconds64());
 }
 
 uint64_t HighResolutionCounter()

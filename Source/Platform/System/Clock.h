@@ -9,12 +9,27 @@ namespace plat {
 // Milliseconds of the current backend's clock; wraps at 2^32.
 uint32_t Milliseconds();
 
+// The same clock held in 64 bits: it does not wrap.
+uint64_t Milliseconds64();
+
+// Milliseconds per game tick.
+constexpr uint64_t kMillisecondsPerGameTick = 17;
+
+// The game tick: the 64-bit reading divided by 17, taken to 32 bits. The
+// unsigned difference of two ticks is the ticks that passed between them,
+// also across the wrap of Milliseconds() (where a tick of Milliseconds() / 17
+// would fall back to 0). State entry times, brain values and fading traits
+// all count in it.
+uint32_t GameTicks();
+
 // Lets time pass through the current backend.
 void Sleep(uint32_t ms);
 
 // The machine's monotonic clock in milliseconds, truncated to 32 bits. Real
 // backends build on it.
 uint32_t MonotonicMilliseconds();
+// The same in 64 bits.
+uint64_t MonotonicMilliseconds64();
 
 // The machine's monotonic high-resolution counter, in nanoseconds.
 uint64_t HighResolutionCounter();

@@ -92,7 +92,7 @@ void HeadlessBackend::PostClickOn(WindowHandle window, bool right)
 
 void HeadlessBackend::Schedule(const void* key, uint32_t afterMilliseconds, std::function<void()> act)
 {
-    m_Actions.push_back(ScriptedAction{m_Now + afterMilliseconds, key, std::move(act)});
+    m_Actions.push_back(ScriptedAction{static_cast<uint32_t>(m_Now) + afterMilliseconds, key, std::move(act)});
 }
 
 void HeadlessBackend::Cancel(const void* key)
@@ -105,7 +105,7 @@ bool HeadlessBackend::WaitForEvents(uint32_t timeoutMs)
 {
     if (!m_Actions.empty()) {
         ScriptedAction& next = m_Actions.back();
-        if (static_cast<int32_t>(m_Now - next.due) >= 0) {
+        if (static_cast<int32_t>(static_cast<uint32_t>(m_Now) - next.due) >= 0) {
             std::function<void()> act = std::move(next.act);
             m_Actions.pop_back();
             act();
@@ -113,7 +113,7 @@ bool HeadlessBackend::WaitForEvents(uint32_t timeoutMs)
             PostWindowMessage(nullptr, msg::Null, 0, 0);
             return true;
         }
-        const uint32_t untilAction = next.due - m_Now;
+        const uint32_t untilAction = next.due - static_cast<uint32_t>(m_Now);
         m_Now += timeoutMs != kWaitForever && timeoutMs < untilAction ? timeoutMs : untilAction;
         return true;
     }

@@ -99,7 +99,7 @@ public:
     HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
     const char* Name() const override { return "headless"; }
-    uint32_t Milliseconds() override { return m_Now; }
+    uint64_t Milliseconds64() override { return m_Now; }
     void Sleep(uint32_t ms) override { m_Now += ms; }
 
     DisplayInfo Display() override { return m_Display; }
@@ -251,7 +251,7 @@ public:
 
 private:
     HeadlessAudio m_Audio{*this};
-    uint32_t m_Now = 0;
+    uint64_t m_Now = 0; // held in 64 bits: the 32-bit reading wraps, the game tick does not
     DisplayInfo m_Display;
     std::deque<InputMessage> m_Input;
     int32_t m_CursorX = 0;

@@ -524,9 +524,9 @@ void SdlBackend::PresentNonClient(WindowHandle handle, const ScreenSurface& stri
     Blit(*native, strip, 0, &all, 1);
 }
 
-uint32_t SdlBackend::Milliseconds()
+uint64_t SdlBackend::Milliseconds64()
 {
-    return MonotonicMilliseconds();
+    return MonotonicMilliseconds64();
 }
 
 void SdlBackend::Sleep(uint32_t ms)

@@ -29,7 +29,7 @@ public:
     ~SdlBackend() override;
 
     const char* Name() const override { return "sdl"; }
-    uint32_t Milliseconds() override;
+    uint64_t Milliseconds64() override;
     void Sleep(uint32_t ms) override;
     DisplayInfo Display() override;
     bool PeekInput(uint32_t first, uint32_t last, bool remove, InputMessage* out) override;

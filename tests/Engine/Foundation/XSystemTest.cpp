@@ -9,6 +9,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/PathUtil.h"
 #include "Foundation/XSystem.h"
+#include "Platform/System/Clock.h"
 #include "Platform/Audio/AudioCodec.h"
 #include "Platform/Backend.h"
 #include "Platform/Files/Folders.h"
@@ -116,6 +117,12 @@ TEST_F(XSystemTest, TicksAreSeventeenMilliseconds)
     EXPECT_EQ(XSystem::GetTicks(), 10u);
     backend->SetMilliseconds(0xFFFFFFFFu);
     EXPECT_EQ(XSystem::GetTicks(), 0xFFFFFFFFu / 17);
+    // Past the wrap of the 32-bit reading the tick goes on counting: the
+    // difference of two ticks is the ticks that passed.
+    const uint32_t before = XSystem::GetTicks();
+    backend->AdvanceMilliseconds(17 * 5);
+    EXPECT_LT(plat::Milliseconds(), 17u * 5);
+    EXPECT_EQ(XSystem::GetTicks() - before, 5u);
 }
 
 TEST_F(XSystemTest, WorkingCodecNeedsNoWarning)

@@ -16,7 +16,7 @@
 #include "ObjectsFixture.h"
 #include "support/FixtureWorld.h"
 
-#include "Characters/CharacterSprite.h"
+#include "Characters/MouseSprite.h"
 #include "Graphics/XCursor.h"
 #include "Objects/CursorSprite.h"
 #include "Platform/Input/Cursor.h"
@@ -37,15 +37,6 @@ class SureCursor : public CursorSprite {
 public:
     bool percentChance(int) const override { return m_Chances; }
     bool m_Chances = true;
-};
-
-// A mouse character with its four brain values.
-class MouseChar : public CharacterSprite {
-public:
-    MouseChar() { m_Brains.SetSize(4); }
-    bool GetIsMice() const override { return true; }
-    zqvector<XBrain>& GetBiorhythms() override { return m_Brains; }
-    zqvector<XBrain> m_Brains;
 };
 
 class CursorSpriteTest : public ObjectsTest {
@@ -314,7 +305,7 @@ TEST_F(CursorSpriteTest, AStraightLineNeverWiggles)
 TEST_F(CursorSpriteTest, AShakenMouseCharacterInTheHandIsTheTargetAndGetsItsBrainValue)
 {
     CursorSprite& hand = Hand();
-    auto* mouse = new MouseChar;
+    auto* mouse = new MouseSprite;
     g_Oberon.AddZura(*mouse);
     // The world ends a grab without a button down at the end of each
     // frame: the hand takes the mouse again before every frame.
@@ -325,8 +316,8 @@ TEST_F(CursorSpriteTest, AShakenMouseCharacterInTheHandIsTheTargetAndGetsItsBrai
     ASSERT_EQ(Count(eEvent_CursorWiggled), 1);
     EXPECT_EQ(PushedEventLog().back().object, mouse);
     EXPECT_EQ(PushedEventLog().back().other, &hand);
-    EXPECT_EQ(mouse->m_Brains[1].GetVal(), 100);
-    EXPECT_EQ(mouse->m_Brains[0].GetVal(), 50);
+    EXPECT_EQ(mouse->GetBiorhythms()[1].GetVal(), 100);
+    EXPECT_EQ(mouse->GetBiorhythms()[0].GetVal(), 50);
 }
 
 TEST_F(CursorSpriteTest, AnIdlePlayerIsToldOfEveryMinuteUntilTheMouseMoves)

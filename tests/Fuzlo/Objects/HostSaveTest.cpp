@@ -77,6 +77,7 @@ public:
 class Holder : public CharacterSprite {
 public:
     Holder(const std::string&, const XRect& rect, std::vector<std::string>*) { m_DrawRect = rect; }
+    int16_t GetClassID() const override { return ZuraSprite::GetClassID(); }
     zqvector<XBrain>& GetBiorhythms() override { return m_Brains; }
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
     zqvector<XBrain> m_Brains;

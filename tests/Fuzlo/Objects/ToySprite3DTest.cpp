@@ -76,6 +76,7 @@ public:
         const auto it = m_Map.find(ball);
         return it != m_Map.end() ? it->second : 0;
     }
+    int16_t GetClassID() const override { return ZuraSprite::GetClassID(); }
     zqvector<XBrain>& GetBiorhythms() override { return m_Brains; }
 
     std::map<UBall, int> m_Map;

@@ -35,6 +35,7 @@ public:
         for (int i = 0; i < count; ++i)
             m_Brains[i].SetVal(value);
     }
+    int16_t GetClassID() const override { return ZuraSprite::GetClassID(); }
     zqvector<XBrain>& GetBiorhythms() override { return m_Brains; }
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
 

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "Baby/BabySprite.h"
+#include "Behaviours/BabyBehaviourNames.h"
+#include "Characters/BehaviorPrototypes.h"
+#include "Characters/SBehaviorRegistry.h"
 #include "Foundation/XApex.h"
 #include "Objects/CursorSprite.h"
 #include "Objects/Match.h"
@@ -520,3 +523,53 @@ TEST_F(AdoptedBabiesTest, DressingPutsOnlyKnownClothingItemsOn)
 }
 
 } // namespace
+
+namespace {
+
+// Records the calls it gets in place of a registered state.
+class RecordingState : public State {
+public:
+    struct Call {
+        CharacterSprite* character;
+        bool entering;
+        bool leaving;
+    };
+    explicit RecordingState(std::vector<Call>* calls) : State(eBabyState_Held, c_BuiltInCallerID), m_Calls(calls) {}
+    void Execute(CharacterSprite& character, bool entering, bool leaving) override
+    {
+        m_Calls->push_back(Call{&character, entering, leaving});
+    }
+    RecordingState* Clone() const override { return new RecordingState(*this); }
+    std::vector<Call>* m_Calls;
+};
+
+} // namespace
+
+// A new baby is a character of the world: it loads its state names and runs
+// the registered state of its current number.
+TEST_F(AdoptedBabiesTest, ANewBabyIsACharacterThatRunsItsRegisteredStates)
+{
+    CreateBaby(false);
+    const std::vector<BabySprite*> babies = BabiesHere();
+    ASSERT_EQ(babies.size(), 1u);
+    BabySprite& baby = *babies[0];
+    zqvector<ZuraSprite*> characters;
+    g_Oberon.GetHere().GetHostList(characters, ChrzMatch(), 0);
+    ASSERT_EQ(characters.GetSize(), 1);
+    EXPECT_EQ(characters[0], &baby);
+    EXPECT_EQ(baby.GetAdjValue(eAdjChrz), eChrz_Baby);
+    EXPECT_EQ(baby.GetStateName(eBabyState_Held), "BabyStateHeld");
+
+    std::vector<RecordingState::Call> calls;
+    delete SBehaviorRegistry::ReplaceState(RecordingState(&calls), eBabyState_Held);
+    baby.BaseNewState(eBabyState_Held);
+    baby.UpdateState();
+    baby.BaseNewState(eBabyState_Sleep);
+    ASSERT_EQ(calls.size(), 3u);
+    const bool flags[3][2] = {{true, false}, {false, false}, {false, true}};
+    for (size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].character, static_cast<CharacterSprite*>(&baby));
+        EXPECT_EQ(calls[i].entering, flags[i][0]) << i;
+        EXPECT_EQ(calls[i].leaving, flags[i][1]) << i;
+    }
+}

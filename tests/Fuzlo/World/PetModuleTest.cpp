@@ -6,6 +6,7 @@
 #include "Characters/CharacterSprite.h"
 #include "Characters/CharacterVoiceFocus.h"
 #include "Characters/MouseSprite.h"
+#include "Behaviours/BabyBehaviourNames.h"
 #include "Characters/SBehaviorRegistry.h"
 #include "Figure/XOrbel.h"
 #include "Figure/XOrbelData.h"
@@ -75,7 +76,7 @@ protected:
 
 TEST_F(PetModuleTest, EndingTheModuleEmptiesWhatItKeptAndANewOneHasFiveSlotsAgain)
 {
-    EXPECT_TRUE(SBehaviorRegistry::IsInitialized());
+    EXPECT_EQ(SBehaviorRegistry::GetStateCount(), eNumBabyStates);
     const int32_t clears = g_CharacterVoiceFocus.m_Clears;
     ASSERT_EQ(g_MouseSprite.GetSize(), 5);
     for (int32_t i = 0; i < 5; ++i)
@@ -94,7 +95,7 @@ TEST_F(PetModuleTest, EndingTheModuleEmptiesWhatItKeptAndANewOneHasFiveSlotsAgai
     EXPECT_EQ(g_MouseSprite.GetSize(), 0);
     EXPECT_TRUE(g_Dictionary.m_Concepts.empty());
     EXPECT_EQ(g_CharacterVoiceFocus.m_Clears, clears + 1);
-    EXPECT_FALSE(SBehaviorRegistry::IsInitialized());
+    EXPECT_EQ(SBehaviorRegistry::GetStateCount(), 0);
     EXPECT_EQ(watched.Get(), nullptr);
     EXPECT_EQ(FuzloInfo::s_AdoptedPetFuzloInfo.GetSize(), 0);
     EXPECT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), 0);
@@ -127,7 +128,7 @@ TEST_F(PetModuleTest, StartingTheModuleHasEverySpriteSaveItsContentsOnceAfterThe
     m_Module = new PetModule;
     g_FuzloApp.m_PetModule = m_Module;
     m_Module->InitPetModule();
-    EXPECT_TRUE(SBehaviorRegistry::IsInitialized());
+    EXPECT_EQ(SBehaviorRegistry::GetStateCount(), eNumBabyStates);
     EXPECT_EQ(sprite.m_Saves, 1);
     EXPECT_TRUE(sprite.m_Keep);
     EXPECT_TRUE(sprite.m_WorldWasBuilt);
@@ -315,6 +316,7 @@ class FailingCharacter : public CharacterSprite {
 public:
     FailingCharacter() { m_Orbel = new XOrbel(nullptr); }
     void FailSafe() override { ++m_FailSafes; }
+    int16_t GetClassID() const override { return ZuraSprite::GetClassID(); }
     zqvector<XBrain>& GetBiorhythms() override { return m_Brains; }
     void RunAlways() override
     {

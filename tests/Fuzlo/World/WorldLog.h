@@ -82,6 +82,7 @@ class LogChrz : public Logged<CharacterSprite> {
 public:
     using Logged::Logged;
     void PushEvent(EventName event, ZuraSprite*, ZuraSprite*) override { Note("event " + std::to_string(event)); }
+    int16_t GetClassID() const override { return ZuraSprite::GetClassID(); }
     zqvector<XBrain>& GetBiorhythms() override { return m_Brains; }
 
 private:

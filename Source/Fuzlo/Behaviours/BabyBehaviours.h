@@ -1,0 +1,40 @@
+#pragma once
+// The baby's built-in goal, plan and state classes. STAND-IN until the
+// behaviours are built: each class carries its label, class identifier,
+// plan identifier, caller tag and flags and the base bodies (a goal's
+// Filter scores 0; Execute and CleanUp do nothing), so the registry is
+// filled as it will be. The classes are generated from the tables
+// BabyGoalTable.def, BabyPlanTable.def and BabyStateTable.def. A real
+// class replaces its stand-in under the same name: the table keeps its row
+// (the enumerations and the registration read it), and only the generation
+// of the stand-in class leaves that row out.
+
+#include "Behaviours/BabyBehaviourNames.h"
+#include "Characters/BehaviorPrototypes.h"
+
+#define BABY_GOAL(Name, label, addPauseAfter, canBeginByHolding)                                    \
+    class BabyGoal##Name : public Goal {                                                            \
+    public:                                                                                         \
+        BabyGoal##Name();                                                                           \
+        BabyGoal##Name* Clone() const override { return new BabyGoal##Name(*this); }               \
+    };
+#include "Behaviours/BabyGoalTable.def"
+#undef BABY_GOAL
+
+#define BABY_PLAN(Name, label)                                                                      \
+    class BabyPlan##Name : public Plan {                                                            \
+    public:                                                                                         \
+        BabyPlan##Name();                                                                           \
+        BabyPlan##Name* Clone() const override { return new BabyPlan##Name(*this); }               \
+    };
+#include "Behaviours/BabyPlanTable.def"
+#undef BABY_PLAN
+
+#define BABY_STATE(Name)                                                                            \
+    class BabyState##Name : public State {                                                          \
+    public:                                                                                         \
+        BabyState##Name();                                                                          \
+        BabyState##Name* Clone() const override { return new BabyState##Name(*this); }             \
+    };
+#include "Behaviours/BabyStateTable.def"
+#undef BABY_STATE
