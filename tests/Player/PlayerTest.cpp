@@ -337,3 +337,29 @@ TEST_F(PlayerTest, FullScreenIsLeftByEscapeAndEndingThereKeepsTheNormalWindow)
     EXPECT_GE(h, 600);
     Stop();
 }
+
+// The button bar and the banner strip (their purple, palette colour
+// 0x53489E) lie inside the window on the first start and on the next,
+// which opens the window at the size the first one left it.
+TEST_F(PlayerTest, TheButtonBarAndTheBannerStripShowInTheWindowOnEveryStart)
+{
+    constexpr uint32_t cBarPurple = 0x53489E;
+    for (const char* start : {"the first start", "the next start"}) {
+        SCOPED_TRACE(start);
+        Start({}, 5000);
+        std::map<uint32_t, int> colours;
+        const bool shown = WaitFor([&] {
+            Window shell = ShellWindow();
+            int x = 0;
+            int y = 0;
+            int w = 0;
+            int h = 0;
+            if (shell == 0 || !Geometry(shell, x, y, w, h) || w < 100 || h < 100)
+                return false;
+            colours = ScreenColours(x, y + h * 3 / 4, w, h / 4, 2);
+            return colours.count(cBarPurple) > 0;
+        }, 30000);
+        EXPECT_TRUE(shown) << "no bar or strip in the window's lower quarter (" << colours.size() << " colours)";
+        EXPECT_EQ(WaitForExit(60000), 0);
+    }
+}

@@ -259,7 +259,17 @@ void FuzloApp::CreateMainWindow()
     plat::SetWindowUserData(shell, c_ShellWindowMarker);
     // Later copies of the program find this one through its window.
     ListenForLaterCopies(shell);
-    shl.SetShlRect(work);
+    // The shell rectangle is the window's client area from the start. The
+    // work area it was given here waited for the first size message to be
+    // corrected; a window opened at this size gets none when the saved
+    // placement is the same size, and the button bar and the banner strip
+    // were then placed below the window's bottom edge.
+    plat::Rect client{};
+    if (shell != nullptr && plat::GetWindowClientRect(shell, client) && client.right > client.left &&
+        client.bottom > client.top)
+        shl.SetShlRect(client);
+    else
+        shl.SetShlRect(work);
     if (m_TempWnd != nullptr)
         plat::SetWindowLabel(m_TempWnd, " Cubbit");
 }

@@ -401,6 +401,25 @@ TEST_F(FuzloAppTest, NoButtonReachesTheGameWhileADialogIsUpOrTheProgramIsBehind)
     EXPECT_TRUE(g_FuzloApp.m_LButtonDown);
 }
 
+// The shell rectangle is the new window's client area, not the work area:
+// nothing else corrects it when the window keeps the size it opened at, and
+// what is placed against its edges (the button bar, the banner strip) would
+// lie outside the window.
+TEST_F(FuzloAppTest, TheShellRectangleIsTheNewWindowsClientArea)
+{
+    // A window made afresh, before anything shows, moves or sizes it.
+    g_FuzloApp.CreateMainWindow();
+    plat::Rect client{};
+    ASSERT_TRUE(plat::GetWindowClientRect(g_ShlGlobals->m_hMainWindow, client));
+    const plat::Rect work = plat::WorkArea();
+    ASSERT_NE(client.right - client.left, work.right - work.left);
+    const XRect& shell = g_ShlGlobals->GetShlRect();
+    EXPECT_EQ(shell.left, 0);
+    EXPECT_EQ(shell.top, 0);
+    EXPECT_EQ(shell.right, client.right - client.left);
+    EXPECT_EQ(shell.bottom, client.bottom - client.top);
+}
+
 TEST_F(FuzloAppTest, DraggedEdgeGivesWayAtTheMinimumSize)
 {
     const struct {
