@@ -32,8 +32,8 @@
 
 namespace {
 
-constexpr int cWidth = 800;
-constexpr int cHeight = 600;
+constexpr int cBubbleWidth = 800;
+constexpr int cBubbleHeight = 600;
 constexpr int cBubbleSide = 30;
 constexpr int cWallColour = 10 + 10 * 20 + 2;
 
@@ -51,13 +51,13 @@ void BM_BubbleFrame(benchmark::State& state)
     char savedFolder[sizeof g_ShlGlobals->m_programFolder];
     std::memcpy(savedFolder, g_ShlGlobals->m_programFolder, sizeof savedFolder);
     SafeStringCopy(g_ShlGlobals->m_programFolder, CUBBIT_STARTER_PROGRAM_DIR, sizeof g_ShlGlobals->m_programFolder);
-    g_ShlGlobals->SetShlRect(XRect(0, 0, cWidth, cHeight));
+    g_ShlGlobals->SetShlRect(XRect(0, 0, cBubbleWidth, cBubbleHeight));
     g_ShlGlobals->m_frameRate = 300;
     g_ShlGlobals->m_mouseHistory[0] = XPoint(-100, -100);
     plat::WindowHandle window = nullptr;
     std::unique_ptr<XDrawPort> screen;
     if (XDrawPort::theirScreenDrawPort == nullptr) {
-        window = testsupport::OpenShellWindow("bubble bench", cWidth, cHeight);
+        window = testsupport::OpenShellWindow("bubble bench", cBubbleWidth, cBubbleHeight);
         screen = testsupport::MakeScreenPort();
     }
     XStage stage;
@@ -112,7 +112,7 @@ void BM_BubbleFrame(benchmark::State& state)
 
     // The drawing peer: SDL's colour-keyed blits of the same number of
     // bubble-sized sprites, the background refilled under each first.
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, cWidth, cHeight, 8, SDL_PIXELFORMAT_INDEX8);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, cBubbleWidth, cBubbleHeight, 8, SDL_PIXELFORMAT_INDEX8);
     SDL_Surface* sprite = SDL_CreateRGBSurfaceWithFormat(0, cBubbleSide, cBubbleSide, 8, SDL_PIXELFORMAT_INDEX8);
     SDL_FillRect(sprite, nullptr, ZuraSprite::cFilmstripTransparentIndex);
     const SDL_Rect inner{4, 4, cBubbleSide - 8, cBubbleSide - 8};

@@ -24,9 +24,9 @@
 
 namespace {
 
-constexpr int cWidth = 800;
-constexpr int cHeight = 600;
-constexpr int cToys = 10;
+constexpr int cCribWidth = 800;
+constexpr int cCribHeight = 600;
+constexpr int cCribToys = 10;
 constexpr int cToySide = 28;
 constexpr uint8_t cTransparent = 253;
 
@@ -78,26 +78,26 @@ void BM_CribFrame(benchmark::State& state)
     auto* crib = new Sprite_Crib;
     crib->InitCrib(nullptr);
     g_Oberon.MoveZuraToHere(*crib, -1);
-    crib->SetDrawPoint(XPoint(cWidth / 2, cHeight / 2));
+    crib->SetDrawPoint(XPoint(cCribWidth / 2, cCribHeight / 2));
     crib->FixRects(true);
     if (crib->GetFilmstrip() == nullptr) {
         state.SkipWithError("the starter crib is missing: build the content first");
         return;
     }
     const XRect& cribRect = crib->GetDrawRect();
-    for (int i = 0; i < cToys; ++i) {
+    for (int i = 0; i < cCribToys; ++i) {
         auto* toy = new DiscToy;
         g_Oberon.AddZura(*toy);
-        const int x = cribRect.left + 20 + i * (cribRect.right - cribRect.left - 40) / cToys;
+        const int x = cribRect.left + 20 + i * (cribRect.right - cribRect.left - 40) / cCribToys;
         toy->SetDrawRect(XRect(x, 0, x + cToySide, cToySide));
         g_Oberon.MoveZuraToHere(*toy, -1);
         crib->MoveZuraInside(*toy, nullptr);
     }
 
     XDrawPort port;
-    const XRect all(0, 0, cWidth, cHeight);
+    const XRect all(0, 0, cCribWidth, cCribHeight);
     port.XInitPort(&all, 8, false, false, false);
-    std::memset(port.GetBits(), 30, size_t(port.GetRowBytes()) * cHeight);
+    std::memset(port.GetBits(), 30, size_t(port.GetRowBytes()) * cCribHeight);
     const auto cribFrame = [&] {
         crib->RunUpdate();
         crib->Draw(&all, &cribRect, &port, eStackDraw_Normal);
@@ -115,12 +115,12 @@ void BM_CribFrame(benchmark::State& state)
     rects.push_back(cribRect);
     XDrawPort scratch;
     scratch.XInitPort(&all, 8, false, false, false);
-    std::memset(scratch.GetBits(), cTransparent, size_t(scratch.GetRowBytes()) * cHeight);
+    std::memset(scratch.GetBits(), cTransparent, size_t(scratch.GetRowBytes()) * cCribHeight);
     crib->Draw(&all, &cribRect, &scratch, eStackDraw_Normal);
     std::vector<SDL_Surface*> pictures;
     for (const XRect& r : rects)
         pictures.push_back(SurfaceOf(scratch, r));
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, cWidth, cHeight, 8, SDL_PIXELFORMAT_INDEX8);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, cCribWidth, cCribHeight, 8, SDL_PIXELFORMAT_INDEX8);
     const auto sdlBlits = [&] {
         for (size_t i = 0; i < rects.size(); ++i) {
             SDL_Rect at{rects[i].left, rects[i].top, 0, 0};
@@ -128,11 +128,11 @@ void BM_CribFrame(benchmark::State& state)
         }
         benchmark::ClobberMemory();
     };
-    std::vector<uint8_t> from(size_t(cWidth) * cHeight, 7), to(from.size());
+    std::vector<uint8_t> from(size_t(cCribWidth) * cCribHeight, 7), to(from.size());
     const auto copy = [&] {
         for (const XRect& r : rects)
             for (int y = r.top; y < r.bottom; ++y)
-                std::memcpy(to.data() + y * cWidth + r.left, from.data() + y * cWidth + r.left,
+                std::memcpy(to.data() + y * cCribWidth + r.left, from.data() + y * cCribWidth + r.left,
                     size_t(r.right - r.left));
         benchmark::ClobberMemory();
     };

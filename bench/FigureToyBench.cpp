@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int cToys = 12;
+constexpr int cFigureToyToys = 12;
 
 class BenchFigureToy : public ToySprite3D {
 };
@@ -56,7 +56,7 @@ struct FigureToyWorld {
         room->RealInitArea();
         g_Oberon.SetHere(*room);
         g_Oberon.RunTransitions();
-        for (int i = 0; i < cToys; ++i) {
+        for (int i = 0; i < cFigureToyToys; ++i) {
             auto* toy = new BenchFigureToy;
             toy->m_MouthBall = 0;
             toy->m_HandBall = 4;
@@ -103,7 +103,7 @@ void BM_FigureToysFrame(benchmark::State& state)
     for (auto _ : state)
         world.Frame();
     const std::vector<double> micros = benchpeers::BestRoundMicros({[&] { world.Frame(); }, [&] { world.DrawOnly(); }});
-    state.counters["toys"] = cToys;
+    state.counters["toys"] = cFigureToyToys;
     state.counters["ours us"] = micros[0];
     state.counters["limit: drawing only us"] = micros[1];
 }

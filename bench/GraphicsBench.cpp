@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr int cWidth = 800;
-constexpr int cHeight = 600;
+constexpr int cGraphicsWidth = 800;
+constexpr int cGraphicsHeight = 600;
 
 // A headless 800 x 600 main window with the screen port on it and a game
 // palette of distinct colours (set directly, so no palette file is read).
@@ -35,7 +35,7 @@ public:
     {
         testsupport::SetGamePalette(testsupport::DistinctColour);
         NewGlobals(plat::ProgramModule());
-        m_window = testsupport::OpenShellWindow("bench", cWidth, cHeight);
+        m_window = testsupport::OpenShellWindow("bench", cGraphicsWidth, cGraphicsHeight);
         m_screen = testsupport::MakeScreenPort();
     }
 
@@ -75,15 +75,15 @@ void ClearPresentLog()
 void BM_PresentFullPort(benchmark::State& state)
 {
     GraphicsWorld& world = GraphicsWorld::Get();
-    auto port = PatternPort(cWidth, cHeight, false, 0);
-    const XRect all(0, 0, cWidth, cHeight);
+    auto port = PatternPort(cGraphicsWidth, cGraphicsHeight, false, 0);
+    const XRect all(0, 0, cGraphicsWidth, cGraphicsHeight);
     for (auto _ : state) {
         XDrawPort::OpenScreenDrawPort();
         port->XCopyBits(world.Screen(), &all, &all, eBrushType_Copy);
         XDrawPort::CloseScreenDrawPort();
         ClearPresentLog();
     }
-    state.SetItemsProcessed(state.iterations() * cWidth * cHeight);
+    state.SetItemsProcessed(state.iterations() * cGraphicsWidth * cGraphicsHeight);
 }
 BENCHMARK(BM_PresentFullPort)->Unit(benchmark::kMicrosecond);
 
@@ -124,15 +124,15 @@ void ReportBeside(benchmark::State& state, const std::vector<double>& micros, co
 void BM_PresentBesideSdl(benchmark::State& state)
 {
     GraphicsWorld& world = GraphicsWorld::Get();
-    auto port = PatternPort(cWidth, cHeight, false, 0);
-    const XRect all(0, 0, cWidth, cHeight);
+    auto port = PatternPort(cGraphicsWidth, cGraphicsHeight, false, 0);
+    const XRect all(0, 0, cGraphicsWidth, cGraphicsHeight);
     SDL_Surface* indexed = SdlCopyOf(*port);
-    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, cWidth, cHeight, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, cGraphicsWidth, cGraphicsHeight, 32, SDL_PIXELFORMAT_RGB888);
     if (indexed == nullptr || rgb == nullptr) {
         state.SkipWithError("no SDL surfaces");
         return;
     }
-    std::vector<uint32_t> frame(size_t(cWidth) * cHeight), copy(frame.size());
+    std::vector<uint32_t> frame(size_t(cGraphicsWidth) * cGraphicsHeight), copy(frame.size());
     uint32_t table[256];
     for (int i = 0; i < 256; ++i) {
         const plat::ColorQuad& c = XAbstractDraw::theirIdealBitmap.bmiColors[i];
@@ -152,10 +152,10 @@ void BM_PresentBesideSdl(benchmark::State& state)
     };
     const auto sdlBlit = [&] { SDL_BlitSurface(indexed, nullptr, rgb, nullptr); };
     const auto lookUpLoop = [&] {
-        for (int y = 0; y < cHeight; ++y) {
+        for (int y = 0; y < cGraphicsHeight; ++y) {
             const uint8_t* in = port->GetBits() + ptrdiff_t(port->GetRowBytes()) * y;
-            uint32_t* out = frame.data() + ptrdiff_t(cWidth) * y;
-            for (int x = 0; x < cWidth; ++x)
+            uint32_t* out = frame.data() + ptrdiff_t(cGraphicsWidth) * y;
+            for (int x = 0; x < cGraphicsWidth; ++x)
                 out[x] = table[in[x]];
         }
         benchmark::ClobberMemory();
@@ -163,7 +163,7 @@ void BM_PresentBesideSdl(benchmark::State& state)
     const std::vector<double> micros = benchpeers::BestRoundMicros({present, memcpyFrame, sdlBlit, lookUpLoop});
     ReportBeside(state, micros, "sdl");
     state.counters["us_lookup_loop"] = micros[3];
-    state.SetItemsProcessed(state.iterations() * cWidth * cHeight);
+    state.SetItemsProcessed(state.iterations() * cGraphicsWidth * cGraphicsHeight);
     SDL_FreeSurface(indexed);
     SDL_FreeSurface(rgb);
 }
@@ -174,9 +174,9 @@ BENCHMARK(BM_PresentBesideSdl)->Unit(benchmark::kMicrosecond);
 void BM_PresentFullPortThroughTwin(benchmark::State& state)
 {
     GraphicsWorld& world = GraphicsWorld::Get();
-    auto source = PatternPort(cWidth, cHeight, true, 0);
-    auto port = PatternPort(cWidth, cHeight, true, 0);
-    const XRect all(0, 0, cWidth, cHeight);
+    auto source = PatternPort(cGraphicsWidth, cGraphicsHeight, true, 0);
+    auto port = PatternPort(cGraphicsWidth, cGraphicsHeight, true, 0);
+    const XRect all(0, 0, cGraphicsWidth, cGraphicsHeight);
     source->XCopyBits(port.get(), &all, &all, eBrushType_Copy);
     unsigned char* bits = port->GetBits();
     for (auto _ : state) {
@@ -188,7 +188,7 @@ void BM_PresentFullPortThroughTwin(benchmark::State& state)
         ClearPresentLog();
         source->XCopyBits(port.get(), &all, &all, eBrushType_Copy);
     }
-    state.SetItemsProcessed(state.iterations() * cWidth * cHeight);
+    state.SetItemsProcessed(state.iterations() * cGraphicsWidth * cGraphicsHeight);
 }
 BENCHMARK(BM_PresentFullPortThroughTwin)->Unit(benchmark::kMicrosecond);
 
@@ -196,11 +196,11 @@ BENCHMARK(BM_PresentFullPortThroughTwin)->Unit(benchmark::kMicrosecond);
 void BM_MergeIntoTwin(benchmark::State& state)
 {
     GraphicsWorld::Get();
-    auto port = PatternPort(cWidth, cHeight, true, 4);
-    const XRect all(0, 0, cWidth, cHeight);
+    auto port = PatternPort(cGraphicsWidth, cGraphicsHeight, true, 4);
+    const XRect all(0, 0, cGraphicsWidth, cGraphicsHeight);
     for (auto _ : state)
         port->Copy8BitToHiColorWithTransparency(all);
-    state.SetItemsProcessed(state.iterations() * cWidth * cHeight);
+    state.SetItemsProcessed(state.iterations() * cGraphicsWidth * cGraphicsHeight);
 }
 BENCHMARK(BM_MergeIntoTwin)->Unit(benchmark::kMicrosecond);
 
@@ -211,7 +211,7 @@ void BM_TransparentCopy(benchmark::State& state)
     GraphicsWorld::Get();
     const int side = int(state.range(0));
     auto sprite = PatternPort(side, side, false, 4);
-    auto port = PatternPort(cWidth, cHeight, false, 0);
+    auto port = PatternPort(cGraphicsWidth, cGraphicsHeight, false, 0);
     const XRect from(0, 0, side, side);
     const XRect to(100, 50, 100 + side, 50 + side);
     for (auto _ : state) {
@@ -229,7 +229,7 @@ void BM_TransparentCopyBesideSdl(benchmark::State& state)
     GraphicsWorld::Get();
     constexpr int side = 128;
     auto sprite = PatternPort(side, side, false, 4);
-    auto port = PatternPort(cWidth, cHeight, false, 0);
+    auto port = PatternPort(cGraphicsWidth, cGraphicsHeight, false, 0);
     SDL_Surface* from = SdlCopyOf(*sprite);
     SDL_Surface* to = SdlCopyOf(*port);
     if (from == nullptr || to == nullptr) {
@@ -268,7 +268,7 @@ void BM_OutlineCopy(benchmark::State& state)
     GraphicsWorld::Get();
     const int side = int(state.range(0));
     auto sprite = PatternPort(side, side, false, 4);
-    auto port = PatternPort(cWidth, cHeight, false, 0);
+    auto port = PatternPort(cGraphicsWidth, cGraphicsHeight, false, 0);
     const XRect from(0, 0, side, side);
     const XRect to(100, 50, 100 + side, 50 + side);
     for (auto _ : state) {

@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int cWidth = 800;
-constexpr int cHeight = 600;
+constexpr int cLineWidth = 800;
+constexpr int cLineHeight = 600;
 constexpr int cTextureSize = 256;
 
 // A 256 x 256 texture held in memory. Its shared copy is never loaded, so
@@ -43,7 +43,7 @@ private:
 std::unique_ptr<XDrawPort> MakeBenchPort()
 {
     auto port = std::make_unique<XDrawPort>();
-    const XRect r(0, 0, cWidth, cHeight);
+    const XRect r(0, 0, cLineWidth, cLineHeight);
     port->XInitPort(&r, 8, false, true, false);
     std::memset(port->GetBits(), 0, size_t(port->GetByteSize()));
     return port;
@@ -132,15 +132,15 @@ std::vector<Span> SpansOf(const std::vector<LineRenderBlock>& lines)
         alone->XDrawLine(&b);
         const unsigned char* lineBits = alone->GetBits();
         const int rowBytes = alone->GetRowBytes();
-        for (int y = 0; y < cHeight; ++y) {
+        for (int y = 0; y < cLineHeight; ++y) {
             const unsigned char* row = lineBits + y * rowBytes;
-            for (int x = 0; x < cWidth;) {
+            for (int x = 0; x < cLineWidth;) {
                 if (row[x] == 0) {
                     ++x;
                     continue;
                 }
                 const int start = x;
-                while (x < cWidth && row[x] != 0)
+                while (x < cLineWidth && row[x] != 0)
                     ++x;
                 spans.push_back({y * rowBytes + start, x - start});
             }

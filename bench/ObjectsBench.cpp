@@ -13,12 +13,12 @@
 namespace {
 
 constexpr int cRoomObjects = 40;
-constexpr int cContainers = 4;
+constexpr int cObjectsContainers = 4;
 constexpr int cNestedObjects = 10;
 
 void BM_RoomFrame(benchmark::State& state)
 {
-    benchworld::BenchWorld world(cRoomObjects, cContainers, cNestedObjects);
+    benchworld::BenchWorld world(cRoomObjects, cObjectsContainers, cNestedObjects);
     zqvector<ZuraSprite*> found;
     for (auto _ : state) {
         g_Oberon.Run();

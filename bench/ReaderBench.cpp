@@ -13,13 +13,18 @@
 //
 // Profile files: a file of one section holding N keys ("Key i=i"), read
 // from disk by PrivateProfile (every key filed in its hash table, each
-// checked for an earlier copy), then the last key looked up.
+// checked for an earlier copy), then the last key looked up. Beside it,
+// after its loop and in turns: the limit (a copy of the file's bytes) and
+// GLib's key-file reader doing the same work, printed as counters (us_ours,
+// us_memcpy, us_glib, x_memcpy = ours / copy, speed_vs_glib = GLib / ours).
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+#include <glib.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +33,7 @@
 
 #include "Figure/LinezCache.h"
 #include "Foundation/PrivateProfile.h"
+#include "PeerTiming.h"
 #include "Platform/Files/ByteStream.h"
 #include "Platform/Settings/SettingsStore.h"
 
@@ -136,6 +142,33 @@ std::string ProfileOfKeys(int64_t keys)
     return text;
 }
 
+// One reading of the profile file by PrivateProfile, the last key looked up.
+bool ReadProfileOfKeys(const std::filesystem::path& path, const std::string& last)
+{
+    PrivateProfile profile(path.c_str(), true, false);
+    std::string value;
+    const bool found = profile.ReadOrWriteString(cProfileRead, "Section", last.c_str(), value, "");
+    benchmark::DoNotOptimize(value.data());
+    return found;
+}
+
+// The same work by GLib's key files: the file read and parsed (groups and
+// keys hashed, a repeated key replacing the earlier value), the last key
+// looked up.
+bool ReadGlibKeyFile(const std::filesystem::path& path, const std::string& last)
+{
+    GKeyFile* file = g_key_file_new();
+    bool found = false;
+    if (g_key_file_load_from_file(file, path.c_str(), G_KEY_FILE_NONE, nullptr)) {
+        gchar* value = g_key_file_get_string(file, "Section", last.c_str(), nullptr);
+        found = value != nullptr;
+        benchmark::DoNotOptimize(value);
+        g_free(value);
+    }
+    g_key_file_free(file);
+    return found;
+}
+
 void BM_ProfileKeys(benchmark::State& state)
 {
     const std::string text = ProfileOfKeys(state.range(0));
@@ -144,14 +177,27 @@ void BM_ProfileKeys(benchmark::State& state)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
     const std::string last = "Key" + std::to_string(state.range(0) - 1);
     for (auto _ : state) {
-        PrivateProfile profile(path.c_str(), true, false);
-        std::string value;
-        if (!profile.ReadOrWriteString(cProfileRead, "Section", last.c_str(), value, "")) {
+        if (!ReadProfileOfKeys(path, last)) {
             state.SkipWithError("the profile did not load");
             break;
         }
-        benchmark::DoNotOptimize(value.data());
     }
+    // Beside it, in turns: the limit (a copy of the file's bytes) and GLib.
+    std::vector<char> copy(text.size());
+    const int batch = int(std::max<int64_t>(1, 10000 / state.range(0)));
+    const std::vector<double> micros = benchpeers::BestRoundMicros(
+        {[&] { ReadProfileOfKeys(path, last); },
+         [&] {
+             std::memcpy(copy.data(), text.data(), text.size());
+             benchmark::ClobberMemory();
+         },
+         [&] { ReadGlibKeyFile(path, last); }},
+        5, batch);
+    state.counters["us_ours"] = micros[0];
+    state.counters["us_memcpy"] = micros[1];
+    state.counters["us_glib"] = micros[2];
+    state.counters["x_memcpy"] = micros[0] / micros[1];
+    state.counters["speed_vs_glib"] = micros[2] / micros[0];
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
     state.SetComplexityN(state.range(0));
@@ -186,9 +232,4 @@ BENCHMARK(BM_CopyOf<StoreOfValues>)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
-BENCHMARK(BM_CopyOf<ProfileOfKeys>)
-    ->Name("BM_ProfileKeysCopy")
-    ->RangeMultiplier(10)
-    ->Range(1000, 100000)
-    ->Complexity()
-    ->Unit(benchmark::kMicrosecond);
+

@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr int cWidth = 800;
-constexpr int cHeight = 600;
+constexpr int cStageWidth = 800;
+constexpr int cStageHeight = 600;
 constexpr int cSpriteCount = 20;
 constexpr int cTileSide = 64;
 
@@ -57,11 +57,11 @@ public:
         if (g_ShlGlobals == nullptr || XDrawPort::theirScreenDrawPort == nullptr) {
             testsupport::SetGamePalette(testsupport::DistinctColour);
             NewGlobals(plat::ProgramModule());
-            m_Window = testsupport::OpenShellWindow("stage bench", cWidth, cHeight);
+            m_Window = testsupport::OpenShellWindow("stage bench", cStageWidth, cStageHeight);
             m_Screen = testsupport::MakeScreenPort();
         }
-        g_ShlGlobals->m_displayRect = XRect(0, 0, cWidth, cHeight);
-        g_ShlGlobals->SetShlRect(XRect(0, 0, cWidth, cHeight));
+        g_ShlGlobals->m_displayRect = XRect(0, 0, cStageWidth, cStageHeight);
+        g_ShlGlobals->SetShlRect(XRect(0, 0, cStageWidth, cStageHeight));
     }
 
     static StageWorld& Get()
@@ -146,9 +146,9 @@ void BM_StageFrame(benchmark::State& state)
             StripSprite& s = *owned[size_t(i)];
             XRect r = s.GetDrawRect();
             XPoint& v = velocity[size_t(i)];
-            if (r.left + v.x < 0 || r.right + v.x > cWidth)
+            if (r.left + v.x < 0 || r.right + v.x > cStageWidth)
                 v.x = -v.x;
-            if (r.top + v.y < 0 || r.bottom + v.y > cHeight)
+            if (r.top + v.y < 0 || r.bottom + v.y > cStageHeight)
                 v.y = -v.y;
             r.Offset(v);
             s.SetDrawRect(r);
@@ -177,12 +177,12 @@ void BM_StageFrame(benchmark::State& state)
     state.counters["screen_px_per_frame"] =
         benchmark::Counter(double(pixels) / double(state.iterations() > 0 ? state.iterations() : 1));
 
-    std::vector<uint32_t> from(size_t(cWidth) * cHeight, 0x123456), to(from.size());
+    std::vector<uint32_t> from(size_t(cStageWidth) * cStageHeight, 0x123456), to(from.size());
     size_t next = 0;
     const auto copyDirt = [&] {
         for (const plat::Rect& r : shown[next]) {
             for (int y = r.top; y < r.bottom; ++y)
-                std::memcpy(to.data() + ptrdiff_t(y) * cWidth + r.left, from.data() + ptrdiff_t(y) * cWidth + r.left,
+                std::memcpy(to.data() + ptrdiff_t(y) * cStageWidth + r.left, from.data() + ptrdiff_t(y) * cStageWidth + r.left,
                             size_t(r.right - r.left) * 4);
         }
         next = (next + 1) % shown.size();

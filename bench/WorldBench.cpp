@@ -43,12 +43,12 @@ namespace {
 using benchworld::BenchWorld;
 
 constexpr int cRoomObjects = 80;
-constexpr int cContainers = 4;
+constexpr int cWorldContainers = 4;
 constexpr int cNestedObjects = 20;
 
 void BM_WorldFrame(benchmark::State& state)
 {
-    BenchWorld world(cRoomObjects, cContainers, cNestedObjects);
+    BenchWorld world(cRoomObjects, cWorldContainers, cNestedObjects);
     for (auto _ : state) {
         g_Oberon.Run();
         benchmark::DoNotOptimize(g_Oberon.GetSortList().GetData());
@@ -60,7 +60,7 @@ BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_AreaChange(benchmark::State& state)
 {
-    BenchWorld world(cRoomObjects, cContainers, cNestedObjects);
+    BenchWorld world(cRoomObjects, cWorldContainers, cNestedObjects);
     int next = 1;
     for (auto _ : state) {
         g_Oberon.SetHere(*world.m_Rooms[next]);
@@ -72,7 +72,7 @@ BENCHMARK(BM_AreaChange)->Unit(benchmark::kMicrosecond);
 
 void BM_GameFrame(benchmark::State& state)
 {
-    BenchWorld world(cRoomObjects, cContainers, cNestedObjects);
+    BenchWorld world(cRoomObjects, cWorldContainers, cNestedObjects);
     {
         // The world is the bench's own; the module only runs its frames
         // (its destructor ends the world before the bench's does).
@@ -248,7 +248,7 @@ BENCHMARK(BM_BannerFit)->Unit(benchmark::kMicrosecond);
 
 void BM_WorldFrameWithBanner(benchmark::State& state)
 {
-    BenchWorld world(cRoomObjects, cContainers, cNestedObjects);
+    BenchWorld world(cRoomObjects, cWorldContainers, cNestedObjects);
     BannerBench bench;
     for (auto _ : state) {
         g_Oberon.Run();

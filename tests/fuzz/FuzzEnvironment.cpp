@@ -12,6 +12,7 @@
 #include "Foundation/XApex.h"
 #include "Graphics/XDrawPort.h"
 #include "Platform/Backend.h"
+#include "Platform/headless/HeadlessBackend.h"
 #include "Platform/Files/Module.h"
 #include "Platform/Files/Paths.h"
 #include "Platform/Settings/SettingsStore.h"
@@ -43,14 +44,8 @@ void RemoveRoot()
 
 void SetUpEnvironment()
 {
-    if (!g_Root.empty()) {
-        // Windows the previous input destroyed (a warning's message box) are
-        // freed by the program's message loop, which a harness never runs:
-        // one look at the queue frees them, as the loop does between steps.
-        plat::WindowMessage ignored;
-        plat::PeekWindowMessage(ignored, nullptr, 0, 0, plat::peek::NoRemove);
+    if (!g_Root.empty())
         return;
-    }
     g_Root = fs::temp_directory_path() / ("cubbit-fuzz-" + std::to_string(::getpid()));
     fs::remove_all(g_Root);
     fs::create_directories(g_Root / "program");
@@ -76,6 +71,20 @@ void SetUpEnvironment()
     const fs::path baby = g_Root / "program" / "FzlFiles" / "Baby";
     fs::create_directories(baby);
     fs::copy(CUBBIT_STARTER_BABY_DIR, baby, fs::copy_options::recursive);
+}
+
+void EndInput()
+{
+    // Windows the input destroyed are freed by the program's message loop,
+    // which a harness never runs: one look at the queue frees them.
+    plat::WindowMessage ignored;
+    plat::PeekWindowMessage(ignored, nullptr, 0, 0, plat::peek::NoRemove);
+    auto& backend = static_cast<plat::HeadlessBackend&>(plat::CurrentBackend());
+    backend.ClearLogs();
+    backend.ClearPresentLog();
+    backend.ClearShellOpenLog();
+    backend.Audio().ClearRecording();
+    backend.Audio().ClearLog();
 }
 
 std::string ProgramPath(std::string_view relative)

@@ -41,9 +41,18 @@ namespace fuzz {
 // at exit: the headless backend, the shell settings with a program folder of
 // its own (the starter baby copied into "FzlFiles\Baby"), a settings-store
 // folder, the trigonometry tables and colour indices drawn as themselves.
-// Called at the start of every input: later calls free what the previous
-// input left for the program's message loop (destroyed windows).
+// Called at the start of every input (only the first call does anything).
 void SetUpEnvironment();
+
+// Called by the fuzzing and replay programs after every input: frees what the
+// input left for the program's message loop (destroyed windows, such as a
+// warning's message box), as the loop does between steps, and empties the
+// headless backend's records (message boxes, dialogs, menus, presents, shell
+// opens, the sound device's recording and log), which the program never
+// keeps. So an input leaves the heap as it found it: memory stays flat over
+// a long run, and libFuzzer's leak check (run after any input that
+// allocated more than it freed) is not run after every input.
+void EndInput();
 
 // The native path of a file below the scratch program folder.
 std::string ProgramPath(std::string_view relative);

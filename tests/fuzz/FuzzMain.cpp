@@ -18,5 +18,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzHarnesses().begin()->second(data, size);
+    fuzz::EndInput();
     return 0;
 }

@@ -53,6 +53,7 @@ int main(int argc, char** argv)
         std::ifstream in(input, std::ios::binary);
         const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         found->second(bytes.data(), bytes.size());
+        fuzz::EndInput();
         ++ran;
     }
     std::printf("%d inputs replayed through %s\n", ran, argv[1]);

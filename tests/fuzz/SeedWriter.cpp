@@ -219,10 +219,18 @@ void ContentSeeds(const fs::path& program, const fs::path& generated, const fs::
         }
     }
 
-    for (const auto& entry : fs::directory_iterator(program / "Art" / "Sprites")) {
-        const std::string name = entry.path().filename().string();
-        const fs::path base = entry.path() / name;
-        Seed("filmstrip", name, fuzz::JoinParts({ReadFile(base.string() + ".flh"), ReadFile(base.string() + ".flm")}));
+    // A sprite folder holds strips of other names than its own too
+    // ("Hand/Hand_X1"): every header with its pixels.
+    for (const auto& folder : fs::directory_iterator(program / "Art" / "Sprites")) {
+        if (!folder.is_directory())
+            continue;
+        for (const auto& entry : fs::directory_iterator(folder.path())) {
+            if (entry.path().extension() != ".flh")
+                continue;
+            const fs::path base = entry.path().parent_path() / entry.path().stem();
+            Seed("filmstrip", entry.path().stem().string(),
+                fuzz::JoinParts({ReadFile(base.string() + ".flh"), ReadFile(base.string() + ".flm")}));
+        }
     }
 
     int cursors = 0;

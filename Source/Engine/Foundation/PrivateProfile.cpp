@@ -169,6 +169,27 @@ std::string FormatInt(int32_t v)
     return buffer;
 }
 
+// PrivateProfile::Hash of the text `first` followed by `second` (neither
+// holds a zero byte): the MD5 digest of the bytes, its four little-endian
+// 32-bit words XORed, the top bit cleared. Digested in two parts, so a key's
+// hash needs no joined copy of its section and key.
+int32_t ProfileTextHash(std::string_view first, std::string_view second = {})
+{
+    MD5_CTX context;
+    MD5Init(&context);
+    for (const std::string_view part : {first, second})
+        if (!part.empty())
+            MD5Update(&context, reinterpret_cast<const uint8_t*>(part.data()), part.size());
+    uint8_t digest[MD5_DIGEST_LENGTH];
+    MD5Final(digest, &context);
+    uint32_t h = 0;
+    for (int word = 0; word < 4; ++word) {
+        const uint8_t* b = digest + 4 * word;
+        h ^= uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+    }
+    return static_cast<int32_t>(h & 0x7FFFFFFF);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -412,7 +433,7 @@ bool ProfileList::ReadOrWriteDouble(double& value, double defaultValue, int mode
 // PrivateProfile
 
 PrivateProfile::PrivateProfile(const char* fileName, bool load, bool writeToDisk)
-    : buckets_(c_BucketCount), writeToDisk_(writeToDisk), filename_(fileName != nullptr ? fileName : "")
+    : table_(c_BucketCount), writeToDisk_(writeToDisk), filename_(fileName != nullptr ? fileName : "")
 {
     if (load)
         Read();
@@ -431,93 +452,68 @@ PrivateProfile::~PrivateProfile()
 
 int32_t PrivateProfile::Hash(const char* text)
 {
-    if (text == nullptr)
-        text = "";
-    MD5_CTX context;
-    MD5Init(&context);
-    MD5Update(&context, reinterpret_cast<const uint8_t*>(text), std::strlen(text));
-    uint8_t digest[MD5_DIGEST_LENGTH];
-    MD5Final(digest, &context);
-    uint32_t h = 0;
-    for (int word = 0; word < 4; ++word) {
-        const uint8_t* b = digest + 4 * word;
-        h ^= uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+    return ProfileTextHash(text != nullptr ? text : "");
+}
+
+template <class Match>
+size_t PrivateProfile::Probe(int32_t hash, Match matches) const
+{
+    size_t i = size_t(hash) % table_.size();
+    while (table_[i].hash >= 0) {
+        if (table_[i].hash == hash && matches(**table_[i].pos))
+            return i;
+        if (++i == table_.size())
+            i = 0;
     }
-    return static_cast<int32_t>(h & 0x7FFFFFFF);
+    return i;
 }
 
-std::vector<PrivateProfile::Position>& PrivateProfile::Bucket(const std::string& text)
+void PrivateProfile::File(int32_t hash, Position pos)
 {
-    return buckets_[size_t(Hash(text.c_str())) % buckets_.size()];
-}
-
-const std::vector<PrivateProfile::Position>& PrivateProfile::Bucket(const std::string& text) const
-{
-    return buckets_[size_t(Hash(text.c_str())) % buckets_.size()];
-}
-
-void PrivateProfile::FileSectionEnd(const std::string& section, Position end)
-{
-    if (filed_ >= buckets_.size())
-        GrowBuckets();
-    std::vector<Position>& bucket = Bucket(section);
-    bucket.insert(bucket.begin(), end);
+    if ((filed_ + 1) * 2 > table_.size())
+        GrowTable();
+    const size_t i = Probe(hash, [](const ProfileEntry&) { return false; });
+    table_[i].hash = hash;
+    table_[i].pos = pos;
     ++filed_;
 }
 
-void PrivateProfile::FileKey(const std::string& hashed, Position pos)
+// Refiles every entry into a table of twice the slots plus one, by the
+// hashes the slots keep.
+void PrivateProfile::GrowTable()
 {
-    if (filed_ >= buckets_.size())
-        GrowBuckets();
-    Bucket(hashed).push_back(pos);
-    ++filed_;
-}
-
-// Refiles every end marker and key entry into a table of twice the buckets
-// plus one: end markers first (each bucket's front), then key entries.
-// Sections and keys are unique in the table, so the order among end markers,
-// or among keys, of one bucket does not change what a lookup finds.
-void PrivateProfile::GrowBuckets()
-{
-    std::vector<std::vector<Position>> old = std::move(buckets_);
-    buckets_ = std::vector<std::vector<Position>>(old.size() * 2 + 1);
-    for (const int kind : {int(ProfileEntry::eSectionEnd), int(ProfileEntry::eKeyValue)}) {
-        for (const std::vector<Position>& bucket : old) {
-            for (const Position& pos : bucket) {
-                const ProfileEntry& e = **pos;
-                if (e.kind == kind)
-                    Bucket(kind == ProfileEntry::eSectionEnd ? e.section : e.section + e.key).push_back(pos);
-            }
-        }
+    std::vector<Filed> old = std::move(table_);
+    table_ = std::vector<Filed>(old.size() * 2 + 1);
+    for (const Filed& filed : old) {
+        if (filed.hash < 0)
+            continue;
+        const size_t i = Probe(filed.hash, [](const ProfileEntry&) { return false; });
+        table_[i] = filed;
     }
 }
 
 bool PrivateProfile::FindSectionEnd(const std::string& section, Position& out) const
 {
-    // End markers sit at the front of their buckets.
-    for (const Position& pos : Bucket(section)) {
-        if ((*pos)->kind != ProfileEntry::eSectionEnd)
-            break;
-        if ((*pos)->section == section) {
-            out = pos;
-            return true;
-        }
-    }
-    return false;
+    const Filed& filed = table_[Probe(ProfileTextHash(section), [&](const ProfileEntry& e) {
+        return e.kind == ProfileEntry::eSectionEnd && e.section == section;
+    })];
+    if (filed.hash < 0)
+        return false;
+    out = filed.pos;
+    return true;
+}
+
+ProfileEntry* PrivateProfile::FindKey(const std::string& section, const std::string& key, int32_t hash) const
+{
+    const Filed& filed = table_[Probe(hash, [&](const ProfileEntry& e) {
+        return e.kind == ProfileEntry::eKeyValue && e.section == section && e.key == key;
+    })];
+    return filed.hash >= 0 ? filed.pos->get() : nullptr;
 }
 
 ProfileEntry* PrivateProfile::FindKey(const std::string& section, const std::string& key) const
 {
-    // Key entries sit at the back of their buckets.
-    const std::vector<Position>& bucket = Bucket(section + key);
-    for (auto it = bucket.rbegin(); it != bucket.rend(); ++it) {
-        ProfileEntry& e = ***it;
-        if (e.kind != ProfileEntry::eKeyValue)
-            break;
-        if (e.section == section && e.key == key)
-            return &e;
-    }
-    return nullptr;
+    return FindKey(section, key, ProfileTextHash(section, key));
 }
 
 void PrivateProfile::AddEntry(std::unique_ptr<ProfileEntry> entry)
@@ -534,22 +530,21 @@ void PrivateProfile::AddEntry(std::unique_ptr<ProfileEntry> entry)
         marker->section = section;
         entries_.push_back(std::move(header));
         end = entries_.insert(entries_.end(), std::move(marker));
-        FileSectionEnd(section, end);
+        File(ProfileTextHash(section), end);
     }
     switch (entry->kind) {
     case ProfileEntry::eComment:
         entries_.insert(end, std::move(entry));
         break;
     case ProfileEntry::eKeyValue: {
+        const int32_t hash = ProfileTextHash(section, entry->key);
         if (existed) {
-            if (ProfileEntry* found = FindKey(section, entry->key)) {
+            if (ProfileEntry* found = FindKey(section, entry->key, hash)) {
                 found->value = std::move(entry->value);
                 break;
             }
         }
-        const std::string hashed = section + entry->key;
-        Position pos = entries_.insert(end, std::move(entry));
-        FileKey(hashed, pos);
+        File(hash, entries_.insert(end, std::move(entry)));
         break;
     }
     default:

@@ -1,8 +1,8 @@
 #pragma once
 // Profile files: small text files of "[Section]" headers and "key=value"
 // lines, read whole into memory, looked up by section and key through a
-// hash table (701 buckets at first, grown as entries are added so that a
-// bucket holds about one entry and reading stays linear in the file's
+// hash table (701 slots at first, grown as entries are added so that at
+// most half the slots are taken and reading stays linear in the file's
 // size), changed in memory and written back with comments and order
 // intact. ProfileList splits a value into items (bracketed groups kept
 // whole) and serves as a queue of items for typed reads and writes.
@@ -117,8 +117,8 @@ private:
 
 class PrivateProfile {
 public:
-    // The buckets a profile starts with; the table grows (to twice its
-    // count plus one) whenever it holds more entries than buckets.
+    // The slots a profile's table starts with; the table grows (to twice
+    // its slots plus one) before more than half of them would be taken.
     static constexpr int c_BucketCount = 701;
     // Lines longer than this are written in pieces.
     static constexpr size_t c_MaxWrittenLine = 500;
@@ -195,21 +195,30 @@ private:
     // Adds an entry for one joined line; answers the current section after it.
     std::string ClassifyLine(const std::string& line, const std::string& section);
     void AddEntry(std::unique_ptr<ProfileEntry> entry);
-    std::vector<Position>& Bucket(const std::string& text);
-    const std::vector<Position>& Bucket(const std::string& text) const;
-    // Files a section's end marker (at the front of its bucket) or a key
-    // entry (at the back of its bucket), growing the table first when full.
-    void FileSectionEnd(const std::string& section, Position end);
-    void FileKey(const std::string& hashed, Position pos);
-    void GrowBuckets();
+    // A section's end marker is filed under the hash of its stored name, a
+    // key entry under the hash of its section's name followed by the key
+    // (both Hash); each slot keeps the hash, so growing the table neither
+    // hashes again nor visits the entries. Sections and keys are unique in
+    // the table (a repeated one is found and reused), so a lookup has one
+    // match at most.
+    struct Filed {
+        int32_t hash = -1; // -1: an empty slot (hashes are never negative)
+        Position pos;
+    };
+    // The slot holding the entry filed under `hash` that `matches` accepts,
+    // or the empty slot that ends its run (linear probing).
+    template <class Match>
+    size_t Probe(int32_t hash, Match matches) const;
+    // Files an entry under its hash, growing the table first when needed.
+    void File(int32_t hash, Position pos);
+    void GrowTable();
     bool FindSectionEnd(const std::string& section, Position& out) const;
+    ProfileEntry* FindKey(const std::string& section, const std::string& key, int32_t hash) const;
     ProfileEntry* FindKey(const std::string& section, const std::string& key) const;
 
     EntryList entries_;
-    // Each bucket a plain vector: an empty one costs no allocation, so a
-    // grown table of mostly small buckets stays cheap to make.
-    std::vector<std::vector<Position>> buckets_;
-    size_t filed_ = 0; // end markers and key entries in the buckets
+    std::vector<Filed> table_;
+    size_t filed_ = 0; // end markers and key entries in the table
     bool writeToDisk_ = false;
     bool new_ = true;
     std::string filename_;

@@ -2,8 +2,12 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <algorithm>
 #include <list>
 #include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -36,6 +40,9 @@ struct EventHub {
     std::condition_variable quiet;      // the outstanding wakes went down
     std::list<Waiter*> waiters;         // longest waiting first
     int outstanding = 0;
+    // The auto-reset events with a pending wake, each with the thread that
+    // set it.
+    std::vector<std::pair<SyncEvent*, std::thread::id>> pending;
 
     static EventHub& Get()
     {
@@ -46,6 +53,36 @@ struct EventHub {
     }
 
     static bool IsSet(const SyncEvent* e) { return e != nullptr && e->m_Set; }
+
+    // Ends an event's pending wake (it stays set).
+    void DropPending(SyncEvent* e)
+    {
+        if (!e->m_PendingWake)
+            return;
+        e->m_PendingWake = false;
+        --outstanding;
+        pending.erase(std::remove_if(pending.begin(), pending.end(), [e](const auto& p) { return p.first == e; }),
+                      pending.end());
+        quiet.notify_all();
+    }
+
+    // A pending wake is counted on the thread that set it taking the signal
+    // at its next wait. When that thread waits for other events instead, or
+    // ends, no one is counted on to take it: the count is dropped, or it
+    // would hold every later step for the whole settle time (a stream
+    // thread's last signal, set as it ends, that only the engine's shut-down
+    // waits for).
+    void DropPendingOf(std::thread::id setter, SyncEvent* const* events, size_t count)
+    {
+        for (size_t i = 0; i < pending.size();) {
+            SyncEvent* e = pending[i].first;
+            if (pending[i].second != setter || std::find(events, events + count, e) != events + count) {
+                ++i;
+                continue;
+            }
+            DropPending(e);
+        }
+    }
 
     // The index a waiter would get now, or kWaitTimedOut.
     static int Satisfied(const Waiter& w)
@@ -72,8 +109,8 @@ struct EventHub {
                 return;
             e->m_Set = false;
             if (e->m_PendingWake) {
-                e->m_PendingWake = false;
-                --outstanding;
+                // Taken: the count moves to the taker (the caller's).
+                DropPending(e);
                 tracked = true;
             }
         };
@@ -119,6 +156,7 @@ struct EventHub {
     {
         std::unique_lock<std::mutex> hold(lock);
         PayDebt();
+        DropPendingOf(std::this_thread::get_id(), events, count);
         Waiter w;
         w.events = events;
         w.count = count;
@@ -153,10 +191,11 @@ namespace {
 
 WakeDebt::~WakeDebt()
 {
-    if (!owed)
-        return;
     EventHub& hub = EventHub::Get();
     std::lock_guard<std::mutex> hold(hub.lock);
+    hub.DropPendingOf(std::this_thread::get_id(), nullptr, 0);
+    if (!owed)
+        return;
     owed = false;
     --hub.outstanding;
     hub.quiet.notify_all();
@@ -173,10 +212,7 @@ SyncEvent::~SyncEvent()
 {
     EventHub& hub = EventHub::Get();
     std::lock_guard<std::mutex> hold(hub.lock);
-    if (m_PendingWake) {
-        --hub.outstanding;
-        hub.quiet.notify_all();
-    }
+    hub.DropPending(this);
 }
 
 void SyncEvent::Set()
@@ -195,6 +231,7 @@ void SyncEvent::Set()
         if (t_Debt.owed && m_Set && !m_Manual && !m_PendingWake) {
             m_PendingWake = true;
             ++hub.outstanding;
+            hub.pending.emplace_back(this, std::this_thread::get_id());
         }
     }
     hub.released.notify_all();
@@ -205,11 +242,7 @@ void SyncEvent::Reset()
     EventHub& hub = EventHub::Get();
     std::lock_guard<std::mutex> hold(hub.lock);
     m_Set = false;
-    if (m_PendingWake) {
-        m_PendingWake = false;
-        --hub.outstanding;
-        hub.quiet.notify_all();
-    }
+    hub.DropPending(this);
 }
 
 bool SyncEvent::IsSet() const

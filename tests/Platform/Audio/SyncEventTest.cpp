@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "Platform/Audio/SyncEvent.h"
@@ -125,4 +126,37 @@ TEST(SyncEvent, SteppedSignalCountsTheWokenThreadUntilItWaitsAgain)
     quit.Set();
     worker.join();
     EXPECT_EQ(OutstandingWakes(), 0);
+}
+
+// A woken thread's signal that no one waits for counts only while the thread
+// that set it may still take it: not once it ends (a stream thread's last
+// signal as it ends) or waits for other events only. Such a signal used to
+// hold every later step for the whole settle time.
+TEST(SyncEvent, UntakenSignalOfAWokenThreadStopsCountingWhenItEndsOrWaitsElsewhere)
+{
+    for (const bool ends : {true, false}) {
+        SCOPED_TRACE(ends ? "the setter ends" : "the setter waits for another event");
+        SyncEvent work(EventReset::Auto);
+        SyncEvent finished(EventReset::Auto);   // only a shut-down would wait for it
+        SyncEvent quit(EventReset::Manual);
+        std::thread worker([&] {
+            work.Wait();
+            finished.Set();
+            if (!ends)
+                quit.Wait();
+        });
+        while (WaitingThreads() != 1)
+            std::this_thread::yield();
+        BeginWakeTracking();
+        work.Set();
+        EndWakeTracking();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(WaitForWokenThreads(10000));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(OutstandingWakes(), 0);
+        EXPECT_TRUE(finished.IsSet());   // the signal itself stays
+        quit.Set();
+        worker.join();
+        EXPECT_EQ(OutstandingWakes(), 0);
+    }
 }
