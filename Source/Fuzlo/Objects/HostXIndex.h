@@ -41,36 +41,8 @@ public:
     template <class Offer>
     void ForEachNear(const XRect& r, Offer&& offer) const
     {
-        Scan(r, [&](ZuraSprite* zura) {
+        for (ZuraSprite* zura : m_Others)
             offer(zura);
-            return false;
-        });
-    }
-
-    // Offers the same objects to found(ZuraSprite*) until it returns true;
-    // true when one did.
-    template <class Found>
-    bool FindNear(const XRect& r, Found&& found) const
-    {
-        return Scan(r, found);
-    }
-
-private:
-    struct Entry {
-        XRect rect;
-        ZuraSprite* zura;
-    };
-    void Place(size_t slot, const Entry& entry);
-
-    // The objects that may overlap `r` to visit(ZuraSprite*), until it
-    // returns true; true when it did.
-    template <class Visit>
-    bool Scan(const XRect& r, Visit&& visit) const
-    {
-        for (ZuraSprite* zura : m_Others) {
-            if (visit(zura))
-                return true;
-        }
         // Entries whose left edge lies in (r.left - widest, r.right).
         const int64_t after = int64_t(r.left) - m_Widest;
         size_t lo = 0, hi = m_Entries.size();
@@ -83,11 +55,17 @@ private:
         }
         for (size_t i = lo; i < m_Entries.size() && m_Entries[i].rect.left < r.right; ++i) {
             const XRect& e = m_Entries[i].rect;
-            if (e.right > r.left && e.top < r.bottom && e.bottom > r.top && visit(m_Entries[i].zura))
-                return true;
+            if (e.right > r.left && e.top < r.bottom && e.bottom > r.top)
+                offer(m_Entries[i].zura);
         }
-        return false;
     }
+
+private:
+    struct Entry {
+        XRect rect;
+        ZuraSprite* zura;
+    };
+    void Place(size_t slot, const Entry& entry);
 
     std::vector<Entry> m_Entries;  // by left edge
     std::vector<ZuraSprite*> m_Others;

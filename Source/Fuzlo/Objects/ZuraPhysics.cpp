@@ -290,10 +290,10 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
         // 4. The stack rectangle: what the object can settle over, the union
         //    of the levitate rectangles of the room's objects that pass the
         //    tests, for the working rectangle as it is here. It is worked
-        //    out when the pass first needs it; nothing the pass does before
-        //    that changes another object. The room's index by place offers
-        //    only the objects that may overlap (a union does not depend on
-        //    the order of its parts); no list is made.
+        //    out when the pass first needs it (many passes never do);
+        //    nothing the pass does before that changes another object. The room's index by place offers only
+        //    the objects that may overlap (a union does not depend on the
+        //    order of its parts); no list is made.
         XRect U;
         bool stackDone = false;
         const XRect stackFor = r;
@@ -327,27 +327,6 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
                     U.Union(lev);
             });
             return U;
-        };
-        // IsLevitatingOverCase of the stack rectangle. While the draw
-        // rectangle is the one the stack is for, the answer needs no union:
-        // the stack overlaps it whenever one part does, and reaches 10
-        // pixels below it when one part does; the first such part settles it.
-        auto levitating = [&]() {
-            const XRect& d = GetDrawRect();
-            if (stackDone || !(d == stackFor))
-                return IsLevitatingOverCase(stack());
-            if (this == g_Case.Get())
-                return false;
-            const int64_t reach = static_cast<int64_t>(d.bottom) + (static_cast<int64_t>(d.bottom) - d.top);
-            const int64_t lowest = static_cast<int64_t>(d.bottom) + 10;
-            if (reach > ShellRect().bottom || lowest > INT32_MAX || m_NoLevitateFrames > 0 || area == nullptr)
-                return false;
-            // Parts whose bottom lies at `lowest` or below.
-            const XRect reaching(stackFor.left, static_cast<int>(lowest - 1), stackFor.right, stackFor.bottom);
-            return area->GetHostXIndex().FindNear(reaching, [&](ZuraSprite* o) {
-                XRect lev;
-                return stackPart(o, lev) && lev.bottom >= lowest;
-            });
         };
 
         // 5. Bounciness (at most 1: no bounce gains speed) and the surface.
@@ -397,7 +376,7 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
                 m_Speed = m_Speed * w / 50.0;
             const XRect& d = GetDrawRect();
             if (d.bottom < H || !GetBounceable()) {
-                if (m_Speed < 15.0 && (levitating() || !GetBounceable())) {
+                if (m_Speed < 15.0 && (IsLevitatingOverCase(stack()) || !GetBounceable())) {
                     m_PhysicsMode = ePhysicsMode_Levitate;
                 } else {
                     m_PhysicsMode = ePhysicsMode_Airborne;
@@ -413,11 +392,11 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
                         }
                     }
                 }
-            } else if (levitating()) {
+            } else if (IsLevitatingOverCase(stack())) {
                 m_PhysicsMode = ePhysicsMode_Levitate;
                 m_DepthStep = 1.0;
                 m_Depth = static_cast<double>(ToPixels((static_cast<double>(m_2DRect.bottom) - H) / cDepthPixels)) +
-                          ToPixels((static_cast<double>(stack().bottom) - d.bottom) / 3.0);
+                          ToPixels((static_cast<double>(U.bottom) - d.bottom) / 3.0);
                 ProjectBack(m_2DRect, r, S, m_Depth);
                 CutHorizontal(m_Speed, m_Angle);
             } else if (m_Angle >= 0.0 && m_Angle <= cPi) {
@@ -478,12 +457,12 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
                 const double vy = std::sin(m_Angle) * m_Speed;
                 if (vy > -15.0 && vy < 15.0) {
                     const XRect d = GetDrawRect();
-                    if (levitating() && m_PhysicsMode == ePhysicsMode_Airborne) {
+                    if (IsLevitatingOverCase(stack()) && m_PhysicsMode == ePhysicsMode_Airborne) {
                         m_PhysicsMode = ePhysicsMode_Levitate;
                         m_2DRect = d;
                         r = m_2DRect;
                         m_Depth = static_cast<double>(ToPixels((static_cast<double>(m_2DRect.bottom) - H) / cDepthPixels)) +
-                                  ToPixels((static_cast<double>(stack().bottom) - d.top) / 4.0);
+                                  ToPixels((static_cast<double>(U.bottom) - d.top) / 4.0);
                         ProjectBack(m_2DRect, r, S, m_Depth);
                     } else {
                         m_PhysicsMode = ePhysicsMode_Floor;
@@ -505,7 +484,7 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
                         m_Speed = std::max(2.0, (std::fabs(0.7 * std::cos(m_Angle)) + 0.05) * m_Speed);
                     }
                     restart = true;
-                } else if (!levitating()) {
+                } else if (!IsLevitatingOverCase(stack())) {
                     FixBounce();
                     m_Angle = -m_Angle;
                     bounced = true;
@@ -543,7 +522,7 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
                     m_RectHistory.InsertAt(0, r);
                 }
                 // 13.11 Landing on the candidate ledge.
-                if (candidate != nullptr && !levitating() && GetBounceable() && below && r.bottom >= C.top &&
+                if (candidate != nullptr && !IsLevitatingOverCase(stack()) && GetBounceable() && below && r.bottom >= C.top &&
                     C.left < CentreX(r) && CentreX(r) < C.right) {
                     m_Angle = -m_Angle;
                     m_Speed = 0.7 * m_Speed;
@@ -628,7 +607,7 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
                 }
             }
             // 14.9 At rest under something it can settle on: start again.
-            if (!isChest && m_Speed == 0.0 && r == r0 && d.bottom > H && levitating()) {
+            if (!isChest && m_Speed == 0.0 && r == r0 && d.bottom > H && IsLevitatingOverCase(stack())) {
                 reset = true;
                 restart = true;
             }
