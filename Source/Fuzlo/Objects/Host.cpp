@@ -93,7 +93,9 @@ const HostXIndex& Host::GetHostXIndex()
 
 void Host::NoteIndexedMove(ZuraSprite& zura)
 {
-    if (m_XIndex != nullptr)
+    // An index built for other contents may list objects gone since: it is
+    // left alone until it is asked for, and built anew then.
+    if (m_XIndex != nullptr && m_XIndex->GetBuiltFor() == m_ContentsChanges)
         m_XIndex->Moved(zura);
 }
 

@@ -10,8 +10,9 @@
 // through the sprite's watcher, which moves its entry to its new place, so
 // the list always holds the live rectangles. Every other object (its own
 // levitate rectangle, marked for deletion, or held by another host) is
-// offered on every query. The host rebuilds the index when its contents
-// change (an object added or removed), so no entry outlives its object.
+// offered on every query. When the host's contents change (an object added
+// or removed) the index is neither asked nor told of moves until the host
+// builds it anew, so no entry is used after its object is gone.
 //
 // A query offers a superset of the contents whose levitate rectangles
 // overlap the rectangle, each object once; the caller tests each one as it

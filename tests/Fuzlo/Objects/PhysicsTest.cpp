@@ -667,6 +667,10 @@ TEST_F(PhysicsTest, RoomIndexOffersEveryOverlappingObject)
             } else if (o != own) {
                 objects.erase(std::find(objects.begin(), objects.end(), o));
                 delete o;
+                // Moves before the next query, past the place of the one
+                // gone, reach an index that still lists it.
+                for (ZuraSprite* other : objects)
+                    other->SetDrawPoint(XPoint(rand2(0, 800), rand2(0, 600)));
             }
             break;
         default:
