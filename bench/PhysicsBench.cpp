@@ -63,7 +63,7 @@ public:
         const int h = 16 + (index * 11) % 34;
         const int x = 30 + (index * 97) % 720;
         const int y = 60 + (index * 53) % 500;
-        m_DrawRect = XRect(x, y, x + w, y + h);
+        PlaceDrawRect(XRect(x, y, x + w, y + h));
         SetAdjValue(eAdjBounce, 10 + (index * 13) % 80);
         SetAdjValue(eAdjFriction, 5 + (index * 17) % 60);
         SetAdjValue(eAdjDensity, 30 + (index * 19) % 60);

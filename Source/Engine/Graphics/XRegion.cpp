@@ -84,6 +84,77 @@ Area ScreenArea()
     return AreaOf(screen);
 }
 
+// What a walk of the list found for the rectangle being added.
+struct RegionWalk {
+    int best = -1;          // the cheapest partner
+    Area bestWaste = 0;     // its waste (the screen's area when none)
+    bool overlapping = false;  // a partner overlaps the rectangle
+    bool passedAtCap = false;  // a partner was passed over at the cap alone
+    bool holder = false;    // a rectangle holds the one being added
+};
+
+// One walk of the list for the rectangle being added: removes the
+// rectangles that lie inside it, stops at one that holds it, and weighs the
+// rest as partners. Apart partners whose floor of waste reaches the cap are
+// passed over (and counted).
+RegionWalk WalkRegionPartners(zqvector<XRect>& rects, zqvector<int>& areas, const XRect& copy, Area screenArea, Area cap)
+{
+    RegionWalk walk;
+    walk.bestWaste = screenArea;
+    Area overlapWaste = screenArea;
+    const Area a = AreaOf(copy);
+    for (int i = 0; i < rects.GetSize();) {
+        const XRect& r = rects[i];
+        if (LiesInside(copy, r)) {
+            walk.holder = true;
+            return walk;
+        }
+        if (LiesInside(r, copy)) {
+            rects.RemoveAt(i);
+            areas.RemoveAt(i);
+            // Candidates behind i move down with the list; those before
+            // it keep their places.
+            continue;
+        }
+        // Apart rectangles have no common part, so they never force a merge;
+        // when the floor of their waste reaches the best one found, they
+        // cannot become the cheapest partner either, and when it reaches the
+        // cap they are passed over and counted. (Rectangles added by
+        // JustAppend may have their corners swapped; they get the exact sum.)
+        const int64_t gx = Gap(copy.left, copy.right, r.left, r.right);
+        const int64_t gy = Gap(copy.top, copy.bottom, r.top, r.bottom);
+        if ((gx | gy) != 0 && r.left <= r.right && r.top <= r.bottom) {
+            const Area floor = LeastWaste(gx, gy, copy, r);
+            if (floor >= walk.bestWaste) {
+                ++i;
+                continue;
+            }
+            if (floor >= cap) {
+                walk.passedAtCap = true;
+                ++i;
+                continue;
+            }
+        }
+        XRect u = copy;
+        u.Union(r);
+        XRect common;
+        common.Intersect(copy, r);
+        const Area waste = AreaOf(u) - (a + areas[i] - AreaOf(common));
+        if (waste < walk.bestWaste) {
+            walk.best = i;
+            walk.bestWaste = waste;
+        }
+        // Tested on its own, so that an overlap always forces a merge even
+        // when a cheaper partner elsewhere is the one chosen.
+        if (waste < overlapWaste && !IsNullRect(common)) {
+            walk.overlapping = true;
+            overlapWaste = waste;
+        }
+        ++i;
+    }
+    return walk;
+}
+
 } // namespace
 
 XRegion::XRegion() : XRegion(cDefaultCapacity, cDefaultMergeThreshold) {}
@@ -140,12 +211,6 @@ void XRegion::GrowBounds(const XRect& rect)
         m_Bounds.Union(rect);
 }
 
-void XRegion::RemoveRect(int i)
-{
-    m_Rects.RemoveAt(i);
-    m_Areas.RemoveAt(i);
-}
-
 const XRect& XRegion::JustAppend(const XRect& rect)
 {
     m_Rects.Append(rect);
@@ -176,11 +241,12 @@ const XRect& XRegion::RealAppend(const XRect& rect)
     if (copy.left >= copy.right || copy.top >= copy.bottom)
         return rect;
 
+    // The screen does not change while one rectangle is added.
+    const Area screenArea = ScreenArea();
     // Each merge replaces the copy with its union with the cheapest partner
     // and runs the walk again; the partner then lies inside the copy and is
     // removed, so every pass shortens the list and the loop ends.
     for (;;) {
-        const Area a = AreaOf(copy);
         if (GetN() == 0) {
             m_Rects.Append(copy);
             m_Areas.Append(StoredArea(copy));
@@ -188,54 +254,21 @@ const XRect& XRegion::RealAppend(const XRect& rect)
             return rect;
         }
 
-        const Area screenArea = ScreenArea();
-        int best = -1;
-        Area bestWaste = screenArea;
-        int overlapping = -1;
-        Area overlapWaste = screenArea;
+        // While the list has room, a partner matters only when it wastes
+        // less than the threshold, or when an overlap forces a merge with the
+        // cheapest one whatever it wastes. So the first walk passes over the
+        // partners whose floor reaches the threshold, and a second, full walk
+        // is made only when an overlap is found and nothing under the
+        // threshold was.
+        const bool full = m_Rects.GetSize() >= m_Rects.GetCapacity();
+        RegionWalk walk = WalkRegionPartners(m_Rects, m_Areas, copy, screenArea, full ? screenArea : Area(m_MergeThreshold));
+        if (walk.holder)
+            return rect;
+        if (walk.passedAtCap && walk.overlapping && walk.bestWaste >= m_MergeThreshold)
+            walk = WalkRegionPartners(m_Rects, m_Areas, copy, screenArea, screenArea);
 
-        for (int i = 0; i < GetN();) {
-            const XRect& r = m_Rects[i];
-            if (LiesInside(copy, r))
-                return rect;
-            if (LiesInside(r, copy)) {
-                RemoveRect(i);
-                // Candidates behind i move down with the list; those before
-                // it keep their places.
-                continue;
-            }
-            // Apart rectangles have no common part, so they neither force a
-            // merge nor, when the floor of their waste reaches the best one
-            // found, can they become the cheapest partner. (Rectangles added
-            // by JustAppend may have their corners swapped; they get the
-            // exact sum.)
-            const int64_t gx = Gap(copy.left, copy.right, r.left, r.right);
-            const int64_t gy = Gap(copy.top, copy.bottom, r.top, r.bottom);
-            if ((gx | gy) != 0 && r.left <= r.right && r.top <= r.bottom
-                && LeastWaste(gx, gy, copy, r) >= bestWaste) {
-                ++i;
-                continue;
-            }
-            XRect u = copy;
-            u.Union(r);
-            XRect common;
-            common.Intersect(copy, r);
-            const Area waste = AreaOf(u) - (a + m_Areas[i] - AreaOf(common));
-            if (waste < bestWaste) {
-                best = i;
-                bestWaste = waste;
-            }
-            // Tested on its own, so that an overlap always forces a merge
-            // even when a cheaper partner elsewhere is the one chosen.
-            if (waste < overlapWaste && !IsNullRect(common)) {
-                overlapping = i;
-                overlapWaste = waste;
-            }
-            ++i;
-        }
-
-        if (best < 0
-            || (bestWaste >= m_MergeThreshold && overlapping < 0
+        if (walk.best < 0
+            || (walk.bestWaste >= m_MergeThreshold && !walk.overlapping
                 && m_Rects.GetSize() < m_Rects.GetCapacity())) {
             JustAppend(copy);
             return rect;
@@ -243,7 +276,7 @@ const XRect& XRegion::RealAppend(const XRect& rect)
         // The partner is taken in as the rectangle it spans: one added by
         // JustAppend with swapped corners would otherwise stay outside the
         // union, never be removed, and be chosen again without end.
-        XRect partner = m_Rects[best];
+        XRect partner = m_Rects[walk.best];
         if (partner.left > partner.right)
             std::swap(partner.left, partner.right);
         if (partner.top > partner.bottom)

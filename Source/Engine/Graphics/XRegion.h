@@ -71,7 +71,6 @@ public:
 private:
     // Grows the bounds by a rectangle; the null rectangle leaves them alone.
     void GrowBounds(const XRect& rect);
-    void RemoveRect(int i);
 
     zqvector<XRect> m_Rects;
     zqvector<int> m_Areas;  // area of each rectangle, at the same index

@@ -8,14 +8,14 @@ XSprite::~XSprite() = default;
 
 const XRect& XSprite::SetDrawRect(const XRect& rect)
 {
-    m_DrawRect = rect;
+    PlaceDrawRect(rect);
     SetDirty(true);
     return m_DrawRect;
 }
 
 XPoint XSprite::SetDrawPoint(const XPoint& point)
 {
-    m_DrawRect.Offset(point - CentreOf(m_DrawRect));
+    PlaceDrawRect(XRect(m_DrawRect).Offset(point - CentreOf(m_DrawRect)));
     SetDirty(true);
     return point;
 }
@@ -26,7 +26,7 @@ XPoint XSprite::SetHoldPoint(const XPoint& point)
     // asked through the virtual table so a derived hold point is honoured.
     const XPoint toCentre = GetDrawPoint() - GetHoldPoint();
     const XPoint target(point.x + toCentre.x, point.y + toCentre.y);
-    m_DrawRect.Offset(target - CentreOf(m_DrawRect));
+    PlaceDrawRect(XRect(m_DrawRect).Offset(target - CentreOf(m_DrawRect)));
     SetDirty(true);
     return point;
 }
@@ -109,11 +109,11 @@ void XSprite::CloneCopy(const XSprite& other)
     m_DrawFull = other.m_DrawFull;
     m_BlitFull = other.m_BlitFull;
     m_CThrough = other.m_CThrough;
-    m_DrawRect = other.m_DrawRect;
     m_OldRect = other.m_OldRect;
     m_DrawDirt = other.m_DrawDirt;
     m_OldDirt = other.m_OldDirt;
     m_ShouldIBeDeleted = other.m_ShouldIBeDeleted;
+    PlaceDrawRect(other.m_DrawRect);
 }
 
 void XSprite::FixStage()

@@ -155,7 +155,25 @@ protected:
     // The sprite does not cover all of its rectangle, so the background
     // under its dirt is refilled before it is redrawn.
     bool m_CThrough = true;
+
+    // The draw rectangle as it is stored (no virtual dispatch), and the one
+    // way to change it: every change reaches the watcher (below).
+    const XRect& DrawRectField() const { return m_DrawRect; }
+    void PlaceDrawRect(const XRect& rect)
+    {
+        m_DrawRect = rect;
+        if (m_DrawRectWatch != nullptr)
+            m_DrawRectWatch(*this);
+    }
+    // Told after every change of the draw rectangle: an index of a room's
+    // objects by place keeps up with their moves through it. Not copied.
+    using DrawRectWatch = void (*)(XSprite&);
+    DrawRectWatch m_DrawRectWatch = nullptr;
+
+private:
     XRect m_DrawRect;
+
+protected:
     XRect m_OldRect;
     XRegion m_DrawDirt;
     XRegion m_OldDirt;

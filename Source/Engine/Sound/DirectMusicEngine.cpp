@@ -35,6 +35,17 @@ void ShowGeneralError(int32_t result)
     WarnErr::WarningMessageString(eErrMidiGeneral, text, cCaptionGeneral, cPrologSorry, cErrorIcon);
 }
 
+// Reports a failed start: without a sound device the sound engine gives the
+// player its own notice, which can be switched off; a second box about the
+// music on top of it would stop every start. Only the trace says so.
+void ReportMusicStartFailure(int32_t result)
+{
+    if (result == plat::kMusicNoAudioDevice)
+        CDxSound::dsprintf("music: not started, no sound device");
+    else
+        ShowGeneralError(result);
+}
+
 // Copies at most size - 1 characters and a terminator.
 void CopyBounded(char* out, const char* text, size_t size)
 {
@@ -76,19 +87,29 @@ int32_t DirectMusicEngine::initialize_direct_music_engine(const char* folder)
 
 int32_t DirectMusicEngine::initialize_synthesizer()
 {
+    m_SynthesizerDue = false;
     int32_t result = m_pPerformance->Init();
+    // Reading the SoundFont was about a third of the program's start: here
+    // its file is only looked for (a missing one is told at once); it is
+    // read when the first song plays.
     if (result >= 0)
-        result = m_pPerformance->LoadSoundFont(plat::MusicSoundFontPath());
+        result = m_pPerformance->CheckSoundFont(plat::MusicSoundFontPath());
+    if (result < 0) {
+        ReportMusicStartFailure(result);
+        return result;
+    }
+    m_SynthesizerDue = true;
+    return 0;
+}
+
+int32_t DirectMusicEngine::start_synthesizer()
+{
+    m_SynthesizerDue = false;
+    int32_t result = m_pPerformance->LoadSoundFont(plat::MusicSoundFontPath());
     if (result >= 0)
         result = m_pPerformance->AddToMixer();
     if (result < 0) {
-        // Without a sound device the sound engine gives the player its own
-        // notice, which can be switched off; a second box about the music
-        // on top of it would stop every start. Only the trace says so.
-        if (result == plat::kMusicNoAudioDevice)
-            CDxSound::dsprintf("music: not started, no sound device");
-        else
-            ShowGeneralError(result);
+        ReportMusicStartFailure(result);
         return result;
     }
     return 0;
@@ -129,6 +150,8 @@ void DirectMusicEngine::play()
 {
     if (!m_pPerformance)
         return;
+    if (m_SynthesizerDue)
+        start_synthesizer();
     if (m_pSegment)
         m_pPerformance->Play(*m_pSegment);
     if (g_ShlGlobals != nullptr && !g_ShlGlobals->m_playSoundEffects)

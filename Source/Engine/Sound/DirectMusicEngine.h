@@ -75,6 +75,9 @@ public:
 
 protected:
     int32_t initialize_synthesizer();
+    // The second half of the start, run by the first song played: reads the
+    // SoundFont and joins the mix. A failure is told as at the start.
+    int32_t start_synthesizer();
 
 private:
     DirectMusicEngine();
@@ -86,4 +89,6 @@ private:
     double m_Volume = 50.0;
     double m_SavedVolume = 50.0;
     double m_TempoPercent = 50.0;
+    // The synthesizer started, its SoundFont still to be read.
+    bool m_SynthesizerDue = false;
 };

@@ -63,7 +63,7 @@ CursorSprite::CursorSprite()
     m_Physical = false;
     m_Saveable = false;
     m_CatchesLedges = false;
-    m_DrawRect = XRect(0, 0, cHandSize, cHandSize);
+    PlaceDrawRect(XRect(0, 0, cHandSize, cHandSize));
 }
 
 CursorSprite::~CursorSprite()

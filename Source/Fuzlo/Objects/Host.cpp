@@ -11,6 +11,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/LoadInfo.h"
 #include "Foundation/XDownload.h"
+#include "Objects/HostXIndex.h"
 #include "Objects/Match.h"
 #include "Objects/ToySprite.h"
 #include "Objects/ZuraSprite.h"
@@ -76,8 +77,26 @@ Host& Host::operator=(const Host& other)
     m_HostSave = other.m_HostSave;
     m_HostOpen = other.m_HostOpen;
     m_Contents = other.m_Contents;
+    ContentsChanged();
     std::memcpy(m_HostTabs, other.m_HostTabs, sizeof m_HostTabs);
     return *this;
+}
+
+const HostXIndex& Host::GetHostXIndex()
+{
+    if (m_XIndex == nullptr)
+        m_XIndex = std::make_unique<HostXIndex>();
+    if (m_XIndex->GetBuiltFor() != m_ContentsChanges)
+        m_XIndex->Build(*this, m_Contents, m_ContentsChanges);
+    return *m_XIndex;
+}
+
+void Host::NoteIndexedMove(ZuraSprite& zura)
+{
+    // An index built for other contents may list objects gone since: it is
+    // left alone until it is asked for, and built anew then.
+    if (m_XIndex != nullptr && m_XIndex->GetBuiltFor() == m_ContentsChanges)
+        m_XIndex->Moved(zura);
 }
 
 Host::~Host()
@@ -159,8 +178,10 @@ void Host::InitHost(EOpen open, bool deep, int slots)
     m_HostInit = true;
     m_HostDeep = deep;
     m_HostOpen = open;
-    if (deep && slots > 0)
+    if (deep && slots > 0) {
         m_Contents.SetSize(slots);
+        ContentsChanged();
+    }
     InitFillOnce();
 }
 
@@ -265,6 +286,7 @@ ZuraSprite& Host::AddZura(ZuraSprite& zura, int slot)
             m_HostName);
         return zura;
     }
+    ContentsChanged();
     AddZuraExtraCode(zura);
     zura.SetInHost(this);
     zura.AddInHostExtraCode(*this);
@@ -279,6 +301,7 @@ ZuraSprite& Host::RemZura(ZuraSprite& zura)
             break;
         }
     }
+    ContentsChanged();
     RemZuraExtraCode(zura);
     if (zura.GetInHost() != nullptr)
         zura.SetInHost(nullptr);
@@ -544,6 +567,9 @@ void Host::FixZOrder(bool all)
         zura->SetZNum(i);
         zura->SetZNow(false);
     }
+    // Dropping the objects marked for deletion changes the set.
+    if (n != m_Contents.GetSize())
+        ContentsChanged();
     m_Contents.SetSize(n);
 }
 

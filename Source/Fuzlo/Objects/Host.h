@@ -21,6 +21,7 @@
 // queries, AddZura and RemZura work all the same.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "Foundation/XSmartObject.h"
@@ -30,6 +31,7 @@
 #include "Objects/ObjectTypes.h"
 
 class Area;
+class HostXIndex;
 class Match;
 class Sprite_Fridgeling;
 class ToySprite;
@@ -110,6 +112,11 @@ public:
     ZuraSprite* GetHostZura();
     Area* GetHostArea();
     const zqvector<ZuraSprite*>& GetHostContents() const { return m_Contents; }
+    // The contents by place (HostXIndex), built anew when objects came or
+    // left since it was last asked for.
+    const HostXIndex& GetHostXIndex();
+    // A contained object's draw rectangle changed (its watcher's call).
+    void NoteIndexedMove(ZuraSprite& zura);
 
     // ---- contents (the world manager's calls) ----
 
@@ -188,4 +195,11 @@ protected:
     EOpen m_HostOpen = eOpen_Closed;
     zqvector<ZuraSprite*> m_Contents;
     char m_HostTabs[cTabsSize] = {};
+
+private:
+    // Counts the changes of the contents' set; the index is rebuilt when it
+    // was built for another count.
+    void ContentsChanged() { ++m_ContentsChanges; }
+    uint64_t m_ContentsChanges = 0;
+    std::unique_ptr<HostXIndex> m_XIndex;
 };

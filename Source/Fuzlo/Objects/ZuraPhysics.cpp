@@ -19,6 +19,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloMath.h"
 #include "Items/Sprite_Case.h"
+#include "Objects/HostXIndex.h"
 #include "Objects/Match.h"
 #include "Objects/PhysicsMath.h"
 #include "Objects/ZuraSprite.h"
@@ -286,32 +287,47 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
         const double w = std::clamp(GetAdjValue(eAdjDensity), 0, cMaxDensity);
         const double g = FrameGravity() * 6.5 / 100.0 * w / 50.0;
 
-        // 4. The stack rectangle: what the object can settle over, built per
-        //    pass from the room's live contents in place (no list is made),
-        //    the cheap overlap test first.
+        // 4. The stack rectangle: what the object can settle over, the union
+        //    of the levitate rectangles of the room's objects that pass the
+        //    tests, for the working rectangle as it is here. It is worked
+        //    out when the pass first needs it (many passes never do);
+        //    nothing the pass does before that changes another object. The room's index by place offers only
+        //    the objects that may overlap (a union does not depend on the
+        //    order of its parts); no list is made.
         XRect U;
-        if (m_NoLevitateFrames <= 0 && area != nullptr) {
-            const zqvector<ZuraSprite*>& contents = area->GetHostContents();
-            for (int32_t i = 0; i < contents.GetSize(); ++i) {
-                ZuraSprite* o = contents[i];
-                if (o == nullptr || o == this || o->GetShouldIBeDeleted())
-                    continue;
-                const XRect lev = o->GetLevitateRect();
-                if (!Overlaps(lev, r) || AllZero(lev))
-                    continue;
-                if (o == g_CursorSprite || !GetIsBefore(*o) || o->GetSpeed() >= 1.0)
-                    continue;
-                const int type = o->GetAdjValue(eAdjType);
-                if ((type == 4 || type == 5) && o != g_Case.Get())
-                    continue;
-                if (o->GetRooted() || o->GetAdjValue(eAdjVoda) == 40 || o == s_UserGrab.Get())
-                    continue;
+        bool stackDone = false;
+        const XRect stackFor = r;
+        // The object's levitate rectangle when it counts toward the stack.
+        auto stackPart = [&](ZuraSprite* o, XRect& lev) {
+            if (o == this || o->GetShouldIBeDeleted())
+                return false;
+            lev = o->GetLevitateRect();
+            if (!Overlaps(lev, stackFor) || AllZero(lev))
+                return false;
+            if (o == g_CursorSprite || !GetIsBefore(*o) || o->GetSpeed() >= 1.0)
+                return false;
+            const int type = o->GetAdjValue(eAdjType);
+            if ((type == 4 || type == 5) && o != g_Case.Get())
+                return false;
+            return !(o->GetRooted() || o->GetAdjValue(eAdjVoda) == 40 || o == s_UserGrab.Get());
+        };
+        auto stack = [&]() -> XRect& {
+            if (stackDone)
+                return U;
+            stackDone = true;
+            if (m_NoLevitateFrames > 0 || area == nullptr)
+                return U;
+            area->GetHostXIndex().ForEachNear(stackFor, [&](ZuraSprite* o) {
+                XRect lev;
+                if (!stackPart(o, lev))
+                    return;
                 if (AllZero(U))
                     U = lev;
                 else
                     U.Union(lev);
-            }
-        }
+            });
+            return U;
+        };
 
         // 5. Bounciness (at most 1: no bounce gains speed) and the surface.
         const double b = std::clamp(GetAdjValue(eAdjBounce), 0, 100) / 100.0;
@@ -360,7 +376,7 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
                 m_Speed = m_Speed * w / 50.0;
             const XRect& d = GetDrawRect();
             if (d.bottom < H || !GetBounceable()) {
-                if (m_Speed < 15.0 && (IsLevitatingOverCase(U) || !GetBounceable())) {
+                if (m_Speed < 15.0 && (IsLevitatingOverCase(stack()) || !GetBounceable())) {
                     m_PhysicsMode = ePhysicsMode_Levitate;
                 } else {
                     m_PhysicsMode = ePhysicsMode_Airborne;
@@ -376,7 +392,7 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
                         }
                     }
                 }
-            } else if (IsLevitatingOverCase(U)) {
+            } else if (IsLevitatingOverCase(stack())) {
                 m_PhysicsMode = ePhysicsMode_Levitate;
                 m_DepthStep = 1.0;
                 m_Depth = static_cast<double>(ToPixels((static_cast<double>(m_2DRect.bottom) - H) / cDepthPixels)) +
@@ -441,7 +457,7 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
                 const double vy = std::sin(m_Angle) * m_Speed;
                 if (vy > -15.0 && vy < 15.0) {
                     const XRect d = GetDrawRect();
-                    if (IsLevitatingOverCase(U) && m_PhysicsMode == ePhysicsMode_Airborne) {
+                    if (IsLevitatingOverCase(stack()) && m_PhysicsMode == ePhysicsMode_Airborne) {
                         m_PhysicsMode = ePhysicsMode_Levitate;
                         m_2DRect = d;
                         r = m_2DRect;
@@ -468,7 +484,7 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
                         m_Speed = std::max(2.0, (std::fabs(0.7 * std::cos(m_Angle)) + 0.05) * m_Speed);
                     }
                     restart = true;
-                } else if (!IsLevitatingOverCase(U)) {
+                } else if (!IsLevitatingOverCase(stack())) {
                     FixBounce();
                     m_Angle = -m_Angle;
                     bounced = true;
@@ -506,7 +522,7 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
                     m_RectHistory.InsertAt(0, r);
                 }
                 // 13.11 Landing on the candidate ledge.
-                if (candidate != nullptr && !IsLevitatingOverCase(U) && GetBounceable() && below && r.bottom >= C.top &&
+                if (candidate != nullptr && !IsLevitatingOverCase(stack()) && GetBounceable() && below && r.bottom >= C.top &&
                     C.left < CentreX(r) && CentreX(r) < C.right) {
                     m_Angle = -m_Angle;
                     m_Speed = 0.7 * m_Speed;
@@ -591,7 +607,7 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
                 }
             }
             // 14.9 At rest under something it can settle on: start again.
-            if (!isChest && m_Speed == 0.0 && r == r0 && d.bottom > H && IsLevitatingOverCase(U)) {
+            if (!isChest && m_Speed == 0.0 && r == r0 && d.bottom > H && IsLevitatingOverCase(stack())) {
                 reset = true;
                 restart = true;
             }

@@ -50,6 +50,16 @@ ZuraSprite::ZuraSprite() : m_RectHistory(cRectHistorySize)
     m_Adj[eAdjThickness] = 0;
     m_Adj[eAdjReflective] = 0;
     m_RectHistory.SetSize(cRectHistorySize);
+    m_DrawRectWatch = &ZuraSprite::WatchDrawRect;
+}
+
+void ZuraSprite::WatchDrawRect(XSprite& sprite)
+{
+    auto& zura = static_cast<ZuraSprite&>(sprite);
+    if (zura.m_XIndexBuild == 0)
+        return;
+    if (Host* host = zura.GetInHost())
+        host->NoteIndexedMove(zura);
 }
 
 ZuraSprite::~ZuraSprite()
@@ -346,7 +356,7 @@ void ZuraSprite::EndMove()
 const XRect& ZuraSprite::SetDrawRect(const XRect& rect)
 {
     BeginMove();
-    m_DrawRect = rect;
+    PlaceDrawRect(rect);
     EndMove();
     return GetDrawRect();
 }
@@ -354,10 +364,10 @@ const XRect& ZuraSprite::SetDrawRect(const XRect& rect)
 XPoint ZuraSprite::SetDrawPoint(const XPoint& point)
 {
     BeginMove();
-    const XPoint centre = CentreOf(m_DrawRect);
-    m_DrawRect.Offset(XPoint(point.x - centre.x, point.y - centre.y));
+    const XPoint centre = CentreOf(DrawRectField());
+    PlaceDrawRect(XRect(DrawRectField()).Offset(XPoint(point.x - centre.x, point.y - centre.y)));
     EndMove();
-    return CentreOf(m_DrawRect);
+    return CentreOf(DrawRectField());
 }
 
 XPoint ZuraSprite::GetHoldPoint() const
@@ -366,7 +376,7 @@ XPoint ZuraSprite::GetHoldPoint() const
         return ScriptSprite::GetHoldPoint();
     const ScriptSprite* control = GetControlSprite();
     if (control != nullptr && control->GetIsChrz() && control->GetShiftBall() == control->MapFromUBall(3))
-        return XPoint((m_DrawRect.left + m_DrawRect.right) / 2, m_DrawRect.top + 10);
+        return XPoint((DrawRectField().left + DrawRectField().right) / 2, DrawRectField().top + 10);
     const XPoint draw = GetDrawPoint();
     const XPoint magic = GetHoldMagic();
     const XPoint frame = Centre(m_Filmstrip->GetBounds(static_cast<int>(m_Filmstrip->GetCurIndex())));
@@ -378,9 +388,9 @@ XPoint ZuraSprite::SetHoldPoint(const XPoint& point)
     const XPoint hold = GetHoldPoint();
     const XPoint draw = GetDrawPoint();
     BeginMove();
-    const XPoint centre = CentreOf(m_DrawRect);
+    const XPoint centre = CentreOf(DrawRectField());
     const XPoint target(point.x + draw.x - hold.x, point.y + draw.y - hold.y);
-    m_DrawRect.Offset(XPoint(target.x - centre.x, target.y - centre.y));
+    PlaceDrawRect(XRect(DrawRectField()).Offset(XPoint(target.x - centre.x, target.y - centre.y)));
     EndMove();
     return ScriptSprite::GetHoldPoint();
 }
@@ -430,7 +440,7 @@ void ZuraSprite::ClipToPlaypen()
     if (r == before)
         return;
     m_Moved = true;
-    m_DrawRect = r;
+    PlaceDrawRect(r);
     SetDirty(true);
     if (!AllZero(grab)) {
         const XPoint from = Centre(before);

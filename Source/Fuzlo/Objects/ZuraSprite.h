@@ -194,8 +194,15 @@ public:
     // Speed in pixels a frame, angle in 256ths of a turn; restarts the
     // motion and keeps the remainders.
     virtual void SpurtFromShelf(int speed, int angle);
-    // The rectangle the depth sort and physics use.
-    virtual XRect GetLevitateRect() const { return GetDrawRect(); }
+    // The rectangle the depth sort and physics use. This one notes that it
+    // ran, so that a room's index by place can tell the objects whose
+    // levitate rectangle is their draw rectangle (HostXIndex): an override
+    // that calls it must return its result unchanged.
+    virtual XRect GetLevitateRect() const
+    {
+        m_LevitateProbe = true;
+        return GetDrawRect();
+    }
     // The record, then adjective Type.
     virtual void InitZuraSprite(const LoadInfo& info, EType type);
     virtual void on_pre_auto_offset() {}
@@ -480,6 +487,16 @@ public:
     XTSmartPtr<ZuraSprite*> m_NextPrevGrabbing;
 
 private:
+    friend class HostXIndex;
+    // Passes a move of the draw rectangle on to the index of the room that
+    // holds the object, when it is indexed there.
+    static void WatchDrawRect(XSprite& sprite);
+    mutable bool m_LevitateProbe = false;
+    // The build of the room's index that holds this object (0: none) and the
+    // object's place in it.
+    uint32_t m_XIndexBuild = 0;
+    int32_t m_XIndexSlot = -1;
+
     // The release step of RunClicks: velocity from the mouse and the drop
     // tests below the throw speed.
     void ReleaseFromCursor();

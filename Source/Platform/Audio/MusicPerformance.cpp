@@ -198,7 +198,7 @@ int32_t MusicPerformance::Init()
     return kMusicOk;
 }
 
-int32_t MusicPerformance::LoadSoundFont(const std::string& path)
+int32_t MusicPerformance::CheckSoundFont(const std::string& path) const
 {
     if (m_Synth == nullptr)
         return kMusicNoMasterClock;
@@ -210,6 +210,13 @@ int32_t MusicPerformance::LoadSoundFont(const std::string& path)
         return kMusicNoSoundFont;
     }
     std::fclose(probe);
+    return kMusicOk;
+}
+
+int32_t MusicPerformance::LoadSoundFont(const std::string& path)
+{
+    if (const int32_t checked = CheckSoundFont(path); checked != kMusicOk)
+        return checked;
     if (fluid_synth_sfload(m_Synth, path.c_str(), 1) == FLUID_FAILED) {
         Log("music: the SoundFont " + path + " cannot be read");
         return kMusicNoSoundFont;

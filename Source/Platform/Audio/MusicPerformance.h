@@ -114,6 +114,8 @@ public:
     // Makes the synthesizer at the rate of the sound device, opening the
     // device when no one has.
     int32_t Init();
+    // Whether a readable file of that name is there (not read further).
+    int32_t CheckSoundFont(const std::string& path) const;
     // Loads the SoundFont every program of the songs comes from.
     int32_t LoadSoundFont(const std::string& path);
     // Joins the device's mix.

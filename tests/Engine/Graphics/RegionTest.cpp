@@ -246,13 +246,20 @@ TEST_F(RegionTest, MergesExactlyAsWeighingEveryPartner)
     // Sprite-sized rectangles over the screen and a little past it, some
     // with swapped corners, some empty, some added as they are (empty ones
     // among them); lists that fill up, thresholds from none to a large one.
+    // With `moves`, each rectangle is followed by itself moved a few pixels,
+    // as a moving sprite's old and new places make a frame's dirt: mostly
+    // overlaps, whose merges may waste more than the threshold while far
+    // partners are weighed against it.
     struct Case {
         int capacity;
         int threshold;
         int maxSide;
+        bool moves;
     };
-    const Case cases[] = {{50, 2000, 140}, {50, 0, 60}, {8, 2000, 140}, {3, 2000, 300}, {50, 40000, 90},
-                          {20, 500, 20}};
+    const Case cases[] = {{50, 2000, 140, false}, {50, 0, 60, false},    {8, 2000, 140, false},
+                          {3, 2000, 300, false},  {50, 40000, 90, false}, {20, 500, 20, false},
+                          {50, 2000, 64, true},   {50, 2000, 300, true},  {12, 2000, 64, true},
+                          {50, -1, 40, true}};
     std::mt19937 random(12345);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "capacity " << c.capacity << ", threshold " << c.threshold);
@@ -279,6 +286,13 @@ TEST_F(RegionTest, MergesExactlyAsWeighingEveryPartner)
                     plain.Append(r);
                 }
                 ASSERT_EQ(Rects(region), plain.Rects()) << "step " << step << ", round " << round;
+                if (c.moves) {
+                    const int dx = uniform(-4, 4), dy = uniform(-4, 4);
+                    const XRect moved(r.left + dx, r.top + dy, r.right + dx, r.bottom + dy);
+                    region.Append(moved);
+                    plain.Append(moved);
+                    ASSERT_EQ(Rects(region), plain.Rects()) << "moved, step " << step << ", round " << round;
+                }
             }
         }
     }

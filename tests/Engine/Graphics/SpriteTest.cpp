@@ -18,7 +18,7 @@ namespace {
 class PlainSprite : public XSprite {
 public:
     PlainSprite() = default;
-    explicit PlainSprite(const XRect& r) { m_DrawRect = r; }
+    explicit PlainSprite(const XRect& r) { PlaceDrawRect(r); }
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
 };
 

@@ -272,6 +272,30 @@ TEST_F(DirectMusicEngineTest, AMissingSoundFontGivesWarning96AndSoundsGoOn)
     EXPECT_TRUE(m_Backend->Audio().IsOpen());
 }
 
+TEST_F(DirectMusicEngineTest, TheSoundFontIsReadWhenTheFirstSongPlaysAndADamagedOneIsToldThen)
+{
+    // A file of the name is there, so the start goes through; what is in it
+    // is read (and found damaged) when the first song plays, once.
+    m_Sandbox.Write("damaged.sf2", "RIFF, but not a SoundFont");
+    plat::SetMusicSoundFontPathForTesting((m_Sandbox.Program() / "damaged.sf2").string());
+    CDxSound sounds;
+    ASSERT_TRUE(sounds.Init(nullptr, 2));
+    EXPECT_EQ(m_Engine->initialize_direct_music_engine(""), 0);
+    EXPECT_TRUE(m_Backend->MessageBoxLog().empty());
+    m_Engine->load_music_file(Songs().c_str(), "chord.mid");
+    m_Engine->play();
+    ASSERT_EQ(m_Backend->MessageBoxLog().size(), 1u);
+    char text[256];
+    DirectMusicEngine::get_direct_x_error_string(plat::kMusicNoSoundFont, text, sizeof text);
+    EXPECT_EQ(m_Backend->MessageBoxLog().back().text,
+              std::string("Sorry:  The music synthesiser did not initialize properly.  See the help file troubleshooting "
+                          "section to find out how to fix it. (General Error: ") + text + ").");
+    // Later songs play silently and tell nothing more.
+    m_Engine->play();
+    EXPECT_EQ(Level(200), 0.0);
+    EXPECT_EQ(m_Backend->MessageBoxLog().size(), 1u);
+}
+
 TEST_F(DirectMusicEngineTest, WithoutASoundDeviceTheMusicAddsNoBoxToTheSoundsNotice)
 {
     m_Backend->Audio().SetOpenFails(true);

@@ -23,7 +23,7 @@ constexpr double kPi = std::numbers::pi;
 // A baby standing in the room at a rectangle.
 class TestBaby : public BabySprite {
 public:
-    TestBaby(std::string, const XRect& rect, std::vector<std::string>*) { m_DrawRect = rect; }
+    TestBaby(std::string, const XRect& rect, std::vector<std::string>*) { PlaceDrawRect(rect); }
 };
 
 } // namespace

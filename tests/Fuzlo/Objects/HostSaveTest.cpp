@@ -76,7 +76,7 @@ public:
 // A character that may hold an object.
 class Holder : public CharacterSprite {
 public:
-    Holder(const std::string&, const XRect& rect, std::vector<std::string>*) { m_DrawRect = rect; }
+    Holder(const std::string&, const XRect& rect, std::vector<std::string>*) { PlaceDrawRect(rect); }
     int16_t GetClassID() const override { return ZuraSprite::GetClassID(); }
     zqvector<XBrain>& GetBiorhythms() override { return m_Brains; }
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}

@@ -29,7 +29,7 @@ public:
     TestZura(std::string name, const XRect& rect, std::vector<std::string>* log = nullptr)
         : m_Name(std::move(name)), m_Log(log)
     {
-        m_DrawRect = rect;
+        PlaceDrawRect(rect);
     }
 
     void RunClicks() override
@@ -49,7 +49,7 @@ public:
     }
     void FixRects(bool all) override { m_FixRects += all ? 1 : 0; }
     // Places the rectangle without the steps of SetDrawRect (no clipping).
-    void PlaceRect(const XRect& rect) { m_DrawRect = rect; }
+    void PlaceRect(const XRect& rect) { PlaceDrawRect(rect); }
 
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
 

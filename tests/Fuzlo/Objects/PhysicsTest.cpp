@@ -1,15 +1,18 @@
 // Room physics and the velocity API.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "GrabFixture.h"
 
 #include "Foundation/FuzloMath.h"
 #include "Items/Sprite_Case.h"
+#include "Objects/HostXIndex.h"
 #include "Objects/PhysicsMath.h"
 #include "Platform/Settings/SettingsStore.h"
 #include "Platform/System/Random.h"
@@ -37,6 +40,25 @@ protected:
         b->SetAdjValue(eAdjFriction, 0);
         b->SetAdjValue(eAdjBounce, 50);
         return b;
+    }
+
+    // Objects of mixed sizes and materials spread over the room; every
+    // `thrownEvery`-th one thrown.
+    std::vector<PlayZura*> Crowd(int count, int thrownEvery)
+    {
+        std::vector<PlayZura*> objects;
+        for (int i = 0; i < count; ++i) {
+            const int x = 20 + (i * 97) % 580;
+            const int y = 40 + (i * 53) % 380;
+            PlayZura* b = Ball(XRect(x, y, x + 14 + (i * 7) % 30, y + 14 + (i * 11) % 34));
+            b->SetAdjValue(eAdjBounce, 10 + (i * 13) % 80);
+            b->SetAdjValue(eAdjFriction, 5 + (i * 17) % 60);
+            b->SetAdjValue(eAdjDensity, 30 + (i * 19) % 60);
+            if (i % thrownEvery == 0)
+                b->SpurtFromShelf(10 + i % 30, (i * 41) % 256);
+            objects.push_back(b);
+        }
+        return objects;
     }
 };
 
@@ -513,18 +535,7 @@ TEST_F(PhysicsTest, CrowdedRoomEndsWhereItDidBefore)
 {
     m_Room->AddLedge(new Ledge(XRect(420, 150, 600, 164)));
     m_Room->AddLedge(new Ledge(XRect(60, 210, 260, 226)));
-    std::vector<PlayZura*> objects;
-    for (int i = 0; i < 60; ++i) {
-        const int x = 20 + (i * 97) % 580;
-        const int y = 40 + (i * 53) % 380;
-        PlayZura* b = Ball(XRect(x, y, x + 14 + (i * 7) % 30, y + 14 + (i * 11) % 34));
-        b->SetAdjValue(eAdjBounce, 10 + (i * 13) % 80);
-        b->SetAdjValue(eAdjFriction, 5 + (i * 17) % 60);
-        b->SetAdjValue(eAdjDensity, 30 + (i * 19) % 60);
-        if (i % 2 == 0)
-            b->SpurtFromShelf(10 + i % 30, (i * 41) % 256);
-        objects.push_back(b);
-    }
+    std::vector<PlayZura*> objects = Crowd(60, 2);
     for (int frame = 0; frame < 400; ++frame) {
         ++g_ShlGlobals->m_frameTick;
         g_Oberon.Run();
@@ -536,6 +547,148 @@ TEST_F(PhysicsTest, CrowdedRoomEndsWhereItDidBefore)
     }
     const uint64_t h = testsupport::RoomChecksum(*m_Room);
     EXPECT_EQ(h, 0x063c7a738b3e373aull) << std::hex << "0x" << h;
+}
+
+// The same room at several sizes, each run checked against the checksum
+// taken while every object still walked the whole room for its stack
+// rectangle: the index by place must give the same room frame after frame.
+TEST_F(PhysicsTest, CrowdedRoomsOfEverySizeEndWhereTheyDidBefore)
+{
+    struct Case {
+        int objects;
+        int frames;
+        uint64_t checksum;
+    };
+    const Case cases[] = {{12, 300, 0xa858d24d424721a4ull}, {150, 200, 0x683604199a9d5df6ull}, {400, 60, 0xdce1bbd218c0e675ull}};
+    m_Room->AddLedge(new Ledge(XRect(420, 150, 600, 164)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.objects << " objects");
+        std::vector<PlayZura*> objects = Crowd(c.objects, 3);
+        for (int frame = 0; frame < c.frames; ++frame) {
+            ++g_ShlGlobals->m_frameTick;
+            g_Oberon.Run();
+            if (frame % 5 == 4) {
+                PlayZura* b = objects[static_cast<size_t>(frame * 7 % c.objects)];
+                b->SpurtFromShelf(8 + frame % 40, (frame * 71) % 256);
+            }
+        }
+        const uint64_t h = testsupport::RoomChecksum(*m_Room);
+        EXPECT_EQ(h, c.checksum) << std::hex << "0x" << h;
+        for (PlayZura* b : objects)
+            delete b;
+        ++g_ShlGlobals->m_frameTick;
+        g_Oberon.Run();
+    }
+}
+
+// The room's index by place offers every object whose levitate rectangle
+// overlaps a rectangle, each once, whatever moved the objects (the moving
+// calls, a plain placement, clipping to the room, physics, a clone's state
+// put back), while objects come, leave and are marked for deletion, and for
+// objects whose levitate rectangle is their own.
+TEST_F(PhysicsTest, RoomIndexOffersEveryOverlappingObject)
+{
+    struct OwnLevitate : PlayZura {
+        using PlayZura::PlayZura;
+        XRect GetLevitateRect() const override
+        {
+            XRect r = GetDrawRect();
+            r.Offset(XPoint(m_Shift, 0));
+            return r;
+        }
+        int m_Shift = 150;
+    };
+    std::vector<ZuraSprite*> objects;
+    for (int i = 0; i < 30; ++i) {
+        const int x = rand2(0, 700), y = rand2(0, 400);
+        objects.push_back(Ball(XRect(x, y, x + rand2(1, 90), y + rand2(1, 60))));
+    }
+    auto* own = Make<OwnLevitate>("own", XRect(10, 10, 50, 50), m_Room);
+    objects.push_back(own);
+
+    auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        std::vector<XRect> queries;
+        for (ZuraSprite* o : objects)
+            queries.push_back(o->GetDrawRect());
+        for (int i = 0; i < 20; ++i) {
+            const int x = rand2(-100, 800), y = rand2(-100, 600);
+            queries.push_back(XRect(x, y, x + rand2(1, 300), y + rand2(1, 200)));
+        }
+        for (const XRect& q : queries) {
+            std::vector<ZuraSprite*> offered;
+            m_Room->GetHostXIndex().ForEachNear(q, [&](ZuraSprite* o) { offered.push_back(o); });
+            std::vector<ZuraSprite*> sorted = offered;
+            std::sort(sorted.begin(), sorted.end());
+            ASSERT_TRUE(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) << "an object offered twice";
+            const zqvector<ZuraSprite*>& contents = m_Room->GetHostContents();
+            for (int32_t i = 0; i < contents.GetSize(); ++i) {
+                ZuraSprite* o = contents[i];
+                if (o == nullptr)
+                    continue;
+                const XRect lev = o->GetLevitateRect();
+                if (lev.left < q.right && lev.top < q.bottom && lev.right > q.left && lev.bottom > q.top) {
+                    ASSERT_TRUE(std::binary_search(sorted.begin(), sorted.end(), o))
+                        << "not offered: " << lev.left << "," << lev.top << " for " << q.left << "," << q.top;
+                }
+            }
+        }
+    };
+    check("built");
+    for (int round = 0; round < 120; ++round) {
+        ZuraSprite* o = objects[static_cast<size_t>(rand2(0, int(objects.size()) - 1))];
+        const int x = rand2(-50, 780), y = rand2(-50, 560);
+        switch (round % 8) {
+        case 0:
+            o->SetDrawRect(XRect(x, y, x + rand2(1, 120), y + rand2(1, 80)));
+            break;
+        case 1:
+            o->SetDrawPoint(XPoint(x, y));
+            break;
+        case 2:
+            o->SetHoldPoint(XPoint(x, y));
+            break;
+        case 3:
+            static_cast<PlayZura*>(o)->PlaceRect(XRect(x - 400, y, x - 380, y + 30));
+            break;
+        case 4:
+            own->m_Shift = rand2(-200, 200);
+            break;
+        case 5: {
+            // A clone's drawing state put back.
+            PlayZura* other = Ball(XRect(x, y, x + 40, y + 40));
+            static_cast<XSprite*>(o)->CloneCopy(*other);
+            delete other;
+            break;
+        }
+        case 6:
+            if (round % 16 == 6) {
+                objects.push_back(Ball(XRect(x, y, x + 30, y + 30)));
+            } else if (o != own) {
+                objects.erase(std::find(objects.begin(), objects.end(), o));
+                delete o;
+                // Moves before the next query, past the place of the one
+                // gone, reach an index that still lists it.
+                for (ZuraSprite* other : objects)
+                    other->SetDrawPoint(XPoint(rand2(0, 800), rand2(0, 600)));
+            }
+            break;
+        default:
+            // Marked for deletion: still offered until the frame's sweep
+            // takes it away.
+            if (round % 16 == 7 && o != own) {
+                o->SetShouldIBeDeleted(true);
+                check("marked");
+                objects.erase(std::find(objects.begin(), objects.end(), o));
+            }
+            ++g_ShlGlobals->m_frameTick;
+            g_Oberon.Run();
+            break;
+        }
+        check(("round " + std::to_string(round)).c_str());
+        if (HasFatalFailure())
+            return;
+    }
 }
 
 // ---- a seeded sweep ----

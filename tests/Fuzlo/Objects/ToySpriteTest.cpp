@@ -64,7 +64,7 @@ bool Noted(const std::string& part)
 // A toy of the program itself (no module): it gets no named art.
 class PlainToy : public ToySprite {
 public:
-    explicit PlainToy(const XRect& rect) { m_DrawRect = rect; }
+    explicit PlainToy(const XRect& rect) { PlaceDrawRect(rect); }
 };
 
 class ToySpriteTest : public ObjectsTest {

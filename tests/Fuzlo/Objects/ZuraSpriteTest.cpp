@@ -20,18 +20,18 @@ namespace {
 
 class TestBaby : public BabySprite {
 public:
-    TestBaby(const char*, const XRect& rect, std::vector<std::string>*) { m_DrawRect = rect; }
+    TestBaby(const char*, const XRect& rect, std::vector<std::string>*) { PlaceDrawRect(rect); }
 };
 
 class TestToy : public ToySprite {
 public:
-    TestToy(const char*, const XRect& rect, std::vector<std::string>*) { m_DrawRect = rect; }
+    TestToy(const char*, const XRect& rect, std::vector<std::string>*) { PlaceDrawRect(rect); }
     int16_t GetClassID() const override { return 10010; }
 };
 
 class TestChest : public Sprite_Case {
 public:
-    TestChest(const char*, const XRect& rect, std::vector<std::string>*) { m_DrawRect = rect; }
+    TestChest(const char*, const XRect& rect, std::vector<std::string>*) { PlaceDrawRect(rect); }
 };
 
 std::vector<std::string>* g_DebugLines = nullptr;
