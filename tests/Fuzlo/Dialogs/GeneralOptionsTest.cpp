@@ -7,7 +7,7 @@
 #include "Dialogs/DialogBitmaps.h"
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/CSSvGlobals.h"
-#include "Items/Sprite_Case.h"
+#include "World/Sprite_Case.h"
 #include "OptionsFixture.h"
 #include "Platform/Draw/Gdi.h"
 #include "Platform/System/TextCase.h"

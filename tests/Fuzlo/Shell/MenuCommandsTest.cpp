@@ -7,7 +7,7 @@
 #include "Dialogs/BabyBook.h"
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/CSSvGlobals.h"
-#include "Items/Sprite_Case.h"
+#include "World/Sprite_Case.h"
 #include "Platform/Input/Keyboard.h"
 #include "Platform/Settings/ForeignSettings.h"
 #include "Platform/Settings/SettingsStore.h"
