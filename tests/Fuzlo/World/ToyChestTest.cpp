@@ -607,6 +607,27 @@ TEST_F(ToyChestModulesTest, AKindThatCannotBeMadeLeavesNoChestAndLosesNoParkedTo
     EXPECT_NE(Idle(), nullptr);
 }
 
+TEST_F(ToyChestModulesTest, AfterARestartTheChestIsClosedWhereItWasLeft)
+{
+    Sprite_Case::set_case_instance_type("Frog");
+    Sprite_Case* frog = Idle();
+    ASSERT_NE(frog, nullptr);
+    frog->SetSize(cCaseOpen);
+    frog->SetDrawPoint(XPoint(260, 280));
+    const XPoint centre = xrect::Centre(frog->GetDrawRect());
+    frog->SetShouldIBeDeleted(true);
+    g_Oberon.FixShouldIBeDeleted();
+    ASSERT_EQ(g_Case.Get(), nullptr);
+
+    // A new run: nothing remembered but the settings.
+    Sprite_Case::ResetStatics();
+    Sprite_Case::set_case_instance_type("Frog");
+    Sprite_Case* again = Idle();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetSize(), cCaseClosed);
+    EXPECT_EQ(xrect::Centre(again->GetDrawRect()), centre);
+}
+
 TEST(FrogFoley, EntriesByKind)
 {
     struct Row {
