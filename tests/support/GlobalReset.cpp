@@ -16,7 +16,7 @@
 #include "Graphics/XDrawPort.h"
 #include "Graphics/Vertex4List.h"
 #include "Graphics/XTexture.h"
-#include "Items/Sprite_Case.h"
+#include "World/Sprite_Case.h"
 #include "Objects/BannerSprite.h"
 #include "Objects/FuzloIcons.h"
 #include "Objects/Host.h"
@@ -139,7 +139,7 @@ void ResetShellState()
     g_FuzloApp.m_VoiceRecMenu = g_FuzloApp.m_RenameMenu = nullptr;
     g_FuzloApp.m_SendToGrandmaMenu = g_FuzloApp.m_GetFromGrandmaMenu = nullptr;
     Area::s_WMWinPosNoUpdate = false;
-    Sprite_Case::SetCurrentTypeName("");
+    Sprite_Case::ResetStatics();
     g_FuzloApp.m_InDrawFrame = false;
     g_FuzloApp.m_CommandList.Clear();
     WarnErr::ForgetDeferredWarnings();

@@ -21,7 +21,7 @@
 #include "Foundation/XApex.h"
 #include "Foundation/XMemory.h"
 #include "Foundation/XTimestamp.h"
-#include "Items/Sprite_Case.h"
+#include "World/Sprite_Case.h"
 #include "Platform/Files/FileStatus.h"
 #include "Platform/Settings/SettingsStore.h"
 #include "Objects/FuzloIcons.h"

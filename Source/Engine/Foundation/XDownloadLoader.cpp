@@ -19,7 +19,7 @@
 #include "Foundation/XMemory.h"
 #include "Foundation/WarnErr.h"
 #include "Graphics/Filmstrip.h"
-#include "Items/Sprite_Case.h"
+#include "World/Sprite_Case.h"
 #include "Objects/ToySprite.h"
 #include "Platform/Files/FileStatus.h"
 #include "Platform/Files/Module.h"

@@ -16,7 +16,7 @@
 #include "Foundation/PathUtil.h"
 #include "Foundation/WarnErr.h"
 #include "Graphics/DibUtil.h"
-#include "Items/Sprite_Case.h"
+#include "World/Sprite_Case.h"
 #include "Platform/Draw/Gdi.h"
 #include "Platform/System/Autostart.h"
 #include "Platform/System/HelpDocument.h"
@@ -64,10 +64,10 @@ std::string ChestName(int index)
 }
 
 // A chest name is a file name: one that could leave the chest folder opens
-// nothing.
+// nothing (the chest's own rule).
 bool IsPlainFileName(const std::string& name)
 {
-    return !name.empty() && name.find_first_of("/\\:") == std::string::npos && name.find("..") == std::string::npos;
+    return Sprite_Case::IsPlainChestName(name.c_str());
 }
 
 // The table of catalogued chest names, sorted; false when there is none.
@@ -316,8 +316,9 @@ bool PaintToyChestChoice(plat::DcHandle dc, plat::WindowHandle dialog)
     bool painted = false;
     if (IsPlainFileName(name)) {
         char path[cMaxPath];
-        std::snprintf(path, sizeof path, "\\Resource\\ZedUzozad\\%s.chest", name.c_str());
-        plat::ModuleHandle module = CShlGlobals::LoadAndCheckLibrary(path, true, 0, 0);
+        plat::ModuleHandle module = nullptr;
+        if (Sprite_Case::ChestModulePath(name.c_str(), path, sizeof path))
+            module = CShlGlobals::LoadAndCheckLibrary(path, true, 0, 0);
         if (module != nullptr) {
             plat::MemoryHandle thumbnail = GetDIBHandleForBitmapResource(module, "THUMBNAIL", false);
             if (thumbnail != nullptr) {

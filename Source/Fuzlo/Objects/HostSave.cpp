@@ -250,7 +250,10 @@ void Host::load_contained_sprites()
         info.FillZuraInfo(*toy);
         toy->InitToy(false, this);
         toy->load_contained_sprites();
-        MoveZuraInside(*toy, nullptr);
+        // A container that refuses the toy (a full toy chest) leaves it in
+        // the current room.
+        if (!MoveZuraInside(*toy, nullptr) && g_Oberon.HasHere())
+            g_Oberon.MoveZuraToHere(*toy, -1);
         toy->receive_registry_information(&info);
     }
 }

@@ -11,7 +11,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloMath.h"
 #include "Foundation/XApex.h"
-#include "Items/Sprite_Case.h"
+#include "World/Sprite_Case.h"
 #include "Objects/Match.h"
 #include "Platform/System/Random.h"
 #include "Sound/CDxSound.h"

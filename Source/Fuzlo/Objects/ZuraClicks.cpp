@@ -9,7 +9,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XCursor.h"
-#include "Items/Sprite_Case.h"
+#include "World/Sprite_Case.h"
 #include "Objects/Match.h"
 #include "Objects/PhysicsMath.h"
 #include "Objects/ToySprite.h"

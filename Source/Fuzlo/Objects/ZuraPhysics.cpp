@@ -18,7 +18,7 @@
 #include "Foundation/CDataFile.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloMath.h"
-#include "Items/Sprite_Case.h"
+#include "World/Sprite_Case.h"
 #include "Objects/HostXIndex.h"
 #include "Objects/Match.h"
 #include "Objects/PhysicsMath.h"

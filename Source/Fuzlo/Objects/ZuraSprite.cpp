@@ -9,7 +9,7 @@
 #include "Foundation/PathUtil.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XDrawPort.h"
-#include "Items/Sprite_Case.h"
+#include "World/Sprite_Case.h"
 #include "Objects/Match.h"
 #include "Objects/ToySprite.h"
 #include "Records/FuzloInfo.h"

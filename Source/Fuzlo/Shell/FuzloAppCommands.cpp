@@ -15,7 +15,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/WarnErr.h"
 #include "Foundation/XMemory.h"
-#include "Items/Sprite_Case.h"
+#include "World/Sprite_Case.h"
 #include "Items/Sprite_PCan.h"
 #include "Platform/Settings/ForeignSettings.h"
 #include "Platform/System/Clock.h"

@@ -361,6 +361,9 @@ void Area::RealGoToArea()
     // The button bar follows the player into every area that wants it.
     if (GetMoveBBar_X1())
         g_Oberon.MoveBBar_X1();
+    // So does the toy chest.
+    if (GetMoveCase())
+        g_Oberon.MoveCase();
     g_Oberon.FixSpritesOffscreen();
     FixZOrder(true);
     s_WMWinPosNoUpdate = false;

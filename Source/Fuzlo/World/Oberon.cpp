@@ -11,7 +11,7 @@
 #include "Foundation/WarnErr.h"
 #include "Foundation/XApex.h"
 #include "Foundation/XDownload.h"
-#include "Items/Sprite_Case.h"
+#include "World/Sprite_Case.h"
 #include "Objects/BannerSprite.h"
 #include "Objects/CursorSprite.h"
 #include "Objects/Host.h"
@@ -75,28 +75,6 @@ constexpr size_t cStartAreaNameSize = 256;
 constexpr size_t cChestNameSize = 64;
 // The chest kind taken when the saved one is not installed.
 constexpr const char* cPreferredChestKind = "Frog";
-
-// A chest kind that can only name a module inside the toy-chest folder: not
-// empty, no separator, no "..", no control character.
-bool IsPlainChestName(const char* name)
-{
-    if (name[0] == '\0' || std::strstr(name, "..") != nullptr)
-        return false;
-    for (const char* c = name; *c != '\0'; ++c) {
-        const auto u = static_cast<unsigned char>(*c);
-        if (u < 0x20 || u == 0x7f || *c == '\\' || *c == '/' || *c == ':')
-            return false;
-    }
-    return true;
-}
-
-// "\Resource\ZedUzozad\<kind>.chest"; false when it would not fit a
-// catalogue record's module path.
-bool ChestModulePath(const char* kind, char* path, size_t size)
-{
-    const int n = std::snprintf(path, size, "\\Resource\\ZedUzozad\\%s.chest", kind);
-    return n > 0 && static_cast<size_t>(n) < size;
-}
 
 // A catalogue record whose module path is the given one, case ignored.
 class MatchByModulePath : public DownloadInfo::_Match {
@@ -266,14 +244,14 @@ bool Oberon::ChooseToyChestKind(const char* saved, char* kind, size_t size)
     kind[0] = '\0';
     DownloadInfo& chests = DownloadInfo::GetZedUzozadInfo();
     char path[cLoadInfoPathSize];
-    if (saved != nullptr && IsPlainChestName(saved) && ChestModulePath(saved, path, sizeof path)) {
+    if (saved != nullptr && Sprite_Case::IsPlainChestName(saved) && Sprite_Case::ChestModulePath(saved, path, sizeof path)) {
         const MatchByModulePath match(path);
         if (chests.FindLoadInfo(match) != nullptr) {
             SafeStringCopy(kind, saved, size);
             return true;
         }
     }
-    if (ChestModulePath(cPreferredChestKind, path, sizeof path)) {
+    if (Sprite_Case::ChestModulePath(cPreferredChestKind, path, sizeof path)) {
         const MatchByModulePath match(path);
         if (chests.FindLoadInfo(match) != nullptr) {
             SafeStringCopy(kind, cPreferredChestKind, size);

@@ -15,7 +15,7 @@
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XCursor.h"
 #include "Graphics/XDrawPort.h"
-#include "Items/Sprite_Case.h"
+#include "World/Sprite_Case.h"
 #include "Objects/Match.h"
 #include "Objects/SessionID.h"
 #include "Objects/ToySprite.h"

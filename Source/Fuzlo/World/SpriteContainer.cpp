@@ -9,7 +9,7 @@
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XCursor.h"
 #include "Graphics/XDrawPort.h"
-#include "Items/Sprite_Case.h"
+#include "World/Sprite_Case.h"
 #include "Objects/Match.h"
 #include "Sound/CDxSound.h"
 #include "World/Area.h"

@@ -9,7 +9,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
-#include "Items/Sprite_Case.h"
+#include "World/Sprite_Case.h"
 #include "Objects/Match.h"
 #include "Objects/ZuraSprite.h"
 #include "Platform/WindowSystem/WindowMessages.h"

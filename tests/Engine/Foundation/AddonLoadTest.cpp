@@ -20,7 +20,7 @@
 #include "Foundation/XDownload.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/Filmstrip.h"
-#include "Items/Sprite_Case.h"
+#include "World/Sprite_Case.h"
 #include "Objects/ToySprite.h"
 #include "Platform/Backend.h"
 #include "Platform/Files/Module.h"

@@ -20,7 +20,8 @@
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/XApex.h"
 #include "Foundation/XLibraryList.h"
-#include "Items/Sprite_Case.h"
+#include "Items/Zeduzozad_Frog.h"
+#include "World/Sprite_Case.h"
 #include "Platform/Backend.h"
 #include "Platform/Files/Module.h"
 #include "Platform/Settings/SettingsStore.h"
@@ -339,7 +340,7 @@ TEST_F(SettingsLoadTest, PetsInPlaypenHoldTheFirstThreeBabiesLeftOut)
         babies.back()->m_IsBehindPetDoor = behindDoor;
         g_Oberon.AddZura(*babies.back());
     };
-    std::unique_ptr<Sprite_Case> chest = std::make_unique<Sprite_Case>();
+    std::unique_ptr<Sprite_Case> chest = std::make_unique<Zeduzozad_Frog>();
     g_Oberon.AddZura(*chest);
     add(101, true, false);
     add(102, false, false);

@@ -19,7 +19,8 @@
 #include "Graphics/XRegion.h"
 #include "Baby/BabySprite.h"
 #include "Figure/XSkeleton.h"
-#include "Items/Sprite_Case.h"
+#include "Items/Zeduzozad_Frog.h"
+#include "World/Sprite_Case.h"
 #include "Objects/ZuraSprite.h"
 #include "Platform/System/Clock.h"
 #include "Records/FuzloInfo.h"
@@ -296,7 +297,7 @@ TEST(TemplateInstanceTest, SpriteListDeleteAllDeletesEachSprite)
     zqvector<ZuraSprite*> sprites(2);
     sprites.Append(new BabySprite);
     sprites.Append(nullptr);
-    sprites.Append(new Sprite_Case);
+    sprites.Append(new Zeduzozad_Frog);
     XTSmartPtr<BabySprite*> baby(static_cast<BabySprite*>(sprites[0]));
     XTSmartPtr<Sprite_Case*> chest(static_cast<Sprite_Case*>(sprites[2]));
 
@@ -317,7 +318,7 @@ TEST(TemplateInstanceTest, SpriteListDeleteAllDeletesEachSprite)
 
 TEST(TemplateInstanceTest, SmartSpritePointersStayAimedThroughTheirVectors)
 {
-    Sprite_Case a;
+    Zeduzozad_Frog a;
     BabySprite b;
     zqvector<XTSmartPtr<ZuraSprite*>> watchers(1);
     watchers.SetSize(3);

@@ -7,7 +7,7 @@
 #include "Dialogs/DialogBitmaps.h"
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/CSSvGlobals.h"
-#include "Items/Sprite_Case.h"
+#include "World/Sprite_Case.h"
 #include "OptionsFixture.h"
 #include "Platform/Draw/Gdi.h"
 #include "Platform/System/TextCase.h"
@@ -228,7 +228,8 @@ TEST_F(GeneralOptionsTest, ChestNamesThatLeaveTheChestFolderOpenNoModule)
     // A module that "..\Sneaky" would reach.
     WriteChestModule("../Sneaky", SolidBmp(4, 4, cRed));
     DownloadInfo::GetZedUzozadInfo().Append(LoadInfo(-1, "..\\Sneaky"));
-    Sprite_Case::set_case_instance_type("..\\Sneaky");
+    // Stored so by an older version: the unchecked setter.
+    Sprite_Case::SetCurrentTypeName("..\\Sneaky");
     Shown shown;
     Run(DialogAnswer{{}, plat::kIdCancel, 0, {}, {[&](plat::WindowHandle d) { shown = PaintChoice(d); }}});
     EXPECT_FALSE(shown.painted);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Items/Sprite_Case.h"
+#include "World/Sprite_Case.h"
 #include "OptionsFixture.h"
 #include "Platform/Widgets/Dialog.h"
 #include "Platform/WindowSystem/WindowMessages.h"
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace go = general_options;
 
 const fs::path cChestFolder = fs::path(CUBBIT_STARTER_CONTENT_DIR) / "Resource" / "ZedUzozad";
-const std::vector<std::string> cStarterChests = {"Barrel", "Basket"};
+const std::vector<std::string> cStarterChests = {"Basket", "Frog"};
 
 // What the dialog shows for the chosen chest: whether a thumbnail was
 // painted, the name, and the colours inside the thumbnail's frame.

@@ -6,7 +6,8 @@
 #include <filesystem>
 
 #include "Graphics/Filmstrip.h"
-#include "Items/Sprite_Case.h"
+#include "Items/Zeduzozad_Frog.h"
+#include "World/Sprite_Case.h"
 #include "Script/Stack.h"
 
 namespace fs = std::filesystem;
@@ -217,7 +218,7 @@ TEST_F(GrabTest, SetUsedInARoomReportsADropAndSoundsOnlyAtThrowSpeed)
 
 TEST_F(GrabTest, ToyChestEventsWhenAHeldObjectGoesInOrOut)
 {
-    auto* chest = new Sprite_Case;
+    auto* chest = new Zeduzozad_Frog;
     g_Oberon.AddZura(*chest);
     g_Oberon.MoveZuraToHost(*chest, *m_Room, -1);
     chest->InitHost(eOpen_Full, false, 0);

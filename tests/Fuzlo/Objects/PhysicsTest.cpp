@@ -11,7 +11,8 @@
 #include "GrabFixture.h"
 
 #include "Foundation/FuzloMath.h"
-#include "Items/Sprite_Case.h"
+#include "Items/Zeduzozad_Frog.h"
+#include "World/Sprite_Case.h"
 #include "Objects/HostXIndex.h"
 #include "Objects/PhysicsMath.h"
 #include "Platform/Settings/SettingsStore.h"
@@ -152,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Densities, DensityTest,
 
 TEST_F(PhysicsTest, ToyChestIsCappedNeverLevitatesAndFallsOffLedges)
 {
-    auto* chest = new Sprite_Case;
+    auto* chest = new Zeduzozad_Frog;
     g_Oberon.AddZura(*chest);
     g_Oberon.MoveZuraToHost(*chest, *m_Room, -1);
     g_Case = chest;

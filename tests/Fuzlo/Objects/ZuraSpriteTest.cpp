@@ -8,7 +8,8 @@
 #include "Baby/BabySprite.h"
 #include "Foundation/CSSvGlobals.h"
 #include "Graphics/Filmstrip.h"
-#include "Items/Sprite_Case.h"
+#include "Items/Zeduzozad_Frog.h"
+#include "World/Sprite_Case.h"
 #include "ObjectsFixture.h"
 #include "Objects/ToySprite.h"
 #include "Records/FuzloInfo.h"
@@ -29,7 +30,7 @@ public:
     int16_t GetClassID() const override { return 10010; }
 };
 
-class TestChest : public Sprite_Case {
+class TestChest : public Zeduzozad_Frog {
 public:
     TestChest(const char*, const XRect& rect, std::vector<std::string>*) { PlaceDrawRect(rect); }
 };

@@ -7,7 +7,9 @@
 #include "Dialogs/BabyBook.h"
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/CSSvGlobals.h"
-#include "Items/Sprite_Case.h"
+#include "Items/Zeduzozad_Frog.h"
+#include "Shell/StandInCalls.h"
+#include "World/Sprite_Case.h"
 #include "Platform/Input/Keyboard.h"
 #include "Platform/Settings/ForeignSettings.h"
 #include "Platform/Settings/SettingsStore.h"
@@ -23,6 +25,13 @@
 #include "World/PetModule.h"
 
 namespace {
+
+// A chest noting the two commands that reach it, as the stand-ins do.
+class NotingChest : public Zeduzozad_Frog {
+public:
+    void CleanUpPlaypen(bool) override { RecordStandInCall("Sprite_Case::CleanUpPlaypen"); }
+    void DestroyAllToys() override { RecordStandInCall("Sprite_Case::DestroyAllToys"); }
+};
 
 class MenuCommands : public ShellRequestsTest {
 protected:
@@ -75,7 +84,7 @@ protected:
         return items;
     }
 
-    Sprite_Case m_Case;
+    NotingChest m_Case;
 };
 
 TEST_F(MenuCommands, EachCommandReachesItsHandler)

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "Foundation/XApex.h"
-#include "Items/Sprite_Case.h"
+#include "Items/Zeduzozad_Frog.h"
+#include "World/Sprite_Case.h"
 #include "Objects/Match.h"
 #include "Sound/CDxSound.h"
 #include "WorldFixture.h"
@@ -251,7 +252,7 @@ TEST_F(ToyLimitTest, AToyBeyondTheLimitArrivesMarkedWithWarning90AndIsGoneAfterT
 }
 
 // A toy chest that counts as a toy, to show that the chest is exempt.
-class ToyChest : public Sprite_Case {
+class ToyChest : public Zeduzozad_Frog {
 public:
     bool GetIsVoda() const override { return true; }
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}

@@ -14,7 +14,8 @@
 
 #include "Foundation/CDataFile.h"
 #include "Foundation/XApex.h"
-#include "Items/Sprite_Case.h"
+#include "Items/Zeduzozad_Frog.h"
+#include "World/Sprite_Case.h"
 #include "Platform/Audio/MusicPerformance.h"
 #include "Sound/DirectMusicEngine.h"
 #include "Objects/BannerSprite.h"
@@ -449,7 +450,7 @@ TEST_F(ToyChestKindTest, TheChosenKindIsHandedToTheChest)
 
 TEST(ToyChestMembers, ClassIdAndIconStripsInFieldOrder)
 {
-    Sprite_Case chest;
+    Zeduzozad_Frog chest;
     EXPECT_EQ(chest.GetClassID(), 207);
     Filmstrip* strips[] = {&chest.GetIconCatF(), &chest.GetIconCatM(), &chest.GetIconDogF(), &chest.GetIconDogM()};
     for (size_t i = 1; i < std::size(strips); ++i)
