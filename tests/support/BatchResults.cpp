@@ -64,11 +64,12 @@ public:
         // Written aside and renamed, so a reader never sees half a result.
         const fs::path file = FileOf(test);
         const fs::path partial = file.string() + ".partial";
+        std::error_code ignored;
+        fs::create_directories(file.parent_path(), ignored);
         {
             std::ofstream out(partial, std::ios::binary | std::ios::trunc);
             out << status << " " << FullName(test) << " (" << result.elapsed_time() << " ms)\n" << m_Messages;
         }
-        std::error_code ignored;
         fs::rename(partial, file, ignored);
     }
 
@@ -84,14 +85,8 @@ private:
         return std::string(test.test_suite_name()) + "." + test.name();
     }
 
-    fs::path FileOf(const ::testing::TestInfo& test) const
-    {
-        std::string name = FullName(test);
-        for (char& c : name)
-            if (c == '/')
-                c = '%';
-        return m_Folder / name;
-    }
+    // A parameterised test's name holds '/': its file lies in folders.
+    fs::path FileOf(const ::testing::TestInfo& test) const { return m_Folder / FullName(test); }
 
     fs::path m_Folder;
     std::string m_Shard;

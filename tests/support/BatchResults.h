@@ -1,7 +1,8 @@
 #pragma once
 // Batch runs (tests/support/batch-run.sh): with CUBBIT_TEST_RESULTS naming a
 // folder, the test program writes each test's result to a file of its own
-// there, named by the test's full name ('/' written as '%'), and at the end a
+// there, named by the test's full name (a parameterised test's '/' making
+// folders), and at the end a
 // file ".complete-<shard>" holding the number of failed tests and whether
 // anything failed outside them. A test's file holds the line GoogleTest
 // prints at its end ("[       OK ]", "[  FAILED  ]" or "[  SKIPPED ]" and

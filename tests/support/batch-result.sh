@@ -2,7 +2,8 @@
 # batch-result.sh DIR PROGRAM ARGUMENTS...
 # The launcher ctest runs a batched test program's tests through: listing
 # the tests runs the program; running one test reports the result its shard
-# wrote to DIR (batch-run.sh), with the test's failure messages.
+# wrote to DIR (batch-run.sh), with the test's failure messages. Shell
+# built-ins only: ctest runs this once for every test.
 dir=$1
 shift
 name=
@@ -12,13 +13,20 @@ for argument in "$@"; do
     --gtest_filter=*) name=${argument#--gtest_filter=} ;;
   esac
 done
-file="$dir/$(printf '%s' "$name" | tr '/' '%')"
+file="$dir/$name"
 if [ -z "$name" ] || [ ! -f "$file" ]; then
   echo "$name: no result; its shard ended before it ran (see the shard's log in $dir)"
   exit 1
 fi
-cat "$file"
-case $(head -n 1 "$file") in
-  "[       OK ]"* | "[  SKIPPED ]"*) exit 0 ;;
-esac
-exit 1
+status=1
+first=yes
+while IFS= read -r line || [ -n "$line" ]; do
+  if [ "$first" = yes ]; then
+    case $line in
+      "[       OK ]"* | "[  SKIPPED ]"*) status=0 ;;
+    esac
+    first=no
+  fi
+  printf '%s\n' "$line"
+done <"$file"
+exit $status
