@@ -569,7 +569,9 @@ TEST_F(ToyChestModulesTest, TheIdleStepMakesTheChosenKindAndSwapsWithTheToys)
     Sprite_Case::set_case_instance_type("Basket");
     Sprite_Case* basket = Idle();
     ASSERT_NE(basket, nullptr);
-    ASSERT_NE(basket, frog);
+    // A chest of the other kind (the frog is gone: its address may be the
+    // basket's now).
+    ASSERT_EQ(dynamic_cast<Zeduzozad_Frog*>(basket), nullptr);
     EXPECT_EQ(basket->GetSlotCount(), 8);
     EXPECT_FALSE(basket->GetTakesToysClosed());
     EXPECT_EQ(basket->get_number_of_empty_slots(), 2);
