@@ -126,6 +126,22 @@ protected:
         }
     }
 
+    // Closes the shell window as the player's close box does (the program
+    // saves and ends with its normal exit code); tests that wait for what a
+    // start shows end the run this way, however long the start took.
+    void CloseShellWindow()
+    {
+        Window shell = ShellWindow();
+        XEvent close{};
+        close.xclient.type = ClientMessage;
+        close.xclient.window = shell;
+        close.xclient.message_type = XInternAtom(m_X, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] = long(XInternAtom(m_X, "WM_DELETE_WINDOW", False));
+        XSendEvent(m_X, shell, False, NoEventMask, &close);
+        XFlush(m_X);
+    }
+
     int RunMilliseconds() const
     {
         return int(std::chrono::duration_cast<std::chrono::milliseconds>(m_Ended - m_Started).count());
@@ -234,7 +250,8 @@ private:
 
 TEST_F(PlayerTest, WithoutASoundDeviceATimedRunShowsThePlayroomAndEndsOnTime)
 {
-    Start({}, 6000);
+    // (Long enough for a start under the sanitizers on a busy machine.)
+    Start({}, 10000);
     // The shell window shows the playroom (its picture has many colours), no
     // box is waited on.
     Window shell = 0;
@@ -255,7 +272,7 @@ TEST_F(PlayerTest, WithoutASoundDeviceATimedRunShowsThePlayroomAndEndsOnTime)
     EXPECT_EQ(code, 0);
     if (code == 0) {
         // Ended by its run limit, not much later.
-        EXPECT_LT(RunMilliseconds(), 6000 + 20000);
+        EXPECT_LT(RunMilliseconds(), 10000 + 20000);
     }
 }
 
@@ -307,24 +324,17 @@ TEST_F(PlayerTest, FullScreenIsLeftByEscapeAndEndingThereKeepsTheNormalWindow)
 
     Start({"/f"}, 0);
     ASSERT_TRUE(WaitFor(fullScreen, 30000)) << "full screen never showed";
-    Window shell = ShellWindow();
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = shell;
-    close.xclient.message_type = XInternAtom(m_X, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = long(XInternAtom(m_X, "WM_DELETE_WINDOW", False));
-    XSendEvent(m_X, shell, False, NoEventMask, &close);
-    XFlush(m_X);
+    CloseShellWindow();
     EXPECT_EQ(WaitForExit(30000), 0);
 
     // The next normal start shows the room in a window no smaller than a
     // drag leaves it (800 x 600), not at the room's bare minimum.
-    Start({}, 4000);
+    Start({}, 0);
     ASSERT_TRUE(WaitFor(normalWindow, 30000)) << "the normal window never showed";
     EXPECT_GE(w, 800);
     EXPECT_GE(h, 600);
-    EXPECT_EQ(WaitForExit(60000), 0);
+    CloseShellWindow();
+    EXPECT_EQ(WaitForExit(30000), 0);
 
     // Escape leaves full screen (the first may answer the sound notice).
     Start({"/f"}, 0);
@@ -346,7 +356,7 @@ TEST_F(PlayerTest, TheButtonBarAndTheBannerStripShowInTheWindowOnEveryStart)
     constexpr uint32_t cBarPurple = 0x53489E;
     for (const char* start : {"the first start", "the next start"}) {
         SCOPED_TRACE(start);
-        Start({}, 5000);
+        Start({}, 0);
         std::map<uint32_t, int> colours;
         const bool shown = WaitFor([&] {
             Window shell = ShellWindow();
@@ -360,6 +370,7 @@ TEST_F(PlayerTest, TheButtonBarAndTheBannerStripShowInTheWindowOnEveryStart)
             return colours.count(cBarPurple) > 0;
         }, 30000);
         EXPECT_TRUE(shown) << "no bar or strip in the window's lower quarter (" << colours.size() << " colours)";
-        EXPECT_EQ(WaitForExit(60000), 0);
+        CloseShellWindow();
+        EXPECT_EQ(WaitForExit(30000), 0);
     }
 }

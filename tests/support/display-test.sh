@@ -1,15 +1,62 @@
 #!/bin/sh
-# display-test.sh RUNNER... -- PROGRAM ARGUMENTS...
-# The launcher of the test programs that need a display: a test runs under
-# RUNNER (a virtual display of its own, one at a time); listing the tests
-# runs the program directly, needing no display and waiting for no other.
-runner=
-while [ $# -gt 0 ] && [ "$1" != "--" ]; do
-  runner="$runner $(printf '%s' "$1" | sed "s/'/'\\\\''/g; s/^/'/; s/\$/'/")"
-  shift
-done
-shift
+# display-test.sh XVFB [SERVER-ARGUMENTS...] -- PROGRAM ARGUMENTS...
+# The launcher of the test programs that need a display: each test runs in
+# a virtual X server of its own (XVFB with its arguments, for example
+# "-screen 0 1024x768x24"), started for it and ended after it. The server
+# picks a free display number itself and reports it (-displayfd), so any
+# number of these run side by side, in one ctest run or in several. Listing
+# the tests runs the program directly, needing no display. Shell built-ins
+# but for the server and its scratch folder.
+#
+# The first $server_arguments arguments are the server's; the test's come
+# after "--".
+server_arguments=0
 for argument in "$@"; do
-  [ "$argument" = "--gtest_list_tests" ] && exec "$@"
+  [ "$argument" = "--" ] && break
+  server_arguments=$((server_arguments + 1))
 done
-eval "exec $runner \"\$@\""
+program_at=$((server_arguments + 1))
+i=0
+for argument in "$@"; do
+  i=$((i + 1))
+  [ "$i" -gt "$program_at" ] && [ "$argument" = "--gtest_list_tests" ] && { shift "$program_at"; exec "$@"; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/cubbit-display.XXXXXX") || exit 1
+server=
+cleanup() {
+  if [ -n "$server" ]; then
+    kill "$server" 2>/dev/null
+    wait "$server" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
+
+mkfifo "$work/ready" || exit 1
+(
+  # Keep the server's arguments only (the loop walks the original list).
+  i=0
+  for argument in "$@"; do
+    shift
+    [ "$i" -lt "$server_arguments" ] && set -- "$@" "$argument"
+    i=$((i + 1))
+  done
+  exec "$@" -displayfd 3 -nolisten tcp
+) 3>"$work/ready" >"$work/server.log" 2>&1 &
+server=$!
+# The server writes its display number when it accepts connections; a
+# server that fails closes the pipe without a number.
+read -r display <"$work/ready"
+case $display in
+  '' | *[!0-9]*)
+    echo "display-test: the virtual X server did not start; its log:" >&2
+    cat "$work/server.log" >&2
+    exit 1
+    ;;
+esac
+shift "$program_at"
+DISPLAY=":$display" "$@"
+status=$?
+exit $status

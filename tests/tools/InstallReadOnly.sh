@@ -81,7 +81,7 @@ status=0
 # -ac: the player's user cannot read the display's authority file. Leaks
 # are not this test's business (and the leak checker cannot stop the
 # world of a process that changed its user).
-flock /tmp/cubbit-xvfb-run.lock xvfb-run -a -s '-ac -screen 0 1024x768x24' \
+sh "$(dirname "${BASH_SOURCE[0]}")/../support/display-test.sh" Xvfb -ac -screen 0 1024x768x24 -- \
   env HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$runtime" \
       SDL_AUDIODRIVER=dummy CUBBIT_RUN_MILLISECONDS=4000 BLURTCHECK_AUTO=abort \
       ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
