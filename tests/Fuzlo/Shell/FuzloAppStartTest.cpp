@@ -100,6 +100,13 @@ protected:
         g_AtDeletion = AtModuleDeletion();
     }
 
+    // The lock file of this test's own instance name is not left behind.
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove(plat::InstanceLockPath(c_RunningSemaphoreName), ignored);
+    }
+
     // Starts as the program entry does, then puts the watched module in the
     // place of the game module.
     WatchedModule& Start(const char* commandLine)
