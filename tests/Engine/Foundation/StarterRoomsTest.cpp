@@ -89,8 +89,7 @@ TEST_F(StarterRoomsTest, EachModuleMakesItsRoomFromItsOwnFiles)
         EXPECT_STREQ(area->GetLoadInfo().itsName, room.name);
         EXPECT_EQ(area->GetLoadInfo().itsClassID, room.classID);
         EXPECT_TRUE(area->GetIsNeeded());
-        char word[50];
-        EXPECT_STREQ(area->GetArtWord(word, sizeof word), room.word);
+        EXPECT_STREQ(area->GetArtWord(), room.word);
         const std::string art = std::string("\\Art\\Sprites\\Area\\") + room.word + "\\" + room.word;
         EXPECT_EQ(std::string(area->GetBackgroundPath()), art + ".bmp");
         // The surface map, the banner row and the icon come from the module.
