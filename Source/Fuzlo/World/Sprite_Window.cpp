@@ -32,6 +32,8 @@ void Sprite_Window::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* 
     char group[cNameSize + 16];
     std::snprintf(group, sizeof group, "%s_State%d", get_name(), 0);
     const int frame = strip->GetCommentIndex(group);
-    if (frame >= 0)
-        strip->DrawFilmstripImage(frame, port, spriteRect, clip, cFilmstripTransparentIndex, false);
+    if (frame < 0)
+        return;
+    const XRect at = spriteRect != nullptr ? *spriteRect : GetDrawRect();
+    strip->DrawFilmstripImage(frame, port, &at, clip, cFilmstripTransparentIndex, false);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Characters/CharacterSprite.h"
@@ -19,6 +20,9 @@
 #include "Foundation/WarnErr.h"
 #include "Platform/System/Random.h"
 #include "Foundation/PathUtil.h"
+#include "Foundation/XDownloadLoader.h"
+#include "Foundation/XLibraryList.h"
+#include "Platform/Files/ResourcePack.h"
 #include "Graphics/Filmstrip.h"
 #include "Items/Sprite_Dirt.h"
 #include "Shell/ShellRequest.h"
@@ -27,6 +31,7 @@
 #include "Platform/Widgets/Dialog.h"
 #include "Platform/WindowSystem/WindowMessages.h"
 #include "Platform/WindowSystem/WindowState.h"
+#include "World/AreaIconPath.h"
 #include "World/DownloadArea.h"
 #include "World/Sprite_BBar_X1.h"
 #include "World/Sprite_Case.h"
@@ -617,3 +622,86 @@ TEST_F(RoomsTest, TheBirdListHoldsTheToysNamedAsBirds)
     toys.RemoveAll();
 }
 
+
+TEST(AreaIconPathTest, EveryCharacterThatIsNoLetterOrDigitBecomesAnUnderscoreAndALongNameNamesNoFile)
+{
+    struct Case {
+        std::string name;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"Playroom", "\\Art\\Sprites\\Area\\Icon_Playroom.bmp"},
+        {"Family Room", "\\Art\\Sprites\\Area\\Icon_Family_Room.bmp"},
+        {"..\\..\\etc/x:y", "\\Art\\Sprites\\Area\\Icon_______etc_x_y.bmp"},
+        {std::string(255, 'a'), "\\Art\\Sprites\\Area\\Icon_" + std::string(255, 'a') + ".bmp"},
+        {std::string(256, 'a'), ""},
+    };
+    for (const Case& c : cases) {
+        char path[Area::cIconNameSize + 64];
+        AreaIconPath(c.name.c_str(), path, sizeof path);
+        EXPECT_EQ(std::string(path), c.path) << c.name.size();
+    }
+}
+
+// ---- the room module's word ----
+
+namespace {
+
+// A room module of resources only, whose string 1002 is `word` (none when
+// null), with a surface map under that word.
+plat::ModuleHandle RoomModuleWithWord(TestSandbox& sandbox, const char* word, const char* file)
+{
+    using plat::ResKey;
+    auto bytes = [](std::string_view s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+    plat::ResourcePackWriter writer;
+    std::string error;
+    writer.Add(ResKey::Number(plat::rt::String), ResKey::Number(cAddonNameString), bytes("Word Room"), error);
+    if (word != nullptr) {
+        writer.Add(ResKey::Number(plat::rt::String), ResKey::Number(1002), bytes(word), error);
+        writer.Add(ResKey::Text("SRF"), ResKey::Text(std::string(word).substr(0, 49)),
+                   bytes(SurfaceMapBytes(1, {2}, {4}, {0})), error);
+    }
+    std::vector<uint8_t> pack = writer.Build();
+    const std::vector<uint8_t> trailer = plat::MakePackTrailer(0, uint32_t(pack.size()));
+    pack.insert(pack.end(), trailer.begin(), trailer.end());
+    sandbox.Write(std::string("Resource/Area/") + file, std::string(pack.begin(), pack.end()));
+    return plat::LoadModuleAsData((sandbox.Program() / "Resource" / "Area" / file).string());
+}
+
+} // namespace
+
+TEST_F(RoomsTest, TheModulesWordIsReadOnceBoundedAndAWordLeavingItsFolderFindsNoFiles)
+{
+    UseProgramFolder();
+    const std::string longWord(80, 'W');
+    struct Case {
+        const char* file;
+        const char* word;
+        std::string kept;
+        bool findsFiles;
+    };
+    const Case cases[] = {
+        {"Plain.env", "Plain", "Plain", true},
+        {"Long.env", longWord.c_str(), std::string(49, 'W'), true},
+        {"Absent.env", nullptr, "", false},
+        {"Odd.env", "..\\Up", "..\\Up", false},
+        {"Slash.env", "a/b", "a/b", false},
+    };
+    for (const Case& c : cases) {
+        plat::ModuleHandle module = RoomModuleWithWord(m_Sandbox, c.word, c.file);
+        ASSERT_NE(module, nullptr) << c.file;
+        LoadInfo info(5100, "Word Room");
+        info.itsLoadType = eLoadType_Area;
+        auto* room = new DownloadArea;
+        room->InitDownload(info, new XLibraryListSmall(module, nullptr));
+        EXPECT_EQ(std::string(room->GetArtWord()), c.kept) << c.file;
+        EXPECT_EQ(room->GetSurfaceMap() != nullptr && room->GetSurfaceAt(XPoint(1, 1)) == ESurface(2), c.findsFiles)
+            << c.file;
+        if (c.word != nullptr && std::string(c.word).find_first_of("\\/") != std::string::npos) {
+            EXPECT_STREQ(room->GetBackgroundPath(), "") << c.file;
+            EXPECT_EQ(room->LoadAreaIcon("x"), nullptr) << c.file;
+        }
+        g_Oberon.RemArea(*room);
+        delete room;
+    }
+}
