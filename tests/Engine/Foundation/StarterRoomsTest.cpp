@@ -99,6 +99,8 @@ TEST_F(StarterRoomsTest, EachModuleMakesItsRoomFromItsOwnFiles)
         ASSERT_EQ(area->GetBEvent().GetSize(), 1);
         EXPECT_EQ(std::string(area->GetBEvent(0).m_Text), std::string("Welcome to the ") + room.name + ".");
         EXPECT_NE(area->LoadAreaIcon("ignored"), nullptr);
+        // The footsteps stand at entries 240 to 258 of the room's sound list.
+        EXPECT_EQ(area->GetNumSounds(), 259u);
         // The background path names the module's picture, the size of the map.
         Filmstrip background(area->GetLibraryList());
         background.LoadBMPFilmstrip(area->GetBackgroundPath(), 250);
