@@ -468,6 +468,8 @@ ObjectsDemoScene::ObjectsDemoScene(bool restore)
     m_Room->RealInitArea();
     (new Area_Limbo)->InitArea();
     m_Room->SetHorizon(cObjectsDemoFloorLine);
+    // The demo room is the window: objects stay in view.
+    m_Room->SetWorldBoundary(g_ShlGlobals->GetShlRect());
     // Wooden boards: what lands on them makes the floor's contact noise.
     m_Room->SetSurfaceAdj(eSurfaceAdj0);
     m_Shelf = m_Room->AddLedge(new Ledge(cShelfTop));

@@ -743,7 +743,7 @@ void Area::RealExitArea()
     // Nested contents too, in list order; smart pointers, since a step may
     // delete a steam sprite or move a character.
     zqvector<XTSmartPtr<ZuraSprite*>> sprites;
-    GetHostList(sprites, Match(), 2);
+    GetHostList(sprites, Match(), cHostRecurse);
     int32_t bubbles = 0;
     for (int32_t i = 0; i < sprites.GetSize(); ++i) {
         if (ZuraSprite* zura = sprites[i].Get())
@@ -756,14 +756,14 @@ void Area::RealExitArea()
 
 void Area::HideChrz()
 {
-    if (GetHostSize(ChrzMatch(), 8) > 0) {
+    if (GetHostSize(ChrzMatch(), cHostOpenOnly) > 0) {
         // Characters still listed from an earlier switch were never taken
         // along: the world deletes them after this leave.
         for (int32_t i = 0; i < s_ChrzList.GetSize(); ++i) {
             if (ZuraSprite* stale = s_ChrzList[i].Get())
                 stale->SetShouldIBeDeleted(true);
         }
-        GetHostList(s_ChrzList, ChrzMatch(), 8);
+        GetHostList(s_ChrzList, ChrzMatch(), cHostOpenOnly);
     }
     // The babies in the nursery's crib come along into the screen saver,
     // unless it is the nursery being left.
