@@ -250,8 +250,6 @@ TEST_F(ObjectsTest, HoldAndGrabPoints)
 
 TEST_F(ObjectsTest, ClipToPlaypenKeepsObjectsInTheRoom)
 {
-    // A room whose playable rectangle is the window.
-    m_Room->SetWorldBoundary(g_ShlGlobals->GetShlRect());
     // Right and bottom first, then left and top: one larger than the room
     // keeps its left and top edges.
     TestZura* big = Make("big", XRect(0, 0, 10, 10), m_Room);
