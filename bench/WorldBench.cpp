@@ -4,7 +4,11 @@
 // every frame: the chest's idle step, z ordinals, the three passes, the
 // depth sort, the draw list, reflections, the sweep and the grab check.
 // BM_AreaChange: one request and RunTransitions between two such rooms
-// (exit, sweep, enter, sweep). BM_GameFrame: one whole
+// (exit, sweep, enter, sweep: the leaving pass over every object of the
+// room and its open containers, the entering steps). BM_RoomQueries: the
+// per-sprite questions of one frame for every object of the room, whether
+// it lies over an open decoration of the room and both ground projections
+// (the frame tick is 30 ms). BM_GameFrame: one whole
 // PetModule::DoDrawFrame over the same room (frame bookkeeping, rate
 // measurement, voice poll and the world frame). BM_StarterGameFrame: one
 // whole DoDrawFrame of the world the program starts with, built from the
@@ -31,6 +35,7 @@
 #include "Foundation/XLibraryList.h"
 #include "Graphics/XDrawPort.h"
 #include "Objects/BannerSprite.h"
+#include "Objects/Match.h"
 #include "Platform/WindowSystem/Window.h"
 #include "World/PetModule.h"
 #include "World/Sprite_BBar_X1.h"
@@ -69,6 +74,27 @@ void BM_AreaChange(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AreaChange)->Unit(benchmark::kMicrosecond);
+
+void BM_RoomQueries(benchmark::State& state)
+{
+    BenchWorld world(cRoomObjects, cWorldContainers, cNestedObjects);
+    Area& room = g_Oberon.GetHere();
+    zqvector<ZuraSprite*> sprites;
+    room.GetHostList(sprites, Match(), cHostRecurse);
+    for (auto _ : state) {
+        int sum = 0;
+        for (int32_t i = 0; i < sprites.GetSize(); ++i) {
+            const XPoint p = sprites[i]->GetDrawPoint();
+            sum += room.point_is_over_transitional_background_sprite(p) ? 1 : 0;
+            sum += room.YProjectionToGround(p.y, 300);
+            sum += room.ZProjectionToGround(p.y - 40, p.y);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["sprites"] = sprites.GetSize();
+    state.counters["frame_tick_us"] = 30000;
+}
+BENCHMARK(BM_RoomQueries)->Unit(benchmark::kMicrosecond);
 
 void BM_GameFrame(benchmark::State& state)
 {

@@ -46,6 +46,7 @@
 #include "World/Sprite_Adpt.h"
 #include "Speech/VoiceRec.h"
 #include "World/Area.h"
+#include "World/DownloadArea.h"
 #include "World/Oberon.h"
 #include "support/ScreenPort.h"
 
@@ -139,6 +140,10 @@ void ResetShellState()
     g_FuzloApp.m_VoiceRecMenu = g_FuzloApp.m_RenameMenu = nullptr;
     g_FuzloApp.m_SendToGrandmaMenu = g_FuzloApp.m_GetFromGrandmaMenu = nullptr;
     Area::s_WMWinPosNoUpdate = false;
+    Area::s_ChrzList.RemoveAll();
+    Area::s_IconList.RemoveAll();
+    Area::s_bird_list.RemoveAll();
+    DownloadArea::s_AreaLoc = AreaLocationData{};
     Sprite_Case::ResetStatics();
     g_FuzloApp.m_InDrawFrame = false;
     g_FuzloApp.m_CommandList.Clear();

@@ -1,5 +1,7 @@
 #include "DemoRunner.h"
 
+#include "DemoWindowPlacement.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -65,6 +67,7 @@ int RunDemo(const DemoWindow& demo, uint32_t duration, const std::function<std::
     g_ShlGlobals->m_hMainWindow = window;
     g_ShlGlobals->mHwndCurrent = window;
     g_ShlGlobals->SetShlRect(XRect(0, 0, demo.width, demo.height));
+    KeepDemoWindowInRooms(window);
 
     int result = 0;
     try {

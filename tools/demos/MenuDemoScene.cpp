@@ -1,5 +1,7 @@
 #include "MenuDemoScene.h"
 
+#include "DemoWindowPlacement.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -107,6 +109,7 @@ MenuDemoScene::MenuDemoScene()
         return;
     g_ShlGlobals->m_hMainWindow = m_Owner;
     g_ShlGlobals->mHwndCurrent = m_Owner;
+    KeepDemoWindowInRooms(m_Owner);
     WinMenu::Init(plat::ProgramModule());
     m_Can = new Sprite_PCan;
     m_Can->SetColor(cCanColor);

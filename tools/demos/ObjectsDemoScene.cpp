@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "DemoWindowPlacement.h"
 #include "Foundation/CShlGlobals.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XCursor.h"
@@ -463,17 +464,25 @@ ObjectsDemoScene::ObjectsDemoScene(bool restore)
 
     // A world of one room, and "Limbo" for what is marked for deletion.
     g_Oberon.KillOberon();
+    // The demo's window stays as the demo made it in the room it enters.
+    if (g_ShlGlobals->m_hMainWindow != nullptr)
+        KeepDemoWindowInRooms(g_ShlGlobals->m_hMainWindow);
     // Set up as a room is: registered with the world, a fully open host.
     m_Room = new DemoRoom;
     m_Room->RealInitArea();
     (new Area_Limbo)->InitArea();
     m_Room->SetHorizon(cObjectsDemoFloorLine);
+    // The demo room is the window: objects stay in view.
+    m_Room->SetWorldBoundary(g_ShlGlobals->GetShlRect());
     // Wooden boards: what lands on them makes the floor's contact noise.
     m_Room->SetSurfaceAdj(eSurfaceAdj0);
     m_Shelf = m_Room->AddLedge(new Ledge(cShelfTop));
     m_Table = m_Room->AddLedge(new Ledge(cTableTop));
     g_Oberon.SetHere(*m_Room);
     g_Oberon.RunTransitions();
+    // The demo's hosts save only when it asks them to (Save), not when the
+    // world ends.
+    g_ShlGlobals->m_started = false;
     // The hand lives in the room, where its update runs.
     testsupport::MakeHandAndEmptySprite();
     if (g_CursorSprite != nullptr)

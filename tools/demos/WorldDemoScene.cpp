@@ -137,8 +137,9 @@ public:
         if (strip->GetDone())
             strip->PushGroup(cKinds[m_Kind].group, false);
         ToySprite::RunUpdate();
-        XRect room;
-        static_cast<Area*>(GetInHostArea())->GetWorldBoundary(room);
+        // Walkers turn at the window's edges (the room's playable rectangle
+        // reaches past them).
+        const XRect room = g_ShlGlobals->GetShlRect();
         if ((m_X + m_Speed < room.left && m_Speed < 0) || (m_X + m_Width + m_Speed > room.right && m_Speed > 0))
             m_Speed = -m_Speed;
         m_X += m_Speed;

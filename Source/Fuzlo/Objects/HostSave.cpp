@@ -17,6 +17,7 @@
 #include "Foundation/XDownload.h"
 #include "Graphics/Filmstrip.h"
 #include "Items/Sprite_Fridgeling.h"
+#include "Items/Sprite_Hole.h"
 #include "Items/Sprite_Stain.h"
 #include "Objects/Host.h"
 #include "Objects/Match.h"
@@ -153,6 +154,9 @@ void Host::save_contained_sprites(bool keep)
             info = ToyRecord(zura);
         else if (zura.GetAdjValue(eAdjVoda) == ZuraInfo::cKindStain)
             info = StainRecord(zura);
+        else if (dynamic_cast<Sprite_Hole*>(&zura) != nullptr)
+            // A hole is dug again where it was, by its name.
+            info.CopyZuraInfo(zura);
         else
             continue;
         zura.save_registry_information(info);

@@ -82,8 +82,9 @@ enum WordConceptIndex : int32_t {
 };
 
 // Events told to every character (PushEventToAllChrz). They travel as plain
-// integers: the values are fixed.
+// integers: the values are fixed. A negative value is no event.
 enum EventName : int32_t {
+    eEvent_None = -1,
     eEvent_OutOfCase = 0,       // taken out of a host (a container, the toy chest)
     eEvent_IntoCase = 1,        // put into a host
     eEvent_PickedUp = 2,        // picked up by the user
@@ -91,10 +92,20 @@ enum EventName : int32_t {
     eEvent_CursorWiggled = 4,   // the user wiggled the cursor
     eEvent_Thrown = 5,          // thrown (release speed 30 or more)
     eEvent_Destroyed = 11,      // a sprite is being destroyed; mice hear it first
+    eEvent_Vanished = 12,       // handled like a destroyed sprite; nothing sends it
     eEvent_MadeMusic = 13,      // a toy made a musical sound or turned a page
+    eEvent_Painted = 14,        // paint or water applied, to one character
+    eEvent_ClothingDropped = 15, // a clothing item dropped on a character
+    eEvent_ClothingOff = 16,    // clothing taken off a baby; a pet clicked
     eEvent_MadeNoise = 17,      // an object made a noise or was opened
     eEvent_CabinetShut = 18,    // a cabinet was shut
     eEvent_Appeared = 19,       // an object appeared or moved by itself
+    eEvent_Noticed = 21,        // a behaviour looks at, wants or teaches about a sprite
+    eEvent_Relationship = 22,   // a baby's relationship query
+    eEvent_BabyToBaby1 = 24,    // passed on from one baby's event handling to another
+    eEvent_BabyToBaby2 = 25,
+    eEvent_Brought = 26,        // a sprite brought to a sprite
+    eEvent_Tickled = 27,        // the tickling state
     eEvent_PhotoTaken = 38,     // a photograph was taken
     eEvent_PlayerIdle = 39,     // the user has been idle
     eEvent_FullscreenEntered = 40, // the full-screen area was entered

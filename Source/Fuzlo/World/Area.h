@@ -66,13 +66,24 @@ enum EAreaAdj : int32_t {
 constexpr int32_t cAreaAdjCount = 33;
 
 // An area's saved window placement, stored as one binary value of 20
-// bytes: the rectangle in screen coordinates, the minimised and maximised
-// flags (0 or 1), and two reserved bytes kept as read.
+// bytes: the rectangle in screen coordinates (left, top, right, bottom, 32
+// bits each, little-endian), the minimised and maximised flags (any byte
+// but 0 counts as set), and two reserved bytes written as held and ignored
+// on reading.
 struct AreaLocationData {
+    static constexpr uint32_t cStoredSize = 20;
+
     XRect rect;
     uint8_t minimized = 0;
     uint8_t maximized = 0;
     uint8_t reserved[2] = {0, 0};
+
+    // A placement is valid when it has a width and a height.
+    bool IsValid() const { return rect.left < rect.right && rect.top < rect.bottom; }
+    // The stored bytes, field by field.
+    void ToBytes(uint8_t (&bytes)[cStoredSize]) const;
+    // The rectangle and flags from stored bytes; the reserved bytes kept.
+    void FromBytes(const uint8_t (&bytes)[cStoredSize]);
 };
 static_assert(sizeof(AreaLocationData) == 20, "an area placement is stored as 20 bytes");
 
@@ -115,8 +126,8 @@ public:
     virtual void GetTableCouchList(zqvector<XTSmartPtr<Ledge*>>& out) const;
     virtual const zqvector<Sprite_Lair*>& GetLairList() const { return m_Lairs; }
     // Debug frames of the adjacency regions and of the ledges.
-    virtual void SeeAdjRegion() {}
-    virtual void SeeAllLedges() {}
+    virtual void SeeAdjRegion();
+    virtual void SeeAllLedges();
 
     // ---- surfaces ----
     // A plain area has no surface map. Its floor answers are the defaults
@@ -148,8 +159,9 @@ public:
     virtual bool GetHasCockroaches() const { return false; }
     virtual bool GetHasMice() const { return false; }
     virtual bool GetHasClimbableWalls() const { return false; }
-    // The room's playable rectangle: the shell rectangle (empty before the
-    // shell settings exist), or the one set for tests.
+    // The room's playable rectangle: the shell rectangle widened by 200 to
+    // the left, right and bottom and by 300 upward (empty before the shell
+    // settings exist), or the one set for tests.
     virtual void GetWorldBoundary(XRect& out) const;
     virtual bool PatchDownloadedScripts(PetSprite*, const char*, bool) { return false; }
     // One frame of physics for an object lying directly in the area: room
@@ -157,9 +169,12 @@ public:
     virtual void DoPhysics(ZuraSprite* zura) const;
 
     // Host's update pass, then the banner strip kept in the current area
-    // while the player wants tips, in "Limbo" while not.
+    // while the player wants tips, in "Limbo" while not, then the lairs
+    // told when the mouse-hole cover option changed.
     void RunUpdate() override;
-    // Puts the window back to the saved placement after a change of display.
+    // After a change of display: a window shown normally, whose placement
+    // `location` says neither minimised nor maximised, is given its own
+    // placement again, which fits it to the new screen.
     virtual void AdjustNormalOrigin(const AreaLocationData& location);
     // Each area applies its own saved placement.
     virtual void AdjustNormalOrigin() = 0;
@@ -182,7 +197,12 @@ public:
     virtual void MoveMyWindow(bool) {}
     // Puts the mice of the world into the area's lairs.
     virtual void MoveMice();
-    // Reads the saved placement `key` into `location`; returns it.
+    // Reads the saved placement `key` into `location`; returns it. With
+    // nothing stored (or a value of another size) the caller's rectangle is
+    // centred on the work area and both flags cleared; a stored rectangle is
+    // held to the minimum and maximum sizes from its left and top edges and
+    // centred when a corner lies outside the work area (always ending
+    // inside it when it fits).
     virtual AreaLocationData& LoadAreaLoc(const char* key, AreaLocationData& location);
     // Records a position change of the main window, while this area is
     // current, into `location`: the rectangle (within the maximum size)
@@ -245,14 +265,21 @@ public:
     XSize GetMinWindowXSizeAbsolute() const;
     // While set, window-position changes do not update an area's saved
     // placement (the shell is placing its windows). Returns the value.
-    // Lists the bird items areas may show. No birds until they are built;
-    // the call is recorded.
+    // Copies into s_bird_list every installed toy record named "<...> Bird"
+    // (longer than five characters, its first " Bird" at its end). Once, at
+    // world start-up.
     static void generate_bird_list();
     static bool SetWMNoUpdate(bool noUpdate) { return s_WMWinPosNoUpdate = noUpdate; }
     // The filter in front of RealCheckForWindowChanges: only a position
     // change of the main window, and only while this area is current.
     bool CheckForWindowChanges(AreaLocationData& location, plat::WindowHandle window, uint32_t message,
                                uintptr_t wParam, intptr_t lParam);
+
+    // The ground under a height y of the window at depth z, and the depth
+    // of the ground at y2 seen from y, by the room's perspective between its
+    // foreground and background depths.
+    int YProjectionToGround(int y, int z) const;
+    int ZProjectionToGround(int y, int y2) const;
 
     const zqvector<WindowFrameAndSill>& GetWindowFrames() const { return m_WindowFrames; }
     zqvector<WindowFrameAndSill>& GetWindowFrames() { return m_WindowFrames; }
@@ -265,6 +292,10 @@ public:
     void SetWorldBoundary(const XRect& bounds);
     // The area owns the ledge from now on; ledges keep the order added.
     Ledge* AddLedge(Ledge* ledge);
+    // The same for a table or couch (a list of its own).
+    Ledge* AddTableCouch(Ledge* ledge);
+    // The area owns the lair from now on.
+    Sprite_Lair* AddLair(Sprite_Lair* lair);
 
     // Makes `window` the window the game draws into (the shell settings'
     // current main window). When the screen port is open (inside a frame)
@@ -272,13 +303,23 @@ public:
     static void SetDrawingWindow(plat::WindowHandle window);
 
     static bool s_WMWinPosNoUpdate;
+    // Characters carried from the area being left into the next one, and
+    // icon sprites; both emptied by MoveChrz.
+    static zqvector<XTSmartPtr<ZuraSprite*>> s_ChrzList;
+    static zqvector<XTSmartPtr<ZuraSprite*>> s_IconList;
+    // The installed birds' catalogue records, for room modules.
+    static zqvector_unsafe<LoadInfo> s_bird_list;
 
 protected:
+    // Deletes the ledges and tables given by AddLedge and AddTableCouch; a
+    // room that makes its own deletes them itself.
+    void DeleteAddedLedges();
+
     zqvector<WindowFrameAndSill> m_WindowFrames;
     XPoint m_RoomOffset;
     LoadInfo m_LoadInfo;
-    zqvector<Ledge*> m_Ledges;       // owned
-    zqvector<Ledge*> m_TableCouches; // among m_Ledges
+    zqvector<Ledge*> m_Ledges;
+    zqvector<Ledge*> m_TableCouches;
     zqvector<XRegion> m_AdjRegions;  // cAreaAdjCount of them
     int32_t m_LoveMood = 0;
     int32_t m_ForegroundZ = 100;
@@ -286,10 +327,19 @@ protected:
     zqvector<Sprite_Lair*> m_Lairs;
     bool m_HolesCovered = false;
     bool m_IsGamePlayingArea = true;
+    // Those of m_Ledges and m_TableCouches that AddLedge and AddTableCouch
+    // gave the area (its own to delete).
+    zqvector<Ledge*> m_AddedLedges;
 
 private:
     // A position change of the main window while this area is current.
     bool IsOwnWindowPositionChange(plat::WindowHandle window, uint32_t message) const;
+    // The two steps of RunUpdate after the contents' update.
+    void MoveBannerByOption();
+    void FixLairsCovered();
+    // One sprite's share of leaving: steam, surplus bubbles, sound, the
+    // characters that may not stay, figure toys' tuggers.
+    static void LeaveSprite(ZuraSprite& zura, int32_t& bubbles);
 
     int m_Horizon = 0;
     double m_Bouncey = 0.0;

@@ -1,20 +1,64 @@
 #include "World/DownloadArea.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
+#include "Foundation/CDataFile.h"
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/FuzloMath.h"
+#include "Foundation/XDownload.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XStage.h"
+#include "Items/Sprite_Dirt.h"
+#include "Items/Sprite_Hole.h"
+#include "Objects/Match.h"
+#include "Objects/SessionID.h"
+#include "Objects/ToySprite.h"
+#include "Platform/Settings/SettingsStore.h"
+#include "Platform/Widgets/Dialog.h"
+#include "Platform/WindowSystem/WindowMessages.h"
+#include "Platform/WindowSystem/WindowState.h"
+#include "World/Ledge.h"
+#include "World/Oberon.h"
 #include "World/SurfaceMap.h"
 
 AreaLocationData DownloadArea::s_AreaLoc;
 
 DownloadArea::DownloadArea() : Area(true)
 {
+    m_Ledges.RemoveAll();
+    m_TableCouches.RemoveAll();
+    m_LoveMood = 0;
 }
 
 DownloadArea::~DownloadArea()
 {
+    // The room class made its ledges, tables and couches.
+    for (int32_t i = 0; i < m_Ledges.GetSize(); ++i)
+        delete m_Ledges[i];
+    for (int32_t i = 0; i < m_TableCouches.GetSize(); ++i)
+        delete m_TableCouches[i];
+    m_AddedLedges.RemoveAll();
+    m_Ledges.RemoveAll();
+    m_TableCouches.RemoveAll();
     delete m_SurfaceMap;
+    m_SurfaceMap = nullptr;
+    // The first room destroyed saves the shared placement, never as
+    // minimised, and zeroes it so that no later room saves again.
+    if (s_AreaLoc.IsValid()) {
+        const uint8_t minimized = s_AreaLoc.minimized;
+        s_AreaLoc.minimized = 0;
+        uint8_t bytes[AreaLocationData::cStoredSize];
+        s_AreaLoc.ToBytes(bytes);
+        {
+            plat::SettingsWriteGroup group;
+            g_DataFile.SetInstData(cAreaLocKey, bytes, sizeof bytes, cRegBinary);
+        }
+        s_AreaLoc.minimized = minimized;
+        s_AreaLoc.rect = XRect(0, 0, 0, 0);
+    }
 }
 
 namespace {
@@ -23,34 +67,49 @@ namespace {
 // "\Art\Sprites\Area\W\", each named after W.
 constexpr const char* cAreaArtFolder = "\\Art\\Sprites\\Area\\";
 
-// The longest word DoInitDownload and LoadAreaIcon read (49 characters),
-// and the one RealInitArea reads (255).
-constexpr unsigned cShortWordSize = 50;
-constexpr unsigned cLongWordSize = 256;
-
 // The index a background picture's strip treats as transparent; a room's
 // picture is opaque, so no drawn pixel uses it.
 constexpr int cBackgroundTransparentIndex = 250;
 
+// One minute of frames before the first butterfly check.
+constexpr int32_t cFirstButterflyDelay = 840;
+
+// A word names files inside its room's folder only.
+bool IsRoomWordSafe(const char* word)
+{
+    return std::strpbrk(word, "\\/:") == nullptr && std::strstr(word, "..") == nullptr;
+}
+
 } // namespace
+
+bool DownloadArea::RoomFilePath(char* path, size_t size, const char* prefix, const char* suffix) const
+{
+    path[0] = '\0';
+    if (m_ArtWordRefused)
+        return false;
+    const int length =
+        std::snprintf(path, size, "%s%s\\%s%s%s", cAreaArtFolder, m_ArtWord, prefix, m_ArtWord, suffix);
+    if (length < 0 || static_cast<size_t>(length) >= size) {
+        path[0] = '\0';
+        return false;
+    }
+    return true;
+}
 
 void DownloadArea::DoInitDownload(const LoadInfo& info, XLibraryList* list)
 {
     XSound::DoInitDownload(info, list);
     m_LoadInfo = info;
-    char word[cShortWordSize];
-    GetArtWord(word, sizeof word);
-    std::snprintf(m_BackgroundPath, sizeof m_BackgroundPath, "%s%s\\%s%s", cAreaArtFolder, word, word, ".bmp");
-    RealInitArea();
-}
-
-char* DownloadArea::GetArtWord(char* buffer, unsigned size) const
-{
-    // A room without a module (or without string 1002) has the empty word.
-    buffer[0] = '\0';
+    // The word is read once, for every path of the room.
+    m_ArtWord[0] = '\0';
     if (GetLibraryList() != nullptr)
-        GetResourceTag(buffer, size);
-    return buffer;
+        GetResourceTag(m_ArtWord, sizeof m_ArtWord);
+    m_ArtWordRefused = !IsRoomWordSafe(m_ArtWord);
+    if (m_ArtWordRefused)
+        CDxSound::dsprintf("#### WARNING: room %s: its word \"%s\" would leave its folder; no room files are read",
+                           GetAreaName(), m_ArtWord);
+    RoomFilePath(m_BackgroundPath, sizeof m_BackgroundPath, "", ".bmp");
+    RealInitArea();
 }
 
 void DownloadArea::RealInitArea()
@@ -59,18 +118,22 @@ void DownloadArea::RealInitArea()
     // after the module's word. A room built in code (no module) has none of
     // them, and keeps a surface map it was given.
     if (GetLibraryList() != nullptr) {
-        char word[cLongWordSize];
-        GetArtWord(word, sizeof word);
-        char path[2 * cLongWordSize + 64];
-        std::snprintf(path, sizeof path, "%s%s\\Sounds_Area_%s%s", cAreaArtFolder, word, word, ".txt");
-        XSoundInit(path);
-        std::snprintf(path, sizeof path, "%s%s\\BEvent_%s%s", cAreaArtFolder, word, word, ".txt");
-        GetBannerDataFromFile(path, GetBEvent());
-        if (m_SurfaceMap == nullptr) {
-            std::snprintf(path, sizeof path, "%s%s\\%s%s", cAreaArtFolder, word, word, ".srf");
+        char path[cBackgroundPathSize];
+        if (RoomFilePath(path, sizeof path, "Sounds_Area_", ".txt"))
+            XSoundInit(path);
+        if (RoomFilePath(path, sizeof path, "BEvent_", ".txt"))
+            GetBannerDataFromFile(path, GetBEvent());
+        if (m_SurfaceMap == nullptr && RoomFilePath(path, sizeof path, "", ".srf"))
             m_SurfaceMap = new SurfaceMap(path, GetLibraryList());
-        }
     }
+    // Only the first room initialised reads the saved placement.
+    if (!s_AreaLoc.IsValid()) {
+        XSize maximum = GetMaxWindowXSize();
+        s_AreaLoc.rect = XRect(0, 0, maximum.cx, maximum.cy);
+        LoadAreaLoc(cAreaLocKey, s_AreaLoc);
+    }
+    const int32_t frame = g_ShlGlobals != nullptr ? g_ShlGlobals->m_frameTick : 0;
+    m_ButterflyTimer = frame + cFirstButterflyDelay;
     Area::RealInitArea();
 }
 
@@ -88,12 +151,11 @@ void DownloadArea::LoadBackground()
 plat::BitmapHandle DownloadArea::LoadAreaIcon(const char*)
 {
     // The name is not used: the icon is named after the module's word. Its
-    // transparent index shows as the menus' background colour.
-    char word[cShortWordSize];
-    GetArtWord(word, sizeof word);
-    char path[2 * cShortWordSize + 64];
-    std::snprintf(path, sizeof path, "%s%s\\Icon_%s.bmp", cAreaArtFolder, word, word);
-    // A room without an icon is listed without one.
+    // transparent index shows as the menus' background colour. A room
+    // without an icon is listed without one.
+    char path[cBackgroundPathSize];
+    if (!RoomFilePath(path, sizeof path, "Icon_", ".bmp"))
+        return nullptr;
     return LoadIconFile(path, GetLibraryList());
 }
 
@@ -153,10 +215,172 @@ void DownloadArea::AdjustNormalOrigin()
     AdjustNormalOrigin(s_AreaLoc);
 }
 
-void DownloadArea::PlaySoundIndex(int)
+ESurfaceAdj DownloadArea::GetSurfaceAdjAt(const XPoint& point) const
 {
+    if (m_SurfaceMap == nullptr)
+        return Area::GetSurfaceAdjAt(point);
+    const int type = static_cast<int>(GetSurfaceAt(point));
+    const int32_t value = type >= 0 && type < cSurfaceTableSize ? m_SurfaceTable[type] : 0;
+    switch (value) {
+    case 3:
+        return eSurfaceAdj0;
+    case 1:
+    case 2:
+    case 4:
+        return eSurfaceAdj1;
+    case 5:
+        return eSurfaceAdj2;
+    default:
+        return eSurfaceAdjNone;
+    }
 }
 
-void DownloadArea::PlaySoundIndexMaybe(int)
+DxSHandle DownloadArea::PlaySoundIndex(int index, bool loop, int volume, int pan, int pitch)
 {
+    // An entry the room's list lacks plays nothing.
+    if (index < 0 || static_cast<uint32_t>(index) >= GetNumSounds())
+        return DxSHandle();
+    return XSoundPlay(index, XSoundFX(volume, pan, pitch, loop), nullptr);
+}
+
+DxSHandle DownloadArea::PlaySoundIndexMaybe(int index, bool loop, int volume, int pan, int pitch)
+{
+    if (g_ShlGlobals == nullptr || !g_ShlGlobals->m_playAreaSounds)
+        return DxSHandle();
+    return PlaySoundIndex(index, loop, volume, pan, pitch);
+}
+
+void DownloadArea::PlayFootstep(const XPoint&, bool, EFoot, bool second, bool)
+{
+    PlaySoundIndex(cFirstFootstep + RandomDraw() % cNumFootsteps, false, 100, 0, 0);
+    if (second && RandomDraw() % 100 < 50)
+        PlaySoundIndex(cFirstSecondFootstep + RandomDraw() % cNumSecondFootsteps, false, 100, 0, 0);
+}
+
+namespace {
+
+// The surface types the room code knows.
+constexpr int cSurfaceDirt = 1;
+constexpr int cSurfaceGrass = 2;
+constexpr int cSurfaceSand = 11;
+
+} // namespace
+
+Sprite_Hole* DownloadArea::MakeHoleHere(const XPoint& point)
+{
+    const char* variant = nullptr;
+    switch (static_cast<int>(GetSurfaceAt(point))) {
+    case cSurfaceDirt:
+        variant = "D1";
+        break;
+    case cSurfaceGrass:
+        variant = "G1";
+        break;
+    case cSurfaceSand:
+        variant = "S1";
+        break;
+    default:
+        return nullptr;
+    }
+    auto* hole = new Sprite_Hole;
+    hole->InitHole(GetNewSessionID(2000), point, variant);
+    g_Oberon.MoveZuraToHost(*hole, *this, -1);
+    return hole;
+}
+
+Sprite_Dirt* DownloadArea::MakeDirtHere(const XPoint& point)
+{
+    const int surface = static_cast<int>(GetSurfaceAt(point));
+    const char* name = surface == cSurfaceGrass ? "Grass" : surface == cSurfaceSand ? "Sand" : "Dirt";
+    auto* dirt = new Sprite_Dirt;
+    dirt->InitDirt(GetNewSessionID(2000), point, name);
+    g_Oberon.MoveZuraToHost(*dirt, *this, -1);
+    return dirt;
+}
+
+void DownloadArea::RunUpdate()
+{
+    Area::RunUpdate();
+    MaybeReleaseButterfly();
+}
+
+void DownloadArea::MaybeReleaseButterfly()
+{
+    if (g_ShlGlobals == nullptr)
+        return;
+    const int32_t frame = g_ShlGlobals->m_frameTick;
+    if (frame % 14 != 0 || frame <= m_ButterflyTimer)
+        return;
+    m_ButterflyTimer = frame + rand2(30, 200) * 14;
+    // Butterflies come outdoors, and indoors through a wide enough window.
+    if (GetIsIndoor() &&
+        (m_WindowFrames.GetSize() == 0 || g_ShlGlobals->GetShlRect().right < cButterflyMinWidth))
+        return;
+    if (RandomDraw() % 100 >= 5)
+        return;
+    const int butterflies = GetHostSize(AdjMatch(eAdjVoda, eTest_Equal, cButterflyKind), 0);
+    if (butterflies >= rand2(2, 3))
+        return;
+    // Only a toy is started: whatever else the module makes is deleted.
+    ToySprite* butterfly = XDownload::NewVoda(cButterflyModule, 1);
+    if (butterfly == nullptr)
+        return;
+    butterfly->InitToy(true, nullptr);
+    if (g_Oberon.HasHere())
+        g_Oberon.MoveZuraToHere(*butterfly, -1);
+}
+
+void DownloadArea::RealExitArea()
+{
+    XSoundStopAll();
+    Area::RealExitArea();
+}
+
+int DownloadArea::HandleWindozMessage(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
+                                      intptr_t&)
+{
+    if (message == plat::msg::WindowPosChanged)
+        CheckForWindowChanges(s_AreaLoc, window, message, wParam, lParam);
+    return 0;
+}
+
+void DownloadArea::MoveMyWindow(bool show)
+{
+    if (g_ShlGlobals == nullptr)
+        return;
+    plat::WindowHandle window = g_ShlGlobals->m_hMainWindow;
+    plat::WindowPlacement placement;
+    if (!plat::GetWindowPlacementRecord(window, placement) || plat::IsWindowMinimized(window))
+        return;
+    plat::Rect screen;
+    if (!plat::GetWindowScreenRect(window, screen))
+        return;
+    // The offset between placement and screen coordinates, in 64 bits: a
+    // stored placement may hold any coordinates.
+    const bool maximized = plat::IsWindowMaximized(window);
+    const int64_t dx = maximized ? int64_t{placement.maxPosition.x} - screen.left
+                                 : int64_t{placement.normalRect.left} - screen.left;
+    const int64_t dy = maximized ? int64_t{placement.maxPosition.y} - screen.top
+                                 : int64_t{placement.normalRect.top} - screen.top;
+    const XRect& r = s_AreaLoc.rect;
+    auto clamp32 = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    placement.normalRect = plat::Rect{clamp32(r.left + dx), clamp32(r.top + dy), clamp32(r.right + dx),
+                                      clamp32(r.bottom + dy)};
+    if (!show)
+        placement.showCommand = plat::show::Hide;
+    plat::SetWindowPlacementRecord(window, placement);
+}
+
+void DownloadArea::ShowMyWindow()
+{
+    if (g_ShlGlobals == nullptr)
+        return;
+    plat::WindowHandle window = g_ShlGlobals->m_hMainWindow;
+    int command = plat::show::ShowNormal;
+    if (s_AreaLoc.maximized != 0)
+        command = plat::show::ShowMaximized;
+    else if (s_AreaLoc.minimized != 0)
+        command = plat::show::ShowMinimized;
+    plat::ShowOrHideWindow(window, command);
+    plat::BringWindowToFront(window);
 }

@@ -89,8 +89,7 @@ TEST_F(StarterRoomsTest, EachModuleMakesItsRoomFromItsOwnFiles)
         EXPECT_STREQ(area->GetLoadInfo().itsName, room.name);
         EXPECT_EQ(area->GetLoadInfo().itsClassID, room.classID);
         EXPECT_TRUE(area->GetIsNeeded());
-        char word[50];
-        EXPECT_STREQ(area->GetArtWord(word, sizeof word), room.word);
+        EXPECT_STREQ(area->GetArtWord(), room.word);
         const std::string art = std::string("\\Art\\Sprites\\Area\\") + room.word + "\\" + room.word;
         EXPECT_EQ(std::string(area->GetBackgroundPath()), art + ".bmp");
         // The surface map, the banner row and the icon come from the module.
@@ -100,6 +99,8 @@ TEST_F(StarterRoomsTest, EachModuleMakesItsRoomFromItsOwnFiles)
         ASSERT_EQ(area->GetBEvent().GetSize(), 1);
         EXPECT_EQ(std::string(area->GetBEvent(0).m_Text), std::string("Welcome to the ") + room.name + ".");
         EXPECT_NE(area->LoadAreaIcon("ignored"), nullptr);
+        // The footsteps stand at entries 240 to 258 of the room's sound list.
+        EXPECT_EQ(area->GetNumSounds(), 259u);
         // The background path names the module's picture, the size of the map.
         Filmstrip background(area->GetLibraryList());
         background.LoadBMPFilmstrip(area->GetBackgroundPath(), 250);

@@ -101,6 +101,9 @@ protected:
 
         m_Room->SetAreaName("Room");
         m_Room->RealInitArea();
+        // The objects' room is the window: its playable rectangle reaches
+        // no further (a room's own reaches past the window's edges).
+        m_Room->SetWorldBoundary(g_ShlGlobals->GetShlRect());
         m_Limbo = new Area_Limbo;
         m_Limbo->InitArea();
         g_Oberon.SetHere(*m_Room);

@@ -150,17 +150,7 @@ TEST(AreaName, IsCopiedIntoItsFieldCutAtTheFieldWithATrace)
 
 // ---- in a running world ----
 
-class AreaWorldTest : public WorldFixture {
-protected:
-    // Sets the area up (it registers itself) and hands it to the world.
-    template <class T>
-    T* Register(T* area, const char* name)
-    {
-        area->SetAreaName(name);
-        area->RealInitArea();
-        return area;
-    }
-};
+using AreaWorldTest = WorldFixture;
 
 TEST_F(AreaWorldTest, WindowChangesReachTheCurrentAreaOnlyForTheMainWindowsPositionChange)
 {
@@ -375,21 +365,7 @@ namespace {
 // horizon and wall of each column.
 std::string SmallMapBytes()
 {
-    std::string bytes;
-    auto put32 = [&bytes](int32_t v) {
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(char((uint32_t(v) >> (8 * i)) & 0xFF));
-    };
-    put32(8);
-    put32(2);
-    put32(3);
-    for (uint8_t cell : {13, 13, 13, 3, 5, 1})
-        bytes.push_back(char(cell));
-    for (int32_t h : {8, 10, 12})
-        put32(h);
-    for (int32_t w : {0, 4, 0})
-        put32(w);
-    return bytes;
+    return SurfaceMapBytes(2, {13, 13, 13, 3, 5, 1}, {8, 10, 12}, {0, 4, 0});
 }
 
 } // namespace

@@ -109,13 +109,16 @@ TEST_F(AreaTransitionTest, AWindowSmallerThanADragLeavesComesBackAtThatMinimum)
     // at a normal size.
     ASSERT_TRUE(plat::MoveWindowTo(m_Main, 30, 40, 375, 300, true));
     Go("Fullscreen");
-    Go("Playroom");
+    Area* playroom = Go("Playroom");
+    // The room places the window where the player left it, within the
+    // room's own minimum.
+    const XSize minimum = playroom->GetMinWindowXSize();
     plat::Rect after;
     ASSERT_TRUE(plat::GetWindowScreenRect(m_Main, after));
     EXPECT_EQ(after.left, 30);
     EXPECT_EQ(after.top, 40);
-    EXPECT_EQ(after.right - after.left, c_MinShellWindowWidth);
-    EXPECT_EQ(after.bottom - after.top, c_MinShellWindowHeight);
+    EXPECT_EQ(after.right - after.left, minimum.cx);
+    EXPECT_EQ(after.bottom - after.top, minimum.cy);
 }
 
 TEST_F(AreaTransitionTest, EscapeLeavesFullScreenForTheRoomThePlayerCameFrom)
@@ -154,19 +157,23 @@ public:
 
 TEST_F(AreaTransitionTest, SpritesOffTheShellAreMovedBackInside)
 {
-    const XRect shell = g_ShlGlobals->m_shlRect;
-    const int32_t r = shell.right;
-    const int32_t b = shell.bottom;
+    // A room's playable rectangle reaches past the shell's edges.
+    XRect world;
+    g_Oberon.GetHere().GetWorldBoundary(world);
+    const int32_t l = world.left;
+    const int32_t t = world.top;
+    const int32_t r = world.right;
+    const int32_t b = world.bottom;
     struct Case {
         XRect from;
         XRect to;
     };
     const Case cases[] = {
         {XRect(10, 10, 50, 50), XRect(10, 10, 50, 50)},
-        {XRect(r - 10, -20, r + 30, 20), XRect(r - 40, 0, r, 40)},
-        {XRect(-15, b - 10, 25, b + 20), XRect(0, b - 30, 40, b)},
-        // Larger than the shell: the top left corner stays in view.
-        {XRect(-50, -50, r + 50, b + 50), XRect(0, 0, r + 100, b + 100)},
+        {XRect(r - 10, t - 20, r + 30, t + 20), XRect(r - 40, t, r, t + 40)},
+        {XRect(l - 15, b - 10, l + 25, b + 20), XRect(l, b - 30, l + 40, b)},
+        // Larger than the boundary: the top left corner stays in view.
+        {XRect(l - 50, t - 50, r + 50, b + 50), XRect(l, t, r + 100, b + 100)},
     };
     std::vector<std::unique_ptr<TestSprite>> sprites;
     for (const Case& c : cases) {

@@ -265,7 +265,8 @@ TEST_F(HouseNavTest, ACellShowsItsAreasIconAndLightsWhileHovered)
     CountingMap* map = OpenMap();
     Frame(XPoint(-50, -50), false);
     XDrawPort port;
-    const XRect bounds(0, 0, 640, 480);
+    // The map is laid out in the client area the room gave the window.
+    const XRect bounds(0, 0, std::max(640, g_ShlGlobals->GetShlRect().right), std::max(480, g_ShlGlobals->GetShlRect().bottom));
     port.XInitPort(&bounds, 8, false, true, false);
     auto draw = [&] {
         std::memset(port.GetBits(), 0, size_t(port.GetByteSize()));
@@ -466,7 +467,8 @@ TEST_F(HouseNavTest, TheSpotIsWrittenAtTheEndAndADamagedOneNeverPlacesTheMap)
 TEST_F(HouseNavTest, ButtonsAreDrawnByStateAndAMissingFrameIsNotDrawn)
 {
     XDrawPort port;
-    const XRect bounds(0, 0, 640, 480);
+    // The map is laid out in the client area the room gave the window.
+    const XRect bounds(0, 0, std::max(640, g_ShlGlobals->GetShlRect().right), std::max(480, g_ShlGlobals->GetShlRect().bottom));
     port.XInitPort(&bounds, 8, false, true, false);
     const int nursery = Index("Nursery");
     const int yard = Index("Back Yard");

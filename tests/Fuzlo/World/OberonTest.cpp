@@ -171,9 +171,11 @@ TEST_F(OberonTest, SeeHostListsNestedContentsIndented)
 
     const std::string room = here.GetHostName();
     const std::string boxName = box->GetHostName();
-    // The button bar, made at start-up, is the room's first object.
+    // The hand and the button bar, made at start-up, came into the room
+    // first, in that order.
     const std::vector<std::string> expected{
         "\nHost " + room + ":",
+        "Host " + room + " contains Cursor",
         "Host " + room + " contains BBar_X1",
         "Host " + room + " contains box",
         "\n\tHost " + boxName + ":",

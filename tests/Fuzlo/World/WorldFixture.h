@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Foundation/CSSvGlobals.h"
 #include "Foundation/CShlGlobals.h"
@@ -44,6 +45,28 @@ inline std::string PaletteBitmapBytes()
     return bmp.Build();
 }
 
+// A surface map file of cells of 8 pixels: `rows` rows of surface types
+// (row by row), then the horizon and the wall of each column.
+inline std::string SurfaceMapBytes(int32_t rows, const std::vector<uint8_t>& cells,
+                                   const std::vector<int32_t>& horizons, const std::vector<int32_t>& walls)
+{
+    std::string bytes;
+    auto put32 = [&bytes](int32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(char((uint32_t(v) >> (8 * i)) & 0xFF));
+    };
+    put32(8);
+    put32(rows);
+    put32(static_cast<int32_t>(horizons.size()));
+    for (uint8_t cell : cells)
+        bytes.push_back(char(cell));
+    for (int32_t h : horizons)
+        put32(h);
+    for (int32_t w : walls)
+        put32(w);
+    return bytes;
+}
+
 class WorldFixture : public ::testing::Test {
 protected:
     WorldFixture() : m_Sandbox("world") {}
@@ -67,6 +90,15 @@ protected:
     {
         testsupport::EndShellAndWorld(m_Module);
         m_Module = nullptr;
+    }
+
+    // Sets the area up (it registers itself) and hands it to the world.
+    template <class T>
+    T* Register(T* area, const char* name)
+    {
+        area->SetAreaName(name);
+        area->RealInitArea();
+        return area;
     }
 
     // Asks for the area and runs the frame that moves there.

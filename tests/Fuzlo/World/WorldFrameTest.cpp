@@ -31,9 +31,12 @@ protected:
         g_Oberon.AddArea(*m_Room);
         g_Oberon.SetHere(*m_Room);
         ASSERT_TRUE(g_Oberon.RunTransitions());
-        // The button bar follows into every room; it stays out of this one.
+        // The button bar and the hand follow into every room; they stay out
+        // of this one.
         if (Sprite_BBar_X1* bar = g_BBar_X1.Get())
             g_Oberon.MoveZuraToHost(*bar, *g_Oberon.GetArea("Limbo"), -1);
+        if (g_CursorSprite != nullptr)
+            g_Oberon.MoveZuraToHost(*g_CursorSprite, *g_Oberon.GetArea("Limbo"), -1);
         m_Log.clear();
     }
 
@@ -132,6 +135,9 @@ TEST_F(WorldFrameTest, AnAreaChangeRunsExitSweepEnterSweepAndNoFrame)
     next->m_OnEnter = [b] { b->SetShouldIBeDeleted(true); };
     g_Oberon.SetHere("Next");
     g_FuzloApp.DoDrawFrame();
+    // Entering a room also places the main window, whose position messages
+    // every area is offered; they are not the order under test.
+    std::erase_if(m_Log, [](const std::string& line) { return line.find(" offered 7") != std::string::npos; });
     const WorldLogLines expected{"Log Room exit", "a deleted", "Next enter", "b deleted"};
     EXPECT_EQ(m_Log, expected);
     EXPECT_EQ(&g_Oberon.GetHere(), next);

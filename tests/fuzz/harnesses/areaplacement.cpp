@@ -1,0 +1,61 @@
+// The rooms' saved window placement, "DownloadArea's AreaRect", read as a
+// room reads it (Area::LoadAreaLoc) over a work area of the input's choice,
+// then the main window placed there (DownloadArea::MoveMyWindow).
+//
+// Input: 16 bytes of work area (left, top, right, bottom, 32-bit
+// little-endian), then the stored value (any size; none when empty). A
+// placement that ends outside a work area it fits in is a finding.
+
+#include <cstdlib>
+#include <cstring>
+
+#include "Foundation/CDataFile.h"
+#include "Foundation/CShlGlobals.h"
+#include "FuzzHarness.h"
+#include "Platform/WindowSystem/Window.h"
+#include "World/DownloadArea.h"
+
+namespace {
+
+int32_t AreaPlacementInt32(const uint8_t* at)
+{
+    uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i)
+        bits |= uint32_t{at[i]} << (8 * i);
+    return static_cast<int32_t>(bits);
+}
+
+} // namespace
+
+CUBBIT_FUZZ_HARNESS(areaplacement)
+{
+    fuzz::SetUpEnvironment();
+    if (size < 16 || g_ShlGlobals == nullptr)
+        return;
+    const XRect work(AreaPlacementInt32(data), AreaPlacementInt32(data + 4), AreaPlacementInt32(data + 8),
+                     AreaPlacementInt32(data + 12));
+    g_ShlGlobals->m_workspaceRect = work;
+    g_DataFile.DelInstData(DownloadArea::cAreaLocKey);
+    if (size > 16)
+        g_DataFile.SetInstData(DownloadArea::cAreaLocKey, data + 16, static_cast<uint32_t>(size - 16), cRegBinary);
+    if (g_ShlGlobals->m_hMainWindow == nullptr)
+        g_ShlGlobals->m_hMainWindow = plat::CreateMainWindow("areaplacement", 640, 480);
+
+    fuzz::IgnoringEngineErrors([&work] {
+        DownloadArea room;
+        AreaLocationData location;
+        const XSize maximum = room.GetMaxWindowXSize();
+        location.rect = XRect(0, 0, maximum.cx, maximum.cy);
+        room.LoadAreaLoc(DownloadArea::cAreaLocKey, location);
+        // A work area the shell would take (not empty) holds the result.
+        const bool usable = work.right > work.left && work.bottom > work.top;
+        const XRect& r = location.rect;
+        if (usable && (r.left < work.left || r.right > work.right || r.top < work.top || r.bottom > work.bottom ||
+                       r.right < r.left || r.bottom < r.top))
+            std::abort();
+        DownloadArea::s_AreaLoc = location;
+        room.MoveMyWindow(true);
+        // The room would save the placement when it goes: not here.
+        DownloadArea::s_AreaLoc = AreaLocationData{};
+    });
+}
