@@ -298,13 +298,15 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
         bool stackDone = false;
         const XRect stackFor = r;
         // The object's levitate rectangle when it counts toward the stack.
+        // The tests are questions without side effects, so their order
+        // does not change the answer: the depth order, which turns away
+        // about half of a crowded room, comes first, the rectangle after.
         auto stackPart = [&](ZuraSprite* o, XRect& lev) {
-            if (o == this || o->GetShouldIBeDeleted())
+            if (o == this || o == g_CursorSprite || !GetIsBefore(*o) || o->GetShouldIBeDeleted() ||
+                o->GetSpeed() >= 1.0)
                 return false;
             lev = o->GetLevitateRect();
             if (!Overlaps(lev, stackFor) || AllZero(lev))
-                return false;
-            if (o == g_CursorSprite || !GetIsBefore(*o) || o->GetSpeed() >= 1.0)
                 return false;
             const int type = o->GetAdjValue(eAdjType);
             if ((type == 4 || type == 5) && o != g_Case.Get())
