@@ -12,7 +12,8 @@
 //
 // BM_RoomAtScale grows the room: 10, 100 and 1,000 objects, at rest, thrown
 // (as the mixed room) and thrown and drawn (each object fills its rectangle
-// on the stage, over a tiled background, and the stage presents the dirt).
+// on the stage, over a tiled background, and the stage presents the dirt),
+// and 100 and 1,000 objects in a room as wide as keeps their density.
 // It prints the frame time beside the frame tick of 30 ms, and in its label
 // a checksum of every object's position, speed and mode after the warm-up
 // frames, so that a change of the room's code can show that it moved
