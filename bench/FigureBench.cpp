@@ -40,6 +40,7 @@
 #include "Platform/Draw/Gdi.h"
 #include "Platform/Files/Module.h"
 #include "Platform/System/Memory.h"
+#include "PeerTiming.h"
 
 namespace {
 
@@ -120,6 +121,46 @@ void BM_FigureFrameCached(benchmark::State& st)
     DrawFigures(st, 1, true);
 }
 BENCHMARK(BM_FigureFrameCached)->Unit(benchmark::kMicrosecond);
+
+// The starter baby's frame beside its limits, timed in turns after the loop
+// (benchpeers::BestRoundMicros) so that the ratios hold under a shared
+// machine's load: the frame with a new pose each call (`us_frame`), the
+// same frame's drawing alone, its pose repeated (`us_drawing`: what is left
+// when nothing is computed), and the port's clearing by memset (`us_clear`,
+// the floor of any frame into it); `us_target` is the frame's goal of 25 us.
+void BM_FigureFrameBesideLimits(benchmark::State& st)
+{
+    constexpr double cTargetMicros = 25.0;
+    FigureBenchWorld world;
+    FigureViewerFigure figure(FigureViewerBaby());
+    FigureViewerPose pose;
+    int step = 0;
+    const auto newPose = [&] {
+        ++step;
+        pose.yaw = step % 256 - 128;
+        pose.frame = (step / 7) % figure.FrameCount();
+        figure.Draw(*world.port, pose, cBackground);
+        benchmark::DoNotOptimize(world.port->GetBits()[0]);
+    };
+    const auto samePose = [&] {
+        figure.Draw(*world.port, pose, cBackground);
+        benchmark::DoNotOptimize(world.port->GetBits()[0]);
+    };
+    const auto clear = [&] {
+        std::memset(world.port->GetBits(), cBackground, size_t(world.port->GetByteSize()));
+        benchmark::DoNotOptimize(world.port->GetBits()[0]);
+        benchmark::ClobberMemory();
+    };
+    for (auto _ : st)
+        newPose();
+    const std::vector<double> micros = benchpeers::BestRoundMicros({newPose, samePose, clear}, 15, 50);
+    st.counters["us_frame"] = micros[0];
+    st.counters["us_drawing"] = micros[1];
+    st.counters["us_clear"] = micros[2];
+    st.counters["us_target"] = cTargetMicros;
+    st.counters["of_target"] = micros[0] / cTargetMicros;
+}
+BENCHMARK(BM_FigureFrameBesideLimits)->Unit(benchmark::kMicrosecond);
 
 void BM_TenFigureFrames(benchmark::State& st)
 {

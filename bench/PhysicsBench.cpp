@@ -12,7 +12,8 @@
 //
 // BM_RoomAtScale grows the room: 10, 100 and 1,000 objects, at rest, thrown
 // (as the mixed room) and thrown and drawn (each object fills its rectangle
-// on the stage, over a tiled background, and the stage presents the dirt).
+// on the stage, over a tiled background, and the stage presents the dirt),
+// and 100 and 1,000 objects in a room as wide as keeps their density.
 // It prints the frame time beside the frame tick of 30 ms, and in its label
 // a checksum of every object's position, speed and mode after the warm-up
 // frames, so that a change of the room's code can show that it moved
@@ -20,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -46,6 +48,7 @@
 namespace {
 
 constexpr int cPhysicsObjects = 50;
+constexpr int cRoomWidth = 800;
 constexpr int cFloorLine = 330;
 constexpr int cRestFramesBeforeThrow = 30;
 constexpr double cFrameTickMicros = 30000.0;
@@ -57,11 +60,11 @@ constexpr int cPhysicsTileSide = 64;
 // rectangle with a colour of its own.
 class PhysicsObject : public ZuraSprite {
 public:
-    PhysicsObject(int index, bool rethrow) : m_Index(index), m_Rethrow(rethrow)
+    PhysicsObject(int index, bool rethrow, int roomWidth) : m_Index(index), m_Rethrow(rethrow)
     {
         const int w = 16 + (index * 7) % 30;
         const int h = 16 + (index * 11) % 34;
-        const int x = 30 + (index * 97) % 720;
+        const int x = 30 + (index * 97) % (roomWidth - 80);
         const int y = 60 + (index * 53) % 500;
         PlaceDrawRect(XRect(x, y, x + w, y + h));
         SetAdjValue(eAdjBounce, 10 + (index * 13) % 80);
@@ -84,6 +87,11 @@ public:
             m_Resting = 0;
         }
     }
+
+    // Silent: the benchmark's world has no foley list, and a missing list is
+    // looked for again on every call (the list may come later), a search of
+    // the disk per bounce that would be timed in place of the room.
+    void PlayFoleySound(EFoleySound, EFlavor) override {}
 
     void Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw) override
     {
@@ -143,14 +151,16 @@ private:
 // made current by the world's transitions, with the objects moved in.
 class PhysicsRoom {
 public:
-    PhysicsRoom(int objects, bool rethrow, bool drawn)
+    // A room wider than the window's 800 pixels has the same three ledges
+    // at its left end (each object looks through the room's ledges).
+    PhysicsRoom(int objects, bool rethrow, bool drawn, int width = cRoomWidth)
     {
         // The globals stay for the process once the stage has been made.
         if (g_ShlGlobals == nullptr) {
             NewGlobals(plat::ProgramModule());
             m_OwnGlobals = !drawn;
         }
-        g_ShlGlobals->SetShlRect(XRect(0, 0, 800, 600));
+        g_ShlGlobals->SetShlRect(XRect(0, 0, width, 600));
         g_ShlGlobals->m_wantBannerHelp = false;
         plat::SeedRandom(109);
         g_Oberon.KillOberon();
@@ -165,7 +175,7 @@ public:
         g_Oberon.SetHere(*m_Room);
         g_Oberon.RunTransitions();
         for (int i = 0; i < objects; ++i) {
-            auto* object = new PhysicsObject(i, rethrow);
+            auto* object = new PhysicsObject(i, rethrow, width);
             g_Oberon.AddZura(*object);
             g_Oberon.MoveZuraToHere(*object, -1);
             // Half start with a throw, the rest fall from where they are.
@@ -179,6 +189,7 @@ public:
     ~PhysicsRoom()
     {
         g_Stage = nullptr;
+        g_ShlGlobals->SetShlRect(XRect(0, 0, cRoomWidth, 600));
         // As at program end: the hosts delete what they hold at once and
         // touch no settings.
         const bool ending = g_ShlGlobals->m_shuttingDown;
@@ -260,16 +271,24 @@ void BM_PhysicsFrameAtRest(benchmark::State& state)
 }
 BENCHMARK(BM_PhysicsFrameAtRest)->Unit(benchmark::kMicrosecond);
 
-enum ERoomAtScaleMode { eRoomAtRest, eRoomThrown, eRoomDrawn };
+enum ERoomAtScaleMode { eRoomAtRest, eRoomThrown, eRoomDrawn, eRoomWideAtRest, eRoomWideThrown };
 
 // Arguments: the number of objects, the mode. The warm-up brings the room
 // at rest to rest (or a thrown room into its steady mix) and is not timed.
+// The wide modes keep the crowd's density: the room is 8 pixels wide for
+// every object (at least the window's 800), so that 100 objects have the
+// very room of the 800-pixel modes and 1,000 objects one ten times as wide,
+// each object among as many neighbours as there. In the 800-pixel room ten
+// times the objects lie ten times as deep: each one overlaps ten times as
+// many others, and the stack rectangle is their union.
 void BM_RoomAtScale(benchmark::State& state)
 {
     const int objects = int(state.range(0));
     const auto mode = ERoomAtScaleMode(state.range(1));
-    PhysicsRoom room(objects, mode != eRoomAtRest, mode == eRoomDrawn);
-    const int warmUp = mode == eRoomAtRest ? 400 : 120;
+    const bool wide = mode == eRoomWideAtRest || mode == eRoomWideThrown;
+    const bool atRest = mode == eRoomAtRest || mode == eRoomWideAtRest;
+    PhysicsRoom room(objects, !atRest, mode == eRoomDrawn, wide ? std::max(cRoomWidth, 8 * objects) : cRoomWidth);
+    const int warmUp = atRest ? 400 : 120;
     for (int i = 0; i < warmUp; ++i)
         room.Frame();
     const std::string checksum = room.Checksum();
@@ -282,12 +301,18 @@ void BM_RoomAtScale(benchmark::State& state)
     state.counters["us_frame"] = micros;
     state.counters["us_tick"] = cFrameTickMicros;
     state.counters["of_tick"] = micros / cFrameTickMicros;
-    state.SetLabel(std::string(mode == eRoomAtRest ? "at rest" : mode == eRoomThrown ? "thrown" : "thrown, drawn") +
-                   ", checksum " + checksum);
+    static const char* const cModeNames[] = {"at rest", "thrown", "thrown, drawn", "wide room, at rest",
+                                             "wide room, thrown"};
+    state.SetLabel(std::string(cModeNames[mode]) + ", checksum " + checksum);
 }
 BENCHMARK(BM_RoomAtScale)
     ->ArgNames({"objects", "mode"})
     ->ArgsProduct({{10, 100, 1000}, {eRoomAtRest, eRoomThrown, eRoomDrawn}})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.2);
+BENCHMARK(BM_RoomAtScale)
+    ->ArgNames({"objects", "mode"})
+    ->ArgsProduct({{100, 1000}, {eRoomWideAtRest, eRoomWideThrown}})
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(0.2);
 

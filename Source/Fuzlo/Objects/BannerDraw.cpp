@@ -249,8 +249,8 @@ void BannerSprite::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* p
     const XRect rect = spriteRect != nullptr ? *spriteRect : GetDrawRect();
     // The strip is marked dirty every frame, but its pixels change only with
     // what the key holds: it is composed once and then copied. Ports other
-    // than plain 8-bit ones at the origin are drawn into straight away.
-    if (port->GetDepth() != 8 || port->GetOrigin() != XPoint(0, 0)) {
+    // than plain 8-bit ones are drawn into straight away.
+    if (port->GetDepth() != 8) {
         ComposeBanner(clip, rect, port, pass);
         return;
     }
@@ -259,8 +259,8 @@ void BannerSprite::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* p
         ComposePicture(clip, rect, *port, key);
     if (m_Composed == nullptr || m_ComposedArea.bottom <= m_ComposedArea.top)
         return;
-    const XRect source(0, 0, RectWidth(m_ComposedArea), Height(m_ComposedArea));
-    m_Composed->XCopyBitsTransparent(port, &source, &m_ComposedArea, cTransparentIndex);
+    // Both ports take the same rectangle in the port's coordinates.
+    m_Composed->XCopyBitsTransparent(port, &m_ComposedArea, &m_ComposedArea, cTransparentIndex);
 }
 
 BannerSprite::ComposedKey BannerSprite::MakeComposedKey(const XRect* clip, const XRect& rect,
@@ -273,6 +273,7 @@ BannerSprite::ComposedKey BannerSprite::MakeComposedKey(const XRect* clip, const
     const XRect bounds = port.GetBounds();
     key.portWidth = RectWidth(bounds);
     key.portHeight = Height(bounds);
+    key.portOrigin = port.GetOrigin();
     key.shellWidth = g_ShlGlobals != nullptr ? RectWidth(g_ShlGlobals->GetShlRect()) : 0;
     key.fontBar = m_FontBar;
     key.contentShown = !(m_FlickerCount < cFlickerFrames && (m_FlickerCount + 1) / 2 % 2 == 0);
@@ -307,11 +308,14 @@ void BannerSprite::ComposePicture(const XRect* clip, const XRect& rect, XDrawPor
         const Filmstrip& picture = *GetFilmstrip();
         covered.Union(CentredOn(picture.GetBounds(picture.GetCurIndex()), area));
     }
+    // In the port's own coordinates: the port's pixel (x, y) is (x - origin.x,
+    // y - origin.y) there.
     constexpr int cGlyphMargin = 16;
-    const int top = std::max(0, covered.top - cGlyphMargin);
-    const int bottom = std::min(key.portHeight, covered.bottom + cGlyphMargin);
-    m_ComposedArea = XRect(0, top, key.portWidth, std::max(top, bottom));
-    if (m_ComposedArea.bottom <= m_ComposedArea.top || m_ComposedArea.right <= 0) {
+    const XPoint origin = key.portOrigin;
+    const int top = std::max(-origin.y, covered.top - cGlyphMargin);
+    const int bottom = std::min(key.portHeight - origin.y, covered.bottom + cGlyphMargin);
+    m_ComposedArea = XRect(-origin.x, top, key.portWidth - origin.x, std::max(top, bottom));
+    if (m_ComposedArea.bottom <= m_ComposedArea.top || m_ComposedArea.right <= m_ComposedArea.left) {
         m_Composed.reset();
         return;
     }
@@ -327,12 +331,11 @@ void BannerSprite::ComposePicture(const XRect* clip, const XRect& rect, XDrawPor
     }
     std::memset(bits, cTransparentIndex, size_t(m_Composed->GetByteSize()));
     m_Composed->CloseBits();
-    // Drawn as into the port, moved up by the first row covered.
-    XRect shifted = rect;
-    shifted.Offset(XPoint(0, -top));
-    XRect shiftedClip = clip != nullptr ? *clip : XRect();
-    shiftedClip.Offset(XPoint(0, -top));
-    ComposeBanner(clip != nullptr ? &shiftedClip : nullptr, shifted, m_Composed.get(), eStackDraw_Normal);
+    // Drawn as into the port: the picture's origin puts the port's
+    // coordinates onto its pixels, the first row covered at its top. The
+    // bar's end pieces stand at fixed places, so the strip is not moved.
+    m_Composed->SetOrigin(origin.x, -top);
+    ComposeBanner(clip, rect, m_Composed.get(), eStackDraw_Normal);
 }
 
 void BannerSprite::ComposeBanner(const XRect* clip, const XRect& rect, XDrawPort* port, EStackDraw pass)

@@ -222,6 +222,7 @@ private:
         bool clipped = false;
         int portWidth = 0;
         int portHeight = 0;
+        XPoint portOrigin;
         int shellWidth = 0;
         const Filmstrip* fontBar = nullptr;
         bool contentShown = false;

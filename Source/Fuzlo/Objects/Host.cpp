@@ -521,21 +521,49 @@ void Host::FixZOrder(bool all)
     // The exchange sort runs up to n passes; a pass that exchanges nothing
     // leaves the list as it found it, so every later pass would repeat it
     // exactly: the sort ends there, with the order the full run gives.
-    for (int32_t pass = 0; pass < n; ++pass) {
-        bool exchanged = false;
-        for (int32_t j = 1; j < n; ++j) {
-            SortEntry& a = entries[static_cast<size_t>(j - 1)];
-            SortEntry& b = entries[static_cast<size_t>(j)];
-            if (!all && !a.now && !b.now && a.rect.left < b.rect.right && a.rect.top < b.rect.bottom &&
-                a.rect.right > b.rect.left && a.rect.bottom > b.rect.top)
-                continue;
-            if (a.key > b.key) {
-                std::swap(a, b);
-                exchanged = true;
+    //
+    // A pair's outcome depends only on the two entries it compares. After
+    // the first pass, a pass compares at pair j the entry that pair j - 1
+    // leaves at j - 1 with the entry at j. When pair j - 1 exchanged nothing
+    // in this pass and neither pair j nor pair j + 1 exchanged in the one
+    // before, those are the two entries that pair j compared last time,
+    // without an exchange: it exchanges nothing again. So a pass compares
+    // only the pairs at and just before the last pass's exchanges and those
+    // after an exchange of its own; it makes the exchanges of a full pass,
+    // in the same order, and a crowd in which one object moves far in depth
+    // costs passes of a few pairs each.
+    auto comparePair = [&entries, all](int32_t j) {
+        SortEntry& a = entries[static_cast<size_t>(j - 1)];
+        SortEntry& b = entries[static_cast<size_t>(j)];
+        if (!all && !a.now && !b.now && a.rect.left < b.rect.right && a.rect.top < b.rect.bottom &&
+            a.rect.right > b.rect.left && a.rect.bottom > b.rect.top)
+            return false;
+        if (a.key > b.key) {
+            std::swap(a, b);
+            return true;
+        }
+        return false;
+    };
+    std::vector<int32_t> exchanges;
+    std::vector<int32_t> nextExchanges;
+    for (int32_t j = 1; j < n; ++j) {
+        if (comparePair(j))
+            exchanges.push_back(j);
+    }
+    for (int32_t pass = 1; pass < n && !exchanges.empty(); ++pass) {
+        nextExchanges.clear();
+        int32_t j = 1; // the next pair to compare
+        for (const int32_t e : exchanges) {
+            j = std::max(j, e - 1);
+            bool previous = false;
+            while (j < n && (j <= e || previous)) {
+                previous = comparePair(j);
+                if (previous)
+                    nextExchanges.push_back(j);
+                ++j;
             }
         }
-        if (!exchanged)
-            break;
+        exchanges.swap(nextExchanges);
     }
     for (int32_t i = 0; i < n; ++i)
         list[i] = entries[static_cast<size_t>(i)].zura;

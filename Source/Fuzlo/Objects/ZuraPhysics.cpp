@@ -87,20 +87,25 @@ XRect ShellRect()
     return g_ShlGlobals != nullptr ? g_ShlGlobals->GetShlRect() : XRect();
 }
 
-// The gravity setting, read once a frame: the settings store is not asked
-// for every object. A change to the store within the frame (the value
-// written, or another store taken up by a new world) is read at once.
+// The gravity setting, read at most once a frame: the settings store is not
+// asked for every object. A change to the store (the value written, or
+// another store taken up by a new world) is read at once; the value is read
+// again every 30 frames besides, so that an edit of the stored file by
+// another program is taken up within a second (reading looks at the file on
+// disk, which an idle room need not do 33 times a second).
 int32_t FrameGravity()
 {
-    static int32_t cachedTick = -1;
+    constexpr int32_t cRereadFrames = 30;
+    static int32_t readTick = 0;
     static uint64_t cachedChanges = 0;
     static bool cached = false;
     static int32_t gravity = cDefaultGravity;
     const int32_t tick = g_ShlGlobals != nullptr ? g_ShlGlobals->m_frameTick : 0;
     const uint64_t changes = plat::SettingsChangeCount();
-    if (!cached || tick != cachedTick || changes != cachedChanges) {
+    const int64_t since = int64_t(tick) - readTick;
+    if (!cached || changes != cachedChanges || since < 0 || since >= cRereadFrames) {
         gravity = ReadGravitySetting();
-        cachedTick = tick;
+        readTick = tick;
         // Reading may itself take up a store changed on disk: the count
         // after the read goes with the value.
         cachedChanges = plat::SettingsChangeCount();
@@ -298,13 +303,15 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
         bool stackDone = false;
         const XRect stackFor = r;
         // The object's levitate rectangle when it counts toward the stack.
+        // The tests are questions without side effects, so their order
+        // does not change the answer: the depth order, which turns away
+        // about half of a crowded room, comes first, the rectangle after.
         auto stackPart = [&](ZuraSprite* o, XRect& lev) {
-            if (o == this || o->GetShouldIBeDeleted())
+            if (o == this || o == g_CursorSprite || !GetIsBefore(*o) || o->GetShouldIBeDeleted() ||
+                o->GetSpeed() >= 1.0)
                 return false;
             lev = o->GetLevitateRect();
             if (!Overlaps(lev, stackFor) || AllZero(lev))
-                return false;
-            if (o == g_CursorSprite || !GetIsBefore(*o) || o->GetSpeed() >= 1.0)
                 return false;
             const int type = o->GetAdjValue(eAdjType);
             if ((type == 4 || type == 5) && o != g_Case.Get())

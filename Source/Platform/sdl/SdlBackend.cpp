@@ -346,6 +346,7 @@ void SdlBackend::ShowCursorImage(CursorHandle cursor)
 
 bool SdlBackend::WarpPointer(int32_t x, int32_t y)
 {
+    m_PointerKnown = false;
     // Refused where the display server does not let programs move the
     // pointer (a native Wayland display).
     return SDL_WarpMouseGlobal(x, y) == 0;
@@ -671,6 +672,7 @@ uint32_t ButtonMessage(uint8_t button, bool down)
 
 void SdlBackend::Translate(const SDL_Event& e)
 {
+    m_PointerKnown = false;
     InputMessage in;
     switch (e.type) {
     case SDL_KEYDOWN:
@@ -953,9 +955,24 @@ void SdlBackend::CursorPosition(int32_t& x, int32_t& y)
 {
     // SDL's global pointer state follows only relative motion on X11; a
     // pointer warped or moved absolutely (a tablet, a remote desktop) is
-    // asked of the server.
-    if (x11::Usable() && x11::PointerPosition(x, y))
+    // asked of the server. The answer serves the asks of the next few
+    // milliseconds (a frame's timer message and the frame itself ask one
+    // after the other, each a round trip to the server); an event or a warp
+    // makes the next ask go to the server again.
+    const uint64_t now = MonotonicMilliseconds64();
+    if (m_PointerKnown && now - m_PointerAt < cPointerFreshMilliseconds) {
+        x = m_PointerX;
+        y = m_PointerY;
         return;
+    }
+    m_PointerKnown = false;
+    if (x11::Usable() && x11::PointerPosition(x, y)) {
+        m_PointerKnown = true;
+        m_PointerAt = now;
+        m_PointerX = x;
+        m_PointerY = y;
+        return;
+    }
     SDL_GetGlobalMouseState(&x, &y);
 }
 

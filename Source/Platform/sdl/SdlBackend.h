@@ -107,6 +107,12 @@ private:
     std::map<WindowHandle, Native> m_Windows;
     uint64_t m_LastDirectSerial = 0;
     std::deque<InputMessage> m_Input;
+    // The pointer's place as the server last gave it, and when.
+    static constexpr uint64_t cPointerFreshMilliseconds = 4;
+    bool m_PointerKnown = false;
+    uint64_t m_PointerAt = 0;
+    int32_t m_PointerX = 0;
+    int32_t m_PointerY = 0;
     uint32_t m_WakeEventType = 0;
     bool m_Pumping = false;
     DisplayInfo m_LastDisplay;

@@ -17,6 +17,7 @@
 #include "Foundation/XLibraryList.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XDrawPort.h"
+#include "Graphics/XStage.h"
 #include "ObjectsFixture.h"
 #include "Objects/BannerSprite.h"
 #include "Platform/Backend.h"
@@ -101,12 +102,15 @@ protected:
         m_Bar->set_draw_position();
     }
 
-    static std::unique_ptr<XDrawPort> MakePort(int width)
+    // With a margin, the port reaches that far beyond the shell on every
+    // side and its origin lies at the shell's corner, as the stage's does.
+    static std::unique_ptr<XDrawPort> MakePort(int width, int margin = 0)
     {
         auto port = std::make_unique<XDrawPort>();
-        const XRect r(0, 0, width, cHeight);
+        const XRect r(0, 0, width + 2 * margin, cHeight + 2 * margin);
         port->XInitPort(&r, 8, false, true, false);
         std::memset(port->GetBits(), cFill, size_t(port->GetByteSize()));
+        port->SetOrigin(margin, margin);
         return port;
     }
 
@@ -321,11 +325,13 @@ TEST_F(BannerDrawTest, ANewBannerBlinksAsItComesUp)
 // The strip is composed once and copied while nothing it shows changes:
 // over a patterned port, whatever the state (bar alone, text, picture, the
 // blink, another width, a clip), Draw leaves exactly the pixels of drawing
-// it straight away, on the first frame and on the copied ones.
+// it straight away, on the first frame and on the copied ones; in a port at
+// the origin and in one with the stage's margins around the shell.
 TEST_F(BannerDrawTest, TheCopiedStripHasTheDrawnPixels)
 {
-    const auto patterned = [](int width) {
-        auto port = MakePort(width);
+    int margin = 0;
+    const auto patterned = [&margin](int width) {
+        auto port = MakePort(width, margin);
         unsigned char* bits = port->GetBits();
         for (int32_t i = 0; i < port->GetByteSize(); ++i)
             bits[i] = static_cast<unsigned char>(10 + (i * 7 + i / 97) % 230);
@@ -341,13 +347,16 @@ TEST_F(BannerDrawTest, TheCopiedStripHasTheDrawnPixels)
     const auto check = [&](const char* state, const XRect* clip) {
         const int width = Width(g_ShlGlobals->GetShlRect());
         const XRect strip = m_Bar->GetDrawRect();
-        auto direct = patterned(width);
-        m_Bar->ComposeBanner(clip != nullptr ? clip : &strip, strip, direct.get(), eStackDraw_Normal);
-        const std::vector<unsigned char> expected = pixels(*direct);
-        for (int frame = 0; frame < 2; ++frame) {
-            auto copied = patterned(width);
-            m_Bar->Draw(clip != nullptr ? clip : &strip, &strip, copied.get(), eStackDraw_Normal);
-            EXPECT_TRUE(pixels(*copied) == expected) << state << ", frame " << frame;
+        for (const int withMargin : {0, cStageMargin}) {
+            margin = withMargin;
+            auto direct = patterned(width);
+            m_Bar->ComposeBanner(clip != nullptr ? clip : &strip, strip, direct.get(), eStackDraw_Normal);
+            const std::vector<unsigned char> expected = pixels(*direct);
+            for (int frame = 0; frame < 2; ++frame) {
+                auto copied = patterned(width);
+                m_Bar->Draw(clip != nullptr ? clip : &strip, &strip, copied.get(), eStackDraw_Normal);
+                EXPECT_TRUE(pixels(*copied) == expected) << state << ", margin " << margin << ", frame " << frame;
+            }
         }
     };
 

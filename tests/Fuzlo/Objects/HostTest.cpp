@@ -287,6 +287,35 @@ TEST_F(ObjectsTest, DepthSortGivesTheFullSortsOrderFrameAfterFrame)
     }
 }
 
+// Rooms whose objects all change places at once (a new room of scattered
+// objects, everything thrown across it): many objects travel far through
+// the order, so the sort runs many passes, each one's exchanges at places
+// the last pass's exchanges decide. Every sort gives the full sort's order.
+TEST_F(ObjectsTest, DepthSortOfObjectsThatTravelFarGivesTheFullSortsOrder)
+{
+    for (const int count : {2, 3, 17, 150}) {
+        BuildWorld();
+        std::mt19937 random(static_cast<uint32_t>(1000 + count));
+        std::vector<TestZura*> objects;
+        for (int i = 0; i < count; ++i)
+            objects.push_back(Make("o", XRect(0, 0, 10, 10), m_Room));
+        for (int round = 0; round < 40; ++round) {
+            for (TestZura* o : objects) {
+                // Narrow rooms crowd the objects, so that the pairs that keep
+                // their stacked order lie among those that are sorted.
+                const int x = static_cast<int>(random() % (round % 2 == 0 ? 60u : 400u));
+                const int y = static_cast<int>(random() % 300);
+                o->PlaceRect(XRect(x, y, x + 5 + static_cast<int>(random() % 40), y + 5 + static_cast<int>(random() % 60)));
+                o->SetZNow(random() % 3 == 0);
+            }
+            const bool all = round % 5 == 4;
+            const std::vector<ZuraSprite*> expected = FullDepthSort(Contents(*m_Room), all);
+            m_Room->FixZOrder(all);
+            ASSERT_EQ(Contents(*m_Room), expected) << count << " objects, round " << round;
+        }
+    }
+}
+
 TEST_F(ObjectsTest, DepthSortKeepsStackedObjectsAndOrdersMovedOnes)
 {
     // `high` overlaps `low` but stands behind it although its foot line is
