@@ -15,6 +15,8 @@
 // the world frame with the banner sprite on the starter font bar, and the
 // strip drawn as it is every frame. BM_StarterGameFrameWithMap: the starter
 // frame with the house map open and the mouse on a room.
+// BM_StarterGameFrameChestFull: the starter frame with the toy chest open
+// and every slot holding a starter toy.
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +36,7 @@
 #include "Platform/WindowSystem/Window.h"
 #include "World/PetModule.h"
 #include "World/Sprite_BBar_X1.h"
+#include "World/Sprite_Case.h"
 #include "World/Sprite_House_Nav.h"
 #include "support/FixtureWorld.h"
 #include "support/ScreenPort.h"
@@ -141,8 +144,40 @@ void BM_StarterGameFrame(benchmark::State& state)
     state.counters["whole"] = double(g_ShlGlobals->m_frameTick - firstTick) / double(state.iterations());
     state.counters["objects"] = g_Oberon.GetFastList().GetSize();
     state.counters["drawn"] = g_Oberon.GetSortList().GetSize();
+    // 1 when the starter toy chest stands in the room.
+    state.counters["chest"] = g_Case.Get() != nullptr && g_Case->GetInHostArea() == &g_Oberon.GetHere() ? 1 : 0;
 }
 BENCHMARK(BM_StarterGameFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame with the toy chest open and every slot holding a starter
+// toy: the chest draws its toys and its front over them every frame.
+void BM_StarterGameFrameChestFull(benchmark::State& state)
+{
+    StarterWorld world;
+    Sprite_Case* chest = g_Case.Get();
+    if (!g_Oberon.HasHere() || chest == nullptr) {
+        state.SkipWithError("the starter world has no current room or no toy chest");
+        return;
+    }
+    static const char* const toys[] = {"Plinkbell", "Wobbler", "Chirpet", "Nubbin", "Shakelet"};
+    for (int i = 0; chest->get_number_of_empty_slots() > 0 && i < 4 * chest->GetSlotCount(); ++i)
+        chest->InitFillVoda(toys[i % 5], 0, chest->GetDrawPoint());
+    if (chest->get_number_of_empty_slots() > 0) {
+        state.SkipWithError("the starter toys did not fill the chest");
+        return;
+    }
+    chest->SetSize(cCaseOpen);
+    XDrawPort::ScreenPortScope port;
+    world.Module().DoDrawFrame();
+    for (auto _ : state) {
+        world.Module().DoDrawFrame();
+        benchmark::DoNotOptimize(g_Oberon.GetSortList().GetData());
+    }
+    state.counters["toys"] = chest->GetSlotCount() - chest->get_number_of_empty_slots();
+    state.counters["open"] = chest->GetSize() == cCaseOpen ? 1 : 0;
+    state.counters["drawn"] = g_Oberon.GetSortList().GetSize();
+}
+BENCHMARK(BM_StarterGameFrameChestFull)->Unit(benchmark::kMicrosecond);
 
 // The same frame with the house map open over the playroom and the mouse
 // resting on a room: the map redraws itself whole every frame (tiles,
