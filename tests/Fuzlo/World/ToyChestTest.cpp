@@ -22,6 +22,7 @@
 #include "Platform/System/Random.h"
 #include "World/Sprite_Case.h"
 #include "filmstrip/FilmstripWriter.h"
+#include "support/DamagedModules.h"
 #include "support/PortPixels.h"
 
 namespace fs = std::filesystem;
@@ -712,6 +713,50 @@ TEST_F(ToyChestModulesTest, AfterARestartTheChestIsClosedWhereItWasLeft)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->GetSize(), cCaseClosed);
     EXPECT_EQ(xrect::Centre(again->GetDrawRect()), centre);
+}
+
+TEST_F(ToyChestModulesTest, ADamagedKindModuleMakesNoChestAndLosesNoToy)
+{
+    namespace dm = damaged_modules;
+    const fs::path basket = m_Sandbox.Program() / "Resource" / "ZedUzozad" / "Basket.chest";
+    const dm::Bytes good = dm::ReadFile(basket);
+    struct Case {
+        std::string what;
+        dm::Bytes bytes;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"cut inside the code", dm::Bytes(good.begin(), good.begin() + std::ptrdiff_t(dm::ElfEnd(good) / 2))});
+    for (const dm::Damage& d : dm::HeaderDamages(good))
+        cases.push_back({d.name, d.bytes});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sprite_Case::set_case_instance_type("Frog");
+        Sprite_Case* frog = Idle();
+        ASSERT_NE(frog, nullptr);
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(frog->MoveZuraInside(*MakeToy("toy", XPoint(100, 100)), nullptr));
+        const int loose = ToysInRoom();
+        // A new file: a module once loaded keeps its pages.
+        fs::remove(basket);
+        dm::WriteFile(basket, c.bytes);
+        Sprite_Case::set_case_instance_type("Basket");
+        ASSERT_NO_THROW(Idle());
+        EXPECT_EQ(g_Case.Get(), nullptr);
+        EXPECT_EQ(ToysInRoom(), loose + 2);
+        EXPECT_EQ(Sprite_Case::GetParked().GetSize(), 0);
+    }
+    // Its code whole but its pack cut short: the module loads, the chest is
+    // made without its art (the film strip's error path) and takes the toys.
+    Sprite_Case::set_case_instance_type("Frog");
+    Sprite_Case* frog = Idle();
+    ASSERT_NE(frog, nullptr);
+    ASSERT_TRUE(frog->MoveZuraInside(*MakeToy("toy", XPoint(100, 100)), nullptr));
+    fs::remove(basket);
+    dm::WriteFile(basket, dm::Bytes(good.begin(), good.end() - 7));
+    Sprite_Case::set_case_instance_type("Basket");
+    ASSERT_NO_THROW(Idle());
+    ASSERT_NE(g_Case.Get(), nullptr);
+    EXPECT_EQ(g_Case->get_number_of_empty_slots(), g_Case->GetSlotCount() - 1);
 }
 
 TEST(FrogFoley, EntriesByKind)
