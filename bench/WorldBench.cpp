@@ -13,12 +13,15 @@
 // measurement, voice poll and the world frame). BM_StarterGameFrame: one
 // whole DoDrawFrame of the world the program starts with, built from the
 // starter room modules of a program folder of its own, with the screen
-// port and the stage, so the frame draws the playroom. BM_BannerFit: the
+// port and the stage, so the frame draws the playroom (argument 1 with the
+// toy chest, 0 without any chest module). BM_BannerFit: the
 // banner's point-size fit of a long text, from 24 down step by step, then
 // a short one back up, measured on the screen port. BM_WorldFrameWithBanner:
 // the world frame with the banner sprite on the starter font bar, and the
 // strip drawn as it is every frame. BM_StarterGameFrameWithMap: the starter
 // frame with the house map open and the mouse on a room.
+// BM_StarterGameFrameChestFull: the starter frame with the toy chest open
+// and every slot holding a starter toy.
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +42,7 @@
 #include "Platform/WindowSystem/Window.h"
 #include "World/PetModule.h"
 #include "World/Sprite_BBar_X1.h"
+#include "World/Sprite_Case.h"
 #include "World/Sprite_House_Nav.h"
 #include "support/FixtureWorld.h"
 #include "support/ScreenPort.h"
@@ -118,12 +122,18 @@ BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
 // read beside the program (bench/CMakeLists.txt puts it there).
 class StarterWorld {
 public:
-    StarterWorld() : m_Folder(BenchFolder("world"))
+    // Without `chest` the starter chests are left out: the world starts
+    // with none.
+    explicit StarterWorld(bool chest = true) : m_Folder(BenchFolder("world"))
     {
         const auto replace = std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
         std::filesystem::create_directories(m_Folder);
         for (const char* folder : {"Art", "Resource", "FzlFiles"})
             std::filesystem::copy(std::filesystem::path(CUBBIT_STARTER_PROGRAM_DIR) / folder, m_Folder / folder, replace);
+        if (!chest) {
+            std::error_code ignored;
+            std::filesystem::remove_all(m_Folder / "Resource" / "ZedUzozad", ignored);
+        }
         NewGlobals(plat::ProgramModule());
         SafeStringCopy(g_ShlGlobals->m_programFolder, m_Folder.string().c_str(), sizeof g_ShlGlobals->m_programFolder);
         DownloadInfo::LoadAll();
@@ -149,9 +159,11 @@ private:
     PetModule* m_Module = nullptr;
 };
 
+// state.range(0): 1 with the starter toy chest, 0 without any chest
+// module installed.
 void BM_StarterGameFrame(benchmark::State& state)
 {
-    StarterWorld world;
+    StarterWorld world(state.range(0) != 0);
     if (!g_Oberon.HasHere()) {
         state.SkipWithError("the starter world has no current room");
         return;
@@ -167,8 +179,40 @@ void BM_StarterGameFrame(benchmark::State& state)
     state.counters["whole"] = double(g_ShlGlobals->m_frameTick - firstTick) / double(state.iterations());
     state.counters["objects"] = g_Oberon.GetFastList().GetSize();
     state.counters["drawn"] = g_Oberon.GetSortList().GetSize();
+    // 1 when the starter toy chest stands in the room.
+    state.counters["chest"] = g_Case.Get() != nullptr && g_Case->GetInHostArea() == &g_Oberon.GetHere() ? 1 : 0;
 }
-BENCHMARK(BM_StarterGameFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StarterGameFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// The same frame with the toy chest open and every slot holding a starter
+// toy: the chest draws its toys and its front over them every frame.
+void BM_StarterGameFrameChestFull(benchmark::State& state)
+{
+    StarterWorld world;
+    Sprite_Case* chest = g_Case.Get();
+    if (!g_Oberon.HasHere() || chest == nullptr) {
+        state.SkipWithError("the starter world has no current room or no toy chest");
+        return;
+    }
+    static const char* const toys[] = {"Plinkbell", "Wobbler", "Chirpet", "Nubbin", "Shakelet"};
+    for (int i = 0; chest->get_number_of_empty_slots() > 0 && i < 4 * chest->GetSlotCount(); ++i)
+        chest->InitFillVoda(toys[i % 5], 0, chest->GetDrawPoint());
+    if (chest->get_number_of_empty_slots() > 0) {
+        state.SkipWithError("the starter toys did not fill the chest");
+        return;
+    }
+    chest->SetSize(cCaseOpen);
+    XDrawPort::ScreenPortScope port;
+    world.Module().DoDrawFrame();
+    for (auto _ : state) {
+        world.Module().DoDrawFrame();
+        benchmark::DoNotOptimize(g_Oberon.GetSortList().GetData());
+    }
+    state.counters["toys"] = chest->GetSlotCount() - chest->get_number_of_empty_slots();
+    state.counters["open"] = chest->GetSize() == cCaseOpen ? 1 : 0;
+    state.counters["drawn"] = g_Oberon.GetSortList().GetSize();
+}
+BENCHMARK(BM_StarterGameFrameChestFull)->Unit(benchmark::kMicrosecond);
 
 // The same frame with the house map open over the playroom and the mouse
 // resting on a room: the map redraws itself whole every frame (tiles,

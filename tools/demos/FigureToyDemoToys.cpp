@@ -1,7 +1,8 @@
 // The figure toy's segments of the figure-toy demo: the starter figure toy
 // Shakelet, made from its add-on module, is dropped, thrown, put on the
 // shelf, carried (it swings) to the character, which takes it to its mouth,
-// and then, with the stretch flag, stretched between the mouth and the hand.
+// then, with the stretch flag, stretched between the mouth and the hand;
+// at last the character picks it up by the hand and throws it.
 // Everything the toy does comes from the world's frame and the scripted
 // mouse; the segments only move the mouse and play the character's part.
 
@@ -29,6 +30,10 @@ constexpr XPoint cAside{40, 30};
 constexpr int cFlickX = 50, cFlickY = 40;
 // The toy is near enough for the character to take it.
 constexpr int cTakeDistance = 24;
+// The character's hand, and its throw: frame, speed (pixels a frame) and
+// angle (256ths of a turn).
+constexpr UBall cHandUBall = 20;
+constexpr int cThrowFrame = 12, cThrowSpeed = 12, cThrowAngle = -40;
 
 // The toy the segments share; the world owns it.
 struct DemoToy {
@@ -177,7 +182,7 @@ void AddFigureToySegments(FigureToyDemoScene& scene)
             s.SetMouse(Between(from, to, std::min(f, 60), 60), true);
             const int d = toy.GetToyDistFromChrzMouth(&chrz);
             if ((d >= 0 && d <= cTakeDistance) || f >= 60) {
-                chrz.AttachSprite(toy, e3DAttach_Mouth);
+                toy.Set3DAttachMode(e3DAttach_Mouth);
                 toy.SetTugging(&chrz);
             }
             return false;
@@ -208,5 +213,16 @@ void AddFigureToySegments(FigureToyDemoScene& scene)
         if (f == 64)
             s.SetMouse(cAside, false);
         return f >= 100;
+    }));
+
+    // The character picks the toy up by the hand, the toy choosing the ball
+    // it is held by, and a little later throws it back into the room.
+    scene.AddSegment(std::make_unique<ToySegment>("picked up and thrown", shared, [](auto& s, ToySprite3D& toy, int f) {
+        CharacterSprite& chrz = s.Character();
+        if (f == 1)
+            chrz.AttachSprite(&toy, chrz.MapFromUBall(cHandUBall), false, 0, -1, nullptr, true, EStackMode{});
+        if (f == cThrowFrame)
+            chrz.DetachSprites(cThrowSpeed, cThrowAngle);
+        return f >= cThrowFrame + 50;
     }));
 }

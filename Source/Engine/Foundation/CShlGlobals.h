@@ -200,6 +200,9 @@ public:
     bool m_blockStackFlag = false;
 
     EShlMode m_shlMode = eShlModeWindow;
+    // On (not 0): a character locates a toy inside the closed toy chest at
+    // the chest; off: at the adoption centre.
+    int32_t m_locateShelvedAtChest = 1;
 
     // The display (no information context: the platform reports the facts
     // directly).

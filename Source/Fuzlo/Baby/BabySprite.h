@@ -4,7 +4,8 @@
 // whose
 // catalogue record (ZuraSprite::m_LoadInfo, its first field the session
 // identifier) finds its adopted record, the two states the settings ask
-// about, and the bookkeeping of throws that hit babies; the character
+// about, the bookkeeping of throws that hit babies and the sprite it last
+// dropped; the character
 // arrives with the baby. It also carries the baby's start-up calls: the
 // baby joins the world and the current area with its record; head shot,
 // diaper, environment switch and fail-safe do nothing visible yet.
@@ -104,6 +105,8 @@ public:
     XTSmartPtr<ZuraSprite*> m_ThrownAtBy;
     XTSmartPtr<ZuraSprite*> m_HitByObject;
     bool m_MyThrowHitBaby = false;
+    // The sprite the baby last let go of (DetachSprites).
+    XTSmartPtr<ZuraSprite*> m_LastDropped;
 
 private:
     std::unique_ptr<FuzloInfo> m_OwnRecord;

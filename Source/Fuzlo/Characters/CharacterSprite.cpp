@@ -2,7 +2,6 @@
 
 #include "Figure/XOrbel.h"
 #include "Foundation/FuzloMath.h"
-#include "Objects/ToySprite3D.h"
 #include "Characters/BehaviorTypes.h"
 #include "Speech/VoiceRec.h"
 #include "World/Oberon.h"
@@ -12,11 +11,6 @@ XTSmartPtr<CharacterSprite*> CharacterSprite::s_DistanceSortReference;
 CharacterSprite::~CharacterSprite()
 {
     m_Partner = nullptr;
-}
-
-XSprite* CharacterSprite::GetSpritePtrFromGenericType(EScriptSpriteToken token) const
-{
-    return ZuraSprite::GetSpritePtrFromGenericType(token);
 }
 
 int CharacterSprite::GetSecondsSinceFrame(int32_t frame)
@@ -34,22 +28,4 @@ bool CharacterSprite::IsMicOn()
 const XOrbelDataBase* CharacterSprite::GetAnimationData() const
 {
     return GetOrbel();
-}
-
-void CharacterSprite::AttachSprite(ToySprite3D& toy, E3DAttachMode mode)
-{
-    toy.Set3DAttachMode(mode);
-}
-
-void CharacterSprite::DetachSprites(int speed, int angle)
-{
-    auto* held = dynamic_cast<ZuraSprite*>(GetControlSprite());
-    if (held == nullptr)
-        return;
-    EndControlSprite();
-    if (held->GetGrabbing() == this)
-        held->SetGrabbing(nullptr, nullptr);
-    g_Oberon.MoveZuraToHere(*held, -1);
-    if (speed >= 0)
-        held->SpurtFromShelf(speed, angle == cRandomAngle ? rand2(-128, 127) : angle);
 }

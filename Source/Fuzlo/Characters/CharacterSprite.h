@@ -18,6 +18,7 @@
 // their order. New ones go at the end.
 
 #include <cstdint>
+#include <type_traits>
 
 #include "Characters/XBrain.h"
 #include "Foundation/XTRect.h"
@@ -31,10 +32,10 @@ class GoalToken;
 class Host;
 class Personality;
 class PlanToken;
-class ToySprite3D;
+class AdjMatch;
+class Match;
 class WatchWindow;
 class XOrbelDataBase;
-enum E3DAttachMode : int32_t;
 
 // A character's kind, its adjective 1 (eAdjChrz).
 enum EChrz : int32_t {
@@ -65,8 +66,10 @@ public:
     bool GetIsChrz() const override { return true; }
     // Each character answers its own.
     int16_t GetClassID() const override = 0;
-    // Resolves an animation script's generic sprite token. STAND-IN until
-    // the world queries are built: answers as the script sprite does.
+    // Resolves an animation script's generic sprite token: 1 the cursor, 2
+    // the toy chest, 3 GetOtherSuitableChrz's character, above 99 the first
+    // object of the world with that session identifier (both as 16 bits);
+    // anything else null.
     XSprite* GetSpritePtrFromGenericType(EScriptSpriteToken token) const override;
     // Characters are not moved by the physics of objects.
     void DoPhysics() override {}
@@ -97,69 +100,118 @@ public:
     virtual bool AreWeAsleep() { return false; }
 
     // ---- world queries and actions ----
-    // STAND-IN: the world queries, attaching, blinking, territory and trait
-    // mapping are declared in their places and answer false, 0 or null (or
-    // do nothing) until they are built.
-    virtual int GetDistanceToSprite1(ZuraSprite*) { return 0; }
-    virtual XPoint GetSpriteLocation1(ZuraSprite*) { return XPoint{}; }
-    virtual int GetAngleBetweenSprites2(ZuraSprite*, ZuraSprite*) { return 0; }
-    virtual int GetDistanceFromPointToSprite2(XPoint, ZuraSprite*) { return 0; }
-    virtual int GetSpriteSpeed1(ZuraSprite*) { return 0; }
-    virtual XRect GetSpriteDrawRect1(ZuraSprite*) { return XRect{}; }
-    virtual bool IsSpriteBeingHeldByAPetOrMouse1(ZuraSprite*) { return false; }
-    virtual bool IsSpriteBeingHeldByCursor1(ZuraSprite*) { return false; }
-    virtual bool IsSpriteBeingHeldBySprite2(ZuraSprite*, ZuraSprite*) { return false; }
-    virtual bool IsSpriteBeingHeldByThisPetOrMouse2(ZuraSprite*, ZuraSprite*) { return false; }
-    virtual ZuraSprite* GetSpriteHoldingSprite1(ZuraSprite*) { return nullptr; }
-    virtual ZuraSprite* GetWhatThisSpriteIsHolding1(ZuraSprite*) { return nullptr; }
+    // The world queries (CharacterWorld.cpp) read the current room, the
+    // cursor sprite and the toy chest and change nothing. Distances are
+    // Euclidean, rounded to whole pixels with halves away from zero; angles
+    // are in 256ths of a turn. The shelf is the toy chest: it is here when
+    // it stands in the current room, minimised when here and closed.
+    // Attaching (CharacterAttach.cpp) lets a character carry one sprite, its
+    // control sprite, inside its own host. Blinking, territory and trait
+    // mapping answer false, 0 or null (or do nothing): STAND-IN until they
+    // are built.
+    // Between the locations of the sprite and this character.
+    virtual int GetDistanceToSprite1(ZuraSprite* sprite);
+    // Null: this character's draw point. A sprite in the minimised chest:
+    // the adoption centre's point while the shell mode is 0 or the shell's
+    // switch m_locateShelvedAtChest is off, else the chest's. Any other
+    // sprite: its draw point.
+    virtual XPoint GetSpriteLocation1(ZuraSprite* sprite);
+    // The direction from a to b; 0 for equal points.
+    virtual int GetAngleBetweenSprites2(ZuraSprite* a, ZuraSprite* b);
+    virtual int GetDistanceFromPointToSprite2(XPoint point, ZuraSprite* sprite);
+    // Null: 0. Held by the cursor: how far the mouse moved in the last
+    // frame. Otherwise the sprite's speed truncated.
+    virtual int GetSpriteSpeed1(ZuraSprite* sprite);
+    // Null: the cursor's rectangle. A sprite in the minimised chest: 20 by
+    // 20 around its location. Otherwise its draw rectangle.
+    virtual XRect GetSpriteDrawRect1(ZuraSprite* sprite);
+    // Another character standing directly in the current room carries it.
+    virtual bool IsSpriteBeingHeldByAPetOrMouse1(ZuraSprite* sprite);
+    // The cursor holds it, or it is the cursor.
+    virtual bool IsSpriteBeingHeldByCursor1(ZuraSprite* sprite);
+    // The cursor's test for the cursor, the pet-or-mouse test for others.
+    virtual bool IsSpriteBeingHeldBySprite2(ZuraSprite* sprite, ZuraSprite* holder);
+    // The holder is a pet or a mouse and carries the sprite.
+    virtual bool IsSpriteBeingHeldByThisPetOrMouse2(ZuraSprite* sprite, ZuraSprite* holder);
+    virtual ZuraSprite* GetSpriteHoldingSprite1(ZuraSprite* sprite);
+    // The cursor: what the user holds. A character: what it carries. Else
+    // null.
+    virtual ZuraSprite* GetWhatThisSpriteIsHolding1(ZuraSprite* sprite);
     // Whole seconds of game time since the frame (14 frames a second),
     // truncated toward zero: negative for a frame still to come.
     virtual int GetSecondsSinceFrame(int32_t frame);
-    virtual bool IsSpriteInShelf1(ZuraSprite*) { return false; }
-    virtual bool IsShelfMinimized0() { return false; }
-    virtual bool IsShelfHere0() { return false; }
-    virtual bool IsSpriteJuxtaposedWithShelf1(ZuraSprite*, bool) { return false; }
-    virtual bool IsSpriteInContainer1(ZuraSprite*) { return false; }
-    virtual bool IsSpriteInStrongContainer1(ZuraSprite*) { return false; }
-    virtual bool IsSpriteInThisContainer2(ZuraSprite*, ZuraSprite*) { return false; }
-    virtual bool IsSpriteAboveHorizon1(ZuraSprite*) { return false; }
-    virtual bool IsPointAboveHorizon1(XPoint) { return false; }
-    virtual bool AmIAttachedToSprite1(ZuraSprite*) { return false; }
-    virtual bool AmIOverlappingWithSprite1(ZuraSprite*) { return false; }
-    virtual int GetSpriteRotation1(ZuraSprite*) { return 0; }
+    // A mouse: waiting in its hole. Anything else: inside the chest while
+    // the chest is here.
+    virtual bool IsSpriteInShelf1(ZuraSprite* sprite);
+    virtual bool IsShelfMinimized0();
+    virtual bool IsShelfHere0();
+    // On the chest's level and across it; loosely also below its middle.
+    virtual bool IsSpriteJuxtaposedWithShelf1(ZuraSprite* sprite, bool strict);
+    // Inside an object that is no character (not carried), or rooted.
+    virtual bool IsSpriteInContainer1(ZuraSprite* sprite);
+    // A sprite the character cannot simply take (see the .cpp's steps).
+    virtual bool IsSpriteInStrongContainer1(ZuraSprite* sprite);
+    virtual bool IsSpriteInThisContainer2(ZuraSprite* sprite, ZuraSprite* container);
+    virtual bool IsSpriteAboveHorizon1(ZuraSprite* sprite);
+    // Above the current room's horizon at the point; false without a room.
+    virtual bool IsPointAboveHorizon1(XPoint point);
+    virtual bool AmIAttachedToSprite1(ZuraSprite* sprite);
+    // The draw rectangles overlap with a non-empty intersection.
+    virtual bool AmIOverlappingWithSprite1(ZuraSprite* sprite);
+    // A character's rotation (its rotation fudger), else 0.
+    virtual int GetSpriteRotation1(ZuraSprite* sprite);
     // The active goal of a character: goal, plan and the plan's two sprites.
+    // STAND-IN until the goal manager is built: nothing.
     virtual void GetGoalInfo5(ZuraSprite*, int&, int&, XTSmartPtr<ZuraSprite*>&, XTSmartPtr<ZuraSprite*>&) {}
-    // One sprite at random among those passing every adjective test; the
-    // tests follow the host as (adjective, test, value) triples ended by -1.
-    virtual ZuraSprite* MyGet1ZuraByAdj(bool, Host*, ...) { return nullptr; }
-    // Fills the list with the toys found; the list's count.
-    virtual int GetAllToys(bool, Host*, zqvector<XTSmartPtr<ZuraSprite*>>& list, bool, bool)
-    {
-        return list.GetSize();
-    }
+    // One sprite at random among those passing the match, searched where
+    // MyGet1ZuraByAdj searches (below); null when none passes.
+    virtual ZuraSprite* MyGet1ZuraByMatch(bool recurse, Host* host, const AdjMatch& match);
+    // The toys found (type 6, no hole; stricter: no item type 55 and size at
+    // most 99) appended as MyGet1ZuraByAdj searches, the list emptied first
+    // unless `append`; the list's count.
+    virtual int GetAllToys(bool recurse, Host* host, zqvector<XTSmartPtr<ZuraSprite*>>& list, bool stricter,
+        bool append);
     // The dialog state of the character's animation script, unchanged.
     virtual ScriptDialogState GetScriptDialogState() { return GetDialogState(); }
-    virtual bool IsSafeToAttachSprite(ZuraSprite*, int, int) { return false; }
-    virtual bool IsPointNearRect(XPoint, int, const XRect&) { return false; }
-    virtual int GetDistanceFromSpriteToBall(ZuraSprite*, int) { return 0; }
-    // Picks a sprite up at one of the character's balls.
-    virtual void AttachSprite(ZuraSprite*, int, bool, E3DAttachMode, int, CharacterSprite*, bool, EStackMode) {}
+    // Whether a behaviour may pick the sprite up now at the ball.
+    virtual bool IsSafeToAttachSprite(ZuraSprite* sprite, int ball, int maxDistance);
+    // The point lies within `margin` of the rectangle (strict comparisons).
+    virtual bool IsPointNearRect(XPoint point, int margin, const XRect& rect);
+    virtual int GetDistanceFromSpriteToBall(ZuraSprite* sprite, int ball);
+    // Picks the sprite up at this character's ball: it becomes the control
+    // sprite (shift mode 0 when grabbableOnly, else -1) and moves into this
+    // character. A refused attach changes nothing. attachBall -1 lets a
+    // figure toy choose the ball it is held by.
+    virtual void AttachSprite(ZuraSprite* sprite, int ball, bool checkChest, E3DToyAttach attachKind,
+        int attachBall, CharacterSprite* partner, bool grabbableOnly, EStackMode stackMode);
     virtual bool CanIPounce() { return true; }
     virtual bool CanISnagHang() { return true; }
-    // The character lets go of what it holds (its control sprite, when that
-    // is an interactive object): the object is released and moved into the
-    // current room. Speed -1 gives no throw; otherwise the object flies at
-    // the speed (pixels a frame) and angle (256ths of a turn; cRandomAngle
-    // a random one). Nothing happens while the character holds nothing.
+    // The character lets go of what it carries: the sprite goes into the
+    // current room, tied in depth to the character. Speed -1 gives no
+    // throw; otherwise a sprite that is no pet or mouse flies at the speed
+    // (pixels a frame) and angle (256ths of a turn; cRandomAngle a random
+    // one in -128..127). Nothing happens while the character carries
+    // nothing.
     virtual void DetachSprites(int speed, int angle);
     virtual void EnterBackyard() {}
     virtual void EyesBlink() {}
     virtual void InitBlinking() {}
     virtual void HandleBlinkingHiccupingBurping() {}
-    virtual void GetOrientationInfo(int, XPoint&, ZuraSprite*, XPoint&, int&, int&) {}
-    virtual bool ArePointsTooFarApart(XPoint, XPoint, int) { return false; }
-    virtual XPoint GetTolvarFuturePoint(int, XPoint now, XPoint) { return now; }
-    virtual XPoint ProjectPointGivenRotation(XPoint point, int, int, bool) { return point; }
+    // Which way this character faces the target (FacingDirection, by its
+    // rotation; the table differs for a target in the chest), the ball's
+    // point, the target's location and the vector from the one to the
+    // other.
+    virtual void GetOrientationInfo(int ball, XPoint& ballPoint, ZuraSprite* target, XPoint& targetPoint,
+        int& facing, XPoint& delta);
+    // Either coordinate differs by more than the limit.
+    virtual bool ArePointsTooFarApart(XPoint a, XPoint b, int limit);
+    // Where `now` gets after that many more frames at the step from
+    // `before`.
+    virtual XPoint GetTolvarFuturePoint(int frames, XPoint now, XPoint before);
+    // The point moved by offset.x across the rotation and offset.y along
+    // it; with setAims a pet stores the aim limits 32 either side of the
+    // direction back to the start.
+    virtual XPoint ProjectPointGivenRotation(XPoint point, int rotation, XPoint offset, bool setAims);
     virtual bool AreWeNearPetDoor() { return false; }
     virtual bool GetStrongestTerritoryMarking(XPoint*) { return false; }
     virtual void SetTerritoryMarking(XPoint, int) {}
@@ -175,9 +227,12 @@ public:
     virtual int GetTraitValue2(CharacterSprite*, int) { return 0; }
     virtual void IncrementTraitValue3(CharacterSprite*, int, int) {}
     virtual void DecrementTraitValue3(CharacterSprite*, int, int) {}
-    // Appends the other characters of the current area (of one kind, -1 all).
-    virtual bool GetOtherChrzSprites(zqvector<XTSmartPtr<CharacterSprite*>>& list, int) { return list.GetSize() > 0; }
-    virtual bool GetOtherSuitableChrz(XTSmartPtr<CharacterSprite*>&, int) { return false; }
+    // Appends the other characters of the current room, nested ones too (of
+    // one kind, -1 all); the list is not emptied. True when it is not empty.
+    virtual bool GetOtherChrzSprites(zqvector<XTSmartPtr<CharacterSprite*>>& list, int kind);
+    // The partner when it is about, else the first other character that
+    // depends on nobody; false (result emptied) when there is none.
+    virtual bool GetOtherSuitableChrz(XTSmartPtr<CharacterSprite*>& result, int kind);
 
     // ---- free-to-auto switches and small answers ----
     virtual LookMode GetFreeToAutoLook() { return m_FreeToAutoLook; }
@@ -202,9 +257,29 @@ public:
     // the figure is built.
     const XOrbelDataBase* GetAnimationData() const;
 
-    // The character takes a figure toy: the toy is told how it is held (2 at
-    // a baby's hand balls, 3 in the mouth, 0 otherwise).
-    void AttachSprite(ToySprite3D& toy, E3DAttachMode mode);
+    // MyGet1ZuraByAdj(recurse, host, adjective, test, value, ..., -1): one
+    // sprite at random among those passing every (adjective, test, value)
+    // test (ETest), null when none does. Host null searches the current
+    // room (nested hosts too with `recurse`) and then what its characters
+    // carry or hold; a host searches its contents. The shape of the list is
+    // checked at compile time; a list not ended by -1 finds nothing.
+    template <class... Tests>
+    ZuraSprite* MyGet1ZuraByAdj(bool recurse, Host* host, Tests... tests)
+    {
+        static_assert(sizeof...(Tests) % 3 == 1, "MyGet1ZuraByAdj: (adjective, test, value) triples ended by -1");
+        static_assert(((std::is_integral_v<Tests> || std::is_enum_v<Tests>) && ...),
+            "MyGet1ZuraByAdj: adjectives, tests and values are whole numbers");
+        const int values[] = {static_cast<int>(tests)...};
+        return MyGet1ZuraByAdjList(recurse, host, values, static_cast<int>(sizeof...(Tests)));
+    }
+
+    // The comparator of a quick sort over CharacterSprite* entries by their
+    // distance from s_DistanceSortReference: 1 when a is nearer, -1 when
+    // farther, 0 when equal (or without a reference): the farthest first.
+    static int GetPetDistanceSort(const void* a, const void* b);
+    // Appends the sprites of the current room that pass the match, with the
+    // host-list flags given; the number appended.
+    int GetSpritesHere(zqvector<ZuraSprite*>& list, const Match& match, int flags);
 
     // Adjective 1 is the character's kind: 0 catlike, 1 doglike, 2 the
     // mouse, 3 the baby.
@@ -232,4 +307,20 @@ protected:
     bool m_EyesClosed = false;
     int32_t m_SavedEyelid = 0;    // eyelid value restored when the eyes open
     bool m_CanBeLeftInCurrentArea = false;
+    // The ball a carried figure toy chose to be held by, and its second
+    // value (GetFreeBallToAttachTo).
+    int32_t m_AttachBall = 0;
+    int32_t m_AttachTurn = 0;
+
+private:
+    // The current state of a character with a state machine (a pet's or a
+    // mouse's); -1 for anything else.
+    static int CurrentStateOf(const ZuraSprite* sprite);
+    // A mouse in its hole or deciding whether to come out.
+    static bool IsMouseHiding(const ZuraSprite* sprite);
+    // The list form behind MyGet1ZuraByAdj: `count` values, triples ended
+    // by -1.
+    ZuraSprite* MyGet1ZuraByAdjList(bool recurse, Host* host, const int* values, int count);
+    // Appends what the searches of MyGet1ZuraByAdj and GetAllToys find.
+    void FindByMatch(bool recurse, Host* host, const Match& match, zqvector<ZuraSprite*>& found);
 };

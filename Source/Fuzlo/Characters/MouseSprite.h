@@ -1,9 +1,9 @@
 #pragma once
 // A mouse of the house. Stand-in until the mice are built: a character with
 // its state machine, its class identifier (300) and its four biorhythms
-// (energy, fear, fullness, curiosity; default brains); it says it is a
-// mouse and forgets a sprite that is being destroyed (nothing to forget
-// yet).
+// (energy, fear, fullness, curiosity; default brains) and the sprite it
+// hangs from; it says it is a mouse and forgets a sprite that is being
+// destroyed (nothing to forget yet).
 
 #include "Characters/CharacterSprite.h"
 #include "Characters/StateMachine.h"
@@ -25,6 +25,10 @@ public:
     using CharacterSprite::HandleSpriteDestroyed;
     // Called before any character hears of the destruction.
     virtual void HandleSpriteDestroyed(ZuraSprite*) {}
+
+    // The sprite the mouse hangs from: the cursor sprite while the player
+    // holds it; emptied when a character lets it go.
+    XTSmartPtr<ZuraSprite*> m_heldBy;
 
 private:
     zqvector<XBrain> m_Biorhythms;

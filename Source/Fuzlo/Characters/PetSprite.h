@@ -1,6 +1,8 @@
 #pragma once
 // A pet, the sibling species of the babies. Stand-in of the pet character:
-// what the figure record and the adoption centre use of it. A pet that expects offspring holds its
+// what the figure record and the adoption centre use of it, and what the
+// world queries and attaching write (two aim limits, the last dropped
+// sprite). A pet that expects offspring holds its
 // pregnancy data (the parents' genomes, the mother's first, and the figure
 // record of the expected offspring); the breeding hooks have the base
 // answers, which change nothing.
@@ -64,6 +66,13 @@ public:
     std::vector<int32_t> m_HeadShots;
     bool m_InitHidden = false;
     bool m_IsBehindPetDoor = false;
+
+    // The two aim limits (angles) that ProjectPointGivenRotation stores; no
+    // operation of the pet reads them yet.
+    int32_t m_AimLimitLow = 0;
+    int32_t m_AimLimitHigh = 0;
+    // The sprite the pet last let go of (DetachSprites).
+    XTSmartPtr<ZuraSprite*> m_LastDropped;
 
     bool GetIsFuzlo() const override { return true; }
     bool GetIsWoofel() const override { return m_IsDog; }

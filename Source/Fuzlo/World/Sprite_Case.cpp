@@ -582,8 +582,13 @@ void Sprite_Case::position_sprite_in_case(const int& slot, ToySprite& toy)
     const XRect& draw = GetDrawRect();
     XRect size = toy.GetDrawRect();
     Filmstrip* away = toy.get_away_filmstrip();
-    if (draw.right - draw.left <= cNarrowWidth && away != nullptr)
+    if (draw.right - draw.left <= cNarrowWidth && away != nullptr) {
         size = away->GetBounds(cCaseAwayGroup);
+        // A narrow chest shows the toy by its away picture: one never shown
+        // on a shelf has no current frame yet and would not be drawn.
+        if (away->GetCurIndex() < 0 && CaseStripHas(away, cCaseAwayGroup))
+            away->SetCurIndex(static_cast<short>(away->GetCommentIndex(cCaseAwayGroup)));
+    }
     const int h = size.bottom - size.top;
     const XTPoint<int>& offset = m_SlotOffsets[slot];
     const int y = h < cCaseShortToy ? offset.y - h / 2 : h / 2 - cCaseShortToy + offset.y;

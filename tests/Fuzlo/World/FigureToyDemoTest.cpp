@@ -235,6 +235,14 @@ TEST_F(FigureToyDemoTest, TheToyTumblesRestsSitsSwingsAndGoesToTheMouthAndStretc
             EXPECT_EQ(toy->GetTugging(), nullptr);
             EXPECT_EQ(toy->GetGrabbing(), nullptr);
         }
+        if (name == "picked up and thrown") {
+            // Held by the hand until thrown back into the room.
+            EXPECT_EQ(toy->Get3DAttachMode(), e3DAttach_Hand);
+            EXPECT_EQ(scene.Character().GetControlSprite(), nullptr);
+            EXPECT_EQ(toy->GetInHostArea(), &g_Oberon.GetHere());
+            EXPECT_EQ(toy->GetGrabbing(), nullptr);
+            EXPECT_EQ(toy->GetZFixZura(), &scene.Character());
+        }
     }
     EXPECT_GE(tumbling, 2);
     EXPECT_TRUE(swung);

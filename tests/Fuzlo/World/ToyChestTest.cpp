@@ -16,11 +16,14 @@
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/Filmstrip.h"
+#include "Graphics/XDrawPort.h"
 #include "Items/Zeduzozad_Frog.h"
 #include "Objects/ToySprite.h"
 #include "Platform/System/Random.h"
 #include "World/Sprite_Case.h"
 #include "filmstrip/FilmstripWriter.h"
+#include "support/DamagedModules.h"
+#include "support/PortPixels.h"
 
 namespace fs = std::filesystem;
 
@@ -509,6 +512,88 @@ TEST_F(ToyChestTest, ACarriedChestTakesItsToysAndOpeningRepositionsThem)
 
 // The starter chest modules installed in the sandbox: the idle step makes
 // and swaps the chests from them.
+// A toy with a picture of colour 40 and an away picture of colour 41.
+class PicturedToy : public ToySprite {
+public:
+    PicturedToy(const XRect& rect, const char* picture, const char* away)
+    {
+        PlaceDrawRect(rect);
+        m_Caseable = true;
+        SetPhysical(false);
+        SetFilmstrip(LoadedStrip(picture));
+        m_AwayFilmstrip = LoadedStrip(away);
+    }
+    static Filmstrip* LoadedStrip(const char* path)
+    {
+        auto* strip = new Filmstrip(nullptr);
+        strip->LoadFilmstrip(path);
+        XRect r;
+        strip->Update(r);
+        return strip;
+    }
+};
+
+// A chest of one slot whose art is the strip at the path.
+class SizedChest : public Sprite_Case {
+public:
+    static constexpr int cXs[1] = {40};
+    static constexpr int cYs[1] = {40};
+    explicit SizedChest(std::string path) : Sprite_Case(1, cXs, cYs, 100, 90, true), m_Path(std::move(path)) {}
+    void load_case_art() override
+    {
+        delete GetFilmstrip();
+        SetFilmstrip(PicturedToy::LoadedStrip(m_Path.c_str()));
+    }
+    std::string m_Path;
+};
+
+TEST_F(ToyChestTest, ANarrowChestDrawsAwayPicturesAndAWideOneNormalImages)
+{
+    const fs::path dir = m_Sandbox.Program() / "Art" / "Sprites" / "ZedUzozad" / "Sized";
+    fs::create_directories(dir);
+    filmstrip_tool::WriteStrip(
+        filmstrip_tool::ParseDescription("canvas 20 20\ngroup RestingA\nframe\nrect 0 0 20 20 40\nend\n", dir),
+        dir / "Toy.flm");
+    filmstrip_tool::WriteStrip(
+        filmstrip_tool::ParseDescription("canvas 20 20\ngroup AwayA\nframe\nrect 0 0 20 20 41\nend\n", dir),
+        dir / "ToyAway.flm");
+    struct Case {
+        int width;
+        int colour;
+    };
+    std::vector<uint32_t> sums;
+    for (const Case& c : {Case{180, 41}, Case{200, 41}, Case{201, 40}, Case{240, 40}}) {
+        const std::string w = std::to_string(c.width);
+        const std::string strip = "canvas " + w + " 160\ngroup RestingA\nframe\nrect 0 0 " + w
+            + " 160 20\nend\ngroup Open\nframe\nrect 0 0 " + w + " 160 21\nend\ngroup OpenFront\nframe\nrect 0 150 "
+            + w + " 160 22\nend\n";
+        filmstrip_tool::WriteStrip(filmstrip_tool::ParseDescription(strip, dir), dir / ("Chest" + w + ".flm"));
+        auto* chest = new SizedChest("\\Art\\Sprites\\ZedUzozad\\Sized\\Chest" + w + ".flm");
+        g_Case = chest;
+        chest->InitCase(0);
+        g_Oberon.MoveCase();
+        ASSERT_EQ(chest->GetDrawRect().right - chest->GetDrawRect().left, c.width);
+        chest->SetSize(cCaseOpen);
+        Settle(*chest);
+        auto* toy = new PicturedToy(XRect(0, 0, 20, 20), "\\Art\\Sprites\\ZedUzozad\\Sized\\Toy.flm",
+            "\\Art\\Sprites\\ZedUzozad\\Sized\\ToyAway.flm");
+        g_Oberon.AddZura(*toy);
+        ASSERT_TRUE(chest->MoveZuraInside(*toy, nullptr));
+        XDrawPort port;
+        const XRect all(0, 0, 640, 480);
+        port.XInitPort(&all, 8, false, false, false);
+        chest->Draw(&all, nullptr, &port, eStackDraw_Normal);
+        const XPoint at = toy->GetDrawPoint();
+        EXPECT_EQ(testsupport::PortPixel(port, at.x, at.y), c.colour) << c.width;
+        sums.push_back(testsupport::PortChecksum(port, testsupport::ChecksumRows::PictureFromTop));
+        g_Case = nullptr;
+        chest->SetShouldIBeDeleted(true);
+        g_Oberon.FixShouldIBeDeleted();
+    }
+    // Drawn differently on either side of the limit.
+    EXPECT_NE(sums[1], sums[2]);
+}
+
 class ToyChestModulesTest : public ToyChestTest {
 protected:
     void SetUp() override
@@ -628,6 +713,50 @@ TEST_F(ToyChestModulesTest, AfterARestartTheChestIsClosedWhereItWasLeft)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->GetSize(), cCaseClosed);
     EXPECT_EQ(xrect::Centre(again->GetDrawRect()), centre);
+}
+
+TEST_F(ToyChestModulesTest, ADamagedKindModuleMakesNoChestAndLosesNoToy)
+{
+    namespace dm = damaged_modules;
+    const fs::path basket = m_Sandbox.Program() / "Resource" / "ZedUzozad" / "Basket.chest";
+    const dm::Bytes good = dm::ReadFile(basket);
+    struct Case {
+        std::string what;
+        dm::Bytes bytes;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"cut inside the code", dm::Bytes(good.begin(), good.begin() + std::ptrdiff_t(dm::ElfEnd(good) / 2))});
+    for (const dm::Damage& d : dm::HeaderDamages(good))
+        cases.push_back({d.name, d.bytes});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sprite_Case::set_case_instance_type("Frog");
+        Sprite_Case* frog = Idle();
+        ASSERT_NE(frog, nullptr);
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(frog->MoveZuraInside(*MakeToy("toy", XPoint(100, 100)), nullptr));
+        const int loose = ToysInRoom();
+        // A new file: a module once loaded keeps its pages.
+        fs::remove(basket);
+        dm::WriteFile(basket, c.bytes);
+        Sprite_Case::set_case_instance_type("Basket");
+        ASSERT_NO_THROW(Idle());
+        EXPECT_EQ(g_Case.Get(), nullptr);
+        EXPECT_EQ(ToysInRoom(), loose + 2);
+        EXPECT_EQ(Sprite_Case::GetParked().GetSize(), 0);
+    }
+    // Its code whole but its pack cut short: the module loads, the chest is
+    // made without its art (the film strip's error path) and takes the toys.
+    Sprite_Case::set_case_instance_type("Frog");
+    Sprite_Case* frog = Idle();
+    ASSERT_NE(frog, nullptr);
+    ASSERT_TRUE(frog->MoveZuraInside(*MakeToy("toy", XPoint(100, 100)), nullptr));
+    fs::remove(basket);
+    dm::WriteFile(basket, dm::Bytes(good.begin(), good.end() - 7));
+    Sprite_Case::set_case_instance_type("Basket");
+    ASSERT_NO_THROW(Idle());
+    ASSERT_NE(g_Case.Get(), nullptr);
+    EXPECT_EQ(g_Case->get_number_of_empty_slots(), g_Case->GetSlotCount() - 1);
 }
 
 TEST(FrogFoley, EntriesByKind)
