@@ -56,11 +56,10 @@ constexpr int cCharacterDemoScale = cFirstRampIndex + cShadesPerRamp * 0 + 8;
 constexpr int cCharacterDemoInherited = cFirstRampIndex + cShadesPerRamp * 12 + 5;
 constexpr int cCharacterDemoLiked = cFirstRampIndex + cShadesPerRamp * 8 + 5;
 constexpr int cCharacterDemoDisliked = cFirstRampIndex + cShadesPerRamp * 3 + 5;
-// The bars: one row per toy, 2 pixels per attitude point.
-constexpr int cCharacterDemoBarLeft = 20;
-constexpr int cCharacterDemoBarTop = 14;
-constexpr int cCharacterDemoBarRow = 20;
-constexpr int cCharacterDemoBarHeight = 12;
+constexpr int cCharacterDemoBarLeft = CharacterDemoScene::cBarLeft;
+constexpr int cCharacterDemoBarTop = CharacterDemoScene::cBarTop;
+constexpr int cCharacterDemoBarRow = CharacterDemoScene::cBarRow;
+constexpr int cCharacterDemoBarHeight = CharacterDemoScene::cBarHeight;
 
 std::string CharacterDemoReadFile(const std::string& path)
 {
@@ -182,6 +181,11 @@ CharacterDemoScene::~CharacterDemoScene()
     m_Screen.reset();
 }
 
+int CharacterDemoScene::InheritedColour()
+{
+    return cCharacterDemoInherited;
+}
+
 int CharacterDemoScene::ToyUnderPointer() const
 {
     for (int i = 0; i < cToyCount; ++i) {
@@ -269,7 +273,7 @@ void CharacterDemoScene::Step()
 
 void CharacterDemoScene::DrawBars()
 {
-    XDrawPort& port = *m_Stage->GetDrawPort();
+    XDrawPort& port = *m_Stage->GetSavePort();
     for (int i = 0; i < cToyCount; ++i) {
         const Bar bar = GetBar(i);
         const int top = cCharacterDemoBarTop + i * cCharacterDemoBarRow;
@@ -277,29 +281,24 @@ void CharacterDemoScene::DrawBars()
         const int left = cCharacterDemoBarLeft;
         // The scale 0..100, then the inherited part, then the learned part
         // from its end: to the right when liked, back over it when not.
-        port.XAbstractDraw::XFillRect(XRect(left - 1, top - 1, left + 201, bottom + 1), cCharacterDemoScale);
-        port.XAbstractDraw::XFillRect(XRect(left, top, left + 2 * bar.inherited, bottom), cCharacterDemoInherited);
+        port.XFillRect(XRect(left - 1, top - 1, left + 201, bottom + 1), cCharacterDemoScale);
+        port.XFillRect(XRect(left, top, left + 2 * bar.inherited, bottom), cCharacterDemoInherited);
         const int end = left + 2 * bar.attitude;
         if (bar.learned > 0)
-            port.XAbstractDraw::XFillRect(XRect(left + 2 * bar.inherited, top, end, bottom), cCharacterDemoLiked);
+            port.XFillRect(XRect(left + 2 * bar.inherited, top, end, bottom), cCharacterDemoLiked);
         else if (bar.learned < 0)
-            port.XAbstractDraw::XFillRect(XRect(end, top + 3, left + 2 * bar.inherited, bottom - 3),
+            port.XFillRect(XRect(end, top + 3, left + 2 * bar.inherited, bottom - 3),
                 cCharacterDemoDisliked);
     }
 }
 
 bool CharacterDemoScene::ShowFrame()
 {
-    if (!demoworld::ShowRoom(*m_Room, *m_Stage))
-        return false;
-    // The bars go over the drawn room and to the screen; the stage redraws
-    // their strip from its background at the next frame.
+    // The bars go into the stage's saved background (each row's scale
+    // covers the last frame's bar), and their strip is marked for the
+    // stage to redraw and show with the room.
     DrawBars();
-    const XRect strip(0, 0, cCharacterDemoBarLeft + 220, cCharacterDemoBarTop + cToyCount * cCharacterDemoBarRow);
-    if (XDrawPort::OpenScreenDrawPort())
-        return false;
-    m_Stage->GetDrawPort()->XCopyBits(m_Screen.get(), &strip, &strip, eBrushType_Copy);
-    XDrawPort::CloseScreenDrawPort();
-    m_Stage->SetDirty(strip, false);
-    return true;
+    m_Stage->SetDirty(
+        XRect(0, 0, cCharacterDemoBarLeft + 220, cCharacterDemoBarTop + cToyCount * cCharacterDemoBarRow), false);
+    return demoworld::ShowRoom(*m_Room, *m_Stage);
 }

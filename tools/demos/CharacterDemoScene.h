@@ -41,6 +41,12 @@ public:
     // emotions, forget the other baby, delete the current emotion.
     static constexpr int cScriptFrames[] = {15, 30, 45, 60, 70, 80, 90, 100, 110};
     static constexpr int cScriptEnd = 120;
+    // The bars: one row per toy from the top left, 2 pixels a point, the
+    // inherited part in its colour.
+    static constexpr int cBarLeft = 20;
+    static constexpr int cBarTop = 14;
+    static constexpr int cBarRow = 20;
+    static constexpr int cBarHeight = 12;
 
     // One toy's bar: the inherited part (0..100), the learned part
     // (-100..100) and the attitude (their sum clamped to 0..100).
@@ -65,8 +71,8 @@ public:
 
     // One step of the script (when scripted), then one world frame.
     void Step();
-    // The room's objects over the background, the bars over the toys.
-    // False when the screen port could not be opened.
+    // The bars, then the room's objects over the background. False when
+    // the screen port could not be opened.
     bool ShowFrame();
 
     // The actions of the keys.
@@ -83,6 +89,9 @@ public:
 
     Bar GetBar(int toy) const;
     XStage& Stage() { return *m_Stage; }
+    XDrawPort& Screen() { return *m_Screen; }
+    // The palette index of the bars' inherited part.
+    static int InheritedColour();
     ToySprite& Toy(int toy) { return *m_Toys[toy]; }
     Personality& Mind() { return *m_Personality; }
     EmotionManager& Emotions() { return *m_Emotions; }

@@ -19,6 +19,7 @@
 #include "Platform/Widgets/Dialog.h"
 #include "Platform/System/Clock.h"
 #include "Shell/DiagnosticWindows.h"
+#include "support/PortPixels.h"
 
 namespace {
 
@@ -111,6 +112,16 @@ TEST_F(CharacterDemoTest, BarsAndEmotionsFollowTheScript)
     EXPECT_EQ(Line(scene, 1).rfind("0 (2): proud of 154 of ", 0), 0u) << Line(scene, 1);
     EXPECT_EQ(Line(scene, 2).rfind("1 (1): happy of 140 of ", 0), 0u) << Line(scene, 2);
     EXPECT_EQ(Line(scene, 3), std::string(41, ' '));
+    // The bars are drawn over the room (the stage's port has its origin
+    // inside its margin).
+    XDrawPort& port = *scene.Stage().GetDrawPort();
+    for (int toy = 0; toy < CharacterDemoScene::cToyCount; ++toy) {
+        if (scene.GetBar(toy).inherited == 0)
+            continue;
+        const int x = CharacterDemoScene::cBarLeft + 1 + port.GetOrigin().x;
+        const int y = CharacterDemoScene::cBarTop + toy * CharacterDemoScene::cBarRow + 1 + port.GetOrigin().y;
+        EXPECT_EQ(testsupport::PortPixel(port, x, y), CharacterDemoScene::InheritedColour()) << toy;
+    }
 }
 
 TEST_F(CharacterDemoTest, AFixedRunDrawsTheSameFrames)
