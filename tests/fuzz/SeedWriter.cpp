@@ -30,6 +30,9 @@
 // elfcheck   a starter add-on module
 // autostart  an entry written by the autostart writer
 // statenames the program's state-name tables (rescomp's STBL statement)
+// mindrec   association matrices written by the matrix (empty, and one of
+//           items, characters, the empty identifier and affinities)
+// genome    the default genome's section followed by each of its attitudes
 //
 // Hand-made edge inputs live in tests/fuzz/seeds/<harness>/ and are used
 // beside these.
@@ -39,10 +42,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "Characters/AssociationMatrix.h"
+#include "Characters/BehaviorDescriptor.h"
 #include "FigureViewerDraw.h"
 #include "Figure/Linez.h"
 #include "Figure/LnzInfo.h"
@@ -55,7 +61,9 @@
 #include "FuzzHarness.h"
 #include "Graphics/DibUtil.h"
 #include "Graphics/XDib.h"
+#include "Heredity/Genome.h"
 #include "Objects/Host.h"
+#include "Objects/ZuraSprite.h"
 #include "Objects/ZuraInfo.h"
 #include "Platform/Files/ResourcePack.h"
 #include "Platform/Settings/SettingsStore.h"
@@ -349,6 +357,47 @@ void ReaderSeeds(const fs::path& program, const fs::path& source)
         Seed("storedvalues", "saved-by-the-world", fuzz::JoinParts(parts));
 }
 
+// An item or character of a chosen class for the matrix seeds.
+class MindSeedSprite : public ZuraSprite {
+public:
+    MindSeedSprite(int16_t classID, bool character) : m_Character(character) { m_ClassID = classID; }
+    bool GetIsBaby() const override { return m_Character; }
+
+private:
+    bool m_Character;
+};
+
+void MindSeeds()
+{
+    AssociationMatrix matrix;
+    std::ostringstream empty;
+    matrix.StreamOut(empty);
+    Seed("mindrec", "empty", empty.str());
+    MindSeedSprite ball(40, false), block(41, false), baby(700, true);
+    baby.GetLoadInfo().itsGUID.MakeGUID();
+    matrix.ReinforceAssociation(&ball, AssociationMatrix::cNoGoalClassID, 0);
+    matrix.ReinforceAssociation(&ball, 20001, 12);
+    matrix.ReinforceAssociation(&block, 20001, -40);
+    matrix.ReinforceAssociation(&baby, 20002, 100);
+    matrix.ReinforceAssociation(nullptr, 20002, -3);
+    matrix.SetAffinity(baby.GetInstanceID(), AffinityDescriptor(eAffinity_Positive, eAffinityMod_FirstBase));
+    matrix.SetTemporaryAffinity(baby.GetInstanceID(), AffinityDescriptor(eAffinity_Negative, eAffinityMod_Terrified));
+    std::ostringstream full;
+    matrix.StreamOut(full);
+    Seed("mindrec", "items-characters-affinities", full.str());
+
+    const Genome genome;
+    std::ostringstream section;
+    genome.StreamOut(section);
+    std::unique_ptr<SpriteDescriptor> sprite(genome.CreateSpriteAttitudes());
+    std::unique_ptr<GoalDescriptor> goals(genome.CreateBehaviorAttitudes());
+    std::ostringstream withSprite, withGoals;
+    sprite->StreamOut(withSprite);
+    goals->StreamOut(withGoals);
+    Seed("genome", "default-with-sprite-attitudes", section.str() + withSprite.str());
+    Seed("genome", "default-with-goal-attitudes", section.str() + withGoals.str());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -369,6 +418,7 @@ int main(int argc, char** argv)
         StringSeeds();
         ContentSeeds(argv[2], argv[3], argv[4]);
         ReaderSeeds(argv[2], argv[4]);
+        MindSeeds();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fuzz_seed_writer: %s\n", e.what());
         return 1;

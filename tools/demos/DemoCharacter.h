@@ -21,6 +21,19 @@ public:
     {
         ScriptSprite::Draw(clip, rect, port, pass);
     }
+    // The emotions' names for the watch window and messages, from the table
+    // a demo sets; null for an id without one.
+    const char* GetEmotionStringName(int id) override
+    {
+        return m_EmotionNames != nullptr && id >= 0 && id < m_EmotionNameCount ? m_EmotionNames[id] : nullptr;
+    }
+    void SetEmotionNames(const char* const* names, int count)
+    {
+        m_EmotionNames = names;
+        m_EmotionNameCount = count;
+    }
+    // The watch window the character's emotions are listed in (not owned).
+    void SetEmotionWatchWindow(WatchWindow* window) { m_EmotionWatchWindow = window; }
 
     // Reads the starter baby's description ("\FzlFiles\Baby\baby.lnz" of the
     // program folder) into `figure`, which must outlive the character, and
@@ -55,4 +68,6 @@ public:
 
 private:
     zqvector<XBrain> m_Brains;
+    const char* const* m_EmotionNames = nullptr;
+    int m_EmotionNameCount = 0;
 };

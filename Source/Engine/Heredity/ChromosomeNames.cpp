@@ -10,3 +10,8 @@ const char* const ToyTraitStrings[c_NumToyTraitStrings] = {
 const char* const BehaviorTraitStrings[eNumBehaviorTraits] = {
     "Liveliness", "Playfulness", "Independence", "Naughtiness", "Nurturing",
     "Finickiness", "Intelligence", "Messiness", "Quirkiness", "Metabolism"};
+
+const char* const AffinityStrings[c_NumAffinityStrings] = {"Negative", "Neutral", "Positive"};
+
+const char* const AffinityModifierStrings[c_NumAffinityModifierStrings] = {
+    "None", "FirstBase", "SecondBase", "ThirdBase", "HomeRun", "Terrified", "Aggressive"};

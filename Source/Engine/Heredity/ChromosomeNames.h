@@ -75,3 +75,11 @@ enum BehaviorTrait : int32_t {
 
 // In BehaviorTrait order.
 extern const char* const BehaviorTraitStrings[eNumBehaviorTraits];
+
+// The display names of an affinity's type (0 Negative, 1 Neutral, 2
+// Positive) and of its modifier, in value order; exported beside the trait
+// tables.
+constexpr int32_t c_NumAffinityStrings = 3;
+extern const char* const AffinityStrings[c_NumAffinityStrings];
+constexpr int32_t c_NumAffinityModifierStrings = 7;
+extern const char* const AffinityModifierStrings[c_NumAffinityModifierStrings];

@@ -1,5 +1,6 @@
 #include "Baby/BabySprite.h"
 
+#include "Characters/Personality.h"
 #include "Characters/SBehaviorRegistry.h"
 #include "Objects/ObjectTypes.h"
 #include "Objects/SessionID.h"
@@ -19,6 +20,7 @@ void BabySprite::InitBabySprite(const LoadInfo& info, const char*, const char*, 
     InitZuraSprite(info, 0);
     SetAdjValue(eAdjChrz, eChrz_Baby);
     LoadStateNames(cStateNameTable, cStateNameCount);
+    m_Personality = std::make_unique<Personality>(XTSmartPtr<ZuraSprite*>(this));
     g_Oberon.AddZura(*this);
     if (g_Oberon.HasHere())
         g_Oberon.MoveZuraToHere(*this, -1);

@@ -18,6 +18,7 @@
 #include "Foundation/XTSmartPtr.h"
 
 class FuzloInfo;
+class Personality;
 struct LoadInfo;
 
 // The goal processing of a character: without its flag the goals are not
@@ -45,7 +46,8 @@ public:
     // index, the scripts and sounds from the script-set number once the
     // baby character lands), adds it to the world and moves it into the
     // current area; with `diaper` it also gets a diaper when it needs one.
-    // The baby's kind (adjective 1) is set and its state names loaded.
+    // The baby's kind (adjective 1) is set, its state names loaded and its
+    // personality made with the baby as owner.
     virtual void InitBabySprite(const LoadInfo& info, const char* script, const char* scriptSet,
         const char* soundList, bool diaper, bool);
     // The picture of the baby's head for the baby book. Nothing yet.
@@ -74,6 +76,8 @@ public:
     void SetFuzloInfo(FuzloInfo* record);
 
     GoalManager& GetGoalManager() { return m_GoalManager; }
+    // Null until InitBabySprite.
+    Personality* GetPersonality() override { return m_Personality.get(); }
 
     bool GetIsBaby() const override { return true; }
     int16_t GetClassID() const override { return ZuraSprite::GetClassID(); }
@@ -112,5 +116,6 @@ private:
     std::unique_ptr<FuzloInfo> m_OwnRecord;
     XTSmartPtr<FuzloInfo*> m_FuzloInfo;
     GoalManager m_GoalManager;
+    std::unique_ptr<Personality> m_Personality;
     zqvector<XBrain> m_Biorhythms;
 };

@@ -1,5 +1,6 @@
 #include "Characters/PetSprite.h"
 
+#include "Characters/Personality.h"
 #include "Objects/SessionID.h"
 #include "Records/FuzloInfo.h"
 #include "World/Oberon.h"
@@ -21,6 +22,7 @@ void PetSprite::InitBreedSprite(const LoadInfo& info, bool hidden)
 {
     m_InitHidden = hidden;
     InitZuraSprite(info, 0);
+    m_Personality = std::make_unique<Personality>(XTSmartPtr<ZuraSprite*>(this));
     g_Oberon.AddZura(*this);
     if (g_Oberon.HasHere())
         g_Oberon.MoveZuraToHere(*this, -1);

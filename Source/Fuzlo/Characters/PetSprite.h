@@ -17,6 +17,7 @@
 
 class Filmstrip;
 class FuzloInfo;
+class Personality;
 class LnzInfo;
 class XPhenotype;
 
@@ -38,6 +39,7 @@ public:
     // Brings the pet into the world from its catalogue record: the record
     // becomes its own, it joins the world and the current area. `hidden`
     // is kept for the pet to come (a candidate shown at once passes false).
+    // The pet's personality is made with the pet as owner.
     virtual void InitBreedSprite(const LoadInfo& info, bool hidden);
     // Plays an action on the pet's action layer; recorded.
     virtual void PushLayeredUAction(UAction action, int layer, int priority);
@@ -55,6 +57,8 @@ public:
     // Hands the pet's own record to a new owner (the adopted tables); the
     // pet goes on living by it while it lasts.
     FuzloInfo* ReleaseOwnRecord() { return m_OwnRecord.release(); }
+    // Null until InitBreedSprite.
+    Personality* GetPersonality() override { return m_Personality.get(); }
 
     // What the stand-in calls recorded, for the tests.
     struct LayeredAction {
@@ -104,6 +108,7 @@ private:
     std::unique_ptr<FuzloInfo> m_OwnRecord;
     XTSmartPtr<FuzloInfo*> m_FuzloInfo;
     std::unique_ptr<PregnancyData> m_Pregnancy;
+    std::unique_ptr<Personality> m_Personality;
     zqvector<XBrain> m_Biorhythms;
     bool m_IsDog = false;
     int16_t m_DependentID = -1;

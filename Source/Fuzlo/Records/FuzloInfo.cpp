@@ -5,6 +5,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "Characters/AssociationMatrix.h"
+#include "Characters/BehaviorDescriptor.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/PathUtil.h"
 #include "Foundation/WarnErr.h"
@@ -60,7 +62,9 @@ bool FuzloInfo::FileNameLess::operator()(const std::string& a, const std::string
     });
 }
 
-FuzloInfo::FuzloInfo() : m_LnzInfo(std::make_unique<LnzInfo>())
+FuzloInfo::FuzloInfo()
+    : m_LnzInfo(std::make_unique<LnzInfo>()), m_AssociationMatrix(std::make_unique<AssociationMatrix>()),
+      m_SpriteAttitudes(std::make_unique<SpriteDescriptor>()), m_GoalAttitudes(std::make_unique<GoalDescriptor>())
 {
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The record of an adopted baby and the tables of adopted babies. Stand-in of
-// the baby records: the tables, the dependent flag, the unborn offspring and
-// the baby's figure record (created with the record);
+// the baby records: the tables, the dependent flag, the unborn offspring,
+// the baby's figure record and its mind (association matrix, sprite and
+// goal attitudes), each created with the record and deleted with it;
+// saving and reading the mind arrive with the baby records;
 // reading the adopted-babies folder arrives with the baby records.
 
 #include <cstdint>
@@ -16,6 +18,10 @@
 #include "Foundation/XSmartObject.h"
 #include "Foundation/XTSmartPtr.h"
 #include "Foundation/zqvector.h"
+
+class AssociationMatrix;
+class GoalDescriptor;
+class SpriteDescriptor;
 
 class FuzloInfo : public XSmartObject {
 public:
@@ -89,6 +95,12 @@ public:
     LnzInfo& GetLnzInfo() { return *m_LnzInfo; }
     const LnzInfo& GetLnzInfo() const { return *m_LnzInfo; }
 
+    // The baby's learned associations and inherited attitudes; never null
+    // (a new record holds an empty matrix and don't-care attitudes).
+    AssociationMatrix* GetAssociationMatrix() const { return m_AssociationMatrix.get(); }
+    SpriteDescriptor* GetSpriteAttitudes() const { return m_SpriteAttitudes.get(); }
+    GoalDescriptor* GetGoalAttitudes() const { return m_GoalAttitudes.get(); }
+
     // The clothes the baby wears.
     Clothing& GetClothing() { return m_Clothing; }
 
@@ -116,6 +128,9 @@ public:
     Clothing m_Clothing;
 
     std::unique_ptr<LnzInfo> m_LnzInfo;
+    std::unique_ptr<AssociationMatrix> m_AssociationMatrix;
+    std::unique_ptr<SpriteDescriptor> m_SpriteAttitudes;
+    std::unique_ptr<GoalDescriptor> m_GoalAttitudes;
 
     static zqvector_safe<XTSmartPtr<FuzloInfo*>> s_AdoptedPetFuzloInfo;
     static zqvector_unsafe<LoadInfo> s_AdoptedPetLoadInfo;

@@ -4,7 +4,9 @@
 // pointers re-aimed) and destroys the old one.
 #include <gtest/gtest.h>
 
+#include "Characters/AssociationMatrix.h"
 #include "Characters/BehaviorTokens.h"
+#include "Characters/EmotionManager.h"
 #include "Foundation/zqvector.h"
 
 namespace {
@@ -52,6 +54,69 @@ TEST(CharactersTemplateInstanceTest, RequestsAndHistoryEntriesAreCopiedWhole)
     history.SetCapacity(16);
     EXPECT_EQ(history[0].m_Goal, 7);
     EXPECT_EQ(static_cast<int32_t>(history[0].m_Started), 500);
+}
+
+// Emotion slots: new ones empty, stored ones relocated with their aims and
+// unique ids.
+TEST(CharactersTemplateInstanceTest, EmotionTokensRelocateWithTheirAims)
+{
+    auto* target = new TokenTarget;
+    zqvector<EmotionToken> emotions;
+    emotions.SetSize(2);
+    EXPECT_EQ(emotions[1].m_Index, -1);
+    EXPECT_EQ(emotions[1].m_Priority, 50);
+    EXPECT_EQ(emotions[1].m_DecayType, 1);
+    EXPECT_EQ(emotions[1].m_UniqueID, -1);
+    EmotionToken feeling(4, target, nullptr, 75, 20, 14, 2, true);
+    feeling.m_UniqueID = 9;
+    emotions[0] = feeling;
+    emotions.Append(feeling);
+    emotions.SetCapacity(32);
+    emotions.Reserve(64);
+    EXPECT_EQ(emotions[0].m_Subject.Get(), target);
+    EXPECT_EQ(emotions[2].m_UniqueID, 9);
+    EXPECT_TRUE(emotions[2].m_OnlyIfFirst);
+    delete target;
+    EXPECT_EQ(emotions[0].m_Subject.Get(), nullptr);
+    EXPECT_EQ(emotions[2].m_Subject.Get(), nullptr);
+}
+
+// Keys keep their lists and identifiers through growth; affinity entries
+// their relations.
+TEST(CharactersTemplateInstanceTest, KeysAndAffinityEntriesAreCopiedWhole)
+{
+    zqvector<SpriteKey> sprites;
+    sprites.Append(SpriteKey(SpriteIdentifier(XGUID(), 40)));
+    sprites[0].AddKey(3);
+    sprites[0].AddKey(5);
+    sprites.SetSize(3);
+    EXPECT_EQ(sprites[2].GetIdentifier().GetClassID(), -1);
+    EXPECT_EQ(sprites[2].GetKeyCount(), 0);
+    sprites.SetCapacity(40);
+    ASSERT_EQ(sprites[0].GetKeyCount(), 2);
+    EXPECT_EQ(sprites[0].GetKey(1), 5);
+    EXPECT_EQ(sprites[0].GetIdentifier().GetClassID(), 40);
+
+    zqvector<GoalKey> goals;
+    goals.Append(GoalKey(20001));
+    goals[0].AddKey(7);
+    goals.SetSize(2);
+    goals.Reserve(20);
+    EXPECT_EQ(goals[0].GetIdentifier(), 20001);
+    EXPECT_EQ(goals[0].GetKey(0), 7);
+    EXPECT_EQ(goals[1].GetIdentifier(), 0);
+
+    zqvector<One2OneDescriptor> affinities;
+    affinities.Append(One2OneDescriptor(AffinityDescriptor(eAffinity_Positive, eAffinityMod_HomeRun), XGUID()));
+    affinities[0].SetTemporaryRelations(AffinityDescriptor(eAffinity_Negative, eAffinityMod_None));
+    affinities.SetSize(2);
+    affinities.SetCapacity(16);
+    AffinityDescriptor out;
+    affinities[0].GetRelations(out);
+    EXPECT_EQ(out, AffinityDescriptor(eAffinity_Negative, eAffinityMod_None));
+    EXPECT_EQ(affinities[0].GetPermanentRelations(), AffinityDescriptor(eAffinity_Positive, eAffinityMod_HomeRun));
+    affinities[1].GetRelations(out);
+    EXPECT_EQ(out, AffinityDescriptor());
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 // accepted one must write back to exactly the bytes it was read from (the
 // saved baby's checksum is taken that way), and is then crossed into a
 // gamete, made into a child genome and into attitudes. The bytes after the
-// section are read as a descriptor and written back.
+// section are read as a descriptor (any length the reader accepts), compared
+// with both attitudes both ways, and written back.
 
 #include <cstdlib>
 #include <memory>
@@ -43,6 +44,17 @@ CUBBIT_FUZZ_HARNESS(genome)
 
     BehaviorDescriptor descriptor;
     descriptor.StreamIn(in);
+    if (!in.fail()) {
+        for (const BehaviorDescriptor* attitudes : {static_cast<const BehaviorDescriptor*>(sprite.get()),
+                 static_cast<const BehaviorDescriptor*>(goals.get())}) {
+            const int similarity = attitudes->Similarity(descriptor);
+            const int reverse = descriptor.Similarity(*attitudes);
+            if (similarity < 0 || similarity > 100 || reverse < 0 || reverse > 100)
+                std::abort();
+            (void)(descriptor == *attitudes);
+            (void)(*attitudes == descriptor);
+        }
+    }
     std::ostringstream again;
     descriptor.StreamOut(again);
     goals->StreamOut(again);

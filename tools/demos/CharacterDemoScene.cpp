@@ -1,0 +1,304 @@
+#include "CharacterDemoScene.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+#include "Baby/BabySprite.h"
+#include "Characters/AssociationMatrix.h"
+#include "Characters/BehaviorDescriptor.h"
+#include "Characters/BehaviorTokens.h"
+#include "Characters/EmotionManager.h"
+#include "Characters/Personality.h"
+#include "Characters/SBehaviorRegistry.h"
+#include "DemoCharacter.h"
+#include "DemoWorld.h"
+#include "Figure/Linez.h"
+#include "Graphics/Vertex4List.h"
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/DownloadInfo.h"
+#include "Foundation/XDownload.h"
+#include "Foundation/FuzloMath.h"
+#include "GenomeText.h"
+#include "Graphics/Filmstrip.h"
+#include "Graphics/XDrawPort.h"
+#include "Graphics/XStage.h"
+#include "MindText.h"
+#include "Objects/CursorSprite.h"
+#include "Objects/ToySprite.h"
+#include "Platform/System/Random.h"
+#include "Records/FuzloInfo.h"
+#include "Shell/DiagnosticWindows.h"
+#include "World/Oberon.h"
+#include "support/FixtureWorld.h"
+#include "support/ScreenPort.h"
+
+namespace {
+
+constexpr const char* cCharacterDemoToys[CharacterDemoScene::cToyCount] = {
+    "\\Resource\\Voda\\Plinkbell.toy", "\\Resource\\Voda\\Chirpet.toy", "\\Resource\\Voda\\Nubbin.toy"};
+constexpr int cCharacterDemoToyX[CharacterDemoScene::cToyCount] = {330, 440, 550};
+constexpr int cCharacterDemoToyY = 330;
+// The other baby the character has met (its matrix listing's character).
+constexpr unsigned char cCharacterDemoFriend[16] = {0x5a, 0x1e, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+constexpr int16_t cCharacterDemoFriendClass = 700;
+constexpr const char* cCharacterDemoGoal = "playWithSprite";
+
+constexpr const char* const cCharacterDemoEmotions[] = {"happy", "proud", "scared", "curious"};
+constexpr int cCharacterDemoEmotionCount = 4;
+
+// A light wall over a wooden floor; the bars' colours.
+constexpr int cCharacterDemoWall = cFirstRampIndex + cShadesPerRamp * 20 + 1;
+constexpr int cCharacterDemoFloor = cFirstRampIndex + cShadesPerRamp * 16 + 3;
+constexpr int cCharacterDemoScale = cFirstRampIndex + cShadesPerRamp * 0 + 8;
+constexpr int cCharacterDemoInherited = cFirstRampIndex + cShadesPerRamp * 12 + 5;
+constexpr int cCharacterDemoLiked = cFirstRampIndex + cShadesPerRamp * 8 + 5;
+constexpr int cCharacterDemoDisliked = cFirstRampIndex + cShadesPerRamp * 3 + 5;
+constexpr int cCharacterDemoBarLeft = CharacterDemoScene::cBarLeft;
+constexpr int cCharacterDemoBarTop = CharacterDemoScene::cBarTop;
+constexpr int cCharacterDemoBarRow = CharacterDemoScene::cBarRow;
+constexpr int cCharacterDemoBarHeight = CharacterDemoScene::cBarHeight;
+
+std::string CharacterDemoReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Reads a record into an object of the mind; throws when it is refused.
+template <class Record>
+void CharacterDemoLoad(Record& into, const std::string& bytes, const char* what)
+{
+    std::istringstream in(bytes);
+    into.StreamIn(in);
+    if (in.fail())
+        throw std::runtime_error(std::string("the demo character's ") + what + " was refused");
+}
+
+XGUID CharacterDemoFriendID()
+{
+    XGUID id;
+    std::istringstream in(std::string(reinterpret_cast<const char*>(cCharacterDemoFriend), 16));
+    id.StreamIn(in);
+    return id;
+}
+
+void CharacterDemoBackground(Filmstrip& picture, int width, int height)
+{
+    picture.LoadEmptyFilmstrip(XSize(width, height));
+    unsigned char* bits = picture.GetBits(0);
+    const int rowBytes = picture.GetRowBytes(0);
+    for (int y = 0; y < height; ++y) {
+        const unsigned char colour =
+            static_cast<unsigned char>(y < height / 3 ? cCharacterDemoFloor : cCharacterDemoWall);
+        std::fill(bits + y * rowBytes, bits + y * rowBytes + width, colour);
+    }
+    picture.CloseBits();
+}
+
+} // namespace
+
+CharacterDemoScene::CharacterDemoScene(const std::string& mindFolder, bool scripted, uint32_t seed)
+    : m_Scripted(scripted)
+{
+    InitMath();
+    SBehaviorRegistry::Initialize();
+    m_Screen = testsupport::MakeScreenPort();
+    m_Stage = demoworld::MakeStage();
+    m_Room = demoworld::EnterNewPlayroom();
+    testsupport::MakeHandAndEmptySprite();
+    if (g_CursorSprite != nullptr)
+        g_Oberon.MoveZuraToHere(*g_CursorSprite, -1);
+
+    const XRect shell = g_ShlGlobals->GetShlRect();
+    m_Background = std::make_unique<Filmstrip>();
+    CharacterDemoBackground(*m_Background, shell.right - shell.left, shell.bottom - shell.top);
+    demoworld::ShowBackground(*m_Stage, *m_Background);
+
+    DownloadInfo::LoadAll();
+    for (int i = 0; i < cToyCount; ++i) {
+        m_Toys[i] = XDownload::NewVoda(cCharacterDemoToys[i], 0);
+        if (m_Toys[i] == nullptr)
+            throw std::runtime_error(std::string("the starter toy ") + cCharacterDemoToys[i] + " could not be made");
+        m_Toys[i]->InitToy(true, nullptr);
+        g_Oberon.MoveZuraToHere(*m_Toys[i], -1);
+        m_Toys[i]->SetPhysical(false);
+        m_Toys[i]->SetDrawPoint(XPoint(cCharacterDemoToyX[i], cCharacterDemoToyY));
+    }
+
+    m_Figure = std::make_unique<Linez>(nullptr);
+    m_Character = DemoCharacter::MakeStarterBaby(*m_Figure, XPoint(140, 330), 100);
+    m_Character->SetEmotionNames(cCharacterDemoEmotions, cCharacterDemoEmotionCount);
+    m_Room->FixZOrder(true);
+
+    // The mind: a record holder standing for the character (the same
+    // session identifier, so the character itself is "self" to it), its
+    // attitudes from the genome listing and its memory from the matrix
+    // listing, both through the record tools.
+    m_MindHolder = std::make_unique<BabySprite>();
+    m_MindHolder->GetLoadInfo().itsClassID = m_Character->GetSessionID();
+    FuzloInfo& record = *m_MindHolder->GetFuzloInfo();
+    std::string section, sprite, goal, matrix, error;
+    if (!GenomeTextToSection(CharacterDemoReadFile(mindFolder + "/character-genome.txt"), section, error) ||
+        !GenomeSectionToAttitudes(section, sprite, goal, error) ||
+        !MatrixTextToRecord(CharacterDemoReadFile(mindFolder + "/character-matrix.txt"), matrix, error))
+        throw std::runtime_error("the demo character's mind: " + error);
+    CharacterDemoLoad(*record.GetSpriteAttitudes(), sprite, "sprite attitudes");
+    CharacterDemoLoad(*record.GetGoalAttitudes(), goal, "goal attitudes");
+    CharacterDemoLoad(*record.GetAssociationMatrix(), matrix, "learned memory");
+    m_Personality = std::make_unique<Personality>(XTSmartPtr<ZuraSprite*>(m_MindHolder.get()));
+
+    m_Watch = std::make_unique<WatchWindow>();
+    m_Watch->InitWatchWindow(1, 40);
+    m_Character->SetEmotionWatchWindow(m_Watch.get());
+    m_Emotions = std::make_unique<EmotionManager>();
+    m_Emotions->InitEmotions(m_Character);
+
+    m_Pointer = XPoint(cCharacterDemoToyX[0], cCharacterDemoToyY - 10);
+    Vertex4List::ForgetRaggedShifts();
+    plat::SeedRandom(seed);
+}
+
+CharacterDemoScene::~CharacterDemoScene()
+{
+    if (m_Character != nullptr)
+        m_Character->SetEmotionWatchWindow(nullptr);
+    m_Emotions.reset();
+    m_Personality.reset();
+    g_Oberon.KillOberon();
+    DownloadInfo::GetToyInfo().RemoveAll();
+    m_MindHolder.reset();
+    m_Watch.reset();
+    SBehaviorRegistry::Finalize();
+    if (g_Stage == m_Stage.get())
+        g_Stage = nullptr;
+    m_Stage.reset();
+    m_Background.reset();
+    m_Screen.reset();
+}
+
+int CharacterDemoScene::InheritedColour()
+{
+    return cCharacterDemoInherited;
+}
+
+int CharacterDemoScene::ToyUnderPointer() const
+{
+    for (int i = 0; i < cToyCount; ++i) {
+        const XRect at = m_Toys[i]->GetGrabRect();
+        if (m_Pointer.x >= at.left && m_Pointer.x < at.right && m_Pointer.y >= at.top && m_Pointer.y < at.bottom)
+            return i;
+    }
+    return -1;
+}
+
+void CharacterDemoScene::Reinforce(bool reward)
+{
+    const int toy = ToyUnderPointer();
+    int goal = -1;
+    for (int i = 0; i < SBehaviorRegistry::GetGoalCount(); ++i) {
+        const char* label = SBehaviorRegistry::GetGoalStringName(i);
+        if (label != nullptr && std::string(label) == cCharacterDemoGoal)
+            goal = i;
+    }
+    if (toy < 0 || goal < 0)
+        return;
+    m_Personality->ReinforceAssociation(GoalToken(goal, 50, m_Character, m_Toys[toy], 0, 0, 0), reward, false);
+}
+
+void CharacterDemoScene::RelaxFears()
+{
+    m_Personality->RelaxAssociations();
+}
+
+void CharacterDemoScene::ForgetOtherBaby()
+{
+    m_Personality->ForgetAboutSprite(SpriteIdentifier(CharacterDemoFriendID(), cCharacterDemoFriendClass));
+}
+
+void CharacterDemoScene::AddEmotion()
+{
+    const int id = m_NextEmotion++ % cCharacterDemoEmotionCount;
+    const int toy = ToyUnderPointer();
+    ZuraSprite* object = toy >= 0 ? static_cast<ZuraSprite*>(m_Toys[toy]) : g_EmptySprite;
+    m_Emotions->AddEmotion(EmotionToken(id, m_Character, object, id == 2 ? 75 : 50, 40 + 10 * id,
+        CharacterSprite::cFramesPerSecond * (10 + id), 2, false));
+}
+
+void CharacterDemoScene::DeleteCurrentEmotion()
+{
+    m_Emotions->DeleteEmotionByID(m_Emotions->GetCurrentEmotion().m_UniqueID);
+}
+
+CharacterDemoScene::Bar CharacterDemoScene::GetBar(int toy) const
+{
+    const XTSmartPtr<ZuraSprite*> sprite(m_Toys[toy]);
+    Bar bar{};
+    bar.inherited = m_Personality->GetSpriteAttitudes()->Similarity(SpriteDescriptor(sprite));
+    XTimestamp time(0);
+    bar.learned = m_Personality->GetMatrix()->GetAssociation(sprite, time);
+    bar.attitude = m_Personality->GetAttitudeTowardsSprite(sprite);
+    return bar;
+}
+
+void CharacterDemoScene::Step()
+{
+    ++m_Frame;
+    if (m_Scripted) {
+        int action = 0;
+        while (action < static_cast<int>(std::size(cScriptFrames)) && cScriptFrames[action] != m_Frame)
+            ++action;
+        // Each toy's middle in turn is under the pointer.
+        const XRect toy = m_Toys[action == 1 || action == 2 ? 1 : 0]->GetGrabRect();
+        PointAt(XPoint((toy.left + toy.right) / 2, (toy.top + toy.bottom) / 2));
+        switch (action) {
+        case 0: Reinforce(true); break;
+        case 1:
+        case 2: Reinforce(false); break;
+        case 3: RelaxFears(); break;
+        case 4:
+        case 5:
+        case 6: AddEmotion(); break;
+        case 7: ForgetOtherBaby(); break;
+        case 8: DeleteCurrentEmotion(); break;
+        default: break;
+        }
+    }
+    demoworld::RunFrameWithMouse(m_Pointer, false);
+}
+
+void CharacterDemoScene::DrawBars()
+{
+    XDrawPort& port = *m_Stage->GetSavePort();
+    for (int i = 0; i < cToyCount; ++i) {
+        const Bar bar = GetBar(i);
+        const int top = cCharacterDemoBarTop + i * cCharacterDemoBarRow;
+        const int bottom = top + cCharacterDemoBarHeight;
+        const int left = cCharacterDemoBarLeft;
+        // The scale 0..100, then the inherited part, then the learned part
+        // from its end: to the right when liked, back over it when not.
+        port.XFillRect(XRect(left - 1, top - 1, left + 201, bottom + 1), cCharacterDemoScale);
+        port.XFillRect(XRect(left, top, left + 2 * bar.inherited, bottom), cCharacterDemoInherited);
+        const int end = left + 2 * bar.attitude;
+        if (bar.learned > 0)
+            port.XFillRect(XRect(left + 2 * bar.inherited, top, end, bottom), cCharacterDemoLiked);
+        else if (bar.learned < 0)
+            port.XFillRect(XRect(end, top + 3, left + 2 * bar.inherited, bottom - 3),
+                cCharacterDemoDisliked);
+    }
+}
+
+bool CharacterDemoScene::ShowFrame()
+{
+    // The bars go into the stage's saved background (each row's scale
+    // covers the last frame's bar), and their strip is marked for the
+    // stage to redraw and show with the room.
+    DrawBars();
+    m_Stage->SetDirty(
+        XRect(0, 0, cCharacterDemoBarLeft + 220, cCharacterDemoBarTop + cToyCount * cCharacterDemoBarRow), false);
+    return demoworld::ShowRoom(*m_Room, *m_Stage);
+}
