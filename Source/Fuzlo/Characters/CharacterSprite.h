@@ -127,8 +127,11 @@ public:
     virtual bool AmIAttachedToSprite1(ZuraSprite*) { return false; }
     virtual bool AmIOverlappingWithSprite1(ZuraSprite*) { return false; }
     virtual int GetSpriteRotation1(ZuraSprite*) { return 0; }
-    // The active goal of a character: goal, plan and the plan's two sprites.
-    virtual void GetGoalInfo5(ZuraSprite*, int&, int&, XTSmartPtr<ZuraSprite*>&, XTSmartPtr<ZuraSprite*>&) {}
+    // The active goal of a character (a baby or pet, through its goal
+    // manager): goal, plan and the plan's two sprites; -1, -1, null, null
+    // for a sprite without a goal manager.
+    virtual void GetGoalInfo5(ZuraSprite* sprite, int& goal, int& plan, XTSmartPtr<ZuraSprite*>& subject,
+        XTSmartPtr<ZuraSprite*>& object);
     // One sprite at random among those passing every adjective test; the
     // tests follow the host as (adjective, test, value) triples ended by -1.
     virtual ZuraSprite* MyGet1ZuraByAdj(bool, Host*, ...) { return nullptr; }

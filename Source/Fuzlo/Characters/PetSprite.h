@@ -14,6 +14,7 @@
 #include "Heredity/Genome.h"
 
 class Filmstrip;
+class Goal;
 class FuzloInfo;
 class Personality;
 class LnzInfo;
@@ -57,6 +58,10 @@ public:
     FuzloInfo* ReleaseOwnRecord() { return m_OwnRecord.release(); }
     // Null until InitBreedSprite.
     Personality* GetPersonality() override { return m_Personality.get(); }
+    // The prototype of the pet's active goal: none until the pet has goals.
+    virtual Goal* GetActiveGoal() { return nullptr; }
+    // The caller identifier of the pet's own behaviours: the built-in tag.
+    uint32_t GetCallerID() const { return c_BuiltInCallerID; }
 
     // What the stand-in calls recorded, for the tests.
     struct LayeredAction {
