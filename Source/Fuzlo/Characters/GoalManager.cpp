@@ -64,11 +64,11 @@ void CharacterSprite::GetGoalInfo5(ZuraSprite* sprite, int& goal, int& plan, XTS
 
 GoalManager::ReentryGuard::ReentryGuard(GoalManager& manager) : m_Manager(manager)
 {
-    m_Entered = m_Manager.m_ReentryDepth < cMaxReentryDepth;
+    m_Entered = !m_Manager.m_FrameCut && m_Manager.m_ReentryDepth < cMaxReentryDepth;
     if (m_Entered) {
         ++m_Manager.m_ReentryDepth;
-    } else if (!m_Manager.m_ReentryTraced) {
-        m_Manager.m_ReentryTraced = true;
+    } else if (!m_Manager.m_FrameCut) {
+        m_Manager.m_FrameCut = true;
         const CharacterSprite* character = m_Manager.m_Character;
         CDxSound::dsprintf("## WARNING: Goals of %s nest deeper than %d calls; the rest waits for the next frame",
             character != nullptr ? GoalListingText(character->GetSName()) : "", cMaxReentryDepth);
@@ -78,7 +78,7 @@ GoalManager::ReentryGuard::ReentryGuard(GoalManager& manager) : m_Manager(manage
 GoalManager::ReentryGuard::~ReentryGuard()
 {
     if (m_Entered && --m_Manager.m_ReentryDepth == 0)
-        m_Manager.m_ReentryTraced = false;
+        m_Manager.m_FrameCut = false;
 }
 
 GoalManager::GoalManager()
@@ -275,7 +275,7 @@ void GoalManager::UpdateGoalsOnce()
         if (m_Character != nullptr)
             m_Character->GenerateNewGoal();
         // Nothing to run: an empty slot is never dispatched.
-        if (IsEmptySlot(0))
+        if (IsEmptySlot(0) || m_FrameCut)
             return;
     } else if (m_Goals[0].m_Priority == cRaisedFromHigh || m_Goals[0].m_Priority == cRaisedFromLow) {
         m_Goals[0].m_Priority = cRaisedTo;
@@ -306,6 +306,8 @@ void GoalManager::UpdateGoalsOnce()
         if (m_Character != nullptr)
             m_Character->DispatchGoals(m_Goals[0].m_Index, m_Goals[0]);
         PrintOutGoals();
+        if (m_FrameCut)
+            return;
     }
     if (m_Goals[0].m_Status == eGoalStatus_New)
         m_Goals[0].m_Status = eGoalStatus_Running;

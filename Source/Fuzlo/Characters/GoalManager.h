@@ -13,7 +13,7 @@
 // UpdateGoals, AddGoal and the plan operations call one another within a
 // frame; cMaxReentryDepth bounds that nesting, so behaviours that never
 // settle end the frame (with one trace line) instead of the program, and go
-// on at the next frame.
+// on at the next frame where they stopped.
 //
 // The virtual operations follow a fixed slot order because add-on modules
 // derive from this class. The search lives in GoalSearch.cpp, the plan
@@ -160,8 +160,9 @@ protected:
     zqvector<GoalHistoryToken> m_GoalHistory;
 
 private:
-    // Counts one level of UpdateGoals / UpdatePlan nesting; `Entered` is
-    // false past the bound (one trace line for each outermost call).
+    // Counts one level of UpdateGoals / UpdatePlan nesting. Past the bound
+    // the frame is cut: one trace line, and until the outermost call
+    // returns no call enters and the levels below unwind at once.
     class ReentryGuard {
     public:
         explicit ReentryGuard(GoalManager& manager);
@@ -186,7 +187,7 @@ private:
     void EndActivePlan(GoalStatus status);
 
     int m_ReentryDepth = 0;
-    bool m_ReentryTraced = false;
+    bool m_FrameCut = false;
 };
 
 // The prototype of a baby's or pet's active goal; null for other sprites

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "Characters/BehaviorTypes.h"
 #include "Characters/CharacterSprite.h"
 #include "Characters/StateMachine.h"
 #include "Foundation/XTSmartPtr.h"

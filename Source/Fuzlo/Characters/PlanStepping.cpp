@@ -63,6 +63,8 @@ void GoalManager::UpdatePlanOnce(PlanToken& plan)
 
     if (m_Character != nullptr)
         m_Character->DispatchPlans(plan, false);
+    if (m_FrameCut)
+        return;
 
     if (PhaseOf(plan.m_Step) == cSteppingPhaseStart)
         MoveToPhase(plan, cSteppingPhaseRunning);

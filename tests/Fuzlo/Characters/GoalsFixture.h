@@ -56,10 +56,14 @@ public:
 class ScriptedPlan : public Plan {
 public:
     explicit ScriptedPlan(const char* label) : Plan(-1, label, c_BuiltInCallerID) {}
+    // Without a script the plan only marks itself running, as plans do on
+    // their first run.
     void Execute(CharacterSprite& character, PlanToken& token) override
     {
         if (m_Execute)
             m_Execute(character, token);
+        else if (token.m_StepStatus == ePlanStatus_New)
+            token.m_StepStatus = ePlanStatus_Running;
     }
     void CleanUp(CharacterSprite& character, PlanToken& token) override
     {
@@ -168,6 +172,14 @@ protected:
         plat::SetWallClockForTesting(1'700'000'000);
         SBehaviorRegistry::Initialize();
         g_EmptySprite = &m_Empty;
+        m_Character.m_Log.clear();
+        m_Character.m_Generate = nullptr;
+        m_Character.m_Pause = nullptr;
+        m_Character.m_Held = nullptr;
+        m_Character.m_Asleep = false;
+        m_Character.m_InContainer = false;
+        m_Character.m_IsBaby = false;
+        m_Goals = GoalManager();
         m_Goals.InitGoalManager(&m_Character);
         m_Goals.SetGoalProcessing(true);
     }
