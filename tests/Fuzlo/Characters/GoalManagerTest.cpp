@@ -11,15 +11,14 @@
 #include "Platform/Widgets/Dialog.h"
 #include "Shell/DiagnosticWindows.h"
 
+namespace goaltest {
 namespace {
-
-using namespace goaltest;
 
 TEST_F(GoalsTest, PrioritiesOfZeroOrBelowNeverEnterASlot)
 {
-    Add(cGoalA, 0);
-    Add(cGoalB, -5);
-    EXPECT_EQ(Slots(), Slots{});
+    Add(cSlotGoalA, 0);
+    Add(cSlotGoalB, -5);
+    EXPECT_EQ(Slots(), SlotList{});
     EXPECT_EQ(m_Character.m_Log, Log{});
     // A filter that lowers the priority to 0 is refused too.
     struct Lowering : LoggingCharacter {
@@ -27,7 +26,7 @@ TEST_F(GoalsTest, PrioritiesOfZeroOrBelowNeverEnterASlot)
     } lowering;
     GoalManager goals;
     goals.InitGoalManager(&lowering);
-    goals.AddGoal(GoalToken(cGoalA, 40, nullptr, nullptr, -1, -1, -1));
+    goals.AddGoal(GoalToken(cSlotGoalA, 40, nullptr, nullptr, -1, -1, -1));
     EXPECT_EQ(goals.GetGoal(0).m_Index, -1);
 }
 
@@ -39,13 +38,13 @@ TEST_F(GoalsTest, WhileAsleepOnlyTheTopPriorityAndEnteringThePlaysceneGetIn)
         bool accepted;
     };
     const Case cases[] = {
-        {cGoalB, 99, false},
-        {cGoalB, 100, true},
+        {cSlotGoalB, 99, false},
+        {cSlotGoalB, 100, true},
         {GoalManager::cEnterPlaysceneGoal, 40, true},
     };
     for (const Case& c : cases) {
         SetUp();
-        Add(cGoalA, 75);
+        Add(cSlotGoalA, 75);
         m_Character.m_Asleep = true;
         Add(c.goal, c.priority);
         GoalToken* found = nullptr;
@@ -53,49 +52,51 @@ TEST_F(GoalsTest, WhileAsleepOnlyTheTopPriorityAndEnteringThePlaysceneGetIn)
             << c.goal << " at " << c.priority;
         TearDown();
     }
+    SetUp();
     // With no active goal the sleeping character takes any goal.
     m_Character.m_Asleep = true;
-    Add(cGoalB, 30);
-    EXPECT_EQ(Slots(), (Slots{{cGoalB, 30}}));
+    Add(cSlotGoalB, 30);
+    EXPECT_EQ(Slots(), (SlotList{{cSlotGoalB, 30}}));
 }
 
 TEST_F(GoalsTest, EqualPrioritiesWaitInArrivalOrderAndTheTrimDropsTheOldest)
 {
-    Add(cGoalA, 75);
-    Add(cGoalB, 50);
-    Add(cGoalC, 50);
+    Add(cSlotGoalA, 75);
+    Add(cSlotGoalB, 50);
+    Add(cSlotGoalC, 50);
     Add(23, 40);
-    EXPECT_EQ(Slots(), (Slots{{cGoalA, 75}, {cGoalB, 50}, {cGoalC, 50}, {23, 40}}));
+    EXPECT_EQ(Slots(), (SlotList{{cSlotGoalA, 75}, {cSlotGoalB, 50}, {cSlotGoalC, 50}, {23, 40}}));
     Add(24, 50);
-    EXPECT_EQ(Slots(), (Slots{{cGoalA, 75}, {cGoalC, 50}, {24, 50}, {23, 40}}));
+    EXPECT_EQ(Slots(), (SlotList{{cSlotGoalA, 75}, {cSlotGoalC, 50}, {24, 50}, {23, 40}}));
     // The same goal with the same subject: refused at the same priority,
     // moved at a higher one.
-    Add(cGoalC, 50);
-    EXPECT_EQ(Slots(), (Slots{{cGoalA, 75}, {cGoalC, 50}, {24, 50}, {23, 40}}));
+    Add(cSlotGoalC, 50);
+    EXPECT_EQ(Slots(), (SlotList{{cSlotGoalA, 75}, {cSlotGoalC, 50}, {24, 50}, {23, 40}}));
     Add(23, 45);
-    EXPECT_EQ(Slots(), (Slots{{cGoalA, 75}, {cGoalC, 50}, {24, 50}, {23, 45}}));
+    EXPECT_EQ(Slots(), (SlotList{{cSlotGoalA, 75}, {cSlotGoalC, 50}, {24, 50}, {23, 45}}));
 }
 
 TEST_F(GoalsTest, VeryHighPrioritiesGoAheadOfTheirEquals)
 {
     struct Case {
         int priority;
-        Slots expected;
+        SlotList expected;
         bool interrupted;
     };
     const Case cases[] = {
-        {98, Slots{{cGoalB, 98}, {cGoalA, 98}}, true},
-        {97, Slots{{cGoalA, 98}, {cGoalB, 97}}, false},
+        {98, SlotList{{cSlotGoalB, 98}, {cSlotGoalA, 98}}, true},
+        {97, SlotList{{cSlotGoalA, 98}, {cSlotGoalB, 97}}, false},
     };
     for (const Case& c : cases) {
         SetUp();
-        Add(cGoalA, 98);
+        Add(cSlotGoalA, 98);
         m_Character.m_Log.clear();
-        Add(cGoalB, c.priority);
+        Add(cSlotGoalB, c.priority);
         EXPECT_EQ(Slots(), c.expected);
         EXPECT_EQ(m_Character.Only("cleanup").size(), c.interrupted ? 1U : 0U);
-        if (c.interrupted)
+        if (c.interrupted) {
             EXPECT_EQ(m_Goals.GetGoal(1).m_Status, eGoalStatus_Interrupted);
+        }
         TearDown();
     }
     SetUp();
@@ -103,12 +104,12 @@ TEST_F(GoalsTest, VeryHighPrioritiesGoAheadOfTheirEquals)
 
 TEST_F(GoalsTest, AnActiveFiftyIsRaisedAtOnceSoASixtyWaitsAndASeventySixInterrupts)
 {
-    Add(cGoalA, 50);
-    EXPECT_EQ(Slots(), (Slots{{cGoalA, 75}}));
-    Add(cGoalB, 60);
-    EXPECT_EQ(Slots(), (Slots{{cGoalA, 75}, {cGoalB, 60}}));
-    Add(cGoalC, 76);
-    EXPECT_EQ(Slots(), (Slots{{cGoalC, 76}, {cGoalA, 75}, {cGoalB, 60}}));
+    Add(cSlotGoalA, 50);
+    EXPECT_EQ(Slots(), (SlotList{{cSlotGoalA, 75}}));
+    Add(cSlotGoalB, 60);
+    EXPECT_EQ(Slots(), (SlotList{{cSlotGoalA, 75}, {cSlotGoalB, 60}}));
+    Add(cSlotGoalC, 76);
+    EXPECT_EQ(Slots(), (SlotList{{cSlotGoalC, 76}, {cSlotGoalA, 75}, {cSlotGoalB, 60}}));
     EXPECT_EQ(m_Goals.GetGoal(1).m_Status, eGoalStatus_Interrupted);
 }
 
@@ -116,7 +117,7 @@ TEST_F(GoalsTest, TenFullSlotsRefuseALowerGoalAndAHigherOneLosesTheLast)
 {
     for (int i = 0; i < GoalManager::cNumGoalSlots; ++i)
         Add(10 + i, 100);
-    Add(cGoalA + 10, 99);
+    Add(cSlotGoalA + 10, 99);
     ASSERT_EQ(Slots().size(), 10U);
     EXPECT_EQ(Slots().back(), std::make_pair(10, 100));
     for (const auto& [goal, priority] : Slots())
@@ -125,9 +126,9 @@ TEST_F(GoalsTest, TenFullSlotsRefuseALowerGoalAndAHigherOneLosesTheLast)
     SetUp();
     for (int i = 0; i < GoalManager::cNumGoalSlots; ++i)
         Add(10 + i, 90 - i);
-    Add(cGoalA + 10, 95);
+    Add(cSlotGoalA + 10, 95);
     EXPECT_EQ(Slots().size(), 10U);
-    EXPECT_EQ(Slots()[0], std::make_pair(cGoalA + 10, 95));
+    EXPECT_EQ(Slots()[0], std::make_pair(cSlotGoalA + 10, 95));
     EXPECT_EQ(Slots().back(), std::make_pair(18, 82)); // 19 at 81 is lost
 }
 
@@ -147,18 +148,18 @@ TEST_F(BabyGoalsTest, ABabyCarryingSomethingDropsOrThrowsItFirst)
 {
     int drops = 0;
     int throws = 0;
-    for (uint32_t seed = 1; seed <= 12; ++seed) {
+    for (uint32_t seed = 100'003; seed <= 12 * 100'003; seed += 100'003) {
         SetUp();
         plat::SeedRandom(seed);
         const bool drop = (plat::NextRandom() >> 2) % 100 < GoalManager::cDropChance;
         plat::SeedRandom(seed);
-        Add(cGoalA, 60);
+        Add(cSlotGoalA, 60);
         if (drop) {
             ++drops;
-            EXPECT_EQ(Slots(), (Slots{{GoalManager::cDropSpriteGoal, 99}, {cGoalA, 60}})) << seed;
+            EXPECT_EQ(Slots(), (SlotList{{GoalManager::cDropSpriteGoal, 99}, {cSlotGoalA, 60}})) << seed;
         } else {
             ++throws;
-            EXPECT_EQ(Slots(), (Slots{{GoalManager::cThrowSpriteAtSpriteGoal, 99}, {cGoalA, 60}})) << seed;
+            EXPECT_EQ(Slots(), (SlotList{{GoalManager::cThrowSpriteAtSpriteGoal, 99}, {cSlotGoalA, 60}})) << seed;
             EXPECT_EQ(m_Goals.GetGoal(0).m_Subject.Get(), &m_Ball);
             EXPECT_EQ(m_Goals.GetGoal(0).m_Object.Get(), &m_Empty);
             EXPECT_EQ(m_Goals.GetGoal(0).m_Param1, 0);
@@ -175,7 +176,7 @@ TEST_F(BabyGoalsTest, NoDropOrThrowForThoseGoalsAHoldingStartOrTheTopPriority)
 {
     ScriptedGoal holding("holding");
     holding.BeginsByHolding();
-    PutGoal(cGoalB, holding);
+    PutGoal(cSlotGoalB, holding);
     struct Case {
         int goal;
         int priority;
@@ -184,8 +185,8 @@ TEST_F(BabyGoalsTest, NoDropOrThrowForThoseGoalsAHoldingStartOrTheTopPriority)
     const Case cases[] = {
         {GoalManager::cDropSpriteGoal, 60, nullptr},
         {GoalManager::cThrowSpriteAtSpriteGoal, 60, nullptr},
-        {cGoalB, 60, &m_Ball},
-        {cGoalA, 100, nullptr},
+        {cSlotGoalB, 60, &m_Ball},
+        {cSlotGoalA, 100, nullptr},
     };
     for (const Case& c : cases) {
         plat::SeedRandom(5);
@@ -200,32 +201,32 @@ TEST_F(BabyGoalsTest, NoDropOrThrowForThoseGoalsAHoldingStartOrTheTopPriority)
     }
     // Holding without carrying: the baby lets go.
     m_Character.SetShiftSprite(nullptr);
-    Add(cGoalA, 60);
+    Add(cSlotGoalA, 60);
     EXPECT_EQ(m_Character.Only("detach"), Log{"detach"});
-    EXPECT_EQ(Slots(), (Slots{{cGoalA, 75}}));
+    EXPECT_EQ(Slots(), (SlotList{{cSlotGoalA, 75}}));
 }
 
 TEST_F(GoalsTest, AGoalEndingOnItsFirstRunIsDeletedInTheSameFrameAndTheNextStarts)
 {
     ScriptedGoal quick("quick");
     quick.m_Execute = [](CharacterSprite&, GoalToken& token) { token.m_Status = eGoalStatus_Done; };
-    PutGoal(cGoalA, quick);
+    PutGoal(cSlotGoalA, quick);
     m_Goals.SetGoalProcessing(false);
-    Add(cGoalA, 80);
-    Add(cGoalB, 40);
+    Add(cSlotGoalA, 80);
+    Add(cSlotGoalB, 40);
     m_Character.m_Log.clear();
     m_Goals.SetGoalProcessing(true);
     m_Goals.UpdateGoals();
     EXPECT_EQ(m_Character.m_Log, (Log{"goal 20 s0", "pause 20", "goal 21 s0"}));
-    EXPECT_EQ(Slots(), (Slots{{cGoalB, 40}}));
+    EXPECT_EQ(Slots(), (SlotList{{cSlotGoalB, 40}}));
     EXPECT_EQ(m_Goals.GetGoal(0).m_Status, eGoalStatus_Running);
 }
 
 TEST_F(GoalsTest, AGoalFromGenerateNewGoalStartsInsideAddGoalAndIsSteppedAgain)
 {
-    PutGoal(cGoalA, PlanGoal("planned", cPlanP));
-    PutPlan(cPlanP, ScriptedPlan("P"));
-    m_Character.m_Generate = [&] { Add(cGoalA, 40); };
+    PutGoal(cSlotGoalA, PlanGoal("planned", cSlotPlanP));
+    PutPlan(cSlotPlanP, ScriptedPlan("P"));
+    m_Character.m_Generate = [&] { Add(cSlotGoalA, 40); };
     m_Goals.UpdateGoals();
     EXPECT_EQ(m_Character.m_Log, (Log{"generate", "goal 20 s0", "plan 10 @0", "plan 10 @1"}));
     EXPECT_EQ(m_Goals.GetGoal(0).m_PlanToken.m_Step, 1);
@@ -241,28 +242,27 @@ TEST_F(GoalsTest, AnInterruptedGoalResumesAtItsStepOrIsDroppedWhenReplaceable)
 {
     for (const bool replaceable : {false, true}) {
         SetUp();
-        ScriptedGoal goal = PlanGoal("long", cPlanP);
+        ScriptedGoal goal = PlanGoal("long", cSlotPlanP);
         goal.Trainable();
         const GoalFn choose = goal.m_Execute;
         goal.m_Execute = [choose, replaceable](CharacterSprite& c, GoalToken& token) {
             choose(c, token);
             token.m_ReplaceOnInterrupt = replaceable;
         };
-        PutGoal(cGoalA, goal);
-        PutPlan(cPlanP, ScriptedPlan("P"));
-        Add(cGoalA, 40);
+        PutGoal(cSlotGoalA, goal);
+        PutPlan(cSlotPlanP, ScriptedPlan("P"));
+        Add(cSlotGoalA, 40);
         m_Goals.GetGoal(0).m_PlanToken.m_Step = 5; // group 1, running
         m_Character.m_Log.clear();
-        Add(cGoalB, 80);
-        if (replaceable)
-            EXPECT_EQ(m_Character.m_Log, (Log{"endplan 10", "cleanup", "pause 21", "goal 21 s0"}));
-        else
-            EXPECT_EQ(m_Character.m_Log, (Log{"endplan 10", "cleanup", "goal 21 s0"}));
+        Add(cSlotGoalB, 80);
+        const Log expected = replaceable ? Log{"endplan 10", "cleanup", "pause 21", "goal 21 s0"}
+                                         : Log{"endplan 10", "cleanup", "goal 21 s0"};
+        EXPECT_EQ(m_Character.m_Log, expected);
         if (replaceable) {
-            EXPECT_EQ(Slots(), (Slots{{cGoalB, 80}}));
+            EXPECT_EQ(Slots(), (SlotList{{cSlotGoalB, 80}}));
         } else {
-            EXPECT_EQ(Slots(), (Slots{{cGoalB, 80}, {cGoalA, 40}}));
-            EXPECT_EQ(m_Goals.GetLastInterruptedGoal().m_Index, cGoalA);
+            EXPECT_EQ(Slots(), (SlotList{{cSlotGoalB, 80}, {cSlotGoalA, 40}}));
+            EXPECT_EQ(m_Goals.GetLastInterruptedGoal().m_Index, cSlotGoalA);
             m_Character.m_Log.clear();
             m_Goals.SetActiveGoalStatus(eGoalStatus_Done);
             m_Goals.UpdateGoals();
@@ -278,10 +278,10 @@ TEST_F(GoalsTest, AnInterruptedGoalResumesAtItsStepOrIsDroppedWhenReplaceable)
 
 TEST_F(GoalsTest, SwitchingProcessingOnResumesOrDropsAndTheFlagAloneResumesNothing)
 {
-    ScriptedGoal goal = PlanGoal("long", cPlanP);
-    PutGoal(cGoalA, goal);
-    PutPlan(cPlanP, ScriptedPlan("P"));
-    Add(cGoalA, 40);
+    ScriptedGoal goal = PlanGoal("long", cSlotPlanP);
+    PutGoal(cSlotGoalA, goal);
+    PutPlan(cSlotPlanP, ScriptedPlan("P"));
+    Add(cSlotGoalA, 40);
     m_Goals.GetGoal(0).m_PlanToken.m_Step = 9;
 
     m_Goals.SetGoalProcessing(false);
@@ -297,22 +297,22 @@ TEST_F(GoalsTest, SwitchingProcessingOnResumesOrDropsAndTheFlagAloneResumesNothi
     EXPECT_EQ(m_Character.m_Log, Log{"plan 10 @8"});
 
     // Replace-on-interrupt: the goal is dropped and the next one starts.
-    Add(cGoalB, 30);
+    Add(cSlotGoalB, 30);
     m_Goals.GetGoal(0).m_ReplaceOnInterrupt = true;
     m_Goals.SetGoalProcessing(false);
     m_Character.m_Log.clear();
     m_Goals.SetGoalProcessing(true);
     EXPECT_EQ(m_Character.m_Log, Log{"goal 21 s0"});
-    EXPECT_EQ(Slots(), (Slots{{cGoalB, 30}}));
+    EXPECT_EQ(Slots(), (SlotList{{cSlotGoalB, 30}}));
 }
 
 TEST_F(GoalsTest, DeletingBySpriteFindsThePlanTokensSpritesAndHonoursTheContainer)
 {
     NamedThing toy("Toy");
     NamedThing other("Other");
-    Add(cGoalA, 80);
-    Add(cGoalB, 60, &other);
-    Add(cGoalC, 40);
+    Add(cSlotGoalA, 80);
+    Add(cSlotGoalB, 60, &other);
+    Add(cSlotGoalC, 40);
     m_Goals.GetGoal(0).m_PlanToken.m_Object = &toy;
     m_Goals.GetGoal(2).m_PlanToken.m_Subject = &toy;
 
@@ -320,7 +320,7 @@ TEST_F(GoalsTest, DeletingBySpriteFindsThePlanTokensSpritesAndHonoursTheContaine
     m_Goals.DeleteAllGoalsWithSprite(&toy, false);
     EXPECT_EQ(Slots().size(), 3U);
     m_Goals.DeleteAllGoalsWithSprite(&toy, true);
-    EXPECT_EQ(Slots(), (Slots{{cGoalB, 60}}));
+    EXPECT_EQ(Slots(), (SlotList{{cSlotGoalB, 60}}));
     // No cleanup of the deleted plans.
     EXPECT_EQ(m_Character.Only("endplan"), Log{});
     m_Goals.DeleteAllGoalsWithSprite(nullptr, true);
@@ -328,18 +328,18 @@ TEST_F(GoalsTest, DeletingBySpriteFindsThePlanTokensSpritesAndHonoursTheContaine
     EXPECT_EQ(Slots().size(), 1U);
 
     m_Character.m_InContainer = false;
-    Add(cGoalA, 50);
-    Add(cGoalC, 20);
+    Add(cSlotGoalA, 50);
+    Add(cSlotGoalC, 20);
     m_Goals.DeleteAllGoalsBeyondIndex(0, false);
-    EXPECT_EQ(Slots(), (Slots{{cGoalB, 60}}));
+    EXPECT_EQ(Slots(), (SlotList{{cSlotGoalB, 60}}));
 }
 
 TEST_F(GoalsTest, GetCurrentGoalOfByEachCriterionAndWithAllIgnored)
 {
     NamedThing toy("Toy");
     toy.SetAdjValue(eAdjVoda, 4);
-    Add(cGoalA, 80);
-    Add(cGoalB, 60, &toy);
+    Add(cSlotGoalA, 80);
+    Add(cSlotGoalB, 60, &toy);
     GoalToken sentinel;
     GoalToken* found = &sentinel;
     EXPECT_EQ(m_Goals.GetCurrentGoalOf(found, -1, nullptr, &m_Empty, 0, -1), 0);
@@ -348,8 +348,8 @@ TEST_F(GoalsTest, GetCurrentGoalOfByEachCriterionAndWithAllIgnored)
     EXPECT_EQ(found, &m_Goals.GetGoal(1));
     EXPECT_EQ(m_Goals.GetCurrentGoalOf(found, -1, &toy, nullptr, 61, -1), -1);
     EXPECT_EQ(found, nullptr);
-    EXPECT_EQ(m_Goals.GetCurrentGoalOf(found, cGoalA, nullptr, nullptr, 80, -1), 0);
-    EXPECT_EQ(m_Goals.GetCurrentGoalOf(found, cGoalA, nullptr, nullptr, 0, 4), -1);
+    EXPECT_EQ(m_Goals.GetCurrentGoalOf(found, cSlotGoalA, nullptr, nullptr, 80, -1), 0);
+    EXPECT_EQ(m_Goals.GetCurrentGoalOf(found, cSlotGoalA, nullptr, nullptr, 0, 4), -1);
 }
 
 TEST_F(GoalsTest, TheListingWritesEverySlotInTheWatchWindow)
@@ -364,45 +364,45 @@ TEST_F(GoalsTest, TheListingWritesEverySlotInTheWatchWindow)
     window.InitWatchWindow(1, -1);
     ASSERT_NE(window.m_hWnd, nullptr);
     m_Character.SetGoalWatch(&window);
-    PutGoal(cGoalA, PlanGoal("planned", cPlanP));
-    PutPlan(cPlanP, ScriptedPlan("P"));
+    PutGoal(cSlotGoalA, PlanGoal("planned", cSlotPlanP));
+    PutPlan(cSlotPlanP, ScriptedPlan("P"));
 
-    Add(cGoalA, 90);
-    Add(cGoalB, 80, &toy);
-    Add(cGoalC, 70, nullptr, &bear);
+    Add(cSlotGoalA, 90);
+    Add(cSlotGoalB, 80, &toy);
+    Add(cSlotGoalC, 70, nullptr, &bear);
     Add(23, 60, &toy, &bear);
     Add(24, 30, &toy, &nameless);
     const auto line = [&](int i) { return plat::GetDialogItemText(window.m_hWnd, WatchWindow::cFirstLineItem + i); };
-    const std::string label = SBehaviorRegistry::GetGoalStringName(cGoalB);
+    const std::string label = SBehaviorRegistry::GetGoalStringName(cSlotGoalB);
     EXPECT_EQ(line(0), "GOALS of Tibby: 12: P step 1");
     EXPECT_EQ(line(1), "0 (90): planned");
     EXPECT_EQ(line(2), "1 (80): " + label + " Toy");
-    EXPECT_EQ(line(3), "2 (70): " + std::string(SBehaviorRegistry::GetGoalStringName(cGoalC)) + " with Bear");
+    EXPECT_EQ(line(3), "2 (70): " + std::string(SBehaviorRegistry::GetGoalStringName(cSlotGoalC)) + " with Bear");
     EXPECT_EQ(line(4), "3 (60): " + std::string(SBehaviorRegistry::GetGoalStringName(23)) + " Toy with Bear");
     EXPECT_EQ(line(5), "4 (30): " + std::string(SBehaviorRegistry::GetGoalStringName(24)) + " Toy with ");
     EXPECT_EQ(line(6), std::string(GoalManager::cBlankLineWidth, ' '));
     // A sprite that died leaves an empty pointer, listed as no sprite.
     {
         NamedThing gone("Gone");
-        Add(cGoalC, 75, &gone);
+        Add(cSlotGoalC, 75, &gone);
     }
     m_Goals.PrintOutGoals();
     EXPECT_EQ(line(2), "1 (80): " + label + " Toy");
-    EXPECT_EQ(line(3), "2 (75): " + std::string(SBehaviorRegistry::GetGoalStringName(cGoalC)));
+    EXPECT_EQ(line(3), "2 (75): " + std::string(SBehaviorRegistry::GetGoalStringName(cSlotGoalC)));
     m_Character.SetGoalWatch(nullptr);
 }
 
 TEST_F(GoalsTest, SlotNumbersOutsideTheTenDoNothing)
 {
-    Add(cGoalA, 80);
-    Add(cGoalB, 60);
+    Add(cSlotGoalA, 80);
+    Add(cSlotGoalB, 60);
     for (const int slot : {-1, 10, 1000}) {
         m_Goals.ClearGoal(slot);
         m_Goals.CopyGoal(slot, 1);
         m_Goals.CopyGoal(0, slot);
         m_Goals.DeleteGoal(slot, true);
     }
-    EXPECT_EQ(Slots(), (Slots{{cGoalA, 80}, {cGoalB, 60}}));
+    EXPECT_EQ(Slots(), (SlotList{{cSlotGoalA, 80}, {cSlotGoalB, 60}}));
 }
 
 TEST_F(GoalsTest, BehavioursThatNeverSettleEndTheFrameWithATraceAndGoOnNextFrame)
@@ -412,11 +412,11 @@ TEST_F(GoalsTest, BehavioursThatNeverSettleEndTheFrameWithATraceAndGoOnNextFrame
     SetDsPrintHookForTesting([](const char* text) { traces.emplace_back(text); });
     ScriptedGoal quick("quick");
     quick.m_Execute = [](CharacterSprite&, GoalToken& token) { token.m_Status = eGoalStatus_Done; };
-    PutGoal(cGoalA, quick);
+    PutGoal(cSlotGoalA, quick);
     int generated = 0;
     m_Character.m_Generate = [&] {
         ++generated;
-        Add(cGoalA, 40);
+        Add(cSlotGoalA, 40);
     };
     m_Goals.UpdateGoals();
     const auto warnings = [] {
@@ -434,11 +434,11 @@ TEST_F(GoalsTest, BehavioursThatNeverSettleEndTheFrameWithATraceAndGoOnNextFrame
 
     // A plan that jumps on every run.
     SetUp();
-    PutGoal(cGoalB, PlanGoal("jumpy", cPlanQ));
+    PutGoal(cSlotGoalB, PlanGoal("jumpy", cSlotPlanQ));
     ScriptedPlan jumpy("Q");
     jumpy.m_Execute = [this](CharacterSprite&, PlanToken& token) { m_Goals.SetupGoToStep(token, 4 - token.m_Step); };
-    PutPlan(cPlanQ, jumpy);
-    Add(cGoalB, 40);
+    PutPlan(cSlotPlanQ, jumpy);
+    Add(cSlotGoalB, 40);
     EXPECT_EQ(warnings(), 3);
     const size_t runs = m_Character.Only("plan").size();
     m_Goals.UpdateGoals();
@@ -448,3 +448,4 @@ TEST_F(GoalsTest, BehavioursThatNeverSettleEndTheFrameWithATraceAndGoOnNextFrame
 }
 
 } // namespace
+} // namespace goaltest

@@ -10,13 +10,12 @@
 #include "Foundation/FuzloMath.h"
 #include "GoalsFixture.h"
 
+namespace goaltest {
 namespace {
-
-using namespace goaltest;
 
 using LoggingBaby = LoggingCharacterOf<BabySprite>;
 
-FilterFn Scoring(int score, int priority)
+FilterFn GoalSearchScoring(int score, int priority)
 {
     return [score, priority](CharacterSprite&, GoalSearchContext, EventName, int& p, XTSmartPtr<ZuraSprite*>&,
                XTSmartPtr<ZuraSprite*>&, int&, int&, int&) {
@@ -34,38 +33,38 @@ TEST_F(GoalsTest, ADontInterruptGoalStopsTheSearchAndLeavesTheList)
     goals.SetGoalProcessing(true);
     ScriptedGoal calm("calm");
     calm.DontInterrupt();
-    PutGoal(cGoalA, calm);
+    PutGoal(cSlotGoalA, calm);
     ScriptedGoal eager("eager");
-    eager.m_Filter = Scoring(10, 90);
-    PutGoal(cGoalB, eager);
+    eager.m_Filter = GoalSearchScoring(10, 90);
+    PutGoal(cSlotGoalB, eager);
 
-    goals.AddGoal(GoalToken(cGoalA, 40, nullptr, nullptr, -1, -1, -1));
-    goals.GetToDoList().Append(GoalRequestToken(7, cGoalC, 30, nullptr, nullptr, -1, -1, -1));
-    goals.SearchAndAddGoal(eSearch_Event, 3, nullptr, nullptr, false);
+    goals.AddGoal(GoalToken(cSlotGoalA, 40, nullptr, nullptr, -1, -1, -1));
+    goals.GetToDoList().Append(GoalRequestToken(7, cSlotGoalC, 30, nullptr, nullptr, -1, -1, -1));
+    goals.SearchAndAddGoal(eSearch_Event, eEvent_PutDown, nullptr, nullptr, false);
     ASSERT_EQ(goals.GetToDoList().GetSize(), 1);
     EXPECT_EQ(goals.GetToDoList()[0].m_Score, 7);
     EXPECT_EQ(goals.GetGoal(1).m_Index, -1);
 
-    PutGoal(cGoalA, ScriptedGoal("calm"));
-    goals.SearchAndAddGoal(eSearch_Event, 3, nullptr, nullptr, false);
+    PutGoal(cSlotGoalA, ScriptedGoal("calm"));
+    goals.SearchAndAddGoal(eSearch_Event, eEvent_PutDown, nullptr, nullptr, false);
     ASSERT_EQ(goals.GetToDoList().GetSize(), 1);
-    EXPECT_EQ(goals.GetToDoList()[0].m_Index, cGoalB);
-    EXPECT_EQ(goals.GetGoal(0).m_Index, cGoalB);
+    EXPECT_EQ(goals.GetToDoList()[0].m_Index, cSlotGoalB);
+    EXPECT_EQ(goals.GetGoal(0).m_Index, cSlotGoalB);
     EXPECT_EQ(goals.GetGoal(0).m_Priority, 90);
 }
 
 TEST_F(GoalsTest, FiltersThatAllScoreZeroAddNothing)
 {
-    m_Goals.SearchAndAddGoal(eSearch_Idle, -1, nullptr, nullptr, false);
+    m_Goals.SearchAndAddGoal(eSearch_Idle, cNoEvent, nullptr, nullptr, false);
     EXPECT_EQ(m_Goals.GetToDoList().GetSize(), 0);
-    EXPECT_EQ(Slots(), Slots{});
+    EXPECT_EQ(Slots(), SlotList{});
     // A goal manager without a character asks no filter.
     ScriptedGoal eager("eager");
-    eager.m_Filter = Scoring(10, 90);
-    PutGoal(cGoalB, eager);
+    eager.m_Filter = GoalSearchScoring(10, 90);
+    PutGoal(cSlotGoalB, eager);
     GoalManager unbound;
     unbound.SetGoalProcessing(true);
-    unbound.SearchAndAddGoal(eSearch_Idle, -1, nullptr, nullptr, false);
+    unbound.SearchAndAddGoal(eSearch_Idle, cNoEvent, nullptr, nullptr, false);
     EXPECT_EQ(unbound.GetToDoList().GetSize(), 0);
     EXPECT_EQ(unbound.GetGoal(0).m_Index, -1);
 }
@@ -113,7 +112,7 @@ TEST_F(GoalsTest, ScoresOfAnySizeNeverOverflowTheSum)
     m_Goals.GetToDoList().Append(GoalRequestToken(INT_MIN, 30, 40, nullptr, nullptr, -1, -1, -1));
     m_Goals.GetToDoList().Append(GoalRequestToken(INT_MIN, 31, 40, nullptr, nullptr, -1, -1, -1));
     m_Goals.NewAddGoalFromToDoList(false);
-    EXPECT_EQ(Slots(), Slots{});
+    EXPECT_EQ(Slots(), SlotList{});
     m_Goals.NewResetToDoList();
     m_Goals.GetToDoList().Append(GoalRequestToken(INT_MAX, 30, 40, nullptr, nullptr, -1, -1, -1));
     m_Goals.GetToDoList().Append(GoalRequestToken(INT_MAX, 31, 40, nullptr, nullptr, -1, -1, -1));
@@ -124,27 +123,27 @@ TEST_F(GoalsTest, ScoresOfAnySizeNeverOverflowTheSum)
 TEST_F(GoalsTest, DidGoalRecentlyCountsWholeSecondsOfTheWallClock)
 {
     const int64_t start = 1'700'000'000;
-    EXPECT_FALSE(m_Goals.DidGoalRecently(cGoalA, 60));
-    Add(cGoalA, 40);
+    EXPECT_FALSE(m_Goals.DidGoalRecently(cSlotGoalA, 60));
+    Add(cSlotGoalA, 40);
     XTimestamp started(0);
-    ASSERT_TRUE(m_Goals.GetGoalFromHistory(cGoalA, started));
+    ASSERT_TRUE(m_Goals.GetGoalFromHistory(cSlotGoalA, started));
     EXPECT_EQ(static_cast<int32_t>(started), start);
     plat::SetWallClockForTesting(start + 59);
-    EXPECT_TRUE(m_Goals.DidGoalRecently(cGoalA, 60));
+    EXPECT_TRUE(m_Goals.DidGoalRecently(cSlotGoalA, 60));
     plat::SetWallClockForTesting(start + 60);
-    EXPECT_FALSE(m_Goals.DidGoalRecently(cGoalA, 60));
-    EXPECT_FALSE(m_Goals.DidGoalRecently(cGoalB, 60));
+    EXPECT_FALSE(m_Goals.DidGoalRecently(cSlotGoalA, 60));
+    EXPECT_FALSE(m_Goals.DidGoalRecently(cSlotGoalB, 60));
     // Resuming after an interruption is no start; a restart overwrites the
     // goal's one entry.
-    Add(cGoalB, 80);
+    Add(cSlotGoalB, 80);
     m_Goals.SetActiveGoalStatus(eGoalStatus_Done);
     m_Goals.UpdateGoals();
-    EXPECT_EQ(m_Goals.GetGoal(0).m_Index, cGoalA);
-    EXPECT_FALSE(m_Goals.DidGoalRecently(cGoalA, 60));
+    EXPECT_EQ(m_Goals.GetGoal(0).m_Index, cSlotGoalA);
+    EXPECT_FALSE(m_Goals.DidGoalRecently(cSlotGoalA, 60));
     m_Goals.DeleteGoal(0, false);
-    Add(cGoalA, 40);
+    Add(cSlotGoalA, 40);
     EXPECT_EQ(m_Goals.GetGoalHistory().GetSize(), 2);
-    EXPECT_TRUE(m_Goals.DidGoalRecently(cGoalA, 60));
+    EXPECT_TRUE(m_Goals.DidGoalRecently(cSlotGoalA, 60));
 }
 
 TEST_F(GoalsTest, TheCharacterItselfReachesTheFiltersAsTheEmptySprite)
@@ -162,9 +161,9 @@ TEST_F(GoalsTest, TheCharacterItselfReachesTheFiltersAsTheEmptySprite)
         p1 = 5;
         return -3;
     };
-    PutGoal(cGoalA, watcher);
-    PutGoal(cGoalB, watcher);
-    m_Goals.SearchGoals(eSearch_OtherBaby, -1, &m_Character, &toy);
+    PutGoal(cSlotGoalA, watcher);
+    PutGoal(cSlotGoalB, watcher);
+    m_Goals.SearchGoals(eSearch_OtherBaby, cNoEvent, &m_Character, &toy);
     EXPECT_EQ(seen, (std::vector<ZuraSprite*>{&m_Empty, &toy, &m_Empty, &toy}));
     // Negative scores are listed, with what the filter left.
     ASSERT_EQ(m_Goals.GetToDoList().GetSize(), 2);
@@ -178,19 +177,19 @@ TEST_F(GoalsTest, TheCharacterItselfReachesTheFiltersAsTheEmptySprite)
 TEST_F(GoalsTest, AlreadyDoingSomethingForAHigherARepeatedAndANewRequest)
 {
     NamedThing toy("Toy");
-    Add(cGoalA, 70, &toy);
+    Add(cSlotGoalA, 70, &toy);
     struct Case {
         std::vector<GoalRequestToken> requests;
         bool expected;
     };
     const Case cases[] = {
-        {{GoalRequestToken(5, cGoalA, 70, &toy, nullptr, -1, -1, -1)}, true},
-        {{GoalRequestToken(5, cGoalB, 80, nullptr, nullptr, -1, -1, -1)}, false},
-        {{GoalRequestToken(5, cGoalB, 40, nullptr, nullptr, -1, -1, -1)}, false},
-        {{GoalRequestToken(5, cGoalA, 70, &toy, nullptr, -1, -1, -1),
-             GoalRequestToken(5, cGoalB, 80, nullptr, nullptr, -1, -1, -1)},
+        {{GoalRequestToken(5, cSlotGoalA, 70, &toy, nullptr, -1, -1, -1)}, true},
+        {{GoalRequestToken(5, cSlotGoalB, 80, nullptr, nullptr, -1, -1, -1)}, false},
+        {{GoalRequestToken(5, cSlotGoalB, 40, nullptr, nullptr, -1, -1, -1)}, false},
+        {{GoalRequestToken(5, cSlotGoalA, 70, &toy, nullptr, -1, -1, -1),
+             GoalRequestToken(5, cSlotGoalB, 80, nullptr, nullptr, -1, -1, -1)},
             false},
-        {{GoalRequestToken(5, cGoalA, 71, &toy, nullptr, -1, -1, -1)}, false},
+        {{GoalRequestToken(5, cSlotGoalA, 71, &toy, nullptr, -1, -1, -1)}, false},
     };
     for (const Case& c : cases) {
         m_Goals.NewResetToDoList();
@@ -201,3 +200,4 @@ TEST_F(GoalsTest, AlreadyDoingSomethingForAHigherARepeatedAndANewRequest)
 }
 
 } // namespace
+} // namespace goaltest

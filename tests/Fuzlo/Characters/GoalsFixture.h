@@ -154,13 +154,16 @@ public:
     explicit NamedThing(const char* name) { SetSName(name); }
 };
 
+// The event of searches that no event started.
+constexpr EventName cNoEvent = static_cast<EventName>(-1);
+
 // Registry indexes the tests fill with their own behaviours (the built-in
 // goals 6, 9 and 37 keep their meaning for the goal manager).
-constexpr int cGoalA = 20;
-constexpr int cGoalB = 21;
-constexpr int cGoalC = 22;
-constexpr int cPlanP = 10;
-constexpr int cPlanQ = 11;
+constexpr int cSlotGoalA = 20;
+constexpr int cSlotGoalB = 21;
+constexpr int cSlotGoalC = 22;
+constexpr int cSlotPlanP = 10;
+constexpr int cSlotPlanQ = 11;
 
 class GoalsTest : public ::testing::Test {
 protected:
@@ -224,7 +227,7 @@ protected:
     GoalManager m_Goals;
 };
 
-using Slots = std::vector<std::pair<int, int>>;
+using SlotList = std::vector<std::pair<int, int>>;
 using Log = std::vector<std::string>;
 
 } // namespace goaltest

@@ -9,9 +9,8 @@
 #include "Characters/CharacterDebugManager.h"
 #include "GoalsFixture.h"
 
+namespace goaltest {
 namespace {
-
-using namespace goaltest;
 
 using LoggingBaby = LoggingCharacterOf<BabySprite>;
 
@@ -24,10 +23,10 @@ protected:
         plan.m_Execute = [this](CharacterSprite&, PlanToken& token) {
             m_Seen.emplace_back(token.m_Step, token.m_SecondsInStep);
         };
-        PutPlan(cPlanP, plan);
+        PutPlan(cSlotPlanP, plan);
         m_Seen.clear();
         m_Plan.Initialize(); // started at tick 0
-        m_Plan.m_Index = cPlanP;
+        m_Plan.m_Index = cSlotPlanP;
     }
     // (step, seconds in step) at each run of the plan.
     std::vector<std::pair<int, int>> m_Seen;
@@ -94,7 +93,7 @@ TEST_F(PlanStepsTest, AGoToStepInTheSameGroupKeepsTheStepTimeAnotherGroupRestart
 
 TEST_F(PlanStepsTest, APlanThatNeverRunsGoesBackToItsFirstStepAndCountsItsSeconds)
 {
-    PlanToken plan(cPlanP, nullptr, nullptr, -1, -1, -1); // started at tick 0
+    PlanToken plan(cSlotPlanP, nullptr, nullptr, -1, -1, -1); // started at tick 0
     for (int tick : {0, 14, 28}) {
         g_ShlGlobals->m_frameTick = tick;
         m_Goals.UpdatePlan(plan);
@@ -109,7 +108,7 @@ TEST_F(GoalsTest, TheEndOfAPlanIsSeenByItsGoalInTheSameFrame)
 {
     for (const bool success : {true, false}) {
         SetUp();
-        PutGoal(cGoalA, PlanGoal("planned", cPlanP));
+        PutGoal(cSlotGoalA, PlanGoal("planned", cSlotPlanP));
         ScriptedPlan ending("P");
         ending.m_Execute = [this, success](CharacterSprite&, PlanToken&) {
             if (success)
@@ -117,15 +116,15 @@ TEST_F(GoalsTest, TheEndOfAPlanIsSeenByItsGoalInTheSameFrame)
             else
                 m_Goals.PlanFailure();
         };
-        PutPlan(cPlanP, ending);
+        PutPlan(cSlotPlanP, ending);
         m_Goals.SetGoalProcessing(false);
-        Add(cGoalA, 80);
-        Add(cGoalB, 40);
+        Add(cSlotGoalA, 80);
+        Add(cSlotGoalB, 40);
         m_Goals.SetGoalProcessingFlag(true);
         m_Goals.UpdateGoals();
         EXPECT_EQ(m_Character.m_Log, (Log{"goal 20 s0", "plan 10 @0", "endplan 10", "cleanup",
                                          success ? "goal 20 s3" : "goal 20 s4", "pause 20", "goal 21 s0"}));
-        EXPECT_EQ(Slots(), (Slots{{cGoalB, 40}}));
+        EXPECT_EQ(Slots(), (SlotList{{cSlotGoalB, 40}}));
         TearDown();
     }
     SetUp();
@@ -157,16 +156,16 @@ TEST_F(GoalsTest, TheDebugManagerListsGoalsAndDeletesWithoutCleanUp)
     goals.SetGoalProcessing(true);
     debug.InitCharacterDebugManager(&baby);
     EXPECT_EQ(debug.GetMyGoalStrings(mine), 41 + 41);
-    PutGoal(cGoalA, PlanGoal("planned", cPlanP));
-    PutPlan(cPlanP, ScriptedPlan("P"));
-    goals.AddGoal(GoalToken(cGoalA, 80, nullptr, nullptr, -1, -1, -1));
-    goals.AddGoal(GoalToken(cGoalB, 40, nullptr, nullptr, -1, -1, -1));
+    PutGoal(cSlotGoalA, PlanGoal("planned", cSlotPlanP));
+    PutPlan(cSlotPlanP, ScriptedPlan("P"));
+    goals.AddGoal(GoalToken(cSlotGoalA, 80, nullptr, nullptr, -1, -1, -1));
+    goals.AddGoal(GoalToken(cSlotGoalB, 40, nullptr, nullptr, -1, -1, -1));
     baby.m_Log.clear();
     debug.DeleteGoal(10);
     debug.DeleteGoal(-1);
     debug.DeleteGoal(0);
     EXPECT_EQ(baby.m_Log, Log{});
-    EXPECT_EQ(goals.GetGoal(0).m_Index, cGoalB);
+    EXPECT_EQ(goals.GetGoal(0).m_Index, cSlotGoalB);
     EXPECT_EQ(goals.GetGoal(1).m_Index, -1);
     goals.UpdateGoals();
     EXPECT_EQ(baby.m_Log, Log{"goal 21 s0"});
@@ -179,9 +178,9 @@ TEST_F(GoalsTest, GetGoalInfo5ReadsABabysActiveGoalAndNothingElsesGoals)
     GoalManager& goals = baby.GetGoalManager();
     goals.InitGoalManager(&baby);
     goals.SetGoalProcessing(true);
-    PutGoal(cGoalA, PlanGoal("planned", cPlanP));
-    PutPlan(cPlanP, ScriptedPlan("P"));
-    goals.AddGoal(GoalToken(cGoalA, 80, &toy, nullptr, -1, -1, -1));
+    PutGoal(cSlotGoalA, PlanGoal("planned", cSlotPlanP));
+    PutPlan(cSlotPlanP, ScriptedPlan("P"));
+    goals.AddGoal(GoalToken(cSlotGoalA, 80, &toy, nullptr, -1, -1, -1));
     goals.GetGoal(0).m_PlanToken.m_Object = &m_Empty;
 
     int goal = 0;
@@ -189,11 +188,11 @@ TEST_F(GoalsTest, GetGoalInfo5ReadsABabysActiveGoalAndNothingElsesGoals)
     XTSmartPtr<ZuraSprite*> subject;
     XTSmartPtr<ZuraSprite*> object;
     m_Character.GetGoalInfo5(&baby, goal, plan, subject, object);
-    EXPECT_EQ(goal, cGoalA);
-    EXPECT_EQ(plan, cPlanP);
+    EXPECT_EQ(goal, cSlotGoalA);
+    EXPECT_EQ(plan, cSlotPlanP);
     EXPECT_EQ(subject.Get(), &toy);
     EXPECT_EQ(object.Get(), &m_Empty);
-    EXPECT_EQ(baby.GetActiveGoal(), SBehaviorRegistry::GetGoal(cGoalA));
+    EXPECT_EQ(baby.GetActiveGoal(), SBehaviorRegistry::GetGoal(cSlotGoalA));
 
     for (ZuraSprite* other : {static_cast<ZuraSprite*>(&toy), static_cast<ZuraSprite*>(&m_Character),
              static_cast<ZuraSprite*>(nullptr)}) {
@@ -210,3 +209,4 @@ TEST_F(GoalsTest, GetGoalInfo5ReadsABabysActiveGoalAndNothingElsesGoals)
 }
 
 } // namespace
+} // namespace goaltest
