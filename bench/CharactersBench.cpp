@@ -115,6 +115,7 @@ public:
     }
     void Dispatch(bool entering, bool leaving) override
     {
+        s_StatesEntered += entering ? 1 : 0;
         SBehaviorRegistry::DispatchState(*this, entering, leaving, GetCurState());
     }
     void PushEvent(EventName event, ZuraSprite* subject, ZuraSprite* object) override
@@ -134,12 +135,14 @@ public:
     GoalManager& Goals() { return m_Goals; }
 
     static bool s_Active;
+    static int64_t s_StatesEntered; // shows that the plans do step
 
 private:
     zqvector<XBrain> m_Brains;
     GoalManager m_Goals;
 };
 bool BenchGoalCharacter::s_Active = true;
+int64_t BenchGoalCharacter::s_StatesEntered = 0;
 
 // States 0 and 1 of the bench plan's two groups (registry indexes).
 int g_BenchGoalStates[2] = {-1, -1};
@@ -231,10 +234,13 @@ void BM_CharacterGoalsRoomFrame(benchmark::State& state)
             BenchGoalCharacter::s_Active = false;
             roomFrame();
         };
+        BenchGoalCharacter::s_StatesEntered = 0;
         for (auto _ : state) {
             withCharacters();
             benchmark::ClobberMemory();
         }
+        state.counters["states_entered_per_frame"] = static_cast<double>(BenchGoalCharacter::s_StatesEntered) /
+                                                     static_cast<double>(state.iterations());
         const std::vector<double> micros = benchpeers::BestRoundMicros({withCharacters, withoutCharacters}, 15, 200);
         state.counters["us_frame"] = micros[0];
         state.counters["us_without_characters"] = micros[1];
