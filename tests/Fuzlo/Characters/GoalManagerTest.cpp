@@ -392,6 +392,26 @@ TEST_F(GoalsTest, TheListingWritesEverySlotInTheWatchWindow)
     m_Character.SetGoalWatch(nullptr);
 }
 
+TEST_F(GoalsTest, UnregisteredGoalsAndSpritesThatDiedAreCarriedWithoutHarm)
+{
+    NewGlobals(plat::ProgramModule());
+    WatchWindow window;
+    window.InitWatchWindow(1, -1);
+    m_Character.SetGoalWatch(&window);
+    {
+        NamedThing toy("Toy");
+        Add(999, 40, &toy, &toy);
+        m_Goals.GetGoal(0).m_PlanToken.m_Index = 777; // a plan nobody registered
+    }
+    for (int frame = 0; frame < 3; ++frame)
+        m_Goals.UpdateGoals();
+    EXPECT_EQ(m_Character.m_Log, (Log{"word", "goal 999 s0", "plan 777 @0", "plan 777 @0", "plan 777 @0"}));
+    EXPECT_EQ(m_Goals.GetGoal(0).m_Subject.Get(), nullptr);
+    m_Goals.PrintOutGoals();
+    EXPECT_EQ(plat::GetDialogItemText(window.m_hWnd, WatchWindow::cFirstLineItem + 1), "0 (40): ");
+    m_Character.SetGoalWatch(nullptr);
+}
+
 TEST_F(GoalsTest, SlotNumbersOutsideTheTenDoNothing)
 {
     Add(cSlotGoalA, 80);
