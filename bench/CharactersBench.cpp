@@ -6,15 +6,27 @@
 // (the library's type-erased call, a peer of the registry's virtual
 // dispatch) and as four bare virtual calls (the floor), and the share of the
 // 30 ms frame tick.
+// BM_CharacterGoalsRoomFrame: a room frame of 50 moving toys with four
+// characters, each running its goal manager and state machine every frame
+// and a goal search for every drop event (a toy dropped every fifth frame),
+// their goals stepping plans that switch states. Beside it, the same room
+// frame with the characters idle (the world's own work), and the share of
+// the 30 ms frame tick.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "Baby/BabySprite.h"
+#include "BenchWorld.h"
 #include "Behaviours/BabyBehaviourNames.h"
+#include "Characters/BehaviorPrototypes.h"
+#include "Characters/GoalManager.h"
 #include "Characters/SBehaviorRegistry.h"
+#include "Characters/StateMachine.h"
+#include "Objects/Match.h"
 #include "PeerTiming.h"
 #include "Platform/Backend.h"
 
@@ -72,5 +84,171 @@ void BM_CharacterStatesFrame(benchmark::State& state)
     SBehaviorRegistry::Finalize();
 }
 BENCHMARK(BM_CharacterStatesFrame)->Unit(benchmark::kNanosecond);
+
+// ---- a room of characters with goals ----
+
+constexpr int cBenchGoalToys = 50;
+constexpr int cBenchDropEvery = 5;
+constexpr uint32_t cBenchGoalTag = 0x424E4348;
+
+// A character that runs its goals and state each frame while active and
+// searches for a goal at every drop it hears.
+class BenchGoalCharacter : public CharacterSprite, public StateMachine {
+public:
+    explicit BenchGoalCharacter(int index)
+    {
+        SetDrawRect(XRect(100 + 150 * index, 300, 140 + 150 * index, 360));
+        m_Goals.InitGoalManager(this);
+        m_Goals.SetGoalProcessing(true);
+    }
+    int16_t GetClassID() const override { return ZuraSprite::GetClassID(); }
+    zqvector<XBrain>& GetBiorhythms() override { return m_Brains; }
+    void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
+    void InitFillOnce() override {}
+    void RunUpdate() override
+    {
+        CharacterSprite::RunUpdate();
+        if (!s_Active)
+            return;
+        m_Goals.UpdateGoals();
+        UpdateState();
+    }
+    void Dispatch(bool entering, bool leaving) override
+    {
+        s_StatesEntered += entering ? 1 : 0;
+        SBehaviorRegistry::DispatchState(*this, entering, leaving, GetCurState());
+    }
+    void PushEvent(EventName event, ZuraSprite* subject, ZuraSprite* object) override
+    {
+        if (s_Active && event == eEvent_PutDown)
+            m_Goals.SearchAndAddGoal(eSearch_Event, event, subject, object, false);
+    }
+    void GenerateNewGoal() override
+    {
+        m_Goals.SearchAndAddGoal(eSearch_Idle, static_cast<EventName>(-1), nullptr, nullptr, false);
+    }
+    void DispatchGoals(int goal, GoalToken& token) override { SBehaviorRegistry::DispatchGoal(*this, token, goal); }
+    void DispatchPlans(PlanToken& token, bool cleanUp) override
+    {
+        SBehaviorRegistry::DispatchPlan(*this, token, token.m_Index, cleanUp);
+    }
+    GoalManager& Goals() { return m_Goals; }
+
+    static bool s_Active;
+    static int64_t s_StatesEntered; // shows that the plans do step
+
+private:
+    zqvector<XBrain> m_Brains;
+    GoalManager m_Goals;
+};
+bool BenchGoalCharacter::s_Active = true;
+int64_t BenchGoalCharacter::s_StatesEntered = 0;
+
+// States 0 and 1 of the bench plan's two groups (registry indexes).
+int g_BenchGoalStates[2] = {-1, -1};
+
+// Two groups of two seconds each, each entering a state; then success.
+class BenchGoalPlan : public Plan {
+public:
+    BenchGoalPlan() : Plan(-1, "benchPlan", cBenchGoalTag) {}
+    Plan* Clone() const override { return new BenchGoalPlan(*this); }
+    void Execute(CharacterSprite& character, PlanToken& plan) override
+    {
+        auto& bench = static_cast<BenchGoalCharacter&>(character);
+        if (plan.m_StepStatus == ePlanStatus_New)
+            plan.m_StepStatus = ePlanStatus_Running;
+        const int group = plan.m_Step / 4;
+        const int phase = GoalManager::PhaseOf(plan.m_Step);
+        if (phase == 0)
+            bench.BaseNewState(g_BenchGoalStates[group % 2]);
+        else if (phase == 1 && plan.m_SecondsInStep >= 2 && group == 0)
+            bench.Goals().SetPlanStepStatus(ePlanStatus_StepSucceeded);
+        else if (phase == 1 && plan.m_SecondsInStep >= 2)
+            bench.Goals().PlanSuccess();
+        else if (phase == 2) {
+            plan.m_StepStatus = ePlanStatus_Advance;
+            bench.Goals().UpdatePlan(plan);
+        }
+    }
+};
+
+// Scores drops (near toys more) and idleness; chooses the bench plan.
+class BenchGoal : public Goal {
+public:
+    BenchGoal(int16_t classID, bool onDrops) : Goal(classID, "benchGoal", false, cBenchGoalTag), m_OnDrops(onDrops) {}
+    Goal* Clone() const override { return new BenchGoal(*this); }
+    void Execute(CharacterSprite&, GoalToken& token) override
+    {
+        if (token.m_Status == eGoalStatus_New)
+            token.m_PlanToken.m_Index = m_Plan;
+        else if (token.m_Status != eGoalStatus_Running)
+            token.m_Status = eGoalStatus_Done;
+    }
+    int Filter(CharacterSprite& character, GoalSearchContext context, EventName, int& priority,
+        XTSmartPtr<ZuraSprite*>& subject, XTSmartPtr<ZuraSprite*>&, int&, int&, int&) override
+    {
+        if (m_OnDrops != (context == eSearch_Event) || (m_OnDrops && subject.Get() == nullptr))
+            return 0;
+        priority = m_OnDrops ? 60 : 20;
+        return m_OnDrops ? 1 + 400 / (1 + std::abs(subject->GetDrawPoint().x - character.GetDrawPoint().x)) : 3;
+    }
+    int32_t m_Plan = -1;
+
+private:
+    bool m_OnDrops;
+};
+
+void BM_CharacterGoalsRoomFrame(benchmark::State& state)
+{
+    plat::InstallHeadlessBackend();
+    SBehaviorRegistry::Initialize();
+    g_BenchGoalStates[0] = SBehaviorRegistry::RegisterState(State(26101, cBenchGoalTag), nullptr);
+    g_BenchGoalStates[1] = SBehaviorRegistry::RegisterState(State(26102, cBenchGoalTag), nullptr);
+    const int plan = SBehaviorRegistry::RegisterPlan(BenchGoalPlan(), nullptr);
+    for (const bool onDrops : {true, false}) {
+        BenchGoal goal(static_cast<int16_t>(onDrops ? 30101 : 30102), onDrops);
+        goal.m_Plan = plan;
+        SBehaviorRegistry::RegisterGoal(goal, nullptr);
+    }
+    {
+        benchworld::BenchWorld world(cBenchGoalToys, 0, 0);
+        zqvector<ZuraSprite*> toys;
+        g_Oberon.GetHere().GetHostList(toys, Match(), 0);
+        for (int i = 0; i < cBenchBabies; ++i) {
+            auto* character = new BenchGoalCharacter(i);
+            g_Oberon.AddZura(*character);
+            g_Oberon.MoveZuraToHere(*character, -1);
+        }
+        int frame = 0;
+        const auto roomFrame = [&] {
+            if (++frame % cBenchDropEvery == 0 && toys.GetSize() > 0)
+                PushEventToAllChrz(eEvent_PutDown, toys[frame / cBenchDropEvery % toys.GetSize()], nullptr, nullptr);
+            g_Oberon.Run();
+            ++g_ShlGlobals->m_frameTick;
+        };
+        const auto withCharacters = [&] {
+            BenchGoalCharacter::s_Active = true;
+            roomFrame();
+        };
+        const auto withoutCharacters = [&] {
+            BenchGoalCharacter::s_Active = false;
+            roomFrame();
+        };
+        BenchGoalCharacter::s_StatesEntered = 0;
+        for (auto _ : state) {
+            withCharacters();
+            benchmark::ClobberMemory();
+        }
+        state.counters["states_entered_per_frame"] = static_cast<double>(BenchGoalCharacter::s_StatesEntered) /
+                                                     static_cast<double>(state.iterations());
+        const std::vector<double> micros = benchpeers::BestRoundMicros({withCharacters, withoutCharacters}, 15, 200);
+        state.counters["us_frame"] = micros[0];
+        state.counters["us_without_characters"] = micros[1];
+        state.counters["of_tick"] = micros[0] / cFrameTickMicros;
+        BenchGoalCharacter::s_Active = true;
+    }
+    SBehaviorRegistry::Finalize();
+}
+BENCHMARK(BM_CharacterGoalsRoomFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

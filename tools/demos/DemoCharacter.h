@@ -2,18 +2,62 @@
 // A stand-in character for the world demos: the starter baby's figure
 // standing still as an object of the world, with the baby's universal
 // balls. It is drawn as a figure, holds its place (no physics, no grab) and
-// lives in the shown room.
+// lives in the shown room. It owns a goal manager and, as its second base,
+// a state machine: once a demo switches goal processing on, each frame runs
+// its goals and then its state, goals, plans and states go through the
+// registry, a drop event it hears starts a goal search, and with nothing
+// to do it searches for an idle goal.
 
 #include <stdexcept>
 
 #include "Baby/BabyBalls.h"
 #include "Characters/CharacterSprite.h"
+#include "Characters/GoalManager.h"
+#include "Characters/SBehaviorRegistry.h"
+#include "Characters/StateMachine.h"
 #include "Figure/Linez.h"
 #include "Objects/SessionID.h"
 #include "World/Oberon.h"
 
-class DemoCharacter : public CharacterSprite {
+class DemoCharacter : public CharacterSprite, public StateMachine {
 public:
+    // ---- goals and states ----
+    void RunUpdate() override
+    {
+        CharacterSprite::RunUpdate();
+        if (!m_Goals.GetGoalProcessing())
+            return;
+        m_Goals.UpdateGoals();
+        UpdateState();
+    }
+    void Dispatch(bool entering, bool leaving) override
+    {
+        if (entering)
+            m_StateStartTick = CurrentFrameTick();
+        SBehaviorRegistry::DispatchState(*this, entering, leaving, GetCurState());
+    }
+    void PushEvent(EventName event, ZuraSprite* subject, ZuraSprite* object) override
+    {
+        if (m_Goals.GetGoalProcessing() && (event == eEvent_PutDown || event == eEvent_Thrown))
+            m_Goals.SearchAndAddGoal(eSearch_Event, event, subject, object, false);
+    }
+    void GenerateNewGoal() override
+    {
+        m_Goals.SearchAndAddGoal(eSearch_Idle, static_cast<EventName>(-1), nullptr, nullptr, false);
+    }
+    void DispatchGoals(int goal, GoalToken& token) override { SBehaviorRegistry::DispatchGoal(*this, token, goal); }
+    void DispatchPlans(PlanToken& token, bool cleanUp) override
+    {
+        SBehaviorRegistry::DispatchPlan(*this, token, token.m_Index, cleanUp);
+    }
+    const char* GetGoalStringName(int goal) override { return SBehaviorRegistry::GetGoalStringName(goal); }
+    const char* GetPlanStringName(int plan) override { return SBehaviorRegistry::GetPlanStringName(plan); }
+    GoalManager& GetGoalManager() { return m_Goals; }
+    // The frame tick at which the current state was entered.
+    int32_t GetStateStartTick() const { return m_StateStartTick; }
+    // The watch window the character's goals are listed in (not owned).
+    void SetGoalWatchWindow(WatchWindow* window) { m_GoalWatchWindow = window; }
+
     int MapFromUBall(UBall ball) const override { return BabyBalls::MapFromUBall(ball); }
     int16_t GetClassID() const override { return ZuraSprite::GetClassID(); }
     zqvector<XBrain>& GetBiorhythms() override { return m_Brains; }
@@ -68,6 +112,8 @@ public:
 
 private:
     zqvector<XBrain> m_Brains;
+    GoalManager m_Goals;
+    int32_t m_StateStartTick = 0;
     const char* const* m_EmotionNames = nullptr;
     int m_EmotionNameCount = 0;
 };

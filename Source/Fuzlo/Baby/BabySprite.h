@@ -13,21 +13,16 @@
 #include <memory>
 
 #include "Baby/BabyBalls.h"
+#include "Characters/CharacterDebugManager.h"
 #include "Characters/CharacterSprite.h"
+#include "Characters/GoalManager.h"
 #include "Characters/StateMachine.h"
 #include "Foundation/XTSmartPtr.h"
 
 class FuzloInfo;
+class Goal;
 class Personality;
 struct LoadInfo;
-
-// The goal processing of a character: without its flag the goals are not
-// updated. Stand-in of the goal manager: the flag alone.
-class GoalManager {
-public:
-    bool GetGoalProcessing() const { return m_GoalProcessing; }
-    bool m_GoalProcessing = false;
-};
 
 class BabySprite : public CharacterSprite, public StateMachine {
 public:
@@ -47,7 +42,9 @@ public:
     // baby character lands), adds it to the world and moves it into the
     // current area; with `diaper` it also gets a diaper when it needs one.
     // The baby's kind (adjective 1) is set, its state names loaded and its
-    // personality made with the baby as owner.
+    // personality made with the baby as owner. Its goal manager is bound and
+    // switched on and its debug manager bound; with "Show Goals" its goals
+    // are listed in a watch window of their own.
     virtual void InitBabySprite(const LoadInfo& info, const char* script, const char* scriptSet,
         const char* soundList, bool diaper, bool);
     // The picture of the baby's head for the baby book. Nothing yet.
@@ -62,6 +59,18 @@ public:
     // Runs the registered state of the current number (mapped by MapState)
     // with the two flags.
     void Dispatch(bool entering, bool leaving) override;
+    // The object's update, then the goals and the state machine.
+    void RunUpdate() override;
+    // The goals and plans run through the registry under the mapped numbers;
+    // the labels are the registry's.
+    void DispatchGoals(int goal, GoalToken& token) override;
+    void DispatchPlans(PlanToken& token, bool cleanUp) override;
+    const char* GetGoalStringName(int goal) override;
+    const char* GetPlanStringName(int plan) override;
+    // The registered prototype of the active goal, or null.
+    virtual Goal* GetActiveGoal();
+    // The caller identifier of the baby's own behaviours: the built-in tag.
+    uint32_t GetGoalLibraryTag() const { return m_GoalLibraryTag; }
     // The baby's numbers of its goals, plans and states as registry
     // indexes: unchanged.
     virtual int MapState(int state) const { return state; }
@@ -76,6 +85,7 @@ public:
     void SetFuzloInfo(FuzloInfo* record);
 
     GoalManager& GetGoalManager() { return m_GoalManager; }
+    CharacterDebugManager& GetDebugManager() { return m_DebugManager; }
     // Null until InitBabySprite.
     Personality* GetPersonality() override { return m_Personality.get(); }
 
@@ -116,6 +126,9 @@ private:
     std::unique_ptr<FuzloInfo> m_OwnRecord;
     XTSmartPtr<FuzloInfo*> m_FuzloInfo;
     GoalManager m_GoalManager;
+    CharacterDebugManager m_DebugManager;
+    std::unique_ptr<WatchWindow> m_GoalWatch;
+    uint32_t m_GoalLibraryTag = c_BuiltInCallerID;
     std::unique_ptr<Personality> m_Personality;
     zqvector<XBrain> m_Biorhythms;
 };

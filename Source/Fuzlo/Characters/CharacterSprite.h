@@ -160,9 +160,11 @@ public:
     virtual bool AmIOverlappingWithSprite1(ZuraSprite* sprite);
     // A character's rotation (its rotation fudger), else 0.
     virtual int GetSpriteRotation1(ZuraSprite* sprite);
-    // The active goal of a character: goal, plan and the plan's two sprites.
-    // STAND-IN until the goal manager is built: nothing.
-    virtual void GetGoalInfo5(ZuraSprite*, int&, int&, XTSmartPtr<ZuraSprite*>&, XTSmartPtr<ZuraSprite*>&) {}
+    // The active goal of a character (a baby or pet, through its goal
+    // manager): goal, plan and the plan's two sprites; -1, -1, null, null
+    // for a sprite without a goal manager.
+    virtual void GetGoalInfo5(ZuraSprite* sprite, int& goal, int& plan, XTSmartPtr<ZuraSprite*>& subject,
+        XTSmartPtr<ZuraSprite*>& object);
     // One sprite at random among those passing the match, searched where
     // MyGet1ZuraByAdj searches (below); null when none passes.
     virtual ZuraSprite* MyGet1ZuraByMatch(bool recurse, Host* host, const AdjMatch& match);

@@ -10,12 +10,14 @@
 #include <memory>
 #include <vector>
 
+#include "Characters/BehaviorTypes.h"
 #include "Characters/CharacterSprite.h"
 #include "Characters/StateMachine.h"
 #include "Foundation/XTSmartPtr.h"
 #include "Heredity/Genome.h"
 
 class Filmstrip;
+class Goal;
 class FuzloInfo;
 class Personality;
 class LnzInfo;
@@ -59,6 +61,10 @@ public:
     FuzloInfo* ReleaseOwnRecord() { return m_OwnRecord.release(); }
     // Null until InitBreedSprite.
     Personality* GetPersonality() override { return m_Personality.get(); }
+    // The prototype of the pet's active goal: none until the pet has goals.
+    virtual Goal* GetActiveGoal() { return nullptr; }
+    // The caller identifier of the pet's own behaviours: the built-in tag.
+    uint32_t GetCallerID() const { return c_BuiltInCallerID; }
 
     // What the stand-in calls recorded, for the tests.
     struct LayeredAction {

@@ -127,8 +127,8 @@ void ScreenSaverVisit(const CShlGlobals& shl)
         if (auto* baby = dynamic_cast<BabySprite*>(live[0]); baby != nullptr) {
             // The flag alone: the rest of switching goals on is not wanted
             // for a visit.
-            if (!baby->GetGoalManager().m_GoalProcessing)
-                baby->GetGoalManager().m_GoalProcessing = true;
+            if (!baby->GetGoalManager().GetGoalProcessing())
+                baby->GetGoalManager().SetGoalProcessingFlag(true);
             g_Oberon.MoveZuraToHere(*baby, -1);
             baby->SwitchToNewEnvironment();
             return;

@@ -47,7 +47,6 @@ TEST(CharacterSpriteTest, ABareCharacterAnswersTheBaseOfEveryHook)
     zqvector<XTSmartPtr<CharacterSprite*>> others;
     zqvector<XTSmartPtr<ZuraSprite*>> toys;
     XTSmartPtr<ZuraSprite*> subject;
-    XTSmartPtr<ZuraSprite*> object;
     int a = 5, b = 6;
     const Hook hooks[] = {
         {"PossibleNewObjectWord", [&] { return !c.PossibleNewObjectWord(&c); }},
@@ -82,7 +81,6 @@ TEST(CharacterSpriteTest, ABareCharacterAnswersTheBaseOfEveryHook)
              c.DispatchGoals(1, goal);
              c.DispatchPlans(plan, true);
              c.PushEvent(eEvent_PickedUp, &c, &c);
-             c.GetGoalInfo5(&c, a, b, subject, object);
              c.DetachSprites(-1, CharacterSprite::cRandomAngle);
              c.DoPhysics();
              return a == 5 && b == 6 && goal.m_Index == -1 && plan.m_Step == -1 && subject.Get() == nullptr;

@@ -427,7 +427,10 @@ TEST_F(AdoptedBabiesTest, ScreenSaverVisitMovesTheLiveBabyHere)
 {
     Adopt("Ava", true);
     BabySprite* baby = PutOut(0);
-    ASSERT_FALSE(baby->GetGoalManager().GetGoalProcessing());
+    // A baby starts with its goals switched on; here they were switched off
+    // (as while it is carried).
+    ASSERT_TRUE(baby->GetGoalManager().GetGoalProcessing());
+    baby->GetGoalManager().SetGoalProcessing(false);
     ASSERT_EQ(Go("Screen Saver"), Saver());
     g_ShlGlobals->m_frameTick = 49;
     Frame();
