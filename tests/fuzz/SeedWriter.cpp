@@ -31,7 +31,8 @@
 // autostart  an entry written by the autostart writer
 // statenames the program's state-name tables (rescomp's STBL statement)
 // mindrec   association matrices written by the matrix (empty, and one of
-//           items, characters, the empty identifier and affinities)
+//           items, characters, the empty identifier and affinities), and
+//           the nine brain values of a new baby's record
 // genome    the default genome's section followed by each of its attitudes
 //
 // Hand-made edge inputs live in tests/fuzz/seeds/<harness>/ and are used
@@ -49,6 +50,7 @@
 
 #include "Characters/AssociationMatrix.h"
 #include "Characters/BehaviorDescriptor.h"
+#include "Records/FuzloInfo.h"
 #include "FigureViewerDraw.h"
 #include "Figure/Linez.h"
 #include "Figure/LnzInfo.h"
@@ -385,6 +387,11 @@ void MindSeeds()
     std::ostringstream full;
     matrix.StreamOut(full);
     Seed("mindrec", "items-characters-affinities", full.str());
+    FuzloInfo record;
+    std::ostringstream brains;
+    for (int i = 0; i < record.GetBiorhythms().GetSize(); ++i)
+        record.GetBiorhythms()[i].StreamOut(brains);
+    Seed("mindrec", "brains-new-record", brains.str());
 
     const Genome genome;
     std::ostringstream section;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "Foundation/CDataFile.h"
-#include "Platform/System/Random.h"
 #include "Platform/Widgets/Dialog.h"
 #include "Platform/WindowSystem/Window.h"
 
@@ -12,17 +11,28 @@ const char* const DemoCharacter::c_Names[cBiorhythms] = {"Energy",  "Fullness", 
 
 DemoCharacter::DemoCharacter()
 {
+    // Brains 0 to 2 drift to a centre a step a second, 3 to 5 are sine waves
+    // of 2, 3 and 4 seconds, 6 to 8 square waves of 2 seconds at 30, 50 and
+    // 70 percent.
+    static constexpr BrainType cKinds[3] = {eBrainCentering, eBrainSine, eBrainSquare};
+    static constexpr int cCentres[3] = {50, 10, 90};
+    static constexpr int cWeights[3] = {30, 50, 70};
     m_Brains.SetSize(cBiorhythms);
     for (int i = 0; i < cBiorhythms; ++i) {
-        m_Brains[i].InitBrain(eBrainHold, i);
-        m_Brains[i].SetVal(20 + 7 * i);
+        XBrain& brain = m_Brains[i];
+        brain.InitBrain(cKinds[i / 3], i);
+        brain.SetCenterVal(cCentres[i % 3]);
+        brain.SetCenteringRate(1);
+        brain.SetPeriodicity(i / 3 == 1 ? 2 + i % 3 : 2);
+        brain.SetPeriodicityWeight(i / 3 == 2 ? cWeights[i % 3] : 50);
+        brain.SetVal(20 + 7 * i);
     }
 }
 
-void DemoCharacter::Drift()
+void DemoCharacter::UpdateBrains()
 {
     for (int i = 0; i < cBiorhythms; ++i)
-        m_Brains[i].Increment(plat::NextRandom() % 5 - 2);
+        m_Brains[i].Update();
 }
 
 DiagnosticsDemo::DiagnosticsDemo() : m_Watch(std::make_unique<WatchWindow>()), m_Sliders(std::make_unique<SliderWindow>())
@@ -60,7 +70,7 @@ void DiagnosticsDemo::Tick(uint32_t elapsed)
 {
     if (elapsed - m_LastDrift >= 500) {
         m_LastDrift = elapsed - elapsed % 500;
-        m_Character.Drift();
+        m_Character.UpdateBrains();
     }
     const uint32_t second = elapsed / 1000;
     if (second != m_LastSecond) {

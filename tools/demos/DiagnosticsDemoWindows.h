@@ -1,6 +1,7 @@
 #pragma once
-// The diagnostics demo's state: a stand-in character with nine biorhythms
-// that drift, its watch window (a line per biorhythm, changing every
+// The diagnostics demo's state: a stand-in character with nine brains of
+// real kinds (three drifting to a centre, three sine waves, three square
+// waves, on the game tick), its watch window (a line per biorhythm, changing every
 // second) and its slider window (dragging a slider sets the biorhythm).
 // Runs on any backend; the program runs it in an SDL window, a test
 // headless.
@@ -21,8 +22,9 @@ public:
     zqvector<XBrain>& GetBiorhythms() override { return m_Brains; }
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
 
-    // Moves every biorhythm by a random step of -2 to 2.
-    void Drift();
+    // Lets every brain move by its kind (the game tick of the platform
+    // clock).
+    void UpdateBrains();
 
 private:
     zqvector<XBrain> m_Brains;
@@ -36,7 +38,7 @@ public:
     ~DiagnosticsDemo();
 
     // Brings the demo to `elapsed` milliseconds after its start: the
-    // biorhythms drift every 500 ms, the watch lines change every second,
+    // brains are updated every 500 ms, the watch lines change every second,
     // the sliders follow.
     void Tick(uint32_t elapsed);
 

@@ -14,6 +14,7 @@
 #include "Characters/BehaviorDescriptor.h"
 #include "Characters/BehaviorPrototypes.h"
 #include "Characters/SBehaviorRegistry.h"
+#include "Characters/XBrain.h"
 #include "Foundation/StreamIO.h"
 #include "Heredity/ChromosomeNames.h"
 #include "Heredity/Genome.h"
@@ -464,6 +465,65 @@ bool DescriptorRecordToText(const std::string& record, const std::string& kind, 
         out << " range=" << v.Range() << " weight=" << v.GetWeight() << " weighttype=" << int(v.GetWeightType())
             << " combine=" << int(v.GetCombineType()) << " offset=" << v.GetOffset()
             << " rate=" << v.GetCenteringRate() << "\n";
+    }
+    text = out.str();
+    return true;
+}
+
+namespace {
+
+constexpr int cMindBrainCount = 9;
+const char* const cMindBrainNames[cMindBrainCount] = {
+    "Energy", "Fullness", "Fatness", "Sickness", "Medicined", "Fever", "ChickenPox", "Neglect", "Age"};
+
+} // namespace
+
+bool BrainsTextToRecord(const std::string& text, std::string& record, std::string& error)
+{
+    int64_t values[cMindBrainCount];
+    for (int64_t& v : values)
+        v = 50;
+    const bool read = MindEachLine(text, error, [&](const std::vector<std::string>& w, std::string& why) {
+        int64_t which = 0;
+        int64_t value = 0;
+        if (w.size() != 2 || !MindNamed(w[0], cMindBrainNames, cMindBrainCount, which) || which < 0 ||
+            which >= cMindBrainCount) {
+            why = "not a brain name or position and a value";
+            return false;
+        }
+        if (!MindInteger(w[1], INT32_MIN, INT32_MAX, value)) {
+            why = "a value outside 32 bits";
+            return false;
+        }
+        values[which] = value;
+        return true;
+    });
+    if (!read)
+        return false;
+    std::ostringstream out;
+    for (int64_t v : values)
+        StreamWriteI32(out, static_cast<int32_t>(v));
+    record = out.str();
+    return true;
+}
+
+bool BrainsRecordToText(const std::string& record, std::string& text, std::string& error)
+{
+    std::istringstream in(record);
+    std::ostringstream out;
+    out << "# brain values of a baby's record\n";
+    for (int i = 0; i < cMindBrainCount; ++i) {
+        XBrain brain;
+        brain.StreamIn(in);
+        if (in.fail()) {
+            error = std::string("the record ends or holds a value outside 0 to 100 at ") + cMindBrainNames[i];
+            return false;
+        }
+        out << cMindBrainNames[i] << ' ' << brain.GetVal() << '\n';
+    }
+    if (in.peek() != std::char_traits<char>::eof()) {
+        error = "bytes after the ninth brain";
+        return false;
     }
     text = out.str();
     return true;

@@ -34,6 +34,17 @@
 //
 // The printer names positions by ToyTraitStrings (sprite) and
 // BehaviorTraitStrings (goal).
+//
+// Brain-value listing: the nine biorhythm values of a baby's record, as the
+// saved baby stores them (each a 32-bit little-endian value), one line per
+// brain in any order, by name or position; brains not listed keep 50:
+//
+//   Energy 40      (Energy Fullness Fatness Sickness Medicined Fever
+//   3 100           ChickenPox Neglect Age, positions 0 to 8)
+//
+// Values are taken as written (any 32-bit number), so damaged fixtures can
+// be made; the printer refuses a record the game would refuse (short, or a
+// value outside 0 to 100) and a record with bytes after the ninth value.
 
 #include <string>
 
@@ -44,6 +55,8 @@ bool DescriptorTextToRecord(const std::string& text, std::string& record, std::s
 // `kind` is "sprite" or "goal": it names the positions.
 bool DescriptorRecordToText(const std::string& record, const std::string& kind, std::string& text,
     std::string& error);
+bool BrainsTextToRecord(const std::string& text, std::string& record, std::string& error);
+bool BrainsRecordToText(const std::string& record, std::string& text, std::string& error);
 // The sprite and goal attitudes a genome section (genometool's) gives.
 bool GenomeSectionToAttitudes(const std::string& section, std::string& sprite, std::string& goal,
     std::string& error);

@@ -4,9 +4,11 @@
 //
 //   mindrec matrix LISTING RECORD [--cut N]       matrix text to record
 //   mindrec descriptor LISTING RECORD [--cut N]   descriptor text to record
+//   mindrec brains LISTING RECORD [--cut N]       brain-value list to record
 //   mindrec attitudes SECTION SPRITE GOAL          the attitudes of a genome
 //                                                 section (genometool's)
-//   mindrec print matrix|sprite|goal RECORD       a record as text, on stdout
+//   mindrec print matrix|sprite|goal|brains RECORD
+//                                                 a record as text, on stdout
 //
 // --cut drops the last N bytes, for damaged fixtures. Exits 0 on success, 1
 // when a file cannot be read or written or its contents are refused (the
@@ -32,8 +34,9 @@ int MindUsage()
     std::fprintf(stderr,
                  "usage: mindrec matrix LISTING RECORD [--cut N]\n"
                  "       mindrec descriptor LISTING RECORD [--cut N]\n"
+                 "       mindrec brains LISTING RECORD [--cut N]\n"
                  "       mindrec attitudes SECTION SPRITE GOAL\n"
-                 "       mindrec print matrix|sprite|goal RECORD\n");
+                 "       mindrec print matrix|sprite|goal|brains RECORD\n");
     return 2;
 }
 
@@ -81,14 +84,15 @@ int main(int argc, char** argv)
         return MindUsage();
     const std::string mode = argv[1];
     std::string input, output, error;
-    if ((mode == "matrix" || mode == "descriptor") && (argc == 4 || argc == 6)) {
+    if ((mode == "matrix" || mode == "descriptor" || mode == "brains") && (argc == 4 || argc == 6)) {
         size_t cut = 0;
         if (argc == 6 && (std::strcmp(argv[4], "--cut") != 0 || !MindCut(argv[5], cut)))
             return MindUsage();
         if (!MindReadFile(argv[2], input))
             return MindFail(std::string("cannot read ") + argv[2]);
-        const bool ok = mode == "matrix" ? MatrixTextToRecord(input, output, error)
-                                         : DescriptorTextToRecord(input, output, error);
+        const bool ok = mode == "matrix"       ? MatrixTextToRecord(input, output, error)
+                         : mode == "brains" ? BrainsTextToRecord(input, output, error)
+                                            : DescriptorTextToRecord(input, output, error);
         if (!ok)
             return MindFail(std::string(argv[2]) + ": " + error);
         output.resize(output.size() - std::min(output.size(), cut));
@@ -105,12 +109,13 @@ int main(int argc, char** argv)
     }
     if (mode == "print" && argc == 4) {
         const std::string kind = argv[2];
-        if (kind != "matrix" && kind != "sprite" && kind != "goal")
+        if (kind != "matrix" && kind != "sprite" && kind != "goal" && kind != "brains")
             return MindUsage();
         if (!MindReadFile(argv[3], input))
             return MindFail(std::string("cannot read ") + argv[3]);
-        const bool ok = kind == "matrix" ? MatrixRecordToText(input, output, error)
-                                         : DescriptorRecordToText(input, kind, output, error);
+        const bool ok = kind == "matrix"       ? MatrixRecordToText(input, output, error)
+                         : kind == "brains" ? BrainsRecordToText(input, output, error)
+                                            : DescriptorRecordToText(input, kind, output, error);
         if (!ok)
             return MindFail(std::string(argv[3]) + ": " + error);
         if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() || std::fflush(stdout) != 0)

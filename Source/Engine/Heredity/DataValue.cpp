@@ -10,9 +10,11 @@
 
 namespace {
 
+// The game tick over the 64-bit clock: it runs on across the wrap of the
+// 32-bit millisecond reading, so a loaded offset keeps fading.
 uint32_t NowTick()
 {
-    return plat::Milliseconds() / DataValue::c_MillisecondsPerTick;
+    return plat::GameTicks();
 }
 
 // A next-step time of 0 stands for "not armed"; an armed time that lands on

@@ -11,18 +11,53 @@
 // diaper, environment switch and fail-safe do nothing visible yet.
 
 #include <memory>
+#include <vector>
 
 #include "Baby/BabyBalls.h"
 #include "Characters/CharacterDebugManager.h"
 #include "Characters/CharacterSprite.h"
 #include "Characters/GoalManager.h"
+#include "Characters/DramaManager.h"
 #include "Characters/StateMachine.h"
 #include "Foundation/XTSmartPtr.h"
 
 class FuzloInfo;
 class Goal;
 class Personality;
+class StochasticsManager;
 struct LoadInfo;
+
+// The baby's nine biorhythms, brains of its record in this order.
+enum class BabyBiorhythm : int32_t {
+    Energy = 0,
+    Fullness = 1,
+    Fatness = 2,
+    Sickness = 3,
+    Medicined = 4,
+    Fever = 5,
+    ChickenPox = 6,
+    Neglect = 7,
+    Age = 8
+};
+
+// A sound the baby is asked to make. Named here: those of the blink.
+enum BabySoundType : int32_t {
+    eBabySound_Burp = 2,
+    eBabySound_EyesClosed = 3,
+    eBabySound_Hiccup = 9,
+    eBabySound_EyesClosedLong = 15
+};
+
+// The baby's internal-state record. Stand-in: the hiccup flag alone.
+struct BabyInternals {
+    bool m_hiccuping = false;
+};
+
+// A vocalisation asked of the baby, with the drama variable it reports.
+struct BabyVocalizationRequest {
+    BabySoundType sound;
+    DramaVariableIndex drama;
+};
 
 class BabySprite : public CharacterSprite, public StateMachine {
 public:
@@ -30,8 +65,10 @@ public:
     // built-in states).
     static constexpr int cStateNameTable = 1000;
     static constexpr int cStateNameCount = 56;
-    // Its biorhythms (default brains until the brains are built).
+    // Its biorhythms, those of its record.
     static constexpr int32_t cNumBiorhythms = 9;
+    // The drama variables InitDramaManager fills.
+    static constexpr int32_t cNumDramaVariables = 9;
 
     // Makes the baby's own record.
     BabySprite();
@@ -41,10 +78,11 @@ public:
     // index, the scripts and sounds from the script-set number once the
     // baby character lands), adds it to the world and moves it into the
     // current area; with `diaper` it also gets a diaper when it needs one.
-    // The baby's kind (adjective 1) is set, its state names loaded and its
-    // personality made with the baby as owner. Its goal manager is bound and
-    // switched on and its debug manager bound; with "Show Goals" its goals
-    // are listed in a watch window of their own.
+    // The baby's kind (adjective 1) is set, its state names loaded, its
+    // personality made with the baby as owner, its chance table made (and
+    // given to percentChance) and its drama manager filled. Its goal manager
+    // is bound and switched on and its debug manager bound; with "Show
+    // Goals" its goals are listed in a watch window of their own.
     virtual void InitBabySprite(const LoadInfo& info, const char* script, const char* scriptSet,
         const char* soundList, bool diaper, bool);
     // The picture of the baby's head for the baby book. Nothing yet.
@@ -76,7 +114,21 @@ public:
     virtual int MapState(int state) const { return state; }
     virtual int MapGoal(int goal) const { return goal; }
     virtual int MapPlan(int plan) const { return plan; }
-    zqvector<XBrain>& GetBiorhythms() override { return m_Biorhythms; }
+    // The nine brains of the baby's record; empty while it has none.
+    zqvector<XBrain>& GetBiorhythms() override;
+    // One biorhythm of a sprite, 0..100: 50 for a sprite that is not a baby
+    // (or a baby without that biorhythm).
+    int GetBabyBiorhythm2(const ZuraSprite* sprite, BabyBiorhythm which) const;
+    // Fills the drama manager with the baby's nine variables: (period in
+    // seconds, minimum and maximum target) per index.
+    void InitDramaManager();
+    DramaManager& GetDramaManager() { return m_DramaManager; }
+    // Asks the baby to make a sound, reporting the drama variable when it is
+    // made. Stand-in until the baby's vocalisations exist: the requests are
+    // recorded in order.
+    virtual void RequestBabyVocalization(BabySoundType sound, DramaVariableIndex drama);
+    const std::vector<BabyVocalizationRequest>& GetVocalizationRequests() const { return m_VocalizationRequests; }
+    void ClearVocalizationRequests() { m_VocalizationRequests.clear(); }
 
     // The record the baby lives by: its own until it is given an adopted
     // one; null when that record is gone.
@@ -122,6 +174,8 @@ public:
     // The sprite the baby last let go of (DetachSprites).
     XTSmartPtr<ZuraSprite*> m_LastDropped;
 
+    BabyInternals m_internals;
+
 private:
     std::unique_ptr<FuzloInfo> m_OwnRecord;
     XTSmartPtr<FuzloInfo*> m_FuzloInfo;
@@ -130,5 +184,8 @@ private:
     std::unique_ptr<WatchWindow> m_GoalWatch;
     uint32_t m_GoalLibraryTag = c_BuiltInCallerID;
     std::unique_ptr<Personality> m_Personality;
-    zqvector<XBrain> m_Biorhythms;
+    std::unique_ptr<StochasticsManager> m_OwnStochastics;
+    DramaManager m_DramaManager;
+    std::vector<BabyVocalizationRequest> m_VocalizationRequests;
+    zqvector<XBrain> m_NoBiorhythms; // stays empty
 };

@@ -106,9 +106,8 @@ public:
     // are in 256ths of a turn. The shelf is the toy chest: it is here when
     // it stands in the current room, minimised when here and closed.
     // Attaching (CharacterAttach.cpp) lets a character carry one sprite, its
-    // control sprite, inside its own host. Blinking, territory and trait
-    // mapping answer false, 0 or null (or do nothing): STAND-IN until they
-    // are built.
+    // control sprite, inside its own host. Territory answers false or does
+    // nothing: STAND-IN until it is built.
     // Between the locations of the sprite and this character.
     virtual int GetDistanceToSprite1(ZuraSprite* sprite);
     // Null: this character's draw point. A sprite in the minimised chest:
@@ -196,9 +195,17 @@ public:
     // nothing.
     virtual void DetachSprites(int speed, int angle);
     virtual void EnterBackyard() {}
-    virtual void EyesBlink() {}
-    virtual void InitBlinking() {}
-    virtual void HandleBlinkingHiccupingBurping() {}
+    // The eyes change at the next frame of blinking.
+    virtual void EyesBlink();
+    // Countdown 0, eyes open, saved eyelid 0.
+    virtual void InitBlinking();
+    // One frame of blinking (the eyelids are the two eyelid heights of the
+    // next ball state; 100 is closed): a running countdown is lowered; else
+    // open eyes close for 2 or 3 frames, closed eyes open for 30 to 129. A
+    // baby also makes its small sounds with the blink: with its eyes closed
+    // when it is unwell (biorhythm 3), a burp when it is full (biorhythm 1)
+    // and hiccups while it has them. Every sound carries drama variable 1.
+    virtual void HandleBlinkingHiccupingBurping();
     // Which way this character faces the target (FacingDirection, by its
     // rotation; the table differs for a target in the chest), the ball's
     // point, the target's location and the vector from the one to the
@@ -224,9 +231,16 @@ public:
     virtual void ReturnSSProp() {}
     virtual bool IsUserHoldingBrush() { return false; }
     virtual ZuraSprite* GetPillowWeAreDroppedOn() { return nullptr; }
-    virtual int MapBiorhythmToRange(int, int, int) { return 0; }
-    virtual int MapTraitToRange(int, int, int) { return 0; }
-    virtual int GetTraitValue2(CharacterSprite*, int) { return 0; }
+    // The baby's biorhythm (GetBabyBiorhythm2) mapped onto a..b; 0 for any
+    // other character.
+    virtual int MapBiorhythmToRange(int biorhythm, int a, int b);
+    // The trait (the personality's behavioural attitude, its faded offset
+    // added) mapped onto a..b; a character without a personality maps the
+    // neutral 50.
+    virtual int MapTraitToRange(int trait, int a, int b);
+    // The same trait value of any character, unmapped (limited to 32 bits).
+    virtual int GetTraitValue2(CharacterSprite* character, int trait);
+    // Do nothing.
     virtual void IncrementTraitValue3(CharacterSprite*, int, int) {}
     virtual void DecrementTraitValue3(CharacterSprite*, int, int) {}
     // Appends the other characters of the current room, nested ones too (of
@@ -293,6 +307,15 @@ public:
     WatchWindow* GetEmotionWatchWindow() const { return m_EmotionWatchWindow; }
     int32_t GetScriptGoal() const { return m_ScriptGoal; }
     void SetScriptGoal(int32_t goal) { m_ScriptGoal = goal; }
+
+    // Maps a value of 0..100 onto the range from a (at 0) to b (at 100), in
+    // either direction: the scaled width truncated toward zero, plus the low
+    // end. Values outside 0..100 extrapolate; the result is limited to 32
+    // bits.
+    static int Map0To100ToRange(int value, int a, int b);
+    // The inverse: a value of the range from a to b back onto 0..100,
+    // truncated toward zero; 0 for a range of zero width.
+    static int MapValueTo0To100Range(int value, int a, int b);
 
     // The reference character of the distance sort.
     static XTSmartPtr<CharacterSprite*> s_DistanceSortReference;

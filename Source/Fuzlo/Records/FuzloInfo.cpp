@@ -66,6 +66,7 @@ FuzloInfo::FuzloInfo()
     : m_LnzInfo(std::make_unique<LnzInfo>()), m_AssociationMatrix(std::make_unique<AssociationMatrix>()),
       m_SpriteAttitudes(std::make_unique<SpriteDescriptor>()), m_GoalAttitudes(std::make_unique<GoalDescriptor>())
 {
+    m_Biorhythms.SetSize(c_NumBiorhythms);
 }
 
 FuzloInfo::~FuzloInfo()

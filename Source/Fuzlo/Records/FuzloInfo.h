@@ -18,6 +18,7 @@
 #include "Foundation/XSmartObject.h"
 #include "Foundation/XTSmartPtr.h"
 #include "Foundation/zqvector.h"
+#include "Characters/XBrain.h"
 
 class AssociationMatrix;
 class GoalDescriptor;
@@ -104,6 +105,13 @@ public:
     // The clothes the baby wears.
     Clothing& GetClothing() { return m_Clothing; }
 
+    // The baby's nine biorhythms, in the order of BabyBiorhythm (0 Energy to
+    // 8 Age): default brains in a new record. Their saving arrives with the
+    // saved baby file.
+    static constexpr int32_t c_NumBiorhythms = 9;
+    zqvector<XBrain>& GetBiorhythms() { return m_Biorhythms; }
+    const zqvector<XBrain>& GetBiorhythms() const { return m_Biorhythms; }
+
     // The stat records the new-baby creation sets (numbered as the baby's
     // stats: 2 the one tiring and hunger lower, 8 the age).
     static constexpr int c_NumStatRecords = 16;
@@ -131,6 +139,7 @@ public:
     std::unique_ptr<AssociationMatrix> m_AssociationMatrix;
     std::unique_ptr<SpriteDescriptor> m_SpriteAttitudes;
     std::unique_ptr<GoalDescriptor> m_GoalAttitudes;
+    zqvector<XBrain> m_Biorhythms;
 
     static zqvector_safe<XTSmartPtr<FuzloInfo*>> s_AdoptedPetFuzloInfo;
     static zqvector_unsafe<LoadInfo> s_AdoptedPetLoadInfo;

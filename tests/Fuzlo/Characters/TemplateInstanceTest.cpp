@@ -6,7 +6,9 @@
 
 #include "Characters/AssociationMatrix.h"
 #include "Characters/BehaviorTokens.h"
+#include "Characters/DramaManager.h"
 #include "Characters/EmotionManager.h"
+#include "Characters/XBrain.h"
 #include "Foundation/zqvector.h"
 
 namespace {
@@ -117,6 +119,57 @@ TEST(CharactersTemplateInstanceTest, KeysAndAffinityEntriesAreCopiedWhole)
     EXPECT_EQ(affinities[0].GetPermanentRelations(), AffinityDescriptor(eAffinity_Positive, eAffinityMod_HomeRun));
     affinities[1].GetRelations(out);
     EXPECT_EQ(out, AffinityDescriptor());
+}
+
+TEST(CharactersTemplateInstanceTest, BrainsStartAsConstructedAndRelocateWhole)
+{
+    zqvector<XBrain> brains;
+    brains.SetSize(1);
+    brains[0].InitBrain(eBrainSine, 6);
+    brains[0].SetPeriodicity(9);
+    brains[0].SetPeriodicityWeight(70);
+    brains[0].SetCenterVal(20);
+    brains[0].SetCenteringRate(4);
+    brains[0].SetVal(33);
+    brains[0].Update();
+    const XBrain before = brains[0];
+    brains.SetSize(3);
+    brains.SetCapacity(32); // relocated by assignment
+    EXPECT_EQ(brains[1].GetVal(), 50);
+    EXPECT_EQ(brains[1].GetPreviousVal(), 50);
+    EXPECT_EQ(brains[1].GetPeriodicityWeight(), 50);
+    EXPECT_EQ(brains[1].GetType(), eBrainNone);
+    const XBrain& after = brains[0];
+    EXPECT_EQ(after.GetVal(), before.GetVal());
+    EXPECT_EQ(after.GetPreviousVal(), before.GetPreviousVal());
+    EXPECT_EQ(after.GetPeriodicity(), 9);
+    EXPECT_EQ(after.GetPeriodicityWeight(), 70);
+    EXPECT_EQ(after.GetCenterVal(), 20);
+    EXPECT_EQ(after.GetCenteringRate(), 4);
+    EXPECT_EQ(after.GetType(), eBrainSine);
+    EXPECT_EQ(after.GetId(), 6);
+    EXPECT_EQ(after.GetPhase(), before.GetPhase());
+    EXPECT_EQ(after.GetNextStepTick(), before.GetNextStepTick());
+    zqvector<XBrain> copy(brains);
+    EXPECT_EQ(copy[0].GetPhase(), before.GetPhase());
+}
+
+TEST(CharactersTemplateInstanceTest, DramaVariablesRelocateByTheirAssignment)
+{
+    zqvector<DramaVariableToken> tokens;
+    tokens.Append();
+    EXPECT_EQ(tokens[0].m_Index, -1);
+    EXPECT_EQ(tokens[0].m_Period, 60);
+    tokens[0].m_Index = static_cast<DramaVariableIndex>(0);
+    tokens[0].m_Period = 30;
+    tokens[0].m_History.Append(400);
+    tokens[0].m_History.Append(300);
+    tokens.Reserve(16); // relocated by assignment: history and period go along
+    tokens.Append();
+    ASSERT_EQ(tokens[0].m_History.GetSize(), 2);
+    EXPECT_EQ(tokens[0].m_History[1], 300);
+    EXPECT_EQ(tokens[0].m_Period, 30);
+    EXPECT_EQ(tokens[1].m_History.GetSize(), 0);
 }
 
 } // namespace

@@ -394,7 +394,7 @@ TEST_F(FoleyTest, ChanceTestsAtTheirExtremesAndTheLabelKeepsItsFirstValue)
     }
     EXPECT_EQ(table.GetNumLabels(), 1);
     EXPECT_EQ(table.GetLabelValue("jump"), 0);
-    ASSERT_TRUE(table.SetLabelValue("jump", 100));
+    ASSERT_TRUE(table.SetLabelValue(table.FindLabelByName("jump"), 100));
     EXPECT_TRUE(toy->percentChance(0, "jump"));
     EXPECT_TRUE(toy->percentChance(100, "hop"));
     EXPECT_EQ(table.GetNumLabels(), 2);

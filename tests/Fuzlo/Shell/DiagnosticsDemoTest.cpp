@@ -1,9 +1,11 @@
 // The diagnostics demo headless: its lines change every second, its
-// biorhythms drift and the sliders follow them, a dragged slider sets the
+// brains move by their kinds on the stepped clock and the sliders follow
+// them, a dragged slider sets the
 // biorhythm, and the windows' places survive the demo.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "DiagnosticsDemoWindows.h"
@@ -19,7 +21,8 @@
 
 TEST(DiagnosticsDemoTest, RunsHeadless)
 {
-    plat::InstallHeadlessBackend();
+    plat::HeadlessBackend& backend = plat::InstallHeadlessBackend();
+    backend.SetMilliseconds(0);
     TestSandbox sandbox("diagdemo");
     NewGlobals(plat::ProgramModule());
     plat::Rect moved;
@@ -34,13 +37,35 @@ TEST(DiagnosticsDemoTest, RunsHeadless)
         const std::string before = plat::GetDialogItemText(watch, 1001);
         int changedLines = 0;
         bool slidersFollowed = true;
+        int low[DemoCharacter::cBiorhythms];
+        int high[DemoCharacter::cBiorhythms];
+        for (int i = 0; i < DemoCharacter::cBiorhythms; ++i)
+            low[i] = high[i] = demo.Character().GetBiorhythms()[i].GetVal();
         for (uint32_t t = 100; t <= 5000; t += 100) {
+            backend.SetMilliseconds(t);
             demo.Tick(t);
             for (int i = 0; i < DemoCharacter::cBiorhythms; ++i) {
                 bool ok = false;
-                slidersFollowed &= plat::GetDialogItemInt(sliders, 200 + i, &ok, true) ==
-                                   demo.Character().GetBiorhythms()[i].GetVal();
+                const int value = demo.Character().GetBiorhythms()[i].GetVal();
+                slidersFollowed &= plat::GetDialogItemInt(sliders, 200 + i, &ok, true) == value;
+                low[i] = std::min(low[i], value);
+                high[i] = std::max(high[i], value);
             }
+        }
+        // The centering brains stepped towards their centres, a step a
+        // second; the waves swept much of their range; the square waves
+        // take only 0 and 100.
+        const int towardsMiddle = demo.Character().GetBiorhythms()[0].GetVal();
+        const int towardsLow = demo.Character().GetBiorhythms()[1].GetVal();
+        EXPECT_GT(towardsMiddle, 20);
+        EXPECT_LT(towardsMiddle, 27);
+        EXPECT_LT(towardsLow, 27);
+        EXPECT_GT(towardsLow, 20);
+        for (int i = 3; i < 9; ++i)
+            EXPECT_GE(high[i] - low[i], 50) << i;
+        for (int i = 6; i < 9; ++i) {
+            const int v = demo.Character().GetBiorhythms()[i].GetVal();
+            EXPECT_TRUE(v == 0 || v == 100) << i;
         }
         EXPECT_EQ(plat::GetDialogItemText(watch, 1000), "Demo character, 5 s");
         for (int i = 1; i <= DemoCharacter::cBiorhythms; ++i)

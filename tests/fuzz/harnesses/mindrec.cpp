@@ -1,3 +1,7 @@
+// The same bytes are first read as a baby's brain-value list (nine
+// Characters/XBrain values): an accepted list must write back to exactly the
+// bytes it was read from, and every brain must lie within 0..100.
+//
 // Association matrix records of saved babies (Characters/AssociationMatrix):
 // a record read from a stream over the bytes; an accepted one must write
 // back to exactly the bytes it was read from (the saved baby's checksum is
@@ -17,6 +21,7 @@
 #include "Characters/BehaviorTokens.h"
 #include "Characters/Personality.h"
 #include "Characters/SBehaviorRegistry.h"
+#include "Characters/XBrain.h"
 #include "FuzzHarness.h"
 #include "Objects/ZuraSprite.h"
 #include "Records/FuzloInfo.h"
@@ -33,12 +38,41 @@ public:
     }
 };
 
+// The brain-value list of a baby's record, read into the record's brains
+// of each kind.
+void MindrecBrains(const std::string& bytes)
+{
+    FuzloInfo record;
+    zqvector<XBrain>& brains = record.GetBiorhythms();
+    std::istringstream in(bytes);
+    for (int i = 0; i < brains.GetSize(); ++i) {
+        brains[i].InitBrain(static_cast<BrainType>(i % 5), i);
+        brains[i].SetPeriodicity(i - 2);
+        brains[i].SetPeriodicityWeight(50 - 10 * i);
+        brains[i].SetCenteringRate(i - 4);
+        brains[i].StreamIn(in);
+        if (in.fail())
+            return;
+        if (brains[i].GetVal() < 0 || brains[i].GetVal() > 100)
+            std::abort();
+    }
+    std::ostringstream out;
+    for (int i = 0; i < brains.GetSize(); ++i) {
+        brains[i].StreamOut(out);
+        brains[i].Update();
+        brains[i].SetVal(brains[i].GetVal());
+    }
+    if (out.str() != bytes.substr(0, out.str().size()))
+        std::abort();
+}
+
 } // namespace
 
 CUBBIT_FUZZ_HARNESS(mindrec)
 {
     fuzz::SetUpEnvironment();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
+    MindrecBrains(bytes);
     BabySprite baby;
     AssociationMatrix& matrix = *baby.GetFuzloInfo()->GetAssociationMatrix();
     std::istringstream in(bytes);
