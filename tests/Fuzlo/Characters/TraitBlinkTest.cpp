@@ -60,7 +60,7 @@ TEST(TraitMappingTest, TheMendedInverseUndoesTheMapping)
 // A baby whose personality is its own from the start.
 class TraitBaby : public mindtest::MindBaby {
 public:
-    TraitBaby() : MindBaby(700, 100, 1) {}
+    TraitBaby() : mindtest::MindBaby(700, 100, 1) {}
     Personality* GetPersonality() override { return &m_Mind; }
     Personality m_Mind{XTSmartPtr<ZuraSprite*>(this)};
 };
