@@ -186,6 +186,21 @@ protected:
         return true;
     }
 
+    // Whether the window may be sized (its size hints span a range): a
+    // room's window may, the full-screen one (its minimum and maximum the
+    // screen) not. On a small screen both can cover it: a room's window is
+    // as large as the work area allows.
+    bool Sizable(Window window)
+    {
+        XSizeHints hints{};
+        long supplied = 0;
+        if (XGetWMNormalHints(m_X, window, &hints, &supplied) == 0)
+            return true;
+        if ((hints.flags & PMinSize) == 0 || (hints.flags & PMaxSize) == 0)
+            return true;
+        return hints.min_width < hints.max_width || hints.min_height < hints.max_height;
+    }
+
     // The distinct colours (0xRRGGBB) of the screen's pixels in a rectangle,
     // read every `step` pixels.
     std::map<uint32_t, int> ScreenColours(int x, int y, int width, int height, int step)
@@ -315,11 +330,12 @@ TEST_F(PlayerTest, FullScreenIsLeftByEscapeAndEndingThereKeepsTheNormalWindow)
     int h = 0;
     const auto fullScreen = [&] {
         Window shell = ShellWindow();
-        return shell != 0 && Geometry(shell, x, y, w, h) && w >= screenWidth - 2 && h >= screenHeight / 2;
+        return shell != 0 && Geometry(shell, x, y, w, h) && w >= screenWidth - 2 && h >= screenHeight / 2 &&
+               !Sizable(shell);
     };
     const auto normalWindow = [&] {
         Window shell = ShellWindow();
-        return shell != 0 && Geometry(shell, x, y, w, h) && w > 100 && w < screenWidth - 2;
+        return shell != 0 && Geometry(shell, x, y, w, h) && w > 100 && Sizable(shell);
     };
 
     Start({"/f"}, 0);

@@ -24,6 +24,8 @@
 #include "Foundation/XLibraryList.h"
 #include "Platform/Files/ResourcePack.h"
 #include "Graphics/Filmstrip.h"
+#include "Graphics/XStage.h"
+#include "Objects/CursorSprite.h"
 #include "Items/Sprite_Dirt.h"
 #include "Shell/ShellRequest.h"
 #include "Items/Sprite_Hole.h"
@@ -41,6 +43,7 @@
 #include "World/Sprite_Lair.h"
 #include "World/Sprite_Window.h"
 #include "WorldFixture.h"
+#include "support/BmpBuilder.h"
 
 namespace {
 
@@ -68,6 +71,12 @@ public:
     zqvector<XBrain> m_Brains;
     int m_Resets = 0;
     int m_Switches = 0;
+};
+
+// A baby that is nothing but a baby: one asleep in a crib.
+class CribBaby : public ZuraSprite {
+public:
+    bool GetIsBaby() const override { return true; }
 };
 
 // A room that records the sound entries it plays.
@@ -704,4 +713,63 @@ TEST_F(RoomsTest, TheModulesWordIsReadOnceBoundedAndAWordLeavingItsFolderFindsNo
         g_Oberon.RemArea(*room);
         delete room;
     }
+}
+
+TEST_F(RoomsTest, TheCribsBabiesGoAlongIntoTheScreenSaverFromThePlayroomNotFromTheNursery)
+{
+    auto* cursor = dynamic_cast<CursorSprite*>(g_CursorSprite);
+    ASSERT_NE(cursor, nullptr);
+    struct Case {
+        const char* from;
+        bool listed;
+    };
+    const Case cases[] = {{"Playroom", true}, {"Nursery", false}};
+    for (const Case& c : cases) {
+        Area* from = Go(c.from);
+        ASSERT_NE(from, nullptr) << c.from;
+        // A baby asleep in the crib of another room: no character of this one.
+        auto* baby = Make<CribBaby>(*g_Oberon.GetArea("Limbo"));
+        cursor->SetBabyInCribList(baby, eBabyInOtherRoom_Asleep);
+        Area::s_ChrzList.RemoveAll();
+        ASSERT_NE(Go("Screen Saver"), nullptr);
+        bool listed = false;
+        for (int32_t i = 0; i < Area::s_ChrzList.GetSize(); ++i)
+            listed = listed || Area::s_ChrzList[i].Get() == baby;
+        EXPECT_EQ(listed, c.listed) << c.from;
+        Area::s_ChrzList.RemoveAll();
+        cursor->SetBabyInCribList(baby, eBabyInOtherRoom_None);
+    }
+}
+
+TEST_F(RoomsTest, TheWallpaperIsAPlainFileOfItsFolderElseThereIsNoTilePort)
+{
+    ASSERT_NE(g_Stage, nullptr);
+    UseProgramFolder();
+    m_Sandbox.Write("Resource/Wallpaper/Stripes.bmp",
+                    testsupport::GamePaletteBitmap(8, 8, [](int x, int) { return uint8_t(x < 4 ? 40 : 60); }));
+    m_Sandbox.Write("Resource/Wallpaper/Broken.bmp", "BM not a picture");
+    Area* playpen = g_Oberon.GetArea("Playpen");
+    ASSERT_NE(playpen, nullptr);
+    ASSERT_TRUE(playpen->UsesBackground());
+    struct Case {
+        const char* name;
+        bool tiled;
+    };
+    const Case cases[] = {
+        {"Stripes.bmp", true},   {"..\\Wallpaper\\Stripes.bmp", false}, {"sub/Stripes.bmp", false},
+        {"C:Stripes.bmp", false}, {"Missing.bmp", false},              {"Broken.bmp", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SafeStringCopy(g_ShlGlobals->m_playpenWallpaper, c.name, sizeof g_ShlGlobals->m_playpenWallpaper);
+        playpen->LoadBackground();
+        EXPECT_EQ(g_Stage->GetTilePort() != nullptr, c.tiled) << c.name;
+        EXPECT_EQ(XApex::theirError, eErrNone) << c.name;
+    }
+    // An area without a background has none.
+    SafeStringCopy(g_ShlGlobals->m_playpenWallpaper, "Stripes.bmp", sizeof g_ShlGlobals->m_playpenWallpaper);
+    playpen->LoadBackground();
+    RoomsPlainArea plain;
+    plain.LoadBackground();
+    EXPECT_EQ(g_Stage->GetTilePort(), nullptr);
 }
