@@ -11,6 +11,7 @@
 #include "Characters/GoalManager.h"
 #include "Characters/SBehaviorRegistry.h"
 #include "DemoCharacter.h"
+#include "DemoCharacterRoom.h"
 #include "DemoWorld.h"
 #include "Figure/Linez.h"
 #include "Foundation/CShlGlobals.h"
@@ -246,48 +247,16 @@ void RegisterBehaviourDemoBehaviours()
     SBehaviorRegistry::RegisterGoal(look, nullptr);
 }
 
-void BehaviourDemoBackground(Filmstrip& picture, int width, int height)
-{
-    picture.LoadEmptyFilmstrip(XSize(width, height));
-    unsigned char* bits = picture.GetBits(0);
-    const int rowBytes = picture.GetRowBytes(0);
-    for (int y = 0; y < height; ++y) {
-        const unsigned char colour =
-            static_cast<unsigned char>(y < height / 3 ? cBehaviourDemoFloor : cBehaviourDemoWall);
-        std::fill(bits + y * rowBytes, bits + y * rowBytes + width, colour);
-    }
-    picture.CloseBits();
-}
-
 } // namespace
 
 BehaviourDemoScene::BehaviourDemoScene(bool scripted, uint32_t seed) : m_Scripted(scripted)
 {
-    InitMath();
-    SBehaviorRegistry::Initialize();
+    XPoint toyPoints[cToyCount];
+    for (int i = 0; i < cToyCount; ++i)
+        toyPoints[i] = XPoint(cBehaviourDemoShelfX[i], cBehaviourDemoFloorY);
+    demoworld::OpenCharacterRoom({m_Screen, m_Stage, m_Background, m_Room}, cBehaviourDemoFloor, cBehaviourDemoWall,
+        cBehaviourDemoToys, toyPoints, cToyCount, m_Toys);
     RegisterBehaviourDemoBehaviours();
-    m_Screen = testsupport::MakeScreenPort();
-    m_Stage = demoworld::MakeStage();
-    m_Room = demoworld::EnterNewPlayroom();
-    testsupport::MakeHandAndEmptySprite();
-    if (g_CursorSprite != nullptr)
-        g_Oberon.MoveZuraToHere(*g_CursorSprite, -1);
-
-    const XRect shell = g_ShlGlobals->GetShlRect();
-    m_Background = std::make_unique<Filmstrip>();
-    BehaviourDemoBackground(*m_Background, shell.right - shell.left, shell.bottom - shell.top);
-    demoworld::ShowBackground(*m_Stage, *m_Background);
-
-    DownloadInfo::LoadAll();
-    for (int i = 0; i < cToyCount; ++i) {
-        m_Toys[i] = XDownload::NewVoda(cBehaviourDemoToys[i], 0);
-        if (m_Toys[i] == nullptr)
-            throw std::runtime_error(std::string("the starter toy ") + cBehaviourDemoToys[i] + " could not be made");
-        m_Toys[i]->InitToy(true, nullptr);
-        g_Oberon.MoveZuraToHere(*m_Toys[i], -1);
-        m_Toys[i]->SetPhysical(false);
-        m_Toys[i]->SetDrawPoint(XPoint(cBehaviourDemoShelfX[i], cBehaviourDemoFloorY));
-    }
 
     m_Figure = std::make_unique<Linez>(nullptr);
     m_Character = DemoCharacter::MakeStarterBaby(*m_Figure, XPoint(cBehaviourDemoStartX, cBehaviourDemoFloorY), 100);

@@ -14,6 +14,7 @@
 #include "Characters/Personality.h"
 #include "Characters/SBehaviorRegistry.h"
 #include "DemoCharacter.h"
+#include "DemoCharacterRoom.h"
 #include "DemoWorld.h"
 #include "Figure/Linez.h"
 #include "Graphics/Vertex4List.h"
@@ -87,48 +88,16 @@ XGUID CharacterDemoFriendID()
     return id;
 }
 
-void CharacterDemoBackground(Filmstrip& picture, int width, int height)
-{
-    picture.LoadEmptyFilmstrip(XSize(width, height));
-    unsigned char* bits = picture.GetBits(0);
-    const int rowBytes = picture.GetRowBytes(0);
-    for (int y = 0; y < height; ++y) {
-        const unsigned char colour =
-            static_cast<unsigned char>(y < height / 3 ? cCharacterDemoFloor : cCharacterDemoWall);
-        std::fill(bits + y * rowBytes, bits + y * rowBytes + width, colour);
-    }
-    picture.CloseBits();
-}
-
 } // namespace
 
 CharacterDemoScene::CharacterDemoScene(const std::string& mindFolder, bool scripted, uint32_t seed)
     : m_Scripted(scripted)
 {
-    InitMath();
-    SBehaviorRegistry::Initialize();
-    m_Screen = testsupport::MakeScreenPort();
-    m_Stage = demoworld::MakeStage();
-    m_Room = demoworld::EnterNewPlayroom();
-    testsupport::MakeHandAndEmptySprite();
-    if (g_CursorSprite != nullptr)
-        g_Oberon.MoveZuraToHere(*g_CursorSprite, -1);
-
-    const XRect shell = g_ShlGlobals->GetShlRect();
-    m_Background = std::make_unique<Filmstrip>();
-    CharacterDemoBackground(*m_Background, shell.right - shell.left, shell.bottom - shell.top);
-    demoworld::ShowBackground(*m_Stage, *m_Background);
-
-    DownloadInfo::LoadAll();
-    for (int i = 0; i < cToyCount; ++i) {
-        m_Toys[i] = XDownload::NewVoda(cCharacterDemoToys[i], 0);
-        if (m_Toys[i] == nullptr)
-            throw std::runtime_error(std::string("the starter toy ") + cCharacterDemoToys[i] + " could not be made");
-        m_Toys[i]->InitToy(true, nullptr);
-        g_Oberon.MoveZuraToHere(*m_Toys[i], -1);
-        m_Toys[i]->SetPhysical(false);
-        m_Toys[i]->SetDrawPoint(XPoint(cCharacterDemoToyX[i], cCharacterDemoToyY));
-    }
+    XPoint toyPoints[cToyCount];
+    for (int i = 0; i < cToyCount; ++i)
+        toyPoints[i] = XPoint(cCharacterDemoToyX[i], cCharacterDemoToyY);
+    demoworld::OpenCharacterRoom({m_Screen, m_Stage, m_Background, m_Room}, cCharacterDemoFloor, cCharacterDemoWall,
+        cCharacterDemoToys, toyPoints, cToyCount, m_Toys);
 
     m_Figure = std::make_unique<Linez>(nullptr);
     m_Character = DemoCharacter::MakeStarterBaby(*m_Figure, XPoint(140, 330), 100);

@@ -10,6 +10,7 @@
 
 #include "BehaviourDemoScene.h"
 #include "DemoCharacter.h"
+#include "CharacterRoomTest.h"
 #include "Engine/Graphics/DrawPortTestSupport.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/XStage.h"
@@ -18,43 +19,17 @@
 
 namespace {
 
-class BehaviourDemoTest : public DrawPortTest {
+class BehaviourDemoTest : public CharacterRoomTest {
 protected:
     void SetUp() override
     {
         DrawPortTest::SetUp();
-        namespace fs = std::filesystem;
-        const fs::path bin(CUBBIT_STARTER_CONTENT_DIR);
-        fs::create_directories(sandbox.Program() / "FzlFiles/Baby");
-        fs::copy(bin / "FzlFiles/Baby", sandbox.Program() / "FzlFiles/Baby", fs::copy_options::recursive);
-        for (const char* name : {"Art/palette.bmp", "Art/pal.out", "Resource/Voda/Plinkbell.toy",
-                 "Resource/Voda/Chirpet.toy", "Resource/Voda/Nubbin.toy"}) {
-            const fs::path target = sandbox.Program() / name;
-            fs::create_directories(target.parent_path());
-            fs::copy_file(bin / name, target);
-        }
-        window = plat::CreateMainWindow("behaviour", cBehaviourDemoWidth, cBehaviourDemoHeight);
-        ASSERT_NE(window, nullptr);
-        g_ShlGlobals->mHwndCurrent = window;
-        g_ShlGlobals->m_hMainWindow = window;
-        g_ShlGlobals->SetShlRect(XRect(0, 0, cBehaviourDemoWidth, cBehaviourDemoHeight));
+        SetUpCharacterRoom("behaviour", cBehaviourDemoWidth, cBehaviourDemoHeight);
     }
 
-    void TearDown() override
-    {
-        XLibraryList::s_FreeDLLs();
-        DrawPortTest::TearDown();
-    }
+    static uint32_t BehaviourChecksum(BehaviourDemoScene& scene) { return SceneChecksum(scene); }
 
-    static uint32_t BehaviourChecksum(BehaviourDemoScene& scene)
-    {
-        return testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop);
-    }
-
-    static std::string Line(BehaviourDemoScene& scene, int line)
-    {
-        return plat::GetDialogItemText(scene.Watch().m_hWnd, WatchWindow::cFirstLineItem + line);
-    }
+    static std::string Line(BehaviourDemoScene& scene, int line) { return WatchLine(scene, line); }
 
     static bool Starts(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 

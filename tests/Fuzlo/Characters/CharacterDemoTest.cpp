@@ -13,6 +13,7 @@
 #include "Characters/AssociationMatrix.h"
 #include "Characters/EmotionManager.h"
 #include "Characters/Personality.h"
+#include "CharacterRoomTest.h"
 #include "Engine/Graphics/DrawPortTestSupport.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/XStage.h"
@@ -23,44 +24,18 @@
 
 namespace {
 
-class CharacterDemoTest : public DrawPortTest {
+class CharacterDemoTest : public CharacterRoomTest {
 protected:
     void SetUp() override
     {
         DrawPortTest::SetUp();
         plat::SetWallClockForTesting(1'766'000'000);
-        namespace fs = std::filesystem;
-        const fs::path bin(CUBBIT_STARTER_CONTENT_DIR);
-        fs::create_directories(sandbox.Program() / "FzlFiles/Baby");
-        fs::copy(bin / "FzlFiles/Baby", sandbox.Program() / "FzlFiles/Baby", fs::copy_options::recursive);
-        for (const char* name : {"Art/palette.bmp", "Art/pal.out", "Resource/Voda/Plinkbell.toy",
-                 "Resource/Voda/Chirpet.toy", "Resource/Voda/Nubbin.toy"}) {
-            const fs::path target = sandbox.Program() / name;
-            fs::create_directories(target.parent_path());
-            fs::copy_file(bin / name, target);
-        }
-        window = plat::CreateMainWindow("character", cCharacterDemoWidth, cCharacterDemoHeight);
-        ASSERT_NE(window, nullptr);
-        g_ShlGlobals->mHwndCurrent = window;
-        g_ShlGlobals->m_hMainWindow = window;
-        g_ShlGlobals->SetShlRect(XRect(0, 0, cCharacterDemoWidth, cCharacterDemoHeight));
+        SetUpCharacterRoom("character", cCharacterDemoWidth, cCharacterDemoHeight);
     }
 
-    void TearDown() override
-    {
-        XLibraryList::s_FreeDLLs();
-        DrawPortTest::TearDown();
-    }
+    static uint32_t Checksum(CharacterDemoScene& scene) { return SceneChecksum(scene); }
 
-    static uint32_t Checksum(CharacterDemoScene& scene)
-    {
-        return testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop);
-    }
-
-    static std::string Line(CharacterDemoScene& scene, int line)
-    {
-        return plat::GetDialogItemText(scene.Watch().m_hWnd, WatchWindow::cFirstLineItem + line);
-    }
+    static std::string Line(CharacterDemoScene& scene, int line) { return WatchLine(scene, line); }
 
     // Runs the script to its end; the checksums after the first reward and
     // at the end.
