@@ -7,9 +7,15 @@
 //   R  reward playing with the toy      D  discipline it
 //   X  relax fears                      F  forget the other baby
 //   E  add an emotion                   Q  delete the current emotion
+//   H  give it hiccups                  G  make it full (again: not)
+//   U  make it unwell (again: well)     S  put it to sleep (again: wake)
+//   C  roll the labelled chance         O  report a drama occurrence
 //   Esc ends the demo
-// A watch window lists the emotions. With "--script" the fixed script runs
-// the same actions by itself.
+// The character blinks; under the bars three brains (centering, sine,
+// square) are drawn as traces. A watch window lists the emotions, a second
+// one the sounds the baby asked for, the named chances and the drama
+// urgencies, once a second. With "--script" the fixed script runs the same
+// actions by itself.
 //
 //   CharacterDemo [milliseconds] [--script]
 //
@@ -47,6 +53,12 @@ public:
         case 'F': scene.ForgetOtherBaby(); break;
         case 'E': scene.AddEmotion(); break;
         case 'Q': scene.DeleteCurrentEmotion(); break;
+        case 'H': scene.StartHiccups(); break;
+        case 'G': scene.ToggleFull(); break;
+        case 'U': scene.ToggleUnwell(); break;
+        case 'S': scene.ToggleAsleep(); break;
+        case 'C': scene.RollChance(); break;
+        case 'O': scene.ReportOccurrence(); break;
         default: break;
         }
         return false;

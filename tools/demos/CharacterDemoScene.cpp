@@ -13,6 +13,8 @@
 #include "Characters/EmotionManager.h"
 #include "Characters/Personality.h"
 #include "Characters/SBehaviorRegistry.h"
+#include "Characters/StochasticsManager.h"
+#include "Characters/XBrain.h"
 #include "DemoCharacter.h"
 #include "DemoCharacterRoom.h"
 #include "DemoWorld.h"
@@ -61,6 +63,41 @@ constexpr int cCharacterDemoBarLeft = CharacterDemoScene::cBarLeft;
 constexpr int cCharacterDemoBarTop = CharacterDemoScene::cBarTop;
 constexpr int cCharacterDemoBarRow = CharacterDemoScene::cBarRow;
 constexpr int cCharacterDemoBarHeight = CharacterDemoScene::cBarHeight;
+constexpr int cCharacterDemoTrace = cFirstRampIndex + cShadesPerRamp * 8 + 2;
+constexpr int cCharacterDemoTraceScale = cFirstRampIndex + cShadesPerRamp * 20 + 4;
+
+// The holder of the character's mind: a baby of the character's identity,
+// asleep when the demo says so.
+class CharacterDemoBaby : public BabySprite {
+public:
+    explicit CharacterDemoBaby(const bool& asleep) : m_AsleepFlag(asleep) {}
+    bool AreWeAsleep() override { return m_AsleepFlag; }
+    void UseChances(StochasticsManager* chances) { m_Stochastics = chances; }
+
+private:
+    const bool& m_AsleepFlag;
+};
+
+const char* CharacterDemoSoundName(BabySoundType sound)
+{
+    switch (sound) {
+    case eBabySound_Burp: return "burp";
+    case eBabySound_EyesClosed: return "eyes closed";
+    case eBabySound_Hiccup: return "hiccup";
+    case eBabySound_EyesClosedLong: return "eyes closed, long";
+    }
+    return "?";
+}
+
+// Sets one of the baby's biorhythms to `on` unless it is there already,
+// else to `off`.
+void CharacterDemoToggleBiorhythm(BabySprite& baby, BabyBiorhythm which, int on, int off)
+{
+    zqvector<XBrain>& brains = baby.GetBiorhythms();
+    const int i = static_cast<int>(which);
+    if (i < brains.GetSize())
+        brains[i].SetVal(brains[i].GetVal() == on ? off : on);
+}
 
 std::string CharacterDemoReadFile(const std::string& path)
 {
@@ -108,7 +145,12 @@ CharacterDemoScene::CharacterDemoScene(const std::string& mindFolder, bool scrip
     // session identifier, so the character itself is "self" to it), its
     // attitudes from the genome listing and its memory from the matrix
     // listing, both through the record tools.
-    m_MindHolder = std::make_unique<BabySprite>();
+    auto holder = std::make_unique<CharacterDemoBaby>(m_Asleep);
+    m_Chances = std::make_unique<StochasticsManager>();
+    m_Chances->InitStochasticsManager();
+    holder->UseChances(m_Chances.get());
+    m_MindHolder = std::move(holder);
+    m_MindHolder->InitDramaManager();
     m_MindHolder->GetLoadInfo().itsClassID = m_Character->GetSessionID();
     FuzloInfo& record = *m_MindHolder->GetFuzloInfo();
     std::string section, sprite, goal, matrix, error;
@@ -126,6 +168,29 @@ CharacterDemoScene::CharacterDemoScene(const std::string& mindFolder, bool scrip
     m_Character->SetEmotionWatchWindow(m_Watch.get());
     m_Emotions = std::make_unique<EmotionManager>();
     m_Emotions->InitEmotions(m_Character);
+    m_ChanceWatch = std::make_unique<WatchWindow>();
+    m_ChanceWatch->InitWatchWindow(2, 40);
+
+    // The traced brains: a centering one from 0 to 50 a step a second, a
+    // sine wave of 4 seconds and a square wave of 3 seconds, high 30
+    // percent of it.
+    m_TraceBrains.resize(cTraceCount);
+    m_TraceBrains[0].InitBrain(eBrainCentering, 0);
+    m_TraceBrains[0].SetCenterVal(50);
+    m_TraceBrains[0].SetCenteringRate(1);
+    m_TraceBrains[0].SetVal(0);
+    m_TraceBrains[1].InitBrain(eBrainSine, 1);
+    m_TraceBrains[1].SetPeriodicity(4);
+    m_TraceBrains[1].SetPeriodicityWeight(50);
+    m_TraceBrains[1].SetVal(50);
+    m_TraceBrains[2].InitBrain(eBrainSquare, 2);
+    m_TraceBrains[2].SetPeriodicity(3);
+    m_TraceBrains[2].SetPeriodicityWeight(30);
+
+    // The holder's eyes start as the figure's.
+    m_MindHolder->InitBlinking();
+    m_MindHolder->GetNextBallState().m_LeftEyelidHeight = m_Character->GetNextBallState().m_LeftEyelidHeight;
+    m_MindHolder->GetNextBallState().m_RightEyelidHeight = m_Character->GetNextBallState().m_RightEyelidHeight;
 
     m_Pointer = XPoint(cCharacterDemoToyX[0], cCharacterDemoToyY - 10);
     Vertex4List::ForgetRaggedShifts();
@@ -141,6 +206,8 @@ CharacterDemoScene::~CharacterDemoScene()
     g_Oberon.KillOberon();
     DownloadInfo::GetToyInfo().RemoveAll();
     m_MindHolder.reset();
+    m_Chances.reset();
+    m_ChanceWatch.reset();
     m_Watch.reset();
     SBehaviorRegistry::Finalize();
     if (g_Stage == m_Stage.get())
@@ -214,9 +281,114 @@ CharacterDemoScene::Bar CharacterDemoScene::GetBar(int toy) const
     return bar;
 }
 
+void CharacterDemoScene::StartHiccups()
+{
+    m_MindHolder->m_internals.m_hiccuping = true;
+}
+
+void CharacterDemoScene::ToggleFull()
+{
+    CharacterDemoToggleBiorhythm(*m_MindHolder, BabyBiorhythm::Fullness, 100, 50);
+}
+
+void CharacterDemoScene::ToggleUnwell()
+{
+    CharacterDemoToggleBiorhythm(*m_MindHolder, BabyBiorhythm::Sickness, 100, 0);
+}
+
+void CharacterDemoScene::ToggleAsleep()
+{
+    m_Asleep = !m_Asleep;
+}
+
+bool CharacterDemoScene::RollChance()
+{
+    const bool hit = m_MindHolder->percentChance(cChanceDefault, cChanceLabel);
+    ++m_Rolls;
+    m_Hits += hit ? 1 : 0;
+    return hit;
+}
+
+void CharacterDemoScene::ReportOccurrence()
+{
+    m_MindHolder->GetDramaManager().SetJustOccured(static_cast<DramaVariableIndex>(cReportedDrama));
+}
+
+XBrain& CharacterDemoScene::TraceBrain(int i)
+{
+    return m_TraceBrains[static_cast<size_t>(i)];
+}
+
+int CharacterDemoScene::ShownEyelid() const
+{
+    return m_Character->GetNextBallState().m_LeftEyelidHeight;
+}
+
+void CharacterDemoScene::StepBody()
+{
+    if (m_Scripted) {
+        int action = 0;
+        while (action < static_cast<int>(std::size(cBodyScriptFrames)) && cBodyScriptFrames[action] != m_Frame)
+            ++action;
+        switch (action) {
+        case 0: ToggleUnwell(); break;
+        case 1: StartHiccups(); break;
+        case 2: RollChance(); break;
+        case 3: ReportOccurrence(); break;
+        case 4: ToggleFull(); break;
+        case 5: ToggleAsleep(); break;
+        default: break;
+        }
+    }
+    // The holder blinks; the figure shows its eyelids.
+    m_MindHolder->HandleBlinkingHiccupingBurping();
+    const BallState& eyes = m_MindHolder->GetNextBallState();
+    BallState& shown = m_Character->GetNextBallState();
+    shown.m_LeftEyelidHeight = eyes.m_LeftEyelidHeight;
+    shown.m_RightEyelidHeight = eyes.m_RightEyelidHeight;
+    for (int i = 0; i < cTraceCount; ++i) {
+        m_TraceBrains[static_cast<size_t>(i)].Update();
+        std::vector<int>& trace = m_Traces[i];
+        if (static_cast<int>(trace.size()) == cTraceLength)
+            trace.erase(trace.begin());
+        trace.push_back(m_TraceBrains[static_cast<size_t>(i)].GetVal());
+    }
+    if ((m_Frame - 1) % CharacterSprite::cFramesPerSecond == 0)
+        WriteChanceLines();
+}
+
+void CharacterDemoScene::WriteChanceLines()
+{
+    static constexpr int cShownSounds = 4;
+    const std::vector<BabyVocalizationRequest>& sounds = m_MindHolder->GetVocalizationRequests();
+    int line = 0;
+    m_ChanceWatch->SetLine(line++, "SOUNDS (%d)%s%s", static_cast<int>(sounds.size()),
+        m_MindHolder->m_internals.m_hiccuping ? " hiccuping" : "", m_Asleep ? " asleep" : "");
+    for (int i = 0; i < cShownSounds; ++i) {
+        const int at = static_cast<int>(sounds.size()) - 1 - i;
+        if (at >= 0)
+            m_ChanceWatch->SetLine(line++, "  %s, drama %d", CharacterDemoSoundName(sounds[static_cast<size_t>(at)].sound),
+                static_cast<int>(sounds[static_cast<size_t>(at)].drama));
+        else
+            m_ChanceWatch->SetLine(line++, "%s", "");
+    }
+    m_ChanceWatch->SetLine(line++, "CHANCES (%d rolled, %d hit)", m_Rolls, m_Hits);
+    zqvector<char*> labels;
+    const int count = m_Chances->GetAllLabelStrings(labels);
+    for (int i = 0; i < count; ++i)
+        m_ChanceWatch->SetLine(line++, "  %s %d", labels[i], m_Chances->GetLabelValue(labels[i]));
+    m_ChanceWatch->SetLine(line++, "%s", "DRAMA urgencies");
+    DramaManager& drama = m_MindHolder->GetDramaManager();
+    std::string urgencies;
+    for (int i = 0; i < drama.GetN(); ++i)
+        urgencies += " " + std::to_string(drama.GetUrgencyOfOccuring(static_cast<DramaVariableIndex>(i)));
+    m_ChanceWatch->SetLine(line++, " %s", urgencies.c_str());
+}
+
 void CharacterDemoScene::Step()
 {
     ++m_Frame;
+    StepBody();
     if (m_Scripted) {
         int action = 0;
         while (action < static_cast<int>(std::size(cScriptFrames)) && cScriptFrames[action] != m_Frame)
@@ -261,13 +433,31 @@ void CharacterDemoScene::DrawBars()
     }
 }
 
+void CharacterDemoScene::DrawTraces()
+{
+    XDrawPort& port = *m_Stage->GetSavePort();
+    const int left = cCharacterDemoBarLeft;
+    for (int i = 0; i < cTraceCount; ++i) {
+        const int top = cTraceTop + i * cTraceRow;
+        const int bottom = top + 100 / 3 + 2;
+        port.XFillRect(XRect(left - 1, top - 1, left + cTraceLength + 1, bottom + 1), cCharacterDemoTraceScale);
+        const std::vector<int>& trace = m_Traces[i];
+        for (size_t x = 0; x < trace.size(); ++x) {
+            const int y = bottom - 1 - trace[x] / 3;
+            port.XFillRect(XRect(left + static_cast<int>(x), y - 1, left + static_cast<int>(x) + 1, y + 1),
+                cCharacterDemoTrace);
+        }
+    }
+}
+
 bool CharacterDemoScene::ShowFrame()
 {
     // The bars go into the stage's saved background (each row's scale
     // covers the last frame's bar), and their strip is marked for the
     // stage to redraw and show with the room.
     DrawBars();
-    m_Stage->SetDirty(
-        XRect(0, 0, cCharacterDemoBarLeft + 220, cCharacterDemoBarTop + cToyCount * cCharacterDemoBarRow), false);
+    DrawTraces();
+    m_Stage->SetDirty(XRect(0, 0, cCharacterDemoBarLeft + cTraceLength + 20, cTraceTop + cTraceCount * cTraceRow),
+        false);
     return demoworld::ShowRoom(*m_Room, *m_Stage);
 }

@@ -10,11 +10,19 @@
 // goal with the toy under the pointer, relax fears, forget the other baby,
 // add and delete emotions) change the bars and the emotion list, which a
 // watch window shows. Without keys a fixed script runs the same actions.
+// The character also lives in time and chance: its mind's holder, a baby
+// of the character's identity, blinks (the figure's eyelids follow it),
+// hiccups, burps and makes closed-eye sounds by its biorhythms, which keys
+// set; three brains (centering, sine, square) are drawn as traces; a second
+// watch window lists the requested sounds, the named chances and the drama
+// urgencies once a second, and keys roll a labelled chance and report an
+// occurrence.
 // The demo program shows it in a window; a test runs it headless.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Foundation/XTRect.h"
 
@@ -25,6 +33,8 @@ class EmotionManager;
 class Filmstrip;
 class Linez;
 class Personality;
+class StochasticsManager;
+class XBrain;
 class ToySprite;
 class WatchWindow;
 class XDrawPort;
@@ -47,6 +57,21 @@ public:
     static constexpr int cBarTop = 14;
     static constexpr int cBarRow = 20;
     static constexpr int cBarHeight = 12;
+    // The frame of each scripted body action, in order: unwell (before the
+    // first blink), hiccups, roll the labelled chance, report an
+    // occurrence, full, asleep.
+    static constexpr int cBodyScriptFrames[] = {1, 5, 50, 55, 85, 105};
+    // The brain traces: one row per brain under the bars, a sample a frame
+    // from the left, a pixel per 3 points.
+    static constexpr int cTraceTop = 80;
+    static constexpr int cTraceRow = 38;
+    static constexpr int cTraceCount = 3;
+    static constexpr int cTraceLength = 200;
+    // The labelled chance a key rolls, its default, and the drama variable
+    // a key reports.
+    static constexpr const char* cChanceLabel = "giggleAtToy";
+    static constexpr int cChanceDefault = 40;
+    static constexpr int cReportedDrama = 2;
 
     // One toy's bar: the inherited part (0..100), the learned part
     // (-100..100) and the attitude (their sum clamped to 0..100).
@@ -86,6 +111,17 @@ public:
     void ForgetOtherBaby();
     void AddEmotion();
     void DeleteCurrentEmotion();
+    // The body's keys: start hiccups, make the baby full or unwell (again:
+    // back to normal), put it to sleep or wake it.
+    void StartHiccups();
+    void ToggleFull();
+    void ToggleUnwell();
+    void ToggleAsleep();
+    // Rolls the labelled chance (registered with its default at the first
+    // roll); the answer is also counted for the watch window.
+    bool RollChance();
+    // Reports an occurrence of the demo's drama variable now.
+    void ReportOccurrence();
 
     Bar GetBar(int toy) const;
     XStage& Stage() { return *m_Stage; }
@@ -96,20 +132,37 @@ public:
     Personality& Mind() { return *m_Personality; }
     EmotionManager& Emotions() { return *m_Emotions; }
     WatchWindow& Watch() { return *m_Watch; }
+    // The window of the sounds, chances and urgencies.
+    WatchWindow& ChanceWatch() { return *m_ChanceWatch; }
+    // The baby the mind lives in, which blinks and asks for sounds.
+    BabySprite& Body() { return *m_MindHolder; }
+    StochasticsManager& Chances() { return *m_Chances; }
+    XBrain& TraceBrain(int i);
+    // The eyelid the figure shows (0 open, 100 closed).
+    int ShownEyelid() const;
+    int ChanceRolls() const { return m_Rolls; }
+    int ChanceHits() const { return m_Hits; }
     int Frame() const { return m_Frame; }
     bool Done() const { return m_Frame >= cScriptEnd; }
 
 private:
     void DrawBars();
+    void DrawTraces();
+    void StepBody();
+    void WriteChanceLines();
 
     std::unique_ptr<XDrawPort> m_Screen;
     std::unique_ptr<XStage> m_Stage;
     std::unique_ptr<Filmstrip> m_Background;
     std::unique_ptr<Linez> m_Figure;
+    std::unique_ptr<StochasticsManager> m_Chances; // the holder's table
     std::unique_ptr<BabySprite> m_MindHolder; // holds the record the mind lives in
     std::unique_ptr<Personality> m_Personality;
     std::unique_ptr<EmotionManager> m_Emotions;
     std::unique_ptr<WatchWindow> m_Watch;
+    std::unique_ptr<WatchWindow> m_ChanceWatch;
+    std::vector<XBrain> m_TraceBrains;
+    std::vector<int> m_Traces[cTraceCount]; // the last cTraceLength values
     Area* m_Room = nullptr;
     DemoCharacter* m_Character = nullptr; // the world's
     ToySprite* m_Toys[cToyCount] = {};     // the world's
@@ -117,4 +170,7 @@ private:
     bool m_Scripted = false;
     int m_Frame = 0;
     int m_NextEmotion = 0;
+    bool m_Asleep = false;
+    int m_Rolls = 0;
+    int m_Hits = 0;
 };

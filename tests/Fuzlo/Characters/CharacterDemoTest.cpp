@@ -1,8 +1,11 @@
 // The character demo run with the headless backend on the starter content
 // and the mind's own listings: the bars follow the scripted reward,
 // discipline and relaxation, forgetting the other baby hands its cells to
-// the empty identifier, the watch window lists the emotions, and a fixed run
-// draws the same 8-bit frames every time.
+// the empty identifier, the watch window lists the emotions, the body's
+// script makes the baby hiccup, sound unwell and fall asleep while its
+// brains trace their kinds and the second watch window lists the sounds,
+// chances and urgencies, and a fixed run draws the same 8-bit frames every
+// time (the clock stepped 33 ms a frame from 0).
 
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +17,9 @@
 #include "Characters/EmotionManager.h"
 #include "Characters/Personality.h"
 #include "CharacterRoomTest.h"
+#include "Baby/BabySprite.h"
+#include "Characters/StochasticsManager.h"
+#include "Characters/XBrain.h"
 #include "Engine/Graphics/DrawPortTestSupport.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/XStage.h"
@@ -37,12 +43,21 @@ protected:
 
     static std::string Line(CharacterDemoScene& scene, int line) { return WatchLine(scene, line); }
 
+    static std::string ChanceLine(CharacterDemoScene& scene, int line)
+    {
+        return plat::GetDialogItemText(scene.ChanceWatch().m_hWnd, WatchWindow::cFirstLineItem + line);
+    }
+
+    static constexpr uint32_t cMsPerFrame = 33;
+
     // Runs the script to its end; the checksums after the first reward and
     // at the end.
-    static std::vector<uint32_t> Run(CharacterDemoScene& scene)
+    std::vector<uint32_t> Run(CharacterDemoScene& scene)
     {
         std::vector<uint32_t> sums;
+        backend->SetMilliseconds(0);
         while (!scene.Done()) {
+            backend->AdvanceMilliseconds(cMsPerFrame);
             scene.Step();
             EXPECT_TRUE(scene.ShowFrame());
             if (scene.Frame() == CharacterDemoScene::cScriptFrames[0] + 1)
@@ -97,6 +112,66 @@ TEST_F(CharacterDemoTest, BarsAndEmotionsFollowTheScript)
         const int y = CharacterDemoScene::cBarTop + toy * CharacterDemoScene::cBarRow + 1 + port.GetOrigin().y;
         EXPECT_EQ(testsupport::PortPixel(port, x, y), CharacterDemoScene::InheritedColour()) << toy;
     }
+}
+
+TEST_F(CharacterDemoTest, TheBodyBlinksHiccupsAndTracesItsBrains)
+{
+    CharacterDemoScene scene(CUBBIT_CONTENT_DIR "/minds", true);
+    backend->SetMilliseconds(0);
+    const int openEyelid = scene.ShownEyelid();
+    ASSERT_NE(openEyelid, 100);
+    bool seenClosed = false;
+    bool seenOpen = false;
+    int low[CharacterDemoScene::cTraceCount] = {100, 100, 100};
+    int high[CharacterDemoScene::cTraceCount] = {0, 0, 0};
+    bool squareOnlyEnds = true;
+    while (!scene.Done()) {
+        backend->AdvanceMilliseconds(cMsPerFrame);
+        scene.Step();
+        ASSERT_TRUE(scene.ShowFrame());
+        seenClosed |= scene.ShownEyelid() == 100;
+        seenOpen |= scene.ShownEyelid() == openEyelid;
+        for (int i = 0; i < CharacterDemoScene::cTraceCount; ++i) {
+            low[i] = std::min(low[i], scene.TraceBrain(i).GetVal());
+            high[i] = std::max(high[i], scene.TraceBrain(i).GetVal());
+        }
+        const int square = scene.TraceBrain(2).GetVal();
+        squareOnlyEnds &= square == 0 || square == 100;
+    }
+    EXPECT_TRUE(seenClosed);
+    EXPECT_TRUE(seenOpen);
+
+    // Unwell from the first frame: a closed-eye sound at every closing
+    // while awake; hiccups from frame 5 at every opening until the first
+    // asleep one.
+    int hiccups = 0;
+    int closedEyes = 0;
+    for (const BabyVocalizationRequest& request : scene.Body().GetVocalizationRequests()) {
+        EXPECT_EQ(request.drama, 1);
+        hiccups += request.sound == eBabySound_Hiccup ? 1 : 0;
+        closedEyes += request.sound == eBabySound_EyesClosed || request.sound == eBabySound_EyesClosedLong ? 1 : 0;
+    }
+    EXPECT_GE(hiccups, 1);
+    EXPECT_GE(closedEyes, 1);
+    EXPECT_EQ(ChanceLine(scene, 0).rfind("SOUNDS (", 0), 0u) << ChanceLine(scene, 0);
+
+    // 3960 ms are 232 game ticks: the centering brain stepped at its first
+    // update and at ticks 61, 121 and 181; the sine wave of 4 s swept
+    // nearly all its range; the square wave took only its two values.
+    EXPECT_EQ(scene.TraceBrain(0).GetVal(), 4);
+    EXPECT_LE(low[1], 5);
+    EXPECT_GE(high[1], 95);
+    EXPECT_TRUE(squareOnlyEnds);
+    EXPECT_EQ(low[2], 0);
+    EXPECT_EQ(high[2], 100);
+
+    // The labelled chance registered with its default at its one roll; the
+    // reported variable (2, at most one wanted a minute) is not urgent, the
+    // others never occurred and are fully urgent.
+    EXPECT_EQ(scene.ChanceRolls(), 1);
+    EXPECT_EQ(scene.Chances().GetLabelValue(CharacterDemoScene::cChanceLabel), CharacterDemoScene::cChanceDefault);
+    EXPECT_EQ(ChanceLine(scene, 6), std::string("  ") + CharacterDemoScene::cChanceLabel + " 40");
+    EXPECT_EQ(ChanceLine(scene, 8), "  100 100 0 100 100 100 100 100 100");
 }
 
 TEST_F(CharacterDemoTest, AFixedRunDrawsTheSameFrames)
