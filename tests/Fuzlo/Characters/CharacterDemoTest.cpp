@@ -36,6 +36,7 @@ protected:
     {
         DrawPortTest::SetUp();
         plat::SetWallClockForTesting(1'766'000'000);
+        backend->SetMilliseconds(0);
         SetUpCharacterRoom("character", cCharacterDemoWidth, cCharacterDemoHeight);
     }
 
@@ -183,6 +184,7 @@ TEST_F(CharacterDemoTest, AFixedRunDrawsTheSameFrames)
     }
     XLibraryList::s_FreeDLLs();
     plat::SetWallClockForTesting(1'766'000'000);
+    backend->SetMilliseconds(0); // the sine brain is phased when the scene is made
     CharacterDemoScene again(CUBBIT_CONTENT_DIR "/minds", true);
     EXPECT_EQ(Run(again), first);
     ASSERT_EQ(first.size(), 2u);
