@@ -63,8 +63,8 @@ constexpr int cCharacterDemoBarLeft = CharacterDemoScene::cBarLeft;
 constexpr int cCharacterDemoBarTop = CharacterDemoScene::cBarTop;
 constexpr int cCharacterDemoBarRow = CharacterDemoScene::cBarRow;
 constexpr int cCharacterDemoBarHeight = CharacterDemoScene::cBarHeight;
-constexpr int cCharacterDemoTrace = cFirstRampIndex + cShadesPerRamp * 8 + 2;
-constexpr int cCharacterDemoTraceScale = cFirstRampIndex + cShadesPerRamp * 20 + 4;
+constexpr int cCharacterDemoTrace = cFirstRampIndex + cShadesPerRamp * 12 + 5;
+constexpr int cCharacterDemoTraceScale = cFirstRampIndex + cShadesPerRamp * 0 + 2;
 
 // The holder of the character's mind: a baby of the character's identity,
 // asleep when the demo says so.

@@ -64,7 +64,7 @@ public:
     // The brain traces: one row per brain under the bars, a sample a frame
     // from the left, a pixel per 3 points.
     static constexpr int cTraceTop = 80;
-    static constexpr int cTraceRow = 38;
+    static constexpr int cTraceRow = 40;
     static constexpr int cTraceCount = 3;
     static constexpr int cTraceLength = 200;
     // The labelled chance a key rolls, its default, and the drama variable
