@@ -114,6 +114,18 @@ AreaLocationData Placement(XRect rect, uint8_t minimized = 0, uint8_t maximized 
     return location;
 }
 
+// The host's direct contents, in list order (the empty slots that deleted
+// objects leave until the next frame skipped).
+std::vector<ZuraSprite*> ContentsOf(const Host& host)
+{
+    const zqvector<ZuraSprite*>& contents = host.GetHostContents();
+    std::vector<ZuraSprite*> out;
+    for (int32_t i = 0; i < contents.GetSize(); ++i)
+        if (contents[i] != nullptr)
+            out.push_back(contents[i]);
+    return out;
+}
+
 bool Inside(const XRect& r, const XRect& work)
 {
     return r.left >= work.left && r.right <= work.right && r.top >= work.top && r.bottom <= work.bottom &&
@@ -442,21 +454,21 @@ TEST_F(RoomsTest, HolesAndDirtFollowTheGroundAndAHoleIsDugAgainAtTheNextStart)
     // they were, by the room itself (the dirt is not kept).
     const auto holeCentres = [room] {
         std::vector<XPoint> centres;
-        for (ZuraSprite* zura : room->GetHostContents())
+        for (ZuraSprite* zura : ContentsOf(*room))
             if (dynamic_cast<Sprite_Hole*>(zura) != nullptr)
-                centres.push_back(Centre(zura->GetDrawRect()));
+                centres.push_back(xrect::Centre(zura->GetDrawRect()));
         return centres;
     };
     const std::vector<XPoint> dug = holeCentres();
     ASSERT_EQ(dug.size(), 3u);
     room->save_contained_sprites(true);
-    for (ZuraSprite* zura : room->GetHostContents())
+    for (ZuraSprite* zura : ContentsOf(*room))
         zura->SetShouldIBeDeleted(true);
-    g_FuzloApp.DoDrawFrame();
-    ASSERT_TRUE(room->GetHostContents().empty());
+    g_Oberon.FixShouldIBeDeleted();
+    ASSERT_TRUE(ContentsOf(*room).empty());
     room->load_contained_sprites();
     EXPECT_EQ(holeCentres(), dug);
-    for (ZuraSprite* zura : room->GetHostContents()) {
+    for (ZuraSprite* zura : ContentsOf(*room)) {
         EXPECT_STREQ(zura->GetSName(), "Hole");
         EXPECT_EQ(zura->GetAdjValue(eAdjVoda), 31);
     }
@@ -543,7 +555,7 @@ TEST_F(RoomsTest, ButterfliesArriveThroughAWideWindowUpToTheirCount)
     room->GetWindowFrames().SetSize(1);
     const auto butterflies = [room] {
         std::vector<ToySprite*> found;
-        for (ZuraSprite* zura : room->GetHostContents())
+        for (ZuraSprite* zura : ContentsOf(*room))
             if (zura->GetAdjValue(eAdjVoda) == DownloadArea::cButterflyKind)
                 found.push_back(dynamic_cast<ToySprite*>(zura));
         return found;
