@@ -237,6 +237,10 @@ protected:
     // false when it is not there or never frames a window.
     bool StartWindowManager()
     {
+        // The window manager makes and destroys windows of its own while
+        // the tests look through the tree: a window gone between two
+        // requests is no fault (the requests answer failure).
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         m_Wm = fork();
         if (m_Wm == 0) {
             const int devnull = open("/dev/null", O_WRONLY);
@@ -465,16 +469,20 @@ TEST_F(PlayerTest, UnderAWindowManagerTheMovedWindowComesBackWhereItWasLeft)
     };
     Start({}, 0);
     ASSERT_TRUE(WaitFor(shown, 30000)) << "the window never showed";
-    // The player drags it somewhere else.
+    // The player sizes it to fit the screen and drags it elsewhere (a
+    // window partly off the screen would be brought back at the next start).
     const int startX = x;
     const int startY = y;
-    XMoveWindow(m_X, ShellWindow(), 37, 29);
+    XMoveResizeWindow(m_X, ShellWindow(), 37, 29, 820, 620);
     XSync(m_X, False);
-    ASSERT_TRUE(WaitFor([&] { return shown() && (x != startX || y != startY); }, 10000)) << "the window never moved";
+    ASSERT_TRUE(WaitFor([&] { return shown() && (x != startX || y != startY) && w == 820; }, 10000))
+        << "the window never moved";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(shown());
     const int leftX = x;
     const int leftY = y;
+    const int leftW = w;
+    const int leftH = h;
     CloseShellWindow();
     ASSERT_EQ(WaitForExit(30000), 0);
 
@@ -489,6 +497,8 @@ TEST_F(PlayerTest, UnderAWindowManagerTheMovedWindowComesBackWhereItWasLeft)
         ASSERT_TRUE(shown());
         EXPECT_EQ(x, leftX);
         EXPECT_EQ(y, leftY);
+        EXPECT_EQ(w, leftW);
+        EXPECT_EQ(h, leftH);
         CloseShellWindow();
         ASSERT_EQ(WaitForExit(30000), 0);
     }
