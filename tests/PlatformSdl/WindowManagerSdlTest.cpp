@@ -217,6 +217,34 @@ TEST_F(WindowManagerSdlTest, FramedWindowAtTheTopKeepsItsTitleBarOnTheScreen)
     EXPECT_GT(extents[2], 0u) << "a title bar";
 }
 
+// The desktop frames a window only once it is first shown, and puts the
+// frame where the window was asked to go: the client area must still land
+// at the place asked for, or each start that restores a saved place would
+// move the window down and right by the frame's size.
+TEST_F(WindowManagerSdlTest, FramedWindowShownForTheFirstTimeLandsWhereItWasPlaced)
+{
+    WindowHandle w = MakeWindow("placed", ws::OverlappedWindow, 200, 150, 375, 300);
+    const Window x = ShowFramed(w, "placed");
+    ASSERT_NE(x, 0u);
+    Rect r;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    EXPECT_TRUE(PumpUntil([&] {
+        return GetWindowScreenRect(w, r) && ScreenGeometry(x, left, top, width, height) && left == 200 &&
+               top == 150 && r.left == 200 && r.top == 150;
+    })) << r.left << "," << r.top << " on the screen " << left << "," << top;
+    // And it stays there: nothing reports a move of the desktop's later.
+    PumpUntil([] { return false; }, 300);
+    ASSERT_TRUE(GetWindowScreenRect(w, r));
+    ASSERT_TRUE(ScreenGeometry(x, left, top, width, height));
+    EXPECT_EQ(r.left, 200);
+    EXPECT_EQ(r.top, 150);
+    EXPECT_EQ(left, 200);
+    EXPECT_EQ(top, 150);
+}
+
 TEST_F(WindowManagerSdlTest, FullScreenCoversTheWholeScreen)
 {
     MenuHandle bar = CreateMenuBar();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -61,6 +63,7 @@ protected:
     void TearDown() override
     {
         Stop();
+        StopWindowManager();
         if (m_X != nullptr)
             XCloseDisplay(m_X);
         if (!HasFailure() && !m_Root.empty())
@@ -230,7 +233,65 @@ protected:
         XFlush(m_X);
     }
 
+    // Starts openbox on the display, as a desktop has a window manager;
+    // false when it is not there or never frames a window.
+    bool StartWindowManager()
+    {
+        // The window manager makes and destroys windows of its own while
+        // the tests look through the tree: a window gone between two
+        // requests is no fault (the requests answer failure).
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        m_Wm = fork();
+        if (m_Wm == 0) {
+            const int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        if (m_Wm <= 0)
+            return false;
+        // Up once it frames a window of ours; one mapped while it starts
+        // may be dropped, so the probe is mapped again until it is framed.
+        const Window probe = XCreateSimpleWindow(m_X, DefaultRootWindow(m_X), 0, 0, 10, 10, 0, 0, 0);
+        const Atom extents = XInternAtom(m_X, "_NET_FRAME_EXTENTS", False);
+        int tries = 0;
+        const bool up = WaitFor([&] {
+            if (waitpid(m_Wm, nullptr, WNOHANG) == m_Wm) {
+                m_Wm = 0;
+                return true;
+            }
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0;
+            unsigned long after = 0;
+            unsigned char* data = nullptr;
+            const bool framed = XGetWindowProperty(m_X, probe, extents, 0, 4, False, XA_CARDINAL, &type, &format,
+                                                   &count, &after, &data) == Success && count == 4;
+            if (data != nullptr)
+                XFree(data);
+            if (!framed && tries++ % 20 == 0) {
+                XMapWindow(m_X, probe);
+                XSync(m_X, False);
+            }
+            return framed;
+        }, 20000) && m_Wm > 0;
+        XDestroyWindow(m_X, probe);
+        XSync(m_X, False);
+        return up;
+    }
+
+    void StopWindowManager()
+    {
+        if (m_Wm > 0) {
+            kill(m_Wm, SIGTERM);
+            waitpid(m_Wm, nullptr, 0);
+            m_Wm = 0;
+        }
+    }
+
     Display* m_X = nullptr;
+    pid_t m_Wm = 0;
     fs::path m_Root;
     pid_t m_Child = 0;
     Clock::time_point m_Started;
@@ -388,5 +449,57 @@ TEST_F(PlayerTest, TheButtonBarAndTheBannerStripShowInTheWindowOnEveryStart)
         EXPECT_TRUE(shown) << "no bar or strip in the window's lower quarter (" << colours.size() << " colours)";
         CloseShellWindow();
         EXPECT_EQ(WaitForExit(30000), 0);
+    }
+}
+
+// Under a window manager: the window the player moved opens where it was
+// left at the next start, and at the one after (the desktop's frame never
+// shifts it).
+TEST_F(PlayerTest, UnderAWindowManagerTheMovedWindowComesBackWhereItWasLeft)
+{
+    if (!StartWindowManager())
+        GTEST_SKIP() << "no openbox";
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    const auto shown = [&] {
+        Window shell = ShellWindow();
+        return shell != 0 && Geometry(shell, x, y, w, h) && w > 100;
+    };
+    Start({}, 0);
+    ASSERT_TRUE(WaitFor(shown, 30000)) << "the window never showed";
+    // The player sizes it to fit the screen and drags it elsewhere (a
+    // window partly off the screen would be brought back at the next start).
+    const int startX = x;
+    const int startY = y;
+    XMoveResizeWindow(m_X, ShellWindow(), 37, 29, 820, 620);
+    XSync(m_X, False);
+    ASSERT_TRUE(WaitFor([&] { return shown() && (x != startX || y != startY) && w == 820; }, 10000))
+        << "the window never moved";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(shown());
+    const int leftX = x;
+    const int leftY = y;
+    const int leftW = w;
+    const int leftH = h;
+    CloseShellWindow();
+    ASSERT_EQ(WaitForExit(30000), 0);
+
+    for (const char* start : {"the next start", "the one after"}) {
+        SCOPED_TRACE(start);
+        Start({}, 0);
+        ASSERT_TRUE(WaitFor(shown, 30000)) << "the window never showed";
+        // Settled where it was left (a moment for the desktop to frame it).
+        EXPECT_TRUE(WaitFor([&] { return shown() && x == leftX && y == leftY; }, 5000))
+            << "at " << x << "," << y << ", left at " << leftX << "," << leftY;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(shown());
+        EXPECT_EQ(x, leftX);
+        EXPECT_EQ(y, leftY);
+        EXPECT_EQ(w, leftW);
+        EXPECT_EQ(h, leftH);
+        CloseShellWindow();
+        ASSERT_EQ(WaitForExit(30000), 0);
     }
 }

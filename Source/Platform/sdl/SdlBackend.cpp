@@ -157,6 +157,17 @@ Point SdlBackend::KeepFrameOnScreen(SDL_Window* window, int32_t x, int32_t y)
     return Point{std::max(x, display.workLeft + left), std::max(y, display.workTop + top)};
 }
 
+// Whether the desktop has told SDL the size of the window's frame yet (SDL
+// answers zeros until it has).
+bool SdlBackend::FrameKnown(SDL_Window* window, int& top, int& left)
+{
+    int bottom = 0;
+    int right = 0;
+    top = 0;
+    left = 0;
+    return SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 && (top > 0 || left > 0);
+}
+
 void SdlBackend::CloseNativeWindow(WindowHandle handle)
 {
     auto it = m_Windows.find(handle);
@@ -174,6 +185,15 @@ namespace {
 // At most this many changes of ours are waited for at once; older ones
 // are taken as never reported.
 constexpr size_t kPendingChanges = 8;
+
+// A rectangle moved so that its top left corner is at (x, y), its size kept.
+void MoveSdlRectTo(Rect& rect, int32_t x, int32_t y)
+{
+    rect.right += x - rect.left;
+    rect.bottom += y - rect.top;
+    rect.left = x;
+    rect.top = y;
+}
 
 void ExpectChange(std::deque<std::pair<int32_t, int32_t>>& pending, int32_t a, int32_t b)
 {
@@ -199,6 +219,34 @@ bool SdlBackend::OwnChange(std::deque<std::pair<int32_t, int32_t>>& pending, int
     }
     pending.clear();
     return false;
+}
+
+// A framed window shown for the first time is framed by the desktop with
+// the frame at the place asked for, which puts the client area that much
+// lower and further right. The first report of the desktop's after the
+// frame is known that says exactly this is answered by moving the client
+// area to where the program last put it (SDL now allows for the frame; the
+// program may have moved it again meanwhile, which makes the report a stale
+// one); the report is then not the desktop's move. True when it was handled
+// so.
+bool SdlBackend::PlaceInsideNewFrame(WindowHandle handle, Native& native, int32_t x, int32_t y)
+{
+    int top = 0;
+    int left = 0;
+    if (!FrameKnown(native.window, top, left))
+        return false;
+    native.placeWhenFramed = false;
+    const Point asked = native.framedPlace;
+    if (int64_t(x) != int64_t(asked.x) + left || int64_t(y) != int64_t(asked.y) + top)
+        return false;
+    const Point place = KeepFrameOnScreen(native.window, native.shown.rect.left, native.shown.rect.top);
+    const bool kept = place.x == native.shown.rect.left && place.y == native.shown.rect.top;
+    ExpectChange(native.pendingMoves, place.x, place.y);
+    SDL_SetWindowPosition(native.window, place.x, place.y);
+    if (!kept)
+        m_PlaceReports.push_back({handle, place});
+    MoveSdlRectTo(native.shown.rect, place.x, place.y);
+    return true;
 }
 
 void SdlBackend::SyncNativeWindow(WindowHandle handle)
@@ -252,6 +300,12 @@ void SdlBackend::SyncNativeWindow(WindowHandle handle)
             m_PlaceReports.push_back({handle, place});
     }
     const bool becameVisible = facts.visible && !shown.visible;
+    int frameTop = 0;
+    int frameLeft = 0;
+    if (becameVisible && facts.framed && !embedded && !FrameKnown(window, frameTop, frameLeft)) {
+        native->placeWhenFramed = true;
+        native->framedPlace = place;
+    }
     if (facts.visible != shown.visible) {
         // SDL shows a window where it last saw it on the screen; inside a
         // foreign window that is always the top left corner.
@@ -274,10 +328,7 @@ void SdlBackend::SyncNativeWindow(WindowHandle handle)
     if (!embedded)
         native->wantMinimized = facts.minimized;
     shown = facts;
-    shown.rect.right += place.x - facts.rect.left;
-    shown.rect.bottom += place.y - facts.rect.top;
-    shown.rect.left = place.x;
-    shown.rect.top = place.y;
+    MoveSdlRectTo(shown.rect, place.x, place.y);
     // A new or resized window shows everything the layer has drawn.
     if (facts.visible && (becameVisible || resized))
         NativeWindowExposed(handle);
@@ -725,11 +776,9 @@ void SdlBackend::Translate(const SDL_Event& e)
         case SDL_WINDOWEVENT_MOVED:
             // SDL reports an embedded window's place on the screen; in the
             // foreign window it stays where it is.
-            if (native->foreign == 0 && !OwnChange(native->pendingMoves, e.window.data1, e.window.data2)) {
-                native->shown.rect.right += e.window.data1 - native->shown.rect.left;
-                native->shown.rect.bottom += e.window.data2 - native->shown.rect.top;
-                native->shown.rect.left = e.window.data1;
-                native->shown.rect.top = e.window.data2;
+            if (native->foreign == 0 && !OwnChange(native->pendingMoves, e.window.data1, e.window.data2) &&
+                !(native->placeWhenFramed && PlaceInsideNewFrame(handle, *native, e.window.data1, e.window.data2))) {
+                MoveSdlRectTo(native->shown.rect, e.window.data1, e.window.data2);
                 NativeWindowMoved(handle, e.window.data1, e.window.data2);
             }
             return;

@@ -79,6 +79,11 @@ private:
         // told or reported.
         bool wantMinimized = false;
         bool nativeMinimized = false;
+        // A framed window shown before the desktop ever framed it: the
+        // desktop puts its frame, not its client area, at the place asked
+        // for, so the client area is put back there once the frame is known.
+        bool placeWhenFramed = false;
+        Point framedPlace;
         // The window surface last handed out for direct writes, and the
         // serial it was given (DirectClientPixels).
         SDL_Surface* directSurface = nullptr;
@@ -101,6 +106,8 @@ private:
     void WatchForeignWindows();
     void ApplySizeLimits(WindowHandle handle, SDL_Window* window, bool sizable);
     Point KeepFrameOnScreen(SDL_Window* window, int32_t x, int32_t y);
+    static bool FrameKnown(SDL_Window* window, int& top, int& left);
+    bool PlaceInsideNewFrame(WindowHandle handle, Native& native, int32_t x, int32_t y);
     void ApplyPendingStates();
     bool AnyEmbedded() const;
 

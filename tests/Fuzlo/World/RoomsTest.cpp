@@ -8,6 +8,7 @@
 #include <climits>
 #include <memory>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "Shell/ShellRequest.h"
 #include "Items/Sprite_Hole.h"
 #include "Objects/SessionID.h"
+#include "Objects/ToySprite.h"
 #include "Platform/Widgets/Dialog.h"
 #include "Platform/WindowSystem/WindowMessages.h"
 #include "Platform/WindowSystem/WindowState.h"
@@ -110,6 +112,18 @@ AreaLocationData Placement(XRect rect, uint8_t minimized = 0, uint8_t maximized 
     location.minimized = minimized;
     location.maximized = maximized;
     return location;
+}
+
+// The host's direct contents, in list order (the empty slots that deleted
+// objects leave until the next frame skipped).
+std::vector<ZuraSprite*> ContentsOf(const Host& host)
+{
+    const zqvector<ZuraSprite*>& contents = host.GetHostContents();
+    std::vector<ZuraSprite*> out;
+    for (int32_t i = 0; i < contents.GetSize(); ++i)
+        if (contents[i] != nullptr)
+            out.push_back(contents[i]);
+    return out;
 }
 
 bool Inside(const XRect& r, const XRect& work)
@@ -435,6 +449,29 @@ TEST_F(RoomsTest, HolesAndDirtFollowTheGroundAndAHoleIsDugAgainAtTheNextStart)
         EXPECT_EQ(dirt->GetAdjValue(eAdjVoda), 22);
         EXPECT_EQ(dirt->GetInHost(), room);
     }
+
+    // The room is saved; at the next start its holes are dug again where
+    // they were, by the room itself (the dirt is not kept).
+    const auto holeCentres = [room] {
+        std::vector<XPoint> centres;
+        for (ZuraSprite* zura : ContentsOf(*room))
+            if (dynamic_cast<Sprite_Hole*>(zura) != nullptr)
+                centres.push_back(xrect::Centre(zura->GetDrawRect()));
+        return centres;
+    };
+    const std::vector<XPoint> dug = holeCentres();
+    ASSERT_EQ(dug.size(), 3u);
+    room->save_contained_sprites(true);
+    for (ZuraSprite* zura : ContentsOf(*room))
+        zura->SetShouldIBeDeleted(true);
+    g_Oberon.FixShouldIBeDeleted();
+    ASSERT_TRUE(ContentsOf(*room).empty());
+    room->load_contained_sprites();
+    EXPECT_EQ(holeCentres(), dug);
+    for (ZuraSprite* zura : ContentsOf(*room)) {
+        EXPECT_STREQ(zura->GetSName(), "Hole");
+        EXPECT_EQ(zura->GetAdjValue(eAdjVoda), 31);
+    }
 }
 
 TEST_F(RoomsTest, FootstepsComeFromTheirEntriesAndASecondFootHalfTheTime)
@@ -501,6 +538,52 @@ TEST_F(RoomsTest, ButterfliesComeOnlyOutdoorsOrThroughAWideWindowAndNotWithoutTh
     room->SetButterflyTimer(14 * 100);
     room->RunUpdate();
     EXPECT_EQ(room->GetButterflyTimer(), 14 * 100);
+}
+
+// A butterfly module installed: the fixture "Flowers.toy", whose item 1 is
+// a toy of item type 5.
+TEST_F(RoomsTest, ButterfliesArriveThroughAWideWindowUpToTheirCount)
+{
+    const std::filesystem::path voda = m_Sandbox.Program() / "Resource" / "Voda";
+    std::filesystem::create_directories(voda);
+    std::filesystem::copy_file(std::filesystem::path(CUBBIT_FIXTURE_MODULE_DIR) / "objects" / "Flowers.toy",
+                               voda / "Flowers.toy", std::filesystem::copy_options::overwrite_existing);
+    UseProgramFolder();
+    DownloadInfo::LoadAll();
+    auto* room = Register(new DownloadArea, "Meadow Test");
+    Go("Meadow Test");
+    room->GetWindowFrames().SetSize(1);
+    const auto butterflies = [room] {
+        std::vector<ToySprite*> found;
+        for (ZuraSprite* zura : ContentsOf(*room))
+            if (zura->GetAdjValue(eAdjVoda) == DownloadArea::cButterflyKind)
+                found.push_back(dynamic_cast<ToySprite*>(zura));
+        return found;
+    };
+    // Runs the room's checks over many frames, the timer always passed.
+    const auto runChecks = [room](int checks) {
+        for (int i = 1; i <= checks; ++i) {
+            g_ShlGlobals->m_frameTick = 14 * i;
+            room->SetButterflyTimer(0);
+            room->RunUpdate();
+        }
+    };
+    plat::SeedRandom(11);
+    // A window one pixel too narrow lets none in.
+    g_ShlGlobals->SetShlRect(XRect(0, 0, DownloadArea::cButterflyMinWidth - 1, 700));
+    runChecks(2000);
+    EXPECT_TRUE(butterflies().empty());
+    // A wide one lets them in, two or three at most at a time.
+    g_ShlGlobals->SetShlRect(XRect(0, 0, DownloadArea::cButterflyMinWidth, 700));
+    runChecks(2000);
+    const std::vector<ToySprite*> arrived = butterflies();
+    EXPECT_GE(arrived.size(), 2u);
+    EXPECT_LE(arrived.size(), 3u);
+    for (ToySprite* butterfly : arrived) {
+        ASSERT_NE(butterfly, nullptr) << "only a toy is let in";
+        EXPECT_EQ(butterfly->GetInHost(), room);
+    }
+    DownloadInfo::GetToyInfo().RemoveAll();
 }
 
 TEST_F(RoomsTest, RoomsShareOnePlacementWhichOnlyTheFirstRoomDestroyedSaves)
