@@ -41,10 +41,13 @@ public:
 
     XDrawPort* Screen() { return m_screen.get(); }
 
+    // Made once and never destroyed, like the stage benchmark's world: the
+    // benchmarks after this one replace the globals and the backend its
+    // window and screen port belong to.
     static GraphicsWorld& Get()
     {
-        static GraphicsWorld s_World;
-        return s_World;
+        static GraphicsWorld* s_World = new GraphicsWorld;
+        return *s_World;
     }
 
 private:

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Audio/AudioDevice.h"
 #include "Platform/Audio/MusicPerformance.h"
 #include "Platform/Backend.h"
 #include "Platform/headless/HeadlessBackend.h"
@@ -26,6 +27,25 @@
 namespace {
 
 constexpr uint32_t kRate = 22050;
+
+// The headless device, open for the length of a benchmark and closed after
+// it (after the performance has left the mix: the performance is declared
+// later, so it closes down first).
+class MusicDevice {
+public:
+    MusicDevice() = default;
+    MusicDevice(const MusicDevice&) = delete;
+    MusicDevice& operator=(const MusicDevice&) = delete;
+    ~MusicDevice()
+    {
+        if (m_Device != nullptr)
+            m_Device->Close();
+    }
+    bool Open() { return !plat::Failed(plat::AudioDevice::Open(&m_Device)); }
+
+private:
+    plat::AudioDevice* m_Device = nullptr;
+};
 
 std::vector<uint8_t> Waltz()
 {
@@ -43,6 +63,14 @@ void BM_MusicSecondThroughTheMixer(benchmark::State& state)
 {
     plat::HeadlessBackend& backend = plat::InstallHeadlessBackend();
     backend.Audio().SetRate(kRate);
+    // The benchmark opens the device the performance joins, and closes it
+    // when done: a performance that finds no device opens one and leaves it
+    // open, and the sound benchmarks after this one open their own.
+    MusicDevice device;
+    if (!device.Open()) {
+        state.SkipWithError("no sound device");
+        return;
+    }
     plat::MusicLoader loader;
     std::unique_ptr<plat::MusicSong> song = loader.LoadMemory(Waltz(), "waltz");
     plat::MusicPerformance performance;

@@ -64,10 +64,14 @@ public:
         g_ShlGlobals->SetShlRect(XRect(0, 0, cStageWidth, cStageHeight));
     }
 
+    // Made once and never destroyed: by the end of the run, benchmarks after
+    // this one have replaced the globals and the backend that its window and
+    // screen port belong to, and destroying them then at exit would touch
+    // what is gone.
     static StageWorld& Get()
     {
-        static StageWorld s_World;
-        return s_World;
+        static StageWorld* s_World = new StageWorld;
+        return *s_World;
     }
 
 private:

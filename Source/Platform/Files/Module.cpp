@@ -82,7 +82,7 @@ const ResourcePack& ProgramPack(ModuleTable& t)
 {
     if (!t.programPackRead) {
         t.programPackRead = true;
-        std::vector<uint8_t> bytes;
+        PackBytes bytes;
         std::string error;
         if (ReadPackFromFile("/proc/self/exe", bytes, error) == PackFile::Found)
             t.programPack.Parse(std::move(bytes), error);
@@ -142,7 +142,7 @@ ModuleHandle Load(std::string_view gamePath, Kind kind)
     // The pack is read and checked before any code of the module runs, so a
     // damaged module is refused without being started.
     auto module = std::make_unique<LoadedModule>();
-    std::vector<uint8_t> bytes;
+    PackBytes bytes;
     std::string error;
     switch (ReadPackFromFile(path, bytes, error)) {
     case PackFile::Failed:

@@ -114,7 +114,12 @@ void ResourcePack::Clear()
     m_Entries.clear();
 }
 
-bool ResourcePack::Parse(std::vector<uint8_t> bytes, std::string& error)
+bool ResourcePack::Parse(const std::vector<uint8_t>& bytes, std::string& error)
+{
+    return Parse(PackBytes(bytes.begin(), bytes.end()), error);
+}
+
+bool ResourcePack::Parse(PackBytes bytes, std::string& error)
 {
     Clear();
     const size_t size = bytes.size();
@@ -360,7 +365,12 @@ PackFile InspectTrailer(FILE* f, uint64_t& fileSize, uint32_t& packOffset, uint3
 
 } // namespace
 
-PackFile ReadPackFromFile(const std::string& path, std::vector<uint8_t>& pack, std::string& error)
+namespace {
+
+// Reads the pack into either kind of byte vector: PackBytes grows without
+// clearing, so each byte is written once, by the read.
+template <class Bytes>
+PackFile ReadPackInto(const std::string& path, Bytes& pack, std::string& error)
 {
     pack.clear();
     FilePtr f(std::fopen(path.c_str(), "rb"));
@@ -373,7 +383,13 @@ PackFile ReadPackFromFile(const std::string& path, std::vector<uint8_t>& pack, s
     PackFile state = InspectTrailer(f.get(), fileSize, offset, size, error);
     if (state != PackFile::Found)
         return state;
-    std::vector<uint8_t> bytes(size);
+    Bytes bytes;
+    try {
+        bytes.resize(size);
+    } catch (const std::bad_alloc&) {
+        error = "resource pack is too large to read into memory";
+        return PackFile::Failed;
+    }
     if (fseeko(f.get(), static_cast<off_t>(offset), SEEK_SET) != 0 ||
         (size > 0 && std::fread(bytes.data(), 1, size, f.get()) != size)) {
         error = "resource pack is truncated (the file ended early)";
@@ -381,6 +397,18 @@ PackFile ReadPackFromFile(const std::string& path, std::vector<uint8_t>& pack, s
     }
     pack = std::move(bytes);
     return PackFile::Found;
+}
+
+} // namespace
+
+PackFile ReadPackFromFile(const std::string& path, PackBytes& pack, std::string& error)
+{
+    return ReadPackInto(path, pack, error);
+}
+
+PackFile ReadPackFromFile(const std::string& path, std::vector<uint8_t>& pack, std::string& error)
+{
+    return ReadPackInto(path, pack, error);
 }
 
 bool AttachPackToFile(const std::string& path, const std::vector<uint8_t>& pack, std::string& error)

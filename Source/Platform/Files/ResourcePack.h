@@ -57,6 +57,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -91,12 +93,51 @@ struct ResourceObject {
     uint32_t size = 0;
 };
 
+// An allocator of bytes that are not cleared: a pack read from a file
+// overwrites every byte, and clearing megabytes first (the program's
+// operator new clears what it hands out) only costs time at start-up.
+template <class T>
+struct UnclearedAllocator {
+    using value_type = T;
+    UnclearedAllocator() = default;
+    template <class U>
+    UnclearedAllocator(const UnclearedAllocator<U>&) noexcept {}
+    T* allocate(size_t n)
+    {
+        if (n > SIZE_MAX / sizeof(T))
+            throw std::bad_alloc();
+        void* block = std::malloc(n * sizeof(T));
+        if (block == nullptr)
+            throw std::bad_alloc();
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* block, size_t) noexcept { std::free(block); }
+    // Growing without a value leaves the bytes as they are.
+    template <class U>
+    void construct(U* at) noexcept
+    {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args)
+    {
+        ::new (static_cast<void*>(at)) U(static_cast<Args&&>(args)...);
+    }
+    template <class U>
+    bool operator==(const UnclearedAllocator<U>&) const noexcept { return true; }
+};
+
+// The bytes of a pack as the reader holds them.
+using PackBytes = std::vector<uint8_t, UnclearedAllocator<uint8_t>>;
+
 // A validated pack in memory.
 class ResourcePack {
 public:
     // Validates the bytes and takes them. On failure the pack stays empty and
     // `error` says what is wrong.
-    bool Parse(std::vector<uint8_t> bytes, std::string& error);
+    bool Parse(PackBytes bytes, std::string& error);
+    // The same for bytes made in memory (by the writer, for one): copied.
+    bool Parse(const std::vector<uint8_t>& bytes, std::string& error);
     void Clear();
 
     // Texts are compared without regard to ASCII case.
@@ -108,7 +149,7 @@ public:
     const std::vector<ResourceObject>& Entries() const { return m_Entries; }
 
 private:
-    std::vector<uint8_t> m_Bytes;
+    PackBytes m_Bytes;
     std::vector<ResourceObject> m_Entries;
 };
 
@@ -139,7 +180,9 @@ enum class PackFile { Found, Absent, Failed };
 
 // Reads the pack stored in a module file. Absent: the file has no trailer
 // (pack left empty). Failed: the file cannot be read or its trailer does not
-// fit the file (`error` says why). The bytes are not validated here.
+// fit the file (`error` says why; a pack too large for memory is Failed
+// too). The bytes are not validated here.
+PackFile ReadPackFromFile(const std::string& path, PackBytes& pack, std::string& error);
 PackFile ReadPackFromFile(const std::string& path, std::vector<uint8_t>& pack, std::string& error);
 
 // Stores a pack at the end of a module file, replacing the pack already

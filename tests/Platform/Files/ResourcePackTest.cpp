@@ -233,6 +233,19 @@ TEST_F(PackFileTest, AttachingAgainReplacesThePackInsteadOfStacking)
     EXPECT_EQ(pack, small.Build());
 }
 
+TEST_F(PackFileTest, APackReadWithoutClearingHoldsExactlyTheFilesBytes)
+{
+    Write(B("\x7f" "ELF pretend code"));
+    std::string error;
+    ASSERT_TRUE(plat::AttachPackToFile(file, SamplePack(), error)) << error;
+    plat::PackBytes bytes;
+    ASSERT_EQ(plat::ReadPackFromFile(file, bytes, error), plat::PackFile::Found) << error;
+    const Bytes expected = SamplePack();
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), expected.begin(), expected.end()));
+    plat::ResourcePack pack;
+    EXPECT_TRUE(pack.Parse(std::move(bytes), error)) << error;
+}
+
 TEST_F(PackFileTest, ADamagedTrailerIsRefusedAndLeftAlone)
 {
     struct Case {
