@@ -473,10 +473,16 @@ TEST_F(PlayerTest, UnderAWindowManagerTheMovedWindowComesBackWhereItWasLeft)
     // window partly off the screen would be brought back at the next start).
     const int startX = x;
     const int startY = y;
-    XMoveResizeWindow(m_X, ShellWindow(), 37, 29, 820, 620);
-    XSync(m_X, False);
-    ASSERT_TRUE(WaitFor([&] { return shown() && (x != startX || y != startY) && w == 820; }, 10000))
-        << "the window never moved";
+    // (Asked again until it holds: a start still under way on a busy
+    // machine may place the window once more after it first shows.)
+    ASSERT_TRUE(WaitFor([&] {
+        if (shown() && (x != startX || y != startY) && w == 820)
+            return true;
+        XMoveResizeWindow(m_X, ShellWindow(), 37, 29, 820, 620);
+        XSync(m_X, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return false;
+    }, 30000)) << "the window never moved";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(shown());
     const int leftX = x;
