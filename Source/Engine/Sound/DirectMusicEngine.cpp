@@ -89,9 +89,10 @@ int32_t DirectMusicEngine::initialize_synthesizer()
 {
     m_SynthesizerDue = false;
     int32_t result = m_pPerformance->Init();
-    // Reading the SoundFont was about a third of the program's start: here
-    // its file is only looked for (a missing one is told at once); it is
-    // read when the first song plays.
+    // Loading the synthesizer library and reading the SoundFont were a large
+    // part of the program's start: here the SoundFont's file is only looked
+    // for (a missing one is told at once); both are done when the first
+    // song plays.
     if (result >= 0)
         result = m_pPerformance->CheckSoundFont(plat::MusicSoundFontPath());
     if (result < 0) {

@@ -75,8 +75,9 @@ public:
 
 protected:
     int32_t initialize_synthesizer();
-    // The second half of the start, run by the first song played: reads the
-    // SoundFont and joins the mix. A failure is told as at the start.
+    // The second half of the start, run by the first song played: loads the
+    // synthesizer library, makes the synthesizer, reads the SoundFont and
+    // joins the mix. A failure is told as at the start.
     int32_t start_synthesizer();
 
 private:
@@ -89,6 +90,6 @@ private:
     double m_Volume = 50.0;
     double m_SavedVolume = 50.0;
     double m_TempoPercent = 50.0;
-    // The synthesizer started, its SoundFont still to be read.
+    // The start went through, the synthesizer still to be made.
     bool m_SynthesizerDue = false;
 };

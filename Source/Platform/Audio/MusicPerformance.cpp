@@ -1,5 +1,6 @@
 #include "Platform/Audio/MusicPerformance.h"
 
+#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <algorithm>
@@ -7,16 +8,58 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <list>
 #include <mutex>
+#include <type_traits>
 
 #include "Platform/Files/Paths.h"
 
+// The library whose header this is built against (2.x keeps one ABI).
+static_assert(FLUIDSYNTH_VERSION_MAJOR == 2, "FluidSynth 2 is loaded by the name of its ABI");
+
 namespace plat {
+
+// The synthesizer's functions, taken from the library when the first song
+// needs them: the library and the thirty-odd libraries it pulls in are not
+// loaded at the program's start. The types come from the header, so a call
+// through the table is checked as a direct call would be.
+#define CUBBIT_FLUID_FUNCTIONS(X)                                                                                      \
+    X(fluid_set_log_function)                                                                                          \
+    X(new_fluid_settings)                                                                                              \
+    X(delete_fluid_settings)                                                                                           \
+    X(fluid_settings_setnum)                                                                                           \
+    X(fluid_settings_setint)                                                                                           \
+    X(fluid_settings_setstr)                                                                                           \
+    X(new_fluid_synth)                                                                                                 \
+    X(delete_fluid_synth)                                                                                              \
+    X(fluid_synth_sfload)                                                                                              \
+    X(fluid_synth_all_notes_off)                                                                                       \
+    X(fluid_synth_all_sounds_off)                                                                                      \
+    X(fluid_synth_system_reset)                                                                                        \
+    X(fluid_synth_write_float)                                                                                         \
+    X(new_fluid_player)                                                                                                \
+    X(delete_fluid_player)                                                                                             \
+    X(fluid_player_add_mem)                                                                                            \
+    X(fluid_player_play)                                                                                               \
+    X(fluid_player_stop)                                                                                               \
+    X(fluid_player_seek)                                                                                               \
+    X(fluid_player_set_loop)                                                                                           \
+    X(fluid_player_set_tempo)                                                                                          \
+    X(fluid_player_get_status)                                                                                         \
+    X(fluid_player_get_current_tick)                                                                                   \
+    X(fluid_player_get_midi_tempo)
+
+struct FluidSynthLibrary {
+#define CUBBIT_FLUID_POINTER(name) decltype(&::name) name = nullptr;
+    CUBBIT_FLUID_FUNCTIONS(CUBBIT_FLUID_POINTER)
+#undef CUBBIT_FLUID_POINTER
+};
 
 namespace {
 
 std::atomic<MusicLogSink> g_LogSink{nullptr};
 std::string g_SoundFontOverride;
+std::string g_SynthLibraryOverride;
 
 void Log(const std::string& text)
 {
@@ -31,15 +74,47 @@ void FluidLog(int level, const char* message, void*)
     Log(std::string("FluidSynth ") + name + ": " + (message != nullptr ? message : ""));
 }
 
-// FluidSynth prints to the standard error unless told otherwise; its texts
-// go to our log, once set for the process.
-void RouteFluidLog()
+constexpr const char* kFluidSynthLibraryName = "libfluidsynth.so.3";
+
+// The library of that name, loaded once and kept for the process (a
+// synthesizer made through it may live until the program ends), or null
+// with the reason in the log. A name that failed is tried again at the next
+// ask. FluidSynth prints to the standard error unless told otherwise: its
+// texts go to our log from the load on.
+const FluidSynthLibrary* LoadFluidSynthLibrary(const std::string& name)
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level)
-            fluid_set_log_function(level, FluidLog, nullptr);
-    });
+    static std::mutex mutex;
+    static std::list<std::pair<std::string, FluidSynthLibrary>> loaded;
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const auto& [loadedName, library] : loaded)
+        if (loadedName == name)
+            return &library;
+    void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* why = dlerror();
+        Log("music: the synthesizer library " + name + " cannot be loaded: " + (why != nullptr ? why : ""));
+        return nullptr;
+    }
+    FluidSynthLibrary library;
+    bool complete = true;
+    auto resolve = [&](auto& function, const char* symbol) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, symbol));
+        if (function == nullptr) {
+            Log("music: the synthesizer library " + name + " has no " + symbol);
+            complete = false;
+        }
+    };
+#define CUBBIT_FLUID_RESOLVE(name) resolve(library.name, #name);
+    CUBBIT_FLUID_FUNCTIONS(CUBBIT_FLUID_RESOLVE)
+#undef CUBBIT_FLUID_RESOLVE
+    if (!complete) {
+        dlclose(handle);
+        return nullptr;
+    }
+    for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level)
+        library.fluid_set_log_function(level, FluidLog, nullptr);
+    loaded.emplace_back(name, library);
+    return &loaded.back().second;
 }
 
 // FluidSynth's loop count: how many times the song plays (-1: for ever).
@@ -75,6 +150,11 @@ const std::string& MusicSoundFontPath()
 void SetMusicSoundFontPathForTesting(std::string path)
 {
     g_SoundFontOverride = std::move(path);
+}
+
+void SetMusicSynthLibraryForTesting(std::string name)
+{
+    g_SynthLibraryOverride = std::move(name);
 }
 
 // --- Songs ---
@@ -165,9 +245,8 @@ MusicPerformance::~MusicPerformance()
 
 int32_t MusicPerformance::Init()
 {
-    if (m_Synth != nullptr)
+    if (m_Initialised)
         return kMusicOk;
-    RouteFluidLog();
     AudioDevice* device = AudioDevice::Current();
     if (device == nullptr) {
         std::string why;
@@ -180,27 +259,40 @@ int32_t MusicPerformance::Init()
         }
     }
     m_Rate = device->MixRate();
-    m_Settings = new_fluid_settings();
+    m_Rendered = 0;
+    m_Initialised = true;
+    return kMusicOk;
+}
+
+int32_t MusicPerformance::MakeSynth()
+{
+    if (m_Synth != nullptr)
+        return kMusicOk;
+    if (!m_Initialised)
+        return kMusicNoMasterClock;
+    m_Fluid = LoadFluidSynthLibrary(g_SynthLibraryOverride.empty() ? kFluidSynthLibraryName : g_SynthLibraryOverride);
+    if (m_Fluid == nullptr)
+        return kMusicSynthFailed;
+    m_Settings = m_Fluid->new_fluid_settings();
     if (m_Settings == nullptr)
         return kMusicSynthFailed;
-    fluid_settings_setnum(m_Settings, "synth.sample-rate", double(m_Rate));
-    fluid_settings_setint(m_Settings, "synth.threadsafe-api", 1);
-    fluid_settings_setint(m_Settings, "synth.cpu-cores", 1);
-    fluid_settings_setstr(m_Settings, "player.timing-source", "sample");
-    fluid_settings_setint(m_Settings, "player.reset-synth", 1);
-    m_Synth = new_fluid_synth(m_Settings);
+    m_Fluid->fluid_settings_setnum(m_Settings, "synth.sample-rate", double(m_Rate));
+    m_Fluid->fluid_settings_setint(m_Settings, "synth.threadsafe-api", 1);
+    m_Fluid->fluid_settings_setint(m_Settings, "synth.cpu-cores", 1);
+    m_Fluid->fluid_settings_setstr(m_Settings, "player.timing-source", "sample");
+    m_Fluid->fluid_settings_setint(m_Settings, "player.reset-synth", 1);
+    m_Synth = m_Fluid->new_fluid_synth(m_Settings);
     if (m_Synth == nullptr) {
-        delete_fluid_settings(m_Settings);
+        m_Fluid->delete_fluid_settings(m_Settings);
         m_Settings = nullptr;
         return kMusicSynthFailed;
     }
-    m_Rendered = 0;
     return kMusicOk;
 }
 
 int32_t MusicPerformance::CheckSoundFont(const std::string& path) const
 {
-    if (m_Synth == nullptr)
+    if (!m_Initialised)
         return kMusicNoMasterClock;
     // FluidSynth would also look the name up on its own search path: only
     // a readable file of this name counts.
@@ -217,7 +309,9 @@ int32_t MusicPerformance::LoadSoundFont(const std::string& path)
 {
     if (const int32_t checked = CheckSoundFont(path); checked != kMusicOk)
         return checked;
-    if (fluid_synth_sfload(m_Synth, path.c_str(), 1) == FLUID_FAILED) {
+    if (const int32_t made = MakeSynth(); made != kMusicOk)
+        return made;
+    if (m_Fluid->fluid_synth_sfload(m_Synth, path.c_str(), 1) == FLUID_FAILED) {
         Log("music: the SoundFont " + path + " cannot be read");
         return kMusicNoSoundFont;
     }
@@ -226,8 +320,8 @@ int32_t MusicPerformance::LoadSoundFont(const std::string& path)
 
 int32_t MusicPerformance::AddToMixer()
 {
-    if (m_Synth == nullptr)
-        return kMusicNoMasterClock;
+    if (const int32_t made = MakeSynth(); made != kMusicOk)
+        return made;
     AudioDevice* device = AudioDevice::Current();
     if (device == nullptr || Failed(device->AddSource(this)))
         return kMusicNoAudioDevice;
@@ -237,6 +331,7 @@ int32_t MusicPerformance::AddToMixer()
 
 void MusicPerformance::CloseDown()
 {
+    m_Initialised = false;
     if (m_Synth == nullptr)
         return;
     Stop();
@@ -247,12 +342,12 @@ void MusicPerformance::CloseDown()
     }
     // Out of the mix: nothing else touches the player or the synthesizer.
     if (m_Player != nullptr) {
-        delete_fluid_player(m_Player);
+        m_Fluid->delete_fluid_player(m_Player);
         m_Player = nullptr;
     }
-    delete_fluid_synth(m_Synth);
+    m_Fluid->delete_fluid_synth(m_Synth);
     m_Synth = nullptr;
-    delete_fluid_settings(m_Settings);
+    m_Fluid->delete_fluid_settings(m_Settings);
     m_Settings = nullptr;
     m_Pending.clear();
     m_PendingSerial = 0;
@@ -270,13 +365,13 @@ int32_t MusicPerformance::Play(const MusicSong& song)
     m_PendingTick = std::min<uint64_t>(song.StartTick(), song.Info().lengthTicks);
     m_PendingDivision = song.Info().division;
     m_FramesToPending = 0;
-    if (m_Player != nullptr && fluid_player_get_status(m_Player) == FLUID_PLAYER_PLAYING) {
+    if (m_Player != nullptr && m_Fluid->fluid_player_get_status(m_Player) == FLUID_PLAYER_PLAYING) {
         // The next beat of the song that plays: whole quarter notes of its
         // ticks, at its tempo (microseconds a quarter, the factor in it).
-        const int tick = fluid_player_get_current_tick(m_Player);
+        const int tick = m_Fluid->fluid_player_get_current_tick(m_Player);
         const int perQuarter = std::max(1, m_PlayingDivision);
         const int toBeat = (perQuarter - tick % perQuarter) % perQuarter;
-        const double usPerQuarter = std::max(1, fluid_player_get_midi_tempo(m_Player));
+        const double usPerQuarter = std::max(1, m_Fluid->fluid_player_get_midi_tempo(m_Player));
         m_FramesToPending = uint64_t(double(toBeat) / perQuarter * usPerQuarter * 1e-6 * m_Rate);
     }
     if (m_FramesToPending == 0 || !m_InMix)
@@ -289,31 +384,31 @@ void MusicPerformance::StartPending()
     if (m_PendingSerial == 0)
         return;
     if (m_Player != nullptr) {
-        fluid_player_stop(m_Player);
-        delete_fluid_player(m_Player);
+        m_Fluid->fluid_player_stop(m_Player);
+        m_Fluid->delete_fluid_player(m_Player);
         m_Player = nullptr;
-        fluid_synth_all_notes_off(m_Synth, -1);
+        m_Fluid->fluid_synth_all_notes_off(m_Synth, -1);
     }
     m_PlayingSerial = 0;
     // A song starting within a stop's fade keeps its channels' settings.
     m_FadeFramesLeft = 0;
     const uint64_t serial = m_PendingSerial;
     m_PendingSerial = 0;
-    m_Player = new_fluid_player(m_Synth);
-    if (m_Player == nullptr || fluid_player_add_mem(m_Player, m_Pending.data(), m_Pending.size()) != FLUID_OK) {
+    m_Player = m_Fluid->new_fluid_player(m_Synth);
+    if (m_Player == nullptr || m_Fluid->fluid_player_add_mem(m_Player, m_Pending.data(), m_Pending.size()) != FLUID_OK) {
         Log("music: the synthesizer refused the song");
         m_Pending.clear();
         return;
     }
     m_Pending.clear();
-    fluid_player_set_loop(m_Player, m_PendingLoops);
-    fluid_player_set_tempo(m_Player, FLUID_PLAYER_TEMPO_INTERNAL, m_Tempo);
-    if (fluid_player_play(m_Player) != FLUID_OK) {
+    m_Fluid->fluid_player_set_loop(m_Player, m_PendingLoops);
+    m_Fluid->fluid_player_set_tempo(m_Player, FLUID_PLAYER_TEMPO_INTERNAL, m_Tempo);
+    if (m_Fluid->fluid_player_play(m_Player) != FLUID_OK) {
         Log("music: the synthesizer did not start the song");
         return;
     }
     if (m_PendingTick != 0)
-        fluid_player_seek(m_Player, int(m_PendingTick));
+        m_Fluid->fluid_player_seek(m_Player, int(m_PendingTick));
     m_PlayingSerial = serial;
     m_PlayingDivision = m_PendingDivision;
 }
@@ -327,13 +422,13 @@ void MusicPerformance::Stop()
     m_PendingSerial = 0;
     m_PlayingSerial = 0;
     if (m_Player != nullptr)
-        fluid_player_stop(m_Player);
+        m_Fluid->fluid_player_stop(m_Player);
     // Every voice ends now, and the reverb and chorus forget their tails.
     // The voices still fade for a few milliseconds (no click) and feed the
     // reverb as they do: the effects are reset again once the fade has been
     // rendered, or the reverb gives the fade back a tenth of a second later.
-    fluid_synth_all_sounds_off(m_Synth, -1);
-    fluid_synth_system_reset(m_Synth);
+    m_Fluid->fluid_synth_all_sounds_off(m_Synth, -1);
+    m_Fluid->fluid_synth_system_reset(m_Synth);
     m_FadeFramesLeft = std::max<uint32_t>(1, m_Rate / 50);
 }
 
@@ -345,7 +440,7 @@ bool MusicPerformance::IsPlaying(const MusicSong& song) const
     if (m_PendingSerial == song.Serial())
         return true;
     return m_Player != nullptr && m_PlayingSerial == song.Serial() &&
-           fluid_player_get_status(m_Player) == FLUID_PLAYER_PLAYING;
+           m_Fluid->fluid_player_get_status(m_Player) == FLUID_PLAYER_PLAYING;
 }
 
 int32_t MusicPerformance::SetTempoFactor(double factor)
@@ -355,7 +450,7 @@ int32_t MusicPerformance::SetTempoFactor(double factor)
     auto lock = AudioDevice::LockMixer();
     m_Tempo = factor;
     if (m_Player != nullptr)
-        fluid_player_set_tempo(m_Player, FLUID_PLAYER_TEMPO_INTERNAL, factor);
+        m_Fluid->fluid_player_set_tempo(m_Player, FLUID_PLAYER_TEMPO_INTERNAL, factor);
     return kMusicOk;
 }
 
@@ -407,12 +502,12 @@ void MusicPerformance::Render(float* mix, uint32_t frames)
     // noise: silence stays exact zeros in the sounds' mix, and the mixer
     // clips once, after everything is summed.
     m_Scratch.resize(size_t(frames) * 2);
-    fluid_synth_write_float(m_Synth, int(frames), m_Scratch.data(), 0, 2, m_Scratch.data(), 1, 2);
+    m_Fluid->fluid_synth_write_float(m_Synth, int(frames), m_Scratch.data(), 0, 2, m_Scratch.data(), 1, 2);
     m_Rendered += frames;
     if (m_FadeFramesLeft > 0) {
         m_FadeFramesLeft = m_FadeFramesLeft > frames ? m_FadeFramesLeft - frames : 0;
         if (m_FadeFramesLeft == 0)
-            fluid_synth_system_reset(m_Synth);
+            m_Fluid->fluid_synth_system_reset(m_Synth);
     }
     const float gain = VolumeGain(m_Volume) * 32768.0f;
     if (gain == 0.0f)
@@ -422,3 +517,5 @@ void MusicPerformance::Render(float* mix, uint32_t frames)
 }
 
 } // namespace plat
+
+#undef CUBBIT_FLUID_FUNCTIONS

@@ -60,6 +60,11 @@ constexpr const char* kDefaultSoundFont = "/usr/share/sounds/sf2/default-GM.sf2"
 const std::string& MusicSoundFontPath();
 // Tests: another SoundFont path (empty: the default again).
 void SetMusicSoundFontPathForTesting(std::string path);
+// Tests: another name of the synthesizer library (empty: the default again).
+void SetMusicSynthLibraryForTesting(std::string name);
+
+// The synthesizer library's functions (loaded when first needed).
+struct FluidSynthLibrary;
 
 class MusicSong {
 public:
@@ -111,14 +116,16 @@ public:
     MusicPerformance(const MusicPerformance&) = delete;
     MusicPerformance& operator=(const MusicPerformance&) = delete;
 
-    // Makes the synthesizer at the rate of the sound device, opening the
-    // device when no one has.
+    // Takes the rate of the sound device, opening the device when no one
+    // has. The synthesizer (and its library) is made when the SoundFont is
+    // loaded or the performance joins the mix, whichever comes first.
     int32_t Init();
     // Whether a readable file of that name is there (not read further).
     int32_t CheckSoundFont(const std::string& path) const;
-    // Loads the SoundFont every program of the songs comes from.
+    // Makes the synthesizer and loads the SoundFont every program of the
+    // songs comes from.
     int32_t LoadSoundFont(const std::string& path);
-    // Joins the device's mix.
+    // Makes the synthesizer and joins the device's mix.
     int32_t AddToMixer();
     // Stops, leaves the mix and frees the synthesizer (Init may run again).
     void CloseDown();
@@ -142,6 +149,8 @@ public:
 
     // Frames rendered since Init (tests).
     uint64_t RenderedFrames() const;
+    // Whether the synthesizer has been made (tests).
+    bool HasSynthesizer() const { return m_Synth != nullptr; }
 
 private:
     void MixInto(float* mix, uint32_t frames, uint32_t rate) override;
@@ -149,7 +158,11 @@ private:
     void Render(float* mix, uint32_t frames);
     // Under the mixer lock: the pending song replaces the player's.
     void StartPending();
+    // Loads the library and makes the synthesizer, once after Init.
+    int32_t MakeSynth();
 
+    bool m_Initialised = false;
+    const FluidSynthLibrary* m_Fluid = nullptr;
     fluid_settings_t* m_Settings = nullptr;
     fluid_synth_t* m_Synth = nullptr;
     fluid_player_t* m_Player = nullptr;

@@ -54,6 +54,7 @@ protected:
             m_Engine->shut_down_music_engine();
         DirectMusicEngine::destruct_direct_music_engine(&m_Engine);
         plat::SetMusicSoundFontPathForTesting("");
+        plat::SetMusicSynthLibraryForTesting("");
         SetDsPrintHookForTesting(nullptr);
         DeleteGlobals();
     }
@@ -272,28 +273,68 @@ TEST_F(DirectMusicEngineTest, AMissingSoundFontGivesWarning96AndSoundsGoOn)
     EXPECT_TRUE(m_Backend->Audio().IsOpen());
 }
 
-TEST_F(DirectMusicEngineTest, TheSoundFontIsReadWhenTheFirstSongPlaysAndADamagedOneIsToldThen)
+TEST_F(DirectMusicEngineTest, ADamagedSoundFontOrAMissingSynthesizerLibraryIsToldWhenTheFirstSongPlays)
 {
-    // A file of the name is there, so the start goes through; what is in it
-    // is read (and found damaged) when the first song plays, once.
+    // The start goes through (a file of the SoundFont's name is there); the
+    // SoundFont is read and the library loaded when the first song plays,
+    // and a failure is told then, once; sounds go on.
     m_Sandbox.Write("damaged.sf2", "RIFF, but not a SoundFont");
-    plat::SetMusicSoundFontPathForTesting((m_Sandbox.Program() / "damaged.sf2").string());
-    CDxSound sounds;
-    ASSERT_TRUE(sounds.Init(nullptr, 2));
-    EXPECT_EQ(m_Engine->initialize_direct_music_engine(""), 0);
+    const std::string damaged = (m_Sandbox.Program() / "damaged.sf2").string();
+    struct Case {
+        const char* what;
+        std::string soundFont;
+        const char* library;
+        int32_t code;
+    } const cases[] = {
+        {"damaged SoundFont", damaged, "", plat::kMusicNoSoundFont},
+        {"missing library", "", "libcubbit-no-such-synthesizer.so.1", plat::kMusicSynthFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t boxes = m_Backend->MessageBoxLog().size();
+        plat::SetMusicSoundFontPathForTesting(c.soundFont);
+        plat::SetMusicSynthLibraryForTesting(c.library);
+        CDxSound sounds;
+        ASSERT_TRUE(sounds.Init(nullptr, 2));
+        EXPECT_EQ(m_Engine->initialize_direct_music_engine(""), 0);
+        EXPECT_EQ(m_Backend->MessageBoxLog().size(), boxes);
+        m_Engine->load_music_file(Songs().c_str(), "chord.mid");
+        m_Engine->play();
+        ASSERT_EQ(m_Backend->MessageBoxLog().size(), boxes + 1);
+        const plat::MessageBoxRecord& box = m_Backend->MessageBoxLog().back();
+        EXPECT_EQ(box.caption, "MIDI System Error");
+        char text[256];
+        DirectMusicEngine::get_direct_x_error_string(c.code, text, sizeof text);
+        EXPECT_EQ(box.text, std::string("Sorry:  The music synthesiser did not initialize properly.  See the help "
+                                        "file troubleshooting section to find out how to fix it. (General Error: ") +
+                                text + ").");
+        // Later songs play silently and tell nothing more.
+        m_Engine->play();
+        EXPECT_EQ(Level(200), 0.0);
+        EXPECT_EQ(m_Backend->MessageBoxLog().size(), boxes + 1);
+        EXPECT_TRUE(m_Backend->Audio().IsOpen());
+        m_Engine->shut_down_music_engine();
+    }
+}
+
+TEST_F(DirectMusicEngineTest, TheSynthesizerIsMadeWhenTheFirstSongPlays)
+{
+    DirectMusicEngine& music = Started();
+    const plat::MusicPerformance& performance = *music.GetPerformanceForTesting();
+    EXPECT_FALSE(performance.HasSynthesizer());
+    music.load_music_file(Songs().c_str(), "chord.mid");
+    EXPECT_FALSE(performance.HasSynthesizer());
+    music.play();
+    EXPECT_TRUE(performance.HasSynthesizer());
+    EXPECT_GT(Level(300), 300.0);
+    // Shut down and started again: made anew at the next first song.
+    music.shut_down_music_engine();
+    DirectMusicEngine& again = Started();
+    EXPECT_FALSE(again.GetPerformanceForTesting()->HasSynthesizer());
+    again.load_music_file(Songs().c_str(), "chord.mid");
+    again.play();
+    EXPECT_GT(Level(300), 300.0);
     EXPECT_TRUE(m_Backend->MessageBoxLog().empty());
-    m_Engine->load_music_file(Songs().c_str(), "chord.mid");
-    m_Engine->play();
-    ASSERT_EQ(m_Backend->MessageBoxLog().size(), 1u);
-    char text[256];
-    DirectMusicEngine::get_direct_x_error_string(plat::kMusicNoSoundFont, text, sizeof text);
-    EXPECT_EQ(m_Backend->MessageBoxLog().back().text,
-              std::string("Sorry:  The music synthesiser did not initialize properly.  See the help file troubleshooting "
-                          "section to find out how to fix it. (General Error: ") + text + ").");
-    // Later songs play silently and tell nothing more.
-    m_Engine->play();
-    EXPECT_EQ(Level(200), 0.0);
-    EXPECT_EQ(m_Backend->MessageBoxLog().size(), 1u);
 }
 
 TEST_F(DirectMusicEngineTest, WithoutASoundDeviceTheMusicAddsNoBoxToTheSoundsNotice)
