@@ -84,7 +84,9 @@ constexpr const char* kFluidSynthLibraryName = "libfluidsynth.so.3";
 const FluidSynthLibrary* LoadFluidSynthLibrary(const std::string& name)
 {
     static std::mutex mutex;
-    static std::list<std::pair<std::string, FluidSynthLibrary>> loaded;
+    // Never destroyed: a performance held by a global may close its
+    // synthesizer after this function's statics would be gone.
+    static auto& loaded = *new std::list<std::pair<std::string, FluidSynthLibrary>>;
     std::lock_guard<std::mutex> lock(mutex);
     for (const auto& [loadedName, library] : loaded)
         if (loadedName == name)

@@ -59,12 +59,18 @@ void Resize(ScreenSurface& s, int32_t width, int32_t height, uint32_t fill)
     height = std::max(0, height);
     if (s.width == width && s.height == height && s.pitch == width)
         return;
-    std::vector<uint32_t> pixels(size_t(width) * size_t(height), fill);
+    // Each new pixel is written once: the kept part of a row copied, the
+    // rest filled (a window's first sizes at the start are large surfaces).
+    std::vector<uint32_t> pixels;
+    pixels.reserve(size_t(width) * size_t(height));
     const int32_t w = std::min(width, s.width);
     const int32_t h = std::min(height, s.height);
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x)
-            pixels[size_t(y) * size_t(width) + size_t(x)] = s.pixels[size_t(y) * size_t(s.pitch) + size_t(x)];
+    for (int32_t y = 0; y < h; ++y) {
+        const uint32_t* row = s.pixels.data() + size_t(y) * size_t(s.pitch);
+        pixels.insert(pixels.end(), row, row + w);
+        pixels.insert(pixels.end(), size_t(width - w), fill);
+    }
+    pixels.resize(size_t(width) * size_t(height), fill);
     s.width = width;
     s.height = height;
     s.pitch = width;

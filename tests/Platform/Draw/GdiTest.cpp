@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "Platform/Draw/Gdi.h"
+#include "Platform/WindowSystem/Window.h"
+#include "Platform/WindowSystem/WindowState.h"
 #include "Platform/headless/HeadlessBackend.h"
 
 using namespace plat;
@@ -920,6 +922,41 @@ protected:
     void SetUp() override { m_Backend = &InstallHeadlessBackend(); }
     HeadlessBackend* m_Backend = nullptr;
 };
+
+TEST_F(GdiScreen, AResizedWindowKeepsThePixelsThatOverlapAndFillsTheRest)
+{
+    WindowHandle w = CreateMainWindow("test", 8, 6);
+    ASSERT_NE(w, nullptr);
+    ScreenSurface* s = WindowSurface(w);
+    ASSERT_NE(s, nullptr);
+    for (size_t i = 0; i < s->pixels.size(); ++i)
+        s->pixels[i] = uint32_t(0x10000 + i);
+    uint32_t fill = 0;   // the class's background, taken from the first new pixel
+    // Wider and taller, narrower and taller, wider and shorter, smaller.
+    const int sizes[][2] = {{13, 9}, {5, 12}, {11, 3}, {2, 2}, {9, 7}};
+    for (const auto& size : sizes) {
+        const ScreenSurface before = *s;
+        Rect place;
+        ASSERT_TRUE(GetWindowScreenRect(w, place));
+        const int chrome = (place.bottom - place.top) - before.height;
+        ASSERT_TRUE(MoveWindowTo(w, place.left, place.top, size[0], size[1] + chrome, true));
+        s = WindowSurface(w);
+        ASSERT_EQ(s->width, size[0]);
+        ASSERT_EQ(s->height, size[1]);
+        ASSERT_EQ(s->pitch, s->width);
+        if (&size == &sizes[0])
+            fill = s->pixels.back();
+        for (int y = 0; y < s->height; ++y)
+            for (int x = 0; x < s->width; ++x) {
+                const uint32_t want = x < before.width && y < before.height
+                                          ? before.pixels[size_t(y) * size_t(before.pitch) + size_t(x)]
+                                          : fill;
+                ASSERT_EQ(s->pixels[size_t(y) * size_t(s->width) + size_t(x)], want)
+                    << size[0] << "x" << size[1] << " at " << x << "," << y;
+            }
+    }
+    DestroyWindowObject(w);
+}
 
 TEST_F(GdiScreen, PortCopiedToTheWindowIsPresentedByRectangle)
 {
