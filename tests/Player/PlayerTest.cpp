@@ -370,7 +370,7 @@ TEST_F(PlayerTest, WithoutASoundDeviceATimedRunShowsThePlayroomAndEndsOnTime)
     }
 }
 
-// Started as the screen saver ("/sx"): a window of its own over the whole
+// Started as the screen saver ("/s00"): a window of its own over the whole
 // screen, ended by a key or by a move of the mouse, with exit code 0.
 TEST_F(PlayerTest, TheScreenSaverCoversTheScreenAndEndsOnAKeyOrAMoveWithExitCodeZero)
 {
@@ -380,7 +380,7 @@ TEST_F(PlayerTest, TheScreenSaverCoversTheScreenAndEndsOnAKeyOrAMoveWithExitCode
         SCOPED_TRACE(end);
         XTestFakeMotionEvent(m_X, DefaultScreen(m_X), 200, 200, 0);
         XFlush(m_X);
-        Start({"/sx"}, 0);
+        Start({"/s00"}, 0);
         int x = 0;
         int y = 0;
         int w = 0;
@@ -573,13 +573,27 @@ TEST_F(PlayerTest, UnderAWindowManagerFullScreenShowsTheDesktopAndEscapeGivesThe
     Start({"/f"}, 0);
     ASSERT_TRUE(WaitFor(fullScreen, 30000)) << "full screen never showed";
     // The desktop behind the sprites: black on the left, white on the right,
-    // in a band the button bar and the banner strip leave alone.
+    // in a band the button bar and the banner strip leave alone (a notice
+    // box or the toy chest may cover part of it).
     std::map<uint32_t, int> left;
     std::map<uint32_t, int> right;
     EXPECT_TRUE(WaitFor([&] {
-        left = ScreenColours(8, screenHeight / 3, screenWidth / 2 - 16, screenHeight / 4, 8);
-        right = ScreenColours(screenWidth / 2 + 8, screenHeight / 3, screenWidth / 2 - 16, screenHeight / 4, 8);
-        return left[0x000000] > 0 && right[0xFFFFFF] > 0 && left[0xFFFFFF] == 0 && right[0x000000] == 0;
+        left = ScreenColours(8, screenHeight / 5, screenWidth / 2 - 16, screenHeight / 2, 8);
+        right = ScreenColours(screenWidth / 2 + 8, screenHeight / 5, screenWidth / 2 - 16, screenHeight / 2, 8);
+        // The commonest colour of each side: dark on the left, light on the
+        // right (the picture goes through the game palette).
+        const auto commonest = [](const std::map<uint32_t, int>& colours) {
+            uint32_t best = 0;
+            int most = -1;
+            for (const auto& [rgb, n] : colours) {
+                if (n > most) {
+                    most = n;
+                    best = rgb;
+                }
+            }
+            return ((best >> 16) & 0xFF) + ((best >> 8) & 0xFF) + (best & 0xFF);
+        };
+        return !left.empty() && !right.empty() && commonest(left) < 150 && commonest(right) > 600;
     }, 20000)) << left.size() << " colours on the left, " << right.size() << " on the right";
     EXPECT_TRUE(WaitFor([&] {
         PressKey(XK_Escape);
