@@ -5,9 +5,17 @@
 // clipped to the dirt, copy the dirt to the screen), close the screen port.
 // Beside it, the limit: a copy of the same dirty rectangles at 32 bits, as
 // much memory as the frame must at least write to the screen.
+//
+// The window modes at full HD (1920 x 1080): the desktop picture taken into
+// the full-screen stage (capture from the backend, copy into the save port)
+// beside a memory copy of the same pixels and pixman's conversion of them to
+// an 8-bit palette image; and the saver's repaint of the whole screen from
+// the background layer beside a memory copy.
 
 #include <benchmark/benchmark.h>
+#include <pixman.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -211,5 +219,171 @@ BENCHMARK(BM_StageFrame)
     ->Args({20, 128})
     ->Args({1, 128})
     ->Unit(benchmark::kMicrosecond);
+
+// ---- the window modes at full HD ----
+
+constexpr int cFullWidth = 1920;
+constexpr int cFullHeight = 1080;
+
+// The shell window and the globals at full HD in the given mode, with a
+// desktop of colour gradients; back to the 800 x 600 window afterwards.
+class FullHdScreen {
+public:
+    explicit FullHdScreen(EShlMode mode)
+    {
+        StageWorld::Get();
+        m_Window = g_ShlGlobals->mHwndCurrent;
+        plat::MoveWindowTo(m_Window, 0, 0, cFullWidth, cFullHeight, false);
+        g_ShlGlobals->m_displayRect = XRect(0, 0, cFullWidth, cFullHeight);
+        g_ShlGlobals->SetShlRect(XRect(0, 0, cFullWidth, cFullHeight));
+        g_ShlGlobals->m_shlMode = mode;
+        m_Desktop.width = cFullWidth;
+        m_Desktop.height = cFullHeight;
+        m_Desktop.pitch = cFullWidth;
+        m_Desktop.pixels.resize(size_t(cFullWidth) * cFullHeight);
+        for (int y = 0; y < cFullHeight; ++y)
+            for (int x = 0; x < cFullWidth; ++x)
+                m_Desktop.pixels[size_t(y) * cFullWidth + size_t(x)] =
+                    uint32_t((x * 255 / cFullWidth) << 16 | (y * 255 / cFullHeight) << 8 | ((x + y) & 0xFF));
+        static_cast<plat::HeadlessBackend&>(plat::CurrentBackend()).SetDesktopPicture(m_Desktop);
+    }
+    ~FullHdScreen()
+    {
+        static_cast<plat::HeadlessBackend&>(plat::CurrentBackend()).SetDesktopPicture(plat::ScreenSurface{});
+        g_ShlGlobals->m_shlMode = eShlModeWindow;
+        plat::MoveWindowTo(m_Window, 0, 0, cStageWidth, cStageHeight, false);
+        g_ShlGlobals->m_displayRect = XRect(0, 0, cStageWidth, cStageHeight);
+        g_ShlGlobals->SetShlRect(XRect(0, 0, cStageWidth, cStageHeight));
+    }
+    const plat::ScreenSurface& Desktop() const { return m_Desktop; }
+
+private:
+    plat::WindowHandle m_Window = nullptr;
+    plat::ScreenSurface m_Desktop;
+};
+
+// pixman's conversion of 32-bit pixels to an 8-bit palette image, with the
+// game palette as its colour table and a 15-bit lookup of the nearest entry
+// (built once, outside the timing).
+class PixmanPaletteConversion {
+public:
+    explicit PixmanPaletteConversion(const plat::ScreenSurface& from)
+    {
+        for (int i = 0; i < 256; ++i) {
+            const plat::ColorQuad c = testsupport::DistinctColour(i);
+            m_Indexed.rgba[i] = 0xFF000000u | uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | c.blue;
+        }
+        for (uint32_t c15 = 0; c15 < 32768; ++c15) {
+            const int r = int((c15 >> 10) & 31) << 3;
+            const int g = int((c15 >> 5) & 31) << 3;
+            const int b = int(c15 & 31) << 3;
+            int best = 0;
+            int bestDistance = INT32_MAX;
+            for (int i = 0; i < 256; ++i) {
+                const int dr = r - int((m_Indexed.rgba[i] >> 16) & 0xFF);
+                const int dg = g - int((m_Indexed.rgba[i] >> 8) & 0xFF);
+                const int db = b - int(m_Indexed.rgba[i] & 0xFF);
+                const int d = dr * dr + dg * dg + db * db;
+                if (d < bestDistance) {
+                    bestDistance = d;
+                    best = i;
+                }
+            }
+            m_Indexed.ent[c15] = uint8_t(best);
+        }
+        m_Source = pixman_image_create_bits(PIXMAN_x8r8g8b8, from.width, from.height,
+                                            const_cast<uint32_t*>(from.pixels.data()), from.pitch * 4);
+        m_Pixels.resize(size_t((from.width + 3) / 4) * 4 * size_t(from.height));
+        m_Target = pixman_image_create_bits(PIXMAN_c8, from.width, from.height,
+                                            reinterpret_cast<uint32_t*>(m_Pixels.data()), (from.width + 3) / 4 * 4);
+        pixman_image_set_indexed(m_Target, &m_Indexed);
+        m_Width = from.width;
+        m_Height = from.height;
+    }
+    ~PixmanPaletteConversion()
+    {
+        pixman_image_unref(m_Source);
+        pixman_image_unref(m_Target);
+    }
+    void Run()
+    {
+        pixman_image_composite32(PIXMAN_OP_SRC, m_Source, nullptr, m_Target, 0, 0, 0, 0, 0, 0, m_Width, m_Height);
+        benchmark::ClobberMemory();
+    }
+
+private:
+    pixman_indexed_t m_Indexed{};
+    pixman_image_t* m_Source = nullptr;
+    pixman_image_t* m_Target = nullptr;
+    std::vector<uint8_t> m_Pixels;
+    int m_Width = 0;
+    int m_Height = 0;
+};
+
+// Entering full screen: the desktop picture taken into the stage.
+void BM_FullScreenDesktopPicture(benchmark::State& state)
+{
+    FullHdScreen screen(eShlModeFullScreen);
+    XStage stage;
+    g_Stage = &stage;
+    stage.InitStage(true, true);
+    const auto take = [&stage] {
+        XDrawPort::OpenScreenDrawPort();
+        stage.FillStage(eShlModeFullScreen);
+        XDrawPort::CloseScreenDrawPort();
+    };
+    for (auto _ : state)
+        take();
+    state.counters["solid_after_capture"] = stage.GetSolid() ? 1 : 0;
+    const plat::ScreenSurface& desktop = screen.Desktop();
+    std::vector<uint32_t> copy(desktop.pixels.size());
+    const auto memoryCopy = [&] {
+        std::memcpy(copy.data(), desktop.pixels.data(), copy.size() * 4);
+        benchmark::ClobberMemory();
+    };
+    PixmanPaletteConversion pixman(desktop);
+    const std::vector<double> micros =
+        benchpeers::BestRoundMicros({take, memoryCopy, [&pixman] { pixman.Run(); }}, 7, 4);
+    state.counters["us_picture"] = micros[0];
+    state.counters["us_memcpy"] = micros[1];
+    state.counters["us_pixman_to_8bit"] = micros[2];
+    state.counters["x_memcpy"] = micros[0] / micros[1];
+    state.counters["x_pixman"] = micros[0] / micros[2];
+    g_Stage = nullptr;
+}
+BENCHMARK(BM_FullScreenDesktopPicture)->Unit(benchmark::kMillisecond);
+
+// The saver's repaint of the whole screen from the background layer (while
+// the password dialog is up).
+void BM_SaverRepaintFromBackground(benchmark::State& state)
+{
+    FullHdScreen screen(eShlModeScreenSaver);
+    XStage stage;
+    g_Stage = &stage;
+    stage.InitStage(true, true);
+    Filmstrip tile;
+    MakeTile(tile);
+    stage.LoadTilePort(tile, false);
+    const XRect whole(0, 0, cFullWidth, cFullHeight);
+    stage.FillSavePort(whole);
+    const auto repaint = [&stage, &whole] {
+        XDrawPort::OpenScreenDrawPort();
+        stage.CopySavePort(*XDrawPort::theirScreenDrawPort, whole);
+        XDrawPort::CloseScreenDrawPort();
+    };
+    for (auto _ : state)
+        repaint();
+    std::vector<uint32_t> from(size_t(cFullWidth) * cFullHeight, 0x345678), to(from.size());
+    const auto memoryCopy = [&] {
+        std::memcpy(to.data(), from.data(), to.size() * 4);
+        benchmark::ClobberMemory();
+    };
+    const std::vector<double> micros = benchpeers::BestRoundMicros({repaint, memoryCopy}, 7, 4);
+    state.counters["us_repaint"] = micros[0];
+    state.counters["us_memcpy"] = micros[1];
+    state.counters["x_memcpy"] = micros[0] / micros[1];
+    g_Stage = nullptr;
+}
+BENCHMARK(BM_SaverRepaintFromBackground)->Unit(benchmark::kMillisecond);
 
 } // namespace

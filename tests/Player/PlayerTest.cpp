@@ -1,8 +1,8 @@
 // The program as a new player meets it, on an X display (each test in a
 // virtual display of its own, started by CTest through xvfb-run) and with a
 // sound driver that fails, as on a machine without a sound device: start-up
-// never waits on a box, the screen saver shows the room, and full screen
-// can be left. The program runs as a child process from a copy of the
+// never waits on a box, the screen saver covers the screen and ends on
+// input, and full screen can be left. The program runs as a child process from a copy of the
 // program folder (hard links) with settings of its own. Skipped without a
 // display.
 
@@ -233,6 +233,24 @@ protected:
         XFlush(m_X);
     }
 
+    // Moves and sizes the shell window as the player does (to 37, 29 at
+    // 820 x 620) until `moved` holds, asking again meanwhile: a start still
+    // under way on a busy machine may place the window once more after it
+    // first shows. Then a moment for it to settle.
+    bool MoveShellWindowUntil(const std::function<bool()>& moved)
+    {
+        const bool held = WaitFor([&] {
+            if (moved())
+                return true;
+            XMoveResizeWindow(m_X, ShellWindow(), 37, 29, 820, 620);
+            XSync(m_X, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            return false;
+        }, 30000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return held;
+    }
+
     // Starts openbox on the display, as a desktop has a window manager;
     // false when it is not there or never frames a window.
     bool StartWindowManager()
@@ -352,30 +370,34 @@ TEST_F(PlayerTest, WithoutASoundDeviceATimedRunShowsThePlayroomAndEndsOnTime)
     }
 }
 
-TEST_F(PlayerTest, TheScreenSaverShowsTheRoomAndEndsWithExitCodeZero)
+// Started as the screen saver ("/s00"): a window of its own over the whole
+// screen, ended by a key or by a move of the mouse, with exit code 0.
+TEST_F(PlayerTest, TheScreenSaverCoversTheScreenAndEndsOnAKeyOrAMoveWithExitCodeZero)
 {
-    Start({"/s00"}, 8000);
     const int screenWidth = DisplayWidth(m_X, DefaultScreen(m_X));
     const int screenHeight = DisplayHeight(m_X, DefaultScreen(m_X));
-    // The room's picture (sky, wall line, floor and rug), not one colour.
-    std::map<uint32_t, int> colours;
-    int most = 0;
-    int all = 0;
-    const bool shown = WaitFor([&] {
-        if (WindowsNamed(" Cubbit").empty())
-            return false;
-        colours = ScreenColours(0, 0, screenWidth, screenHeight, 8);
-        most = 0;
-        all = 0;
-        for (const auto& [rgb, n] : colours) {
-            most = std::max(most, n);
-            all += n;
-        }
-        return colours.size() >= 3 && most < all * 9 / 10;
-    }, 30000);
-    EXPECT_TRUE(shown) << "the saver shows " << colours.size() << " colours, the commonest on " << most << " of "
-                       << all << " points";
-    EXPECT_EQ(WaitForExit(60000), 0);
+    for (const char* end : {"a key", "a move"}) {
+        SCOPED_TRACE(end);
+        XTestFakeMotionEvent(m_X, DefaultScreen(m_X), 200, 200, 0);
+        XFlush(m_X);
+        Start({"/s00"}, 0);
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
+        ASSERT_TRUE(WaitFor([&] {
+            const std::vector<Window> saver = WindowsNamed(" Cubbit");
+            return !saver.empty() && Geometry(saver.front(), x, y, w, h) && w == screenWidth && h == screenHeight;
+        }, 30000)) << "the saver never covered the screen";
+        // A moment for the saver to take its start position.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (std::string(end) == "a key")
+            PressKey(XK_space);
+        else
+            XTestFakeRelativeMotionEvent(m_X, 40, 30, 0);
+        XFlush(m_X);
+        EXPECT_EQ(WaitForExit(30000), 0);
+    }
 }
 
 // On a display without a window manager: a start in full screen ended there
@@ -473,17 +495,8 @@ TEST_F(PlayerTest, UnderAWindowManagerTheMovedWindowComesBackWhereItWasLeft)
     // window partly off the screen would be brought back at the next start).
     const int startX = x;
     const int startY = y;
-    // (Asked again until it holds: a start still under way on a busy
-    // machine may place the window once more after it first shows.)
-    ASSERT_TRUE(WaitFor([&] {
-        if (shown() && (x != startX || y != startY) && w == 820)
-            return true;
-        XMoveResizeWindow(m_X, ShellWindow(), 37, 29, 820, 620);
-        XSync(m_X, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        return false;
-    }, 30000)) << "the window never moved";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(MoveShellWindowUntil([&] { return shown() && (x != startX || y != startY) && w == 820; }))
+        << "the window never moved";
     ASSERT_TRUE(shown());
     const int leftX = x;
     const int leftY = y;
@@ -508,4 +521,92 @@ TEST_F(PlayerTest, UnderAWindowManagerTheMovedWindowComesBackWhereItWasLeft)
         CloseShellWindow();
         ASSERT_EQ(WaitForExit(30000), 0);
     }
+}
+
+// Under a window manager, over a known desktop (black left, white right):
+// full screen shows that desktop behind the room's sprites, and Escape gives
+// the window back its frame at the size and place the player left it.
+TEST_F(PlayerTest, UnderAWindowManagerFullScreenShowsTheDesktopAndEscapeGivesTheWindowBack)
+{
+    if (!StartWindowManager())
+        GTEST_SKIP() << "no openbox";
+    const int screenWidth = DisplayWidth(m_X, DefaultScreen(m_X));
+    const int screenHeight = DisplayHeight(m_X, DefaultScreen(m_X));
+    const Window root = DefaultRootWindow(m_X);
+    const Pixmap desktop = XCreatePixmap(m_X, root, unsigned(screenWidth), unsigned(screenHeight),
+                                         unsigned(DefaultDepth(m_X, DefaultScreen(m_X))));
+    GC gc = XCreateGC(m_X, desktop, 0, nullptr);
+    XSetForeground(m_X, gc, BlackPixel(m_X, DefaultScreen(m_X)));
+    XFillRectangle(m_X, desktop, gc, 0, 0, unsigned(screenWidth / 2), unsigned(screenHeight));
+    XSetForeground(m_X, gc, WhitePixel(m_X, DefaultScreen(m_X)));
+    XFillRectangle(m_X, desktop, gc, screenWidth / 2, 0, unsigned(screenWidth - screenWidth / 2),
+                   unsigned(screenHeight));
+    XSetWindowBackgroundPixmap(m_X, root, desktop);
+    XClearWindow(m_X, root);
+    XFreeGC(m_X, gc);
+    XSync(m_X, False);
+
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    const auto normalWindow = [&] {
+        Window shell = ShellWindow();
+        return shell != 0 && Geometry(shell, x, y, w, h) && w > 100 && Sizable(shell);
+    };
+    const auto fullScreen = [&] {
+        Window shell = ShellWindow();
+        return shell != 0 && Geometry(shell, x, y, w, h) && w >= screenWidth - 2 && !Sizable(shell);
+    };
+    // The player leaves the window somewhere of their own.
+    Start({}, 0);
+    ASSERT_TRUE(WaitFor(normalWindow, 30000)) << "the window never showed";
+    ASSERT_TRUE(MoveShellWindowUntil([&] { return normalWindow() && w == 820; })) << "the window never moved";
+    ASSERT_TRUE(normalWindow());
+    const int leftX = x;
+    const int leftY = y;
+    const int leftW = w;
+    const int leftH = h;
+    CloseShellWindow();
+    ASSERT_EQ(WaitForExit(30000), 0);
+
+    Start({"/f"}, 0);
+    ASSERT_TRUE(WaitFor(fullScreen, 30000)) << "full screen never showed";
+    // The desktop behind the sprites: black on the left, white on the right,
+    // in a band the button bar and the banner strip leave alone (a notice
+    // box or the toy chest may cover part of it).
+    std::map<uint32_t, int> left;
+    std::map<uint32_t, int> right;
+    EXPECT_TRUE(WaitFor([&] {
+        left = ScreenColours(8, screenHeight / 5, screenWidth / 2 - 16, screenHeight / 2, 8);
+        right = ScreenColours(screenWidth / 2 + 8, screenHeight / 5, screenWidth / 2 - 16, screenHeight / 2, 8);
+        // The commonest colour of each side: dark on the left, light on the
+        // right (the picture goes through the game palette).
+        const auto commonest = [](const std::map<uint32_t, int>& colours) {
+            uint32_t best = 0;
+            int most = -1;
+            for (const auto& [rgb, n] : colours) {
+                if (n > most) {
+                    most = n;
+                    best = rgb;
+                }
+            }
+            return ((best >> 16) & 0xFF) + ((best >> 8) & 0xFF) + (best & 0xFF);
+        };
+        return !left.empty() && !right.empty() && commonest(left) < 150 && commonest(right) > 600;
+    }, 20000)) << left.size() << " colours on the left, " << right.size() << " on the right";
+    EXPECT_TRUE(WaitFor([&] {
+        PressKey(XK_Escape);
+        return normalWindow();
+    }, 20000)) << "Escape did not leave full screen";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(normalWindow());
+    EXPECT_EQ(x, leftX);
+    EXPECT_EQ(y, leftY);
+    EXPECT_EQ(w, leftW);
+    EXPECT_EQ(h, leftH);
+    CloseShellWindow();
+    EXPECT_EQ(WaitForExit(30000), 0);
+    XSetWindowBackground(m_X, root, BlackPixel(m_X, DefaultScreen(m_X)));
+    XFreePixmap(m_X, desktop);
 }

@@ -35,5 +35,12 @@ public:
     // Written by the screen-saver area when it sets up its window, read
     // when it exits.
     bool m_ssvAreaState = false;
+    // Set by a saver stub's activation: the end of the saver asks for the
+    // desktop's password (first parameter's low half non-zero) ...
+    bool m_checkPassword = false;
+    // ... and the stub's window that asked, as the message carried it: only
+    // ever compared and looked up among the live windows (plat::IsLiveWindow),
+    // never followed.
+    intptr_t m_requesterWindow = 0;
     int32_t m_ssvNumAdopted = 0;         // "SSV Num Adopted"
 };

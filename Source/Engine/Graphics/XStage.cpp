@@ -6,6 +6,7 @@
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XSprite.h"
 #include "Objects/ZuraSprite.h"
+#include "Platform/Draw/DesktopCapture.h"
 #include "Platform/System/Clock.h"
 #include "Platform/System/Random.h"
 #include "Sound/CDxSound.h"
@@ -160,7 +161,14 @@ void XStage::FillStage(EShlMode mode)
     if (mode == eShlModeFullScreen && m_SavePort != nullptr && XDrawPort::theirScreenDrawPort != nullptr &&
         g_ShlGlobals != nullptr) {
         const XRect screen = g_ShlGlobals->m_displayRect;
+        plat::TakeDesktopCaptureFailed();
         XDrawPort::theirScreenDrawPort->XCopyBits(m_SavePort, &screen, &screen, eBrushType_Copy);
+        // Without a desktop picture the save port would hold the window's
+        // own old pixels: the stage goes solid instead.
+        const bool failed = plat::TakeDesktopCaptureFailed();
+        if (failed)
+            CDxSound::dsprintf("The desktop picture could not be taken: the full-screen stage is solid");
+        m_Solid = failed;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "Records/FuzloInfo.h"
 
+#include "Shell/StandInCalls.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -80,6 +82,7 @@ void FuzloInfo::LoadAdoptedPets()
 
 void FuzloInfo::SaveAdoptedPets()
 {
+    RecordStandInCall("FuzloInfo::SaveAdoptedPets");
     const int count = std::min(s_AdoptedPetLoadInfo.GetSize(), s_AdoptedPetFuzloInfo.GetSize());
     for (int i = 0; i < count; ++i) {
         FuzloInfo* record = s_AdoptedPetFuzloInfo[i];

@@ -26,6 +26,7 @@
 #include "Objects/BannerSprite.h"
 #include "Objects/Match.h"
 #include "Objects/ZuraSprite.h"
+#include "Platform/Settings/SettingsStore.h"
 #include "Platform/WindowSystem/WindowMessages.h"
 #include "Platform/WindowSystem/WindowState.h"
 #include "Shell/StandInCalls.h"
@@ -864,4 +865,71 @@ void Area::generate_bird_list()
         if (bird != nullptr && bird + 5 == name + length)
             s_bird_list.Append(toys[i]);
     }
+}
+
+// ---- window rules with an area's own placement ----
+
+void Area::PlaceMainWindowAt(const AreaLocationData& location, bool show)
+{
+    if (g_ShlGlobals == nullptr)
+        return;
+    plat::WindowHandle window = g_ShlGlobals->m_hMainWindow;
+    plat::WindowPlacement placement;
+    if (!plat::GetWindowPlacementRecord(window, placement) || plat::IsWindowMinimized(window))
+        return;
+    plat::Rect screen;
+    if (!plat::GetWindowScreenRect(window, screen))
+        return;
+    // The offset between placement and screen coordinates, in 64 bits: a
+    // stored placement may hold any coordinates.
+    const bool maximized = plat::IsWindowMaximized(window);
+    const int64_t dx = maximized ? int64_t{placement.maxPosition.x} - screen.left
+                                 : int64_t{placement.normalRect.left} - screen.left;
+    const int64_t dy = maximized ? int64_t{placement.maxPosition.y} - screen.top
+                                 : int64_t{placement.normalRect.top} - screen.top;
+    const XRect& r = location.rect;
+    auto clamp32 = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    placement.normalRect = plat::Rect{clamp32(r.left + dx), clamp32(r.top + dy), clamp32(r.right + dx),
+                                      clamp32(r.bottom + dy)};
+    if (!show)
+        placement.showCommand = plat::show::Hide;
+    plat::SetWindowPlacementRecord(window, placement);
+}
+
+void Area::ShowMainWindowBy(const AreaLocationData& location, int minimizedCommand)
+{
+    if (g_ShlGlobals == nullptr)
+        return;
+    plat::WindowHandle window = g_ShlGlobals->m_hMainWindow;
+    int command = plat::show::ShowNormal;
+    if (location.maximized != 0)
+        command = plat::show::ShowMaximized;
+    else if (location.minimized != 0)
+        command = minimizedCommand;
+    plat::ShowOrHideWindow(window, command);
+    plat::BringWindowToFront(window);
+}
+
+XRect Area::WorkRect()
+{
+    return AreaWorkRect();
+}
+
+void Area::CapAtWorkArea(int32_t& width, int32_t& height)
+{
+    const XRect work = AreaWorkRect();
+    width = std::min(width, AreaSpan(work.left, work.right));
+    height = std::min(height, AreaSpan(work.top, work.bottom));
+}
+
+void Area::SaveAreaLoc(const char* key, const AreaLocationData& location)
+{
+    if (!location.IsValid())
+        return;
+    AreaLocationData stored = location;
+    stored.minimized = 0;
+    uint8_t bytes[AreaLocationData::cStoredSize];
+    stored.ToBytes(bytes);
+    plat::SettingsWriteGroup group;
+    g_DataFile.SetInstData(key, bytes, sizeof bytes, cRegBinary);
 }

@@ -301,6 +301,21 @@ public:
     // current main window). When the screen port is open (inside a frame)
     // it is closed first and opened again on the new window.
     static void SetDrawingWindow(plat::WindowHandle window);
+    // The window rules the rooms and the playpen share, each area with its
+    // own placement: the main window placed at `location` (hidden when
+    // `show` is false; a minimised window is left alone), and shown
+    // maximised, minimised with `minimizedCommand`, or normal by its flags,
+    // then in front.
+    static void PlaceMainWindowAt(const AreaLocationData& location, bool show);
+    static void ShowMainWindowBy(const AreaLocationData& location, int minimizedCommand);
+    // Saves `location` under `key` as the 20-byte value, never as minimised,
+    // when it is valid.
+    static void SaveAreaLoc(const char* key, const AreaLocationData& location);
+    // The work area the shell settings keep (the platform's when they have
+    // none yet), and a window size capped at it alone (the transitory areas
+    // and the playpen have no 1024 by 768 cap).
+    static XRect WorkRect();
+    static void CapAtWorkArea(int32_t& width, int32_t& height);
 
     static bool s_WMWinPosNoUpdate;
     // Characters carried from the area being left into the next one, and

@@ -9,6 +9,7 @@
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
 #include "Platform/Input/Cursor.h"
+#include "Platform/System/Clock.h"
 #include "Platform/Widgets/Dialog.h"
 #include "Platform/Widgets/Menu.h"
 #include "Platform/WindowSystem/WindowClass.h"
@@ -19,19 +20,19 @@
 
 namespace {
 
-// The work area the shell settings keep; the platform's when they have
-// none yet.
+// The work area as a platform rectangle.
 plat::Rect WorkAreaRect()
 {
-    const XRect& work = g_ShlGlobals->GetWorkspaceRect();
-    if (work.right > work.left && work.bottom > work.top)
-        return plat::Rect{work.left, work.top, work.right, work.bottom};
-    return plat::WorkArea();
+    const XRect work = Area::WorkRect();
+    return plat::Rect{work.left, work.top, work.right, work.bottom};
 }
 
 // Where Escape leads out of full screen when the room the player came from
 // is gone.
 constexpr const char* cFullScreenWayOut = "Playroom";
+
+// The time other programs get to paint before the desktop picture is taken.
+constexpr uint32_t cRedrawWaitMs = 200;
 
 } // namespace
 
@@ -49,17 +50,15 @@ void Area_Transitory::RealGoToArea()
     Area::RealGoToArea();
 }
 
+void Area_Transitory::GetMaxWindowSize(int32_t& width, int32_t& height) const
+{
+    CapAtWorkArea(width, height);
+}
+
 void Area_Transitory::SetUpMyWindow()
 {
     CShlGlobals& shl = *g_ShlGlobals;
     plat::WindowHandle main = shl.m_hMainWindow;
-    // The restored rectangle, so that leaving puts the window back where it
-    // was even when it is minimised now.
-    plat::WindowPlacement placement;
-    if (plat::GetWindowPlacementRecord(main, placement)) {
-        m_SavedWindowRect = placement.normalRect;
-        m_HavePlacement = true;
-    }
     plat::ShowOrHideWindow(main, plat::show::Hide);
     plat::SetWindowStyle(main, plat::ws::Popup | plat::ws::ClipChildren);
     plat::SetWindowMenu(main, nullptr);
@@ -75,23 +74,10 @@ void Area_Transitory::RealExitArea()
     plat::ShowOrHideWindow(main, plat::show::Hide);
     plat::SetWindowStyle(main, plat::ws::OverlappedWindow | plat::ws::ClipChildren);
     plat::SetWindowMenu(main, shl.m_hMainMenu);
-    if (m_HavePlacement) {
-        // The normal window as it was, never smaller than a drag leaves it:
-        // a program started in full screen took over a window that was never
-        // shown at its normal size, and the room's floor would lie below a
-        // window of that size.
-        const plat::Rect& r = m_SavedWindowRect;
-        const int32_t width = std::max(r.right - r.left, c_MinShellWindowWidth);
-        const int32_t height = std::max(r.bottom - r.top, c_MinShellWindowHeight);
-        plat::MoveWindowTo(main, r.left, r.top, width, height, true);
-        m_HavePlacement = false;
-    }
-    // The shell rectangle follows the window's client area again.
-    plat::Rect client;
-    if (main != nullptr && main == shl.mHwndCurrent && plat::GetWindowClientRect(main, client) &&
-        client.right > client.left && client.bottom > client.top)
-        shl.SetShlRect(client);
     plat::InvalidateAllWindows(true);
+    // A full screen without a desktop picture left the stage solid.
+    if (g_Stage != nullptr)
+        g_Stage->SetSolid(false);
     Area::RealExitArea();
 }
 
@@ -105,6 +91,7 @@ void Area_Transitory::RedrawAllWindowsNow(plat::WindowHandle except)
         plat::InvalidateWindowArea(window, nullptr, false);
         plat::RepaintWindowNow(window);
     }
+    plat::Sleep(cRedrawWaitMs);
 }
 
 void Area_Transitory::CloseNonModalDialogs()
@@ -129,11 +116,15 @@ void Area_Fullscreen::RealGoToArea()
     SetUpMyWindow();
     plat::SetCurrentCursor(plat::LoadSystemCursor(plat::idc::Wait));
     RedrawAllWindowsNow(g_ShlGlobals->m_hMainWindow);
+    // The screen port reads the desktop only in the full-screen mode, which
+    // the common entry would set only after the picture.
+    g_ShlGlobals->m_shlMode = GetShlMode();
     if (g_Stage != nullptr) {
         XDrawPort::ScreenPortScope port;
         g_Stage->FillStage(GetShlMode());
     }
     Area_Transitory::RealGoToArea();
+    PushEventToAllChrz(eEvent_FullscreenEntered, g_EmptySprite, g_CursorSprite, nullptr);
 }
 
 void Area_Fullscreen::AdjustNormalOrigin()

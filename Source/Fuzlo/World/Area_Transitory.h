@@ -17,10 +17,13 @@ public:
     ~Area_Transitory() override;
 
     bool GetFuzloMenuEnabled() const override { return false; }
+    // The whole work area: no cap of a room's window.
+    void GetMaxWindowSize(int32_t& width, int32_t& height) const override;
 
     // Remembers the area just left, then the common entry.
     void RealGoToArea() override;
-    // Frame, menu and place of the main window back, then the common exit.
+    // Frame and menu of the main window back, then the common exit; the next
+    // area's entry places and shows the window.
     void RealExitArea() override;
     // Added after Area's slots: turns the main window into the pop-up over
     // the whole work area.
@@ -30,19 +33,15 @@ public:
     // then, and once that area is gone.
     Area* GetPreviousArea() const { return m_PreviousArea.Get(); }
 
-    // Redraws at once every visible, not minimised top-level window but
-    // `except` (null: every one).
+    // Redraws at once every visible, not minimised top-level window of ours
+    // but `except` (null: every one), then lets 200 ms pass on the clock so
+    // that other programs finish painting (they cannot be asked to).
     static void RedrawAllWindowsNow(plat::WindowHandle except);
     // Destroys the modeless dialog that is open, if any.
     static void CloseNonModalDialogs();
 
 protected:
     XTSmartPtr<Area*> m_PreviousArea;
-
-private:
-    // The main window's rectangle before SetUpMyWindow took it over.
-    bool m_HavePlacement = false;
-    plat::Rect m_SavedWindowRect;
 };
 
 class Area_Fullscreen : public Area_Transitory {
@@ -55,6 +54,9 @@ public:
     EShlMode GetShlMode() const override { return eShlModeFullScreen; }
     // Flat physics: the desktop picture has no floor.
     void DoPhysics(ZuraSprite* zura) const override;
+    // Refresh flag cleared, modeless dialog closed, window set up, the wait
+    // cursor, other windows redrawn, the desktop picture taken, the
+    // transitory entry, then event 40 to every character.
     void RealGoToArea() override;
     // The desktop picture cannot follow a change of display: the program
     // ends with error 72.

@@ -48,15 +48,7 @@ DownloadArea::~DownloadArea()
     // The first room destroyed saves the shared placement, never as
     // minimised, and zeroes it so that no later room saves again.
     if (s_AreaLoc.IsValid()) {
-        const uint8_t minimized = s_AreaLoc.minimized;
-        s_AreaLoc.minimized = 0;
-        uint8_t bytes[AreaLocationData::cStoredSize];
-        s_AreaLoc.ToBytes(bytes);
-        {
-            plat::SettingsWriteGroup group;
-            g_DataFile.SetInstData(cAreaLocKey, bytes, sizeof bytes, cRegBinary);
-        }
-        s_AreaLoc.minimized = minimized;
+        SaveAreaLoc(cAreaLocKey, s_AreaLoc);
         s_AreaLoc.rect = XRect(0, 0, 0, 0);
     }
 }
@@ -346,41 +338,10 @@ int DownloadArea::HandleWindozMessage(plat::WindowHandle window, uint32_t messag
 
 void DownloadArea::MoveMyWindow(bool show)
 {
-    if (g_ShlGlobals == nullptr)
-        return;
-    plat::WindowHandle window = g_ShlGlobals->m_hMainWindow;
-    plat::WindowPlacement placement;
-    if (!plat::GetWindowPlacementRecord(window, placement) || plat::IsWindowMinimized(window))
-        return;
-    plat::Rect screen;
-    if (!plat::GetWindowScreenRect(window, screen))
-        return;
-    // The offset between placement and screen coordinates, in 64 bits: a
-    // stored placement may hold any coordinates.
-    const bool maximized = plat::IsWindowMaximized(window);
-    const int64_t dx = maximized ? int64_t{placement.maxPosition.x} - screen.left
-                                 : int64_t{placement.normalRect.left} - screen.left;
-    const int64_t dy = maximized ? int64_t{placement.maxPosition.y} - screen.top
-                                 : int64_t{placement.normalRect.top} - screen.top;
-    const XRect& r = s_AreaLoc.rect;
-    auto clamp32 = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
-    placement.normalRect = plat::Rect{clamp32(r.left + dx), clamp32(r.top + dy), clamp32(r.right + dx),
-                                      clamp32(r.bottom + dy)};
-    if (!show)
-        placement.showCommand = plat::show::Hide;
-    plat::SetWindowPlacementRecord(window, placement);
+    PlaceMainWindowAt(s_AreaLoc, show);
 }
 
 void DownloadArea::ShowMyWindow()
 {
-    if (g_ShlGlobals == nullptr)
-        return;
-    plat::WindowHandle window = g_ShlGlobals->m_hMainWindow;
-    int command = plat::show::ShowNormal;
-    if (s_AreaLoc.maximized != 0)
-        command = plat::show::ShowMaximized;
-    else if (s_AreaLoc.minimized != 0)
-        command = plat::show::ShowMinimized;
-    plat::ShowOrHideWindow(window, command);
-    plat::BringWindowToFront(window);
+    ShowMainWindowBy(s_AreaLoc, plat::show::ShowMinimized);
 }

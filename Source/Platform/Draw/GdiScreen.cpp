@@ -1,6 +1,7 @@
 // The desktop picture as a bitmap, and the checksum of screen surfaces.
 
 #include "Platform/Draw/Gdi.h"
+#include "Platform/Draw/DesktopCapture.h"
 
 #include <cstring>
 
@@ -8,16 +9,32 @@
 
 namespace plat {
 
+namespace {
+
+bool s_DesktopCaptureFailed = false;
+
+} // namespace
+
+bool TakeDesktopCaptureFailed()
+{
+    const bool failed = s_DesktopCaptureFailed;
+    s_DesktopCaptureFailed = false;
+    return failed;
+}
+
 BitmapHandle CaptureDesktopBitmap()
 {
     ScreenSurface picture;
     if (!CurrentBackend().CaptureDesktop(picture) || picture.width <= 0 || picture.height <= 0 ||
-        picture.pitch < picture.width || picture.pixels.size() < size_t(picture.pitch) * size_t(picture.height))
+        picture.pitch < picture.width || picture.pixels.size() < size_t(picture.pitch) * size_t(picture.height)) {
+        s_DesktopCaptureFailed = true;
         return nullptr;
+    }
     BitmapHandle bitmap = CreateDisplayBitmap(nullptr, picture.width, picture.height);
     BitmapFacts facts;
     if (bitmap == nullptr || !QueryBitmap(bitmap, facts) || facts.bits == nullptr) {
         DestroyBitmap(bitmap);
+        s_DesktopCaptureFailed = true;
         return nullptr;
     }
     for (int32_t y = 0; y < picture.height; ++y) {

@@ -493,12 +493,17 @@ TEST_F(StageTest, FullScreenModeKeepsTheCapturedDesktopAsBackground)
     g_ShlGlobals->m_shlMode = eShlModeFullScreen;
     g_Stage->InitStage(true, true);
     // The desktop: the whole screen in one colour.
-    plat::ScreenSurface* surface = plat::WindowSurface(window);
-    std::fill(surface->pixels.begin(), surface->pixels.end(), ColorOf(cDeadColor));
+    plat::ScreenSurface desktop;
+    desktop.width = 640;
+    desktop.height = 480;
+    desktop.pitch = 640;
+    desktop.pixels.assign(640 * 480, ColorOf(cDeadColor));
+    backend->SetDesktopPicture(desktop);
 
     ASSERT_FALSE(XDrawPort::OpenScreenDrawPort());
     g_Stage->FillStage(eShlModeFullScreen);
     XDrawPort::CloseScreenDrawPort();
+    EXPECT_FALSE(g_Stage->GetSolid());
     BoxSprite* s = Add(XRect(10, 10, 30, 30), cSpriteColor);
     Frame();
 
@@ -508,6 +513,25 @@ TEST_F(StageTest, FullScreenModeKeepsTheCapturedDesktopAsBackground)
     s->SetDrawPoint(XPoint(200, 200));
     Frame();
     EXPECT_EQ(ScreenPixel(15, 15), ColorOf(cDeadColor));
+}
+
+TEST_F(StageTest, FullScreenWithoutADesktopPictureIsSolidNotTheWindowsOldPixels)
+{
+    MakeStage();
+    g_ShlGlobals->m_shlMode = eShlModeFullScreen;
+    g_Stage->InitStage(true, true);
+    // The window still holds old pixels; no picture of the desktop exists.
+    plat::ScreenSurface* surface = plat::WindowSurface(window);
+    std::fill(surface->pixels.begin(), surface->pixels.end(), ColorOf(cDeadColor));
+    backend->SetDesktopPicture(plat::ScreenSurface{});
+    g_Stage->SetColor(cSolidColor);
+
+    ASSERT_FALSE(XDrawPort::OpenScreenDrawPort());
+    g_Stage->FillStage(eShlModeFullScreen);
+    XDrawPort::CloseScreenDrawPort();
+    EXPECT_TRUE(g_Stage->GetSolid());
+    Frame();
+    EXPECT_EQ(ScreenPixel(100, 100), ColorOf(cSolidColor));
 }
 
 TEST_F(StageTest, FullScreenBackgroundIsTheDesktopUnderTheWindow)

@@ -106,8 +106,6 @@ TEST_F(MenuCommands, EachCommandReachesItsHandler)
         {28001, "DoCopyPetDialog", 1, true},
         {34000, "DoSpayPetDialog", 0, true},
         {999, "VoiceRec::VRecDoDispatch", 77, true},
-        {20001, "Area_ScreenSaver::DoIDM_FILE_ACTIVATESSV", 0, true},
-        {20012, "Area_ScreenSaver::DoIDM_OPTIONS_SCREENSAVER", 0, true},
         {20013, "Sprite_Case::DestroyAllToys", 0, true},
         {20020, "DoHelpThing", 9, true},
         {20021, "DoIntroExitDialogs", 3, true},

@@ -450,8 +450,8 @@ TEST_F(AdoptedBabiesTest, StartedAsScreenSaverOutsideItsAreaSavesEveryBaby)
     g_SSvGlobals->m_screenSaverMode = false;
     EXPECT_EQ(FuzloInfo::s_StandInSaves,
         (std::vector<std::string>{"Adopted Cubbit\\A.baby", "Adopted Cubbit\\B.baby"}));
-    EXPECT_EQ(CallNames(),
-        (std::vector<std::string>{"DirSpyTask::LockAdoptedBabys", "DirSpyTask::UnlockAdoptedBabys0"}));
+    EXPECT_EQ(CallNames(), (std::vector<std::string>{"DirSpyTask::LockAdoptedBabys", "FuzloInfo::SaveAdoptedPets",
+                                                     "DirSpyTask::UnlockAdoptedBabys0"}));
     EXPECT_TRUE(BabiesHere().empty());
 }
 

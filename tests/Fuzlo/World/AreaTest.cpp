@@ -291,7 +291,7 @@ TEST_F(AreaWorldTest, SpecialAreasNameThemselvesAndAnswerTheirModes)
     auto* playpen = dynamic_cast<Area_Playpen*>(g_Oberon.GetArea("Playpen"));
     ASSERT_NE(playpen, nullptr);
     EXPECT_EQ(playpen->GetShlMode(), eShlModeWindow);
-    EXPECT_TRUE(playpen->get_is_game_playing_area());
+    EXPECT_FALSE(playpen->get_is_game_playing_area());
     EXPECT_TRUE(playpen->UsesBackground());
     EXPECT_TRUE(playpen->GetHasClimbableWalls());
 

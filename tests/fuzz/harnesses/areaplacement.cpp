@@ -1,10 +1,13 @@
-// The rooms' saved window placement, "DownloadArea's AreaRect", read as a
-// room reads it (Area::LoadAreaLoc) over a work area of the input's choice,
-// then the main window placed there (DownloadArea::MoveMyWindow).
+// The saved window placements, the rooms' "DownloadArea's AreaRect" and the
+// playpen's "Playpen's AreaRect", each read as its area reads it
+// (Area::LoadAreaLoc, with the area's own window limits) over a work area of
+// the input's choice, then the main window placed there (the areas'
+// MoveMyWindow).
 //
 // Input: 16 bytes of work area (left, top, right, bottom, 32-bit
-// little-endian), then the stored value (any size; none when empty). A
-// placement that ends outside a work area it fits in is a finding.
+// little-endian), then the stored value (any size; none when empty), stored
+// under both keys. A placement that ends outside a work area it fits in is a
+// finding.
 
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +16,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "FuzzHarness.h"
 #include "Platform/WindowSystem/Window.h"
+#include "World/Area_Playpen.h"
 #include "World/DownloadArea.h"
 
 namespace {
@@ -35,27 +39,45 @@ CUBBIT_FUZZ_HARNESS(areaplacement)
     const XRect work(AreaPlacementInt32(data), AreaPlacementInt32(data + 4), AreaPlacementInt32(data + 8),
                      AreaPlacementInt32(data + 12));
     g_ShlGlobals->m_workspaceRect = work;
-    g_DataFile.DelInstData(DownloadArea::cAreaLocKey);
-    if (size > 16)
-        g_DataFile.SetInstData(DownloadArea::cAreaLocKey, data + 16, static_cast<uint32_t>(size - 16), cRegBinary);
+    for (const char* key : {DownloadArea::cAreaLocKey, Area_Playpen::cAreaLocKey}) {
+        g_DataFile.DelInstData(key);
+        if (size > 16)
+            g_DataFile.SetInstData(key, data + 16, static_cast<uint32_t>(size - 16), cRegBinary);
+    }
     if (g_ShlGlobals->m_hMainWindow == nullptr)
         g_ShlGlobals->m_hMainWindow = plat::CreateMainWindow("areaplacement", 640, 480);
 
-    fuzz::IgnoringEngineErrors([&work] {
+    // A work area the shell would take (not empty) holds the result.
+    const bool usable = work.right > work.left && work.bottom > work.top;
+    auto checkPlacement = [&work, usable](const AreaLocationData& location) {
+        const XRect& r = location.rect;
+        if (usable && (r.left < work.left || r.right > work.right || r.top < work.top || r.bottom > work.bottom ||
+                       r.right < r.left || r.bottom < r.top))
+            std::abort();
+    };
+    XRect roomsRect;
+    fuzz::IgnoringEngineErrors([&checkPlacement, &roomsRect] {
         DownloadArea room;
         AreaLocationData location;
         const XSize maximum = room.GetMaxWindowXSize();
         location.rect = XRect(0, 0, maximum.cx, maximum.cy);
         room.LoadAreaLoc(DownloadArea::cAreaLocKey, location);
-        // A work area the shell would take (not empty) holds the result.
-        const bool usable = work.right > work.left && work.bottom > work.top;
-        const XRect& r = location.rect;
-        if (usable && (r.left < work.left || r.right > work.right || r.top < work.top || r.bottom > work.bottom ||
-                       r.right < r.left || r.bottom < r.top))
-            std::abort();
+        checkPlacement(location);
+        roomsRect = location.rect;
         DownloadArea::s_AreaLoc = location;
         room.MoveMyWindow(true);
         // The room would save the placement when it goes: not here.
         DownloadArea::s_AreaLoc = AreaLocationData{};
+    });
+    fuzz::IgnoringEngineErrors([&checkPlacement, &roomsRect] {
+        // The playpen starts from the rooms' rectangle; its own limits are
+        // the work area alone. Its placement stays unset, so that it saves
+        // nothing when it goes.
+        Area_Playpen pen;
+        AreaLocationData location;
+        location.rect = roomsRect;
+        pen.LoadAreaLoc(Area_Playpen::cAreaLocKey, location);
+        checkPlacement(location);
+        Area::PlaceMainWindowAt(location, true);
     });
 }
