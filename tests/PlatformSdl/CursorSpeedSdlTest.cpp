@@ -10,6 +10,7 @@
 
 #include "Platform/Input/Cursor.h"
 #include "Platform/Input/DeviceControl.h"
+#include "Platform/Input/Keyboard.h"
 
 namespace {
 

@@ -13,37 +13,37 @@ namespace {
 
 // The open devices by handle; handles count up from 1 and are never reused
 // while the program runs.
-struct DeviceTable {
+struct OpenDeviceTable {
     std::map<DeviceHandle, std::unique_ptr<DeviceEndpoint>> open;
     DeviceHandle next = 1;
     uint32_t lastError = 0;
 };
 
-DeviceTable& Devices()
+OpenDeviceTable& OpenDevices()
 {
-    static DeviceTable table;
+    static OpenDeviceTable table;
     return table;
 }
 
 // The speed the open cursor-speed device has in force, and whether one is
 // open: the pointer's slowing reads it.
-uint32_t s_SpeedInForce = kCursorSpeedNormal;
+uint32_t s_CursorSpeedInForce = kCursorSpeedNormal;
 
-uint32_t ReadDeviceWord(const void* in)
+uint32_t ReadDeviceControlWord(const void* in)
 {
     uint8_t b[4];
     std::memcpy(b, in, 4);
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
 
-void WriteDeviceWord(void* out, uint32_t value)
+void WriteDeviceControlWord(void* out, uint32_t value)
 {
     const uint8_t b[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
     std::memcpy(out, b, 4);
 }
 
 // "\\.\" and then the name, ignoring case; nothing else names a device.
-bool NamesDevice(const char* path, const char* name)
+bool PathNamesDevice(const char* path, const char* name)
 {
     if (path == nullptr || std::strncmp(path, "\\\\.\\", 4) != 0)
         return false;
@@ -62,12 +62,12 @@ bool NamesDevice(const char* path, const char* name)
 
 CursorSpeedDevice::CursorSpeedDevice()
 {
-    s_SpeedInForce = kCursorSpeedNormal;
+    s_CursorSpeedInForce = kCursorSpeedNormal;
 }
 
 CursorSpeedDevice::~CursorSpeedDevice()
 {
-    s_SpeedInForce = kCursorSpeedNormal;
+    s_CursorSpeedInForce = kCursorSpeedNormal;
 }
 
 uint32_t CursorSpeedDevice::Kept(uint32_t code) const
@@ -92,20 +92,20 @@ bool CursorSpeedDevice::Control(uint32_t code, const void* in, uint32_t inSize, 
     }
     switch (code) {
     case 1:
-        WriteDeviceWord(out, kCursorSpeedVersion);
+        WriteDeviceControlWord(out, kCursorSpeedVersion);
         returned = 4;
         break;
-    case 2: m_Kept[0] = ReadDeviceWord(in); break;
+    case 2: m_Kept[0] = ReadDeviceControlWord(in); break;
     case 3:
-        m_Speed = ReadDeviceWord(in);
-        s_SpeedInForce = m_Speed;
+        m_Speed = ReadDeviceControlWord(in);
+        s_CursorSpeedInForce = m_Speed;
         break;
-    case 4: m_Kept[1] = ReadDeviceWord(in); break;
-    case 5: m_Kept[2] = ReadDeviceWord(in); break;
+    case 4: m_Kept[1] = ReadDeviceControlWord(in); break;
+    case 5: m_Kept[2] = ReadDeviceControlWord(in); break;
     case 6: m_Active = true; break;
     case 7:
         m_Speed = kCursorSpeedNormal;
-        s_SpeedInForce = m_Speed;
+        s_CursorSpeedInForce = m_Speed;
         break;
     default: break;
     }
@@ -115,14 +115,14 @@ bool CursorSpeedDevice::Control(uint32_t code, const void* in, uint32_t inSize, 
 bool CursorSpeedDevice::Close(uint32_t&)
 {
     m_Speed = kCursorSpeedNormal;
-    s_SpeedInForce = m_Speed;
+    s_CursorSpeedInForce = m_Speed;
     return true;
 }
 
 DeviceHandle OpenDevice(const char* path, uint32_t, uint32_t, uint32_t, uint32_t)
 {
-    DeviceTable& table = Devices();
-    if (!NamesDevice(path, kCursorSpeedDeviceName)) {
+    OpenDeviceTable& table = OpenDevices();
+    if (!PathNamesDevice(path, kCursorSpeedDeviceName)) {
         table.lastError = deverr::FileNotFound;
         return 0;
     }
@@ -140,7 +140,7 @@ DeviceHandle OpenDevice(const char* path, uint32_t, uint32_t, uint32_t, uint32_t
 bool ControlDevice(DeviceHandle device, uint32_t code, const void* in, uint32_t inSize, void* out,
                    uint32_t outSize, uint32_t* returned)
 {
-    DeviceTable& table = Devices();
+    OpenDeviceTable& table = OpenDevices();
     if (returned != nullptr)
         *returned = 0;
     const auto it = table.open.find(device);
@@ -161,7 +161,7 @@ bool ControlDevice(DeviceHandle device, uint32_t code, const void* in, uint32_t 
 
 bool CloseDevice(DeviceHandle device)
 {
-    DeviceTable& table = Devices();
+    OpenDeviceTable& table = OpenDevices();
     const auto it = table.open.find(device);
     if (it == table.open.end()) {
         table.lastError = deverr::InvalidHandle;
@@ -178,7 +178,7 @@ bool CloseDevice(DeviceHandle device)
 
 uint32_t LastDeviceError()
 {
-    return Devices().lastError;
+    return OpenDevices().lastError;
 }
 
 std::string DeviceErrorText(uint32_t error)
@@ -200,9 +200,9 @@ std::string DeviceErrorText(uint32_t error)
 
 double CursorSlowFactor()
 {
-    if (s_SpeedInForce >= kCursorSpeedNormal)
+    if (s_CursorSpeedInForce >= kCursorSpeedNormal)
         return 1.0;
-    return static_cast<double>(s_SpeedInForce) / kCursorSpeedNormal;
+    return static_cast<double>(s_CursorSpeedInForce) / kCursorSpeedNormal;
 }
 
 } // namespace plat

@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Talker : public CharacterSprite {
+class AwarenessTalker : public CharacterSprite {
 public:
     int16_t GetClassID() const override { return 7; }
     zqvector<XBrain>& GetBiorhythms() override { return m_Brains; }
@@ -34,7 +34,7 @@ public:
 
 // A tear whose rolls a test may force: -1 rolls, 0 fails, 1 succeeds.
 template <class Base>
-class Rolled : public Base {
+class AwarenessRolled : public Base {
 public:
     bool percentChance(int percent) const override
     {
@@ -44,11 +44,17 @@ public:
     int m_Forced = -1;
     mutable int m_Rolls = 0;
 };
-using Tear = Rolled<Sprite_Tears>;
-using Drip = Rolled<Sprite_Drip>;
+using AwarenessTear = AwarenessRolled<Sprite_Tears>;
+using AwarenessDrip = AwarenessRolled<Sprite_Drip>;
+
+// A rectangle's width and height.
+XPoint AwarenessSize(const XRect& r)
+{
+    return XPoint(r.right - r.left, r.bottom - r.top);
+}
 
 // Three frames a side, of different sizes so each frame is told apart.
-const char* const cBothSides = "canvas 12 20\n"
+const char* const cAwarenessStrip = "canvas 12 20\n"
                                "group Left\n"
                                "frame\n  disc 6 3 2 150\nend\n"
                                "frame\n  disc 6 8 3 150\nend\n"
@@ -81,7 +87,7 @@ protected:
     }
 
     // A tear made as the baby makes it; the world owns it.
-    template <class T = Tear>
+    template <class T = AwarenessTear>
     T* MakeTear()
     {
         auto* tear = new T;
@@ -189,8 +195,8 @@ TEST_F(AwarenessTest, ACopyAimsAtTheSameSpritesAndEmptiesWithThem)
 
 TEST_F(AwarenessTest, TheFocusStands140FramesAndLapsesAt141)
 {
-    Talker baby;
-    Talker other;
+    AwarenessTalker baby;
+    AwarenessTalker other;
     g_ShlGlobals->m_frameTick = 1000;
     g_CharacterVoiceFocus.SetCharacter(&baby);
     EXPECT_TRUE(g_CharacterVoiceFocus.AmITheFocus(&baby));
@@ -211,7 +217,7 @@ TEST_F(AwarenessTest, TheFocusStands140FramesAndLapsesAt141)
 
 TEST_F(AwarenessTest, RenewingTheSameCharacterOnlyRestartsTheCount)
 {
-    Talker baby;
+    AwarenessTalker baby;
     g_ShlGlobals->m_frameTick = 10;
     g_CharacterVoiceFocus.SetCharacter(&baby);
     g_ShlGlobals->m_frameTick = 140;
@@ -225,7 +231,7 @@ TEST_F(AwarenessTest, RenewingTheSameCharacterOnlyRestartsTheCount)
 
 TEST_F(AwarenessTest, DeletingTheCharacterInFocusEmptiesItButKeepsTheFrame)
 {
-    auto* baby = new Talker;
+    auto* baby = new AwarenessTalker;
     g_ShlGlobals->m_frameTick = 50;
     g_CharacterVoiceFocus.SetCharacter(baby);
     delete baby;
@@ -240,8 +246,8 @@ TEST_F(AwarenessTest, DeletingTheCharacterInFocusEmptiesItButKeepsTheFrame)
 
 TEST_F(AwarenessTest, FocusCopiesCompareByCharacterAndFrame)
 {
-    Talker baby;
-    Talker other;
+    AwarenessTalker baby;
+    AwarenessTalker other;
     CharacterVoiceFocus focus;
     EXPECT_TRUE(focus == CharacterVoiceFocus());
     g_ShlGlobals->m_frameTick = 7;
@@ -262,8 +268,8 @@ TEST_F(AwarenessTest, FocusCopiesCompareByCharacterAndFrame)
 
 TEST_F(AwarenessTest, ATearIsAnUnsavedEffectParkedInLimbo)
 {
-    WriteStrip("Tears", "Tears_X1.flm", cBothSides);
-    Tear* tear = MakeTear();
+    WriteStrip("Tears", "Tears_X1.flm", cAwarenessStrip);
+    AwarenessTear* tear = MakeTear();
     EXPECT_EQ(tear->GetInHost(), m_Limbo);
     EXPECT_FALSE(tear->GetActive());
     EXPECT_EQ(tear->GetClassID(), 220);
@@ -276,16 +282,15 @@ TEST_F(AwarenessTest, ATearIsAnUnsavedEffectParkedInLimbo)
     EXPECT_FALSE(tear->GetClipable());
     ASSERT_NE(tear->GetFilmstrip(), nullptr);
     const Filmstrip& strip = *tear->GetFilmstrip();
-    EXPECT_EQ(tear->GetDrawRect().Width(), strip.GetBounds("Left").Width());
-    EXPECT_EQ(tear->GetDrawRect().Height(), strip.GetBounds("Left").Height());
+    EXPECT_EQ(AwarenessSize(tear->GetDrawRect()), AwarenessSize(strip.GetBounds("Left")));
 }
 
 TEST_F(AwarenessTest, TheDripIsATearWithItsOwnNameStripAndIdentifier)
 {
-    WriteStrip("Drip", "Drip_X1.flm", cBothSides);
-    Drip* drip = MakeTear<Drip>();
+    WriteStrip("AwarenessDrip", "Drip_X1.flm", cAwarenessStrip);
+    AwarenessDrip* drip = MakeTear<AwarenessDrip>();
     EXPECT_EQ(drip->GetClassID(), 210);
-    EXPECT_STREQ(drip->GetSName(), "Drip");
+    EXPECT_STREQ(drip->GetSName(), "AwarenessDrip");
     EXPECT_EQ(drip->GetInHost(), m_Limbo);
     drip->m_Forced = 1;
     drip->Animate(XPoint(100, 100), true, 0, nullptr);
@@ -295,10 +300,10 @@ TEST_F(AwarenessTest, TheDripIsATearWithItsOwnNameStripAndIdentifier)
 
 TEST_F(AwarenessTest, APartedTearOnTheFarSideNeverStartsWhileTheOtherDoes)
 {
-    WriteStrip("Tears", "Tears_X1.flm", cBothSides);
-    Tear* left = MakeTear();
-    Tear* right = MakeTear();
-    Talker face;
+    WriteStrip("Tears", "Tears_X1.flm", cAwarenessStrip);
+    AwarenessTear* left = MakeTear();
+    AwarenessTear* right = MakeTear();
+    AwarenessTalker face;
     int rightStarts = 0;
     for (int frame = 0; frame < 200; ++frame) {
         const bool wasActive = right->GetActive();
@@ -327,9 +332,9 @@ TEST_F(AwarenessTest, APartedTearOnTheFarSideNeverStartsWhileTheOtherDoes)
 
 TEST_F(AwarenessTest, ARunningDropStaysBehindTheFaceWhenTheEyeTurnsAway)
 {
-    WriteStrip("Tears", "Tears_X1.flm", cBothSides);
-    Tear* tear = MakeTear();
-    Talker face;
+    WriteStrip("Tears", "Tears_X1.flm", cAwarenessStrip);
+    AwarenessTear* tear = MakeTear();
+    AwarenessTalker face;
     tear->m_Forced = 1;
     tear->Animate(XPoint(100, 60), true, 0, &face);
     ASSERT_TRUE(tear->GetActive());
@@ -351,10 +356,10 @@ TEST_F(AwarenessTest, ARunningDropStaysBehindTheFaceWhenTheEyeTurnsAway)
 
 TEST_F(AwarenessTest, WithTheRollsFailingAnActiveTearStillFollowsTheEye)
 {
-    WriteStrip("Tears", "Tears_X1.flm", cBothSides);
-    Tear* left = MakeTear();
-    Tear* right = MakeTear();
-    Talker face;
+    WriteStrip("Tears", "Tears_X1.flm", cAwarenessStrip);
+    AwarenessTear* left = MakeTear();
+    AwarenessTear* right = MakeTear();
+    AwarenessTalker face;
     left->m_Forced = right->m_Forced = 1;
     left->Animate(XPoint(50, 50), true, 0, &face);
     right->Animate(XPoint(70, 50), false, 0, &face);
@@ -368,7 +373,7 @@ TEST_F(AwarenessTest, WithTheRollsFailingAnActiveTearStillFollowsTheEye)
         EXPECT_TRUE(left->GetActive());
     }
     // A parked tear whose roll fails stays where it is.
-    Tear* parked = MakeTear();
+    AwarenessTear* parked = MakeTear();
     parked->m_Forced = 0;
     parked->Animate(XPoint(10, 10), true, 0, &face);
     EXPECT_FALSE(parked->GetActive());
@@ -379,13 +384,12 @@ TEST_F(AwarenessTest, AStripWithoutTheSidesGroupShowsFrameZeroAndParksAtOnce)
 {
     WriteStrip("Tears", "Tears_X1.flm",
                "canvas 12 20\ngroup Left\nframe\n  disc 6 6 5 150\nend\nframe\n  disc 6 6 2 150\nend\n");
-    Tear* right = MakeTear();
+    AwarenessTear* right = MakeTear();
     right->m_Forced = 1;
     right->Animate(XPoint(100, 100), false, 0, nullptr);
     EXPECT_TRUE(right->GetActive());
     const XRect first = right->GetFilmstrip()->GetBounds(0);
-    EXPECT_EQ(right->GetDrawRect().Width(), first.Width());
-    EXPECT_EQ(right->GetDrawRect().Height(), first.Height());
+    EXPECT_EQ(AwarenessSize(right->GetDrawRect()), AwarenessSize(first));
     EXPECT_EQ(right->GetDrawPoint(), XPoint(90, 100));
     // A null face: no depth tie.
     EXPECT_EQ(right->GetZFixType(), eZFix_None);
@@ -397,9 +401,9 @@ TEST_F(AwarenessTest, AStripWithoutTheSidesGroupShowsFrameZeroAndParksAtOnce)
 
 TEST_F(AwarenessTest, ATearLosesItsTieWhenTheFaceGoes)
 {
-    WriteStrip("Tears", "Tears_X1.flm", cBothSides);
-    Tear* tear = MakeTear();
-    auto* face = new Talker;
+    WriteStrip("Tears", "Tears_X1.flm", cAwarenessStrip);
+    AwarenessTear* tear = MakeTear();
+    auto* face = new AwarenessTalker;
     tear->m_Forced = 1;
     tear->Animate(XPoint(100, 60), true, 0, face);
     ASSERT_EQ(tear->GetZFixZura(), face);
@@ -420,12 +424,12 @@ TEST_F(AwarenessTest, ABadStripRaisesItsErrorAndLeavesNoTearInTheWorld)
         const fs::path dir = m_Sandbox.Program() / "Art" / "Sprites" / "Tears";
         fs::remove_all(dir);
         if (c.keepBytes != -2) {
-            WriteStrip("Tears", "Tears_X1.flm", cBothSides);
+            WriteStrip("Tears", "Tears_X1.flm", cAwarenessStrip);
             const fs::path cut = std::string(c.name).rfind("header", 0) == 0 ? dir / "Tears_X1.flh" : dir / "Tears_X1.flm";
             fs::resize_file(cut, static_cast<uintmax_t>(c.keepBytes));
         }
         const int before = m_Limbo->GetHostSize(0);
-        auto* tear = new Tear;
+        auto* tear = new AwarenessTear;
         bool raised = false;
         try {
             tear->InitTears(1000);

@@ -25,12 +25,12 @@ void NoteDriverDebug(const char* text)
     DriverDebugLines().emplace_back(text);
 }
 
-std::vector<uint8_t> Word(uint32_t v)
+std::vector<uint8_t> DriverWord(uint32_t v)
 {
     return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
 }
 
-plat::DeviceCallRecord Call(uint32_t code, std::vector<uint8_t> in = {}, uint32_t outSize = 0)
+plat::DeviceCallRecord DriverCall(uint32_t code, std::vector<uint8_t> in = {}, uint32_t outSize = 0)
 {
     plat::DeviceCallRecord call;
     call.code = code;
@@ -70,7 +70,7 @@ TEST_F(MouseDriverTest, OpeningTheDefaultDeviceQueriesIt)
     EXPECT_EQ(driver.Open(nullptr), 0);
     EXPECT_TRUE(driver.IsOpen());
     EXPECT_EQ(driver.GetQueriedValue(), plat::kCursorSpeedVersion);
-    EXPECT_EQ(m_Backend->DeviceCalls(), std::vector<plat::DeviceCallRecord>{Call(1, {}, 4)});
+    EXPECT_EQ(m_Backend->DeviceCalls(), std::vector<plat::DeviceCallRecord>{DriverCall(1, {}, 4)});
     EXPECT_EQ(Debug(), "");
     // Names are taken as the device's name ignoring case; nothing else opens.
     MMouseDriver named;
@@ -136,7 +136,7 @@ TEST_F(MouseDriverTest, FactorsUpToOneSendTheTruncatedProduct)
         m_Backend->ClearDeviceCalls();
         EXPECT_EQ(driver.SetSpeedScale(&c.factor), 0);
         if (c.sent)
-            EXPECT_EQ(m_Backend->DeviceCalls(), std::vector<plat::DeviceCallRecord>{Call(3, Word(c.speed))});
+            EXPECT_EQ(m_Backend->DeviceCalls(), std::vector<plat::DeviceCallRecord>{DriverCall(3, DriverWord(c.speed))});
         else
             EXPECT_TRUE(m_Backend->DeviceCalls().empty()) << c.factor;
     }
@@ -188,13 +188,13 @@ TEST_F(MouseDriverTest, ActivationResetAndTheOtherCodesSendTheirBuffers)
         driver.SendCode5(&five);
         driver.Reset();
         driver.Deactivate();
-        const std::vector<plat::DeviceCallRecord> expected = {Call(6), Call(4, Word(0x01020304)), Call(5, Word(0xFFFFFFFE)),
-            Call(7), Call(2, Word(0)), Call(3, Word(65535)), Call(7)};
+        const std::vector<plat::DeviceCallRecord> expected = {DriverCall(6), DriverCall(4, DriverWord(0x01020304)), DriverCall(5, DriverWord(0xFFFFFFFE)),
+            DriverCall(7), DriverCall(2, DriverWord(0)), DriverCall(3, DriverWord(65535)), DriverCall(7)};
         EXPECT_EQ(m_Backend->DeviceCalls(), expected);
         m_Backend->ClearDeviceCalls();
     }
     // Destruction closes the device.
-    EXPECT_EQ(m_Backend->DeviceCalls(), std::vector<plat::DeviceCallRecord>{Call(0)});
+    EXPECT_EQ(m_Backend->DeviceCalls(), std::vector<plat::DeviceCallRecord>{DriverCall(0)});
 }
 
 TEST_F(MouseDriverTest, TheHandlingSequencesSlowAndRestoreThePointer)
@@ -221,9 +221,9 @@ TEST_F(MouseDriverTest, TheHandlingSequencesSlowAndRestoreThePointer)
         EXPECT_EQ(plat::CursorSlowFactor(), 1.0);
         std::vector<plat::DeviceCallRecord> expected;
         if (s.slow != nullptr)
-            expected.push_back(Call(3, Word(static_cast<uint32_t>(65535 * static_cast<double>(*s.slow)))));
-        expected.push_back(Call(3, Word(65535)));
-        expected.push_back(Call(7));
+            expected.push_back(DriverCall(3, DriverWord(static_cast<uint32_t>(65535 * static_cast<double>(*s.slow)))));
+        expected.push_back(DriverCall(3, DriverWord(65535)));
+        expected.push_back(DriverCall(7));
         EXPECT_EQ(m_Backend->DeviceCalls(), expected);
     }
     // Tickling slows only when the stored scale is not already 0.6: the
@@ -235,7 +235,7 @@ TEST_F(MouseDriverTest, TheHandlingSequencesSlowAndRestoreThePointer)
     }
     driver.SetSpeedScale(&normal);
     driver.Deactivate();
-    const std::vector<plat::DeviceCallRecord> tickle = {Call(3, Word(39321)), Call(3, Word(65535)), Call(7)};
+    const std::vector<plat::DeviceCallRecord> tickle = {DriverCall(3, DriverWord(39321)), DriverCall(3, DriverWord(65535)), DriverCall(7)};
     EXPECT_EQ(m_Backend->DeviceCalls(), tickle);
 }
 

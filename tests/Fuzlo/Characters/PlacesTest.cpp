@@ -43,26 +43,26 @@ void KeepPlacesLine(const char* text)
 
 // A sprite of the world placed where the test says.
 template <class Base>
-class Placed : public Base {
+class PlacesPlaced : public Base {
 public:
-    Placed(std::string, const XRect& rect, std::vector<std::string>*) { this->PlaceDrawRect(rect); }
+    PlacesPlaced(std::string, const XRect& rect, std::vector<std::string>*) { this->PlaceDrawRect(rect); }
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
 };
 
-class BareCharacter : public CharacterSprite {
+class PlacesCharacter : public CharacterSprite {
 public:
     int16_t GetClassID() const override { return 7; }
     zqvector<XBrain>& GetBiorhythms() override { return m_Brains; }
     zqvector<XBrain> m_Brains;
 };
 
-using Chrz = Placed<BareCharacter>;
-using Chair = Placed<Sprite_Perchlet_X1>;
-using Tub = Placed<Sprite_Sudsvat_X1>;
+using PlacesChrz = PlacesPlaced<PlacesCharacter>;
+using PlacesChair = PlacesPlaced<Sprite_Perchlet_X1>;
+using PlacesTub = PlacesPlaced<Sprite_Sudsvat_X1>;
 
-class Pet : public Placed<PetSprite> {
+class PlacesPet : public PlacesPlaced<PetSprite> {
 public:
-    using Placed<PetSprite>::Placed;
+    using PlacesPlaced<PetSprite>::PlacesPlaced;
     int MapFromUBall(UBall ball) const override { return ball == 3 ? 9 : 1; }
     void AttachSprite(ZuraSprite* sprite, int ball, bool checkChest, E3DToyAttach kind, int attachBall,
         CharacterSprite* partner, bool grabbableOnly, EStackMode stack) override
@@ -85,7 +85,7 @@ protected:
         plat::SeedRandom(115);
         for (int i = 0; i < CharacterSprite::s_TerritoryMarkings.GetSize(); ++i)
             CharacterSprite::s_TerritoryMarkings[i] = TerritoryMarking();
-        m_Me = Make<Chrz>("me", XRect(80, 80, 120, 120), m_Room); // location (100, 100)
+        m_Me = Make<PlacesChrz>("me", XRect(80, 80, 120, 120), m_Room); // location (100, 100)
         PlacesLines().clear();
         SetDsPrintHookForTesting(KeepPlacesLine);
     }
@@ -115,14 +115,14 @@ protected:
 
     fs::path Voda() const { return m_Sandbox.Program() / "Resource" / "Voda"; }
 
-    Chrz* m_Me = nullptr;
+    PlacesChrz* m_Me = nullptr;
 };
 
 // ---- territory ----
 
 TEST_F(PlacesTest, MarksFillBothSlotsAndAThirdReplacesTheOlder)
 {
-    Chrz* other = Make<Chrz>("other", XRect(0, 0, 10, 10), m_Room);
+    PlacesChrz* other = Make<PlacesChrz>("other", XRect(0, 0, 10, 10), m_Room);
     auto& marks = CharacterSprite::s_TerritoryMarkings;
     g_ShlGlobals->m_frameTick = 10;
     m_Me->SetTerritoryMarking(XPoint(1, 1), 5);
@@ -155,8 +155,8 @@ TEST_F(PlacesTest, ACharacterNeverFollowsItsOwnMarks)
 
 TEST_F(PlacesTest, TheStrongestMarkWeighsStrengthByATenthOfTheDistance)
 {
-    Chrz* a = Make<Chrz>("a", XRect(0, 0, 10, 10), m_Room);
-    Chrz* b = Make<Chrz>("b", XRect(0, 0, 10, 10), m_Room);
+    PlacesChrz* a = Make<PlacesChrz>("a", XRect(0, 0, 10, 10), m_Room);
+    PlacesChrz* b = Make<PlacesChrz>("b", XRect(0, 0, 10, 10), m_Room);
     auto& marks = CharacterSprite::s_TerritoryMarkings;
     struct Case {
         XPoint first;
@@ -227,7 +227,7 @@ TEST_F(PlacesTest, AFreeChairOrTubNearbyIsFoundInTheirWindows)
 {
     // The feeding chair's sit point is 50 above its draw point, the tub's 10
     // below: both at (100, 100) here.
-    Chair* chair = Make<Chair>("chair", XRect(90, 140, 110, 160), m_Room);
+    PlacesChair* chair = Make<PlacesChair>("chair", XRect(90, 140, 110, 160), m_Room);
     ASSERT_EQ(chair->GetSitAlignPoint(), XPoint(100, 100));
     TestZura* baby = Make("baby", XRect(0, 0, 5, 5), m_Room);
     chair->SetOccupant(baby);
@@ -236,7 +236,7 @@ TEST_F(PlacesTest, AFreeChairOrTubNearbyIsFoundInTheirWindows)
     EXPECT_EQ(m_Me->GetChairNearby(), chair);
     g_Oberon.MoveZuraToHost(*chair, *m_Limbo, -1);
 
-    Tub* tub = Make<Tub>("tub", XRect(90, 80, 110, 100), m_Room);
+    PlacesTub* tub = Make<PlacesTub>("tub", XRect(90, 80, 110, 100), m_Room);
     ASSERT_EQ(tub->GetSitAlignPoint(), XPoint(100, 100));
     // The tub's window ends 50 above its sit point; the chair's 10 below.
     struct Case {
@@ -326,7 +326,7 @@ TEST_F(PlacesTest, WithoutACurrentRoomNothingIsFound)
 {
     MakeHole(3);
     MakeWith(XRect(0, 0, 400, 400), {{eAdjSize, 100}, {eAdjSoft, 100}, {eAdjType, 2}});
-    Make<Chair>("chair", XRect(90, 140, 110, 160), m_Room);
+    Make<PlacesChair>("chair", XRect(90, 140, 110, 160), m_Room);
     g_Oberon.MoveZuraToHost(*m_Me, *m_Limbo, -1);
     delete m_Room; // the world's current room goes with it
     m_Room = nullptr;
@@ -398,7 +398,7 @@ TEST_F(PlacesTest, AnAcceptedPropIsNeverSavedAndAPetCarriesIt)
         picked = picked || line.rfind("GetNewSSProp: picked toy ", 0) == 0;
     EXPECT_TRUE(picked);
 
-    Pet* pet = Make<Pet>("pet", XRect(200, 200, 240, 240), m_Room);
+    PlacesPet* pet = Make<PlacesPet>("pet", XRect(200, 200, 240, 240), m_Room);
     ZuraSprite* carried = pet->GetNewSSProp();
     ASSERT_NE(carried, nullptr);
     EXPECT_EQ(pet->m_Attached, carried);
@@ -427,8 +427,8 @@ TEST_F(PlacesTest, ReturningThePropKeepsOneWhosePartIsAHundred)
 TEST_F(PlacesTest, EnteringTheBackYardHandsTheCurrentCharacterOn)
 {
     CShlGlobals& shl = *g_ShlGlobals;
-    Chrz* other = Make<Chrz>("other", XRect(0, 0, 10, 10), m_Room);
-    Chrz* third = Make<Chrz>("third", XRect(0, 0, 10, 10), m_Room);
+    PlacesChrz* other = Make<PlacesChrz>("other", XRect(0, 0, 10, 10), m_Room);
+    PlacesChrz* third = Make<PlacesChrz>("third", XRect(0, 0, 10, 10), m_Room);
     shl.m_currentCharacter = third;
     m_Me->EnterBackyard();
     EXPECT_EQ(shl.m_currentCharacter.Get(), third); // not about this one

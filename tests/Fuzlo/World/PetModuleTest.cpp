@@ -26,7 +26,7 @@
 namespace {
 
 // A character to be the voice focus.
-class FocusCharacter : public CharacterSprite {
+class PetModuleFocusCharacter : public CharacterSprite {
 public:
     int16_t GetClassID() const override { return 7; }
     zqvector<XBrain>& GetBiorhythms() override { return m_Brains; }
@@ -206,7 +206,7 @@ TEST_F(PetModuleTest, TransitionFrameLeavesCountersVoiceAndPhraseAlone)
     const uint32_t since = shl.m_framesSinceRateCheck;
     m_Session->m_CurrRecPhrase = 4;
     g_Oberon.SetHere("Fullscreen");
-    FocusCharacter talkedTo;
+    PetModuleFocusCharacter talkedTo;
     g_CharacterVoiceFocus.SetCharacter(&talkedTo);
     g_CharacterVoiceFocus.SetFrameBegan(ticks - CharacterVoiceFocus::cFocusFrames - 1);
     Frame();

@@ -11,14 +11,14 @@
 
 namespace {
 
-constexpr const char* cDevicePath = "\\\\.\\MMouse.VxD";
+constexpr const char* cDeviceTestPath = "\\\\.\\MMouse.VxD";
 
-uint32_t DeviceWordOf(const uint8_t* b)
+uint32_t DeviceTestWordOf(const uint8_t* b)
 {
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
 
-plat::DeviceHandle OpenCursorSpeed(const char* path = cDevicePath)
+plat::DeviceHandle DeviceTestOpen(const char* path = cDeviceTestPath)
 {
     return plat::OpenDevice(path, 0, 0, plat::kDeviceCreateNew, plat::kDeviceDeleteOnClose);
 }
@@ -35,9 +35,9 @@ TEST(DeviceControlTest, TheScriptsAnswerTheirErrorsAndOnlyADevicePathIsOpened)
     };
     const std::string overlong = std::string("\\\\.\\MMouse.VxD") + std::string(300, 'x');
     const Case cases[] = {
-        {plat::CursorSpeedScript::Absent, cDevicePath, false, plat::deverr::FileNotFound, 1},
-        {plat::CursorSpeedScript::Refusing, cDevicePath, false, plat::deverr::NotSupported, 1},
-        {plat::CursorSpeedScript::Failing, cDevicePath, true, 0, 1},
+        {plat::CursorSpeedScript::Absent, cDeviceTestPath, false, plat::deverr::FileNotFound, 1},
+        {plat::CursorSpeedScript::Refusing, cDeviceTestPath, false, plat::deverr::NotSupported, 1},
+        {plat::CursorSpeedScript::Failing, cDeviceTestPath, true, 0, 1},
         {plat::CursorSpeedScript::Recording, "\\\\.\\mmouse.VXD", true, 0, 1},
         {plat::CursorSpeedScript::Recording, "MMouse.VxD", false, plat::deverr::FileNotFound, 0},
         {plat::CursorSpeedScript::Recording, "\\\\.\\MMouse.VxD.", false, plat::deverr::FileNotFound, 0},
@@ -51,7 +51,7 @@ TEST(DeviceControlTest, TheScriptsAnswerTheirErrorsAndOnlyADevicePathIsOpened)
         SCOPED_TRACE(c.path != nullptr ? c.path : "(null)");
         backend.SetCursorSpeedScript(c.script);
         const int asked = backend.DeviceOpenCount();
-        const plat::DeviceHandle device = OpenCursorSpeed(c.path);
+        const plat::DeviceHandle device = DeviceTestOpen(c.path);
         EXPECT_EQ(device != 0, c.opens);
         EXPECT_EQ(backend.DeviceOpenCount() - asked, c.backendAsked);
         if (!c.opens)
@@ -65,13 +65,13 @@ TEST(DeviceControlTest, TheDeviceSlowsInProportionBelowNormalAndKeepsItsValues)
 {
     plat::HeadlessBackend& backend = plat::InstallHeadlessBackend();
     backend.SetCursorSpeedScript(plat::CursorSpeedScript::Recording);
-    const plat::DeviceHandle device = OpenCursorSpeed();
+    const plat::DeviceHandle device = DeviceTestOpen();
     ASSERT_NE(device, 0);
     uint8_t out[4] = {};
     uint32_t returned = 99;
     ASSERT_TRUE(plat::ControlDevice(device, 1, nullptr, 0, out, 4, &returned));
     EXPECT_EQ(returned, 4u);
-    EXPECT_EQ(DeviceWordOf(out), plat::kCursorSpeedVersion);
+    EXPECT_EQ(DeviceTestWordOf(out), plat::kCursorSpeedVersion);
 
     struct Case {
         uint32_t speed;
@@ -97,7 +97,7 @@ TEST(DeviceControlTest, BadCallsFailWithTheirErrorAndChangeNothing)
 {
     plat::HeadlessBackend& backend = plat::InstallHeadlessBackend();
     backend.SetCursorSpeedScript(plat::CursorSpeedScript::Recording);
-    const plat::DeviceHandle device = OpenCursorSpeed();
+    const plat::DeviceHandle device = DeviceTestOpen();
     const uint8_t slow[4] = {0x00, 0x10, 0, 0};
     uint8_t small[2] = {};
     struct Case {
@@ -130,7 +130,7 @@ TEST(DeviceControlTest, BadCallsFailWithTheirErrorAndChangeNothing)
 
     // The failing script fails every call and its close.
     backend.SetCursorSpeedScript(plat::CursorSpeedScript::Failing);
-    const plat::DeviceHandle failing = OpenCursorSpeed();
+    const plat::DeviceHandle failing = DeviceTestOpen();
     ASSERT_NE(failing, 0);
     EXPECT_FALSE(plat::ControlDevice(failing, 6, nullptr, 0, nullptr, 0, nullptr));
     EXPECT_EQ(plat::LastDeviceError(), plat::deverr::DeviceNotFunctioning);
