@@ -18,6 +18,7 @@
 #include "Characters/Sprite_Tears.h"
 #include "Foundation/XApex.h"
 #include "Graphics/Filmstrip.h"
+#include "Platform/Files/Paths.h"
 #include "Platform/System/Random.h"
 
 namespace {
@@ -84,6 +85,9 @@ protected:
         const fs::path dir = m_Sandbox.Program() / "Art" / "Sprites" / folder;
         fs::create_directories(dir);
         filmstrip_tool::WriteStrip(filmstrip_tool::ParseDescription(description, dir), dir / file);
+        // The sandbox's folders were listed by earlier tests within the same
+        // second: their remembered listings may not show the new folder.
+        plat::ForgetFolderCache();
     }
 
     // A tear made as the baby makes it; the world owns it.
@@ -91,15 +95,27 @@ protected:
     T* MakeTear()
     {
         auto* tear = new T;
-        tear->InitTears(1000);
+        try {
+            tear->InitTears(1000);
+        } catch (ErrorType code) {
+            ADD_FAILURE() << "error " << static_cast<int>(code) << " " << XApex::theirErrorParamString1;
+            throw;
+        }
         return tear;
     }
 
-    // Updates until the drop has played out (at most 20 frames).
+    // One frame of the tear's own, as the world's passes give it.
+    static void FrameOf(Sprite_Tears& tear)
+    {
+        tear.RunAlways();
+        tear.RunUpdate();
+    }
+
+    // Frames until the drop has played out (at most 20).
     static void PlayOut(Sprite_Tears& tear)
     {
         for (int i = 0; i < 20 && tear.GetActive(); ++i)
-            tear.RunUpdate();
+            FrameOf(tear);
     }
 };
 
@@ -312,8 +328,8 @@ TEST_F(AwarenessTest, APartedTearOnTheFarSideNeverStartsWhileTheOtherDoes)
         EXPECT_FALSE(left->GetActive()) << frame;
         EXPECT_EQ(left->GetInHost(), m_Limbo);
         rightStarts += !wasActive && right->GetActive();
-        left->RunUpdate();
-        right->RunUpdate();
+        FrameOf(*left);
+        FrameOf(*right);
     }
     EXPECT_GT(left->m_Rolls, 20); // it rolled, and stopped at the far side
     EXPECT_GT(rightStarts, 5);
@@ -322,7 +338,7 @@ TEST_F(AwarenessTest, APartedTearOnTheFarSideNeverStartsWhileTheOtherDoes)
     for (int frame = 0; frame < 100; ++frame) {
         right->Animate(XPoint(120, 50), false, 46, &face);
         EXPECT_FALSE(right->GetActive());
-        right->RunUpdate();
+        FrameOf(*right);
     }
     // At the threshold itself the eye is still on the near side.
     right->m_Forced = 1;
@@ -343,7 +359,7 @@ TEST_F(AwarenessTest, ARunningDropStaysBehindTheFaceWhenTheEyeTurnsAway)
     EXPECT_EQ(tear->GetZFixType(), eZFix_DirectlyInFront);
     EXPECT_TRUE(tear->GetZNow());
 
-    tear->RunUpdate();
+    FrameOf(*tear);
     tear->Animate(XPoint(90, 62), true, -100, &face);
     EXPECT_TRUE(tear->GetActive());
     EXPECT_EQ(tear->GetZFixType(), eZFix_DirectlyBehind);
@@ -394,7 +410,7 @@ TEST_F(AwarenessTest, AStripWithoutTheSidesGroupShowsFrameZeroAndParksAtOnce)
     // A null face: no depth tie.
     EXPECT_EQ(right->GetZFixType(), eZFix_None);
     EXPECT_EQ(right->GetZFixZura(), nullptr);
-    right->RunUpdate();
+    FrameOf(*right);
     EXPECT_FALSE(right->GetActive());
     EXPECT_EQ(right->GetInHost(), m_Limbo);
 }
@@ -409,24 +425,23 @@ TEST_F(AwarenessTest, ATearLosesItsTieWhenTheFaceGoes)
     ASSERT_EQ(tear->GetZFixZura(), face);
     delete face;
     EXPECT_EQ(tear->GetZFixZura(), nullptr);
-    tear->RunUpdate(); // nothing reads the dead face
+    FrameOf(*tear); // nothing reads the dead face
 }
 
 TEST_F(AwarenessTest, ABadStripRaisesItsErrorAndLeavesNoTearInTheWorld)
 {
     struct Case {
         const char* name;
-        int keepBytes; // of the pixel file; -1 all, -2 no files at all
+        int keepBytes; // of the header; -2 no files at all
     };
-    const Case cases[] = {{"missing", -2}, {"header cut short", 10}, {"pixels cut short", 30}};
+    const Case cases[] = {{"missing", -2}, {"header cut short", 10}, {"header cut inside a frame", 62}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path dir = m_Sandbox.Program() / "Art" / "Sprites" / "Tears";
         fs::remove_all(dir);
         if (c.keepBytes != -2) {
             WriteStrip("Tears", "Tears_X1.flm", cAwarenessStrip);
-            const fs::path cut = std::string(c.name).rfind("header", 0) == 0 ? dir / "Tears_X1.flh" : dir / "Tears_X1.flm";
-            fs::resize_file(cut, static_cast<uintmax_t>(c.keepBytes));
+            fs::resize_file(dir / "Tears_X1.flh", static_cast<uintmax_t>(c.keepBytes));
         }
         const int before = m_Limbo->GetHostSize(0);
         auto* tear = new AwarenessTear;

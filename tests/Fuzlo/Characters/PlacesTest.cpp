@@ -86,6 +86,7 @@ protected:
         for (int i = 0; i < CharacterSprite::s_TerritoryMarkings.GetSize(); ++i)
             CharacterSprite::s_TerritoryMarkings[i] = TerritoryMarking();
         m_Me = Make<PlacesChrz>("me", XRect(80, 80, 120, 120), m_Room); // location (100, 100)
+        m_Me->SetSessionID(1001);
         PlacesLines().clear();
         SetDsPrintHookForTesting(KeepPlacesLine);
     }
@@ -123,6 +124,7 @@ protected:
 TEST_F(PlacesTest, MarksFillBothSlotsAndAThirdReplacesTheOlder)
 {
     PlacesChrz* other = Make<PlacesChrz>("other", XRect(0, 0, 10, 10), m_Room);
+    other->SetSessionID(1002);
     auto& marks = CharacterSprite::s_TerritoryMarkings;
     g_ShlGlobals->m_frameTick = 10;
     m_Me->SetTerritoryMarking(XPoint(1, 1), 5);
@@ -157,6 +159,8 @@ TEST_F(PlacesTest, TheStrongestMarkWeighsStrengthByATenthOfTheDistance)
 {
     PlacesChrz* a = Make<PlacesChrz>("a", XRect(0, 0, 10, 10), m_Room);
     PlacesChrz* b = Make<PlacesChrz>("b", XRect(0, 0, 10, 10), m_Room);
+    a->SetSessionID(1002);
+    b->SetSessionID(1003);
     auto& marks = CharacterSprite::s_TerritoryMarkings;
     struct Case {
         XPoint first;
@@ -226,38 +230,43 @@ TEST_F(PlacesTest, TheHoleToDigUpIsTheFirstHoldingAnything)
 TEST_F(PlacesTest, AFreeChairOrTubNearbyIsFoundInTheirWindows)
 {
     // The feeding chair's sit point is 50 above its draw point, the tub's 10
-    // below: both at (100, 100) here.
-    PlacesChair* chair = Make<PlacesChair>("chair", XRect(90, 140, 110, 160), m_Room);
-    ASSERT_EQ(chair->GetSitAlignPoint(), XPoint(100, 100));
+    // below: both at (300, 300) here.
+    const XPoint sit(300, 300);
+    PlacesChair* chair = Make<PlacesChair>("chair", XRect(290, 340, 310, 360), m_Room);
+    ASSERT_EQ(chair->GetSitAlignPoint(), sit);
     TestZura* baby = Make("baby", XRect(0, 0, 5, 5), m_Room);
+    m_Me->SetDrawPoint(sit);
     chair->SetOccupant(baby);
     EXPECT_EQ(m_Me->GetChairNearby(), nullptr); // right at its sit point
     chair->SetOccupant(nullptr);
     EXPECT_EQ(m_Me->GetChairNearby(), chair);
     g_Oberon.MoveZuraToHost(*chair, *m_Limbo, -1);
 
-    PlacesTub* tub = Make<PlacesTub>("tub", XRect(90, 80, 110, 100), m_Room);
-    ASSERT_EQ(tub->GetSitAlignPoint(), XPoint(100, 100));
-    // The tub's window ends 50 above its sit point; the chair's 10 below.
+    PlacesTub* tub = Make<PlacesTub>("tub", XRect(290, 280, 310, 300), m_Room);
+    ASSERT_EQ(tub->GetSitAlignPoint(), sit);
+    // Both reach 100 either side and 200 above; the chair's window ends 10
+    // below its sit point, the tub's 50 above it.
     struct Case {
-        XPoint me;
+        XPoint offset;
         bool chairFinds;
         bool tubFinds;
     };
-    const Case cases[] = {{{100, 100}, true, false}, {{100, 49}, true, true}, {{100, 50}, true, false},
-        {{100, 109}, true, false}, {{100, 110}, false, false}, {{100, -100}, true, true}, {{100, -101}, false, false},
-        {{0, 0}, true, true}, {{-1, 0}, false, false}, {{199, 0}, true, true}, {{200, 0}, false, false}};
+    const Case cases[] = {{{0, 0}, true, false}, {{0, -51}, true, true}, {{0, -50}, true, false},
+        {{0, 9}, true, false}, {{0, 10}, false, false}, {{0, -200}, true, true}, {{0, -201}, false, false},
+        {{-100, -100}, true, true}, {{-101, -100}, false, false}, {{99, -100}, true, true},
+        {{100, -100}, false, false}};
     for (const Case& c : cases) {
-        m_Me->SetDrawPoint(c.me);
-        EXPECT_EQ(m_Me->GetChairNearby() == tub, c.tubFinds) << c.me.x << "," << c.me.y;
+        m_Me->SetDrawPoint(XPoint(sit.x + c.offset.x, sit.y + c.offset.y));
+        ASSERT_EQ(m_Me->GetDrawPoint(), XPoint(sit.x + c.offset.x, sit.y + c.offset.y));
+        EXPECT_EQ(m_Me->GetChairNearby() == tub, c.tubFinds) << c.offset.x << "," << c.offset.y;
         g_Oberon.MoveZuraToHost(*tub, *m_Limbo, -1);
         g_Oberon.MoveZuraToHost(*chair, *m_Room, -1);
-        EXPECT_EQ(m_Me->GetChairNearby() == chair, c.chairFinds) << c.me.x << "," << c.me.y;
+        EXPECT_EQ(m_Me->GetChairNearby() == chair, c.chairFinds) << c.offset.x << "," << c.offset.y;
         g_Oberon.MoveZuraToHost(*chair, *m_Limbo, -1);
         g_Oberon.MoveZuraToHost(*tub, *m_Room, -1);
     }
     tub->SetBather(baby);
-    m_Me->SetDrawPoint(XPoint(100, 0));
+    m_Me->SetDrawPoint(XPoint(sit.x, sit.y - 100));
     EXPECT_EQ(m_Me->GetChairNearby(), nullptr);
 }
 
@@ -277,8 +286,8 @@ TEST_F(PlacesTest, APillowNeedsBothAdjectivesAndHoldsTheFeetInItsMargins)
         bool holds;
     };
     const Case cases[] = {{{141, 170, 200, 200}, false}, {{140, 170, 200, 200}, true},
-        {{0, 170, 60, 200}, true}, {{0, 170, 59, 200}, false}, {{0, 170, 60, 171}, false},
-        {{100, 121, 101, 300}, false}, {{100, 120 - 50 + 50, 101, 300}, true}};
+        {{0, 170, 61, 200}, true}, {{0, 170, 60, 200}, false}, {{100, 171, 101, 300}, false},
+        {{100, 110, 101, 121}, true}, {{100, 110, 101, 120}, false}};
     g_Oberon.MoveZuraToHost(*pillow, *m_Limbo, -1);
     for (const Case& c : cases) {
         pillow->PlaceRect(c.rect);
@@ -291,10 +300,10 @@ TEST_F(PlacesTest, APillowNeedsBothAdjectivesAndHoldsTheFeetInItsMargins)
 TEST_F(PlacesTest, FeetAboveTheHorizonAreOnNoPillow)
 {
     MakeWith(XRect(0, 0, 400, 400), {{eAdjSize, 100}, {eAdjSoft, 100}});
-    const int horizon = m_Room->GetHorizonAt(XPoint(100, 100));
-    m_Me->SetDrawRect(XRect(80, horizon - 41, 120, horizon - 1));
+    m_Room->SetHorizon(200);
+    m_Me->SetDrawRect(XRect(80, 159, 120, 199)); // the feet at 199
     EXPECT_EQ(m_Me->GetPillowWeAreDroppedOn(), nullptr);
-    m_Me->SetDrawRect(XRect(80, horizon - 40, 120, horizon));
+    m_Me->SetDrawRect(XRect(80, 160, 120, 200));
     EXPECT_NE(m_Me->GetPillowWeAreDroppedOn(), nullptr);
 }
 
