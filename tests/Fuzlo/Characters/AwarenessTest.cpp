@@ -18,7 +18,6 @@
 #include "Characters/Sprite_Tears.h"
 #include "Foundation/XApex.h"
 #include "Graphics/Filmstrip.h"
-#include "Platform/Files/Paths.h"
 #include "Platform/System/Random.h"
 
 namespace {
@@ -85,9 +84,6 @@ protected:
         const fs::path dir = m_Sandbox.Program() / "Art" / "Sprites" / folder;
         fs::create_directories(dir);
         filmstrip_tool::WriteStrip(filmstrip_tool::ParseDescription(description, dir), dir / file);
-        // The sandbox's folders were listed by earlier tests within the same
-        // second: their remembered listings may not show the new folder.
-        plat::ForgetFolderCache();
     }
 
     // A tear made as the baby makes it; the world owns it.
@@ -303,10 +299,10 @@ TEST_F(AwarenessTest, ATearIsAnUnsavedEffectParkedInLimbo)
 
 TEST_F(AwarenessTest, TheDripIsATearWithItsOwnNameStripAndIdentifier)
 {
-    WriteStrip("AwarenessDrip", "Drip_X1.flm", cAwarenessStrip);
+    WriteStrip("Drip", "Drip_X1.flm", cAwarenessStrip);
     AwarenessDrip* drip = MakeTear<AwarenessDrip>();
     EXPECT_EQ(drip->GetClassID(), 210);
-    EXPECT_STREQ(drip->GetSName(), "AwarenessDrip");
+    EXPECT_STREQ(drip->GetSName(), "Drip");
     EXPECT_EQ(drip->GetInHost(), m_Limbo);
     drip->m_Forced = 1;
     drip->Animate(XPoint(100, 100), true, 0, nullptr);
