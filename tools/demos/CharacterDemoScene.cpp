@@ -78,7 +78,7 @@ constexpr int cCharacterDemoMark = cFirstRampIndex + cShadesPerRamp * 3 + 4;
 constexpr int cCharacterDemoHole = cFirstRampIndex + cShadesPerRamp * 16 + 7;
 constexpr int cCharacterDemoChair = cFirstRampIndex + cShadesPerRamp * 8 + 4;
 constexpr int cCharacterDemoPillow = cFirstRampIndex + cShadesPerRamp * 12 + 2;
-constexpr int cCharacterDemoAnswer = cFirstRampIndex + cShadesPerRamp * 0 + 0;
+constexpr int cCharacterDemoAnswer = 244; // white
 constexpr int cCharacterDemoFocus = cFirstRampIndex + cShadesPerRamp * 10 + 4;
 constexpr int cCharacterDemoHeld = cFirstRampIndex + cShadesPerRamp * 3 + 6;
 // The two marks of other characters: owner, point, strength.
@@ -261,18 +261,20 @@ void CharacterDemoScene::MakePlaces()
         mark.m_frameSet = 0;
     }
     const XRect feet = m_Character->GetDrawRect();
+    const XPoint at = m_Character->GetDrawPoint();
     const int cx = (feet.left + feet.right) / 2;
     // Two holes: the first full and holding a toy's worth, the second with
-    // room; a feeding chair whose sit point is beside the character; a
-    // pillow under its feet.
+    // room; a feeding chair whose sit point is beside the character (its
+    // window reaches 40 below and 170 above the character's place, which
+    // moves a little as the head turns); a pillow under its feet.
     auto* full = new CharacterDemoPlace<ZuraSprite>(XRect(250, 372, 280, 384));
     auto* open = new CharacterDemoPlace<ZuraSprite>(XRect(290, 372, 320, 384));
     full->SetAdjValue(eAdjVoda, 31);
     full->SetAdjValue(eAdjSize, 0);
     open->SetAdjValue(eAdjVoda, 31);
     open->SetAdjValue(eAdjSize, 20);
-    auto* chair = new CharacterDemoPlace<Sprite_Perchlet_X1>(XRect(200, 360, 236, 400));
-    auto* pillow = new CharacterDemoPlace<ZuraSprite>(XRect(cx - 40, feet.bottom - 12, cx + 40, feet.bottom + 6));
+    auto* chair = new CharacterDemoPlace<Sprite_Perchlet_X1>(XRect(at.x + 60, at.y + 40, at.x + 96, at.y + 120));
+    auto* pillow = new CharacterDemoPlace<ZuraSprite>(XRect(cx - 40, feet.bottom - 12, cx + 40, feet.bottom + 30));
     pillow->SetAdjValue(eAdjSize, 100);
     pillow->SetAdjValue(eAdjSoft, 90);
     ZuraSprite* made[] = {full, open, chair, pillow};

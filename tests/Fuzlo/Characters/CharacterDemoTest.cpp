@@ -238,6 +238,7 @@ TEST_F(CharacterDemoTest, TheCharacterCriesIsTalkedToAndHeld)
     EXPECT_EQ(places.bury, &scene.Place(1));
     EXPECT_EQ(places.dig, &scene.Place(0));
     EXPECT_EQ(places.chair, &scene.Place(2));
+    EXPECT_EQ(places.pillow, &scene.Place(3));
 }
 
 TEST_F(CharacterDemoTest, AFixedRunDrawsTheSameFrames)
