@@ -12,9 +12,15 @@
 // their goals stepping plans that switch states. Beside it, the same room
 // frame with the characters idle (the world's own work), and the share of
 // the 30 ms frame tick.
+// BM_CryingCharactersFrame: a room frame of 50 moving toys with two crying
+// characters, each animating its two tears (the starter tear strips) at its
+// eyes while its head turns, with the voice focus's update the game frame
+// makes. Beside it, the same room frame without the characters' tears and
+// focus, and the share of the 30 ms frame tick.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -23,12 +29,17 @@
 #include "BenchWorld.h"
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Characters/BehaviorPrototypes.h"
+#include "Characters/CharacterVoiceFocus.h"
+#include "Characters/Sprite_Tears.h"
+#include "Foundation/PathUtil.h"
+#include "Objects/SessionID.h"
 #include "Characters/GoalManager.h"
 #include "Characters/SBehaviorRegistry.h"
 #include "Characters/StateMachine.h"
 #include "Objects/Match.h"
 #include "PeerTiming.h"
 #include "Platform/Backend.h"
+#include "Platform/System/Random.h"
 
 namespace {
 
@@ -250,5 +261,74 @@ void BM_CharacterGoalsRoomFrame(benchmark::State& state)
     SBehaviorRegistry::Finalize();
 }
 BENCHMARK(BM_CharacterGoalsRoomFrame)->Unit(benchmark::kMicrosecond);
+
+// ---- crying characters ----
+
+constexpr int cBenchCriers = 2;
+
+class BenchCrier : public CharacterSprite {
+public:
+    explicit BenchCrier(int index) { SetDrawRect(XRect(200 + 300 * index, 250, 260 + 300 * index, 350)); }
+    int16_t GetClassID() const override { return ZuraSprite::GetClassID(); }
+    zqvector<XBrain>& GetBiorhythms() override { return m_Brains; }
+    void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
+    void InitFillOnce() override {}
+
+private:
+    zqvector<XBrain> m_Brains;
+};
+
+void BM_CryingCharactersFrame(benchmark::State& state)
+{
+    plat::InstallHeadlessBackend();
+    benchworld::BenchWorld world(cBenchGoalToys, 0, 0);
+    char savedFolder[sizeof g_ShlGlobals->m_programFolder];
+    std::memcpy(savedFolder, g_ShlGlobals->m_programFolder, sizeof savedFolder);
+    SafeStringCopy(g_ShlGlobals->m_programFolder, CUBBIT_STARTER_PROGRAM_DIR, sizeof g_ShlGlobals->m_programFolder);
+    plat::SeedRandom(126);
+    BenchCrier* criers[cBenchCriers] = {};
+    Sprite_Tears* tears[cBenchCriers][2] = {};
+    for (int i = 0; i < cBenchCriers; ++i) {
+        criers[i] = new BenchCrier(i);
+        g_Oberon.AddZura(*criers[i]);
+        g_Oberon.MoveZuraToHere(*criers[i], -1);
+        for (Sprite_Tears*& tear : tears[i]) {
+            tear = new Sprite_Tears;
+            tear->InitTears(GetNewSessionID(1000));
+        }
+    }
+    g_CharacterVoiceFocus.SetCharacter(criers[0]);
+    int frame = 0;
+    const auto crying = [&] {
+        g_CharacterVoiceFocus.Update();
+        // The head swings 72 units either way over 48 frames.
+        const int phase = frame % 48;
+        const int head = -72 + 6 * (phase < 24 ? phase : 48 - phase);
+        for (int i = 0; i < cBenchCriers; ++i) {
+            const XPoint at = criers[i]->GetDrawPoint();
+            tears[i][0]->Animate(XPoint(at.x - 10, at.y - 30), true, head, criers[i]);
+            tears[i][1]->Animate(XPoint(at.x + 10, at.y - 30), false, head, criers[i]);
+        }
+        g_Oberon.Run();
+        ++g_ShlGlobals->m_frameTick;
+        ++frame;
+    };
+    const auto plain = [&] {
+        g_Oberon.Run();
+        ++g_ShlGlobals->m_frameTick;
+        ++frame;
+    };
+    for (auto _ : state) {
+        crying();
+        benchmark::ClobberMemory();
+    }
+    const std::vector<double> micros = benchpeers::BestRoundMicros({crying, plain}, 15, 200);
+    state.counters["us_frame"] = micros[0];
+    state.counters["us_without_tears"] = micros[1];
+    state.counters["of_tick"] = micros[0] / cFrameTickMicros;
+    g_CharacterVoiceFocus.Clear();
+    std::memcpy(g_ShlGlobals->m_programFolder, savedFolder, sizeof savedFolder);
+}
+BENCHMARK(BM_CryingCharactersFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

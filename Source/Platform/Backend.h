@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "Platform/Input/DeviceControl.h"
 #include "Platform/Input/Input.h"
 #include "Platform/Widgets/Dialog.h"
 #include "Platform/Widgets/Menu.h"
@@ -165,6 +166,17 @@ public:
     // The picture the desktop shows now over the whole screen, 0x00RRGGBB,
     // rows top-down (CaptureDesktopBitmap). False when there is none.
     virtual bool CaptureDesktop(ScreenSurface& out) { return false; }
+
+    // --- Devices (DeviceControl.h) ---
+
+    // The cursor-speed device, opened; null with `error` set (2: none
+    // here, 50: it cannot be driven) when there is none. By default there
+    // is none.
+    virtual std::unique_ptr<DeviceEndpoint> OpenCursorSpeedDevice(uint32_t& error)
+    {
+        error = deverr::FileNotFound;
+        return nullptr;
+    }
 
     // --- Windows of other programs (ForeignWindow.h) ---
 

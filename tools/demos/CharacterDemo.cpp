@@ -10,11 +10,16 @@
 //   H  give it hiccups                  G  make it full (again: not)
 //   U  make it unwell (again: well)     S  put it to sleep (again: wake)
 //   C  roll the labelled chance         O  report a drama occurrence
+//   T  talk to the character (it is the voice focus for ten seconds)
+//   B  held down: hold the baby (the pointer slows down inside the window)
 //   Esc ends the demo
 // The character blinks; under the bars three brains (centering, sine,
 // square) are drawn as traces. A watch window lists the emotions, a second
 // one the sounds the baby asked for, the named chances and the drama
-// urgencies, once a second. With "--script" the fixed script runs the same
+// urgencies, once a second. The character cries while it turns its head
+// from side to side; two territory marks, two holes, a feeding chair and a
+// pillow are drawn, what the character's queries answer framed in white.
+// With "--script" the fixed script runs the same
 // actions by itself.
 //
 //   CharacterDemo [milliseconds] [--script]
@@ -43,6 +48,8 @@ public:
         CharacterDemoScene& scene = GetScene();
         if (message.message == plat::msg::MouseMove)
             scene.PointAt(XPoint(message.x, message.y));
+        if (message.message == plat::msg::KeyUp && message.key == 'B')
+            scene.HoldBaby(false);
         if (message.message != plat::msg::KeyDown)
             return false;
         switch (message.key) {
@@ -59,6 +66,8 @@ public:
         case 'S': scene.ToggleAsleep(); break;
         case 'C': scene.RollChance(); break;
         case 'O': scene.ReportOccurrence(); break;
+        case 'T': scene.Talk(); break;
+        case 'B': scene.HoldBaby(true); break;
         default: break;
         }
         return false;

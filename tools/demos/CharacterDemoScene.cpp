@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -10,6 +11,9 @@
 #include "Characters/AssociationMatrix.h"
 #include "Characters/BehaviorDescriptor.h"
 #include "Characters/BehaviorTokens.h"
+#include "Characters/CharacterVoiceFocus.h"
+#include "Characters/MMouseDriver.h"
+#include "Characters/Sprite_Tears.h"
 #include "Characters/EmotionManager.h"
 #include "Characters/Personality.h"
 #include "Characters/SBehaviorRegistry.h"
@@ -25,11 +29,13 @@
 #include "Foundation/XDownload.h"
 #include "Foundation/FuzloMath.h"
 #include "GenomeText.h"
+#include "Items/Sprite_Perchlet_X1.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
 #include "MindText.h"
 #include "Objects/CursorSprite.h"
+#include "Objects/SessionID.h"
 #include "Objects/ToySprite.h"
 #include "Platform/System/Random.h"
 #include "Records/FuzloInfo.h"
@@ -65,6 +71,37 @@ constexpr int cCharacterDemoBarRow = CharacterDemoScene::cBarRow;
 constexpr int cCharacterDemoBarHeight = CharacterDemoScene::cBarHeight;
 constexpr int cCharacterDemoTrace = cFirstRampIndex + cShadesPerRamp * 12 + 5;
 constexpr int cCharacterDemoTraceScale = cFirstRampIndex + cShadesPerRamp * 0 + 2;
+
+// The places' colours: marks, holes, the chair and the pillow, and the
+// frame around what a query answers; the focus and the held mark.
+constexpr int cCharacterDemoMark = cFirstRampIndex + cShadesPerRamp * 3 + 4;
+constexpr int cCharacterDemoHole = cFirstRampIndex + cShadesPerRamp * 16 + 7;
+constexpr int cCharacterDemoChair = cFirstRampIndex + cShadesPerRamp * 8 + 4;
+constexpr int cCharacterDemoPillow = cFirstRampIndex + cShadesPerRamp * 12 + 2;
+constexpr int cCharacterDemoAnswer = 244; // white
+constexpr int cCharacterDemoFocus = cFirstRampIndex + cShadesPerRamp * 10 + 4;
+constexpr int cCharacterDemoHeld = cFirstRampIndex + cShadesPerRamp * 3 + 6;
+// The two marks of other characters: owner, point, strength.
+struct CharacterDemoMark {
+    int16_t owner;
+    XPoint point;
+    int strength;
+};
+constexpr CharacterDemoMark cCharacterDemoMarks[2] = {{9001, {60, 370}, 80}, {9002, {250, 300}, 30}};
+
+// A place of the room: drawn into the background by the scene, so it has
+// no picture of its own.
+template <class Base>
+class CharacterDemoPlace : public Base {
+public:
+    explicit CharacterDemoPlace(const XRect& rect)
+    {
+        this->PlaceDrawRect(rect);
+        this->SetPhysical(false);
+        this->SetGrabable(false);
+    }
+    void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
+};
 
 // The holder of the character's mind: a baby of the character's identity,
 // asleep when the demo says so.
@@ -193,8 +230,119 @@ CharacterDemoScene::CharacterDemoScene(const std::string& mindFolder, bool scrip
     m_MindHolder->GetNextBallState().m_RightEyelidHeight = m_Character->GetNextBallState().m_RightEyelidHeight;
 
     m_Pointer = XPoint(cCharacterDemoToyX[0], cCharacterDemoToyY - 10);
+
+    // The tears, made and parked as a baby makes its own.
+    for (Sprite_Tears*& tear : m_Tears) {
+        auto made = std::make_unique<Sprite_Tears>();
+        try {
+            made->InitTears(GetNewSessionID(1000));
+        } catch (ErrorType) {
+            throw std::runtime_error("the tears' film strip could not be read");
+        }
+        tear = made.release();
+    }
+    MakePlaces();
+    // The driver the held baby slows the pointer through (absent: the
+    // pointer keeps its speed).
+    if (MMouseDriver* driver = g_ShlGlobals->m_mouseDriver; driver != nullptr && !driver->IsOpen())
+        driver->Open(nullptr);
     Vertex4List::ForgetRaggedShifts();
     plat::SeedRandom(seed);
+}
+
+void CharacterDemoScene::MakePlaces()
+{
+    for (int i = 0; i < 2; ++i) {
+        TerritoryMarking& mark = CharacterSprite::s_TerritoryMarkings[i];
+        mark.m_owner = cCharacterDemoMarks[i].owner;
+        mark.m_point = cCharacterDemoMarks[i].point;
+        mark.m_strength = cCharacterDemoMarks[i].strength;
+        mark.m_marked = true;
+        mark.m_frameSet = 0;
+    }
+    const XRect feet = m_Character->GetDrawRect();
+    const XPoint at = m_Character->GetDrawPoint();
+    const int cx = (feet.left + feet.right) / 2;
+    // Two holes: the first full and holding a toy's worth, the second with
+    // room; a feeding chair whose sit point is beside the character (its
+    // window reaches 40 below and 170 above the character's place, which
+    // moves a little as the head turns); a pillow under its feet.
+    auto* full = new CharacterDemoPlace<ZuraSprite>(XRect(250, 372, 280, 384));
+    auto* open = new CharacterDemoPlace<ZuraSprite>(XRect(290, 372, 320, 384));
+    full->SetAdjValue(eAdjVoda, 31);
+    full->SetAdjValue(eAdjSize, 0);
+    open->SetAdjValue(eAdjVoda, 31);
+    open->SetAdjValue(eAdjSize, 20);
+    auto* chair = new CharacterDemoPlace<Sprite_Perchlet_X1>(XRect(at.x + 60, at.y + 40, at.x + 96, at.y + 120));
+    auto* pillow = new CharacterDemoPlace<ZuraSprite>(XRect(cx - 40, feet.bottom - 12, cx + 40, feet.bottom + 30));
+    pillow->SetAdjValue(eAdjSize, 100);
+    pillow->SetAdjValue(eAdjSoft, 90);
+    ZuraSprite* made[] = {full, open, chair, pillow};
+    for (int i = 0; i < 4; ++i) {
+        m_Places[i] = made[i];
+        g_Oberon.AddZura(*made[i]);
+        g_Oberon.MoveZuraToHere(*made[i], -1);
+    }
+    full->InitHost(eOpen_Full, false, 0);
+    auto* buried = new CharacterDemoPlace<ZuraSprite>(XRect(260, 374, 266, 380));
+    g_Oberon.AddZura(*buried);
+    g_Oberon.MoveZuraToHost(*buried, *full, -1);
+    m_Room->FixZOrder(true);
+}
+
+CharacterSprite& CharacterDemoScene::Character()
+{
+    return *m_Character;
+}
+
+CharacterDemoScene::Places CharacterDemoScene::QueryPlaces()
+{
+    Places places;
+    places.marked = m_Character->GetStrongestTerritoryMarking(&places.mark);
+    places.bury = m_Character->GetHoleToBuryInto();
+    places.dig = m_Character->GetHoleToDigUp();
+    places.chair = m_Character->GetChairNearby();
+    places.pillow = m_Character->GetPillowWeAreDroppedOn();
+    return places;
+}
+
+void CharacterDemoScene::Talk()
+{
+    g_CharacterVoiceFocus.SetCharacter(m_Character);
+}
+
+void CharacterDemoScene::HoldBaby(bool held)
+{
+    if (held == m_Holding)
+        return;
+    m_Holding = held;
+    MMouseDriver* driver = g_ShlGlobals->m_mouseDriver;
+    if (held) {
+        g_ShlGlobals->m_currentCharacter = m_Character;
+        if (driver != nullptr)
+            driver->SetSpeedScale(&cHeldScale);
+        return;
+    }
+    // As the held state ends: normal speed, then the driver switched off.
+    if (driver != nullptr) {
+        const float normal = 1.0f;
+        driver->SetSpeedScale(&normal);
+        driver->Deactivate();
+    }
+}
+
+void CharacterDemoScene::StepTears()
+{
+    // A triangle wave from -cHeadSwing to cHeadSwing and back.
+    const int phase = m_Frame % cHeadPeriod;
+    const int half = cHeadPeriod / 2;
+    const int rise = phase < half ? phase : cHeadPeriod - phase;
+    m_HeadAngle = -cHeadSwing + 2 * cHeadSwing * rise / half;
+    m_Character->SetXYZRotation(666, m_HeadAngle, 666, true);
+    const XPoint left = m_Character->GetBallPoint(m_Character->MapFromUBall(11));
+    const XPoint right = m_Character->GetBallPoint(m_Character->MapFromUBall(12));
+    m_Tears[0]->Animate(left, true, m_HeadAngle, m_Character);
+    m_Tears[1]->Animate(right, false, m_HeadAngle, m_Character);
 }
 
 CharacterDemoScene::~CharacterDemoScene()
@@ -203,7 +351,11 @@ CharacterDemoScene::~CharacterDemoScene()
         m_Character->SetEmotionWatchWindow(nullptr);
     m_Emotions.reset();
     m_Personality.reset();
+    HoldBaby(false);
+    g_CharacterVoiceFocus.Clear();
     g_Oberon.KillOberon();
+    for (int i = 0; i < CharacterSprite::s_TerritoryMarkings.GetSize(); ++i)
+        CharacterSprite::s_TerritoryMarkings[i] = TerritoryMarking();
     DownloadInfo::GetToyInfo().RemoveAll();
     m_MindHolder.reset();
     m_Chances.reset();
@@ -388,7 +540,16 @@ void CharacterDemoScene::WriteChanceLines()
 void CharacterDemoScene::Step()
 {
     ++m_Frame;
+    // As the game module does before the world runs.
+    g_CharacterVoiceFocus.Update();
     StepBody();
+    StepTears();
+    if (m_Scripted) {
+        if (m_Frame == cTalkFrame)
+            Talk();
+        if (m_Frame == cHoldFrames[0] || m_Frame == cHoldFrames[1])
+            HoldBaby(m_Frame == cHoldFrames[0]);
+    }
     if (m_Scripted) {
         int action = 0;
         while (action < static_cast<int>(std::size(cScriptFrames)) && cScriptFrames[action] != m_Frame)
@@ -450,6 +611,44 @@ void CharacterDemoScene::DrawTraces()
     }
 }
 
+void CharacterDemoScene::DrawPlaces()
+{
+    XDrawPort& port = *m_Stage->GetSavePort();
+    const Places places = QueryPlaces();
+    const auto frame = [&](const XRect& r, int colour) {
+        port.XFillRect(XRect(r.left - 2, r.top - 2, r.right + 2, r.top), colour);
+        port.XFillRect(XRect(r.left - 2, r.bottom, r.right + 2, r.bottom + 2), colour);
+        port.XFillRect(XRect(r.left - 2, r.top, r.left, r.bottom), colour);
+        port.XFillRect(XRect(r.right, r.top, r.right + 2, r.bottom), colour);
+    };
+    for (const CharacterDemoMark& mark : cCharacterDemoMarks) {
+        const XPoint p = mark.point;
+        port.XFillRect(XRect(p.x - 6, p.y - 1, p.x + 7, p.y + 2), cCharacterDemoMark);
+        port.XFillRect(XRect(p.x - 1, p.y - 6, p.x + 2, p.y + 7), cCharacterDemoMark);
+        if (places.marked && places.mark == p)
+            frame(XRect(p.x - 8, p.y - 8, p.x + 9, p.y + 9), cCharacterDemoAnswer);
+    }
+    const int colours[4] = {cCharacterDemoHole, cCharacterDemoHole, cCharacterDemoChair, cCharacterDemoPillow};
+    for (int i = 0; i < 4; ++i) {
+        const XRect r = m_Places[i]->GetDrawRect();
+        port.XFillRect(r, colours[i]);
+        const ZuraSprite* place = m_Places[i];
+        if (place == places.bury || place == places.dig || place == places.chair || place == places.pillow)
+            frame(r, cCharacterDemoAnswer);
+    }
+    // The focus over the head while it stands; the held mark beside it.
+    const XRect body = m_Character->GetDrawRect();
+    const int cx = (body.left + body.right) / 2;
+    const XRect focus(cx - 8, body.top - 20, cx + 8, body.top - 8);
+    port.XFillRect(XRect(focus.left - 2, focus.top - 2, focus.right + 22, focus.bottom + 2), cCharacterDemoWall);
+    if (g_CharacterVoiceFocus.AmITheFocus(m_Character))
+        port.XFillRect(focus, cCharacterDemoFocus);
+    if (m_Holding)
+        port.XFillRect(XRect(focus.right + 6, focus.top, focus.right + 18, focus.bottom), cCharacterDemoHeld);
+    m_Stage->SetDirty(XRect(0, 240, cCharacterDemoWidth, cCharacterDemoHeight), false);
+    m_Stage->SetDirty(XRect(focus.left - 2, focus.top - 2, focus.right + 22, focus.bottom + 2), false);
+}
+
 bool CharacterDemoScene::ShowFrame()
 {
     // The bars go into the stage's saved background (each row's scale
@@ -457,6 +656,7 @@ bool CharacterDemoScene::ShowFrame()
     // stage to redraw and show with the room.
     DrawBars();
     DrawTraces();
+    DrawPlaces();
     m_Stage->SetDirty(XRect(0, 0, cCharacterDemoBarLeft + cTraceLength + 20, cTraceTop + cTraceCount * cTraceRow),
         false);
     return demoworld::ShowRoom(*m_Room, *m_Stage);

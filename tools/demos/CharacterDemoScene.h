@@ -17,6 +17,14 @@
 // watch window lists the requested sounds, the named chances and the drama
 // urgencies once a second, and keys roll a labelled chance and report an
 // occurrence.
+// The character cries while it turns its head from side to side: a tear per
+// eye follows the eye, and none starts on the far side of the turned head.
+// A key makes the player talk to it: it is the voice focus, shown over its
+// head until the focus lapses. Holding a key holds the baby: the pointer is
+// slowed through the cursor-speed driver and comes back to normal speed on
+// release. Two territory marks of other characters, two holes, a feeding
+// chair and a pillow lie in the room, drawn with what each query answers at
+// the character's place.
 // The demo program shows it in a window; a test runs it headless.
 
 #include <cstdint>
@@ -28,6 +36,9 @@
 
 class Area;
 class BabySprite;
+class CharacterSprite;
+class Sprite_Tears;
+class ZuraSprite;
 class DemoCharacter;
 class EmotionManager;
 class Filmstrip;
@@ -72,6 +83,25 @@ public:
     static constexpr const char* cChanceLabel = "giggleAtToy";
     static constexpr int cChanceDefault = 40;
     static constexpr int cReportedDrama = 2;
+    // The head turns this far either way (256ths of a turn), there and back
+    // in this many frames.
+    static constexpr int cHeadSwing = 72;
+    static constexpr int cHeadPeriod = 48;
+    // The slowing while the baby is held.
+    static constexpr float cHeldScale = 0.4f;
+    // The frames of the scripted talk and of holding the baby (from, to).
+    static constexpr int cTalkFrame = 20;
+    static constexpr int cHoldFrames[2] = {40, 60};
+
+    // What the character's queries answer at its place.
+    struct Places {
+        bool marked = false;    // a mark of another character found
+        XPoint mark;            // the strongest one's point
+        ZuraSprite* bury = nullptr;
+        ZuraSprite* dig = nullptr;
+        ZuraSprite* chair = nullptr;
+        ZuraSprite* pillow = nullptr;
+    };
 
     // One toy's bar: the inherited part (0..100), the learned part
     // (-100..100) and the attitude (their sum clamped to 0..100).
@@ -122,6 +152,17 @@ public:
     bool RollChance();
     // Reports an occurrence of the demo's drama variable now.
     void ReportOccurrence();
+    // The player talks to the character: it becomes the voice focus.
+    void Talk();
+    // The baby is held (the pointer slowed) or let go (normal speed again).
+    void HoldBaby(bool held);
+    bool Holding() const { return m_Holding; }
+    int HeadAngle() const { return m_HeadAngle; }
+    Sprite_Tears& Tear(int side) { return *m_Tears[side]; }
+    CharacterSprite& Character();
+    Places QueryPlaces();
+    // The places in the room: holes 0 and 1, the chair, the pillow.
+    ZuraSprite& Place(int i) { return *m_Places[i]; }
 
     Bar GetBar(int toy) const;
     XStage& Stage() { return *m_Stage; }
@@ -150,6 +191,9 @@ private:
     void DrawTraces();
     void StepBody();
     void WriteChanceLines();
+    void MakePlaces();
+    void StepTears();
+    void DrawPlaces();
 
     std::unique_ptr<XDrawPort> m_Screen;
     std::unique_ptr<XStage> m_Stage;
@@ -173,4 +217,8 @@ private:
     bool m_Asleep = false;
     int m_Rolls = 0;
     int m_Hits = 0;
+    Sprite_Tears* m_Tears[2] = {};     // the world's; left eye first
+    ZuraSprite* m_Places[4] = {};      // the world's
+    int m_HeadAngle = 0;
+    bool m_Holding = false;
 };

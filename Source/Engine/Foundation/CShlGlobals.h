@@ -17,6 +17,7 @@
 class CDEngine;
 class DirectMusicEngine;
 class BabyPhotos;
+class CharacterSprite;
 class MMouseDriver;
 class CSSvGlobals;
 class CDlgGlobals;
@@ -217,6 +218,10 @@ public:
     int32_t m_photoDialogValue = 0;
 
     MMouseDriver* m_mouseDriver = nullptr;
+    // The character the player is dealing with (held, tickled, shown in the
+    // photo dialog); null when none. A character that leaves the house
+    // hands it to another; it empties itself when the character is deleted.
+    XTSmartPtr<CharacterSprite*> m_currentCharacter;
 
     // Mouse history of the last frames, entry 0 the current frame.
     bool m_leftButtonHistory[cMouseHistory] = {};

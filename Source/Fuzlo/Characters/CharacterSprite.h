@@ -45,6 +45,19 @@ enum EChrz : int32_t {
     eChrz_Baby = 3
 };
 
+// A territory mark a character left. The whole world holds two
+// (CharacterSprite::s_TerritoryMarkings), shared by every character.
+struct TerritoryMarking {
+    // Only the owner is set: a slot whose owner is 0 is free.
+    TerritoryMarking() : m_owner(0) {}
+
+    int16_t m_owner;     // session identifier of the character; 0 free
+    XPoint m_point;      // where the mark lies
+    int32_t m_strength;  // how strong it is
+    bool m_marked;       // set when a mark is stored
+    int32_t m_frameSet;  // the shell's frame counter when it was stored
+};
+
 // How freely a character looks about on its own; 0 at construction. Plans
 // set eLook_Held; the derived characters name their other modes.
 enum LookMode : int32_t {
@@ -106,8 +119,10 @@ public:
     // are in 256ths of a turn. The shelf is the toy chest: it is here when
     // it stands in the current room, minimised when here and closed.
     // Attaching (CharacterAttach.cpp) lets a character carry one sprite, its
-    // control sprite, inside its own host. Territory answers false or does
-    // nothing: STAND-IN until it is built.
+    // control sprite, inside its own host. The places (CharacterPlaces.cpp)
+    // search the current room for territory marks, holes, seats, a pillow,
+    // a door and screen-saver props; without a current room they find
+    // nothing.
     // Between the locations of the sprite and this character.
     virtual int GetDistanceToSprite1(ZuraSprite* sprite);
     // Null: this character's draw point. A sprite in the minimised chest:
@@ -194,7 +209,10 @@ public:
     // one in -128..127). Nothing happens while the character carries
     // nothing.
     virtual void DetachSprites(int speed, int angle);
-    virtual void EnterBackyard() {}
+    // The character leaves the house: the shell's current character is
+    // handed to another suitable character (or cleared) when it is this
+    // one, and the character marks itself for deletion.
+    virtual void EnterBackyard();
     // The eyes change at the next frame of blinking.
     virtual void EyesBlink();
     // Countdown 0, eyes open, saved eyelid 0.
@@ -221,16 +239,37 @@ public:
     // it; with setAims a pet stores the aim limits 32 either side of the
     // direction back to the start.
     virtual XPoint ProjectPointGivenRotation(XPoint point, int rotation, XPoint offset, bool setAims);
-    virtual bool AreWeNearPetDoor() { return false; }
-    virtual bool GetStrongestTerritoryMarking(XPoint*) { return false; }
-    virtual void SetTerritoryMarking(XPoint, int) {}
-    virtual ZuraSprite* GetHoleToBuryInto() { return nullptr; }
-    virtual ZuraSprite* GetHoleToDigUp() { return nullptr; }
-    virtual ZuraSprite* GetChairNearby() { return nullptr; }
-    virtual ZuraSprite* GetNewSSProp() { return nullptr; }
-    virtual void ReturnSSProp() {}
-    virtual bool IsUserHoldingBrush() { return false; }
-    virtual ZuraSprite* GetPillowWeAreDroppedOn() { return nullptr; }
+    // One door of the room (nested ones too) picked at random: whether the
+    // centre of its door rectangle is less than 75 pixels away.
+    virtual bool AreWeNearPetDoor();
+    // The point of the strongest mark of another character, its strength
+    // divided by a tenth of its distance (at least 1 each): true when one
+    // was found; the point is written only then.
+    virtual bool GetStrongestTerritoryMarking(XPoint* point);
+    // Stores a mark of this character in the first free slot, else over the
+    // earliest set (slot 0 on equal frames).
+    virtual void SetTerritoryMarking(XPoint point, int strength);
+    // The room's own holes (item type 31) in host order: the first with
+    // adjective 8 above 0; else one at random among two or more; else null.
+    virtual ZuraSprite* GetHoleToBuryInto();
+    // The first hole of the room that holds anything.
+    virtual ZuraSprite* GetHoleToDigUp();
+    // A free feeding chair whose sit point is about the character, then a
+    // free seat of item type 3 a little above it; else null.
+    virtual ZuraSprite* GetChairNearby();
+    // A toy of the installed catalogue brought into the room for the screen
+    // saver (never saved; a pet carries it); null when the pick is no toy
+    // that may go there, which is then deleted at once.
+    virtual ZuraSprite* GetNewSSProp();
+    // Lets the screen-saver prop go and marks it for deletion, unless its
+    // adjective 4 is 100.
+    virtual void ReturnSSProp();
+    // What the user holds has item type 9, 44, 56 or 58.
+    virtual bool IsUserHoldingBrush();
+    // The soft thing (adjective 8 at least 100, adjective 23 at least 75)
+    // whose widened rectangle holds the character's feet; null while the
+    // feet are above the horizon.
+    virtual ZuraSprite* GetPillowWeAreDroppedOn();
     // The baby's biorhythm (GetBabyBiorhythm2) mapped onto a..b; 0 for any
     // other character.
     virtual int MapBiorhythmToRange(int biorhythm, int a, int b);
@@ -319,6 +358,12 @@ public:
 
     // The reference character of the distance sort.
     static XTSmartPtr<CharacterSprite*> s_DistanceSortReference;
+    // The world's territory marks.
+    static zqarray<TerritoryMarking, 2> s_TerritoryMarkings;
+
+    // The Euclidean distance between the points, rounded with halves away
+    // from zero.
+    static int GetRoundedDistance(XPoint a, XPoint b);
 
 protected:
     XTSmartPtr<CharacterSprite*> m_Partner; // set by the derived classes

@@ -51,6 +51,11 @@ bool WorldInChest(const ZuraSprite* sprite)
 
 } // namespace
 
+int CharacterSprite::GetRoundedDistance(XPoint a, XPoint b)
+{
+    return WorldRoundedDistance(a, b);
+}
+
 int CharacterSprite::CurrentStateOf(const ZuraSprite* sprite)
 {
     auto* machine = dynamic_cast<const StateMachine*>(sprite);

@@ -1,6 +1,7 @@
 #include "Platform/headless/HeadlessBackend.h"
 
 #include <chrono>
+#include <utility>
 
 #include "Platform/NativeWindows.h"
 #include "Platform/WindowSystem/MessageQueue.h"
@@ -20,7 +21,64 @@ bool IsMouse(uint32_t message)
     return message >= msg::MouseFirst && message <= msg::MouseWheel;
 }
 
+// The scripted cursor-speed device that fails every call.
+class FailingCursorSpeedDevice : public DeviceEndpoint {
+public:
+    bool Control(uint32_t, const void*, uint32_t, void*, uint32_t, uint32_t& returned, uint32_t& error) override
+    {
+        returned = 0;
+        error = deverr::DeviceNotFunctioning;
+        return false;
+    }
+    bool Close(uint32_t& error) override
+    {
+        error = deverr::DeviceNotFunctioning;
+        return false;
+    }
+};
+
+// The working device, each call written to the shared record first.
+class RecordingCursorSpeedDevice : public CursorSpeedDevice {
+public:
+    explicit RecordingCursorSpeedDevice(std::shared_ptr<std::vector<DeviceCallRecord>> calls)
+        : m_Calls(std::move(calls))
+    {
+    }
+    bool Control(uint32_t code, const void* in, uint32_t inSize, void* out, uint32_t outSize, uint32_t& returned,
+                 uint32_t& error) override
+    {
+        DeviceCallRecord call;
+        call.code = code;
+        if (in != nullptr)
+            call.in.assign(static_cast<const uint8_t*>(in), static_cast<const uint8_t*>(in) + inSize);
+        call.outSize = outSize;
+        m_Calls->push_back(std::move(call));
+        return CursorSpeedDevice::Control(code, in, inSize, out, outSize, returned, error);
+    }
+    bool Close(uint32_t& error) override
+    {
+        m_Calls->push_back(DeviceCallRecord{});
+        return CursorSpeedDevice::Close(error);
+    }
+
+private:
+    std::shared_ptr<std::vector<DeviceCallRecord>> m_Calls;
+};
+
 } // namespace
+
+std::unique_ptr<DeviceEndpoint> HeadlessBackend::OpenCursorSpeedDevice(uint32_t& error)
+{
+    ++m_DeviceOpens;
+    switch (m_CursorSpeedScript) {
+    case CursorSpeedScript::Absent: error = deverr::FileNotFound; return nullptr;
+    case CursorSpeedScript::Refusing: error = deverr::NotSupported; return nullptr;
+    case CursorSpeedScript::Failing: return std::make_unique<FailingCursorSpeedDevice>();
+    case CursorSpeedScript::Recording: return std::make_unique<RecordingCursorSpeedDevice>(m_DeviceCalls);
+    }
+    error = deverr::FileNotFound;
+    return nullptr;
+}
 
 bool HeadlessBackend::PeekInput(uint32_t first, uint32_t last, bool remove, InputMessage* out)
 {

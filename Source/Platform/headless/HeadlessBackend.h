@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -89,6 +90,21 @@ struct PresentRecord {
     const ScreenSurface* surface = nullptr;
 };
 
+// What the headless cursor-speed device does (DeviceControl.h): it is not
+// there (opening answers 2), refuses to be driven (opening answers 50),
+// opens but fails every call and its close (error 31), or works as the
+// device and records every call.
+enum class CursorSpeedScript { Absent, Refusing, Failing, Recording };
+
+// One call the recording device received: the code, the input bytes and the
+// room given for output. Code 0 stands for the close.
+struct DeviceCallRecord {
+    uint32_t code = 0;
+    std::vector<uint8_t> in;
+    uint32_t outSize = 0;
+    bool operator==(const DeviceCallRecord&) const = default;
+};
+
 // The backend is also the scripted user of the layer's dialogs and message
 // boxes (DialogScript): it installs itself when made.
 class HeadlessBackend : public Backend, public DialogScript {
@@ -135,6 +151,15 @@ public:
     const std::vector<ShellOpenRequest>& ShellOpenLog() const { return m_OpenLog; }
     void ClearShellOpenLog() { m_OpenLog.clear(); }
     int BeepCount() const { return m_Beeps; }
+
+    // The cursor-speed device: absent until a test scripts it otherwise.
+    // The record is shared with the open devices, so it outlives them.
+    std::unique_ptr<DeviceEndpoint> OpenCursorSpeedDevice(uint32_t& error) override;
+    void SetCursorSpeedScript(CursorSpeedScript script) { m_CursorSpeedScript = script; }
+    const std::vector<DeviceCallRecord>& DeviceCalls() const { return *m_DeviceCalls; }
+    void ClearDeviceCalls() { m_DeviceCalls->clear(); }
+    // Opens the device was asked for (whatever the script answered).
+    int DeviceOpenCount() const { return m_DeviceOpens; }
 
     // The pointer: the cursor shown (null at first) and how often it was
     // set; warps move the position CursorPosition reports; clip releases
@@ -305,6 +330,9 @@ private:
     };
     std::map<uint32_t, ForeignSize> m_Foreign;
     std::map<WindowHandle, uint32_t> m_Embedded;
+    CursorSpeedScript m_CursorSpeedScript = CursorSpeedScript::Absent;
+    std::shared_ptr<std::vector<DeviceCallRecord>> m_DeviceCalls = std::make_shared<std::vector<DeviceCallRecord>>();
+    int m_DeviceOpens = 0;
 };
 
 } // namespace plat

@@ -11,6 +11,7 @@
 
 #include "Platform/Draw/Gdi.h"
 #include "Platform/Input/Cursor.h"
+#include "Platform/Input/DeviceControl.h"
 #include "Platform/Input/Input.h"
 #include "Platform/System/Clock.h"
 #include "Platform/WindowSystem/ForeignWindow.h"
@@ -755,6 +756,8 @@ void SdlBackend::Translate(const SDL_Event& e)
                 SDL_GetWindowPosition(native->window, &wx, &wy);
             in.x = wx + (motion ? e.motion.x : e.button.x);
             in.y = wy + (motion ? e.motion.y : e.button.y);
+            if (motion && native->foreign == 0 && !SlowPointerMotion(*native, e.motion.x, e.motion.y, in.x, in.y))
+                return;
         } else {
             CursorPosition(in.x, in.y);
         }
@@ -805,6 +808,7 @@ void SdlBackend::Translate(const SDL_Event& e)
         case SDL_WINDOWEVENT_CLOSE: NativeCloseRequested(handle); return;
         case SDL_WINDOWEVENT_FOCUS_GAINED: NativeFocusChanged(handle); return;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            StopSlowing();
             if (SDL_GetKeyboardFocus() == nullptr)
                 NativeFocusChanged(nullptr);
             return;
@@ -1099,6 +1103,78 @@ bool SdlBackend::KeyIsDown(int virtualKey)
         return code != SDL_SCANCODE_UNKNOWN && static_cast<int>(code) < count && state[code] != 0;
     };
     return down(keys.first) || down(keys.second);
+}
+
+std::unique_ptr<DeviceEndpoint> SdlBackend::OpenCursorSpeedDevice(uint32_t& error)
+{
+    // Elsewhere (Wayland, other video drivers) the program may not move the
+    // pointer: the device is not there.
+    if (!x11::Usable()) {
+        error = deverr::FileNotFound;
+        return nullptr;
+    }
+    StopSlowing();
+    return std::make_unique<CursorSpeedDevice>();
+}
+
+void SdlBackend::StopSlowing()
+{
+    m_SlowKnown = false;
+    m_SlowRemX = m_SlowRemY = 0.0;
+    m_SlowWarps.clear();
+}
+
+bool SdlBackend::SlowPointerMotion(const Native& native, int32_t localX, int32_t localY, int32_t& gx, int32_t& gy)
+{
+    // The motion our own warp caused: the server's pointer is where we put
+    // it, and the motion already went out as the scaled one.
+    if (!m_SlowWarps.empty() && m_SlowWarps.front() == std::make_pair(gx, gy)) {
+        m_SlowWarps.pop_front();
+        m_SlowRawX = gx;
+        m_SlowRawY = gy;
+        return false;
+    }
+    const double factor = CursorSlowFactor();
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(native.window, &w, &h);
+    const bool inside = localX >= 0 && localY >= 0 && localX < w && localY < h;
+    if (factor >= 1.0 || !inside || SDL_GetKeyboardFocus() != native.window) {
+        StopSlowing();
+        return true;
+    }
+    if (!m_SlowKnown) {
+        m_SlowKnown = true;
+        m_SlowRawX = gx;
+        m_SlowRawY = gy;
+        return true;
+    }
+    // The player's motion since the server last had the pointer, scaled;
+    // what is left below a pixel waits for the next motion.
+    const double sx = (static_cast<double>(gx) - m_SlowRawX) * factor + m_SlowRemX;
+    const double sy = (static_cast<double>(gy) - m_SlowRawY) * factor + m_SlowRemY;
+    const auto stepX = static_cast<int32_t>(sx);
+    const auto stepY = static_cast<int32_t>(sy);
+    m_SlowRemX = sx - stepX;
+    m_SlowRemY = sy - stepY;
+    const int32_t tx = m_SlowRawX + stepX;
+    const int32_t ty = m_SlowRawY + stepY;
+    m_SlowRawX = gx;
+    m_SlowRawY = gy;
+    if (tx != gx || ty != gy) {
+        // A handful of warps in flight at most; a server that swallows
+        // their motion must not grow the list.
+        if (m_SlowWarps.size() >= 8)
+            m_SlowWarps.pop_front();
+        // Motion already on its way was measured from where the pointer
+        // was; the server has it at the warp's place once the warp's own
+        // motion comes back.
+        if (WarpPointer(tx, ty))
+            m_SlowWarps.emplace_back(tx, ty);
+    }
+    gx = tx;
+    gy = ty;
+    return true;
 }
 
 bool SdlBackend::HasFocus()

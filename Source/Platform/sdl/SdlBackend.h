@@ -60,6 +60,8 @@ public:
     bool EmbedNativeWindow(WindowHandle window, uint32_t foreignWindow) override;
     // SDL's audio device (SdlAudio.cpp).
     std::unique_ptr<AudioOutput> OpenAudio(AudioRenderer& renderer, std::string& error) override;
+    // The cursor-speed device exists where the pointer can be warped: on X11.
+    std::unique_ptr<DeviceEndpoint> OpenCursorSpeedDevice(uint32_t& error) override;
 
 private:
     SdlBackend() = default;
@@ -101,6 +103,12 @@ private:
     // serial for direct writes; null otherwise.
     SDL_Surface* DirectSurfaceStill(Native& native, uint64_t serial);
     void Translate(const SDL_Event& e);
+    // The pointer's slowing: a motion inside the focused window while a
+    // slower speed is in force is scaled, the pointer warped to the scaled
+    // place and (gx, gy) set to it. False for the motion our own warp
+    // caused, which is no motion of the player's.
+    bool SlowPointerMotion(const Native& native, int32_t localX, int32_t localY, int32_t& gx, int32_t& gy);
+    void StopSlowing();
     static bool OwnChange(std::deque<std::pair<int32_t, int32_t>>& pending, int32_t a, int32_t b);
     bool ForeignStillThere(WindowHandle handle, Native& native, int32_t& width, int32_t& height);
     void WatchForeignWindows();
@@ -127,6 +135,15 @@ private:
     // Windows placed elsewhere than the program asked; told at the next look.
     std::vector<std::pair<WindowHandle, Point>> m_PlaceReports;
     uint32_t m_LastForeignCheck = 0;
+    // The slowing: whether the pointer's place is known, where the server
+    // last put it, the remainders of scaled motion (below one pixel), and
+    // the places of our warps whose motion has not come back yet.
+    bool m_SlowKnown = false;
+    int32_t m_SlowRawX = 0;
+    int32_t m_SlowRawY = 0;
+    double m_SlowRemX = 0.0;
+    double m_SlowRemY = 0.0;
+    std::deque<std::pair<int32_t, int32_t>> m_SlowWarps;
     // SDL's pointers made for our cursor handles (handles live for good).
     std::map<CursorHandle, SDL_Cursor*> m_Cursors;
 };

@@ -14,6 +14,10 @@
 
 #include "CharacterDemoScene.h"
 #include "Characters/AssociationMatrix.h"
+#include "Characters/CharacterVoiceFocus.h"
+#include "Characters/CharacterSprite.h"
+#include "Characters/Sprite_Tears.h"
+#include "Platform/Input/DeviceControl.h"
 #include "Characters/EmotionManager.h"
 #include "Characters/Personality.h"
 #include "CharacterRoomTest.h"
@@ -173,6 +177,68 @@ TEST_F(CharacterDemoTest, TheBodyBlinksHiccupsAndTracesItsBrains)
     EXPECT_EQ(scene.Chances().GetLabelValue(CharacterDemoScene::cChanceLabel), CharacterDemoScene::cChanceDefault);
     EXPECT_EQ(ChanceLine(scene, 6), std::string("  ") + CharacterDemoScene::cChanceLabel + " 40");
     EXPECT_EQ(ChanceLine(scene, 8), "  100 100 0 100 100 100 100 100 100");
+}
+
+TEST_F(CharacterDemoTest, TheCharacterCriesIsTalkedToAndHeld)
+{
+    backend->SetCursorSpeedScript(plat::CursorSpeedScript::Recording);
+    CharacterDemoScene scene(CUBBIT_CONTENT_DIR "/minds", true);
+    backend->SetMilliseconds(0);
+    int starts[2] = {};
+    bool focusSeen = false;
+    int lapsedAt = -1;
+    std::vector<plat::DeviceCallRecord> whileHeld;
+    double slowest = 1.0;
+    const int end = CharacterDemoScene::cTalkFrame + CharacterVoiceFocus::cFocusFrames + 2;
+    while (scene.Frame() < end) {
+        const bool before[2] = {scene.Tear(0).GetActive(), scene.Tear(1).GetActive()};
+        backend->AdvanceMilliseconds(cMsPerFrame);
+        scene.Step();
+        ASSERT_TRUE(scene.ShowFrame());
+        // No drop starts behind the turned head.
+        for (int side = 0; side < 2; ++side) {
+            const bool started = !before[side] && scene.Tear(side).GetActive();
+            const bool farSide = side == 0 ? scene.HeadAngle() < -45 : scene.HeadAngle() > 45;
+            EXPECT_FALSE(started && farSide) << "frame " << scene.Frame() << " side " << side;
+            starts[side] += started ? 1 : 0;
+        }
+        const bool focus = g_CharacterVoiceFocus.AmITheFocus(&scene.Character());
+        focusSeen |= focus;
+        if (focusSeen && !focus && lapsedAt < 0)
+            lapsedAt = scene.Frame();
+        slowest = std::min(slowest, plat::CursorSlowFactor());
+        if (scene.Frame() == CharacterDemoScene::cHoldFrames[0] + 1)
+            whileHeld = backend->DeviceCalls();
+    }
+    EXPECT_GT(starts[0], 0);
+    EXPECT_GT(starts[1], 0);
+    // Talked to at its frame; the focus lapses once 140 frames have passed.
+    EXPECT_TRUE(focusSeen);
+    EXPECT_EQ(lapsedAt, CharacterDemoScene::cTalkFrame + CharacterVoiceFocus::cFocusFrames + 1);
+    // Held: the pointer slowed through the driver, and back to normal on
+    // release, as the held state does it.
+    EXPECT_NEAR(slowest, 0.4, 0.001);
+    EXPECT_EQ(plat::CursorSlowFactor(), 1.0);
+    const std::vector<uint8_t> held = {0x66, 0x66, 0, 0};     // 26214
+    const std::vector<uint8_t> normal = {0xFF, 0xFF, 0, 0};   // 65535
+    ASSERT_GE(whileHeld.size(), 2u);
+    EXPECT_EQ(whileHeld[0].code, 1u);
+    EXPECT_EQ(whileHeld.back().code, 3u);
+    EXPECT_EQ(whileHeld.back().in, held);
+    const std::vector<plat::DeviceCallRecord>& calls = backend->DeviceCalls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[calls.size() - 2].in, normal);
+    EXPECT_EQ(calls.back().code, 7u);
+
+    // The places: the stronger mark, the hole with room, the full hole
+    // holding something, the chair beside the character.
+    const CharacterDemoScene::Places places = scene.QueryPlaces();
+    EXPECT_TRUE(places.marked);
+    EXPECT_EQ(places.mark, XPoint(60, 370));
+    EXPECT_EQ(places.bury, &scene.Place(1));
+    EXPECT_EQ(places.dig, &scene.Place(0));
+    EXPECT_EQ(places.chair, &scene.Place(2));
+    EXPECT_EQ(places.pillow, &scene.Place(3));
 }
 
 TEST_F(CharacterDemoTest, AFixedRunDrawsTheSameFrames)

@@ -1,6 +1,6 @@
 #pragma once
 // What the character demos' headless tests share: the starter baby's
-// files, the palette and the three starter toys copied into the sandbox's
+// files, the palette, the three starter toys and the tears copied into the sandbox's
 // program folder, a main window of the demo's size as the shell's, and a
 // scene's stage checksum and watch-window lines.
 
@@ -25,7 +25,8 @@ protected:
         fs::create_directories(sandbox.Program() / "FzlFiles/Baby");
         fs::copy(bin / "FzlFiles/Baby", sandbox.Program() / "FzlFiles/Baby", fs::copy_options::recursive);
         for (const char* name : {"Art/palette.bmp", "Art/pal.out", "Resource/Voda/Plinkbell.toy",
-                 "Resource/Voda/Chirpet.toy", "Resource/Voda/Nubbin.toy"}) {
+                 "Resource/Voda/Chirpet.toy", "Resource/Voda/Nubbin.toy", "Art/Sprites/Tears/Tears_X1.flm",
+                 "Art/Sprites/Tears/Tears_X1.flh"}) {
             const fs::path target = sandbox.Program() / name;
             fs::create_directories(target.parent_path());
             fs::copy_file(bin / name, target);

@@ -25,6 +25,14 @@
 
 namespace {
 
+// A character to be the voice focus.
+class PetModuleFocusCharacter : public CharacterSprite {
+public:
+    int16_t GetClassID() const override { return 7; }
+    zqvector<XBrain>& GetBiorhythms() override { return m_Brains; }
+    zqvector<XBrain> m_Brains;
+};
+
 // The world fixture with a scripted speech session and a stepped clock.
 class PetModuleTest : public WorldFixture {
 protected:
@@ -77,7 +85,7 @@ protected:
 TEST_F(PetModuleTest, EndingTheModuleEmptiesWhatItKeptAndANewOneHasFiveSlotsAgain)
 {
     EXPECT_EQ(SBehaviorRegistry::GetStateCount(), eNumBabyStates);
-    const int32_t clears = g_CharacterVoiceFocus.m_Clears;
+    g_CharacterVoiceFocus.SetFrameBegan(77);
     ASSERT_EQ(g_MouseSprite.GetSize(), 5);
     for (int32_t i = 0; i < 5; ++i)
         EXPECT_EQ(g_MouseSprite[i].Get(), nullptr);
@@ -94,7 +102,7 @@ TEST_F(PetModuleTest, EndingTheModuleEmptiesWhatItKeptAndANewOneHasFiveSlotsAgai
     EXPECT_EQ(g_Oberon.GetAreaList().GetSize(), 0);
     EXPECT_EQ(g_MouseSprite.GetSize(), 0);
     EXPECT_TRUE(g_Dictionary.m_Concepts.empty());
-    EXPECT_EQ(g_CharacterVoiceFocus.m_Clears, clears + 1);
+    EXPECT_EQ(g_CharacterVoiceFocus.GetFrameBegan(), 0); // cleared
     EXPECT_EQ(SBehaviorRegistry::GetStateCount(), 0);
     EXPECT_EQ(watched.Get(), nullptr);
     EXPECT_EQ(FuzloInfo::s_AdoptedPetFuzloInfo.GetSize(), 0);
@@ -198,10 +206,12 @@ TEST_F(PetModuleTest, TransitionFrameLeavesCountersVoiceAndPhraseAlone)
     const uint32_t since = shl.m_framesSinceRateCheck;
     m_Session->m_CurrRecPhrase = 4;
     g_Oberon.SetHere("Fullscreen");
-    const int32_t focusUpdates = g_CharacterVoiceFocus.m_Updates;
+    PetModuleFocusCharacter talkedTo;
+    g_CharacterVoiceFocus.SetCharacter(&talkedTo);
+    g_CharacterVoiceFocus.SetFrameBegan(ticks - CharacterVoiceFocus::cFocusFrames - 1);
     Frame();
-    // The voice focus comes before the transitions, so it still runs.
-    EXPECT_EQ(g_CharacterVoiceFocus.m_Updates, focusUpdates + 1);
+    // The voice focus comes before the transitions, so a lapsed one goes.
+    EXPECT_EQ(g_CharacterVoiceFocus.GetCharacter(), nullptr);
     EXPECT_EQ(shl.m_frameTick, ticks);
     EXPECT_EQ(shl.m_framesSinceRateCheck, since);
     EXPECT_EQ(Events(eEvent_HeardWords), 0);

@@ -1,0 +1,30 @@
+#pragma once
+// The feeding chair. STAND-IN until the toys are built: it carries the
+// chair's item type and the two operations a character's seat search asks,
+// with the occupant a test (or the baby's seating, later) sets.
+
+#include "Foundation/XTRect.h"
+#include "Foundation/XTSmartPtr.h"
+#include "Objects/ToySprite.h"
+
+class Sprite_Perchlet_X1 : public ToySprite {
+public:
+    // The chair's item type (adjective 2; PerchletMatch).
+    static constexpr int cItemType = 30;
+
+    Sprite_Perchlet_X1() { SetAdjValue(eAdjVoda, cItemType); }
+
+    // A baby sits in the chair.
+    virtual bool GetOccupied() { return m_occupant.Get() != nullptr; }
+    // Where a seated baby is aligned: 50 pixels above the draw point.
+    virtual XPoint GetSitAlignPoint()
+    {
+        const XPoint p = GetDrawPoint();
+        return XPoint(p.x, p.y - 50);
+    }
+
+    void SetOccupant(ZuraSprite* baby) { m_occupant = baby; }
+
+private:
+    XTSmartPtr<ZuraSprite*> m_occupant;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// The tub. STAND-IN until the toys are built: it carries the tub's item
+// type and the two operations a character's seat search asks, with the
+// bather a test (or the baby's bathing, later) sets.
+
+#include "Foundation/XTRect.h"
+#include "Foundation/XTSmartPtr.h"
+#include "Objects/ToySprite.h"
+
+class Sprite_Sudsvat_X1 : public ToySprite {
+public:
+    // The tub's item type (adjective 2).
+    static constexpr int cItemType = 3;
+
+    Sprite_Sudsvat_X1() { SetAdjValue(eAdjVoda, cItemType); }
+
+    // A baby sits in the tub.
+    virtual bool GetOccupied() { return m_bather.Get() != nullptr; }
+    // Where the bather is aligned: 10 pixels below the draw point.
+    virtual XPoint GetSitAlignPoint()
+    {
+        const XPoint p = GetDrawPoint();
+        return XPoint(p.x, p.y + 10);
+    }
+
+    void SetBather(ZuraSprite* baby) { m_bather = baby; }
+
+private:
+    XTSmartPtr<ZuraSprite*> m_bather;
+};
