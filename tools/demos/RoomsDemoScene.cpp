@@ -133,6 +133,9 @@ DownloadArea& LoadRoomsDemoRoom(const char* path)
 
 RoomsDemoScene::RoomsDemoScene(uint32_t seed)
 {
+    // The figure is read with the generator: a run repeats whatever ran
+    // before it.
+    plat::SeedRandom(seed);
     InitMath();
     m_Screen = testsupport::MakeScreenPort();
     m_Stage = demoworld::MakeStage();

@@ -54,8 +54,9 @@ public:
     // 1024 by 768, a settings store, and the starter content in the program
     // folder (palette, the two room modules, the chests, toys and their
     // art, the button bar, the starter baby's figure, the window's strip).
-    // Seeds the project's generator with `seed` once the scene is built,
-    // and again at the start of every segment of the script.
+    // Seeds the project's generator with `seed` before the scene is built,
+    // once it is built, and again at the start of every segment of the
+    // script.
     // Throws std::runtime_error when a piece of the content is missing.
     explicit RoomsDemoScene(uint32_t seed = 64);
     ~RoomsDemoScene();
