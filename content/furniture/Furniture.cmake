@@ -4,11 +4,14 @@
 #                             furniture/furnitureroom.txt;
 #   Door, Window, Drawer,     the room's decorations' film strips (.flm and
 #   Clock, Mobile             .flh), one furniture/<Name>.txt each;
-#   Sounds_Door.txt           the sound list the door, drawer and sash play.
+#   RoomWindow                the rooms demo's window in the playroom's wall
+#                             (furniture/RoomWindow.txt);
+#   Sounds_Door.txt           the sound list the door, drawer and sash play,
+#                             and the rooms demo's window.
 set(_furniture_src ${CMAKE_CURRENT_SOURCE_DIR}/furniture)
 set(_furniture_dir ${CUBBIT_ART_DIR}/Sprites/Area/Furniture)
 set(_furniture_outputs)
-foreach(_strip Door Window Drawer Clock Mobile)
+foreach(_strip Door Window Drawer Clock Mobile RoomWindow)
   add_custom_command(
     OUTPUT ${_furniture_dir}/${_strip}.flm ${_furniture_dir}/${_strip}.flh
     COMMAND ${CMAKE_COMMAND} -E make_directory ${_furniture_dir}

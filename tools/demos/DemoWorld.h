@@ -1,8 +1,8 @@
 #pragma once
 // What the demos that run a world share: the stage, a room made current
-// with "Limbo" beside it, its background, one world frame with the screen port open around
-// it (also with the mouse as the shell feeds it), and a room's objects drawn
-// through the stage.
+// with "Limbo" beside it, its background, the button bar, one world frame
+// with the screen port open around it (also with the mouse as the shell
+// feeds it), and a room's objects drawn through the stage.
 
 #include <memory>
 
@@ -12,10 +12,12 @@
 #include "Graphics/XStage.h"
 #include "Objects/CursorSprite.h"
 #include "Objects/Match.h"
+#include "Objects/SessionID.h"
 #include "World/Area.h"
 #include "World/Area_Limbo.h"
 #include "World/DownloadArea.h"
 #include "World/Oberon.h"
+#include "World/Sprite_BBar_X1.h"
 
 namespace demoworld {
 
@@ -56,6 +58,21 @@ inline void ShowBackground(XStage& stage, Filmstrip& picture)
 {
     stage.LoadTilePort(picture, false);
     stage.FillStage(g_ShlGlobals->m_shlMode);
+}
+
+// The button bar made as the world makes it at start-up, in the current
+// area, and made the world's.
+inline Sprite_BBar_X1* MakeButtonBarHere()
+{
+    auto* bar = new Sprite_BBar_X1;
+    g_BBar_X1 = bar;
+    bar->InitBBar_X1(GetNewSessionID(1000));
+    g_Oberon.MoveZuraToHere(*bar, -1);
+    bar->FixRects(true);
+    bar->Host::RunUpdate();
+    bar->SetDirty(true);
+    bar->set_draw_position();
+    return bar;
 }
 
 // The world's frame draws and sweeps: the screen port is open around it.

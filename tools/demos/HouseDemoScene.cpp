@@ -101,14 +101,7 @@ HouseDemoScene::HouseDemoScene()
     g_CursorSprite = hand;
 
     // The bar as the world makes it at start-up.
-    m_Bar = new Sprite_BBar_X1;
-    g_BBar_X1 = m_Bar;
-    m_Bar->InitBBar_X1(GetNewSessionID(1000));
-    g_Oberon.MoveZuraToHere(*m_Bar, -1);
-    m_Bar->FixRects(true);
-    m_Bar->Host::RunUpdate();
-    m_Bar->SetDirty(true);
-    m_Bar->set_draw_position();
+    m_Bar = demoworld::MakeButtonBarHere();
 }
 
 HouseDemoScene::~HouseDemoScene()

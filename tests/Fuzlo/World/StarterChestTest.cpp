@@ -229,10 +229,17 @@ TEST_F(StarterChestTest, TheChestOpensTakesTheToyFollowsAndComesBackWhereItWasLe
 // batch) the chest at the start was now and then already the basket, the
 // frog not chosen; until that is explained the swap is covered by
 // ToyChestModulesTest.TheIdleStepMakesTheChosenKindAndSwapsWithTheToys.
+// Ruled out so far: a chest module still loaded when a later copy takes
+// its inode (a loaded module keeps its file's inode; between tests the
+// modules are unloaded and inodes are reused at once, harmlessly). The
+// first assertion names what was made and what was chosen.
 TEST_F(StarterChestTest, DISABLED_ChoosingTheBasketSwapsTheChestOnTheNextFrameWithTheToys)
 {
     ASSERT_NE(g_Case.Get(), nullptr);
     const Sprite_Case* frog = g_Case.Get();
+    ASSERT_STREQ(frog->GetLoadInfo().GetVisualBreedName(), "Frog")
+        << "made from " << frog->GetLoadInfo().itsDLLName << " with " << frog->GetSlotCount()
+        << " slots; chosen \"" << Sprite_Case::GetCurrentTypeName() << "\"";
     const int frogSlots = frog->GetSlotCount();
     ToySprite* toy = MakeStarterToy(XPoint(120, 300));
     ASSERT_NE(toy, nullptr);
