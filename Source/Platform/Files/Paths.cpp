@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -105,11 +106,17 @@ std::string ExecutableFolder()
 }
 
 // Listing of one folder: lower-case name to the name on disk. Valid while the
-// folder's modification time is unchanged.
+// folder's modification time is unchanged, and only once that time lay well
+// before the listing was read: the file system stamps folders from a coarse
+// clock, so a name added in the same tick as the listing leaves the time as
+// it was. A folder changed within the last second is read again each time.
 struct FolderListing {
     timespec modified{};
+    bool settled = false;
     std::unordered_map<std::string, std::string> names;
 };
+
+constexpr time_t cListingSettleSeconds = 1;
 
 std::mutex s_CacheLock;
 std::unordered_map<std::string, FolderListing> s_Cache;
@@ -129,9 +136,12 @@ std::string FindCaseless(const std::string& folder, const std::string& name)
         return {};
     std::lock_guard<std::mutex> guard(s_CacheLock);
     FolderListing& listing = s_Cache[dir];
-    if (!SameTime(listing.modified, st.st_mtim) || listing.names.empty()) {
+    if (!listing.settled || !SameTime(listing.modified, st.st_mtim) || listing.names.empty()) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
         listing.names.clear();
         listing.modified = st.st_mtim;
+        listing.settled = now.tv_sec - st.st_mtim.tv_sec > cListingSettleSeconds;
         if (DIR* d = opendir(dir.c_str())) {
             while (dirent* e = readdir(d)) {
                 std::string entry = e->d_name;

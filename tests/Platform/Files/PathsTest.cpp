@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -81,6 +83,21 @@ TEST_F(PathsTest, SeesFilesCreatedAfterAFolderWasListed)
     EXPECT_EQ(plat::NativePath("\\art\\late.txt"), (root / "Art" / "late.txt").string());
     Write(root / "Art" / "Late.TXT", "x");
     EXPECT_EQ(plat::NativePath("\\art\\late.txt"), (root / "Art" / "Late.TXT").string());
+}
+
+// The folder's time comes from a coarse clock: a name added in the tick the
+// folder was listed in leaves the time unchanged. Set back by hand here, as
+// such a tick would leave it.
+TEST_F(PathsTest, SeesAFileAddedInTheTickTheFolderWasListedIn)
+{
+    const fs::path art = root / "Art";
+    struct stat before{};
+    ASSERT_EQ(::stat(art.c_str(), &before), 0);
+    EXPECT_EQ(plat::NativePath("\\art\\same-tick.txt"), (art / "same-tick.txt").string());
+    Write(art / "Same-Tick.TXT", "x");
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, art.c_str(), times, 0), 0);
+    EXPECT_EQ(plat::NativePath("\\art\\same-tick.txt"), (art / "Same-Tick.TXT").string());
 }
 
 TEST_F(PathsTest, TextReadsDropCarriageReturnsBinaryReadsKeepThem)
