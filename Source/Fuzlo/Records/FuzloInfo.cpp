@@ -8,15 +8,20 @@
 #include "Characters/AssociationMatrix.h"
 #include "Characters/BehaviorDescriptor.h"
 #include "Foundation/CShlGlobals.h"
+#include "Foundation/FuzloMath.h"
 #include "Foundation/PathUtil.h"
 #include "Foundation/WarnErr.h"
 #include "Foundation/XApex.h"
+#include "Foundation/XTimestamp.h"
 #include "Platform/Files/FileAccess.h"
 #include "Platform/Files/FileMove.h"
 #include "Platform/Files/FileStatus.h"
 #include "Platform/Files/Folders.h"
+#include "Graphics/XDib.h"
+#include "Heredity/Genome.h"
 #include "Platform/System/Clock.h"
 #include "Records/AdoptedBabyPath.h"
+#include "Shell/DirSpyTask.h"
 
 namespace {
 
@@ -52,6 +57,7 @@ void WarnUnreadable(ErrorType code, const char* path)
 zqvector_safe<XTSmartPtr<FuzloInfo*>> FuzloInfo::s_AdoptedPetFuzloInfo;
 zqvector_unsafe<LoadInfo> FuzloInfo::s_AdoptedPetLoadInfo;
 std::vector<std::string> FuzloInfo::s_StandInSaves;
+std::vector<bool> FuzloInfo::s_StandInSavesLocked;
 std::map<std::string, FuzloInfo::StandInFile, FuzloInfo::FileNameLess> FuzloInfo::s_StandInFiles;
 std::map<std::string, int32_t, FuzloInfo::FileNameLess> FuzloInfo::s_StandInV2Kinds;
 
@@ -74,6 +80,15 @@ FuzloInfo::~FuzloInfo()
     delete m_SecondRecord.Get();
 }
 
+bool FuzloInfo::GetIsJuvenile() const
+{
+    const int32_t age = GetAge();
+    if (age < 12 || age >= 30)
+        return false;
+    const int32_t chance = static_cast<int32_t>((age - 12) * 100.0 / (30 - 12));
+    return RandomDraw() % 100 < chance;
+}
+
 void FuzloInfo::LoadAdoptedPets()
 {
 }
@@ -88,12 +103,14 @@ void FuzloInfo::SaveAdoptedPets()
     }
 }
 
-bool FuzloInfo::SaveAnAdoptedPet(const LoadInfo& info, FuzloInfo&, bool)
+bool FuzloInfo::SaveAnAdoptedPet(const LoadInfo& info, FuzloInfo& record, bool)
 {
     std::string path;
     if (!MakeAdoptedBabyPath("", info.itsName, path))
         return false;
+    record.m_SaveTime = static_cast<int64_t>(XTimestamp());
     s_StandInSaves.push_back(path);
+    s_StandInSavesLocked.push_back(DirSpyTask::g_MonitorBabyDir != nullptr && DirSpyTask::g_MonitorBabyDir->GetLock());
     return true;
 }
 

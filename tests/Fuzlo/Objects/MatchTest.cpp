@@ -5,6 +5,7 @@
 
 #include "Baby/BabySprite.h"
 #include "Characters/PetSprite.h"
+#include "support/TestPets.h"
 #include "ObjectsFixture.h"
 #include "Records/FuzloInfo.h"
 
@@ -204,7 +205,7 @@ TEST_F(MatchTest, LiveMatchFindsTheAdoptedRecord)
     struct Baby : BabySprite {
         Baby(const char*, const XRect&, std::vector<std::string>*) {}
     };
-    struct Pet : PetSprite {
+    struct Pet : TestDog {
         Pet(const char*, const XRect&, std::vector<std::string>*) {}
     };
     auto* baby = Make<Baby>("baby", XRect(), m_Room);
