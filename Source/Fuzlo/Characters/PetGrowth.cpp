@@ -10,6 +10,7 @@
 #include "Figure/XOrbel.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloMath.h"
+#include "Foundation/XTimestamp.h"
 #include "Records/FuzloInfo.h"
 #include "Sound/CDxSound.h"
 
@@ -92,7 +93,8 @@ void PetSprite::LoadPetBiorhythms()
     const bool saver = g_ShlGlobals != nullptr && g_ShlGlobals->m_inScreenSaver;
     bool keep = false;
     if (!saver && record != nullptr && !record->m_ResetBiorhythms) {
-        const double seconds = std::difftime(std::time(nullptr), static_cast<std::time_t>(record->m_SaveTime));
+        const std::time_t now = static_cast<int32_t>(XTimestamp());
+        const double seconds = std::difftime(now, static_cast<std::time_t>(record->m_SaveTime));
         keep = static_cast<int64_t>(seconds / 60) <= 30;
     }
     // 3. Fresh values; entries 2, 7 and 8 keep theirs.

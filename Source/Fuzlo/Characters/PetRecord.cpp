@@ -89,7 +89,7 @@ PetSprite* FindDependentPet(int16_t id)
 // column 1 (the freed columns become background), then the inset's stored
 // row r goes to the parent's stored row r + 1 and its column c to column
 // parentWidth - insetWidth + c.
-void ComposeHeadShotInset(HeadShotPixels& parent, HeadShotPixels& inset, int background)
+void ComposeHeadShotPixels(HeadShotPixels& parent, HeadShotPixels& inset, int background)
 {
     int first = parent.Width();
     for (int r = 0; r < parent.Height(); ++r) {
@@ -294,6 +294,14 @@ void* PetSprite::RenderHeadShot(PetSprite& pet, int width, int height)
     return picture;
 }
 
+void PetSprite::ComposeHeadShotInset(void* parentPicture, void* insetPicture)
+{
+    HeadShotPixels to(parentPicture);
+    HeadShotPixels from(insetPicture);
+    if (to.Valid() && from.Valid())
+        ComposeHeadShotPixels(to, from, cHeadShotBackground);
+}
+
 void PetSprite::CreateHeadShot(ColorTypes)
 {
     FuzloInfo* record = GetFuzloInfo();
@@ -310,12 +318,7 @@ void PetSprite::CreateHeadShot(ColorTypes)
         if (picture != nullptr && dependent != nullptr && dependent != this) {
             void* inset = RenderHeadShot(*dependent, cInsetWidth, cInsetHeight);
             if (inset != nullptr) {
-                {
-                    HeadShotPixels to(picture);
-                    HeadShotPixels from(inset);
-                    if (to.Valid() && from.Valid())
-                        ComposeHeadShotInset(to, from, cHeadShotBackground);
-                }
+                ComposeHeadShotInset(picture, inset);
                 plat::FreeMemory(static_cast<plat::MemoryHandle>(inset));
             }
         }

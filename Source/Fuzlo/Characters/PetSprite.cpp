@@ -1,13 +1,12 @@
 #include "Characters/PetSprite.h"
 
-#include <ctime>
-
 #include "Characters/CharacterDebugManager.h"
 #include "Characters/EmotionManager.h"
 #include "Characters/GoalManager.h"
 #include "Characters/Personality.h"
 #include "Characters/StochasticsManager.h"
 #include "Foundation/CShlGlobals.h"
+#include "Foundation/XTimestamp.h"
 #include "Objects/ObjectTypes.h"
 #include "Objects/Sprite_Util.h"
 #include "Records/FuzloInfo.h"
@@ -55,7 +54,7 @@ PetSprite::PetSprite()
     // The record's reset ran in its constructor; the caller codes again.
     m_Internals.m_CallerCode48 = FuzloInternals::cDefaultCode;
     m_Internals.m_CallerCode49 = FuzloInternals::cDefaultCode;
-    m_CreationTime = static_cast<int64_t>(std::time(nullptr));
+    m_CreationTime = static_cast<int32_t>(XTimestamp());
     // The program's operator new is the one allocator (FuzloNew).
     m_FuzloInfo = new FuzloInfo;
     m_Stochastics = nullptr;

@@ -235,6 +235,12 @@ public:
     Sprite_Util* GetMouseHoleMarker() const { return m_Utility[1].Get(); }
     bool GetAlwaysDraw() const { return m_AlwaysDraw; }
     void SetAlwaysDraw(bool always) { m_AlwaysDraw = always; }
+    // The head shot's composition: the dependent's picture over the
+    // parent's (both packed 8-bit pictures of Snapshot), in the pictures'
+    // stored rows. The parent moves left until its first used column is 1
+    // (freed columns background); the inset's stored row r lands on the
+    // parent's row r + 1, its columns at the parent's right edge.
+    static void ComposeHeadShotInset(void* parentPicture, void* insetPicture);
     // The caller identifier of the pet's behaviours: the built-in tag.
     uint32_t GetCallerID() const { return c_BuiltInCallerID; }
 

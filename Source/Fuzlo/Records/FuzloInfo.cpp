@@ -21,7 +21,7 @@
 #include "Heredity/Genome.h"
 #include "Platform/System/Clock.h"
 #include "Records/AdoptedBabyPath.h"
-#include "Shell/DirSpyTask.h"
+#include "Shell/StandInCalls.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ void WarnUnreadable(ErrorType code, const char* path)
 zqvector_safe<XTSmartPtr<FuzloInfo*>> FuzloInfo::s_AdoptedPetFuzloInfo;
 zqvector_unsafe<LoadInfo> FuzloInfo::s_AdoptedPetLoadInfo;
 std::vector<std::string> FuzloInfo::s_StandInSaves;
-std::vector<bool> FuzloInfo::s_StandInSavesLocked;
+std::vector<size_t> FuzloInfo::s_StandInSaveCallCounts;
 std::map<std::string, FuzloInfo::StandInFile, FuzloInfo::FileNameLess> FuzloInfo::s_StandInFiles;
 std::map<std::string, int32_t, FuzloInfo::FileNameLess> FuzloInfo::s_StandInV2Kinds;
 
@@ -110,7 +110,7 @@ bool FuzloInfo::SaveAnAdoptedPet(const LoadInfo& info, FuzloInfo& record, bool)
         return false;
     record.m_SaveTime = static_cast<int64_t>(XTimestamp());
     s_StandInSaves.push_back(path);
-    s_StandInSavesLocked.push_back(DirSpyTask::g_MonitorBabyDir != nullptr && DirSpyTask::g_MonitorBabyDir->GetLock());
+    s_StandInSaveCallCounts.push_back(StandInCallLog().size());
     return true;
 }
 

@@ -180,8 +180,9 @@ public:
 
     static zqvector_safe<XTSmartPtr<FuzloInfo*>> s_AdoptedPetFuzloInfo;
     static zqvector_unsafe<LoadInfo> s_AdoptedPetLoadInfo;
-    // The files the stand-in saves would have written, in order, and
-    // whether the adopted-babies watcher was locked at each.
+    // The files the stand-in saves would have written, in order, and for
+    // each the number of stand-in calls recorded before it (StandInCalls.h:
+    // a save inside the watcher's lock follows its lock call).
     static std::vector<std::string> s_StandInSaves;
-    static std::vector<bool> s_StandInSavesLocked;
+    static std::vector<size_t> s_StandInSaveCallCounts;
 };
