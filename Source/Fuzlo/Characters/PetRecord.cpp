@@ -202,7 +202,13 @@ void PetSprite::LoadFuzloInfo(int n)
         if (FuzloInfo* record = GetFuzloInfo())
             record->m_SavedSeed = record->GetLnzInfo().GetLinez().GetRandSeed();
     } else {
-        m_FuzloInfo = FuzloInfo::s_AdoptedPetFuzloInfo[i].Get();
+        // The pet's own record goes when nothing else holds it.
+        FuzloInfo* own = m_FuzloInfo.Get();
+        FuzloInfo* adopted = FuzloInfo::s_AdoptedPetFuzloInfo[i].Get();
+        const bool orphaned = own != nullptr && own != adopted && own->_IsOnlySmartPtr(m_FuzloInfo);
+        m_FuzloInfo = adopted;
+        if (orphaned)
+            delete own;
     }
     if (XOrbel* figure = GetOrbel(); figure != nullptr && GetFuzloInfo() != nullptr)
         figure->LoadChangedColors(GetFuzloInfo()->m_SavedColors);
@@ -264,9 +270,9 @@ void* PetSprite::RenderHeadShot(PetSprite& pet, int width, int height)
     XRect bounds = probe.m_Bounds;
     const int w = bounds.right - bounds.left;
     const int h = bounds.bottom - bounds.top;
-    // A pose without extent (a damaged record) is not scaled: its picture is
-    // background only.
-    const bool extent = w > 0 && h > 0;
+    // A pose without extent, or a record scale of 0 or less (a damaged
+    // record), is not scaled: its picture is background only.
+    const bool extent = w > 0 && h > 0 && record->m_Scale > 0 && record->m_Scale2 > 0;
     if (extent) {
         const double kw = static_cast<double>(width) / w;
         const double kh = static_cast<double>(height) / h;

@@ -6,6 +6,7 @@
 #include "Foundation/XDownload.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/Filmstrip.h"
+#include "World/Area.h"
 #include "World/Oberon.h"
 
 namespace {
@@ -20,6 +21,15 @@ Sprite_Lair::Sprite_Lair()
     SetGrabable(false);
     SetPhysical(false);
     SetSaveable(false);
+}
+
+Sprite_Lair::~Sprite_Lair()
+{
+    const zqvector_safe<XTSmartPtr<Area*>>& areas = g_Oberon.GetAreaList();
+    for (int32_t i = 0; i < areas.GetSize(); ++i) {
+        if (Area* area = areas[i].Get())
+            area->ForgetLair(this);
+    }
 }
 
 void Sprite_Lair::InitLair(int16_t id, const XLibraryList* list, const char* filmPath, const XRect& rect)

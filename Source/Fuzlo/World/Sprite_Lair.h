@@ -23,6 +23,8 @@ public:
     // Not grabbable, physical, photographable or saveable: the room that
     // makes a lair makes it anew, so a saved room never holds a copy.
     Sprite_Lair();
+    // Leaves the lair lists of the world's areas.
+    ~Sprite_Lair() override;
 
     int16_t GetClassID() const override { return cClassID; }
 
