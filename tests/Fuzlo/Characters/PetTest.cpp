@@ -310,6 +310,25 @@ TEST_F(PetTest, ALairStripWithoutGroupsKeepsFrameZeroAndAMissingStripFailsAsTheL
     EXPECT_EQ(missing->GetFilmstrip(), nullptr);
 }
 
+TEST_F(PetTest, TheStarterLairStripHasTheOpenAndTheCoveredHole)
+{
+    const fs::path to = m_Sandbox.Program() / "Art" / "Sprites" / "Lair";
+    fs::create_directories(to);
+    fs::copy(fs::path(CUBBIT_STARTER_CONTENT_DIR) / "Art" / "Sprites" / "Lair", to, fs::copy_options::recursive);
+    XLibraryListSmall list(plat::ProgramModule(), nullptr);
+    auto* lair = new Sprite_Lair;
+    lair->InitLair(3000, &list, "\\Art\\Sprites\\Lair\\Lair.flm", XRect());
+    m_Room->AddLair(lair);
+    Filmstrip* strip = lair->GetFilmstrip();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_GE(strip->GetCommentIndex("LairA"), 0);
+    EXPECT_GE(strip->GetCommentIndex("LairB"), 0);
+    const XRect open = lair->GetDrawRect();
+    lair->FixFrame(true);
+    EXPECT_NE(lair->GetDrawRect(), open);
+    EXPECT_FALSE(xrect::AllZero(open));
+}
+
 TEST_F(PetTest, ASpriteInALairTakesItsDrawPointAndFollowsIt)
 {
     auto* lair = new Sprite_Lair;
