@@ -51,28 +51,28 @@ public:
     PlacedPet(std::string, const XRect& rect, std::vector<std::string>*) { this->PlaceDrawRect(rect); }
     void SetState(int state) { this->m_CurState = state; }
 };
-using Dog = PlacedPet<DogSprite>;
-using Cat = PlacedPet<CatSprite>;
+using PetTestDog = PlacedPet<DogSprite>;
+using PetTestCat = PlacedPet<CatSprite>;
 
 // A global state machine that notes its end in the test's log.
-class LoggedGlobalMachine : public GlobalPetStateMachine {
+class PetTestGlobalMachine : public GlobalPetStateMachine {
 public:
-    explicit LoggedGlobalMachine(std::vector<std::string>& log) : m_Log(log) {}
-    ~LoggedGlobalMachine() override { m_Log.push_back("global machine"); }
+    explicit PetTestGlobalMachine(std::vector<std::string>& log) : m_Log(log) {}
+    ~PetTestGlobalMachine() override { m_Log.push_back("global machine"); }
     std::vector<std::string>& m_Log;
 };
-class LoggedGoalManager : public GoalManager {
+class PetTestGoalManager : public GoalManager {
 public:
-    explicit LoggedGoalManager(std::vector<std::string>& log) : m_Log(log) {}
-    ~LoggedGoalManager() override { m_Log.push_back("goal manager"); }
+    explicit PetTestGoalManager(std::vector<std::string>& log) : m_Log(log) {}
+    ~PetTestGoalManager() override { m_Log.push_back("goal manager"); }
     std::vector<std::string>& m_Log;
 };
 
-class PetChest : public Sprite_Case {
+class PetTestChest : public Sprite_Case {
 public:
     static constexpr int cXs[2] = {30, 70};
     static constexpr int cYs[2] = {60, 60};
-    PetChest() : Sprite_Case(2, cXs, cYs, 100, 90, true) { PlaceDrawRect(XRect(200, 200, 300, 300)); }
+    PetTestChest() : Sprite_Case(2, cXs, cYs, 100, 90, true) { PlaceDrawRect(XRect(200, 200, 300, 300)); }
     void load_case_art() override {}
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
 };
@@ -109,7 +109,7 @@ protected:
     void TearDown() override
     {
         // The figure dogs go before the descriptions their figures read.
-        for (XTSmartPtr<Dog*>& dog : m_FigureDogs)
+        for (XTSmartPtr<PetTestDog*>& dog : m_FigureDogs)
             delete dog.Get();
         m_FigureDogs.clear();
         m_Figures.clear();
@@ -132,13 +132,13 @@ protected:
 
     // A dog of the world with the starter dog's figure, its head-shot pose
     // the figure's first frame turned by `yaw`.
-    Dog* MakeFigureDog(const XRect& rect, int yaw = 0, unsigned seed = 1)
+    PetTestDog* MakeFigureDog(const XRect& rect, int yaw = 0, unsigned seed = 1)
     {
         const FigureViewerSource source = InstallDog();
         auto figure = std::make_unique<FigureViewerFigure>(source, seed);
-        Dog* dog = Make<Dog>("dog", rect, m_Room);
+        PetTestDog* dog = Make<PetTestDog>("dog", rect, m_Room);
         dog->SetSessionID(GetNewSessionID(3000));
-        dog->InitScriptSprite(source.folder.c_str(), figure->Description(), source.tag.c_str(), sizeof(Dog),
+        dog->InitScriptSprite(source.folder.c_str(), figure->Description(), source.tag.c_str(), sizeof(PetTestDog),
             eInitModeFull);
         FigureViewerPose pose;
         pose.yaw = yaw;
@@ -244,7 +244,7 @@ protected:
     }
 
     std::vector<std::unique_ptr<FigureViewerFigure>> m_Figures;
-    std::vector<XTSmartPtr<Dog*>> m_FigureDogs;
+    std::vector<XTSmartPtr<PetTestDog*>> m_FigureDogs;
     FigureScreen m_Screen;
 };
 
@@ -438,8 +438,8 @@ TEST_F(PetTest, ACopyHoldsTheSameSpritesAndLetsGoWhenOneDies)
 
 TEST_F(PetTest, EachSpeciesAnswersItsOwnTestAndEveryPetIsAPet)
 {
-    Dog dog("dog", XRect(), nullptr);
-    Cat cat("cat", XRect(), nullptr);
+    PetTestDog dog("dog", XRect(), nullptr);
+    PetTestCat cat("cat", XRect(), nullptr);
     EXPECT_TRUE(dog.GetIsFuzlo());
     EXPECT_TRUE(cat.GetIsFuzlo());
     EXPECT_TRUE(dog.GetIsWoofel());
@@ -450,7 +450,7 @@ TEST_F(PetTest, EachSpeciesAnswersItsOwnTestAndEveryPetIsAPet)
 
 TEST_F(PetTest, ANewPetHasItsRecordItsCodesAndNothingOwned)
 {
-    Dog dog("dog", XRect(), nullptr);
+    PetTestDog dog("dog", XRect(), nullptr);
     EXPECT_NE(dog.GetFuzloInfo(), nullptr);
     EXPECT_EQ(dog.GetInternals().m_CallerCode48, FuzloInternals::cDefaultCode);
     EXPECT_EQ(dog.GetInternals().m_CallerCode49, FuzloInternals::cDefaultCode);
@@ -470,10 +470,10 @@ TEST_F(PetTest, ANewPetHasItsRecordItsCodesAndNothingOwned)
 TEST_F(PetTest, DestructionDeletesWhatThePetOwnsInOrder)
 {
     std::vector<std::string> log;
-    auto* dog = Make<Dog>("dog", XRect(), m_Room);
+    auto* dog = Make<PetTestDog>("dog", XRect(), m_Room);
     dog->SetPersonality(new Personality(XTSmartPtr<ZuraSprite*>(dog)));
-    dog->SetGoalManager(new LoggedGoalManager(log));
-    auto* machine = new LoggedGlobalMachine(log);
+    dog->SetGoalManager(new PetTestGoalManager(log));
+    auto* machine = new PetTestGlobalMachine(log);
     dog->SetGlobalStateMachine(machine);
     machine->InitPetGlobalState(dog);
     EXPECT_EQ(machine->GetPet(), dog);
@@ -488,7 +488,7 @@ TEST_F(PetTest, APetNeverAddedSavesNothingAndDeletesNoGuardian)
     XTSmartPtr<ZuraSprite*> watch(guardian);
     Adopt(4321, "Rex");
     StandInCallLog().clear();
-    auto* loose = new Dog("loose", XRect(), nullptr);
+    auto* loose = new PetTestDog("loose", XRect(), nullptr);
     loose->GetLoadInfo().itsClassID = 4321;
     loose->GetInternals().m_GuardianID = guardian->GetSessionID();
     delete loose;
@@ -497,7 +497,7 @@ TEST_F(PetTest, APetNeverAddedSavesNothingAndDeletesNoGuardian)
     EXPECT_TRUE(StandInCallLog().empty());
 
     // An added pet takes its guardian along.
-    auto* added = Make<Dog>("added", XRect(), m_Room);
+    auto* added = Make<PetTestDog>("added", XRect(), m_Room);
     added->GetInternals().m_GuardianID = guardian->GetSessionID();
     delete added;
     EXPECT_EQ(watch.Get(), nullptr);
@@ -505,7 +505,7 @@ TEST_F(PetTest, APetNeverAddedSavesNothingAndDeletesNoGuardian)
 
 TEST_F(PetTest, InTheScreenSaverDeletionSendsThePetToLimboAlive)
 {
-    auto* dog = Make<Dog>("dog", XRect(), m_Room);
+    auto* dog = Make<PetTestDog>("dog", XRect(), m_Room);
     XTSmartPtr<ZuraSprite*> watch(dog);
     g_ShlGlobals->m_inScreenSaver = true;
     EXPECT_TRUE(dog->SetShouldIBeDeleted(true));
@@ -522,7 +522,7 @@ TEST_F(PetTest, InTheScreenSaverDeletionSendsThePetToLimboAlive)
 
 TEST_F(PetTest, ASharedRecordOutlivesThePet)
 {
-    auto* dog = new Dog("dog", XRect(), nullptr);
+    auto* dog = new PetTestDog("dog", XRect(), nullptr);
     XTSmartPtr<FuzloInfo*> kept(dog->GetFuzloInfo());
     delete dog;
     ASSERT_NE(kept.Get(), nullptr);
@@ -531,7 +531,7 @@ TEST_F(PetTest, ASharedRecordOutlivesThePet)
 
 TEST_F(PetTest, TheBirthAndGrowingUpDialogsShowTheirPetAgain)
 {
-    auto* dog = Make<Dog>("dog", XRect(), m_Room);
+    auto* dog = Make<PetTestDog>("dog", XRect(), m_Room);
     Adopt(dog->GetSessionID(), "Rex");
     for (void (*dialog)(int32_t) : {&DoBirthDialog, &DoOnHisOwnPetDialog}) {
         dog->SetAlwaysDraw(false);
@@ -546,7 +546,7 @@ TEST_F(PetTest, TheBirthAndGrowingUpDialogsShowTheirPetAgain)
 
 TEST_F(PetTest, APetWithoutAnAdoptedHeaderSavesNothingAndKeepsItsSeed)
 {
-    Dog* dog = MakeFigureDog(XRect(0, 0, 200, 200));
+    PetTestDog* dog = MakeFigureDog(XRect(0, 0, 200, 200));
     dog->GetInternals().m_FigureSeed = 4242;
     dog->LoadLinezFileStuff("\\FzlFiles\\Dog\\mutt.lnz");
     EXPECT_EQ(dog->GetMyAdoptedPetIndex(false), -1);
@@ -561,7 +561,7 @@ TEST_F(PetTest, APetWithoutAnAdoptedHeaderSavesNothingAndKeepsItsSeed)
 TEST_F(PetTest, TheSavedIdentifierFindsTheRecordInTheScreenSaver)
 {
     FuzloInfo* record = Adopt(777, "Rex");
-    auto* dog = Make<Dog>("dog", XRect(), m_Room);
+    auto* dog = Make<PetTestDog>("dog", XRect(), m_Room);
     dog->GetInternals().m_SavedSessionID = 777;
     EXPECT_EQ(dog->GetMyAdoptedPetIndex(true), -1);
     g_ShlGlobals->m_inScreenSaver = true;
@@ -581,7 +581,7 @@ TEST_F(PetTest, TheSavedIdentifierFindsTheRecordInTheScreenSaver)
 
 TEST_F(PetTest, TheSaveRunsInsideTheWatchersLockAndSkipsTheNextRescan)
 {
-    auto* dog = Make<Dog>("dog", XRect(), m_Room);
+    auto* dog = Make<PetTestDog>("dog", XRect(), m_Room);
     Adopt(dog->GetSessionID(), "Rex");
     StandInCallLog().clear();
     EXPECT_TRUE(dog->SavePetToDisk());
@@ -602,12 +602,12 @@ TEST_F(PetTest, TheSaveRunsInsideTheWatchersLockAndSkipsTheNextRescan)
 
 TEST_F(PetTest, IconsFollowSpeciesAndSexAndFallBackToAnEmptyStrip)
 {
-    Dog dog("dog", XRect(), nullptr);
-    Cat cat("cat", XRect(), nullptr);
+    PetTestDog dog("dog", XRect(), nullptr);
+    PetTestCat cat("cat", XRect(), nullptr);
     // No chest, no centre: one shared empty strip.
     EXPECT_EQ(&dog.GetCaseIcon(), &cat.GetAdptIcon());
     EXPECT_EQ(dog.GetAdptIcon().GetNumFrames(), 0);
-    auto* chest = new PetChest;
+    auto* chest = new PetTestChest;
     g_Case = chest;
     struct Case {
         PetSprite* pet;
@@ -633,7 +633,7 @@ TEST_F(PetTest, AHeadShotFitsTheLimitingSideOfTheFigure)
     // Seen from the side the dog is wider than high; from the front, higher
     // than wide.
     for (int yaw : {0, 64}) {
-        Dog* dog = MakeFigureDog(XRect(0, 0, 200, 200), yaw);
+        PetTestDog* dog = MakeFigureDog(XRect(0, 0, 200, 200), yaw);
         dog->CreateHeadShot(eColorType_Highlight);
         ASSERT_NE(dog->GetFuzloInfo()->m_Thumbnail, nullptr);
         const auto rows = Pixels(*dog->GetFuzloInfo()->m_Thumbnail);
@@ -661,7 +661,7 @@ TEST_F(PetTest, ADamagedScaleOrAPoseWithoutExtentGivesABackgroundPicture)
     };
     for (const Case& c : {Case{"record scale 0", 0, false}, Case{"record scale -5", -5, false},
              Case{"balls on one point", 256, true}}) {
-        Dog* dog = MakeFigureDog(XRect(0, 0, 200, 200));
+        PetTestDog* dog = MakeFigureDog(XRect(0, 0, 200, 200));
         FuzloInfo& record = *dog->GetFuzloInfo();
         record.m_Scale = c.recordScale;
         if (c.collapsed) {
@@ -713,7 +713,7 @@ TEST_F(PetTest, ADependentThatIsNoPetLeavesTheHeadShotWithoutTheInset)
 {
     // The figure's circles are jittered from the generator (their tables
     // made by the first picture): each picture starts from the same seed.
-    Dog* dog = MakeFigureDog(XRect(0, 0, 200, 200));
+    PetTestDog* dog = MakeFigureDog(XRect(0, 0, 200, 200));
     dog->CreateHeadShot(eColorType_Highlight);
     plat::SeedRandom(7);
     dog->CreateHeadShot(eColorType_Highlight);
@@ -727,18 +727,45 @@ TEST_F(PetTest, ADependentThatIsNoPetLeavesTheHeadShotWithoutTheInset)
         EXPECT_EQ(Pixels(*dog->GetFuzloInfo()->m_Thumbnail), alone) << id;
     }
     // A pup as dependent changes the picture.
-    Dog* pup = MakeFigureDog(XRect(0, 0, 100, 100));
+    PetTestDog* pup = MakeFigureDog(XRect(0, 0, 100, 100));
     dog->GetInternals().m_DependentID = pup->GetSessionID();
     plat::SeedRandom(7);
     dog->CreateHeadShot(eColorType_Highlight);
     EXPECT_NE(Pixels(*dog->GetFuzloInfo()->m_Thumbnail), alone);
 }
 
+TEST_F(PetTest, TheStarterDogsHeadShotMatchesItsGoldenChecksums)
+{
+    // FNV-1a over the stored rows (padding left out), with and without a
+    // pup at the side; each picture from the same seed after a first one
+    // made the circle tables.
+    const auto checksum = [](const std::vector<std::vector<unsigned char>>& rows) {
+        uint32_t h = 2166136261u;
+        for (const auto& row : rows)
+            for (unsigned char b : row)
+                h = (h ^ b) * 16777619u;
+        return h;
+    };
+    PetTestDog* dog = MakeFigureDog(XRect(0, 0, 200, 200), 0, 5);
+    PetTestDog* pup = MakeFigureDog(XRect(0, 0, 100, 100), 16, 9);
+    dog->CreateHeadShot(eColorType_Highlight);
+    plat::SeedRandom(11);
+    dog->CreateHeadShot(eColorType_Highlight);
+    const uint32_t alone = checksum(Pixels(*dog->GetFuzloInfo()->m_Thumbnail));
+    dog->GetInternals().m_DependentID = pup->GetSessionID();
+    plat::SeedRandom(11);
+    dog->CreateHeadShot(eColorType_Highlight);
+    const uint32_t withPup = checksum(Pixels(*dog->GetFuzloInfo()->m_Thumbnail));
+    EXPECT_EQ(alone, 0x8e441685u) << std::hex << alone;
+    EXPECT_EQ(withPup, 0xe67cd147u) << std::hex << withPup;
+    EXPECT_NE(alone, withPup);
+}
+
 // ---- biorhythms and growth ----
 
 TEST_F(PetTest, PositiveTraitStartsAtFifty)
 {
-    Dog dog("dog", XRect(), nullptr);
+    PetTestDog dog("dog", XRect(), nullptr);
     dog.GetBiorhythms()[4].SetVal(50);
     EXPECT_TRUE(dog.PositiveTrait(4));
     dog.GetBiorhythms()[4].SetVal(49);
@@ -753,7 +780,7 @@ TEST_F(PetTest, PositiveTraitStartsAtFifty)
 
 TEST_F(PetTest, CanISoundAdultAtTheEdgesOfItsBands)
 {
-    Dog dog("dog", XRect(), nullptr);
+    PetTestDog dog("dog", XRect(), nullptr);
     struct Case {
         int chrz;
         int age;
@@ -780,7 +807,7 @@ TEST_F(PetTest, CanISoundAdultAtTheEdgesOfItsBands)
 
 TEST_F(PetTest, GrowthFollowsTheAgeAroundTheJuvenileAge)
 {
-    Dog* dog = MakeFigureDog(XRect(0, 0, 200, 200));
+    PetTestDog* dog = MakeFigureDog(XRect(0, 0, 200, 200));
     dog->GetFuzloInfo()->GetLnzInfo().Load(dog, "\\FzlFiles\\Dog\\mutt.lnz", 7);
     struct Case {
         int age;
@@ -812,7 +839,7 @@ TEST_F(PetTest, BiorhythmsSavedWithinThirtyMinutesAreKept)
         {"screen saver", 60, false, true, false},
     };
     for (const Case& c : cases) {
-        Dog dog("dog", XRect(), nullptr);
+        PetTestDog dog("dog", XRect(), nullptr);
         plat::SetWallClockForTesting(start);
         FuzloInfo& record = *dog.GetFuzloInfo();
         record.m_SaveTime = start - c.savedAgo;
@@ -834,7 +861,7 @@ TEST_F(PetTest, BiorhythmsSavedWithinThirtyMinutesAreKept)
 
 TEST_F(PetTest, TirednessAndHungerComeByChance)
 {
-    Dog dog("dog", XRect(), nullptr);
+    PetTestDog dog("dog", XRect(), nullptr);
     // Without a personality nothing changes.
     dog.GetBiorhythms()[1].SetVal(100);
     for (int i = 0; i < 100; ++i)
@@ -856,7 +883,7 @@ TEST_F(PetTest, TirednessAndHungerComeByChance)
 
 TEST_F(PetTest, SimulationsStopAtAHundredStepsAndLeaveThePose)
 {
-    Dog* dog = MakeFigureDog(XRect(0, 0, 200, 200));
+    PetTestDog* dog = MakeFigureDog(XRect(0, 0, 200, 200));
     const BallState before = dog->GetCurBallState();
     dog->GetBallPointAfterSimulation(0, -1, -1, 10, XPoint(), -1);
     EXPECT_TRUE(dog->GetCurBallState().AreBallStatesEqual(before));
@@ -870,7 +897,7 @@ TEST_F(PetTest, SimulationsStopAtAHundredStepsAndLeaveThePose)
 
 TEST_F(PetTest, PickUpOddsDependOnTheState)
 {
-    Dog dog("dog", XRect(), nullptr);
+    PetTestDog dog("dog", XRect(), nullptr);
     for (const auto& [state, expected] : {std::pair{12, 100}, std::pair{65, 200}, std::pair{3, 1000}}) {
         dog.SetState(state);
         int yes = 0;
@@ -883,7 +910,7 @@ TEST_F(PetTest, PickUpOddsDependOnTheState)
 
 TEST_F(PetTest, ARightPressPicksThePetUpExceptOnTheShelf)
 {
-    Dog* dog = MakeFigureDog(XRect(100, 100, 300, 300));
+    PetTestDog* dog = MakeFigureDog(XRect(100, 100, 300, 300));
     const XPoint at = dog->GetBallPoint(0);
     Rest(at);
     Frame(at, false, true);
@@ -893,7 +920,7 @@ TEST_F(PetTest, ARightPressPicksThePetUpExceptOnTheShelf)
 
 TEST_F(PetTest, PopScriptStepsOncePerFrame)
 {
-    Dog* dog = MakeFigureDog(XRect(0, 0, 200, 200));
+    PetTestDog* dog = MakeFigureDog(XRect(0, 0, 200, 200));
     g_ShlGlobals->m_frameTick = 50;
     int word = -7;
     EXPECT_FALSE(dog->PopScript(&word));
@@ -913,7 +940,7 @@ TEST_F(PetTest, PopScriptStepsOncePerFrame)
 
 TEST_F(PetTest, PushEventReplacesNullSpritesWithTheEmptySprite)
 {
-    auto* dog = Make<Dog>("dog", XRect(), m_Room);
+    auto* dog = Make<PetTestDog>("dog", XRect(), m_Room);
     dog->PushEvent(EventName(5), nullptr, nullptr);
     ASSERT_EQ(dog->GetEventList().GetCount(), 1);
     EXPECT_EQ(dog->GetEventList()[0].m_Index, 5);
@@ -923,7 +950,7 @@ TEST_F(PetTest, PushEventReplacesNullSpritesWithTheEmptySprite)
 
 TEST_F(PetTest, TheHorizonAndFootprintsFollowTheState)
 {
-    Dog dog("dog", XRect(), nullptr);
+    PetTestDog dog("dog", XRect(), nullptr);
     for (int state : {10, 13, 16, 17, 43, 50, 65}) {
         dog.SetState(state);
         EXPECT_FALSE(dog.GetShouldIDoHorizon()) << state;
@@ -945,7 +972,7 @@ TEST_F(PetTest, TheHorizonAndFootprintsFollowTheState)
 
 TEST_F(PetTest, FailSafeSendsStates14And15ToTheBackYardAndOthersToState85)
 {
-    Dog* dog = MakeFigureDog(XRect(0, 0, 200, 200));
+    PetTestDog* dog = MakeFigureDog(XRect(0, 0, 200, 200));
     // Without a goal manager the goals are left alone.
     for (int state : {14, 15}) {
         dog->SetState(state);
@@ -960,7 +987,7 @@ TEST_F(PetTest, FailSafeSendsStates14And15ToTheBackYardAndOthersToState85)
 
 TEST_F(PetTest, AreWeAsleepReadsTheActiveGoal)
 {
-    Dog dog("dog", XRect(), nullptr);
+    PetTestDog dog("dog", XRect(), nullptr);
     EXPECT_FALSE(dog.AreWeAsleep()) << "no goal manager";
     EXPECT_EQ(dog.GetActiveGoal(), nullptr);
     auto* goals = new GoalManager;
@@ -983,7 +1010,7 @@ TEST_F(PetTest, AreWeAsleepReadsTheActiveGoal)
 
 TEST_F(PetTest, NewStateResetsATiltOrRollOutsideItsFourStates)
 {
-    Dog dog("dog", XRect(), nullptr);
+    PetTestDog dog("dog", XRect(), nullptr);
     struct Case {
         int state;
         int tilt;
@@ -1008,7 +1035,7 @@ TEST_F(PetTest, NewStateResetsATiltOrRollOutsideItsFourStates)
 
 TEST_F(PetTest, CallbacksAndTreats)
 {
-    Dog dog("dog", XRect(), nullptr);
+    PetTestDog dog("dog", XRect(), nullptr);
     EXPECT_EQ(dog.HandleCallbacks(CallbackType(0), 100), 1);
     EXPECT_EQ(dog.HandleCallbacks(CallbackType(0), 0), 0);
     EXPECT_EQ(dog.HandleCallbacks(CallbackType(2), 0), 0);
