@@ -29,6 +29,7 @@
 #include "Objects/SessionID.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XDib.h"
+#include "Graphics/XDrawPort.h"
 #include "Platform/System/Clock.h"
 #include "Platform/System/Memory.h"
 #include "Platform/System/Random.h"
@@ -737,8 +738,7 @@ TEST_F(PetTest, ADependentThatIsNoPetLeavesTheHeadShotWithoutTheInset)
 TEST_F(PetTest, TheStarterDogsHeadShotMatchesItsGoldenChecksums)
 {
     // FNV-1a over the stored rows (padding left out), with and without a
-    // pup at the side; each picture from the same seed after a first one
-    // made the circle tables.
+    // pup at the side.
     const auto checksum = [](const std::vector<std::vector<unsigned char>>& rows) {
         uint32_t h = 2166136261u;
         for (const auto& row : rows)
@@ -748,16 +748,18 @@ TEST_F(PetTest, TheStarterDogsHeadShotMatchesItsGoldenChecksums)
     };
     PetTestDog* dog = MakeFigureDog(XRect(0, 0, 200, 200), 0, 5);
     PetTestDog* pup = MakeFigureDog(XRect(0, 0, 100, 100), 16, 9);
-    dog->CreateHeadShot(eColorType_Highlight);
+    // The jittered circle tables are made anew from the seed each time.
     plat::SeedRandom(11);
+    XDrawPort::sStaticCirclesInited = false;
     dog->CreateHeadShot(eColorType_Highlight);
     const uint32_t alone = checksum(Pixels(*dog->GetFuzloInfo()->m_Thumbnail));
     dog->GetInternals().m_DependentID = pup->GetSessionID();
     plat::SeedRandom(11);
+    XDrawPort::sStaticCirclesInited = false;
     dog->CreateHeadShot(eColorType_Highlight);
     const uint32_t withPup = checksum(Pixels(*dog->GetFuzloInfo()->m_Thumbnail));
-    EXPECT_EQ(alone, 0x8e441685u) << std::hex << alone;
-    EXPECT_EQ(withPup, 0xe67cd147u) << std::hex << withPup;
+    EXPECT_EQ(alone, 0x37ad68edu) << std::hex << alone;
+    EXPECT_EQ(withPup, 0x0f861d3au) << std::hex << withPup;
     EXPECT_NE(alone, withPup);
 }
 
