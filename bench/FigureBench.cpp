@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
+
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -36,6 +38,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloMath.h"
 #include "Foundation/PathUtil.h"
+#include "Characters/PetSprite.h"
 #include "Graphics/XDrawPort.h"
 #include "Platform/Draw/Gdi.h"
 #include "Platform/Files/Module.h"
@@ -411,6 +414,85 @@ void BM_FigureHeadShot(benchmark::State& st)
     }
 }
 BENCHMARK(BM_FigureHeadShot)->Unit(benchmark::kMicrosecond);
+
+// A pet's head shot with its young one at the side: the inset's composition
+// alone (PetSprite::ComposeHeadShotInset: the parent's 108 x 80 picture
+// moved left to its first used column, the 72 x 53 inset's used pixels
+// over its right edge, one row down), beside a plain copy of both pictures
+// and SDL's colour-keyed blit of the inset. The limit: a game frame (30 ms).
+constexpr double cHeadShotFrameMicros = 30000.0;
+
+// A packed 8-bit picture of w x h: a disc of colour 40 on background 253.
+void* HeadShotBenchPicture(int w, int h, int cx, int cy, int r)
+{
+    const int stride = (w + 3) / 4 * 4;
+    auto handle = plat::AllocateMemory(size_t(1064 + stride * h), 0);
+    auto* block = static_cast<unsigned char*>(plat::LockMemory(handle));
+    std::memset(block, 0, 1064);
+    const int32_t header[3] = {40, w, h};
+    std::memcpy(block, header, sizeof header);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            block[1064 + y * stride + x] = (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r ? 40 : 253;
+    plat::UnlockMemory(handle);
+    return handle;
+}
+
+void BM_PetHeadShotInset(benchmark::State& st)
+{
+    constexpr int cParentW = PetSprite::cHeadShotWidth;
+    constexpr int cParentH = PetSprite::cHeadShotHeight;
+    constexpr int cInsetW = PetSprite::cInsetWidth;
+    constexpr int cInsetH = PetSprite::cInsetHeight;
+    void* parent = HeadShotBenchPicture(cParentW, cParentH, 60, 40, 30);
+    void* inset = HeadShotBenchPicture(cInsetW, cInsetH, 36, 26, 20);
+    const size_t parentBytes = plat::MemorySize(static_cast<plat::MemoryHandle>(parent));
+    std::vector<unsigned char> original(parentBytes);
+    std::memcpy(original.data(), plat::LockMemory(static_cast<plat::MemoryHandle>(parent)), parentBytes);
+    plat::UnlockMemory(static_cast<plat::MemoryHandle>(parent));
+    // Each round starts from the unmoved parent.
+    const auto compose = [&] {
+        std::memcpy(plat::LockMemory(static_cast<plat::MemoryHandle>(parent)), original.data(), parentBytes);
+        plat::UnlockMemory(static_cast<plat::MemoryHandle>(parent));
+        PetSprite::ComposeHeadShotInset(parent, inset);
+        benchmark::ClobberMemory();
+    };
+    for (auto _ : st)
+        compose();
+
+    std::vector<unsigned char> to(parentBytes + size_t(1064 + cInsetW * cInsetH));
+    const auto copy = [&] {
+        std::memcpy(to.data(), original.data(), parentBytes);
+        std::memcpy(to.data() + parentBytes, plat::LockMemory(static_cast<plat::MemoryHandle>(inset)),
+            size_t(1064 + cInsetW * cInsetH));
+        plat::UnlockMemory(static_cast<plat::MemoryHandle>(inset));
+        benchmark::ClobberMemory();
+    };
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, cParentW, cParentH, 8, SDL_PIXELFORMAT_INDEX8);
+    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, cInsetW, cInsetH, 8, SDL_PIXELFORMAT_INDEX8);
+    const auto* insetBytes = static_cast<const unsigned char*>(plat::LockMemory(static_cast<plat::MemoryHandle>(inset)));
+    for (int y = 0; y < cInsetH; ++y)
+        std::memcpy(static_cast<unsigned char*>(small->pixels) + y * small->pitch, insetBytes + 1064 + y * cInsetW,
+            size_t(cInsetW));
+    plat::UnlockMemory(static_cast<plat::MemoryHandle>(inset));
+    SDL_SetColorKey(small, SDL_TRUE, PetSprite::cHeadShotBackground);
+    const auto sdlBlit = [&] {
+        SDL_Rect at{cParentW - cInsetW, 1, 0, 0};
+        SDL_BlitSurface(small, nullptr, target, &at);
+        benchmark::ClobberMemory();
+    };
+    const std::vector<double> micros = benchpeers::BestRoundMicros({compose, copy, sdlBlit});
+    st.counters["us_compose"] = micros[0];
+    st.counters["us_copy_both"] = micros[1];
+    st.counters["us_sdl_keyed_blit"] = micros[2];
+    st.counters["us_limit_frame"] = cHeadShotFrameMicros;
+    st.counters["of_limit"] = micros[0] / cHeadShotFrameMicros;
+    SDL_FreeSurface(small);
+    SDL_FreeSurface(target);
+    plat::FreeMemory(static_cast<plat::MemoryHandle>(parent));
+    plat::FreeMemory(static_cast<plat::MemoryHandle>(inset));
+}
+BENCHMARK(BM_PetHeadShotInset)->Unit(benchmark::kMicrosecond);
 
 namespace {
 

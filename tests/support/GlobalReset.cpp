@@ -92,6 +92,7 @@ void ClearCatalogues()
     FuzloInfo::s_AdoptedPetFuzloInfo.RemoveAll();
     FuzloInfo::s_AdoptedPetLoadInfo.RemoveAll();
     FuzloInfo::s_StandInSaves.clear();
+    FuzloInfo::s_StandInSaveCallCounts.clear();
     FuzloInfo::s_StandInFiles.clear();
     FuzloInfo::s_StandInV2Kinds.clear();
 }

@@ -24,6 +24,7 @@
 #include "Heredity/LnzMate.h"
 #include "Heredity/XPhenotype.h"
 #include "Platform/System/Random.h"
+#include "Records/FuzloInfo.h"
 #include "Script/ScriptSprite.h"
 
 static_assert(LnzInfo::c_MaxCachedTextSize == static_cast<size_t>(Linez::c_MaxCachedTextSize));
@@ -173,9 +174,9 @@ void LnzInfo::Load(XSprite* character, const char* fileName, uint32_t seed)
     const XLibraryList* list = m_Extra->BuildAncestorLibraryList(own);
 
     if (auto* pet = dynamic_cast<PetSprite*>(character)) {
-        PetSprite::PregnancyData* pregnancy = pet->GetPregnancyData();
-        if (pregnancy != nullptr && pregnancy->m_Offspring != nullptr)
-            pregnancy->m_Offspring->m_Extra->BuildAncestorLibraryList(nullptr);
+        FuzloInfo* record = pet->GetFuzloInfo();
+        if (record != nullptr && record->m_PendingFigure != nullptr)
+            record->m_PendingFigure->m_Extra->BuildAncestorLibraryList(nullptr);
     }
 
     m_Working->SetLibraryList(list);
@@ -339,14 +340,15 @@ void LnzInfo::Mate(PetSprite& mother, PetSprite& father, bool& success, mystring
 {
     // False until the child's record is made, also when an error ends it.
     success = false;
-    const PetSprite::PregnancyData* pregnancy = mother.GetPregnancyData();
-    if (pregnancy == nullptr)
+    const FuzloInfo* record = mother.GetFuzloInfo();
+    if (record == nullptr || !record->IsPregnant())
         return;
     XPhenotype phenotype;
     m_RandSeed = static_cast<uint32_t>((plat::NextRandom() >> 2) + 1);
 
-    const Chromosome& mum = pregnancy->m_MotherGenome.GetLooksChromosome(0);
-    const Chromosome& dad = pregnancy->m_FatherGenome.GetLooksChromosome(0);
+    // The pending genome: set 0 is the mother's gamete, set 1 the father's.
+    const Chromosome& mum = record->m_PendingGenome->GetLooksChromosome(0);
+    const Chromosome& dad = record->m_PendingGenome->GetLooksChromosome(1);
     auto isAncestorTrait = [&phenotype](int32_t t) {
         return phenotype.GetValType(static_cast<ETrait>(t)) == XPhenotype::eVal_Ancestor;
     };

@@ -160,9 +160,9 @@ public:
     // clothing references, ancestor library list and breeds; not the seed.
     void StreamIn(const LnzInfo& other);
 
-    // The figure record of the child of two pets, from the parent genomes of
-    // the mother's pregnancy data (their first set's looks chromosome, one
-    // allele per trait): a fresh seed, the child's ancestor breeds (the
+    // The figure record of the child of two pets, from the pending genome of
+    // the mother's record (the looks chromosome of set 0, her gamete, and of
+    // set 1, his; one allele per trait): a fresh seed, the child's ancestor breeds (the
     // primary breed first) and, unless a parent's breeding hook mixes the
     // figures itself, the mixed descriptions. `breedName` receives the
     // primary breed's module name without its extension. A breed without a

@@ -363,7 +363,7 @@ int32_t CSSvGlobals::SetNumAdoptedFuzlo()
             continue;
         if (info->GetIsDependent())
             count -= 2;
-        if (info->GetUnbornOffspring() != nullptr)
+        if (info->IsPregnant())
             count -= 1;
     }
     if (count < 0)

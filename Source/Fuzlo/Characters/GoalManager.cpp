@@ -40,6 +40,8 @@ GoalManager* GoalManagerOf(ZuraSprite* sprite)
 {
     if (auto* baby = dynamic_cast<BabySprite*>(sprite))
         return &baby->GetGoalManager();
+    if (auto* pet = dynamic_cast<PetSprite*>(sprite))
+        return pet->GetGoalManager();
     return nullptr;
 }
 

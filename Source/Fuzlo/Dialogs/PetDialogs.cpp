@@ -2,13 +2,16 @@
 
 #include <deque>
 
+#include "Characters/PetSprite.h"
 #include "Foundation/LoadInfo.h"
 #include "Foundation/PathUtil.h"
 
 #include "Foundation/XTSmartPtr.h"
 #include "Items/Sprite_Pict.h"
+#include "Objects/Match.h"
 #include "Records/FuzloInfo.h"
 #include "Shell/StandInCalls.h"
+#include "World/Oberon.h"
 
 namespace {
 
@@ -27,16 +30,37 @@ void BabyDialog(const char* name, int32_t pet)
     RecordStandInCall(name, pet, IsAdoptedIndex(pet));
 }
 
+// The pet of the world whose session identifier is the adopted header's
+// shows again (its always-draw flag), as after a birth or growing up.
+void ShowAdoptedPet(int32_t pet)
+{
+    if (!IsAdoptedIndex(pet))
+        return;
+    const int16_t id = FuzloInfo::s_AdoptedPetLoadInfo[pet].itsClassID;
+    const zqvector<ZuraSprite*>& world = g_Oberon.GetFastList();
+    const FuzloMatch isPet;
+    for (int32_t i = 0; i < world.GetSize(); ++i) {
+        ZuraSprite* sprite = world[i];
+        if (sprite == nullptr || sprite->GetSessionID() != id || !isPet.Test(sprite, 0))
+            continue;
+        if (auto* found = dynamic_cast<PetSprite*>(sprite))
+            found->SetAlwaysDraw(true);
+        return;
+    }
+}
+
 } // namespace
 
 void DoBirthDialog(int32_t pet)
 {
     BabyDialog("DoBirthDialog", pet);
+    ShowAdoptedPet(pet);
 }
 
 void DoOnHisOwnPetDialog(int32_t pet)
 {
     BabyDialog("DoOnHisOwnPetDialog", pet);
+    ShowAdoptedPet(pet);
 }
 
 void DoRestorePetColor(int32_t pet)

@@ -10,15 +10,20 @@
 #include "Characters/AssociationMatrix.h"
 #include "Characters/BehaviorDescriptor.h"
 #include "Foundation/CShlGlobals.h"
+#include "Foundation/FuzloMath.h"
 #include "Foundation/PathUtil.h"
 #include "Foundation/WarnErr.h"
 #include "Foundation/XApex.h"
+#include "Foundation/XTimestamp.h"
 #include "Platform/Files/FileAccess.h"
 #include "Platform/Files/FileMove.h"
 #include "Platform/Files/FileStatus.h"
 #include "Platform/Files/Folders.h"
+#include "Graphics/XDib.h"
+#include "Heredity/Genome.h"
 #include "Platform/System/Clock.h"
 #include "Records/AdoptedBabyPath.h"
+#include "Shell/StandInCalls.h"
 
 namespace {
 
@@ -54,6 +59,7 @@ void WarnUnreadable(ErrorType code, const char* path)
 zqvector_safe<XTSmartPtr<FuzloInfo*>> FuzloInfo::s_AdoptedPetFuzloInfo;
 zqvector_unsafe<LoadInfo> FuzloInfo::s_AdoptedPetLoadInfo;
 std::vector<std::string> FuzloInfo::s_StandInSaves;
+std::vector<size_t> FuzloInfo::s_StandInSaveCallCounts;
 std::map<std::string, FuzloInfo::StandInFile, FuzloInfo::FileNameLess> FuzloInfo::s_StandInFiles;
 std::map<std::string, int32_t, FuzloInfo::FileNameLess> FuzloInfo::s_StandInV2Kinds;
 
@@ -76,6 +82,15 @@ FuzloInfo::~FuzloInfo()
     delete m_SecondRecord.Get();
 }
 
+bool FuzloInfo::GetIsJuvenile() const
+{
+    const int32_t age = GetAge();
+    if (age < 12 || age >= 30)
+        return false;
+    const int32_t chance = static_cast<int32_t>((age - 12) * 100.0 / (30 - 12));
+    return RandomDraw() % 100 < chance;
+}
+
 void FuzloInfo::LoadAdoptedPets()
 {
 }
@@ -91,12 +106,14 @@ void FuzloInfo::SaveAdoptedPets()
     }
 }
 
-bool FuzloInfo::SaveAnAdoptedPet(const LoadInfo& info, FuzloInfo&, bool)
+bool FuzloInfo::SaveAnAdoptedPet(const LoadInfo& info, FuzloInfo& record, bool)
 {
     std::string path;
     if (!MakeAdoptedBabyPath("", info.itsName, path))
         return false;
+    record.m_SaveTime = static_cast<int64_t>(XTimestamp());
     s_StandInSaves.push_back(path);
+    s_StandInSaveCallCounts.push_back(StandInCallLog().size());
     return true;
 }
 

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "Figure/BallState.h"
 #include "Figure/Clothing.h"
 #include "Figure/LnzInfo.h"
+#include "Figure/PetSavedColorInfo.h"
 #include "Foundation/LoadInfo.h"
 #include "Foundation/XSmartObject.h"
 #include "Foundation/XTSmartPtr.h"
@@ -21,7 +23,9 @@
 #include "Characters/XBrain.h"
 
 class AssociationMatrix;
+class Genome;
 class GoalDescriptor;
+class XDib;
 class SpriteDescriptor;
 
 class FuzloInfo : public XSmartObject {
@@ -89,8 +93,18 @@ public:
     bool GetIsDependent() const { return m_IsDependent; }
     // The age (stat record 8) of a pet adopted as a juvenile.
     static int32_t GetJuvenileAge() { return 12; }
-    // The unborn offspring this baby carries; null when none.
-    FuzloInfo* GetUnbornOffspring() const { return m_UnbornOffspring; }
+    // The life stages by the age (biorhythm 8): newborn 0..5, infant
+    // 6..11; juvenile 12..29 only with a chance growing with the age (one
+    // draw of the project generator, none outside 12..29); adult from 12
+    // when not juvenile; breedable from 30.
+    int32_t GetAge() const { return m_Biorhythms[c_NumBiorhythms - 1].GetVal(); }
+    bool GetIsNewborn() const { return GetAge() >= 0 && GetAge() < 6; }
+    bool GetIsInfant() const { return GetAge() >= 6 && GetAge() < 12; }
+    bool GetIsJuvenile() const;
+    bool GetIsAdult() const { return GetAge() >= 12 && !GetIsJuvenile(); }
+    bool GetIsAtBreedableAge() const { return GetAge() >= 30; }
+    // Expecting offspring: the pending genome is set.
+    bool IsPregnant() const { return m_PendingGenome != nullptr; }
 
     // The baby's figure record; the saved baby file streams it at its place.
     LnzInfo& GetLnzInfo() { return *m_LnzInfo; }
@@ -121,7 +135,6 @@ public:
     bool m_IsDependent = false;
     // Set for a female.
     bool m_IsFemale = false;
-    FuzloInfo* m_UnbornOffspring = nullptr; // not owned here
     // The identity stamp: the low 32 bits of the high-resolution counter,
     // taken whenever the record gets a new GUID.
     uint32_t m_UniqueNumber = 0;
@@ -141,8 +154,35 @@ public:
     std::unique_ptr<GoalDescriptor> m_GoalAttitudes;
     zqvector<XBrain> m_Biorhythms;
 
+    // ---- what a pet keeps in its record ----
+    bool m_IsSpayed = false;
+    // The expected offspring while pregnant (both owned; null otherwise):
+    // its genome, set 0 from the mother's gamete and set 1 from the
+    // father's, and its figure record mixed from both parents.
+    std::unique_ptr<Genome> m_PendingGenome;
+    std::unique_ptr<LnzInfo> m_PendingFigure;
+    // True in a new record: the next biorhythm load sets them afresh.
+    bool m_ResetBiorhythms = true;
+    // Calendar seconds of the last save (SaveAnAdoptedPet stamps it).
+    int64_t m_SaveTime = 0;
+    // The figure's seed as saved.
+    uint32_t m_SavedSeed = 0;
+    PetSavedColorInfo m_SavedColors;
+    // The figure's two scales (a ball state's m_Scale and m_BallScale).
+    int32_t m_Scale = 256;
+    int32_t m_Scale2 = 256;
+    // The pose of the head shot and the head shot itself (owned; null
+    // until the first head shot).
+    BallState m_ThumbnailPose;
+    std::unique_ptr<XDib> m_Thumbnail;
+    // The pet's sound list (program-relative path); empty for none.
+    std::string m_SoundListPath;
+
     static zqvector_safe<XTSmartPtr<FuzloInfo*>> s_AdoptedPetFuzloInfo;
     static zqvector_unsafe<LoadInfo> s_AdoptedPetLoadInfo;
-    // The files the stand-in saves would have written, in order.
+    // The files the stand-in saves would have written, in order, and for
+    // each the number of stand-in calls recorded before it (StandInCalls.h:
+    // a save inside the watcher's lock follows its lock call).
     static std::vector<std::string> s_StandInSaves;
+    static std::vector<size_t> s_StandInSaveCallCounts;
 };

@@ -134,9 +134,13 @@ Area::Area(const bool& isGamePlayingArea) : m_AdjRegions(cAreaAdjCount), m_IsGam
 
 Area::~Area()
 {
-    for (int32_t i = 0; i < m_Lairs.GetSize(); ++i)
-        delete m_Lairs[i];
-    m_Lairs.RemoveAll();
+    // Each lair leaves the list before it is deleted (its destructor looks
+    // for itself in the areas' lists).
+    while (m_Lairs.GetSize() > 0) {
+        Sprite_Lair* lair = m_Lairs[m_Lairs.GetSize() - 1];
+        m_Lairs.RemoveLast();
+        delete lair;
+    }
     DeleteAddedLedges();
 }
 
@@ -286,6 +290,14 @@ Sprite_Lair* Area::AddLair(Sprite_Lair* lair)
     if (lair != nullptr)
         m_Lairs.Append(lair);
     return lair;
+}
+
+void Area::ForgetLair(const Sprite_Lair* lair)
+{
+    for (int32_t i = m_Lairs.GetSize() - 1; i >= 0; --i) {
+        if (m_Lairs[i] == lair)
+            m_Lairs.RemoveAt(i);
+    }
 }
 
 void Area::SeeAdjRegion()

@@ -296,6 +296,9 @@ public:
     Ledge* AddTableCouch(Ledge* ledge);
     // The area owns the lair from now on.
     Sprite_Lair* AddLair(Sprite_Lair* lair);
+    // Forgets a lair deleted elsewhere (a lair is also an object of the
+    // world, which deletes its objects at the end before the areas).
+    void ForgetLair(const Sprite_Lair* lair);
 
     // Makes `window` the window the game draws into (the shell settings'
     // current main window). When the screen port is open (inside a frame)

@@ -393,12 +393,11 @@ void Sprite_Adpt::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* po
                 DrawLabel(*port, cPickAPet, area);
                 continue;
             }
-            if (Filmstrip* icon = pet->GetAdptIcon()) {
-                const int frame = std::min(depth, icon->GetNumFrames() - 1);
-                if (frame >= 0)
-                    icon->DrawFilmstripImage(frame, port, &m_IconRect[tag], &m_IconRect[tag],
-                                             cFilmstripTransparentIndex, false);
-            }
+            Filmstrip& icon = pet->GetAdptIcon();
+            const int frame = std::min(depth, icon.GetNumFrames() - 1);
+            if (frame >= 0)
+                icon.DrawFilmstripImage(frame, port, &m_IconRect[tag], &m_IconRect[tag], cFilmstripTransparentIndex,
+                                        false);
             const XRect area(m_IconRect[tag].right, button.top + depth, button.right, button.bottom + depth);
             DrawLabel(*port, pet->GetVName(), area);
         }
@@ -493,8 +492,15 @@ bool Sprite_Adpt::LoadFuzlo(int command, bool show, bool warn)
         m_CurrentTag = -1;
         return false;
     }
-    // 8.
-    pet->InitBreedSprite(copy, !show);
+    // 8. A breed whose initialisation fails leaves no half-made pet.
+    try {
+        pet->InitBreedSprite(copy, !show);
+    } catch (...) {
+        m_Candidate[m_CurrentTag] = nullptr;
+        m_CurrentTag = -1;
+        delete pet;
+        throw;
+    }
     pet->AddLoadFlag(eLoadFlag_DontSave);
     if (show)
         pet->PushLayeredUAction(cCandidateAction, cCandidateLayer, cCandidatePriority);
@@ -616,9 +622,10 @@ void Sprite_Adpt::RunAdoptCertificate()
         record->m_AdoptionText = g_ShlGlobals != nullptr ? g_ShlGlobals->m_lastUserName : "";
         record->SetStatValue(8, FuzloInfo::GetJuvenileAge());
         pet->RemLoadFlag(eLoadFlag_DontSave);
-        // 3. The adopted tables own the record from here on.
+        // 3. The adopted tables own the record from here on; the pet shares
+        // it through a second pointer.
         FuzloInfo::s_AdoptedPetLoadInfo.Append(pet->GetLoadInfo());
-        FuzloInfo::s_AdoptedPetFuzloInfo.Append(XTSmartPtr<FuzloInfo*>(pet->ReleaseOwnRecord()));
+        FuzloInfo::s_AdoptedPetFuzloInfo.Append(XTSmartPtr<FuzloInfo*>(record));
         // 4.
         DirSpyTask::LockAdoptedBabys();
         const int32_t last = FuzloInfo::s_AdoptedPetLoadInfo.GetSize() - 1;

@@ -13,6 +13,7 @@
 
 #include "Foundation/XTRect.h"
 #include "Foundation/XTSmartPtr.h"
+#include "Graphics/XDib.h"
 #include "Objects/ZuraSprite.h"
 #include "Platform/Handles.h"
 
@@ -44,7 +45,7 @@ public:
     // The pointer a press on a button asks for.
     static constexpr int32_t cPressCursor = 10;
     // The background colour of an adopted pet's head shot.
-    static constexpr int32_t cHeadShotColor = 243;
+    static constexpr ColorTypes cHeadShotColor = eColorType_Highlight;
 
     Sprite_Adpt();
     // Frees the breed pictures and the icon strips; the door is a world

@@ -20,20 +20,29 @@
 #include "Foundation/XApex.h"
 #include "Foundation/XLibraryList.h"
 #include "Heredity/Chromosome.h"
+#include "Heredity/Genome.h"
 #include "Heredity/LnzMate.h"
 #include "Platform/System/Random.h"
 #include "Foundation/XDownload.h"
 #include "Objects/ZuraSprite.h"
 #include "Platform/Files/Module.h"
+#include "Records/FuzloInfo.h"
 #include "support/TestSandbox.h"
 
 namespace {
 
 const plat::ModuleHandle c_Module = reinterpret_cast<plat::ModuleHandle>(uintptr_t{0x4001});
 
+// A pet of either species with the open slots filled.
 class TestPet : public PetSprite {
 public:
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
+    bool GetIsPurrix() const override { return !m_Dog; }
+    bool GetIsWoofel() const override { return m_Dog; }
+    void InitBreedSprite(const LoadInfo&, bool) override {}
+    void InitBreedBiorhythms() override {}
+    void PushBreedLayeredAction(int, int, int) override {}
+    bool m_Dog = false;
 };
 
 class TestBaby : public TestPet {
@@ -383,9 +392,7 @@ TEST_F(LnzInfoTest, MateDrawsTheSeedThenRefusesBreedsWithoutACatalogueRecord)
     EXPECT_EQ(child.GetRandSeed(), 0u);
     EXPECT_EQ(child.GetExtra().m_AncestorBreeds.GetSize(), 1);
 
-    auto pregnancy = std::make_unique<PetSprite::PregnancyData>();
-    pregnancy->m_Offspring = &child;
-    mother.SetPregnancyData(std::move(pregnancy));
+    mother.GetFuzloInfo()->m_PendingGenome = std::make_unique<Genome>();
     plat::SeedRandom(1234);
     const auto expectedSeed = static_cast<uint32_t>((plat::NextRandom() >> 2) + 1);
     plat::SeedRandom(1234);
@@ -396,7 +403,7 @@ TEST_F(LnzInfoTest, MateDrawsTheSeedThenRefusesBreedsWithoutACatalogueRecord)
         ADD_FAILURE() << "mated without a catalogue record";
     } catch (ErrorType error) {
         EXPECT_EQ(error, eErrResourceNotFound);
-        const int32_t firstBreed = PetSprite::PregnancyData().m_MotherGenome.GetLooksChromosome(0).GetAllele(3).Center();
+        const int32_t firstBreed = Genome().GetLooksChromosome(0).GetAllele(3).Center();
         EXPECT_EQ(std::string(XApex::theirErrorParamString1), std::to_string(firstBreed));
     }
     EXPECT_FALSE(success);
@@ -489,13 +496,13 @@ class LoggingPet : public TestPet {
 public:
     LoggingPet(std::vector<std::string>& log, std::string name) : m_Log(log), m_Name(std::move(name)) {}
 
-    void DoDownloadPreBreeding(LnzInfo&, XPhenotype&, PetSprite& other) override
+    void DoDownloadPreBreeding(LnzInfo&, XPhenotype&, const PetSprite& other) const override
     {
-        m_Log.push_back(m_Name + " prepares with " + static_cast<LoggingPet&>(other).m_Name);
+        m_Log.push_back(m_Name + " prepares with " + static_cast<const LoggingPet&>(other).m_Name);
     }
-    bool DoDownloadBreeding(LnzInfo&, XPhenotype&, PetSprite& other) override
+    bool DoDownloadBreeding(LnzInfo&, XPhenotype&, const PetSprite& other) const override
     {
-        m_Log.push_back(m_Name + " breeds with " + static_cast<LoggingPet&>(other).m_Name);
+        m_Log.push_back(m_Name + " breeds with " + static_cast<const LoggingPet&>(other).m_Name);
         return m_MixesItself;
     }
     void FixupTrait(int32_t trait, XPhenotype&) const override
@@ -538,7 +545,7 @@ public:
         --m_PetsAllowed;
         const bool cat = record.itsClassID == 11;
         auto* pet = new LoggingPet(m_Log, cat ? "Alpha" : "Beta");
-        pet->SetIsWoofel(!cat);
+        pet->m_Dog = !cat;
         const std::string module = std::string(CUBBIT_FIXTURE_MODULE_DIR) + (cat ? "/addons/Alpha.toy" : "/addons/Beta.toy");
         pet->InitDownload(record, new XLibraryListSmall(plat::LoadModuleAsData(module), nullptr));
         return pet;
@@ -591,17 +598,17 @@ protected:
     // Parents whose ancestor traits name breed 11 (the mother) and 12 (the
     // father), but the mother's trait 5 names 12 and the father's trait 7
     // names 11.
-    void Expect(LoggingPet& mother, LnzInfo& child)
+    // The pending genome: set 0 the mother's gamete, set 1 the father's.
+    void Expect(LoggingPet& mother, LnzInfo&)
     {
-        auto pregnancy = std::make_unique<PetSprite::PregnancyData>();
-        Chromosome& mum = pregnancy->m_MotherGenome.GetChromosome(0, Genome::eLooks);
-        Chromosome& dad = pregnancy->m_FatherGenome.GetChromosome(0, Genome::eLooks);
+        auto pending = std::make_unique<Genome>();
+        Chromosome& mum = pending->GetChromosome(0, Genome::eLooks);
+        Chromosome& dad = pending->GetChromosome(1, Genome::eLooks);
         for (int32_t t = 2; t < mum.GetNumAlleles(); ++t) {
             mum.AlleleAt(t).SetCenter(t == 5 ? 12 : 11);
             dad.AlleleAt(t).SetCenter(t == 7 ? 11 : 12);
         }
-        pregnancy->m_Offspring = &child;
-        mother.SetPregnancyData(std::move(pregnancy));
+        mother.GetFuzloInfo()->m_PendingGenome = std::move(pending);
     }
 
     std::vector<std::string> log;
@@ -737,7 +744,7 @@ TEST_F(LnzInfoBreedTest, MateRefusesBreedsThatYieldNoPet)
     {
         LnzInfo child;
         Expect(mother, child);
-        auto& dad = mother.GetPregnancyData()->m_FatherGenome.GetChromosome(0, Genome::eLooks);
+        auto& dad = mother.GetFuzloInfo()->m_PendingGenome->GetChromosome(1, Genome::eLooks);
         dad.AlleleAt(9).SetCenter(13);
         try {
             child.Mate(mother, father, success, breedName);

@@ -20,6 +20,7 @@
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/XApex.h"
 #include "Foundation/XLibraryList.h"
+#include "Heredity/Genome.h"
 #include "Items/Zeduzozad_Frog.h"
 #include "World/Sprite_Case.h"
 #include "Platform/Backend.h"
@@ -373,21 +374,21 @@ TEST_F(SettingsLoadTest, PetsInPlaypenHoldTheFirstThreeBabiesLeftOut)
 TEST_F(SettingsLoadTest, AdoptedCountLeavesOutDependentsAndUnborn)
 {
     std::vector<std::unique_ptr<FuzloInfo>> records;
-    auto adopt = [&](bool dependent, FuzloInfo* unborn) {
+    auto adopt = [&](bool dependent, bool pregnant) {
         records.push_back(std::make_unique<FuzloInfo>());
         records.back()->m_IsDependent = dependent;
-        records.back()->m_UnbornOffspring = unborn;
+        if (pregnant)
+            records.back()->m_PendingGenome = std::make_unique<Genome>();
         FuzloInfo::s_AdoptedPetFuzloInfo.Append(records.back().get());
     };
-    FuzloInfo unborn;
-    adopt(false, nullptr);
-    adopt(false, &unborn);
-    adopt(true, nullptr);
-    adopt(false, nullptr);
+    adopt(false, false);
+    adopt(false, true);
+    adopt(true, false);
+    adopt(false, false);
     EXPECT_EQ(g_SSvGlobals->SetNumAdoptedFuzlo(), 1);
     EXPECT_EQ(g_DataFile.GetInstZQInt("SSV Num Adopted", -1, false), 1);
 
-    adopt(true, nullptr);
+    adopt(true, false);
     EXPECT_EQ(g_SSvGlobals->SetNumAdoptedFuzlo(), 0);
     EXPECT_EQ(g_SSvGlobals->m_ssvNumAdopted, 0);
     FuzloInfo::s_AdoptedPetFuzloInfo.RemoveAll();

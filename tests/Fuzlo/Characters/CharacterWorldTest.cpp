@@ -16,6 +16,7 @@
 #include "Characters/CharacterSprite.h"
 #include "Characters/MouseSprite.h"
 #include "Characters/PetSprite.h"
+#include "support/TestPets.h"
 #include "Foundation/FuzloMath.h"
 #include "Objects/PhysicsMath.h"
 #include "Objects/ToySprite3D.h"
@@ -66,7 +67,7 @@ public:
 using Chrz = Placed<BareBase>;
 using Baby = Placed<BabySprite>;
 using Mouse = Placed<MouseSprite>;
-using Pet = Placed<PetSprite>;
+using Pet = Placed<TestDog>;
 
 // A toy; a figure toy (adjective 3D 100) chooses ball 7 when asked.
 class Toy : public ToySprite3D {

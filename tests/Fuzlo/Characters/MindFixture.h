@@ -14,6 +14,7 @@
 #include "Characters/BehaviorDescriptor.h"
 #include "Characters/Personality.h"
 #include "Characters/PetSprite.h"
+#include "support/TestPets.h"
 #include "Foundation/XGUID.h"
 #include "Objects/ZuraSprite.h"
 #include "Platform/System/Clock.h"
@@ -46,7 +47,7 @@ public:
 
 using MindItem = MindSprite<ZuraSprite, 500, 0>;
 using MindBaby = MindSprite<BabySprite, 100, 1>;
-using MindPet = MindSprite<PetSprite, 200, 2>;
+using MindPet = MindSprite<TestDog, 200, 2>;
 
 // Goal class IDs for matrices filled by hand.
 constexpr short cGoalA = 20001;

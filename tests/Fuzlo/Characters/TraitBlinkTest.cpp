@@ -12,6 +12,7 @@
 #include "Baby/BabySprite.h"
 #include "Characters/MouseSprite.h"
 #include "Characters/PetSprite.h"
+#include "support/TestPets.h"
 #include "Characters/Personality.h"
 #include "Foundation/CShlGlobals.h"
 #include "MindFixture.h"
@@ -107,7 +108,7 @@ TEST(TraitMappingTest, OnlyABabysBiorhythmsMap)
     EXPECT_EQ(baby.GetBabyBiorhythm2(&baby, BabyBiorhythm::Age), 50);
     EXPECT_EQ(baby.GetBabyBiorhythm2(&baby, static_cast<BabyBiorhythm>(9)), 50);
     MouseSprite mouse;
-    PetSprite pet;
+    TestDog pet;
     for (CharacterSprite* other : {static_cast<CharacterSprite*>(&mouse), static_cast<CharacterSprite*>(&pet)}) {
         for (int b : {0, 1, 3})
             EXPECT_EQ(other->MapBiorhythmToRange(b, 40, 90), 0);
@@ -218,7 +219,7 @@ TEST_F(BlinkTest, SpellsStayWithinTheirRangesAndANonBabyIsSilent)
     EXPECT_EQ(*hi, 130);
     EXPECT_TRUE(run.sounds.empty());
     // A pet blinks the same way, silently too.
-    PetSprite pet;
+    TestDog pet;
     EXPECT_GT(Run(pet, 2000).closings, 10);
 }
 

@@ -5,6 +5,7 @@
 
 #include "Baby/BabySprite.h"
 #include "Characters/PetSprite.h"
+#include "support/TestPets.h"
 #include "ObjectsFixture.h"
 #include "Records/FuzloInfo.h"
 
@@ -201,10 +202,14 @@ TEST_F(MatchTest, LiveMatchFindsTheAdoptedRecord)
     second.itsClassID = 301;
     FuzloInfo::s_AdoptedPetLoadInfo.Append(first);
     FuzloInfo::s_AdoptedPetLoadInfo.Append(second);
+    // A pet's header counts with its record only.
+    FuzloInfo records[2];
+    FuzloInfo::s_AdoptedPetFuzloInfo.Append(XTSmartPtr<FuzloInfo*>(&records[0]));
+    FuzloInfo::s_AdoptedPetFuzloInfo.Append(XTSmartPtr<FuzloInfo*>(&records[1]));
     struct Baby : BabySprite {
         Baby(const char*, const XRect&, std::vector<std::string>*) {}
     };
-    struct Pet : PetSprite {
+    struct Pet : TestDog {
         Pet(const char*, const XRect&, std::vector<std::string>*) {}
     };
     auto* baby = Make<Baby>("baby", XRect(), m_Room);
@@ -220,6 +225,7 @@ TEST_F(MatchTest, LiveMatchFindsTheAdoptedRecord)
     EXPECT_EQ(LiveMatch(-1).ScreenZura(stranger), stranger);
     EXPECT_EQ(LiveMatch(-1).ScreenZura(Live()), nullptr);
     FuzloInfo::s_AdoptedPetLoadInfo.RemoveAll();
+    FuzloInfo::s_AdoptedPetFuzloInfo.RemoveAll();
 }
 
 TEST_F(MatchTest, MaxiMatchOwnsClonesOfItsSubMatches)

@@ -5,6 +5,7 @@
 #include "RoomArtFixture.h"
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,17 @@
 #include "Speech/VoiceRec.h"
 #include "World/Sprite_Adpt.h"
 #include "World/Sprite_Door.h"
+#include "fixtures/BreedLog.h"
 
 namespace fs = std::filesystem;
+
+// The fixture breed's log, one entry per pet (a pet brought to life again
+// starts its entry afresh).
+BreedLog* FixtureBreedLog(const PetSprite* pet)
+{
+    static std::map<const PetSprite*, BreedLog> s_Logs;
+    return &s_Logs[pet];
+}
 
 namespace {
 
@@ -309,19 +319,19 @@ TEST_F(AdoptionCentreTest, ThePopupListsTheCatalogueWithPicturesAndAChoiceFillsT
     EXPECT_EQ(centre->GetCandidate(0), nullptr);
     EXPECT_STREQ(pet->GetSName(), "Kitten");
     EXPECT_EQ(pet->GetInHostArea(), m_Room);
-    EXPECT_FALSE(pet->m_InitHidden);
-    ASSERT_EQ(pet->m_LayeredActions.size(), 1u);
-    EXPECT_EQ(pet->m_LayeredActions[0].action, 600);
-    EXPECT_EQ(pet->m_LayeredActions[0].layer, 1);
-    EXPECT_EQ(pet->m_LayeredActions[0].priority, 2);
+    const BreedLog& log = *FixtureBreedLog(pet);
+    EXPECT_FALSE(log.initHidden);
+    ASSERT_EQ(log.layered.size(), 1u);
+    EXPECT_EQ(log.layered[0].action, 600);
+    EXPECT_EQ(log.layered[0].layer, 1);
+    EXPECT_EQ(log.layered[0].priority, 2);
     EXPECT_NE(pet->GetLoadFlag() & eLoadFlag_DontSave, 0u);
     EXPECT_FALSE(pet->GetSaveOkay()) << "a candidate is never saved";
     EXPECT_EQ(g_ShlGlobals->m_comeOutStartTick, g_ShlGlobals->m_frameTick);
-    EXPECT_EQ(pet->GetAdptIcon(), centre->GetIconCatM());
+    // The breed is a cat.
+    EXPECT_EQ(&pet->GetAdptIcon(), centre->GetIconCatM());
     pet->GetFuzloInfo()->m_IsFemale = true;
-    EXPECT_EQ(pet->GetAdptIcon(), centre->GetIconCatF());
-    pet->SetIsWoofel(true);
-    EXPECT_EQ(pet->GetAdptIcon(), centre->GetIconDogF());
+    EXPECT_EQ(&pet->GetAdptIcon(), centre->GetIconCatF());
 
     // With no tag current the range is only consumed.
     EXPECT_EQ(Choose(3001), 1);
@@ -414,7 +424,7 @@ TEST_F(AdoptionCentreTest, ABusyTagWarnsUnlessSilencedAndAdoptNowAsksForTheCerti
     EXPECT_TRUE(DialogTitles().empty());
     // A candidate behind the pet door cannot be adopted.
     g_FuzloApp.m_CommandList.Clear();
-    centre->GetCandidate(0)->m_IsBehindPetDoor = true;
+    centre->GetCandidate(0)->GetInternals().m_IsBehindPetDoor = true;
     ClickButton(*centre, Sprite_Adpt::cAdoptNowButton);
     EXPECT_EQ(Pending(), nullptr);
     EXPECT_EQ(DialogTitles(), std::vector<std::string>{"No Cubbit to Adopt!"});
@@ -458,7 +468,7 @@ TEST_F(AdoptionCentreTest, AnAcceptedCertificateSavesInsideTheHoldAndTheOtherCan
     EXPECT_EQ(record->m_AdoptionText, "Robin");
     EXPECT_EQ(record->GetStatValue(8), 12);
     EXPECT_FALSE(record->GetIsDependent());
-    EXPECT_EQ(first->m_HeadShots, std::vector<int32_t>{243});
+    EXPECT_EQ(FixtureBreedLog(first)->headShots, std::vector<int32_t>{243});
     EXPECT_EQ(first->GetLoadFlag() & eLoadFlag_DontSave, 0u);
     EXPECT_FALSE(first->GetShouldIBeDeleted());
     EXPECT_TRUE(second->GetShouldIBeDeleted());
@@ -474,8 +484,8 @@ TEST_F(AdoptionCentreTest, ARefusedCertificateChangesNothing)
     ASSERT_TRUE(centre->PickLoadFuzlo());
     ASSERT_TRUE(centre->LoadFuzlo(3000, false, false));
     PetSprite* pet = centre->GetCandidate(0);
-    EXPECT_TRUE(pet->m_InitHidden);
-    EXPECT_TRUE(pet->m_LayeredActions.empty());
+    EXPECT_TRUE(FixtureBreedLog(pet)->initHidden);
+    EXPECT_TRUE(FixtureBreedLog(pet)->layered.empty());
     const int32_t adopted = FuzloInfo::s_AdoptedPetLoadInfo.GetSize();
     const Area* move = g_Oberon.GetMove();
     centre->RunAdoptCertificate();

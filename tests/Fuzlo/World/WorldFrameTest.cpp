@@ -111,7 +111,7 @@ TEST_F(WorldFrameTest, APetTakesItsDependentAlongAndEachIsDeletedOnce)
         LogZura* dependent = Make("dependent", *m_Room);
         dependent->SetSessionID(GetNewSessionID(100));
         pet->SetSessionID(GetNewSessionID(100));
-        pet->SetDependentID(c.idMatches ? dependent->GetSessionID() : int16_t(30000));
+        pet->GetInternals().m_DependentID = c.idMatches ? dependent->GetSessionID() : int16_t(30000);
         pet->SetShouldIBeDeleted(true);
         if (c.dependentMarked)
             dependent->SetShouldIBeDeleted(true);

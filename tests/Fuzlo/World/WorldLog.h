@@ -11,6 +11,7 @@
 #include "Characters/CharacterSprite.h"
 #include "Characters/MouseSprite.h"
 #include "Characters/PetSprite.h"
+#include "support/TestPets.h"
 #include "World/DownloadArea.h"
 #include "World/Oberon.h"
 
@@ -89,7 +90,7 @@ private:
     zqvector<XBrain> m_Brains;
 };
 
-class LogPet : public Logged<PetSprite> {
+class LogPet : public Logged<TestDog> {
 public:
     using Logged::Logged;
     void PushEvent(EventName event, ZuraSprite*, ZuraSprite*) override { Note("event " + std::to_string(event)); }
