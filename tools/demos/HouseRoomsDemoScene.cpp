@@ -26,11 +26,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr XPoint cRoomsRest(512, 700);
-// The playroom: its window's lower sash, the closet's first two spots, a
-// place on the floor and a place over the closet.
+// The playroom: its window's lower sash, the closet's first spot (its one
+// item, the play cube), a place on the floor and a place over the closet.
 constexpr XPoint cPlayroomWindow(975, 150);
 constexpr XPoint cClosetSpot0(88, 160);
-constexpr XPoint cClosetSpot1(148, 160);
 constexpr XPoint cPlayroomFloor(500, 600);
 constexpr XPoint cOverPlayroomCloset(160, 300);
 // The nursery: both windows and the mobile below its top strip.
@@ -74,6 +73,10 @@ void HouseRoomsDemoScene::PrepareProgramFolder(const fs::path& source, const fs:
         fs::copy_file(from, program / "Resource" / "Voda" / (std::string(toy[1]) + ".toy"),
             fs::copy_options::overwrite_existing);
     }
+    // More tins for the attic's closet than its nine spots, so it scrolls.
+    for (int i = 2; i <= cAtticTins; ++i)
+        fs::copy_file(source / "Resource" / "Voda" / "Tinbox.toy",
+            program / "Resource" / "Voda" / ("Tinbox" + std::to_string(i) + ".toy"), fs::copy_options::overwrite_existing);
 }
 
 HouseRoomsDemoScene::HouseRoomsDemoScene(uint32_t seed)
@@ -152,7 +155,7 @@ void HouseRoomsDemoScene::Step()
     press(5, cPlayroomWindow);  // the window opens
     press(15, cPlayroomWindow); // and shuts
     carry(25, cClosetSpot0, cPlayroomFloor);
-    carry(45, cClosetSpot1, cOverPlayroomCloset);
+    carry(45, cClosetSpot0, cOverPlayroomCloset);
     press(65, cPlayroomWindow); // open again when the player leaves
     if (m_Frame == 75 && g_playroom_toy_closet != nullptr)
         m_PutBack = g_playroom_toy_closet->GetDeletedUniqueIDs().GetSize();

@@ -10,6 +10,7 @@
 // the mobile (and clicks it again while it turns); in the attic it opens the
 // window and scrolls the storage closet down and up; then it goes back to
 // the playroom, where one closet, one window and its open state are back.
+// The attic's closet lists ten copies of the starter tin, so it scrolls.
 // The demo program shows it in a window; a test runs it headless.
 
 #include <cstdint>
@@ -39,6 +40,9 @@ public:
     // The toys the playroom's first fill finds: starter items renamed.
     static constexpr const char* cFillToys[][2] = {
         {"Wobbler", "Bouncestar"}, {"Chirpet", "Rattle"}, {"Nubbin", "Drum"}};
+    // Copies of the tin in the attic's closet: four rows of three, so the
+    // closet scrolls by two rows.
+    static constexpr int cAtticTins = 10;
 
     // Fills `program` from the program folder `source` (the content build's
     // bin/): the palette, the three rooms' modules and art, the chest's

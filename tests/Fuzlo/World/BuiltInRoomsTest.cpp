@@ -34,6 +34,7 @@
 #include "World/RoomClosets.h"
 #include "World/Sprite_Case.h"
 #include "World/Sprite_Crib.h"
+#include "World/Sprite_Tri_State_Button.h"
 #include "World/Sprite_Window.h"
 
 namespace fs = std::filesystem;
@@ -542,6 +543,32 @@ TEST_F(BuiltInRoomsTest, TheAtticHasItsLedgesRegionWindowAndClosetAndRepeatedVis
         EXPECT_EQ(Count<Sprite_Window>(), 0);
         EXPECT_EQ(Count<SpriteAtticStorageCloset>(), 0);
     }
+}
+
+TEST_F(BuiltInRoomsTest, TheAtticsClosetButtonsPageItsRows)
+{
+    // Eleven tins: four rows of three in a closet of three rows.
+    for (int i = 0; i < 10; ++i)
+        fs::copy_file(cRoomsStarter / "Resource" / "Voda" / "Tinbox.toy",
+            m_Sandbox.Program() / "Resource" / "Voda" / ("Tin" + std::to_string(i) + ".toy"));
+    DownloadInfo::LoadAll();
+    Area_Attic* room = MakeRoom<Area_Attic>("Attic");
+    Enter(*room);
+    SpriteAtticStorageCloset* closet = g_attic_storage_closet;
+    ASSERT_NE(closet, nullptr);
+    closet->RunAlways();
+    EXPECT_EQ(closet->GetListedCount(), 11);
+    EXPECT_EQ(closet->GetScrollPositions(), 2);
+    void* data[Sprite_Tri_State_Button::cNumCallbackData] = {closet};
+    const int depressed = 2;
+    std::vector<int> rows;
+    for (int i = 0; i < 3; ++i) {
+        SpriteCloset::s_f_down_button_callback_function(depressed, data);
+        rows.push_back(closet->GetFirstVisibleRow());
+    }
+    SpriteCloset::s_f_up_button_callback_function(depressed, data);
+    rows.push_back(closet->GetFirstVisibleRow());
+    EXPECT_EQ(rows, (std::vector<int>{1, 1, 1, 0}));
 }
 
 // ---- damaged art ----

@@ -107,7 +107,8 @@ TEST_F(HouseRoomsDemoTest, TheScriptWorksTheRoomsAndThePlayroomComesBackAsLeft)
     EXPECT_EQ(scene.Nursery().GetRightWindow()->GetState(), e_bi_state_zura_non_default);
     EXPECT_EQ(scene.Nursery().GetLeftWindow()->GetState(), e_bi_state_zura_non_default);
     Until(scene, HouseRoomsDemoScene::cBackFrame - 1);
-    EXPECT_EQ(scene.AtticScrolledRow(), 0);
+    EXPECT_EQ(scene.AtticScrolledRow(), 1);
+    EXPECT_EQ(g_attic_storage_closet->GetFirstVisibleRow(), 0);
     ASSERT_NE(g_attic_storage_closet, nullptr);
     EXPECT_EQ(scene.Attic().GetWindow()->GetState(), e_bi_state_zura_default);
     Until(scene, HouseRoomsDemoScene::cLastFrame);
