@@ -6,6 +6,7 @@
 #include "DemoWorld.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/DownloadInfo.h"
+#include "Foundation/PathUtil.h"
 #include "Foundation/XDownload.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XStage.h"
@@ -47,11 +48,19 @@ XPoint ButtonCentre(const Sprite_Tri_State_Button* button)
     return XPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
+// The file of the demo's n-th tin (2 and up).
+std::string TinFile(int n)
+{
+    return "Tinbox" + std::to_string(n) + ".toy";
+}
+
 void CopyInto(const fs::path& source, const fs::path& program, const fs::path& relative)
 {
     if (!fs::exists(source / relative))
         throw std::runtime_error("the demo needs " + (source / relative).string());
     fs::create_directories((program / relative).parent_path());
+    if (fs::is_directory(source / relative))
+        fs::create_directories(program / relative);
     fs::copy(source / relative, program / relative,
         fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
@@ -73,10 +82,6 @@ void HouseRoomsDemoScene::PrepareProgramFolder(const fs::path& source, const fs:
         fs::copy_file(from, program / "Resource" / "Voda" / (std::string(toy[1]) + ".toy"),
             fs::copy_options::overwrite_existing);
     }
-    // More tins for the attic's closet than its nine spots, so it scrolls.
-    for (int i = 2; i <= cAtticTins; ++i)
-        fs::copy_file(source / "Resource" / "Voda" / "Tinbox.toy",
-            program / "Resource" / "Voda" / ("Tinbox" + std::to_string(i) + ".toy"), fs::copy_options::overwrite_existing);
 }
 
 HouseRoomsDemoScene::HouseRoomsDemoScene(uint32_t seed)
@@ -85,7 +90,25 @@ HouseRoomsDemoScene::HouseRoomsDemoScene(uint32_t seed)
     m_Screen = testsupport::MakeScreenPort();
     m_Stage = demoworld::MakeStage();
     g_Oberon.KillOberon();
+    const fs::path voda = fs::path(g_ShlGlobals->m_programFolder) / "Resource" / "Voda";
+    for (int i = 2; i <= cAtticTins; ++i) {
+        std::error_code gone;
+        fs::remove(voda / TinFile(i), gone);
+    }
     DownloadInfo::LoadAll();
+    // More tins for the attic's closet than its nine spots, so it scrolls:
+    // copies of the tin's module, each catalogued under its own path (the
+    // catalogue keeps one module of the same items).
+    if (const LoadInfo* tin = DownloadInfo::FindLoadInfo(eLoadType_Voda, "\\Resource\\Voda\\Tinbox.toy", 0)) {
+        const LoadInfo original = *tin;
+        for (int i = 2; i <= cAtticTins; ++i) {
+            std::error_code copied;
+            fs::copy_file(voda / "Tinbox.toy", voda / TinFile(i), fs::copy_options::overwrite_existing, copied);
+            LoadInfo copy = original;
+            SafeStringCopy(copy.itsDLLName, ("\\Resource\\Voda\\" + TinFile(i)).c_str(), sizeof copy.itsDLLName);
+            DownloadInfo::GetToyInfo().Append(copy);
+        }
+    }
     m_Playroom = dynamic_cast<Area_Playroom*>(XDownload::NewArea("\\Resource\\Area\\Playroom.env", 0));
     m_Nursery = dynamic_cast<Area_Nursery*>(XDownload::NewArea("\\Resource\\Area\\Nursery.env", 0));
     m_Attic = dynamic_cast<Area_Attic*>(XDownload::NewArea("\\Resource\\Area\\Attic.env", 0));

@@ -99,5 +99,5 @@ void Area_Attic::KillTempZura()
 }
 
 #ifdef CUBBIT_ROOM_MODULE
-CUBBIT_ROOM_MODULE_ENTRIES(Area_Attic, "Area_Attic")
+CUBBIT_ROOM_MODULE_ENTRIES(Area_Attic)
 #endif

@@ -240,5 +240,5 @@ void Area_Nursery::KillTempZura()
 }
 
 #ifdef CUBBIT_ROOM_MODULE
-CUBBIT_ROOM_MODULE_ENTRIES(Area_Nursery, "Area_Nursery")
+CUBBIT_ROOM_MODULE_ENTRIES(Area_Nursery)
 #endif

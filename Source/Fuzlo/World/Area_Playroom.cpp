@@ -109,5 +109,5 @@ void Area_Playroom::KillTempZura()
 }
 
 #ifdef CUBBIT_ROOM_MODULE
-CUBBIT_ROOM_MODULE_ENTRIES(Area_Playroom, "Area_Playroom")
+CUBBIT_ROOM_MODULE_ENTRIES(Area_Playroom)
 #endif

@@ -7,12 +7,15 @@
 //   "GetSprite"      index 0 the room, 1 to 4 a bare download object, each
 //                    owning the list from then on; any other index makes
 //                    nothing and leaves the list with the caller;
-//   "GetFilmstrip"   the film strip named after the class of the index
-//                    ("XDownload" for 1 to 4); the list dies in the call, or
-//                    stays with the caller for an index outside the table.
+//   "GetFilmstrip"   nothing: a room and the bare objects have no away
+//                    strip (the engine's strip reader takes only item
+//                    classes named "Sprite_<name>" and refuses "Area_..." and
+//                    "XDownload" as damaged data). The list dies in the
+//                    call, or stays with the caller for an index outside the
+//                    table.
 // A room's source writes, inside #ifdef CUBBIT_ROOM_MODULE (it is compiled
 // into the program too):
-//   CUBBIT_ROOM_MODULE_ENTRIES(RoomClass, "RoomClass")
+//   CUBBIT_ROOM_MODULE_ENTRIES(RoomClass)
 
 #include <cstdint>
 
@@ -48,19 +51,17 @@ XDownload* MakeRoomItem(const LoadInfo* info, XLibraryList* list)
     return object;
 }
 
-inline Filmstrip* RoomStrip(const LoadInfo* info, XLibraryList* list, const char* roomClass)
+inline Filmstrip* RoomStrip(const LoadInfo* info, XLibraryList* list)
 {
-    if (info == nullptr)
+    if (info == nullptr || static_cast<uint32_t>(info->itsItemIndex) >= cEntries)
         return nullptr;
-    const auto index = static_cast<uint32_t>(info->itsItemIndex);
-    if (index >= cEntries)
-        return nullptr;
-    return XDownload::GetFilmstripFromDLL(index == 0 ? roomClass : "XDownload", list);
+    delete list;
+    return nullptr;
 }
 
 } // namespace roommodule
 
-#define CUBBIT_ROOM_MODULE_ENTRIES(RoomClass, className)                                                        \
+#define CUBBIT_ROOM_MODULE_ENTRIES(RoomClass)                                                                   \
     CUBBIT_MODULE_VERSION_AND_LOAD_INFO(roommodule::cVersion)                                                  \
     extern "C" __attribute__((visibility("default"))) XDownload* GetSprite(const LoadInfo* info,               \
                                                                            XLibraryList* list)                 \
@@ -70,5 +71,5 @@ inline Filmstrip* RoomStrip(const LoadInfo* info, XLibraryList* list, const char
     extern "C" __attribute__((visibility("default"))) Filmstrip* GetFilmstrip(const LoadInfo* info,            \
                                                                               XLibraryList* list)              \
     {                                                                                                          \
-        return roommodule::RoomStrip(info, list, (className));                                                 \
+        return roommodule::RoomStrip(info, list);                                                               \
     }

@@ -20,6 +20,7 @@
 #include "filmstrip/FilmstripWriter.h"
 
 #include "Foundation/DownloadInfo.h"
+#include "Foundation/PathUtil.h"
 #include "Foundation/XDownload.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/Filmstrip.h"
@@ -66,9 +67,11 @@ protected:
         GrabTest::SetUp();
         g_ShlGlobals->SetShlRect(XRect(0, 0, 1024, 768));
         const fs::path program = m_Sandbox.Program();
-        for (const char* room : {"Playroom", "Nursery", "Attic"})
+        for (const char* room : {"Playroom", "Nursery", "Attic"}) {
+            fs::create_directories(program / "Art" / "Sprites" / "Area" / room);
             fs::copy(cRoomsStarter / "Art" / "Sprites" / "Area" / room, program / "Art" / "Sprites" / "Area" / room,
                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        }
         fs::create_directories(program / "Art" / "Sprites" / "Case");
         fs::copy_file(cRoomsStarter / "Art" / "Sprites" / "Case" / "Sounds_Case.txt",
             program / "Art" / "Sprites" / "Case" / "Sounds_Case.txt");
@@ -444,7 +447,7 @@ TEST_F(BuiltInRoomsTest, TheMobileSpinsOnAClickBelowItsTopStripOnlyWhenAtRest)
     std::vector<std::string> runs;
     int spinStarts = 0;
     for (int frame = 0; frame < 100 && !strip->GetDone(); ++frame) {
-        mobile->RunUpdate();
+        Rest(XPoint(5, 700));
         const int index = strip->GetCurIndex();
         const std::string group = index == normal ? "Normal" : index >= spin ? "Spin" : "?";
         spinStarts += index == spin ? 1 : 0;
@@ -547,11 +550,19 @@ TEST_F(BuiltInRoomsTest, TheAtticHasItsLedgesRegionWindowAndClosetAndRepeatedVis
 
 TEST_F(BuiltInRoomsTest, TheAtticsClosetButtonsPageItsRows)
 {
-    // Eleven tins: four rows of three in a closet of three rows.
-    for (int i = 0; i < 10; ++i)
+    // Eleven tins: four rows of three in a closet of three rows. The copies
+    // are catalogued each under its own module path.
+    const LoadInfo* tin = DownloadInfo::FindLoadInfo(eLoadType_Voda, "\\Resource\\Voda\\Tinbox.toy", 0);
+    ASSERT_NE(tin, nullptr);
+    const LoadInfo original = *tin;
+    for (int i = 0; i < 10; ++i) {
+        const std::string name = "Tin" + std::to_string(i) + ".toy";
         fs::copy_file(cRoomsStarter / "Resource" / "Voda" / "Tinbox.toy",
-            m_Sandbox.Program() / "Resource" / "Voda" / ("Tin" + std::to_string(i) + ".toy"));
-    DownloadInfo::LoadAll();
+            m_Sandbox.Program() / "Resource" / "Voda" / name);
+        LoadInfo copy = original;
+        SafeStringCopy(copy.itsDLLName, ("\\Resource\\Voda\\" + name).c_str(), sizeof copy.itsDLLName);
+        DownloadInfo::GetToyInfo().Append(copy);
+    }
     Area_Attic* room = MakeRoom<Area_Attic>("Attic");
     Enter(*room);
     SpriteAtticStorageCloset* closet = g_attic_storage_closet;
@@ -597,6 +608,11 @@ TEST_F(BuiltInRoomsTest, MissingOrEmptyArtLeavesRoomsThatComeAndGoWithoutTheirPi
     int n = 0;
     for (const auto& damage : damages) {
         SCOPED_TRACE(n);
+        for (const char* room : {"Playroom", "Nursery", "Attic"}) {
+            fs::create_directories(area / room);
+            fs::copy(cRoomsStarter / "Art" / "Sprites" / "Area" / room, area / room,
+                fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        }
         damage();
         const std::string suffix = std::to_string(n++);
         Area* rooms[] = {MakeRoom<Area_Playroom>(("Playroom" + suffix).c_str()),
@@ -678,16 +694,16 @@ TEST_F(RoomModulesTest, EachModuleMakesItsRoomBareObjectsOrNothingByIndexAndTheR
             }
             delete made;
         }
-        // Film strips by the class-name table; the index outside it leaves
-        // the list with the caller.
-        LoadInfo outside = *record;
-        outside.itsItemIndex = 5;
-        XLibraryList* kept = list();
-        EXPECT_EQ(getFilmstrip(&outside, kept), nullptr);
-        delete kept;
-        LoadInfo bare = *record;
-        bare.itsItemIndex = 1;
-        delete getFilmstrip(&bare, list());
+        // No strips: the list goes with the call for an index of the
+        // table, and stays with the caller for one outside it.
+        for (int32_t index : {0, 1, 5}) {
+            LoadInfo info = *record;
+            info.itsItemIndex = index;
+            XLibraryList* given = list();
+            EXPECT_EQ(getFilmstrip(&info, given), nullptr) << index;
+            if (index == 5)
+                delete given;
+        }
         plat::ReleaseModule(module);
     }
 }

@@ -25,6 +25,7 @@
 #include "World/Oberon.h"
 #include "World/RoomClosets.h"
 #include "World/SpriteCloset.h"
+#include "World/Sprite_Tri_State_Button.h"
 #include "World/Sprite_Window.h"
 
 namespace {
@@ -107,7 +108,12 @@ TEST_F(HouseRoomsDemoTest, TheScriptWorksTheRoomsAndThePlayroomComesBackAsLeft)
     EXPECT_EQ(scene.Nursery().GetRightWindow()->GetState(), e_bi_state_zura_non_default);
     EXPECT_EQ(scene.Nursery().GetLeftWindow()->GetState(), e_bi_state_zura_non_default);
     Until(scene, HouseRoomsDemoScene::cBackFrame - 1);
-    EXPECT_EQ(scene.AtticScrolledRow(), 1);
+    EXPECT_EQ(scene.AtticScrolledRow(), 1) << "listed " << g_attic_storage_closet->GetListedCount() << ", positions "
+                                           << g_attic_storage_closet->GetScrollPositions() << ", down button at "
+                                           << g_attic_storage_closet->get_down_button()->GetDrawRect().left << ","
+                                           << g_attic_storage_closet->get_down_button()->GetDrawRect().top << ","
+                                           << g_attic_storage_closet->get_down_button()->GetDrawRect().right << ","
+                                           << g_attic_storage_closet->get_down_button()->GetDrawRect().bottom;
     EXPECT_EQ(g_attic_storage_closet->GetFirstVisibleRow(), 0);
     ASSERT_NE(g_attic_storage_closet, nullptr);
     EXPECT_EQ(scene.Attic().GetWindow()->GetState(), e_bi_state_zura_default);
