@@ -75,7 +75,8 @@ public:
             fs::copy_file(bin / file, m_Folder / file);
         }
         fs::create_directories(m_Folder / "Art/Sprites/Area/Playroom");
-        fs::copy(bin / "Art/Sprites/Area/Playroom", m_Folder / "Art/Sprites/Area/Playroom", fs::copy_options::recursive);
+        fs::copy(bin / "Art/Sprites/Area/Playroom", m_Folder / "Art/Sprites/Area/Playroom",
+            fs::copy_options::recursive);
         fs::copy_file(bin / "Resource/Voda/Tumblecube.toy", m_Folder / "Resource/Voda/Tumblecube.toy");
         NewGlobals(plat::ProgramModule());
         SafeStringCopy(g_ShlGlobals->m_programFolder, m_Folder.string().c_str(), sizeof g_ShlGlobals->m_programFolder);

@@ -33,21 +33,24 @@ constexpr int cRoomClosetBySpot = SpriteContainer::cAwayOffsetBySpot;
 
 SpriteAtticStorageCloset::SpriteAtticStorageCloset(const int* l, const int* t, const int* r, const int* b)
     : SpriteCloset(3, 3, ROOMCLOSET_AREA "Attic\\Attic_Closet_Buttons.flm", ROOMCLOSET_AREA "Attic\\Attic_Closet.flm",
-          roomclosets::cSoundList, l, t, r, b, roomclosets::cAtticKind, cRoomClosetNoClothes, nullptr, true, cRoomClosetStand, false, 0, cRoomClosetBySpot, nullptr)
+          roomclosets::cSoundList, l, t, r, b, roomclosets::cAtticKind, cRoomClosetNoClothes, nullptr, true,
+          cRoomClosetStand, false, 0, cRoomClosetBySpot, nullptr)
 {
 }
 SpriteAtticStorageCloset::~SpriteAtticStorageCloset() = default;
 
 SpriteChangeroomBottomGarbstow::SpriteChangeroomBottomGarbstow(const int* l, const int* t, const int* r, const int* b)
-    : SpriteCloset(1, 4, nullptr, ROOMCLOSET_GARBSTOW "Changeroom_Garbstow_Bottom.flm", roomclosets::cSoundList, l, t, r, b,
-          roomclosets::cBottomClothesKind, cRoomClosetClothes, nullptr, false, cRoomClosetHang, true, roomclosets::cClothesPutAway, 0, nullptr)
+    : SpriteCloset(1, 4, nullptr, ROOMCLOSET_GARBSTOW "Changeroom_Garbstow_Bottom.flm", roomclosets::cSoundList,
+          l, t, r, b, roomclosets::cBottomClothesKind, cRoomClosetClothes, nullptr, false, cRoomClosetHang, true,
+          roomclosets::cClothesPutAway, 0, nullptr)
 {
 }
 SpriteChangeroomBottomGarbstow::~SpriteChangeroomBottomGarbstow() = default;
 
 SpriteChangeroomGarbstow::SpriteChangeroomGarbstow(const int* l, const int* t, const int* r, const int* b)
     : SpriteCloset(1, 4, ROOMCLOSET_GARBSTOW "Changeroom_Garbstow_Buttons.flm",
-          ROOMCLOSET_GARBSTOW "Changeroom_Garbstow.flm", roomclosets::cSoundList, l, t, r, b, roomclosets::cTopClothesKind, cRoomClosetClothes, nullptr,
+          ROOMCLOSET_GARBSTOW "Changeroom_Garbstow.flm", roomclosets::cSoundList, l, t, r, b,
+          roomclosets::cTopClothesKind, cRoomClosetClothes, nullptr,
           true, cRoomClosetHang, true, roomclosets::cClothesPutAway, 0, nullptr)
 {
 }
@@ -55,7 +58,8 @@ SpriteChangeroomGarbstow::~SpriteChangeroomGarbstow() = default;
 
 SpriteChangeroomDiaperCloset::SpriteChangeroomDiaperCloset(const int* l, const int* t, const int* r, const int* b)
     : SpriteCloset(1, 3, ROOMCLOSET_GARBSTOW "Changeroom_DiaperClos_Buttons.flm",
-          ROOMCLOSET_GARBSTOW "Changeroom_DiaperClos.flm", roomclosets::cSoundList, l, t, r, b, roomclosets::cDiaperKind, cRoomClosetClothes, nullptr,
+          ROOMCLOSET_GARBSTOW "Changeroom_DiaperClos.flm", roomclosets::cSoundList, l, t, r, b,
+          roomclosets::cDiaperKind, cRoomClosetClothes, nullptr,
           true, cRoomClosetStand, false, 0, 0, nullptr)
 {
 }
@@ -73,7 +77,8 @@ EDrop SpriteChangeroomDiaperCloset::GetDropTest(const ZuraSprite& item) const
 SpriteChangeRoomMedicineCabinet::SpriteChangeRoomMedicineCabinet(const int* l, const int* t, const int* r,
     const int* b, Sprite_Bi_State_Zura& door)
     : SpriteCloset(1, 3, ROOMCLOSET_GARBSTOW "Changeroom_MedCab_Buttons.flm",
-          ROOMCLOSET_GARBSTOW "Changeroom_MedCab.flm", roomclosets::cSoundList, l, t, r, b, roomclosets::cMedicineKind, cRoomClosetNoClothes, &door, true,
+          ROOMCLOSET_GARBSTOW "Changeroom_MedCab.flm", roomclosets::cSoundList, l, t, r, b,
+          roomclosets::cMedicineKind, cRoomClosetNoClothes, &door, true,
           cRoomClosetStand, true, 0, 0, nullptr)
 {
 }
@@ -83,15 +88,18 @@ int SpriteChangeroomMiscCloset::s_a_draw_level_overrides[SpriteChangeroomMiscClo
 
 SpriteChangeroomMiscCloset::SpriteChangeroomMiscCloset(const int* l, const int* t, const int* r, const int* b)
     : SpriteCloset(3, cRows, ROOMCLOSET_GARBSTOW "Changeroom_MiscClos_Buttons.flm",
-          ROOMCLOSET_GARBSTOW "Changeroom_MiscClos.flm", roomclosets::cSoundList, l, t, r, b, roomclosets::cMiscClothesKind, cRoomClosetClothes, nullptr,
+          ROOMCLOSET_GARBSTOW "Changeroom_MiscClos.flm", roomclosets::cSoundList, l, t, r, b,
+          roomclosets::cMiscClothesKind, cRoomClosetClothes, nullptr,
           true, cRoomClosetStand, false, roomclosets::cClothesPutAway, cRoomClosetBySpot, s_a_draw_level_overrides)
 {
 }
 SpriteChangeroomMiscCloset::~SpriteChangeroomMiscCloset() = default;
 
 SpriteChangeroomSocksCloset::SpriteChangeroomSocksCloset(const int* l, const int* t, const int* r, const int* b)
-    : SpriteCloset(1, 4, nullptr, ROOMCLOSET_GARBSTOW "Changeroom_Socks_Closet.flm", roomclosets::cSoundList, l, t, r, b,
-          roomclosets::cSocksKind, cRoomClosetClothes, nullptr, false, cRoomClosetStand, false, roomclosets::cClothesPutAway, 0, nullptr)
+    : SpriteCloset(1, 4, nullptr, ROOMCLOSET_GARBSTOW "Changeroom_Socks_Closet.flm", roomclosets::cSoundList, l, t,
+          r, b,
+          roomclosets::cSocksKind, cRoomClosetClothes, nullptr, false, cRoomClosetStand, false,
+          roomclosets::cClothesPutAway, 0, nullptr)
 {
 }
 SpriteChangeroomSocksCloset::~SpriteChangeroomSocksCloset() = default;
@@ -116,7 +124,8 @@ SpriteFamilyRoomRecordCabinet::~SpriteFamilyRoomRecordCabinet() = default;
 SpriteKitchenFoodCloset::SpriteKitchenFoodCloset(const int* l, const int* t, const int* r, const int* b,
     Sprite_Bi_State_Zura& door)
     : SpriteCloset(3, 2, ROOMCLOSET_AREA "Kitchen\\Kitchen_Closet_Buttons.flm",
-          ROOMCLOSET_AREA "Kitchen\\Kitchen_Closet.flm", roomclosets::cSoundList, l, t, r, b, roomclosets::cFoodKind, cRoomClosetNoClothes, &door, true,
+          ROOMCLOSET_AREA "Kitchen\\Kitchen_Closet.flm", roomclosets::cSoundList, l, t, r, b, roomclosets::cFoodKind,
+          cRoomClosetNoClothes, &door, true,
           cRoomClosetStand, true, 0, cRoomClosetBySpot, nullptr)
 {
 }
@@ -154,7 +163,8 @@ int SpriteKitchenFoodCloset::get_away_frame_offset(const int&) const
 
 SpriteNurseryBookShelf::SpriteNurseryBookShelf(const int* l, const int* t, const int* r, const int* b)
     : SpriteCloset(1, 7, ROOMCLOSET_AREA "Nursery\\Nursery_Closet_Buttons.flm",
-          ROOMCLOSET_AREA "Nursery\\Nursery_Closet.flm", roomclosets::cSoundList, l, t, r, b, roomclosets::cBookKind, cRoomClosetNoClothes, nullptr, true,
+          ROOMCLOSET_AREA "Nursery\\Nursery_Closet.flm", roomclosets::cSoundList, l, t, r, b, roomclosets::cBookKind,
+          cRoomClosetNoClothes, nullptr, true,
           cRoomClosetStand, false, 0, 0, nullptr)
 {
 }
@@ -172,7 +182,8 @@ XRect SpriteNurseryBookShelf::GetContainerDropTestRect() const
 
 SpritePlayroomToyCloset::SpritePlayroomToyCloset(const int* l, const int* t, const int* r, const int* b)
     : SpriteCloset(3, 4, ROOMCLOSET_AREA "Playroom\\Playroom_Closet_Buttons.flm",
-          ROOMCLOSET_AREA "Playroom\\Playroom_Closet.flm", roomclosets::cSoundList, l, t, r, b, roomclosets::cPlayroomKind, cRoomClosetNoClothes, nullptr,
+          ROOMCLOSET_AREA "Playroom\\Playroom_Closet.flm", roomclosets::cSoundList, l, t, r, b,
+          roomclosets::cPlayroomKind, cRoomClosetNoClothes, nullptr,
           true, cRoomClosetStand, false, 0, cRoomClosetBySpot, nullptr)
 {
 }
