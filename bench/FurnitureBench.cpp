@@ -13,11 +13,18 @@
 // and the budget of one frame at the demo's 30 frames a second. For the
 // room's frame, the budget of a frame and a plain copy of the room's whole
 // 640 x 480 picture (memcpy), which a whole redraw costs at the least.
+//
+// BM_PlayroomEntry: entering the playroom (its window, still picture and toy
+// closet made, the closet listing 300 fixture items of its kind) and the
+// first world frame there; BM_PlayroomExit: leaving it again (the
+// decorations and the closet deleted). Beside them: the 300 pictures alone
+// in a plain loop, and the 30 ms tick of the game's frame timer.
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +42,9 @@
 #include "PeerTiming.h"
 #include "Platform/Files/Module.h"
 #include "Platform/WindowSystem/Window.h"
+#include "World/Area_Playroom.h"
+#include "World/Oberon.h"
+#include "World/RoomClosets.h"
 #include "World/SpriteCloset.h"
 
 namespace {
@@ -43,6 +53,7 @@ namespace fs = std::filesystem;
 
 constexpr int cFixtureItems = 300;
 constexpr double cFrameBudgetMicros = 1e6 / 30;
+constexpr double cTickMicros = 30000;
 constexpr const char* cStarterItems[] = {"Plinkbell", "Wobbler", "Chirpet", "Nubbin"};
 
 // The demo's room in a program folder of its own, run to the end of its
@@ -63,6 +74,10 @@ public:
             const std::string file = std::string("Resource/Voda/") + item + ".toy";
             fs::copy_file(bin / file, m_Folder / file);
         }
+        fs::create_directories(m_Folder / "Art/Sprites/Area/Playroom");
+        fs::copy(bin / "Art/Sprites/Area/Playroom", m_Folder / "Art/Sprites/Area/Playroom",
+            fs::copy_options::recursive);
+        fs::copy_file(bin / "Resource/Voda/Tumblecube.toy", m_Folder / "Resource/Voda/Tumblecube.toy");
         NewGlobals(plat::ProgramModule());
         SafeStringCopy(g_ShlGlobals->m_programFolder, m_Folder.string().c_str(), sizeof g_ShlGlobals->m_programFolder);
         m_Window = plat::CreateMainWindow("furniture", cFurnitureDemoWidth, cFurnitureDemoHeight);
@@ -104,7 +119,7 @@ private:
 // Copies of the starter item modules, each catalogued under its own path:
 // the catalogue then lists `count` items the closet takes, besides the
 // starter items themselves. The paths, for the plain loop.
-std::vector<std::string> AddFixtureItems(const fs::path& folder, int count)
+std::vector<std::string> AddFixtureItems(const fs::path& folder, int count, uint32_t kind = 0x3)
 {
     DownloadInfo& catalogue = DownloadInfo::GetToyInfo();
     std::vector<LoadInfo> originals;
@@ -122,8 +137,9 @@ std::vector<std::string> AddFixtureItems(const fs::path& folder, int count)
             fs::copy_options::overwrite_existing);
         const std::string path = "\\Resource\\Voda\\" + name;
         SafeStringCopy(record.itsDLLName, path.c_str(), sizeof record.itsDLLName);
-        // Every kind the demo's closet takes, none of them once per room.
-        record.itsFlags = 0x3;
+        // Every kind the closet takes (the demo's, unless told), none of them
+        // once per room.
+        record.itsFlags = kind;
         catalogue.Append(record);
         paths.push_back(path);
     }
@@ -188,5 +204,97 @@ void BM_FurnitureRoomFrame(benchmark::State& state)
     state.counters["x_budget"] = best[0] / cFrameBudgetMicros;
 }
 BENCHMARK(BM_FurnitureRoomFrame)->Unit(benchmark::kMicrosecond);
+
+// The furniture room's world with a playroom beside its room, and the
+// catalogue holding 300 fixture items of the playroom closet's kind.
+class PlayroomVisit {
+public:
+    PlayroomVisit()
+    {
+        m_Paths = AddFixtureItems(m_Room.Folder(), cFixtureItems, roomclosets::cPlayroomKind);
+        m_Home = &g_Oberon.GetHere();
+        m_Playroom = new Area_Playroom;
+        m_Playroom->SetAreaName("Playroom");
+        m_Playroom->RealInitArea();
+    }
+
+    // Into the playroom, and its first frame (the closet lists its items).
+    void Enter()
+    {
+        g_Oberon.SetHere(*m_Playroom);
+        g_Oberon.RunTransitions();
+        g_Oberon.Run();
+    }
+    void Leave()
+    {
+        g_Oberon.SetHere(*m_Home);
+        g_Oberon.RunTransitions();
+    }
+    int Listed() const { return g_playroom_toy_closet != nullptr ? g_playroom_toy_closet->GetListedCount() : 0; }
+
+    // The peers: the pictures alone, the tick.
+    void Counters(benchmark::State& state, const std::function<void()>& ours)
+    {
+        auto pictures = [&] {
+            for (const std::string& path : m_Paths)
+                delete XDownload::NewFilm(path.c_str(), 0);
+        };
+        const std::vector<double> best = benchpeers::BestRoundMicros({ours, pictures}, 3, 2);
+        state.counters["us_ours"] = best[0];
+        state.counters["us_pictures"] = best[1];
+        state.counters["x_pictures"] = best[0] / best[1];
+        state.counters["us_tick"] = cTickMicros;
+        state.counters["ticks"] = best[0] / cTickMicros;
+    }
+
+private:
+    FurnitureRoom m_Room;
+    std::vector<std::string> m_Paths;
+    Area* m_Home = nullptr;
+    Area_Playroom* m_Playroom = nullptr;
+};
+
+void BM_PlayroomEntry(benchmark::State& state)
+{
+    PlayroomVisit visit;
+    visit.Enter(); // every fixture item seen once
+    visit.Leave();
+    for (auto _ : state) {
+        visit.Enter();
+        state.PauseTiming();
+        visit.Leave();
+        state.ResumeTiming();
+    }
+    visit.Enter();
+    state.counters["items"] = visit.Listed();
+    if (visit.Listed() < cFixtureItems) {
+        state.SkipWithError("the playroom's closet did not list the fixture items");
+        return;
+    }
+    visit.Leave();
+    visit.Counters(state, [&] {
+        visit.Enter();
+        visit.Leave();
+    });
+}
+BENCHMARK(BM_PlayroomEntry)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_PlayroomExit(benchmark::State& state)
+{
+    PlayroomVisit visit;
+    visit.Enter();
+    visit.Leave();
+    for (auto _ : state) {
+        state.PauseTiming();
+        visit.Enter();
+        state.ResumeTiming();
+        visit.Leave();
+    }
+    visit.Counters(state, [&] {
+        visit.Enter();
+        visit.Leave();
+    });
+}
+BENCHMARK(BM_PlayroomExit)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

@@ -61,7 +61,9 @@ inline Filmstrip* AwayStrip(const LoadInfo* info, XLibraryList* list, uint32_t e
 
 } // namespace moduleentries
 
-#define CUBBIT_TOY_MODULE_ENTRIES(ItemClass, className, entries, version)                                        \
+// The two entry points every code module shares: its version and its
+// catalogue records.
+#define CUBBIT_MODULE_VERSION_AND_LOAD_INFO(version)                                                             \
     extern "C" __attribute__((visibility("default"))) uint32_t GetDLLVersion()                                   \
     {                                                                                                            \
         return (version);                                                                                        \
@@ -70,7 +72,10 @@ inline Filmstrip* AwayStrip(const LoadInfo* info, XLibraryList* list, uint32_t e
                                                                        const char* dllName, XLibraryList* list)  \
     {                                                                                                            \
         return moduleentries::ListItems(catalogue, type, dllName, list);                                             \
-    }                                                                                                            \
+    }
+
+#define CUBBIT_TOY_MODULE_ENTRIES(ItemClass, className, entries, version)                                        \
+    CUBBIT_MODULE_VERSION_AND_LOAD_INFO(version)                                                                 \
     extern "C" __attribute__((visibility("default"))) XDownload* GetSprite(const LoadInfo* info,                 \
                                                                            XLibraryList* list)                   \
     {                                                                                                            \

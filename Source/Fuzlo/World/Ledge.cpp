@@ -15,8 +15,20 @@ Ledge::Ledge(const Ledge& other)
       m_Bounds(other.m_Bounds),
       m_InterestedSprites(other.m_InterestedSprites),
       m_Lean(other.m_Lean),
-      m_PetsAllowed(other.m_PetsAllowed)
+      m_PetsAllowed(other.m_PetsAllowed),
+      m_SeatPoint(other.m_SeatPoint),
+      m_SeatFirst(other.m_SeatFirst),
+      m_SeatSecond(other.m_SeatSecond),
+      m_SeatGoal(other.m_SeatGoal)
 {
+}
+
+void Ledge::SetSeatValues(const XPoint& point, int32_t first, int32_t second, int32_t goal)
+{
+    m_SeatPoint = point;
+    m_SeatFirst = first;
+    m_SeatSecond = second;
+    m_SeatGoal = goal;
 }
 
 Ledge& Ledge::operator=(const Ledge& other)
@@ -26,6 +38,10 @@ Ledge& Ledge::operator=(const Ledge& other)
         m_InterestedSprites = other.m_InterestedSprites;
         m_Lean = other.m_Lean;
         m_PetsAllowed = other.m_PetsAllowed;
+        m_SeatPoint = other.m_SeatPoint;
+        m_SeatFirst = other.m_SeatFirst;
+        m_SeatSecond = other.m_SeatSecond;
+        m_SeatGoal = other.m_SeatGoal;
     }
     return *this;
 }

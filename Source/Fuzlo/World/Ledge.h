@@ -8,6 +8,8 @@
 // The bounds are kept in background coordinates; GetBounds answers in window
 // coordinates (less the clip offset of the shell globals).
 
+#include <cstdint>
+
 #include "Foundation/XSmartObject.h"
 #include "Foundation/XTRect.h"
 #include "Foundation/XTSmartPtr.h"
@@ -22,11 +24,11 @@ public:
     Ledge();
     // The flags default as for the default constructor.
     explicit Ledge(const XRect& bounds, bool lean = false, bool petsAllowed = true);
-    // Copies bounds, interested sprites and the two flags; a copy is never
-    // occupied at first.
+    // Copies bounds, interested sprites, the two flags and the seat's
+    // values; a copy is never occupied at first.
     Ledge(const Ledge& other);
-    // Copies bounds, interested sprites and the two flags; the occupied flag
-    // stays this ledge's own.
+    // Copies bounds, interested sprites, the two flags and the seat's
+    // values; the occupied flag stays this ledge's own.
     Ledge& operator=(const Ledge& other);
     // Virtual operations in slot order: those of XSmartObject (Detach,
     // AttachTo, the destructor); only the destructor is overridden.
@@ -46,6 +48,16 @@ public:
     // Set by whoever sits on the ledge.
     bool GetOccupied() { return m_Occupied; }
     bool SetOccupied(bool occupied) { return m_Occupied = occupied; }
+
+    // A table's or couch's further values, set by the room that makes it
+    // (zero unless set): the point a character seats itself from, two values
+    // kept as given, and the index of the goal the seat names (the crib's in
+    // the nursery). The bounds are not touched.
+    void SetSeatValues(const XPoint& point, int32_t first, int32_t second, int32_t goal);
+    const XPoint& GetSeatPoint() const { return m_SeatPoint; }
+    int32_t GetSeatFirst() const { return m_SeatFirst; }
+    int32_t GetSeatSecond() const { return m_SeatSecond; }
+    int32_t GetSeatGoal() const { return m_SeatGoal; }
 
     // Ledges are equal when their bounds are; flags and lists play no part.
     bool operator==(const Ledge& other) const { return m_Bounds == other.m_Bounds; }
@@ -67,4 +79,8 @@ private:
     bool m_Lean = false;
     bool m_PetsAllowed = true;
     bool m_Occupied = false;
+    XPoint m_SeatPoint;
+    int32_t m_SeatFirst = 0;
+    int32_t m_SeatSecond = 0;
+    int32_t m_SeatGoal = 0;
 };

@@ -1,0 +1,3 @@
+#include "World/Area_Kitchen.h"
+
+Area_Kitchen::~Area_Kitchen() = default;

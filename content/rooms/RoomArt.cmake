@@ -1,0 +1,89 @@
+# The decorations and closets of the house's own rooms, from rooms/art/, into
+# Art/Sprites/Area/<Room>/ (program path "\Art\Sprites\Area\<Room>\"):
+#   Playroom/Playroom_Wind.flm, Playroom_Static_Window.flm,
+#     Playroom_Closet.flm, Playroom_Closet_Buttons.flm,
+#     Sounds_Area_Playroom_Window.txt
+#   Nursery/Nursery_Space_Mobile.flm, Nursery_R_Wind.flm, Nursery_L_Wind.flm,
+#     Nursery_Closet.flm, Nursery_Closet_Buttons.flm,
+#     Sounds_Area_Nursery_Window.txt (the crib's are CabnCrib.cmake's)
+#   Attic/Attic_Window.flm, Attic_Closet.flm, Attic_Closet_Buttons.flm,
+#     Sounds_Area_Attic_Window.txt
+# The buttons and the nursery's two windows share one description each
+# (*.txt.in), filled in per room or side. Every strip is drawn on the room's
+# 1024 x 768 canvas, so its frames lie where the room's furniture is painted
+# (rooms/<room>.txt).
+set(_roomart_src ${CMAKE_CURRENT_SOURCE_DIR}/rooms/art)
+set(_roomart_gen ${CMAKE_CURRENT_BINARY_DIR}/roomart)
+set(_roomart_outputs)
+# cubbit_roomart_strip(SOURCE ROOM NAME): SOURCE becomes
+# Art/Sprites/Area/ROOM/NAME.flm and .flh.
+function(cubbit_roomart_strip _source _room _name)
+  set(_dir ${CUBBIT_ART_DIR}/Sprites/Area/${_room})
+  add_custom_command(
+    OUTPUT ${_dir}/${_name}.flm ${_dir}/${_name}.flh
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_dir}
+    COMMAND filmstrip ${_source} ${_dir}/${_name}.flm
+    DEPENDS filmstrip ${_source}
+    COMMENT "Generating the room film strip ${_name}")
+  set(_roomart_outputs ${_roomart_outputs} ${_dir}/${_name}.flm ${_dir}/${_name}.flh PARENT_SCOPE)
+endfunction()
+function(cubbit_roomart_window_sounds _room)
+  set(_dir ${CUBBIT_ART_DIR}/Sprites/Area/${_room})
+  set(_out ${_dir}/Sounds_Area_${_room}_Window.txt)
+  add_custom_command(
+    OUTPUT ${_out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_dir}
+    COMMAND soundgen --list ${_roomart_src}/Sounds_Window.txt ${_out}
+    DEPENDS soundgen ${_roomart_src}/Sounds_Window.txt
+    COMMENT "Generating the window sound list of the ${_room}")
+  set(_roomart_outputs ${_roomart_outputs} ${_out} PARENT_SCOPE)
+endfunction()
+# The closet buttons of ROOM at x X, the up arrow at UPY, the down at DOWNY.
+function(cubbit_roomart_buttons _room _x _upy _downy)
+  set(ROOM ${_room})
+  set(X ${_x})
+  set(UPY ${_upy})
+  set(DOWNY ${_downy})
+  math(EXPR UPY1 "${_upy} + 1")
+  math(EXPR DOWNY1 "${_downy} - 1")
+  configure_file(${_roomart_src}/Closet_Buttons.txt.in ${_roomart_gen}/${_room}_Closet_Buttons.txt @ONLY)
+  cubbit_roomart_strip(${_roomart_gen}/${_room}_Closet_Buttons.txt ${_room} ${_room}_Closet_Buttons)
+  set(_roomart_outputs ${_roomart_outputs} PARENT_SCOPE)
+endfunction()
+# A nursery window of SIDE (R or L) from x L to x R.
+function(cubbit_roomart_nursery_window _side _l _r)
+  set(SIDE ${_side})
+  set(L ${_l})
+  set(R ${_r})
+  math(EXPR L6 "${_l} + 6")
+  math(EXPR L10 "${_l} + 10")
+  math(EXPR L16 "${_l} + 16")
+  math(EXPR L24 "${_l} + 24")
+  math(EXPR R6 "${_r} - 6")
+  math(EXPR R16 "${_r} - 16")
+  math(EXPR C "(${_l} + ${_r}) / 2")
+  configure_file(${_roomart_src}/Nursery_Wind.txt.in ${_roomart_gen}/Nursery_${_side}_Wind.txt @ONLY)
+  cubbit_roomart_strip(${_roomart_gen}/Nursery_${_side}_Wind.txt Nursery Nursery_${_side}_Wind)
+  set(_roomart_outputs ${_roomart_outputs} PARENT_SCOPE)
+endfunction()
+
+cubbit_roomart_strip(${_roomart_src}/Playroom_Wind.txt Playroom Playroom_Wind)
+cubbit_roomart_strip(${_roomart_src}/Playroom_Static_Window.txt Playroom Playroom_Static_Window)
+cubbit_roomart_strip(${_roomart_src}/Playroom_Closet.txt Playroom Playroom_Closet)
+cubbit_roomart_buttons(Playroom 276 140 440)
+cubbit_roomart_window_sounds(Playroom)
+
+cubbit_roomart_strip(${_roomart_src}/Nursery_Space_Mobile.txt Nursery Nursery_Space_Mobile)
+cubbit_roomart_strip(${_roomart_src}/Nursery_Closet.txt Nursery Nursery_Closet)
+cubbit_roomart_buttons(Nursery 514 170 238)
+cubbit_roomart_nursery_window(L 560 680)
+cubbit_roomart_nursery_window(R 872 992)
+cubbit_roomart_window_sounds(Nursery)
+
+cubbit_roomart_strip(${_roomart_src}/Attic_Window.txt Attic Attic_Window)
+cubbit_roomart_strip(${_roomart_src}/Attic_Closet.txt Attic Attic_Closet)
+cubbit_roomart_buttons(Attic 886 270 470)
+cubbit_roomart_window_sounds(Attic)
+
+add_custom_target(starter_roomart DEPENDS ${_roomart_outputs})
+add_dependencies(starter_content starter_roomart)

@@ -1,0 +1,157 @@
+// The house-rooms demo run with the headless backend on the starter content:
+// the rooms come from their modules with their first fill, the script opens
+// and shuts the windows, takes an item from the playroom's closet and drops
+// another back, spins the mobile (a second click while it turns changes
+// nothing), scrolls the attic's closet, and back in the playroom one closet,
+// one window and its open state are there; a fixed run draws the same 8-bit
+// frames every time.
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "Engine/Graphics/DrawPortTestSupport.h"
+#include "Foundation/CDataFile.h"
+#include "Foundation/XLibraryList.h"
+#include "Graphics/Filmstrip.h"
+#include "Graphics/XStage.h"
+#include "HouseRoomsDemoScene.h"
+#include "Objects/Banner.h"
+#include "Objects/Match.h"
+#include "Objects/ToySprite.h"
+#include "World/Area_Attic.h"
+#include "World/Area_Nursery.h"
+#include "World/Area_Playroom.h"
+#include "World/Oberon.h"
+#include "World/RoomClosets.h"
+#include "World/SpriteCloset.h"
+#include "World/Sprite_Tri_State_Button.h"
+#include "World/Sprite_Window.h"
+
+namespace {
+
+class HouseRoomsDemoTest : public DrawPortTest {
+protected:
+    void SetUp() override
+    {
+        DrawPortTest::SetUp();
+        HouseRoomsDemoScene::PrepareProgramFolder(std::filesystem::path(CUBBIT_STARTER_CONTENT_DIR), sandbox.Program());
+        window = plat::CreateMainWindow("house rooms", cHouseRoomsDemoWidth, cHouseRoomsDemoHeight);
+        ASSERT_NE(window, nullptr);
+        g_ShlGlobals->mHwndCurrent = window;
+        g_ShlGlobals->m_hMainWindow = window;
+        g_ShlGlobals->SetShlRect(XRect(0, 0, cHouseRoomsDemoWidth, cHouseRoomsDemoHeight));
+        m_SavedEvent = BannerAble::s_BEvent;
+    }
+
+    void TearDown() override
+    {
+        BannerAble::s_BEvent = m_SavedEvent;
+        XLibraryList::s_FreeDLLs();
+        DrawPortTest::TearDown();
+    }
+
+    static void Until(HouseRoomsDemoScene& scene, int frame)
+    {
+        while (scene.Frame() < frame) {
+            scene.Step();
+            EXPECT_TRUE(scene.ShowFrame());
+        }
+    }
+
+    static int ToysIn(const Area& room)
+    {
+        zqvector<ZuraSprite*> all;
+        room.GetHostList(all, Match(), 0);
+        int n = 0;
+        for (int32_t i = 0; i < all.GetSize(); ++i)
+            n += dynamic_cast<ToySprite*>(all[i]) != nullptr ? 1 : 0;
+        return n;
+    }
+
+    static std::vector<uint32_t> Run(HouseRoomsDemoScene& scene)
+    {
+        std::vector<uint32_t> sums;
+        while (scene.Frame() < HouseRoomsDemoScene::cLastFrame) {
+            scene.Step();
+            EXPECT_TRUE(scene.ShowFrame());
+            for (int at : {10, 70, HouseRoomsDemoScene::cNurseryFrame + 24, HouseRoomsDemoScene::cAtticFrame + 10,
+                     HouseRoomsDemoScene::cLastFrame})
+                if (scene.Frame() == at)
+                    sums.push_back(testsupport::PortChecksum(*scene.Stage().GetDrawPort(),
+                        testsupport::ChecksumRows::PictureFromTop));
+        }
+        return sums;
+    }
+
+    Banner m_SavedEvent;
+};
+
+TEST_F(HouseRoomsDemoTest, TheScriptWorksTheRoomsAndThePlayroomComesBackAsLeft)
+{
+    HouseRoomsDemoScene scene;
+    Area_Playroom& playroom = scene.Playroom();
+    // The first fill found the three renamed toys (the window is large).
+    EXPECT_EQ(ToysIn(playroom), 3);
+    Until(scene, 10);
+    ASSERT_NE(playroom.GetWindow(), nullptr);
+    EXPECT_EQ(playroom.GetWindow()->GetState(), e_bi_state_zura_non_default);
+    Until(scene, 20);
+    EXPECT_EQ(playroom.GetWindow()->GetState(), e_bi_state_zura_default);
+    Until(scene, HouseRoomsDemoScene::cNurseryFrame + 1);
+    EXPECT_EQ(scene.ItemsPutBack(), 1);
+    // The item taken out stays in the playroom.
+    EXPECT_EQ(ToysIn(playroom), 4);
+    Until(scene, HouseRoomsDemoScene::cNurseryFrame + 30);
+    EXPECT_TRUE(scene.MobileSpun());
+    ASSERT_NE(scene.Nursery().GetRightWindow(), nullptr);
+    EXPECT_EQ(scene.Nursery().GetRightWindow()->GetState(), e_bi_state_zura_non_default);
+    EXPECT_EQ(scene.Nursery().GetLeftWindow()->GetState(), e_bi_state_zura_non_default);
+    Until(scene, HouseRoomsDemoScene::cBackFrame - 1);
+    EXPECT_EQ(scene.AtticScrolledRow(), 1) << "listed " << g_attic_storage_closet->GetListedCount() << ", positions "
+                                           << g_attic_storage_closet->GetScrollPositions() << ", down button at "
+                                           << g_attic_storage_closet->get_down_button()->GetDrawRect().left << ","
+                                           << g_attic_storage_closet->get_down_button()->GetDrawRect().top << ","
+                                           << g_attic_storage_closet->get_down_button()->GetDrawRect().right << ","
+                                           << g_attic_storage_closet->get_down_button()->GetDrawRect().bottom;
+    EXPECT_EQ(g_attic_storage_closet->GetFirstVisibleRow(), 0);
+    ASSERT_NE(g_attic_storage_closet, nullptr);
+    EXPECT_EQ(scene.Attic().GetWindow()->GetState(), e_bi_state_zura_default);
+    Until(scene, HouseRoomsDemoScene::cLastFrame);
+    EXPECT_EQ(&g_Oberon.GetHere(), &playroom);
+    ASSERT_NE(playroom.GetWindow(), nullptr);
+    EXPECT_EQ(playroom.GetWindow()->GetState(), e_bi_state_zura_non_default);
+    ASSERT_NE(g_playroom_toy_closet, nullptr);
+    EXPECT_EQ(playroom.GetWindowFrames().GetSize(), 1);
+    EXPECT_EQ(g_attic_storage_closet, nullptr);
+}
+
+TEST_F(HouseRoomsDemoTest, AFixedRunDrawsTheSameFrames)
+{
+    std::vector<uint32_t> first;
+    {
+        HouseRoomsDemoScene scene;
+        first = Run(scene);
+    }
+    ASSERT_EQ(first.size(), 5u);
+    EXPECT_NE(first[0], first[2]);
+    EXPECT_NE(first[2], first[3]);
+    XLibraryList::s_FreeDLLs();
+    // A second installation: settings as new, so the first fill runs again.
+    for (const char* room : {"Playroom", "Nursery", "Attic", "Crib"}) {
+        g_DataFile.DelInstData(Host::OnceOnlyKey(room).c_str());
+        g_DataFile.DelInstData(Host::ListSizeKey(room).c_str());
+        g_DataFile.DelInstData(Host::ZuraInfoKey(room).c_str());
+        for (const char* name : {"Window", "R_Wind", "L_Wind"}) {
+            char key[256];
+            std::snprintf(key, sizeof key, Sprite_Bi_State_Zura::s_c_sprite_bi_state_zura_state_key, room, name);
+            g_DataFile.DelInstData(key);
+        }
+    }
+    g_DataFile.DelInstData(SpriteCloset::cListSizeKey);
+    g_DataFile.DelInstData(SpriteCloset::cNameInfoKey);
+    HouseRoomsDemoScene again;
+    EXPECT_EQ(Run(again), first);
+}
+
+} // namespace
