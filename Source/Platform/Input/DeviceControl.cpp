@@ -19,10 +19,12 @@ struct OpenDeviceTable {
     uint32_t lastError = 0;
 };
 
+// Never destroyed: the shell's globals close their device while the
+// program's own globals are torn down at exit, after a static table would be.
 OpenDeviceTable& OpenDevices()
 {
-    static OpenDeviceTable table;
-    return table;
+    static OpenDeviceTable* table = new OpenDeviceTable;
+    return *table;
 }
 
 // The speed the open cursor-speed device has in force, and whether one is

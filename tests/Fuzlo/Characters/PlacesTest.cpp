@@ -22,6 +22,7 @@
 #include "Sound/CDxSound.h"
 #include "World/Sprite_Door.h"
 #include "support/DamagedModules.h"
+#include "support/TestPets.h"
 
 namespace {
 
@@ -60,9 +61,9 @@ using PlacesChrz = PlacesPlaced<PlacesCharacter>;
 using PlacesChair = PlacesPlaced<Sprite_Perchlet_X1>;
 using PlacesTub = PlacesPlaced<Sprite_Sudsvat_X1>;
 
-class PlacesPet : public PlacesPlaced<PetSprite> {
+class PlacesPet : public PlacesPlaced<TestDog> {
 public:
-    using PlacesPlaced<PetSprite>::PlacesPlaced;
+    using PlacesPlaced<TestDog>::PlacesPlaced;
     int MapFromUBall(UBall ball) const override { return ball == 3 ? 9 : 1; }
     void AttachSprite(ZuraSprite* sprite, int ball, bool checkChest, E3DToyAttach kind, int attachBall,
         CharacterSprite* partner, bool grabbableOnly, EStackMode stack) override
