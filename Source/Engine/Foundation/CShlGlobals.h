@@ -14,6 +14,7 @@
 #include "Foundation/zqvector.h"
 #include "Platform/Handles.h"
 
+class CharacterSprite;
 class CDEngine;
 class DirectMusicEngine;
 class BabyPhotos;
@@ -178,6 +179,9 @@ public:
     bool m_started = false;              // the main window has been shown
     bool m_shuttingDown = false;
     bool m_commandLineK = false;         // the "/k" option
+    // The character the player is dealing with (held, tickled, in the
+    // photo dialog); null when none. A character that dies hands it on.
+    CharacterSprite* m_currentCharacter = nullptr;
 
     uint32_t m_version = cProgramVersion;
 

@@ -8,6 +8,7 @@
 #include "Characters/AssociationMatrix.h"
 #include "Characters/BehaviorDescriptor.h"
 #include "Foundation/CShlGlobals.h"
+#include "Foundation/FuzloMath.h"
 #include "Foundation/PathUtil.h"
 #include "Foundation/WarnErr.h"
 #include "Foundation/XApex.h"
@@ -72,6 +73,42 @@ FuzloInfo::FuzloInfo()
 FuzloInfo::~FuzloInfo()
 {
     delete m_SecondRecord.Get();
+}
+
+int32_t FuzloInfo::GetAge() const
+{
+    return m_Biorhythms.GetSize() > c_AgeBiorhythm ? m_Biorhythms[c_AgeBiorhythm].GetVal() : 0;
+}
+
+bool FuzloInfo::GetIsNewborn() const
+{
+    const int32_t age = GetAge();
+    return age >= 0 && age < 6;
+}
+
+bool FuzloInfo::GetIsInfant() const
+{
+    const int32_t age = GetAge();
+    return age >= 6 && age < GetJuvenileAge();
+}
+
+bool FuzloInfo::GetIsJuvenile() const
+{
+    constexpr int32_t cAdultAge = 30;
+    const int32_t age = GetAge();
+    if (age < GetJuvenileAge() || age >= cAdultAge)
+        return false;
+    return rand2(0, 99) < (age - GetJuvenileAge()) * 100 / (cAdultAge - GetJuvenileAge());
+}
+
+bool FuzloInfo::GetIsAdult() const
+{
+    return GetAge() >= GetJuvenileAge() && !GetIsJuvenile();
+}
+
+bool FuzloInfo::GetIsAtBreedableAge() const
+{
+    return GetAge() >= 30;
 }
 
 void FuzloInfo::LoadAdoptedPets()

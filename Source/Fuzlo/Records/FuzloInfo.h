@@ -14,6 +14,7 @@
 
 #include "Figure/Clothing.h"
 #include "Figure/LnzInfo.h"
+#include "Figure/PetSavedColorInfo.h"
 #include "Foundation/LoadInfo.h"
 #include "Foundation/XSmartObject.h"
 #include "Foundation/XTSmartPtr.h"
@@ -89,6 +90,15 @@ public:
     bool GetIsDependent() const { return m_IsDependent; }
     // The age (stat record 8) of a pet adopted as a juvenile.
     static int32_t GetJuvenileAge() { return 12; }
+    // The age tests over biorhythm 8 (the age; 0 while the record has no
+    // such biorhythm). GetIsJuvenile draws a die each time inside the
+    // juvenile band: true with (age - 12) * 100 / 18 percent.
+    int32_t GetAge() const;
+    bool GetIsNewborn() const;
+    bool GetIsInfant() const;
+    bool GetIsJuvenile() const;
+    bool GetIsAdult() const;
+    bool GetIsAtBreedableAge() const;
     // The unborn offspring this baby carries; null when none.
     FuzloInfo* GetUnbornOffspring() const { return m_UnbornOffspring; }
 
@@ -112,15 +122,19 @@ public:
     zqvector<XBrain>& GetBiorhythms() { return m_Biorhythms; }
     const zqvector<XBrain>& GetBiorhythms() const { return m_Biorhythms; }
 
-    // The stat records the new-baby creation sets (numbered as the baby's
-    // stats: 2 the one tiring and hunger lower, 8 the age).
-    static constexpr int c_NumStatRecords = 16;
-    int32_t GetStatValue(int stat) const { return m_StatValues[stat]; }
-    void SetStatValue(int stat, int32_t value) { m_StatValues[stat] = value; }
+    // The biorhythms new babies and adoptions set: the fatness and the age.
+    static constexpr int c_FatnessBiorhythm = 2;
+    static constexpr int c_AgeBiorhythm = 8;
+    int32_t GetBiorhythmValue(int which) const { return m_Biorhythms[which].GetVal(); }
+    void SetBiorhythmValue(int which, int32_t value) { m_Biorhythms[which].SetVal(value); }
 
     bool m_IsDependent = false;
     // Set for a female.
     bool m_IsFemale = false;
+    // The baby's own: spayed, and the figure colours it had when last
+    // destroyed (XOrbel::SaveChangedColors).
+    bool m_IsSpayed = false;
+    PetSavedColorInfo m_SavedColors;
     FuzloInfo* m_UnbornOffspring = nullptr; // not owned here
     // The identity stamp: the low 32 bits of the high-resolution counter,
     // taken whenever the record gets a new GUID.
@@ -130,9 +144,9 @@ public:
     XTSmartPtr<FuzloInfo*> m_SecondRecord;
     // Who adopted the baby, as the player last entered it.
     std::string m_AdoptionText;
-    int32_t m_StatValues[c_NumStatRecords] = {};
-    // Below this, tiring and hunger do not take stat record 2.
-    int32_t m_Stat2LowerBound = 0;
+    // The fatness the baby was born with: tiring and hunger do not take
+    // the fatness below it.
+    int32_t m_BirthFatness = 0;
     Clothing m_Clothing;
 
     std::unique_ptr<LnzInfo> m_LnzInfo;
