@@ -118,8 +118,8 @@ public:
     static constexpr const char* cStarterFolder = "\\FzlFiles\\Baby\\";
     static constexpr const char* cStarterFigure = "\\FzlFiles\\Baby\\baby.lnz";
     static constexpr const char* cStarterName = "Baby";
-    static constexpr const char* cStarterScripts = "baby.scp";
-    static constexpr const char* cStarterVariantScripts = "cu\\cu.scp";
+    static constexpr const char* cStarterScripts = "\\FzlFiles\\Baby\\baby.scp";
+    static constexpr const char* cStarterVariantScripts = "\\FzlFiles\\Baby\\cu\\cu.scp";
 
     BabySprite();
     ~BabySprite() override;

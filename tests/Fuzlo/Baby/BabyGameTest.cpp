@@ -45,7 +45,8 @@ TEST_F(BabyGameTest, TheStarterBabyStandsInTheRoomDrawnAndChangesPoseAsItPlays)
 {
     testsupport::InstallStarterBabyFiles(m_Sandbox.Program());
     BabySprite* baby = InitialisedBaby();
-    ASSERT_TRUE(baby->HasFigure());
+    ASSERT_TRUE(baby->HasFigure()) << "error " << XApex::lastClearedError << " " << XApex::theirErrorParamString1
+                                   << " " << XApex::theirErrorParamString2;
     EXPECT_EQ(XApex::theirError, eErrNone);
     EXPECT_TRUE(baby->GetIsFullyInitialized());
     EXPECT_EQ(baby->GetInHost(), m_Room);
