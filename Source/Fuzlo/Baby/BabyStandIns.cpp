@@ -54,9 +54,12 @@ void BabySprite::InitBabySprite(const LoadInfo& info, const char*, const char*, 
             next.m_Scale = linez.m_DefaultScales[0];
             next.m_BallScale = linez.m_DefaultScales[1];
             GetCurBallState() = next;
+            // Right of the middle of the window, clear of the toy chest's
+            // place; the horizon keeps its paws on the floor.
             if (g_ShlGlobals != nullptr) {
                 const XRect& stage = g_ShlGlobals->GetShlRect();
-                SetDrawPoint(XPoint((stage.left + stage.right) / 2, stage.top + (stage.bottom - stage.top) * 2 / 3));
+                SetDrawPoint(XPoint(stage.left + (stage.right - stage.left) * 5 / 8,
+                    stage.top + (stage.bottom - stage.top) * 2 / 3));
             }
             m_hasFigure = true;
             PopScript();
