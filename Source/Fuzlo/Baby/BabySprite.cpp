@@ -28,7 +28,9 @@ std::function<void(const char*, BabySprite&)> BabySprite::s_standInHook;
 BabySprite::BabySprite()
 {
     // A fresh, empty record; the link stays null if it cannot be made.
-    m_fuzloInfo = new (std::nothrow) FuzloInfo;
+    FuzloInfo* record = new (std::nothrow) FuzloInfo;
+    m_madeRecord = record;
+    m_fuzloInfo = record;
     m_frameFlag0 = false;
     m_frameFlagSet = true;
     m_constructedTime = static_cast<int32_t>(XTimestamp());
@@ -138,9 +140,11 @@ void BabySprite::SetFuzloInfo(FuzloInfo* record)
     FuzloInfo* old = m_fuzloInfo.Get();
     if (old == record)
         return;
-    const bool alone = old != nullptr && old->_IsOnlySmartPtr(m_fuzloInfo);
+    // Only the record the baby made is its to delete; one another holder
+    // keeps (or a caller's own) is left alone.
+    const bool ownAndAlone = old != nullptr && old == m_madeRecord && old->_IsOnlySmartPtr(m_fuzloInfo);
     m_fuzloInfo = record;
-    if (alone)
+    if (ownAndAlone)
         delete old;
 }
 

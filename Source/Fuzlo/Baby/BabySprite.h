@@ -242,8 +242,8 @@ public:
     const Linez& GetLinez() const;
 
     // Points the baby at a record another holder keeps (the adopted
-    // babies' table). The baby's own record, if nothing else holds it, is
-    // deleted.
+    // babies' table). The record the baby made, if nothing else holds it,
+    // is deleted.
     void SetFuzloInfo(FuzloInfo* record);
 
     // The owned managers; null until InitBabySprite (or MakeManagers).
@@ -484,6 +484,8 @@ private:
     void StepStarterScript();
 
     bool m_fullyInitialized = false;
+    // The record the constructor made, compared only, never read through.
+    const FuzloInfo* m_madeRecord = nullptr;
     bool m_hasFigure = false;
     std::vector<BabyVocalizationRequest> m_vocalizationRequests;
     zqvector<XBrain> m_noBiorhythms; // stays empty
