@@ -46,6 +46,8 @@ void BabySprite::InitBabySprite(const LoadInfo& info, const char*, const char*, 
         try {
             LnzInfo& figure = record->GetLnzInfo();
             figure.Load(this, cStarterFigure, m_internals.m_figureSeed);
+            // The working description is the adult one until growth lands.
+            figure.Average(0);
             InitScriptSprite(cStarterFolder, figure.GetLinez(), cStarterName, static_cast<int32_t>(sizeof(BabySprite)),
                 eInitModeFull);
             LoadScripts(cStarterScripts, cStarterVariantScripts, nullptr, 0);

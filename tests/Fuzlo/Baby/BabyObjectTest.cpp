@@ -65,6 +65,29 @@ TEST_F(BabyObjectTest, ARecordWithASecondHolderOutlivesTheBabyWithItsFigureReset
     }
 }
 
+TEST_F(BabyObjectTest, LinkingAnotherRecordDeletesOnlyTheBabysOwnUnheldRecord)
+{
+    FuzloInfo callers;
+    {
+        // The record the baby made goes (the leak check sees it); the
+        // caller's own is left alone when the baby lets go of it.
+        BabySprite baby;
+        baby.SetFuzloInfo(&callers);
+        EXPECT_EQ(baby.GetFuzloInfo(), &callers);
+        baby.SetFuzloInfo(nullptr);
+        EXPECT_EQ(baby.GetFuzloInfo(), nullptr);
+    }
+    callers.m_IsFemale = true;
+    XTSmartPtr<FuzloInfo*> holder;
+    {
+        BabySprite baby;
+        holder = baby.GetFuzloInfo();
+        baby.SetFuzloInfo(&callers);
+    }
+    ASSERT_NE(holder.Get(), nullptr);
+    delete holder.Get();
+}
+
 TEST_F(BabyObjectTest, ABabyWhoseRecordWasDeletedElsewhereIsDestroyedCleanly)
 {
     g_ShlGlobals->m_started = true;
