@@ -95,6 +95,7 @@ protected:
         std::strcpy(info.itsBreedName, "Baby");
         info.itsByte = adoptedFlag ? 1 : 0;
         m_Records.push_back(std::make_unique<FuzloInfo>());
+        m_RecordLinks.emplace_back(m_Records.back().get());
         FuzloInfo::s_AdoptedPetLoadInfo.Append(info);
         FuzloInfo::s_AdoptedPetFuzloInfo.Append(XTSmartPtr<FuzloInfo*>(m_Records.back().get()));
         return FuzloInfo::s_AdoptedPetLoadInfo.GetSize() - 1;
@@ -162,6 +163,9 @@ protected:
     }
 
     std::vector<std::unique_ptr<FuzloInfo>> m_Records;
+    // The test owns the records: its links keep a baby that dies from
+    // deleting one as the last holder.
+    std::vector<XTSmartPtr<FuzloInfo*>> m_RecordLinks;
 };
 
 const std::vector<std::string> c_LockedOnce = {"DirSpyTask::LockAdoptedBabys", "DirSpyTask::UnlockAdoptedBabys1"};
