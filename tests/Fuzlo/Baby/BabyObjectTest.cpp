@@ -83,6 +83,7 @@ TEST_F(BabyObjectTest, LinkingAnotherRecordDeletesOnlyTheBabysOwnUnheldRecord)
         BabySprite baby;
         holder = baby.GetFuzloInfo();
         baby.SetFuzloInfo(&callers);
+        baby.SetFuzloInfo(nullptr);
     }
     ASSERT_NE(holder.Get(), nullptr);
     delete holder.Get();
