@@ -1,8 +1,9 @@
 // The baby. BM_StarterBabyFrame: one whole DoDrawFrame of the starter world
 // (the playroom with the toy chest, screen port and stage) with 0, 1 or 4
 // babies sitting in the playroom playing their starter idle actions
-// (argument: the number of babies; 0 is the starter frame with no
-// character), beside the 30 ms frame tick (counter "tick_ms").
+// (argument: the number of babies, 1 or 4; the first is the baby the
+// starter world makes on an early frame), beside the 30 ms frame tick
+// (counter "tick_ms").
 // BM_BabyNewState: four babies each switched between two registered states
 // (the exit and entry calls through the registry, the levelling of a tilted
 // body), per switch of all four.
@@ -44,9 +45,12 @@ void BM_StarterBabyFrame(benchmark::State& state)
         return;
     }
     XDrawPort::ScreenPortScope port;
-    // The first frame makes the first baby.
-    world.Module().DoDrawFrame();
-    std::vector<BabySprite*> babies = BabiesInTheRoomForBench();
+    // An early frame makes the first baby.
+    std::vector<BabySprite*> babies;
+    for (int frame = 0; frame < 10 && babies.empty(); ++frame) {
+        world.Module().DoDrawFrame();
+        babies = BabiesInTheRoomForBench();
+    }
     const size_t wanted = static_cast<size_t>(state.range(0));
     while (babies.size() > wanted) {
         g_Oberon.MoveZuraToHost(*babies.back(), *g_Oberon.GetArea("Limbo"), -1);
@@ -68,7 +72,7 @@ void BM_StarterBabyFrame(benchmark::State& state)
     state.counters["drawn"] = drawn;
     state.counters["tick_ms"] = cFrameTickMs;
 }
-BENCHMARK(BM_StarterBabyFrame)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StarterBabyFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 // A state prototype that does nothing but count its calls.
 class CountingStateForBench : public State {
