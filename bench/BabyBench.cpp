@@ -1,5 +1,5 @@
 // The baby. BM_StarterBabyFrame: one whole DoDrawFrame of the starter world
-// (the playroom with the toy chest, screen port and stage) with 0, 1 or 4
+// (the playroom with the toy chest, screen port and stage) with 1 or 4
 // babies sitting in the playroom playing their starter idle actions
 // (argument: the number of babies, 1 or 4; the first is the baby the
 // starter world makes on an early frame), beside the 30 ms frame tick
