@@ -52,6 +52,19 @@ inline void InstallFixtureRooms(const std::filesystem::path& program)
 }
 #endif
 
+#ifdef CUBBIT_STARTER_CONTENT_DIR
+// Copies the starter baby the content build leaves in "FzlFiles\Baby" (its
+// description, ball data and scripts) into a program folder, for the tests
+// of a drawn baby.
+inline void InstallStarterBabyFiles(const std::filesystem::path& program)
+{
+    const std::filesystem::path baby = program / "FzlFiles" / "Baby";
+    std::filesystem::create_directories(baby);
+    std::filesystem::copy(std::filesystem::path(CUBBIT_STARTER_CONTENT_DIR) / "FzlFiles" / "Baby", baby,
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+#endif
+
 // On shell globals whose program folder and catalogues are set: the shell
 // window (menu 120, placed and shown), the game's global data and a game
 // module started with InitPetModule, as the application starts them; the

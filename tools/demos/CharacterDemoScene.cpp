@@ -108,6 +108,8 @@ public:
 class CharacterDemoBaby : public BabySprite {
 public:
     explicit CharacterDemoBaby(const bool& asleep) : m_AsleepFlag(asleep) {}
+    // The chance table is the scene's: a baby deletes its own.
+    ~CharacterDemoBaby() override { m_Stochastics = nullptr; }
     bool AreWeAsleep() override { return m_AsleepFlag; }
     void UseChances(StochasticsManager* chances) { m_Stochastics = chances; }
 

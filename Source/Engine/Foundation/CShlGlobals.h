@@ -14,6 +14,7 @@
 #include "Foundation/zqvector.h"
 #include "Platform/Handles.h"
 
+class CharacterSprite;
 class CDEngine;
 class DirectMusicEngine;
 class BabyPhotos;

@@ -1,30 +1,65 @@
 #pragma once
-// The baby character. Stand-in of the baby: a character (with its state
-// machine, whose Dispatch runs the registered state of the current number)
-// whose
-// catalogue record (ZuraSprite::m_LoadInfo, its first field the session
-// identifier) finds its adopted record, the two states the settings ask
-// about, the bookkeeping of throws that hit babies and the sprite it last
-// dropped; the character
-// arrives with the baby. It also carries the baby's start-up calls: the
-// baby joins the world and the current area with its record; head shot,
-// diaper, environment switch and fail-safe do nothing visible yet.
+// The baby character. Every baby in the house is one BabySprite: a
+// character (CharacterSprite, primary base) that is also a state machine
+// (StateMachine, second base). XSmartObject is a virtual base of the whole
+// sprite family, so every link to a baby empties itself when the baby dies.
+//
+// A baby is made in two steps: the constructor (bases, members, a fresh
+// empty record) and InitBabySprite, which joins the world, makes the owned
+// managers and gives the baby its figure. Between the two the baby is
+// complete but inert; destroying it then saves nothing and frees only the
+// record it made (when nothing else holds that record).
+//
+// Every change of the baby's state goes through NewState: the registered
+// state prototypes get an entry call, a call per frame and an exit call, and
+// every state but Held levels the body (tilt and roll back to 0).
+//
+// The virtual operations keep a fixed slot order (add-ons are built against
+// this header): the overrides of the bases, then the baby's own groups in
+// order. New operations go at the end of their group's place only when the
+// group is still open; otherwise at the end.
+//
+// Stand-ins until their own parts land: InitBabySprite (joining, managers,
+// the starter figure), the per-frame update (script, goals, states and a
+// starter idle action), CreateHeadShot, SaveFuzloInfo, ForceADiaperOnIfNeeded,
+// SwitchToNewEnvironment, FailSafe, the behaviour operations and the
+// vocalisation requests (docs/stand-ins.md).
 
-#include <memory>
+#include <cstdint>
+#include <ctime>
+#include <functional>
 #include <vector>
 
 #include "Baby/BabyBalls.h"
-#include "Characters/CharacterDebugManager.h"
+#include "Baby/BabyInternals.h"
+#include "Baby/BabyTokens.h"
+#include "Behaviours/BabyBehaviourNames.h"
 #include "Characters/CharacterSprite.h"
-#include "Characters/GoalManager.h"
 #include "Characters/DramaManager.h"
+#include "Characters/EventList.h"
 #include "Characters/StateMachine.h"
+#include "Foundation/XTRect.h"
 #include "Foundation/XTSmartPtr.h"
+#include "Graphics/XDib.h"
+#include "Speech/VocalizationToken.h"
 
+class CharacterDebugManager;
+class EmotionManager;
 class FuzloInfo;
+class GlobalBabyStateMachine;
 class Goal;
+class GoalManager;
+class Ledge;
+class Linez;
+class LnzInfo;
 class Personality;
+class SliderWindow;
+class Sprite_BubbleSuit;
+class Sprite_Dirt;
+class Sprite_Tears;
+class Sprite_Util;
 class StochasticsManager;
+class XPhenotype;
 struct LoadInfo;
 
 // The baby's nine biorhythms, brains of its record in this order.
@@ -48,11 +83,6 @@ enum BabySoundType : int32_t {
     eBabySound_EyesClosedLong = 15
 };
 
-// The baby's internal-state record. Stand-in: the hiccup flag alone.
-struct BabyInternals {
-    bool m_hiccuping = false;
-};
-
 // A vocalisation asked of the baby, with the drama variable it reports.
 struct BabyVocalizationRequest {
     BabySoundType sound;
@@ -69,123 +99,394 @@ public:
     static constexpr int32_t cNumBiorhythms = 9;
     // The drama variables InitDramaManager fills.
     static constexpr int32_t cNumDramaVariables = 9;
+    // Script updates over which NewState levels the body.
+    static constexpr int cLevelSteps = 5;
+    // The colour type of the head shot made when a baby is saved on exit.
+    static constexpr int32_t cHeadShotColors = 243;
+    // The swat cone, in angle units.
+    static constexpr int cSwatCone = 30;
+    // CanISoundAdult: the band above the juvenile age.
+    static constexpr int cAdultSoundFrom = 18;
+    static constexpr int cAdultSoundTo = 30;
+    // IsPetInAnAlignmentGoal: a lower slot counts above this priority.
+    static constexpr int32_t cAlignmentPriority = 97;
+    // GetIsEatableSizeObject: the item kinds (adjective Voda) of food, and
+    // of an item that is eatable only while rooted.
+    static constexpr int cVodaFood = 8;
+    static constexpr int cVodaRootedFood = 52;
+    // The starter figure and scripts (until the figure files land).
+    static constexpr const char* cStarterFolder = "\\FzlFiles\\Baby\\";
+    static constexpr const char* cStarterFigure = "\\FzlFiles\\Baby\\baby.lnz";
+    static constexpr const char* cStarterName = "Baby";
+    static constexpr const char* cStarterScripts = "\\FzlFiles\\Baby\\baby.scp";
+    static constexpr const char* cStarterVariantScripts = "\\FzlFiles\\Baby\\cu\\cu.scp";
 
-    // Makes the baby's own record.
     BabySprite();
     ~BabySprite() override;
+    BabySprite(const BabySprite&) = delete;
+    BabySprite& operator=(const BabySprite&) = delete;
 
-    // Builds the baby from its catalogue record (the figure from the body
-    // index, the scripts and sounds from the script-set number once the
-    // baby character lands), adds it to the world and moves it into the
-    // current area; with `diaper` it also gets a diaper when it needs one.
-    // The baby's kind (adjective 1) is set, its state names loaded, its
-    // personality made with the baby as owner, its chance table made (and
-    // given to percentChance) and its drama manager filled. Its goal manager
-    // is bound and switched on and its debug manager bound; with "Show
-    // Goals" its goals are listed in a watch window of their own.
-    virtual void InitBabySprite(const LoadInfo& info, const char* script, const char* scriptSet,
-        const char* soundList, bool diaper, bool);
-    // The picture of the baby's head for the baby book. Nothing yet.
-    virtual void CreateHeadShot(int32_t) {}
-    // Puts a diaper on a baby that needs one. Nothing yet.
-    virtual void ForceADiaperOnIfNeeded() {}
-    // The baby arrived in another area. Nothing yet.
-    void SwitchToNewEnvironment() override {}
-    // Back to a safe state after its animation file failed. Nothing yet.
-    void FailSafe() override {}
+    // ---- XSprite / ScriptSprite level ----
+    // Stand-in: the baby stands on the room's floor.
+    bool GetShouldIDoHorizon() const override { return true; }
+    // Draws the figure; nothing while the baby has none.
+    void Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass) override;
+    // The figure ball for a universal ball; -1 for a number outside the table.
+    int MapFromUBall(UBall uBall) const override { return BabyBalls::MapFromUBall(uBall); }
+    // Type 0 a percent chance of `value`, type 1 CanISoundAdult, else 0.
+    int32_t HandleCallbacks(CallbackType type, int32_t value) override;
+    bool GetIsBaby() const override { return true; }
+    bool GetIsFuzlo() const override { return false; }
+    bool GetIsPurrix() const override { return false; }
+    bool GetIsWoofel() const override { return false; }
 
-    // Runs the registered state of the current number (mapped by MapState)
-    // with the two flags.
-    void Dispatch(bool entering, bool leaving) override;
-    // The object's update, then the goals and the state machine.
+    // ---- ZuraSprite level ----
+    bool GetIsDependent() const override;
+    bool GetIsBehindPetDoor() const override { return m_internals.m_behindPetDoor; }
+    int16_t GetClassID() const override { return ZuraSprite::GetClassID(); }
+    // The object's update, then the goals and both state machines; the
+    // script is stepped once, and an idle action queued when it runs dry.
     void RunUpdate() override;
+
+    // ---- CharacterSprite level ----
+    void SwitchToNewEnvironment() override {}
+    void GenerateNewGoal() override {}
+    bool MaybeAddPauseGoal(int, ZuraSprite*) override { return false; }
+    void CleanUpAfterPreviousGoal() override {}
+    void FilterGoal(int, int*, ZuraSprite*, ZuraSprite*) override {}
     // The goals and plans run through the registry under the mapped numbers;
     // the labels are the registry's.
     void DispatchGoals(int goal, GoalToken& token) override;
     void DispatchPlans(PlanToken& token, bool cleanUp) override;
     const char* GetGoalStringName(int goal) override;
     const char* GetPlanStringName(int plan) override;
-    // The registered prototype of the active goal, or null.
-    virtual Goal* GetActiveGoal();
-    // The caller identifier of the baby's own behaviours: the built-in tag.
-    uint32_t GetGoalLibraryTag() const { return m_GoalLibraryTag; }
-    // The baby's numbers of its goals, plans and states as registry
+    Personality* GetPersonality() override { return m_personality; }
+    // The record's biorhythms; empty while the baby has no record.
+    zqvector<XBrain>& GetBiorhythms() override;
+    // In the crib or asleep, with the running state's flag set.
+    bool AreWeAsleep() override;
+    void FailSafe() override {}
+
+    // ---- StateMachine ----
+    // Runs the registered state prototype of the current state (mapped).
+    void Dispatch(bool entering, bool leaving) override;
+
+    // ---- the baby's own operations, in slot order ----
+    // 1.
+    virtual void AddBreedSpecificGoal() {}
+    // Stand-in: joins the world and the current area, makes the managers,
+    // loads the state names and gives the baby the starter figure.
+    virtual void InitBabySprite(const LoadInfo& info, const char* script, const char* scriptSet,
+        const char* soundList, bool diaper, bool);
+    virtual void InitPersonalityBiorhythms() {}
+    virtual bool GetIsFullyInitialized() const { return m_fullyInitialized; }
+    // 2. Stand-in: the head shot is counted (BabyStandInHooks).
+    virtual void CreateHeadShot(ColorTypes colors);
+    // 3. The record's age queries (its biorhythm 8).
+    virtual bool GetIsNewborn() const;
+    virtual bool GetIsInfant() const;
+    virtual bool GetIsJuvenile() const;
+    virtual bool GetIsAdult() const;
+    virtual bool GetIsAtBreedableAge() const;
+    virtual int GetSwatCone(bool) const { return cSwatCone; }
+    virtual void DoDownloadPreBreeding(LnzInfo&, XPhenotype&, BabySprite*) {}
+    virtual bool DoDownloadBreeding(LnzInfo&, XPhenotype&, BabySprite*) { return false; }
+    virtual void FixupTrait(int32_t, XPhenotype&) {}
+    // 4. The baby's numbers of its goals, plans and states as registry
     // indexes: unchanged.
-    virtual int MapState(int state) const { return state; }
     virtual int MapGoal(int goal) const { return goal; }
     virtual int MapPlan(int plan) const { return plan; }
-    // The nine brains of the baby's record; empty while it has none.
-    zqvector<XBrain>& GetBiorhythms() override;
+    virtual int MapState(int state) const { return state; }
+    virtual void FilterCryingForIt(int, int*, ZuraSprite*) {}
+    // 6. Stand-in: the requests are recorded in order.
+    virtual void RequestBabyVocalization(BabySoundType sound, DramaVariableIndex drama);
+    // 13.
+    virtual int GetPostureLayerToDo() { return -1; }
+    // 24.
+    virtual bool IFeelOKAbout(ZuraSprite*) { return true; }
+    // 26.
+    virtual bool CanISoundAdult() const;
+    // The index of the adopted record of the baby's session id (in
+    // screen-saver mode its real one), or -1.
+    virtual int GetMyAdoptedPetIndex(bool) const;
+    virtual bool GetIsEatableSizeObject(ZuraSprite* sprite);
+    // The registered prototype of the active goal, or null.
+    virtual const Goal* GetActiveGoal();
+    // 27. Stand-in: the save is counted (BabyStandInHooks).
+    virtual void SaveFuzloInfo(bool);
+    // 28. Whether the other baby runs an alignment goal with a baby.
+    virtual bool IsPetInAnAlignmentGoal(BabySprite* other);
+    // 31. Stand-in: nothing.
+    virtual void ForceADiaperOnIfNeeded() {}
+
+    // ---- the state machine ----
+    // The one way to change the baby's state: the exit and entry calls,
+    // then (for every state but Held) the body levelled over cLevelSteps
+    // script updates.
+    void NewState(int state);
+
+    // ---- accessors ----
+    bool PositiveTrait(BabyBiorhythm which) const;
+    FuzloInfo* GetFuzloInfo() const { return m_fuzloInfo.Get(); }
+    bool IsFemale() const;
+    bool IsSpayed() const;
+    bool IsPregnant() const;
+    // The record's session id while the screen-saver area is shown, else
+    // the sprite's own.
+    int16_t GetRealSessionID() const;
+    bool HasDependent() const { return m_internals.m_dependentID != -1; }
+    int16_t GetDependentID() const { return m_internals.m_dependentID; }
+    bool HasGuardian() const { return m_internals.m_guardianID != -1; }
+    int16_t GetGuardian() const { return m_internals.m_guardianID; }
+    // The figure description of the record. Only with a record.
+    const Linez& GetLinez() const;
+
+    // Points the baby at a record another holder keeps (the adopted
+    // babies' table). The record the baby made, if nothing else holds it,
+    // is deleted.
+    void SetFuzloInfo(FuzloInfo* record);
+
+    // The owned managers; null until InitBabySprite (or MakeManagers).
+    GoalManager* GetGoalManager() const { return m_goalManager; }
+    CharacterDebugManager* GetDebugManager() const { return m_debugManager; }
+    EmotionManager* GetEmotionManager() const { return m_emotionManager; }
+    GlobalBabyStateMachine* GetGlobalStateMachine() const { return m_globalStateMachine; }
+    // Makes the owned managers the baby lacks and binds them (the part of
+    // InitBabySprite that needs no world); framework tests call it alone.
+    void MakeManagers();
+
     // One biorhythm of a sprite, 0..100: 50 for a sprite that is not a baby
     // (or a baby without that biorhythm).
     int GetBabyBiorhythm2(const ZuraSprite* sprite, BabyBiorhythm which) const;
     // Fills the drama manager with the baby's nine variables: (period in
     // seconds, minimum and maximum target) per index.
     void InitDramaManager();
-    DramaManager& GetDramaManager() { return m_DramaManager; }
-    // Asks the baby to make a sound, reporting the drama variable when it is
-    // made. Stand-in until the baby's vocalisations exist: the requests are
-    // recorded in order.
-    virtual void RequestBabyVocalization(BabySoundType sound, DramaVariableIndex drama);
-    const std::vector<BabyVocalizationRequest>& GetVocalizationRequests() const { return m_VocalizationRequests; }
-    void ClearVocalizationRequests() { m_VocalizationRequests.clear(); }
+    DramaManager& GetDramaManager() { return m_dramaManager; }
+    const std::vector<BabyVocalizationRequest>& GetVocalizationRequests() const { return m_vocalizationRequests; }
+    void ClearVocalizationRequests() { m_vocalizationRequests.clear(); }
 
-    // The record the baby lives by: its own until it is given an adopted
-    // one; null when that record is gone.
-    FuzloInfo* GetFuzloInfo() const { return m_FuzloInfo.Get(); }
-    // Drops the baby's own record and lives by the given one (not owned).
-    void SetFuzloInfo(FuzloInfo* record);
+    // The caller identifier of the baby's own behaviours.
+    uint32_t GetGoalLibraryTag() const { return m_internals.m_goalLibraryTag; }
 
-    GoalManager& GetGoalManager() { return m_GoalManager; }
-    CharacterDebugManager& GetDebugManager() { return m_DebugManager; }
-    // Null until InitBabySprite.
-    Personality* GetPersonality() override { return m_Personality.get(); }
+    // Whether the starter figure was read (InitBabySprite); the baby is
+    // drawn only then.
+    bool HasFigure() const { return m_hasFigure; }
 
-    bool GetIsBaby() const override { return true; }
-    int16_t GetClassID() const override { return ZuraSprite::GetClassID(); }
+    // The stand-ins' spies for tests: called with "head shot" or "save"
+    // when the stand-in runs; may raise the engine's error.
+    static std::function<void(const char* what, BabySprite& baby)> s_standInHook;
 
-    // The baby depends on another (it is not left out on its own).
-    bool GetIsDependent() const override { return m_IsDependent; }
-    bool GetIsBehindPetDoor() const override { return m_IsBehindPetDoor; }
+    // ---- members, in declaration order ----
+    // 1. Owned managers, null until InitBabySprite.
+    GlobalBabyStateMachine* m_globalStateMachine = nullptr;
+    SliderWindow* m_sliderWindow = nullptr;
+    GoalManager* m_goalManager = nullptr;
+    EmotionManager* m_emotionManager = nullptr;
+    CharacterDebugManager* m_debugManager = nullptr;
 
-    // The figure ball for a universal ball (the fixed table of BabyBalls.h).
-    int MapFromUBall(UBall uBall) const override { return BabyBalls::MapFromUBall(uBall); }
+    // 2. The locomotion record.
+    int32_t m_locomoteReachDistance = 0;
+    int32_t m_locomoteFacingMin = 0;
+    int32_t m_locomoteFacingMax = 0;
+    int32_t m_locomoteFacingTolerance = 0;
+    int32_t m_locomoteArrivalScreenArea = 0;
+    bool m_locomoteForceOpening = false;
+    bool m_locomoteFlags[3] = {};
+    bool m_locomoteMustStep = false;
+    bool m_locomoteMustOverlap = false;
+    int32_t m_locomoteMaxTargetSpeed = 0;
+    bool m_locomoteNoWaitBelowHorizon = false;
+    int32_t m_locomoteKind = 0;
+    XTPoint<int> m_locomoteCurrentPoint{0, 0};
+    XTPoint<int> m_locomotePreviousPoint{0, 0};
+    bool m_locomoteNotKindOne = false;
+    int32_t m_locomoteHeadTrackMode = 0;
+    XTPoint<int> m_locomoteTargetOffset{0, 0};
+    int32_t m_locomoteTargetBall = 0;
+    bool m_locomoteLayeringAllowed = false;
+    int32_t m_locomoteLayerRequest = 0;
+    int32_t m_locomotionLayer = 0;
+    int32_t m_locomoteAction = 0;
+    bool m_locomoteLookAtUser = false;
+    bool m_locomoteDetouring = false;
+    int32_t m_locomoteDetourEndTick = 0;
+    XTSmartPtr<ZuraSprite*> m_locomoteTarget;
+    XTSmartPtr<ZuraSprite*> m_locomoteLookSprite;
+    XTPoint<int> m_dodgePoint{0, 0};
+    XTPoint<int> m_previousDrawPoint{0, 0};
+    XTPoint<int> m_lastHandBorderPoint{0, 0};
+    int32_t m_pushStep = 0;
 
-    // The index of the adopted record whose session identifier is the
-    // baby's, or -1 when there is none.
-    virtual int GetMyAdoptedPetIndex(bool) const;
-
-    // Draws nothing yet.
-    void Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass) override;
-
-    bool m_IsDependent = false;
-    bool m_IsBehindPetDoor = false;
-    // The body file (0 to 15) the baby's figure is to come from; the new-baby
-    // choice sets it before InitBabySprite.
-    int m_BodyIndex = 0;
-
-    // The throw bookkeeping that a tossed object's hit test sets and the
-    // baby's behaviours read and clear: the sprite that threw the object
-    // that hit this baby, that object, and (on the thrower) that its throw
-    // hit another baby.
-    XTSmartPtr<ZuraSprite*> m_ThrownAtBy;
-    XTSmartPtr<ZuraSprite*> m_HitByObject;
-    bool m_MyThrowHitBaby = false;
-    // The sprite the baby last let go of (DetachSprites).
-    XTSmartPtr<ZuraSprite*> m_LastDropped;
-
+    // 3.
     BabyInternals m_internals;
 
+    // 4. The per-frame flags record.
+    bool m_frameFlag0 = false; // cleared by the constructor
+    XTSmartPtr<ZuraSprite*> m_hitThrower;
+    XTSmartPtr<ZuraSprite*> m_hitObject;
+    bool m_hitThisFrame = false;
+    bool m_heardVoice = false;
+    bool m_targetSpriteSounded = false;
+    bool m_noTickleThisFrame = false;
+    bool m_canBeHelpedToStand = false;
+    bool m_helpedToStand = false;
+    bool m_stateWrittenFlag = false;
+    bool m_mousePressUsed = false;
+    bool m_frameFlagSet = false; // set by the constructor
+    bool m_throwHitBaby = false; // this baby's throw hit another baby
+    time_t m_constructedTime = 0;
+    bool m_obeyHorizon = false;
+    int32_t m_dodgeSide = 0;
+    XTSmartPtr<ZuraSprite*> m_offeredSprite;
+    XTSmartPtr<ZuraSprite*> m_dodgeSprite;
+    int32_t m_entryCountdown = 0;
+    int32_t m_dodgeFirstSide = 0;
+    XTSmartPtr<ZuraSprite*> m_zFixToRelease;
+    int32_t m_offeredSinceTick = 0;
+
+    // 5. The ledge and tickling record.
+    int32_t m_ledgeValue = 0;
+    XTSmartPtr<Ledge*> m_ledgeNearby;
+    bool m_ledgeFlags[5] = {};
+    int32_t m_ticklingModeHistory[40] = {};
+    XTPoint<int> m_tickleCursorPoint{0, 0};
+    bool m_tickleFlags[2] = {};
+    bool m_tickleCursorToggle = false;
+    int32_t m_tickleRegion = 0;
+    bool m_tickleRefused = false;
+    XTSmartPtr<ZuraSprite*> m_mouthUtensil;
+    XTSmartPtr<ZuraSprite*> m_mouthSprite;
+    XTSmartPtr<ZuraSprite*> m_glideSprite;
+    XTSmartPtr<ZuraSprite*> m_feedSprite;
+    XTSmartPtr<Sprite_Dirt*> m_dirt;
+
+    // 6. The four utility sprites, owned; made by InitBabySprite.
+    XTSmartPtr<Sprite_Util*> m_utilSprite1;
+    XTSmartPtr<Sprite_Util*> m_utilSprite2;
+    XTSmartPtr<Sprite_Util*> m_utilSprite3;
+    XTSmartPtr<Sprite_Util*> m_utilSprite4;
+
+    // 7. The action links.
+    XTSmartPtr<ZuraSprite*> m_targetSprite;
+    XTSmartPtr<ZuraSprite*> m_secondTargetSprite;
+    int32_t m_stateParameter = 0;
+    XTSmartPtr<ZuraSprite*> m_environmentSprite;
+    int32_t m_environmentValue = 0;
+    XTSmartPtr<ZuraSprite*> m_seatSprite;
+    XTSmartPtr<Ledge*> m_ledge;
+
+    // 8. Events and phrases.
+    EventList m_eventList;
+    VoicePhraseHistory m_voicePhraseHistory;
+    int32_t m_heardConcept = -1;
+    int32_t m_ignoreEvents = 1;
+
+    // 9. Face and crying.
+    FacialExpressionToken m_facialExpression;
+    int32_t m_mouthLayer = -1;
+    int32_t m_faceLayer = -1;
+    int32_t m_eyelidLayer = -1;
+    int32_t m_cryingStage = -1;
+    int32_t m_cryingPhase = 0;
+    int32_t m_cryingEmotionId = 0;
+    int32_t m_cryingValue = 0;
+    int32_t m_cryingStartTick = 0;
+    int32_t m_cryingStepChance = 0;
+    int32_t m_sobScript = 0;
+    int32_t m_cryingScriptCount = 0;
+    int32_t m_cryingFor = 0;
+    int32_t m_cryingWordTick = 0;
+    bool m_cryingWordPending = false;
+    Sprite_Tears* m_tearSprite1 = nullptr;
+    Sprite_Tears* m_tearSprite2 = nullptr;
+    bool m_tearsFalling = false;
+    bool m_tearsWelling = false;
+    int32_t m_tearWellTarget = 0;
+    int32_t m_tearWellLevel = 0;
+    bool m_cryingEyesClosed = false;
+    int32_t m_cryingSpare = 0;
+
+    // 10. Bath and music.
+    XTSmartPtr<Sprite_BubbleSuit*> m_bubbleSuit;
+    int32_t m_musicJam = 0;
+    std::vector<BabyJamEntry> m_jamEntries;
+    int32_t m_musicState[32] = {};
+
+    // 11. Counters and the throw.
+    int32_t m_userInstrumentPlays = 0;
+    int32_t m_rewardCount = 0;
+    int32_t m_disciplineCount = 0;
+    int32_t m_soothedCount = 0;
+    int32_t m_lastSoothedTick = 0;
+    int32_t m_lastTickledTick = 0;
+    int32_t m_tugCount = 0;
+    int32_t m_glideValues[5] = {};
+    int32_t m_glideFrame = -1;
+    int32_t m_throwValues[3] = {};
+    int32_t m_throwFrame = -1;
+    XTSmartPtr<ZuraSprite*> m_thrownSprite;
+    XTSmartPtr<ZuraSprite*> m_throwTargetSprite;
+
+    // 12. Layers, wants and words.
+    zqvector<BabyLayerToken> m_layerTokens;
+    int32_t m_currentWant = -1;
+    int32_t m_currentWantStrength = 0;
+    int32_t m_currentWantTick = 0;
+    int32_t m_wantedWord[3] = {};
+    int32_t m_babbleCountdown = 0;
+    VocalizationToken m_pendingVocalization;
+    VocalizationToken m_lastVocalization;
+    int32_t m_chewCount = 0;
+    XTSmartPtr<ZuraSprite*> m_chewingSprite;
+
+    // 13. The record.
+    XTSmartPtr<FuzloInfo*> m_fuzloInfo;
+
+    // 14.
+    int32_t m_stateFrames = 0;
+    bool m_stateOnce = false;
+    VocalizationToken m_wordVocalization;
+    VocalizationToken m_echoVocalization;
+    int32_t m_teachingCount = 0;
+    DramaManager m_dramaManager;
+    XTPoint<int> m_lastDroppedPoint{0, 0};
+    XTPoint<int> m_blockBucketPoint{0, 0};
+
+    // 15. The running state's scratch values.
+    bool m_stateFlagA = false;
+    bool m_stateFlagB = false;
+    bool m_stateFlagC = false;
+    bool m_stateFlagD = false;
+    bool m_blockTowerFell = false;
+    int32_t m_stateCounter = 0;
+    int32_t m_stateValue1 = 0;
+    int32_t m_stateValue2 = 0;
+    int32_t m_stateEmotionID = -1;
+    int32_t m_stateResult = 0;
+    int32_t m_stateValues[4] = {};
+    bool m_justDropped = false;
+
+    // 16.
+    XTSmartPtr<ZuraSprite*> m_lastDroppedSprite;
+    XTSmartPtr<ZuraSprite*> m_blockBucket;
+    XTSmartPtr<Ledge*> m_blockLedge;
+
+    // 17. Owned; null until InitBabySprite.
+    Personality* m_personality = nullptr;
+
+    // The body file (0 to 15) the baby's figure is to come from; the
+    // new-baby choice sets it before InitBabySprite.
+    int m_BodyIndex = 0;
+
 private:
-    std::unique_ptr<FuzloInfo> m_OwnRecord;
-    XTSmartPtr<FuzloInfo*> m_FuzloInfo;
-    GoalManager m_GoalManager;
-    CharacterDebugManager m_DebugManager;
-    std::unique_ptr<WatchWindow> m_GoalWatch;
-    uint32_t m_GoalLibraryTag = c_BuiltInCallerID;
-    std::unique_ptr<Personality> m_Personality;
-    std::unique_ptr<StochasticsManager> m_OwnStochastics;
-    DramaManager m_DramaManager;
-    std::vector<BabyVocalizationRequest> m_VocalizationRequests;
-    zqvector<XBrain> m_NoBiorhythms; // stays empty
+    void LevelBody();
+    void DeleteOwnedObjects();
+    void StepStarterScript();
+
+    bool m_fullyInitialized = false;
+    // The record the constructor made, compared only, never read through.
+    const FuzloInfo* m_madeRecord = nullptr;
+    bool m_hasFigure = false;
+    std::vector<BabyVocalizationRequest> m_vocalizationRequests;
+    zqvector<XBrain> m_noBiorhythms; // stays empty
 };

@@ -30,5 +30,12 @@ enum BabyState : int32_t {
     eNumBabyStates
 };
 
+// The states of the baby's global state machine (the state-name table 3000):
+// 0 before the first switch, 1 from then on.
+enum BabyGlobalState : int32_t {
+    eBabyGlobalState_None = 0,
+    eBabyGlobalState_Active = 1
+};
+
 // Class identifiers of the built-in goals: 20001 + index.
 constexpr int16_t c_FirstBabyGoalClassID = 20001;

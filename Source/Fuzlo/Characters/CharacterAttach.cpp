@@ -154,7 +154,7 @@ void CharacterSprite::DetachSprites(int speed, int angle)
     // 4. What the baby or the pet dropped last.
     if (GetIsBaby()) {
         if (auto* baby = dynamic_cast<BabySprite*>(this))
-            baby->m_LastDropped = carried;
+            baby->m_lastDroppedSprite = carried;
     } else if (GetIsFuzlo()) {
         if (auto* self = dynamic_cast<PetSprite*>(this))
             self->m_LastDropped = carried;

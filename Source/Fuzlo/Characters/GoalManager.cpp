@@ -27,7 +27,7 @@ const char* GoalListingSpriteName(const ZuraSprite* sprite)
 
 } // namespace
 
-Goal* ActiveGoalPrototypeOf(ZuraSprite* sprite)
+const Goal* ActiveGoalPrototypeOf(ZuraSprite* sprite)
 {
     if (auto* baby = dynamic_cast<BabySprite*>(sprite))
         return baby->GetActiveGoal();
@@ -39,7 +39,7 @@ Goal* ActiveGoalPrototypeOf(ZuraSprite* sprite)
 GoalManager* GoalManagerOf(ZuraSprite* sprite)
 {
     if (auto* baby = dynamic_cast<BabySprite*>(sprite))
-        return &baby->GetGoalManager();
+        return baby->GetGoalManager();
     if (auto* pet = dynamic_cast<PetSprite*>(sprite))
         return pet->GetGoalManager();
     return nullptr;

@@ -192,6 +192,6 @@ private:
 
 // The prototype of a baby's or pet's active goal; null for other sprites
 // and without an active goal.
-Goal* ActiveGoalPrototypeOf(ZuraSprite* sprite);
+const Goal* ActiveGoalPrototypeOf(ZuraSprite* sprite);
 // The goal manager a baby or pet owns; null for other sprites.
 GoalManager* GoalManagerOf(ZuraSprite* sprite);

@@ -201,12 +201,13 @@ bool ZuraSprite::HandleBabyCollisions()
 
         if (baby->GetIsBaby()) {
             if (auto* hit = dynamic_cast<BabySprite*>(baby)) {
-                hit->m_ThrownAtBy = thrower;
-                hit->m_HitByObject = this;
+                hit->m_hitThrower = thrower;
+                hit->m_hitObject = this;
+                hit->m_hitThisFrame = true;
             }
             if (thrower != nullptr && thrower->GetIsBaby()) {
                 if (auto* tosser = dynamic_cast<BabySprite*>(thrower))
-                    tosser->m_MyThrowHitBaby = true;
+                    tosser->m_throwHitBaby = true;
             }
         }
         return true;

@@ -82,13 +82,40 @@ FuzloInfo::~FuzloInfo()
     delete m_SecondRecord.Get();
 }
 
-bool FuzloInfo::GetIsJuvenile() const
+int32_t FuzloInfo::GetAge() const
+{
+    return m_Biorhythms.GetSize() > c_AgeBiorhythm ? m_Biorhythms[c_AgeBiorhythm].GetVal() : 0;
+}
+
+bool FuzloInfo::GetIsNewborn() const
 {
     const int32_t age = GetAge();
-    if (age < 12 || age >= 30)
+    return age >= 0 && age < 6;
+}
+
+bool FuzloInfo::GetIsInfant() const
+{
+    const int32_t age = GetAge();
+    return age >= 6 && age < GetJuvenileAge();
+}
+
+bool FuzloInfo::GetIsJuvenile() const
+{
+    constexpr int32_t cAdultAge = 30;
+    const int32_t age = GetAge();
+    if (age < GetJuvenileAge() || age >= cAdultAge)
         return false;
-    const int32_t chance = static_cast<int32_t>((age - 12) * 100.0 / (30 - 12));
-    return RandomDraw() % 100 < chance;
+    return rand2(0, 99) < (age - GetJuvenileAge()) * 100 / (cAdultAge - GetJuvenileAge());
+}
+
+bool FuzloInfo::GetIsAdult() const
+{
+    return GetAge() >= GetJuvenileAge() && !GetIsJuvenile();
+}
+
+bool FuzloInfo::GetIsAtBreedableAge() const
+{
+    return GetAge() >= 30;
 }
 
 void FuzloInfo::LoadAdoptedPets()

@@ -93,16 +93,15 @@ public:
     bool GetIsDependent() const { return m_IsDependent; }
     // The age (stat record 8) of a pet adopted as a juvenile.
     static int32_t GetJuvenileAge() { return 12; }
-    // The life stages by the age (biorhythm 8): newborn 0..5, infant
-    // 6..11; juvenile 12..29 only with a chance growing with the age (one
-    // draw of the project generator, none outside 12..29); adult from 12
-    // when not juvenile; breedable from 30.
-    int32_t GetAge() const { return m_Biorhythms[c_NumBiorhythms - 1].GetVal(); }
-    bool GetIsNewborn() const { return GetAge() >= 0 && GetAge() < 6; }
-    bool GetIsInfant() const { return GetAge() >= 6 && GetAge() < 12; }
+    // The age tests over biorhythm 8 (the age; 0 while the record has no
+    // such biorhythm). GetIsJuvenile draws a die each time inside the
+    // juvenile band: true with (age - 12) * 100 / 18 percent.
+    int32_t GetAge() const;
+    bool GetIsNewborn() const;
+    bool GetIsInfant() const;
     bool GetIsJuvenile() const;
-    bool GetIsAdult() const { return GetAge() >= 12 && !GetIsJuvenile(); }
-    bool GetIsAtBreedableAge() const { return GetAge() >= 30; }
+    bool GetIsAdult() const;
+    bool GetIsAtBreedableAge() const;
     // Expecting offspring: the pending genome is set.
     bool IsPregnant() const { return m_PendingGenome != nullptr; }
 
@@ -126,11 +125,11 @@ public:
     zqvector<XBrain>& GetBiorhythms() { return m_Biorhythms; }
     const zqvector<XBrain>& GetBiorhythms() const { return m_Biorhythms; }
 
-    // The stat records the new-baby creation sets (numbered as the baby's
-    // stats: 2 the one tiring and hunger lower, 8 the age).
-    static constexpr int c_NumStatRecords = 16;
-    int32_t GetStatValue(int stat) const { return m_StatValues[stat]; }
-    void SetStatValue(int stat, int32_t value) { m_StatValues[stat] = value; }
+    // The biorhythms new babies and adoptions set: the fatness and the age.
+    static constexpr int c_FatnessBiorhythm = 2;
+    static constexpr int c_AgeBiorhythm = 8;
+    int32_t GetBiorhythmValue(int which) const { return m_Biorhythms[which].GetVal(); }
+    void SetBiorhythmValue(int which, int32_t value) { m_Biorhythms[which].SetVal(value); }
 
     bool m_IsDependent = false;
     // Set for a female.
@@ -143,9 +142,9 @@ public:
     XTSmartPtr<FuzloInfo*> m_SecondRecord;
     // Who adopted the baby, as the player last entered it.
     std::string m_AdoptionText;
-    int32_t m_StatValues[c_NumStatRecords] = {};
-    // Below this, tiring and hunger do not take stat record 2.
-    int32_t m_Stat2LowerBound = 0;
+    // The fatness the baby was born with: tiring and hunger do not take
+    // the fatness below it.
+    int32_t m_BirthFatness = 0;
     Clothing m_Clothing;
 
     std::unique_ptr<LnzInfo> m_LnzInfo;

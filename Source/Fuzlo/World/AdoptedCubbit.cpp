@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Baby/BabySprite.h"
+#include "Characters/GoalManager.h"
 #include "Dialogs/PetDialogs.h"
 #include "Figure/Clothing.h"
 #include "Foundation/CSSvGlobals.h"
@@ -43,8 +44,6 @@ constexpr int cMaxAdopted = 3;
 // at most cMaxAdopted babies.
 constexpr int32_t cVisitFrameSpacing = 50;
 constexpr int32_t cHeadShotColor = 243;
-constexpr int cStatAge = 8;
-constexpr int cStat2 = 2;
 // Host list flag that counts the babies out as the frame's check does.
 constexpr int cCountOutFlags = 8;
 
@@ -127,8 +126,8 @@ void ScreenSaverVisit(const CShlGlobals& shl)
         if (auto* baby = dynamic_cast<BabySprite*>(live[0]); baby != nullptr) {
             // The flag alone: the rest of switching goals on is not wanted
             // for a visit.
-            if (!baby->GetGoalManager().GetGoalProcessing())
-                baby->GetGoalManager().SetGoalProcessingFlag(true);
+            if (GoalManager* goals = baby->GetGoalManager(); goals != nullptr && !goals->GetGoalProcessing())
+                goals->SetGoalProcessingFlag(true);
             g_Oberon.MoveZuraToHere(*baby, -1);
             baby->SwitchToNewEnvironment();
             return;
@@ -267,15 +266,15 @@ void CreateBaby(bool adopted)
     auto* baby = new BabySprite;
     baby->m_BodyIndex = choice.bodyIndex;
     baby->InitBabySprite(info, c_BabyScript, c_BabyScriptSet, c_BabySoundList, false, false);
-    baby->CreateHeadShot(cHeadShotColor);
+    baby->CreateHeadShot(static_cast<ColorTypes>(cHeadShotColor));
 
     FuzloInfo& record = *baby->GetFuzloInfo();
     record.m_IsDependent = false;
     record.m_UniqueNumber = static_cast<uint32_t>(plat::HighResolutionCounter());
     record.m_AdoptionText = shl->m_lastUserName;
-    record.SetStatValue(cStatAge, 0);
-    record.SetStatValue(cStat2, choice.stat2Start);
-    record.m_Stat2LowerBound = choice.stat2Start;
+    record.SetBiorhythmValue(FuzloInfo::c_AgeBiorhythm, 0);
+    record.SetBiorhythmValue(FuzloInfo::c_FatnessBiorhythm, choice.stat2Start);
+    record.m_BirthFatness = choice.stat2Start;
     baby->RemLoadFlag(eLoadFlag_DontSave);
 
     // A profile that is there but cannot be read is damaged, not missing.

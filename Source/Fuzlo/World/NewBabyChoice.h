@@ -8,7 +8,7 @@
 // - full outfit: one outfit of the set, uniformly; mix and match: for each of
 //   the five groups one name uniformly, -1 for an empty group;
 // - twins: one chance in the twins frequency;
-// - stat record 2 starts at c_NewBabyStat2Start.
+// - the fatness (biorhythm 2) starts at c_NewBabyStat2Start.
 // Negative weights count as 0; when every weight of a draw is 0 the draw is
 // uniform.
 
@@ -18,7 +18,7 @@
 
 class CPhotoGeneratorData;
 
-// The starting value of stat record 2 (and its lower bound) of a new baby.
+// The starting fatness (biorhythm 2, and the birth fatness) of a new baby.
 constexpr int32_t c_NewBabyStat2Start = 50;
 
 struct NewBabyChoice {

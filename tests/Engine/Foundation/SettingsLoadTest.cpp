@@ -337,8 +337,8 @@ TEST_F(SettingsLoadTest, PetsInPlaypenHoldTheFirstThreeBabiesLeftOut)
     auto add = [&](int16_t id, bool dependent, bool behindDoor) {
         babies.push_back(std::make_unique<BabySprite>());
         babies.back()->m_LoadInfo.itsClassID = id;
-        babies.back()->m_IsDependent = dependent;
-        babies.back()->m_IsBehindPetDoor = behindDoor;
+        babies.back()->GetFuzloInfo()->m_IsDependent = dependent;
+        babies.back()->m_internals.m_behindPetDoor = behindDoor;
         g_Oberon.AddZura(*babies.back());
     };
     std::unique_ptr<Sprite_Case> chest = std::make_unique<Zeduzozad_Frog>();

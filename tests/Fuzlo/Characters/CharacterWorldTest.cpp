@@ -639,7 +639,7 @@ TEST_F(CharacterWorldTest, DetachingThrowsTheToyAndTiesItsDepthToTheCharacter)
     EXPECT_EQ(baby->GetControlSprite(), nullptr);
     EXPECT_EQ(toy->GetZFixZura(), baby);
     EXPECT_EQ(toy->GetZFixType(), eZFix_InFront);
-    EXPECT_EQ(baby->m_LastDropped.Get(), toy);
+    EXPECT_EQ(baby->m_lastDroppedSprite.Get(), toy);
     // Turned away, the toy goes behind; -1 gives no speed.
     baby->AttachSprite(toy, 2, false, 0, 0, nullptr, false, EStackMode{});
     baby->Turn(-64);

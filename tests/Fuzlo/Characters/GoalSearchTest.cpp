@@ -28,7 +28,8 @@ TEST_F(GoalsTest, ADontInterruptGoalStopsTheSearchAndLeavesTheList)
 {
     LoggingBaby baby;
     baby.m_IsBaby = true;
-    GoalManager& goals = baby.GetGoalManager();
+    baby.MakeManagers();
+    GoalManager& goals = *baby.GetGoalManager();
     goals.InitGoalManager(&baby);
     goals.SetGoalProcessing(true);
     ScriptedGoal calm("calm");

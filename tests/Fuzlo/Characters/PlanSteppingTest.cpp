@@ -151,7 +151,8 @@ TEST_F(GoalsTest, TheDebugManagerListsGoalsAndDeletesWithoutCleanUp)
     EXPECT_EQ(sprites.GetSize(), 1);
 
     LoggingBaby baby;
-    GoalManager& goals = baby.GetGoalManager();
+    baby.MakeManagers();
+    GoalManager& goals = *baby.GetGoalManager();
     goals.InitGoalManager(&baby);
     goals.SetGoalProcessing(true);
     debug.InitCharacterDebugManager(&baby);
@@ -175,7 +176,8 @@ TEST_F(GoalsTest, GetGoalInfo5ReadsABabysActiveGoalAndNothingElsesGoals)
 {
     NamedThing toy("Toy");
     LoggingBaby baby;
-    GoalManager& goals = baby.GetGoalManager();
+    baby.MakeManagers();
+    GoalManager& goals = *baby.GetGoalManager();
     goals.InitGoalManager(&baby);
     goals.SetGoalProcessing(true);
     PutGoal(cSlotGoalA, PlanGoal("planned", cSlotPlanP));

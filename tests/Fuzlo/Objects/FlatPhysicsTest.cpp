@@ -284,15 +284,15 @@ TEST_F(BabyHitTest, LandingOnTheThrowerOnlyMakesTheToyPhysicalAgain)
         EXPECT_EQ(toy->GetSpeed(), 3.0);
         EXPECT_TRUE(toy->m_Foley.empty());
     }
-    EXPECT_EQ(m_Thrower->m_HitByObject.Get(), nullptr);
-    EXPECT_FALSE(m_Thrower->m_MyThrowHitBaby);
+    EXPECT_EQ(m_Thrower->m_hitObject.Get(), nullptr);
+    EXPECT_FALSE(m_Thrower->m_throwHitBaby);
 }
 
 TEST_F(BabyHitTest, LandingOnAnotherBabyBouncesUpAndAsideAndKeepsTheBookkeeping)
 {
     std::set<bool> sides;
     for (int i = 0; i < 16; ++i) {
-        m_Thrower->m_MyThrowHitBaby = false;
+        m_Thrower->m_throwHitBaby = false;
         PlayZura* toy = Tossed(XPoint(350, 150));
         ASSERT_TRUE(toy->HandleBabyCollisions());
         const XTPoint<double> v = toy->GetVelocity();
@@ -303,10 +303,10 @@ TEST_F(BabyHitTest, LandingOnAnotherBabyBouncesUpAndAsideAndKeepsTheBookkeeping)
         sides.insert(v.x > 0);
         EXPECT_TRUE(toy->GetPhysical());
         EXPECT_EQ(toy->m_Foley, std::vector<EFoleySound>{1});
-        EXPECT_EQ(m_Target->m_ThrownAtBy.Get(), m_Thrower);
-        EXPECT_EQ(m_Target->m_HitByObject.Get(), toy);
-        EXPECT_TRUE(m_Thrower->m_MyThrowHitBaby);
-        EXPECT_FALSE(m_Target->m_MyThrowHitBaby);
+        EXPECT_EQ(m_Target->m_hitThrower.Get(), m_Thrower);
+        EXPECT_EQ(m_Target->m_hitObject.Get(), toy);
+        EXPECT_TRUE(m_Thrower->m_throwHitBaby);
+        EXPECT_FALSE(m_Target->m_throwHitBaby);
         toy->SetShouldIBeDeleted(true);
     }
     EXPECT_EQ(sides.size(), 2u);
@@ -350,7 +350,7 @@ TEST_F(BabyHitTest, AThrowerThatIsNoBabyLeavesOnlyTheHitBabysBookkeeping)
     PlayZura* toy = Tossed(XPoint(350, 150));
     toy->m_Thrower = pitcher;
     ASSERT_TRUE(toy->HandleBabyCollisions());
-    EXPECT_EQ(m_Target->m_ThrownAtBy.Get(), pitcher);
-    EXPECT_EQ(m_Target->m_HitByObject.Get(), toy);
-    EXPECT_FALSE(m_Thrower->m_MyThrowHitBaby);
+    EXPECT_EQ(m_Target->m_hitThrower.Get(), pitcher);
+    EXPECT_EQ(m_Target->m_hitObject.Get(), toy);
+    EXPECT_FALSE(m_Thrower->m_throwHitBaby);
 }

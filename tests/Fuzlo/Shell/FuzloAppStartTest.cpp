@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <string>
 
 #include "Baby/BabySprite.h"
@@ -15,6 +16,7 @@
 #include "Foundation/CSSvGlobals.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/XApex.h"
+#include "Graphics/XStage.h"
 #include "Objects/Match.h"
 #include "Platform/Backend.h"
 #include "Platform/Files/Module.h"
@@ -34,6 +36,7 @@
 #include "World/PetModule.h"
 #include "ShellReset.h"
 #include "support/FixtureWorld.h"
+#include "support/PortPixels.h"
 #include "support/TestSandbox.h"
 
 namespace fs = std::filesystem;
@@ -278,6 +281,14 @@ protected:
         fs::copy(content / "Resource" / "Area", m_Sandbox.Program() / "Resource" / "Area",
                  fs::copy_options::overwrite_existing);
         fs::copy_file(content / "baby.dat", m_Sandbox.Program() / "baby.dat", fs::copy_options::overwrite_existing);
+        // The starter baby's figure and scripts.
+        testsupport::InstallStarterBabyFiles(m_Sandbox.Program());
+    }
+
+    // The frame the stage composed last.
+    static uint32_t FrameChecksum()
+    {
+        return testsupport::PortChecksum(*g_Stage->GetDrawPort(), testsupport::ChecksumRows::PictureFromTop);
     }
 
     static std::string StartAreaSetting()
@@ -310,7 +321,30 @@ TEST_F(WholeProgramTest, StartsInTheStarterPlayroomRunsFramesAndWritesTheRoomAtT
     EXPECT_EQ(FuzloInfo::s_StandInSaves.size(), 1u);
     zqvector<ZuraSprite*> babies;
     g_Oberon.GetHere().GetHostList(babies, BabyMatch(), 0);
-    EXPECT_EQ(babies.GetSize(), 1);
+    ASSERT_EQ(babies.GetSize(), 1);
+
+    // The baby is drawn in the room, and its pose changes as its idle
+    // actions play; without it the frame is the empty room's.
+    auto* baby = dynamic_cast<BabySprite*>(babies[0]);
+    ASSERT_NE(baby, nullptr);
+    EXPECT_TRUE(baby->HasFigure());
+    const XRect& shell = g_ShlGlobals->GetShlRect();
+    const XRect& rect = baby->GetDrawRect();
+    EXPECT_TRUE(rect.left < rect.right && rect.top < rect.bottom && rect.right > shell.left &&
+                rect.left < shell.right && rect.bottom > shell.top && rect.top < shell.bottom)
+        << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom;
+    ASSERT_NE(g_Stage, nullptr);
+    std::set<uint32_t> frames;
+    for (int i = 0; i < 30; ++i) {
+        g_FuzloApp.DoWM_TIMER();
+        frames.insert(FrameChecksum());
+    }
+    EXPECT_GT(frames.size(), 2u);
+    g_Oberon.MoveZuraToHost(*baby, *g_Oberon.GetArea("Limbo"), -1);
+    g_FuzloApp.DoWM_TIMER();
+    g_FuzloApp.DoWM_TIMER();
+    EXPECT_EQ(frames.count(FrameChecksum()), 0u);
+    g_Oberon.MoveZuraToHere(*baby, -1);
 
     // Moved to another starter room, the program ends writing that room.
     g_Oberon.SetHere("Nursery");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Baby/BabySprite.h"
+#include "Characters/GoalManager.h"
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Characters/BehaviorPrototypes.h"
 #include "Characters/SBehaviorRegistry.h"
@@ -94,6 +95,7 @@ protected:
         std::strcpy(info.itsBreedName, "Baby");
         info.itsByte = adoptedFlag ? 1 : 0;
         m_Records.push_back(std::make_unique<FuzloInfo>());
+        m_RecordLinks.emplace_back(m_Records.back().get());
         FuzloInfo::s_AdoptedPetLoadInfo.Append(info);
         FuzloInfo::s_AdoptedPetFuzloInfo.Append(XTSmartPtr<FuzloInfo*>(m_Records.back().get()));
         return FuzloInfo::s_AdoptedPetLoadInfo.GetSize() - 1;
@@ -161,6 +163,9 @@ protected:
     }
 
     std::vector<std::unique_ptr<FuzloInfo>> m_Records;
+    // The test owns the records: its links keep a baby that dies from
+    // deleting one as the last holder.
+    std::vector<XTSmartPtr<FuzloInfo*>> m_RecordLinks;
 };
 
 const std::vector<std::string> c_LockedOnce = {"DirSpyTask::LockAdoptedBabys", "DirSpyTask::UnlockAdoptedBabys1"};
@@ -196,9 +201,9 @@ TEST_F(AdoptedBabiesTest, NoBabyMakesOneInsideTheLockThenNothing)
     const FuzloInfo* record = FuzloInfo::s_AdoptedPetFuzloInfo[0].Get();
     ASSERT_EQ(record, babies[0]->GetFuzloInfo());
     EXPECT_EQ(record->m_AdoptionText, "Pat");
-    EXPECT_EQ(record->GetStatValue(8), 0);
-    EXPECT_EQ(record->GetStatValue(2), c_NewBabyStat2Start);
-    EXPECT_EQ(record->m_Stat2LowerBound, c_NewBabyStat2Start);
+    EXPECT_EQ(record->GetBiorhythmValue(FuzloInfo::c_AgeBiorhythm), 0);
+    EXPECT_EQ(record->GetBiorhythmValue(FuzloInfo::c_FatnessBiorhythm), c_NewBabyStat2Start);
+    EXPECT_EQ(record->m_BirthFatness, c_NewBabyStat2Start);
     EXPECT_FALSE(record->m_IsDependent);
     EXPECT_EQ(g_SSvGlobals->m_ssvNumAdopted, 1);
     // The pending entries are used up.
@@ -429,15 +434,16 @@ TEST_F(AdoptedBabiesTest, ScreenSaverVisitMovesTheLiveBabyHere)
     BabySprite* baby = PutOut(0);
     // A baby starts with its goals switched on; here they were switched off
     // (as while it is carried).
-    ASSERT_TRUE(baby->GetGoalManager().GetGoalProcessing());
-    baby->GetGoalManager().SetGoalProcessing(false);
+    ASSERT_NE(baby->GetGoalManager(), nullptr);
+    ASSERT_TRUE(baby->GetGoalManager()->GetGoalProcessing());
+    baby->GetGoalManager()->SetGoalProcessing(false);
     ASSERT_EQ(Go("Screen Saver"), Saver());
     g_ShlGlobals->m_frameTick = 49;
     Frame();
     const std::vector<BabySprite*> babies = BabiesHere();
     ASSERT_EQ(babies.size(), 1u);
     EXPECT_EQ(babies[0], baby);
-    EXPECT_TRUE(baby->GetGoalManager().GetGoalProcessing());
+    EXPECT_TRUE(baby->GetGoalManager()->GetGoalProcessing());
     EXPECT_EQ(baby->GetLoadFlag() & eLoadFlag_DontSave, 0u);
 }
 

@@ -466,7 +466,7 @@ TEST_F(AdoptionCentreTest, AnAcceptedCertificateSavesInsideTheHoldAndTheOtherCan
     FuzloInfo* record = FuzloInfo::s_AdoptedPetFuzloInfo[adopted].Get();
     ASSERT_EQ(record, first->GetFuzloInfo());
     EXPECT_EQ(record->m_AdoptionText, "Robin");
-    EXPECT_EQ(record->GetStatValue(8), 12);
+    EXPECT_EQ(record->GetBiorhythmValue(FuzloInfo::c_AgeBiorhythm), 12);
     EXPECT_FALSE(record->GetIsDependent());
     EXPECT_EQ(FixtureBreedLog(first)->headShots, std::vector<int32_t>{243});
     EXPECT_EQ(first->GetLoadFlag() & eLoadFlag_DontSave, 0u);

@@ -1,0 +1,112 @@
+// The baby. BM_StarterBabyFrame: one whole DoDrawFrame of the starter world
+// (the playroom with the toy chest, screen port and stage) with 1 or 4
+// babies sitting in the playroom playing their starter idle actions
+// (argument: the number of babies, 1 or 4; the first is the baby the
+// starter world makes on an early frame), beside the 30 ms frame tick
+// (counter "tick_ms").
+// BM_BabyNewState: four babies each switched between two registered states
+// (the exit and entry calls through the registry, the levelling of a tilted
+// body), per switch of all four.
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "Baby/BabySprite.h"
+#include "Characters/BehaviorPrototypes.h"
+#include "Characters/SBehaviorRegistry.h"
+#include "Graphics/XDrawPort.h"
+#include "Objects/Match.h"
+#include "StarterWorld.h"
+#include "World/Area.h"
+#include "World/Oberon.h"
+
+namespace {
+
+constexpr double cFrameTickMs = 30.0;
+
+// The babies of the current room.
+std::vector<BabySprite*> BabiesInTheRoomForBench()
+{
+    zqvector<ZuraSprite*> found;
+    g_Oberon.GetHere().GetHostList(found, BabyMatch(), 0);
+    std::vector<BabySprite*> babies;
+    for (int32_t i = 0; i < found.GetSize(); ++i)
+        if (auto* baby = dynamic_cast<BabySprite*>(found[i]))
+            babies.push_back(baby);
+    return babies;
+}
+
+void BM_StarterBabyFrame(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    if (!g_Oberon.HasHere()) {
+        state.SkipWithError("the starter world has no current room");
+        return;
+    }
+    XDrawPort::ScreenPortScope port;
+    // An early frame makes the first baby.
+    std::vector<BabySprite*> babies;
+    for (int frame = 0; frame < 10 && babies.empty(); ++frame) {
+        world.Module().DoDrawFrame();
+        babies = BabiesInTheRoomForBench();
+    }
+    const size_t wanted = static_cast<size_t>(state.range(0));
+    while (babies.size() > wanted) {
+        g_Oberon.MoveZuraToHost(*babies.back(), *g_Oberon.GetArea("Limbo"), -1);
+        babies.pop_back();
+    }
+    for (int16_t id = 2000; babies.size() < wanted; ++id) {
+        auto* baby = new BabySprite;
+        baby->InitBabySprite(LoadInfo(id, "Bench"), nullptr, nullptr, nullptr, false, false);
+        babies.push_back(baby);
+    }
+    int drawn = 0;
+    for (BabySprite* baby : babies)
+        drawn += baby->HasFigure() ? 1 : 0;
+    for (auto _ : state) {
+        world.Module().DoDrawFrame();
+        benchmark::DoNotOptimize(g_Oberon.GetSortList().GetData());
+    }
+    state.counters["babies"] = static_cast<double>(BabiesInTheRoomForBench().size());
+    state.counters["drawn"] = drawn;
+    state.counters["tick_ms"] = cFrameTickMs;
+}
+BENCHMARK(BM_StarterBabyFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+// A state prototype that does nothing but count its calls.
+class CountingStateForBench : public State {
+public:
+    explicit CountingStateForBench(long* calls) : m_Calls(calls) {}
+    void Execute(CharacterSprite&, bool, bool) override { ++*m_Calls; }
+    State* Clone() const override { return new CountingStateForBench(*this); }
+
+private:
+    long* m_Calls;
+};
+
+void BM_BabyNewState(benchmark::State& state)
+{
+    SBehaviorRegistry::Initialize();
+    long calls = 0;
+    const int states[2] = {eBabyState_DockToDrum, eBabyState_Sleep};
+    for (int s : states)
+        delete SBehaviorRegistry::ReplaceState(CountingStateForBench(&calls), s);
+    {
+        BabySprite babies[4];
+        int turn = 0;
+        for (auto _ : state) {
+            for (BabySprite& baby : babies) {
+                baby.GetNextBallState().SetTilt(12);
+                baby.UpdateFudgers();
+                baby.NewState(states[turn & 1]);
+            }
+            ++turn;
+        }
+        state.counters["calls"] = benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kAvgIterations);
+    }
+    SBehaviorRegistry::Finalize();
+}
+BENCHMARK(BM_BabyNewState)->Unit(benchmark::kNanosecond);
+
+} // namespace

@@ -1,0 +1,62 @@
+#pragma once
+// The program's start on the starter content for the benchmarks.
+
+#include <filesystem>
+#include <system_error>
+
+#include "BenchBaby.h"
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/DownloadInfo.h"
+#include "Foundation/PathUtil.h"
+#include "Foundation/XLibraryList.h"
+#include "Platform/Files/Module.h"
+#include "World/PetModule.h"
+#include "support/FixtureWorld.h"
+
+namespace benchworld {
+
+// The program's start on the starter content, headless: the shell window,
+// the game's global data and the game module, in a program folder holding
+// the content build's art, resources (the starter rooms among them) and
+// figures. The first frame makes a baby from the generator profile, which is
+// read beside the program (bench/CMakeLists.txt puts it there).
+class StarterWorld {
+public:
+    // Without `chest` the starter chests are left out: the world starts
+    // with none.
+    explicit StarterWorld(bool chest = true) : m_Folder(BenchFolder("world"))
+    {
+        const auto replace = std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
+        std::filesystem::create_directories(m_Folder);
+        for (const char* folder : {"Art", "Resource", "FzlFiles"})
+            std::filesystem::copy(std::filesystem::path(CUBBIT_STARTER_PROGRAM_DIR) / folder, m_Folder / folder, replace);
+        if (!chest) {
+            std::error_code ignored;
+            std::filesystem::remove_all(m_Folder / "Resource" / "ZedUzozad", ignored);
+        }
+        NewGlobals(plat::ProgramModule());
+        SafeStringCopy(g_ShlGlobals->m_programFolder, m_Folder.string().c_str(), sizeof g_ShlGlobals->m_programFolder);
+        DownloadInfo::LoadAll();
+        m_Module = testsupport::StartShellAndWorld();
+    }
+
+    ~StarterWorld()
+    {
+        testsupport::EndShellAndWorld(m_Module);
+        XLibraryList::s_DLLsToFree.RemoveAll();
+        DeleteGlobals();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Folder, ignored);
+    }
+
+    StarterWorld(const StarterWorld&) = delete;
+    StarterWorld& operator=(const StarterWorld&) = delete;
+
+    PetModule& Module() { return *m_Module; }
+
+private:
+    std::filesystem::path m_Folder;
+    PetModule* m_Module = nullptr;
+};
+
+} // namespace benchworld

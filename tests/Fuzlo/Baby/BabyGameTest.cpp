@@ -1,0 +1,86 @@
+// The baby in the game: the starter figure, drawn, playing its idle actions.
+#include "BabyFixture.h"
+
+#include <memory>
+#include <set>
+
+#include "Foundation/FuzloMath.h"
+#include "Foundation/XApex.h"
+#include "Graphics/XDrawPort.h"
+#include "Platform/System/Random.h"
+#include "support/FixtureWorld.h"
+#include "support/PortPixels.h"
+
+namespace babytest {
+namespace {
+
+class BabyGameTest : public BabyTest {
+protected:
+    void SetUp() override
+    {
+        BabyTest::SetUp();
+        const uint32_t state = plat::RandomState();
+        InitMath();
+        plat::SeedRandom(state);
+        XDrawPort::sStaticCirclesInited = false;
+        XDrawPort::CreateITable();
+        for (int i = 0; i < 256; ++i)
+            XDrawPort::sColorIndexTranslateTable[i] = static_cast<unsigned char>(i);
+        const XRect all(0, 0, 640, 480);
+        m_Port.XInitPort(&all, 8, true, true, false);
+    }
+
+    // The baby drawn alone on a cleared port: the port's checksum.
+    uint32_t DrawAlone(BabySprite& baby)
+    {
+        std::memset(m_Port.GetBits(), 0, static_cast<size_t>(m_Port.GetByteSize()));
+        baby.Draw(nullptr, nullptr, &m_Port, EStackDraw{});
+        return testsupport::PortChecksum(m_Port, testsupport::ChecksumRows::PictureFromTop);
+    }
+
+    XDrawPort m_Port;
+};
+
+TEST_F(BabyGameTest, TheStarterBabyStandsInTheRoomDrawnAndChangesPoseAsItPlays)
+{
+    testsupport::InstallStarterBabyFiles(m_Sandbox.Program());
+    BabySprite* baby = InitialisedBaby();
+    ASSERT_TRUE(baby->HasFigure()) << "error " << XApex::lastClearedError << " " << XApex::theirErrorParamString1
+                                   << " " << XApex::theirErrorParamString2;
+    EXPECT_EQ(XApex::theirError, eErrNone);
+    EXPECT_TRUE(baby->GetIsFullyInitialized());
+    EXPECT_EQ(baby->GetInHost(), m_Room);
+    const XRect& rect = baby->GetDrawRect();
+    EXPECT_LT(rect.left, rect.right);
+    EXPECT_LT(rect.top, rect.bottom);
+    EXPECT_TRUE(rect.right > 0 && rect.left < 640 && rect.bottom > 0 && rect.top < 480)
+        << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom;
+
+    const uint32_t empty = testsupport::PortChecksum(m_Port, testsupport::ChecksumRows::PictureFromTop);
+    std::set<uint32_t> poses;
+    for (int frame = 0; frame < 60; ++frame) {
+        baby->RunUpdate();
+        poses.insert(DrawAlone(*baby));
+    }
+    EXPECT_EQ(poses.count(empty), 0u);
+    EXPECT_GT(poses.size(), 3u);
+    delete baby;
+}
+
+TEST_F(BabyGameTest, AFigureThatCannotBeReadLeavesTheBabyJoinedButUndrawn)
+{
+    // No starter files in the program folder.
+    BabySprite* baby = InitialisedBaby();
+    EXPECT_FALSE(baby->HasFigure());
+    EXPECT_EQ(XApex::theirError, eErrNone);
+    EXPECT_EQ(baby->GetInHost(), m_Room);
+    EXPECT_NE(baby->GetGoalManager(), nullptr);
+    const uint32_t empty = testsupport::PortChecksum(m_Port, testsupport::ChecksumRows::PictureFromTop);
+    for (int frame = 0; frame < 5; ++frame)
+        baby->RunUpdate();
+    EXPECT_EQ(DrawAlone(*baby), empty);
+    delete baby;
+}
+
+} // namespace
+} // namespace babytest
