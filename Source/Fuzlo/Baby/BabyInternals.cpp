@@ -56,6 +56,7 @@ BabyInternals& BabyInternals::Init()
     m_spriteLink2 = nullptr;
     m_spriteLink3 = nullptr;
     m_spriteLink4 = nullptr;
+    m_socialAwareness.Init();
     m_spriteList.RemoveAll();
     m_pointList.RemoveAll();
     m_goalLibraryTag = c_BuiltInCallerID;

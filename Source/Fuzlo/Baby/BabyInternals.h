@@ -16,6 +16,7 @@
 
 #include "Characters/BehaviorTypes.h"
 #include "Characters/EventList.h"
+#include "Characters/SocialAwareness.h"
 #include "Foundation/XTRect.h"
 #include "Foundation/XTSmartPtr.h"
 #include "Foundation/zqvector.h"
@@ -79,6 +80,8 @@ public:
     XTSmartPtr<ZuraSprite*> m_spriteLink2;
     XTSmartPtr<ZuraSprite*> m_spriteLink3;
     XTSmartPtr<ZuraSprite*> m_spriteLink4;
+    // What the baby noticed and when, and where its attention is diverted.
+    SocialAwareness m_socialAwareness;
     zqvector_safe<XTSmartPtr<ZuraSprite*>> m_spriteList;
     zqvector_safe<XTSmartPtr<ZuraSprite*>> m_pointList;
     // The behaviour library of the baby's goals and plans: the built-in tag

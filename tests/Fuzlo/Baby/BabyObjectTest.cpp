@@ -219,6 +219,8 @@ TEST(BabyInternalsTest, InitGivesTheStartValuesAndKeepsTheLedgeEvent)
     in.m_dependentID = 4;
     in.m_stateCounters[9] = 3;
     in.m_haulToPoint = XTPoint<int>(11, 12);
+    in.m_socialAwareness.m_characterMargin = 5;
+    in.m_socialAwareness.StoreFrameNoticed(3, 99);
     in.Init();
     const struct {
         const char* name;
@@ -240,6 +242,8 @@ TEST(BabyInternalsTest, InitGivesTheStartValuesAndKeepsTheLedgeEvent)
         {"goalLibraryTag", in.m_goalLibraryTag, 0x44454620}, {"planLibraryTag", in.m_planLibraryTag, 0x44454620},
         {"dependentID", in.m_dependentID, -1}, {"guardianID", in.m_guardianID, -1},
         {"stateScratch", in.m_stateScratch, 0},
+        {"socialAwareness.characterMargin", in.m_socialAwareness.m_characterMargin, 300},
+        {"socialAwareness.noticed", in.m_socialAwareness.LookUpFrameNoticed(3), SocialAwareness::cNeverNoticed},
         // Left by Init.
         {"ledgeEvent", in.m_ledgeEvent.m_Index, 7}, {"ledgeEventTime", in.m_ledgeEventTime, 5},
         {"haulToPoint.x", in.m_haulToPoint.x, 11},
