@@ -146,6 +146,23 @@ std::vector<std::string> AddFixtureItems(const fs::path& folder, int count, uint
     return paths;
 }
 
+// Times `ours` in turns with its peer, the items' pictures alone made and
+// deleted in a plain loop, and counts both and `ours` against its budget.
+void CountAgainstPictures(benchmark::State& state, const std::function<void()>& ours,
+    const std::vector<std::string>& paths, const char* budgetKey, const char* ratioKey, double budgetMicros)
+{
+    auto pictures = [&] {
+        for (const std::string& path : paths)
+            delete XDownload::NewFilm(path.c_str(), 0);
+    };
+    const std::vector<double> best = benchpeers::BestRoundMicros({ours, pictures}, 3, 2);
+    state.counters["us_ours"] = best[0];
+    state.counters["us_pictures"] = best[1];
+    state.counters["x_pictures"] = best[0] / best[1];
+    state.counters[budgetKey] = budgetMicros;
+    state.counters[ratioKey] = best[0] / budgetMicros;
+}
+
 void BM_ClosetListing(benchmark::State& state)
 {
     FurnitureRoom room;
@@ -165,17 +182,7 @@ void BM_ClosetListing(benchmark::State& state)
         state.SkipWithError("the closet did not list the fixture items");
         return;
     }
-    // The pictures alone, made and deleted in a plain loop.
-    auto pictures = [&] {
-        for (const std::string& path : paths)
-            delete XDownload::NewFilm(path.c_str(), 0);
-    };
-    const std::vector<double> best = benchpeers::BestRoundMicros({list, pictures}, 3, 2);
-    state.counters["us_ours"] = best[0];
-    state.counters["us_pictures"] = best[1];
-    state.counters["x_pictures"] = best[0] / best[1];
-    state.counters["us_frame_budget"] = cFrameBudgetMicros;
-    state.counters["frames"] = best[0] / cFrameBudgetMicros;
+    CountAgainstPictures(state, list, paths, "us_frame_budget", "frames", cFrameBudgetMicros);
 }
 BENCHMARK(BM_ClosetListing)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -235,16 +242,7 @@ public:
     // The peers: the pictures alone, the tick.
     void Counters(benchmark::State& state, const std::function<void()>& ours)
     {
-        auto pictures = [&] {
-            for (const std::string& path : m_Paths)
-                delete XDownload::NewFilm(path.c_str(), 0);
-        };
-        const std::vector<double> best = benchpeers::BestRoundMicros({ours, pictures}, 3, 2);
-        state.counters["us_ours"] = best[0];
-        state.counters["us_pictures"] = best[1];
-        state.counters["x_pictures"] = best[0] / best[1];
-        state.counters["us_tick"] = cTickMicros;
-        state.counters["ticks"] = best[0] / cTickMicros;
+        CountAgainstPictures(state, ours, m_Paths, "us_tick", "ticks", cTickMicros);
     }
 
 private:
