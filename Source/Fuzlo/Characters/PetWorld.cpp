@@ -5,6 +5,7 @@
 // a change of room. Distances are in pixels, angles in 256ths of a turn; the
 // pet's reach L is internal member 1.
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -92,7 +93,9 @@ int PetSprite::DetermineDistance(XPoint a, XPoint b)
 {
     const double dx = std::abs(static_cast<double>(a.x) - b.x);
     const double dy = std::abs(static_cast<double>(a.y) - b.y);
-    return static_cast<int>(std::floor(std::sqrt(dx * dx + dy * dy) + 0.5));
+    // Points far apart give more than an int holds: the largest int.
+    const double d = std::floor(std::sqrt(dx * dx + dy * dy) + 0.5);
+    return d < static_cast<double>(INT_MAX) ? static_cast<int>(d) : INT_MAX;
 }
 
 XPoint PetSprite::GetHaulToPoint()
