@@ -63,6 +63,18 @@ public:
     void SetState(int state) { m_CurState = state; }
 };
 
+// A marker that notes where it was put (the room keeps a sprite's rectangle
+// inside its boundary).
+class WorldMarker : public Sprite_Util {
+public:
+    XPoint SetDrawPoint(const XPoint& point) override
+    {
+        m_Put = point;
+        return Sprite_Util::SetDrawPoint(point);
+    }
+    XPoint m_Put{-1, -1};
+};
+
 class WorldChest : public Sprite_Case {
 public:
     static constexpr int cXs[2] = {30, 70};
@@ -100,6 +112,8 @@ protected:
         g_Case = chest;
         g_Oberon.AddZura(*chest);
         g_Oberon.MoveZuraToHost(*chest, *m_Room, -1);
+        // The chest's own start (InitCase) makes it a host; its art is not needed.
+        chest->InitHost(eOpen_Clicks, false, 0);
         chest->SetSize(size);
         return chest;
     }
@@ -110,9 +124,9 @@ protected:
     }
 
     // The dog's mouse-hole marker, at the point.
-    Sprite_Util* GiveMarker(XPoint at)
+    WorldMarker* GiveMarker(XPoint at)
     {
-        auto* marker = new Sprite_Util;
+        auto* marker = new WorldMarker;
         marker->InitUtil(GetNewSessionID(1000), "Hole marker");
         marker->SetDrawRect(PetWorldAround(at, 2));
         m_Dog->SetMouseHoleMarker(marker);
@@ -203,26 +217,28 @@ TEST_F(PetWorldTest, TheMarkerGoesBelowTheHorizonAtALairInsideTheShellRectangle)
 {
     // Without a marker or a lair nothing moves.
     EXPECT_FALSE(m_Dog->PutUtilityAtMouseHole());
-    Sprite_Util* marker = GiveMarker(XPoint(10, 10));
+    WorldMarker* marker = GiveMarker(XPoint(10, 10));
     EXPECT_FALSE(m_Dog->PutUtilityAtMouseHole());
+    EXPECT_EQ(marker->m_Put, XPoint(-1, -1));
 
     AddLair(XRect(300, 100, 340, 140));
     ASSERT_TRUE(m_Dog->PutUtilityAtMouseHole());
-    EXPECT_EQ(marker->GetDrawPoint(), XPoint(320, m_Room->GetHorizonAt(XPoint(320, 120)) + 1));
+    EXPECT_EQ(marker->m_Put, XPoint(320, m_Room->GetHorizonAt(XPoint(320, 120)) + 1));
 
     // The screen saver keeps the marker where it is.
-    marker->SetDrawPoint(XPoint(10, 10));
+    marker->m_Put = XPoint(-1, -1);
     g_ShlGlobals->m_inScreenSaver = true;
     EXPECT_FALSE(m_Dog->PutUtilityAtMouseHole());
     g_ShlGlobals->m_inScreenSaver = false;
-    EXPECT_EQ(marker->GetDrawPoint(), XPoint(10, 10));
+    EXPECT_EQ(marker->m_Put, XPoint(-1, -1));
 }
 
 TEST_F(PetWorldTest, ALairCentredOnTheRightEdgeLeavesTheMarkerAlone)
 {
-    Sprite_Util* marker = GiveMarker(XPoint(10, 10));
+    WorldMarker* marker = GiveMarker(XPoint(10, 10));
     AddLair(XRect(620, 100, 660, 140));
     EXPECT_FALSE(m_Dog->PutUtilityAtMouseHole());
+    EXPECT_EQ(marker->m_Put, XPoint(-1, -1));
     EXPECT_EQ(marker->GetDrawPoint(), XPoint(10, 10));
 }
 
@@ -244,7 +260,7 @@ TEST_F(PetWorldTest, ThePointNearTheHoleGoesWhereTheShellRectangleLeavesRoom)
         {130, 540, {150}},      // room on the left only
         {50, 320, {170, 470}},  // either side
     };
-    Sprite_Util* marker = GiveMarker(XPoint(0, 0));
+    WorldMarker* marker = GiveMarker(XPoint(0, 0));
     for (const Case& c : cases) {
         m_Dog->GetInternals().m_Reach = c.reach;
         marker->SetDrawPoint(XPoint(c.holeX, 200));
@@ -302,8 +318,9 @@ TEST_F(PetWorldTest, KnockingOffTheChestPushesItAndThrowsOneToyOfTheOpenChest)
 
     XPoint push(0, 0);
     ProjectPoint(push, 40, 25);
-    EXPECT_NEAR(chest->GetVelocity().x, push.x, 1e-9);
-    EXPECT_NEAR(chest->GetVelocity().y, push.y, 1e-9);
+    // Kept as speed and angle: the components come back within rounding.
+    EXPECT_NEAR(chest->GetVelocity().x, push.x, 1e-3);
+    EXPECT_NEAR(chest->GetVelocity().y, push.y, 1e-3);
     const int swat = m_Dog->GetFudger(rotation).GetCurVal();
     EXPECT_GE(swat, 90);
     EXPECT_LE(swat, 100);
@@ -513,6 +530,8 @@ TEST_F(PetWorldTest, MotherAndChildRulesInTheirOrder)
 
 TEST_F(PetWorldTest, AChangeOfRoomParksThePetLeftOfTheRoomOrSendsItToTheBackYard)
 {
+    // Off stage: the room would otherwise keep the dog inside its boundary.
+    m_Dog->SetClipable(false);
     m_Dog->SwitchToNewEnvironment();
     EXPECT_EQ(m_Dog->m_Resets, 1);
     EXPECT_EQ(m_Dog->m_Mode, 14);
