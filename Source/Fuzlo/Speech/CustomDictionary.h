@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class ZuraSprite;
+
 // One concept of the dictionary. Stand-in: its keyword.
 struct DictionaryConceptToken {
     std::string m_Keyword;
@@ -26,6 +28,10 @@ public:
         ++m_ConstructCalls;
         return m_ConstructResult;
     }
+
+    // Indexes the words a baby has learned for its baby talk. Stand-in: the
+    // call is recorded (StandInCalls.h) with the baby's session id.
+    void InitBabyTalkWordMemory(ZuraSprite* baby);
 
     // Destroys every entry; the entry count becomes 0.
     void DeleteAllConcepts() { m_Concepts.clear(); }

@@ -1,6 +1,7 @@
 #pragma once
 // What the baby's tests share: the settings objects, a program folder in a
-// sandbox, a world with a current room "Room" and "Limbo", the registry of
+// sandbox holding the starter baby's files (body files, scripts, sound
+// lists), a world with a current room "Room" and "Limbo", the registry of
 // built-in behaviours, a fixed wall clock and a spy on the baby's head shot
 // and save; state prototypes that record their calls.
 
@@ -22,6 +23,7 @@
 #include "World/Area_Limbo.h"
 #include "World/DownloadArea.h"
 #include "World/Oberon.h"
+#include "support/FixtureWorld.h"
 #include "support/TestSandbox.h"
 
 namespace babytest {
@@ -58,6 +60,7 @@ protected:
 
     void SetUp() override
     {
+        testsupport::InstallStarterBabyFiles(m_Sandbox.Program());
         NewGlobals(plat::ProgramModule());
         SafeStringCopy(g_ShlGlobals->m_programFolder, m_Sandbox.Program().string().c_str(),
             sizeof g_ShlGlobals->m_programFolder);
@@ -89,6 +92,7 @@ protected:
         m_SwappedStates.clear();
         BabySprite::s_standInHook = nullptr;
         g_Oberon.KillOberon();
+        FuzloInfo::DeallocateFuzloInfoArray();
         SBehaviorRegistry::Finalize();
         plat::ResetWallClockForTesting();
         DeleteGlobals();
