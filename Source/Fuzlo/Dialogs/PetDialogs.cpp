@@ -52,7 +52,7 @@ void ShowAdoptedPet(int32_t pet)
 }
 
 // The baby of the world whose session identifier is the adopted header's,
-// when it is out in a room; null otherwise.
+// when it is out in a room (not in "Limbo" or a container); null otherwise.
 BabySprite* OutAdoptedBaby(int32_t pet)
 {
     if (!IsAdoptedIndex(pet))
@@ -61,8 +61,10 @@ BabySprite* OutAdoptedBaby(int32_t pet)
     const zqvector<ZuraSprite*>& world = g_Oberon.GetFastList();
     for (int32_t i = 0; i < world.GetSize(); ++i) {
         auto* baby = dynamic_cast<BabySprite*>(world[i]);
-        if (baby != nullptr && baby->GetSessionID() == id && dynamic_cast<Area*>(baby->GetInHost()) != nullptr)
-            return baby;
+        if (baby == nullptr || baby->GetSessionID() != id)
+            continue;
+        const auto* room = dynamic_cast<const Area*>(baby->GetInHost());
+        return room != nullptr && room != g_Oberon.GetArea("Limbo") ? baby : nullptr;
     }
     return nullptr;
 }

@@ -115,8 +115,11 @@ protected:
     // A baby of the world, in the room, initialised with session id `id`.
     BabySprite* InitialisedBaby(int16_t id = 300)
     {
+        // The id as given, also when an adopted record holds it.
+        LoadInfo info(id, "Ava");
+        info.itsClassID = id;
         auto* baby = new BabySprite;
-        baby->InitBabySprite(LoadInfo(id, "Ava"), nullptr, nullptr, nullptr, false, false);
+        baby->InitBabySprite(info, nullptr, nullptr, nullptr, false, false);
         return baby;
     }
 

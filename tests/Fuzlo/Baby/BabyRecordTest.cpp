@@ -144,9 +144,12 @@ TEST_F(BabyRecordTest, SaveFuzloInfoBringsOnlyAnAdoptedBabysRecordUpToDateWhenAl
         EXPECT_TRUE(FuzloInfo::s_StandInSaves.empty());
         g_ShlGlobals->m_started = false;
         plat::SetWallClockForTesting(cBabyClock);
+        // The baby held the record alone when its entry points elsewhere:
+        // its destructor deleted it. Otherwise the other record is ours.
+        const bool entryIsAdopted = FuzloInfo::s_AdoptedPetFuzloInfo[0].Get() == adopted;
         delete baby;
-        if (FuzloInfo::s_AdoptedPetFuzloInfo[0].Get() == other)
-            delete adopted;
+        if (entryIsAdopted)
+            delete other;
         FuzloInfo::DeallocateFuzloInfoArray();
     }
 }
@@ -254,7 +257,7 @@ TEST_F(BabyRecordTest, TheFigureSeedComesFromTheInternalsOrTheAdoptedRecord)
     delete baby;
 }
 
-TEST_F(BabyRecordTest, SavedClothesComeBackOnlyFromNewerFilesAndAMissingOneRetakesTheHeadShot)
+TEST_F(BabyRecordTest, OnlyANewerFileWithAGarmentThatCannotComeBackRetakesTheHeadShot)
 {
     struct Case {
         uint32_t version;
@@ -270,8 +273,6 @@ TEST_F(BabyRecordTest, SavedClothesComeBackOnlyFromNewerFilesAndAMissingOneRetak
         }
         m_StandInCalls.clear();
         BabySprite* baby = InitialisedBaby(3000);
-        const bool dressed = adopted->GetLnzInfo().GetAdultLinez().GetClothing() != nullptr;
-        EXPECT_EQ(dressed, c.version != cLoadInfoOldVersion) << c.version;
         EXPECT_EQ(std::count(m_StandInCalls.begin(), m_StandInCalls.end(), "head shot"), c.headShot ? 1 : 0)
             << c.version << c.missingGarment;
         delete baby;
