@@ -30,7 +30,7 @@ public:
     }
 
     // Indexes the words a baby has learned for its baby talk. Stand-in: the
-    // call is recorded (StandInCalls.h) with the baby's session id.
+    // session id of each baby it is called for is kept, in order.
     void InitBabyTalkWordMemory(ZuraSprite* baby);
 
     // Destroys every entry; the entry count becomes 0.
@@ -41,6 +41,8 @@ public:
     // Tests: ConstructDictionary's answer and its calls.
     int32_t m_ConstructResult = cEngineRefused;
     int32_t m_ConstructCalls = 0;
+    // Tests: the babies InitBabyTalkWordMemory was called for (-1 for none).
+    std::vector<int16_t> m_WordMemoryBabies;
 };
 
 extern CustomDictionary g_Dictionary;

@@ -26,6 +26,7 @@
 #include "Objects/CursorSprite.h"
 #include "Platform/System/Random.h"
 #include "Shell/StandInCalls.h"
+#include "Speech/CustomDictionary.h"
 #include "World/Sprite_Hand.h"
 #include "filmstrip/FilmstripWriter.h"
 
@@ -150,7 +151,7 @@ TEST_F(BabyInitTest, EachVariantLoadsItsOwnFilesAndEveryCallerGetsAWholeBaby)
         bool forceDiaper, noEntrance;
     } callers[] = {{true, false}, {false, false}, {false, true}};
     for (const auto& caller : callers) {
-        StandInCallLog().clear();
+        g_Dictionary.m_WordMemoryBabies.clear();
         BabySprite* baby = Make(300, 0, 1, caller.forceDiaper, caller.noEntrance);
         ASSERT_NE(baby, nullptr) << m_LastError << " " << m_LastErrorText;
         EXPECT_TRUE(baby->GetIsFullyInitialized());
@@ -181,8 +182,7 @@ TEST_F(BabyInitTest, EachVariantLoadsItsOwnFilesAndEveryCallerGetsAWholeBaby)
         EXPECT_NE(record.m_CommentInfo, nullptr);
         EXPECT_EQ(record.m_SessionTimes[0], static_cast<int32_t>(cBabyClock));
         EXPECT_EQ(baby->m_internals.m_lastAge, record.GetAge());
-        ASSERT_FALSE(StandInCallLog().empty());
-        EXPECT_EQ(StandInCallLog()[0].name, "CustomDictionary::InitBabyTalkWordMemory");
+        EXPECT_EQ(g_Dictionary.m_WordMemoryBabies, std::vector<int16_t>{baby->GetSessionID()});
         EXPECT_EQ(baby->GetSaveable(), !caller.noEntrance);
         delete baby;
     }

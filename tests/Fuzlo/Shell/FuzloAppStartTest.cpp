@@ -12,6 +12,8 @@
 
 #include "Baby/BabySprite.h"
 #include "Dialogs/BabyPhotos.h"
+#include "Figure/Linez.h"
+#include "Figure/LnzInfo.h"
 #include "Foundation/CDataFile.h"
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/CSSvGlobals.h"

@@ -15,6 +15,7 @@
 #include "FuzzHarness.h"
 #include "Heredity/Genome.h"
 #include "Records/FuzloInfo.h"
+#include "Speech/CustomDictionary.h"
 #include "World/Area_Limbo.h"
 #include "World/DownloadArea.h"
 #include "World/Oberon.h"
@@ -83,5 +84,6 @@ CUBBIT_FUZZ_HARNESS(adoptedbaby)
     });
     g_Oberon.KillOberon();
     FuzloInfo::DeallocateFuzloInfoArray();
+    g_Dictionary.m_WordMemoryBabies.clear();
     fuzz::EndInput();
 }
