@@ -120,6 +120,9 @@ void BabySprite::InitBabySprite(const LoadInfo& info, const char*, const char*, 
     m_internals.m_realSessionID = info.itsClassID;
     // 3., 4.
     InitZuraSprite(info, 0);
+    // The sprite's own load record carries the body file on (it is what the
+    // adopted tables and the baby's file keep).
+    GetLoadInfo().itsExtra = bodyIndex;
     InitHost(eOpen_Full, true, 1);
     m_frameFlagSet = true;
     SetAdjValue(eAdjChrz, eChrz_Baby);

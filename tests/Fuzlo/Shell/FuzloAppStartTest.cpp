@@ -100,6 +100,8 @@ protected:
             fs::copy(fs::path(CUBBIT_STARTER_CONTENT_DIR) / folder, m_Sandbox.Program() / folder,
                      fs::copy_options::recursive);
         fs::copy_file(fs::path(CUBBIT_STARTER_CONTENT_DIR) / "baby.dat", m_Sandbox.Program() / "baby.dat");
+        // The first frame makes a baby: its body files, scripts and voice.
+        testsupport::InstallStarterBabyFiles(m_Sandbox.Program());
         // The built-in rooms the world is made of.
         testsupport::InstallFixtureRooms(m_Sandbox.Program());
         g_Headless = &plat::InstallHeadlessBackend();
