@@ -5,6 +5,7 @@
 // (InitBabySprite over the starter baby's files), a few frames run, and the
 // baby deleted. A record the readers refuse is not used.
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -42,8 +43,11 @@ void MakeAdoptedBabyHarnessWorld()
 CUBBIT_FUZZ_HARNESS(adoptedbaby)
 {
     fuzz::SetUpEnvironment();
+    // The built-in behaviours the baby's goals and states come from, once
+    // per process (freed at its end).
     static const bool s_Registry = [] {
         SBehaviorRegistry::Initialize();
+        std::atexit([] { SBehaviorRegistry::Finalize(); });
         return true;
     }();
     static_cast<void>(s_Registry);
