@@ -4,6 +4,12 @@
 // (argument: the number of babies, 1 or 4; the first is the baby the
 // starter world makes on an early frame), beside the 30 ms frame tick
 // (counter "tick_ms").
+// BM_BabyGrowth: UpdateLinezFileStuff, which a baby runs in a frame
+// whenever its age changes (the figure blended by age and reloaded with its
+// colours), stepping the age through 0..100; its peer is
+// BM_BabyGrowthStepWithReload (FigureBench.cpp), the blend and reload alone.
+// BM_BabyInit: one whole InitBabySprite and the baby's deletion (screen-saver
+// visits make babies inside frames); both beside the 30 ms frame tick.
 // BM_BabyNewState: four babies each switched between two registered states
 // (the exit and entry calls through the registry, the levelling of a tilted
 // body), per switch of all four.
@@ -16,6 +22,7 @@
 #include "Characters/BehaviorPrototypes.h"
 #include "Characters/SBehaviorRegistry.h"
 #include "Graphics/XDrawPort.h"
+#include "Records/FuzloInfo.h"
 #include "Objects/Match.h"
 #include "StarterWorld.h"
 #include "World/Area.h"
@@ -73,6 +80,39 @@ void BM_StarterBabyFrame(benchmark::State& state)
     state.counters["tick_ms"] = cFrameTickMs;
 }
 BENCHMARK(BM_StarterBabyFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+void BM_BabyGrowth(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    auto* baby = new BabySprite;
+    baby->InitBabySprite(LoadInfo(2100, "Bench"), nullptr, nullptr, nullptr, false, true);
+    FuzloInfo* record = baby->GetFuzloInfo();
+    int32_t age = 0;
+    for (auto _ : state) {
+        age = (age + 7) % 101;
+        record->SetBiorhythmValue(FuzloInfo::c_AgeBiorhythm, age);
+        baby->UpdateLinezFileStuff();
+        benchmark::DoNotOptimize(baby->GetCurBallState().m_Scale);
+    }
+    state.counters["tick_ms"] = cFrameTickMs;
+    delete baby;
+}
+BENCHMARK(BM_BabyGrowth)->Unit(benchmark::kMicrosecond);
+
+void BM_BabyInit(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    int16_t id = 2200;
+    for (auto _ : state) {
+        auto* baby = new BabySprite;
+        baby->InitBabySprite(LoadInfo(id, "Bench"), nullptr, nullptr, nullptr, false, true);
+        benchmark::DoNotOptimize(baby->GetIsFullyInitialized());
+        delete baby;
+        id = static_cast<int16_t>(id == 2299 ? 2200 : id + 1);
+    }
+    state.counters["tick_ms"] = cFrameTickMs;
+}
+BENCHMARK(BM_BabyInit)->Unit(benchmark::kMillisecond);
 
 // A state prototype that does nothing but count its calls.
 class CountingStateForBench : public State {

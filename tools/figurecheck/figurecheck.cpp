@@ -1,6 +1,7 @@
-// figurecheck: checks that the starter baby in a program folder keeps the
-// baby's fixed ball layout (docs/content.md). The content build runs it on
-// the figure it has just made and fails when a rule is broken.
+// figurecheck: checks that the starter baby in a program folder, and each of
+// the sixteen baby body files there, keeps the baby's fixed ball layout
+// (docs/content.md). The content build runs it on the figures it has just
+// made and fails when a rule is broken.
 //
 //   figurecheck PROGRAM_FOLDER
 //
@@ -9,8 +10,10 @@
 // keeps the layout, 2 on a wrong command line.
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "BabyLayoutCheck.h"
+#include "Foundation/FuzloMath.h"
 #include "FigureViewerDraw.h"
 #include "HeadlessEngineRun.h"
 
@@ -28,10 +31,21 @@ int main(int argc, char** argv)
     }
     return RunOnProgramFolder("figurecheck", "the starter baby", folder, [] {
         int result = 0;
-        FigureViewerFigure baby(FigureViewerBaby());
-        for (const BabyLayoutFault& fault : CheckBabyLayout(baby)) {
-            std::fprintf(stderr, "figurecheck: starter baby: %s\n", DescribeFault(fault).c_str());
-            result = 1;
+        const auto check = [&result](const FigureViewerSource& source, const char* what) {
+            FigureViewerFigure baby(source);
+            for (const BabyLayoutFault& fault : CheckBabyLayout(baby)) {
+                std::fprintf(stderr, "figurecheck: %s: %s\n", what, DescribeFault(fault).c_str());
+                result = 1;
+            }
+        };
+        check(FigureViewerBaby(), "starter baby");
+        // The body files, by the name after the folder ("\\fzlfiles\\baby\\").
+        for (int i = 0; i < cBabyBodyLnzCount; ++i) {
+            const std::string path = GetBabyBodyLnzPath(i);
+            const std::string file = path.substr(path.find_last_of('\\') + 1);
+            FigureViewerSource source = FigureViewerBaby();
+            source.description = source.folder + file;
+            check(source, file.c_str());
         }
         return result;
     });

@@ -6,6 +6,7 @@
 #include "Characters/EmotionManager.h"
 #include "Characters/GoalManager.h"
 #include "Characters/Personality.h"
+#include "Characters/Sprite_Tears.h"
 #include "Characters/StochasticsManager.h"
 #include "Figure/XOrbel.h"
 #include "Foundation/CSSvGlobals.h"
@@ -124,6 +125,10 @@ void BabySprite::DeleteOwnedObjects()
         delete utility->Get();
         *utility = nullptr;
     }
+    for (XTSmartPtr<Sprite_Tears*>* tears : {&m_tearSprite2, &m_tearSprite1}) {
+        delete tears->Get();
+        *tears = nullptr;
+    }
     DeleteOwnedForBaby(m_sliderWindow);
     DeleteOwnedForBaby(m_EmotionWatchWindow);
     DeleteOwnedForBaby(m_GoalWatchWindow);
@@ -230,27 +235,6 @@ int BabySprite::GetBabyBiorhythm2(const ZuraSprite* sprite, BabyBiorhythm which)
     if (record == nullptr || i < 0 || i >= record->GetBiorhythms().GetSize())
         return 50;
     return record->GetBiorhythms()[i].GetVal();
-}
-
-void BabySprite::InitDramaManager()
-{
-    struct Variable {
-        int32_t period, minTarget, maxTarget;
-    };
-    static constexpr Variable cVariables[cNumDramaVariables] = {
-        {30, 1, 4}, {240, 5, 8}, {60, 0, 1}, {30, 1, 2}, {600, 1, 2}, {120, 1, 2}, {30, 1, 2}, {120, 1, 1}, {30, 1, 1}};
-    // Sized once before the targets are set: relocating a token (by its
-    // assignment) would not carry them.
-    m_dramaManager.m_Tokens.RemoveAll();
-    m_dramaManager.m_Tokens.SetSize(cNumDramaVariables);
-    for (int i = 0; i < cNumDramaVariables; ++i) {
-        DramaVariableToken& token = m_dramaManager[i];
-        token.Clear();
-        token.m_Index = static_cast<DramaVariableIndex>(i);
-        token.m_Period = cVariables[i].period;
-        token.m_MinTarget = cVariables[i].minTarget;
-        token.m_MaxTarget = cVariables[i].maxTarget;
-    }
 }
 
 void BabySprite::MakeManagers()

@@ -19,11 +19,11 @@
 // order. New operations go at the end of their group's place only when the
 // group is still open; otherwise at the end.
 //
-// Stand-ins until their own parts land: InitBabySprite (joining, managers,
-// the starter figure), the per-frame update (script, goals, states and a
-// starter idle action), CreateHeadShot, SaveFuzloInfo, ForceADiaperOnIfNeeded,
-// SwitchToNewEnvironment, FailSafe, the behaviour operations and the
-// vocalisation requests (docs/stand-ins.md).
+// Stand-ins until their own parts land: the per-frame update (script, goals,
+// states and a starter idle action), CreateHeadShot, ForceADiaperOnIfNeeded,
+// SwitchToNewEnvironment, FailSafe, the behaviour operations, the
+// vocalisation requests and the empty slots initialisation calls (layering,
+// wants, favourites, biorhythms, chicken pox; docs/stand-ins.md).
 
 #include <cstdint>
 #include <ctime>
@@ -39,13 +39,16 @@
 #include "Characters/EventList.h"
 #include "Characters/StateMachine.h"
 #include "Foundation/XTRect.h"
+#include "Heredity/ChromosomeNames.h"
 #include "Foundation/XTSmartPtr.h"
 #include "Graphics/XDib.h"
 #include "Speech/VocalizationToken.h"
 
 class CharacterDebugManager;
 class EmotionManager;
+class Filmstrip;
 class FuzloInfo;
+class Genome;
 class GlobalBabyStateMachine;
 class Goal;
 class GoalManager;
@@ -83,6 +86,26 @@ enum BabySoundType : int32_t {
     eBabySound_EyesClosedLong = 15
 };
 
+// The baby's four development skills and their stages (0..9).
+enum DevelopmentSkill : int32_t {
+    eDevelopment_Moving = 0,
+    eDevelopment_Talking = 1,
+    eDevelopment_Music = 2,
+    eDevelopment_Hands = 3
+};
+enum DevelopmentStage : int32_t {};
+
+// The level a genome recipe gives a gene: a fixed value or a die.
+enum TraitLevel : int32_t {
+    eTraitLevel_Zero = 0,   // 0
+    eTraitLevel_Low = 1,    // rand2(0, 20)
+    eTraitLevel_Medium = 2, // rand2(30, 70)
+    eTraitLevel_High = 3,   // rand2(80, 100)
+    eTraitLevel_Half = 4,   // 50
+    eTraitLevel_Full = 5,   // 100
+    eTraitLevel_Any = 6     // rand2(0, 100)
+};
+
 // A vocalisation asked of the baby, with the drama variable it reports.
 struct BabyVocalizationRequest {
     BabySoundType sound;
@@ -114,12 +137,30 @@ public:
     // of an item that is eatable only while rooted.
     static constexpr int cVodaFood = 8;
     static constexpr int cVodaRootedFood = 52;
-    // The starter figure and scripts (until the figure files land).
-    static constexpr const char* cStarterFolder = "\\FzlFiles\\Baby\\";
-    static constexpr const char* cStarterFigure = "\\FzlFiles\\Baby\\baby.lnz";
-    static constexpr const char* cStarterName = "Baby";
-    static constexpr const char* cStarterScripts = "\\FzlFiles\\Baby\\baby.scp";
-    static constexpr const char* cStarterVariantScripts = "\\FzlFiles\\Baby\\cu\\cu.scp";
+    // The baby's folder, name, common scripts and the three figure
+    // variants' scripts and sound lists.
+    static constexpr const char* cBabyFolder = "\\FzlFiles\\Baby\\";
+    static constexpr const char* cBabyName = "Baby";
+    static constexpr const char* cBabyScripts = "\\fzlfiles\\baby\\baby.scp";
+    static constexpr const char* cShScripts = "\\fzlfiles\\baby\\sh\\sh.scp";
+    static constexpr const char* cShSounds = "\\fzlfiles\\baby\\sh\\shsnd.txt";
+    static constexpr const char* cCrScripts = "\\fzlfiles\\baby\\cr\\cr.scp";
+    static constexpr const char* cCrSounds = "\\fzlfiles\\baby\\cr\\crsnd.txt";
+    static constexpr const char* cCuScripts = "\\fzlfiles\\baby\\cu\\cu.scp";
+    static constexpr const char* cCuSounds = "\\fzlfiles\\baby\\cu\\cusnd.txt";
+    // Session ids of adopted babies: those SaveFuzloInfo brings up to date.
+    static constexpr int16_t cFirstAdoptedSessionID = 3000;
+    static constexpr int16_t cLastAdoptedSessionID = 3999;
+    // The diaper timer a wet diaper draws, in minutes of game time.
+    static constexpr int cDiaperMinutesMin = 30;
+    static constexpr int cDiaperMinutesMax = 90;
+    static constexpr int32_t cTicksPerMinute = 840;
+    // Files of the older format carry this version and no clothes.
+    static constexpr uint32_t cOlderFileVersion = 1235;
+    // OutForAtLeast10MinutesToday: true above this many 840-frame periods.
+    static constexpr int32_t cPlayPeriodsForOuting = 4;
+    // The development stages run 0..9.
+    static constexpr int32_t cMaxDevelopmentStage = 9;
 
     BabySprite();
     ~BabySprite() override;
@@ -127,8 +168,15 @@ public:
     BabySprite& operator=(const BabySprite&) = delete;
 
     // ---- XSprite / ScriptSprite level ----
-    // Stand-in: the baby stands on the room's floor.
-    bool GetShouldIDoHorizon() const override { return true; }
+    // Kept at or below the horizon: not in screen-saver mode, free on the
+    // floor (m_obeyHorizon), on no ledge and in no seat.
+    bool GetShouldIDoHorizon() const override;
+    bool GetMustIDoHorizon() const override { return false; }
+    // The animation sprite's status, then the record's wet flag, time and
+    // timer (status 1) or dry (any other).
+    void SetDiaperStatus(EDiaperStatus status) override;
+    // "Front Leg Extend" to its defaults, then the animation sprite's reset.
+    void ResetStack(ResetType type, int trailing) override;
     // Draws the figure; nothing while the baby has none.
     void Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass) override;
     // The figure ball for a universal ball; -1 for a number outside the table.
@@ -174,14 +222,21 @@ public:
     // ---- the baby's own operations, in slot order ----
     // 1.
     virtual void AddBreedSpecificGoal() {}
-    // Stand-in: joins the world and the current area, makes the managers,
-    // loads the state names and gives the baby the starter figure.
+    // Fills the baby with life: its record, figure, scripts and sounds,
+    // managers, utility and tear sprites, into the world and the current
+    // area, then its entrance (none with noEntrance). The three paths are
+    // not used. Raises the loaders' errors; the caller deletes a baby whose
+    // initialisation failed (it is not fully initialised: it saves nothing).
     virtual void InitBabySprite(const LoadInfo& info, const char* script, const char* scriptSet,
-        const char* soundList, bool diaper, bool);
+        const char* soundList, bool forceDiaper, bool noEntrance);
     virtual void InitPersonalityBiorhythms() {}
     virtual bool GetIsFullyInitialized() const { return m_fullyInitialized; }
     // 2. Stand-in: the head shot is counted (BabyStandInHooks).
     virtual void CreateHeadShot(ColorTypes colors);
+    // The second pair of the toy chest's (adoption centre's) icon strips:
+    // the first for a girl. An empty strip without the holder or its strip.
+    virtual Filmstrip& GetCaseIcon() const;
+    virtual Filmstrip& GetAdptIcon() const;
     // 3. The record's age queries (its biorhythm 8).
     virtual bool GetIsNewborn() const;
     virtual bool GetIsInfant() const;
@@ -192,19 +247,58 @@ public:
     virtual void DoDownloadPreBreeding(LnzInfo&, XPhenotype&, BabySprite*) {}
     virtual bool DoDownloadBreeding(LnzInfo&, XPhenotype&, BabySprite*) { return false; }
     virtual void FixupTrait(int32_t, XPhenotype&) {}
-    // 4. The baby's numbers of its goals, plans and states as registry
+    // 4. Writes the new baby's gene recipe into both sets of a default
+    // genome.
+    virtual void ConstructGenome(Genome& genome);
+    // The baby's numbers of its goals, plans and states as registry
     // indexes: unchanged.
     virtual int MapGoal(int goal) const { return goal; }
     virtual int MapPlan(int plan) const { return plan; }
     virtual int MapState(int state) const { return state; }
     virtual void FilterCryingForIt(int, int*, ZuraSprite*) {}
+    // 5. Stand-in: no layer script (-1).
+    virtual int GetBabyLayerScript(int, int) { return -1; }
     // 6. Stand-in: the requests are recorded in order.
     virtual void RequestBabyVocalization(BabySoundType sound, DramaVariableIndex drama);
+    // Stand-in: leaves the token as it is.
+    virtual void GetABabyVocalization(VocalizationToken&, int, int, bool, bool) {}
+    // 7. Stand-ins: nothing.
+    virtual void PickSomethingToWant(bool) {}
+    virtual void SetCurrentWordIWantToSay(int, bool) {}
+    // 9. Development: every stage 0; the stage of a skill (0 outside
+    // 0..3); a stage set only for a skill 0..3 and a stage 0..9.
+    virtual void InitDevelopment();
+    virtual DevelopmentStage GetDevelopmentStageForSkill(DevelopmentSkill skill);
+    virtual void SetDevelopmentStageForSkill(DevelopmentSkill skill, DevelopmentStage stage);
+    // Nine cleared variables, then each one's period (seconds) and target
+    // range.
+    virtual void InitDramaManager();
+    // 12. Stand-in: nothing.
+    virtual void PerformAnimLayering() {}
     // 13.
     virtual int GetPostureLayerToDo() { return -1; }
+    // 21. Stand-ins: nothing.
+    virtual void ResetLocomoteVariables0() {}
+    virtual void ResetDockingVariables0() {}
+    virtual void ResetPickUpVariables0() {}
     // 24.
     virtual bool IFeelOKAbout(ZuraSprite*) { return true; }
-    // 26.
+    // 26. Plays an action of the baby's scripts with a random variant
+    // (one layering pass first when the main action has run out); an action
+    // outside the built-in and downloaded ranges is ignored.
+    virtual void PushScript(int action);
+    // The record counts more than four 840-frame periods of play today.
+    virtual bool OutForAtLeast10MinutesToday();
+    virtual void AdoptBaby() {}
+    // Stand-in: nothing.
+    virtual void LoadBabyBiorhythms() {}
+    // Reads the adult and young figure with the baby's seed, restores an
+    // adopted baby's saved clothes, then grows the figure.
+    virtual void LoadLinezFileStuff(const char* fileName);
+    // The working figure blended by age (young at 0, adult at 100), the
+    // scale fudgers at 0, the figure reloaded with its colours, the base
+    // scales from the working description.
+    virtual void UpdateLinezFileStuff();
     virtual bool CanISoundAdult() const;
     // The index of the adopted record of the baby's session id (in
     // screen-saver mode its real one), or -1.
@@ -212,18 +306,57 @@ public:
     virtual bool GetIsEatableSizeObject(ZuraSprite* sprite);
     // The registered prototype of the active goal, or null.
     virtual const Goal* GetActiveGoal();
-    // 27. Stand-in: the save is counted (BabyStandInHooks).
-    virtual void SaveFuzloInfo(bool);
+    // 27. Links the adopted record, or fills the linked one as a new baby's;
+    // then the saved colours onto the figure.
+    virtual void LoadFuzloInfo(int femaleChance);
+    // Brings an adopted baby's record up to date (last-saved time, colours,
+    // its table entry); writes nothing. Only while saving is allowed, and
+    // after start-up unless `always`.
+    virtual void SaveFuzloInfo(bool always);
+    // Writes the adopted baby's file while the folder watcher holds still;
+    // false when saving is not allowed or the baby has no adopted record.
+    virtual bool SavePetToDisk() const;
+    // Kinship: babies are no adults, older, younger, children or parents
+    // to each other; a child only to a pet that says it is an adult to it.
+    virtual bool AmIAnAdultToYou(ZuraSprite*) const { return false; }
+    virtual bool AmIAChildToYou(ZuraSprite* other) const;
+    virtual bool AmIOlderThanYou(ZuraSprite*) const { return false; }
+    virtual bool AmIYoungerThanYou(ZuraSprite*) const { return false; }
     // 28. Whether the other baby runs an alignment goal with a baby.
     virtual bool IsPetInAnAlignmentGoal(BabySprite* other);
+    // The genome recipe's set-up: one value for the level, written into the
+    // behaviour (sprite) chromosome of set 0 and then set 1, each with its
+    // own spread draw.
+    virtual void EZSetGeneGoalTrait(Genome& genome, BehaviorTrait trait, TraitLevel level);
+    virtual void EZSetGeneSpriteTrait(Genome& genome, EAdj adjective, TraitLevel level);
+    // Stand-in: (0, 0).
+    virtual XPoint GetHaulToPoint() { return XPoint(0, 0); }
+    // 29. Stand-ins: nothing.
+    virtual void PickNewFavoriteCurrentToy(bool) {}
+    virtual void PickNewFavoriteCurrentFood(bool) {}
+    virtual void PickNewFavoriteCurrentWord(bool) {}
     // 31. Stand-in: nothing.
     virtual void ForceADiaperOnIfNeeded() {}
+    // Stand-in: nothing.
+    virtual void SetChickenPoxLevel(int) {}
+    // Sends the baby off: reset, goal processing off, GrandmaGo.
+    virtual void FlyOffToGrandmasHouse();
+    virtual void FlyBackFromGrandmasHouse() {}
 
     // ---- the state machine ----
     // The one way to change the baby's state: the exit and entry calls,
     // then (for every state but Held) the body levelled over cLevelSteps
     // script updates.
     void NewState(int state);
+
+    // ---- kinship, genome ----
+    bool AmIYourChild(BabySprite&) const { return false; }
+    bool AmIYourParent(BabySprite&) const { return false; }
+    // Builds the genome (ConstructGenome), then frees the record's
+    // older-format transfer data.
+    void CreateGenome(Genome& genome);
+    // The value a level gives a gene (0 for a level outside the table).
+    static int32_t TraitLevelValue(TraitLevel level);
 
     // ---- accessors ----
     bool PositiveTrait(BabyBiorhythm which) const;
@@ -258,9 +391,6 @@ public:
     // One biorhythm of a sprite, 0..100: 50 for a sprite that is not a baby
     // (or a baby without that biorhythm).
     int GetBabyBiorhythm2(const ZuraSprite* sprite, BabyBiorhythm which) const;
-    // Fills the drama manager with the baby's nine variables: (period in
-    // seconds, minimum and maximum target) per index.
-    void InitDramaManager();
     DramaManager& GetDramaManager() { return m_dramaManager; }
     const std::vector<BabyVocalizationRequest>& GetVocalizationRequests() const { return m_vocalizationRequests; }
     void ClearVocalizationRequests() { m_vocalizationRequests.clear(); }
@@ -268,8 +398,8 @@ public:
     // The caller identifier of the baby's own behaviours.
     uint32_t GetGoalLibraryTag() const { return m_internals.m_goalLibraryTag; }
 
-    // Whether the starter figure was read (InitBabySprite); the baby is
-    // drawn only then.
+    // Whether the figure was read (InitBabySprite); the baby is drawn only
+    // then.
     bool HasFigure() const { return m_hasFigure; }
 
     // The stand-ins' spies for tests: called with "head shot" or "save"
@@ -397,8 +527,10 @@ public:
     int32_t m_cryingFor = 0;
     int32_t m_cryingWordTick = 0;
     bool m_cryingWordPending = false;
-    Sprite_Tears* m_tearSprite1 = nullptr;
-    Sprite_Tears* m_tearSprite2 = nullptr;
+    // The tears live in the world ("Limbo"); the links empty themselves
+    // when the world deletes them first.
+    XTSmartPtr<Sprite_Tears*> m_tearSprite1;
+    XTSmartPtr<Sprite_Tears*> m_tearSprite2;
     bool m_tearsFalling = false;
     bool m_tearsWelling = false;
     int32_t m_tearWellTarget = 0;
@@ -474,11 +606,19 @@ public:
     // 17. Owned; null until InitBabySprite.
     Personality* m_personality = nullptr;
 
-    // The body file (0 to 15) the baby's figure is to come from; the
-    // new-baby choice sets it before InitBabySprite.
-    int m_BodyIndex = 0;
+    // The body file (0..15) a load record's creation data names; an index
+    // outside the sixteen counts as the first, with a trace.
+    static int BodyIndexFromLoadInfo(const LoadInfo& info);
 
 private:
+    virtual void InitNewBabySprite(int femaleChance);
+    // InitBabySprite's groups of steps.
+    void InitBabyResetStartValues();
+    void InitBabyFigureAndScripts(int bodyIndex, const LoadInfo& info);
+    void InitBabyManagers();
+    void InitBabyEnter(bool noEntrance);
+    // Growth on a given record (the adopted one while it is not linked yet).
+    void UpdateLinezFileStuff(FuzloInfo* record);
     void LevelBody();
     void DeleteOwnedObjects();
     void StepStarterScript();

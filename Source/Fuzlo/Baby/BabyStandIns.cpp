@@ -1,7 +1,5 @@
-// What the baby does until its initialisation, per-frame update, head shot
-// and saving land: it joins the world with its managers and the starter
-// figure, plays the starter idle actions, and counts the head shot and the
-// save for the tests.
+// What the baby does until its per-frame update and head shot land: it plays
+// the starter idle actions, and counts the head shot for the tests.
 #include "Baby/BabySprite.h"
 #include "Baby/GlobalBabyStateMachine.h"
 #include "Characters/CharacterDebugManager.h"
@@ -23,62 +21,6 @@ namespace {
 constexpr int32_t cStarterIdleActions = 3;
 
 } // namespace
-
-void BabySprite::InitBabySprite(const LoadInfo& info, const char*, const char*, const char*, bool diaper, bool)
-{
-    InitZuraSprite(info, 0);
-    SetAdjValue(eAdjChrz, eChrz_Baby);
-    LoadStateNames(cStateNameTable, cStateNameCount);
-    MakeManagers();
-    if (g_ShlGlobals != nullptr && g_ShlGlobals->m_showGoals && m_GoalWatchWindow == nullptr) {
-        m_GoalWatchWindow = new WatchWindow;
-        m_GoalWatchWindow->InitWatchWindow(GetSessionID(), -1);
-    }
-    InitDramaManager();
-    g_Oberon.AddZura(*this);
-    if (g_Oberon.HasHere())
-        g_Oberon.MoveZuraToHere(*this, -1);
-
-    // The starter figure. One that cannot be read leaves the baby joined
-    // but undrawn.
-    FuzloInfo* record = m_fuzloInfo.Get();
-    if (record != nullptr) {
-        try {
-            LnzInfo& figure = record->GetLnzInfo();
-            figure.Load(this, cStarterFigure, m_internals.m_figureSeed);
-            // The working description is the adult one until growth lands.
-            figure.Average(0);
-            InitScriptSprite(cStarterFolder, figure.GetLinez(), cStarterName, static_cast<int32_t>(sizeof(BabySprite)),
-                eInitModeFull);
-            LoadScripts(cStarterScripts, cStarterVariantScripts, nullptr, 0);
-            const Linez& linez = figure.GetLinez();
-            BallState& next = GetNextBallState();
-            next.m_Scale = linez.m_DefaultScales[0];
-            next.m_BallScale = linez.m_DefaultScales[1];
-            GetCurBallState() = next;
-            // Right of the middle of the window, clear of the toy chest's
-            // place; the horizon keeps its paws on the floor.
-            if (g_ShlGlobals != nullptr) {
-                const XRect& stage = g_ShlGlobals->GetShlRect();
-                SetDrawPoint(XPoint(stage.left + (stage.right - stage.left) * 5 / 8,
-                    stage.top + (stage.bottom - stage.top) * 2 / 3));
-            }
-            m_hasFigure = true;
-            PopScript();
-        } catch (ErrorType error) {
-            CDxSound::dsprintf("BabySprite::InitBabySprite() - the starter figure was not read (error %d); "
-                               "the baby is not drawn",
-                static_cast<int>(error));
-            XApex::ClearError();
-            m_hasFigure = false;
-        }
-    }
-    m_obeyHorizon = true;
-    m_constructedTime = 0;
-    if (diaper)
-        ForceADiaperOnIfNeeded();
-    m_fullyInitialized = true;
-}
 
 void BabySprite::RunUpdate()
 {
@@ -136,10 +78,4 @@ void BabySprite::CreateHeadShot(ColorTypes)
 {
     if (s_standInHook)
         s_standInHook("head shot", *this);
-}
-
-void BabySprite::SaveFuzloInfo(bool)
-{
-    if (s_standInHook)
-        s_standInHook("save", *this);
 }

@@ -60,6 +60,7 @@ void WarnUnreadable(ErrorType code, const char* path)
 
 zqvector_safe<XTSmartPtr<FuzloInfo*>> FuzloInfo::s_AdoptedPetFuzloInfo;
 zqvector_unsafe<LoadInfo> FuzloInfo::s_AdoptedPetLoadInfo;
+ErrorType FuzloInfo::s_StandInSaveError = eErrNone;
 std::vector<std::string> FuzloInfo::s_StandInSaves;
 std::vector<size_t> FuzloInfo::s_StandInSaveCallCounts;
 std::map<std::string, FuzloInfo::StandInFile, FuzloInfo::FileNameLess> FuzloInfo::s_StandInFiles;
@@ -181,6 +182,8 @@ bool FuzloInfo::SaveAnAdoptedPet(const LoadInfo& info, FuzloInfo& record, bool)
     std::string path;
     if (!MakeAdoptedBabyPath("", info.itsName, path))
         return false;
+    if (s_StandInSaveError != eErrNone)
+        RaiseEngineError(s_StandInSaveError, info.itsName);
     record.m_SaveTime = static_cast<int64_t>(XTimestamp());
     s_StandInSaves.push_back(path);
     s_StandInSaveCallCounts.push_back(StandInCallLog().size());

@@ -16,8 +16,10 @@
 #include "Figure/Clothing.h"
 #include "Figure/LnzInfo.h"
 #include "Figure/PetSavedColorInfo.h"
+#include "Records/BabyRecordParts.h"
 #include "Foundation/LoadInfo.h"
 #include "Foundation/XSmartObject.h"
+#include "Foundation/XApex.h"
 #include "Foundation/XTSmartPtr.h"
 #include "Foundation/zqvector.h"
 #include "Characters/XBrain.h"
@@ -208,12 +210,70 @@ public:
     // Points the dependent-record link (m_SecondRecord) at the record; a
     // record linked before goes unless an adopted table holds it.
     void SetDependentRecord(FuzloInfo* record);
+    // ---- what a baby keeps in its record ----
+    // The genome and the health log are the record's own (above, with mating
+    // and birth): a baby's first initialisation builds its genome unless its
+    // file brought one, and a new baby's record gets a fresh health log.
+    // Set when the record was aged at the first start of a calendar day.
+    bool m_NewDayFlag = false;
+    // 840-frame periods in play today, and the days of play so far.
+    int32_t m_OutTodayCount = 0;
+    int32_t m_DevelopmentCount = 0;
+    // The opening values of a new baby, in record order.
+    int32_t m_ValueA = 0;
+    int32_t m_PlayNeglectStep = 0;
+    int32_t m_FeedNeglectStep = 0;
+    int32_t m_ValueB = 0;
+    int32_t m_PlayRelief = 0;
+    int32_t m_NeglectAlarm = 0;
+    int32_t m_PlayNeglectLimit = 0;
+    int32_t m_FeedNeglectLimit = 0;
+    int32_t m_RunawayThreshold = 0;
+    bool m_ByteD = false;
+    // Wall-clock seconds (0: never).
+    int32_t m_LastPlayedTime = 0;
+    int32_t m_PlayNeglectMark = 0;
+    int32_t m_LastFedTime = 0;
+    int32_t m_FeedNeglectMark = 0;
+    int32_t m_TimeE = 0;
+    int32_t m_LastTouchedTime = 0;
+    // The six-digit identification number of a new baby.
+    int32_t m_IdNumber = 0;
+    // The two session times, stamped when the baby is initialised.
+    int32_t m_SessionTimes[2] = {};
+    bool m_ByteG = false;
+    int32_t m_BirthDate = 0;
+    // The owner's name and the main comment (owned; null until the baby's
+    // initialisation makes them).
+    std::unique_ptr<TextInfo> m_TextInfo;
+    std::unique_ptr<CommentInfo> m_CommentInfo;
+    // Left by an older-format import (owned); freed once the genome is built.
+    std::unique_ptr<FuzloInfoV2TransferData> m_V2TransferData;
+    // One stage (0..9) per development skill.
+    static constexpr int32_t c_NumDevelopmentSkills = 4;
+    int32_t m_DevelopmentStages[c_NumDevelopmentSkills] = {};
+    // The diaper: game ticks until the next need, the wet flag and the
+    // wall-clock time it became wet (or was changed).
+    int32_t m_DiaperTimer = 0;
+    bool m_DiaperWet = false;
+    int32_t m_DiaperTime = 0;
+    // Word concepts the baby dislikes among the foods.
+    zqvector<int32_t> m_HatedFoods;
+    // Wall-clock seconds of the last pick of a favourite toy.
+    int32_t m_FavoritesTime = 0;
+    // Item names of the flat diaper and socks worn.
+    static constexpr int32_t c_WornNameSize = 128;
+    char m_DiaperWorn[c_WornNameSize] = {};
+    char m_SocksWorn[c_WornNameSize] = {};
 
     static zqvector_safe<XTSmartPtr<FuzloInfo*>> s_AdoptedPetFuzloInfo;
     static zqvector_unsafe<LoadInfo> s_AdoptedPetLoadInfo;
     // The files the stand-in saves would have written, in order, and for
     // each the number of stand-in calls recorded before it (StandInCalls.h:
     // a save inside the watcher's lock follows its lock call).
+    // Tests: an error the stand-in save raises (before recording) instead
+    // of saving; eErrNone saves.
+    static ErrorType s_StandInSaveError;
     static std::vector<std::string> s_StandInSaves;
     static std::vector<size_t> s_StandInSaveCallCounts;
 };

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class ZuraSprite;
+
 // One concept of the dictionary. Stand-in: its keyword.
 struct DictionaryConceptToken {
     std::string m_Keyword;
@@ -27,6 +29,10 @@ public:
         return m_ConstructResult;
     }
 
+    // Indexes the words a baby has learned for its baby talk. Stand-in: the
+    // session id of each baby it is called for is kept, in order.
+    void InitBabyTalkWordMemory(ZuraSprite* baby);
+
     // Destroys every entry; the entry count becomes 0.
     void DeleteAllConcepts() { m_Concepts.clear(); }
 
@@ -35,6 +41,8 @@ public:
     // Tests: ConstructDictionary's answer and its calls.
     int32_t m_ConstructResult = cEngineRefused;
     int32_t m_ConstructCalls = 0;
+    // Tests: the babies InitBabyTalkWordMemory was called for (-1 for none).
+    std::vector<int16_t> m_WordMemoryBabies;
 };
 
 extern CustomDictionary g_Dictionary;

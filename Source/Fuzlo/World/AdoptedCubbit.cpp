@@ -85,6 +85,18 @@ void ClearPendingAdoption(CShlGlobals& shl)
     shl.m_adoptionConfirmed = false;
 }
 
+// Initialises a new baby. One whose initialisation fails is deleted (it is
+// not fully initialised, so it saves nothing) and the error goes on.
+void InitBabyOrDelete(BabySprite* baby, const LoadInfo& info, bool forceDiaper)
+{
+    try {
+        baby->InitBabySprite(info, c_BabyScript, c_BabyScriptSet, c_BabySoundList, forceDiaper, false);
+    } catch (...) {
+        delete baby;
+        throw;
+    }
+}
+
 // A new baby sprite living by adopted record `index`, in the current area.
 BabySprite& BringOutAdopted(int32_t index)
 {
@@ -92,7 +104,7 @@ BabySprite& BringOutAdopted(int32_t index)
     if (FuzloInfo* record = FuzloInfo::s_AdoptedPetFuzloInfo[index].Get())
         baby->SetFuzloInfo(record);
     const LoadInfo info = FuzloInfo::s_AdoptedPetLoadInfo[index];
-    baby->InitBabySprite(info, c_BabyScript, c_BabyScriptSet, c_BabySoundList, true, false);
+    InitBabyOrDelete(baby, info, true);
     return *baby;
 }
 
@@ -263,9 +275,11 @@ void CreateBaby(bool adopted)
     if (profileRead)
         choice = s_Chooser != nullptr ? s_Chooser(profile) : DrawNewBabyChoice(profile);
 
+    // The body file travels in the record's creation data, so that an
+    // adopted baby keeps it.
+    info.itsExtra = choice.bodyIndex;
     auto* baby = new BabySprite;
-    baby->m_BodyIndex = choice.bodyIndex;
-    baby->InitBabySprite(info, c_BabyScript, c_BabyScriptSet, c_BabySoundList, false, false);
+    InitBabyOrDelete(baby, info, false);
     baby->CreateHeadShot(static_cast<ColorTypes>(cHeadShotColor));
 
     FuzloInfo& record = *baby->GetFuzloInfo();

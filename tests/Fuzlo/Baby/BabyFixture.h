@@ -1,6 +1,7 @@
 #pragma once
 // What the baby's tests share: the settings objects, a program folder in a
-// sandbox, a world with a current room "Room" and "Limbo", the registry of
+// sandbox holding the starter baby's files (body files, scripts, sound
+// lists), a world with a current room "Room" and "Limbo", the registry of
 // built-in behaviours, a fixed wall clock and a spy on the baby's head shot
 // and save; state prototypes that record their calls.
 
@@ -22,6 +23,7 @@
 #include "World/Area_Limbo.h"
 #include "World/DownloadArea.h"
 #include "World/Oberon.h"
+#include "support/FixtureWorld.h"
 #include "support/TestSandbox.h"
 
 namespace babytest {
@@ -58,6 +60,7 @@ protected:
 
     void SetUp() override
     {
+        testsupport::InstallStarterBabyFiles(m_Sandbox.Program());
         NewGlobals(plat::ProgramModule());
         SafeStringCopy(g_ShlGlobals->m_programFolder, m_Sandbox.Program().string().c_str(),
             sizeof g_ShlGlobals->m_programFolder);
@@ -89,6 +92,7 @@ protected:
         m_SwappedStates.clear();
         BabySprite::s_standInHook = nullptr;
         g_Oberon.KillOberon();
+        FuzloInfo::DeallocateFuzloInfoArray();
         SBehaviorRegistry::Finalize();
         plat::ResetWallClockForTesting();
         DeleteGlobals();
@@ -111,8 +115,11 @@ protected:
     // A baby of the world, in the room, initialised with session id `id`.
     BabySprite* InitialisedBaby(int16_t id = 300)
     {
+        // The id as given, also when an adopted record holds it.
+        LoadInfo info(id, "Ava");
+        info.itsClassID = id;
         auto* baby = new BabySprite;
-        baby->InitBabySprite(LoadInfo(id, "Ava"), nullptr, nullptr, nullptr, false, false);
+        baby->InitBabySprite(info, nullptr, nullptr, nullptr, false, false);
         return baby;
     }
 

@@ -1,6 +1,7 @@
 // The baby in the game: the starter figure, drawn, playing its idle actions.
 #include "BabyFixture.h"
 
+#include <filesystem>
 #include <memory>
 #include <set>
 
@@ -50,6 +51,8 @@ TEST_F(BabyGameTest, TheStarterBabyStandsInTheRoomDrawnAndChangesPoseAsItPlays)
     EXPECT_EQ(XApex::theirError, eErrNone);
     EXPECT_TRUE(baby->GetIsFullyInitialized());
     EXPECT_EQ(baby->GetInHost(), m_Room);
+    // Its first update lays the figure out where the entrance put it.
+    baby->RunUpdate();
     const XRect& rect = baby->GetDrawRect();
     EXPECT_LT(rect.left, rect.right);
     EXPECT_LT(rect.top, rect.bottom);
@@ -67,19 +70,20 @@ TEST_F(BabyGameTest, TheStarterBabyStandsInTheRoomDrawnAndChangesPoseAsItPlays)
     delete baby;
 }
 
-TEST_F(BabyGameTest, AFigureThatCannotBeReadLeavesTheBabyJoinedButUndrawn)
+TEST_F(BabyGameTest, ABabyWhoseFigureCannotBeReadRaisesAndIsDeletedWithoutSaving)
 {
-    // No starter files in the program folder.
-    BabySprite* baby = InitialisedBaby();
-    EXPECT_FALSE(baby->HasFigure());
-    EXPECT_EQ(XApex::theirError, eErrNone);
-    EXPECT_EQ(baby->GetInHost(), m_Room);
-    EXPECT_NE(baby->GetGoalManager(), nullptr);
-    const uint32_t empty = testsupport::PortChecksum(m_Port, testsupport::ChecksumRows::PictureFromTop);
-    for (int frame = 0; frame < 5; ++frame)
-        baby->RunUpdate();
-    EXPECT_EQ(DrawAlone(*baby), empty);
+    std::filesystem::remove_all(m_Sandbox.Program() / "FzlFiles");
+    g_ShlGlobals->m_started = true;
+    auto* baby = new BabySprite;
+    EXPECT_THROW(baby->InitBabySprite(LoadInfo(300, "Ava"), nullptr, nullptr, nullptr, false, false), ErrorType);
+    XApex::ClearError();
+    EXPECT_FALSE(baby->GetIsFullyInitialized());
+    EXPECT_EQ(baby->GetInHost(), nullptr);
+    m_StandInCalls.clear();
     delete baby;
+    EXPECT_TRUE(m_StandInCalls.empty());
+    EXPECT_EQ(g_Oberon.GetFastList().GetSize(), 0);
+    g_ShlGlobals->m_started = false;
 }
 
 } // namespace

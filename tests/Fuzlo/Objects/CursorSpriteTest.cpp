@@ -218,8 +218,10 @@ TEST_F(CursorSpriteTest, PlacingTheHandMovesThePointerButFollowingTheMouseNeverD
 TEST_F(CursorSpriteTest, TheGameModuleResetsThePointerLateInTheFrameAndKeepsTheHandInTheRoom)
 {
     testsupport::InstallFixtureRooms(m_Sandbox.Program());
-    // The frame makes the first baby from the generator profile.
+    // The frame makes the first baby from the generator profile and the
+    // starter baby's files.
     std::filesystem::copy_file(std::filesystem::path(CUBBIT_CONTENT_DIR) / "baby.dat", m_Sandbox.Program() / "baby.dat");
+    testsupport::InstallStarterBabyFiles(m_Sandbox.Program());
     DownloadInfo::LoadAll();
     PetModule module;
     module.InitPetModule();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -11,9 +12,12 @@
 
 #include "Baby/BabySprite.h"
 #include "Dialogs/BabyPhotos.h"
+#include "Figure/Linez.h"
+#include "Figure/LnzInfo.h"
 #include "Foundation/CDataFile.h"
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/CSSvGlobals.h"
+#include "Foundation/FuzloMath.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/XApex.h"
 #include "Graphics/XStage.h"
@@ -96,6 +100,8 @@ protected:
             fs::copy(fs::path(CUBBIT_STARTER_CONTENT_DIR) / folder, m_Sandbox.Program() / folder,
                      fs::copy_options::recursive);
         fs::copy_file(fs::path(CUBBIT_STARTER_CONTENT_DIR) / "baby.dat", m_Sandbox.Program() / "baby.dat");
+        // The first frame makes a baby: its body files, scripts and voice.
+        testsupport::InstallStarterBabyFiles(m_Sandbox.Program());
         // The built-in rooms the world is made of.
         testsupport::InstallFixtureRooms(m_Sandbox.Program());
         g_Headless = &plat::InstallHeadlessBackend();
@@ -328,6 +334,17 @@ TEST_F(WholeProgramTest, StartsInTheStarterPlayroomRunsFramesAndWritesTheRoomAtT
     auto* baby = dynamic_cast<BabySprite*>(babies[0]);
     ASSERT_NE(baby, nullptr);
     EXPECT_TRUE(baby->HasFigure());
+    EXPECT_TRUE(baby->GetIsFullyInitialized());
+    // A real baby: its figure is the body file its record's creation data
+    // names, its variant one of the three.
+    const LoadInfo& made = FuzloInfo::s_AdoptedPetLoadInfo[0];
+    ASSERT_NE(GetBabyBodyLnzPath(made.itsExtra), nullptr);
+    const std::string body = GetBabyBodyLnzPath(made.itsExtra);
+    std::string file = baby->GetFuzloInfo()->GetLnzInfo().GetAdultLinez().GetFileName();
+    std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_NE(file.find(body.substr(body.rfind('\\') + 1)), std::string::npos) << file;
+    EXPECT_TRUE(made.itsValue >= 1 && made.itsValue <= 3) << made.itsValue;
+    EXPECT_NE(baby->GetFuzloInfo()->m_Genome, nullptr);
     const XRect& shell = g_ShlGlobals->GetShlRect();
     const XRect& rect = baby->GetDrawRect();
     EXPECT_TRUE(rect.left < rect.right && rect.top < rect.bottom && rect.right > shell.left &&
@@ -351,9 +368,12 @@ TEST_F(WholeProgramTest, StartsInTheStarterPlayroomRunsFramesAndWritesTheRoomAtT
     g_FuzloApp.DoWM_TIMER();
     g_FuzloApp.DoWM_TIMER();
     ASSERT_STREQ(g_Oberon.GetHere().GetAreaName(), "Nursery");
+    const size_t savesBefore = FuzloInfo::s_StandInSaves.size();
     g_FuzloApp.Cleanup();
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     EXPECT_EQ(StartAreaSetting(), "Nursery");
+    // At shut-down the baby's file reaches the records' save.
+    EXPECT_GT(FuzloInfo::s_StandInSaves.size(), savesBefore);
     EXPECT_EQ(g_Headless->MessageBoxLog().size(), 0u);
 }
 

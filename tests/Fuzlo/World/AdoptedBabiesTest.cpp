@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -316,10 +317,13 @@ TEST_F(AdoptedBabiesTest, WithTwoOutOnlyTheThirdIsTakenInAndBroughtOut)
     EXPECT_EQ(FuzloInfo::s_AdoptedPetLoadInfo[0].itsByte, 0);
     EXPECT_EQ(FuzloInfo::s_AdoptedPetLoadInfo[2].itsByte, 1);
     EXPECT_EQ(FuzloInfo::s_StandInSaves, std::vector<std::string>{"Adopted Cubbit\\Cleo.baby"});
+    // The room lists its babies in depth order, which their entrances set.
     const std::vector<BabySprite*> babies = BabiesHere();
     ASSERT_EQ(babies.size(), 3u);
-    EXPECT_STREQ(babies[2]->GetSName(), "Cleo");
-    EXPECT_EQ(babies[2]->GetFuzloInfo(), m_Records[2].get());
+    const auto cleo = std::find_if(babies.begin(), babies.end(),
+        [](BabySprite* baby) { return std::string(baby->GetSName()) == "Cleo"; });
+    ASSERT_NE(cleo, babies.end());
+    EXPECT_EQ((*cleo)->GetFuzloInfo(), m_Records[2].get());
 }
 
 TEST_F(AdoptedBabiesTest, DroppedBabiesAreTakenInAndBroughtOutInOneFrame)

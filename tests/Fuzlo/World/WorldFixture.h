@@ -75,7 +75,9 @@ protected:
     {
         m_Sandbox.Write("Art/palette.bmp", PaletteBitmapBytes());
         testsupport::InstallFixtureRooms(m_Sandbox.Program());
-        // The first frame makes a baby from the generator profile.
+        // The first frame makes a baby from the generator profile, which
+        // needs the starter baby's files.
+        testsupport::InstallStarterBabyFiles(m_Sandbox.Program());
         std::filesystem::copy_file(std::filesystem::path(CUBBIT_CONTENT_DIR) / "baby.dat", m_Sandbox.Program() / "baby.dat",
             std::filesystem::copy_options::overwrite_existing);
         m_Backend = &plat::InstallHeadlessBackend();
