@@ -59,37 +59,16 @@ constexpr int32_t cBabyGene42 = 42;
 
 } // namespace
 
-int32_t BabySprite::TraitLevelValue(TraitLevel level)
-{
-    switch (level) {
-    case eTraitLevel_Zero:
-        return 0;
-    case eTraitLevel_Low:
-        return rand2(0, 20);
-    case eTraitLevel_Medium:
-        return rand2(30, 70);
-    case eTraitLevel_High:
-        return rand2(80, 100);
-    case eTraitLevel_Half:
-        return 50;
-    case eTraitLevel_Full:
-        return 100;
-    case eTraitLevel_Any:
-        return rand2(0, 100);
-    }
-    return 0;
-}
-
 void BabySprite::EZSetGeneGoalTrait(Genome& genome, BehaviorTrait trait, TraitLevel level)
 {
-    const int32_t value = TraitLevelValue(level);
+    const int32_t value = DrawTraitLevelValue(level);
     for (int32_t set = 0; set < Genome::c_NumSets; ++set)
         SetBabyGene(genome, set, Genome::eBehavior, trait, Allele(value, rand2(0, 50), 100, 0, 0));
 }
 
 void BabySprite::EZSetGeneSpriteTrait(Genome& genome, EAdj adjective, TraitLevel level)
 {
-    const int32_t value = TraitLevelValue(level);
+    const int32_t value = DrawTraitLevelValue(level);
     for (int32_t set = 0; set < Genome::c_NumSets; ++set)
         SetBabyGene(genome, set, Genome::eSprite, adjective, Allele(value, rand2(0, 50), 100, 1, 0));
 }

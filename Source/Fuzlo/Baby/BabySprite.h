@@ -33,6 +33,7 @@
 #include "Baby/BabyBalls.h"
 #include "Baby/BabyInternals.h"
 #include "Baby/BabyTokens.h"
+#include "Characters/BehaviorTypes.h"
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Characters/CharacterSprite.h"
 #include "Characters/DramaManager.h"
@@ -94,17 +95,6 @@ enum DevelopmentSkill : int32_t {
     eDevelopment_Hands = 3
 };
 enum DevelopmentStage : int32_t {};
-
-// The level a genome recipe gives a gene: a fixed value or a die.
-enum TraitLevel : int32_t {
-    eTraitLevel_Zero = 0,   // 0
-    eTraitLevel_Low = 1,    // rand2(0, 20)
-    eTraitLevel_Medium = 2, // rand2(30, 70)
-    eTraitLevel_High = 3,   // rand2(80, 100)
-    eTraitLevel_Half = 4,   // 50
-    eTraitLevel_Full = 5,   // 100
-    eTraitLevel_Any = 6     // rand2(0, 100)
-};
 
 // A vocalisation asked of the baby, with the drama variable it reports.
 struct BabyVocalizationRequest {
@@ -356,7 +346,6 @@ public:
     // older-format transfer data.
     void CreateGenome(Genome& genome);
     // The value a level gives a gene (0 for a level outside the table).
-    static int32_t TraitLevelValue(TraitLevel level);
 
     // ---- accessors ----
     bool PositiveTrait(BabyBiorhythm which) const;

@@ -23,6 +23,21 @@ enum GoalSearchContext : int32_t {
     eSearch_Idle = 3
 };
 
+// The level a genome recipe gives a gene (the characters' EZSetGene...
+// operations): a fixed value or a die.
+enum TraitLevel : int32_t {
+    eTraitLevel_Zero = 0,   // 0
+    eTraitLevel_Low = 1,    // rand2(0, 20)
+    eTraitLevel_Medium = 2, // rand2(30, 70)
+    eTraitLevel_High = 3,   // rand2(80, 100)
+    eTraitLevel_Half = 4,   // 50
+    eTraitLevel_Full = 5,   // 100
+    eTraitLevel_Any = 6     // rand2(0, 100)
+};
+
+// A gene's value drawn for the level; 0 for a level outside the list.
+int32_t DrawTraitLevelValue(TraitLevel level);
+
 // The shell's frame counter (14 frames a second); 0 before the shell
 // globals exist. Behaviour timing counts in it.
 int32_t CurrentFrameTick();

@@ -117,9 +117,9 @@ void DropLastAdoptedEntries(int32_t headers, int32_t records)
         FuzloInfo::s_AdoptedPetFuzloInfo.RemoveAt(FuzloInfo::s_AdoptedPetFuzloInfo.GetSize() - 1);
 }
 
-void SetGeneTrait(Genome& genome, Genome::EKind kind, int32_t index, int32_t level, uint8_t mode)
+void SetGeneTrait(Genome& genome, Genome::EKind kind, int32_t index, TraitLevel level, uint8_t mode)
 {
-    const int32_t value = PetSprite::DrawTraitLevelValue(level);
+    const int32_t value = DrawTraitLevelValue(level);
     for (int32_t set = 0; set < Genome::c_NumSets; ++set) {
         Chromosome& chromosome = genome.GetChromosome(set, kind);
         const int32_t spread = rand2(0, 50);
@@ -285,24 +285,25 @@ PetSprite* PetSprite::DeliverOffspring()
     return newborn;
 }
 
-int32_t PetSprite::DrawTraitLevelValue(TraitLevel level)
+int32_t DrawTraitLevelValue(TraitLevel level)
 {
     switch (level) {
-    case 1:
-        return rand2(0, 20);
-    case 2:
-        return rand2(30, 70);
-    case 3:
-        return rand2(80, 100);
-    case 4:
-        return 50;
-    case 5:
-        return 100;
-    case 6:
-        return rand2(0, 100);
-    default:
+    case eTraitLevel_Zero:
         return 0;
+    case eTraitLevel_Low:
+        return rand2(0, 20);
+    case eTraitLevel_Medium:
+        return rand2(30, 70);
+    case eTraitLevel_High:
+        return rand2(80, 100);
+    case eTraitLevel_Half:
+        return 50;
+    case eTraitLevel_Full:
+        return 100;
+    case eTraitLevel_Any:
+        return rand2(0, 100);
     }
+    return 0;
 }
 
 void PetSprite::EZSetGeneGoalTrait(Genome& genome, BehaviorTrait trait, TraitLevel level)

@@ -53,9 +53,6 @@ using UNeutral = int32_t;
 using PetBiorhythm = int32_t;
 // A state of the pet's global state machine.
 using PetGlobalState = int32_t;
-// A level a genome's trait is set to (EZSetGene...): 0 none, 1 low, 2 middle,
-// 3 high, 4 exactly the middle, 5 the top, 6 anywhere.
-using TraitLevel = int32_t;
 
 class PetSprite;
 
@@ -292,8 +289,6 @@ public:
     // raises error 6 with the name; an error while the newborn starts
     // leaves this pet pregnant and passes on.
     PetSprite* DeliverOffspring();
-    // The value a trait level stands for: 0 to 6 as drawn by each, any other 0.
-    static int32_t DrawTraitLevelValue(TraitLevel level);
 
     // ---- record ----
     FuzloInfo* GetFuzloInfo() const { return m_FuzloInfo.Get(); }

@@ -158,7 +158,7 @@ protected:
     {
         FuzloInfo* record = mother.GetFuzloInfo();
         record->m_PendingGenome = std::make_unique<Genome>();
-        mother.EZSetGeneGoalTrait(*record->m_PendingGenome, ePlayfulness, 5);
+        mother.EZSetGeneGoalTrait(*record->m_PendingGenome, ePlayfulness, eTraitLevel_Full);
         record->m_PendingFigure = std::make_unique<LnzInfo>();
         record->m_PendingAncestry = std::make_unique<AncestryInfo>(female, true);
         record->m_PendingAncestry->SetBreed(breed);
@@ -255,8 +255,8 @@ TEST_F(PetMatingTest, AMatingGivesTheMotherHerOffspringSavesHerAndCountsIt)
     MatingDog* mother = MakeAdult(true, "Bella");
     // Each parent's genome tells its gamete: the mother's Playfulness is 50,
     // the father's 100.
-    mother->EZSetGeneGoalTrait(*mother->GetFuzloInfo()->m_Genome, ePlayfulness, 4);
-    father->EZSetGeneGoalTrait(*father->GetFuzloInfo()->m_Genome, ePlayfulness, 5);
+    mother->EZSetGeneGoalTrait(*mother->GetFuzloInfo()->m_Genome, ePlayfulness, eTraitLevel_Half);
+    father->EZSetGeneGoalTrait(*father->GetFuzloInfo()->m_Genome, ePlayfulness, eTraitLevel_Full);
 
     ASSERT_TRUE(PetSprite::Mate(*father, *mother)); // the father given first
     const FuzloInfo& mum = *mother->GetFuzloInfo();
@@ -518,7 +518,7 @@ TEST_F(PetMatingTest, MatingThenTwoDaysThenABirth)
 TEST_F(PetMatingTest, TraitLevelsSetBothSetsWithOneValueAndTheirOwnSpreads)
 {
     struct Case {
-        TraitLevel level;
+        int level;
         int low, high;
     };
     const Case cases[] = {{0, 0, 0}, {1, 0, 20}, {2, 30, 70}, {3, 80, 100}, {4, 50, 50}, {5, 100, 100},
@@ -532,9 +532,9 @@ TEST_F(PetMatingTest, TraitLevelsSetBothSetsWithOneValueAndTheirOwnSpreads)
             bool spreadsDiffer = false;
             for (int i = 0; i < 30; ++i) {
                 if (goal)
-                    dog->EZSetGeneGoalTrait(genome, eIndependence, c.level);
+                    dog->EZSetGeneGoalTrait(genome, eIndependence, TraitLevel(c.level));
                 else
-                    dog->EZSetGeneSpriteTrait(genome, eAdjSize, c.level);
+                    dog->EZSetGeneSpriteTrait(genome, eAdjSize, TraitLevel(c.level));
                 const Allele& first = genome.GetChromosome(0, kind).GetAllele(index);
                 const Allele& second = genome.GetChromosome(1, kind).GetAllele(index);
                 EXPECT_EQ(first.Center(), second.Center()) << c.level;
