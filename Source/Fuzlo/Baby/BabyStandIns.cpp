@@ -11,6 +11,8 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloMath.h"
 #include "Foundation/XApex.h"
+#include "Objects/SessionID.h"
+#include "Objects/Sprite_Util.h"
 #include "Records/FuzloInfo.h"
 #include "Shell/DiagnosticWindows.h"
 #include "Sound/CDxSound.h"
@@ -26,15 +28,15 @@ constexpr int32_t cStarterIdleActions = 3;
 
 void BabySprite::InitBabySprite(const LoadInfo& info, const char*, const char*, const char*, bool diaper, bool)
 {
+    m_internals.m_realSessionID = info.itsClassID;
     InitZuraSprite(info, 0);
     SetAdjValue(eAdjChrz, eChrz_Baby);
     LoadStateNames(cStateNameTable, cStateNameCount);
+    MakeUtilitySprites();
     MakeManagers();
-    if (g_ShlGlobals != nullptr && g_ShlGlobals->m_showGoals && m_GoalWatchWindow == nullptr) {
-        m_GoalWatchWindow = new WatchWindow;
-        m_GoalWatchWindow->InitWatchWindow(GetSessionID(), -1);
-    }
+    MakeDebugWindows();
     InitDramaManager();
+    SetStartValues();
     g_Oberon.AddZura(*this);
     if (g_Oberon.HasHere())
         g_Oberon.MoveZuraToHere(*this, -1);
@@ -78,6 +80,74 @@ void BabySprite::InitBabySprite(const LoadInfo& info, const char*, const char*, 
     if (diaper)
         ForceADiaperOnIfNeeded();
     m_fullyInitialized = true;
+}
+
+// The four invisible utility sprites the baby owns.
+void BabySprite::MakeUtilitySprites()
+{
+    for (XTSmartPtr<Sprite_Util*>* link : {&m_utilSprite1, &m_utilSprite2, &m_utilSprite3, &m_utilSprite4}) {
+        if (link->Get() != nullptr)
+            continue;
+        auto* utility = new Sprite_Util;
+        *link = utility;
+        utility->InitUtil(GetNewSessionID(4000), nullptr);
+    }
+}
+
+// The debug windows whose settings are on: the goals and emotions watch
+// windows (the second placed after the first) and the biorhythm sliders.
+void BabySprite::MakeDebugWindows()
+{
+    const CShlGlobals* shell = g_ShlGlobals;
+    if (shell == nullptr)
+        return;
+    if (shell->m_showGoals) {
+        if (m_GoalWatchWindow == nullptr)
+            m_GoalWatchWindow = new WatchWindow;
+        m_GoalWatchWindow->InitWatchWindow(GetSessionID(), -1);
+    }
+    if (shell->m_showEmotions) {
+        if (m_EmotionWatchWindow == nullptr)
+            m_EmotionWatchWindow = new WatchWindow;
+        m_EmotionWatchWindow->InitWatchWindow(GetSessionID(),
+            m_GoalWatchWindow != nullptr ? m_GoalWatchWindow->m_Rect.bottom : -1);
+    }
+    if (shell->m_showSliderBrain) {
+        if (m_sliderWindow == nullptr)
+            m_sliderWindow = new SliderWindow;
+        m_sliderWindow->InitSliderWindow(cSliderTemplate, this, "Biorhythm Sliders");
+    }
+}
+
+// The start values a new baby's behaviour members take before its first
+// frame, beyond those of construction: the age it last saw, the three
+// layer channels, no want, and the words it is about to say.
+void BabySprite::SetStartValues()
+{
+    if (const FuzloInfo* record = m_fuzloInfo.Get();
+        record != nullptr && static_cast<int>(BabyBiorhythm::Age) < record->GetBiorhythms().GetSize())
+        m_internals.m_lastAge = record->GetBiorhythms()[static_cast<int>(BabyBiorhythm::Age)].GetVal();
+    m_ignoreEvents = 1;
+    m_eventList.Clear();
+    m_voicePhraseHistory.RemoveAll();
+    m_heardConcept = -1;
+    m_layerTokens.RemoveAll();
+    const int32_t layerScripts[cLayerChannels] = {-1, GetBabyLayerScript(11, 1), GetBabyLayerScript(2, 1)};
+    for (int32_t channel = 0; channel < cLayerChannels; ++channel) {
+        BabyLayerToken token;
+        token.Init(channel, layerScripts[channel]);
+        m_layerTokens.Append(token);
+    }
+    m_currentWant = -1;
+    m_cryingStage = -1;
+    m_cryingStartTick = 0;
+    m_cryingWordTick = 0;
+    m_cryingWordPending = false;
+    m_babbleCountdown = rand2(10, 30);
+    GetABabyVocalization(m_pendingVocalization, static_cast<WordConceptIndex>(0), -1, false, false);
+    m_lastVocalization.Clear();
+    m_wordVocalization.Clear();
+    m_echoVocalization.Clear();
 }
 
 void BabySprite::RunUpdate()
