@@ -119,7 +119,7 @@ public:
             port->XFillRect(XRect(p.x - h, p.y - h, p.x + h + 1, p.y + h + 1), cBabyDemoMarkColour);
             if (!m_Labels)
                 continue;
-            char text[8];
+            char text[16];
             std::snprintf(text, sizeof text, "%d", u);
             const XRect r(p.x + h + 2, p.y - 8, p.x + h + 30, p.y + 8);
             port->XDrawText(text, sizeof text, &r, cBabyDemoLabelColour, -1, 0, 2, r.right - r.left);
