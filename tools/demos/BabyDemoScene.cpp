@@ -172,6 +172,8 @@ BabyDemoScene::BabyDemoScene(uint32_t seed)
     m_Marks = new BabyDemoMarks(*m_Baby);
     m_Marks->SetPhysical(false);
     m_Marks->SetGrabable(false);
+    // The world owns it from here, as it owns the baby.
+    g_Oberon.AddZura(*m_Marks);
     g_Oberon.MoveZuraToHere(*m_Marks, -1);
 
     AddBabyDemoSegments(m_Script);
