@@ -22,7 +22,7 @@ constexpr int cRuleColor = 133;
 constexpr int cColumnWidth = cFamilyDemoWidth / (cFamilyDemoChildren + 2);
 constexpr int cAdultRowHeight = 250;
 // The drawn size of a figure of default scale 100, in 256ths.
-constexpr int32_t cBaseScale = 380;
+constexpr int32_t cBaseScale = 76;
 
 // The sitting pose, sized by the description's first default scale.
 FigureViewerPose Sitting(const Linez& description)

@@ -32,7 +32,7 @@ constexpr int cWallColour = cFirstRampIndex + cShadesPerRamp * 20 + 1;
 constexpr int cFloorColour = cFirstRampIndex + cShadesPerRamp * 16 + 3;
 constexpr int cShelfColour = cFirstRampIndex + cShadesPerRamp * 16 + 6;
 
-constexpr int cCharacterScalePercent = 220;
+constexpr int cCharacterScalePercent = 44;
 
 void DrawBackground(Filmstrip& picture, int width, int height)
 {

@@ -65,6 +65,10 @@
 
 namespace {
 
+// The starter baby's art is drawn for scale 100 (256ths): the viewer shows
+// it at about the size it has in the game.
+constexpr int32_t cFigureViewerScale = 102;
+
 constexpr int cWidth = 640;
 constexpr int cHeight = 480;
 // A light ramp shade as the plain background.
@@ -93,7 +97,7 @@ public:
         // engine error (exit code 1) instead of showing grey balls.
         if (!m_Figure->HasEveryBallsInfo())
             RaiseEngineError(eErrDataCorruption, source.description.c_str());
-        m_Pose.scale = 512;
+        m_Pose.scale = cFigureViewerScale;
     }
     ~FigureLoop() override
     {
@@ -133,7 +137,7 @@ public:
     DressingLoop() : m_Screen(testsupport::MakeScreenPort()), m_Picture(std::make_unique<XDrawPort>())
     {
         m_Picture->XInitPort(&m_All, 8, true, true, true);
-        m_Pose.scale = 512;
+        m_Pose.scale = cFigureViewerScale;
         m_Dresser = std::make_unique<FigureViewerDresser>(FigureViewerBaby(), XSize(cWidth, cHeight), m_Pose);
         for (int32_t i = 0; i < m_Dresser->ItemCount(); ++i) {
             if (m_Dresser->ItemOf(i) == nullptr)
@@ -245,7 +249,7 @@ public:
     {
         m_Picture->XInitPort(&m_All, 8, true, true, true);
         m_Grower = std::make_unique<FigureViewerGrower>(FigureViewerBaby(), 1, true);
-        m_Pose.scale = 512;
+        m_Pose.scale = cFigureViewerScale;
     }
     ~GrowthLoop() override
     {
@@ -302,7 +306,7 @@ public:
     {
         m_Picture->XInitPort(&m_All, 8, true, true, true);
         FigureViewerPose pose;
-        pose.scale = 512;
+        pose.scale = cFigureViewerScale;
         m_Painter = std::make_unique<FigureViewerPainter>(XSize(cWidth, cHeight), pose);
     }
     ~PaintLoop() override

@@ -30,13 +30,15 @@ struct FigureViewerSource {
 // The starter baby as the content build puts it in the program folder.
 FigureViewerSource FigureViewerBaby();
 
-// What to show: a frame, the figure's turn and its scale in 256ths.
+// What to show: a frame, the figure's turn and its scale in 256ths (by
+// default about a fifth of full size: the starter baby, whose art is drawn
+// for the game's scale of 100, then fits whole in a picture of 160 pixels).
 struct FigureViewerPose {
     int32_t frame = 0;
     int32_t yaw = 0;
     int32_t pitch = 0;
     int32_t roll = 0;
-    int32_t scale = 256;
+    int32_t scale = 52;
     int32_t step = 0; // the whiskers twitch on every sixth step
 };
 

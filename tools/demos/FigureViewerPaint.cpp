@@ -29,8 +29,9 @@ constexpr int cNameBand = 26;
 constexpr int cBandColor = 10 + 10 * 16 + 8;
 constexpr int cMatColor = 230;
 constexpr const char* cDecoration = "\\Art\\Sprites\\Star\\Star.flm";
-// The scale of the pictures' pose (256ths).
-constexpr int cPictureScale = 256;
+// The scale of the pictures' pose (256ths): the starter baby's art is
+// drawn for 100, its head a little larger than that in the picture.
+constexpr int cPictureScale = 51;
 // How near a garment must be to the pointer to be taken off.
 constexpr int cUndressMargin = 4;
 

@@ -137,7 +137,7 @@ public:
     static constexpr int cFrames = 130;
     static constexpr XPoint cBabyAt{320, 250};
     static constexpr int cSeatBall = 70;
-    static constexpr int cScalePercent = 320;
+    static constexpr int cScalePercent = 64;
     static constexpr uint32_t cSeed = 128;
 
     const char* Name() const override { return "bubble suit"; }

@@ -143,6 +143,8 @@ private:
     {
         FigureViewerPose pose;
         pose.frame = frame;
+        // Full size: the layout is checked on the art's own coordinates.
+        pose.scale = 256;
         BallState s = m_Baby.StateOf(pose);
         // Upright, as the animation data has it: no view from above.
         s.m_AfterTiltFixed = true;

@@ -457,7 +457,7 @@ void BabySprite::InitBabyManagers()
     }
     // 41. Baby talk.
     m_babbleCountdown = rand2(10, 30);
-    GetABabyVocalization(m_pendingVocalization, 0, -1, false, false);
+    GetABabyVocalization(m_pendingVocalization, static_cast<WordConceptIndex>(0), -1, false, false);
     m_lastVocalization.Clear();
     m_wordVocalization.Clear();
     m_echoVocalization.Clear();

@@ -42,6 +42,8 @@
 #include "Foundation/XTRect.h"
 #include "Heredity/ChromosomeNames.h"
 #include "Foundation/XTSmartPtr.h"
+#include "Foundation/XTimestamp.h"
+#include "Foundation/zqvector.h"
 #include "Graphics/XDib.h"
 #include "Speech/VocalizationToken.h"
 
@@ -56,6 +58,8 @@ class GoalManager;
 class Ledge;
 class Linez;
 class LnzInfo;
+class MoodToken;
+class ClothingSpec;
 class Personality;
 class SliderWindow;
 class Sprite_BubbleSuit;
@@ -116,6 +120,8 @@ public:
     static constexpr int cLevelSteps = 5;
     // The colour type of the head shot made when a baby is saved on exit.
     static constexpr int32_t cHeadShotColors = 243;
+    // The baby's animation-layer channels.
+    static constexpr int32_t cLayerChannels = 3;
     // The swat cone, in angle units.
     static constexpr int cSwatCone = 30;
     // CanISoundAdult: the band above the juvenile age.
@@ -167,6 +173,11 @@ public:
     void SetDiaperStatus(EDiaperStatus status) override;
     // "Front Leg Extend" to its defaults, then the animation sprite's reset.
     void ResetStack(ResetType type, int trailing) override;
+    // Stand-ins until their parts: the base's answers.
+    bool GetShouldIDoFootprints() const override { return CharacterSprite::GetShouldIDoFootprints(); }
+    bool GetCanIDoVocalScripts() const override { return CharacterSprite::GetCanIDoVocalScripts(); }
+    bool SetShouldIBeDeleted(bool shouldI) override { return CharacterSprite::SetShouldIBeDeleted(shouldI); }
+    void DebugDump() override { CharacterSprite::DebugDump(); }
     // Draws the figure; nothing while the baby has none.
     void Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass) override;
     // The figure ball for a universal ball; -1 for a number outside the table.
@@ -185,8 +196,24 @@ public:
     // The object's update, then the goals and both state machines; the
     // script is stepped once, and an idle action queued when it runs dry.
     void RunUpdate() override;
+    // Stand-in: the object's clicks.
+    void RunClicks() override { CharacterSprite::RunClicks(); }
 
     // ---- CharacterSprite level ----
+    // Stand-ins until their parts: the base's answers.
+    void ResetCharacter() override { CharacterSprite::ResetCharacter(); }
+    bool PossibleNewObjectWord(ZuraSprite* sprite) override { return CharacterSprite::PossibleNewObjectWord(sprite); }
+    bool IsUnsureOfWordForConcept(WordConceptIndex word) override
+    {
+        return CharacterSprite::IsUnsureOfWordForConcept(word);
+    }
+    void HandleSpriteDestroyed(ZuraSprite* sprite, short id) override { CharacterSprite::HandleSpriteDestroyed(sprite, id); }
+    void DispatchEmotions(EmotionToken& token) override { CharacterSprite::DispatchEmotions(token); }
+    const char* GetEmotionStringName(int emotion) override { return CharacterSprite::GetEmotionStringName(emotion); }
+    void PushEvent(EventName event, ZuraSprite* subject, ZuraSprite* object) override
+    {
+        CharacterSprite::PushEvent(event, subject, object);
+    }
     void SwitchToNewEnvironment() override {}
     void GenerateNewGoal() override {}
     bool MaybeAddPauseGoal(int, ZuraSprite*) override { return false; }
@@ -240,43 +267,269 @@ public:
     // 4. Writes the new baby's gene recipe into both sets of a default
     // genome.
     virtual void ConstructGenome(Genome& genome);
-    // The baby's numbers of its goals, plans and states as registry
-    // indexes: unchanged.
+    // One script step (its result's bit 0 set when the action stack ran to
+    // its end); the baby's numbers of its goals, plans and states as
+    // registry indexes: unchanged.
+    virtual bool PopScript(int* result);
+    using ScriptSprite::PopScript;
     virtual int MapGoal(int goal) const { return goal; }
     virtual int MapPlan(int plan) const { return plan; }
     virtual int MapState(int state) const { return state; }
     virtual void FilterCryingForIt(int, int*, ZuraSprite*) {}
-    // 5. Stand-in: no layer script (-1).
-    virtual int GetBabyLayerScript(int, int) { return -1; }
-    // 6. Stand-in: the requests are recorded in order.
+    // 5. Animation layers.
+    virtual void SetAnimLayer(int32_t) {}
+    virtual int GetBabyLayerScript(int32_t, int32_t) { return -1; }
+    virtual int32_t GetBabyLayerPartForScript(int) { return -1; }
+    virtual int32_t GetBabyLayerTypeForScript(int) { return -1; }
+    // 6. Vocalisation; the sound-type request is recorded (a stand-in).
+    virtual void HandleVocalization() {}
+    virtual void GetABabyVocalization(VocalizationToken&, ZuraSprite*, int, int32_t) {}
+    virtual void GetABabyVocalization(VocalizationToken&, WordConceptIndex, int32_t, bool, bool) {}
+    virtual void RequestBabyVocalization(VocalizationToken&, DramaVariableIndex) {}
+    virtual void RequestBabyVocalization(WordConceptIndex, int32_t, DramaVariableIndex) {}
+    virtual void RequestBabyVocalization(const VoicePhraseToken&, DramaVariableIndex) {}
+    virtual void RequestBabyVocalization(int32_t, int32_t, bool, DramaVariableIndex) {}
     virtual void RequestBabyVocalization(BabySoundType sound, DramaVariableIndex drama);
-    // Stand-in: leaves the token as it is.
-    virtual void GetABabyVocalization(VocalizationToken&, int, int, bool, bool) {}
-    // 7. Stand-ins: nothing.
+    virtual void RequestBabyVocalization(int32_t, DramaVariableIndex) {}
+    virtual void DumbDownVocalization(VocalizationToken&) {}
+    virtual int32_t GetCurrentTone() { return -1; }
+    virtual bool IsUnsureWordStrength(int) { return false; }
+    virtual int GetAGenericBabySound() { return -1; }
+    virtual int GetACuriousSound() { return -1; }
+    virtual int GetAGiggle() { return -1; }
+    virtual int GetALaugh() { return -1; }
+    virtual int GetABabyTalkAttempt() { return -1; }
+    virtual int MapPhonemeToScript(int) { return -1; }
+    // 7. Crying, bath and wants.
+    virtual void HandleCrying() {}
+    virtual bool IsThisWhatIAmCryingAbout(WordConceptIndex) { return false; }
+    virtual void GotWhatIAmCryingAbout() {}
+    virtual void ShedTears(bool) {}
+    virtual void TearsWellUp(bool) {}
+    virtual void CreateBubbleSuit() {}
+    virtual void HandleBubbleSuit() {}
+    virtual void CreateWaterDrip() {}
     virtual void PickSomethingToWant(bool) {}
-    virtual void SetCurrentWordIWantToSay(int, bool) {}
+    virtual void SetWhatICurrentlyWant(WordConceptIndex, int) {}
+    virtual bool IsThisWhatICurrentlyWant(WordConceptIndex) { return false; }
+    virtual void GotWhatICurrentlyWant() {}
+    virtual void SetCurrentWordIWantToSay(WordConceptIndex, bool) {}
+    // 8.
+    virtual void ThrowSprite(ZuraSprite*, int) {}
+    virtual void HandleBeingHelpedToStand() {}
     // 9. Development: every stage 0; the stage of a skill (0 outside
     // 0..3); a stage set only for a skill 0..3 and a stage 0..9.
     virtual void InitDevelopment();
     virtual DevelopmentStage GetDevelopmentStageForSkill(DevelopmentSkill skill);
     virtual void SetDevelopmentStageForSkill(DevelopmentSkill skill, DevelopmentStage stage);
+    virtual bool AreWeAbleToGrasp() { return false; }
+    virtual bool ShouldWeFumbleGrasp() { return false; }
+    virtual bool AreWeAbleToCrawl() { return false; }
+    virtual void AdvanceDevelopment() {}
     // Nine cleared variables, then each one's period (seconds) and target
     // range.
     virtual void InitDramaManager();
-    // 12. Stand-in: nothing.
+    // 10. Feeding.
+    virtual void PossiblyOpenMouthForFood() {}
+    virtual void DoEatingTalkingAndSound() {}
+    virtual bool PossiblyChompDownOnFood() { return false; }
+    virtual void DoSpoonFoodInMouth() {}
+    virtual bool PossiblyVomitOrThrowFood() { return false; }
+    virtual void RestoreSpoon() {}
+    virtual void SetChewingSprite(ZuraSprite*) {}
+    virtual void BabyJustAteSomething(ZuraSprite*) {}
+    virtual ZuraSprite* FindSomethingToEat() { return nullptr; }
+    // 11. Held, dropped and asleep in arms.
+    virtual bool AmITooCloseToSprite(ZuraSprite*) { return false; }
+    virtual bool IfOffscreenThenAnimateOnscreen() { return false; }
+    virtual void ResumeAfterHeld(bool) {}
+    virtual void DoHandCursorsHoldingBaby(bool, bool) {}
+    virtual void HandleSleepCues(int) {}
+    virtual bool HandleSleepScripts(bool) { return false; }
+    virtual void DoHeldAsleepPose() {}
+    virtual bool DoWeNeedToAutoDrop(int&) { return false; }
+    virtual bool DoAutoDropCollisionTest(XRect, XRect) { return false; }
+    // 12. Per-frame handlers.
+    virtual void HandleMiscEnvironment() {}
+    virtual void HandleDodging() {}
+    virtual void HandleCollisions() {}
+    virtual void HandleBiorhythms() {}
+    virtual void HandleUserTugging() {}
+    virtual void HandleTickling() {}
+    virtual void HandleAnimLayering() {}
     virtual void PerformAnimLayering() {}
-    // 13.
+    virtual XTPoint<int> GetHandBorderPoint() { return m_lastHandBorderPoint; }
+    virtual void SetHandBorderPoint(XRect, XTPoint<int>, int, int) {}
+    // 13. Locomotion.
+    virtual int GetSpriteScreenArea(ZuraSprite*) { return 0; }
+    virtual bool IsLocomotionTargetReached() { return false; }
+    virtual bool GetOnscreenIfNeeded(XTPoint<int>&) { return false; }
+    virtual void TargetACornerToAvoidSprite(ZuraSprite*) {}
+    virtual bool CheckForCustomLocomoteConditions() { return false; }
+    virtual int GetNumFramesInJumpOrSkid(int) { return 0; }
+    virtual void ComputeCatchToyStuff() {}
+    virtual bool CheckForBlendAlign() { return false; }
+    virtual XTPoint<int> GetMyLocomoteFuturePt(int) { return m_locomoteCurrentPoint; }
+    virtual void StartLocomotionLayering(int) {}
+    virtual void StopLocomotionLayering() {}
+    virtual void DoLocomoteHeadTracking() {}
     virtual int GetPostureLayerToDo() { return -1; }
-    // 21. Stand-ins: nothing.
+    // 14. Block tower.
+    virtual bool ChooseNextPlayBlockScript(int) { return false; }
+    virtual int GetXPointForBlockTowerPosition(int) { return 0; }
+    virtual int GetBlockTowerPositionForXPoint(const XTPoint<int>&) { return -1; }
+    virtual ZuraSprite* GetReachableTopBlock(int, ZuraSprite*) { return nullptr; }
+    virtual ZuraSprite* GetClosestColumnTopBlock(ZuraSprite*) { return nullptr; }
+    virtual int HighestWeCanBuild() { return 0; }
+    // 15. Music making.
+    virtual void HandleMusicalInstrumentTapped() {}
+    virtual int PickNextSoloMusicalScript() { return -1; }
+    virtual void HandleJamming() {}
+    virtual void UpdateJamSessionPartners() {}
+    virtual int PickNextJamMusicalScript() { return -1; }
+    virtual void ComposeAndStartANewJam() {}
+    // 16.
+    virtual bool CheckForScrubbingOrTickling(bool) { return false; }
+    virtual BabySprite* FindABabyOrWallToThrowAt() { return nullptr; }
+    // 17. Tickling.
+    virtual void InitTicklingModes() {}
+    virtual int WhichBallBeingPet() { return -1; }
+    virtual void DefuzzPet() {}
+    virtual void PetRegionSwitch(int32_t) {}
+    virtual void SetTicklingMode(int32_t) {}
+    virtual int32_t GetTicklingModeHistory(int) { return 0; }
+    virtual bool IsPetGettingMoreIntimate() { return false; }
+    virtual int32_t WhichRegionBeingPet() { return 0; }
+    virtual int GetCursorMovement() { return 0; }
+    virtual bool HasUserStoppedTickling() { return false; }
+    virtual void CleanUpAfterTickling() {}
+    virtual int32_t GetBadPetReaction() { return 0; }
+    virtual void UpdateTicklingCursor() {}
+    virtual void UpdateTicklingFuzz() {}
+    virtual bool CanGoToSleepAfterTickling() { return false; }
+    virtual bool AmITickling() { return false; }
+    // 18. Relationships.
+    virtual int GetRelationshipValueToOtherBaby(ZuraSprite*) { return 0; }
+    virtual void SetRelationshipValueToOtherBaby(ZuraSprite*, int) {}
+    virtual XTimestamp GetWhenLastInteractedWithOtherBaby(ZuraSprite* other);
+    virtual void SetWhenLastInteractedWithOtherBaby(ZuraSprite*, XTimestamp) {}
+    virtual void GetSpriteRelationship(ZuraSprite*, int32_t&, bool) {}
+    virtual void SetFreshBabyAffinity(BabySprite*) {}
+    virtual ZuraSprite* GetFavoriteAssociation() { return nullptr; }
+    virtual void PrintRelationships() {}
+    virtual void PrintPhenotype() {}
+    virtual bool AmINeverAfraid() { return false; }
+    // 19. Attention.
+    virtual ZuraSprite* GetDivertedAttentionSprite() { return nullptr; }
+    virtual void SetDivertedAttentionToSprite(ZuraSprite*, bool) {}
+    virtual bool HasDiversionBeenOverriden() { return false; }
+    virtual void HandleSocialAwareness() {}
+    virtual int32_t GetFrameLastNoticed(int16_t) { return -1000; }
+    virtual void SetFrameLastNoticed(int16_t, int32_t) {}
+    // 20. Speech reactions.
+    virtual void HandleVoiceRecognition() {}
+    virtual void ReactToVoiceInterpretation(WordConceptIndex) {}
+    virtual bool ReactToVoiceInterpretationForTeaching(WordConceptIndex, int) { return false; }
+    virtual bool ReactToUserTeaching(WordConceptIndex, VoicePhraseToken, VocalizationToken&, VocalizationToken&)
+    {
+        return false;
+    }
+    virtual void AdjustVocalization(VocalizationToken&, int) {}
+    virtual int MapBabyTalkWordIndexToAttemptSound(int32_t) { return -1; }
+    virtual bool InCustomListeningContext() { return false; }
+    // 21. Action primitives.
+    virtual void Sudsvat1(ZuraSprite*) {}
+    virtual void ChangingTable0() {}
+    virtual void DockToBlocks1(ZuraSprite*) {}
+    virtual void DockToDrum1(ZuraSprite*) {}
+    virtual void DropSprite1(ZuraSprite*) {}
+    virtual void EatSprite1(ZuraSprite*) {}
+    virtual void FoodFight1(ZuraSprite*) {}
+    virtual void GimmeSpace0() {}
+    virtual void GrabFoodFromMouth0() {}
+    virtual void HandFed1(ZuraSprite*) {}
+    virtual void Perchlet1(ZuraSprite*) {}
+    virtual void InCrib0() {}
+    virtual void LocomoteToPoint2(int, int) {}
+    virtual void LocomoteToSprite1(ZuraSprite*) {}
+    virtual void LookAroundAtToys1(int) {}
+    virtual void LookAtSprite1(ZuraSprite*, bool) {}
+    virtual void OnPillow1(ZuraSprite*) {}
+    virtual void PickFoodBlobInPerchlet1(ZuraSprite*) {}
+    virtual void PickUpSprite3(ZuraSprite*, ZuraSprite*, int) {}
+    virtual void PictureBook1(ZuraSprite*) {}
+    virtual void PlayBlocks2(ZuraSprite*, ZuraSprite*) {}
+    virtual void PlayMaltoscript3(int, ZuraSprite*, ZuraSprite*) {}
+    virtual void PlayMusic2(ZuraSprite*, ZuraSprite*) {}
+    virtual void PlayScript3(int, ZuraSprite*, ZuraSprite*) {}
+    virtual void ReachOutForCursorHeldSprite1(ZuraSprite*) {}
+    virtual void ScreenSaver0() {}
+    virtual void SitOnCouch0() {}
+    virtual void Sleep0() {}
+    virtual void SlideDownSlide1(ZuraSprite*) {}
+    virtual void SuckleSprite1(ZuraSprite*) {}
+    virtual void SwatSprite1(ZuraSprite*) {}
+    virtual void ThrowHeldSpriteAtSprite1(ZuraSprite*) {}
+    virtual void TryToStand0() {}
+    virtual void TryToWalk0() {}
+    virtual void WaitAndWatchSprite2(ZuraSprite*, int) {}
+    virtual void ZZZTest1(ZuraSprite*) {}
+    virtual int GetBabyCurrentState1(ZuraSprite*) const { return 0; }
+    // One biorhythm of a sprite, 0..100: 50 for a sprite that is not a baby
+    // (or a baby without that biorhythm).
+    virtual int GetBabyBiorhythm2(const ZuraSprite* sprite, BabyBiorhythm which) const;
+    virtual void SetBabyBiorhythm3(ZuraSprite*, BabyBiorhythm, int) const {}
+    virtual void IncrementBabyBiorhythm3(ZuraSprite*, BabyBiorhythm, int) const {}
     virtual void ResetLocomoteVariables0() {}
     virtual void ResetDockingVariables0() {}
     virtual void ResetPickUpVariables0() {}
-    // 24.
+    // 22. Faces, crying stage and emotion reactions.
+    virtual void HandleFacialExpressions() {}
+    virtual bool InSpecialFacialExpression() { return false; }
+    virtual FacialExpressionToken GetFacialExpressionForEmotion(EmotionToken emotion);
+    virtual FacialExpressionToken GetFacialExpressionForMood(MoodToken mood);
+    virtual void GetLayersForFacialExpression(FacialExpressionToken, int32_t&, int32_t&, int32_t&)
+    {
+    }
+    virtual void SetCryingStage(int32_t, WordConceptIndex) {}
+    virtual void IncrementSoothed(int) {}
+    virtual void DecrementSoothed(int) {}
+    virtual void EmotionHappy(EmotionToken&) {}
+    virtual void EmotionSad(EmotionToken&) {}
+    virtual void EmotionAngry(EmotionToken&) {}
+    virtual void EmotionDisgust(EmotionToken&) {}
+    virtual void EmotionCurious(EmotionToken&) {}
+    virtual void EmotionNaughty(EmotionToken&) {}
+    virtual void EmotionSurprised(EmotionToken&) {}
+    // 23. Events.
+    virtual void HandleEvents() {}
+    virtual bool IsThisATrainableTreat(ZuraSprite*) { return false; }
+    virtual void HandleOnLedge() {}
+    virtual void EventBaby(EventToken&) {}
+    virtual void EventCamera(EventToken&) {}
+    virtual void EventClothed(EventToken&) {}
+    virtual void EventMusic(EventToken&) {}
+    virtual void EventMusicalInstrument(EventToken&) {}
+    virtual void EventUnfamiliarSprite(EventToken&) {}
+    // 24. Goal filter queries.
+    virtual bool AlreadyInvolvedWith(ZuraSprite*, EventName, bool) { return false; }
+    virtual bool AmIOKToDoStuff() { return true; }
+    virtual void GotPlayedWith() {}
     virtual bool IFeelOKAbout(ZuraSprite*) { return true; }
+    virtual bool IFeelFinickyAbout(ZuraSprite*) { return false; }
+    virtual int ChanceOfInteractingWithNearbyBaby() { return 0; }
+    // 25. Reward and discipline.
+    virtual void HandleRewarded(ZuraSprite*, ZuraSprite*, bool, bool) {}
+    virtual void HandleDisciplined(ZuraSprite*, ZuraSprite*, bool) {}
+    virtual void LearnByReinforcement(GoalToken&, bool, bool, bool) {}
     // 26. Plays an action of the baby's scripts with a random variant
     // (one layering pass first when the main action has run out); an action
     // outside the built-in and downloaded ranges is ignored.
     virtual void PushScript(int action);
+    virtual void PushLayeredScript(int, int, int) {}
+    virtual void PetGetsTiredAndHungry(int, int) {}
+    virtual ZuraSprite* FindSleepToy() { return nullptr; }
+    virtual bool CanISoundAdult() const;
     // The record counts more than four 840-frame periods of play today.
     virtual bool OutForAtLeast10MinutesToday();
     virtual void AdoptBaby() {}
@@ -289,7 +542,9 @@ public:
     // scale fudgers at 0, the figure reloaded with its colours, the base
     // scales from the working description.
     virtual void UpdateLinezFileStuff();
-    virtual bool CanISoundAdult() const;
+    virtual XTPoint<int> GetNosePointIfFacingForward() { return XTPoint<int>(-666, -666); }
+    virtual XTPoint<int> GetBallPointAfterSimulation(int, int, int) { return XTPoint<int>(-666, -666); }
+    virtual int GetShortestAttachDistanceSimulation(ZuraSprite*, int, int, int&) { return -1; }
     // The index of the adopted record of the baby's session id (in
     // screen-saver mode its real one), or -1.
     virtual int GetMyAdoptedPetIndex(bool) const;
@@ -312,23 +567,70 @@ public:
     virtual bool AmIAChildToYou(ZuraSprite* other) const;
     virtual bool AmIOlderThanYou(ZuraSprite*) const { return false; }
     virtual bool AmIYoungerThanYou(ZuraSprite*) const { return false; }
-    // 28. Whether the other baby runs an alignment goal with a baby.
-    virtual bool IsPetInAnAlignmentGoal(BabySprite* other);
+    // 28. World queries, list filters and hoarding.
+    virtual void PutUtilityAtMouseHole() {}
+    virtual bool AreAnyMiceOut() { return false; }
+    virtual XTPoint<int> GetPointNearMouseHole() { return XTPoint<int>(-666, -666); }
+    virtual int DetermineDistance(const XTPoint<int>&, const XTPoint<int>&) { return 0; }
+    virtual bool InMySnubCone(ZuraSprite*) { return false; }
+    virtual void KnockRandomToyOffShelf() {}
+    virtual void BumpNearbyToys() {}
+    virtual ZuraSprite* GetCloseToy(ZuraSprite*) { return nullptr; }
+    virtual Ledge* GetLedgeNearby() { return nullptr; }
+    virtual ZuraSprite* GetTableCouchNearby() { return nullptr; }
+    virtual void HandleLedgeHasMoved(Ledge*) {}
+    virtual bool GetOkToBeGrabbed() { return true; }
+    virtual void RemoveSpritesWeDontKnowAbout(zqvector<ZuraSprite*>&) {}
+    virtual void RemoveRootedSprites(zqvector<ZuraSprite*>&) {}
     // The genome recipe's set-up: one value for the level, written into the
     // behaviour (sprite) chromosome of set 0 and then set 1, each with its
     // own spread draw.
     virtual void EZSetGeneGoalTrait(Genome& genome, BehaviorTrait trait, TraitLevel level);
     virtual void EZSetGeneSpriteTrait(Genome& genome, EAdj adjective, TraitLevel level);
-    // Stand-in: (0, 0).
-    virtual XPoint GetHaulToPoint() { return XPoint(0, 0); }
-    // 29. Stand-ins: nothing.
+    virtual XRect GetSpriteDrawRectLog(ZuraSprite* sprite, int entry);
+    virtual XTPoint<int> GetSpriteDrawPointLog(ZuraSprite*, int) { return XTPoint<int>(-666, -666); }
+    // Whether the other baby runs an alignment goal with a baby.
+    virtual bool IsPetInAnAlignmentGoal(BabySprite* other);
+    virtual int GetNearestActionForCorePose(int) { return 2; }
+    virtual bool IsSpriteInFrontOfMyFace(ZuraSprite*) { return false; }
+    virtual bool AmIOnATableOrLedge() { return false; }
+    virtual ZuraSprite* GetSpecialSpriteDroppedOn(int) { return nullptr; }
+    virtual ZuraSprite* GetBookWeAreDroppedAt() { return nullptr; }
+    virtual ZuraSprite* GetMusicalInstrumentNearby() { return nullptr; }
+    virtual ZuraSprite* GetSideTowerBlockBaseNearby(bool&) { return nullptr; }
+    virtual ZuraSprite* GetHoardingSprite() { return nullptr; }
+    virtual XTPoint<int> GetHaulToPoint() { return XTPoint<int>(-666, -666); }
+    // 29. Favourites, comfort, tiredness and sickness.
     virtual void PickNewFavoriteCurrentToy(bool) {}
     virtual void PickNewFavoriteCurrentFood(bool) {}
     virtual void PickNewFavoriteCurrentWord(bool) {}
-    // 31. Stand-in: nothing.
+    virtual WordConceptIndex GetAFavoriteConcept(bool, bool) { return static_cast<WordConceptIndex>(-1); }
+    virtual ZuraSprite* GetAFavoriteSprite(bool) { return nullptr; }
+    virtual bool IsThisSpriteAFavorite(ZuraSprite*) { return false; }
+    virtual bool IsThisSpriteComforting(ZuraSprite*) { return false; }
+    virtual bool DoIHateConcept(WordConceptIndex) { return false; }
+    virtual int GetTiredLevel() { return 0; }
+    virtual void HandleSickness() {}
+    // 30. Toy finders.
+    virtual ZuraSprite* GenericFindToyMatch(int, ZuraSprite*) { return nullptr; }
+    virtual ZuraSprite* GenericFindDesktopToyMatch(int, ZuraSprite*) { return nullptr; }
+    virtual ZuraSprite* GenericFindDesktopConceptMatch(WordConceptIndex) { return nullptr; }
+    virtual ZuraSprite* FindChewToy(ZuraSprite*) { return nullptr; }
+    virtual ZuraSprite* FindPlayToy(ZuraSprite*) { return nullptr; }
+    virtual ZuraSprite* FindBlockToy(ZuraSprite*, bool) { return nullptr; }
+    virtual ZuraSprite* FindSweetKindToy(ZuraSprite*) { return nullptr; }
+    virtual ZuraSprite* FindGroomVanityToy(ZuraSprite*) { return nullptr; }
+    virtual ZuraSprite* FindChildToy(ZuraSprite*) { return nullptr; }
+    virtual ZuraSprite* FindSmallDesktopToy(ZuraSprite*) { return nullptr; }
+    virtual ZuraSprite* FindPlayPartner() { return nullptr; }
+    virtual ZuraSprite* FindPlayingRecordPlayer() { return nullptr; }
+    virtual void DebugFindToy() {}
+    // 31. Clothing and sickness. Stand-in: nothing.
     virtual void ForceADiaperOnIfNeeded() {}
-    // Stand-in: nothing.
+    virtual void ForceFlatClothingOn(const char*, bool) {}
     virtual void SetChickenPoxLevel(int) {}
+    virtual void PoxToggle(zqvector<int>&, int) {}
+    virtual void CreateClothingTakenOffBaby(ClothingSpec garment, bool thrown, int angle, bool announce);
     // Sends the baby off: reset, goal processing off, GrandmaGo.
     virtual void FlyOffToGrandmasHouse();
     virtual void FlyBackFromGrandmasHouse() {}
@@ -345,7 +647,6 @@ public:
     // Builds the genome (ConstructGenome), then frees the record's
     // older-format transfer data.
     void CreateGenome(Genome& genome);
-    // The value a level gives a gene (0 for a level outside the table).
 
     // ---- accessors ----
     bool PositiveTrait(BabyBiorhythm which) const;
@@ -377,9 +678,6 @@ public:
     // InitBabySprite that needs no world); framework tests call it alone.
     void MakeManagers();
 
-    // One biorhythm of a sprite, 0..100: 50 for a sprite that is not a baby
-    // (or a baby without that biorhythm).
-    int GetBabyBiorhythm2(const ZuraSprite* sprite, BabyBiorhythm which) const;
     DramaManager& GetDramaManager() { return m_dramaManager; }
     const std::vector<BabyVocalizationRequest>& GetVocalizationRequests() const { return m_vocalizationRequests; }
     void ClearVocalizationRequests() { m_vocalizationRequests.clear(); }

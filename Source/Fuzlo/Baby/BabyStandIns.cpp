@@ -9,6 +9,8 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloMath.h"
 #include "Foundation/XApex.h"
+#include "Objects/SessionID.h"
+#include "Objects/Sprite_Util.h"
 #include "Records/FuzloInfo.h"
 #include "Shell/DiagnosticWindows.h"
 #include "Sound/CDxSound.h"

@@ -61,8 +61,9 @@ AddClothingInfo Add(int32_t slot, int base, int n)
         ball.Init();
         // The first on the wearer's ball, each later one on the one before.
         ball.m_BaseBall = i == 0 ? base : i - 1;
-        ball.m_Offset[1] = -12;
-        ball.m_Size = 14;
+        // In the starter baby's units (a head ball of 170).
+        ball.m_Offset[1] = -60;
+        ball.m_Size = 70;
         ball.m_Color = 100;
         ball.m_OutlineColor = -1;
         ball.m_ColorArea = -1;

@@ -86,12 +86,12 @@ TEST_F(OrbelDrawTest, StarterBabyMatchesItsGoldenPoses)
         uint32_t checksum;
     };
     const Case cases[] = {
-        {FigureViewerPose{0, 0, 0, 0, 256, 0}, 2118304822u},
-        {FigureViewerPose{1, 40, 0, 0, 256, 0}, 2619242654u},
-        {FigureViewerPose{2, -90, 10, 0, 200, 0}, 404802402u},
+        {FigureViewerPose{0, 0, 0, 0, 52, 0}, 2578968427u},
+        {FigureViewerPose{1, 40, 0, 0, 52, 0}, 545416802u},
+        {FigureViewerPose{2, -90, 10, 0, 40, 0}, 1745308434u},
         // Lying on its back and crawling.
-        {FigureViewerPose{4, 20, 0, 0, 256, 0}, 572951669u},
-        {FigureViewerPose{7, -40, 0, 0, 256, 0}, 3181658710u},
+        {FigureViewerPose{4, 20, 0, 0, 52, 0}, 2088515675u},
+        {FigureViewerPose{7, -40, 0, 0, 52, 0}, 886525016u},
     };
     for (const Case& c : cases) {
         baby.Draw(*port, c.pose, cDrawBackground);
@@ -129,7 +129,7 @@ TEST_F(OrbelDrawTest, OneLashIsDrawnCentredAndWideSpreadsStayInTheTables)
         for (int& length : lashes.m_Lengths)
             length = 12;
         FigureViewerPose pose;
-        pose.scale = 512;
+        pose.scale = 104;
         // The lashes follow the lids as last drawn.
         baby.Draw(*port, pose, cDrawBackground);
         baby.Draw(*port, pose, cDrawBackground);

@@ -48,7 +48,14 @@ protected:
 
 // A breed standing in its first frame, as its expanded frame shows it.
 struct Standing {
-    explicit Standing(const FigureViewerSource& source) : figure(source), state(figure.StateOf(FigureViewerPose{})) {}
+    explicit Standing(const FigureViewerSource& source) : figure(source), state(figure.StateOf(FullSize())) {}
+    // The pets' art is drawn at full size.
+    static FigureViewerPose FullSize()
+    {
+        FigureViewerPose pose;
+        pose.scale = 256;
+        return pose;
+    }
 
     XPointRot3_16 Ball(int b) { return figure.Figure().GetBallRotation(state, b); }
     double Distance(int a, int b)
@@ -153,7 +160,8 @@ TEST_F(PetBreedsTest, BreedsViewDrawsEachBreedInItsOwnCell)
     FigureViewerBreeds breeds;
     ASSERT_EQ(breeds.Count(), 4);
     FigureViewerPose pose;
-    pose.frame = 2; // walking
+    pose.scale = 256; // the pets' art is drawn at full size
+    pose.frame = 2;   // walking
     breeds.Draw(port, pose, cBreedsBackground);
     for (int32_t i = 0; i < breeds.Count(); ++i) {
         const XRect cell = FigureViewerBreeds::Cell(i, cSize);

@@ -117,12 +117,12 @@ TEST_F(ScriptDemoTest, TheProgrammePlaysWithTransitionsAndTheLayeredMovement)
     }
 
     // The arm movement was started while the baby sat, and showed.
-    EXPECT_EQ(scene.LayeredStarts(), (std::vector<int>{274, 317, 394}));
+    EXPECT_EQ(scene.LayeredStarts(), (std::vector<int>{104, 109, 219, 285, 370, 379}));
     EXPECT_GT(scene.LayeredFramesShown(), 10);
 
     // Frames 100, 200, 300 and 400 as the stage composed them, piece by
     // piece; the last one equal to a full redraw.
-    EXPECT_EQ(checksums, (std::vector<uint32_t>{0x0941920d, 0xe4eeca7d, 0x24f50979, 0x049a64fd}));
+    EXPECT_EQ(checksums, (std::vector<uint32_t>{1941567622u, 1648753879u, 1911852057u, 2653047968u}));
     scene.Stage().SetDirty(false);
     ASSERT_TRUE(scene.ShowFrame());
     EXPECT_EQ(testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop),

@@ -1,6 +1,7 @@
 // The baby in the game: the starter figure, drawn, playing its idle actions.
 #include "BabyFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -67,6 +68,31 @@ TEST_F(BabyGameTest, TheStarterBabyStandsInTheRoomDrawnAndChangesPoseAsItPlays)
     }
     EXPECT_EQ(poses.count(empty), 0u);
     EXPECT_GT(poses.size(), 3u);
+    delete baby;
+}
+
+TEST_F(BabyGameTest, TheStarterBabyIsDrawnAsLargeAsTheBodyItsBehavioursMeasure)
+{
+    // The behaviours take the baby to be m_bodyWidth screen units wide; the
+    // starter art, drawn at its default scales (100 and 130 in 256ths), must
+    // fill about that much in every pose it plays.
+    testsupport::InstallStarterBabyFiles(m_Sandbox.Program());
+    BabySprite* baby = InitialisedBaby();
+    ASSERT_TRUE(baby->HasFigure());
+    EXPECT_EQ(baby->GetCurBallState().m_Scale, 100);
+    EXPECT_EQ(baby->GetCurBallState().m_BallScale, 130);
+    int narrowest = 1 << 30, widest = 0, tallest = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        baby->RunUpdate();
+        const XRect& rect = baby->GetDrawRect();
+        narrowest = std::min(narrowest, rect.right - rect.left);
+        widest = std::max(widest, rect.right - rect.left);
+        tallest = std::max(tallest, rect.bottom - rect.top);
+    }
+    const int body = baby->m_internals.m_bodyWidth;
+    EXPECT_GE(narrowest, body * 3 / 4) << widest << " x " << tallest;
+    EXPECT_LE(widest, body * 3) << narrowest;
+    EXPECT_GE(tallest, baby->m_internals.m_bodyHeight);
     delete baby;
 }
 

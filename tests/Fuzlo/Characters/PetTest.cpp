@@ -142,6 +142,7 @@ protected:
         dog->InitScriptSprite(source.folder.c_str(), figure->Description(), source.tag.c_str(), sizeof(PetTestDog),
             eInitModeFull);
         FigureViewerPose pose;
+        pose.scale = 256; // the pets' art is drawn at full size
         pose.yaw = yaw;
         dog->GetNextBallState() = figure->StateOf(pose);
         dog->GetCurBallState() = dog->GetNextBallState();

@@ -1,0 +1,38 @@
+// The baby's operations whose bodies come with their own parts and that
+// cannot be written in the class: their arguments or results are records
+// the class only names. Each answers "nothing yet".
+#include "Baby/BabySprite.h"
+
+#include "Characters/EmotionManager.h"
+#include "Figure/ClothingInfo.h"
+#include "Foundation/XTimestamp.h"
+
+bool BabySprite::PopScript(int* result)
+{
+    const int flags = ScriptSprite::PopScript();
+    if (result != nullptr)
+        *result = flags;
+    return (flags & 1) != 0;
+}
+
+XTimestamp BabySprite::GetWhenLastInteractedWithOtherBaby(ZuraSprite*)
+{
+    return XTimestamp(0);
+}
+
+XRect BabySprite::GetSpriteDrawRectLog(ZuraSprite* sprite, int)
+{
+    return sprite != nullptr ? sprite->GetDrawRect() : XRect(0, 0, 0, 0);
+}
+
+FacialExpressionToken BabySprite::GetFacialExpressionForEmotion(EmotionToken)
+{
+    return {};
+}
+
+FacialExpressionToken BabySprite::GetFacialExpressionForMood(MoodToken)
+{
+    return {};
+}
+
+void BabySprite::CreateClothingTakenOffBaby(ClothingSpec, bool, int, bool) {}

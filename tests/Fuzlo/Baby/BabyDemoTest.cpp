@@ -1,0 +1,137 @@
+// The baby demo run with the headless backend on the starter content: the
+// first baby is made as the game makes it, every universal ball the figure
+// has is marked on it in each neutral pose, the Held state keeps the lean
+// and another state levels the body, and a run draws the same frames (the
+// marks without their numbers) every time.
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Baby/BabySprite.h"
+#include "BabyDemoScene.h"
+#include "Behaviours/BabyBehaviourNames.h"
+#include "Engine/Graphics/DrawPortTestSupport.h"
+#include "Foundation/XLibraryList.h"
+#include "Graphics/XStage.h"
+#include "Platform/Settings/SettingsStore.h"
+#include "World/DownloadArea.h"
+#include "World/Oberon.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BabyDemoTest : public DrawPortTest {
+protected:
+    void SetUp() override
+    {
+        DrawPortTest::SetUp();
+        const fs::path bin(CUBBIT_STARTER_CONTENT_DIR);
+        for (const char* folder : {"Art", "Resource", "FzlFiles"})
+            fs::copy(bin / folder, sandbox.Program() / folder, fs::copy_options::recursive);
+        window = plat::CreateMainWindow("baby", cBabyDemoWidth, cBabyDemoHeight);
+        ASSERT_NE(window, nullptr);
+        g_ShlGlobals->mHwndCurrent = window;
+        g_ShlGlobals->m_hMainWindow = window;
+        g_ShlGlobals->SetShlRect(XRect(0, 0, cBabyDemoWidth, cBabyDemoHeight));
+    }
+
+    void TearDown() override
+    {
+        XLibraryList::s_FreeDLLs();
+        DrawPortTest::TearDown();
+    }
+
+    // Runs the scene's script up to the start of the named segment.
+    static void RunUntil(BabyDemoScene& scene, const char* segment)
+    {
+        while (!scene.Done() && std::string(scene.Current()->Name()) != segment) {
+            scene.Step();
+            ASSERT_TRUE(scene.ShowFrame());
+        }
+        ASSERT_FALSE(scene.Done()) << segment;
+    }
+
+    static int Tilt(BabySprite& baby) { return baby.GetNextBallState().GetTilt(); }
+    static int Roll(BabySprite& baby) { return baby.GetNextBallState().GetRoll(); }
+};
+
+TEST_F(BabyDemoTest, EveryUniversalBallIsMarkedOnTheBabyInEachPose)
+{
+    BabyDemoScene scene;
+    BabySprite& baby = scene.Baby();
+    EXPECT_TRUE(baby.GetIsFullyInitialized());
+    EXPECT_EQ(baby.GetInHost(), &g_Oberon.GetHere());
+    for (const char* pose : {"lying", "on all fours", "held"}) {
+        // The last frame of the pose before.
+        RunUntil(scene, pose);
+        const XRect& body = baby.GetDrawRect();
+        for (int u = 0; u < BabyBalls::c_NumUBalls; ++u) {
+            const XPoint mark = scene.Marks()[static_cast<size_t>(u)];
+            const int ball = BabyBalls::MapFromUBall(u);
+            if (ball < 0 || ball == 1000) {
+                EXPECT_EQ(mark, XPoint(-1, -1)) << u;
+                continue;
+            }
+            EXPECT_EQ(mark, baby.GetBallPoint(ball)) << u;
+            // On the body, give or take a ball's size.
+            EXPECT_TRUE(mark.x >= body.left - 60 && mark.x <= body.right + 60 && mark.y >= body.top - 60 &&
+                        mark.y <= body.bottom + 60)
+                << pose << " " << u;
+        }
+    }
+}
+
+TEST_F(BabyDemoTest, HeldKeepsTheLeanAndAnotherStateLevelsTheBody)
+{
+    BabyDemoScene scene;
+    BabySprite& baby = scene.Baby();
+    RunUntil(scene, "levelled");
+    EXPECT_EQ(baby.GetCurState(), eBabyState_Held);
+    EXPECT_EQ(Tilt(baby), BabyDemoScene::cTiltStep);
+    EXPECT_EQ(Roll(baby), BabyDemoScene::cRollStep);
+    // The switch levels both over the state machine's steps.
+    scene.Step();
+    ASSERT_TRUE(scene.ShowFrame());
+    EXPECT_EQ(baby.GetCurState(), BabyDemoScene::cOtherState);
+    for (int frame = 1; frame < BabySprite::cLevelSteps + 1; ++frame) {
+        scene.Step();
+        ASSERT_TRUE(scene.ShowFrame());
+    }
+    EXPECT_EQ(Tilt(baby), 0);
+    EXPECT_EQ(Roll(baby), 0);
+    RunUntil(scene, "playing");
+    EXPECT_EQ(Tilt(baby), 0);
+    EXPECT_EQ(baby.GetCurState(), eBabyState_Locomote);
+}
+
+TEST_F(BabyDemoTest, ARunDrawsTheSameMarkedPosesAndThePosesDiffer)
+{
+    int run = 0;
+    const auto checksums = [this, &run] {
+        // Each run on a settings store of its own, as a first start.
+        const fs::path store = sandbox.Root() / ("store" + std::to_string(++run));
+        fs::create_directories(store);
+        plat::SetSettingsFolderForTesting(store.string());
+        plat::MoveWindowTo(window, 0, 0, cBabyDemoWidth, cBabyDemoHeight, true);
+        BabyDemoScene scene;
+        std::vector<uint32_t> sums;
+        while (!scene.Done()) {
+            scene.Step();
+            EXPECT_TRUE(scene.ShowFrame());
+            if (scene.Current() != nullptr && scene.SegmentFrame() == BabyDemoScene::cPoseFrames &&
+                sums.size() < BabyDemoScene::cPoses)
+                sums.push_back(
+                    testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop));
+        }
+        return sums;
+    };
+    const std::vector<uint32_t> first = checksums();
+    ASSERT_EQ(first.size(), static_cast<size_t>(BabyDemoScene::cPoses));
+    EXPECT_EQ(std::set<uint32_t>(first.begin(), first.end()).size(), first.size());
+    EXPECT_EQ(checksums(), first);
+}
+
+} // namespace
