@@ -142,9 +142,9 @@ private:
 BabyDemoScene::BabyDemoScene(uint32_t seed)
 {
     // The figure is read with the generator: a run repeats whatever ran
-    // before it.
-    plat::SeedRandom(seed);
+    // before it. (The maths tables' set-up seeds it from the clock.)
     InitMath();
+    plat::SeedRandom(seed);
     m_Screen = testsupport::MakeScreenPort();
     m_Stage = demoworld::MakeStage();
     g_Oberon.KillOberon();

@@ -408,7 +408,7 @@ void BabySprite::InitBabyManagers()
     m_currentWant = -1;
     if (percentChance(20))
         PickSomethingToWant(false);
-    SetCurrentWordIWantToSay(-1, false);
+    SetCurrentWordIWantToSay(static_cast<WordConceptIndex>(-1), false);
     // 36. Crying.
     m_cryingStage = -1;
     m_cryingStartTick = 0;

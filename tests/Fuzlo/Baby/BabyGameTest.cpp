@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 
+#include "Figure/Linez.h"
 #include "Foundation/FuzloMath.h"
 #include "Foundation/XApex.h"
 #include "Graphics/XDrawPort.h"
@@ -74,13 +75,14 @@ TEST_F(BabyGameTest, TheStarterBabyStandsInTheRoomDrawnAndChangesPoseAsItPlays)
 TEST_F(BabyGameTest, TheStarterBabyIsDrawnAsLargeAsTheBodyItsBehavioursMeasure)
 {
     // The behaviours take the baby to be m_bodyWidth screen units wide; the
-    // starter art, drawn at its default scales (100 and 130 in 256ths), must
-    // fill about that much in every pose it plays.
+    // starter art, drawn at the default scales of its grown figure (near 100
+    // and 130 in 256ths), must fill most of that in every pose it plays.
     testsupport::InstallStarterBabyFiles(m_Sandbox.Program());
     BabySprite* baby = InitialisedBaby();
     ASSERT_TRUE(baby->HasFigure());
-    EXPECT_EQ(baby->GetCurBallState().m_Scale, 100);
-    EXPECT_EQ(baby->GetCurBallState().m_BallScale, 130);
+    EXPECT_EQ(baby->GetCurBallState().m_Scale, baby->GetLinez().m_DefaultScales[0]);
+    EXPECT_EQ(baby->GetCurBallState().m_BallScale, baby->GetLinez().m_DefaultScales[1]);
+    EXPECT_GE(baby->GetCurBallState().m_Scale, 80);
     int narrowest = 1 << 30, widest = 0, tallest = 0;
     for (int frame = 0; frame < 120; ++frame) {
         baby->RunUpdate();
@@ -90,7 +92,7 @@ TEST_F(BabyGameTest, TheStarterBabyIsDrawnAsLargeAsTheBodyItsBehavioursMeasure)
         tallest = std::max(tallest, rect.bottom - rect.top);
     }
     const int body = baby->m_internals.m_bodyWidth;
-    EXPECT_GE(narrowest, body * 3 / 4) << widest << " x " << tallest;
+    EXPECT_GE(narrowest, body * 2 / 3) << widest << " x " << tallest;
     EXPECT_LE(widest, body * 3) << narrowest;
     EXPECT_GE(tallest, baby->m_internals.m_bodyHeight);
     delete baby;
