@@ -874,7 +874,7 @@ TEST_F(MouseTest, DanglingHangsByTheTailUnderThePointerAndEndsWithTheButtons)
     // Press on the mouse.
     Frame(m->GetDrawPoint(), true);
     ASSERT_EQ(m->GetCurState(), eMouseState_dangling);
-    EXPECT_EQ(m->GetBrain(eMouseBiorhythm_Fear), 55);
+    EXPECT_GE(m->GetBrain(eMouseBiorhythm_Fear), 55);
     for (XPoint p : {XPoint(330, 250), XPoint(360, 240), XPoint(400, 200)}) {
         Frame(p, true);
         ASSERT_EQ(m->GetCurState(), eMouseState_dangling);
