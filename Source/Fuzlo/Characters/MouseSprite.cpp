@@ -302,7 +302,7 @@ void MouseSprite::RunUpdate()
     Sprite_Case* chest = g_Case.Get();
     const bool inChestRect = chest != nullptr && MousePointInRect(GetDrawPoint(), chest->GetDrawRect());
     const bool outside = state != eMouseState_dangling && state != eMouseState_postDangling && !inChestRect;
-    if (outside && IsShelfHere0())
+    if (outside && !m_isCockroach && IsShelfHere0())
         SetZFix(chest, eZFix_Behind);
     if (outside && m_isCockroach)
         SetAddY(cCockroachAddY);
