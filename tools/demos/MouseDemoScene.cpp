@@ -130,6 +130,7 @@ MouseDemoScene::MouseDemoScene(uint32_t seed)
         auto* lair = new MouseDemoBlock<Sprite_Lair>(cMouseDemoHole);
         lair->InitLair(GetNewSessionID(3000), nullptr, nullptr, XRect(x - 18, skirting - 12, x + 18, skirting + 6));
         room->AddLair(lair);
+        g_Oberon.MoveZuraToHere(*lair, -1);
     }
     // The cheese, a jar and a ball.
     auto* cheese = new MouseDemoBlock<Sprite_Food>(cMouseDemoCheese);

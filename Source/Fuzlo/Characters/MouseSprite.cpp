@@ -170,6 +170,8 @@ void MouseSprite::InitMouseSprite(int16_t sessionId)
     delete m_holeMarker.Get();
     auto* marker = new Sprite_Util;
     marker->InitUtil(GetNewSessionID(cMarkerIDs), nullptr);
+    // The marker may stand just off the visible area.
+    marker->SetClipable(false);
     m_holeMarker = marker;
     // 7. Heft and brains.
     SetHeft(3);
