@@ -136,7 +136,7 @@ MouseDemoScene::MouseDemoScene(uint32_t seed)
     auto* cheese = new MouseDemoBlock<Sprite_Food>(cMouseDemoCheese);
     cheese->SetAdjValue(eAdjSize, 8);
     const int floorY = (room->m_Horizon + shell.bottom) / 2;
-    m_Cheese = MouseDemoPlace(cheese, XRect(shell.left + width / 2 - 8, floorY - 6, shell.left + width / 2 + 8, floorY + 6));
+    m_Cheese = MouseDemoPlace(cheese, XRect(shell.left + width / 2 - 15, floorY - 12, shell.left + width / 2 + 15, floorY + 12));
     auto* jar = new MouseDemoBlock<ZuraSprite>(cMouseDemoJar);
     jar->SetAdjValue(eAdjFlavor, 0);
     MouseDemoPlace(jar, XRect(shell.left + width / 3 - 12, floorY + 20, shell.left + width / 3 + 12, floorY + 50));
@@ -158,11 +158,15 @@ MouseDemoScene::MouseDemoScene(uint32_t seed)
             delete creature;
             throw;
         }
-        // Calm, so that they come out soon.
+        // Calm, so that they come out soon, with their food boost. (Loading
+        // a figure reseeds the generator from the clock, so the draws of
+        // these two are set here for a seeded run.)
         creature->SetBrain(eMouseBiorhythm_Fear, 10);
+        creature->SetFoodBoostUsed(false);
         creature->ResetCharacter();
         m_Creatures[i] = creature;
     }
+    plat::SeedRandom(seed);
     m_Room->FixZOrder(true);
     m_Mouse = XPoint(shell.right - 10, shell.top + 10);
 }

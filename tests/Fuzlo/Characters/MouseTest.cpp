@@ -568,25 +568,31 @@ TEST_F(MouseTest, CollisionBoxesByWhatIsTouched)
 TEST_F(MouseTest, BumpingToysByStateLeavesRootedHeldAndBigOnesAlone)
 {
     MouseSprite* mouse = MakeMouse(0, XPoint(300, 300));
-    const XRect r = mouse->GetDrawRect();
-    // Touching the box shrunk by 10 but not by 15.
-    const XRect edge(r.left + 11, r.top + 11, r.left + 14, r.top + 14);
-    auto* toy = Make<PlayZura>("toy", edge, m_Room);
-    auto* rooted = Make<PlayZura>("rooted", edge, m_Room);
-    auto* big = Make<PlayZura>("big", edge, m_Room);
+    auto* toy = Make<PlayZura>("toy", XRect(0, 0, 3, 3), m_Room);
+    auto* rooted = Make<PlayZura>("rooted", XRect(0, 0, 3, 3), m_Room);
+    auto* big = Make<PlayZura>("big", XRect(0, 0, 3, 3), m_Room);
     for (PlayZura* z : {toy, rooted, big}) {
         z->SetAdjValue(eAdjType, 6);
         z->SetAdjValue(eAdjSize, 20);
-        z->SetSpeed(0);
     }
     rooted->m_Rooted = true;
     big->SetAdjValue(eAdjSize, 100);
-
-    mouse->NewState(eMouseState_mightComeOut);
-    mouse->BumpAnyToys();
+    // Each toy touches the mouse's rectangle shrunk by 10, not by 15.
+    const auto bump = [&](MouseState state) {
+        mouse->NewState(state);
+        mouse->SetDrawPoint(XPoint(300, 300));
+        mouse->SetCuriosity(g_CursorSprite);
+        const XRect r = mouse->GetDrawRect();
+        for (PlayZura* z : {toy, rooted, big}) {
+            z->PlaceRect(XRect(r.left + 11, r.top + 11, r.left + 14, r.top + 14));
+            z->SetSpeed(0);
+        }
+        mouse->BumpAnyToys();
+    };
+    bump(eMouseState_mightComeOut);
+    ASSERT_EQ(mouse->GetCurState(), eMouseState_mightComeOut);
     EXPECT_EQ(toy->GetSpeed(), 0);
-    mouse->NewState(eMouseState_sniffingInterest);
-    mouse->BumpAnyToys();
+    bump(eMouseState_lookAround);
     EXPECT_GE(toy->GetSpeed(), 1.5);
     EXPECT_LE(toy->GetSpeed(), 10.5);
     EXPECT_EQ(rooted->GetSpeed(), 0);
@@ -594,6 +600,7 @@ TEST_F(MouseTest, BumpingToysByStateLeavesRootedHeldAndBigOnesAlone)
     // A cockroach bumps nothing.
     toy->SetSpeed(0);
     MouseSprite* cockroach = MakeMouse(2, XPoint(300, 300));
+    cockroach->SetDrawRect(mouse->GetDrawRect());
     cockroach->BumpAnyToys();
     EXPECT_EQ(toy->GetSpeed(), 0);
 }
@@ -748,14 +755,15 @@ TEST_F(MouseTest, SmallFoodIsCarriedBiggerNibbledUnlessItGivesACrumb)
     for (const Case& c : {Case{10, false, true, true}, Case{11, false, true, false}, Case{40, true, true, true},
              Case{40, true, false, false}}) {
         MouseSprite* m = MakeMouse(0, XPoint(300, 300));
+        // Wide enough that the mouth reaches it in any pose.
         const XPoint mouth = Ball(*m, MouseSprite::cMouthBall);
         ZuraSprite* item = nullptr;
         if (c.food27) {
-            auto* food = MakeAt<MiceFood>(mouth);
+            auto* food = MakeAt<MiceFood>(mouth, 15);
             food->m_GivesCrumbs = c.crumbs;
             item = food;
         } else {
-            item = MakeAt(mouth);
+            item = MakeAt(mouth, 15);
             item->SetAdjValue(eAdjEdible, 2);
         }
         item->SetAdjValue(eAdjSize, c.size);
@@ -780,7 +788,7 @@ TEST_F(MouseTest, SmallFoodIsCarriedBiggerNibbledUnlessItGivesACrumb)
 TEST_F(MouseTest, AnAddOnItemClaimingTypeTwentySevenGivesNoCrumb)
 {
     MouseSprite* m = MakeMouse(0, XPoint(300, 300));
-    auto* fake = MakeAt(Ball(*m, MouseSprite::cMouthBall));
+    auto* fake = MakeAt(Ball(*m, MouseSprite::cMouthBall), 15);
     fake->SetAdjValue(eAdjEdible, 2);
     fake->SetAdjValue(eAdjVoda, 27);
     fake->SetAdjValue(eAdjSize, 40);
@@ -951,7 +959,7 @@ TEST_F(MouseTest, AWholeSeededLifeOutToTheCheeseAndHomeWithIt)
     plat::SeedRandom(7);
     MouseSprite* m = MakeMouse(0);
     m->ResetCharacter();
-    auto* cheese = MakeAt<MiceFood>(XPoint(300, 390));
+    auto* cheese = MakeAt<MiceFood>(XPoint(300, 390), 15);
     cheese->SetAdjValue(eAdjSize, 8);
     Still(1000);
     bool out = false;
