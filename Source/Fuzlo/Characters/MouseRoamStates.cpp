@@ -143,7 +143,10 @@ void MouseSprite::DoMouseLocomote(bool entering, bool leaving)
                         (2 * std::numbers::pi)));
         heading = NormalizeAngleFunc(a - 64);
     }
-    GetFudger(rotation).SetAimTarget(heading);
+    // Aiming again after a fall, which turned it off.
+    Fudger& turn = GetFudger(rotation);
+    turn.EnableAiming();
+    turn.SetAimTarget(heading);
     // 5. At the end of each step.
     if (!done)
         return;

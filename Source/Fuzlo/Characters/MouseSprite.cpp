@@ -197,7 +197,10 @@ void MouseSprite::InitMouseSprite(int16_t sessionId)
     GetCurBallState() = next;
     LoadStateNames(cStateNames, cStateNameCount);
     limits();
+    // The mouse turns by aiming its rotation (the script sprite leaves the
+    // body turn to the scripts by default).
     GetFudger(rotation).SetDefaultAimRate(5000, -1, -1, -1);
+    GetFudger(rotation).EnableAiming();
     // 9. The food boost.
     m_foodBoostUsed = percentChance(m_isCockroach ? 90 : 50);
     // 10. The sounds.

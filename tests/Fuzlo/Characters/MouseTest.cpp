@@ -971,6 +971,10 @@ TEST_F(MouseTest, AWholeSeededLifeOutToTheCheeseAndHomeWithIt)
         Still(1000);
         out = out || m->GetGlobalState() == eMouseGS_explore;
         carried = carried || m->GetControlSprite() == cheese;
+        if (std::getenv("MICE_TRACE") != nullptr && frame % 10 == 0)
+            printf("f%d g%d s%d at %d,%d cur %p cheese %p rot %d E%d F%d\n", frame, m->GetGlobalState(), m->GetCurState(),
+                m->GetDrawPoint().x, m->GetDrawPoint().y, (void*)m->GetCuriosity(), (void*)cheese,
+                m->GetCurBallState().GetRotation(), m->GetBrain(eMouseBiorhythm_Energy), m->GetBrain(eMouseBiorhythm_Fear));
         if (carried && m->GetGlobalState() == eMouseGS_inGrubJar)
             break;
     }
