@@ -857,7 +857,7 @@ TEST_F(MouseTest, SteeringByThePullAloneAndByThePushAlone)
     // A dog straight above, too close: the push alone (the fear chance of
     // a mouse at Fear 100 is 0), away from it, down.
     m->SetBrain(eMouseBiorhythm_Fear, 100);
-    MakeDog(XPoint(380, 300), 30); // to the right
+    MakeDog(XPoint(m->GetDrawPoint().x + 80, m->GetDrawPoint().y), 30); // to the right, on its row
     Frames(*m, 1);
     // Away to the left is heading 64.
     EXPECT_LE(std::abs(m->GetFudger(rotation).GetTarget() - 64), 4);
@@ -953,17 +953,54 @@ TEST_F(MouseTest, LetGoBelowTheHorizonItLandsAtOnceAboveItFalls)
 
 // ---- a whole life ----
 
-// Disabled: the starter walk moves the figure little toward or away from
-// the viewer, so a mouse whose target lies straight below or above it
-// closes in too slowly to reach the cheese and its hole in time.
-TEST_F(MouseTest, DISABLED_AWholeSeededLifeOutToTheCheeseAndHomeWithIt)
+// The walks move the mouse the way it faces: down the screen facing the
+// viewer, up facing away, sideways without climbing.
+TEST_F(MouseTest, AWalkMovesTheMouseTheWayItFaces)
+{
+    struct Case {
+        int rotation;
+        int dx; // sign of the expected move across
+        int dy; // sign of the expected move down
+    };
+    for (const Case c : {Case{0, 0, 1}, Case{-128, 0, -1}, Case{-64, 1, 0}, Case{64, -1, 0}, Case{-32, 1, 1}}) {
+        MouseSprite* m = MakeMouse(0, XPoint(320, 300));
+        // Turned on the spot first, then walked.
+        m->GetFudger(rotation).SetAimTarget(c.rotation);
+        for (int i = 0; i < 40; ++i)
+            m->PopScript();
+        const XPoint from = m->GetDrawPoint();
+        for (int i = 0; i < 40; ++i) {
+            if (i % 8 == 0)
+                m->PushStoredAction(1, -1, false);
+            m->PopScript();
+        }
+        const XPoint to = m->GetDrawPoint();
+        const int dx = to.x - from.x;
+        const int dy = to.y - from.y;
+        SCOPED_TRACE(c.rotation);
+        EXPECT_LE(std::abs(NormalizeAngleFunc(m->GetCurBallState().GetRotation() - c.rotation)), 4);
+        if (c.dx == 0)
+            EXPECT_LE(std::abs(dx), 2);
+        else
+            EXPECT_GE(dx * c.dx, 20);
+        if (c.dy == 0)
+            EXPECT_LE(std::abs(dy), 2);
+        else
+            EXPECT_GE(dy * c.dy, 20);
+        g_MouseSprite[0] = nullptr;
+        delete m;
+    }
+}
+
+
+TEST_F(MouseTest, AWholeSeededLifeOutToTheCheeseAndHomeWithIt)
 {
     MakeLairs();
     plat::SeedRandom(7);
     MouseSprite* m = MakeMouse(0);
     m->ResetCharacter();
-    // On the path the starter walk takes from the left hole.
-    auto* cheese = MakeAt<MiceFood>(XPoint(300, 340), 15);
+    // On the holes' row: the mouse turns toward it and back.
+    auto* cheese = MakeAt<MiceFood>(XPoint(300, 390), 15);
     cheese->SetAdjValue(eAdjSize, 8);
     Still(1000);
     bool out = false;
