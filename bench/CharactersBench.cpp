@@ -30,6 +30,8 @@
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Characters/BehaviorPrototypes.h"
 #include "Characters/CharacterVoiceFocus.h"
+#include "Characters/MouseSprite.h"
+#include "Characters/PetSprite.h"
 #include "Characters/Sprite_Tears.h"
 #include "Foundation/PathUtil.h"
 #include "Objects/SessionID.h"
@@ -330,5 +332,86 @@ void BM_CryingCharactersFrame(benchmark::State& state)
     std::memcpy(g_ShlGlobals->m_programFolder, savedFolder, sizeof savedFolder);
 }
 BENCHMARK(BM_CryingCharactersFrame)->Unit(benchmark::kMicrosecond);
+
+// ---- mice ----
+
+constexpr int cBenchMice = 5;
+constexpr int cBenchMicePets = 2;
+
+class BenchMiceDog : public DogSprite {
+public:
+    explicit BenchMiceDog(int index) { SetDrawRect(XRect(150 + 400 * index, 420, 210 + 400 * index, 470)); }
+    void InitBreedSprite(const LoadInfo&, bool) override {}
+    void InitBreedBiorhythms() override {}
+    void PushBreedLayeredAction(int, int, int) override {}
+    void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
+    void InitFillOnce() override {}
+};
+
+void BM_MiceFrame(benchmark::State& state)
+{
+    plat::InstallHeadlessBackend();
+    const int toyCount = static_cast<int>(state.range(0));
+    benchworld::BenchWorld world(toyCount, 0, 0);
+    char savedFolder[sizeof g_ShlGlobals->m_programFolder];
+    std::memcpy(savedFolder, g_ShlGlobals->m_programFolder, sizeof savedFolder);
+    SafeStringCopy(g_ShlGlobals->m_programFolder, CUBBIT_STARTER_PROGRAM_DIR, sizeof g_ShlGlobals->m_programFolder);
+    plat::SeedRandom(70);
+    zqvector<ZuraSprite*> toys;
+    g_Oberon.GetHere().GetHostList(toys, Match(), 0);
+    for (int32_t i = 0; i < toys.GetSize(); ++i) {
+        // Every tenth is food, every tenth after it a toy.
+        if (i % 10 == 0)
+            toys[i]->SetAdjValue(eAdjEdible, 2);
+        else if (i % 10 == 5)
+            toys[i]->SetAdjValue(eAdjType, 6);
+    }
+    for (int i = 0; i < cBenchMicePets; ++i) {
+        auto* dog = new BenchMiceDog(i);
+        g_Oberon.AddZura(*dog);
+        g_Oberon.MoveZuraToHere(*dog, -1);
+    }
+    g_MouseSprite.SetSize(cBenchMice);
+    std::vector<MouseSprite*> mice;
+    for (int i = 0; i < cBenchMice; ++i) {
+        auto* mouse = new MouseSprite;
+        g_MouseSprite[i] = mouse;
+        mouse->InitMouseSprite(GetNewSessionID(200));
+        mouse->SetDrawPoint(XPoint(100 + 140 * i, 380));
+        mouse->GetGlobalStateMachine()->NewState(eMouseGS_explore);
+        mice.push_back(mouse);
+    }
+    const auto creatures = [&] {
+        for (MouseSprite* mouse : mice) {
+            // Kept out and calm, so every frame is a roaming one.
+            mouse->SetBrain(eMouseBiorhythm_Fear, 20);
+            mouse->SetBrain(eMouseBiorhythm_Energy, 80);
+            if (mouse->GetGlobalState() != eMouseGS_explore)
+                mouse->GetGlobalStateMachine()->NewState(eMouseGS_explore);
+            mouse->RunUpdate();
+        }
+        ++g_ShlGlobals->m_frameTick;
+    };
+    const zqvector<ZuraSprite*>& all = g_Oberon.GetFastList();
+    int64_t answers = 0;
+    const auto floor = [&] {
+        for (int32_t i = 0; i < all.GetSize(); ++i)
+            answers += all[i]->GetIsMice() ? 1 : 0;
+        benchmark::DoNotOptimize(answers);
+    };
+    for (auto _ : state) {
+        creatures();
+        benchmark::ClobberMemory();
+    }
+    const std::vector<double> micros = benchpeers::BestRoundMicros({creatures, floor}, 15, 200);
+    state.counters["us_creatures"] = micros[0];
+    state.counters["us_bare_pass_floor"] = micros[1];
+    state.counters["of_tick"] = micros[0] / cFrameTickMicros;
+    for (int i = 0; i < cBenchMice; ++i)
+        g_MouseSprite[i] = nullptr;
+    g_MouseSprite.SetSize(0);
+    std::memcpy(g_ShlGlobals->m_programFolder, savedFolder, sizeof savedFolder);
+}
+BENCHMARK(BM_MiceFrame)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 } // namespace

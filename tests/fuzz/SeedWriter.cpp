@@ -219,7 +219,7 @@ void ContentSeeds(const fs::path& program, const fs::path& generated, const fs::
         std::string error;
         const std::string bytes = ReadFile(generated / "Cubbit.pack");
         if (pack.Parse(std::vector<uint8_t>(bytes.begin(), bytes.end()), error)) {
-            for (int table : {1000, 3000}) {
+            for (int table : {1000, 2000, 3000, 4000}) {
                 const plat::ResourceObject* entry =
                     pack.Find(plat::ResName::Text("STBL"), plat::ResName::Number(table));
                 if (entry != nullptr)
@@ -257,6 +257,15 @@ void ContentSeeds(const fs::path& program, const fs::path& generated, const fs::
     for (int g = 0; fs::exists(baby / ("baby" + std::to_string(g) + ".bdt")); ++g)
         parts.push_back(ReadFile(baby / ("baby" + std::to_string(g) + ".bdt")));
     Seed("balldata", "baby", fuzz::JoinParts(parts));
+
+    // The mouse's two coats and the cockroach on one body.
+    const fs::path mouse = program / "FzlFiles" / "Mouse";
+    for (const char* name : {"mouse1", "cockroach"})
+        Seed("linez", name, std::string(1, '\0') + ReadFile(mouse / (std::string(name) + ".lnz")));
+    std::vector<std::string> mouseParts{ReadFile(mouse / "Mouse.bhd")};
+    for (int g = 0; fs::exists(mouse / ("Mouse" + std::to_string(g) + ".bdt")); ++g)
+        mouseParts.push_back(ReadFile(mouse / ("Mouse" + std::to_string(g) + ".bdt")));
+    Seed("balldata", "mouse", fuzz::JoinParts(mouseParts));
 }
 
 // Up to `most` files of the extension below a folder, in name order.

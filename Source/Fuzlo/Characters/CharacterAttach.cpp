@@ -135,7 +135,7 @@ void CharacterSprite::DetachSprites(int speed, int angle)
     const bool mouse = carried->GetIsMice();
     if (mouse) {
         if (auto* hanging = dynamic_cast<MouseSprite*>(carried))
-            hanging->m_heldBy = nullptr;
+            hanging->SetHeldBy(nullptr);
     }
     if (carried->GetIsVoda()) {
         carried->SetGrabbing(nullptr, this);

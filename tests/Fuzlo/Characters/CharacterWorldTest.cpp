@@ -679,13 +679,13 @@ TEST_F(CharacterWorldTest, PetsAndMiceAreNeverThrown)
     EXPECT_EQ(pet->GetSpeed(), 0);
     EXPECT_EQ(pet->GetInHost(), static_cast<Host*>(m_Room));
     // A snatched mouse is frightened and lets go of where it hung.
-    mouse->m_heldBy = g_CursorSprite;
+    mouse->SetHeldBy(g_CursorSprite);
     mouse->SetState(3);
     m_Me->AttachSprite(mouse, 2, false, 0, 0, nullptr, false, EStackMode{});
     EXPECT_EQ(mouse->GetBiorhythms()[1].GetVal(), 100);
     m_Me->DetachSprites(7, 20);
     EXPECT_EQ(mouse->GetSpeed(), 0);
-    EXPECT_EQ(mouse->m_heldBy.Get(), nullptr);
+    EXPECT_EQ(mouse->GetHeldBy(), nullptr);
 }
 
 } // namespace
