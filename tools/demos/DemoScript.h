@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/System/Random.h"
+
 template <class Scene>
 class DemoScript {
 public:
@@ -68,4 +70,28 @@ private:
     size_t m_Current = 0;
     bool m_Started = false;
     int m_SegmentFrame = 0;
+};
+
+// A segment of a fixed number of frames, each handed to a function with the
+// segment's frame (1 on the first). The generator starts each segment from
+// the scene's seed (Scene::Seed()): figures draw their lines with it, and how
+// often the stage draws them in a frame depends on more than the script.
+template <class Scene>
+class DemoTimedSegment : public DemoScript<Scene>::Segment {
+public:
+    using StepFunction = void (*)(Scene&, int);
+    DemoTimedSegment(const char* name, int frames, StepFunction step) : m_Name(name), m_Frames(frames), m_Step(step) {}
+    const char* Name() const override { return m_Name; }
+    void Start(Scene& scene) override { plat::SeedRandom(scene.Seed()); }
+    bool Step(Scene& scene) override
+    {
+        const int f = scene.SegmentFrame();
+        m_Step(scene, f);
+        return f >= m_Frames;
+    }
+
+private:
+    const char* m_Name;
+    int m_Frames;
+    StepFunction m_Step;
 };

@@ -34,7 +34,6 @@ const XPoint RoomsDemoScene::cWindowPoint{512, 220};
 
 namespace {
 
-using RoomsSegment = RoomsDemoScene::Segment;
 
 constexpr const char* cRoomsDemoPlayroom = "\\Resource\\Area\\Playroom.env";
 constexpr const char* cRoomsDemoNursery = "\\Resource\\Area\\Nursery.env";
@@ -47,28 +46,7 @@ const XPoint cRoomsDemoToyPoints[cRoomsDemoToyCount] = {{330, 600}, {470, 640}, 
 const XPoint cRoomsDemoCharacterPoint{200, 640};
 const XPoint cRoomsDemoRest{700, 520};
 
-// A segment of a fixed number of frames, each handed to a function with
-// the segment's frame (1 on the first). The generator starts each segment
-// from a seed of its own: figures draw their lines with it, and how often
-// the stage draws them in a frame depends on more than the script.
-class RoomsTimedSegment : public RoomsSegment {
-public:
-    using StepFunction = void (*)(RoomsDemoScene&, int);
-    RoomsTimedSegment(const char* name, int frames, StepFunction step) : m_Name(name), m_Frames(frames), m_Step(step) {}
-    const char* Name() const override { return m_Name; }
-    void Start(RoomsDemoScene& scene) override { plat::SeedRandom(scene.Seed()); }
-    bool Step(RoomsDemoScene& scene) override
-    {
-        const int f = scene.SegmentFrame();
-        m_Step(scene, f);
-        return f >= m_Frames;
-    }
-
-private:
-    const char* m_Name;
-    int m_Frames;
-    StepFunction m_Step;
-};
+using RoomsTimedSegment = DemoTimedSegment<RoomsDemoScene>;
 
 // A click at the point over frames `at` (resting), `at` + 1 (pressed) and
 // `at` + 2 (let go); the mouse rests there otherwise.
