@@ -55,6 +55,14 @@ constexpr int cPetDemoPanelBorder = 4;
 constexpr int cPetDemoBmpHeader = 14;
 constexpr int cPetDemoDibHeader = 40 + 1024;
 
+// The width and height in a packed picture's header (the height negative
+// for rows stored top-down).
+void PetDemoPictureSize(const unsigned char* block, int32_t& w, int32_t& h)
+{
+    std::memcpy(&w, block + 4, 4);
+    std::memcpy(&h, block + 8, 4);
+}
+
 } // namespace
 
 // A line of text above a dog, following it.
@@ -119,8 +127,7 @@ public:
         const auto* block = static_cast<const unsigned char*>(plat::LockMemory(dib));
         int32_t w = 0;
         int32_t h = 0;
-        std::memcpy(&w, block + 4, 4);
-        std::memcpy(&h, block + 8, 4);
+        PetDemoPictureSize(block, w, h);
         // Rows stored bottom-up for a positive height, as the picture's
         // header says.
         const bool bottomUp = h > 0;
@@ -401,8 +408,7 @@ bool PetDemoScene::WriteHeadShot(const fs::path& file)
     const auto* block = static_cast<const unsigned char*>(plat::LockMemory(dib));
     int32_t w = 0;
     int32_t h = 0;
-    std::memcpy(&w, block + 4, 4);
-    std::memcpy(&h, block + 8, 4);
+    PetDemoPictureSize(block, w, h);
     const uint32_t pixels = static_cast<uint32_t>((w + 3) / 4 * 4) * static_cast<uint32_t>(h < 0 ? -h : h);
     const uint32_t offset = cPetDemoBmpHeader + cPetDemoDibHeader;
     const uint32_t size = offset + pixels;
