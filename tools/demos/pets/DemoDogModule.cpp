@@ -12,8 +12,8 @@
 #include <cstdint>
 
 #include "Characters/Personality.h"
-#include "DemoModuleExports.h"
 #include "Characters/PetSprite.h"
+#include "DemoModuleExports.h"
 #include "Figure/LnzInfo.h"
 #include "Figure/Linez.h"
 #include "Foundation/CShlGlobals.h"
