@@ -31,6 +31,14 @@
 #   folder's .cpp files, the script <Name>.rcs in the folder, the program
 #   folder ${CMAKE_BINARY_DIR}/bin and the content target starter_content.
 #
+# cubbit_prune_stale_addons()
+#   Called once every module is declared: before any module of the build's
+#   program folder is built, the target prune_stale_addons removes from the
+#   folder's add-on folders the modules no target makes (one left by an
+#   earlier build of the folder, before an add-on was renamed or dropped,
+#   would be catalogued beside the build's own; see PruneStaleAddons.cmake).
+#   The player's breed folder (Resource/Personalities) is left alone.
+#
 # cubbit_attach_program_pack(<target>)
 #   Attaches the program's own pack (compiled from Source/Resources/Cubbit.rcs,
 #   see Source/CMakeLists.txt) to an executable after it is linked, so
@@ -100,6 +108,7 @@ function(cubbit_module target)
       COMMENT "Building data module ${M_OUTPUT_NAME}${M_SUFFIX}")
     add_custom_target(${target} ALL DEPENDS ${_out})
     set_target_properties(${target} PROPERTIES CUBBIT_MODULE_FILE ${_out})
+    set_property(GLOBAL APPEND PROPERTY CUBBIT_MODULE_TARGETS ${target})
     return()
   endif()
 
@@ -125,6 +134,7 @@ function(cubbit_module target)
     VISIBILITY_INLINES_HIDDEN ON
     LINK_DEPENDS ${_pack}
     CUBBIT_MODULE_FILE ${M_OUTPUT_DIRECTORY}/${M_OUTPUT_NAME}${M_SUFFIX})
+  set_property(GLOBAL APPEND PROPERTY CUBBIT_MODULE_TARGETS ${target})
   target_link_libraries(${target} PRIVATE CubbitHeaders)
   # A module of the program folder finds the crash library there by a path
   # relative to itself, so a copied or installed program folder runs; then
@@ -225,6 +235,41 @@ function(cubbit_toy_addon name)
   add_custom_target(${name}_pack_files DEPENDS ${_files})
   cubbit_addon(${name} KIND toy SOURCES ${T_SOURCES} SCRIPT ${_dir}/${_script_name})
   add_dependencies(addon_${name}_resources ${name}_pack_files)
+endfunction()
+
+# The add-on folders of the build's program folder that only the build
+# fills (the player's breed folder is not one of them), as the prune script
+# takes them: "<folder>:<extension>" each.
+set(CUBBIT_PRUNED_ADDON_FOLDERS "")
+foreach(_kind toy clo chest env)
+  list(APPEND CUBBIT_PRUNED_ADDON_FOLDERS "${CUBBIT_ADDON_FOLDER_${_kind}}:${_kind}")
+endforeach()
+set(CUBBIT_PRUNE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/PruneStaleAddons.cmake)
+
+function(cubbit_prune_stale_addons)
+  set(_program ${CMAKE_BINARY_DIR}/bin)
+  set(_folders "${CUBBIT_PRUNED_ADDON_FOLDERS}")
+  get_property(_targets GLOBAL PROPERTY CUBBIT_MODULE_TARGETS)
+  set(_files "")
+  foreach(_target IN LISTS _targets)
+    get_target_property(_file ${_target} CUBBIT_MODULE_FILE)
+    string(APPEND _files "${_file}\n")
+  endforeach()
+  set(_list ${CMAKE_BINARY_DIR}/module-files.txt)
+  file(CONFIGURE OUTPUT ${_list} CONTENT "${_files}" @ONLY)
+  add_custom_target(prune_stale_addons
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=${_program} -DMODULES=${_list} "-DFOLDERS=${_folders}"
+            -P ${CUBBIT_PRUNE_SCRIPT}
+    COMMENT "Removing add-on modules no target makes from ${_program}"
+    VERBATIM)
+  # Before the build's own modules are (re)built beside them.
+  foreach(_target IN LISTS _targets)
+    get_target_property(_file ${_target} CUBBIT_MODULE_FILE)
+    string(FIND "${_file}" "${_program}/" _at)
+    if(_at EQUAL 0)
+      add_dependencies(${_target} prune_stale_addons)
+    endif()
+  endforeach()
 endfunction()
 
 function(cubbit_attach_program_pack target)

@@ -215,6 +215,18 @@ TEST_F(WindowManagerSdlTest, FramedWindowAtTheTopKeepsItsTitleBarOnTheScreen)
     const std::vector<unsigned long> extents = Property(x, "_NET_FRAME_EXTENTS", XA_CARDINAL);
     ASSERT_EQ(extents.size(), 4u);
     EXPECT_GT(extents[2], 0u) << "a title bar";
+
+    // The player then moves and sizes it in one step. The desktop answers
+    // with one report of the client's place in its frame, which at the
+    // corner equals its old place on the screen: both changes must be heard.
+    PumpUntil([] { return false; }, 200);
+    XMoveResizeWindow(m_X, x, 37, 29, 420, 310);
+    XSync(m_X, False);
+    EXPECT_TRUE(PumpUntil([&] {
+        return ScreenGeometry(x, left, top, width, height) && GetWindowScreenRect(w, r) && r.left == left &&
+               r.top == top && r.right - r.left == 420 && r.bottom - r.top == 310 && left != 0;
+    })) << r.left << "," << r.top << " " << r.right - r.left << "x" << r.bottom - r.top << " on the screen " << left
+        << "," << top;
 }
 
 // The desktop frames a window only once it is first shown, and puts the

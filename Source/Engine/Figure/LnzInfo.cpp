@@ -336,7 +336,7 @@ bool IsMutableTrait(int32_t t)
 
 } // namespace
 
-void LnzInfo::Mate(PetSprite& mother, PetSprite& father, bool& success, mystring& breedName)
+void LnzInfo::Mate(const PetSprite& mother, const PetSprite& father, bool& success, mystring& breedName)
 {
     // False until the child's record is made, also when an error ends it.
     success = false;
@@ -456,7 +456,7 @@ void LnzInfo::Mate(PetSprite& mother, PetSprite& father, bool& success, mystring
     father.DoDownloadPreBreeding(*this, phenotype, mother);
     if (!mother.DoDownloadBreeding(*this, phenotype, father) && !father.DoDownloadBreeding(*this, phenotype, mother))
         {
-        auto* script = dynamic_cast<ScriptSprite*>(static_cast<XSprite*>(&mother));
+        const auto* script = dynamic_cast<const ScriptSprite*>(static_cast<const XSprite*>(&mother));
         DoLnzMate(*m_Adult, *m_Kitten, phenotype, script != nullptr ? script->GetOrbel() : nullptr);
     }
 

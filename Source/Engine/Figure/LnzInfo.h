@@ -170,7 +170,7 @@ public:
     // missing breed at the end error 70. `success` is false unless the
     // record was made (a mother expecting nothing leaves the record as it
     // is).
-    void Mate(PetSprite& mother, PetSprite& father, bool& success, mystring& breedName);
+    void Mate(const PetSprite& mother, const PetSprite& father, bool& success, mystring& breedName);
 
 private:
     // The description's cached text becomes a copy of `from`'s (none when it

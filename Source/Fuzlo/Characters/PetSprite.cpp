@@ -137,17 +137,20 @@ bool PetSprite::GetIsDependent() const
     return GetFuzloInfo() != nullptr && GetFuzloInfo()->GetIsDependent();
 }
 
-void PetSprite::SwitchToNewEnvironment()
-{
-    if (GetIsBehindPetDoor())
-        EnterBackyard();
-}
-
 void PetSprite::SetGoalManager(GoalManager* goals)
 {
     if (goals != m_GoalManager)
         delete m_GoalManager;
     m_GoalManager = goals;
+}
+
+void PetSprite::SetMouseHoleMarker(Sprite_Util* marker)
+{
+    Sprite_Util* old = m_Utility[1].Get();
+    if (old == marker)
+        return;
+    m_Utility[1] = marker;
+    delete old;
 }
 
 void PetSprite::SetPersonality(Personality* personality)

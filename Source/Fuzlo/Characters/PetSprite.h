@@ -13,7 +13,8 @@
 // then the pet's own from AddBreedSpecificGoal to ILoveYouMom. Files:
 // PetSprite.cpp (the class, construction, destruction), PetStates.cpp
 // (states, clicks, drawing), PetGrowth.cpp (biorhythms, growth, figure),
-// PetRecord.cpp (record and head shot).
+// PetRecord.cpp (record and head shot), PetWorld.cpp (world queries and
+// small actions), PetMating.cpp (mating, birth and the genome setters).
 
 #include <cstdint>
 
@@ -23,6 +24,7 @@
 #include "Characters/FuzloInternals.h"
 #include "Characters/StateMachine.h"
 #include "Foundation/XTSmartPtr.h"
+#include "Heredity/ChromosomeNames.h"
 #include "Graphics/XDib.h"
 
 class CharacterDebugManager;
@@ -51,6 +53,9 @@ using UNeutral = int32_t;
 using PetBiorhythm = int32_t;
 // A state of the pet's global state machine.
 using PetGlobalState = int32_t;
+// A level a genome's trait is set to (EZSetGene...): 0 none, 1 low, 2 middle,
+// 3 high, 4 exactly the middle, 5 the top, 6 anywhere.
+using TraitLevel = int32_t;
 
 class PetSprite;
 
@@ -117,8 +122,9 @@ public:
     int16_t GetClassID() const override { return ZuraSprite::GetClassID(); }
     void PlayFoleySound(EFoleySound, EFlavor) override {}
     void ResetCharacter() override {}
-    // Kept to the world-actions issue: here a pet behind the pet door goes
-    // to the back yard, any other stays where it is.
+    // After a change of room: a pet behind the pet door goes to the back
+    // yard; any other is reset, keeps a haul-to point (members 52, 53) and
+    // waits 500 pixels left of the shell rectangle, mode 14.
     void SwitchToNewEnvironment() override;
     Personality* GetPersonality() override { return m_Personality; }
     zqvector<XBrain>& GetBiorhythms() override;
@@ -176,7 +182,9 @@ public:
     virtual void PushBreedLayeredAction(int action, int layer, int priority) = 0;
     virtual bool IsThisADogLieDownNeutral(int) { return false; }
     virtual void PetGetsTiredAndHungry(int tiredBy, int hungerBy);
-    virtual ZuraSprite* FindSleepToy(const zqvector<ZuraSprite*>&) { return nullptr; }
+    // The first sprite of the list that nobody holds or carries and that is
+    // in no strong container; null when none.
+    virtual ZuraSprite* FindSleepToy(const zqvector<ZuraSprite*>& list);
     virtual bool CanISoundAdult() const;
     virtual void LoadPetBiorhythms();
     virtual void LoadLinezFileStuff(const char* path);
@@ -185,18 +193,66 @@ public:
     virtual XPoint GetBallPointAfterSimulation(int ball, int action1, int action2, int rotation, XPoint refPoint,
         int refBall);
     virtual int GetMyAdoptedPetIndex(bool) const;
-    virtual bool GetIsEatableSizeObject(ZuraSprite*) { return false; }
+    // Item kind 8 (a bowl), or 52 when rooted.
+    virtual bool GetIsEatableSizeObject(ZuraSprite* sprite);
     virtual Goal* GetActiveGoal();
     virtual void LoadFuzloInfo(int n);
     virtual void SaveFuzloInfo(bool) {}
     virtual bool SavePetToDisk() const;
     virtual bool AmIAnAdultToYou(ZuraSprite*) const { return false; }
-    virtual bool AmIAChildToYou(ZuraSprite*) const { return false; }
+    // The other is a pet that answers AmIAnAdultToYou for this one.
+    virtual bool AmIAChildToYou(ZuraSprite* other) const;
     virtual bool AmIOlderThanYou(ZuraSprite*) const { return false; }
     virtual bool AmIYoungerThanYou(ZuraSprite*) const { return false; }
+    // The mouse-hole marker at a random lair of the current room, one pixel
+    // below the horizon at the centre of the lair's picture, when that point
+    // lies in the shell rectangle. False (nothing moved) in the screen
+    // saver, without lairs, without a marker or outside the rectangle.
+    virtual bool PutUtilityAtMouseHole();
+    // Strict: a mouse of the current room is neither in its hole (state 1)
+    // nor about to come out (2). Otherwise: one is not in its hole.
+    virtual bool AreAnyMiceOut(bool strict);
+    // The point 50 pixels below the marker, 3 x reach to its left or right
+    // where the shell rectangle leaves room (either side by chance when
+    // both do). False with no room on either side, or without a marker
+    // (then p is left alone).
+    virtual bool GetPointNearMouseHole(XPoint* p);
     virtual ZuraSprite* GetHoardingSprite() { return nullptr; }
+    // Euclidean, rounded to the nearest whole number, halves upward.
+    virtual int DetermineDistance(XPoint a, XPoint b);
+    // A random point at least 50 pixels inside the shell rectangle; the
+    // rectangle's centre on an axis of 100 pixels or less.
+    virtual XPoint GetHaulToPoint();
+    // The sprite is closer than 2 x reach and at most 32 angle units off the
+    // pet's facing.
+    virtual bool InMySnubCone(ZuraSprite* sprite);
+    // With the toy chest here: the pet swats at it, the chest is pushed 25
+    // along the pet's facing and at most one toy of the open chest flies
+    // into the room.
+    virtual void KnockRandomToyOffShelf();
+    // Grabbable toys standing in a room within 100 pixels roll away from
+    // the pet at speed 5.
+    virtual void BumpNearbyToys();
+    // The first toy in a room within 2 x reach chosen with 90 in 100
+    // (toys of size 100 never) that is not `except`; null when none.
+    virtual ZuraSprite* GetCloseToy(ZuraSprite* except);
+    // The first ledge of the current room that the pet's front paws reach.
+    virtual XTSmartPtr<Ledge*> GetLedgeNearby();
     virtual void HandleLedgeHasMoved(const Ledge&) {}
+    // Keeps, in order, the sprites the pet's personality knows of; a pet
+    // without a personality keeps the list as it is. The new count.
+    virtual int RemoveSpritesWeDontKnowAbout(zqvector<XTSmartPtr<ZuraSprite*>>& list);
+    // Keeps, in order, the sprites that are not rooted; the new count.
+    virtual int RemoveRootedSprites(zqvector<XTSmartPtr<ZuraSprite*>>& list);
     virtual bool GetOkToBeGrabbed();
+    // Sets a behaviour trait (goal) or sprite adjective of both sets of the
+    // genome to the level's value, drawn once; each set draws its spread.
+    virtual void EZSetGeneGoalTrait(Genome& genome, BehaviorTrait trait, TraitLevel level);
+    virtual void EZSetGeneSpriteTrait(Genome& genome, EAdj adjective, TraitLevel level);
+    // Entry i of the sprite's draw-rectangle log, or its current rectangle
+    // (point) when the log has no entry i.
+    virtual XRect GetSpriteDrawRectLog(ZuraSprite* sprite, int i);
+    virtual XPoint GetSpriteDrawPointLog(ZuraSprite* sprite, int i);
     virtual void ILoveYouMom(PetGoalName) {}
 
     // ---- plain operations ----
@@ -207,6 +263,37 @@ public:
     bool CarryBaby() { return false; }
     bool PositiveTrait(PetBiorhythm b);
     void InitPersonalityBiorhythms() {}
+    // With a dependent and mothers not allowed, or newborn and newborns
+    // not allowed: true. Otherwise an infant answers !infantAllowed, any
+    // other pet false.
+    bool MotherChildNotAllowed(bool motherAllowed, bool newbornAllowed, bool infantAllowed);
+    bool AmIYourChild(PetSprite&) { return false; }
+    bool AmIYourParent(PetSprite&) { return false; }
+
+    // ---- mating and birth (PetMating.cpp) ----
+    // The "MATE" sample code of the veterinary history.
+    static constexpr uint32_t cMateSampleCode = 0x4D415445;
+    // Two pets of one kind, opposite sexes, neither spayed, both of
+    // breedable age: the female conceives (her record carries the
+    // offspring's genome, figure, ancestry and sex and the conception time)
+    // and is saved. True when she conceived and was saved; the shell's
+    // conception count then rises and is stored. All or nothing: a refused
+    // mating, a failed save or an error (which passes on) leaves her record
+    // without pending offspring.
+    static bool Mate(const PetSprite& a, PetSprite& b);
+    // Two whole days (calendar seconds) have passed since conception, and
+    // an offspring is expected.
+    bool IsOffspringDue() const;
+    // The expected offspring is born: a new pet of the breed's module with
+    // the pending genome and figure, a numbered name, adopted as this pet's
+    // dependent, announced with the birth dialog. Null (nothing changed)
+    // without complete pending data or when the module makes no pet. A
+    // breed missing from the catalogue, or a name that cannot name a file,
+    // raises error 6 with the name; an error while the newborn starts
+    // leaves this pet pregnant and passes on.
+    PetSprite* DeliverOffspring();
+    // The value a trait level stands for: 0 to 6 as drawn by each, any other 0.
+    static int32_t DrawTraitLevelValue(TraitLevel level);
 
     // ---- record ----
     FuzloInfo* GetFuzloInfo() const { return m_FuzloInfo.Get(); }
@@ -233,6 +320,8 @@ public:
     void SetGlobalStateMachine(GlobalPetStateMachine* machine);
     GlobalPetStateMachine* GetGlobalStateMachine() const { return m_GlobalStateMachine; }
     Sprite_Util* GetMouseHoleMarker() const { return m_Utility[1].Get(); }
+    // The pet owns the marker from now on; a marker held before is deleted.
+    void SetMouseHoleMarker(Sprite_Util* marker);
     bool GetAlwaysDraw() const { return m_AlwaysDraw; }
     void SetAlwaysDraw(bool always) { m_AlwaysDraw = always; }
     // The head shot's composition: the dependent's picture over the

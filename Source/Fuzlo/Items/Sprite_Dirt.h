@@ -12,7 +12,8 @@ public:
     // Adjective 2 (Voda) of every clump.
     static constexpr int cDirtKind = 22;
 
-    Sprite_Dirt() = default;
+    // The player cannot pick a clump up.
+    Sprite_Dirt() { SetGrabable(false); }
 
     // Named `name` (the group shown), with the session identifier, centred
     // on the point and added to the world.

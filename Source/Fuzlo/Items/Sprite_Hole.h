@@ -3,7 +3,7 @@
 // toys and items: it shows one frame of the hole strip, the group named by
 // its variant ("D1" dirt, "G1" grass, "S1" sand), and is saved with its
 // room by its name, "Hole", so the room digs it again at the next start; no
-// digging, filling or contents behaviour.
+// digging, filling or contents behaviour. It cannot be picked up.
 
 #include "Foundation/XTRect.h"
 #include "Objects/ZuraSprite.h"
@@ -15,7 +15,13 @@ public:
     // Adjective 2 (Voda) of every hole.
     static constexpr int cHoleKind = 31;
 
-    Sprite_Hole() = default;
+    // The player cannot pick a hole up, and no physics moves it (a hole
+    // dug under the pressed pointer was taken into the hand and moved).
+    Sprite_Hole()
+    {
+        SetGrabable(false);
+        SetPhysical(false);
+    }
 
     // Names the hole with the session identifier, shows the variant's group
     // (nothing drawn without the strip or the group), centres it on the

@@ -23,6 +23,8 @@
 #include "Heredity/Genome.h"
 #include "Platform/System/Clock.h"
 #include "Records/AdoptedBabyPath.h"
+#include "Records/AncestryInfo.h"
+#include "Records/VeterinaryHistory.h"
 #include "Shell/StandInCalls.h"
 
 namespace {
@@ -72,14 +74,55 @@ bool FuzloInfo::FileNameLess::operator()(const std::string& a, const std::string
 
 FuzloInfo::FuzloInfo()
     : m_LnzInfo(std::make_unique<LnzInfo>()), m_AssociationMatrix(std::make_unique<AssociationMatrix>()),
-      m_SpriteAttitudes(std::make_unique<SpriteDescriptor>()), m_GoalAttitudes(std::make_unique<GoalDescriptor>())
+      m_SpriteAttitudes(std::make_unique<SpriteDescriptor>()), m_GoalAttitudes(std::make_unique<GoalDescriptor>()),
+      m_VeterinaryHistory(std::make_unique<VeterinaryHistory>())
 {
     m_Biorhythms.SetSize(c_NumBiorhythms);
 }
 
 FuzloInfo::~FuzloInfo()
 {
-    delete m_SecondRecord.Get();
+    SetDependentRecord(nullptr);
+}
+
+bool FuzloInfo::IsAdoptedRecord(const FuzloInfo* record)
+{
+    if (record == nullptr)
+        return false;
+    for (int32_t i = 0; i < s_AdoptedPetFuzloInfo.GetSize(); ++i) {
+        if (s_AdoptedPetFuzloInfo[i].Get() == record)
+            return true;
+    }
+    return false;
+}
+
+void FuzloInfo::SetDependentRecord(FuzloInfo* record)
+{
+    FuzloInfo* old = m_SecondRecord.Get();
+    if (old == record)
+        return;
+    m_SecondRecord = record;
+    if (old != nullptr && old != this && !IsAdoptedRecord(old))
+        delete old;
+}
+
+bool FuzloInfo::HasPendingOffspring() const
+{
+    return m_PendingGenome != nullptr && m_PendingAncestry != nullptr && m_PendingFigure != nullptr;
+}
+
+void FuzloInfo::ClearPendingOffspring()
+{
+    m_PendingGenome.reset();
+    m_PendingAncestry.reset();
+    m_PendingFigure.reset();
+    m_OffspringFemale = false;
+    m_ConceptionTime = 0;
+}
+
+void FuzloInfo::UpdatePetsStuff()
+{
+    RecordStandInCall("FuzloInfo::UpdatePetsStuff");
 }
 
 int32_t FuzloInfo::GetAge() const

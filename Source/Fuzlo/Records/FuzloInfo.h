@@ -22,8 +22,10 @@
 #include "Foundation/zqvector.h"
 #include "Characters/XBrain.h"
 
+class AncestryInfo;
 class AssociationMatrix;
 class Genome;
+class VeterinaryHistory;
 class GoalDescriptor;
 class XDib;
 class SpriteDescriptor;
@@ -54,6 +56,11 @@ public:
     static void DeallocateFuzloInfoArray();
     // Finishes the babies imported from the older file format.
     static void FixUpVersionIIFuzlo(bool);
+    // The per-session update of every adopted record. Stand-in: records its
+    // call (StandInCalls.h) and changes nothing.
+    static void UpdatePetsStuff();
+    // Whether one of the adopted tables' records is this one.
+    static bool IsAdoptedRecord(const FuzloInfo* record);
 
     // Reads one baby file (path relative to the program folder): its header
     // into `info` and, unless `headerOnly`, its body into `record`; the file
@@ -137,8 +144,9 @@ public:
     // The identity stamp: the low 32 bits of the high-resolution counter,
     // taken whenever the record gets a new GUID.
     uint32_t m_UniqueNumber = 0;
-    // The record of a dependent baby saved inside this one's file; null
-    // when none. Owned: deleted with this record.
+    // The record of a dependent baby saved inside this one's file (a
+    // mother's link to her newborn's record); null when none. Deleted with
+    // this record unless an adopted table holds it (the tables own theirs).
     XTSmartPtr<FuzloInfo*> m_SecondRecord;
     // Who adopted the baby, as the player last entered it.
     std::string m_AdoptionText;
@@ -176,6 +184,30 @@ public:
     std::unique_ptr<XDib> m_Thumbnail;
     // The pet's sound list (program-relative path); empty for none.
     std::string m_SoundListPath;
+
+    // ---- mating and birth (the pending genome and figure are above) ----
+    // The pet's own genome (owned); null in a new record: a pet without one
+    // cannot mate.
+    std::unique_ptr<Genome> m_Genome;
+    // The expected offspring's ancestry (owned; null when none): its sex,
+    // the figure mixer's flag, its identifier and breed.
+    std::unique_ptr<AncestryInfo> m_PendingAncestry;
+    // Calendar seconds of the conception; 0 when none.
+    int32_t m_ConceptionTime = 0;
+    // The expected offspring is female.
+    bool m_OffspringFemale = false;
+    // The veterinary samples (owned); a new record holds an empty history,
+    // a record without one takes no samples.
+    std::unique_ptr<VeterinaryHistory> m_VeterinaryHistory;
+    // An offspring is expected: the pending genome, ancestry and figure are
+    // all present.
+    bool HasPendingOffspring() const;
+    // Destroys the pending genome, ancestry and figure, clears the
+    // offspring's sex and sets the conception time to 0.
+    void ClearPendingOffspring();
+    // Points the dependent-record link (m_SecondRecord) at the record; a
+    // record linked before goes unless an adopted table holds it.
+    void SetDependentRecord(FuzloInfo* record);
 
     static zqvector_safe<XTSmartPtr<FuzloInfo*>> s_AdoptedPetFuzloInfo;
     static zqvector_unsafe<LoadInfo> s_AdoptedPetLoadInfo;

@@ -106,6 +106,17 @@ TEST_F(RoomsDemoTest, TheWindowKeepsItsPlaceInTheNextRoomAndWhatFollowsComesAlon
     // Holes only in the sand box, sand there and dirt on the carpet.
     RunUntil(scene, "footsteps");
     EXPECT_EQ(Held<Sprite_Hole>(playroom).size(), 3u);
+    // Each hole lies where it was dug (in the sand box: the first three
+    // points), though the pointer was pressed there: a hole is never picked
+    // up.
+    std::vector<XPoint> holes;
+    for (Sprite_Hole* h : Held<Sprite_Hole>(playroom))
+        holes.push_back(xrect::Centre(h->GetDrawRect()));
+    std::vector<XPoint> dug(RoomsDemoScene::cDigPoints, RoomsDemoScene::cDigPoints + 3);
+    const auto byX = [](const XPoint& a, const XPoint& b) { return a.x < b.x; };
+    std::sort(holes.begin(), holes.end(), byX);
+    std::sort(dug.begin(), dug.end(), byX);
+    EXPECT_EQ(holes, dug);
     std::vector<std::string> dirt;
     for (Sprite_Dirt* d : Held<Sprite_Dirt>(playroom))
         dirt.push_back(d->GetSName());

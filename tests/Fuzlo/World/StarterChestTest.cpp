@@ -225,18 +225,13 @@ TEST_F(StarterChestTest, TheChestOpensTakesTheToyFollowsAndComesBackWhereItWasLe
     EXPECT_EQ(UnderTheChest(), beforeRestart);
 }
 
-// DISABLED: in full parallel runs of the suites (not alone, nor in its
-// batch) the chest at the start was now and then already the basket, the
-// frog not chosen; until that is explained the swap is covered by
-// ToyChestModulesTest.TheIdleStepMakesTheChosenKindAndSwapsWithTheToys.
-// Ruled out so far: a chest module still loaded when a later copy takes
-// its inode (a loaded module keeps its file's inode; between tests the
-// modules are unloaded and inodes are reused at once, harmlessly). The
-// first assertion names what was made and what was chosen.
-TEST_F(StarterChestTest, DISABLED_ChoosingTheBasketSwapsTheChestOnTheNextFrameWithTheToys)
+TEST_F(StarterChestTest, ChoosingTheBasketSwapsTheChestOnTheNextFrameWithTheToys)
 {
     ASSERT_NE(g_Case.Get(), nullptr);
     const Sprite_Case* frog = g_Case.Get();
+    // The default kind. (Another module of the frog's class in the program
+    // folder, such as one a build made before the starter chests were
+    // renamed, would be catalogued in its place: the build removes those.)
     ASSERT_STREQ(frog->GetLoadInfo().GetVisualBreedName(), "Frog")
         << "made from " << frog->GetLoadInfo().itsDLLName << " with " << frog->GetSlotCount()
         << " slots; chosen \"" << Sprite_Case::GetCurrentTypeName() << "\"";
