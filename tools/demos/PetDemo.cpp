@@ -3,8 +3,9 @@
 // library's DogSprite: a grown mother and her pup. A fixed script (see
 // PetDemoScene.h) covers and opens the holes, grows the pup, picks the
 // mother up with a right click, tries the pick-up odds on the pup by state,
-// takes the mother's head shot with the pup at its side and runs the
-// fail-safe; after it the mouse is yours (hold the right button over a dog
+// takes the mother's head shot with the pup at its side, marks a mouse hole
+// and the point beside it, mates the mother with the father, delivers her
+// named pup two days later and runs the fail-safe; after it the mouse is yours (hold the right button over a dog
 // to pick it up). It copies what it needs from next to the program and from
 // the demo's plug-in folder into a folder of its own, with settings of its
 // own, and removes the folder at the end. Keys:
@@ -12,7 +13,10 @@
 //   A      the pup grows older by a step; Y makes it young again
 //   H      writes the mother's head shot, the pup at its side, as
 //          pet-headshot.bmp in the working folder
-//   F      the fail-safe on both dogs
+//   W      the mother moves her marker to a mouse hole
+//   M      the mother and the father mate
+//   B      the clock moves on two days and the mother delivers her pup
+//   F      the fail-safe on every dog
 //   Esc    ends the demo
 //
 //   PetDemo [milliseconds]
@@ -84,6 +88,17 @@ private:
                 std::printf("PetDemo: the head shot is in pet-headshot.bmp\n");
             else
                 std::fprintf(stderr, "PetDemo: the head shot could not be written to pet-headshot.bmp\n");
+            break;
+        case 'W':
+            if (!scene.WatchMouseHole())
+                std::printf("PetDemo: no mouse hole to watch\n");
+            break;
+        case 'M':
+            std::printf(scene.Mate() ? "PetDemo: the mother is expecting\n" : "PetDemo: no conception\n");
+            break;
+        case 'B':
+            if (scene.Deliver() == nullptr)
+                std::printf("PetDemo: no pup is due\n");
             break;
         case 'F':
             scene.FailSafeAll();

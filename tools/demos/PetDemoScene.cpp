@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -15,13 +16,19 @@
 #include "Foundation/FuzloMath.h"
 #include "Foundation/XApex.h"
 #include "Foundation/XDownload.h"
+#include "Figure/LnzInfo.h"
 #include "Graphics/XDib.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
+#include "Heredity/Genome.h"
 #include "Objects/SessionID.h"
+#include "Objects/Sprite_Util.h"
+#include "Platform/System/Clock.h"
 #include "Platform/System/Memory.h"
 #include "Platform/System/Random.h"
+#include "Platform/WindowSystem/MessageQueue.h"
 #include "Records/FuzloInfo.h"
+#include "Shell/FuzloApp.h"
 #include "World/Area_Limbo.h"
 #include "World/DownloadArea.h"
 #include "World/Oberon.h"
@@ -30,6 +37,7 @@
 
 const XPoint PetDemoScene::cMotherPoint{430, 590};
 const XPoint PetDemoScene::cPupPoint{660, 630};
+const XPoint PetDemoScene::cFatherPoint{150, 640};
 
 namespace fs = std::filesystem;
 
@@ -54,6 +62,14 @@ const XPoint cPetDemoPanelAt{458, 36};
 constexpr int cPetDemoPanelBorder = 4;
 constexpr int cPetDemoBmpHeader = 14;
 constexpr int cPetDemoDibHeader = 40 + 1024;
+// The youngest breedable age, and the age the demo gives a younger parent.
+constexpr int cPetDemoBreedableAge = 30;
+constexpr int cPetDemoParentAge = 40;
+constexpr int64_t cPetDemoDay = 86400;
+// Where the newborn lies: this far from its mother's draw point.
+const XPoint cPetDemoNewbornOffset{130, 40};
+// A marker cross's half size.
+constexpr int cPetDemoCrossArm = 7;
 
 // The width and height in a packed picture's header (the height negative
 // for rows stored top-down).
@@ -151,6 +167,50 @@ private:
     const XDib* m_Picture = nullptr;
 };
 
+// A cross on the room: the mother's mouse-hole marker, and the point beside
+// the hole she finds.
+class PetDemoCross : public Sprite_Util {
+public:
+    // Made, added to the world and shown in the room.
+    static PetDemoCross* Make(const char* name)
+    {
+        auto* cross = new PetDemoCross;
+        cross->InitUtil(GetNewSessionID(1000), name);
+        cross->SetGrabable(false);
+        cross->SetPhysical(false);
+        cross->SetSaveable(false);
+        cross->SetDrawRect(XRect(0, 0, 2 * cPetDemoCrossArm + 1, 2 * cPetDemoCrossArm + 1));
+        g_Oberon.MoveZuraToHere(*cross, -1);
+        return cross;
+    }
+    void Draw(const XRect*, const XRect* spriteRect, XDrawPort* port, EStackDraw) override
+    {
+        const XRect r = spriteRect != nullptr ? *spriteRect : GetDrawRect();
+        const int cx = (r.left + r.right) / 2;
+        const int cy = (r.top + r.bottom) / 2;
+        port->XFillRect(XRect(r.left, cy - 1, r.right, cy + 1), cPetDemoText);
+        port->XFillRect(XRect(cx - 1, r.top, cx + 1, r.bottom), cPetDemoText);
+    }
+};
+
+// Every ancestor breed of the mixing is the demo breed: the game keeps no
+// pet catalogue of its own, so the mixer looks in the personalities.
+class PetDemoBreeds : public LnzBreedSource {
+public:
+    PetDemoBreeds() { LnzBreedSource::Set(this); }
+    ~PetDemoBreeds() override { LnzBreedSource::Set(nullptr); }
+    PetDemoBreeds(const PetDemoBreeds&) = delete;
+    PetDemoBreeds& operator=(const PetDemoBreeds&) = delete;
+    const LoadInfo* FindBreed(int16_t) const override
+    {
+        return DownloadInfo::FindLoadInfo(eLoadType_Personality, DownloadInfo::_MatchByName(PetDemoScene::cBreedName));
+    }
+    XDownload* NewBreedObject(const LoadInfo& record) const override
+    {
+        return XDownload::DLLNew(eLoadType_Pet, record.itsDLLName, record.itsItemIndex);
+    }
+};
+
 namespace {
 
 using PetTimedSegment = DemoTimedSegment<PetDemoScene>;
@@ -230,8 +290,22 @@ void AddPetDemoSegments(DemoScript<PetDemoScene>& script)
         if (f == 2)
             scene.TakeHeadShot();
     }));
-    // ---- mating and a birth: the pets' mating operations add their
-    // segments here, between the head shot and the fail-safe ----
+    // The mother watches a mouse hole: her marker moves to one, and she
+    // finds the point beside it.
+    script.Add(std::make_unique<PetTimedSegment>("watch hole", 8, [](PetDemoScene& scene, int f) {
+        if (f == 1)
+            scene.WatchMouseHole();
+    }));
+    // The mother and the father mate; two days later the pup is born, named
+    // after the breed, announced, and shown at her side in her head shot.
+    script.Add(std::make_unique<PetTimedSegment>("mate", 12, [](PetDemoScene& scene, int f) {
+        if (f == 1)
+            scene.Mate();
+    }));
+    script.Add(std::make_unique<PetTimedSegment>("birth", 16, [](PetDemoScene& scene, int f) {
+        if (f == 1)
+            scene.Deliver();
+    }));
     // A dog in a state gone wrong: the fail-safe brings it back (state 85).
     script.Add(std::make_unique<PetTimedSegment>("fail-safe", 16, [](PetDemoScene& scene, int f) {
         if (f == 1)
@@ -257,6 +331,27 @@ void PetDemoScene::PrepareProgramFolder(const fs::path& starter, const fs::path&
     for (const char* relative : {"Resource/Personalities/DemoDog.pers", "Resource/Area/LairRoom.env",
              "FzlFiles/Dog/dog.scp", "Art/Sounds/DemoDog"})
         copy(demo, relative);
+    // The breed's ancestor figure, which mating reads by the breed's tag:
+    // the starter dog's, with its young figure beside it, and a coat texture
+    // (the mixer starts the child's textures from its ancestor's first).
+    const fs::path dog = program / "FzlFiles" / "Dog";
+    const fs::path ancestor = dog / "DemoDog";
+    fs::create_directories(ancestor);
+    copy(starter, "FzlFiles/Baby/skin.bmp");
+    fs::copy_file(program / "FzlFiles" / "Baby" / "skin.bmp", ancestor / "coat.bmp",
+        fs::copy_options::overwrite_existing);
+    const std::string textures = "[Texture List]\n\\FzlFiles\\Dog\\DemoDog\\coat.bmp 1\n\n";
+    for (const auto& [from, to] : {std::pair<const char*, const char*>{"mutt.lnz", "DemoDog.lnz"},
+             std::pair<const char*, const char*>{"mutt_young.lnz", "mutt_young.lnz"}}) {
+        std::ifstream in(dog / from, std::ios::binary);
+        std::string figure((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t at = figure.find("[Z Shade Slope]");
+        figure.insert(at != std::string::npos ? at : figure.size(), textures);
+        std::ofstream out(ancestor / to, std::ios::binary | std::ios::trunc);
+        out << figure;
+        if (!in || !out)
+            throw std::runtime_error("the pet demo could not write " + (ancestor / to).string());
+    }
 }
 
 PetDemoScene::PetDemoScene(uint32_t seed)
@@ -296,19 +391,17 @@ PetDemoScene::PetDemoScene(uint32_t seed)
 
     m_Mother = &MakeDog(0, cMotherPoint, cMotherAge);
     m_Pup = &MakeDog(1, cPupPoint, 0);
+    m_Father = &MakeDog(1, cFatherPoint, cMotherAge);
     // The pup depends on its mother: her head shot shows it at her side.
     m_Mother->GetInternals().m_DependentID = m_Pup->GetSessionID();
+    m_Breeds = std::make_unique<PetDemoBreeds>();
 
-    for (PetDemoLabel*& label : m_Labels) {
-        label = new PetDemoLabel;
-        label->InitZuraSprite(LoadInfo(GetNewSessionID(1000), "Label"), 0);
-        g_Oberon.AddZura(*label);
-        g_Oberon.MoveZuraToHere(*label, -1);
+    for (int i = 0; i < 3; ++i) {
+        m_Labels.push_back(new PetDemoLabel);
+        AddOverlay(*m_Labels.back(), "Label");
     }
     m_Panel = new PetDemoHeadShotPanel;
-    m_Panel->InitZuraSprite(LoadInfo(GetNewSessionID(1000), "Head shot"), 0);
-    g_Oberon.AddZura(*m_Panel);
-    g_Oberon.MoveZuraToHere(*m_Panel, -1);
+    AddOverlay(*m_Panel, "Head shot");
     UpdateLabels();
 
     AddPetDemoSegments(m_Script);
@@ -320,6 +413,11 @@ PetDemoScene::~PetDemoScene()
 {
     m_Script.Clear();
     g_Oberon.KillOberon();
+    m_Breeds.reset();
+    // The adopted tables held the parents' and the newborn's records.
+    FuzloInfo::DeallocateFuzloInfoArray();
+    if (m_ClockMoved)
+        plat::ResetWallClockForTesting();
     if (g_Stage == m_Stage.get())
         g_Stage = nullptr;
     m_Stage.reset();
@@ -361,6 +459,13 @@ PetSprite& PetDemoScene::MakeDog(int item, const XPoint& at, int age)
     return *pet;
 }
 
+void PetDemoScene::AddOverlay(ZuraSprite& sprite, const char* name)
+{
+    sprite.InitZuraSprite(LoadInfo(GetNewSessionID(1000), name), 0);
+    g_Oberon.AddZura(sprite);
+    g_Oberon.MoveZuraToHere(sprite, -1);
+}
+
 void PetDemoScene::SetMouse(const XPoint& at, bool left, bool right)
 {
     m_Mouse = at;
@@ -392,8 +497,10 @@ void PetDemoScene::StepAge(PetSprite& pet, int by)
 
 void PetDemoScene::TakeHeadShot()
 {
-    for (PetSprite* pet : {m_Mother, m_Pup})
-        pet->GetFuzloInfo()->m_ThumbnailPose = pet->GetCurBallState();
+    for (PetSprite* pet : {m_Mother, m_Pup, m_Father, m_Newborn}) {
+        if (pet != nullptr)
+            pet->GetFuzloInfo()->m_ThumbnailPose = pet->GetCurBallState();
+    }
     m_Mother->CreateHeadShot(eColorType_Highlight);
     m_Panel->Show(m_Mother->GetFuzloInfo()->m_Thumbnail.get());
 }
@@ -423,6 +530,102 @@ bool PetDemoScene::WriteHeadShot(const fs::path& file)
     return static_cast<bool>(out);
 }
 
+void PetDemoScene::ReadyToBreed(PetSprite& pet)
+{
+    FuzloInfo* record = pet.GetFuzloInfo();
+    if (record->m_Genome == nullptr)
+        record->m_Genome = std::make_unique<Genome>();
+    if (record->GetBiorhythmValue(FuzloInfo::c_AgeBiorhythm) < cPetDemoBreedableAge)
+        record->SetBiorhythmValue(FuzloInfo::c_AgeBiorhythm, cPetDemoParentAge);
+    // An adopted pet, as adoption hands it over: its record in both tables
+    // under its session identifier, so that it can be saved.
+    pet.GetLoadInfo().itsLoadType = eLoadType_Personality;
+    if (pet.GetMyAdoptedPetIndex(true) < 0) {
+        LoadInfo header = pet.GetLoadInfo();
+        header.itsClassID = pet.GetSessionID();
+        FuzloInfo::s_AdoptedPetLoadInfo.Append(header);
+        FuzloInfo::s_AdoptedPetFuzloInfo.Append(XTSmartPtr<FuzloInfo*>(record));
+    }
+}
+
+bool PetDemoScene::Mate()
+{
+    // A mother with a dependent does not conceive: the pup is on its own now.
+    m_Mother->GetInternals().m_DependentID = -1;
+    ReadyToBreed(*m_Mother);
+    ReadyToBreed(*m_Father);
+    // The save that mating ends with needs the game started.
+    const int initState = g_FuzloApp.m_InitState;
+    g_FuzloApp.m_InitState = 2;
+    bool conceived = false;
+    try {
+        conceived = PetSprite::Mate(*m_Mother, *m_Father);
+    } catch (ErrorType code) {
+        std::fprintf(stderr, "PetDemo: the mating failed (error %d, %s)\n", static_cast<int>(code),
+            XApex::theirErrorParamString1);
+        XApex::ClearError();
+    }
+    g_FuzloApp.m_InitState = initState;
+    if (conceived)
+        m_Conceived = m_Mother->GetFuzloInfo()->m_ConceptionTime;
+    return conceived;
+}
+
+PetSprite* PetDemoScene::Deliver()
+{
+    if (m_Newborn != nullptr || !m_Mother->IsPregnant())
+        return nullptr;
+    plat::SetWallClockForTesting(m_Conceived + 2 * cPetDemoDay);
+    m_ClockMoved = true;
+    if (!m_Mother->IsOffspringDue())
+        return nullptr;
+    try {
+        m_Newborn = m_Mother->DeliverOffspring();
+    } catch (ErrorType code) {
+        std::fprintf(stderr, "PetDemo: the birth failed (error %d, %s)\n", static_cast<int>(code),
+            XApex::theirErrorParamString1);
+        XApex::ClearError();
+    }
+    if (m_Newborn == nullptr)
+        return nullptr;
+    const XPoint mother = m_Mother->GetDrawPoint();
+    m_Newborn->SetDrawPoint(XPoint(mother.x + cPetDemoNewbornOffset.x, mother.y + cPetDemoNewbornOffset.y));
+    m_Labels.push_back(new PetDemoLabel);
+    AddOverlay(*m_Labels.back(), "Label");
+    // Outside a frame of the shell the birth is a message to its main
+    // window: the shell's window procedure takes it to the birth dialog.
+    plat::WindowMessage message;
+    while (plat::PeekWindowMessage(message, g_ShlGlobals->m_hMainWindow, WM_USER_BIRTH, WM_USER_BIRTH,
+        plat::peek::Remove)) {
+        g_FuzloApp.DoWndProc(message.window, message.message, message.wParam, message.lParam);
+        ++m_Births;
+    }
+    // The newborn at her side in her head shot.
+    m_Mother->GetInternals().m_DependentID = m_Newborn->GetSessionID();
+    TakeHeadShot();
+    UpdateLabels();
+    return m_Newborn;
+}
+
+bool PetDemoScene::WatchMouseHole()
+{
+    if (m_Crosses[0] == nullptr) {
+        // The mother owns her marker; the second cross is the scene's.
+        m_Crosses[0] = PetDemoCross::Make("Mouse hole marker");
+        m_Mother->SetMouseHoleMarker(m_Crosses[0]);
+        m_Crosses[1] = PetDemoCross::Make("Beside the hole");
+    }
+    if (!m_Mother->PutUtilityAtMouseHole() || !m_Mother->GetPointNearMouseHole(&m_NearHole))
+        return false;
+    m_Crosses[1]->SetDrawPoint(m_NearHole);
+    return true;
+}
+
+XPoint PetDemoScene::MarkerPoint() const
+{
+    return m_Crosses[0] != nullptr ? m_Crosses[0]->GetDrawPoint() : XPoint(-1, -1);
+}
+
 void PetDemoScene::SetState(PetSprite& pet, int state)
 {
     if (pet.GetCurState() != state)
@@ -431,8 +634,10 @@ void PetDemoScene::SetState(PetSprite& pet, int state)
 
 void PetDemoScene::FailSafeAll()
 {
-    for (PetSprite* pet : {m_Mother, m_Pup})
-        pet->FailSafe();
+    for (PetSprite* pet : {m_Mother, m_Pup, m_Father, m_Newborn}) {
+        if (pet != nullptr)
+            pet->FailSafe();
+    }
 }
 
 void PetDemoScene::SetShowText(bool show)
@@ -457,16 +662,24 @@ int PetDemoScene::PickUpOdds(int state)
 
 void PetDemoScene::UpdateLabels()
 {
-    PetSprite* pets[2] = {m_Mother, m_Pup};
-    const char* names[2] = {"mother", "pup"};
-    for (int i = 0; i < 2; ++i) {
+    PetSprite* pets[4] = {m_Mother, m_Pup, m_Father, m_Newborn};
+    std::string names[4] = {"mother", "pup", "father", "newborn"};
+    if (m_Newborn != nullptr) {
+        const int index = m_Newborn->GetMyAdoptedPetIndex(true);
+        if (index >= 0)
+            names[3] = std::string("newborn ") + FuzloInfo::s_AdoptedPetLoadInfo[index].itsName;
+    }
+    for (size_t i = 0; i < m_Labels.size() && i < 4; ++i) {
+        if (pets[i] == nullptr)
+            continue;
         PetSprite& pet = *pets[i];
         const int state = pet.GetCurState();
         char text[96];
         if (state == cPetDemoHeldState)
-            std::snprintf(text, sizeof text, "%s: state %d, held", names[i], state);
+            std::snprintf(text, sizeof text, "%s: state %d, held", names[i].c_str(), state);
         else
-            std::snprintf(text, sizeof text, "%s: state %d, picked up %d in 100", names[i], state, PickUpOdds(state));
+            std::snprintf(text, sizeof text, "%s: state %d, picked up %d in 100", names[i].c_str(), state,
+                PickUpOdds(state));
         const XRect r = pet.GetDrawRect();
         const XPoint top(PetDemoMiddle(r).x, r.top - 14);
         const XRect now = m_Labels[i]->GetDrawRect();
@@ -482,6 +695,11 @@ void PetDemoScene::Step()
     // before it drew does not carry over.
     plat::SeedRandom(m_Seed + static_cast<uint32_t>(m_Frame));
     m_Script.Step(*this);
+    // The dogs push the toys in their way.
+    for (PetSprite* pet : {m_Mother, m_Pup, m_Father, m_Newborn}) {
+        if (pet != nullptr)
+            pet->BumpNearbyToys();
+    }
     CShlGlobals& shl = *g_ShlGlobals;
     shl.ShiftMouseHistory();
     shl.m_mouseHistory[0] = m_Mouse;

@@ -6,13 +6,15 @@
 // lets the pup grow up and back, picks the mother up with a right click and
 // lets her go, tries the pick-up on the pup in states 12 and 65 (the odds
 // by state: 10 and 20 in 100), takes the mother's head shot with the pup at
-// its side, and runs the fail-safe on a dog in a state gone wrong. A label
-// over each dog names its state and its pick-up odds, and a panel shows the
-// last head shot. Keys of the program do the same steps by hand. The demo
-// program shows it in a window; a test runs it with the headless backend.
-//
-// Where the script should later show mating and a birth (the pets' world
-// queries and mating), AddPetDemoSegments leaves a marked place.
+// its side, mates the mother with a grown father, moves the clock on two
+// days and delivers her pup (named after the breed, adopted, announced with
+// the birth dialog stand-in, then shown at her side in her head shot), and
+// runs the fail-safe on a dog in a state gone wrong. Every frame the dogs
+// bump the toys near them; the mother watches a mouse hole, her marker and
+// the point beside it shown as crosses. A label over each dog names its
+// state and its pick-up odds, and a panel shows the last head shot. Keys of
+// the program do the same steps by hand. The demo program shows it in a
+// window; a test runs it with the headless backend.
 
 #include <cstdint>
 #include <filesystem>
@@ -24,11 +26,14 @@
 #include "Foundation/XTRect.h"
 
 class DownloadArea;
+class PetDemoBreeds;
+class PetDemoCross;
 class PetDemoHeadShotPanel;
 class PetDemoLabel;
 class PetSprite;
 class XDrawPort;
 class XStage;
+class ZuraSprite;
 
 // The demo room's picture is 1024 x 768: the stage and the window.
 constexpr int cPetDemoWidth = 1024;
@@ -41,9 +46,13 @@ public:
     // The program-folder paths of the demo's plug-ins.
     static constexpr const char* cBreedModule = "\\Resource\\Personalities\\DemoDog.pers";
     static constexpr const char* cRoomModule = "\\Resource\\Area\\LairRoom.env";
+    // The breed's name: its module's file name, its catalogue name and its
+    // tag, and the newborns' names before their numbers.
+    static constexpr const char* cBreedName = "DemoDog";
     // Where the dogs stand at the start.
     static const XPoint cMotherPoint;
     static const XPoint cPupPoint;
+    static const XPoint cFatherPoint;
     // The mother's age (grown) and the age steps of the pup's growth.
     static constexpr int cMotherAge = 100;
     static constexpr int cAgeStep = 8;
@@ -90,6 +99,18 @@ public:
     // The mother's head shot (taken first) written as an 8-bit BMP file;
     // false when it could not be written.
     bool WriteHeadShot(const std::filesystem::path& file);
+    // The mother (her dependent let go) mates with the father: both get a
+    // genome and the breedable age, the mother is adopted under her session
+    // identifier so her record can be saved. False when they do not conceive.
+    bool Mate();
+    // The clock moved on two days from the conception and the pup delivered
+    // next to its mother, its birth message handed to the shell's window
+    // procedure (the birth dialog stand-in), then set as her dependent and
+    // shown in her head shot. Null when nothing was due.
+    PetSprite* Deliver();
+    // The mother moves her mouse-hole marker to a hole and finds the point
+    // beside it; the crosses show both. False when there was no hole.
+    bool WatchMouseHole();
     // The pet's state machine set directly, as a behaviour would.
     void SetState(PetSprite& pet, int state);
     // Both dogs recover from their states.
@@ -104,6 +125,13 @@ public:
     DownloadArea& Room() { return *m_Room; }
     PetSprite& Mother() { return *m_Mother; }
     PetSprite& Pup() { return *m_Pup; }
+    PetSprite& Father() { return *m_Father; }
+    // The delivered pup, null before the birth.
+    PetSprite* Newborn() { return m_Newborn; }
+    // The births announced through the shell's window procedure.
+    int BirthsAnnounced() const { return m_Births; }
+    XPoint MarkerPoint() const;
+    XPoint PointNearHole() const { return m_NearHole; }
     // Picked up: right presses over the pup that lifted it, by state.
     int PupLiftsInState(int state) const;
     int Frame() const { return m_Frame; }
@@ -121,14 +149,24 @@ public:
 private:
     PetSprite& MakeDog(int item, const XPoint& at, int age);
     void UpdateLabels();
+    void AddOverlay(ZuraSprite& sprite, const char* name);
+    void ReadyToBreed(PetSprite& pet);
 
     std::unique_ptr<XDrawPort> m_Screen;
     std::unique_ptr<XStage> m_Stage;
     DownloadArea* m_Room = nullptr;
     PetSprite* m_Mother = nullptr;
     PetSprite* m_Pup = nullptr;
-    PetDemoLabel* m_Labels[2] = {nullptr, nullptr};
+    PetSprite* m_Father = nullptr;
+    PetSprite* m_Newborn = nullptr;
+    std::vector<PetDemoLabel*> m_Labels;
     PetDemoHeadShotPanel* m_Panel = nullptr;
+    PetDemoCross* m_Crosses[2] = {nullptr, nullptr};
+    std::unique_ptr<PetDemoBreeds> m_Breeds;
+    XPoint m_NearHole{-1, -1};
+    int64_t m_Conceived = 0;
+    bool m_ClockMoved = false;
+    int m_Births = 0;
     DemoScript<PetDemoScene> m_Script;
     XPoint m_Mouse{cPetDemoWidth / 2, cPetDemoHeight - 60};
     bool m_Left = false;

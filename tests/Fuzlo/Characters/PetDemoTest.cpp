@@ -3,12 +3,15 @@
 // covers the holes at the next update, the pup grows and is young again, a
 // right press lifts the mother and the button's release lets her go, the
 // pick-up odds follow the state, the head shot with the pup at its side is
-// written as a BMP file, the fail-safe brings a stray state back; a seeded
+// written as a BMP file, the mother marks a mouse hole and the point beside
+// it, mates with the father and delivers a named pup two days later, the
+// fail-safe brings a stray state back; a seeded
 // run draws the same frames every time. Also the breed's own rules: the
 // species by item, a pet whose files fail is not left in the world, the
 // script's standing and held actions.
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,7 +25,9 @@
 #include "Graphics/XStage.h"
 #include "PetDemoScene.h"
 #include "Platform/Settings/SettingsStore.h"
+#include "Records/AncestryInfo.h"
 #include "Records/FuzloInfo.h"
+#include "Shell/StandInCalls.h"
 #include "World/DownloadArea.h"
 #include "World/Oberon.h"
 #include "World/Sprite_Lair.h"
@@ -142,13 +147,61 @@ TEST_F(PetDemoTest, TheScriptCoversTheHolesGrowsThePupLiftsTheMotherAndRecovers)
     ASSERT_NE(mother.GetFuzloInfo()->m_Thumbnail, nullptr);
     EXPECT_NE(mother.GetFuzloInfo()->m_Thumbnail->GetDib(), nullptr);
 
-    // A stray state: the fail-safe brings both dogs to state 85.
+    // The marker moves to a hole; the point beside it lies 50 pixels lower,
+    // three reaches to one side.
+    RunSegment(scene, "watch hole");
+    const XPoint marker = scene.MarkerPoint();
+    bool atHole = false;
+    for (const XRect& r : LairRects(room))
+        atHole = atHole || marker.x == (r.left + r.right) / 2;
+    EXPECT_TRUE(atHole) << marker.x;
+    EXPECT_EQ(scene.PointNearHole().y, marker.y + 50);
+    EXPECT_EQ(std::abs(scene.PointNearHole().x - marker.x), 3 * mother.GetInternals().m_Reach);
+
+    // Mating: the mother expects the pup of the breed, the father does not.
+    PetSprite& father = scene.Father();
+    EXPECT_FALSE(father.IsFemale());
+    RunSegment(scene, "mate");
+    ASSERT_TRUE(mother.IsPregnant());
+    EXPECT_FALSE(father.IsPregnant());
+    EXPECT_EQ(mother.GetFuzloInfo()->m_PendingAncestry->GetBreed(), "DemoDog");
+    EXPECT_FALSE(mother.IsOffspringDue());
+    EXPECT_EQ(scene.Newborn(), nullptr);
+
+    // Two days on: the pup is born, named, adopted, announced and shown at
+    // its mother's side.
+    const auto dialogs = [] {
+        int n = 0;
+        for (const StandInCall& call : StandInCallLog())
+            n += call.name == "DoBirthDialog";
+        return n;
+    };
+    const int dialogsBefore = dialogs();
+    RunSegment(scene, "birth");
+    PetSprite* newborn = scene.Newborn();
+    ASSERT_NE(newborn, nullptr);
+    EXPECT_FALSE(mother.IsPregnant());
+    EXPECT_TRUE(newborn->GetIsWoofel());
+    EXPECT_TRUE(newborn->GetInternals().m_IsNewborn);
+    EXPECT_EQ(newborn->GetInHost(), &room);
+    const int index = newborn->GetMyAdoptedPetIndex(true);
+    ASSERT_GE(index, 0);
+    EXPECT_STREQ(FuzloInfo::s_AdoptedPetLoadInfo[index].itsName, "DemoDog2");
+    EXPECT_EQ(FuzloInfo::s_AdoptedPetFuzloInfo[index].Get(), newborn->GetFuzloInfo());
+    EXPECT_TRUE(newborn->GetFuzloInfo()->GetIsDependent());
+    EXPECT_EQ(mother.GetFuzloInfo()->m_SecondRecord.Get(), newborn->GetFuzloInfo());
+    EXPECT_EQ(scene.BirthsAnnounced(), 1);
+    EXPECT_EQ(dialogs(), dialogsBefore + 1);
+    EXPECT_EQ(mother.GetDependentID(), newborn->GetSessionID());
+    ASSERT_NE(mother.GetFuzloInfo()->m_Thumbnail, nullptr);
+
+    // A stray state: the fail-safe brings every dog to state 85.
     while (!scene.Done()) {
         scene.Step();
         ASSERT_TRUE(scene.ShowFrame());
     }
-    EXPECT_EQ(mother.GetCurState(), 85);
-    EXPECT_EQ(pup.GetCurState(), 85);
+    for (PetSprite* pet : {&mother, &pup, &father, newborn})
+        EXPECT_EQ(pet->GetCurState(), 85);
 }
 
 TEST_F(PetDemoTest, TheHeadShotIsWrittenAsAnEightBitBmp)
