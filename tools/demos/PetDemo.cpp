@@ -1,18 +1,21 @@
 // PetDemo: opens a window on the demo room, a room module with two mouse
-// holes, and two dogs of the demo breed, a plug-in built on the class
-// library's DogSprite: a grown mother and her pup. A fixed script (see
-// PetDemoScene.h) covers and opens the holes, grows the pup, picks the
-// mother up with a right click, tries the pick-up odds on the pup by state,
-// takes the mother's head shot with the pup at its side, marks a mouse hole
-// and the point beside it, mates the mother with the father, delivers her
-// named pup two days later and runs the fail-safe; after it the mouse is yours (hold the right button over a dog
-// to pick it up). It copies what it needs from next to the program and from
-// the demo's plug-in folder into a folder of its own, with settings of its
-// own, and removes the folder at the end. Keys:
+// holes and the open toy chest, and three dogs of the demo breed, a plug-in
+// built on the class library's DogSprite: a grown mother, her pup and a
+// grown father. A fixed script (see PetDemoScene.h) covers and opens the
+// holes, grows the pup, picks the mother up with a right click, tries the
+// pick-up odds on the pup by state, takes the mother's head shot with the
+// pup at its side, marks a mouse hole and the point beside it, knocks a toy
+// out of the chest, mates the mother with the father, delivers her named
+// pup two days later and runs the fail-safe; after it the mouse is yours
+// (hold the right button over a dog to pick it up). It copies what it needs
+// from next to the program and from the demo's plug-in folder into a folder
+// of its own, with settings of its own, and removes the folder at the end.
+// Keys:
 //   C      covers or opens the mouse holes (the "Cover Mouse Hole" option)
 //   A      the pup grows older by a step; Y makes it young again
 //   H      writes the mother's head shot, the pup at its side, as
 //          pet-headshot.bmp in the working folder
+//   K      the mother swats at the open toy chest (a toy may fall out)
 //   W      the mother moves her marker to a mouse hole
 //   M      the mother and the father mate
 //   B      the clock moves on two days and the mother delivers her pup
@@ -88,6 +91,9 @@ private:
                 std::printf("PetDemo: the head shot is in pet-headshot.bmp\n");
             else
                 std::fprintf(stderr, "PetDemo: the head shot could not be written to pet-headshot.bmp\n");
+            break;
+        case 'K':
+            std::printf("PetDemo: %d toy knocked out of the chest\n", scene.KnockToyOffChest());
             break;
         case 'W':
             if (!scene.WatchMouseHole())

@@ -32,6 +32,8 @@
 #include "World/Area_Limbo.h"
 #include "World/DownloadArea.h"
 #include "World/Oberon.h"
+#include "World/Sprite_Case.h"
+#include "Objects/ToySprite.h"
 #include "support/FixtureWorld.h"
 #include "support/ScreenPort.h"
 
@@ -296,6 +298,15 @@ void AddPetDemoSegments(DemoScript<PetDemoScene>& script)
         if (f == 1)
             scene.WatchMouseHole();
     }));
+    // The mother swats at the open chest until a toy falls out; the dogs
+    // bump it on.
+    script.Add(std::make_unique<PetTimedSegment>("knock toy", 30, [](PetDemoScene& scene, int f) {
+        static int s_Knocked;
+        if (f == 1)
+            s_Knocked = 0;
+        if (s_Knocked == 0 && f % 4 == 1)
+            s_Knocked = scene.KnockToyOffChest();
+    }));
     // The mother and the father mate; two days later the pup is born, named
     // after the breed, announced, and shown at her side in her head shot.
     script.Add(std::make_unique<PetTimedSegment>("mate", 12, [](PetDemoScene& scene, int f) {
@@ -326,7 +337,8 @@ void PetDemoScene::PrepareProgramFolder(const fs::path& starter, const fs::path&
         fs::copy(from / relative, program / relative,
             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     };
-    for (const char* relative : {"Art/palette.bmp", "Art/pal.out", "FzlFiles/Dog"})
+    for (const char* relative : {"Art/palette.bmp", "Art/pal.out", "FzlFiles/Dog", "Art/Sprites",
+             "Resource/ZedUzozad/Frog.chest", "Resource/Voda/Chirpet.toy", "Resource/Voda/Nubbin.toy"})
         copy(starter, relative);
     for (const char* relative : {"Resource/Personalities/DemoDog.pers", "Resource/Area/LairRoom.env",
              "FzlFiles/Dog/dog.scp", "Art/Sounds/DemoDog"})
@@ -389,6 +401,23 @@ PetDemoScene::PetDemoScene(uint32_t seed)
     g_Oberon.SetHere(*m_Room);
     g_Oberon.RunTransitions();
 
+    // The open toy chest with two toys in it, as the world makes it at
+    // start-up.
+    Sprite_Case::set_case_instance_type(cChestKind);
+    Sprite_Case::do_idle_case_processing();
+    if (Sprite_Case* chest = g_Case.Get()) {
+        chest->SetSize(cCaseOpen);
+        for (const char* module : cToyModules) {
+            ToySprite* toy = XDownload::NewVoda(module, 0);
+            if (toy == nullptr)
+                throw std::runtime_error(std::string("the starter toy ") + module + " could not be made");
+            toy->InitToy(true, nullptr);
+            if (!chest->MoveZuraInside(*toy, chest))
+                g_Oberon.MoveZuraToHere(*toy, -1);
+            m_Toys.push_back(toy);
+        }
+    }
+
     m_Mother = &MakeDog(0, cMotherPoint, cMotherAge);
     m_Pup = &MakeDog(1, cPupPoint, 0);
     m_Father = &MakeDog(1, cFatherPoint, cMotherAge);
@@ -413,6 +442,7 @@ PetDemoScene::~PetDemoScene()
 {
     m_Script.Clear();
     g_Oberon.KillOberon();
+    Sprite_Case::ResetStatics();
     m_Breeds.reset();
     // The adopted tables held the parents' and the newborn's records.
     FuzloInfo::DeallocateFuzloInfoArray();
@@ -619,6 +649,19 @@ bool PetDemoScene::WatchMouseHole()
         return false;
     m_Crosses[1]->SetDrawPoint(m_NearHole);
     return true;
+}
+
+int PetDemoScene::KnockToyOffChest()
+{
+    Sprite_Case* chest = g_Case.Get();
+    int inside = 0;
+    for (ZuraSprite* toy : m_Toys)
+        inside += chest != nullptr && toy->GetInHost() == chest;
+    m_Mother->KnockRandomToyOffShelf();
+    int after = 0;
+    for (ZuraSprite* toy : m_Toys)
+        after += chest != nullptr && toy->GetInHost() == chest;
+    return inside - after;
 }
 
 XPoint PetDemoScene::MarkerPoint() const

@@ -1,20 +1,21 @@
 #pragma once
 // The pet demo's scene: the demo room (a room module with two mouse holes in
-// its skirting) and two dogs of the demo breed (a plug-in deriving from
-// DogSprite), a grown mother and her pup, in a program folder prepared for
-// it. A fixed script covers and uncovers the holes by the player's option,
-// lets the pup grow up and back, picks the mother up with a right click and
-// lets her go, tries the pick-up on the pup in states 12 and 65 (the odds
-// by state: 10 and 20 in 100), takes the mother's head shot with the pup at
-// its side, mates the mother with a grown father, moves the clock on two
-// days and delivers her pup (named after the breed, adopted, announced with
-// the birth dialog stand-in, then shown at her side in her head shot), and
-// runs the fail-safe on a dog in a state gone wrong. Every frame the dogs
-// bump the toys near them; the mother watches a mouse hole, her marker and
-// the point beside it shown as crosses. A label over each dog names its
-// state and its pick-up odds, and a panel shows the last head shot. Keys of
-// the program do the same steps by hand. The demo program shows it in a
-// window; a test runs it with the headless backend.
+// its skirting, the open toy chest with two toys) and three dogs of the demo
+// breed (a plug-in deriving from DogSprite), a grown mother, her pup and a
+// grown father, in a program folder prepared for it. A fixed script covers
+// and uncovers the holes by the player's option, lets the pup grow up and
+// back, picks the mother up with a right click and lets her go, tries the
+// pick-up on the pup in states 12 and 65 (the odds by state: 10 and 20 in
+// 100), takes the mother's head shot with the pup at its side, has the
+// mother mark a mouse hole (her marker and the point beside it shown as
+// crosses) and knock a toy out of the chest, mates her with the father,
+// moves the clock on two days and delivers her pup (named after the breed,
+// adopted, announced to the birth dialog stand-in, then shown at her side
+// in her head shot), and runs the fail-safe on a dog in a state gone wrong.
+// Every frame the dogs bump the toys near them. A label over each dog names
+// its state and its pick-up odds, and a panel shows the last head shot.
+// Keys of the program do the same steps by hand. The demo program shows it
+// in a window; a test runs it with the headless backend.
 
 #include <cstdint>
 #include <filesystem>
@@ -53,6 +54,9 @@ public:
     static const XPoint cMotherPoint;
     static const XPoint cPupPoint;
     static const XPoint cFatherPoint;
+    // The chest's kind and the toys in it.
+    static constexpr const char* cChestKind = "Frog";
+    static constexpr const char* cToyModules[2] = {"\\Resource\\Voda\\Chirpet.toy", "\\Resource\\Voda\\Nubbin.toy"};
     // The mother's age (grown) and the age steps of the pup's growth.
     static constexpr int cMotherAge = 100;
     static constexpr int cAgeStep = 8;
@@ -111,6 +115,9 @@ public:
     // The mother moves her mouse-hole marker to a hole and finds the point
     // beside it; the crosses show both. False when there was no hole.
     bool WatchMouseHole();
+    // The mother swats at the open toy chest: it is pushed, and a toy may
+    // fall out into the room. The number of toys that were knocked out.
+    int KnockToyOffChest();
     // The pet's state machine set directly, as a behaviour would.
     void SetState(PetSprite& pet, int state);
     // Both dogs recover from their states.
@@ -126,6 +133,8 @@ public:
     PetSprite& Mother() { return *m_Mother; }
     PetSprite& Pup() { return *m_Pup; }
     PetSprite& Father() { return *m_Father; }
+    // The toys of the chest, in it or knocked out.
+    const std::vector<ZuraSprite*>& Toys() const { return m_Toys; }
     // The delivered pup, null before the birth.
     PetSprite* Newborn() { return m_Newborn; }
     // The births announced through the shell's window procedure.
@@ -163,6 +172,7 @@ private:
     PetDemoHeadShotPanel* m_Panel = nullptr;
     PetDemoCross* m_Crosses[2] = {nullptr, nullptr};
     std::unique_ptr<PetDemoBreeds> m_Breeds;
+    std::vector<ZuraSprite*> m_Toys;
     XPoint m_NearHole{-1, -1};
     int64_t m_Conceived = 0;
     bool m_ClockMoved = false;

@@ -4,7 +4,7 @@
 // right press lifts the mother and the button's release lets her go, the
 // pick-up odds follow the state, the head shot with the pup at its side is
 // written as a BMP file, the mother marks a mouse hole and the point beside
-// it, mates with the father and delivers a named pup two days later, the
+// it, knocks a toy out of the open chest, mates with the father and delivers a named pup two days later, the
 // fail-safe brings a stray state back; a seeded
 // run draws the same frames every time. Also the breed's own rules: the
 // species by item, a pet whose files fail is not left in the world, the
@@ -157,6 +157,17 @@ TEST_F(PetDemoTest, TheScriptCoversTheHolesGrowsThePupLiftsTheMotherAndRecovers)
     EXPECT_TRUE(atHole) << marker.x;
     EXPECT_EQ(scene.PointNearHole().y, marker.y + 50);
     EXPECT_EQ(std::abs(scene.PointNearHole().x - marker.x), 3 * mother.GetInternals().m_Reach);
+
+    // The open chest holds both toys; the mother's swats knock one out into
+    // the room, where she is its user.
+    ASSERT_EQ(scene.Toys().size(), 2u);
+    for (ZuraSprite* toy : scene.Toys())
+        EXPECT_NE(toy->GetInHost(), &room);
+    RunSegment(scene, "knock toy");
+    int knocked = 0;
+    for (ZuraSprite* toy : scene.Toys())
+        knocked += toy->GetInHost() == &room;
+    EXPECT_EQ(knocked, 1);
 
     // Mating: the mother expects the pup of the breed, the father does not.
     PetSprite& father = scene.Father();
