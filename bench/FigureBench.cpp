@@ -39,6 +39,8 @@
 #include "Foundation/FuzloMath.h"
 #include "Foundation/PathUtil.h"
 #include "Characters/PetSprite.h"
+#include "Records/FuzloInfo.h"
+#include "World/Oberon.h"
 #include "Graphics/XDrawPort.h"
 #include "Platform/Draw/Gdi.h"
 #include "Platform/Files/Module.h"
@@ -415,84 +417,134 @@ void BM_FigureHeadShot(benchmark::State& st)
 }
 BENCHMARK(BM_FigureHeadShot)->Unit(benchmark::kMicrosecond);
 
-// A pet's head shot with its young one at the side: the inset's composition
-// alone (PetSprite::ComposeHeadShotInset: the parent's 108 x 80 picture
-// moved left to its first used column, the 72 x 53 inset's used pixels
-// over its right edge, one row down), beside a plain copy of both pictures
-// and SDL's colour-keyed blit of the inset. The limit: a game frame (30 ms).
+// The limit of a pet's head shot: a game frame (30 ms).
 constexpr double cHeadShotFrameMicros = 30000.0;
 
-// A packed 8-bit picture of w x h: a disc of colour 40 on background 253.
-void* HeadShotBenchPicture(int w, int h, int cx, int cy, int r)
+namespace {
+
+// A concrete dog of the starter dog's figure for the whole head shot: the
+// class library's pets are abstract.
+class HeadShotBenchDog : public DogSprite {
+public:
+    void InitBreedSprite(const LoadInfo&, bool) override {}
+    void InitBreedBiorhythms() override {}
+    void PushBreedLayeredAction(int, int, int) override {}
+};
+
+// A dog in the world, its figure's first frame turned by `yaw` as its
+// sprite's pose and its record's head-shot pose.
+HeadShotBenchDog* HeadShotBenchMakeDog(FigureViewerFigure& figure, int16_t id, int yaw)
 {
-    const int stride = (w + 3) / 4 * 4;
-    auto handle = plat::AllocateMemory(size_t(1064 + stride * h), 0);
-    auto* block = static_cast<unsigned char*>(plat::LockMemory(handle));
-    std::memset(block, 0, 1064);
-    const int32_t header[3] = {40, w, h};
-    std::memcpy(block, header, sizeof header);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            block[1064 + y * stride + x] = (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r ? 40 : 253;
-    plat::UnlockMemory(handle);
-    return handle;
+    auto* dog = new HeadShotBenchDog;
+    dog->SetSessionID(id);
+    dog->InitScriptSprite("\\FzlFiles\\Dog\\", figure.Description(), "dog",
+        static_cast<int32_t>(sizeof(HeadShotBenchDog)), eInitModeFull);
+    FigureViewerPose pose;
+    pose.yaw = yaw;
+    dog->GetNextBallState() = figure.StateOf(pose);
+    dog->GetCurBallState() = dog->GetNextBallState();
+    dog->GetFuzloInfo()->m_ThumbnailPose = figure.StateOf(pose);
+    g_Oberon.AddZura(*dog);
+    return dog;
 }
 
-void BM_PetHeadShotInset(benchmark::State& st)
+} // namespace
+
+// The whole head shot of a pet with its young one at the side
+// (PetSprite::CreateHeadShot on the starter dog, a pup as its dependent):
+// both pictures snapshot from the records' poses, the pup's composed in,
+// the record's picture made; beside it the composition alone, a plain copy
+// of both pictures and SDL's colour-keyed blit of the inset, on the same
+// pictures (the composition moves the parent left to its first used column
+// and lays the inset's used pixels over its right edge, one row down).
+void BM_PetCreateHeadShot(benchmark::State& st)
 {
-    constexpr int cParentW = PetSprite::cHeadShotWidth;
-    constexpr int cParentH = PetSprite::cHeadShotHeight;
-    constexpr int cInsetW = PetSprite::cInsetWidth;
-    constexpr int cInsetH = PetSprite::cInsetHeight;
-    void* parent = HeadShotBenchPicture(cParentW, cParentH, 60, 40, 30);
-    void* inset = HeadShotBenchPicture(cInsetW, cInsetH, 36, 26, 20);
-    const size_t parentBytes = plat::MemorySize(static_cast<plat::MemoryHandle>(parent));
-    std::vector<unsigned char> original(parentBytes);
-    std::memcpy(original.data(), plat::LockMemory(static_cast<plat::MemoryHandle>(parent)), parentBytes);
-    plat::UnlockMemory(static_cast<plat::MemoryHandle>(parent));
-    // Each round starts from the unmoved parent.
-    const auto compose = [&] {
-        std::memcpy(plat::LockMemory(static_cast<plat::MemoryHandle>(parent)), original.data(), parentBytes);
-        plat::UnlockMemory(static_cast<plat::MemoryHandle>(parent));
-        PetSprite::ComposeHeadShotInset(parent, inset);
+    FigureBenchWorld world;
+    PortCopies copies;
+    const std::filesystem::path dogFolder = world.folder / "FzlFiles" / "Dog";
+    std::filesystem::create_directories(dogFolder);
+    std::filesystem::copy(std::filesystem::path(CUBBIT_STARTER_FIGURES_DIR) / "Dog", dogFolder,
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    const FigureViewerSource source{"\\FzlFiles\\Dog\\mutt.lnz", "\\FzlFiles\\Dog\\", "dog"};
+    FigureViewerFigure adult(source, 5);
+    FigureViewerFigure young(source, 9);
+    HeadShotBenchDog* dog = HeadShotBenchMakeDog(adult, 3001, 0);
+    HeadShotBenchDog* pup = HeadShotBenchMakeDog(young, 3002, 16);
+    dog->GetInternals().m_DependentID = pup->GetSessionID();
+
+    const auto whole = [&] {
+        dog->CreateHeadShot(eColorType_Highlight);
         benchmark::ClobberMemory();
     };
     for (auto _ : st)
-        compose();
+        whole();
 
-    std::vector<unsigned char> to(parentBytes + size_t(1064 + cInsetW * cInsetH));
-    const auto copy = [&] {
-        std::memcpy(to.data(), original.data(), parentBytes);
-        std::memcpy(to.data() + parentBytes, plat::LockMemory(static_cast<plat::MemoryHandle>(inset)),
-            size_t(1064 + cInsetW * cInsetH));
-        plat::UnlockMemory(static_cast<plat::MemoryHandle>(inset));
+    // The pictures the head shot composes: the parent's and the pup's, as
+    // their snapshots leave them (the pup's alone: no dependent of its own).
+    const auto snapshotOf = [](HeadShotBenchDog& pet) {
+        pet.CreateHeadShot(eColorType_Highlight);
+        plat::MemoryHandle dib = pet.GetFuzloInfo()->m_Thumbnail->GetDib();
+        const size_t bytes = plat::MemorySize(dib);
+        std::vector<unsigned char> copy(bytes);
+        std::memcpy(copy.data(), plat::LockMemory(dib), bytes);
+        plat::UnlockMemory(dib);
+        return copy;
+    };
+    dog->GetInternals().m_DependentID = -1;
+    const std::vector<unsigned char> parentBytes = snapshotOf(*dog);
+    dog->GetInternals().m_DependentID = pup->GetSessionID();
+    const std::vector<unsigned char> insetBytes = snapshotOf(*pup);
+    const auto block = [](const std::vector<unsigned char>& bytes) {
+        auto handle = plat::AllocateMemory(bytes.size(), 0);
+        std::memcpy(plat::LockMemory(handle), bytes.data(), bytes.size());
+        plat::UnlockMemory(handle);
+        return handle;
+    };
+    plat::MemoryHandle parent = block(parentBytes);
+    plat::MemoryHandle inset = block(insetBytes);
+    const auto compose = [&] {
+        std::memcpy(plat::LockMemory(parent), parentBytes.data(), parentBytes.size());
+        plat::UnlockMemory(parent);
+        PetSprite::ComposeHeadShotInset(parent, inset);
         benchmark::ClobberMemory();
     };
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, cParentW, cParentH, 8, SDL_PIXELFORMAT_INDEX8);
-    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, cInsetW, cInsetH, 8, SDL_PIXELFORMAT_INDEX8);
-    const auto* insetBytes = static_cast<const unsigned char*>(plat::LockMemory(static_cast<plat::MemoryHandle>(inset)));
-    for (int y = 0; y < cInsetH; ++y)
-        std::memcpy(static_cast<unsigned char*>(small->pixels) + y * small->pitch, insetBytes + 1064 + y * cInsetW,
-            size_t(cInsetW));
-    plat::UnlockMemory(static_cast<plat::MemoryHandle>(inset));
+    std::vector<unsigned char> to(parentBytes.size() + insetBytes.size());
+    const auto copyBoth = [&] {
+        std::memcpy(to.data(), parentBytes.data(), parentBytes.size());
+        std::memcpy(to.data() + parentBytes.size(), insetBytes.data(), insetBytes.size());
+        benchmark::ClobberMemory();
+    };
+    constexpr int cW = PetSprite::cHeadShotWidth;
+    constexpr int cH = PetSprite::cHeadShotHeight;
+    constexpr int cIW = PetSprite::cInsetWidth;
+    constexpr int cIH = PetSprite::cInsetHeight;
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, cW, cH, 8, SDL_PIXELFORMAT_INDEX8);
+    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, cIW, cIH, 8, SDL_PIXELFORMAT_INDEX8);
+    const int insetStride = (cIW + 3) / 4 * 4;
+    for (int y = 0; y < cIH; ++y)
+        std::memcpy(static_cast<unsigned char*>(small->pixels) + y * small->pitch,
+            insetBytes.data() + 40 + 1024 + y * insetStride, size_t(cIW));
     SDL_SetColorKey(small, SDL_TRUE, PetSprite::cHeadShotBackground);
     const auto sdlBlit = [&] {
-        SDL_Rect at{cParentW - cInsetW, 1, 0, 0};
+        SDL_Rect at{cW - cIW, 1, 0, 0};
         SDL_BlitSurface(small, nullptr, target, &at);
         benchmark::ClobberMemory();
     };
-    const std::vector<double> micros = benchpeers::BestRoundMicros({compose, copy, sdlBlit});
-    st.counters["us_compose"] = micros[0];
-    st.counters["us_copy_both"] = micros[1];
-    st.counters["us_sdl_keyed_blit"] = micros[2];
+    const std::vector<double> micros = benchpeers::BestRoundMicros({whole, compose, copyBoth, sdlBlit});
+    st.counters["us_headshot"] = micros[0];
+    st.counters["us_compose"] = micros[1];
+    st.counters["us_copy_both"] = micros[2];
+    st.counters["us_sdl_keyed_blit"] = micros[3];
     st.counters["us_limit_frame"] = cHeadShotFrameMicros;
     st.counters["of_limit"] = micros[0] / cHeadShotFrameMicros;
     SDL_FreeSurface(small);
     SDL_FreeSurface(target);
-    plat::FreeMemory(static_cast<plat::MemoryHandle>(parent));
-    plat::FreeMemory(static_cast<plat::MemoryHandle>(inset));
+    plat::FreeMemory(parent);
+    plat::FreeMemory(inset);
+    delete pup;
+    delete dog;
 }
-BENCHMARK(BM_PetHeadShotInset)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PetCreateHeadShot)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
