@@ -1,11 +1,8 @@
 #include "Platform/sdl/SdlBackend.h"
 
 #include <SDL.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -28,16 +25,6 @@ namespace {
 
 // How often the foreign windows that hold ours are looked for.
 constexpr uint32_t kForeignCheckMilliseconds = 1000;
-// Input peeked this soon after a look at the desktop's events takes that
-// look (the message loop pumps, then peeks at the input at once).
-constexpr int64_t kFreshPumpMicroseconds = 1000;
-
-int64_t SdlSteadyMicroseconds()
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 } // namespace
 
@@ -73,7 +60,6 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string& error)
     SDL_StopTextInput();
     std::unique_ptr<SdlBackend> backend(new SdlBackend());
     backend->m_WakeEventType = SDL_RegisterEvents(1);
-    backend->m_WakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     backend->m_LastDisplay = backend->Display();
     return backend;
 }
@@ -90,8 +76,6 @@ SdlBackend::~SdlBackend()
     x11::Shutdown();
     SDL_Quit();
     x11::GiveBackErrorHandler();
-    if (m_WakeFd >= 0)
-        close(m_WakeFd);
 }
 
 SdlBackend::Native* SdlBackend::Find(WindowHandle handle)
@@ -150,21 +134,7 @@ void SdlBackend::ApplySizeLimits(WindowHandle handle, SDL_Window* window, bool s
 {
     Point smallest;
     Point largest;
-    const bool limited = sizable && GetNativeSizeLimits(handle, smallest, largest);
-    // Limits SDL already holds are not given again (SDL keeps them across
-    // sizes and showing).
-    Native* native = Find(handle);
-    if (native != nullptr) {
-        if (native->limitsApplied && native->limitsSizable == limited &&
-            (!limited || (native->limitsSmallest.x == smallest.x && native->limitsSmallest.y == smallest.y &&
-                          native->limitsLargest.x == largest.x && native->limitsLargest.y == largest.y)))
-            return;
-        native->limitsApplied = true;
-        native->limitsSizable = limited;
-        native->limitsSmallest = smallest;
-        native->limitsLargest = largest;
-    }
-    if (!limited) {
+    if (!sizable || !GetNativeSizeLimits(handle, smallest, largest)) {
         SDL_SetWindowResizable(window, SDL_FALSE);
         return;
     }
@@ -619,11 +589,6 @@ void SdlBackend::Sleep(uint32_t ms)
 
 DisplayInfo SdlBackend::Display()
 {
-    // Read once between two looks at the desktop's events: a start asks
-    // dozens of times before its first look, and the work area is a round
-    // trip to the X server each time.
-    if (m_DisplayRead)
-        return m_Display;
     DisplayInfo info;
     SDL_DisplayMode mode{};
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0) {
@@ -643,8 +608,6 @@ DisplayInfo SdlBackend::Display()
         info.workRight = info.width;
         info.workBottom = info.height;
     }
-    m_Display = info;
-    m_DisplayRead = true;
     return info;
 }
 
@@ -854,7 +817,6 @@ void SdlBackend::Translate(const SDL_Event& e)
         }
     }
     case SDL_DISPLAYEVENT: {
-        m_DisplayRead = false;
         const DisplayInfo now = Display();
         const bool size = now.width != m_LastDisplay.width || now.height != m_LastDisplay.height;
         const bool work = now.workLeft != m_LastDisplay.workLeft || now.workTop != m_LastDisplay.workTop ||
@@ -903,7 +865,6 @@ void SdlBackend::PumpEvents()
     if (m_Pumping)
         return;
     m_Pumping = true;
-    m_DisplayRead = false;
     ApplyPendingStates();
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0)
@@ -915,7 +876,6 @@ void SdlBackend::PumpEvents()
         m_DisplayLost = true;
         PostQuitRequest(kDisplayLostExitCode);
     }
-    m_PumpedAt = SdlSteadyMicroseconds();
     m_Pumping = false;
 }
 
@@ -928,17 +888,6 @@ bool SdlBackend::WaitForEvents(uint32_t timeoutMs)
     if (AnyEmbedded())
         timeoutMs = std::min(timeoutMs, kForeignCheckMilliseconds);
     const int timeout = timeoutMs == kWaitForever ? -1 : int(std::min<uint32_t>(timeoutMs, INT_MAX));
-    // The loop looked at the desktop's events just before it waits: the
-    // wait blocks on SDL's X connection and the wake-up at once (SDL's own
-    // wait looks at the connection three more times first).
-    if (SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
-        return true;
-    if (m_WakeFd >= 0 && x11::WaitOnConnection(timeout, m_WakeFd)) {
-        uint64_t wakes = 0;
-        while (read(m_WakeFd, &wakes, sizeof wakes) > 0) {
-        }
-        return true;
-    }
     SDL_WaitEventTimeout(nullptr, timeout);
     return true;
 }
@@ -948,10 +897,6 @@ void SdlBackend::WakeEventWait()
     SDL_Event e{};
     e.type = m_WakeEventType;
     SDL_PushEvent(&e);
-    if (m_WakeFd >= 0) {
-        const uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = write(m_WakeFd, &one, sizeof one);
-    }
 }
 
 bool SdlBackend::CaptureDesktop(ScreenSurface& out)
@@ -1046,10 +991,7 @@ void SdlBackend::WatchForeignWindows()
 
 bool SdlBackend::PeekInput(uint32_t first, uint32_t last, bool remove, InputMessage* out)
 {
-    // One look at the desktop's events serves the loop's pump and the peek
-    // at input right after it.
-    if (m_PumpedAt < 0 || SdlSteadyMicroseconds() - m_PumpedAt >= kFreshPumpMicroseconds)
-        PumpEvents();
+    PumpEvents();
     for (auto it = m_Input.begin(); it != m_Input.end(); ++it) {
         if (it->message < first || it->message > last)
             continue;

@@ -93,12 +93,6 @@ private:
         int directWidth = 0;
         int directHeight = 0;
         uint64_t directSerial = 0;
-        // The size limits SDL was last given (ApplySizeLimits): each
-        // setting costs SDL several round trips to the X server.
-        bool limitsApplied = false;
-        bool limitsSizable = false;
-        Point limitsSmallest;
-        Point limitsLargest;
     };
 
     Native* Find(WindowHandle handle);
@@ -135,16 +129,7 @@ private:
     int32_t m_PointerX = 0;
     int32_t m_PointerY = 0;
     uint32_t m_WakeEventType = 0;
-    // Written by WakeEventWait; the wait on the X connection watches it too.
-    int m_WakeFd = -1;
     bool m_Pumping = false;
-    // When the desktop's events were last looked at (steady clock, in
-    // microseconds); input peeked right after that look takes it.
-    int64_t m_PumpedAt = -1;
-    // The display as read since the last look at the desktop's events
-    // (reading the work area is a round trip to the X server).
-    bool m_DisplayRead = false;
-    DisplayInfo m_Display;
     DisplayInfo m_LastDisplay;
     bool m_DisplayLost = false;
     // Windows placed elsewhere than the program asked; told at the next look.

@@ -6,7 +6,6 @@
 #include <X11/Xproto.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <poll.h>
 
 #include <atomic>
 #include <cstdio>
@@ -335,20 +334,6 @@ void RememberWindow(SDL_Window* window)
 bool ConnectionLost()
 {
     return s_ConnectionLost.load();
-}
-
-bool WaitOnConnection(int timeoutMs, int wakeFd)
-{
-    Display* display = s_Watched;
-    if (display == nullptr || s_ConnectionLost)
-        return false;
-    // Sends what SDL asked for and reads what has come: a reply's wait may
-    // have read events already, which no wait on the socket would see.
-    if (XEventsQueued(display, QueuedAfterFlush) > 0 || s_ConnectionLost)
-        return true;
-    pollfd watched[2] = {{ConnectionNumber(display), POLLIN, 0}, {wakeFd, POLLIN, 0}};
-    poll(watched, 2, timeoutMs);
-    return true;
 }
 
 void Shutdown()

@@ -73,12 +73,6 @@ void RememberWindow(SDL_Window* window);
 // does nothing.
 bool ConnectionLost();
 
-// Waits until SDL's connection has events to read, `wakeFd` is readable
-// or `timeoutMs` passed (-1: no limit); true at once when events were read
-// already. False, without waiting, before SDL has a window (its connection
-// is not known yet) or once the connection is lost.
-bool WaitOnConnection(int timeoutMs, int wakeFd);
-
 // Before SDL shuts down: closes our connection.
 void Shutdown();
 
