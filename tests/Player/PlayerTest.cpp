@@ -50,6 +50,10 @@ protected:
             GTEST_SKIP() << "no X display";
         m_X = XOpenDisplay(nullptr);
         ASSERT_NE(m_X, nullptr);
+        // The program makes and destroys its windows while the tests look
+        // through the tree: a window gone between two requests is no fault
+        // (the requests answer failure), and must not end the test.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
         m_Root = fs::path(CUBBIT_PLAYER_SANDBOX_DIR) / (std::string(info->name()) + "-" + std::to_string(getpid()));
         fs::remove_all(m_Root);
@@ -257,10 +261,6 @@ protected:
     // false when it is not there or never frames a window.
     bool StartWindowManager()
     {
-        // The window manager makes and destroys windows of its own while
-        // the tests look through the tree: a window gone between two
-        // requests is no fault (the requests answer failure).
-        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         m_Wm = fork();
         if (m_Wm == 0) {
             const int devnull = open("/dev/null", O_WRONLY);

@@ -8,12 +8,16 @@
 #include <X11/keysym.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <thread>
 #include <utility>
 
 #include "Platform/WindowSystem/WindowMessages.h"
+#include "Platform/sdl/SdlBackend.h"
 
 namespace plat::x11 {
 
@@ -63,13 +67,25 @@ int OnXError(Display* display, XErrorEvent* error)
     return 0;
 }
 
+// How long the program has to end in order once the display is gone. A
+// library call that waits for an event of the display (SDL waits so when a
+// window is shown or hidden) never returns on a dead connection: the
+// program is then ended from outside that wait.
+constexpr auto kEndAfterDisplayLoss = std::chrono::seconds(10);
+
 // Xlib's default ends the process at once when the connection breaks; this
 // one returns, which leaves the connection dead (every later call on it
 // does nothing) and lets the program end in order.
 void OnConnectionLost(Display*, void*)
 {
-    if (!s_ConnectionLost.exchange(true))
-        std::fprintf(stderr, "Cubbit: the connection to the X display was lost\n");
+    if (s_ConnectionLost.exchange(true))
+        return;
+    std::fprintf(stderr, "Cubbit: the connection to the X display was lost\n");
+    std::thread([] {
+        std::this_thread::sleep_for(kEndAfterDisplayLoss);
+        std::fprintf(stderr, "Cubbit: the program did not end after the display was lost; ending it now\n");
+        std::_Exit(kDisplayLostExitCode);
+    }).detach();
 }
 
 int OnIoError(Display*)
