@@ -3,6 +3,7 @@
 #include "Figure/XOrbel.h"
 #include "Foundation/FuzloMath.h"
 #include "Characters/BehaviorTypes.h"
+#include "Sound/CDxSound.h"
 #include "Speech/VoiceRec.h"
 #include "World/Oberon.h"
 
@@ -28,4 +29,25 @@ bool CharacterSprite::IsMicOn()
 const XOrbelDataBase* CharacterSprite::GetAnimationData() const
 {
     return GetOrbel();
+}
+
+void CharacterSprite::LevelTiltedPose()
+{
+    BallState& pose = GetCurBallState();
+    const bool tilted = pose.GetTilt() != 0;
+    const bool rolled = pose.GetRoll() != 0;
+    if (!tilted && !rolled)
+        return;
+    CDxSound::dsprintf("###NOTE:  Doing extra special tilt/roll reset");
+    SetSwingSprite(nullptr);
+    if (tilted) {
+        Fudger& tilt = GetFudger(FudgerType::tilt);
+        tilt.SetupAlign(0);
+        tilt.AlignOverStepsGo(5);
+    }
+    if (rolled) {
+        Fudger& roll = GetFudger(FudgerType::roll);
+        roll.SetupAlign(0);
+        roll.AlignOverStepsGo(5);
+    }
 }

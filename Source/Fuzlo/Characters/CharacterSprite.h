@@ -366,6 +366,10 @@ public:
     static int GetRoundedDistance(XPoint a, XPoint b);
 
 protected:
+    // After a change of state: a pose left tilted or rolled drops its swing
+    // and is brought back level over five script steps.
+    void LevelTiltedPose();
+
     XTSmartPtr<CharacterSprite*> m_Partner; // set by the derived classes
     int32_t m_ScriptGoal = 0;                // goal the downloaded scripts are for; -1 none
     WatchWindow* m_GoalWatchWindow = nullptr;

@@ -277,23 +277,7 @@ void MouseSprite::NewState(MouseState state)
     BaseNewState(state);
     if (state == eMouseState_dangling || state == eMouseState_postDangling)
         return;
-    BallState& pose = GetCurBallState();
-    const bool tilted = pose.GetTilt() != 0;
-    const bool rolled = pose.GetRoll() != 0;
-    if (!tilted && !rolled)
-        return;
-    CDxSound::dsprintf("###NOTE:  Doing extra special tilt/roll reset");
-    SetSwingSprite(nullptr);
-    if (tilted) {
-        Fudger& t = GetFudger(tilt);
-        t.SetupAlign(0);
-        t.AlignOverStepsGo(5);
-    }
-    if (rolled) {
-        Fudger& r = GetFudger(roll);
-        r.SetupAlign(0);
-        r.AlignOverStepsGo(5);
-    }
+    LevelTiltedPose();
 }
 
 // ---- the frame ----

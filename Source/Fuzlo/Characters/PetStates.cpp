@@ -50,23 +50,7 @@ void PetSprite::NewState(PetState state)
     BaseNewState(state);
     if (PetStateKeepsTilt(state))
         return;
-    BallState& pose = GetCurBallState();
-    const bool tilted = pose.GetTilt() != 0;
-    const bool rolled = pose.GetRoll() != 0;
-    if (!tilted && !rolled)
-        return;
-    CDxSound::dsprintf("###NOTE:  Doing extra special tilt/roll reset");
-    SetSwingSprite(nullptr);
-    if (tilted) {
-        Fudger& tilt = GetFudger(FudgerType::tilt);
-        tilt.SetupAlign(0);
-        tilt.AlignOverStepsGo(5);
-    }
-    if (rolled) {
-        Fudger& roll = GetFudger(FudgerType::roll);
-        roll.SetupAlign(0);
-        roll.AlignOverStepsGo(5);
-    }
+    LevelTiltedPose();
 }
 
 void PetSprite::Dispatch(bool entering, bool leaving)
