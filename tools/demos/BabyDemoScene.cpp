@@ -7,6 +7,7 @@
 #include "Baby/BabySprite.h"
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Characters/SBehaviorRegistry.h"
+#include "DemoSeed.h"
 #include "DemoWindowPlacement.h"
 #include "DemoWorld.h"
 #include "Foundation/CShlGlobals.h"
@@ -141,10 +142,7 @@ private:
 
 BabyDemoScene::BabyDemoScene(uint32_t seed)
 {
-    // The figure is read with the generator: a run repeats whatever ran
-    // before it. (The maths tables' set-up seeds it from the clock.)
-    InitMath();
-    plat::SeedRandom(seed);
+    demoseed::StartRun(seed);
     m_Screen = testsupport::MakeScreenPort();
     m_Stage = demoworld::MakeStage();
     g_Oberon.KillOberon();
@@ -177,11 +175,7 @@ BabyDemoScene::BabyDemoScene(uint32_t seed)
     g_Oberon.MoveZuraToHere(*m_Marks, -1);
 
     AddBabyDemoSegments(m_Script);
-    // One frame drawn before the run: the first drawing in a process builds
-    // tables with the generator, which would make the first run differ.
     m_Marks->Place();
-    m_Stage->FillStage(g_ShlGlobals->m_shlMode);
-    demoworld::ShowRoom(g_Oberon.GetHere(), *m_Stage);
     m_Seed = seed;
     plat::SeedRandom(seed);
 }
@@ -244,6 +238,7 @@ void BabyDemoScene::SetLabels(bool on)
 
 void BabyDemoScene::Step()
 {
+    demoseed::SeedFrame(m_Seed, m_Steps++);
     m_Script.Step(*this);
     if (m_Playing) {
         m_Baby->RunUpdate();

@@ -52,8 +52,10 @@ public:
     // mHwndCurrent naming the window to draw in, the shell rectangle 1024
     // by 768, a settings store, and the starter content in the program
     // folder (palette, the playroom module, the starter baby's figure and
-    // scripts). Seeds the project's generator with `seed` before the scene
-    // is built, once it is built, and at the start of every segment.
+    // scripts). Starts a seeded run (DemoSeed.h): the generator is seeded
+    // with `seed` before the scene is built, once it is built, at the start
+    // of every segment, and from the seed and the frame's number at every
+    // frame.
     // Throws std::runtime_error when a piece of the content is missing.
     explicit BabyDemoScene(uint32_t seed = 72);
     ~BabyDemoScene();
@@ -109,5 +111,6 @@ private:
     int m_Pose = 0;
     bool m_Playing = false;
     int m_Frame = 0;
+    int m_Steps = 0;
     uint32_t m_Seed = 0;
 };

@@ -9,9 +9,11 @@
 
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloMath.h"
+#include "Foundation/PathUtil.h"
 #include "Foundation/XApex.h"
 #include "Platform/Files/Module.h"
 #include "Platform/Input/Input.h"
+#include "Platform/Settings/SettingsStore.h"
 #include "Platform/System/Clock.h"
 #include "Platform/WindowSystem/Window.h"
 #include "Platform/sdl/SdlBackend.h"
@@ -97,5 +99,34 @@ int RunDemo(const DemoWindow& demo, uint32_t duration, const std::function<std::
     }
     plat::DestroyMainWindow(window);
     DeleteGlobals();
+    return result;
+}
+
+int RunDemoInOwnFolder(const DemoWindow& demo, uint32_t duration,
+    const std::function<void(const std::filesystem::path& starter, const std::filesystem::path& program)>& prepare,
+    const std::function<std::unique_ptr<DemoLoop>()>& makeLoop)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path starter = fs::path(plat::ModuleFileName(plat::ProgramModule())).parent_path();
+    std::string pattern = (fs::temp_directory_path(error) / ("cubbit-" + std::string(demo.name) + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::fprintf(stderr, "%s: no folder of its own could be made\n", demo.name);
+        return 1;
+    }
+    const fs::path folder(pattern);
+    const fs::path program = folder / "program";
+    int result = 1;
+    try {
+        prepare(starter, program);
+        plat::SetSettingsFolderForTesting((folder / "settings").string());
+        result = RunDemo(demo, duration, [&] {
+            SafeStringCopy(g_ShlGlobals->m_programFolder, program.string().c_str(), sizeof g_ShlGlobals->m_programFolder);
+            return makeLoop();
+        });
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", demo.name, e.what());
+    }
+    fs::remove_all(folder, error);
     return result;
 }

@@ -5,6 +5,7 @@
 // button), then clean up.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -63,6 +64,15 @@ struct DemoWindow {
 // Runs the demo; the loop is made once the window exists. Returns the exit
 // status of the program.
 int RunDemo(const DemoWindow& demo, uint32_t duration, const std::function<std::unique_ptr<DemoLoop>()>& makeLoop);
+
+// Runs the demo from a program folder of its own, with settings of its own:
+// a new folder under the system's temporary folder, which `prepare` fills
+// from `starter` (the folder the program is in) before the window opens,
+// removed at the end. A folder that cannot be made or filled (prepare
+// throws std::exception) ends the demo with a message and status 1.
+int RunDemoInOwnFolder(const DemoWindow& demo, uint32_t duration,
+    const std::function<void(const std::filesystem::path& starter, const std::filesystem::path& program)>& prepare,
+    const std::function<std::unique_ptr<DemoLoop>()>& makeLoop);
 
 // The duration from the command line's first argument, or the default.
 uint32_t DemoDuration(int argc, char** argv, uint32_t fallback);

@@ -1,10 +1,12 @@
-// MouseDemo: opens a window on a room with two mouse holes, two mice and a
-// cockroach made from the starter mouse files, a piece of cheese, a jar and
-// a ball (see MouseDemoScene.h). The creatures come out, go to the cheese
-// and carry it home; D brings in a dog, which sends them running; a press
-// on a creature dangles it from the hand, and letting go drops it. The
-// starter content comes from next to the program (palette,
-// FzlFiles/Mouse).
+// MouseDemo: opens a window on the demo room (a room module with two mouse
+// holes, a piece of cheese, a jar and an item on its floor) with a ball, two
+// mice and a cockroach made from the starter mouse files (see
+// MouseDemoScene.h). The creatures come out, go to the cheese and carry it
+// home; D brings in a dog, which sends them running; a press on a creature
+// dangles it from the hand, and letting go drops it. It copies what it
+// needs from next to the program (palette, FzlFiles/Mouse) and the room
+// module from the pet demo's plug-in folder into a folder of its own, with
+// settings of its own, and removes the folder at the end.
 //
 //   MouseDemo [milliseconds]
 //
@@ -12,6 +14,7 @@
 // frames a second. Runs under a virtual display too:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/<config>/bin/MouseDemo 3000
 
+#include <filesystem>
 #include <memory>
 
 #include "DemoRunner.h"
@@ -52,6 +55,10 @@ public:
 
 int main(int argc, char** argv)
 {
-    return RunDemo({"MouseDemo", "Cubbit mice", cMouseDemoWidth, cMouseDemoHeight, 33}, DemoDuration(argc, argv, 60000),
+    return RunDemoInOwnFolder({"MouseDemo", "Cubbit mice", cMouseDemoWidth, cMouseDemoHeight, 33},
+        DemoDuration(argc, argv, 60000),
+        [](const std::filesystem::path& starter, const std::filesystem::path& program) {
+            MouseDemoScene::PrepareProgramFolder(starter, CUBBIT_PET_DEMO_DIR, program);
+        },
         [] { return std::make_unique<MouseDemoLoop>(); });
 }

@@ -1,35 +1,48 @@
 #pragma once
-// The mouse demo's scene: a room of our own that allows mice and
-// cockroaches, with two holes (lairs) in its skirting, a horizon, a piece of
-// cheese (food), a jar and a ball; two mice and a cockroach made from the
-// starter mouse files fill three of the world's five slots and start in
-// their holes. The demo's shell globals are those of a world old enough for
-// cockroaches (the frame counter and the first launch). A key brings in a
-// dog; a press on a creature dangles it from the hand, letting go drops it.
-// The demo program shows it in a window; a test runs it headless.
+// The mouse demo's scene: the demo room module (the pet demo's
+// "LairRoom.env": the starter playroom's picture and floor, two holes in its
+// skirting, mice and cockroaches allowed, a piece of cheese, a jar and an
+// item of type 31 on its floor), with a ball the scene adds; two mice and a
+// cockroach made from the starter mouse files fill three of the world's five
+// slots and start in their holes. The demo's shell globals are those of a
+// world old enough for cockroaches (the frame counter and the first launch).
+// A key brings in a dog; a press on a creature dangles it from the hand,
+// letting go drops it. The demo program shows it in a window; a test runs it
+// headless. A run repeats under its seed, frame by frame (DemoSeed.h).
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 #include "Foundation/XTRect.h"
 
-class Area;
-class Filmstrip;
+class DownloadArea;
 class MouseSprite;
 class XDrawPort;
 class XStage;
 class ZuraSprite;
 
-constexpr int cMouseDemoWidth = 640;
-constexpr int cMouseDemoHeight = 400;
+// The demo room's picture is 1024 x 768: the stage and the window.
+constexpr int cMouseDemoWidth = 1024;
+constexpr int cMouseDemoHeight = 768;
 
 class MouseDemoScene {
 public:
-    // Needs the shell settings (g_ShlGlobals) with mHwndCurrent naming the
-    // window and the shell rectangle set to the window's size, and in the
-    // program folder the palette and the starter mouse files
-    // (FzlFiles/Mouse). Seeds the project's generator with `seed`. A file
-    // that fails to load throws the engine's error.
+    // The program-folder path of the demo room's module.
+    static constexpr const char* cRoomModule = "\\Resource\\Area\\LairRoom.env";
+
+    // Fills `program` with what the scene reads: from `starter` (the
+    // program folder of the build, bin/) the palette and the starter mouse
+    // files, and from `demo` (the pet demo's plug-in folder) the room
+    // module. Throws std::runtime_error naming a missing piece.
+    static void PrepareProgramFolder(const std::filesystem::path& starter, const std::filesystem::path& demo,
+        const std::filesystem::path& program);
+
+    // Needs the shell settings (g_ShlGlobals) with the main window and
+    // mHwndCurrent naming the window, the shell rectangle 1024 by 768, and
+    // the program folder prepared as above. Starts a seeded run with `seed`
+    // (DemoSeed.h). Throws std::runtime_error when the room or a creature's
+    // files do not load.
     explicit MouseDemoScene(uint32_t seed = 70);
     ~MouseDemoScene();
     MouseDemoScene(const MouseDemoScene&) = delete;
@@ -40,16 +53,18 @@ public:
     void Press(bool down) { m_Left = down; }
     // Brings the dog in at the room's right (once).
     void BringDog();
-    // One world frame with the pointer and button as they stand.
+    // One world frame with the pointer and button as they stand, the
+    // generator seeded for the frame.
     void Step();
-    // Draws the room's objects over the background. False when the screen
-    // port could not be opened.
+    // Draws the room's objects over its picture. False when the screen port
+    // could not be opened.
     bool ShowFrame();
 
     XStage& Stage() { return *m_Stage; }
-    Area& Room() { return *m_Room; }
+    DownloadArea& Room() { return *m_Room; }
     MouseSprite& Creature(int i) { return *m_Creatures[i]; }
-    ZuraSprite& Cheese() { return *m_Cheese; }
+    // The room's cheese; null once it is gone (eaten in a hole).
+    ZuraSprite* Cheese() const;
     ZuraSprite* Dog() const { return m_Dog; }
     int Frame() const { return m_Frame; }
 
@@ -58,12 +73,12 @@ public:
 private:
     std::unique_ptr<XDrawPort> m_Screen;
     std::unique_ptr<XStage> m_Stage;
-    std::unique_ptr<Filmstrip> m_Background;
-    Area* m_Room = nullptr;
+    DownloadArea* m_Room = nullptr;
     MouseSprite* m_Creatures[cCreatures] = {}; // the world's
-    ZuraSprite* m_Cheese = nullptr;            // the world's
     ZuraSprite* m_Dog = nullptr;               // the world's
     XPoint m_Mouse;
     bool m_Left = false;
     int m_Frame = 0;
+    int m_Shown = 0;
+    uint32_t m_Seed = 0;
 };

@@ -29,19 +29,12 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/<config>/bin/PetDemo 10000
 
 #include <cstdio>
-#include <cstdlib>
-#include <exception>
 #include <filesystem>
 #include <memory>
-#include <string>
 
 #include "DemoRunner.h"
-#include "Foundation/CShlGlobals.h"
-#include "Foundation/PathUtil.h"
 #include "PetDemoScene.h"
-#include "Platform/Files/Module.h"
 #include "Platform/Input/Input.h"
-#include "Platform/Settings/SettingsStore.h"
 
 namespace {
 
@@ -123,29 +116,10 @@ private:
 
 int main(int argc, char** argv)
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::path starter = fs::path(plat::ModuleFileName(plat::ProgramModule())).parent_path();
-    std::string pattern = (fs::temp_directory_path(error) / "cubbit-pet-demo-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::fprintf(stderr, "PetDemo: no folder of its own could be made\n");
-        return 1;
-    }
-    const fs::path folder(pattern);
-    const fs::path program = folder / "program";
-    int result = 1;
-    try {
-        PetDemoScene::PrepareProgramFolder(starter, CUBBIT_PET_DEMO_DIR, program);
-        plat::SetSettingsFolderForTesting((folder / "settings").string());
-        result = RunDemo({"PetDemo", "Cubbit pets", cPetDemoWidth, cPetDemoHeight, 33},
-            DemoDuration(argc, argv, 15000), [&] {
-                SafeStringCopy(g_ShlGlobals->m_programFolder, program.string().c_str(),
-                    sizeof g_ShlGlobals->m_programFolder);
-                return std::make_unique<PetDemoLoop>();
-            });
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "PetDemo: %s\n", e.what());
-    }
-    fs::remove_all(folder, error);
-    return result;
+    return RunDemoInOwnFolder({"PetDemo", "Cubbit pets", cPetDemoWidth, cPetDemoHeight, 33},
+        DemoDuration(argc, argv, 15000),
+        [](const std::filesystem::path& starter, const std::filesystem::path& program) {
+            PetDemoScene::PrepareProgramFolder(starter, CUBBIT_PET_DEMO_DIR, program);
+        },
+        [] { return std::make_unique<PetDemoLoop>(); });
 }

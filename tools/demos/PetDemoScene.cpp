@@ -10,6 +10,8 @@
 #include <system_error>
 
 #include "Characters/PetSprite.h"
+#include "DemoModuleRoom.h"
+#include "DemoSeed.h"
 #include "DemoWorld.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/DownloadInfo.h"
@@ -330,12 +332,8 @@ void AddPetDemoSegments(DemoScript<PetDemoScene>& script)
 
 void PetDemoScene::PrepareProgramFolder(const fs::path& starter, const fs::path& demo, const fs::path& program)
 {
-    const auto copy = [&program](const fs::path& from, const fs::path& relative) {
-        if (!fs::exists(from / relative))
-            throw std::runtime_error("the pet demo needs " + (from / relative).string());
-        fs::create_directories((program / relative).parent_path());
-        fs::copy(from / relative, program / relative,
-            fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const auto copy = [&program](const fs::path& from, const char* relative) {
+        demoworld::CopyIntoProgramFolder(from, relative, program);
     };
     for (const char* relative : {"Art/palette.bmp", "Art/pal.out", "FzlFiles/Dog", "Art/Sprites",
              "Resource/ZedUzozad/Frog.chest", "Resource/Voda/Chirpet.toy", "Resource/Voda/Nubbin.toy"})
@@ -368,38 +366,17 @@ void PetDemoScene::PrepareProgramFolder(const fs::path& starter, const fs::path&
 
 PetDemoScene::PetDemoScene(uint32_t seed)
 {
-    plat::SeedRandom(seed);
-    InitMath();
+    demoseed::StartRun(seed);
     m_Screen = testsupport::MakeScreenPort();
     m_Stage = demoworld::MakeStage();
     g_Oberon.KillOberon();
-    // The figures' jittered circle tables are made anew from the seed.
-    XDrawPort::sStaticCirclesInited = false;
     // The clock starts as at a program's start, so that a run repeats; the
     // holes open.
     g_ShlGlobals->m_frameTick = 0;
     g_ShlGlobals->m_coverMouseHole = false;
-    CShlGlobals& shl = *g_ShlGlobals;
-    for (int i = 0; i < cMouseHistory; ++i) {
-        shl.m_mouseHistory[i] = m_Mouse;
-        shl.m_leftButtonHistory[i] = false;
-        shl.m_rightButtonHistory[i] = false;
-    }
+    demoseed::ResetPointer(m_Mouse);
 
-    DownloadInfo::LoadAll();
-    (new Area_Limbo)->InitArea();
-    try {
-        m_Room = dynamic_cast<DownloadArea*>(g_Oberon.NewArea(cRoomModule));
-    } catch (ErrorType code) {
-        XApex::ClearError();
-        throw std::runtime_error("the demo room " + std::string(cRoomModule) + " could not be loaded (error " +
-                                 std::to_string(static_cast<int>(code)) + ")");
-    }
-    if (m_Room == nullptr)
-        throw std::runtime_error("the demo room module made no room");
-    testsupport::MakeHandAndEmptySprite();
-    g_Oberon.SetHere(*m_Room);
-    g_Oberon.RunTransitions();
+    m_Room = &demoworld::EnterModuleRoom(cRoomModule);
 
     // The open toy chest with two toys in it, as the world makes it at
     // start-up.
@@ -734,9 +711,7 @@ void PetDemoScene::UpdateLabels()
 
 void PetDemoScene::Step()
 {
-    // Each frame draws from the generator as seeded for it: what the frames
-    // before it drew does not carry over.
-    plat::SeedRandom(m_Seed + static_cast<uint32_t>(m_Frame));
+    demoseed::SeedFrame(m_Seed, m_Frame);
     m_Script.Step(*this);
     // The dogs push the toys in their way.
     for (PetSprite* pet : {m_Mother, m_Pup, m_Father, m_Newborn}) {

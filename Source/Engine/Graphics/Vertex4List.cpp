@@ -490,6 +490,11 @@ void Vertex4List::ForgetRaggedShifts()
 {
     for (int32_t fuzz = 0; fuzz <= cMaxFuzz; ++fuzz)
         s_fuzzTables[fuzz].SetSize(0);
+    // A level's shifts are drawn for every row the row table holds, and the
+    // table keeps the height of the tallest outline drawn so far: it starts
+    // empty again, as at the process's start, or the draws would depend on
+    // what was drawn before.
+    s_vinfo.SetSize(0);
 }
 
 const int32_t* Vertex4List::RaggedShifts()

@@ -156,9 +156,10 @@ public:
     // They are drawn from the project's generator when first needed and
     // kept for the process.
     static zqarray<zqvector<int32_t>, cMaxFuzz + 1> s_fuzzTables;
-    // Forgets every row's shift: the next ragged line draws them anew from
-    // the generator, so that a seeded run draws the same lines whatever was
-    // drawn before it in the process.
+    // Forgets every row's shift and empties the row table, as at the
+    // process's start: the next ragged line draws them anew from the
+    // generator, as many as then, so that a seeded run draws the same lines
+    // whatever was drawn before it in the process. Not while a fill runs.
     static void ForgetRaggedShifts();
 
 private:

@@ -188,6 +188,24 @@ TEST_F(PolygonTest, SpanTableGrowsByDoublingAndNeverShrinks)
     }
 }
 
+TEST_F(PolygonTest, ForgottenShiftsAreDrawnAsAtAFreshStartWhateverWasDrawnBefore)
+{
+    // A short ragged outline: its level's shifts and the generator after.
+    const auto drawShort = [] {
+        Converted(XPoint(0, 0), XPoint(0, 9), XPoint(4, 9), XPoint(4, 0), 3);
+        const zqvector<int32_t>& t = Vertex4List::s_fuzzTables[3];
+        return std::make_pair(std::vector<int32_t>(&t[0], &t[0] + t.GetSize()), plat::RandomState());
+    };
+    const auto fresh = drawShort();
+    // A tall outline at another level grows the row table; once forgotten,
+    // the short one draws as many shifts as at the start, the same ones.
+    Converted(XPoint(0, 0), XPoint(0, 299), XPoint(1, 299), XPoint(1, 0), 5);
+    Vertex4List::ForgetRaggedShifts();
+    plat::SeedRandom(1234);
+    EXPECT_EQ(drawShort(), fresh);
+    EXPECT_EQ(Vertex4List::s_fuzzTables[5].GetSize(), 0);
+}
+
 TEST_F(PolygonTest, UnnormalizedCornersStayOutOfTheTable)
 {
     // Converting without normalizing is a caller's error; rows outside the

@@ -19,6 +19,7 @@
 #include "World/DownloadArea.h"
 #include "Platform/System/Clock.h"
 #include "World/Oberon.h"
+#include "support/FrameRuns.h"
 
 namespace {
 
@@ -108,38 +109,34 @@ TEST_F(BabyDemoTest, HeldKeepsTheLeanAndAnotherStateLevelsTheBody)
     EXPECT_EQ(baby.GetCurState(), eBabyState_Locomote);
 }
 
-// Disabled while the baby's real initialisation draws from more than the
-// demo seeds and the test clock fix (two runs in one process still differ).
-TEST_F(BabyDemoTest, DISABLED_ARunDrawsTheSameMarkedPosesAndThePosesDiffer)
+TEST_F(BabyDemoTest, ARunDrawsTheSameMarkedPosesAndThePosesDiffer)
 {
     int run = 0;
-    const auto checksums = [this, &run] {
-        // Each run on a settings store of its own, as a first start.
-        const fs::path store = sandbox.Root() / ("store" + std::to_string(++run));
-        fs::create_directories(store);
-        plat::SetSettingsFolderForTesting(store.string());
+    std::vector<std::vector<uint32_t>> frames;
+    const auto poses = [this, &run, &frames] {
+        testsupport::StartRunAtFixedTime(*backend, sandbox.Root() / ("store" + std::to_string(++run)));
         plat::MoveWindowTo(window, 0, 0, cBabyDemoWidth, cBabyDemoHeight, true);
-        // Reading a figure seeds the generator from the clock: each run
-        // starts at the same time.
-        backend->SetMilliseconds(1000);
-        plat::SetWallClockForTesting(1700000000);
         BabyDemoScene scene;
         std::vector<uint32_t> sums;
+        frames.emplace_back();
         while (!scene.Done()) {
             scene.Step();
             EXPECT_TRUE(scene.ShowFrame());
+            const uint32_t sum =
+                testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop);
+            frames.back().push_back(sum);
             if (scene.Current() != nullptr && scene.SegmentFrame() == BabyDemoScene::cPoseFrames &&
                 sums.size() < BabyDemoScene::cPoses)
-                sums.push_back(
-                    testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop));
+                sums.push_back(sum);
         }
         return sums;
     };
-    const std::vector<uint32_t> first = checksums();
+    const std::vector<uint32_t> first = poses();
     ASSERT_EQ(first.size(), static_cast<size_t>(BabyDemoScene::cPoses));
     EXPECT_EQ(std::set<uint32_t>(first.begin(), first.end()).size(), first.size());
-    EXPECT_EQ(checksums(), first);
-    plat::ResetWallClockForTesting();
+    EXPECT_EQ(poses(), first);
+    // Every frame alike, the baby's own play included.
+    EXPECT_EQ(testsupport::FirstPartingFrame(frames[0], frames[1]), "");
 }
 
 } // namespace

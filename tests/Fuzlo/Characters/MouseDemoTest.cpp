@@ -1,19 +1,25 @@
-// The mouse demo run with the headless backend on the starter content: the
-// creatures wait in their holes and come out, a press dangles one from the
-// hand and letting go drops it, the dog comes in, and the room is drawn as
-// the creatures move.
+// The mouse demo run with the headless backend on the starter mouse files in
+// the demo room module: the room allows the creatures and sets out what they
+// look for, the creatures wait in their holes and come out, a press dangles
+// one from the hand and letting go drops it, the dog comes in, one carries
+// the room's cheese home, where it is gone, the room is drawn as the
+// creatures move, and two seeded runs draw the same frames, frame by frame.
 
-#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "CharacterRoomTest.h"
 #include "Characters/MouseSprite.h"
 #include "Engine/Graphics/DrawPortTestSupport.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/XStage.h"
+#include "Items/Sprite_Food.h"
 #include "MouseDemoScene.h"
 #include "Objects/CursorSprite.h"
+#include "Objects/Match.h"
+#include "World/DownloadArea.h"
+#include "World/Sprite_Lair.h"
+#include "support/FrameRuns.h"
 
 namespace {
 
@@ -22,15 +28,7 @@ protected:
     void SetUp() override
     {
         DrawPortTest::SetUp();
-        namespace fs = std::filesystem;
-        const fs::path bin(CUBBIT_STARTER_CONTENT_DIR);
-        for (const char* name : {"Art/palette.bmp", "Art/pal.out"}) {
-            const fs::path target = sandbox.Program() / name;
-            fs::create_directories(target.parent_path());
-            fs::copy_file(bin / name, target);
-        }
-        fs::create_directories(sandbox.Program() / "FzlFiles/Mouse");
-        fs::copy(bin / "FzlFiles/Mouse", sandbox.Program() / "FzlFiles/Mouse", fs::copy_options::recursive);
+        MouseDemoScene::PrepareProgramFolder(CUBBIT_STARTER_CONTENT_DIR, CUBBIT_PET_DEMO_DIR, sandbox.Program());
         window = plat::CreateMainWindow("mice", cMouseDemoWidth, cMouseDemoHeight);
         ASSERT_NE(window, nullptr);
         g_ShlGlobals->mHwndCurrent = window;
@@ -56,7 +54,50 @@ protected:
         }
         return -1;
     }
+
+    static uint32_t Checksum(MouseDemoScene& scene)
+    {
+        return testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop);
+    }
 };
+
+TEST_F(MouseDemoTest, TheRoomAllowsTheCreaturesAndSetsOutWhatTheyLookFor)
+{
+    MouseDemoScene scene;
+    DownloadArea& room = scene.Room();
+    EXPECT_TRUE(room.GetHasMice());
+    EXPECT_TRUE(room.GetHasCockroaches());
+    ASSERT_EQ(room.GetLairList().GetSize(), 2);
+    for (int32_t i = 0; i < 2; ++i) {
+        const Sprite_Lair* lair = room.GetLairList()[i];
+        EXPECT_EQ(lair->GetInHost(), &room);
+        EXPECT_GT(lair->GetDrawRect().right, lair->GetDrawRect().left);
+    }
+    // One of each, the room's own (never saved), on the floor.
+    const struct {
+        const char* what;
+        AdjMatch match;
+    } things[] = {
+        {"food", AdjMatch(eAdjEdible, eTest_AtLeast, 2)},
+        {"jar", AdjMatch(eAdjFlavor, eTest_Equal, 0)},
+        {"item of type 31", AdjMatch(eAdjVoda, eTest_Equal, 31)},
+    };
+    for (const auto& thing : things) {
+        zqvector<ZuraSprite*> found;
+        room.GetHostList(found, thing.match, 0);
+        ASSERT_EQ(found.GetSize(), 1) << thing.what;
+        const ZuraSprite& sprite = *found[0];
+        EXPECT_FALSE(sprite.GetSaveable()) << thing.what;
+        const XRect& r = sprite.GetDrawRect();
+        EXPECT_GT(r.top, room.GetHorizonAt(XPoint((r.left + r.right) / 2, r.top))) << thing.what;
+    }
+    // The food is the cheese: a food item small enough to carry home.
+    ZuraSprite* cheese = scene.Cheese();
+    ASSERT_NE(dynamic_cast<Sprite_Food*>(cheese), nullptr);
+    EXPECT_LE(cheese->GetAdjValue(eAdjSize), 10);
+    // A mouse looks for the food first.
+    EXPECT_EQ(scene.Creature(0).GetNextCuriosity(), cheese);
+}
 
 TEST_F(MouseDemoTest, TheCreaturesComeOutDangleFromTheHandAndFall)
 {
@@ -81,7 +122,7 @@ TEST_F(MouseDemoTest, TheCreaturesComeOutDangleFromTheHandAndFall)
     ASSERT_EQ(creature.GetCurState(), eMouseState_dangling);
     EXPECT_EQ(creature.GetHeldBy(), g_CursorSprite);
     // Carried over the floor and let go: it lands at once and runs on.
-    scene.PointAt(XPoint(320, 330));
+    scene.PointAt(XPoint(cMouseDemoWidth / 2, cMouseDemoHeight - 120));
     scene.Step();
     scene.Press(false);
     scene.Step();
@@ -97,6 +138,22 @@ TEST_F(MouseDemoTest, TheCreaturesComeOutDangleFromTheHandAndFall)
     EXPECT_TRUE(scene.ShowFrame());
 }
 
+TEST_F(MouseDemoTest, ACreatureCarriesTheRoomsCheeseHomeWhereItIsGone)
+{
+    MouseDemoScene scene;
+    const ZuraSprite* cheese = scene.Cheese();
+    ASSERT_NE(cheese, nullptr);
+    bool carried = false;
+    int frame = 0;
+    for (; frame < 14 * 240 && scene.Cheese() != nullptr; ++frame) {
+        scene.Step();
+        for (int c = 0; c < MouseDemoScene::cCreatures; ++c)
+            carried = carried || scene.Creature(c).GetControlSprite() == cheese;
+    }
+    EXPECT_TRUE(carried);
+    EXPECT_EQ(scene.Cheese(), nullptr) << frame;
+}
+
 TEST_F(MouseDemoTest, TheRoomIsDrawnAsTheCreaturesMove)
 {
     MouseDemoScene scene(71);
@@ -105,12 +162,34 @@ TEST_F(MouseDemoTest, TheRoomIsDrawnAsTheCreaturesMove)
         scene.Step();
         if (i % 100 == 99) {
             ASSERT_TRUE(scene.ShowFrame());
-            sums.push_back(testsupport::PortChecksum(*scene.Stage().GetDrawPort(),
-                testsupport::ChecksumRows::PictureFromTop));
+            sums.push_back(Checksum(scene));
         }
     }
     // The creatures move: the pictures differ.
     EXPECT_TRUE(sums[0] != sums[1] || sums[1] != sums[2]);
+}
+
+TEST_F(MouseDemoTest, TwoSeededRunsDrawTheSameFramesFrameByFrame)
+{
+    int run = 0;
+    const auto frames = [this, &run] {
+        testsupport::StartRunAtFixedTime(*backend, sandbox.Root() / ("store" + std::to_string(++run)));
+        MouseDemoScene scene;
+        std::vector<uint32_t> sums;
+        for (int i = 0; i < 320; ++i) {
+            // The dog comes in once the creatures are about.
+            if (i == 240)
+                scene.BringDog();
+            scene.Step();
+            EXPECT_TRUE(scene.ShowFrame());
+            sums.push_back(Checksum(scene));
+        }
+        return sums;
+    };
+    const std::vector<uint32_t> first = frames();
+    EXPECT_EQ(testsupport::FirstPartingFrame(first, frames()), "");
+    // The creatures came out and moved: many different pictures.
+    EXPECT_GT(std::set<uint32_t>(first.begin(), first.end()).size(), 20u);
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 // pick-up odds follow the state, the head shot with the pup at its side is
 // written as a BMP file, the mother marks a mouse hole and the point beside
 // it, knocks a toy out of the open chest, mates with the father and delivers a named pup two days later, the
-// fail-safe brings a stray state back; a seeded
-// run draws the same frames every time. Also the breed's own rules: the
+// fail-safe brings a stray state back; two seeded
+// runs draw the same frames, frame by frame. Also the breed's own rules: the
 // species by item, a pet whose files fail is not left in the world, the
 // script's standing and held actions.
 
@@ -24,13 +24,13 @@
 #include "Foundation/XLibraryList.h"
 #include "Graphics/XStage.h"
 #include "PetDemoScene.h"
-#include "Platform/Settings/SettingsStore.h"
 #include "Records/AncestryInfo.h"
 #include "Records/FuzloInfo.h"
 #include "Shell/StandInCalls.h"
 #include "World/DownloadArea.h"
 #include "World/Oberon.h"
 #include "World/Sprite_Lair.h"
+#include "support/FrameRuns.h"
 
 namespace {
 
@@ -289,26 +289,21 @@ TEST_F(PetDemoTest, TheBreedMakesItsSpeciesByItemAndLeavesNoHalfMadePet)
 TEST_F(PetDemoTest, ASeededRunDrawsTheSameFrames)
 {
     int run = 0;
-    const auto checksum = [this, &run] {
-        // Each run on a settings store of its own, as a first start.
-        const fs::path store = sandbox.Root() / ("store" + std::to_string(++run));
-        fs::create_directories(store);
-        plat::SetSettingsFolderForTesting(store.string());
+    const auto frames = [this, &run] {
+        testsupport::StartRunAtFixedTime(*backend, sandbox.Root() / ("store" + std::to_string(++run)));
         PetDemoScene scene;
         scene.SetShowText(false);
-        uint32_t sum = 0;
-        int frame = 0;
+        std::vector<uint32_t> sums;
         while (!scene.Done()) {
             scene.Step();
             EXPECT_TRUE(scene.ShowFrame());
-            if (++frame % 20 == 0)
-                sum = sum * 31 +
-                      testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop);
+            sums.push_back(
+                testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop));
         }
-        return sum;
+        return sums;
     };
-    const uint32_t first = checksum();
-    EXPECT_EQ(checksum(), first);
+    const std::vector<uint32_t> first = frames();
+    EXPECT_EQ(testsupport::FirstPartingFrame(first, frames()), "");
 }
 
 } // namespace

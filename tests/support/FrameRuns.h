@@ -1,0 +1,44 @@
+#pragma once
+// Two runs of a seeded demo compared frame by frame: each run records one
+// value a frame (the stage's checksum once the frame is drawn), and the
+// comparison names the first frame where the runs part, with both values,
+// so that a failure points at the frame to look into.
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Platform/Settings/SettingsStore.h"
+#include "Platform/System/Clock.h"
+#include "Platform/headless/HeadlessBackend.h"
+
+namespace testsupport {
+
+// "" when the runs recorded the same values, frame by frame; otherwise the
+// first frame (counted from 1) where they differ, or where one run ended.
+inline std::string FirstPartingFrame(const std::vector<uint32_t>& first, const std::vector<uint32_t>& second)
+{
+    const auto [a, b] = std::mismatch(first.begin(), first.end(), second.begin(), second.end());
+    if (a == first.end() && b == second.end())
+        return "";
+    const auto value = [](const std::vector<uint32_t>& run, std::vector<uint32_t>::const_iterator at) {
+        return at == run.end() ? std::string("(the run had ended)") : std::to_string(*at);
+    };
+    return "the runs part at frame " + std::to_string(a - first.begin() + 1) + ": " + value(first, a) + " and " +
+           value(second, b);
+}
+
+// A run started as a first start at a fixed time: a settings store of its
+// own (the folder is made), the headless clock at 1000 ms and the wall clock
+// at a fixed second. The shared reset puts the clocks and the store back.
+inline void StartRunAtFixedTime(plat::HeadlessBackend& backend, const std::filesystem::path& store)
+{
+    std::filesystem::create_directories(store);
+    plat::SetSettingsFolderForTesting(store.string());
+    backend.SetMilliseconds(1000);
+    plat::SetWallClockForTesting(1700000000);
+}
+
+} // namespace testsupport
