@@ -69,7 +69,7 @@ struct LairRoomThing {
     int rim;
 };
 constexpr LairRoomThing cLairRoomThings[] = {
-    {LairRoomKind::Cheese, "Cheese", XRect(497, 478, 527, 496), LairRoomColour(6, 1), LairRoomColour(6, 6)},
+    {LairRoomKind::Cheese, "Cheese", XRect(497, 502, 527, 520), LairRoomColour(6, 1), LairRoomColour(6, 6)},
     {LairRoomKind::Jar, "Jar", XRect(598, 462, 620, 492), LairRoomColour(12, 2), LairRoomColour(12, 7)},
     {LairRoomKind::Item31, "Thimble", XRect(868, 474, 884, 490), LairRoomColour(2, 3), LairRoomColour(2, 8)},
 };
