@@ -1,5 +1,6 @@
 #include "BabyDemoScene.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -18,6 +19,7 @@
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
 #include "Objects/ZuraSprite.h"
+#include "Records/FuzloInfo.h"
 #include "Platform/System/Random.h"
 #include "Platform/WindowSystem/Window.h"
 #include "World/Area_Limbo.h"
@@ -127,6 +129,7 @@ public:
     }
 
     const std::array<XPoint, BabyBalls::c_NumUBalls>& Points() const { return m_Points; }
+    bool Labels() const { return m_Labels; }
     void SetLabels(bool on)
     {
         m_Labels = on;
@@ -208,7 +211,7 @@ void BabyDemoScene::ShowPose(int pose)
 {
     m_Playing = false;
     m_Pose = pose;
-    m_Baby->PushStoredAction(pose, -1, false);
+    m_Baby->PushStoredAction(BabySprite::cStarterIdleActions[pose], -1, false);
 }
 
 void BabyDemoScene::Lean(int tiltBy, int rollBy)
@@ -242,6 +245,61 @@ void BabyDemoScene::SetLabels(bool on)
     m_Marks->SetLabels(on);
 }
 
+void BabyDemoScene::SetBody(int body)
+{
+    Remake(((body % cBabyBodyLnzCount) + cBabyBodyLnzCount) % cBabyBodyLnzCount, m_Variant);
+}
+
+void BabyDemoScene::SetVariant(int variant)
+{
+    Remake(m_Body, variant);
+}
+
+void BabyDemoScene::SetAge(int age)
+{
+    FuzloInfo* record = m_Baby->GetFuzloInfo();
+    if (record == nullptr)
+        return;
+    record->SetBiorhythmValue(FuzloInfo::c_AgeBiorhythm, std::clamp(age, 0, 100));
+    m_Baby->m_internals.m_lastAge = record->GetAge();
+    m_Baby->UpdateLinezFileStuff();
+}
+
+int BabyDemoScene::Age() const
+{
+    const FuzloInfo* record = m_Baby->GetFuzloInfo();
+    return record != nullptr ? record->GetAge() : 0;
+}
+
+void BabyDemoScene::Remake(int body, int variant)
+{
+    const XPoint at = m_Baby->GetDrawPoint();
+    const bool labels = m_Marks->Labels();
+    delete m_Marks;
+    delete m_Baby;
+    LoadInfo info(300, "Baby");
+    info.itsExtra = body;
+    info.itsValue = variant;
+    m_Baby = new BabySprite;
+    m_Baby->InitBabySprite(info, nullptr, nullptr, nullptr, false, false);
+    if (!m_Baby->HasFigure())
+        throw std::runtime_error("the baby's body file " + std::to_string(body) + " could not be read");
+    m_Body = body;
+    m_Variant = variant;
+    m_Baby->SetDrawPoint(at);
+    if (!m_Playing)
+        ShowPose(m_Pose);
+    m_Marks = new BabyDemoMarks(*m_Baby);
+    m_Marks->SetPhysical(false);
+    m_Marks->SetGrabable(false);
+    m_Marks->SetLabels(labels);
+    g_Oberon.AddZura(*m_Marks);
+    g_Oberon.MoveZuraToHere(*m_Marks, -1);
+    m_Marks->Place();
+    // The old baby's place is drawn again with the rest.
+    m_Stage->FillStage(g_ShlGlobals->m_shlMode);
+}
+
 void BabyDemoScene::Step()
 {
     m_Script.Step(*this);
@@ -252,7 +310,7 @@ void BabyDemoScene::Step()
         m_Baby->UpdateState();
         int flags = 0;
         if (m_Baby->PopScript(&flags))
-            m_Baby->PushStoredAction(m_Pose, -1, false);
+            m_Baby->PushStoredAction(BabySprite::cStarterIdleActions[m_Pose], -1, false);
     }
     m_Marks->Place();
     ++g_ShlGlobals->m_frameTick;
