@@ -286,9 +286,11 @@ void BabyDemoScene::Remake(int body, int variant)
         throw std::runtime_error("the baby's body file " + std::to_string(body) + " could not be read");
     m_Body = body;
     m_Variant = variant;
-    m_Baby->SetDrawPoint(at);
     if (!m_Playing)
         ShowPose(m_Pose);
+    // Laid out once in its pose, then centred where the old one was.
+    m_Baby->PopScript();
+    m_Baby->SetDrawPoint(at);
     m_Marks = new BabyDemoMarks(*m_Baby);
     m_Marks->SetPhysical(false);
     m_Marks->SetGrabable(false);
