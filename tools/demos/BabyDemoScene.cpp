@@ -276,12 +276,20 @@ void BabyDemoScene::Remake(int body, int variant)
     const XPoint at = m_Baby->GetDrawPoint();
     const bool labels = m_Marks->Labels();
     delete m_Marks;
+    m_Marks = nullptr;
     delete m_Baby;
     LoadInfo info(300, "Baby");
     info.itsExtra = body;
     info.itsValue = variant;
     m_Baby = new BabySprite;
-    m_Baby->InitBabySprite(info, nullptr, nullptr, nullptr, false, false);
+    try {
+        m_Baby->InitBabySprite(info, nullptr, nullptr, nullptr, false, false);
+    } catch (ErrorType) {
+        // As the game's callers do: a baby that could not be made goes.
+        delete m_Baby;
+        m_Baby = nullptr;
+        throw;
+    }
     if (!m_Baby->HasFigure())
         throw std::runtime_error("the baby's body file " + std::to_string(body) + " could not be read");
     m_Body = body;
