@@ -112,10 +112,10 @@ struct ScriptBenchWorld {
 };
 
 // One PopScript of the starter baby (both its script files) playing its
-// actions in turn (0 to 7 and 9, each queued with PushStoredAction when the
-// words run out, so the transitions between them are queued too), with
-// armReach playing endlessly on layered track 2 (the sitting idle plays
-// its own reach on track 0).
+// idle, transition, crawling and rocking actions in turn (each queued with
+// PushStoredAction when the words run out, so the transitions between them
+// are queued too), with armReach playing endlessly on layered track 2 (the
+// sitting idle plays its own reach on track 0).
 void PopScriptSteps(benchmark::State& st)
 {
     ScriptBenchWorld world;
@@ -130,7 +130,7 @@ void PopScriptSteps(benchmark::State& st)
         sprite.GetNextBallState().m_BallScale = description.Description().m_DefaultScales[1];
         sprite.SetDrawRect(XRect(200, 200, 200, 200));
         sprite.PushLayeredAction(8, -1, 999, 2, -1);
-        const int32_t actions[] = {0, 1, 2, 3, 4, 5, 6, 7, 9};
+        const int32_t actions[] = {0, 9, 10, 11, 4, 5, 6, 7, 12};
         size_t next = 0;
         int result = 1;
         for (auto _ : st) {

@@ -3,8 +3,12 @@
 // numbered. A fixed script (see BabyDemoScene.h) shows the three neutral
 // poses, leans the baby and picks it up (the Held state keeps the lean),
 // switches it to another state (the body levels over a few frames), and
-// lets it play. Keys:
+// lets it play. Keys also make a baby of another body file or figure
+// variant, and age it:
 //   1 2 3  sitting, lying, on all fours
+//   B      a new baby of the next body file (shift: the one before)
+//   V      a new baby of the next figure variant ("cu", "sh", "cr")
+//   A      the baby ten older (shift: ten younger)
 //   T  R   tilt, roll the baby further (shift: the other way)
 //   H      the Held state           S  the Sleep state
 //   L      the Locomote state       P  the baby plays on its own
@@ -28,6 +32,14 @@
 namespace {
 
 constexpr int cBabyDemoShiftKey = 0x10;
+constexpr int cBabyDemoAgeStep = 10;
+
+// The figure variants in turn: "cu" (any value but 2 and 3), "sh" (2), "cr"
+// (3).
+int NextBabyDemoVariant(int variant)
+{
+    return variant == 2 ? 3 : variant == 3 ? 1 : 2;
+}
 
 class BabyDemoLoop : public SceneLoop<BabyDemoScene> {
 public:
@@ -46,6 +58,15 @@ public:
         case '2':
         case '3':
             scene.ShowPose(static_cast<int>(message.key - '1'));
+            break;
+        case 'B':
+            scene.SetBody(scene.Body() + sign);
+            break;
+        case 'V':
+            scene.SetVariant(NextBabyDemoVariant(scene.Variant()));
+            break;
+        case 'A':
+            scene.SetAge(scene.Age() + sign * cBabyDemoAgeStep);
             break;
         case 'T':
             scene.Lean(sign * BabyDemoScene::cTiltStep, 0);

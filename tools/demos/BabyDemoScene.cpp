@@ -1,5 +1,6 @@
 #include "BabyDemoScene.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,7 @@
 #include "Objects/ZuraSprite.h"
 #include "Platform/System/Random.h"
 #include "Platform/WindowSystem/Window.h"
+#include "Records/FuzloInfo.h"
 #include "World/Area_Limbo.h"
 #include "World/DownloadArea.h"
 #include "World/Oberon.h"
@@ -128,6 +130,7 @@ public:
     }
 
     const std::array<XPoint, BabyBalls::c_NumUBalls>& Points() const { return m_Points; }
+    bool Labels() const { return m_Labels; }
     void SetLabels(bool on)
     {
         m_Labels = on;
@@ -202,7 +205,7 @@ void BabyDemoScene::ShowPose(int pose)
 {
     m_Playing = false;
     m_Pose = pose;
-    m_Baby->PushStoredAction(pose, -1, false);
+    m_Baby->PushStoredAction(BabySprite::cStarterIdleActions[pose], -1, false);
 }
 
 void BabyDemoScene::Lean(int tiltBy, int rollBy)
@@ -236,6 +239,71 @@ void BabyDemoScene::SetLabels(bool on)
     m_Marks->SetLabels(on);
 }
 
+void BabyDemoScene::SetBody(int body)
+{
+    Remake(((body % cBabyBodyLnzCount) + cBabyBodyLnzCount) % cBabyBodyLnzCount, m_Variant);
+}
+
+void BabyDemoScene::SetVariant(int variant)
+{
+    Remake(m_Body, variant);
+}
+
+void BabyDemoScene::SetAge(int age)
+{
+    FuzloInfo* record = m_Baby->GetFuzloInfo();
+    if (record == nullptr)
+        return;
+    record->SetBiorhythmValue(FuzloInfo::c_AgeBiorhythm, std::clamp(age, 0, 100));
+    m_Baby->m_internals.m_lastAge = record->GetAge();
+    m_Baby->UpdateLinezFileStuff();
+}
+
+int BabyDemoScene::Age() const
+{
+    const FuzloInfo* record = m_Baby->GetFuzloInfo();
+    return record != nullptr ? record->GetAge() : 0;
+}
+
+void BabyDemoScene::Remake(int body, int variant)
+{
+    const XPoint at = m_Baby->GetDrawPoint();
+    const bool labels = m_Marks->Labels();
+    delete m_Marks;
+    m_Marks = nullptr;
+    delete m_Baby;
+    LoadInfo info(300, "Baby");
+    info.itsExtra = body;
+    info.itsValue = variant;
+    m_Baby = new BabySprite;
+    try {
+        m_Baby->InitBabySprite(info, nullptr, nullptr, nullptr, false, false);
+    } catch (ErrorType) {
+        // As the game's callers do: a baby that could not be made goes.
+        delete m_Baby;
+        m_Baby = nullptr;
+        throw;
+    }
+    if (!m_Baby->HasFigure())
+        throw std::runtime_error("the baby's body file " + std::to_string(body) + " could not be read");
+    m_Body = body;
+    m_Variant = variant;
+    if (!m_Playing)
+        ShowPose(m_Pose);
+    // Laid out once in its pose, then centred where the old one was.
+    m_Baby->PopScript();
+    m_Baby->SetDrawPoint(at);
+    m_Marks = new BabyDemoMarks(*m_Baby);
+    m_Marks->SetPhysical(false);
+    m_Marks->SetGrabable(false);
+    m_Marks->SetLabels(labels);
+    g_Oberon.AddZura(*m_Marks);
+    g_Oberon.MoveZuraToHere(*m_Marks, -1);
+    m_Marks->Place();
+    // The old baby's place is drawn again with the rest.
+    m_Stage->FillStage(g_ShlGlobals->m_shlMode);
+}
+
 void BabyDemoScene::Step()
 {
     demoseed::SeedFrame(m_Seed, m_Steps++);
@@ -247,7 +315,7 @@ void BabyDemoScene::Step()
         m_Baby->UpdateState();
         int flags = 0;
         if (m_Baby->PopScript(&flags))
-            m_Baby->PushStoredAction(m_Pose, -1, false);
+            m_Baby->PushStoredAction(BabySprite::cStarterIdleActions[m_Pose], -1, false);
     }
     m_Marks->Place();
     ++g_ShlGlobals->m_frameTick;

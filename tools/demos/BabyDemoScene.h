@@ -84,6 +84,14 @@ public:
     void Play();
     // Whether the marks carry their universal-ball numbers (text).
     void SetLabels(bool on);
+    // A new baby in the old one's place, made as the game makes one, with
+    // that body file (0 to 15, wrapping round) or figure variant (the load
+    // record's last field: 2 "sh", 3 "cr", any other "cu"); it keeps the
+    // pose shown, or plays on.
+    void SetBody(int body);
+    void SetVariant(int variant);
+    // The baby's age (0 to 100, clamped): its figure grows to it.
+    void SetAge(int age);
 
     // ---- what the test looks at ----
 
@@ -93,6 +101,9 @@ public:
     // one the figure has no ball for.
     const std::array<XPoint, BabyBalls::c_NumUBalls>& Marks() const;
     int Pose() const { return m_Pose; }
+    int Body() const { return m_Body; }
+    int Variant() const { return m_Variant; }
+    int Age() const;
     bool Playing() const { return m_Playing; }
     int Frame() const { return m_Frame; }
     uint32_t Seed() const { return m_Seed; }
@@ -102,6 +113,9 @@ public:
     std::vector<const char*> SegmentNames() const { return m_Script.Names(); }
 
 private:
+    // Replaces the baby (and its marks) by one of that body and variant.
+    void Remake(int body, int variant);
+
     std::unique_ptr<XDrawPort> m_Screen;
     std::unique_ptr<XStage> m_Stage;
     DownloadArea* m_Playroom = nullptr;
@@ -109,6 +123,8 @@ private:
     BabyDemoMarks* m_Marks = nullptr;
     DemoScript<BabyDemoScene> m_Script;
     int m_Pose = 0;
+    int m_Body = 0;
+    int m_Variant = 0;
     bool m_Playing = false;
     int m_Frame = 0;
     int m_Steps = 0;

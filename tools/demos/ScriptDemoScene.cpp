@@ -61,8 +61,9 @@ int32_t FindNumber(const char* name)
 const std::vector<ScriptDemoName>& ScriptDemoActions()
 {
     static const std::vector<ScriptDemoName> actions = {
-        {"sitIdle", 0}, {"lieIdle", 1}, {"foursIdle", 2}, {"sitToBack", 3}, {"backToSit", 4},
-        {"sitToFours", 5}, {"foursToSit", 6}, {"crawl", 7}, {"armReach", 8}, {"sitRock", 9},
+        {"sitIdle", 0}, {"enterWave", 1}, {"enterWatch", 2}, {"enterPeek", 3}, {"backToSit", 4},
+        {"sitToFours", 5}, {"foursToSit", 6}, {"crawl", 7}, {"armReach", 8}, {"lieIdle", 9},
+        {"foursIdle", 10}, {"sitToBack", 11}, {"sitRock", 12},
     };
     return actions;
 }

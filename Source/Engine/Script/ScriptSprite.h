@@ -547,6 +547,10 @@ protected:
     // Whether the last ended action was safe for unloading downloaded
     // scripts (actionDone0).
     bool m_PrevActionSafe = false;
+    // Flags a character's own set-up writes: a baby's initialisation sets
+    // the first two and clears the third, which its constructor sets.
+    // Nothing reads them yet.
+    bool m_ScriptSetupFlags[3] = {};
 
     // ---- script verbs (ScriptVerbs*.cpp) ----
     // Arguments of the verb with the most (playLayeredActionCallback6).

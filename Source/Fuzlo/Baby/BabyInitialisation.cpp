@@ -126,6 +126,8 @@ void BabySprite::InitBabySprite(const LoadInfo& info, const char*, const char*, 
     InitHost(eOpen_Full, true, 1);
     m_frameFlagSet = true;
     SetAdjValue(eAdjChrz, eChrz_Baby);
+    for (bool& flag : m_ChrzSetupFlags)
+        flag = true;
     // 5.
     if (m_globalStateMachine == nullptr)
         m_globalStateMachine = new GlobalBabyStateMachine;
@@ -221,11 +223,16 @@ void BabySprite::InitBabyResetStartValues()
     // 9., 10.
     m_Block.m_LookForwardAimRate = 700;
     SetHeft(8);
+    m_ScriptSetupFlags[0] = true;
+    m_ScriptSetupFlags[1] = true;
     for (int track = 0; track < 4; ++track)
         ResetLayeredAction(track);
     m_mouthLayer = -1;
     m_faceLayer = -1;
     m_eyelidLayer = -1;
+    m_ScriptSetupFlags[2] = false;
+    // 11.
+    SetTargetPoint(BabyPlayCentre());
     // 12. The action links.
     m_targetSprite = nullptr;
     m_secondTargetSprite = nullptr;

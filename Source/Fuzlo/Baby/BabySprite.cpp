@@ -32,6 +32,10 @@ BabySprite::BabySprite()
     FuzloInfo* record = new (std::nothrow) FuzloInfo;
     m_madeRecord = record;
     m_fuzloInfo = record;
+    m_ChrzSetupFlags[0] = false;
+    m_ChrzSetupFlags[1] = false;
+    m_ChrzSetupFlags[2] = true;
+    m_ScriptSetupFlags[2] = true;
     m_frameFlag0 = false;
     m_frameFlagSet = true;
     m_constructedTime = static_cast<int32_t>(XTimestamp());

@@ -144,6 +144,10 @@ public:
     static constexpr const char* cCrSounds = "\\fzlfiles\\baby\\cr\\crsnd.txt";
     static constexpr const char* cCuScripts = "\\fzlfiles\\baby\\cu\\cu.scp";
     static constexpr const char* cCuSounds = "\\fzlfiles\\baby\\cu\\cusnd.txt";
+    // The starter scripts' idle actions, one per neutral position (sitting,
+    // lying, on all fours), which the baby plays until its behaviours pick
+    // its actions.
+    static constexpr int32_t cStarterIdleActions[3] = {0, 9, 10};
     // Session ids of adopted babies: those SaveFuzloInfo brings up to date.
     static constexpr int16_t cFirstAdoptedSessionID = 3000;
     static constexpr int16_t cLastAdoptedSessionID = 3999;

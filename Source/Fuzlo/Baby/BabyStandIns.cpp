@@ -1,6 +1,9 @@
 // What the baby does until its per-frame update and head shot land: it plays
 // the starter idle actions, and counts the head shot for the tests.
 #include "Baby/BabySprite.h"
+
+#include <iterator>
+
 #include "Baby/GlobalBabyStateMachine.h"
 #include "Characters/CharacterDebugManager.h"
 #include "Characters/GoalManager.h"
@@ -15,14 +18,6 @@
 #include "Shell/DiagnosticWindows.h"
 #include "Sound/CDxSound.h"
 #include "World/Oberon.h"
-
-namespace {
-
-// The starter scripts' idle actions: one per neutral position (sitting,
-// lying, on all fours).
-constexpr int32_t cStarterIdleActions = 3;
-
-} // namespace
 
 void BabySprite::RunUpdate()
 {
@@ -42,7 +37,8 @@ void BabySprite::RunUpdate()
 void BabySprite::StepStarterScript()
 {
     if ((PopScript() & 1) != 0)
-        PushStoredAction(rand2(0, cStarterIdleActions - 1), -1, false);
+        PushStoredAction(
+            cStarterIdleActions[rand2(0, static_cast<int>(std::size(cStarterIdleActions)) - 1)], -1, false);
 }
 
 void BabySprite::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass)

@@ -346,6 +346,10 @@ public:
     WatchWindow* GetEmotionWatchWindow() const { return m_EmotionWatchWindow; }
     int32_t GetScriptGoal() const { return m_ScriptGoal; }
     void SetScriptGoal(int32_t goal) { m_ScriptGoal = goal; }
+    // The character's target point (a baby's initialisation puts it at the
+    // centre of the play rectangle).
+    XPoint GetTargetPoint() const { return m_TargetPoint; }
+    void SetTargetPoint(XPoint point) { m_TargetPoint = point; }
 
     // Maps a value of 0..100 onto the range from a (at 0) to b (at 100), in
     // either direction: the scaled width truncated toward zero, plus the low
@@ -372,6 +376,7 @@ protected:
 
     XTSmartPtr<CharacterSprite*> m_Partner; // set by the derived classes
     int32_t m_ScriptGoal = 0;                // goal the downloaded scripts are for; -1 none
+    XPoint m_TargetPoint;
     WatchWindow* m_GoalWatchWindow = nullptr;
     WatchWindow* m_EmotionWatchWindow = nullptr;
     LookMode m_FreeToAutoLook = static_cast<LookMode>(0);

@@ -435,6 +435,10 @@ public:
     bool m_Saveable = true;
     bool m_Bounceable = true;
     bool m_AutoOffset = true;
+    // Three flags a character's own set-up writes (a baby's constructor
+    // false, false, true; its initialisation all three true); nothing reads
+    // them yet.
+    bool m_ChrzSetupFlags[3] = {};
     CursorType m_GrabCurs = 4;
     EVoda m_LivesInside = -1;
     EVoda m_LivesAround = -1;

@@ -121,8 +121,9 @@ TEST_F(ScriptDemoTest, TheProgrammePlaysWithTransitionsAndTheLayeredMovement)
     EXPECT_GT(scene.LayeredFramesShown(), 10);
 
     // Frames 100, 200, 300 and 400 as the stage composed them, piece by
-    // piece; the last one equal to a full redraw.
-    EXPECT_EQ(checksums, (std::vector<uint32_t>{1941567622u, 1648753879u, 1911852057u, 2653047968u}));
+    // piece (the line at the top carries the action's number); the last one
+    // equal to a full redraw.
+    EXPECT_EQ(checksums, (std::vector<uint32_t>{1941567622u, 4249782807u, 1911852057u, 2653047968u}));
     scene.Stage().SetDirty(false);
     ASSERT_TRUE(scene.ShowFrame());
     EXPECT_EQ(testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop),

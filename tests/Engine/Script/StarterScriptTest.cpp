@@ -37,8 +37,8 @@ protected:
 
 TEST_F(StarterScriptTest, BothFilesLoadAndTheSecondReplacesOneActionAndAddsOne)
 {
-    // The main file holds actions 0 to 8, the second replaces 0 and adds 9.
-    EXPECT_EQ(scripts.m_ActionCount, 10);
+    // The main file holds actions 0 to 11, the second replaces 0 and adds 12.
+    EXPECT_EQ(scripts.m_ActionCount, 13);
     EXPECT_EQ(scripts.m_Header.neutralPosCount, 3);
     ASSERT_NE(scripts.GetActionRecord(0), nullptr);
     EXPECT_EQ(scripts.GetActionRecord(0)->glueBall, cNeutralPoseGlueBall);
@@ -64,11 +64,36 @@ TEST_F(StarterScriptTest, BothFilesLoadOntoAScriptSpriteOfTheStarterBaby)
     sprite->InitScriptSprite(source.folder.c_str(), baby.Description(), source.tag.c_str(),
         static_cast<int32_t>(sizeof(ScriptSprite)), eInitModeFull);
     sprite->LoadScripts("\\fzlfiles\\baby\\baby.scp", "\\fzlfiles\\baby\\cu\\cu.scp", nullptr, 0);
-    EXPECT_EQ(sprite->GetScripts().m_ActionCount, 10);
-    EXPECT_TRUE(sprite->IsOKAction(9));
-    EXPECT_FALSE(sprite->IsOKAction(10));
+    EXPECT_EQ(sprite->GetScripts().m_ActionCount, 13);
+    EXPECT_TRUE(sprite->IsOKAction(12));
+    EXPECT_FALSE(sprite->IsOKAction(13));
     EXPECT_TRUE(sprite->IsOKNeutral(2));
     EXPECT_EQ(sprite->GetScripts().m_Words, scripts.m_Words);
+}
+
+TEST_F(StarterScriptTest, ActionsOneToThreeAreTheEntranceEndingSittingWithIntroDone)
+{
+    // The baby's entrance pushes 1, 2 or 3 as the first action of its
+    // figure: each is no neutral pose nor transition, ends sitting, and
+    // raises introDone once.
+    for (int32_t action = 1; action <= 3; ++action) {
+        const ScriptActionRecord& r = *scripts.GetActionRecord(action);
+        EXPECT_EQ(r.transitionFlag, 0) << action;
+        EXPECT_NE(r.glueBall, cNeutralPoseGlueBall) << action;
+        EXPECT_EQ(r.endPos, 0) << action;
+        for (int v = 0; v < r.variantCount; ++v) {
+            const std::span<const int32_t> words = scripts.GetVariantWords(action, v);
+            int cues = 0;
+            for (size_t i = 0; i + 1 < words.size(); ++i)
+                cues += words[i] == VerbWord(ScriptVerb::cueCode1) && words[i + 1] == introDone;
+            EXPECT_EQ(cues, 1) << action << " variant " << v;
+        }
+    }
+    // The three start in different poses.
+    std::set<int32_t> starts;
+    for (int32_t action = 1; action <= 3; ++action)
+        starts.insert(scripts.GetActionRecord(action)->startPos);
+    EXPECT_EQ(starts.size(), 3u);
 }
 
 TEST_F(StarterScriptTest, EveryFrameItNamesIsInTheBabysFrameData)

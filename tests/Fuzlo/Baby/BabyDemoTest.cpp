@@ -4,8 +4,11 @@
 // and another state levels the body, and a run draws the same frames (the
 // marks without their numbers) every time.
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -13,11 +16,15 @@
 #include "BabyDemoScene.h"
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Engine/Graphics/DrawPortTestSupport.h"
+#include "Figure/Linez.h"
+#include "Figure/LnzInfo.h"
+#include "Foundation/FuzloMath.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/XStage.h"
 #include "Platform/Settings/SettingsStore.h"
 #include "World/DownloadArea.h"
 #include "Platform/System/Clock.h"
+#include "Records/FuzloInfo.h"
 #include "World/Oberon.h"
 #include "support/FrameRuns.h"
 
@@ -107,6 +114,61 @@ TEST_F(BabyDemoTest, HeldKeepsTheLeanAndAnotherStateLevelsTheBody)
     RunUntil(scene, "playing");
     EXPECT_EQ(Tilt(baby), 0);
     EXPECT_EQ(baby.GetCurState(), eBabyState_Locomote);
+}
+
+TEST_F(BabyDemoTest, TheKeysMakeABabyOfAnotherBodyFileOrVariantInItsPlaceAndAgeIt)
+{
+    BabyDemoScene scene;
+    RunUntil(scene, "on all fours");
+    scene.Step();
+    ASSERT_TRUE(scene.ShowFrame());
+    ASSERT_EQ(scene.Pose(), 2);
+    const auto figureFile = [&scene] {
+        std::string file = scene.Baby().GetFuzloInfo()->GetLnzInfo().GetAdultLinez().GetFileName();
+        std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::tolower(c); });
+        return file;
+    };
+    const auto bodyName = [](int body) {
+        const std::string path = GetBabyBodyLnzPath(body);
+        return path.substr(path.rfind('\\') + 1);
+    };
+
+    // Body files, wrapping round at both ends; each baby in the old one's
+    // place and pose, in the room, with its marks on it.
+    for (const auto& [asked, body] : {std::pair{5, 5}, std::pair{16, 0}, std::pair{-1, 15}}) {
+        const XPoint at = scene.Baby().GetDrawPoint();
+        scene.SetBody(asked);
+        BabySprite& baby = scene.Baby();
+        EXPECT_EQ(scene.Body(), body);
+        EXPECT_EQ(baby.GetLoadInfo().itsExtra, body);
+        EXPECT_NE(figureFile().find(bodyName(body)), std::string::npos) << figureFile();
+        EXPECT_EQ(baby.GetDrawPoint(), at);
+        EXPECT_EQ(baby.GetInHost(), &g_Oberon.GetHere());
+        scene.Step();
+        ASSERT_TRUE(scene.ShowFrame());
+        EXPECT_EQ(baby.GetCurNeutralPos(), 2);
+        const int nose = BabyBalls::MapFromUBall(3);
+        EXPECT_EQ(scene.Marks()[3], baby.GetBallPoint(nose));
+    }
+
+    // Variants, by the files they load; the body file stays.
+    for (const auto& [variant, folder] : {std::pair{2, "sh"}, std::pair{3, "cr"}, std::pair{1, "cu"}}) {
+        scene.SetVariant(variant);
+        EXPECT_EQ(scene.Variant(), variant);
+        EXPECT_NE(std::string(scene.Baby().GetRoot()).find(std::string("Baby\\") + folder), std::string::npos)
+            << scene.Baby().GetRoot();
+        EXPECT_NE(figureFile().find(bodyName(15)), std::string::npos);
+    }
+
+    // Age: the young description at 0, the adult one at 100 (and above).
+    for (const auto& [asked, age] : {std::pair{0, 0}, std::pair{100, 100}, std::pair{150, 100}}) {
+        scene.SetAge(asked);
+        EXPECT_EQ(scene.Age(), age);
+        const LnzInfo& figure = scene.Baby().GetFuzloInfo()->GetLnzInfo();
+        const Linez& grown = age == 0 ? figure.GetKittenLinez() : figure.GetAdultLinez();
+        EXPECT_EQ(figure.GetLinez().m_DefaultScales[0], grown.m_DefaultScales[0]) << asked;
+        EXPECT_EQ(scene.Baby().GetCurBallState().m_Scale, grown.m_DefaultScales[0]) << asked;
+    }
 }
 
 TEST_F(BabyDemoTest, ARunDrawsTheSameMarkedPosesAndThePosesDiffer)

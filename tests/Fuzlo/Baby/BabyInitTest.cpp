@@ -175,6 +175,9 @@ TEST_F(BabyInitTest, EachVariantLoadsItsOwnFilesAndEveryCallerGetsAWholeBaby)
         EXPECT_EQ(baby->GetDramaManager().GetN(), 9);
         EXPECT_EQ(baby->m_internals.m_realSessionID, 300);
         EXPECT_EQ(baby->GetAdjValue(eAdjChrz), eChrz_Baby);
+        // Aimed at the middle of the 640 x 480 play rectangle.
+        EXPECT_EQ(baby->GetTargetPoint(), XPoint(320, 240));
+        EXPECT_TRUE(baby->m_ChrzSetupFlags[0] && baby->m_ChrzSetupFlags[1] && baby->m_ChrzSetupFlags[2]);
         EXPECT_TRUE(baby->m_babbleCountdown >= 10 && baby->m_babbleCountdown <= 30);
         const FuzloInfo& record = *baby->GetFuzloInfo();
         EXPECT_NE(record.m_Genome, nullptr);
@@ -238,12 +241,13 @@ TEST_F(BabyInitTest, TheScreenSaverAreaAddsOnlyTheScreenSaverGoal)
 
 TEST_F(BabyInitTest, FirstFramesGiveTheEntranceTableByAdoptedIndexAndCount)
 {
-    // (adopted babies, index of this one or -1, x offset, goal value); the
-    // table's row for index 1 among one adopted baby cannot occur.
+    // (adopted babies, index of this one or -1, x offset, goal value, the
+    // entrance action); the table's row for index 1 among one adopted baby
+    // cannot occur.
     const struct {
-        int count, index, offset, goal;
-    } cases[] = {{2, 1, 150, 696}, {3, 1, -150, 696}, {3, 2, 150, 697}, {2, 0, -150, 73}, {1, 0, 0, 73},
-        {0, -1, 0, 73}, {2, -1, -150, 73}};
+        int count, index, offset, goal, action;
+    } cases[] = {{2, 1, 150, 696, 1}, {3, 1, -150, 696, 1}, {3, 2, 150, 697, 3}, {2, 0, -150, 73, 2},
+        {1, 0, 0, 73, 2}, {0, -1, 0, 73, 2}, {2, -1, -150, 73, 2}};
     for (const auto& c : cases) {
         for (int i = 0; i < c.count; ++i)
             Adopt(static_cast<int16_t>(3000 + i));
@@ -269,6 +273,9 @@ TEST_F(BabyInitTest, FirstFramesGiveTheEntranceTableByAdoptedIndexAndCount)
             // Below the room's horizon by 40 to 80.
             const int horizon = m_Room->GetHorizonAt(XPoint(x, 240));
             EXPECT_TRUE(baby->GetDrawPoint().y >= horizon + 39 && baby->GetDrawPoint().y <= horizon + 81);
+            // The entrance plays first, with no transition before it.
+            baby->PopScript();
+            EXPECT_EQ(baby->GetCurAction(), c.action) << c.count << " " << c.index;
             delete baby;
         }
         FuzloInfo::DeallocateFuzloInfoArray();

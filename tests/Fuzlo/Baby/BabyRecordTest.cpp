@@ -4,6 +4,8 @@
 #include "BabyFixture.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -12,8 +14,12 @@
 #include "Characters/GoalManager.h"
 #include "Characters/PetSprite.h"
 #include "Dialogs/PetDialogs.h"
+#include "Figure/Clothing.h"
+#include "Figure/ClothingInfo.h"
 #include "Figure/Linez.h"
 #include "Figure/LnzInfo.h"
+#include "Foundation/DownloadInfo.h"
+#include "Foundation/XLibraryList.h"
 #include "Foundation/FuzloMath.h"
 #include "Foundation/XApex.h"
 #include "Graphics/Filmstrip.h"
@@ -278,6 +284,58 @@ TEST_F(BabyRecordTest, OnlyANewerFileWithAGarmentThatCannotComeBackRetakesTheHea
         delete baby;
         FuzloInfo::DeallocateFuzloInfoArray();
     }
+}
+
+TEST_F(BabyRecordTest, ADressedBabysFigureRecordStreamedIntoAnAdoptedRecordComesBackDressed)
+{
+    // The starter cap's module in the program folder, in the catalogue.
+    const std::filesystem::path clothes = m_Sandbox.Program() / "Resource" / "Clothes";
+    std::filesystem::create_directories(clothes);
+    std::filesystem::copy_file(
+        std::filesystem::path(CUBBIT_STARTER_CONTENT_DIR) / "Resource" / "Clothes" / "Bobblecap.clo",
+        clothes / "Bobblecap.clo");
+    DownloadInfo::LoadAll();
+
+    // A baby in the cap, its figure record written as its file keeps it.
+    const std::string module = "\\Resource\\Clothes\\Bobblecap.clo";
+    BabySprite* dressed = InitialisedBaby(300);
+    Linez& shown = dressed->GetFuzloInfo()->GetLnzInfo().GetLinez();
+    {
+        std::unique_ptr<XLibraryListSmall> list(ClothingInfo::OpenToyDLL(module.c_str()));
+        ASSERT_NE(list, nullptr);
+        const char* text = "\\Art\\Sprites\\Voda\\Bobblecap\\Bobblecap.clz";
+        std::unique_ptr<ClothingInfo> cap(ClothingInfo::InitFromFile(
+            text, module.c_str(), eClothType_Hat, shown.GetSpecies(), list.get()));
+        ASSERT_NE(cap, nullptr);
+        ASSERT_NE(shown.GetClothing(), nullptr);
+        shown.GetClothing()->AddTo(*cap, dressed->GetOrbel());
+        ASSERT_TRUE(shown.GetClothing()->IsBeingWorn(eClothType_Hat, false));
+    }
+    std::ostringstream saved;
+    dressed->GetFuzloInfo()->GetLnzInfo().StreamOut(saved);
+    EXPECT_EQ(dressed->GetFuzloInfo()->GetLnzInfo().GetExtra().m_ClothingSpecs[eClothType_Hat].GetDLLFileName(), module);
+    delete dressed;
+
+    // The record of a newer file: the cap comes back on the baby's figure,
+    // and with every garment back no head shot is made.
+    FuzloInfo* adopted = Adopt(3000);
+    std::istringstream in(saved.str());
+    adopted->GetLnzInfo().StreamIn(in);
+    ASSERT_TRUE(in);
+    m_StandInCalls.clear();
+    BabySprite* baby = InitialisedBaby(3000);
+    ASSERT_EQ(baby->GetFuzloInfo(), adopted);
+    const Clothing* worn = adopted->GetLnzInfo().GetLinez().GetClothing();
+    ASSERT_NE(worn, nullptr);
+    EXPECT_TRUE(worn->IsBeingWorn(eClothType_Hat, false));
+    EXPECT_EQ(worn->GetOrbelWornOn(), baby->GetOrbel());
+    EXPECT_EQ(std::count(m_StandInCalls.begin(), m_StandInCalls.end(), "head shot"), 0);
+    // Saved again, it still names the cap.
+    std::ostringstream again;
+    adopted->GetLnzInfo().StreamOut(again);
+    EXPECT_EQ(adopted->GetLnzInfo().GetExtra().m_ClothingSpecs[eClothType_Hat].GetDLLFileName(), module);
+    delete baby;
+    XLibraryList::s_FreeDLLs();
 }
 
 TEST_F(BabyRecordTest, GrowthBlendsYoungToAdultByAgeZeroesTheScaleFudgersAndTakesTheScales)

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Baby/BabySprite.h"
+#include "Characters/EmotionManager.h"
 #include "Dialogs/BabyPhotos.h"
 #include "Figure/Linez.h"
 #include "Figure/LnzInfo.h"
@@ -315,7 +316,17 @@ TEST_F(WholeProgramTest, StartsInTheStarterPlayroomRunsFramesAndWritesTheRoomAtT
     plat::ShowOrHideWindow(g_ShlGlobals->m_hMainWindow, plat::show::Restore);
     g_ShlGlobals->m_appActive = true;
     const int32_t before = g_ShlGlobals->m_frameTick;
-    for (int i = 0; i < 10; ++i)
+    // The first frame makes the baby, which plays the first step of its
+    // first action.
+    g_FuzloApp.DoWM_TIMER();
+    int firstAction = -1;
+    {
+        zqvector<ZuraSprite*> first;
+        g_Oberon.GetHere().GetHostList(first, BabyMatch(), 0);
+        if (auto* made = first.GetSize() == 1 ? dynamic_cast<BabySprite*>(first[0]) : nullptr)
+            firstAction = made->GetCurAction();
+    }
+    for (int i = 1; i < 10; ++i)
         g_FuzloApp.DoWM_TIMER();
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     EXPECT_EQ(g_ShlGlobals->m_frameTick, before + 10);
@@ -345,6 +356,13 @@ TEST_F(WholeProgramTest, StartsInTheStarterPlayroomRunsFramesAndWritesTheRoomAtT
     EXPECT_NE(file.find(body.substr(body.rfind('\\') + 1)), std::string::npos) << file;
     EXPECT_TRUE(made.itsValue >= 1 && made.itsValue <= 3) << made.itsValue;
     EXPECT_NE(baby->GetFuzloInfo()->m_Genome, nullptr);
+    // It entered as a baby present at the start: the only adopted baby's
+    // entrance action (2) played first, and it is happy about the player.
+    EXPECT_EQ(firstAction, 2);
+    ASSERT_NE(baby->GetEmotionManager(), nullptr);
+    ASSERT_GE(baby->GetEmotionManager()->GetEmotionCount(), 1);
+    EXPECT_EQ(baby->GetEmotionManager()->GetEmotion(0).m_Index, 0);
+    EXPECT_EQ(baby->GetEmotionManager()->GetEmotion(0).m_Subject.Get(), g_CursorSprite);
     const XRect& shell = g_ShlGlobals->GetShlRect();
     const XRect& rect = baby->GetDrawRect();
     EXPECT_TRUE(rect.left < rect.right && rect.top < rect.bottom && rect.right > shell.left &&
