@@ -68,10 +68,13 @@ XPoint HeldCentre(const XRect& r)
     return XPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
+// The pointer moved by the game: this frame's mouse point becomes the new
+// one, so that the next frame's step holds the player's movement only.
 void HeldPlaceCursor(const XPoint& point)
 {
-    if (XCursor::theirCursor != nullptr)
-        XCursor::theirCursor->SetCursorPosition(point);
+    if (XCursor::theirCursor != nullptr && XCursor::theirCursor->SetCursorPosition(point) &&
+        g_ShlGlobals != nullptr)
+        g_ShlGlobals->m_mouseHistory[0] = point;
 }
 
 // A new emotion of the sleep services: no subject or object, priority 75,

@@ -20,9 +20,10 @@
 
 namespace {
 
-// The starter script's actions of these states.
-constexpr int cStandInHeldAction = 10;
-constexpr int cStandInLandingAction = 11;
+// The actions these states play: the starter script's sitting idle, until
+// it has held and landing actions of its own.
+constexpr int cStandInHeldAction = 0;
+constexpr int cStandInLandingAction = 0;
 constexpr int cStandInRestingAction = 0;
 
 // One script step; true when the running action has ended in it.

@@ -290,6 +290,11 @@ TEST_F(BabyDragTest, DraggedPastALimitTheBabyStopsAndThePointerGoesBack)
         // One warp: back by the excess, and not to the hand.
         EXPECT_EQ(m_Backend->PointerWarpCount(), warps + 1) << c.edge;
         EXPECT_EQ(Pointer(), c.pointer) << c.edge;
+        // The warp is no step of the player's in the next frame.
+        EXPECT_EQ(g_ShlGlobals->m_mouseHistory[0], c.pointer) << c.edge;
+        SetMouse(c.pointer, false, true);
+        baby->DoHandCursorsHoldingBaby(false, true);
+        EXPECT_EQ(baby->GetDrawRect(), c.kept) << c.edge;
     }
     // Inside the limits the right hand that carries the cursor places it.
     FrameBaby* baby = GripBaby(XRect(200, 200, 330, 270));
