@@ -208,8 +208,8 @@ void BabySprite::RunClicks()
     // 4., 5. Both buttons in one frame: the left press is ignored.
     const bool right = UpdatePressed(shell->m_rightButtonHistory);
     const bool left = UpdatePressed(shell->m_leftButtonHistory) && !right;
-    Area* dressingRoom = g_Oberon.GetArea("Garbstow");
-    const bool clothes = left && dressingRoom != nullptr && g_Oberon.HasHere() && g_Oberon.GetHere(*dressingRoom) &&
+    Area* dressingRoom = left ? g_Oberon.GetArea("Garbstow") : nullptr;
+    const bool clothes = dressingRoom != nullptr && g_Oberon.HasHere() && g_Oberon.GetHere(*dressingRoom) &&
                          !m_internals.m_behindPetDoor;
 
     // 6. - 8.

@@ -9,8 +9,8 @@
 //     HandleSleepScripts.
 //   Metascript: plays what the stack holds; plan-step success when it has
 //     played.
-// A state whose work is over with no goal active hands the baby back to no
-// state, where its idle actions play (docs/stand-ins.md).
+// A state whose work is over hands the baby back to no state, where its idle
+// actions play (docs/stand-ins.md).
 #include "Baby/BabySprite.h"
 #include "Behaviours/BabyBehaviours.h"
 #include "Characters/GoalManager.h"
@@ -33,14 +33,14 @@ bool StandInActionEnded(BabySprite& baby)
     return !baby.PopScript(&result) && (result & 1) != 0;
 }
 
-// The plan step succeeded; with no goal to go on with, back to no state.
+// The plan step succeeded; the stand-in plans choose no next state, so the
+// baby goes back to no state.
 void StandInStepDone(BabySprite& baby)
 {
-    GoalManager* goals = baby.GetGoalManager();
-    if (goals != nullptr)
+    const int state = baby.GetCurState();
+    if (GoalManager* goals = baby.GetGoalManager())
         goals->SetPlanStepStatus(ePlanStatus_StepSucceeded);
-    const GoalToken* active = goals != nullptr ? goals->GetActiveGoalToken() : nullptr;
-    if (active == nullptr || active->m_Index == -1)
+    if (baby.GetCurState() == state)
         baby.NewState(eBabyState_None);
 }
 

@@ -5,7 +5,10 @@
 
 #include <sstream>
 
+#include "Figure/ClothingInfo.h"
+#include "Figure/Linez.h"
 #include "Figure/XOrbel.h"
+#include "Foundation/PathUtil.h"
 #include "Foundation/XApex.h"
 #include "Graphics/XDib.h"
 #include "Graphics/XDrawPort.h"
@@ -314,6 +317,93 @@ TEST_F(BabyClicksTest, TheGrabSquareIsSizedByTheFigureAgainstTheRecordsBaseSize)
         g_HandL->m_Baby = nullptr;
         g_HandR->m_Baby = nullptr;
     }
+}
+
+// A flat garment of the kind on every real ball of the figure, so that any
+// ball a click hits carries it.
+FlatClothingInfo EveryBallGarment(int32_t kind, int balls)
+{
+    FlatClothingInfo item;
+    item.SetSlot(kind);
+    item.SetDLLFileName("\\Resource\\Clothes\\Fixture.clo");
+    item.SetLNZFileName(("\\Art\\Sprites\\Voda\\" + std::to_string(kind) + ".clz").c_str());
+    for (int ball = 0; ball < balls; ++ball) {
+        FlatClothingBallInfo group;
+        group.m_Ball = ball;
+        group.m_Color = group.m_OrigColor = 40;
+        group.m_OutlineColor = -1;
+        group.m_Outline = -1;
+        item.m_BallGroups.Append(group);
+    }
+    return item;
+}
+
+TEST_F(BabyClicksTest, ALeftPressInTheDressingRoomTakesTheGarmentOffAndShowsWhatItCovered)
+{
+    auto* garbstow = new DownloadArea;
+    garbstow->SetAreaName("Garbstow");
+    garbstow->RealInitArea();
+    garbstow->SetWorldBoundary(g_ShlGlobals->GetShlRect());
+    FuzloInfo& record = *m_Baby->GetFuzloInfo();
+    const int balls = m_Baby->GetLinez().GetNumRealOrbel();
+    struct Case {
+        const char* name;
+        int32_t kind;
+        int state;
+        bool inDressingRoom, bothButtons;
+        bool comesOff;
+        std::vector<std::string> flats;
+        const char* diaper;
+        const char* socks;
+    };
+    const Case cases[] = {
+        {"diaper", eClothType_Diaper, eBabyState_None, true, false, false, {}, "Flat", "Socks"},
+        {"diaper on the changing table", eClothType_Diaper, eBabyState_ChangingTable, true, false, true, {},
+            "Plainfold", "Socks"},
+        {"socks", eClothType_Socks, eBabyState_None, true, false, true, {}, "Flat", ""},
+        {"jumper", eClothType_Jumper, eBabyState_None, true, false, true, {"flat Socks", "flat Flat"}, "Flat",
+            "Socks"},
+        {"onesie", eClothType_Onesie, eBabyState_None, true, false, true, {"flat Flat"}, "Flat", "Socks"},
+        {"pants", eClothType_Pants, eBabyState_None, true, false, true, {"flat Flat"}, "Flat", "Socks"},
+        {"shirt", eClothType_Shirt, eBabyState_None, true, false, true, {}, "Flat", "Socks"},
+        {"in another room", eClothType_Shirt, eBabyState_None, false, false, false, {}, "Flat", "Socks"},
+        {"both buttons at once", eClothType_Shirt, eBabyState_None, true, true, false, {}, "Flat", "Socks"},
+    };
+    for (const Case& c : cases) {
+        Record(eBabyState_ChangingTable, "table");
+        m_Baby->NewState(c.state);
+        SafeStringCopy(record.m_DiaperWorn, "Flat", sizeof record.m_DiaperWorn);
+        SafeStringCopy(record.m_SocksWorn, "Socks", sizeof record.m_SocksWorn);
+        record.GetClothing().AddTo(EveryBallGarment(c.kind, balls), m_Baby->GetOrbel());
+        ASSERT_TRUE(record.GetClothing().IsBeingWorn(c.kind, false)) << c.name;
+        g_Oberon.SetHere(c.inDressingRoom ? *garbstow : *m_Room);
+        g_Oberon.RunTransitions();
+        m_Log.clear();
+        Click(m_Body, false, false, true, c.bothButtons);
+        std::vector<std::string> expected = c.flats;
+        if (c.comesOff) {
+            expected.push_back("head shot");
+            expected.push_back("taken off " + std::to_string(c.kind) + " 0 announced");
+        }
+        std::erase_if(m_Log, [](const std::string& e) { return e.rfind("flat", 0) != 0 && e != "head shot" &&
+                                                             e.rfind("taken off", 0) != 0; });
+        EXPECT_EQ(m_Log, expected) << c.name;
+        EXPECT_EQ(record.GetClothing().IsBeingWorn(c.kind, false), !c.comesOff) << c.name;
+        EXPECT_STREQ(record.m_DiaperWorn, c.diaper) << c.name;
+        EXPECT_STREQ(record.m_SocksWorn, c.socks) << c.name;
+        // Both buttons: the right press may still pick the baby up.
+        EXPECT_EQ(m_Baby->GetCurState() == eBabyState_Held, c.bothButtons) << c.name;
+        ClothingSpec spec;
+        record.GetClothing().RemoveItemFromChrz(*m_Baby, 0, spec, 0, c.kind);
+        m_Baby->SetGrabbing(nullptr, nullptr);
+        ZuraSprite::s_UserStop = nullptr;
+        ZuraSprite::s_UserGrab = nullptr;
+        g_HandL->m_Baby = nullptr;
+        g_HandR->m_Baby = nullptr;
+        m_Baby->NewState(eBabyState_None);
+    }
+    g_Oberon.SetHere(*m_Room);
+    g_Oberon.RunTransitions();
 }
 
 // ---- script step, deletion, head shot ----
