@@ -436,8 +436,9 @@ void BabySprite::AdvanceGlide()
     } else {
         ++m_glideFrame;
         const double t = static_cast<double>(m_glideFrame) / m_glideFrames;
-        const int k = std::clamp(static_cast<int>(t * 128), 0, cTrigTableSize - 1);
-        const double s = theSinTable[k] / 256.0;
+        // The sine of angle k (0..128, half a turn) is at index k + 128.
+        const int k = std::clamp(static_cast<int>(t * 128), 0, 128);
+        const double s = theSinTable[k + 128] / 256.0;
         m_glideProgress += s / (2 * std::numbers::pi) / (m_glideFrames / 10.0);
         m_glideProgress = std::clamp(m_glideProgress, 0.0, 1.0);
         target.x = m_glideStart.x + static_cast<int>((m_glideTarget.x - m_glideStart.x) * m_glideProgress);

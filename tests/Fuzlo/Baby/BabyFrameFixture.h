@@ -160,6 +160,8 @@ protected:
         InitMath();
         plat::SeedRandom(74);
         testsupport::MakeHandAndEmptySprite();
+        // A world wide enough to carry a baby past the play area's edges.
+        m_Room->SetWorldBoundary(XRect(-1000, -1000, 1640, 1480));
         g_ShlGlobals->m_frameTick = 1;
         SetMouse(XPoint(0, 0), false, false);
     }

@@ -88,14 +88,16 @@ TEST_F(BabyHeldTest, AnotherCharacterIsTooCloseWhenTheyOverlapLowEnoughInView)
         {XRect(100, 100, 200, 200), XRect(150, 100, 250, 150), true, false},  // 50 below the top: not more
         {XRect(100, 100, 200, 200), XRect(200, 100, 300, 200), true, false},  // edges touch only
         {XRect(100, 100, 200, 200), XRect(150, 150, 250, 250), false, false}, // not standing in a room
-        {XRect(-300, 100, -100, 200), XRect(-150, 100, 50, 200), true, true},  // its centre is in view
+        {XRect(-300, 100, -100, 200), XRect(-150, 100, 150, 200), true, true}, // its centre is in view
         {XRect(-300, 100, -100, 200), XRect(-250, 100, -150, 200), true, false},
     };
     for (const Case& c : cases) {
+        // Out of the world, it stands in no area.
         auto* other = new HeldToy(c.other);
-        g_Oberon.AddZura(*other);
-        if (c.inRoom)
+        if (c.inRoom) {
+            g_Oberon.AddZura(*other);
             g_Oberon.MoveZuraToHere(*other, -1);
+        }
         baby->PlaceDrawRect(c.mine);
         EXPECT_EQ(baby->AmITooCloseToSprite(other), c.tooClose) << c.other.left << "," << c.other.bottom;
         delete other;

@@ -73,7 +73,8 @@ TEST_F(BabyUpdateTest, AnArrivingBabyWaitsUndrawnThenDropsItsGoalsAndEntersThePl
     m_Log.clear();
     baby->RunUpdate();
     EXPECT_EQ(baby->m_entryCountdown, 0);
-    std::vector<std::string> expected = {"events", "drop goals forced", "add goal 9 at 99"};
+    // Adding a goal runs the goals at once.
+    std::vector<std::string> expected = {"events", "drop goals forced", "add goal 9 at 99", "goals"};
     expected.insert(expected.end(), cWholeUpdate.begin() + 1, cWholeUpdate.end());
     // The entrance state runs before the idle one; only the order matters.
     std::erase_if(m_Log, [](const std::string& s) { return s.rfind("state", 0) == 0 || s == "draw"; });
@@ -344,8 +345,26 @@ TEST_F(BabyClicksTest, ALeftPressInTheDressingRoomTakesTheGarmentOffAndShowsWhat
     garbstow->SetAreaName("Garbstow");
     garbstow->RealInitArea();
     garbstow->SetWorldBoundary(g_ShlGlobals->GetShlRect());
+    if (g_Oberon.GetArea("Garbstow") == nullptr)
+        g_Oberon.AddArea(*garbstow);
     FuzloInfo& record = *m_Baby->GetFuzloInfo();
     const int balls = m_Baby->GetLinez().GetNumRealOrbel();
+    // A point whose click hits a ball of the body (not one added to it),
+    // inside the grab square for the case of both buttons.
+    XPoint onBody(-1, -1);
+    for (int d = 0; d < 20 && onBody.x < 0; ++d) {
+        for (const XPoint p : {XPoint(m_Body.x + d, m_Body.y), XPoint(m_Body.x - d, m_Body.y),
+                 XPoint(m_Body.x, m_Body.y + d), XPoint(m_Body.x, m_Body.y - d)}) {
+            const int hit = m_Baby->GetOrbel()->HitTestForClothes(m_Rect, m_Baby->GetNextBallState(), p, 10);
+            if (onBody.x < 0 && hit >= 0 && hit < balls)
+                onBody = p;
+        }
+    }
+    ASSERT_GE(onBody.x, 0);
+    // The record's set, as a figure's description would give it, lets every
+    // body ball carry clothes.
+    for (int ball = 0; ball < balls; ++ball)
+        record.GetClothing().SetAClothingBall(ball, true);
     struct Case {
         const char* name;
         int32_t kind;
@@ -379,7 +398,7 @@ TEST_F(BabyClicksTest, ALeftPressInTheDressingRoomTakesTheGarmentOffAndShowsWhat
         g_Oberon.SetHere(c.inDressingRoom ? *garbstow : *m_Room);
         g_Oberon.RunTransitions();
         m_Log.clear();
-        Click(m_Body, false, false, true, c.bothButtons);
+        Click(onBody, false, false, true, c.bothButtons);
         std::vector<std::string> expected = c.flats;
         if (c.comesOff) {
             expected.push_back("head shot");
@@ -437,17 +456,19 @@ TEST_F(BabyUpdateTest, TheScriptStepsAtMostOnceAFrameTick)
 
 TEST_F(BabyUpdateTest, DeletionResetsAFullBabyAndTheScreenSaverParksItInLimbo)
 {
+    // A deletion always goes by "Limbo"; in screen-saver mode a baby that
+    // may be saved stays there, not marked.
     struct Case {
         bool flag, full, screenSaver, dontSave;
         bool resets, answer, inLimbo, marked;
     };
     const Case cases[] = {
         {false, true, false, false, false, false, false, false},
-        {true, true, false, false, true, true, false, true},
-        {true, false, false, false, false, true, false, true},
+        {true, true, false, false, true, true, true, true},
+        {true, false, false, false, false, true, true, true},
         {true, true, true, false, true, true, true, false},
         {true, false, true, false, false, true, true, false},
-        {true, true, true, true, true, true, false, true},
+        {true, true, true, true, true, true, true, true},
         {false, true, true, false, false, false, false, false},
     };
     for (const Case& c : cases) {
@@ -501,9 +522,9 @@ TEST_F(BabyUpdateTest, AHeadShotThatFailsKeepsTheOldPictureAndPassesTheErrorOn)
     baby->CreateHeadShot(static_cast<ColorTypes>(0));
     const XDib* before = baby->GetFuzloInfo()->m_Thumbnail.get();
     ASSERT_NE(before, nullptr);
-    // A figure of no size has empty bounds: the snapshot refuses them.
-    baby->GetFuzloInfo()->m_Scale = 0;
-    baby->GetFuzloInfo()->m_Scale2 = 0;
+    // A figure far too large for a picture: the snapshot refuses it.
+    baby->GetFuzloInfo()->m_Scale = 60000;
+    baby->GetFuzloInfo()->m_Scale2 = 60000;
     EXPECT_THROW(baby->CreateHeadShot(static_cast<ColorTypes>(0)), ErrorType);
     XApex::ClearError();
     EXPECT_EQ(baby->GetFuzloInfo()->m_Thumbnail.get(), before);
