@@ -71,6 +71,11 @@ public:
     void DecrementSoothed(int by) override { Log("soothed -" + std::to_string(by)); }
     void ResetCharacter() override { Log("reset"); }
     int GetTiredLevel() override { return m_Tired; }
+    void EyesNormal(int rate) override
+    {
+        Log("eyes " + std::to_string(rate));
+        BabySprite::EyesNormal(rate);
+    }
     void ForceFlatClothingOn(const char* name, bool now) override
     {
         Log(std::string("flat ") + name + (now ? " now" : ""));

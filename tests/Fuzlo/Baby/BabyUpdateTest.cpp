@@ -77,7 +77,9 @@ TEST_F(BabyUpdateTest, AnArrivingBabyWaitsUndrawnThenDropsItsGoalsAndEntersThePl
     std::vector<std::string> expected = {"events", "drop goals forced", "add goal 9 at 99", "goals"};
     expected.insert(expected.end(), cWholeUpdate.begin() + 1, cWholeUpdate.end());
     // The entrance state runs before the idle one; only the order matters.
-    std::erase_if(m_Log, [](const std::string& s) { return s.rfind("state", 0) == 0 || s == "draw"; });
+    std::erase_if(m_Log, [](const std::string& s) {
+        return s.rfind("state", 0) == 0 || s == "draw" || s.rfind("eyes", 0) == 0;
+    });
     std::erase_if(expected, [](const std::string& s) { return s.rfind("state", 0) == 0; });
     EXPECT_EQ(m_Log, expected);
     EXPECT_TRUE(drawn());
@@ -235,6 +237,18 @@ protected:
         m_Baby->RunClicks();
     }
 
+    // Put down, nothing holding the click, the hands free.
+    void BackToStart()
+    {
+        m_Baby->SetGrabbing(nullptr, nullptr);
+        m_Baby->NewState(eBabyState_None);
+        ZuraSprite::s_UserStop = nullptr;
+        ZuraSprite::s_UserGrab = nullptr;
+        g_HandL->m_Baby = nullptr;
+        g_HandR->m_Baby = nullptr;
+        m_Baby->m_internals.m_behindPetDoor = false;
+    }
+
     FrameBaby* m_Baby = nullptr;
     XRect m_Rect;
     XPoint m_Body;
@@ -283,14 +297,7 @@ TEST_F(BabyClicksTest, ARightPressOnTheBodyPicksTheBabyUpAndOtherClicksDoNot)
         if (c.picksUp) {
             EXPECT_EQ(m_Baby->GetGrabbing(), g_CursorSprite) << c.name;
         }
-        // Back to the start.
-        m_Baby->SetGrabbing(nullptr, nullptr);
-        m_Baby->NewState(eBabyState_None);
-        ZuraSprite::s_UserStop = nullptr;
-        ZuraSprite::s_UserGrab = nullptr;
-        g_HandR->m_Baby = nullptr;
-        g_HandL->m_Baby = nullptr;
-        m_Baby->m_internals.m_behindPetDoor = false;
+        BackToStart();
     }
 }
 
@@ -311,12 +318,7 @@ TEST_F(BabyClicksTest, TheGrabSquareIsSizedByTheFigureAgainstTheRecordsBaseSize)
         record.m_Scale = c.base;
         Click(XPoint(m_Body.x + c.dx, m_Body.y), false, false, false, true);
         EXPECT_EQ(m_Baby->GetCurState() == eBabyState_Held, c.picksUp) << c.base << " " << c.dx;
-        m_Baby->SetGrabbing(nullptr, nullptr);
-        m_Baby->NewState(eBabyState_None);
-        ZuraSprite::s_UserStop = nullptr;
-        ZuraSprite::s_UserGrab = nullptr;
-        g_HandL->m_Baby = nullptr;
-        g_HandR->m_Baby = nullptr;
+        BackToStart();
     }
 }
 
@@ -414,12 +416,7 @@ TEST_F(BabyClicksTest, ALeftPressInTheDressingRoomTakesTheGarmentOffAndShowsWhat
         EXPECT_EQ(m_Baby->GetCurState() == eBabyState_Held, c.bothButtons) << c.name;
         ClothingSpec spec;
         record.GetClothing().RemoveItemFromChrz(*m_Baby, 0, spec, 0, c.kind);
-        m_Baby->SetGrabbing(nullptr, nullptr);
-        ZuraSprite::s_UserStop = nullptr;
-        ZuraSprite::s_UserGrab = nullptr;
-        g_HandL->m_Baby = nullptr;
-        g_HandR->m_Baby = nullptr;
-        m_Baby->NewState(eBabyState_None);
+        BackToStart();
     }
     g_Oberon.SetHere(*m_Room);
     g_Oberon.RunTransitions();
@@ -452,6 +449,38 @@ TEST_F(BabyUpdateTest, TheScriptStepsAtMostOnceAFrameTick)
     }
     ASSERT_EQ(ended & 1, 1);
     EXPECT_NE(baby->m_internals.m_lastScriptPopTick, g_ShlGlobals->m_frameTick);
+}
+
+TEST_F(BabyUpdateTest, TheNameCueSaysTheUsersNameAsOftenAsTheDramaUrgesAndTheEyesFollowTheTiredness)
+{
+    FrameBaby* baby = FigureBaby();
+    baby->m_Tired = 37;
+    const int urgency = baby->GetDramaManager().GetUrgencyOfOccuring(static_cast<DramaVariableIndex>(0));
+    for (const bool says : {true, false}) {
+        baby->PushScriptElements({VerbWord(ScriptVerb::cueCode1), sayUserName, VerbWord(ScriptVerb::cueCode1),
+            eyesNormal, 0, VerbWord(ScriptVerb::endPos)});
+        baby->ClearVocalizationRequests();
+        baby->m_DiceAsked.clear();
+        baby->m_Dice = {says};
+        m_Log.clear();
+        // The words wait behind what the stack held: step until the cue.
+        for (int tick = 0; tick < 1000 && baby->m_DiceAsked.empty(); ++tick) {
+            ++g_ShlGlobals->m_frameTick;
+            int result = 0;
+            baby->PopScript(&result);
+        }
+        ASSERT_EQ(baby->m_DiceAsked, std::vector<int>{urgency}) << says;
+        EXPECT_EQ(m_Log, std::vector<std::string>{"eyes 37"}) << says;
+        if (says) {
+            ASSERT_EQ(baby->GetVocalizationRequests().size(), 1u);
+            const BabyVocalizationRequest& request = baby->GetVocalizationRequests()[0];
+            EXPECT_EQ(request.word, 31);
+            EXPECT_EQ(request.tone, -1);
+            EXPECT_EQ(request.drama, 0);
+        } else {
+            EXPECT_TRUE(baby->GetVocalizationRequests().empty());
+        }
+    }
 }
 
 TEST_F(BabyUpdateTest, DeletionResetsAFullBabyAndTheScreenSaverParksItInLimbo)
