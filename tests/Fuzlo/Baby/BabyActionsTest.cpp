@@ -104,23 +104,28 @@ TEST_F(BabyActionsTest, EveryPrimitiveStoresItsTargetsEmptiesTheStackAndEntersIt
         {"WaitAndWatchSprite2", [&] { b.WaitAndWatchSprite2(t, 3); }, eBabyState_Metascript, Field::Both},
         {"ZZZTest1", [&] { b.ZZZTest1(t); }, eBabyState_ZZZTest, Field::Target},
     };
-    for (const Case& c : cases) {
-        b.NewState(eBabyState_None);
-        b.m_targetSprite = nullptr;
-        b.m_secondTargetSprite = nullptr;
-        b.m_seatSprite = nullptr;
-        b.m_locomoteTarget = nullptr;
-        m_Log.clear();
-        c.call();
-        const std::string s = "s" + std::to_string(c.state);
-        EXPECT_EQ(m_Log, (std::vector<std::string>{"reset stack 0 5", s + " enter"})) << c.name;
-        EXPECT_EQ(b.GetCurState(), c.state) << c.name;
-        const bool target = c.field == Field::Target || c.field == Field::Both;
-        const bool second = c.field == Field::Second || c.field == Field::Both;
-        EXPECT_EQ(b.m_targetSprite.Get() == t, target) << c.name;
-        EXPECT_EQ(b.m_secondTargetSprite.Get() == t, second) << c.name;
-        EXPECT_EQ(b.m_seatSprite.Get() == t, c.field == Field::Seat) << c.name;
-        EXPECT_EQ(b.m_locomoteTarget.Get() == t, c.field == Field::Walk) << c.name;
+    // A toy, the empty sprite and null: what is given is stored, nothing
+    // else; null leaves every link empty.
+    for (ZuraSprite* sprite : {static_cast<ZuraSprite*>(m_Toy), g_EmptySprite, static_cast<ZuraSprite*>(nullptr)}) {
+        t = sprite;
+        for (const Case& c : cases) {
+            b.NewState(eBabyState_None);
+            b.m_targetSprite = m_Other;
+            b.m_secondTargetSprite = m_Other;
+            b.m_seatSprite = m_Other;
+            b.m_locomoteTarget = m_Other;
+            m_Log.clear();
+            c.call();
+            const std::string s = "s" + std::to_string(c.state);
+            EXPECT_EQ(m_Log, (std::vector<std::string>{"reset stack 0 5", s + " enter"})) << c.name;
+            EXPECT_EQ(b.GetCurState(), c.state) << c.name;
+            const bool target = c.field == Field::Target || c.field == Field::Both;
+            const bool second = c.field == Field::Second || c.field == Field::Both;
+            EXPECT_EQ(b.m_targetSprite.Get(), target ? t : m_Other) << c.name;
+            EXPECT_EQ(b.m_secondTargetSprite.Get(), second ? t : m_Other) << c.name;
+            EXPECT_EQ(b.m_seatSprite.Get(), c.field == Field::Seat ? t : m_Other) << c.name;
+            EXPECT_EQ(b.m_locomoteTarget.Get(), c.field == Field::Walk ? t : m_Other) << c.name;
+        }
     }
 }
 
