@@ -541,7 +541,9 @@ TEST_F(BabyUpdateTest, TheHeadShotIsTheStarterBabysFaceCentredInItsWindow)
     const uint32_t first = ThumbnailChecksum(*thumbnail);
     baby->CreateHeadShot(static_cast<ColorTypes>(0));
     EXPECT_EQ(ThumbnailChecksum(*baby->GetFuzloInfo()->m_Thumbnail), first);
-    RecordProperty("thumbnail", std::to_string(first));
+    // The starter baby's thumbnail, as the starter figure and the record's
+    // base sizes give it.
+    EXPECT_EQ(first, 3791071401u);
 }
 
 TEST_F(BabyUpdateTest, AHeadShotThatFailsKeepsTheOldPictureAndPassesTheErrorOn)
