@@ -413,7 +413,11 @@ TEST_F(WholeProgramTest, TheBabyIsPickedUpCarriedAndDroppedWithTheRightButton)
     EXPECT_EQ(g_HandL->GetBabyHandIsWith(), baby);
     EXPECT_EQ(g_HandR->GetBabyHandIsWith(), baby);
     EXPECT_EQ(g_HandL->GetInHost(), &g_Oberon.GetHere());
-    // Carried up and to the side by the mouse.
+    // Held still while the pose settles (whatever the baby did before, it
+    // sits in the hands), then carried up and to the side by the mouse.
+    for (int i = 0; i < 40; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    ASSERT_EQ(baby->GetCurState(), eBabyState_Held);
     const XPoint before = baby->GetDrawPoint();
     for (int i = 1; i <= 5; ++i) {
         moveTo(XPoint(at.x + 8 * i, at.y - 6 * i));
