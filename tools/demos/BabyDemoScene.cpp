@@ -219,13 +219,17 @@ void BabyDemoScene::Lean(int tiltBy, int rollBy)
     }
 }
 
+// The right button stays down while the baby is held: let go, the held
+// state drops it.
 void BabyDemoScene::Hold()
 {
+    g_ShlGlobals->m_rightButtonHistory[0] = true;
     m_Baby->NewState(eBabyState_Held);
 }
 
 void BabyDemoScene::Switch(int state)
 {
+    g_ShlGlobals->m_rightButtonHistory[0] = false;
     m_Baby->NewState(state);
 }
 
@@ -314,7 +318,7 @@ void BabyDemoScene::Step()
         // The pose's action again whenever its words run out.
         m_Baby->UpdateState();
         int flags = 0;
-        if (m_Baby->PopScript(&flags))
+        if (!m_Baby->PopScript(&flags) && (flags & 1) != 0)
             m_Baby->PushStoredAction(BabySprite::cStarterIdleActions[m_Pose], -1, false);
     }
     m_Marks->Place();

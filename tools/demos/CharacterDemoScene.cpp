@@ -124,6 +124,8 @@ const char* CharacterDemoSoundName(BabySoundType sound)
     case eBabySound_EyesClosed: return "eyes closed";
     case eBabySound_Hiccup: return "hiccup";
     case eBabySound_EyesClosedLong: return "eyes closed, long";
+    case eBabySound_SnoreIn: return "snore in";
+    case eBabySound_SnoreOut: return "snore out";
     }
     return "?";
 }

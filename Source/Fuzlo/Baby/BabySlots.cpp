@@ -7,14 +7,6 @@
 #include "Figure/ClothingInfo.h"
 #include "Foundation/XTimestamp.h"
 
-bool BabySprite::PopScript(int* result)
-{
-    const int flags = ScriptSprite::PopScript();
-    if (result != nullptr)
-        *result = flags;
-    return (flags & 1) != 0;
-}
-
 XTimestamp BabySprite::GetWhenLastInteractedWithOtherBaby(ZuraSprite*)
 {
     return XTimestamp(0);

@@ -229,18 +229,6 @@ const Linez& BabySprite::GetLinez() const
     return m_fuzloInfo->GetLnzInfo().GetLinez();
 }
 
-int BabySprite::GetBabyBiorhythm2(const ZuraSprite* sprite, BabyBiorhythm which) const
-{
-    const auto* baby = dynamic_cast<const BabySprite*>(sprite);
-    if (baby == nullptr || !baby->GetIsBaby())
-        return 50;
-    const FuzloInfo* record = baby->GetFuzloInfo();
-    const int i = static_cast<int>(which);
-    if (record == nullptr || i < 0 || i >= record->GetBiorhythms().GetSize())
-        return 50;
-    return record->GetBiorhythms()[i].GetVal();
-}
-
 void BabySprite::MakeManagers()
 {
     if (m_personality == nullptr)

@@ -83,12 +83,15 @@ enum class BabyBiorhythm : int32_t {
     Age = 8
 };
 
-// A sound the baby is asked to make. Named here: those of the blink.
+// A sound the baby is asked to make. Named here: those of the blink and
+// the snoring breaths.
 enum BabySoundType : int32_t {
     eBabySound_Burp = 2,
     eBabySound_EyesClosed = 3,
     eBabySound_Hiccup = 9,
-    eBabySound_EyesClosedLong = 15
+    eBabySound_EyesClosedLong = 15,
+    eBabySound_SnoreIn = 16,
+    eBabySound_SnoreOut = 17
 };
 
 // The baby's four development skills and their stages (0..9).
@@ -104,6 +107,10 @@ enum DevelopmentStage : int32_t {};
 struct BabyVocalizationRequest {
     BabySoundType sound;
     DramaVariableIndex drama;
+    // A request by word concept: the concept and the tone (-1 none); its
+    // sound type is -1.
+    int32_t word = -1;
+    int32_t tone = -1;
 };
 
 class BabySprite : public CharacterSprite, public StateMachine {
@@ -180,9 +187,13 @@ public:
     // Stand-ins until their parts: the base's answers.
     bool GetShouldIDoFootprints() const override { return CharacterSprite::GetShouldIDoFootprints(); }
     bool GetCanIDoVocalScripts() const override { return CharacterSprite::GetCanIDoVocalScripts(); }
-    bool SetShouldIBeDeleted(bool shouldI) override { return CharacterSprite::SetShouldIBeDeleted(shouldI); }
-    void DebugDump() override { CharacterSprite::DebugDump(); }
-    // Draws the figure; nothing while the baby has none.
+    // Reset and detached when fully initialised; in screen-saver mode a baby
+    // that may be saved goes to "Limbo" (true) instead of being deleted.
+    bool SetShouldIBeDeleted(bool shouldI) override;
+    // The goals' trace through the debug print.
+    void DebugDump() override;
+    // Draws the figure; nothing while the baby has none or counts down its
+    // arrival.
     void Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass) override;
     // The figure ball for a universal ball; -1 for a number outside the table.
     int MapFromUBall(UBall uBall) const override { return BabyBalls::MapFromUBall(uBall); }
@@ -197,11 +208,14 @@ public:
     bool GetIsDependent() const override;
     bool GetIsBehindPetDoor() const override { return m_internals.m_behindPetDoor; }
     int16_t GetClassID() const override { return ZuraSprite::GetClassID(); }
-    // The object's update, then the goals and both state machines; the
-    // script is stepped once, and an idle action queued when it runs dry.
+    // The frame in a fixed order: counters, the day's play, arrival,
+    // throw-back, the handlers, emotions and goals, both state machines,
+    // dodging and collisions. Until the behaviours give babies goals, an idle
+    // action is queued in no state when the script runs dry.
     void RunUpdate() override;
-    // Stand-in: the object's clicks.
-    void RunClicks() override { CharacterSprite::RunClicks(); }
+    // A right press on the body picks the baby up; in the dressing room a
+    // left press takes a garment off.
+    void RunClicks() override;
 
     // ---- CharacterSprite level ----
     // Stand-ins until their parts: the base's answers.
@@ -252,7 +266,8 @@ public:
         const char* soundList, bool forceDiaper, bool noEntrance);
     virtual void InitPersonalityBiorhythms() {}
     virtual bool GetIsFullyInitialized() const { return m_fullyInitialized; }
-    // 2. Stand-in: the head shot is counted (BabyStandInHooks).
+    // 2. The record's thumbnail from the head-shot pose (the argument is not
+    // used); the old picture stays when the snapshot fails.
     virtual void CreateHeadShot(ColorTypes colors);
     // The second pair of the toy chest's (adoption centre's) icon strips:
     // the first for a girl. An empty strip without the holder or its strip.
@@ -271,9 +286,11 @@ public:
     // 4. Writes the new baby's gene recipe into both sets of a default
     // genome.
     virtual void ConstructGenome(Genome& genome);
-    // One script step (its result's bit 0 set when the action stack ran to
-    // its end); the baby's numbers of its goals, plans and states as
-    // registry indexes: unchanged.
+    // One script step at most per frame tick (true, nothing popped, when
+    // the tick's step was taken; the result's bit 0 set when the action
+    // stack ran to its end), with the user's-name and eyelid cues; the
+    // baby's numbers of its goals, plans and states as registry indexes:
+    // unchanged.
     virtual bool PopScript(int* result);
     using ScriptSprite::PopScript;
     virtual int MapGoal(int goal) const { return goal; }
@@ -290,7 +307,7 @@ public:
     virtual void GetABabyVocalization(VocalizationToken&, ZuraSprite*, int, int32_t) {}
     virtual void GetABabyVocalization(VocalizationToken&, WordConceptIndex, int32_t, bool, bool) {}
     virtual void RequestBabyVocalization(VocalizationToken&, DramaVariableIndex) {}
-    virtual void RequestBabyVocalization(WordConceptIndex, int32_t, DramaVariableIndex) {}
+    virtual void RequestBabyVocalization(WordConceptIndex word, int32_t tone, DramaVariableIndex drama);
     virtual void RequestBabyVocalization(const VoicePhraseToken&, DramaVariableIndex) {}
     virtual void RequestBabyVocalization(int32_t, int32_t, bool, DramaVariableIndex) {}
     virtual void RequestBabyVocalization(BabySoundType sound, DramaVariableIndex drama);
@@ -344,17 +361,21 @@ public:
     virtual void BabyJustAteSomething(ZuraSprite*) {}
     virtual ZuraSprite* FindSomethingToEat() { return nullptr; }
     // 11. Held, dropped and asleep in arms.
-    virtual bool AmITooCloseToSprite(ZuraSprite*) { return false; }
-    virtual bool IfOffscreenThenAnimateOnscreen() { return false; }
-    virtual void ResumeAfterHeld(bool) {}
-    virtual void DoHandCursorsHoldingBaby(bool, bool) {}
-    virtual void HandleSleepCues(int) {}
-    virtual bool HandleSleepScripts(bool) { return false; }
-    virtual void DoHeldAsleepPose() {}
-    virtual bool DoWeNeedToAutoDrop(int&) { return false; }
-    virtual bool DoAutoDropCollisionTest(XRect, XRect) { return false; }
+    virtual bool AmITooCloseToSprite(ZuraSprite* other);
+    // Once per state: a baby out of view turns toward the play area.
+    virtual bool IfOffscreenThenAnimateOnscreen();
+    virtual void ResumeAfterHeld(bool resumeGoals);
+    virtual void DoHandCursorsHoldingBaby(bool handsStayPut, bool placeCursor);
+    virtual void HandleSleepCues(int wakeRotation);
+    virtual bool HandleSleepScripts(bool mayStart);
+    virtual void DoHeldAsleepPose();
+    // Sets up the glide to a free spot and answers true when the baby must
+    // slide there after a drop.
+    virtual bool DoWeNeedToAutoDrop(int& landingY);
+    virtual bool DoAutoDropCollisionTest(XRect mine, XRect other);
     // 12. Per-frame handlers.
-    virtual void HandleMiscEnvironment() {}
+    // Stand-in: the running glide's step only.
+    virtual void HandleMiscEnvironment() { AdvanceGlide(); }
     virtual void HandleDodging() {}
     virtual void HandleCollisions() {}
     virtual void HandleBiorhythms() {}
@@ -441,52 +462,55 @@ public:
     virtual void AdjustVocalization(VocalizationToken&, int) {}
     virtual int MapBabyTalkWordIndexToAttemptSound(int32_t) { return -1; }
     virtual bool InCustomListeningContext() { return false; }
-    // 21. Action primitives.
-    virtual void Sudsvat1(ZuraSprite*) {}
-    virtual void ChangingTable0() {}
-    virtual void DockToBlocks1(ZuraSprite*) {}
-    virtual void DockToDrum1(ZuraSprite*) {}
-    virtual void DropSprite1(ZuraSprite*) {}
-    virtual void EatSprite1(ZuraSprite*) {}
-    virtual void FoodFight1(ZuraSprite*) {}
-    virtual void GimmeSpace0() {}
-    virtual void GrabFoodFromMouth0() {}
-    virtual void HandFed1(ZuraSprite*) {}
-    virtual void Perchlet1(ZuraSprite*) {}
-    virtual void InCrib0() {}
-    virtual void LocomoteToPoint2(int, int) {}
-    virtual void LocomoteToSprite1(ZuraSprite*) {}
-    virtual void LookAroundAtToys1(int) {}
-    virtual void LookAtSprite1(ZuraSprite*, bool) {}
-    virtual void OnPillow1(ZuraSprite*) {}
-    virtual void PickFoodBlobInPerchlet1(ZuraSprite*) {}
-    virtual void PickUpSprite3(ZuraSprite*, ZuraSprite*, int) {}
-    virtual void PictureBook1(ZuraSprite*) {}
-    virtual void PlayBlocks2(ZuraSprite*, ZuraSprite*) {}
-    virtual void PlayMaltoscript3(int, ZuraSprite*, ZuraSprite*) {}
-    virtual void PlayMusic2(ZuraSprite*, ZuraSprite*) {}
-    virtual void PlayScript3(int, ZuraSprite*, ZuraSprite*) {}
-    virtual void ReachOutForCursorHeldSprite1(ZuraSprite*) {}
-    virtual void ScreenSaver0() {}
-    virtual void SitOnCouch0() {}
-    virtual void Sleep0() {}
-    virtual void SlideDownSlide1(ZuraSprite*) {}
-    virtual void SuckleSprite1(ZuraSprite*) {}
-    virtual void SwatSprite1(ZuraSprite*) {}
-    virtual void ThrowHeldSpriteAtSprite1(ZuraSprite*) {}
-    virtual void TryToStand0() {}
-    virtual void TryToWalk0() {}
-    virtual void WaitAndWatchSprite2(ZuraSprite*, int) {}
-    virtual void ZZZTest1(ZuraSprite*) {}
-    virtual int GetBabyCurrentState1(ZuraSprite*) const { return 0; }
+    // 21. Action primitives: each stores its targets and numbers, empties
+    // the action stack and enters its state.
+    virtual void Sudsvat1(ZuraSprite* sprite);
+    virtual void ChangingTable0();
+    virtual void DockToBlocks1(ZuraSprite* sprite);
+    virtual void DockToDrum1(ZuraSprite* sprite);
+    virtual void DropSprite1(ZuraSprite* sprite);
+    virtual void EatSprite1(ZuraSprite* sprite);
+    virtual void FoodFight1(ZuraSprite* sprite);
+    virtual void GimmeSpace0();
+    virtual void GrabFoodFromMouth0();
+    virtual void HandFed1(ZuraSprite* sprite);
+    virtual void Perchlet1(ZuraSprite* sprite);
+    virtual void InCrib0();
+    virtual void LocomoteToPoint2(int x, int y);
+    virtual void LocomoteToSprite1(ZuraSprite* sprite);
+    virtual void LookAroundAtToys1(int n);
+    virtual void LookAtSprite1(ZuraSprite* sprite, bool flag);
+    virtual void OnPillow1(ZuraSprite* sprite);
+    virtual void PickFoodBlobInPerchlet1(ZuraSprite* sprite);
+    virtual void PickUpSprite3(ZuraSprite* sprite, ZuraSprite* second, int flag);
+    virtual void PictureBook1(ZuraSprite* sprite);
+    virtual void PlayBlocks2(ZuraSprite* sprite, ZuraSprite* second);
+    virtual void PlayMaltoscript3(int a, ZuraSprite* b, ZuraSprite* sprite);
+    virtual void PlayMusic2(ZuraSprite* sprite, ZuraSprite* second);
+    virtual void PlayScript3(int script, ZuraSprite* sprite, ZuraSprite* second);
+    virtual void ReachOutForCursorHeldSprite1(ZuraSprite* sprite);
+    virtual void ScreenSaver0();
+    virtual void SitOnCouch0();
+    virtual void Sleep0();
+    virtual void SlideDownSlide1(ZuraSprite* sprite);
+    virtual void SuckleSprite1(ZuraSprite* sprite);
+    virtual void SwatSprite1(ZuraSprite* sprite);
+    virtual void ThrowHeldSpriteAtSprite1(ZuraSprite* sprite);
+    virtual void TryToStand0();
+    virtual void TryToWalk0();
+    virtual void WaitAndWatchSprite2(ZuraSprite* sprite, int n);
+    virtual void ZZZTest1(ZuraSprite* sprite);
+    // State 0 for null or a sprite that is no baby.
+    virtual int GetBabyCurrentState1(ZuraSprite* sprite) const;
     // One biorhythm of a sprite, 0..100: 50 for a sprite that is not a baby
     // (or a baby without that biorhythm).
     virtual int GetBabyBiorhythm2(const ZuraSprite* sprite, BabyBiorhythm which) const;
-    virtual void SetBabyBiorhythm3(ZuraSprite*, BabyBiorhythm, int) const {}
-    virtual void IncrementBabyBiorhythm3(ZuraSprite*, BabyBiorhythm, int) const {}
-    virtual void ResetLocomoteVariables0() {}
-    virtual void ResetDockingVariables0() {}
-    virtual void ResetPickUpVariables0() {}
+    // For babies only; a biorhythm outside the record's list changes nothing.
+    virtual void SetBabyBiorhythm3(ZuraSprite* sprite, BabyBiorhythm which, int value) const;
+    virtual void IncrementBabyBiorhythm3(ZuraSprite* sprite, BabyBiorhythm which, int amount) const;
+    virtual void ResetLocomoteVariables0();
+    virtual void ResetDockingVariables0();
+    virtual void ResetPickUpVariables0();
     // 22. Faces, crying stage and emotion reactions.
     virtual void HandleFacialExpressions() {}
     virtual bool InSpecialFacialExpression() { return false; }
@@ -645,6 +669,14 @@ public:
     // script updates.
     void NewState(int state);
 
+    // The head shot's 200 by 150 window centred on the figure's bounds.
+    static XRect HeadShotWindow(const XRect& bounds);
+
+    // One frame of a running glide (m_glideFrame 0 or more): the carried
+    // ball eased along a half sine toward the target; the last frame ends
+    // it. A glide armed with no frames puts the ball on the target at once.
+    void AdvanceGlide();
+
     // ---- kinship, genome ----
     bool AmIYourChild(BabySprite&) const { return false; }
     bool AmIYourParent(BabySprite&) const { return false; }
@@ -795,6 +827,8 @@ public:
     int32_t m_environmentValue = 0;
     XTSmartPtr<ZuraSprite*> m_seatSprite;
     XTSmartPtr<Ledge*> m_ledge;
+    // The action primitives' walk target point.
+    XTPoint<int> m_locomoteTargetPoint{0, 0};
 
     // 8. Events and phrases.
     EventList m_eventList;
@@ -843,8 +877,14 @@ public:
     int32_t m_lastSoothedTick = 0;
     int32_t m_lastTickledTick = 0;
     int32_t m_tugCount = 0;
-    int32_t m_glideValues[5] = {};
+    // The glide after a drop: the carried ball eased from its start to the
+    // target over m_glideFrames frames; m_glideFrame -1 while none runs.
+    XTPoint<int> m_glideTarget{0, 0};
+    int32_t m_glideBall = 0;
+    XTPoint<int> m_glideStart{0, 0};
     int32_t m_glideFrame = -1;
+    int32_t m_glideFrames = 0;
+    double m_glideProgress = 0.0;
     int32_t m_throwValues[3] = {};
     int32_t m_throwFrame = -1;
     XTSmartPtr<ZuraSprite*> m_thrownSprite;
@@ -911,6 +951,11 @@ private:
     // Growth on a given record (the adopted one while it is not linked yet).
     void UpdateLinezFileStuff(FuzloInfo* record);
     void LevelBody();
+    // The action primitives' common tail: stack emptied, state entered.
+    void StartAction(int state);
+    // The clicks' two answers: a garment off, the pick-up.
+    void TakeGarmentOff(int ball);
+    void TryToPickUp(const XPoint& mouse, const XRect& rect);
     void DeleteOwnedObjects();
     void StepStarterScript();
 

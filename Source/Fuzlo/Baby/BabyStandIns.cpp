@@ -1,5 +1,5 @@
-// What the baby does until its per-frame update and head shot land: it plays
-// the starter idle actions, and counts the head shot for the tests.
+// What the baby does until the behaviours land: it plays the starter idle
+// actions in no state, and records the vocalisations asked of it.
 #include "Baby/BabySprite.h"
 
 #include <iterator>
@@ -19,19 +19,6 @@
 #include "Sound/CDxSound.h"
 #include "World/Oberon.h"
 
-void BabySprite::RunUpdate()
-{
-    CharacterSprite::RunUpdate();
-    if (m_goalManager != nullptr)
-        m_goalManager->UpdateGoals();
-    if (m_globalStateMachine != nullptr)
-        m_globalStateMachine->UpdateState();
-    UpdateState();
-    if (m_hasFigure)
-        StepStarterScript();
-    m_obeyHorizon = true;
-}
-
 // One script step; when the words run out an idle action of a random
 // position is queued (its transition first).
 void BabySprite::StepStarterScript()
@@ -39,12 +26,6 @@ void BabySprite::StepStarterScript()
     if ((PopScript() & 1) != 0)
         PushStoredAction(
             cStarterIdleActions[rand2(0, static_cast<int>(std::size(cStarterIdleActions)) - 1)], -1, false);
-}
-
-void BabySprite::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass)
-{
-    if (m_hasFigure)
-        ScriptSprite::Draw(clip, spriteRect, port, pass);
 }
 
 void BabySprite::DispatchGoals(int goal, GoalToken& token)
@@ -72,8 +53,7 @@ void BabySprite::RequestBabyVocalization(BabySoundType sound, DramaVariableIndex
     m_vocalizationRequests.push_back({sound, drama});
 }
 
-void BabySprite::CreateHeadShot(ColorTypes)
+void BabySprite::RequestBabyVocalization(WordConceptIndex word, int32_t tone, DramaVariableIndex drama)
 {
-    if (s_standInHook)
-        s_standInHook("head shot", *this);
+    m_vocalizationRequests.push_back({static_cast<BabySoundType>(-1), drama, word, tone});
 }

@@ -12,6 +12,13 @@
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Characters/BehaviorPrototypes.h"
 
+class CharacterSprite;
+
+// The stand-in body of a built-in state: what the baby's own operations
+// need their callers to do, and one script step a frame. Nothing for a
+// character that is no baby, nor for a state without a stand-in body.
+void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool entering, bool leaving);
+
 #define BABY_GOAL(Name, label, addPauseAfter, canBeginByHolding)                                    \
     class BabyGoal##Name : public Goal {                                                            \
     public:                                                                                         \
@@ -30,11 +37,17 @@
 #include "Behaviours/BabyPlanTable.def"
 #undef BABY_PLAN
 
+// A state's Execute runs its stand-in body (BabyStandInStates.cpp): the
+// held, dropped, sleep and metascript states act; every other does nothing.
 #define BABY_STATE(Name)                                                                            \
     class BabyState##Name : public State {                                                          \
     public:                                                                                         \
         BabyState##Name();                                                                          \
         BabyState##Name* Clone() const override { return new BabyState##Name(*this); }             \
+        void Execute(CharacterSprite& character, bool entering, bool leaving) override              \
+        {                                                                                           \
+            ExecuteBabyStandInState(eBabyState_##Name, character, entering, leaving);               \
+        }                                                                                           \
     };
 #include "Behaviours/BabyStateTable.def"
 #undef BABY_STATE

@@ -15,6 +15,7 @@
 #include "Dialogs/BabyPhotos.h"
 #include "Figure/Linez.h"
 #include "Figure/LnzInfo.h"
+#include "Figure/XOrbel.h"
 #include "Foundation/CDataFile.h"
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/CSSvGlobals.h"
@@ -39,6 +40,7 @@
 #include "World/Area.h"
 #include "World/Oberon.h"
 #include "World/PetModule.h"
+#include "World/Sprite_Hand.h"
 #include "ShellReset.h"
 #include "support/FixtureWorld.h"
 #include "support/PortPixels.h"
@@ -393,6 +395,72 @@ TEST_F(WholeProgramTest, StartsInTheStarterPlayroomRunsFramesAndWritesTheRoomAtT
     // At shut-down the baby's file reaches the records' save.
     EXPECT_GT(FuzloInfo::s_StandInSaves.size(), savesBefore);
     EXPECT_EQ(g_Headless->MessageBoxLog().size(), 0u);
+}
+
+TEST_F(WholeProgramTest, TheBabyIsPickedUpCarriedAndDroppedWithTheRightButton)
+{
+    ASSERT_TRUE(g_FuzloApp.Init(plat::ProgramModule(), "", plat::show::ShowNormal));
+    plat::ShowOrHideWindow(g_ShlGlobals->m_hMainWindow, plat::show::Restore);
+    g_ShlGlobals->m_appActive = true;
+    for (int i = 0; i < 10; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    zqvector<ZuraSprite*> babies;
+    g_Oberon.GetHere().GetHostList(babies, BabyMatch(), 0);
+    ASSERT_EQ(babies.GetSize(), 1);
+    auto* baby = dynamic_cast<BabySprite*>(babies[0]);
+    ASSERT_NE(baby, nullptr);
+    // The pointer as the player moves it, in play-area points.
+    const auto moveTo = [](XPoint at) {
+        plat::Point origin;
+        plat::ClientToScreenPoint(g_ShlGlobals->mHwndCurrent, origin);
+        g_Headless->SetCursorPosition(origin.x + g_ShlGlobals->m_stageOrigin.x + at.x,
+            origin.y + g_ShlGlobals->m_stageOrigin.y + at.y);
+    };
+    const auto body = [&] {
+        return baby->GetOrbel()->GetBallPoint(baby->GetNextBallState(), baby->GetDrawRect(), baby->MapFromUBall(2));
+    };
+    XPoint at = body();
+    moveTo(at);
+    g_FuzloApp.DoWM_TIMER();
+    at = body();
+    moveTo(at);
+    g_FuzloApp.DoWM_TIMER();
+    g_FuzloApp.DoWM_RBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    g_FuzloApp.DoWM_TIMER();
+    ASSERT_EQ(baby->GetCurState(), eBabyState_Held);
+    EXPECT_EQ(g_HandL->GetBabyHandIsWith(), baby);
+    EXPECT_EQ(g_HandR->GetBabyHandIsWith(), baby);
+    EXPECT_EQ(g_HandL->GetInHost(), &g_Oberon.GetHere());
+    // Held still while the pose settles (whatever the baby did before, it
+    // sits in the hands), then carried up and to the side by the mouse.
+    for (int i = 0; i < 40; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    ASSERT_EQ(baby->GetCurState(), eBabyState_Held);
+    const XPoint before = baby->GetDrawPoint();
+    for (int i = 1; i <= 5; ++i) {
+        moveTo(XPoint(at.x + 8 * i, at.y - 6 * i));
+        g_FuzloApp.DoWM_TIMER();
+    }
+    EXPECT_NEAR(baby->GetDrawPoint().x - before.x, 40, 12);
+    EXPECT_NEAR(baby->GetDrawPoint().y - before.y, -30, 12);
+    // Let go: it lands, the hands withdraw, and it plays on in no state.
+    g_FuzloApp.DoWM_RBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    g_FuzloApp.DoWM_TIMER();
+    EXPECT_EQ(baby->GetCurState(), eBabyState_Dropped);
+    for (int i = 0; i < 400 && baby->GetCurState() != eBabyState_None; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    EXPECT_EQ(baby->GetCurState(), eBabyState_None);
+    EXPECT_EQ(baby->m_glideFrame, -1);
+    EXPECT_EQ(g_HandL->GetBabyHandIsWith(), nullptr);
+    EXPECT_EQ(g_HandR->GetBabyHandIsWith(), nullptr);
+    std::set<uint32_t> frames;
+    for (int i = 0; i < 30; ++i) {
+        g_FuzloApp.DoWM_TIMER();
+        frames.insert(FrameChecksum());
+    }
+    EXPECT_GT(frames.size(), 2u);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
 }
 
 TEST_F(WholeProgramTest, AMissingBuiltInRoomEndsTheRunWithError6NamingItOnce)

@@ -349,6 +349,9 @@ TEST_F(PetModuleTest, AnimationFileErrorCallsFailSafeOnTheMatchingCharacterOnly)
     // Which figure the loader marked: the raiser's, the bystander's, a
     // figure no character of the room has, or none.
     enum Marked { eRaiser, eBystander, eElsewhere, eNone };
+    // The first frame brings the game's first baby in; its figure and head
+    // shot load frames, which would forget a mark made before that frame.
+    Frame();
     for (Marked marked : {eRaiser, eBystander, eElsewhere, eNone}) {
         SCOPED_TRACE(static_cast<int>(marked));
         auto* bystander = new FailingCharacter;

@@ -1,0 +1,185 @@
+// STAND-IN bodies of four built-in baby states until the behaviours are
+// built: only what the baby's held, dropped, sleep and off-screen services
+// need their callers to do, each stepping the baby's script once a frame.
+//   Held: goal processing off, the two hands hold the baby and follow the
+//     mouse; the Dropped state when the right button is up.
+//   Dropped: the hands withdraw, the auto drop and its glide, a landing
+//     action; then the goals resume and a resting action plays.
+//   Sleep: the sleep action cycle through HandleSleepCues and
+//     HandleSleepScripts.
+//   Metascript: plays what the stack holds; plan-step success when it has
+//     played.
+// A state whose work is over hands the baby back to no state, where its idle
+// actions play (docs/stand-ins.md).
+#include "Baby/BabySprite.h"
+#include "Behaviours/BabyBehaviours.h"
+#include "Characters/GoalManager.h"
+#include "Foundation/CShlGlobals.h"
+#include "World/Oberon.h"
+#include "World/Sprite_Hand.h"
+
+namespace {
+
+// The actions these states play: the starter script's sitting idle, until
+// it has held and landing actions of its own.
+constexpr int cStandInHeldAction = 0;
+constexpr int cStandInLandingAction = 0;
+constexpr int cStandInRestingAction = 0;
+
+// One script step; true when the running action has ended in it.
+bool StandInActionEnded(BabySprite& baby)
+{
+    int result = 0;
+    return !baby.PopScript(&result) && (result & 1) != 0;
+}
+
+// The plan step succeeded; the stand-in plans choose no next state, so the
+// baby goes back to no state.
+void StandInStepDone(BabySprite& baby)
+{
+    const int state = baby.GetCurState();
+    if (GoalManager* goals = baby.GetGoalManager())
+        goals->SetPlanStepStatus(ePlanStatus_StepSucceeded);
+    if (baby.GetCurState() == state)
+        baby.NewState(eBabyState_None);
+}
+
+bool StandInHandsWithBaby(const BabySprite& baby)
+{
+    for (const Sprite_Hand* hand : {g_HandL, g_HandR})
+        if (hand != nullptr && hand->GetBabyHandIsWith() == &baby)
+            return true;
+    return false;
+}
+
+void StandInHeld(BabySprite& baby, bool entering, bool leaving)
+{
+    if (entering) {
+        // Picked up asleep: the scratch flag of the state before.
+        const int previous = baby.GetHistory(1);
+        baby.m_stateFlagD =
+            (previous == eBabyState_Sleep || previous == eBabyState_InCrib) && baby.m_stateFlagA;
+        if (GoalManager* goals = baby.GetGoalManager())
+            goals->SetGoalProcessing(false);
+        const bool facingRight = baby.GetSpriteRotation1(&baby) <= 0;
+        if (g_HandL != nullptr)
+            g_HandL->HandBeginHoldingBaby(&baby, facingRight, facingRight);
+        if (g_HandR != nullptr)
+            g_HandR->HandBeginHoldingBaby(&baby, !facingRight, facingRight);
+        baby.m_stateFrames = 0;
+        baby.m_stateOnce = false;
+        baby.m_stateResult = -1;
+        baby.m_internals.m_unheldFrames = 0;
+        baby.ResetStack(eResetInterruptNow, 5);
+        baby.PushScript(cStandInHeldAction);
+        return;
+    }
+    if (leaving) {
+        baby.SetGrabbing(nullptr, nullptr);
+        baby.SetSwingSprite(nullptr);
+        return;
+    }
+    baby.m_obeyHorizon = false;
+    ++baby.m_stateFrames;
+    baby.m_internals.m_unheldFrames = 0;
+    baby.DoHandCursorsHoldingBaby(false, false);
+    if (baby.m_stateFlagD)
+        baby.DoHeldAsleepPose();
+    if (StandInActionEnded(baby))
+        baby.PushScript(cStandInHeldAction);
+    if (g_ShlGlobals == nullptr || !g_ShlGlobals->m_rightButtonHistory[0])
+        baby.NewState(eBabyState_Dropped);
+}
+
+void StandInDropped(BabySprite& baby, bool entering, bool leaving)
+{
+    if (entering) {
+        for (Sprite_Hand* hand : {g_HandL, g_HandR})
+            if (hand != nullptr && hand->GetBabyHandIsWith() == &baby)
+                hand->HandEndHoldingBaby(false);
+        baby.m_stateFrames = 0;
+        baby.m_stateOnce = false;
+        baby.ResetStack(eResetInterruptNow, 5);
+        baby.PushScript(cStandInLandingAction);
+        return;
+    }
+    if (leaving)
+        return;
+    baby.m_obeyHorizon = false;
+    if (StandInHandsWithBaby(baby))
+        baby.DoHandCursorsHoldingBaby(true, true);
+    if (baby.m_glideFrame < 0) {
+        ++baby.m_stateFrames;
+        int landingY = 0;
+        baby.DoWeNeedToAutoDrop(landingY);
+    }
+    const bool ended = StandInActionEnded(baby);
+    if (ended && baby.m_glideFrame < 0) {
+        baby.ResumeAfterHeld(true);
+        baby.PlayScript3(cStandInRestingAction, g_EmptySprite, g_EmptySprite);
+    } else if (ended) {
+        baby.PushScript(cStandInLandingAction);
+    }
+}
+
+void StandInSleep(BabySprite& baby, bool entering, bool leaving)
+{
+    if (entering) {
+        baby.m_stateFlagA = false;
+        baby.m_stateFlagB = false;
+        baby.m_stateCounter = -1;
+        baby.m_stateResult = 0;
+        baby.m_stateParameter = -1;
+        return;
+    }
+    if (leaving)
+        return;
+    const bool ended = StandInActionEnded(baby);
+    baby.HandleSleepCues(0);
+    if (!ended)
+        return;
+    if (baby.HandleSleepScripts(true))
+        baby.PushScript(baby.m_stateParameter);
+    else
+        StandInStepDone(baby);
+}
+
+void StandInMetascript(BabySprite& baby, bool entering, bool leaving)
+{
+    if (entering) {
+        baby.m_stateFrames = 0;
+        baby.m_stateOnce = false;
+        return;
+    }
+    if (leaving)
+        return;
+    const bool ended = StandInActionEnded(baby);
+    baby.IfOffscreenThenAnimateOnscreen();
+    if (ended)
+        StandInStepDone(baby);
+}
+
+} // namespace
+
+void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool entering, bool leaving)
+{
+    auto* baby = dynamic_cast<BabySprite*>(&character);
+    if (baby == nullptr)
+        return;
+    switch (state) {
+    case eBabyState_Held:
+        StandInHeld(*baby, entering, leaving);
+        break;
+    case eBabyState_Dropped:
+        StandInDropped(*baby, entering, leaving);
+        break;
+    case eBabyState_Sleep:
+        StandInSleep(*baby, entering, leaving);
+        break;
+    case eBabyState_Metascript:
+        StandInMetascript(*baby, entering, leaving);
+        break;
+    default:
+        break;
+    }
+}
