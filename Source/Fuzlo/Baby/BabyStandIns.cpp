@@ -32,8 +32,11 @@ void BabySprite::RunUpdate()
     if (m_globalStateMachine != nullptr)
         m_globalStateMachine->UpdateState();
     UpdateState();
-    if (m_hasFigure)
+    if (m_hasFigure) {
+        HandleAnimLayering();
+        HandleVocalization();
         StepStarterScript();
+    }
     m_obeyHorizon = true;
 }
 
