@@ -827,6 +827,8 @@ public:
     int32_t m_environmentValue = 0;
     XTSmartPtr<ZuraSprite*> m_seatSprite;
     XTSmartPtr<Ledge*> m_ledge;
+    // The action primitives' walk target point.
+    XTPoint<int> m_locomoteTargetPoint{0, 0};
 
     // 8. Events and phrases.
     EventList m_eventList;
