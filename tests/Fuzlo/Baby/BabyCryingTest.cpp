@@ -6,10 +6,13 @@
 
 #include <climits>
 #include <deque>
+#include <filesystem>
 
 #include "Figure/Linez.h"
 #include "Figure/LnzInfo.h"
+#include "Characters/Sprite_Tears.h"
 #include "Sound/CDxSound.h"
+#include "filmstrip/FilmstripWriter.h"
 
 namespace babytest {
 namespace {
@@ -472,6 +475,48 @@ TEST_F(BabyCryingTest, AFigureWithoutTearBallsShowsNoWellingAndSaysSo)
     figure.m_NumAddedOrbel = 0;
     baby.TearsWellUp(false);
     EXPECT_EQ(figure.m_AddBalls[12].m_Size, 2);
+}
+
+TEST_F(BabyCryingTest, FallingTearsLeaveLimboBesideTheEyesAndGoBackWhenPlayedOut)
+{
+    // The tears' picture, which the starter content does not carry.
+    const std::filesystem::path folder = m_Sandbox.Program() / "Art" / "Sprites" / "Tears";
+    std::filesystem::create_directories(folder);
+    filmstrip_tool::WriteStrip(filmstrip_tool::ParseDescription("canvas 8 12\ngroup Left\nframe\n  disc 4 4 2 150\n"
+                                                                "end\nframe\n  disc 4 8 2 150\nend\ngroup Right\n"
+                                                                "frame\n  disc 4 4 2 150\nend\n",
+                                   folder),
+        folder / "Tears_X1.flm");
+    BabySprite* baby = InitialisedBaby();
+    Sprite_Tears* tears[2] = {baby->m_tearSprite1.Get(), baby->m_tearSprite2.Get()};
+    ASSERT_NE(tears[0], nullptr);
+    ASSERT_NE(tears[1], nullptr);
+    for (Sprite_Tears* tear : tears)
+        EXPECT_EQ(tear->GetInHost(), static_cast<Host*>(m_Limbo));
+    baby->GetFudger(rotation).SetFudgerNow(0);
+    baby->GetFudger(preRotation).SetFudgerNow(0);
+    baby->SetCryingStage(0, cPoop);
+    plat::SeedRandom(3);
+    for (int i = 0; i < 60 && !(tears[0]->GetActive() && tears[1]->GetActive()); ++i)
+        baby->ShedTears(true);
+    EXPECT_TRUE(baby->m_tearsFalling);
+    const int eyes[2] = {baby->MapFromUBall(11), baby->MapFromUBall(12)};
+    for (int side = 0; side < 2; ++side) {
+        ASSERT_TRUE(tears[side]->GetActive()) << side;
+        EXPECT_EQ(tears[side]->GetInHost(), static_cast<Host*>(m_Room)) << side;
+        const XPoint eye = baby->GetBallPoint(eyes[side]);
+        EXPECT_EQ(tears[side]->GetDrawPoint(), XPoint(eye.x + (side == 0 ? 10 : -10), eye.y)) << side;
+    }
+    baby->ShedTears(false);
+    EXPECT_FALSE(baby->m_tearsFalling);
+    for (Sprite_Tears* tear : tears) {
+        for (int frame = 0; frame < 20 && tear->GetActive(); ++frame) {
+            tear->RunAlways();
+            tear->RunUpdate();
+        }
+        EXPECT_FALSE(tear->GetActive());
+        EXPECT_EQ(tear->GetInHost(), static_cast<Host*>(m_Limbo));
+    }
 }
 
 TEST_F(BabyCryingTest, WantsPickTheUserFoodOrAFavourite)
