@@ -201,5 +201,23 @@ TEST_F(BabyLayeringTest, PushScriptRestartsFinishedFaceTracksFirstAndIgnoresInva
     EXPECT_EQ(baby.m_log, std::vector<std::string>{"push 0:112"});
 }
 
+TEST_F(BabyLayeringTest, FaceActionsMissingFromTheScriptsQueueNothingAndAreTriedAgain)
+{
+    BabySprite* baby = InitialisedBaby();
+    ASSERT_FALSE(baby->IsOKAction(264));
+    baby->SetAnimLayer(13);
+    for (int frame = 0; frame < 3; ++frame) {
+        baby->PerformAnimLayering();
+        for (int channel = 0; channel < BabySprite::cLayerChannels; ++channel)
+            EXPECT_EQ(baby->GetLayeredFramesRemaining(channel), 0) << frame << " " << channel;
+    }
+    // The mouth stepped on toward its target as if each script had played.
+    EXPECT_EQ(baby->m_layerTokens[1].m_currentScript, 238);
+    EXPECT_EQ(baby->m_layerTokens[2].m_currentScript, 245);
+    baby->PushLayeredScript(112, -1, 0);
+    baby->PushLayeredScript(112, 1, 7);
+    EXPECT_EQ(baby->GetLayeredFramesRemaining(0), 0);
+}
+
 } // namespace
 } // namespace babytest
