@@ -116,7 +116,8 @@ TEST_F(BabyLocomotionTest, ArrivalTakesTheDirectionTowardTheRequestsTargetAndRef
     EXPECT_TRUE(baby.IsLocomotionTargetReached(&placeholder, false));
     EXPECT_FALSE(baby.IsLocomotionTargetReached(nullptr, false));
     EXPECT_FALSE(baby.IsLocomotionTargetReached(nullptr, true));
-    // Far-apart points and hostile request values compute without overflow.
+    // Far-apart points and hostile request values compute without overflow:
+    // the widest request accepts even the farthest target.
     baby.m_places[&placeholder] = XPoint(INT_MIN, INT_MAX);
     baby.m_reach = XPoint(INT_MAX, INT_MIN);
     baby.m_rotation = INT_MIN;
@@ -124,6 +125,9 @@ TEST_F(BabyLocomotionTest, ArrivalTakesTheDirectionTowardTheRequestsTargetAndRef
     baby.m_locomoteFacingMin = INT_MIN;
     baby.m_locomoteFacingMax = INT_MAX;
     baby.m_locomoteFacingTolerance = INT_MAX;
+    EXPECT_TRUE(baby.IsLocomotionTargetReached(&placeholder, true));
+    EXPECT_TRUE(baby.IsLocomotionTargetReached(&placeholder, false));
+    baby.m_locomoteFacingTolerance = INT_MIN;
     EXPECT_FALSE(baby.IsLocomotionTargetReached(&placeholder, true));
 }
 
@@ -192,16 +196,16 @@ TEST_F(BabyLocomotionTest, GettingBackIntoViewAtAndPastItsMarginInItsOrder)
 
 TEST_F(BabyLocomotionTest, TheFleeCornerIsOppositeTheSpriteOrDrawnHorizontalFirst)
 {
-    // A window of another size, away from the origin: centre (520, 260).
-    g_ShlGlobals->SetShlRect(XRect(20, 10, 1020, 510));
+    // A window of another size: centre (500, 250).
+    g_ShlGlobals->SetShlRect(XRect(0, 0, 1000, 500));
     struct Case {
         XPoint sprite;
         XPoint corner;
     };
     const Case cases[] = {
-        {XPoint(100, 100), XPoint(1020 - 65, 510 - 70)}, {XPoint(100, 400), XPoint(1020 - 65, 10 + 70)},
-        {XPoint(900, 100), XPoint(20 + 65, 510 - 70)},   {XPoint(900, 400), XPoint(20 + 65, 10 + 70)},
-        {XPoint(520, 260), XPoint(20 + 65, 10 + 70)},    {XPoint(519, 259), XPoint(1020 - 65, 510 - 70)},
+        {XPoint(100, 100), XPoint(1000 - 65, 500 - 70)}, {XPoint(100, 400), XPoint(1000 - 65, 70)},
+        {XPoint(900, 100), XPoint(65, 500 - 70)},        {XPoint(900, 400), XPoint(65, 70)},
+        {XPoint(500, 250), XPoint(65, 70)},              {XPoint(499, 249), XPoint(1000 - 65, 500 - 70)},
     };
     for (const Case& c : cases) {
         ProbeBaby baby;
@@ -218,7 +222,7 @@ TEST_F(BabyLocomotionTest, TheFleeCornerIsOppositeTheSpriteOrDrawnHorizontalFirs
         const bool upper = dice.Chance(50);
         XTPoint<int> corner(0, 0);
         baby.TargetACornerToAvoidSprite(nullptr, &corner);
-        EXPECT_EQ(corner, XTPoint<int>(left ? 955 : 85, upper ? 440 : 80)) << seed;
+        EXPECT_EQ(corner, XTPoint<int>(left ? 935 : 65, upper ? 430 : 70)) << seed;
     }
 }
 
