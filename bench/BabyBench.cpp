@@ -51,6 +51,28 @@ std::vector<BabySprite*> BabiesInTheRoomForBench()
     return babies;
 }
 
+// The starter world's first baby (made on an early frame) and more made as
+// the game makes them from session id `firstId` on, or the extra ones put
+// in "Limbo", until `wanted` babies play in the room.
+std::vector<BabySprite*> StarterBabiesForBench(benchworld::StarterWorld& world, size_t wanted, int16_t firstId)
+{
+    std::vector<BabySprite*> babies;
+    for (int frame = 0; frame < 10 && babies.empty(); ++frame) {
+        world.Module().DoDrawFrame();
+        babies = BabiesInTheRoomForBench();
+    }
+    while (babies.size() > wanted) {
+        g_Oberon.MoveZuraToHost(*babies.back(), *g_Oberon.GetArea("Limbo"), -1);
+        babies.pop_back();
+    }
+    for (int16_t id = firstId; babies.size() < wanted; ++id) {
+        auto* baby = new BabySprite;
+        baby->InitBabySprite(LoadInfo(id, "Bench"), nullptr, nullptr, nullptr, false, false);
+        babies.push_back(baby);
+    }
+    return babies;
+}
+
 void BM_StarterBabyFrame(benchmark::State& state)
 {
     benchworld::StarterWorld world;
@@ -59,22 +81,8 @@ void BM_StarterBabyFrame(benchmark::State& state)
         return;
     }
     XDrawPort::ScreenPortScope port;
-    // An early frame makes the first baby.
-    std::vector<BabySprite*> babies;
-    for (int frame = 0; frame < 10 && babies.empty(); ++frame) {
-        world.Module().DoDrawFrame();
-        babies = BabiesInTheRoomForBench();
-    }
-    const size_t wanted = static_cast<size_t>(state.range(0));
-    while (babies.size() > wanted) {
-        g_Oberon.MoveZuraToHost(*babies.back(), *g_Oberon.GetArea("Limbo"), -1);
-        babies.pop_back();
-    }
-    for (int16_t id = 2000; babies.size() < wanted; ++id) {
-        auto* baby = new BabySprite;
-        baby->InitBabySprite(LoadInfo(id, "Bench"), nullptr, nullptr, nullptr, false, false);
-        babies.push_back(baby);
-    }
+    const std::vector<BabySprite*> babies =
+        StarterBabiesForBench(world, static_cast<size_t>(state.range(0)), 2000);
     int drawn = 0;
     for (BabySprite* baby : babies)
         drawn += baby->HasFigure() ? 1 : 0;
@@ -96,17 +104,7 @@ void BM_BabyFaceFrame(benchmark::State& state)
         return;
     }
     XDrawPort::ScreenPortScope port;
-    constexpr size_t cBabies = 6;
-    std::vector<BabySprite*> babies;
-    for (int frame = 0; frame < 10 && babies.empty(); ++frame) {
-        world.Module().DoDrawFrame();
-        babies = BabiesInTheRoomForBench();
-    }
-    for (int16_t id = 2400; babies.size() < cBabies; ++id) {
-        auto* baby = new BabySprite;
-        baby->InitBabySprite(LoadInfo(id, "Bench"), nullptr, nullptr, nullptr, false, false);
-        babies.push_back(baby);
-    }
+    const std::vector<BabySprite*> babies = StarterBabiesForBench(world, 6, 2400);
     const bool busy = state.range(0) != 0;
     std::vector<int> emotionIds;
     const XTSmartPtr<ZuraSprite*> none(g_EmptySprite);
