@@ -7,6 +7,7 @@
 #include <climits>
 #include <deque>
 #include <filesystem>
+#include <set>
 
 #include "Figure/Linez.h"
 #include "Figure/LnzInfo.h"
@@ -517,6 +518,23 @@ TEST_F(BabyCryingTest, FallingTearsLeaveLimboBesideTheEyesAndGoBackWhenPlayedOut
         EXPECT_FALSE(tear->GetActive());
         EXPECT_EQ(tear->GetInHost(), static_cast<Host*>(m_Limbo));
     }
+}
+
+TEST_F(BabyCryingTest, TheBabysFrameRunsTheCryingCycleAndItsSadness)
+{
+    BabySprite* baby = InitialisedBaby();
+    plat::SeedRandom(11);
+    baby->SetCryingStage(0, eWordConcept_None);
+    std::set<int> phases;
+    for (int frame = 0; frame < 30 * cCryTicks && baby->m_cryingStage == 0; ++frame) {
+        Advance(1);
+        baby->RunUpdate();
+        phases.insert(baby->m_cryingPhase);
+        if (baby->m_cryingStage == 0)
+            ASSERT_EQ(baby->GetEmotionManager()->GetCurrentEmotion().m_UniqueID, baby->m_cryingEmotionId) << frame;
+    }
+    EXPECT_TRUE(phases.count(0) && phases.count(1)) << phases.size();
+    EXPECT_FALSE(baby->m_cryingWordPending);
 }
 
 TEST_F(BabyCryingTest, WantsPickTheUserFoodOrAFavourite)
