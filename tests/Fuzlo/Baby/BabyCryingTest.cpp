@@ -530,8 +530,9 @@ TEST_F(BabyCryingTest, TheBabysFrameRunsTheCryingCycleAndItsSadness)
         Advance(1);
         baby->RunUpdate();
         phases.insert(baby->m_cryingPhase);
-        if (baby->m_cryingStage == 0)
+        if (baby->m_cryingStage == 0) {
             ASSERT_EQ(baby->GetEmotionManager()->GetCurrentEmotion().m_UniqueID, baby->m_cryingEmotionId) << frame;
+        }
     }
     EXPECT_TRUE(phases.count(0) && phases.count(1)) << phases.size();
     EXPECT_FALSE(baby->m_cryingWordPending);
