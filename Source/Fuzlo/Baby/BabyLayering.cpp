@@ -135,8 +135,8 @@ void BabySprite::PerformAnimLayering()
             } else {
                 token.m_currentScript = GetBabyLayerScript(to, eAnimLayerPart_LeadIn);
             }
-            // A script outside the table leaves the channel idle rather
-            // than lost: it goes straight to the target.
+            // A script outside the table has no next part: the channel
+            // goes straight to its target instead of stopping for good.
             if (token.m_currentScript == -1)
                 token.m_currentScript = token.m_targetScript;
         }

@@ -192,12 +192,9 @@ XTPoint<int> BabySprite::GetMyLocomoteFuturePt(int frames)
 {
     const XTPoint<int>& now = m_locomoteCurrentPoint;
     const XTPoint<int>& before = m_locomotePreviousPoint;
-    // Products of two 32-bit values fit; their sum with a third may not.
-    const auto ahead = [frames](int32_t c, int32_t p) {
-        const int64_t step = (int64_t{c} - p) * frames;
-        const int64_t room = step >= 0 ? int64_t{INT32_MAX} - c : int64_t{INT32_MIN} - c;
-        return step >= 0 ? (step > room ? int64_t{INT32_MAX} : c + step) : (step < room ? int64_t{INT32_MIN} : c + step);
-    };
+    // |c - p| < 2^32 and |frames| <= 2^31, so c + (c - p) x frames stays
+    // within 64 bits.
+    const auto ahead = [frames](int32_t c, int32_t p) { return c + (int64_t{c} - p) * frames; };
     return LocoClampedPoint(ahead(now.x, before.x), ahead(now.y, before.y));
 }
 
