@@ -13,6 +13,12 @@
 // BM_BabyNewState: four babies each switched between two registered states
 // (the exit and entry calls through the registry, the levelling of a tilted
 // body), per switch of all four.
+// BM_BabyFaceFrame: one whole DoDrawFrame of the starter world with six
+// babies in the playroom, each given a new emotion strength every frame
+// (so its face chooses new layers), crying (its voice, eyes, tears and
+// phases) and tested for arrival at a toy (argument 1), beside the same
+// babies at rest with an unchanging face (argument 0: the layering and
+// voice handlers have nothing to do); beside the 30 ms frame tick.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +26,7 @@
 
 #include "Baby/BabySprite.h"
 #include "Characters/BehaviorPrototypes.h"
+#include "Characters/EmotionManager.h"
 #include "Characters/SBehaviorRegistry.h"
 #include "Graphics/XDrawPort.h"
 #include "Records/FuzloInfo.h"
@@ -44,6 +51,28 @@ std::vector<BabySprite*> BabiesInTheRoomForBench()
     return babies;
 }
 
+// The starter world's first baby (made on an early frame) and more made as
+// the game makes them from session id `firstId` on, or the extra ones put
+// in "Limbo", until `wanted` babies play in the room.
+std::vector<BabySprite*> StarterBabiesForBench(benchworld::StarterWorld& world, size_t wanted, int16_t firstId)
+{
+    std::vector<BabySprite*> babies;
+    for (int frame = 0; frame < 10 && babies.empty(); ++frame) {
+        world.Module().DoDrawFrame();
+        babies = BabiesInTheRoomForBench();
+    }
+    while (babies.size() > wanted) {
+        g_Oberon.MoveZuraToHost(*babies.back(), *g_Oberon.GetArea("Limbo"), -1);
+        babies.pop_back();
+    }
+    for (int16_t id = firstId; babies.size() < wanted; ++id) {
+        auto* baby = new BabySprite;
+        baby->InitBabySprite(LoadInfo(id, "Bench"), nullptr, nullptr, nullptr, false, false);
+        babies.push_back(baby);
+    }
+    return babies;
+}
+
 void BM_StarterBabyFrame(benchmark::State& state)
 {
     benchworld::StarterWorld world;
@@ -52,22 +81,8 @@ void BM_StarterBabyFrame(benchmark::State& state)
         return;
     }
     XDrawPort::ScreenPortScope port;
-    // An early frame makes the first baby.
-    std::vector<BabySprite*> babies;
-    for (int frame = 0; frame < 10 && babies.empty(); ++frame) {
-        world.Module().DoDrawFrame();
-        babies = BabiesInTheRoomForBench();
-    }
-    const size_t wanted = static_cast<size_t>(state.range(0));
-    while (babies.size() > wanted) {
-        g_Oberon.MoveZuraToHost(*babies.back(), *g_Oberon.GetArea("Limbo"), -1);
-        babies.pop_back();
-    }
-    for (int16_t id = 2000; babies.size() < wanted; ++id) {
-        auto* baby = new BabySprite;
-        baby->InitBabySprite(LoadInfo(id, "Bench"), nullptr, nullptr, nullptr, false, false);
-        babies.push_back(baby);
-    }
+    const std::vector<BabySprite*> babies =
+        StarterBabiesForBench(world, static_cast<size_t>(state.range(0)), 2000);
     int drawn = 0;
     for (BabySprite* baby : babies)
         drawn += baby->HasFigure() ? 1 : 0;
@@ -80,6 +95,47 @@ void BM_StarterBabyFrame(benchmark::State& state)
     state.counters["tick_ms"] = cFrameTickMs;
 }
 BENCHMARK(BM_StarterBabyFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+void BM_BabyFaceFrame(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    if (!g_Oberon.HasHere()) {
+        state.SkipWithError("the starter world has no current room");
+        return;
+    }
+    XDrawPort::ScreenPortScope port;
+    const std::vector<BabySprite*> babies = StarterBabiesForBench(world, 6, 2400);
+    const bool busy = state.range(0) != 0;
+    std::vector<int> emotionIds;
+    const XTSmartPtr<ZuraSprite*> none(g_EmptySprite);
+    for (BabySprite* baby : babies) {
+        baby->m_locomoteTarget = babies.front();
+        if (busy)
+            baby->SetCryingStage(0, static_cast<WordConceptIndex>(33));
+        EmotionManager* emotions = baby->GetEmotionManager();
+        emotionIds.push_back(emotions != nullptr
+                ? emotions->AddEmotion(EmotionToken(2, none, none, 60, 50, 1000000, 2, false))
+                : -1);
+    }
+    int strength = 50;
+    long reached = 0;
+    for (auto _ : state) {
+        if (busy) {
+            strength = strength == 50 ? 51 : 50;
+            for (size_t i = 0; i < babies.size(); ++i) {
+                if (EmotionManager* emotions = babies[i]->GetEmotionManager())
+                    emotions->SetEmotionStrengthByID(strength, emotionIds[i]);
+                reached += babies[i]->IsLocomotionTargetReached(babies.front(), false) ? 1 : 0;
+            }
+        }
+        world.Module().DoDrawFrame();
+        benchmark::DoNotOptimize(g_Oberon.GetSortList().GetData());
+    }
+    benchmark::DoNotOptimize(reached);
+    state.counters["babies"] = static_cast<double>(BabiesInTheRoomForBench().size());
+    state.counters["tick_ms"] = cFrameTickMs;
+}
+BENCHMARK(BM_BabyFaceFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_BabyGrowth(benchmark::State& state)
 {

@@ -17,14 +17,4 @@ XRect BabySprite::GetSpriteDrawRectLog(ZuraSprite* sprite, int)
     return sprite != nullptr ? sprite->GetDrawRect() : XRect(0, 0, 0, 0);
 }
 
-FacialExpressionToken BabySprite::GetFacialExpressionForEmotion(EmotionToken)
-{
-    return {};
-}
-
-FacialExpressionToken BabySprite::GetFacialExpressionForMood(MoodToken)
-{
-    return {};
-}
-
 void BabySprite::CreateClothingTakenOffBaby(ClothingSpec, bool, int, bool) {}

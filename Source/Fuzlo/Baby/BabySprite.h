@@ -32,6 +32,7 @@
 
 #include "Baby/BabyBalls.h"
 #include "Baby/BabyInternals.h"
+#include "Baby/BabyLayerTypes.h"
 #include "Baby/BabyTokens.h"
 #include "Characters/BehaviorTypes.h"
 #include "Behaviours/BabyBehaviourNames.h"
@@ -226,8 +227,10 @@ public:
         return CharacterSprite::IsUnsureOfWordForConcept(word);
     }
     void HandleSpriteDestroyed(ZuraSprite* sprite, short id) override { CharacterSprite::HandleSpriteDestroyed(sprite, id); }
-    void DispatchEmotions(EmotionToken& token) override { CharacterSprite::DispatchEmotions(token); }
-    const char* GetEmotionStringName(int emotion) override { return CharacterSprite::GetEmotionStringName(emotion); }
+    // The emotion hook does nothing; the name is the id as text, in one
+    // buffer shared by every baby (the next call overwrites it).
+    void DispatchEmotions(EmotionToken&) override {}
+    const char* GetEmotionStringName(int emotion) override;
     void PushEvent(EventName event, ZuraSprite* subject, ZuraSprite* object) override
     {
         CharacterSprite::PushEvent(event, subject, object);
@@ -297,21 +300,31 @@ public:
     virtual int MapPlan(int plan) const { return plan; }
     virtual int MapState(int state) const { return state; }
     virtual void FilterCryingForIt(int, int*, ZuraSprite*) {}
-    // 5. Animation layers.
-    virtual void SetAnimLayer(int32_t) {}
-    virtual int GetBabyLayerScript(int32_t, int32_t) { return -1; }
-    virtual int32_t GetBabyLayerPartForScript(int) { return -1; }
-    virtual int32_t GetBabyLayerTypeForScript(int) { return -1; }
+    // 5. Animation layers (EBabyLayerType, EAnimLayerPart). A face or mouth
+    // type sets its channel's target hold; an eyelid type sets the eyelids
+    // at once; anything else is ignored.
+    virtual void SetAnimLayer(int32_t type);
+    // The script of a part of a script layer; -1 outside types 0..18.
+    virtual int GetBabyLayerScript(int32_t type, int32_t part);
+    // Lead-in 0, lead-out 2; hold, single and unknown scripts 1.
+    virtual int32_t GetBabyLayerPartForScript(int script);
+    // The layer a script belongs to; -1 none.
+    virtual int32_t GetBabyLayerTypeForScript(int script);
     // 6. Vocalisation; the sound-type request is recorded (a stand-in).
-    virtual void HandleVocalization() {}
+    // Stand-in: crying while no crying word is pending; a pending
+    // vocalisation plays on the voice track once it is free.
+    virtual void HandleVocalization();
     virtual void GetABabyVocalization(VocalizationToken&, ZuraSprite*, int, int32_t) {}
     virtual void GetABabyVocalization(VocalizationToken&, WordConceptIndex, int32_t, bool, bool) {}
     virtual void RequestBabyVocalization(VocalizationToken&, DramaVariableIndex) {}
+    // Records the request; the concept said as one word attempt, unless a
+    // vocalisation is pending.
     virtual void RequestBabyVocalization(WordConceptIndex word, int32_t tone, DramaVariableIndex drama);
     virtual void RequestBabyVocalization(const VoicePhraseToken&, DramaVariableIndex) {}
     virtual void RequestBabyVocalization(int32_t, int32_t, bool, DramaVariableIndex) {}
     virtual void RequestBabyVocalization(BabySoundType sound, DramaVariableIndex drama);
-    virtual void RequestBabyVocalization(int32_t, DramaVariableIndex) {}
+    // Stand-in: the voice script, unless a vocalisation is pending.
+    virtual void RequestBabyVocalization(int32_t script, DramaVariableIndex drama);
     virtual void DumbDownVocalization(VocalizationToken&) {}
     virtual int32_t GetCurrentTone() { return -1; }
     virtual bool IsUnsureWordStrength(int) { return false; }
@@ -321,19 +334,22 @@ public:
     virtual int GetALaugh() { return -1; }
     virtual int GetABabyTalkAttempt() { return -1; }
     virtual int MapPhonemeToScript(int) { return -1; }
-    // 7. Crying, bath and wants.
-    virtual void HandleCrying() {}
-    virtual bool IsThisWhatIAmCryingAbout(WordConceptIndex) { return false; }
-    virtual void GotWhatIAmCryingAbout() {}
-    virtual void ShedTears(bool) {}
-    virtual void TearsWellUp(bool) {}
+    // 7. Crying, bath and wants. One frame of the crying cycle.
+    virtual void HandleCrying();
+    virtual bool IsThisWhatIAmCryingAbout(WordConceptIndex word);
+    // A crying baby calms down.
+    virtual void GotWhatIAmCryingAbout();
+    // Tears drop from both eyes (moved with the face) while `on`.
+    virtual void ShedTears(bool on);
+    // Welling tears move one step toward full (`well`) or gone.
+    virtual void TearsWellUp(bool well);
     virtual void CreateBubbleSuit() {}
     virtual void HandleBubbleSuit() {}
     virtual void CreateWaterDrip() {}
-    virtual void PickSomethingToWant(bool) {}
-    virtual void SetWhatICurrentlyWant(WordConceptIndex, int) {}
-    virtual bool IsThisWhatICurrentlyWant(WordConceptIndex) { return false; }
-    virtual void GotWhatICurrentlyWant() {}
+    virtual void PickSomethingToWant(bool food);
+    virtual void SetWhatICurrentlyWant(WordConceptIndex word, int strength);
+    virtual bool IsThisWhatICurrentlyWant(WordConceptIndex word);
+    virtual void GotWhatICurrentlyWant();
     virtual void SetCurrentWordIWantToSay(WordConceptIndex, bool) {}
     // 8.
     virtual void ThrowSprite(ZuraSprite*, int) {}
@@ -381,23 +397,34 @@ public:
     virtual void HandleBiorhythms() {}
     virtual void HandleUserTugging() {}
     virtual void HandleTickling() {}
-    virtual void HandleAnimLayering() {}
-    virtual void PerformAnimLayering() {}
+    // Blinking, then the face, then one layering step.
+    virtual void HandleAnimLayering();
+    // One step of every face channel whose track has run dry.
+    virtual void PerformAnimLayering();
     virtual XTPoint<int> GetHandBorderPoint() { return m_lastHandBorderPoint; }
     virtual void SetHandBorderPoint(XRect, XTPoint<int>, int, int) {}
-    // 13. Locomotion.
-    virtual int GetSpriteScreenArea(ZuraSprite*) { return 0; }
-    virtual bool IsLocomotionTargetReached() { return false; }
-    virtual bool GetOnscreenIfNeeded(XTPoint<int>&) { return false; }
-    virtual void TargetACornerToAvoidSprite(ZuraSprite*) {}
-    virtual bool CheckForCustomLocomoteConditions() { return false; }
-    virtual int GetNumFramesInJumpOrSkid(int) { return 0; }
-    virtual void ComputeCatchToyStuff() {}
+    // 13. Locomotion. Where the sprite's location lies in the play area.
+    virtual ScreenArea GetSpriteScreenArea(ZuraSprite* sprite);
+    // The arrival test of the locomotion request: near enough and turned
+    // the right way; `widened` doubles the distance and skips the facing
+    // shrink.
+    virtual bool IsLocomotionTargetReached(ZuraSprite* target, bool widened);
+    // For a baby too far off the play area: a point that brings it back.
+    virtual bool GetOnscreenIfNeeded(XTPoint<int>* point);
+    // The play-area corner opposite the sprite (or a random one).
+    virtual void TargetACornerToAvoidSprite(ZuraSprite* sprite, XTPoint<int>* point);
+    // Kind 11: whether the own rotation lies in the facing range.
+    virtual bool CheckForCustomLocomoteConditions();
+    virtual int GetNumFramesInJumpOrSkid(int) { return 10; }
+    virtual bool ComputeCatchToyStuff(XTPoint<int>, XTPoint<int>, int*, XTPoint<int>*, int) { return false; }
     virtual bool CheckForBlendAlign() { return false; }
-    virtual XTPoint<int> GetMyLocomoteFuturePt(int) { return m_locomoteCurrentPoint; }
-    virtual void StartLocomotionLayering(int) {}
-    virtual void StopLocomotionLayering() {}
-    virtual void DoLocomoteHeadTracking() {}
+    // The location extrapolated `frames` frames ahead.
+    virtual XTPoint<int> GetMyLocomoteFuturePt(int frames);
+    // Records the first layer of a layered locomotion; Stop clears it.
+    virtual void StartLocomotionLayering(int layer);
+    virtual void StopLocomotionLayering();
+    // Head and eyes while walking, `distance` from the target.
+    virtual void DoLocomoteHeadTracking(int distance);
     virtual int GetPostureLayerToDo() { return -1; }
     // 14. Block tower.
     virtual bool ChooseNextPlayBlockScript(int) { return false; }
@@ -511,17 +538,20 @@ public:
     virtual void ResetLocomoteVariables0();
     virtual void ResetDockingVariables0();
     virtual void ResetPickUpVariables0();
-    // 22. Faces, crying stage and emotion reactions.
-    virtual void HandleFacialExpressions() {}
-    virtual bool InSpecialFacialExpression() { return false; }
+    // 22. Faces, crying stage and emotion reactions. The face follows the
+    // strongest emotion, or the mood, whenever that changes.
+    virtual void HandleFacialExpressions();
+    // The mouth wants chewing or the mouth open for food.
+    virtual bool InSpecialFacialExpression();
     virtual FacialExpressionToken GetFacialExpressionForEmotion(EmotionToken emotion);
     virtual FacialExpressionToken GetFacialExpressionForMood(MoodToken mood);
-    virtual void GetLayersForFacialExpression(FacialExpressionToken, int32_t&, int32_t&, int32_t&)
-    {
-    }
-    virtual void SetCryingStage(int32_t, WordConceptIndex) {}
-    virtual void IncrementSoothed(int) {}
-    virtual void DecrementSoothed(int) {}
+    // The face, mouth and eyelid layers for an expression, by chance.
+    virtual void GetLayersForFacialExpression(
+        FacialExpressionToken expression, int32_t& face, int32_t& mouth, int32_t& eyelids);
+    // Starts (0) or stops (-1) crying; other stages are ignored.
+    virtual void SetCryingStage(int32_t stage, WordConceptIndex word);
+    virtual void IncrementSoothed(int amount);
+    virtual void DecrementSoothed(int amount);
     virtual void EmotionHappy(EmotionToken&) {}
     virtual void EmotionSad(EmotionToken&) {}
     virtual void EmotionAngry(EmotionToken&) {}
@@ -554,7 +584,8 @@ public:
     // (one layering pass first when the main action has run out); an action
     // outside the built-in and downloaded ranges is ignored.
     virtual void PushScript(int action);
-    virtual void PushLayeredScript(int, int, int) {}
+    // Plays the action `repeats` times on a layered track, variant at random.
+    virtual void PushLayeredScript(int action, int repeats, int channel);
     virtual void PetGetsTiredAndHungry(int, int) {}
     virtual ZuraSprite* FindSleepToy() { return nullptr; }
     virtual bool CanISoundAdult() const;
@@ -635,7 +666,8 @@ public:
     virtual WordConceptIndex GetAFavoriteConcept(bool, bool) { return static_cast<WordConceptIndex>(-1); }
     virtual ZuraSprite* GetAFavoriteSprite(bool) { return nullptr; }
     virtual bool IsThisSpriteAFavorite(ZuraSprite*) { return false; }
-    virtual bool IsThisSpriteComforting(ZuraSprite*) { return false; }
+    // A favourite, its comfort by chance, or food for a hungry baby.
+    virtual bool IsThisSpriteComforting(ZuraSprite* sprite);
     virtual bool DoIHateConcept(WordConceptIndex) { return false; }
     virtual int GetTiredLevel() { return 0; }
     virtual void HandleSickness() {}
@@ -717,6 +749,10 @@ public:
     DramaManager& GetDramaManager() { return m_dramaManager; }
     const std::vector<BabyVocalizationRequest>& GetVocalizationRequests() const { return m_vocalizationRequests; }
     void ClearVocalizationRequests() { m_vocalizationRequests.clear(); }
+
+    // The voice action that stands for any word the baby says, until the
+    // baby talks.
+    static constexpr int32_t cWordAttemptAction = 346;
 
     // The caller identifier of the baby's own behaviours.
     uint32_t GetGoalLibraryTag() const { return m_internals.m_goalLibraryTag; }
@@ -901,6 +937,9 @@ public:
     VocalizationToken m_lastVocalization;
     int32_t m_chewCount = 0;
     XTSmartPtr<ZuraSprite*> m_chewingSprite;
+    // The vocalisation stand-in: the pending vocalisation is on the voice
+    // track.
+    bool m_vocalizationPlaying = false;
 
     // 13. The record.
     XTSmartPtr<FuzloInfo*> m_fuzloInfo;

@@ -52,8 +52,3 @@ void BabySprite::RequestBabyVocalization(BabySoundType sound, DramaVariableIndex
 {
     m_vocalizationRequests.push_back({sound, drama});
 }
-
-void BabySprite::RequestBabyVocalization(WordConceptIndex word, int32_t tone, DramaVariableIndex drama)
-{
-    m_vocalizationRequests.push_back({static_cast<BabySoundType>(-1), drama, word, tone});
-}

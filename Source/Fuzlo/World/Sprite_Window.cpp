@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Graphics/Filmstrip.h"
+#include "Graphics/XDrawPort.h"
 
 namespace {
 

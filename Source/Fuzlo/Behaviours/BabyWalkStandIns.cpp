@@ -1,0 +1,111 @@
+#include "Behaviours/BabyWalkStandIns.h"
+
+#include "Baby/BabySprite.h"
+#include "Characters/BehaviorTokens.h"
+#include "Characters/GoalManager.h"
+#include "Objects/Sprite_Util.h"
+
+namespace {
+
+// The starter scripts' crawl.
+constexpr int cWalkStandInCrawl = 7;
+
+// The walk is over: the plan step succeeds; without an active goal the
+// baby goes back to no state.
+void WalkStandInArrived(BabySprite& baby)
+{
+    GoalManager* goals = baby.GetGoalManager();
+    const GoalToken* active = goals != nullptr ? goals->GetActiveGoalToken() : nullptr;
+    if (active != nullptr && active->m_Index != -1)
+        goals->SetPlanStepStatus(ePlanStatus_StepSucceeded);
+    else
+        baby.NewState(eBabyState_None);
+}
+
+bool WalkStandInScreenAreaHolds(BabySprite& baby)
+{
+    return baby.m_locomoteArrivalScreenArea == eScreenArea_Anywhere ||
+           baby.GetSpriteScreenArea(&baby) == baby.m_locomoteArrivalScreenArea;
+}
+
+void WalkStandInLocomote(BabySprite& baby, bool entering)
+{
+    if (!entering)
+        return;
+    if (baby.m_locomoteTarget.Get() == nullptr) {
+        Sprite_Util* placeholder = baby.m_utilSprite1.Get();
+        if (placeholder == nullptr) {
+            baby.NewState(eBabyState_None);
+            return;
+        }
+        placeholder->SetDrawPoint(baby.m_locomoteTargetPoint);
+        baby.m_locomoteTarget = placeholder;
+    }
+    baby.NewState(eBabyState_PerformLocomote);
+}
+
+void WalkStandInPerformLocomote(BabySprite& baby, bool entering, bool leaving)
+{
+    if (leaving) {
+        baby.StopLocomotionLayering();
+        return;
+    }
+    if (entering) {
+        baby.m_locomoteNotKindOne = baby.m_locomoteKind != 1;
+        baby.DoLocomoteHeadTracking(0);
+    }
+    baby.m_locomotePreviousPoint = baby.m_locomoteCurrentPoint;
+    baby.m_locomoteCurrentPoint = baby.GetSpriteLocation1(&baby);
+    ZuraSprite* target = baby.m_locomoteTarget.Get();
+    if (target == nullptr) {
+        WalkStandInArrived(baby);
+        return;
+    }
+    if (baby.IsLocomotionTargetReached(target, false) && WalkStandInScreenAreaHolds(baby)) {
+        baby.StopLocomotionLayering();
+        WalkStandInArrived(baby);
+        return;
+    }
+    const XPoint here = baby.GetSpriteLocation1(&baby);
+    const XPoint there = baby.GetSpriteLocation1(target);
+    if (!baby.GetAreFramesRemaining()) {
+        int direction = baby.PtToPtAngle(&here, &there);
+        if (direction == ZuraSprite::cNoAngle)
+            direction = 0;
+        baby.GetFudger(rotation).SetAimTarget(direction);
+        const int layer = baby.m_locomoteLayerRequest != -1 ? baby.m_locomoteLayerRequest : baby.GetPostureLayerToDo();
+        baby.StartLocomotionLayering(layer);
+        baby.PushScript(cWalkStandInCrawl);
+        baby.PetGetsTiredAndHungry(1, 1);
+        baby.StopLocomotionLayering();
+    }
+    baby.DoLocomoteHeadTracking(CharacterSprite::GetRoundedDistance(here, there));
+}
+
+void WalkStandInWaitBelowHorizon(BabySprite& baby)
+{
+    baby.DoLocomoteHeadTracking(0);
+    ZuraSprite* target = baby.m_locomoteTarget.Get();
+    if (target == nullptr || !baby.IsSpriteAboveHorizon1(target))
+        baby.NewState(eBabyState_PerformLocomote);
+}
+
+} // namespace
+
+bool RunBabyWalkStandIn(BabyState state, BabySprite& baby, bool entering, bool leaving)
+{
+    switch (state) {
+    case eBabyState_Locomote:
+        WalkStandInLocomote(baby, entering);
+        return true;
+    case eBabyState_PerformLocomote:
+        WalkStandInPerformLocomote(baby, entering, leaving);
+        return true;
+    case eBabyState_WaitBelowHorizon:
+        if (!leaving)
+            WalkStandInWaitBelowHorizon(baby);
+        return true;
+    default:
+        return false;
+    }
+}
