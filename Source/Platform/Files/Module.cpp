@@ -82,10 +82,8 @@ const ResourcePack& ProgramPack(ModuleTable& t)
 {
     if (!t.programPackRead) {
         t.programPackRead = true;
-        PackBytes bytes;
         std::string error;
-        if (ReadPackFromFile("/proc/self/exe", bytes, error) == PackFile::Found)
-            t.programPack.Parse(std::move(bytes), error);
+        LoadPackFromFile("/proc/self/exe", t.programPack, error);
     }
     return t.programPack;
 }
@@ -141,10 +139,10 @@ ModuleHandle Load(std::string_view gamePath, Kind kind)
 
     // The pack is read and checked before any code of the module runs, so a
     // damaged module is refused without being started.
+    // Its large blocks are read when they are first used.
     auto module = std::make_unique<LoadedModule>();
-    PackBytes bytes;
     std::string error;
-    switch (ReadPackFromFile(path, bytes, error)) {
+    switch (LoadPackFromFile(path, module->pack, error)) {
     case PackFile::Failed:
         return fail(path, error);
     case PackFile::Absent:
@@ -154,8 +152,6 @@ ModuleHandle Load(std::string_view gamePath, Kind kind)
             return fail(path, "not a module (no resource pack)");
         break;
     case PackFile::Found:
-        if (!module->pack.Parse(std::move(bytes), error))
-            return fail(path, error);
         break;
     }
     if (kind == Kind::Code) {
@@ -292,6 +288,8 @@ int LoadModuleString(ModuleHandle module, int id, char* buffer, int size)
     if (entry == nullptr)
         return 0;
     const char* text = reinterpret_cast<const char*>(pack->Data(*entry));
+    if (text == nullptr)
+        return 0;
     size_t n = std::min<size_t>(entry->size, static_cast<size_t>(size - 1));
     const void* zero = std::memchr(text, 0, n);
     if (zero != nullptr)

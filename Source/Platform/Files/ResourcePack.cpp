@@ -2,7 +2,12 @@
 #include "Platform/Files/ResourcePack.h"
 #include "Platform/System/TextCase.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -112,6 +117,7 @@ void ResourcePack::Clear()
 {
     m_Bytes.clear();
     m_Entries.clear();
+    m_Deferred.reset();
 }
 
 bool ResourcePack::Parse(const std::vector<uint8_t>& bytes, std::string& error)
@@ -229,6 +235,83 @@ bool ResourcePack::Parse(PackBytes bytes, std::string& error)
     m_Bytes = std::move(bytes);
     m_Entries = std::move(entries);
     return true;
+}
+
+namespace {
+
+constexpr size_t kDefaultDeferredBlockBytes = 64 * 1024;
+// Packs that keep their file open for blocks not read yet; past this many,
+// packs are read whole.
+constexpr int kMaxDeferredPackFiles = 48;
+std::atomic<size_t> s_DeferredBlockBytesForTesting{0};
+std::atomic<int> s_DeferredPackFiles{0};
+
+// Reads `size` bytes at `at` of the file; false when it ends first.
+bool PackReadAt(int fd, uint8_t* to, uint64_t size, uint64_t at)
+{
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, to, size_t(size), off_t(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        to += n;
+        size -= uint64_t(n);
+        at += uint64_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
+// The blocks of a pack left in its file, by offset in the pack, and the
+// file as it was when the rest was read: a block is read only from that
+// same file, unchanged.
+struct DeferredPackBlocks {
+    int fd = -1;
+    uint64_t packOffset = 0;
+    off_t fileSize = 0;
+    timespec modified{};
+    std::vector<std::pair<uint32_t, uint32_t>> blocks; // (offset, size), sorted
+
+    DeferredPackBlocks() = default;
+    DeferredPackBlocks(const DeferredPackBlocks&) = delete;
+    DeferredPackBlocks& operator=(const DeferredPackBlocks&) = delete;
+    ~DeferredPackBlocks()
+    {
+        if (fd >= 0) {
+            ::close(fd);
+            --s_DeferredPackFiles;
+        }
+    }
+    bool Unchanged() const
+    {
+        struct stat now {};
+        return ::fstat(fd, &now) == 0 && now.st_size == fileSize && now.st_mtim.tv_sec == modified.tv_sec &&
+               now.st_mtim.tv_nsec == modified.tv_nsec;
+    }
+};
+
+void DeferredPackBlocksDeleter::operator()(DeferredPackBlocks* blocks) const noexcept
+{
+    delete blocks;
+}
+
+const uint8_t* ResourcePack::Data(const ResourceObject& entry) const
+{
+    if (m_Deferred != nullptr && entry.size > 0) {
+        auto& blocks = m_Deferred->blocks;
+        auto it = std::lower_bound(blocks.begin(), blocks.end(), std::make_pair(entry.offset, uint32_t{0}));
+        if (it != blocks.end() && it->first == entry.offset) {
+            if (!m_Deferred->Unchanged() ||
+                !PackReadAt(m_Deferred->fd, m_Bytes.data() + it->first, it->second, m_Deferred->packOffset + it->first))
+                return nullptr;
+            blocks.erase(it);
+            if (blocks.empty())
+                m_Deferred.reset();
+        }
+    }
+    return m_Bytes.data() + entry.offset;
 }
 
 const ResourceObject* ResourcePack::Find(ResName type, ResName name) const
@@ -367,39 +450,196 @@ PackFile InspectTrailer(FILE* f, uint64_t& fileSize, uint32_t& packOffset, uint3
 
 namespace {
 
+constexpr char kPackTooLarge[] = "resource pack is too large to read into memory";
+constexpr char kPackCutShort[] = "resource pack is truncated (the file ended early)";
+
+// Opens a module file and finds its pack (Found), or none (Absent).
+PackFile OpenPackFile(const std::string& path, FilePtr& f, uint32_t& offset, uint32_t& size, std::string& error)
+{
+    f.reset(std::fopen(path.c_str(), "rb"));
+    if (!f) {
+        error = "cannot open the file: " + std::string(std::strerror(errno));
+        return PackFile::Failed;
+    }
+    uint64_t fileSize = 0;
+    return InspectTrailer(f.get(), fileSize, offset, size, error);
+}
+
+template <class Bytes>
+bool SizePackBytes(Bytes& bytes, uint32_t size, std::string& error)
+{
+    try {
+        bytes.resize(size);
+    } catch (const std::bad_alloc&) {
+        error = kPackTooLarge;
+        return false;
+    }
+    return true;
+}
+
 // Reads the pack into either kind of byte vector: PackBytes grows without
 // clearing, so each byte is written once, by the read.
 template <class Bytes>
 PackFile ReadPackInto(const std::string& path, Bytes& pack, std::string& error)
 {
     pack.clear();
-    FilePtr f(std::fopen(path.c_str(), "rb"));
-    if (!f) {
-        error = "cannot open the file: " + std::string(std::strerror(errno));
-        return PackFile::Failed;
-    }
-    uint64_t fileSize = 0;
+    FilePtr f;
     uint32_t offset = 0, size = 0;
-    PackFile state = InspectTrailer(f.get(), fileSize, offset, size, error);
+    const PackFile state = OpenPackFile(path, f, offset, size, error);
     if (state != PackFile::Found)
         return state;
     Bytes bytes;
-    try {
-        bytes.resize(size);
-    } catch (const std::bad_alloc&) {
-        error = "resource pack is too large to read into memory";
+    if (!SizePackBytes(bytes, size, error))
         return PackFile::Failed;
-    }
     if (fseeko(f.get(), static_cast<off_t>(offset), SEEK_SET) != 0 ||
         (size > 0 && std::fread(bytes.data(), 1, size, f.get()) != size)) {
-        error = "resource pack is truncated (the file ended early)";
+        error = kPackCutShort;
         return PackFile::Failed;
     }
     pack = std::move(bytes);
     return PackFile::Found;
 }
 
+// The data blocks of a pack worth leaving in the file: the large ones that
+// lie after the table and inside the pack, none overlapping another, and no
+// name text inside one (so that the checks of Parse read only bytes that
+// were read). Empty when the pack is to be read whole (the checks then
+// find what is wrong with it as they always did). `bytes` holds the header
+// and the table; texts are read from the file where needed.
+std::vector<std::pair<uint32_t, uint32_t>> BlocksToDefer(const uint8_t* bytes, uint32_t size, uint32_t count,
+                                                         size_t threshold, int fd, uint64_t packOffset)
+{
+    std::vector<std::pair<uint32_t, uint32_t>> blocks;
+    const uint64_t tableEnd = kPackHeaderSize + uint64_t{count} * kPackEntrySize;
+    for (uint32_t i = 0; i < count; ++i) {
+        ByteReader e(bytes + kPackHeaderSize + size_t{i} * kPackEntrySize, kPackEntrySize);
+        e.Skip(12);
+        const uint32_t offset = e.U32();
+        const uint32_t length = e.U32();
+        if (length >= threshold && offset >= tableEnd && uint64_t{offset} + length <= size)
+            blocks.emplace_back(offset, length);
+    }
+    std::sort(blocks.begin(), blocks.end());
+    for (size_t i = 1; i < blocks.size(); ++i)
+        if (uint64_t{blocks[i - 1].first} + blocks[i - 1].second > blocks[i].first)
+            return {};
+    auto inBlock = [&](uint64_t begin, uint64_t end) {
+        auto it = std::upper_bound(blocks.begin(), blocks.end(), std::make_pair(uint32_t(std::min<uint64_t>(end, UINT32_MAX)), uint32_t{0}));
+        return it != blocks.begin() && uint64_t{std::prev(it)->first} + std::prev(it)->second > begin &&
+               std::prev(it)->first < end;
+    };
+    for (uint32_t i = 0; i < count && !blocks.empty(); ++i) {
+        const uint8_t* entry = bytes + kPackHeaderSize + size_t{i} * kPackEntrySize;
+        for (int key = 0; key < 2; ++key) {
+            if (entry[key] != 1)
+                continue;
+            const uint32_t at = LoadLE<uint32_t>(entry + 4 + 4 * key);
+            if (at < tableEnd || at >= size)
+                continue;
+            if (uint64_t{at} + 2 > size || inBlock(at, uint64_t{at} + 2))
+                return {};
+            uint8_t lengthBytes[2];
+            if (!PackReadAt(fd, lengthBytes, 2, packOffset + at))
+                return {};
+            const uint64_t end = std::min<uint64_t>(size, uint64_t{at} + 2 + LoadLE<uint16_t>(lengthBytes));
+            if (inBlock(at, end))
+                return {};
+        }
+    }
+    return blocks;
+}
+
 } // namespace
+
+size_t DeferredPackBlockBytes()
+{
+    const size_t testing = s_DeferredBlockBytesForTesting.load();
+    return testing != 0 ? testing : kDefaultDeferredBlockBytes;
+}
+
+void SetDeferredPackBlockBytesForTesting(size_t bytes)
+{
+    s_DeferredBlockBytesForTesting = bytes;
+}
+
+PackFile LoadPackFromFile(const std::string& path, ResourcePack& pack, std::string& error)
+{
+    pack.Clear();
+    FilePtr f;
+    uint32_t offset = 0, size = 0;
+    const PackFile state = OpenPackFile(path, f, offset, size, error);
+    if (state != PackFile::Found)
+        return state;
+    const int fd = fileno(f.get());
+    PackBytes bytes;
+    if (!SizePackBytes(bytes, size, error))
+        return PackFile::Failed;
+    // The header and the table first, when they are sound; the checks of
+    // Parse judge them otherwise, on the whole pack.
+    std::vector<std::pair<uint32_t, uint32_t>> blocks;
+    if (size >= kPackHeaderSize && s_DeferredPackFiles.load() < kMaxDeferredPackFiles) {
+        if (!PackReadAt(fd, bytes.data(), kPackHeaderSize, offset)) {
+            error = kPackCutShort;
+            return PackFile::Failed;
+        }
+        const uint32_t count = LoadLE<uint32_t>(bytes.data() + 8);
+        if (std::memcmp(bytes.data(), kPackSignature, sizeof kPackSignature) == 0 &&
+            LoadLE<uint32_t>(bytes.data() + 4) == kPackVersion && count <= (size - kPackHeaderSize) / kPackEntrySize) {
+            const uint64_t tableBytes = uint64_t{count} * kPackEntrySize;
+            if (!PackReadAt(fd, bytes.data() + kPackHeaderSize, tableBytes, uint64_t{offset} + kPackHeaderSize)) {
+                error = kPackCutShort;
+                return PackFile::Failed;
+            }
+            blocks = BlocksToDefer(bytes.data(), size, count, DeferredPackBlockBytes(), fd, offset);
+        }
+    }
+    // Everything but the blocks left in the file.
+    uint64_t from = 0;
+    auto readUpTo = [&](uint64_t to) {
+        const bool read = to <= from || PackReadAt(fd, bytes.data() + from, to - from, uint64_t{offset} + from);
+        from = std::max(from, to);
+        return read;
+    };
+    for (const auto& [at, length] : blocks) {
+        if (!readUpTo(at)) {
+            error = kPackCutShort;
+            return PackFile::Failed;
+        }
+        from = uint64_t{at} + length;
+    }
+    if (!readUpTo(size)) {
+        error = kPackCutShort;
+        return PackFile::Failed;
+    }
+    if (!pack.Parse(std::move(bytes), error))
+        return PackFile::Failed;
+    if (blocks.empty())
+        return PackFile::Found;
+    struct stat st {};
+    auto deferred = std::unique_ptr<DeferredPackBlocks, DeferredPackBlocksDeleter>(new DeferredPackBlocks);
+    deferred->fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (deferred->fd < 0 || ::fstat(fd, &st) != 0) {
+        if (deferred->fd >= 0)
+            ::close(deferred->fd);
+        deferred->fd = -1;
+        // The blocks are read now, then.
+        for (const auto& [at, length] : blocks) {
+            if (!PackReadAt(fd, pack.m_Bytes.data() + at, length, uint64_t{offset} + at)) {
+                pack.Clear();
+                error = kPackCutShort;
+                return PackFile::Failed;
+            }
+        }
+        return PackFile::Found;
+    }
+    ++s_DeferredPackFiles;
+    deferred->packOffset = offset;
+    deferred->fileSize = st.st_size;
+    deferred->modified = st.st_mtim;
+    deferred->blocks = std::move(blocks);
+    pack.m_Deferred = std::move(deferred);
+    return PackFile::Found;
+}
 
 PackFile ReadPackFromFile(const std::string& path, PackBytes& pack, std::string& error)
 {

@@ -58,6 +58,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -130,6 +131,13 @@ struct UnclearedAllocator {
 // The bytes of a pack as the reader holds them.
 using PackBytes = std::vector<uint8_t, UnclearedAllocator<uint8_t>>;
 
+enum class PackFile { Found, Absent, Failed };
+
+struct DeferredPackBlocks;
+struct DeferredPackBlocksDeleter {
+    void operator()(DeferredPackBlocks* blocks) const noexcept;
+};
+
 // A validated pack in memory.
 class ResourcePack {
 public:
@@ -144,13 +152,20 @@ public:
     const ResourceObject* Find(ResName type, ResName name) const;
     // True when the entry is one of this pack's.
     bool Holds(const ResourceObject* entry) const;
-    const uint8_t* Data(const ResourceObject& entry) const { return m_Bytes.data() + entry.offset; }
+    // The entry's bytes. A large block of a pack read by LoadPackFromFile
+    // is read from its file the first time it is asked for; null when that
+    // read fails (the file changed or shrank since the pack was read).
+    const uint8_t* Data(const ResourceObject& entry) const;
     // Sorted by type, then name.
     const std::vector<ResourceObject>& Entries() const { return m_Entries; }
 
 private:
-    PackBytes m_Bytes;
+    friend PackFile LoadPackFromFile(const std::string&, ResourcePack&, std::string&);
+
+    mutable PackBytes m_Bytes;
     std::vector<ResourceObject> m_Entries;
+    // The blocks not read yet, and the file they are read from.
+    mutable std::unique_ptr<DeferredPackBlocks, DeferredPackBlocksDeleter> m_Deferred;
 };
 
 // Builds a pack, entries in the order added (data aligned to 4 bytes).
@@ -176,14 +191,24 @@ std::string CheckResKey(const ResKey& key);
 // The trailer that follows a pack of `packSize` bytes at `packOffset`.
 std::vector<uint8_t> MakePackTrailer(uint32_t packOffset, uint32_t packSize);
 
-enum class PackFile { Found, Absent, Failed };
-
 // Reads the pack stored in a module file. Absent: the file has no trailer
 // (pack left empty). Failed: the file cannot be read or its trailer does not
 // fit the file (`error` says why; a pack too large for memory is Failed
 // too). The bytes are not validated here.
 PackFile ReadPackFromFile(const std::string& path, PackBytes& pack, std::string& error);
 PackFile ReadPackFromFile(const std::string& path, std::vector<uint8_t>& pack, std::string& error);
+
+// Reads and validates the pack of a module file into `pack` as
+// ReadPackFromFile and Parse do, with the same results and errors, but
+// leaves the data blocks of at least DeferredPackBlockBytes() bytes (a
+// room's background, a toy's film strips) in the file until one is first
+// asked for (ResourcePack::Data): a start reads only the resources it uses.
+// The file stays open for them (a few dozen files at most; past that,
+// packs are read whole). Found: read and valid. Failed: `error` says why.
+PackFile LoadPackFromFile(const std::string& path, ResourcePack& pack, std::string& error);
+size_t DeferredPackBlockBytes();
+// Tests and the fuzz harness make small blocks wait too (0: the default).
+void SetDeferredPackBlockBytesForTesting(size_t bytes);
 
 // Stores a pack at the end of a module file, replacing the pack already
 // there. A file whose trailer is damaged is left alone (false).

@@ -94,15 +94,20 @@ TEST(ResourcePack, WriterRefusesBadKeysAndDuplicates)
     EXPECT_EQ(w.Count(), 2u);
 }
 
-TEST(ResourcePack, RefusesCorruptPacks)
+namespace {
+
+struct CorruptPack {
+    const char* what;
+    std::function<void(Bytes&)> damage;
+    const char* error;
+};
+
+// Damaged forms of the sample. Offsets in the sample: entry 0's type and
+// name are texts; entry 1 is all numbers; entry 2 has a text type and a
+// number name.
+std::vector<CorruptPack> CorruptPacks()
 {
-    // Offsets in the sample: entry 0's type and name are texts; entry 1 is
-    // all numbers; entry 2 has a text type and a number name.
-    struct Case {
-        const char* what;
-        std::function<void(Bytes&)> damage;
-        const char* error;
-    } cases[] = {
+    return {
         {"cut inside the header", [](Bytes& b) { b.resize(10); }, "truncated"},
         {"bad signature", [](Bytes& b) { b[0] = 'X'; }, "signature"},
         {"unknown version", [](Bytes& b) { PutU32(b, 4, 2); }, "version 2"},
@@ -153,7 +158,13 @@ TEST(ResourcePack, RefusesCorruptPacks)
          },
          "twice"},
     };
-    for (const Case& c : cases) {
+}
+
+} // namespace
+
+TEST(ResourcePack, RefusesCorruptPacks)
+{
+    for (const CorruptPack& c : CorruptPacks()) {
         Bytes bytes = SamplePack();
         c.damage(bytes);
         plat::ResourcePack pack;
@@ -244,6 +255,102 @@ TEST_F(PackFileTest, APackReadWithoutClearingHoldsExactlyTheFilesBytes)
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), expected.begin(), expected.end()));
     plat::ResourcePack pack;
     EXPECT_TRUE(pack.Parse(std::move(bytes), error)) << error;
+}
+
+namespace {
+
+// Blocks of at least `bytes` wait in the file while it is set.
+class DeferredBlocksOf {
+public:
+    explicit DeferredBlocksOf(size_t bytes) { plat::SetDeferredPackBlockBytesForTesting(bytes); }
+    ~DeferredBlocksOf() { plat::SetDeferredPackBlockBytesForTesting(0); }
+    DeferredBlocksOf(const DeferredBlocksOf&) = delete;
+    DeferredBlocksOf& operator=(const DeferredBlocksOf&) = delete;
+};
+
+std::string PackDataOrNone(const plat::ResourcePack& pack, const plat::ResourceObject& e)
+{
+    const uint8_t* data = pack.Data(e);
+    return data == nullptr ? "<no data>" : std::string(reinterpret_cast<const char*>(data), e.size);
+}
+
+} // namespace
+
+TEST_F(PackFileTest, LargeBlocksAreReadWhenFirstAskedForAndNeverFromAChangedFile)
+{
+    const Bytes code = B("\x7f" "ELF pretend code");
+    Write(code);
+    std::string error;
+    ASSERT_TRUE(plat::AttachPackToFile(file, SamplePack(), error)) << error;
+    const DeferredBlocksOf deferred(4); // "Hello" and "chime" wait, "pal" does not
+
+    plat::ResourcePack pack;
+    ASSERT_EQ(plat::LoadPackFromFile(file, pack, error), plat::PackFile::Found) << error;
+    plat::ResourcePack whole;
+    ASSERT_TRUE(whole.Parse(SamplePack(), error)) << error;
+    ASSERT_EQ(pack.Entries().size(), whole.Entries().size());
+    for (size_t i = 0; i < whole.Entries().size(); ++i) {
+        EXPECT_EQ(pack.Entries()[i].type, whole.Entries()[i].type) << i;
+        EXPECT_EQ(pack.Entries()[i].name, whole.Entries()[i].name) << i;
+        EXPECT_EQ(PackDataOrNone(pack, pack.Entries()[i]), PackDataOrNone(whole, whole.Entries()[i])) << i;
+        EXPECT_EQ(PackDataOrNone(pack, pack.Entries()[i]), PackDataOrNone(whole, whole.Entries()[i])) << i << ", again";
+    }
+
+    // Read before the file is written anew in place: what was read stays,
+    // what waited is not taken from the new file.
+    plat::ResourcePack held;
+    ASSERT_EQ(plat::LoadPackFromFile(file, held, error), plat::PackFile::Found) << error;
+    const plat::ResourceObject* hello = held.Find(ResName::Number(plat::rt::String), ResName::Number(1000));
+    const plat::ResourceObject* chime = held.Find(ResName::Text("WAV"), ResName::Number(7));
+    const plat::ResourceObject* palette = held.Find(ResName::Text("BMP"), ResName::Text("Palette"));
+    ASSERT_NE(hello, nullptr);
+    ASSERT_NE(chime, nullptr);
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(PackDataOrNone(held, *hello), "Hello");
+    plat::ResourcePackWriter other;
+    ASSERT_TRUE(other.Add(ResKey::Text("WAV"), ResKey::Number(7), B("other sound"), error));
+    Write(code);
+    ASSERT_TRUE(plat::AttachPackToFile(file, other.Build(), error)) << error;
+    EXPECT_EQ(PackDataOrNone(held, *chime), "<no data>");
+    EXPECT_EQ(PackDataOrNone(held, *hello), "Hello");
+    EXPECT_EQ(PackDataOrNone(held, *palette), "pal");
+}
+
+// Whatever waits in the file, a damaged pack is refused with the error of
+// the pack read whole, and a sound one holds the same entries.
+TEST_F(PackFileTest, PacksReadInPartsAreJudgedAsPacksReadWhole)
+{
+    const Bytes code = B("\x7f" "ELF pretend code");
+    std::vector<CorruptPack> cases = CorruptPacks();
+    cases.push_back({"sound", [](Bytes&) {}, ""});
+    const Bytes sample = SamplePack();
+    for (size_t n = 0; n < sample.size(); n += 7)
+        cases.push_back({"cut short", [n](Bytes& b) { b.resize(n); }, "truncated"});
+    for (size_t threshold : {size_t{1}, size_t{4}, size_t{0}}) {
+        const DeferredBlocksOf deferred(threshold);
+        for (const CorruptPack& c : cases) {
+            Bytes bytes = SamplePack();
+            c.damage(bytes);
+            Write(code);
+            std::string error;
+            ASSERT_TRUE(plat::AttachPackToFile(file, bytes, error)) << error;
+            plat::ResourcePack whole;
+            std::string wholeError;
+            const bool sound = whole.Parse(bytes, wholeError);
+            plat::ResourcePack parts;
+            const plat::PackFile state = plat::LoadPackFromFile(file, parts, error);
+            const std::string label = std::string(c.what) + ", blocks of " + std::to_string(threshold);
+            EXPECT_EQ(state, sound ? plat::PackFile::Found : plat::PackFile::Failed) << label;
+            if (!sound) {
+                EXPECT_EQ(error, wholeError) << label;
+                EXPECT_TRUE(parts.Entries().empty()) << label;
+                continue;
+            }
+            ASSERT_EQ(parts.Entries().size(), whole.Entries().size()) << label;
+            for (size_t i = 0; i < whole.Entries().size(); ++i)
+                EXPECT_EQ(PackDataOrNone(parts, parts.Entries()[i]), PackDataOrNone(whole, whole.Entries()[i])) << label;
+        }
+    }
 }
 
 TEST_F(PackFileTest, ADamagedTrailerIsRefusedAndLeftAlone)

@@ -1,5 +1,6 @@
 // A module file holding a resource pack, opened as the program opens resource
-// and sound modules (as data, from a path), then every resource looked up by
+// and sound modules (as data, from a path; its blocks of 16 bytes and more
+// read when first used), then every resource looked up by
 // type and name and decoded by its type: strings copied, menus, accelerator
 // tables and dialogs decoded, cursors parsed.
 
@@ -64,6 +65,9 @@ void Use(plat::ModuleHandle module, const plat::ResourceObject& entry)
 CUBBIT_FUZZ_HARNESS(respack)
 {
     fuzz::SetUpEnvironment();
+    // Blocks of 16 bytes and more wait in the file until first used, so the
+    // reads of packs in parts are fuzzed on inputs of a fuzzer's sizes.
+    plat::SetDeferredPackBlockBytesForTesting(16);
     const std::string relative = "Resource/Fuzz.dll";
     fuzz::WriteProgramFile(relative, std::string_view(reinterpret_cast<const char*>(data), size));
     const std::string path = fuzz::ProgramPath(relative);
