@@ -15,11 +15,6 @@ bool BabySprite::PopScript(int* result)
     return (flags & 1) != 0;
 }
 
-XTimestamp BabySprite::GetWhenLastInteractedWithOtherBaby(ZuraSprite*)
-{
-    return XTimestamp(0);
-}
-
 XRect BabySprite::GetSpriteDrawRectLog(ZuraSprite* sprite, int)
 {
     return sprite != nullptr ? sprite->GetDrawRect() : XRect(0, 0, 0, 0);

@@ -27,6 +27,13 @@ constexpr int32_t cStarterIdleActions = 3;
 void BabySprite::RunUpdate()
 {
     CharacterSprite::RunUpdate();
+    // The queue before and after the body's handlers: events a handler
+    // raises are handled in the same frame.
+    HandleEvents();
+    HandleBiorhythms();
+    HandleEvents();
+    if (m_sliderWindow != nullptr)
+        m_sliderWindow->UpdateSliders();
     if (m_goalManager != nullptr)
         m_goalManager->UpdateGoals();
     if (m_globalStateMachine != nullptr)
@@ -74,6 +81,11 @@ const char* BabySprite::GetPlanStringName(int plan)
 void BabySprite::RequestBabyVocalization(BabySoundType sound, DramaVariableIndex drama)
 {
     m_vocalizationRequests.push_back({sound, drama});
+}
+
+void BabySprite::SetCurrentWordIWantToSay(WordConceptIndex word, bool)
+{
+    m_wantedWord[0] = word;
 }
 
 void BabySprite::CreateHeadShot(ColorTypes)
