@@ -346,6 +346,9 @@ TEST_F(BabyBiorhythmsTest, AFullOrSettledNurseryBringsTheNextDirtyDiaperNear)
     LoggingBaby* other = Baby(301, XPoint(400, 300));
     FuzloInfo& mine = *baby->GetFuzloInfo();
     FuzloInfo& theirs = *other->GetFuzloInfo();
+    // The centring values take their first step now, not inside a case.
+    baby->m_internals.m_biorhythmPassCountdown = 1000;
+    baby->HandleBiorhythms();
     struct Case {
         const char* name;
         int fullness;

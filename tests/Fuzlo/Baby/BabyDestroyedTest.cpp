@@ -51,7 +51,8 @@ TEST_F(BabyDestroyedTest, EverythingAimedAtADyingSpriteIsLetGoAtOnce)
         EXPECT_EQ(baby->m_internals.m_spriteLink4.Get(), nullptr) << queued;
         EXPECT_EQ(baby->m_internals.m_socialAwareness.m_lookBeforeDiversion.Get(), nullptr) << queued;
         EXPECT_EQ(baby->m_internals.m_socialAwareness.m_divertedSprite.Get(), nullptr) << queued;
-        EXPECT_EQ(baby->Count("divert none"), 2) << queued;
+        // The first ending of the diversion also ends the second.
+        EXPECT_EQ(baby->Count("divert none"), 1) << queued;
         EXPECT_EQ(baby->GetTargetHeadSprite(), nullptr) << queued;
         EXPECT_EQ(EmotionsWith(*baby, toy), 0) << queued;
         // Only the goal with the other toy is left; the sprite is alive yet.

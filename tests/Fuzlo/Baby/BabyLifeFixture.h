@@ -114,10 +114,16 @@ public:
     Goal* Clone() const override { return new SteadyGoal(*this); }
 };
 
-// A thing of the world whose adjectives the test sets (a toy by default).
+// A thing of the world whose adjectives the test sets (a toy by default),
+// each of a class of its own (a baby knows items by their class).
 class LifeToy : public ZuraSprite {
 public:
-    explicit LifeToy(int type = 6) { SetAdjValue(eAdjType, type); }
+    explicit LifeToy(int type = 6)
+    {
+        static int16_t s_nextClass = 5000;
+        m_ClassID = s_nextClass++;
+        SetAdjValue(eAdjType, type);
+    }
 };
 
 class BabyLifeTest : public BabyTest {
