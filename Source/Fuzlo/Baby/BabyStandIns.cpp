@@ -21,6 +21,11 @@ namespace {
 // The starter scripts' idle actions: one per neutral position (sitting,
 // lying, on all fours).
 constexpr int32_t cStarterIdleActions = 3;
+// The starter scripts' voice action: its babble and hiccup variants, each
+// with its sound.
+constexpr int32_t cStarterVoiceAction = 10;
+constexpr int cStarterBabbleVariant = 0;
+constexpr int cStarterHiccupVariant = 1;
 
 } // namespace
 
@@ -44,12 +49,22 @@ void BabySprite::RunUpdate()
     m_obeyHorizon = true;
 }
 
-// One script step; when the words run out an idle action of a random
-// position is queued (its transition first).
+// One script step; when the words run out the baby says a word it wants to
+// say as a babble, or hiccups, or else an idle action of a random position
+// is queued (its transition first).
 void BabySprite::StepStarterScript()
 {
-    if ((PopScript() & 1) != 0)
+    if ((PopScript() & 1) == 0)
+        return;
+    if (WantsToSayAWord()) {
+        m_wantedWord[0] = -1;
+        PushStoredAction(cStarterVoiceAction, cStarterBabbleVariant, false);
+    } else if (m_internals.m_hiccuping) {
+        m_internals.m_hiccuping = false;
+        PushStoredAction(cStarterVoiceAction, cStarterHiccupVariant, false);
+    } else {
         PushStoredAction(rand2(0, cStarterIdleActions - 1), -1, false);
+    }
 }
 
 void BabySprite::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass)

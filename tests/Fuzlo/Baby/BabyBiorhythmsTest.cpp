@@ -512,6 +512,29 @@ TEST_F(BabyBiorhythmsTest, HiccupsNeverWhileAsleepAndBabblingInItsRanges)
     }
 }
 
+TEST_F(BabyBiorhythmsTest, AWantedWordIsBabbledAndHiccupsAreHeard)
+{
+    LoggingBaby* baby = Baby();
+    baby->m_internals.m_biorhythmPassCountdown = 1'000'000;
+    baby->SetCurrentWordIWantToSay(WordConceptIndex(35), true);
+    baby->m_internals.m_hiccuping = true;
+    int said = -1;
+    int hiccuped = -1;
+    int voiceFrames = 0;
+    for (int frame = 0; frame < 600 && hiccuped < 0; ++frame) {
+        baby->RunUpdate();
+        if (said < 0 && baby->m_wantedWord[0] == -1)
+            said = frame;
+        if (hiccuped < 0 && !baby->m_internals.m_hiccuping)
+            hiccuped = frame;
+        voiceFrames += baby->GetCurAction() == 10 ? 1 : 0;
+    }
+    // The word first, then the hiccup, each played by the voice action.
+    ASSERT_GE(said, 0);
+    EXPECT_GT(hiccuped, said);
+    EXPECT_GT(voiceFrames, 0);
+}
+
 TEST_F(BabyBiorhythmsTest, EffortTiresAndEmptiesButNeverThinsToTheBirthFatness)
 {
     LoggingBaby* baby = Baby();
