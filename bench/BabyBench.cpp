@@ -17,8 +17,9 @@
 // each given a full queue of mixed events (drops, throws, sounds, noticing,
 // the other babies, the hand, one sprite gone) and working it through, per
 // queue of all three; BM_BabyNeedsPass: one needs pass of one baby; their
-// peer BM_PlayroomFrameWithoutBabies: a whole frame of that room with no
-// baby in it. All beside the 30 ms frame tick.
+// peer is BM_StarterBabyFrame/1, a whole frame of that room with the one
+// baby the starter world keeps out (it brings one in when none is). All
+// beside the 30 ms frame tick.
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +27,7 @@
 
 #include "Baby/BabySprite.h"
 #include "Characters/BehaviorPrototypes.h"
+#include "Characters/GoalManager.h"
 #include "Characters/SBehaviorRegistry.h"
 #include "Graphics/XDrawPort.h"
 #include "Records/FuzloInfo.h"
@@ -164,8 +166,8 @@ bool StarterRoomForBench(benchmark::State& state)
     return false;
 }
 
-// The starter world's playroom with `count` babies and eight toys; the
-// babies are returned.
+// The starter world's playroom with at least `count` babies and eight
+// toys; the babies are returned.
 std::vector<BabySprite*> PlayroomWithBabiesForBench(benchworld::StarterWorld& world, size_t count,
     std::vector<ZuraSprite*>& toys)
 {
@@ -235,22 +237,5 @@ void BM_BabyNeedsPass(benchmark::State& state)
 }
 BENCHMARK(BM_BabyNeedsPass)->Unit(benchmark::kMicrosecond);
 
-void BM_PlayroomFrameWithoutBabies(benchmark::State& state)
-{
-    benchworld::StarterWorld world;
-    if (!StarterRoomForBench(state))
-        return;
-    XDrawPort::ScreenPortScope port;
-    std::vector<ZuraSprite*> toys;
-    for (BabySprite* baby : PlayroomWithBabiesForBench(world, 0, toys))
-        g_Oberon.MoveZuraToHost(*baby, *g_Oberon.GetArea("Limbo"), -1);
-    for (auto _ : state) {
-        world.Module().DoDrawFrame();
-        benchmark::DoNotOptimize(g_Oberon.GetSortList().GetData());
-    }
-    state.counters["babies"] = static_cast<double>(BabiesInTheRoomForBench().size());
-    state.counters["tick_ms"] = cFrameTickMs;
-}
-BENCHMARK(BM_PlayroomFrameWithoutBabies)->Unit(benchmark::kMicrosecond);
 
 } // namespace

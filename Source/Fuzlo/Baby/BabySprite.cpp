@@ -32,6 +32,11 @@ BabySprite::BabySprite()
     FuzloInfo* record = new (std::nothrow) FuzloInfo;
     m_madeRecord = record;
     m_fuzloInfo = record;
+    // A new baby's body: energy, fullness and fatness at 50, the rest at 0.
+    if (record != nullptr) {
+        for (int i = static_cast<int>(BabyBiorhythm::Sickness); i < record->GetBiorhythms().GetSize(); ++i)
+            record->SetBiorhythmValue(i, 0);
+    }
     m_frameFlag0 = false;
     m_frameFlagSet = true;
     m_constructedTime = static_cast<int32_t>(XTimestamp());
