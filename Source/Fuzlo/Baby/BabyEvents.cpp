@@ -158,6 +158,8 @@ void BabySprite::HandleQueuedEvent(EventToken& token)
     // 2.
     if (e == cBabyEventUserHeldNoticed && (activeGoal == eBabyGoal_Pause || activeGoal == eBabyGoal_LookAroundAtToys))
         ResetStack(eResetFinishAction, 5);
+    // Every token waits while a behaviour holds another baby, the baby is
+    // behind the pet door or its internals' ignore-events mark is set.
     if (m_internals.m_babyLink1.Get() != nullptr || m_internals.m_behindPetDoor || m_internals.m_eventMark)
         return;
     // 3. The recogniser's phrase, as it gave it.

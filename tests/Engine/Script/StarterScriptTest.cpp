@@ -37,8 +37,9 @@ protected:
 
 TEST_F(StarterScriptTest, BothFilesLoadAndTheSecondReplacesOneActionAndAddsOne)
 {
-    // The main file holds actions 0 to 8, the second replaces 0 and adds 9.
-    EXPECT_EQ(scripts.m_ActionCount, 10);
+    // The main file holds actions 0 to 8, the second replaces 0 and adds 9
+    // and 10 (the voice).
+    EXPECT_EQ(scripts.m_ActionCount, 11);
     EXPECT_EQ(scripts.m_Header.neutralPosCount, 3);
     ASSERT_NE(scripts.GetActionRecord(0), nullptr);
     EXPECT_EQ(scripts.GetActionRecord(0)->glueBall, cNeutralPoseGlueBall);
@@ -64,9 +65,10 @@ TEST_F(StarterScriptTest, BothFilesLoadOntoAScriptSpriteOfTheStarterBaby)
     sprite->InitScriptSprite(source.folder.c_str(), baby.Description(), source.tag.c_str(),
         static_cast<int32_t>(sizeof(ScriptSprite)), eInitModeFull);
     sprite->LoadScripts("\\fzlfiles\\baby\\baby.scp", "\\fzlfiles\\baby\\cu\\cu.scp", nullptr, 0);
-    EXPECT_EQ(sprite->GetScripts().m_ActionCount, 10);
+    EXPECT_EQ(sprite->GetScripts().m_ActionCount, 11);
     EXPECT_TRUE(sprite->IsOKAction(9));
-    EXPECT_FALSE(sprite->IsOKAction(10));
+    EXPECT_TRUE(sprite->IsOKAction(10));
+    EXPECT_FALSE(sprite->IsOKAction(11));
     EXPECT_TRUE(sprite->IsOKNeutral(2));
     EXPECT_EQ(sprite->GetScripts().m_Words, scripts.m_Words);
 }
