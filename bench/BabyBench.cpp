@@ -19,6 +19,13 @@
 // phases) and tested for arrival at a toy (argument 1), beside the same
 // babies at rest with an unchanging face (argument 0: the layering and
 // voice handlers have nothing to do); beside the 30 ms frame tick.
+// BM_BabyHandleEvents: three babies in the starter playroom with eight toys,
+// each given a full queue of mixed events (drops, throws, sounds, noticing,
+// the other babies, the hand, one sprite gone) and working it through, per
+// queue of all three; BM_BabyNeedsPass: one needs pass of one baby; their
+// peer is BM_StarterBabyFrame/1, a whole frame of that room with the one
+// baby the starter world keeps out (it brings one in when none is). All
+// beside the 30 ms frame tick.
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +34,7 @@
 #include "Baby/BabySprite.h"
 #include "Characters/BehaviorPrototypes.h"
 #include "Characters/EmotionManager.h"
+#include "Characters/GoalManager.h"
 #include "Characters/SBehaviorRegistry.h"
 #include "Graphics/XDrawPort.h"
 #include "Records/FuzloInfo.h"
@@ -204,5 +212,86 @@ void BM_BabyNewState(benchmark::State& state)
     SBehaviorRegistry::Finalize();
 }
 BENCHMARK(BM_BabyNewState)->Unit(benchmark::kNanosecond);
+
+// Whether the starter world has its room; the benchmark is skipped if not.
+bool StarterRoomForBench(benchmark::State& state)
+{
+    if (g_Oberon.HasHere())
+        return true;
+    state.SkipWithError("the starter world has no current room");
+    return false;
+}
+
+// The starter world's playroom with at least `count` babies and eight
+// toys; the babies are returned.
+std::vector<BabySprite*> PlayroomWithBabiesForBench(benchworld::StarterWorld& world, size_t count,
+    std::vector<ZuraSprite*>& toys)
+{
+    std::vector<BabySprite*> babies;
+    for (int frame = 0; frame < 10 && babies.empty(); ++frame) {
+        world.Module().DoDrawFrame();
+        babies = BabiesInTheRoomForBench();
+    }
+    for (int16_t id = 2400; babies.size() < count; ++id) {
+        auto* baby = new BabySprite;
+        baby->InitBabySprite(LoadInfo(id, "Bench"), nullptr, nullptr, nullptr, false, true);
+        babies.push_back(baby);
+    }
+    for (int i = 0; i < 8; ++i) {
+        auto* toy = new ZuraSprite;
+        toy->SetAdjValue(eAdjType, 6);
+        toy->SetAdjValue(eAdjVoda, i % 2 == 0 ? 6 : 2);
+        toy->SetAdjValue(eAdjNiceNoisy, i % 3 == 0 ? 40 : 0);
+        toy->SetDrawPoint(XPoint(80 + 60 * i, 380));
+        g_Oberon.AddZura(*toy);
+        g_Oberon.MoveZuraToHere(*toy, -1);
+        toys.push_back(toy);
+    }
+    return babies;
+}
+
+void BM_BabyHandleEvents(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    if (!StarterRoomForBench(state))
+        return;
+    std::vector<ZuraSprite*> toys;
+    const std::vector<BabySprite*> babies = PlayroomWithBabiesForBench(world, 3, toys);
+    const EventName kinds[] = {eEvent_PutDown, eEvent_Thrown, eEvent_MadeMusic, eEvent_MadeNoise, eEvent_Appeared,
+        eEvent_IntoCase, eEvent_PickedUp, eEvent_CursorWiggled};
+    long handled = 0;
+    for (auto _ : state) {
+        for (BabySprite* baby : babies) {
+            for (ZuraSprite* toy : toys)
+                for (EventName kind : kinds)
+                    baby->PushEvent(kind, toy, kind == eEvent_Appeared ? babies[0] : g_CursorSprite);
+            baby->PushEvent(EventName(12), g_EmptySprite, nullptr);
+            handled += baby->m_eventList.GetCount();
+            baby->HandleEvents();
+            baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+        }
+    }
+    state.counters["events"] = benchmark::Counter(static_cast<double>(handled), benchmark::Counter::kAvgIterations);
+    state.counters["tick_ms"] = cFrameTickMs;
+}
+BENCHMARK(BM_BabyHandleEvents)->Unit(benchmark::kMicrosecond);
+
+void BM_BabyNeedsPass(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    if (!StarterRoomForBench(state))
+        return;
+    std::vector<ZuraSprite*> toys;
+    const std::vector<BabySprite*> babies = PlayroomWithBabiesForBench(world, 3, toys);
+    BabySprite& baby = *babies.front();
+    for (auto _ : state) {
+        baby.m_internals.m_biorhythmPassCountdown = 0;
+        baby.HandleBiorhythms();
+        baby.GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+    }
+    state.counters["tick_ms"] = cFrameTickMs;
+}
+BENCHMARK(BM_BabyNeedsPass)->Unit(benchmark::kMicrosecond);
+
 
 } // namespace

@@ -7,11 +7,6 @@
 #include "Figure/ClothingInfo.h"
 #include "Foundation/XTimestamp.h"
 
-XTimestamp BabySprite::GetWhenLastInteractedWithOtherBaby(ZuraSprite*)
-{
-    return XTimestamp(0);
-}
-
 XRect BabySprite::GetSpriteDrawRectLog(ZuraSprite* sprite, int)
 {
     return sprite != nullptr ? sprite->GetDrawRect() : XRect(0, 0, 0, 0);

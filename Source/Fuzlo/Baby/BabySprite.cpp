@@ -36,6 +36,11 @@ BabySprite::BabySprite()
     m_ChrzSetupFlags[1] = false;
     m_ChrzSetupFlags[2] = true;
     m_ScriptSetupFlags[2] = true;
+    // A new baby's body: energy, fullness and fatness at 50, the rest at 0.
+    if (record != nullptr) {
+        for (int i = static_cast<int>(BabyBiorhythm::Sickness); i < record->GetBiorhythms().GetSize(); ++i)
+            record->SetBiorhythmValue(i, 0);
+    }
     m_frameFlag0 = false;
     m_frameFlagSet = true;
     m_constructedTime = static_cast<int32_t>(XTimestamp());

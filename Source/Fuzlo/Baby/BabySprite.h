@@ -23,7 +23,7 @@
 // states and a starter idle action), CreateHeadShot, ForceADiaperOnIfNeeded,
 // SwitchToNewEnvironment, FailSafe, the behaviour operations, the
 // vocalisation requests and the empty slots initialisation calls (layering,
-// wants, favourites, biorhythms, chicken pox; docs/stand-ins.md).
+// wants, favourites, chicken pox; docs/stand-ins.md).
 
 #include <cstdint>
 #include <ctime>
@@ -226,15 +226,18 @@ public:
     {
         return CharacterSprite::IsUnsureOfWordForConcept(word);
     }
-    void HandleSpriteDestroyed(ZuraSprite* sprite, short id) override { CharacterSprite::HandleSpriteDestroyed(sprite, id); }
+    // Lets go of everything aimed at a dying sprite (links, goals,
+    // emotions, attention, the head's look); a baby in a feeding chair or
+    // tub asks for its seat goal again. Nothing for null or the empty
+    // sprite.
+    void HandleSpriteDestroyed(ZuraSprite* sprite, short sessionId) override;
     // The emotion hook does nothing; the name is the id as text, in one
     // buffer shared by every baby (the next call overwrites it).
     void DispatchEmotions(EmotionToken&) override {}
     const char* GetEmotionStringName(int emotion) override;
-    void PushEvent(EventName event, ZuraSprite* subject, ZuraSprite* object) override
-    {
-        CharacterSprite::PushEvent(event, subject, object);
-    }
+    // Files an event (null sprites as the empty sprite); a destroyed sprite
+    // is handled at once.
+    void PushEvent(EventName event, ZuraSprite* subject, ZuraSprite* object) override;
     void SwitchToNewEnvironment() override {}
     void GenerateNewGoal() override {}
     bool MaybeAddPauseGoal(int, ZuraSprite*) override { return false; }
@@ -350,7 +353,8 @@ public:
     virtual void SetWhatICurrentlyWant(WordConceptIndex word, int strength);
     virtual bool IsThisWhatICurrentlyWant(WordConceptIndex word);
     virtual void GotWhatICurrentlyWant();
-    virtual void SetCurrentWordIWantToSay(WordConceptIndex, bool) {}
+    // Stand-in: the word concept the baby wants to say next (-1 none).
+    virtual void SetCurrentWordIWantToSay(WordConceptIndex word, bool);
     // 8.
     virtual void ThrowSprite(ZuraSprite*, int) {}
     virtual void HandleBeingHelpedToStand() {}
@@ -394,7 +398,9 @@ public:
     virtual void HandleMiscEnvironment() { AdvanceGlide(); }
     virtual void HandleDodging() {}
     virtual void HandleCollisions() {}
-    virtual void HandleBiorhythms() {}
+    // The nine values stepped, the daily age step, fatness and age onto
+    // the figure, the poop countdown, and the needs pass every 141 frames.
+    virtual void HandleBiorhythms();
     virtual void HandleUserTugging() {}
     virtual void HandleTickling() {}
     // Blinking, then the face, then one layering step.
@@ -461,11 +467,15 @@ public:
     virtual bool CanGoToSleepAfterTickling() { return false; }
     virtual bool AmITickling() { return false; }
     // 18. Relationships.
-    virtual int GetRelationshipValueToOtherBaby(ZuraSprite*) { return 0; }
-    virtual void SetRelationshipValueToOtherBaby(ZuraSprite*, int) {}
+    // The record's list, found by the other baby's identifier (first match):
+    // value -1 and time 0 for a baby never met, -1 and the time -1 for null.
+    virtual int GetRelationshipValueToOtherBaby(ZuraSprite* other);
+    virtual void SetRelationshipValueToOtherBaby(ZuraSprite* other, int value);
     virtual XTimestamp GetWhenLastInteractedWithOtherBaby(ZuraSprite* other);
-    virtual void SetWhenLastInteractedWithOtherBaby(ZuraSprite*, XTimestamp) {}
-    virtual void GetSpriteRelationship(ZuraSprite*, int32_t&, bool) {}
+    virtual void SetWhenLastInteractedWithOtherBaby(ZuraSprite* other, XTimestamp time);
+    // Attitude, known and affinity; a sprite the baby does not know may make
+    // it tell itself event 22 (never when quiet).
+    virtual void GetSpriteRelationship(ZuraSprite* sprite, RelationshipType& out, bool quiet);
     virtual void SetFreshBabyAffinity(BabySprite*) {}
     virtual ZuraSprite* GetFavoriteAssociation() { return nullptr; }
     virtual void PrintRelationships() {}
@@ -560,17 +570,25 @@ public:
     virtual void EmotionNaughty(EmotionToken&) {}
     virtual void EmotionSurprised(EmotionToken&) {}
     // 23. Events.
-    virtual void HandleEvents() {}
-    virtual bool IsThisATrainableTreat(ZuraSprite*) { return false; }
-    virtual void HandleOnLedge() {}
-    virtual void EventBaby(EventToken&) {}
-    virtual void EventCamera(EventToken&) {}
-    virtual void EventClothed(EventToken&) {}
-    virtual void EventMusic(EventToken&) {}
-    virtual void EventMusicalInstrument(EventToken&) {}
-    virtual void EventUnfamiliarSprite(EventToken&) {}
+    // Works through the queue (dead sprites dropped, then each event's
+    // fixed reactions and goal search) and empties it.
+    virtual void HandleEvents();
+    // Edible exactly 100.
+    virtual bool IsThisATrainableTreat(ZuraSprite* sprite);
+    // Within five wall-clock seconds of the kept event, or keeps this one
+    // while throwing.
+    virtual bool HandleOnLedge(EventToken& token);
+    // The fixed reactions; the strength is not read.
+    virtual void EventBaby(EventToken& token, int strength);
+    virtual void EventCamera(EventToken&, int) {}
+    virtual void EventClothed(EventToken& token, int strength);
+    virtual void EventMusic(EventToken& token, int strength);
+    virtual void EventMusicalInstrument(EventToken& token, int strength);
+    virtual void EventUnfamiliarSprite(EventToken& token, int strength);
     // 24. Goal filter queries.
-    virtual bool AlreadyInvolvedWith(ZuraSprite*, EventName, bool) { return false; }
+    // False for events 24 to 26 and when asked to ignore; else whether a
+    // goal of priority 98 or more has the sprite as subject or object.
+    virtual bool AlreadyInvolvedWith(ZuraSprite* sprite, EventName event, bool ignore);
     virtual bool AmIOKToDoStuff() { return true; }
     virtual void GotPlayedWith() {}
     virtual bool IFeelOKAbout(ZuraSprite*) { return true; }
@@ -586,14 +604,17 @@ public:
     virtual void PushScript(int action);
     // Plays the action `repeats` times on a layered track, variant at random.
     virtual void PushLayeredScript(int action, int repeats, int channel);
-    virtual void PetGetsTiredAndHungry(int, int) {}
+    // One step of effort: energy, fullness and (not to the birth fatness)
+    // fatness by chance.
+    virtual void PetGetsTiredAndHungry(int energyCost, int foodCost);
     virtual ZuraSprite* FindSleepToy() { return nullptr; }
     virtual bool CanISoundAdult() const;
     // The record counts more than four 840-frame periods of play today.
     virtual bool OutForAtLeast10MinutesToday();
     virtual void AdoptBaby() {}
-    // Stand-in: nothing.
-    virtual void LoadBabyBiorhythms() {}
+    // The kinds of the nine values; after a long absence (or in
+    // screen-saver mode) the values re-rolled; the diaper and load count.
+    virtual void LoadBabyBiorhythms();
     // Reads the adult and young figure with the baby's seed, restores an
     // adopted baby's saved clothes, then grows the figure.
     virtual void LoadLinezFileStuff(const char* fileName);
@@ -669,7 +690,8 @@ public:
     // A favourite, its comfort by chance, or food for a hungry baby.
     virtual bool IsThisSpriteComforting(ZuraSprite* sprite);
     virtual bool DoIHateConcept(WordConceptIndex) { return false; }
-    virtual int GetTiredLevel() { return 0; }
+    // The larger of 4 x (25 - Energy), not below 0, and Sickness.
+    virtual int GetTiredLevel();
     virtual void HandleSickness() {}
     // 30. Toy finders.
     virtual ZuraSprite* GenericFindToyMatch(int, ZuraSprite*) { return nullptr; }
@@ -997,6 +1019,11 @@ private:
     void TryToPickUp(const XPoint& mouse, const XRect& rect);
     void DeleteOwnedObjects();
     void StepStarterScript();
+    // The biorhythms' needs pass, and whether a word waits to be said.
+    void RunNeedsPass();
+    bool WantsToSayAWord() const { return m_wantedWord[0] != -1; }
+    // The event handling: one valid token of the queue's second pass.
+    void HandleQueuedEvent(EventToken& token);
 
     bool m_fullyInitialized = false;
     // The record the constructor made, compared only, never read through.

@@ -19,13 +19,33 @@
 #include "Sound/CDxSound.h"
 #include "World/Oberon.h"
 
-// One script step; when the words run out an idle action of a random
-// position is queued (its transition first).
+namespace {
+
+// The starter scripts' voice action: its babble and hiccup variants, each
+// with its sound.
+constexpr int32_t cStarterVoiceAction = 13;
+constexpr int cStarterBabbleVariant = 0;
+constexpr int cStarterHiccupVariant = 1;
+
+} // namespace
+
+// One script step; when the words run out the baby says a word it wants to
+// say as a babble, or hiccups, or else an idle action of a random position
+// is queued (its transition first).
 void BabySprite::StepStarterScript()
 {
-    if ((PopScript() & 1) != 0)
+    if ((PopScript() & 1) == 0)
+        return;
+    if (WantsToSayAWord()) {
+        m_wantedWord[0] = -1;
+        PushStoredAction(cStarterVoiceAction, cStarterBabbleVariant, false);
+    } else if (m_internals.m_hiccuping) {
+        m_internals.m_hiccuping = false;
+        PushStoredAction(cStarterVoiceAction, cStarterHiccupVariant, false);
+    } else {
         PushStoredAction(
             cStarterIdleActions[rand2(0, static_cast<int>(std::size(cStarterIdleActions)) - 1)], -1, false);
+    }
 }
 
 void BabySprite::DispatchGoals(int goal, GoalToken& token)
@@ -51,4 +71,9 @@ const char* BabySprite::GetPlanStringName(int plan)
 void BabySprite::RequestBabyVocalization(BabySoundType sound, DramaVariableIndex drama)
 {
     m_vocalizationRequests.push_back({sound, drama});
+}
+
+void BabySprite::SetCurrentWordIWantToSay(WordConceptIndex word, bool)
+{
+    m_wantedWord[0] = word;
 }

@@ -7,8 +7,12 @@
 // hold script wanted on it and the one it plays (-1 none). Its destructor
 // is its only virtual operation.
 // BabyJamEntry: one entry of the music-making state of the behaviours.
+// RelationshipType: how the baby relates to a sprite (attitude 0..100,
+// whether it knows the sprite, and the affinity).
 
 #include <cstdint>
+
+#include "Characters/AssociationMatrix.h"
 
 class FacialExpressionToken {
 public:
@@ -54,3 +58,9 @@ struct BabyJamEntry {
     int32_t m_values[4] = {};
 };
 static_assert(sizeof(BabyJamEntry) == 16);
+
+struct RelationshipType {
+    int32_t m_attitude = 50;
+    bool m_known = false;
+    AffinityDescriptor m_affinity;
+};

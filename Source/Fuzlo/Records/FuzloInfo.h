@@ -18,6 +18,7 @@
 #include "Figure/PetSavedColorInfo.h"
 #include "Records/BabyRecordParts.h"
 #include "Foundation/LoadInfo.h"
+#include "Foundation/XGUID.h"
 #include "Foundation/XSmartObject.h"
 #include "Foundation/XApex.h"
 #include "Foundation/XTSmartPtr.h"
@@ -257,6 +258,19 @@ public:
     int32_t m_DiaperTimer = 0;
     bool m_DiaperWet = false;
     int32_t m_DiaperTime = 0;
+    // What the biorhythms keep between runs: the fever is rising, how many
+    // pox spots are chosen (17 when all), and how often the baby was loaded.
+    bool m_FeverRising = false;
+    int32_t m_PoxSpotsChosen = 0;
+    int32_t m_LoadCount = 0;
+    // The other babies this one has met, one entry each (found by the other
+    // baby's identifier, the first match).
+    struct Relationship {
+        XGUID m_other;
+        int32_t m_lastInteraction = 0; // wall-clock seconds; 0 never
+        int32_t m_value = 0;
+    };
+    std::vector<Relationship> m_Relationships;
     // Word concepts the baby dislikes among the foods.
     zqvector<int32_t> m_HatedFoods;
     // Wall-clock seconds of the last pick of a favourite toy.

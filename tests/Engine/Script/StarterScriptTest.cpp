@@ -37,8 +37,9 @@ protected:
 
 TEST_F(StarterScriptTest, BothFilesLoadAndTheSecondReplacesOneActionAndAddsOne)
 {
-    // The main file holds actions 0 to 11, the second replaces 0 and adds 12.
-    EXPECT_EQ(scripts.m_ActionCount, 13);
+    // The main file holds actions 0 to 11, the second replaces 0 and adds 12
+    // and 13 (the voice).
+    EXPECT_EQ(scripts.m_ActionCount, 14);
     EXPECT_EQ(scripts.m_Header.neutralPosCount, 3);
     ASSERT_NE(scripts.GetActionRecord(0), nullptr);
     EXPECT_EQ(scripts.GetActionRecord(0)->glueBall, cNeutralPoseGlueBall);
@@ -64,9 +65,10 @@ TEST_F(StarterScriptTest, BothFilesLoadOntoAScriptSpriteOfTheStarterBaby)
     sprite->InitScriptSprite(source.folder.c_str(), baby.Description(), source.tag.c_str(),
         static_cast<int32_t>(sizeof(ScriptSprite)), eInitModeFull);
     sprite->LoadScripts("\\fzlfiles\\baby\\baby.scp", "\\fzlfiles\\baby\\cu\\cu.scp", nullptr, 0);
-    EXPECT_EQ(sprite->GetScripts().m_ActionCount, 13);
+    EXPECT_EQ(sprite->GetScripts().m_ActionCount, 14);
     EXPECT_TRUE(sprite->IsOKAction(12));
-    EXPECT_FALSE(sprite->IsOKAction(13));
+    EXPECT_TRUE(sprite->IsOKAction(13));
+    EXPECT_FALSE(sprite->IsOKAction(14));
     EXPECT_TRUE(sprite->IsOKNeutral(2));
     EXPECT_EQ(sprite->GetScripts().m_Words, scripts.m_Words);
 }

@@ -105,7 +105,8 @@ TEST(TraitMappingTest, OnlyABabysBiorhythmsMap)
     baby.GetBiorhythms()[static_cast<int>(BabyBiorhythm::Fullness)].SetVal(75);
     EXPECT_EQ(baby.MapBiorhythmToRange(static_cast<int>(BabyBiorhythm::Fullness), 0, 10), 7);
     EXPECT_EQ(baby.MapBiorhythmToRange(static_cast<int>(BabyBiorhythm::Fullness), 10, 0), 2);
-    EXPECT_EQ(baby.GetBabyBiorhythm2(&baby, BabyBiorhythm::Age), 50);
+    // A new baby's record: age 0.
+    EXPECT_EQ(baby.GetBabyBiorhythm2(&baby, BabyBiorhythm::Age), 0);
     EXPECT_EQ(baby.GetBabyBiorhythm2(&baby, static_cast<BabyBiorhythm>(9)), 50);
     MouseSprite mouse;
     TestDog pet;

@@ -1,0 +1,112 @@
+// The baby life demo run with the headless backend on the starter content:
+// both babies handle the toy's events, meet once with one value, fatten,
+// thin and grow on screen, and age a day's share while time runs fast; the
+// overlay is read as data.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Baby/BabySprite.h"
+#include "BabyLifeDemoScene.h"
+#include "Engine/Graphics/DrawPortTestSupport.h"
+#include "Figure/XOrbel.h"
+#include "Foundation/XLibraryList.h"
+#include "Graphics/XStage.h"
+#include "Platform/System/Clock.h"
+#include "World/Oberon.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BabyLifeDemoTest : public DrawPortTest {
+protected:
+    void SetUp() override
+    {
+        DrawPortTest::SetUp();
+        const fs::path bin(CUBBIT_STARTER_CONTENT_DIR);
+        for (const char* folder : {"Art", "Resource", "FzlFiles"})
+            fs::copy(bin / folder, sandbox.Program() / folder, fs::copy_options::recursive);
+        window = plat::CreateMainWindow("baby life", cBabyLifeDemoWidth, cBabyLifeDemoHeight);
+        ASSERT_NE(window, nullptr);
+        g_ShlGlobals->mHwndCurrent = window;
+        g_ShlGlobals->m_hMainWindow = window;
+        g_ShlGlobals->SetShlRect(XRect(0, 0, cBabyLifeDemoWidth, cBabyLifeDemoHeight));
+        plat::SetWallClockForTesting(1'700'000'000);
+    }
+
+    void TearDown() override
+    {
+        plat::ResetWallClockForTesting();
+        XLibraryList::s_FreeDLLs();
+        DrawPortTest::TearDown();
+    }
+
+    // Runs the script up to the start of the named segment.
+    static void RunUntil(BabyLifeDemoScene& scene, const char* segment)
+    {
+        while (!scene.Done() && std::string(scene.Current()->Name()) != segment) {
+            scene.Step();
+            ASSERT_TRUE(scene.ShowFrame());
+        }
+        ASSERT_FALSE(scene.Done()) << segment;
+    }
+
+    static bool Saw(const std::vector<int>& events, int event)
+    {
+        for (int e : events)
+            if (e == event)
+                return true;
+        return false;
+    }
+
+    uint32_t Checksum(BabyLifeDemoScene& scene)
+    {
+        return testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop);
+    }
+};
+
+TEST_F(BabyLifeDemoTest, BothBabiesLiveTheToysEventsAndTheirBodiesShowOnScreen)
+{
+    BabyLifeDemoScene scene;
+    BabySprite& ava = scene.Baby(0);
+    BabySprite& pip = scene.Baby(1);
+    RunUntil(scene, "dropped");
+    // One first meeting, one value for both.
+    const int value = ava.GetRelationshipValueToOtherBaby(&pip);
+    EXPECT_TRUE(value == 0 || value == 100) << value;
+    EXPECT_EQ(pip.GetRelationshipValueToOtherBaby(&ava), value);
+    const std::vector<std::string> overlay = scene.Overlay();
+    ASSERT_EQ(overlay.size(), 6u);
+    EXPECT_NE(overlay[0].find("likes the other " + std::to_string(value)), std::string::npos) << overlay[0];
+
+    RunUntil(scene, "thrown");
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(Saw(scene.Events(i), eEvent_PutDown)) << i;
+    RunUntil(scene, "put away");
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(Saw(scene.Events(i), eEvent_Thrown)) << i;
+    EXPECT_NE(scene.Overlay()[2].find(" 5"), std::string::npos) << scene.Overlay()[2];
+
+    // Fed and fattened, starved and thinned: the figures follow.
+    RunUntil(scene, "fed and starved");
+    const uint32_t before = Checksum(scene);
+    RunUntil(scene, "soiled and grown");
+    EXPECT_GT(ava.GetOrbel()->GetFatness(), 50);
+    EXPECT_LT(pip.GetOrbel()->GetFatness(), 50);
+    EXPECT_NE(Checksum(scene), before);
+
+    // Time runs fast: the frame tick runs ahead and the values drift.
+    const int32_t tick = g_ShlGlobals->m_frameTick;
+    const int fullness = ava.GetBabyBiorhythm2(&ava, BabyBiorhythm::Fullness);
+    RunUntil(scene, "deleted");
+    EXPECT_GT(g_ShlGlobals->m_frameTick - tick, 29 * BabyLifeDemoScene::cFastFrames);
+    EXPECT_LT(ava.GetBabyBiorhythm2(&ava, BabyBiorhythm::Fullness), fullness);
+    scene.Step();
+    ASSERT_TRUE(scene.ShowFrame());
+    EXPECT_NE(scene.Toy(), nullptr);
+    EXPECT_EQ(ava.m_eventList.GetCount(), 0);
+}
+
+} // namespace
