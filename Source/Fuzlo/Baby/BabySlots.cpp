@@ -36,3 +36,5 @@ FacialExpressionToken BabySprite::GetFacialExpressionForMood(MoodToken)
 }
 
 void BabySprite::CreateClothingTakenOffBaby(ClothingSpec, bool, int, bool) {}
+
+void BabySprite::AdvanceGlide() {}

@@ -30,6 +30,7 @@
 #include "Behaviours/BabyPlanTable.def"
 #undef BABY_PLAN
 
+#define BABY_STATE_BUILT(Name)
 #define BABY_STATE(Name)                                                                            \
     class BabyState##Name : public State {                                                          \
     public:                                                                                         \
@@ -38,3 +39,6 @@
     };
 #include "Behaviours/BabyStateTable.def"
 #undef BABY_STATE
+
+// The built states.
+#include "Behaviours/BabyStateHandFed.h"
