@@ -957,6 +957,8 @@ private:
     void LevelBody();
     void DeleteOwnedObjects();
     void StepStarterScript();
+    // The end of the entry countdown (a stand-in of the per-frame update).
+    void EnterAfterCountdown();
 
     bool m_fullyInitialized = false;
     // The record the constructor made, compared only, never read through.

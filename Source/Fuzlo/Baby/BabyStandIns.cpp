@@ -26,6 +26,15 @@ constexpr int32_t cStarterIdleActions = 3;
 
 void BabySprite::RunUpdate()
 {
+    // The entry countdown of a baby placed into a room: hidden and passive
+    // until it ends; then its goals go, the entry goal is queued (the screen
+    // saver's in screen-saver mode) and, standing in for the entry
+    // behaviour, a baby placed off the stage is brought onto it.
+    if (m_entryCountdown > 0) {
+        if (--m_entryCountdown > 0)
+            return;
+        EnterAfterCountdown();
+    }
     CharacterSprite::RunUpdate();
     if (m_goalManager != nullptr)
         m_goalManager->UpdateGoals();
@@ -45,8 +54,25 @@ void BabySprite::StepStarterScript()
         PushStoredAction(rand2(0, cStarterIdleActions - 1), -1, false);
 }
 
+void BabySprite::EnterAfterCountdown()
+{
+    const bool screenSaver = g_ShlGlobals != nullptr && g_ShlGlobals->m_inScreenSaver;
+    if (m_goalManager != nullptr) {
+        m_goalManager->DeleteAllGoalsBeyondIndex(-1, true);
+        m_goalManager->AddGoal(GoalToken(screenSaver ? eBabyGoal_ScreenSaver : eBabyGoal_EnterPlayscene,
+            screenSaver ? 100 : 99, g_EmptySprite, g_EmptySprite, -1, -1, -1));
+    }
+    const XRect stage = g_ShlGlobals != nullptr ? g_ShlGlobals->GetShlRect() : XRect(0, 0, 0, 0);
+    const XPoint at = GetDrawPoint();
+    const int margin = m_internals.m_bodyWidth;
+    if (stage.right - stage.left > 2 * margin && (at.x < stage.left + margin || at.x > stage.right - margin))
+        SetDrawPoint(XPoint(at.x < stage.left + margin ? stage.left + margin : stage.right - margin, at.y));
+}
+
 void BabySprite::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass)
 {
+    if (m_entryCountdown > 0)
+        return;
     if (m_hasFigure)
         ScriptSprite::Draw(clip, spriteRect, port, pass);
 }

@@ -22,6 +22,7 @@
 #include "Platform/System/Random.h"
 #include "Records/FuzloInfo.h"
 #include "World/Sprite_Case.h"
+#include "support/TestChest.h"
 
 namespace babyworld {
 
@@ -136,14 +137,7 @@ public:
     ZuraSprite* m_User = nullptr;
 };
 
-class WorldChest : public Sprite_Case {
-public:
-    static constexpr int cXs[2] = {30, 70};
-    static constexpr int cYs[2] = {60, 60};
-    WorldChest() : Sprite_Case(2, cXs, cYs, 100, 90, true) { PlaceDrawRect(XRect(200, 200, 300, 300)); }
-    void load_case_art() override {}
-    void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
-};
+using WorldChest = testsupport::TestChest;
 
 class BabyWorldTest : public GrabTest {
 protected:
@@ -167,16 +161,7 @@ protected:
         SBehaviorRegistry::Finalize();
     }
 
-    WorldChest* MakeChest(ECaseSize size)
-    {
-        auto* chest = new WorldChest;
-        g_Case = chest;
-        g_Oberon.AddZura(*chest);
-        g_Oberon.MoveZuraToHost(*chest, *m_Room, -1);
-        chest->InitHost(eOpen_Clicks, false, 0);
-        chest->SetSize(size);
-        return chest;
-    }
+    WorldChest* MakeChest(ECaseSize size) { return testsupport::MakeTestChest(*m_Room, size); }
 
     WorldToy* MakeToy(XPoint at, Host* host = nullptr)
     {

@@ -353,6 +353,50 @@ TEST_F(BabyWorldQueriesTest, DroppedAtItemsBooksAndInstruments)
     EXPECT_GT(counts[1], 10);
 }
 
+TEST_F(BabyWorldQueriesTest, HostileRoomDataAndAdjectivesAnswerNothingWithoutFaults)
+{
+    // Ledges whose left is at or past their right, tables outside any
+    // window, a horizon below the bottom, no chest, tiny or empty windows.
+    m_Room->AddLedge(new Ledge(XRect(200, 300, 100, 310)));
+    m_Room->AddLedge(new Ledge(XRect(150, 300, 150, 310)));
+    m_Room->AddTableCouch(new Ledge(XRect(300, 300, 300, 300)));
+    m_Room->SetHorizon(5000);
+    GiveMarker(XPoint(5, 5));
+    const int hostile[] = {INT_MIN, -1, 0, 100, INT_MAX};
+    for (int value : hostile) {
+        WorldToy* toy = MakeToy(XPoint(320, 320));
+        for (EAdj adj : {eAdjVoda, eAdjSize, eAdjEdible, eAdjNiceNoisy, eAdjType, eAdjChew})
+            toy->SetAdjValue(adj, value);
+        toy->SetWordConceptIndex(static_cast<WordConceptIndex>(value));
+    }
+    for (const XRect& shell : {XRect(0, 0, 10, 10), XRect(0, 0, 0, 0), XRect(50, 50, 40, 40)}) {
+        g_ShlGlobals->SetShlRect(shell);
+        XTPoint<int> p;
+        EXPECT_FALSE(m_Baby->PutUtilityAtMouseHole());
+        EXPECT_FALSE(m_Baby->GetPointNearMouseHole(&p));
+        EXPECT_EQ(m_Baby->GetLedgeNearby().Get(), nullptr);
+        EXPECT_EQ(m_Baby->GetTableCouchNearby().Get(), nullptr);
+        m_Baby->GetHaulToPoint();
+        m_Baby->SwitchToNewEnvironment();
+        m_Baby->KnockRandomToyOffShelf();
+        m_Baby->BumpNearbyToys();
+        m_Baby->GetHoardingSprite();
+        m_Baby->GetCloseToy(nullptr);
+        m_Baby->GetSpecialSpriteDroppedOn(INT_MIN);
+        m_Baby->GetBookWeAreDroppedAt();
+        m_Baby->GetMusicalInstrumentNearby();
+        m_Baby->FindChewToy();
+        m_Baby->FindPlayToy();
+        m_Baby->FindSweetKindToy();
+        m_Baby->FindGroomVanityToy();
+        m_Baby->FindSmallDesktopToy();
+        m_Baby->FindBlockToy(nullptr, true);
+        m_Baby->FindPlayingRecordPlayer();
+        m_Baby->GenericFindDesktopConceptMatch(static_cast<WordConceptIndex>(INT_MIN));
+        m_Baby->FindSomethingToEat();
+    }
+}
+
 TEST_F(BabyWorldQueriesTest, TheFixedAnswers)
 {
     EXPECT_TRUE(m_Baby->GetOkToBeGrabbed());
