@@ -1,4 +1,5 @@
-// What the baby does until its per-frame update and head shot land: it plays
+// What the baby does until its per-frame update and head shot land: it waits
+// out its entry countdown, runs the per-frame handlers built so far, plays
 // the starter idle actions, and counts the head shot for the tests.
 #include "Baby/BabySprite.h"
 #include "Baby/GlobalBabyStateMachine.h"
@@ -36,6 +37,9 @@ void BabySprite::RunUpdate()
         EnterAfterCountdown();
     }
     CharacterSprite::RunUpdate();
+    // The built per-frame handlers, in their order.
+    HandleMiscEnvironment();
+    HandleVocalization();
     if (m_goalManager != nullptr)
         m_goalManager->UpdateGoals();
     if (m_globalStateMachine != nullptr)
