@@ -30,7 +30,7 @@ void BabySprite::RunUpdate()
     // The entry countdown of a baby placed into a room: hidden and passive
     // until it ends; then its goals go, the entry goal is queued (the screen
     // saver's in screen-saver mode) and, standing in for the entry
-    // behaviour, a baby placed off the stage is brought onto it.
+    // behaviour, a baby placed off the stage is set onto it.
     if (m_entryCountdown > 0) {
         if (--m_entryCountdown > 0)
             return;
@@ -66,11 +66,13 @@ void BabySprite::EnterAfterCountdown()
         m_goalManager->AddGoal(GoalToken(screenSaver ? eBabyGoal_ScreenSaver : eBabyGoal_EnterPlayscene,
             screenSaver ? 100 : 99, g_EmptySprite, g_EmptySprite, -1, -1, -1));
     }
+    // Off the stage (a body width from its sides, 100 from its bottom): to
+    // the hoard point, which lies in the play area.
     const XRect stage = g_ShlGlobals != nullptr ? g_ShlGlobals->GetShlRect() : XRect(0, 0, 0, 0);
     const XPoint at = GetDrawPoint();
     const int margin = m_internals.m_bodyWidth;
-    if (stage.right - stage.left > 2 * margin && (at.x < stage.left + margin || at.x > stage.right - margin))
-        SetDrawPoint(XPoint(at.x < stage.left + margin ? stage.left + margin : stage.right - margin, at.y));
+    if (at.x < stage.left + margin || at.x > stage.right - margin || at.y > stage.bottom - 100)
+        SetDrawPoint(m_internals.m_haulToPoint);
 }
 
 void BabySprite::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass)
