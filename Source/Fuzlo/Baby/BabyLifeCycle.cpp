@@ -1,13 +1,39 @@
-// The baby's life-cycle queries: script callbacks, the adult voice, its
+// The baby's life-cycle services: script callbacks, the adult voice, its
 // adopted record, its active goal, other babies' alignment goals, sleep and
-// food size.
+// food size; the reset, the fail-safe and the arrival in a room; the toy to
+// hoard and the point to haul it to.
 #include "Baby/BabySprite.h"
 #include "Characters/BehaviorPrototypes.h"
+#include "Characters/EmotionManager.h"
 #include "Characters/GoalManager.h"
 #include "Characters/SBehaviorRegistry.h"
 #include "Foundation/CSSvGlobals.h"
 #include "Foundation/CShlGlobals.h"
+#include "Foundation/FuzloMath.h"
+#include "Objects/CursorSprite.h"
+#include "Objects/Match.h"
+#include "Platform/System/Random.h"
 #include "Records/FuzloInfo.h"
+#include "World/Area.h"
+#include "World/Ledge.h"
+#include "World/Oberon.h"
+#include "World/Sprite_BubbleSuit.h"
+
+namespace {
+
+// The stage (the shell's rectangle); empty without the shell.
+XRect BabyLifeCycleStage()
+{
+    return g_ShlGlobals != nullptr ? g_ShlGlobals->GetShlRect() : XRect(0, 0, 0, 0);
+}
+
+// The current area's horizon at the point; the point's own y without one.
+int BabyLifeCycleHorizon(const XPoint& at)
+{
+    return g_Oberon.HasHere() ? g_Oberon.GetHere().GetHorizonAt(at) : at.y;
+}
+
+} // namespace
 
 int32_t BabySprite::HandleCallbacks(CallbackType type, int32_t value)
 {
@@ -88,4 +114,112 @@ bool BabySprite::GetIsEatableSizeObject(ZuraSprite* sprite)
         return false;
     const int kind = sprite->GetAdjValue(eAdjVoda);
     return kind == cVodaFood || (kind == cVodaRootedFood && sprite->GetRooted());
+}
+
+void BabySprite::ResetCharacter()
+{
+    // 1. Actions and the layered tracks.
+    ResetStack(eResetInterruptNow, 5);
+    SupressNextAutoTransition();
+    for (int track = 0; track <= 3; ++track)
+        ResetLayeredAction(track);
+    // 2.
+    if (m_goalManager != nullptr)
+        m_goalManager->DeleteAllGoalsBeyondIndex(-1, true);
+    // 3. The other-character link.
+    m_Partner = nullptr;
+    // 4.
+    DetachSprites(-1, cRandomAngle);
+    // 5.
+    if (m_emotionManager != nullptr)
+        m_emotionManager->InitEmotions(this);
+    // 6.
+    LookForward();
+    // 7. A feeding chair keeps no link in the baby's script sprite here.
+    m_obeyHorizon = true;
+    // 8.
+    SetCanBeLeftInCurrentArea(false);
+    // 9.
+    m_seatSprite = nullptr;
+    if (Ledge* ledge = m_ledge.Get()) {
+        ledge->SetOccupied(false);
+        m_ledge = nullptr;
+    }
+    // 10.
+    m_musicJam = 0;
+    // 11.
+    if (auto* cursor = dynamic_cast<CursorSprite*>(g_CursorSprite)) {
+        if (cursor->GetMyInCribStatus(this) != 0)
+            cursor->RemoveBabyFromCribList(this);
+    }
+    // 12. The throw in flight and the glide end.
+    m_throwFrame = -1;
+    if (ZuraSprite* thrown = m_thrownSprite.Get())
+        thrown->SetPhysical(true);
+    m_thrownSprite = nullptr;
+    m_throwTargetSprite = nullptr;
+    m_glideFrame = -1;
+    // 13.
+    m_eventList.Clear();
+    m_voicePhraseHistory.RemoveAll();
+    // 14.
+    if (g_Oberon.HasHere())
+        g_Oberon.MoveZuraToHere(*this, -1);
+}
+
+void BabySprite::FailSafe()
+{
+    ResetCharacter();
+    if (m_goalManager != nullptr)
+        m_goalManager->SetGoalProcessing(false);
+    GetNextBallState() = GetCurBallState();
+    DetachSprites(-1, cRandomAngle);
+    ClearTransitioningFlags();
+    NewState(eBabyState_FailSafeState);
+}
+
+void BabySprite::SwitchToNewEnvironment()
+{
+    ResetCharacter();
+    // Most places lie off screen, left of the window: the entry countdown
+    // keeps the baby hidden until it is brought in.
+    const XRect stage = BabyLifeCycleStage();
+    const int x = rand2(stage.left - 1000, stage.right - 200);
+    const int y = rand2(BabyLifeCycleHorizon(XPoint(stage.left, stage.top)), stage.bottom);
+    SetDrawPoint(XPoint(x, y));
+    m_previousDrawPoint = XTPoint<int>(x, y);
+    m_internals.m_haulToPoint = GetHaulToPoint();
+    m_entryCountdown = rand2(3, 6);
+    ForceADiaperOnIfNeeded();
+    if (Sprite_BubbleSuit* suit = m_bubbleSuit.Get()) {
+        suit->GoAway(this, false);
+        m_bubbleSuit = nullptr;
+    }
+}
+
+XTPoint<int> BabySprite::GetHaulToPoint()
+{
+    const XRect stage = BabyLifeCycleStage();
+    const int x = rand2(stage.left + 100, stage.right - 100);
+    const int y = rand2(BabyLifeCycleHorizon(XPoint(x, 100)) + 25, stage.bottom - 100);
+    return XTPoint<int>(x, y);
+}
+
+ZuraSprite* BabySprite::GetHoardingSprite()
+{
+    if (!g_Oberon.HasHere())
+        return nullptr;
+    AdjMatch toys(eAdjType, eTest_Equal, 6);
+    toys.Append(eAdjSize, eTest_AtMost, 99);
+    zqvector<ZuraSprite*> found;
+    g_Oberon.GetHere().GetHostList(found, toys, 0);
+    zqvector<ZuraSprite*> away;
+    for (int32_t i = 0; i < found.GetSize(); ++i) {
+        ZuraSprite* toy = found[i];
+        if (toy != nullptr && DetermineDistance(GetSpriteLocation1(toy), m_internals.m_haulToPoint) > 100)
+            away.Append(toy);
+    }
+    if (away.GetSize() == 0)
+        return nullptr;
+    return away[static_cast<int>(plat::NextRandom() >> 2) % away.GetSize()];
 }

@@ -13,3 +13,4 @@ XRect BabySprite::GetSpriteDrawRectLog(ZuraSprite* sprite, int)
 }
 
 void BabySprite::CreateClothingTakenOffBaby(ClothingSpec, bool, int, bool) {}
+

@@ -57,6 +57,7 @@ class GlobalBabyStateMachine;
 class Goal;
 class GoalManager;
 class Ledge;
+class Match;
 class Linez;
 class LnzInfo;
 class MoodToken;
@@ -68,6 +69,7 @@ class Sprite_Dirt;
 class Sprite_Tears;
 class Sprite_Util;
 class StochasticsManager;
+class XDownload;
 class XPhenotype;
 struct LoadInfo;
 
@@ -219,13 +221,14 @@ public:
     void RunClicks() override;
 
     // ---- CharacterSprite level ----
+    // Back to a neutral, idle condition: actions, goals, links, emotions,
+    // seat, ledge, jam, throw, events, then into the current area.
+    void ResetCharacter() override;
     // Stand-ins until their parts: the base's answers.
-    void ResetCharacter() override { CharacterSprite::ResetCharacter(); }
     bool PossibleNewObjectWord(ZuraSprite* sprite) override { return CharacterSprite::PossibleNewObjectWord(sprite); }
-    bool IsUnsureOfWordForConcept(WordConceptIndex word) override
-    {
-        return CharacterSprite::IsUnsureOfWordForConcept(word);
-    }
+    // Stand-in until the baby learns words: unsure of every word, so it
+    // makes noises.
+    bool IsUnsureOfWordForConcept(WordConceptIndex) override { return true; }
     // Lets go of everything aimed at a dying sprite (links, goals,
     // emotions, attention, the head's look); a baby in a feeding chair or
     // tub asks for its seat goal again. Nothing for null or the empty
@@ -238,7 +241,9 @@ public:
     // Files an event (null sprites as the empty sprite); a destroyed sprite
     // is handled at once.
     void PushEvent(EventName event, ZuraSprite* subject, ZuraSprite* object) override;
-    void SwitchToNewEnvironment() override {}
+    // Arrival in a room: reset, placed at random on the stage, a new hoard
+    // point, hidden for 3 to 6 updates.
+    void SwitchToNewEnvironment() override;
     void GenerateNewGoal() override {}
     bool MaybeAddPauseGoal(int, ZuraSprite*) override { return false; }
     void CleanUpAfterPreviousGoal() override {}
@@ -254,7 +259,9 @@ public:
     zqvector<XBrain>& GetBiorhythms() override;
     // In the crib or asleep, with the running state's flag set.
     bool AreWeAsleep() override;
-    void FailSafe() override {}
+    // The reset, goals off, the pose of the frame dropped, into the
+    // fail-safe state.
+    void FailSafe() override;
 
     // ---- StateMachine ----
     // Runs the registered state prototype of the current state (mapped).
@@ -314,12 +321,15 @@ public:
     // The layer a script belongs to; -1 none.
     virtual int32_t GetBabyLayerTypeForScript(int script);
     // 6. Vocalisation; the sound-type request is recorded (a stand-in).
-    // Stand-in: crying while no crying word is pending; a pending
-    // vocalisation plays on the voice track once it is free.
+    // Stand-in: chewing, then crying while no crying word is pending; a
+    // pending vocalisation plays on the voice track once it is free.
     virtual void HandleVocalization();
-    virtual void GetABabyVocalization(VocalizationToken&, ZuraSprite*, int, int32_t) {}
-    virtual void GetABabyVocalization(VocalizationToken&, WordConceptIndex, int32_t, bool, bool) {}
-    virtual void RequestBabyVocalization(VocalizationToken&, DramaVariableIndex) {}
+    // Stand-ins: the token holds the word-attempt action and the concept
+    // (of the sprite, by the chance given); a token asked for becomes the
+    // pending vocalisation unless one is pending.
+    virtual void GetABabyVocalization(VocalizationToken& token, ZuraSprite* sprite, int chance, int32_t tone);
+    virtual void GetABabyVocalization(VocalizationToken& token, WordConceptIndex word, int32_t tone, bool, bool);
+    virtual void RequestBabyVocalization(VocalizationToken& token, DramaVariableIndex drama);
     // Records the request; the concept said as one word attempt, unless a
     // vocalisation is pending.
     virtual void RequestBabyVocalization(WordConceptIndex word, int32_t tone, DramaVariableIndex drama);
@@ -363,23 +373,25 @@ public:
     virtual void InitDevelopment();
     virtual DevelopmentStage GetDevelopmentStageForSkill(DevelopmentSkill skill);
     virtual void SetDevelopmentStageForSkill(DevelopmentSkill skill, DevelopmentStage stage);
-    virtual bool AreWeAbleToGrasp() { return false; }
+    virtual bool AreWeAbleToGrasp() { return true; }
     virtual bool ShouldWeFumbleGrasp() { return false; }
     virtual bool AreWeAbleToCrawl() { return false; }
     virtual void AdvanceDevelopment() {}
     // Nine cleared variables, then each one's period (seconds) and target
     // range.
     virtual void InitDramaManager();
-    // 10. Feeding.
-    virtual void PossiblyOpenMouthForFood() {}
-    virtual void DoEatingTalkingAndSound() {}
-    virtual bool PossiblyChompDownOnFood() { return false; }
-    virtual void DoSpoonFoodInMouth() {}
-    virtual bool PossiblyVomitOrThrowFood() { return false; }
-    virtual void RestoreSpoon() {}
-    virtual void SetChewingSprite(ZuraSprite*) {}
-    virtual void BabyJustAteSomething(ZuraSprite*) {}
-    virtual ZuraSprite* FindSomethingToEat() { return nullptr; }
+    // 10. Feeding (BabyFeeding.cpp). The first five are the hand-feeding
+    // state's steps of a frame, on the fed baby (the one called).
+    virtual void PossiblyOpenMouthForFood(BabySprite& baby, bool hasFood, int foodDistance, bool full);
+    virtual void DoEatingTalkingAndSound(BabySprite& baby);
+    virtual void PossiblyChompDownOnFood(BabySprite& baby, bool hasFood, int foodDistance);
+    virtual void DoSpoonFoodInMouth(BabySprite& baby, int foodDistance, int handDistance);
+    // True when the baby decided to throw the food.
+    virtual bool PossiblyVomitOrThrowFood(BabySprite& baby, bool full);
+    virtual void RestoreSpoon(ZuraSprite* spoon);
+    virtual void SetChewingSprite(ZuraSprite* sprite);
+    virtual void BabyJustAteSomething(ZuraSprite* sprite);
+    virtual ZuraSprite* FindSomethingToEat();
     // 11. Held, dropped and asleep in arms.
     virtual bool AmITooCloseToSprite(ZuraSprite* other);
     // Once per state: a baby out of view turns toward the play area.
@@ -394,8 +406,8 @@ public:
     virtual bool DoWeNeedToAutoDrop(int& landingY);
     virtual bool DoAutoDropCollisionTest(XRect mine, XRect other);
     // 12. Per-frame handlers.
-    // Stand-in: the running glide's step only.
-    virtual void HandleMiscEnvironment() { AdvanceGlide(); }
+    // Its steps in order; the running glide's step among them.
+    virtual void HandleMiscEnvironment();
     virtual void HandleDodging() {}
     virtual void HandleCollisions() {}
     // The nine values stepped, the daily age step, fatness and age onto
@@ -498,7 +510,8 @@ public:
     }
     virtual void AdjustVocalization(VocalizationToken&, int) {}
     virtual int MapBabyTalkWordIndexToAttemptSound(int32_t) { return -1; }
-    virtual bool InCustomListeningContext() { return false; }
+    // The active goal is a teaching conversation or its plan reacts to a no.
+    virtual bool InCustomListeningContext();
     // 21. Action primitives: each stores its targets and numbers, empties
     // the action stack and enters its state.
     virtual void Sudsvat1(ZuraSprite* sprite);
@@ -607,7 +620,9 @@ public:
     // One step of effort: energy, fullness and (not to the birth fatness)
     // fatness by chance.
     virtual void PetGetsTiredAndHungry(int energyCost, int foodCost);
-    virtual ZuraSprite* FindSleepToy() { return nullptr; }
+    // The first candidate nothing grabs, holds or keeps in a strong
+    // container.
+    virtual ZuraSprite* FindSleepToy(const zqvector<ZuraSprite*>& candidates);
     virtual bool CanISoundAdult() const;
     // The record counts more than four 840-frame periods of play today.
     virtual bool OutForAtLeast10MinutesToday();
@@ -647,21 +662,32 @@ public:
     virtual bool AmIAChildToYou(ZuraSprite* other) const;
     virtual bool AmIOlderThanYou(ZuraSprite*) const { return false; }
     virtual bool AmIYoungerThanYou(ZuraSprite*) const { return false; }
-    // 28. World queries, list filters and hoarding.
-    virtual void PutUtilityAtMouseHole() {}
-    virtual bool AreAnyMiceOut() { return false; }
-    virtual XTPoint<int> GetPointNearMouseHole() { return XTPoint<int>(-666, -666); }
-    virtual int DetermineDistance(const XTPoint<int>&, const XTPoint<int>&) { return 0; }
-    virtual bool InMySnubCone(ZuraSprite*) { return false; }
-    virtual void KnockRandomToyOffShelf() {}
-    virtual void BumpNearbyToys() {}
-    virtual ZuraSprite* GetCloseToy(ZuraSprite*) { return nullptr; }
-    virtual Ledge* GetLedgeNearby() { return nullptr; }
-    virtual ZuraSprite* GetTableCouchNearby() { return nullptr; }
-    virtual void HandleLedgeHasMoved(Ledge*) {}
+    // 28. World queries, list filters and hoarding (BabyWorldQueries.cpp,
+    // BabyToys.cpp, BabyLifeCycle.cpp). The body width is the unit of
+    // distance.
+    // The mouse-hole marker at a random hole, on the horizon, when that
+    // point lies in the shell rectangle.
+    virtual bool PutUtilityAtMouseHole();
+    // A mouse of the room out of its hole (at its mouth too unless
+    // `ignoreAtMouth`).
+    virtual bool AreAnyMiceOut(bool ignoreAtMouth);
+    // A point three body widths beside the marker where the shell leaves
+    // room; the point is written even when the answer is false.
+    virtual bool GetPointNearMouseHole(XTPoint<int>* out);
+    // Rounded Euclidean distance. The squares are summed as an unsigned
+    // 32-bit number; room coordinates stay far below where that wraps.
+    virtual int DetermineDistance(XTPoint<int> a, XTPoint<int> b);
+    virtual bool InMySnubCone(ZuraSprite* sprite);
+    virtual void KnockRandomToyOffShelf();
+    virtual void BumpNearbyToys();
+    virtual ZuraSprite* GetCloseToy(ZuraSprite* leaveOut);
+    virtual XTSmartPtr<Ledge*> GetLedgeNearby();
+    virtual XTSmartPtr<Ledge*> GetTableCouchNearby();
+    virtual void HandleLedgeHasMoved(const Ledge&) {}
     virtual bool GetOkToBeGrabbed() { return true; }
-    virtual void RemoveSpritesWeDontKnowAbout(zqvector<ZuraSprite*>&) {}
-    virtual void RemoveRootedSprites(zqvector<ZuraSprite*>&) {}
+    // Keep, in order, the known (not rooted) sprites; the new count.
+    virtual int RemoveSpritesWeDontKnowAbout(zqvector<XTSmartPtr<ZuraSprite*>>& list);
+    virtual int RemoveRootedSprites(zqvector<XTSmartPtr<ZuraSprite*>>& list);
     // The genome recipe's set-up: one value for the level, written into the
     // behaviour (sprite) chromosome of set 0 and then set 1, each with its
     // own spread draw.
@@ -672,14 +698,18 @@ public:
     // Whether the other baby runs an alignment goal with a baby.
     virtual bool IsPetInAnAlignmentGoal(BabySprite* other);
     virtual int GetNearestActionForCorePose(int) { return 2; }
-    virtual bool IsSpriteInFrontOfMyFace(ZuraSprite*) { return false; }
-    virtual bool AmIOnATableOrLedge() { return false; }
-    virtual ZuraSprite* GetSpecialSpriteDroppedOn(int) { return nullptr; }
-    virtual ZuraSprite* GetBookWeAreDroppedAt() { return nullptr; }
-    virtual ZuraSprite* GetMusicalInstrumentNearby() { return nullptr; }
+    // Within 200 of the face ball and within 40 units of where the face
+    // (not turned more than 100 away) looks.
+    virtual bool IsSpriteInFrontOfMyFace(ZuraSprite* sprite);
+    virtual bool AmIOnATableOrLedge() const { return false; }
+    virtual ZuraSprite* GetSpecialSpriteDroppedOn(EVoda kind);
+    virtual ZuraSprite* GetBookWeAreDroppedAt();
+    virtual ZuraSprite* GetMusicalInstrumentNearby();
     virtual ZuraSprite* GetSideTowerBlockBaseNearby(bool&) { return nullptr; }
-    virtual ZuraSprite* GetHoardingSprite() { return nullptr; }
-    virtual XTPoint<int> GetHaulToPoint() { return XTPoint<int>(-666, -666); }
+    // A toy (size at most 99) lying more than 100 from the hoard point.
+    virtual ZuraSprite* GetHoardingSprite();
+    // A random point of the play area below the horizon.
+    virtual XTPoint<int> GetHaulToPoint();
     // 29. Favourites, comfort, tiredness and sickness.
     virtual void PickNewFavoriteCurrentToy(bool) {}
     virtual void PickNewFavoriteCurrentFood(bool) {}
@@ -693,19 +723,19 @@ public:
     // The larger of 4 x (25 - Energy), not below 0, and Sickness.
     virtual int GetTiredLevel();
     virtual void HandleSickness() {}
-    // 30. Toy finders.
-    virtual ZuraSprite* GenericFindToyMatch(int, ZuraSprite*) { return nullptr; }
-    virtual ZuraSprite* GenericFindDesktopToyMatch(int, ZuraSprite*) { return nullptr; }
-    virtual ZuraSprite* GenericFindDesktopConceptMatch(WordConceptIndex) { return nullptr; }
-    virtual ZuraSprite* FindChewToy(ZuraSprite*) { return nullptr; }
-    virtual ZuraSprite* FindPlayToy(ZuraSprite*) { return nullptr; }
-    virtual ZuraSprite* FindBlockToy(ZuraSprite*, bool) { return nullptr; }
-    virtual ZuraSprite* FindSweetKindToy(ZuraSprite*) { return nullptr; }
-    virtual ZuraSprite* FindGroomVanityToy(ZuraSprite*) { return nullptr; }
-    virtual ZuraSprite* FindChildToy(ZuraSprite*) { return nullptr; }
-    virtual ZuraSprite* FindSmallDesktopToy(ZuraSprite*) { return nullptr; }
-    virtual ZuraSprite* FindPlayPartner() { return nullptr; }
-    virtual ZuraSprite* FindPlayingRecordPlayer() { return nullptr; }
+    // 30. Toy finders (BabyToys.cpp): each answers one sprite or null.
+    virtual ZuraSprite* GenericFindToyMatch(const Match& predicate, bool favourite);
+    virtual ZuraSprite* GenericFindDesktopToyMatch(const Match& predicate, bool favourite);
+    virtual ZuraSprite* GenericFindDesktopConceptMatch(WordConceptIndex word);
+    virtual ZuraSprite* FindChewToy();
+    virtual ZuraSprite* FindPlayToy();
+    virtual ZuraSprite* FindBlockToy(ZuraSprite* leaveOut, bool loadedToo);
+    virtual ZuraSprite* FindSweetKindToy();
+    virtual ZuraSprite* FindGroomVanityToy();
+    virtual ZuraSprite* FindChildToy();
+    virtual ZuraSprite* FindSmallDesktopToy();
+    virtual ZuraSprite* FindPlayPartner();
+    virtual ZuraSprite* FindPlayingRecordPlayer();
     virtual void DebugFindToy() {}
     // 31. Clothing and sickness. Stand-in: nothing.
     virtual void ForceADiaperOnIfNeeded() {}
@@ -730,6 +760,11 @@ public:
     // ball eased along a half sine toward the target; the last frame ends
     // it. A glide armed with no frames puts the ball on the target at once.
     void AdvanceGlide();
+    // The screen point of the mouth (universal ball 19) in the current pose.
+    XPoint GetMouthPoint();
+    // Makes a food blob from its module; tests replace it. Whatever it
+    // makes that is not a food blob is deleted by the caller.
+    static std::function<XDownload*()> s_foodBlobMaker;
 
     // ---- kinship, genome ----
     bool AmIYourChild(BabySprite&) const { return false; }
@@ -947,6 +982,12 @@ public:
     int32_t m_throwFrame = -1;
     XTSmartPtr<ZuraSprite*> m_thrownSprite;
     XTSmartPtr<ZuraSprite*> m_throwTargetSprite;
+    // The throw's flight, carried by the environment handling: from the
+    // start to the target point over m_throwFrames frames (at least 1).
+    XTPoint<int> m_throwStartPoint{0, 0};
+    XTPoint<int> m_throwTargetPoint{0, 0};
+    int32_t m_throwFrames = 0;
+    double m_throwProgress = 0.0;
 
     // 12. Layers, wants and words.
     zqvector<BabyLayerToken> m_layerTokens;
@@ -1024,6 +1065,11 @@ private:
     bool WantsToSayAWord() const { return m_wantedWord[0] != -1; }
     // The event handling: one valid token of the queue's second pass.
     void HandleQueuedEvent(EventToken& token);
+    // Standing in for the entry behaviour at the end of the entry
+    // countdown: a baby placed off the stage is set onto it.
+    void PlaceOnStageAfterEntry();
+    // The chewing part of the vocalisation handling.
+    void HandleChewingVoice();
 
     bool m_fullyInitialized = false;
     // The record the constructor made, compared only, never read through.

@@ -48,6 +48,17 @@ void BabySprite::StepStarterScript()
     }
 }
 
+// Off the stage (a body width from its sides, 100 from its bottom): to the
+// hoard point, which lies in the play area.
+void BabySprite::PlaceOnStageAfterEntry()
+{
+    const XRect stage = g_ShlGlobals != nullptr ? g_ShlGlobals->GetShlRect() : XRect(0, 0, 0, 0);
+    const XPoint at = GetDrawPoint();
+    const int margin = m_internals.m_bodyWidth;
+    if (at.x < stage.left + margin || at.x > stage.right - margin || at.y > stage.bottom - 100)
+        SetDrawPoint(m_internals.m_haulToPoint);
+}
+
 void BabySprite::DispatchGoals(int goal, GoalToken& token)
 {
     SBehaviorRegistry::DispatchGoal(*this, token, MapGoal(goal));

@@ -137,6 +137,7 @@ void BabySprite::RunUpdate()
                 m_goalManager->DeleteAllGoalsBeyondIndex(-1, true);
                 m_goalManager->AddGoal(UpdatePlainGoal(eBabyGoal_EnterPlayscene, 99, -1, -1, -1));
             }
+            PlaceOnStageAfterEntry();
         }
     }
 

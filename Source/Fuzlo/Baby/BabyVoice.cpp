@@ -6,6 +6,7 @@
 
 void BabySprite::HandleVocalization()
 {
+    HandleChewingVoice();
     if (m_cryingStage != eBabyCrying_None && !m_cryingWordPending)
         HandleCrying();
     if (!m_pendingVocalization.IsSet() || GetLayeredFramesRemaining(eBabyLayerChannel_Voice) != 0)

@@ -20,6 +20,7 @@
 #undef BABY_PLAN
 
 // A state's class identifier is its index.
+#define BABY_STATE_BUILT(Name)
 #define BABY_STATE(Name)                                                                            \
     BabyState##Name::BabyState##Name() : State(static_cast<int16_t>(eBabyState_##Name), c_BuiltInCallerID) {}
 #include "Behaviours/BabyStateTable.def"

@@ -37,6 +37,7 @@ void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool e
 #include "Behaviours/BabyPlanTable.def"
 #undef BABY_PLAN
 
+#define BABY_STATE_BUILT(Name)
 // A state's Execute runs its stand-in body (BabyStandInStates.cpp): the
 // held, dropped, sleep and metascript states act; every other does nothing.
 #define BABY_STATE(Name)                                                                            \
@@ -51,3 +52,6 @@ void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool e
     };
 #include "Behaviours/BabyStateTable.def"
 #undef BABY_STATE
+
+// The built states.
+#include "Behaviours/BabyStateHandFed.h"

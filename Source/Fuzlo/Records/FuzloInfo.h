@@ -275,6 +275,11 @@ public:
     zqvector<int32_t> m_HatedFoods;
     // Wall-clock seconds of the last pick of a favourite toy.
     int32_t m_FavoritesTime = 0;
+    // Wall-clock seconds of the last meal (32 bits).
+    int32_t m_LastMealTime = 0;
+    // The word concept of the favourite food; -1 none (stand-in until the
+    // favourites are built).
+    int32_t m_FavoriteFood = -1;
     // Item names of the flat diaper and socks worn.
     static constexpr int32_t c_WornNameSize = 128;
     char m_DiaperWorn[c_WornNameSize] = {};

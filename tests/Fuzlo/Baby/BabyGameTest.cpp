@@ -9,6 +9,7 @@
 #include "Figure/Linez.h"
 #include "Foundation/FuzloMath.h"
 #include "Foundation/XApex.h"
+#include "Characters/GoalManager.h"
 #include "Graphics/XDrawPort.h"
 #include "Platform/System/Random.h"
 #include "support/FixtureWorld.h"
@@ -95,6 +96,55 @@ TEST_F(BabyGameTest, TheStarterBabyIsDrawnAsLargeAsTheBodyItsBehavioursMeasure)
     EXPECT_GE(narrowest, body * 2 / 3) << widest << " x " << tallest;
     EXPECT_LE(widest, body * 3) << narrowest;
     EXPECT_GE(tallest, baby->m_internals.m_bodyHeight);
+    delete baby;
+}
+
+TEST_F(BabyGameTest, TheBabyFollowsIntoAnotherRoomAndAppearsOnTheStageAfterItsCountdown)
+{
+    BabySprite* baby = InitialisedBaby();
+    ASSERT_TRUE(baby->HasFigure());
+    baby->RunUpdate();
+    auto* other = new DownloadArea;
+    other->SetAreaName("Other");
+    other->RealInitArea();
+    other->SetWorldBoundary(g_ShlGlobals->GetShlRect());
+    std::memset(m_Port.GetBits(), 0, static_cast<size_t>(m_Port.GetByteSize()));
+    const uint32_t empty = testsupport::PortChecksum(m_Port, testsupport::ChecksumRows::PictureFromTop);
+    for (int run = 0; run < 6; ++run) {
+        Area& to = run % 2 == 0 ? *other : *m_Room;
+        g_Oberon.SetHere(to);
+        g_Oberon.RunTransitions();
+        ASSERT_EQ(baby->GetInHost(), &to) << run;
+        const int countdown = baby->m_entryCountdown;
+        EXPECT_GE(countdown, 3);
+        EXPECT_LE(countdown, 6);
+        for (int frame = 1; frame < countdown; ++frame) {
+            baby->RunUpdate();
+            EXPECT_EQ(DrawAlone(*baby), empty) << "hidden during the countdown";
+        }
+        baby->RunUpdate();
+        EXPECT_EQ(baby->m_entryCountdown, 0);
+        for (int frame = 0; frame < 3; ++frame)
+            baby->RunUpdate();
+        const XRect& rect = baby->GetDrawRect();
+        EXPECT_TRUE(rect.right > 0 && rect.left < 640) << rect.left << ".." << rect.right;
+        EXPECT_NE(DrawAlone(*baby), empty);
+    }
+    delete baby;
+}
+
+TEST_F(BabyGameTest, AnAnimationFileFailurePutsTheBabyThroughItsFailSafe)
+{
+    BabySprite* baby = InitialisedBaby();
+    ASSERT_TRUE(baby->HasFigure());
+    baby->NewState(eBabyState_Held);
+    baby->FailSafe();
+    EXPECT_EQ(baby->GetCurState(), eBabyState_FailSafeState);
+    EXPECT_FALSE(baby->GetGoalManager()->GetGoalProcessing());
+    EXPECT_EQ(baby->GetInHost(), m_Room);
+    for (int frame = 0; frame < 10; ++frame)
+        baby->RunUpdate();
+    EXPECT_EQ(baby->GetCurState(), eBabyState_FailSafeState);
     delete baby;
 }
 

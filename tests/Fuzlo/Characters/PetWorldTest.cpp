@@ -22,6 +22,7 @@
 #include "World/Ledge.h"
 #include "World/Sprite_Case.h"
 #include "World/Sprite_Lair.h"
+#include "support/TestChest.h"
 #include "support/TestPets.h"
 
 namespace {
@@ -75,14 +76,7 @@ public:
     XPoint m_Put{-1, -1};
 };
 
-class WorldChest : public Sprite_Case {
-public:
-    static constexpr int cXs[2] = {30, 70};
-    static constexpr int cYs[2] = {60, 60};
-    WorldChest() : Sprite_Case(2, cXs, cYs, 100, 90, true) { PlaceDrawRect(XRect(200, 200, 300, 300)); }
-    void load_case_art() override {}
-    void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
-};
+using WorldChest = testsupport::TestChest;
 
 XRect PetWorldAround(XPoint p, int half = 5)
 {
@@ -106,17 +100,7 @@ protected:
         GrabTest::TearDown();
     }
 
-    WorldChest* MakeChest(ECaseSize size)
-    {
-        auto* chest = new WorldChest;
-        g_Case = chest;
-        g_Oberon.AddZura(*chest);
-        g_Oberon.MoveZuraToHost(*chest, *m_Room, -1);
-        // The chest's own start (InitCase) makes it a host; its art is not needed.
-        chest->InitHost(eOpen_Clicks, false, 0);
-        chest->SetSize(size);
-        return chest;
-    }
+    WorldChest* MakeChest(ECaseSize size) { return testsupport::MakeTestChest(*m_Room, size); }
 
     WorldToy* MakeToy(XPoint at, Host* host = nullptr)
     {

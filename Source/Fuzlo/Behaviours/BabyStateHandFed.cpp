@@ -1,0 +1,90 @@
+#include "Behaviours/BabyStateHandFed.h"
+
+#include <cmath>
+
+#include "Baby/BabySprite.h"
+#include "Characters/GoalManager.h"
+#include "Characters/SBehaviorRegistry.h"
+#include "Foundation/CShlGlobals.h"
+#include "Items/Sprite_Spoon.h"
+#include "Objects/ToySprite3D.h"
+
+namespace {
+
+constexpr int cHandFedGiveUpSeconds = 20;
+constexpr int cHandFedChairGiveUpSeconds = 10;
+constexpr int cHandFedFeedingChair = 30;
+
+int HandFedDistance(const XPoint& a, const XPoint& b)
+{
+    const double dx = static_cast<double>(a.x) - b.x;
+    const double dy = static_cast<double>(a.y) - b.y;
+    return static_cast<int>(std::sqrt(dx * dx + dy * dy));
+}
+
+} // namespace
+
+BabyStateHandFed::BabyStateHandFed() : State(static_cast<int16_t>(eBabyState_HandFed), c_BuiltInCallerID) {}
+
+BabyStateHandFed::Feed BabyStateHandFed::Measure(BabySprite& baby)
+{
+    Feed feed;
+    const XPoint mouth = baby.GetMouthPoint();
+    ZuraSprite* utensil = baby.m_mouthUtensil.Get();
+    if (utensil != nullptr) {
+        auto* spoon = dynamic_cast<Sprite_Spoon*>(utensil);
+        feed.hasFood = spoon != nullptr && spoon->GetFood();
+        auto* toy = dynamic_cast<ToySprite3D*>(utensil);
+        feed.foodDistance = toy != nullptr ? toy->GetToyDistFromChrzMouth(&baby) : 0;
+        feed.handDistance = toy != nullptr ? toy->GetHandDistFromChrzMouth(&baby) : 0;
+    } else {
+        ZuraSprite* food = baby.m_targetSprite.Get();
+        feed.hasFood = food != g_CursorSprite;
+        feed.foodDistance =
+            food == nullptr || food == g_CursorSprite ? 0 : HandFedDistance(baby.GetSpriteLocation1(food), mouth);
+        const XPoint mouse = g_ShlGlobals != nullptr ? g_ShlGlobals->m_mouseHistory[0] : XPoint(0, 0);
+        feed.handDistance = HandFedDistance(mouse, mouth);
+    }
+    feed.full = baby.GetBabyBiorhythm2(&baby, BabyBiorhythm::Fullness) > 95;
+    return feed;
+}
+
+void BabyStateHandFed::Execute(CharacterSprite& character, bool entering, bool leaving)
+{
+    auto* baby = dynamic_cast<BabySprite*>(&character);
+    if (baby == nullptr)
+        return;
+    if (entering) {
+        baby->m_stateFlagA = false;
+        baby->m_stateFlagB = false;
+        baby->m_stateFlagD = false;
+        baby->m_stateCounter = 0;
+        baby->m_stateValue1 = -1;
+        baby->m_stateValue2 = 0;
+        baby->m_stateEmotionID = -1;
+        baby->m_stateResult = 0;
+        return;
+    }
+    if (leaving) {
+        baby->RestoreSpoon(baby->m_mouthUtensil.Get());
+        return;
+    }
+    const int tick = g_ShlGlobals != nullptr ? g_ShlGlobals->m_frameTick : 0;
+    ZuraSprite* food = baby->m_targetSprite.Get();
+    if (tick % 14 == 0 && food != nullptr && baby->percentChance(25))
+        baby->m_stateFlagC = baby->DoIHateConcept(food->GetWordConceptIndex());
+    const Feed feed = Measure(*baby);
+    baby->PossiblyOpenMouthForFood(*baby, feed.hasFood, feed.foodDistance, feed.full);
+    baby->DoEatingTalkingAndSound(*baby);
+    baby->PossiblyChompDownOnFood(*baby, feed.hasFood, feed.foodDistance);
+    baby->DoSpoonFoodInMouth(*baby, feed.foodDistance, feed.handDistance);
+    if (baby->PossiblyVomitOrThrowFood(*baby, feed.full))
+        return;
+    if (baby->m_chewCount > 0)
+        return;
+    const ZuraSprite* seat = baby->m_seatSprite.Get();
+    const bool chair = seat != nullptr && seat->GetAdjValue(eAdjVoda) == cHandFedFeedingChair;
+    if (++baby->m_stateValue2 >= (chair ? cHandFedChairGiveUpSeconds : cHandFedGiveUpSeconds) * 14 &&
+        baby->GetGoalManager() != nullptr)
+        baby->GetGoalManager()->SetPlanStepStatus(ePlanStatus_StepFailed);
+}

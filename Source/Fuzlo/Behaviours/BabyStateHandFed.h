@@ -1,0 +1,28 @@
+#pragma once
+// The hand-feeding state (HandFed). STAND-IN until the behaviours are
+// built: the least feeding needs. On entry the scratch fields take their
+// hand-feeding start values; each frame the baby's five feeding steps run
+// with the food, its distance to the mouth, the hand's distance and
+// fullness; the state gives up (its plan step failed) after 20 seconds
+// without chewing, 10 in a feeding chair; on leaving the spoon is put back.
+
+#include "Behaviours/BabyBehaviourNames.h"
+#include "Characters/BehaviorPrototypes.h"
+
+class BabySprite;
+
+class BabyStateHandFed : public State {
+public:
+    BabyStateHandFed();
+    BabyStateHandFed* Clone() const override { return new BabyStateHandFed(*this); }
+    void Execute(CharacterSprite& character, bool entering, bool leaving) override;
+
+    // What a frame hands the feeding steps.
+    struct Feed {
+        bool hasFood = false;
+        int foodDistance = 0;
+        int handDistance = 0;
+        bool full = false;
+    };
+    static Feed Measure(BabySprite& baby);
+};
