@@ -257,9 +257,9 @@ ZuraSprite* BabySprite::FindPlayPartner()
     XTSmartPtr<CharacterSprite*> other;
     ZuraSprite* character = nullptr;
     if (GetOtherSuitableChrz(other, -1) && other.Get() != nullptr) {
-        int32_t affinity = 0;
-        GetSpriteRelationship(other.Get(), affinity, false);
-        if (affinity != 0 && IFeelOKAbout(other.Get()))
+        RelationshipType relationship;
+        GetSpriteRelationship(other.Get(), relationship, false);
+        if (relationship.m_affinity.GetType() != eAffinity_Negative && IFeelOKAbout(other.Get()))
             character = other.Get();
     }
     ZuraSprite* hand = g_CursorSprite != nullptr && IFeelOKAbout(g_CursorSprite) ? g_CursorSprite : nullptr;

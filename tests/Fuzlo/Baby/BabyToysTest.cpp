@@ -190,10 +190,10 @@ TEST_F(BabyToysTest, ThePartnerIsTheHandOrAnotherBabyTheBabyHasFeelingsFor)
         EXPECT_EQ(m_Baby->FindPlayPartner(), g_CursorSprite);
     auto* other = Make<PartnerBaby>("other", Around(XPoint(500, 300), 40), m_Room);
     other->MakeManagers();
-    // No affinity: forgotten.
+    // Disliked: forgotten.
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(m_Baby->FindPlayPartner(), g_CursorSprite);
-    m_Baby->m_Affinity = 20;
+    m_Baby->m_Affinity = eAffinity_Neutral;
     const std::vector<int> counts =
         Tally(1000, {g_CursorSprite, other}, [&] { return m_Baby->FindPlayPartner(); });
     EXPECT_NEAR(counts[0], 750, 50);

@@ -79,7 +79,10 @@ public:
 
     // Hooks of later parts the tests set.
     ZuraSprite* GetAFavoriteSprite(bool) override { return m_Favourite; }
-    void GetSpriteRelationship(ZuraSprite*, int32_t& affinity, bool) override { affinity = m_Affinity; }
+    void GetSpriteRelationship(ZuraSprite*, RelationshipType& relationship, bool) override
+    {
+        relationship.m_affinity.SetType(m_Affinity);
+    }
     bool DoIHateConcept(WordConceptIndex) override { return m_Hates; }
     DevelopmentStage GetDevelopmentStageForSkill(DevelopmentSkill) override
     {
@@ -101,7 +104,7 @@ public:
     int GetTiredLevel() override { return 0; }
 
     ZuraSprite* m_Favourite = nullptr;
-    int32_t m_Affinity = 0;
+    AffinityType m_Affinity = eAffinity_Negative;
     bool m_Hates = false;
     bool m_WantsIt = true;
     int m_HandsStage = 0;
