@@ -282,6 +282,9 @@ TEST_F(BabyActionsTest, TheQueriesAnswerForBabiesOnlyAndKeepToTheRecordsBiorhyth
     other.Sleep0();
     FuzloInfo& record = *other.GetFuzloInfo();
     record.SetBiorhythmValue(0, 30);
+    std::vector<int> before;
+    for (int i = 0; i < FuzloInfo::c_NumBiorhythms; ++i)
+        before.push_back(record.GetBiorhythmValue(i));
     const auto energy = BabyBiorhythm::Energy;
     const auto outside = static_cast<BabyBiorhythm>(9);
     const auto negative = static_cast<BabyBiorhythm>(-1);
@@ -305,7 +308,7 @@ TEST_F(BabyActionsTest, TheQueriesAnswerForBabiesOnlyAndKeepToTheRecordsBiorhyth
         b.IncrementBabyBiorhythm3(&other, which, 1);
     }
     for (int i = 0; i < FuzloInfo::c_NumBiorhythms; ++i)
-        EXPECT_EQ(record.GetBiorhythmValue(i), i == 0 ? 60 : FuzloInfo().GetBiorhythmValue(i)) << i;
+        EXPECT_EQ(record.GetBiorhythmValue(i), i == 0 ? 60 : before[static_cast<size_t>(i)]) << i;
 }
 
 } // namespace

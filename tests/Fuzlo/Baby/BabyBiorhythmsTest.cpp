@@ -527,7 +527,7 @@ TEST_F(BabyBiorhythmsTest, AWantedWordIsBabbledAndHiccupsAreHeard)
             said = frame;
         if (hiccuped < 0 && !baby->m_internals.m_hiccuping)
             hiccuped = frame;
-        voiceFrames += baby->GetCurAction() == 10 ? 1 : 0;
+        voiceFrames += baby->GetCurAction() == 13 ? 1 : 0;
     }
     // The word first, then the hiccup, each played by the voice action.
     ASSERT_GE(said, 0);

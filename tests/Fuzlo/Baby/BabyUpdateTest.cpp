@@ -20,7 +20,7 @@ namespace {
 
 using BabyUpdateTest = BabyFrameTest;
 
-const std::vector<std::string> cWholeUpdate = {"events", "voice", "environment", "layering", "vocalization",
+const std::vector<std::string> cWholeUpdate = {"events", "voice", "environment", "bubble suit", "layering", "vocalization",
     "social", "tugging", "tickling", "biorhythms", "events", "goals", "global state", "state 0",
     "dodging", "collisions"};
 
@@ -351,6 +351,9 @@ TEST_F(BabyClicksTest, ALeftPressInTheDressingRoomTakesTheGarmentOffAndShowsWhat
         g_Oberon.AddArea(*garbstow);
     FuzloInfo& record = *m_Baby->GetFuzloInfo();
     const int balls = m_Baby->GetLinez().GetNumRealOrbel();
+    // The baby stays where it is when the rooms change (a baby that follows
+    // is reset and placed anew), so the same point hits it in every case.
+    m_Baby->SetCanBeLeftInCurrentArea(true);
     // A point whose click hits a ball of the body (not one added to it),
     // inside the grab square for the case of both buttons.
     XPoint onBody(-1, -1);
