@@ -67,6 +67,12 @@ void BabySprite::UpdateLinezFileStuff(FuzloInfo* record)
         state->m_Scale = working.m_DefaultScales[0];
         state->m_BallScale = working.m_DefaultScales[1];
     }
+    // The record's base figure size follows the figure it describes: the
+    // grab square and the head shot's pose are measured against it (left at
+    // the record's plain default, a baby's grab square shrank to a third and
+    // its thumbnail showed the torso).
+    record->m_Scale = working.m_DefaultScales[0];
+    record->m_Scale2 = working.m_DefaultScales[1];
 }
 
 bool BabySprite::GetShouldIDoHorizon() const

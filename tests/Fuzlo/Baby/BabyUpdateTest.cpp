@@ -322,6 +322,35 @@ TEST_F(BabyClicksTest, TheGrabSquareIsSizedByTheFigureAgainstTheRecordsBaseSize)
     }
 }
 
+// The record's base size is the figure's own: the starter baby's grab square
+// is 150 wide around its body ball, so a press on the figure 60 to 74 pixels
+// from that ball picks it up and one 76 or more pixels away does not.
+TEST_F(BabyClicksTest, TheRecordsBaseSizeFollowsTheFigureSoTheGrabSquareIs150Wide)
+{
+    const FuzloInfo& record = *m_Baby->GetFuzloInfo();
+    EXPECT_EQ(record.m_Scale, m_Baby->GetLinez().m_DefaultScales[0]);
+    EXPECT_EQ(record.m_Scale2, m_Baby->GetLinez().m_DefaultScales[1]);
+    EXPECT_EQ(m_Baby->GetNextBallState().m_Scale, record.m_Scale);
+    XPoint near(-1, -1);
+    XPoint far(-1, -1);
+    for (int y = m_Rect.top; y < m_Rect.bottom; ++y) {
+        for (int x = m_Rect.left; x < m_Rect.right; ++x) {
+            const int away = std::max(std::abs(x - m_Body.x), std::abs(y - m_Body.y));
+            if ((away < 60 || away == 75) ||
+                m_Baby->GetOrbel()->HitTest(m_Rect, m_Baby->GetNextBallState(), XPoint(x, y)) < 0)
+                continue;
+            (away < 75 ? near : far) = XPoint(x, y);
+        }
+    }
+    ASSERT_GE(near.x, 0);
+    ASSERT_GE(far.x, 0);
+    for (const auto& [at, picksUp] : {std::pair{near, true}, std::pair{far, false}}) {
+        Click(at, false, false, false, true);
+        EXPECT_EQ(m_Baby->GetCurState() == eBabyState_Held, picksUp) << at.x << "," << at.y;
+        BackToStart();
+    }
+}
+
 // A flat garment of the kind on every real ball of the figure, so that any
 // ball a click hits carries it.
 FlatClothingInfo EveryBallGarment(int32_t kind, int balls)
