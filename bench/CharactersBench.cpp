@@ -21,12 +21,15 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "Baby/BabySprite.h"
 #include "BenchWorld.h"
+#include "DemoModuleRoom.h"
+#include "MouseDemoScene.h"
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Characters/BehaviorPrototypes.h"
 #include "Characters/CharacterVoiceFocus.h"
@@ -348,24 +351,65 @@ public:
     void InitFillOnce() override {}
 };
 
+// The demo room module with its two lairs, cheese, jar and type-31 item, in
+// a program folder of the benchmark's own (with the starter mouse files),
+// entered in an emptied world; the world and the folder go with it.
+class BenchLairRoom {
+public:
+    BenchLairRoom()
+    {
+        if (g_ShlGlobals == nullptr) {
+            NewGlobals(plat::ProgramModule());
+            m_OwnGlobals = true;
+        }
+        std::memcpy(m_SavedFolder, g_ShlGlobals->m_programFolder, sizeof m_SavedFolder);
+        std::string pattern = (std::filesystem::temp_directory_path() / "cubbit-bench-mice-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("no folder for the mice benchmark");
+        m_Folder = pattern;
+        MouseDemoScene::PrepareProgramFolder(CUBBIT_STARTER_PROGRAM_DIR, CUBBIT_PET_DEMO_DIR, m_Folder);
+        SafeStringCopy(g_ShlGlobals->m_programFolder, m_Folder.string().c_str(), sizeof g_ShlGlobals->m_programFolder);
+        g_ShlGlobals->SetShlRect(XRect(0, 0, cMouseDemoWidth, cMouseDemoHeight));
+        g_Oberon.KillOberon();
+        demoworld::EnterModuleRoom(MouseDemoScene::cRoomModule);
+    }
+    ~BenchLairRoom()
+    {
+        const bool ending = g_ShlGlobals->m_shuttingDown;
+        g_ShlGlobals->m_shuttingDown = true;
+        g_Oberon.KillOberon();
+        g_ShlGlobals->m_shuttingDown = ending;
+        std::memcpy(g_ShlGlobals->m_programFolder, m_SavedFolder, sizeof m_SavedFolder);
+        std::error_code error;
+        std::filesystem::remove_all(m_Folder, error);
+        if (m_OwnGlobals)
+            DeleteGlobals();
+    }
+    BenchLairRoom(const BenchLairRoom&) = delete;
+    BenchLairRoom& operator=(const BenchLairRoom&) = delete;
+
+private:
+    char m_SavedFolder[sizeof g_ShlGlobals->m_programFolder] = {};
+    std::filesystem::path m_Folder;
+    bool m_OwnGlobals = false;
+};
+
 void BM_MiceFrame(benchmark::State& state)
 {
     plat::InstallHeadlessBackend();
     const int toyCount = static_cast<int>(state.range(0));
-    benchworld::BenchWorld world(toyCount, 0, 0);
-    char savedFolder[sizeof g_ShlGlobals->m_programFolder];
-    std::memcpy(savedFolder, g_ShlGlobals->m_programFolder, sizeof savedFolder);
-    SafeStringCopy(g_ShlGlobals->m_programFolder, CUBBIT_STARTER_PROGRAM_DIR, sizeof g_ShlGlobals->m_programFolder);
-    plat::SeedRandom(70);
-    zqvector<ZuraSprite*> toys;
-    g_Oberon.GetHere().GetHostList(toys, Match(), 0);
-    for (int32_t i = 0; i < toys.GetSize(); ++i) {
-        // Every tenth is food, every tenth after it a toy.
+    BenchLairRoom room;
+    // Every tenth toy is food, every tenth after it a toy of type 6.
+    for (int i = 0; i < toyCount; ++i) {
+        auto* toy = new benchworld::WalkingObject(i);
+        g_Oberon.AddZura(*toy);
+        g_Oberon.MoveZuraToHere(*toy, -1);
         if (i % 10 == 0)
-            toys[i]->SetAdjValue(eAdjEdible, 2);
+            toy->SetAdjValue(eAdjEdible, 2);
         else if (i % 10 == 5)
-            toys[i]->SetAdjValue(eAdjType, 6);
+            toy->SetAdjValue(eAdjType, 6);
     }
+    plat::SeedRandom(70);
     for (int i = 0; i < cBenchMicePets; ++i) {
         auto* dog = new BenchMiceDog(i);
         g_Oberon.AddZura(*dog);
@@ -410,7 +454,6 @@ void BM_MiceFrame(benchmark::State& state)
     for (int i = 0; i < cBenchMice; ++i)
         g_MouseSprite[i] = nullptr;
     g_MouseSprite.SetSize(0);
-    std::memcpy(g_ShlGlobals->m_programFolder, savedFolder, sizeof savedFolder);
 }
 BENCHMARK(BM_MiceFrame)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
 

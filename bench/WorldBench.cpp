@@ -36,6 +36,7 @@
 #include "StarterWorld.h"
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/PathUtil.h"
+#include "Foundation/XApex.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/XDrawPort.h"
 #include "Objects/BannerSprite.h"
@@ -105,7 +106,12 @@ BENCHMARK(BM_RoomQueries)->Unit(benchmark::kMicrosecond);
 void BM_GameFrame(benchmark::State& state)
 {
     BenchWorld world(cRoomObjects, cWorldContainers, cNestedObjects);
-    {
+    // The module's first frame brings in the first baby, whose files it
+    // reads from the program folder: the content build's.
+    char savedFolder[sizeof g_ShlGlobals->m_programFolder];
+    std::memcpy(savedFolder, g_ShlGlobals->m_programFolder, sizeof savedFolder);
+    SafeStringCopy(g_ShlGlobals->m_programFolder, CUBBIT_STARTER_PROGRAM_DIR, sizeof g_ShlGlobals->m_programFolder);
+    try {
         // The world is the bench's own; the module only runs its frames
         // (its destructor ends the world before the bench's does).
         PetModule module;
@@ -113,7 +119,11 @@ void BM_GameFrame(benchmark::State& state)
             module.DoDrawFrame();
             benchmark::DoNotOptimize(g_Oberon.GetSortList().GetData());
         }
+    } catch (ErrorType code) {
+        XApex::ClearError();
+        state.SkipWithError(("the game frame raised engine error " + std::to_string(static_cast<int>(code))).c_str());
     }
+    std::memcpy(g_ShlGlobals->m_programFolder, savedFolder, sizeof savedFolder);
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
 
