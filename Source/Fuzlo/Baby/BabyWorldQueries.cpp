@@ -140,41 +140,7 @@ bool BabySprite::InMySnubCone(ZuraSprite* sprite)
 
 void BabySprite::KnockRandomToyOffShelf()
 {
-    if (!IsShelfHere0())
-        return;
-    ResetStack(eResetInterruptNow, 5);
-    SupressNextAutoTransition();
-    const int facing = GetSpriteRotation1(this);
-    if (facing > 0 && facing < 75)
-        GetFudger(rotation).SetFudgerNow(rand2(90, 100));
-    else if (facing > -75 && facing < 0)
-        GetFudger(rotation).SetFudgerNow(rand2(-100, -90));
-    Sprite_Case* chest = g_Case.Get();
-    if (chest == nullptr)
-        return;
-    XPoint push(0, 0);
-    ProjectPoint(push, facing, 25);
-    chest->SetVelocity(XTPoint<int>(push.x, push.y));
-    zqvector<XTSmartPtr<ZuraSprite*>> toys = BabyWorldAllToys(*this);
-    for (int32_t i = 0; i < toys.GetSize(); ++i) {
-        ZuraSprite* toy = toys[i].Get();
-        if (toy == nullptr || !percentChance(90))
-            continue;
-        if (toy->GetInHost() != static_cast<Host*>(chest) || IsShelfMinimized0())
-            continue;
-        g_Oberon.MoveZuraToHere(*toy, -1);
-        // Each component: the positive value, the negative one, then the pick.
-        const auto component = [] {
-            const int positive = rand2(35, 50);
-            const int negative = rand2(-50, -35);
-            return PickFrom2(negative, positive);
-        };
-        const int vx = component();
-        const int vy = component();
-        toy->SetVelocity(XTPoint<int>(vx, vy));
-        toy->SetUsed(this);
-        return;
-    }
+    SwatToyOutOfChest(BabyWorldAllToys(*this));
 }
 
 void BabySprite::BumpNearbyToys()

@@ -373,6 +373,11 @@ protected:
     // After a change of state: a pose left tilted or rolled drops its swing
     // and is brought back level over five script steps.
     void LevelTiltedPose();
+    // The pet's and the baby's swat at the toy chest on its shelf:
+    // the pose turns toward it, the chest takes a push, and at most one toy
+    // of the open chest flies out into the room (`toys` the character's
+    // toys). Nothing without a shelf here.
+    void SwatToyOutOfChest(const zqvector<XTSmartPtr<ZuraSprite*>>& toys);
 
     XTSmartPtr<CharacterSprite*> m_Partner; // set by the derived classes
     int32_t m_ScriptGoal = 0;                // goal the downloaded scripts are for; -1 none

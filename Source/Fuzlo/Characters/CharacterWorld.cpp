@@ -504,3 +504,41 @@ void CharacterSprite::GetOrientationInfo(int ball, XPoint& ballPoint, ZuraSprite
     targetPoint = GetSpriteLocation1(target);
     delta = XPoint(targetPoint.x - ballPoint.x, targetPoint.y - ballPoint.y);
 }
+
+void CharacterSprite::SwatToyOutOfChest(const zqvector<XTSmartPtr<ZuraSprite*>>& toys)
+{
+    if (!IsShelfHere0())
+        return;
+    ResetStack(eResetInterruptNow, 5);
+    SupressNextAutoTransition();
+    const int facing = GetSpriteRotation1(this);
+    if (facing > 0 && facing < 75)
+        GetFudger(rotation).SetFudgerNow(rand2(90, 100));
+    else if (facing > -75 && facing < 0)
+        GetFudger(rotation).SetFudgerNow(rand2(-100, -90));
+    Sprite_Case* chest = g_Case.Get();
+    if (chest == nullptr)
+        return;
+    XPoint push(0, 0);
+    ProjectPoint(push, facing, 25);
+    chest->SetVelocity(XTPoint<int>(push.x, push.y));
+    for (int32_t i = 0; i < toys.GetSize(); ++i) {
+        ZuraSprite* toy = toys[i].Get();
+        if (toy == nullptr || !percentChance(90))
+            continue;
+        if (toy->GetInHost() != static_cast<Host*>(chest) || IsShelfMinimized0())
+            continue;
+        g_Oberon.MoveZuraToHere(*toy, -1);
+        // Each component: the positive value, the negative one, then the pick.
+        const auto component = [] {
+            const int positive = rand2(35, 50);
+            const int negative = rand2(-50, -35);
+            return PickFrom2(negative, positive);
+        };
+        const int vx = component();
+        const int vy = component();
+        toy->SetVelocity(XTPoint<int>(vx, vy));
+        toy->SetUsed(this);
+        return;
+    }
+}

@@ -188,39 +188,7 @@ bool PetSprite::AreAnyMiceOut(bool strict)
 
 void PetSprite::KnockRandomToyOffShelf()
 {
-    if (!IsShelfHere0())
-        return;
-    // 1.
-    ResetStack(eResetInterruptNow, 5);
-    SupressNextAutoTransition();
-    // 2. The swat.
-    const int r = GetSpriteRotation1(this);
-    if (r > 0 && r < 75)
-        GetFudger(rotation).SetFudgerNow(rand2(90, 100));
-    else if (r > -75 && r < 0)
-        GetFudger(rotation).SetFudgerNow(rand2(-100, -90));
-    // 3. The chest takes the push.
-    Sprite_Case* chest = g_Case.Get();
-    if (chest == nullptr)
-        return;
-    XPoint push(0, 0);
-    ProjectPoint(push, r, 25);
-    chest->SetVelocity(XTPoint<int>(push.x, push.y));
-    // 4. At most one toy flies out of the open chest.
-    zqvector<XTSmartPtr<ZuraSprite*>> toys = PetWorldToys(*this);
-    for (int32_t i = 0; i < toys.GetSize(); ++i) {
-        ZuraSprite* toy = toys[i].Get();
-        if (toy == nullptr || !percentChance(90))
-            continue;
-        if (toy->GetInHost() != static_cast<Host*>(chest) || IsShelfMinimized0())
-            continue;
-        g_Oberon.MoveZuraToHere(*toy, -1);
-        const int vx = PickFrom2(rand2(-50, -35), rand2(35, 50));
-        const int vy = PickFrom2(rand2(-50, -35), rand2(35, 50));
-        toy->SetVelocity(XTPoint<int>(vx, vy));
-        toy->SetUsed(this);
-        break;
-    }
+    SwatToyOutOfChest(PetWorldToys(*this));
 }
 
 void PetSprite::BumpNearbyToys()

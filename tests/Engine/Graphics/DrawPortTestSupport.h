@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -126,6 +127,17 @@ protected:
         window = testsupport::OpenShellWindow("test", width, height);
         ASSERT_NE(window, nullptr);
         screen = testsupport::MakeScreenPort().release();
+    }
+
+    // The starter program folder's art, resources and figures (from
+    // `starter`, the build's bin/) copied into the sandbox's program folder,
+    // and a main window of the given size as the shell's, as a demo runs.
+    void OpenStarterWindow(const std::filesystem::path& starter, const char* title, int width, int height)
+    {
+        for (const char* folder : {"Art", "Resource", "FzlFiles"})
+            std::filesystem::copy(starter / folder, sandbox.Program() / folder, std::filesystem::copy_options::recursive);
+        window = testsupport::OpenShellWindow(title, width, height);
+        ASSERT_NE(window, nullptr);
     }
 
     // An 8-bit port with addressable pixels, all set to `fill`.

@@ -37,14 +37,7 @@ protected:
     void SetUp() override
     {
         DrawPortTest::SetUp();
-        const fs::path bin(CUBBIT_STARTER_CONTENT_DIR);
-        for (const char* folder : {"Art", "Resource", "FzlFiles"})
-            fs::copy(bin / folder, sandbox.Program() / folder, fs::copy_options::recursive);
-        window = plat::CreateMainWindow("baby", cBabyDemoWidth, cBabyDemoHeight);
-        ASSERT_NE(window, nullptr);
-        g_ShlGlobals->mHwndCurrent = window;
-        g_ShlGlobals->m_hMainWindow = window;
-        g_ShlGlobals->SetShlRect(XRect(0, 0, cBabyDemoWidth, cBabyDemoHeight));
+        OpenStarterWindow(CUBBIT_STARTER_CONTENT_DIR, "baby", cBabyDemoWidth, cBabyDemoHeight);
     }
 
     void TearDown() override

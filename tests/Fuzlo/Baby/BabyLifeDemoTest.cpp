@@ -25,14 +25,7 @@ protected:
     void SetUp() override
     {
         DrawPortTest::SetUp();
-        const fs::path bin(CUBBIT_STARTER_CONTENT_DIR);
-        for (const char* folder : {"Art", "Resource", "FzlFiles"})
-            fs::copy(bin / folder, sandbox.Program() / folder, fs::copy_options::recursive);
-        window = plat::CreateMainWindow("baby life", cBabyLifeDemoWidth, cBabyLifeDemoHeight);
-        ASSERT_NE(window, nullptr);
-        g_ShlGlobals->mHwndCurrent = window;
-        g_ShlGlobals->m_hMainWindow = window;
-        g_ShlGlobals->SetShlRect(XRect(0, 0, cBabyLifeDemoWidth, cBabyLifeDemoHeight));
+        OpenStarterWindow(CUBBIT_STARTER_CONTENT_DIR, "baby life", cBabyLifeDemoWidth, cBabyLifeDemoHeight);
         plat::SetWallClockForTesting(1'700'000'000);
     }
 

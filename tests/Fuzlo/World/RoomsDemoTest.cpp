@@ -36,14 +36,7 @@ protected:
     void SetUp() override
     {
         DrawPortTest::SetUp();
-        const fs::path bin(CUBBIT_STARTER_CONTENT_DIR);
-        for (const char* folder : {"Art", "Resource", "FzlFiles"})
-            fs::copy(bin / folder, sandbox.Program() / folder, fs::copy_options::recursive);
-        window = plat::CreateMainWindow("rooms", cRoomsDemoWidth, cRoomsDemoHeight);
-        ASSERT_NE(window, nullptr);
-        g_ShlGlobals->mHwndCurrent = window;
-        g_ShlGlobals->m_hMainWindow = window;
-        g_ShlGlobals->SetShlRect(XRect(0, 0, cRoomsDemoWidth, cRoomsDemoHeight));
+        OpenStarterWindow(CUBBIT_STARTER_CONTENT_DIR, "rooms", cRoomsDemoWidth, cRoomsDemoHeight);
     }
 
     void TearDown() override
