@@ -23,9 +23,19 @@
 // each given a full queue of mixed events (drops, throws, sounds, noticing,
 // the other babies, the hand, one sprite gone) and working it through, per
 // queue of all three; BM_BabyNeedsPass: one needs pass of one baby; their
-// peer is BM_StarterBabyFrame/1, a whole frame of that room with the one
-// baby the starter world keeps out (it brings one in when none is). All
-// beside the 30 ms frame tick.
+// peer is BM_BabyRoomFrame/0/8, a whole frame of that room with its eight
+// toys and no baby. All beside the 30 ms frame tick.
+// BM_BabyClicksAndUpdate: RunClicks and RunUpdate of the starter baby in
+// the playroom, the pointer moving over it, per frame.
+// BM_BabyRoomFrame: one whole DoDrawFrame of the starter playroom with
+// toys of the starter modules on the floor (second argument: 8 or 50) and
+// the babies (first argument: 4, each in its real update, or 0). A room
+// without babies: the starter world would bring its adopted baby back into
+// an empty room, so the baby sleeps in the nursery's crib (the cursor's
+// crib list, out of the room as the game keeps it), the others are deleted.
+// BM_BabyHeadShot: CreateHeadShot of the starter baby (its record's pose
+// snapshot into the thumbnail); its peer is BM_FigureHeadShot
+// (FigureBench.cpp), the snapshot of a pose alone; beside the 30 ms tick.
 
 #include <benchmark/benchmark.h>
 
@@ -36,7 +46,10 @@
 #include "Characters/EmotionManager.h"
 #include "Characters/GoalManager.h"
 #include "Characters/SBehaviorRegistry.h"
+#include "Foundation/XDownload.h"
 #include "Graphics/XDrawPort.h"
+#include "Objects/CursorSprite.h"
+#include "Objects/ToySprite.h"
 #include "Records/FuzloInfo.h"
 #include "Objects/Match.h"
 #include "StarterWorld.h"
@@ -293,5 +306,103 @@ void BM_BabyNeedsPass(benchmark::State& state)
 }
 BENCHMARK(BM_BabyNeedsPass)->Unit(benchmark::kMicrosecond);
 
+void BM_BabyClicksAndUpdate(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    if (!StarterRoomForBench(state))
+        return;
+    XDrawPort::ScreenPortScope port;
+    const std::vector<BabySprite*> babies = StarterBabiesForBench(world, 1, 2500);
+    BabySprite& baby = *babies.front();
+    // Enough frames for the baby to have arrived and be drawn.
+    for (int frame = 0; frame < 30; ++frame)
+        world.Module().DoDrawFrame();
+    CShlGlobals& shell = *g_ShlGlobals;
+    const XRect body = baby.GetDrawRect();
+    int step = 0;
+    for (auto _ : state) {
+        // The pointer wanders across the baby, no button down.
+        for (int i = cMouseHistory - 1; i > 0; --i)
+            shell.m_mouseHistory[i] = shell.m_mouseHistory[i - 1];
+        step = (step + 7) % 200;
+        shell.m_mouseHistory[0] = XPoint(body.left + step * (body.right - body.left) / 200, (body.top + body.bottom) / 2);
+        baby.RunClicks();
+        baby.RunUpdate();
+        ++shell.m_frameTick;
+    }
+    benchmark::DoNotOptimize(baby.GetCurState());
+    state.counters["tick_ms"] = cFrameTickMs;
+}
+BENCHMARK(BM_BabyClicksAndUpdate)->Unit(benchmark::kMicrosecond);
+
+// Toys of the starter toy modules (the bell, the shaker and the record, in
+// turn) spread over the playroom's floor.
+void ToysOnTheFloorForBench(int count)
+{
+    const char* const modules[] = {
+        "\\Resource\\Voda\\Plinkbell.toy", "\\Resource\\Voda\\Shakelet.toy", "\\Resource\\Voda\\Record.toy"};
+    for (int i = 0; i < count; ++i) {
+        ToySprite* toy = XDownload::NewVoda(modules[i % 3], 0);
+        if (toy == nullptr)
+            continue;
+        toy->InitToy(true, nullptr);
+        g_Oberon.MoveZuraToHere(*toy, -1);
+        toy->SetDrawPoint(XPoint(60 + (i % 10) * 90, 450 + (i / 10) * 50));
+    }
+}
+
+// The room without babies: the adopted baby asleep in the nursery's crib,
+// out of the room, so the game leaves the room empty; the other babies
+// deleted.
+void EmptyTheRoomOfBabiesForBench(const std::vector<BabySprite*>& babies)
+{
+    auto* cursor = dynamic_cast<CursorSprite*>(g_CursorSprite);
+    for (BabySprite* baby : babies) {
+        if (baby == babies.front() && cursor != nullptr) {
+            g_Oberon.MoveZuraToHost(*baby, *g_Oberon.GetArea("Limbo"), -1);
+            cursor->SetBabyInCribList(baby, eBabyInOtherRoom_Asleep);
+        } else {
+            delete baby;
+        }
+    }
+}
+
+void BM_BabyRoomFrame(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    if (!StarterRoomForBench(state))
+        return;
+    XDrawPort::ScreenPortScope port;
+    const size_t wanted = static_cast<size_t>(state.range(0));
+    const std::vector<BabySprite*> babies = StarterBabiesForBench(world, wanted == 0 ? 1 : wanted, 2600);
+    if (wanted == 0)
+        EmptyTheRoomOfBabiesForBench(babies);
+    ToysOnTheFloorForBench(static_cast<int>(state.range(1)));
+    // Past the babies' arrival, the toys settled.
+    for (int frame = 0; frame < 30; ++frame)
+        world.Module().DoDrawFrame();
+    for (auto _ : state) {
+        world.Module().DoDrawFrame();
+        benchmark::DoNotOptimize(g_Oberon.GetSortList().GetData());
+    }
+    state.counters["babies"] = static_cast<double>(BabiesInTheRoomForBench().size());
+    state.counters["tick_ms"] = cFrameTickMs;
+}
+BENCHMARK(BM_BabyRoomFrame)->Args({0, 8})->Args({0, 50})->Args({4, 50})->Unit(benchmark::kMicrosecond);
+
+void BM_BabyHeadShot(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    if (!StarterRoomForBench(state))
+        return;
+    XDrawPort::ScreenPortScope port;
+    BabySprite& baby = *StarterBabiesForBench(world, 1, 2700).front();
+    for (auto _ : state) {
+        baby.CreateHeadShot(eColorType_Highlight);
+        benchmark::DoNotOptimize(baby.GetFuzloInfo());
+    }
+    state.counters["tick_ms"] = cFrameTickMs;
+}
+BENCHMARK(BM_BabyHeadShot)->Unit(benchmark::kMicrosecond);
 
 } // namespace

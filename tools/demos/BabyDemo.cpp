@@ -2,9 +2,16 @@
 // made and initialised as the game makes it, its universal balls marked and
 // numbered. A fixed script (see BabyDemoScene.h) shows the three neutral
 // poses, leans the baby and picks it up (the Held state keeps the lean),
-// switches it to another state (the body levels over a few frames), and
-// lets it play. Keys also make a baby of another body file or figure
-// variant, and age it:
+// switches it to another state (the body levels over a few frames), lets
+// it play, and then plays the player's hand: picks it up with a right
+// press, carries it to the room's edge, drops it over the large toy (it
+// glides down beside it), sends it off screen (it comes back) and puts it
+// to sleep (it snores, the log at the bottom left lists each snoring
+// request, and wakes). Once the script is over the mouse is yours:
+// right-click the baby's body to pick it up, drag it (it stops at the
+// room's edges), let go to drop it (beside the chest or the record, it
+// glides down beside them). Keys also make a baby of another body file or
+// figure variant, and age it:
 //   1 2 3  sitting, lying, on all fours
 //   B      a new baby of the next body file (shift: the one before)
 //   V      a new baby of the next figure variant ("cu", "sh", "cr")
@@ -12,15 +19,19 @@
 //   T  R   tilt, roll the baby further (shift: the other way)
 //   H      the Held state           S  the Sleep state
 //   L      the Locomote state       P  the baby plays on its own
-//   N      numbers on the marks on or off
+//   N      numbers on the marks and the log on or off
+//   O      the baby off screen (it comes back)
+//   Z      the baby to sleep (Sleep0), its snoring in the log
+//   W      the thumbnail written to "BabyThumbnail.bmp"
 //   Esc    ends the demo
 //
 //   BabyDemo [milliseconds]
 //
-// Runs for the given time (default 12000 ms) at about 30 frames a second.
+// Runs for the given time (default 40000 ms) at about 30 frames a second.
 // Under a virtual display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/<config>/bin/BabyDemo 8000
 
+#include <cstdio>
 #include <memory>
 
 #include "BabyDemoScene.h"
@@ -33,6 +44,7 @@ namespace {
 
 constexpr int cBabyDemoShiftKey = 0x10;
 constexpr int cBabyDemoAgeStep = 10;
+constexpr const char* cBabyDemoThumbnailFile = "BabyThumbnail.bmp";
 
 // The figure variants in turn: "cu" (any value but 2 and 3), "sh" (2), "cr"
 // (3).
@@ -47,9 +59,27 @@ public:
 
     bool Input(const plat::InputMessage& message) override
     {
+        BabyDemoScene& scene = GetScene();
+        switch (message.message) {
+        case plat::msg::LeftButtonDown:
+        case plat::msg::LeftButtonUp:
+            m_Left = message.message == plat::msg::LeftButtonDown;
+            break;
+        case plat::msg::RightButtonDown:
+        case plat::msg::RightButtonUp:
+            m_Right = message.message == plat::msg::RightButtonDown;
+            break;
+        default:
+            break;
+        }
+        if (message.message >= plat::msg::MouseFirst && message.message <= plat::msg::MouseLast) {
+            // The player's mouse once the script is over.
+            if (scene.Done())
+                scene.SetMouse(XPoint(message.x, message.y), m_Left, m_Right);
+            return false;
+        }
         if (message.message != plat::msg::KeyDown)
             return false;
-        BabyDemoScene& scene = GetScene();
         const int sign = plat::IsKeyDown(cBabyDemoShiftKey) ? -1 : 1;
         switch (message.key) {
         case 0x1B:
@@ -90,6 +120,16 @@ public:
             m_Labels = !m_Labels;
             scene.SetLabels(m_Labels);
             break;
+        case 'O':
+            scene.SendOffScreen();
+            break;
+        case 'Z':
+            scene.PutToSleep();
+            break;
+        case 'W':
+            if (!scene.WriteThumbnail(cBabyDemoThumbnailFile))
+                std::fprintf(stderr, "BabyDemo: the thumbnail could not be written to %s\n", cBabyDemoThumbnailFile);
+            break;
         default:
             break;
         }
@@ -98,6 +138,8 @@ public:
 
 private:
     bool m_Labels = true;
+    bool m_Left = false;
+    bool m_Right = false;
 };
 
 } // namespace
@@ -105,5 +147,5 @@ private:
 int main(int argc, char** argv)
 {
     return RunDemo({"BabyDemo", "Cubbit baby", cBabyDemoWidth, cBabyDemoHeight, 33},
-        DemoDuration(argc, argv, 12000), [] { return std::make_unique<BabyDemoLoop>(); });
+        DemoDuration(argc, argv, 40000), [] { return std::make_unique<BabyDemoLoop>(); });
 }

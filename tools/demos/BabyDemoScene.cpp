@@ -1,6 +1,8 @@
 #include "BabyDemoScene.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -16,9 +18,14 @@
 #include "Foundation/FuzloMath.h"
 #include "Foundation/LoadInfo.h"
 #include "Foundation/XApex.h"
+#include "Foundation/XDownload.h"
+#include "Graphics/DibUtil.h"
+#include "Graphics/XDib.h"
 #include "Figure/XOrbel.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
+#include "Objects/CursorSprite.h"
+#include "Objects/ToySprite.h"
 #include "Objects/ZuraSprite.h"
 #include "Platform/System/Random.h"
 #include "Platform/WindowSystem/Window.h"
@@ -26,6 +33,8 @@
 #include "World/Area_Limbo.h"
 #include "World/DownloadArea.h"
 #include "World/Oberon.h"
+#include "World/Sprite_Case.h"
+#include "World/Sprite_Hand.h"
 #include "support/FixtureWorld.h"
 #include "support/ScreenPort.h"
 
@@ -33,6 +42,15 @@ namespace {
 
 constexpr const char* cBabyDemoPlayroom = "\\Resource\\Area\\Playroom.env";
 constexpr int cBabyDemoMarkHalf = 3;
+
+// The player's hand: the large toy (the starter record, Size 100) on the
+// floor right of the baby, the chest's kind, the frames of a drag step.
+constexpr const char* cBabyDemoLargeToy = "\\Resource\\Voda\\Record.toy";
+constexpr int cBabyDemoLargeToyX = 760;
+constexpr int cBabyDemoLargeToyY = 560;
+constexpr const char* cBabyDemoChestKind = "Frog";
+constexpr int cBabyDemoDragSteps = 12;
+constexpr int cBabyDemoLogLineHeight = 16;
 
 constexpr int BabyDemoRamp(int ramp, int shade)
 {
@@ -43,6 +61,24 @@ constexpr int cBabyDemoMarkEdge = BabyDemoRamp(16, 1);
 constexpr int cBabyDemoLabelColour = BabyDemoRamp(16, 9);
 
 using BabyTimedSegment = SeededTimedSegment<BabyDemoScene>;
+
+// A state's name for the log.
+const char* BabyDemoStateName(int state)
+{
+    static const char* const names[] = {
+        "None",
+#define BABY_STATE(Name) #Name,
+#include "Behaviours/BabyStateTable.def"
+#undef BABY_STATE
+    };
+    return state >= 0 && state < static_cast<int>(std::size(names)) ? names[state] : "?";
+}
+
+// Where a right press picks the baby up: its body ball.
+XPoint BabyDemoGrabPoint(BabySprite& baby)
+{
+    return baby.GetBallPoint(baby.MapFromUBall(2));
+}
 
 void AddBabyDemoSegments(DemoScript<BabyDemoScene>& script)
 {
@@ -83,6 +119,44 @@ void AddBabyDemoSegments(DemoScript<BabyDemoScene>& script)
     script.Add(std::make_unique<BabyTimedSegment>("playing", 90, [](BabyDemoScene& scene, int f) {
         if (f == 1)
             scene.Play();
+    }));
+    // The player's hand: the pointer over the body, a right press.
+    script.Add(std::make_unique<BabyTimedSegment>("picked up", 20, [](BabyDemoScene& scene, int f) {
+        if (f == 1 || f == 4)
+            scene.SetMouse(BabyDemoGrabPoint(scene.Baby()), false, f == 4);
+    }));
+    // Dragged left past the room's edge: the baby stops at it.
+    script.Add(std::make_unique<BabyTimedSegment>("carried to the edge", 30, [](BabyDemoScene& scene, int) {
+        scene.SetMouse(XPoint(scene.Mouse().x - 40, scene.Mouse().y), false, true);
+    }));
+    // Carried over the large toy, the feet inside it, and let go: the baby
+    // glides down beside it.
+    script.Add(std::make_unique<BabyTimedSegment>("dropped by the toy", 60,
+        [from = XPoint(), by = XPoint()](BabyDemoScene& scene, int f) mutable {
+            if (f == 1) {
+                const XRect body = scene.Baby().GetDrawRect();
+                const XRect toy = scene.LargeToy()->GetDrawRect();
+                from = scene.Mouse();
+                by = XPoint((toy.left + toy.right) / 2 - (body.left + body.right) / 2,
+                    (toy.top + toy.bottom) / 2 - body.bottom);
+            }
+            if (f <= cBabyDemoDragSteps)
+                scene.SetMouse(XPoint(from.x + by.x * f / cBabyDemoDragSteps, from.y + by.y * f / cBabyDemoDragSteps),
+                    false, true);
+            else
+                scene.SetMouse(scene.Mouse(), false, false);
+        }));
+    // Sent off screen: it comes back.
+    script.Add(std::make_unique<BabyTimedSegment>("off screen", 60, [](BabyDemoScene& scene, int f) {
+        if (f == 1)
+            scene.SendOffScreen();
+    }));
+    // Put to sleep near full energy: drifts off, sleeps and snores, wakes.
+    script.Add(std::make_unique<BabyTimedSegment>("asleep", 240, [](BabyDemoScene& scene, int f) {
+        if (f == 1) {
+            scene.SetEnergy(90);
+            scene.PutToSleep();
+        }
     }));
 }
 
@@ -127,7 +201,20 @@ public:
             const XRect r(p.x + h + 2, p.y - 8, p.x + h + 30, p.y + 8);
             port->XDrawText(text, sizeof text, &r, cBabyDemoLabelColour, -1, 0, 2, r.right - r.left);
         }
+        if (!m_Labels || m_Log == nullptr)
+            return;
+        const size_t first = m_Log->size() > BabyDemoScene::cLogLines ? m_Log->size() - BabyDemoScene::cLogLines : 0;
+        int y = cBabyDemoHeight - 8 - cBabyDemoLogLineHeight * static_cast<int>(BabyDemoScene::cLogLines);
+        for (size_t i = first; i < m_Log->size(); ++i, y += cBabyDemoLogLineHeight) {
+            char text[96];
+            std::snprintf(text, sizeof text, "%s", (*m_Log)[i].c_str());
+            const XRect r(8, y, cBabyDemoWidth / 2, y + cBabyDemoLogLineHeight);
+            port->XDrawText(text, sizeof text, &r, cBabyDemoLabelColour, -1, 0, 2, r.right - r.left);
+        }
     }
+
+    // The window's log, drawn with the labels at the room's bottom left.
+    void SetLog(const std::vector<std::string>* log) { m_Log = log; }
 
     const std::array<XPoint, BabyBalls::c_NumUBalls>& Points() const { return m_Points; }
     bool Labels() const { return m_Labels; }
@@ -141,6 +228,7 @@ private:
     BabySprite& m_Baby;
     std::array<XPoint, BabyBalls::c_NumUBalls> m_Points;
     bool m_Labels = false;
+    const std::vector<std::string>* m_Log = nullptr;
 };
 
 BabyDemoScene::BabyDemoScene(uint32_t seed)
@@ -164,6 +252,25 @@ BabyDemoScene::BabyDemoScene(uint32_t seed)
     testsupport::MakeHandAndEmptySprite();
     g_Oberon.SetHere(*m_Playroom);
     g_Oberon.RunTransitions();
+    demoseed::ResetPointer(m_Mouse);
+
+    // The player's two hands, made as the world's start-up makes them, the
+    // toy chest, and a large toy on the floor.
+    for (Sprite_Hand** hand : {&g_HandL, &g_HandR}) {
+        if (*hand == nullptr) {
+            *hand = new Sprite_Hand;
+            (*hand)->InitHand(GetNewSessionID(1000));
+        }
+    }
+    Sprite_Case::set_case_instance_type(cBabyDemoChestKind);
+    Sprite_Case::do_idle_case_processing();
+    ToySprite* toy = XDownload::NewVoda(cBabyDemoLargeToy, 0);
+    if (toy == nullptr)
+        throw std::runtime_error(std::string("the toy module ") + cBabyDemoLargeToy + " made no toy");
+    toy->InitToy(true, nullptr);
+    g_Oberon.MoveZuraToHere(*toy, -1);
+    toy->SetDrawPoint(XPoint(cBabyDemoLargeToyX, cBabyDemoLargeToyY));
+    m_LargeToy = toy;
 
     // The first baby, as the game makes it.
     m_Baby = new BabySprite;
@@ -176,6 +283,7 @@ BabyDemoScene::BabyDemoScene(uint32_t seed)
     // The world owns it from here, as it owns the baby.
     g_Oberon.AddZura(*m_Marks);
     g_Oberon.MoveZuraToHere(*m_Marks, -1);
+    m_Marks->SetLog(&m_Log);
 
     AddBabyDemoSegments(m_Script);
     m_Marks->Place();
@@ -189,6 +297,7 @@ BabyDemoScene::~BabyDemoScene()
     DownloadArea::s_AreaLoc.rect = XRect(0, 0, 0, 0);
     m_Script.Clear();
     g_Oberon.KillOberon();
+    Sprite_Case::ResetStatics();
     SBehaviorRegistry::Finalize();
     if (g_Stage == m_Stage.get())
         g_Stage = nullptr;
@@ -301,6 +410,7 @@ void BabyDemoScene::Remake(int body, int variant)
     m_Marks->SetPhysical(false);
     m_Marks->SetGrabable(false);
     m_Marks->SetLabels(labels);
+    m_Marks->SetLog(&m_Log);
     g_Oberon.AddZura(*m_Marks);
     g_Oberon.MoveZuraToHere(*m_Marks, -1);
     m_Marks->Place();
@@ -312,7 +422,9 @@ void BabyDemoScene::Step()
 {
     demoseed::SeedFrame(m_Seed, m_Steps++);
     m_Script.Step(*this);
-    if (m_Playing) {
+    if (m_Hand) {
+        HandFrame();
+    } else if (m_Playing) {
         m_Baby->RunUpdate();
     } else {
         // The pose's action again whenever its words run out.
@@ -322,7 +434,91 @@ void BabyDemoScene::Step()
             m_Baby->PushStoredAction(BabySprite::cStarterIdleActions[m_Pose], -1, false);
     }
     m_Marks->Place();
+    WatchBaby();
     ++g_ShlGlobals->m_frameTick;
+}
+
+void BabyDemoScene::SetMouse(const XPoint& at, bool left, bool right)
+{
+    m_Hand = true;
+    m_Playing = true;
+    m_Mouse = at;
+    m_Left = left;
+    m_Right = right;
+}
+
+void BabyDemoScene::HandFrame()
+{
+    CShlGlobals& shl = *g_ShlGlobals;
+    shl.ShiftMouseHistory();
+    shl.m_mouseHistory[0] = m_Mouse;
+    shl.m_leftButtonHistory[0] = m_Left;
+    shl.m_rightButtonHistory[0] = m_Right;
+    if (auto* hand = dynamic_cast<CursorSprite*>(g_CursorSprite))
+        hand->SetDrawPointForSpriteOnly(m_Mouse);
+    // The world's frame: the baby's clicks and update among the rest.
+    demoworld::RunFrame();
+    // The baby is held where the pointer was pushed back to.
+    m_Mouse = shl.m_mouseHistory[0];
+}
+
+void BabyDemoScene::SendOffScreen()
+{
+    if (!m_Hand)
+        SetMouse(m_Mouse, false, false);
+    const XRect body = m_Baby->GetDrawRect();
+    const XPoint at = m_Baby->GetDrawPoint();
+    // Its right edge 20 pixels left of the room.
+    m_Baby->SetDrawPoint(XPoint(at.x - body.right - 20, at.y));
+    m_Baby->NewState(eBabyState_Metascript);
+    AddLog("sent off screen");
+}
+
+void BabyDemoScene::PutToSleep()
+{
+    if (!m_Hand)
+        SetMouse(m_Mouse, false, false);
+    m_Baby->Sleep0();
+}
+
+void BabyDemoScene::SetEnergy(int energy)
+{
+    if (FuzloInfo* record = m_Baby->GetFuzloInfo())
+        record->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Energy), std::clamp(energy, 0, 100));
+}
+
+bool BabyDemoScene::WriteThumbnail(const std::string& path)
+{
+    m_Baby->CreateHeadShot(eColorType_Highlight);
+    const FuzloInfo* record = m_Baby->GetFuzloInfo();
+    const bool written = record != nullptr && record->m_Thumbnail != nullptr &&
+                         WriteDIB(path.c_str(), record->m_Thumbnail->GetDib()) == 1;
+    AddLog(written ? "thumbnail written to " + path : "the thumbnail could not be written to " + path);
+    return written;
+}
+
+void BabyDemoScene::WatchBaby()
+{
+    const int state = m_Baby->GetCurState();
+    if (state != m_LoggedState) {
+        m_LoggedState = state;
+        AddLog(std::string("state ") + BabyDemoStateName(state));
+    }
+    const std::vector<BabyVocalizationRequest>& requests = m_Baby->GetVocalizationRequests();
+    if (requests.size() < m_LoggedRequests)
+        m_LoggedRequests = 0;
+    for (; m_LoggedRequests < requests.size(); ++m_LoggedRequests) {
+        const int sound = static_cast<int>(requests[m_LoggedRequests].sound);
+        if (sound == 16 || sound == 17)
+            AddLog(sound == 16 ? "snore: breathing in (sound 16)" : "snore: breathing out (sound 17)");
+    }
+}
+
+void BabyDemoScene::AddLog(std::string line)
+{
+    std::printf("BabyDemo: %s\n", line.c_str());
+    m_Log.push_back(std::move(line));
+    m_Marks->SetDirty(true);
 }
 
 bool BabyDemoScene::ShowFrame()

@@ -10,13 +10,23 @@
 // fours) one after the other, each with its marks; then leans the baby
 // (tilt and roll) and picks it up: the Held state keeps the lean; then puts it into another state, which levels the
 // body over the state machine's few script updates; then leans it again
-// and switches once more; last, the baby plays on its own. Keys in the
-// program do the same by hand. The demo program shows it in a window; a
-// test runs it with the headless backend.
+// and switches once more; then the baby plays on its own. Last comes the
+// player's hand, the world running the baby's real frame (its clicks and
+// update): a right press on the body picks the baby up (the two hands hold
+// it), a drag carries it to the room's left edge (where it stops and the
+// pointer is pushed back), a release over a large toy (the starter record,
+// Size 100) drops it, and it glides down beside the toy; sent off screen it
+// crawls back; put to sleep (Sleep0) with its energy near full it drifts
+// off, sleeps and snores, and wakes. The window's log lists the pick-up,
+// the drop, the states and each snoring request. Keys and the mouse in the
+// program do the same by hand, and write the thumbnail as a BMP file. The
+// demo program shows it in a window; a test runs it with the headless
+// backend.
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "DemoScript.h"
@@ -28,6 +38,7 @@ class BabyDemoMarks;
 class DownloadArea;
 class XDrawPort;
 class XStage;
+class ZuraSprite;
 
 // The starter room's picture is 1024 x 768: the stage and the window.
 constexpr int cBabyDemoWidth = 1024;
@@ -93,6 +104,22 @@ public:
     // The baby's age (0 to 100, clamped): its figure grows to it.
     void SetAge(int age);
 
+    // ---- the player's hand ----
+
+    // The player's mouse (play-area point, buttons): from the next step on
+    // the mouse histories follow it and the world runs the baby's frame.
+    void SetMouse(const XPoint& at, bool left, bool right);
+    // The baby put beyond the room's left edge, in the state that brings it
+    // back on screen.
+    void SendOffScreen();
+    // The baby put to sleep: the Sleep state's cycle (Sleep0).
+    void PutToSleep();
+    // The baby's energy (0 to 100): near full, a sleep ends soon.
+    void SetEnergy(int energy);
+    // The thumbnail made anew (CreateHeadShot) and written as a BMP file;
+    // false when there is no picture or the file cannot be written.
+    bool WriteThumbnail(const std::string& path);
+
     // ---- what the test looks at ----
 
     BabySprite& Baby() { return *m_Baby; }
@@ -106,6 +133,14 @@ public:
     int Age() const;
     bool Playing() const { return m_Playing; }
     int Frame() const { return m_Frame; }
+    // The large toy the baby is dropped beside, and the mouse.
+    ZuraSprite* LargeToy() const { return m_LargeToy; }
+    const XPoint& Mouse() const { return m_Mouse; }
+    bool HandOn() const { return m_Hand; }
+    // The window's log, oldest first (the last cLogLines lines are drawn
+    // with the labels).
+    static constexpr size_t cLogLines = 8;
+    const std::vector<std::string>& Log() const { return m_Log; }
     uint32_t Seed() const { return m_Seed; }
     bool Done() const { return m_Script.Done(); }
     const Segment* Current() const { return m_Script.Current(); }
@@ -115,6 +150,11 @@ public:
 private:
     // Replaces the baby (and its marks) by one of that body and variant.
     void Remake(int body, int variant);
+    // The player's mouse into the shell's histories; the world's frame.
+    void HandFrame();
+    // New lines of the log: the state entered, the snoring requests.
+    void WatchBaby();
+    void AddLog(std::string line);
 
     std::unique_ptr<XDrawPort> m_Screen;
     std::unique_ptr<XStage> m_Stage;
@@ -129,4 +169,13 @@ private:
     int m_Frame = 0;
     int m_Steps = 0;
     uint32_t m_Seed = 0;
+    // The player's hand.
+    ZuraSprite* m_LargeToy = nullptr;
+    bool m_Hand = false;
+    XPoint m_Mouse{cBabyDemoWidth / 2, cBabyDemoHeight / 2};
+    bool m_Left = false;
+    bool m_Right = false;
+    std::vector<std::string> m_Log;
+    int m_LoggedState = -1;
+    size_t m_LoggedRequests = 0;
 };

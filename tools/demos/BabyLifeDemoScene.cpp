@@ -8,6 +8,7 @@
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Characters/GoalManager.h"
 #include "Characters/SBehaviorRegistry.h"
+#include "DemoSeed.h"
 #include "DemoWindowPlacement.h"
 #include "DemoWorld.h"
 #include "Foundation/CShlGlobals.h"
@@ -149,8 +150,7 @@ private:
 
 BabyLifeDemoScene::BabyLifeDemoScene(uint32_t seed, bool sliders)
 {
-    InitMath();
-    plat::SeedRandom(seed);
+    demoseed::StartRun(seed);
     m_Screen = testsupport::MakeScreenPort();
     m_Stage = demoworld::MakeStage();
     g_Oberon.KillOberon();
@@ -326,9 +326,14 @@ std::vector<std::string> BabyLifeDemoScene::Overlay() const
 void BabyLifeDemoScene::RunFrame()
 {
     ++g_ShlGlobals->m_frameTick;
-    // The game tick moves with the frames where the demo owns the clock.
+    // The game tick moves with the frames: the headless clock is the
+    // demo's to step; under a window the game's clock runs ahead of the
+    // machine's.
+    constexpr auto step = static_cast<uint32_t>(cTicksPerFrame * plat::kMillisecondsPerGameTick);
     if (auto* headless = dynamic_cast<plat::HeadlessBackend*>(&plat::CurrentBackend()))
-        headless->AdvanceMilliseconds(cTicksPerFrame * plat::kMillisecondsPerGameTick);
+        headless->AdvanceMilliseconds(step);
+    else
+        plat::LeadClockBy(step);
     if (g_ShlGlobals->m_frameTick % 14 == 0)
         plat::SetWallClockForTesting(plat::WallClockSeconds() + 1);
     for (BabySprite* baby : m_Babies)
@@ -337,6 +342,7 @@ void BabyLifeDemoScene::RunFrame()
 
 void BabyLifeDemoScene::Step()
 {
+    demoseed::SeedFrame(m_Seed, m_Steps++);
     m_Script.Step(*this);
     const int frames = m_Fast ? cFastFrames : 1;
     for (int i = 0; i < frames; ++i)

@@ -5,8 +5,9 @@
 // starter toy is dropped, thrown, put away and deleted near them, each a
 // world event both babies file and handle. Keys in the program feed, starve,
 // soil, fatten, thin and age the babies and run time fast: many frames per
-// drawn frame, the frame tick and the wall clock stepped to match (and the
-// game tick too under the headless backend). An overlay lists each baby's
+// drawn frame, the frame tick, the game tick and the wall clock stepped to
+// match (under a window the game's clock runs ahead of the machine's). A
+// run repeats under its seed (DemoSeed.h). An overlay lists each baby's
 // goal slots, the last events its goal search was asked about, its
 // tiredness and its relationship value to the other; the program draws it
 // as text, the test reads it as data (its checksums carry no text).
@@ -41,7 +42,9 @@ public:
     static constexpr size_t cEventsShown = 6;
 
     // Needs the shell settings with the main window (as BabyDemoScene) and
-    // the starter content in the program folder. With `sliders` the first
+    // the starter content in the program folder. Starts a seeded run: the
+    // generator seeded with `seed` before the scene is built, once it is
+    // built, and from the seed and the step's number at every step. With `sliders` the first
     // baby opens its slider window ("Show Slider Brain"). Throws
     // std::runtime_error when a piece of the content is missing.
     explicit BabyLifeDemoScene(uint32_t seed = 75, bool sliders = false);
@@ -100,5 +103,6 @@ private:
     DemoScript<BabyLifeDemoScene> m_Script;
     bool m_Fast = false;
     int m_Frame = 0;
+    int m_Steps = 0;
     uint32_t m_Seed = 0;
 };

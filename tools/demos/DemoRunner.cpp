@@ -74,18 +74,21 @@ int RunDemo(const DemoWindow& demo, uint32_t duration, const std::function<std::
     int result = 0;
     try {
         std::unique_ptr<DemoLoop> loop = makeLoop();
-        const uint32_t start = plat::Milliseconds();
+        // The demo's own time is the backend's: a demo may run the game's
+        // clock ahead (plat::LeadClockBy).
+        plat::Backend& clock = plat::CurrentBackend();
+        const uint32_t start = clock.Milliseconds();
         uint32_t next = start;
-        while (plat::Milliseconds() - start < duration && !UserEnded(*loop, window)) {
-            if (!loop->Frame(plat::Milliseconds() - start)) {
+        while (clock.Milliseconds() - start < duration && !UserEnded(*loop, window)) {
+            if (!loop->Frame(clock.Milliseconds() - start)) {
                 std::fprintf(stderr, "%s: a frame could not be shown\n", demo.name);
                 result = 1;
                 break;
             }
             next += demo.frameMilliseconds;
-            const uint32_t now = plat::Milliseconds();
+            const uint32_t now = clock.Milliseconds();
             if (static_cast<int32_t>(next - now) > 0)
-                plat::CurrentBackend().Sleep(next - now);
+                clock.Sleep(next - now);
             else
                 next = now;
         }

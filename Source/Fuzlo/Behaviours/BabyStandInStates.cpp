@@ -20,10 +20,10 @@
 
 namespace {
 
-// The actions these states play: the starter script's sitting idle, until
-// it has held and landing actions of its own.
-constexpr int cStandInHeldAction = 0;
-constexpr int cStandInLandingAction = 0;
+// The actions these states play: the starter script's held and landing
+// actions (content/scripts/baby/sleep.txt), and its sitting idle to rest.
+constexpr int cStandInHeldAction = 18;
+constexpr int cStandInLandingAction = 20;
 constexpr int cStandInRestingAction = 0;
 
 // One script step; true when the running action has ended in it.

@@ -9,16 +9,23 @@ namespace plat {
 
 namespace {
 std::optional<int64_t> s_FixedWallClock;
+// How far the game's clock runs ahead of the backend's (LeadClockBy).
+uint64_t s_ClockLead = 0;
 }
 
 uint32_t Milliseconds()
 {
-    return CurrentBackend().Milliseconds();
+    return CurrentBackend().Milliseconds() + static_cast<uint32_t>(s_ClockLead);
 }
 
 uint64_t Milliseconds64()
 {
-    return CurrentBackend().Milliseconds64();
+    return CurrentBackend().Milliseconds64() + s_ClockLead;
+}
+
+void LeadClockBy(uint32_t ms)
+{
+    s_ClockLead += ms;
 }
 
 uint32_t GameTicks()

@@ -22,6 +22,12 @@ constexpr uint64_t kMillisecondsPerGameTick = 17;
 // all count in it.
 uint32_t GameTicks();
 
+// Puts the game's clock (Milliseconds, Milliseconds64 and so GameTicks)
+// that much further ahead of the backend's, for good: a demo's fast time
+// under a real window, whose backend keeps the machine's time. The headless
+// backend's own clock is stepped by tests instead.
+void LeadClockBy(uint32_t ms);
+
 // Lets time pass through the current backend.
 void Sleep(uint32_t ms);
 

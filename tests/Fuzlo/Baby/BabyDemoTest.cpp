@@ -1,8 +1,11 @@
 // The baby demo run with the headless backend on the starter content: the
 // first baby is made as the game makes it, every universal ball the figure
 // has is marked on it in each neutral pose, the Held state keeps the lean
-// and another state levels the body, and a run draws the same frames (the
-// marks without their numbers) every time.
+// and another state levels the body; the player's hand picks the baby up,
+// carries it to the room's edge and drops it beside the large toy, the baby
+// comes back from off screen and sleeps through its cycle with its snores
+// in the log, and its thumbnail is written as a BMP file; a run draws the
+// same frames (the marks without their numbers) every time.
 
 #include <algorithm>
 #include <cctype>
@@ -20,12 +23,15 @@
 #include "Figure/LnzInfo.h"
 #include "Foundation/FuzloMath.h"
 #include "Foundation/XLibraryList.h"
+#include "Graphics/DibUtil.h"
 #include "Graphics/XStage.h"
+#include "Platform/System/Memory.h"
 #include "Platform/Settings/SettingsStore.h"
 #include "World/DownloadArea.h"
 #include "Platform/System/Clock.h"
 #include "Records/FuzloInfo.h"
 #include "World/Oberon.h"
+#include "World/Sprite_Hand.h"
 #include "support/FrameRuns.h"
 
 namespace {
@@ -162,6 +168,72 @@ TEST_F(BabyDemoTest, TheKeysMakeABabyOfAnotherBodyFileOrVariantInItsPlaceAndAgeI
         EXPECT_EQ(figure.GetLinez().m_DefaultScales[0], grown.m_DefaultScales[0]) << asked;
         EXPECT_EQ(scene.Baby().GetCurBallState().m_Scale, grown.m_DefaultScales[0]) << asked;
     }
+}
+
+TEST_F(BabyDemoTest, ThePlayersHandCarriesAndDropsTheBabyWhichComesBackAndSleeps)
+{
+    BabyDemoScene scene;
+    BabySprite& baby = scene.Baby();
+    const XRect shell = g_ShlGlobals->GetShlRect();
+    const auto logged = [&scene](const std::string& line) {
+        return std::find(scene.Log().begin(), scene.Log().end(), line) != scene.Log().end();
+    };
+
+    // A right press on the body: both hands hold the baby.
+    RunUntil(scene, "carried to the edge");
+    EXPECT_EQ(baby.GetCurState(), eBabyState_Held);
+    ASSERT_NE(g_HandL, nullptr);
+    EXPECT_EQ(g_HandL->GetBabyHandIsWith(), &baby);
+    EXPECT_EQ(g_HandR->GetBabyHandIsWith(), &baby);
+    EXPECT_TRUE(logged("state Held"));
+
+    // Dragged far left: held at the room's edge.
+    RunUntil(scene, "dropped by the toy");
+    EXPECT_EQ(baby.GetCurState(), eBabyState_Held);
+    EXPECT_EQ(baby.GetDrawRect().left, shell.left - 75);
+
+    // Let go with its feet inside the large toy: it glides down below it.
+    RunUntil(scene, "off screen");
+    EXPECT_TRUE(logged("state Dropped"));
+    EXPECT_NE(baby.GetCurState(), eBabyState_Held);
+    EXPECT_LT(baby.m_glideFrame, 0);
+    const XRect toy = scene.LargeToy()->GetDrawRect();
+    const XPoint carried = baby.GetBallPoint(baby.MapFromUBall(17));
+    EXPECT_GT(carried.y, toy.bottom) << carried.y << " " << toy.bottom;
+    EXPECT_LE(carried.y, toy.bottom + 20);
+
+    // Sent off screen, it comes back into view.
+    scene.Step();
+    ASSERT_TRUE(scene.ShowFrame());
+    EXPECT_LT(baby.GetDrawRect().right, shell.left);
+    RunUntil(scene, "asleep");
+    EXPECT_TRUE(logged("sent off screen"));
+    EXPECT_GT(baby.GetDrawRect().right, shell.left + 10);
+
+    // Asleep, snoring, awake again.
+    bool asleep = false;
+    while (!scene.Done()) {
+        scene.Step();
+        ASSERT_TRUE(scene.ShowFrame());
+        asleep |= baby.GetCurState() == eBabyState_Sleep && baby.m_stateFlagA;
+    }
+    EXPECT_TRUE(asleep);
+    EXPECT_TRUE(logged("state Sleep"));
+    EXPECT_TRUE(logged("snore: breathing in (sound 16)"));
+    EXPECT_TRUE(logged("snore: breathing out (sound 17)"));
+    EXPECT_NE(baby.GetCurState(), eBabyState_Sleep);
+
+    // The thumbnail as a BMP file of the head shot's window.
+    const fs::path file = sandbox.Root() / "thumbnail.bmp";
+    ASSERT_TRUE(scene.WriteThumbnail(file.string()));
+    plat::MemoryHandle picture = OpenDIB(file.string().c_str());
+    ASSERT_NE(picture, nullptr);
+    plat::BitmapInfoHeader header{};
+    EXPECT_EQ(DibInfo(picture, header), 1);
+    EXPECT_EQ(header.width, 200);
+    EXPECT_EQ(header.height, 150);
+    plat::FreeMemory(picture);
+    EXPECT_FALSE(scene.WriteThumbnail((sandbox.Root() / "no such folder" / "thumbnail.bmp").string()));
 }
 
 TEST_F(BabyDemoTest, ARunDrawsTheSameMarkedPosesAndThePosesDiffer)

@@ -1,7 +1,7 @@
 // The baby life demo run with the headless backend on the starter content:
 // both babies handle the toy's events, meet once with one value, fatten,
 // thin and grow on screen, and age a day's share while time runs fast; the
-// overlay is read as data.
+// overlay is read as data; two runs of one seed draw the same frames.
 
 #include <filesystem>
 #include <string>
@@ -15,6 +15,7 @@
 #include "Graphics/XStage.h"
 #include "Platform/System/Clock.h"
 #include "World/Oberon.h"
+#include "support/FrameRuns.h"
 
 namespace {
 
@@ -100,6 +101,31 @@ TEST_F(BabyLifeDemoTest, BothBabiesLiveTheToysEventsAndTheirBodiesShowOnScreen)
     ASSERT_TRUE(scene.ShowFrame());
     EXPECT_NE(scene.Toy(), nullptr);
     EXPECT_EQ(ava.m_eventList.GetCount(), 0);
+}
+
+TEST_F(BabyLifeDemoTest, TwoRunsOfOneSeedDrawTheSameFrames)
+{
+    int run = 0;
+    std::vector<std::vector<uint32_t>> frames;
+    std::vector<std::vector<std::string>> overlays;
+    const auto record = [this, &run, &frames, &overlays] {
+        testsupport::StartRunAtFixedTime(*backend, sandbox.Root() / ("store" + std::to_string(++run)));
+        plat::MoveWindowTo(window, 0, 0, cBabyLifeDemoWidth, cBabyLifeDemoHeight, true);
+        BabyLifeDemoScene scene;
+        frames.emplace_back();
+        while (!scene.Done()) {
+            scene.Step();
+            ASSERT_TRUE(scene.ShowFrame());
+            frames.back().push_back(Checksum(scene));
+        }
+        overlays.push_back(scene.Overlay());
+    };
+    record();
+    record();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_GT(frames[0].size(), 100u);
+    EXPECT_EQ(testsupport::FirstPartingFrame(frames[0], frames[1]), "");
+    EXPECT_EQ(overlays[0], overlays[1]);
 }
 
 } // namespace

@@ -1,0 +1,173 @@
+// The starter baby's script plays what its sleeping, carrying and
+// coming-back code pushes: the sleep cycle from Sleep0 through snoring to
+// waking (both ways of falling asleep), the held and landing actions, and
+// the way back into view.
+#include "BabyFixture.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Behaviours/BabyBehaviourNames.h"
+#include "Foundation/FuzloMath.h"
+#include "Foundation/XApex.h"
+#include "Platform/System/Random.h"
+#include "World/Sprite_Hand.h"
+#include "support/FixtureWorld.h"
+
+namespace babytest {
+namespace {
+
+class BabySleepContentTest : public BabyTest {
+protected:
+    void SetUp() override
+    {
+        BabyTest::SetUp();
+        const uint32_t state = plat::RandomState();
+        InitMath();
+        plat::SeedRandom(state);
+        testsupport::MakeHandAndEmptySprite();
+        for (Sprite_Hand** hand : {&g_HandL, &g_HandR}) {
+            auto* made = new Sprite_Hand;
+            g_Oberon.AddZura(*made);
+            *hand = made;
+        }
+        // Wide enough to put a baby beyond the play area.
+        m_Room->SetWorldBoundary(XRect(-1000, -1000, 1640, 1480));
+    }
+
+    BabySprite* StarterBaby()
+    {
+        BabySprite* baby = InitialisedBaby();
+        EXPECT_TRUE(baby->HasFigure()) << "error " << XApex::lastClearedError << " " << XApex::theirErrorParamString1;
+        // Past the entrance: the baby sits idle.
+        for (int frame = 0; frame < 60; ++frame)
+            Frame(*baby);
+        return baby;
+    }
+
+    static void Frame(BabySprite& baby)
+    {
+        baby.RunUpdate();
+        ++g_ShlGlobals->m_frameTick;
+    }
+
+    // Appends the action when it differs from the last one noted.
+    static void Note(std::vector<int>& actions, int action)
+    {
+        if (actions.empty() || actions.back() != action)
+            actions.push_back(action);
+    }
+
+    static bool Has(const std::vector<int>& actions, int action)
+    {
+        return std::find(actions.begin(), actions.end(), action) != actions.end();
+    }
+
+    // Where `later` is played after `earlier`.
+    static bool Follows(const std::vector<int>& actions, int earlier, int later)
+    {
+        const auto first = std::find(actions.begin(), actions.end(), earlier);
+        return first != actions.end() && std::find(first, actions.end(), later) != actions.end();
+    }
+};
+
+TEST_F(BabySleepContentTest, TheScriptHasEveryActionTheBabysCodePushes)
+{
+    BabySprite* baby = StarterBaby();
+    for (int action : {15, 18, 20, 566, 568, 569, 570, 571, 572, 573, 574, 575})
+        EXPECT_TRUE(baby->IsOKAction(action)) << action;
+}
+
+// A seeded sleep from Sleep0 near full energy: drifting off, one way of
+// falling asleep, asleep with snores, waking and awake again, and the state
+// handed back. Over seeds both ways come up.
+TEST_F(BabySleepContentTest, TheBabySleepsThroughTheWholeCycleAndSnores)
+{
+    BabySprite* baby = StarterBaby();
+    std::set<int> waysAsleep;
+    for (uint32_t seed = 1; seed <= 12 && waysAsleep.size() < 2; ++seed) {
+        plat::SeedRandom(seed);
+        baby->NewState(eBabyState_None);
+        baby->GetFuzloInfo()->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Energy), 90);
+        baby->ClearVocalizationRequests();
+        baby->Sleep0();
+        ASSERT_EQ(baby->GetCurState(), eBabyState_Sleep);
+        std::vector<int> actions;
+        bool asleep = false;
+        int frames = 0;
+        for (; frames < 1500 && baby->GetCurState() == eBabyState_Sleep; ++frames) {
+            Frame(*baby);
+            Note(actions, baby->GetCurAction());
+            asleep |= baby->m_stateFlagA;
+        }
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_NE(baby->GetCurState(), eBabyState_Sleep) << "still asleep after " << frames << " frames";
+        EXPECT_TRUE(asleep);
+        EXPECT_TRUE(Follows(actions, 566, 572));
+        if (Has(actions, 568)) {
+            waysAsleep.insert(568);
+            EXPECT_TRUE(Follows(actions, 568, 574));
+            EXPECT_TRUE(Follows(actions, 574, 569));
+            EXPECT_TRUE(Follows(actions, 569, 572));
+        } else {
+            ASSERT_TRUE(Has(actions, 570));
+            waysAsleep.insert(570);
+            EXPECT_TRUE(Follows(actions, 570, 575));
+            EXPECT_TRUE(Follows(actions, 575, 573));
+            EXPECT_TRUE(Follows(actions, 573, 571));
+            EXPECT_TRUE(Follows(actions, 571, 572));
+        }
+        // The energy came back while asleep; the snores breathed in and
+        // out on the snore cues.
+        EXPECT_GT(baby->GetBabyBiorhythm2(baby, BabyBiorhythm::Energy), 95);
+        std::vector<int> snores;
+        for (const BabyVocalizationRequest& request : baby->GetVocalizationRequests())
+            snores.push_back(static_cast<int>(request.sound));
+        EXPECT_TRUE(Has(snores, 16) && Has(snores, 17));
+    }
+    EXPECT_EQ(waysAsleep, (std::set<int>{568, 570}));
+}
+
+TEST_F(BabySleepContentTest, HeldTheBabyPlaysItsHeldActionAndLandsWithItsLandingAction)
+{
+    BabySprite* baby = StarterBaby();
+    g_ShlGlobals->m_rightButtonHistory[0] = true;
+    baby->NewState(eBabyState_Held);
+    std::vector<int> actions;
+    for (int frame = 0; frame < 20; ++frame) {
+        Frame(*baby);
+        Note(actions, baby->GetCurAction());
+    }
+    EXPECT_EQ(baby->GetCurState(), eBabyState_Held);
+    EXPECT_TRUE(Has(actions, 18));
+    g_ShlGlobals->m_rightButtonHistory[0] = false;
+    actions.clear();
+    for (int frame = 0; frame < 60; ++frame) {
+        Frame(*baby);
+        Note(actions, baby->GetCurAction());
+    }
+    EXPECT_TRUE(Has(actions, 20));
+    EXPECT_FALSE(Has(actions, 18));
+}
+
+TEST_F(BabySleepContentTest, OffScreenTheBabyPlaysItsWayBack)
+{
+    BabySprite* baby = StarterBaby();
+    const XRect shell = g_ShlGlobals->GetShlRect();
+    const XRect body = baby->GetDrawRect();
+    baby->SetDrawPoint(XPoint(baby->GetDrawPoint().x - (body.right - shell.left) - 20, baby->GetDrawPoint().y));
+    baby->NewState(eBabyState_Metascript);
+    std::vector<int> actions;
+    for (int frame = 0; frame < 40; ++frame) {
+        Frame(*baby);
+        Note(actions, baby->GetCurAction());
+    }
+    EXPECT_TRUE(Has(actions, 15));
+    // Turned toward the room and crawled in.
+    EXPECT_GT(baby->GetDrawRect().right, body.right - (body.right - shell.left) - 20);
+}
+
+} // namespace
+} // namespace babytest
