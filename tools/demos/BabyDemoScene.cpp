@@ -25,6 +25,7 @@
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
 #include "Objects/CursorSprite.h"
+#include "Objects/SessionID.h"
 #include "Objects/ToySprite.h"
 #include "Objects/ZuraSprite.h"
 #include "Platform/System/Random.h"
@@ -44,12 +45,11 @@ constexpr const char* cBabyDemoPlayroom = "\\Resource\\Area\\Playroom.env";
 constexpr int cBabyDemoMarkHalf = 3;
 
 // The player's hand: the large toy (the starter record, Size 100) on the
-// floor right of the baby, the chest's kind, the frames of a drag step.
+// floor right of the baby, the chest's kind.
 constexpr const char* cBabyDemoLargeToy = "\\Resource\\Voda\\Record.toy";
 constexpr int cBabyDemoLargeToyX = 760;
 constexpr int cBabyDemoLargeToyY = 560;
 constexpr const char* cBabyDemoChestKind = "Frog";
-constexpr int cBabyDemoDragSteps = 12;
 constexpr int cBabyDemoLogLineHeight = 16;
 
 constexpr int BabyDemoRamp(int ramp, int shade)
@@ -131,21 +131,9 @@ void AddBabyDemoSegments(DemoScript<BabyDemoScene>& script)
     }));
     // Carried over the large toy, the feet inside it, and let go: the baby
     // glides down beside it.
-    script.Add(std::make_unique<BabyTimedSegment>("dropped by the toy", 60,
-        [from = XPoint(), by = XPoint()](BabyDemoScene& scene, int f) mutable {
-            if (f == 1) {
-                const XRect body = scene.Baby().GetDrawRect();
-                const XRect toy = scene.LargeToy()->GetDrawRect();
-                from = scene.Mouse();
-                by = XPoint((toy.left + toy.right) / 2 - (body.left + body.right) / 2,
-                    (toy.top + toy.bottom) / 2 - body.bottom);
-            }
-            if (f <= cBabyDemoDragSteps)
-                scene.SetMouse(XPoint(from.x + by.x * f / cBabyDemoDragSteps, from.y + by.y * f / cBabyDemoDragSteps),
-                    false, true);
-            else
-                scene.SetMouse(scene.Mouse(), false, false);
-        }));
+    script.Add(std::make_unique<BabyTimedSegment>("dropped by the toy", 60, [](BabyDemoScene& scene, int f) {
+        scene.DragOverLargeToy(f);
+    }));
     // Sent off screen: it comes back.
     script.Add(std::make_unique<BabyTimedSegment>("off screen", 60, [](BabyDemoScene& scene, int f) {
         if (f == 1)
@@ -460,6 +448,22 @@ void BabyDemoScene::HandFrame()
     demoworld::RunFrame();
     // The baby is held where the pointer was pushed back to.
     m_Mouse = shl.m_mouseHistory[0];
+}
+
+void BabyDemoScene::DragOverLargeToy(int step)
+{
+    if (step == 1) {
+        const XRect body = m_Baby->GetDrawRect();
+        const XRect toy = m_LargeToy->GetDrawRect();
+        m_DragFrom = m_Mouse;
+        m_DragBy = XPoint((toy.left + toy.right) / 2 - (body.left + body.right) / 2,
+            (toy.top + toy.bottom) / 2 - body.bottom);
+    }
+    if (step <= cDragSteps)
+        SetMouse(XPoint(m_DragFrom.x + m_DragBy.x * step / cDragSteps, m_DragFrom.y + m_DragBy.y * step / cDragSteps),
+            false, true);
+    else
+        SetMouse(m_Mouse, false, false);
 }
 
 void BabyDemoScene::SendOffScreen()

@@ -109,6 +109,10 @@ public:
     // The player's mouse (play-area point, buttons): from the next step on
     // the mouse histories follow it and the world runs the baby's frame.
     void SetMouse(const XPoint& at, bool left, bool right);
+    // Step `step` (from 1) of carrying the held baby over the large toy, its
+    // feet inside it, in cDragSteps steps; let go after them.
+    static constexpr int cDragSteps = 12;
+    void DragOverLargeToy(int step);
     // The baby put beyond the room's left edge, in the state that brings it
     // back on screen.
     void SendOffScreen();
@@ -175,6 +179,8 @@ private:
     XPoint m_Mouse{cBabyDemoWidth / 2, cBabyDemoHeight / 2};
     bool m_Left = false;
     bool m_Right = false;
+    XPoint m_DragFrom;
+    XPoint m_DragBy;
     std::vector<std::string> m_Log;
     int m_LoggedState = -1;
     size_t m_LoggedRequests = 0;
