@@ -22,6 +22,7 @@
 #include "Graphics/DibUtil.h"
 #include "Graphics/XDib.h"
 #include "Figure/XOrbel.h"
+#include "Items/Sprite_Record_X1.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
 #include "Objects/CursorSprite.h"
@@ -47,6 +48,7 @@ constexpr int cBabyDemoMarkHalf = 3;
 // The player's hand: the large toy (the starter record, Size 100) on the
 // floor right of the baby, the chest's kind.
 constexpr const char* cBabyDemoLargeToy = "\\Resource\\Voda\\Record.toy";
+constexpr const char* cBabyDemoLargeToySong = "lullaby.mid";
 constexpr int cBabyDemoLargeToyX = 760;
 constexpr int cBabyDemoLargeToyY = 560;
 constexpr const char* cBabyDemoChestKind = "Frog";
@@ -135,14 +137,15 @@ void AddBabyDemoSegments(DemoScript<BabyDemoScene>& script)
         scene.DragOverLargeToy(f);
     }));
     // Sent off screen: it comes back.
-    script.Add(std::make_unique<BabyTimedSegment>("off screen", 60, [](BabyDemoScene& scene, int f) {
+    script.Add(std::make_unique<BabyTimedSegment>("off screen", 120, [](BabyDemoScene& scene, int f) {
         if (f == 1)
             scene.SendOffScreen();
     }));
-    // Put to sleep near full energy: drifts off, sleeps and snores, wakes.
+    // Put to sleep with its energy at 84: drifts off, sleeps and snores,
+    // wakes once its energy is back.
     script.Add(std::make_unique<BabyTimedSegment>("asleep", 240, [](BabyDemoScene& scene, int f) {
         if (f == 1) {
-            scene.SetEnergy(90);
+            scene.SetEnergy(84);
             scene.PutToSleep();
         }
     }));
@@ -255,6 +258,9 @@ BabyDemoScene::BabyDemoScene(uint32_t seed)
     ToySprite* toy = XDownload::NewVoda(cBabyDemoLargeToy, 0);
     if (toy == nullptr)
         throw std::runtime_error(std::string("the toy module ") + cBabyDemoLargeToy + " made no toy");
+    // A record keeps to the room only with its song.
+    if (auto* record = dynamic_cast<Sprite_Record_X1*>(toy))
+        record->set_song_file(cBabyDemoLargeToySong);
     toy->InitToy(true, nullptr);
     g_Oberon.MoveZuraToHere(*toy, -1);
     toy->SetDrawPoint(XPoint(cBabyDemoLargeToyX, cBabyDemoLargeToyY));
@@ -452,7 +458,7 @@ void BabyDemoScene::HandFrame()
 
 void BabyDemoScene::DragOverLargeToy(int step)
 {
-    if (step == 1) {
+    if (step == 1 && m_LargeToy.Get() != nullptr) {
         const XRect body = m_Baby->GetDrawRect();
         const XRect toy = m_LargeToy->GetDrawRect();
         m_DragFrom = m_Mouse;
@@ -470,10 +476,10 @@ void BabyDemoScene::SendOffScreen()
 {
     if (!m_Hand)
         SetMouse(m_Mouse, false, false);
-    const XRect body = m_Baby->GetDrawRect();
-    const XPoint at = m_Baby->GetDrawPoint();
     // Its right edge 20 pixels left of the room.
-    m_Baby->SetDrawPoint(XPoint(at.x - body.right - 20, at.y));
+    const XRect body = m_Baby->GetDrawRect();
+    const int by = body.right + 20;
+    m_Baby->SetDrawRect(XRect(body.left - by, body.top, body.right - by, body.bottom));
     m_Baby->NewState(eBabyState_Metascript);
     AddLog("sent off screen");
 }

@@ -16,7 +16,7 @@
 // it), a drag carries it to the room's left edge (where it stops and the
 // pointer is pushed back), a release over a large toy (the starter record,
 // Size 100) drops it, and it glides down beside the toy; sent off screen it
-// crawls back; put to sleep (Sleep0) with its energy near full it drifts
+// crawls back; put to sleep (Sleep0) with its energy at 84 it drifts
 // off, sleeps and snores, and wakes. The window's log lists the pick-up,
 // the drop, the states and each snoring request. Keys and the mouse in the
 // program do the same by hand, and write the thumbnail as a BMP file. The
@@ -32,6 +32,7 @@
 #include "DemoScript.h"
 #include "Baby/BabyBalls.h"
 #include "Foundation/XTRect.h"
+#include "Foundation/XTSmartPtr.h"
 
 class BabySprite;
 class BabyDemoMarks;
@@ -138,7 +139,7 @@ public:
     bool Playing() const { return m_Playing; }
     int Frame() const { return m_Frame; }
     // The large toy the baby is dropped beside, and the mouse.
-    ZuraSprite* LargeToy() const { return m_LargeToy; }
+    ZuraSprite* LargeToy() const { return m_LargeToy.Get(); }
     const XPoint& Mouse() const { return m_Mouse; }
     bool HandOn() const { return m_Hand; }
     // The window's log, oldest first (the last cLogLines lines are drawn
@@ -174,7 +175,7 @@ private:
     int m_Steps = 0;
     uint32_t m_Seed = 0;
     // The player's hand.
-    ZuraSprite* m_LargeToy = nullptr;
+    XTSmartPtr<ZuraSprite*> m_LargeToy;
     bool m_Hand = false;
     XPoint m_Mouse{cBabyDemoWidth / 2, cBabyDemoHeight / 2};
     bool m_Left = false;

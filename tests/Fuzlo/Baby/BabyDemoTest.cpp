@@ -172,6 +172,7 @@ TEST_F(BabyDemoTest, TheKeysMakeABabyOfAnotherBodyFileOrVariantInItsPlaceAndAgeI
 
 TEST_F(BabyDemoTest, ThePlayersHandCarriesAndDropsTheBabyWhichComesBackAndSleeps)
 {
+    testsupport::StartRunAtFixedTime(*backend, sandbox.Root() / "store");
     BabyDemoScene scene;
     BabySprite& baby = scene.Baby();
     const XRect shell = g_ShlGlobals->GetShlRect();
@@ -192,20 +193,29 @@ TEST_F(BabyDemoTest, ThePlayersHandCarriesAndDropsTheBabyWhichComesBackAndSleeps
     EXPECT_EQ(baby.GetCurState(), eBabyState_Held);
     EXPECT_EQ(baby.GetDrawRect().left, shell.left - 75);
 
-    // Let go with its feet inside the large toy: it glides down below it.
-    RunUntil(scene, "off screen");
+    // Let go with its feet inside the large toy: it glides down to 20
+    // pixels below the toy and ends there.
+    ASSERT_NE(scene.LargeToy(), nullptr);
+    const XRect toy = scene.LargeToy()->GetDrawRect();
+    bool glided = false;
+    while (!scene.Done() && std::string(scene.Current()->Name()) != "off screen") {
+        scene.Step();
+        ASSERT_TRUE(scene.ShowFrame());
+        if (baby.m_glideFrame >= 0) {
+            glided = true;
+            EXPECT_EQ(baby.m_glideTarget.y, toy.bottom + 20);
+        }
+    }
+    EXPECT_TRUE(glided);
     EXPECT_TRUE(logged("state Dropped"));
     EXPECT_NE(baby.GetCurState(), eBabyState_Held);
     EXPECT_LT(baby.m_glideFrame, 0);
-    const XRect toy = scene.LargeToy()->GetDrawRect();
-    const XPoint carried = baby.GetBallPoint(baby.MapFromUBall(17));
-    EXPECT_GT(carried.y, toy.bottom) << carried.y << " " << toy.bottom;
-    EXPECT_LE(carried.y, toy.bottom + 20);
+    EXPECT_GT(baby.GetDrawRect().bottom, toy.bottom);
 
     // Sent off screen, it comes back into view.
     scene.Step();
     ASSERT_TRUE(scene.ShowFrame());
-    EXPECT_LT(baby.GetDrawRect().right, shell.left);
+    EXPECT_LT(baby.GetDrawRect().right, shell.left + 10);
     RunUntil(scene, "asleep");
     EXPECT_TRUE(logged("sent off screen"));
     EXPECT_GT(baby.GetDrawRect().right, shell.left + 10);

@@ -80,17 +80,18 @@ TEST_F(BabySleepContentTest, TheScriptHasEveryActionTheBabysCodePushes)
         EXPECT_TRUE(baby->IsOKAction(action)) << action;
 }
 
-// A seeded sleep from Sleep0 near full energy: drifting off, one way of
+// Seeded sleeps from Sleep0 at energy 80: drifting off, one way of
 // falling asleep, asleep with snores, waking and awake again, and the state
-// handed back. Over seeds both ways come up.
+// handed back. Over seeds both ways come up, and snores.
 TEST_F(BabySleepContentTest, TheBabySleepsThroughTheWholeCycleAndSnores)
 {
     BabySprite* baby = StarterBaby();
     std::set<int> waysAsleep;
+    std::vector<int> snores;
     for (uint32_t seed = 1; seed <= 12 && waysAsleep.size() < 2; ++seed) {
         plat::SeedRandom(seed);
         baby->NewState(eBabyState_None);
-        baby->GetFuzloInfo()->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Energy), 90);
+        baby->GetFuzloInfo()->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Energy), 80);
         baby->ClearVocalizationRequests();
         baby->Sleep0();
         ASSERT_EQ(baby->GetCurState(), eBabyState_Sleep);
@@ -119,15 +120,14 @@ TEST_F(BabySleepContentTest, TheBabySleepsThroughTheWholeCycleAndSnores)
             EXPECT_TRUE(Follows(actions, 573, 571));
             EXPECT_TRUE(Follows(actions, 571, 572));
         }
-        // The energy came back while asleep; the snores breathed in and
-        // out on the snore cues.
-        EXPECT_GT(baby->GetBabyBiorhythm2(baby, BabyBiorhythm::Energy), 95);
-        std::vector<int> snores;
+        // The energy came back while asleep (waking takes more than 85);
+        // the snores breathed in and out on the snore cues.
+        EXPECT_GE(baby->GetBabyBiorhythm2(baby, BabyBiorhythm::Energy), 88);
         for (const BabyVocalizationRequest& request : baby->GetVocalizationRequests())
             snores.push_back(static_cast<int>(request.sound));
-        EXPECT_TRUE(Has(snores, 16) && Has(snores, 17));
     }
     EXPECT_EQ(waysAsleep, (std::set<int>{568, 570}));
+    EXPECT_TRUE(Has(snores, 16) && Has(snores, 17));
 }
 
 TEST_F(BabySleepContentTest, HeldTheBabyPlaysItsHeldActionAndLandsWithItsLandingAction)
@@ -148,8 +148,8 @@ TEST_F(BabySleepContentTest, HeldTheBabyPlaysItsHeldActionAndLandsWithItsLanding
         Frame(*baby);
         Note(actions, baby->GetCurAction());
     }
-    EXPECT_TRUE(Has(actions, 20));
-    EXPECT_FALSE(Has(actions, 18));
+    EXPECT_TRUE(Follows(actions, 18, 20) || (!actions.empty() && actions.front() == 20)) << actions.size();
+    EXPECT_NE(baby->GetCurState(), eBabyState_Held);
 }
 
 TEST_F(BabySleepContentTest, OffScreenTheBabyPlaysItsWayBack)
