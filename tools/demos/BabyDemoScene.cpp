@@ -527,6 +527,7 @@ void BabyDemoScene::WatchBaby()
 void BabyDemoScene::AddLog(std::string line)
 {
     std::printf("BabyDemo: %s\n", line.c_str());
+    std::fflush(stdout);
     m_Log.push_back(std::move(line));
     m_Marks->SetDirty(true);
 }
