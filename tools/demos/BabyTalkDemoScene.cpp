@@ -63,8 +63,8 @@ std::unique_ptr<TalkTimedSegment> TalkDemoHearing(const char* name, int frames, 
 void AddBabyTalkDemoSegments(DemoScript<BabyTalkDemoScene>& script)
 {
     script.Add(std::make_unique<TalkTimedSegment>("meeting", 20, [](BabyTalkDemoScene&, int) {}));
-    script.Add(std::make_unique<TalkTimedSegment>("held out", 40, [](BabyTalkDemoScene& scene, int f) {
-        if (f == 1 || f == 40)
+    script.Add(std::make_unique<TalkTimedSegment>("held out", 120, [](BabyTalkDemoScene& scene, int f) {
+        if (f == 1 || f == 120)
             scene.HoldToy(f == 1);
     }));
     script.Add(std::make_unique<TalkTimedSegment>("names", 20, [](BabyTalkDemoScene& scene, int f) {
@@ -72,7 +72,15 @@ void AddBabyTalkDemoSegments(DemoScript<BabyTalkDemoScene>& script)
             scene.SayName(0);
     }));
     script.Add(TalkDemoHearing("praise", 20, BabyTalkDemoScene::cPraisePhrase));
-    script.Add(TalkDemoHearing("the ball's name", 20, BabyTalkDemoScene::cBallPhrase));
+    script.Add(std::make_unique<TalkTimedSegment>("the ball's name", 20, [](BabyTalkDemoScene& scene, int f) {
+        if (f != 1)
+            return;
+        // The goals the meeting and the toy gave them have no bodies yet
+        // and would run for ever: the babies are free to talk.
+        for (int i = 0; i < 2; ++i)
+            scene.Baby(i).GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+        scene.Hear(BabyTalkDemoScene::cBallPhrase);
+    }));
     script.Add(std::make_unique<TalkTimedSegment>("answers", 40, [](BabyTalkDemoScene& scene, int f) {
         if (f == 5)
             scene.Hear(BabyTalkDemoScene::cPraisePhrase);
@@ -80,7 +88,8 @@ void AddBabyTalkDemoSegments(DemoScript<BabyTalkDemoScene>& script)
             scene.Hear(BabyTalkDemoScene::cBallPhrase);
     }));
     script.Add(TalkDemoHearing("scolding", 20, BabyTalkDemoScene::cScoldPhrase));
-    script.Add(TalkDemoHearing("hushing", 20, BabyTalkDemoScene::cHushPhrase));
+    // Long enough for the voice focus of the conversation to lapse.
+    script.Add(TalkDemoHearing("hushing", 150, BabyTalkDemoScene::cHushPhrase));
     script.Add(std::make_unique<TalkTimedSegment>("another name", 20, [](BabyTalkDemoScene& scene, int f) {
         if (f == 1)
             scene.SayName(1);

@@ -38,6 +38,7 @@ public:
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
     void ClipToPlaypen() override {}
     using BabySprite::percentChance;
+    using XSprite::PlaceDrawRect;
 
     void HandleRewarded(ZuraSprite* a, ZuraSprite* b, bool c, bool d) override
     {
@@ -90,6 +91,7 @@ public:
         SetPhysical(false);
     }
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
+    using XSprite::PlaceDrawRect;
 };
 
 class BabySocialTest : public GrabTest {

@@ -239,8 +239,8 @@ TEST_F(BabySpeechTest, PhrasesOfAnyIndexAreSafe)
     Running(*m_Baby, eBabyGoal_Idle, 60);
     for (const int phrase : {INT_MIN, -1000, -3, -2, -1, 999, 1000, 1001, 9999, 10000, INT_MAX, 12345}) {
         Say(phrase);
-        const int concept = m_Baby->m_heardConcept;
-        EXPECT_TRUE(concept >= -1 && concept <= 2) << phrase << " " << concept;
+        const int heard = m_Baby->m_heardConcept;
+        EXPECT_TRUE(heard >= -1 && heard <= 2) << phrase << " " << heard;
     }
     EXPECT_EQ(m_Baby->m_voicePhraseHistory.GetCount(), VoicePhraseHistory::cMaxPhrases);
 }
