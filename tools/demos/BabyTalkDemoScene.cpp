@@ -51,13 +51,12 @@ constexpr int cTalkDemoWordStrength = 40;
 
 using TalkTimedSegment = SeededTimedSegment<BabyTalkDemoScene>;
 
-// A segment that hears one phrase on its first frame.
-std::unique_ptr<TalkTimedSegment> TalkDemoHearing(const char* name, int frames, int32_t phrase)
+// A segment step that hears one phrase on its first frame.
+template <int32_t Phrase>
+void TalkDemoHearing(BabyTalkDemoScene& scene, int f)
 {
-    return std::make_unique<TalkTimedSegment>(name, frames, [phrase](BabyTalkDemoScene& scene, int f) {
-        if (f == 1)
-            scene.Hear(phrase);
-    });
+    if (f == 1)
+        scene.Hear(Phrase);
 }
 
 void AddBabyTalkDemoSegments(DemoScript<BabyTalkDemoScene>& script)
@@ -71,7 +70,7 @@ void AddBabyTalkDemoSegments(DemoScript<BabyTalkDemoScene>& script)
         if (f == 1)
             scene.SayName(0);
     }));
-    script.Add(TalkDemoHearing("praise", 20, BabyTalkDemoScene::cPraisePhrase));
+    script.Add(std::make_unique<TalkTimedSegment>("praise", 20, &TalkDemoHearing<BabyTalkDemoScene::cPraisePhrase>));
     script.Add(std::make_unique<TalkTimedSegment>("the ball's name", 20, [](BabyTalkDemoScene& scene, int f) {
         if (f != 1)
             return;
@@ -87,14 +86,14 @@ void AddBabyTalkDemoSegments(DemoScript<BabyTalkDemoScene>& script)
         if (f == 20)
             scene.Hear(BabyTalkDemoScene::cBallPhrase);
     }));
-    script.Add(TalkDemoHearing("scolding", 20, BabyTalkDemoScene::cScoldPhrase));
+    script.Add(std::make_unique<TalkTimedSegment>("scolding", 20, &TalkDemoHearing<BabyTalkDemoScene::cScoldPhrase>));
     // Long enough for the voice focus of the conversation to lapse.
-    script.Add(TalkDemoHearing("hushing", 150, BabyTalkDemoScene::cHushPhrase));
+    script.Add(std::make_unique<TalkTimedSegment>("hushing", 150, &TalkDemoHearing<BabyTalkDemoScene::cHushPhrase>));
     script.Add(std::make_unique<TalkTimedSegment>("another name", 20, [](BabyTalkDemoScene& scene, int f) {
         if (f == 1)
             scene.SayName(1);
     }));
-    script.Add(TalkDemoHearing("unrecognised", 20, BabyTalkDemoScene::cUnrecognisedPhrase));
+    script.Add(std::make_unique<TalkTimedSegment>("unrecognised", 20, &TalkDemoHearing<BabyTalkDemoScene::cUnrecognisedPhrase>));
 }
 
 const char* TalkDemoWhat(const BabyTalkDemoScene& scene, const ZuraSprite* sprite)
@@ -223,6 +222,7 @@ BabyTalkDemoScene::BabyTalkDemoScene(uint32_t seed)
     AddBabyTalkDemoSegments(m_Script);
     m_Stage->FillStage(g_ShlGlobals->m_shlMode);
     demoworld::ShowRoom(g_Oberon.GetHere(), *m_Stage);
+    m_Seed = seed;
     plat::SeedRandom(seed);
 }
 

@@ -75,8 +75,10 @@ public:
     int32_t BallWord() const { return m_BallWord; }
     int WordStrength(int baby) const;
     int Frame() const { return m_Frame; }
+    uint32_t Seed() const { return m_Seed; }
     bool Done() const { return m_Script.Done(); }
     const Segment* Current() const { return m_Script.Current(); }
+    int SegmentFrame() const { return m_Script.SegmentFrame(); }
 
 private:
     void RunFrame();
@@ -93,4 +95,5 @@ private:
     int32_t m_Heard = -1;
     int32_t m_BallWord = -1;
     int m_Frame = 0;
+    uint32_t m_Seed = 0;
 };

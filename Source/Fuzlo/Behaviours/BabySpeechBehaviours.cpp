@@ -93,6 +93,7 @@ void BabyPlanTeachingConversation::Execute(CharacterSprite& character, PlanToken
     const auto wordConcept = static_cast<WordConceptIndex>(token.m_Param1);
     const int32_t now = CurrentFrameTick();
     if (token.m_Step == 0) {
+        token.m_StepStatus = ePlanStatus_Running;
         FuzloInfo* record = baby->GetFuzloInfo();
         VocalizationToken word;
         word.m_word = g_Dictionary.GetBabyTalkWordForConcept(
@@ -146,6 +147,7 @@ void BabyPlanReactToNo::Execute(CharacterSprite& character, PlanToken& token)
     if (goals == nullptr)
         return;
     if (token.m_Step == 0) {
+        token.m_StepStatus = ePlanStatus_Running;
         if (ZuraSprite* user = baby->m_utilSprite4.Get())
             baby->LookAtSprite1(user, false);
         baby->RequestBabyVocalization(cSpeechBehaviourProtest, cSpeechBehaviourDrama);

@@ -61,7 +61,8 @@ TEST_F(BabyAttentionTest, ACharacterNearbyIsNoticedOncePerInterval)
     EXPECT_EQ(Events(19, g_EmptySprite, other).size(), 1u);
     const int interval = m_Baby->m_internals.m_socialAwareness.m_noticeInterval;
     Pass(cStartTick + interval);
-    EXPECT_TRUE(Events(19).empty());
+    EXPECT_TRUE(Events(19).empty()) << other->GetSessionID() << " " << m_Baby->GetSessionID() << " "
+                                    << m_Baby->GetFrameLastNoticed(other->GetSessionID()) << " " << interval;
     Pass(cStartTick + interval + 1);
     EXPECT_EQ(Events(19, g_EmptySprite, other).size(), 1u);
     // Far away (beyond 300 of the drawing rectangle): never.

@@ -92,6 +92,9 @@ public:
     }
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
     using XSprite::PlaceDrawRect;
+    // What a baby knows of a thing is its class.
+    int16_t GetClassID() const override { return m_Class; }
+    int16_t m_Class = 4100;
 };
 
 class BabySocialTest : public GrabTest {
@@ -126,8 +129,11 @@ protected:
     SocialBaby* MakeBaby(XPoint at)
     {
         SocialBaby* baby = Make<SocialBaby>("baby", Around(at, 40), m_Room);
+        baby->SetSessionID(m_NextSessionID++);
         baby->SetAdjValue(eAdjChrz, 3);
         baby->MakeManagers();
+        // Goals wait in their slots unless a test runs them.
+        baby->GetGoalManager()->SetGoalProcessingFlag(false);
         baby->GetEmotionManager()->InitEmotions(baby);
         baby->InitDramaManager();
         baby->SetDevelopmentStageForSkill(eDevelopment_Talking, static_cast<DevelopmentStage>(4));
@@ -137,6 +143,7 @@ protected:
     SocialToy* MakeToy(XPoint at, int wordConcept, Host* host = nullptr)
     {
         SocialToy* toy = Make<SocialToy>("toy", Around(at), host != nullptr ? host : m_Room);
+        toy->SetSessionID(m_NextSessionID++);
         toy->SetWordConceptIndex(static_cast<WordConceptIndex>(wordConcept));
         return toy;
     }
@@ -145,6 +152,7 @@ protected:
     Sprite_Util* GiveUserProxy(SocialBaby& baby)
     {
         auto* proxy = new Sprite_Util;
+        proxy->SetSessionID(m_NextSessionID++);
         g_Oberon.AddZura(*proxy);
         g_Oberon.MoveZuraToHost(*proxy, *m_Limbo, -1);
         baby.m_utilSprite4 = proxy;
@@ -173,6 +181,9 @@ protected:
 
     void SetTick(int tick) { g_ShlGlobals->m_frameTick = tick; }
 
+    // Every sprite of the test has a session id of its own (the notice
+    // table never remembers id 0).
+    int16_t m_NextSessionID = 700;
     VoiceRec* m_Rec = nullptr;
     SocialBaby* m_Baby = nullptr;
 };

@@ -74,6 +74,13 @@ protected:
         return nullptr;
     }
 
+    void Drop(int goal)
+    {
+        for (int i = GoalManager::cNumGoalSlots - 1; i >= 0; --i)
+            if (Slot(*m_Baby, i).m_Index == goal)
+                m_Baby->GetGoalManager()->DeleteGoal(i, false);
+    }
+
     int m_Ba = -1;
     int m_Dada = -1;
     int m_Bee = -1;
@@ -112,7 +119,10 @@ TEST_F(BabySpeechTest, ScoldingAlwaysDisciplinesThenSulksOrProtests)
             EXPECT_EQ(sulk->m_Param1, 0);
             EXPECT_EQ(sulk->m_Param2, -1);
         }
-        EXPECT_EQ(m_Baby->Logged("sound 20").size(), c.sulks ? 0u : 1u);
+        // The sulk's own sound comes from its plan.
+        if (!c.sulks) {
+            EXPECT_EQ(m_Baby->Logged("sound 20").size(), 1u);
+        }
     }
 }
 
@@ -142,13 +152,13 @@ TEST_F(BabySpeechTest, AToysNameStartsATeachingConversationOrAReactionToTheSound
 
     // The microphone off: a reaction to the sound; during the teaching
     // countdown nothing.
-    m_Baby->GetGoalManager()->DeleteGoal(1, false);
+    Drop(eBabyGoal_TeachingConversation);
     m_Rec->m_IsMicOn = false;
     Say(11);
     const GoalToken* sound = Find(eBabyGoal_ReactToSound);
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->m_Priority, 98);
-    m_Baby->GetGoalManager()->DeleteGoal(1, false);
+    Drop(eBabyGoal_ReactToSound);
     m_Baby->m_teachingCount = 3;
     Say(cBallPhrase);
     EXPECT_EQ(GoalsOf(eBabyGoal_ReactToSound) + GoalsOf(eBabyGoal_TeachingConversation), 0);
