@@ -56,18 +56,29 @@ protected:
 
 TEST_F(BabyAttentionTest, ACharacterNearbyIsNoticedOncePerInterval)
 {
+    // Noticing turns the head (which stamps the table); the interval runs
+    // from there.
+    m_Baby->SetFreeToAutoLook(static_cast<LookMode>(2));
     SocialBaby* other = MakeBaby(XPoint(520, 300));
     Pass(cStartTick);
     EXPECT_EQ(Events(19, g_EmptySprite, other).size(), 1u);
+    EXPECT_EQ(m_Baby->GetDivertedAttentionSprite(), other);
     const int interval = m_Baby->m_internals.m_socialAwareness.m_noticeInterval;
-    Pass(cStartTick + interval);
-    EXPECT_TRUE(Events(19).empty()) << other->GetSessionID() << " " << m_Baby->GetSessionID() << " "
-                                    << m_Baby->GetFrameLastNoticed(other->GetSessionID()) << " " << interval;
-    Pass(cStartTick + interval + 1);
-    EXPECT_EQ(Events(19, g_EmptySprite, other).size(), 1u);
+    int more = 0;
+    for (int t = cStartTick + 1; t <= cStartTick + interval; ++t) {
+        Pass(t);
+        more += static_cast<int>(Events(19).size());
+    }
+    EXPECT_EQ(more, 0);
+    for (int t = cStartTick + interval + 1; t <= cStartTick + interval + 80 && more == 0; ++t) {
+        Pass(t);
+        more += static_cast<int>(Events(19, g_EmptySprite, other).size());
+    }
+    EXPECT_EQ(more, 1);
     // Far away (beyond 300 of the drawing rectangle): never.
+    m_Baby->SetDivertedAttentionToSprite(nullptr, false);
     other->PlaceDrawRect(Around(XPoint(320 + 40 + 300 + 41, 300), 40));
-    Pass(cStartTick + 3 * interval);
+    Pass(cStartTick + 3 * interval + 200);
     EXPECT_TRUE(Events(19).empty());
 }
 
