@@ -8,6 +8,7 @@
 #include "Characters/SocialAwareness.h"
 #include "Foundation/FuzloMath.h"
 #include "Objects/Sprite_Util.h"
+#include "World/Oberon.h"
 
 namespace {
 

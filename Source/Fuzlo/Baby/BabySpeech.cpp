@@ -21,6 +21,7 @@
 #include "Records/FuzloInfo.h"
 #include "Speech/CustomDictionary.h"
 #include "Speech/WordConceptNames.h"
+#include "World/Oberon.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "Objects/Sprite_Util.h"
 #include "Records/FuzloInfo.h"
 #include "Speech/CustomDictionary.h"
+#include "World/Oberon.h"
 
 namespace {
 

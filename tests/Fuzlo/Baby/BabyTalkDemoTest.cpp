@@ -14,6 +14,7 @@
 #include "Engine/Graphics/DrawPortTestSupport.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/XStage.h"
+#include "Objects/Sprite_Util.h"
 #include "Platform/System/Clock.h"
 #include "World/Oberon.h"
 
