@@ -34,6 +34,8 @@
 //           items, characters, the empty identifier and affinities), and
 //           the nine brain values of a new baby's record
 // genome    the default genome's section followed by each of its attitudes
+// relationships  relationship lists written by a record (FuzloInfo), empty
+//           and of two babies
 //
 // Hand-made edge inputs live in tests/fuzz/seeds/<harness>/ and are used
 // beside these.
@@ -337,6 +339,23 @@ void ReaderSeeds(const fs::path& program, const fs::path& source)
         record.StreamOut(changed);
         Seed("colors", "baby-recoloured", changed.str());
     });
+
+    // Relationship lists written by a record: none, and two babies met.
+    {
+        FuzloInfo record;
+        std::ostringstream none;
+        record.StreamOutRelationships(none);
+        Seed("relationships", "none", none.str());
+        XGUID first;
+        XGUID second;
+        first.MakeGUID();
+        second.MakeGUID();
+        record.m_Relationships.push_back({first, 1700000000, 100});
+        record.m_Relationships.push_back({second, 0, 0});
+        std::ostringstream met;
+        record.StreamOutRelationships(met);
+        Seed("relationships", "two-met", met.str());
+    }
 
     // A stain and a hole saved in the playroom.
     std::vector<ZuraInfo> records(2);

@@ -165,14 +165,14 @@ void BabySprite::HandleQueuedEvent(EventToken& token)
     // 3. The recogniser's phrase, as it gave it.
     if (e == eEvent_HeardWords) {
         const int32_t phrase = VoiceRec::s_Self != nullptr ? VoiceRec::s_Self->m_CurrRecPhrase : -1;
-        m_voicePhraseHistory.PushPhrase(VoicePhraseToken{phrase, CurrentFrameTick()});
+        m_voicePhraseHistory.PushPhrase(VoicePhraseToken{phrase, CurrentFrameTick(), false});
         return;
     }
     // 4.
     if (e == eEvent_HeardNoise)
         m_heardVoice = true;
     else if (InBabyEventRange(e, cBabyEventFirstPhrase, cBabyEventLastPhrase))
-        m_voicePhraseHistory.PushPhrase(VoicePhraseToken{e + cBabyEventPhraseOffset, CurrentFrameTick()});
+        m_voicePhraseHistory.PushPhrase(VoicePhraseToken{e + cBabyEventPhraseOffset, CurrentFrameTick(), false});
     // 5.
     if (e == eEvent_ClothingDropped || e == eEvent_ClothingOff)
         EventClothed(token, cBabyEventStrength);

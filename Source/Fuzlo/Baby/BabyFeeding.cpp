@@ -167,7 +167,7 @@ void BabySprite::DoEatingTalkingAndSound(BabySprite& baby)
     } else {
         VocalizationToken token;
         const FuzloInfo* record = baby.GetFuzloInfo();
-        const auto favourite = static_cast<WordConceptIndex>(record != nullptr ? record->m_FavoriteFood : -1);
+        const auto favourite = static_cast<WordConceptIndex>(record != nullptr ? record->m_favoriteFood : -1);
         if (hated && percentChance(50) && !baby.IsUnsureOfWordForConcept(favourite)) {
             baby.LookAtUser();
             baby.GetABabyVocalization(token, favourite, 3, false, false);

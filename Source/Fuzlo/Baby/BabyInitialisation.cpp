@@ -152,7 +152,7 @@ void BabySprite::InitBabySprite(const LoadInfo& info, const char*, const char*, 
     // 44. A new favourite food after whole days.
     FuzloInfo* record = m_fuzloInfo.Get();
     if (record != nullptr) {
-        const int64_t days = (static_cast<int64_t>(BabyInitNow()) - record->m_FavoritesTime) / cBabySecondsPerDay;
+        const int64_t days = (static_cast<int64_t>(BabyInitNow()) - record->m_favoriteToyTime) / cBabySecondsPerDay;
         if (days > 0 && percentChance(30))
             PickNewFavoriteCurrentFood(percentChance(50));
     }
@@ -533,7 +533,7 @@ void BabySprite::InitNewBabySprite(int femaleChance)
     if (percentChance(75)) {
         const int food = rand2(108, 116);
         if (food != 108)
-            r.m_HatedFoods.Append(food);
+            r.m_hatedFoodList.Append(food);
     }
     // 9.
     r.m_DiaperTime = 0;

@@ -7,6 +7,7 @@
 #include "Baby/BabySprite.h"
 #include "Characters/Personality.h"
 #include "Foundation/CShlGlobals.h"
+#include "Foundation/FuzloMath.h"
 #include "Records/FuzloInfo.h"
 #include "World/Oberon.h"
 
@@ -27,6 +28,8 @@ FuzloInfo::Relationship* FindBabyRelationship(FuzloInfo* record, const ZuraSprit
 // baby tell itself of it.
 constexpr int cRelationshipUnfamiliarChance = 30;
 constexpr int cRelationshipUnknownAttitude = 50;
+// The favourite toy is the personality's favourite of this type.
+constexpr auto cRelationshipToyType = static_cast<EType>(6);
 
 } // namespace
 
@@ -83,4 +86,30 @@ void BabySprite::GetSpriteRelationship(ZuraSprite* sprite, RelationshipType& out
     if (!quiet && sprite != nullptr && !IsThisAPet(sprite) && !IsThisATrainableTreat(sprite) && !screenSaver &&
         percentChance(cRelationshipUnfamiliarChance))
         PushEvent(eEvent_Relationship, sprite, g_EmptySprite);
+}
+
+void BabySprite::SetFreshBabyAffinity(BabySprite* other)
+{
+    if (other == nullptr || m_personality == nullptr)
+        return;
+    AffinityDescriptor affinity(eAffinity_Neutral, AffinityModifier(0));
+    if (other != this) {
+        const int d = rand2(1, 16);
+        affinity.SetType(d < 9 ? eAffinity_Neutral : d < 14 ? eAffinity_Positive : eAffinity_Negative);
+    }
+    m_personality->LearnAboutSprite(XTSmartPtr<ZuraSprite*>(other));
+    m_personality->SetAffinity(other->GetInstanceID(), affinity);
+}
+
+ZuraSprite* BabySprite::GetFavoriteAssociation()
+{
+    ZuraSprite* favourite = m_personality != nullptr ? m_personality->GetFavoriteSprite(cRelationshipToyType) : nullptr;
+    if (favourite == nullptr)
+        return nullptr;
+    zqvector<XTSmartPtr<ZuraSprite*>> toys;
+    GetAllToys(true, nullptr, toys, true, false);
+    for (int32_t i = 0; i < toys.GetSize(); ++i)
+        if (toys[i].Get() == favourite)
+            return favourite;
+    return nullptr;
 }

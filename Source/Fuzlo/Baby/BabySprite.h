@@ -226,9 +226,9 @@ public:
     void ResetCharacter() override;
     // Stand-ins until their parts: the base's answers.
     bool PossibleNewObjectWord(ZuraSprite* sprite) override { return CharacterSprite::PossibleNewObjectWord(sprite); }
-    // Stand-in until the baby learns words: unsure of every word, so it
-    // makes noises.
-    bool IsUnsureOfWordForConcept(WordConceptIndex) override { return true; }
+    // Unsure without a word for the concept, else by the word's strength
+    // (IsUnsureWordStrength).
+    bool IsUnsureOfWordForConcept(WordConceptIndex wordConcept) override;
     // Lets go of everything aimed at a dying sprite (links, goals,
     // emotions, attention, the head's look); a baby in a feeding chair or
     // tub asks for its seat goal again. Nothing for null or the empty
@@ -340,10 +340,12 @@ public:
     virtual void RequestBabyVocalization(int32_t script, DramaVariableIndex drama);
     virtual void DumbDownVocalization(VocalizationToken&) {}
     virtual int32_t GetCurrentTone() { return -1; }
-    virtual bool IsUnsureWordStrength(int) { return false; }
+    // Always at talking stage 0; below 40 at stage 1, below 75 later.
+    virtual bool IsUnsureWordStrength(int strength);
     virtual int GetAGenericBabySound() { return -1; }
-    virtual int GetACuriousSound() { return -1; }
-    virtual int GetAGiggle() { return -1; }
+    // Voice scripts by the dice: a curious sound, a giggle.
+    virtual int GetACuriousSound();
+    virtual int GetAGiggle();
     virtual int GetALaugh() { return -1; }
     virtual int GetABabyTalkAttempt() { return -1; }
     virtual int MapPhonemeToScript(int) { return -1; }
@@ -488,28 +490,41 @@ public:
     // Attitude, known and affinity; a sprite the baby does not know may make
     // it tell itself event 22 (never when quiet).
     virtual void GetSpriteRelationship(ZuraSprite* sprite, RelationshipType& out, bool quiet);
-    virtual void SetFreshBabyAffinity(BabySprite*) {}
-    virtual ZuraSprite* GetFavoriteAssociation() { return nullptr; }
+    // Learns of the other baby and gives it a fresh affinity (neutral for
+    // itself). Nothing calls it.
+    virtual void SetFreshBabyAffinity(BabySprite* other);
+    // The personality's favourite toy when it is at hand; else null.
+    virtual ZuraSprite* GetFavoriteAssociation();
     virtual void PrintRelationships() {}
     virtual void PrintPhenotype() {}
     virtual bool AmINeverAfraid() { return false; }
     // 19. Attention.
-    virtual ZuraSprite* GetDivertedAttentionSprite() { return nullptr; }
-    virtual void SetDivertedAttentionToSprite(ZuraSprite*, bool) {}
-    virtual bool HasDiversionBeenOverriden() { return false; }
-    virtual void HandleSocialAwareness() {}
-    virtual int32_t GetFrameLastNoticed(int16_t) { return -1000; }
-    virtual void SetFrameLastNoticed(int16_t, int32_t) {}
+    // (BabyAttention.cpp) The sprite the head is turned to for a while.
+    virtual ZuraSprite* GetDivertedAttentionSprite();
+    // Turns the head to the sprite for a while (null ends the diversion).
+    virtual void SetDivertedAttentionToSprite(ZuraSprite* sprite, bool lookAtUserEarCock);
+    // The head tracks something other than the diverted sprite.
+    virtual bool HasDiversionBeenOverriden();
+    // Once a frame: notices characters, toys, the held sprite and the user.
+    virtual void HandleSocialAwareness();
+    // The notice table (-1000 for a sprite never noticed; a full table
+    // records nothing more).
+    virtual int32_t GetFrameLastNoticed(int16_t sessionID);
+    virtual void SetFrameLastNoticed(int16_t sessionID, int32_t frame);
     // 20. Speech reactions.
-    virtual void HandleVoiceRecognition() {}
-    virtual void ReactToVoiceInterpretation(WordConceptIndex) {}
-    virtual bool ReactToVoiceInterpretationForTeaching(WordConceptIndex, int) { return false; }
-    virtual bool ReactToUserTeaching(WordConceptIndex, VoicePhraseToken, VocalizationToken&, VocalizationToken&)
-    {
-        return false;
-    }
-    virtual void AdjustVocalization(VocalizationToken&, int) {}
-    virtual int MapBabyTalkWordIndexToAttemptSound(int32_t) { return -1; }
+    // (BabySpeech.cpp) Once a frame: the new heard phrases become concepts
+    // the baby reacts to.
+    virtual void HandleVoiceRecognition();
+    virtual void ReactToVoiceInterpretation(WordConceptIndex wordConcept);
+    virtual bool ReactToVoiceInterpretationForTeaching(WordConceptIndex wordConcept, int priority);
+    // The user's answer in a teaching conversation: praise, correction or
+    // something else; `reply` gets what the baby says next.
+    virtual bool ReactToUserTeaching(
+        WordConceptIndex wordConcept, VoicePhraseToken phrase, VocalizationToken& said, VocalizationToken& reply);
+    // Fits an utterance of a learned word to its strength.
+    virtual void AdjustVocalization(VocalizationToken& token, int strength);
+    // The voice script that tries a learned word, by its first syllable.
+    virtual int MapBabyTalkWordIndexToAttemptSound(int32_t word);
     // The active goal is a teaching conversation or its plan reacts to a no.
     virtual bool InCustomListeningContext();
     // 21. Action primitives: each stores its targets and numbers, empties
@@ -711,15 +726,19 @@ public:
     // A random point of the play area below the horizon.
     virtual XTPoint<int> GetHaulToPoint();
     // 29. Favourites, comfort, tiredness and sickness.
-    virtual void PickNewFavoriteCurrentToy(bool) {}
-    virtual void PickNewFavoriteCurrentFood(bool) {}
-    virtual void PickNewFavoriteCurrentWord(bool) {}
-    virtual WordConceptIndex GetAFavoriteConcept(bool, bool) { return static_cast<WordConceptIndex>(-1); }
-    virtual ZuraSprite* GetAFavoriteSprite(bool) { return nullptr; }
-    virtual bool IsThisSpriteAFavorite(ZuraSprite*) { return false; }
+    // (BabyFavourites.cpp) New current favourites by the dice (none when
+    // `pick` is false), stamped with the wall clock.
+    virtual void PickNewFavoriteCurrentToy(bool pick);
+    virtual void PickNewFavoriteCurrentFood(bool pick);
+    virtual void PickNewFavoriteCurrentWord(bool pick);
+    // A favourite toy or food concept (at hand: of a toy present); -1 none.
+    virtual WordConceptIndex GetAFavoriteConcept(bool toy, bool atHand);
+    virtual ZuraSprite* GetAFavoriteSprite(bool toy);
+    virtual bool IsThisSpriteAFavorite(ZuraSprite* sprite);
     // A favourite, its comfort by chance, or food for a hungry baby.
     virtual bool IsThisSpriteComforting(ZuraSprite* sprite);
-    virtual bool DoIHateConcept(WordConceptIndex) { return false; }
+    // Toys and foods other than a set favourite, and the hated lists.
+    virtual bool DoIHateConcept(WordConceptIndex wordConcept);
     // The larger of 4 x (25 - Energy), not below 0, and Sickness.
     virtual int GetTiredLevel();
     virtual void HandleSickness() {}

@@ -3,6 +3,7 @@
 #include "Characters/SBehaviorRegistry.h"
 
 // Every built-in goal is trainable; its class identifier follows its index.
+#define BABY_GOAL_BUILT(Name, label, addPauseAfter, canBeginByHolding)
 #define BABY_GOAL(Name, label, addPauseAfter, canBeginByHolding)                                    \
     BabyGoal##Name::BabyGoal##Name()                                                                \
         : Goal(static_cast<int16_t>(c_FirstBabyGoalClassID + eBabyGoal_##Name), label, true,        \
@@ -14,6 +15,7 @@
 #include "Behaviours/BabyGoalTable.def"
 #undef BABY_GOAL
 
+#define BABY_PLAN_BUILT(Name, label)
 #define BABY_PLAN(Name, label)                                                                      \
     BabyPlan##Name::BabyPlan##Name() : Plan(-1, label, c_BuiltInCallerID) {}
 #include "Behaviours/BabyPlanTable.def"

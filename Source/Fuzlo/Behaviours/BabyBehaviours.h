@@ -19,6 +19,7 @@ class CharacterSprite;
 // character that is no baby, nor for a state without a stand-in body.
 void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool entering, bool leaving);
 
+#define BABY_GOAL_BUILT(Name, label, addPauseAfter, canBeginByHolding)
 #define BABY_GOAL(Name, label, addPauseAfter, canBeginByHolding)                                    \
     class BabyGoal##Name : public Goal {                                                            \
     public:                                                                                         \
@@ -28,6 +29,7 @@ void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool e
 #include "Behaviours/BabyGoalTable.def"
 #undef BABY_GOAL
 
+#define BABY_PLAN_BUILT(Name, label)
 #define BABY_PLAN(Name, label)                                                                      \
     class BabyPlan##Name : public Plan {                                                            \
     public:                                                                                         \
@@ -55,3 +57,4 @@ void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool e
 
 // The built states.
 #include "Behaviours/BabyStateHandFed.h"
+#include "Behaviours/BabySpeechBehaviours.h"

@@ -93,6 +93,10 @@ void StandInHeld(BabySprite& baby, bool entering, bool leaving)
 
 void StandInDropped(BabySprite& baby, bool entering, bool leaving)
 {
+    // Just put down, until the state ends: what lies near is noticed
+    // whatever the notice interval.
+    if (entering || leaving)
+        baby.m_justDropped = entering;
     if (entering) {
         for (Sprite_Hand* hand : {g_HandL, g_HandR})
             if (hand != nullptr && hand->GetBabyHandIsWith() == &baby)

@@ -7,6 +7,7 @@
 // reading the adopted-babies folder arrives with the baby records.
 
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "Foundation/XTSmartPtr.h"
 #include "Foundation/zqvector.h"
 #include "Characters/XBrain.h"
+#include "Speech/VocalizationToken.h"
 
 class AncestryInfo;
 class AssociationMatrix;
@@ -271,15 +273,35 @@ public:
         int32_t m_value = 0;
     };
     std::vector<Relationship> m_Relationships;
-    // Word concepts the baby dislikes among the foods.
-    zqvector<int32_t> m_HatedFoods;
-    // Wall-clock seconds of the last pick of a favourite toy.
-    int32_t m_FavoritesTime = 0;
+    // The relationship list's stream form: an int32 count, then one 24-byte
+    // block per entry (the other baby's 16 identifier bytes, the last
+    // interaction as 32-bit wall-clock seconds, the value), little-endian.
+    // The time stays 4 bytes so that files move between installations; it
+    // wraps in 2038. StreamIn refuses a negative count, or one that needs
+    // more bytes than the stream holds, before taking any memory; on any
+    // failure the stream is left failed and the list keeps what it held.
+    // Duplicate identifiers are kept (the first one answers).
+    static constexpr int32_t c_RelationshipBlockSize = 24;
+    void StreamOutRelationships(std::ostream& os) const;
+    void StreamInRelationships(std::istream& is);
+    // ---- favourites (word concepts; -1 none) ----
+    // The current favourites with the wall-clock seconds of their last pick.
+    int32_t m_favoriteToy = -1;
+    int32_t m_favoriteToyTime = 0;
+    int32_t m_favoriteFood = -1;
+    int32_t m_favoriteFoodTime = 0;
+    int32_t m_favoriteWord = -1; // a baby-talk word index
+    int32_t m_favoriteWordTime = 0;
+    // Liked and hated toys and foods. Any stored value is only compared and
+    // copied, never used as an index.
+    zqvector<int32_t> m_favoriteToyList;
+    zqvector<int32_t> m_favoriteFoodList;
+    zqvector<int32_t> m_hatedToyList;
+    zqvector<int32_t> m_hatedFoodList;
+    // The baby-talk words the baby has learned, with their strengths.
+    BabyTalkWordMemory m_learnedWords;
     // Wall-clock seconds of the last meal (32 bits).
     int32_t m_LastMealTime = 0;
-    // The word concept of the favourite food; -1 none (stand-in until the
-    // favourites are built).
-    int32_t m_FavoriteFood = -1;
     // Item names of the flat diaper and socks worn.
     static constexpr int32_t c_WornNameSize = 128;
     char m_DiaperWorn[c_WornNameSize] = {};

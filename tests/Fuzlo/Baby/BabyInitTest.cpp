@@ -318,7 +318,7 @@ TEST_F(BabyInitTest, ANewRecordDrawsItsOpeningValuesInRecordOrder)
     // is filled again each time.
     FuzloInfo& r = *baby->GetFuzloInfo();
     for (uint32_t seed : {3u, 11u, 12345u}) {
-        r.m_HatedFoods.RemoveAll();
+        r.m_hatedFoodList.RemoveAll();
         plat::SeedRandom(seed);
         baby->LoadFuzloInfo(50);
         plat::SeedRandom(seed);
@@ -329,7 +329,7 @@ TEST_F(BabyInitTest, ANewRecordDrawsItsOpeningValuesInRecordOrder)
         EXPECT_EQ(r.m_IdNumber, rand2(100000, 999999));
         const bool hates = ChanceLikeTheBaby(75);
         const int food = hates ? rand2(108, 116) : 108;
-        EXPECT_EQ(r.m_HatedFoods.GetSize(), food != 108 ? 1 : 0) << seed;
+        EXPECT_EQ(r.m_hatedFoodList.GetSize(), food != 108 ? 1 : 0) << seed;
         EXPECT_EQ(r.m_PlayNeglectLimit, 101);
         EXPECT_EQ(r.m_PlayNeglectStep, 10);
         EXPECT_EQ(r.m_FeedNeglectStep, 10);
@@ -350,10 +350,10 @@ TEST_F(BabyInitTest, ANewRecordDrawsItsOpeningValuesInRecordOrder)
     std::set<int32_t> hated;
     int none = 0;
     for (uint32_t seed = 0; seed < 300; ++seed) {
-        r.m_HatedFoods.RemoveAll();
+        r.m_hatedFoodList.RemoveAll();
         plat::SeedRandom(seed);
         baby->LoadFuzloInfo(50);
-        const zqvector<int32_t>& foods = baby->GetFuzloInfo()->m_HatedFoods;
+        const zqvector<int32_t>& foods = baby->GetFuzloInfo()->m_hatedFoodList;
         ASSERT_LE(foods.GetSize(), 1);
         if (foods.GetSize() == 0)
             ++none;

@@ -21,6 +21,9 @@ namespace babytest {
 
 class LoggingBaby : public BabySprite {
 public:
+    // What the baby notices around it has tests of its own; here its
+    // frame handles only the events the tests raise.
+    void HandleSocialAwareness() override {}
     void PickSomethingToWant(bool food) override { Log(food ? "want food" : "want"); }
     void SetCryingStage(int32_t stage, WordConceptIndex about) override
     {

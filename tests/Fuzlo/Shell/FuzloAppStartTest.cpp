@@ -37,6 +37,7 @@
 #include "Platform/headless/HeadlessBackend.h"
 #include "Records/FuzloInfo.h"
 #include "Shell/FuzloApp.h"
+#include "Speech/VoiceRec.h"
 #include "World/Area.h"
 #include "World/Oberon.h"
 #include "World/PetModule.h"
@@ -459,6 +460,57 @@ TEST_F(WholeProgramTest, TheBabyIsPickedUpCarriedAndDroppedWithTheRightButton)
         frames.insert(FrameChecksum());
     }
     EXPECT_GT(frames.size(), 2u);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+TEST_F(WholeProgramTest, TheBabyTurnsItsHeadToAToyHeldOutAndToAVoice)
+{
+    ASSERT_TRUE(g_FuzloApp.Init(plat::ProgramModule(), "", plat::show::ShowNormal));
+    plat::ShowOrHideWindow(g_ShlGlobals->m_hMainWindow, plat::show::Restore);
+    g_ShlGlobals->m_appActive = true;
+    for (int i = 0; i < 10; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    zqvector<ZuraSprite*> babies;
+    g_Oberon.GetHere().GetHostList(babies, BabyMatch(), 0);
+    ASSERT_EQ(babies.GetSize(), 1);
+    auto* baby = dynamic_cast<BabySprite*>(babies[0]);
+    ASSERT_NE(baby, nullptr);
+    // A toy the player holds out just above the baby.
+    auto* toy = new ZuraSprite;
+    toy->SetAdjValue(eAdjType, 6);
+    const XRect body = baby->GetDrawRect();
+    toy->SetDrawPoint(XPoint((body.left + body.right) / 2, body.top - 20));
+    g_Oberon.AddZura(*toy);
+    g_Oberon.MoveZuraToHere(*toy, -1);
+    ZuraSprite::s_UserGrab = toy;
+    int turnedAt = -1;
+    for (int i = 0; i < 200 && turnedAt == -1; ++i) {
+        g_FuzloApp.DoWM_TIMER();
+        if (baby->GetDivertedAttentionSprite() == toy)
+            turnedAt = i;
+    }
+    ASSERT_NE(turnedAt, -1);
+    // For a few seconds only: the diversion lasts 28 to 56 frames.
+    int frames = 0;
+    while (baby->GetDivertedAttentionSprite() == toy && frames < 100) {
+        g_FuzloApp.DoWM_TIMER();
+        ++frames;
+    }
+    EXPECT_LE(frames, 57);
+    ZuraSprite::s_UserGrab = nullptr;
+    delete toy;
+
+    // A voice: another baby's name turns it to the player; its own name is
+    // heard as its own.
+    ASSERT_NE(VoiceRec::s_Self, nullptr);
+    baby->SetDivertedAttentionToSprite(nullptr, false);
+    VoiceRec::s_Self->m_CurrRecPhrase = 1000 + FuzloInfo::s_AdoptedPetLoadInfo.GetSize();
+    g_FuzloApp.DoWM_TIMER();
+    EXPECT_EQ(baby->GetDivertedAttentionSprite(), baby->m_utilSprite4.Get());
+    VoiceRec::s_Self->m_CurrRecPhrase = 1000 + baby->GetMyAdoptedPetIndex(true);
+    g_FuzloApp.DoWM_TIMER();
+    EXPECT_EQ(baby->m_heardConcept, 1);
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }

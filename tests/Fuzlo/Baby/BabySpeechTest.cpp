@@ -1,0 +1,425 @@
+// The baby's reactions to the player's words and to teaching.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "BabyProbe.h"
+#include "BabySocialFixture.h"
+#include "Behaviours/BabyBehaviourNames.h"
+
+namespace babysocial {
+namespace {
+
+// Phrases of the test dictionary.
+constexpr int cPraise = 0;
+constexpr int cScold = 1;
+constexpr int cHush = 2;
+constexpr int cBallPhrase = 10;
+constexpr int cDadaPhrase = 20;
+constexpr int cBeePhrase = 21;
+constexpr int cBall = 88;
+constexpr int cTeddy = 89;
+
+class BabySpeechTest : public BabySocialTest {
+protected:
+    void SetUp() override
+    {
+        BabySocialTest::SetUp();
+        g_Dictionary.AddEntry(static_cast<WordConceptIndex>(3), {}, {cPraise});
+        g_Dictionary.AddEntry(static_cast<WordConceptIndex>(4), {}, {cScold});
+        g_Dictionary.AddEntry(static_cast<WordConceptIndex>(7), {}, {cHush});
+        m_Ba = g_Dictionary.AddEntry(static_cast<WordConceptIndex>(cBall), {{eBabyTalkPhoneme_ba}}, {cBallPhrase, 11})
+                   .m_BabyTalkWords[0]
+                   .m_Index;
+        m_Dada = g_Dictionary
+                     .AddEntry(static_cast<WordConceptIndex>(cTeddy), {{eBabyTalkPhoneme_da, eBabyTalkPhoneme_da}},
+                         {cDadaPhrase})
+                     .m_BabyTalkWords[0]
+                     .m_Index;
+        m_Bee = g_Dictionary.AddEntry(static_cast<WordConceptIndex>(cTeddy), {{eBabyTalkPhoneme_bee}}, {cBeePhrase})
+                    .m_BabyTalkWords[0]
+                    .m_Index;
+        Learn(m_Ba, {eBabyTalkPhoneme_ba}, 60);
+        Learn(m_Dada, {eBabyTalkPhoneme_da, eBabyTalkPhoneme_da}, 40);
+        Learn(m_Bee, {eBabyTalkPhoneme_bee}, 60);
+        m_Baby->SetFreeToAutoLook(static_cast<LookMode>(2));
+        GiveUserProxy(*m_Baby);
+    }
+
+    void Learn(int word, std::vector<int32_t> syllables, int strength)
+    {
+        Words().AddWord(BabyTalkWordToken(word, std::move(syllables), strength));
+    }
+    BabyTalkWordMemory& Words() { return m_Baby->GetFuzloInfo()->m_learnedWords; }
+
+    // Hears the phrase and handles the frame's speech.
+    void Say(VoiceRecWordIndex phrase)
+    {
+        Hear(*m_Baby, phrase);
+        m_Baby->HandleVoiceRecognition();
+    }
+
+    int GoalsOf(int goal)
+    {
+        int n = 0;
+        for (int i = 0; i < GoalManager::cNumGoalSlots; ++i)
+            n += Slot(*m_Baby, i).m_Index == goal ? 1 : 0;
+        return n;
+    }
+    const GoalToken* Find(int goal)
+    {
+        for (int i = 0; i < GoalManager::cNumGoalSlots; ++i)
+            if (Slot(*m_Baby, i).m_Index == goal)
+                return &Slot(*m_Baby, i);
+        return nullptr;
+    }
+
+    void Drop(int goal)
+    {
+        for (int i = GoalManager::cNumGoalSlots - 1; i >= 0; --i)
+            if (Slot(*m_Baby, i).m_Index == goal)
+                m_Baby->GetGoalManager()->DeleteGoal(i, false);
+    }
+
+    int m_Ba = -1;
+    int m_Dada = -1;
+    int m_Bee = -1;
+};
+
+TEST_F(BabySpeechTest, PraiseRewardsAndGigglesEvenUnderATopPriorityGoal)
+{
+    Running(*m_Baby, eBabyGoal_Sleep, 100);
+    Say(cPraise);
+    EXPECT_EQ(m_Baby->m_heardConcept, 3);
+    EXPECT_EQ(m_Baby->Logged("rewarded"), std::vector<std::string>{"rewarded cursor empty 0 1"});
+    const auto said = m_Baby->Logged("say");
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_TRUE(said[0] == "say 24" || said[0] == "say 26") << said[0];
+    EXPECT_EQ(m_Baby->Logged("ear cock").size(), 1u);
+}
+
+TEST_F(BabySpeechTest, ScoldingAlwaysDisciplinesThenSulksOrProtests)
+{
+    struct Case {
+        int priority;
+        bool scoldable;
+        bool sulks;
+    };
+    for (const Case c : {Case{60, true, true}, Case{60, false, false}, Case{100, true, false}}) {
+        m_Baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+        m_Baby->m_Log.clear();
+        m_Baby->m_pendingVocalization.Clear();
+        Running(*m_Baby, eBabyGoal_Idle, c.priority, true, c.scoldable);
+        Say(cScold);
+        EXPECT_EQ(m_Baby->Logged("disciplined"), std::vector<std::string>{"disciplined cursor empty 0"});
+        const GoalToken* sulk = Find(eBabyGoal_ReactToNo);
+        EXPECT_EQ(sulk != nullptr, c.sulks) << c.priority;
+        if (sulk != nullptr) {
+            EXPECT_EQ(sulk->m_Priority, 98);
+            EXPECT_EQ(sulk->m_Param1, 0);
+            EXPECT_EQ(sulk->m_Param2, -1);
+        }
+        // The sulk's own sound comes from its plan.
+        if (!c.sulks) {
+            EXPECT_EQ(m_Baby->Logged("sound 20").size(), 1u);
+        }
+    }
+}
+
+TEST_F(BabySpeechTest, HushingSoothesByThreeCryingOrNot)
+{
+    for (const int stage : {-1, 0}) {
+        m_Baby->m_cryingStage = stage;
+        const int before = m_Baby->m_soothedCount;
+        Say(cHush);
+        EXPECT_EQ(m_Baby->m_soothedCount, before + 3) << stage;
+    }
+}
+
+TEST_F(BabySpeechTest, AToysNameStartsATeachingConversationOrAReactionToTheSound)
+{
+    SocialToy* ball = MakeToy(XPoint(360, 320), cBall);
+    Running(*m_Baby, eBabyGoal_Idle, 60);
+    Say(cBallPhrase);
+    const GoalToken* teaching = Find(eBabyGoal_TeachingConversation);
+    ASSERT_NE(teaching, nullptr);
+    EXPECT_EQ(teaching->m_Subject.Get(), ball);
+    EXPECT_EQ(teaching->m_Priority, 98);
+    EXPECT_EQ(teaching->m_Param1, cBall);
+    EXPECT_EQ(teaching->m_Param2, cBallPhrase);
+    EXPECT_EQ(teaching->m_Param3, -1);
+    EXPECT_EQ(GoalsOf(eBabyGoal_ReactToSound), 0);
+
+    // The microphone off: a reaction to the sound; during the teaching
+    // countdown nothing.
+    Drop(eBabyGoal_TeachingConversation);
+    m_Rec->m_IsMicOn = false;
+    Say(11);
+    const GoalToken* sound = Find(eBabyGoal_ReactToSound);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->m_Priority, 98);
+    Drop(eBabyGoal_ReactToSound);
+    m_Baby->m_teachingCount = 3;
+    Say(cBallPhrase);
+    EXPECT_EQ(GoalsOf(eBabyGoal_ReactToSound) + GoalsOf(eBabyGoal_TeachingConversation), 0);
+}
+
+TEST_F(BabySpeechTest, ABabyMostlyOffTheScreenStartsNoGoal)
+{
+    MakeToy(XPoint(40, 320), cBall);
+    for (const XRect where : {XRect(-120, 300, 19, 380), XRect(600, 300, 701, 380),
+             XRect(300, 420, 380, 541)}) {
+        m_Baby->PlaceDrawRect(where);
+        Say(cBallPhrase);
+        Say(cScold);
+        EXPECT_EQ(GoalsOf(eBabyGoal_TeachingConversation) + GoalsOf(eBabyGoal_ReactToNo) +
+                      GoalsOf(eBabyGoal_ReactToSound),
+            0);
+    }
+    // Within 20 pixels of the edge it still does.
+    m_Baby->PlaceDrawRect(XRect(-20, 300, 60, 380));
+    Say(cScold);
+    EXPECT_EQ(GoalsOf(eBabyGoal_ReactToNo), 1);
+}
+
+TEST_F(BabySpeechTest, AnotherBabysFocusSilencesAllButTheOwnName)
+{
+    SocialBaby* other = MakeBaby(XPoint(100, 300));
+    g_CharacterVoiceFocus.SetCharacter(other);
+    m_Baby->m_heardVoice = true;
+    Say(cPraise);
+    Say(CustomDictionary::cUnrecognisedPhrase);
+    Say(cHush);
+    EXPECT_TRUE(m_Baby->Logged("rewarded").empty());
+    EXPECT_TRUE(m_Baby->Logged("say").empty());
+    EXPECT_EQ(m_Baby->m_soothedCount, 0);
+    // Its own name is still heard as its own.
+    FuzloInfo::s_AdoptedPetLoadInfo.Append(LoadInfo());
+    FuzloInfo::s_AdoptedPetLoadInfo[0].itsClassID = m_Baby->GetSessionID();
+    Say(CustomDictionary::cFirstNamePhrase);
+    EXPECT_EQ(m_Baby->m_heardConcept, 1);
+    FuzloInfo::s_AdoptedPetLoadInfo.RemoveAll();
+    EXPECT_TRUE(g_CharacterVoiceFocus.AmITheFocus(other));
+}
+
+TEST_F(BabySpeechTest, PhrasesBeyondTheThreeNewestGoAfterTwentySeconds)
+{
+    for (int i = 0; i < 5; ++i)
+        Hear(*m_Baby, 10000 + i);
+    SetTick(cStartTick + 279);
+    m_Baby->HandleVoiceRecognition();
+    EXPECT_EQ(m_Baby->m_voicePhraseHistory.GetCount(), 5);
+    SetTick(cStartTick + 280);
+    m_Baby->HandleVoiceRecognition();
+    ASSERT_EQ(m_Baby->m_voicePhraseHistory.GetCount(), 3);
+    EXPECT_EQ(m_Baby->m_voicePhraseHistory.GetPhrase(0).m_wordIndex, 10004);
+}
+
+TEST_F(BabySpeechTest, AnExtraWordOnlyCountsAsReacted)
+{
+    // A voice alone is a sound the baby reacts to.
+    m_Baby->m_heardVoice = true;
+    m_Baby->HandleVoiceRecognition();
+    EXPECT_EQ(m_Baby->Logged("say").size(), 1u);
+    EXPECT_EQ(m_Baby->m_heardConcept, -1);
+    m_Baby->m_Log.clear();
+    m_Baby->m_pendingVocalization.Clear();
+    // With an extra word the frame counts as reacted, and nothing happens.
+    const int soothed = m_Baby->m_soothedCount;
+    Say(CustomDictionary::cFirstExtraPhrase);
+    EXPECT_TRUE(m_Baby->m_Log.empty());
+    EXPECT_EQ(m_Baby->m_heardConcept, -1);
+    EXPECT_EQ(m_Baby->m_soothedCount, soothed);
+    EXPECT_TRUE(m_Baby->m_voicePhraseHistory.GetPhrase(0).m_handled);
+}
+
+TEST_F(BabySpeechTest, APhraseHeardWhileTeachingIsHandledWithoutAReactionForGood)
+{
+    Running(*m_Baby, eBabyGoal_TeachingConversation, 98);
+    Say(cPraise);
+    EXPECT_TRUE(m_Baby->m_voicePhraseHistory.GetPhrase(0).m_handled);
+    EXPECT_EQ(m_Baby->m_heardConcept, -1);
+    m_Baby->GetGoalManager()->DeleteGoal(0, false);
+    m_Baby->HandleVoiceRecognition();
+    EXPECT_TRUE(m_Baby->Logged("rewarded").empty());
+}
+
+TEST_F(BabySpeechTest, PhrasesOfAnyIndexAreSafe)
+{
+    Running(*m_Baby, eBabyGoal_Idle, 60);
+    for (const int phrase : {INT_MIN, -1000, -3, -2, -1, 999, 1000, 1001, 9999, 10000, INT_MAX, 12345}) {
+        Say(phrase);
+        const int heard = m_Baby->m_heardConcept;
+        EXPECT_TRUE(heard >= -1 && heard <= 2) << phrase << " " << heard;
+    }
+    EXPECT_EQ(m_Baby->m_voicePhraseHistory.GetCount(), VoicePhraseHistory::cMaxPhrases);
+}
+
+// ---- teaching ----
+
+TEST_F(BabySpeechTest, ACorrectionWeakensTheWordAndTeachesTheRightOne)
+{
+    VocalizationToken said;
+    said.m_word = m_Bee;
+    VocalizationToken reply;
+    ASSERT_TRUE(m_Baby->ReactToUserTeaching(static_cast<WordConceptIndex>(cTeddy),
+        VoicePhraseToken{cDadaPhrase, cStartTick, false}, said, reply));
+    EXPECT_EQ(Words().GetStrength(m_Bee), 40);
+    EXPECT_EQ(Words().GetStrength(m_Dada), 45);
+    EXPECT_EQ(said.m_word, m_Dada);
+    EXPECT_EQ(reply.m_script, 111);
+    EXPECT_EQ(reply.m_word, -1);
+    EXPECT_TRUE(g_CharacterVoiceFocus.AmITheFocus(m_Baby));
+}
+
+TEST_F(BabySpeechTest, PraiseRepeatsAndStrengthensTheWord)
+{
+    VocalizationToken said;
+    said.m_word = m_Bee;
+    VocalizationToken reply;
+    reply.m_script = 5;
+    ASSERT_TRUE(m_Baby->ReactToUserTeaching(
+        static_cast<WordConceptIndex>(cTeddy), VoicePhraseToken{cPraise, cStartTick, false}, said, reply));
+    EXPECT_EQ(reply.m_word, m_Bee);
+    EXPECT_EQ(reply.m_script, -1);
+    EXPECT_EQ(reply.m_tone, 0);
+    EXPECT_EQ(Words().GetStrength(m_Bee), 80);
+    EXPECT_EQ(Words().GetStrength(m_Dada), 35);
+    // The right word said back is praised too.
+    said.m_word = m_Dada;
+    ASSERT_TRUE(m_Baby->ReactToUserTeaching(
+        static_cast<WordConceptIndex>(cTeddy), VoicePhraseToken{cDadaPhrase, cStartTick, false}, said, reply));
+    EXPECT_EQ(Words().GetStrength(m_Dada), 55);
+    EXPECT_EQ(Words().GetStrength(m_Bee), 75);
+}
+
+TEST_F(BabySpeechTest, OtherAnswersFollowTheStrengthAndTheDice)
+{
+    VocalizationToken reply;
+    VocalizationToken weak;
+    weak.m_word = 999; // not learned: strength 0
+    ASSERT_TRUE(m_Baby->ReactToUserTeaching(
+        static_cast<WordConceptIndex>(cTeddy), VoicePhraseToken{cHush, cStartTick, false}, weak, reply));
+    EXPECT_EQ(reply.m_script, 117);
+    for (uint32_t seed = 1; seed < 40; ++seed) {
+        babytest::BabyDice dice(seed);
+        VocalizationToken said;
+        said.m_word = m_Bee;
+        ASSERT_TRUE(m_Baby->ReactToUserTeaching(
+            static_cast<WordConceptIndex>(cTeddy), VoicePhraseToken{cHush, cStartTick, false}, said, reply));
+        if (dice.Chance(50)) {
+            EXPECT_EQ(reply.m_word, m_Bee);
+            EXPECT_EQ(reply.m_tone, 1);
+        } else {
+            const int k = dice.Next() % 5;
+            EXPECT_EQ(reply.m_script, k == 4 ? 25 : 22);
+            EXPECT_EQ(reply.m_word, -1);
+        }
+    }
+    // Another baby's name ends it without taking the focus.
+    g_CharacterVoiceFocus.Clear();
+    EXPECT_FALSE(m_Baby->ReactToUserTeaching(static_cast<WordConceptIndex>(cTeddy),
+        VoicePhraseToken{CustomDictionary::cFirstNamePhrase + 7, cStartTick, false}, weak, reply));
+    EXPECT_FALSE(g_CharacterVoiceFocus.AmITheFocus(m_Baby));
+}
+
+TEST_F(BabySpeechTest, NothingIsTrainedAtTalkingStageZeroAndStageOneCapsAtFifty)
+{
+    VocalizationToken said;
+    said.m_word = m_Bee;
+    VocalizationToken reply;
+    m_Baby->SetDevelopmentStageForSkill(eDevelopment_Talking, static_cast<DevelopmentStage>(0));
+    m_Baby->ReactToUserTeaching(
+        static_cast<WordConceptIndex>(cTeddy), VoicePhraseToken{cPraise, cStartTick, false}, said, reply);
+    EXPECT_EQ(Words().GetStrength(m_Bee), 60);
+    EXPECT_EQ(Words().GetStrength(m_Dada), 40);
+    m_Baby->SetDevelopmentStageForSkill(eDevelopment_Talking, static_cast<DevelopmentStage>(1));
+    Words().SetStrength(m_Bee, 40);
+    Words().SetStrength(m_Dada, 48);
+    g_Dictionary.TrainBabyTalkWordForConcept(true, m_Bee, static_cast<WordConceptIndex>(cTeddy), m_Baby);
+    EXPECT_EQ(Words().GetStrength(m_Bee), 50);
+    EXPECT_EQ(Words().GetStrength(m_Dada), 43);
+    g_Dictionary.TrainBabyTalkWordForConcept(false, m_Bee, static_cast<WordConceptIndex>(cTeddy), m_Baby);
+    EXPECT_EQ(Words().GetStrength(m_Bee), 30);
+    EXPECT_EQ(Words().GetStrength(m_Dada), 48);
+    g_Dictionary.TrainBabyTalkWordForConcept(false, m_Bee, static_cast<WordConceptIndex>(cTeddy), m_Baby);
+    EXPECT_EQ(Words().GetStrength(m_Dada), 50);
+}
+
+TEST_F(BabySpeechTest, TeachingFromTheNewestPhraseAndItsRefusals)
+{
+    EXPECT_FALSE(m_Baby->ReactToVoiceInterpretationForTeaching(static_cast<WordConceptIndex>(cTeddy), 90));
+    Hear(*m_Baby, cBallPhrase);
+    EXPECT_FALSE(m_Baby->ReactToVoiceInterpretationForTeaching(static_cast<WordConceptIndex>(cTeddy), 90));
+    Hear(*m_Baby, -2);
+    EXPECT_FALSE(m_Baby->ReactToVoiceInterpretationForTeaching(static_cast<WordConceptIndex>(cTeddy), 90));
+    Hear(*m_Baby, cBeePhrase);
+    m_Baby->m_cryingStage = 0;
+    EXPECT_FALSE(m_Baby->ReactToVoiceInterpretationForTeaching(static_cast<WordConceptIndex>(cTeddy), 90));
+    m_Baby->m_cryingStage = -1;
+    ASSERT_TRUE(m_Baby->ReactToVoiceInterpretationForTeaching(static_cast<WordConceptIndex>(cTeddy), 90));
+    const GoalToken* teaching = Find(eBabyGoal_TeachingConversation);
+    ASSERT_NE(teaching, nullptr);
+    EXPECT_EQ(teaching->m_Priority, 90);
+    EXPECT_EQ(teaching->m_Param1, cTeddy);
+    EXPECT_EQ(teaching->m_Param2, cBeePhrase);
+}
+
+TEST_F(BabySpeechTest, TheConversationHandsOverToPlayWithTheThing)
+{
+    SocialToy* ball = MakeToy(XPoint(360, 320), cBall);
+    m_Baby->GetGoalManager()->SetGoalProcessingFlag(true);
+    Say(cBallPhrase);
+    ASSERT_EQ(Slot(*m_Baby, 0).m_Index, eBabyGoal_TeachingConversation);
+    m_Baby->GetGoalManager()->UpdateGoals();
+    EXPECT_FALSE(Slot(*m_Baby, 0).m_BehaviorFlag1);
+    EXPECT_FALSE(Slot(*m_Baby, 0).m_BehaviorFlag2);
+    EXPECT_TRUE(m_Baby->InCustomListeningContext());
+    // Three answers: praise each time.
+    for (int i = 1; i <= 3; ++i) {
+        SetTick(cStartTick + i);
+        Say(cPraise);
+        m_Baby->GetGoalManager()->UpdateGoals();
+    }
+    EXPECT_EQ(Words().GetStrength(m_Ba), 100);
+    EXPECT_TRUE(m_Baby->Logged("rewarded").empty());
+    ASSERT_EQ(Slot(*m_Baby, 0).m_Index, eBabyGoal_PlayWithSprite);
+    EXPECT_EQ(Slot(*m_Baby, 0).m_Subject.Get(), ball);
+    EXPECT_EQ(Slot(*m_Baby, 0).m_Priority, 98);
+    EXPECT_EQ(m_Baby->m_teachingCount, 42);
+}
+
+TEST_F(BabySpeechTest, AttemptSoundsFollowTheFirstSyllable)
+{
+    struct Case {
+        std::vector<int32_t> syllables;
+        int script;
+    };
+    const Case cases[] = {{{eBabyTalkPhoneme_ba, eBabyTalkPhoneme_ba}, 27}, {{eBabyTalkPhoneme_goo, eBabyTalkPhoneme_ba}, 33},
+        {{eBabyTalkPhoneme_ta}, 210}, {{eBabyTalkPhoneme_no}, 186}, {{eBabyTalkPhoneme_ma}, 31},
+        {{eBabyTalkPhoneme_None}, 31}, {{}, 31}, {{22}, 31}, {{INT_MIN}, 31}};
+    int word = 500;
+    for (const Case& c : cases) {
+        Words().AddWord(BabyTalkWordToken(++word, c.syllables, 50));
+        EXPECT_EQ(m_Baby->MapBabyTalkWordIndexToAttemptSound(word), c.script) << word;
+    }
+    EXPECT_EQ(m_Baby->MapBabyTalkWordIndexToAttemptSound(9999), 31);
+}
+
+TEST_F(BabySpeechTest, SurenessOfAWordFollowsTheStageAndStrength)
+{
+    EXPECT_TRUE(m_Baby->IsUnsureOfWordForConcept(static_cast<WordConceptIndex>(-1)));
+    EXPECT_TRUE(m_Baby->IsUnsureOfWordForConcept(static_cast<WordConceptIndex>(cTeddy + 40)));
+    Words().SetStrength(m_Ba, 75);
+    EXPECT_FALSE(m_Baby->IsUnsureOfWordForConcept(static_cast<WordConceptIndex>(cBall)));
+    Words().SetStrength(m_Ba, 74);
+    EXPECT_TRUE(m_Baby->IsUnsureOfWordForConcept(static_cast<WordConceptIndex>(cBall)));
+    m_Baby->SetDevelopmentStageForSkill(eDevelopment_Talking, static_cast<DevelopmentStage>(1));
+    EXPECT_FALSE(m_Baby->IsUnsureWordStrength(40));
+    EXPECT_TRUE(m_Baby->IsUnsureWordStrength(39));
+    m_Baby->SetDevelopmentStageForSkill(eDevelopment_Talking, static_cast<DevelopmentStage>(0));
+    EXPECT_TRUE(m_Baby->IsUnsureWordStrength(100));
+}
+
+} // namespace
+} // namespace babysocial

@@ -1,0 +1,118 @@
+// The baby talk demo run with the headless backend on the starter content:
+// the babies meet once with one value, turn their heads to the toy held out
+// and to the player at another baby's name, talk about the ball and learn
+// its word, and the frames change with what they do; the overlay is read as
+// data.
+
+#include <string>
+#include <vector>
+
+#include "Baby/BabySprite.h"
+#include "BabyTalkDemoScene.h"
+#include "Behaviours/BabyBehaviourNames.h"
+#include "Characters/GoalManager.h"
+#include "Engine/Graphics/DrawPortTestSupport.h"
+#include "Foundation/XLibraryList.h"
+#include "Graphics/XStage.h"
+#include "Objects/Sprite_Util.h"
+#include "Platform/System/Clock.h"
+#include "World/Oberon.h"
+
+namespace {
+
+class BabyTalkDemoTest : public DrawPortTest {
+protected:
+    void SetUp() override
+    {
+        DrawPortTest::SetUp();
+        OpenStarterWindow(CUBBIT_STARTER_CONTENT_DIR, "baby talk", cBabyTalkDemoWidth, cBabyTalkDemoHeight);
+        plat::SetWallClockForTesting(1'700'000'000);
+    }
+
+    void TearDown() override
+    {
+        plat::ResetWallClockForTesting();
+        XLibraryList::s_FreeDLLs();
+        DrawPortTest::TearDown();
+    }
+
+    // Runs the script up to the start of the named segment; every frame
+    // checked with `each`.
+    template <class Each>
+    static void RunUntil(BabyTalkDemoScene& scene, const char* segment, Each each)
+    {
+        while (!scene.Done() && std::string(scene.Current()->Name()) != segment) {
+            scene.Step();
+            ASSERT_TRUE(scene.ShowFrame());
+            each();
+        }
+        ASSERT_FALSE(scene.Done()) << segment;
+    }
+    static void RunUntil(BabyTalkDemoScene& scene, const char* segment)
+    {
+        RunUntil(scene, segment, [] {});
+    }
+
+    static bool HasGoal(BabySprite& baby, int goal)
+    {
+        for (int slot = 0; slot < GoalManager::cNumGoalSlots; ++slot)
+            if (baby.GetGoalManager()->GetGoal(slot).m_Index == goal)
+                return true;
+        return false;
+    }
+
+    uint32_t Checksum(BabyTalkDemoScene& scene)
+    {
+        return testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop);
+    }
+};
+
+TEST_F(BabyTalkDemoTest, TheBabiesMeetLookListenAndLearnTheBallsWord)
+{
+    BabyTalkDemoScene scene;
+    BabySprite& ava = scene.Baby(0);
+    BabySprite& pip = scene.Baby(1);
+    const uint32_t first = Checksum(scene);
+    RunUntil(scene, "held out");
+    const int value = ava.GetRelationshipValueToOtherBaby(&pip);
+    EXPECT_TRUE(value == 0 || value == 100) << value;
+    EXPECT_EQ(pip.GetRelationshipValueToOtherBaby(&ava), value);
+    EXPECT_NE(scene.Overlay()[0].find("likes Pip " + std::to_string(value)), std::string::npos) << scene.Overlay()[0];
+
+    // The toy held out: both babies turn their heads to it for a while.
+    bool looked[2] = {false, false};
+    RunUntil(scene, "names", [&] {
+        for (int i = 0; i < 2; ++i)
+            looked[i] = looked[i] || scene.Baby(i).GetDivertedAttentionSprite() == scene.Toy();
+    });
+    EXPECT_TRUE(looked[0]);
+    EXPECT_TRUE(looked[1]);
+
+    RunUntil(scene, "the ball's name");
+    // The ball's name: a teaching conversation, answered with praise and
+    // the word; the word grows stronger.
+    const int before = scene.WordStrength(0) + scene.WordStrength(1);
+    bool teaching = false;
+    RunUntil(scene, "scolding", [&] {
+        teaching = teaching || HasGoal(ava, eBabyGoal_TeachingConversation) ||
+                   HasGoal(pip, eBabyGoal_TeachingConversation);
+    });
+    EXPECT_TRUE(teaching);
+    EXPECT_GT(scene.WordStrength(0) + scene.WordStrength(1), before);
+    // Pip's name is another baby's name to Ava: she turns to the player.
+    RunUntil(scene, "another name");
+    bool toPlayer = false;
+    RunUntil(scene, "unrecognised", [&] {
+        toPlayer = toPlayer || (ava.GetDivertedAttentionSprite() != nullptr &&
+                                   ava.GetDivertedAttentionSprite() == ava.m_utilSprite4.Get());
+    });
+    EXPECT_TRUE(toPlayer);
+    while (!scene.Done()) {
+        scene.Step();
+        ASSERT_TRUE(scene.ShowFrame());
+    }
+    EXPECT_NE(Checksum(scene), first);
+    EXPECT_EQ(scene.Overlay().size(), 4u);
+}
+
+} // namespace

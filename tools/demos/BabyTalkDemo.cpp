@@ -1,0 +1,82 @@
+// BabyTalkDemo: two babies of the program folder, Ava and Pip, in the
+// starter playroom with the starter toy, named a ball. A fixed script (see
+// BabyTalkDemoScene.h) lets them meet, holds the toy out to them, says a
+// name, praises, names the ball (a teaching conversation follows and is
+// answered), scolds, hushes, names the other baby and makes a sound the
+// recogniser does not know; an overlay lists each baby's voice focus,
+// diversion, favourites, word strength, relationship value and goals. Keys
+// say more (phrases reach the babies as the recogniser hands them over):
+//   1 2    Ava's name, Pip's name
+//   G      "good baby" (praise)      N   "no" (scolding)
+//   H      "shh" (hushing)           B   "ball" (the toy's name)
+//   U      a sound not recognised    T   hold the toy out, or put it down
+//   Esc    ends the demo
+//
+//   BabyTalkDemo [milliseconds]
+//
+// Runs for the given time (default 15000 ms) at about 30 frames a second.
+// Under a virtual display:
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/<config>/bin/BabyTalkDemo 15000
+
+#include <memory>
+
+#include "BabyTalkDemoScene.h"
+#include "DemoRunner.h"
+#include "Platform/Input/Input.h"
+
+namespace {
+
+class BabyTalkDemoLoop : public SceneLoop<BabyTalkDemoScene> {
+public:
+    BabyTalkDemoLoop() : SceneLoop<BabyTalkDemoScene>(79u) { GetScene().SetText(true); }
+
+    bool Input(const plat::InputMessage& message) override
+    {
+        if (message.message != plat::msg::KeyDown)
+            return false;
+        BabyTalkDemoScene& scene = GetScene();
+        switch (message.key) {
+        case 0x1B:
+            return true;
+        case '1':
+            scene.SayName(0);
+            break;
+        case '2':
+            scene.SayName(1);
+            break;
+        case 'G':
+            scene.Hear(BabyTalkDemoScene::cPraisePhrase);
+            break;
+        case 'N':
+            scene.Hear(BabyTalkDemoScene::cScoldPhrase);
+            break;
+        case 'H':
+            scene.Hear(BabyTalkDemoScene::cHushPhrase);
+            break;
+        case 'B':
+            scene.Hear(BabyTalkDemoScene::cBallPhrase);
+            break;
+        case 'U':
+            scene.Hear(BabyTalkDemoScene::cUnrecognisedPhrase);
+            break;
+        case 'T':
+            m_Held = !m_Held;
+            scene.HoldToy(m_Held);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool m_Held = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunDemo({"BabyTalkDemo", "Cubbit baby talk", cBabyTalkDemoWidth, cBabyTalkDemoHeight, 33},
+        DemoDuration(argc, argv, 15000), [] { return std::make_unique<BabyTalkDemoLoop>(); });
+}

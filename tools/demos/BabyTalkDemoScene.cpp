@@ -1,0 +1,333 @@
+#include "BabyTalkDemoScene.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "Baby/BabySprite.h"
+#include "Characters/CharacterVoiceFocus.h"
+#include "Characters/GoalManager.h"
+#include "Characters/SBehaviorRegistry.h"
+#include "DemoWindowPlacement.h"
+#include "DemoWorld.h"
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/DownloadInfo.h"
+#include "Foundation/FuzloMath.h"
+#include "Foundation/LoadInfo.h"
+#include "Foundation/XDownload.h"
+#include "Graphics/XDrawPort.h"
+#include "Graphics/XStage.h"
+#include "Objects/ToySprite.h"
+#include "Platform/Backend.h"
+#include "Platform/System/Clock.h"
+#include "Platform/System/Random.h"
+#include "Platform/headless/HeadlessBackend.h"
+#include "Records/FuzloInfo.h"
+#include "Speech/CustomDictionary.h"
+#include "Speech/VoiceRec.h"
+#include "World/Area_Limbo.h"
+#include "World/DownloadArea.h"
+#include "World/Oberon.h"
+#include "support/FixtureWorld.h"
+#include "support/ScreenPort.h"
+
+namespace {
+
+constexpr const char* cTalkDemoPlayroom = "\\Resource\\Area\\Playroom.env";
+constexpr const char* cTalkDemoToy = "\\Resource\\Voda\\Plinkbell.toy";
+constexpr int cTalkDemoTextColour = cFirstRampIndex + cShadesPerRamp * 16 + 9;
+constexpr int cTalkDemoLineHeight = 16;
+constexpr int cTalkDemoFloorY = 600;
+constexpr int cTalkDemoBabyX[2] = {380, 660};
+constexpr const char* cTalkDemoNames[2] = {"Ava", "Pip"};
+// Where the toy lies, and where the player holds it out.
+constexpr XPoint cTalkDemoToyAt(520, cTalkDemoFloorY);
+constexpr XPoint cTalkDemoHeldAt(520, 470);
+// Game ticks (17 ms) per frame.
+constexpr int cTalkDemoTicksPerFrame = 4;
+// The babies' start: talking stage 4, the ball's word half learned.
+constexpr int cTalkDemoTalkingStage = 4;
+constexpr int cTalkDemoWordStrength = 40;
+
+using TalkTimedSegment = SeededTimedSegment<BabyTalkDemoScene>;
+
+// A segment step that hears one phrase on its first frame.
+template <int32_t Phrase>
+void TalkDemoHearing(BabyTalkDemoScene& scene, int f)
+{
+    if (f == 1)
+        scene.Hear(Phrase);
+}
+
+void AddBabyTalkDemoSegments(DemoScript<BabyTalkDemoScene>& script)
+{
+    script.Add(std::make_unique<TalkTimedSegment>("meeting", 20, [](BabyTalkDemoScene&, int) {}));
+    script.Add(std::make_unique<TalkTimedSegment>("held out", 120, [](BabyTalkDemoScene& scene, int f) {
+        if (f == 1 || f == 120)
+            scene.HoldToy(f == 1);
+    }));
+    script.Add(std::make_unique<TalkTimedSegment>("names", 20, [](BabyTalkDemoScene& scene, int f) {
+        if (f == 1)
+            scene.SayName(0);
+    }));
+    script.Add(std::make_unique<TalkTimedSegment>("praise", 20, &TalkDemoHearing<BabyTalkDemoScene::cPraisePhrase>));
+    script.Add(std::make_unique<TalkTimedSegment>("the ball's name", 20, [](BabyTalkDemoScene& scene, int f) {
+        if (f != 1)
+            return;
+        // The goals the meeting and the toy gave them have no bodies yet
+        // and would run for ever: the babies are free to talk.
+        for (int i = 0; i < 2; ++i)
+            scene.Baby(i).GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+        scene.Hear(BabyTalkDemoScene::cBallPhrase);
+    }));
+    script.Add(std::make_unique<TalkTimedSegment>("answers", 40, [](BabyTalkDemoScene& scene, int f) {
+        if (f == 5)
+            scene.Hear(BabyTalkDemoScene::cPraisePhrase);
+        if (f == 20)
+            scene.Hear(BabyTalkDemoScene::cBallPhrase);
+    }));
+    script.Add(std::make_unique<TalkTimedSegment>("scolding", 20, &TalkDemoHearing<BabyTalkDemoScene::cScoldPhrase>));
+    // Long enough for the voice focus of the conversation to lapse.
+    script.Add(std::make_unique<TalkTimedSegment>("hushing", 150, &TalkDemoHearing<BabyTalkDemoScene::cHushPhrase>));
+    script.Add(std::make_unique<TalkTimedSegment>("another name", 20, [](BabyTalkDemoScene& scene, int f) {
+        if (f == 1)
+            scene.SayName(1);
+    }));
+    script.Add(std::make_unique<TalkTimedSegment>("unrecognised", 20, &TalkDemoHearing<BabyTalkDemoScene::cUnrecognisedPhrase>));
+}
+
+const char* TalkDemoWhat(const BabyTalkDemoScene& scene, const ZuraSprite* sprite)
+{
+    if (sprite == nullptr)
+        return "-";
+    if (sprite == scene.Toy())
+        return "the ball";
+    for (int i = 0; i < 2; ++i)
+        if (sprite == &scene.Baby(i))
+            return cTalkDemoNames[i];
+    return sprite == g_CursorSprite ? "the hand" : "the player";
+}
+
+} // namespace
+
+// The overlay: the scene's lines over the room's top left, as text.
+class BabyTalkDemoOverlay : public ZuraSprite {
+public:
+    explicit BabyTalkDemoOverlay(BabyTalkDemoScene& scene) : m_Scene(scene)
+    {
+        SetDrawRect(XRect(0, 0, cBabyTalkDemoWidth, cBabyTalkDemoHeight));
+    }
+    void Draw(const XRect*, const XRect*, XDrawPort* port, EStackDraw) override
+    {
+        if (!m_Text)
+            return;
+        int y = 8;
+        for (const std::string& line : m_Scene.Overlay()) {
+            char text[200];
+            std::snprintf(text, sizeof text, "%s", line.c_str());
+            const XRect r(8, y, cBabyTalkDemoWidth - 8, y + cTalkDemoLineHeight);
+            port->XDrawText(text, sizeof text, &r, cTalkDemoTextColour, -1, 0, 2, r.right - r.left);
+            y += cTalkDemoLineHeight;
+        }
+    }
+    void SetText(bool on)
+    {
+        m_Text = on;
+        SetDirty(true);
+    }
+
+private:
+    BabyTalkDemoScene& m_Scene;
+    bool m_Text = false;
+};
+
+BabyTalkDemoScene::BabyTalkDemoScene(uint32_t seed)
+{
+    InitMath();
+    plat::SeedRandom(seed);
+    m_Screen = testsupport::MakeScreenPort();
+    m_Stage = demoworld::MakeStage();
+    g_Oberon.KillOberon();
+    plat::WindowHandle window = g_ShlGlobals->m_hMainWindow;
+    if (window == nullptr)
+        throw std::runtime_error("the baby talk demo needs a main window");
+    KeepDemoWindowInRooms(window);
+    g_ShlGlobals->m_frameTick = 0;
+    g_ShlGlobals->m_startTime = static_cast<uint32_t>(plat::WallClockSeconds());
+    SBehaviorRegistry::Initialize();
+    g_CharacterVoiceFocus.Clear();
+    if (VoiceRec::s_Self == nullptr) {
+        m_Session = std::make_unique<VoiceRec>(window);
+        VoiceRec::s_Self = m_Session.get();
+    }
+    VoiceRec::s_Self->m_IsMicOn = true;
+
+    // The dictionary: praise, "no", hushing and the ball, whose word is "ba".
+    g_Dictionary.DeleteAllConcepts();
+    g_Dictionary.AddEntry(static_cast<WordConceptIndex>(3), {}, {cPraisePhrase});
+    g_Dictionary.AddEntry(static_cast<WordConceptIndex>(4), {}, {cScoldPhrase});
+    g_Dictionary.AddEntry(static_cast<WordConceptIndex>(7), {}, {cHushPhrase});
+    m_BallWord = g_Dictionary.AddEntry(static_cast<WordConceptIndex>(cBallConcept), {{eBabyTalkPhoneme_ba}},
+                                   {cBallPhrase})
+                     .m_BabyTalkWords[0]
+                     .m_Index;
+
+    DownloadInfo::LoadAll();
+    (new Area_Limbo)->InitArea();
+    m_Playroom = dynamic_cast<DownloadArea*>(g_Oberon.NewArea(cTalkDemoPlayroom));
+    if (m_Playroom == nullptr)
+        throw std::runtime_error(std::string("the room module ") + cTalkDemoPlayroom + " made no room");
+    testsupport::MakeHandAndEmptySprite();
+    g_Oberon.SetHere(*m_Playroom);
+    g_Oberon.RunTransitions();
+
+    for (int i = 0; i < 2; ++i) {
+        auto* baby = new BabySprite;
+        m_Babies.push_back(baby);
+        baby->InitBabySprite(LoadInfo(static_cast<int16_t>(300 + i), cTalkDemoNames[i]), nullptr, nullptr, nullptr,
+            false, true);
+        if (!baby->HasFigure())
+            throw std::runtime_error("the starter baby's figure or scripts could not be read");
+        baby->SetDrawPoint(XPoint(cTalkDemoBabyX[i], cTalkDemoFloorY));
+        baby->GetLoadInfo().itsGUID.MakeGUID();
+        baby->SetDevelopmentStageForSkill(eDevelopment_Talking, static_cast<DevelopmentStage>(cTalkDemoTalkingStage));
+        baby->GetFuzloInfo()->m_learnedWords.AddWord(
+            BabyTalkWordToken(m_BallWord, {eBabyTalkPhoneme_ba}, cTalkDemoWordStrength));
+        baby->PickNewFavoriteCurrentToy(true);
+        baby->PickNewFavoriteCurrentFood(true);
+        baby->PickNewFavoriteCurrentWord(true);
+        baby->SetFreeToAutoLook(eLook_Held);
+        baby->m_goalManager->SetGoalProcessing(true);
+        // Adopted, so that a name is its own.
+        LoadInfo adopted;
+        adopted.itsClassID = baby->GetSessionID();
+        FuzloInfo::s_AdoptedPetLoadInfo.Append(adopted);
+        FuzloInfo::s_AdoptedPetFuzloInfo.Append(XTSmartPtr<FuzloInfo*>(baby->GetFuzloInfo()));
+    }
+    ToySprite* toy = XDownload::NewVoda(cTalkDemoToy, 0);
+    if (toy == nullptr)
+        throw std::runtime_error(std::string("the toy module ") + cTalkDemoToy + " made no toy");
+    toy->InitToy(true, nullptr);
+    g_Oberon.MoveZuraToHere(*toy, -1);
+    toy->SetDrawPoint(cTalkDemoToyAt);
+    toy->SetWordConceptIndex(static_cast<WordConceptIndex>(cBallConcept));
+    m_Toy = toy;
+
+    m_Overlay = new BabyTalkDemoOverlay(*this);
+    m_Overlay->SetPhysical(false);
+    m_Overlay->SetGrabable(false);
+    g_Oberon.AddZura(*m_Overlay);
+    g_Oberon.MoveZuraToHere(*m_Overlay, -1);
+
+    AddBabyTalkDemoSegments(m_Script);
+    m_Stage->FillStage(g_ShlGlobals->m_shlMode);
+    demoworld::ShowRoom(g_Oberon.GetHere(), *m_Stage);
+    m_Seed = seed;
+    plat::SeedRandom(seed);
+}
+
+BabyTalkDemoScene::~BabyTalkDemoScene()
+{
+    ZuraSprite::s_UserGrab = nullptr;
+    // The babies keep their records; the tables only named them.
+    FuzloInfo::s_AdoptedPetLoadInfo.RemoveAll();
+    FuzloInfo::s_AdoptedPetFuzloInfo.RemoveAll();
+    DownloadArea::s_AreaLoc.rect = XRect(0, 0, 0, 0);
+    m_Script.Clear();
+    g_Oberon.KillOberon();
+    SBehaviorRegistry::Finalize();
+    g_Dictionary.DeleteAllConcepts();
+    g_CharacterVoiceFocus.Clear();
+    if (VoiceRec::s_Self == m_Session.get())
+        VoiceRec::s_Self = nullptr;
+    if (g_Stage == m_Stage.get())
+        g_Stage = nullptr;
+    m_Stage.reset();
+    m_Screen.reset();
+}
+
+void BabyTalkDemoScene::Hear(int32_t phrase)
+{
+    m_Heard = phrase;
+}
+
+void BabyTalkDemoScene::HoldToy(bool held)
+{
+    ZuraSprite* toy = m_Toy.Get();
+    if (toy == nullptr)
+        return;
+    toy->SetDrawPoint(held ? cTalkDemoHeldAt : cTalkDemoToyAt);
+    ZuraSprite::s_UserGrab = held ? toy : nullptr;
+}
+
+void BabyTalkDemoScene::SetText(bool on)
+{
+    m_Overlay->SetText(on);
+}
+
+int BabyTalkDemoScene::WordStrength(int baby) const
+{
+    const FuzloInfo* record = m_Babies[static_cast<size_t>(baby)]->GetFuzloInfo();
+    return record != nullptr ? record->m_learnedWords.GetStrength(m_BallWord) : 0;
+}
+
+std::vector<std::string> BabyTalkDemoScene::Overlay() const
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < 2; ++i) {
+        BabySprite& baby = Baby(i);
+        const FuzloInfo& record = *baby.GetFuzloInfo();
+        char line[200];
+        std::snprintf(line, sizeof line,
+            "%s: focus %s, looks at %s, favourites toy %d food %d word %d, \"ba\" %d, likes %s %d", cTalkDemoNames[i],
+            g_CharacterVoiceFocus.AmITheFocus(&baby) ? "yes" : "no",
+            TalkDemoWhat(*this, baby.GetDivertedAttentionSprite()), record.m_favoriteToy, record.m_favoriteFood,
+            record.m_favoriteWord, WordStrength(i), cTalkDemoNames[1 - i],
+            baby.GetRelationshipValueToOtherBaby(&Baby(1 - i)));
+        lines.emplace_back(line);
+        std::string goals = "  goals:";
+        const GoalManager& manager = *baby.GetGoalManager();
+        for (int slot = 0; slot < GoalManager::cNumGoalSlots && manager.GetGoal(slot).m_Index != -1; ++slot) {
+            const GoalToken& goal = manager.GetGoal(slot);
+            goals += " " + std::string(SBehaviorRegistry::GetGoalStringName(goal.m_Index)) + " " +
+                     std::to_string(goal.m_Priority);
+        }
+        lines.push_back(goals);
+    }
+    return lines;
+}
+
+void BabyTalkDemoScene::RunFrame()
+{
+    g_CharacterVoiceFocus.Update();
+    ++g_ShlGlobals->m_frameTick;
+    if (auto* headless = dynamic_cast<plat::HeadlessBackend*>(&plat::CurrentBackend()))
+        headless->AdvanceMilliseconds(cTalkDemoTicksPerFrame * plat::kMillisecondsPerGameTick);
+    // The voice poll: what was heard reaches every character as event 43.
+    VoiceRec* session = VoiceRec::s_Self;
+    if (m_Heard != -1 && session != nullptr) {
+        session->m_CurrRecPhrase = m_Heard;
+        PushEventToAllChrz(eEvent_HeardWords, g_EmptySprite, g_EmptySprite, nullptr);
+    }
+    for (BabySprite* baby : m_Babies)
+        baby->RunUpdate();
+    if (session != nullptr)
+        session->m_CurrRecPhrase = -1;
+    m_Heard = -1;
+}
+
+void BabyTalkDemoScene::Step()
+{
+    m_Script.Step(*this);
+    RunFrame();
+    for (size_t i = 0; i < m_Babies.size(); ++i)
+        m_Babies[i]->SetDrawPoint(XPoint(cTalkDemoBabyX[i], cTalkDemoFloorY));
+    m_Overlay->SetDirty(true);
+}
+
+bool BabyTalkDemoScene::ShowFrame()
+{
+    if (m_Frame++ == 0)
+        m_Stage->FillStage(g_ShlGlobals->m_shlMode);
+    return demoworld::ShowRoom(g_Oberon.GetHere(), *m_Stage);
+}
