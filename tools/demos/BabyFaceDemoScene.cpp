@@ -219,9 +219,12 @@ BabyFaceDemoScene::BabyFaceDemoScene(uint32_t seed)
     if (!m_Baby->HasFigure())
         throw std::runtime_error("the starter baby's figure or scripts could not be read");
     m_Baby->SetDrawPoint(cFaceDemoBabyAt);
-    // The face shows what the script gives: no goals of its own.
+    // The face shows what the script gives: no goals of its own, no
+    // emotion of its entry.
     if (GoalManager* goals = m_Baby->GetGoalManager())
         goals->SetGoalProcessing(false);
+    if (EmotionManager* emotions = m_Baby->GetEmotionManager())
+        emotions->InitEmotions(m_Baby);
 
     ToySprite* toy = XDownload::NewVoda(cFaceDemoToy, 0);
     if (toy == nullptr)
@@ -265,7 +268,8 @@ void BabyFaceDemoScene::Feel(int emotion, int strength)
     if (emotion < 0)
         return;
     // Until taken away: a priority below the crying's sadness.
-    const EmotionToken token(emotion, g_EmptySprite, g_EmptySprite, 60, strength, 1, 2, false);
+    const XTSmartPtr<ZuraSprite*> none(g_EmptySprite);
+    const EmotionToken token(emotion, none, none, 60, strength, 1, 2, false);
     m_EmotionID = emotions->AddEmotion(token);
 }
 

@@ -102,8 +102,12 @@ TEST_F(BabyFaceDemoTest, FacesFollowTheFeelingsTheCryingIsHeardAndTheWalkArrives
         const int voice = baby.GetCloneBlock().m_TrackAction[0];
         if (voice != -1)
             seen.voiceActions.insert(voice);
+        // The voice's sounds among the device's plays (footsteps and the
+        // room's sounds are others).
         const std::vector<int> sounds = dxtest::SoundsPlayed(audio, soundOf);
         for (; played < sounds.size(); ++played) {
+            if (sounds[played] == -1)
+                continue;
             seen.sounds.push_back(sounds[played]);
             seen.soundActions.push_back(voice);
         }
