@@ -225,6 +225,10 @@ BabyFaceDemoScene::BabyFaceDemoScene(uint32_t seed)
         goals->SetGoalProcessing(false);
     if (EmotionManager* emotions = m_Baby->GetEmotionManager())
         emotions->InitEmotions(m_Baby);
+    // Rested and fed: only the script makes it tired or unwell.
+    SetEnergy(100);
+    if (FuzloInfo* record = m_Baby->GetFuzloInfo())
+        record->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Fullness), 80);
 
     ToySprite* toy = XDownload::NewVoda(cFaceDemoToy, 0);
     if (toy == nullptr)
