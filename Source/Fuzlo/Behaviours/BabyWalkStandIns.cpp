@@ -3,12 +3,17 @@
 #include "Baby/BabySprite.h"
 #include "Characters/BehaviorTokens.h"
 #include "Characters/GoalManager.h"
+#include "Foundation/FuzloMath.h"
 #include "Objects/Sprite_Util.h"
 
 namespace {
 
-// The starter scripts' crawl.
+// The starter scripts' crawl, and where it goes: its frames advance toward
+// the viewer's left at rotation 0, a quarter turn to the left of the way
+// the rotation faces, so the rotation that takes it to a target lies that
+// quarter turn to the right of the target's direction.
 constexpr int cWalkStandInCrawl = 7;
+constexpr int cWalkStandInCrawlHeading = 64;
 
 // The walk is over: the plan step succeeds; without an active goal the
 // baby goes back to no state.
@@ -56,7 +61,8 @@ void WalkStandInPerformLocomote(BabySprite& baby, bool entering, bool leaving)
     }
     // The baby's script steps only in the state that runs it: one step a
     // frame (the crawl and the face tracks), as the other stand-ins do.
-    baby.PopScript();
+    if (baby.HasFigure())
+        baby.PopScript();
     baby.m_locomotePreviousPoint = baby.m_locomoteCurrentPoint;
     baby.m_locomoteCurrentPoint = baby.GetSpriteLocation1(&baby);
     ZuraSprite* target = baby.m_locomoteTarget.Get();
@@ -75,7 +81,7 @@ void WalkStandInPerformLocomote(BabySprite& baby, bool entering, bool leaving)
         int direction = baby.PtToPtAngle(&here, &there);
         if (direction == ZuraSprite::cNoAngle)
             direction = 0;
-        baby.GetFudger(rotation).SetAimTarget(direction);
+        baby.GetFudger(rotation).SetAimTarget(NormalizeAngleFunc(direction - cWalkStandInCrawlHeading));
         const int layer = baby.m_locomoteLayerRequest != -1 ? baby.m_locomoteLayerRequest : baby.GetPostureLayerToDo();
         baby.StartLocomotionLayering(layer);
         baby.PushScript(cWalkStandInCrawl);
@@ -87,7 +93,8 @@ void WalkStandInPerformLocomote(BabySprite& baby, bool entering, bool leaving)
 
 void WalkStandInWaitBelowHorizon(BabySprite& baby)
 {
-    baby.PopScript();
+    if (baby.HasFigure())
+        baby.PopScript();
     baby.DoLocomoteHeadTracking(0);
     ZuraSprite* target = baby.m_locomoteTarget.Get();
     if (target == nullptr || !baby.IsSpriteAboveHorizon1(target))
