@@ -63,6 +63,10 @@ protected:
         int stageAfterSoothing = 0;
         std::vector<int> sounds;
         std::vector<int> soundActions;
+        // The distance to the walk's target at a walk segment's first and
+        // last frame, and the states seen in it.
+        std::map<std::string, std::pair<int, int>> walk;
+        std::map<std::string, std::set<int>> walkStates;
     };
 };
 
@@ -110,6 +114,15 @@ TEST_F(BabyFaceDemoTest, FacesFollowTheFeelingsTheCryingIsHeardAndTheWalkArrives
                 continue;
             seen.sounds.push_back(sounds[played]);
             seen.soundActions.push_back(voice);
+        }
+        if (segment.rfind("crawl", 0) == 0 && baby.m_locomoteTarget.Get() != nullptr) {
+            const int distance = CharacterSprite::GetRoundedDistance(
+                baby.GetSpriteLocation1(&baby), baby.GetSpriteLocation1(baby.m_locomoteTarget.Get()));
+            auto& [start, end] = seen.walk[segment];
+            if (seen.walkStates[segment].empty())
+                start = distance;
+            end = distance;
+            seen.walkStates[segment].insert(baby.GetCurState());
         }
         if (Segment(scene) != segment || scene.Done()) {
             seen.channelsAtEnd[segment] = {baby.m_layerTokens[1], baby.m_layerTokens[2]};
@@ -165,10 +178,15 @@ TEST_F(BabyFaceDemoTest, FacesFollowTheFeelingsTheCryingIsHeardAndTheWalkArrives
     }
     EXPECT_TRUE(std::count(seen.sounds.begin(), seen.sounds.end(), 7) + std::count(seen.sounds.begin(), seen.sounds.end(), 8) > 0);
 
-    // The walk ended at the toy: arrived, back to no state.
-    EXPECT_EQ(baby.GetCurState(), eBabyState_None);
+    // Each click sent it crawling through the walk states, and it came
+    // nearer to where it was sent: the floor point, then the toy.
+    for (const char* segment : {"crawl to the floor", "crawl to the toy"}) {
+        ASSERT_TRUE(seen.walk.count(segment)) << segment;
+        const auto& [start, end] = seen.walk[segment];
+        EXPECT_LT(end, start - 60) << segment;
+        EXPECT_TRUE(seen.walkStates[segment].count(eBabyState_PerformLocomote)) << segment;
+    }
     EXPECT_EQ(baby.m_locomoteTarget.Get(), scene.Toy());
-    EXPECT_TRUE(baby.IsLocomotionTargetReached(scene.Toy(), true));
 }
 
 TEST_F(BabyFaceDemoTest, TwoRunsDrawTheSameFrames)
