@@ -37,9 +37,10 @@ protected:
 
 TEST_F(StarterScriptTest, BothFilesLoadAndTheSecondReplacesOneActionAndAddsOne)
 {
-    // The main file holds actions 0 to 11, the second replaces 0 and adds 12
-    // and 13 (the voice).
-    EXPECT_EQ(scripts.m_ActionCount, 14);
+    // The main file holds actions 0 to 11 and the face and voice actions up
+    // to the word attempt (346), the numbers between empty slots; the second
+    // replaces 0 and fills slots 12 and 13 (the voice).
+    EXPECT_EQ(scripts.m_ActionCount, 347);
     EXPECT_EQ(scripts.m_Header.neutralPosCount, 3);
     ASSERT_NE(scripts.GetActionRecord(0), nullptr);
     EXPECT_EQ(scripts.GetActionRecord(0)->glueBall, cNeutralPoseGlueBall);
@@ -65,10 +66,13 @@ TEST_F(StarterScriptTest, BothFilesLoadOntoAScriptSpriteOfTheStarterBaby)
     sprite->InitScriptSprite(source.folder.c_str(), baby.Description(), source.tag.c_str(),
         static_cast<int32_t>(sizeof(ScriptSprite)), eInitModeFull);
     sprite->LoadScripts("\\fzlfiles\\baby\\baby.scp", "\\fzlfiles\\baby\\cu\\cu.scp", nullptr, 0);
-    EXPECT_EQ(sprite->GetScripts().m_ActionCount, 14);
+    EXPECT_EQ(sprite->GetScripts().m_ActionCount, 347);
     EXPECT_TRUE(sprite->IsOKAction(12));
     EXPECT_TRUE(sprite->IsOKAction(13));
     EXPECT_FALSE(sprite->IsOKAction(14));
+    EXPECT_TRUE(sprite->IsOKAction(237));
+    EXPECT_TRUE(sprite->IsOKAction(346));
+    EXPECT_FALSE(sprite->IsOKAction(347));
     EXPECT_TRUE(sprite->IsOKNeutral(2));
     EXPECT_EQ(sprite->GetScripts().m_Words, scripts.m_Words);
 }
