@@ -329,7 +329,7 @@ std::vector<std::string> BabyFaceDemoScene::Overlay() const
         baby.m_facialExpression.m_expression, baby.m_facialExpression.m_intensity,
         const_cast<BabySprite&>(baby).GetTiredLevel());
     lines.emplace_back(line);
-    for (size_t channel = 1; channel < baby.m_layerTokens.size(); ++channel) {
+    for (int32_t channel = 1; channel < baby.m_layerTokens.GetSize(); ++channel) {
         const BabyLayerToken& token = baby.m_layerTokens[channel];
         std::snprintf(line, sizeof line, "channel %d: playing %d, wanted %d", static_cast<int>(channel),
             token.m_currentScript, token.m_targetScript);

@@ -74,7 +74,7 @@ TEST_F(BabyFaceDemoTest, FacesFollowTheFeelingsTheCryingIsHeardAndTheWalkArrives
 {
     BabyFaceDemoScene scene;
     BabySprite& baby = scene.Baby();
-    ASSERT_EQ(baby.m_layerTokens.size(), 3u);
+    ASSERT_EQ(baby.m_layerTokens.GetSize(), 3);
 
     // The data of each voice sound, as the baby's sound list plays it.
     plat::HeadlessAudio& audio = backend->Audio();
