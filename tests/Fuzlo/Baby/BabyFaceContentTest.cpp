@@ -110,8 +110,9 @@ TEST_F(BabyFaceContentTest, EveryLayerAndVoiceActionIsThereAndMovesOnlyItsChanne
                 for (int b = 0; b < orbel->RealCount(); ++b) {
                     const XPointRot3_16 p = raw->GetBall(b);
                     const XPointRot3_16& q = basePoints[static_cast<size_t>(b)];
-                    if (p.x != q.x || p.y != q.y || p.z != q.z)
+                    if (p.x != q.x || p.y != q.y || p.z != q.z) {
                         EXPECT_TRUE(allowed.count(b)) << "action " << action << " frame " << frame << " ball " << b;
+                    }
                 }
                 orbel->ReleaseRawFramePtr(frame);
             }
