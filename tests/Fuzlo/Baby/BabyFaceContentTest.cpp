@@ -90,8 +90,8 @@ TEST_F(BabyFaceContentTest, EveryLayerAndVoiceActionIsThereAndMovesOnlyItsChanne
         const ScriptActionRecord* record = scripts.GetActionRecord(action);
         ASSERT_NE(record, nullptr) << action;
         for (int variant = 0; variant < record->variantCount; ++variant) {
-            // The assembler's startPos word comes first.
-            const FaceContentFrames f = FramesOf(scripts.GetVariantWords(action, variant));
+            // The variant's length word comes first, then its words.
+            const FaceContentFrames f = FramesOf(scripts.GetVariantWords(action, variant).subspan(1));
             ASSERT_NE(f.base, -1) << action;
             ASSERT_FALSE(f.frames.empty()) << action;
             if (neutral == -1)
