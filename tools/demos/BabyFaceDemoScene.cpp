@@ -124,7 +124,7 @@ void AddBabyFaceDemoSegments(DemoScript<BabyFaceDemoScene>& script)
         if (f == 80)
             scene.Tickle();
     });
-    AddFaceDemoSegment(script, "soothed", 60, [](BabyFaceDemoScene& scene, int f) {
+    AddFaceDemoSegment(script, "soothed", 120, [](BabyFaceDemoScene& scene, int f) {
         if (f == 1)
             scene.Soothe();
     });
@@ -134,8 +134,8 @@ void AddBabyFaceDemoSegments(DemoScript<BabyFaceDemoScene>& script)
     });
     AddFaceDemoSegment(script, "crawl to the toy", 90, [](BabyFaceDemoScene& scene, int f) {
         if (f == 1 && scene.Toy() != nullptr) {
-            const XPoint at = scene.Toy()->GetDrawPoint();
-            scene.Click(at.x, at.y - 5);
+            const XRect& at = scene.Toy()->GetDrawRect();
+            scene.Click((at.left + at.right) / 2, (at.top + at.bottom) / 2);
         }
     });
 }

@@ -3,17 +3,12 @@
 #include "Baby/BabySprite.h"
 #include "Characters/BehaviorTokens.h"
 #include "Characters/GoalManager.h"
-#include "Foundation/FuzloMath.h"
 #include "Objects/Sprite_Util.h"
 
 namespace {
 
-// The starter scripts' crawl, and where it goes: its frames advance toward
-// the viewer's left at rotation 0, a quarter turn to the left of the way
-// the rotation faces, so the rotation that takes it to a target lies that
-// quarter turn to the right of the target's direction.
+// The starter scripts' crawl.
 constexpr int cWalkStandInCrawl = 7;
-constexpr int cWalkStandInCrawlHeading = 64;
 
 // The walk is over: the plan step succeeds; without an active goal the
 // baby goes back to no state.
@@ -81,7 +76,7 @@ void WalkStandInPerformLocomote(BabySprite& baby, bool entering, bool leaving)
         int direction = baby.PtToPtAngle(&here, &there);
         if (direction == ZuraSprite::cNoAngle)
             direction = 0;
-        baby.GetFudger(rotation).SetAimTarget(NormalizeAngleFunc(direction - cWalkStandInCrawlHeading));
+        baby.GetFudger(rotation).SetAimTarget(direction);
         const int layer = baby.m_locomoteLayerRequest != -1 ? baby.m_locomoteLayerRequest : baby.GetPostureLayerToDo();
         baby.StartLocomotionLayering(layer);
         baby.PushScript(cWalkStandInCrawl);

@@ -58,9 +58,7 @@ TEST_F(BabyWalkTest, AWalkToAPointHeadsForThePlaceholderAndCrawlsUntilItArrives)
     RunBabyWalkStandIn(eBabyState_PerformLocomote, baby, true, false);
     EXPECT_EQ(baby.m_log, (std::vector<std::string>{"track on tagged mode 0 rate 700", "push 1:264", "push 2:245",
                               "main 7", "tired 1 hungry 1", "track on tagged mode 0 rate 700"}));
-    // The target lies to the right (direction -64): the starter crawl,
-    // which advances a quarter turn left of its rotation, is turned to -128.
-    EXPECT_EQ(baby.GetFudger(rotation).GetTarget(), -128);
+    EXPECT_EQ(baby.GetFudger(rotation).GetTarget(), -64);
     EXPECT_EQ(baby.m_locomoteCurrentPoint, XTPoint<int>(200, 300));
     EXPECT_EQ(baby.m_locomotionLayer, -1);
     // While the crawl plays nothing more is pushed; the points move on.

@@ -15,6 +15,7 @@
 
 #include "Baby/BabySprite.h"
 #include "Characters/EmotionManager.h"
+#include "Characters/Sprite_Tears.h"
 #include "Dialogs/BabyPhotos.h"
 #include "Figure/Linez.h"
 #include "Figure/LnzInfo.h"
