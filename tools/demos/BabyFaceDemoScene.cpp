@@ -1,6 +1,7 @@
 #include "BabyFaceDemoScene.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include "Characters/EmotionManager.h"
 #include "Characters/GoalManager.h"
 #include "Characters/SBehaviorRegistry.h"
+#include "Characters/Sprite_Tears.h"
 #include "DemoSeed.h"
 #include "DemoWindowPlacement.h"
 #include "DemoWorld.h"
@@ -48,6 +50,8 @@ constexpr int cFaceDemoLineHeight = 16;
 constexpr XPoint cFaceDemoBabyAt(420, 600);
 constexpr XPoint cFaceDemoToyAt(760, 610);
 constexpr XPoint cFaceDemoFloorPoint(260, 640);
+// How near the toy's draw point a click counts as on the toy.
+constexpr int cFaceDemoToyReach = 24;
 // Game ticks per frame (the frame tick runs 14 a second).
 constexpr int cFaceDemoTicksPerFrame = 4;
 constexpr const char* cFaceDemoEmotionNames[] = {"happy", "sad", "angry", "disgust", "curious", "naughty",
@@ -134,8 +138,8 @@ void AddBabyFaceDemoSegments(DemoScript<BabyFaceDemoScene>& script)
     });
     AddFaceDemoSegment(script, "crawl to the toy", 90, [](BabyFaceDemoScene& scene, int f) {
         if (f == 1 && scene.Toy() != nullptr) {
-            const XRect& at = scene.Toy()->GetDrawRect();
-            scene.Click((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+            const XPoint at = scene.Toy()->GetDrawPoint();
+            scene.Click(at.x, at.y);
         }
     });
 }
@@ -307,8 +311,13 @@ void BabyFaceDemoScene::Soothe()
 void BabyFaceDemoScene::Click(int x, int y)
 {
     m_Baby->ResetLocomoteVariables0();
+    // On the toy, or within a few pixels of where it stands.
     ZuraSprite* toy = m_Toy.Get();
-    if (toy != nullptr && toy->GetInHost() == &g_Oberon.GetHere() && xrect::Inside(XPoint(x, y), toy->GetDrawRect()))
+    const XRect near = toy != nullptr ? toy->GetDrawRect() : XRect(0, 0, 0, 0);
+    const XPoint at = toy != nullptr ? toy->GetDrawPoint() : XPoint(0, 0);
+    const bool onToy = toy != nullptr && (xrect::Inside(XPoint(x, y), near) ||
+                                             (std::abs(x - at.x) <= cFaceDemoToyReach && std::abs(y - at.y) <= cFaceDemoToyReach));
+    if (onToy)
         m_Baby->LocomoteToSprite1(toy);
     else
         m_Baby->LocomoteToPoint2(x, y);
@@ -353,6 +362,10 @@ void BabyFaceDemoScene::Step()
     if (auto* headless = dynamic_cast<plat::HeadlessBackend*>(&plat::CurrentBackend()))
         headless->AdvanceMilliseconds(cFaceDemoTicksPerFrame * plat::kMillisecondsPerGameTick);
     m_Baby->RunUpdate();
+    // The falling tears play out and go back to "Limbo" in their own update.
+    for (Sprite_Tears* tear : {m_Baby->m_tearSprite1, m_Baby->m_tearSprite2})
+        if (tear != nullptr && tear->GetInHost() == &g_Oberon.GetHere())
+            tear->RunUpdate();
     m_Overlay->SetDirty(true);
 }
 
