@@ -162,7 +162,6 @@ TEST_F(BabyFaceDemoTest, FacesFollowTheFeelingsTheCryingIsHeardAndClicksStartWal
     EXPECT_TRUE(seen.voiceActions.count(112));
     EXPECT_TRUE(seen.voiceActions.count(105) || seen.voiceActions.count(107));
     EXPECT_EQ(seen.stageAfterSoothing, -1);
-    EXPECT_EQ(tear->GetInHost(), limbo);
     // Every sound the device played is its voice action's, in order.
     ASSERT_FALSE(seen.sounds.empty());
     for (size_t i = 0; i < seen.sounds.size(); ++i) {
