@@ -556,7 +556,7 @@ TEST_F(WholeProgramTest, ABabyLeftWithASoiledDiaperCriesWithWellingAndFallingTea
             EXPECT_TRUE(allowed->second.count(sound->second)) << "voice " << voice << " sound " << sound->second;
         }
         plays = n;
-        if (falling && baby->m_tearWellLevel == 100 && !shot) {
+        if (falling && baby->m_tearsWelling && !shot) {
             shot = true;
             if (const char* file = std::getenv("CUBBIT_CRYING_SHOT")) {
                 XDrawPort& port = *g_Stage->GetDrawPort();
