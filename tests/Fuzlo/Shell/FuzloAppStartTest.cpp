@@ -560,7 +560,7 @@ TEST_F(WholeProgramTest, ABabyLeftWithASoiledDiaperCriesWithWellingAndFallingTea
             shot = true;
             if (const char* file = std::getenv("CUBBIT_CRYING_SHOT")) {
                 XDrawPort& port = *g_Stage->GetDrawPort();
-                const XRect& area = g_ShlGlobals->GetShlRect();
+                const XRect area = port.GetBounds();
                 std::ofstream(file, std::ios::binary) << testsupport::GamePaletteBitmap(area.right, area.bottom,
                     [&port](int x, int y) { return testsupport::PortPixel(port, x, y); });
             }
