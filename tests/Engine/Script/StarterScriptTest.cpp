@@ -51,6 +51,9 @@ TEST_F(StarterScriptTest, BothFilesLoadAndTheSecondReplacesOneActionAndAddsOne)
     for (int32_t pos = 0; pos < 3; ++pos) {
         bool idle = false;
         for (int32_t a = 0; a < scripts.m_ActionCount; ++a) {
+            // Unused numbers are empty slots: no record.
+            if (scripts.GetActionRecord(a) == nullptr)
+                continue;
             const ScriptActionRecord& r = *scripts.GetActionRecord(a);
             idle |= r.startPos == pos && r.endPos == pos && r.glueBall == cNeutralPoseGlueBall && r.variantCount > 1;
         }
@@ -119,6 +122,8 @@ TEST_F(StarterScriptTest, EveryFrameItNamesIsInTheBabysFrameData)
     };
     std::set<int32_t> named;
     for (int32_t a = 0; a < scripts.m_ActionCount; ++a) {
+        if (scripts.GetActionRecord(a) == nullptr)
+            continue;
         for (int v = 0; v < scripts.GetActionRecord(a)->variantCount; ++v) {
             const std::span<const int32_t> words = scripts.GetVariantWords(a, v);
             ASSERT_FALSE(words.empty());
