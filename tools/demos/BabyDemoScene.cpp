@@ -333,7 +333,17 @@ void BabyDemoScene::Hold()
 void BabyDemoScene::Switch(int state)
 {
     g_ShlGlobals->m_rightButtonHistory[0] = false;
-    m_Baby->NewState(state);
+    if (state != eBabyState_Locomote) {
+        m_Baby->NewState(state);
+        return;
+    }
+    // A walk goes somewhere: 300 pixels toward the middle of the room, on
+    // the baby's own floor line.
+    const XRect& area = g_ShlGlobals->GetShlRect();
+    const XPoint at = m_Baby->GetSpriteLocation1(m_Baby);
+    const int x = at.x < (area.left + area.right) / 2 ? at.x + cWalkLength : at.x - cWalkLength;
+    m_Baby->ResetLocomoteVariables0();
+    m_Baby->LocomoteToPoint2(x, at.y);
 }
 
 void BabyDemoScene::Play()

@@ -59,6 +59,8 @@ public:
     static constexpr int cRollStep = 12;
     // The state the script switches to after Held: any but Held levels.
     static constexpr int cOtherState = 43; // Sleep
+    // How far the switch to Locomote sends the baby.
+    static constexpr int cWalkLength = 300;
 
     // Needs the shell settings (g_ShlGlobals) with the main window and
     // mHwndCurrent naming the window to draw in, the shell rectangle 1024

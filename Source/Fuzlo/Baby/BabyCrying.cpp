@@ -14,6 +14,7 @@
 #include "Characters/Sprite_Tears.h"
 #include "Figure/Linez.h"
 #include "Figure/LnzInfo.h"
+#include "Figure/XOrbel.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloMath.h"
 #include "Records/FuzloInfo.h"
@@ -57,6 +58,10 @@ constexpr int cCryTearWeights[] = {10, 12, 8, 8, 12, 10};
 constexpr int32_t cCryTearBalls = static_cast<int32_t>(std::size(cCryTearWeights));
 constexpr int32_t cCryWellStep = 10;
 constexpr int32_t cCryWellFull = 100;
+// The added-ball groups of the two eyes' tears, driven by the fudgers
+// addOrbelExclamation4 and addOrbelLightBulbOff5.
+constexpr int cCryLeftTearGroup = 4;
+constexpr int cCryRightTearGroup = 5;
 // The universal balls of the eyes.
 constexpr UBall cCryLeftEye = 11;
 constexpr UBall cCryRightEye = 12;
@@ -302,6 +307,16 @@ void BabySprite::TearsWellUp(bool well)
                 static_cast<int>(defined));
         for (int32_t i = 0; i < cCryTearBalls && cCryFirstTearBall + i < defined; ++i)
             figure.SetAddedOrbelSize(cCryFirstTearBall + i, m_tearWellLevel * cCryTearWeights[i] / 100);
+        // The drawn figure takes an added ball's size when its group is
+        // morphed: a group already showing is morphed again in place, so
+        // the tears grow and shrink as they are drawn.
+        if (XOrbel* orbel = GetOrbel()) {
+            for (const int group : {cCryLeftTearGroup, cCryRightTearGroup}) {
+                const int percent = orbel->GetMorphPercent(group);
+                if (percent > 0)
+                    orbel->MorphAddedOrbel(group, percent, true);
+            }
+        }
     }
     // 4. The tear groups show at once and go at once.
     if (startedNow) {

@@ -41,7 +41,8 @@ void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool e
 
 #define BABY_STATE_BUILT(Name)
 // A state's Execute runs its stand-in body (BabyStandInStates.cpp): the
-// held, dropped, sleep and metascript states act; every other does nothing.
+// held, dropped, sleep, metascript and walking states act; every other does
+// nothing.
 #define BABY_STATE(Name)                                                                            \
     class BabyState##Name : public State {                                                          \
     public:                                                                                         \

@@ -9,10 +9,12 @@
 //     HandleSleepScripts.
 //   Metascript: plays what the stack holds; plan-step success when it has
 //     played.
-// A state whose work is over hands the baby back to no state, where its idle
-// actions play (docs/stand-ins.md).
+// The walking states' bodies are in BabyWalkStandIns.cpp. A state whose work
+// is over hands the baby back to no state, where its idle actions play
+// (docs/stand-ins.md).
 #include "Baby/BabySprite.h"
 #include "Behaviours/BabyBehaviours.h"
+#include "Behaviours/BabyWalkStandIns.h"
 #include "Characters/GoalManager.h"
 #include "Foundation/CShlGlobals.h"
 #include "World/Oberon.h"
@@ -169,6 +171,8 @@ void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool e
 {
     auto* baby = dynamic_cast<BabySprite*>(&character);
     if (baby == nullptr)
+        return;
+    if (RunBabyWalkStandIn(state, *baby, entering, leaving))
         return;
     switch (state) {
     case eBabyState_Held:

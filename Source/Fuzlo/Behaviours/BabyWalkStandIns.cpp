@@ -54,6 +54,10 @@ void WalkStandInPerformLocomote(BabySprite& baby, bool entering, bool leaving)
         baby.m_locomoteNotKindOne = baby.m_locomoteKind != 1;
         baby.DoLocomoteHeadTracking(0);
     }
+    // The baby's script steps only in the state that runs it: one step a
+    // frame (the crawl and the face tracks), as the other stand-ins do.
+    if (baby.HasFigure())
+        baby.PopScript();
     baby.m_locomotePreviousPoint = baby.m_locomoteCurrentPoint;
     baby.m_locomoteCurrentPoint = baby.GetSpriteLocation1(&baby);
     ZuraSprite* target = baby.m_locomoteTarget.Get();
@@ -84,6 +88,8 @@ void WalkStandInPerformLocomote(BabySprite& baby, bool entering, bool leaving)
 
 void WalkStandInWaitBelowHorizon(BabySprite& baby)
 {
+    if (baby.HasFigure())
+        baby.PopScript();
     baby.DoLocomoteHeadTracking(0);
     ZuraSprite* target = baby.m_locomoteTarget.Get();
     if (target == nullptr || !baby.IsSpriteAboveHorizon1(target))

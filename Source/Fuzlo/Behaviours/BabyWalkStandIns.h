@@ -10,6 +10,8 @@
 //     state.
 //   WaitBelowHorizon (54): the head follows the target; once the target is
 //     no longer above the horizon the walk goes on.
+// The last two step the baby's script once a frame: only the state that
+// runs steps it.
 
 #include "Behaviours/BabyBehaviourNames.h"
 

@@ -39,7 +39,7 @@ TEST(BabyFigureTest, IsABabyOf120BallsWithCoherentKeyBalls)
     EXPECT_EQ(d.GetSpecies(), eSpecies_Baby);
     EXPECT_EQ(d.GetLnzVersion(), XSpeciesInfo::c_lnzVersion);
     EXPECT_EQ(d.GetNumRealOrbel(), 120);
-    EXPECT_EQ(d.GetNumAddedOrbel(), 8);
+    EXPECT_EQ(d.GetNumAddedOrbel(), 18); // the points, the figure's own and the tears
     EXPECT_TRUE(d.HasFullSkeleton());
     EXPECT_EQ(d.GetSkeleton().GetSlotCount(), 120);
 

@@ -273,7 +273,7 @@ TEST_F(ClothingEventsTest, ClicksTakeOffTheItemOnTheBallButNeverABubble)
         ExpectGlueKept();
     }
     EXPECT_EQ(Set().GetNumItems(), 0);
-    EXPECT_EQ(Description().GetNumAddedOrbel(), 8);
+    EXPECT_EQ(Description().GetNumAddedOrbel(), 18);
 }
 
 TEST_F(ClothingEventsTest, AllClothesComeOffAddItemsFirstEachFromTheLast)

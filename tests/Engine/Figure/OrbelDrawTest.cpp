@@ -91,7 +91,9 @@ TEST_F(OrbelDrawTest, StarterBabyMatchesItsGoldenPoses)
         {FigureViewerPose{2, -90, 10, 0, 40, 0}, 1745308434u},
         // Lying on its back and crawling.
         {FigureViewerPose{4, 20, 0, 0, 52, 0}, 2088515675u},
-        {FigureViewerPose{7, -40, 0, 0, 52, 0}, 886525016u},
+        // (The crawl changed when the figure gained its face points and tear
+        // balls.)
+        {FigureViewerPose{7, -40, 0, 0, 52, 0}, 158027416u},
     };
     for (const Case& c : cases) {
         baby.Draw(*port, c.pose, cDrawBackground);

@@ -123,7 +123,9 @@ TEST_F(ScriptDemoTest, TheProgrammePlaysWithTransitionsAndTheLayeredMovement)
     // Frames 100, 200, 300 and 400 as the stage composed them, piece by
     // piece (the line at the top carries the action's number); the last one
     // equal to a full redraw.
-    EXPECT_EQ(checksums, (std::vector<uint32_t>{1941567622u, 4249782807u, 1911852057u, 2653047968u}));
+    // (Frame 400 changed when the starter figure gained its four face points
+    // and its six tear balls.)
+    EXPECT_EQ(checksums, (std::vector<uint32_t>{1941567622u, 4249782807u, 1911852057u, 2797156978u}));
     scene.Stage().SetDirty(false);
     ASSERT_TRUE(scene.ShowFrame());
     EXPECT_EQ(testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop),

@@ -38,9 +38,9 @@ protected:
 TEST_F(StarterScriptTest, BothFilesLoadAndTheSecondReplacesOneActionAndAddsOne)
 {
     // The main file holds actions 0 to 11 and, under the numbers the baby's
-    // code pushes, the topics' actions (up to the sleep cycle's 575 at
-    // least), empty slots between; the second replaces 0 and adds 12 and 13
-    // (the voice).
+    // code pushes, the topics' actions (the faces from 237, the word attempt
+    // 346, up to the sleep cycle's 575 at least), empty slots between; the
+    // second replaces 0 and fills slots 12 and 13 (the voice).
     EXPECT_GE(scripts.m_ActionCount, 576);
     EXPECT_EQ(scripts.m_Header.neutralPosCount, 3);
     ASSERT_NE(scripts.GetActionRecord(0), nullptr);
@@ -74,6 +74,8 @@ TEST_F(StarterScriptTest, BothFilesLoadOntoAScriptSpriteOfTheStarterBaby)
     EXPECT_TRUE(sprite->IsOKAction(12));
     EXPECT_TRUE(sprite->IsOKAction(13));
     EXPECT_FALSE(sprite->IsOKAction(14));
+    EXPECT_TRUE(sprite->IsOKAction(237));
+    EXPECT_TRUE(sprite->IsOKAction(346));
     EXPECT_TRUE(sprite->IsOKAction(566));
     EXPECT_FALSE(sprite->IsOKAction(567));
     EXPECT_TRUE(sprite->IsOKNeutral(2));

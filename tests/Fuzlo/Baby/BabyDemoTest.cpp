@@ -112,7 +112,8 @@ TEST_F(BabyDemoTest, HeldKeepsTheLeanAndAnotherStateLevelsTheBody)
     EXPECT_EQ(Roll(baby), 0);
     RunUntil(scene, "playing");
     EXPECT_EQ(Tilt(baby), 0);
-    EXPECT_EQ(baby.GetCurState(), eBabyState_Locomote);
+    // The switch to Locomote started a walk, still under way.
+    EXPECT_EQ(baby.GetCurState(), eBabyState_PerformLocomote);
 }
 
 TEST_F(BabyDemoTest, TheKeysMakeABabyOfAnotherBodyFileOrVariantInItsPlaceAndAgeIt)

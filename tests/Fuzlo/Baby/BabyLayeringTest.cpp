@@ -5,6 +5,11 @@
 #include "BabyProbe.h"
 
 #include <climits>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "scpasm/ScriptAssembler.h"
 
 namespace babytest {
 namespace {
@@ -203,7 +208,20 @@ TEST_F(BabyLayeringTest, PushScriptRestartsFinishedFaceTracksFirstAndIgnoresInva
 
 TEST_F(BabyLayeringTest, FaceActionsMissingFromTheScriptsQueueNothingAndAreTriedAgain)
 {
+    // The starter main script without the face and voice actions (an older
+    // or an add-on's script): its text less the line that includes them.
+    const std::string path = std::string(CUBBIT_CONTENT_DIR) + "/scripts/baby/baby.txt";
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string include = "include \"faces.txt\"";
+    ASSERT_NE(text.find(include), std::string::npos);
+    text.replace(text.find(include), include.size(), "");
+    const scpasm::AssembleResult faceless = scpasm::AssembleText(text, path);
+    ASSERT_TRUE(faceless.ok) << (faceless.errors.empty() ? "" : faceless.errors[0]);
+    std::ofstream(m_Sandbox.Program() / "FzlFiles" / "Baby" / "baby.scp", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(faceless.bytes.data()), static_cast<std::streamsize>(faceless.bytes.size()));
     BabySprite* baby = InitialisedBaby();
+    ASSERT_TRUE(baby->HasFigure());
     ASSERT_FALSE(baby->IsOKAction(264));
     baby->SetAnimLayer(13);
     for (int frame = 0; frame < 3; ++frame) {

@@ -38,11 +38,15 @@ TEST_F(BabyWalkTest, AWalkToAPointHeadsForThePlaceholderAndCrawlsUntilItArrives)
     baby.m_locomoteTargetPoint = XTPoint<int>(400, 300);
     baby.m_locomoteArrivalScreenArea = 0;
     baby.GetCloneBlock().m_LookForwardAimRate = 700;
+    // The baby far from the point: the walk state it enters (through the
+    // states' stand-in dispatch) does not arrive at once.
+    baby.m_places[placeholder] = XPoint(400, 300);
+    baby.m_location = XPoint(200, 300);
+    baby.m_reach = XPoint(200, 300);
     EXPECT_TRUE(RunBabyWalkStandIn(eBabyState_Locomote, baby, true, false));
     EXPECT_EQ(baby.m_locomoteTarget.Get(), placeholder);
     EXPECT_EQ(baby.GetCurState(), eBabyState_PerformLocomote);
-    baby.m_places[placeholder] = placeholder->GetDrawPoint();
-    EXPECT_EQ(baby.m_places[placeholder], XPoint(400, 300));
+    EXPECT_EQ(placeholder->GetDrawPoint(), XPoint(400, 300));
 
     // Far away, facing it: one crawl while the main action has ended (the
     // face tracks restarted first), the turn toward the target, the head on

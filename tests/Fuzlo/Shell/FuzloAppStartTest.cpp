@@ -5,13 +5,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
 
 #include "Baby/BabySprite.h"
 #include "Characters/EmotionManager.h"
+#include "Characters/Sprite_Tears.h"
 #include "Dialogs/BabyPhotos.h"
 #include "Figure/Linez.h"
 #include "Figure/LnzInfo.h"
@@ -22,6 +26,7 @@
 #include "Foundation/FuzloMath.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/XApex.h"
+#include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
 #include "Objects/Match.h"
 #include "Platform/Backend.h"
@@ -43,6 +48,7 @@
 #include "World/PetModule.h"
 #include "World/Sprite_Hand.h"
 #include "ShellReset.h"
+#include "support/BmpBuilder.h"
 #include "support/FixtureWorld.h"
 #include "support/PortPixels.h"
 #include "support/TestSandbox.h"
@@ -511,6 +517,114 @@ TEST_F(WholeProgramTest, TheBabyTurnsItsHeadToAToyHeldOutAndToAVoice)
     VoiceRec::s_Self->m_CurrRecPhrase = 1000 + baby->GetMyAdoptedPetIndex(true);
     g_FuzloApp.DoWM_TIMER();
     EXPECT_EQ(baby->m_heardConcept, 1);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// A baby left with a soiled diaper. Its needs pass runs every frame here
+// (its countdown stepped to 0) with the wall clock a quarter of an hour on,
+// until it starts crying about its diaper; then the frames run as they
+// come: the whimper, the cry and the sobs play on its voice track with
+// their sounds in the device's log, the tears well up in its eyes and drop
+// from them into the room. With CUBBIT_CRYING_SHOT set to a file, the
+// first frame with falling tears is written there as a BMP.
+TEST_F(WholeProgramTest, ABabyLeftWithASoiledDiaperCriesWithWellingAndFallingTearsAndIsHeard)
+{
+    ASSERT_TRUE(g_FuzloApp.Init(plat::ProgramModule(), "", plat::show::ShowNormal));
+    plat::ShowOrHideWindow(g_ShlGlobals->m_hMainWindow, plat::show::Restore);
+    g_ShlGlobals->m_appActive = true;
+    for (int i = 0; i < 10; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    zqvector<ZuraSprite*> babies;
+    g_Oberon.GetHere().GetHostList(babies, BabyMatch(), 0);
+    ASSERT_EQ(babies.GetSize(), 1);
+    auto* baby = dynamic_cast<BabySprite*>(babies[0]);
+    ASSERT_NE(baby, nullptr);
+    ASSERT_NE(baby->m_tearSprite1, nullptr);
+    ASSERT_NE(baby->m_tearSprite2, nullptr);
+
+    // The voice's sounds as the baby's own list plays them: the babbled
+    // word (3), whimper, cry, sob, long sob and sniff (5 to 9).
+    plat::HeadlessAudio& audio = g_Headless->Audio();
+    std::map<uint64_t, int> soundOf;
+    for (int sound : {3, 5, 6, 7, 8, 9}) {
+        audio.ClearLog();
+        baby->XSoundPlay(sound, XSoundFX(), nullptr);
+        int plays = 0;
+        for (const plat::AudioLogEntry& e : audio.Log()) {
+            if (e.kind == plat::AudioOp::Kind::Play) {
+                soundOf[e.dataHash] = sound;
+                ++plays;
+            }
+        }
+        ASSERT_EQ(plays, 1) << sound;
+    }
+    ASSERT_EQ(soundOf.size(), 6u);
+
+    baby->SetDiaperStatus(EDiaperStatus(1));
+    plat::SetWallClockForTesting(plat::WallClockSeconds() + 16 * 60);
+    for (int i = 0; i < 600 && baby->m_cryingStage == -1; ++i) {
+        baby->m_internals.m_biorhythmPassCountdown = 0;
+        g_FuzloApp.DoWM_TIMER();
+    }
+    ASSERT_EQ(baby->m_cryingStage, 0);
+    EXPECT_EQ(baby->m_cryingFor, 33);
+    audio.ClearLog();
+
+    // Which sounds each voice action plays.
+    const std::map<int, std::set<int>> soundsOf = {
+        {112, {5, 6}}, {105, {7}}, {106, {9}}, {107, {8}}, {BabySprite::cWordAttemptAction, {3}}};
+    Area* limbo = g_Oberon.GetArea("Limbo");
+    std::set<int> heard;
+    bool welled = false;
+    bool fell = false;
+    bool shot = false;
+    size_t plays = 0;
+    for (int i = 0; i < 3000 && !(welled && fell && (heard.count(7) || heard.count(8))); ++i) {
+        g_FuzloApp.DoWM_TIMER();
+        welled = welled || (baby->m_tearsWelling && baby->m_tearWellLevel > 0);
+        const bool falling = baby->m_tearSprite1->GetInHost() == &g_Oberon.GetHere() ||
+                             baby->m_tearSprite2->GetInHost() == &g_Oberon.GetHere();
+        fell = fell || falling;
+        const int voice = baby->GetCloneBlock().m_TrackAction[0];
+        size_t n = 0;
+        for (const plat::AudioLogEntry& e : audio.Log()) {
+            if (e.kind != plat::AudioOp::Kind::Play || n++ < plays)
+                continue;
+            // The voice's sounds (footsteps and the room's are others).
+            const auto sound = soundOf.find(e.dataHash);
+            if (sound == soundOf.end())
+                continue;
+            heard.insert(sound->second);
+            // The babble is also the sitting baby's voice action (a word it
+            // wants to say, such as the diaper's): the crying sounds are the
+            // voice track's alone.
+            // The sitting idle of the "cu" babies starts its arm reach on
+            // the same track (8): a voice action it cut short is not seen
+            // there after the frame.
+            const auto allowed = soundsOf.find(voice);
+            if (sound->second == 3 || allowed == soundsOf.end())
+                continue;
+            EXPECT_TRUE(allowed->second.count(sound->second)) << "voice " << voice << " sound " << sound->second;
+        }
+        plays = n;
+        if (falling && baby->m_tearsWelling && !shot) {
+            shot = true;
+            if (const char* file = std::getenv("CUBBIT_CRYING_SHOT")) {
+                XDrawPort& port = *g_Stage->GetDrawPort();
+                const XRect area = port.GetBounds();
+                std::ofstream(file, std::ios::binary) << testsupport::GamePaletteBitmap(area.right, area.bottom,
+                    [&port](int x, int y) { return testsupport::PortPixel(port, x, y); });
+            }
+        }
+        if (baby->m_cryingStage == -1)
+            break;
+    }
+    EXPECT_TRUE(welled);
+    EXPECT_TRUE(fell);
+    EXPECT_TRUE(heard.count(5) || heard.count(6));
+    EXPECT_TRUE(heard.count(7) || heard.count(8));
+    EXPECT_NE(limbo, nullptr);
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
