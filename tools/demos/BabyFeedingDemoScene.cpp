@@ -48,7 +48,7 @@ constexpr int cFeedingDemoFloorY = 600;
 constexpr int cFeedingDemoBabyX = 460;
 constexpr int cFeedingDemoToyX[] = {360, 600, 760};
 // The food starts this far from the mouth and comes nearer by a step a
-// frame; it is offered this far to the side of the mouth.
+// frame; it is offered this far below the mouth.
 constexpr int cFeedingDemoStartDistance = 150;
 constexpr int cFeedingDemoFoodStep = 6;
 constexpr int cFeedingDemoOfferDistance = 40;
@@ -89,8 +89,9 @@ void AddBabyFeedingDemoSegments(DemoScript<BabyFeedingDemoScene>& script)
         scene.BringFoodNearer();
     }));
     // A second one that it comes to hate as it bites: spat out.
-    script.Add(std::make_unique<FeedingSegment>("spat", 260, [](BabyFeedingDemoScene& scene, int f) {
-        if (f == 1) {
+    // Fed again after each swallow until it spits.
+    script.Add(std::make_unique<FeedingSegment>("spat", 400, [](BabyFeedingDemoScene& scene, int f) {
+        if (f == 1 || (!scene.SawSpit() && scene.Food() == nullptr && scene.Baby().m_chewCount <= 0)) {
             scene.OfferFood();
             scene.HandFeed(true);
         }
@@ -290,6 +291,10 @@ void BabyFeedingDemoScene::HandFeed(bool hated)
     FeedingDemoBaby& baby = DemoBaby(*m_Baby);
     baby.m_Hates = false;
     m_HateAfterBite = hated;
+    // Not hungry: a hated bite is spat out with the larger chance.
+    if (FuzloInfo* record = m_Baby->GetFuzloInfo(); hated && record != nullptr)
+        record->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Fullness),
+            std::max(60, m_Baby->GetBabyBiorhythm2(m_Baby, BabyBiorhythm::Fullness)));
     m_Baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
     m_Baby->m_offeredSprite = nullptr;
     m_FoodDistance = cFeedingDemoStartDistance;
@@ -306,7 +311,8 @@ void BabyFeedingDemoScene::BringFoodNearer()
     if (m_Baby->m_stateFlagA || m_FoodDistance > 60)
         m_FoodDistance = std::max(0, m_FoodDistance - cFeedingDemoFoodStep);
     const XPoint mouth = m_Baby->GetMouthPoint();
-    food->SetDrawPoint(XPoint(mouth.x + m_FoodDistance, mouth.y));
+    // Below the mouth: in front of the face, which looks at the viewer.
+    food->SetDrawPoint(XPoint(mouth.x, mouth.y + m_FoodDistance));
 }
 
 void BabyFeedingDemoScene::KnockToyOutOfChest()
@@ -430,8 +436,10 @@ void BabyFeedingDemoScene::Watch()
     ZuraSprite* chewing = baby.m_chewingSprite.Get();
     if (chewing != nullptr && chewing->GetAdjValue(eAdjVoda) == Sprite_FoodBlob::cItemType) {
         // A new bite: the baby comes to hate it when told to.
-        if (m_Blob.Get() != chewing && m_HateAfterBite)
+        if (m_Blob.Get() != chewing && m_HateAfterBite) {
             DemoBaby(baby).m_Hates = true;
+            baby.m_stateFlagC = true;
+        }
         m_Blob = chewing;
         m_SawBlobInLimbo |= FeedingDemoHost(chewing) == "Limbo";
     } else if (ZuraSprite* blob = m_Blob.Get()) {
