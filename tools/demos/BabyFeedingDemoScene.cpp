@@ -148,7 +148,7 @@ public:
     {
         for (const BabyFeedingDemoScene::Mark& mark : m_Scene.Marks()) {
             const XRect box(mark.at.x - 4, mark.at.y - 4, mark.at.x + 4, mark.at.y + 4);
-            port->XFillRect(&box, cFeedingDemoMarkColour);
+            port->XFillRect(box, cFeedingDemoMarkColour);
         }
         if (!m_Text)
             return;
@@ -235,7 +235,7 @@ BabyFeedingDemoScene::BabyFeedingDemoScene(uint32_t seed)
 
 BabyFeedingDemoScene::~BabyFeedingDemoScene()
 {
-    ZuraSprite::s_UserGrab = nullptr;
+    ZuraSprite::SetUserGrab(nullptr);
     DownloadArea::s_AreaLoc.rect = XRect(0, 0, 0, 0);
     m_Script.Clear();
     g_Oberon.KillOberon();
@@ -269,14 +269,14 @@ void BabyFeedingDemoScene::OfferFood()
         m_Food = MakeToy(cFeedingDemoFood, XTPoint<int>(0, 0));
     ZuraSprite* food = m_Food.Get();
     food->SetPhysical(false);
-    ZuraSprite::s_UserGrab = food;
+    ZuraSprite::SetUserGrab(food);
     m_FoodDistance = cFeedingDemoOfferDistance;
     BringFoodNearer();
 }
 
 void BabyFeedingDemoScene::LetGo()
 {
-    ZuraSprite::s_UserGrab = nullptr;
+    ZuraSprite::SetUserGrab(nullptr);
     if (ZuraSprite* food = m_Food.Get()) {
         food->SetPhysical(true);
         food->SetDrawPoint(XPoint(cFeedingDemoBabyX + 120, cFeedingDemoFloorY));
@@ -305,7 +305,7 @@ void BabyFeedingDemoScene::HandFeed(bool hated)
 void BabyFeedingDemoScene::BringFoodNearer()
 {
     ZuraSprite* food = m_Food.Get();
-    if (food == nullptr || ZuraSprite::s_UserGrab.Get() != food)
+    if (food == nullptr || ZuraSprite::GetUserGrab() != food)
         return;
     // Nearer only once the mouth is open, so the baby bites.
     if (m_Baby->m_stateFlagA || m_FoodDistance > 60)
@@ -391,7 +391,7 @@ std::vector<std::string> BabyFeedingDemoScene::Overlay() const
 {
     BabySprite& baby = *m_Baby;
     std::vector<std::string> lines;
-    char line[200];
+    char line[640];
     std::string goals = "goals:";
     const GoalManager& manager = *baby.GetGoalManager();
     for (int slot = 0; slot < GoalManager::cNumGoalSlots && manager.GetGoal(slot).m_Index != -1; ++slot) {
@@ -463,7 +463,7 @@ void BabyFeedingDemoScene::RunFrame()
         headless->AdvanceMilliseconds(cFeedingDemoTicksPerFrame * plat::kMillisecondsPerGameTick);
     if ((g_ShlGlobals->m_frameTick + 1) % 14 == 0)
         plat::SetWallClockForTesting(plat::WallClockSeconds() + 1);
-    ZuraSprite* held = ZuraSprite::s_UserGrab.Get();
+    ZuraSprite* held = ZuraSprite::GetUserGrab();
     const XPoint mouse = held != nullptr ? held->GetDrawPoint() : XPoint(cFeedingDemoBabyX + 200, 300);
     demoworld::RunFrameWithMouse(mouse, false);
     Watch();

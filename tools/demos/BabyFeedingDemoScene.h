@@ -21,7 +21,7 @@
 
 #include "DemoScript.h"
 #include "Foundation/XTSmartPtr.h"
-#include "Foundation/XTPoint.h"
+#include "Foundation/XTRect.h"
 
 class BabySprite;
 class BabyFeedingDemoOverlay;

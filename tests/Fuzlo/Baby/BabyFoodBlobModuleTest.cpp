@@ -135,7 +135,8 @@ TEST_F(BabyFoodBlobModuleTest, ABrokenModuleLeavesTheBiteWithoutABlobAndTheFoodI
         EXPECT_FALSE(food->GetShouldIBeDeleted());
         // The hand is emptied all the same.
         EXPECT_EQ(m_Baby->m_targetSprite.Get(), g_CursorSprite);
-        delete food;
+        food->SetShouldIBeDeleted(true);
+        g_Oberon.FixShouldIBeDeleted();
     }
 }
 
