@@ -16,6 +16,7 @@
 #include "Foundation/FuzloMath.h"
 #include "Foundation/LoadInfo.h"
 #include "Foundation/XDownload.h"
+#include "Figure/XOrbel.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
 #include "Items/Sprite_FoodBlob.h"
@@ -54,13 +55,17 @@ constexpr int cFeedingDemoFoodStep = 6;
 constexpr int cFeedingDemoOfferDistance = 40;
 constexpr int cFeedingDemoThrowFrames = 20;
 constexpr int cFeedingDemoTicksPerFrame = 4;
+// The Crumblet's word.
+constexpr WordConceptIndex cFeedingDemoCookie = static_cast<WordConceptIndex>(110);
 
 using FeedingSegment = SeededTimedSegment<BabyFeedingDemoScene>;
 
-// The demo's baby: it hates the food once told to, and stays below the
-// stage at which a baby throws its food, so an unwanted bite is spat.
+// The demo's baby: it wants a cookie (so it reaches for one held out more
+// often), hates the food once told to, and stays below the stage at which a
+// baby throws its food, so an unwanted bite is spat.
 class FeedingDemoBaby : public BabySprite {
 public:
+    bool IsThisWhatICurrentlyWant(WordConceptIndex word) override { return word == cFeedingDemoCookie; }
     bool DoIHateConcept(WordConceptIndex) override { return m_Hates; }
     DevelopmentStage GetDevelopmentStageForSkill(DevelopmentSkill) override { return DevelopmentStage{}; }
     bool m_Hates = false;
@@ -74,10 +79,10 @@ FeedingDemoBaby& DemoBaby(BabySprite& baby)
 void AddBabyFeedingDemoSegments(DemoScript<BabyFeedingDemoScene>& script)
 {
     // The food held near the face until the baby reaches for it.
-    script.Add(std::make_unique<FeedingSegment>("offered", 70, [](BabyFeedingDemoScene& scene, int f) {
+    script.Add(std::make_unique<FeedingSegment>("offered", 120, [](BabyFeedingDemoScene& scene, int f) {
         if (f == 1)
             scene.OfferFood();
-        if (f == 70)
+        if (f == 120)
             scene.LetGo();
     }));
     // Fed by hand: the mouth opens, it bites, chews and swallows.
@@ -91,7 +96,9 @@ void AddBabyFeedingDemoSegments(DemoScript<BabyFeedingDemoScene>& script)
     // A second one that it comes to hate as it bites: spat out.
     // Fed again after each swallow until it spits.
     script.Add(std::make_unique<FeedingSegment>("spat", 400, [](BabyFeedingDemoScene& scene, int f) {
-        if (f == 1 || (!scene.SawSpit() && scene.Food() == nullptr && scene.Baby().m_chewCount <= 0)) {
+        const BabySprite& baby = scene.Baby();
+        const bool idle = baby.m_chewCount <= 0 && baby.m_chewingSprite.Get() == nullptr && !baby.m_stateFlagD;
+        if (f == 1 || (!scene.SawSpit() && scene.Food() == nullptr && idle)) {
             scene.OfferFood();
             scene.HandFeed(true);
         }
@@ -270,6 +277,9 @@ void BabyFeedingDemoScene::OfferFood()
     ZuraSprite* food = m_Food.Get();
     food->SetPhysical(false);
     ZuraSprite::SetUserGrab(food);
+    // The button goes down away from the baby (a press on it would tickle)
+    // and stays down while the food is held.
+    m_PressFrame = true;
     m_FoodDistance = cFeedingDemoOfferDistance;
     BringFoodNearer();
 }
@@ -290,6 +300,7 @@ void BabyFeedingDemoScene::HandFeed(bool hated)
         return;
     FeedingDemoBaby& baby = DemoBaby(*m_Baby);
     baby.m_Hates = false;
+    baby.m_stateFlagC = false;
     m_HateAfterBite = hated;
     // Not hungry: a hated bite is spat out with the larger chance.
     if (FuzloInfo* record = m_Baby->GetFuzloInfo(); hated && record != nullptr)
@@ -312,7 +323,8 @@ void BabyFeedingDemoScene::BringFoodNearer()
         m_FoodDistance = std::max(0, m_FoodDistance - cFeedingDemoFoodStep);
     const XPoint mouth = m_Baby->GetMouthPoint();
     // Below the mouth: in front of the face, which looks at the viewer.
-    food->SetDrawPoint(XPoint(mouth.x, mouth.y + m_FoodDistance));
+    m_FoodPoint = XPoint(mouth.x, mouth.y + m_FoodDistance);
+    food->SetDrawPoint(m_FoodPoint);
 }
 
 void BabyFeedingDemoScene::KnockToyOutOfChest()
@@ -442,6 +454,7 @@ void BabyFeedingDemoScene::Watch()
         }
         m_Blob = chewing;
         m_SawBlobInLimbo |= FeedingDemoHost(chewing) == "Limbo";
+        m_BlobBalls = chewing->GetOrbel() != nullptr ? chewing->GetOrbel()->TotalCount() : 0;
     } else if (ZuraSprite* blob = m_Blob.Get()) {
         // Out of the mouth: spat into the room, or swallowed (gone, or
         // marked for deletion where it waited).
@@ -463,9 +476,13 @@ void BabyFeedingDemoScene::RunFrame()
         headless->AdvanceMilliseconds(cFeedingDemoTicksPerFrame * plat::kMillisecondsPerGameTick);
     if ((g_ShlGlobals->m_frameTick + 1) % 14 == 0)
         plat::SetWallClockForTesting(plat::WallClockSeconds() + 1);
-    ZuraSprite* held = ZuraSprite::GetUserGrab();
-    const XPoint mouse = held != nullptr ? held->GetDrawPoint() : XPoint(cFeedingDemoBabyX + 200, 300);
-    demoworld::RunFrameWithMouse(mouse, false);
+    // The user's grab lasts while the button is down (the world drops it
+    // otherwise): the mouse is at the held food, after a first press away
+    // from the baby.
+    const bool holding = ZuraSprite::GetUserGrab() != nullptr;
+    const XPoint away(cFeedingDemoBabyX + 260, 200);
+    demoworld::RunFrameWithMouse(holding && !m_PressFrame ? m_FoodPoint : away, holding);
+    m_PressFrame = false;
     Watch();
     // A thrown toy that landed falls again.
     if (ZuraSprite* thrown = m_Thrown.Get(); thrown != nullptr && m_Baby->m_throwFrame < 0)

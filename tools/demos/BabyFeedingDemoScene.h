@@ -88,6 +88,8 @@ public:
     bool SawBlobInLimbo() const { return m_SawBlobInLimbo; }
     int Meals() const { return m_Meals; }
     bool SawSpit() const { return m_SawSpit; }
+    // The balls of the last blob's figure (0 without one).
+    int BlobBalls() const { return m_BlobBalls; }
     // The overlay's lines, as drawn.
     std::vector<std::string> Overlay() const;
     int Frame() const { return m_Frame; }
@@ -113,12 +115,15 @@ private:
     DemoScript<BabyFeedingDemoScene> m_Script;
     std::vector<Mark> m_Marks;
     int m_FoodDistance = 0;
+    XTPoint<int> m_FoodPoint{0, 0};
+    bool m_PressFrame = false;
     bool m_HateAfterBite = false;
     bool m_BlobWasChewed = false;
     bool m_SawReach = false;
     bool m_SawBlobInLimbo = false;
     bool m_SawSpit = false;
     int m_Meals = 0;
+    int m_BlobBalls = 0;
     int m_Frame = 0;
     uint32_t m_Seed = 0;
 };

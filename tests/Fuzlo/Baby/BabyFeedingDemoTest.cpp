@@ -65,6 +65,8 @@ TEST_F(BabyFeedingDemoTest, TheBabyReachesBitesChewsSwallowsAndSpitsThenPlaysAnd
     // Fed by hand: a blob waits in Limbo while chewed, then is eaten.
     RunUntil(scene, "spat");
     EXPECT_TRUE(scene.SawBlobInLimbo());
+    // The module's blob, with its figure of eleven balls.
+    EXPECT_GE(scene.BlobBalls(), 11);
     EXPECT_GE(scene.Meals(), 1);
     EXPECT_GT(baby.GetBabyBiorhythm2(&baby, BabyBiorhythm::Fullness), fullness);
     EXPECT_EQ(baby.m_chewCount, 0);

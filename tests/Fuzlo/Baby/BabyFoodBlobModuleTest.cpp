@@ -1,16 +1,16 @@
 // The food blob module "\Resource\Voda\Food Blob.toy" as the bite finds it
-// in a sandbox program folder: the starter module makes a figured blob that
-// carries the food; missing, damaged (refused by the module check), with
-// no item, with a factory that raises or one that makes another class, the
-// bite goes on without a blob, the hand-held food stays, and nothing wrongly
-// made is kept (the sanitizers watch for leaks).
+// in a sandbox program folder: the starter module makes a blob that carries
+// the food (the feeding demo's test sees its figure); missing, damaged
+// (refused by the module check), with no item, with a factory that raises
+// or one that makes another class, the bite goes on without a blob, the
+// hand-held food stays, and nothing wrongly made is kept (the sanitizers
+// watch for leaks).
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "BabyWorldFixture.h"
 
-#include "Figure/XOrbel.h"
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/XApex.h"
 #include "Foundation/XLibraryList.h"
@@ -76,7 +76,7 @@ protected:
     std::function<XDownload*()> m_SavedMaker;
 };
 
-TEST_F(BabyFoodBlobModuleTest, TheStarterModuleMakesAFiguredBlobThatCarriesTheFood)
+TEST_F(BabyFoodBlobModuleTest, TheStarterModuleMakesABlobThatCarriesTheFood)
 {
     InstallStarterBlob();
     WorldToy* food = Bite();
@@ -86,8 +86,6 @@ TEST_F(BabyFoodBlobModuleTest, TheStarterModuleMakesAFiguredBlobThatCarriesTheFo
     EXPECT_EQ(blob->GetAdjValue(eAdjVoda), Sprite_FoodBlob::cItemType);
     EXPECT_EQ(blob->GetAdjValue(eAdjFlavor), 3);
     EXPECT_EQ(blob->GetWordConceptIndex(), 110);
-    ASSERT_NE(blob->GetOrbel(), nullptr);
-    EXPECT_GE(blob->GetOrbel()->TotalCount(), Sprite_FoodBlob::cFoodBalls);
     EXPECT_EQ(blob->GetInHost(), g_Oberon.GetArea("Limbo"));
     EXPECT_TRUE(food->GetShouldIBeDeleted());
     EXPECT_GE(m_Baby->m_chewCount, 4);
