@@ -37,10 +37,12 @@ protected:
 
 TEST_F(StarterScriptTest, BothFilesLoadAndTheSecondReplacesOneActionAndAddsOne)
 {
-    // The main file holds actions 0 to 11, the second replaces 0 and adds 12
-    // and 13 (the voice).
-    EXPECT_EQ(scripts.m_ActionCount, 14);
-    EXPECT_EQ(scripts.m_Header.neutralPosCount, 3);
+    // The main file holds actions 0 to 11 and the topics' actions under the
+    // numbers the code pushes (the highest sets the count; the numbers
+    // between are empty slots), the second replaces 0 and adds 12 and 13
+    // (the voice). The topics may add positions after the first three.
+    EXPECT_GE(scripts.m_ActionCount, 14);
+    EXPECT_GE(scripts.m_Header.neutralPosCount, 3);
     ASSERT_NE(scripts.GetActionRecord(0), nullptr);
     EXPECT_EQ(scripts.GetActionRecord(0)->glueBall, cNeutralPoseGlueBall);
     const std::span<const int32_t> replaced = scripts.GetVariantWords(0, 0);

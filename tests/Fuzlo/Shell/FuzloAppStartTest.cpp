@@ -503,7 +503,11 @@ TEST_F(WholeProgramTest, TheBabyFollowsThePlayerIntoTheNurseryAndComesOnStageAft
         g_Oberon.SetHere(room);
         // The transition runs, the baby arrives hidden, and comes on stage
         // when its countdown ends.
-        for (int i = 0; i < 60 && (baby->GetInHost() != &g_Oberon.GetHere() || baby->m_entryCountdown > 0); ++i)
+        const auto arrived = [&] {
+            return std::string(g_Oberon.GetHere().GetAreaName()) == room && baby->GetInHost() == &g_Oberon.GetHere() &&
+                   baby->m_entryCountdown <= 0;
+        };
+        for (int i = 0; i < 60 && !arrived(); ++i)
             g_FuzloApp.DoWM_TIMER();
         ASSERT_STREQ(g_Oberon.GetHere().GetAreaName(), room);
         ASSERT_EQ(baby->GetInHost(), &g_Oberon.GetHere());
