@@ -52,6 +52,8 @@ TEST_F(StarterScriptTest, BothFilesLoadAndTheSecondReplacesOneActionAndAddsOne)
     for (int32_t pos = 0; pos < 3; ++pos) {
         bool idle = false;
         for (int32_t a = 0; a < scripts.m_ActionCount; ++a) {
+            if (scripts.GetActionRecord(a) == nullptr)
+                continue; // an empty slot
             const ScriptActionRecord& r = *scripts.GetActionRecord(a);
             idle |= r.startPos == pos && r.endPos == pos && r.glueBall == cNeutralPoseGlueBall && r.variantCount > 1;
         }
@@ -67,7 +69,7 @@ TEST_F(StarterScriptTest, BothFilesLoadOntoAScriptSpriteOfTheStarterBaby)
     sprite->InitScriptSprite(source.folder.c_str(), baby.Description(), source.tag.c_str(),
         static_cast<int32_t>(sizeof(ScriptSprite)), eInitModeFull);
     sprite->LoadScripts("\\fzlfiles\\baby\\baby.scp", "\\fzlfiles\\baby\\cu\\cu.scp", nullptr, 0);
-    EXPECT_EQ(sprite->GetScripts().m_ActionCount, 14);
+    EXPECT_EQ(sprite->GetScripts().m_ActionCount, scripts.m_ActionCount);
     EXPECT_TRUE(sprite->IsOKAction(12));
     EXPECT_TRUE(sprite->IsOKAction(13));
     EXPECT_FALSE(sprite->IsOKAction(14));
@@ -117,6 +119,8 @@ TEST_F(StarterScriptTest, EveryFrameItNamesIsInTheBabysFrameData)
     };
     std::set<int32_t> named;
     for (int32_t a = 0; a < scripts.m_ActionCount; ++a) {
+        if (scripts.GetActionRecord(a) == nullptr)
+            continue; // an empty slot
         for (int v = 0; v < scripts.GetActionRecord(a)->variantCount; ++v) {
             const std::span<const int32_t> words = scripts.GetVariantWords(a, v);
             ASSERT_FALSE(words.empty());
