@@ -300,6 +300,22 @@ protected:
         return testsupport::PortChecksum(*g_Stage->GetDrawPort(), testsupport::ChecksumRows::PictureFromTop);
     }
 
+    // The program started, its window up and ten frames run: the one baby
+    // the first frame made, out in the playroom.
+    static void StartWithTheBaby(BabySprite*& baby)
+    {
+        ASSERT_TRUE(g_FuzloApp.Init(plat::ProgramModule(), "", plat::show::ShowNormal));
+        plat::ShowOrHideWindow(g_ShlGlobals->m_hMainWindow, plat::show::Restore);
+        g_ShlGlobals->m_appActive = true;
+        for (int i = 0; i < 10; ++i)
+            g_FuzloApp.DoWM_TIMER();
+        zqvector<ZuraSprite*> babies;
+        g_Oberon.GetHere().GetHostList(babies, BabyMatch(), 0);
+        ASSERT_EQ(babies.GetSize(), 1);
+        baby = dynamic_cast<BabySprite*>(babies[0]);
+        ASSERT_NE(baby, nullptr);
+    }
+
     static std::string StartAreaSetting()
     {
         char buffer[256] = "(unset)";
@@ -399,16 +415,8 @@ TEST_F(WholeProgramTest, StartsInTheStarterPlayroomRunsFramesAndWritesTheRoomAtT
 
 TEST_F(WholeProgramTest, TheBabyIsPickedUpCarriedAndDroppedWithTheRightButton)
 {
-    ASSERT_TRUE(g_FuzloApp.Init(plat::ProgramModule(), "", plat::show::ShowNormal));
-    plat::ShowOrHideWindow(g_ShlGlobals->m_hMainWindow, plat::show::Restore);
-    g_ShlGlobals->m_appActive = true;
-    for (int i = 0; i < 10; ++i)
-        g_FuzloApp.DoWM_TIMER();
-    zqvector<ZuraSprite*> babies;
-    g_Oberon.GetHere().GetHostList(babies, BabyMatch(), 0);
-    ASSERT_EQ(babies.GetSize(), 1);
-    auto* baby = dynamic_cast<BabySprite*>(babies[0]);
-    ASSERT_NE(baby, nullptr);
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
     // The pointer as the player moves it, in play-area points.
     const auto moveTo = [](XPoint at) {
         plat::Point origin;
@@ -487,16 +495,8 @@ TEST_F(WholeProgramTest, AMissingBuiltInRoomEndsTheRunWithError6NamingItOnce)
 
 TEST_F(WholeProgramTest, TheBabyFollowsThePlayerIntoTheNurseryAndComesOnStageAfterItsCountdown)
 {
-    ASSERT_TRUE(g_FuzloApp.Init(plat::ProgramModule(), "", plat::show::ShowNormal));
-    plat::ShowOrHideWindow(g_ShlGlobals->m_hMainWindow, plat::show::Restore);
-    g_ShlGlobals->m_appActive = true;
-    for (int i = 0; i < 10; ++i)
-        g_FuzloApp.DoWM_TIMER();
-    zqvector<ZuraSprite*> babies;
-    g_Oberon.GetHere().GetHostList(babies, BabyMatch(), 0);
-    ASSERT_EQ(babies.GetSize(), 1);
-    auto* baby = dynamic_cast<BabySprite*>(babies[0]);
-    ASSERT_NE(baby, nullptr);
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
     const XRect& shell = g_ShlGlobals->GetShlRect();
     for (const char* room : {"Nursery", "Playroom", "Nursery"}) {
         SCOPED_TRACE(room);
