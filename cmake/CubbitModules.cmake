@@ -23,9 +23,10 @@
 #   module's full file name is in the target property CUBBIT_MODULE_FILE.
 #
 # cubbit_addon(<Name> KIND toy|clo|pers|chest|env [SOURCES ...] [SCRIPT <rcs>]
-#              [PROGRAM_DIR dir] [CONTENT target])
+#              [PROGRAM_DIR dir] [CONTENT target] [FILE <file name>])
 #   A code add-on of the given kind: a code module (as cubbit_module) named
-#   <Name>.<kind> in the add-on folder the catalogue scans for that kind
+#   <Name>.<kind> (or <file name>.<kind>, which may hold spaces) in the
+#   add-on folder the catalogue scans for that kind
 #   (CUBBIT_ADDON_FOLDER_<kind>) under the program folder, built before the
 #   content target. The target is addon_<Name>. Defaults: the sources are the
 #   folder's .cpp files, the script <Name>.rcs in the folder, the program
@@ -160,7 +161,7 @@ function(cubbit_module target)
 endfunction()
 
 function(cubbit_addon name)
-  cmake_parse_arguments(A "" "KIND;SCRIPT;PROGRAM_DIR;CONTENT" "SOURCES" ${ARGN})
+  cmake_parse_arguments(A "" "KIND;SCRIPT;PROGRAM_DIR;CONTENT;FILE" "SOURCES" ${ARGN})
   if(A_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "cubbit_addon(${name}): unknown arguments ${A_UNPARSED_ARGUMENTS}")
   endif()
@@ -179,25 +180,30 @@ function(cubbit_addon name)
   if(NOT A_CONTENT)
     set(A_CONTENT starter_content)
   endif()
+  if(NOT A_FILE)
+    set(A_FILE ${name})
+  endif()
   cubbit_module(addon_${name}
     SCRIPT ${A_SCRIPT}
     SOURCES ${A_SOURCES}
     SUFFIX .${A_KIND}
-    OUTPUT_NAME ${name}
+    OUTPUT_NAME ${A_FILE}
     OUTPUT_DIRECTORY ${A_PROGRAM_DIR}/${CUBBIT_ADDON_FOLDER_${A_KIND}})
   add_dependencies(${A_CONTENT} addon_${name})
 endfunction()
 
 # cubbit_toy_addon(<name> TAG <art tag> ITEM "<class>|<name>|<id>|<flags>"
 #                  SOURCES <files> SCRIPT <rcs> AWAY <away.txt>
-#                  SOUNDS <sounds.txt> BEVENT <bevent.txt> [MAIN <strip.txt>])
+#                  SOUNDS <sounds.txt> BEVENT <bevent.txt> [MAIN <strip.txt>]
+#                  [FILE <file name>])
 # A toy add-on "Resource/Voda/<name>.toy" (cubbit_addon, KIND toy) whose
 # pack is written into ${CMAKE_CURRENT_BINARY_DIR}/<name>/pack beside a copy
 # of its script: items.bin (itemtable_writer, one row), <tag>.flm/.flh from
 # MAIN (filmstrip; a figure toy has none), <tag>_Away.flm/.flh from AWAY,
-# Sounds_<tag>.txt (soundgen --list) and BEvent_<tag>.txt as it is.
+# Sounds_<tag>.txt (soundgen --list) and BEvent_<tag>.txt as it is. FILE
+# names the module file when it differs from <name> (cubbit_addon).
 function(cubbit_toy_addon name)
-  cmake_parse_arguments(T "" "TAG;ITEM;SCRIPT;AWAY;SOUNDS;BEVENT;MAIN" "SOURCES" ${ARGN})
+  cmake_parse_arguments(T "" "TAG;ITEM;SCRIPT;AWAY;SOUNDS;BEVENT;MAIN;FILE" "SOURCES" ${ARGN})
   if(T_UNPARSED_ARGUMENTS OR NOT T_TAG OR NOT T_ITEM OR NOT T_SCRIPT OR NOT T_AWAY OR NOT T_SOUNDS OR NOT T_BEVENT)
     message(FATAL_ERROR "cubbit_toy_addon(${name}): needs TAG, ITEM, SCRIPT, AWAY, SOUNDS and BEVENT")
   endif()
@@ -233,8 +239,44 @@ function(cubbit_toy_addon name)
     DEPENDS soundgen ${T_SOUNDS}
     COMMENT "Generating the sound list of the ${name}")
   add_custom_target(${name}_pack_files DEPENDS ${_files})
-  cubbit_addon(${name} KIND toy SOURCES ${T_SOURCES} SCRIPT ${_dir}/${_script_name})
+  set(_file_arg)
+  if(T_FILE)
+    set(_file_arg FILE ${T_FILE})
+  endif()
+  cubbit_addon(${name} KIND toy SOURCES ${T_SOURCES} SCRIPT ${_dir}/${_script_name} ${_file_arg})
   add_dependencies(addon_${name}_resources ${name}_pack_files)
+endfunction()
+
+# cubbit_toy_figure(<tag> DATA <balldata.txt> SCRIPT <script.txt> LNZ <file.lnz>)
+# A figure toy's figure in the program folder's "FzlFiles/<tag>": the
+# description <tag>.lnz copied as it is, the ball animation data <tag>.bhd,
+# <tag>0.bdt and <tag>1.bdt from DATA (balldata) and the script <tag>.scp
+# from SCRIPT (scpasm). The target <tag>_figure makes them.
+function(cubbit_toy_figure tag)
+  cmake_parse_arguments(F "" "DATA;SCRIPT;LNZ" "" ${ARGN})
+  if(F_UNPARSED_ARGUMENTS OR NOT F_DATA OR NOT F_SCRIPT OR NOT F_LNZ)
+    message(FATAL_ERROR "cubbit_toy_figure(${tag}): needs DATA, SCRIPT and LNZ")
+  endif()
+  set(_fig ${CMAKE_BINARY_DIR}/bin/FzlFiles/${tag})
+  add_custom_command(
+    OUTPUT ${_fig}/${tag}.bhd ${_fig}/${tag}0.bdt ${_fig}/${tag}1.bdt
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_fig}
+    COMMAND balldata ${F_DATA} ${_fig}
+    DEPENDS balldata ${F_DATA}
+    COMMENT "Generating the ${tag}'s ball animation data")
+  add_custom_command(
+    OUTPUT ${_fig}/${tag}.scp
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_fig}
+    COMMAND scpasm ${F_SCRIPT} -o ${_fig}/${tag}.scp
+    DEPENDS scpasm ${F_SCRIPT}
+    COMMENT "Assembling the ${tag}'s script")
+  add_custom_command(
+    OUTPUT ${_fig}/${tag}.lnz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_fig}
+    COMMAND ${CMAKE_COMMAND} -E copy ${F_LNZ} ${_fig}/${tag}.lnz
+    DEPENDS ${F_LNZ}
+    COMMENT "Copying the ${tag}'s description")
+  add_custom_target(${tag}_figure DEPENDS ${_fig}/${tag}.bhd ${_fig}/${tag}.scp ${_fig}/${tag}.lnz)
 endfunction()
 
 # The add-on folders of the build's program folder that only the build

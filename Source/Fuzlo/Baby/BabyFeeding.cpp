@@ -15,6 +15,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloMath.h"
 #include "Foundation/LoadInfo.h"
+#include "Foundation/XApex.h"
 #include "Foundation/XDownload.h"
 #include "Graphics/XCursor.h"
 #include "Items/Sprite_FoodBlob.h"
@@ -69,10 +70,19 @@ void BabyFeedingDropEmotion(BabySprite& baby)
 }
 
 // A food blob from the module, started as a toy; null when the module
-// makes nothing. Anything made that is not a food blob is deleted at once.
+// makes nothing or its factory raises. Anything made that is not a food
+// blob is deleted at once.
 Sprite_FoodBlob* BabyFeedingMakeBlob()
 {
-    XDownload* made = BabySprite::s_foodBlobMaker ? BabySprite::s_foodBlobMaker() : nullptr;
+    XDownload* made = nullptr;
+    try {
+        made = BabySprite::s_foodBlobMaker ? BabySprite::s_foodBlobMaker() : nullptr;
+    } catch (ErrorType code) {
+        // A module whose factory fails (its files damaged) raised and traced
+        // the error; the bite goes on without a blob.
+        CDxSound::dsprintf("#### baby: \"%s\" failed (error %d)", Sprite_FoodBlob::cModule, static_cast<int>(code));
+        return nullptr;
+    }
     if (made == nullptr) {
         CDxSound::dsprintf("#### baby: no food blob from \"%s\"", Sprite_FoodBlob::cModule);
         return nullptr;

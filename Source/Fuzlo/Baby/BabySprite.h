@@ -828,7 +828,7 @@ public:
 
     // The voice action that stands for any word the baby says, until the
     // baby talks.
-    static constexpr int32_t cWordAttemptAction = 346;
+    static constexpr int32_t cWordAttemptAction = 359;
 
     // The caller identifier of the baby's own behaviours.
     uint32_t GetGoalLibraryTag() const { return m_internals.m_goalLibraryTag; }

@@ -2,6 +2,7 @@
 // actions in no state, and records the vocalisations asked of it.
 #include "Baby/BabySprite.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "Baby/GlobalBabyStateMachine.h"
@@ -49,14 +50,33 @@ void BabySprite::StepStarterScript()
 }
 
 // Off the stage (a body width from its sides, 100 from its bottom): to the
-// hoard point, which lies in the play area.
+// hoard point, which lies in the play area. Then the whole figure is kept
+// on the stage: its drawing rectangle (as last laid out, around the draw
+// point) is moved inside the stage's right and bottom edges, and its left
+// and top ones.
 void BabySprite::PlaceOnStageAfterEntry()
 {
     const XRect stage = g_ShlGlobals != nullptr ? g_ShlGlobals->GetShlRect() : XRect(0, 0, 0, 0);
-    const XPoint at = GetDrawPoint();
+    XPoint at = GetDrawPoint();
     const int margin = m_internals.m_bodyWidth;
     if (at.x < stage.left + margin || at.x > stage.right - margin || at.y > stage.bottom - 100)
-        SetDrawPoint(m_internals.m_haulToPoint);
+        at = m_internals.m_haulToPoint;
+    const XRect& drawn = GetDrawRect();
+    const XPoint old = GetDrawPoint();
+    const bool laidOut = drawn.left < drawn.right && drawn.top < drawn.bottom;
+    const int left = laidOut ? old.x - drawn.left : margin / 2;
+    const int right = laidOut ? drawn.right - old.x : margin / 2;
+    const int above = laidOut ? old.y - drawn.top : m_internals.m_bodyHeight;
+    const int below = laidOut ? drawn.bottom - old.y : 0;
+    if (stage.right - stage.left >= left + right) {
+        at.x = std::min(at.x, stage.right - right);
+        at.x = std::max(at.x, stage.left + left);
+    }
+    if (stage.bottom - stage.top >= above + below) {
+        at.y = std::min(at.y, stage.bottom - below);
+        at.y = std::max(at.y, stage.top + above);
+    }
+    SetDrawPoint(at);
 }
 
 void BabySprite::DispatchGoals(int goal, GoalToken& token)

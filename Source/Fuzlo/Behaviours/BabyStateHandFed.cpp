@@ -14,6 +14,11 @@ namespace {
 constexpr int cHandFedGiveUpSeconds = 20;
 constexpr int cHandFedChairGiveUpSeconds = 10;
 constexpr int cHandFedFeedingChair = 30;
+// The starter script's feeding actions (content/scripts/baby/feeding.txt):
+// sitting up for food, which ends in the eating position whose number the
+// mouth test knows (3), and the idle of that position.
+constexpr int cHandFedSitUpScript = 348;
+constexpr int cHandFedWaitScript = 349;
 
 int HandFedDistance(const XPoint& a, const XPoint& b)
 {
@@ -63,6 +68,8 @@ void BabyStateHandFed::Execute(CharacterSprite& character, bool entering, bool l
         baby->m_stateValue2 = 0;
         baby->m_stateEmotionID = -1;
         baby->m_stateResult = 0;
+        baby->m_stateParameter = cHandFedSitUpScript;
+        baby->PushScript(cHandFedSitUpScript);
         return;
     }
     if (leaving) {
@@ -80,6 +87,13 @@ void BabyStateHandFed::Execute(CharacterSprite& character, bool entering, bool l
     baby->DoSpoonFoodInMouth(*baby, feed.foodDistance, feed.handDistance);
     if (baby->PossiblyVomitOrThrowFood(*baby, feed.full))
         return;
+    // The actions play on; when they have played out the baby waits for
+    // food in the eating position.
+    int popped = 0;
+    if (!baby->PopScript(&popped) && (popped & 1) != 0) {
+        baby->m_stateParameter = cHandFedWaitScript;
+        baby->PushScript(cHandFedWaitScript);
+    }
     if (baby->m_chewCount > 0)
         return;
     const ZuraSprite* seat = baby->m_seatSprite.Get();

@@ -1,9 +1,12 @@
 #pragma once
 // The hand-feeding state (HandFed). STAND-IN until the behaviours are
 // built: the least feeding needs. On entry the scratch fields take their
-// hand-feeding start values; each frame the baby's five feeding steps run
-// with the food, its distance to the mouth, the hand's distance and
-// fullness; the state gives up (its plan step failed) after 20 seconds
+// hand-feeding start values and the baby sits up for food (the starter
+// script's action 348, ending in the eating position 3); each frame the
+// baby's five feeding steps run with the food, its distance to the mouth,
+// the hand's distance and fullness, then its actions play on, and when they
+// have played out it waits in the eating position (action 349); the state
+// gives up (its plan step failed) after 20 seconds
 // without chewing, 10 in a feeding chair; on leaving the spoon is put back.
 
 #include "Behaviours/BabyBehaviourNames.h"

@@ -31,10 +31,13 @@ public:
     void HandleVoiceRec();
     // Tests: the voice poll's run-long state back to its start.
     static void ResetVoicePollForTesting();
+    // After error 7: the character of the current room whose animation data
+    // the loader marked goes through its fail-safe, the mark and the error
+    // are cleared (public so that tests can drive it alone).
+    static void RecoverFromAnimationFileError();
 
 private:
     void RunFrame();
-    static void RecoverFromAnimationFileError();
 };
 
 // Tests of the shell: while one of these lives, each game frame runs its

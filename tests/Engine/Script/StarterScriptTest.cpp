@@ -38,11 +38,12 @@ protected:
 TEST_F(StarterScriptTest, BothFilesLoadAndTheSecondReplacesOneActionAndAddsOne)
 {
     // The main file holds actions 0 to 11 and, under the numbers the baby's
-    // code pushes, the topics' actions (the faces from 237, the word attempt
-    // 346, up to the sleep cycle's 575 at least), empty slots between; the
-    // second replaces 0 and fills slots 12 and 13 (the voice).
+    // code pushes, the topics' actions (the faces from 237, feeding, the
+    // word attempt 359, up to the sleep cycle's 575 at least), empty slots
+    // between; the second replaces 0 and fills slots 12 and 13 (the voice).
+    // Feeding adds the eating position after the first three.
     EXPECT_GE(scripts.m_ActionCount, 576);
-    EXPECT_EQ(scripts.m_Header.neutralPosCount, 3);
+    EXPECT_EQ(scripts.m_Header.neutralPosCount, 4);
     ASSERT_NE(scripts.GetActionRecord(0), nullptr);
     EXPECT_EQ(scripts.GetActionRecord(0)->glueBall, cNeutralPoseGlueBall);
     const std::span<const int32_t> replaced = scripts.GetVariantWords(0, 0);
@@ -76,6 +77,7 @@ TEST_F(StarterScriptTest, BothFilesLoadOntoAScriptSpriteOfTheStarterBaby)
     EXPECT_FALSE(sprite->IsOKAction(14));
     EXPECT_TRUE(sprite->IsOKAction(237));
     EXPECT_TRUE(sprite->IsOKAction(346));
+    EXPECT_TRUE(sprite->IsOKAction(359)); // the word attempt
     EXPECT_TRUE(sprite->IsOKAction(566));
     EXPECT_FALSE(sprite->IsOKAction(567));
     EXPECT_TRUE(sprite->IsOKNeutral(2));

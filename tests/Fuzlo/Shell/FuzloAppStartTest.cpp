@@ -307,6 +307,22 @@ protected:
         return testsupport::PortChecksum(*g_Stage->GetDrawPort(), testsupport::ChecksumRows::PictureFromTop);
     }
 
+    // The program started, its window up and ten frames run: the one baby
+    // the first frame made, out in the playroom.
+    static void StartWithTheBaby(BabySprite*& baby)
+    {
+        ASSERT_TRUE(g_FuzloApp.Init(plat::ProgramModule(), "", plat::show::ShowNormal));
+        plat::ShowOrHideWindow(g_ShlGlobals->m_hMainWindow, plat::show::Restore);
+        g_ShlGlobals->m_appActive = true;
+        for (int i = 0; i < 10; ++i)
+            g_FuzloApp.DoWM_TIMER();
+        zqvector<ZuraSprite*> babies;
+        g_Oberon.GetHere().GetHostList(babies, BabyMatch(), 0);
+        ASSERT_EQ(babies.GetSize(), 1);
+        baby = dynamic_cast<BabySprite*>(babies[0]);
+        ASSERT_NE(baby, nullptr);
+    }
+
     static std::string StartAreaSetting()
     {
         char buffer[256] = "(unset)";
@@ -406,16 +422,8 @@ TEST_F(WholeProgramTest, StartsInTheStarterPlayroomRunsFramesAndWritesTheRoomAtT
 
 TEST_F(WholeProgramTest, TheBabyIsPickedUpCarriedAndDroppedWithTheRightButton)
 {
-    ASSERT_TRUE(g_FuzloApp.Init(plat::ProgramModule(), "", plat::show::ShowNormal));
-    plat::ShowOrHideWindow(g_ShlGlobals->m_hMainWindow, plat::show::Restore);
-    g_ShlGlobals->m_appActive = true;
-    for (int i = 0; i < 10; ++i)
-        g_FuzloApp.DoWM_TIMER();
-    zqvector<ZuraSprite*> babies;
-    g_Oberon.GetHere().GetHostList(babies, BabyMatch(), 0);
-    ASSERT_EQ(babies.GetSize(), 1);
-    auto* baby = dynamic_cast<BabySprite*>(babies[0]);
-    ASSERT_NE(baby, nullptr);
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
     // The pointer as the player moves it, in play-area points.
     const auto moveTo = [](XPoint at) {
         plat::Point origin;
@@ -649,6 +657,41 @@ TEST_F(WholeProgramTest, AMissingBuiltInRoomEndsTheRunWithError6NamingItOnce)
     EXPECT_EQ(StartAreaSetting(), "Attic");
     DeleteGlobals();
     XApex::ClearError();
+}
+
+TEST_F(WholeProgramTest, TheBabyFollowsThePlayerIntoTheNurseryAndComesOnStageAfterItsCountdown)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    const XRect& shell = g_ShlGlobals->GetShlRect();
+    for (const char* room : {"Nursery", "Playroom", "Nursery"}) {
+        SCOPED_TRACE(room);
+        g_Oberon.SetHere(room);
+        // The transition runs, the baby arrives hidden, and comes on stage
+        // when its countdown ends.
+        const auto arrived = [&] {
+            return std::string(g_Oberon.GetHere().GetAreaName()) == room && baby->GetInHost() == &g_Oberon.GetHere() &&
+                   baby->m_entryCountdown <= 0;
+        };
+        for (int i = 0; i < 60 && !arrived(); ++i)
+            g_FuzloApp.DoWM_TIMER();
+        ASSERT_STREQ(g_Oberon.GetHere().GetAreaName(), room);
+        ASSERT_EQ(baby->GetInHost(), &g_Oberon.GetHere());
+        EXPECT_EQ(baby->m_entryCountdown, 0);
+        std::set<uint32_t> frames;
+        for (int i = 0; i < 5; ++i) {
+            g_FuzloApp.DoWM_TIMER();
+            frames.insert(FrameChecksum());
+        }
+        const XRect& rect = baby->GetDrawRect();
+        EXPECT_TRUE(rect.left >= shell.left && rect.right <= shell.right && rect.top >= shell.top &&
+                    rect.bottom <= shell.bottom)
+            << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom;
+        // Drawn: the room's frames change as it plays.
+        EXPECT_GT(frames.size(), 1u);
+    }
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
 }
 
 } // namespace

@@ -1,0 +1,504 @@
+#include "BabyFeedingDemoScene.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "Baby/BabySprite.h"
+#include "Behaviours/BabyBehaviourNames.h"
+#include "Characters/GoalManager.h"
+#include "Characters/SBehaviorRegistry.h"
+#include "DemoWindowPlacement.h"
+#include "DemoWorld.h"
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/DownloadInfo.h"
+#include "Foundation/FuzloMath.h"
+#include "Foundation/LoadInfo.h"
+#include "Foundation/XDownload.h"
+#include "Figure/XOrbel.h"
+#include "Graphics/XDrawPort.h"
+#include "Graphics/XStage.h"
+#include "Items/Sprite_FoodBlob.h"
+#include "Objects/ToySprite.h"
+#include "Platform/Backend.h"
+#include "Platform/System/Clock.h"
+#include "Platform/System/Random.h"
+#include "Platform/headless/HeadlessBackend.h"
+#include "Records/FuzloInfo.h"
+#include "World/Area_Limbo.h"
+#include "World/DownloadArea.h"
+#include "World/Oberon.h"
+#include "World/Sprite_Case.h"
+#include "support/FixtureWorld.h"
+#include "support/ScreenPort.h"
+
+namespace {
+
+constexpr const char* cFeedingDemoPlayroom = "\\Resource\\Area\\Playroom.env";
+constexpr const char* cFeedingDemoNursery = "\\Resource\\Area\\Nursery.env";
+constexpr const char* cFeedingDemoFood = "\\Resource\\Voda\\Crumblet.toy";
+constexpr const char* cFeedingDemoToys[] = {"\\Resource\\Voda\\Plinkbell.toy", "\\Resource\\Voda\\Shakelet.toy",
+    "\\Resource\\Voda\\Wobbler.toy"};
+constexpr const char* cFeedingDemoChestToys[] = {"\\Resource\\Voda\\Nubbin.toy", "\\Resource\\Voda\\Chirpet.toy"};
+constexpr int cFeedingDemoTextColour = cFirstRampIndex + cShadesPerRamp * 16 + 9;
+constexpr int cFeedingDemoMarkColour = cFirstRampIndex + cShadesPerRamp * 4 + 8;
+constexpr int cFeedingDemoLineHeight = 16;
+// Where the baby sits and the loose toys lie, on the playroom's floor.
+constexpr int cFeedingDemoFloorY = 600;
+constexpr int cFeedingDemoBabyX = 460;
+constexpr int cFeedingDemoToyX[] = {360, 600, 760};
+// The food starts this far from the mouth and comes nearer by a step a
+// frame; it is offered this far below the mouth.
+constexpr int cFeedingDemoStartDistance = 150;
+constexpr int cFeedingDemoFoodStep = 6;
+constexpr int cFeedingDemoOfferDistance = 40;
+constexpr int cFeedingDemoThrowFrames = 20;
+constexpr int cFeedingDemoTicksPerFrame = 4;
+// The Crumblet's word.
+constexpr WordConceptIndex cFeedingDemoCookie = static_cast<WordConceptIndex>(110);
+
+using FeedingSegment = SeededTimedSegment<BabyFeedingDemoScene>;
+
+// The demo's baby: it wants a cookie (so it reaches for one held out more
+// often), hates the food once told to, and stays below the stage at which a
+// baby throws its food, so an unwanted bite is spat.
+class FeedingDemoBaby : public BabySprite {
+public:
+    bool IsThisWhatICurrentlyWant(WordConceptIndex word) override { return word == cFeedingDemoCookie; }
+    bool DoIHateConcept(WordConceptIndex) override { return m_Hates; }
+    DevelopmentStage GetDevelopmentStageForSkill(DevelopmentSkill) override { return DevelopmentStage{}; }
+    bool m_Hates = false;
+};
+
+FeedingDemoBaby& DemoBaby(BabySprite& baby)
+{
+    return static_cast<FeedingDemoBaby&>(baby);
+}
+
+void AddBabyFeedingDemoSegments(DemoScript<BabyFeedingDemoScene>& script)
+{
+    // The food held near the face until the baby reaches for it.
+    script.Add(std::make_unique<FeedingSegment>("offered", 120, [](BabyFeedingDemoScene& scene, int f) {
+        if (f == 1)
+            scene.OfferFood();
+        if (f == 120)
+            scene.LetGo();
+    }));
+    // Fed by hand: the mouth opens, it bites, chews and swallows.
+    script.Add(std::make_unique<FeedingSegment>("fed", 160, [](BabyFeedingDemoScene& scene, int f) {
+        if (f == 1) {
+            scene.OfferFood();
+            scene.HandFeed(false);
+        }
+        scene.BringFoodNearer();
+    }));
+    // A second one that it comes to hate as it bites: spat out.
+    // Fed again after each swallow until it spits.
+    script.Add(std::make_unique<FeedingSegment>("spat", 400, [](BabyFeedingDemoScene& scene, int f) {
+        const BabySprite& baby = scene.Baby();
+        const bool idle = baby.m_chewCount <= 0 && baby.m_chewingSprite.Get() == nullptr && !baby.m_stateFlagD;
+        if (f == 1 || (!scene.SawSpit() && scene.Food() == nullptr && idle)) {
+            scene.OfferFood();
+            scene.HandFeed(true);
+        }
+        scene.BringFoodNearer();
+    }));
+    script.Add(std::make_unique<FeedingSegment>("toys", 40, [](BabyFeedingDemoScene& scene, int f) {
+        if (f == 1)
+            scene.KnockToyOutOfChest();
+        if (f == 15)
+            scene.BumpToys();
+        if (f == 30)
+            scene.MarkPicks();
+    }));
+    script.Add(std::make_unique<FeedingSegment>("thrown", cFeedingDemoThrowFrames + 10,
+        [](BabyFeedingDemoScene& scene, int f) {
+            if (f == 1)
+                scene.ThrowToy();
+        }));
+    script.Add(std::make_unique<FeedingSegment>("away and back", 40, [](BabyFeedingDemoScene& scene, int f) {
+        if (f == 1 || f == 20)
+            scene.ChangeRoom();
+    }));
+}
+
+std::string FeedingDemoName(const ZuraSprite* sprite)
+{
+    if (sprite == nullptr)
+        return "none";
+    if (sprite == g_CursorSprite)
+        return "the hand";
+    const char* name = sprite->GetLoadInfo().itsName;
+    return name[0] != '\0' ? name : "a sprite";
+}
+
+std::string FeedingDemoHost(const ZuraSprite* sprite)
+{
+    if (sprite == nullptr)
+        return "-";
+    const auto* area = dynamic_cast<const Area*>(sprite->GetInHost());
+    return area != nullptr ? area->GetAreaName() : "a host";
+}
+
+} // namespace
+
+// The overlay: the scene's lines over the room's top left, as text, and
+// the marks as small squares.
+class BabyFeedingDemoOverlay : public ZuraSprite {
+public:
+    explicit BabyFeedingDemoOverlay(BabyFeedingDemoScene& scene) : m_Scene(scene)
+    {
+        SetDrawRect(XRect(0, 0, cBabyFeedingDemoWidth, cBabyFeedingDemoHeight));
+    }
+    void Draw(const XRect*, const XRect*, XDrawPort* port, EStackDraw) override
+    {
+        for (const BabyFeedingDemoScene::Mark& mark : m_Scene.Marks()) {
+            const XRect box(mark.at.x - 4, mark.at.y - 4, mark.at.x + 4, mark.at.y + 4);
+            port->XFillRect(box, cFeedingDemoMarkColour);
+        }
+        if (!m_Text)
+            return;
+        int y = 8;
+        for (const std::string& line : m_Scene.Overlay()) {
+            char text[200];
+            std::snprintf(text, sizeof text, "%s", line.c_str());
+            const XRect r(8, y, cBabyFeedingDemoWidth - 8, y + cFeedingDemoLineHeight);
+            port->XDrawText(text, sizeof text, &r, cFeedingDemoTextColour, -1, 0, 2, r.right - r.left);
+            y += cFeedingDemoLineHeight;
+        }
+    }
+    void SetText(bool on)
+    {
+        m_Text = on;
+        SetDirty(true);
+    }
+
+private:
+    BabyFeedingDemoScene& m_Scene;
+    bool m_Text = false;
+};
+
+BabyFeedingDemoScene::BabyFeedingDemoScene(uint32_t seed)
+{
+    InitMath();
+    plat::SeedRandom(seed);
+    m_Screen = testsupport::MakeScreenPort();
+    m_Stage = demoworld::MakeStage();
+    g_Oberon.KillOberon();
+    plat::WindowHandle window = g_ShlGlobals->m_hMainWindow;
+    if (window == nullptr)
+        throw std::runtime_error("the baby feeding demo needs a main window");
+    KeepDemoWindowInRooms(window);
+    g_ShlGlobals->m_frameTick = 0;
+    g_ShlGlobals->m_startTime = static_cast<uint32_t>(plat::WallClockSeconds());
+    SBehaviorRegistry::Initialize();
+
+    DownloadInfo::LoadAll();
+    (new Area_Limbo)->InitArea();
+    m_Playroom = dynamic_cast<DownloadArea*>(g_Oberon.NewArea(cFeedingDemoPlayroom));
+    m_Nursery = dynamic_cast<DownloadArea*>(g_Oberon.NewArea(cFeedingDemoNursery));
+    if (m_Playroom == nullptr || m_Nursery == nullptr)
+        throw std::runtime_error("the playroom and nursery modules made no rooms");
+    testsupport::MakeHandAndEmptySprite();
+    g_Oberon.SetHere(*m_Playroom);
+    g_Oberon.RunTransitions();
+
+    // The toy chest, open, with two toys inside; three toys on the floor.
+    Sprite_Case::set_case_instance_type("Frog");
+    for (int i = 0; i < 3 && g_Case.Get() == nullptr; ++i) {
+        Sprite_Case::do_idle_case_processing();
+        g_Oberon.FixShouldIBeDeleted();
+    }
+    Sprite_Case* chest = g_Case.Get();
+    if (chest == nullptr)
+        throw std::runtime_error("the toy chest module made no chest");
+    chest->SetSize(cCaseOpen);
+    for (const char* module : cFeedingDemoChestToys)
+        chest->MoveZuraInside(*MakeToy(module, XTPoint<int>(100, 100)), nullptr);
+    for (size_t i = 0; i < std::size(cFeedingDemoToys); ++i)
+        MakeToy(cFeedingDemoToys[i], XTPoint<int>(cFeedingDemoToyX[i], cFeedingDemoFloorY));
+
+    auto* baby = new FeedingDemoBaby;
+    m_Baby = baby;
+    baby->InitBabySprite(LoadInfo(300, "Ava"), nullptr, nullptr, nullptr, false, true);
+    if (!baby->HasFigure())
+        throw std::runtime_error("the starter baby's figure or scripts could not be read");
+    baby->SetDrawPoint(XPoint(cFeedingDemoBabyX, cFeedingDemoFloorY));
+    baby->GetGoalManager()->SetGoalProcessing(true);
+
+    m_Overlay = new BabyFeedingDemoOverlay(*this);
+    m_Overlay->SetPhysical(false);
+    m_Overlay->SetGrabable(false);
+    g_Oberon.AddZura(*m_Overlay);
+    g_Oberon.MoveZuraToHere(*m_Overlay, -1);
+
+    AddBabyFeedingDemoSegments(m_Script);
+    m_Stage->FillStage(g_ShlGlobals->m_shlMode);
+    demoworld::ShowRoom(g_Oberon.GetHere(), *m_Stage);
+    m_Seed = seed;
+    plat::SeedRandom(seed);
+}
+
+BabyFeedingDemoScene::~BabyFeedingDemoScene()
+{
+    ZuraSprite::SetUserGrab(nullptr);
+    DownloadArea::s_AreaLoc.rect = XRect(0, 0, 0, 0);
+    m_Script.Clear();
+    g_Oberon.KillOberon();
+    SBehaviorRegistry::Finalize();
+    if (g_Stage == m_Stage.get())
+        g_Stage = nullptr;
+    m_Stage.reset();
+    m_Screen.reset();
+}
+
+ZuraSprite* BabyFeedingDemoScene::MakeToy(const char* module, XTPoint<int> at)
+{
+    ToySprite* toy = XDownload::NewVoda(module, 0);
+    if (toy == nullptr)
+        throw std::runtime_error(std::string("the toy module ") + module + " made no toy");
+    toy->InitToy(true, nullptr);
+    g_Oberon.MoveZuraToHere(*toy, -1);
+    toy->SetDrawPoint(XPoint(at.x, at.y));
+    return toy;
+}
+
+int BabyFeedingDemoScene::ToysInChest() const
+{
+    Sprite_Case* chest = g_Case.Get();
+    return chest != nullptr ? chest->GetSlotCount() - chest->get_number_of_empty_slots() : 0;
+}
+
+void BabyFeedingDemoScene::OfferFood()
+{
+    if (m_Food.Get() == nullptr)
+        m_Food = MakeToy(cFeedingDemoFood, XTPoint<int>(0, 0));
+    ZuraSprite* food = m_Food.Get();
+    food->SetPhysical(false);
+    ZuraSprite::SetUserGrab(food);
+    // The button goes down away from the baby (a press on it would tickle)
+    // and stays down while the food is held.
+    m_PressFrame = true;
+    m_FoodDistance = cFeedingDemoOfferDistance;
+    BringFoodNearer();
+}
+
+void BabyFeedingDemoScene::LetGo()
+{
+    ZuraSprite::SetUserGrab(nullptr);
+    if (ZuraSprite* food = m_Food.Get()) {
+        food->SetPhysical(true);
+        food->SetDrawPoint(XPoint(cFeedingDemoBabyX + 120, cFeedingDemoFloorY));
+    }
+}
+
+void BabyFeedingDemoScene::HandFeed(bool hated)
+{
+    ZuraSprite* food = m_Food.Get();
+    if (food == nullptr)
+        return;
+    FeedingDemoBaby& baby = DemoBaby(*m_Baby);
+    baby.m_Hates = false;
+    baby.m_stateFlagC = false;
+    m_HateAfterBite = hated;
+    // Not hungry: a hated bite is spat out with the larger chance.
+    if (FuzloInfo* record = m_Baby->GetFuzloInfo(); hated && record != nullptr)
+        record->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Fullness),
+            std::max(60, m_Baby->GetBabyBiorhythm2(m_Baby, BabyBiorhythm::Fullness)));
+    m_Baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+    m_Baby->m_offeredSprite = nullptr;
+    m_FoodDistance = cFeedingDemoStartDistance;
+    m_Baby->HandFed1(food);
+    BringFoodNearer();
+}
+
+void BabyFeedingDemoScene::BringFoodNearer()
+{
+    ZuraSprite* food = m_Food.Get();
+    if (food == nullptr || ZuraSprite::GetUserGrab() != food)
+        return;
+    // Nearer only once the mouth is open, so the baby bites.
+    if (m_Baby->m_stateFlagA || m_FoodDistance > 60)
+        m_FoodDistance = std::max(0, m_FoodDistance - cFeedingDemoFoodStep);
+    const XPoint mouth = m_Baby->GetMouthPoint();
+    // Below the mouth: in front of the face, which looks at the viewer.
+    m_FoodPoint = XPoint(mouth.x, mouth.y + m_FoodDistance);
+    food->SetDrawPoint(m_FoodPoint);
+}
+
+void BabyFeedingDemoScene::KnockToyOutOfChest()
+{
+    m_Baby->KnockRandomToyOffShelf();
+}
+
+void BabyFeedingDemoScene::BumpToys()
+{
+    m_Baby->BumpNearbyToys();
+}
+
+void BabyFeedingDemoScene::MarkPicks()
+{
+    BabySprite& baby = *m_Baby;
+    m_Marks.clear();
+    m_Marks.push_back({baby.m_internals.m_haulToPoint, "hoard point"});
+    const auto mark = [&](const char* what, ZuraSprite* pick) {
+        if (pick != nullptr)
+            m_Marks.push_back({baby.GetSpriteLocation1(pick), std::string(what) + " " + FeedingDemoName(pick)});
+        else
+            m_Marks.push_back({XTPoint<int>(-100, -100), std::string(what) + " none"});
+    };
+    mark("hoard", baby.GetHoardingSprite());
+    mark("chew", baby.FindChewToy());
+    mark("play", baby.FindPlayToy());
+    mark("block", baby.FindBlockToy(nullptr, false));
+    mark("sweet", baby.FindSweetKindToy());
+    mark("child", baby.FindChildToy());
+    mark("desktop", baby.FindSmallDesktopToy());
+    mark("record player", baby.FindPlayingRecordPlayer());
+    mark("partner", baby.FindPlayPartner());
+    mark("food", baby.FindSomethingToEat());
+    mark("close", baby.GetCloseToy(nullptr));
+}
+
+void BabyFeedingDemoScene::ThrowToy()
+{
+    ZuraSprite* toy = nullptr;
+    zqvector<ZuraSprite*> sprites;
+    g_Oberon.GetHere().GetHostList(sprites, Match(), 0);
+    for (int32_t i = 0; i < sprites.GetSize() && toy == nullptr; ++i) {
+        ZuraSprite* s = sprites[i];
+        if (dynamic_cast<ToySprite*>(s) != nullptr && s != g_Case.Get() && s != m_Food.Get())
+            toy = s;
+    }
+    if (toy == nullptr)
+        return;
+    BabySprite& baby = *m_Baby;
+    const XPoint from = baby.GetMouthPoint();
+    toy->SetPhysical(false);
+    toy->SetDrawPoint(from);
+    baby.m_thrownSprite = toy;
+    baby.m_throwStartPoint = XTPoint<int>(from.x, from.y);
+    baby.m_throwTargetPoint = XTPoint<int>(from.x + 320, cFeedingDemoFloorY + 20);
+    baby.m_throwFrames = cFeedingDemoThrowFrames;
+    baby.m_throwFrame = 0;
+    m_Thrown = toy;
+}
+
+void BabyFeedingDemoScene::ChangeRoom()
+{
+    Area& to = &g_Oberon.GetHere() == m_Playroom ? static_cast<Area&>(*m_Nursery) : *m_Playroom;
+    g_Oberon.SetHere(to);
+    g_Oberon.RunTransitions();
+    g_Oberon.MoveZuraToHere(*m_Overlay, -1);
+    m_Stage->FillStage(g_ShlGlobals->m_shlMode);
+}
+
+void BabyFeedingDemoScene::SetText(bool on)
+{
+    m_Overlay->SetText(on);
+}
+
+std::vector<std::string> BabyFeedingDemoScene::Overlay() const
+{
+    BabySprite& baby = *m_Baby;
+    std::vector<std::string> lines;
+    char line[640];
+    std::string goals = "goals:";
+    const GoalManager& manager = *baby.GetGoalManager();
+    for (int slot = 0; slot < GoalManager::cNumGoalSlots && manager.GetGoal(slot).m_Index != -1; ++slot) {
+        const GoalToken& goal = manager.GetGoal(slot);
+        goals += " " + std::string(SBehaviorRegistry::GetGoalStringName(goal.m_Index)) + " " +
+                 std::to_string(goal.m_Priority);
+    }
+    std::snprintf(line, sizeof line, "state %d, offered %s; %s", baby.GetCurState(),
+        FeedingDemoName(baby.m_offeredSprite.Get()).c_str(), goals.c_str());
+    lines.emplace_back(line);
+    std::snprintf(line, sizeof line, "mouth open %d, food in mouth %d, hates %d, spitting %d, chews %d, chewing %s in %s",
+        baby.m_stateFlagA ? 1 : 0, baby.m_stateFlagB ? 1 : 0, baby.m_stateFlagC ? 1 : 0, baby.m_stateFlagD ? 1 : 0,
+        baby.m_chewCount, FeedingDemoName(baby.m_chewingSprite.Get()).c_str(),
+        FeedingDemoHost(baby.m_chewingSprite.Get()).c_str());
+    lines.emplace_back(line);
+    std::snprintf(line, sizeof line, "fullness %d, fatness %d, meals %d, spat %d",
+        baby.GetBabyBiorhythm2(&baby, BabyBiorhythm::Fullness), baby.GetBabyBiorhythm2(&baby, BabyBiorhythm::Fatness),
+        m_Meals, m_SawSpit ? 1 : 0);
+    lines.emplace_back(line);
+    std::string picks = "picks:";
+    for (const Mark& mark : m_Marks)
+        picks += " " + mark.what + ";";
+    lines.push_back(picks);
+    std::snprintf(line, sizeof line, "room %s, baby in %s, entry countdown %d, thrown %s at %d,%d",
+        g_Oberon.GetHere().GetAreaName(), FeedingDemoHost(&baby).c_str(), baby.m_entryCountdown,
+        FeedingDemoName(m_Thrown.Get()).c_str(), m_Thrown.Get() != nullptr ? m_Thrown->GetDrawPoint().x : 0,
+        m_Thrown.Get() != nullptr ? m_Thrown->GetDrawPoint().y : 0);
+    lines.emplace_back(line);
+    return lines;
+}
+
+// What the test and the overlay follow: the reach goal, the blob in
+// "Limbo", meals, the spat blob in the room.
+void BabyFeedingDemoScene::Watch()
+{
+    BabySprite& baby = *m_Baby;
+    const GoalManager& manager = *baby.GetGoalManager();
+    for (int slot = 0; slot < GoalManager::cNumGoalSlots && manager.GetGoal(slot).m_Index != -1; ++slot) {
+        const int goal = manager.GetGoal(slot).m_Index;
+        m_SawReach |= goal == eBabyGoal_ReactToCursorHeldSprite || goal == eBabyGoal_PlayWithSprite;
+    }
+    ZuraSprite* chewing = baby.m_chewingSprite.Get();
+    if (chewing != nullptr && chewing->GetAdjValue(eAdjVoda) == Sprite_FoodBlob::cItemType) {
+        // A new bite: the baby comes to hate it when told to.
+        if (m_Blob.Get() != chewing && m_HateAfterBite) {
+            DemoBaby(baby).m_Hates = true;
+            baby.m_stateFlagC = true;
+        }
+        m_Blob = chewing;
+        m_SawBlobInLimbo |= FeedingDemoHost(chewing) == "Limbo";
+        m_BlobBalls = chewing->GetOrbel() != nullptr ? chewing->GetOrbel()->TotalCount() : 0;
+    } else if (ZuraSprite* blob = m_Blob.Get()) {
+        // Out of the mouth: spat into the room, or swallowed (gone, or
+        // marked for deletion where it waited).
+        if (blob->GetInHost() == &g_Oberon.GetHere())
+            m_SawSpit = true;
+        else
+            ++m_Meals;
+        m_Blob = nullptr;
+    } else if (m_BlobWasChewed) {
+        ++m_Meals;
+    }
+    m_BlobWasChewed = m_Blob.Get() != nullptr;
+}
+
+void BabyFeedingDemoScene::RunFrame()
+{
+    // The game tick moves with the frames where the demo owns the clock.
+    if (auto* headless = dynamic_cast<plat::HeadlessBackend*>(&plat::CurrentBackend()))
+        headless->AdvanceMilliseconds(cFeedingDemoTicksPerFrame * plat::kMillisecondsPerGameTick);
+    if ((g_ShlGlobals->m_frameTick + 1) % 14 == 0)
+        plat::SetWallClockForTesting(plat::WallClockSeconds() + 1);
+    // The user's grab lasts while the button is down (the world drops it
+    // otherwise): the mouse is at the held food, after a first press away
+    // from the baby.
+    const bool holding = ZuraSprite::GetUserGrab() != nullptr;
+    const XPoint away(cFeedingDemoBabyX + 260, 200);
+    demoworld::RunFrameWithMouse(holding && !m_PressFrame ? m_FoodPoint : away, holding);
+    m_PressFrame = false;
+    Watch();
+    // A thrown toy that landed falls again.
+    if (ZuraSprite* thrown = m_Thrown.Get(); thrown != nullptr && m_Baby->m_throwFrame < 0)
+        thrown->SetPhysical(true);
+}
+
+void BabyFeedingDemoScene::Step()
+{
+    m_Script.Step(*this);
+    RunFrame();
+    m_Overlay->SetDirty(true);
+}
+
+bool BabyFeedingDemoScene::ShowFrame()
+{
+    if (m_Frame++ == 0)
+        m_Stage->FillStage(g_ShlGlobals->m_shlMode);
+    return demoworld::ShowRoom(g_Oberon.GetHere(), *m_Stage);
+}

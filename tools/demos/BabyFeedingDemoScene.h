@@ -1,0 +1,129 @@
+#pragma once
+// The baby feeding demo's scene: a baby of the program folder in the
+// starter playroom with the toy chest (two toys inside, open), loose toys
+// and the starter food, the Crumblet. The script holds the food near the
+// baby's face until it reaches for it (the reach goal shows in the
+// overlay), then starts the hand-feeding state: the mouth opens as the food
+// comes near, the baby bites (a food blob from "\Resource\Voda\Food
+// Blob.toy" waits in "Limbo" while it chews) and swallows; a second Crumblet
+// it has come to hate is spat out across the room. Then it knocks a toy out
+// of the chest, bumps the toys near it, shows its hoard point and each toy
+// finder's pick, throws a toy along a flight, and follows the player into
+// the nursery and back. The overlay lists the baby's state, goals, feeding
+// fields, its body and the finders' picks; the program draws it as text,
+// the test reads it as data (its checksums carry no text). The marks (the
+// hoard point, the picks) are drawn as small squares, text or not.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DemoScript.h"
+#include "Foundation/XTSmartPtr.h"
+#include "Foundation/XTRect.h"
+
+class BabySprite;
+class BabyFeedingDemoOverlay;
+class DownloadArea;
+class ZuraSprite;
+class XDrawPort;
+class XStage;
+
+constexpr int cBabyFeedingDemoWidth = 1024;
+constexpr int cBabyFeedingDemoHeight = 768;
+
+class BabyFeedingDemoScene {
+public:
+    using Segment = DemoScript<BabyFeedingDemoScene>::Segment;
+
+    // A mark of the overlay: a point and what it shows.
+    struct Mark {
+        XTPoint<int> at;
+        std::string what;
+    };
+
+    // Needs the shell settings with the main window (as BabyDemoScene) and
+    // the starter content in the program folder. Throws std::runtime_error
+    // when a piece of the content is missing.
+    explicit BabyFeedingDemoScene(uint32_t seed = 77);
+    ~BabyFeedingDemoScene();
+    BabyFeedingDemoScene(const BabyFeedingDemoScene&) = delete;
+    BabyFeedingDemoScene& operator=(const BabyFeedingDemoScene&) = delete;
+
+    // One step of the script, then one frame of the world.
+    void Step();
+    bool ShowFrame();
+
+    // ---- what the script and the keys do ----
+    // Holds a new Crumblet near the baby's face (the user's grab).
+    void OfferFood();
+    // Lets go of what the user holds.
+    void LetGo();
+    // Starts the hand-feeding state with the Crumblet held; `hated` makes
+    // the baby hate it once it has bitten.
+    void HandFeed(bool hated);
+    // Brings the held food one step nearer the mouth.
+    void BringFoodNearer();
+    void KnockToyOutOfChest();
+    void BumpToys();
+    void MarkPicks();
+    void ThrowToy();
+    // Moves the player to the nursery, or back to the playroom.
+    void ChangeRoom();
+    void SetText(bool on);
+
+    // ---- what the test looks at ----
+    BabySprite& Baby() { return *m_Baby; }
+    ZuraSprite* Food() const { return m_Food.Get(); }
+    ZuraSprite* ThrownToy() const { return m_Thrown.Get(); }
+    int ToysInChest() const;
+    XStage& Stage() { return *m_Stage; }
+    DownloadArea& Playroom() { return *m_Playroom; }
+    const std::vector<Mark>& Marks() const { return m_Marks; }
+    // Whether a reach goal (reactToCursorHeldSprite or playWithSprite) was
+    // seen, a bite made a blob, the blob waited in "Limbo", the baby ate,
+    // and a spat blob landed in the room.
+    bool SawReach() const { return m_SawReach; }
+    bool SawBlobInLimbo() const { return m_SawBlobInLimbo; }
+    int Meals() const { return m_Meals; }
+    bool SawSpit() const { return m_SawSpit; }
+    // The balls of the last blob's figure (0 without one).
+    int BlobBalls() const { return m_BlobBalls; }
+    // The overlay's lines, as drawn.
+    std::vector<std::string> Overlay() const;
+    int Frame() const { return m_Frame; }
+    uint32_t Seed() const { return m_Seed; }
+    bool Done() const { return m_Script.Done(); }
+    const Segment* Current() const { return m_Script.Current(); }
+    int SegmentFrame() const { return m_Script.SegmentFrame(); }
+
+private:
+    ZuraSprite* MakeToy(const char* module, XTPoint<int> at);
+    void RunFrame();
+    void Watch();
+
+    std::unique_ptr<XDrawPort> m_Screen;
+    std::unique_ptr<XStage> m_Stage;
+    DownloadArea* m_Playroom = nullptr;
+    DownloadArea* m_Nursery = nullptr;
+    BabySprite* m_Baby = nullptr;
+    XTSmartPtr<ZuraSprite*> m_Food;
+    XTSmartPtr<ZuraSprite*> m_Thrown;
+    XTSmartPtr<ZuraSprite*> m_Blob;
+    BabyFeedingDemoOverlay* m_Overlay = nullptr;
+    DemoScript<BabyFeedingDemoScene> m_Script;
+    std::vector<Mark> m_Marks;
+    int m_FoodDistance = 0;
+    XTPoint<int> m_FoodPoint{0, 0};
+    bool m_PressFrame = false;
+    bool m_HateAfterBite = false;
+    bool m_BlobWasChewed = false;
+    bool m_SawReach = false;
+    bool m_SawBlobInLimbo = false;
+    bool m_SawSpit = false;
+    int m_Meals = 0;
+    int m_BlobBalls = 0;
+    int m_Frame = 0;
+    uint32_t m_Seed = 0;
+};
