@@ -44,7 +44,7 @@ void HostXIndex::Build(Host& host, const zqvector<ZuraSprite*>& contents, uint64
             ordered = zura->m_LevitateProbe && &zura->GetDrawRect() == &stored && rect == stored;
         }
         if (ordered) {
-            m_Entries.push_back(Entry{rect, zura});
+            m_Entries.push_back(Entry{rect, zura->GetZOrdinal(), zura});
             m_Widest = std::max(m_Widest, HostXIndexWidth(rect));
         } else {
             m_Others.push_back(zura);
@@ -69,7 +69,7 @@ void HostXIndex::Moved(ZuraSprite& zura)
     size_t slot = static_cast<size_t>(zura.m_XIndexSlot);
     if (slot >= m_Entries.size() || m_Entries[slot].zura != &zura)
         return;
-    const Entry moved{zura.DrawRectField(), &zura};
+    const Entry moved{zura.DrawRectField(), zura.GetZOrdinal(), &zura};
     m_Widest = std::max(m_Widest, HostXIndexWidth(moved.rect));
     // The entry slides to its new place; those it passes shift by one.
     while (slot > 0 && m_Entries[slot - 1].rect.left > moved.rect.left) {

@@ -18,6 +18,11 @@
 // overlap the rectangle, each object once; the caller tests each one as it
 // would in a walk of the contents. Nothing a query offers depends on the
 // contents' order, only on their set.
+//
+// Each entry also carries its object's z ordinal (the depth order of the
+// frame), kept as the ordinal changes, so that a query can leave out the
+// objects that are not behind the asking one without reading them: in a
+// crowded room that is about half of those that overlap.
 
 #include <cstdint>
 #include <vector>
@@ -34,36 +39,49 @@ public:
     uint64_t GetBuiltFor() const { return m_BuiltFor; }
     // Takes in the host's contents afresh.
     void Build(Host& host, const zqvector<ZuraSprite*>& contents, uint64_t changeCount);
-    // The object's draw rectangle changed: its entry follows.
+    // The object's draw rectangle or z ordinal changed: its entry follows.
     void Moved(ZuraSprite& zura);
 
+    // No limit on the z ordinal for ForEachNear.
+    static constexpr int64_t cAnyOrdinal = INT64_MAX;
+
     // Calls offer(ZuraSprite*) for every object that may overlap `r`
-    // strictly (rectangles that only touch do not).
+    // strictly (rectangles that only touch do not) and whose z ordinal may
+    // be less than `ordinalBelow`. Objects outside the ordered list are
+    // offered whatever their ordinal.
     template <class Offer>
-    void ForEachNear(const XRect& r, Offer&& offer) const
+    void ForEachNear(const XRect& r, int64_t ordinalBelow, Offer&& offer) const
     {
         for (ZuraSprite* zura : m_Others)
             offer(zura);
         // Entries whose left edge lies in (r.left - widest, r.right).
         const int64_t after = int64_t(r.left) - m_Widest;
-        size_t lo = 0, hi = m_Entries.size();
-        while (lo < hi) {
-            const size_t mid = (lo + hi) / 2;
-            if (int64_t(m_Entries[mid].rect.left) <= after)
-                lo = mid + 1;
-            else
-                hi = mid;
+        const Entry* lo = m_Entries.data();
+        const Entry* const end = lo + m_Entries.size();
+        size_t count = m_Entries.size();
+        while (count > 0) {
+            const size_t half = count / 2;
+            if (int64_t(lo[half].rect.left) <= after) {
+                lo += half + 1;
+                count -= half + 1;
+            } else {
+                count = half;
+            }
         }
-        for (size_t i = lo; i < m_Entries.size() && m_Entries[i].rect.left < r.right; ++i) {
-            const XRect& e = m_Entries[i].rect;
-            if (e.right > r.left && e.top < r.bottom && e.bottom > r.top)
-                offer(m_Entries[i].zura);
+        // The tests are combined without branches: in a crowd most entries
+        // of the window fail one of them, in no order a branch could learn.
+        for (const Entry* e = lo; e != end && e->rect.left < r.right; ++e) {
+            const bool hit = (e->rect.right > r.left) & (e->rect.top < r.bottom) & (e->rect.bottom > r.top) &
+                              (int64_t(e->ordinal) < ordinalBelow);
+            if (hit)
+                offer(e->zura);
         }
     }
 
 private:
     struct Entry {
         XRect rect;
+        int32_t ordinal;
         ZuraSprite* zura;
     };
     void Place(size_t slot, const Entry& entry);

@@ -324,7 +324,14 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
             stackDone = true;
             if (m_NoLevitateFrames > 0 || area == nullptr)
                 return U;
-            area->GetHostXIndex().ForEachNear(stackFor, [&](ZuraSprite* o) {
+            // When the depth order is the plain comparison of z ordinals
+            // (GetIsBefore not overridden: the base notes that it ran, and
+            // no object is before itself), the index leaves out the
+            // objects that are not behind this one without reading them.
+            m_IsBeforeProbe = false;
+            const bool plainOrder = !GetIsBefore(*this) && m_IsBeforeProbe;
+            const int64_t behind = plainOrder ? int64_t{m_ZOrdinal} : HostXIndex::cAnyOrdinal;
+            area->GetHostXIndex().ForEachNear(stackFor, behind, [&](ZuraSprite* o) {
                 XRect lev;
                 if (!stackPart(o, lev))
                     return;

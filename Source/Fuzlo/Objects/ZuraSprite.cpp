@@ -251,7 +251,17 @@ void ZuraSprite::RemZuraExtraCode(ZuraSprite&)
 
 bool ZuraSprite::GetIsBefore(const ZuraSprite& other) const
 {
+    m_IsBeforeProbe = true;
     return other.m_ZOrdinal < m_ZOrdinal;
+}
+
+int32_t ZuraSprite::SetZOrdinal(int32_t n)
+{
+    if (m_ZOrdinal != n) {
+        m_ZOrdinal = n;
+        WatchDrawRect(*this);
+    }
+    return n;
 }
 
 bool ZuraSprite::GetIsBehind(const ZuraSprite& other) const

@@ -163,7 +163,10 @@ public:
     virtual void FixRects(bool) {}
     virtual void FixSound() {}
     // This object's z ordinal is greater than the other's. (XSprite's form
-    // on sprite pointers compares foot lines.)
+    // on sprite pointers compares foot lines.) This one notes that it ran,
+    // so that room physics can ask the room's index for the objects behind
+    // this one by their ordinals alone: an override that calls it must
+    // return its result unchanged.
     virtual bool GetIsBefore(const ZuraSprite& other) const;
     // The other object follows this one in the current room's recursive
     // list.
@@ -369,7 +372,9 @@ public:
     bool GetZFixToDo() const { return m_ZFixToDo; }
     bool SetZFixToDo(bool b) { return m_ZFixToDo = b; }
     int32_t GetZOrdinal() const { return m_ZOrdinal; }
-    int32_t SetZOrdinal(int32_t n) { return m_ZOrdinal = n; }
+    // The room's index by place keeps a copy of the ordinal: a change
+    // reaches it.
+    int32_t SetZOrdinal(int32_t n);
     Ledge* GetLedge() const { return m_Ledge; }
     // Deletes the ledge held before.
     Ledge* SetLedge(Ledge* ledge);
@@ -492,10 +497,11 @@ public:
 
 private:
     friend class HostXIndex;
-    // Passes a move of the draw rectangle on to the index of the room that
-    // holds the object, when it is indexed there.
+    // Passes a move of the draw rectangle (or a new z ordinal) on to the
+    // index of the room that holds the object, when it is indexed there.
     static void WatchDrawRect(XSprite& sprite);
     mutable bool m_LevitateProbe = false;
+    mutable bool m_IsBeforeProbe = false;
     // The build of the room's index that holds this object (0: none) and the
     // object's place in it.
     uint32_t m_XIndexBuild = 0;

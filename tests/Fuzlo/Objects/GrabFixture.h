@@ -24,10 +24,18 @@ public:
     }
     void on_move_into_zura_sprite(ZuraSprite& into) override { m_MovedInto = &into; }
     bool GetRooted() const override { return m_Rooted; }
+    // With m_OwnDepthOrder the same order as the base's, answered without
+    // calling it (room physics then cannot take the order from its index).
+    using ZuraSprite::GetIsBefore;
+    bool GetIsBefore(const ZuraSprite& other) const override
+    {
+        return m_OwnDepthOrder ? other.GetZOrdinal() < GetZOrdinal() : ZuraSprite::GetIsBefore(other);
+    }
 
     std::vector<EFoleySound> m_Foley;
     int m_RightClicks = 0;
     int m_Bounces = 0;
+    bool m_OwnDepthOrder = false;
     mutable int m_DropTestsAsked = 0;
     // -1: the base class's answer.
     EDrop m_DropAnswer = -1;

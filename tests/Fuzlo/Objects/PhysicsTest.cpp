@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -45,6 +47,10 @@ protected:
 
     // Objects of mixed sizes and materials spread over the room; every
     // `thrownEvery`-th one thrown.
+    // Crowded rooms of the first `count` sizes of the table of crowded
+    // rooms, one after the other, each checked against its checksum.
+    void RunCrowdedRooms(size_t count, bool ownDepthOrder);
+
     std::vector<PlayZura*> Crowd(int count, int thrownEvery)
     {
         std::vector<PlayZura*> objects;
@@ -552,19 +558,29 @@ TEST_F(PhysicsTest, CrowdedRoomEndsWhereItDidBefore)
 
 // The same room at several sizes, each run checked against the checksum
 // taken while every object still walked the whole room for its stack
-// rectangle: the index by place must give the same room frame after frame.
-TEST_F(PhysicsTest, CrowdedRoomsOfEverySizeEndWhereTheyDidBefore)
+// rectangle: the index by place must give the same room frame after frame,
+// whether it leaves out the objects in front by their z ordinals or (the
+// depth order answered by an override of its own) offers them all. The
+// checksums hold for the sizes in this order, in a fresh room.
+namespace {
+struct CrowdedRoomCase {
+    int objects;
+    int frames;
+    uint64_t checksum;
+};
+constexpr CrowdedRoomCase cCrowdedRoomCases[] = {
+    {12, 300, 0xa858d24d424721a4ull}, {150, 200, 0x683604199a9d5df6ull}, {400, 60, 0xdce1bbd218c0e675ull}};
+} // namespace
+
+void PhysicsTest::RunCrowdedRooms(size_t count, bool ownDepthOrder)
 {
-    struct Case {
-        int objects;
-        int frames;
-        uint64_t checksum;
-    };
-    const Case cases[] = {{12, 300, 0xa858d24d424721a4ull}, {150, 200, 0x683604199a9d5df6ull}, {400, 60, 0xdce1bbd218c0e675ull}};
     m_Room->AddLedge(new Ledge(XRect(420, 150, 600, 164)));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.objects << " objects");
+    for (size_t k = 0; k < count; ++k) {
+        const CrowdedRoomCase& c = cCrowdedRoomCases[k];
+        SCOPED_TRACE(testing::Message() << c.objects << " objects" << (ownDepthOrder ? ", own depth order" : ""));
         std::vector<PlayZura*> objects = Crowd(c.objects, 3);
+        for (PlayZura* b : objects)
+            b->m_OwnDepthOrder = ownDepthOrder;
         for (int frame = 0; frame < c.frames; ++frame) {
             ++g_ShlGlobals->m_frameTick;
             g_Oberon.Run();
@@ -582,11 +598,23 @@ TEST_F(PhysicsTest, CrowdedRoomsOfEverySizeEndWhereTheyDidBefore)
     }
 }
 
+TEST_F(PhysicsTest, CrowdedRoomsOfEverySizeEndWhereTheyDidBefore)
+{
+    RunCrowdedRooms(std::size(cCrowdedRoomCases), false);
+}
+
+TEST_F(PhysicsTest, CrowdedRoomsWithTheirOwnDepthOrderEndWhereTheyDidBefore)
+{
+    RunCrowdedRooms(2, true);
+}
+
 // The room's index by place offers every object whose levitate rectangle
-// overlaps a rectangle, each once, whatever moved the objects (the moving
-// calls, a plain placement, clipping to the room, physics, a clone's state
-// put back), while objects come, leave and are marked for deletion, and for
-// objects whose levitate rectangle is their own.
+// overlaps a rectangle and whose z ordinal is below the query's limit, each
+// once, whatever moved the objects (the moving calls, a plain placement,
+// clipping to the room, physics, a clone's state put back) or changed their
+// ordinals (a frame, a new ordinal set), while objects come, leave and are
+// marked for deletion, and for objects whose levitate rectangle is their
+// own.
 TEST_F(PhysicsTest, RoomIndexOffersEveryOverlappingObject)
 {
     struct OwnLevitate : PlayZura {
@@ -616,9 +644,14 @@ TEST_F(PhysicsTest, RoomIndexOffersEveryOverlappingObject)
             const int x = rand2(-100, 800), y = rand2(-100, 600);
             queries.push_back(XRect(x, y, x + rand2(1, 300), y + rand2(1, 200)));
         }
-        for (const XRect& q : queries) {
+        for (size_t k = 0; k < queries.size(); ++k) {
+            const XRect& q = queries[k];
+            // Every other query has no limit; the rest one from -1 to past
+            // the last ordinal.
+            const int64_t below =
+                k % 2 == 0 ? HostXIndex::cAnyOrdinal : int64_t{rand2(-1, int(objects.size()) + 1)};
             std::vector<ZuraSprite*> offered;
-            m_Room->GetHostXIndex().ForEachNear(q, [&](ZuraSprite* o) { offered.push_back(o); });
+            m_Room->GetHostXIndex().ForEachNear(q, below, [&](ZuraSprite* o) { offered.push_back(o); });
             std::vector<ZuraSprite*> sorted = offered;
             std::sort(sorted.begin(), sorted.end());
             ASSERT_TRUE(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) << "an object offered twice";
@@ -628,7 +661,8 @@ TEST_F(PhysicsTest, RoomIndexOffersEveryOverlappingObject)
                 if (o == nullptr)
                     continue;
                 const XRect lev = o->GetLevitateRect();
-                if (lev.left < q.right && lev.top < q.bottom && lev.right > q.left && lev.bottom > q.top) {
+                if (lev.left < q.right && lev.top < q.bottom && lev.right > q.left && lev.bottom > q.top &&
+                    o->GetZOrdinal() < below) {
                     ASSERT_TRUE(std::binary_search(sorted.begin(), sorted.end(), o))
                         << "not offered: " << lev.left << "," << lev.top << " for " << q.left << "," << q.top;
                 }
@@ -654,6 +688,7 @@ TEST_F(PhysicsTest, RoomIndexOffersEveryOverlappingObject)
             break;
         case 4:
             own->m_Shift = rand2(-200, 200);
+            o->SetZOrdinal(rand2(-1, int(objects.size())));
             break;
         case 5: {
             // A clone's drawing state put back.
