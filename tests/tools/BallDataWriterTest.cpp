@@ -125,9 +125,9 @@ TEST_F(BallDataWriterTest, StarterBabyAnimationsLoadWithTheirHeadings)
     auto base = MakeBase("baby", linez.get());
     base->DoInitOrbel();
     EXPECT_EQ(base->GetNumOrbel(), 120);
-    // Sitting, lying, crawling, and the in-between poses of the transitions
-    // (reclining, kneeling).
-    EXPECT_EQ(base->GetNumGroups(), 5);
+    // Sitting, lying, crawling, the in-between poses of the transitions
+    // (reclining, kneeling) and the face layers' frames.
+    EXPECT_EQ(base->GetNumGroups(), 6);
     EXPECT_EQ(linez->GetNumRealOrbel(), 120);
     for (int32_t f = 0; f < base->GetNumFrames(); ++f) {
         base->GetRawFramePtr(f);

@@ -52,6 +52,16 @@ constexpr int cTalkDemoWordStrength = 40;
 using TalkTimedSegment = SeededTimedSegment<BabyTalkDemoScene>;
 
 // A segment step that hears one phrase on its first frame.
+// While they talk about the toy, the babies' greetings of each other (goals
+// whose bodies are stand-ins that never end) would take the conversation's
+// place: they are dropped each frame.
+void TalkDemoKeepBabiesOnTheConversation(BabyTalkDemoScene& scene)
+{
+    for (int i = 0; i < 2; ++i)
+        if (GoalManager* goals = scene.Baby(i).GetGoalManager())
+            goals->DeleteAllGoalsWithSprite(&scene.Baby(1 - i), true);
+}
+
 template <int32_t Phrase>
 void TalkDemoHearing(BabyTalkDemoScene& scene, int f)
 {
@@ -72,6 +82,7 @@ void AddBabyTalkDemoSegments(DemoScript<BabyTalkDemoScene>& script)
     }));
     script.Add(std::make_unique<TalkTimedSegment>("praise", 20, &TalkDemoHearing<BabyTalkDemoScene::cPraisePhrase>));
     script.Add(std::make_unique<TalkTimedSegment>("the ball's name", 20, [](BabyTalkDemoScene& scene, int f) {
+        TalkDemoKeepBabiesOnTheConversation(scene);
         if (f != 1)
             return;
         // The goals the meeting and the toy gave them have no bodies yet
@@ -81,6 +92,7 @@ void AddBabyTalkDemoSegments(DemoScript<BabyTalkDemoScene>& script)
         scene.Hear(BabyTalkDemoScene::cBallPhrase);
     }));
     script.Add(std::make_unique<TalkTimedSegment>("answers", 40, [](BabyTalkDemoScene& scene, int f) {
+        TalkDemoKeepBabiesOnTheConversation(scene);
         if (f == 5)
             scene.Hear(BabyTalkDemoScene::cPraisePhrase);
         if (f == 20)

@@ -95,6 +95,8 @@ TEST_F(BabyFaceDemoTest, FacesFollowTheFeelingsTheCryingIsHeardAndClicksStartWal
     size_t played = 0;
     while (!scene.Done()) {
         const std::string segment = Segment(scene);
+        // A short voice action can play its sound and end within one frame.
+        const int voiceBefore = baby.GetCloneBlock().m_TrackAction[0];
         scene.Step();
         ASSERT_TRUE(scene.ShowFrame());
         if (baby.m_cryingStage != -1) {
@@ -112,7 +114,7 @@ TEST_F(BabyFaceDemoTest, FacesFollowTheFeelingsTheCryingIsHeardAndClicksStartWal
             if (sounds[played] == -1)
                 continue;
             seen.sounds.push_back(sounds[played]);
-            seen.soundActions.push_back(voice);
+            seen.soundActions.push_back(voice != -1 ? voice : voiceBefore);
         }
         if (segment.rfind("crawl", 0) == 0) {
             seen.walkStates[segment].insert(baby.GetCurState());
@@ -165,6 +167,10 @@ TEST_F(BabyFaceDemoTest, FacesFollowTheFeelingsTheCryingIsHeardAndClicksStartWal
     // Every sound the device played is its voice action's, in order.
     ASSERT_FALSE(seen.sounds.empty());
     for (size_t i = 0; i < seen.sounds.size(); ++i) {
+        // The babble is also the sitting baby's own voice action (13, on its
+        // main track, when it wants to say a word): not the voice track's.
+        if (seen.sounds[i] == 3 && seen.soundActions[i] == -1)
+            continue;
         const auto it = cFaceDemoSoundsOf.find(seen.soundActions[i]);
         ASSERT_NE(it, cFaceDemoSoundsOf.end()) << i << " action " << seen.soundActions[i];
         EXPECT_TRUE(it->second.count(seen.sounds[i])) << i << " sound " << seen.sounds[i];

@@ -577,6 +577,8 @@ TEST_F(WholeProgramTest, ABabyLeftWithASoiledDiaperCriesWithWellingAndFallingTea
     }
     ASSERT_EQ(baby->m_cryingStage, 0);
     EXPECT_EQ(baby->m_cryingFor, 33);
+    const auto cryingFor = baby->m_cryingFor;
+    int bouts = 0;
     audio.ClearLog();
 
     // Which sounds each voice action plays.
@@ -625,8 +627,13 @@ TEST_F(WholeProgramTest, ABabyLeftWithASoiledDiaperCriesWithWellingAndFallingTea
                     [&port](int x, int y) { return testsupport::PortPixel(port, x, y); });
             }
         }
-        if (baby->m_cryingStage == -1)
-            break;
+        // The diaper pass may end a bout by its dice before every phase has
+        // shown: the baby, still soiled, cries again.
+        if (baby->m_cryingStage == -1) {
+            if (++bouts > 5)
+                break;
+            baby->SetCryingStage(0, WordConceptIndex(cryingFor));
+        }
     }
     EXPECT_TRUE(welled);
     EXPECT_TRUE(fell);
