@@ -10,6 +10,7 @@
 // of the stand-in class leaves that row out.
 
 #include "Behaviours/BabyBehaviourNames.h"
+#include "Behaviours/BabyPlayStandIns.h"
 #include "Characters/BehaviorPrototypes.h"
 
 class CharacterSprite;
@@ -28,18 +29,25 @@ void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool e
 #include "Behaviours/BabyGoalTable.def"
 #undef BABY_GOAL
 
+// A plan's Execute runs its stand-in body (BabyPlayStandIns.cpp): the
+// play-blocks plan acts; every other does nothing.
 #define BABY_PLAN(Name, label)                                                                      \
     class BabyPlan##Name : public Plan {                                                            \
     public:                                                                                         \
         BabyPlan##Name();                                                                           \
         BabyPlan##Name* Clone() const override { return new BabyPlan##Name(*this); }               \
+        void Execute(CharacterSprite& character, PlanToken& token) override                         \
+        {                                                                                           \
+            ExecuteBabyStandInPlan(eBabyPlan_##Name, character, token);                             \
+        }                                                                                           \
     };
 #include "Behaviours/BabyPlanTable.def"
 #undef BABY_PLAN
 
 #define BABY_STATE_BUILT(Name)
 // A state's Execute runs its stand-in body (BabyStandInStates.cpp): the
-// held, dropped, sleep and metascript states act; every other does nothing.
+// held, dropped, sleep and metascript states act, and the play states of
+// BabyPlayStandIns.cpp; every other does nothing.
 #define BABY_STATE(Name)                                                                            \
     class BabyState##Name : public State {                                                          \
     public:                                                                                         \

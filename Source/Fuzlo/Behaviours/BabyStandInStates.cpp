@@ -13,6 +13,7 @@
 // actions play (docs/stand-ins.md).
 #include "Baby/BabySprite.h"
 #include "Behaviours/BabyBehaviours.h"
+#include "Behaviours/BabyPlayStandIns.h"
 #include "Characters/GoalManager.h"
 #include "Foundation/CShlGlobals.h"
 #include "World/Oberon.h"
@@ -180,6 +181,7 @@ void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool e
         StandInMetascript(*baby, entering, leaving);
         break;
     default:
+        RunBabyPlayStandIn(state, *baby, entering, leaving);
         break;
     }
 }
