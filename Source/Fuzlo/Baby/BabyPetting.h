@@ -18,10 +18,10 @@ enum PettingMode : int32_t {
 // docs/content.md).
 enum PettingRegion : int32_t {
     ePettingRegion_None = 0,
-    ePettingRegion_Head = 1,
+    ePettingRegion_Face = 1,
     ePettingRegion_Body = 3,
-    ePettingRegion_Limbs = 6,
-    ePettingRegion_Belly = 7
+    ePettingRegion_Rest = 6,
+    ePettingRegion_Bottom = 7
 };
 
 // The baby's two bad reactions to petting.

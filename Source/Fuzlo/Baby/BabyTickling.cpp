@@ -54,12 +54,12 @@ struct TickleRegionRange {
 };
 
 constexpr TickleRegionRange kTickleRegions[] = {
-    {0, 3, ePettingRegion_Body}, {4, 4, ePettingRegion_Belly}, {5, 6, ePettingRegion_Body},
-    {7, 29, ePettingRegion_Head}, {35, 46, ePettingRegion_Head}, {59, 62, ePettingRegion_Body},
-    {63, 63, ePettingRegion_Head}, {64, 65, ePettingRegion_Body}, {66, 67, ePettingRegion_Belly},
-    {68, 69, ePettingRegion_Head}, {70, 70, ePettingRegion_Belly}, {71, 72, ePettingRegion_Body},
-    {73, 80, ePettingRegion_Head}, {82, 86, ePettingRegion_Head}, {96, 97, ePettingRegion_Head},
-    {102, 107, ePettingRegion_Body}, {110, 115, ePettingRegion_Head},
+    {0, 3, ePettingRegion_Body}, {4, 4, ePettingRegion_Bottom}, {5, 6, ePettingRegion_Body},
+    {7, 29, ePettingRegion_Face}, {35, 46, ePettingRegion_Face}, {59, 62, ePettingRegion_Body},
+    {63, 63, ePettingRegion_Face}, {64, 65, ePettingRegion_Body}, {66, 67, ePettingRegion_Bottom},
+    {68, 69, ePettingRegion_Face}, {70, 70, ePettingRegion_Bottom}, {71, 72, ePettingRegion_Body},
+    {73, 80, ePettingRegion_Face}, {82, 86, ePettingRegion_Face}, {96, 97, ePettingRegion_Face},
+    {102, 107, ePettingRegion_Body}, {110, 115, ePettingRegion_Face},
 };
 
 CShlGlobals* TickleShell()
@@ -126,7 +126,7 @@ PettingRegion babypetting::RegionOfBall(int ball)
     for (const TickleRegionRange& range : kTickleRegions)
         if (ball >= range.lo && ball <= range.hi)
             return range.region;
-    return ePettingRegion_Limbs;
+    return ePettingRegion_Rest;
 }
 
 bool BabySprite::AmITickling()
@@ -328,7 +328,7 @@ void BabySprite::HandleTickling()
             DetachSprites(-1, cRandomAngle);
             InitTicklingModes();
             m_tickleCursorToggle = false;
-            m_tickleRegion = ePettingRegion_Limbs;
+            m_tickleRegion = ePettingRegion_Rest;
             m_stateValue1 = 0;
             if (g_BannerSprite != nullptr)
                 g_BannerSprite->SetBannerToDisplayNow(0);

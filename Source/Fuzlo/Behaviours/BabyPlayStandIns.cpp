@@ -15,6 +15,7 @@ namespace {
 // own: the sitting idle for the giggle and the standing attempt.
 constexpr int cPlayStandInGiggle = 0;
 constexpr int cPlayStandInStand = 0;
+constexpr int cPlayStandInAttempts = 3;
 constexpr int cPlayBlockPutDown = 559;
 constexpr int cPlayBlockTakeTop = 552;
 constexpr int cPlayBlockBucketRight = 627;
@@ -75,16 +76,18 @@ void PlayTryToStand(BabySprite& baby, bool entering, bool leaving)
     }
     baby.m_canBeHelpedToStand = true;
     if (entering) {
+        baby.m_stateCounter = 0;
         baby.PushScript(cPlayStandInStand);
         return;
     }
     baby.HandleBeingHelpedToStand();
-    if (PlayActionEnded(baby)) {
-        if (baby.m_helpedToStand)
-            baby.PushScript(cPlayStandInStand);
-        else
-            PlayStepStatus(baby, ePlanStatus_StepSucceeded);
-    }
+    if (!PlayActionEnded(baby))
+        return;
+    // A few attempts, and as many more as the user holds the hand.
+    if (baby.m_helpedToStand || ++baby.m_stateCounter < cPlayStandInAttempts)
+        baby.PushScript(cPlayStandInStand);
+    else
+        PlayStepStatus(baby, ePlanStatus_StepSucceeded);
 }
 
 void PlayBlocksState(BabySprite& baby, bool entering, bool leaving)

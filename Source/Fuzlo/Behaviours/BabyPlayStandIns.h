@@ -4,8 +4,8 @@
 //   Tickling (49): giggles until HasUserStoppedTickling, writing the
 //     cursor's point each frame, then CleanUpAfterTickling.
 //   TryToStand (51), TryToWalk (52): m_canBeHelpedToStand held while
-//     current, HandleBeingHelpedToStand each frame; done when the action
-//     ends with the hand not held.
+//     current, HandleBeingHelpedToStand each frame; three attempts (the
+//     action played), more while the hand is held.
 //   PlayBlocks (38): null targets become the empty sprite, the tower level
 //     -1; then ChooseNextPlayBlockScript for each step, acting on the
 //     answer (false: step succeeded; 559: DropBlock; 552, 627, 643:
