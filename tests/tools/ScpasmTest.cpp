@@ -42,7 +42,7 @@ TEST(ScpasmTest, ErrorsNameTheFileAndLineAndYieldNoBytes)
         {"action a 0 from sit to sit\n variant 1\naction b 1 from sit to sit\n variant 2\nend\n", 4,
             "action a is not closed"},
         {"action a 0 from sit\n variant 1\nend\n", 4, "needs 'from' and 'to'"},
-        {"action a 1 from sit to sit\n variant 1\nend\n", 4, "numbered 0 to 0"},
+        {"action a 10000 from sit to sit\n variant 1\nend\n", 4, "numbered below 10000"},
         {"action a 0 from sit to sit\n variant 1\nend\naction b 0 from sit to lie\n variant 1\nend\n", 7,
             "action number 0 is used twice"},
         {"action a 0 from sit to sit transition\n variant 1\nend\n", 4, "starts and ends in the same position"},
@@ -52,6 +52,8 @@ TEST(ScpasmTest, ErrorsNameTheFileAndLineAndYieldNoBytes)
         {"action a 0 from sit to sit dialog 4 0\n variant 1\nend\n", 4, "dialog mode 4 is out of range"},
         {"kind second\nimport \"nowhere.txt\"\n", 5, "import must come first"},
         {"bogus\n", 4, "unexpected 'bogus'"},
+        {"include \"nowhere.txt\"\n", 4, "cannot read included file"},
+        {"include nowhere\n", 4, "include takes a quoted file name"},
     };
     for (const Case& c : cases) {
         const scpasm::AssembleResult r = scpasm::AssembleText(std::string(cHead) + c.text, "dir/baby.txt");
@@ -108,6 +110,61 @@ TEST(ScpasmTest, SecondAndDownloadedFilesNumberTheirActionsAfterTheImportedOnes)
     EXPECT_EQ(second.image.records[1].actionNumber, 2);
     // playAction2's action argument is the imported action's number.
     EXPECT_EQ(second.image.words[second.image.records[1].wordOffset + 3], 1);
+}
+
+TEST(ScpasmTest, AMainTextIncludesOtherTextsAndLeavesUnusedNumbersAsEmptySlots)
+{
+    TestSandbox sandbox{"scpasm"};
+    const fs::path folder = sandbox.Root() / "scripts";
+    fs::create_directories(folder / "cu");
+    fs::create_directories(folder / "more");
+    // The included texts use the including text's names; a nested include
+    // is found from the folder of the text that names it.
+    std::ofstream(folder / "more" / "nap.txt") << "action nap 5 from lie to lie\n variant f\nend\ninclude \"wave.txt\"\n";
+    std::ofstream(folder / "more" / "wave.txt") << "action wave 9 from sit to sit\n variant playAction2(nap, 1)\nend\n";
+    std::ofstream(folder / "main.txt") << cHead << "action idle 0 from sit to sit neutral\n variant f\nend\n"
+                                       << "include \"more/nap.txt\"\n";
+    const scpasm::AssembleResult main = scpasm::AssembleFile((folder / "main.txt").string());
+    ASSERT_TRUE(main.ok) << main.errors.front();
+    ASSERT_EQ(main.image.records.size(), 10u);
+    for (const int32_t slot : {1, 2, 3, 4, 6, 7, 8}) {
+        EXPECT_EQ(main.image.records[static_cast<size_t>(slot)].variantCount, 0) << slot;
+        EXPECT_EQ(main.image.records[static_cast<size_t>(slot)].transitionFlag, 0) << slot;
+    }
+    EXPECT_EQ(main.image.records[5].variantCount, 1);
+
+    // The engine takes empty slots as no action.
+    ScriptActionTables tables;
+    tables.LoadScripts("main.scp", nullptr, main.bytes.data(), static_cast<int>(main.bytes.size()), nullptr);
+    EXPECT_TRUE(tables.IsOKAction(0));
+    EXPECT_FALSE(tables.IsOKAction(1));
+    EXPECT_TRUE(tables.IsOKAction(5));
+    EXPECT_FALSE(tables.IsOKAction(8));
+    EXPECT_TRUE(tables.IsOKAction(9));
+    EXPECT_EQ(tables.GetActionRecord(3), nullptr);
+
+    // The listing leaves the slots out and assembles to the same bytes.
+    std::string listing;
+    std::string error;
+    ASSERT_TRUE(scpasm::ListScript(main.bytes, scpasm::FileKind::Main, listing, error)) << error;
+    const scpasm::AssembleResult again = scpasm::AssembleText(listing, "listing.txt");
+    ASSERT_TRUE(again.ok) << again.errors.front();
+    EXPECT_EQ(again.bytes, main.bytes);
+
+    // A second file's new action may fill an empty slot, not a used number;
+    // an error inside an included text names that text.
+    const std::string cu = (folder / "cu" / "cu.txt").string();
+    const scpasm::AssembleResult fills = scpasm::AssembleText(
+        "kind second\nimport \"../main.txt\"\naction rock 2 from sit to sit\n variant f\nend\n", cu);
+    EXPECT_TRUE(fills.ok) << (fills.errors.empty() ? "" : fills.errors.front());
+    const scpasm::AssembleResult taken = scpasm::AssembleText(
+        "kind second\nimport \"../main.txt\"\naction rock 5 from sit to sit\n variant f\nend\n", cu);
+    ASSERT_FALSE(taken.ok);
+    EXPECT_NE(taken.errors.front().find("number 5 is used in the imported file"), std::string::npos) << taken.errors.front();
+    std::ofstream(folder / "more" / "wave.txt") << "action wave 9 from sit to sit\n variant nosuch\nend\n";
+    const scpasm::AssembleResult broken = scpasm::AssembleFile((folder / "main.txt").string());
+    ASSERT_FALSE(broken.ok);
+    EXPECT_EQ(broken.errors.front().rfind((folder / "more" / "wave.txt").string() + ":2: ", 0), 0u) << broken.errors.front();
 }
 
 TEST(ScpasmTest, AFailedRunLeavesNoOutputFile)

@@ -19,6 +19,9 @@ namespace scpasm {
 namespace {
 
 constexpr int cMaxImportDepth = 8;
+// A main file's actions are numbered below this; unused numbers below the
+// highest become empty slots.
+constexpr int32_t cMainActionNumberLimit = 10000;
 constexpr int32_t cMaxFrameWord = cVerbWordBase - 1;
 
 // ---- tokens ----
@@ -29,6 +32,9 @@ struct Token {
     std::string text;
     int64_t number = 0;
     int line = 0;
+    // Which text the token came from (the assembled file is 0, included
+    // texts follow).
+    int file = 0;
 };
 
 class Diagnostics {
@@ -124,6 +130,7 @@ struct ActionDecl {
     std::string name;
     int32_t number = 0;
     int line = 0;
+    int file = 0;
     Token from;
     Token to;
     bool hasFrom = false;
@@ -164,11 +171,16 @@ private:
     void Parse();
     void ParseAction();
     void Import(const Token& pathToken);
+    std::vector<Token> ExpandIncludes(std::vector<Token> tokens, int depth);
     const Token& Next() { return m_Tokens[m_Pos < m_Tokens.size() - 1 ? m_Pos++ : m_Pos]; }
     const Token& Peek() const { return m_Tokens[m_Pos]; }
     bool IsKeyword(const Token& t, const char* word) const { return t.type == Token::Name && t.text == word; }
-    void Error(const Token& t, const std::string& message) { m_Diag.Error(m_File, t.line, message); }
-    void Error(int line, const std::string& message) { m_Diag.Error(m_File, line, message); }
+    void Error(const Token& t, const std::string& message) { m_Diag.Error(FileName(t.file), t.line, message); }
+    void Error(const ActionDecl& a, const std::string& message) { m_Diag.Error(FileName(a.file), a.line, message); }
+    const std::string& FileName(int file) const
+    {
+        return file > 0 && static_cast<size_t>(file) < m_Files.size() ? m_Files[static_cast<size_t>(file)] : m_File;
+    }
     bool Declare(const Token& name);
     std::optional<int32_t> ConstantValue(const Token& t);
 
@@ -182,6 +194,8 @@ private:
     bool CompileValue(const std::vector<Token>& body, size_t& i, char letter, std::vector<int32_t>& words);
 
     std::string m_File;
+    // Texts read through `include`, by token file index (0 is m_File).
+    std::vector<std::string> m_Files;
     Diagnostics& m_Diag;
     int m_Depth;
     std::vector<Token> m_Tokens;
@@ -191,13 +205,14 @@ private:
     Declarations m_Decls;
     std::vector<ActionDecl> m_Actions;
     std::set<std::string> m_OwnActionNames;
+    std::set<std::string> m_ImportedActionNames;
     // Where each position of this text was declared.
-    std::map<int32_t, int> m_PositionLines;
+    std::map<int32_t, Token> m_PositionTokens;
 };
 
 bool IsReservedWord(const std::string& name)
 {
-    static const std::set<std::string> words = {"kind", "import", "const", "position", "free", "keep", "action",
+    static const std::set<std::string> words = {"kind", "import", "include", "const", "position", "free", "keep", "action",
         "from", "to", "transition", "glue", "neutral", "dialog", "variant", "end"};
     return words.count(name) != 0;
 }
@@ -262,6 +277,51 @@ void Assembler::Import(const Token& pathToken)
         return;
     m_Decls = imported.Decls();
     m_Decls.imported = true;
+    for (const auto& [name, number] : m_Decls.actions)
+        m_ImportedActionNames.insert(name);
+}
+
+// `include "FILE"` reads FILE (relative to the folder of the text that names
+// it) in its place, as if its text stood there.
+std::vector<Token> Assembler::ExpandIncludes(std::vector<Token> tokens, int depth)
+{
+    std::vector<Token> out;
+    out.reserve(tokens.size());
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        if (!IsKeyword(t, "include")) {
+            out.push_back(t);
+            continue;
+        }
+        if (i + 1 >= tokens.size() || tokens[i + 1].type != Token::String) {
+            Error(t, "include takes a quoted file name");
+            continue;
+        }
+        const Token& pathToken = tokens[++i];
+        if (depth >= cMaxImportDepth) {
+            Error(pathToken, "includes nest too deep");
+            continue;
+        }
+        const std::filesystem::path path = std::filesystem::path(FileName(t.file)).parent_path() / pathToken.text;
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            Error(pathToken, "cannot read included file '" + path.string() + "'");
+            continue;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        if (m_Files.empty())
+            m_Files.push_back(m_File);
+        const int index = static_cast<int>(m_Files.size());
+        m_Files.push_back(path.string());
+        std::vector<Token> included = Tokenize(text.str(), path.string(), m_Diag);
+        included.pop_back(); // its end of file
+        for (Token& token : included)
+            token.file = index;
+        for (Token& token : ExpandIncludes(std::move(included), depth + 1))
+            out.push_back(std::move(token));
+    }
+    return out;
 }
 
 void Assembler::Parse()
@@ -311,7 +371,7 @@ void Assembler::Parse()
                 Error(value, "position " + std::to_string(*v) + " is declared twice");
             else {
                 m_Decls.positions[name.text] = *v;
-                m_PositionLines[*v] = value.line;
+                m_PositionTokens[*v] = value;
             }
         } else if (IsKeyword(t, "free") || IsKeyword(t, "keep")) {
             const Token& value = Next();
@@ -334,6 +394,7 @@ void Assembler::ParseAction()
     ActionDecl action;
     const Token& name = Next();
     action.line = name.line;
+    action.file = name.file;
     const Token& number = Next();
     action.name = name.text;
     if (number.type != Token::Number) {
@@ -385,16 +446,16 @@ void Assembler::ParseAction()
         action.variants.push_back(std::move(body));
     }
     if (!IsKeyword(Peek(), "end")) {
-        Error(action.line, "action " + action.name + " is not closed with 'end'");
+        Error(action, "action " + action.name + " is not closed with 'end'");
     } else {
         Next();
     }
     if (!action.hasFrom || !action.hasTo)
-        Error(action.line, "action " + action.name + " needs 'from' and 'to' positions");
+        Error(action, "action " + action.name + " needs 'from' and 'to' positions");
     if (action.variants.empty())
-        Error(action.line, "action " + action.name + " has no variant");
+        Error(action, "action " + action.name + " has no variant");
     if (action.neutral && action.glue)
-        Error(action.line, "action " + action.name + " is a neutral pose and cannot name a glue ball");
+        Error(action, "action " + action.name + " is a neutral pose and cannot name a glue ball");
     m_Actions.push_back(std::move(action));
 }
 
@@ -404,8 +465,11 @@ void Assembler::CheckPositions()
     int32_t expectBuiltIn = 0;
     int32_t expectDownloaded = cFirstDownloadedPosition;
     for (const int32_t p : m_Decls.positionNumbers) {
-        const auto line = m_PositionLines.find(p);
-        const int at = line != m_PositionLines.end() ? line->second : 1;
+        const auto token = m_PositionTokens.find(p);
+        Token at;
+        at.line = 1;
+        if (token != m_PositionTokens.end())
+            at = token->second;
         int32_t& expect = p < cFirstDownloadedPosition ? expectBuiltIn : expectDownloaded;
         if (p != expect)
             Error(at, std::string(p < cFirstDownloadedPosition ? "neutral" : "downloaded") + " position "
@@ -421,16 +485,23 @@ void Assembler::CheckActionNumbers()
         if (a.number < 0)
             continue;
         if (!seen.insert(a.number).second)
-            Error(a.line, "action number " + std::to_string(a.number) + " is used twice");
+            Error(a, "action number " + std::to_string(a.number) + " is used twice");
     }
     const int32_t base = m_Decls.builtInActionCount;
     if (m_Kind == FileKind::Main) {
         for (const ActionDecl& a : m_Actions)
-            if (a.number >= static_cast<int32_t>(m_Actions.size()))
-                Error(a.line, "action " + a.name + ": the actions of a main file are numbered 0 to "
-                        + std::to_string(m_Actions.size() - 1));
+            if (a.number >= cMainActionNumberLimit)
+                Error(a, "action " + a.name + ": the actions of a main file are numbered below "
+                        + std::to_string(cMainActionNumberLimit));
         return;
     }
+    // A second file's new action numbered below the built-in count fills an
+    // empty slot of its main file; it may not take a used number.
+    if (m_Kind == FileKind::Second && m_Decls.imported)
+        for (const ActionDecl& a : m_Actions)
+            if (!m_ImportedActionNames.count(a.name) && a.number >= 0 && a.number < base
+                && m_Decls.actionNumbers.count(a.number))
+                Error(a, "action " + a.name + ": number " + std::to_string(a.number) + " is used in the imported file");
     // Second and downloaded files: a number below the built-in count
     // replaces that action; the others append, in order from the next
     // number (a second file) or from 100000 (a downloaded file).
@@ -441,7 +512,7 @@ void Assembler::CheckActionNumbers()
         if (m_Decls.imported ? a.number < base : (m_Kind == FileKind::Second || a.number < cFirstDownloadedAction))
             continue;
         if (a.number != nextAppended)
-            Error(a.line, "action " + a.name + " appends and must be numbered " + std::to_string(nextAppended));
+            Error(a, "action " + a.name + " appends and must be numbered " + std::to_string(nextAppended));
         nextAppended = a.number + 1;
     }
 }
@@ -570,7 +641,7 @@ bool Assembler::CompileValue(const std::vector<Token>& body, size_t& i, char let
         return true;
     }
     if (t.type == Token::End) {
-        Error(body.empty() ? 0 : body.back().line, "a value is missing");
+        Error(body.empty() ? Token{} : body.back(), "a value is missing");
         return false;
     }
     ++i;
@@ -643,7 +714,7 @@ void Assembler::CompileVariant(const ActionDecl& action, const std::vector<Token
 
 bool Assembler::Run(std::string_view text, AssembleResult& result)
 {
-    m_Tokens = Tokenize(text, m_File, m_Diag);
+    m_Tokens = ExpandIncludes(Tokenize(text, m_File, m_Diag), 0);
     Parse();
     CheckPositions();
     CheckActionNumbers();
@@ -667,7 +738,18 @@ bool Assembler::Run(std::string_view text, AssembleResult& result)
     if (m_Kind == FileKind::Main)
         std::stable_sort(order.begin(), order.end(),
             [](const ActionDecl* x, const ActionDecl* y) { return x->number < y->number; });
+    int32_t nextSlot = 0;
     for (const ActionDecl* a : order) {
+        // A main file's unused numbers are empty slots: no variants, no
+        // words, never a transition or a neutral pose.
+        for (; m_Kind == FileKind::Main && nextSlot < a->number; ++nextSlot) {
+            ScriptActionRecord empty;
+            empty.actionNumber = nextSlot;
+            empty.glueBall = -1;
+            empty.wordOffset = static_cast<int32_t>(image.words.size());
+            image.records.push_back(empty);
+        }
+        nextSlot = a->number + 1;
         ScriptActionRecord record;
         record.actionNumber = a->number;
         record.variantCount = static_cast<int32_t>(a->variants.size());
@@ -677,7 +759,7 @@ bool Assembler::Run(std::string_view text, AssembleResult& result)
             record.endPos = Position(a->to).value_or(0);
         record.transitionFlag = a->transition ? 1 : 0;
         if (a->transition && record.startPos == record.endPos)
-            Error(a->line, "transition " + a->name + " starts and ends in the same position");
+            Error(*a, "transition " + a->name + " starts and ends in the same position");
         record.glueBall = a->neutral ? cNeutralPoseGlueBall : -1;
         if (a->glue)
             record.glueBall = static_cast<int16_t>(Int16Value(*a->glue, "glue ball").value_or(-1));
@@ -695,7 +777,7 @@ bool Assembler::Run(std::string_view text, AssembleResult& result)
     }
 
     if (m_Kind == FileKind::Main)
-        m_Decls.builtInActionCount = static_cast<int32_t>(m_Actions.size());
+        m_Decls.builtInActionCount = static_cast<int32_t>(image.records.size());
     else if (m_Kind == FileKind::Second)
         for (const ActionDecl& a : m_Actions)
             m_Decls.builtInActionCount = std::max(m_Decls.builtInActionCount, a.number + 1);
@@ -842,6 +924,9 @@ bool ListScript(std::span<const uint8_t> bytes, FileKind kind, std::string& text
         out << "position d" << p << " " << cFirstDownloadedPosition + p << "\n";
     out << "free " << image.header.freePos << "\nkeep " << image.header.keepPos << "\n";
     for (const ScriptActionRecord& r : image.records) {
+        // Empty slots come back from the gaps in the numbers.
+        if (kind == FileKind::Main && r.variantCount == 0)
+            continue;
         out << "\naction a" << r.actionNumber << " " << r.actionNumber << " from " << r.startPos << " to " << r.endPos;
         if (r.transitionFlag != 0)
             out << " transition";

@@ -40,9 +40,13 @@ bool SignatureAt(std::span<const uint8_t> bytes, size_t at)
 }
 
 // Every variant of the record lies inside the words, is long enough for its
-// `startPos` and `endPos`, and ends with `endPos`.
-void CheckVariantBounds(const ScriptActionRecord& record, const std::vector<int32_t>& words, const char* path)
+// `startPos` and `endPos`, and ends with `endPos`. A main file may hold empty
+// slots (no variants, not a transition): numbers its text leaves unused.
+void CheckVariantBounds(const ScriptActionRecord& record, const std::vector<int32_t>& words, const char* path,
+    ScriptFileKind kind)
 {
+    if (kind == ScriptFileKind::Main && record.variantCount == 0 && record.transitionFlag == 0)
+        return;
     if (record.variantCount < 1)
         Corrupt(path, "an action without variants");
     const int64_t wordCount = static_cast<int64_t>(words.size());
@@ -255,7 +259,7 @@ ScriptFileImage ReadScriptFile(std::span<const uint8_t> bytes, const char* path,
     for (const ScriptActionRecord& record : image.records) {
         if (kind == ScriptFileKind::Numbered && record.actionNumber < 0)
             Corrupt(path, "a negative action number");
-        CheckVariantBounds(record, image.words, path);
+        CheckVariantBounds(record, image.words, path, kind);
     }
     return image;
 }
@@ -424,7 +428,8 @@ void ScriptActionTables::RequestUnloadDownloadedScripts()
 
 bool ScriptActionTables::IsOKAction(int32_t action) const
 {
-    return (action >= 0 && action < m_ActionCount)
+    // An empty slot of the main file is no action.
+    return (action >= 0 && action < m_ActionCount && m_Actions[static_cast<size_t>(action)].variantCount > 0)
         || (action >= cFirstDownloadedAction && action - cFirstDownloadedAction < m_DownloadedActionCount);
 }
 

@@ -26,7 +26,9 @@
 //              it names the built-in slot the record replaces (a number at or
 //              above the built-in count appends); a main file's records take
 //              slots 0..A-1 in file order
-//   4   int32  variant count (1 or more)
+//   4   int32  variant count: 1 or more; 0 marks an empty slot of a main
+//              file (a number its text leaves unused: no words, transition
+//              flag 0), which is no action
 //   8   int32  start position
 //   12  int32  end position (may be the keep position)
 //   16  int16  glue ball; cNeutralPoseGlueBall marks a neutral pose
