@@ -62,11 +62,6 @@ constexpr TickleRegionRange kTickleRegions[] = {
     {102, 107, ePettingRegion_Body}, {110, 115, ePettingRegion_Face},
 };
 
-CShlGlobals* TickleShell()
-{
-    return g_ShlGlobals;
-}
-
 int TickleTick()
 {
     return g_ShlGlobals != nullptr ? g_ShlGlobals->m_frameTick : 0;
