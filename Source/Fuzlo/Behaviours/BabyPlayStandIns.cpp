@@ -11,9 +11,9 @@
 
 namespace {
 
-// The starter scripts' actions these states play until the behaviours'
-// own: the sitting idle for the giggle and the standing attempt.
-constexpr int cPlayStandInGiggle = 0;
+// The starter script's actions these states play until the behaviours'
+// own: its giggle, and its sitting idle for the standing attempt.
+constexpr int cPlayStandInGiggle = 631;
 constexpr int cPlayStandInStand = 0;
 constexpr int cPlayStandInAttempts = 3;
 constexpr int cPlayBlockPutDown = 559;

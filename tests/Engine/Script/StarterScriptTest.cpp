@@ -37,9 +37,11 @@ protected:
 
 TEST_F(StarterScriptTest, BothFilesLoadAndTheSecondReplacesOneActionAndAddsOne)
 {
-    // The main file holds actions 0 to 11, the second replaces 0 and adds 12
-    // and 13 (the voice).
-    EXPECT_EQ(scripts.m_ActionCount, 14);
+    // The main file holds actions 0 to 11 and the topics' actions further
+    // up, the second replaces 0 and adds 12 and 13 (the voice).
+    EXPECT_GE(scripts.m_ActionCount, 14);
+    for (int32_t a = 0; a < 14; ++a)
+        EXPECT_TRUE(scripts.IsOKAction(a)) << a;
     EXPECT_EQ(scripts.m_Header.neutralPosCount, 3);
     ASSERT_NE(scripts.GetActionRecord(0), nullptr);
     EXPECT_EQ(scripts.GetActionRecord(0)->glueBall, cNeutralPoseGlueBall);
@@ -50,6 +52,8 @@ TEST_F(StarterScriptTest, BothFilesLoadAndTheSecondReplacesOneActionAndAddsOne)
     for (int32_t pos = 0; pos < 3; ++pos) {
         bool idle = false;
         for (int32_t a = 0; a < scripts.m_ActionCount; ++a) {
+            if (!scripts.IsOKAction(a))
+                continue;
             const ScriptActionRecord& r = *scripts.GetActionRecord(a);
             idle |= r.startPos == pos && r.endPos == pos && r.glueBall == cNeutralPoseGlueBall && r.variantCount > 1;
         }
@@ -65,10 +69,10 @@ TEST_F(StarterScriptTest, BothFilesLoadOntoAScriptSpriteOfTheStarterBaby)
     sprite->InitScriptSprite(source.folder.c_str(), baby.Description(), source.tag.c_str(),
         static_cast<int32_t>(sizeof(ScriptSprite)), eInitModeFull);
     sprite->LoadScripts("\\fzlfiles\\baby\\baby.scp", "\\fzlfiles\\baby\\cu\\cu.scp", nullptr, 0);
-    EXPECT_EQ(sprite->GetScripts().m_ActionCount, 14);
+    EXPECT_EQ(sprite->GetScripts().m_ActionCount, scripts.m_ActionCount);
     EXPECT_TRUE(sprite->IsOKAction(12));
     EXPECT_TRUE(sprite->IsOKAction(13));
-    EXPECT_FALSE(sprite->IsOKAction(14));
+    EXPECT_FALSE(sprite->IsOKAction(14)) << "an unused number is no action";
     EXPECT_TRUE(sprite->IsOKNeutral(2));
     EXPECT_EQ(sprite->GetScripts().m_Words, scripts.m_Words);
 }
@@ -115,6 +119,8 @@ TEST_F(StarterScriptTest, EveryFrameItNamesIsInTheBabysFrameData)
     };
     std::set<int32_t> named;
     for (int32_t a = 0; a < scripts.m_ActionCount; ++a) {
+        if (!scripts.IsOKAction(a))
+            continue;
         for (int v = 0; v < scripts.GetActionRecord(a)->variantCount; ++v) {
             const std::span<const int32_t> words = scripts.GetVariantWords(a, v);
             ASSERT_FALSE(words.empty());
@@ -157,6 +163,17 @@ TEST_F(StarterScriptTest, EveryFrameItNamesIsInTheBabysFrameData)
     // Every frame of the animations is played by some action.
     for (int32_t f = 0; f < baby.FrameCount(); ++f)
         EXPECT_TRUE(named.count(f) != 0) << "frame " << f << " is never shown";
+}
+
+TEST_F(StarterScriptTest, BlockPlayAndTheGiggleHaveTheirActionsSitting)
+{
+    // The block-play steps by the numbers the baby's code chooses them by,
+    // and the tickling stand-in's giggle.
+    for (const int32_t action : {36, 392, 552, 559, 618, 619, 620, 627, 631, 643}) {
+        ASSERT_TRUE(scripts.IsOKAction(action)) << action;
+        EXPECT_EQ(scripts.GetActionRecord(action)->startPos, 0) << action;
+        EXPECT_EQ(scripts.GetActionRecord(action)->endPos, 0) << action;
+    }
 }
 
 TEST_F(StarterScriptTest, EveryPairOfPositionsIsJoinedByTransitions)
