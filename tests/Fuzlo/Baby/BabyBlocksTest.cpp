@@ -85,7 +85,7 @@ TEST_F(BabyBlocksTest, EveryPlaceIsReadBackAsItsLevelWithinTheTolerances)
             const XPoint p = m_Builder->GetXPointForBlockTowerPosition(level);
             EXPECT_EQ(m_Builder->GetBlockTowerPositionForXPoint(p), level) << rotation;
             EXPECT_EQ(m_Builder->GetBlockTowerPositionForXPoint(XPoint(p.x + 15, p.y)), level);
-            EXPECT_EQ(m_Builder->GetBlockTowerPositionForXPoint(XPoint(p.x - 15, p.y + 10)), level);
+            EXPECT_EQ(m_Builder->GetBlockTowerPositionForXPoint(XPoint(p.x - 15, p.y - 10)), level);
             EXPECT_EQ(m_Builder->GetBlockTowerPositionForXPoint(XPoint(p.x + 16, p.y)), -1);
             EXPECT_EQ(m_Builder->GetBlockTowerPositionForXPoint(XPoint(p.x - 16, p.y)), -1);
         }

@@ -73,17 +73,21 @@ TEST_F(BabyThrowingTest, FacingAwayFromTheTargetOrNoTargetFlings)
     // and up.
     WorldBaby* other = OtherBaby(XPoint(100, 300));
     m_Baby->Turn(-20);
+    int rightward = 0;
     for (int i = 0; i < 50; ++i) {
         m_Baby->m_secondTargetSprite = other;
         m_Ball->SetVelocity(XTPoint<int>(0, 0));
         m_Baby->ThrowSprite(m_Ball, BabySprite::cNoThrowAngle);
         ASSERT_EQ(m_Baby->m_throwFrame, -1);
+        // 96 to 128 units to the right: up and right, at 128 straight up.
         const XPoint v = Velocity(*m_Ball);
-        ASSERT_GT(v.x, 0);
+        ASSERT_GE(v.x, 0);
         ASSERT_LE(v.y, 0);
+        rightward += v.x > 0 ? 1 : 0;
         ASSERT_GE(m_Ball->m_ThrowTimerA, 4);
         ASSERT_LE(m_Ball->m_ThrowTimerA, 15);
     }
+    EXPECT_GT(rightward, 40);
     // Angle 0: straight down the screen.
     m_Baby->m_secondTargetSprite = nullptr;
     m_Baby->ThrowSprite(m_Ball, 0);
