@@ -4,7 +4,6 @@
 // taking its hand while it tries to stand (the pointer pinned and slowed
 // through the scripted cursor-speed device).
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -340,11 +339,6 @@ TEST_F(BabyTicklingTest, TenFramesOfPullingTakeTheSpriteAwayWithCryingOrAnger)
         m_Baby->SetShiftSprite(m_Baby);
         const XPoint on = toy->GetDrawPoint();
         Mouse(on, false);
-        {
-            const XRect tr = m_Baby->GetSpriteDrawRect1(toy);
-            std::fprintf(stderr, "DBG on %d,%d rect %d,%d,%d,%d shift %p ctl %p chrz %d\n", on.x, on.y, tr.left, tr.top,
-                tr.right, tr.bottom, (void*)m_Baby->GetShiftSprite(), (void*)m_Baby->GetControlSprite(), toy->GetIsChrz());
-        }
         // Released on the ninth frame: the count starts again.
         for (int i = 0; i < 9; ++i) {
             Mouse(on, true);
@@ -368,6 +362,10 @@ TEST_F(BabyTicklingTest, TenFramesOfPullingTakeTheSpriteAwayWithCryingOrAnger)
         else
             ++angry;
         toy->SetGrabbing(nullptr, nullptr);
+        // The next frame finds nothing carried: the count is back at 0.
+        Mouse(on, false);
+        m_Baby->HandleUserTugging();
+        EXPECT_EQ(m_Baby->m_tugCount, 0);
     }
     EXPECT_GT(cried, 0);
     EXPECT_GT(angry, 0);
