@@ -88,10 +88,6 @@ protected:
     void TearDown() override
     {
         ZuraSprite::SetUserGrab(nullptr);
-        if (g_ShlGlobals->m_mouseDriver != nullptr) {
-            delete g_ShlGlobals->m_mouseDriver;
-            g_ShlGlobals->m_mouseDriver = nullptr;
-        }
         BabyTest::TearDown();
         delete XCursor::theirCursor;
         XCursor::theirCursor = nullptr;
@@ -374,7 +370,8 @@ TEST_F(BabyTicklingTest, TenFramesOfPullingTakeTheSpriteAwayWithCryingOrAnger)
 TEST_F(BabyTicklingTest, TakingTheHandPinsAndSlowsThePointerAndEveryEndReleasesIt)
 {
     m_Backend->SetCursorSpeedScript(plat::CursorSpeedScript::Recording);
-    g_ShlGlobals->m_mouseDriver = new MMouseDriver;
+    // The shell's own driver client, opened on the scripted device.
+    ASSERT_NE(g_ShlGlobals->m_mouseDriver, nullptr);
     ASSERT_EQ(g_ShlGlobals->m_mouseDriver->Open(nullptr), 0);
     MMouseDriver& driver = *g_ShlGlobals->m_mouseDriver;
     struct Case {
