@@ -186,14 +186,19 @@ void PlayPickUpBlock(BabySprite& baby, bool entering)
 
 void PlayThrowSpriteAtSprite(BabySprite& baby, bool entering)
 {
-    if (!entering)
+    if (entering) {
+        ZuraSprite* held = baby.GetWhatThisSpriteIsHolding1(&baby);
+        if (held != nullptr) {
+            XTSmartPtr<ZuraSprite*> thrown(held);
+            baby.DetachSprites(-1, 0);
+            baby.ThrowSprite(thrown.Get(), BabySprite::cNoThrowAngle);
+        }
+        baby.PushScript(cPlayBlockThrow);
         return;
-    ZuraSprite* held = baby.GetWhatThisSpriteIsHolding1(&baby);
-    if (held != nullptr) {
-        XTSmartPtr<ZuraSprite*> thrown(held);
-        baby.DetachSprites(-1, 0);
-        baby.ThrowSprite(thrown.Get(), BabySprite::cNoThrowAngle);
     }
+    // The throw played: back to the blocks, or the step is done.
+    if (!PlayActionEnded(baby))
+        return;
     if (PlayBlocksGoalActive(baby))
         baby.NewState(eBabyState_PlayBlocks);
     else
