@@ -243,6 +243,20 @@ TEST_F(BabyDodgingTest, SetHandBorderPointMovesTheBabyAtMostTenPixels)
     }
 }
 
+TEST_F(BabyDodgingTest, EmptyAndInvertedRectanglesNeitherStopNorBreakAFrame)
+{
+    for (const XRect& r : {XRect(320, 280, 320, 280), XRect(400, 300, 250, 200), XRect(0, 0, 0, 0)}) {
+        m_Table->SetDrawRect(r);
+        m_Baby->m_lastHandBorderPoint = XPoint(320, 271);
+        const XPoint start = m_Baby->GetDrawPoint();
+        Pass(XPoint(320, 277), XPoint(0, 6));
+        EXPECT_EQ(m_Baby->m_dodgeSide, 0) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+        EXPECT_EQ(m_Baby->GetDrawPoint(), XPoint(start.x, start.y + 6));
+        m_Baby->SetDrawPoint(start);
+        m_Baby->m_previousDrawPoint = start;
+    }
+}
+
 class BabyCollisionTest : public BabyPlayTest {
 protected:
     void SetUp() override
