@@ -20,8 +20,10 @@ Sprite_Block_X1* Sprite_Block_Bucket_X1::TakeBlock()
     g_Oberon.AddZura(*block);
     g_Oberon.MoveZuraToHost(*block, *host, -1);
     block->InitHost(eOpen_Full, false, 0);
-    block->SetDrawRect(GetDrawRect());
-    block->SetDrawPoint(GetDrawPoint());
+    if (!block->ShowStarterStrip(GetDrawPoint())) {
+        block->SetDrawRect(GetDrawRect());
+        block->SetDrawPoint(GetDrawPoint());
+    }
     return block;
 }
 

@@ -1,6 +1,8 @@
 #include "Items/Sprite_Block_X1.h"
 
+#include "Graphics/Filmstrip.h"
 #include "World/Area.h"
+#include "World/RoomArt.h"
 
 namespace {
 
@@ -22,6 +24,19 @@ Sprite_Block_X1::Sprite_Block_X1()
 }
 
 Sprite_Block_X1::~Sprite_Block_X1() = default;
+
+bool Sprite_Block_X1::ShowStarterStrip(const XPoint& point)
+{
+    Filmstrip* film = roomart::LoadStrip(GetLibraryList(), cBlockStrip);
+    if (film == nullptr)
+        return false;
+    SetFilmstrip(film);
+    if (film->GetCommentIndex("Rest") >= 0)
+        film->JumpCut("Rest");
+    SetDrawRect(film->GetBounds(static_cast<int>(film->GetCurIndex())));
+    SetDrawPoint(point);
+    return true;
+}
 
 Sprite_Block_X1* Sprite_Block_X1::GetBlockBelow() const
 {

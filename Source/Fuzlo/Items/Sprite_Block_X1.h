@@ -15,8 +15,16 @@ public:
     static constexpr int cItemKind = 6;
     static constexpr int cToyType = 6;
 
+    // The starter strip of the block.
+    static constexpr char cBlockStrip[] = "\\Art\\Sprites\\Block\\Block.flm";
+
     Sprite_Block_X1();
     ~Sprite_Block_X1() override;
+
+    // Shows the starter strip's resting frame with its draw point at
+    // `point`; false (the draw rectangle left alone) when the program folder
+    // has no strip.
+    bool ShowStarterStrip(const XPoint& point);
 
     // Empties the list, then fills it with the blocks of this block's
     // structure that carry no block; a block alone gives itself.
