@@ -367,6 +367,37 @@ TEST_F(BabyTicklingTest, TenFramesOfPullingTakeTheSpriteAwayWithCryingOrAnger)
     EXPECT_GT(angry, 0);
 }
 
+TEST_F(BabyTicklingTest, ASpriteDeletedMidTugEndsTheTugQuietly)
+{
+    auto* toy = new TickleToy(2);
+    g_Oberon.AddZura(*toy);
+    g_Oberon.MoveZuraToHere(*toy, -1);
+    m_Baby->AttachSprite(toy, m_Baby->MapFromUBall(20), false, static_cast<E3DToyAttach>(0), -1, nullptr, false,
+        EStackMode{});
+    ASSERT_EQ(m_Baby->GetControlSprite(), toy);
+    m_Baby->SetShiftSprite(m_Baby);
+    m_Baby->ClearVocalizationRequests();
+    const XPoint on = toy->GetDrawPoint();
+    Mouse(on, false);
+    for (int i = 0; i < 5; ++i) {
+        Mouse(on, true);
+        m_Baby->HandleUserTugging();
+    }
+    ASSERT_EQ(m_Baby->m_tugCount, 5);
+    delete toy;
+    // The pull goes on past the run's length: nothing is carried any more,
+    // so nothing is handed over and the count starts again.
+    for (int i = 0; i < 10; ++i) {
+        Mouse(on, true);
+        m_Baby->HandleUserTugging();
+        m_Baby->RunUpdate();
+    }
+    EXPECT_EQ(m_Baby->GetControlSprite(), nullptr);
+    EXPECT_EQ(m_Baby->m_tugCount, 0);
+    for (const auto& request : m_Baby->GetVocalizationRequests())
+        EXPECT_NE(request.sound, 8);
+}
+
 TEST_F(BabyTicklingTest, TakingTheHandPinsAndSlowsThePointerAndEveryEndReleasesIt)
 {
     m_Backend->SetCursorSpeedScript(plat::CursorSpeedScript::Recording);
