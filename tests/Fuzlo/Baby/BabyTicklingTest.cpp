@@ -118,6 +118,19 @@ protected:
         ++shl.m_frameTick;
     }
 
+    // A toy of the room in the baby's hand (universal ball 20), the baby
+    // the sprite the pointer is over.
+    TickleToy* HeldToy()
+    {
+        auto* toy = new TickleToy(2);
+        g_Oberon.AddZura(*toy);
+        g_Oberon.MoveZuraToHere(*toy, -1);
+        m_Baby->AttachSprite(toy, m_Baby->MapFromUBall(20), false, static_cast<E3DToyAttach>(0), -1, nullptr, false,
+            EStackMode{});
+        m_Baby->SetShiftSprite(m_Baby);
+        return toy;
+    }
+
     // A fresh press on the baby, then one tickling step.
     void Press()
     {
@@ -326,13 +339,8 @@ TEST_F(BabyTicklingTest, TenFramesOfPullingTakeTheSpriteAwayWithCryingOrAnger)
         m_Baby->SetCryingStage(-1, eWordConcept_None);
         m_Baby->GetEmotionManager()->InitEmotions(m_Baby);
         m_Baby->ClearVocalizationRequests();
-        auto* toy = new TickleToy(2);
-        g_Oberon.AddZura(*toy);
-        g_Oberon.MoveZuraToHere(*toy, -1);
-        m_Baby->AttachSprite(toy, m_Baby->MapFromUBall(20), false, static_cast<E3DToyAttach>(0), -1, nullptr, false,
-            EStackMode{});
+        TickleToy* toy = HeldToy();
         ASSERT_EQ(m_Baby->GetControlSprite(), toy);
-        m_Baby->SetShiftSprite(m_Baby);
         const XPoint on = toy->GetDrawPoint();
         Mouse(on, false);
         // Released on the ninth frame: the count starts again.
@@ -369,13 +377,8 @@ TEST_F(BabyTicklingTest, TenFramesOfPullingTakeTheSpriteAwayWithCryingOrAnger)
 
 TEST_F(BabyTicklingTest, ASpriteDeletedMidTugEndsTheTugQuietly)
 {
-    auto* toy = new TickleToy(2);
-    g_Oberon.AddZura(*toy);
-    g_Oberon.MoveZuraToHere(*toy, -1);
-    m_Baby->AttachSprite(toy, m_Baby->MapFromUBall(20), false, static_cast<E3DToyAttach>(0), -1, nullptr, false,
-        EStackMode{});
+    TickleToy* toy = HeldToy();
     ASSERT_EQ(m_Baby->GetControlSprite(), toy);
-    m_Baby->SetShiftSprite(m_Baby);
     m_Baby->ClearVocalizationRequests();
     const XPoint on = toy->GetDrawPoint();
     Mouse(on, false);
