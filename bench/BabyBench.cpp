@@ -36,9 +36,18 @@
 // BM_BabyHeadShot: CreateHeadShot of the starter baby (its record's pose
 // snapshot into the thumbnail); its peer is BM_FigureHeadShot
 // (FigureBench.cpp), the snapshot of a pose alone; beside the 30 ms tick.
+// BM_BabyDodgingFrame: the dodging and collision passes of one frame for
+// three babies stepped down the playroom's floor among 50 things (every
+// third dodgeable furniture), per frame of all three;
+// BM_BabyBallPointAfterSimulation: one free GetBallPointAfterSimulation
+// run to its 100-step cap. Both beside the physical limit,
+// BM_BabySavedEnvironmentCopy (the baby's bytes copied out and back, what a
+// simulation's save and restore cannot beat), a visible frame of the same
+// figure (BM_StarterBabyFrame/1) and the 30 ms frame tick.
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <vector>
 
 #include "Baby/BabySprite.h"
@@ -404,5 +413,113 @@ void BM_BabyHeadShot(benchmark::State& state)
     state.counters["tick_ms"] = cFrameTickMs;
 }
 BENCHMARK(BM_BabyHeadShot)->Unit(benchmark::kMicrosecond);
+
+// A piece of furniture for the dodging benchmark: dodgeable or not.
+class DodgeThingForBench : public ZuraSprite {
+public:
+    DodgeThingForBench(const XRect& rect, bool dodgeable)
+    {
+        SetDrawRect(rect);
+        m_Dodgeable = dodgeable;
+        m_DodgeZFixable = dodgeable;
+    }
+};
+
+void BM_BabyDodgingFrame(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    if (!StarterRoomForBench(state))
+        return;
+    std::vector<ZuraSprite*> toys;
+    const std::vector<BabySprite*> babies = PlayroomWithBabiesForBench(world, 3, toys);
+    // 50 things on the floor in five rows, every third one dodgeable
+    // furniture, the rest loose toys.
+    for (int i = static_cast<int>(toys.size()); i < 50; ++i) {
+        const int x = 60 + (i % 10) * 52;
+        const int y = 280 + (i / 10) * 30;
+        auto* thing = new DodgeThingForBench(XRect(x, y, x + (i % 3 == 0 ? 70 : 24), y + 24), i % 3 == 0);
+        thing->SetAdjValue(eAdjType, 6);
+        thing->SetAdjValue(eAdjVoda, 2);
+        g_Oberon.AddZura(*thing);
+        g_Oberon.MoveZuraToHere(*thing, -1);
+        toys.push_back(thing);
+    }
+    for (size_t i = 0; i < babies.size(); ++i) {
+        babies[i]->m_obeyHorizon = true;
+        babies[i]->SetDrawPoint(XPoint(150 + 170 * static_cast<int>(i), 260));
+    }
+    // The babies step 3 pixels down each frame through the rows and start
+    // again every 40 frames, so the passes meet contacts, pushes and kicks.
+    int frame = 0;
+    long dodged = 0;
+    for (auto _ : state) {
+        ++g_ShlGlobals->m_frameTick;
+        for (size_t i = 0; i < babies.size(); ++i) {
+            BabySprite& baby = *babies[i];
+            const XPoint at = baby.GetDrawPoint();
+            baby.SetDrawPoint(frame % 40 == 0 ? XPoint(at.x, 260) : XPoint(at.x, at.y + 3));
+            baby.HandleDodging();
+            baby.HandleCollisions();
+            dodged += baby.m_dodgedSprite.Get() != nullptr ? 1 : 0;
+        }
+        ++frame;
+    }
+    state.counters["things"] = static_cast<double>(toys.size());
+    state.counters["dodges"] = benchmark::Counter(static_cast<double>(dodged), benchmark::Counter::kAvgIterations);
+    state.counters["tick_ms"] = cFrameTickMs;
+}
+BENCHMARK(BM_BabyDodgingFrame)->Unit(benchmark::kMicrosecond);
+
+// A baby whose actions asked for inside a simulation are queued many times
+// over, so a free simulation runs to its step cap.
+class CappedSimulationBabyForBench : public BabySprite {
+public:
+    int PushStoredAction(int32_t action, int variant, bool flag) override
+    {
+        int played = -1;
+        for (int i = 0; i < (IsSaved() ? 30 : 1); ++i)
+            played = BabySprite::PushStoredAction(action, variant, flag);
+        return played;
+    }
+};
+
+void BM_BabyBallPointAfterSimulation(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    auto* baby = new CappedSimulationBabyForBench;
+    baby->InitBabySprite(LoadInfo(2500, "Bench"), nullptr, nullptr, nullptr, false, true);
+    if (!baby->HasFigure()) {
+        state.SkipWithError("the starter baby has no figure");
+        delete baby;
+        return;
+    }
+    const int hand = baby->MapFromUBall(static_cast<UBall>(6));
+    long sum = 0;
+    for (auto _ : state) {
+        const XTPoint<int> p = baby->GetBallPointAfterSimulation(hand, 7, 7, 0, XTPoint<int>(0, 0), -1);
+        sum += p.x + p.y;
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["env_bytes"] = static_cast<double>(sizeof(BabySprite));
+    state.counters["tick_ms"] = cFrameTickMs;
+    delete baby;
+}
+BENCHMARK(BM_BabyBallPointAfterSimulation)->Unit(benchmark::kMicrosecond);
+
+// The physical limit of a simulation's save and restore: copying the
+// baby's own bytes there and back (its figure state lives inside it).
+void BM_BabySavedEnvironmentCopy(benchmark::State& state)
+{
+    std::vector<unsigned char> live(sizeof(BabySprite), 1);
+    std::vector<unsigned char> saved(sizeof(BabySprite), 0);
+    for (auto _ : state) {
+        std::memcpy(saved.data(), live.data(), live.size());
+        benchmark::ClobberMemory();
+        std::memcpy(live.data(), saved.data(), saved.size());
+        benchmark::ClobberMemory();
+    }
+    state.counters["env_bytes"] = static_cast<double>(sizeof(BabySprite));
+}
+BENCHMARK(BM_BabySavedEnvironmentCopy)->Unit(benchmark::kNanosecond);
 
 } // namespace

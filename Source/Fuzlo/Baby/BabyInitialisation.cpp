@@ -252,11 +252,12 @@ void BabySprite::InitBabyResetStartValues()
     m_dodgePoint = XTPoint<int>(0, 0);
     m_previousDrawPoint = XTPoint<int>(0, 0);
     m_lastHandBorderPoint = XTPoint<int>(0, 0);
-    m_pushStep = 0;
+    m_pushStep = XTPoint<int>(0, 0);
     m_hitThrower = nullptr;
     m_hitObject = nullptr;
     m_offeredSprite = nullptr;
-    m_dodgeSprite = nullptr;
+    m_dodgedSprite = nullptr;
+    m_spriteInPath = nullptr;
     m_frameFlag0 = false;
     m_hitThisFrame = false;
     m_heardVoice = false;
@@ -273,6 +274,10 @@ void BabySprite::InitBabyResetStartValues()
     m_tickleFlags[0] = false;
     m_tickleFlags[1] = false;
     m_tickleCursorToggle = false;
+    m_tickleRefused = false;
+    m_tickleCursorPoint = XTPoint<int>(-1, -1);
+    m_lastTickledTick = 0;
+    m_tugCount = 0;
     m_mouthUtensil = nullptr;
     m_mouthSprite = nullptr;
     // 15.

@@ -152,6 +152,8 @@ void BabySprite::ResetCharacter()
         if (cursor->GetMyInCribStatus(this) != 0)
             cursor->RemoveBabyFromCribList(this);
     }
+    // The user's hand, if the baby holds it, is let go.
+    ReleaseHelpedHand();
     // 12. The throw in flight and the glide end.
     m_throwFrame = -1;
     if (ZuraSprite* thrown = m_thrownSprite.Get())

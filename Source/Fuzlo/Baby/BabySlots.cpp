@@ -7,10 +7,5 @@
 #include "Figure/ClothingInfo.h"
 #include "Foundation/XTimestamp.h"
 
-XRect BabySprite::GetSpriteDrawRectLog(ZuraSprite* sprite, int)
-{
-    return sprite != nullptr ? sprite->GetDrawRect() : XRect(0, 0, 0, 0);
-}
-
 void BabySprite::CreateClothingTakenOffBaby(ClothingSpec, bool, int, bool) {}
 

@@ -105,6 +105,9 @@ BabySprite::~BabySprite()
         }
     }
 
+    // A baby deleted while the user holds its hand lets the pointer go.
+    ReleaseHelpedHand();
+
     // 5. The adoption centre and the toy chest redraw in the current area.
     MarkDirtyWhenHereForBaby(g_Adpt.Get());
     MarkDirtyWhenHereForBaby(g_Case.Get());

@@ -33,6 +33,7 @@
 #include "Baby/BabyBalls.h"
 #include "Baby/BabyInternals.h"
 #include "Baby/BabyLayerTypes.h"
+#include "Baby/BabyPetting.h"
 #include "Baby/BabyTokens.h"
 #include "Characters/BehaviorTypes.h"
 #include "Behaviours/BabyBehaviourNames.h"
@@ -188,13 +189,14 @@ public:
     // "Front Leg Extend" to its defaults, then the animation sprite's reset.
     void ResetStack(ResetType type, int trailing) override;
     // Stand-ins until their parts: the base's answers.
-    bool GetShouldIDoFootprints() const override { return CharacterSprite::GetShouldIDoFootprints(); }
     bool GetCanIDoVocalScripts() const override { return CharacterSprite::GetCanIDoVocalScripts(); }
     // Reset and detached when fully initialised; in screen-saver mode a baby
     // that may be saved goes to "Limbo" (true) instead of being deleted.
     bool SetShouldIBeDeleted(bool shouldI) override;
     // The goals' trace through the debug print.
     void DebugDump() override;
+    // No footprints in screen-saver mode or behind the pet door.
+    bool GetShouldIDoFootprints() const override;
     // Draws the figure; nothing while the baby has none or counts down its
     // arrival.
     void Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass) override;
@@ -368,15 +370,22 @@ public:
     // Stand-in: the word concept the baby wants to say next (-1 none).
     virtual void SetCurrentWordIWantToSay(WordConceptIndex word, bool);
     // 8.
-    virtual void ThrowSprite(ZuraSprite*, int) {}
-    virtual void HandleBeingHelpedToStand() {}
+    // Throws the sprite: on an arc at the second target the baby faces (a
+    // toy), else flung at the angle (cNoThrowAngle: one of its own).
+    virtual void ThrowSprite(ZuraSprite* sprite, int angle);
+    // While the try-to-stand and try-to-walk states allow it: a press on the
+    // baby takes its hand; the cursor stays pinned to the hand, slowed,
+    // until the button is let go.
+    virtual void HandleBeingHelpedToStand();
     // 9. Development: every stage 0; the stage of a skill (0 outside
     // 0..3); a stage set only for a skill 0..3 and a stage 0..9.
     virtual void InitDevelopment();
     virtual DevelopmentStage GetDevelopmentStageForSkill(DevelopmentSkill skill);
     virtual void SetDevelopmentStageForSkill(DevelopmentSkill skill, DevelopmentStage stage);
     virtual bool AreWeAbleToGrasp() { return true; }
-    virtual bool ShouldWeFumbleGrasp() { return false; }
+    // By the hands stage: 0 always, 1-3 half the time, 4-6 one time in
+    // five, 7-9 never.
+    virtual bool ShouldWeFumbleGrasp();
     virtual bool AreWeAbleToCrawl() { return false; }
     virtual void AdvanceDevelopment() {}
     // Nine cleared variables, then each one's period (seconds) and target
@@ -410,19 +419,27 @@ public:
     // 12. Per-frame handlers.
     // Its steps in order; the running glide's step among them.
     virtual void HandleMiscEnvironment();
-    virtual void HandleDodging() {}
-    virtual void HandleCollisions() {}
+    // The leading hand may not pass through the foot of a dodgeable object;
+    // light ones are pushed now and then (BabyDodging.cpp).
+    virtual void HandleDodging();
+    // Every fourth tick the limbs knock loose toys aside.
+    virtual void HandleCollisions();
     // The nine values stepped, the daily age step, fatness and age onto
     // the figure, the poop countdown, and the needs pass every 141 frames.
     virtual void HandleBiorhythms();
-    virtual void HandleUserTugging() {}
-    virtual void HandleTickling() {}
+    // Ten frames of pulling at what the baby carries take it away.
+    virtual void HandleUserTugging();
+    // A left press with a free hand starts tickling; a crying baby refuses.
+    virtual void HandleTickling();
     // Blinking, then the face, then one layering step.
     virtual void HandleAnimLayering();
     // One step of every face channel whose track has run dry.
     virtual void PerformAnimLayering();
-    virtual XTPoint<int> GetHandBorderPoint() { return m_lastHandBorderPoint; }
-    virtual void SetHandBorderPoint(XRect, XTPoint<int>, int, int) {}
+    // The leading hand's point (universal balls 6/7, or 8/9 at the shelf).
+    virtual XTPoint<int> GetHandBorderPoint();
+    // Moves the baby at most 10 pixels so its hand meets the object's
+    // contact line; the trailing ints are not used (nothing calls it).
+    virtual void SetHandBorderPoint(XRect objectRect, XTPoint<int> handPoint, int, int);
     // 13. Locomotion. Where the sprite's location lies in the play area.
     virtual ScreenArea GetSpriteScreenArea(ZuraSprite* sprite);
     // The arrival test of the locomotion request: near enough and turned
@@ -447,12 +464,21 @@ public:
     virtual void DoLocomoteHeadTracking(int distance);
     virtual int GetPostureLayerToDo() { return -1; }
     // 14. Block tower.
-    virtual bool ChooseNextPlayBlockScript(int) { return false; }
-    virtual int GetXPointForBlockTowerPosition(int) { return 0; }
-    virtual int GetBlockTowerPositionForXPoint(const XTPoint<int>&) { return -1; }
-    virtual ZuraSprite* GetReachableTopBlock(int, ZuraSprite*) { return nullptr; }
-    virtual ZuraSprite* GetClosestColumnTopBlock(ZuraSprite*) { return nullptr; }
-    virtual int HighestWeCanBuild() { return 0; }
+    // (BabyBlocks.cpp) The next step of block play into `script` (-1 at
+    // the first step); false ends block play and leaves `script` alone.
+    virtual bool ChooseNextPlayBlockScript(int& script);
+    // The place of a tower level in front of the baby (level 0's height
+    // outside 0..5), and the level whose place holds a point (-1 none).
+    virtual XTPoint<int> GetXPointForBlockTowerPosition(int level);
+    virtual int GetBlockTowerPositionForXPoint(const XTPoint<int>& point);
+    // A top block of the block's structure standing at one of the places;
+    // `level` is written only when a top block was found.
+    virtual ZuraSprite* GetReachableTopBlock(int& level, ZuraSprite* block);
+    // The top block of the structure nearest the baby in x; null for no
+    // block, a block in a bucket or resting on another.
+    virtual ZuraSprite* GetClosestColumnTopBlock(ZuraSprite* block);
+    // Levels the baby may fill, by its hands stage: 2, 3 or 6.
+    virtual int HighestWeCanBuild();
     // 15. Music making.
     virtual void HandleMusicalInstrumentTapped() {}
     virtual int PickNextSoloMusicalScript() { return -1; }
@@ -462,24 +488,33 @@ public:
     virtual void ComposeAndStartANewJam() {}
     // 16.
     virtual bool CheckForScrubbingOrTickling(bool) { return false; }
-    virtual BabySprite* FindABabyOrWallToThrowAt() { return nullptr; }
-    // 17. Tickling.
-    virtual void InitTicklingModes() {}
-    virtual int WhichBallBeingPet() { return -1; }
-    virtual void DefuzzPet() {}
-    virtual void PetRegionSwitch(int32_t) {}
-    virtual void SetTicklingMode(int32_t) {}
-    virtual int32_t GetTicklingModeHistory(int) { return 0; }
-    virtual bool IsPetGettingMoreIntimate() { return false; }
-    virtual int32_t WhichRegionBeingPet() { return 0; }
-    virtual int GetCursorMovement() { return 0; }
-    virtual bool HasUserStoppedTickling() { return false; }
-    virtual void CleanUpAfterTickling() {}
-    virtual int32_t GetBadPetReaction() { return 0; }
-    virtual void UpdateTicklingCursor() {}
+    // Toys only: a baby beyond 100 pixels on the facing side (forced: the
+    // last one; unforced: each on its own die), or for a food blob a point
+    // on a wall; the flight starts at once. True when one was set up.
+    virtual bool FindABabyOrWallToThrowAt(ZuraSprite* sprite, XTSmartPtr<ZuraSprite*>& target, bool forced);
+    // 17. Tickling (BabyTickling.cpp).
+    virtual void InitTicklingModes();
+    // The figure ball under the cursor while the left button is down and
+    // the hand is free; -1 none.
+    virtual int WhichBallBeingPet();
+    virtual void DefuzzPet();
+    // Petting mode 2, then the tickling state; the region is not used.
+    virtual void PetRegionSwitch(PettingRegion region);
+    virtual void SetTicklingMode(PettingMode mode);
+    // Entry 0..39 of the history (newest first); 0 outside it.
+    virtual PettingMode GetTicklingModeHistory(int index);
+    virtual bool IsPetGettingMoreIntimate();
+    virtual PettingRegion WhichRegionBeingPet();
+    // Pixels from the last tickling point to the cursor; 1 with none.
+    virtual int GetCursorMovement();
+    virtual bool HasUserStoppedTickling();
+    virtual void CleanUpAfterTickling();
+    virtual PetReaction GetBadPetReaction();
+    virtual void UpdateTicklingCursor();
     virtual void UpdateTicklingFuzz() {}
     virtual bool CanGoToSleepAfterTickling() { return false; }
-    virtual bool AmITickling() { return false; }
+    // In one of the four tickling states.
+    virtual bool AmITickling();
     // 18. Relationships.
     // The record's list, found by the other baby's identifier (first match):
     // value -1 and time 0 for a baby never met, -1 and the time -1 for null.
@@ -652,9 +687,18 @@ public:
     // scale fudgers at 0, the figure reloaded with its colours, the base
     // scales from the working description.
     virtual void UpdateLinezFileStuff();
-    virtual XTPoint<int> GetNosePointIfFacingForward() { return XTPoint<int>(-666, -666); }
-    virtual XTPoint<int> GetBallPointAfterSimulation(int, int, int) { return XTPoint<int>(-666, -666); }
-    virtual int GetShortestAttachDistanceSimulation(ZuraSprite*, int, int, int&) { return -1; }
+    // Hidden simulations (BabySimulation.cpp): the figure's environment is
+    // saved, the script stepped unseen and everything put back.
+    // The nose with the head turned straight.
+    virtual XTPoint<int> GetNosePointIfFacingForward();
+    // Where `ball` lies after the actions (at most 100 steps), or, with an
+    // anchor ball, after two steps with the figure shifted so the anchor
+    // ball lies on the anchor point.
+    virtual XTPoint<int> GetBallPointAfterSimulation(
+        int ball, int firstAction, int secondAction, int rotation, XTPoint<int> anchorPoint, int anchorBall);
+    // The step of the running actions at which the ball comes nearest the
+    // sprite (-1 when cue 3 comes at once); at most 100 steps.
+    virtual void GetShortestAttachDistanceSimulation(ZuraSprite* sprite, int ball, int& bestStep, int& bestDistance);
     // The index of the adopted record of the baby's session id (in
     // screen-saver mode its real one), or -1.
     virtual int GetMyAdoptedPetIndex(bool) const;
@@ -708,11 +752,16 @@ public:
     // own spread draw.
     virtual void EZSetGeneGoalTrait(Genome& genome, BehaviorTrait trait, TraitLevel level);
     virtual void EZSetGeneSpriteTrait(Genome& genome, EAdj adjective, TraitLevel level);
+    // An entry of the sprite's draw-rectangle log, or (negative or beyond
+    // the count) its current rectangle; the point is the centre. Null: an
+    // empty rectangle and its centre.
     virtual XRect GetSpriteDrawRectLog(ZuraSprite* sprite, int entry);
-    virtual XTPoint<int> GetSpriteDrawPointLog(ZuraSprite*, int) { return XTPoint<int>(-666, -666); }
+    virtual XTPoint<int> GetSpriteDrawPointLog(ZuraSprite* sprite, int entry);
     // Whether the other baby runs an alignment goal with a baby.
     virtual bool IsPetInAnAlignmentGoal(BabySprite* other);
-    virtual int GetNearestActionForCorePose(int) { return 2; }
+    // The action from the current neutral position to core pose 0 or 1;
+    // 2 for any other pose.
+    virtual int GetNearestActionForCorePose(int pose);
     // Within 200 of the face ball and within 40 units of where the face
     // (not turned more than 100 away) looks.
     virtual bool IsSpriteInFrontOfMyFace(ZuraSprite* sprite);
@@ -720,7 +769,9 @@ public:
     virtual ZuraSprite* GetSpecialSpriteDroppedOn(EVoda kind);
     virtual ZuraSprite* GetBookWeAreDroppedAt();
     virtual ZuraSprite* GetMusicalInstrumentNearby();
-    virtual ZuraSprite* GetSideTowerBlockBaseNearby(bool&) { return nullptr; }
+    // A base block beside which the baby was dropped at a tower (the side
+    // in `leftSide`), or with `mustBeNear` a bucket the baby stands at.
+    virtual ZuraSprite* GetSideTowerBlockBaseNearby(bool& leftSide, bool mustBeNear);
     // A toy (size at most 99) lying more than 100 from the hoard point.
     virtual ZuraSprite* GetHoardingSprite();
     // A random point of the play area below the horizon.
@@ -781,6 +832,15 @@ public:
     void AdvanceGlide();
     // The screen point of the mouth (universal ball 19) in the current pose.
     XPoint GetMouthPoint();
+    // ThrowSprite's angle "not given".
+    static constexpr int cNoThrowAngle = -666;
+    // A throw's flight: the distance rounded (halves away from zero) over
+    // 50 pixels a frame, at least 2 frames.
+    static int ThrowFlightFrames(XPoint start, XPoint end);
+    // Lets go of the user's hand as a release does: the cursor's speed
+    // restored, the driver off, the cursor back to neutral, the flag
+    // cleared. Nothing unless the hand is held.
+    void ReleaseHelpedHand();
     // Makes a food blob from its module; tests replace it. Whatever it
     // makes that is not a food blob is deleted by the caller.
     static std::function<XDownload*()> s_foodBlobMaker;
@@ -880,7 +940,7 @@ public:
     XTPoint<int> m_dodgePoint{0, 0};
     XTPoint<int> m_previousDrawPoint{0, 0};
     XTPoint<int> m_lastHandBorderPoint{0, 0};
-    int32_t m_pushStep = 0;
+    XTPoint<int> m_pushStep{0, 0};
 
     // 3.
     BabyInternals m_internals;
@@ -903,7 +963,8 @@ public:
     bool m_obeyHorizon = false;
     int32_t m_dodgeSide = 0;
     XTSmartPtr<ZuraSprite*> m_offeredSprite;
-    XTSmartPtr<ZuraSprite*> m_dodgeSprite;
+    XTSmartPtr<ZuraSprite*> m_dodgedSprite;
+    XTSmartPtr<ZuraSprite*> m_spriteInPath;
     int32_t m_entryCountdown = 0;
     int32_t m_dodgeFirstSide = 0;
     XTSmartPtr<ZuraSprite*> m_zFixToRelease;
@@ -913,11 +974,11 @@ public:
     int32_t m_ledgeValue = 0;
     XTSmartPtr<Ledge*> m_ledgeNearby;
     bool m_ledgeFlags[5] = {};
-    int32_t m_ticklingModeHistory[40] = {};
+    PettingMode m_ticklingModeHistory[babypetting::cModeHistory] = {};
     XTPoint<int> m_tickleCursorPoint{0, 0};
     bool m_tickleFlags[2] = {};
     bool m_tickleCursorToggle = false;
-    int32_t m_tickleRegion = 0;
+    PettingRegion m_tickleRegion = ePettingRegion_None;
     bool m_tickleRefused = false;
     XTSmartPtr<ZuraSprite*> m_mouthUtensil;
     XTSmartPtr<ZuraSprite*> m_mouthSprite;

@@ -10,6 +10,7 @@
 // of the stand-in class leaves that row out.
 
 #include "Behaviours/BabyBehaviourNames.h"
+#include "Behaviours/BabyPlayStandIns.h"
 #include "Characters/BehaviorPrototypes.h"
 
 class CharacterSprite;
@@ -30,19 +31,25 @@ void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool e
 #undef BABY_GOAL
 
 #define BABY_PLAN_BUILT(Name, label)
+// A plan's Execute runs its stand-in body (BabyPlayStandIns.cpp): the
+// play-blocks plan acts; every other does nothing.
 #define BABY_PLAN(Name, label)                                                                      \
     class BabyPlan##Name : public Plan {                                                            \
     public:                                                                                         \
         BabyPlan##Name();                                                                           \
         BabyPlan##Name* Clone() const override { return new BabyPlan##Name(*this); }               \
+        void Execute(CharacterSprite& character, PlanToken& token) override                         \
+        {                                                                                           \
+            ExecuteBabyStandInPlan(eBabyPlan_##Name, character, token);                             \
+        }                                                                                           \
     };
 #include "Behaviours/BabyPlanTable.def"
 #undef BABY_PLAN
 
 #define BABY_STATE_BUILT(Name)
 // A state's Execute runs its stand-in body (BabyStandInStates.cpp): the
-// held, dropped, sleep, metascript and walking states act; every other does
-// nothing.
+// held, dropped, sleep, metascript and walking states act, and the play
+// states of BabyPlayStandIns.cpp; every other does nothing.
 #define BABY_STATE(Name)                                                                            \
     class BabyState##Name : public State {                                                          \
     public:                                                                                         \

@@ -15,6 +15,7 @@
 #include "Baby/BabySprite.h"
 #include "Behaviours/BabyBehaviours.h"
 #include "Behaviours/BabyWalkStandIns.h"
+#include "Behaviours/BabyPlayStandIns.h"
 #include "Characters/GoalManager.h"
 #include "Foundation/CShlGlobals.h"
 #include "World/Oberon.h"
@@ -188,6 +189,7 @@ void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool e
         StandInMetascript(*baby, entering, leaving);
         break;
     default:
+        RunBabyPlayStandIn(state, *baby, entering, leaving);
         break;
     }
 }

@@ -86,6 +86,10 @@ public:
     // the word one (a record names its song); none by default. Closets
     // that allow one item of a name per room compare it.
     virtual const char* get_item_instance_name() const { return nullptr; }
+    // Whether the item, held by the user, works on the top of the baby's
+    // head (a brush brushing it, a watering can pouring on it). False
+    // unless the item's class says otherwise.
+    virtual bool IsOnTopOfHead(const ZuraSprite& /*baby*/) const { return false; }
 
     // ---- non-virtual operations ----
 

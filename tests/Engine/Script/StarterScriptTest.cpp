@@ -173,6 +173,17 @@ TEST_F(StarterScriptTest, EveryFrameItNamesIsInTheBabysFrameData)
         EXPECT_TRUE(named.count(f) != 0) << "frame " << f << " is never shown";
 }
 
+TEST_F(StarterScriptTest, BlockPlayAndTheGiggleHaveTheirActionsSitting)
+{
+    // The block-play steps by the numbers the baby's code chooses them by,
+    // and the tickling stand-in's giggle.
+    for (const int32_t action : {36, 392, 552, 559, 618, 619, 620, 627, 631, 643}) {
+        ASSERT_TRUE(scripts.IsOKAction(action)) << action;
+        EXPECT_EQ(scripts.GetActionRecord(action)->startPos, 0) << action;
+        EXPECT_EQ(scripts.GetActionRecord(action)->endPos, 0) << action;
+    }
+}
+
 TEST_F(StarterScriptTest, EveryPairOfPositionsIsJoinedByTransitions)
 {
     const int32_t n = scripts.m_Header.neutralPosCount;

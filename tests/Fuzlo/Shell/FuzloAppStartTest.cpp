@@ -14,6 +14,7 @@
 #include <string>
 
 #include "Baby/BabySprite.h"
+#include "Graphics/XCursor.h"
 #include "Characters/EmotionManager.h"
 #include "Characters/Sprite_Tears.h"
 #include "Dialogs/BabyPhotos.h"
@@ -640,6 +641,53 @@ TEST_F(WholeProgramTest, ABabyLeftWithASoiledDiaperCriesWithWellingAndFallingTea
     EXPECT_TRUE(heard.count(5) || heard.count(6));
     EXPECT_TRUE(heard.count(7) || heard.count(8));
     EXPECT_NE(limbo, nullptr);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+TEST_F(WholeProgramTest, ALeftPressOnTheBabyWithAnEmptyHandTicklesItUntilThePointerStops)
+{
+    ASSERT_TRUE(g_FuzloApp.Init(plat::ProgramModule(), "", plat::show::ShowNormal));
+    plat::ShowOrHideWindow(g_ShlGlobals->m_hMainWindow, plat::show::Restore);
+    g_ShlGlobals->m_appActive = true;
+    for (int i = 0; i < 10; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    zqvector<ZuraSprite*> babies;
+    g_Oberon.GetHere().GetHostList(babies, BabyMatch(), 0);
+    ASSERT_EQ(babies.GetSize(), 1);
+    auto* baby = dynamic_cast<BabySprite*>(babies[0]);
+    ASSERT_NE(baby, nullptr);
+    const auto moveTo = [](XPoint at) {
+        plat::Point origin;
+        plat::ClientToScreenPoint(g_ShlGlobals->mHwndCurrent, origin);
+        g_Headless->SetCursorPosition(origin.x + g_ShlGlobals->m_stageOrigin.x + at.x,
+            origin.y + g_ShlGlobals->m_stageOrigin.y + at.y);
+    };
+    const auto body = [&] {
+        return baby->GetOrbel()->GetBallPoint(baby->GetNextBallState(), baby->GetDrawRect(), baby->MapFromUBall(2));
+    };
+    moveTo(body());
+    g_FuzloApp.DoWM_TIMER();
+    moveTo(body());
+    g_FuzloApp.DoWM_TIMER();
+    g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    // Rubbing the baby: it is tickled and the hand cursor animates.
+    bool tickled = false;
+    bool animating = false;
+    for (int i = 0; i < 20; ++i) {
+        const XPoint at = body();
+        moveTo(XPoint(at.x + (i % 2 == 0 ? 3 : -3), at.y));
+        g_FuzloApp.DoWM_TIMER();
+        tickled = tickled || baby->AmITickling();
+        animating = animating || (XCursor::theirCursor != nullptr && !XCursor::theirCursor->IsCursorStackEmpty());
+    }
+    EXPECT_TRUE(tickled);
+    EXPECT_TRUE(animating);
+    // The pointer stops and the button goes up: the tickling ends.
+    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    for (int i = 0; i < 40 && baby->AmITickling(); ++i)
+        g_FuzloApp.DoWM_TIMER();
+    EXPECT_FALSE(baby->AmITickling());
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }

@@ -1,0 +1,36 @@
+#pragma once
+// STAND-IN bodies of the baby's hands-on play states and of the play-blocks
+// plan until the behaviours are built (docs/stand-ins.md):
+//   Tickling (49): giggles (the starter script's 631) until
+//     HasUserStoppedTickling, writing the cursor's point each frame, then
+//     CleanUpAfterTickling.
+//   TryToStand (51), TryToWalk (52): m_canBeHelpedToStand held while
+//     current, HandleBeingHelpedToStand each frame; three attempts (the
+//     action played), more while the hand is held.
+//   PlayBlocks (38): null targets become the empty sprite, the tower level
+//     -1; then ChooseNextPlayBlockScript for each step, acting on the
+//     answer (false: step succeeded; 559: DropBlock; 552, 627, 643:
+//     PickUpBlock; 392: ThrowSpriteAtSprite; others played). A script the
+//     baby lacks counts as played, and the next step is asked a frame later.
+//   DropBlock (6): the held block goes to the marker's place (on the top
+//     block when the level is above 0), recorded in m_lastDroppedSprite and
+//     m_lastDroppedPoint; the first block put down becomes the tower.
+//   PickUpBlock (35): m_targetSprite (the top block) or a block from the
+//     bucket into the hand.
+//   ThrowSpriteAtSprite (48): on entry the held sprite let go and thrown
+//     with no angle, the throw (392) played; then back to block play, or
+//     the step succeeded.
+//   The plan playBlocks (25): at its start m_stateParameter -1, the bucket
+//     forgotten (kept when the subject is one), then PlayBlocks2; its step's
+//     end ends the plan.
+
+#include "Behaviours/BabyBehaviourNames.h"
+
+class BabySprite;
+class CharacterSprite;
+class PlanToken;
+
+// Runs the state's stand-in body; false for a state that has none here.
+bool RunBabyPlayStandIn(BabyState state, BabySprite& baby, bool entering, bool leaving);
+// The stand-in body of a built-in plan; nothing for a plan without one.
+void ExecuteBabyStandInPlan(BabyPlanName plan, CharacterSprite& character, PlanToken& token);

@@ -1,0 +1,316 @@
+#include "BabyPlayDemoScene.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "Baby/BabySprite.h"
+#include "Characters/SBehaviorRegistry.h"
+#include "DemoSeed.h"
+#include "DemoWindowPlacement.h"
+#include "DemoWorld.h"
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/DownloadInfo.h"
+#include "Foundation/LoadInfo.h"
+#include "Graphics/Filmstrip.h"
+#include "Graphics/XDrawPort.h"
+#include "Graphics/XStage.h"
+#include "Items/Sprite_Block_Bucket_X1.h"
+#include "Items/Sprite_Block_X1.h"
+#include "Objects/SessionID.h"
+#include "Objects/ToySprite.h"
+#include "World/Area_Limbo.h"
+#include "World/DownloadArea.h"
+#include "World/Oberon.h"
+#include "World/RoomArt.h"
+#include "support/FixtureWorld.h"
+#include "support/ScreenPort.h"
+
+namespace {
+
+constexpr const char* cPlayDemoPlayroom = "\\Resource\\Area\\Playroom.env";
+constexpr const char* cPlayDemoBallStrip = "\\Art\\Sprites\\Ball\\Ball.flm";
+// The table's and the box's feet, the walker's start above the table, the
+// block player's seat with its bucket beside it.
+// Everything stands well above the bottom edge, where dodging is off.
+constexpr XPoint cPlayDemoTableAt(330, 520);
+constexpr XPoint cPlayDemoBoxAt(150, 520);
+constexpr XPoint cPlayDemoWalkFrom(330, 370);
+constexpr XPoint cPlayDemoBuilderAt(720, 540);
+constexpr XPoint cPlayDemoBucketAt(620, 580);
+constexpr XPoint cPlayDemoBallAt(420, 600);
+// The block player's hands stage: towers of up to three blocks.
+constexpr int cPlayDemoHandsStage = 4;
+
+// The ball's item type: a toy.
+constexpr int cPlayDemoToyType = 6;
+// A half turn to a side, and an axis left alone.
+constexpr int cPlayDemoTurn = 64;
+constexpr int cPlayDemoKeepAxis = 1000;
+// The starter sitting position's number and the sitting action block play
+// settles for.
+constexpr int cPlayDemoStarterSit = 0;
+constexpr int cPlayDemoSitAction = 1;
+
+// A baby whose hands are as developed as the demo says. The starter script
+// numbers its three neutral positions 0 to 2, below the rows of the core
+// pose table, so its sitting position leads to no sitting action and block
+// play would ask it to sit for ever: sitting, it answers the table's sitting
+// action here (docs/stand-ins.md).
+class PlayDemoBaby : public BabySprite {
+public:
+    explicit PlayDemoBaby(int hands) : m_Hands(hands) {}
+    int GetNearestActionForCorePose(int pose) override
+    {
+        if (pose == 0 && GetCurNeutralPos() == cPlayDemoStarterSit)
+            return cPlayDemoSitAction;
+        return BabySprite::GetNearestActionForCorePose(pose);
+    }
+    DevelopmentStage GetDevelopmentStageForSkill(DevelopmentSkill skill) override
+    {
+        return skill == eDevelopment_Hands ? static_cast<DevelopmentStage>(m_Hands)
+                                           : BabySprite::GetDevelopmentStageForSkill(skill);
+    }
+
+private:
+    int m_Hands;
+};
+
+// Shows the resting frame of a starter strip; false without the strip.
+bool PlayDemoShowResting(ZuraSprite& sprite, const char* strip)
+{
+    Filmstrip* film = roomart::LoadStrip(sprite.GetLibraryList(), strip);
+    if (film == nullptr)
+        return false;
+    sprite.SetFilmstrip(film);
+    if (film->GetCommentIndex("Rest") >= 0)
+        film->JumpCut("Rest");
+    sprite.SetDrawRect(film->GetBounds(static_cast<int>(film->GetCurIndex())));
+    return true;
+}
+
+using PlayTimedSegment = SeededTimedSegment<BabyPlayDemoScene>;
+
+void AddBabyPlayDemoSegments(DemoScript<BabyPlayDemoScene>& script)
+{
+    script.Add(std::make_unique<PlayTimedSegment>("walk to the table", 60, [](BabyPlayDemoScene& scene, int f) {
+        if (f == 1) {
+            scene.Walk();
+            scene.PlayBlocks();
+        }
+    }));
+    script.Add(std::make_unique<PlayTimedSegment>("tickled", 40, [](BabyPlayDemoScene& scene, int f) {
+        // Pressed on the figure, then rubbed up and down, then let go.
+        const XPoint at = scene.OnWalker();
+        scene.Pointer(XPoint(at.x, at.y + (f % 8 < 4 ? f % 4 : 4 - f % 4) * 3), f > 1 && f < 30);
+    }));
+    script.Add(std::make_unique<PlayTimedSegment>("tries to stand", 40, [](BabyPlayDemoScene& scene, int f) {
+        if (f == 1)
+            scene.TryToStand();
+    }));
+    script.Add(std::make_unique<PlayTimedSegment>("throws", 40, [](BabyPlayDemoScene& scene, int f) {
+        if (f == 1)
+            scene.Throw();
+    }));
+}
+
+} // namespace
+
+BabyPlayFixture::BabyPlayFixture(const char* strip, bool pushable, const XPoint& at) 
+{
+    if (!PlayDemoShowResting(*this, strip))
+        throw std::runtime_error(std::string("the play fixture's strip ") + strip + " is missing");
+    SetGrabable(false);
+    SetPhysical(false);
+    m_Dodgeable = true;
+    m_Bumpable = pushable;
+    m_Bumpuseable = false;
+    m_DodgeZFixable = pushable;
+    SetDrawPoint(at);
+}
+
+BabyPlayDemoScene::BabyPlayDemoScene(uint32_t seed)
+{
+    demoseed::StartRun(seed);
+    m_Screen = testsupport::MakeScreenPort();
+    m_Stage = demoworld::MakeStage();
+    g_Oberon.KillOberon();
+    plat::WindowHandle window = g_ShlGlobals->m_hMainWindow;
+    if (window == nullptr)
+        throw std::runtime_error("the baby play demo needs a main window");
+    KeepDemoWindowInRooms(window);
+    g_ShlGlobals->m_frameTick = 0;
+    SBehaviorRegistry::Initialize();
+
+    DownloadInfo::LoadAll();
+    (new Area_Limbo)->InitArea();
+    auto* playroom = dynamic_cast<DownloadArea*>(g_Oberon.NewArea(cPlayDemoPlayroom));
+    if (playroom == nullptr)
+        throw std::runtime_error(std::string("the room module ") + cPlayDemoPlayroom + " made no room");
+    testsupport::MakeHandAndEmptySprite();
+    g_Oberon.SetHere(*playroom);
+    g_Oberon.RunTransitions();
+
+    m_Table = new BabyPlayFixture(BabyPlayFixture::cTableStrip, true, cPlayDemoTableAt);
+    m_SoftBox = new BabyPlayFixture(BabyPlayFixture::cSoftBoxStrip, false, cPlayDemoBoxAt);
+    for (ZuraSprite* fixture : {static_cast<ZuraSprite*>(m_Table), static_cast<ZuraSprite*>(m_SoftBox)}) {
+        g_Oberon.AddZura(*fixture);
+        g_Oberon.MoveZuraToHere(*fixture, -1);
+    }
+    m_Bucket = new Sprite_Block_Bucket_X1;
+    g_Oberon.AddZura(*m_Bucket);
+    g_Oberon.MoveZuraToHere(*m_Bucket, -1);
+    m_Bucket->InitHost(eOpen_Full, false, 0);
+    // The bucket always shows a block.
+    if (!PlayDemoShowResting(*m_Bucket, Sprite_Block_X1::cBlockStrip))
+        throw std::runtime_error(std::string("the block strip ") + Sprite_Block_X1::cBlockStrip + " is missing");
+    m_Bucket->SetDrawPoint(cPlayDemoBucketAt);
+    MakeBall();
+
+    for (int i = 0; i < 2; ++i) {
+        auto* baby = new PlayDemoBaby(i == 0 ? 9 : cPlayDemoHandsStage);
+        m_Babies.push_back(baby);
+        baby->InitBabySprite(LoadInfo(static_cast<int16_t>(300 + i), i == 0 ? "Ava" : "Pip"), nullptr, nullptr,
+            nullptr, false, true);
+        if (!baby->HasFigure())
+            throw std::runtime_error("the starter baby's figure or scripts could not be read");
+        baby->m_obeyHorizon = true;
+        baby->SetDrawPoint(i == 0 ? cPlayDemoWalkFrom : cPlayDemoBuilderAt);
+        baby->m_previousDrawPoint = baby->GetDrawPoint();
+    }
+    // The block player's marker of the next place on the tower.
+    m_Marker = new Sprite_Util;
+    m_Marker->InitUtil(GetNewSessionID(1000), "Block marker");
+    m_Babies[1]->m_utilSprite2 = m_Marker;
+
+    AddBabyPlayDemoSegments(m_Script);
+    m_Pointer = XPoint(cBabyPlayDemoWidth / 2, 40);
+    demoseed::ResetPointer(m_Pointer);
+    m_Stage->FillStage(g_ShlGlobals->m_shlMode);
+    demoworld::ShowRoom(g_Oberon.GetHere(), *m_Stage);
+    m_Seed = seed;
+    plat::SeedRandom(seed);
+}
+
+BabyPlayDemoScene::~BabyPlayDemoScene()
+{
+    DownloadArea::s_AreaLoc.rect = XRect(0, 0, 0, 0);
+    m_Script.Clear();
+    for (BabySprite* baby : m_Babies)
+        baby->m_utilSprite2 = nullptr;
+    delete m_Marker;
+    g_Oberon.KillOberon();
+    SBehaviorRegistry::Finalize();
+    if (g_Stage == m_Stage.get())
+        g_Stage = nullptr;
+    m_Stage.reset();
+    m_Screen.reset();
+}
+
+void BabyPlayDemoScene::MakeBall()
+{
+    auto* ball = new ToySprite;
+    ball->SetAdjValue(eAdjType, cPlayDemoToyType);
+    g_Oberon.AddZura(*ball);
+    g_Oberon.MoveZuraToHere(*ball, -1);
+    PlayDemoShowResting(*ball, cPlayDemoBallStrip);
+    ball->SetDrawPoint(cPlayDemoBallAt);
+    m_Ball = ball;
+}
+
+void BabyPlayDemoScene::Pointer(const XPoint& at, bool left)
+{
+    m_Pointer = at;
+    m_Left = left;
+}
+
+XPoint BabyPlayDemoScene::OnWalker() const
+{
+    const XRect r = m_Babies[0]->GetDrawRect();
+    return XPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+void BabyPlayDemoScene::Walk()
+{
+    m_Babies[0]->SetDrawPoint(cPlayDemoWalkFrom);
+    m_Babies[0]->m_previousDrawPoint = cPlayDemoWalkFrom;
+    m_Walking = true;
+}
+
+void BabyPlayDemoScene::PlayBlocks()
+{
+    BabySprite& builder = *m_Babies[1];
+    builder.m_blockBucket = m_Bucket;
+    builder.m_blockBucketPoint = m_Bucket->GetDrawPoint();
+    builder.m_stateParameter = -1;
+    builder.PlayBlocks2(g_EmptySprite, g_EmptySprite);
+}
+
+void BabyPlayDemoScene::TryToStand()
+{
+    m_Walking = false;
+    m_Babies[0]->TryToStand0();
+}
+
+void BabyPlayDemoScene::Throw()
+{
+    if (m_Ball.Get() == nullptr)
+        MakeBall();
+    BabySprite& thrower = *m_Babies[0];
+    ToySprite* ball = m_Ball.Get();
+    ball->SetDrawPoint(thrower.GetDrawPoint());
+    // Turned toward the other baby, so the throw is aimed (out of range
+    // leaves an axis as it is).
+    const bool right = m_Babies[1]->GetDrawPoint().x > thrower.GetDrawPoint().x;
+    thrower.SetXYZRotation(cPlayDemoKeepAxis, right ? -cPlayDemoTurn : cPlayDemoTurn, cPlayDemoKeepAxis, true);
+    thrower.m_secondTargetSprite = m_Babies[1];
+    thrower.ThrowSprite(ball, BabySprite::cNoThrowAngle);
+}
+
+int BabyPlayDemoScene::Blocks() const
+{
+    int count = 0;
+    const zqvector<ZuraSprite*>& contents = g_Oberon.GetHere().GetHostContents();
+    for (int i = 0; i < contents.GetSize(); ++i)
+        if (auto* block = dynamic_cast<Sprite_Block_X1*>(contents[i])) {
+            zqvector<Sprite_Block_X1*> structure;
+            block->GetStructure(structure);
+            count += structure.GetSize();
+        }
+    return count;
+}
+
+void BabyPlayDemoScene::RunFrame()
+{
+    CShlGlobals& shl = *g_ShlGlobals;
+    ++shl.m_frameTick;
+    shl.ShiftMouseHistory();
+    shl.m_mouseHistory[0] = m_Pointer;
+    shl.m_leftButtonHistory[0] = m_Left;
+    shl.m_rightButtonHistory[0] = false;
+    // The walker is stepped down the screen as a walking state would; its
+    // dodging puts it back where it was when the table's foot is in the way.
+    BabySprite& walker = *m_Babies[0];
+    if (m_Walking && walker.GetCurState() == eBabyState_None) {
+        const XPoint at = walker.GetDrawPoint();
+        walker.m_previousDrawPoint = at;
+        walker.SetDrawPoint(XPoint(at.x, at.y + cWalkStep));
+    }
+    for (BabySprite* baby : m_Babies)
+        baby->RunUpdate();
+    // The block player keeps its seat (the starter idle actions move it).
+    m_Babies[1]->SetDrawPoint(cPlayDemoBuilderAt);
+}
+
+void BabyPlayDemoScene::Step()
+{
+    demoseed::SeedFrame(m_Seed, m_Steps++);
+    m_Script.Step(*this);
+    RunFrame();
+}
+
+bool BabyPlayDemoScene::ShowFrame()
+{
+    if (m_Frame++ == 0)
+        m_Stage->FillStage(g_ShlGlobals->m_shlMode);
+    return demoworld::ShowRoom(g_Oberon.GetHere(), *m_Stage);
+}

@@ -1,0 +1,117 @@
+#pragma once
+// The baby play demo's scene: two babies of the program folder in the
+// starter playroom among a low table (dodged, bumped and depth-fixed) and a
+// large soft box (dodged only), each shown by its starter film strip. The
+// first baby is stepped down the screen across the table's foot as a
+// walking state would move it, so it stops at the foot, is drawn behind the
+// table, nudges it now and then and kicks the loose toy at its feet; the
+// second plays blocks from a bucket through the play stand-in states. The
+// pointer tickles the first baby and tugs at what the second holds; keys
+// start the first baby's try-to-stand and a throw of the ball at the other
+// baby. Every frame draws from the generator seeded for it.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "DemoScript.h"
+#include "Foundation/XTRect.h"
+#include "Foundation/XTSmartPtr.h"
+#include "Objects/Sprite_Util.h"
+#include "Objects/ZuraSprite.h"
+
+class BabySprite;
+class Sprite_Block_Bucket_X1;
+class ToySprite;
+class XDrawPort;
+class XStage;
+
+constexpr int cBabyPlayDemoWidth = 1024;
+constexpr int cBabyPlayDemoHeight = 768;
+
+// A play fixture of the demo: a piece of furniture standing on the floor,
+// its picture the resting frame of a starter strip. The table is dodgeable,
+// bumpable and depth-fixable; the soft box only dodgeable.
+class BabyPlayFixture : public ZuraSprite {
+public:
+    static constexpr char cTableStrip[] = "\\Art\\Sprites\\LowTable\\LowTable.flm";
+    static constexpr char cSoftBoxStrip[] = "\\Art\\Sprites\\SoftBox\\SoftBox.flm";
+
+    // Throws std::runtime_error when the strip is missing.
+    BabyPlayFixture(const char* strip, bool pushable, const XPoint& at);
+    // A push moves the draw point; the rectangle follows it.
+    void FixRects(bool) override { ++m_Fixes; }
+    int Fixes() const { return m_Fixes; }
+
+private:
+    int m_Fixes = 0;
+};
+
+class BabyPlayDemoScene {
+public:
+    using Segment = DemoScript<BabyPlayDemoScene>::Segment;
+
+    // Pixels the walking baby is stepped down the screen each frame.
+    static constexpr int cWalkStep = 3;
+
+    // Needs the shell settings with the main window and the starter content
+    // in the program folder. Throws std::runtime_error when a piece of the
+    // content is missing.
+    explicit BabyPlayDemoScene(uint32_t seed = 78);
+    ~BabyPlayDemoScene();
+    BabyPlayDemoScene(const BabyPlayDemoScene&) = delete;
+    BabyPlayDemoScene& operator=(const BabyPlayDemoScene&) = delete;
+
+    // One step of the script, then one frame of both babies.
+    void Step();
+    bool ShowFrame();
+
+    // ---- what the script, the pointer and the keys do ----
+    // The pointer for the next frame: its point and the left button.
+    void Pointer(const XPoint& at, bool left);
+    // A point on the first baby's figure (its rectangle's middle).
+    XPoint OnWalker() const;
+    // The first baby walks down from above the table (again).
+    void Walk();
+    // The second baby starts playing blocks from the bucket.
+    void PlayBlocks();
+    // The first baby tries to stand.
+    void TryToStand();
+    // The first baby takes the ball and throws it at the other baby.
+    void Throw();
+
+    // ---- what the test looks at ----
+    BabySprite& Baby(int i) { return *m_Babies[static_cast<size_t>(i)]; }
+    BabyPlayFixture& Table() { return *m_Table; }
+    BabyPlayFixture& SoftBox() { return *m_SoftBox; }
+    ToySprite* Ball() const { return m_Ball.Get(); }
+    Sprite_Block_Bucket_X1& Bucket() { return *m_Bucket; }
+    XStage& Stage() { return *m_Stage; }
+    // Blocks in the room, the bucket's not counted.
+    int Blocks() const;
+    int Frame() const { return m_Frame; }
+    uint32_t Seed() const { return m_Seed; }
+    bool Done() const { return m_Script.Done(); }
+    const Segment* Current() const { return m_Script.Current(); }
+    int SegmentFrame() const { return m_Script.SegmentFrame(); }
+
+private:
+    void MakeBall();
+    void RunFrame();
+
+    std::unique_ptr<XDrawPort> m_Screen;
+    std::unique_ptr<XStage> m_Stage;
+    std::vector<BabySprite*> m_Babies;
+    BabyPlayFixture* m_Table = nullptr;
+    BabyPlayFixture* m_SoftBox = nullptr;
+    Sprite_Block_Bucket_X1* m_Bucket = nullptr;
+    Sprite_Util* m_Marker = nullptr;
+    XTSmartPtr<ToySprite*> m_Ball;
+    DemoScript<BabyPlayDemoScene> m_Script;
+    XPoint m_Pointer;
+    bool m_Left = false;
+    bool m_Walking = false;
+    int m_Frame = 0;
+    int m_Steps = 0;
+    uint32_t m_Seed = 0;
+};
