@@ -12,5 +12,3 @@ XRect BabySprite::GetSpriteDrawRectLog(ZuraSprite* sprite, int)
     return sprite != nullptr ? sprite->GetDrawRect() : XRect(0, 0, 0, 0);
 }
 
-void BabySprite::CreateClothingTakenOffBaby(ClothingSpec, bool, int, bool) {}
-

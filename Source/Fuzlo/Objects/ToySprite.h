@@ -20,6 +20,7 @@
 #include "Foundation/XTSmartPtr.h"
 #include "Objects/ZuraSprite.h"
 
+class CharacterSprite;
 class Filmstrip;
 class SteamSprite;
 
@@ -86,6 +87,9 @@ public:
     // the word one (a record names its song); none by default. Closets
     // that allow one item of a name per room compare it.
     virtual const char* get_item_instance_name() const { return nullptr; }
+    // The held item's head test: whether it is brushing or pouring on the
+    // top of that character's head. False unless the item's class says so.
+    virtual bool IsPouringOnTopOfHead(CharacterSprite*) { return false; }
 
     // ---- non-virtual operations ----
 
