@@ -50,12 +50,16 @@ protected:
         XLibraryList::s_FreeDLLs();
     }
 
-    // An initialised starter baby in the room at (320, 300), loaded twice.
+    // An initialised starter baby in the room at (320, 300), loaded twice,
+    // bare (its description dresses it in the house diaper).
     BabySprite* Baby()
     {
         BabySprite* baby = InitialisedBaby();
         baby->SetDrawPoint(XPoint(320, 300));
         baby->GetFuzloInfo()->m_LoadCount = 2;
+        zqvector<ClothingSpec> taken;
+        Clothes(baby).RemoveAllClothingFromChrz(*baby, taken);
+        Clothes(baby).Init();
         return baby;
     }
 

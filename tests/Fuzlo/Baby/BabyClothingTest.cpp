@@ -1,7 +1,9 @@
 // The house diaper, garments put on from their modules and garments that
 // come off as items, on the starter baby with the starter clothes.
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "BabyCareFixture.h"
 #include "Items/Sprite_Clot_Diaper.h"
@@ -85,7 +87,7 @@ TEST_F(BabyClothingTest, AGarmentNameThatIsNotAPlainFileNameChangesNothing)
 {
     const std::string longName(300, 'a');
     const char* names[] = {longName.c_str(), "..\\Plainfold", "../Plainfold", "a/b", "Sub\\Plainfold", "C:Plainfold",
-        "c:\\Plainfold", "Plain\nfold", "Plain\x01" "fold", ".Plainfold", "", "Missing", nullptr};
+        "c:\\Plainfold", "Plain\nfold", "Plain\x01" "fold", ".Plainfold", "", nullptr};
     for (const char* name : names) {
         char path[BabySprite::cClothingPathSize];
         EXPECT_FALSE(BabySprite::MakeClothingPath(name, path, sizeof path)) << (name ? name : "null");
@@ -102,7 +104,9 @@ TEST_F(BabyClothingTest, AGarmentNameThatIsNotAPlainFileNameChangesNothing)
     BabySprite* baby = Baby();
     baby->SetDiaperStatus(EDiaperStatus(1));
     const int objects = WorldCount();
-    for (const char* name : names) {
+    std::vector<const char*> missing(std::begin(names), std::end(names));
+    missing.push_back("Missing");
+    for (const char* name : missing) {
         baby->ForceFlatClothingOn(name, true);
         ClothingSpec spec;
         spec.SetSlot(eClothType_Diaper);
