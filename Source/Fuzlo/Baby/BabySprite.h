@@ -20,10 +20,10 @@
 // group is still open; otherwise at the end.
 //
 // Stand-ins until their own parts land: the per-frame update (script, goals,
-// states and a starter idle action), CreateHeadShot, ForceADiaperOnIfNeeded,
+// states and a starter idle action), CreateHeadShot,
 // SwitchToNewEnvironment, FailSafe, the behaviour operations, the
 // vocalisation requests and the empty slots initialisation calls (layering,
-// wants, favourites, chicken pox; docs/stand-ins.md).
+// wants, favourites; docs/stand-ins.md).
 
 #include <cstddef>
 #include <cstdint>
