@@ -23,9 +23,9 @@
 #   module's full file name is in the target property CUBBIT_MODULE_FILE.
 #
 # cubbit_addon(<Name> KIND toy|clo|pers|chest|env [SOURCES ...] [SCRIPT <rcs>]
-#              [PROGRAM_DIR dir] [CONTENT target])
+#              [PROGRAM_DIR dir] [CONTENT target] [OUTPUT_NAME <file name>])
 #   A code add-on of the given kind: a code module (as cubbit_module) named
-#   <Name>.<kind> in the add-on folder the catalogue scans for that kind
+#   <Name>.<kind> (or <file name>.<kind>, which may hold blanks) in the add-on folder the catalogue scans for that kind
 #   (CUBBIT_ADDON_FOLDER_<kind>) under the program folder, built before the
 #   content target. The target is addon_<Name>. Defaults: the sources are the
 #   folder's .cpp files, the script <Name>.rcs in the folder, the program
@@ -156,11 +156,12 @@ function(cubbit_module target)
   add_dependencies(${target} ${target}_resources)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND rescomp --attach ${_pack} $<TARGET_FILE:${target}>
-    COMMENT "Attaching resources to ${M_OUTPUT_NAME}${M_SUFFIX}")
+    COMMENT "Attaching resources to ${M_OUTPUT_NAME}${M_SUFFIX}"
+    VERBATIM)
 endfunction()
 
 function(cubbit_addon name)
-  cmake_parse_arguments(A "" "KIND;SCRIPT;PROGRAM_DIR;CONTENT" "SOURCES" ${ARGN})
+  cmake_parse_arguments(A "" "KIND;SCRIPT;PROGRAM_DIR;CONTENT;OUTPUT_NAME" "SOURCES" ${ARGN})
   if(A_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "cubbit_addon(${name}): unknown arguments ${A_UNPARSED_ARGUMENTS}")
   endif()
@@ -179,11 +180,14 @@ function(cubbit_addon name)
   if(NOT A_CONTENT)
     set(A_CONTENT starter_content)
   endif()
+  if(NOT A_OUTPUT_NAME)
+    set(A_OUTPUT_NAME ${name})
+  endif()
   cubbit_module(addon_${name}
     SCRIPT ${A_SCRIPT}
     SOURCES ${A_SOURCES}
     SUFFIX .${A_KIND}
-    OUTPUT_NAME ${name}
+    OUTPUT_NAME "${A_OUTPUT_NAME}"
     OUTPUT_DIRECTORY ${A_PROGRAM_DIR}/${CUBBIT_ADDON_FOLDER_${A_KIND}})
   add_dependencies(${A_CONTENT} addon_${name})
 endfunction()

@@ -127,4 +127,30 @@ TEST_F(BabyBathTest, OneBubbleSuitFollowsBall70UntilItsEffectIsDestroyed)
     delete baby;
 }
 
+// The suit puts on the three bubble garments from their modules, whose
+// names hold blanks; the next diaper check takes them off and makes no item
+// of them.
+TEST_F(BabyBathTest, ABubbleSuitWearsTheThreeBubbleGarmentsUntilTheNextDiaperCheck)
+{
+    BabySprite* baby = Baby();
+    baby->ForceADiaperOnIfNeeded();
+    ASSERT_TRUE(Wears(baby, eClothType_Diaper));
+    const int objects = WorldCount();
+    const int garments = Clothes(baby).GetNumItems();
+    baby->CreateBubbleSuit();
+    for (int32_t kind = eClothType_Bubble1; kind <= eClothType_Bubble3; ++kind)
+        EXPECT_TRUE(Wears(baby, kind)) << kind;
+    EXPECT_EQ(Clothes(baby).GetNumItems(), garments + 3);
+    EXPECT_EQ(WorldCount(), objects + 1) << "only the suit's effect stays in the world";
+
+    baby->ForceADiaperOnIfNeeded();
+    for (int32_t kind = eClothType_Bubble1; kind <= eClothType_Bubble3; ++kind)
+        EXPECT_FALSE(Wears(baby, kind)) << kind;
+    EXPECT_TRUE(Wears(baby, eClothType_Diaper));
+    EXPECT_EQ(Clothes(baby).GetNumItems(), garments);
+    EXPECT_EQ(WorldCount(), objects + 1);
+    delete baby->m_bubbleSuit.Get();
+    delete baby;
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// A drawn starter baby for the care tests: the starter clothes modules in
+// A drawn starter baby for the care tests: the starter clothes modules (the
+// bubble garments among them) in
 // the sandbox's program folder and in the catalogue, the hand and the empty
 // sprite in the world, the headless backend and seeded dice. The baby has
 // been loaded twice, so its pox spots may be chosen.
@@ -35,7 +36,8 @@ protected:
         g_ShlGlobals->m_frameTick = 1000;
         const std::filesystem::path clothes = m_Sandbox.Program() / "Resource" / "Clothes";
         std::filesystem::create_directories(clothes);
-        for (const char* name : {"Plainfold", "Stripetee", "Toasties", "Bobblecap"})
+        for (const char* name : {"Plainfold", "Stripetee", "Toasties", "Bobblecap", "Left Bubble Hip Pants",
+                 "Bubble Pants Center", "Right Bubble Hip Pants"})
             std::filesystem::copy_file(std::filesystem::path(CUBBIT_STARTER_CONTENT_DIR) / "Resource" / "Clothes" /
                                            (std::string(name) + ".clo"),
                 clothes / (std::string(name) + ".clo"), std::filesystem::copy_options::overwrite_existing);
