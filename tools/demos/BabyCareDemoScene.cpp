@@ -1,6 +1,7 @@
 #include "BabyCareDemoScene.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "DemoWindowPlacement.h"
 #include "DemoWorld.h"
 #include "Figure/Clothing.h"
+#include "Figure/XOrbel.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/LoadInfo.h"
@@ -38,12 +40,10 @@ constexpr int cCareDemoTicksPerFrame = 4;
 // Where the baby sits, and where garments taken off are laid.
 constexpr XPoint cCareDemoBabyAt(512, 560);
 constexpr int cCareDemoFloorY = 700;
-// The starter baby's balls: the torso (the shirt), a lower leg (the socks), the
-// hair ball (the cap), the seat (the diaper), the top of the head.
+// The starter baby's torso ball, where the brush scrubs. The script's
+// clicks name the balls each garment covers (docs/content.md): the cap's
+// four balls are the figure's added balls from 128 on.
 constexpr int cCareDemoTorsoBall = 3;
-constexpr int cCareDemoFootBall = 61;
-constexpr int cCareDemoCapBall = 108;
-constexpr int cCareDemoSeatBall = 70;
 
 using CareTimedSegment = SeededTimedSegment<BabyCareDemoScene>;
 
@@ -52,11 +52,11 @@ void AddBabyCareDemoSegments(DemoScript<BabyCareDemoScene>& script)
     script.Add(std::make_unique<CareTimedSegment>("dressed", 10, [](BabyCareDemoScene&, int) {}));
     script.Add(std::make_unique<CareTimedSegment>("cap off", 10, [](BabyCareDemoScene& scene, int f) {
         if (f == 1)
-            scene.ClickBall(cCareDemoCapBall);
+            scene.ClickBalls({128, 129, 130, 131});
     }));
     script.Add(std::make_unique<CareTimedSegment>("socks off", 10, [](BabyCareDemoScene& scene, int f) {
         if (f == 1)
-            scene.ClickBall(cCareDemoFootBall);
+            scene.ClickBalls({59, 60, 61, 62});
     }));
     script.Add(std::make_unique<CareTimedSegment>("pox", 10, [](BabyCareDemoScene& scene, int f) {
         if (f == 1)
@@ -64,7 +64,7 @@ void AddBabyCareDemoSegments(DemoScript<BabyCareDemoScene>& script)
     }));
     script.Add(std::make_unique<CareTimedSegment>("shirt off", 10, [](BabyCareDemoScene& scene, int f) {
         if (f == 1)
-            scene.ClickBall(cCareDemoTorsoBall);
+            scene.ClickBalls({1, 2, 3, 4, 5, 6, 71, 72, 81, 87});
     }));
     script.Add(std::make_unique<CareTimedSegment>("fever and a day", 10, [](BabyCareDemoScene& scene, int f) {
         if (f == 1) {
@@ -84,7 +84,7 @@ void AddBabyCareDemoSegments(DemoScript<BabyCareDemoScene>& script)
             scene.ChangingTable();
         }
         if (f == 2)
-            scene.ClickBall(cCareDemoSeatBall);
+            scene.ClickBalls({0, 32, 33, 34, 66, 67, 70, 106, 107});
     }));
     script.Add(std::make_unique<CareTimedSegment>("scrubbed", 10, [](BabyCareDemoScene& scene, int f) {
         if (f == 1)
@@ -268,9 +268,26 @@ void BabyCareDemoScene::Click(XPoint at)
     m_Baby->ForceADiaperOnIfNeeded();
 }
 
-void BabyCareDemoScene::ClickBall(int ball)
+// A click where the baby's click test (its next ball state, the clothes
+// tolerance) meets one of the balls: the grid of the draw rectangle is
+// walked from the top left. Nothing when no point does.
+void BabyCareDemoScene::ClickBalls(std::initializer_list<int> balls)
 {
-    Click(m_Baby->GetBallPoint(ball));
+    XOrbel* figure = m_Baby->GetOrbel();
+    if (figure == nullptr)
+        return;
+    const XRect rect = m_Baby->GetDrawRect();
+    for (int y = rect.top; y < rect.bottom; y += 2) {
+        for (int x = rect.left; x < rect.right; x += 2) {
+            const int hit = figure->HitTestForClothes(rect, m_Baby->GetNextBallState(), XPoint(x, y), 10);
+            for (int ball : balls) {
+                if (hit == ball) {
+                    Click(XPoint(x, y));
+                    return;
+                }
+            }
+        }
+    }
 }
 
 // The garment in the player's hand is laid on the floor, in a row.
@@ -280,6 +297,7 @@ void BabyCareDemoScene::PutDownTaken()
     if (held == nullptr || held == m_Brush || held == m_Can)
         return;
     ZuraSprite::s_UserGrab = nullptr;
+    held->SetGrabbing(nullptr, nullptr);
     held->SetDrawPoint(XPoint(120 + 110 * static_cast<int>(m_Taken.size() % 8), cCareDemoFloorY));
     m_Taken.emplace_back(held);
     m_Last = held->GetSName() != nullptr ? held->GetSName() : "";

@@ -13,6 +13,7 @@
 // as text, the test reads it as data (its checksums carry no text).
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,8 +55,9 @@ public:
     // ---- what the script and the keys do ----
     // A left click at the point (a press and its release on the next frame).
     void Click(XPoint at);
-    // A click on the garment worn on the figure's ball.
-    void ClickBall(int ball);
+    // A click on the first point whose ball, as the baby tests clicks, is
+    // one of these.
+    void ClickBalls(std::initializer_list<int> balls);
     void Soil();
     void ChangingTable();
     void Fever();

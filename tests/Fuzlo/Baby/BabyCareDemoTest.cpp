@@ -1,6 +1,9 @@
 // The baby care demo run with the headless backend on the starter content:
-// a day and the scolding count, a bare bottom keeps the house diaper, the
-// brush and the can scrub, and the baby leaves the tub in a bubble suit.
+// clicks in the dressing room take the garments off into the hand (a dirty
+// diaper stays dirty, a bare bottom gets the house diaper), a day and the
+// scolding count, the brush and the can scrub, and the baby leaves the tub
+// in a bubble suit, the frames (checksums without text) changing as it is
+// undressed.
 
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "Figure/Clothing.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/XStage.h"
+#include "Items/Sprite_Clot_Diaper.h"
 #include "Platform/System/Clock.h"
 #include "Records/FuzloInfo.h"
 #include "World/Oberon.h"
@@ -58,10 +62,7 @@ protected:
     std::vector<uint32_t> m_Sums;
 };
 
-// The whole script runs; the care keys act on the baby. (Which garment a
-// scripted click meets depends on where the idle actions have moved the
-// figure, so the clicks' results are not asserted here.)
-TEST_F(BabyCareDemoTest, TheScriptRunsAndTheCareKeysActOnTheBaby)
+TEST_F(BabyCareDemoTest, ClicksUndressTheBabyAndTheCareKeysActOnIt)
 {
     BabyCareDemoScene scene;
     BabySprite& baby = scene.Baby();
@@ -70,6 +71,15 @@ TEST_F(BabyCareDemoTest, TheScriptRunsAndTheCareKeysActOnTheBaby)
     EXPECT_TRUE(Wears(baby, eClothType_Hat));
     EXPECT_TRUE(Wears(baby, eClothType_Diaper));
 
+    RunUntil(scene, "socks off");
+    EXPECT_FALSE(Wears(baby, eClothType_Hat));
+    EXPECT_EQ(scene.Taken().size(), 1u);
+    RunUntil(scene, "pox");
+    EXPECT_FALSE(Wears(baby, eClothType_Socks));
+    EXPECT_EQ(scene.Taken().size(), 2u);
+    RunUntil(scene, "fever and a day");
+    EXPECT_FALSE(Wears(baby, eClothType_Shirt));
+    EXPECT_EQ(scene.Taken().size(), 3u);
     RunUntil(scene, "praised and scolded");
     EXPECT_GE(baby.GetBabyBiorhythm2(&baby, BabyBiorhythm::Fever), 60);
     EXPECT_EQ(baby.GetFuzloInfo()->m_DevelopmentCount, 1);
@@ -78,6 +88,10 @@ TEST_F(BabyCareDemoTest, TheScriptRunsAndTheCareKeysActOnTheBaby)
     EXPECT_EQ(baby.m_rewardCount, 1);
     RunUntil(scene, "scrubbed");
     EXPECT_TRUE(Wears(baby, eClothType_Diaper)) << "a bare bottom gets the house diaper";
+    ASSERT_EQ(scene.Taken().size(), 4u);
+    auto* diaper = dynamic_cast<Sprite_Clot_Diaper*>(scene.Taken().back());
+    ASSERT_NE(diaper, nullptr);
+    EXPECT_TRUE(diaper->is_dirty()) << "the dirty diaper comes off dirty";
     for (ZuraSprite* item : scene.Taken())
         EXPECT_NE(item, nullptr);
 
