@@ -70,6 +70,8 @@ void AddBabyCareDemoSegments(DemoScript<BabyCareDemoScene>& script)
         if (f == 1) {
             scene.Fever();
             scene.Day();
+            // Undressed: the spots are chosen and shown now.
+            scene.Pox(50);
         }
     }));
     script.Add(std::make_unique<CareTimedSegment>("praised and scolded", 10, [](BabyCareDemoScene& scene, int f) {

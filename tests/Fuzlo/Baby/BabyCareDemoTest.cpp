@@ -81,6 +81,7 @@ TEST_F(BabyCareDemoTest, ClicksUndressTheBabyAndTheCareKeysActOnIt)
     EXPECT_FALSE(Wears(baby, eClothType_Shirt));
     EXPECT_EQ(scene.Taken().size(), 3u);
     RunUntil(scene, "praised and scolded");
+    EXPECT_EQ(baby.GetFuzloInfo()->m_PoxSpotSizes.GetSize(), 17) << "spots chosen once undressed";
     EXPECT_GE(baby.GetBabyBiorhythm2(&baby, BabyBiorhythm::Fever), 60);
     EXPECT_EQ(baby.GetFuzloInfo()->m_DevelopmentCount, 1);
     RunUntil(scene, "dirty diaper off");
