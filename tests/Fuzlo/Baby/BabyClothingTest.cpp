@@ -179,4 +179,27 @@ TEST_F(BabyClothingTest, AGarmentThrownOffFromASeatRecordsTheSeatAsItsThrower)
     }
 }
 
+// A click takes a flat garment off by one of its balls: the marks of its
+// balls, left in the figure description's clothing set when it was put on
+// by name, count for the record's set too; a ball it does not cover takes
+// nothing off.
+TEST_F(BabyClothingTest, AFlatGarmentPutOnByNameComesOffByABallItCovers)
+{
+    BabySprite* baby = Baby();
+    baby->ForceFlatClothingOn("Toasties", false);
+    baby->ForceFlatClothingOn("Stripetee", false);
+    ASSERT_TRUE(Wears(baby, eClothType_Socks));
+    ClothingSpec spec;
+    EXPECT_FALSE(Clothes(baby).RemoveItemFromChrz(*baby, 8, spec, eClothType_Diaper, 0)) << "a bare ball";
+    EXPECT_TRUE(Wears(baby, eClothType_Socks));
+    EXPECT_TRUE(Clothes(baby).RemoveItemFromChrz(*baby, 61, spec, eClothType_Diaper, 0));
+    EXPECT_EQ(spec.GetSlot(), eClothType_Socks);
+    EXPECT_FALSE(Wears(baby, eClothType_Socks));
+    EXPECT_TRUE(Wears(baby, eClothType_Shirt));
+    EXPECT_TRUE(Clothes(baby).RemoveItemFromChrz(*baby, 3, spec, eClothType_Diaper, 0));
+    EXPECT_EQ(spec.GetSlot(), eClothType_Shirt);
+    delete baby;
+}
+
 } // namespace
+
