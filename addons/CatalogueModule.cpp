@@ -3,8 +3,8 @@
 // catalogue reads the module's strings and item table (resource 1003); a
 // chest's picture in the options dialog is its "THUMBNAIL" bitmap, a
 // garment's clothing text its "CLZ" resource, both read with the module's
-// library list. A starter chest adds its factory in a file of its own;
-// the clothes make no objects.
+// library list. A starter chest adds its factory in a file of its own, the
+// clothes theirs in clothes/ClothesModule.cpp.
 
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/LoadInfo.h"

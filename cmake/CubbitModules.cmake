@@ -157,7 +157,8 @@ function(cubbit_module target)
   add_dependencies(${target} ${target}_resources)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND rescomp --attach ${_pack} $<TARGET_FILE:${target}>
-    COMMENT "Attaching resources to ${M_OUTPUT_NAME}${M_SUFFIX}")
+    COMMENT "Attaching resources to ${M_OUTPUT_NAME}${M_SUFFIX}"
+    VERBATIM)
 endfunction()
 
 function(cubbit_addon name)
@@ -187,7 +188,7 @@ function(cubbit_addon name)
     SCRIPT ${A_SCRIPT}
     SOURCES ${A_SOURCES}
     SUFFIX .${A_KIND}
-    OUTPUT_NAME ${A_FILE}
+    OUTPUT_NAME "${A_FILE}"
     OUTPUT_DIRECTORY ${A_PROGRAM_DIR}/${CUBBIT_ADDON_FOLDER_${A_KIND}})
   add_dependencies(${A_CONTENT} addon_${name})
 endfunction()

@@ -158,7 +158,12 @@ bool Clothing::RemoveItemFromChrz(ScriptSprite& chrz, int32_t ball, ClothingSpec
         return false;
     const EBodyArea area = linez->GetBodyArea(ball);
     const bool added = area == eBodyArea_Extra || area == eBodyArea_ExtraHead;
-    if (!added && !IsAClothingBall(ball) && remove == 0)
+    // A flat item marks its balls in the clothing set of the figure's
+    // description, which need not be this set (a character's record keeps
+    // its own): either marks a clothing ball.
+    const Clothing* figureSet = linez->GetClothing();
+    const bool clothingBall = IsAClothingBall(ball) || (figureSet != nullptr && figureSet->IsAClothingBall(ball));
+    if (!added && !clothingBall && remove == 0)
         return false;
     if (remove != 0 || added) {
         const int32_t i = FindLastMatch(m_AddItems, ball, spare, remove);

@@ -53,18 +53,6 @@ void BlocksHeadTrack(BabySprite& baby, XSprite* sprite)
 
 } // namespace
 
-bool BabySprite::ShouldWeFumbleGrasp()
-{
-    const int hands = GetDevelopmentStageForSkill(eDevelopment_Hands);
-    if (hands >= 1 && hands <= 3)
-        return percentChance(50);
-    if (hands >= 4 && hands <= 6)
-        return percentChance(20);
-    if (hands >= 7 && hands <= 9)
-        return false;
-    return true;
-}
-
 XTPoint<int> BabySprite::GetXPointForBlockTowerPosition(int level)
 {
     const bool left = BlocksTurnedLeft(*this);

@@ -7,5 +7,4 @@
 #include "Figure/ClothingInfo.h"
 #include "Foundation/XTimestamp.h"
 
-void BabySprite::CreateClothingTakenOffBaby(ClothingSpec, bool, int, bool) {}
 

@@ -20,11 +20,12 @@
 // group is still open; otherwise at the end.
 //
 // Stand-ins until their own parts land: the per-frame update (script, goals,
-// states and a starter idle action), CreateHeadShot, ForceADiaperOnIfNeeded,
+// states and a starter idle action), CreateHeadShot,
 // SwitchToNewEnvironment, FailSafe, the behaviour operations, the
 // vocalisation requests and the empty slots initialisation calls (layering,
-// wants, favourites, chicken pox; docs/stand-ins.md).
+// wants, favourites; docs/stand-ins.md).
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -59,6 +60,7 @@ class Goal;
 class GoalManager;
 class Ledge;
 class Match;
+class ToySprite;
 class Linez;
 class LnzInfo;
 class MoodToken;
@@ -172,6 +174,23 @@ public:
     static constexpr int32_t cPlayPeriodsForOuting = 4;
     // The development stages run 0..9.
     static constexpr int32_t cMaxDevelopmentStage = 9;
+    // Chicken pox: the spots every baby figure shows, and how many of them
+    // a level shows.
+    static constexpr int cNumPoxSpots = 17;
+    static int PoxShownTarget(int level);
+    // Clothes: the house diaper, and garment paths
+    // "\Resource\Clothes\<name>.clo" in at most cClothingPathSize characters. A name that does
+    // not fit, is empty or starts with a dot, or holds a separator, "..", a
+    // drive prefix or a control character makes no path (false, "").
+    static constexpr const char* cHouseDiaperName = "Plainfold";
+    static constexpr size_t cClothingPathSize = 256;
+    static bool MakeClothingPath(const char* name, char* path, size_t size);
+    // The garment item of a name (its module's toy), or null.
+    static ToySprite* MakeGarmentItem(const char* name);
+    // Puts the garment's pieces on at the centre of the drawing rectangle
+    // through a temporary item, deleted before the return; false when the
+    // name made no clothing item with pieces for the baby.
+    bool PutOnGarmentItem(const char* name);
 
     BabySprite();
     ~BabySprite() override;
@@ -360,9 +379,12 @@ public:
     virtual void ShedTears(bool on);
     // Welling tears move one step toward full (`well`) or gone.
     virtual void TearsWellUp(bool well);
-    virtual void CreateBubbleSuit() {}
-    virtual void HandleBubbleSuit() {}
-    virtual void CreateWaterDrip() {}
+    // A bubble suit (its effect sprite and the three bubble garments) on a
+    // baby without one; the effect follows ball 70; the drip does nothing
+    // (BabyBath.cpp).
+    virtual void CreateBubbleSuit();
+    virtual void HandleBubbleSuit();
+    virtual void CreateWaterDrip();
     virtual void PickSomethingToWant(bool food);
     virtual void SetWhatICurrentlyWant(WordConceptIndex word, int strength);
     virtual bool IsThisWhatICurrentlyWant(WordConceptIndex word);
@@ -383,11 +405,14 @@ public:
     virtual DevelopmentStage GetDevelopmentStageForSkill(DevelopmentSkill skill);
     virtual void SetDevelopmentStageForSkill(DevelopmentSkill skill, DevelopmentStage stage);
     virtual bool AreWeAbleToGrasp() { return true; }
-    // By the hands stage: 0 always, 1-3 half the time, 4-6 one time in
-    // five, 7-9 never.
+    // Fumbles by the hands' stage: always at 0, half the time at 1 to 3, a
+    // fifth at 4 to 6, never from 7.
     virtual bool ShouldWeFumbleGrasp();
-    virtual bool AreWeAbleToCrawl() { return false; }
-    virtual void AdvanceDevelopment() {}
+    // Moving about is above stage 0.
+    virtual bool AreWeAbleToCrawl();
+    // The daily advance of moving about, talking and hands by the days of
+    // play, at most one stage each.
+    virtual void AdvanceDevelopment();
     // Nine cleared variables, then each one's period (seconds) and target
     // range.
     virtual void InitDramaManager();
@@ -486,8 +511,10 @@ public:
     virtual void UpdateJamSessionPartners() {}
     virtual int PickNextJamMusicalScript() { return -1; }
     virtual void ComposeAndStartANewJam() {}
-    // 16.
-    virtual bool CheckForScrubbingOrTickling(bool) { return false; }
+    // 16. Whether the player scrubs or tickles the baby this frame: a brush
+    // over it (its upper half only when asked), the watering can pouring on
+    // its head, or a press on one of its balls (BabyBath.cpp).
+    virtual bool CheckForScrubbingOrTickling(bool upperHalfOnly);
     // Toys only: a baby beyond 100 pixels on the facing side (forced: the
     // last one; unforced: each on its own die), or for a food blob a point
     // on a wall; the flight starts at once. True when one was set up.
@@ -658,9 +685,12 @@ public:
     virtual bool IFeelFinickyAbout(ZuraSprite*) { return false; }
     virtual int ChanceOfInteractingWithNearbyBaby() { return 0; }
     // 25. Reward and discipline.
-    virtual void HandleRewarded(ZuraSprite*, ZuraSprite*, bool, bool) {}
-    virtual void HandleDisciplined(ZuraSprite*, ZuraSprite*, bool) {}
-    virtual void LearnByReinforcement(GoalToken&, bool, bool, bool) {}
+    // (BabyReward.cpp) The player's reward soothes; a scolding unsoothes and
+    // brings a sheepish look, crying or anger; both hand the goal concerned
+    // to the reinforcement hook, which does nothing for the baby.
+    virtual void HandleRewarded(ZuraSprite* subject, ZuraSprite* object, bool intrinsic, bool byUser);
+    virtual void HandleDisciplined(ZuraSprite* subject, ZuraSprite* object, bool intrinsic);
+    virtual void LearnByReinforcement(GoalToken& goal, bool reward, bool intrinsic, bool byUser);
     // 26. Plays an action of the baby's scripts with a random variant
     // (one layering pass first when the main action has run out); an action
     // outside the built-in and downloaded ranges is ignored.
@@ -792,7 +822,9 @@ public:
     virtual bool DoIHateConcept(WordConceptIndex wordConcept);
     // The larger of 4 x (25 - Energy), not below 0, and Sickness.
     virtual int GetTiredLevel();
-    virtual void HandleSickness() {}
+    // The needs pass's sickness step: fever, chicken pox, the sickness
+    // value and the energy cap (BabySickness.cpp).
+    virtual void HandleSickness();
     // 30. Toy finders (BabyToys.cpp): each answers one sprite or null.
     virtual ZuraSprite* GenericFindToyMatch(const Match& predicate, bool favourite);
     virtual ZuraSprite* GenericFindDesktopToyMatch(const Match& predicate, bool favourite);
@@ -807,11 +839,20 @@ public:
     virtual ZuraSprite* FindPlayPartner();
     virtual ZuraSprite* FindPlayingRecordPlayer();
     virtual void DebugFindToy() {}
-    // 31. Clothing and sickness. Stand-in: nothing.
-    virtual void ForceADiaperOnIfNeeded() {}
-    virtual void ForceFlatClothingOn(const char*, bool) {}
-    virtual void SetChickenPoxLevel(int) {}
-    virtual void PoxToggle(zqvector<int>&, int) {}
+    // 31. Clothing and sickness (BabyClothing.cpp, BabySickness.cpp).
+    // No diaper, coveralls, jumper, onesie or pants worn: the house diaper
+    // goes on, clean; the bubble pieces always come off.
+    virtual void ForceADiaperOnIfNeeded();
+    // Puts on the garment of "\Resource\Clothes\<name>.clo"; a name that
+    // is not a plain file name, or a module that makes no clothing toy,
+    // changes nothing.
+    virtual void ForceFlatClothingOn(const char* name, bool madeClean);
+    // Stores a chicken-pox level (clamped to 0..100) and shows its spots.
+    virtual void SetChickenPoxLevel(int level);
+    // Grows the list to `count` spots picked at random among the others.
+    virtual void PoxToggle(zqvector<int>& spots, int count);
+    // The garment that came off becomes an item: in the player's hand, or
+    // flying off at `angle` when thrown.
     virtual void CreateClothingTakenOffBaby(ClothingSpec garment, bool thrown, int angle, bool announce);
     // Sends the baby off: reset, goal processing off, GrandmaGo.
     virtual void FlyOffToGrandmasHouse();

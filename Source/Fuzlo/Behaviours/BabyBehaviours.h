@@ -19,6 +19,10 @@ class CharacterSprite;
 // need their callers to do, and one script step a frame. Nothing for a
 // character that is no baby, nor for a state without a stand-in body.
 void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool entering, bool leaving);
+// The tub-stay state's stand-in body (BabySudsvatStandIn.cpp): every frame
+// it asks whether the player scrubs the baby, and the baby giggles while so.
+class BabySprite;
+void ExecuteBabySudsvatStandIn(BabySprite& baby, bool entering, bool leaving);
 
 #define BABY_GOAL_BUILT(Name, label, addPauseAfter, canBeginByHolding)
 #define BABY_GOAL(Name, label, addPauseAfter, canBeginByHolding)                                    \

@@ -188,6 +188,9 @@ void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool e
     case eBabyState_Metascript:
         StandInMetascript(*baby, entering, leaving);
         break;
+    case eBabyState_Sudsvat:
+        ExecuteBabySudsvatStandIn(*baby, entering, leaving);
+        break;
     default:
         RunBabyPlayStandIn(state, *baby, entering, leaving);
         break;

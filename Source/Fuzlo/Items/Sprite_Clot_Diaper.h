@@ -1,11 +1,10 @@
 #pragma once
-// Stand-in of the diaper item: a clothing toy with its dirty field, which
-// tests set. Wearing, soiling and changing arrive with the clothing items.
+// Stand-in of the diaper item: a garment item with its dirty flag. Soiling
+// and changing arrive with the clothing items.
 
-#include "Items/Clot.h"
-#include "Objects/ToySprite.h"
+#include "Items/Sprite_Clot_Flat.h"
 
-class Sprite_Clot_Diaper : public Clot, public ToySprite {
+class Sprite_Clot_Diaper : public Sprite_Clot_Flat {
 public:
     Sprite_Clot_Diaper() = default;
     ~Sprite_Clot_Diaper() override;

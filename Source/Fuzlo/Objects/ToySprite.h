@@ -20,6 +20,7 @@
 #include "Foundation/XTSmartPtr.h"
 #include "Objects/ZuraSprite.h"
 
+class CharacterSprite;
 class Filmstrip;
 class SteamSprite;
 

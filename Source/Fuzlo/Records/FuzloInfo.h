@@ -265,6 +265,10 @@ public:
     bool m_FeverRising = false;
     int32_t m_PoxSpotsChosen = 0;
     int32_t m_LoadCount = 0;
+    // Chicken-pox spots: once chosen, 17 sizes (positive shown, negative
+    // hidden) and the figure paint ball of each spot; both empty before.
+    zqvector<int32_t> m_PoxSpotSizes;
+    zqvector<int32_t> m_PoxSpotBalls;
     // The other babies this one has met, one entry each (found by the other
     // baby's identifier, the first match).
     struct Relationship {

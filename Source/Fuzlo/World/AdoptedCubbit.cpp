@@ -242,9 +242,13 @@ bool DressBabyFromProfile(std::string name, BabySprite* baby, CPhotoGeneratorDat
     const XRect& rect = baby->GetDrawRect();
     const XPoint centre((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     const zqvector<ClothingInfo*> items = clot->GetBabyClothing();
+    bool dressed = false;
     if (FuzloInfo* record = baby->GetFuzloInfo())
-        record->GetClothing().PutOnNearestEmptySlot(*baby, items, centre);
-    return true;
+        dressed = record->GetClothing().PutOnNearestEmptySlot(*baby, items, centre);
+    // The item was made for its pieces only; left in the world it would be
+    // a ghost garment.
+    delete toy;
+    return dressed;
 }
 
 void CreateBaby(bool adopted)

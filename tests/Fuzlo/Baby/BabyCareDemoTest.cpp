@@ -1,0 +1,114 @@
+// The baby care demo run with the headless backend on the starter content:
+// clicks in the dressing room take the garments off into the hand (a dirty
+// diaper stays dirty, a bare bottom gets the house diaper), a day and the
+// scolding count, the brush and the can scrub, and the baby leaves the tub
+// in a bubble suit, the frames (checksums without text) changing as it is
+// undressed.
+
+#include <string>
+#include <vector>
+
+#include "Baby/BabySprite.h"
+#include "BabyCareDemoScene.h"
+#include "Behaviours/BabyBehaviourNames.h"
+#include "Engine/Graphics/DrawPortTestSupport.h"
+#include "Figure/Clothing.h"
+#include "Foundation/XLibraryList.h"
+#include "Graphics/XStage.h"
+#include "Items/Sprite_Clot_Diaper.h"
+#include "Platform/System/Clock.h"
+#include "Records/FuzloInfo.h"
+#include "World/Oberon.h"
+#include "World/Sprite_BubbleSuit.h"
+
+namespace {
+
+class BabyCareDemoTest : public DrawPortTest {
+protected:
+    void SetUp() override
+    {
+        DrawPortTest::SetUp();
+        OpenStarterWindow(CUBBIT_STARTER_CONTENT_DIR, "baby care", cBabyCareDemoWidth, cBabyCareDemoHeight);
+        plat::SetWallClockForTesting(1'700'000'000);
+    }
+
+    void TearDown() override
+    {
+        plat::ResetWallClockForTesting();
+        XLibraryList::s_FreeDLLs();
+        DrawPortTest::TearDown();
+    }
+
+    // Runs the script up to the start of the named segment, keeping a
+    // checksum of every frame.
+    void RunUntil(BabyCareDemoScene& scene, const char* segment)
+    {
+        while (!scene.Done() && std::string(scene.Current()->Name()) != segment) {
+            scene.Step();
+            ASSERT_TRUE(scene.ShowFrame());
+            m_Sums.push_back(
+                testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop));
+        }
+        if (segment[0] != '\0') {
+            ASSERT_FALSE(scene.Done()) << segment;
+        }
+    }
+
+    static bool Wears(BabySprite& baby, int32_t kind)
+    {
+        return baby.GetFuzloInfo()->GetClothing().IsBeingWorn(kind, false);
+    }
+
+    std::vector<uint32_t> m_Sums;
+};
+
+TEST_F(BabyCareDemoTest, ClicksUndressTheBabyAndTheCareKeysActOnIt)
+{
+    BabyCareDemoScene scene;
+    BabySprite& baby = scene.Baby();
+    EXPECT_TRUE(Wears(baby, eClothType_Shirt));
+    EXPECT_TRUE(Wears(baby, eClothType_Socks));
+    EXPECT_TRUE(Wears(baby, eClothType_Hat));
+    EXPECT_TRUE(Wears(baby, eClothType_Diaper));
+
+    RunUntil(scene, "socks off");
+    EXPECT_FALSE(Wears(baby, eClothType_Hat));
+    EXPECT_EQ(scene.Taken().size(), 1u);
+    RunUntil(scene, "pox");
+    EXPECT_FALSE(Wears(baby, eClothType_Socks));
+    EXPECT_EQ(scene.Taken().size(), 2u);
+    RunUntil(scene, "fever and a day");
+    EXPECT_FALSE(Wears(baby, eClothType_Shirt));
+    EXPECT_EQ(scene.Taken().size(), 3u);
+    RunUntil(scene, "praised and scolded");
+    EXPECT_EQ(baby.GetFuzloInfo()->m_PoxSpotSizes.GetSize(), 17) << "spots chosen once undressed";
+    EXPECT_GE(baby.GetBabyBiorhythm2(&baby, BabyBiorhythm::Fever), 60);
+    EXPECT_EQ(baby.GetFuzloInfo()->m_DevelopmentCount, 1);
+    RunUntil(scene, "dirty diaper off");
+    EXPECT_EQ(baby.m_disciplineCount, 3);
+    EXPECT_EQ(baby.m_rewardCount, 1);
+    RunUntil(scene, "scrubbed");
+    EXPECT_TRUE(Wears(baby, eClothType_Diaper)) << "a bare bottom gets the house diaper";
+    ASSERT_EQ(scene.Taken().size(), 4u);
+    auto* diaper = dynamic_cast<Sprite_Clot_Diaper*>(scene.Taken().back());
+    ASSERT_NE(diaper, nullptr);
+    EXPECT_TRUE(diaper->is_dirty()) << "the dirty diaper comes off dirty";
+    for (ZuraSprite* item : scene.Taken())
+        EXPECT_NE(item, nullptr);
+
+    // The brush, then the can: the tub-stay state counts the scrubbing.
+    scene.Step();
+    ASSERT_TRUE(scene.ShowFrame());
+    EXPECT_EQ(baby.GetCurState(), eBabyState_Sudsvat);
+    EXPECT_TRUE(baby.CheckForScrubbingOrTickling(false));
+    RunUntil(scene, "bubble suit");
+    EXPECT_TRUE(baby.CheckForScrubbingOrTickling(false)) << "the can pours on the head";
+
+    RunUntil(scene, "");
+    ASSERT_NE(baby.m_bubbleSuit.Get(), nullptr);
+    for (int32_t kind = eClothType_Bubble1; kind <= eClothType_Bubble3; ++kind)
+        EXPECT_TRUE(Wears(baby, kind)) << kind;
+    EXPECT_NE(m_Sums.front(), m_Sums.back());
+}
+
+} // namespace

@@ -1,0 +1,453 @@
+#include "BabyCareDemoScene.h"
+
+#include <cstdio>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+
+#include "Baby/BabySprite.h"
+#include "Behaviours/BabyBehaviourNames.h"
+#include "Characters/SBehaviorRegistry.h"
+#include "DemoSeed.h"
+#include "DemoWindowPlacement.h"
+#include "DemoWorld.h"
+#include "Figure/Clothing.h"
+#include "Figure/XOrbel.h"
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/DownloadInfo.h"
+#include "Foundation/LoadInfo.h"
+#include "Graphics/XDrawPort.h"
+#include "Graphics/XStage.h"
+#include "Items/Sprite_Clot_Diaper.h"
+#include "Objects/ToySprite.h"
+#include "Platform/Backend.h"
+#include "Platform/System/Clock.h"
+#include "Platform/System/Random.h"
+#include "Platform/headless/HeadlessBackend.h"
+#include "Records/FuzloInfo.h"
+#include "World/Area_Limbo.h"
+#include "World/DownloadArea.h"
+#include "World/Oberon.h"
+#include "support/FixtureWorld.h"
+#include "support/ScreenPort.h"
+
+namespace {
+
+constexpr const char* cCareDemoRoom = "\\Resource\\Area\\Garbstow.env";
+constexpr int cCareDemoTextColour = cFirstRampIndex + cShadesPerRamp * 16 + 9;
+constexpr int cCareDemoLineHeight = 16;
+constexpr int cCareDemoTicksPerFrame = 4;
+// Where the baby sits, and where garments taken off are laid.
+constexpr XPoint cCareDemoBabyAt(512, 560);
+constexpr int cCareDemoFloorY = 700;
+// The starter baby's torso ball, where the brush scrubs. The script's
+// clicks name the balls each garment covers (docs/content.md): the cap's
+// four balls are the figure's added balls from 128 on.
+constexpr int cCareDemoTorsoBall = 3;
+
+using CareTimedSegment = SeededTimedSegment<BabyCareDemoScene>;
+
+void AddBabyCareDemoSegments(DemoScript<BabyCareDemoScene>& script)
+{
+    script.Add(std::make_unique<CareTimedSegment>("dressed", 10, [](BabyCareDemoScene&, int) {}));
+    script.Add(std::make_unique<CareTimedSegment>("cap off", 10, [](BabyCareDemoScene& scene, int f) {
+        if (f == 1)
+            scene.ClickBalls({128, 129, 130, 131});
+    }));
+    script.Add(std::make_unique<CareTimedSegment>("socks off", 10, [](BabyCareDemoScene& scene, int f) {
+        if (f == 1)
+            scene.ClickBalls({59, 60, 61, 62});
+    }));
+    script.Add(std::make_unique<CareTimedSegment>("pox", 10, [](BabyCareDemoScene& scene, int f) {
+        if (f == 1)
+            scene.Pox(50);
+    }));
+    script.Add(std::make_unique<CareTimedSegment>("shirt off", 10, [](BabyCareDemoScene& scene, int f) {
+        if (f == 1)
+            scene.ClickBalls({1, 2, 3, 4, 5, 6, 71, 72, 81, 87});
+    }));
+    script.Add(std::make_unique<CareTimedSegment>("fever and a day", 10, [](BabyCareDemoScene& scene, int f) {
+        if (f == 1) {
+            scene.Fever();
+            scene.Day();
+            // Undressed: the spots are chosen and shown now.
+            scene.Pox(50);
+        }
+    }));
+    script.Add(std::make_unique<CareTimedSegment>("praised and scolded", 10, [](BabyCareDemoScene& scene, int f) {
+        if (f == 1)
+            scene.Praise();
+        if (f == 2 || f == 4 || f == 6)
+            scene.Scold();
+    }));
+    script.Add(std::make_unique<CareTimedSegment>("dirty diaper off", 10, [](BabyCareDemoScene& scene, int f) {
+        if (f == 1) {
+            scene.Soil();
+            scene.ChangingTable();
+        }
+        if (f == 2)
+            scene.ClickBalls({0, 32, 33, 34, 66, 67, 70, 106, 107});
+    }));
+    script.Add(std::make_unique<CareTimedSegment>("scrubbed", 10, [](BabyCareDemoScene& scene, int f) {
+        if (f == 1)
+            scene.Scrub(BabyCareDemoScene::Tool::Brush);
+        if (f == 5)
+            scene.Scrub(BabyCareDemoScene::Tool::Can);
+    }));
+    script.Add(std::make_unique<CareTimedSegment>("bubble suit", 10, [](BabyCareDemoScene& scene, int f) {
+        if (f == 1) {
+            scene.Scrub(BabyCareDemoScene::Tool::None);
+            scene.LiftOut();
+        }
+    }));
+}
+
+// A scrubbing tool of the demo: the Voda kind the baby looks for (9 the
+// brush, 58 the watering can), drawn as a plain block; the can pours on the
+// head while it is held above the baby's head.
+class CareDemoTool : public ToySprite {
+public:
+    CareDemoTool(int kind, int colour) : m_Colour(colour)
+    {
+        SetAdjValue(eAdjVoda, kind);
+        SetPhysical(false);
+        SetGrabable(false);
+    }
+    void Place(XPoint at)
+    {
+        PlaceDrawRect(XRect(at.x - 18, at.y - 12, at.x + 18, at.y + 12));
+        SetDirty(true);
+    }
+    void Draw(const XRect*, const XRect*, XDrawPort* port, EStackDraw) override
+    {
+        if (m_Shown)
+            port->XFillRect(GetDrawRect(), m_Colour);
+    }
+    bool IsOnTopOfHead(const ZuraSprite& character) const override
+    {
+        auto* baby = dynamic_cast<const BabySprite*>(&character);
+        return m_Shown && baby != nullptr && GetDrawRect().bottom <= baby->GetDrawRect().top + 20;
+    }
+    void Show(bool on)
+    {
+        m_Shown = on;
+        SetDirty(true);
+    }
+
+private:
+    int m_Colour;
+    bool m_Shown = false;
+};
+
+int CareDemoValue(BabySprite& baby, BabyBiorhythm which)
+{
+    return baby.GetBabyBiorhythm2(&baby, which);
+}
+
+} // namespace
+
+// The overlay: the scene's lines over the room's top left, as text.
+class BabyCareDemoOverlay : public ZuraSprite {
+public:
+    explicit BabyCareDemoOverlay(BabyCareDemoScene& scene) : m_Scene(scene)
+    {
+        SetDrawRect(XRect(0, 0, cBabyCareDemoWidth, cBabyCareDemoHeight));
+    }
+    void Draw(const XRect*, const XRect*, XDrawPort* port, EStackDraw) override
+    {
+        if (!m_Text)
+            return;
+        int y = 8;
+        for (const std::string& line : m_Scene.Overlay()) {
+            char text[160];
+            std::snprintf(text, sizeof text, "%s", line.c_str());
+            const XRect r(8, y, cBabyCareDemoWidth - 8, y + cCareDemoLineHeight);
+            port->XDrawText(text, sizeof text, &r, cCareDemoTextColour, -1, 0, 2, r.right - r.left);
+            y += cCareDemoLineHeight;
+        }
+    }
+    void SetText(bool on)
+    {
+        m_Text = on;
+        SetDirty(true);
+    }
+
+private:
+    BabyCareDemoScene& m_Scene;
+    bool m_Text = false;
+};
+
+BabyCareDemoScene::BabyCareDemoScene(uint32_t seed)
+{
+    demoseed::StartRun(seed);
+    m_Screen = testsupport::MakeScreenPort();
+    m_Stage = demoworld::MakeStage();
+    g_Oberon.KillOberon();
+    plat::WindowHandle window = g_ShlGlobals->m_hMainWindow;
+    if (window == nullptr)
+        throw std::runtime_error("the baby care demo needs a main window");
+    KeepDemoWindowInRooms(window);
+    g_ShlGlobals->m_frameTick = 1000;
+    demoseed::ResetPointer(XPoint(0, 0));
+    SBehaviorRegistry::Initialize();
+
+    DownloadInfo::LoadAll();
+    (new Area_Limbo)->InitArea();
+    m_Room = dynamic_cast<DownloadArea*>(g_Oberon.NewArea(cCareDemoRoom));
+    if (m_Room == nullptr)
+        throw std::runtime_error(std::string("the room module ") + cCareDemoRoom + " made no room");
+    testsupport::MakeHandAndEmptySprite();
+    g_Oberon.SetHere(*m_Room);
+    g_Oberon.RunTransitions();
+
+    m_Baby = new BabySprite;
+    m_Baby->InitBabySprite(LoadInfo(300, "Ava"), nullptr, nullptr, nullptr, false, true);
+    if (!m_Baby->HasFigure())
+        throw std::runtime_error("the starter baby's figure or scripts could not be read");
+    m_Baby->SetDrawPoint(cCareDemoBabyAt);
+    FuzloInfo& record = *m_Baby->GetFuzloInfo();
+    // Loaded twice, so its pox spots may be chosen; dressed from bare.
+    record.m_LoadCount = 2;
+    zqvector<ClothingSpec> taken;
+    record.GetClothing().RemoveAllClothingFromChrz(*m_Baby, taken);
+    record.GetClothing().Init();
+    for (const char* garment : {"Stripetee", "Toasties", "Bobblecap"})
+        m_Baby->ForceFlatClothingOn(garment, false);
+    SafeStringCopy(record.m_SocksWorn, "Toasties", sizeof record.m_SocksWorn);
+    m_Baby->ForceADiaperOnIfNeeded();
+    if (!record.GetClothing().IsBeingWorn(eClothType_Shirt, false) ||
+        !record.GetClothing().IsBeingWorn(eClothType_Diaper, false))
+        throw std::runtime_error("the starter clothes modules could not dress the baby");
+
+    m_Brush = new CareDemoTool(9, cFirstRampIndex + cShadesPerRamp * 4 + 6);
+    m_Can = new CareDemoTool(58, cFirstRampIndex + cShadesPerRamp * 9 + 6);
+    for (ToySprite* tool : {m_Brush, m_Can}) {
+        g_Oberon.AddZura(*tool);
+        g_Oberon.MoveZuraToHere(*tool, -1);
+    }
+
+    m_Overlay = new BabyCareDemoOverlay(*this);
+    m_Overlay->SetPhysical(false);
+    m_Overlay->SetGrabable(false);
+    g_Oberon.AddZura(*m_Overlay);
+    g_Oberon.MoveZuraToHere(*m_Overlay, -1);
+
+    AddBabyCareDemoSegments(m_Script);
+    m_Stage->FillStage(g_ShlGlobals->m_shlMode);
+    demoworld::ShowRoom(g_Oberon.GetHere(), *m_Stage);
+    m_Seed = seed;
+    plat::SeedRandom(seed);
+}
+
+BabyCareDemoScene::~BabyCareDemoScene()
+{
+    ZuraSprite::s_UserGrab = nullptr;
+    ZuraSprite::s_UserStop = nullptr;
+    DownloadArea::s_AreaLoc.rect = XRect(0, 0, 0, 0);
+    m_Script.Clear();
+    g_Oberon.KillOberon();
+    SBehaviorRegistry::Finalize();
+    if (g_Stage == m_Stage.get())
+        g_Stage = nullptr;
+    m_Stage.reset();
+    m_Screen.reset();
+}
+
+void BabyCareDemoScene::Click(XPoint at)
+{
+    CShlGlobals& shl = *g_ShlGlobals;
+    for (int i = cMouseHistory - 1; i > 0; --i) {
+        shl.m_mouseHistory[i] = shl.m_mouseHistory[i - 1];
+        shl.m_leftButtonHistory[i] = shl.m_leftButtonHistory[i - 1];
+    }
+    shl.m_mouseHistory[0] = at;
+    shl.m_leftButtonHistory[0] = true;
+    m_Released = false;
+    ZuraSprite::s_UserStop = nullptr;
+    m_Baby->RunClicks();
+    PutDownTaken();
+    // The game's diaper check: a bare baby gets the house diaper.
+    m_Baby->ForceADiaperOnIfNeeded();
+}
+
+// A click where the baby's click test (its next ball state, the clothes
+// tolerance) meets one of the balls: the grid of the draw rectangle is
+// walked from the top left. Nothing when no point does.
+void BabyCareDemoScene::ClickBalls(std::initializer_list<int> balls)
+{
+    XOrbel* figure = m_Baby->GetOrbel();
+    if (figure == nullptr)
+        return;
+    const XRect rect = m_Baby->GetDrawRect();
+    for (int y = rect.top; y < rect.bottom; y += 2) {
+        for (int x = rect.left; x < rect.right; x += 2) {
+            const int hit = figure->HitTestForClothes(rect, m_Baby->GetNextBallState(), XPoint(x, y), 10);
+            for (int ball : balls) {
+                if (hit == ball) {
+                    Click(XPoint(x, y));
+                    return;
+                }
+            }
+        }
+    }
+}
+
+// The garment in the player's hand is laid on the floor, in a row.
+void BabyCareDemoScene::PutDownTaken()
+{
+    ZuraSprite* held = ZuraSprite::s_UserGrab.Get();
+    if (held == nullptr || held == m_Brush || held == m_Can)
+        return;
+    ZuraSprite::s_UserGrab = nullptr;
+    held->SetGrabbing(nullptr, nullptr);
+    held->SetDrawPoint(XPoint(120 + 110 * static_cast<int>(m_Taken.size() % 8), cCareDemoFloorY));
+    m_Taken.emplace_back(held);
+    m_Last = held->GetSName() != nullptr ? held->GetSName() : "";
+    if (auto* diaper = dynamic_cast<Sprite_Clot_Diaper*>(held))
+        m_Last += diaper->is_dirty() ? " (dirty)" : " (clean)";
+}
+
+std::vector<ZuraSprite*> BabyCareDemoScene::Taken() const
+{
+    std::vector<ZuraSprite*> out;
+    for (const XTSmartPtr<ZuraSprite*>& item : m_Taken)
+        out.push_back(item.Get());
+    return out;
+}
+
+void BabyCareDemoScene::Soil()
+{
+    m_Baby->SetDiaperStatus(EDiaperStatus(1));
+}
+
+void BabyCareDemoScene::ChangingTable()
+{
+    m_Baby->NewState(eBabyState_ChangingTable);
+}
+
+void BabyCareDemoScene::Fever()
+{
+    FuzloInfo& record = *m_Baby->GetFuzloInfo();
+    record.m_FeverRising = true;
+    record.SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Fever), 60);
+    m_Baby->HandleSickness();
+}
+
+void BabyCareDemoScene::Pox(int level)
+{
+    m_Baby->SetChickenPoxLevel(level);
+}
+
+void BabyCareDemoScene::Day()
+{
+    ++m_Baby->GetFuzloInfo()->m_DevelopmentCount;
+    m_Baby->AdvanceDevelopment();
+}
+
+void BabyCareDemoScene::Praise()
+{
+    m_Baby->HandleRewarded(g_CursorSprite, g_EmptySprite, false, true);
+}
+
+void BabyCareDemoScene::Scold()
+{
+    m_Baby->HandleDisciplined(g_CursorSprite, g_EmptySprite, false);
+}
+
+void BabyCareDemoScene::Scrub(Tool tool)
+{
+    auto* brush = static_cast<CareDemoTool*>(m_Brush);
+    auto* can = static_cast<CareDemoTool*>(m_Can);
+    brush->Show(tool == Tool::Brush);
+    can->Show(tool == Tool::Can);
+    if (tool == Tool::None) {
+        ZuraSprite::s_UserGrab = nullptr;
+        m_Baby->NewState(eBabyState_None);
+        return;
+    }
+    const XRect body = m_Baby->GetDrawRect();
+    if (tool == Tool::Brush) {
+        brush->Place(m_Baby->GetBallPoint(cCareDemoTorsoBall));
+        ZuraSprite::s_UserGrab = brush;
+    } else {
+        can->Place(XPoint((body.left + body.right) / 2, body.top - 20));
+        ZuraSprite::s_UserGrab = can;
+    }
+    g_CursorSprite->SetDrawPoint(m_Baby->GetBallPoint(cCareDemoTorsoBall));
+    if (m_Baby->GetCurState() != eBabyState_Sudsvat)
+        m_Baby->NewState(eBabyState_Sudsvat);
+}
+
+void BabyCareDemoScene::LiftOut()
+{
+    m_Baby->CreateBubbleSuit();
+}
+
+void BabyCareDemoScene::SetText(bool on)
+{
+    m_Overlay->SetText(on);
+}
+
+std::vector<std::string> BabyCareDemoScene::Overlay() const
+{
+    BabySprite& baby = *m_Baby;
+    const FuzloInfo& record = *baby.GetFuzloInfo();
+    std::vector<std::string> lines;
+    char line[160];
+    std::snprintf(line, sizeof line, "fever %d%s, pox %d, sickness %d, spots shown %d",
+        CareDemoValue(baby, BabyBiorhythm::Fever), record.m_FeverRising ? " rising" : "",
+        CareDemoValue(baby, BabyBiorhythm::ChickenPox), CareDemoValue(baby, BabyBiorhythm::Sickness),
+        [&] {
+            int n = 0;
+            for (int32_t i = 0; i < record.m_PoxSpotSizes.GetSize(); ++i)
+                n += record.m_PoxSpotSizes[i] > 0 ? 1 : 0;
+            return n;
+        }());
+    lines.emplace_back(line);
+    std::snprintf(line, sizeof line, "days of play %d: moving %d, talking %d, music %d, hands %d",
+        record.m_DevelopmentCount, record.m_DevelopmentStages[eDevelopment_Moving],
+        record.m_DevelopmentStages[eDevelopment_Talking], record.m_DevelopmentStages[eDevelopment_Music],
+        record.m_DevelopmentStages[eDevelopment_Hands]);
+    lines.emplace_back(line);
+    std::snprintf(line, sizeof line, "praised %d, scolded %d, diaper %s, last off: %s", baby.m_rewardCount,
+        baby.m_disciplineCount, baby.GetDiaperStatus() == EDiaperStatus(0) ? "clean" : "dirty",
+        m_Last.empty() ? "-" : m_Last.c_str());
+    lines.emplace_back(line);
+    return lines;
+}
+
+void BabyCareDemoScene::RunFrame()
+{
+    ++g_ShlGlobals->m_frameTick;
+    if (auto* headless = dynamic_cast<plat::HeadlessBackend*>(&plat::CurrentBackend()))
+        headless->AdvanceMilliseconds(cCareDemoTicksPerFrame * plat::kMillisecondsPerGameTick);
+    if (g_ShlGlobals->m_frameTick % 14 == 0)
+        plat::SetWallClockForTesting(plat::WallClockSeconds() + 1);
+    m_Baby->RunUpdate();
+    m_Baby->HandleBubbleSuit();
+}
+
+void BabyCareDemoScene::Step()
+{
+    // A press lasts one frame: the button is released on the next.
+    if (!m_Released) {
+        g_ShlGlobals->m_leftButtonHistory[1] = true;
+        g_ShlGlobals->m_leftButtonHistory[0] = false;
+        m_Released = true;
+    }
+    demoseed::SeedFrame(m_Seed, m_Frame);
+    // The baby is put back where it sits (its idle actions move it) before
+    // its frame, so the ball positions its clicks are tested against are
+    // those of the frame drawn.
+    m_Baby->SetDrawPoint(cCareDemoBabyAt);
+    RunFrame();
+    m_Script.Step(*this);
+    m_Overlay->SetDirty(true);
+}
+
+bool BabyCareDemoScene::ShowFrame()
+{
+    if (m_Frame++ == 0)
+        m_Stage->FillStage(g_ShlGlobals->m_shlMode);
+    return demoworld::ShowRoom(g_Oberon.GetHere(), *m_Stage);
+}

@@ -1,0 +1,103 @@
+#pragma once
+// The baby care demo's scene: the starter baby in the dressing room
+// ("Garbstow") in a striped shirt, socks, a cap and the house diaper. A
+// left click on a garment takes it off through the baby's own click
+// handling into the player's hand, and the garment is laid on the floor;
+// a bare baby gets the house diaper back, and a dirty diaper comes off
+// dirty (the diaper comes off on the changing table). The scene also sets a
+// fever or a pox level (spots appear and fade, frozen under a shirt that
+// covers them: a jumper), advances a day of play (the stages in the
+// overlay), praises or scolds, scrubs the baby in the tub-stay state with
+// the brush or pours on its head with the watering can, and lifts it out
+// in a bubble suit. An overlay lists the baby's state; the program draws it
+// as text, the test reads it as data (its checksums carry no text).
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DemoScript.h"
+#include "Foundation/XTRect.h"
+#include "Foundation/XTSmartPtr.h"
+
+class BabySprite;
+class BabyCareDemoOverlay;
+class DownloadArea;
+class ToySprite;
+class ZuraSprite;
+class XDrawPort;
+class XStage;
+
+constexpr int cBabyCareDemoWidth = 1024;
+constexpr int cBabyCareDemoHeight = 768;
+
+class BabyCareDemoScene {
+public:
+    using Segment = DemoScript<BabyCareDemoScene>::Segment;
+
+    // The tools the player scrubs with.
+    enum class Tool { None, Brush, Can };
+
+    // Needs the shell settings with the main window and the starter content
+    // in the program folder. Throws std::runtime_error when a piece of the
+    // content is missing.
+    explicit BabyCareDemoScene(uint32_t seed = 80);
+    ~BabyCareDemoScene();
+    BabyCareDemoScene(const BabyCareDemoScene&) = delete;
+    BabyCareDemoScene& operator=(const BabyCareDemoScene&) = delete;
+
+    // One step of the script, then one frame of the baby.
+    void Step();
+    bool ShowFrame();
+
+    // ---- what the script and the keys do ----
+    // A left click at the point (a press and its release on the next frame).
+    void Click(XPoint at);
+    // A click on the first point whose ball, as the baby tests clicks, is
+    // one of these.
+    void ClickBalls(std::initializer_list<int> balls);
+    void Soil();
+    void ChangingTable();
+    void Fever();
+    void Pox(int level);
+    void Day();
+    void Praise();
+    void Scold();
+    // Into the tub-stay state, the tool held at the baby's head (None puts
+    // it down again).
+    void Scrub(Tool tool);
+    void LiftOut();
+    void SetText(bool on);
+
+    // ---- what the test looks at ----
+    BabySprite& Baby() { return *m_Baby; }
+    XStage& Stage() { return *m_Stage; }
+    // The garments taken off, newest last (null once deleted).
+    std::vector<ZuraSprite*> Taken() const;
+    std::vector<std::string> Overlay() const;
+    int Frame() const { return m_Frame; }
+    uint32_t Seed() const { return m_Seed; }
+    bool Done() const { return m_Script.Done(); }
+    const Segment* Current() const { return m_Script.Current(); }
+    int SegmentFrame() const { return m_Script.SegmentFrame(); }
+
+private:
+    void RunFrame();
+    void PutDownTaken();
+
+    std::unique_ptr<XDrawPort> m_Screen;
+    std::unique_ptr<XStage> m_Stage;
+    DownloadArea* m_Room = nullptr;
+    BabySprite* m_Baby = nullptr;
+    std::vector<XTSmartPtr<ZuraSprite*>> m_Taken;
+    ToySprite* m_Brush = nullptr;
+    ToySprite* m_Can = nullptr;
+    BabyCareDemoOverlay* m_Overlay = nullptr;
+    DemoScript<BabyCareDemoScene> m_Script;
+    bool m_Released = true;
+    std::string m_Last;
+    int m_Frame = 0;
+    uint32_t m_Seed = 0;
+};
