@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Baby/BabySprite.h"
+#include "Figure/Linez.h"
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Characters/SBehaviorRegistry.h"
 #include "DemoSeed.h"
@@ -42,7 +43,7 @@ constexpr XPoint cCareDemoBabyAt(512, 560);
 constexpr int cCareDemoFloorY = 700;
 // The starter baby's torso ball, where the brush scrubs. The script's
 // clicks name the balls each garment covers (docs/content.md): the cap's
-// four balls are the figure's added balls from 128 on.
+// four balls follow the figure's own balls.
 constexpr int cCareDemoTorsoBall = 3;
 
 using CareTimedSegment = SeededTimedSegment<BabyCareDemoScene>;
@@ -51,8 +52,11 @@ void AddBabyCareDemoSegments(DemoScript<BabyCareDemoScene>& script)
 {
     script.Add(std::make_unique<CareTimedSegment>("dressed", 10, [](BabyCareDemoScene&, int) {}));
     script.Add(std::make_unique<CareTimedSegment>("cap off", 10, [](BabyCareDemoScene& scene, int f) {
-        if (f == 1)
-            scene.ClickBalls({128, 129, 130, 131});
+        if (f == 1) {
+            // The cap's four balls follow the figure's own (real and added).
+            const int cap = scene.Baby().GetLinez().GetTotalNumBodyOrbel();
+            scene.ClickBalls({cap, cap + 1, cap + 2, cap + 3});
+        }
     }));
     script.Add(std::make_unique<CareTimedSegment>("socks off", 10, [](BabyCareDemoScene& scene, int f) {
         if (f == 1)

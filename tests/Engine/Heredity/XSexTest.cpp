@@ -795,7 +795,9 @@ TEST_F(XSexSpotTest, TheSpotShareIsSeededAndCounted)
         int32_t singles;
     };
     int32_t all = -1;
-    for (const Share& c : {Share{100, 5}, Share{0, 0}, Share{40, 2}}) {
+    // Singles: the paint balls given a spot colour area, among them the
+    // starter baby's hidden pox spots.
+    for (const Share& c : {Share{100, 23}, Share{0, 0}, Share{40, 9}}) {
         SCOPED_TRACE(c.percent);
         p.SetTrait(eTrait_SpotFactor, c.percent);
         XSex child(figure->Figure());

@@ -338,6 +338,8 @@ TEST_F(BabyCollisionTest, BlocksAreSparedInBlockPlayAndPillowsKnockedOnlyWhileWa
     m_Toy->SetAdjValue(eAdjVoda, 40);
     m_Baby->HandleCollisions();
     EXPECT_FALSE(Kicked()) << "standing";
+    // Walking toward something far off, so the walk does not end at once.
+    m_Baby->m_locomoteTarget = Thing(XRect(900, 700, 920, 720), false);
     m_Baby->NewState(eBabyState_PerformLocomote);
     m_Baby->HandleCollisions();
     EXPECT_TRUE(Kicked()) << "walking";
