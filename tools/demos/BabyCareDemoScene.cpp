@@ -10,6 +10,7 @@
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Characters/SBehaviorRegistry.h"
 #include "DemoSeed.h"
+#include "DemoTextOverlay.h"
 #include "DemoWindowPlacement.h"
 #include "DemoWorld.h"
 #include "Figure/Clothing.h"
@@ -151,34 +152,13 @@ int CareDemoValue(BabySprite& baby, BabyBiorhythm which)
 } // namespace
 
 // The overlay: the scene's lines over the room's top left, as text.
-class BabyCareDemoOverlay : public ZuraSprite {
+class BabyCareDemoOverlay : public DemoTextOverlay {
 public:
-    explicit BabyCareDemoOverlay(BabyCareDemoScene& scene) : m_Scene(scene)
+    explicit BabyCareDemoOverlay(BabyCareDemoScene& scene)
+        : DemoTextOverlay([&scene] { return scene.Overlay(); }, cBabyCareDemoWidth, cBabyCareDemoHeight,
+              cCareDemoTextColour, cCareDemoLineHeight)
     {
-        SetDrawRect(XRect(0, 0, cBabyCareDemoWidth, cBabyCareDemoHeight));
     }
-    void Draw(const XRect*, const XRect*, XDrawPort* port, EStackDraw) override
-    {
-        if (!m_Text)
-            return;
-        int y = 8;
-        for (const std::string& line : m_Scene.Overlay()) {
-            char text[160];
-            std::snprintf(text, sizeof text, "%s", line.c_str());
-            const XRect r(8, y, cBabyCareDemoWidth - 8, y + cCareDemoLineHeight);
-            port->XDrawText(text, sizeof text, &r, cCareDemoTextColour, -1, 0, 2, r.right - r.left);
-            y += cCareDemoLineHeight;
-        }
-    }
-    void SetText(bool on)
-    {
-        m_Text = on;
-        SetDirty(true);
-    }
-
-private:
-    BabyCareDemoScene& m_Scene;
-    bool m_Text = false;
 };
 
 BabyCareDemoScene::BabyCareDemoScene(uint32_t seed)

@@ -14,6 +14,7 @@
 #include "Characters/SBehaviorRegistry.h"
 #include "Characters/Sprite_Tears.h"
 #include "DemoSeed.h"
+#include "DemoTextOverlay.h"
 #include "DemoWindowPlacement.h"
 #include "DemoWorld.h"
 #include "Foundation/CShlGlobals.h"
@@ -156,11 +157,13 @@ void FaceDemoFrame(XDrawPort& port, const XRect& r, int colour)
 
 // Over the room: the screen-area band, the flee corner and, when on, the
 // text lines.
-class BabyFaceDemoOverlay : public ZuraSprite {
+class BabyFaceDemoOverlay : public DemoTextOverlay {
 public:
-    explicit BabyFaceDemoOverlay(BabyFaceDemoScene& scene) : m_Scene(scene)
+    explicit BabyFaceDemoOverlay(BabyFaceDemoScene& scene)
+        : DemoTextOverlay([&scene] { return scene.Overlay(); }, cBabyFaceDemoWidth, cBabyFaceDemoHeight,
+              cFaceDemoTextColour, cFaceDemoLineHeight),
+          m_Scene(scene)
     {
-        SetDrawRect(XRect(0, 0, cBabyFaceDemoWidth, cBabyFaceDemoHeight));
     }
     void Draw(const XRect*, const XRect*, XDrawPort* port, EStackDraw) override
     {
@@ -173,26 +176,11 @@ public:
         baby.TargetACornerToAvoidSprite(m_Scene.Toy(), &corner);
         port->XFillRect(XRect(corner.x - 12, corner.y - 2, corner.x + 13, corner.y + 3), cFaceDemoCornerColour);
         port->XFillRect(XRect(corner.x - 2, corner.y - 12, corner.x + 3, corner.y + 13), cFaceDemoCornerColour);
-        if (!m_Text)
-            return;
-        int y = 8;
-        for (const std::string& line : m_Scene.Overlay()) {
-            char text[160];
-            std::snprintf(text, sizeof text, "%s", line.c_str());
-            const XRect r(8, y, cBabyFaceDemoWidth - 8, y + cFaceDemoLineHeight);
-            port->XDrawText(text, sizeof text, &r, cFaceDemoTextColour, -1, 0, 2, r.right - r.left);
-            y += cFaceDemoLineHeight;
-        }
-    }
-    void SetText(bool on)
-    {
-        m_Text = on;
-        SetDirty(true);
+        DrawLines(*port);
     }
 
 private:
     BabyFaceDemoScene& m_Scene;
-    bool m_Text = false;
 };
 
 BabyFaceDemoScene::BabyFaceDemoScene(uint32_t seed)

@@ -9,6 +9,7 @@
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Characters/GoalManager.h"
 #include "Characters/SBehaviorRegistry.h"
+#include "DemoTextOverlay.h"
 #include "DemoWindowPlacement.h"
 #include "DemoWorld.h"
 #include "Foundation/CShlGlobals.h"
@@ -145,11 +146,13 @@ std::string FeedingDemoHost(const ZuraSprite* sprite)
 
 // The overlay: the scene's lines over the room's top left, as text, and
 // the marks as small squares.
-class BabyFeedingDemoOverlay : public ZuraSprite {
+class BabyFeedingDemoOverlay : public DemoTextOverlay {
 public:
-    explicit BabyFeedingDemoOverlay(BabyFeedingDemoScene& scene) : m_Scene(scene)
+    explicit BabyFeedingDemoOverlay(BabyFeedingDemoScene& scene)
+        : DemoTextOverlay([&scene] { return scene.Overlay(); }, cBabyFeedingDemoWidth, cBabyFeedingDemoHeight,
+              cFeedingDemoTextColour, cFeedingDemoLineHeight),
+          m_Scene(scene)
     {
-        SetDrawRect(XRect(0, 0, cBabyFeedingDemoWidth, cBabyFeedingDemoHeight));
     }
     void Draw(const XRect*, const XRect*, XDrawPort* port, EStackDraw) override
     {
@@ -157,26 +160,11 @@ public:
             const XRect box(mark.at.x - 4, mark.at.y - 4, mark.at.x + 4, mark.at.y + 4);
             port->XFillRect(box, cFeedingDemoMarkColour);
         }
-        if (!m_Text)
-            return;
-        int y = 8;
-        for (const std::string& line : m_Scene.Overlay()) {
-            char text[200];
-            std::snprintf(text, sizeof text, "%s", line.c_str());
-            const XRect r(8, y, cBabyFeedingDemoWidth - 8, y + cFeedingDemoLineHeight);
-            port->XDrawText(text, sizeof text, &r, cFeedingDemoTextColour, -1, 0, 2, r.right - r.left);
-            y += cFeedingDemoLineHeight;
-        }
-    }
-    void SetText(bool on)
-    {
-        m_Text = on;
-        SetDirty(true);
+        DrawLines(*port);
     }
 
 private:
     BabyFeedingDemoScene& m_Scene;
-    bool m_Text = false;
 };
 
 BabyFeedingDemoScene::BabyFeedingDemoScene(uint32_t seed)

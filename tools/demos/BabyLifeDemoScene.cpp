@@ -9,6 +9,7 @@
 #include "Characters/GoalManager.h"
 #include "Characters/SBehaviorRegistry.h"
 #include "DemoSeed.h"
+#include "DemoTextOverlay.h"
 #include "DemoWindowPlacement.h"
 #include "DemoWorld.h"
 #include "Foundation/CShlGlobals.h"
@@ -118,34 +119,13 @@ void LifeDemoNudge(BabySprite& baby, BabyBiorhythm which, int by)
 } // namespace
 
 // The overlay: the scene's lines over the room's top left, as text.
-class BabyLifeDemoOverlay : public ZuraSprite {
+class BabyLifeDemoOverlay : public DemoTextOverlay {
 public:
-    explicit BabyLifeDemoOverlay(BabyLifeDemoScene& scene) : m_Scene(scene)
+    explicit BabyLifeDemoOverlay(BabyLifeDemoScene& scene)
+        : DemoTextOverlay([&scene] { return scene.Overlay(); }, cBabyLifeDemoWidth, cBabyLifeDemoHeight,
+              cLifeDemoTextColour, cLifeDemoLineHeight)
     {
-        SetDrawRect(XRect(0, 0, cBabyLifeDemoWidth, cBabyLifeDemoHeight));
     }
-    void Draw(const XRect*, const XRect*, XDrawPort* port, EStackDraw) override
-    {
-        if (!m_Text)
-            return;
-        int y = 8;
-        for (const std::string& line : m_Scene.Overlay()) {
-            char text[160];
-            std::snprintf(text, sizeof text, "%s", line.c_str());
-            const XRect r(8, y, cBabyLifeDemoWidth - 8, y + cLifeDemoLineHeight);
-            port->XDrawText(text, sizeof text, &r, cLifeDemoTextColour, -1, 0, 2, r.right - r.left);
-            y += cLifeDemoLineHeight;
-        }
-    }
-    void SetText(bool on)
-    {
-        m_Text = on;
-        SetDirty(true);
-    }
-
-private:
-    BabyLifeDemoScene& m_Scene;
-    bool m_Text = false;
 };
 
 BabyLifeDemoScene::BabyLifeDemoScene(uint32_t seed, bool sliders)

@@ -8,6 +8,7 @@
 #include "Characters/CharacterVoiceFocus.h"
 #include "Characters/GoalManager.h"
 #include "Characters/SBehaviorRegistry.h"
+#include "DemoTextOverlay.h"
 #include "DemoWindowPlacement.h"
 #include "DemoWorld.h"
 #include "Foundation/CShlGlobals.h"
@@ -123,34 +124,13 @@ const char* TalkDemoWhat(const BabyTalkDemoScene& scene, const ZuraSprite* sprit
 } // namespace
 
 // The overlay: the scene's lines over the room's top left, as text.
-class BabyTalkDemoOverlay : public ZuraSprite {
+class BabyTalkDemoOverlay : public DemoTextOverlay {
 public:
-    explicit BabyTalkDemoOverlay(BabyTalkDemoScene& scene) : m_Scene(scene)
+    explicit BabyTalkDemoOverlay(BabyTalkDemoScene& scene)
+        : DemoTextOverlay([&scene] { return scene.Overlay(); }, cBabyTalkDemoWidth, cBabyTalkDemoHeight,
+              cTalkDemoTextColour, cTalkDemoLineHeight)
     {
-        SetDrawRect(XRect(0, 0, cBabyTalkDemoWidth, cBabyTalkDemoHeight));
     }
-    void Draw(const XRect*, const XRect*, XDrawPort* port, EStackDraw) override
-    {
-        if (!m_Text)
-            return;
-        int y = 8;
-        for (const std::string& line : m_Scene.Overlay()) {
-            char text[200];
-            std::snprintf(text, sizeof text, "%s", line.c_str());
-            const XRect r(8, y, cBabyTalkDemoWidth - 8, y + cTalkDemoLineHeight);
-            port->XDrawText(text, sizeof text, &r, cTalkDemoTextColour, -1, 0, 2, r.right - r.left);
-            y += cTalkDemoLineHeight;
-        }
-    }
-    void SetText(bool on)
-    {
-        m_Text = on;
-        SetDirty(true);
-    }
-
-private:
-    BabyTalkDemoScene& m_Scene;
-    bool m_Text = false;
 };
 
 BabyTalkDemoScene::BabyTalkDemoScene(uint32_t seed)
