@@ -341,6 +341,9 @@ TEST_F(BabyCollisionTest, BlocksAreSparedInBlockPlayAndPillowsKnockedOnlyWhileWa
     // Walking toward something far off, so the walk does not end at once.
     m_Baby->m_locomoteTarget = Thing(XRect(900, 700, 920, 720), false);
     m_Baby->NewState(eBabyState_PerformLocomote);
+    // The walk's first step moves the limbs: the pillow lies across the
+    // baby's lower body, whatever its pose.
+    m_Toy->SetDrawRect(XRect(270, 280, 370, 350));
     m_Baby->HandleCollisions();
     EXPECT_TRUE(Kicked()) << "walking";
     m_Baby->NewState(eBabyState_None);
