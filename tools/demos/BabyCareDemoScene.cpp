@@ -211,10 +211,7 @@ BabyCareDemoScene::BabyCareDemoScene(uint32_t seed)
     }
 
     m_Overlay = new BabyCareDemoOverlay(*this);
-    m_Overlay->SetPhysical(false);
-    m_Overlay->SetGrabable(false);
-    g_Oberon.AddZura(*m_Overlay);
-    g_Oberon.MoveZuraToHere(*m_Overlay, -1);
+    m_Overlay->PutInRoom();
 
     AddBabyCareDemoSegments(m_Script);
     m_Stage->FillStage(g_ShlGlobals->m_shlMode);
@@ -229,11 +226,7 @@ BabyCareDemoScene::~BabyCareDemoScene()
     ZuraSprite::s_UserStop = nullptr;
     DownloadArea::s_AreaLoc.rect = XRect(0, 0, 0, 0);
     m_Script.Clear();
-    g_Oberon.KillOberon();
-    SBehaviorRegistry::Finalize();
-    if (g_Stage == m_Stage.get())
-        g_Stage = nullptr;
-    m_Stage.reset();
+    demoworld::EndBehaviourWorld(m_Stage);
     m_Screen.reset();
 }
 

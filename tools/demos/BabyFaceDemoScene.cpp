@@ -231,10 +231,7 @@ BabyFaceDemoScene::BabyFaceDemoScene(uint32_t seed)
     m_Toy = toy;
 
     m_Overlay = new BabyFaceDemoOverlay(*this);
-    m_Overlay->SetPhysical(false);
-    m_Overlay->SetGrabable(false);
-    g_Oberon.AddZura(*m_Overlay);
-    g_Oberon.MoveZuraToHere(*m_Overlay, -1);
+    m_Overlay->PutInRoom();
 
     AddBabyFaceDemoSegments(m_Script);
     m_Seed = seed;
@@ -245,11 +242,7 @@ BabyFaceDemoScene::~BabyFaceDemoScene()
 {
     DownloadArea::s_AreaLoc.rect = XRect(0, 0, 0, 0);
     m_Script.Clear();
-    g_Oberon.KillOberon();
-    SBehaviorRegistry::Finalize();
-    if (g_Stage == m_Stage.get())
-        g_Stage = nullptr;
-    m_Stage.reset();
+    demoworld::EndBehaviourWorld(m_Stage);
     m_Screen.reset();
 }
 

@@ -216,10 +216,7 @@ BabyFeedingDemoScene::BabyFeedingDemoScene(uint32_t seed)
     baby->GetGoalManager()->SetGoalProcessing(true);
 
     m_Overlay = new BabyFeedingDemoOverlay(*this);
-    m_Overlay->SetPhysical(false);
-    m_Overlay->SetGrabable(false);
-    g_Oberon.AddZura(*m_Overlay);
-    g_Oberon.MoveZuraToHere(*m_Overlay, -1);
+    m_Overlay->PutInRoom();
 
     AddBabyFeedingDemoSegments(m_Script);
     m_Stage->FillStage(g_ShlGlobals->m_shlMode);
@@ -233,11 +230,7 @@ BabyFeedingDemoScene::~BabyFeedingDemoScene()
     ZuraSprite::SetUserGrab(nullptr);
     DownloadArea::s_AreaLoc.rect = XRect(0, 0, 0, 0);
     m_Script.Clear();
-    g_Oberon.KillOberon();
-    SBehaviorRegistry::Finalize();
-    if (g_Stage == m_Stage.get())
-        g_Stage = nullptr;
-    m_Stage.reset();
+    demoworld::EndBehaviourWorld(m_Stage);
     m_Screen.reset();
 }
 

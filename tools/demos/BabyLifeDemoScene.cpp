@@ -172,10 +172,7 @@ BabyLifeDemoScene::BabyLifeDemoScene(uint32_t seed, bool sliders)
     MakeToy();
 
     m_Overlay = new BabyLifeDemoOverlay(*this);
-    m_Overlay->SetPhysical(false);
-    m_Overlay->SetGrabable(false);
-    g_Oberon.AddZura(*m_Overlay);
-    g_Oberon.MoveZuraToHere(*m_Overlay, -1);
+    m_Overlay->PutInRoom();
 
     AddBabyLifeDemoSegments(m_Script);
     m_Stage->FillStage(g_ShlGlobals->m_shlMode);
@@ -188,11 +185,7 @@ BabyLifeDemoScene::~BabyLifeDemoScene()
 {
     DownloadArea::s_AreaLoc.rect = XRect(0, 0, 0, 0);
     m_Script.Clear();
-    g_Oberon.KillOberon();
-    SBehaviorRegistry::Finalize();
-    if (g_Stage == m_Stage.get())
-        g_Stage = nullptr;
-    m_Stage.reset();
+    demoworld::EndBehaviourWorld(m_Stage);
     m_Screen.reset();
 }
 

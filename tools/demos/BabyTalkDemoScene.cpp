@@ -206,10 +206,7 @@ BabyTalkDemoScene::BabyTalkDemoScene(uint32_t seed)
     m_Toy = toy;
 
     m_Overlay = new BabyTalkDemoOverlay(*this);
-    m_Overlay->SetPhysical(false);
-    m_Overlay->SetGrabable(false);
-    g_Oberon.AddZura(*m_Overlay);
-    g_Oberon.MoveZuraToHere(*m_Overlay, -1);
+    m_Overlay->PutInRoom();
 
     AddBabyTalkDemoSegments(m_Script);
     m_Stage->FillStage(g_ShlGlobals->m_shlMode);
@@ -226,15 +223,11 @@ BabyTalkDemoScene::~BabyTalkDemoScene()
     FuzloInfo::s_AdoptedPetFuzloInfo.RemoveAll();
     DownloadArea::s_AreaLoc.rect = XRect(0, 0, 0, 0);
     m_Script.Clear();
-    g_Oberon.KillOberon();
-    SBehaviorRegistry::Finalize();
+    demoworld::EndBehaviourWorld(m_Stage);
     g_Dictionary.DeleteAllConcepts();
     g_CharacterVoiceFocus.Clear();
     if (VoiceRec::s_Self == m_Session.get())
         VoiceRec::s_Self = nullptr;
-    if (g_Stage == m_Stage.get())
-        g_Stage = nullptr;
-    m_Stage.reset();
     m_Screen.reset();
 }
 

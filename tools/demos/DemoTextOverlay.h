@@ -11,6 +11,7 @@
 
 #include "Graphics/XDrawPort.h"
 #include "Objects/ZuraSprite.h"
+#include "World/Oberon.h"
 
 class DemoTextOverlay : public ZuraSprite {
 public:
@@ -22,6 +23,14 @@ public:
         SetDrawRect(XRect(0, 0, width, height));
     }
     void Draw(const XRect*, const XRect*, XDrawPort* port, EStackDraw) override { DrawLines(*port); }
+    // Over the current room, never hit or picked up.
+    void PutInRoom()
+    {
+        SetPhysical(false);
+        SetGrabable(false);
+        g_Oberon.AddZura(*this);
+        g_Oberon.MoveZuraToHere(*this, -1);
+    }
     void SetText(bool on)
     {
         m_Text = on;

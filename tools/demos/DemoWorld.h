@@ -9,6 +9,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XDrawPort.h"
+#include "Characters/SBehaviorRegistry.h"
 #include "Graphics/XStage.h"
 #include "Objects/CursorSprite.h"
 #include "Objects/Match.h"
@@ -20,6 +21,17 @@
 #include "World/Sprite_BBar_X1.h"
 
 namespace demoworld {
+
+// A world with the behaviour registry ended: the world emptied, the
+// behaviours let go and the stage released.
+inline void EndBehaviourWorld(std::unique_ptr<XStage>& stage)
+{
+    g_Oberon.KillOberon();
+    SBehaviorRegistry::Finalize();
+    if (g_Stage == stage.get())
+        g_Stage = nullptr;
+    stage.reset();
+}
 
 // A new stage, made the global one.
 inline std::unique_ptr<XStage> MakeStage()
