@@ -47,7 +47,12 @@ TEST(ScpasmTest, ErrorsNameTheFileAndLineAndYieldNoBytes)
             "action number 0 is used twice"},
         {"action a 0 from sit to sit transition\n variant 1\nend\n", 4, "starts and ends in the same position"},
         {"action sit 0 from sit to sit\n variant 1\nend\n", 4, "'sit' is declared twice"},
-        {"position far 3\n", 4, "neutral position 2 is missing"},
+        {"position far 1024\n", 4, "position 1024 is out of range"},
+        {"position far 19999\n", 4, "position 19999 is out of range"},
+        {"position up 1\n", 4, "position 1 is declared twice"},
+        {"position far 5\nfree 3\n", 5, "the free position 3 must not be a neutral position number"},
+        {"free 3\nposition far 5\n", 4, "the free position 3 must not be a neutral position number"},
+        {"keep 20001\nposition deep 20004\n", 4, "the keep position 20001 must not be a neutral"},
         {"action a 0 from sit to sit glue 40000\n variant 1\nend\n", 4, "does not fit in 16 bits"},
         {"action a 0 from sit to sit dialog 4 0\n variant 1\nend\n", 4, "dialog mode 4 is out of range"},
         {"kind second\nimport \"nowhere.txt\"\n", 5, "import must come first"},
@@ -165,6 +170,56 @@ TEST(ScpasmTest, AMainTextIncludesOtherTextsAndLeavesUnusedNumbersAsEmptySlots)
     const scpasm::AssembleResult broken = scpasm::AssembleFile((folder / "main.txt").string());
     ASSERT_FALSE(broken.ok);
     EXPECT_EQ(broken.errors.front().rfind((folder / "more" / "wave.txt").string() + ":2: ", 0), 0u) << broken.errors.front();
+}
+
+TEST(ScpasmTest, PositionsMayLeaveGapsThatNoActionReaches)
+{
+    // Positions 2, 4 and 9 of a main file and 20003 downloaded: the header
+    // counts reach the highest of each range; the numbers between are
+    // empty, joined by no transition.
+    const char* text = "position lie 2\nposition fours 4\nposition sit 9\nposition swim 20003\nfree -3\nkeep 10\n"
+                       "action idle 0 from sit to sit neutral\n variant 1\nend\n"
+                       "action down 3 from sit to lie transition\n variant 2\nend\n"
+                       "action up 4 from lie to sit transition\n variant 3\nend\n"
+                       "action crawl 6 from fours to 4\n variant 4\nend\n"
+                       "action dive 7 from 9 to swim transition\n variant 5\nend\n";
+    const scpasm::AssembleResult r = scpasm::AssembleText(text, "gaps.txt");
+    ASSERT_TRUE(r.ok) << r.errors.front();
+    EXPECT_EQ(r.image.header.neutralPosCount, 10);
+    EXPECT_EQ(r.image.header.downloadedPosCount, 4);
+    EXPECT_EQ(r.image.records[7].startPos, 9);
+    EXPECT_EQ(r.image.records[7].endPos, 20003);
+
+    // The engine reads it, and its transition search goes through the
+    // declared positions only.
+    ScriptActionTables tables;
+    tables.LoadScripts("gaps.scp", nullptr, r.bytes.data(), static_cast<int>(r.bytes.size()), nullptr);
+    EXPECT_EQ(tables.m_Transitions.Lookup(9, 2), 3);
+    EXPECT_EQ(tables.m_Transitions.Lookup(2, 9), 4);
+    for (int32_t gap : {0, 1, 3, 5, 8})
+        for (int32_t p = 0; p < 10; ++p) {
+            EXPECT_EQ(tables.m_Transitions.Lookup(gap, p), 0) << gap << " to " << p;
+            EXPECT_EQ(tables.m_Transitions.Lookup(p, gap), 0) << p << " to " << gap;
+        }
+
+    // The listing declares the positions the actions use and the highest
+    // of each range, and assembles to the same bytes.
+    std::string listing;
+    std::string error;
+    ASSERT_TRUE(scpasm::ListScript(r.bytes, scpasm::FileKind::Main, listing, error)) << error;
+    EXPECT_NE(listing.find("position p2 2\nposition p4 4\nposition p9 9\nposition d3 20003\n"), std::string::npos)
+        << listing;
+    EXPECT_EQ(listing.find("position p3 "), std::string::npos) << listing;
+    const scpasm::AssembleResult again = scpasm::AssembleText(listing, "listing.txt");
+    ASSERT_TRUE(again.ok) << again.errors.front();
+    EXPECT_EQ(again.bytes, r.bytes);
+
+    // A gap is no position: an action may not name it.
+    const scpasm::AssembleResult toGap =
+        scpasm::AssembleText(std::string(text) + "action odd 8 from sit to 5\n variant 1\nend\n", "gaps.txt");
+    ASSERT_FALSE(toGap.ok);
+    EXPECT_NE(toGap.errors.front().find("gaps.txt:22: position 5 is not declared"), std::string::npos)
+        << toGap.errors.front();
 }
 
 TEST(ScpasmTest, AFailedRunLeavesNoOutputFile)

@@ -46,25 +46,10 @@ constexpr int cPlayDemoToyType = 6;
 // A half turn to a side, and an axis left alone.
 constexpr int cPlayDemoTurn = 64;
 constexpr int cPlayDemoKeepAxis = 1000;
-// The starter sitting position's number and the sitting action block play
-// settles for.
-constexpr int cPlayDemoStarterSit = 0;
-constexpr int cPlayDemoSitAction = 1;
-
-// A baby whose hands are as developed as the demo says. The starter script
-// numbers its three neutral positions 0 to 2, below the rows of the core
-// pose table, so its sitting position leads to no sitting action and block
-// play would ask it to sit for ever: sitting, it answers the table's sitting
-// action here (docs/stand-ins.md).
+// A baby whose hands are as developed as the demo says.
 class PlayDemoBaby : public BabySprite {
 public:
     explicit PlayDemoBaby(int hands) : m_Hands(hands) {}
-    int GetNearestActionForCorePose(int pose) override
-    {
-        if (pose == 0 && GetCurNeutralPos() == cPlayDemoStarterSit)
-            return cPlayDemoSitAction;
-        return BabySprite::GetNearestActionForCorePose(pose);
-    }
     DevelopmentStage GetDevelopmentStageForSkill(DevelopmentSkill skill) override
     {
         return skill == eDevelopment_Hands ? static_cast<DevelopmentStage>(m_Hands)
@@ -299,6 +284,9 @@ void BabyPlayDemoScene::RunFrame()
         baby->RunUpdate();
     // The block player keeps its seat (the starter idle actions move it).
     m_Babies[1]->SetDrawPoint(cPlayDemoBuilderAt);
+    // The room's drawing order, as the world frame sorts it: foot lines,
+    // then the depth fixes (the walker behind or in front of the table).
+    g_Oberon.GetHere().FixZOrder(false);
 }
 
 void BabyPlayDemoScene::Step()

@@ -48,12 +48,17 @@ const char* FindName(const std::vector<ScriptDemoName>& names, int32_t number)
     return nullptr;
 }
 
-int32_t FindNumber(const char* name)
+int32_t FindNumber(const std::vector<ScriptDemoName>& names, const char* name)
 {
-    for (const ScriptDemoName& n : ScriptDemoActions())
+    for (const ScriptDemoName& n : names)
         if (std::string(n.name) == name)
             return n.number;
     return -1;
+}
+
+int32_t FindNumber(const char* name)
+{
+    return FindNumber(ScriptDemoActions(), name);
 }
 
 } // namespace
@@ -70,7 +75,7 @@ const std::vector<ScriptDemoName>& ScriptDemoActions()
 
 const std::vector<ScriptDemoName>& ScriptDemoPositions()
 {
-    static const std::vector<ScriptDemoName> positions = {{"sit", 0}, {"back", 1}, {"fours", 2}};
+    static const std::vector<ScriptDemoName> positions = {{"back", 2}, {"fours", 4}, {"sit", 9}};
     return positions;
 }
 
@@ -311,7 +316,8 @@ void ScriptDemoScene::Step()
     const ScriptSprite::CloneBlock& b = s.GetCloneBlock();
     if (m_LastResult & 1)
         QueueNext();
-    if (s.GetCurNeutralPos() == 0 && b.m_TrackBaseFrame[cLayeredTrack] == -1 && rand2(0, 99) < cLayeredPercent) {
+    static const int32_t sitting = FindNumber(ScriptDemoPositions(), "sit");
+    if (s.GetCurNeutralPos() == sitting && b.m_TrackBaseFrame[cLayeredTrack] == -1 && rand2(0, 99) < cLayeredPercent) {
         s.PushLayeredAction(FindNumber("armReach"), -1, 1, cLayeredTrack, -1);
         m_LayeredStarts.push_back(m_StepCount);
     }

@@ -185,7 +185,6 @@ private:
     std::optional<int32_t> ConstantValue(const Token& t);
 
     // Resolution (second pass).
-    void CheckPositions();
     void CheckActionNumbers();
     std::optional<int32_t> Position(const Token& t);
     std::optional<int32_t> Value(const Token& t, char letter);
@@ -206,8 +205,9 @@ private:
     std::vector<ActionDecl> m_Actions;
     std::set<std::string> m_OwnActionNames;
     std::set<std::string> m_ImportedActionNames;
-    // Where each position of this text was declared.
-    std::map<int32_t, Token> m_PositionTokens;
+    // Where this text set the free and keep positions.
+    std::optional<Token> m_FreeToken;
+    std::optional<Token> m_KeepToken;
 };
 
 bool IsReservedWord(const std::string& name)
@@ -369,17 +369,14 @@ void Assembler::Parse()
                         + std::to_string(cFirstDownloadedPosition) + ")");
             else if (!m_Decls.positionNumbers.insert(*v).second)
                 Error(value, "position " + std::to_string(*v) + " is declared twice");
-            else {
+            else
                 m_Decls.positions[name.text] = *v;
-                m_PositionTokens[*v] = value;
-            }
         } else if (IsKeyword(t, "free") || IsKeyword(t, "keep")) {
             const Token& value = Next();
             const std::optional<int32_t> v = ConstantValue(value);
             if (v) {
-                if (m_Decls.positionNumbers.count(*v))
-                    Error(value, "the " + t.text + " position must not be a neutral position");
                 (t.text == "free" ? m_Decls.freePos : m_Decls.keepPos) = *v;
+                (t.text == "free" ? m_FreeToken : m_KeepToken) = value;
             }
         } else if (IsKeyword(t, "action")) {
             ParseAction();
@@ -457,25 +454,6 @@ void Assembler::ParseAction()
     if (action.neutral && action.glue)
         Error(action, "action " + action.name + " is a neutral pose and cannot name a glue ball");
     m_Actions.push_back(std::move(action));
-}
-
-void Assembler::CheckPositions()
-{
-    // Built-in positions 0..N-1 and downloaded ones 20000.. without gaps.
-    int32_t expectBuiltIn = 0;
-    int32_t expectDownloaded = cFirstDownloadedPosition;
-    for (const int32_t p : m_Decls.positionNumbers) {
-        const auto token = m_PositionTokens.find(p);
-        Token at;
-        at.line = 1;
-        if (token != m_PositionTokens.end())
-            at = token->second;
-        int32_t& expect = p < cFirstDownloadedPosition ? expectBuiltIn : expectDownloaded;
-        if (p != expect)
-            Error(at, std::string(p < cFirstDownloadedPosition ? "neutral" : "downloaded") + " position "
-                    + std::to_string(expect) + " is missing (positions are numbered without gaps)");
-        expect = p + 1;
-    }
 }
 
 void Assembler::CheckActionNumbers()
@@ -716,20 +694,37 @@ bool Assembler::Run(std::string_view text, AssembleResult& result)
 {
     m_Tokens = ExpandIncludes(Tokenize(text, m_File, m_Diag), 0);
     Parse();
-    CheckPositions();
     CheckActionNumbers();
     for (const ActionDecl& a : m_Actions)
         m_Decls.actionNumbers.insert(a.number);
 
     ScriptFileImage image;
+    // The header counts reach the highest position of each range; numbers
+    // left unused below it are positions no action starts or ends in.
     int32_t builtIn = 0;
     int32_t downloaded = 0;
     for (const int32_t p : m_Decls.positionNumbers)
-        (p < cFirstDownloadedPosition ? builtIn : downloaded) += 1;
+        if (p < cFirstDownloadedPosition)
+            builtIn = std::max(builtIn, p + 1);
+        else
+            downloaded = std::max(downloaded, p - cFirstDownloadedPosition + 1);
     image.header.neutralPosCount = builtIn;
     image.header.freePos = m_Decls.freePos.value_or(cDefaultFreePosition);
     image.header.keepPos = m_Decls.keepPos.value_or(cDefaultKeepPosition);
     image.header.downloadedPosCount = downloaded;
+    // The free and keep positions lie outside both ranges, the unused
+    // numbers included, so the engine never takes them for neutral ones.
+    const auto checkOutside = [&](const char* what, int32_t value, const std::optional<Token>& token) {
+        if ((value >= 0 && value < builtIn)
+            || (value >= cFirstDownloadedPosition && value - cFirstDownloadedPosition < downloaded)) {
+            Token at;
+            at.line = 1;
+            Error(token.value_or(at), std::string("the ") + what + " position " + std::to_string(value)
+                    + " must not be a neutral position number");
+        }
+    };
+    checkOutside("free", image.header.freePos, m_FreeToken);
+    checkOutside("keep", image.header.keepPos, m_KeepToken);
 
     // Records in slot order for a main file, in file order otherwise.
     std::vector<const ActionDecl*> order;
@@ -918,10 +913,26 @@ bool ListScript(std::span<const uint8_t> bytes, FileKind kind, std::string& text
     }
     std::ostringstream out;
     out << "kind " << (kind == FileKind::Main ? "main" : kind == FileKind::Second ? "second" : "downloaded") << "\n";
-    for (int32_t p = 0; p < image.header.neutralPosCount; ++p)
-        out << "position p" << p << " " << p << "\n";
-    for (int32_t p = 0; p < image.header.downloadedPosCount; ++p)
-        out << "position d" << p << " " << cFirstDownloadedPosition + p << "\n";
+    // The positions the actions start or end in, and the highest of each
+    // range, which keeps the header's counts; the numbers between are gaps.
+    std::set<int32_t> positions;
+    const auto inRange = [&](int32_t p) {
+        return (p >= 0 && p < image.header.neutralPosCount)
+            || (p >= cFirstDownloadedPosition && p - cFirstDownloadedPosition < image.header.downloadedPosCount);
+    };
+    for (const ScriptActionRecord& r : image.records)
+        for (const int32_t p : {r.startPos, r.endPos})
+            if (r.variantCount > 0 && inRange(p))
+                positions.insert(p);
+    if (image.header.neutralPosCount > 0)
+        positions.insert(image.header.neutralPosCount - 1);
+    if (image.header.downloadedPosCount > 0)
+        positions.insert(cFirstDownloadedPosition + image.header.downloadedPosCount - 1);
+    for (const int32_t p : positions)
+        if (p < cFirstDownloadedPosition)
+            out << "position p" << p << " " << p << "\n";
+        else
+            out << "position d" << p - cFirstDownloadedPosition << " " << p << "\n";
     out << "free " << image.header.freePos << "\nkeep " << image.header.keepPos << "\n";
     for (const ScriptActionRecord& r : image.records) {
         // Empty slots come back from the gaps in the numbers.

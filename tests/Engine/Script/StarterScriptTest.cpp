@@ -19,6 +19,12 @@ namespace {
 
 constexpr uint16_t cSequenceStart = 1;
 constexpr uint16_t cSequenceEnd = 2;
+// The starter script's neutral positions (content/scripts/baby/baby.txt and
+// feeding.txt), on the rows of the baby's posture table.
+constexpr int32_t cBack = 2;
+constexpr int32_t cEat = 3;
+constexpr int32_t cFours = 4;
+constexpr int32_t cSit = 9;
 
 class StarterScriptTest : public ::testing::Test {
 protected:
@@ -41,16 +47,16 @@ TEST_F(StarterScriptTest, BothFilesLoadAndTheSecondReplacesOneActionAndAddsOne)
     // code pushes, the topics' actions (the faces from 237, feeding, the
     // word attempt 359, up to the sleep cycle's 575 at least), empty slots
     // between; the second replaces 0 and fills slots 12 and 13 (the voice).
-    // Feeding adds the eating position after the first three.
+    // The positions reach sitting, 9; the numbers between are unused.
     EXPECT_GE(scripts.m_ActionCount, 576);
-    EXPECT_EQ(scripts.m_Header.neutralPosCount, 4);
+    EXPECT_EQ(scripts.m_Header.neutralPosCount, cSit + 1);
     ASSERT_NE(scripts.GetActionRecord(0), nullptr);
     EXPECT_EQ(scripts.GetActionRecord(0)->glueBall, cNeutralPoseGlueBall);
     const std::span<const int32_t> replaced = scripts.GetVariantWords(0, 0);
     ASSERT_GE(replaced.size(), 4u);
     EXPECT_EQ(replaced[3], VerbWord(ScriptVerb::lookAtRandomPt0));
     // Idle actions with variants for each position.
-    for (int32_t pos = 0; pos < 3; ++pos) {
+    for (const int32_t pos : {cSit, cBack, cFours}) {
         bool idle = false;
         for (int32_t a = 0; a < scripts.m_ActionCount; ++a) {
             // Empty slots are no action.
@@ -80,7 +86,7 @@ TEST_F(StarterScriptTest, BothFilesLoadOntoAScriptSpriteOfTheStarterBaby)
     EXPECT_TRUE(sprite->IsOKAction(359)); // the word attempt
     EXPECT_TRUE(sprite->IsOKAction(566));
     EXPECT_FALSE(sprite->IsOKAction(567));
-    EXPECT_TRUE(sprite->IsOKNeutral(2));
+    EXPECT_TRUE(sprite->IsOKNeutral(cSit));
     EXPECT_EQ(sprite->GetScripts().m_Words, scripts.m_Words);
 }
 
@@ -93,7 +99,7 @@ TEST_F(StarterScriptTest, ActionsOneToThreeAreTheEntranceEndingSittingWithIntroD
         const ScriptActionRecord& r = *scripts.GetActionRecord(action);
         EXPECT_EQ(r.transitionFlag, 0) << action;
         EXPECT_NE(r.glueBall, cNeutralPoseGlueBall) << action;
-        EXPECT_EQ(r.endPos, 0) << action;
+        EXPECT_EQ(r.endPos, cSit) << action;
         for (int v = 0; v < r.variantCount; ++v) {
             const std::span<const int32_t> words = scripts.GetVariantWords(action, v);
             int cues = 0;
@@ -179,23 +185,31 @@ TEST_F(StarterScriptTest, BlockPlayAndTheGiggleHaveTheirActionsSitting)
     // and the tickling stand-in's giggle.
     for (const int32_t action : {36, 392, 552, 559, 618, 619, 620, 627, 631, 643}) {
         ASSERT_TRUE(scripts.IsOKAction(action)) << action;
-        EXPECT_EQ(scripts.GetActionRecord(action)->startPos, 0) << action;
-        EXPECT_EQ(scripts.GetActionRecord(action)->endPos, 0) << action;
+        EXPECT_EQ(scripts.GetActionRecord(action)->startPos, cSit) << action;
+        EXPECT_EQ(scripts.GetActionRecord(action)->endPos, cSit) << action;
     }
 }
 
 TEST_F(StarterScriptTest, EveryPairOfPositionsIsJoinedByTransitions)
 {
-    const int32_t n = scripts.m_Header.neutralPosCount;
+    // Every action starts and ends in one of the four positions (or keeps
+    // the position); the unused numbers between are reached by none.
+    const std::set<int32_t> positions = {cBack, cEat, cFours, cSit};
+    for (int32_t a = 0; a < scripts.m_ActionCount; ++a)
+        if (const ScriptActionRecord* r = scripts.GetActionRecord(a)) {
+            EXPECT_TRUE(positions.count(r->startPos) || r->startPos == scripts.m_Header.keepPos) << a;
+            EXPECT_TRUE(positions.count(r->endPos) || r->endPos == scripts.m_Header.keepPos) << a;
+        }
+    const int32_t n = static_cast<int32_t>(positions.size());
     int direct = 0;
-    for (int32_t from = 0; from < n; ++from) {
+    for (const int32_t from : positions) {
         // The positions reachable from `from`, link by link.
         std::set<int32_t> reached = {from};
         std::vector<int32_t> todo = {from};
         while (!todo.empty()) {
             const int32_t p = todo.back();
             todo.pop_back();
-            for (int32_t q = 0; q < n; ++q) {
+            for (int32_t q = 0; q < scripts.m_Header.neutralPosCount; ++q) {
                 const int32_t action = scripts.m_Transitions.Lookup(p, q);
                 if (action == 0 || reached.count(q))
                     continue;
@@ -206,8 +220,8 @@ TEST_F(StarterScriptTest, EveryPairOfPositionsIsJoinedByTransitions)
                 todo.push_back(q);
             }
         }
-        EXPECT_EQ(static_cast<int32_t>(reached.size()), n) << "from position " << from;
-        for (int32_t to = 0; to < n; ++to)
+        EXPECT_EQ(reached, positions) << "from position " << from;
+        for (const int32_t to : positions)
             direct += to != from && scripts.m_Transitions.Lookup(from, to) != 0;
     }
     // At least one pair is joined only through another position.

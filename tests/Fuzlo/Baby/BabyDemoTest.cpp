@@ -146,7 +146,8 @@ TEST_F(BabyDemoTest, TheKeysMakeABabyOfAnotherBodyFileOrVariantInItsPlaceAndAgeI
         EXPECT_EQ(baby.GetInHost(), &g_Oberon.GetHere());
         scene.Step();
         ASSERT_TRUE(scene.ShowFrame());
-        EXPECT_EQ(baby.GetCurNeutralPos(), 2);
+        // Still on all fours: the position the all-fours idle ends in.
+        EXPECT_EQ(baby.GetCurNeutralPos(), baby.GetScripts().GetActionRecord(BabySprite::cStarterIdleActions[2])->endPos);
         const int nose = BabyBalls::MapFromUBall(3);
         EXPECT_EQ(scene.Marks()[3], baby.GetBallPoint(nose));
     }

@@ -87,15 +87,6 @@ TEST_F(BabyPlayBadInputTest, AFigureWithFewBallsEndsEveryPlayQueryAndTheFrameNor
     delete baby;
 }
 
-// A starter baby that block play takes as seated in any position.
-class SeatedBlockBaby : public BabySprite {
-public:
-    int GetNearestActionForCorePose(int pose) override
-    {
-        return pose == 0 ? 1 : BabySprite::GetNearestActionForCorePose(pose);
-    }
-};
-
 TEST_F(BabyPlayBadInputTest, ScriptsWithoutTheBlockActionsLeaveBlockPlayAskingAgain)
 {
     std::ifstream in(CUBBIT_BABY_SCRIPT_TEXT);
@@ -116,7 +107,7 @@ TEST_F(BabyPlayBadInputTest, ScriptsWithoutTheBlockActionsLeaveBlockPlayAskingAg
     testsupport::MakeHandAndEmptySprite();
     LoadInfo info(300, "Ava");
     info.itsClassID = 300;
-    auto* baby = new SeatedBlockBaby;
+    auto* baby = new BabySprite;
     baby->InitBabySprite(info, nullptr, nullptr, nullptr, false, true);
     ASSERT_TRUE(baby->HasFigure());
     ASSERT_FALSE(baby->IsOKAction(619));

@@ -16,9 +16,11 @@
 #include "Foundation/XLibraryList.h"
 #include "Graphics/XStage.h"
 #include "Items/Sprite_Block_Bucket_X1.h"
+#include "Objects/Match.h"
 #include "Objects/ToySprite.h"
 #include "Platform/System/Clock.h"
 #include "Platform/Widgets/Dialog.h"
+#include "World/Oberon.h"
 #include "support/FrameRuns.h"
 
 namespace {
@@ -44,6 +46,7 @@ protected:
         std::vector<uint32_t> frames;
         bool stoppedAtTable = false;
         bool behindTable = false;
+        bool drawnInFront = false; // while the depth fix says behind
         int mostBlocks = 0;
         bool tickled = false;
         bool stood = false;
@@ -66,6 +69,8 @@ protected:
             if (walker.m_dodgedSprite.Get() == &scene.Table()) {
                 run.stoppedAtTable = true;
                 run.behindTable = run.behindTable || walker.m_dodgeFirstSide == 2;
+                if (walker.m_dodgeFirstSide == 2)
+                    run.drawnInFront = run.drawnInFront || DrawnAfter(walker, scene.Table());
                 // Its hands stay at the foot (the idle action moves them a
                 // few pixels).
                 EXPECT_LE(walker.GetHandBorderPoint().y, table.bottom + 10);
@@ -79,6 +84,20 @@ protected:
         return run;
     }
 
+    // Whether the room draws `a` after (over) `b`.
+    static bool DrawnAfter(ZuraSprite& a, ZuraSprite& b)
+    {
+        zqvector<ZuraSprite*> order;
+        g_Oberon.GetHere().GetHostList(order, Match(), 0);
+        int at = -1;
+        int other = -1;
+        for (int i = 0; i < order.GetSize(); ++i) {
+            at = order[i] == &a ? i : at;
+            other = order[i] == &b ? i : other;
+        }
+        return at > other;
+    }
+
     int m_Runs = 0;
 };
 
@@ -87,6 +106,7 @@ TEST_F(BabyPlayDemoTest, TheScriptShowsDodgingBlocksTicklingStandingAndThrowingT
     const Run first = RunScene();
     EXPECT_TRUE(first.stoppedAtTable);
     EXPECT_TRUE(first.behindTable);
+    EXPECT_FALSE(first.drawnInFront);
     // Blocks come out of the bucket; a tower of the hands' limit at most.
     EXPECT_GE(first.mostBlocks, 1);
     EXPECT_LE(first.mostBlocks, 3);

@@ -3,7 +3,9 @@
 // tracking, its action stack), even when a script step raises the engine's
 // error; the step caps; the anchor shift; the cue that stops the attach
 // search; and the core-pose table.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "BabyFixture.h"
 
@@ -219,6 +221,52 @@ TEST_F(BabySimulationTest, TheCorePoseTableOverTheNeutralPositions)
         EXPECT_EQ(m_Baby->GetNearestActionForCorePose(-1), 2) << n;
     }
     m_Baby->GetCloneBlock().m_PosAfterAction = saved;
+}
+
+// The starter script's positions, each entered by its idle, lead to
+// resting actions the script has, and block play's posture step ends: a
+// baby out of posture sits once and plays on (or stops), a sitting or lying
+// one goes straight to the blocks.
+TEST_F(BabySimulationTest, TheStarterPositionsLeadToItsActionsAndBlockPlaySitsOnce)
+{
+    struct Case {
+        const char* position;
+        int idle, pose0, pose1;
+        bool sitsFirst;
+    };
+    const Case cases[] = {
+        {"sitting", 0, 36, 54, false},
+        {"on the back", 9, 1, 54, false},
+        {"on all fours", 10, 3, 18, true},
+        {"eating", 349, 2, 17, true},
+    };
+    constexpr int cPosture = 1;
+    for (const Case& c : cases) {
+        m_Baby->NewState(eBabyState_None);
+        m_Baby->ResetStack(eResetInterruptNow, 5);
+        m_Baby->PushScript(c.idle);
+        for (int step = 0; step < 100 && m_Baby->GetCurAction() != c.idle; ++step)
+            m_Baby->PopScript();
+        ASSERT_EQ(m_Baby->GetCurAction(), c.idle) << c.position;
+        EXPECT_EQ(m_Baby->GetCurNeutralPos(), m_Baby->GetScripts().GetActionRecord(c.idle)->endPos) << c.position;
+        EXPECT_EQ(m_Baby->GetNearestActionForCorePose(0), c.pose0) << c.position;
+        EXPECT_EQ(m_Baby->GetNearestActionForCorePose(1), c.pose1) << c.position;
+        EXPECT_TRUE(m_Baby->IsOKAction(c.pose0)) << c.position;
+
+        m_Baby->m_stateParameter = -1;
+        m_Baby->PlayBlocks2(g_EmptySprite, g_EmptySprite);
+        ASSERT_EQ(m_Baby->GetCurState(), eBabyState_PlayBlocks) << c.position;
+        std::vector<int> chosen;
+        for (int frame = 0; frame < 400 && m_Baby->GetCurState() == eBabyState_PlayBlocks; ++frame) {
+            ++g_ShlGlobals->m_frameTick;
+            m_Baby->RunUpdate();
+            if (m_Baby->m_stateParameter != -1 && (chosen.empty() || chosen.back() != m_Baby->m_stateParameter))
+                chosen.push_back(m_Baby->m_stateParameter);
+        }
+        EXPECT_EQ(std::count(chosen.begin(), chosen.end(), cPosture), c.sitsFirst ? 1 : 0) << c.position;
+        EXPECT_TRUE(m_Baby->GetCurState() != eBabyState_PlayBlocks || m_Baby->m_stateParameter != cPosture)
+            << c.position << ": still sitting up";
+    }
 }
 
 TEST_F(BabySimulationTest, FootprintsAndTheDrawLog)
