@@ -111,6 +111,11 @@ TEST_F(BabyPlayBadInputTest, ScriptsWithoutTheBlockActionsLeaveBlockPlayAskingAg
     baby->InitBabySprite(info, nullptr, nullptr, nullptr, false, true);
     ASSERT_TRUE(baby->HasFigure());
     ASSERT_FALSE(baby->IsOKAction(619));
+    // It sits (its sitting idle under way), so block play needs no posture.
+    baby->PushScript(0);
+    for (int step = 0; step < 100 && baby->GetCurAction() != 0; ++step)
+        baby->PopScript();
+    ASSERT_EQ(baby->GetNearestActionForCorePose(0), 36);
     auto* bucket = new Sprite_Block_Bucket_X1;
     g_Oberon.AddZura(*bucket);
     g_Oberon.MoveZuraToHere(*bucket, -1);
