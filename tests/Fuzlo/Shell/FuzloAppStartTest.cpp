@@ -598,6 +598,8 @@ TEST_F(WholeProgramTest, ABabyLeftWithASoiledDiaperCriesWithWellingAndFallingTea
                              baby->m_tearSprite2->GetInHost() == &g_Oberon.GetHere();
         fell = fell || falling;
         const int voice = baby->GetCloneBlock().m_TrackAction[0];
+        // The idles' arm reach (8) plays on a track of its own.
+        EXPECT_NE(voice, 8) << i;
         size_t n = 0;
         for (const plat::AudioLogEntry& e : audio.Log()) {
             if (e.kind != plat::AudioOp::Kind::Play || n++ < plays)
@@ -610,9 +612,6 @@ TEST_F(WholeProgramTest, ABabyLeftWithASoiledDiaperCriesWithWellingAndFallingTea
             // The babble is also the sitting baby's voice action (a word it
             // wants to say, such as the diaper's): the crying sounds are the
             // voice track's alone.
-            // The sitting idle of the "cu" babies starts its arm reach on
-            // the same track (8): a voice action it cut short is not seen
-            // there after the frame.
             const auto allowed = soundsOf.find(voice);
             if (sound->second == 3 || allowed == soundsOf.end())
                 continue;
