@@ -115,7 +115,7 @@ struct ScriptBenchWorld {
 // idle, transition, crawling and rocking actions in turn (each queued with
 // PushStoredAction when the words run out, so the transitions between them
 // are queued too), with armReach playing endlessly on layered track 2 (the
-// sitting idle plays its own reach on track 0).
+// sitting idle plays its own reach on track 3).
 void PopScriptSteps(benchmark::State& st)
 {
     ScriptBenchWorld world;

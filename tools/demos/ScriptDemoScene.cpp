@@ -36,7 +36,7 @@ constexpr int cPointerColour = Ramp(3, 4);
 constexpr int cStartLeft = 200;
 constexpr int cStartTop = 120;
 // The arm movement of the sitting baby, on track 1 (the sitting idle plays
-// its own on track 0); a chance per step while the baby sits.
+// its own on track 3); a chance per step while the baby sits.
 constexpr int cLayeredTrack = 1;
 constexpr int cLayeredPercent = 3;
 

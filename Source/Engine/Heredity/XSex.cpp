@@ -163,6 +163,7 @@ XSex& XSex::MixTraits(const XPhenotype& p)
     m_Phenotype = p;
     Copy(PrimaryLnz(), true);
     ResetBeforeMixTraits();
+    PlanAddedBalls();
     SetBaseTexture(*m_Phenotype.GetAncestor(eTrait_FurPattern));
 
     for (int32_t t = 1; t <= 24; ++t) {
@@ -306,13 +307,9 @@ void XSex::ResetBeforeMixTraits()
     m_SizeSourceFlag = false;
     m_NumAddedOrbel = std::min(m_NumAddedOrbel, c_FirstMixedAddBall);
     // A primary figure with fewer than three added balls: the missing ones
-    // are default records on ball 0, omitted, so the numbering stays.
-    for (int32_t k = m_NumAddedOrbel; k < c_FirstMixedAddBall; ++k) {
-        m_AddBalls[k].Init();
-        m_AddBalls[k].m_BaseBall = 0;
-        if (IsBallSlot(m_NumRealOrbel + k))
-            m_Omitted[m_NumRealOrbel + k] = true;
-    }
+    // are placeholders, so the numbering stays.
+    for (int32_t k = m_NumAddedOrbel; k < c_FirstMixedAddBall; ++k)
+        PutPlaceholderAddBall(k);
     m_NumAddedOrbel = c_FirstMixedAddBall;
     m_BaseNumAddedOrbel = m_NumAddedOrbel;
     m_NumMorphGroups = 0;
@@ -404,6 +401,80 @@ int XSex::FindMyBallIndex(int ball, const Linez& a, ETrait trait)
     return -1;
 }
 
+void XSex::PutPlaceholderAddBall(int32_t k)
+{
+    if (k < 0 || k >= c_MaxAddBalls)
+        return;
+    m_AddBalls[k].Init();
+    m_AddBalls[k].m_BaseBall = 0;
+    if (IsBallSlot(m_NumRealOrbel + k))
+        m_Omitted[m_NumRealOrbel + k] = true;
+    if (k < m_AddLookups.GetSize())
+        m_AddLookups[k] = AddLookup();
+}
+
+void XSex::PlanAddedBalls()
+{
+    m_AddSlots.clear();
+    // The traits whose geometry copies added balls, the head first: its
+    // balls are the ones named by number (the mouth, the brows, the
+    // nostrils, the tears), so they win a number two ancestors use.
+    constexpr ETrait order[] = {eTrait_HeadSize, eTrait_EarSize, eTrait_WhiskerSize, eTrait_FeetSize,
+        eTrait_LegSize, eTrait_TailSize, eTrait_BodySize, eTrait_FurPattern};
+    std::vector<bool> taken(c_MaxAddBalls, false);
+    for (int32_t k = 0; k < c_FirstMixedAddBall; ++k)
+        taken[k] = true;
+    std::vector<size_t> displaced;
+    int32_t end = c_FirstMixedAddBall;
+    for (const ETrait trait : order) {
+        const Linez* a = m_Phenotype.GetAncestor(trait);
+        if (a == nullptr)
+            continue;
+        const int32_t added = std::min(a->GetNumAddedOrbel(), c_MaxAddBalls);
+        for (int32_t i = c_FirstMixedAddBall; i < added; ++i) {
+            if (!a->IsBallPartOf(a->GetNumRealOrbel() + i, trait) || FindAddSlot(*a, i) != nullptr)
+                continue;
+            if (taken[i]) {
+                m_AddSlots.push_back({a, i, -1});
+                displaced.push_back(m_AddSlots.size() - 1);
+                continue;
+            }
+            taken[i] = true;
+            m_AddSlots.push_back({a, i, i});
+            end = std::max(end, i + 1);
+        }
+    }
+    // A ball whose number is taken goes after every kept number, in the
+    // order the balls were met; none is left when the table is full.
+    m_NextAddSlot = end;
+    for (const size_t d : displaced)
+        m_AddSlots[d].slot = NextFreeAddSlot();
+}
+
+const XSex::AddSlot* XSex::FindAddSlot(const Linez& a, int32_t index) const
+{
+    for (const AddSlot& s : m_AddSlots)
+        if (s.parent == &a && s.index == index)
+            return &s;
+    return nullptr;
+}
+
+int32_t XSex::NextFreeAddSlot()
+{
+    return m_NextAddSlot < c_MaxAddBalls ? m_NextAddSlot++ : -1;
+}
+
+int32_t XSex::PlannedAddSlot(const Linez& a, int32_t index)
+{
+    if (const AddSlot* s = FindAddSlot(a, index))
+        return s->slot;
+    // A ball the plan did not foresee (a derived mixer's step) goes after
+    // every planned number.
+    const int32_t slot = NextFreeAddSlot();
+    m_AddSlots.push_back({&a, index, slot});
+    return slot;
+}
+
 int XSex::GetMyBallIndex(int ball, const Linez& a, ETrait trait)
 {
     return FindMyBallIndex(ball, a, trait);
@@ -416,15 +487,20 @@ void XSex::CopyBallInfo(int ball, const Linez& a, ETrait trait)
     const int32_t area = GetFurColorTraitArea(a, ball);
     if (a.IsAddball(ball)) {
         const int32_t i = ball - a.GetNumRealOrbel();
-        const int32_t child = m_NumRealOrbel + m_NumAddedOrbel;
-        if (i >= c_MaxAddBalls || m_NumAddedOrbel >= c_MaxAddBalls || !IsBallSlot(child)) {
+        const int32_t slot = i < c_MaxAddBalls ? PlannedAddSlot(a, i) : -1;
+        const int32_t child = m_NumRealOrbel + slot;
+        if (slot < 0 || !IsBallSlot(child)) {
             CDxSound::dsprintf("#### WARNING: added ball table full, ball %d of %s dropped", ball, a.GetFileName());
             return;
         }
+        // The numbers skipped on the way to the slot wait as placeholders
+        // for the balls planned there.
+        for (int32_t k = m_NumAddedOrbel; k < slot; ++k)
+            PutPlaceholderAddBall(k);
         const BallAdd& r = a.m_AddBalls[i];
         m_Omitted[child] = a.m_Omitted[ball];
-        PutAt(m_AddLookups, m_NumAddedOrbel, AddLookup(&a, i, trait));
-        BallAdd& mine = m_AddBalls[m_NumAddedOrbel];
+        PutAt(m_AddLookups, slot, AddLookup(&a, i, trait));
+        BallAdd& mine = m_AddBalls[slot];
         mine.m_BaseBall = -1;
         mine.m_Offset[0] = mine.m_Offset[1] = mine.m_Offset[2] = 0;
         mine.m_Color = 248;
@@ -462,7 +538,7 @@ void XSex::CopyBallInfo(int ball, const Linez& a, ETrait trait)
         }
         if (mine.m_SizeSource >= 0)
             m_SizeSourceFlag = true;
-        ++m_NumAddedOrbel;
+        m_NumAddedOrbel = std::max(m_NumAddedOrbel, slot + 1);
         m_BaseNumAddedOrbel = m_NumAddedOrbel;
     } else {
         if (ball >= m_NumRealOrbel)

@@ -35,6 +35,13 @@
 //   the child a second set of those fixed balls drawn over the first (and
 //   lines of that ancestor would hang on the copies, not on the balls the
 //   child draws with).
+// - Added balls keep their numbers: an ancestor's added ball k is the
+//   child's added ball k, so the balls the baby's code names by number (the
+//   mouth, the brows and nostrils, the tears the crying wells) sit where it
+//   looks for them whichever ancestor gave the head. Where two ancestors'
+//   balls share a number the head's ball keeps it (then the traits in
+//   mixing order), and the other goes after every kept number; numbers no
+//   ancestor fills are placeholders like those of the first three.
 // - A line whose balls belong to two traits naming the same ancestor is
 //   copied once: a second copy is the same record on the same two balls,
 //   drawn twice over itself, and would only spend room in the line table
@@ -60,6 +67,7 @@
 // every child.
 
 #include <cstdint>
+#include <vector>
 
 #include "Figure/ClothingInfo.h"
 #include "Figure/Linez.h"
@@ -195,6 +203,23 @@ protected:
     {
         return a.IsAddball(ball) && ball - a.GetNumRealOrbel() < 3;
     }
+    // Where each added ball of an ancestor goes in the child, decided
+    // before the traits are mixed: at its own number when no ball of the
+    // head, or of a trait mixed earlier, holds it; otherwise after every
+    // kept number (-1 when the table is full).
+    struct AddSlot {
+        const Linez* parent = nullptr;
+        int32_t index = 0;
+        int32_t slot = -1;
+    };
+    void PlanAddedBalls();
+    const AddSlot* FindAddSlot(const Linez& a, int32_t index) const;
+    int32_t NextFreeAddSlot();
+    // The child's added-ball number for the ancestor's added ball.
+    int32_t PlannedAddSlot(const Linez& a, int32_t index);
+    // Added ball k as a placeholder: a default record on ball 0, omitted,
+    // from no ancestor.
+    void PutPlaceholderAddBall(int32_t k);
     // A ball number the child's per-ball tables hold.
     bool IsChildBall(int32_t ball) const { return ball >= 0 && ball < GetTotalNumOrbel() && IsBallSlot(ball); }
     // The frame data's base size of a base ball (0 outside the frame).
@@ -214,6 +239,8 @@ protected:
     XPhenotype m_Phenotype;
     zqvector<AddLookup> m_AddLookups;
     zqvector<ParentLine> m_ParentLines;
+    std::vector<AddSlot> m_AddSlots;
+    int32_t m_NextAddSlot = 3;
 };
 
 // Makes a child's adult and young descriptions from the phenotype on the

@@ -1181,6 +1181,8 @@ private:
     void TryToPickUp(const XPoint& mouse, const XRect& rect);
     void DeleteOwnedObjects();
     void StepStarterScript();
+    // The user's-name and eyelid cues of the step just popped.
+    void HandlePopCues();
     // The biorhythms' needs pass, and whether a word waits to be said.
     void RunNeedsPass();
     bool WantsToSayAWord() const { return m_wantedWord[0] != -1; }

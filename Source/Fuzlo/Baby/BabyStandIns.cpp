@@ -30,12 +30,16 @@ constexpr int cStarterHiccupVariant = 1;
 
 } // namespace
 
-// One script step; when the words run out the baby says a word it wants to
-// say as a babble, or hiccups, or else an idle action of a random position
-// is queued (its transition first).
+// One script step, its cues answered as the baby's own pop answers them
+// (the eyelids that follow the tiredness, the user's name); when the words
+// run out the baby says a word it wants to say as a babble, or hiccups, or
+// else an idle action of a random position is queued (its transition
+// first).
 void BabySprite::StepStarterScript()
 {
-    if ((PopScript() & 1) == 0)
+    const int popped = PopScript();
+    HandlePopCues();
+    if ((popped & 1) == 0)
         return;
     if (WantsToSayAWord()) {
         m_wantedWord[0] = -1;

@@ -310,14 +310,19 @@ bool BabySprite::PopScript(int* result)
     const int popped = ScriptSprite::PopScript();
     if (result != nullptr)
         *result = popped;
+    HandlePopCues();
+    if ((popped & 1) == 0)
+        m_internals.m_lastScriptPopTick = tick;
+    return false;
+}
+
+void BabySprite::HandlePopCues()
+{
     if (IsCued(sayUserName) && percentChance(m_dramaManager.GetUrgencyOfOccuring(static_cast<DramaVariableIndex>(0))))
         RequestBabyVocalization(static_cast<WordConceptIndex>(cUpdateUserNameConcept), -1,
             static_cast<DramaVariableIndex>(0));
     if (IsCued(eyesNormal))
         EyesNormal(GetTiredLevel());
-    if ((popped & 1) == 0)
-        m_internals.m_lastScriptPopTick = tick;
-    return false;
 }
 
 // In screen-saver mode a baby that may be saved is parked in "Limbo" rather

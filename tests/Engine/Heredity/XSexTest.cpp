@@ -274,12 +274,13 @@ TEST_F(XSexTest, ABabyMixedWithItselfKeepsItsPartsSizesAndRamps)
     EXPECT_EQ(child.GetNumAddedOrbel(), baby.GetNumAddedOrbel());
     EXPECT_EQ(child.m_NumLinez, baby.m_NumLinez);
     EXPECT_EQ(child.m_NumMoves, baby.m_NumMoves);
-    // Added balls come in trait order; each names its original.
+    // Added balls keep their numbers; each names its original.
     std::set<int32_t> originals;
     for (int32_t k = 3; k < child.GetNumAddedOrbel(); ++k) {
         SCOPED_TRACE(k);
         const XSex::AddLookup& lookup = child.GetAddLookups()[k];
         EXPECT_EQ(lookup.GetParent(), &baby);
+        EXPECT_EQ(lookup.GetIndex(), k);
         originals.insert(lookup.GetIndex());
         EXPECT_EQ(child.m_AddBalls[k].m_BaseBall, lookup.Get().m_BaseBall);
         EXPECT_EQ(child.m_AddBalls[k].m_BodyArea, lookup.Get().m_BodyArea);
@@ -940,6 +941,69 @@ TEST_F(XSexTest, DoLnzMateMixesTheTwoStarterBabiesTheSameEveryTime)
     Linez young3(nullptr);
     DoLnzMate(adult3, young3, p, figure->Figure());
     EXPECT_TRUE(adult3.IsValid());
+}
+
+TEST_F(XSexTest, AddedBallsKeepTheirNumbersAndTheHeadsWinWhereTwoAncestorsShareOne)
+{
+    // The starter baby has its mouth point (3), blushes (5, 6), brow and
+    // nostril points (8 to 11) and tears (12 to 17) on the head; Pip has its
+    // ear tips at 8 and 9 and its own tears at 12 to 17, and a tummy spot
+    // at 18. Where the head comes from, its balls keep their numbers; ears
+    // that share a number with them go after every kept number.
+    struct Case {
+        const char* name;
+        int32_t head, ears, body;
+        // Child's added ball k: the ancestor (0, 1; -1 a placeholder) and
+        // its index there.
+        std::vector<std::pair<int32_t, int32_t>> balls;
+    };
+    const auto same = [](int32_t who, int32_t from, int32_t to) {
+        std::vector<std::pair<int32_t, int32_t>> v;
+        for (int32_t k = from; k <= to; ++k)
+            v.emplace_back(who, k);
+        return v;
+    };
+    const auto join = [](std::initializer_list<std::vector<std::pair<int32_t, int32_t>>> parts) {
+        std::vector<std::pair<int32_t, int32_t>> v;
+        for (const auto& part : parts)
+            v.insert(v.end(), part.begin(), part.end());
+        return v;
+    };
+    const std::vector<Case> cases = {
+        {"baby's head, Pip's ears", 0, 1, 0, join({same(0, 3, 17), {{1, 8}, {1, 9}}})},
+        {"Pip's head and body", 1, 0, 1,
+            join({{{1, 3}, {0, 4}, {1, 5}, {1, 6}, {1, 7}}, same(-1, 8, 11), same(1, 12, 18)})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        XPhenotype p;
+        ASSERT_EQ(p.AppendAncestor("\\FzlFiles\\Baby\\baby.lnz", 1, nullptr), 0);
+        ASSERT_EQ(p.AppendAncestor("\\FzlFiles\\Baby\\pip.lnz", 1, nullptr), 1);
+        OnFirst(p);
+        p.SetTrait(eTrait_HeadSize, c.head);
+        p.SetTrait(eTrait_EarSize, c.ears);
+        p.SetTrait(eTrait_BodySize, c.body);
+        XSex child(figure->Figure());
+        child.MixTraits(p);
+        ASSERT_EQ(child.GetNumAddedOrbel(), 3 + static_cast<int32_t>(c.balls.size()));
+        for (int32_t k = 3; k < child.GetNumAddedOrbel(); ++k) {
+            SCOPED_TRACE(k);
+            const auto [who, index] = c.balls[static_cast<size_t>(k - 3)];
+            const XSex::AddLookup& lookup = child.GetAddLookups()[k];
+            if (who < 0) {
+                EXPECT_EQ(lookup.GetParent(), nullptr);
+                EXPECT_TRUE(child.m_Omitted[child.GetNumRealOrbel() + k]);
+                continue;
+            }
+            const Linez& from = p.GetAncestorList()[who];
+            EXPECT_EQ(lookup.GetParent(), &from);
+            EXPECT_EQ(lookup.GetIndex(), index);
+            EXPECT_EQ(child.FindMyBallIndex(from.GetNumRealOrbel() + index, from, eTrait_None),
+                child.GetNumRealOrbel() + k);
+            EXPECT_EQ(child.m_AddBalls[k].m_BaseBall, from.m_AddBalls[index].m_BaseBall);
+            EXPECT_EQ(child.m_AddBalls[k].m_MorphGroup, from.m_AddBalls[index].m_MorphGroup);
+        }
+    }
 }
 
 TEST_F(XSexTest, BadPhenotypesAndAncestorsChangeNothing)

@@ -228,4 +228,51 @@ TEST_F(StarterScriptTest, EveryPairOfPositionsIsJoinedByTransitions)
     EXPECT_LT(direct, n * (n - 1));
 }
 
+TEST_F(StarterScriptTest, TheSittingIdlesArmReachLeavesAVoiceActionOnTheVoiceTrackToItsEnd)
+{
+    // A sob plays on the voice track (0), alone and then with the "cu"
+    // sitting idle's reaching variant starting beside it: the reach goes on
+    // a track of its own, and the sob plays as many steps as alone.
+    constexpr int cVoiceTrack = 0;
+    constexpr int32_t cSob = 105;
+    constexpr int32_t cArmReach = 8;
+    FigureViewerFigure baby(FigureViewerBaby());
+    const FigureViewerSource source = FigureViewerBaby();
+    struct Run {
+        int sobSteps = 0;
+        int reachTrack = -1;
+    };
+    const auto play = [&](bool idle) {
+        auto sprite = std::make_unique<ScriptSprite>();
+        sprite->InitScriptSprite(source.folder.c_str(), baby.Description(), source.tag.c_str(),
+            static_cast<int32_t>(sizeof(ScriptSprite)), eInitModeFull);
+        sprite->LoadScripts("\\fzlfiles\\baby\\baby.scp", "\\fzlfiles\\baby\\cu\\cu.scp", nullptr, 0);
+        sprite->GetNextBallState() = baby.StateOf(FigureViewerPose{});
+        sprite->GetCurBallState() = sprite->GetNextBallState();
+        sprite->SetDrawRect(XRect(200, 150, 400, 450));
+        sprite->PushLayeredAction(cSob, -1, 1, cVoiceTrack, -1);
+        if (idle) {
+            EXPECT_NE(sprite->PushStoredAction(0, 2, false), -1);
+        }
+        Run run;
+        const ScriptSprite::CloneBlock& block = sprite->GetCloneBlock();
+        for (int step = 0; step < 100 && sprite->GetLayeredFramesRemaining(cVoiceTrack) != 0; ++step) {
+            EXPECT_EQ(block.m_TrackAction[cVoiceTrack], cSob) << step;
+            sprite->PopScript();
+            sprite->SetClean();
+            ++run.sobSteps;
+            for (int t = 0; t < ScriptSprite::cMaxTracks; ++t)
+                if (block.m_TrackAction[t] == cArmReach)
+                    run.reachTrack = t;
+        }
+        return run;
+    };
+    const Run alone = play(false);
+    EXPECT_GT(alone.sobSteps, 4);
+    EXPECT_EQ(alone.reachTrack, -1);
+    const Run withIdle = play(true);
+    EXPECT_EQ(withIdle.sobSteps, alone.sobSteps);
+    EXPECT_EQ(withIdle.reachTrack, 3);
+}
+
 } // namespace

@@ -11,6 +11,9 @@
 
 #include "Figure/Linez.h"
 #include "Figure/LnzInfo.h"
+#include "Figure/XOrbel.h"
+#include "Heredity/LnzMate.h"
+#include "Heredity/XPhenotype.h"
 #include "Characters/Sprite_Tears.h"
 #include "Sound/CDxSound.h"
 #include "filmstrip/FilmstripWriter.h"
@@ -450,6 +453,51 @@ TEST_F(BabyCryingTest, WellingTearsRiseAndFallByTensAndTheirFudgersSnap)
     EXPECT_EQ(groups(), std::make_pair(0, 0));
     EXPECT_FALSE(baby.m_tearsWelling);
     EXPECT_EQ(figure.m_AddBalls[13].m_Size, 0);
+}
+
+TEST_F(BabyCryingTest, AMixedChildOfTheTwoStarterBabiesWellsTheTearsWhereTheFaceLooksForThem)
+{
+    // The first baby's head, Pip's ears (its ear tips share numbers with
+    // the head's brow points), body and legs: the child's tears stay at
+    // added balls 12 to 17, in their groups, and welling grows them.
+    BabySprite* baby = InitialisedBaby();
+    ASSERT_NE(baby->GetOrbel(), nullptr);
+    XPhenotype p;
+    ASSERT_EQ(p.AppendAncestor("\\FzlFiles\\Baby\\baby.lnz", 1, nullptr), 0);
+    ASSERT_EQ(p.AppendAncestor("\\FzlFiles\\Baby\\pip.lnz", 1, nullptr), 1);
+    for (int t = 1; t < c_NumTraits; ++t)
+        if (p.GetValType(static_cast<ETrait>(t)) == XPhenotype::eVal_Ancestor)
+            p.SetTrait(static_cast<ETrait>(t), 0);
+    for (const ETrait pips : {eTrait_EarSize, eTrait_BodySize, eTrait_LegSize})
+        p.SetTrait(pips, 1);
+    p.SetTrait(eTrait_Size, p.GetAncestorList()[0].m_DefaultScales[0]);
+    Linez adult(nullptr);
+    Linez young(nullptr);
+    DoLnzMate(adult, young, p, baby->GetOrbel());
+    ASSERT_TRUE(adult.IsValid());
+
+    Linez& figure = baby->GetFuzloInfo()->GetLnzInfo().GetLinez();
+    figure.Copy(adult, true);
+    const Linez& first = p.GetAncestorList()[0];
+    for (int i = 8; i < 18; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(figure.m_AddBalls[i].m_BaseBall, first.m_AddBalls[i].m_BaseBall);
+        EXPECT_EQ(figure.m_AddBalls[i].m_MorphGroup, first.m_AddBalls[i].m_MorphGroup);
+    }
+    for (int i = 0; i < 11; ++i)
+        baby->TearsWellUp(true);
+    const int weights[] = {10, 12, 8, 8, 12, 10};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(figure.m_AddBalls[12 + i].m_Size, weights[i]) << i;
+    EXPECT_EQ(baby->GetFudger(addOrbelExclamation4).GetCurVal(), 100);
+    // Pip's ear tips came along after the head's balls, unsized.
+    int ears = 0;
+    for (int i = 18; i < figure.GetNumAddedOrbel(); ++i) {
+        const int32_t area = figure.m_AddBalls[i].m_BodyArea;
+        ears += area == eBodyArea_RightEar || area == eBodyArea_LeftEar;
+        EXPECT_EQ(figure.m_AddBalls[i].m_Size, adult.m_AddBalls[i].m_Size) << i;
+    }
+    EXPECT_EQ(ears, 2);
 }
 
 std::vector<std::string> g_CryingTraces;

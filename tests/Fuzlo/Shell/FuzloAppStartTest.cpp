@@ -42,6 +42,7 @@
 #include "Platform/WindowSystem/WindowState.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "Records/FuzloInfo.h"
+#include "Shell/DiagnosticWindows.h"
 #include "Shell/FuzloApp.h"
 #include "Speech/VoiceRec.h"
 #include "World/Area.h"
@@ -598,6 +599,8 @@ TEST_F(WholeProgramTest, ABabyLeftWithASoiledDiaperCriesWithWellingAndFallingTea
                              baby->m_tearSprite2->GetInHost() == &g_Oberon.GetHere();
         fell = fell || falling;
         const int voice = baby->GetCloneBlock().m_TrackAction[0];
+        // The idles' arm reach (8) plays on a track of its own.
+        EXPECT_NE(voice, 8) << i;
         size_t n = 0;
         for (const plat::AudioLogEntry& e : audio.Log()) {
             if (e.kind != plat::AudioOp::Kind::Play || n++ < plays)
@@ -610,9 +613,6 @@ TEST_F(WholeProgramTest, ABabyLeftWithASoiledDiaperCriesWithWellingAndFallingTea
             // The babble is also the sitting baby's voice action (a word it
             // wants to say, such as the diaper's): the crying sounds are the
             // voice track's alone.
-            // The sitting idle of the "cu" babies starts its arm reach on
-            // the same track (8): a voice action it cut short is not seen
-            // there after the frame.
             const auto allowed = soundsOf.find(voice);
             if (sound->second == 3 || allowed == soundsOf.end())
                 continue;
@@ -745,6 +745,48 @@ TEST_F(WholeProgramTest, TheBabyFollowsThePlayerIntoTheNurseryAndComesOnStageAft
         // Drawn: the room's frames change as it plays.
         EXPECT_GT(frames.size(), 1u);
     }
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// With the developer switch "Show Slider Brain" the baby's "Biorhythm
+// Sliders" window opens. Rested, its eyelids never droop to the tired
+// height; the player drags the Energy slider (the first row) to the bottom,
+// the baby is fully tired, and its eyelids droop as its idles play on.
+TEST_F(WholeProgramTest, DraggingTheEnergySliderDownMakesTheBabysFaceTired)
+{
+    g_DataFile.SetInstZQBool("Show Slider Brain", true);
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    ASSERT_NE(baby->m_sliderWindow, nullptr);
+    const plat::WindowHandle dialog = baby->m_sliderWindow->m_hWnd;
+    ASSERT_NE(dialog, nullptr);
+    // The eyelid height the normal eyes take at full tiredness.
+    constexpr int cTiredEyelids = 60;
+    const auto eyelids = [baby] { return baby->GetFudger(rEyelidHeight).GetTarget(); };
+    EXPECT_EQ(baby->GetTiredLevel(), 0);
+    for (int i = 0; i < 300; ++i) {
+        g_FuzloApp.DoWM_TIMER();
+        ASSERT_NE(eyelids(), cTiredEyelids) << i;
+    }
+
+    // The drag, as the slider's widget reports it to its window.
+    const plat::WindowHandle bar = plat::GetDialogItem(dialog, SliderWindow::cFirstSliderItem);
+    for (const uint32_t position : {70u, 30u, 0u})
+        plat::SendWindowMessage(
+            dialog, plat::msg::HScroll, plat::MakeParam(plat::scroll::ThumbTrack, position), reinterpret_cast<intptr_t>(bar));
+    EXPECT_EQ(baby->GetBabyBiorhythm2(baby, BabyBiorhythm::Energy), 0);
+    EXPECT_EQ(baby->GetTiredLevel(), 100);
+    int frames = 0;
+    while (eyelids() != cTiredEyelids && frames < 600) {
+        g_FuzloApp.DoWM_TIMER();
+        ++frames;
+    }
+    EXPECT_EQ(eyelids(), cTiredEyelids) << frames;
+    // The eyelids themselves follow: most of the way down within a second.
+    for (int i = 0; i < 14; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    EXPECT_GE(baby->GetFudger(rEyelidHeight).GetCurVal(), 50);
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
