@@ -30,6 +30,21 @@ inline std::string FirstPartingFrame(const std::vector<uint32_t>& first, const s
            value(second, b);
 }
 
+// Runs a demo scene's script to its end, keeping one value a frame (what
+// the function makes of the scene once the frame is shown). False when a
+// frame could not be shown; the values kept stop there.
+template <class Scene, class Value>
+bool RunSceneToEnd(Scene& scene, Value value, std::vector<uint32_t>& values)
+{
+    while (!scene.Done()) {
+        scene.Step();
+        if (!scene.ShowFrame())
+            return false;
+        values.push_back(value(scene));
+    }
+    return true;
+}
+
 // A run started as a first start at a fixed time: a settings store of its
 // own (the folder is made), the headless clock at 1000 ms and the wall clock
 // at a fixed second. The shared reset puts the clocks and the store back.

@@ -1,18 +1,17 @@
 // The effect sprites' segments of the house-objects demo: two props, a bird
 // that brings a butterfly along; soap bubbles drifting in the wind, the
-// mouse passing through them and the rest popping in time; a stand-in baby
-// wearing suds with its bubble suit, bubbles rising from it until the suds
-// are knocked off and burst into a cloud; and a trail of footprints across
-// the floor, each playing once and going.
+// mouse passing through them and the rest popping in time; the starter
+// baby out of a bubble bath in its bubble suit, bubbles rising from it until
+// the suds are knocked off and burst into a cloud; and a trail of footprints
+// across the floor, each playing once and going.
 
 #include <memory>
 #include <vector>
 
-#include "DemoCharacter.h"
-#include "DemoSuds.h"
-#include "Figure/Clothing.h"
-#include "Figure/ClothingInfo.h"
-#include "Figure/Linez.h"
+#include "Baby/BabySprite.h"
+#include "Characters/SBehaviorRegistry.h"
+#include "Foundation/DownloadInfo.h"
+#include "Foundation/LoadInfo.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloMath.h"
 #include "HouseObjectsDemoScene.h"
@@ -135,27 +134,25 @@ class SuitSegment : public Scene::Segment {
 public:
     static constexpr int cBurstFrame = 60;
     static constexpr int cFrames = 130;
-    static constexpr XPoint cBabyAt{320, 250};
-    static constexpr int cSeatBall = 70;
-    static constexpr int cScalePercent = 64;
+    static constexpr XPoint cBabyAt{320, 330};
     static constexpr uint32_t cSeed = 128;
 
     const char* Name() const override { return "bubble suit"; }
     void Start(Scene&) override
     {
+        // The starter baby, lifted out of a bubble bath: it puts on the
+        // bubble garments from their modules and makes its suit.
         InitMath();
-        m_Figure = std::make_unique<Linez>(nullptr);
-        DemoCharacter* baby = DemoCharacter::MakeStarterBaby(*m_Figure, cBabyAt, cScalePercent);
-        // The suds: on the belly, the head and the seat.
-        if (Clothing* clothes = m_Figure->GetClothing()) {
-            clothes->AddTo(MakeSudsItem(eClothType_Bubble1, 87, 40), baby->GetOrbel());
-            clothes->AddTo(MakeSudsItem(eClothType_Bubble2, 7, 30), baby->GetOrbel());
-            clothes->AddTo(MakeSudsItem(eClothType_Bubble3, cSeatBall, 36), baby->GetOrbel());
-        }
+        DownloadInfo::LoadAll();
+        SBehaviorRegistry::Initialize();
+        auto* baby = new BabySprite;
         m_Baby = baby;
-        m_Suit = new Sprite_BubbleSuit;
-        m_Suit->InitBubbleSuit(GetNewSessionID(1000));
-        g_Oberon.MoveZuraToHere(*m_Suit, -1);
+        baby->InitBabySprite(LoadInfo(300, "Ava"), nullptr, nullptr, nullptr, false, true);
+        baby->SetDrawPoint(cBabyAt);
+        g_Oberon.MoveZuraToHere(*baby, -1);
+        // The diaper check of a baby coming into a room: the house diaper.
+        baby->ForceADiaperOnIfNeeded();
+        baby->CreateBubbleSuit();
     }
     bool Step(Scene& scene) override
     {
@@ -165,25 +162,28 @@ public:
         // has it cached: the segment's draws start from a seed of its own.
         if (f == 2)
             plat::SeedRandom(cSeed);
-        DemoCharacter* baby = m_Baby.Get();
-        Sprite_BubbleSuit* suit = m_Suit.Get();
-        if (f < cBurstFrame && baby != nullptr && suit != nullptr) {
-            // The baby moves its suit along, as it does every frame.
-            suit->Animate(baby->GetBallPoint(cSeatBall), baby);
-        } else if (f == cBurstFrame && suit != nullptr) {
+        BabySprite* baby = m_Baby.Get();
+        if (baby == nullptr)
+            return f >= cFrames;
+        // The baby sits still where it was put; its frame moves the suit.
+        baby->SetDrawPoint(cBabyAt);
+        if (f == cBurstFrame) {
             // Something dropped on the baby knocks the suds off.
-            suit->GoAway(baby, true);
+            if (Sprite_BubbleSuit* suit = baby->m_bubbleSuit.Get())
+                suit->GoAway(baby, true);
         }
-        if (f == cFrames && baby != nullptr)
+        if (f == cFrames)
             baby->SetShouldIBeDeleted(true);
         return f >= cFrames;
     }
-    // The baby reads its figure: a baby still there goes first.
-    ~SuitSegment() override { delete m_Baby.Get(); }
+    // A baby still there goes first, then the behaviours it used.
+    ~SuitSegment() override
+    {
+        delete m_Baby.Get();
+        SBehaviorRegistry::Finalize();
+    }
 
-    XTSmartPtr<DemoCharacter*> m_Baby;
-    XTSmartPtr<Sprite_BubbleSuit*> m_Suit;
-    std::unique_ptr<Linez> m_Figure;
+    XTSmartPtr<BabySprite*> m_Baby;
 };
 
 // ---- footprints ----

@@ -1,5 +1,6 @@
 #include "World/Sprite_BubbleSuit.h"
 
+#include "Baby/BabySprite.h"
 #include "Figure/Clothing.h"
 #include "Figure/ClothingInfo.h"
 #include "Figure/Linez.h"
@@ -7,6 +8,7 @@
 #include "Foundation/LoadInfo.h"
 #include "Graphics/Filmstrip.h"
 #include "Objects/SessionID.h"
+#include "Records/FuzloInfo.h"
 #include "World/EffectArt.h"
 #include "World/Oberon.h"
 #include "World/Sprite_Bubble.h"
@@ -16,6 +18,16 @@ namespace {
 // The suds: the clothing slots the suit takes off.
 constexpr int32_t cSudsSlots[] = {eClothType_Bubble1, eClothType_Bubble2, eClothType_Bubble3};
 constexpr EZFix cTiedToWearer = static_cast<EZFix>(2);
+
+// What the wearer wears: a baby's clothes are kept in its record, any other
+// figure's in its description.
+Clothing* WornClothing(ZuraSprite* wearer)
+{
+    if (auto* baby = dynamic_cast<BabySprite*>(wearer); baby != nullptr && baby->GetFuzloInfo() != nullptr)
+        return &baby->GetFuzloInfo()->GetClothing();
+    Linez* description = wearer != nullptr ? wearer->GetLinez() : nullptr;
+    return description != nullptr ? description->GetClothing() : nullptr;
+}
 
 } // namespace
 
@@ -81,8 +93,7 @@ void Sprite_BubbleSuit::Animate(XTPoint<int> at, ZuraSprite* wearer)
 
 void Sprite_BubbleSuit::GoAway(ZuraSprite* wearer, bool burst)
 {
-    Linez* description = wearer != nullptr ? wearer->GetLinez() : nullptr;
-    if (Clothing* clothing = description != nullptr ? description->GetClothing() : nullptr) {
+    if (Clothing* clothing = WornClothing(wearer)) {
         for (int32_t slot : cSudsSlots) {
             ClothingSpec dropped;
             dropped.Clear();

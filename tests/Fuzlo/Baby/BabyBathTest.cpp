@@ -1,5 +1,6 @@
 // Scrubbing with a brush or the watering can, and the bubble suit.
 #include "BabyCareFixture.h"
+#include "Items/Sprite_Brus.h"
 #include "Objects/ToySprite.h"
 #include "World/Sprite_BubbleSuit.h"
 
@@ -150,6 +151,63 @@ TEST_F(BabyBathTest, ABubbleSuitWearsTheThreeBubbleGarmentsUntilTheNextDiaperChe
     EXPECT_EQ(Clothes(baby).GetNumItems(), garments);
     EXPECT_EQ(WorldCount(), objects + 1);
     delete baby->m_bubbleSuit.Get();
+    delete baby;
+}
+
+// Suds knocked off: the suit takes the bubble garments off the baby's worn
+// clothes (kept in its record) and leaves the diaper.
+TEST_F(BabyBathTest, TheSuitGoingAwayTakesTheBubbleGarmentsOffTheBaby)
+{
+    BabySprite* baby = Baby();
+    baby->ForceADiaperOnIfNeeded();
+    const int garments = Clothes(baby).GetNumItems();
+    baby->CreateBubbleSuit();
+    ASSERT_NE(baby->m_bubbleSuit.Get(), nullptr);
+    ASSERT_EQ(Clothes(baby).GetNumItems(), garments + 3);
+    baby->m_bubbleSuit.Get()->GoAway(baby, false);
+    for (int32_t kind = eClothType_Bubble1; kind <= eClothType_Bubble3; ++kind)
+        EXPECT_FALSE(Wears(baby, kind)) << kind;
+    EXPECT_TRUE(Wears(baby, eClothType_Diaper));
+    EXPECT_EQ(Clothes(baby).GetNumItems(), garments);
+    delete baby->m_bubbleSuit.Get();
+    delete baby;
+}
+
+// The brush reaches the head where its rectangle overlaps the strip of the
+// baby's rectangle above the head line, 20 pixels over the head ball.
+TEST_F(BabyBathTest, TheBrushBrushesTheHeadOnlyAboveTheHeadLine)
+{
+    BabySprite* baby = Baby();
+    const XRect body = baby->GetDrawRect();
+    const int line = baby->GetBallPoint(baby->MapFromUBall(11)).y - 20;
+    ASSERT_GT(line, body.top);
+    const int mid = (body.left + body.right) / 2;
+    struct Case {
+        const char* name;
+        XRect brush;
+        bool brushes;
+    } cases[] = {
+        {"over the top of the head", XRect(mid - 10, body.top - 5, mid + 10, line - 1), true},
+        {"its top one pixel above the line", XRect(mid - 10, line - 1, mid + 10, line + 30), true},
+        {"its top on the line", XRect(mid - 10, line, mid + 10, line + 30), false},
+        {"on the body", XRect(mid - 10, line + 40, mid + 10, body.bottom), false},
+        {"above the baby's rectangle", XRect(mid - 10, body.top - 30, mid + 10, body.top), false},
+        {"beside the head", XRect(body.right, body.top, body.right + 20, line - 1), false},
+    };
+    auto* brush = new Sprite_Brus;
+    EXPECT_EQ(brush->GetAdjValue(eAdjVoda), 9);
+    EXPECT_TRUE(brush->GetBaskable() && brush->GetCaseable() && brush->GetHoleable() && brush->GetPresable());
+    EXPECT_FALSE(brush->IsBrushingTopOfHead(nullptr));
+    for (const Case& c : cases) {
+        brush->SetDrawRect(c.brush);
+        EXPECT_EQ(brush->IsBrushingTopOfHead(baby), c.brushes) << c.name;
+        EXPECT_EQ(brush->IsOnTopOfHead(*baby), c.brushes) << c.name;
+    }
+    // Used, it leaves the hand that held it.
+    brush->SetGrabbing(g_CursorSprite, nullptr);
+    brush->SetUsed(baby);
+    EXPECT_EQ(brush->GetGrabbing(), nullptr);
+    delete brush;
     delete baby;
 }
 

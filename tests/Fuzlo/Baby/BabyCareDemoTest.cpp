@@ -20,6 +20,7 @@
 #include "Records/FuzloInfo.h"
 #include "World/Oberon.h"
 #include "World/Sprite_BubbleSuit.h"
+#include "support/FrameRuns.h"
 
 namespace {
 
@@ -46,12 +47,16 @@ protected:
         while (!scene.Done() && std::string(scene.Current()->Name()) != segment) {
             scene.Step();
             ASSERT_TRUE(scene.ShowFrame());
-            m_Sums.push_back(
-                testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop));
+            m_Sums.push_back(Checksum(scene));
         }
         if (segment[0] != '\0') {
             ASSERT_FALSE(scene.Done()) << segment;
         }
+    }
+
+    static uint32_t Checksum(BabyCareDemoScene& scene)
+    {
+        return testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop);
     }
 
     static bool Wears(BabySprite& baby, int32_t kind)
@@ -109,6 +114,27 @@ TEST_F(BabyCareDemoTest, ClicksUndressTheBabyAndTheCareKeysActOnIt)
     for (int32_t kind = eClothType_Bubble1; kind <= eClothType_Bubble3; ++kind)
         EXPECT_TRUE(Wears(baby, kind)) << kind;
     EXPECT_NE(m_Sums.front(), m_Sums.back());
+}
+
+TEST_F(BabyCareDemoTest, TwoRunsOfOneSeedDrawTheSameFrames)
+{
+    int run = 0;
+    std::vector<std::vector<uint32_t>> frames;
+    std::vector<std::vector<std::string>> overlays;
+    const auto record = [this, &run, &frames, &overlays] {
+        testsupport::StartRunAtFixedTime(*backend, sandbox.Root() / ("store" + std::to_string(++run)));
+        plat::MoveWindowTo(window, 0, 0, cBabyCareDemoWidth, cBabyCareDemoHeight, true);
+        BabyCareDemoScene scene;
+        frames.emplace_back();
+        ASSERT_TRUE(testsupport::RunSceneToEnd(scene, Checksum, frames.back()));
+        overlays.push_back(scene.Overlay());
+    };
+    record();
+    record();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_GT(frames[0].size(), 90u);
+    EXPECT_EQ(testsupport::FirstPartingFrame(frames[0], frames[1]), "");
+    EXPECT_EQ(overlays[0], overlays[1]);
 }
 
 } // namespace

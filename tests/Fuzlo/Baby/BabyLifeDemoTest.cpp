@@ -113,11 +113,8 @@ TEST_F(BabyLifeDemoTest, TwoRunsOfOneSeedDrawTheSameFrames)
         plat::MoveWindowTo(window, 0, 0, cBabyLifeDemoWidth, cBabyLifeDemoHeight, true);
         BabyLifeDemoScene scene;
         frames.emplace_back();
-        while (!scene.Done()) {
-            scene.Step();
-            ASSERT_TRUE(scene.ShowFrame());
-            frames.back().push_back(Checksum(scene));
-        }
+        ASSERT_TRUE(testsupport::RunSceneToEnd(
+            scene, [this](BabyLifeDemoScene& shown) { return Checksum(shown); }, frames.back()));
         overlays.push_back(scene.Overlay());
     };
     record();

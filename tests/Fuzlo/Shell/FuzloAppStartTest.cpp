@@ -18,6 +18,7 @@
 #include "Characters/EmotionManager.h"
 #include "Characters/Sprite_Tears.h"
 #include "Dialogs/BabyPhotos.h"
+#include "Figure/Clothing.h"
 #include "Figure/Linez.h"
 #include "Figure/LnzInfo.h"
 #include "Figure/XOrbel.h"
@@ -29,6 +30,7 @@
 #include "Foundation/XApex.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
+#include "Items/Clot.h"
 #include "Objects/Match.h"
 #include "Platform/Backend.h"
 #include "Platform/Files/Module.h"
@@ -787,6 +789,89 @@ TEST_F(WholeProgramTest, DraggingTheEnergySliderDownMakesTheBabysFaceTired)
     for (int i = 0; i < 14; ++i)
         g_FuzloApp.DoWM_TIMER();
     EXPECT_GE(baby->GetFudger(rEyelidHeight).GetCurVal(), 50);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+TEST_F(WholeProgramTest, InTheDressingRoomALeftClickPutsAWornGarmentInTheHandAndABareBabyGetsTheHouseDiaper)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    Clothing& clothes = baby->GetFuzloInfo()->GetClothing();
+    // The first baby wears its profile's clothes over the house diaper.
+    ASSERT_TRUE(clothes.IsBeingWorn(eClothType_Diaper, false));
+    const int worn = clothes.GetNumItems();
+    ASSERT_GE(worn, 2);
+    const auto enter = [&](const char* room) {
+        g_Oberon.SetHere(room);
+        for (int i = 0; i < 60 && !(std::string(g_Oberon.GetHere().GetAreaName()) == room &&
+                                      baby->GetInHost() == &g_Oberon.GetHere() && baby->m_entryCountdown <= 0);
+             ++i)
+            g_FuzloApp.DoWM_TIMER();
+        ASSERT_STREQ(g_Oberon.GetHere().GetAreaName(), room);
+        ASSERT_EQ(baby->GetInHost(), &g_Oberon.GetHere());
+    };
+    ASSERT_NO_FATAL_FAILURE(enter("Garbstow"));
+    const auto moveTo = [](XPoint at) {
+        plat::Point origin;
+        plat::ClientToScreenPoint(g_ShlGlobals->mHwndCurrent, origin);
+        g_Headless->SetCursorPosition(origin.x + g_ShlGlobals->m_stageOrigin.x + at.x,
+            origin.y + g_ShlGlobals->m_stageOrigin.y + at.y);
+    };
+    // The player clicks on the baby's balls as its clothes test finds them,
+    // one ball after the other from the top, until a garment comes off (a
+    // bare ball takes nothing, nor does the diaper out of the changing
+    // table).
+    ZuraSprite* taken = nullptr;
+    std::set<int> tried;
+    for (int attempt = 0; attempt < 60 && taken == nullptr; ++attempt) {
+        g_FuzloApp.DoWM_TIMER();
+        const XRect rect = baby->GetDrawRect();
+        XPoint at(-1, -1);
+        for (int y = rect.top; y < rect.bottom && at.x < 0; y += 3)
+            for (int x = rect.left; x < rect.right && at.x < 0; x += 3) {
+                const int ball = baby->GetOrbel()->HitTestForClothes(rect, baby->GetNextBallState(), XPoint(x, y), 10);
+                if (ball >= 0 && tried.insert(ball).second)
+                    at = XPoint(x, y);
+            }
+        if (at.x < 0)
+            break;
+        moveTo(at);
+        g_FuzloApp.DoWM_TIMER();
+        g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+        g_FuzloApp.DoWM_TIMER();
+        if (dynamic_cast<Clot*>(ZuraSprite::s_UserGrab.Get()) != nullptr)
+            taken = ZuraSprite::s_UserGrab.Get();
+        if (taken == nullptr) {
+            g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+            g_FuzloApp.DoWM_TIMER();
+        }
+    }
+    ASSERT_NE(taken, nullptr) << "no click took a garment off";
+    XTSmartPtr<ZuraSprite*> garment(taken);
+    EXPECT_EQ(taken->GetGrabbing(), g_CursorSprite);
+    EXPECT_EQ(clothes.GetNumItems(), worn - 1);
+    EXPECT_TRUE(clothes.IsBeingWorn(eClothType_Diaper, false));
+    // Let go, the garment stays in the room.
+    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    for (int i = 0; i < 10; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    EXPECT_EQ(ZuraSprite::s_UserGrab.Get(), nullptr);
+    ASSERT_NE(garment.Get(), nullptr);
+    EXPECT_EQ(garment.Get()->GetInHost(), static_cast<Host*>(&g_Oberon.GetHere()));
+
+    // A baby left bare below gets the house diaper, clean, when it next
+    // comes into a room.
+    zqvector<ClothingSpec> removed;
+    clothes.RemoveAllClothingFromChrz(*baby, removed);
+    baby->SetDiaperStatus(EDiaperStatus(1));
+    ASSERT_EQ(clothes.GetNumItems(), 0);
+    ASSERT_NO_FATAL_FAILURE(enter("Playroom"));
+    ASSERT_NO_FATAL_FAILURE(enter("Garbstow"));
+    EXPECT_TRUE(clothes.IsBeingWorn(eClothType_Diaper, false));
+    EXPECT_EQ(clothes.GetNumItems(), 1);
+    EXPECT_STREQ(baby->GetFuzloInfo()->m_DiaperWorn, "Plainfold");
+    EXPECT_EQ(baby->GetDiaperStatus(), EDiaperStatus(0));
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }

@@ -1,17 +1,18 @@
 // The effect sprites' segments of the house-objects demo, run headless on
 // the starter content: the bird brings the butterfly and both leave; the
-// mouse pops bubbles and the rest pop in time; the stand-in baby's suit
-// lets bubbles rise and bursts, taking the suds off; the footprints come
-// and go. And the starter art and sounds they read have what they need.
+// mouse pops bubbles and the rest pop in time; the starter baby's bubble
+// suit follows it, lets bubbles rise and bursts, taking the bubble garments
+// off; the footprints come and go. And the starter art and sounds they read have what they need.
 
 #include <algorithm>
 #include <string>
 
+#include "Baby/BabySprite.h"
 #include "Figure/Clothing.h"
-#include "Figure/Linez.h"
 #include "Graphics/Filmstrip.h"
 #include "HouseObjectsDemoFixture.h"
 #include "Objects/Match.h"
+#include "Records/FuzloInfo.h"
 #include "Sound/XSound.h"
 #include "World/Area.h"
 #include "World/Sprite_Bubble.h"
@@ -109,20 +110,31 @@ TEST_F(HouseObjectsDemoTest, PropsBubblesTheSuitAndFootprintsPlayTheirParts)
     }
     ASSERT_NE(suit, nullptr);
     XTSmartPtr<ZuraSprite*> suitAlive(suit);
-    ZuraSprite* baby = suit->GetZFixZura();
+    // The baby made it from its bath code and wears the bubble garments.
+    auto* baby = dynamic_cast<BabySprite*>(suit->GetZFixZura());
     ASSERT_NE(baby, nullptr);
-    Clothing& clothes = *baby->GetLinez()->GetClothing();
-    EXPECT_TRUE(clothes.IsBeingWorn(eClothType_Bubble1, false));
+    EXPECT_EQ(baby->m_bubbleSuit.Get(), suit);
+    Clothing& clothes = baby->GetFuzloInfo()->GetClothing();
+    for (int32_t slot : {eClothType_Bubble1, eClothType_Bubble2, eClothType_Bubble3})
+        EXPECT_TRUE(clothes.IsBeingWorn(slot, false)) << slot;
+    // The baby's frame moves the suit to its seat ball.
+    for (int i = 0; i < 3; ++i) {
+        scene.Step();
+        EXPECT_TRUE(xrect::Inside(suit->GetDrawPoint(), baby->GetDrawRect())) << i;
+    }
     while (scene.SegmentFrame() < 59)
         scene.Step();
     EXPECT_NE(suitAlive.Get(), nullptr);
     const int before = Sprite_Bubble::s_BublCount;
     scene.Step();
-    // The burst: 4 to 8 more, within the cap.
+    // The burst: 4 to 8 more, within the cap; the bubble garments come off
+    // the baby, its diaper stays.
     EXPECT_GE(Sprite_Bubble::s_BublCount - before, 4);
     EXPECT_EQ(suitAlive.Get(), nullptr);
+    EXPECT_EQ(baby->m_bubbleSuit.Get(), nullptr);
     for (int32_t slot : {eClothType_Bubble1, eClothType_Bubble2, eClothType_Bubble3})
         EXPECT_FALSE(clothes.IsBeingWorn(slot, false)) << slot;
+    EXPECT_TRUE(clothes.IsBeingWorn(eClothType_Diaper, false));
 
     runTo("footprints");
     int most = 0;
