@@ -4,11 +4,14 @@
 // argument 1 on a frame that scans all toys (every 42nd frame alive),
 // argument 0 on one that does not. Beside the physical limit: a scan of the
 // same table bytes once for every sprite a pass looks up ("us_scan_limit",
-// memchr over the 300 entries), and the 30 ms frame tick ("of_tick").
+// memchr over the 300 entries), the peer: a std::unordered_map of the same
+// 300 entries answering the same look-ups ("us_unordered_map"), and the
+// 30 ms frame tick ("of_tick").
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "Baby/BabySprite.h"
@@ -80,9 +83,21 @@ void BM_BabySocialAwareness(benchmark::State& state)
         for (int i = 0; i < lookups; ++i)
             benchmark::DoNotOptimize(std::memchr(table.m_noticed, 0xA5, sizeof table.m_noticed));
     };
-    const std::vector<double> micros = benchpeers::BestRoundMicros({pass, scan}, 15, 20);
+    // The peer: the standard library's hash map holding the same entries,
+    // asked for the same number of sprites none of which it holds.
+    std::unordered_map<int16_t, int32_t> peerTable;
+    for (const auto& entry : table.m_noticed)
+        peerTable.emplace(entry.sessionID, entry.frame);
+    const auto peer = [&] {
+        for (int i = 0; i < lookups; ++i) {
+            const auto found = peerTable.find(static_cast<int16_t>(1000 + i));
+            benchmark::DoNotOptimize(found == peerTable.end() ? -1000 : found->second);
+        }
+    };
+    const std::vector<double> micros = benchpeers::BestRoundMicros({pass, scan, peer}, 15, 20);
     state.counters["us_pass"] = micros[0];
     state.counters["us_scan_limit"] = micros[1];
+    state.counters["us_unordered_map"] = micros[2];
     state.counters["of_tick"] = micros[0] / cAttentionBenchTickMicros;
 }
 BENCHMARK(BM_BabySocialAwareness)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

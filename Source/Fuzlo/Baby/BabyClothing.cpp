@@ -169,6 +169,7 @@ void BabySprite::CreateClothingTakenOffBaby(ClothingSpec garment, bool thrown, i
         ZuraSprite* seat = GetInHostZura();
         ZuraSprite* thrower = seat != nullptr ? seat : this;
         item->m_Thrower = thrower;
+        item->m_ThrowerCode = thrower != nullptr ? 3 : -1;
         item->m_CheckBabyHits = true;
         XPoint velocity(0, 0);
         ProjectPoint(velocity, angle, rand2(25, 50));

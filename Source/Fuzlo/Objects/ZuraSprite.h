@@ -416,6 +416,9 @@ public:
     int32_t m_ThrowTimerA = 0;
     int32_t m_ThrowTimerB = 0;
     XTSmartPtr<ZuraSprite*> m_Thrower;
+    // Who threw it, by kind: 3 for an item a baby's body threw off (the baby
+    // or the seat it sat in), -1 while nothing threw it.
+    int32_t m_ThrowerCode = -1;
     int32_t m_NoLevitateFrames = 0;
     bool m_Baskable = false;
     bool m_Caseable = false;

@@ -136,6 +136,8 @@ TEST_F(BabyClothingTest, ADirtyDiaperTakenOffStaysDirtyInTheHandAndACleanOneStay
         ASSERT_NE(item, nullptr) << "the diaper is in the player's hand";
         EXPECT_EQ(item->is_dirty(), dirty);
         EXPECT_EQ(item->GetInHost(), static_cast<Host*>(m_Room));
+        EXPECT_EQ(item->m_Thrower.Get(), nullptr);
+        EXPECT_EQ(item->m_ThrowerCode, -1) << "not thrown: no thrower";
         // The removal was announced with the hand as object.
         ASSERT_EQ(baby->m_eventList.GetCount(), 1);
         EXPECT_EQ(baby->m_eventList[0].m_Index, eEvent_ClothingOff);
@@ -170,6 +172,7 @@ TEST_F(BabyClothingTest, AGarmentThrownOffFromASeatRecordsTheSeatAsItsThrower)
         ZuraSprite* item = Newest();
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->m_Thrower.Get(), seated ? seat : static_cast<ZuraSprite*>(baby));
+        EXPECT_EQ(item->m_ThrowerCode, 3);
         EXPECT_TRUE(item->m_CheckBabyHits);
         EXPECT_EQ(ZuraSprite::s_UserGrab.Get(), nullptr);
         EXPECT_EQ(baby->m_eventList.GetCount(), 0) << "not announced";

@@ -17,6 +17,7 @@
 #include "Graphics/XCursor.h"
 #include "Characters/EmotionManager.h"
 #include "Characters/Sprite_Tears.h"
+#include "Characters/SocialAwareness.h"
 #include "Dialogs/BabyPhotos.h"
 #include "Figure/Clothing.h"
 #include "Figure/Linez.h"
@@ -494,14 +495,21 @@ TEST_F(WholeProgramTest, TheBabyTurnsItsHeadToAToyHeldOutAndToAVoice)
     ASSERT_EQ(babies.GetSize(), 1);
     auto* baby = dynamic_cast<BabySprite*>(babies[0]);
     ASSERT_NE(baby, nullptr);
-    // A toy the player holds out just above the baby.
+    // A toy the player holds out just above the baby: in the hand, the left
+    // button held down (let go, the frame drops it).
     auto* toy = new ZuraSprite;
     toy->SetAdjValue(eAdjType, 6);
     const XRect body = baby->GetDrawRect();
-    toy->SetDrawPoint(XPoint((body.left + body.right) / 2, body.top - 20));
+    const XPoint above((body.left + body.right) / 2, body.top - 20);
+    toy->SetDrawPoint(above);
     g_Oberon.AddZura(*toy);
     g_Oberon.MoveZuraToHere(*toy, -1);
-    ZuraSprite::s_UserGrab = toy;
+    plat::Point origin;
+    plat::ClientToScreenPoint(g_ShlGlobals->mHwndCurrent, origin);
+    g_Headless->SetCursorPosition(origin.x + g_ShlGlobals->m_stageOrigin.x + above.x,
+        origin.y + g_ShlGlobals->m_stageOrigin.y + above.y);
+    toy->SetGrabbing(g_CursorSprite, nullptr);
+    g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
     int turnedAt = -1;
     for (int i = 0; i < 200 && turnedAt == -1; ++i) {
         g_FuzloApp.DoWM_TIMER();
@@ -516,7 +524,19 @@ TEST_F(WholeProgramTest, TheBabyTurnsItsHeadToAToyHeldOutAndToAVoice)
         ++frames;
     }
     EXPECT_LE(frames, 57);
-    ZuraSprite::s_UserGrab = nullptr;
+    // Held on, the same toy is not reported again within 70 ticks of its
+    // report, but later it is.
+    const SocialAwareness& awareness = baby->m_internals.m_socialAwareness;
+    ASSERT_EQ(ZuraSprite::s_UserGrab.Get(), toy);
+    EXPECT_EQ(awareness.m_lastUserHeldSprite.Get(), toy);
+    const int32_t reported = awareness.m_lastUserHeldTick;
+    for (int i = 0; i < 400 && awareness.m_lastUserHeldTick == reported; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    EXPECT_GE(awareness.m_lastUserHeldTick - reported, 70);
+    EXPECT_LT(awareness.m_lastUserHeldTick - reported, 400) << "reported again";
+    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    g_FuzloApp.DoWM_TIMER();
+    EXPECT_EQ(ZuraSprite::s_UserGrab.Get(), nullptr) << "let go";
     delete toy;
 
     // A voice: another baby's name turns it to the player; its own name is
