@@ -86,6 +86,11 @@ public:
         int32_t height = 0;
         uint32_t alpha = 0;
         uint64_t serial = 0;
+        // The desktop shows every pixel of this place as it is: the place
+        // has been presented whole since it was handed out with this serial,
+        // and every write into it since has been presented. A pixel that
+        // already holds its new value then needs no present.
+        bool shownAsIs = false;
     };
     virtual bool DirectClientPixels(WindowHandle window, DirectPixels& out) { return false; }
 

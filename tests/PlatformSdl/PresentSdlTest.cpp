@@ -5,6 +5,7 @@
 #include "SdlTestSupport.h"
 
 #include "Platform/Draw/Gdi.h"
+#include "Platform/NativeWindows.h"
 
 using namespace plat;
 using sdltest::SdlDesktopTest;
@@ -152,6 +153,85 @@ TEST_F(SdlDesktopTest, EightBitCopiesAreWrittenStraightIntoTheWindowAmongOtherDr
                 << x << "," << y;
         }
     EXPECT_EQ(DifferencesFromTheSurface(m_X, XWindowNamed("write through"), *surface), 0);
+    DestroyContext(memory);
+    DestroyBitmap(bitmap);
+}
+
+TEST_F(SdlDesktopTest, EightBitCopiesPresentOnlyTheRowsWhosePixelsChange)
+{
+    // Once the window has been presented whole, a copy that writes the
+    // pixels the desktop already shows presents nothing from those rows:
+    // the X window's own drawing, made behind our back, stays there, and
+    // the rows whose pixels changed show the new ones. An expose presents
+    // the window's surface whole again.
+    WindowHandle w = MakeWindow("changed rows", ws::Popup, 0, 0, kWidth, kHeight);
+    ShowOrHideWindow(w, show::Show);
+    ASSERT_TRUE(PumpUntil([&] { return XWindowNamed("changed rows") != 0; }));
+    Backend::DirectPixels direct;
+    if (!CurrentBackend().DirectClientPixels(w, direct))
+        GTEST_SKIP() << "the window's surface has another pixel layout here";
+
+    std::vector<ColorQuad> table(256);
+    for (int i = 0; i < 256; ++i)
+        table[size_t(i)] = ColorQuad{uint8_t(i), uint8_t(i * 5), uint8_t(255 - i), 0};
+    BitmapInfoHeader header;
+    header.width = kWidth;
+    header.height = kHeight;
+    header.bitCount = 8;
+    uint8_t* bits = nullptr;
+    BitmapHandle bitmap = CreatePixelBitmap(nullptr, header, table.data(), 256, &bits);
+    ASSERT_NE(bitmap, nullptr);
+    const int rowBytes = (kWidth + 3) / 4 * 4;
+    auto paint = [&](int firstRow, int lastRow, int shift) {
+        for (int y = firstRow; y < lastRow; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                bits[(kHeight - 1 - y) * rowBytes + x] = uint8_t(x * 3 + y * 17 + shift);
+    };
+    paint(0, kHeight, 0);
+    DcHandle memory = OpenMemoryContext(nullptr);
+    UseBitmap(memory, bitmap);
+    auto copy = [&] {
+        DcHandle dc = OpenWindowContext(w);
+        ASSERT_TRUE(CopyPixels(dc, 0, 0, kWidth, kHeight, memory, 0, 0, rop::Copy));
+        CloseWindowContext(w, dc);
+    };
+    BrushHandle brush = MakeSolidBrush(kBrush);
+    DcHandle dc = OpenWindowContext(w);
+    FillArea(dc, Rect{0, 0, kWidth, kHeight}, brush);
+    CloseWindowContext(w, dc);
+    DestroyBrush(brush);
+    copy();
+    ASSERT_TRUE(CurrentBackend().DirectClientPixels(w, direct));
+    ASSERT_TRUE(direct.shownAsIs);
+
+    const Window window = XWindowNamed("changed rows");
+    GC gc = XCreateGC(m_X, window, 0, nullptr);
+    XSetForeground(m_X, gc, 0x123456);
+    XFillRectangle(m_X, window, gc, 0, 0, kWidth, kHeight);
+    XFreeGC(m_X, gc);
+    XSync(m_X, False);
+    paint(20, 30, 1);
+    copy();
+
+    ScreenSurface* surface = WindowSurface(w);
+    ASSERT_NE(surface, nullptr);
+    XSync(m_X, False);
+    XImage* image = XGetImage(m_X, window, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    int wrong = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const uint32_t want =
+                y < 20 ? 0x123456u : surface->pixels[size_t(y) * size_t(surface->pitch) + size_t(x)] & 0xFFFFFF;
+            const auto got = uint32_t(XGetPixel(image, x, y) & 0xFFFFFF);
+            if (got != want && wrong++ < 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << got << " instead of " << want;
+        }
+    XDestroyImage(image);
+    EXPECT_EQ(wrong, 0);
+
+    NativeWindowExposed(w);
+    EXPECT_EQ(DifferencesFromTheSurface(m_X, window, *surface), 0);
     DestroyContext(memory);
     DestroyBitmap(bitmap);
 }

@@ -506,8 +506,9 @@ private:
     mutable bool m_LevitateProbe = false;
     mutable bool m_IsBeforeProbe = false;
     // The build of the room's index that holds this object (0: none) and the
-    // object's place in it.
+    // object's place in it (its band and its slot there).
     uint32_t m_XIndexBuild = 0;
+    int32_t m_XIndexBand = -1;
     int32_t m_XIndexSlot = -1;
 
     // The release step of RunClicks: velocity from the mouse and the drop

@@ -448,6 +448,33 @@ void TakeSnapshot(const PixelView& v, Snapshot& out)
         std::memcpy(out.view.Row(y), v.Row(y), rowBytes);
 }
 
+// 8 -> 32 rows into `out`, and into `second` (ORed with its alpha) from the
+// first row whose pixels differ there on; the rows before are left as they
+// are in `second`. Returns that row (-1: none differs).
+int32_t ConvertChangedRows(Conversion& conv, const uint8_t* in, ptrdiff_t inStride, uint8_t* out, ptrdiff_t outStride,
+                           SecondOutput second, int32_t n, int32_t rows)
+{
+    for (int32_t j = 0; j < rows; ++j, in += inStride, out += outStride, second.row0 += second.stride) {
+        auto* d = reinterpret_cast<uint32_t*>(out);
+        const auto* shown = reinterpret_cast<const uint32_t*>(second.row0);
+        conv.Rect(in, 0, out, 0, n, 1);
+        bool same = true;
+        if (second.alpha == 0) {
+            same = std::memcmp(d, shown, size_t(n) * sizeof(uint32_t)) == 0;
+        } else {
+            uint32_t diff = 0;
+            for (int32_t x = 0; x < n; ++x)
+                diff |= (d[x] | second.alpha) ^ shown[x];
+            same = diff == 0;
+        }
+        if (same)
+            continue;
+        conv.RectTwice(in, inStride, out, outStride, second, n, rows - j);
+        return j;
+    }
+    return -1;
+}
+
 // An 8 -> 32 copy into a window's surface that the backend lets us write a
 // second time straight into what the desktop shows: each pixel is converted
 // once and stored into both, so the present has nothing left to copy for
@@ -466,8 +493,18 @@ bool WriteThrough(DrawContext& dc, const PixelView& dst, const PixelView& src, i
     second.row0 = reinterpret_cast<uint8_t*>(direct.pixels + ptrdiff_t(dy) * direct.pitch + dx);
     second.stride = direct.pitch * ptrdiff_t(sizeof(uint32_t));
     second.alpha = direct.alpha;
-    conv.RectTwice(src.Row(sy) + sx, src.stride, dst.Row(dy) + ptrdiff_t(dx) * 4, dst.stride, second, w, h);
-    MarkWritten(dc, Rect{dx, dy, dx + w, dy + h}, direct.serial);
+    if (!direct.shownAsIs) {
+        conv.RectTwice(src.Row(sy) + sx, src.stride, dst.Row(dy) + ptrdiff_t(dx) * 4, dst.stride, second, w, h);
+        MarkWritten(dc, Rect{dx, dy, dx + w, dy + h}, direct.serial);
+        return true;
+    }
+    // The desktop shows the place as it is: only the rows whose pixels
+    // change there are written and presented (a part of the frame that is
+    // redrawn every frame with the same pixels costs no present).
+    const int32_t changed = ConvertChangedRows(conv, src.Row(sy) + sx, src.stride, dst.Row(dy) + ptrdiff_t(dx) * 4,
+                                               dst.stride, second, w, h);
+    if (changed >= 0)
+        MarkWritten(dc, Rect{dx, dy + changed, dx + w, dy + h}, direct.serial);
     return true;
 }
 

@@ -494,8 +494,30 @@ void SdlBackend::Blit(Native& native, const ScreenSurface& surface, int32_t top,
         SDL_FreeSurface(source);
     else if (SDL_MUSTLOCK(target))
         SDL_UnlockSurface(target);
-    if (!shown.empty())
-        SDL_UpdateWindowSurfaceRects(native.window, shown.data(), int(shown.size()));
+    if (shown.empty())
+        return;
+    SDL_UpdateWindowSurfaceRects(native.window, shown.data(), int(shown.size()));
+    // The client area shown whole: from here on the desktop shows this
+    // surface as it is, under the serial it has for direct writes.
+    for (const SDL_Rect& d : shown)
+        if (d.x <= 0 && d.y <= top && d.x + d.w >= target->w && d.y + d.h >= target->h)
+            native.shownWholeSerial = DirectSerialOf(native, *target);
+}
+
+// The serial of the window's surface for direct writes, new whenever SDL's
+// surface is another one (SDL makes a new one after the window's size
+// changed), so that writes into an older one are never taken as shown.
+uint64_t SdlBackend::DirectSerialOf(Native& native, SDL_Surface& target)
+{
+    if (&target != native.directSurface || target.pixels != native.directPixels || target.w != native.directWidth ||
+        target.h != native.directHeight || native.directSerial == 0) {
+        native.directSurface = &target;
+        native.directPixels = target.pixels;
+        native.directWidth = target.w;
+        native.directHeight = target.h;
+        native.directSerial = ++m_LastDirectSerial;
+    }
+    return native.directSerial;
 }
 
 void SdlBackend::Present(WindowHandle handle, const ScreenSurface& client, const Rect* rects, int count)
@@ -507,10 +529,8 @@ void SdlBackend::Present(WindowHandle handle, const ScreenSurface& client, const
 }
 
 // A visible window whose surface has our pixel layout, needs no lock and
-// has room below the part above the client area hands out its client rows.
-// The serial is new whenever SDL's surface is another one (SDL makes a new
-// one after the window's size changed), so that writes into an older one
-// are never taken as shown.
+// has room below the part above the client area hands out its client rows,
+// with the surface's serial (DirectSerialOf).
 bool SdlBackend::DirectClientPixels(WindowHandle handle, DirectPixels& out)
 {
     Native* native = Find(handle);
@@ -525,20 +545,13 @@ bool SdlBackend::DirectClientPixels(WindowHandle handle, DirectPixels& out)
     const int32_t top = native->shown.nonClientHeight;
     if (top < 0 || top >= target->h || target->w <= 0)
         return false;
-    if (target != native->directSurface || target->pixels != native->directPixels || target->w != native->directWidth ||
-        target->h != native->directHeight || native->directSerial == 0) {
-        native->directSurface = target;
-        native->directPixels = target->pixels;
-        native->directWidth = target->w;
-        native->directHeight = target->h;
-        native->directSerial = ++m_LastDirectSerial;
-    }
+    out.serial = DirectSerialOf(*native, *target);
     out.pixels = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + ptrdiff_t(top) * target->pitch);
     out.pitch = target->pitch / 4;
     out.width = target->w;
     out.height = target->h - top;
     out.alpha = format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0;
-    out.serial = native->directSerial;
+    out.shownAsIs = native->shownWholeSerial == native->directSerial;
     return true;
 }
 

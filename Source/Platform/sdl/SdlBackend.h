@@ -93,9 +93,12 @@ private:
         int directWidth = 0;
         int directHeight = 0;
         uint64_t directSerial = 0;
+        // The serial under which the client area was last presented whole.
+        uint64_t shownWholeSerial = 0;
     };
 
     Native* Find(WindowHandle handle);
+    uint64_t DirectSerialOf(Native& native, SDL_Surface& target);
     WindowHandle HandleOf(uint32_t sdlWindowId);
     void Blit(Native& native, const ScreenSurface& surface, int32_t top, const Rect* rects, int count,
               const Rect* written = nullptr, int writtenCount = 0);

@@ -684,7 +684,9 @@ TEST_F(PhysicsTest, RoomIndexOffersEveryOverlappingObject)
             o->SetHoldPoint(XPoint(x, y));
             break;
         case 3:
-            static_cast<PlayZura*>(o)->PlaceRect(XRect(x - 400, y, x - 380, y + 30));
+            // Far to the left, and far above or below the rows the index
+            // had when it was built.
+            static_cast<PlayZura*>(o)->PlaceRect(XRect(x - 400, y * 12 - 3000, x - 380, y * 12 - 2970));
             break;
         case 4:
             own->m_Shift = rand2(-200, 200);
