@@ -9,16 +9,21 @@ namespace {
 
 // The starter scripts' crawl.
 constexpr int cWalkStandInCrawl = 7;
+// The ball the arrival test measures from (universal ball 15, the
+// shoulders): the walk steers it onto the target.
+constexpr UBall cWalkStandInReachBall = 15;
 
-// The walk is over: the plan step succeeds; without an active goal the
-// baby goes back to no state.
+// The walk is over: the plan step succeeds, and the baby goes back to no
+// state (a plan that goes on sets its next state; a goal whose plan does
+// not, or one that did not ask for the walk, must not leave the baby
+// standing still in the walk).
 void WalkStandInArrived(BabySprite& baby)
 {
     GoalManager* goals = baby.GetGoalManager();
     const GoalToken* active = goals != nullptr ? goals->GetActiveGoalToken() : nullptr;
     if (active != nullptr && active->m_Index != -1)
         goals->SetPlanStepStatus(ePlanStatus_StepSucceeded);
-    else
+    if (baby.GetCurState() == eBabyState_PerformLocomote || baby.GetCurState() == eBabyState_Locomote)
         baby.NewState(eBabyState_None);
 }
 
@@ -26,6 +31,27 @@ bool WalkStandInScreenAreaHolds(BabySprite& baby)
 {
     return baby.m_locomoteArrivalScreenArea == eScreenArea_Anywhere ||
            baby.GetSpriteScreenArea(&baby) == baby.m_locomoteArrivalScreenArea;
+}
+
+// Turns the body toward the target every frame: the crawl advances the way
+// the rotation faces. An action switches the rotation's aiming off when it
+// starts and ends (scripts set the body turn directly), so the walk switches
+// it on again each frame it steers; the turn is the fudger's own, smooth and
+// capped.
+void WalkStandInSteer(BabySprite& baby, const XPoint& here, const XPoint& there)
+{
+    const int direction = baby.PtToPtAngle(&here, &there);
+    if (direction == ZuraSprite::cNoAngle)
+        return;
+    Fudger& turn = baby.GetFudger(rotation);
+    turn.EnableAiming();
+    turn.SetAimTarget(direction);
+}
+
+// Once the walk ends the body turn is the scripts' again.
+void WalkStandInStopSteering(BabySprite& baby)
+{
+    baby.GetFudger(rotation).DisableAiming();
 }
 
 void WalkStandInLocomote(BabySprite& baby, bool entering)
@@ -48,6 +74,7 @@ void WalkStandInPerformLocomote(BabySprite& baby, bool entering, bool leaving)
 {
     if (leaving) {
         baby.StopLocomotionLayering();
+        WalkStandInStopSteering(baby);
         return;
     }
     if (entering) {
@@ -67,16 +94,14 @@ void WalkStandInPerformLocomote(BabySprite& baby, bool entering, bool leaving)
     }
     if (baby.IsLocomotionTargetReached(target, false) && WalkStandInScreenAreaHolds(baby)) {
         baby.StopLocomotionLayering();
+        WalkStandInStopSteering(baby);
         WalkStandInArrived(baby);
         return;
     }
     const XPoint here = baby.GetSpriteLocation1(&baby);
     const XPoint there = baby.GetSpriteLocation1(target);
+    WalkStandInSteer(baby, baby.GetBallPoint(baby.MapFromUBall(cWalkStandInReachBall)), there);
     if (!baby.GetAreFramesRemaining()) {
-        int direction = baby.PtToPtAngle(&here, &there);
-        if (direction == ZuraSprite::cNoAngle)
-            direction = 0;
-        baby.GetFudger(rotation).SetAimTarget(direction);
         const int layer = baby.m_locomoteLayerRequest != -1 ? baby.m_locomoteLayerRequest : baby.GetPostureLayerToDo();
         baby.StartLocomotionLayering(layer);
         baby.PushScript(cWalkStandInCrawl);

@@ -92,8 +92,8 @@ TEST_F(OrbelDrawTest, StarterBabyMatchesItsGoldenPoses)
         // Lying on its back and crawling.
         {FigureViewerPose{4, 20, 0, 0, 52, 0}, 2088515675u},
         // (The crawl changed when the figure gained its face points and tear
-        // balls.)
-        {FigureViewerPose{7, -40, 0, 0, 52, 0}, 158027416u},
+        // balls, and again when it came to face the way it crawls.)
+        {FigureViewerPose{7, -40, 0, 0, 52, 0}, 2578175685u},
     };
     for (const Case& c : cases) {
         baby.Draw(*port, c.pose, cDrawBackground);

@@ -124,8 +124,9 @@ TEST_F(ScriptDemoTest, TheProgrammePlaysWithTransitionsAndTheLayeredMovement)
     // piece (the line at the top carries the action's number); the last one
     // equal to a full redraw.
     // (Frame 400 changed when the starter figure gained its four face points
-    // and its six tear balls.)
-    EXPECT_EQ(checksums, (std::vector<uint32_t>{1941567622u, 4249782807u, 1911852057u, 2797156978u}));
+    // and its six tear balls; all four when the crawl came to face the way
+    // it goes.)
+    EXPECT_EQ(checksums, (std::vector<uint32_t>{3041224083u, 1215053971u, 1840823520u, 398314207u}));
     scene.Stage().SetDirty(false);
     ASSERT_TRUE(scene.ShowFrame());
     EXPECT_EQ(testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop),

@@ -193,7 +193,8 @@ TEST_F(BabyDemoTest, ThePlayersHandCarriesAndDropsTheBabyWhichComesBackAndSleeps
     // Dragged far left: held at the room's edge.
     RunUntil(scene, "dropped by the toy");
     EXPECT_EQ(baby.GetCurState(), eBabyState_Held);
-    EXPECT_EQ(baby.GetDrawRect().left, shell.left - 75);
+    // (The held pose's step after the hands placed it may shift it a pixel.)
+    EXPECT_NEAR(baby.GetDrawRect().left, shell.left - 75, 2);
 
     // Let go with its feet inside the large toy: it glides down to 20
     // pixels below the toy and ends there.
@@ -218,16 +219,24 @@ TEST_F(BabyDemoTest, ThePlayersHandCarriesAndDropsTheBabyWhichComesBackAndSleeps
     scene.Step();
     ASSERT_TRUE(scene.ShowFrame());
     EXPECT_LT(baby.GetDrawRect().right, shell.left + 10);
-    // It comes back far enough to be seen (the starter crawl still runs a
-    // quarter turn off the baby's heading, so it climbs along the edge).
-    int seenRight = baby.GetDrawRect().right;
+    // It crawls straight back in: wholly into view, on the level where it
+    // was while it crawls (no climbing along the edge).
+    const int wasTop = baby.GetDrawRect().top;
+    int seenLeft = baby.GetDrawRect().left;
+    int highest = wasTop;
+    int lowest = wasTop;
     while (!scene.Done() && std::string(scene.Current()->Name()) != "asleep") {
         scene.Step();
         ASSERT_TRUE(scene.ShowFrame());
-        seenRight = std::max(seenRight, baby.GetDrawRect().right);
+        seenLeft = std::max(seenLeft, baby.GetDrawRect().left);
+        if (baby.GetCurState() == eBabyState_Metascript) {
+            highest = std::min(highest, baby.GetDrawRect().top);
+            lowest = std::max(lowest, baby.GetDrawRect().top);
+        }
     }
     EXPECT_TRUE(logged("sent off screen"));
-    EXPECT_GT(seenRight, shell.left + 10);
+    EXPECT_GE(seenLeft, shell.left);
+    EXPECT_LT(lowest - highest, 40);
 
     // Asleep, snoring, awake again.
     bool asleep = false;

@@ -186,6 +186,52 @@ TEST_F(BabyFaceDemoTest, FacesFollowTheFeelingsTheCryingIsHeardAndClicksStartWal
     EXPECT_EQ(baby.m_locomoteTarget.Get(), scene.Toy());
 }
 
+// A click sends the baby to a point on each side of it: it turns toward
+// the point, crawls there and arrives within a bounded number of frames.
+TEST_F(BabyFaceDemoTest, ABabySentToAPointOnAnySideCrawlsThereAndArrives)
+{
+    struct Case {
+        const char* side;
+        XPoint from;
+        XPoint point;
+    };
+    const Case cases[] = {
+        {"left", XPoint(600, 620), XPoint(150, 630)},
+        {"right", XPoint(300, 620), XPoint(820, 640)},
+        {"nearer the viewer", XPoint(460, 530), XPoint(480, 680)},
+        {"farther back", XPoint(460, 690), XPoint(430, 530)},
+        {"back and right", XPoint(250, 700), XPoint(700, 540)},
+    };
+    constexpr int cMaxFrames = 300;
+    for (const Case& c : cases) {
+        testsupport::StartRunAtFixedTime(*backend, sandbox.Root() / ("walk " + std::string(c.side)));
+        BabyFaceDemoScene scene;
+        BabySprite& baby = scene.Baby();
+        scene.Step();
+        baby.SetDrawPoint(c.from);
+        scene.Click(c.point.x, c.point.y);
+        ZuraSprite* target = nullptr;
+        int frames = 0;
+        bool walked = false;
+        for (; frames < cMaxFrames; ++frames) {
+            scene.Step();
+            const int state = baby.GetCurState();
+            if (state == eBabyState_PerformLocomote) {
+                walked = true;
+                target = baby.m_locomoteTarget.Get();
+            } else if (walked) {
+                break;
+            }
+        }
+        EXPECT_TRUE(walked) << c.side;
+        EXPECT_LT(frames, cMaxFrames) << c.side;
+        EXPECT_EQ(baby.GetCurState(), eBabyState_None) << c.side;
+        ASSERT_NE(target, nullptr) << c.side;
+        EXPECT_TRUE(baby.IsLocomotionTargetReached(target, false)) << c.side;
+        EXPECT_EQ(baby.GetSpriteLocation1(target), c.point) << c.side;
+    }
+}
+
 TEST_F(BabyFaceDemoTest, TwoRunsDrawTheSameFrames)
 {
     int run = 0;

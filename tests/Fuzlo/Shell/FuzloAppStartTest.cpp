@@ -14,6 +14,7 @@
 #include <string>
 
 #include "Baby/BabySprite.h"
+#include "Graphics/Filmstrip.h"
 #include "Graphics/XCursor.h"
 #include "Characters/EmotionManager.h"
 #include "Characters/Sprite_Tears.h"
@@ -328,6 +329,42 @@ protected:
         ASSERT_NE(baby, nullptr);
     }
 
+    // The hand's opaque pixels in its current frame, and how many of them
+    // the frame the stage composed last shows where the hand stands.
+    static std::pair<int, int> HandPixelsShown(Sprite_Hand& hand)
+    {
+        XDrawPort& port = *g_Stage->GetDrawPort();
+        Filmstrip* strip = hand.GetFilmstrip();
+        if (strip == nullptr)
+            return {0, 0};
+        const int frame = strip->GetCurIndex();
+        const XRect b = strip->GetBounds(frame);
+        const int w = b.right - b.left;
+        const int h = b.bottom - b.top;
+        const unsigned char* bits = strip->GetBits(frame);
+        if (bits == nullptr)
+            return {0, 0};
+        const unsigned char clear = XDrawPort::ColorIndexTranslate(ZuraSprite::cFilmstripTransparentIndex);
+        const XRect at = hand.GetDrawRect();
+        const XPoint origin = port.GetOrigin();
+        const XSize size = port.GetSize();
+        int opaque = 0;
+        int shown = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const unsigned char v = bits[static_cast<ptrdiff_t>(h - 1 - y) * strip->GetRowBytes(frame) + x];
+                const int px = at.left + x + origin.x;
+                const int py = at.top + y + origin.y;
+                if (v == clear || px < 0 || py < 0 || px >= size.cx || py >= size.cy)
+                    continue;
+                ++opaque;
+                shown += testsupport::PortPixel(port, px, py) == v ? 1 : 0;
+            }
+        }
+        strip->CloseBits();
+        return {opaque, shown};
+    }
+
     static std::string StartAreaSetting()
     {
         char buffer[256] = "(unset)";
@@ -451,10 +488,25 @@ TEST_F(WholeProgramTest, TheBabyIsPickedUpCarriedAndDroppedWithTheRightButton)
     EXPECT_EQ(g_HandL->GetBabyHandIsWith(), baby);
     EXPECT_EQ(g_HandR->GetBabyHandIsWith(), baby);
     EXPECT_EQ(g_HandL->GetInHost(), &g_Oberon.GetHere());
+    // Both hands are drawn in front of the baby as they take hold: every
+    // pixel of their art shows in the frame.
+    g_FuzloApp.DoWM_TIMER();
+    for (Sprite_Hand* hand : {g_HandL, g_HandR}) {
+        const auto [opaque, shown] = HandPixelsShown(*hand);
+        EXPECT_GT(opaque, 100);
+        EXPECT_EQ(shown, opaque);
+    }
     // Held still while the pose settles (whatever the baby did before, it
     // sits in the hands), then carried up and to the side by the mouse.
-    for (int i = 0; i < 40; ++i)
+    // Behind the baby once they hold it, the hands still show round it.
+    int handPixelsSeen = 0;
+    for (int i = 0; i < 40; ++i) {
         g_FuzloApp.DoWM_TIMER();
+        if (i == 39)
+            for (Sprite_Hand* hand : {g_HandL, g_HandR})
+                handPixelsSeen += HandPixelsShown(*hand).second;
+    }
+    EXPECT_GT(handPixelsSeen, 20);
     ASSERT_EQ(baby->GetCurState(), eBabyState_Held);
     const XPoint before = baby->GetDrawPoint();
     for (int i = 1; i <= 5; ++i) {
