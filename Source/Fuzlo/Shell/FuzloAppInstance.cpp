@@ -204,8 +204,12 @@ int RunFuzloProgram(const std::string& commandLine, void (*started)())
     // wakes the first one and ends. Nothing of the game was built then.
     if (g_FuzloApp.CheckPrevVersionsOfFuzlo(commandLine.c_str()))
         return 0;
-    if (g_FuzloApp.IsACopyOfCubbitAlreadyRunning())
+    if (g_FuzloApp.IsACopyOfCubbitAlreadyRunning()) {
+        // Said on the terminal too, so a start from a shell does not look
+        // like a silent crash.
+        std::fputs("Cubbit is already running: its window was brought to the front.\n", stderr);
         return 0;
+    }
 
     int32_t exitCode = 0;
     bool refused = false;
