@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <filesystem>
 #include <set>
 #include <utility>
@@ -221,22 +222,23 @@ TEST_F(BabyDemoTest, ThePlayersHandCarriesAndDropsTheBabyWhichComesBackAndSleeps
     EXPECT_LT(baby.GetDrawRect().right, shell.left + 10);
     // It crawls straight back in: wholly into view, on the level where it
     // was while it crawls (no climbing along the edge).
-    const int wasTop = baby.GetDrawRect().top;
     int seenLeft = baby.GetDrawRect().left;
-    int highest = wasTop;
-    int lowest = wasTop;
+    int highest = INT_MAX;
+    int lowest = INT_MIN;
     while (!scene.Done() && std::string(scene.Current()->Name()) != "asleep") {
         scene.Step();
         ASSERT_TRUE(scene.ShowFrame());
         seenLeft = std::max(seenLeft, baby.GetDrawRect().left);
-        if (baby.GetCurState() == eBabyState_Metascript) {
+        // The starter crawl (7) that brings it in.
+        if (baby.GetCurState() == eBabyState_Metascript && baby.GetCurAction() == 7) {
             highest = std::min(highest, baby.GetDrawRect().top);
             lowest = std::max(lowest, baby.GetDrawRect().top);
         }
     }
     EXPECT_TRUE(logged("sent off screen"));
     EXPECT_GE(seenLeft, shell.left);
-    EXPECT_LT(lowest - highest, 40);
+    ASSERT_LE(highest, lowest);
+    EXPECT_LT(lowest - highest, 20);
 
     // Asleep, snoring, awake again.
     bool asleep = false;
