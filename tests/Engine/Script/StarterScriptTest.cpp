@@ -53,8 +53,11 @@ TEST_F(StarterScriptTest, BothFilesLoadAndTheSecondReplacesOneActionAndAddsOne)
     ASSERT_NE(scripts.GetActionRecord(0), nullptr);
     EXPECT_EQ(scripts.GetActionRecord(0)->glueBall, cNeutralPoseGlueBall);
     const std::span<const int32_t> replaced = scripts.GetVariantWords(0, 0);
-    ASSERT_GE(replaced.size(), 4u);
-    EXPECT_EQ(replaced[3], VerbWord(ScriptVerb::lookAtRandomPt0));
+    // After the start words and the eyelid cue (cueCode1 and its cue).
+    ASSERT_GE(replaced.size(), 6u);
+    EXPECT_EQ(replaced[2], VerbWord(ScriptVerb::cueCode1));
+    EXPECT_EQ(replaced[3], eyesNormal);
+    EXPECT_EQ(replaced[5], VerbWord(ScriptVerb::lookAtRandomPt0));
     // Idle actions with variants for each position.
     for (const int32_t pos : {cSit, cBack, cFours}) {
         bool idle = false;
