@@ -133,11 +133,12 @@ TEST_F(BallDataWriterTest, StarterBabyAnimationsLoadWithTheirHeadings)
         base->GetRawFramePtr(f);
         base->ReleaseRawFramePtr(f);
     }
-    // Sitting, the baby faces the viewer; lying and crawling, the heading
-    // runs along the body from the chest's back to the lower belly.
+    // Sitting and crawling, the baby faces the viewer (a crawl advances the
+    // way the rotation faces); lying, the heading runs along the body from
+    // the chest's back to the lower belly.
     EXPECT_EQ(base->GetStoredAlignment(0), -64);
     EXPECT_EQ(base->GetStoredAlignment(base->GroupStart(1)), 0);
-    EXPECT_EQ(base->GetStoredAlignment(base->GroupStart(2)), 0);
+    EXPECT_EQ(base->GetStoredAlignment(base->GroupStart(2)), -64);
     for (int32_t f = 0; f < base->GetNumFrames(); ++f)
         EXPECT_NE(base->GetStoredAlignment(f), XOrbelData::cAlignmentNone) << "frame " << f;
     EXPECT_EQ(base->GetStandFrame(), 0);
