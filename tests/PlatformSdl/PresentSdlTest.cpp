@@ -95,6 +95,25 @@ int DifferencesFromTheSurface(Display* x, Window window, const ScreenSurface& su
     return wrong;
 }
 
+// An 8-bit bitmap of the test window's size with the colour table `table`
+// (rows bottom up, as the bitmaps are kept).
+struct EightBitBitmap {
+    BitmapHandle handle = nullptr;
+    uint8_t* bits = nullptr;
+    uint8_t& At(int x, int y) { return bits[(kHeight - 1 - y) * ((kWidth + 3) / 4 * 4) + x]; }
+};
+
+EightBitBitmap MakeEightBitBitmap(const std::vector<ColorQuad>& table)
+{
+    BitmapInfoHeader header;
+    header.width = kWidth;
+    header.height = kHeight;
+    header.bitCount = 8;
+    EightBitBitmap bitmap;
+    bitmap.handle = CreatePixelBitmap(nullptr, header, table.data(), int(table.size()), &bitmap.bits);
+    return bitmap;
+}
+
 TEST_F(SdlDesktopTest, EightBitCopiesAreWrittenStraightIntoTheWindowAmongOtherDrawing)
 {
     // A window context with a fill, then 8-bit copies (narrow ones
@@ -112,19 +131,13 @@ TEST_F(SdlDesktopTest, EightBitCopiesAreWrittenStraightIntoTheWindowAmongOtherDr
     std::vector<ColorQuad> table(256);
     for (int i = 0; i < 256; ++i)
         table[size_t(i)] = ColorQuad{uint8_t(i), uint8_t(255 - i), uint8_t(i * 7), 0};
-    BitmapInfoHeader header;
-    header.width = kWidth;
-    header.height = kHeight;
-    header.bitCount = 8;
-    uint8_t* bits = nullptr;
-    BitmapHandle bitmap = CreatePixelBitmap(nullptr, header, table.data(), 256, &bits);
-    ASSERT_NE(bitmap, nullptr);
-    const int rowBytes = (kWidth + 3) / 4 * 4;
+    EightBitBitmap bitmap = MakeEightBitBitmap(table);
+    ASSERT_NE(bitmap.handle, nullptr);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
-            bits[(kHeight - 1 - y) * rowBytes + x] = uint8_t(x * 3 + y * 17);
+            bitmap.At(x, y) = uint8_t(x * 3 + y * 17);
     DcHandle memory = OpenMemoryContext(nullptr);
-    UseBitmap(memory, bitmap);
+    UseBitmap(memory, bitmap.handle);
     const auto colourAt = [&](int x, int y) {
         const ColorQuad& c = table[uint8_t(x * 3 + y * 17)];
         return (uint32_t(c.red) << 16) | (uint32_t(c.green) << 8) | c.blue;
@@ -154,7 +167,7 @@ TEST_F(SdlDesktopTest, EightBitCopiesAreWrittenStraightIntoTheWindowAmongOtherDr
         }
     EXPECT_EQ(DifferencesFromTheSurface(m_X, XWindowNamed("write through"), *surface), 0);
     DestroyContext(memory);
-    DestroyBitmap(bitmap);
+    DestroyBitmap(bitmap.handle);
 }
 
 TEST_F(SdlDesktopTest, EightBitCopiesPresentOnlyTheRowsWhosePixelsChange)
@@ -174,22 +187,16 @@ TEST_F(SdlDesktopTest, EightBitCopiesPresentOnlyTheRowsWhosePixelsChange)
     std::vector<ColorQuad> table(256);
     for (int i = 0; i < 256; ++i)
         table[size_t(i)] = ColorQuad{uint8_t(i), uint8_t(i * 5), uint8_t(255 - i), 0};
-    BitmapInfoHeader header;
-    header.width = kWidth;
-    header.height = kHeight;
-    header.bitCount = 8;
-    uint8_t* bits = nullptr;
-    BitmapHandle bitmap = CreatePixelBitmap(nullptr, header, table.data(), 256, &bits);
-    ASSERT_NE(bitmap, nullptr);
-    const int rowBytes = (kWidth + 3) / 4 * 4;
+    EightBitBitmap bitmap = MakeEightBitBitmap(table);
+    ASSERT_NE(bitmap.handle, nullptr);
     auto paint = [&](int firstRow, int lastRow, int shift) {
         for (int y = firstRow; y < lastRow; ++y)
             for (int x = 0; x < kWidth; ++x)
-                bits[(kHeight - 1 - y) * rowBytes + x] = uint8_t(x * 3 + y * 17 + shift);
+                bitmap.At(x, y) = uint8_t(x * 3 + y * 17 + shift);
     };
     paint(0, kHeight, 0);
     DcHandle memory = OpenMemoryContext(nullptr);
-    UseBitmap(memory, bitmap);
+    UseBitmap(memory, bitmap.handle);
     auto copy = [&] {
         DcHandle dc = OpenWindowContext(w);
         ASSERT_TRUE(CopyPixels(dc, 0, 0, kWidth, kHeight, memory, 0, 0, rop::Copy));
@@ -233,7 +240,7 @@ TEST_F(SdlDesktopTest, EightBitCopiesPresentOnlyTheRowsWhosePixelsChange)
     NativeWindowExposed(w);
     EXPECT_EQ(DifferencesFromTheSurface(m_X, window, *surface), 0);
     DestroyContext(memory);
-    DestroyBitmap(bitmap);
+    DestroyBitmap(bitmap.handle);
 }
 
 } // namespace
