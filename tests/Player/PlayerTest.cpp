@@ -627,7 +627,10 @@ TEST_F(PlayerTest, UnderAWindowManagerFullScreenShowsTheDesktopAndEscapeGivesThe
         PressKey(XK_Escape);
         return normalWindow();
     }, 20000)) << "Escape did not leave full screen";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The window manager and the program may take a moment to settle the
+    // window back where the player left it (a loaded machine shows passing
+    // states in between): wait for the place, then check it.
+    EXPECT_TRUE(WaitFor([&] { return normalWindow() && x == leftX && y == leftY && w == leftW && h == leftH; }, 20000));
     ASSERT_TRUE(normalWindow());
     EXPECT_EQ(x, leftX);
     EXPECT_EQ(y, leftY);
