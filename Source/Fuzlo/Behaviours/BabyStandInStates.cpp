@@ -23,9 +23,11 @@
 
 namespace {
 
-// The actions these states play: the starter script's held and landing
-// actions (content/scripts/baby/sleep.txt), and its sitting idle to rest.
-constexpr int cStandInHeldAction = 18;
+// The actions these states play: the held action the posture table gives
+// for the held core pose (the starter script's 54, 18 or 17, by position),
+// the landing action (content/scripts/baby/sleep.txt), and the sitting idle
+// to rest.
+constexpr int cHeldCorePose = 1;
 constexpr int cStandInLandingAction = 20;
 constexpr int cStandInRestingAction = 0;
 
@@ -74,7 +76,8 @@ void StandInHeld(BabySprite& baby, bool entering, bool leaving)
         baby.m_stateResult = -1;
         baby.m_internals.m_unheldFrames = 0;
         baby.ResetStack(eResetInterruptNow, 5);
-        baby.PushScript(cStandInHeldAction);
+        baby.SupressNextAutoTransition();
+        baby.PushScript(baby.GetNearestActionForCorePose(cHeldCorePose));
         return;
     }
     if (leaving) {
@@ -89,7 +92,7 @@ void StandInHeld(BabySprite& baby, bool entering, bool leaving)
     if (baby.m_stateFlagD)
         baby.DoHeldAsleepPose();
     if (StandInActionEnded(baby))
-        baby.PushScript(cStandInHeldAction);
+        baby.PushScript(baby.GetNearestActionForCorePose(cHeldCorePose));
     if (g_ShlGlobals == nullptr || !g_ShlGlobals->m_rightButtonHistory[0])
         baby.NewState(eBabyState_Dropped);
 }

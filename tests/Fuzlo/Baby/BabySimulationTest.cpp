@@ -224,9 +224,10 @@ TEST_F(BabySimulationTest, TheCorePoseTableOverTheNeutralPositions)
 }
 
 // The starter script's positions, each entered by its idle, lead to
-// resting actions the script has, and block play's posture step ends: a
-// baby out of posture sits once and plays on (or stops), a sitting or lying
-// one goes straight to the blocks.
+// resting and held actions the script has (a held baby is lifted straight
+// into its held action, which ends sitting), and block play's posture step
+// ends: a baby out of posture sits once and plays on (or stops), a sitting
+// or lying one goes straight to the blocks.
 TEST_F(BabySimulationTest, TheStarterPositionsLeadToItsActionsAndBlockPlaySitsOnce)
 {
     struct Case {
@@ -241,17 +242,31 @@ TEST_F(BabySimulationTest, TheStarterPositionsLeadToItsActionsAndBlockPlaySitsOn
         {"eating", 349, 2, 17, true},
     };
     constexpr int cPosture = 1;
-    for (const Case& c : cases) {
+    constexpr int cSitting = 9;
+    const auto enter = [this](const Case& c) {
         m_Baby->NewState(eBabyState_None);
         m_Baby->ResetStack(eResetInterruptNow, 5);
         m_Baby->PushScript(c.idle);
         for (int step = 0; step < 100 && m_Baby->GetCurAction() != c.idle; ++step)
             m_Baby->PopScript();
-        ASSERT_EQ(m_Baby->GetCurAction(), c.idle) << c.position;
+        return m_Baby->GetCurAction() == c.idle;
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(enter(c)) << c.position;
         EXPECT_EQ(m_Baby->GetCurNeutralPos(), m_Baby->GetScripts().GetActionRecord(c.idle)->endPos) << c.position;
         EXPECT_EQ(m_Baby->GetNearestActionForCorePose(0), c.pose0) << c.position;
         EXPECT_EQ(m_Baby->GetNearestActionForCorePose(1), c.pose1) << c.position;
         EXPECT_TRUE(m_Baby->IsOKAction(c.pose0)) << c.position;
+        ASSERT_TRUE(m_Baby->IsOKAction(c.pose1)) << c.position;
+        EXPECT_EQ(m_Baby->GetScripts().GetActionRecord(c.pose1)->endPos, cSitting) << c.position;
+
+        // Picked up: the held push plays at once, with no transition first.
+        m_Baby->ResetStack(eResetInterruptNow, 5);
+        m_Baby->SupressNextAutoTransition();
+        m_Baby->PushScript(m_Baby->GetNearestActionForCorePose(1));
+        m_Baby->PopScript();
+        EXPECT_EQ(m_Baby->GetCurAction(), c.pose1) << c.position;
+        ASSERT_TRUE(enter(c)) << c.position;
 
         m_Baby->m_stateParameter = -1;
         m_Baby->PlayBlocks2(g_EmptySprite, g_EmptySprite);

@@ -76,7 +76,7 @@ protected:
 TEST_F(BabySleepContentTest, TheScriptHasEveryActionTheBabysCodePushes)
 {
     BabySprite* baby = StarterBaby();
-    for (int action : {15, 18, 20, 566, 568, 569, 570, 571, 572, 573, 574, 575})
+    for (int action : {15, 17, 18, 20, 54, 566, 568, 569, 570, 571, 572, 573, 574, 575})
         EXPECT_TRUE(baby->IsOKAction(action)) << action;
 }
 
@@ -133,22 +133,32 @@ TEST_F(BabySleepContentTest, TheBabySleepsThroughTheWholeCycleAndSnores)
 TEST_F(BabySleepContentTest, HeldTheBabyPlaysItsHeldActionAndLandsWithItsLandingAction)
 {
     BabySprite* baby = StarterBaby();
+    // Picked up off all fours: lifted with 18, held on sitting upright (54).
+    baby->ResetStack(eResetInterruptNow, 5);
+    baby->PushScript(10);
+    for (int step = 0; step < 100 && baby->GetCurAction() != 10; ++step)
+        baby->PopScript();
+    ASSERT_EQ(baby->GetCurAction(), 10);
     g_ShlGlobals->m_rightButtonHistory[0] = true;
     baby->NewState(eBabyState_Held);
     std::vector<int> actions;
-    for (int frame = 0; frame < 20; ++frame) {
+    for (int frame = 0; frame < 30; ++frame) {
         Frame(*baby);
         Note(actions, baby->GetCurAction());
     }
     EXPECT_EQ(baby->GetCurState(), eBabyState_Held);
-    EXPECT_TRUE(Has(actions, 18));
+    ASSERT_FALSE(actions.empty());
+    EXPECT_EQ(actions.front(), 18);
+    EXPECT_TRUE(Follows(actions, 18, 54));
     g_ShlGlobals->m_rightButtonHistory[0] = false;
     actions.clear();
     for (int frame = 0; frame < 60; ++frame) {
         Frame(*baby);
         Note(actions, baby->GetCurAction());
     }
-    EXPECT_TRUE(Follows(actions, 18, 20) || (!actions.empty() && actions.front() == 20)) << actions.size();
+    // Let go: the next action after the held one is the landing.
+    const auto next = std::find_if(actions.begin(), actions.end(), [](int a) { return a != -1 && a != 54; });
+    EXPECT_TRUE(next != actions.end() && *next == 20) << actions.size();
     EXPECT_NE(baby->GetCurState(), eBabyState_Held);
 }
 
