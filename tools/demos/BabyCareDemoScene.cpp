@@ -18,9 +18,12 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/LoadInfo.h"
+#include "Graphics/Filmstrip.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
+#include "Items/Sprite_Brus.h"
 #include "Items/Sprite_Clot_Diaper.h"
+#include "Items/Sprite_WCan.h"
 #include "Objects/ToySprite.h"
 #include "Platform/Backend.h"
 #include "Platform/System/Clock.h"
@@ -42,7 +45,7 @@ constexpr int cCareDemoTicksPerFrame = 4;
 // Where the baby sits, and where garments taken off are laid.
 constexpr XPoint cCareDemoBabyAt(512, 560);
 constexpr int cCareDemoFloorY = 700;
-// The starter baby's torso ball, where the brush scrubs. The script's
+// The starter baby's torso ball, where the hand scrubs. The script's
 // clicks name the balls each garment covers (docs/content.md): the cap's
 // four balls follow the figure's own balls.
 constexpr int cCareDemoTorsoBall = 3;
@@ -107,42 +110,9 @@ void AddBabyCareDemoSegments(DemoScript<BabyCareDemoScene>& script)
     }));
 }
 
-// A scrubbing tool of the demo: the Voda kind the baby looks for (9 the
-// brush, 58 the watering can), drawn as a plain block; the can pours on the
-// head while it is held above the baby's head.
-class CareDemoTool : public ToySprite {
-public:
-    CareDemoTool(int kind, int colour) : m_Colour(colour)
-    {
-        SetAdjValue(eAdjVoda, kind);
-        SetPhysical(false);
-        SetGrabable(false);
-    }
-    void Place(XPoint at)
-    {
-        PlaceDrawRect(XRect(at.x - 18, at.y - 12, at.x + 18, at.y + 12));
-        SetDirty(true);
-    }
-    void Draw(const XRect*, const XRect*, XDrawPort* port, EStackDraw) override
-    {
-        if (m_Shown)
-            port->XFillRect(GetDrawRect(), m_Colour);
-    }
-    bool IsOnTopOfHead(const ZuraSprite& character) const override
-    {
-        auto* baby = dynamic_cast<const BabySprite*>(&character);
-        return m_Shown && baby != nullptr && GetDrawRect().bottom <= baby->GetDrawRect().top + 20;
-    }
-    void Show(bool on)
-    {
-        m_Shown = on;
-        SetDirty(true);
-    }
-
-private:
-    int m_Colour;
-    bool m_Shown = false;
-};
+// Where the brush and the can lie while the player does not hold them.
+constexpr XPoint cCareDemoBrushRest(860, 640);
+constexpr XPoint cCareDemoCanRest(940, 640);
 
 int CareDemoValue(BabySprite& baby, BabyBiorhythm which)
 {
@@ -203,9 +173,12 @@ BabyCareDemoScene::BabyCareDemoScene(uint32_t seed)
         !record.GetClothing().IsBeingWorn(eClothType_Diaper, false))
         throw std::runtime_error("the starter clothes modules could not dress the baby");
 
-    m_Brush = new CareDemoTool(9, cFirstRampIndex + cShadesPerRamp * 4 + 6);
-    m_Can = new CareDemoTool(58, cFirstRampIndex + cShadesPerRamp * 9 + 6);
-    for (ToySprite* tool : {m_Brush, m_Can}) {
+    m_Brush = new Sprite_Brus;
+    m_Can = new Sprite_WCan;
+    if (!m_Brush->ShowStarterStrip(cCareDemoBrushRest) || !m_Can->ShowStarterStrip(cCareDemoCanRest))
+        throw std::runtime_error("the brush or watering-can film strip could not be read");
+    for (ToySprite* tool : {static_cast<ToySprite*>(m_Brush), static_cast<ToySprite*>(m_Can)}) {
+        tool->SetPhysical(false);
         g_Oberon.AddZura(*tool);
         g_Oberon.MoveZuraToHere(*tool, -1);
     }
@@ -333,10 +306,18 @@ void BabyCareDemoScene::Scold()
 
 void BabyCareDemoScene::Scrub(Tool tool)
 {
-    auto* brush = static_cast<CareDemoTool*>(m_Brush);
-    auto* can = static_cast<CareDemoTool*>(m_Can);
-    brush->Show(tool == Tool::Brush);
-    can->Show(tool == Tool::Can);
+    // The tool not in use lies on the floor.
+    if (tool != Tool::Brush) {
+        if (Filmstrip* strip = m_Brush->GetFilmstrip(); strip != nullptr && strip->GetCommentIndex("RestingA") >= 0)
+            strip->JumpCut("RestingA");
+        m_Brush->SetDrawPoint(cCareDemoBrushRest);
+        m_Brush->SetDirty(true);
+    }
+    if (tool != Tool::Can) {
+        m_Can->SetPouringOnHead(false);
+        m_Can->SetDrawPoint(cCareDemoCanRest);
+        m_Can->SetDirty(true);
+    }
     if (tool == Tool::None) {
         ZuraSprite::s_UserGrab = nullptr;
         m_Baby->NewState(eBabyState_None);
@@ -344,15 +325,31 @@ void BabyCareDemoScene::Scrub(Tool tool)
     }
     const XRect body = m_Baby->GetDrawRect();
     if (tool == Tool::Brush) {
-        brush->Place(m_Baby->GetBallPoint(cCareDemoTorsoBall));
-        ZuraSprite::s_UserGrab = brush;
+        // In the hand on the baby's chest.
+        m_Brush->SetDrawPoint(XPoint((body.left + body.right) / 2, body.top + (body.bottom - body.top) * 2 / 5));
+        m_Brush->SetDirty(true);
+        ZuraSprite::s_UserGrab = m_Brush;
+        KeepToolPlaying(*m_Brush);
     } else {
-        can->Place(XPoint((body.left + body.right) / 2, body.top - 20));
-        ZuraSprite::s_UserGrab = can;
+        // The can is held over the head and pours on it.
+        const XRect can = m_Can->GetDrawRect();
+        m_Can->SetDrawPoint(
+            XPoint((body.left + body.right) / 2 - (can.right - can.left) / 2, body.top - (can.bottom - can.top) / 2 + 8));
+        m_Can->SetDirty(true);
+        m_Can->SetPouringOnHead(true);
+        ZuraSprite::s_UserGrab = m_Can;
     }
     g_CursorSprite->SetDrawPoint(m_Baby->GetBallPoint(cCareDemoTorsoBall));
     if (m_Baby->GetCurState() != eBabyState_Sudsvat)
         m_Baby->NewState(eBabyState_Sudsvat);
+}
+
+// The tool in use, scrubbing or pouring, plays its "UsedA" over and over.
+void BabyCareDemoScene::KeepToolPlaying(ZuraSprite& tool)
+{
+    Filmstrip* strip = tool.GetFilmstrip();
+    if (strip != nullptr && strip->GetDone() && strip->GetCommentIndex("UsedA") >= 0)
+        strip->PushGroup("UsedA", false);
 }
 
 void BabyCareDemoScene::LiftOut()
@@ -402,6 +399,12 @@ void BabyCareDemoScene::RunFrame()
         plat::SetWallClockForTesting(plat::WallClockSeconds() + 1);
     m_Baby->RunUpdate();
     m_Baby->HandleBubbleSuit();
+    if (ZuraSprite* held = ZuraSprite::s_UserGrab.Get(); held == m_Brush || held == m_Can)
+        KeepToolPlaying(*held);
+    for (ToySprite* tool : {static_cast<ToySprite*>(m_Brush), static_cast<ToySprite*>(m_Can)}) {
+        tool->RunAlways();
+        tool->RunUpdate();
+    }
 }
 
 void BabyCareDemoScene::Step()

@@ -25,7 +25,8 @@
 class BabySprite;
 class BabyCareDemoOverlay;
 class DownloadArea;
-class ToySprite;
+class Sprite_Brus;
+class Sprite_WCan;
 class ZuraSprite;
 class XDrawPort;
 class XStage;
@@ -74,6 +75,8 @@ public:
     // ---- what the test looks at ----
     BabySprite& Baby() { return *m_Baby; }
     XStage& Stage() { return *m_Stage; }
+    Sprite_Brus& Brush() { return *m_Brush; }
+    Sprite_WCan& Can() { return *m_Can; }
     // The garments taken off, newest last (null once deleted).
     std::vector<ZuraSprite*> Taken() const;
     std::vector<std::string> Overlay() const;
@@ -86,14 +89,15 @@ public:
 private:
     void RunFrame();
     void PutDownTaken();
+    void KeepToolPlaying(ZuraSprite& tool);
 
     std::unique_ptr<XDrawPort> m_Screen;
     std::unique_ptr<XStage> m_Stage;
     DownloadArea* m_Room = nullptr;
     BabySprite* m_Baby = nullptr;
     std::vector<XTSmartPtr<ZuraSprite*>> m_Taken;
-    ToySprite* m_Brush = nullptr;
-    ToySprite* m_Can = nullptr;
+    Sprite_Brus* m_Brush = nullptr;
+    Sprite_WCan* m_Can = nullptr;
     BabyCareDemoOverlay* m_Overlay = nullptr;
     DemoScript<BabyCareDemoScene> m_Script;
     bool m_Released = true;

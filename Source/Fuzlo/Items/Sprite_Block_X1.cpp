@@ -1,6 +1,5 @@
 #include "Items/Sprite_Block_X1.h"
 
-#include "Graphics/Filmstrip.h"
 #include "World/Area.h"
 #include "World/RoomArt.h"
 
@@ -27,15 +26,7 @@ Sprite_Block_X1::~Sprite_Block_X1() = default;
 
 bool Sprite_Block_X1::ShowStarterStrip(const XPoint& point)
 {
-    Filmstrip* film = roomart::LoadStrip(GetLibraryList(), cBlockStrip);
-    if (film == nullptr)
-        return false;
-    SetFilmstrip(film);
-    if (film->GetCommentIndex("Rest") >= 0)
-        film->JumpCut("Rest");
-    SetDrawRect(film->GetBounds(static_cast<int>(film->GetCurIndex())));
-    SetDrawPoint(point);
-    return true;
+    return roomart::ShowStrip(*this, cBlockStrip, "Rest", point);
 }
 
 Sprite_Block_X1* Sprite_Block_X1::GetBlockBelow() const

@@ -100,6 +100,19 @@ Filmstrip* LoadStrip(const XLibraryList* list, const char* path)
     return strip;
 }
 
+bool ShowStrip(ZuraSprite& sprite, const char* path, const char* group, const XPoint& point)
+{
+    Filmstrip* film = LoadStrip(sprite.GetLibraryList(), path);
+    if (film == nullptr)
+        return false;
+    sprite.SetFilmstrip(film);
+    if (film->GetCommentIndex(group) >= 0)
+        film->JumpCut(group);
+    sprite.SetDrawRect(film->GetBounds(static_cast<int>(film->GetCurIndex())));
+    sprite.SetDrawPoint(point);
+    return true;
+}
+
 Filmstrip* LoadItemPicture(const LoadInfo& item)
 {
     try {

@@ -53,6 +53,11 @@ void TakeLibraryCopy(ZuraSprite& sprite, const XLibraryList* list);
 // damaged.
 Filmstrip* LoadStrip(const XLibraryList* list, const char* path);
 
+// Gives the sprite the film strip at `path` (on its own library list),
+// jump-cut to the group `group` when the strip has it, with its draw point
+// at `point`; false, the sprite left alone, when the strip does not load.
+bool ShowStrip(ZuraSprite& sprite, const char* path, const char* group, const XPoint& point);
+
 // The picture of a catalogued item (its module's film strip); null (with a
 // trace, the error state cleared) when the module gives none or fails.
 Filmstrip* LoadItemPicture(const LoadInfo& item);

@@ -13,6 +13,9 @@
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Engine/Graphics/DrawPortTestSupport.h"
 #include "Figure/Clothing.h"
+#include "Graphics/Filmstrip.h"
+#include "Items/Sprite_Brus.h"
+#include "Items/Sprite_WCan.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/XStage.h"
 #include "Items/Sprite_Clot_Diaper.h"
@@ -64,8 +67,35 @@ protected:
         return baby.GetFuzloInfo()->GetClothing().IsBeingWorn(kind, false);
     }
 
+    // True when the sprite's strip shows a frame of the named group.
+    static bool InGroup(ZuraSprite& sprite, const char* group)
+    {
+        const Filmstrip* strip = sprite.GetFilmstrip();
+        if (strip == nullptr)
+            return false;
+        const int first = strip->GetCommentIndex(group);
+        const int at = strip->GetCurIndex();
+        return first >= 0 && at >= first && at < first + strip->GetCommentCount(group);
+    }
+
     std::vector<uint32_t> m_Sums;
 };
+
+// Both tools show their own strips: the three groups a toy plays, the
+// resting frame first.
+TEST_F(BabyCareDemoTest, TheBrushAndTheCanShowTheirStarterStrips)
+{
+    BabyCareDemoScene scene;
+    for (ZuraSprite* tool : {static_cast<ZuraSprite*>(&scene.Brush()), static_cast<ZuraSprite*>(&scene.Can())}) {
+        Filmstrip* strip = tool->GetFilmstrip();
+        ASSERT_NE(strip, nullptr);
+        EXPECT_EQ(strip->GetNumFrames(), 5);
+        EXPECT_TRUE(InGroup(*tool, "RestingA"));
+        const XRect rect = tool->GetDrawRect();
+        EXPECT_GT(rect.right - rect.left, 30);
+        EXPECT_GT(rect.bottom - rect.top, 20);
+    }
+}
 
 TEST_F(BabyCareDemoTest, ClicksUndressTheBabyAndTheCareKeysActOnIt)
 {
@@ -106,8 +136,14 @@ TEST_F(BabyCareDemoTest, ClicksUndressTheBabyAndTheCareKeysActOnIt)
     ASSERT_TRUE(scene.ShowFrame());
     EXPECT_EQ(baby.GetCurState(), eBabyState_Sudsvat);
     EXPECT_TRUE(baby.CheckForScrubbingOrTickling(false));
+    scene.Step();
+    ASSERT_TRUE(scene.ShowFrame());
+    EXPECT_TRUE(InGroup(scene.Brush(), "UsedA")) << "the brush in use scrubs";
+    EXPECT_TRUE(InGroup(scene.Can(), "RestingA"));
     RunUntil(scene, "bubble suit");
     EXPECT_TRUE(baby.CheckForScrubbingOrTickling(false)) << "the can pours on the head";
+    EXPECT_TRUE(InGroup(scene.Can(), "UsedA"));
+    EXPECT_TRUE(InGroup(scene.Brush(), "RestingA")) << "put down";
 
     RunUntil(scene, "");
     ASSERT_NE(baby.m_bubbleSuit.Get(), nullptr);
