@@ -313,6 +313,15 @@ protected:
         return testsupport::PortChecksum(*g_Stage->GetDrawPort(), testsupport::ChecksumRows::PictureFromTop);
     }
 
+    // The pointer moved to a point of the play area, as the player moves it.
+    static void MovePointerTo(XPoint at)
+    {
+        plat::Point origin;
+        plat::ClientToScreenPoint(g_ShlGlobals->mHwndCurrent, origin);
+        g_Headless->SetCursorPosition(origin.x + g_ShlGlobals->m_stageOrigin.x + at.x,
+            origin.y + g_ShlGlobals->m_stageOrigin.y + at.y);
+    }
+
     // The program started, its window up and ten frames run: the one baby
     // the first frame made, out in the playroom.
     static void StartWithTheBaby(BabySprite*& baby)
@@ -466,21 +475,14 @@ TEST_F(WholeProgramTest, TheBabyIsPickedUpCarriedAndDroppedWithTheRightButton)
 {
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
-    // The pointer as the player moves it, in play-area points.
-    const auto moveTo = [](XPoint at) {
-        plat::Point origin;
-        plat::ClientToScreenPoint(g_ShlGlobals->mHwndCurrent, origin);
-        g_Headless->SetCursorPosition(origin.x + g_ShlGlobals->m_stageOrigin.x + at.x,
-            origin.y + g_ShlGlobals->m_stageOrigin.y + at.y);
-    };
     const auto body = [&] {
         return baby->GetOrbel()->GetBallPoint(baby->GetNextBallState(), baby->GetDrawRect(), baby->MapFromUBall(2));
     };
     XPoint at = body();
-    moveTo(at);
+    MovePointerTo(at);
     g_FuzloApp.DoWM_TIMER();
     at = body();
-    moveTo(at);
+    MovePointerTo(at);
     g_FuzloApp.DoWM_TIMER();
     g_FuzloApp.DoWM_RBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
     g_FuzloApp.DoWM_TIMER();
@@ -510,7 +512,7 @@ TEST_F(WholeProgramTest, TheBabyIsPickedUpCarriedAndDroppedWithTheRightButton)
     ASSERT_EQ(baby->GetCurState(), eBabyState_Held);
     const XPoint before = baby->GetDrawPoint();
     for (int i = 1; i <= 5; ++i) {
-        moveTo(XPoint(at.x + 8 * i, at.y - 6 * i));
+        MovePointerTo(XPoint(at.x + 8 * i, at.y - 6 * i));
         g_FuzloApp.DoWM_TIMER();
     }
     EXPECT_NEAR(baby->GetDrawPoint().x - before.x, 40, 12);
@@ -537,16 +539,8 @@ TEST_F(WholeProgramTest, TheBabyIsPickedUpCarriedAndDroppedWithTheRightButton)
 
 TEST_F(WholeProgramTest, TheBabyTurnsItsHeadToAToyHeldOutAndToAVoice)
 {
-    ASSERT_TRUE(g_FuzloApp.Init(plat::ProgramModule(), "", plat::show::ShowNormal));
-    plat::ShowOrHideWindow(g_ShlGlobals->m_hMainWindow, plat::show::Restore);
-    g_ShlGlobals->m_appActive = true;
-    for (int i = 0; i < 10; ++i)
-        g_FuzloApp.DoWM_TIMER();
-    zqvector<ZuraSprite*> babies;
-    g_Oberon.GetHere().GetHostList(babies, BabyMatch(), 0);
-    ASSERT_EQ(babies.GetSize(), 1);
-    auto* baby = dynamic_cast<BabySprite*>(babies[0]);
-    ASSERT_NE(baby, nullptr);
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
     // A toy the player holds out just above the baby: in the hand, the left
     // button held down (let go, the frame drops it).
     auto* toy = new ZuraSprite;
@@ -614,16 +608,8 @@ TEST_F(WholeProgramTest, TheBabyTurnsItsHeadToAToyHeldOutAndToAVoice)
 // first frame with falling tears is written there as a BMP.
 TEST_F(WholeProgramTest, ABabyLeftWithASoiledDiaperCriesWithWellingAndFallingTearsAndIsHeard)
 {
-    ASSERT_TRUE(g_FuzloApp.Init(plat::ProgramModule(), "", plat::show::ShowNormal));
-    plat::ShowOrHideWindow(g_ShlGlobals->m_hMainWindow, plat::show::Restore);
-    g_ShlGlobals->m_appActive = true;
-    for (int i = 0; i < 10; ++i)
-        g_FuzloApp.DoWM_TIMER();
-    zqvector<ZuraSprite*> babies;
-    g_Oberon.GetHere().GetHostList(babies, BabyMatch(), 0);
-    ASSERT_EQ(babies.GetSize(), 1);
-    auto* baby = dynamic_cast<BabySprite*>(babies[0]);
-    ASSERT_NE(baby, nullptr);
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
     ASSERT_NE(baby->m_tearSprite1, nullptr);
     ASSERT_NE(baby->m_tearSprite2, nullptr);
 
@@ -721,28 +707,14 @@ TEST_F(WholeProgramTest, ABabyLeftWithASoiledDiaperCriesWithWellingAndFallingTea
 
 TEST_F(WholeProgramTest, ALeftPressOnTheBabyWithAnEmptyHandTicklesItUntilThePointerStops)
 {
-    ASSERT_TRUE(g_FuzloApp.Init(plat::ProgramModule(), "", plat::show::ShowNormal));
-    plat::ShowOrHideWindow(g_ShlGlobals->m_hMainWindow, plat::show::Restore);
-    g_ShlGlobals->m_appActive = true;
-    for (int i = 0; i < 10; ++i)
-        g_FuzloApp.DoWM_TIMER();
-    zqvector<ZuraSprite*> babies;
-    g_Oberon.GetHere().GetHostList(babies, BabyMatch(), 0);
-    ASSERT_EQ(babies.GetSize(), 1);
-    auto* baby = dynamic_cast<BabySprite*>(babies[0]);
-    ASSERT_NE(baby, nullptr);
-    const auto moveTo = [](XPoint at) {
-        plat::Point origin;
-        plat::ClientToScreenPoint(g_ShlGlobals->mHwndCurrent, origin);
-        g_Headless->SetCursorPosition(origin.x + g_ShlGlobals->m_stageOrigin.x + at.x,
-            origin.y + g_ShlGlobals->m_stageOrigin.y + at.y);
-    };
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
     const auto body = [&] {
         return baby->GetOrbel()->GetBallPoint(baby->GetNextBallState(), baby->GetDrawRect(), baby->MapFromUBall(2));
     };
-    moveTo(body());
+    MovePointerTo(body());
     g_FuzloApp.DoWM_TIMER();
-    moveTo(body());
+    MovePointerTo(body());
     g_FuzloApp.DoWM_TIMER();
     g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
     // Rubbing the baby: it is tickled and the hand cursor animates.
@@ -750,7 +722,7 @@ TEST_F(WholeProgramTest, ALeftPressOnTheBabyWithAnEmptyHandTicklesItUntilThePoin
     bool animating = false;
     for (int i = 0; i < 20; ++i) {
         const XPoint at = body();
-        moveTo(XPoint(at.x + (i % 2 == 0 ? 3 : -3), at.y));
+        MovePointerTo(XPoint(at.x + (i % 2 == 0 ? 3 : -3), at.y));
         g_FuzloApp.DoWM_TIMER();
         tickled = tickled || baby->AmITickling();
         animating = animating || (XCursor::theirCursor != nullptr && !XCursor::theirCursor->IsCursorStackEmpty());
@@ -884,12 +856,6 @@ TEST_F(WholeProgramTest, InTheDressingRoomALeftClickPutsAWornGarmentInTheHandAnd
         ASSERT_EQ(baby->GetInHost(), &g_Oberon.GetHere());
     };
     ASSERT_NO_FATAL_FAILURE(enter("Garbstow"));
-    const auto moveTo = [](XPoint at) {
-        plat::Point origin;
-        plat::ClientToScreenPoint(g_ShlGlobals->mHwndCurrent, origin);
-        g_Headless->SetCursorPosition(origin.x + g_ShlGlobals->m_stageOrigin.x + at.x,
-            origin.y + g_ShlGlobals->m_stageOrigin.y + at.y);
-    };
     // The player clicks on the baby's balls as its clothes test finds them,
     // one ball after the other from the top, until a garment comes off (a
     // bare ball takes nothing, nor does the diaper out of the changing
@@ -908,7 +874,7 @@ TEST_F(WholeProgramTest, InTheDressingRoomALeftClickPutsAWornGarmentInTheHandAnd
             }
         if (at.x < 0)
             break;
-        moveTo(at);
+        MovePointerTo(at);
         g_FuzloApp.DoWM_TIMER();
         g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
         g_FuzloApp.DoWM_TIMER();
