@@ -219,8 +219,13 @@ TEST_F(SdlDesktopTest, AbsolutePointerMovesAreSeen)
     };
     const Move moves[] = {
         {"warped into the window", 120, 90, true},
+        {"warped within it", 180, 160, true},
         {"warped outside it", 400, 300, true},
         {"absolute motion into the window", 80, 70, false},
+        // While the pointer is over the window, its place is known from
+        // the window's own events until the next one.
+        {"absolute motion within it", 200, 110, false},
+        {"absolute motion within it again", 60, 190, false},
         {"absolute motion outside it", 500, 20, false},
     };
     for (const Move& m : moves) {

@@ -58,15 +58,32 @@ public:
     template <class Offer>
     void ForEachNear(const XRect& r, int64_t ordinalBelow, Offer&& offer) const
     {
-        for (ZuraSprite* zura : m_Others)
+        FindNear(r, ordinalBelow, INT64_MIN, [&](ZuraSprite* zura) {
             offer(zura);
+            return false;
+        });
+    }
+
+    // As ForEachNear, offering only the objects whose levitate rectangle's
+    // bottom edge may lie at `bottomFrom` or below, until offer(ZuraSprite*)
+    // answers true; then true, else false.
+    template <class Offer>
+    bool FindNear(const XRect& r, int64_t ordinalBelow, int64_t bottomFrom, Offer&& offer) const
+    {
+        for (ZuraSprite* zura : m_Others) {
+            if (offer(zura))
+                return true;
+        }
         if (m_Bands.empty())
-            return;
+            return false;
         // Entries whose top edge lies in (r.top - tallest, r.bottom) and
-        // whose left edge lies in (r.left - widest, r.right).
-        const size_t firstBand = BandOf(int64_t(r.top) - m_Tallest);
+        // whose left edge lies in (r.left - widest, r.right); a bottom edge
+        // at `bottomFrom` or below needs a top edge at `bottomFrom - tallest`
+        // or below, which may leave out the first bands.
+        const size_t firstBand = BandOf(std::max(int64_t(r.top), bottomFrom) - m_Tallest);
         const size_t lastBand = BandOf(int64_t(r.bottom));
         const int64_t after = int64_t(r.left) - m_Widest;
+        const int64_t lowestBottom = std::max(int64_t(r.top) + 1, bottomFrom);
         for (size_t band = firstBand; band <= lastBand; ++band) {
             const std::vector<Entry>& entries = m_Bands[band];
             const Entry* lo = entries.data();
@@ -85,12 +102,13 @@ public:
             // entries of the window fail one of them, in no order a branch
             // could learn.
             for (const Entry* e = lo; e != end && e->rect.left < r.right; ++e) {
-                const bool hit = (e->rect.right > r.left) & (e->rect.top < r.bottom) & (e->rect.bottom > r.top) &
-                                  (int64_t(e->ordinal) < ordinalBelow);
-                if (hit)
-                    offer(e->zura);
+                const bool hit = (e->rect.right > r.left) & (e->rect.top < r.bottom) &
+                                 (int64_t(e->rect.bottom) >= lowestBottom) & (int64_t(e->ordinal) < ordinalBelow);
+                if (hit && offer(e->zura))
+                    return true;
             }
         }
+        return false;
     }
 
 private:

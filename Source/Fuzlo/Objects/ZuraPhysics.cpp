@@ -218,6 +218,7 @@ void ZuraSprite::SpurtFromShelf(int speed, int angle)
 
 bool ZuraSprite::IsLevitatingOverCase(XRect& stack)
 {
+    m_LevitatingProbe = true;
     if (this == g_Case.Get())
         return false;
     const XRect& d = GetDrawRect();
@@ -318,20 +319,23 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
                 return false;
             return !(o->GetRooted() || o->GetAdjValue(eAdjVoda) == 40 || o == s_UserGrab.Get());
         };
+        // The depth order's limit for the index: when the order is the plain
+        // comparison of z ordinals (GetIsBefore not overridden: the base
+        // notes that it ran, and no object is before itself), the index
+        // leaves out the objects that are not behind this one without
+        // reading them.
+        auto behindLimit = [&]() {
+            m_IsBeforeProbe = false;
+            const bool plainOrder = !GetIsBefore(*this) && m_IsBeforeProbe;
+            return plainOrder ? int64_t{m_ZOrdinal} : HostXIndex::cAnyOrdinal;
+        };
         auto stack = [&]() -> XRect& {
             if (stackDone)
                 return U;
             stackDone = true;
             if (m_NoLevitateFrames > 0 || area == nullptr)
                 return U;
-            // When the depth order is the plain comparison of z ordinals
-            // (GetIsBefore not overridden: the base notes that it ran, and
-            // no object is before itself), the index leaves out the
-            // objects that are not behind this one without reading them.
-            m_IsBeforeProbe = false;
-            const bool plainOrder = !GetIsBefore(*this) && m_IsBeforeProbe;
-            const int64_t behind = plainOrder ? int64_t{m_ZOrdinal} : HostXIndex::cAnyOrdinal;
-            area->GetHostXIndex().ForEachNear(stackFor, behind, [&](ZuraSprite* o) {
+            area->GetHostXIndex().ForEachNear(stackFor, behindLimit(), [&](ZuraSprite* o) {
                 XRect lev;
                 if (!stackPart(o, lev))
                     return;
@@ -341,6 +345,35 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
                     U.Union(lev);
             });
             return U;
+        };
+        // IsLevitatingOverCase(stack()), answered without the union where it
+        // can be: while the object's rectangle is still the one the stack is
+        // for, every part overlaps it, so the base test passes only if some
+        // part reaches 10 pixels below the object's bottom, and then it
+        // answers for that part as it would for the union. Most objects at
+        // rest have no such part (those behind them lie higher), and the
+        // index turns those away by their rectangles alone. The union is
+        // worked out only for the callers that read it (`readsUnion`).
+        auto levitating = [&](bool readsUnion = false) -> bool {
+            if (!stackDone && this != g_Case.Get() && GetDrawRect() == stackFor) {
+                m_LevitatingProbe = false;
+                XRect none;
+                const bool baseTest = !IsLevitatingOverCase(none) && m_LevitatingProbe;
+                if (baseTest) {
+                    if (m_NoLevitateFrames > 0 || area == nullptr)
+                        return false;
+                    const int64_t reach = int64_t{stackFor.bottom} + 10;
+                    XRect part;
+                    const bool any = area->GetHostXIndex().FindNear(stackFor, behindLimit(), reach, [&](ZuraSprite* o) {
+                        return stackPart(o, part) && int64_t{part.bottom} >= reach;
+                    });
+                    if (!any)
+                        return false;
+                    if (!readsUnion)
+                        return IsLevitatingOverCase(part);
+                }
+            }
+            return IsLevitatingOverCase(stack());
         };
 
         // 5. Bounciness (at most 1: no bounce gains speed) and the surface.
@@ -390,7 +423,7 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
                 m_Speed = m_Speed * w / 50.0;
             const XRect& d = GetDrawRect();
             if (d.bottom < H || !GetBounceable()) {
-                if (m_Speed < 15.0 && (IsLevitatingOverCase(stack()) || !GetBounceable())) {
+                if (m_Speed < 15.0 && (levitating() || !GetBounceable())) {
                     m_PhysicsMode = ePhysicsMode_Levitate;
                 } else {
                     m_PhysicsMode = ePhysicsMode_Airborne;
@@ -406,7 +439,7 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
                         }
                     }
                 }
-            } else if (IsLevitatingOverCase(stack())) {
+            } else if (levitating(true)) {
                 m_PhysicsMode = ePhysicsMode_Levitate;
                 m_DepthStep = 1.0;
                 m_Depth = static_cast<double>(ToPixels((static_cast<double>(m_2DRect.bottom) - H) / cDepthPixels)) +
@@ -471,7 +504,7 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
                 const double vy = std::sin(m_Angle) * m_Speed;
                 if (vy > -15.0 && vy < 15.0) {
                     const XRect d = GetDrawRect();
-                    if (IsLevitatingOverCase(stack()) && m_PhysicsMode == ePhysicsMode_Airborne) {
+                    if (levitating(true) && m_PhysicsMode == ePhysicsMode_Airborne) {
                         m_PhysicsMode = ePhysicsMode_Levitate;
                         m_2DRect = d;
                         r = m_2DRect;
@@ -498,7 +531,7 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
                         m_Speed = std::max(2.0, (std::fabs(0.7 * std::cos(m_Angle)) + 0.05) * m_Speed);
                     }
                     restart = true;
-                } else if (!IsLevitatingOverCase(stack())) {
+                } else if (!levitating()) {
                     FixBounce();
                     m_Angle = -m_Angle;
                     bounced = true;
@@ -536,7 +569,7 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
                     m_RectHistory.InsertAt(0, r);
                 }
                 // 13.11 Landing on the candidate ledge.
-                if (candidate != nullptr && !IsLevitatingOverCase(stack()) && GetBounceable() && below && r.bottom >= C.top &&
+                if (candidate != nullptr && !levitating() && GetBounceable() && below && r.bottom >= C.top &&
                     C.left < CentreX(r) && CentreX(r) < C.right) {
                     m_Angle = -m_Angle;
                     m_Speed = 0.7 * m_Speed;
@@ -621,7 +654,7 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
                 }
             }
             // 14.9 At rest under something it can settle on: start again.
-            if (!isChest && m_Speed == 0.0 && r == r0 && d.bottom > H && IsLevitatingOverCase(stack())) {
+            if (!isChest && m_Speed == 0.0 && r == r0 && d.bottom > H && levitating()) {
                 reset = true;
                 restart = true;
             }

@@ -311,7 +311,9 @@ public:
         rect = m_ReflectRect;
     }
     virtual void Set2DRect(XRect rect) { m_2DRect = rect; }
-    // Whether the object can settle over the stack rectangle.
+    // Whether the object can settle over the stack rectangle. This one
+    // notes that it ran, so that room physics can tell when the test is its
+    // own and answer it without the whole union.
     virtual bool IsLevitatingOverCase(XRect& stack);
     // The current area's lowest horizon over the columns; 0 without one.
     virtual int GetLowestHorizonAt(int left, int right);
@@ -505,6 +507,7 @@ private:
     static void WatchDrawRect(XSprite& sprite);
     mutable bool m_LevitateProbe = false;
     mutable bool m_IsBeforeProbe = false;
+    bool m_LevitatingProbe = false;
     // The build of the room's index that holds this object (0: none) and the
     // object's place in it (its band and its slot there).
     uint32_t m_XIndexBuild = 0;

@@ -1024,9 +1024,12 @@ void SdlBackend::CursorPosition(int32_t& x, int32_t& y)
     // asked of the server. The answer serves the asks of the next few
     // milliseconds (a frame's timer message and the frame itself ask one
     // after the other, each a round trip to the server); an event or a warp
-    // makes the next ask go to the server again.
+    // makes the next ask go to the server again. While the pointer is over
+    // one of our windows every move of it reaches us as an event, so the
+    // answer stands until the next event: an idle frame asks the server
+    // nothing.
     const uint64_t now = MonotonicMilliseconds64();
-    if (m_PointerKnown && now - m_PointerAt < cPointerFreshMilliseconds) {
+    if (m_PointerKnown && (now - m_PointerAt < cPointerFreshMilliseconds || SDL_GetMouseFocus() != nullptr)) {
         x = m_PointerX;
         y = m_PointerY;
         return;

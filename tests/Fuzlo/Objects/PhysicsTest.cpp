@@ -609,8 +609,9 @@ TEST_F(PhysicsTest, CrowdedRoomsWithTheirOwnDepthOrderEndWhereTheyDidBefore)
 }
 
 // The room's index by place offers every object whose levitate rectangle
-// overlaps a rectangle and whose z ordinal is below the query's limit, each
-// once, whatever moved the objects (the moving calls, a plain placement,
+// overlaps a rectangle, whose z ordinal is below the query's limit and whose
+// bottom edge is at or below the query's row, each once, and stops where
+// it is told to, whatever moved the objects (the moving calls, a plain placement,
 // clipping to the room, physics, a clone's state put back) or changed their
 // ordinals (a frame, a new ordinal set), while objects come, leave and are
 // marked for deletion, and for objects whose levitate rectangle is their
@@ -650,8 +651,15 @@ TEST_F(PhysicsTest, RoomIndexOffersEveryOverlappingObject)
             // the last ordinal.
             const int64_t below =
                 k % 2 == 0 ? HostXIndex::cAnyOrdinal : int64_t{rand2(-1, int(objects.size()) + 1)};
+            // A third of the queries also ask for bottom edges at or below a
+            // row, from above the rectangle to below it.
+            const int64_t bottomFrom = k % 3 == 1 ? int64_t{q.top} + rand2(-80, q.bottom - q.top + 80) : INT64_MIN;
             std::vector<ZuraSprite*> offered;
-            m_Room->GetHostXIndex().ForEachNear(q, below, [&](ZuraSprite* o) { offered.push_back(o); });
+            const bool stopped = m_Room->GetHostXIndex().FindNear(q, below, bottomFrom, [&](ZuraSprite* o) {
+                offered.push_back(o);
+                return false;
+            });
+            ASSERT_FALSE(stopped);
             std::vector<ZuraSprite*> sorted = offered;
             std::sort(sorted.begin(), sorted.end());
             ASSERT_TRUE(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) << "an object offered twice";
@@ -662,10 +670,20 @@ TEST_F(PhysicsTest, RoomIndexOffersEveryOverlappingObject)
                     continue;
                 const XRect lev = o->GetLevitateRect();
                 if (lev.left < q.right && lev.top < q.bottom && lev.right > q.left && lev.bottom > q.top &&
-                    o->GetZOrdinal() < below) {
+                    o->GetZOrdinal() < below && int64_t{lev.bottom} >= bottomFrom) {
                     ASSERT_TRUE(std::binary_search(sorted.begin(), sorted.end(), o))
                         << "not offered: " << lev.left << "," << lev.top << " for " << q.left << "," << q.top;
                 }
+            }
+            // An answer of true ends the walk at that object.
+            if (!offered.empty()) {
+                ZuraSprite* wanted = offered[offered.size() / 2];
+                size_t asked = 0;
+                ASSERT_TRUE(m_Room->GetHostXIndex().FindNear(q, below, bottomFrom, [&](ZuraSprite* o) {
+                    ++asked;
+                    return o == wanted;
+                }));
+                ASSERT_EQ(asked, offered.size() / 2 + 1);
             }
         }
     };
