@@ -525,22 +525,22 @@ void Vertex4List::ShiftRaggedRows()
 namespace {
 
 // A span of n bytes set to the value in every byte of v. Line spans are
-// mostly 16 to 64 bytes: those always take four overlapping vector stores
-// whose offsets come from the length by arithmetic, with no branch, so the
-// only branch is the size range (which rarely changes along a line), and
-// the value's vector is built once per polygon.
+// mostly 16 to 64 bytes: those take two overlapping vector stores up to 32
+// bytes and four beyond, so the only branches are the size ranges (which
+// rarely change along a line), and the value's vector is built once per
+// polygon.
 inline void FillLineSpan(unsigned char* p, span_fill_detail::Bytes16 v, unsigned char value, size_t n)
 {
     using span_fill_detail::Store16;
-    if (n - 16 <= 48) {
-        // 0, min(16, n - 16), max(0, n - 32), n - 16 cover [0, n) for n of
-        // 16 to 64; with t = n - 32, min(16, n - 16) = 16 + min(t, 0) and
-        // max(0, n - 32) = t - min(t, 0).
-        const int64_t t = int64_t(n) - 32;
-        const int64_t below = t & (t >> 63);
+    if (n - 16 <= 16) {
+        // 16 to 32 bytes: the first and the last 16, overlapping.
         Store16(p, v);
-        Store16(p + 16 + below, v);
-        Store16(p + (t - below), v);
+        Store16(p + n - 16, v);
+    } else if (n - 33 <= 31) {
+        // 33 to 64 bytes: the first 32 and the last 32.
+        Store16(p, v);
+        Store16(p + 16, v);
+        Store16(p + n - 32, v);
         Store16(p + n - 16, v);
     } else if (n < 16) {
         FillSpan(p, value, n);
