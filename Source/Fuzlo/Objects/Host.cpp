@@ -267,7 +267,9 @@ ZuraSprite* Host::GetHostZura()
 
 Area* Host::GetHostArea()
 {
-    return dynamic_cast<Area*>(this);
+    // Asked for every object in every frame (GetInHostArea): an area says
+    // so itself, as an object does above.
+    return m_HostIsArea ? static_cast<Area*>(this) : nullptr;
 }
 
 ZuraSprite& Host::AddZura(ZuraSprite& zura, int slot)

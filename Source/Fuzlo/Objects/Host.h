@@ -196,7 +196,14 @@ protected:
     zqvector<ZuraSprite*> m_Contents;
     char m_HostTabs[cTabsSize] = {};
 
+    // An area marks its host part while the area is whole (from the end of
+    // its constructor's start to the start of its destructor), so that
+    // GetHostArea answers without a cast through the type tree; a copy of
+    // a host's state does not carry it.
+    void SetHostIsArea(bool isArea) { m_HostIsArea = isArea; }
+
 private:
+    bool m_HostIsArea = false;
     // Counts the changes of the contents' set; the index is rebuilt when it
     // was built for another count.
     void ContentsChanged() { ++m_ContentsChanges; }

@@ -128,12 +128,14 @@ void AreaLocationData::FromBytes(const uint8_t (&bytes)[cStoredSize])
 
 Area::Area(const bool& isGamePlayingArea) : m_AdjRegions(cAreaAdjCount), m_IsGamePlayingArea(isGamePlayingArea)
 {
+    SetHostIsArea(true);
     for (int32_t i = 0; i < cAreaAdjCount; ++i)
         m_AdjRegions.Append(XRegion());
 }
 
 Area::~Area()
 {
+    SetHostIsArea(false);
     // Each lair leaves the list before it is deleted (its destructor looks
     // for itself in the areas' lists).
     while (m_Lairs.GetSize() > 0) {

@@ -195,9 +195,9 @@ TEST_F(ObjectsTest, SortCompactsRemovalsAndDropsMarkedObjects)
     EXPECT_EQ(g_Oberon.GetFastList().GetSize(), 2); // a and c
 }
 
-// A host answers the object it belongs to: an object's host that object, a
-// room's and a bare host's none; an object's holder follows it from host to
-// host.
+// A host answers the object or the room it belongs to: an object's host
+// that object and no room, a room's that room and no object, a bare host's
+// neither; an object's holder follows it from host to host.
 TEST_F(ObjectsTest, HostAnswersTheObjectItBelongsTo)
 {
     TestZura* box = MakeHost("box", XRect(0, 0, 40, 40), m_Room, eOpen_Full);
@@ -208,11 +208,15 @@ TEST_F(ObjectsTest, HostAnswersTheObjectItBelongsTo)
     EXPECT_EQ(m_Room->GetHostArea(), m_Room);
     Host bare;
     EXPECT_EQ(bare.GetHostZura(), nullptr);
+    EXPECT_EQ(bare.GetHostArea(), nullptr);
     EXPECT_EQ(toy->GetInHostZura(), box);
+    EXPECT_EQ(toy->GetInHostArea(), nullptr);
     g_Oberon.MoveZuraToHost(*toy, *m_Room, -1);
     EXPECT_EQ(toy->GetInHostZura(), nullptr);
+    EXPECT_EQ(toy->GetInHostArea(), m_Room);
     g_Oberon.MoveZuraToHost(*toy, *box, -1);
     EXPECT_EQ(toy->GetInHostZura(), box);
+    EXPECT_EQ(toy->GetInHostArea(), nullptr);
 }
 
 // The exchange sort run for all its passes, as the depth sort is defined:
