@@ -178,6 +178,11 @@ const char* ZuraSprite::GetInHostName() const
     return host != nullptr ? host->GetHostName() : nullptr;
 }
 
+const XLibraryList* ZuraSprite::GetLibraryListForBanner() const
+{
+    return GetLibraryList();
+}
+
 ZuraSprite* ZuraSprite::GetInHostZura() const
 {
     Host* host = GetInHost();

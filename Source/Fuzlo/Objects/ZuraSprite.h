@@ -98,7 +98,10 @@ public:
 
     // ---- BannerAble ----
 
-    const XLibraryList* GetLibraryListForBanner() const override { return GetLibraryList(); }
+    // Defined out of line: an inline override reached through the banner
+    // base's thunk can lose that thunk to another object file's copy of the
+    // function at link time.
+    const XLibraryList* GetLibraryListForBanner() const override;
 
     // ---- the object's own virtual operations, in table order ----
 
