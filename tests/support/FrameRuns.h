@@ -12,6 +12,7 @@
 
 #include "Platform/Settings/SettingsStore.h"
 #include "Platform/System/Clock.h"
+#include "Platform/Widgets/Dialog.h"
 #include "Platform/headless/HeadlessBackend.h"
 
 namespace testsupport {
@@ -54,6 +55,27 @@ inline void StartRunAtFixedTime(plat::HeadlessBackend& backend, const std::files
     plat::SetSettingsFolderForTesting(store.string());
     backend.SetMilliseconds(1000);
     plat::SetWallClockForTesting(1700000000);
+}
+
+// What a run of a demo scene left: a value a frame and its overlay's lines.
+struct SceneRun {
+    std::vector<uint32_t> frames;
+    std::vector<std::string> overlay;
+};
+
+// A demo scene run to its end (RunSceneToEnd) as a first start at a fixed
+// time in a store of its own, the window put at the scene's size first.
+// False when a frame could not be shown.
+template <class Scene, class Value>
+bool RunSceneAtFixedTime(plat::HeadlessBackend& backend, const std::filesystem::path& store, plat::WindowHandle window,
+                         int width, int height, Value value, SceneRun& out)
+{
+    StartRunAtFixedTime(backend, store);
+    plat::MoveWindowTo(window, 0, 0, width, height, true);
+    Scene scene;
+    const bool ran = RunSceneToEnd(scene, value, out.frames);
+    out.overlay = scene.Overlay();
+    return ran;
 }
 
 } // namespace testsupport

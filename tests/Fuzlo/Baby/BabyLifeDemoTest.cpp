@@ -105,24 +105,13 @@ TEST_F(BabyLifeDemoTest, BothBabiesLiveTheToysEventsAndTheirBodiesShowOnScreen)
 
 TEST_F(BabyLifeDemoTest, TwoRunsOfOneSeedDrawTheSameFrames)
 {
-    int run = 0;
-    std::vector<std::vector<uint32_t>> frames;
-    std::vector<std::vector<std::string>> overlays;
-    const auto record = [this, &run, &frames, &overlays] {
-        testsupport::StartRunAtFixedTime(*backend, sandbox.Root() / ("store" + std::to_string(++run)));
-        plat::MoveWindowTo(window, 0, 0, cBabyLifeDemoWidth, cBabyLifeDemoHeight, true);
-        BabyLifeDemoScene scene;
-        frames.emplace_back();
-        ASSERT_TRUE(testsupport::RunSceneToEnd(
-            scene, [this](BabyLifeDemoScene& shown) { return Checksum(shown); }, frames.back()));
-        overlays.push_back(scene.Overlay());
-    };
-    record();
-    record();
-    ASSERT_EQ(frames.size(), 2u);
-    EXPECT_GT(frames[0].size(), 100u);
-    EXPECT_EQ(testsupport::FirstPartingFrame(frames[0], frames[1]), "");
-    EXPECT_EQ(overlays[0], overlays[1]);
+    testsupport::SceneRun runs[2];
+    for (int run = 0; run < 2; ++run)
+        ASSERT_TRUE(testsupport::RunSceneAtFixedTime<BabyLifeDemoScene>(*backend, sandbox.Root() / ("store" + std::to_string(run + 1)),
+                                                            window, cBabyLifeDemoWidth, cBabyLifeDemoHeight, [this](BabyLifeDemoScene& shown) { return Checksum(shown); }, runs[run]));
+    EXPECT_GT(runs[0].frames.size(), 100u);
+    EXPECT_EQ(testsupport::FirstPartingFrame(runs[0].frames, runs[1].frames), "");
+    EXPECT_EQ(runs[0].overlay, runs[1].overlay);
 }
 
 } // namespace
