@@ -155,6 +155,7 @@ protected:
     // The sprite does not cover all of its rectangle, so the background
     // under its dirt is refilled before it is redrawn.
     bool m_CThrough = true;
+    bool m_ShouldIBeDeleted = false;
 
     // The draw rectangle as it is stored (no virtual dispatch), and the one
     // way to change it: every change reaches the watcher (below).
@@ -177,7 +178,6 @@ protected:
     XRect m_OldRect;
     XRegion m_DrawDirt;
     XRegion m_OldDirt;
-    bool m_ShouldIBeDeleted = false;
 
     // The stage gathers the old rectangle into the old dirt and the whole
     // draw rectangle into the draw dirt as part of a frame.

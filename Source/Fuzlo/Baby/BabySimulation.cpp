@@ -177,7 +177,7 @@ XRect BabySprite::GetSpriteDrawRectLog(ZuraSprite* sprite, int entry)
 {
     if (sprite == nullptr)
         return XRect(0, 0, 0, 0);
-    const zqvector<XRect>& log = sprite->GetDrawRectLog();
+    const ZuraSprite::DrawRectLog& log = sprite->GetDrawRectLog();
     if (entry >= 0 && entry < log.GetSize())
         return log[entry];
     return sprite->GetDrawRect();
@@ -187,7 +187,7 @@ XTPoint<int> BabySprite::GetSpriteDrawPointLog(ZuraSprite* sprite, int entry)
 {
     if (sprite == nullptr)
         return XPoint(0, 0);
-    const zqvector<XRect>& log = sprite->GetDrawRectLog();
+    const ZuraSprite::DrawRectLog& log = sprite->GetDrawRectLog();
     if (entry >= 0 && entry < log.GetSize()) {
         const XRect& r = log[entry];
         return XPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);

@@ -189,12 +189,10 @@ protected:
     static int s_HostNest;
 
     bool m_HostInit = false;
-    char m_HostName[cNameSize] = {};
     bool m_HostDeep = false;
     bool m_HostSave = false;
     EOpen m_HostOpen = eOpen_Closed;
     zqvector<ZuraSprite*> m_Contents;
-    char m_HostTabs[cTabsSize] = {};
 
     // An area marks its host part while the area is whole (from the end of
     // its constructor's start to the start of its destructor), so that
@@ -209,4 +207,8 @@ private:
     void ContentsChanged() { ++m_ContentsChanges; }
     uint64_t m_ContentsChanges = 0;
     std::unique_ptr<HostXIndex> m_XIndex;
+
+protected:
+    char m_HostName[cNameSize] = {};
+    char m_HostTabs[cTabsSize] = {};
 };

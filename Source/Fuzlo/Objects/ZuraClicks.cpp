@@ -175,9 +175,7 @@ void ZuraSprite::RunAlways()
     m_PlayFrameGroups = true;
     m_FilmstripStepDue = true;
     m_Bounced = false;
-    if (m_DrawRectLog.GetSize() >= cDrawRectLogSize)
-        m_DrawRectLog.RemoveLast();
-    m_DrawRectLog.InsertAt(0, GetDrawRect());
+    m_DrawRectLog.Push(GetDrawRect());
     if (GetIsVoda()) {
         if (auto* toy = dynamic_cast<ToySprite*>(this)) {
             toy->alter_temperature();

@@ -37,6 +37,29 @@ class StochasticsManager;
 class XDrawPort;
 struct ZuraInfo;
 
+// The draw rectangles of the last frames, entry 0 the newest, at most N: a
+// frame writes one entry in place instead of shifting the others.
+template <int N>
+class DrawRectRing {
+public:
+    int32_t GetSize() const { return m_Count; }
+    static constexpr int32_t GetCapacity() { return N; }
+    // Entry i, 0 <= i < GetSize().
+    const XRect& operator[](int32_t i) const { return m_Rects[(m_Newest + N - i) % N]; }
+    void Push(const XRect& rect)
+    {
+        m_Newest = (m_Newest + 1) % N;
+        m_Rects[m_Newest] = rect;
+        if (m_Count < N)
+            ++m_Count;
+    }
+
+private:
+    int32_t m_Newest = N - 1;
+    int32_t m_Count = 0;
+    XRect m_Rects[N] = {};
+};
+
 class ZuraSprite : public ScriptSprite, public Host, public BannerAble {
 public:
     // PtToPtAngle's answer for two equal points.
@@ -384,7 +407,8 @@ public:
     // Deletes the ledge held before.
     Ledge* SetLedge(Ledge* ledge);
     Ledge* GetLedgeImOn() const { return m_LedgeImOn; }
-    const zqvector<XRect>& GetDrawRectLog() const { return m_DrawRectLog; }
+    using DrawRectLog = DrawRectRing<cDrawRectLogSize>;
+    const DrawRectLog& GetDrawRectLog() const { return m_DrawRectLog; }
     // Entry i (0 = this frame); the empty rectangle beyond the log.
     XRect GetDrawRectLog(int i) const;
     XPoint GetDrawPointLog(int i) const;
@@ -460,7 +484,6 @@ public:
     XRect m_LedgeRect;
     WordConceptIndex m_WordConceptIndex = eWordConcept_None;
     int16_t m_ClassID = -1;
-    LoadInfo m_LoadInfo{-1, nullptr};
     int32_t m_Adj[cNumAdj];
     XTSmartPtr<Host*> m_InHost;
     bool m_HasBeenAdded = false;
@@ -477,7 +500,6 @@ public:
     bool m_Bounced = false;
     bool m_BounceSoundDue = false;
     bool m_Falling = false;
-    zqvector<XRect> m_DrawRectLog{cDrawRectLogSize};
     bool m_FollowHoldPoint = true;
     XRect m_GrabRect;
     bool m_DragStarted = false;
@@ -524,6 +546,12 @@ private:
     // placing the rectangle.
     void BeginMove();
     void EndMove();
+
+public:
+    // Last, apart from what every frame reads of an object (the log is
+    // written one entry a frame), so that the rest lies on fewer cache lines.
+    LoadInfo m_LoadInfo{-1, nullptr};
+    DrawRectLog m_DrawRectLog;
 };
 
 // The sprite that holds the object: the cursor sprite when the object is the
