@@ -44,6 +44,12 @@ public:
 
     // Waiting input (see Input.h).
     virtual bool PeekInput(uint32_t first, uint32_t last, bool remove, InputMessage* out) = 0;
+    // The same, from what the last PumpEvents took in: the message queue
+    // asks this right after pumping, so the desktop is not asked twice.
+    virtual bool PeekPumpedInput(uint32_t first, uint32_t last, bool remove, InputMessage* out)
+    {
+        return PeekInput(first, last, remove, out);
+    }
     virtual void CursorPosition(int32_t& x, int32_t& y) = 0;
 
     // A message box asked for on a thread other than the window system's

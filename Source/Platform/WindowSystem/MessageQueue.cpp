@@ -311,6 +311,8 @@ void Consume(const InputMessage& in, const WindowMessage& m, bool routed, bool d
     }
 }
 
+// Asked only through PeekOnce, right after PeekWindowMessage pumped the
+// desktop's events: the input is read as that pump left it.
 bool TakeInput(WindowMessage& out, WindowObject* filter, uint32_t first, uint32_t last, bool remove)
 {
     uint32_t lo = msg::KeyFirst;
@@ -324,7 +326,7 @@ bool TakeInput(WindowMessage& out, WindowObject* filter, uint32_t first, uint32_
     Backend& backend = CurrentBackend();
     for (;;) {
         InputMessage in;
-        if (!backend.PeekInput(lo, hi, false, &in))
+        if (!backend.PeekPumpedInput(lo, hi, false, &in))
             return false;
         WindowMessage m;
         bool doubleClick = false;
@@ -333,7 +335,7 @@ bool TakeInput(WindowMessage& out, WindowObject* filter, uint32_t first, uint32_
             return false;
         if (remove || !routed) {
             InputMessage taken;
-            backend.PeekInput(in.message, in.message, true, &taken);
+            backend.PeekPumpedInput(in.message, in.message, true, &taken);
             Consume(in, m, routed, doubleClick);
         }
         if (!routed)

@@ -1005,6 +1005,11 @@ void SdlBackend::WatchForeignWindows()
 bool SdlBackend::PeekInput(uint32_t first, uint32_t last, bool remove, InputMessage* out)
 {
     PumpEvents();
+    return PeekPumpedInput(first, last, remove, out);
+}
+
+bool SdlBackend::PeekPumpedInput(uint32_t first, uint32_t last, bool remove, InputMessage* out)
+{
     for (auto it = m_Input.begin(); it != m_Input.end(); ++it) {
         if (it->message < first || it->message > last)
             continue;

@@ -33,6 +33,7 @@ public:
     void Sleep(uint32_t ms) override;
     DisplayInfo Display() override;
     bool PeekInput(uint32_t first, uint32_t last, bool remove, InputMessage* out) override;
+    bool PeekPumpedInput(uint32_t first, uint32_t last, bool remove, InputMessage* out) override;
     void CursorPosition(int32_t& x, int32_t& y) override;
     int DesktopMessageBox(const char* text, const char* caption, uint32_t style) override;
     bool KeyIsDown(int virtualKey) override;
