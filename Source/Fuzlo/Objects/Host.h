@@ -209,6 +209,8 @@ private:
     std::unique_ptr<HostXIndex> m_XIndex;
 
 protected:
+    // The texts last: a frame reads a host's state above, which then shares
+    // the cache line of its table of calls.
     char m_HostName[cNameSize] = {};
     char m_HostTabs[cTabsSize] = {};
 };

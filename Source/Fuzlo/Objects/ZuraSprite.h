@@ -548,8 +548,8 @@ private:
     void EndMove();
 
 public:
-    // Last, apart from what every frame reads of an object (the log is
-    // written one entry a frame), so that the rest lies on fewer cache lines.
+    // Last, after what every frame reads of an object (of the log a frame
+    // writes one entry), so that the rest lies on fewer cache lines.
     LoadInfo m_LoadInfo{-1, nullptr};
     DrawRectLog m_DrawRectLog;
 };
