@@ -155,9 +155,11 @@ TEST_F(BabyCareDemoTest, ClicksUndressTheBabyAndTheCareKeysActOnIt)
 TEST_F(BabyCareDemoTest, TwoRunsOfOneSeedDrawTheSameFrames)
 {
     testsupport::SceneRun runs[2];
-    for (int run = 0; run < 2; ++run)
-        ASSERT_TRUE(testsupport::RunSceneAtFixedTime<BabyCareDemoScene>(*backend, sandbox.Root() / ("store" + std::to_string(run + 1)),
-                                                            window, cBabyCareDemoWidth, cBabyCareDemoHeight, Checksum, runs[run]));
+    for (int run = 0; run < 2; ++run) {
+        const auto store = sandbox.Root() / ("store" + std::to_string(run + 1));
+        ASSERT_TRUE(testsupport::RunSceneAtFixedTime<BabyCareDemoScene>(*backend, store, window, cBabyCareDemoWidth,
+                                                                        cBabyCareDemoHeight, Checksum, runs[run]));
+    }
     EXPECT_GT(runs[0].frames.size(), 90u);
     EXPECT_EQ(testsupport::FirstPartingFrame(runs[0].frames, runs[1].frames), "");
     EXPECT_EQ(runs[0].overlay, runs[1].overlay);

@@ -106,9 +106,12 @@ TEST_F(BabyLifeDemoTest, BothBabiesLiveTheToysEventsAndTheirBodiesShowOnScreen)
 TEST_F(BabyLifeDemoTest, TwoRunsOfOneSeedDrawTheSameFrames)
 {
     testsupport::SceneRun runs[2];
-    for (int run = 0; run < 2; ++run)
-        ASSERT_TRUE(testsupport::RunSceneAtFixedTime<BabyLifeDemoScene>(*backend, sandbox.Root() / ("store" + std::to_string(run + 1)),
-                                                            window, cBabyLifeDemoWidth, cBabyLifeDemoHeight, [this](BabyLifeDemoScene& shown) { return Checksum(shown); }, runs[run]));
+    for (int run = 0; run < 2; ++run) {
+        const auto store = sandbox.Root() / ("store" + std::to_string(run + 1));
+        const auto checksum = [this](BabyLifeDemoScene& shown) { return Checksum(shown); };
+        ASSERT_TRUE(testsupport::RunSceneAtFixedTime<BabyLifeDemoScene>(*backend, store, window, cBabyLifeDemoWidth,
+                                                                        cBabyLifeDemoHeight, checksum, runs[run]));
+    }
     EXPECT_GT(runs[0].frames.size(), 100u);
     EXPECT_EQ(testsupport::FirstPartingFrame(runs[0].frames, runs[1].frames), "");
     EXPECT_EQ(runs[0].overlay, runs[1].overlay);
