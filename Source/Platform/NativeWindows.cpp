@@ -37,6 +37,7 @@ bool GetNativeWindowFacts(WindowHandle window, NativeWindowFacts& facts)
     facts.nonClientHeight = winsys::NonClientHeight(w);
     facts.visible = w->visible && !w->retired;
     facts.minimized = w->minimized;
+    facts.maximized = w->maximized;
     facts.topMost = w->topMost;
     facts.framed = facts.kind == NativeKind::Main && (w->isMainWindow || (w->style & ws::Caption) == ws::Caption);
     facts.sizable = facts.framed && (w->style & ws::ThickFrame) != 0;

@@ -26,6 +26,7 @@ struct NativeWindowFacts {
     int32_t nonClientHeight = 0; // the client surface starts this far below rect.top
     bool visible = false;
     bool minimized = false;
+    bool maximized = false;
     bool topMost = false;
     bool framed = false;      // the desktop gives it its own frame and title
     bool sizable = false;     // it has a sizing frame (GetNativeSizeLimits)

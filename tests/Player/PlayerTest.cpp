@@ -48,6 +48,7 @@ protected:
     {
         if (std::getenv("DISPLAY") == nullptr)
             GTEST_SKIP() << "no X display";
+        m_Display = std::getenv("DISPLAY");
         m_X = XOpenDisplay(nullptr);
         ASSERT_NE(m_X, nullptr);
         // The program makes and destroys its windows while the tests look
@@ -72,6 +73,10 @@ protected:
         StopWindowManager();
         if (m_X != nullptr)
             XCloseDisplay(m_X);
+        m_X = nullptr;
+        StopOwnScreen();
+        if (!m_Display.empty())
+            setenv("DISPLAY", m_Display.c_str(), 1);
         if (!HasFailure() && !m_Root.empty())
             fs::remove_all(m_Root);
     }
@@ -310,9 +315,78 @@ protected:
         }
     }
 
+    // Moves the test, and the programs it starts from now on, to a virtual
+    // screen of its own of that size ("800x600"); false when none starts.
+    // The screen goes with the test.
+    bool UseOwnScreen(const char* size)
+    {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return false;
+        m_OwnServer = fork();
+        if (m_OwnServer == 0) {
+            close(ready[0]);
+            const int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+            const std::string screen = std::string(size) + "x24";
+            const std::string fd = std::to_string(ready[1]);
+            execlp("Xvfb", "Xvfb", "-screen", "0", screen.c_str(), "-displayfd", fd.c_str(), "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(ready[1]);
+        std::string number;
+        char c = 0;
+        while (read(ready[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(ready[0]);
+        if (m_OwnServer <= 0 || number.empty())
+            return false;
+        const std::string display = ":" + number;
+        Display* own = XOpenDisplay(display.c_str());
+        if (own == nullptr)
+            return false;
+        XCloseDisplay(m_X);
+        m_X = own;
+        setenv("DISPLAY", display.c_str(), 1);
+        return true;
+    }
+
+    void StopOwnScreen()
+    {
+        if (m_OwnServer > 0) {
+            kill(m_OwnServer, SIGTERM);
+            waitpid(m_OwnServer, nullptr, 0);
+            m_OwnServer = 0;
+        }
+    }
+
+    // The window manager's frame around a window: the top-level window the
+    // desktop put it in (the window itself when it has none).
+    Window FrameOf(Window window)
+    {
+        Window at = window;
+        for (;;) {
+            Window root = 0;
+            Window parent = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree(m_X, at, &root, &parent, &children, &count) == 0)
+                return at;
+            if (children != nullptr)
+                XFree(children);
+            if (parent == 0 || parent == root)
+                return at;
+            at = parent;
+        }
+    }
+
     Display* m_X = nullptr;
     pid_t m_Wm = 0;
+    pid_t m_OwnServer = 0;
     fs::path m_Root;
+    std::string m_Display;
     pid_t m_Child = 0;
     Clock::time_point m_Started;
     Clock::time_point m_Ended;
@@ -471,6 +545,48 @@ TEST_F(PlayerTest, TheButtonBarAndTheBannerStripShowInTheWindowOnEveryStart)
             return colours.count(cBarPurple) > 0;
         }, 30000);
         EXPECT_TRUE(shown) << "no bar or strip in the window's lower quarter (" << colours.size() << " colours)";
+        CloseShellWindow();
+        EXPECT_EQ(WaitForExit(30000), 0);
+    }
+}
+
+// Under a window manager, on a 1024 x 768 and on an 800 x 600 screen: the
+// first window opens with its frame inside the screen, and the button bar
+// and the banner strip (their purple) show in its bottom rows.
+TEST_F(PlayerTest, UnderAWindowManagerTheFirstWindowItsFrameTheBarAndTheStripFitTheScreen)
+{
+    constexpr uint32_t cBarPurple = 0x53489E;
+    for (const char* size : {"1024x768", "800x600"}) {
+        SCOPED_TRACE(size);
+        if (std::string(size) == "800x600") {
+            StopWindowManager();
+            ASSERT_TRUE(UseOwnScreen(size)) << "no virtual screen of " << size;
+            fs::remove_all(m_Root / "config");
+            fs::create_directories(m_Root / "config");
+        }
+        if (!StartWindowManager())
+            GTEST_SKIP() << "no openbox";
+        const int screenWidth = DisplayWidth(m_X, DefaultScreen(m_X));
+        const int screenHeight = DisplayHeight(m_X, DefaultScreen(m_X));
+        ASSERT_EQ(std::to_string(screenWidth) + "x" + std::to_string(screenHeight), size);
+        Start({}, 0);
+        std::ostringstream last;
+        const bool fits = WaitFor([&] {
+            Window shell = ShellWindow();
+            int x = 0, y = 0, w = 0, h = 0;
+            int fx = 0, fy = 0, fw = 0, fh = 0;
+            if (shell == 0 || !Geometry(shell, x, y, w, h) || w < 100 || h < 100 ||
+                !Geometry(FrameOf(shell), fx, fy, fw, fh))
+                return false;
+            last.str("");
+            last << "window " << x << "," << y << " " << w << "x" << h << ", frame " << fx << "," << fy << " " << fw
+                 << "x" << fh;
+            const bool inside = fx >= 0 && fy >= 0 && fx + fw <= screenWidth && fy + fh <= screenHeight;
+            const bool barShown = ScreenColours(x, y + h - 12, w, 12, 2).count(cBarPurple) > 0;
+            last << (inside ? "" : ", frame off the screen") << (barShown ? "" : ", no bar in the bottom rows");
+            return inside && barShown && fw > w;
+        }, 30000);
+        EXPECT_TRUE(fits) << last.str();
         CloseShellWindow();
         EXPECT_EQ(WaitForExit(30000), 0);
     }

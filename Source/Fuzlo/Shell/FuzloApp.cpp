@@ -245,10 +245,10 @@ void FuzloApp::CreateMainWindow()
 {
     CShlGlobals& shl = *g_ShlGlobals;
     // The window opens no smaller than a drag may leave it (within the work
-    // area): at the 375 x 300 of the original design the room's own minimum
-    // (560 x 440) took over, which hides the floor behind the banner strip
-    // and the bar.
-    const plat::Rect work = plat::WorkArea();
+    // area, the desktop's frame around it): at the 375 x 300 of the original
+    // design the room's own minimum (560 x 440) took over, which hides the
+    // floor behind the banner strip and the bar.
+    const plat::Rect work = plat::FramedWorkArea();
     const int32_t width = std::max<int32_t>(375, std::min(c_MinShellWindowWidth, work.right - work.left));
     const int32_t height = std::max<int32_t>(300, std::min(c_MinShellWindowHeight, work.bottom - work.top));
     plat::WindowHandle shell =

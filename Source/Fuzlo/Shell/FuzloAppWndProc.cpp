@@ -1,5 +1,7 @@
 // The window procedure of the shell's class and its message handlers.
 
+#include <algorithm>
+
 #include "Dialogs/AdoptFonts.h"
 #include "Characters/MMouseDriver.h"
 #include "Dialogs/PetDialogs.h"
@@ -273,18 +275,23 @@ void FuzloApp::DoWM_SIZING(plat::WindowHandle, uintptr_t edge, plat::Rect* rect)
     if (rect == nullptr)
         return;
     // Edges: 1 left, 2 right, 3 top, 4 top left, 5 top right, 6 bottom,
-    // 7 bottom left, 8 bottom right. The dragged side gives way.
-    if (rect->right - rect->left < c_MinShellWindowWidth) {
+    // 7 bottom left, 8 bottom right. The dragged side gives way. On a
+    // screen too small for the smallest window with the desktop's frame
+    // around it, the smallest is what the screen holds.
+    const plat::Rect room = plat::FramedWorkArea();
+    const int32_t minWidth = std::min(c_MinShellWindowWidth, room.right - room.left);
+    const int32_t minHeight = std::min(c_MinShellWindowHeight, room.bottom - room.top);
+    if (rect->right - rect->left < minWidth) {
         if (edge == 2 || edge == 5 || edge == 8)
-            rect->right = rect->left + c_MinShellWindowWidth;
+            rect->right = rect->left + minWidth;
         else
-            rect->left = rect->right - c_MinShellWindowWidth;
+            rect->left = rect->right - minWidth;
     }
-    if (rect->bottom - rect->top < c_MinShellWindowHeight) {
+    if (rect->bottom - rect->top < minHeight) {
         if (edge == 6 || edge == 7 || edge == 8)
-            rect->bottom = rect->top + c_MinShellWindowHeight;
+            rect->bottom = rect->top + minHeight;
         else
-            rect->top = rect->bottom - c_MinShellWindowHeight;
+            rect->top = rect->bottom - minHeight;
     }
 }
 

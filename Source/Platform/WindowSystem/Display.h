@@ -15,6 +15,14 @@ struct DisplayInfo {
     int32_t workTop = 0;
     int32_t workRight = 1024;
     int32_t workBottom = 768;
+    // The desktop's frame around a framed top-level window (title bar and
+    // borders), once the desktop has framed one; 0 while it has not, without
+    // a window manager and headless (unless a test sets it). A window's
+    // rectangle is its inside: the frame lies around it.
+    int32_t frameLeft = 0;
+    int32_t frameTop = 0;
+    int32_t frameRight = 0;
+    int32_t frameBottom = 0;
 };
 
 // The current backend's display. Headless: 1024x768 at 32 bits, the whole

@@ -899,4 +899,13 @@ Rect WorkArea()
     return Rect{d.workLeft, d.workTop, d.workRight, d.workBottom};
 }
 
+Rect FramedWorkArea()
+{
+    const DisplayInfo d = GetDisplayInfo();
+    const int32_t left = d.workLeft + std::max(0, d.frameLeft);
+    const int32_t top = d.workTop + std::max(0, d.frameTop);
+    return Rect{left, top, std::max(left + 1, d.workRight - std::max(0, d.frameRight)),
+                std::max(top + 1, d.workBottom - std::max(0, d.frameBottom))};
+}
+
 } // namespace plat

@@ -159,5 +159,9 @@ constexpr uint32_t kDoubleClickMilliseconds = 500;
 
 // The work area of the display (right and bottom outside).
 Rect WorkArea();
+// Where a framed top-level window's rectangle may lie with the desktop's
+// frame inside the work area: the work area less the frame (at least a
+// pixel each way).
+Rect FramedWorkArea();
 
 } // namespace plat

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "Platform/WindowSystem/ForeignWindow.h"
 #include "Platform/WindowSystem/MessageQueue.h"
 #include "Platform/WindowSystem/WindowMessages.h"
+#include "Platform/WindowSystem/WindowState.h"
 #include "Platform/sdl/X11Embed.h"
 
 namespace plat {
@@ -248,6 +250,58 @@ bool SdlBackend::PlaceInsideNewFrame(WindowHandle handle, Native& native, int32_
         m_PlaceReports.push_back({handle, place});
     MoveSdlRectTo(native.shown.rect, place.x, place.y);
     return true;
+}
+
+// A framed window whose frame would reach past the work area is made
+// smaller and moved until the frame lies inside it, as a desktop keeps a
+// window on the screen; the program hears of it as of any change the
+// desktop makes. Waits until the desktop has framed the window and it has
+// been put in its frame.
+void SdlBackend::FitFrameOnScreen(WindowHandle handle, Native& native)
+{
+    const NativeWindowFacts& shown = native.shown;
+    if (native.foreign != 0 || !shown.framed || !shown.visible || shown.minimized || shown.maximized ||
+        native.nativeMinimized || native.placeWhenFramed)
+        return;
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(native.window, &top, &left, &bottom, &right) != 0 || (top <= 0 && left <= 0))
+        return;
+    const int seen[4] = {top, left, bottom, right};
+    if (!std::equal(std::begin(seen), std::end(seen), std::begin(m_Frame))) {
+        // The program sizes its windows by the work area less the frame.
+        std::copy(std::begin(seen), std::end(seen), std::begin(m_Frame));
+        m_LastDisplay = Display();
+        NativeWorkAreaChanged();
+    }
+    Native* again = Find(handle);
+    if (again == nullptr)
+        return;
+    const Rect room = FramedWorkArea();
+    if (room.right <= room.left || room.bottom <= room.top)
+        return;
+    const Rect& r = again->shown.rect;
+    const int32_t width = std::min(r.right - r.left, room.right - room.left);
+    const int32_t height = std::min(r.bottom - r.top, room.bottom - room.top);
+    const int32_t x = std::clamp(r.left, room.left, room.right - width);
+    const int32_t y = std::clamp(r.top, room.top, room.bottom - height);
+    if (width != r.right - r.left || height != r.bottom - r.top) {
+        ExpectChange(again->pendingSizes, width, height);
+        SDL_SetWindowSize(again->window, width, height);
+        again->shown.rect.right = again->shown.rect.left + width;
+        again->shown.rect.bottom = again->shown.rect.top + height;
+        NativeWindowResized(handle, width, height);
+    }
+    // The program may have answered the new size by closing the window.
+    Native* still = Find(handle);
+    if (still == nullptr || (x == still->shown.rect.left && y == still->shown.rect.top))
+        return;
+    ExpectChange(still->pendingMoves, x, y);
+    SDL_SetWindowPosition(still->window, x, y);
+    MoveSdlRectTo(still->shown.rect, x, y);
+    NativeWindowMoved(handle, x, y);
 }
 
 void SdlBackend::SyncNativeWindow(WindowHandle handle)
@@ -621,6 +675,10 @@ DisplayInfo SdlBackend::Display()
         info.workRight = info.width;
         info.workBottom = info.height;
     }
+    info.frameTop = m_Frame[0];
+    info.frameLeft = m_Frame[1];
+    info.frameBottom = m_Frame[2];
+    info.frameRight = m_Frame[3];
     return info;
 }
 
@@ -857,6 +915,14 @@ void SdlBackend::ApplyPendingStates()
             (facts.rect.left != place.x || facts.rect.top != place.y))
             NativeWindowMoved(handle, place.x, place.y);
     }
+    std::vector<WindowHandle> framed;
+    for (const auto& [handle, native] : m_Windows)
+        if (native.shown.framed && native.foreign == 0)
+            framed.push_back(handle);
+    // Fitting runs the program's handlers, which may close windows.
+    for (WindowHandle handle : framed)
+        if (Native* native = Find(handle))
+            FitFrameOnScreen(handle, *native);
     for (auto& [handle, native] : m_Windows) {
         if (native.foreign != 0 || !native.shown.visible || native.wantMinimized == native.nativeMinimized)
             continue;

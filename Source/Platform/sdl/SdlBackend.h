@@ -121,6 +121,7 @@ private:
     static bool FrameKnown(SDL_Window* window, int& top, int& left);
     bool PlaceInsideNewFrame(WindowHandle handle, Native& native, int32_t x, int32_t y);
     void ApplyPendingStates();
+    void FitFrameOnScreen(WindowHandle handle, Native& native);
     bool AnyEmbedded() const;
 
     std::map<WindowHandle, Native> m_Windows;
@@ -135,6 +136,9 @@ private:
     uint32_t m_WakeEventType = 0;
     bool m_Pumping = false;
     DisplayInfo m_LastDisplay;
+    // The desktop's frame as last seen around a framed window (top, left,
+    // bottom, right); all 0 until one was framed.
+    int m_Frame[4] = {0, 0, 0, 0};
     bool m_DisplayLost = false;
     // Windows placed elsewhere than the program asked; told at the next look.
     std::vector<std::pair<WindowHandle, Point>> m_PlaceReports;
