@@ -604,16 +604,20 @@ bool Area::RealCheckForWindowChanges(AreaLocationData& location, plat::WindowHan
 namespace {
 
 // One axis of AdjustMaximizedOrigin: centred in the work area when it is
-// wider by more than 1, then kept inside it, its near edge winning.
+// wider by more than 1. A window that passes the far edge is moved back to
+// it, and then, when that puts it before the near edge, to the near edge.
+// An origin before the near edge that does not pass the far edge stays: the
+// desktop's own maximised origin sits outside the work area by the frame.
 void PlaceOnAxis(int32_t& origin, int32_t size, int32_t low, int32_t high)
 {
     const int64_t room = int64_t{high} - low;
     if (room - size > 1)
         origin = static_cast<int32_t>(low + (room - size) / 2);
-    if (int64_t{origin} + size > high)
+    if (int64_t{origin} + size > high) {
         origin = static_cast<int32_t>(int64_t{high} - size);
-    if (origin < low)
-        origin = low;
+        if (origin < low)
+            origin = low;
+    }
 }
 
 } // namespace

@@ -407,7 +407,11 @@ TEST_F(FuzloAppTest, NoButtonReachesTheGameWhileADialogIsUpOrTheProgramIsBehind)
 // lie outside the window.
 TEST_F(FuzloAppTest, TheShellRectangleIsTheNewWindowsClientArea)
 {
-    // A window made afresh, before anything shows, moves or sizes it.
+    // A window made afresh, before anything shows, moves or sizes it. The
+    // fixture's window goes first: left open (and active), it would keep the
+    // program active for the window system, and the next test's shell
+    // window would never hear that the program became active.
+    plat::DestroyWindowObject(g_ShlGlobals->m_hMainWindow);
     g_FuzloApp.CreateMainWindow();
     plat::Rect client{};
     ASSERT_TRUE(plat::GetWindowClientRect(g_ShlGlobals->m_hMainWindow, client));
@@ -442,6 +446,18 @@ TEST_F(FuzloAppTest, DraggedEdgeGivesWayAtTheMinimumSize)
         EXPECT_EQ(rect.right, c.out.right) << c.edge;
         EXPECT_EQ(rect.bottom, c.out.bottom) << c.edge;
     }
+    // On a screen that cannot hold the smallest window with the desktop's
+    // frame around it, the smallest is what it holds.
+    plat::DisplayInfo small;
+    small.width = small.workRight = 800;
+    small.height = small.workBottom = 600;
+    small.frameLeft = small.frameRight = small.frameBottom = 4;
+    small.frameTop = 24;
+    m_Headless->SetDisplay(small);
+    plat::Rect rect{0, 0, 500, 400};
+    g_FuzloApp.DoWM_SIZING(g_ShlGlobals->m_hMainWindow, 8, &rect);
+    EXPECT_EQ(rect.right, 792);
+    EXPECT_EQ(rect.bottom, 572);
 }
 
 TEST_F(FuzloAppTest, NewResolutionEndsTheProgramButNewDepthDoesNot)

@@ -251,18 +251,25 @@ TEST_F(AreaWorldTest, WindowSizesFollowTheWorkArea)
         EXPECT_EQ(area.GetMaxWindowXSize(), c.max);
     }
     // A maximised window is centred in the work area when it has more than
-    // a pixel to spare, else kept inside it from the far edge.
+    // a pixel to spare. Else one that passes the far edge is moved back to
+    // it, and to the near edge when it is wider than the work area; one
+    // before the near edge that ends inside keeps its origin (the desktop's
+    // origin lies outside by the frame).
     g_ShlGlobals->m_workspaceRect = XRect(100, 50, 900, 650);
     struct Origin {
-        int32_t w, h;
+        int32_t x, y, w, h;
         XPoint expected;
     };
-    const Origin origins[] = {{600, 400, XPoint(200, 150)}, {800, 600, XPoint(100, 50)},
-                              {799, 599, XPoint(100, 51)}, {1000, 700, XPoint(100, 50)}};
+    const Origin origins[] = {
+        {-5000, 9000, 600, 400, XPoint(200, 150)}, {-5000, 9000, 800, 600, XPoint(-5000, 50)},
+        {-5000, 9000, 799, 599, XPoint(-5000, 51)}, {-5000, 9000, 1000, 700, XPoint(-5000, 50)},
+        {96, 46, 800, 600, XPoint(96, 46)},          {300, 200, 808, 608, XPoint(100, 50)},
+        {300, 200, 800, 600, XPoint(100, 50)},
+    };
     for (const Origin& o : origins) {
-        int32_t x = -5000, y = 9000;
+        int32_t x = o.x, y = o.y;
         area.AdjustMaximizedOrigin(x, y, o.w, o.h);
-        EXPECT_EQ(XPoint(x, y), o.expected) << o.w << "x" << o.h;
+        EXPECT_EQ(XPoint(x, y), o.expected) << o.x << "," << o.y << " " << o.w << "x" << o.h;
     }
 }
 
