@@ -91,7 +91,12 @@ void BannerSprite::draw_font_bar(const XRect*, const XRect* rect, XDrawPort* por
         return;
     const int tileTop = rect->top + lh - mh;
     const int shellWidth = g_ShlGlobals != nullptr ? RectWidth(g_ShlGlobals->GetShlRect()) : 0;
-    const int tiles = (shellWidth - lw - RectWidth(right)) / mw;
+    // The tiles are counted on the shell's width, but never reach past the
+    // strip's own rectangle: in the frame in which the window grows (full
+    // screen entered, the first window placed) the strip still stands where
+    // the smaller window put it, and tiles drawn beyond its rectangle lie
+    // outside everything the stage cleans when it moves, and stay.
+    const int tiles = (std::min(shellWidth, RectWidth(*rect)) - lw - RectWidth(right)) / mw;
     for (int i = 0; i < tiles; ++i)
         DrawPiece(*m_FontBar, "Middle", lw + i * mw, tileTop, port);
     // Two tiles flush against the right end piece cover what the whole

@@ -188,6 +188,25 @@ TEST_F(BannerDrawTest, TheBarAloneCoversTheStripAtAnyWidth)
     }
 }
 
+// The frame in which the window grows (full screen entered, the first
+// window placed) draws the strip where the smaller window put it, before it
+// follows the window: nothing of it lands outside its own rectangle, where
+// the stage would never clean it away.
+TEST_F(BannerDrawTest, AStripLeftBehindByAGrowingWindowDrawsNothingOutsideItself)
+{
+    Resize(400);
+    const XRect strip = m_Bar->GetDrawRect();
+    g_ShlGlobals->SetShlRect(XRect(0, 0, cWidth, cHeight));
+    auto port = MakePort(cWidth);
+    m_Bar->Draw(&strip, &strip, port.get(), eStackDraw_Normal);
+    for (int y = 0; y < cHeight; ++y)
+        for (int x = strip.right; x < cWidth; ++x)
+            ASSERT_EQ(testsupport::PortPixel(*port, x, y), cFill) << "drawn at " << x << "," << y;
+    // Inside, the strip is whole along its bottom row.
+    for (int x = 0; x < strip.right; ++x)
+        ASSERT_NE(testsupport::PortPixel(*port, x, cHeight - 1), cFill) << "gap at " << x;
+}
+
 TEST_F(BannerDrawTest, TheFitShrinksStepByStepToTwelveAndGrowsBackToTwentyFour)
 {
     const char* const medium = "Let go of a toy while you move the mouse and it flies across the room.";
