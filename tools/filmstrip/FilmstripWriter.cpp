@@ -149,6 +149,17 @@ private:
         }
         if (m_strip.canvasWidth == 0)
             Fail(line, "\"canvas\" must come first");
+        if (word == "hold") {
+            Expect(line, t, 3, 3, "hold X Y");
+            if (m_inFrame || !m_strip.frames.empty())
+                Fail(line, "\"hold\" must come before the first frame");
+            if (m_holdGiven)
+                Fail(line, "a second hold");
+            m_holdGiven = true;
+            m_strip.originX = cHoldX - NumberIn(line, t[1], 0, m_strip.canvasWidth, "hold x");
+            m_strip.originY = cHoldY - NumberIn(line, t[2], 0, m_strip.canvasHeight, "hold y");
+            return;
+        }
         if (word == "group") {
             Expect(line, t, 2, 2, "group NAME");
             if (m_inFrame)
@@ -264,6 +275,7 @@ private:
     bool m_inFrame = false;
     Canvas m_canvas;
     std::vector<Canvas> m_canvases;
+    bool m_holdGiven = false;
 };
 
 // The bytes of a file that starts as a BMP file does (its two headers at
@@ -409,11 +421,15 @@ Files Encode(const Strip& strip)
             placed.emplace_back(i, offset);
         }
         unsigned char* r = h + fmt::cHeaderSize + fmt::cFrameSize * int32_t(i);
-        const int bounds[4] = {f.left, f.top, f.right, f.bottom};
-        const int placement[4] = {0, 0, strip.canvasWidth, strip.canvasHeight};
+        const int x = strip.originX;
+        const int y = strip.originY;
+        const int64_t bounds[4] = {int64_t{f.left} + x, int64_t{f.top} + y, int64_t{f.right} + x, int64_t{f.bottom} + y};
+        const int64_t placement[4] = {x, y, int64_t{strip.canvasWidth} + x, int64_t{strip.canvasHeight} + y};
         for (int k = 0; k < 4; ++k) {
-            fmt::WriteI16(r + fmt::cBoundsOffset + 2 * k, bounds[k]);
-            fmt::WriteI16(r + fmt::cPlacementOffset + 2 * k, placement[k]);
+            if (bounds[k] < INT16_MIN || bounds[k] > INT16_MAX || placement[k] < INT16_MIN || placement[k] > INT16_MAX)
+                throw std::runtime_error("frame " + std::to_string(i) + ": a coordinate does not fit 16 bits");
+            fmt::WriteI16(r + fmt::cBoundsOffset + 2 * k, int32_t(bounds[k]));
+            fmt::WriteI16(r + fmt::cPlacementOffset + 2 * k, int32_t(placement[k]));
         }
         std::copy(f.comment.begin(), f.comment.end(), r + fmt::cCommentOffset);
         fmt::WriteU32(r + fmt::cFlagsOffset, static_cast<uint32_t>(f.flags));

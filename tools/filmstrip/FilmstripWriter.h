@@ -8,6 +8,11 @@
 //
 //   canvas W H             the artist's canvas (required, first); every
 //                          frame's placement is (0, 0, W, H)
+//   hold X Y               the canvas point a hand holds the object by
+//                          (before the first frame): every frame is stored
+//                          moved so that this point lies at (128, 90), the
+//                          point the game holds an object by when the object
+//                          names no other; bounds and placement move alike
 //   color NAME INDEX       names a palette index for the lines below
 //   group NAME             the next frame begins group NAME (at most 15
 //                          characters); the group ends with the frame before
@@ -58,9 +63,17 @@ struct Frame {
     std::vector<uint8_t> rows;  // (bottom - top) rows of RowBytes(width), bottom-up
 };
 
+// The point of a frame's stored coordinates by which the game holds an
+// object (its default hold point).
+constexpr int cHoldX = 128;
+constexpr int cHoldY = 90;
+
 struct Strip {
     int canvasWidth = 0;
     int canvasHeight = 0;
+    // Where the canvas's top left corner is stored ("hold" moves it).
+    int originX = 0;
+    int originY = 0;
     std::vector<Frame> frames;
 };
 

@@ -66,6 +66,38 @@ end
     EXPECT_EQ(uint8_t(disc[0][0]), cTransparentIndex);
 }
 
+TEST_F(FilmstripWriterTest, HoldMovesEveryFrameSoTheHeldPointLiesAtTheGamesHoldPoint)
+{
+    const std::string text = R"(
+canvas 30 40
+hold 14 6
+frame
+  rect 4 5 10 8 64
+end
+frame
+  fill 7
+end
+)";
+    WriteStrip("Art/H/H.flm", ParseDescription(text, sandbox.Program()));
+    Filmstrip s;
+    s.LoadFilmstrip("\\Art\\H\\H.flm");
+    ASSERT_EQ(s.GetNumFrames(), 2);
+    // The canvas point (14, 6) is stored at (128, 90): everything moves by
+    // (114, 84).
+    EXPECT_EQ(s.GetBounds(0), XRect(118, 89, 124, 92));
+    EXPECT_EQ(s.GetBounds(1), XRect(114, 84, 144, 124));
+    EXPECT_EQ(s.GetPlacementBounds(0), XRect(114, 84, 144, 124));
+    EXPECT_EQ(FramePixels(s, 0), std::vector<std::string>(3, std::string(6, char(64))));
+
+    // A second hold, one after a frame or outside the canvas is refused.
+    for (const char* bad : {"canvas 8 8\nhold 1 1\nhold 2 2\nframe\nend\n",
+                            "canvas 8 8\nframe\nend\nhold 1 1\nframe\nend\n", "canvas 8 8\nhold 9 1\nframe\nend\n",
+                            "canvas 8 8\nhold 1\nframe\nend\n"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(ParseDescription(bad, sandbox.Program()), std::runtime_error);
+    }
+}
+
 TEST_F(FilmstripWriterTest, BmpFramesAreTakenAsStored)
 {
     sandbox.Write("src/dot.bmp", Bmp8Bytes(3, 2, std::vector<plat::ColorQuad>(256), [](int x, int y) {

@@ -5,7 +5,10 @@
 
 #include <filesystem>
 
+#include "Foundation/DownloadInfo.h"
+#include "Foundation/XDownload.h"
 #include "Graphics/Filmstrip.h"
+#include "Objects/ToySprite.h"
 #include "Items/Zeduzozad_Frog.h"
 #include "World/Sprite_Case.h"
 #include "Script/Stack.h"
@@ -358,4 +361,57 @@ TEST_F(UsedStripTest, UseOutsideARoomQueuesTheDroppedGroupsOnceAndAlwaysSounds)
     other->SetUsed(kid);
     EXPECT_TRUE(Queued(*other->GetFilmstrip()).empty());
     EXPECT_TRUE(other->m_Foley.empty());
+}
+
+// The starter toys from their modules in the program folder, picked up by
+// the hand at a point of their picture and carried, in windows of several
+// sizes: the hand holds each by its hold point, and the pointer stays over
+// the toy's picture (its hold point inside the drawn frame) wherever it goes.
+TEST_F(GrabTest, TheStarterToysHangFromThePointerByTheirHoldPoint)
+{
+    const fs::path voda = m_Sandbox.Program() / "Resource" / "Voda";
+    fs::create_directories(voda);
+    const char* const toys[] = {"Plinkbell", "Chirpet", "Leafbook", "Nubbin", "Tinbox", "Tumblecube", "Wobbler"};
+    for (const char* name : toys)
+        fs::copy_file(fs::path(CUBBIT_STARTER_CONTENT_DIR) / "Resource" / "Voda" / (std::string(name) + ".toy"),
+                      voda / (std::string(name) + ".toy"));
+    DownloadInfo::LoadAll();
+    const XRect shells[] = {XRect(0, 0, 640, 480), XRect(0, 0, 800, 600), XRect(0, 0, 1024, 768)};
+    for (const XRect& shell : shells) {
+        g_ShlGlobals->SetShlRect(shell);
+        m_Room->SetWorldBoundary(shell);
+        const XPoint places[] = {XPoint(200, 200), XPoint(shell.right - 100, shell.bottom - 80)};
+        for (const char* name : toys) {
+            for (const XPoint& place : places) {
+                SCOPED_TRACE(std::string(name) + " at " + std::to_string(place.x) + "," + std::to_string(place.y) +
+                             " in " + std::to_string(shell.right) + "x" + std::to_string(shell.bottom));
+                const std::string path = std::string("\\Resource\\Voda\\") + name + ".toy";
+                ToySprite* toy = XDownload::NewVoda(path.c_str(), 0);
+                ASSERT_NE(toy, nullptr);
+                toy->InitToy(true, nullptr);
+                g_Oberon.MoveZuraToHere(*toy, -1);
+                ASSERT_NE(toy->GetFilmstrip(), nullptr);
+                toy->SetPhysical(false);
+                toy->SetDrawPoint(place);
+                // Pressed a little off its middle, then carried about.
+                const XRect at = toy->GetDrawRect();
+                const XPoint press((at.left * 2 + at.right) / 3, (at.top * 2 + at.bottom) / 3);
+                Rest(press);
+                Frame(press, true);
+                ASSERT_EQ(toy->GetGrabbing(), g_CursorSprite);
+                for (const XPoint& to : {press, XPoint(press.x + 37, press.y - 21), XPoint(150, 160)}) {
+                    Frame(to, true);
+                    EXPECT_EQ(toy->GetHoldPoint(), to);
+                    EXPECT_TRUE(xrect::Inside(to, toy->GetDrawRect()))
+                        << "pointer " << to.x << "," << to.y << " toy " << toy->GetDrawRect().left << ","
+                        << toy->GetDrawRect().top << "-" << toy->GetDrawRect().right << ","
+                        << toy->GetDrawRect().bottom;
+                }
+                Frame(XPoint(150, 160), false);
+                Rest(XPoint(150, 160));
+                toy->SetShouldIBeDeleted(true);
+                g_Oberon.Run();
+            }
+        }
+    }
 }
