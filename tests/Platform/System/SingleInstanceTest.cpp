@@ -41,7 +41,8 @@ int LockInSecondProcess(const std::string& suffix, const std::vector<std::string
                         const std::string& settings = {})
 {
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> childEnv = {std::string(kChildModeVar) + "=lock", std::string(kChildSuffixVar) + "=" + suffix,
+    std::vector<std::string> childEnv = {std::string(kChildModeVar) + "=lock",
+                                         std::string(kChildSuffixVar) + "=" + suffix,
                                          std::string(kChildSettingsVar) + "=" +
                                              (settings.empty() ? SettingsFolder() : settings)};
     childEnv.insert(childEnv.end(), env.begin(), env.end());
