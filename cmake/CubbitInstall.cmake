@@ -7,7 +7,8 @@
 #   share/applications/cubbit.desktop
 #   share/icons/hicolor/NxN/apps/cubbit.png
 # The program and its add-ons find the crash library by $ORIGIN-relative
-# run paths. What the player creates is kept under $XDG_DATA_HOME/cubbit
+# run paths, and nothing installed names the build folder (the web links
+# name their pages relative to the program folder). What the player creates is kept under $XDG_DATA_HOME/cubbit
 # (Source/Platform/Files/Paths.h), so the player's folders of a build's
 # program folder are not installed.
 include(GNUInstallDirs)
@@ -22,6 +23,15 @@ install(DIRECTORY ${_cubbit_bin}/Art ${_cubbit_bin}/FzlFiles ${_cubbit_bin}/Reso
   USE_SOURCE_PERMISSIONS OPTIONAL
   REGEX "/Resource/(Keys|Personalities)$" EXCLUDE
   REGEX "/(Adopted Cubbit|Fuzlo Missing Breedz)$" EXCLUDE)
+# The program folder's code modules once more, as targets: installed, their
+# run path is the one relative to themselves, without the build's folder.
+get_property(_cubbit_code_modules GLOBAL PROPERTY CUBBIT_PROGRAM_CODE_MODULES)
+foreach(_module IN LISTS _cubbit_code_modules)
+  get_target_property(_folder ${_module} CUBBIT_PROGRAM_SUBFOLDER)
+  if(NOT _folder MATCHES "^Resource/(Keys|Personalities)(/|$)")
+    install(TARGETS ${_module} LIBRARY DESTINATION ${CUBBIT_INSTALL_PROGRAM_DIR}/${_folder})
+  endif()
+endforeach()
 # The add-on folders are watched from the start, so each exists even when
 # no add-on of its kind ships.
 install(CODE "

@@ -138,18 +138,23 @@ function(cubbit_module target)
   set_property(GLOBAL APPEND PROPERTY CUBBIT_MODULE_TARGETS ${target})
   target_link_libraries(${target} PRIVATE CubbitHeaders)
   # A module of the program folder finds the crash library there by a path
-  # relative to itself, so a copied or installed program folder runs; then
-  # in the build's program folder, for tests that copy a module alone into
-  # a sandbox.
+  # relative to itself, so a copied or installed program folder runs. In the
+  # build it also looks in the build's program folder (CMake adds the
+  # crash library's folder), for tests that copy a module alone into a
+  # sandbox; installed (CubbitInstall.cmake), only the relative path is
+  # left.
   file(RELATIVE_PATH _to_program ${M_OUTPUT_DIRECTORY} ${CMAKE_BINARY_DIR}/bin)
   string(REGEX REPLACE "/$" "" _to_program "${_to_program}")
   if(_to_program MATCHES "^(\\.\\.(/\\.\\.)*)?$")
     if(_to_program STREQUAL "")
       set(_to_program ".")
     endif()
+    file(RELATIVE_PATH _in_program ${CMAKE_BINARY_DIR}/bin ${M_OUTPUT_DIRECTORY})
     set_target_properties(${target} PROPERTIES
-      BUILD_WITH_INSTALL_RPATH ON
-      INSTALL_RPATH "$ORIGIN/${_to_program};${CMAKE_BINARY_DIR}/bin")
+      BUILD_RPATH "$ORIGIN/${_to_program}"
+      INSTALL_RPATH "$ORIGIN/${_to_program}"
+      CUBBIT_PROGRAM_SUBFOLDER "${_in_program}")
+    set_property(GLOBAL APPEND PROPERTY CUBBIT_PROGRAM_CODE_MODULES ${target})
   endif()
   target_link_options(${target} PRIVATE -Wl,-Bsymbolic -Wl,--version-script=${CUBBIT_ADDON_NEW_MAP})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CUBBIT_ADDON_NEW_MAP})

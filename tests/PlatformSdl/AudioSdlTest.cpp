@@ -108,3 +108,24 @@ TEST_F(AudioSdlTest, DummyDriverIsNeverTakenUnasked)
         EXPECT_EQ(AudioDevice::Current(), nullptr);
     }
 }
+
+// Without a sound device the terminal hears one line, never the sound
+// library's own complaints (ALSA writes a score of lines for each try): ALSA
+// is asked for by name, and the device opened thrice.
+TEST_F(AudioSdlTest, WithoutADeviceTheTerminalHearsOneLine)
+{
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    testing::internal::CaptureStderr();
+    bool opened = false;
+    for (int i = 0; i < 3 && !opened; ++i) {
+        AudioDevice* device = nullptr;
+        std::string why;
+        opened = AudioDevice::Open(&device, &why) == AudioResult::Ok;
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (opened)
+        GTEST_SKIP() << "this machine has a sound device";
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+    // Once per run: an earlier test of this run may have said it already.
+    EXPECT_TRUE(said.empty() || said == "Cubbit: no sound device was found; playing without sound\n") << said;
+}

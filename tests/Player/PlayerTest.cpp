@@ -32,6 +32,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "PlayerSupport.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -55,16 +57,7 @@ protected:
         // through the tree: a window gone between two requests is no fault
         // (the requests answer failure), and must not end the test.
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_Root = fs::path(CUBBIT_PLAYER_SANDBOX_DIR) / (std::string(info->name()) + "-" + std::to_string(getpid()));
-        fs::remove_all(m_Root);
-        fs::create_directories(m_Root / "config");
-        fs::create_directories(m_Root / "runtime");
-        fs::permissions(m_Root / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-        // The program folder: hard links to the built one, so that what the
-        // program writes (always a new file renamed into place) stays here.
-        fs::copy(CUBBIT_PROGRAM_DIR, m_Root / "bin",
-                 fs::copy_options::recursive | fs::copy_options::create_hard_links);
+        m_Root = playertest::MakeProgramSandbox();
     }
 
     void TearDown() override
@@ -145,15 +138,7 @@ protected:
     // start shows end the run this way, however long the start took.
     void CloseShellWindow()
     {
-        Window shell = ShellWindow();
-        XEvent close{};
-        close.xclient.type = ClientMessage;
-        close.xclient.window = shell;
-        close.xclient.message_type = XInternAtom(m_X, "WM_PROTOCOLS", False);
-        close.xclient.format = 32;
-        close.xclient.data.l[0] = long(XInternAtom(m_X, "WM_DELETE_WINDOW", False));
-        XSendEvent(m_X, shell, False, NoEventMask, &close);
-        XFlush(m_X);
+        playertest::SendCloseRequest(m_X, ShellWindow());
     }
 
     int RunMilliseconds() const
@@ -175,9 +160,7 @@ protected:
     // The viewable X windows anywhere under the root whose name is `title`.
     std::vector<Window> WindowsNamed(const char* title)
     {
-        std::vector<Window> found;
-        Find(DefaultRootWindow(m_X), title, found);
-        return found;
+        return playertest::ViewableWindowsNamed(m_X, title);
     }
 
     // The program's shell window, once it shows; 0 before.
@@ -390,30 +373,6 @@ protected:
     pid_t m_Child = 0;
     Clock::time_point m_Started;
     Clock::time_point m_Ended;
-
-private:
-    void Find(Window under, const char* title, std::vector<Window>& found)
-    {
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(m_X, under, &root, &parent, &children, &count) == 0)
-            return;
-        for (unsigned int i = 0; i < count; ++i) {
-            char* name = nullptr;
-            if (XFetchName(m_X, children[i], &name) != 0 && name != nullptr) {
-                XWindowAttributes a{};
-                if (std::strcmp(name, title) == 0 && XGetWindowAttributes(m_X, children[i], &a) != 0 &&
-                    a.map_state == IsViewable)
-                    found.push_back(children[i]);
-                XFree(name);
-            }
-            Find(children[i], title, found);
-        }
-        if (children != nullptr)
-            XFree(children);
-    }
 };
 
 } // namespace

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix, makes the installed tree
-# read-only and plays it as a new user would under a virtual display: the
-# program starts from the prefix's bin/cubbit, ends on time with exit code
-# 0, leaves the installed tree as it was, and makes the player's folders in
-# $XDG_DATA_HOME/cubbit. Also checks the layout (program folder, link,
-# desktop entry, icons), the $ORIGIN-relative run paths and --help and
-# --version.
+# read-only and plays it as a new user would under a virtual display, with
+# the build's program folder out of sight: the program starts from the
+# prefix's bin/cubbit, ends on time with exit code 0, leaves the installed
+# tree as it was, and makes the player's folders in $XDG_DATA_HOME/cubbit.
+# Also checks the layout (program folder, link, desktop entry, icons), the
+# $ORIGIN-relative run paths, that no installed file names the build, that
+# each web link's page is installed, and --help and --version.
 #
 #   InstallReadOnly.sh BUILD-FOLDER WORK-FOLDER
 #
@@ -40,18 +41,44 @@ grep -q '^Exec=cubbit$' "$prefix/share/applications/cubbit.desktop" || fail "the
 head -c 8 "$prefix/share/icons/hicolor/48x48/apps/cubbit.png" | od -An -tx1 | grep -q '89 50 4e 47 0d 0a 1a 0a' ||
   fail "the icon is not a PNG picture"
 
-# Run paths relative to the files themselves first.
+# Run paths relative to the files themselves, none into the build.
 runpath() { readelf -d "$1" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p'; }
 [[ "$(runpath "$program/Cubbit")" == '$ORIGIN' ]] || fail "the program's RUNPATH is '$(runpath "$program/Cubbit")'"
 addons=0
 while IFS= read -r -d '' module; do
   if readelf -h "$module" >/dev/null 2>&1; then
     rp="$(runpath "$module")"
-    [[ "$rp" == '$ORIGIN/../..'* ]] || fail "add-on ${module#$program/} has RUNPATH '$rp'"
+    [[ "$rp" == '$ORIGIN/../..' ]] || fail "add-on ${module#$program/} has RUNPATH '$rp'"
     addons=$((addons + 1))
   fi
 done < <(find "$program/Resource" -type f \( -name '*.toy' -o -name '*.clo' -o -name '*.env' -o -name '*.chest' \) -print0)
 ((addons > 0)) || fail "no add-on module was installed"
+# No data file names the build's program folder.
+buildbin="$(cd "$build/bin" && pwd -P)"
+while IFS= read -r -d '' file; do
+  if ! readelf -h "$file" >/dev/null 2>&1 && grep -qF "$buildbin" "$file"; then
+    fail "${file#$prefix/} names the build folder"
+  fi
+done < <(find "$prefix" -type f -print0)
+
+# The build's program folder out of sight (an empty folder mounted over
+# it, where this machine allows it), as if the build tree were deleted.
+hide_build=()
+if unshare --mount --propagation private true 2>/dev/null; then
+  hide_build=(unshare --mount --propagation private sh -c 'mount -t tmpfs cubbit-gone "$0" && exec "$@"' "$buildbin")
+fi
+# Each web link's page is there: an address without a scheme names a file
+# of the program folder.
+links=0
+while IFS= read -r -d '' link; do
+  url="$(tr -d '\r' <"$link" | sed -n 's/^URL=//p' | head -n 1)"
+  case "$url" in
+    [A-Za-z]*:*) [[ "$url" != file:* ]] || fail "${link#$program/} holds the file address $url" ;;
+    *) "${hide_build[@]}" test -f "$program/$url" || fail "${link#$program/} names $url, which is not installed"
+       links=$((links + 1)) ;;
+  esac
+done < <(find "$program/Resource/Online" -type f -name '*.url' -print0)
+((links > 0)) || fail "no web link names a page of the program folder"
 
 # --help and --version answer without a display and exit 0.
 "$prefix/bin/cubbit" --help >"$work/help.txt" || fail "--help did not exit 0"
@@ -82,7 +109,7 @@ status=0
 # are not this test's business (and the leak checker cannot stop the
 # world of a process that changed its user).
 sh "$(dirname "${BASH_SOURCE[0]}")/../support/display-test.sh" Xvfb -ac -screen 0 1024x768x24 -- \
-  env HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$runtime" \
+  "${hide_build[@]}" env HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$runtime" \
       SDL_AUDIODRIVER=dummy CUBBIT_RUN_MILLISECONDS=4000 BLURTCHECK_AUTO=abort \
       ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
   "${as_player[@]}" "$prefix/bin/cubbit" >"$work/run.log" 2>&1 || status=$?

@@ -188,7 +188,14 @@ void LnzInfo::Load(XSprite* character, const char* fileName, uint32_t seed)
     m_Adult->LoadLinezFile(fileName, figure, seed);
 
     char kittenName[cMaxPath];
-    m_Kitten->LoadLinezFile(m_Adult->GetKittenLnzFileName(kittenName), figure, m_Adult->GetRandSeed());
+    m_Adult->GetKittenLnzFileName(kittenName);
+    // An adult description that names no young figure (a file cut short
+    // before its "[Little one]" line) is the damaged file: the error names
+    // it, not the folder the empty name would leave.
+    const size_t length = std::strlen(kittenName);
+    if (length == 0 || kittenName[length - 1] == '\\')
+        RaiseEngineError(eErrDataCorruption, m_Adult->GetFileName());
+    m_Kitten->LoadLinezFile(kittenName, figure, m_Adult->GetRandSeed());
 
     m_RandSeed = m_Adult->GetRandSeed();
 }

@@ -446,7 +446,7 @@ PrivateProfile::~PrivateProfile()
     try {
         Write();
     } catch (...) {
-        std::printf("Error writing profile %s: out of memory\n", filename_.c_str());
+        std::fprintf(stderr, "Error writing profile %s: out of memory\n", filename_.c_str());
     }
 }
 
@@ -626,15 +626,15 @@ bool PrivateProfile::Read()
         text.append(piece, got);
         if (got < sizeof piece) {
             if (std::ferror(file.get()) != 0)
-                std::printf("error reading file '%s': error %d\n", filename_.c_str(), std::ferror(file.get()));
+                std::fprintf(stderr, "error reading file '%s': error %d\n", filename_.c_str(), std::ferror(file.get()));
             break;
         }
     }
     if (text.find('\0') != std::string::npos)
-        std::printf("error reading file '%s': not text after byte %zu\n", filename_.c_str(), text.find('\0'));
+        std::fprintf(stderr, "error reading file '%s': not text after byte %zu\n", filename_.c_str(), text.find('\0'));
     ParseText(text.c_str());
     if (std::fclose(file.release()) != 0)
-        std::printf("ERROR! failed to close file '%s': error %d\n", filename_.c_str(), errno);
+        std::fprintf(stderr, "ERROR! failed to close file '%s': error %d\n", filename_.c_str(), errno);
     return true;
 }
 
@@ -652,7 +652,7 @@ bool PrivateProfile::Write()
 
     errno = 0;
     if (!plat::WriteFileAtomically(filename_, text.data(), text.size())) {
-        std::printf("Error writing profile %s: %s\n", filename_.c_str(),
+        std::fprintf(stderr, "Error writing profile %s: %s\n", filename_.c_str(),
                     errno != 0 ? std::strerror(errno) : "the file could not be replaced");
         return false;
     }

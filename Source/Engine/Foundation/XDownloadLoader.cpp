@@ -87,12 +87,13 @@ const char* ExtensionOf(const char* path)
 }
 
 // What a skipped module's file was when the player was warned about it.
+// The file a warning was about. Whichever step finds it bad (the
+// catalogue's scan, the world's start), one warning is given per file.
 struct SkippedModuleStamp {
     int64_t size;
     int64_t modified;
     uint64_t device;
     uint64_t inode;
-    int code;
     bool operator==(const SkippedModuleStamp&) const = default;
 };
 
@@ -189,8 +190,7 @@ void XDownload::WarnSkippedModule(ErrorType code, const char* dllName)
         CShlGlobals::MakeFullPath(dllName, full);
         plat::FileStatus status;
         if (plat::StatPath(full, status)) {
-            const SkippedModuleStamp stamp{status.size, status.modifiedNanoseconds, status.device, status.inode,
-                static_cast<int>(code)};
+            const SkippedModuleStamp stamp{status.size, status.modifiedNanoseconds, status.device, status.inode};
             std::lock_guard<std::mutex> hold(SkippedModulesLock());
             auto [entry, added] = SkippedModules().try_emplace(plat::NativePath(full), stamp);
             if (!added && entry->second == stamp) {

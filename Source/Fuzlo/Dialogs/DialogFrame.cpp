@@ -79,6 +79,28 @@ void DoHelpThing(uint32_t command, uintptr_t data)
     // would leave the player waiting.
     if (result <= 32)
         ReportOpenerFailure(result, file, cHelpErrorCaption, cHelpErrorLeadIn);
+    else
+        NoteOpenerStarted(cHelpErrorCaption, cHelpErrorLeadIn);
+}
+
+namespace {
+// The caption and lead-in of the last request handed to the desktop's
+// opener: a failure the opener ends with later is reported under them.
+int s_OpenerCaption = cHelpErrorCaption;
+int s_OpenerLeadIn = cHelpErrorLeadIn;
+} // namespace
+
+void NoteOpenerStarted(int caption, int leadIn)
+{
+    s_OpenerCaption = caption;
+    s_OpenerLeadIn = leadIn;
+}
+
+void ReportLateOpenerFailure()
+{
+    const intptr_t late = plat::TakeLateOpenerFailure();
+    if (late != 0)
+        ReportOpenerFailure(late, "", s_OpenerCaption, s_OpenerLeadIn);
 }
 
 void ReportOpenerFailure(intptr_t result, const char* what, int caption, int leadIn)

@@ -26,6 +26,14 @@ void DoHelpThing(uint32_t command, uintptr_t data);
 // (string ids).
 void ReportOpenerFailure(intptr_t result, const char* what, int caption, int leadIn);
 
+// The desktop's opener answers once it runs; a failure it ends with comes
+// later (plat::TakeLateOpenerFailure). A caller whose request started
+// notes its caption and lead-in here, and every frame reports a failure
+// that came meanwhile under the last ones noted ("no Web Browser
+// installed": the opener found nothing that would show the page).
+void NoteOpenerStarted(int caption, int leadIn);
+void ReportLateOpenerFailure();
+
 // Tests: told of every help call before it is made (null: nobody).
 using HelpCallObserver = void (*)(uint32_t command);
 void SetHelpCallObserverForTesting(HelpCallObserver observer);

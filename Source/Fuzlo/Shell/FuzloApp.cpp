@@ -29,6 +29,7 @@
 #include "Platform/WindowSystem/WindowState.h"
 #include "Sound/CDxSound.h"
 #include "Dialogs/BabyPhotos.h"
+#include "Dialogs/DialogFrame.h"
 #include "Dialogs/SplashScreen.h"
 #include "Foundation/XSystem.h"
 #include "Foundation/XMemory.h"
@@ -187,6 +188,16 @@ FuzloApp::ECMDLine FuzloApp::ParseCommandLine(const char* commandLine) const
     }
     if (c == 'f' || c == 'a')
         return eCMDLine_FullScreen;
+    // Any other option starts the game normally; the terminal says which
+    // one was passed over, so a mistyped option is not silently lost.
+    // (Its first word, at most 200 characters, control characters shown
+    // as '?'.)
+    std::string option(text, std::min<size_t>(std::strcspn(text, " \t"), 200));
+    for (char& ch : option) {
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F)
+            ch = '?';
+    }
+    std::fprintf(stderr, "Cubbit: unknown option \"%s\" ignored\n", option.c_str());
     return eCMDLine_Normal;
 }
 
@@ -421,6 +432,11 @@ void FuzloApp::Cleanup()
         plat::DestroyAcceleratorTable(m_Accelerators);
         m_Accelerators = nullptr;
     }
+    // The shell window's end asked the loop to quit, and a box's own loop
+    // ends at once on that request: it is taken back while the last boxes
+    // show, so a start that failed after the window came says why.
+    int32_t quitCode = 0;
+    const bool quitAsked = plat::TakeQuitRequest(quitCode);
     ReportSettingsSaveFailure();
     plat::InvalidateAllWindows(true);
     if (m_Error != eErrNone) {
@@ -430,6 +446,8 @@ void FuzloApp::Cleanup()
             XApex::theirError = m_Error;
         WarnErr::CantRunMessage();
     }
+    if (quitAsked)
+        plat::PostQuitRequest(quitCode);
 }
 
 int32_t FuzloApp::Run()
@@ -475,6 +493,7 @@ void FuzloApp::DoWM_TIMER()
     if (m_CommandList.GetN() > 0)
         HandleShlRequests();
     ReportSettingsSaveFailure();
+    ReportLateOpenerFailure();
     if (g_ShlGlobals != nullptr && g_ShlGlobals->m_hyperMode && !plat::MessagesWaiting())
         plat::PostWindowMessage(g_ShlGlobals->m_hMainWindow, plat::msg::Timer, c_FrameTimerID, 0);
 }

@@ -156,9 +156,10 @@ void FuzloApp::GoToWeb(int stringId)
     const std::string path = std::string(g_ShlGlobals->m_programFolder) + link;
     const intptr_t result =
         plat::ShellOpen(g_ShlGlobals->mHwndCurrent, path.c_str(), nullptr, nullptr, plat::show::ShowNormal);
-    if (result > 32)
-        return;
     constexpr int caption = 5506;
     constexpr int leadIn = 5505;
-    ReportOpenerFailure(result, path.c_str(), caption, leadIn);
+    if (result > 32)
+        NoteOpenerStarted(caption, leadIn);
+    else
+        ReportOpenerFailure(result, path.c_str(), caption, leadIn);
 }

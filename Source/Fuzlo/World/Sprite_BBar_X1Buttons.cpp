@@ -238,8 +238,9 @@ void Sprite_BBar_X1::go_to_web_url(int stringId)
         CDxSound::dsprintf("Sprite_BBar_X1: the path of page %s does not fit", page);
     }
     if (result > 32)
-        return;
-    ReportOpenerFailure(result, page, cPageErrorCaption, cPageErrorLeadIn);
+        NoteOpenerStarted(cPageErrorCaption, cPageErrorLeadIn);
+    else
+        ReportOpenerFailure(result, page, cPageErrorCaption, cPageErrorLeadIn);
 }
 
 // ---- the house map ----

@@ -49,8 +49,12 @@ bool Launch(const std::string& program, const std::vector<std::string>& args)
     if (process < 0)
         return false;
     // The opener hands the document on and ends; its exit is collected
-    // aside, so no finished process lingers.
-    std::thread([process] { WaitForProgram(process); }).detach();
+    // aside, so no finished process lingers, and a failure it ends with is
+    // kept for the game to report (ShellOpen.h).
+    std::thread([process] {
+        if (WaitForProgram(process) != 0)
+            NoteLateOpenerFailure(se::NoAssociation);
+    }).detach();
     return true;
 }
 
@@ -77,7 +81,7 @@ intptr_t OpenHelp(WindowHandle, std::string_view helpFile, uint32_t, uintptr_t)
     const std::string opener = Launcher() ? std::string("xdg-open") : FindOpener();
     if (opener.empty())
         return se::NoAssociation;
-    return Launch(opener, {document}) ? se::Success : se::Failed;
+    return Launch(opener, {document}) ? se::Success : se::NoAssociation;
 }
 
 void SetHelpLauncherForTesting(HelpLauncher launcher)

@@ -25,9 +25,9 @@ constexpr uint32_t Key = 0x101;
 
 // Opens the help document standing for `helpFile` (a game path, resolved
 // without regard to case). Answers ShellOpen's codes (ShellOpen.h):
-// above 32 when the opener was started; se::FileNotFound without the
-// document, se::NoAssociation without an opener, se::Failed when the opener
-// could not be started.
+// above 32 when the opener was started (a failure it ends with later is
+// kept for TakeLateOpenerFailure); se::FileNotFound without the document,
+// se::NoAssociation without an opener or when it could not be started.
 intptr_t OpenHelp(WindowHandle owner, std::string_view helpFile, uint32_t command, uintptr_t data);
 
 // The document a help file stands for (a native path; empty when the help

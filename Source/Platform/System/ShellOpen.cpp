@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <string_view>
@@ -93,18 +94,19 @@ pid_t Start(const std::string& program, const std::vector<std::string>& args, co
     return error == 0 ? pid : -1;
 }
 
-// The opener's answer: its exit status 0 is success, 2 a missing file, 3 no
-// tool to open it with, anything else a failure.
+// The desktop's opener ended: exit status 0 is success; any other end (a
+// missing file, no tool for it, a browser that failed to start, a signal)
+// means the desktop had no browser that would take it.
 intptr_t OpenerCode(int status)
 {
-    if (!WIFEXITED(status))
-        return se::Failed;
-    switch (WEXITSTATUS(status)) {
-    case 0: return se::Success;
-    case 2: return se::FileNotFound;
-    case 3: return se::NoAssociation;
-    default: return se::Failed;
-    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? se::Success : se::NoAssociation;
+}
+
+// The opener could not be started at all: without memory that is said;
+// otherwise there is no usable opener.
+intptr_t OpenerStartCode(int error)
+{
+    return error == ENOMEM || error == EAGAIN ? se::OutOfMemory : se::NoAssociation;
 }
 
 // Starts the desktop's opener and answers as soon as it runs: an opener may
@@ -116,15 +118,13 @@ intptr_t RunOpener(const std::string& argument)
     int error = 0;
     const pid_t pid = Start("xdg-open", {argument}, std::string(), error);
     if (pid < 0)
-        return error == ENOENT ? se::NoAssociation : SpawnErrorCode(error);
+        return OpenerStartCode(error);
     std::thread([pid] {
         int status = 0;
         pid_t done = -1;
         while ((done = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
         }
-        const intptr_t code = done == pid ? OpenerCode(status) : se::Failed;
-        if (code != se::Success)
-            s_ShellOpenLateFailure.store(code);
+        NoteLateOpenerFailure(done == pid ? OpenerCode(status) : se::NoAssociation);
     }).detach();
     return se::Success;
 }
@@ -199,6 +199,37 @@ bool ReadInternetShortcut(const std::string& nativePath, std::string& url)
     return false;
 }
 
+void NoteLateOpenerFailure(intptr_t code)
+{
+    if (code != se::Success && code != 0)
+        s_ShellOpenLateFailure.store(code);
+}
+
+bool HasScheme(std::string_view url)
+{
+    // RFC 3986: a letter, then letters, digits, "+", "-" or ".", then ":".
+    if (url.empty() || !std::isalpha(static_cast<unsigned char>(url[0])))
+        return false;
+    for (size_t i = 1; i < url.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(url[i]);
+        if (c == ':')
+            return true;
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.')
+            return false;
+    }
+    return false;
+}
+
+std::string ShortcutPagePath(std::string_view address)
+{
+    std::string game = "\\";
+    for (char c : address)
+        game += c == '/' ? '\\' : c;
+    while (game.size() > 1 && game[1] == '\\')
+        game.erase(1, 1);
+    return NativePath(game);
+}
+
 intptr_t TakeLateOpenerFailure()
 {
     return s_ShellOpenLateFailure.exchange(0);
@@ -233,7 +264,13 @@ intptr_t ShellOpenOnDesktop(const ShellOpenRequest& request)
         std::string url;
         if (!ReadInternetShortcut(path, url))
             return se::Failed;
-        return RunOpener(url);
+        if (HasScheme(url))
+            return RunOpener(url);
+        // A page of the program folder, wherever the program runs from.
+        const std::string page = ShortcutPagePath(url);
+        if (stat(page.c_str(), &info) != 0)
+            return errno == ENOENT || errno == ENOTDIR ? MissingFileCode(page) : se::Failed;
+        return RunOpener(page);
     }
     if (S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0) {
         int error = 0;

@@ -6,15 +6,19 @@
 //
 // - A ".url" file (an internet shortcut) is read, bounded, for the "URL="
 //   value of its "[InternetShortcut]" section, which goes to the desktop's
-//   opener ("xdg-open") as one argument.
+//   opener ("xdg-open") as one argument. A value without a scheme
+//   ("Resource/Online/page.html") names a file of the program folder,
+//   resolved where the program runs (ShortcutPagePath): missing, it is
+//   answered as a missing file; present, its path goes to the opener.
 // - A file that is an executable program is started directly, its
 //   parameters split at blanks; a name without a folder is looked up on the
 //   PATH. The working folder, when given, must exist.
 // - Any other file (a document) goes to the opener.
 // The opener is not waited for (it may wait for the browser it starts):
-// once it runs the answer is success, and a failure it ends with later is
-// kept for TakeLateOpenerFailure. Failing to start it at all is answered at
-// once.
+// once it runs the answer is success, and a failure it ends with later
+// (any exit status but 0, or a signal) is kept for TakeLateOpenerFailure
+// as NoAssociation. Failing to start it at all is answered at once, as
+// NoAssociation too (OutOfMemory when the system lacked the memory).
 // Everything is started with an argument vector, never through a shell, so
 // nothing in a path, a parameter or an address is ever interpreted.
 //
@@ -24,6 +28,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "Platform/Handles.h"
 
@@ -55,9 +60,12 @@ intptr_t ShellOpen(WindowHandle owner, const char* file, const char* parameters,
 // call it with a stand-in opener on the PATH).
 intptr_t ShellOpenOnDesktop(const ShellOpenRequest& request);
 
-// The code (FileNotFound, NoAssociation, Failed) of the last opener that
-// ended in failure since the last call, or 0 when none did.
+// The code (NoAssociation) of the last opener that ended in failure since
+// the last call, or 0 when none did. Taken once.
 intptr_t TakeLateOpenerFailure();
+// Keeps `code` for TakeLateOpenerFailure (success and 0 are not kept): an
+// opener started elsewhere (the help call) that ended in failure.
+void NoteLateOpenerFailure(intptr_t code);
 
 // The address of an internet shortcut (a native path): the value of the
 // first "URL=" line of its "[InternetShortcut]" section (the section name
@@ -65,5 +73,11 @@ intptr_t TakeLateOpenerFailure();
 // False when the file cannot be read, that section has no such line, the
 // value is empty or longer than a line may be, or holds control characters.
 bool ReadInternetShortcut(const std::string& nativePath, std::string& url);
+
+// Whether a shortcut's address starts with a scheme ("https:", "file:").
+bool HasScheme(std::string_view url);
+// The native path of a shortcut's address without a scheme: a path below
+// the program folder, "/" or "\\" between its parts.
+std::string ShortcutPagePath(std::string_view address);
 
 } // namespace plat

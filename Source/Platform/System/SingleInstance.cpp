@@ -18,6 +18,8 @@
 #include <thread>
 
 #include "Platform/Files/ByteStream.h"
+#include "Platform/Files/FileAccess.h"
+#include "Platform/Settings/SettingsStore.h"
 #include "Platform/WindowSystem/MessageQueue.h"
 
 namespace plat {
@@ -150,24 +152,24 @@ int ConnectTo(const char* className)
 
 std::string InstanceLockPath(const char* name)
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string suffix = Suffix();
-    // The runtime folder is used only when it is one: an existing folder of
-    // this user that it can write in. Otherwise (missing, a file, someone
-    // else's) the lock could not be taken there, and two copies would run
-    // side by side; the private place of an unset variable takes its role.
-    struct stat status {};
-    if (runtime != nullptr && runtime[0] == '/' && stat(runtime, &status) == 0 && S_ISDIR(status.st_mode)
-        && status.st_uid == getuid() && access(runtime, W_OK | X_OK) == 0)
-        return std::string(runtime) + "/" + name + suffix + ".lock";
-    return std::string("/tmp/") + name + "." + std::to_string(getuid()) + suffix + ".lock";
+    // Beside the settings file: two copies that would share the settings
+    // agree on it whatever else their environments hold (a runtime folder
+    // that one copy lacks would otherwise part them, and both would write
+    // the one settings file).
+    const std::string settings = SettingsFilePath();
+    const size_t slash = settings.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : settings.substr(0, slash);
+    return folder + "/" + name + Suffix() + ".lock";
 }
 
 InstanceLockResult TryAcquireInstanceLock(const char* name)
 {
     if (g_LockFd >= 0)
         return InstanceLockResult::Acquired;
-    std::string path = InstanceLockPath(name);
+    const std::string path = InstanceLockPath(name);
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0)
+        MakeFolders(path.substr(0, slash));
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return InstanceLockResult::Failed;

@@ -2,9 +2,9 @@
 // One running copy of the program per user.
 //
 // The first copy holds an exclusive lock on a file named after the
-// program's instance name (in $XDG_RUNTIME_DIR when that is an existing
-// folder of the user it can write in, else /tmp with the user id in the
-// name) for as long as it runs. Once its main window exists it also
+// program's instance name, beside the settings file (SettingsStore.h), for
+// as long as it runs: copies that share the settings share the lock,
+// whatever their runtime folders are. Once its main window exists it also
 // listens on an abstract-namespace local socket named after the window
 // class; a later copy that finds the lock taken connects there and sends the
 // one fixed wake-up request, which the listener turns into a message posted

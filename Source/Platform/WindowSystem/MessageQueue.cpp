@@ -483,6 +483,16 @@ void PostQuitRequest(int32_t exitCode)
     CurrentBackend().WakeEventWait();
 }
 
+bool TakeQuitRequest(int32_t& exitCode)
+{
+    std::lock_guard<std::mutex> guard(s_QueueLock);
+    if (!s_QuitPending)
+        return false;
+    s_QuitPending = false;
+    exitCode = s_QuitCode;
+    return true;
+}
+
 bool PeekWindowMessage(WindowMessage& out, WindowHandle filter, uint32_t first, uint32_t last, uint32_t flags)
 {
     WindowObject* f = nullptr;

@@ -51,6 +51,10 @@ intptr_t SendWindowMessage(WindowHandle window, uint32_t message, uintptr_t wPar
 // message is left. Modal loops end when they meet it and leave it for the
 // loop outside them.
 void PostQuitRequest(int32_t exitCode);
+// Takes back a quit request not yet handed out: true, with its code, when
+// one was pending. A box that must still be seen after the loop was asked
+// to end (the program's last words) is shown in between.
+bool TakeQuitRequest(int32_t& exitCode);
 
 namespace peek {
 constexpr uint32_t NoRemove = 0;

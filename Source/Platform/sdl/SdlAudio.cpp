@@ -6,11 +6,18 @@
 // SDL_AUDIODRIVER asks for it by name, and opening fails (the game warns).
 
 #include <SDL.h>
+#include <dlfcn.h>
 
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string>
 
 #include "Platform/Audio/AudioOutput.h"
+#include "Platform/System/DebugOutput.h"
 #include "Platform/sdl/SdlBackend.h"
 
 namespace plat {
@@ -45,15 +52,61 @@ private:
     uint32_t m_Rate;
 };
 
+// ALSA's library writes each complaint to standard error itself: a machine
+// without a sound card gets a hundred lines and more at every start. Its
+// error handler (and SDL's log) is pointed at the program's debug print
+// before SDL's audio starts; SDL opens the same library, so the handler
+// holds for it.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error, const char* format,
+                                  ...);
+
+void AlsaComplaint(const char*, int, const char* function, int, const char* format, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    if (std::vsnprintf(text, sizeof text, format, args) < 0)
+        text[0] = '\0';
+    va_end(args);
+    OutputDebugText(("ALSA: " + std::string(function != nullptr ? function : "") + ": " + text + "\n").c_str());
+}
+
+void SdlLogLine(void*, int, SDL_LogPriority, const char* message)
+{
+    OutputDebugText(("SDL: " + std::string(message != nullptr ? message : "") + "\n").c_str());
+}
+
+void RouteSoundLibraryComplaints()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        SDL_LogSetOutputFunction(&SdlLogLine, nullptr);
+        // Kept loaded for the rest of the process, as the handler must stay.
+        if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
+            using SetHandler = int (*)(AlsaErrorHandler);
+            if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+                set(&AlsaComplaint);
+        }
+    });
+}
+
+// The terminal hears once per run that no device was found; the reason
+// goes to the debug print.
+void SayNoDeviceOnce(const std::string& error)
+{
+    static std::atomic<bool> said{false};
+    OutputDebugText(("sound: " + error + "\n").c_str());
+    if (!said.exchange(true))
+        std::fputs("Cubbit: no sound device was found; playing without sound\n", stderr);
+}
+
 void Pull(void* userdata, Uint8* stream, int len)
 {
     auto* renderer = static_cast<AudioRenderer*>(userdata);
     renderer->Render(reinterpret_cast<int16_t*>(stream), uint32_t(len) / 4);
 }
 
-} // namespace
-
-std::unique_ptr<AudioOutput> SdlBackend::OpenAudio(AudioRenderer& renderer, std::string& error)
+std::unique_ptr<AudioOutput> OpenSdlAudio(AudioRenderer& renderer, std::string& error)
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("SDL's audio did not start (") + SDL_GetError() + ")";
@@ -85,6 +138,17 @@ std::unique_ptr<AudioOutput> SdlBackend::OpenAudio(AudioRenderer& renderer, std:
         return nullptr;
     }
     return std::make_unique<SdlAudioOutput>(device, uint32_t(have.freq));
+}
+
+} // namespace
+
+std::unique_ptr<AudioOutput> SdlBackend::OpenAudio(AudioRenderer& renderer, std::string& error)
+{
+    RouteSoundLibraryComplaints();
+    std::unique_ptr<AudioOutput> output = OpenSdlAudio(renderer, error);
+    if (output == nullptr)
+        SayNoDeviceOnce(error);
+    return output;
 }
 
 } // namespace plat

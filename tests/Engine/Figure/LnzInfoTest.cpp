@@ -14,6 +14,7 @@
 
 #include "Characters/PetSprite.h"
 #include "Engine/Figure/LinezTestSupport.h"
+#include "Foundation/XApex.h"
 #include "Figure/LnzInfo.h"
 #include "Foundation/LoadInfo.h"
 #include "Foundation/StreamIO.h"
@@ -138,6 +139,36 @@ TEST_F(LnzInfoTest, NewCharacterTakesTheAdultsFreshSeedForBothDescriptions)
     saved.Load(nullptr, "\\Figures\\Baby\\adult.lnz", 77);
     EXPECT_EQ(saved.GetRandSeed(), 77u);
     EXPECT_EQ(saved.GetKittenLinez().GetRandSeed(), 77u);
+}
+
+// An adult description cut short before it names its young figure is the
+// damaged file: the error names it (not the folder an empty name leaves);
+// a young figure named but missing is named itself.
+TEST_F(LnzInfoTest, AnAdultThatNamesNoYoungFigureIsTheDamagedFile)
+{
+    TestSandbox sandbox("lnzinfocut");
+    sandbox.Write("Figures/Baby/cut.lnz", "; a description cut short\n[Breed Name]\nadult\n");
+    sandbox.Write("Figures/Baby/lost.lnz", "[Little one]\ngone.lnz\n");
+    const struct {
+        const char* file;
+        ErrorType error;
+        const char* named;
+    } cases[] = {
+        {"\\Figures\\Baby\\cut.lnz", eErrDataCorruption, "\\Figures\\Baby\\cut.lnz"},
+        {"\\Figures\\Baby\\lost.lnz", eErrAssetNotFound, "\\Figures\\Baby\\gone.lnz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        LnzInfo info;
+        try {
+            info.Load(nullptr, c.file, 3);
+            ADD_FAILURE() << "loaded";
+        } catch (ErrorType code) {
+            EXPECT_EQ(code, c.error);
+            EXPECT_STREQ(XApex::theirErrorParamString1, c.named);
+        }
+        XApex::ClearError();
+    }
 }
 
 TEST_F(LnzInfoTest, FewBreedsTakeTheCharactersOwnModules)

@@ -266,6 +266,24 @@ TEST_F(PrivateProfileTest, WriteThatFailsPartWayKeepsTheOldFileWhole)
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
+TEST_F(PrivateProfileTest, DiagnosticsGoToStandardErrorNotStandardOutput)
+{
+    const std::string path = Write("zero.ini", std::string("[S]\nk=v\n\0m=w\n", 13));
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    {
+        PrivateProfile read(path.c_str(), true, false);
+        PrivateProfile unwritable(PathOf("no-such-folder/p.ini").c_str(), false, false);
+        Set(unwritable, "A", "x", "1");
+        EXPECT_FALSE(unwritable.Write());
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out, "");
+    EXPECT_NE(err.find("not text after byte 8"), std::string::npos) << err;
+    EXPECT_NE(err.find("Error writing profile"), std::string::npos) << err;
+}
+
 // ---- long lines and the continuation marker ----
 
 TEST_F(PrivateProfileTest, SplitsLongLinesIntoPiecesAndJoinsThemOnReading)

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -11,6 +15,7 @@
 #include "Graphics/DibUtil.h"
 #include "OptionsFixture.h"
 #include "Platform/System/HelpDocument.h"
+#include "Platform/System/ShellOpen.h"
 #include "Platform/Widgets/Dialog.h"
 #include "Platform/WindowSystem/WindowMessages.h"
 
@@ -172,14 +177,15 @@ TEST_F(DialogPiecesTest, HelpOpensOurDocumentWhenInstalledAndOtherwiseSaysWhy)
     EXPECT_NE(m_Backend->MessageBoxLog()[0].text.find("(\\help\\cubbit.hlp) was not found"), std::string::npos)
         << m_Backend->MessageBoxLog()[0].text;
 
-    // An opener that cannot start: the browser's launch box.
+    // An opener that cannot start: no browser to show it.
     m_Sandbox.Write("help/cubbit.html", "<html></html>");
     starts = false;
     m_Backend->ClearLogs();
     DoHelpThing(plat::help::Key, 0);
     EXPECT_EQ(launched.size(), 2u); // the topic, then the contents
     ASSERT_EQ(m_Backend->MessageBoxLog().size(), 1u);
-    EXPECT_NE(m_Backend->MessageBoxLog()[0].text.find("could not launch your Web Browser"), std::string::npos);
+    EXPECT_NE(m_Backend->MessageBoxLog()[0].text.find("You do not appear to have a Web Browser installed"),
+              std::string::npos);
     launched.clear();
     starts = true;
     m_Backend->ClearLogs();
@@ -192,6 +198,36 @@ TEST_F(DialogPiecesTest, HelpOpensOurDocumentWhenInstalledAndOtherwiseSaysWhy)
     EXPECT_EQ(launched[0][0], "xdg-open");
     EXPECT_EQ(std::filesystem::path(launched[0][1]), m_Sandbox.Program() / "help" / "cubbit.html");
     EXPECT_TRUE(m_Backend->MessageBoxLog().empty());
+}
+
+// The real opener started, ending in failure after the call answered (as
+// xdg-open does without a browser): the next frames' report shows the box.
+TEST_F(DialogPiecesTest, HelpWhoseOpenerEndsInFailureShowsTheNoBrowserBox)
+{
+    m_Sandbox.Write("help/cubbit.html", "<html></html>");
+    const std::filesystem::path bin = m_Sandbox.Root() / "opener-bin";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nexit 4\n";
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    const char* old = std::getenv("PATH");
+    const std::string saved = old != nullptr ? old : "";
+    setenv("PATH", (bin.string() + ":" + saved).c_str(), 1);
+    plat::TakeLateOpenerFailure();
+    m_Backend->ClearLogs();
+    DoHelpThing(plat::help::Key, 0);
+    EXPECT_TRUE(m_Backend->MessageBoxLog().empty());
+    for (int i = 0; i < 500 && m_Backend->MessageBoxLog().empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ReportLateOpenerFailure();
+    }
+    setenv("PATH", saved.c_str(), 1);
+    ASSERT_EQ(m_Backend->MessageBoxLog().size(), 1u);
+    EXPECT_EQ(m_Backend->MessageBoxLog()[0].caption, "Cubbit Error");
+    EXPECT_NE(m_Backend->MessageBoxLog()[0].text.find("You do not appear to have a Web Browser installed"),
+              std::string::npos);
+    // Reported once.
+    ReportLateOpenerFailure();
+    EXPECT_EQ(m_Backend->MessageBoxLog().size(), 1u);
 }
 
 TEST_F(DialogPiecesTest, HelpWithoutAnOpenerShowsTheNoBrowserBox)

@@ -17,6 +17,7 @@
 #include "Foundation/XApex.h"
 #include "Platform/Backend.h"
 #include "Platform/Files/Module.h"
+#include "Platform/Settings/SettingsStore.h"
 #include "Platform/System/Process.h"
 #include "Platform/System/SingleInstance.h"
 #include "Platform/WindowSystem/MessageQueue.h"
@@ -31,15 +32,19 @@ namespace {
 
 constexpr const char* kChildModeVar = "CUBBIT_INSTANCE_CHECK_CHILD";
 constexpr const char* kChildSuffixVar = "CUBBIT_INSTANCE_CHECK_SUFFIX";
+constexpr const char* kChildSettingsVar = "CUBBIT_INSTANCE_CHECK_SETTINGS";
 
 // Runs this test program again as a second copy of the game that makes the
-// instance check; answers 1 when it found a running copy, 0 when it became
-// the first.
+// instance check, on this copy's settings (the lock lies beside them; the
+// test main gives each run settings of its own); answers 1 when it found a
+// running copy, 0 when it became the first.
 int CheckInSecondProcess(const std::string& suffix)
 {
     std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string settings = fs::path(plat::SettingsFilePath()).parent_path().string();
     int pid = plat::SpawnProgram(self, {"--gtest_filter=FuzloAppInstanceChild.ChecksForRunningCopy"},
-                                 {std::string(kChildModeVar) + "=1", std::string(kChildSuffixVar) + "=" + suffix});
+                                 {std::string(kChildModeVar) + "=1", std::string(kChildSuffixVar) + "=" + suffix,
+                                  std::string(kChildSettingsVar) + "=" + settings});
     EXPECT_GT(pid, 0);
     return plat::WaitForProgram(pid);
 }
@@ -122,6 +127,8 @@ TEST(FuzloAppInstanceChild, ChecksForRunningCopy)
         GTEST_SKIP() << "runs only as a second copy";
     const char* suffix = std::getenv(kChildSuffixVar);
     plat::SetSingleInstanceSuffixForTesting(suffix != nullptr ? suffix : "");
+    if (const char* settings = std::getenv(kChildSettingsVar))
+        plat::SetSettingsFolderForTesting(settings);
     plat::InstallHeadlessBackend();
     std::_Exit(g_FuzloApp.IsACopyOfCubbitAlreadyRunning() ? 1 : 0);
 }

@@ -217,35 +217,46 @@ struct CommandLineCase {
     FuzloApp::ECMDLine mode;
     bool preview;
     uint32_t parent;
+    const char* ignored; // the option the terminal is told was ignored, or null
 };
 
 TEST_F(FuzloAppTest, CommandLineTable)
 {
     // The parent window number is the decimal number from the fourth
-    // character on, whatever the first three are.
+    // character on, whatever the first three are. An option that is none of
+    // these starts the game normally and is named on standard error.
     const CommandLineCase cases[] = {
-        {"", FuzloApp::eCMDLine_Normal, false, 0},
-        {"/s", FuzloApp::eCMDLine_Normal, false, 0},
-        {"/s 123", FuzloApp::eCMDLine_Normal, false, 0},
-        {"/sp12345", FuzloApp::eCMDLine_ScreenSaver, true, 12345},
-        {"-s123", FuzloApp::eCMDLine_ScreenSaver, false, 23},
-        {"-sp77", FuzloApp::eCMDLine_ScreenSaver, false, 77},
-        {"/SP77", FuzloApp::eCMDLine_ScreenSaver, false, 77},
-        {"/S1234", FuzloApp::eCMDLine_ScreenSaver, false, 234},
-        {"/spx", FuzloApp::eCMDLine_ScreenSaver, true, 0},
-        {"-F", FuzloApp::eCMDLine_FullScreen, false, 0},
-        {"/a", FuzloApp::eCMDLine_FullScreen, false, 0},
-        {"/k", FuzloApp::eCMDLine_Normal, false, 0},
-        {"\"/home/p/Tom.cat\"", FuzloApp::eCMDLine_Normal, false, 0},
+        {"", FuzloApp::eCMDLine_Normal, false, 0, nullptr},
+        {"/s", FuzloApp::eCMDLine_Normal, false, 0, "/s"},
+        {"/s 123", FuzloApp::eCMDLine_Normal, false, 0, "/s"},
+        {"/sp12345", FuzloApp::eCMDLine_ScreenSaver, true, 12345, nullptr},
+        {"-s123", FuzloApp::eCMDLine_ScreenSaver, false, 23, nullptr},
+        {"-sp77", FuzloApp::eCMDLine_ScreenSaver, false, 77, nullptr},
+        {"/SP77", FuzloApp::eCMDLine_ScreenSaver, false, 77, nullptr},
+        {"/S1234", FuzloApp::eCMDLine_ScreenSaver, false, 234, nullptr},
+        {"/spx", FuzloApp::eCMDLine_ScreenSaver, true, 0, nullptr},
+        {"-F", FuzloApp::eCMDLine_FullScreen, false, 0, nullptr},
+        {"/a", FuzloApp::eCMDLine_FullScreen, false, 0, nullptr},
+        {"/k", FuzloApp::eCMDLine_Normal, false, 0, "/k"},
+        {"-full extra", FuzloApp::eCMDLine_FullScreen, false, 0, nullptr},
+        {"--windowed", FuzloApp::eCMDLine_Normal, false, 0, "--windowed"},
+        {"-x\x1b[2J", FuzloApp::eCMDLine_Normal, false, 0, "-x?[2J"},
+        {"\"/home/p/Tom.cat\"", FuzloApp::eCMDLine_Normal, false, 0, nullptr},
     };
     for (const CommandLineCase& c : cases) {
         g_SSvGlobals->m_screenSaverMode = false;
         g_SSvGlobals->m_preview = false;
         g_SSvGlobals->m_parentWindow = 0;
+        testing::internal::CaptureStderr();
         EXPECT_EQ(g_FuzloApp.ParseCommandLine(c.text), c.mode) << c.text;
+        const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(g_SSvGlobals->m_screenSaverMode, c.mode == FuzloApp::eCMDLine_ScreenSaver) << c.text;
         EXPECT_EQ(g_SSvGlobals->m_preview, c.preview) << c.text;
         EXPECT_EQ(g_SSvGlobals->m_parentWindow, c.parent) << c.text;
+        if (c.ignored != nullptr)
+            EXPECT_EQ(said, std::string("Cubbit: unknown option \"") + c.ignored + "\" ignored\n") << c.text;
+        else
+            EXPECT_EQ(said, "") << c.text;
     }
     g_SSvGlobals->m_screenSaverMode = false;
 }

@@ -633,6 +633,31 @@ TEST_F(ButtonBarTest, PagesOpenOrReportTheirErrors)
     }
 }
 
+// The globe and the adoption button: the opener answers at once and ends in
+// failure later (no browser); the frame's report shows the box under the
+// pages' caption, once.
+TEST_F(ButtonBarTest, AnOpenerThatFailsAfterStartingShowsTheNoBrowserBox)
+{
+    for (int page : {7860, 7861}) {
+        SCOPED_TRACE(page);
+        plat::TakeLateOpenerFailure();
+        m_Backend->ClearLogs();
+        m_Backend->SetShellOpenResult(plat::se::Success);
+        m_Bar->go_to_web_url(page);
+        ReportLateOpenerFailure();
+        EXPECT_EQ(LastBox(), nullptr);
+        plat::NoteLateOpenerFailure(plat::se::NoAssociation);
+        ReportLateOpenerFailure();
+        ASSERT_NE(LastBox(), nullptr);
+        EXPECT_EQ(LastBox()->caption, "Error Accessing Web Site");
+        EXPECT_NE(LastBox()->text.find("You do not appear to have a Web Browser installed"), std::string::npos)
+            << LastBox()->text;
+        m_Backend->ClearLogs();
+        ReportLateOpenerFailure();
+        EXPECT_EQ(LastBox(), nullptr);
+    }
+}
+
 TEST_F(ButtonBarTest, APagePathThatDoesNotFitIsReportedMissingWithItsRelativePath)
 {
     std::string folder(240, 'p');

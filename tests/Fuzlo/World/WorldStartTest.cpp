@@ -336,7 +336,8 @@ TEST_F(WorldStartTest, ADamagedBuiltInRoomIsSkippedWithAWarning)
         ASSERT_NO_THROW(g_Oberon.InitOberon());
         EXPECT_EQ(g_Oberon.GetArea("Nursery"), nullptr);
         EXPECT_NE(g_Oberon.GetArea("Family Room"), nullptr);
-        EXPECT_GE(WarningsNaming(*m_Backend, boxes, "\\Resource\\Area\\Nursery.env"), 1);
+        // One box for the one file, whichever step found it bad.
+        EXPECT_EQ(WarningsNaming(*m_Backend, boxes, "\\Resource\\Area\\Nursery.env"), 1);
         EXPECT_EQ(XApex::theirError, eErrNone);
         ASSERT_TRUE(g_Oberon.HasHere());
     }

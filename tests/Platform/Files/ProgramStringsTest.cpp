@@ -37,7 +37,7 @@ TEST(ProgramStrings, ErrorTextsKeepTheirEscapes)
 TEST(ProgramStrings, NoTextNamesWhatThisPlatformDoesNotHave)
 {
     const char* const kFalseHere[] = {"Windows", "Registry", "registry", "DirectMusic", "Audio Compression Manager",
-                                      "Add/Remove", "Add\\Remove"};
+                                      "Add/Remove", "Add\\Remove", "Display Properties Control Panel"};
     char buffer[2048];
     int texts = 0;
     for (int id = 0; id < 65536; ++id) {
@@ -48,9 +48,9 @@ TEST(ProgramStrings, NoTextNamesWhatThisPlatformDoesNotHave)
             EXPECT_EQ(std::strstr(buffer, phrase), nullptr) << id << ": " << buffer;
     }
     EXPECT_GT(texts, 100);
-    // A missing file, a picture or settings that cannot be written: the
-    // cause is told, not guessed.
-    for (int id : {5605, 5606, 5630, 5650}) {
+    // A missing file or asset, a picture or settings that cannot be
+    // written: the cause is told, not guessed.
+    for (int id : {5605, 5606, 5613, 5630, 5650}) {
         ASSERT_GT(plat::LoadProgramString(id, buffer, sizeof buffer), 0) << id;
         EXPECT_EQ(std::strstr(buffer, "hard disk"), nullptr) << id << ": " << buffer;
         EXPECT_EQ(std::strstr(buffer, "low memory"), nullptr) << id << ": " << buffer;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Settings/SettingsStore.h"
 #include "Platform/System/Process.h"
 #include "Platform/System/SingleInstance.h"
 #include "Platform/WindowSystemFixture.h"
@@ -19,18 +20,31 @@ constexpr uint32_t kMessage = 0x860;
 constexpr uint32_t kTag = 0x5A43424Eu;
 constexpr const char* kChildModeVar = "CUBBIT_SINGLE_INSTANCE_CHILD";
 constexpr const char* kChildSuffixVar = "CUBBIT_SINGLE_INSTANCE_SUFFIX";
+constexpr const char* kChildSettingsVar = "CUBBIT_SINGLE_INSTANCE_SETTINGS";
 
 std::string FreshSuffix()
 {
     return "_t" + std::to_string(std::random_device{}());
 }
 
-// Runs this test program again as a second copy that tries the lock once;
-// answers its exit code (0 acquired, 1 held elsewhere, 2 failed).
-int LockInSecondProcess(const std::string& suffix, const std::vector<std::string>& env = {})
+// The folder of the settings file in use.
+std::string SettingsFolder()
+{
+    return std::filesystem::path(plat::SettingsFilePath()).parent_path().string();
+}
+
+// Runs this test program again as a second copy that tries the lock once,
+// with its settings in `settings` (this copy's when empty: the test main
+// gives every run a settings folder of its own); answers its exit code
+// (0 acquired, 1 held elsewhere, 2 failed).
+int LockInSecondProcess(const std::string& suffix, const std::vector<std::string>& env = {},
+                        const std::string& settings = {})
 {
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> childEnv = {std::string(kChildModeVar) + "=lock", std::string(kChildSuffixVar) + "=" + suffix};
+    std::vector<std::string> childEnv = {std::string(kChildModeVar) + "=lock",
+                                         std::string(kChildSuffixVar) + "=" + suffix,
+                                         std::string(kChildSettingsVar) + "=" +
+                                             (settings.empty() ? SettingsFolder() : settings)};
     childEnv.insert(childEnv.end(), env.begin(), env.end());
     int pid = plat::SpawnProgram(self, {"--gtest_filter=SingleInstanceChild.TriesLock"}, childEnv);
     EXPECT_GT(pid, 0);
@@ -77,6 +91,8 @@ TEST(SingleInstanceChild, TriesLock)
         GTEST_SKIP() << "runs only as a second copy";
     const char* suffix = std::getenv(kChildSuffixVar);
     plat::SetSingleInstanceSuffixForTesting(suffix != nullptr ? suffix : "");
+    if (const char* settings = std::getenv(kChildSettingsVar))
+        plat::SetSettingsFolderForTesting(settings);
     switch (plat::TryAcquireInstanceLock(kLockName)) {
     case plat::InstanceLockResult::Acquired: std::_Exit(0);
     case plat::InstanceLockResult::HeldElsewhere: std::_Exit(1);
@@ -98,29 +114,32 @@ TEST_F(SingleInstanceTest, SecondCopyIsRefusedUntilFirstReleases)
     EXPECT_EQ(plat::TryAcquireInstanceLock(kLockName), plat::InstanceLockResult::Acquired);
 }
 
-// A runtime folder that is not usable (missing, a file, not absolute) sends
-// the lock to the private place of an unset variable: a second copy started
-// with the same setting is refused while the first runs.
-TEST_F(SingleInstanceTest, AnUnusableRuntimeFolderFallsBackAndStillKeepsOneCopy)
+// The lock sits beside the settings file: a copy whose runtime folder is
+// unusable (missing, a file, not absolute) or another one still meets a
+// copy with a valid folder on the same settings, and a copy on other
+// settings does not meet it.
+TEST_F(SingleInstanceTest, CopiesOnTheSameSettingsMeetWhateverTheirRuntimeFolders)
 {
+    const std::filesystem::path runtime = std::filesystem::temp_directory_path() / ("cubbit-runtime" + m_Suffix);
+    std::filesystem::create_directories(runtime);
+    const std::filesystem::path file = runtime / "a-file";
+    std::ofstream(file) << "not a folder";
+    EXPECT_EQ(std::filesystem::path(plat::InstanceLockPath(kLockName)).parent_path().string(), SettingsFolder());
+
     const char* saved = std::getenv("XDG_RUNTIME_DIR");
     const std::string savedValue = saved != nullptr ? saved : "";
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("cubbit-runtime-file" + m_Suffix);
-    std::ofstream(file) << "not a folder";
-    const std::string missing = "/nonexistent-cubbit-runtime" + m_Suffix;
-    for (const std::string& runtime : {missing, file.string(), std::string("relative-runtime")}) {
-        SCOPED_TRACE(runtime);
-        ASSERT_EQ(setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1), 0);
-        EXPECT_EQ(plat::InstanceLockPath(kLockName).rfind("/tmp/", 0), 0u) << plat::InstanceLockPath(kLockName);
-        ASSERT_EQ(plat::TryAcquireInstanceLock(kLockName), plat::InstanceLockResult::Acquired);
-        EXPECT_EQ(LockInSecondProcess(m_Suffix, {"XDG_RUNTIME_DIR=" + runtime}), 1);
-        plat::ReleaseInstanceLock();
-        EXPECT_EQ(LockInSecondProcess(m_Suffix, {"XDG_RUNTIME_DIR=" + runtime}), 0);
-        std::error_code ignored;
-        std::filesystem::remove(plat::InstanceLockPath(kLockName), ignored);
+    ASSERT_EQ(setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1), 0);
+    ASSERT_EQ(plat::TryAcquireInstanceLock(kLockName), plat::InstanceLockResult::Acquired);
+    for (const std::string& other : {std::string("/nonexistent"), file.string(), std::string("relative-runtime"),
+                                     std::filesystem::temp_directory_path().string()}) {
+        SCOPED_TRACE(other);
+        EXPECT_EQ(LockInSecondProcess(m_Suffix, {"XDG_RUNTIME_DIR=" + other}), 1);
     }
-    EXPECT_FALSE(std::filesystem::exists(missing));
-    std::filesystem::remove(file);
+    EXPECT_EQ(LockInSecondProcess(m_Suffix, {}, (runtime / "other-settings").string()), 0);
+    plat::ReleaseInstanceLock();
+    EXPECT_EQ(LockInSecondProcess(m_Suffix, {"XDG_RUNTIME_DIR=/nonexistent"}), 0);
+    EXPECT_FALSE(std::filesystem::exists("/nonexistent"));
+    std::filesystem::remove_all(runtime);
     if (saved != nullptr)
         setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
     else
