@@ -10,6 +10,7 @@
 #include "Foundation/XSystem.h"
 #include "Platform/Files/ByteStream.h"
 #include "Platform/Files/FileAccess.h"
+#include "Platform/Files/FileMove.h"
 #include "Platform/Files/FileStatus.h"
 #include "Platform/Files/Folders.h"
 #include "Platform/Files/Paths.h"
@@ -252,6 +253,19 @@ void CDataFile::DelInstData(const char* name)
     plat::SettingsKey key;
     if (key.Open(m_FullKey, true))
         key.DeleteValue(name);
+}
+
+bool CDataFile::KeepInstDataAside(const char* name, std::string& aside)
+{
+    if (name == nullptr || m_FullKey[0] == '\0')
+        return false;
+    plat::SettingsKey key;
+    char path[cMaxPath];
+    if (!key.Open(m_FullKey, true) || !ReadTrustedPath(key, name, path) ||
+        !plat::KeepFileAside(plat::NativePath(path), &aside))
+        return false;
+    key.DeleteValue(name);
+    return true;
 }
 
 bool CDataFile::GetInstZQBool(const char* name, bool def, bool readOnly)

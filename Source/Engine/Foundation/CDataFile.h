@@ -14,6 +14,7 @@
 // return false or the caller's default.
 
 #include <cstdint>
+#include <string>
 
 // Value types of the settings store.
 constexpr uint32_t cRegSz = 1;      // zero-terminated text
@@ -57,6 +58,13 @@ public:
     bool GetInstDataSize(const char* name, uint32_t& size, bool readOnly);
     // Deletes the value; a large value's file stays on disk.
     void DelInstData(const char* name);
+    // A large value that could not be read as its owner expects: its file is
+    // kept aside (plat::KeepFileAside: "<file>.corrupt", owner-only, never
+    // replacing one kept before) and the value deleted, so nothing written
+    // later replaces the damaged bytes. True, with the native path of the
+    // file kept aside in `aside`, once the file is kept; false for a value
+    // kept in the store itself or whose file is missing (the value stays).
+    bool KeepInstDataAside(const char* name, std::string& aside);
 
     bool GetInstZQBool(const char* name, bool def, bool readOnly);
     void SetInstZQBool(const char* name, bool value);

@@ -103,6 +103,9 @@ enum ErrorType : int32_t {
     eErrUserNameTooLong = 99,
     eErrBabyBookFull = 100,
     eErrBabyBookFullMove = 102,
+    // The player's files that could not be read and were kept aside.
+    eErrSettingsReset = 103,
+    eErrSavedContentsReset = 104,
 };
 
 // String id of the text of an error: 5599 + code (code 1 is string 5600).

@@ -165,6 +165,16 @@ public:
     static constexpr int32_t cMaxSavedRecords = 4096;
     static constexpr int cMaxLoadNest = 64;
 
+    // Saved contents that could not be read whole (a damaged or foreign
+    // records file, a count that does not match it, records out of range):
+    // the records file was kept aside and the host started as new. Each is
+    // noted once, for the program to tell the player; the oldest first.
+    struct DamagedSave {
+        std::string host;  // the host's name
+        std::string aside; // the native path the damaged file was kept at
+    };
+    static bool TakeDamagedSaveNotice(DamagedSave& notice);
+
     // The host name of an object: the item name cut so that it, a space and
     // the session id fit 255 characters.
     static void FormatObjectHostName(char (&out)[cNameSize], const char* itemName, int16_t sessionID);

@@ -6,8 +6,11 @@
 //
 // The store is the player's file: every count, size, name and rectangle read
 // back is checked before use, and a damaged record is skipped on its own.
+// Saved contents found damaged are not lost when the host saves again: the
+// records file is kept aside first, and the player is told.
 
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -83,6 +86,33 @@ ZuraInfo StainRecord(ZuraSprite& zura)
         info.m_Extra[3] = -1;
     }
     return info;
+}
+
+// The damaged saved contents not told yet; a few are plenty to tell.
+std::deque<Host::DamagedSave>& DamagedSaves()
+{
+    static std::deque<Host::DamagedSave> notices;
+    return notices;
+}
+constexpr size_t cMaxDamagedSaveNotices = 16;
+
+// Keeps a host's damaged records file aside before anything can overwrite
+// it, and notes it for the player; the host then starts as new. Records
+// kept in the store itself (a short list) have no file of their own and
+// stay where they are.
+void KeepDamagedSaveAside(const char* hostName, const char* why)
+{
+    const std::string infoKey = Host::ZuraInfoKey(hostName);
+    std::string aside;
+    if (!g_DataFile.KeepInstDataAside(infoKey.c_str(), aside)) {
+        CDxSound::dsprintf("Host %s - %s; the records have no file to keep aside", hostName, why);
+        return;
+    }
+    g_DataFile.DelInstData(Host::ListSizeKey(hostName).c_str());
+    CDxSound::dsprintf("Host %s - %s; the records were kept as %s", hostName, why, aside.c_str());
+    std::deque<Host::DamagedSave>& notices = DamagedSaves();
+    if (notices.size() < cMaxDamagedSaveNotices)
+        notices.push_back(Host::DamagedSave{hostName, aside});
 }
 
 // Makes the object of a record through its add-on module: only an item the
@@ -199,7 +229,7 @@ void Host::load_contained_sprites()
     if (count == 0)
         return;
     if (count < 0 || count > cMaxSavedRecords) {
-        CDxSound::dsprintf("Host %s - a saved count of %d is damaged, nothing loaded", m_HostName, count);
+        KeepDamagedSaveAside(m_HostName, "the saved count is damaged, nothing loaded");
         return;
     }
     // At most cMaxSavedRecords records: the size fits 32 bits.
@@ -207,9 +237,18 @@ void Host::load_contained_sprites()
     std::vector<ZuraInfo> records;
     if (!ReadExactValue(ZuraInfoKey(m_HostName), bytes.data(), static_cast<uint32_t>(bytes.size())) ||
         !StreamInZuraInfos(bytes, static_cast<size_t>(count), records)) {
-        CDxSound::dsprintf("We didn't load any toys... something's amiss!");
+        KeepDamagedSaveAside(m_HostName, "the saved records do not match their count, nothing loaded");
         return;
     }
+    // A record out of range is skipped, the others loaded; the file as it
+    // was is kept aside, since the next save writes the loaded ones only.
+    bool damaged = false;
+    for (const ZuraInfo& info : records) {
+        const bool magnet = info.m_Kind == ZuraInfo::cKindFridgeling;
+        damaged = damaged || !info.HasSaneRect() || (magnet && !ZuraInfo::IsSanePoint(info.m_Extra[2], info.m_Extra[3]));
+    }
+    if (damaged)
+        KeepDamagedSaveAside(m_HostName, "saved records are damaged, the others loaded");
 
     for (ZuraInfo& info : records) {
         if (!info.HasSaneRect()) {
@@ -260,4 +299,14 @@ void Host::load_contained_sprites()
             g_Oberon.MoveZuraToHere(*toy, -1);
         toy->receive_registry_information(&info);
     }
+}
+
+bool Host::TakeDamagedSaveNotice(DamagedSave& notice)
+{
+    std::deque<DamagedSave>& notices = DamagedSaves();
+    if (notices.empty())
+        return false;
+    notice = std::move(notices.front());
+    notices.pop_front();
+    return true;
 }

@@ -89,12 +89,19 @@ void ZuraSprite::DoInitDownload(const LoadInfo& info, XLibraryList* list)
     m_LoadInfo = info;
     m_LoadInfo.itsClassID = -1;
     m_ClassID = info.itsClassID;
+    g_Oberon.GetSessionIDs().Update(*this);
 }
 
 void ZuraSprite::InitZuraSprite(const LoadInfo& info, EType type)
 {
     SetLoadInfo(info);
     SetAdjValue(eAdjType, type);
+}
+
+LoadInfo& ZuraSprite::GetLoadInfo()
+{
+    g_Oberon.GetSessionIDs().Touch(*this);
+    return m_LoadInfo;
 }
 
 const LoadInfo& ZuraSprite::SetLoadInfo(const LoadInfo& info)
@@ -117,6 +124,7 @@ const LoadInfo& ZuraSprite::SetLoadInfo(const LoadInfo& info)
     }
     if (ScreenSaverShown() && character)
         m_LoadInfo.itsClassID = GetNewSessionID(4000);
+    g_Oberon.GetSessionIDs().Update(*this);
     m_ClassID = GetClassID();
     FixSessionID();
     return m_LoadInfo;
@@ -125,19 +133,19 @@ const LoadInfo& ZuraSprite::SetLoadInfo(const LoadInfo& info)
 int16_t ZuraSprite::SetSessionID(int16_t id)
 {
     m_LoadInfo.itsClassID = id;
+    g_Oberon.GetSessionIDs().Update(*this);
     return FixSessionID();
 }
 
 int16_t ZuraSprite::FixSessionID()
 {
+    SessionIDIndex& ids = g_Oberon.GetSessionIDs();
     const int16_t id = GetSessionID();
-    bool unique = true;
-    const zqvector<ZuraSprite*>& all = g_Oberon.GetFastList();
-    for (int32_t i = 0; i < all.GetSize() && unique; ++i)
-        unique = all[i] == this || all[i] == nullptr || all[i]->GetSessionID() != id;
-    if (unique && id >= 100)
+    if (id >= 100 && !ids.UsedByOther(id, this))
         return id;
-    return m_LoadInfo.itsClassID = GetNewSessionID(std::max<int16_t>(id, 100));
+    m_LoadInfo.itsClassID = GetNewSessionID(std::max<int16_t>(id, 100));
+    ids.Update(*this);
+    return m_LoadInfo.itsClassID;
 }
 
 void ZuraSprite::SetSName(const char* name)
@@ -472,6 +480,8 @@ bool ZuraSprite::SetShouldIBeDeleted(bool shouldI)
             g_Oberon.MoveZuraToHost(*this, *limbo, -1);
     }
     XSprite::SetShouldIBeDeleted(shouldI);
+    // A marked object's identifier is free for a new one.
+    g_Oberon.GetSessionIDs().Update(*this);
     return shouldI;
 }
 
@@ -484,33 +494,6 @@ void ZuraSprite::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* por
 }
 
 // ---- free functions ----
-
-int16_t GetNewSessionID(int16_t start)
-{
-    zqvector<ZuraSprite*> world;
-    Match().ScreenList(g_Oberon.GetFastList(), world, false);
-    const zqvector_unsafe<LoadInfo>& adopted = FuzloInfo::s_AdoptedPetLoadInfo;
-    int16_t id = start;
-    // Each pass can only raise the identifier; one that raises nothing has
-    // found a free one. There are fewer users than identifiers, so a free
-    // one exists and the passes end.
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (int32_t i = 0; i < world.GetSize(); ++i) {
-            if (world[i]->GetSessionID() == id) {
-                id = static_cast<int16_t>(static_cast<uint16_t>(id) + 1u);
-                changed = true;
-            }
-        }
-        for (int32_t i = 0; i < adopted.GetSize(); ++i) {
-            if (adopted[i].itsClassID == id) {
-                id = static_cast<int16_t>(static_cast<uint16_t>(id) + 1u);
-                changed = true;
-            }
-        }
-    }
-    return id;
-}
 
 ZuraSprite* GetSpriteHoldingThis(ZuraSprite* sprite)
 {

@@ -351,7 +351,9 @@ public:
 
     EVoda GetLivesAround() const { return m_LivesAround; }
     EVoda GetLivesInside() const { return m_LivesInside; }
-    LoadInfo& GetLoadInfo() { return m_LoadInfo; }
+    // The writable record: the caller may change the session identifier in
+    // it, so the world's index of identifiers reads it again (SessionID.h).
+    LoadInfo& GetLoadInfo();
     const LoadInfo& GetLoadInfo() const { return m_LoadInfo; }
     uint32_t GetLoadFlag() const { return m_LoadInfo.itsFlags; }
     uint32_t AddLoadFlag(ELoadFlag flag) { return m_LoadInfo.itsFlags |= flag; }

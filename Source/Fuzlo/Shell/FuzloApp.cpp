@@ -41,6 +41,7 @@
 #include "Records/FuzloInfo.h"
 #include "Characters/MMouseDriver.h"
 #include "Shell/DirSpyTask.h"
+#include "Shell/ResetNotices.h"
 #include "Shell/WinMenu.h"
 #include "Speech/CustomDictionary.h"
 #include "Speech/VoiceRec.h"
@@ -338,11 +339,13 @@ void FuzloApp::SetWantToQuit()
 
 void FuzloApp::ReportSettingsSaveFailure() const
 {
+    const bool canShowBox = g_ShlGlobals != nullptr && plat::IsLiveWindow(g_ShlGlobals->m_hMainWindow) && !m_InDrawFrame;
+    ReportResetNotices(canShowBox);
     std::string reason;
     if (!plat::TakeSettingsSaveFailure(reason))
         return;
     std::fprintf(stderr, "Cubbit: the settings could not be saved: %s\n", reason.c_str());
-    if (g_ShlGlobals == nullptr || !plat::IsLiveWindow(g_ShlGlobals->m_hMainWindow) || m_InDrawFrame)
+    if (!canShowBox)
         return;
     // The error's text names the file and why it could not be written (on
     // this platform a full disk is only one of the causes); the caption is

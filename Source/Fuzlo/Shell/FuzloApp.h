@@ -119,9 +119,10 @@ public:
     // Quits as SetWantToQuit, and the program's exit code tells of a failure
     // (the caller has said on the standard error what failed).
     void QuitAfterFailure();
-    // Tells the player once that the settings could not be saved: on the
-    // standard error, and through the warning dialog while the shell window
-    // is there.
+    // Tells the player once that the settings could not be saved, or that
+    // their settings or a room's saved contents could not be read and were
+    // set aside (ResetNotices.h): on the standard error, and through the
+    // warning dialog while the shell window is there.
     void ReportSettingsSaveFailure() const;
 
     // ---- message loop and frame timer ----

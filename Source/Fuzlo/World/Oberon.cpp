@@ -109,6 +109,8 @@ Oberon::~Oberon()
     m_FastList.Compact();
     m_SortList.RemoveAll();
     m_SortList.Compact();
+    m_Listeners.RemoveAll();
+    m_SessionIDs.Clear();
     m_Here = nullptr;
     m_Move = nullptr;
     m_Last = nullptr;
@@ -142,6 +144,8 @@ void Oberon::KillOberon()
             const int32_t last = m_FastList.GetSize() - 1;
             ZuraSprite* zura = m_FastList[last];
             m_FastList.RemoveAt(last);
+            // Off the world list, it hears no event while it goes.
+            RemoveEvery(m_Listeners, zura);
             delete zura;
         }
     };
@@ -480,6 +484,10 @@ ZuraSprite& Oberon::AddZura(ZuraSprite& sprite)
             return sprite;
     }
     m_FastList.Append(&sprite);
+    m_SessionIDs.Add(sprite);
+    // Objects are added once made whole, so they say truly what they are.
+    if (sprite.GetIsChrz() || sprite.GetIsMice())
+        m_Listeners.Append(&sprite);
     return sprite;
 }
 
@@ -489,6 +497,9 @@ ZuraSprite& Oberon::RemZura(ZuraSprite& sprite)
         host->RemZura(sprite);
     RemoveEvery(m_FastList, &sprite);
     RemoveEvery(m_SortList, &sprite);
+    // By address: in its destructor the object no longer says what it was.
+    RemoveEvery(m_Listeners, &sprite);
+    m_SessionIDs.Remove(sprite);
     return sprite;
 }
 

@@ -18,6 +18,7 @@
 #include "Foundation/XTRect.h"
 #include "Foundation/zqvector.h"
 #include "Objects/ObjectTypes.h"
+#include "Objects/SessionID.h"
 #include "Platform/Handles.h"
 
 class Area;
@@ -121,6 +122,12 @@ public:
     const zqvector<ZuraSprite*>& GetFastList() const { return m_FastList; }
     // What the current frame drew: the current area's direct contents.
     const zqvector<ZuraSprite*>& GetSortList() const { return m_SortList; }
+    // The objects of the world list that hear the world's events (the
+    // characters and the mice, as they said when added), in its order: an
+    // event goes to them without a pass over the whole world.
+    const zqvector<ZuraSprite*>& GetEventListeners() const { return m_Listeners; }
+    // The session identifiers of the world list's objects.
+    SessionIDIndex& GetSessionIDs() { return m_SessionIDs; }
 
     // ---- the objects of the world ----
 
@@ -199,6 +206,8 @@ private:
     zqvector_safe<XTSmartPtr<Area*>> m_AreaList;
     zqvector<ZuraSprite*> m_FastList;
     zqvector<ZuraSprite*> m_SortList;
+    zqvector<ZuraSprite*> m_Listeners;
+    SessionIDIndex m_SessionIDs;
 };
 
 // The world manager.
@@ -210,7 +219,7 @@ extern XTSmartPtr<Sprite_BBar_X1*> g_BBar_X1;
 
 // Tells the world's characters (but `except` and those marked for deletion)
 // about an event, in world-list order; for event 11 every mouse forgets
-// `about` first. Each call is also recorded (the newest cPushedEventLogSize
+// `about` first. Only the world's event listeners are looked at. Each call is also recorded (the newest cPushedEventLogSize
 // of them) for the diagnostics.
 void PushEventToAllChrz(EventName event, ZuraSprite* about, ZuraSprite* other, ZuraSprite* except);
 

@@ -33,7 +33,7 @@ void PushEventToAllChrz(EventName event, ZuraSprite* about, ZuraSprite* other, Z
     // The lists are screened first: a listener may add or remove objects.
     if (event == eEvent_Destroyed) {
         zqvector<ZuraSprite*> mice;
-        MiceMatch().ScreenList(g_Oberon.GetFastList(), mice, false);
+        MiceMatch().ScreenList(g_Oberon.GetEventListeners(), mice, false);
         for (int32_t i = 0; i < mice.GetSize(); ++i) {
             if (mice[i] == except)
                 continue;
@@ -42,7 +42,7 @@ void PushEventToAllChrz(EventName event, ZuraSprite* about, ZuraSprite* other, Z
         }
     }
     zqvector<ZuraSprite*> characters;
-    ChrzMatch().ScreenList(g_Oberon.GetFastList(), characters, false);
+    ChrzMatch().ScreenList(g_Oberon.GetEventListeners(), characters, false);
     for (int32_t i = 0; i < characters.GetSize(); ++i) {
         if (characters[i] == except)
             continue;

@@ -22,6 +22,11 @@
 // serial numbers (a is newer than b when a - b, taken as a signed 64-bit
 // number, is above 0), so the counter may wrap.
 //
+// A file whose length is not two whole slots (cut short by a full disk or a
+// copy that stopped) is still read from the slots that survive: slot 0 at
+// offset 0, slot 1 at the first multiple of 4096 bytes past slot 0's content
+// that holds a valid slot. The next commit then makes the file anew.
+//
 // A commit writes the whole new tree into the other slot, in place, with
 // one data flush (fdatasync), and the generation one above. The file's
 // blocks were all written when it was made, so the overwrite changes no
@@ -53,7 +58,7 @@
 //   sub-key count, then the record of each sub-key
 //
 // A file is rejected as corrupt when it is in neither layout, or no slot of
-// it is valid. A slot or an earlier file is invalid when the magic or
+// it is valid (in place or, as above, in a file cut short). A slot or an earlier file is invalid when the magic or
 // version is unknown, the length does not fit (or, in the earlier layout,
 // does not match the file), the checksum differs, a record runs past the
 // content or leaves bytes over, a name is too long, a key name is empty, two
@@ -82,6 +87,7 @@
 #include "Platform/Files/ByteStream.h"
 #include "Platform/Files/Paths.h"
 #include "Platform/Files/FileAccess.h"
+#include "Platform/Files/FileMove.h"
 #include "Platform/System/TextCase.h"
 
 namespace plat {
@@ -159,6 +165,9 @@ struct StoreState {
     std::string saveFailure;
     // Whether that failure still waits for TakeSettingsSaveFailure.
     bool saveFailureUntold = false;
+    // Why the store last started empty over a file it could not use, until
+    // TakeSettingsResetNotice tells it.
+    std::string resetNotice;
 
     // The open write group: its thread and nesting depth, its changes in
     // order, and (while it has any) `root` with them made, which is what
@@ -395,6 +404,20 @@ bool NewerGeneration(uint64_t a, uint64_t b)
     return static_cast<int64_t>(a - b) > 0;
 }
 
+// The tree of the newer of two slots that check out, or of the older one
+// when the newer one's tree is bad; the slot read in `chosen`.
+bool ReadNewerSlot(const std::optional<SlotHeader> (&slots)[2], Key& root, int& chosen)
+{
+    const int first = slots[0] && (!slots[1] || !NewerGeneration(slots[1]->generation, slots[0]->generation)) ? 0 : 1;
+    for (int i : {first, 1 - first}) {
+        if (slots[i] && ParseContent(slots[i]->content, root)) {
+            chosen = i;
+            return true;
+        }
+    }
+    return false;
+}
+
 // A file in the two-slot layout: the tree of the newest valid slot.
 bool ParseSlots(const std::vector<uint8_t>& file, Key& root, SlotLayout& layout)
 {
@@ -404,21 +427,41 @@ bool ParseSlots(const std::vector<uint8_t>& file, Key& root, SlotLayout& layout)
     std::optional<SlotHeader> slots[2];
     for (int i = 0; i < 2; ++i)
         slots[i] = CheckSlot(std::span(file).subspan(size_t(i) * slotSize, slotSize));
-    // The newer slot first; the older one when the newer one's tree is bad.
-    const int first = slots[0] && (!slots[1] || !NewerGeneration(slots[1]->generation, slots[0]->generation)) ? 0 : 1;
-    for (int i : {first, 1 - first}) {
-        if (slots[i] && ParseContent(slots[i]->content, root)) {
-            layout = SlotLayout{true, slotSize, i, slots[i]->generation};
-            return true;
-        }
-    }
-    return false;
+    int chosen = 0;
+    if (!ReadNewerSlot(slots, root, chosen))
+        return false;
+    layout = SlotLayout{true, slotSize, chosen, slots[chosen]->generation};
+    return true;
+}
+
+// A two-slot file that lost its end (or whose slot size its length no
+// longer tells): slot 0 starts the file, and slot 1 starts at a whole
+// number of blocks that slot 0's content fits in and that slot 1 fits in
+// after it. Every slot that checks out is a copy of the tree, so one that
+// survives whole is read. The layout is not used for saving in place: the
+// next save makes the file anew.
+bool ParseCutSlots(const std::vector<uint8_t>& file, Key& root, SlotLayout& layout)
+{
+    const std::span<const uint8_t> all(file);
+    std::optional<SlotHeader> slots[2];
+    slots[0] = CheckSlot(all);
+    size_t at = cSlotAlignment;
+    if (slots[0])
+        at = std::max(at, (cSlotHeaderSize + slots[0]->content.size() + cSlotAlignment - 1) / cSlotAlignment *
+                              cSlotAlignment);
+    for (; !slots[1] && at < file.size() && at <= cMaxSlotSize; at += cSlotAlignment)
+        slots[1] = CheckSlot(all.subspan(at, std::min(at, file.size() - at)));
+    int chosen = 0;
+    if (!ReadNewerSlot(slots, root, chosen))
+        return false;
+    layout = SlotLayout{false, 0, chosen, slots[chosen]->generation};
+    return true;
 }
 
 bool Parse(const std::vector<uint8_t>& file, Key& root, SlotLayout& layout)
 {
     layout = SlotLayout{};
-    return ParseSingle(file, root) || ParseSlots(file, root, layout);
+    return ParseSingle(file, root) || ParseSlots(file, root, layout) || ParseCutSlots(file, root, layout);
 }
 
 // ---- files ---------------------------------------------------------------
@@ -451,47 +494,6 @@ FileStamp StampOf(const std::string& path, int* error)
     stamp.size = st.st_size;
     stamp.modified = st.st_mtim;
     return stamp;
-}
-
-// A file kept aside may hold the player's settings: like the store file it
-// is left readable and writable by its owner only (best effort: a file of
-// another owner keeps its mode).
-void KeepAsideOwnerOnly(const std::string& aside)
-{
-    const int fd = open(aside.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    struct stat st{};
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0077) != 0) {
-        [[maybe_unused]] const int ignored = fchmod(fd, st.st_mode & 0600);
-    }
-    close(fd);
-}
-
-// Renames a rejected store file aside without replacing an earlier one.
-bool KeepAside(const std::string& path)
-{
-    for (int n = 0; n < 1000; ++n) {
-        std::string aside = path + ".corrupt";
-        if (n > 0)
-            aside += "." + std::to_string(n);
-        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
-            KeepAsideOwnerOnly(aside);
-            return true;
-        }
-        if (errno == EEXIST)
-            continue;
-        if (errno != EINVAL && errno != ENOSYS)
-            return false;
-        // The file system cannot rename without replacing: link, then unlink.
-        if (link(path.c_str(), aside.c_str()) == 0) {
-            KeepAsideOwnerOnly(aside);
-            return unlink(path.c_str()) == 0;
-        }
-        if (errno != EEXIST)
-            return false;
-    }
-    return false;
 }
 
 enum class ReadResult { Missing, Read, Unreadable, Corrupt };
@@ -575,9 +577,13 @@ void Load(StoreState& s)
     if (result == ReadResult::Corrupt) {
         // Never overwrite a rejected file; if it cannot be moved aside the
         // store stays read-only.
-        s.writable = KeepAside(path);
+        std::string aside;
+        s.writable = KeepFileAside(path, &aside);
+        s.resetNotice = s.writable ? path + ": it is damaged; it was kept as " + aside
+                                   : path + ": it is damaged and could not be kept aside, so it is not overwritten";
     } else if (result == ReadResult::Unreadable) {
         s.writable = false;
+        s.resetNotice = path + ": it cannot be read, so it is not overwritten";
     }
     int error;
     s.stamp = StampOf(path, &error);
@@ -1054,6 +1060,8 @@ void SetSettingsFolderForTesting(const std::string& nativeFolder)
         folder.pop_back();
     s.testFolder = folder;
     s.loaded = false;
+    // A reset to tell was of the file left behind.
+    s.resetNotice.clear();
     NoteSettingsStoreChange();
     s.root = Key{};
     // An open group's changes were meant for the store left behind.
@@ -1116,6 +1124,17 @@ bool TakeSettingsSaveFailure(std::string& reason)
         return false;
     s.saveFailureUntold = false;
     reason = s.saveFailure;
+    return true;
+}
+
+bool TakeSettingsResetNotice(std::string& reason)
+{
+    StoreState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (s.resetNotice.empty())
+        return false;
+    reason = std::move(s.resetNotice);
+    s.resetNotice.clear();
     return true;
 }
 

@@ -24,11 +24,13 @@
 //   points (a new file in the target's folder), so the link stays.
 // - The file is $XDG_CONFIG_HOME/cubbit/registry.dat ($HOME/.config/cubbit/
 //   when XDG_CONFIG_HOME is unset or relative). It is read on first use and
-//   again whenever it changes on disk. A corrupt or truncated file is renamed
-//   aside ("registry.dat.corrupt", "registry.dat.corrupt.1", ...) and the
-//   store starts empty, so readers get their defaults. A file that exists
-//   but cannot be read makes the store empty and read-only, so it is never
-//   overwritten.
+//   again whenever it changes on disk. Each copy of the tree that checks out
+//   can be read, also from a file cut short; a file with none is corrupt.
+//   A corrupt file is renamed aside ("registry.dat.corrupt",
+//   "registry.dat.corrupt.1", ...) and the store starts empty, so readers
+//   get their defaults. A file that exists but cannot be read makes the
+//   store empty and read-only, so it is never overwritten. Either way the
+//   store notes it for TakeSettingsResetNotice.
 //
 // All functions are safe to call from any thread.
 
@@ -129,6 +131,12 @@ bool SettingsKeyExists(std::string_view path);
 // player; the store itself prints nothing.
 bool TakeSettingsSaveFailure(std::string& reason);
 
+// True once after the store started empty over a file it could not use
+// (corrupt, or unreadable): `reason` names the file, what was wrong and
+// where the damaged file was kept. The program tells the player that the
+// settings were reset; the store itself prints nothing.
+bool TakeSettingsResetNotice(std::string& reason);
+
 // The native path of the store file.
 std::string SettingsFilePath();
 
@@ -139,7 +147,8 @@ std::string SettingsFilePath();
 uint64_t SettingsChangeCount();
 
 // Tests: the folder that holds the store file (native); the empty string
-// returns to the standard location. Either way the store is read afresh.
+// returns to the standard location. Either way the store is read afresh
+// (and a reset not told yet is forgotten).
 void SetSettingsFolderForTesting(const std::string& nativeFolder);
 
 // Tests: every save of the store file, and every other file written through

@@ -101,9 +101,31 @@ protected:
             fs::copy_file(built / name, m_Sandbox.Program() / name);
         }
         DownloadInfo::LoadAll();
+        Host::DamagedSave earlier;
+        while (Host::TakeDamagedSaveNotice(earlier)) {
+        }
     }
 
     Area* NewRoom() override { return new DiggableRoom; }
+
+    // The records file kept aside for the notice the load left, with its
+    // bytes (empty when no file was kept); the file then goes, so that the
+    // next case's is the first again. Told once.
+    static std::string KeptAside(const char* hostName)
+    {
+        Host::DamagedSave notice;
+        if (!Host::TakeDamagedSaveNotice(notice))
+            return "";
+        EXPECT_EQ(notice.host, hostName);
+        EXPECT_EQ(fs::path(notice.aside).filename(), Host::ZuraInfoKey(hostName) + ".lkv.corrupt");
+        std::ifstream in(notice.aside, std::ios::binary);
+        std::string bytes(std::istreambuf_iterator<char>(in), {});
+        EXPECT_EQ(fs::status(notice.aside).permissions() & (fs::perms::group_all | fs::perms::others_all),
+            fs::perms::none);
+        fs::remove(notice.aside);
+        EXPECT_FALSE(Host::TakeDamagedSaveNotice(notice));
+        return bytes;
+    }
 
     void TearDown() override
     {
@@ -475,33 +497,38 @@ TEST_F(HostSaveTest, DamagedStoresLoadOnlyWhatIsSound)
         int32_t count;   // the stored count
         int byteChange;  // bytes cut from (-) or added to (+) the stored records
         void (*damage)(std::vector<ZuraInfo>&);
+        bool keptAside;  // the records file is kept aside and the keys go
     };
     const auto none = [](std::vector<ZuraInfo>&) {};
     const Case cases[] = {
-        {"sound", 3, 3, 0, none},
-        {"negative count", 0, -3, 0, none},
-        {"huge count", 0, INT_MAX, 0, none},
-        {"count above the cap", 0, 4097, 0, none},
-        {"count too small", 0, 2, 0, none},
-        {"count too large", 0, 4, 0, none},
-        {"truncated", 0, 3, -1, none},
-        {"records of another size", 0, 3, 3, none},
+        {"sound", 3, 3, 0, none, false},
+        {"negative count", 0, -3, 0, none, true},
+        {"huge count", 0, INT_MAX, 0, none, true},
+        {"count above the cap", 0, 4097, 0, none, true},
+        {"count too small", 0, 2, 0, none, true},
+        {"count too large", 0, 4, 0, none, true},
+        {"truncated", 0, 3, -1, none, true},
+        {"records of another size", 0, 3, 3, none, true},
+        // A module the catalogue does not list (any more): not damage.
         {"names without a terminator", 2, 3, 0,
             [](std::vector<ZuraInfo>& r) {
                 std::memset(r[0].m_DLLName, 'A', sizeof r[0].m_DLLName);
                 std::memset(r[0].m_ItemName, 'B', sizeof r[0].m_ItemName);
-            }},
-        {"unknown kind", 3, 3, 0, [](std::vector<ZuraInfo>& r) { r[0].m_Kind = 12345; }},
+            },
+            false},
+        {"unknown kind", 3, 3, 0, [](std::vector<ZuraInfo>& r) { r[0].m_Kind = 12345; }, false},
         {"splat, colour and letter out of range", 3, 3, 0,
             [](std::vector<ZuraInfo>& r) {
                 r[1].m_Extra[3] = 77;
                 r[1].m_Extra[0] = -9;
                 r[2].m_Extra[1] = 99;
-            }},
-        {"reversed rectangle", 2, 3, 0, [](std::vector<ZuraInfo>& r) { r[0].m_DrawRect = XRect(50, 50, 10, 10); }},
+            },
+            false},
+        {"reversed rectangle", 2, 3, 0, [](std::vector<ZuraInfo>& r) { r[0].m_DrawRect = XRect(50, 50, 10, 10); },
+            true},
         {"rectangle far outside", 2, 3, 0,
-            [](std::vector<ZuraInfo>& r) { r[1].m_DrawRect = XRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX); }},
-        {"magnet point far outside", 2, 3, 0, [](std::vector<ZuraInfo>& r) { r[2].m_Extra[2] = INT_MIN; }},
+            [](std::vector<ZuraInfo>& r) { r[1].m_DrawRect = XRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX); }, true},
+        {"magnet point far outside", 2, 3, 0, [](std::vector<ZuraInfo>& r) { r[2].m_Extra[2] = INT_MIN; }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -528,13 +555,16 @@ TEST_F(HostSaveTest, DamagedStoresLoadOnlyWhatIsSound)
         if (c.loaded < 3) {
             EXPECT_GT(DebugNotes::Count(), 0);
         }
-        // Loading leaves the keys as they are.
-        EXPECT_TRUE(HasKeys("Room"));
+        // Damaged records survive, byte for byte, beside the keys, which go:
+        // the room starts as new and the next save cannot overwrite them.
+        const std::string kept = KeptAside("Room");
+        EXPECT_EQ(kept, c.keptAside ? std::string(written.begin(), written.end()) : "");
+        EXPECT_EQ(HasKeys("Room"), !c.keptAside);
     }
 }
 
 // A large value whose ".lkv" file is missing, short or garbage.
-TEST_F(HostSaveTest, DamagedLargeValueFilesLoadNothing)
+TEST_F(HostSaveTest, DamagedLargeValueFilesLoadNothingAndAreKeptAside)
 {
     for (int i = 0; i < 3; ++i)
         Put(cSavedBlocks, 0, m_Room, XPoint(50 + 60 * i, 100));
@@ -562,12 +592,21 @@ TEST_F(HostSaveTest, DamagedLargeValueFilesLoadNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // The room saved whole, then its file damaged.
+        ClearRoom();
+        for (int i = 0; i < 3; ++i)
+            Put(cSavedBlocks, 0, m_Room, XPoint(50 + 60 * i, 100));
+        m_Room->save_contained_sprites(true);
         ClearRoom();
         fs::remove(file);
         if (!c.bytes.empty())
             std::ofstream(file, std::ios::binary) << c.bytes;
         m_Room->load_contained_sprites();
         EXPECT_EQ(Live(*m_Room), c.loaded);
+        // The damaged file is kept aside whole (a missing one has nothing to
+        // keep) and the room starts as new.
+        EXPECT_EQ(KeptAside("Room"), c.bytes);
+        EXPECT_EQ(HasKeys("Room"), c.bytes.empty());
     }
 }
 

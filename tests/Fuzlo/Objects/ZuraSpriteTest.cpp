@@ -170,6 +170,53 @@ TEST_F(ObjectsTest, NewSessionIDIsTheSmallestFreeOneWhateverTheOrder)
     FuzloInfo::s_AdoptedPetLoadInfo.RemoveAll();
 }
 
+// An object that counts what it is asked about its deletion and its kind.
+struct Counted : TestZura {
+    using TestZura::TestZura;
+    bool GetShouldIBeDeleted() const override
+    {
+        ++s_Asked;
+        return TestZura::GetShouldIBeDeleted();
+    }
+    bool GetIsChrz() const override
+    {
+        ++s_Asked;
+        return false;
+    }
+    static inline int s_Asked = 0;
+};
+
+// The world's identifiers are kept in an index as they change: an object
+// marked for deletion or gone frees its identifier, one changed by any path
+// is seen, and the smallest free one is found without looking at the
+// objects. An event to all characters looks at the characters and the mice
+// only.
+TEST_F(ObjectsTest, IdentifiersAndEventsLookAtNoObjectButTheCharacters)
+{
+    std::vector<Counted*> objects;
+    for (int i = 0; i < 300; ++i) {
+        objects.push_back(Make<Counted>("z", XRect(), m_Room));
+        EXPECT_EQ(objects.back()->SetSessionID(GetNewSessionID(100)), 100 + i);
+    }
+    Counted::s_Asked = 0;
+    EXPECT_EQ(GetNewSessionID(100), 400);
+    EXPECT_EQ(objects[7]->FixSessionID(), 107);
+    PushEventToAllChrz(eEvent_PutDown, objects[0], nullptr, nullptr);
+    EXPECT_EQ(Counted::s_Asked, 0);
+
+    objects[5]->SetShouldIBeDeleted(true);
+    EXPECT_EQ(GetNewSessionID(100), 105);
+    delete objects[3];
+    EXPECT_EQ(GetNewSessionID(100), 103);
+    objects[9]->SetSessionID(103);
+    EXPECT_EQ(GetNewSessionID(100), 105);
+    objects[4]->GetLoadInfo().itsClassID = 105;
+    EXPECT_EQ(GetNewSessionID(100), 104);
+    objects[6]->SetSessionID(50);
+    EXPECT_EQ(objects[6]->GetSessionID(), 104);
+    EXPECT_EQ(GetNewSessionID(100), 106);
+}
+
 TEST_F(ObjectsTest, FixSessionIDRaisesLowAndSharedIdentifiers)
 {
     TestZura* a = Make("a", XRect(), nullptr);

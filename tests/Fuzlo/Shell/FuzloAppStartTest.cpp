@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -33,7 +34,9 @@
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
 #include "Items/Clot.h"
+#include "Objects/Host.h"
 #include "Objects/Match.h"
+#include "Objects/ZuraInfo.h"
 #include "Platform/Backend.h"
 #include "Platform/Files/Module.h"
 #include "Platform/Input/Keyboard.h"
@@ -912,6 +915,62 @@ TEST_F(WholeProgramTest, InTheDressingRoomALeftClickPutsAWornGarmentInTheHandAnd
     EXPECT_EQ(baby->GetDiaperStatus(), EDiaperStatus(0));
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
+}
+
+// The playroom's saved contents damaged (their records file cut short, as a
+// full disk leaves it): the program starts the room as new, keeps the file
+// aside byte for byte for its owner only, tells the player once (one line on
+// the standard error, one box), and its save at the end leaves it there.
+TEST_F(WholeProgramTest, ADamagedSavedRoomIsKeptAsideToldOnceAndTheRoomStartsAsNew)
+{
+    // Three stains saved by a run before: more than the store keeps inline.
+    NewGlobals(plat::ProgramModule());
+    std::vector<ZuraInfo> records(3);
+    for (size_t i = 0; i < records.size(); ++i) {
+        std::strcpy(records[i].m_ItemName, "Stain");
+        records[i].m_Kind = ZuraInfo::cKindStain;
+        records[i].m_DrawRect = XRect(100 + 60 * int(i), 400, 140 + 60 * int(i), 420);
+    }
+    const std::vector<uint8_t> bytes = StreamOutZuraInfos(records);
+    g_DataFile.SetInstData(Host::ZuraInfoKey("Playroom").c_str(), bytes.data(), uint32_t(bytes.size()), cRegBinary);
+    g_DataFile.SetInstZQInt(Host::ListSizeKey("Playroom").c_str(), 3);
+    DeleteGlobals();
+    const fs::path keys = m_Sandbox.Program() / "Resource" / "Keys";
+    const fs::path file = keys / "Host Playroom's ZuraInfo.lkv";
+    ASSERT_TRUE(fs::exists(file));
+    fs::resize_file(file, 1000);
+    const auto contents = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string damaged = contents(file);
+
+    g_Headless->ClearLogs();
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(g_FuzloApp.Init(plat::ProgramModule(), "", plat::show::ShowNormal));
+    plat::ShowOrHideWindow(g_ShlGlobals->m_hMainWindow, plat::show::Restore);
+    g_ShlGlobals->m_appActive = true;
+    for (int i = 0; i < 5; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    zqvector<ZuraSprite*> stains;
+    g_Oberon.GetHere().GetHostList(stains, StainMatch(), 0);
+    EXPECT_EQ(stains.GetSize(), 0);
+    g_FuzloApp.Cleanup();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+
+    const fs::path aside = keys / "Host Playroom's ZuraInfo.lkv.corrupt";
+    const std::string told = "Cubbit: the saved contents of Playroom could not be read; the file was kept as " +
+                             aside.string() + "\n";
+    EXPECT_NE(err.find(told), std::string::npos) << err;
+    EXPECT_EQ(err.find(told), err.rfind(told)) << err;
+    int boxes = 0;
+    for (const auto& box : g_Headless->MessageBoxLog())
+        boxes += box.text.find(aside.string()) != std::string::npos ? 1 : 0;
+    EXPECT_EQ(boxes, 1);
+    ASSERT_TRUE(fs::exists(aside));
+    EXPECT_EQ(contents(aside), damaged);
+    EXPECT_EQ(fs::status(aside).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    EXPECT_FALSE(fs::exists(keys / "Host Playroom's ZuraInfo.lkv.corrupt.1"));
 }
 
 } // namespace

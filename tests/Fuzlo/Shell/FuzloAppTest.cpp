@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -549,6 +551,30 @@ TEST_F(FuzloAppTest, ASettingsSaveThatFailsIsToldWhileTheWindowIsThere)
     const std::string& text = m_Headless->MessageBoxLog()[0].text;
     EXPECT_NE(text.find("registry.dat: cannot write the settings folder: " + reason + "."), std::string::npos) << text;
     EXPECT_EQ(text.find("hard disk"), std::string::npos) << text;
+}
+
+// A settings file found damaged is kept aside and the store starts afresh:
+// the player is told so once, with where the file went.
+TEST_F(FuzloAppTest, SettingsFoundDamagedAreToldOnceWithWhereTheFileWent)
+{
+    namespace fs = std::filesystem;
+    UseModule(1000);
+    const std::string store = plat::SettingsFilePath();
+    fs::create_directories(fs::path(store).parent_path());
+    std::ofstream(store, std::ios::binary | std::ios::trunc) << "not a settings file";
+    EXPECT_FALSE(plat::SettingsKeyExists("Software")); // read afresh
+    m_Headless->ClearLogs();
+    ::testing::internal::CaptureStderr();
+    g_FuzloApp.DoWM_TIMER();
+    g_FuzloApp.DoWM_TIMER(); // told once
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string reason = store + ": it is damaged; it was kept as " + store + ".corrupt";
+    EXPECT_EQ(err, "Cubbit: the settings were reset: " + reason + "\n");
+    ASSERT_EQ(m_Headless->MessageBoxLog().size(), 1u);
+    EXPECT_EQ(m_Headless->MessageBoxLog()[0].caption, "Cubbit Warning");
+    const std::string& text = m_Headless->MessageBoxLog()[0].text;
+    EXPECT_NE(text.find("starts with fresh settings. (" + reason + ")"), std::string::npos) << text;
+    fs::remove(store + ".corrupt");
 }
 
 } // namespace

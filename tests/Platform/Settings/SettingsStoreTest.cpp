@@ -495,9 +495,9 @@ TEST_F(SettingsStoreTest, CorruptOrTruncatedFilesGiveAnEmptyStoreAndAreKeptAside
              return b;
          }()},
         {"slots of an unknown version", TwoSlots(SlotImage(1, GameContent(), 3), {})},
-        {"slots not whole blocks", [] {
-             Bytes b = TwoSlots(SlotImage(1, GameContent()), {}, 4096);
-             b.resize(8192 - 512);
+        {"cut inside the first slot", [] {
+             Bytes b = TwoSlots(SlotImage(1, GameContent(1)), SlotImage(2, GameContent(2)));
+             b.resize(30);
              return b;
          }()},
         {"slot length past the slot", [] {
@@ -539,6 +539,12 @@ TEST_F(SettingsStoreTest, CorruptOrTruncatedFilesGiveAnEmptyStoreAndAreKeptAside
         EXPECT_FALSE(plat::SettingsKeyExists("Game"));
         EXPECT_FALSE(fs::exists(file()));
         EXPECT_EQ(ReadStoreFile(folder / "registry.dat.corrupt"), c.bytes);
+        // The reset is told once, with where the file went.
+        std::string reason;
+        ASSERT_TRUE(plat::TakeSettingsResetNotice(reason));
+        EXPECT_EQ(reason, file().string() + ": it is damaged; it was kept as " +
+                              (folder / "registry.dat.corrupt").string());
+        EXPECT_FALSE(plat::TakeSettingsResetNotice(reason));
         // The store works again, and a second bad file does not replace the
         // first one kept aside.
         Set("Fresh", "V", 3, "1");
@@ -549,6 +555,51 @@ TEST_F(SettingsStoreTest, CorruptOrTruncatedFilesGiveAnEmptyStoreAndAreKeptAside
         EXPECT_FALSE(plat::SettingsKeyExists("Fresh"));
         EXPECT_EQ(ReadStoreFile(folder / "registry.dat.corrupt"), c.bytes);
         EXPECT_EQ(ReadStoreFile(folder / "registry.dat.corrupt.1"), c.bytes);
+        EXPECT_TRUE(plat::TakeSettingsResetNotice(reason));
+    }
+}
+
+// Each slot is a whole copy of the tree: a file cut short (only its first
+// blocks left) is read from a slot that survives whole, the newer one when
+// both do, and is neither kept aside nor told as a reset. The next save
+// makes the file anew, two whole slots again.
+TEST_F(SettingsStoreTest, AFileCutShortIsReadFromTheSlotsThatSurvive)
+{
+    auto cut = [](Bytes b, size_t size) {
+        b.resize(size);
+        return b;
+    };
+    const Bytes olderFirst = TwoSlots(SlotImage(5, GameContent(1)), SlotImage(6, GameContent(2)));
+    const Bytes newerFirst = TwoSlots(SlotImage(9, GameContent(1)), SlotImage(8, GameContent(2)));
+    const Bytes large = TwoSlots(SlotImage(1, GameContent(1)), SlotImage(2, GameContent(2)), 8192);
+    Bytes firstTorn = olderFirst;
+    firstTorn[30] ^= 1;
+    firstTorn.push_back(0);
+    const struct {
+        const char* what;
+        Bytes bytes;
+        uint8_t level;
+    } cases[] = {
+        {"cut after the first slot", cut(olderFirst, 4096), 1},
+        {"cut inside the newer second slot", cut(olderFirst, 4096 + 30), 1},
+        {"cut inside the older second slot", cut(newerFirst, 8192 - 512), 1},
+        {"large slots cut in the second slot's free space", cut(large, 8192 + 200), 2},
+        {"large slots cut to the size of small ones", cut(large, 8192), 1},
+        {"first slot torn, a byte past the second", firstTorn, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWithFile(c.bytes);
+        EXPECT_EQ(Get("Game", "Level"), std::string({char(c.level), 0, 0, 0}));
+        EXPECT_EQ(StoreEntries(folder), std::vector<std::string>{"registry.dat"});
+        std::string reason;
+        EXPECT_FALSE(plat::TakeSettingsResetNotice(reason)) << reason;
+
+        Set("Game", "Name", 3, "Ann");
+        EXPECT_EQ(fs::file_size(file()), 8192u);
+        Reload();
+        EXPECT_EQ(Get("Game", "Level"), std::string({char(c.level), 0, 0, 0}));
+        EXPECT_EQ(Get("Game", "Name"), "Ann");
     }
 }
 

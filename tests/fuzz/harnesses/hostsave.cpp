@@ -5,8 +5,10 @@
 //
 // Input parts: the host's name (a room's name, or a container's host
 // name), the count value, the records value; a missing part leaves its
-// value absent.
+// value absent. Records found damaged are kept aside by the host; the
+// harness removes the file kept.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,4 +34,10 @@ CUBBIT_FUZZ_HARNESS(hostsave)
     fuzz::RunStarterWorld(1);
     for (const std::string& key : keys)
         g_DataFile.DelInstData(key.c_str());
+    // Damaged records kept aside go, so that each input starts alike.
+    Host::DamagedSave kept;
+    while (Host::TakeDamagedSaveNotice(kept)) {
+        std::error_code ignored;
+        std::filesystem::remove(kept.aside, ignored);
+    }
 }

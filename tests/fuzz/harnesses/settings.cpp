@@ -6,9 +6,12 @@
 // two-slot file's first slot, whose header (magic, version, generation, length,
 // CRC-32) the harness writes, and the second slot is either zero or the same
 // slot one generation older, so the fuzzer reaches the records behind the
-// checksum and the choice between the slots. Even: the rest of the input is a
-// file of the earlier one-copy layout, whose length and CRC-32 fields the
-// harness writes; the magic and the version stay as the input has them.
+// checksum and the choice between the slots; with bit 3 the file is cut in
+// the middle of its second slot, as a copy that stopped leaves it. Even with
+// bit 1 clear: the rest of the input is a file of the earlier one-copy
+// layout, whose length and CRC-32 fields the harness writes; the magic and
+// the version stay as the input has them. Even with bit 1 set: the rest is
+// the file as it stands (damaged files kept as seeds).
 
 #include <zlib.h>
 
@@ -65,7 +68,9 @@ CUBBIT_FUZZ_HARNESS(settings)
             PutU32(other, 20, static_cast<uint32_t>(c));
         }
         file = (mode & 4) ? other + slot : slot + other;
-    } else if (file.size() >= 16) {
+        if (mode & 8)
+            file.resize(slotSize + slotSize / 2);
+    } else if ((mode & 2) == 0 && file.size() >= 16) {
         const auto* content = reinterpret_cast<const Bytef*>(file.data() + 16);
         const auto length = static_cast<uInt>(file.size() - 16);
         PutU32(file, 8, length);
