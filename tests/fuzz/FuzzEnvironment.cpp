@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloMath.h"
@@ -108,6 +109,12 @@ void RemoveProgramFile(std::string_view relative)
 {
     std::error_code ignored;
     fs::remove(g_Root / "program" / relative, ignored);
+}
+
+std::string ReadProgramFile(std::string_view relative)
+{
+    std::ifstream in(g_Root / "program" / relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::vector<std::string_view> SplitParts(const uint8_t* data, size_t size)

@@ -62,6 +62,8 @@ std::string StoreFolder();
 // Replaces a file below the program folder (folders made as needed).
 void WriteProgramFile(std::string_view relative, std::string_view bytes);
 void RemoveProgramFile(std::string_view relative);
+// A file below the program folder, whole ("" when it cannot be read).
+std::string ReadProgramFile(std::string_view relative);
 
 // Inputs that stand for several files are their parts joined by this
 // separator (the seed writer joins them the same way).

@@ -36,6 +36,12 @@
 // genome    the default genome's section followed by each of its attitudes
 // relationships  relationship lists written by a record (FuzloInfo), empty
 //           and of two babies
+// wallpaper  the starter wallpapers (filmstrip --bmp)
+// roompicture  the starter wallpapers and room menu icons
+// foodblob   the starter blob's tag with its figure and script
+// mouse      the starter mouse's figure, scripts and sound list
+// pet        a load record and figure record (LoadInfo, LnzInfo::StreamOut)
+//           over the starter dog's description and a new record's brains
 //
 // Hand-made edge inputs live in tests/fuzz/seeds/<harness>/ and are used
 // beside these.
@@ -374,7 +380,7 @@ void ReaderSeeds(const fs::path& program, const fs::path& source)
     // The values the starter world saves as it ends.
     fuzz::RunStarterWorld(2);
     std::vector<std::string> parts;
-    for (const char* name : {"BBar_X1 Position", "HouseNav Spot", "gravity", "Toy Closet's ListSize",
+    for (const char* name : {"Oberon's Area", "BBar_X1 Position", "HouseNav Spot", "gravity", "Toy Closet's ListSize",
              "Toy Closet's NameInfo", "Watch Window 1 Location", "Watch Window 1 Minimized"}) {
         std::vector<char> value(64 * 1024);
         uint32_t length = 0;
@@ -385,6 +391,48 @@ void ReaderSeeds(const fs::path& program, const fs::path& source)
     }
     if (!parts.empty())
         Seed("storedvalues", "saved-by-the-world", fuzz::JoinParts(parts));
+}
+
+// The seeds of the background pictures, the food blob, the mouse and the
+// pet, from the starter content and the record writers.
+void CharacterAndPictureSeeds(const fs::path& program)
+{
+    for (const fs::path& file : FilesBelow(program / "Resource" / "Wallpaper", "", 3)) {
+        Seed("wallpaper", file.filename().string(), ReadFile(file));
+        Seed("roompicture", file.filename().string(), ReadFile(file));
+    }
+    for (const fs::path& file : FilesBelow(program / "Art" / "Sprites" / "Area", ".bmp", 40)) {
+        if (file.filename().string().rfind("Icon_", 0) == 0 && fs::file_size(file) < 64 * 1024)
+            Seed("roompicture", file.filename().string(), ReadFile(file));
+    }
+    const fs::path blob = program / "FzlFiles" / "FoodBlob";
+    Seed("foodblob", "starter",
+        fuzz::JoinParts({"FoodBlob", ReadFile(blob / "FoodBlob.lnz"), ReadFile(blob / "FoodBlob.scp")}));
+    const fs::path mouse = program / "FzlFiles" / "Mouse";
+    for (const char* figure : {"mouse1.lnz", "mouse2.lnz", "cockroach.lnz"})
+        Seed("mouse", figure,
+            fuzz::JoinParts({ReadFile(mouse / figure), ReadFile(mouse / "mouse.scp"), ReadFile(mouse / "Sounds_Mouse.txt")}));
+
+    fuzz::IgnoringEngineErrors([&program] {
+        for (const int32_t version : {cLoadInfoOldVersion, LoadInfo().itsVersion}) {
+            LoadInfo header(3001, "Fuzz");
+            header.itsLoadType = eLoadType_Pet;
+            header.itsVersion = version;
+            std::ostringstream headerBytes;
+            header.StreamOut(headerBytes);
+            LnzInfo info;
+            info.Load(nullptr, "\\FzlFiles\\Dog\\mutt.lnz", 5);
+            std::ostringstream record;
+            info.StreamOut(record);
+            FuzloInfo brains;
+            std::ostringstream values;
+            for (int i = 0; i < brains.GetBiorhythms().GetSize(); ++i)
+                brains.GetBiorhythms()[i].StreamOut(values);
+            Seed("pet", "mutt-version-" + std::to_string(version),
+                fuzz::JoinParts({headerBytes.str(), record.str(), ReadFile(program / "FzlFiles" / "Dog" / "mutt.lnz"),
+                    values.str()}));
+        }
+    });
 }
 
 // An item or character of a chosen class for the matrix seeds.
@@ -453,6 +501,7 @@ int main(int argc, char** argv)
         StringSeeds();
         ContentSeeds(argv[2], argv[3], argv[4]);
         ReaderSeeds(argv[2], argv[4]);
+        CharacterAndPictureSeeds(argv[2]);
         MindSeeds();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fuzz_seed_writer: %s\n", e.what());

@@ -6,6 +6,8 @@
 #include "FuzzHarness.h"
 #include "Graphics/XDrawPort.h"
 #include "Shell/FuzloApp.h"
+#include "World/Area_Limbo.h"
+#include "World/DownloadArea.h"
 #include "World/Oberon.h"
 #include "World/PetModule.h"
 #include "support/FixtureWorld.h"
@@ -49,6 +51,25 @@ void RunStarterWorld(int frames, const std::function<void()>& during)
         g_ShlGlobals->m_shuttingDown = false;
     });
     g_ShlGlobals->m_started = false;
+}
+
+void MakeSmallWorld()
+{
+    g_Oberon.KillOberon();
+    g_ShlGlobals->SetShlRect(XRect(0, 0, 640, 480));
+    auto* room = new DownloadArea;
+    room->SetAreaName("Room");
+    room->RealInitArea();
+    room->SetWorldBoundary(g_ShlGlobals->GetShlRect());
+    auto* limbo = new Area_Limbo;
+    limbo->InitArea();
+    g_Oberon.SetHere(*room);
+    g_Oberon.RunTransitions();
+}
+
+void EndSmallWorld()
+{
+    g_Oberon.KillOberon();
 }
 
 } // namespace fuzz

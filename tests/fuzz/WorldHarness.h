@@ -18,4 +18,10 @@ void InstallStarterProgram();
 // frame. The engine's errors are the readers' refusals.
 void RunStarterWorld(int frames, const std::function<void()>& during = {});
 
+// A small world without the starter content, made afresh: a 640 x 480
+// shell, one room ("Room", current) and "Limbo". EndSmallWorld takes it
+// down with everything in it.
+void MakeSmallWorld();
+void EndSmallWorld();
+
 } // namespace fuzz

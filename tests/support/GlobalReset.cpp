@@ -8,6 +8,7 @@
 #include "Characters/SBehaviorRegistry.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/DownloadInfo.h"
+#include "Foundation/FolderChanges.h"
 #include "Foundation/WarnErr.h"
 #include "Foundation/XApex.h"
 #include "Foundation/XDownload.h"
@@ -131,6 +132,8 @@ void ResetShellState()
     // The foley list is loaded again, on the next test's device.
     ZuraSprite::s_Sound.XSoundRelease();
     ZuraSprite::s_SoundInit = false;
+    // Look-ups a test saw fail are tried again in the next.
+    NoteFolderChange();
     BannerAble::s_BEvent = Banner{};
     BannerSprite::s_BCycle.RemoveAll();
     PushedEventLog().clear();

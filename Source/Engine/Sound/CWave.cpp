@@ -444,9 +444,9 @@ int CWave::ConvertToPCM()
         : static_cast<uint64_t>(info.frames);
     const uint32_t bytesPerSample = m_TargetBits / 8;
     const long double scaled = static_cast<long double>(sourceFrames) * cWaveConvertRate / source.samplesPerSec;
-    // No buffer can play more than the cap: such a size is refused before
-    // anything is allocated.
-    if (scaled * bytesPerSample > static_cast<long double>(plat::kBufferBytesMax)) {
+    // A sound longer than the game plays is refused before anything is
+    // allocated or decoded.
+    if (scaled > static_cast<long double>(cWaveConvertRate) * cWaveLongestSeconds) {
         ShowError(cTextNotPossible);
         return 0;
     }

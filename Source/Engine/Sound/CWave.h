@@ -43,6 +43,12 @@ constexpr uint16_t cWaveFormatImaAdpcm = 0x11;
 
 // Conversions produce mono PCM at this rate.
 constexpr uint32_t cWaveConvertRate = 22050;
+// The longest sound a conversion produces, in seconds: the game's sounds are
+// effects and short loops. A longer output (a long file, or a few bytes
+// that declare a low rate: 600 KB of A-law at 100 Hz would become 264 MB)
+// is refused before it is made. At the convert rate in 16 bits this is
+// 5.3 MB, well within what the mixer's buffers hold.
+constexpr uint32_t cWaveLongestSeconds = 120;
 
 class CWave {
 public:
@@ -69,7 +75,9 @@ public:
     // Parses the held image: 1 when it gave a format, else 0.
     int UnpackRiff();
     // Converts data of another encoding into mono PCM of the target size at
-    // cWaveConvertRate: 1 when done (or already PCM), 0 when refused.
+    // cWaveConvertRate: 1 when done (or already PCM), 0 when refused (with
+    // the refusal on the debug print), as for an output longer than
+    // cWaveLongestSeconds.
     int ConvertToPCM();
 
     // Plays the held image through the simple sound player.

@@ -265,12 +265,17 @@ DxSHandle XSound::XSoundPlay(uint32_t index, const XSoundFX& fx, const void* gro
         const char* path = GetSoundName(index);
         if (!m_pSoundManager || !m_pSoundFile)
             DX_THROW("Null Pointers XSoundPlay( soundIndex )");
+        // A file not found stays missing until a watched folder changes.
+        if (m_MissingSounds.Failed(path))
+            return handle;
         const CDxSoundFX dxFX = fx.ToDxSoundFX();
         handle = m_pSoundManager->PlayCachedSound(path, dxFX, group);
         if (!handle.IsValid()) {
             const ErrorType loaded = m_pSoundFile->XLoadFromFile(path, "rb", 0, false);
-            if (loaded == eErrFileNotFound || loaded == eErrAssetNotFound)
+            if (loaded == eErrFileNotFound || loaded == eErrAssetNotFound) {
+                m_MissingSounds.Remember(path);
                 DX_THROW("Unable to find sound file: \"%s\"", path);
+            }
             if (loaded != eErrNone)
                 DX_THROW("Unknown error sound file: \"%s\"", path);
             ListBlockLock lock(*m_pSoundFile);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "Foundation/FolderChanges.h"
 #include "Foundation/XDownload.h"
 #include "Sound/CDxSound.h"
 
@@ -155,4 +156,7 @@ private:
     std::unique_ptr<XMemory> m_pSoundFile;
     std::unique_ptr<XSoundManager> m_pSoundManager;
     char m_Root[cPathSize] = {};
+    // Sound files of the list that were not found: not searched for again
+    // (a footstep every step) until a watched folder changes.
+    FailedLookups m_MissingSounds;
 };

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <numbers>
 
 #include "Figure/Linez.h"
@@ -36,6 +37,13 @@ double Length(const XPoint& a, const XPoint& b)
 XPoint ToyMousePoint()
 {
     return g_ShlGlobals->m_mouseHistory[0];
+}
+
+// A name that stays inside the figure folder: no separator, drive colon or
+// "..".
+bool StaysInFigureFolder(const char* name)
+{
+    return std::strpbrk(name, "\\/:") == nullptr && std::strstr(name, "..") == nullptr;
 }
 
 // One figure path into a buffer of cPathSize; false when it does not fit.
@@ -92,7 +100,7 @@ bool ToySprite3D::MakeFigurePaths(const char* name, const char* folder, char* ln
     char* const outs[] = {lnz, dir, scp};
     for (char* out : outs)
         out[0] = '\0';
-    if (name == nullptr || folder == nullptr)
+    if (name == nullptr || folder == nullptr || !StaysInFigureFolder(name) || !StaysInFigureFolder(folder))
         return false;
     const bool fits = FormatFigurePath(lnz, "%s%s\\%s.lnz", folder, name)
         && FormatFigurePath(dir, "%s%s\\%s", folder, "") && FormatFigurePath(scp, "%s%s\\%s.scp", folder, name);
@@ -118,8 +126,8 @@ void ToySprite3D::InitToyLnzAndScp(const char* name, unsigned int size, const ch
     char dir[cPathSize];
     char scp[cPathSize];
     if (!MakeFigurePaths(name, folder, lnz, dir, scp)) {
-        CDxSound::dsprintf("ToySprite3D::InitToyLnzAndScp() - the figure paths of \"%.64s\" in \"%.64s\" do not fit; "
-                           "no figure",
+        CDxSound::dsprintf("ToySprite3D::InitToyLnzAndScp() - the figure paths of \"%.64s\" in \"%.64s\" leave the "
+                           "figure folder or do not fit; no figure",
             name != nullptr ? name : "", folder != nullptr ? folder : "");
         return;
     }

@@ -158,8 +158,9 @@ public:
     int GetStretch();
 
     // The three paths of a figure toy, each into a buffer of cPathSize.
-    // False (buffers "") when the name or folder is null or a path would
-    // not fit.
+    // False (buffers "") when the name or folder is null, when either would
+    // leave the figure folder (a separator, a drive colon or ".."; the name
+    // comes from a module's art tag), or when a path would not fit.
     static bool MakeFigurePaths(const char* name, const char* folder, char* lnz, char* dir, char* scp);
     // The direction from p1 to p2 in 256ths of a turn, 0 when p2 lies
     // straight below p1 (the x difference first in atan2), rounded half

@@ -8,6 +8,7 @@
 
 #include "Characters/StochasticsManager.h"
 #include "Foundation/CShlGlobals.h"
+#include "Foundation/FolderChanges.h"
 #include "Foundation/FuzloMath.h"
 #include "Objects/ZuraSprite.h"
 #include "Sound/CDxSound.h"
@@ -120,11 +121,17 @@ DxSHandle ZuraSprite::PlaySoundIndex(int index, bool loop, int volume, int pan, 
     return const_cast<ZuraSprite*>(this)->XSoundPlay(index, fx, nullptr);
 }
 
-// Loads the global list unless it is loaded; false while it cannot be.
+// Loads the global list unless it is loaded; false while it cannot be. A
+// list that failed is tried again only once a watched folder changed, not
+// at every handling noise.
 static bool LoadGlobalFoleyList()
 {
-    if (!ZuraSprite::s_SoundInit)
+    static FailedLookups s_Failed;
+    if (!ZuraSprite::s_SoundInit && !s_Failed.Failed(cFoleyList)) {
         ZuraSprite::s_SoundInit = ZuraSprite::s_Sound.XSoundInit(cFoleyList);
+        if (!ZuraSprite::s_SoundInit)
+            s_Failed.Remember(cFoleyList);
+    }
     return ZuraSprite::s_SoundInit;
 }
 

@@ -1,6 +1,7 @@
 #include "Shell/DirSpyTask.h"
 
 #include "Foundation/CShlGlobals.h"
+#include "Foundation/FolderChanges.h"
 #include "Foundation/PathUtil.h"
 #include "World/SpriteCloset.h"
 #include "Objects/Match.h"
@@ -158,6 +159,8 @@ void DirSpyTask::Handle_WM_USER_DIRCHANGE(uint32_t threadId)
     }
     if (task == nullptr)
         return;
+    // Look-ups that failed before the change are tried again.
+    NoteFolderChange();
     // The worker goes on even when a rescan raises the engine's error (a
     // missing menu resource): otherwise its folder would stay locked.
     struct RescanDone {

@@ -8,6 +8,7 @@
 #include "Foundation/CDataFile.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/DownloadInfo.h"
+#include "Foundation/FolderChanges.h"
 #include "Foundation/PathUtil.h"
 #include "Foundation/XApex.h"
 #include "Foundation/XDownload.h"
@@ -31,6 +32,13 @@ char Sprite_Case::s_CurrentTypeName[cLoadInfoNameSize] = {};
 bool Sprite_Case::s_KindChosen = false;
 
 namespace {
+
+// The chest modules that could not be made since a watched folder changed.
+FailedLookups& FailedChestModules()
+{
+    static FailedLookups s_Failed;
+    return s_Failed;
+}
 
 // The two open states' frame groups, by ECaseSize.
 constexpr const char* cCaseGroups[2] = {"RestingA", "Open"};
@@ -169,6 +177,10 @@ void Sprite_Case::set_case_instance_type(const char* name)
     }
     SetCurrentTypeName(name);
     s_KindChosen = true;
+    // A kind the player chooses is looked for again, even one that failed.
+    char path[cLoadInfoPathSize];
+    if (ChestModulePath(name, path, sizeof path))
+        FailedChestModules().Forget(path);
 }
 
 void Sprite_Case::ResetStatics()
@@ -186,6 +198,10 @@ void Sprite_Case::create_case_type_instance()
         CDxSound::dsprintf("Sprite_Case: no module path for the chest kind \"%s\"\n", s_CurrentTypeName);
         return;
     }
+    // A module that could not be made is not searched for again on every
+    // idle step, only after a watched folder changed.
+    if (FailedChestModules().Failed(path))
+        return;
     Sprite_Case* chest = nullptr;
     try {
         chest = XDownload::NewZedUzozad(path, 0);
@@ -196,6 +212,7 @@ void Sprite_Case::create_case_type_instance()
     }
     if (chest == nullptr) {
         CDxSound::dsprintf("Sprite_Case: no chest made from %s\n", path);
+        FailedChestModules().Remember(path);
         return;
     }
     g_Case = chest;

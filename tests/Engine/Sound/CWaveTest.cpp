@@ -412,8 +412,8 @@ TEST(CWave, OddFormatValuesGiveTheWaveOrItsRefusal)
         {"IMA rate 100", ImaFormat(1, 100, 36, 65), 36, Converted},
         {"IMA rate 100001", ImaFormat(1, 100001, 36, 65), 36, Kept},
         {"A-law rate 1", pcm(1, 1, 1, 8, 6), 768, Kept},
-        // 340 KB at 100 Hz would convert to 290 MiB, past the playback cap.
-        {"IMA 100 Hz past the playback cap", ImaFormat(1, 100, 36, 65), 36 * 9500, Kept},
+        // 340 KB at 100 Hz would convert to 290 MiB, past the longest sound.
+        {"IMA 100 Hz past the longest sound", ImaFormat(1, 100, 36, 65), 36 * 9500, Kept},
         {"IMA rate huge", ImaFormat(1, 0xFFFFFFFFu, 36, 65), 72, Kept},
         {"IMA alignment 0", ImaFormat(1, 22050, 0, 65), 72, Kept},
         {"IMA alignment larger than the data", ImaFormat(1, 22050, 512, 1017), 72, Converted},
@@ -446,6 +446,46 @@ TEST(CWave, OddFormatValuesGiveTheWaveOrItsRefusal)
         }
         const uint32_t rate = f->samplesPerSec;
         EXPECT_EQ(wave.GetDuration(), rate == 0 ? 0 : uint64_t{wave.Size()} * 1000 / rate);
+    }
+}
+
+// A conversion longer than the longest sound is refused and the wave keeps
+// its encoding; A-law at the conversion rate is one byte a frame, not
+// resampled, so the edge is exact.
+TEST(CWave, AConversionLongerThanTheLongestSoundIsRefused)
+{
+    struct Case {
+        const char* what;
+        uint32_t rate;
+        uint32_t dataSize;
+        bool converted;
+    };
+    const uint32_t longest = cWaveConvertRate * cWaveLongestSeconds;
+    const Case cases[] = {
+        {"exactly the longest sound", cWaveConvertRate, longest, true},
+        {"one frame more", cWaveConvertRate, longest + 1, false},
+        // 6,000 s at 100 Hz: 264 MB once converted.
+        {"600 KB at 100 Hz", 100, 600000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fmt alaw;
+        alaw.tag = 6;
+        alaw.rate = c.rate;
+        alaw.avg = c.rate;
+        alaw.align = 1;
+        alaw.bits = 8;
+        const Bytes data(c.dataSize, 0xD5);
+        CWave wave;
+        ASSERT_TRUE(Build(wave, Riff({Chunk("fmt ", alaw.Data()), Chunk("data", data)})));
+        if (c.converted) {
+            ExpectConverted(wave, 16);
+            EXPECT_EQ(wave.Size(), 2 * c.dataSize);
+        } else {
+            EXPECT_EQ(wave.GetFormat()->formatTag, 6);
+            EXPECT_EQ(wave.GetFormat()->samplesPerSec, c.rate);
+            EXPECT_EQ(wave.Size(), c.dataSize);
+        }
     }
 }
 

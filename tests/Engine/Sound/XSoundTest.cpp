@@ -3,6 +3,7 @@
 // once-per-run start warnings, and facades sharing the engine's slots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/CSSvGlobals.h"
 #include "Foundation/CShlGlobals.h"
+#include "Foundation/FolderChanges.h"
 #include "Platform/Files/Module.h"
 #include "Shell/FuzloApp.h"
 #include "Sound/Exceptf.h"
@@ -449,6 +451,27 @@ TEST_F(XSoundTest, SoundsThatCannotBePlayedGiveInvalidHandlesAndDebugTexts)
     EXPECT_FALSE(facade.XSoundQueue(0, fx));
     EXPECT_EQ(facade.XSoundQueueSize(), 0u);
     EXPECT_TRUE(m_Backend->DialogLog().empty());
+}
+
+TEST_F(XSoundTest, AMissingSoundFileIsSearchedForOnceUntilAFolderChanges)
+{
+    // A room's footstep naming a file that is not there, step after step.
+    WriteList("Sounds root path=Sounds\na.wav\nstep.wav\n");
+    XSound& facade = Facade();
+    const XSoundFX fx;
+    const auto searches = [] {
+        return std::count_if(s_FacadePrinted.begin(), s_FacadePrinted.end(),
+            [](const std::string& text) { return text.find("Unable to find sound file") != std::string::npos; });
+    };
+    for (int step = 0; step < 5; ++step)
+        EXPECT_FALSE(DxSHandle(facade.XSoundPlay(1, fx, nullptr)).IsValid());
+    EXPECT_EQ(searches(), 1);
+    // Put there: played once the watcher reports the change.
+    m_Sandbox.Write("Sounds/step.wav", AsText(WaveImage(Pattern(3000, 3))));
+    EXPECT_FALSE(DxSHandle(facade.XSoundPlay(1, fx, nullptr)).IsValid());
+    NoteFolderChange();
+    EXPECT_TRUE(DxSHandle(facade.XSoundPlay(1, fx, nullptr)).IsValid());
+    EXPECT_EQ(searches(), 1);
 }
 
 TEST_F(XSoundTest, GroupOperationsAndStopAllReachTheEngine)

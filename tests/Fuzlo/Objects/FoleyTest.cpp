@@ -2,6 +2,7 @@
 // of the global list played is read from the device's log by the sound's
 // data), the object's own sound play, and the chance tests.
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include "ObjectsFixture.h"
 
 #include "Characters/StochasticsManager.h"
+#include "Foundation/FolderChanges.h"
 #include "Platform/System/Random.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "Sound/XSound.h"
@@ -214,6 +216,7 @@ TEST_F(FoleyTest, TheHeartsChimeLoadsTheListLikeAnyFoley)
     EXPECT_FALSE(ZuraSprite::s_SoundInit);
     EXPECT_TRUE(Plays().empty());
     WriteList();
+    NoteFolderChange();
     hart.PlayFoleySound(Sprite_Hart::cChimeFoley, -1);
     EXPECT_TRUE(ZuraSprite::s_SoundInit);
     EXPECT_EQ(Plays().size(), 1u);
@@ -296,16 +299,30 @@ TEST_F(FoleyTest, FoleyPlaysWithTheObjectsOwnSoundSettings)
     EXPECT_EQ(plays[0].pan, device.GetPan());
 }
 
-TEST_F(FoleyTest, AFailedListLoadIsTriedAgainAtTheNextCallAndPlaysNothingMeanwhile)
+TEST_F(FoleyTest, AFailedListLoadIsTriedAgainOnlyAfterAFolderChangeAndPlaysNothingMeanwhile)
 {
+    SetDsPrintHookForTesting(&CollectNote);
+    const auto attempts = [] {
+        return std::count_if(Notes().begin(), Notes().end(),
+            [](const std::string& note) { return note.find("XSound class failed to init") != std::string::npos; });
+    };
     SetSurface(0);
     TestZura* toy = Toy(10);
     toy->PlayFoleySound(1, -1);
     EXPECT_FALSE(ZuraSprite::s_SoundInit);
-    toy->PlayFoleySound(0, -1);
+    // Every later noise takes the remembered failure: the disk is not
+    // searched again.
+    for (int i = 0; i < 5; ++i)
+        toy->PlayFoleySound(0, -1);
     EXPECT_TRUE(Plays().empty());
+    EXPECT_EQ(attempts(), 1);
 
+    // The list put back: tried again once a watched folder changed.
     WriteList();
+    toy->PlayFoleySound(1, -1);
+    EXPECT_FALSE(ZuraSprite::s_SoundInit);
+    EXPECT_EQ(attempts(), 1);
+    NoteFolderChange();
     toy->PlayFoleySound(1, -1);
     EXPECT_TRUE(ZuraSprite::s_SoundInit);
     EXPECT_EQ(Plays().size(), 2u); // the contact noise and the foley

@@ -13,6 +13,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ObjectsFixture.h"
@@ -227,6 +228,15 @@ TEST_F(ToySprite3DTest, FigurePathsAreBoundedAndComeFromTheNameAndFolder)
     EXPECT_FALSE(ToySprite3D::MakeFigurePaths(longName.c_str(), "Toys", lnz, dir, scp));
     EXPECT_STREQ(lnz, "");
     EXPECT_STREQ(scp, "");
+    // A name or folder from a module's art tag that would climb out of the
+    // figure folder or name another place is refused.
+    for (const auto& [name, folder] : {std::pair{"..", "Toys"}, std::pair{"..\\Baby", "Toys"},
+             std::pair{"Bob", "..\\.."}, std::pair{"/etc/passwd", "Toys"}, std::pair{"Bob", "/tmp"},
+             std::pair{"C:\\Bob", "Toys"}, std::pair{"Bob", "Toys\\..\\..\\.."}}) {
+        EXPECT_FALSE(ToySprite3D::MakeFigurePaths(name, folder, lnz, dir, scp)) << name << " in " << folder;
+        EXPECT_STREQ(lnz, "") << name;
+        EXPECT_STREQ(dir, "") << name;
+    }
 
     // A toy whose paths would not fit loads nothing, says so and draws
     // nothing.

@@ -4,6 +4,7 @@
 // (210, 220)-(390, 380): closed, its click rectangle is (230, 220)-(370, 340),
 // open (240, 220)-(360, 350); its grab strip is (260, 220)-(340, 250).
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -14,12 +15,14 @@
 
 #include "Foundation/CDataFile.h"
 #include "Foundation/DownloadInfo.h"
+#include "Foundation/FolderChanges.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XDrawPort.h"
 #include "Items/Zeduzozad_Frog.h"
 #include "Objects/ToySprite.h"
 #include "Platform/System/Random.h"
+#include "Sound/CDxSound.h"
 #include "World/Sprite_Case.h"
 #include "filmstrip/FilmstripWriter.h"
 #include "support/DamagedModules.h"
@@ -692,6 +695,50 @@ TEST_F(ToyChestModulesTest, AKindThatCannotBeMadeLeavesNoChestAndLosesNoParkedTo
     // Choosing an installed kind again makes it.
     Sprite_Case::set_case_instance_type("Frog");
     EXPECT_NE(Idle(), nullptr);
+}
+
+namespace {
+
+std::vector<std::string>& ChestNotes()
+{
+    static std::vector<std::string> s_Notes;
+    return s_Notes;
+}
+
+void KeepChestNote(const char* text)
+{
+    ChestNotes().emplace_back(text);
+}
+
+} // namespace
+
+TEST_F(ToyChestModulesTest, AMissingModuleIsSearchedForOnceUntilAFolderChanges)
+{
+    ChestNotes().clear();
+    SetDsPrintHookForTesting(&KeepChestNote);
+    // Each search of the disk for the module ends in this note.
+    const auto searches = [] {
+        return std::count_if(ChestNotes().begin(), ChestNotes().end(),
+            [](const std::string& note) { return note.find("no chest made from") != std::string::npos; });
+    };
+    const fs::path basket = m_Sandbox.Program() / "Resource" / "ZedUzozad" / "Basket.chest";
+    const fs::path kept = m_Sandbox.Program() / "Basket.kept";
+    fs::rename(basket, kept);
+    Sprite_Case::set_case_instance_type("Basket");
+    // Frame after frame: one search.
+    for (int frame = 0; frame < 5; ++frame)
+        Sprite_Case::do_idle_case_processing();
+    EXPECT_EQ(g_Case.Get(), nullptr);
+    EXPECT_EQ(searches(), 1);
+    // The module put back: found once the watcher reports the change.
+    fs::rename(kept, basket);
+    Sprite_Case::do_idle_case_processing();
+    EXPECT_EQ(searches(), 1);
+    EXPECT_EQ(g_Case.Get(), nullptr);
+    NoteFolderChange();
+    EXPECT_NE(Idle(), nullptr);
+    EXPECT_EQ(searches(), 1);
+    SetDsPrintHookForTesting(nullptr);
 }
 
 TEST_F(ToyChestModulesTest, AfterARestartTheChestIsClosedWhereItWasLeft)

@@ -17,28 +17,7 @@
 #include "Heredity/Genome.h"
 #include "Records/FuzloInfo.h"
 #include "Speech/CustomDictionary.h"
-#include "World/Area_Limbo.h"
-#include "World/DownloadArea.h"
-#include "World/Oberon.h"
-
-namespace {
-
-// The room and "Limbo" the baby enters, made afresh for each input.
-void MakeAdoptedBabyHarnessWorld()
-{
-    g_Oberon.KillOberon();
-    g_ShlGlobals->SetShlRect(XRect(0, 0, 640, 480));
-    auto* room = new DownloadArea;
-    room->SetAreaName("Room");
-    room->RealInitArea();
-    room->SetWorldBoundary(g_ShlGlobals->GetShlRect());
-    auto* limbo = new Area_Limbo;
-    limbo->InitArea();
-    g_Oberon.SetHere(*room);
-    g_Oberon.RunTransitions();
-}
-
-} // namespace
+#include "WorldHarness.h"
 
 CUBBIT_FUZZ_HARNESS(adoptedbaby)
 {
@@ -54,7 +33,7 @@ CUBBIT_FUZZ_HARNESS(adoptedbaby)
     const std::vector<std::string_view> parts = fuzz::SplitParts(data, size);
     if (parts.empty())
         return;
-    MakeAdoptedBabyHarnessWorld();
+    fuzz::MakeSmallWorld();
     fuzz::IgnoringEngineErrors([&] {
         std::istringstream header{std::string(parts[0])};
         LoadInfo info;
@@ -86,7 +65,7 @@ CUBBIT_FUZZ_HARNESS(adoptedbaby)
             baby->RunUpdate();
         delete baby;
     });
-    g_Oberon.KillOberon();
+    fuzz::EndSmallWorld();
     FuzloInfo::DeallocateFuzloInfoArray();
     g_Dictionary.m_WordMemoryBabies.clear();
     fuzz::EndInput();

@@ -5,10 +5,12 @@
 // MoveMyWindow).
 //
 // Input: 16 bytes of work area (left, top, right, bottom, 32-bit
-// little-endian), then the stored value (any size; none when empty), stored
+// little-endian, held to a display's size: corners within +-8192, sides at
+// most 8192), then the stored value (any size; none when empty), stored
 // under both keys. A placement that ends outside a work area it fits in is a
 // finding.
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,6 +22,10 @@
 #include "World/DownloadArea.h"
 
 namespace {
+
+// The largest display side the harness's work areas take (an 8K screen is
+// 7680 x 4320).
+constexpr int32_t cAreaPlacementSpan = 8192;
 
 int32_t AreaPlacementInt32(const uint8_t* at)
 {
@@ -36,8 +42,15 @@ CUBBIT_FUZZ_HARNESS(areaplacement)
     fuzz::SetUpEnvironment();
     if (size < 16 || g_ShlGlobals == nullptr)
         return;
-    const XRect work(AreaPlacementInt32(data), AreaPlacementInt32(data + 4), AreaPlacementInt32(data + 8),
-                     AreaPlacementInt32(data + 12));
+    // The work area is the display's: any corner within real screens'
+    // reach, and no side longer than the largest display (an unbounded one
+    // sizes the main window's surface from it, 4 GiB for a 32-bit span).
+    // Empty and inverted areas stay.
+    const auto corner = [](int32_t v) { return std::clamp(v, -cAreaPlacementSpan, cAreaPlacementSpan); };
+    const int32_t left = corner(AreaPlacementInt32(data));
+    const int32_t top = corner(AreaPlacementInt32(data + 4));
+    const XRect work(left, top, std::min(corner(AreaPlacementInt32(data + 8)), left + cAreaPlacementSpan),
+                     std::min(corner(AreaPlacementInt32(data + 12)), top + cAreaPlacementSpan));
     g_ShlGlobals->m_workspaceRect = work;
     for (const char* key : {DownloadArea::cAreaLocKey, Area_Playpen::cAreaLocKey}) {
         g_DataFile.DelInstData(key);

@@ -14,20 +14,10 @@
 #include "Foundation/XDownloadLoader.h"
 #include "Foundation/XLibraryList.h"
 #include "FuzzHarness.h"
+#include "ModuleHarness.h"
 #include "Platform/Draw/Gdi.h"
-#include "Platform/Files/Module.h"
-#include "Platform/Files/ResourcePack.h"
 #include "World/DownloadArea.h"
 #include "World/Oberon.h"
-
-namespace {
-
-std::vector<uint8_t> RoomBytes(std::string_view part)
-{
-    return std::vector<uint8_t>(part.begin(), part.end());
-}
-
-} // namespace
 
 CUBBIT_FUZZ_HARNESS(room)
 {
@@ -37,23 +27,12 @@ CUBBIT_FUZZ_HARNESS(room)
     const std::vector<std::string_view> parts = fuzz::SplitParts(data, size);
     const std::string word(parts.empty() ? std::string_view() : parts[0].substr(0, 40));
     using plat::ResKey;
-    plat::ResourcePackWriter writer;
-    std::string error;
-    writer.Add(ResKey::Number(plat::rt::String), ResKey::Number(cAddonNameString), RoomBytes("Fuzz Room"), error);
-    writer.Add(ResKey::Number(plat::rt::String), ResKey::Number(cAddonBreedNameString), RoomBytes("FuzzRoom"), error);
-    writer.Add(ResKey::Number(plat::rt::String), ResKey::Number(1002), RoomBytes(word), error);
+    std::vector<fuzz::ModuleResource> resources{{ResKey::Number(plat::rt::String), ResKey::Number(1002), word}};
     const char* const types[] = {"SRF", "TXT", "TXT", "BMP"};
     const std::string names[] = {word, "Sounds_Area_" + word, "BEvent_" + word, "Icon_" + word};
     for (size_t i = 0; i < 4 && i + 1 < parts.size(); ++i)
-        writer.Add(ResKey::Text(types[i]), ResKey::Text(names[i]), RoomBytes(parts[i + 1]), error);
-    std::vector<uint8_t> pack = writer.Build();
-    const std::vector<uint8_t> trailer = plat::MakePackTrailer(0, uint32_t(pack.size()));
-    pack.insert(pack.end(), trailer.begin(), trailer.end());
-    fuzz::WriteProgramFile("Resource/Area/Fuzz.env", std::string_view(reinterpret_cast<const char*>(pack.data()), pack.size()));
-
-    plat::ModuleHandle module = plat::LoadModuleAsData(fuzz::ProgramPath("Resource/Area/Fuzz.env"));
-    if (module == nullptr)
-        __builtin_trap(); // the harness's own module must open
+        resources.push_back({ResKey::Text(types[i]), ResKey::Text(names[i]), parts[i + 1]});
+    plat::ModuleHandle module = fuzz::WriteDataModule("Resource/Area/Fuzz.env", "Fuzz Room", "FuzzRoom", resources);
     LoadInfo info(5100, "Fuzz Room");
     info.itsLoadType = eLoadType_Area;
     SafeStringCopy(info.itsDLLName, "\\Resource\\Area\\Fuzz.env", sizeof info.itsDLLName);
