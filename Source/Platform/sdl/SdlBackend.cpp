@@ -260,8 +260,8 @@ bool SdlBackend::PlaceInsideNewFrame(WindowHandle handle, Native& native, int32_
 void SdlBackend::FitFrameOnScreen(WindowHandle handle, Native& native)
 {
     const NativeWindowFacts& shown = native.shown;
-    if (native.foreign != 0 || !shown.framed || !shown.visible || shown.minimized || shown.maximized ||
-        native.nativeMinimized || native.placeWhenFramed)
+    if (!native.fitDue || native.foreign != 0 || !shown.framed || !shown.visible || shown.minimized ||
+        shown.maximized || native.nativeMinimized || native.placeWhenFramed)
         return;
     int top = 0;
     int left = 0;
@@ -279,6 +279,7 @@ void SdlBackend::FitFrameOnScreen(WindowHandle handle, Native& native)
     Native* again = Find(handle);
     if (again == nullptr)
         return;
+    again->fitDue = false;
     const Rect room = FramedWorkArea();
     if (room.right <= room.left || room.bottom <= room.top)
         return;
@@ -355,6 +356,11 @@ void SdlBackend::SyncNativeWindow(WindowHandle handle)
             m_PlaceReports.push_back({handle, place});
     }
     const bool becameVisible = facts.visible && !shown.visible;
+    // A place or size the program gave a framed window is fitted to the
+    // screen, frame included, once the desktop has framed it; one the
+    // player gave it is left as it is.
+    if (facts.framed && !embedded && (resized || moved || becameVisible))
+        native->fitDue = true;
     int frameTop = 0;
     int frameLeft = 0;
     if (becameVisible && facts.framed && !embedded && !FrameKnown(window, frameTop, frameLeft)) {

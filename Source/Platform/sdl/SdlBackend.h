@@ -87,6 +87,9 @@ private:
         // for, so the client area is put back there once the frame is known.
         bool placeWhenFramed = false;
         Point framedPlace;
+        // A place or size the program gave waits to be fitted, frame
+        // included, into the work area (FitFrameOnScreen).
+        bool fitDue = false;
         // The window surface last handed out for direct writes, and the
         // serial it was given (DirectClientPixels).
         SDL_Surface* directSurface = nullptr;
