@@ -29,7 +29,7 @@
 // the playroom, the pointer moving over it, per frame.
 // BM_BabyRoomFrame: one whole DoDrawFrame of the starter playroom with
 // toys of the starter modules on the floor (second argument: 8 or 50) and
-// the babies (first argument: 4, each in its real update, or 0). A room
+// the babies (first argument: 1 to 8, each in its real update, or 0). A room
 // without babies: the starter world would bring its adopted baby back into
 // an empty room, so the baby sleeps in the nursery's crib (the cursor's
 // crib list, out of the room as the game keeps it), the others are deleted.
@@ -397,7 +397,16 @@ void BM_BabyRoomFrame(benchmark::State& state)
     state.counters["babies"] = static_cast<double>(BabiesInTheRoomForBench().size());
     state.counters["tick_ms"] = cFrameTickMs;
 }
-BENCHMARK(BM_BabyRoomFrame)->Args({0, 8})->Args({0, 50})->Args({4, 50})->Unit(benchmark::kMicrosecond);
+// 50 toys with 0, 1, 2, 4 and 8 babies: the cost of each baby beside the
+// room without babies.
+BENCHMARK(BM_BabyRoomFrame)
+    ->Args({0, 8})
+    ->Args({0, 50})
+    ->Args({1, 50})
+    ->Args({2, 50})
+    ->Args({4, 50})
+    ->Args({8, 50})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_BabyHeadShot(benchmark::State& state)
 {

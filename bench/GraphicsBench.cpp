@@ -19,6 +19,7 @@
 #include "Platform/Files/Module.h"
 #include "Platform/WindowSystem/Window.h"
 #include "Platform/headless/HeadlessBackend.h"
+#include "BenchScreen.h"
 #include "PeerTiming.h"
 #include "support/ScreenPort.h"
 
@@ -28,31 +29,12 @@ constexpr int cGraphicsWidth = 800;
 constexpr int cGraphicsHeight = 600;
 
 // A headless 800 x 600 main window with the screen port on it and a game
-// palette of distinct colours (set directly, so no palette file is read).
-class GraphicsWorld {
+// palette of distinct colours (set directly, so no palette file is read),
+// on shell globals of the benchmark's own.
+class GraphicsWorld : public benchworld::OwnScreenWorld {
 public:
-    GraphicsWorld()
-    {
-        testsupport::SetGamePalette(testsupport::DistinctColour);
-        NewGlobals(plat::ProgramModule());
-        m_window = testsupport::OpenShellWindow("bench", cGraphicsWidth, cGraphicsHeight);
-        m_screen = testsupport::MakeScreenPort();
-    }
-
-    XDrawPort* Screen() { return m_screen.get(); }
-
-    // Made once and never destroyed, like the stage benchmark's world: the
-    // benchmarks after this one replace the globals and the backend its
-    // window and screen port belong to.
-    static GraphicsWorld& Get()
-    {
-        static GraphicsWorld* s_World = new GraphicsWorld;
-        return *s_World;
-    }
-
-private:
-    plat::WindowHandle m_window = nullptr;
-    std::unique_ptr<XDrawPort> m_screen;
+    GraphicsWorld() : OwnScreenWorld("bench", cGraphicsWidth, cGraphicsHeight) {}
+    XDrawPort* Screen() { return OwnScreenWorld::Screen().Screen(); }
 };
 
 std::unique_ptr<XDrawPort> PatternPort(int width, int height, bool twin, int transparentEvery)
@@ -77,7 +59,7 @@ void ClearPresentLog()
 // presents the copied rectangle).
 void BM_PresentFullPort(benchmark::State& state)
 {
-    GraphicsWorld& world = GraphicsWorld::Get();
+    GraphicsWorld world;
     auto port = PatternPort(cGraphicsWidth, cGraphicsHeight, false, 0);
     const XRect all(0, 0, cGraphicsWidth, cGraphicsHeight);
     for (auto _ : state) {
@@ -126,7 +108,7 @@ void ReportBeside(benchmark::State& state, const std::vector<double>& micros, co
 // before). The limit is a copy of the 32-bit frame.
 void BM_PresentBesideSdl(benchmark::State& state)
 {
-    GraphicsWorld& world = GraphicsWorld::Get();
+    GraphicsWorld world;
     auto port = PatternPort(cGraphicsWidth, cGraphicsHeight, false, 0);
     const XRect all(0, 0, cGraphicsWidth, cGraphicsHeight);
     SDL_Surface* indexed = SdlCopyOf(*port);
@@ -176,7 +158,7 @@ BENCHMARK(BM_PresentBesideSdl)->Unit(benchmark::kMicrosecond);
 // pixels are merged into the twin first, then the twin is shown.
 void BM_PresentFullPortThroughTwin(benchmark::State& state)
 {
-    GraphicsWorld& world = GraphicsWorld::Get();
+    GraphicsWorld world;
     auto source = PatternPort(cGraphicsWidth, cGraphicsHeight, true, 0);
     auto port = PatternPort(cGraphicsWidth, cGraphicsHeight, true, 0);
     const XRect all(0, 0, cGraphicsWidth, cGraphicsHeight);
@@ -198,7 +180,7 @@ BENCHMARK(BM_PresentFullPortThroughTwin)->Unit(benchmark::kMicrosecond);
 // The merge alone over the full port.
 void BM_MergeIntoTwin(benchmark::State& state)
 {
-    GraphicsWorld::Get();
+    GraphicsWorld world;
     auto port = PatternPort(cGraphicsWidth, cGraphicsHeight, true, 4);
     const XRect all(0, 0, cGraphicsWidth, cGraphicsHeight);
     for (auto _ : state)
@@ -211,7 +193,7 @@ BENCHMARK(BM_MergeIntoTwin)->Unit(benchmark::kMicrosecond);
 // composition port.
 void BM_TransparentCopy(benchmark::State& state)
 {
-    GraphicsWorld::Get();
+    GraphicsWorld world;
     const int side = int(state.range(0));
     auto sprite = PatternPort(side, side, false, 4);
     auto port = PatternPort(cGraphicsWidth, cGraphicsHeight, false, 0);
@@ -229,7 +211,7 @@ BENCHMARK(BM_TransparentCopy)->Arg(32)->Arg(128)->Arg(512);
 // same pixels between 8-bit surfaces and a plain copy of its rows.
 void BM_TransparentCopyBesideSdl(benchmark::State& state)
 {
-    GraphicsWorld::Get();
+    GraphicsWorld world;
     constexpr int side = 128;
     auto sprite = PatternPort(side, side, false, 4);
     auto port = PatternPort(cGraphicsWidth, cGraphicsHeight, false, 0);
@@ -268,7 +250,7 @@ BENCHMARK(BM_TransparentCopyBesideSdl);
 // The outlined copy of the figure code, both passes.
 void BM_OutlineCopy(benchmark::State& state)
 {
-    GraphicsWorld::Get();
+    GraphicsWorld world;
     const int side = int(state.range(0));
     auto sprite = PatternPort(side, side, false, 4);
     auto port = PatternPort(cGraphicsWidth, cGraphicsHeight, false, 0);

@@ -5,15 +5,24 @@
 // the limit: one copy of the window's visible pixels at 32 bits, the least a
 // repaint must write; and the peer: SDL filling the same rectangles and
 // blitting the same area, the work of a plain menu redraw.
+//
+// BM_MenuRoundsHeap: the starter world's window, each menu of its bar
+// opened and closed (dismissed), a game frame and the shell's popup menu
+// after them, for the given number of rounds (1,000); the heap in use
+// before and after the rounds (after 20 rounds to settle) is printed, so a
+// leak or a cache without bound in the menus shows as growth per round.
 
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
+#include <malloc.h>
+
 #include <cstring>
 #include <vector>
 
 #include "Foundation/CShlGlobals.h"
+#include "Graphics/XDrawPort.h"
 #include "PeerTiming.h"
 #include "Platform/Backend.h"
 #include "Platform/Draw/Gdi.h"
@@ -25,7 +34,10 @@
 #include "Platform/WindowSystem/WindowClass.h"
 #include "Platform/WindowSystem/WindowMessages.h"
 #include "Platform/headless/HeadlessBackend.h"
+#include "Shell/FuzloApp.h"
 #include "Shell/WinMenu.h"
+#include "StarterWorld.h"
+#include "World/Oberon.h"
 
 namespace {
 
@@ -151,5 +163,62 @@ void BM_MenuSelectionChange(benchmark::State& state)
     state.counters["sdl_fill_blit_us"] = micros[2];
 }
 BENCHMARK(BM_MenuSelectionChange)->Unit(benchmark::kMicrosecond);
+
+// The bytes of the heap in use (the main arena and the others, and the
+// blocks mapped on their own).
+double HeapInUseKiB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / 1024.0;
+}
+
+void BM_MenuRoundsHeap(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    if (!g_Oberon.HasHere()) {
+        state.SkipWithError("the starter world has no current room");
+        return;
+    }
+    XDrawPort::ScreenPortScope port;
+    auto& headless = static_cast<plat::HeadlessBackend&>(plat::CurrentBackend());
+    const plat::WindowHandle window = g_ShlGlobals->m_hMainWindow;
+    // The mnemonics of the bar's titles: File, Options, Cubbit, Voice Rec,
+    // Help (the headless user dismisses each menu as it opens).
+    const char titles[] = {'f', 'o', 'c', 'v', 'h'};
+    double menus = 0;
+    const auto round = [&] {
+        for (const char title : titles) {
+            plat::PostWindowMessage(window, plat::msg::SysCommand, plat::sc::KeyMenu, title);
+            Dispatch();
+        }
+        // A right press on the room asks for the go-to menu after the frame.
+        g_Oberon.PickArea(XTPoint<int>(300, 300));
+        world.Module().DoDrawFrame();
+        g_FuzloApp.HandleShlRequests();
+        Dispatch();
+        menus += double(headless.MenuLog().size());
+        // The headless user's record of what it saw and the frames' record
+        // of what they presented are the test's, not the program's.
+        headless.ClearLogs();
+        headless.ClearPresentLog();
+    };
+    const int rounds = benchpeers::CheckRunOnly() ? 20 : int(state.range(0));
+    for (int i = 0; i < 20; ++i)
+        round();
+    double before = 0;
+    double after = 0;
+    for (auto _ : state) {
+        before = HeapInUseKiB();
+        for (int i = 0; i < rounds; ++i)
+            round();
+        after = HeapInUseKiB();
+    }
+    state.counters["rounds"] = rounds;
+    state.counters["menus_per_round"] = menus / (rounds + 20);
+    state.counters["heap_before_kib"] = before;
+    state.counters["heap_after_kib"] = after;
+    state.counters["bytes_per_round"] = (after - before) * 1024.0 / rounds;
+}
+BENCHMARK(BM_MenuRoundsHeap)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,18 +4,32 @@
 // each per round, and each keeps its best round. Taking turns puts them
 // under the same load (the machine is shared), and the best round is the
 // one least disturbed by it, so the ratios hold better than separate runs.
+// With CUBBIT_BENCH_CHECK set (the sanitizer build's run of the whole
+// program, which looks for faults, not times), each contender runs once.
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
 namespace benchpeers {
 
+// Whether the program runs to find faults only (CUBBIT_BENCH_CHECK set).
+inline bool CheckRunOnly()
+{
+    static const bool check = std::getenv("CUBBIT_BENCH_CHECK") != nullptr;
+    return check;
+}
+
 // The mean time of one call, in microseconds, for each contender.
 inline std::vector<double> BestRoundMicros(const std::vector<std::function<void()>>& contenders, int rounds = 15,
                                            int batch = 20)
 {
+    if (CheckRunOnly()) {
+        rounds = 1;
+        batch = 1;
+    }
     std::vector<double> best(contenders.size(), 0.0);
     for (int round = 0; round < rounds; ++round) {
         for (size_t i = 0; i < contenders.size(); ++i) {

@@ -37,6 +37,7 @@
 #include "Platform/Files/Module.h"
 #include "Platform/System/Random.h"
 #include "Platform/WindowSystem/Window.h"
+#include "BenchScreen.h"
 #include "PeerTiming.h"
 #include "World/Area_Limbo.h"
 #include "World/DownloadArea.h"
@@ -112,25 +113,11 @@ private:
 };
 
 // The headless window, its screen port and a stage over a tiled background,
-// made once for the process (there is one screen port per process).
+// made for a drawn room and gone with it.
 class PhysicsStage {
 public:
-    static PhysicsStage& Get()
+    PhysicsStage() : m_Screen("physics bench", 800, 600)
     {
-        static PhysicsStage s_Stage;
-        return s_Stage;
-    }
-    XStage& Stage() { return m_Stage; }
-
-private:
-    PhysicsStage()
-    {
-        if (XDrawPort::theirScreenDrawPort == nullptr) {
-            testsupport::SetGamePalette(testsupport::DistinctColour);
-            m_Window = testsupport::OpenShellWindow("physics bench", 800, 600);
-            m_Screen = testsupport::MakeScreenPort();
-        }
-        g_ShlGlobals->m_displayRect = XRect(0, 0, 800, 600);
         m_Stage.InitStage(true, true);
         m_Tile.LoadEmptyFilmstrip(XSize(cPhysicsTileSide, cPhysicsTileSide));
         unsigned char* bits = m_Tile.GetBits(0);
@@ -140,9 +127,10 @@ private:
         m_Tile.CloseBits();
         m_Stage.LoadTilePort(m_Tile, false);
     }
+    XStage& Stage() { return m_Stage; }
 
-    plat::WindowHandle m_Window = nullptr;
-    std::unique_ptr<XDrawPort> m_Screen;
+private:
+    benchworld::BenchScreen m_Screen;
     XStage m_Stage;
     Filmstrip m_Tile;
 };
@@ -155,10 +143,9 @@ public:
     // at its left end (each object looks through the room's ledges).
     PhysicsRoom(int objects, bool rethrow, bool drawn, int width = cRoomWidth)
     {
-        // The globals stay for the process once the stage has been made.
         if (g_ShlGlobals == nullptr) {
             NewGlobals(plat::ProgramModule());
-            m_OwnGlobals = !drawn;
+            m_OwnGlobals = true;
         }
         g_ShlGlobals->SetShlRect(XRect(0, 0, width, 600));
         g_ShlGlobals->m_wantBannerHelp = false;
@@ -182,8 +169,10 @@ public:
             if (i % 2 == 0)
                 object->SpurtFromShelf(10 + i % 30, (i * 41) % 256);
         }
-        if (drawn)
-            g_Stage = &PhysicsStage::Get().Stage();
+        if (drawn) {
+            m_Stage = std::make_unique<PhysicsStage>();
+            g_Stage = &m_Stage->Stage();
+        }
     }
 
     ~PhysicsRoom()
@@ -196,6 +185,7 @@ public:
         g_ShlGlobals->m_shuttingDown = true;
         g_Oberon.KillOberon();
         g_ShlGlobals->m_shuttingDown = ending;
+        m_Stage.reset();
         if (m_OwnGlobals)
             DeleteGlobals();
     }
@@ -244,6 +234,7 @@ public:
 private:
     Area* m_Room = nullptr;
     bool m_OwnGlobals = false;
+    std::unique_ptr<PhysicsStage> m_Stage;
 };
 
 void BM_PhysicsFrameMixed(benchmark::State& state)

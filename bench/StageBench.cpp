@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "Platform/Files/Module.h"
 #include "Platform/WindowSystem/Window.h"
 #include "Platform/headless/HeadlessBackend.h"
+#include "BenchScreen.h"
 #include "PeerTiming.h"
 #include "support/ScreenPort.h"
 
@@ -53,38 +55,6 @@ public:
 
 private:
     Filmstrip& m_Strip;
-};
-
-// The headless 800 x 600 main window with the screen port, shared with the
-// other graphics benchmarks when they made it first (there is one screen
-// port per process).
-class StageWorld {
-public:
-    StageWorld()
-    {
-        if (g_ShlGlobals == nullptr || XDrawPort::theirScreenDrawPort == nullptr) {
-            testsupport::SetGamePalette(testsupport::DistinctColour);
-            NewGlobals(plat::ProgramModule());
-            m_Window = testsupport::OpenShellWindow("stage bench", cStageWidth, cStageHeight);
-            m_Screen = testsupport::MakeScreenPort();
-        }
-        g_ShlGlobals->m_displayRect = XRect(0, 0, cStageWidth, cStageHeight);
-        g_ShlGlobals->SetShlRect(XRect(0, 0, cStageWidth, cStageHeight));
-    }
-
-    // Made once and never destroyed: by the end of the run, benchmarks after
-    // this one have replaced the globals and the backend that its window and
-    // screen port belong to, and destroying them then at exit would touch
-    // what is gone.
-    static StageWorld& Get()
-    {
-        static StageWorld* s_World = new StageWorld;
-        return *s_World;
-    }
-
-private:
-    plat::WindowHandle m_Window = nullptr;
-    std::unique_ptr<XDrawPort> m_Screen;
 };
 
 // A tile of ramp colours in a brick pattern.
@@ -123,7 +93,7 @@ void MakeDisc(Filmstrip& strip, int side)
 // Arguments: the number of moving sprites (of 20), the sprites' side.
 void BM_StageFrame(benchmark::State& state)
 {
-    StageWorld::Get();
+    benchworld::OwnScreenWorld world("stage bench", cStageWidth, cStageHeight);
     const int moving = int(state.range(0));
     const int side = int(state.range(1));
     auto& backend = static_cast<plat::HeadlessBackend&>(plat::CurrentBackend());
@@ -148,10 +118,12 @@ void BM_StageFrame(benchmark::State& state)
         sprites.Append(owned.back().get());
         velocity.push_back(XPoint(3 + i % 3, 2 + i % 2));
     }
-    // The first frame redraws everything; the measured ones only the dirt.
+    // The first frame redraws everything; the measured ones, and the copy
+    // beside them, only the dirt.
     XDrawPort::OpenScreenDrawPort();
     stage.DrawSprites(sprites);
     XDrawPort::CloseScreenDrawPort();
+    backend.ClearPresentLog();
 
     const auto frame = [&] {
         for (int i = 0; i < moving; ++i) {
@@ -180,8 +152,11 @@ void BM_StageFrame(benchmark::State& state)
         for (const plat::PresentRecord& p : backend.PresentLog()) {
             for (const plat::Rect& r : p.rects) {
                 pixels += int64_t(r.right - r.left) * (r.bottom - r.top);
-                if (keep)
-                    shown.back().push_back(r);
+                // The copy stays inside its 800 x 600 buffer.
+                const plat::Rect clipped{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, cStageWidth),
+                    std::min(r.bottom, cStageHeight)};
+                if (keep && clipped.left < clipped.right && clipped.top < clipped.bottom)
+                    shown.back().push_back(clipped);
             }
         }
         backend.ClearPresentLog();
@@ -225,17 +200,12 @@ BENCHMARK(BM_StageFrame)
 constexpr int cFullWidth = 1920;
 constexpr int cFullHeight = 1080;
 
-// The shell window and the globals at full HD in the given mode, with a
-// desktop of colour gradients; back to the 800 x 600 window afterwards.
+// The shell window and the globals of the benchmark's own at full HD in the
+// given mode, with a desktop of colour gradients.
 class FullHdScreen {
 public:
-    explicit FullHdScreen(EShlMode mode)
+    explicit FullHdScreen(EShlMode mode) : m_World("full screen bench", cFullWidth, cFullHeight)
     {
-        StageWorld::Get();
-        m_Window = g_ShlGlobals->mHwndCurrent;
-        plat::MoveWindowTo(m_Window, 0, 0, cFullWidth, cFullHeight, false);
-        g_ShlGlobals->m_displayRect = XRect(0, 0, cFullWidth, cFullHeight);
-        g_ShlGlobals->SetShlRect(XRect(0, 0, cFullWidth, cFullHeight));
         g_ShlGlobals->m_shlMode = mode;
         m_Desktop.width = cFullWidth;
         m_Desktop.height = cFullHeight;
@@ -250,15 +220,11 @@ public:
     ~FullHdScreen()
     {
         static_cast<plat::HeadlessBackend&>(plat::CurrentBackend()).SetDesktopPicture(plat::ScreenSurface{});
-        g_ShlGlobals->m_shlMode = eShlModeWindow;
-        plat::MoveWindowTo(m_Window, 0, 0, cStageWidth, cStageHeight, false);
-        g_ShlGlobals->m_displayRect = XRect(0, 0, cStageWidth, cStageHeight);
-        g_ShlGlobals->SetShlRect(XRect(0, 0, cStageWidth, cStageHeight));
     }
     const plat::ScreenSurface& Desktop() const { return m_Desktop; }
 
 private:
-    plat::WindowHandle m_Window = nullptr;
+    benchworld::OwnScreenWorld m_World;
     plat::ScreenSurface m_Desktop;
 };
 

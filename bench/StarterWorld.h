@@ -11,6 +11,7 @@
 #include "Foundation/XLibraryList.h"
 #include "Platform/Files/Module.h"
 #include "World/PetModule.h"
+#include "World/Sprite_Case.h"
 #include "support/FixtureWorld.h"
 
 namespace benchworld {
@@ -43,6 +44,10 @@ public:
     ~StarterWorld()
     {
         testsupport::EndShellAndWorld(m_Module);
+        // The chest kind this world chose would outlive it: a later world
+        // without the chest module (a benchmark's own rooms) would look for
+        // the module on every frame.
+        Sprite_Case::ResetStatics();
         XLibraryList::s_DLLsToFree.RemoveAll();
         DeleteGlobals();
         std::error_code ignored;

@@ -316,12 +316,16 @@ void XStage::Draw(XSprite* sprite, XDrawPort* port, XRegion& dirt)
     if (!sprite->m_BlitFull) {
         // Once per dirt rectangle that reaches it, clipped to that rectangle;
         // once whole when one rectangle covers it or it wants to be whole.
+        // A character is drawn once whole: its figure is drawn whole
+        // whatever the clip, so a draw for each rectangle would only repeat
+        // the work (what lies outside the dirt never reaches the screen).
+        const bool split = sprite->m_DrawFull == 0 && !sprite->GetIsChrz();
         for (int i = 0; i < dirt.GetN(); ++i) {
             XRect part;
             part.Intersect(box, dirt[i]);
             if (IsNull(part))
                 continue;
-            if (sprite->m_DrawFull == 0 && part != box) {
+            if (split && part != box) {
                 sprite->Draw(&part, &drawRect, port, eStackDraw_Normal);
                 continue;
             }

@@ -9,6 +9,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloMath.h"
 #include "Objects/Match.h"
+#include "Objects/SpriteHolders.h"
 #include "World/Area.h"
 #include "World/Oberon.h"
 
@@ -229,6 +230,8 @@ void BabySprite::HandleCollisions()
         }
     }
     const Area& here = g_Oberon.GetHere();
+    // Who holds what, from one listing of the room for every toy.
+    const SpriteHolders holders;
     // 5.
     for (int i = 0; i < toys.GetSize(); ++i) {
         ZuraSprite* toy = toys[i].Get();
@@ -237,7 +240,7 @@ void BabySprite::HandleCollisions()
         const int kind = toy->GetAdjValue(eAdjVoda);
         if ((kind == cVodaBlock && busyWithBlocks) || toy == m_locomoteTarget.Get() ||
             toy == m_internals.m_spriteLink2.Get() || toy == m_targetSprite.Get() || toy->GetDodgeable() ||
-            GetSpriteHoldingSprite1(toy) != nullptr || toy->GetInHostArea() == nullptr)
+            holders.HolderOf(toy) != nullptr || toy->GetInHostArea() == nullptr)
             continue;
         // 5.1.
         if (!(here.GetHorizonAt(toy->GetDrawPoint()) < toy->GetDrawRect().bottom))

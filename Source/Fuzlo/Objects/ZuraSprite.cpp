@@ -11,6 +11,7 @@
 #include "Graphics/XDrawPort.h"
 #include "World/Sprite_Case.h"
 #include "Objects/Match.h"
+#include "Objects/SpriteHolders.h"
 #include "Objects/ToySprite.h"
 #include "Records/FuzloInfo.h"
 #include "Sound/CDxSound.h"
@@ -495,20 +496,37 @@ void ZuraSprite::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* por
 
 // ---- free functions ----
 
+namespace {
+// The cursor sprite when the object is it or the cursor holds the object.
+bool CursorHolds(ZuraSprite& sprite)
+{
+    return g_CursorSprite != nullptr && (&sprite == g_CursorSprite || sprite.GetGrabbing() == g_CursorSprite);
+}
+} // namespace
+
 ZuraSprite* GetSpriteHoldingThis(ZuraSprite* sprite)
 {
     if (sprite == nullptr)
         return nullptr;
-    if (g_CursorSprite != nullptr && (sprite == g_CursorSprite || sprite->GetGrabbing() == g_CursorSprite))
-        return g_CursorSprite;
-    Area* here = g_Oberon.HasHere() ? &g_Oberon.GetHere() : nullptr;
-    if (here == nullptr)
+    // The room is listed only when the cursor does not hold the object.
+    return CursorHolds(*sprite) ? g_CursorSprite : SpriteHolders().HolderOf(sprite);
+}
+
+SpriteHolders::SpriteHolders()
+{
+    if (g_Oberon.HasHere())
+        g_Oberon.GetHere().GetHostList(m_Characters, ChrzMatch(), 0);
+}
+
+ZuraSprite* SpriteHolders::HolderOf(ZuraSprite* sprite) const
+{
+    if (sprite == nullptr)
         return nullptr;
-    zqvector<ZuraSprite*> characters;
-    here->GetHostList(characters, ChrzMatch(), 0);
-    for (int32_t i = 0; i < characters.GetSize(); ++i) {
-        if (characters[i]->GetControlSprite() == sprite)
-            return characters[i];
+    if (CursorHolds(*sprite))
+        return g_CursorSprite;
+    for (int32_t i = 0; i < m_Characters.GetSize(); ++i) {
+        if (m_Characters[i]->GetControlSprite() == sprite)
+            return m_Characters[i];
     }
     return nullptr;
 }

@@ -1,12 +1,19 @@
 #include "Platform/headless/HeadlessAudio.h"
 
 #include <algorithm>
+#include <deque>
 #include <mutex>
 
 #include "Platform/Audio/SyncEvent.h"
 #include "Platform/headless/HeadlessBackend.h"
 
 namespace plat {
+
+namespace {
+// Operations the log keeps: the newest, so that a long run (a benchmark, a
+// whole-program test) does not grow it without bound.
+constexpr size_t kLogEntries = 16384;
+} // namespace
 
 // What the device's output and the test's handle share; the output may
 // outlive the handle (the device is closed after the backend goes).
@@ -19,7 +26,7 @@ struct HeadlessAudio::Shared {
     uint32_t openRate = 0;                // 0 while closed
     AudioRenderer* renderer = nullptr;
     std::vector<int16_t> recording;
-    std::vector<AudioLogEntry> log;
+    std::deque<AudioLogEntry> log;   // at most kLogEntries, oldest first
 };
 
 class HeadlessAudio::Output final : public AudioOutput {
@@ -55,6 +62,8 @@ public:
         if (op.kind == AudioOp::Kind::Play)
             e.dataHash = HashOf(op.data);
         std::lock_guard<std::mutex> hold(m_Shared->lock);
+        if (m_Shared->log.size() == kLogEntries)
+            m_Shared->log.pop_front();
         m_Shared->log.push_back(e);
     }
 
@@ -173,7 +182,7 @@ void HeadlessAudio::ClearRecording()
 std::vector<AudioLogEntry> HeadlessAudio::Log() const
 {
     std::lock_guard<std::mutex> hold(m_Shared->lock);
-    return m_Shared->log;
+    return {m_Shared->log.begin(), m_Shared->log.end()};
 }
 
 void HeadlessAudio::ClearLog()

@@ -322,6 +322,15 @@ struct DrawCase {
     int drawFull;
     bool blitFull;
     std::vector<XRect> clips;
+    bool character = false;
+};
+
+// A box that answers as a character (whose figure is drawn whole).
+class CharacterBoxSprite : public BoxSprite {
+public:
+    using BoxSprite::BoxSprite;
+    bool character = false;
+    bool GetIsChrz() const override { return character; }
 };
 
 TEST_F(StageTest, DrawClipsTheSpriteToEachDirtRectangleThatReachesIt)
@@ -334,11 +343,16 @@ TEST_F(StageTest, DrawClipsTheSpriteToEachDirtRectangleThatReachesIt)
         {"draw-full", {XRect(0, 0, 10, 10), XRect(15, 15, 30, 30)}, 1, false, {XRect(5, 5, 20, 20)}},
         {"blit-full", {XRect(100, 100, 110, 110)}, 0, true, {XRect(5, 5, 20, 20)}},
         {"untouched", {XRect(100, 100, 110, 110)}, 0, false, {}},
+        // A character is drawn once, whole, however many pieces reach it.
+        {"character, two pieces", {XRect(0, 0, 10, 10), XRect(15, 15, 30, 30)}, 0, false, {XRect(5, 5, 20, 20)},
+         true},
+        {"character, untouched", {XRect(100, 100, 110, 110)}, 0, false, {}, true},
     };
     XStage stage;
     for (const DrawCase& c : cases) {
         SCOPED_TRACE(c.name);
-        BoxSprite s(XRect(5, 5, 20, 20), cSpriteColor);
+        CharacterBoxSprite s(XRect(5, 5, 20, 20), cSpriteColor);
+        s.character = c.character;
         s.SetClean();
         s.SetDrawFull(c.drawFull);
         if (c.blitFull)

@@ -11,6 +11,7 @@
 #include "Items/Zeduzozad_Frog.h"
 #include "World/Sprite_Case.h"
 #include "ObjectsFixture.h"
+#include "Objects/SpriteHolders.h"
 #include "Objects/ToySprite.h"
 #include "Records/FuzloInfo.h"
 #include "Sound/CDxSound.h"
@@ -436,10 +437,17 @@ TEST_F(ObjectsTest, SpriteHoldingThisIsTheCursorOrACharacterOfTheRoom)
     kid->m_Chrz = true;
     kid->Hold(toy);
     EXPECT_EQ(GetSpriteHoldingThis(toy), kid);
+    // One listing of the room answers as the look-up does for each object.
+    TestZura* other = Make("other toy", XRect(), m_Room);
+    EXPECT_EQ(SpriteHolders().HolderOf(toy), kid);
+    EXPECT_EQ(SpriteHolders().HolderOf(other), nullptr);
+    EXPECT_EQ(SpriteHolders().HolderOf(nullptr), nullptr);
     g_CursorSprite = cursor;
     EXPECT_EQ(GetSpriteHoldingThis(cursor), cursor);
+    EXPECT_EQ(SpriteHolders().HolderOf(cursor), cursor);
     toy->SetGrabbing(cursor, nullptr);
     EXPECT_EQ(GetSpriteHoldingThis(toy), cursor);
+    EXPECT_EQ(SpriteHolders().HolderOf(toy), cursor);
     g_CursorSprite = nullptr;
 }
 

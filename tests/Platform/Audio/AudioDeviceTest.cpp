@@ -582,6 +582,24 @@ TEST_F(AudioDeviceTest, LogTellsWhichSoundPlayedWithWhichValues)
     EXPECT_EQ(log[5].cause, Cause::Call);
 }
 
+TEST_F(AudioDeviceTest, TheLogKeepsTheNewestOperationsOfALongRun)
+{
+    // The log keeps the newest 16,384 operations.
+    constexpr size_t kKept = 16384;
+    SoundBuffer b = Make(kMono16, Constant16(16, 1));
+    const size_t volumes = kKept + 100;
+    for (size_t i = 0; i < volumes; ++i)
+        ASSERT_EQ(b.SetVolume(-int32_t(i % 1000)), AudioResult::Ok);
+    const auto log = Audio().Log();
+    ASSERT_EQ(log.size(), kKept);
+    // The create and the first 100 volumes went; the last volume is last.
+    EXPECT_EQ(log.front().kind, Kind::SetVolume);
+    EXPECT_EQ(log.front().volume, -100);
+    EXPECT_EQ(log.back().volume, -int32_t((volumes - 1) % 1000));
+    Audio().ClearLog();
+    EXPECT_TRUE(Audio().Log().empty());
+}
+
 TEST_F(AudioDeviceTest, StepReturnsOnceTheThreadItWokeWaitsAgain)
 {
     // A feeder as a stream has: refills each block as the cursor leaves it,
