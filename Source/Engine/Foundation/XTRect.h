@@ -92,10 +92,12 @@ inline bool AllZero(const XRect& r)
     return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
 }
 
-// The middle point, halves truncated toward zero.
+// The middle point, halves truncated toward zero. The edges are summed wide:
+// a rectangle near the ends of the coordinate range has its centre too.
 inline XPoint Centre(const XRect& r)
 {
-    return XPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    return XPoint(static_cast<int>((int64_t{r.left} + r.right) / 2),
+                  static_cast<int>((int64_t{r.top} + r.bottom) / 2));
 }
 
 } // namespace xrect

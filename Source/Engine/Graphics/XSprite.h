@@ -141,7 +141,7 @@ public:
     void FixStage();
 
 protected:
-    static XPoint CentreOf(const XRect& r) { return XPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+    static XPoint CentreOf(const XRect& r) { return xrect::Centre(r); }
 
     // Set on a sprite made by cloning, with the option it was made with.
     bool m_CloneMark = false;

@@ -548,8 +548,8 @@ protected:
     // scripts (actionDone0).
     bool m_PrevActionSafe = false;
     // Flags a character's own set-up writes: a baby's initialisation sets
-    // the first two and clears the third, which its constructor sets.
-    // Nothing reads them yet.
+    // the first two and clears the third, which the baby's and the pet's
+    // constructors set. Nothing reads them yet.
     bool m_ScriptSetupFlags[3] = {};
 
     // ---- script verbs (ScriptVerbs*.cpp) ----

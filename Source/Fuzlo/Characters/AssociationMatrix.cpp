@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <istream>
 #include <ostream>
+#include <vector>
 
 #include "Characters/BehaviorPrototypes.h"
 #include "Characters/BehaviorTokens.h"
@@ -396,15 +397,18 @@ void AssociationMatrix::Cleanup()
     }
 }
 
-void AssociationMatrix::DeleteSpriteKey(const SpriteIdentifier& identifier)
+void AssociationMatrix::DeleteSpriteKey(const SpriteIdentifier& identifierArg)
 {
+    // A copy: the argument may be a key's own identifier, and the key table
+    // grows and shrinks below.
+    const SpriteIdentifier identifier = identifierArg;
     const SpriteIdentifier empty;
     if (identifier == empty || LookUpSpriteKey(identifier) < 0)
         return;
-    if (LookUpSpriteKey(empty) < 0)
-        m_SpriteKeys.Append(SpriteKey(empty));
     // Cells are handed over one at a time: a merge removes a cell and moves
-    // later indexes, so both keys are looked up afresh each round.
+    // later indexes (and may remove the empty identifier's key with it), so
+    // both keys are looked up afresh each round. Every round takes one entry
+    // off the deleted key's list, so the loop ends.
     for (;;) {
         const int deleted = LookUpSpriteKey(identifier);
         if (deleted < 0)
@@ -412,17 +416,25 @@ void AssociationMatrix::DeleteSpriteKey(const SpriteIdentifier& identifier)
         SpriteKey& from = m_SpriteKeys[deleted];
         if (from.GetKeyCount() == 0) {
             MatrixRemoveAt(m_SpriteKeys, deleted);
+            if (LookUpSpriteKey(empty) < 0)
+                m_SpriteKeys.Append(SpriteKey(empty));
             return;
         }
         const int cell = from.GetKey(0);
         from.RemoveKey(0);
-        const int goalKey = FindGoalKeyFor(cell);
+        if (cell < 0 || cell >= m_Associations.GetSize())
+            continue; // names no cell: nothing to hand over
+        if (LookUpSpriteKey(empty) < 0)
+            m_SpriteKeys.Append(SpriteKey(empty));
         SpriteKey& to = m_SpriteKeys[LookUpSpriteKey(empty)];
+        const int goalKey = FindGoalKeyFor(cell);
         int shared = -1;
         if (goalKey < 0 || !to.FindIntersection(m_GoalKeys[goalKey], shared)) {
             to.AddKey(cell);
             continue;
         }
+        if (shared == cell || shared < 0 || shared >= m_Associations.GetSize())
+            continue; // already the empty identifier's
         m_Associations[shared] =
             MatrixClampAssociation(static_cast<int64_t>(m_Associations[shared]) + m_Associations[cell]);
         m_Times[shared] = std::max(m_Times[shared], m_Times[cell]);
@@ -555,13 +567,21 @@ bool MatrixReadInts(std::istream& is, zqvector<int32_t>& table)
     return true;
 }
 
-bool MatrixKeysInside(const AssociationKey& key, int cells)
+// Every entry of every key names a cell, and every cell is listed exactly
+// once over all the keys: each cell has one owner.
+template <class Key>
+bool MatrixKeysOwnEachCellOnce(const zqvector<Key>& keys, int cells)
 {
-    for (int p = 0; p < key.GetKeyCount(); ++p) {
-        if (key.GetKey(p) < 0 || key.GetKey(p) >= cells)
-            return false;
+    std::vector<uint8_t> listed(static_cast<size_t>(cells), 0);
+    for (int k = 0; k < keys.GetSize(); ++k) {
+        for (int p = 0; p < keys[k].GetKeyCount(); ++p) {
+            const int cell = keys[k].GetKey(p);
+            if (cell < 0 || cell >= cells || listed[static_cast<size_t>(cell)] != 0)
+                return false;
+            listed[static_cast<size_t>(cell)] = 1;
+        }
     }
-    return true;
+    return std::find(listed.begin(), listed.end(), 0) == listed.end();
 }
 
 } // namespace
@@ -577,10 +597,8 @@ void AssociationMatrix::StreamIn(std::istream& is)
     bool sound = read.m_Times.GetSize() == cells;
     for (int i = 0; sound && i < cells; ++i)
         sound = read.m_Associations[i] >= -cMaxAssociation && read.m_Associations[i] <= cMaxAssociation;
-    for (int k = 0; sound && k < read.m_SpriteKeys.GetSize(); ++k)
-        sound = MatrixKeysInside(read.m_SpriteKeys[k], cells);
-    for (int k = 0; sound && k < read.m_GoalKeys.GetSize(); ++k)
-        sound = MatrixKeysInside(read.m_GoalKeys[k], cells);
+    sound = sound && MatrixKeysOwnEachCellOnce(read.m_SpriteKeys, cells) &&
+            MatrixKeysOwnEachCellOnce(read.m_GoalKeys, cells);
     if (!sound) {
         is.setstate(std::ios::failbit);
         return;

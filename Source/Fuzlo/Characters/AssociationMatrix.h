@@ -31,7 +31,9 @@
 // every count is refused when negative, above cMaxStreamCount, or larger
 // than the bytes left could hold at the element's smallest record size,
 // before anything is allocated; the association and time counts must be
-// equal; every cell index of every key must name a cell; associations must
+// equal; every cell index of every key must name a cell, and every cell be
+// listed once by exactly one sprite key and once by exactly one goal key
+// (a record in which two keys share a cell is refused); associations must
 // lie in -100..100, affinity types and modifiers inside their name tables,
 // the temporary flag be 0 or 1. A refused record fails the stream and
 // leaves the object as it was; an accepted one is kept exactly as read.
@@ -41,6 +43,9 @@
 // cell's association is added into it (clamped to -100..100), the later of
 // the two times kept, and the deleted cell removed as Cleanup removes one;
 // so every cell stays listed by exactly one sprite key and one goal key.
+// It copies the identifier first (the argument may be a key's own, in the
+// table it changes), and takes one entry off the deleted key's list a round,
+// so it ends whatever the matrix holds.
 //
 // Main thread only.
 

@@ -167,9 +167,14 @@ ZuraSprite* CharacterSprite::GetChairNearby()
     zqvector<ZuraSprite*> seats;
     const int seatCount = here->GetHostList(seats, AdjMatch(eAdjVoda, eTest_Equal, cPlacesSeatType), 0);
     for (int i = 0; i < seatCount; ++i) {
+        // Found by its item type, whatever class made it: a tub of another
+        // class is free and seats where the tub does.
         auto* tub = dynamic_cast<Sprite_Sudsvat_X1*>(seats[i]);
-        if (tub != nullptr && !tub->GetOccupied() && near(tub->GetSitAlignPoint(), -50))
-            return tub;
+        const bool occupied = tub != nullptr && tub->GetOccupied();
+        const XPoint sit =
+            tub != nullptr ? tub->GetSitAlignPoint() : Sprite_Sudsvat_X1::SitAlignPointAt(seats[i]->GetDrawPoint());
+        if (!occupied && near(sit, -50))
+            return seats[i];
     }
     return nullptr;
 }

@@ -57,6 +57,8 @@ PetSprite::PetSprite()
     m_CreationTime = static_cast<int32_t>(XTimestamp());
     // The program's operator new is the one allocator (FuzloNew).
     m_FuzloInfo = new FuzloInfo;
+    // The script sprite's character flag.
+    m_ScriptSetupFlags[2] = true;
     m_Stochastics = nullptr;
     m_GoalWatchWindow = nullptr;
     m_EmotionWatchWindow = nullptr;
@@ -72,8 +74,15 @@ PetSprite::~PetSprite()
         if (ZuraSprite* guardian = FirstPetWorldSprite(m_Internals.m_GuardianID))
             delete guardian;
     }
-    // 2. An added pet that may be saved renews its head shot and saves.
+    // 2. An added pet that may be saved hands the player's current character
+    // on to another one, renews its head shot and saves.
+    CShlGlobals* shell = g_ShlGlobals;
     if (GetSaveOkay() && added) {
+        if (shell != nullptr && shell->m_currentCharacter.Get() == this) {
+            XTSmartPtr<CharacterSprite*> other;
+            GetOtherSuitableChrz(other, -1);
+            shell->m_currentCharacter = other.Get();
+        }
         const bool dependent = GetFuzloInfo() != nullptr && GetFuzloInfo()->GetIsDependent();
         if (!dependent)
             CreateHeadShot(eColorType_Highlight);
@@ -86,6 +95,9 @@ PetSprite::~PetSprite()
         DirtyPetNeighbourIfHere(g_Adpt.Get());
         DirtyPetNeighbourIfHere(g_Case.Get());
     }
+    // 4. Nobody else took it: the current character is no longer this pet.
+    if (shell != nullptr && shell->m_currentCharacter.Get() == this)
+        shell->m_currentCharacter = nullptr;
     // 5. What the pet owns.
     for (int i = 2; i >= 0; --i) {
         Sprite_Util* utility = m_Utility[i].Get();

@@ -206,6 +206,9 @@ void PetSprite::FailSafe()
         m_GoalManager->SetGoalProcessing(false);
     const int state = GetCurState();
     if (state == 14 || state == 15) {
+        // No longer hanging from whatever carried it, nor at its ball.
+        SetShifting(nullptr);
+        SetShiftBall(-1);
         EnterBackyard();
         return;
     }

@@ -314,9 +314,10 @@ void PetSprite::SwitchToNewEnvironment()
     const XPoint haul = GetHaulToPoint();
     m_Internals.m_HaulToX = haul.x;
     m_Internals.m_HaulToY = haul.y;
-    // The pet waits off stage, left of the visible room.
+    // The pet waits off stage, 500 pixels left of the visible room: the
+    // room's clip would pull it back to the edge.
     const XRect shell = PetWorldShellRect();
     const int horizon = g_Oberon.HasHere() ? g_Oberon.GetHere().GetHorizonAt(XPoint(shell.left, shell.top)) : shell.top;
-    SetDrawPoint(XPoint(shell.left - 500, rand2(horizon, shell.bottom)));
+    SetDrawPointUnclipped(XPoint(shell.left - 500, rand2(horizon, shell.bottom)));
     m_Mode = 14;
 }

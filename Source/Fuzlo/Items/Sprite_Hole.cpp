@@ -31,10 +31,7 @@ void InitGroundPiece(ZuraSprite& piece, short sessionID, const char* name, int k
         }
     }
     piece.SetDrawRect(rect);
-    const bool clipable = piece.GetClipable();
-    piece.SetClipable(false);
-    piece.SetDrawPoint(point);
-    piece.SetClipable(clipable);
+    piece.SetDrawPointUnclipped(point);
     g_Oberon.AddZura(piece);
 }
 

@@ -54,9 +54,6 @@ void Sprite_Stain::InitStain(short sessionID, const XPoint& point, bool onFloor,
         CDxSound::dsprintf("Sprite_Stain::InitStain - no splat film strip");
         SetDrawRect(XRect(0, 0, 0, 0));
     }
-    const bool clipable = GetClipable();
-    SetClipable(false);
-    SetDrawPoint(point);
-    SetClipable(clipable);
+    SetDrawPointUnclipped(point);
     g_Oberon.AddZura(*this);
 }

@@ -17,11 +17,9 @@ public:
     // A baby sits in the tub.
     virtual bool GetOccupied() { return m_bather.Get() != nullptr; }
     // Where the bather is aligned: 10 pixels below the draw point.
-    virtual XPoint GetSitAlignPoint()
-    {
-        const XPoint p = GetDrawPoint();
-        return XPoint(p.x, p.y + 10);
-    }
+    virtual XPoint GetSitAlignPoint() { return SitAlignPointAt(GetDrawPoint()); }
+    // A tub's sit point for its draw point.
+    static XPoint SitAlignPointAt(const XPoint& drawPoint) { return XPoint(drawPoint.x, drawPoint.y + 10); }
 
     void SetBather(ZuraSprite* baby) { m_bather = baby; }
 

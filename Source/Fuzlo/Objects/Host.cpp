@@ -240,10 +240,7 @@ ToySprite* Host::InitFillVoda(const char* item, int variant, const XPoint& point
     if (toy == nullptr)
         return nullptr;
     // Centred as asked, wherever that is; the host decides where it goes.
-    const bool clipable = toy->GetClipable();
-    toy->SetClipable(false);
-    toy->SetDrawPoint(point);
-    toy->SetClipable(clipable);
+    toy->SetDrawPointUnclipped(point);
     MoveZuraInside(*toy, nullptr);
     return toy;
 }

@@ -436,6 +436,14 @@ XPoint ZuraSprite::SetGrabPoint(const XPoint& point)
     return point;
 }
 
+void ZuraSprite::SetDrawPointUnclipped(const XPoint& point)
+{
+    const bool clipable = GetClipable();
+    SetClipable(false);
+    SetDrawPoint(point);
+    SetClipable(clipable);
+}
+
 void ZuraSprite::ClipToPlaypen()
 {
     if (!GetClipable() || GetInHostArea() == nullptr || ScreenSaverShown())

@@ -349,6 +349,9 @@ public:
     using XSprite::GetIsBefore;
     using XSprite::GetIsBehind;
 
+    // Centres the object on the point wherever that is, the room's clip
+    // suspended for the move; the clipable flag is kept.
+    void SetDrawPointUnclipped(const XPoint& point);
     EVoda GetLivesAround() const { return m_LivesAround; }
     EVoda GetLivesInside() const { return m_LivesInside; }
     // The writable record: the caller may change the session identifier in

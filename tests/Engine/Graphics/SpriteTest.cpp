@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ostream>
 #include <vector>
 
@@ -68,6 +69,9 @@ TEST_F(SpriteTest, SetDrawPointCentresTheRectangleTruncatingTowardZero)
         // Negative centres truncate toward zero: (-11 + 0) / 2 is -5.
         {XRect(-11, -11, 0, 0), XPoint(0, 0), XRect(-6, -6, 5, 5), XPoint(-5, -5)},
         {XRect(10, 20, 30, 60), XPoint(0, 0), XRect(-10, -20, 10, 20), XPoint(20, 40)},
+        // At the ends of the coordinate range the edges' sum does not fit.
+        {XRect(INT_MAX - 10, INT_MIN, INT_MAX, INT_MIN + 10), XPoint(0, 0), XRect(-5, -5, 5, 5),
+            XPoint(INT_MAX - 5, INT_MIN + 5)},
     };
     for (const DrawPointCase& c : cases) {
         PlainSprite s(c.start);

@@ -31,9 +31,11 @@ public:
 TEST_F(BabyQueriesTest, UniversalBallsAreTheTablesAndNoBallOutsideIt)
 {
     BabySprite baby;
-    for (UBall u = 0; u < BabyBalls::c_NumUBalls; ++u)
-        EXPECT_EQ(baby.MapFromUBall(u), BabyBalls::MapFromUBall(u)) << u;
-    EXPECT_EQ(baby.MapFromUBall(25), 1000);
+    const int expected[27] = {-1, 63, 81, 12, 5, 6, 90, 91, 59, 60, 84, 35, 36, 68, 69, 10, 4, 70, 70, 123, 119,
+        118, 120, 121, 122, 1000, 120};
+    ASSERT_EQ(BabyBalls::c_NumUBalls, 27);
+    for (UBall u = 0; u < 27; ++u)
+        EXPECT_EQ(baby.MapFromUBall(u), expected[u]) << u;
     for (UBall outside : {-1, 27, 1000, -2147483647 - 1})
         EXPECT_EQ(baby.MapFromUBall(outside), -1) << outside;
 }

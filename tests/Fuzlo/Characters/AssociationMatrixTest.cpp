@@ -363,6 +363,20 @@ TEST_F(MatrixTest, DamagedRecordsFailAndChangeNothing)
         {"fewer times than associations", [](MatrixRecordParts& r) { r.times = MatrixI32(0); }},
         {"sprite key cell -1", [](MatrixRecordParts& r) { r.spriteKeys.replace(8, 4, MatrixI32(-1)); }},
         {"goal key cell equal to the cell count", [](MatrixRecordParts& r) { r.goalKeys.replace(8, 4, MatrixI32(1)); }},
+        {"the empty identifier's key sharing the cell",
+            [](MatrixRecordParts& r) {
+                r.spriteKeys.replace(0, 4, MatrixI32(2));
+                r.spriteKeys += MatrixI32(1) + MatrixI32(0) + MatrixZeros(16) + MatrixI16(-1);
+            }},
+        {"a second goal key sharing the cell",
+            [](MatrixRecordParts& r) {
+                r.goalKeys.replace(0, 4, MatrixI32(2));
+                r.goalKeys += MatrixI32(1) + MatrixI32(0) + MatrixI16(cGoalB);
+            }},
+        {"the cell listed twice by its sprite key",
+            [](MatrixRecordParts& r) { r.spriteKeys.replace(4, 8, MatrixI32(2) + MatrixI32(0) + MatrixI32(0)); }},
+        {"a cell no sprite key lists", [](MatrixRecordParts& r) { r.spriteKeys.replace(4, 8, MatrixI32(0)); }},
+        {"a cell no goal key lists", [](MatrixRecordParts& r) { r.goalKeys.replace(4, 8, MatrixI32(0)); }},
         {"association 101", [](MatrixRecordParts& r) { r.associations = MatrixI32(1) + MatrixI32(101); }},
         {"association -101", [](MatrixRecordParts& r) { r.associations = MatrixI32(1) + MatrixI32(-101); }},
         {"affinity type 3", [](MatrixRecordParts& r) { r.affinities.replace(20, 4, MatrixI32(3)); }},
@@ -394,6 +408,38 @@ TEST_F(MatrixTest, DamagedRecordsFailAndChangeNothing)
         EXPECT_EQ(matrix.GetSpriteKeyCount(), 0) << "cut at " << cut;
         EXPECT_EQ(matrix.GetCellCount(), 0) << "cut at " << cut;
     }
+}
+
+TEST_F(MatrixTest, DeleteSpriteKeyTakesAKeysOwnIdentifierAndEnds)
+{
+    // The key merged away leaves the empty identifier's key in its slot:
+    // the argument, a reference into the table, would then name that key.
+    MindBaby other(700, 101, 2);
+    m_Matrix.ReinforceAssociation(&other, cGoalA, 30);
+    m_Matrix.ReinforceAssociation(nullptr, cGoalA, 20);
+    m_Matrix.DeleteSpriteKey(m_Matrix.GetSpriteKey(0).GetIdentifier());
+    ASSERT_EQ(m_Matrix.GetSpriteKeyCount(), 1);
+    EXPECT_EQ(m_Matrix.GetSpriteKey(0).GetIdentifier(), SpriteIdentifier());
+    EXPECT_EQ(Cells(m_Matrix.GetSpriteKey(0)), std::vector<int>{0});
+    EXPECT_EQ(Values(), std::vector<int>{50});
+
+    // A key without cells (a record may hold one): appending the empty
+    // identifier's key moves the table the argument lives in.
+    std::string record;
+    for (int32_t v : {1, 0})
+        record += MatrixI32(v);
+    record += MatrixZeros(15) + std::string(1, '\1') + MatrixI16(700);
+    for (int i = 0; i < 4; ++i)
+        record += MatrixI32(0);
+    ASSERT_EQ(record.size(), 42u);
+    AssociationMatrix read;
+    std::istringstream in(record);
+    read.StreamIn(in);
+    ASSERT_FALSE(in.fail());
+    read.DeleteSpriteKey(read.GetSpriteKey(0).GetIdentifier());
+    ASSERT_EQ(read.GetSpriteKeyCount(), 1);
+    EXPECT_EQ(read.GetSpriteKey(0).GetIdentifier(), SpriteIdentifier());
+    EXPECT_EQ(read.GetSpriteKey(0).GetKeyCount(), 0);
 }
 
 } // namespace

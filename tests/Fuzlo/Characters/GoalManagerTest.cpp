@@ -146,29 +146,30 @@ protected:
 
 TEST_F(BabyGoalsTest, ABabyCarryingSomethingDropsOrThrowsItFirst)
 {
+    // A quarter of the draws drop the held sprite, the rest throw it: over
+    // 400 seeds, 100 drops give or take three and a half deviations.
     int drops = 0;
-    int throws = 0;
-    for (uint32_t seed = 100'003; seed <= 12 * 100'003; seed += 100'003) {
+    constexpr int cSeeds = 400;
+    for (uint32_t seed = 1; seed <= cSeeds; ++seed) {
         SetUp();
-        plat::SeedRandom(seed);
-        const bool drop = (plat::NextRandom() >> 2) % 100 < GoalManager::cDropChance;
-        plat::SeedRandom(seed);
+        plat::SeedRandom(seed * 7919);
         Add(cSlotGoalA, 60);
-        if (drop) {
+        ASSERT_EQ(Slots().size(), 2U) << seed;
+        EXPECT_EQ(Slots()[0].second, 99) << seed;
+        EXPECT_EQ(Slots()[1], std::make_pair(cSlotGoalA, 60)) << seed;
+        EXPECT_EQ(m_Goals.GetGoal(0).m_Status, eGoalStatus_Running) << seed;
+        if (Slots()[0].first == GoalManager::cDropSpriteGoal) {
             ++drops;
-            EXPECT_EQ(Slots(), (SlotList{{GoalManager::cDropSpriteGoal, 99}, {cSlotGoalA, 60}})) << seed;
         } else {
-            ++throws;
-            EXPECT_EQ(Slots(), (SlotList{{GoalManager::cThrowSpriteAtSpriteGoal, 99}, {cSlotGoalA, 60}})) << seed;
+            EXPECT_EQ(Slots()[0].first, GoalManager::cThrowSpriteAtSpriteGoal) << seed;
             EXPECT_EQ(m_Goals.GetGoal(0).m_Subject.Get(), &m_Ball);
             EXPECT_EQ(m_Goals.GetGoal(0).m_Object.Get(), &m_Empty);
             EXPECT_EQ(m_Goals.GetGoal(0).m_Param1, 0);
         }
-        EXPECT_EQ(m_Goals.GetGoal(0).m_Status, eGoalStatus_Running) << seed;
         TearDown();
     }
-    EXPECT_GT(drops, 0);
-    EXPECT_GT(throws, 0);
+    EXPECT_GE(drops, 70);
+    EXPECT_LE(drops, 130);
     SetUp();
 }
 

@@ -5,6 +5,7 @@
 // stand on the starter dog of the program folder.
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -20,9 +21,12 @@
 #include "Dialogs/PetDialogs.h"
 #include "Engine/Figure/FigureScreen.h"
 #include "FigureViewerDraw.h"
+#include "Figure/Clothing.h"
+#include "Figure/ClothingInfo.h"
 #include "Figure/LnzInfo.h"
 #include "Figure/Linez.h"
 #include "Figure/XOrbel.h"
+#include "Foundation/DownloadInfo.h"
 #include "Foundation/FuzloMath.h"
 #include "Foundation/XLibraryList.h"
 #include "Foundation/XTimestamp.h"
@@ -34,11 +38,14 @@
 #include "Platform/System/Memory.h"
 #include "Platform/System/Random.h"
 #include "Records/FuzloInfo.h"
+#include "Script/ScriptNames.h"
+#include "Script/Stack.h"
 #include "Shell/FuzloApp.h"
 #include "Shell/StandInCalls.h"
 #include "World/Sprite_Case.h"
 #include "World/Sprite_Lair.h"
 #include "filmstrip/FilmstripWriter.h"
+#include "support/TestChest.h"
 #include "support/TestPets.h"
 
 namespace fs = std::filesystem;
@@ -51,6 +58,7 @@ class PlacedPet : public TestPetOf<Species> {
 public:
     PlacedPet(std::string, const XRect& rect, std::vector<std::string>*) { this->PlaceDrawRect(rect); }
     void SetState(int state) { this->m_CurState = state; }
+    bool CharacterFlag() const { return this->m_ScriptSetupFlags[2]; }
 };
 using PetTestDog = PlacedPet<DogSprite>;
 using PetTestCat = PlacedPet<CatSprite>;
@@ -67,15 +75,6 @@ public:
     explicit PetTestGoalManager(std::vector<std::string>& log) : m_Log(log) {}
     ~PetTestGoalManager() override { m_Log.push_back("goal manager"); }
     std::vector<std::string>& m_Log;
-};
-
-class PetTestChest : public Sprite_Case {
-public:
-    static constexpr int cXs[2] = {30, 70};
-    static constexpr int cYs[2] = {60, 60};
-    PetTestChest() : Sprite_Case(2, cXs, cYs, 100, 90, true) { PlaceDrawRect(XRect(200, 200, 300, 300)); }
-    void load_case_art() override {}
-    void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
 };
 
 // A lair strip: the open and covered holes, or one frame without groups.
@@ -115,6 +114,8 @@ protected:
         m_FigureDogs.clear();
         m_Figures.clear();
         m_Screen.Close();
+        g_Case = nullptr;
+        Sprite_Case::ResetStatics();
         FuzloInfo::DeallocateFuzloInfoArray();
         GrabTest::TearDown();
         XLibraryList::s_FreeDLLs();
@@ -150,6 +151,18 @@ protected:
         m_Figures.push_back(std::move(figure));
         m_FigureDogs.emplace_back(dog);
         return dog;
+    }
+
+    // The pet put down in state 0, nothing held or stopped by the player,
+    // then a press at the point after a frame at rest.
+    void PressOnPutDown(PetTestDog* dog, XPoint at, bool left, bool right)
+    {
+        dog->SetGrabbing(nullptr, nullptr);
+        dog->SetState(0);
+        ZuraSprite::SetUserGrab(nullptr);
+        ZuraSprite::SetUserStop(nullptr);
+        Rest(at);
+        Frame(at, left, right);
     }
 
     // The head shot's pixels, rows as stored.
@@ -458,6 +471,7 @@ TEST_F(PetTest, ANewPetHasItsRecordItsCodesAndNothingOwned)
     EXPECT_EQ(dog.GetInternals().m_CallerCode49, FuzloInternals::cDefaultCode);
     EXPECT_EQ(dog.GetInternals().m_Reach, 130);
     EXPECT_TRUE(dog.GetAlwaysDraw());
+    EXPECT_TRUE(dog.CharacterFlag());
     EXPECT_EQ(dog.GetCurState(), 0);
     EXPECT_EQ(dog.GetPersonality(), nullptr);
     EXPECT_EQ(dog.GetGoalManager(), nullptr);
@@ -481,6 +495,23 @@ TEST_F(PetTest, DestructionDeletesWhatThePetOwnsInOrder)
     EXPECT_EQ(machine->GetPet(), dog);
     delete dog;
     EXPECT_EQ(log, (std::vector<std::string>{"global machine", "goal manager"}));
+}
+
+TEST_F(PetTest, ThePlayersCurrentCharacterGoesToAnotherCharacterWithThePet)
+{
+    auto* dog = Make<PetTestDog>("dog", XRect(), m_Room);
+    auto* other = Make<PetTestDog>("other", XRect(300, 0, 400, 100), m_Room);
+    // A dependent record: no head shot and no save to disk.
+    dog->GetFuzloInfo()->m_IsDependent = true;
+    g_ShlGlobals->m_started = true;
+    g_ShlGlobals->m_currentCharacter = dog;
+    delete dog;
+    EXPECT_EQ(g_ShlGlobals->m_currentCharacter.Get(), other);
+    // With nobody left it is emptied.
+    other->GetFuzloInfo()->m_IsDependent = true;
+    delete other;
+    EXPECT_EQ(g_ShlGlobals->m_currentCharacter.Get(), nullptr);
+    g_ShlGlobals->m_started = false;
 }
 
 TEST_F(PetTest, APetNeverAddedSavesNothingAndDeletesNoGuardian)
@@ -609,7 +640,7 @@ TEST_F(PetTest, IconsFollowSpeciesAndSexAndFallBackToAnEmptyStrip)
     // No chest, no centre: one shared empty strip.
     EXPECT_EQ(&dog.GetCaseIcon(), &cat.GetAdptIcon());
     EXPECT_EQ(dog.GetAdptIcon().GetNumFrames(), 0);
-    auto* chest = new PetTestChest;
+    auto* chest = new testsupport::TestChest;
     g_Case = chest;
     struct Case {
         PetSprite* pet;
@@ -914,30 +945,150 @@ TEST_F(PetTest, PickUpOddsDependOnTheState)
 TEST_F(PetTest, ARightPressPicksThePetUpExceptOnTheShelf)
 {
     PetTestDog* dog = MakeFigureDog(XRect(100, 100, 300, 300));
+    // On the shelf: at the shelf's depth with its draw point in the room's
+    // chest.
+    Sprite_Case* chest = testsupport::MakeTestChest(*m_Room, cCaseOpen);
+    const XPoint d = dog->GetDrawPoint();
+    chest->SetClipable(false);
+    chest->SetPhysical(false);
+    chest->SetDrawRect(XRect(d.x - 50, d.y - 50, d.x + 50, d.y + 50));
+    ASSERT_TRUE(xrect::Inside(dog->GetDrawPoint(), chest->GetDrawRect()));
     const XPoint at = dog->GetBallPoint(0);
-    Rest(at);
+    dog->SetAddY(EAddY(-30000));
+    // The first press of the test: no frame at rest before it, in which the
+    // chest would move on.
     Frame(at, false, true);
+    EXPECT_EQ(dog->GetGrabbing(), nullptr);
+    EXPECT_NE(dog->GetCurState(), 9);
+    // The same press picks it up off the shelf's depth, or when the chest
+    // is in another room.
+    for (const bool chestAway : {false, true}) {
+        dog->SetAddY(EAddY(chestAway ? -30000 : 0));
+        if (chestAway)
+            g_Oberon.MoveZuraToHost(*g_Case, *m_Limbo, -1);
+        PressOnPutDown(dog, dog->GetBallPoint(0), false, true);
+        EXPECT_EQ(dog->GetGrabbing(), g_CursorSprite) << chestAway;
+        EXPECT_EQ(dog->GetCurState(), 9) << chestAway;
+    }
+}
+
+TEST_F(PetTest, ThePickUpBoxKeepsItsPlainSideForARecordScaleOfZeroOrLess)
+{
+    PetTestDog* dog = MakeFigureDog(XRect(100, 100, 300, 300));
+    const XPoint centre = dog->GetBallPoint(0);
+    // A point of the figure a few pixels right of the box's centre.
+    XPoint at = centre;
+    for (int dx = 4; dx <= 40 && at == centre; ++dx) {
+        const XPoint p(centre.x + dx, centre.y);
+        if (dog->GetOrbel()->HitTest(dog->GetDrawRect(), dog->GetCurBallState(), p) >= 0)
+            at = p;
+    }
+    ASSERT_NE(at, centre) << "no point of the figure beside its ball";
+    // The side is 150 scaled by the pose's scale over the record's: a
+    // hundredfold record scale shrinks it to 1 pixel, a damaged one keeps 150.
+    const int poseScale = dog->GetCurBallState().m_Scale;
+    for (const auto& [recordScale, picked] : {std::pair{poseScale * 100, false}, std::pair{0, true},
+             std::pair{-poseScale, true}}) {
+        dog->GetFuzloInfo()->m_Scale = recordScale;
+        PressOnPutDown(dog, at, false, true);
+        EXPECT_EQ(dog->GetGrabbing() == g_CursorSprite, picked) << recordScale;
+    }
+}
+
+TEST_F(PetTest, InTheDressingRoomALeftPressHandsAGarmentOverAndBothButtonsCountAsARightPress)
+{
+    // The garment's module: the object tests' toy add-on.
+    const fs::path voda = m_Sandbox.Program() / "Resource" / "Voda";
+    fs::create_directories(voda);
+    fs::copy_file(fs::path(CUBBIT_FIXTURE_MODULE_DIR) / "objects" / "Blocks.toy", voda / "Blocks.toy");
+    DownloadInfo::LoadAll();
+    PetTestDog* dog = MakeFigureDog(XRect(100, 100, 300, 300));
+    const int balls = dog->GetOrbel()->RealCount();
+    // The point nearest the pick-up box's centre whose clothes test hits a
+    // ball of the body.
+    const XPoint centre = dog->GetBallPoint(0);
+    const XRect r = dog->GetDrawRect();
+    XPoint onBody(-1, -1);
+    int64_t nearest = INT64_MAX;
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            const int64_t d = int64_t(x - centre.x) * (x - centre.x) + int64_t(y - centre.y) * (y - centre.y);
+            if (d >= nearest)
+                continue;
+            const int hit = dog->GetOrbel()->HitTestForClothes(r, dog->GetCurBallState(), XPoint(x, y), 10);
+            if (hit >= 0 && hit < balls) {
+                onBody = XPoint(x, y);
+                nearest = d;
+            }
+        }
+    }
+    ASSERT_GE(onBody.x, 0);
+    ASSERT_LT(nearest, 70 * 70) << "inside the pick-up box";
+    // A shirt on every body ball, made by the module.
+    Clothing& clothes = dog->GetFuzloInfo()->GetClothing();
+    FlatClothingInfo shirt;
+    shirt.SetSlot(eClothType_Shirt);
+    shirt.SetDLLFileName("\\Resource\\Voda\\Blocks.toy");
+    for (int ball = 0; ball < balls; ++ball) {
+        clothes.SetAClothingBall(ball, true);
+        FlatClothingBallInfo group;
+        group.m_Ball = ball;
+        group.m_Color = group.m_OrigColor = 40;
+        group.m_OutlineColor = -1;
+        group.m_Outline = -1;
+        shirt.m_BallGroups.Append(group);
+    }
+    m_Room->SetAreaName("Garbstow");
+    ASSERT_TRUE(g_Oberon.GetHere("Garbstow"));
+
+    // Both buttons: a right press only, the pet picked up in its shirt.
+    clothes.AddTo(shirt, dog->GetOrbel());
+    ASSERT_TRUE(clothes.IsBeingWorn(eClothType_Shirt, false));
+    Rest(onBody);
+    Frame(onBody, true, true);
+    EXPECT_TRUE(clothes.IsBeingWorn(eClothType_Shirt, false));
     EXPECT_EQ(dog->GetGrabbing(), g_CursorSprite);
     EXPECT_EQ(dog->GetCurState(), 9);
+
+    // A left press: the shirt comes off into the player's hand.
+    PressOnPutDown(dog, onBody, true, false);
+    EXPECT_FALSE(clothes.IsBeingWorn(eClothType_Shirt, false));
+    EXPECT_EQ(dog->GetGrabbing(), nullptr);
+    ToySprite* garment = nullptr;
+    for (ZuraSprite* zura : Contents(*m_Room)) {
+        if (auto* toy = dynamic_cast<ToySprite*>(zura); toy != nullptr && toy->GetGrabbing() == g_CursorSprite)
+            garment = toy;
+    }
+    ASSERT_NE(garment, nullptr) << "the garment is in the hand";
+    EXPECT_EQ(garment->GetInHost(), m_Room);
+    ZuraSprite::SetUserGrab(nullptr);
+    delete garment;
+    m_Room->SetAreaName("Room");
+    DownloadInfo::GetToyInfo().RemoveAll();
 }
 
 TEST_F(PetTest, PopScriptStepsOncePerFrame)
 {
     PetTestDog* dog = MakeFigureDog(XRect(0, 0, 200, 200));
+    dog->PushScriptElements({0, 0, 0, VerbWord(ScriptVerb::endPos)});
+    const Stack& stack = *dog->GetItsCurStack();
     g_ShlGlobals->m_frameTick = 50;
     int word = -7;
     EXPECT_FALSE(dog->PopScript(&word));
-    const bool stepped = (word & 1) == 0;
-    const int before = word;
+    EXPECT_EQ(word & 1, 0) << "words are left";
+    EXPECT_EQ(stack.GetStackSize() - stack.GetStackPtr(), 2);
     word = -7;
-    if (stepped) {
-        EXPECT_TRUE(dog->PopScript(&word));
-        EXPECT_EQ(word, -7) << "no second step";
-    } else {
-        EXPECT_FALSE(dog->PopScript(&word)) << "bit 0 set: another step is allowed";
-    }
-    (void)before;
+    EXPECT_TRUE(dog->PopScript(&word)) << "one step a frame";
+    EXPECT_EQ(word, -7);
+    EXPECT_EQ(stack.GetStackSize() - stack.GetStackPtr(), 2);
     g_ShlGlobals->m_frameTick = 51;
+    EXPECT_FALSE(dog->PopScript(&word));
+    EXPECT_EQ(stack.GetStackSize() - stack.GetStackPtr(), 1);
+    // The last word ends the script: bit 0 set, so another step may follow
+    // in the same frame.
+    g_ShlGlobals->m_frameTick = 52;
+    EXPECT_FALSE(dog->PopScript(&word));
+    EXPECT_EQ(word & 1, 1);
     EXPECT_FALSE(dog->PopScript(&word));
 }
 
@@ -975,13 +1126,30 @@ TEST_F(PetTest, TheHorizonAndFootprintsFollowTheState)
 
 TEST_F(PetTest, FailSafeSendsStates14And15ToTheBackYardAndOthersToState85)
 {
-    PetTestDog* dog = MakeFigureDog(XRect(0, 0, 200, 200));
-    // Without a goal manager the goals are left alone.
+    // Hanging from what carries it, the player's current character: it lets
+    // go of the carrier, hands the current character on and leaves the
+    // house. Without a goal manager the goals are left alone.
     for (int state : {14, 15}) {
-        dog->SetState(state);
-        dog->FailSafe();
-        EXPECT_EQ(dog->GetCurState(), state);
+        auto* pet = Make<PetTestDog>("hanging", XRect(0, 0, 100, 100), m_Room);
+        auto* other = Make<PetTestDog>("other", XRect(300, 0, 400, 100), m_Room);
+        TestZura* carrier = Make("carrier", XRect(0, 0, 50, 50), m_Room);
+        carrier->SetControlSprite(pet, static_cast<EShiftMode>(0), EStackMode(0), 3, 4);
+        ASSERT_EQ(pet->GetShifting(), carrier);
+        ASSERT_EQ(pet->GetShiftBall(), 4);
+        g_ShlGlobals->m_currentCharacter = pet;
+        pet->SetState(state);
+        pet->FailSafe();
+        EXPECT_EQ(pet->GetCurState(), state);
+        EXPECT_EQ(pet->GetShifting(), nullptr) << state;
+        EXPECT_EQ(pet->GetShiftBall(), -1) << state;
+        EXPECT_EQ(g_ShlGlobals->m_currentCharacter.Get(), other) << state;
+        EXPECT_TRUE(pet->GetShouldIBeDeleted()) << state;
+        g_ShlGlobals->m_currentCharacter = nullptr;
+        carrier->EndControlSprite();
+        delete other;
+        delete carrier;
     }
+    PetTestDog* dog = MakeFigureDog(XRect(0, 0, 200, 200));
     dog->SetGoalManager(new GoalManager);
     dog->SetState(7);
     dog->FailSafe();

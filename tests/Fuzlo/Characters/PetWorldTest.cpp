@@ -514,12 +514,14 @@ TEST_F(PetWorldTest, MotherAndChildRulesInTheirOrder)
 
 TEST_F(PetWorldTest, AChangeOfRoomParksThePetLeftOfTheRoomOrSendsItToTheBackYard)
 {
-    // Off stage: the room would otherwise keep the dog inside its boundary.
-    m_Dog->SetClipable(false);
+    // Off stage, though the room keeps a clipable dog inside its boundary;
+    // the dog stays clipable.
+    ASSERT_TRUE(m_Dog->GetClipable());
     m_Dog->SwitchToNewEnvironment();
     EXPECT_EQ(m_Dog->m_Resets, 1);
     EXPECT_EQ(m_Dog->m_Mode, 14);
     EXPECT_EQ(m_Dog->GetDrawPoint().x, -500);
+    EXPECT_TRUE(m_Dog->GetClipable());
     const int horizon = m_Room->GetHorizonAt(XPoint(0, 0));
     EXPECT_GE(m_Dog->GetDrawPoint().y, horizon);
     EXPECT_LE(m_Dog->GetDrawPoint().y, 480);

@@ -269,6 +269,14 @@ TEST_F(PlacesTest, AFreeChairOrTubNearbyIsFoundInTheirWindows)
     tub->SetBather(baby);
     m_Me->SetDrawPoint(XPoint(sit.x, sit.y - 100));
     EXPECT_EQ(m_Me->GetChairNearby(), nullptr);
+
+    // A seat is found by its item type, whatever class made it: an object of
+    // the tub's type is free and seats 10 below its draw point.
+    g_Oberon.MoveZuraToHost(*tub, *m_Limbo, -1);
+    TestZura* seat = MakeWith(XRect(290, 280, 310, 300), {{eAdjVoda, Sprite_Sudsvat_X1::cItemType}});
+    EXPECT_EQ(m_Me->GetChairNearby(), seat);
+    m_Me->SetDrawPoint(XPoint(sit.x, sit.y - 50));
+    EXPECT_EQ(m_Me->GetChairNearby(), nullptr);
 }
 
 TEST_F(PlacesTest, APillowNeedsBothAdjectivesAndHoldsTheFeetInItsMargins)

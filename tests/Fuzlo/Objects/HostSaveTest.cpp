@@ -32,6 +32,7 @@
 #include "Objects/ZuraInfo.h"
 #include "Platform/Files/ByteStream.h"
 #include "Sound/CDxSound.h"
+#include "support/TestChest.h"
 
 namespace fs = std::filesystem;
 
@@ -321,6 +322,33 @@ TEST_F(HostSaveTest, HamperComesBackWithItsOwnToys)
     EXPECT_EQ(inside[1]->GetSessionID(), ids[1]);
     EXPECT_EQ(inside[1]->GetDrawPoint(), XPoint(210, 205));
     EXPECT_NE(dynamic_cast<ToySprite*>(inside[0]), nullptr);
+}
+
+TEST_F(HostSaveTest, AChestRestoredWithMoreToysThanSlotsLeavesTheRestInTheRoom)
+{
+    for (int i = 0; i < 3; ++i)
+        Put(cSavedBlocks, 0, m_Room, XPoint(100 + 40 * i, 100));
+    m_Room->save_contained_sprites(true);
+    const std::vector<ZuraInfo> records = Saved("Room");
+    ASSERT_EQ(records.size(), 3u);
+    ClearRoom();
+    // A chest of two slots whose saved contents hold three toys.
+    Sprite_Case* chest = testsupport::MakeTestChest(*m_Room, cCaseOpen);
+    Store(chest->GetHostName(), records, 3);
+    chest->load_contained_sprites();
+    const std::vector<ZuraSprite*> inside = Contents(*chest);
+    ASSERT_EQ(inside.size(), 2u);
+    EXPECT_EQ(inside[0]->GetSessionID(), records[0].m_SessionID);
+    EXPECT_EQ(inside[1]->GetSessionID(), records[1].m_SessionID);
+    EXPECT_EQ(chest->get_number_of_empty_slots(), 0);
+    std::vector<int16_t> loose;
+    for (ToySprite* toy : InRoom<ToySprite>()) {
+        if (toy != chest)
+            loose.push_back(toy->GetSessionID());
+    }
+    EXPECT_EQ(loose, std::vector<int16_t>{records[2].m_SessionID});
+    g_Case = nullptr;
+    Sprite_Case::ResetStatics();
 }
 
 TEST_F(HostSaveTest, StainComesBackNewAtItsCentreWithItsLook)

@@ -27,6 +27,7 @@
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XStage.h"
 #include "Objects/CursorSprite.h"
+#include "Objects/Match.h"
 #include "Items/Sprite_Dirt.h"
 #include "Shell/ShellRequest.h"
 #include "Items/Sprite_Hole.h"
@@ -153,6 +154,18 @@ protected:
     {
         SafeStringCopy(g_ShlGlobals->m_programFolder, m_Sandbox.Program().string().c_str(),
                        sizeof g_ShlGlobals->m_programFolder);
+    }
+
+    // A fixture toy module installed as the butterflies' "Flowers.toy", the
+    // sandbox made the program folder and the catalogue read.
+    void InstallButterflyModule(const char* fixture)
+    {
+        const std::filesystem::path voda = m_Sandbox.Program() / "Resource" / "Voda";
+        std::filesystem::create_directories(voda);
+        std::filesystem::copy_file(std::filesystem::path(CUBBIT_FIXTURE_MODULE_DIR) / "objects" / fixture,
+                                   voda / "Flowers.toy", std::filesystem::copy_options::overwrite_existing);
+        UseProgramFolder();
+        DownloadInfo::LoadAll();
     }
 };
 
@@ -544,12 +557,7 @@ TEST_F(RoomsTest, ButterfliesComeOnlyOutdoorsOrThroughAWideWindowAndNotWithoutTh
 // a toy of item type 5.
 TEST_F(RoomsTest, ButterfliesArriveThroughAWideWindowUpToTheirCount)
 {
-    const std::filesystem::path voda = m_Sandbox.Program() / "Resource" / "Voda";
-    std::filesystem::create_directories(voda);
-    std::filesystem::copy_file(std::filesystem::path(CUBBIT_FIXTURE_MODULE_DIR) / "objects" / "Flowers.toy",
-                               voda / "Flowers.toy", std::filesystem::copy_options::overwrite_existing);
-    UseProgramFolder();
-    DownloadInfo::LoadAll();
+    InstallButterflyModule("Flowers.toy");
     auto* room = Register(new DownloadArea, "Meadow Test");
     Go("Meadow Test");
     room->GetWindowFrames().SetSize(1);
@@ -583,6 +591,28 @@ TEST_F(RoomsTest, ButterfliesArriveThroughAWideWindowUpToTheirCount)
         ASSERT_NE(butterfly, nullptr) << "only a toy is let in";
         EXPECT_EQ(butterfly->GetInHost(), room);
     }
+    DownloadInfo::GetToyInfo().RemoveAll();
+}
+
+// A butterfly module whose item 1 is no toy: the object tests' "Blocks.toy",
+// whose item 1 is a plain object, installed under the butterflies' name.
+TEST_F(RoomsTest, AButterflyModuleWhoseItemOneIsNoToyLetsNothingIn)
+{
+    InstallButterflyModule("Blocks.toy");
+    ASSERT_NE(DownloadInfo::FindLoadInfo(eLoadType_Voda, DownloadArea::cButterflyModule, 1), nullptr);
+    auto* room = Register(new DownloadArea, "Meadow Test");
+    Go("Meadow Test");
+    room->GetWindowFrames().SetSize(1);
+    g_ShlGlobals->SetShlRect(XRect(0, 0, DownloadArea::cButterflyMinWidth, 700));
+    const int before = g_Oberon.GetFastList().GetSize();
+    plat::SeedRandom(11);
+    for (int i = 1; i <= 2000; ++i) {
+        g_ShlGlobals->m_frameTick = 14 * i;
+        room->SetButterflyTimer(0);
+        room->RunUpdate();
+    }
+    EXPECT_EQ(g_Oberon.GetFastList().GetSize(), before);
+    EXPECT_EQ(room->GetHostSize(AdjMatch(eAdjVoda, eTest_Equal, DownloadArea::cButterflyKind), 0), 0);
     DownloadInfo::GetToyInfo().RemoveAll();
 }
 
