@@ -44,11 +44,11 @@ constexpr uint16_t cWaveFormatImaAdpcm = 0x11;
 // Conversions produce mono PCM at this rate.
 constexpr uint32_t cWaveConvertRate = 22050;
 // The longest sound a conversion produces, in seconds: the game's sounds are
-// effects and short loops. A longer output (a long file, or a few bytes
-// that declare a low rate: 600 KB of A-law at 100 Hz would become 264 MB)
-// is refused before it is made. At the convert rate in 16 bits this is
-// 5.3 MB, well within what the mixer's buffers hold.
-constexpr uint32_t cWaveLongestSeconds = 120;
+// effects, loops and songs on records, none near ten minutes. A longer
+// output (a long file, or a few bytes that declare a low rate: 600 KB of
+// A-law at 100 Hz would become 264 MB) is refused before it is made. At the
+// convert rate in 16 bits this is 26 MB.
+constexpr uint32_t cWaveLongestSeconds = 600;
 
 class CWave {
 public:
