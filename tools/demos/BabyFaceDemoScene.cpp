@@ -211,6 +211,8 @@ BabyFaceDemoScene::BabyFaceDemoScene(uint32_t seed)
     if (!m_Baby->HasFigure())
         throw std::runtime_error("the starter baby's figure or scripts could not be read");
     m_Baby->SetDrawPoint(cFaceDemoBabyAt);
+    // The scene places and turns the baby itself.
+    m_Baby->SetIdleKeepsInView(false);
     // The face shows what the script gives: no goals of its own, no
     // emotion of its entry.
     if (GoalManager* goals = m_Baby->GetGoalManager())

@@ -213,6 +213,8 @@ BabyFeedingDemoScene::BabyFeedingDemoScene(uint32_t seed)
     if (!baby->HasFigure())
         throw std::runtime_error("the starter baby's figure or scripts could not be read");
     baby->SetDrawPoint(XPoint(cFeedingDemoBabyX, cFeedingDemoFloorY));
+    // The scene places and turns the baby itself.
+    baby->SetIdleKeepsInView(false);
     baby->GetGoalManager()->SetGoalProcessing(true);
 
     m_Overlay = new BabyFeedingDemoOverlay(*this);

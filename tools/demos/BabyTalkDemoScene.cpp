@@ -181,6 +181,8 @@ BabyTalkDemoScene::BabyTalkDemoScene(uint32_t seed)
         if (!baby->HasFigure())
             throw std::runtime_error("the starter baby's figure or scripts could not be read");
         baby->SetDrawPoint(XPoint(cTalkDemoBabyX[i], cTalkDemoFloorY));
+        // The scene places and turns the babies itself.
+        baby->SetIdleKeepsInView(false);
         baby->GetLoadInfo().itsGUID.MakeGUID();
         baby->SetDevelopmentStageForSkill(eDevelopment_Talking, static_cast<DevelopmentStage>(cTalkDemoTalkingStage));
         baby->GetFuzloInfo()->m_learnedWords.AddWord(

@@ -268,6 +268,9 @@ void BabySprite::InitBabyResetStartValues()
     m_stateWrittenFlag = false;
     m_throwHitBaby = false;
     m_frameFlagSet = true;
+    // The baby stands free on the floor from the start, not only after its
+    // first update: the first frame's throw-back and horizon tests see it so.
+    m_obeyHorizon = true;
     m_ledgeValue = 0;
     for (bool& flag : m_ledgeFlags)
         flag = false;

@@ -161,9 +161,14 @@ public:
     // lying, on all fours), which the baby plays until its behaviours pick
     // its actions.
     static constexpr int32_t cStarterIdleActions[3] = {0, 9, 10};
+    // The starter scripts' crawl, forward the way the body faces.
+    static constexpr int32_t cStarterCrawlAction = 7;
     // Session ids of adopted babies: those SaveFuzloInfo brings up to date.
     static constexpr int16_t cFirstAdoptedSessionID = 3000;
     static constexpr int16_t cLastAdoptedSessionID = 3999;
+    // The part of the play area in which the player sees the room: the play
+    // area above the banner strip while the strip shows in the current area.
+    static XRect GetRoomViewArea();
     // The diaper timer a wet diaper draws, in minutes of game time.
     static constexpr int cDiaperMinutesMin = 30;
     static constexpr int cDiaperMinutesMax = 90;
@@ -937,6 +942,10 @@ public:
     // Whether the figure was read (InitBabySprite); the baby is drawn only
     // then.
     bool HasFigure() const { return m_hasFigure; }
+    // Whether the idle of no state steers the baby back into view (on by
+    // default); a demo scene whose script places and turns the baby itself
+    // switches it off.
+    void SetIdleKeepsInView(bool keep) { m_idleKeepsInView = keep; }
 
     // The stand-ins' spies for tests: called with "head shot" or "save"
     // when the stand-in runs; may raise the engine's error.
@@ -1178,9 +1187,19 @@ private:
     void StartAction(int state);
     // The clicks' two answers: a garment off, the pick-up.
     void TakeGarmentOff(int ball);
-    void TryToPickUp(const XPoint& mouse, const XRect& rect);
+    void TryToPickUp();
     void DeleteOwnedObjects();
     void StepStarterScript();
+    // Until the behaviours are built: an active goal that chose no plan
+    // ends at the first goal update after the frame it started in.
+    void EndGoalWithoutAPlan();
+    // Until the behaviours choose where the baby goes, in no state: the
+    // body turns toward a point of the room's floor (the idle crawls go the
+    // way it faces), and a baby that has left the view is brought back.
+    bool SteerIdleCrawl();
+    bool IdleFigureInView() const;
+    bool IdleCrawlPointFits(const XPoint& point) const;
+    XPoint DrawIdleCrawlPoint() const;
     // The user's-name and eyelid cues of the step just popped.
     void HandlePopCues();
     // The biorhythms' needs pass, and whether a word waits to be said.
@@ -1198,6 +1217,13 @@ private:
     // The record the constructor made, compared only, never read through.
     const FuzloInfo* m_madeRecord = nullptr;
     bool m_hasFigure = false;
+    // The point of the floor the idle crawl heads for, and the frames left
+    // before another is drawn (0: draw one now).
+    XPoint m_idleCrawlPoint;
+    int32_t m_idleCrawlFrames = 0;
+    // The frame tick of the last idle frame: a gap means no state began anew.
+    int32_t m_idleTick = -2;
+    bool m_idleKeepsInView = true;
     std::vector<BabyVocalizationRequest> m_vocalizationRequests;
     zqvector<XBrain> m_noBiorhythms; // stays empty
 };

@@ -35,9 +35,6 @@ constexpr int32_t cUpdateTicksPerSecond = 14;
 constexpr int32_t cUpdateTicksPerHalfMinute = 420;
 constexpr int32_t cUpdateTicksPerPeriod = 840;
 constexpr int cUpdateClothesTolerance = 10;
-constexpr int cUpdateGrabSide = 150;
-// A record's base figure size of 0 or less counts as the plain size.
-constexpr int cUpdatePlainFigureSize = 100;
 constexpr int cUpdateHeadShotWidth = 200;
 constexpr int cUpdateHeadShotHeight = 150;
 constexpr int cUpdateHeadShotBackground = 177;
@@ -165,8 +162,10 @@ void BabySprite::RunUpdate()
     HandleEvents();
     if (m_emotionManager != nullptr)
         m_emotionManager->UpdateEmotions();
-    if (m_goalManager != nullptr)
+    if (m_goalManager != nullptr) {
+        EndGoalWithoutAPlan();
         m_goalManager->UpdateGoals();
+    }
     if (m_globalStateMachine != nullptr)
         m_globalStateMachine->UpdateState();
     UpdateState();
@@ -228,7 +227,7 @@ void BabySprite::RunClicks()
     if (clothes)
         TakeGarmentOff(ball);
     if (right && !m_internals.m_behindPetDoor)
-        TryToPickUp(mouse, rect);
+        TryToPickUp();
 }
 
 // 9. The garment on the ball comes off into the player's hand; the flat
@@ -273,24 +272,19 @@ void BabySprite::TakeGarmentOff(int ball)
     }
 }
 
-// 10. A right press on the body: the hands take the baby, unless one of
-// them holds another baby.
-void BabySprite::TryToPickUp(const XPoint& mouse, const XRect& rect)
+// 10. A right press on the figure: the hands take the baby, unless one of
+// them holds another baby. The press has hit one of the figure's balls
+// (RunClicks tests it). Departure: a grab square of 150 round the body ball
+// alone, as first laid down, left the head and the limbs, which reach past
+// it, dead to the press, and a baby showing only those at an edge could not
+// be lifted back; any ball of the drawn figure lifts it.
+void BabySprite::TryToPickUp()
 {
     for (Sprite_Hand* hand : {g_HandL, g_HandR}) {
         if (hand != nullptr && hand->GetBabyHandIsWith() != nullptr && hand->GetBabyHandIsWith() != this)
             return;
     }
-    XOrbel* figure = GetOrbel();
-    if (figure == nullptr)
-        return;
-    BallState& next = GetNextBallState();
-    const FuzloInfo* record = m_fuzloInfo.Get();
-    const int base = record != nullptr && record->m_Scale > 0 ? record->m_Scale : cUpdatePlainFigureSize;
-    const int side = static_cast<int>(static_cast<int64_t>(next.m_Scale) * cUpdateGrabSide / base);
-    const XPoint centre = figure->GetBallPoint(next, rect, MapFromUBall(2));
-    const XRect square(centre.x - side / 2, centre.y - side / 2, centre.x + side / 2, centre.y + side / 2);
-    if (!xrect::Inside(mouse, square) || !GetOkToBeGrabbed())
+    if (GetOrbel() == nullptr || !GetOkToBeGrabbed())
         return;
     SetGrabbing(g_CursorSprite, nullptr);
     NewState(eBabyState_Held);

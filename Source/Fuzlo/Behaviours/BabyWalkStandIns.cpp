@@ -7,8 +7,6 @@
 
 namespace {
 
-// The starter scripts' crawl.
-constexpr int cWalkStandInCrawl = 7;
 // The ball the arrival test measures from (universal ball 15, the
 // shoulders): the walk steers it onto the target.
 constexpr UBall cWalkStandInReachBall = 15;
@@ -104,7 +102,7 @@ void WalkStandInPerformLocomote(BabySprite& baby, bool entering, bool leaving)
     if (!baby.GetAreFramesRemaining()) {
         const int layer = baby.m_locomoteLayerRequest != -1 ? baby.m_locomoteLayerRequest : baby.GetPostureLayerToDo();
         baby.StartLocomotionLayering(layer);
-        baby.PushScript(cWalkStandInCrawl);
+        baby.PushScript(BabySprite::cStarterCrawlAction);
         baby.PetGetsTiredAndHungry(1, 1);
         baby.StopLocomotionLayering();
     }

@@ -187,6 +187,9 @@ TEST_F(BabyInitTest, EachVariantLoadsItsOwnFilesAndEveryCallerGetsAWholeBaby)
         EXPECT_EQ(baby->m_internals.m_lastAge, record.GetAge());
         EXPECT_EQ(g_Dictionary.m_WordMemoryBabies, std::vector<int16_t>{baby->GetSessionID()});
         EXPECT_EQ(baby->GetSaveable(), !caller.noEntrance);
+        // On the floor before its first update.
+        EXPECT_TRUE(baby->m_obeyHorizon);
+        EXPECT_TRUE(baby->GetShouldIDoHorizon());
         delete baby;
     }
 }
@@ -280,6 +283,30 @@ TEST_F(BabyInitTest, FirstFramesGiveTheEntranceTableByAdoptedIndexAndCount)
         }
         FuzloInfo::DeallocateFuzloInfoArray();
     }
+}
+
+// The entrance goal has no built plan yet: it ends on its first run, and a
+// goal an event adds behind it runs within the first seconds.
+TEST_F(BabyInitTest, TheEntranceGoalGivesWaySoTheGoalsBehindItRunWithinSeconds)
+{
+    BabySprite* baby = Make(300, 0, 1);
+    ASSERT_NE(baby, nullptr);
+    ASSERT_EQ(Goals(*baby).size(), 1u);
+    ASSERT_EQ(Goals(*baby)[0][0], eBabyGoal_Emotional);
+    GoalManager& goals = *baby->GetGoalManager();
+    goals.AddGoal(GoalToken(eBabyGoal_ReactToSound, 50, g_EmptySprite, g_EmptySprite, -1, -1, -1));
+    const int32_t tick = g_ShlGlobals->m_frameTick;
+    for (int frame = 0; frame < 3 * 14; ++frame) {
+        ++g_ShlGlobals->m_frameTick;
+        baby->RunUpdate();
+    }
+    g_ShlGlobals->m_frameTick = tick;
+    XTimestamp started;
+    EXPECT_TRUE(goals.GetGoalFromHistory(eBabyGoal_Emotional, started));
+    EXPECT_TRUE(goals.GetGoalFromHistory(eBabyGoal_ReactToSound, started));
+    for (const auto& goal : Goals(*baby))
+        EXPECT_NE(goal[0], eBabyGoal_Emotional);
+    delete baby;
 }
 
 TEST_F(BabyInitTest, ALaterArrivalComesByTheHandsOnlyWhenBothAreFree)

@@ -301,54 +301,38 @@ TEST_F(BabyClicksTest, ARightPressOnTheBodyPicksTheBabyUpAndOtherClicksDoNot)
     }
 }
 
-TEST_F(BabyClicksTest, TheGrabSquareIsSizedByTheFigureAgainstTheRecordsBaseSize)
+// A right press anywhere on the drawn figure lifts the baby: the point of
+// the figure farthest from the body ball (the head or a limb, well past a
+// square of 150 round the body) as well as the body itself, whatever base
+// size the record holds.
+TEST_F(BabyClicksTest, ARightPressAnywhereOnTheFigureLiftsItHeadAndLimbsToo)
 {
     FuzloInfo& record = *m_Baby->GetFuzloInfo();
-    const int scale = m_Baby->GetNextBallState().m_Scale;
-    struct Case {
-        int32_t base;
-        int dx;
-        bool picksUp;
-    };
-    // Base scale * 150 / 4: a square of side 4, [centre - 2, centre + 2).
-    // A damaged base of 0 or less counts as 100.
-    const Case cases[] = {{scale * 150 / 4, 1, true}, {scale * 150 / 4, 2, false}, {scale * 150 / 4, -2, true},
-        {scale * 150 / 4, -3, false}, {0, 1, true}, {-5, 1, true}};
-    for (const Case& c : cases) {
-        record.m_Scale = c.base;
-        Click(XPoint(m_Body.x + c.dx, m_Body.y), false, false, false, true);
-        EXPECT_EQ(m_Baby->GetCurState() == eBabyState_Held, c.picksUp) << c.base << " " << c.dx;
-        BackToStart();
-    }
-}
-
-// The record's base size is the figure's own: the starter baby's grab square
-// is 150 wide around its body ball, so a press on the figure 60 to 74 pixels
-// from that ball picks it up and one 76 or more pixels away does not.
-TEST_F(BabyClicksTest, TheRecordsBaseSizeFollowsTheFigureSoTheGrabSquareIs150Wide)
-{
-    const FuzloInfo& record = *m_Baby->GetFuzloInfo();
     EXPECT_EQ(record.m_Scale, m_Baby->GetLinez().m_DefaultScales[0]);
     EXPECT_EQ(record.m_Scale2, m_Baby->GetLinez().m_DefaultScales[1]);
     EXPECT_EQ(m_Baby->GetNextBallState().m_Scale, record.m_Scale);
-    XPoint near(-1, -1);
     XPoint far(-1, -1);
+    int farthest = -1;
     for (int y = m_Rect.top; y < m_Rect.bottom; ++y) {
         for (int x = m_Rect.left; x < m_Rect.right; ++x) {
             const int away = std::max(std::abs(x - m_Body.x), std::abs(y - m_Body.y));
-            if ((away < 60 || away == 75) ||
-                m_Baby->GetOrbel()->HitTest(m_Rect, m_Baby->GetNextBallState(), XPoint(x, y)) < 0)
-                continue;
-            (away < 75 ? near : far) = XPoint(x, y);
+            if (away > farthest && m_Baby->GetOrbel()->HitTest(m_Rect, m_Baby->GetNextBallState(), XPoint(x, y)) >= 0) {
+                farthest = away;
+                far = XPoint(x, y);
+            }
         }
     }
-    ASSERT_GE(near.x, 0);
-    ASSERT_GE(far.x, 0);
-    for (const auto& [at, picksUp] : {std::pair{near, true}, std::pair{far, false}}) {
-        Click(at, false, false, false, true);
-        EXPECT_EQ(m_Baby->GetCurState() == eBabyState_Held, picksUp) << at.x << "," << at.y;
-        BackToStart();
+    ASSERT_GT(farthest, 75);
+    const int32_t base = record.m_Scale;
+    for (const int32_t scale : {base, 0, -5}) {
+        record.m_Scale = scale;
+        for (const XPoint at : {far, m_Body}) {
+            Click(at, false, false, false, true);
+            EXPECT_EQ(m_Baby->GetCurState(), eBabyState_Held) << scale << ": " << at.x << "," << at.y;
+            BackToStart();
+        }
     }
+    record.m_Scale = base;
 }
 
 // A flat garment of the kind on every real ball of the figure, so that any

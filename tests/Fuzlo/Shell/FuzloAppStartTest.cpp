@@ -832,10 +832,14 @@ TEST_F(WholeProgramTest, DraggingTheEnergySliderDownMakesTheBabysFaceTired)
         ++frames;
     }
     EXPECT_EQ(eyelids(), cTiredEyelids) << frames;
-    // The eyelids themselves follow: most of the way down within a second.
-    for (int i = 0; i < 14; ++i)
+    // The eyelids themselves follow: most of the way down within a second
+    // (an idle's own eye frames may open them again for a moment after).
+    int droop = 0;
+    for (int i = 0; i < 14; ++i) {
         g_FuzloApp.DoWM_TIMER();
-    EXPECT_GE(baby->GetFudger(rEyelidHeight).GetCurVal(), 50);
+        droop = std::max(droop, baby->GetFudger(rEyelidHeight).GetCurVal());
+    }
+    EXPECT_GE(droop, 50);
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }

@@ -1,0 +1,144 @@
+// The baby stays where the player sees it: the whole program, left alone for
+// a quarter of an hour of game time in each built-in room, frame by frame
+// on the headless backend (fixed steps of one frame, as the timer drives
+// the game), keeps the baby's drawn figure inside the room's part of the
+// window (the play area above the banner strip).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "Baby/BabySprite.h"
+#include "Foundation/CShlGlobals.h"
+#include "Objects/BannerSprite.h"
+#include "Objects/Match.h"
+#include "Platform/Backend.h"
+#include "Platform/Files/Module.h"
+#include "Platform/System/Random.h"
+#include "Platform/System/SingleInstance.h"
+#include "Platform/WindowSystem/WindowState.h"
+#include "Platform/headless/HeadlessBackend.h"
+#include "Shell/FuzloApp.h"
+#include "World/Area.h"
+#include "World/Oberon.h"
+#include "support/FixtureWorld.h"
+#include "support/TestSandbox.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int cInViewFramesPerSecond = 14;
+constexpr int cInViewRunFrames = 15 * 60 * cInViewFramesPerSecond;
+constexpr int cInViewSampleFrames = 30 * cInViewFramesPerSecond;
+// In view in at least 90 percent of the samples.
+constexpr int cInViewPercent = 90;
+// The longest the figure may stay partly or wholly out of view: the
+// off-screen return turns the baby back at once and its come-back crawl
+// (eight crawls, each at most four double strides of four frames) ends
+// within ten seconds; the idle crawl toward the floor brings a figure that
+// only reaches past an edge back sooner.
+constexpr int cInViewLongestOutFrames = 20 * cInViewFramesPerSecond;
+constexpr uint32_t cInViewSeed = 1;
+
+class BabyInViewTest : public ::testing::TestWithParam<const char*> {
+protected:
+    BabyInViewTest() : m_Sandbox("inview") {}
+
+    void SetUp() override
+    {
+        const fs::path content(CUBBIT_STARTER_CONTENT_DIR);
+        for (const char* folder : {"Art", "Resource"})
+            fs::copy(content / folder, m_Sandbox.Program() / folder, fs::copy_options::recursive);
+        fs::copy_file(content / "baby.dat", m_Sandbox.Program() / "baby.dat");
+        testsupport::InstallStarterBabyFiles(m_Sandbox.Program());
+        plat::InstallHeadlessBackend();
+        plat::SetSingleInstanceSuffixForTesting("_v" + std::to_string(std::random_device{}()));
+    }
+
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove(plat::InstanceLockPath(c_RunningSemaphoreName), ignored);
+    }
+
+    // The part of the window the room shows in: the play area above the
+    // banner strip where the strip shows.
+    static XRect RoomView()
+    {
+        XRect view = g_ShlGlobals->GetShlRect();
+        if (g_BannerSprite != nullptr && g_BannerSprite->GetInHostArea() == &g_Oberon.GetHere())
+            view.bottom = std::min(view.bottom, g_BannerSprite->GetDrawRect().top);
+        return view;
+    }
+
+    static bool InView(const XRect& figure, const XRect& view)
+    {
+        return figure.left < figure.right && figure.top < figure.bottom && figure.left >= view.left &&
+               figure.right <= view.right && figure.top >= view.top && figure.bottom <= view.bottom;
+    }
+
+    TestSandbox m_Sandbox;
+};
+
+TEST_P(BabyInViewTest, LeftAloneAQuarterOfAnHourTheBabyStaysInView)
+{
+    const std::string room = GetParam();
+    ASSERT_TRUE(g_FuzloApp.Init(plat::ProgramModule(), "", plat::show::ShowNormal));
+    // The same run every time (the program seeds its dice from the clock).
+    plat::SeedRandom(cInViewSeed);
+    plat::ShowOrHideWindow(g_ShlGlobals->m_hMainWindow, plat::show::Restore);
+    g_ShlGlobals->m_appActive = true;
+    g_FuzloApp.DoWM_TIMER();
+    zqvector<ZuraSprite*> babies;
+    g_Oberon.GetHere().GetHostList(babies, BabyMatch(), 0);
+    ASSERT_EQ(babies.GetSize(), 1);
+    auto* baby = dynamic_cast<BabySprite*>(babies[0]);
+    ASSERT_NE(baby, nullptr);
+    // The player goes to the room; the baby follows and comes on stage.
+    if (room != g_Oberon.GetHere().GetAreaName())
+        g_Oberon.SetHere(room.c_str());
+    for (int i = 0; i < 100 && (room != g_Oberon.GetHere().GetAreaName() || baby->GetInHost() != &g_Oberon.GetHere() ||
+                                   baby->m_entryCountdown > 0);
+         ++i)
+        g_FuzloApp.DoWM_TIMER();
+    ASSERT_EQ(room, g_Oberon.GetHere().GetAreaName());
+    ASSERT_EQ(baby->GetInHost(), &g_Oberon.GetHere());
+
+    int samples = 0;
+    int inView = 0;
+    int outFor = 0;
+    int longestOut = 0;
+    for (int frame = 1; frame <= cInViewRunFrames; ++frame) {
+        g_FuzloApp.DoWM_TIMER();
+        const bool seen = InView(baby->GetDrawRect(), RoomView());
+        outFor = seen ? 0 : outFor + 1;
+        longestOut = std::max(longestOut, outFor);
+        if (frame % cInViewSampleFrames == 0) {
+            ++samples;
+            inView += seen ? 1 : 0;
+        }
+    }
+    ASSERT_EQ(baby->GetInHost(), &g_Oberon.GetHere());
+    std::printf("[ in view  ] %s: %d of %d samples, longest out of view %d frames\n", room.c_str(), inView, samples,
+        longestOut);
+    EXPECT_GE(inView * 100, cInViewPercent * samples) << inView << " of " << samples;
+    EXPECT_LE(longestOut, cInViewLongestOutFrames);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltInRooms, BabyInViewTest,
+    ::testing::Values("Playroom", "Nursery", "Attic", "Garbstow", "Family Room"),
+    [](const ::testing::TestParamInfo<const char*>& room) {
+        std::string name = room.param;
+        name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+        return name;
+    });
+
+} // namespace
