@@ -257,6 +257,9 @@ public:
     int16_t m_Bounds[6];
     uint16_t m_Flags;
     BallState m_State;
+    // The turn the balls were computed with: the state's, its after tilt
+    // worked out when the state left that to the renderer.
+    RotateParams m_Rotation{};
     int16_t m_Radii[cMaxBalls];
     zqvector<XPointRot3_16> m_Balls;
 };

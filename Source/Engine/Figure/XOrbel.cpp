@@ -228,6 +228,7 @@ int XOrbel::GetBallSize(const BallState& state, int ball) const
 
 void XOrbel::ShowOrHideBall(int ball, bool show)
 {
+    ++itsFigureChanges;
     if (HasLinez() && ball >= 0 && ball < N)
         L().m_Omitted[ball] = !show;
 }
@@ -302,6 +303,7 @@ void XOrbel::ClothesAddOrbelChanged()
 
 void XOrbel::InvalidateCache()
 {
+    ++itsFigureChanges;
     for (int i = 0; i < cCacheSize; ++i) {
         if (itsFrameCache[i]) {
             itsFrameCache[i]->m_State.m_Valid = false;

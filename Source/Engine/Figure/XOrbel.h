@@ -244,6 +244,9 @@ public:
     // ---- inspection (tests, tools) ----
 
     int GetLastCacheHit() const { return itsLastCacheHit; }
+    // Frames computed ball by ball since the figure was made (cache hits
+    // and copies of an equal frame not counted).
+    int64_t GetComputedFrameCount() const { return itsComputedFrames; }
     int GetZOrder(int position) const { return itsZOrder[position]; }
     int GetZShade(int ball) const { return itsZShade[ball]; }
     int GetAddBallPercent(int i) const { return itsAddBallPercent[i]; }
@@ -297,6 +300,13 @@ private:
     void _copyBallFrameDataToTempMemory(const BallFrame* raw);
     BallFrame* Scratch() { return BallFrame::At(itsScratch.get()); }
     const BallFrameEx& ComputeFrame(BallState& state, int slot);
+    // The cached frame of a state, or, on a miss, a new entry: computed, or
+    // when mayCopy a copy of an entry made since the figure last changed
+    // whose balls the state's would be.
+    const BallFrameEx& FindOrMakeFrame(BallState& state, bool mayCopy);
+    // A new entry for the state holding a copy of `same`'s balls, radii and
+    // bounds, as ComputeFrame would have made them.
+    const BallFrameEx& CopyFrame(BallState& state, const BallFrameEx& same, int slot);
 
     // Drawing steps.
     XDrawPort* HandleOutlineDraw(BallState& state, XSprite* sprite, int pass, const XRect& rect, XDrawPort* real);
@@ -333,6 +343,12 @@ private:
     bool itsZOrderExactNextFrame = true;
     int32_t itsLastCacheHit = 0;
     int32_t itsCacheCursor = 0;
+    int64_t itsComputedFrames = 0;
+    // Raised by every change of the figure that the cache keys do not hold
+    // (a ball shown or hidden, the cache emptied); each entry keeps the
+    // value it was made under.
+    int64_t itsFigureChanges = 0;
+    int64_t itsCacheFigureChanges[cCacheSize] = {};
     std::unique_ptr<unsigned char[]> itsScratch; // cScratchSize bytes
     int32_t itsAddBallOffset[cMaxAddBalls][3];
     bool itsBallDrawn[N];

@@ -301,7 +301,31 @@ BallFrame* XOrbel::GenerateBlendFrame(BallFrame* raw, const BallState& state)
 
 // ------------------------------------------------------------------ cache
 
+namespace {
+
+// Whether the balls computed for `state` would be those of `frame`: the
+// same inputs but for the step count (read by nothing the balls come from)
+// and the after-tilt switch, the turn the one the frame was computed with.
+bool HasTheGeometryOf(const BallState& state, const BallFrameEx& frame)
+{
+    if (std::memcmp(&state.m_Rotation, &frame.m_Rotation, sizeof(RotateParams)) != 0)
+        return false;
+    BallStateKey a = state.GetKey();
+    BallStateKey b = frame.m_State.GetKey();
+    b.m_Step = a.m_Step;
+    b.m_AfterTiltFixed = a.m_AfterTiltFixed;
+    b.m_Rotation = a.m_Rotation;
+    return std::memcmp(&a, &b, sizeof(BallStateKey)) == 0;
+}
+
+} // namespace
+
 const BallFrameEx& XOrbel::GetCartesianCoordinates(BallState& state)
+{
+    return FindOrMakeFrame(state, false);
+}
+
+const BallFrameEx& XOrbel::FindOrMakeFrame(BallState& state, bool mayCopy)
 {
     if (!itsFrameCache[0])
         SetupOrbelCache();
@@ -321,11 +345,46 @@ const BallFrameEx& XOrbel::GetCartesianCoordinates(BallState& state)
     }
     itsLastCacheHit = itsCacheCursor;
     itsCacheUsed[itsCacheCursor] = true;
+    if (mayCopy) {
+        for (int i = 0; i < cCacheSize; ++i) {
+            const BallFrameEx& entry = *itsFrameCache[i];
+            if (i != itsCacheCursor && entry.m_State.m_Valid && itsCacheFigureChanges[i] == itsFigureChanges
+                && HasTheGeometryOf(state, entry))
+                return CopyFrame(state, entry, itsCacheCursor);
+        }
+    }
     return ComputeFrame(state, itsCacheCursor);
+}
+
+const BallFrameEx& XOrbel::CopyFrame(BallState& state, const BallFrameEx& same, int slot)
+{
+    itsCacheFigureChanges[slot] = itsFigureChanges;
+    BallFrameEx& e = *itsFrameCache[slot];
+    e.m_State = state;
+    const int n = ActiveCount();
+    if (e.m_Balls.GetSize() < n)
+        e.m_Balls.SetSize(n);
+    for (int b = 0; b < n; ++b) {
+        e.m_Balls[b] = same.m_Balls[b];
+        e.m_Radii[b] = same.m_Radii[b];
+    }
+    std::copy(same.m_Bounds, same.m_Bounds + 6, e.m_Bounds);
+    e.m_Rotation = same.m_Rotation;
+    // The bounds and depths ComputeFrame leaves in the state, unclamped.
+    for (BallState* s : {&state, &e.m_State}) {
+        s->m_Bounds = same.m_State.m_Bounds;
+        s->m_DepthMinimum = same.m_State.m_DepthMinimum;
+        s->m_DepthMaximum = same.m_State.m_DepthMaximum;
+        s->m_DepthRange = same.m_State.m_DepthRange;
+    }
+    e.m_State.m_Valid = true;
+    return e;
 }
 
 const BallFrameEx& XOrbel::ComputeFrame(BallState& state, int slot)
 {
+    ++itsComputedFrames;
+    itsCacheFigureChanges[slot] = itsFigureChanges;
     BallFrameEx& e = *itsFrameCache[slot];
     e.m_State = state;
     // Not valid until complete: a fetch that throws leaves no half entry.
@@ -413,6 +472,7 @@ const BallFrameEx& XOrbel::ComputeFrame(BallState& state, int slot)
 
     if (!state.m_AfterTiltFixed)
         state.m_Rotation.m_Tilt = CalcAfterTilt(state.m_Rotation.m_Yaw, raw);
+    e.m_Rotation = state.m_Rotation;
 
     const bool small = l != nullptr && l->GetDrawSmallBalls();
     const RotateParams& extra = state.m_PreRotation;
@@ -644,6 +704,7 @@ XLongVector3 XOrbel::GetRawOffset(int32_t a, int32_t b, int ball)
     return XLongVector3(pa.x - v[0], pa.y - v[1], pa.z - v[2]);
 }
 
+
 void XOrbel::MoveFrameRect(XRect& rect, BallState& newState, BallState& oldState)
 {
     if (newState.AreBallStatesEqual(oldState))
@@ -662,7 +723,11 @@ void XOrbel::MoveFrameRect(XRect& rect, BallState& newState, BallState& oldState
     const bool savedFixed = oldState.m_AfterTiltFixed;
     oldState.m_Rotation = newState.m_Rotation;
     oldState.m_AfterTiltFixed = true;
-    const BallFrameEx& of = GetCartesianCoordinates(oldState);
+    // The old frame turned the new way is most often in the cache under
+    // another step count (the old frame as drawn last step, or the new
+    // frame itself), which no ball depends on: its balls are copied then,
+    // not computed a second time.
+    const BallFrameEx& of = FindOrMakeFrame(oldState, true);
     const int dx = newMinX - of.m_Bounds[0];
     const int dy = newMinY - of.m_Bounds[1];
     oldState.m_Rotation = saved;

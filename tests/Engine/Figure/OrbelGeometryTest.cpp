@@ -347,6 +347,55 @@ TEST_F(OrbelGeometryTest, AnchoredStateKeepsItsBallWhereItWasOnScreen)
     EXPECT_EQ(rect.left, 150);
 }
 
+TEST_F(OrbelGeometryTest, MoveFrameRectComputesOneFrameAStep)
+{
+    // The states leave the after tilt to the figure, as a script's do: the
+    // old frame turned the new way (its tilt fixed) is then a new cache key
+    // each step, though its balls are those of a frame already computed.
+    Data data = NumberedData(3, {2});
+    data.groups[0][1].balls[2].x += 30;
+    Build(data);
+    BallState old = Pose(0);
+    old.m_AfterTiltFixed = false;
+    figure->GetCartesianCoordinates(old);
+    const XRect start(50, 60, 50 + old.m_Bounds.right - old.m_Bounds.left,
+        60 + old.m_Bounds.bottom - old.m_Bounds.top);
+
+    // A new frame: only it is computed, the old one is last step's.
+    BallState next = old;
+    next.m_Frame = 1;
+    int64_t computed = figure->GetComputedFrameCount();
+    XRect rect = start;
+    figure->MoveFrameRect(rect, next, old);
+    EXPECT_EQ(figure->GetComputedFrameCount(), computed + 1);
+    EXPECT_EQ(rect.left, 150);
+    EXPECT_EQ(rect.top, 60);
+    EXPECT_EQ(old.m_Rotation.m_Tilt, next.m_Rotation.m_Tilt);
+
+    // The same frame a step later: one computation, the rectangle kept.
+    old = next;
+    next.SetForNextFrame();
+    computed = figure->GetComputedFrameCount();
+    const XRect before = rect;
+    figure->MoveFrameRect(rect, next, old);
+    EXPECT_EQ(figure->GetComputedFrameCount(), computed + 1);
+    EXPECT_EQ(rect, before);
+
+    // Back to frame 0 with a ball hidden since: the entries of frame 1 were
+    // made before the change, so both frames are computed, and the
+    // rectangle takes the new bounds.
+    figure->ShowOrHideBall(2, false);
+    old = next;
+    next.SetForNextFrame();
+    next.m_Frame = 0;
+    computed = figure->GetComputedFrameCount();
+    figure->MoveFrameRect(rect, next, old);
+    EXPECT_EQ(figure->GetComputedFrameCount(), computed + 2);
+    EXPECT_EQ(rect.left, 50);
+    EXPECT_EQ(rect.right - rect.left, next.m_Bounds.right - next.m_Bounds.left);
+    EXPECT_LT(rect.right - rect.left, before.right - before.left);
+}
+
 TEST_F(OrbelGeometryTest, RawFramesAreEquivalentWhenTheyDifferByAPlaceOnly)
 {
     // Frame 1 is frame 0 moved 100 to the right; frame 2 also has ball 2
