@@ -16,13 +16,9 @@
 #include "Platform/Widgets/Menu.h"
 #include "Platform/WindowSystemFixture.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) && !defined(__SANITIZE_ADDRESS__)
-#define __SANITIZE_ADDRESS__ 1
-#endif
-#endif
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The address sanitizer's runtime: the bytes its allocator has handed out.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 using namespace plat;
@@ -227,6 +223,31 @@ TEST_F(MenuTrackingTest, PopupsClosedWhileTheBarStaysInUseAreFreed)
     const size_t after = heap[2 * kRounds - 1];
     std::printf("heap in use over %d rounds: %zu -> %zu bytes\n", kRounds, before, after);
     EXPECT_LT(after, before + 256 * 1024);
+}
+
+// The headless backend's records of presents and of menus tracked keep the
+// newest entries only, so a long run on it does not grow them without end.
+TEST_F(MenuTrackingTest, HeadlessLogsOfPresentsAndMenusKeepTheNewest)
+{
+    WindowHandle w = MakeWindowWithBar();
+    const size_t limit = HeadlessBackend::kLogRecords;
+    Backend().ClearPresentLog();
+    Backend().ClearLogs();
+    ScreenSurface surface;
+    for (size_t i = 0; i < limit + 10; ++i) {
+        const Rect r{int32_t(i), 0, int32_t(i) + 1, 1};
+        Backend().Present(w, surface, &r, 1);
+    }
+    ASSERT_EQ(Backend().PresentLog().size(), limit);
+    EXPECT_EQ(Backend().PresentLog().front().rects.at(0).left, 10);
+    EXPECT_EQ(Backend().PresentLog().back().rects.at(0).left, int32_t(limit + 9));
+
+    // A click on the title starts tracking the bar, a second ends it.
+    for (size_t i = 0; i < 2 * limit + 6; ++i)
+        Backend().PostClick(110, 110);
+    Pump();
+    EXPECT_EQ(Backend().MenuLog().size(), limit);
+    EXPECT_EQ(Backend().MenuLog().back().items, (std::vector<std::string>{"&File", "&Edit"}));
 }
 
 // Right on an item whose submenu does not open (empty, or greyed) moves on
