@@ -11,6 +11,12 @@
 // after them, for the given number of rounds (1,000); the heap in use
 // before and after the rounds (after 20 rounds to settle) is printed, so a
 // leak or a cache without bound in the menus shows as growth per round.
+//
+// BM_MenuBarInUseHeap: the same window's bar kept in use for 1,000 rounds
+// of five menus (Escape closes the open one, Right and Down open the next),
+// all in one tracking of the bar, the heap in use read at the Escapes of
+// round 20 and of the last: the popups closed meanwhile must be freed
+// before the bar is left.
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +39,7 @@
 #include "Platform/WindowSystem/Window.h"
 #include "Platform/WindowSystem/WindowClass.h"
 #include "Platform/WindowSystem/WindowMessages.h"
+#include "Platform/WindowSystem/WindowState.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "Shell/FuzloApp.h"
 #include "Shell/WinMenu.h"
@@ -220,5 +227,53 @@ void BM_MenuRoundsHeap(benchmark::State& state)
     state.counters["bytes_per_round"] = (after - before) * 1024.0 / rounds;
 }
 BENCHMARK(BM_MenuRoundsHeap)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The bar kept in use, as a player going from menu to menu does: File
+// opened from the keyboard, then each round Escape closes the open menu
+// (the bar stays in use), Right goes to the next title and Down opens it,
+// five menus a round, all in one tracking of the bar. The heap in use is
+// taken at the Escapes of round 20 and of the last round.
+void BM_MenuBarInUseHeap(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    auto& headless = static_cast<plat::HeadlessBackend&>(plat::CurrentBackend());
+    const plat::WindowHandle window = g_ShlGlobals->m_hMainWindow;
+    const int rounds = benchpeers::CheckRunOnly() ? 40 : int(state.range(0));
+    constexpr int cTitles = 5;
+    constexpr int cSettle = 20;
+    std::vector<double> heap;
+    heap.reserve(size_t(rounds) * cTitles);
+    const int filter = plat::InstallMessageFilter([&](plat::WindowMessage& m) {
+        if (m.message == plat::msg::KeyDown && m.wParam == uintptr_t(plat::vk::Escape))
+            heap.push_back(HeapInUseKiB());
+        return false;
+    });
+    size_t menusBefore = 0;
+    // The keys go to the window with the keyboard.
+    plat::SetKeyboardFocus(window);
+    for (auto _ : state) {
+        heap.clear();
+        for (int i = 0; i < rounds * cTitles; ++i) {
+            headless.PostKey(plat::vk::Escape);
+            headless.PostKey(plat::vk::Right);
+            headless.PostKey(plat::vk::Down);
+        }
+        menusBefore = headless.MenuLog().size();
+        plat::PostWindowMessage(window, plat::msg::SysCommand, plat::sc::KeyMenu, 'f');
+        Dispatch();
+    }
+    plat::RemoveMessageFilter(filter);
+    if (heap.size() != size_t(rounds) * cTitles || headless.MenuLog().size() != menusBefore + 1) {
+        state.SkipWithError("the bar was not kept in use for every round");
+        return;
+    }
+    const double before = heap[size_t(cSettle) * cTitles];
+    const double after = heap.back();
+    state.counters["rounds"] = rounds;
+    state.counters["heap_before_kib"] = before;
+    state.counters["heap_after_kib"] = after;
+    state.counters["bytes_per_round"] = (after - before) * 1024.0 / (rounds - cSettle);
+}
+BENCHMARK(BM_MenuBarInUseHeap)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

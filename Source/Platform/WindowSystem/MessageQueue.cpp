@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -51,8 +52,25 @@ int32_t s_QuitCode = 0;                   // guarded by s_QueueLock
 std::vector<std::pair<int, MessageFilter>> s_Filters;
 int s_NextFilterId = 1;
 int s_DispatchDepth = 0;
-int s_ModalDepth = 0;
+// The loops of their own that run, innermost last: the serial of the first
+// window made after each started and the dispatch depth of its fetches.
+struct ModalLoop {
+    uint64_t firstWindow = 0;
+    int dispatchDepth = 0;
+};
+std::vector<ModalLoop> s_ModalLoops;
+uint64_t s_WindowSerial = 0;
 std::vector<std::unique_ptr<WindowObject>> s_Retired;
+
+void EnterModalLoop()
+{
+    s_ModalLoops.push_back(ModalLoop{s_WindowSerial + 1, s_DispatchDepth});
+}
+
+void LeaveModalLoop()
+{
+    s_ModalLoops.pop_back();
+}
 
 // The input state as the messages handed out so far tell it.
 uint8_t s_KeyDown[256] = {};
@@ -406,8 +424,29 @@ void Retire(std::unique_ptr<WindowObject> w)
 
 void FreeRetired()
 {
-    if (s_DispatchDepth == 0 && s_ModalDepth == 0)
+    if (s_DispatchDepth == 0 && s_ModalLoops.empty()) {
         s_Retired.clear();
+        return;
+    }
+    // A loop of its own fetching with no handler running under it: the
+    // windows made since it started are held by no frame outside it (they
+    // did not exist when those frames were suspended), so they go now. A
+    // menu's popups opened and closed while the bar stays in use for long
+    // are freed so.
+    if (s_ModalLoops.empty() || s_ModalLoops.back().dispatchDepth != s_DispatchDepth)
+        return;
+    const uint64_t first = s_ModalLoops.back().firstWindow;
+    const auto made = std::stable_partition(s_Retired.begin(), s_Retired.end(),
+                                            [first](const auto& w) { return w->serial < first; });
+    // Moved out first: freeing a window must not meet the list half erased.
+    std::vector<std::unique_ptr<WindowObject>> freed(std::make_move_iterator(made),
+                                                     std::make_move_iterator(s_Retired.end()));
+    s_Retired.erase(made, s_Retired.end());
+}
+
+uint64_t NextWindowSerial()
+{
+    return ++s_WindowSerial;
 }
 
 int DispatchDepth()
@@ -417,12 +456,12 @@ int DispatchDepth()
 
 ModalScope::ModalScope()
 {
-    ++s_ModalDepth;
+    EnterModalLoop();
 }
 
 ModalScope::~ModalScope()
 {
-    --s_ModalDepth;
+    LeaveModalLoop();
 }
 
 void DropMessagesFor(WindowObject* w)
@@ -664,7 +703,7 @@ int32_t RunMessageLoop(const MessageLoopHooks& hooks)
 
 bool RunModalLoop(const std::function<bool()>& done, WindowHandle dialog)
 {
-    ++s_ModalDepth;
+    EnterModalLoop();
     bool quit = false;
     WindowMessage m;
     while (!done()) {
@@ -677,7 +716,7 @@ bool RunModalLoop(const std::function<bool()>& done, WindowHandle dialog)
         TranslateKeyMessage(m);
         DispatchWindowMessage(m);
     }
-    --s_ModalDepth;
+    LeaveModalLoop();
     if (quit)
         PostQuitRequest(static_cast<int32_t>(static_cast<intptr_t>(m.wParam)));
     return !quit;
@@ -685,7 +724,7 @@ bool RunModalLoop(const std::function<bool()>& done, WindowHandle dialog)
 
 int ModalLoopDepth()
 {
-    return s_ModalDepth;
+    return int(s_ModalLoops.size());
 }
 
 int16_t GetKeyStateNow(int virtualKey)

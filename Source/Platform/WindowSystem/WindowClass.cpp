@@ -176,6 +176,7 @@ WindowObject* MakeWindow(const WindowClassRecord* cls, const char* title, uint32
     if (child && parent == nullptr)
         return nullptr;
     auto w = std::make_unique<WindowObject>();
+    w->serial = NextWindowSerial();
     w->windowClass = cls;
     w->windowProc = cls->proc;
     w->style = style & ~(ws::Visible | ws::Minimize | ws::Maximize);

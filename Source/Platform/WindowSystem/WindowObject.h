@@ -67,6 +67,7 @@ struct WindowObject {
     std::unique_ptr<ScreenSurface> nonClient;
     bool nativeOpen = false;          // the backend shows it
     bool retired = false;             // destroyed: no longer live, memory kept until the loop is idle
+    uint64_t serial = 0;              // the order of making (NextWindowSerial)
     std::thread::id thread;           // the thread that made it; sends from others are queued
     bool modeless = false;            // dialogs: made by CreateModelessDialog
     int hotMenuTitle = -1;            // menu bar: the title shown open or selected, -1 none

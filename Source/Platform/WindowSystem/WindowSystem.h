@@ -114,12 +114,16 @@ void KillTimersOf(WindowObject* w);
 // The next timer tick: due now (ready) or in `waitMs` (false when none).
 bool NextTimerWait(uint32_t now, uint32_t& waitMs);
 bool TakeTimer(WindowMessage& out, WindowObject* filter, bool remove);
-// Retired windows are freed when no message is being dispatched.
+// Retired windows are freed when no message is being dispatched, and, in a
+// loop of its own, at each of the loop's fetches those made since the loop
+// started (no frame outside the loop knows them).
 void Retire(std::unique_ptr<WindowObject> w);
 void FreeRetired();
 int DispatchDepth();
+// The number a window made now gets (rising).
+uint64_t NextWindowSerial();
 // Marks a loop of its own (a menu's, a drag's) for as long as it lives:
-// windows destroyed meanwhile are not freed under it.
+// windows made before it and destroyed meanwhile are not freed under it.
 struct ModalScope {
     ModalScope();
     ~ModalScope();

@@ -372,6 +372,8 @@ void HeadlessBackend::MenuTrackingStarted(const MenuView& view)
     const int count = MenuItemCount(view.menu);
     for (int i = 0; i < count; ++i)
         record.items.push_back(GetMenuEntryText(view.menu, uint32_t(i), mf::ByPosition));
+    if (m_MenuLog.size() == kLogRecords)
+        m_MenuLog.pop_front();
     m_MenuLog.push_back(record);
     int32_t choice = 0;
     if (!m_MenuChoices.empty()) {

@@ -109,6 +109,11 @@ struct DeviceCallRecord {
 // boxes (DialogScript): it installs itself when made.
 class HeadlessBackend : public Backend, public DialogScript {
 public:
+    // The logs of presents and of menus tracked keep at most this many
+    // records, the newest: a long run (a benchmark, a whole game on this
+    // backend) would otherwise grow them without end.
+    static constexpr size_t kLogRecords = 4096;
+
     HeadlessBackend();
     ~HeadlessBackend() override;
     HeadlessBackend(const HeadlessBackend&) = delete;
@@ -188,9 +193,12 @@ public:
     bool OpenNativeWindow(WindowHandle window, const char* title) override { return m_WindowsOpen; }
     void Present(WindowHandle window, const ScreenSurface& client, const Rect* rects, int count) override
     {
+        if (m_Presents.size() == kLogRecords)
+            m_Presents.pop_front();
         m_Presents.push_back(PresentRecord{window, std::vector<Rect>(rects, rects + count), &client});
     }
-    const std::vector<PresentRecord>& PresentLog() const { return m_Presents; }
+    // The newest kLogRecords presents, oldest first.
+    const std::deque<PresentRecord>& PresentLog() const { return m_Presents; }
     void ClearPresentLog() { m_Presents.clear(); }
     // Makes opening windows fail (false) or work again (true).
     void SetWindowsOpen(bool open) { m_WindowsOpen = open; }
@@ -206,7 +214,8 @@ public:
     void QueueMenuChoice(int32_t id) { m_MenuChoices.push_back(id); }
     const std::vector<MessageBoxRecord>& MessageBoxLog() const { return m_BoxLog; }
     const std::vector<DialogRecord>& DialogLog() const { return m_DialogLog; }
-    const std::vector<MenuRecord>& MenuLog() const { return m_MenuLog; }
+    // The newest kLogRecords menus tracked, oldest first.
+    const std::deque<MenuRecord>& MenuLog() const { return m_MenuLog; }
     void ClearLogs()
     {
         m_BoxLog.clear();
@@ -295,7 +304,7 @@ private:
     };
     std::vector<OpenBox> m_OpenBoxes;
     std::vector<DialogRecord> m_DialogLog;
-    std::vector<MenuRecord> m_MenuLog;
+    std::deque<MenuRecord> m_MenuLog;
     std::map<WindowHandle, size_t> m_OpenDialogRecords;
     bool m_PointerVisible = true;
     int m_Beeps = 0;
@@ -323,7 +332,7 @@ private:
     std::set<int> m_KeysDown;
     bool m_Focus = true;
     bool m_WindowsOpen = true;
-    std::vector<PresentRecord> m_Presents;
+    std::deque<PresentRecord> m_Presents;
     struct ForeignSize {
         int32_t width = 0;
         int32_t height = 0;

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +15,11 @@
 #include "Platform/NativeWindows.h"
 #include "Platform/Widgets/Menu.h"
 #include "Platform/WindowSystemFixture.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's runtime: the bytes its allocator has handed out.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 using namespace plat;
 using plat::test::Logged;
@@ -43,6 +51,17 @@ MenuHandle MakeBar(MenuHandle* file = nullptr, MenuHandle* edit = nullptr)
     if (edit != nullptr)
         *edit = e;
     return bar;
+}
+
+// The bytes of the heap in use (under the address sanitizer, its allocator's).
+size_t HeapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
 }
 
 std::vector<uintptr_t> Commands(const std::vector<Logged>& log)
@@ -157,6 +176,78 @@ TEST_F(MenuTrackingTest, KeyboardOpensTheBarAndNavigatesIt)
               (std::vector<uint32_t>{msg::InitMenuPopup, msg::ExitMenuLoop}));
     // The window has the keyboard again.
     EXPECT_EQ(LastOf(msg::KeyDown)->wParam, uintptr_t('Q'));
+}
+
+// Escape closes a menu of the bar and leaves the bar in use, and a click on
+// a title opens the next: the player can go on so for as long as he likes.
+// Each popup closed so is freed by the tracker's next fetch, so the heap
+// stays put over 1,000 rounds (it grew by each popup's surface).
+TEST_F(MenuTrackingTest, PopupsClosedWhileTheBarStaysInUseAreFreed)
+{
+    MakeWindowWithBar();
+    Log().clear();
+    constexpr int kRounds = 1000;
+    constexpr size_t kSettle = 20;
+    std::vector<size_t> heap;
+    heap.reserve(2 * kRounds + 1);
+    int opened = 0;
+    int loops = 0;
+    // At each Escape fetched: the heap in use, the test's own records
+    // counted and cleared (their storage kept).
+    const int filter = InstallMessageFilter([&](WindowMessage& m) {
+        if (m.message != msg::KeyDown || m.wParam != uintptr_t(vk::Escape))
+            return false;
+        for (const Logged& l : Log()) {
+            opened += l.message == msg::InitMenuPopup ? 1 : 0;
+            loops += l.message == msg::EnterMenuLoop ? 1 : 0;
+        }
+        Log().clear();
+        Backend().ClearPresentLog();
+        heap.push_back(HeapInUse());
+        return false;
+    });
+    for (int i = 0; i < kRounds; ++i) {
+        Backend().PostClick(110, 110);
+        Backend().PostKey(vk::Escape);
+        Backend().PostClick(150, 110);
+        Backend().PostKey(vk::Escape);
+    }
+    Backend().PostKey(vk::Escape);
+    Pump();
+    RemoveMessageFilter(filter);
+    EXPECT_EQ(loops, 1);
+    EXPECT_EQ(opened, 2 * kRounds);
+    EXPECT_FALSE(MenuTrackingActive());
+    ASSERT_EQ(heap.size(), size_t(2 * kRounds + 1));
+    const size_t before = heap[kSettle];
+    const size_t after = heap[2 * kRounds - 1];
+    std::printf("heap in use over %d rounds: %zu -> %zu bytes\n", kRounds, before, after);
+    EXPECT_LT(after, before + 256 * 1024);
+}
+
+// The headless backend's records of presents and of menus tracked keep the
+// newest entries only, so a long run on it does not grow them without end.
+TEST_F(MenuTrackingTest, HeadlessLogsOfPresentsAndMenusKeepTheNewest)
+{
+    WindowHandle w = MakeWindowWithBar();
+    const size_t limit = HeadlessBackend::kLogRecords;
+    Backend().ClearPresentLog();
+    Backend().ClearLogs();
+    ScreenSurface surface;
+    for (size_t i = 0; i < limit + 10; ++i) {
+        const Rect r{int32_t(i), 0, int32_t(i) + 1, 1};
+        Backend().Present(w, surface, &r, 1);
+    }
+    ASSERT_EQ(Backend().PresentLog().size(), limit);
+    EXPECT_EQ(Backend().PresentLog().front().rects.at(0).left, 10);
+    EXPECT_EQ(Backend().PresentLog().back().rects.at(0).left, int32_t(limit + 9));
+
+    // A click on the title starts tracking the bar, a second ends it.
+    for (size_t i = 0; i < 2 * limit + 6; ++i)
+        Backend().PostClick(110, 110);
+    Pump();
+    EXPECT_EQ(Backend().MenuLog().size(), limit);
+    EXPECT_EQ(Backend().MenuLog().back().items, (std::vector<std::string>{"&File", "&Edit"}));
 }
 
 // Right on an item whose submenu does not open (empty, or greyed) moves on
