@@ -1,10 +1,15 @@
 #include "WorldHarness.h"
 
 #include <filesystem>
+#include <sstream>
+#include <string>
 
+#include "Figure/LnzInfo.h"
 #include "Foundation/DownloadInfo.h"
+#include "Foundation/LoadInfo.h"
 #include "FuzzHarness.h"
 #include "Graphics/XDrawPort.h"
+#include "Records/FuzloInfo.h"
 #include "Shell/FuzloApp.h"
 #include "World/Area_Limbo.h"
 #include "World/DownloadArea.h"
@@ -70,6 +75,24 @@ void MakeSmallWorld()
 void EndSmallWorld()
 {
     g_Oberon.KillOberon();
+}
+
+FuzloInfo* AdoptRecordFromParts(const std::vector<std::string_view>& parts, LoadInfo& info)
+{
+    if (parts.empty())
+        return nullptr;
+    std::istringstream header{std::string(parts[0])};
+    info.StreamIn(header);
+    if (!header)
+        return nullptr;
+    auto* record = new FuzloInfo;
+    FuzloInfo::s_AdoptedPetLoadInfo.Append(info);
+    FuzloInfo::s_AdoptedPetFuzloInfo.Append(XTSmartPtr<FuzloInfo*>(record));
+    if (parts.size() > 1) {
+        std::istringstream figure{std::string(parts[1])};
+        record->GetLnzInfo().StreamIn(figure);
+    }
+    return record;
 }
 
 } // namespace fuzz

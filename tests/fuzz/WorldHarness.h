@@ -6,6 +6,11 @@
 // host saving what it holds).
 
 #include <functional>
+#include <string_view>
+#include <vector>
+
+class FuzloInfo;
+struct LoadInfo;
 
 namespace fuzz {
 
@@ -23,5 +28,11 @@ void RunStarterWorld(int frames, const std::function<void()>& during = {});
 // down with everything in it.
 void MakeSmallWorld();
 void EndSmallWorld();
+
+// Adopts a record read from parts[0] (its load header, also left in `info`)
+// and, when there is one, parts[1] (its figure record): both adopted tables
+// hold it. Null when the header does not read. The readers raise engine
+// errors: call inside IgnoringEngineErrors.
+FuzloInfo* AdoptRecordFromParts(const std::vector<std::string_view>& parts, LoadInfo& info);
 
 } // namespace fuzz

@@ -35,18 +35,10 @@ CUBBIT_FUZZ_HARNESS(adoptedbaby)
         return;
     fuzz::MakeSmallWorld();
     fuzz::IgnoringEngineErrors([&] {
-        std::istringstream header{std::string(parts[0])};
         LoadInfo info;
-        info.StreamIn(header);
-        if (!header)
+        FuzloInfo* record = fuzz::AdoptRecordFromParts(parts, info);
+        if (record == nullptr)
             return;
-        auto* record = new FuzloInfo;
-        FuzloInfo::s_AdoptedPetLoadInfo.Append(info);
-        FuzloInfo::s_AdoptedPetFuzloInfo.Append(XTSmartPtr<FuzloInfo*>(record));
-        if (parts.size() > 1) {
-            std::istringstream figure{std::string(parts[1])};
-            record->GetLnzInfo().StreamIn(figure);
-        }
         if (parts.size() > 2) {
             std::istringstream section{std::string(parts[2])};
             auto genome = std::make_unique<Genome>();

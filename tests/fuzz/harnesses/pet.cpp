@@ -38,18 +38,10 @@ CUBBIT_FUZZ_HARNESS(pet)
 
     fuzz::MakeSmallWorld();
     fuzz::IgnoringEngineErrors([&] {
-        std::istringstream header{std::string(parts[0])};
         LoadInfo info;
-        info.StreamIn(header);
-        if (!header)
+        FuzloInfo* record = fuzz::AdoptRecordFromParts(parts, info);
+        if (record == nullptr)
             return;
-        auto* record = new FuzloInfo;
-        FuzloInfo::s_AdoptedPetLoadInfo.Append(info);
-        FuzloInfo::s_AdoptedPetFuzloInfo.Append(XTSmartPtr<FuzloInfo*>(record));
-        if (parts.size() > 1) {
-            std::istringstream figure{std::string(parts[1])};
-            record->GetLnzInfo().StreamIn(figure);
-        }
         if (parts.size() > 3) {
             std::istringstream values{std::string(parts[3])};
             zqvector<XBrain>& brains = record->GetBiorhythms();
