@@ -76,3 +76,22 @@ int64_t StreamBytesRemaining(std::istream& is)
         return -1;
     return end > here ? static_cast<int64_t>(end - here) : 0;
 }
+
+bool StreamReadCount(std::istream& is, int32_t& count, size_t minElementSize, int32_t maximum)
+{
+    int32_t value;
+    if (!StreamReadI32(is, value))
+        return false;
+    bool fits = value >= 0 && value <= maximum;
+    if (fits && minElementSize > 0) {
+        const int64_t left = StreamBytesRemaining(is);
+        if (left >= 0 && static_cast<uint64_t>(value) > static_cast<uint64_t>(left) / minElementSize)
+            fits = false;
+    }
+    if (!fits) {
+        is.setstate(std::ios::failbit);
+        return false;
+    }
+    count = value;
+    return true;
+}

@@ -24,3 +24,11 @@ bool StreamReadBytes(std::istream& is, void* data, size_t size);
 // or -1 when the stream cannot tell (not seekable, or already failed). The
 // read position is left where it was.
 int64_t StreamBytesRemaining(std::istream& is);
+
+// Reads a record's element count (a signed 32-bit value) and checks it before
+// anything is allocated: a count below zero, above `maximum` (the documented
+// limit of that record kind), or needing more than the bytes left in the
+// stream at `minElementSize` bytes per element (when the stream can tell) is
+// refused. A refusal or a short read leaves the stream failed and `count`
+// unchanged; true when the count may be used.
+bool StreamReadCount(std::istream& is, int32_t& count, size_t minElementSize, int32_t maximum);

@@ -288,6 +288,18 @@ public:
     static constexpr int32_t c_RelationshipBlockSize = 24;
     void StreamOutRelationships(std::ostream& os) const;
     void StreamInRelationships(std::istream& is);
+    // A link to another baby, the element of the meetings list: the other
+    // baby's identifier, a time (calendar seconds, unsigned so that it holds
+    // past 2038; before then its bytes equal a signed field) and a value.
+    // 24 bytes in the stream.
+    struct LinkRecord {
+        XGUID m_other;
+        uint32_t m_time = 0;
+        int32_t m_value = 0;
+    };
+    // The meetings with other babies: a record per throw that hit a baby,
+    // read by the goal choice for the time of the last one. Not yet saved.
+    std::vector<LinkRecord> m_thrownAtBabies;
     // ---- favourites (word concepts; -1 none) ----
     // The current favourites with the wall-clock seconds of their last pick.
     int32_t m_favoriteToy = -1;
