@@ -26,7 +26,8 @@
 // storedvalues  the values the starter world saved at its end
 // palette    the palette text (palettegen)
 // surfacemap the starter rooms' maps (the surface-map writer)
-// babyfile   baby file headers (LoadInfo::StreamOut)
+// babyfile   baby file headers (LoadInfo::StreamOut), and an older-format
+//            file (the baby-file writer)
 // elfcheck   a starter add-on module
 // autostart  an entry written by the autostart writer
 // statenames the program's state-name tables (rescomp's STBL statement)
@@ -78,6 +79,8 @@
 #include "Platform/Files/ResourcePack.h"
 #include "Platform/Settings/SettingsStore.h"
 #include "Platform/System/Autostart.h"
+#include "OlderBabyWriter.h"
+#include "Records/BabyRecordParts.h"
 #include "WorldHarness.h"
 
 namespace fs = std::filesystem;
@@ -320,6 +323,16 @@ void ReaderSeeds(const fs::path& program, const fs::path& source)
     std::ostringstream oldHeader;
     baby.StreamOut(oldHeader);
     Seed("babyfile", "old.baby", oldHeader.str());
+    // A whole older-format file (the baby-file writer), with a record that
+    // hands values over and holds an attitude, without a picture.
+    babyfile::OlderBabyRecord older(1700000000);
+    older.SetAge(3);
+    older.SetNeglect(20);
+    older.SetAttitude(0, 5);
+    for (int i = 0; i < FuzloInfoV2TransferData::c_NumValues; ++i)
+        older.SetTransferValue(i, i + 1);
+    Seed("babyfile", "older.baby",
+        babyfile::OlderBabyFileBytes(babyfile::OlderBabyHeader("Older", "Kitten", eLoadType_Personality, 0x800), older));
 
     fuzz::IgnoringEngineErrors([] {
         LnzInfo info;

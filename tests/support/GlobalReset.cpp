@@ -95,7 +95,6 @@ void ClearCatalogues()
     FuzloInfo::s_StandInSaves.clear();
     FuzloInfo::s_StandInSaveCallCounts.clear();
     FuzloInfo::s_StandInFiles.clear();
-    FuzloInfo::s_StandInV2Kinds.clear();
 }
 
 void FreeAddonModules()

@@ -9,6 +9,7 @@
 
 #include "Characters/AssociationMatrix.h"
 #include "Characters/BehaviorDescriptor.h"
+#include "Foundation/CDlgGlobals.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloMath.h"
 #include "Foundation/PathUtil.h"
@@ -24,6 +25,7 @@
 #include "Platform/System/Clock.h"
 #include "Records/AdoptedBabyPath.h"
 #include "Records/AncestryInfo.h"
+#include "Records/OlderBabyFile.h"
 #include "Records/VeterinaryHistory.h"
 #include "Shell/StandInCalls.h"
 
@@ -31,6 +33,9 @@ namespace {
 
 constexpr int cLoadCaption = 5527; // "Error Loading Adopted Cubbit"
 constexpr int cLoadProlog = 5528;  // "Error while trying to load Adopted Cubbit file:  "
+constexpr int cImportCaption = 5512; // "Error During Import"
+constexpr int cImportProlog = 5554;  // "Error reading Cubbit II file:  "
+constexpr const char* cBreedMissingFolder = "\\Fuzlo Missing Breedz";
 
 // The file name of a path, after its last separator.
 const char* FileNameOf(const char* path)
@@ -56,6 +61,31 @@ void WarnUnreadable(ErrorType code, const char* path)
         XApex::ClearError();
 }
 
+// The import warning for an older file whose breed is not installed, with
+// its don't-show-again switch; none while the program runs as the screen
+// saver.
+void WarnMissingBreed(const char* path)
+{
+    if (g_ShlGlobals != nullptr && g_ShlGlobals->m_shlMode == eShlModeScreenSaver)
+        return;
+    bool* show = g_DlgGlobals != nullptr ? &g_DlgGlobals->m_warnAboutNoBreed : nullptr;
+    const int answer = WarnErr::WarningMessageWithShutoff(eErrImportBreedMissing, cImportCaption, cImportProlog, show,
+        0, CShlGlobals::MakeFullPath(path), nullptr, 0);
+    if (answer != -2)
+        XApex::ClearError();
+}
+
+// The later of the file's modification and status-change times, narrowed to
+// the 32-bit file time; the largest one when the file cannot be asked.
+int32_t FileTimeOf(const char* path)
+{
+    plat::FileStatus status;
+    if (!plat::StatPath(CShlGlobals::MakeFullPath(path), status))
+        return 0x7FFFFFFF;
+    const int64_t later = std::max(status.modified, status.statusChanged);
+    return static_cast<int32_t>(std::clamp<int64_t>(later, 0, 0x7FFFFFFF));
+}
+
 } // namespace
 
 zqvector_safe<XTSmartPtr<FuzloInfo*>> FuzloInfo::s_AdoptedPetFuzloInfo;
@@ -64,7 +94,6 @@ ErrorType FuzloInfo::s_StandInSaveError = eErrNone;
 std::vector<std::string> FuzloInfo::s_StandInSaves;
 std::vector<size_t> FuzloInfo::s_StandInSaveCallCounts;
 std::map<std::string, FuzloInfo::StandInFile, FuzloInfo::FileNameLess> FuzloInfo::s_StandInFiles;
-std::map<std::string, int32_t, FuzloInfo::FileNameLess> FuzloInfo::s_StandInV2Kinds;
 
 bool FuzloInfo::FileNameLess::operator()(const std::string& a, const std::string& b) const
 {
@@ -172,7 +201,8 @@ void FuzloInfo::SaveAdoptedPets()
     const int count = std::min(s_AdoptedPetLoadInfo.GetSize(), s_AdoptedPetFuzloInfo.GetSize());
     for (int i = 0; i < count; ++i) {
         FuzloInfo* record = s_AdoptedPetFuzloInfo[i];
-        if (record != nullptr && !record->GetIsDependent())
+        // A baby still in its older form keeps its older file.
+        if (record != nullptr && !record->GetIsDependent() && record->m_V2TransferData == nullptr)
             SaveAnAdoptedPet(s_AdoptedPetLoadInfo[i], *record, false);
     }
 }
@@ -180,7 +210,9 @@ void FuzloInfo::SaveAdoptedPets()
 bool FuzloInfo::SaveAnAdoptedPet(const LoadInfo& info, FuzloInfo& record, bool)
 {
     std::string path;
-    if (!MakeAdoptedBabyPath("", info.itsName, path))
+    // A record its breed has not completed would replace the older file
+    // with one that lacks the genome and attitudes.
+    if (record.m_V2TransferData != nullptr || !MakeAdoptedBabyPath("", info.itsName, path))
         return false;
     if (s_StandInSaveError != eErrNone)
         RaiseEngineError(s_StandInSaveError, info.itsName);
@@ -201,16 +233,13 @@ void FuzloInfo::DeallocateFuzloInfoArray()
     s_AdoptedPetLoadInfo.RemoveAll();
 }
 
-void FuzloInfo::FixUpVersionIIFuzlo(bool)
-{
-}
-
 bool FuzloInfo::LoadAnAdoptedPet(const char* path, LoadInfo& info, FuzloInfo& record, int32_t* fileTime,
     bool headerOnly)
 {
-    // The header is all the stand-in reads; a longer file is not read on.
+    // A current file is read no further than its header; an older one whole.
     std::string bytes;
-    if (path == nullptr || !plat::ReadRegularFile(CShlGlobals::MakeFullPath(path), cLoadInfoStreamSize, bytes)) {
+    const size_t limit = headerOnly ? static_cast<size_t>(cLoadInfoStreamSize) : OlderBabyFile::MaxFileSize();
+    if (path == nullptr || !plat::ReadRegularFile(CShlGlobals::MakeFullPath(path), limit, bytes)) {
         WarnUnreadable(eErrFileNotFound, path != nullptr ? path : "");
         return false;
     }
@@ -227,30 +256,32 @@ bool FuzloInfo::LoadAnAdoptedPet(const char* path, LoadInfo& info, FuzloInfo& re
         return true;
     }
 
-    const auto said = s_StandInFiles.find(FileNameOf(path));
-    const StandInFile kind = said != s_StandInFiles.end() ? said->second : StandInFile::Baby;
-    if (kind == StandInFile::Damaged) {
-        WarnUnreadable(eErrDataCorruption, path);
-        return false;
+    if (header.itsVersion == cLoadInfoOldVersion) {
+        bool breedMissing = false;
+        if (!OlderBabyFile::LoadOlderFile(bytes, header, record, breedMissing)) {
+            if (breedMissing) {
+                MoveBadFuzloFile(path, cBreedMissingFolder);
+                WarnMissingBreed(path);
+            } else {
+                WarnUnreadable(eErrDataCorruption, path);
+            }
+            return false;
+        }
+    } else {
+        const auto said = s_StandInFiles.find(FileNameOf(path));
+        const StandInFile kind = said != s_StandInFiles.end() ? said->second : StandInFile::Baby;
+        if (kind == StandInFile::Damaged) {
+            WarnUnreadable(eErrDataCorruption, path);
+            return false;
+        }
+        if (kind == StandInFile::WithSecondRecord && record.m_SecondRecord == nullptr)
+            record.m_SecondRecord = new FuzloInfo;
     }
     info = header;
-    if (kind == StandInFile::WithSecondRecord && record.m_SecondRecord == nullptr)
-        record.m_SecondRecord = new FuzloInfo;
-    if (fileTime != nullptr) {
-        plat::FileStatus status;
-        *fileTime = plat::StatPath(CShlGlobals::MakeFullPath(path), status)
-                        ? static_cast<int32_t>(std::min<int64_t>(status.modified, 0x7FFFFFFF))
-                        : 0x7FFFFFFF;
-    }
+    record.m_NewDayFlag = false;
+    if (fileTime != nullptr)
+        *fileTime = FileTimeOf(path);
     return true;
-}
-
-int32_t FuzloInfo::CheckForValidV2Pet(const char* path)
-{
-    if (path == nullptr)
-        return -1;
-    const auto said = s_StandInV2Kinds.find(FileNameOf(path));
-    return said != s_StandInV2Kinds.end() ? said->second : eLoadType_Pet;
 }
 
 void FuzloInfo::MoveBadFuzloFile(const char* file, const char* folder)

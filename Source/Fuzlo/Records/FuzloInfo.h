@@ -54,12 +54,14 @@ public:
     static void SaveAdoptedPets();
     // Saves one baby's file into the adopted-babies folder. Stand-in as
     // above: records "Adopted Cubbit\<name>.baby" and writes nothing; false,
-    // with nothing recorded, for a name that cannot name a file.
+    // with nothing recorded, for a name that cannot name a file and for a
+    // record still holding older-format transfer data (its older file stays).
     static bool SaveAnAdoptedPet(const LoadInfo& info, FuzloInfo& record, bool);
     // Deletes every adopted record (the tables own them) and empties both
     // tables, at the end of the run.
     static void DeallocateFuzloInfoArray();
-    // Finishes the babies imported from the older file format.
+    // Finishes the babies imported from the older file format
+    // (OlderBabyFile.cpp).
     static void FixUpVersionIIFuzlo(bool);
     // The per-session update of every adopted record. Stand-in: records its
     // call (StandInCalls.h) and changes nothing.
@@ -73,15 +75,16 @@ public:
     // times. Only a regular file is read, never waited on. A file that
     // cannot be opened, or whose header is short or of an unknown version,
     // gives false after the loader's warning naming it (none while the
-    // program runs as the screen saver). Stand-in for the body: a whole load
-    // gives an empty record, or what a test said the file stands for
-    // (s_StandInFiles).
+    // program runs as the screen saver). An older-format file is read whole
+    // (OlderBabyFile.h); one whose breed is not installed is moved to
+    // "\Fuzlo Missing Breedz" with the import warning. Stand-in for the body
+    // of a current file: a whole load gives an empty record, or what a test
+    // said the file stands for (s_StandInFiles).
     static bool LoadAnAdoptedPet(const char* path, LoadInfo& info, FuzloInfo& record, int32_t* fileTime,
         bool headerOnly);
     // Classifies a baby file of the older format without loading it: -1 when
     // it is not a valid one, 7 when its breed is not installed, otherwise a
-    // load type. Stand-in: the kind a test set for the file's name
-    // (s_StandInV2Kinds), else valid (eLoadType_Pet).
+    // load type (OlderBabyFile.cpp).
     static int32_t CheckForValidV2Pet(const char* path);
     // Moves a file into a folder (both relative to the program folder),
     // creating the folder and replacing a file of the same name there.
@@ -100,7 +103,6 @@ public:
     };
     // By file name without folder.
     static std::map<std::string, StandInFile, FileNameLess> s_StandInFiles;
-    static std::map<std::string, int32_t, FileNameLess> s_StandInV2Kinds;
 
     bool GetIsDependent() const { return m_IsDependent; }
     // The age (stat record 8) of a pet adopted as a juvenile.

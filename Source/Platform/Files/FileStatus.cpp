@@ -22,6 +22,7 @@ bool StatPath(std::string_view path, FileStatus& status)
     status.modified = static_cast<int64_t>(info.st_mtime);
     status.modifiedNanoseconds =
         static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + static_cast<int64_t>(info.st_mtim.tv_nsec);
+    status.statusChanged = static_cast<int64_t>(info.st_ctime);
     status.device = static_cast<uint64_t>(info.st_dev);
     status.inode = static_cast<uint64_t>(info.st_ino);
     return true;

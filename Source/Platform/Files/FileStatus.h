@@ -12,6 +12,7 @@ struct FileStatus {
     bool isRegular = false;    // a plain file (not a folder, FIFO, device or socket)
     int64_t modified = 0;      // seconds since 1 January 1970 UTC
     int64_t modifiedNanoseconds = 0; // the same, in nanoseconds
+    int64_t statusChanged = 0; // seconds since 1970 of the last change of the file's status (ctime)
     uint64_t device = 0;       // with the inode: which file this is
     uint64_t inode = 0;
 };

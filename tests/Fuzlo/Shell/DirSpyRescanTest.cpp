@@ -22,6 +22,8 @@
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/PathUtil.h"
 #include "Foundation/XApex.h"
+#include "Foundation/XDownload.h"
+#include "OlderBabyWriter.h"
 #include "Platform/Files/Module.h"
 #include "Platform/Widgets/Menu.h"
 #include "Platform/WindowSystem/MessageQueue.h"
@@ -482,23 +484,33 @@ TEST_F(AdoptedRescanTest, SkipWarningLeavesTheChangedBabiesWarningAlone)
 TEST_F(AdoptedRescanTest, OlderFormatFilesFailingTheirCheckAreMovedWithWarnings2And3)
 {
     MakeMainWindowFront();
-    WriteBaby("Broken.baby", Header(3100, XGUID::c_InvalidID, cLoadInfoOldVersion));
-    WriteBaby("Stray.baby", Header(3101, XGUID::c_InvalidID, cLoadInfoOldVersion));
-    WriteBaby("Fine.baby", Header(3102, XGUID::c_InvalidID, cLoadInfoOldVersion));
+    // The fixture breed Kitten is installed; Tabby is not.
+    const fs::path breeds = m_Sandbox.Program() / "Resource" / "Personalities";
+    fs::create_directories(breeds);
+    fs::copy_file(fs::path(CUBBIT_FIXTURE_MODULE_DIR) / "adoption" / "Kitten.pers", breeds / "Kitten.pers");
+    XDownload::GetLoadInfoFromDLL(DownloadInfo::GetPersonalityInfo(), eLoadType_Personality,
+        "\\Resource\\Personalities\\Kitten.pers");
+    const babyfile::OlderBabyRecord record(1700000000);
+    const auto older = [&](const char* breed) {
+        return babyfile::OlderBabyFileBytes(
+            babyfile::OlderBabyHeader("Older", breed, eLoadType_Personality, 0), record);
+    };
+    std::string broken = older("Kitten");
+    broken[cLoadInfoV2StreamSize + 7] ^= 1;
+    const std::string stray = older("Tabby");
+    std::ofstream(Dir() / "Broken.baby", std::ios::binary) << broken;
+    std::ofstream(Dir() / "Stray.baby", std::ios::binary) << stray;
+    std::ofstream(Dir() / "Fine.baby", std::ios::binary) << older("Kitten");
     // A file of the same name already moved earlier is replaced.
     fs::create_directories(m_Sandbox.Program() / "Fuzlo Missing Breedz");
     std::ofstream(m_Sandbox.Program() / "Fuzlo Missing Breedz" / "Stray.baby") << "older";
-    FuzloInfo::s_StandInV2Kinds["Broken.baby"] = -1;
-    FuzloInfo::s_StandInV2Kinds["Stray.baby"] = 7;
 
     EXPECT_TRUE(RescanAdoptedBabies(cFolder, false));
     EXPECT_EQ(Names(), (std::vector<std::string>{"Fine"}));
     EXPECT_FALSE(fs::exists(Dir() / "Broken.baby"));
     EXPECT_FALSE(fs::exists(Dir() / "Stray.baby"));
-    EXPECT_EQ(fs::file_size(m_Sandbox.Program() / "Invalid Fuzlo II Fuzlo" / "Broken.baby"),
-              static_cast<uintmax_t>(cLoadInfoV2StreamSize));
-    EXPECT_EQ(fs::file_size(m_Sandbox.Program() / "Fuzlo Missing Breedz" / "Stray.baby"),
-              static_cast<uintmax_t>(cLoadInfoV2StreamSize));
+    EXPECT_EQ(fs::file_size(m_Sandbox.Program() / "Invalid Fuzlo II Fuzlo" / "Broken.baby"), broken.size());
+    EXPECT_EQ(fs::file_size(m_Sandbox.Program() / "Fuzlo Missing Breedz" / "Stray.baby"), stray.size());
     EXPECT_EQ(PostedWarnings(), (std::vector<intptr_t>{1, 2, 3}));
 }
 

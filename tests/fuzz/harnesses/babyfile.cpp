@@ -1,10 +1,42 @@
 // Baby files (".baby": the load record as header) in a scratch
 // adopted-babies folder, read as the adopted babies are found: the header
-// alone, its version and kind checked, then the whole file.
+// alone, its version and kind checked, then the whole file. A file of the
+// older format is also classified and its fixed record read as the import
+// reads it, whether or not its breed is installed (the scratch folder has
+// none, so the whole load takes the missing-breed road).
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
 
 #include "FuzzHarness.h"
 #include "Foundation/LoadInfo.h"
 #include "Records/FuzloInfo.h"
+#include "Records/OlderBabyFile.h"
+
+namespace {
+
+// The older record read straight from the bytes after its header; an
+// accepted record must hold its transfer values and brains within 0..100.
+void ReadOlderRecord(const uint8_t* data, size_t size, const LoadInfo& header)
+{
+    if (size <= static_cast<size_t>(cLoadInfoV2StreamSize))
+        return;
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data) + cLoadInfoV2StreamSize,
+        size - cLoadInfoV2StreamSize));
+    FuzloInfo record;
+    if (!OlderBabyFile::LoadAV2Pet(in, record, header.itsBodyChecksum))
+        return;
+    if (record.m_V2TransferData == nullptr)
+        std::abort();
+    for (int i = 0; i < FuzloInfo::c_NumBiorhythms; ++i) {
+        const int32_t value = record.GetBiorhythmValue(i);
+        if (value < 0 || value > 100)
+            std::abort();
+    }
+}
+
+} // namespace
 
 CUBBIT_FUZZ_HARNESS(babyfile)
 {
@@ -16,8 +48,10 @@ CUBBIT_FUZZ_HARNESS(babyfile)
         FuzloInfo unused;
         if (!FuzloInfo::LoadAnAdoptedPet(cPath, header, unused, nullptr, true))
             return;
-        if (header.itsVersion == cLoadInfoOldVersion)
+        if (header.itsVersion == cLoadInfoOldVersion) {
             static_cast<void>(FuzloInfo::CheckForValidV2Pet(cPath));
+            ReadOlderRecord(data, size, header);
+        }
         static_cast<void>(header.IsOtherBreed());
         static_cast<void>(header.IsClothingSpec());
         LoadInfo whole;
