@@ -169,6 +169,92 @@ TEST_F(PhotoGeneratorDataTest, DamagedProfilesFail)
     EXPECT_FALSE(missing.LoadProfile((m_Sandbox.Program() / "none.dat").string().c_str()));
 }
 
+// The value grammar, sparse lists and the clothing table, one small change
+// of the valid profile per case; `check` looks at what a load that succeeds
+// holds.
+TEST_F(PhotoGeneratorDataTest, ValueGrammarSparseListsAndTheClothingTable)
+{
+    using Check = void (*)(const CPhotoGeneratorData&);
+    struct Case {
+        const char* key;
+        const char* lines;
+        bool loads;
+        Check check;
+    };
+    const Case cases[] = {
+        // Runs of separators split like one; a number is the first token's.
+        {"Pose0000", "Pose0000=Sit,, 1 ,2\t3 4 5 6 7 8 extra", true,
+            [](const CPhotoGeneratorData& d) {
+                EXPECT_EQ(d.m_Poses[0]->m_Name, "Sit");
+                EXPECT_EQ(d.m_Poses[0]->m_Values[0], 1);
+                EXPECT_EQ(d.m_Poses[0]->m_Values[7], 8);
+            }},
+        {"Fatness0", "Fatness0=12 34", true, [](const CPhotoGeneratorData& d) { EXPECT_EQ(d.m_FatnessWeights[0], 12); }},
+        // A token that is no number still counts as read.
+        {"Fatness0", "Fatness0=many", true, [](const CPhotoGeneratorData& d) { EXPECT_EQ(d.m_FatnessWeights[0], 0); }},
+        // Groups of any bracket kind, nested; an outfit that is no group has
+        // no names; tokens after the first group are ignored.
+        {"FullOutfits", "FullOutfits={ [Shirt] (Sock Cap) Dress } (Hat)", true,
+            [](const CPhotoGeneratorData& d) {
+                const auto& outfits = d.m_BoyClothing->m_FullOutfits;
+                ASSERT_EQ(outfits.size(), 3u);
+                EXPECT_EQ(outfits[0], std::vector<std::string>{"Shirt"});
+                EXPECT_EQ(outfits[1], (std::vector<std::string>{"Sock", "Cap"}));
+                EXPECT_TRUE(outfits[2].empty());
+            }},
+        // A first token that is no group gives no outfits.
+        {"FullOutfits", "FullOutfits=Shirt", true,
+            [](const CPhotoGeneratorData& d) { EXPECT_TRUE(d.m_BoyClothing->m_FullOutfits.empty()); }},
+        // A group number without a group of names: a group without names.
+        {"MixAndMatchHats", "MixAndMatchHats=5 Cap", true,
+            [](const CPhotoGeneratorData& d) {
+                EXPECT_EQ(d.m_BoyClothing->m_Groups[CPhotoClothingSet::eHats].m_Number, 5);
+                EXPECT_TRUE(d.m_BoyClothing->m_Groups[CPhotoClothingSet::eHats].m_Names.empty());
+            }},
+        // Shirt in three outfits and a group: one table entry; an item file
+        // keeps its commas.
+        {"FullOutfits", "FullOutfits={ (Shirt) (Shirt Cap) (Shirt) }\nMixAndMatchSocks=4 (Shirt)", true,
+            [](const CPhotoGeneratorData& d) {
+                EXPECT_EQ(std::count_if(d.m_ClothingFiles.begin(), d.m_ClothingFiles.end(),
+                              [](const auto& e) { return e.first == "Shirt"; }),
+                    1);
+            }},
+        {"Hat=", "Hat=\\Resource\\Clothes\\Big, Hat.clo", true,
+            [](const CPhotoGeneratorData& d) {
+                ASSERT_NE(d.FindClothingFile("Hat"), nullptr);
+                EXPECT_EQ(*d.FindClothingFile("Hat"), "\\Resource\\Clothes\\Big, Hat.clo");
+            }},
+        // A name with a space is two names; "Big" has no file.
+        {"MixAndMatchHats", "MixAndMatchHats=5 (Big Hat)", false, nullptr},
+        // Sparse lists: a slot past index 9 is named with four digits.
+        {"numPoses", "numPoses=11\nPose0010=Lie 1 2 3 4 5 6 7 8", true,
+            [](const CPhotoGeneratorData& d) {
+                ASSERT_EQ(d.m_Poses.size(), 11u);
+                EXPECT_NE(d.m_Poses[0], nullptr);
+                for (int i = 1; i < 10; ++i)
+                    EXPECT_EQ(d.m_Poses[static_cast<size_t>(i)], nullptr);
+                ASSERT_NE(d.m_Poses[10], nullptr);
+                EXPECT_EQ(d.m_Poses[10]->m_Name, "Lie");
+            }},
+        {"numFacialExpressions", "numFacialExpressions=2", true,
+            [](const CPhotoGeneratorData& d) {
+                ASSERT_EQ(d.m_FacialExpressions.size(), 2u);
+                EXPECT_EQ(d.m_FacialExpressions[1], nullptr);
+            }},
+        {"numBackgrounds", "numBackgrounds=-1", false, nullptr},
+        {"numFacialExpressions", "", false, nullptr},
+        {"Background0000", "Background0000=", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " -> " + c.lines);
+        CPhotoGeneratorData data;
+        m_Sandbox.Write("baby.dat", Profile(c.key, c.lines));
+        ASSERT_EQ(data.LoadProfile((m_Sandbox.Program() / "baby.dat").string().c_str()), c.loads);
+        if (c.check != nullptr)
+            c.check(data);
+    }
+}
+
 TEST_F(PhotoGeneratorDataTest, AClothingNameWithoutItsFileGoesToTheDebugPrintNotTheTerminal)
 {
     static std::vector<std::string> s_Notes;
