@@ -37,6 +37,8 @@
 // genome    the default genome's section followed by each of its attitudes
 // relationships  relationship lists written by a record (FuzloInfo), empty
 //           and of two babies
+// recordstreams  family trees (a bare node, three generations) and health
+//           logs (empty, one series and snapshot) behind their entry byte
 // wallpaper  the starter wallpapers (filmstrip --bmp)
 // roompicture  the starter wallpapers and room menu icons
 // foodblob   the starter blob's tag with its figure and script
@@ -59,7 +61,9 @@
 
 #include "Characters/AssociationMatrix.h"
 #include "Characters/BehaviorDescriptor.h"
+#include "Records/AncestryInfo.h"
 #include "Records/FuzloInfo.h"
+#include "Records/VeterinaryHistory.h"
 #include "FigureViewerDraw.h"
 #include "Figure/Linez.h"
 #include "Figure/LnzInfo.h"
@@ -81,6 +85,7 @@
 #include "Platform/System/Autostart.h"
 #include "OlderBabyWriter.h"
 #include "Records/BabyRecordParts.h"
+#include "RecordStreams.h"
 #include "WorldHarness.h"
 
 namespace fs = std::filesystem;
@@ -494,6 +499,35 @@ void MindSeeds()
     Seed("genome", "default-with-goal-attitudes", section.str() + withGoals.str());
 }
 
+void RecordStreamSeeds()
+{
+    using fuzz::RecordStreamSeed;
+    using fuzz::StreamedRecord;
+    Seed("recordstreams", "ancestry-bare", RecordStreamSeed("ancestry", StreamedRecord(AncestryInfo())));
+    auto child = std::make_unique<AncestryInfo>(true, false);
+    child->SetName("Pip");
+    child->SetBreed("Litter");
+    child->SetAdopter("Sam");
+    child->SetBirthDate(XTimestamp(1700000000));
+    child->SetAdoptionDate(XTimestamp(1700086400));
+    XGUID id;
+    id.MakeGUID();
+    child->SetID(id);
+    auto mother = std::make_unique<AncestryInfo>(true, true);
+    mother->SetName("Bella");
+    mother->AdoptMother(std::make_unique<AncestryInfo>(true, true));
+    mother->AdoptFather(std::make_unique<AncestryInfo>(false, false));
+    child->AdoptMother(std::move(mother));
+    child->AdoptFather(std::make_unique<AncestryInfo>(false, true));
+    Seed("recordstreams", "ancestry-three-generations", RecordStreamSeed("ancestry", StreamedRecord(*child)));
+
+    VeterinaryHistory history;
+    Seed("recordstreams", "healthlog-empty", RecordStreamSeed("healthlog", StreamedRecord(history)));
+    history.Record(0x4D415445, 1, 60);
+    history.RecordBiorhythms(FuzloInfo());
+    Seed("recordstreams", "healthlog-mated", RecordStreamSeed("healthlog", StreamedRecord(history)));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -516,6 +550,7 @@ int main(int argc, char** argv)
         ReaderSeeds(argv[2], argv[4]);
         CharacterAndPictureSeeds(argv[2]);
         MindSeeds();
+        RecordStreamSeeds();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fuzz_seed_writer: %s\n", e.what());
         return 1;

@@ -164,17 +164,17 @@ bool PetSprite::Mate(const PetSprite& a, PetSprite& b)
         mum->m_ConceptionTime = static_cast<int32_t>(XTimestamp());
         // 6.
         mum->m_PendingFigure = std::make_unique<LnzInfo>();
-        bool mixed = false;
+        bool figureMade = false;
         mystring breed;
-        mum->m_PendingFigure->Mate(mother, father, mixed, breed);
-        // 7.
-        auto ancestry = std::make_unique<AncestryInfo>(mum->m_OffspringFemale, mixed);
+        mum->m_PendingFigure->Mate(mother, father, figureMade, breed);
+        // 7. The mixer's done flag is what the record keeps as pure-bred.
+        auto ancestry = std::make_unique<AncestryInfo>(mum->m_OffspringFemale, figureMade);
         XGUID id;
         if (!id.MakeGUID()) {
             mum->ClearPendingOffspring();
             return false;
         }
-        ancestry->SetUniqueID(id);
+        ancestry->SetID(id);
         ancestry->SetBreed(breed.c_str());
         mum->m_PendingAncestry = std::move(ancestry);
         // 8. The father's history first.
@@ -217,7 +217,8 @@ PetSprite* PetSprite::DeliverOffspring()
     if (mum == nullptr || !mum->HasPendingOffspring())
         return nullptr;
     // 1. The breed must name a file and be catalogued.
-    const std::string breed = mum->m_PendingAncestry->GetBreed();
+    const char* const recorded = mum->m_PendingAncestry->GetBreed();
+    const std::string breed = recorded != nullptr ? recorded : "";
     const LoadInfo* found = nullptr;
     if (BreedNameFitsANewborn(breed))
         found = DownloadInfo::FindLoadInfo(GetLoadInfo().itsLoadType, DownloadInfo::_MatchByName(breed.c_str()));

@@ -8,6 +8,7 @@
 
 #include "Foundation/XTimestamp.h"
 #include "Platform/System/Clock.h"
+#include "support/TimeZone.h"
 
 namespace {
 
@@ -20,34 +21,12 @@ constexpr const char* cUtc = "UTC0";
 // are restored afterwards.
 class TimestampTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char* tz = std::getenv("TZ");
-        m_HadTz = tz != nullptr;
-        if (m_HadTz)
-            m_OldTz = tz;
-        UseZone(cUtc);
-        plat::SetWallClockForTesting(1118406896); // Fri 10 Jun 2005 12:34:56 UTC
-    }
+    void SetUp() override { plat::SetWallClockForTesting(1118406896); } // Fri 10 Jun 2005 12:34:56 UTC
 
-    void TearDown() override
-    {
-        if (m_HadTz)
-            setenv("TZ", m_OldTz.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-    static void UseZone(const char* zone)
-    {
-        setenv("TZ", zone, 1);
-        tzset();
-    }
+    static void UseZone(const char* zone) { ScopedTimeZone::Use(zone); }
 
 private:
-    bool m_HadTz = false;
-    std::string m_OldTz;
+    ScopedTimeZone m_Zone{cUtc};
 };
 
 } // namespace

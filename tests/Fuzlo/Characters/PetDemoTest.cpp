@@ -175,7 +175,7 @@ TEST_F(PetDemoTest, TheScriptCoversTheHolesGrowsThePupLiftsTheMotherAndRecovers)
     RunSegment(scene, "mate");
     ASSERT_TRUE(mother.IsPregnant());
     EXPECT_FALSE(father.IsPregnant());
-    EXPECT_EQ(mother.GetFuzloInfo()->m_PendingAncestry->GetBreed(), "DemoDog");
+    EXPECT_STREQ(mother.GetFuzloInfo()->m_PendingAncestry->GetBreed(), "DemoDog");
     EXPECT_FALSE(mother.IsOffspringDue());
     EXPECT_EQ(scene.Newborn(), nullptr);
 

@@ -265,9 +265,9 @@ TEST_F(PetMatingTest, AMatingGivesTheMotherHerOffspringSavesHerAndCountsIt)
     EXPECT_EQ(mum.m_PendingGenome->GetChromosome(0, Genome::eBehavior).GetAllele(ePlayfulness).Center(), 50);
     EXPECT_EQ(mum.m_PendingGenome->GetChromosome(1, Genome::eBehavior).GetAllele(ePlayfulness).Center(), 100);
     EXPECT_EQ(mum.m_PendingAncestry->IsFemale(), mum.m_OffspringFemale);
-    EXPECT_NE(mum.m_PendingAncestry->GetUniqueID(), XGUID::c_InvalidID);
-    EXPECT_EQ(mum.m_PendingAncestry->GetBreed(), "Litter");
-    EXPECT_TRUE(mum.m_PendingAncestry->GetFlag());
+    EXPECT_NE(mum.m_PendingAncestry->GetID(), XGUID::c_InvalidID);
+    EXPECT_STREQ(mum.m_PendingAncestry->GetBreed(), "Litter");
+    EXPECT_TRUE(mum.m_PendingAncestry->IsPureBred()); // the mixer made the figure
     EXPECT_EQ(mum.m_ConceptionTime, cMatingConceived);
     EXPECT_TRUE(NothingPending(*father));
     EXPECT_EQ(FuzloInfo::s_StandInSaves, std::vector<std::string>{"Adopted Cubbit\\Bella.baby"});
@@ -280,15 +280,15 @@ TEST_F(PetMatingTest, AMatingGivesTheMotherHerOffspringSavesHerAndCountsIt)
         EXPECT_EQ(samples[0].time, cMatingConceived);
     }
 
-    // The father's next "MATE" sample waits 60 seconds; the count stays at
-    // its top once there.
+    // The father's next "MATE" sample waits more than 60 seconds; the count
+    // stays at its top once there.
     g_ShlGlobals->m_numberConceptions = INT32_MAX;
-    plat::SetWallClockForTesting(cMatingConceived + 59);
+    plat::SetWallClockForTesting(cMatingConceived + 60);
     ASSERT_TRUE(PetSprite::Mate(*MakeAdult(true, "Daisy"), *father));
     EXPECT_EQ(MatingHistory(*father).GetSamples(PetSprite::cMateSampleCode).size(), 1u);
     EXPECT_EQ(g_ShlGlobals->m_numberConceptions, INT32_MAX);
     EXPECT_EQ(g_DataFile.GetInstZQInt("Number Conceptions", -1, true), INT32_MAX);
-    plat::SetWallClockForTesting(cMatingConceived + 60);
+    plat::SetWallClockForTesting(cMatingConceived + 61);
     ASSERT_TRUE(PetSprite::Mate(*MakeAdult(true, "Molly"), *father));
     EXPECT_EQ(MatingHistory(*father).GetSamples(PetSprite::cMateSampleCode).size(), 2u);
 

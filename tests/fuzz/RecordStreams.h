@@ -1,0 +1,100 @@
+#pragma once
+// The records a saved baby streams, as the recordstreams harness feeds them:
+// one table entry per record kind. An input's first byte picks the entry
+// (its index, taken modulo the table's size), the rest is the record's
+// stream. An entry reads the record from the stream; a record the reader
+// accepts must write back exactly the bytes it was read from and read its
+// own bytes again to the same record (else a finding), and is then used as
+// the program uses it. The seed writer writes its seeds through
+// RecordStreamSeed, so new entries go at the end of the table.
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "Records/AncestryInfo.h"
+#include "Records/FuzloInfo.h"
+#include "Records/VeterinaryHistory.h"
+
+namespace fuzz {
+
+template <class Record>
+std::string StreamedRecord(const Record& record)
+{
+    std::ostringstream out;
+    record.StreamOut(out);
+    return out.str();
+}
+
+// What the program does with an accepted record beyond storing it: nothing
+// for most kinds.
+template <class Record>
+void UseRecord(Record&)
+{
+}
+
+inline void UseRecord(AncestryInfo& tree)
+{
+    const std::unique_ptr<AncestryInfo> clone = AncestryInfo::CloneAncestry(tree);
+    if (StreamedRecord(*clone) != StreamedRecord(tree))
+        std::abort();
+    tree.AdoptFather(std::make_unique<AncestryInfo>(*clone));
+    tree.SetName(nullptr);
+}
+
+inline void UseRecord(VeterinaryHistory& history)
+{
+    // A baby back after days away, sampled and given its daily snapshot.
+    history.SynchTime(2 * 86400);
+    history.Record(0x4D415445, 1, 60);
+    history.RecordBiorhythms(FuzloInfo());
+    const VeterinaryHistory copy(history);
+    if (StreamedRecord(copy) != StreamedRecord(history))
+        std::abort();
+}
+
+template <class Record>
+void FeedRecord(const std::string& bytes)
+{
+    Record record;
+    std::istringstream in(bytes);
+    record.StreamIn(in);
+    if (in.fail())
+        return;
+    const std::streamoff used = in.tellg() < 0 ? std::streamoff(bytes.size()) : std::streamoff(in.tellg());
+    const std::string written = StreamedRecord(record);
+    if (written != bytes.substr(0, static_cast<size_t>(used)))
+        std::abort();
+    Record again;
+    std::istringstream back(written);
+    again.StreamIn(back);
+    if (back.fail() || StreamedRecord(again) != written)
+        std::abort();
+    UseRecord(record);
+}
+
+struct RecordStreamEntry {
+    const char* name;
+    void (*feed)(const std::string& bytes);
+};
+
+inline constexpr RecordStreamEntry cRecordStreams[] = {
+    {"ancestry", FeedRecord<AncestryInfo>},
+    {"healthlog", FeedRecord<VeterinaryHistory>},
+};
+
+// A seed for the named entry: its index byte, then the stream.
+inline std::string RecordStreamSeed(const char* name, const std::string& stream)
+{
+    for (size_t i = 0; i < std::size(cRecordStreams); ++i) {
+        if (std::strcmp(cRecordStreams[i].name, name) == 0)
+            return std::string(1, static_cast<char>(i)) + stream;
+    }
+    std::abort();
+}
+
+} // namespace fuzz
