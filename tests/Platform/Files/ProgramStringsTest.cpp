@@ -27,7 +27,7 @@ TEST(ProgramStrings, ErrorTextsKeepTheirEscapes)
     ASSERT_GT(plat::LoadProgramString(5600, buffer, sizeof buffer), 0);
     EXPECT_STREQ(buffer, "Out Of Memory\n\r\n\rTrying to allocate %s bytes. This could be caused by lack of hard disk space.");
     ASSERT_GT(plat::LoadProgramString(5599 + 68, buffer, sizeof buffer), 0);
-    EXPECT_NE(std::strstr(buffer, "\"\\Cubbit Missing Breedz\""), nullptr);
+    EXPECT_NE(std::strstr(buffer, "\"\\Fuzlo Missing Breedz\""), nullptr);
 }
 
 // Texts keep their wording except where it states something false on this
