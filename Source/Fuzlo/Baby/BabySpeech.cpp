@@ -183,8 +183,8 @@ void BabySprite::ReactToVoiceInterpretation(WordConceptIndex wordConcept)
         const bool playingWithIt = active != nullptr && active->m_Index == eBabyGoal_PlayWithSprite &&
                                    sprite != nullptr && active->m_Subject.Get() == sprite;
         if (sprite != nullptr && IsMicOn() && m_cryingStage == eBabyCrying_None && !playingWithIt) {
-            const BabyTalkWordIndex word =
-                g_Dictionary.GetBabyTalkWordForConcept(wordConcept, BabySpeechLearnedWords(*this), false, eBabyTalkWord_None);
+            const BabyTalkWordIndex word = g_Dictionary.GetBabyTalkWordForConcept(
+                wordConcept, BabySpeechLearnedWords(*this), false, eBabyTalkWord_None);
             const VoiceRecWordIndex phrase = g_Dictionary.GetFirstVoiceRecTalkWordForBabyTalkWord(word);
             addGoal(eBabyGoal_TeachingConversation, priority, sprite, wordConcept, phrase, -1);
             return;
