@@ -19,6 +19,7 @@
 #include "Records/AncestryInfo.h"
 #include "Records/FuzloInfo.h"
 #include "Records/VeterinaryHistory.h"
+#include "Speech/WordTokens.h"
 
 namespace fuzz {
 
@@ -57,6 +58,22 @@ inline void UseRecord(VeterinaryHistory& history)
         std::abort();
 }
 
+// The baby's talk: each word looked up, its strength within bounds, set
+// past the top (clamped) and offered again (a known word changes nothing).
+inline void UseRecord(BabyTalkWordMemory& memory)
+{
+    for (int n = 0; n < memory.GetCount() && n < 8; ++n) {
+        const BabyTalkWordIndex index = memory.GetIndex(n);
+        BabyTalkWordToken word;
+        if (!memory.GetWord(index, word) || memory.GetStrength(index) < 0 || memory.GetStrength(index) > 100)
+            std::abort();
+        memory.SetStrength(index, 1000);
+        if (memory.GetStrength(index) != 100)
+            std::abort();
+        memory.AddWord(word);
+    }
+}
+
 template <class Record>
 void FeedRecord(const std::string& bytes)
 {
@@ -85,6 +102,7 @@ struct RecordStreamEntry {
 inline constexpr RecordStreamEntry cRecordStreams[] = {
     {"ancestry", FeedRecord<AncestryInfo>},
     {"healthlog", FeedRecord<VeterinaryHistory>},
+    {"wordmemory", FeedRecord<BabyTalkWordMemory>},
 };
 
 // A seed for the named entry: its index byte, then the stream.

@@ -86,6 +86,7 @@
 #include "OlderBabyWriter.h"
 #include "Records/BabyRecordParts.h"
 #include "RecordStreams.h"
+#include "Speech/WordTokens.h"
 #include "WorldHarness.h"
 
 namespace fs = std::filesystem;
@@ -526,6 +527,13 @@ void RecordStreamSeeds()
     history.Record(0x4D415445, 1, 60);
     history.RecordBiorhythms(FuzloInfo());
     Seed("recordstreams", "healthlog-mated", RecordStreamSeed("healthlog", StreamedRecord(history)));
+
+    BabyTalkWordMemory words;
+    Seed("recordstreams", "wordmemory-empty", RecordStreamSeed("wordmemory", StreamedRecord(words)));
+    words.AddWord(BabyTalkWordToken(static_cast<BabyTalkWordIndex>(3), {eBabyTalkPhoneme_ma}, 50));
+    words.AddWord(BabyTalkWordToken(static_cast<BabyTalkWordIndex>(7),
+        {eBabyTalkPhoneme_da, eBabyTalkPhoneme_ga, eBabyTalkPhoneme_boo}, 100));
+    Seed("recordstreams", "wordmemory-two-words", RecordStreamSeed("wordmemory", StreamedRecord(words)));
 }
 
 } // namespace

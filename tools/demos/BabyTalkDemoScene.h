@@ -20,6 +20,7 @@
 
 #include "DemoScript.h"
 #include "Foundation/XTSmartPtr.h"
+#include "Speech/WordTokens.h"
 
 class BabySprite;
 class BabyTalkDemoOverlay;
@@ -37,11 +38,11 @@ public:
     using Segment = DemoScript<BabyTalkDemoScene>::Segment;
 
     // The phrases of the scene's dictionary, and what else it injects.
-    static constexpr int32_t cPraisePhrase = 0;
-    static constexpr int32_t cScoldPhrase = 1;
-    static constexpr int32_t cHushPhrase = 2;
-    static constexpr int32_t cBallPhrase = 10;
-    static constexpr int32_t cUnrecognisedPhrase = -2;
+    static constexpr VoiceRecWordIndex cPraisePhrase = static_cast<VoiceRecWordIndex>(0);
+    static constexpr VoiceRecWordIndex cScoldPhrase = static_cast<VoiceRecWordIndex>(1);
+    static constexpr VoiceRecWordIndex cHushPhrase = static_cast<VoiceRecWordIndex>(2);
+    static constexpr VoiceRecWordIndex cBallPhrase = static_cast<VoiceRecWordIndex>(10);
+    static constexpr VoiceRecWordIndex cUnrecognisedPhrase = eVoiceRecWord_Unrecognised;
     // The ball's concept.
     static constexpr int32_t cBallConcept = 88;
 
@@ -72,7 +73,7 @@ public:
     XStage& Stage() { return *m_Stage; }
     std::vector<std::string> Overlay() const;
     // The ball's baby-talk word, and a baby's strength of it.
-    int32_t BallWord() const { return m_BallWord; }
+    BabyTalkWordIndex BallWord() const { return m_BallWord; }
     int WordStrength(int baby) const;
     int Frame() const { return m_Frame; }
     uint32_t Seed() const { return m_Seed; }
@@ -93,7 +94,7 @@ private:
     // The recogniser's session the scene made (when the program had none).
     std::unique_ptr<VoiceRec> m_Session;
     int32_t m_Heard = -1;
-    int32_t m_BallWord = -1;
+    BabyTalkWordIndex m_BallWord = eBabyTalkWord_None;
     int m_Frame = 0;
     uint32_t m_Seed = 0;
 };

@@ -164,7 +164,8 @@ void BabySprite::HandleQueuedEvent(EventToken& token)
         return;
     // 3. The recogniser's phrase, as it gave it.
     if (e == eEvent_HeardWords) {
-        const int32_t phrase = VoiceRec::s_Self != nullptr ? VoiceRec::s_Self->m_CurrRecPhrase : -1;
+        const auto phrase =
+            static_cast<VoiceRecWordIndex>(VoiceRec::s_Self != nullptr ? VoiceRec::s_Self->m_CurrRecPhrase : -1);
         m_voicePhraseHistory.PushPhrase(VoicePhraseToken{phrase, CurrentFrameTick(), false});
         return;
     }
@@ -172,7 +173,8 @@ void BabySprite::HandleQueuedEvent(EventToken& token)
     if (e == eEvent_HeardNoise)
         m_heardVoice = true;
     else if (InBabyEventRange(e, cBabyEventFirstPhrase, cBabyEventLastPhrase))
-        m_voicePhraseHistory.PushPhrase(VoicePhraseToken{e + cBabyEventPhraseOffset, CurrentFrameTick(), false});
+        m_voicePhraseHistory.PushPhrase(
+            VoicePhraseToken{static_cast<VoiceRecWordIndex>(e + cBabyEventPhraseOffset), CurrentFrameTick(), false});
     // 5.
     if (e == eEvent_ClothingDropped || e == eEvent_ClothingOff)
         EventClothed(token, cBabyEventStrength);

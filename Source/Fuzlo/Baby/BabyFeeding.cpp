@@ -410,7 +410,9 @@ void BabySprite::GetABabyVocalization(VocalizationToken& token, WordConceptIndex
     token.Clear();
     if (word < 0)
         return;
-    token.m_word = word;
+    // The concept's number stands in the word slot until the baby chooses its
+    // own word for a concept.
+    token.m_word = static_cast<BabyTalkWordIndex>(word);
     token.m_tone = tone;
 }
 

@@ -183,8 +183,8 @@ void BabySprite::ReactToVoiceInterpretation(WordConceptIndex wordConcept)
         const bool playingWithIt = active != nullptr && active->m_Index == eBabyGoal_PlayWithSprite &&
                                    sprite != nullptr && active->m_Subject.Get() == sprite;
         if (sprite != nullptr && IsMicOn() && m_cryingStage == eBabyCrying_None && !playingWithIt) {
-            const BabyTalkWordIndex word =
-                g_Dictionary.GetBabyTalkWordForConcept(wordConcept, BabySpeechLearnedWords(*this), false, -1);
+            const BabyTalkWordIndex word = g_Dictionary.GetBabyTalkWordForConcept(
+                wordConcept, BabySpeechLearnedWords(*this), false, eBabyTalkWord_None);
             const VoiceRecWordIndex phrase = g_Dictionary.GetFirstVoiceRecTalkWordForBabyTalkWord(word);
             addGoal(eBabyGoal_TeachingConversation, priority, sprite, wordConcept, phrase, -1);
             return;
@@ -256,13 +256,13 @@ bool BabySprite::ReactToUserTeaching(
     return true;
 }
 
-int BabySprite::MapBabyTalkWordIndexToAttemptSound(int32_t word)
+int BabySprite::MapBabyTalkWordIndexToAttemptSound(BabyTalkWordIndex word)
 {
     const BabyTalkWordMemory* words = BabySpeechLearnedWords(*this);
     BabyTalkWordToken known;
-    if (words == nullptr || !words->GetWord(word, known) || known.m_Phonemes.empty())
+    if (words == nullptr || !words->GetWord(word, known) || known.m_Phonemes.GetSize() == 0)
         return cSpeechAttemptScript;
-    const int32_t first = known.m_Phonemes.front();
+    const int32_t first = known.m_Phonemes[0];
     return first >= 0 && first < cNumBabyTalkPhonemes ? cSpeechAttemptScripts[first] : cSpeechAttemptScript;
 }
 
@@ -275,9 +275,10 @@ void BabySprite::AdjustVocalization(VocalizationToken& token, int strength)
         if (strength < cSpeechWeakWord || percentChance(50)) {
             const BabyTalkWordMemory* words = BabySpeechLearnedWords(*this);
             BabyTalkWordToken known;
-            const int32_t first = words != nullptr && words->GetWord(token.m_word, known) && !known.m_Phonemes.empty()
-                                      ? known.m_Phonemes.front()
-                                      : -1;
+            const int32_t first =
+                words != nullptr && words->GetWord(token.m_word, known) && known.m_Phonemes.GetSize() > 0
+                    ? known.m_Phonemes[0]
+                    : eBabyTalkPhoneme_None;
             token.Clear();
             token.m_script = MapPhonemeToScript(first);
         } else {
@@ -301,8 +302,8 @@ bool BabySprite::IsUnsureOfWordForConcept(WordConceptIndex wordConcept)
     if (wordConcept == eWordConcept_None)
         return true;
     const BabyTalkWordIndex word =
-        g_Dictionary.GetBabyTalkWordForConcept(wordConcept, BabySpeechLearnedWords(*this), false, -1);
-    if (word == -1)
+        g_Dictionary.GetBabyTalkWordForConcept(wordConcept, BabySpeechLearnedWords(*this), false, eBabyTalkWord_None);
+    if (word == eBabyTalkWord_None)
         return true;
     return IsUnsureWordStrength(BabySpeechStrength(*this, word));
 }

@@ -591,7 +591,7 @@ public:
     // Fits an utterance of a learned word to its strength.
     virtual void AdjustVocalization(VocalizationToken& token, int strength);
     // The voice script that tries a learned word, by its first syllable.
-    virtual int MapBabyTalkWordIndexToAttemptSound(int32_t word);
+    virtual int MapBabyTalkWordIndexToAttemptSound(BabyTalkWordIndex word);
     // The active goal is a teaching conversation or its plan reacts to a no.
     virtual bool InCustomListeningContext();
     // 21. Action primitives: each stores its targets and numbers, empties

@@ -30,7 +30,9 @@ void BabySprite::RequestBabyVocalization(WordConceptIndex word, int32_t tone, Dr
     if (m_pendingVocalization.IsSet())
         return;
     m_pendingVocalization.m_script = cWordAttemptAction;
-    m_pendingVocalization.m_word = word;
+    // Until the baby chooses its own word for a concept, the request carries
+    // the concept's number in the word slot.
+    m_pendingVocalization.m_word = static_cast<BabyTalkWordIndex>(word);
     m_pendingVocalization.m_tone = tone;
     m_dramaManager.SetJustOccured(drama);
 }
@@ -40,7 +42,7 @@ void BabySprite::RequestBabyVocalization(int32_t script, DramaVariableIndex dram
     if (m_pendingVocalization.IsSet() || script == -1)
         return;
     m_pendingVocalization.m_script = script;
-    m_pendingVocalization.m_word = -1;
+    m_pendingVocalization.m_word = eBabyTalkWord_None;
     m_pendingVocalization.m_tone = 0;
     m_dramaManager.SetJustOccured(drama);
 }

@@ -98,7 +98,7 @@ void BabyPlanTeachingConversation::Execute(CharacterSprite& character, PlanToken
         FuzloInfo* record = baby->GetFuzloInfo();
         VocalizationToken word;
         word.m_word = g_Dictionary.GetBabyTalkWordForConcept(
-            wordConcept, record != nullptr ? &record->m_learnedWords : nullptr, false, -1);
+            wordConcept, record != nullptr ? &record->m_learnedWords : nullptr, false, eBabyTalkWord_None);
         token.m_WorkInts1[cTeachingSaidWord] = word.m_word;
         token.m_WorkInts1[cTeachingAnswerCount] = 0;
         token.m_WorkInts1[cTeachingLastTick] = now;
@@ -112,7 +112,7 @@ void BabyPlanTeachingConversation::Execute(CharacterSprite& character, PlanToken
         token.m_WorkInts1[cTeachingLastTick] = answer.m_frameTick;
         VocalizationToken said;
         VocalizationToken reply;
-        said.m_word = token.m_WorkInts1[cTeachingSaidWord];
+        said.m_word = static_cast<BabyTalkWordIndex>(token.m_WorkInts1[cTeachingSaidWord]);
         if (!baby->ReactToUserTeaching(wordConcept, answer, said, reply)) {
             goals->PlanFailure();
             return;

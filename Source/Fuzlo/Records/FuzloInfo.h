@@ -25,7 +25,7 @@
 #include "Foundation/XTSmartPtr.h"
 #include "Foundation/zqvector.h"
 #include "Characters/XBrain.h"
-#include "Speech/VocalizationToken.h"
+#include "Speech/WordTokens.h"
 
 class AncestryInfo;
 class AssociationMatrix;

@@ -19,14 +19,26 @@ constexpr int cDictionaryFirstStageCap = 50;
 
 bool DictionaryEntryHoldsPhrase(const DictionaryWordToken& entry, VoiceRecWordIndex phrase)
 {
-    return std::find(entry.m_VoiceRecWords.begin(), entry.m_VoiceRecWords.end(), phrase) !=
-           entry.m_VoiceRecWords.end();
+    for (int32_t i = 0; i < entry.m_VoiceRecWords.GetSize(); ++i)
+        if (entry.m_VoiceRecWords[i].m_Index == phrase)
+            return true;
+    return false;
 }
 
 bool DictionaryEntryHoldsWord(const DictionaryWordToken& entry, BabyTalkWordIndex word)
 {
-    return std::any_of(entry.m_BabyTalkWords.begin(), entry.m_BabyTalkWords.end(),
-        [word](const BabyTalkWordToken& token) { return token.m_Index == word; });
+    for (int32_t i = 0; i < entry.m_BabyTalkWords.GetSize(); ++i)
+        if (entry.m_BabyTalkWords[i].m_Index == word)
+            return true;
+    return false;
+}
+
+bool DictionaryConceptHoldsPhrase(const DictionaryConceptToken& token, VoiceRecWordIndex phrase)
+{
+    for (int32_t i = 0; i < token.m_Words.GetSize(); ++i)
+        if (DictionaryEntryHoldsPhrase(token.m_Words[i], phrase))
+            return true;
+    return false;
 }
 
 BabyTalkWordMemory* DictionaryLearnedWords(BabySprite* baby)
@@ -43,7 +55,7 @@ void CustomDictionary::InitBabyTalkWordMemory(ZuraSprite* baby)
 }
 
 const DictionaryWordToken& CustomDictionary::AddEntry(WordConceptIndex wordConcept,
-    const std::vector<std::vector<int32_t>>& words, const std::vector<VoiceRecWordIndex>& phrases)
+    const std::vector<std::vector<BabyTalkPhoneme>>& words, const std::vector<VoiceRecWordIndex>& phrases)
 {
     DictionaryConceptToken* token = nullptr;
     for (const auto& known : m_Concepts)
@@ -54,12 +66,16 @@ const DictionaryWordToken& CustomDictionary::AddEntry(WordConceptIndex wordConce
         token = m_Concepts.back().get();
         token->m_Concept = wordConcept;
     }
-    DictionaryWordToken entry;
-    entry.m_VoiceRecWords = phrases;
-    for (const std::vector<int32_t>& syllables : words)
-        entry.m_BabyTalkWords.emplace_back(m_NextBabyTalkWordIndex++, syllables, 0);
-    token->m_Words.push_back(std::move(entry));
-    return token->m_Words.back();
+    DictionaryWordToken& entry = token->m_Words.Append();
+    for (const VoiceRecWordIndex phrase : phrases)
+        entry.m_VoiceRecWords.Append(VoiceRecWordToken(phrase));
+    for (const std::vector<BabyTalkPhoneme>& syllables : words) {
+        BabyTalkWordToken& word = entry.m_BabyTalkWords.Append();
+        word.m_Index = static_cast<BabyTalkWordIndex>(m_NextBabyTalkWordIndex++);
+        for (const BabyTalkPhoneme syllable : syllables)
+            word.m_Phonemes.Append(syllable);
+    }
+    return entry;
 }
 
 const DictionaryConceptToken* CustomDictionary::FindConcept(WordConceptIndex wordConcept) const
@@ -73,9 +89,9 @@ const DictionaryConceptToken* CustomDictionary::FindConcept(WordConceptIndex wor
 const DictionaryWordToken* CustomDictionary::FindEntryWithPhrase(VoiceRecWordIndex phrase) const
 {
     for (const auto& token : m_Concepts)
-        for (const DictionaryWordToken& entry : token->m_Words)
-            if (DictionaryEntryHoldsPhrase(entry, phrase))
-                return &entry;
+        for (int32_t i = 0; i < token->m_Words.GetSize(); ++i)
+            if (DictionaryEntryHoldsPhrase(token->m_Words[i], phrase))
+                return &token->m_Words[i];
     return nullptr;
 }
 
@@ -96,9 +112,8 @@ WordConceptIndex CustomDictionary::GetConceptForVoiceRecWordIndex(VoiceRecWordIn
         return static_cast<WordConceptIndex>(own != -1 && phrase - cFirstNamePhrase == own ? 1 : 2);
     }
     for (const auto& token : m_Concepts)
-        for (const DictionaryWordToken& entry : token->m_Words)
-            if (DictionaryEntryHoldsPhrase(entry, phrase))
-                return token->m_Concept;
+        if (DictionaryConceptHoldsPhrase(*token, phrase))
+            return token->m_Concept;
     return eWordConcept_None;
 }
 
@@ -107,14 +122,16 @@ BabyTalkWordIndex CustomDictionary::GetBabyTalkWordForConcept(WordConceptIndex w
 {
     const DictionaryConceptToken* token = FindConcept(wordConcept);
     if (token == nullptr)
-        return -1;
+        return eBabyTalkWord_None;
     std::vector<BabyTalkWordIndex> words;
-    for (const DictionaryWordToken& entry : token->m_Words)
-        for (const BabyTalkWordToken& word : entry.m_BabyTalkWords)
-            words.push_back(word.m_Index);
+    for (int32_t i = 0; i < token->m_Words.GetSize(); ++i) {
+        const DictionaryWordToken& entry = token->m_Words[i];
+        for (int32_t k = 0; k < entry.m_BabyTalkWords.GetSize(); ++k)
+            words.push_back(entry.m_BabyTalkWords[k].m_Index);
+    }
     const int n = static_cast<int>(words.size());
     if (n == 0)
-        return -1;
+        return eBabyTalkWord_None;
     if (n == 1)
         return words[0];
     BabyTalkWordToken known;
@@ -122,7 +139,7 @@ BabyTalkWordIndex CustomDictionary::GetBabyTalkWordForConcept(WordConceptIndex w
     int bestStrength = 0;
     for (int i = 0; i < n; ++i) {
         if (memory == nullptr || !memory->GetWord(words[static_cast<size_t>(i)], known))
-            return -1;
+            return eBabyTalkWord_None;
         if (known.m_Strength > bestStrength) {
             best = i;
             bestStrength = known.m_Strength;
@@ -131,34 +148,36 @@ BabyTalkWordIndex CustomDictionary::GetBabyTalkWordForConcept(WordConceptIndex w
     int chosen = best;
     if (random) {
         chosen = rand2(0, n - 1);
-    } else if (avoid != -1) {
+    } else if (avoid != eBabyTalkWord_None) {
         chosen = rand2(0, n - 1);
         if (words[static_cast<size_t>(chosen)] == avoid)
             chosen = (chosen + 1) % n;
     }
     const BabyTalkWordIndex word = words[static_cast<size_t>(chosen)];
-    return memory->GetWord(word, known) ? word : -1;
+    return memory->GetWord(word, known) ? word : eBabyTalkWord_None;
 }
 
 BabyTalkWordIndex CustomDictionary::GetBabyTalkWordForVoiceRecWord(VoiceRecWordIndex phrase) const
 {
     const DictionaryWordToken* entry = FindEntryWithPhrase(phrase);
-    if (entry == nullptr || entry->m_BabyTalkWords.empty())
-        return -1;
-    const BabyTalkWordToken* best = &entry->m_BabyTalkWords.front();
-    for (const BabyTalkWordToken& word : entry->m_BabyTalkWords)
-        if (word.m_Strength > best->m_Strength)
-            best = &word;
+    if (entry == nullptr || entry->m_BabyTalkWords.GetSize() == 0)
+        return eBabyTalkWord_None;
+    const BabyTalkWordToken* best = &entry->m_BabyTalkWords[0];
+    for (int32_t i = 1; i < entry->m_BabyTalkWords.GetSize(); ++i)
+        if (entry->m_BabyTalkWords[i].m_Strength > best->m_Strength)
+            best = &entry->m_BabyTalkWords[i];
     return best->m_Index;
 }
 
 VoiceRecWordIndex CustomDictionary::GetFirstVoiceRecTalkWordForBabyTalkWord(BabyTalkWordIndex word) const
 {
     for (const auto& token : m_Concepts)
-        for (const DictionaryWordToken& entry : token->m_Words)
+        for (int32_t i = 0; i < token->m_Words.GetSize(); ++i) {
+            const DictionaryWordToken& entry = token->m_Words[i];
             if (DictionaryEntryHoldsWord(entry, word))
-                return entry.m_VoiceRecWords.empty() ? -1 : entry.m_VoiceRecWords.front();
-    return -1;
+                return entry.m_VoiceRecWords.GetSize() == 0 ? eVoiceRecWord_None : entry.m_VoiceRecWords[0].m_Index;
+        }
+    return eVoiceRecWord_None;
 }
 
 bool CustomDictionary::DoesVoiceRecWordMatchBabyTalkWord(VoiceRecWordIndex phrase, BabyTalkWordIndex word) const
@@ -170,10 +189,7 @@ bool CustomDictionary::DoesVoiceRecWordMatchBabyTalkWord(VoiceRecWordIndex phras
 bool CustomDictionary::IsThisAVoiceRecWordForConcept(VoiceRecWordIndex phrase, WordConceptIndex wordConcept) const
 {
     const DictionaryConceptToken* token = FindConcept(wordConcept);
-    if (token == nullptr)
-        return false;
-    return std::any_of(token->m_Words.begin(), token->m_Words.end(),
-        [phrase](const DictionaryWordToken& entry) { return DictionaryEntryHoldsPhrase(entry, phrase); });
+    return token != nullptr && DictionaryConceptHoldsPhrase(*token, phrase);
 }
 
 void CustomDictionary::TrainBabyTalkWordForConcept(bool reward, BabyTalkWordIndex word, WordConceptIndex wordConcept,
@@ -194,8 +210,12 @@ void CustomDictionary::TrainBabyTalkWordForConcept(bool reward, BabyTalkWordInde
     if (token == nullptr)
         return;
     const int otherStep = reward ? -cDictionaryOtherStep : cDictionaryOtherStep;
-    for (const DictionaryWordToken& entry : token->m_Words)
-        for (const BabyTalkWordToken& other : entry.m_BabyTalkWords)
-            if (other.m_Index != word)
-                memory->SetStrength(other.m_Index, capped(memory->GetStrength(other.m_Index) + otherStep));
+    for (int32_t i = 0; i < token->m_Words.GetSize(); ++i) {
+        const DictionaryWordToken& entry = token->m_Words[i];
+        for (int32_t k = 0; k < entry.m_BabyTalkWords.GetSize(); ++k) {
+            const BabyTalkWordIndex other = entry.m_BabyTalkWords[k].m_Index;
+            if (other != word)
+                memory->SetStrength(other, capped(memory->GetStrength(other) + otherStep));
+        }
+    }
 }

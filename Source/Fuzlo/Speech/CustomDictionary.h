@@ -13,23 +13,10 @@
 #include <vector>
 
 #include "Objects/ObjectTypes.h"
-#include "Speech/VocalizationToken.h"
+#include "Speech/WordTokens.h"
 
 class BabySprite;
 class ZuraSprite;
-
-// One entry of a concept: its phrases and its baby-talk words (strength 0
-// in the dictionary).
-struct DictionaryWordToken {
-    std::vector<VoiceRecWordIndex> m_VoiceRecWords;
-    std::vector<BabyTalkWordToken> m_BabyTalkWords;
-};
-
-// One concept of the dictionary and its entries, in the order they came.
-struct DictionaryConceptToken {
-    WordConceptIndex m_Concept = eWordConcept_None;
-    std::vector<DictionaryWordToken> m_Words;
-};
 
 class CustomDictionary {
 public:
@@ -37,9 +24,9 @@ public:
     static constexpr int32_t cEngineRefused = -99;
     // Phrase indexes: names of adopted babies from cFirstNamePhrase, extra
     // words from cFirstExtraPhrase; heard but not recognised.
-    static constexpr VoiceRecWordIndex cFirstNamePhrase = 1000;
-    static constexpr VoiceRecWordIndex cFirstExtraPhrase = 10000;
-    static constexpr VoiceRecWordIndex cUnrecognisedPhrase = -2;
+    static constexpr VoiceRecWordIndex cFirstNamePhrase = static_cast<VoiceRecWordIndex>(1000);
+    static constexpr VoiceRecWordIndex cFirstExtraPhrase = static_cast<VoiceRecWordIndex>(10000);
+    static constexpr VoiceRecWordIndex cUnrecognisedPhrase = eVoiceRecWord_Unrecognised;
 
     // Builds the dictionary and defines it as the speech vocabulary: the
     // engine refuses it unless a test scripted another answer.
@@ -64,8 +51,8 @@ public:
     // Tests and the demo: appends an entry to the concept (made when new)
     // with the phrases given and the words given as syllables; each word
     // takes the next baby-talk word index. The entry is answered.
-    const DictionaryWordToken& AddEntry(WordConceptIndex wordConcept, const std::vector<std::vector<int32_t>>& words,
-        const std::vector<VoiceRecWordIndex>& phrases);
+    const DictionaryWordToken& AddEntry(WordConceptIndex wordConcept,
+        const std::vector<std::vector<BabyTalkPhoneme>>& words, const std::vector<VoiceRecWordIndex>& phrases);
 
     // A copy of the concept's token; false (out untouched) without one.
     bool GetConcept(WordConceptIndex wordConcept, DictionaryConceptToken& out) const;
@@ -96,7 +83,7 @@ public:
 
     // The dictionary owns its tokens.
     std::vector<std::unique_ptr<DictionaryConceptToken>> m_Concepts;
-    BabyTalkWordIndex m_NextBabyTalkWordIndex = 0;
+    int32_t m_NextBabyTalkWordIndex = 0;
     // Tests: ConstructDictionary's answer and its calls.
     int32_t m_ConstructResult = cEngineRefused;
     int32_t m_ConstructCalls = 0;

@@ -130,7 +130,7 @@ TEST_F(BabyFavouritesTest, AWordPickWithoutLearnedWordsChangesNothing)
     m_Baby->PickNewFavoriteCurrentWord(true);
     EXPECT_EQ(Record().m_favoriteWord, 12);
     EXPECT_EQ(Record().m_favoriteWordTime, 77);
-    Record().m_learnedWords.AddWord(BabyTalkWordToken(31, {eBabyTalkPhoneme_ma}, 10));
+    Record().m_learnedWords.AddWord(BabyTalkWordToken(static_cast<BabyTalkWordIndex>(31), {eBabyTalkPhoneme_ma}, 10));
     m_Baby->PickNewFavoriteCurrentWord(true);
     EXPECT_EQ(Record().m_favoriteWord, 31);
     EXPECT_EQ(Record().m_favoriteWordTime, 1700000000);

@@ -171,7 +171,7 @@ protected:
     }
 
     // A phrase heard now, as the recogniser hands it over (event 43).
-    void Hear(SocialBaby& baby, VoiceRecWordIndex phrase)
+    void Hear(SocialBaby& baby, int32_t phrase)
     {
         m_Rec->m_CurrRecPhrase = phrase;
         baby.PushEvent(eEvent_HeardWords, g_EmptySprite, g_EmptySprite);

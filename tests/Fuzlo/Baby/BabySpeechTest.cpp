@@ -11,12 +11,13 @@ namespace babysocial {
 namespace {
 
 // Phrases of the test dictionary.
-constexpr int cPraise = 0;
-constexpr int cScold = 1;
-constexpr int cHush = 2;
-constexpr int cBallPhrase = 10;
-constexpr int cDadaPhrase = 20;
-constexpr int cBeePhrase = 21;
+constexpr VoiceRecWordIndex cPraise = static_cast<VoiceRecWordIndex>(0);
+constexpr VoiceRecWordIndex cScold = static_cast<VoiceRecWordIndex>(1);
+constexpr VoiceRecWordIndex cHush = static_cast<VoiceRecWordIndex>(2);
+constexpr VoiceRecWordIndex cBallPhrase = static_cast<VoiceRecWordIndex>(10);
+constexpr VoiceRecWordIndex cBallPhrase2 = static_cast<VoiceRecWordIndex>(11);
+constexpr VoiceRecWordIndex cDadaPhrase = static_cast<VoiceRecWordIndex>(20);
+constexpr VoiceRecWordIndex cBeePhrase = static_cast<VoiceRecWordIndex>(21);
 constexpr int cBall = 88;
 constexpr int cTeddy = 89;
 
@@ -28,7 +29,8 @@ protected:
         g_Dictionary.AddEntry(static_cast<WordConceptIndex>(3), {}, {cPraise});
         g_Dictionary.AddEntry(static_cast<WordConceptIndex>(4), {}, {cScold});
         g_Dictionary.AddEntry(static_cast<WordConceptIndex>(7), {}, {cHush});
-        m_Ba = g_Dictionary.AddEntry(static_cast<WordConceptIndex>(cBall), {{eBabyTalkPhoneme_ba}}, {cBallPhrase, 11})
+        m_Ba = g_Dictionary
+                   .AddEntry(static_cast<WordConceptIndex>(cBall), {{eBabyTalkPhoneme_ba}}, {cBallPhrase, cBallPhrase2})
                    .m_BabyTalkWords[0]
                    .m_Index;
         m_Dada = g_Dictionary
@@ -46,14 +48,15 @@ protected:
         GiveUserProxy(*m_Baby);
     }
 
-    void Learn(int word, std::vector<int32_t> syllables, int strength)
+    void Learn(BabyTalkWordIndex word, std::initializer_list<BabyTalkPhoneme> syllables, int strength)
     {
-        Words().AddWord(BabyTalkWordToken(word, std::move(syllables), strength));
+        Words().AddWord(BabyTalkWordToken(word, syllables, strength));
     }
     BabyTalkWordMemory& Words() { return m_Baby->GetFuzloInfo()->m_learnedWords; }
 
     // Hears the phrase and handles the frame's speech.
-    void Say(VoiceRecWordIndex phrase)
+    // The recogniser's phrase number, as it hands it over.
+    void Say(int32_t phrase)
     {
         Hear(*m_Baby, phrase);
         m_Baby->HandleVoiceRecognition();
@@ -81,9 +84,9 @@ protected:
                 m_Baby->GetGoalManager()->DeleteGoal(i, false);
     }
 
-    int m_Ba = -1;
-    int m_Dada = -1;
-    int m_Bee = -1;
+    BabyTalkWordIndex m_Ba = eBabyTalkWord_None;
+    BabyTalkWordIndex m_Dada = eBabyTalkWord_None;
+    BabyTalkWordIndex m_Bee = eBabyTalkWord_None;
 };
 
 TEST_F(BabySpeechTest, PraiseRewardsAndGigglesEvenUnderATopPriorityGoal)
@@ -297,7 +300,7 @@ TEST_F(BabySpeechTest, OtherAnswersFollowTheStrengthAndTheDice)
 {
     VocalizationToken reply;
     VocalizationToken weak;
-    weak.m_word = 999; // not learned: strength 0
+    weak.m_word = static_cast<BabyTalkWordIndex>(999); // not learned: strength 0
     ASSERT_TRUE(m_Baby->ReactToUserTeaching(
         static_cast<WordConceptIndex>(cTeddy), VoicePhraseToken{cHush, cStartTick, false}, weak, reply));
     EXPECT_EQ(reply.m_script, 117);
@@ -318,8 +321,9 @@ TEST_F(BabySpeechTest, OtherAnswersFollowTheStrengthAndTheDice)
     }
     // Another baby's name ends it without taking the focus.
     g_CharacterVoiceFocus.Clear();
-    EXPECT_FALSE(m_Baby->ReactToUserTeaching(static_cast<WordConceptIndex>(cTeddy),
-        VoicePhraseToken{CustomDictionary::cFirstNamePhrase + 7, cStartTick, false}, weak, reply));
+    const auto otherName = static_cast<VoiceRecWordIndex>(CustomDictionary::cFirstNamePhrase + 7);
+    EXPECT_FALSE(m_Baby->ReactToUserTeaching(
+        static_cast<WordConceptIndex>(cTeddy), VoicePhraseToken{otherName, cStartTick, false}, weak, reply));
     EXPECT_FALSE(g_CharacterVoiceFocus.AmITheFocus(m_Baby));
 }
 
@@ -400,10 +404,15 @@ TEST_F(BabySpeechTest, AttemptSoundsFollowTheFirstSyllable)
         {{eBabyTalkPhoneme_None}, 31}, {{}, 31}, {{22}, 31}, {{INT_MIN}, 31}};
     int word = 500;
     for (const Case& c : cases) {
-        Words().AddWord(BabyTalkWordToken(++word, c.syllables, 50));
-        EXPECT_EQ(m_Baby->MapBabyTalkWordIndexToAttemptSound(word), c.script) << word;
+        BabyTalkWordToken token;
+        token.m_Index = static_cast<BabyTalkWordIndex>(++word);
+        token.m_Strength = 50;
+        for (const int32_t syllable : c.syllables)
+            token.m_Phonemes.Append(static_cast<BabyTalkPhoneme>(syllable));
+        Words().AddWord(token);
+        EXPECT_EQ(m_Baby->MapBabyTalkWordIndexToAttemptSound(token.m_Index), c.script) << word;
     }
-    EXPECT_EQ(m_Baby->MapBabyTalkWordIndexToAttemptSound(9999), 31);
+    EXPECT_EQ(m_Baby->MapBabyTalkWordIndexToAttemptSound(static_cast<BabyTalkWordIndex>(9999)), 31);
 }
 
 TEST_F(BabySpeechTest, SurenessOfAWordFollowsTheStageAndStrength)

@@ -89,7 +89,8 @@ TEST_F(PetModuleTest, EndingTheModuleEmptiesWhatItKeptAndANewOneHasFiveSlotsAgai
     ASSERT_EQ(g_MouseSprite.GetSize(), 5);
     for (int32_t i = 0; i < 5; ++i)
         EXPECT_EQ(g_MouseSprite[i].Get(), nullptr);
-    g_Dictionary.AddEntry(static_cast<WordConceptIndex>(88), {{0}}, {0});
+    g_Dictionary.AddEntry(
+        static_cast<WordConceptIndex>(88), {{eBabyTalkPhoneme_ba}}, {static_cast<VoiceRecWordIndex>(0)});
     auto* record = new FuzloInfo;
     XTSmartPtr<FuzloInfo*> watched(record);
     FuzloInfo::s_AdoptedPetFuzloInfo.Append(XTSmartPtr<FuzloInfo*>(record));
