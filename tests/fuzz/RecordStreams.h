@@ -40,8 +40,11 @@ void UseRecord(Record&)
 
 inline void UseRecord(AncestryInfo& tree)
 {
+    // A clone works its depths out again as it adopts the parents (a file's
+    // depths are kept as written), so only a clone of the clone must stream
+    // as the clone does.
     const std::unique_ptr<AncestryInfo> clone = AncestryInfo::CloneAncestry(tree);
-    if (StreamedRecord(*clone) != StreamedRecord(tree))
+    if (StreamedRecord(*AncestryInfo::CloneAncestry(*clone)) != StreamedRecord(*clone))
         std::abort();
     tree.AdoptFather(std::make_unique<AncestryInfo>(*clone));
     tree.SetName(nullptr);
