@@ -98,7 +98,7 @@ void BM_BabyPoxSpots(benchmark::State& state)
             world.Module().DoDrawFrame();
         benchmark::DoNotOptimize(record->m_PoxSpotSizes.GetData());
     }
-    state.counters["spots"] = record->m_PoxSpotsChosen;
+    state.counters["spots"] = record->GetPoxSpotsChosen();
     state.counters["tick_ms"] = cCareFrameTickMs;
 }
 BENCHMARK(BM_BabyPoxSpots)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -15,9 +15,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Records/AncestryInfo.h"
 #include "Records/FuzloInfo.h"
+#include "Records/TextInfo.h"
 #include "Records/VeterinaryHistory.h"
 #include "Speech/WordTokens.h"
 
@@ -77,6 +79,33 @@ inline void UseRecord(BabyTalkWordMemory& memory)
     }
 }
 
+// A link list (relationships, meetings and the three further lists share
+// one stream form) as a record of its own.
+struct LinkList {
+    std::vector<FuzloInfo::LinkRecord> links;
+    void StreamOut(std::ostream& os) const { FuzloInfo::StreamOutLinks(os, links); }
+    void StreamIn(std::istream& is) { FuzloInfo::StreamInLinks(is, links); }
+};
+
+// A text or comment as the baby's record uses it: copied (the copy streaming
+// the same), a comment given a new time.
+inline void UseRecord(TextInfo& text)
+{
+    const TextInfo copy(text);
+    if (StreamedRecord(copy) != StreamedRecord(text) || copy.GetText()[copy.GetTextLength()] != '\0')
+        std::abort();
+    text.AdoptText(nullptr);
+}
+
+inline void UseRecord(CommentInfo& comment)
+{
+    CommentInfo copy;
+    copy = comment;
+    if (StreamedRecord(copy) != StreamedRecord(comment))
+        std::abort();
+    comment.SetCommentTime(copy.GetCommentTime() + 1);
+}
+
 template <class Record>
 void FeedRecord(const std::string& bytes)
 {
@@ -106,6 +135,9 @@ inline constexpr RecordStreamEntry cRecordStreams[] = {
     {"ancestry", FeedRecord<AncestryInfo>},
     {"healthlog", FeedRecord<VeterinaryHistory>},
     {"wordmemory", FeedRecord<BabyTalkWordMemory>},
+    {"text", FeedRecord<TextInfo>},
+    {"comment", FeedRecord<CommentInfo>},
+    {"links", FeedRecord<LinkList>},
 };
 
 // A seed for the named entry: its index byte, then the stream.

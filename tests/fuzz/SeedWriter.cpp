@@ -534,6 +534,16 @@ void RecordStreamSeeds()
     words.AddWord(BabyTalkWordToken(static_cast<BabyTalkWordIndex>(7),
         {eBabyTalkPhoneme_da, eBabyTalkPhoneme_ga, eBabyTalkPhoneme_boo}, 100));
     Seed("recordstreams", "wordmemory-two-words", RecordStreamSeed("wordmemory", StreamedRecord(words)));
+
+    Seed("recordstreams", "text-empty", RecordStreamSeed("text", StreamedRecord(TextInfo())));
+    Seed("recordstreams", "text-padded", RecordStreamSeed("text", StreamedRecord(TextInfo("abc", 5))));
+    Seed("recordstreams", "comment", RecordStreamSeed("comment",
+        StreamedRecord(CommentInfo(XTimestamp(1700000000), "hello", -1))));
+    fuzz::LinkList links;
+    XGUID other;
+    other.MakeGUID();
+    links.links = {{other, 0x90000000u, -3}, {XGUID(), 0, 100}};
+    Seed("recordstreams", "links-two", RecordStreamSeed("links", StreamedRecord(links)));
 }
 
 } // namespace

@@ -158,7 +158,7 @@ void BabySprite::LoadBabyBiorhythms()
         // Chicken pox by its course.
         const int pox = b[cBioChickenPox].GetVal();
         if (pox == 0) {
-            if (record->m_PoxSpotsChosen >= cBabyAllPoxSpots && percentChance(1))
+            if (record->GetPoxSpotsChosen() >= cBabyAllPoxSpots && percentChance(1))
                 b[cBioChickenPox].SetVal(1);
         } else if (pox < 50) {
             b[cBioChickenPox].SetVal(50);

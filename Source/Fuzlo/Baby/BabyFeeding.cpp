@@ -375,7 +375,7 @@ void BabySprite::BabyJustAteSomething(ZuraSprite* sprite)
         rhythms[static_cast<int>(BabyBiorhythm::Fatness)].Increment(percentChance(50) ? 1 : 0);
     else
         rhythms[static_cast<int>(BabyBiorhythm::Fatness)].Increment(3);
-    record->m_LastMealTime = static_cast<int32_t>(plat::WallClockSeconds());
+    record->m_LastFedTime = static_cast<int32_t>(plat::WallClockSeconds());
 }
 
 ZuraSprite* BabySprite::FindSomethingToEat()

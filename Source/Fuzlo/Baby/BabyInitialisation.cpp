@@ -26,6 +26,7 @@
 #include "Objects/Sprite_Util.h"
 #include "Platform/System/Clock.h"
 #include "Records/FuzloInfo.h"
+#include "Records/VeterinaryHistory.h"
 #include "Shell/DiagnosticWindows.h"
 #include "Sound/CDxSound.h"
 #include "Speech/CustomDictionary.h"

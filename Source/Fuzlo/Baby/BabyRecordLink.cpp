@@ -92,7 +92,7 @@ void BabySprite::SaveFuzloInfo(bool always)
     FuzloInfo* record = m_fuzloInfo.Get();
     if (id < cFirstAdoptedSessionID || id > cLastAdoptedSessionID || record == nullptr)
         return;
-    record->m_SaveTime = plat::WallClockSeconds();
+    record->m_SaveTime = static_cast<int32_t>(plat::WallClockSeconds());
     if (GetOrbel() != nullptr)
         GetOrbel()->SaveChangedColors(record->m_SavedColors);
     const int i = GetMyAdoptedPetIndex(false);

@@ -13,11 +13,11 @@
 
 namespace {
 
-FuzloInfo::Relationship* FindBabyRelationship(FuzloInfo* record, const ZuraSprite& other)
+FuzloInfo::LinkRecord* FindBabyRelationship(FuzloInfo* record, const ZuraSprite& other)
 {
     if (record == nullptr)
         return nullptr;
-    for (FuzloInfo::Relationship& entry : record->m_Relationships) {
+    for (FuzloInfo::LinkRecord& entry : record->m_Relationships) {
         if (entry.m_other == other.GetInstanceID())
             return &entry;
     }
@@ -35,7 +35,7 @@ constexpr auto cRelationshipToyType = static_cast<EType>(6);
 
 int BabySprite::GetRelationshipValueToOtherBaby(ZuraSprite* other)
 {
-    const FuzloInfo::Relationship* entry =
+    const FuzloInfo::LinkRecord* entry =
         other != nullptr ? FindBabyRelationship(m_fuzloInfo.Get(), *other) : nullptr;
     return entry != nullptr ? entry->m_value : -1;
 }
@@ -45,7 +45,7 @@ void BabySprite::SetRelationshipValueToOtherBaby(ZuraSprite* other, int value)
     FuzloInfo* record = m_fuzloInfo.Get();
     if (other == nullptr || record == nullptr)
         return;
-    if (FuzloInfo::Relationship* entry = FindBabyRelationship(record, *other)) {
+    if (FuzloInfo::LinkRecord* entry = FindBabyRelationship(record, *other)) {
         entry->m_value = value;
         return;
     }
@@ -56,16 +56,16 @@ XTimestamp BabySprite::GetWhenLastInteractedWithOtherBaby(ZuraSprite* other)
 {
     if (other == nullptr)
         return XTimestamp(-1);
-    const FuzloInfo::Relationship* entry = FindBabyRelationship(m_fuzloInfo.Get(), *other);
-    return XTimestamp(entry != nullptr ? entry->m_lastInteraction : 0);
+    const FuzloInfo::LinkRecord* entry = FindBabyRelationship(m_fuzloInfo.Get(), *other);
+    return XTimestamp(entry != nullptr ? static_cast<int32_t>(entry->m_time) : 0);
 }
 
 void BabySprite::SetWhenLastInteractedWithOtherBaby(ZuraSprite* other, XTimestamp time)
 {
     if (other == nullptr)
         return;
-    if (FuzloInfo::Relationship* entry = FindBabyRelationship(m_fuzloInfo.Get(), *other))
-        entry->m_lastInteraction = static_cast<int32_t>(time);
+    if (FuzloInfo::LinkRecord* entry = FindBabyRelationship(m_fuzloInfo.Get(), *other))
+        entry->m_time = static_cast<uint32_t>(static_cast<int32_t>(time));
 }
 
 void BabySprite::GetSpriteRelationship(ZuraSprite* sprite, RelationshipType& out, bool quiet)

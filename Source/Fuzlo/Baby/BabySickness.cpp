@@ -39,7 +39,6 @@ void SicknessClearSpots(FuzloInfo& record)
 {
     record.m_PoxSpotSizes.RemoveAll();
     record.m_PoxSpotBalls.RemoveAll();
-    record.m_PoxSpotsChosen = 0;
 }
 
 // Spot lists are used only when both have the full length, every size is a
@@ -145,7 +144,6 @@ void BabySprite::SetChickenPoxLevel(int level)
             record->m_PoxSpotBalls.Append(balls[i]);
             record->m_PoxSpotSizes.Append(-std::abs(figure->GetPaintBallDiam(balls[i])));
         }
-        record->m_PoxSpotsChosen = cNumPoxSpots;
     }
     // 3. A jumper hides the skin: nothing changes.
     if (clothes.IsBeingWorn(eClothType_Jumper, false))

@@ -188,7 +188,7 @@ bool DoNameAndAdoptPetDialog(LoadInfo* info, FuzloInfo* record, bool& careAlertS
         return false;
     if (!answer.name.empty())
         SafeStringCopy(info->itsName, answer.name.c_str(), sizeof info->itsName);
-    record->m_AdoptionText = answer.adopter;
+    record->AdoptOwnerName(answer.adopter.c_str());
     return true;
 }
 

@@ -102,17 +102,87 @@ bool FuzloInfo::FileNameLess::operator()(const std::string& a, const std::string
     });
 }
 
-FuzloInfo::FuzloInfo()
-    : m_LnzInfo(std::make_unique<LnzInfo>()), m_AssociationMatrix(std::make_unique<AssociationMatrix>()),
-      m_SpriteAttitudes(std::make_unique<SpriteDescriptor>()), m_GoalAttitudes(std::make_unique<GoalDescriptor>()),
-      m_VeterinaryHistory(std::make_unique<VeterinaryHistory>())
+FuzloInfoPOD::FuzloInfoPOD()
 {
     m_Biorhythms.SetSize(c_NumBiorhythms);
+    for (int32_t i = 0; i < c_NumBiorhythms; ++i)
+        m_Biorhythms[i].SetVal(i < 3 ? 50 : 0);
+    m_Biorhythms[c_AgeBiorhythm].SetVal(FuzloInfo::GetNewbornAge());
+    m_SavedColors.m_Valid = false;
+    m_SavedColors.m_Imported = false;
+}
+
+FuzloInfoPOD::~FuzloInfoPOD() = default;
+
+FuzloInfoPODandThumb::FuzloInfoPODandThumb() = default;
+
+FuzloInfoPODandThumb::FuzloInfoPODandThumb(const FuzloInfoPODandThumb& source)
+    : FuzloInfoPOD(source),
+      m_Thumbnail(source.m_Thumbnail != nullptr ? std::make_unique<XDib>(*source.m_Thumbnail) : nullptr)
+{
+}
+
+FuzloInfoPODandThumb& FuzloInfoPODandThumb::operator=(const FuzloInfoPODandThumb& source)
+{
+    if (this != &source) {
+        FuzloInfoPOD::operator=(source);
+        m_Thumbnail = source.m_Thumbnail != nullptr ? std::make_unique<XDib>(*source.m_Thumbnail) : nullptr;
+    }
+    return *this;
+}
+
+FuzloInfoPODandThumb::~FuzloInfoPODandThumb() = default;
+
+plat::BitmapHandle FuzloInfoPODandThumb::GetThumbnailBitmap() const
+{
+    return m_Thumbnail != nullptr ? m_Thumbnail->GetBitmap() : nullptr;
+}
+
+FuzloInfo::FuzloInfo()
+    : m_VeterinaryHistory(std::make_unique<VeterinaryHistory>()),
+      m_AssociationMatrix(std::make_unique<AssociationMatrix>()),
+      m_SpriteAttitudes(std::make_unique<SpriteDescriptor>()), m_GoalAttitudes(std::make_unique<GoalDescriptor>()),
+      m_DiaperTime(static_cast<int32_t>(XTimestamp()))
+{
 }
 
 FuzloInfo::~FuzloInfo()
 {
+    m_VeterinaryHistory.reset();
+    m_AssociationMatrix.reset();
+    m_SpriteAttitudes.reset();
+    m_GoalAttitudes.reset();
+    m_Genome.reset();
+    m_PendingGenome.reset();
+    m_PendingAncestry.reset();
+    m_PendingFigure.reset();
+    m_TextInfo.reset();
+    m_CommentInfo.reset();
+    DeleteComments();
     SetDependentRecord(nullptr);
+    m_V2TransferData.reset();
+}
+
+void FuzloInfo::AdoptOwnerName(const char* name)
+{
+    if (m_TextInfo == nullptr)
+        m_TextInfo = std::make_unique<TextInfo>();
+    m_TextInfo->AdoptText(name, -1);
+}
+
+void FuzloInfo::AppendComment(std::unique_ptr<CommentInfo> comment)
+{
+    m_Comments.Append(comment.get());
+    comment.release();
+}
+
+void FuzloInfo::DeleteComments()
+{
+    for (int32_t i = 0; i < m_Comments.GetSize(); ++i) {
+        delete m_Comments[i];
+        m_Comments[i] = nullptr;
+    }
+    m_Comments.RemoveAll();
 }
 
 bool FuzloInfo::IsAdoptedRecord(const FuzloInfo* record)
@@ -155,30 +225,32 @@ void FuzloInfo::UpdatePetsStuff()
     RecordStandInCall("FuzloInfo::UpdatePetsStuff");
 }
 
-int32_t FuzloInfo::GetAge() const
-{
-    return m_Biorhythms.GetSize() > c_AgeBiorhythm ? m_Biorhythms[c_AgeBiorhythm].GetVal() : 0;
-}
-
 bool FuzloInfo::GetIsNewborn() const
 {
     const int32_t age = GetAge();
-    return age >= 0 && age < 6;
+    return age >= GetNewbornAge() && age < GetInfantAge();
 }
 
 bool FuzloInfo::GetIsInfant() const
 {
     const int32_t age = GetAge();
-    return age >= 6 && age < GetJuvenileAge();
+    return age >= GetInfantAge() && age < GetJuvenileAge();
+}
+
+bool FuzloInfo::GetIsReallyJuvenile() const
+{
+    const int32_t age = GetAge();
+    return age >= GetJuvenileAge() && age < GetAdultAge();
 }
 
 bool FuzloInfo::GetIsJuvenile() const
 {
-    constexpr int32_t cAdultAge = 30;
-    const int32_t age = GetAge();
-    if (age < GetJuvenileAge() || age >= cAdultAge)
+    if (!GetIsReallyJuvenile())
         return false;
-    return rand2(0, 99) < (age - GetJuvenileAge()) * 100 / (cAdultAge - GetJuvenileAge());
+    const int32_t span = std::max(GetAdultAge() - GetJuvenileAge(), 1);
+    const int32_t chance = static_cast<int32_t>((GetAge() - GetJuvenileAge()) * 100.0 / span);
+    // rand2(0, 99) is the draw (generator >> 2) % 100.
+    return rand2(0, 99) < chance;
 }
 
 bool FuzloInfo::GetIsAdult() const
@@ -186,9 +258,24 @@ bool FuzloInfo::GetIsAdult() const
     return GetAge() >= GetJuvenileAge() && !GetIsJuvenile();
 }
 
+bool FuzloInfo::GetIsReallyAdult() const
+{
+    return GetAge() >= GetAdultAge();
+}
+
 bool FuzloInfo::GetIsAtBreedableAge() const
 {
-    return GetAge() >= 30;
+    return GetAge() >= GetAdultAge();
+}
+
+bool FuzloInfo::GetIsRunaway()
+{
+    if (GetBiorhythmValue(c_NeglectBiorhythm) < m_RunawayThreshold)
+        return false;
+    if (!m_IsDependent && m_SecondRecord.Get() == nullptr)
+        return true;
+    SetBiorhythmValue(c_NeglectBiorhythm, 0);
+    return false;
 }
 
 void FuzloInfo::LoadAdoptedPets()
@@ -216,7 +303,7 @@ bool FuzloInfo::SaveAnAdoptedPet(const LoadInfo& info, FuzloInfo& record, bool)
         return false;
     if (s_StandInSaveError != eErrNone)
         RaiseEngineError(s_StandInSaveError, info.itsName);
-    record.m_SaveTime = static_cast<int64_t>(XTimestamp());
+    record.m_SaveTime = static_cast<int32_t>(XTimestamp());
     s_StandInSaves.push_back(path);
     s_StandInSaveCallCounts.push_back(StandInCallLog().size());
     return true;

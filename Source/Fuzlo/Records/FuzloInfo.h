@@ -1,10 +1,14 @@
 #pragma once
-// The record of an adopted baby and the tables of adopted babies. Stand-in of
-// the baby records: the tables, the dependent flag, the unborn offspring,
-// the baby's figure record and its mind (association matrix, sprite and
-// goal attitudes), each created with the record and deleted with it;
-// saving and reading the mind arrive with the baby records;
-// reading the adopted-babies folder arrives with the baby records.
+// The complete record of one baby, in three layers: FuzloInfoPOD (plain
+// values, the nine biorhythms and the saved colours), FuzloInfoPODandThumb
+// (adds the thumbnail picture) and FuzloInfo (adds the owned sub-records,
+// the lists and the watchable-object base), with the tables of adopted
+// babies. A baby character holds its record through an XTSmartPtr; the
+// adopted tables own the records of all adopted babies.
+//
+// Still standing in: the saved file (the record's own stream form, the
+// folder's reading and writing). The sub-records and the link lists stream
+// themselves already.
 
 #include <cstdint>
 #include <iosfwd>
@@ -18,6 +22,7 @@
 #include "Figure/LnzInfo.h"
 #include "Figure/PetSavedColorInfo.h"
 #include "Records/BabyRecordParts.h"
+#include "Records/TextInfo.h"
 #include "Foundation/LoadInfo.h"
 #include "Foundation/XGUID.h"
 #include "Foundation/XSmartObject.h"
@@ -26,6 +31,7 @@
 #include "Foundation/zqvector.h"
 #include "Characters/XBrain.h"
 #include "Speech/WordTokens.h"
+#include "Platform/Handles.h"
 
 class AncestryInfo;
 class AssociationMatrix;
@@ -35,13 +41,97 @@ class GoalDescriptor;
 class XDib;
 class SpriteDescriptor;
 
-class FuzloInfo : public XSmartObject {
+// The plain values of a baby's record, copied by value. Times are calendar
+// seconds held in 32 bits as the saved file keeps them (0: never).
+class FuzloInfoPOD {
+public:
+    FuzloInfoPOD();
+    FuzloInfoPOD(const FuzloInfoPOD&) = default;
+    FuzloInfoPOD& operator=(const FuzloInfoPOD&) = default;
+    virtual ~FuzloInfoPOD();
+
+    // Set when the record was aged at the first start of a calendar day;
+    // true in a new record.
+    bool m_NewDayFlag = true;
+    // 840-frame periods in play today, and the days of play so far.
+    int32_t m_OutTodayCount = 0;
+    int32_t m_DevelopmentCount = 0;
+    // The neglect rules' values (a new baby's are set by InitNewBabySprite).
+    // Value A and value B are kept but read by nothing.
+    int32_t m_ValueA = 0;
+    int32_t m_PlayNeglectStep = 0;
+    int32_t m_FeedNeglectStep = 0;
+    int32_t m_ValueB = 0;
+    int32_t m_PlayRelief = 0;
+    int32_t m_NeglectAlarm = 0;
+    // Not part of the saved file: a record read from a file holds 0.
+    int32_t m_PlayNeglectLimit = 0;
+    int32_t m_FeedNeglectLimit = 0;
+    int32_t m_RunawayThreshold = 0;
+    bool m_ByteD = false;
+    int32_t m_LastPlayedTime = 0;
+    int32_t m_PlayNeglectMark = 0;
+    // Set to now whenever the baby eats.
+    int32_t m_LastFedTime = 0;
+    int32_t m_FeedNeglectMark = 0;
+    int32_t m_TimeE = 0;
+    int32_t m_LastTouchedTime = 0;
+    // The last save (SaveAnAdoptedPet stamps it).
+    int32_t m_SaveTime = 0;
+    // The figure's seed as saved (the 32-bit field of the file).
+    uint32_t m_SavedSeed = 0;
+    // Kept and saved unchanged; filled only by the older-format import.
+    int32_t m_Block[8][5][3][5] = {};
+
+    // The baby's nine biorhythms, in the order of BabyBiorhythm (0 Energy to
+    // 8 Age); a new record holds 50, 50, 50, then 0 up to the newborn age.
+    static constexpr int32_t c_NumBiorhythms = 9;
+    static constexpr int c_FatnessBiorhythm = 2;
+    static constexpr int c_NeglectBiorhythm = 7;
+    static constexpr int c_AgeBiorhythm = 8;
+    zqvector<XBrain>& GetBiorhythms() { return m_Biorhythms; }
+    const zqvector<XBrain>& GetBiorhythms() const { return m_Biorhythms; }
+    int32_t GetBiorhythmValue(int which) const { return m_Biorhythms[which].GetVal(); }
+    void SetBiorhythmValue(int which, int32_t value) { m_Biorhythms[which].SetVal(value); }
+    zqvector<XBrain> m_Biorhythms;
+
+    // The identity stamp: the low 32 bits of the high-resolution counter,
+    // taken whenever the record gets a new GUID.
+    uint32_t m_UniqueNumber = 0;
+    PetSavedColorInfo m_SavedColors;
+};
+
+// Adds the baby's thumbnail. A copy owns a duplicate of the picture.
+class FuzloInfoPODandThumb : public FuzloInfoPOD {
+public:
+    FuzloInfoPODandThumb();
+    FuzloInfoPODandThumb(const FuzloInfoPODandThumb& source);
+    FuzloInfoPODandThumb& operator=(const FuzloInfoPODandThumb& source);
+    ~FuzloInfoPODandThumb() override;
+
+    // The picture's bitmap, or null without a picture.
+    plat::BitmapHandle GetThumbnailBitmap() const;
+
+    // The head shot (owned; null until the first one).
+    std::unique_ptr<XDib> m_Thumbnail;
+};
+
+class FuzloInfo : public FuzloInfoPODandThumb, public XSmartObject {
 public:
     FuzloInfo();
+    // Deletes the owned sub-records in this order: health log, association
+    // matrix, sprite attitudes, goal attitudes, genome, unborn genome,
+    // unborn ancestry, unborn figure, owner's name, main comment, the
+    // comments of the list, the second record (unless an adopted table
+    // holds it), the transfer data; then the lists, the learned words, the
+    // figure description, the watchers' pointers (emptied) and the picture.
     ~FuzloInfo() override;
 
     FuzloInfo(const FuzloInfo&) = delete;
     FuzloInfo& operator=(const FuzloInfo&) = delete;
+
+    // Whether the record is an adopted one; the base record never is.
+    virtual bool IsAdopted() const { return false; }
 
     // Loads every saved baby of the adopted-babies folder into the tables;
     // reads the new-day flag of the shell settings. Loads nothing yet: the
@@ -104,24 +194,38 @@ public:
     // By file name without folder.
     static std::map<std::string, StandInFile, FileNameLess> s_StandInFiles;
 
-    bool GetIsDependent() const { return m_IsDependent; }
-    // The age (stat record 8) of a pet adopted as a juvenile.
+    // Ages in days (biorhythm 8) at which the life stages begin.
+    static int32_t GetNewbornAge() { return 0; }
+    static int32_t GetInfantAge() { return 6; }
     static int32_t GetJuvenileAge() { return 12; }
-    // The age tests over biorhythm 8 (the age; 0 while the record has no
-    // such biorhythm). GetIsJuvenile draws a die each time inside the
-    // juvenile band: true with (age - 12) * 100 / 18 percent.
-    int32_t GetAge() const;
+    static int32_t GetAdultAge() { return 30; }
+    // The life-stage tests over the age. GetIsJuvenile draws anew at every
+    // call inside the juvenile band: true with (age - 12) * 100 / 18 percent
+    // (never at 12); GetIsAdult is its complement from 12 on. The "Really"
+    // tests are the bands themselves. The age is 0 in a biorhythm list cut
+    // short.
+    int32_t GetAge() const
+    {
+        return m_Biorhythms.GetSize() > c_AgeBiorhythm ? m_Biorhythms[c_AgeBiorhythm].GetVal() : 0;
+    }
     bool GetIsNewborn() const;
     bool GetIsInfant() const;
+    bool GetIsReallyJuvenile() const;
     bool GetIsJuvenile() const;
     bool GetIsAdult() const;
+    bool GetIsReallyAdult() const;
     bool GetIsAtBreedableAge() const;
-    // Expecting offspring: the pending genome is set.
+    bool GetIsDependent() const { return m_IsDependent; }
+    // True when the neglect level has reached the runaway threshold and the
+    // record neither is a dependent nor carries one. A record that is or
+    // carries a dependent never runs away: its neglect level drops to 0.
+    bool GetIsRunaway();
+    // Expecting offspring: the unborn genome is set.
     bool IsPregnant() const { return m_PendingGenome != nullptr; }
 
     // The baby's figure record; the saved baby file streams it at its place.
-    LnzInfo& GetLnzInfo() { return *m_LnzInfo; }
-    const LnzInfo& GetLnzInfo() const { return *m_LnzInfo; }
+    LnzInfo& GetLnzInfo() { return m_LnzInfo; }
+    const LnzInfo& GetLnzInfo() const { return m_LnzInfo; }
 
     // The baby's learned associations and inherited attitudes; never null
     // (a new record holds an empty matrix and don't-care attitudes).
@@ -129,181 +233,126 @@ public:
     SpriteDescriptor* GetSpriteAttitudes() const { return m_SpriteAttitudes.get(); }
     GoalDescriptor* GetGoalAttitudes() const { return m_GoalAttitudes.get(); }
 
+    // The owner's name; empty while the record has none.
+    const char* GetOwnerName() const { return m_TextInfo != nullptr ? m_TextInfo->GetText() : TextInfo::s_NullText; }
+    // Replaces the owner's name (a null name empties it), making the name
+    // record when the record has none yet.
+    void AdoptOwnerName(const char* name);
+    // Takes ownership of a comment and appends it to the comment list.
+    void AppendComment(std::unique_ptr<CommentInfo> comment);
+    // Deletes every comment of the list and empties it.
+    void DeleteComments();
+
+    // How many chicken-pox spots are chosen: the length of the first spot
+    // list (17 when all are), so that only saved fields decide the pox.
+    int32_t GetPoxSpotsChosen() const { return m_PoxSpotSizes.GetSize(); }
+
     // The clothes the baby wears.
     Clothing& GetClothing() { return m_Clothing; }
 
-    // The baby's nine biorhythms, in the order of BabyBiorhythm (0 Energy to
-    // 8 Age): default brains in a new record. Their saving arrives with the
-    // saved baby file.
-    static constexpr int32_t c_NumBiorhythms = 9;
-    zqvector<XBrain>& GetBiorhythms() { return m_Biorhythms; }
-    const zqvector<XBrain>& GetBiorhythms() const { return m_Biorhythms; }
-
-    // The biorhythms new babies and adoptions set: the fatness and the age.
-    static constexpr int c_FatnessBiorhythm = 2;
-    static constexpr int c_AgeBiorhythm = 8;
-    int32_t GetBiorhythmValue(int which) const { return m_Biorhythms[which].GetVal(); }
-    void SetBiorhythmValue(int which, int32_t value) { m_Biorhythms[which].SetVal(value); }
-
-    bool m_IsDependent = false;
-    // Set for a female.
-    bool m_IsFemale = false;
-    // The identity stamp: the low 32 bits of the high-resolution counter,
-    // taken whenever the record gets a new GUID.
-    uint32_t m_UniqueNumber = 0;
-    // The record of a dependent baby saved inside this one's file (a
-    // mother's link to her newborn's record); null when none. Deleted with
-    // this record unless an adopted table holds it (the tables own theirs).
-    XTSmartPtr<FuzloInfo*> m_SecondRecord;
-    // Who adopted the baby, as the player last entered it.
-    std::string m_AdoptionText;
-    // The fatness the baby was born with: tiring and hunger do not take
-    // the fatness below it.
-    int32_t m_BirthFatness = 0;
-    Clothing m_Clothing;
-
-    std::unique_ptr<LnzInfo> m_LnzInfo;
-    std::unique_ptr<AssociationMatrix> m_AssociationMatrix;
-    std::unique_ptr<SpriteDescriptor> m_SpriteAttitudes;
-    std::unique_ptr<GoalDescriptor> m_GoalAttitudes;
-    zqvector<XBrain> m_Biorhythms;
-
-    // ---- what a pet keeps in its record ----
-    bool m_IsSpayed = false;
-    // The expected offspring while pregnant (both owned; null otherwise):
-    // its genome, set 0 from the mother's gamete and set 1 from the
-    // father's, and its figure record mixed from both parents.
-    std::unique_ptr<Genome> m_PendingGenome;
-    std::unique_ptr<LnzInfo> m_PendingFigure;
-    // True in a new record: the next biorhythm load sets them afresh.
-    bool m_ResetBiorhythms = true;
-    // Calendar seconds of the last save (SaveAnAdoptedPet stamps it).
-    int64_t m_SaveTime = 0;
-    // The figure's seed as saved.
-    uint32_t m_SavedSeed = 0;
-    PetSavedColorInfo m_SavedColors;
-    // The figure's two scales (a ball state's m_Scale and m_BallScale).
-    int32_t m_Scale = 256;
-    int32_t m_Scale2 = 256;
-    // The pose of the head shot and the head shot itself (owned; null
-    // until the first head shot).
-    BallState m_ThumbnailPose;
-    std::unique_ptr<XDib> m_Thumbnail;
-    // The pet's sound list (program-relative path); empty for none.
-    std::string m_SoundListPath;
-
-    // ---- mating and birth (the pending genome and figure are above) ----
-    // The pet's own genome (owned); null in a new record: a pet without one
-    // cannot mate.
-    std::unique_ptr<Genome> m_Genome;
-    // The expected offspring's ancestry (owned; null when none): its sex,
-    // the figure mixer's flag, its identifier and breed.
-    std::unique_ptr<AncestryInfo> m_PendingAncestry;
-    // Calendar seconds of the conception; 0 when none.
-    int32_t m_ConceptionTime = 0;
-    // The expected offspring is female.
-    bool m_OffspringFemale = false;
-    // The veterinary samples (owned); a new record holds an empty history,
-    // a record without one takes no samples.
-    std::unique_ptr<VeterinaryHistory> m_VeterinaryHistory;
     // An offspring is expected: the pending genome, ancestry and figure are
     // all present.
     bool HasPendingOffspring() const;
     // Destroys the pending genome, ancestry and figure, clears the
-    // offspring's sex and sets the conception time to 0.
+    // offspring byte and sets the conception time to 0.
     void ClearPendingOffspring();
     // Points the dependent-record link (m_SecondRecord) at the record; a
     // record linked before goes unless an adopted table holds it.
     void SetDependentRecord(FuzloInfo* record);
-    // ---- what a baby keeps in its record ----
-    // The genome and the health log are the record's own (above, with mating
-    // and birth): a baby's first initialisation builds its genome unless its
-    // file brought one, and a new baby's record gets a fresh health log.
-    // Set when the record was aged at the first start of a calendar day.
-    bool m_NewDayFlag = false;
-    // 840-frame periods in play today, and the days of play so far.
-    int32_t m_OutTodayCount = 0;
-    int32_t m_DevelopmentCount = 0;
-    // The opening values of a new baby, in record order.
-    int32_t m_ValueA = 0;
-    int32_t m_PlayNeglectStep = 0;
-    int32_t m_FeedNeglectStep = 0;
-    int32_t m_ValueB = 0;
-    int32_t m_PlayRelief = 0;
-    int32_t m_NeglectAlarm = 0;
-    int32_t m_PlayNeglectLimit = 0;
-    int32_t m_FeedNeglectLimit = 0;
-    int32_t m_RunawayThreshold = 0;
-    bool m_ByteD = false;
-    // Wall-clock seconds (0: never).
-    int32_t m_LastPlayedTime = 0;
-    int32_t m_PlayNeglectMark = 0;
-    int32_t m_LastFedTime = 0;
-    int32_t m_FeedNeglectMark = 0;
-    int32_t m_TimeE = 0;
-    int32_t m_LastTouchedTime = 0;
-    // The six-digit identification number of a new baby.
-    int32_t m_IdNumber = 0;
-    // The two session times, stamped when the baby is initialised.
-    int32_t m_SessionTimes[2] = {};
-    bool m_ByteG = false;
-    int32_t m_BirthDate = 0;
-    // The owner's name and the main comment (owned; null until the baby's
-    // initialisation makes them).
-    std::unique_ptr<TextInfo> m_TextInfo;
-    std::unique_ptr<CommentInfo> m_CommentInfo;
-    // Left by an older-format import (owned); freed once the genome is built.
-    std::unique_ptr<FuzloInfoV2TransferData> m_V2TransferData;
-    // One stage (0..9) per development skill.
-    static constexpr int32_t c_NumDevelopmentSkills = 4;
-    int32_t m_DevelopmentStages[c_NumDevelopmentSkills] = {};
-    // The diaper: game ticks until the next need, the wet flag and the
-    // wall-clock time it became wet (or was changed).
-    int32_t m_DiaperTimer = 0;
-    bool m_DiaperWet = false;
-    int32_t m_DiaperTime = 0;
-    // What the biorhythms keep between runs: the fever is rising, how many
-    // pox spots are chosen (17 when all), and how often the baby was loaded.
-    bool m_FeverRising = false;
-    int32_t m_PoxSpotsChosen = 0;
-    int32_t m_LoadCount = 0;
-    // Chicken-pox spots: once chosen, 17 sizes (positive shown, negative
-    // hidden) and the figure paint ball of each spot; both empty before.
-    zqvector<int32_t> m_PoxSpotSizes;
-    zqvector<int32_t> m_PoxSpotBalls;
-    // The other babies this one has met, one entry each (found by the other
-    // baby's identifier, the first match).
-    struct Relationship {
-        XGUID m_other;
-        int32_t m_lastInteraction = 0; // wall-clock seconds; 0 never
-        int32_t m_value = 0;
-    };
-    std::vector<Relationship> m_Relationships;
-    // The relationship list's stream form: an int32 count, then one 24-byte
-    // block per entry (the other baby's 16 identifier bytes, the last
-    // interaction as 32-bit wall-clock seconds, the value), little-endian.
-    // The time stays 4 bytes so that files move between installations; it
-    // wraps in 2038. StreamIn refuses a negative count, or one that needs
-    // more bytes than the stream holds, before taking any memory; on any
-    // failure the stream is left failed and the list keeps what it held.
-    // Duplicate identifiers are kept (the first one answers).
-    static constexpr int32_t c_RelationshipBlockSize = 24;
-    void StreamOutRelationships(std::ostream& os) const;
-    void StreamInRelationships(std::istream& is);
-    // A link to another baby, the element of the meetings list: the other
+
+    // A link to another baby, the element of every link list: the other
     // baby's identifier, a time (calendar seconds, unsigned so that it holds
     // past 2038; before then its bytes equal a signed field) and a value.
-    // 24 bytes in the stream.
     struct LinkRecord {
         XGUID m_other;
         uint32_t m_time = 0;
         int32_t m_value = 0;
     };
-    // The meetings with other babies: a record per throw that hit a baby,
-    // read by the goal choice for the time of the last one. Not yet saved.
-    std::vector<LinkRecord> m_thrownAtBabies;
+    // The stream form of a link list: an int32 count, then one 24-byte block
+    // per record (the other baby's 16 identifier bytes, the time, the value),
+    // little-endian. StreamInLinks refuses a negative count, one above
+    // c_MaxLinkRecords or one that needs more bytes than the stream holds,
+    // before taking any memory; on any failure the stream is left failed
+    // and the list keeps what it held. Duplicate identifiers are kept (the
+    // first one answers).
+    static constexpr int32_t c_LinkRecordSize = 24;
+    static constexpr int32_t c_MaxLinkRecords = 1 << 16;
+    static void StreamOutLinks(std::ostream& os, const std::vector<LinkRecord>& links);
+    static void StreamInLinks(std::istream& is, std::vector<LinkRecord>& links);
+    void StreamOutRelationships(std::ostream& os) const { StreamOutLinks(os, m_Relationships); }
+    void StreamInRelationships(std::istream& is) { StreamInLinks(is, m_Relationships); }
+
+    // ---- the record's fields, in the saved record's order ----
+    LnzInfo m_LnzInfo;
+    // The health log (owned); a new baby's record gets an empty one, a
+    // record without one takes no samples.
+    std::unique_ptr<VeterinaryHistory> m_VeterinaryHistory;
+    std::unique_ptr<AssociationMatrix> m_AssociationMatrix;
+    std::unique_ptr<SpriteDescriptor> m_SpriteAttitudes;
+    std::unique_ptr<GoalDescriptor> m_GoalAttitudes;
+    // The baby's own genome (owned); null in a new record: a pet without
+    // one cannot mate.
+    std::unique_ptr<Genome> m_Genome;
+    // The expected offspring while pregnant (all owned; null otherwise):
+    // its genome (set 0 from the mother's gamete, set 1 from the father's),
+    // its ancestry (its sex, the figure mixer's flag, its identifier and
+    // breed), the conception time (0 when none), the offspring byte (set
+    // for a female offspring) and its figure record mixed from both parents.
+    std::unique_ptr<Genome> m_PendingGenome;
+    std::unique_ptr<AncestryInfo> m_PendingAncestry;
+    int32_t m_ConceptionTime = 0;
+    bool m_OffspringFemale = false;
+    std::unique_ptr<LnzInfo> m_PendingFigure;
+    bool m_IsFemale = true;
+    bool m_IsSpayed = false;
+    // The second record of another baby, saved inside that baby's file.
+    bool m_IsDependent = false;
+    // The owner's name and the main comment (owned; null until the baby's
+    // initialisation makes them).
+    std::unique_ptr<TextInfo> m_TextInfo;
+    std::unique_ptr<CommentInfo> m_CommentInfo;
+    // The player's comments (owned: AppendComment, DeleteComments).
+    zqvector<CommentInfo*> m_Comments;
+    // The six-digit identification number of a new baby.
+    int32_t m_IdNumber = 0;
+    // The two times, stamped when the baby is initialised.
+    int32_t m_SessionTimes[2] = {};
+    bool m_ByteG = false;
+    // Three further lists of links, kept and saved but read by nothing.
+    static constexpr int32_t c_NumLinkLists = 3;
+    std::vector<LinkRecord> m_LinkLists[c_NumLinkLists];
+    // Shown by the profile dialog.
+    int32_t m_BirthDate = 0;
+    // The record of a dependent baby saved inside this one's file (a
+    // mother's link to her newborn's record); null when none. Deleted with
+    // this record unless an adopted table holds it (the tables own theirs).
+    XTSmartPtr<FuzloInfo*> m_SecondRecord;
+    // Left by an older-format import (owned); freed once the genome is built.
+    std::unique_ptr<FuzloInfoV2TransferData> m_V2TransferData;
+    // The baby-talk words the baby has learned, with their strengths.
+    BabyTalkWordMemory m_learnedWords;
+    // One stage (0..9) per development skill.
+    static constexpr int32_t c_NumDevelopmentSkills = 4;
+    int32_t m_DevelopmentStages[c_NumDevelopmentSkills] = {};
+    // The diaper: game ticks until the next need, the wet flag and the
+    // calendar time it became wet (or was changed); a new record takes the
+    // time of its construction.
+    int32_t m_DiaperTimer = 0;
+    bool m_DiaperWet = false;
+    int32_t m_DiaperTime = 0;
+    // Chicken-pox spots: once chosen, 17 sizes (positive shown, negative
+    // hidden) and the figure paint ball of each spot; both empty before.
+    zqvector<int32_t> m_PoxSpotSizes;
+    zqvector<int32_t> m_PoxSpotBalls;
+    // The outings count: raised once per biorhythm load.
+    int32_t m_LoadCount = 0;
+    // The sick flag: the fever is rising.
+    bool m_FeverRising = false;
+    // The tiredness limit: the fatness the baby was born with, which tiring
+    // and hunger do not take the fatness below.
+    int32_t m_BirthFatness = 0;
     // ---- favourites (word concepts; -1 none) ----
-    // The current favourites with the wall-clock seconds of their last pick.
+    // The current favourites with the calendar seconds of their last pick.
     int32_t m_favoriteToy = -1;
     int32_t m_favoriteToyTime = 0;
     int32_t m_favoriteFood = -1;
@@ -316,14 +365,29 @@ public:
     zqvector<int32_t> m_favoriteFoodList;
     zqvector<int32_t> m_hatedToyList;
     zqvector<int32_t> m_hatedFoodList;
-    // The baby-talk words the baby has learned, with their strengths.
-    BabyTalkWordMemory m_learnedWords;
-    // Wall-clock seconds of the last meal (32 bits).
-    int32_t m_LastMealTime = 0;
+    // The other babies this one has met, one entry each (found by the other
+    // baby's identifier, the first match): the time of the last interaction
+    // and the relationship value.
+    std::vector<LinkRecord> m_Relationships;
+    // The meetings with other babies: a record per throw that hit a baby,
+    // read by the goal choice for the time of the last one.
+    std::vector<LinkRecord> m_thrownAtBabies;
     // Item names of the flat diaper and socks worn.
     static constexpr int32_t c_WornNameSize = 128;
     char m_DiaperWorn[c_WornNameSize] = {};
     char m_SocksWorn[c_WornNameSize] = {};
+
+    // ---- what the pets keep beside the saved record ----
+    Clothing m_Clothing;
+    // True in a new record: the next biorhythm load sets them afresh.
+    bool m_ResetBiorhythms = true;
+    // The figure's two scales (a ball state's m_Scale and m_BallScale).
+    int32_t m_Scale = 256;
+    int32_t m_Scale2 = 256;
+    // The pose of the head shot.
+    BallState m_ThumbnailPose;
+    // The pet's sound list (program-relative path); empty for none.
+    std::string m_SoundListPath;
 
     static zqvector_safe<XTSmartPtr<FuzloInfo*>> s_AdoptedPetFuzloInfo;
     static zqvector_unsafe<LoadInfo> s_AdoptedPetLoadInfo;

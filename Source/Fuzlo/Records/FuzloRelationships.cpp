@@ -1,7 +1,7 @@
-// The stream form of the record's relationship list (layout in FuzloInfo.h).
-// The list comes from exchanged saved babies, so its count is checked
-// against the bytes the stream still holds before anything is allocated,
-// and the list is replaced only once every block has been read.
+// The stream form of the record's link lists (layout in FuzloInfo.h). The
+// lists come from exchanged saved babies, so the count is checked against
+// its limit and the bytes the stream still holds before anything is
+// allocated, and a list is replaced only once every block has been read.
 #include <istream>
 #include <utility>
 #include <ostream>
@@ -9,33 +9,28 @@
 #include "Foundation/StreamIO.h"
 #include "Records/FuzloInfo.h"
 
-void FuzloInfo::StreamOutRelationships(std::ostream& os) const
+void FuzloInfo::StreamOutLinks(std::ostream& os, const std::vector<LinkRecord>& links)
 {
-    StreamWriteI32(os, static_cast<int32_t>(m_Relationships.size()));
-    for (const Relationship& entry : m_Relationships) {
-        entry.m_other.StreamOut(os);
-        StreamWriteI32(os, entry.m_lastInteraction);
-        StreamWriteI32(os, entry.m_value);
+    StreamWriteI32(os, static_cast<int32_t>(links.size()));
+    for (const LinkRecord& link : links) {
+        link.m_other.StreamOut(os);
+        StreamWriteU32(os, link.m_time);
+        StreamWriteI32(os, link.m_value);
     }
 }
 
-void FuzloInfo::StreamInRelationships(std::istream& is)
+void FuzloInfo::StreamInLinks(std::istream& is, std::vector<LinkRecord>& links)
 {
     int32_t count = 0;
-    if (!StreamReadI32(is, count))
+    if (!StreamReadCount(is, count, c_LinkRecordSize, c_MaxLinkRecords))
         return;
-    const int64_t remaining = StreamBytesRemaining(is);
-    if (count < 0 || remaining < 0 || static_cast<int64_t>(count) * c_RelationshipBlockSize > remaining) {
-        is.setstate(std::ios::failbit);
-        return;
-    }
-    std::vector<Relationship> read(static_cast<size_t>(count));
-    for (Relationship& entry : read) {
-        entry.m_other.StreamIn(is);
-        if (!is || !StreamReadI32(is, entry.m_lastInteraction) || !StreamReadI32(is, entry.m_value)) {
+    std::vector<LinkRecord> read(static_cast<size_t>(count));
+    for (LinkRecord& link : read) {
+        link.m_other.StreamIn(is);
+        if (!is || !StreamReadU32(is, link.m_time) || !StreamReadI32(is, link.m_value)) {
             is.setstate(std::ios::failbit);
             return;
         }
     }
-    m_Relationships = std::move(read);
+    links = std::move(read);
 }

@@ -189,7 +189,7 @@ void TakeIn(CShlGlobals& shl, int32_t index)
     info.itsByte = 1;
     CopyName(info.itsName, name);
     if (FuzloInfo* record = FuzloInfo::s_AdoptedPetFuzloInfo[index].Get()) {
-        record->m_AdoptionText = shl.m_lastUserName;
+        record->AdoptOwnerName(shl.m_lastUserName);
         FuzloInfo::SaveAnAdoptedPet(info, *record, true);
     }
     DirSpyTask::UnlockAdoptedBabys(true);
@@ -289,7 +289,7 @@ void CreateBaby(bool adopted)
     FuzloInfo& record = *baby->GetFuzloInfo();
     record.m_IsDependent = false;
     record.m_UniqueNumber = static_cast<uint32_t>(plat::HighResolutionCounter());
-    record.m_AdoptionText = shl->m_lastUserName;
+    record.AdoptOwnerName(shl->m_lastUserName);
     record.SetBiorhythmValue(FuzloInfo::c_AgeBiorhythm, 0);
     record.SetBiorhythmValue(FuzloInfo::c_FatnessBiorhythm, choice.stat2Start);
     record.m_BirthFatness = choice.stat2Start;

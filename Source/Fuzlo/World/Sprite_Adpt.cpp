@@ -619,7 +619,7 @@ void Sprite_Adpt::RunAdoptCertificate()
         pet->CreateHeadShot(cHeadShotColor);
         record->m_IsDependent = false;
         record->m_UniqueNumber = static_cast<uint32_t>(plat::HighResolutionCounter());
-        record->m_AdoptionText = g_ShlGlobals != nullptr ? g_ShlGlobals->m_lastUserName : "";
+        record->AdoptOwnerName(g_ShlGlobals != nullptr ? g_ShlGlobals->m_lastUserName : nullptr);
         record->SetBiorhythmValue(FuzloInfo::c_AgeBiorhythm, FuzloInfo::GetJuvenileAge());
         pet->RemLoadFlag(eLoadFlag_DontSave);
         // 3. The adopted tables own the record from here on; the pet shares

@@ -152,7 +152,7 @@ TEST_F(BabyBiorhythmsTest, FeverAndChickenPoxFollowTheirCourseOnAReroll)
             Set(*baby, cPox, c.pox);
             record.m_FeverRising = c.rising;
             record.m_DiaperWet = c.dirty;
-            record.m_PoxSpotsChosen = c.spots;
+            record.m_PoxSpotSizes.SetSize(c.spots);
             baby->LoadBabyBiorhythms();
             feverHits += Value(*baby, cFever) == c.feverAfter ? 1 : 0;
             risingHits += record.m_FeverRising == c.risingAfter ? 1 : 0;

@@ -457,11 +457,11 @@ TEST_F(BabyFeedingTest, TheChewedSpriteWaitsInLimboAndEatingFillsTheBaby)
     record.SetBiorhythmValue(2, 50);
     baby.BabyJustAteSomething(nullptr);
     EXPECT_EQ(record.GetBiorhythmValue(1), 50);
-    EXPECT_EQ(record.m_LastMealTime, 0);
+    EXPECT_EQ(record.m_LastFedTime, 0);
     baby.BabyJustAteSomething(second);
     EXPECT_EQ(record.GetBiorhythmValue(1), 54);
     EXPECT_EQ(record.GetBiorhythmValue(2), 53);
-    EXPECT_EQ(record.m_LastMealTime, static_cast<int32_t>(plat::WallClockSeconds()));
+    EXPECT_EQ(record.m_LastFedTime, static_cast<int32_t>(plat::WallClockSeconds()));
     // Flavour 5: one more fatness half the time.
     second->SetAdjValue(eAdjFlavor, 5);
     record.SetBiorhythmValue(2, 0);

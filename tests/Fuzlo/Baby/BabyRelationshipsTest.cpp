@@ -147,13 +147,13 @@ TEST(BabyRelationshipListTest, RoundTripsByteForByteDuplicatesKept)
     record.StreamInRelationships(in);
     ASSERT_TRUE(in);
     ASSERT_EQ(record.m_Relationships.size(), 3u);
-    EXPECT_EQ(record.m_Relationships[0].m_lastInteraction, 1700000000);
+    EXPECT_EQ(record.m_Relationships[0].m_time, 1700000000u);
     EXPECT_EQ(record.m_Relationships[2].m_value, 7);
     EXPECT_EQ(record.m_Relationships[0].m_other, record.m_Relationships[2].m_other);
     std::ostringstream out;
     record.StreamOutRelationships(out);
     EXPECT_EQ(out.str(), bytes);
-    EXPECT_EQ(static_cast<int32_t>(out.str().size()), 4 + 3 * FuzloInfo::c_RelationshipBlockSize);
+    EXPECT_EQ(static_cast<int32_t>(out.str().size()), 4 + 3 * FuzloInfo::c_LinkRecordSize);
 }
 
 TEST(BabyRelationshipListTest, DamagedListsFailTheStreamAndLeaveTheListAsItWas)
@@ -181,7 +181,7 @@ TEST(BabyRelationshipListTest, DamagedListsFailTheStreamAndLeaveTheListAsItWas)
         record.StreamInRelationships(in);
         EXPECT_TRUE(in.fail()) << c.what;
         ASSERT_EQ(record.m_Relationships.size(), 1u) << c.what;
-        EXPECT_EQ(record.m_Relationships[0].m_lastInteraction, 42) << c.what;
+        EXPECT_EQ(record.m_Relationships[0].m_time, 42u) << c.what;
     }
 }
 

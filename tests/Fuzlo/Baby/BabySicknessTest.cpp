@@ -112,7 +112,7 @@ TEST_F(BabySicknessTest, AFirstLoadBabyNeverGetsSpotsNorALevel)
     Record(baby).m_LoadCount = 1;
     baby->SetChickenPoxLevel(30);
     EXPECT_EQ(Record(baby).m_PoxSpotSizes.GetSize(), 0);
-    EXPECT_EQ(Record(baby).m_PoxSpotsChosen, 0);
+    EXPECT_EQ(Record(baby).GetPoxSpotsChosen(), 0);
     EXPECT_EQ(Bio(baby, BabyBiorhythm::ChickenPox), 0);
     delete baby;
 }
@@ -189,7 +189,7 @@ TEST_F(BabySicknessTest, ADressedBabyGetsItsSpotsOnTheFirstCallAfterItIsUndresse
     EXPECT_EQ(Bio(baby, BabyBiorhythm::ChickenPox), 0);
     Clothes(baby).RemoveSlot(eClothType_Shirt);
     baby->SetChickenPoxLevel(30);
-    EXPECT_EQ(Record(baby).m_PoxSpotsChosen, 17);
+    EXPECT_EQ(Record(baby).GetPoxSpotsChosen(), 17);
     EXPECT_EQ(Shown(baby), 7);
     delete baby;
 }
@@ -209,7 +209,6 @@ TEST_F(BabySicknessTest, DamagedSpotListsAreChosenAgainAndNoIndexReachesTheFigur
             r.m_PoxSpotSizes.Append(i == 2 && c.badSize != 0 ? c.badSize : -10);
         for (int i = 0; i < c.balls; ++i)
             r.m_PoxSpotBalls.Append(i == 3 && c.badBall != -1 ? c.badBall : 2 + i);
-        r.m_PoxSpotsChosen = 17;
         baby->SetChickenPoxLevel(40);
         EXPECT_EQ(r.m_PoxSpotSizes.GetSize(), 17) << c.sizes << " " << c.balls << " " << c.badBall;
         ASSERT_EQ(r.m_PoxSpotBalls.GetSize(), 17);
@@ -226,7 +225,7 @@ TEST_F(BabySicknessTest, DamagedSpotListsAreChosenAgainAndNoIndexReachesTheFigur
             figure->SetPaintBallDiam(paint, 20);
         baby->SetChickenPoxLevel(10);
         EXPECT_EQ(Record(baby).m_PoxSpotSizes.GetSize(), 0) << hiddenLeft;
-        EXPECT_EQ(Record(baby).m_PoxSpotsChosen, 0);
+        EXPECT_EQ(Record(baby).GetPoxSpotsChosen(), 0);
         EXPECT_EQ(Bio(baby, BabyBiorhythm::ChickenPox), 0);
         delete baby;
     }

@@ -177,6 +177,9 @@ TEST_F(OlderBabyFileTest, ReadsTheFieldsAndTransferValues)
         m_V2.SetTransferValue(i, 100 + i);
     m_V2.SetI32(OlderBabyFile::c_StampAt, 4242);
     m_V2.SetAttitude(3, 17);
+    // The daily block's first and last values, slice for slice.
+    m_V2.SetI32(OlderBabyFile::c_DailyBlockAt, 71);
+    m_V2.SetI32(OlderBabyFile::c_DailyBlockAt + OlderBabyFile::c_DailyBlockSize - 4, -72);
 
     const struct {
         int32_t age;
@@ -220,7 +223,9 @@ TEST_F(OlderBabyFileTest, ReadsTheFieldsAndTransferValues)
         EXPECT_EQ(record.m_BirthDate, 0);
         EXPECT_EQ(record.m_ConceptionTime, 0);
         EXPECT_NE(record.m_TextInfo, nullptr);
-        EXPECT_EQ(record.m_AdoptionText, "Pat");
+        EXPECT_STREQ(record.GetOwnerName(), "Pat");
+        EXPECT_EQ(record.m_Block[0][0][0][0], 71);
+        EXPECT_EQ(record.m_Block[7][4][2][4], -72);
     }
 
     // A short record or a wrong sum leaves the record as it was.

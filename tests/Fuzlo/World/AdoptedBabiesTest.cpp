@@ -201,7 +201,7 @@ TEST_F(AdoptedBabiesTest, NoBabyMakesOneInsideTheLockThenNothing)
     EXPECT_EQ(babies[0]->GetLoadFlag() & eLoadFlag_DontSave, 0u);
     const FuzloInfo* record = FuzloInfo::s_AdoptedPetFuzloInfo[0].Get();
     ASSERT_EQ(record, babies[0]->GetFuzloInfo());
-    EXPECT_EQ(record->m_AdoptionText, "Pat");
+    EXPECT_STREQ(record->GetOwnerName(), "Pat");
     EXPECT_EQ(record->GetBiorhythmValue(FuzloInfo::c_AgeBiorhythm), 0);
     EXPECT_EQ(record->GetBiorhythmValue(FuzloInfo::c_FatnessBiorhythm), c_NewBabyStat2Start);
     EXPECT_EQ(record->m_BirthFatness, c_NewBabyStat2Start);
@@ -363,7 +363,7 @@ TEST_F(AdoptedBabiesTest, DroppedBabiesAreTakenInAndBroughtOutInOneFrame)
                                    "DirSpyTask::UnlockAdoptedBabys1"}));
         EXPECT_FALSE(std::filesystem::exists(folder / "Dot.baby"));
         EXPECT_TRUE(std::filesystem::exists(m_Sandbox.Program() / "evil.baby"));
-        EXPECT_EQ(m_Records[m_Records.size() - 2]->m_AdoptionText, "Kim");
+        EXPECT_STREQ(m_Records[m_Records.size() - 2]->GetOwnerName(), "Kim");
         EXPECT_FALSE(g_ShlGlobals->m_adoptionInProgress);
 
         const std::vector<BabySprite*> babies = BabiesHere();

@@ -328,7 +328,9 @@ TEST_F(AdoptionCentreTest, ThePopupListsTheCatalogueWithPicturesAndAChoiceFillsT
     EXPECT_NE(pet->GetLoadFlag() & eLoadFlag_DontSave, 0u);
     EXPECT_FALSE(pet->GetSaveOkay()) << "a candidate is never saved";
     EXPECT_EQ(g_ShlGlobals->m_comeOutStartTick, g_ShlGlobals->m_frameTick);
-    // The breed is a cat.
+    // The breed is a cat; a new record is female.
+    EXPECT_EQ(&pet->GetAdptIcon(), centre->GetIconCatF());
+    pet->GetFuzloInfo()->m_IsFemale = false;
     EXPECT_EQ(&pet->GetAdptIcon(), centre->GetIconCatM());
     pet->GetFuzloInfo()->m_IsFemale = true;
     EXPECT_EQ(&pet->GetAdptIcon(), centre->GetIconCatF());
@@ -465,7 +467,7 @@ TEST_F(AdoptionCentreTest, AnAcceptedCertificateSavesInsideTheHoldAndTheOtherCan
     EXPECT_EQ(FuzloInfo::s_AdoptedPetLoadInfo[adopted].itsFlags & eLoadFlag_DontSave, 0u);
     FuzloInfo* record = FuzloInfo::s_AdoptedPetFuzloInfo[adopted].Get();
     ASSERT_EQ(record, first->GetFuzloInfo());
-    EXPECT_EQ(record->m_AdoptionText, "Robin");
+    EXPECT_STREQ(record->GetOwnerName(), "Robin");
     EXPECT_EQ(record->GetBiorhythmValue(FuzloInfo::c_AgeBiorhythm), 12);
     EXPECT_FALSE(record->GetIsDependent());
     EXPECT_EQ(FixtureBreedLog(first)->headShots, std::vector<int32_t>{243});

@@ -1,5 +1,5 @@
 // The relationship list of saved babies (Records/FuzloInfo::
-// StreamInRelationships): read from a stream over the bytes into a baby's
+// StreamInRelationships, the link lists' reader): read from a stream over the bytes into a baby's
 // record that already holds an entry. A refused list must leave that entry
 // as it was; an accepted one must write back to exactly the bytes it was
 // read from. The baby then looks up, sets and stamps the babies of the list
@@ -22,12 +22,12 @@ public:
     explicit RelationshipsOther(const XGUID& id) { GetLoadInfo().itsGUID = id; }
 };
 
-bool RelationshipsSame(const std::vector<FuzloInfo::Relationship>& a, const std::vector<FuzloInfo::Relationship>& b)
+bool RelationshipsSame(const std::vector<FuzloInfo::LinkRecord>& a, const std::vector<FuzloInfo::LinkRecord>& b)
 {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].m_other != b[i].m_other || a[i].m_lastInteraction != b[i].m_lastInteraction ||
+        if (a[i].m_other != b[i].m_other || a[i].m_time != b[i].m_time ||
             a[i].m_value != b[i].m_value)
             return false;
     return true;
@@ -42,7 +42,7 @@ CUBBIT_FUZZ_HARNESS(relationships)
     BabySprite baby;
     FuzloInfo& record = *baby.GetFuzloInfo();
     record.m_Relationships.push_back({XGUID(), 5, 100});
-    const std::vector<FuzloInfo::Relationship> before = record.m_Relationships;
+    const std::vector<FuzloInfo::LinkRecord> before = record.m_Relationships;
     std::istringstream in(bytes);
     record.StreamInRelationships(in);
     if (in.fail()) {
@@ -56,7 +56,7 @@ CUBBIT_FUZZ_HARNESS(relationships)
     if (out.str() != bytes.substr(0, static_cast<size_t>(used)))
         std::abort();
 
-    const std::vector<FuzloInfo::Relationship> read = record.m_Relationships;
+    const std::vector<FuzloInfo::LinkRecord> read = record.m_Relationships;
     for (size_t i = 0; i < read.size() && i < 4; ++i) {
         RelationshipsOther other(read[i].m_other);
         (void)baby.GetRelationshipValueToOtherBaby(&other);
