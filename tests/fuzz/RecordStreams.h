@@ -94,7 +94,7 @@ inline void UseRecord(TextInfo& text)
     const TextInfo copy(text);
     if (StreamedRecord(copy) != StreamedRecord(text) || copy.GetText()[copy.GetTextLength()] != '\0')
         std::abort();
-    text.AdoptText(nullptr);
+    text.AdoptText(nullptr, -1);
 }
 
 inline void UseRecord(CommentInfo& comment)

@@ -152,9 +152,9 @@ bool LoadAV2Pet(std::istream& in, FuzloInfo& record, uint16_t bodyChecksum)
     record.m_BirthDate = 0;
     // The daily block, slice i of the older record into slice i.
     static_assert(sizeof record.m_Block == c_DailyBlockSize);
-    int32_t* block = &record.m_Block[0][0][0][0];
+    int32_t* daily = &record.m_Block[0][0][0][0];
     for (int32_t i = 0; i < c_DailyBlockSize / 4; ++i)
-        block[i] = plat::LoadLE<int32_t>(v2 + c_DailyBlockAt + 4 * i);
+        daily[i] = plat::LoadLE<int32_t>(v2 + c_DailyBlockAt + 4 * i);
     record.AdoptOwnerName(g_ShlGlobals != nullptr ? g_ShlGlobals->m_lastUserName : nullptr);
     return true;
 }
