@@ -14,6 +14,8 @@
 #include "Platform/System/Clock.h"
 #include "Platform/Widgets/Dialog.h"
 #include "Platform/headless/HeadlessBackend.h"
+#include "Platform/Draw/Gdi.h"
+#include "Script/ScriptSprite.h"
 
 namespace testsupport {
 
@@ -76,6 +78,40 @@ bool RunSceneAtFixedTime(plat::HeadlessBackend& backend, const std::filesystem::
     const bool ran = RunSceneToEnd(scene, value, out.frames);
     out.overlay = scene.Overlay();
     return ran;
+}
+
+// A demo scene run twice as a first start at a fixed time, once with every
+// figure marked dirty at each step and once with figures whose step changed
+// nothing left clean: "" when every frame's window pixels (as presented)
+// are the same in both, else the first frame where they part. `presented`
+// gets the pixels presented in all by each run (redrawn, kept clean).
+template <class Scene>
+std::string KeptCleanAgainstRedrawn(plat::HeadlessBackend& backend, const std::filesystem::path& root,
+                                    plat::WindowHandle window, int width, int height, int64_t (&presented)[2])
+{
+    struct KeepCleanReset {
+        ~KeepCleanReset() { ScriptSprite::s_KeepUnchangedFigureClean = true; }
+    } reset;
+    std::vector<uint32_t> frames[2];
+    for (int run = 0; run < 2; ++run) {
+        ScriptSprite::s_KeepUnchangedFigureClean = run == 1;
+        presented[run] = 0;
+        StartRunAtFixedTime(backend, root / ("kept clean " + std::to_string(run)));
+        plat::MoveWindowTo(window, 0, 0, width, height, true);
+        backend.ClearPresentLog();
+        Scene scene;
+        const auto value = [&backend, &presented, run, window](Scene&) {
+            for (const plat::PresentRecord& present : backend.PresentLog())
+                for (const plat::Rect& r : present.rects)
+                    presented[run] += int64_t{r.right - r.left} * (r.bottom - r.top);
+            backend.ClearPresentLog();
+            const plat::ScreenSurface* surface = plat::WindowSurface(window);
+            return surface != nullptr ? plat::SurfaceChecksum(*surface) : 0u;
+        };
+        if (!RunSceneToEnd(scene, value, frames[run]))
+            return "run " + std::to_string(run) + " could not show frame " + std::to_string(frames[run].size() + 1);
+    }
+    return FirstPartingFrame(frames[0], frames[1]);
 }
 
 } // namespace testsupport

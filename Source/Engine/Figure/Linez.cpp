@@ -247,6 +247,7 @@ bool Linez::IsBallPartOf(int32_t ball, ETrait trait) const
 
 Linez& Linez::SetExtraFuzz(int32_t ball, int32_t value)
 {
+    ++m_LookChanges;
     if (!IsBallSlot(ball))
         return *this;
     const EBodyArea area = m_BodyArea[ball];
@@ -268,6 +269,7 @@ bool Linez::IsAClothingBall(int32_t ball) const
 
 Linez& Linez::ClearExtraFuzz()
 {
+    ++m_LookChanges;
     const int32_t total = std::min(GetTotalNumOrbel(), c_MaxBalls);
     for (int32_t i = 0; i < total; ++i)
         m_ExtraFuzz[i] = 0;

@@ -233,6 +233,9 @@ public:
     // has repainted.
     bool IsAClothingBall(int32_t ball) const;
     Linez& ClearExtraFuzz();
+    // Raised by the setters above and by Copy and Average: what a drawing
+    // of the figure reads from the description beyond a pose.
+    int64_t GetLookChanges() const { return m_LookChanges; }
     bool IsBallPartOf(int32_t ball, ETrait trait) const override;
 
     // True when the ball number has a row in the per-ball tables and lies
@@ -435,6 +438,8 @@ public:
     BallTable m_ExtraFuzz;
 
 private:
+    int64_t m_LookChanges = 0;
+
     // ---- steps of ReallyLoadLinezFile ----
     void ReadTypedSections(LinezCache& cache);
     void ReadNoTextureRotate(LinezCache& cache);

@@ -43,6 +43,7 @@ int32_t Linez::AverageValue(int32_t a, int32_t b, int32_t percent)
 
 Linez& Linez::Copy(const Linez& other, bool geometry)
 {
+    ++m_LookChanges;
     if (&other == this)
         return *this;
 
@@ -139,6 +140,7 @@ Linez& Linez::Copy(const Linez& other, bool geometry)
 
 Linez& Linez::Average(const Linez& a, const Linez& b, int32_t percent)
 {
+    ++m_LookChanges;
     if (&b == this) {
         // b's values are read after a's copy has replaced them: average
         // toward a copy of b.

@@ -96,6 +96,7 @@ int XOrbel::Iris(bool left) const
 
 void XOrbel::InitOrbel(const char* folder, Linez* linez, const char* tag)
 {
+    ++itsLookChanges;
     InitOrbelData(folder, tag, linez);
     DoInitOrbel();
     SetupOrbelCache();
@@ -115,6 +116,7 @@ void XOrbel::SetupOrbelCache()
 
 void XOrbel::InitAddedOrbel()
 {
+    ++itsLookChanges;
     itsMorphPercent[0] = 100;
     for (int g = 1; g < cNumMorphGroups; ++g)
         itsMorphPercent[g] = -1;
@@ -142,6 +144,7 @@ void XOrbel::InitAddedOrbel()
 
 void XOrbel::MorphAddedOrbel(int g, int p, bool force)
 {
+    ++itsLookChanges;
     if (g < 0 || g >= cNumMorphGroups || !HasLinez())
         return;
     if (itsMorphPercent[g] == -1 || (itsMorphPercent[g] == p && !force))
@@ -199,6 +202,7 @@ int XOrbel::GetMorphPercent(int group) const
 
 void XOrbel::SetFatness(int f, bool force)
 {
+    ++itsLookChanges;
     // Fatness is a percentage; a stored value beyond it counts as its end.
     f = std::clamp(f, 0, 100);
     if (f == itsFatness && !force)
@@ -228,6 +232,7 @@ int XOrbel::GetBallSize(const BallState& state, int ball) const
 
 void XOrbel::ShowOrHideBall(int ball, bool show)
 {
+    ++itsLookChanges;
     ++itsFigureChanges;
     if (HasLinez() && ball >= 0 && ball < N)
         L().m_Omitted[ball] = !show;
@@ -247,6 +252,7 @@ bool IsFreeRemappable(const XTexture* texture)
 
 void XOrbel::_setDefaultTexture(int ball)
 {
+    ++itsLookChanges;
     // Only a texture that would keep its own colours gives way; a ball
     // without one stays plain.
     TextureLookup& entry = itsTextures[ball];
@@ -260,6 +266,7 @@ void XOrbel::_setDefaultTexture(int ball)
 
 void XOrbel::LoadTextures(bool afterClothesChanged)
 {
+    ++itsLookChanges;
     if (!HasLinez())
         return;
     const int t = std::min(TotalCount(), static_cast<int>(N));
@@ -284,6 +291,7 @@ void XOrbel::LoadTextures(bool afterClothesChanged)
 
 void XOrbel::ReloadLinezFile(Linez* linez)
 {
+    ++itsLookChanges;
     DoReloadLinezFile(linez);
     InitAddedOrbel();
     LoadTextures(false);
@@ -301,8 +309,14 @@ void XOrbel::ClothesAddOrbelChanged()
     InvalidateCache();
 }
 
+int64_t XOrbel::GetLookChanges() const
+{
+    return itsLookChanges + itsFigureChanges + (HasLinez() ? L().GetLookChanges() : 0);
+}
+
 void XOrbel::InvalidateCache()
 {
+    ++itsLookChanges;
     ++itsFigureChanges;
     for (int i = 0; i < cCacheSize; ++i) {
         if (itsFrameCache[i]) {
@@ -327,6 +341,7 @@ void XOrbel::_copyBallFrameDataToTempMemory(const BallFrame* raw)
 
 void XOrbel::SetStackedSprite(BallState& state, XSprite* sprite, int mode, int ball)
 {
+    ++itsLookChanges;
     if (mode == 0) {
         if (ball < 0)
             return;
@@ -342,5 +357,6 @@ void XOrbel::SetStackedSprite(BallState& state, XSprite* sprite, int mode, int b
 
 void XOrbel::EndStackedSprite(BallState& state)
 {
+    ++itsLookChanges;
     state.GetStackedSprites().Empty();
 }

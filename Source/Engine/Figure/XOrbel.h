@@ -135,6 +135,19 @@ public:
     void ZOrder(BallFrameEx& frame, int threshold);
     void ZOrderExact(BallFrameEx& frame) { ZOrder(frame, 0); }
     void DoZorderExactNextFrame() { itsZOrderExactNextFrame = true; }
+    // Raised by every change of what a drawing of a pose reads besides the
+    // pose: the balls shown, colours, textures, sizes, stacked sprites, the
+    // description's own look changes, and every depth ordering that moved a
+    // ball or changed its shading.
+    int64_t GetLookChanges() const;
+    // Whether drawing a pose that was just drawn again orders it as it was:
+    // the last depth ordering moved nothing and changed no shading, and the
+    // next is as exact as it was (an exact ordering of an exactly ordered
+    // pose changes nothing).
+    bool IsDepthOrderSettled() const
+    {
+        return itsDepthOrderSettled && itsZOrderExactNextFrame == itsLastOrderExact;
+    }
     int GetZDepthBall(BallState& state, int depth);
     static int GenerateZDepthColor(int color, int shade);
 
@@ -281,6 +294,8 @@ public:
     int32_t itsGroupColor[cNumColorGroups];
 
 private:
+    // The depth order proper (ZOrder watches what it changes).
+    void SortByDepth(BallFrameEx& frame, int threshold);
     void ResetFields();
     Linez& L() const { return *GetFigureDescription(); }
     bool HasLinez() const { return GetFigureDescription() != nullptr; }
@@ -348,6 +363,10 @@ private:
     // (a ball shown or hidden, the cache emptied); each entry keeps the
     // value it was made under.
     int64_t itsFigureChanges = 0;
+    // See GetLookChanges and IsDepthOrderSettled.
+    int64_t itsLookChanges = 0;
+    bool itsDepthOrderSettled = false;
+    bool itsLastOrderExact = false;
     int64_t itsCacheFigureChanges[cCacheSize] = {};
     std::unique_ptr<unsigned char[]> itsScratch; // cScratchSize bytes
     int32_t itsAddBallOffset[cMaxAddBalls][3];

@@ -43,6 +43,7 @@ int XOrbel::GetBallColor(int ball) const
 
 void XOrbel::SetBallColorIndex(int ball, int color)
 {
+    ++itsLookChanges;
     if (!HasLinez() || !IsBall(ball) || !IsColorOrRestore(color) || L().IsAClothingBall(ball) || RunsAsScreenSaver())
         return;
     const bool hasEntry = ball < itsTextures.GetSize();
@@ -68,6 +69,7 @@ void XOrbel::SetBallColorIndex(int ball, int color)
 
 void XOrbel::SetGroupIndex(int group, int color)
 {
+    ++itsLookChanges;
     if (!HasLinez() || group < 0 || group >= cNumColorGroups || !IsColorOrRestore(color))
         return;
     itsGroupColor[group] = color;
@@ -82,6 +84,7 @@ void XOrbel::SetGroupIndex(int group, int color)
 
 void XOrbel::SetGroupColor(int group, int ramp)
 {
+    ++itsLookChanges;
     // A ramp stands for its third shade; one past the palette does nothing.
     if (ramp > (255 - 12) / 10)
         return;
@@ -90,18 +93,21 @@ void XOrbel::SetGroupColor(int group, int ramp)
 
 void XOrbel::SetGroupBallIndex(int ball, int color)
 {
+    ++itsLookChanges;
     if (HasLinez() && IsBall(ball))
         SetGroupIndex(L().m_ColorArea[ball], color);
 }
 
 void XOrbel::SetGroupBallColor(int ball, int ramp)
 {
+    ++itsLookChanges;
     if (HasLinez() && IsBall(ball))
         SetGroupColor(L().m_ColorArea[ball], ramp);
 }
 
 void XOrbel::RestoreOrbelColor()
 {
+    ++itsLookChanges;
     if (!HasLinez())
         return;
     StTakeOffClothes off(L());
@@ -138,6 +144,7 @@ void XOrbel::_saveColorInfo(PetSavedColorInfo& record) const
 
 void XOrbel::LoadChangedColors(const PetSavedColorInfo& record)
 {
+    ++itsLookChanges;
     if (!HasLinez())
         return;
     StTakeOffClothes off(L());
@@ -148,6 +155,7 @@ void XOrbel::LoadChangedColors(const PetSavedColorInfo& record)
 
 void XOrbel::_loadColorInfo(const PetSavedColorInfo& record)
 {
+    ++itsLookChanges;
     if (!HasLinez())
         return;
     // The record comes from a saved file: colours outside the palette are
@@ -171,6 +179,7 @@ void XOrbel::_loadColorInfo(const PetSavedColorInfo& record)
 
 void XOrbel::_setBallColorIndex(int ball, int color)
 {
+    ++itsLookChanges;
     if (HasLinez() && ball >= 0 && ball < N)
         L().m_Color[ball] = color;
 }

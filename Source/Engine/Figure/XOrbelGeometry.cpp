@@ -102,6 +102,7 @@ void XOrbel::RotateBallPoint(XIntRotation& m, const BallState& state, int ball, 
 
 void XOrbel::SetAfterTilt(int tilt)
 {
+    ++itsLookChanges;
     itsAfterTilt = tilt;
     itsInvSinAfterTilt = tilt == 0 ? 0 : RoundToInt(1.0 / std::sin(std::abs(tilt) * 2.0 * M_PI / 256.0));
 }
@@ -539,6 +540,23 @@ const BallFrameEx& XOrbel::ComputeFrame(BallState& state, int slot)
 // ------------------------------------------------------- depth and shading
 
 void XOrbel::ZOrder(BallFrameEx& frame, int threshold)
+{
+    const int n = std::clamp(ActiveCount(), 0, int{N});
+    int32_t order[N];
+    int32_t shade[N];
+    int32_t shadeDepth[N];
+    std::copy_n(itsZOrder, n, order);
+    std::copy_n(itsZShade, n, shade);
+    std::copy_n(itsZShadeDepth, n, shadeDepth);
+    SortByDepth(frame, threshold);
+    itsLastOrderExact = threshold == 0;
+    itsDepthOrderSettled = std::equal(order, order + n, itsZOrder) && std::equal(shade, shade + n, itsZShade) &&
+                           std::equal(shadeDepth, shadeDepth + n, itsZShadeDepth);
+    if (!itsDepthOrderSettled)
+        ++itsLookChanges;
+}
+
+void XOrbel::SortByDepth(BallFrameEx& frame, int threshold)
 {
     const int n = ActiveCount();
     const int depth = frame.m_Bounds[5] - frame.m_Bounds[2];

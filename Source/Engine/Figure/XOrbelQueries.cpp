@@ -135,6 +135,7 @@ int XOrbel::GetPaintBallDiam(int paintBall) const
 
 void XOrbel::SetPaintBallDiam(int paintBall, int size)
 {
+    ++itsLookChanges;
     PaintBallInfo* paint = PaintBallAt(paintBall);
     if (size != 0 && paint != nullptr)
         paint->SetDiameterParam(size);

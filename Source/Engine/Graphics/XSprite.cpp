@@ -33,6 +33,7 @@ XPoint XSprite::SetHoldPoint(const XPoint& point)
 
 const XRegion& XSprite::SetDirty(const XRegion& region, bool dirty)
 {
+    ++m_DirtMarks;
     if (dirty)
         m_Dirty = true;
     for (int i = 0; i < region.GetN(); ++i)
@@ -42,6 +43,7 @@ const XRegion& XSprite::SetDirty(const XRegion& region, bool dirty)
 
 const XRect& XSprite::SetDirty(const XRect& rect, bool dirty)
 {
+    ++m_DirtMarks;
     if (dirty)
         m_Dirty = true;
     m_DrawDirt.RealAppend(rect);
@@ -50,6 +52,7 @@ const XRect& XSprite::SetDirty(const XRect& rect, bool dirty)
 
 bool XSprite::SetDirty(bool dirty)
 {
+    ++m_DirtMarks;
     if (dirty)
         m_Dirty = true;
     m_BlitFull = true;
@@ -94,6 +97,7 @@ bool XSprite::SetDrawDead(bool drawDead)
 {
     if (drawDead == m_DrawDead)
         return drawDead;
+    ++m_DirtMarks;
     m_Dirty = true;
     m_BlitFull = true;
     if (!drawDead)
@@ -106,6 +110,7 @@ void XSprite::CloneCopy(const XSprite& other)
 {
     m_DrawDead = other.m_DrawDead;
     m_Dirty = other.m_Dirty;
+    ++m_DirtMarks;
     m_DrawFull = other.m_DrawFull;
     m_BlitFull = other.m_BlitFull;
     m_CThrough = other.m_CThrough;

@@ -128,6 +128,11 @@ public:
     const XRegion& GetDrawDirt() const { return m_DrawDirt; }
 
     bool GetDirty() const { return m_Dirty; }
+    // Called by the stage before it gathers the frame's dirt, for a sprite
+    // that asked for it (m_DirtMayBeMoot): it may take back dirt that would
+    // redraw nothing new.
+    virtual void SettleDirt() {}
+    bool GetDirtMayBeMoot() const { return m_DirtMayBeMoot; }
     const XRect& GetOldRect() const { return m_OldRect; }
     const XRegion& GetOldDirt() const { return m_OldDirt; }
 
@@ -149,6 +154,10 @@ protected:
     // Part of the background layer: drawn into the stage's save port.
     bool m_DrawDead = false;
     bool m_Dirty = false;
+    // Raised by every mark of dirt, so that a subclass can tell whether
+    // anything marked the sprite after it did.
+    uint32_t m_DirtMarks = 0;
+    bool m_DirtMayBeMoot = false;
     // Non-zero: the whole draw rectangle is redrawn every frame, unsplit.
     int m_DrawFull = 0;
     bool m_BlitFull = false;

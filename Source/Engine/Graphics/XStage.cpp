@@ -350,6 +350,8 @@ void XStage::DrawSprites(const zqvector<ZuraSprite*>& sprites)
     // sprite that is drawn whole.
     for (int i = 0; i < count; ++i) {
         XSprite* s = at(i);
+        if (s->m_DirtMayBeMoot)
+            s->SettleDirt();
         if (s->m_DrawRect != s->m_OldRect)
             s->m_OldDirt.RealAppend(s->m_OldRect);
         if (s->m_DrawFull != 0 || s->m_BlitFull)

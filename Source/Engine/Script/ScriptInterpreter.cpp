@@ -282,7 +282,12 @@ void ScriptSprite::EndStep(XRect& rect)
         DoLocationClipping(&rect);
         CheckForFootstepCues(b.m_CueBits);
     }
+    // When nothing else marks the sprite before the stage draws, the stage
+    // asks whether this step's dirt is needed (SettleDirt).
+    const bool wasClean = !m_Dirty && !m_BlitFull && GetDrawDirt().GetN() == 0;
     SetDrawRect(rect);
+    m_DirtMayBeMoot = wasClean && s_KeepUnchangedFigureClean;
+    m_StepDirtMarks = m_DirtMarks;
 
     // 17. Whatever is pushed next starts aligned to the pose this ends in.
     if (m_Step.m_Result & 1)

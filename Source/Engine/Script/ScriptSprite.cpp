@@ -288,7 +288,56 @@ void ScriptSprite::Draw(const XRect*, const XRect* spriteRect, XDrawPort* port, 
 {
     if (m_Orbel == nullptr || port == nullptr)
         return;
-    m_Orbel->DisplayOrbelFrame(port, spriteRect != nullptr ? *spriteRect : GetDrawRect(), m_NextBallState);
+    const XRect rect = spriteRect != nullptr ? *spriteRect : GetDrawRect();
+    m_Orbel->DisplayOrbelFrame(port, rect, m_NextBallState);
+    DrawnFigure& drawn = m_DrawnFigure;
+    drawn.m_Valid = true;
+    drawn.m_Rect = rect;
+    drawn.m_Pose = m_NextBallState.GetKey();
+    drawn.m_Pose.m_Step = 0;
+    drawn.m_LookChanges = m_Orbel->GetLookChanges();
+}
+
+namespace {
+
+// Nothing drawn with the figure besides its balls: no sprite stacked on a
+// ball or on the whole figure, no extra sprite, no clip.
+bool DrawsTheFigureAlone(const BallState& state)
+{
+    if (state.m_Clip || state.m_ExtraSprite != nullptr)
+        return false;
+    const BallStateSprites& stacked = state.GetStackedSprites();
+    if (stacked.FigureSprite().Get() != nullptr)
+        return false;
+    for (int32_t ball = 0; ball < stacked.GetSize(); ++ball) {
+        const auto* entry = stacked.FindBallSprite(ball);
+        if (entry != nullptr && entry->Get() != nullptr)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void ScriptSprite::SettleDirt()
+{
+    m_DirtMayBeMoot = false;
+    if (m_DirtMarks == m_StepDirtMarks && DrawsAsLastDrawn()) {
+        m_Dirty = false;
+        m_BlitFull = false;
+    }
+}
+
+bool ScriptSprite::DrawsAsLastDrawn() const
+{
+    const DrawnFigure& drawn = m_DrawnFigure;
+    XOrbel* figure = m_Orbel;
+    if (!drawn.m_Valid || figure == nullptr || drawn.m_Rect != GetDrawRect() || !DrawsTheFigureAlone(m_NextBallState) ||
+        !figure->IsDepthOrderSettled() || figure->GetLookChanges() != drawn.m_LookChanges)
+        return false;
+    BallStateKey pose = m_NextBallState.GetKey();
+    pose.m_Step = 0;
+    return std::memcmp(&pose, &drawn.m_Pose, sizeof pose) == 0;
 }
 
 Linez* ScriptSprite::GetLinez() const

@@ -177,6 +177,15 @@ public:
     void SetClean() override;
     // The figure's frame for the next ball state in the draw rectangle.
     void Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass) override;
+    // Whether a step that leaves the figure as it was last drawn leaves the
+    // sprite clean (the default) or marks it dirty all the same; tests set
+    // it off to compare every frame's pixels with the redrawn ones.
+    static inline bool s_KeepUnchangedFigureClean = true;
+    // A step that found the sprite clean takes its dirt back when nothing
+    // marked the sprite since and the figure would be drawn as it was last
+    // drawn: the redraw would put the same pixels in the same place (what
+    // moves over or under it brings its own dirt, in which it is drawn).
+    void SettleDirt() override;
     // A plain ScriptSprite (whatever this object's class) that shares this
     // one's figure and stacks; `quick` saves only the current stack's read
     // position instead of every stack's words.
@@ -440,6 +449,10 @@ public:
     ScriptDialogState GetDialogState() const { return m_DialogState; }
 
 protected:
+    // A subclass whose Draw leaves the figure out calls this then: what is on
+    // the screen is no longer the figure's last drawing.
+    void ForgetDrawnFigure() { m_DrawnFigure.m_Valid = false; }
+
     // ---- interpreter parts ----
 
     // The main loop of a step: words up to the step's frame.
@@ -514,6 +527,21 @@ protected:
     // 22.
     BallState m_CurBallState;
     BallState m_NextBallState;
+    // What the figure was last drawn as by Draw: its rectangle, its pose but
+    // for the step count, and the figure's look changes then.
+    struct DrawnFigure {
+        bool m_Valid = false;
+        XRect m_Rect;
+        BallStateKey m_Pose{};
+        int64_t m_LookChanges = 0;
+    };
+    DrawnFigure m_DrawnFigure;
+    // The sprite's dirt marks after the last step's own.
+    uint32_t m_StepDirtMarks = 0;
+    // Whether drawing the next ball state in the draw rectangle would draw
+    // what was last drawn: nothing stacked on the figure, no clip, the same
+    // rectangle, pose and look changes, and a settled depth order.
+    bool DrawsAsLastDrawn() const;
     // 23. Owned clone of this sprite while an environment is saved.
     ScriptSprite* m_SavedEnvironment = nullptr;
     // 24. Control of and by other sprites.

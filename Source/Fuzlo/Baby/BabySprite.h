@@ -946,6 +946,15 @@ public:
     // default); a demo scene whose script places and turns the baby itself
     // switches it off.
     void SetIdleKeepsInView(bool keep) { m_idleKeepsInView = keep; }
+    // What the idle of no state queues once the words run out, for every
+    // baby of the run: what the baby chooses (the default), nothing (the
+    // baby rests in the pose it is in), or always the crawl (steered as
+    // ever). Measurements of the idle program set it from CUBBIT_BABY_IDLE.
+    enum class IdleHold { Choose, Rest, Crawl };
+    static void SetIdleHold(IdleHold hold) { s_idleHold = hold; }
+    static IdleHold GetIdleHold() { return s_idleHold; }
+    // "rest" and "crawl" name their holds; false for anything else.
+    static bool ParseIdleHold(const char* text, IdleHold& hold);
 
     // The stand-ins' spies for tests: called with "head shot" or "save"
     // when the stand-in runs; may raise the engine's error.
@@ -1224,6 +1233,7 @@ private:
     // The frame tick of the last idle frame: a gap means no state began anew.
     int32_t m_idleTick = -2;
     bool m_idleKeepsInView = true;
+    static inline IdleHold s_idleHold = IdleHold::Choose;
     std::vector<BabyVocalizationRequest> m_vocalizationRequests;
     zqvector<XBrain> m_noBiorhythms; // stays empty
 };

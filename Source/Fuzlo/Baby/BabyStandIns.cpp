@@ -3,6 +3,7 @@
 #include "Baby/BabySprite.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -85,12 +86,14 @@ std::pair<int, int> IdleRowsAt(const XRect& view, const XPoint& half, int x)
 // lying where the lying figure would reach past the bottom of the view).
 void BabySprite::StepStarterScript()
 {
-    const bool steering = m_idleKeepsInView && SteerIdleCrawl();
+    const bool steering = m_idleKeepsInView && s_idleHold != IdleHold::Rest && SteerIdleCrawl();
     const int popped = PopScript();
     HandlePopCues();
-    if ((popped & 1) == 0)
+    if ((popped & 1) == 0 || s_idleHold == IdleHold::Rest)
         return;
-    if (WantsToSayAWord()) {
+    if (s_idleHold == IdleHold::Crawl) {
+        PushStoredAction(cStarterCrawlAction, -1, false);
+    } else if (WantsToSayAWord()) {
         m_wantedWord[0] = -1;
         PushStoredAction(cStarterVoiceAction, cStarterBabbleVariant, false);
     } else if (m_internals.m_hiccuping) {
@@ -108,6 +111,19 @@ void BabySprite::StepStarterScript()
             idle = cStarterIdleActions[0];
         PushStoredAction(idle, -1, false);
     }
+}
+
+bool BabySprite::ParseIdleHold(const char* text, IdleHold& hold)
+{
+    if (text == nullptr)
+        return false;
+    if (std::strcmp(text, "rest") == 0)
+        hold = IdleHold::Rest;
+    else if (std::strcmp(text, "crawl") == 0)
+        hold = IdleHold::Crawl;
+    else
+        return false;
+    return true;
 }
 
 // A goal whose behaviour is not built chooses no plan and would hold the

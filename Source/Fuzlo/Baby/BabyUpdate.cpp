@@ -294,6 +294,8 @@ void BabySprite::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* por
 {
     if (m_hasFigure && m_entryCountdown < 1)
         ScriptSprite::Draw(clip, spriteRect, port, pass);
+    else
+        ForgetDrawnFigure();
 }
 
 bool BabySprite::PopScript(int* result)

@@ -138,8 +138,10 @@ void PetSprite::TryPickUp(const XPoint& m)
 void PetSprite::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass)
 {
     const int state = GetCurState();
-    if (!m_AlwaysDraw && (state == 14 || state == 72))
+    if (!m_AlwaysDraw && (state == 14 || state == 72)) {
+        ForgetDrawnFigure();
         return;
+    }
     ScriptSprite::Draw(clip, spriteRect, port, pass);
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "Baby/BabySprite.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/XApex.h"
 #include "Platform/Files/Module.h"
@@ -105,6 +106,8 @@ constexpr char cUsage[] =
     "Environment:\n"
     "  CUBBIT_RUN_MILLISECONDS  end the run after this many milliseconds\n"
     "  CUBBIT_ZAP=1             ask to wipe the settings at start (as Ctrl+Shift held)\n"
+    "  CUBBIT_BABY_IDLE=rest    babies idling in no state keep their pose (for measures)\n"
+    "  CUBBIT_BABY_IDLE=crawl   babies idling in no state crawl all the time\n"
     "  XDG_CONFIG_HOME          the settings file is in $XDG_CONFIG_HOME/cubbit\n"
     "                           (default ~/.config/cubbit)\n"
     "  XDG_DATA_HOME            the player's babies and saved rooms are in\n"
@@ -144,6 +147,15 @@ int main(int argc, char** argv)
                                  "from 1 to 2147483647\n", limit);
             return 2;
         }
+    }
+    // So is an idle hold that names none.
+    if (const char* hold = std::getenv("CUBBIT_BABY_IDLE"); hold != nullptr && *hold != '\0') {
+        BabySprite::IdleHold parsed{};
+        if (!BabySprite::ParseIdleHold(hold, parsed)) {
+            std::fprintf(stderr, "Cubbit: CUBBIT_BABY_IDLE=\"%s\" is neither \"rest\" nor \"crawl\"\n", hold);
+            return 2;
+        }
+        BabySprite::SetIdleHold(parsed);
     }
     std::string error;
     // What the player creates is kept in the player data folder, so that the

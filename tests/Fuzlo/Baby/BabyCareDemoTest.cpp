@@ -165,4 +165,13 @@ TEST_F(BabyCareDemoTest, TwoRunsOfOneSeedDrawTheSameFrames)
     EXPECT_EQ(runs[0].overlay, runs[1].overlay);
 }
 
+TEST_F(BabyCareDemoTest, FiguresLeftCleanWhenTheirStepChangesNothingShowWhatARedrawEveryStepShows)
+{
+    int64_t presented[2];
+    EXPECT_EQ(testsupport::KeptCleanAgainstRedrawn<BabyCareDemoScene>(*backend, sandbox.Root(), window,
+                  cBabyCareDemoWidth, cBabyCareDemoHeight, presented),
+              "");
+    EXPECT_LE(presented[1], presented[0]);
+}
+
 } // namespace

@@ -296,4 +296,13 @@ TEST_F(BabyDemoTest, ARunDrawsTheSameMarkedPosesAndThePosesDiffer)
     EXPECT_EQ(testsupport::FirstPartingFrame(frames[0], frames[1]), "");
 }
 
+TEST_F(BabyDemoTest, AFigureLeftCleanWhenItsStepChangesNothingShowsWhatARedrawEveryStepShows)
+{
+    int64_t presented[2];
+    EXPECT_EQ(testsupport::KeptCleanAgainstRedrawn<BabyDemoScene>(*backend, sandbox.Root(), window, cBabyDemoWidth,
+                                                                  cBabyDemoHeight, presented),
+              "");
+    EXPECT_LE(presented[1], presented[0]);
+}
+
 } // namespace

@@ -253,4 +253,13 @@ TEST_F(BabyFaceDemoTest, TwoRunsDrawTheSameFrames)
     EXPECT_EQ(testsupport::FirstPartingFrame(first, frames()), "");
 }
 
+TEST_F(BabyFaceDemoTest, FiguresLeftCleanWhenTheirStepChangesNothingShowWhatARedrawEveryStepShows)
+{
+    int64_t presented[2];
+    EXPECT_EQ(testsupport::KeptCleanAgainstRedrawn<BabyFaceDemoScene>(*backend, sandbox.Root(), window,
+                  cBabyFaceDemoWidth, cBabyFaceDemoHeight, presented),
+              "");
+    EXPECT_LE(presented[1], presented[0]);
+}
+
 } // namespace

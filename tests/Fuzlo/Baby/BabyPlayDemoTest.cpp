@@ -117,4 +117,14 @@ TEST_F(BabyPlayDemoTest, TheScriptShowsDodgingBlocksTicklingStandingAndThrowingT
     EXPECT_EQ(testsupport::FirstPartingFrame(first.frames, second.frames), "");
 }
 
+TEST_F(BabyPlayDemoTest, FiguresLeftCleanWhenTheirStepChangesNothingShowWhatARedrawEveryStepShows)
+{
+    int64_t presented[2];
+    EXPECT_EQ(testsupport::KeptCleanAgainstRedrawn<BabyPlayDemoScene>(*backend, sandbox.Root(), window,
+                  cBabyPlayDemoWidth, cBabyPlayDemoHeight, presented),
+              "");
+    // Steps that changed nothing were left out of the presents.
+    EXPECT_LT(presented[1], presented[0]);
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 // deletion and the head shot.
 #include "BabyFrameFixture.h"
 
+#include <cstring>
+#include <set>
 #include <sstream>
 
 #include "Figure/ClothingInfo.h"
@@ -465,6 +467,52 @@ TEST_F(BabyUpdateTest, TheScriptStepsAtMostOnceAFrameTick)
     }
     ASSERT_EQ(ended & 1, 1);
     EXPECT_NE(baby->m_internals.m_lastScriptPopTick, g_ShlGlobals->m_frameTick);
+}
+
+TEST_F(BabyUpdateTest, AnIdleHoldRestsTheBabyInItsPoseOrKeepsItCrawling)
+{
+    struct HoldReset {
+        ~HoldReset() { BabySprite::SetIdleHold(BabySprite::IdleHold::Choose); }
+    } reset;
+    BabySprite::IdleHold parsed{};
+    EXPECT_FALSE(BabySprite::ParseIdleHold("sleep", parsed));
+    EXPECT_FALSE(BabySprite::ParseIdleHold("", parsed));
+    // The actions a baby plays in frames 300 to 900 of each hold, and
+    // whether its pose and place stayed as they were at frame 300.
+    const auto run = [this](BabySprite::IdleHold hold, std::set<int32_t>& actions) {
+        BabySprite::SetIdleHold(hold);
+        FrameBaby* baby = FigureBaby();
+        g_Oberon.AddZura(*baby);
+        g_Oberon.MoveZuraToHere(*baby, -1);
+        baby->SetDrawPoint(XPoint(320, 330));
+        BallStateKey pose{};
+        XRect place;
+        bool still = true;
+        for (int frame = 0; frame < 900; ++frame) {
+            g_ShlGlobals->m_frameTick = 10 + frame;
+            baby->RunUpdate();
+            BallStateKey now = baby->GetCurBallState().GetKey();
+            now.m_Step = 0;
+            if (frame == 300) {
+                pose = now;
+                place = baby->GetDrawRect();
+            } else if (frame > 300) {
+                if (baby->GetCurAction() >= 0)
+                    actions.insert(baby->GetCurAction());
+                still = still && std::memcmp(&now, &pose, sizeof pose) == 0 && baby->GetDrawRect() == place;
+            }
+        }
+        return still;
+    };
+    std::set<int32_t> chosen;
+    EXPECT_FALSE(run(BabySprite::IdleHold::Choose, chosen));
+    EXPECT_GT(chosen.size(), 1u);
+    std::set<int32_t> resting;
+    EXPECT_TRUE(run(BabySprite::IdleHold::Rest, resting));
+    EXPECT_LE(resting.size(), 1u);
+    std::set<int32_t> crawling;
+    EXPECT_FALSE(run(BabySprite::IdleHold::Crawl, crawling));
+    EXPECT_EQ(crawling, std::set<int32_t>{BabySprite::cStarterCrawlAction});
 }
 
 TEST_F(BabyUpdateTest, TheNameCueSaysTheUsersNameAsOftenAsTheDramaUrgesAndTheEyesFollowTheTiredness)
