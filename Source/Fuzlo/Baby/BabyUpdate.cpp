@@ -162,10 +162,8 @@ void BabySprite::RunUpdate()
     HandleEvents();
     if (m_emotionManager != nullptr)
         m_emotionManager->UpdateEmotions();
-    if (m_goalManager != nullptr) {
-        EndGoalWithoutAPlan();
+    if (m_goalManager != nullptr)
         m_goalManager->UpdateGoals();
-    }
     if (m_globalStateMachine != nullptr)
         m_globalStateMachine->UpdateState();
     UpdateState();
