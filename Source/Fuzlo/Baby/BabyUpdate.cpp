@@ -167,9 +167,14 @@ void BabySprite::RunUpdate()
     if (m_globalStateMachine != nullptr)
         m_globalStateMachine->UpdateState();
     UpdateState();
-    // Until the behaviours give babies goals: idle actions in no state.
+    // Idle actions in no state. Until the baby's locomotion keeps it on the
+    // floor, the starter idle's crawls are steered back into view while the
+    // baby idles by a script (the idle goal's all-fours idle crawls now and
+    // then) as they are in no state.
     if (m_hasFigure && GetCurState() == eBabyState_None)
         StepStarterScript();
+    else if (m_hasFigure && m_idleKeepsInView && GetCurState() == eBabyState_Metascript)
+        SteerIdleCrawl();
     HandleDodging();
     HandleCollisions();
 
