@@ -1014,6 +1014,7 @@ TEST_F(WholeProgramTest, TheStarterBabyChoosesItsOwnGoalsOverAFewHundredFrames)
     XTimestamp started;
     EXPECT_TRUE(baby->GetGoalManager()->GetGoalFromHistory(eBabyGoal_Idle, started) ||
                 baby->GetGoalManager()->GetGoalFromHistory(eBabyGoal_LookAroundAtToys, started));
+    g_FuzloApp.Cleanup();
 }
 
 } // namespace
