@@ -33,6 +33,11 @@
 // without babies: the starter world would bring its adopted baby back into
 // an empty room, so the baby sleeps in the nursery's crib (the cursor's
 // crib list, out of the room as the game keeps it), the others are deleted.
+// BM_BabyGoalSearch: the search for something to do (context 3: every
+// goal's filter, the to-do list filled, nothing added) of four babies in the
+// starter playroom among 50 toys, per search of all four; beside
+// BM_BabyRoomFrame/0/50 and /4/50 (now with the babies' own goal choice)
+// and the 30 ms frame tick.
 // BM_BabyHeadShot: CreateHeadShot of the starter baby (its record's pose
 // snapshot into the thumbnail); its peer is BM_FigureHeadShot
 // (FigureBench.cpp), the snapshot of a pose alone; beside the 30 ms tick.
@@ -407,6 +412,31 @@ BENCHMARK(BM_BabyRoomFrame)
     ->Args({4, 50})
     ->Args({8, 50})
     ->Unit(benchmark::kMicrosecond);
+
+void BM_BabyGoalSearch(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    if (!StarterRoomForBench(state))
+        return;
+    XDrawPort::ScreenPortScope port;
+    StarterBabiesForBench(world, 4, 2600);
+    ToysOnTheFloorForBench(50);
+    for (int frame = 0; frame < 30; ++frame)
+        world.Module().DoDrawFrame();
+    const std::vector<BabySprite*> searching = BabiesInTheRoomForBench();
+    for (auto _ : state) {
+        for (BabySprite* baby : searching) {
+            GoalManager& goals = *baby->GetGoalManager();
+            goals.NewResetToDoList();
+            goals.SearchGoals(eSearch_Idle, static_cast<EventName>(-1), g_EmptySprite, g_EmptySprite);
+            benchmark::DoNotOptimize(goals.GetToDoList().GetSize());
+        }
+    }
+    state.counters["babies"] = static_cast<double>(searching.size());
+    state.counters["goals"] = static_cast<double>(SBehaviorRegistry::GetGoalCount());
+    state.counters["tick_ms"] = cFrameTickMs;
+}
+BENCHMARK(BM_BabyGoalSearch)->Unit(benchmark::kMicrosecond);
 
 void BM_BabyHeadShot(benchmark::State& state)
 {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Baby/BabySprite.h"
+#include "Characters/GoalManager.h"
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Characters/SBehaviorRegistry.h"
 #include "DemoSeed.h"
@@ -39,6 +40,26 @@
 #include "World/Sprite_Hand.h"
 #include "support/FixtureWorld.h"
 #include "support/ScreenPort.h"
+
+namespace {
+
+// The scene puts the baby into each pose and state itself: until it is put
+// to sleep the baby chooses no goals of its own and pauses between none.
+class BabyDemoBaby : public BabySprite {
+public:
+    void GenerateNewGoal() override
+    {
+        if (m_ChoosesGoals)
+            BabySprite::GenerateNewGoal();
+    }
+    bool MaybeAddPauseGoal(int previous, ZuraSprite* subject) override
+    {
+        return m_ChoosesGoals && BabySprite::MaybeAddPauseGoal(previous, subject);
+    }
+    bool m_ChoosesGoals = false;
+};
+
+} // namespace
 
 namespace {
 
@@ -267,7 +288,7 @@ BabyDemoScene::BabyDemoScene(uint32_t seed)
     m_LargeToy = toy;
 
     // The first baby, as the game makes it.
-    m_Baby = new BabySprite;
+    m_Baby = new BabyDemoBaby;
     m_Baby->InitBabySprite(LoadInfo(300, "Baby"), nullptr, nullptr, nullptr, false, false);
     if (!m_Baby->HasFigure())
         throw std::runtime_error("the starter baby's figure or scripts could not be read");
@@ -392,7 +413,7 @@ void BabyDemoScene::Remake(int body, int variant)
     LoadInfo info(300, "Baby");
     info.itsExtra = body;
     info.itsValue = variant;
-    m_Baby = new BabySprite;
+    m_Baby = new BabyDemoBaby;
     try {
         m_Baby->InitBabySprite(info, nullptr, nullptr, nullptr, false, false);
     } catch (ErrorType) {
@@ -498,7 +519,13 @@ void BabyDemoScene::PutToSleep()
 {
     if (!m_Hand)
         SetMouse(m_Mouse, false, false);
-    m_Baby->Sleep0();
+    // From here the baby goes its own way: the sleep goal, and what it
+    // chooses once awake.
+    static_cast<BabyDemoBaby*>(m_Baby)->m_ChoosesGoals = true;
+    if (GoalManager* goals = m_Baby->GetGoalManager()) {
+        goals->SetGoalProcessing(true);
+        goals->AddGoal(GoalToken(eBabyGoal_Sleep, 99, g_EmptySprite, g_EmptySprite, 0, -1, -1));
+    }
 }
 
 void BabyDemoScene::SetEnergy(int energy)

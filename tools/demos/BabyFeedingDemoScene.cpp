@@ -69,6 +69,10 @@ public:
     bool IsThisWhatICurrentlyWant(WordConceptIndex word) override { return word == cFeedingDemoCookie; }
     bool DoIHateConcept(WordConceptIndex) override { return m_Hates; }
     DevelopmentStage GetDevelopmentStageForSkill(DevelopmentSkill) override { return DevelopmentStage{}; }
+    // The scene gives the baby its goals: it chooses none of its own and
+    // pauses between none.
+    void GenerateNewGoal() override {}
+    bool MaybeAddPauseGoal(int, ZuraSprite*) override { return false; }
     bool m_Hates = false;
 };
 
@@ -423,11 +427,12 @@ std::vector<std::string> BabyFeedingDemoScene::Overlay() const
 void BabyFeedingDemoScene::Watch()
 {
     BabySprite& baby = *m_Baby;
-    const GoalManager& manager = *baby.GetGoalManager();
-    for (int slot = 0; slot < GoalManager::cNumGoalSlots && manager.GetGoal(slot).m_Index != -1; ++slot) {
-        const int goal = manager.GetGoal(slot).m_Index;
-        m_SawReach |= goal == eBabyGoal_ReactToCursorHeldSprite || goal == eBabyGoal_PlayWithSprite;
-    }
+    // The reach and play goals end as they start until they are built:
+    // their start is in the goal history.
+    GoalManager& manager = *baby.GetGoalManager();
+    XTimestamp started;
+    m_SawReach |= manager.GetGoalFromHistory(eBabyGoal_ReactToCursorHeldSprite, started) ||
+                  manager.GetGoalFromHistory(eBabyGoal_PlayWithSprite, started);
     ZuraSprite* chewing = baby.m_chewingSprite.Get();
     if (chewing != nullptr && chewing->GetAdjValue(eAdjVoda) == Sprite_FoodBlob::cItemType) {
         // A new bite: the baby comes to hate it when told to.

@@ -55,6 +55,10 @@ public:
         return skill == eDevelopment_Hands ? static_cast<DevelopmentStage>(m_Hands)
                                            : BabySprite::GetDevelopmentStageForSkill(skill);
     }
+    // The scene plays each piece of play itself: the babies choose no goals
+    // of their own and pause between none.
+    void GenerateNewGoal() override {}
+    bool MaybeAddPauseGoal(int, ZuraSprite*) override { return false; }
 
 private:
     int m_Hands;

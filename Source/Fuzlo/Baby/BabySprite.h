@@ -270,12 +270,19 @@ public:
     // Arrival in a room: reset, placed at random on the stage, a new hoard
     // point, hidden for 3 to 6 updates.
     void SwitchToNewEnvironment() override;
-    void GenerateNewGoal() override {}
-    bool MaybeAddPauseGoal(int, ZuraSprite*) override { return false; }
-    void CleanUpAfterPreviousGoal() override {}
-    void FilterGoal(int, int*, ZuraSprite*, ZuraSprite*) override {}
-    // The goals and plans run through the registry under the mapped numbers;
-    // the labels are the registry's.
+    // The goal choice (BabyGoalChoice.cpp): with no goal, a search for each
+    // baby of the room it has business with, then one for something to do;
+    // between goals a drop or throw of what it holds, or a pause or a
+    // look-around before the next waiting goal; at a goal's end the depth
+    // fix is let go; a new goal of interest (priority 75) puts the waiting
+    // ones behind it.
+    void GenerateNewGoal() override;
+    bool MaybeAddPauseGoal(int previousGoal, ZuraSprite* previousSubject) override;
+    void CleanUpAfterPreviousGoal() override;
+    void FilterGoal(int goal, int* priority, ZuraSprite* subject, ZuraSprite* object) override;
+    // The goals and plans run through the registry under the mapped numbers.
+    // A goal's name is its index in decimal, in one buffer shared by every
+    // baby (the next call overwrites it); a plan's is the registry's label.
     void DispatchGoals(int goal, GoalToken& token) override;
     void DispatchPlans(PlanToken& token, bool cleanUp) override;
     const char* GetGoalStringName(int goal) override;
@@ -335,7 +342,10 @@ public:
     virtual int MapGoal(int goal) const { return goal; }
     virtual int MapPlan(int plan) const { return plan; }
     virtual int MapState(int state) const { return state; }
-    virtual void FilterCryingForIt(int, int*, ZuraSprite*) {}
+    // A crying baby turns only to what comforts it or what it cries for:
+    // true when the goal about `subject` is to be dropped. An empty subject
+    // becomes the thing it cries for (changed set).
+    virtual bool FilterCryingForIt(XTSmartPtr<ZuraSprite*>& subject, bool& changed);
     // 5. Animation layers (EBabyLayerType, EAnimLayerPart). A face or mouth
     // type sets its channel's target hold; an eyelid type sets the eyelids
     // at once; anything else is ignored.
@@ -684,11 +694,19 @@ public:
     // False for events 24 to 26 and when asked to ignore; else whether a
     // goal of priority 98 or more has the sprite as subject or object.
     virtual bool AlreadyInvolvedWith(ZuraSprite* sprite, EventName event, bool ignore);
-    virtual bool AmIOKToDoStuff() { return true; }
-    virtual void GotPlayedWith() {}
+    // Rested, fed and well enough, each by chance below its bound; the three
+    // draws are made whatever the first answers.
+    virtual bool AmIOKToDoStuff();
+    // Played with: a day or more after the last play the neglect is
+    // eased by the record's play relief; the last play and touch are now.
+    virtual void GotPlayedWith();
     virtual bool IFeelOKAbout(ZuraSprite*) { return true; }
-    virtual bool IFeelFinickyAbout(ZuraSprite*) { return false; }
-    virtual int ChanceOfInteractingWithNearbyBaby() { return 0; }
+    // Only a fussy baby (trait 5 above 50) is fussy about a sprite: the
+    // hand by chance, a toy that is neither vain nor grooming by chance, a
+    // mouse mostly, a baby that is not fussy itself.
+    virtual bool IFeelFinickyAbout(ZuraSprite* sprite);
+    // 90 in its first 30 seconds, 70 in the next 30, then 40.
+    virtual int ChanceOfInteractingWithNearbyBaby();
     // 25. Reward and discipline.
     // (BabyReward.cpp) The player's reward soothes; a scolding unsoothes and
     // brings a sheepish look, crying or anger; both hand the goal concerned
@@ -1178,6 +1196,23 @@ public:
     // 17. Owned; null until InitBabySprite.
     Personality* m_personality = nullptr;
 
+    // 18. What the behaviours keep on the baby (BabyBehaviourFields.h names
+    // the rest): a sprite the script-playing state deletes when it is left
+    // (nothing fills it yet); the sprite whose depth the baby keeps, emptied
+    // when a goal ends; the character the make-room state found too close
+    // and a sprite it never counts; the sprite the baby was dropped onto;
+    // the toys the look-around state goes through; a working sprite and two
+    // more working values of the running state.
+    XTSmartPtr<ZuraSprite*> m_stateSprite;
+    XTSmartPtr<ZuraSprite*> m_scriptProp;
+    XTSmartPtr<ZuraSprite*> m_zKeepSprite;
+    XTSmartPtr<ZuraSprite*> m_tooCloseSprite;
+    XTSmartPtr<ZuraSprite*> m_spaceIgnoredSprite;
+    XTSmartPtr<ZuraSprite*> m_dropTarget;
+    zqvector<XTSmartPtr<ZuraSprite*>> m_toyList;
+    int32_t m_stateValue8 = 0;
+    int32_t m_stateValue9 = 0;
+
     // The body file (0..15) a load record's creation data names; an index
     // outside the sixteen counts as the first, with a trace.
     static int BodyIndexFromLoadInfo(const LoadInfo& info);
@@ -1199,9 +1234,6 @@ private:
     void TryToPickUp();
     void DeleteOwnedObjects();
     void StepStarterScript();
-    // Until the behaviours are built: an active goal that chose no plan
-    // ends at the first goal update after the frame it started in.
-    void EndGoalWithoutAPlan();
     // Until the behaviours choose where the baby goes, in no state: the
     // body turns toward a point of the room's floor (the idle crawls go the
     // way it faces), and a baby that has left the view is brought back.

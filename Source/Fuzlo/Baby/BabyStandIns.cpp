@@ -21,6 +21,7 @@
 #include "Records/FuzloInfo.h"
 #include "Shell/DiagnosticWindows.h"
 #include "Sound/CDxSound.h"
+#include "World/Area.h"
 #include "World/Oberon.h"
 
 namespace {
@@ -124,21 +125,6 @@ bool BabySprite::ParseIdleHold(const char* text, IdleHold& hold)
     else
         return false;
     return true;
-}
-
-// A goal whose behaviour is not built chooses no plan and would hold the
-// goal slot for ever, every goal added behind it waiting. It runs for the
-// frame it started in (the goals it was added with stay readable), and is
-// marked done before the next goal update, which retires it and starts the
-// next goal.
-void BabySprite::EndGoalWithoutAPlan()
-{
-    const GoalToken* active = m_goalManager->GetActiveGoalToken();
-    if (active == nullptr || active->m_Index == -1 || active->m_Status != eGoalStatus_Running ||
-        active->m_PlanToken.m_Index != -1)
-        return;
-    if (active->m_PlanToken.m_PlanStartTick != CurrentFrameTick())
-        m_goalManager->SetActiveGoalStatus(eGoalStatus_Done);
 }
 
 XRect BabySprite::GetRoomViewArea()
@@ -270,11 +256,6 @@ void BabySprite::DispatchGoals(int goal, GoalToken& token)
 void BabySprite::DispatchPlans(PlanToken& token, bool cleanUp)
 {
     SBehaviorRegistry::DispatchPlan(*this, token, MapPlan(token.m_Index), cleanUp);
-}
-
-const char* BabySprite::GetGoalStringName(int goal)
-{
-    return SBehaviorRegistry::GetGoalStringName(goal);
 }
 
 const char* BabySprite::GetPlanStringName(int plan)

@@ -162,16 +162,19 @@ void BabySprite::RunUpdate()
     HandleEvents();
     if (m_emotionManager != nullptr)
         m_emotionManager->UpdateEmotions();
-    if (m_goalManager != nullptr) {
-        EndGoalWithoutAPlan();
+    if (m_goalManager != nullptr)
         m_goalManager->UpdateGoals();
-    }
     if (m_globalStateMachine != nullptr)
         m_globalStateMachine->UpdateState();
     UpdateState();
-    // Until the behaviours give babies goals: idle actions in no state.
+    // Idle actions in no state. Until the baby's locomotion keeps it on the
+    // floor, the starter idle's crawls are steered back into view while the
+    // baby idles by a script (the idle goal's all-fours idle crawls now and
+    // then) as they are in no state.
     if (m_hasFigure && GetCurState() == eBabyState_None)
         StepStarterScript();
+    else if (m_hasFigure && m_idleKeepsInView && GetCurState() == eBabyState_Metascript)
+        SteerIdleCrawl();
     HandleDodging();
     HandleCollisions();
 

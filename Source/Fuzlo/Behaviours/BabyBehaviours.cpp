@@ -1,45 +1,128 @@
+// The library's base classes, what its behaviours share, and the built-in
+// registration from the three tables.
 #include "Behaviours/BabyBehaviours.h"
 
+#include "Baby/BabySprite.h"
+#include "Behaviours/BabyBehaviourFields.h"
+#include "Behaviours/BabySpeechBehaviours.h"
+#include "Behaviours/BabyStateHandFed.h"
+#include "Characters/EmotionManager.h"
+#include "Characters/GoalManager.h"
 #include "Characters/SBehaviorRegistry.h"
+#include "Foundation/CShlGlobals.h"
 
-// Every built-in goal is trainable; its class identifier follows its index.
-#define BABY_GOAL_BUILT(Name, label, addPauseAfter, canBeginByHolding)
-#define BABY_GOAL(Name, label, addPauseAfter, canBeginByHolding)                                    \
-    BabyGoal##Name::BabyGoal##Name()                                                                \
-        : Goal(static_cast<int16_t>(c_FirstBabyGoalClassID + eBabyGoal_##Name), label, true,        \
-              c_BuiltInCallerID)                                                                    \
-    {                                                                                               \
-        m_AddPauseAfter = addPauseAfter;                                                            \
-        m_CanBeginByHoldingSprite = canBeginByHolding;                                              \
+BabyLibraryGoal::BabyLibraryGoal(BabyGoalName index)
+    : Goal(static_cast<int16_t>(c_FirstBabyGoalClassID + index), c_babyGoalNames[index], true, c_BuiltInCallerID)
+{
+    m_AddPauseAfter = c_babyGoalRows[index].m_addPauseAfter;
+    m_CanBeginByHoldingSprite = c_babyGoalRows[index].m_canBeginByHolding;
+}
+
+BabyLibraryPlan::BabyLibraryPlan(BabyPlanName index) : Plan(-1, c_babyPlanNames[index], c_BuiltInCallerID) {}
+
+BabyLibraryState::BabyLibraryState(BabyState id) : State(static_cast<int16_t>(id), c_BuiltInCallerID) {}
+
+void ApplyBabyGoalRow(BabyGoalName goal, GoalToken& token)
+{
+    if (token.m_Status != eGoalStatus_New || goal < 0 || goal >= eNumBabyGoals)
+        return;
+    const BabyGoalRow& row = c_babyGoalRows[goal];
+    GoalFields fields(token);
+    if (BabyGoalRowHasFlag(row.m_flags, 'A'))
+        fields.m_abandonOnInterrupt = true;
+    if (BabyGoalRowHasFlag(row.m_flags, 'W'))
+        fields.m_heedsSpokenWords = false;
+    if (BabyGoalRowHasFlag(row.m_flags, 'S'))
+        fields.m_heedsScolding = false;
+    if (BabyGoalRowHasFlag(row.m_flags, 'I'))
+        fields.m_ignoresOtherBabies = true;
+    if (row.m_plan == eBabyPlan_ChosenLater)
+        return;
+    PlanToken& plan = token.m_PlanToken;
+    plan.m_Index = row.m_plan;
+    if (row.m_params >= 1)
+        plan.m_Param1 = token.m_Param1;
+    if (row.m_params >= 2)
+        plan.m_Param2 = token.m_Param2;
+    if (row.m_params >= 3)
+        plan.m_Param3 = token.m_Param3;
+}
+
+bool BabyKeepsWindowMargin(BabySprite& baby)
+{
+    if (g_ShlGlobals == nullptr)
+        return false;
+    const XRect window = g_ShlGlobals->GetShlRect();
+    const XRect& drawn = baby.GetDrawRect();
+    return drawn.left >= window.left + cBabyWindowMargin && drawn.right <= window.right - cBabyWindowMargin &&
+           drawn.bottom <= window.bottom - cBabyWindowMargin;
+}
+
+bool IsBabyBehaviourSprite(const ZuraSprite* sprite)
+{
+    return sprite != nullptr && sprite != g_EmptySprite;
+}
+
+void ExecuteOnePlanBabyGoal(BabyGoalName goal, GoalToken& token)
+{
+    if (token.m_Status == eGoalStatus_New)
+        ApplyBabyGoalRow(goal, token);
+    else if (token.m_Status == eGoalStatus_PlanSucceeded || token.m_Status == eGoalStatus_PlanFailed)
+        token.m_Status = eGoalStatus_Done;
+}
+
+void StartBabyPlanCall(PlanToken& token)
+{
+    if (token.m_StepStatus == ePlanStatus_New)
+        token.m_StepStatus = ePlanStatus_Running;
+}
+
+void EndBabyPlanStep(CharacterSprite& character, PlanToken& token, int plan)
+{
+    auto* baby = dynamic_cast<BabySprite*>(&character);
+    if (token.m_Index != plan || baby == nullptr)
+        return;
+    GoalManager* goals = baby->GetGoalManager();
+    if (goals == nullptr)
+        return;
+    const PlanStepIndex phase = GoalManager::PhaseOf(token.m_Step);
+    if (phase == 2) {
+        token.m_StepStatus = ePlanStatus_Advance;
+        goals->UpdatePlan(token);
+    } else if (phase == 3) {
+        goals->PlanFailure();
     }
-#include "Behaviours/BabyGoalTable.def"
-#undef BABY_GOAL
+}
 
-#define BABY_PLAN_BUILT(Name, label)
-#define BABY_PLAN(Name, label)                                                                      \
-    BabyPlan##Name::BabyPlan##Name() : Plan(-1, label, c_BuiltInCallerID) {}
-#include "Behaviours/BabyPlanTable.def"
-#undef BABY_PLAN
+void RewardBabyAndSucceed(BabySprite& baby)
+{
+    GoalManager* goals = baby.GetGoalManager();
+    if (goals == nullptr)
+        return;
+    baby.HandleRewarded(goals->GetActiveGoalToken()->m_Subject.Get(), g_EmptySprite, true, false);
+    goals->PlanSuccess();
+}
 
-// A state's class identifier is its index.
-#define BABY_STATE_BUILT(Name)
-#define BABY_STATE(Name)                                                                            \
-    BabyState##Name::BabyState##Name() : State(static_cast<int16_t>(eBabyState_##Name), c_BuiltInCallerID) {}
-#include "Behaviours/BabyStateTable.def"
-#undef BABY_STATE
+void DeleteBabyPlanEmotion(CharacterSprite& character, PlanToken& token)
+{
+    auto* baby = dynamic_cast<BabySprite*>(&character);
+    if (baby != nullptr && baby->m_emotionManager != nullptr)
+        baby->m_emotionManager->DeleteEmotionByID(PlanFields(token).m_temp1);
+}
 
 // The built-in registration: a temporary prototype of each class, in table
 // order, registered with no library list.
 void SBehaviorRegistry::RegisterDefaultGoals()
 {
-#define BABY_GOAL(Name, label, addPauseAfter, canBeginByHolding) RegisterGoal(BabyGoal##Name(), nullptr);
+#define BABY_GOAL(Name, label, addPauseAfter, canBeginByHolding, filterScores, plan, flags, params) \
+    RegisterGoal(BabyGoal##Name(), nullptr);
 #include "Behaviours/BabyGoalTable.def"
 #undef BABY_GOAL
 }
 
 void SBehaviorRegistry::RegisterDefaultPlans()
 {
-#define BABY_PLAN(Name, label) RegisterPlan(BabyPlan##Name(), nullptr);
+#define BABY_PLAN(Name, label, cleanUp) RegisterPlan(BabyPlan##Name(), nullptr);
 #include "Behaviours/BabyPlanTable.def"
 #undef BABY_PLAN
 }

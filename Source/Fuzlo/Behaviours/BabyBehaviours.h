@@ -1,19 +1,75 @@
 #pragma once
-// The baby's built-in goal, plan and state classes. STAND-IN until the
-// behaviours are built: each class carries its label, class identifier,
-// plan identifier, caller tag and flags and the base bodies (a goal's
-// Filter scores 0; Execute and CleanUp do nothing), so the registry is
-// filled as it will be. The classes are generated from the tables
-// BabyGoalTable.def, BabyPlanTable.def and BabyStateTable.def. A real
-// class replaces its stand-in under the same name: the table keeps its row
-// (the enumerations and the registration read it), and only the generation
-// of the stand-in class leaves that row out.
+// The baby's built-in goal, plan and state classes, one per row of the
+// tables BabyGoalTable.def, BabyPlanTable.def and BabyStateTable.def. A
+// class whose behaviour is built is declared in its own header (its row
+// says _BUILT); every other row generates a class here that carries its
+// label, class identifier, plan identifier, caller tag and flags:
+//   - a generated goal's Execute applies its row's plan choice (the plan,
+//     the token flags, the parameters) to a new goal and ends it at once
+//     (status 5), so a goal added by the baby's events never holds it still;
+//     its Filter scores 0;
+//   - a generated plan's Execute runs its stand-in body (BabyPlayStandIns:
+//     the play-blocks plan acts, every other does nothing) and its CleanUp
+//     does what its row says (deleting the plan's emotion is the shared
+//     DeleteBabyPlanEmotion);
+//   - a generated state's Execute runs its stand-in body
+//     (BabyStandInStates.cpp).
+// The subclasses add no fields.
 
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Behaviours/BabyPlayStandIns.h"
 #include "Characters/BehaviorPrototypes.h"
 
+class BabySprite;
 class CharacterSprite;
+
+// A goal of the library: class identifier 20001 + index, the catalogue's
+// label, trainable, the library tag, and its row's flags.
+class BabyLibraryGoal : public Goal {
+protected:
+    explicit BabyLibraryGoal(BabyGoalName index);
+};
+
+// A plan of the library: plan identifier -1, the catalogue's label, the
+// library tag.
+class BabyLibraryPlan : public Plan {
+protected:
+    explicit BabyLibraryPlan(BabyPlanName index);
+};
+
+// A state of the library: its id as class identifier, the library tag.
+class BabyLibraryState : public State {
+protected:
+    explicit BabyLibraryState(BabyState id);
+};
+
+// What every goal, plan and state of the library shares (BabyBehaviours.cpp).
+// The row's choice for a new goal: the plan (none for ChosenLater), the
+// token flags, the parameters copied into the plan's.
+void ApplyBabyGoalRow(BabyGoalName goal, GoalToken& token);
+// A goal of one plan: the row's choice for a new goal; done once its plan
+// succeeded or failed.
+void ExecuteOnePlanBabyGoal(BabyGoalName goal, GoalToken& token);
+// The common ending of a plan's Execute: only while the token still holds
+// `plan` (the plan may have been replaced during the call), a step in its
+// success phase advances to the next group at once (status 5 and
+// UpdatePlan) and one in its failure phase fails the plan.
+void EndBabyPlanStep(CharacterSprite& character, PlanToken& token, int plan);
+// The last group of a plan: the baby rewards itself with the active goal's
+// subject, then the plan succeeds. The caller returns after it.
+void RewardBabyAndSucceed(BabySprite& baby);
+// The clean-up of a plan that keeps the id of an emotion it added in its
+// first work value: that emotion is deleted.
+void DeleteBabyPlanEmotion(CharacterSprite& character, PlanToken& token);
+// The plan's status goes from new to running (every plan's first act).
+void StartBabyPlanCall(PlanToken& token);
+// The goal filters' window margin: the baby's draw rectangle keeps
+// cBabyWindowMargin from the window's left, right and bottom edges (the top
+// is not tested).
+constexpr int cBabyWindowMargin = 100;
+bool BabyKeepsWindowMargin(BabySprite& baby);
+// Neither null nor the empty sprite.
+bool IsBabyBehaviourSprite(const ZuraSprite* sprite);
 
 // The stand-in body of a built-in state: what the baby's own operations
 // need their callers to do, and one script step a frame. Nothing for a
@@ -21,52 +77,58 @@ class CharacterSprite;
 void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool entering, bool leaving);
 // The tub-stay state's stand-in body (BabySudsvatStandIn.cpp): every frame
 // it asks whether the player scrubs the baby, and the baby giggles while so.
-class BabySprite;
 void ExecuteBabySudsvatStandIn(BabySprite& baby, bool entering, bool leaving);
 
-#define BABY_GOAL_BUILT(Name, label, addPauseAfter, canBeginByHolding)
-#define BABY_GOAL(Name, label, addPauseAfter, canBeginByHolding)                                    \
-    class BabyGoal##Name : public Goal {                                                            \
-    public:                                                                                         \
-        BabyGoal##Name();                                                                           \
-        BabyGoal##Name* Clone() const override { return new BabyGoal##Name(*this); }               \
+#define BABY_GOAL_BUILT(Name, label, addPauseAfter, canBeginByHolding, filterScores, plan, flags, params)
+#define BABY_GOAL(Name, label, addPauseAfter, canBeginByHolding, filterScores, plan, flags, params)         \
+    class BabyGoal##Name : public BabyLibraryGoal {                                                        \
+    public:                                                                                                 \
+        static constexpr const char* c_goalName = c_babyGoalNames[eBabyGoal_##Name];                       \
+        BabyGoal##Name() : BabyLibraryGoal(eBabyGoal_##Name) {}                                            \
+        BabyGoal##Name* Clone() const override { return new BabyGoal##Name(*this); }                      \
+        void Execute(CharacterSprite&, GoalToken& token) override                                          \
+        {                                                                                                   \
+            ApplyBabyGoalRow(eBabyGoal_##Name, token);                                                     \
+            token.m_Status = eGoalStatus_Done;                                                             \
+        }                                                                                                   \
     };
 #include "Behaviours/BabyGoalTable.def"
 #undef BABY_GOAL
 
-#define BABY_PLAN_BUILT(Name, label)
-// A plan's Execute runs its stand-in body (BabyPlayStandIns.cpp): the
-// play-blocks plan acts; every other does nothing.
-#define BABY_PLAN(Name, label)                                                                      \
-    class BabyPlan##Name : public Plan {                                                            \
-    public:                                                                                         \
-        BabyPlan##Name();                                                                           \
-        BabyPlan##Name* Clone() const override { return new BabyPlan##Name(*this); }               \
-        void Execute(CharacterSprite& character, PlanToken& token) override                         \
-        {                                                                                           \
-            ExecuteBabyStandInPlan(eBabyPlan_##Name, character, token);                             \
-        }                                                                                           \
+#define BABY_PLAN_BUILT(Name, label, cleanUp)
+#define BABY_PLAN(Name, label, cleanUp)                                                                     \
+    class BabyPlan##Name : public BabyLibraryPlan {                                                        \
+    public:                                                                                                 \
+        BabyPlan##Name() : BabyLibraryPlan(eBabyPlan_##Name) {}                                            \
+        BabyPlan##Name* Clone() const override { return new BabyPlan##Name(*this); }                      \
+        void Execute(CharacterSprite& character, PlanToken& token) override                                \
+        {                                                                                                   \
+            ExecuteBabyStandInPlan(eBabyPlan_##Name, character, token);                                    \
+        }                                                                                                   \
+        void CleanUp(CharacterSprite& character, PlanToken& token) override                                \
+        {                                                                                                   \
+            if (c_babyPlanCleanUps[eBabyPlan_##Name] == BabyPlanCleanUp::DeletesEmotion)                   \
+                DeleteBabyPlanEmotion(character, token);                                                   \
+        }                                                                                                   \
     };
 #include "Behaviours/BabyPlanTable.def"
 #undef BABY_PLAN
 
 #define BABY_STATE_BUILT(Name)
-// A state's Execute runs its stand-in body (BabyStandInStates.cpp): the
-// held, dropped, sleep, metascript and walking states act, and the play
-// states of BabyPlayStandIns.cpp; every other does nothing.
-#define BABY_STATE(Name)                                                                            \
-    class BabyState##Name : public State {                                                          \
-    public:                                                                                         \
-        BabyState##Name();                                                                          \
-        BabyState##Name* Clone() const override { return new BabyState##Name(*this); }             \
-        void Execute(CharacterSprite& character, bool entering, bool leaving) override              \
-        {                                                                                           \
-            ExecuteBabyStandInState(eBabyState_##Name, character, entering, leaving);               \
-        }                                                                                           \
+#define BABY_STATE(Name)                                                                                    \
+    class BabyState##Name : public BabyLibraryState {                                                      \
+    public:                                                                                                 \
+        BabyState##Name() : BabyLibraryState(eBabyState_##Name) {}                                         \
+        BabyState##Name* Clone() const override { return new BabyState##Name(*this); }                    \
+        void Execute(CharacterSprite& character, bool entering, bool leaving) override                     \
+        {                                                                                                   \
+            ExecuteBabyStandInState(eBabyState_##Name, character, entering, leaving);                      \
+        }                                                                                                   \
     };
 #include "Behaviours/BabyStateTable.def"
 #undef BABY_STATE
 
-// The built states.
-#include "Behaviours/BabyStateHandFed.h"
-#include "Behaviours/BabySpeechBehaviours.h"
+// The built classes.
+#include "Behaviours/BabyIdleBehaviours.h"
+#include "Behaviours/BabyLookAroundBehaviours.h"
+#include "Behaviours/BabySleepBehaviours.h"

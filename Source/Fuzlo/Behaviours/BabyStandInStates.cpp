@@ -1,14 +1,10 @@
-// STAND-IN bodies of four built-in baby states until the behaviours are
-// built: only what the baby's held, dropped, sleep and off-screen services
-// need their callers to do, each stepping the baby's script once a frame.
+// STAND-IN bodies of two built-in baby states until the behaviours are
+// built: only what the baby's held and dropped services need their callers
+// to do, each stepping the baby's script once a frame.
 //   Held: goal processing off, the two hands hold the baby and follow the
 //     mouse; the Dropped state when the right button is up.
 //   Dropped: the hands withdraw, the auto drop and its glide, a landing
 //     action; then the goals resume and a resting action plays.
-//   Sleep: the sleep action cycle through HandleSleepCues and
-//     HandleSleepScripts.
-//   Metascript: plays what the stack holds; plan-step success when it has
-//     played.
 // The walking states' bodies are in BabyWalkStandIns.cpp. A state whose work
 // is over hands the baby back to no state, where its idle actions play
 // (docs/stand-ins.md).
@@ -36,17 +32,6 @@ bool StandInActionEnded(BabySprite& baby)
 {
     int result = 0;
     return !baby.PopScript(&result) && (result & 1) != 0;
-}
-
-// The plan step succeeded; the stand-in plans choose no next state, so the
-// baby goes back to no state.
-void StandInStepDone(BabySprite& baby)
-{
-    const int state = baby.GetCurState();
-    if (GoalManager* goals = baby.GetGoalManager())
-        goals->SetPlanStepStatus(ePlanStatus_StepSucceeded);
-    if (baby.GetCurState() == state)
-        baby.NewState(eBabyState_None);
 }
 
 bool StandInHandsWithBaby(const BabySprite& baby)
@@ -132,43 +117,6 @@ void StandInDropped(BabySprite& baby, bool entering, bool leaving)
     }
 }
 
-void StandInSleep(BabySprite& baby, bool entering, bool leaving)
-{
-    if (entering) {
-        baby.m_stateFlagA = false;
-        baby.m_stateFlagB = false;
-        baby.m_stateCounter = -1;
-        baby.m_stateResult = 0;
-        baby.m_stateParameter = -1;
-        return;
-    }
-    if (leaving)
-        return;
-    const bool ended = StandInActionEnded(baby);
-    baby.HandleSleepCues(0);
-    if (!ended)
-        return;
-    if (baby.HandleSleepScripts(true))
-        baby.PushScript(baby.m_stateParameter);
-    else
-        StandInStepDone(baby);
-}
-
-void StandInMetascript(BabySprite& baby, bool entering, bool leaving)
-{
-    if (entering) {
-        baby.m_stateFrames = 0;
-        baby.m_stateOnce = false;
-        return;
-    }
-    if (leaving)
-        return;
-    const bool ended = StandInActionEnded(baby);
-    baby.IfOffscreenThenAnimateOnscreen();
-    if (ended)
-        StandInStepDone(baby);
-}
-
 } // namespace
 
 void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool entering, bool leaving)
@@ -184,12 +132,6 @@ void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool e
         break;
     case eBabyState_Dropped:
         StandInDropped(*baby, entering, leaving);
-        break;
-    case eBabyState_Sleep:
-        StandInSleep(*baby, entering, leaving);
-        break;
-    case eBabyState_Metascript:
-        StandInMetascript(*baby, entering, leaving);
         break;
     case eBabyState_Sudsvat:
         ExecuteBabySudsvatStandIn(*baby, entering, leaving);

@@ -1,8 +1,11 @@
 #include "Behaviours/BabyWalkStandIns.h"
 
+#include <algorithm>
+
 #include "Baby/BabySprite.h"
 #include "Characters/BehaviorTokens.h"
 #include "Characters/GoalManager.h"
+#include "Foundation/FuzloMath.h"
 #include "Objects/Sprite_Util.h"
 
 namespace {
@@ -52,6 +55,25 @@ void WalkStandInStopSteering(BabySprite& baby)
     baby.GetFudger(rotation).DisableAiming();
 }
 
+// A facing locomotion (mode 11) only turns the body in place into its
+// facing window, a step a frame, and arrives once inside it.
+constexpr int32_t cWalkStandInFacingMode = 11;
+constexpr int32_t cWalkStandInTurnStep = 8;
+
+bool WalkStandInTurnToFacing(BabySprite& baby)
+{
+    const int32_t now = baby.GetSpriteRotation1(&baby);
+    if (now >= baby.m_locomoteFacingMin && now <= baby.m_locomoteFacingMax)
+        return true;
+    const int32_t goal = std::clamp<int32_t>(0, baby.m_locomoteFacingMin, baby.m_locomoteFacingMax);
+    const int32_t step = std::clamp<int32_t>(NormalizeAngleFunc(goal - now), -cWalkStandInTurnStep,
+        cWalkStandInTurnStep);
+    Fudger& turn = baby.GetFudger(rotation);
+    turn.SetCurVal(NormalizeAngleFunc(now + step));
+    turn.SetFudgerNow(NormalizeAngleFunc(now + step));
+    return false;
+}
+
 void WalkStandInLocomote(BabySprite& baby, bool entering)
 {
     if (!entering)
@@ -85,6 +107,11 @@ void WalkStandInPerformLocomote(BabySprite& baby, bool entering, bool leaving)
         baby.PopScript();
     baby.m_locomotePreviousPoint = baby.m_locomoteCurrentPoint;
     baby.m_locomoteCurrentPoint = baby.GetSpriteLocation1(&baby);
+    if (baby.m_locomoteKind == cWalkStandInFacingMode) {
+        if (WalkStandInTurnToFacing(baby))
+            WalkStandInArrived(baby);
+        return;
+    }
     ZuraSprite* target = baby.m_locomoteTarget.Get();
     if (target == nullptr) {
         WalkStandInArrived(baby);

@@ -11,6 +11,29 @@
 //
 // The virtual operations follow a fixed slot order because add-on modules
 // derive from these classes; new ones go at the end.
+//
+// The contracts the goal manager and the state machine rely on:
+//   - A goal's Execute runs only while its token is not running: at status
+//     0 (new: it writes its plan's index into the token's plan token, the
+//     plan's parameters and the token flags it needs), at 3 and 4 (the plan
+//     succeeded or failed: 5 for done, or back to 0 and UpdateGoals for a
+//     goal that goes on). Status 2 is turned into 1 without a call.
+//   - A plan's Execute runs every frame while its goal runs: it marks its
+//     token running when it finds it new and switches on the step, in
+//     groups of four (4k start, 4k+1 running, 4k+2 succeeded, 4k+3 failed).
+//     Only while the token still holds the plan's index, a success phase
+//     moves on to the next group at once (status 5 and UpdatePlan) and a
+//     failure phase calls PlanFailure; the last group rewards and calls
+//     PlanSuccess. CleanUp runs instead when the plan ends or is pushed
+//     down.
+//   - A state switch calls the old state once leaving, then the new one once
+//     entering (which also does the per-frame work); every later frame the
+//     current state is called with both false. A state ends a plan step
+//     only through SetPlanStepStatus or by switching state.
+//   Calls that switch state or plan (SetPlanStepStatus, PlanSuccess,
+//   PlanFailure, SetupGoToStep, UpdateGoals, AddGoal, NewState) run goal
+//   updates inside the running Execute: after one, return unless the
+//   behaviour means to go on.
 
 #include <cstdint>
 

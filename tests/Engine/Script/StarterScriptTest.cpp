@@ -89,6 +89,10 @@ TEST_F(StarterScriptTest, BothFilesLoadOntoAScriptSpriteOfTheStarterBaby)
     EXPECT_TRUE(sprite->IsOKAction(359)); // the word attempt
     EXPECT_TRUE(sprite->IsOKAction(566));
     EXPECT_FALSE(sprite->IsOKAction(567));
+    // The pauses and lying down asleep (idle.txt).
+    EXPECT_TRUE(sprite->IsOKAction(48));
+    EXPECT_TRUE(sprite->IsOKAction(695));
+    EXPECT_TRUE(sprite->IsOKAction(485));
     EXPECT_TRUE(sprite->IsOKNeutral(cSit));
     EXPECT_EQ(sprite->GetScripts().m_Words, scripts.m_Words);
 }

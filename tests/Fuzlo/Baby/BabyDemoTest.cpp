@@ -216,10 +216,11 @@ TEST_F(BabyDemoTest, ThePlayersHandCarriesAndDropsTheBabyWhichComesBackAndSleeps
     EXPECT_LT(baby.m_glideFrame, 0);
     EXPECT_GT(baby.GetDrawRect().bottom, toy.bottom);
 
-    // Sent off screen, it comes back into view.
+    // Sent off screen, it comes back into view (its first crawl step may be
+    // taken in the frame it was sent).
     scene.Step();
     ASSERT_TRUE(scene.ShowFrame());
-    EXPECT_LT(baby.GetDrawRect().right, shell.left + 10);
+    EXPECT_LT(baby.GetDrawRect().left, shell.left);
     // It crawls straight back in: wholly into view, on the level where it
     // was while it crawls (no climbing along the edge).
     int seenLeft = baby.GetDrawRect().left;

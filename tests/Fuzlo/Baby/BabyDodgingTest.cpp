@@ -325,6 +325,8 @@ TEST_F(BabyCollisionTest, ToysThatAreHeldRootedTargetsOrDodgeableStayPut)
 TEST_F(BabyCollisionTest, BlocksAreSparedInBlockPlayAndPillowsKnockedOnlyWhileWalking)
 {
     m_Toy->SetAdjValue(eAdjVoda, 6);
+    // The goal stays as added (block play is not built: it would end at once).
+    m_Baby->GetGoalManager()->SetGoalProcessingFlag(false);
     m_Baby->GetGoalManager()->AddGoal(GoalToken(eBabyGoal_PlayBlocks, 50, g_EmptySprite, g_EmptySprite, -1, -1, -1));
     m_Baby->HandleCollisions();
     EXPECT_FALSE(Kicked()) << "a block during block play";

@@ -20,6 +20,9 @@ protected:
     void SetUp() override
     {
         BabyWorldTest::SetUp();
+        // The goals stay as the handlers add them: the reach and play goals
+        // are not built yet and would end at once.
+        m_Baby->GetGoalManager()->SetGoalProcessingFlag(false);
         m_Baby->SetBall(1, XPoint(320, 280));
         m_Held = MakeToy(XPoint(320, 320));
     }

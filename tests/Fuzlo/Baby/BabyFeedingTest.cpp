@@ -366,6 +366,8 @@ TEST_F(BabyFeedingTest, SpoonFoodLeavesTheMouthByTimeDistanceOrTheHandLettingGo)
 TEST_F(BabyFeedingTest, SpitOrThrowOnlyOnItsTicksWithChewsLeftAndTheBlobFliesOnCueThree)
 {
     WorldBaby& baby = *m_Baby;
+    // The throw goals stay as added (throwing is not built).
+    baby.GetGoalManager()->SetGoalProcessingFlag(false);
     baby.GetFuzloInfo()->SetBiorhythmValue(1, 50);
     baby.m_Hates = true;
     baby.m_stateFlagC = true;

@@ -113,12 +113,24 @@ public:
         m_Pushed.push_back(action);
         BabySprite::PushScript(action);
     }
+    // The frame's tests follow the handlers, not the baby's choices: it
+    // chooses goals and pauses only when the test lets it.
+    void GenerateNewGoal() override
+    {
+        if (m_ChoosesGoals)
+            BabySprite::GenerateNewGoal();
+    }
+    bool MaybeAddPauseGoal(int previous, ZuraSprite* subject) override
+    {
+        return m_ChoosesGoals && BabySprite::MaybeAddPauseGoal(previous, subject);
+    }
 
     std::vector<std::string>* m_Log;
     std::map<int, XPoint> m_Balls;
     bool m_PlacedBalls = false;
     bool m_RealHeadShot = false;
     int m_Tired = 0;
+    bool m_ChoosesGoals = false;
     std::vector<int> m_Pushed;
     mutable std::vector<bool> m_Dice;
     mutable std::vector<int> m_DiceAsked;

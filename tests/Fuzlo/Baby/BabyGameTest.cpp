@@ -65,6 +65,7 @@ TEST_F(BabyGameTest, TheStarterBabyStandsInTheRoomDrawnAndChangesPoseAsItPlays)
     const uint32_t empty = testsupport::PortChecksum(m_Port, testsupport::ChecksumRows::PictureFromTop);
     std::set<uint32_t> poses;
     for (int frame = 0; frame < 60; ++frame) {
+        ++g_ShlGlobals->m_frameTick;
         baby->RunUpdate();
         poses.insert(DrawAlone(*baby));
     }

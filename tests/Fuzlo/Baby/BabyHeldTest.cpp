@@ -141,6 +141,9 @@ TEST_F(BabyHeldTest, ABabyOutOfViewTurnsBackOncePerStateAndASleepingOneIsShifted
         {"above", XRect(200, -100, 330, -30), XPoint(265, 130), XPoint(-35, -35)},
         {"below", XRect(200, 500, 330, 570), XPoint(265, 350), XPoint(35, 35)},
     };
+    // The sleep state plays nothing of its own here: the test is the
+    // service's.
+    Record(eBabyState_Sleep, "sleep");
     for (const Case& c : cases) {
         for (const bool asleep : {false, true}) {
             FrameBaby* baby = PlacedBaby(c.rect);
@@ -481,6 +484,14 @@ int EmotionOf(const BabySprite& baby, int id)
 
 TEST_F(BabyHeldTest, TheSleepCycleGoesDrowsyThenAsleepThenWakesBothWays)
 {
+    // The services alone: the sleep state only sets the start values.
+    Record(eBabyState_Sleep, "sleep", [](BabySprite& b) {
+        b.m_stateFlagA = false;
+        b.m_stateFlagB = false;
+        b.m_stateCounter = -1;
+        b.m_stateResult = 0;
+        b.m_stateParameter = -1;
+    });
     FrameBaby* baby = PlacedBaby(XRect(200, 200, 330, 270));
     FuzloInfo& record = *baby->GetFuzloInfo();
     const auto introDoneCue = [&] { baby->GetCloneBlock().m_CueBits = 1u << introDone; };

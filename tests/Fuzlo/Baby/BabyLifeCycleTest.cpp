@@ -27,6 +27,8 @@ public:
 TEST_F(BabyLifeCycleTest, TheResetRunsItsStepsInOrderAndClearsEveryLink)
 {
     BabySprite& baby = *m_Baby;
+    // The goal stays as added (eating is not built: it would end at once).
+    baby.GetGoalManager()->SetGoalProcessingFlag(false);
     baby.GetGoalManager()->AddGoal(GoalToken(eBabyGoal_Eat, 50, g_EmptySprite, g_EmptySprite, -1, -1, -1));
     Ledge ledge;
     ledge.SetOccupied(true);
@@ -75,6 +77,9 @@ TEST_F(BabyLifeCycleTest, TheResetRunsItsStepsInOrderAndClearsEveryLink)
 TEST_F(BabyLifeCycleTest, TheFailSafeEndsInItsStateWithGoalsOffAndNoTransition)
 {
     BabySprite& baby = *m_Baby;
+    // A plain fail-safe state: the test is FailSafe's, not the state's.
+    State* failSafe = SBehaviorRegistry::ReplaceState(
+        State(static_cast<int16_t>(eBabyState_FailSafeState), c_BuiltInCallerID), eBabyState_FailSafeState);
     baby.NewState(eBabyState_Held);
     baby.FailSafe();
     EXPECT_EQ(baby.GetCurState(), eBabyState_FailSafeState);
@@ -82,6 +87,8 @@ TEST_F(BabyLifeCycleTest, TheFailSafeEndsInItsStateWithGoalsOffAndNoTransition)
     EXPECT_FALSE(baby.IsEntering());
     EXPECT_FALSE(baby.IsLeaving());
     EXPECT_EQ(std::count(m_Log.begin(), m_Log.end(), "detach"), 2);
+    delete SBehaviorRegistry::ReplaceState(*failSafe, eBabyState_FailSafeState);
+    delete failSafe;
 }
 
 TEST_F(BabyLifeCycleTest, ArrivingPlacesTheBabyWithinItsRangesHiddenWithANewHoardPoint)

@@ -100,7 +100,10 @@ TEST_F(BabyLifeDemoTest, BothBabiesLiveTheToysEventsAndTheirBodiesShowOnScreen)
     scene.Step();
     ASSERT_TRUE(scene.ShowFrame());
     EXPECT_NE(scene.Toy(), nullptr);
-    EXPECT_EQ(ava.m_eventList.GetCount(), 0);
+    // Nothing queued is about the deleted toy (the baby may have told
+    // itself of a toy it singled out while looking around).
+    for (int i = 0; i < ava.m_eventList.GetCount(); ++i)
+        EXPECT_TRUE(!ava.m_eventList[i].IsValid() || ava.m_eventList[i].m_Subject.Get() != nullptr) << i;
 }
 
 TEST_F(BabyLifeDemoTest, TwoRunsOfOneSeedDrawTheSameFrames)

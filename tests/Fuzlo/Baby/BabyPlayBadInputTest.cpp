@@ -110,6 +110,8 @@ TEST_F(BabyPlayBadInputTest, ScriptsWithoutTheBlockActionsLeaveBlockPlayAskingAg
     auto* baby = new BabySprite;
     baby->InitBabySprite(info, nullptr, nullptr, nullptr, false, true);
     ASSERT_TRUE(baby->HasFigure());
+    // Block play's stand-in alone: the baby chooses no goals of its own.
+    baby->GetGoalManager()->SetGoalProcessingFlag(false);
     ASSERT_FALSE(baby->IsOKAction(619));
     // It sits (its sitting idle under way), so block play needs no posture.
     baby->PushScript(0);

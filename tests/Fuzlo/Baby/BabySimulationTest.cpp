@@ -62,6 +62,8 @@ protected:
         info.itsClassID = 300;
         m_Baby = new SimBaby;
         m_Baby->InitBabySprite(info, nullptr, nullptr, nullptr, false, true);
+        // The figure's stack is the test's: the baby chooses no goals.
+        m_Baby->GetGoalManager()->SetGoalProcessingFlag(false);
         m_Baby->RunUpdate();
         m_Baby->PushScript(7);
     }

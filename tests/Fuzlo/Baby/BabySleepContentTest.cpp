@@ -37,10 +37,13 @@ protected:
         m_Room->SetWorldBoundary(XRect(-1000, -1000, 1640, 1480));
     }
 
-    BabySprite* StarterBaby()
+    // With `ownGoals` false the baby chooses no goals of its own (it idles
+    // in no state).
+    BabySprite* StarterBaby(bool ownGoals = true)
     {
         BabySprite* baby = InitialisedBaby();
         EXPECT_TRUE(baby->HasFigure()) << "error " << XApex::lastClearedError << " " << XApex::theirErrorParamString1;
+        baby->GetGoalManager()->SetGoalProcessingFlag(ownGoals);
         // Past the entrance: the baby sits idle.
         for (int frame = 0; frame < 60; ++frame)
             Frame(*baby);
@@ -132,7 +135,7 @@ TEST_F(BabySleepContentTest, TheBabySleepsThroughTheWholeCycleAndSnores)
 
 TEST_F(BabySleepContentTest, HeldTheBabyPlaysItsHeldActionAndLandsWithItsLandingAction)
 {
-    BabySprite* baby = StarterBaby();
+    BabySprite* baby = StarterBaby(false);
     // Picked up off all fours: lifted with 18, held on sitting upright (54).
     baby->ResetStack(eResetInterruptNow, 5);
     baby->PushScript(10);

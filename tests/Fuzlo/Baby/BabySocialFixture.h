@@ -67,6 +67,19 @@ public:
     }
     void LookForward() override { m_Log.push_back("look forward"); }
     void LookAtUserEarCock() override { m_Log.push_back("ear cock"); }
+    // Every goal about to be added, with its subject: goals whose behaviour
+    // is not built end as soon as they start.
+    void FilterGoal(int goal, int* priority, ZuraSprite* subject, ZuraSprite* object) override
+    {
+        m_Log.push_back("goal " + std::to_string(goal) + " at " + std::to_string(*priority));
+        m_GoalSubjects.push_back(subject);
+        BabySprite::FilterGoal(goal, priority, subject, object);
+    }
+    // The social tests follow the handlers, not the baby's own choices.
+    void GenerateNewGoal() override {}
+    bool MaybeAddPauseGoal(int, ZuraSprite*) override { return false; }
+
+    std::vector<ZuraSprite*> m_GoalSubjects;
 
     // The log entries that start with the prefix.
     std::vector<std::string> Logged(const std::string& prefix) const

@@ -387,9 +387,12 @@ TEST_F(BabySpeechTest, TheConversationHandsOverToPlayWithTheThing)
     }
     EXPECT_EQ(Words().GetStrength(m_Ba), 100);
     EXPECT_TRUE(m_Baby->Logged("rewarded").empty());
-    ASSERT_EQ(Slot(*m_Baby, 0).m_Index, eBabyGoal_PlayWithSprite);
-    EXPECT_EQ(Slot(*m_Baby, 0).m_Subject.Get(), ball);
-    EXPECT_EQ(Slot(*m_Baby, 0).m_Priority, 98);
+    // The play goal was handed the ball (it ends at once until playing is
+    // built).
+    const std::vector<std::string> added = m_Baby->Logged("goal ");
+    ASSERT_FALSE(added.empty());
+    EXPECT_EQ(added.back(), "goal " + std::to_string(eBabyGoal_PlayWithSprite) + " at 98");
+    EXPECT_EQ(m_Baby->m_GoalSubjects.back(), ball);
     EXPECT_EQ(m_Baby->m_teachingCount, 42);
 }
 

@@ -238,7 +238,8 @@ TEST_F(BabyTicklingTest, UsedPressesBusyHandsAndOtherItemsStartNothing)
         ZuraSprite::SetUserGrab(nullptr);
         m_Baby->m_mousePressUsed = false;
     }
-    // An urgent goal refuses too.
+    // An urgent goal refuses too (held as added: emotional is not built).
+    m_Baby->GetGoalManager()->SetGoalProcessingFlag(false);
     m_Baby->GetGoalManager()->AddGoal(GoalToken(8, 100, g_EmptySprite, g_EmptySprite, -1, -1, -1));
     Press();
     EXPECT_NE(m_Baby->GetCurState(), eBabyState_Tickling);
@@ -318,6 +319,9 @@ TEST_F(BabyTicklingTest, AnUrgentGoalMidTickleCleansUpByBothPaths)
     // Not yet started: the plan is resumed.
     Press();
     ASSERT_EQ(m_Baby->GetCurState(), eBabyState_Tickling);
+    // A goal 8 that stays (the built-in one is not built yet and would end
+    // at once).
+    delete SBehaviorRegistry::ReplaceGoal(Goal(20009, "emotional", true, c_BuiltInCallerID), 8);
     goals.AddGoal(GoalToken(8, 100, g_EmptySprite, g_EmptySprite, -1, -1, -1));
     ASSERT_EQ(goals.GetActiveGoalToken()->m_Index, 8);
     goals.GetActiveGoalToken()->m_Status = eGoalStatus_New;

@@ -75,8 +75,9 @@ TEST_F(BabyUpdateTest, AnArrivingBabyWaitsUndrawnThenDropsItsGoalsAndEntersThePl
     m_Log.clear();
     baby->RunUpdate();
     EXPECT_EQ(baby->m_entryCountdown, 0);
-    // Adding a goal runs the goals at once.
-    std::vector<std::string> expected = {"events", "drop goals forced", "add goal 9 at 99", "goals"};
+    // Adding a goal runs the goals at once; the entrance goal, whose
+    // behaviour is not built yet, ends there, and the goals run again.
+    std::vector<std::string> expected = {"events", "drop goals forced", "add goal 9 at 99", "goals", "goals"};
     expected.insert(expected.end(), cWholeUpdate.begin() + 1, cWholeUpdate.end());
     // The entrance state runs before the idle one; only the order matters.
     std::erase_if(m_Log, [](const std::string& s) {
@@ -189,6 +190,8 @@ TEST_F(BabyUpdateTest, AThrownHitIsThrownBackOnlyUnderAllFiveConditions)
     };
     for (const Case& c : cases) {
         FrameBaby* baby = PlacedBaby(XRect(100, 100, 230, 200));
+        // The goals stay as added: the conditions are the update's.
+        baby->m_goalManager->SetGoalProcessingFlag(false);
         baby->m_obeyHorizon = true;
         baby->m_hitThrower = g_CursorSprite;
         baby->m_hitObject = g_EmptySprite;

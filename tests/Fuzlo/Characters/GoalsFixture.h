@@ -174,6 +174,11 @@ protected:
         plat::SeedRandom(1);
         plat::SetWallClockForTesting(1'700'000'000);
         SBehaviorRegistry::Initialize();
+        // The built-in goals with their labels and flags but the base
+        // bodies: they score nothing and choose no plan, so they run until
+        // the test ends them.
+        for (int i = 0; i < SBehaviorRegistry::GetGoalCount(); ++i)
+            delete SBehaviorRegistry::ReplaceGoal(Goal(*SBehaviorRegistry::GetGoal(i)), i);
         g_EmptySprite = &m_Empty;
         m_Character.m_Log.clear();
         m_Character.m_Generate = nullptr;

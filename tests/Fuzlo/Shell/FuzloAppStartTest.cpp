@@ -18,6 +18,7 @@
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XCursor.h"
 #include "Characters/EmotionManager.h"
+#include "Characters/GoalManager.h"
 #include "Characters/Sprite_Tears.h"
 #include "Characters/SocialAwareness.h"
 #include "Dialogs/BabyPhotos.h"
@@ -520,13 +521,16 @@ TEST_F(WholeProgramTest, TheBabyIsPickedUpCarriedAndDroppedWithTheRightButton)
     }
     EXPECT_NEAR(baby->GetDrawPoint().x - before.x, 40, 12);
     EXPECT_NEAR(baby->GetDrawPoint().y - before.y, -30, 12);
-    // Let go: it lands, the hands withdraw, and it plays on in no state.
+    // Let go: it lands, the hands withdraw, and it goes on with goals of
+    // its own.
     g_FuzloApp.DoWM_RBUTTONUP(g_ShlGlobals->m_hMainWindow);
     g_FuzloApp.DoWM_TIMER();
     EXPECT_EQ(baby->GetCurState(), eBabyState_Dropped);
-    for (int i = 0; i < 400 && baby->GetCurState() != eBabyState_None; ++i)
+    for (int i = 0; i < 400 && baby->GetCurState() == eBabyState_Dropped; ++i)
         g_FuzloApp.DoWM_TIMER();
-    EXPECT_EQ(baby->GetCurState(), eBabyState_None);
+    EXPECT_NE(baby->GetCurState(), eBabyState_Dropped);
+    EXPECT_NE(baby->GetCurState(), eBabyState_Held);
+    EXPECT_TRUE(baby->GetGoalManager()->GetGoalProcessing());
     EXPECT_EQ(baby->m_glideFrame, -1);
     EXPECT_EQ(g_HandL->GetBabyHandIsWith(), nullptr);
     EXPECT_EQ(g_HandR->GetBabyHandIsWith(), nullptr);
@@ -544,6 +548,8 @@ TEST_F(WholeProgramTest, TheBabyTurnsItsHeadToAToyHeldOutAndToAVoice)
 {
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    // The baby stays where it is (its own goals would take it about).
+    baby->GetGoalManager()->SetGoalProcessingFlag(false);
     // A toy the player holds out just above the baby: in the hand, the left
     // button held down (let go, the frame drops it).
     auto* toy = new ZuraSprite;
@@ -712,6 +718,13 @@ TEST_F(WholeProgramTest, ALeftPressOnTheBabyWithAnEmptyHandTicklesItUntilThePoin
 {
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    // Sitting, its body where the pointer rubs it (the baby's own goals
+    // held off until it sits).
+    baby->GetGoalManager()->SetGoalProcessingFlag(false);
+    baby->NewState(eBabyState_None);
+    for (int i = 0; i < 30 && baby->GetCurAction() != 0; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    baby->GetGoalManager()->SetGoalProcessingFlag(true);
     const auto body = [&] {
         return baby->GetOrbel()->GetBallPoint(baby->GetNextBallState(), baby->GetDrawRect(), baby->MapFromUBall(2));
     };
@@ -975,6 +988,33 @@ TEST_F(WholeProgramTest, ADamagedSavedRoomIsKeptAsideToldOnceAndTheRoomStartsAsN
     EXPECT_EQ(contents(aside), damaged);
     EXPECT_EQ(fs::status(aside).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
     EXPECT_FALSE(fs::exists(keys / "Host Playroom's ZuraInfo.lkv.corrupt.1"));
+}
+
+// The starter baby goes its own way: over a few hundred frames it chooses
+// goals of its own (idling, pausing, looking around) and its states follow
+// them.
+TEST_F(WholeProgramTest, TheStarterBabyChoosesItsOwnGoalsOverAFewHundredFrames)
+{
+    BabySprite* baby = nullptr;
+    StartWithTheBaby(baby);
+    ASSERT_NE(baby, nullptr);
+    std::set<int> goals;
+    std::set<int> states;
+    for (int frame = 0; frame < 400; ++frame) {
+        g_FuzloApp.DoWM_TIMER();
+        goals.insert(baby->GetGoalManager()->GetActiveGoalToken()->m_Index);
+        states.insert(baby->GetCurState());
+    }
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    const auto chose = [&](int goal) { return goals.count(goal) != 0; };
+    EXPECT_TRUE(chose(eBabyGoal_Idle) || chose(eBabyGoal_LookAroundAtToys) || chose(eBabyGoal_Pause) ||
+                chose(eBabyGoal_Sleep));
+    EXPECT_TRUE(states.count(eBabyState_Metascript) != 0 || states.count(eBabyState_LookAroundAtToys) != 0 ||
+                states.count(eBabyState_Sleep) != 0);
+    XTimestamp started;
+    EXPECT_TRUE(baby->GetGoalManager()->GetGoalFromHistory(eBabyGoal_Idle, started) ||
+                baby->GetGoalManager()->GetGoalFromHistory(eBabyGoal_LookAroundAtToys, started));
+    g_FuzloApp.Cleanup();
 }
 
 } // namespace
