@@ -161,7 +161,7 @@ void Area_Nursery::RealFillOnce()
 void Area_Nursery::correct_prop_offsets()
 {
     if (g_nursery_book_shelf != nullptr)
-        g_nursery_book_shelf->FixRects(false);
+        g_nursery_book_shelf->FixRects(true);
     builtinrooms::ShiftByPlayOffset(m_Mobile.Get());
     builtinrooms::ShiftByPlayOffset(m_RightWindow.Get());
     builtinrooms::ShiftByPlayOffset(m_LeftWindow.Get());
