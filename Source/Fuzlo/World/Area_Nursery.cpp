@@ -222,6 +222,9 @@ void Area_Nursery::InitTempZura()
     crib->InitCrib(list);
     crib->XSoundInit(cCribSounds);
     g_Oberon.MoveZuraToHere(*crib, -1);
+    // Made at its place in the art, in front of its back painted in the
+    // picture: in a room shown shifted it moves with the picture.
+    crib->MoveWithTheView(roomart::NegatedClipOffset());
 
     m_RightWindow = builtinrooms::MakeWindow("R_Wind", false, list, cRightFilm, cWindowSounds);
     m_LeftWindow = builtinrooms::MakeWindow("L_Wind", false, list, cLeftFilm, cWindowSounds);
