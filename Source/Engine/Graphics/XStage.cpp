@@ -216,8 +216,11 @@ const XRect& XStage::CopyTilePort(XDrawPort& target, const XRect& rect)
     if (w <= 0 || h <= 0)
         return rect;
 
-    const int x0 = FloorToMultiple(rect.left, w);
-    const int y0 = FloorToMultiple(rect.top, h);
+    // A point of the room's art shows at that point less the play offset
+    // the current room keeps (0, 0 unless it is shown shifted).
+    const XPoint shift = g_ShlGlobals != nullptr ? g_ShlGlobals->m_clipOffset : XPoint(0, 0);
+    const int x0 = FloorToMultiple(rect.left + shift.x, w) - shift.x;
+    const int y0 = FloorToMultiple(rect.top + shift.y, h) - shift.y;
     for (int y = y0; y < rect.bottom; y += h) {
         for (int x = x0; x < rect.right; x += w) {
             XRect cell(x, y, x + w, y + h);

@@ -67,7 +67,8 @@ public:
     // tile port: the stage then fills with its colour.
     void LoadTilePort(Filmstrip& strip, bool unused);
     void KillTilePort();
-    // Tiles the rectangle of the target with the tile port.
+    // Tiles the rectangle of the target with the tile port, laid from the
+    // point that the shell's play offset puts at the window's corner.
     const XRect& CopyTilePort(XDrawPort& target, const XRect& rect);
     // Copies the save port's pixels of the rectangle to the same place of
     // the target (solid: fills it with the colour).

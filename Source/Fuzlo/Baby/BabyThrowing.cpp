@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Baby/BabySprite.h"
+#include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloMath.h"
 #include "Objects/Match.h"
 #include "World/Area.h"
@@ -145,8 +146,11 @@ bool BabySprite::FindABabyOrWallToThrowAt(ZuraSprite* sprite, XTSmartPtr<ZuraSpr
     const int count = walls.GetN();
     if (count < 1 || !percentChance(50))
         return false;
+    const XPoint clip = g_ShlGlobals != nullptr ? g_ShlGlobals->m_clipOffset : XPoint(0, 0);
     for (int attempt = 0; attempt < cThrowWallTries; ++attempt) {
-        const XRect& wall = walls[RandomDraw() % count];
+        // The regions lie in the room's art, the flight in the window.
+        XRect wall = walls[RandomDraw() % count];
+        wall.Offset(XPoint(-clip.x, -clip.y));
         int x = 0;
         if (ThrowMayGoLeft(r) && wall.left < b.x - cThrowWallReach)
             x = rand2(wall.left, b.x - cThrowWallReach);

@@ -172,6 +172,15 @@ int ZuraSprite::SetAdjValue(EAdj adj, int value)
     return m_Adj[adj] = value;
 }
 
+void ZuraSprite::MoveWithTheView(const XPoint& shift)
+{
+    on_pre_auto_offset();
+    XRect rect = GetDrawRect();
+    rect.Offset(shift);
+    SetDrawRect(rect);
+    on_post_auto_offset();
+}
+
 bool ZuraSprite::GetSaveOkay() const
 {
     return g_ShlGlobals != nullptr && g_ShlGlobals->m_started &&

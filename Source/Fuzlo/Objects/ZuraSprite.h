@@ -143,7 +143,8 @@ public:
     virtual bool GetTBoxable() const { return m_TBoxable; }
     virtual bool GetTubbable() const { return m_Tubbable; }
     virtual bool GetCleanable() const { return m_Cleanable; }
-    // The object keeps its place on the screen when the window is resized.
+    // The object keeps its place in the room when the room's view moves
+    // (a resize of the window, a room shown shifted).
     virtual bool get_auto_offset() const { return m_AutoOffset; }
     virtual bool GetClipable() const { return m_Clipable; }
     virtual bool SetClipable(bool b) { return m_Clipable = b; }
@@ -352,6 +353,10 @@ public:
     // Centres the object on the point wherever that is, the room's clip
     // suspended for the move; the clipable flag is kept.
     void SetDrawPointUnclipped(const XPoint& point);
+    // Moves the object by `shift` as the room's view moves under it, so that
+    // it keeps its place in the room: on_pre_auto_offset, the draw
+    // rectangle moved, on_post_auto_offset.
+    void MoveWithTheView(const XPoint& shift);
     EVoda GetLivesAround() const { return m_LivesAround; }
     EVoda GetLivesInside() const { return m_LivesInside; }
     // The writable record: the caller may change the session identifier in

@@ -250,14 +250,8 @@ void FuzloApp::DoWM_SIZE(plat::WindowHandle window, uintptr_t type, int32_t widt
             ZuraSprite* sprite = sprites[i];
             if (sprite == g_CursorSprite)
                 continue;
-            if (sprite->get_auto_offset()) {
-                // The sprite keeps its place on the screen.
-                sprite->on_pre_auto_offset();
-                XRect rect = sprite->GetDrawRect();
-                rect.Offset(XPoint(before.x - after.x, before.y - after.y));
-                sprite->SetDrawRect(rect);
-                sprite->on_post_auto_offset();
-            }
+            if (sprite->get_auto_offset())
+                sprite->MoveWithTheView(XPoint(before.x - after.x, before.y - after.y));
             sprite->on_window_minimized();
         }
     }

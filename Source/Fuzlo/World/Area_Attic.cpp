@@ -53,19 +53,13 @@ void Area_Attic::RealFillOnce()
 void Area_Attic::correct_prop_offsets()
 {
     if (g_attic_storage_closet != nullptr)
-        g_attic_storage_closet->FixRects(false);
+        g_attic_storage_closet->FixRects(true);
     builtinrooms::ShiftByPlayOffset(m_Window.Get());
 }
 
 void Area_Attic::SetAdjRegion()
 {
     m_AdjRegions[11].RealAppend(XRect(35, 467, 970, 728));
-}
-
-void Area_Attic::AdjustClipping(int32_t, int32_t)
-{
-    builtinrooms::ClearPlayOffset();
-    correct_prop_offsets();
 }
 
 void Area_Attic::RealInitArea()

@@ -161,7 +161,7 @@ void Area_Nursery::RealFillOnce()
 void Area_Nursery::correct_prop_offsets()
 {
     if (g_nursery_book_shelf != nullptr)
-        g_nursery_book_shelf->FixRects(false);
+        g_nursery_book_shelf->FixRects(true);
     builtinrooms::ShiftByPlayOffset(m_Mobile.Get());
     builtinrooms::ShiftByPlayOffset(m_RightWindow.Get());
     builtinrooms::ShiftByPlayOffset(m_LeftWindow.Get());
@@ -222,6 +222,9 @@ void Area_Nursery::InitTempZura()
     crib->InitCrib(list);
     crib->XSoundInit(cCribSounds);
     g_Oberon.MoveZuraToHere(*crib, -1);
+    // Made at its place in the art, in front of its back painted in the
+    // picture: in a room shown shifted it moves with the picture.
+    crib->MoveWithTheView(roomart::NegatedClipOffset());
 
     m_RightWindow = builtinrooms::MakeWindow("R_Wind", false, list, cRightFilm, cWindowSounds);
     m_LeftWindow = builtinrooms::MakeWindow("L_Wind", false, list, cLeftFilm, cWindowSounds);

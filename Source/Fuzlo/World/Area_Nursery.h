@@ -64,7 +64,8 @@ public:
 
     void RunUpdate() override;
     void RealFillOnce() override;
-    // The shelf's rectangles; the mobile and the windows kept on the
+    // The shelf's rectangles laid out anew (the play offset changes with
+    // the window's height); the mobile and the windows kept on the
     // background (not the crib).
     void correct_prop_offsets() override;
     void SetAdjRegion() override;

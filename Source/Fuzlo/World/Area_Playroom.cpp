@@ -53,7 +53,7 @@ void Area_Playroom::RealFillOnce()
 void Area_Playroom::correct_prop_offsets()
 {
     if (g_playroom_toy_closet != nullptr)
-        g_playroom_toy_closet->FixRects(false);
+        g_playroom_toy_closet->FixRects(true);
     builtinrooms::ShiftByPlayOffset(m_Window.Get());
     builtinrooms::ShiftByPlayOffset(m_StaticWindow.Get());
 }
@@ -66,12 +66,6 @@ void Area_Playroom::SetAdjRegion()
     m_AdjRegions[10].RealAppend(XRect(700, 0, 1023, 322));
     m_AdjRegions[3].RealAppend(XRect(267, 0, 424, 313));
     m_AdjRegions[3].RealAppend(XRect(685, 0, 835, 308));
-}
-
-void Area_Playroom::AdjustClipping(int32_t, int32_t)
-{
-    builtinrooms::ClearPlayOffset();
-    correct_prop_offsets();
 }
 
 void Area_Playroom::RealInitArea()

@@ -37,12 +37,11 @@ public:
 
     void RunUpdate() override;
     void RealFillOnce() override;
-    // The closet's rectangles; the window and the picture kept on the
+    // The closet's rectangles laid out anew (the play offset changes with
+    // the window's height); the window and the picture kept on the
     // background.
     void correct_prop_offsets() override;
     void SetAdjRegion() override;
-    // The size is not used: the play offset becomes (0, 0).
-    void AdjustClipping(int32_t width, int32_t height) override;
     void RealInitArea() override;
     void InitTempZura() override;
     void KillTempZura() override;

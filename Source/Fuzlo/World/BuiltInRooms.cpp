@@ -83,10 +83,4 @@ void ShiftByPlayOffset(ZuraSprite* decoration)
         twoState->correct_draw_offset(offset);
 }
 
-void ClearPlayOffset()
-{
-    if (g_ShlGlobals != nullptr)
-        g_ShlGlobals->m_clipOffset = XPoint(0, 0);
-}
-
 } // namespace builtinrooms

@@ -60,7 +60,4 @@ void SetUpCloset(Area& room, SpriteCloset& closet, const XLibraryList* list, con
 // offset. Nothing for null.
 void ShiftByPlayOffset(ZuraSprite* decoration);
 
-// Sets the play offset to (0, 0).
-void ClearPlayOffset();
-
 } // namespace builtinrooms

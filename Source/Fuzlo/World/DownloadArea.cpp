@@ -13,6 +13,8 @@
 #include "Graphics/XStage.h"
 #include "Items/Sprite_Dirt.h"
 #include "Items/Sprite_Hole.h"
+#include "Characters/CharacterSprite.h"
+#include "Objects/BannerSprite.h"
 #include "Objects/Match.h"
 #include "Objects/SessionID.h"
 #include "Objects/ToySprite.h"
@@ -22,6 +24,8 @@
 #include "Platform/WindowSystem/WindowState.h"
 #include "World/Ledge.h"
 #include "World/Oberon.h"
+#include "World/Sprite_BBar_X1.h"
+#include "World/Sprite_Case.h"
 #include "World/SurfaceMap.h"
 
 AreaLocationData DownloadArea::s_AreaLoc;
@@ -322,9 +326,100 @@ void DownloadArea::MaybeReleaseButterfly()
         g_Oberon.MoveZuraToHere(*butterfly, -1);
 }
 
+// ---- the play offset ----
+
+namespace {
+
+// What goes with the player from room to room keeps its place in the window
+// and is placed anew in each room: the pointer, the button bar, the banner
+// strip, the toy chest and the characters that may not stay behind.
+bool TravelsWithThePlayer(ZuraSprite& zura)
+{
+    if (&zura == g_CursorSprite || &zura == g_BannerSprite || &zura == g_BBar_X1.Get() || &zura == g_Case.Get())
+        return true;
+    auto* character = dynamic_cast<CharacterSprite*>(&zura);
+    return character != nullptr && !character->GetCanBeLeftInCurrentArea();
+}
+
+void SetPlayOffset(const XPoint& offset)
+{
+    if (g_ShlGlobals == nullptr || g_ShlGlobals->m_clipOffset == offset)
+        return;
+    g_ShlGlobals->m_clipOffset = offset;
+    // The room's picture moves with the offset: the background is rebuilt.
+    if (g_Stage != nullptr)
+        g_Stage->SetDirty(true);
+}
+
+} // namespace
+
+int32_t DownloadArea::GetRoomHeight() const
+{
+    if (m_SurfaceMap == nullptr || m_SurfaceMap->IsEmpty())
+        return 0;
+    const int64_t height = int64_t{m_SurfaceMap->GetRows()} * m_SurfaceMap->GetCellSize();
+    return static_cast<int32_t>(std::clamp<int64_t>(height, 0, cRoomPictureHeight));
+}
+
+XPoint DownloadArea::PlayOffsetFor(int32_t, int32_t height) const
+{
+    // Only the height: the window's width shows the room from its left edge,
+    // and the floor runs the room's whole width.
+    return XPoint(0, std::max(0, GetRoomHeight() - std::max(0, height)));
+}
+
+void DownloadArea::AdjustClipping(int32_t width, int32_t height)
+{
+    if (width == 0 && height == 0)
+        return;
+    // The rooms' own rule keeps the offset at (0, 0), the art drawn from the
+    // window's top whatever its size: in a window shorter than the picture
+    // the floor then lies under the banner strip or below the window, and
+    // the baby with it. The room is shown from its bottom instead. The shell
+    // moves the room's contents by the change (FuzloApp::DoWM_SIZE).
+    const XPoint offset = PlayOffsetFor(width, height);
+    SetPlayOffset(offset);
+    m_ContentsOffset = offset;
+    correct_prop_offsets();
+}
+
+void DownloadArea::LayContentsOutFor(const XPoint& offset)
+{
+    const XPoint shift(m_ContentsOffset.x - offset.x, m_ContentsOffset.y - offset.y);
+    m_ContentsOffset = offset;
+    if (shift.x == 0 && shift.y == 0)
+        return;
+    zqvector<ZuraSprite*> sprites;
+    GetHostList(sprites, Match());
+    for (int32_t i = 0; i < sprites.GetSize(); ++i) {
+        ZuraSprite* sprite = sprites[i];
+        if (sprite != nullptr && sprite->get_auto_offset() && !TravelsWithThePlayer(*sprite))
+            sprite->MoveWithTheView(shift);
+    }
+}
+
+void DownloadArea::RealGoToArea()
+{
+    const XPoint laidOut = m_ContentsOffset;
+    if (g_ShlGlobals != nullptr) {
+        const XRect& shell = g_ShlGlobals->GetShlRect();
+        AdjustClipping(shell.right - shell.left, shell.bottom - shell.top);
+    }
+    // The contents were laid out for the offset the room was left with.
+    const XPoint offset = m_ContentsOffset;
+    m_ContentsOffset = laidOut;
+    LayContentsOutFor(offset);
+    Area::RealGoToArea();
+}
+
 void DownloadArea::RealExitArea()
 {
     XSoundStopAll();
+    // What stays behind (and what is saved) is laid out at the art's own
+    // coordinates; the next area starts from no offset.
+    LayContentsOutFor(XPoint(0, 0));
+    SetPlayOffset(XPoint(0, 0));
+    correct_prop_offsets();
     Area::RealExitArea();
 }
 

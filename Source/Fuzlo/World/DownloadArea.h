@@ -63,8 +63,18 @@ public:
     // Places the main window at the shared placement; hidden when `show`
     // is false. A minimised window is left alone.
     void MoveMyWindow(bool show) override;
-    // Stops every sound of the room, then the common leaving.
+    // The play offset for the window's size and the room's contents laid
+    // out for it, then the common entry.
+    void RealGoToArea() override;
+    // Stops every sound of the room, lays its contents out at the art's own
+    // coordinates again and the play offset back at (0, 0), then the common
+    // leaving.
     void RealExitArea() override;
+    // A room taller than the window shows its lower part, where the floor
+    // lies, so that the floor stays in view above the banner strip at every
+    // window size: the play offset is (0, room height - window height),
+    // never below 0. Nothing happens for a minimised window (0 by 0).
+    void AdjustClipping(int32_t width, int32_t height) override;
     // Records moves of the main window into the shared placement while this
     // room is current; never reports a message handled.
     int HandleWindozMessage(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
@@ -113,6 +123,19 @@ public:
 
     static AreaLocationData s_AreaLoc;
 
+    // The tallest client area a room's window has, and so the tallest part
+    // of a room's picture that shows.
+    static constexpr int32_t cRoomPictureHeight = 768;
+    // The room's height: its surface map's (which covers its picture), at
+    // most cRoomPictureHeight; 0 without a map.
+    int32_t GetRoomHeight() const;
+    // The play offset of the room shown in a window of this size.
+    XPoint PlayOffsetFor(int32_t width, int32_t height) const;
+    // The play offset the room's contents are laid out for: (0, 0), the
+    // art's own coordinates, while the room is not current, and so in its
+    // saved contents.
+    const XPoint& GetContentsOffset() const { return m_ContentsOffset; }
+
     // The module's word (string 1002) that names the room's files, read
     // once by DoInitDownload: at most 49 characters; "" without a module or
     // without the string, and for a word that would leave the room's folder
@@ -139,4 +162,10 @@ private:
     char m_ArtWord[cArtWordSize] = {};
     // The module's word was refused: the room loads no files.
     bool m_ArtWordRefused = false;
+    XPoint m_ContentsOffset;
+
+    // Moves what stays in the room by the change from the play offset its
+    // contents are laid out for to `offset`, so that each keeps its place in
+    // the room's art.
+    void LayContentsOutFor(const XPoint& offset);
 };

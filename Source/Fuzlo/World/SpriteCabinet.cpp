@@ -226,9 +226,9 @@ bool SpriteCabinet::check_run_clicks_on_rect(const int& spot, XTPoint<int>& poin
         int frame = first + get_away_frame_offset(spot);
         if (frame >= away->GetCommentCount(first) || frame < 0 || frame >= away->GetNumFrames())
             frame = first;
-        SetDirty(PlaceInSpot(away->GetBounds(frame), spot), true);
+        SetDirty(PlaceInSpotOnWindow(away->GetBounds(frame), spot), true);
     } else {
-        SetDirty(GetSpotBackgroundRect(spot), true);
+        SetDirty(GetSpotWindowRect(spot), true);
     }
     m_SpotFilmstrips[spot] = nullptr;
     return true;
@@ -270,8 +270,9 @@ bool SpriteCabinet::MoveZuraInside(ZuraSprite& zura, ZuraSprite* dropper)
 
 void SpriteCabinet::Draw(const XRect*, const XRect* spriteRect, XDrawPort* port, EStackDraw)
 {
-    XRect c = spriteRect != nullptr ? *spriteRect : GetDrawRect();
-    c.Offset(g_ShlGlobals->m_clipOffset);
+    // Drawn in the window, where the stage asks for the sprite.
+    const XRect c = spriteRect != nullptr ? *spriteRect : GetDrawRect();
+    const XRect area = GetWindowAreaRect();
     if (GetDoorClosed()) {
         DrawOwnFrame("CabClosed", port, c);
     } else if (GetDoorOpen()) {
@@ -282,8 +283,8 @@ void SpriteCabinet::Draw(const XRect*, const XRect* spriteRect, XDrawPort* port,
             const int frame = GetAwayFrame(away, spot);
             if (frame < 0)
                 continue;
-            const XRect placed = PlaceInSpot(away->GetBounds(frame), spot);
-            away->DrawFilmstripImage(frame, port, &placed, &GetAreaRect(), cFilmstripTransparentIndex, false);
+            const XRect placed = PlaceInSpotOnWindow(away->GetBounds(frame), spot);
+            away->DrawFilmstripImage(frame, port, &placed, &area, cFilmstripTransparentIndex, false);
         }
     }
     if (!GetDoorOpen())

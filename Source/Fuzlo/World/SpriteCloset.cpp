@@ -260,9 +260,9 @@ bool SpriteCloset::check_run_clicks_on_rect(const int& spot, XTPoint<int>& point
     if (frame >= 0 && frame >= picture->GetNumFrames())
         frame = picture->GetNumFrames() - 1;
     if (frame >= 0)
-        SetDirty(PlaceInSpot(picture->GetBounds(static_cast<int>(frame)), spot), true);
+        SetDirty(PlaceInSpotOnWindow(picture->GetBounds(static_cast<int>(frame)), spot), true);
     else
-        SetDirty(GetSpotBackgroundRect(spot), true);
+        SetDirty(GetSpotWindowRect(spot), true);
     return true;
 }
 
@@ -318,8 +318,9 @@ bool SpriteCloset::SpotShows(int spot, int index)
 
 void SpriteCloset::Draw(const XRect*, const XRect* spriteRect, XDrawPort* port, EStackDraw)
 {
-    XRect c = spriteRect != nullptr ? *spriteRect : GetDrawRect();
-    c.Offset(g_ShlGlobals->m_clipOffset);
+    // Drawn in the window, where the stage asks for the sprite.
+    const XRect c = spriteRect != nullptr ? *spriteRect : GetDrawRect();
+    const XRect area = GetWindowAreaRect();
     if (GetDoorClosed()) {
         DrawOwnFrame("CabClosed", port, c);
     } else if (GetDoorOpen() && port != nullptr) {
@@ -333,8 +334,8 @@ void SpriteCloset::Draw(const XRect*, const XRect* spriteRect, XDrawPort* port, 
             Filmstrip* picture = m_ItemPictures[i];
             const int frame = GetAwayFrame(picture, spot);
             if (frame >= 0) {
-                const XRect placed = PlaceInSpot(picture->GetBounds(frame), spot);
-                picture->DrawFilmstripImage(frame, port, &placed, &GetAreaRect(), cFilmstripTransparentIndex, false);
+                const XRect placed = PlaceInSpotOnWindow(picture->GetBounds(frame), spot);
+                picture->DrawFilmstripImage(frame, port, &placed, &area, cFilmstripTransparentIndex, false);
             }
             if (m_NewMarks[i] != 0)
                 labelled.push_back(spot);
@@ -346,8 +347,8 @@ void SpriteCloset::Draw(const XRect*, const XRect* spriteRect, XDrawPort* port, 
         for (int spot : labelled) {
             if (label < 0)
                 break;
-            const XRect placed = PlaceInSpot(own->GetBounds(label), spot);
-            own->DrawFilmstripImage(label, port, &placed, &GetAreaRect(), cFilmstripTransparentIndex, false);
+            const XRect placed = PlaceInSpotOnWindow(own->GetBounds(label), spot);
+            own->DrawFilmstripImage(label, port, &placed, &area, cFilmstripTransparentIndex, false);
         }
     }
     if (!GetDoorOpen())
@@ -418,7 +419,7 @@ void SpriteCloset::ScrollBy(int rows)
     if (moves) {
         m_FirstVisibleRow += rows;
         PlaySoundIndex(cScrollSound, false, 100, 0, 0);
-        SetDirty(GetAreaRect(), true);
+        SetDirty(GetWindowAreaRect(), true);
         SetDirty(true);
     }
     ResetCountdowns();

@@ -221,6 +221,22 @@ XRect SpriteContainer::PlaceInSpot(const XRect& frame, int spot) const
     return placed;
 }
 
+XRect SpriteContainer::PlaceInSpotOnWindow(const XRect& frame, int spot) const
+{
+    XRect placed = PlaceInSpot(frame, spot);
+    const XPoint clip = g_ShlGlobals->m_clipOffset;
+    placed.Offset(XPoint(-clip.x, -clip.y));
+    return placed;
+}
+
+XRect SpriteContainer::GetWindowAreaRect() const
+{
+    XRect area = m_AreaRect;
+    const XPoint clip = g_ShlGlobals->m_clipOffset;
+    area.Offset(XPoint(-clip.x, -clip.y));
+    return area;
+}
+
 int SpriteContainer::GetAwayFrame(const Filmstrip* away, int spot) const
 {
     if (away == nullptr || !away->GetFilmstripLoaded())

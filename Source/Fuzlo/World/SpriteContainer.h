@@ -114,6 +114,12 @@ public:
     // standing on its bottom edge or hanging from its top edge by the
     // justification.
     XRect PlaceInSpot(const XRect& frame, int spot) const;
+    // The same in the window: the room's art less the play offset. The
+    // pictures are drawn there, as every sprite is, so that they stay in
+    // their spots when the room is shown shifted.
+    XRect PlaceInSpotOnWindow(const XRect& frame, int spot) const;
+    // The area frame's rectangle in the window.
+    XRect GetWindowAreaRect() const;
     // The frame of an item's away strip drawn in the spot: the first "AwayA"
     // frame plus the spot's away offset, cut back to the last frame. -1
     // when the strip is missing, not loaded or has no "AwayA" frame.

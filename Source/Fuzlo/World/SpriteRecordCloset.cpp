@@ -81,7 +81,8 @@ bool SpriteRecordCloset::GetRecordRect(int spot, int index, XRect& rect) const
     if (frame < 0)
         return false;
     rect = picture->GetBounds(frame);
-    const XRect& back = GetSpotBackgroundRect(spot);
+    // In the window, where the picture is drawn.
+    const XRect& back = GetSpotWindowRect(spot);
     rect.Offset(XPoint((back.left + back.right) / 2 - (rect.left + rect.right) / 2,
         (back.top + back.bottom) / 2 - (rect.top + rect.bottom) / 2));
     rect.Offset(XPoint(0, back.bottom - GetRowOffset(spot) - rect.bottom));
@@ -117,7 +118,8 @@ void SpriteRecordCloset::Draw(const XRect*, const XRect*, XDrawPort* port, EStac
             continue;
         const char* code = Sprite_Record_X1::GetColorCode(g_RecordColorTable->GetRecord(i).m_ColorIndex);
         Filmstrip* picture = m_ItemPictures[i];
-        picture->DrawFilmstripImage(picture->GetCommentIndex(code), port, &placed, &GetAreaRect(),
+        const XRect area = GetWindowAreaRect();
+        picture->DrawFilmstripImage(picture->GetCommentIndex(code), port, &placed, &area,
             cFilmstripTransparentIndex, false);
     }
 }
@@ -170,7 +172,7 @@ bool SpriteRecordCloset::TakeRecord(int spot, int index)
     m_SpotCountdowns[spot] = cTakenFrames;
     m_NewMarks[index] = 0;
     XRect picture;
-    SetDirty(GetRecordRect(spot, index, picture) ? picture : GetSpotBackgroundRect(spot), true);
+    SetDirty(GetRecordRect(spot, index, picture) ? picture : GetSpotWindowRect(spot), true);
     return true;
 }
 

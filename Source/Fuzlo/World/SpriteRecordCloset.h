@@ -39,7 +39,8 @@ public:
     // The row offset of the spot's picture.
     int GetRowOffset(int spot) const;
     // The rectangle of the record picture of listed item `index` in the
-    // spot; false when its picture or colour frame is missing.
+    // spot, in the window; false when its picture or colour frame is
+    // missing.
     bool GetRecordRect(int spot, int index, XRect& rect) const;
     // Listed item `index` can be shown and made: a table entry whose song
     // file exists, of which the room allows another record.

@@ -483,6 +483,25 @@ TEST_F(StageTest, CopyTilePortCutsTheRectangleAlongTheTileGrid)
     EXPECT_EQ(DrawPixel(19, 19), TilePattern(19, 19));
 }
 
+TEST_F(StageTest, ThePlayOffsetShiftsTheTilesUnderTheWindow)
+{
+    // A room shown from its bottom: the point (x, y + 228) of the picture
+    // shows at (x, y) of the window, on both sides of a tile's edge.
+    MakeStage();
+    Filmstrip strip;
+    PatternStrip(strip, 300, 300);
+    g_Stage->LoadTilePort(strip, false);
+    g_ShlGlobals->m_clipOffset = XPoint(0, 228);
+    auto target = MakePort(400, 400, 1);
+    g_Stage->CopyTilePort(*target, XRect(0, 0, 400, 400));
+    int wrong = 0;
+    for (int y = 0; y < 400; y += 3)
+        for (int x = 0; x < 400; x += 3)
+            wrong += Pixel(*target, x, y) != TilePattern(x % 300, (y + 228) % 300);
+    EXPECT_EQ(wrong, 0);
+    g_ShlGlobals->m_clipOffset = XPoint(0, 0);
+}
+
 TEST_F(StageTest, TiledBackgroundReachesTheScreenUnlessTheStageIsSolid)
 {
     MakeStage();

@@ -159,6 +159,7 @@ TEST_F(BabyThrowingTest, OnlyFoodIsThrownAtTheWallsWithAtMostTenTries)
 {
     m_Walled->m_Walls.Append(XRect(0, 0, 100, 200));
     ZuraSprite* blob = FoodBlob(XPoint(330, 290));
+    const XPoint clip = g_ShlGlobals->m_clipOffset;
     int hits = 0;
     for (int i = 0; i < 400; ++i) {
         XTSmartPtr<ZuraSprite*> target(m_Baby);
@@ -169,11 +170,13 @@ TEST_F(BabyThrowingTest, OnlyFoodIsThrownAtTheWallsWithAtMostTenTries)
         ASSERT_EQ(target.Get(), nullptr);
         ASSERT_EQ(m_Baby->m_throwTargetSprite.Get(), nullptr);
         ASSERT_EQ(blob->m_Thrower.Get(), nullptr);
-        // The x may lie right of the wall's own right edge.
-        ASSERT_GE(m_Baby->m_throwTargetPoint.x, 0);
-        ASSERT_LE(m_Baby->m_throwTargetPoint.x, 170);
-        ASSERT_GE(m_Baby->m_throwTargetPoint.y, 0);
-        ASSERT_LE(m_Baby->m_throwTargetPoint.y, 200);
+        // The x may lie right of the wall's own right edge. The wall lies in
+        // the room's art, the target in the window (the room shown shifted
+        // by the play offset).
+        ASSERT_GE(m_Baby->m_throwTargetPoint.x, 0 - clip.x);
+        ASSERT_LE(m_Baby->m_throwTargetPoint.x, 170 - clip.x);
+        ASSERT_GE(m_Baby->m_throwTargetPoint.y, 0 - clip.y);
+        ASSERT_LE(m_Baby->m_throwTargetPoint.y, 200 - clip.y);
     }
     EXPECT_GT(hits, 140);
     EXPECT_LT(hits, 260);

@@ -369,8 +369,9 @@ TEST_F(BabyClicksTest, ALeftPressInTheDressingRoomTakesTheGarmentOffAndShowsWhat
         g_Oberon.AddArea(*garbstow);
     FuzloInfo& record = *m_Baby->GetFuzloInfo();
     const int balls = m_Baby->GetLinez().GetNumRealOrbel();
-    // The baby stays where it is when the rooms change (a baby that follows
-    // is reset and placed anew), so the same point hits it in every case.
+    // The baby stays in its room when the rooms change (a baby that follows
+    // is reset and placed anew); a room left behind lays it out at the
+    // room's own coordinates, so the click follows its figure.
     m_Baby->SetCanBeLeftInCurrentArea(true);
     // A point whose click hits a ball of the body (not one added to it),
     // inside the grab square for the case of both buttons.
@@ -421,7 +422,9 @@ TEST_F(BabyClicksTest, ALeftPressInTheDressingRoomTakesTheGarmentOffAndShowsWhat
         g_Oberon.SetHere(c.inDressingRoom ? *garbstow : *m_Room);
         g_Oberon.RunTransitions();
         m_Log.clear();
-        Click(onBody, false, false, true, c.bothButtons);
+        const XRect now = m_Baby->GetDrawRect();
+        Click(XPoint(onBody.x + now.left - m_Rect.left, onBody.y + now.top - m_Rect.top), false, false, true,
+            c.bothButtons);
         std::vector<std::string> expected = c.flats;
         if (c.comesOff) {
             expected.push_back("head shot");

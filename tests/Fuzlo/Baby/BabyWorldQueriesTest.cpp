@@ -269,6 +269,9 @@ TEST_F(BabyWorldQueriesTest, OnlyFreeGrabbableToysWithinReachAreBumped)
 
 TEST_F(BabyWorldQueriesTest, LedgesTablesAndCouchesAtTheirBounds)
 {
+    // The room shown unshifted: the ledges' bounds in the art are the
+    // window's.
+    g_ShlGlobals->m_clipOffset = XPoint(0, 0);
     Ledge* ledge = m_Room->AddLedge(new Ledge(XRect(100, 300, 200, 310)));
     ASSERT_EQ(ledge->GetBounds(), XRect(100, 300, 200, 310));
     struct LedgeCase {

@@ -2,7 +2,10 @@
 // a quarter of an hour of game time in each built-in room, frame by frame
 // on the headless backend (fixed steps of one frame, as the timer drives
 // the game), keeps the baby's drawn figure inside the room's part of the
-// window (the play area above the banner strip).
+// window (the play area above the banner strip). On the smallest screen the
+// program runs on, on the largest room window's screen and on one between:
+// the first window fills the work area, and the room is laid out so that
+// its floor shows above the strip, deep enough for the baby.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <tuple>
 
 #include "Baby/BabySprite.h"
 #include "Foundation/CShlGlobals.h"
@@ -46,7 +50,14 @@ constexpr int cInViewPercent = 90;
 constexpr int cInViewLongestOutFrames = 20 * cInViewFramesPerSecond;
 constexpr uint32_t cInViewSeed = 1;
 
-class BabyInViewTest : public ::testing::TestWithParam<const char*> {
+// A screen under a window manager that frames the window (title bar and
+// borders); its work area is the whole screen.
+struct InViewScreen {
+    int32_t width;
+    int32_t height;
+};
+
+class BabyInViewTest : public ::testing::TestWithParam<std::tuple<const char*, InViewScreen>> {
 protected:
     BabyInViewTest() : m_Sandbox("inview") {}
 
@@ -57,7 +68,13 @@ protected:
             fs::copy(content / folder, m_Sandbox.Program() / folder, fs::copy_options::recursive);
         fs::copy_file(content / "baby.dat", m_Sandbox.Program() / "baby.dat");
         testsupport::InstallStarterBabyFiles(m_Sandbox.Program());
-        plat::InstallHeadlessBackend();
+        const InViewScreen screen = std::get<1>(GetParam());
+        plat::DisplayInfo display;
+        display.width = display.workRight = screen.width;
+        display.height = display.workBottom = screen.height;
+        display.frameLeft = display.frameRight = display.frameBottom = 4;
+        display.frameTop = 24;
+        plat::InstallHeadlessBackend().SetDisplay(display);
         plat::SetSingleInstanceSuffixForTesting("_v" + std::to_string(std::random_device{}()));
     }
 
@@ -88,7 +105,7 @@ protected:
 
 TEST_P(BabyInViewTest, LeftAloneAQuarterOfAnHourTheBabyStaysInView)
 {
-    const std::string room = GetParam();
+    const std::string room = std::get<0>(GetParam());
     ASSERT_TRUE(g_FuzloApp.Init(plat::ProgramModule(), "", plat::show::ShowNormal));
     // The same run every time (the program seeds its dice from the clock).
     plat::SeedRandom(cInViewSeed);
@@ -114,9 +131,12 @@ TEST_P(BabyInViewTest, LeftAloneAQuarterOfAnHourTheBabyStaysInView)
     int inView = 0;
     int outFor = 0;
     int longestOut = 0;
+    int tallest = 0;
     for (int frame = 1; frame <= cInViewRunFrames; ++frame) {
         g_FuzloApp.DoWM_TIMER();
-        const bool seen = InView(baby->GetDrawRect(), RoomView());
+        const XRect drawn = baby->GetDrawRect();
+        tallest = std::max(tallest, drawn.bottom - drawn.top);
+        const bool seen = InView(drawn, RoomView());
         outFor = seen ? 0 : outFor + 1;
         longestOut = std::max(longestOut, outFor);
         if (frame % cInViewSampleFrames == 0) {
@@ -125,20 +145,31 @@ TEST_P(BabyInViewTest, LeftAloneAQuarterOfAnHourTheBabyStaysInView)
         }
     }
     ASSERT_EQ(baby->GetInHost(), &g_Oberon.GetHere());
-    std::printf("[ in view  ] %s: %d of %d samples, longest out of view %d frames\n", room.c_str(), inView, samples,
-        longestOut);
+    // The floor's band above the strip, from its deepest point at the back
+    // across the window, holds the baby at its tallest.
+    const XRect view = RoomView();
+    const int floorBand = view.bottom - g_Oberon.GetHere().GetLowestHorizonAt(view.left, view.right - 1);
+    std::printf("[ in view  ] %s in %dx%d: %d of %d samples, longest out of view %d frames, floor band %d for a "
+                "baby %d tall\n",
+        room.c_str(), view.right - view.left, view.bottom - view.top, inView, samples, longestOut, floorBand,
+        tallest);
+    EXPECT_GE(floorBand, tallest);
     EXPECT_GE(inView * 100, cInViewPercent * samples) << inView << " of " << samples;
     EXPECT_LE(longestOut, cInViewLongestOutFrames);
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
 
+// The smallest screen the program starts on, one between, and one on which
+// the first window is the rooms' largest (1024 by 768 inside the frame).
 INSTANTIATE_TEST_SUITE_P(BuiltInRooms, BabyInViewTest,
-    ::testing::Values("Playroom", "Nursery", "Attic", "Garbstow", "Family Room"),
-    [](const ::testing::TestParamInfo<const char*>& room) {
-        std::string name = room.param;
+    ::testing::Combine(::testing::Values("Playroom", "Nursery", "Attic", "Garbstow", "Family Room"),
+        ::testing::Values(InViewScreen{800, 600}, InViewScreen{912, 684}, InViewScreen{1280, 1024})),
+    [](const ::testing::TestParamInfo<std::tuple<const char*, InViewScreen>>& param) {
+        std::string name = std::get<0>(param.param);
         name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
-        return name;
+        const InViewScreen screen = std::get<1>(param.param);
+        return name + "_" + std::to_string(screen.width) + "x" + std::to_string(screen.height);
     });
 
 } // namespace

@@ -383,6 +383,9 @@ TEST_F(AreaWorldTest, ARoomAnswersFromItsSurfaceMapAndAsAPlainAreaWithoutOne)
     SafeStringCopy(g_ShlGlobals->m_programFolder, m_Sandbox.Program().string().c_str(),
                    sizeof g_ShlGlobals->m_programFolder);
     g_ShlGlobals->SetShlRect(XRect(0, 0, 24, 16));
+    // Answered as the current room would be in a window of the map's size:
+    // no play offset (the fixture's room left one for its own window).
+    g_ShlGlobals->m_clipOffset = XPoint(0, 0);
 
     DownloadArea room;
     // Without a map: the plain area's answers, with its settable horizon.

@@ -37,6 +37,7 @@
 #include "World/Sprite_Crib.h"
 #include "World/Sprite_Tri_State_Button.h"
 #include "World/Sprite_Window.h"
+#include "World/SurfaceMap.h"
 
 namespace fs = std::filesystem;
 
@@ -473,6 +474,30 @@ TEST_F(BuiltInRoomsTest, AShiftedViewMovesTheMobileAndTheWindowsButNotTheCrib)
     EXPECT_EQ(room->GetRightWindow()->GetDrawRect(), moved(right));
     EXPECT_EQ(room->GetLeftWindow()->GetDrawRect(), moved(left));
     EXPECT_EQ(room->GetCrib()->GetDrawRect(), crib);
+}
+
+TEST_F(BuiltInRoomsTest, InANurseryShownFromItsBottomTheCribStandsOnItsPaintedBack)
+{
+    Area_Nursery* room = MakeRoom<Area_Nursery>("Nursery");
+    Area_Playroom* other = MakeRoom<Area_Playroom>("Playroom");
+    Enter(*room);
+    const XRect crib = room->GetCrib()->GetDrawRect();
+    // A map 768 high (96 rows of 8) in a window 540 high: the room is shown
+    // 228 pixels down its art, and the crib made on entering with it.
+    std::string map;
+    for (int32_t v : {8, 96, 1})
+        for (int i = 0; i < 4; ++i)
+            map.push_back(char((uint32_t(v) >> (8 * i)) & 0xFF));
+    map.append(96, char(3));
+    map.append(8, char(0)); // the column's horizon and wall
+    m_Sandbox.Write("Art/Sprites/Area/Tall.srf", map);
+    room->SetSurfaceMap(new SurfaceMap("\\Art\\Sprites\\Area\\Tall.srf", nullptr));
+    ASSERT_EQ(room->GetRoomHeight(), 768);
+    g_ShlGlobals->SetShlRect(XRect(0, 0, 800, 540));
+    Enter(*other);
+    Enter(*room);
+    EXPECT_EQ(g_ShlGlobals->m_clipOffset, XPoint(0, 228));
+    EXPECT_EQ(room->GetCrib()->GetDrawRect(), XRect(crib.left, crib.top - 228, crib.right, crib.bottom - 228));
 }
 
 TEST_F(BuiltInRoomsTest, LeavingTheNurseryTellsTheHandWhetherAnIntercomStaysBehindOutsideTheChest)

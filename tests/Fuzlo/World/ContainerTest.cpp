@@ -459,6 +459,34 @@ TEST_F(ContainerTest, AClosedDoorKeepsTheCabinetDirtyAndItsSpotsShut)
     EXPECT_NE(cabinet->GetSpotItem(0), nullptr);
 }
 
+TEST_F(ContainerTest, InARoomShownShiftedTheyDrawWhereTheyShowInTheWindow)
+{
+    InstallFirstFill();
+    TestDoor cabinetDoor;
+    TestDoor closetDoor;
+    cabinetDoor.m_State = closetDoor.m_State = e_bi_state_zura_non_default;
+    SpriteCabinet* cabinet = MakeCabinet(1, cCabinetFilm, &cabinetDoor);
+    SpriteCloset* closet = MakeCloset(3, 2, 0x2, 0, &closetDoor);
+    closet->RunAlways();
+    for (SpriteContainer* c : {static_cast<SpriteContainer*>(cabinet), static_cast<SpriteContainer*>(closet)}) {
+        const std::vector<unsigned char> unshifted = Drawn(*c);
+        // The room shown 40 pixels further down its art: the frame and the
+        // items all show 40 pixels higher in the window.
+        g_ShlGlobals->m_clipOffset = XPoint(0, 40);
+        c->FixRects(true);
+        const std::vector<unsigned char> shifted = Drawn(*c);
+        g_ShlGlobals->m_clipOffset = XPoint(0, 0);
+        c->FixRects(true);
+        ASSERT_GT(PaintedIn(unshifted, XRect(0, 0, 640, 480)), 0);
+        int wrong = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                wrong += shifted[size_t(y) * 640 + size_t(x)] !=
+                         (y + 40 < 480 ? unshifted[size_t(y + 40) * 640 + size_t(x)] : 0);
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_F(ContainerTest, ShutDoorsShowTheClosedPictureAndMovingOnesNothing)
 {
     InstallFirstFill();
