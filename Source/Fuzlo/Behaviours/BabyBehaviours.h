@@ -85,7 +85,7 @@ void ExecuteBabySudsvatStandIn(BabySprite& baby, bool entering, bool leaving);
     public:                                                                                                 \
         static constexpr const char* c_goalName = c_babyGoalNames[eBabyGoal_##Name];                       \
         BabyGoal##Name() : BabyLibraryGoal(eBabyGoal_##Name) {}                                            \
-        BabyGoal##Name* Clone() const override { return new BabyGoal##Name(*this); }                      \
+        BabyGoal##Name* Clone() const override { return CloneBehaviour(*this); }                      \
         void Execute(CharacterSprite&, GoalToken& token) override                                          \
         {                                                                                                   \
             ApplyBabyGoalRow(eBabyGoal_##Name, token);                                                     \
@@ -100,7 +100,7 @@ void ExecuteBabySudsvatStandIn(BabySprite& baby, bool entering, bool leaving);
     class BabyPlan##Name : public BabyLibraryPlan {                                                        \
     public:                                                                                                 \
         BabyPlan##Name() : BabyLibraryPlan(eBabyPlan_##Name) {}                                            \
-        BabyPlan##Name* Clone() const override { return new BabyPlan##Name(*this); }                      \
+        BabyPlan##Name* Clone() const override { return CloneBehaviour(*this); }                      \
         void Execute(CharacterSprite& character, PlanToken& token) override                                \
         {                                                                                                   \
             ExecuteBabyStandInPlan(eBabyPlan_##Name, character, token);                                    \
@@ -119,7 +119,7 @@ void ExecuteBabySudsvatStandIn(BabySprite& baby, bool entering, bool leaving);
     class BabyState##Name : public BabyLibraryState {                                                      \
     public:                                                                                                 \
         BabyState##Name() : BabyLibraryState(eBabyState_##Name) {}                                         \
-        BabyState##Name* Clone() const override { return new BabyState##Name(*this); }                    \
+        BabyState##Name* Clone() const override { return CloneBehaviour(*this); }                    \
         void Execute(CharacterSprite& character, bool entering, bool leaving) override                     \
         {                                                                                                   \
             ExecuteBabyStandInState(eBabyState_##Name, character, entering, leaving);                      \

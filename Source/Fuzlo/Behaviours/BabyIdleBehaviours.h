@@ -18,7 +18,7 @@ public:
     static constexpr int cIdleScore = 50;
 
     BabyGoalIdle() : BabyLibraryGoal(eBabyGoal_Idle) {}
-    BabyGoalIdle* Clone() const override { return new BabyGoalIdle(*this); }
+    BabyGoalIdle* Clone() const override { return CloneBehaviour(*this); }
     // Only with nothing to do (context 3) and no sprite offered.
     int Filter(CharacterSprite& character, GoalSearchContext context, EventName event, int& priority,
         XTSmartPtr<ZuraSprite*>& subject, XTSmartPtr<ZuraSprite*>& object, int& param1, int& param2,
@@ -34,7 +34,7 @@ public:
     static constexpr int cDirtyPauseScript = 695;
 
     BabyGoalPause() : BabyLibraryGoal(eBabyGoal_Pause) {}
-    BabyGoalPause* Clone() const override { return new BabyGoalPause(*this); }
+    BabyGoalPause* Clone() const override { return CloneBehaviour(*this); }
     void Execute(CharacterSprite& character, GoalToken& token) override;
 };
 
@@ -43,7 +43,7 @@ public:
     static constexpr const char* c_goalName = c_babyGoalNames[eBabyGoal_ZZZTest];
 
     BabyGoalZZZTest() : BabyLibraryGoal(eBabyGoal_ZZZTest) {}
-    BabyGoalZZZTest* Clone() const override { return new BabyGoalZZZTest(*this); }
+    BabyGoalZZZTest* Clone() const override { return CloneBehaviour(*this); }
     // Starts over whenever its plan ends.
     void Execute(CharacterSprite& character, GoalToken& token) override;
 };
@@ -55,7 +55,7 @@ public:
 class BabyPlanMetascript : public BabyLibraryPlan {
 public:
     BabyPlanMetascript() : BabyLibraryPlan(eBabyPlan_Metascript) {}
-    BabyPlanMetascript* Clone() const override { return new BabyPlanMetascript(*this); }
+    BabyPlanMetascript* Clone() const override { return CloneBehaviour(*this); }
     void Execute(CharacterSprite& character, PlanToken& token) override;
     void CleanUp(CharacterSprite&, PlanToken&) override {}
 };
@@ -65,7 +65,7 @@ public:
 class BabyPlanMaltoscript : public BabyLibraryPlan {
 public:
     BabyPlanMaltoscript() : BabyLibraryPlan(eBabyPlan_Maltoscript) {}
-    BabyPlanMaltoscript* Clone() const override { return new BabyPlanMaltoscript(*this); }
+    BabyPlanMaltoscript* Clone() const override { return CloneBehaviour(*this); }
     void Execute(CharacterSprite& character, PlanToken& token) override;
     void CleanUp(CharacterSprite&, PlanToken&) override {}
 };
@@ -73,7 +73,7 @@ public:
 class BabyPlanZZZTest : public BabyLibraryPlan {
 public:
     BabyPlanZZZTest() : BabyLibraryPlan(eBabyPlan_ZZZTest) {}
-    BabyPlanZZZTest* Clone() const override { return new BabyPlanZZZTest(*this); }
+    BabyPlanZZZTest* Clone() const override { return CloneBehaviour(*this); }
     void Execute(CharacterSprite& character, PlanToken& token) override;
     void CleanUp(CharacterSprite&, PlanToken&) override {}
 };
@@ -89,21 +89,21 @@ public:
     static constexpr int cLetGoSpeed = 100;
 
     BabyStateMetascript() : BabyLibraryState(eBabyState_Metascript) {}
-    BabyStateMetascript* Clone() const override { return new BabyStateMetascript(*this); }
+    BabyStateMetascript* Clone() const override { return CloneBehaviour(*this); }
     void Execute(CharacterSprite& character, bool entering, bool leaving) override;
 };
 
 class BabyStateMaltoscript : public BabyLibraryState {
 public:
     BabyStateMaltoscript() : BabyLibraryState(eBabyState_Maltoscript) {}
-    BabyStateMaltoscript* Clone() const override { return new BabyStateMaltoscript(*this); }
+    BabyStateMaltoscript* Clone() const override { return CloneBehaviour(*this); }
     void Execute(CharacterSprite&, bool, bool) override {}
 };
 
 class BabyStateZZZTest : public BabyLibraryState {
 public:
     BabyStateZZZTest() : BabyLibraryState(eBabyState_ZZZTest) {}
-    BabyStateZZZTest* Clone() const override { return new BabyStateZZZTest(*this); }
+    BabyStateZZZTest* Clone() const override { return CloneBehaviour(*this); }
     void Execute(CharacterSprite&, bool, bool) override {}
 };
 
@@ -112,7 +112,7 @@ public:
 class BabyStateFailSafeState : public BabyLibraryState {
 public:
     BabyStateFailSafeState() : BabyLibraryState(eBabyState_FailSafeState) {}
-    BabyStateFailSafeState* Clone() const override { return new BabyStateFailSafeState(*this); }
+    BabyStateFailSafeState* Clone() const override { return CloneBehaviour(*this); }
     void Execute(CharacterSprite& character, bool entering, bool leaving) override;
 };
 

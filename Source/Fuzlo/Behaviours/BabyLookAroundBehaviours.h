@@ -13,7 +13,7 @@ public:
     static constexpr int cLookAroundScore = 200;
 
     BabyGoalLookAroundAtToys() : BabyLibraryGoal(eBabyGoal_LookAroundAtToys) {}
-    BabyGoalLookAroundAtToys* Clone() const override { return new BabyGoalLookAroundAtToys(*this); }
+    BabyGoalLookAroundAtToys* Clone() const override { return CloneBehaviour(*this); }
     // With nothing to do, neither crying nor asleep, clear of the window's
     // sides and bottom, and no sprite offered.
     int Filter(CharacterSprite& character, GoalSearchContext context, EventName event, int& priority,
@@ -33,7 +33,7 @@ public:
     static constexpr int cLookAroundScript = 2;
 
     BabyPlanLookAroundAtToys() : BabyLibraryPlan(eBabyPlan_LookAroundAtToys) {}
-    BabyPlanLookAroundAtToys* Clone() const override { return new BabyPlanLookAroundAtToys(*this); }
+    BabyPlanLookAroundAtToys* Clone() const override { return CloneBehaviour(*this); }
     void Execute(CharacterSprite& character, PlanToken& token) override;
     void CleanUp(CharacterSprite&, PlanToken&) override {}
 };
@@ -47,7 +47,7 @@ public:
     static constexpr int cEventPriorityLimit = 76;
 
     BabyStateLookAroundAtToys() : BabyLibraryState(eBabyState_LookAroundAtToys) {}
-    BabyStateLookAroundAtToys* Clone() const override { return new BabyStateLookAroundAtToys(*this); }
+    BabyStateLookAroundAtToys* Clone() const override { return CloneBehaviour(*this); }
     void Execute(CharacterSprite& character, bool entering, bool leaving) override;
 };
 
@@ -58,6 +58,6 @@ public:
 class BabyStateGimmeSpace : public BabyLibraryState {
 public:
     BabyStateGimmeSpace() : BabyLibraryState(eBabyState_GimmeSpace) {}
-    BabyStateGimmeSpace* Clone() const override { return new BabyStateGimmeSpace(*this); }
+    BabyStateGimmeSpace* Clone() const override { return CloneBehaviour(*this); }
     void Execute(CharacterSprite& character, bool entering, bool leaving) override;
 };

@@ -22,7 +22,7 @@ public:
     static constexpr int cSoftEnough = 75;
 
     BabyGoalSleep() : BabyLibraryGoal(eBabyGoal_Sleep) {}
-    BabyGoalSleep* Clone() const override { return new BabyGoalSleep(*this); }
+    BabyGoalSleep* Clone() const override { return CloneBehaviour(*this); }
     int Filter(CharacterSprite& character, GoalSearchContext context, EventName event, int& priority,
         XTSmartPtr<ZuraSprite*>& subject, XTSmartPtr<ZuraSprite*>& object, int& param1, int& param2,
         int& param3) override;
@@ -34,7 +34,7 @@ public:
 class BabyPlanSleep : public BabyLibraryPlan {
 public:
     BabyPlanSleep() : BabyLibraryPlan(eBabyPlan_Sleep) {}
-    BabyPlanSleep* Clone() const override { return new BabyPlanSleep(*this); }
+    BabyPlanSleep* Clone() const override { return CloneBehaviour(*this); }
     void Execute(CharacterSprite& character, PlanToken& token) override;
     void CleanUp(CharacterSprite&, PlanToken&) override {}
 };
@@ -49,6 +49,6 @@ public:
     static constexpr int cSleepingEmotion = 11;
 
     BabyStateSleep() : BabyLibraryState(eBabyState_Sleep) {}
-    BabyStateSleep* Clone() const override { return new BabyStateSleep(*this); }
+    BabyStateSleep* Clone() const override { return CloneBehaviour(*this); }
     void Execute(CharacterSprite& character, bool entering, bool leaving) override;
 };

@@ -23,7 +23,7 @@ public:
     static constexpr int32_t cTeachingCountdown = 42;
 
     BabyGoalTeachingConversation();
-    BabyGoalTeachingConversation* Clone() const override { return new BabyGoalTeachingConversation(*this); }
+    BabyGoalTeachingConversation* Clone() const override { return CloneBehaviour(*this); }
     void Execute(CharacterSprite& character, GoalToken& token) override;
 };
 
@@ -33,14 +33,14 @@ public:
     static constexpr int cTeachingQuietSeconds = 5;
 
     BabyPlanTeachingConversation();
-    BabyPlanTeachingConversation* Clone() const override { return new BabyPlanTeachingConversation(*this); }
+    BabyPlanTeachingConversation* Clone() const override { return CloneBehaviour(*this); }
     void Execute(CharacterSprite& character, PlanToken& token) override;
 };
 
 class BabyGoalReactToNo : public Goal {
 public:
     BabyGoalReactToNo();
-    BabyGoalReactToNo* Clone() const override { return new BabyGoalReactToNo(*this); }
+    BabyGoalReactToNo* Clone() const override { return CloneBehaviour(*this); }
     void Execute(CharacterSprite& character, GoalToken& token) override;
 };
 
@@ -50,13 +50,13 @@ public:
     static constexpr int cSulkSeconds = 2;
 
     BabyPlanReactToNo();
-    BabyPlanReactToNo* Clone() const override { return new BabyPlanReactToNo(*this); }
+    BabyPlanReactToNo* Clone() const override { return CloneBehaviour(*this); }
     void Execute(CharacterSprite& character, PlanToken& token) override;
 };
 
 class BabyGoalReactToSound : public Goal {
 public:
     BabyGoalReactToSound();
-    BabyGoalReactToSound* Clone() const override { return new BabyGoalReactToSound(*this); }
+    BabyGoalReactToSound* Clone() const override { return CloneBehaviour(*this); }
     void Execute(CharacterSprite& character, GoalToken& token) override;
 };

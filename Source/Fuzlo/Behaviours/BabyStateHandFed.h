@@ -17,7 +17,7 @@ class BabySprite;
 class BabyStateHandFed : public State {
 public:
     BabyStateHandFed();
-    BabyStateHandFed* Clone() const override { return new BabyStateHandFed(*this); }
+    BabyStateHandFed* Clone() const override { return CloneBehaviour(*this); }
     void Execute(CharacterSprite& character, bool entering, bool leaving) override;
 
     // What a frame hands the feeding steps.

@@ -36,6 +36,7 @@
 //   behaviour means to go on.
 
 #include <cstdint>
+#include <new>
 
 #include "Characters/BehaviorTypes.h"
 #include "Foundation/XDownload.h"
@@ -46,6 +47,14 @@ class CharacterSprite;
 class GoalToken;
 class PlanToken;
 class ZuraSprite;
+
+// A heap copy of a prototype of its exact class, or null when the heap has
+// no room for it (every Clone answers through this; callers test for null).
+template <class T>
+T* CloneBehaviour(const T& prototype)
+{
+    return new (std::nothrow) T(prototype);
+}
 
 class State : public XDownloadBase {
 public:
@@ -62,8 +71,8 @@ public:
     // a frame in between. It plays the state's scripts and reports to the
     // goal manager or asks for another state. The base does nothing.
     virtual void Execute(CharacterSprite& character, bool entering, bool leaving);
-    // A heap copy of the exact class.
-    virtual State* Clone() const { return new State(*this); }
+    // A heap copy of the exact class; null when the heap has no room.
+    virtual State* Clone() const { return CloneBehaviour(*this); }
 
     // Equal when class and caller identifiers are.
     bool operator==(const State& other) const
@@ -105,8 +114,8 @@ public:
     // succeeded or failed (3 or 4) it normally marks the goal done (5). The
     // base does nothing.
     virtual void Execute(CharacterSprite& character, GoalToken& token);
-    // A heap copy of the exact class.
-    virtual Goal* Clone() const { return new Goal(*this); }
+    // A heap copy of the exact class; null when the heap has no room.
+    virtual Goal* Clone() const { return CloneBehaviour(*this); }
     // Scores the goal during a goal search, given the search's context and
     // event and the event's two sprites in `subject` and `object`. Answers
     // 0 when the goal is not a candidate. It may write `priority`, retarget
@@ -178,8 +187,8 @@ public:
     // Called once when the plan ends or is interrupted. The base does
     // nothing.
     virtual void CleanUp(CharacterSprite& character, PlanToken& token);
-    // A heap copy of the exact class.
-    virtual Plan* Clone() const { return new Plan(*this); }
+    // A heap copy of the exact class; null when the heap has no room.
+    virtual Plan* Clone() const { return CloneBehaviour(*this); }
 
     // Equal when the caller identifiers are and the labels are the same
     // text object: equal texts held in two places make two plans.

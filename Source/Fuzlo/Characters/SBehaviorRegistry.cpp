@@ -35,12 +35,16 @@ T* RegistryEntryFor(const zqvector<T*>& list, int index, const char* what)
 }
 
 template <class T>
-int32_t RegistryAdd(zqvector<T*>& list, const T& prototype, const XLibraryList* libraries)
+int32_t RegistryAdd(zqvector<T*>& list, const T& prototype, const XLibraryList* libraries, const char* what)
 {
     for (int32_t i = 0; i < list.GetSize(); ++i)
         if (list[i] != nullptr && *list[i] == prototype)
             return i;
     T* clone = prototype.Clone();
+    if (clone == nullptr) {
+        CDxSound::dsprintf("SBehaviorRegistry: no memory to register a %s\n", what);
+        return -1;
+    }
     list.Append(clone);
     const int32_t index = list.GetSize() - 1;
     clone->SetRegistryIndex(index);
@@ -55,8 +59,13 @@ T* RegistryReplace(zqvector<T*>& list, const T& prototype, int index, const char
         CDxSound::dsprintf("SBehaviorRegistry: cannot replace %s %d: not registered\n", what, index);
         return nullptr;
     }
+    T* clone = prototype.Clone();
+    if (clone == nullptr) {
+        CDxSound::dsprintf("SBehaviorRegistry: no memory to replace %s %d\n", what, index);
+        return nullptr;
+    }
     T* old = list[index];
-    list[index] = prototype.Clone();
+    list[index] = clone;
     return old;
 }
 
@@ -100,17 +109,17 @@ void SBehaviorRegistry::Finalize()
 
 PetGoalName SBehaviorRegistry::RegisterGoal(const Goal& prototype, const XLibraryList* list)
 {
-    return RegistryAdd(s_registeredGoals, prototype, list);
+    return RegistryAdd(s_registeredGoals, prototype, list, "goal");
 }
 
 PetPlanName SBehaviorRegistry::RegisterPlan(const Plan& prototype, const XLibraryList* list)
 {
-    return RegistryAdd(s_registeredPlans, prototype, list);
+    return RegistryAdd(s_registeredPlans, prototype, list, "plan");
 }
 
 PetState SBehaviorRegistry::RegisterState(const State& prototype, const XLibraryList* list)
 {
-    return RegistryAdd(s_registeredStates, prototype, list);
+    return RegistryAdd(s_registeredStates, prototype, list, "state");
 }
 
 Goal* SBehaviorRegistry::ReplaceGoal(const Goal& prototype, int index)

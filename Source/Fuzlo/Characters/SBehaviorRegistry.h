@@ -39,7 +39,7 @@ public:
 
     // The index of an equal prototype already registered (the list is then
     // ignored), or of a new clone of `prototype` appended with a clone of
-    // `list` (none for null).
+    // `list` (none for null); -1 when there is no memory for the clone.
     static PetGoalName RegisterGoal(const Goal& prototype, const XLibraryList* list);
     static PetPlanName RegisterPlan(const Plan& prototype, const XLibraryList* list);
     static PetState RegisterState(const State& prototype, const XLibraryList* list);
@@ -47,7 +47,8 @@ public:
     // Stores a clone of the prototype at the index (its registry index and
     // library list as copied) and hands back the old prototype, undeleted:
     // the caller owns it. Outside the registered range nothing is stored
-    // and the answer is null.
+    // and the answer is null, as it is when there is no memory for the
+    // clone (the old prototype then stays).
     static Goal* ReplaceGoal(const Goal& prototype, int index);
     static Plan* ReplacePlan(const Plan& prototype, int index);
     static State* ReplaceState(const State& prototype, int index);

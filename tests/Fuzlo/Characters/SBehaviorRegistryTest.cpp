@@ -152,6 +152,25 @@ TEST_F(RegistryTest, ReplacingHandsBackTheOldPrototypeAlive)
     delete old;
 }
 
+// Clone answers null when the heap has no room; the registry then stores
+// nothing and keeps what it had.
+class UnclonableGoal : public Goal {
+public:
+    UnclonableGoal() : Goal(30001, "unclonable", false, 0x1234) {}
+    UnclonableGoal* Clone() const override { return nullptr; }
+};
+
+TEST_F(RegistryTest, AClonelessPrototypeIsNeitherRegisteredNorReplacing)
+{
+    EXPECT_EQ(SBehaviorRegistry::RegisterGoal(UnclonableGoal(), nullptr), -1);
+    EXPECT_EQ(SBehaviorRegistry::GetGoalCount(), 41);
+    EXPECT_EQ(SBehaviorRegistry::ReplaceGoal(UnclonableGoal(), eBabyGoal_Cry), nullptr);
+    const Goal* cry = SBehaviorRegistry::GetGoal(eBabyGoal_Cry);
+    ASSERT_NE(cry, nullptr);
+    EXPECT_EQ(cry->GetRegistryIndex(), eBabyGoal_Cry);
+    EXPECT_NE(dynamic_cast<const BabyGoalCry*>(cry), nullptr);
+}
+
 TEST_F(RegistryTest, FinalizeTwiceLeavesItEmptyWithItsRoom)
 {
     SBehaviorRegistry::Finalize();
