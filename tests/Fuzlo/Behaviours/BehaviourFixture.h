@@ -9,6 +9,9 @@
 //   - test scripts assembled from text (scpasm::AssembleText): the starter
 //     script with actions of chosen lengths, cues on chosen frames and
 //     chosen end positions in place of the numbered ones;
+//   - the player's pointer: the hand moved and made to carry something,
+//     the headless backend's cursor-speed device scripted (the shell's
+//     driver opened on it), and a recorder of the pointer frame by frame;
 //   - the frame tick and the wall clock stepped directly;
 //   - a trace of the state entered and the plan step, frame by frame, with
 //     repeats folded, to compare with expected sequences;
@@ -26,6 +29,8 @@
 #include "Behaviours/BabyBehaviourFields.h"
 #include "Behaviours/BabyBehaviours.h"
 #include "Characters/GoalManager.h"
+#include "Characters/MMouseDriver.h"
+#include "Platform/headless/HeadlessBackend.h"
 #include "Records/FuzloInfo.h"
 #include "scpasm/ScriptAssembler.h"
 
@@ -48,12 +53,57 @@ public:
     bool m_RunSearches = false;
 };
 
+// The player's pointer as one frame left it.
+struct CursorFrame {
+    XPoint at;                      // this frame's mouse
+    bool left = false;              // its left button
+    ZuraSprite* carried = nullptr;  // what the hand carries (the user's grab)
+    float speed = 1.0F;             // the pointer's slowing (1: normal)
+    int warps = 0;                  // pointer warps so far
+    size_t deviceCalls = 0;         // calls the cursor-speed device received so far
+};
+
 class BehaviourTest : public babytest::BabyFrameTest {
 protected:
     void SetUp() override
     {
+        m_Backend = &plat::InstallHeadlessBackend();
         BabyFrameTest::SetUp();
         g_ShlGlobals->m_frameTick = 100;
+    }
+
+    // The cursor-speed device behaves as scripted, and the shell's driver
+    // is opened on it; true when the driver is open.
+    bool ScriptCursorSpeed(plat::CursorSpeedScript script)
+    {
+        m_Backend->SetCursorSpeedScript(script);
+        MMouseDriver* driver = g_ShlGlobals->m_mouseDriver;
+        if (driver == nullptr)
+            return false;
+        driver->Open(nullptr);
+        return driver->IsOpen();
+    }
+
+    // This frame's mouse at `at`, the hand carrying `carried` (none: null).
+    void MoveHand(XPoint at, bool left = false, ZuraSprite* carried = nullptr)
+    {
+        SetMouse(at, left, false);
+        m_Backend->SetCursorPosition(at.x, at.y);
+        ZuraSprite::SetUserGrab(carried);
+    }
+
+    // The pointer now, as the recorder keeps it each frame.
+    CursorFrame CursorNow() const
+    {
+        const MMouseDriver* driver = g_ShlGlobals->m_mouseDriver;
+        CursorFrame frame;
+        frame.at = g_ShlGlobals->m_mouseHistory[0];
+        frame.left = g_ShlGlobals->m_leftButtonHistory[0];
+        frame.carried = ZuraSprite::GetUserGrab();
+        frame.speed = driver != nullptr && driver->IsOpen() ? driver->GetScale() : 1.0F;
+        frame.warps = m_Backend->PointerWarpCount();
+        frame.deviceCalls = m_Backend->DeviceCalls().size();
+        return frame;
     }
 
     // The starter baby with its figure, not entering, its goals its own,
@@ -110,6 +160,7 @@ protected:
                 baby->RunUpdate();
             if (!m_Babies.empty())
                 TraceFrame(*m_Babies.front());
+            m_Cursor.push_back(CursorNow());
         }
     }
 
@@ -171,6 +222,9 @@ protected:
     }
 
     std::vector<std::string> m_Trace;
+    // The pointer after each frame Frames ran.
+    std::vector<CursorFrame> m_Cursor;
+    plat::HeadlessBackend* m_Backend = nullptr;
 };
 
 } // namespace behaviourtest

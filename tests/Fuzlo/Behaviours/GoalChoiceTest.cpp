@@ -153,15 +153,50 @@ TEST_F(GoalChoiceTest, ABusyHandNearTheBabyMostlyCancelsThePause)
 {
     FrameBaby* baby = StarterBaby();
     GoalManager& goals = *baby->GetGoalManager();
-    goals.SetGoalProcessingFlag(false);
-    int paused = 0;
-    constexpr int cRuns = 400;
-    for (int run = 0; run < cRuns; ++run) {
-        goals.DeleteAllGoalsBeyondIndex(-1, true);
-        goals.AddGoal(GoalToken(eBabyGoal_Cry, 50, g_EmptySprite, g_CursorSprite, -1, -1, -1));
-        paused += baby->MaybeAddPauseGoal(eBabyGoal_Eat, nullptr) ? 1 : 0;
+    ASSERT_TRUE(ScriptCursorSpeed(plat::CursorSpeedScript::Recording));
+    auto* toy = new Thing;
+    g_Oberon.AddZura(*toy);
+    const XPoint beside = baby->GetDrawPoint();
+    const XPoint farOff(beside.x + 900, beside.y + 900);
+    // The hand is busy when the next goal is about the cursor, or when it
+    // carries something within two body widths of the baby.
+    struct Case {
+        const char* name;
+        ZuraSprite* object;
+        ZuraSprite* carried;
+        XPoint toyAt;
+        int paused; // of 400
+    };
+    const Case cases[] = {
+        {"the cursor is the next goal's object", g_CursorSprite, nullptr, beside, 40},
+        {"a toy carried beside the baby", g_EmptySprite, toy, beside, 40},
+        {"a toy carried far off", g_EmptySprite, toy, farOff, 400},
+        {"an empty hand beside the baby", g_EmptySprite, nullptr, beside, 400},
+    };
+    for (const Case& c : cases) {
+        toy->SetDrawPoint(c.toyAt);
+        MoveHand(c.toyAt, c.carried != nullptr, c.carried);
+        Frames(1);
+        goals.SetGoalProcessingFlag(false);
+        int paused = 0;
+        constexpr int cRuns = 400;
+        for (int run = 0; run < cRuns; ++run) {
+            goals.DeleteAllGoalsBeyondIndex(-1, true);
+            goals.AddGoal(GoalToken(eBabyGoal_Cry, 50, g_EmptySprite, c.object, -1, -1, -1));
+            paused += baby->MaybeAddPauseGoal(eBabyGoal_Eat, nullptr) ? 1 : 0;
+        }
+        EXPECT_NEAR(paused, c.paused, c.paused == cRuns ? 0 : 22) << c.name;
+        // The baby reads the hand and leaves the pointer alone: it stays
+        // where it was put, at normal speed, never warped, and the speed
+        // device hears nothing past the driver's opening query.
+        const CursorFrame& frame = m_Cursor.back();
+        EXPECT_EQ(frame.at, c.toyAt) << c.name;
+        EXPECT_EQ(frame.carried, c.carried) << c.name;
+        EXPECT_FLOAT_EQ(frame.speed, 1.0F) << c.name;
+        EXPECT_EQ(frame.warps, 0) << c.name;
+        EXPECT_EQ(frame.deviceCalls, 1u) << c.name;
     }
-    EXPECT_NEAR(paused, 40, 22);
+    goals.DeleteAllGoalsBeyondIndex(-1, true);
 }
 
 TEST_F(GoalChoiceTest, WhatTheBabyStillHoldsIsDroppedThrownOrLetGo)
