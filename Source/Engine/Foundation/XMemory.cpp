@@ -279,12 +279,17 @@ ErrorType XMemory::XReallyLoadFromResource(const char* fileName, const char* mod
         plat::ResourceHandle resource = nullptr;
         XFindNamedResource(fileName, module, resource,
             libraryList != nullptr ? libraryList->GetInstanceList() : nullptr);
+        // A name that is no resource is the common case (the file is looked
+        // for next) and is answered without touching the error state, which
+        // is shared by every thread: a loader thread that raised here could
+        // overwrite the file name of an error the main thread is about to
+        // report.
         if (resource == nullptr)
-            RaiseEngineErrorNumber(eErrResourceNotFound, -1);
+            return eErrResourceNotFound;
         const uint32_t resourceSize = plat::ResourceSize(module, resource);
         const auto* data = static_cast<const unsigned char*>(plat::ResourceData(module, resource));
         if (resourceSize == 0 || data == nullptr || resourceSize >= static_cast<uint32_t>(INT32_MAX))
-            RaiseEngineErrorNumber(eErrResourceDidntLoad, -1);
+            return eErrResourceDidntLoad;
 
         const bool binary = mode != nullptr && mode[0] != '\0' && mode[1] == 'b';
         if (binary) {
