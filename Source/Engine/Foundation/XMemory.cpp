@@ -280,16 +280,21 @@ ErrorType XMemory::XReallyLoadFromResource(const char* fileName, const char* mod
         XFindNamedResource(fileName, module, resource,
             libraryList != nullptr ? libraryList->GetInstanceList() : nullptr);
         // A name that is no resource is the common case (the file is looked
-        // for next) and is answered without touching the error state, which
-        // is shared by every thread: a loader thread that raised here could
-        // overwrite the file name of an error the main thread is about to
-        // report.
+        // for next). It ends as a raised and cleared error would, but leaves
+        // the error's texts alone: they are shared by every thread, and a
+        // loader thread writing them here could replace the file name of an
+        // error the main thread is about to report.
+        auto miss = [](ErrorType code) {
+            XApex::theirError = code;
+            XApex::ClearError();
+            return code;
+        };
         if (resource == nullptr)
-            return eErrResourceNotFound;
+            return miss(eErrResourceNotFound);
         const uint32_t resourceSize = plat::ResourceSize(module, resource);
         const auto* data = static_cast<const unsigned char*>(plat::ResourceData(module, resource));
         if (resourceSize == 0 || data == nullptr || resourceSize >= static_cast<uint32_t>(INT32_MAX))
-            return eErrResourceDidntLoad;
+            return miss(eErrResourceDidntLoad);
 
         const bool binary = mode != nullptr && mode[0] != '\0' && mode[1] == 'b';
         if (binary) {
