@@ -18,6 +18,7 @@
 #include "Foundation/XApex.h"
 #include "Foundation/XDownload.h"
 #include "Graphics/XCursor.h"
+#include "Graphics/XDrawPort.h"
 #include "Items/Sprite_FoodBlob.h"
 #include "Items/Sprite_Spoon.h"
 #include "Objects/Match.h"
@@ -69,40 +70,6 @@ void BabyFeedingDropEmotion(BabySprite& baby)
     baby.m_stateEmotionID = -1;
 }
 
-// A food blob from the module, started as a toy; null when the module
-// makes nothing or its factory raises. Anything made that is not a food
-// blob is deleted at once.
-Sprite_FoodBlob* BabyFeedingMakeBlob()
-{
-    XDownload* made = nullptr;
-    try {
-        made = BabySprite::s_foodBlobMaker ? BabySprite::s_foodBlobMaker() : nullptr;
-    } catch (ErrorType code) {
-        // A module whose factory fails (its files damaged) raised and traced
-        // the error; the bite goes on without a blob.
-        CDxSound::dsprintf("#### baby: \"%s\" failed (error %d)", Sprite_FoodBlob::cModule, static_cast<int>(code));
-        return nullptr;
-    }
-    if (made == nullptr) {
-        CDxSound::dsprintf("#### baby: no food blob from \"%s\"", Sprite_FoodBlob::cModule);
-        return nullptr;
-    }
-    auto* blob = dynamic_cast<Sprite_FoodBlob*>(made);
-    if (blob == nullptr) {
-        CDxSound::dsprintf("#### baby: \"%s\" made no food blob", Sprite_FoodBlob::cModule);
-        delete made;
-        return nullptr;
-    }
-    blob->InitToy(true, nullptr);
-    return blob;
-}
-
-// The blob takes the food's look, flavour and word.
-void BabyFeedingGiveFood(Sprite_FoodBlob& blob, const ZuraSprite& food)
-{
-    blob.SetFood(food.m_LentTextures, food.m_FoodColor, food.GetAdjValue(eAdjFlavor), food.GetWordConceptIndex());
-}
-
 // The utensil's steps of a bite: each only for a utensil of that class and
 // a figure with those balls, otherwise skipped with a trace.
 void BabyFeedingTakeUtensil(BabySprite& baby, ZuraSprite& utensil)
@@ -129,6 +96,41 @@ void BabyFeedingTakeUtensil(BabySprite& baby, ZuraSprite& utensil)
 }
 
 } // namespace
+
+Sprite_FoodBlob* BabySprite::MakeFoodBlob()
+{
+    XDownload* made = nullptr;
+    try {
+        made = s_foodBlobMaker ? s_foodBlobMaker() : nullptr;
+    } catch (ErrorType code) {
+        // A module whose factory fails (its files damaged) raised and traced
+        // the error; the bite goes on without a blob.
+        CDxSound::dsprintf("#### baby: \"%s\" failed (error %d)", Sprite_FoodBlob::cModule, static_cast<int>(code));
+        return nullptr;
+    }
+    if (made == nullptr) {
+        CDxSound::dsprintf("#### baby: no food blob from \"%s\"", Sprite_FoodBlob::cModule);
+        return nullptr;
+    }
+    auto* blob = dynamic_cast<Sprite_FoodBlob*>(made);
+    if (blob == nullptr) {
+        CDxSound::dsprintf("#### baby: \"%s\" made no food blob", Sprite_FoodBlob::cModule);
+        delete made;
+        return nullptr;
+    }
+    blob->InitToy(true, nullptr);
+    return blob;
+}
+
+void BabySprite::GiveFoodToBlob(Sprite_FoodBlob& blob, const ZuraSprite& food)
+{
+    const int colour = food.m_FoodColor;
+    const bool look = food.m_LentTextures.GetSize() > 0 && colour >= cFirstRampIndex && colour <= cLastRampIndex;
+    const EFlavor flavour = food.GetAdjValue(eAdjFlavor);
+    const WordConceptIndex word = food.GetWordConceptIndex();
+    blob.SetFood(look ? food.m_LentTextures : blob.m_LentTextures, look ? colour : blob.m_FoodColor,
+        flavour >= 0 ? flavour : blob.GetAdjValue(eAdjFlavor), word >= eWordConcept_None ? word : blob.GetWordConceptIndex());
+}
 
 XPoint BabySprite::GetMouthPoint()
 {
@@ -210,8 +212,8 @@ void BabySprite::PossiblyChompDownOnFood(BabySprite& baby, bool hasFood, int foo
         // 4. The utensil's food becomes the blob. Its food was cleared in
         // step 2; the look, flavour and word stay with the utensil.
         baby.PushLayeredScript(343, 1, 4);
-        if (Sprite_FoodBlob* blob = BabyFeedingMakeBlob()) {
-            BabyFeedingGiveFood(*blob, *utensil);
+        if (Sprite_FoodBlob* blob = MakeFoodBlob()) {
+            GiveFoodToBlob(*blob, *utensil);
             baby.SetChewingSprite(blob);
         }
     } else {
@@ -221,8 +223,8 @@ void BabySprite::PossiblyChompDownOnFood(BabySprite& baby, bool hasFood, int foo
         if (food != nullptr && food != g_CursorSprite) {
             if (food->GetAdjValue(eAdjVoda) == Sprite_FoodBlob::cItemType) {
                 baby.SetChewingSprite(food);
-            } else if (Sprite_FoodBlob* blob = BabyFeedingMakeBlob()) {
-                BabyFeedingGiveFood(*blob, *food);
+            } else if (Sprite_FoodBlob* blob = MakeFoodBlob()) {
+                GiveFoodToBlob(*blob, *food);
                 baby.SetChewingSprite(blob);
                 food->SetShouldIBeDeleted(true);
             }

@@ -68,6 +68,7 @@ class ClothingSpec;
 class Personality;
 class SliderWindow;
 class Sprite_BubbleSuit;
+class Sprite_FoodBlob;
 class Sprite_Dirt;
 class Sprite_Tears;
 class Sprite_Util;
@@ -908,6 +909,14 @@ public:
     // Makes a food blob from its module; tests replace it. Whatever it
     // makes that is not a food blob is deleted by the caller.
     static std::function<XDownload*()> s_foodBlobMaker;
+    // Eating, the feeding chair and the food fight: a food blob from the
+    // maker, started as a toy; null (one trace line) when the maker gives
+    // nothing, raises, or makes something else, which is deleted.
+    static Sprite_FoodBlob* MakeFoodBlob();
+    // The blob takes the food's look (lent textures and a food colour on
+    // the palette's ramps), flavour (0 or more) and word concept (-1 or
+    // more); what is not valid leaves the blob's own.
+    static void GiveFoodToBlob(Sprite_FoodBlob& blob, const ZuraSprite& food);
 
     // ---- kinship, genome ----
     bool AmIYourChild(BabySprite&) const { return false; }

@@ -19,6 +19,7 @@
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Behaviours/BabyPlayStandIns.h"
 #include "Characters/BehaviorPrototypes.h"
+#include "Characters/BehaviorTokens.h"
 
 class BabySprite;
 class CharacterSprite;
@@ -129,6 +130,10 @@ void ExecuteBabySudsvatStandIn(BabySprite& baby, bool entering, bool leaving);
 #undef BABY_STATE
 
 // The built classes.
+#include "Behaviours/BabyEatingBehaviours.h"
+#include "Behaviours/BabyFeedingChairBehaviours.h"
+#include "Behaviours/BabyFoodFightBehaviours.h"
 #include "Behaviours/BabyIdleBehaviours.h"
 #include "Behaviours/BabyLookAroundBehaviours.h"
 #include "Behaviours/BabySleepBehaviours.h"
+#include "Behaviours/BabySuckleBehaviours.h"

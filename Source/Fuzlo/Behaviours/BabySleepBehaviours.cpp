@@ -6,6 +6,7 @@
 #include "Characters/GoalManager.h"
 #include "Characters/Personality.h"
 #include "Heredity/DataValue.h"
+#include "World/Oberon.h"
 
 namespace {
 

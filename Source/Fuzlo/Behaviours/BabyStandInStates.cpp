@@ -11,6 +11,7 @@
 #include "Baby/BabySprite.h"
 #include "Behaviours/BabyBehaviours.h"
 #include "Behaviours/BabyWalkStandIns.h"
+#include "Behaviours/BabyFeedingStandIns.h"
 #include "Behaviours/BabyPlayStandIns.h"
 #include "Characters/GoalManager.h"
 #include "Foundation/CShlGlobals.h"
@@ -125,6 +126,8 @@ void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool e
     if (baby == nullptr)
         return;
     if (RunBabyWalkStandIn(state, *baby, entering, leaving))
+        return;
+    if (RunBabyFeedingStandIn(state, *baby, entering, leaving))
         return;
     switch (state) {
     case eBabyState_Held:

@@ -8,6 +8,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Items/Sprite_Spoon.h"
 #include "Objects/ToySprite3D.h"
+#include "World/Oberon.h"
 
 namespace {
 
@@ -19,6 +20,13 @@ constexpr int cHandFedFeedingChair = 30;
 // mouth test knows (3), and the idle of that position.
 constexpr int cHandFedSitUpScript = 348;
 constexpr int cHandFedWaitScript = 349;
+// The outcomes: a hated food is refused after 12 seconds, one action in
+// four; a full baby stops one action in four; Edible below 99 is no food.
+constexpr int cHandFedRefuseAfterSeconds = 12;
+constexpr int cHandFedRefuseChance = 25;
+constexpr int cHandFedStopChance = 25;
+constexpr int cHandFedLeastFood = 99;
+constexpr int cHandFedRefused = 1;
 
 int HandFedDistance(const XPoint& a, const XPoint& b)
 {
@@ -54,6 +62,33 @@ BabyStateHandFed::Feed BabyStateHandFed::Measure(BabySprite& baby)
     return feed;
 }
 
+bool BabyStateHandFed::Outcome(BabySprite& baby, const Feed& feed, bool chair)
+{
+    GoalManager* goals = baby.GetGoalManager();
+    if (goals == nullptr)
+        return false;
+    ZuraSprite* food = baby.m_targetSprite.Get();
+    const bool offeredItem = food != nullptr && food != g_CursorSprite && food != g_EmptySprite;
+    bool done = false;
+    if (offeredItem && food->GetAdjValue(eAdjEdible) < cHandFedLeastFood) {
+        // Something inedible is held out instead.
+        done = true;
+    } else if (baby.m_stateFlagC && baby.m_stateValues[3] > cHandFedRefuseAfterSeconds * 14 &&
+               baby.percentChance(cHandFedRefuseChance)) {
+        baby.m_stateResult = cHandFedRefused;
+        done = true;
+    } else if (feed.full && baby.m_chewCount <= 0 && baby.percentChance(cHandFedStopChance)) {
+        done = true;
+    } else if (chair && baby.m_stateValue9 != 0 && baby.m_chewCount <= 0 && baby.m_offeredSprite.Get() == nullptr &&
+               ZuraSprite::GetUserGrab() == nullptr) {
+        // In the chair: a bite eaten and nothing more held out.
+        done = true;
+    }
+    if (done)
+        goals->SetPlanStepStatus(ePlanStatus_StepSucceeded);
+    return done;
+}
+
 void BabyStateHandFed::Execute(CharacterSprite& character, bool entering, bool leaving)
 {
     auto* baby = dynamic_cast<BabySprite*>(&character);
@@ -68,8 +103,14 @@ void BabyStateHandFed::Execute(CharacterSprite& character, bool entering, bool l
         baby->m_stateValue2 = 0;
         baby->m_stateEmotionID = -1;
         baby->m_stateResult = 0;
+        baby->m_stateValues[3] = 0;
+        baby->m_stateValue9 = 0;
         baby->m_stateParameter = cHandFedSitUpScript;
         baby->PushScript(cHandFedSitUpScript);
+        ZuraSprite* offered = baby->m_targetSprite.Get();
+        if (offered != nullptr && offered != g_CursorSprite && offered != g_EmptySprite &&
+            offered->GetAdjValue(eAdjEdible) < cHandFedLeastFood && baby->GetGoalManager() != nullptr)
+            baby->GetGoalManager()->SetPlanStepStatus(ePlanStatus_StepFailed);
         return;
     }
     if (leaving) {
@@ -87,17 +128,22 @@ void BabyStateHandFed::Execute(CharacterSprite& character, bool entering, bool l
     baby->DoSpoonFoodInMouth(*baby, feed.foodDistance, feed.handDistance);
     if (baby->PossiblyVomitOrThrowFood(*baby, feed.full))
         return;
-    // The actions play on; when they have played out the baby waits for
-    // food in the eating position.
+    ++baby->m_stateValues[3];
+    if (baby->m_chewCount > 0)
+        baby->m_stateValue9 = 1;
+    const ZuraSprite* seat = baby->m_seatSprite.Get();
+    const bool chair = seat != nullptr && seat->GetAdjValue(eAdjVoda) == cHandFedFeedingChair;
+    // The actions play on; when one has played out the feeding may be over,
+    // else the baby waits for food in the eating position.
     int popped = 0;
     if (!baby->PopScript(&popped) && (popped & 1) != 0) {
+        if (Outcome(*baby, feed, chair))
+            return;
         baby->m_stateParameter = cHandFedWaitScript;
         baby->PushScript(cHandFedWaitScript);
     }
     if (baby->m_chewCount > 0)
         return;
-    const ZuraSprite* seat = baby->m_seatSprite.Get();
-    const bool chair = seat != nullptr && seat->GetAdjValue(eAdjVoda) == cHandFedFeedingChair;
     if (++baby->m_stateValue2 >= (chair ? cHandFedChairGiveUpSeconds : cHandFedGiveUpSeconds) * 14 &&
         baby->GetGoalManager() != nullptr)
         baby->GetGoalManager()->SetPlanStepStatus(ePlanStatus_StepFailed);

@@ -8,6 +8,13 @@
 // have played out it waits in the eating position (action 349); the state
 // gives up (its plan step failed) after 20 seconds
 // without chewing, 10 in a feeding chair; on leaving the spoon is put back.
+// It fails on entry for an item whose Edible is below 99. When one of its
+// actions has played out it succeeds: for an inedible item held out
+// instead; refusing a hated food after 12 seconds, one action in four
+// (m_stateResult 1); a full baby stopping, one in four; in the feeding
+// chair, a bite eaten and nothing more held out. About to take a bite back
+// out of its mouth it succeeds with m_stateResult 2 (the feeding steps).
+// Scratch: m_stateValues[3] frames in the state, m_stateValue9 a bite taken.
 
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Characters/BehaviorPrototypes.h"
@@ -28,4 +35,7 @@ public:
         bool full = false;
     };
     static Feed Measure(BabySprite& baby);
+    // At the end of an action: whether the feeding is over (the step
+    // succeeded).
+    static bool Outcome(BabySprite& baby, const Feed& feed, bool chair);
 };

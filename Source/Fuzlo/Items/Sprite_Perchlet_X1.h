@@ -1,7 +1,8 @@
 #pragma once
 // The feeding chair. STAND-IN until the toys are built: it carries the
 // chair's item type and the two operations a character's seat search asks,
-// with the occupant a test (or the baby's seating, later) sets.
+// with the occupant a test (or the baby's seating, later) sets, and the
+// three places of its tray, each holding at most one item.
 
 #include "Foundation/XTRect.h"
 #include "Foundation/XTSmartPtr.h"
@@ -24,6 +25,11 @@ public:
     }
 
     void SetOccupant(ZuraSprite* baby) { m_occupant = baby; }
+
+    // The tray places, first to third.
+    XTSmartPtr<ZuraSprite*> m_first;
+    XTSmartPtr<ZuraSprite*> m_second;
+    XTSmartPtr<ZuraSprite*> m_third;
 
 private:
     XTSmartPtr<ZuraSprite*> m_occupant;
