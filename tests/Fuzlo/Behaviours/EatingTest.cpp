@@ -152,7 +152,6 @@ TEST_F(EatingTest, FoodHeldOutGoesToAnEatGoalAboutTheHandInsteadOfScoring)
 
 TEST_F(EatingTest, FoodOnTheFloorIsFetchedThenEatenBiteByBite)
 {
-    InstallScript(Action(376, 4, "cueCode1(3)"));
     FeedBaby* baby = Baby();
     FeedToy* food = Food(XPoint(600, 320));
     AddEatGoal(*baby, food);
@@ -234,7 +233,6 @@ TEST_F(EatingTest, ARefusedFoodIsTurnedAwayFromInAnger)
 
 TEST_F(EatingTest, ABiteTakenBackOutIsThrownAndThenTheBabyIsFedAgain)
 {
-    InstallScript(Action(393, 4, "cueCode1(2)"));
     FeedBaby* baby = Baby();
     FeedToy* food = Food(XPoint(340, 280));
     HandHolds(food);
@@ -264,7 +262,6 @@ TEST_F(EatingTest, ABiteTakenBackOutIsThrownAndThenTheBabyIsFedAgain)
 
 TEST_F(EatingTest, TakingBackAnEmptyMouthFails)
 {
-    InstallScript(Action(393, 4, "cueCode1(2)"));
     FeedBaby* baby = Baby();
     FeedToy* food = Food(XPoint(340, 280));
     HandHolds(food);
@@ -342,7 +339,6 @@ TEST_F(EatingTest, TheHandFedStateFailsAtOnceForAnInedibleItem)
 
 TEST_F(EatingTest, NoBlobFromTheMakerLeavesTheBiteWithoutOneAndNothingLeaks)
 {
-    InstallScript(Action(376, 4, "cueCode1(3)"));
     bool deleted = false;
     struct Case {
         const char* name;
