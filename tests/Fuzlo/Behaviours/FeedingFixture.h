@@ -29,7 +29,19 @@ public:
     {
         return sprite == m_FinickyAbout || FrameBaby::IFeelFinickyAbout(sprite);
     }
+    bool FilterCryingForIt(XTSmartPtr<ZuraSprite*>& subject, bool& changed) override
+    {
+        changed = m_CryingFlag;
+        return false;
+    }
+    // What the baby reads of another character's state (-1: the real one).
+    int GetBabyCurrentState1(ZuraSprite* sprite) const override
+    {
+        return m_OtherState >= 0 && sprite != this ? m_OtherState : FrameBaby::GetBabyCurrentState1(sprite);
+    }
     bool m_Asleep = false;
+    bool m_CryingFlag = false;
+    int m_OtherState = -1;
     ZuraSprite* m_FinickyAbout = nullptr;
 };
 
