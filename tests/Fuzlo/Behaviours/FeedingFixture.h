@@ -39,8 +39,14 @@ public:
     {
         return m_OtherState >= 0 && sprite != this ? m_OtherState : FrameBaby::GetBabyCurrentState1(sprite);
     }
+    // The hand's reach to a container (-1: measured).
+    int GetDistanceFromSpriteToBall(ZuraSprite* sprite, int ball) override
+    {
+        return m_HandReach >= 0 ? m_HandReach : FrameBaby::GetDistanceFromSpriteToBall(sprite, ball);
+    }
     bool m_Asleep = false;
     bool m_CryingFlag = false;
+    int m_HandReach = -1;
     int m_OtherState = -1;
     ZuraSprite* m_FinickyAbout = nullptr;
 };
