@@ -78,7 +78,16 @@ void BabyStateDroppedAtFoodBowl::Execute(CharacterSprite& character, bool enteri
     } else {
         baby->m_justDropped = false;
     }
-    // The glide onto the bowl; a bowl that is gone gets none.
+    Fudger& turn = baby->GetFudger(cFightRotationFudger);
+    turn.EnableAiming();
+    turn.SetAimTarget(fields.m_stateValue1);
+    turn.SetAimRate(400);
+    baby->LookAtUser();
+    int result = 0;
+    if (baby->PopScript(&result))
+        return;
+    // The glide onto the bowl, at the cue of the step just taken; a bowl
+    // that is gone gets none.
     if (live && baby->IsCued(introDone)) {
         const XPoint at = bowl->GetDrawPoint();
         baby->m_glideTarget = XTPoint<int>(at.x, at.y - cAboveBowl);
@@ -89,14 +98,6 @@ void BabyStateDroppedAtFoodBowl::Execute(CharacterSprite& character, bool enteri
         baby->m_glideFrames = cGlideFrames;
         baby->m_glideProgress = 0.0;
     }
-    Fudger& turn = baby->GetFudger(cFightRotationFudger);
-    turn.EnableAiming();
-    turn.SetAimTarget(fields.m_stateValue1);
-    turn.SetAimRate(400);
-    baby->LookAtUser();
-    int result = 0;
-    if (baby->PopScript(&result))
-        return;
     if (FightScriptEnded(result)) {
         if (GoalManager* goals = baby->GetGoalManager()) {
             goals->DeleteAllGoalsBeyondIndex(-1, false);
@@ -105,8 +106,10 @@ void BabyStateDroppedAtFoodBowl::Execute(CharacterSprite& character, bool enteri
                 goals->AddGoal(GoalToken(eBabyGoal_FoodFight, cGoalPriority, bowl, g_EmptySprite, -1, -1, -1));
         }
         baby->ResumeAfterHeld(true);
-        if (baby->GetCurState() != eBabyState_DroppedAtFoodBowl)
-            return;
+        // Landed: the goals take over from no state.
+        if (baby->GetCurState() == eBabyState_DroppedAtFoodBowl)
+            baby->NewState(eBabyState_None);
+        return;
     }
     if (entering && g_ShlGlobals != nullptr) {
         const XPoint moved(g_ShlGlobals->m_mouseHistory[0].x - g_ShlGlobals->m_mouseHistory[1].x,

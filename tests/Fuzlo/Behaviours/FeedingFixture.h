@@ -7,6 +7,7 @@
 // hand holding an item; short test actions with cues.
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,13 @@ public:
     {
         return m_HandReach >= 0 ? m_HandReach : FrameBaby::GetDistanceFromSpriteToBall(sprite, ball);
     }
+    // Chances answered by their percentage where the test gives one.
+    bool percentChance(int percent) const override
+    {
+        const auto it = m_ByPercent.find(percent);
+        return it != m_ByPercent.end() ? it->second : FrameBaby::percentChance(percent);
+    }
+    std::map<int, bool> m_ByPercent;
     bool m_Asleep = false;
     bool m_CryingFlag = false;
     int m_HandReach = -1;
