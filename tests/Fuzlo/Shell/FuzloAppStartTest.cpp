@@ -32,11 +32,13 @@
 #include "Foundation/FuzloMath.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/XApex.h"
+#include "Foundation/XDownload.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
 #include "Items/Clot.h"
 #include "Objects/Host.h"
 #include "Objects/Match.h"
+#include "Objects/ToySprite.h"
 #include "Objects/ZuraInfo.h"
 #include "Platform/Backend.h"
 #include "Platform/Files/Module.h"
@@ -604,6 +606,49 @@ TEST_F(WholeProgramTest, TheBabyTurnsItsHeadToAToyHeldOutAndToAVoice)
     VoiceRec::s_Self->m_CurrRecPhrase = 1000 + baby->GetMyAdoptedPetIndex(true);
     g_FuzloApp.DoWM_TIMER();
     EXPECT_EQ(baby->m_heardConcept, 1);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// Crumblet from its module, held out at the baby's mouth with the left
+// button down: the baby, not full, takes it from the hand and bites it; the
+// bite becomes a chewed blob and the Crumblet goes.
+TEST_F(WholeProgramTest, ACrumbletHeldOutToTheBabyIsEaten)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    baby->GetFuzloInfo()->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Fullness), 50);
+    XDownload* made = XDownload::DLLNew(eLoadType_Voda, "\\Resource\\Voda\\Crumblet.toy", 0);
+    auto* crumblet = dynamic_cast<ToySprite*>(made);
+    ASSERT_NE(crumblet, nullptr);
+    crumblet->InitToy(true, nullptr);
+    EXPECT_EQ(crumblet->GetAdjValue(eAdjEdible), 100);
+    XTSmartPtr<ZuraSprite*> food(crumblet);
+    const auto mouth = [&] { return baby->GetMouthPoint(); };
+    crumblet->SetDrawPoint(mouth());
+    g_Oberon.AddZura(*crumblet);
+    g_Oberon.MoveZuraToHere(*crumblet, -1);
+    MovePointerTo(mouth());
+    crumblet->SetGrabbing(g_CursorSprite, nullptr);
+    g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    bool fed = false;
+    bool bitten = false;
+    for (int i = 0; i < 14 * 40 && !bitten; ++i) {
+        // The hand keeps the food at the mouth.
+        if (ZuraSprite* held = food.Get(); held != nullptr && !held->GetShouldIBeDeleted()) {
+            held->SetDrawPoint(mouth());
+            MovePointerTo(mouth());
+        }
+        g_FuzloApp.DoWM_TIMER();
+        const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
+        fed |= active != nullptr && active->m_Index == eBabyGoal_Eat;
+        bitten = food.Get() == nullptr || food.Get()->GetShouldIBeDeleted();
+    }
+    EXPECT_TRUE(fed) << "the eat goal about the food held out";
+    EXPECT_TRUE(bitten) << "the Crumblet was bitten";
+    EXPECT_NE(baby->m_chewingSprite.Get(), nullptr);
+    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    g_FuzloApp.DoWM_TIMER();
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
