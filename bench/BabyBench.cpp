@@ -38,6 +38,11 @@
 // starter playroom among 50 toys, per search of all four; beside
 // BM_BabyRoomFrame/0/50 and /4/50 (now with the babies' own goal choice)
 // and the 30 ms frame tick.
+// BM_BabyFoodFightFrame: one whole DoDrawFrame of four babies in a food
+// fight, each at a bowl of its own in the playroom among 50 toys, with the
+// blobs they grab and throw in flight (a fixed run of 300 frames after 60
+// into the fight); beside BM_BabyRoomFrame/0/50 and /4/50 and the 30 ms
+// frame tick.
 // BM_BabyHeadShot: CreateHeadShot of the starter baby (its record's pose
 // snapshot into the thumbnail); its peer is BM_FigureHeadShot
 // (FigureBench.cpp), the snapshot of a pose alone; beside the 30 ms tick.
@@ -56,12 +61,14 @@
 #include <vector>
 
 #include "Baby/BabySprite.h"
+#include "Behaviours/BabyBehaviourNames.h"
 #include "Characters/BehaviorPrototypes.h"
 #include "Characters/EmotionManager.h"
 #include "Characters/GoalManager.h"
 #include "Characters/SBehaviorRegistry.h"
 #include "Foundation/XDownload.h"
 #include "Graphics/XDrawPort.h"
+#include "Items/Sprite_Food_Container.h"
 #include "Objects/CursorSprite.h"
 #include "Objects/ToySprite.h"
 #include "Records/FuzloInfo.h"
@@ -412,6 +419,53 @@ BENCHMARK(BM_BabyRoomFrame)
     ->Args({4, 50})
     ->Args({8, 50})
     ->Unit(benchmark::kMicrosecond);
+
+// Four babies in a food fight, each at a bowl of food of its own in the
+// playroom among 50 toys, grabbing blobs of the food blob module and
+// throwing them at the others (more than 100 apart) or anywhere: one whole
+// DoDrawFrame with blobs in flight, over a fixed run of frames.
+void BM_BabyFoodFightFrame(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    if (!StarterRoomForBench(state))
+        return;
+    XDrawPort::ScreenPortScope port;
+    const std::vector<BabySprite*> babies = StarterBabiesForBench(world, 4, 2700);
+    ToysOnTheFloorForBench(50);
+    for (int frame = 0; frame < 30; ++frame)
+        world.Module().DoDrawFrame();
+    int i = 0;
+    for (BabySprite* baby : babies) {
+        auto* bowl = new Sprite_Food_Container;
+        bowl->m_capacity = 100000;
+        bowl->SetAdjValue(eAdjFlavor, 3);
+        bowl->m_FoodColor = 101;
+        bowl->SetPhysical(false);
+        g_Oberon.AddZura(*bowl);
+        g_Oberon.MoveZuraToHere(*bowl, -1);
+        bowl->SetDrawPoint(XPoint(160 + i * 200, 380));
+        // The baby's grabbing hand at the bowl.
+        const XPoint hand = baby->GetBallPoint(baby->MapFromUBall(20));
+        const XPoint at = baby->GetDrawPoint();
+        baby->SetDrawPoint(XPoint(at.x + 160 + i * 200 - hand.x, at.y + 380 - hand.y));
+        baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+        baby->GetGoalManager()->AddGoal(GoalToken(eBabyGoal_FoodFight, 99, bowl, g_EmptySprite, -1, -1, -1));
+        ++i;
+    }
+    // Into the fight: the first blobs grabbed and thrown.
+    for (int frame = 0; frame < 60; ++frame)
+        world.Module().DoDrawFrame();
+    for (auto _ : state) {
+        world.Module().DoDrawFrame();
+        benchmark::DoNotOptimize(g_Oberon.GetSortList().GetData());
+    }
+    int fighting = 0;
+    for (BabySprite* baby : BabiesInTheRoomForBench())
+        fighting += baby->GetCurState() == eBabyState_FoodFight ? 1 : 0;
+    state.counters["fighting"] = fighting;
+    state.counters["tick_ms"] = cFrameTickMs;
+}
+BENCHMARK(BM_BabyFoodFightFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 void BM_BabyGoalSearch(benchmark::State& state)
 {

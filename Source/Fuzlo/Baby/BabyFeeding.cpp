@@ -124,8 +124,13 @@ Sprite_FoodBlob* BabySprite::MakeFoodBlob()
 
 void BabySprite::GiveFoodToBlob(Sprite_FoodBlob& blob, const ZuraSprite& food)
 {
+    // Lent textures paint the blob in the colour: only a colour on the
+    // ramps may paint. Without textures nothing is painted and the number
+    // is only kept.
     const int colour = food.m_FoodColor;
-    const bool look = food.m_LentTextures.GetSize() > 0 && colour >= cFirstRampIndex && colour <= cLastRampIndex;
+    const bool textures = food.m_LentTextures.GetSize() > 0;
+    const bool onRamps = colour >= cFirstRampIndex && colour <= cLastRampIndex;
+    const bool look = !textures || onRamps;
     const EFlavor flavour = food.GetAdjValue(eAdjFlavor);
     const WordConceptIndex word = food.GetWordConceptIndex();
     blob.SetFood(look ? food.m_LentTextures : blob.m_LentTextures, look ? colour : blob.m_FoodColor,

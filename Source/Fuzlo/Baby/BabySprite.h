@@ -913,9 +913,10 @@ public:
     // maker, started as a toy; null (one trace line) when the maker gives
     // nothing, raises, or makes something else, which is deleted.
     static Sprite_FoodBlob* MakeFoodBlob();
-    // The blob takes the food's look (lent textures and a food colour on
-    // the palette's ramps), flavour (0 or more) and word concept (-1 or
-    // more); what is not valid leaves the blob's own.
+    // The blob takes the food's look (lent textures with a food colour on
+    // the palette's ramps; without textures the colour number alone, which
+    // paints nothing), flavour (0 or more) and word concept (-1 or more);
+    // what is not valid leaves the blob's own.
     static void GiveFoodToBlob(Sprite_FoodBlob& blob, const ZuraSprite& food);
 
     // ---- kinship, genome ----

@@ -221,7 +221,7 @@ TEST_F(FeedingChairTest, ABlobTakesOnlyTheValidPartsOfLentFood)
     };
     const Case cases[] = {
         {"all valid", true, 50, 5, 77, 50, 5, 77},
-        {"no textures", false, 50, 5, 77, 153, 5, 77},
+        {"no textures: the number only", false, 50, 5, 77, 50, 5, 77},
         {"colour off the ramps", true, 230, 5, 77, 153, 5, 77},
         {"colour below the ramps", true, 9, 5, 77, 153, 5, 77},
         {"unknown flavour", true, 50, -3, 77, 50, cOwn, 77},
@@ -237,7 +237,7 @@ TEST_F(FeedingChairTest, ABlobTakesOnlyTheValidPartsOfLentFood)
         FeedBlob blob;
         BabySprite::GiveFoodToBlob(blob, jar);
         EXPECT_EQ(blob.m_FoodColor, c.wantColour) << c.name;
-        EXPECT_EQ(blob.m_LentTextures.GetSize(), c.wantColour == 153 ? 0 : 1) << c.name;
+        EXPECT_EQ(blob.m_LentTextures.GetSize(), c.textures && c.wantColour != 153 ? 1 : 0) << c.name;
         EXPECT_EQ(blob.GetAdjValue(eAdjFlavor), c.wantFlavour == cOwn ? ownFlavour : c.wantFlavour) << c.name;
         EXPECT_EQ(blob.GetWordConceptIndex(), c.wantConcept) << c.name;
     }
