@@ -77,7 +77,7 @@ TEST_F(CatalogueTest, EveryPlanAndStateRowReadsBackAndTheEmotionCleanUpsDeleteTh
         const Plan* plan = SBehaviorRegistry::GetPlan(i);
         ASSERT_NE(plan, nullptr) << i;
         EXPECT_EQ(plan->GetPlanID(), -1) << i;
-        EXPECT_EQ(plan->GetLabel(), c_babyPlanNames[i]) << i;
+        EXPECT_STREQ(plan->GetLabel(), c_babyPlanNames[i]) << i;
         if (c_babyPlanCleanUps[i] != BabyPlanCleanUp::DeletesEmotion || i == eBabyPlan_ReactToNo)
             continue;
         // The plan keeps its emotion's id in its first work value.
