@@ -15,7 +15,7 @@
 #include "Platform/Widgets/Dialog.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "Platform/Draw/Gdi.h"
-#include "Script/ScriptSprite.h"
+#include "Graphics/XSprite.h"
 
 namespace testsupport {
 
@@ -81,7 +81,7 @@ bool RunSceneAtFixedTime(plat::HeadlessBackend& backend, const std::filesystem::
 }
 
 // A demo scene run twice as a first start at a fixed time, once with every
-// figure marked dirty at each step and once with figures whose step changed
+// sprite marked dirty at each step and once with sprites whose step changed
 // nothing left clean: "" when every frame's window pixels (as presented)
 // are the same in both, else the first frame where they part. `presented`
 // gets the pixels presented in all by each run (redrawn, kept clean).
@@ -90,11 +90,11 @@ std::string KeptCleanAgainstRedrawn(plat::HeadlessBackend& backend, const std::f
                                     plat::WindowHandle window, int width, int height, int64_t (&presented)[2])
 {
     struct KeepCleanReset {
-        ~KeepCleanReset() { ScriptSprite::s_KeepUnchangedFigureClean = true; }
+        ~KeepCleanReset() { XSprite::s_KeepUnchangedClean = true; }
     } reset;
     std::vector<uint32_t> frames[2];
     for (int run = 0; run < 2; ++run) {
-        ScriptSprite::s_KeepUnchangedFigureClean = run == 1;
+        XSprite::s_KeepUnchangedClean = run == 1;
         presented[run] = 0;
         StartRunAtFixedTime(backend, root / ("kept clean " + std::to_string(run)));
         plat::MoveWindowTo(window, 0, 0, width, height, true);

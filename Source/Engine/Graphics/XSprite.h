@@ -132,6 +132,10 @@ public:
     // that asked for it (m_DirtMayBeMoot): it may take back dirt that would
     // redraw nothing new.
     virtual void SettleDirt() {}
+    // Whether a sprite whose frame left it as it was last drawn takes its
+    // dirt back (the default) or stays dirty all the same; tests set it off
+    // to compare every frame's pixels with the redrawn ones.
+    static inline bool s_KeepUnchangedClean = true;
     bool GetDirtMayBeMoot() const { return m_DirtMayBeMoot; }
     const XRect& GetOldRect() const { return m_OldRect; }
     const XRegion& GetOldDirt() const { return m_OldDirt; }

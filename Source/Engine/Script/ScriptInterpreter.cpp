@@ -286,7 +286,7 @@ void ScriptSprite::EndStep(XRect& rect)
     // asks whether this step's dirt is needed (SettleDirt).
     const bool wasClean = !m_Dirty && !m_BlitFull && GetDrawDirt().GetN() == 0;
     SetDrawRect(rect);
-    m_DirtMayBeMoot = wasClean && s_KeepUnchangedFigureClean;
+    m_DirtMayBeMoot = wasClean && s_KeepUnchangedClean;
     m_StepDirtMarks = m_DirtMarks;
 
     // 17. Whatever is pushed next starts aligned to the pose this ends in.

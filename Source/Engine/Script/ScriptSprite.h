@@ -177,10 +177,6 @@ public:
     void SetClean() override;
     // The figure's frame for the next ball state in the draw rectangle.
     void Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass) override;
-    // Whether a step that leaves the figure as it was last drawn leaves the
-    // sprite clean (the default) or marks it dirty all the same; tests set
-    // it off to compare every frame's pixels with the redrawn ones.
-    static inline bool s_KeepUnchangedFigureClean = true;
     // A step that found the sprite clean takes its dirt back when nothing
     // marked the sprite since and the figure would be drawn as it was last
     // drawn: the redraw would put the same pixels in the same place (what

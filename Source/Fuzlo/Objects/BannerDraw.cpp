@@ -10,6 +10,7 @@
 #include "Foundation/XLibraryList.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XDrawPort.h"
+#include "Graphics/XStage.h"
 #include "Objects/BannerSprite.h"
 #include "Sound/CDxSound.h"
 #include "World/Sprite_BBar_X1.h"
@@ -212,7 +213,7 @@ bool BannerSprite::IsPictureModulePathSafe(const char* path)
 
 Filmstrip* BannerSprite::GetNewFilmstrip(Banner& banner)
 {
-    m_ComposedValid = false;
+    ForgetDrawings();
     delete GetFilmstrip();
     SetFilmstrip(nullptr);
     banner.m_Kind = -1;
@@ -252,20 +253,57 @@ void BannerSprite::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* p
     if (port == nullptr)
         return;
     const XRect rect = spriteRect != nullptr ? *spriteRect : GetDrawRect();
-    // The strip is marked dirty every frame, but its pixels change only with
-    // what the key holds: it is composed once and then copied. Ports other
-    // than plain 8-bit ones are drawn into straight away.
+    // The strip's pixels change only with what the key holds: it is composed
+    // once and then copied. Ports other than plain 8-bit ones are drawn into
+    // straight away.
     if (port->GetDepth() != 8) {
         ComposeBanner(clip, rect, port, pass);
         return;
     }
-    const ComposedKey key = MakeComposedKey(clip, rect, *port);
+    // A part of the strip (the stage's dirt over a strip that kept clean)
+    // is copied from the whole strip's picture: within the part the two are
+    // the same pixels, and the picture stays composed from part to part.
+    const bool part = clip != nullptr && !(*clip == rect) && clip->left >= rect.left && clip->top >= rect.top &&
+                      clip->right <= rect.right && clip->bottom <= rect.bottom;
+    const XRect* composeClip = part ? &rect : clip;
+    const ComposedKey key = MakeComposedKey(composeClip, rect, *port);
     if (!m_ComposedValid || m_Composed == nullptr || !(key == m_ComposedKey))
-        ComposePicture(clip, rect, *port, key);
+        ComposePicture(composeClip, rect, *port, key);
+    if (!part) {
+        m_DrawnKey = WithoutClip(key);
+        m_DrawnValid = true;
+    } else if (m_DrawnValid && !(WithoutClip(key) == m_DrawnKey)) {
+        m_DrawnValid = false;
+    }
     if (m_Composed == nullptr || m_ComposedArea.bottom <= m_ComposedArea.top)
         return;
     // Both ports take the same rectangle in the port's coordinates.
-    m_Composed->XCopyBitsTransparent(port, &m_ComposedArea, &m_ComposedArea, cTransparentIndex);
+    XRect copied = m_ComposedArea;
+    if (part) {
+        copied.Intersect(m_ComposedArea, *clip);
+        if (copied.right <= copied.left || copied.bottom <= copied.top)
+            return;
+    }
+    m_Composed->XCopyBitsTransparent(port, &copied, &copied, cTransparentIndex);
+}
+
+BannerSprite::ComposedKey BannerSprite::WithoutClip(ComposedKey key)
+{
+    key.clip = XRect();
+    key.clipped = false;
+    return key;
+}
+
+void BannerSprite::SettleDirt()
+{
+    m_DirtMayBeMoot = false;
+    XDrawPort* port = g_Stage != nullptr ? g_Stage->GetDrawPort() : nullptr;
+    if (m_DirtMarks != m_UpdateDirtMarks || !m_DrawnValid || port == nullptr || port->GetDepth() != 8 ||
+        !(WithoutClip(MakeComposedKey(nullptr, GetDrawRect(), *port)) == m_DrawnKey))
+        return;
+    m_Dirty = false;
+    m_BlitFull = false;
+    m_DrawDirt.SetNull();
 }
 
 BannerSprite::ComposedKey BannerSprite::MakeComposedKey(const XRect* clip, const XRect& rect,

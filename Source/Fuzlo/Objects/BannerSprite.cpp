@@ -98,7 +98,7 @@ void BannerSprite::InitBannerSprite(int16_t sessionId)
     GetBannerDataFromFile(cCycleTablePath, s_BCycle);
     GetBannerDataFromFile(cEventTablePath, m_BEvents);
     SetGrabRect(XRect(0, 0, 0, 0));
-    m_ComposedValid = false;
+    ForgetDrawings();
     m_FontBar = new Filmstrip(GetLibraryList());
     try {
         m_FontBar->LoadFilmstrip(cFontBarPath);
@@ -125,7 +125,7 @@ const Banner& BannerSprite::SetBanner(const Banner& banner)
     m_Banner = banner;
     m_Timer = m_Banner.m_Duration;
     m_FlickerCount = 0;
-    m_ComposedValid = false;
+    ForgetDrawings();
     delete GetFilmstrip();
     SetFilmstrip(nullptr);
     if (m_Banner.m_Kind == 0) {
@@ -276,6 +276,7 @@ void BannerSprite::FixRects(bool force)
 
 void BannerSprite::RunUpdate()
 {
+    const bool wasClean = !m_Dirty && !m_BlitFull && GetDrawDirt().GetN() == 0;
     ZuraSprite::RunUpdate();
     SetAddY(cFrontDepth);
     SetZNow(true);
@@ -283,6 +284,10 @@ void BannerSprite::RunUpdate()
     SetDirty(true);
     SetDirty(BottomStrip(CurrentShellRect(), HeightOf(GetFontBarBounds("Left"))), false);
     UpdateFilmstripAndRect();
+    // When nothing else marks the strip before the stage draws, the stage
+    // asks whether this frame's dirt is needed (SettleDirt).
+    m_DirtMayBeMoot = wasClean && s_KeepUnchangedClean;
+    m_UpdateDirtMarks = m_DirtMarks;
 }
 
 bool BannerSprite::clicked_on_font_bar_background() const

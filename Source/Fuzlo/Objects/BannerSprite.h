@@ -68,6 +68,11 @@ public:
     // blink hides it) the text or the picture. Draw copies the picture this
     // composed, as long as nothing it depends on changed.
     void ComposeBanner(const XRect* clip, const XRect& rect, XDrawPort* port, EStackDraw pass);
+    // The strip is marked dirty every frame; it takes that dirt back when
+    // nothing else marked it since and it would draw, in the stage's port,
+    // what its last whole drawing drew (what moves over or under it brings
+    // its own dirt, in which it is drawn again).
+    void SettleDirt() override;
 
     // ---- Host passes ----
 
@@ -236,6 +241,7 @@ private:
         bool operator==(const ComposedKey&) const = default;
     };
     ComposedKey MakeComposedKey(const XRect* clip, const XRect& rect, const XDrawPort& port) const;
+    static ComposedKey WithoutClip(ComposedKey key);
     // Draws the strip into the composed picture (a port of the rows it
     // covers, transparent elsewhere) for the key.
     void ComposePicture(const XRect* clip, const XRect& rect, XDrawPort& port, const ComposedKey& key);
@@ -248,6 +254,19 @@ private:
     XRect m_ComposedArea;
     ComposedKey m_ComposedKey;
     bool m_ComposedValid = false;
+    // What the last drawing of the whole strip drew (its key without the
+    // clip): valid until a drawing of a part of the strip draws otherwise.
+    ComposedKey m_DrawnKey;
+    bool m_DrawnValid = false;
+    // The sprite's count of dirt marks after this frame's update marked it.
+    uint32_t m_UpdateDirtMarks = 0;
+    // Drops the composed picture and the record of the last drawing (the
+    // picture or the bar's art is replaced).
+    void ForgetDrawings()
+    {
+        m_ComposedValid = false;
+        m_DrawnValid = false;
+    }
 
     // The timer has run out: shuffles at the start of each round, tries the
     // rows in turn by the show test and their one-in-chance draw, and after

@@ -363,6 +363,8 @@ TEST_F(BannerDrawTest, TheCopiedStripHasTheDrawnPixels)
         port.CloseBits();
         return out;
     };
+    // A part of the strip (a clip inside it) is drawn there alone: the port
+    // keeps its own pixels outside the part.
     const auto check = [&](const char* state, const XRect* clip) {
         const int width = Width(g_ShlGlobals->GetShlRect());
         const XRect strip = m_Bar->GetDrawRect();
@@ -370,6 +372,17 @@ TEST_F(BannerDrawTest, TheCopiedStripHasTheDrawnPixels)
             margin = withMargin;
             auto direct = patterned(width);
             m_Bar->ComposeBanner(clip != nullptr ? clip : &strip, strip, direct.get(), eStackDraw_Normal);
+            if (clip != nullptr) {
+                const auto untouched = patterned(width);
+                const XRect bounds = direct->GetBounds();
+                for (int y = 0; y < bounds.bottom; ++y) {
+                    for (int x = 0; x < bounds.right; ++x) {
+                        const int lx = x - margin, ly = y - margin;
+                        if (lx < clip->left || lx >= clip->right || ly < clip->top || ly >= clip->bottom)
+                            testsupport::PortPixel(*direct, x, y) = testsupport::PortPixel(*untouched, x, y);
+                    }
+                }
+            }
             const std::vector<unsigned char> expected = pixels(*direct);
             for (int frame = 0; frame < 2; ++frame) {
                 auto copied = patterned(width);

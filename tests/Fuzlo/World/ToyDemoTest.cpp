@@ -17,7 +17,9 @@
 #include "Objects/BannerSprite.h"
 #include "Objects/SteamSprite.h"
 #include "Objects/ToySprite.h"
+#include "DemoSeed.h"
 #include "ToyDemoScene.h"
+#include "support/FrameRuns.h"
 
 namespace {
 
@@ -201,6 +203,50 @@ TEST_F(ToyDemoTest, ATextTipIsDrawnOnTheStrip)
     EXPECT_EQ(outside, 0);
     // Centred: the ink's middle lies near the strip's middle.
     EXPECT_NEAR((leftmost + rightmost) / 2, (strip.left + strip.right) / 2, 8);
+}
+
+// The strip, marked dirty every frame, takes that dirt back when it would
+// draw what it drew last: a run so shows, after every frame, the window's
+// pixels a run that redraws it every frame shows, and presents fewer.
+TEST_F(ToyDemoTest, AStripLeftCleanWhileItDrawsTheSameShowsWhatARedrawEveryFrameShows)
+{
+    struct KeepCleanReset {
+        ~KeepCleanReset() { XSprite::s_KeepUnchangedClean = true; }
+    } reset;
+    constexpr uint32_t cSeed = 92;
+    std::vector<uint32_t> frames[2];
+    int64_t presented[2] = {0, 0};
+    for (int run = 0; run < 2; ++run) {
+        XSprite::s_KeepUnchangedClean = run == 1;
+        XLibraryList::s_FreeDLLs();
+        backend->ClearPresentLog();
+        backend->SetMilliseconds(1000);
+        demoseed::StartRun(cSeed);
+        ToyDemoScene scene;
+        ShowPicturesOnly(scene);
+        // To its end, then 40 frames with the toy put astride the strip's
+        // top edge, a step further along it each frame: the strip is then
+        // drawn in the parts of the toy's dirt that reach it.
+        int across = -1;
+        for (int frame = 0; frame < 600 && across < 40; ++frame) {
+            demoseed::SeedFrame(cSeed, frame);
+            scene.Step();
+            if (across >= 0 || scene.GetPhase() == ToyDemoScene::ePhase_Done) {
+                ++across;
+                scene.Toy().SetDrawPoint(XPoint(60 + 13 * across, scene.Strip().GetDrawRect().top));
+            }
+            ASSERT_TRUE(scene.ShowFrame());
+            for (const plat::PresentRecord& present : backend->PresentLog())
+                for (const plat::Rect& r : present.rects)
+                    presented[run] += int64_t{r.right - r.left} * (r.bottom - r.top);
+            backend->ClearPresentLog();
+            const plat::ScreenSurface* surface = plat::WindowSurface(window);
+            ASSERT_NE(surface, nullptr);
+            frames[run].push_back(plat::SurfaceChecksum(*surface));
+        }
+    }
+    EXPECT_EQ(testsupport::FirstPartingFrame(frames[0], frames[1]), "");
+    EXPECT_LT(presented[1], presented[0]);
 }
 
 } // namespace
