@@ -132,3 +132,6 @@ void ExecuteBabySudsvatStandIn(BabySprite& baby, bool entering, bool leaving);
 #include "Behaviours/BabyIdleBehaviours.h"
 #include "Behaviours/BabyLookAroundBehaviours.h"
 #include "Behaviours/BabySleepBehaviours.h"
+#include "Behaviours/EnterPlayscene.h"
+#include "Behaviours/Locomotion.h"
+#include "Behaviours/ScreenSaver.h"
