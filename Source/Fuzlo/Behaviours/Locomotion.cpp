@@ -333,8 +333,8 @@ void PerformFrame(BabySprite& baby)
 
 int LocomotionEffort(int distance, int rotation)
 {
-    const double off = std::abs(std::abs(rotation) - cQuarterTurn);
-    return static_cast<int>(std::trunc(static_cast<double>(distance) * (1.0 + off / cQuarterTurn)));
+    const double off = std::abs(std::abs(static_cast<double>(rotation)) - cQuarterTurn);
+    return ClampToInt(static_cast<int64_t>(std::trunc(static_cast<double>(distance) * (1.0 + off / cQuarterTurn))));
 }
 
 int ChooseLocomotionStep(int distance, int rotation, bool tired, bool carrying, bool canCrawl, int mode,
@@ -351,12 +351,12 @@ int ChooseLocomotionStep(int distance, int rotation, bool tired, bool carrying, 
 
 bool IsInFacingWindow(int rotation, int minimum, int maximum)
 {
+    const int64_t r = rotation;
     if (minimum <= maximum)
-        return minimum <= rotation && rotation <= maximum;
+        return minimum <= r && r <= maximum;
     // The window wraps past a half turn: a rotation on either side of it.
-    const int lifted = maximum + cFullTurn;
-    return (minimum <= rotation && rotation <= lifted) ||
-           (minimum <= rotation + cFullTurn && rotation + cFullTurn <= lifted);
+    const int64_t lifted = int64_t{maximum} + cFullTurn;
+    return (minimum <= r && r <= lifted) || (minimum <= r + cFullTurn && r + cFullTurn <= lifted);
 }
 
 void SetBabyRotationNow(BabySprite& baby, int angle)
@@ -368,8 +368,8 @@ void SetBabyRotationNow(BabySprite& baby, int angle)
 
 int FacingWindowMiddle(int minimum, int maximum)
 {
-    const int top = minimum > maximum ? maximum + cFullTurn : maximum;
-    return NormalizeAngleFunc(minimum + (top - minimum) / 2);
+    const int64_t top = minimum > maximum ? int64_t{maximum} + cFullTurn : int64_t{maximum};
+    return NormalizeAngleFunc(ClampToInt(minimum + (top - minimum) / 2));
 }
 
 namespace {

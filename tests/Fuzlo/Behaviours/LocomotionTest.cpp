@@ -153,6 +153,13 @@ TEST_F(LocomotionTest, TheStepFollowsDistanceRotationTirednessCarryingAndCrawlin
     EXPECT_EQ(LocomotionEffort(100, 128), 200);
     EXPECT_EQ(LocomotionEffort(101, 128), 202);
     EXPECT_EQ(LocomotionEffort(201, 64), 201);
+    // Values at the ends of the range give a value, not an overflow.
+    EXPECT_EQ(LocomotionEffort(INT32_MAX, 128), INT32_MAX);
+    EXPECT_GE(LocomotionEffort(INT32_MAX, INT32_MIN), 0);
+    EXPECT_FALSE(IsInFacingWindow(INT32_MAX, 100, -100));
+    const int middle = FacingWindowMiddle(INT32_MAX, INT32_MIN);
+    EXPECT_GE(middle, -128);
+    EXPECT_LE(middle, 128);
 }
 
 TEST_F(LocomotionTest, TheFacingWindowIncludingOneThatWraps)
