@@ -162,11 +162,11 @@ void AddBabyDemoSegments(DemoScript<BabyDemoScene>& script)
         if (f == 1)
             scene.SendOffScreen();
     }));
-    // Put to sleep with its energy at 84: drifts off, sleeps and snores,
+    // Put to sleep with its energy at 50: drifts off, sleeps and snores,
     // wakes once its energy is back.
-    script.Add(std::make_unique<BabyTimedSegment>("asleep", 240, [](BabyDemoScene& scene, int f) {
+    script.Add(std::make_unique<BabyTimedSegment>("asleep", 600, [](BabyDemoScene& scene, int f) {
         if (f == 1) {
-            scene.SetEnergy(84);
+            scene.SetEnergy(50);
             scene.PutToSleep();
         }
     }));

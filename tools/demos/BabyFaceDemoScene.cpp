@@ -59,6 +59,21 @@ constexpr const char* cFaceDemoEmotionNames[] = {"happy", "sad", "angry", "disgu
     "surprised"};
 
 // A segment of a fixed number of frames with a name of its own.
+// The clicked walks run without a plan: the end of the walk's step, which a
+// plan would take up, hands the baby back to no state.
+class FaceDemoGoals : public GoalManager {
+public:
+    explicit FaceDemoGoals(BabySprite& baby) : m_Baby(baby) {}
+    void SetPlanStepStatus(PlanStatus status) override
+    {
+        GoalManager::SetPlanStepStatus(status);
+        m_Baby.NewState(eBabyState_None);
+    }
+
+private:
+    BabySprite& m_Baby;
+};
+
 class FaceDemoSegment : public DemoScript<BabyFaceDemoScene>::Segment {
 public:
     using StepFunction = std::function<void(BabyFaceDemoScene&, int)>;
@@ -211,12 +226,16 @@ BabyFaceDemoScene::BabyFaceDemoScene(uint32_t seed)
     if (!m_Baby->HasFigure())
         throw std::runtime_error("the starter baby's figure or scripts could not be read");
     m_Baby->SetDrawPoint(cFaceDemoBabyAt);
+    // Old enough to crawl: its walks step and spin as a crawler's do.
+    m_Baby->SetDevelopmentStageForSkill(eDevelopment_Moving, DevelopmentStage{1});
     // The scene places and turns the baby itself.
     m_Baby->SetIdleKeepsInView(false);
     // The face shows what the script gives: no goals of its own, no
     // emotion of its entry.
-    if (GoalManager* goals = m_Baby->GetGoalManager())
-        goals->SetGoalProcessing(false);
+    delete m_Baby->m_goalManager;
+    m_Baby->m_goalManager = new FaceDemoGoals(*m_Baby);
+    m_Baby->m_goalManager->InitGoalManager(m_Baby);
+    m_Baby->m_goalManager->SetGoalProcessing(false);
     if (EmotionManager* emotions = m_Baby->GetEmotionManager())
         emotions->InitEmotions(m_Baby);
     // Rested and fed: only the script makes it tired or unwell.
@@ -294,6 +313,8 @@ void BabyFaceDemoScene::Soothe()
 void BabyFaceDemoScene::Click(int x, int y)
 {
     m_Baby->ResetLocomoteVariables0();
+    // The wider arrival: the baby need not face the point squarely.
+    m_Baby->m_locomoteReachDistance = 200;
     // On the toy, or within a few pixels of where it stands.
     ZuraSprite* toy = m_Toy.Get();
     const XRect near = toy != nullptr ? toy->GetDrawRect() : XRect(0, 0, 0, 0);

@@ -347,6 +347,9 @@ void BabySprite::ResetLocomoteVariables0()
     m_locomoteNoWaitBelowHorizon = false;
     m_locomoteLookAtUser = false;
     m_locomoteDetouring = false;
+    m_locomoteMustMoveOnce = false;
+    m_locomoteStartWithCorePose = false;
+    m_locomoteFrames = 0;
 }
 
 void BabySprite::ResetDockingVariables0()

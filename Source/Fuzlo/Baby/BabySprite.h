@@ -1089,6 +1089,12 @@ public:
     XTSmartPtr<Ledge*> m_ledge;
     // The action primitives' walk target point.
     XTPoint<int> m_locomoteTargetPoint{0, 0};
+    // Locomotion: a request's must-move-once and start-with-core-pose
+    // settings (reset by ResetLocomoteVariables0), and the frames the
+    // baby has spent in PerformLocomote since it entered it.
+    bool m_locomoteMustMoveOnce = false;
+    bool m_locomoteStartWithCorePose = false;
+    int32_t m_locomoteFrames = 0;
 
     // 8. Events and phrases.
     EventList m_eventList;
@@ -1197,6 +1203,10 @@ public:
     int32_t m_stateResult = 0;
     int32_t m_stateValues[4] = {};
     bool m_justDropped = false;
+    // The running state's two working points (the screen-saver pass's
+    // corner and its velocity).
+    XTPoint<int> m_statePoint1{0, 0};
+    XTPoint<int> m_statePoint2{0, 0};
 
     // 16.
     XTSmartPtr<ZuraSprite*> m_lastDroppedSprite;
@@ -1258,9 +1268,6 @@ private:
     bool WantsToSayAWord() const { return m_wantedWord[0] != -1; }
     // The event handling: one valid token of the queue's second pass.
     void HandleQueuedEvent(EventToken& token);
-    // Standing in for the entry behaviour at the end of the entry
-    // countdown: a baby placed off the stage is set onto it.
-    void PlaceOnStageAfterEntry();
     // The chewing part of the vocalisation handling.
     void HandleChewingVoice();
 

@@ -216,38 +216,6 @@ XPoint BabySprite::DrawIdleCrawlPoint() const
     return XPoint(x, rand2(top, bottom));
 }
 
-// Off the stage (a body width from its sides, 100 from its bottom): to the
-// hoard point, which lies in the play area. Then the whole figure is kept
-// where the player sees the room (the play area above the banner strip): its
-// drawing rectangle (as last laid out, around the draw point) is moved
-// inside the view's right and bottom edges, and its left and top ones. The
-// idle crawl heads for a point of the new floor.
-void BabySprite::PlaceOnStageAfterEntry()
-{
-    const XRect stage = GetRoomViewArea();
-    m_idleCrawlFrames = 0;
-    XPoint at = GetDrawPoint();
-    const int margin = m_internals.m_bodyWidth;
-    if (at.x < stage.left + margin || at.x > stage.right - margin || at.y > stage.bottom - 100)
-        at = m_internals.m_haulToPoint;
-    const XRect& drawn = GetDrawRect();
-    const XPoint old = GetDrawPoint();
-    const bool laidOut = drawn.left < drawn.right && drawn.top < drawn.bottom;
-    const int left = laidOut ? old.x - drawn.left : margin / 2;
-    const int right = laidOut ? drawn.right - old.x : margin / 2;
-    const int above = laidOut ? old.y - drawn.top : m_internals.m_bodyHeight;
-    const int below = laidOut ? drawn.bottom - old.y : 0;
-    if (stage.right - stage.left >= left + right) {
-        at.x = std::min(at.x, stage.right - right);
-        at.x = std::max(at.x, stage.left + left);
-    }
-    if (stage.bottom - stage.top >= above + below) {
-        at.y = std::min(at.y, stage.bottom - below);
-        at.y = std::max(at.y, stage.top + above);
-    }
-    SetDrawPoint(at);
-}
-
 void BabySprite::DispatchGoals(int goal, GoalToken& token)
 {
     SBehaviorRegistry::DispatchGoal(*this, token, MapGoal(goal));

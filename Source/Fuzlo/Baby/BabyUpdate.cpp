@@ -134,7 +134,9 @@ void BabySprite::RunUpdate()
                 m_goalManager->DeleteAllGoalsBeyondIndex(-1, true);
                 m_goalManager->AddGoal(UpdatePlainGoal(eBabyGoal_EnterPlayscene, 99, -1, -1, -1));
             }
-            PlaceOnStageAfterEntry();
+            // The enterPlayscene goal brings the baby in; the idle crawl
+            // draws a point of the new floor.
+            m_idleCrawlFrames = 0;
         }
     }
 

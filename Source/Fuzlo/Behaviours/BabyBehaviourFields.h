@@ -34,7 +34,17 @@ struct BabyFields {
           m_blocksToppled(baby.m_blockTowerFell), m_hitByThrower(baby.m_hitThrower),
           m_heardUnrecognisedVoice(baby.m_heardVoice), m_locoMode(baby.m_locomoteKind),
           m_locoFacingMin(baby.m_locomoteFacingMin), m_locoFacingMax(baby.m_locomoteFacingMax),
-          m_locoReach(baby.m_locomoteReachDistance), m_locoTarget(baby.m_locomoteTarget)
+          m_locoReach(baby.m_locomoteReachDistance), m_locoTarget(baby.m_locomoteTarget),
+          // The locomotion family's settings and working fields.
+          m_locoPoint(baby.m_locomoteTargetPoint), m_locoAimTolerance(baby.m_locomoteFacingTolerance),
+          m_locoScreenArea(baby.m_locomoteArrivalScreenArea), m_locoNextAction(baby.m_locomoteAction),
+          m_locoHeadTrackMode(baby.m_locomoteHeadTrackMode), m_locoLookAtSprite(baby.m_locomoteLookSprite),
+          m_locoLookingAtUser(baby.m_locomoteLookAtUser), m_locoDetouring(baby.m_locomoteDetouring),
+          m_locoNoWaitBelowHorizon(baby.m_locomoteNoWaitBelowHorizon),
+          m_locoMustMoveOnce(baby.m_locomoteMustMoveOnce),
+          m_locoStartWithCorePose(baby.m_locomoteStartWithCorePose), m_locoFrames(baby.m_locomoteFrames),
+          m_locoAimSprite(baby.m_utilSprite1), m_locoDetourSprite(baby.m_utilSprite2),
+          m_dodgeKind(baby.m_dodgeSide), m_dodgeSprite(baby.m_dodgedSprite), m_dodgeAheadSprite(baby.m_spriteInPath)
     {
     }
 
@@ -76,6 +86,25 @@ struct BabyFields {
     int32_t& m_locoFacingMax;
     int32_t& m_locoReach;
     XTSmartPtr<ZuraSprite*>& m_locoTarget;
+    // The locomotion family's (the dodging fields are set by the baby's
+    // per-frame dodging: the kind of bump, the item bumped, the item ahead).
+    XTPoint<int>& m_locoPoint;
+    int32_t& m_locoAimTolerance;
+    int32_t& m_locoScreenArea;
+    int32_t& m_locoNextAction;
+    int32_t& m_locoHeadTrackMode;
+    XTSmartPtr<ZuraSprite*>& m_locoLookAtSprite;
+    bool& m_locoLookingAtUser;
+    bool& m_locoDetouring;
+    bool& m_locoNoWaitBelowHorizon;
+    bool& m_locoMustMoveOnce;
+    bool& m_locoStartWithCorePose;
+    int32_t& m_locoFrames;
+    XTSmartPtr<Sprite_Util*>& m_locoAimSprite;
+    XTSmartPtr<Sprite_Util*>& m_locoDetourSprite;
+    int32_t& m_dodgeKind;
+    XTSmartPtr<ZuraSprite*>& m_dodgeSprite;
+    XTSmartPtr<ZuraSprite*>& m_dodgeAheadSprite;
     // m_stateValue5 of the held state; m_lastHeldBaby is the shell's
     // CShlGlobals::m_currentCharacter.
 };

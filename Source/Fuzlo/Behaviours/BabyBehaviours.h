@@ -137,3 +137,6 @@ void ExecuteBabySudsvatStandIn(BabySprite& baby, bool entering, bool leaving);
 #include "Behaviours/BabyLookAroundBehaviours.h"
 #include "Behaviours/BabySleepBehaviours.h"
 #include "Behaviours/BabySuckleBehaviours.h"
+#include "Behaviours/EnterPlayscene.h"
+#include "Behaviours/Locomotion.h"
+#include "Behaviours/ScreenSaver.h"

@@ -5,12 +5,10 @@
 //     mouse; the Dropped state when the right button is up.
 //   Dropped: the hands withdraw, the auto drop and its glide, a landing
 //     action; then the goals resume and a resting action plays.
-// The walking states' bodies are in BabyWalkStandIns.cpp. A state whose work
-// is over hands the baby back to no state, where its idle actions play
-// (docs/stand-ins.md).
+// A state whose work is over hands the baby back to no state, where its
+// idle actions play (docs/stand-ins.md).
 #include "Baby/BabySprite.h"
 #include "Behaviours/BabyBehaviours.h"
-#include "Behaviours/BabyWalkStandIns.h"
 #include "Behaviours/BabyFeedingStandIns.h"
 #include "Behaviours/BabyPlayStandIns.h"
 #include "Characters/GoalManager.h"
@@ -124,8 +122,6 @@ void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool e
 {
     auto* baby = dynamic_cast<BabySprite*>(&character);
     if (baby == nullptr)
-        return;
-    if (RunBabyWalkStandIn(state, *baby, entering, leaving))
         return;
     if (RunBabyFeedingStandIn(state, *baby, entering, leaving))
         return;

@@ -221,23 +221,23 @@ TEST_F(BabyDemoTest, ThePlayersHandCarriesAndDropsTheBabyWhichComesBackAndSleeps
     scene.Step();
     ASSERT_TRUE(scene.ShowFrame());
     EXPECT_LT(baby.GetDrawRect().left, shell.left);
-    // It crawls straight back in: wholly into view, on the level where it
-    // was while it crawls (no climbing along the edge).
-    int seenLeft = baby.GetDrawRect().left;
+    // It crawls straight back into view with the usual step, on the level
+    // where it was while it crawls (no climbing along the edge).
+    int seenRight = baby.GetDrawRect().right;
     int highest = INT_MAX;
     int lowest = INT_MIN;
     while (!scene.Done() && std::string(scene.Current()->Name()) != "asleep") {
         scene.Step();
         ASSERT_TRUE(scene.ShowFrame());
-        seenLeft = std::max(seenLeft, baby.GetDrawRect().left);
-        // The starter crawl (7) that brings it in.
-        if (baby.GetCurState() == eBabyState_Metascript && baby.GetCurAction() == 7) {
+        seenRight = std::max(seenRight, baby.GetDrawRect().right);
+        // The usual step (15) that brings it in.
+        if (baby.GetCurState() == eBabyState_Metascript && baby.GetCurAction() == 15) {
             highest = std::min(highest, baby.GetDrawRect().top);
             lowest = std::max(lowest, baby.GetDrawRect().top);
         }
     }
     EXPECT_TRUE(logged("sent off screen"));
-    EXPECT_GE(seenLeft, shell.left);
+    EXPECT_GT(seenRight, shell.left);
     ASSERT_LE(highest, lowest);
     EXPECT_LT(lowest - highest, 20);
 

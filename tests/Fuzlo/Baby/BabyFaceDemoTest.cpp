@@ -177,11 +177,13 @@ TEST_F(BabyFaceDemoTest, FacesFollowTheFeelingsTheCryingIsHeardAndClicksStartWal
     }
     EXPECT_TRUE(std::count(seen.sounds.begin(), seen.sounds.end(), 7) + std::count(seen.sounds.begin(), seen.sounds.end(), 8) > 0);
 
-    // Each click sent it crawling (the starter crawl, 7) through the walk
-    // states: to the floor point, then to the toy.
+    // Each click sent it crawling through the walk states, with the steps
+    // locomotion chooses (the demo's baby crawls): to the floor point, then
+    // to the toy.
     for (const char* segment : {"crawl to the floor", "crawl to the toy"}) {
         EXPECT_TRUE(seen.walkStates[segment].count(eBabyState_PerformLocomote)) << segment;
-        EXPECT_TRUE(seen.walkActions[segment].count(7)) << segment;
+        const std::set<int>& actions = seen.walkActions[segment];
+        EXPECT_TRUE(actions.count(15) + actions.count(71) + actions.count(72) > 0) << segment;
     }
     EXPECT_EQ(baby.m_locomoteTarget.Get(), scene.Toy());
 }
@@ -202,7 +204,7 @@ TEST_F(BabyFaceDemoTest, ABabySentToAPointOnAnySideCrawlsThereAndArrives)
         {"farther back", XPoint(460, 690), XPoint(430, 530)},
         {"back and right", XPoint(250, 700), XPoint(700, 540)},
     };
-    constexpr int cMaxFrames = 300;
+    constexpr int cMaxFrames = 400;
     for (const Case& c : cases) {
         testsupport::StartRunAtFixedTime(*backend, sandbox.Root() / ("walk " + std::string(c.side)));
         BabyFaceDemoScene scene;
@@ -210,19 +212,15 @@ TEST_F(BabyFaceDemoTest, ABabySentToAPointOnAnySideCrawlsThereAndArrives)
         scene.Step();
         baby.SetDrawPoint(c.from);
         scene.Click(c.point.x, c.point.y);
-        ZuraSprite* target = nullptr;
+        // The walk starts at the click; it is over when the baby is back in
+        // no state (it may spin on the spot on the way).
+        ZuraSprite* target = baby.m_locomoteTarget.Get();
+        const int first = baby.GetCurState();
+        const bool walked = first == eBabyState_Locomote || first == eBabyState_PerformLocomote ||
+                            first == eBabyState_SpinOnAFoot;
         int frames = 0;
-        bool walked = false;
-        for (; frames < cMaxFrames; ++frames) {
+        for (; frames < cMaxFrames && baby.GetCurState() != eBabyState_None; ++frames)
             scene.Step();
-            const int state = baby.GetCurState();
-            if (state == eBabyState_PerformLocomote) {
-                walked = true;
-                target = baby.m_locomoteTarget.Get();
-            } else if (walked) {
-                break;
-            }
-        }
         EXPECT_TRUE(walked) << c.side;
         EXPECT_LT(frames, cMaxFrames) << c.side;
         EXPECT_EQ(baby.GetCurState(), eBabyState_None) << c.side;

@@ -75,9 +75,9 @@ TEST_F(BabyUpdateTest, AnArrivingBabyWaitsUndrawnThenDropsItsGoalsAndEntersThePl
     m_Log.clear();
     baby->RunUpdate();
     EXPECT_EQ(baby->m_entryCountdown, 0);
-    // Adding a goal runs the goals at once; the entrance goal, whose
-    // behaviour is not built yet, ends there, and the goals run again.
-    std::vector<std::string> expected = {"events", "drop goals forced", "add goal 9 at 99", "goals", "goals"};
+    // Adding a goal runs the goals at once: the entrance goal starts its
+    // walk in from the left, and holds.
+    std::vector<std::string> expected = {"events", "drop goals forced", "add goal 9 at 99", "goals"};
     expected.insert(expected.end(), cWholeUpdate.begin() + 1, cWholeUpdate.end());
     // The entrance state runs before the idle one; only the order matters.
     std::erase_if(m_Log, [](const std::string& s) {
@@ -490,6 +490,8 @@ TEST_F(BabyUpdateTest, AnIdleHoldRestsTheBabyInItsPoseOrKeepsItCrawling)
         FrameBaby* baby = FigureBaby();
         g_Oberon.AddZura(*baby);
         g_Oberon.MoveZuraToHere(*baby, -1);
+        // On the stage at once: no walk in from the left.
+        baby->m_entryCountdown = 0;
         baby->SetDrawPoint(XPoint(320, 330));
         BallStateKey pose{};
         XRect place;

@@ -90,9 +90,11 @@ TEST_F(LookAroundTest, ABabyFacingThePlayerSkipsTheTurn)
         baby->GetGoalManager()->AddGoal(
             GoalToken(eBabyGoal_LookAroundAtToys, 75, g_EmptySprite, g_EmptySprite, -1, -1, -1));
         const bool faces = rotation >= -59 && rotation <= 59;
-        EXPECT_EQ(baby->GetCurState(), faces ? eBabyState_LookAroundAtToys : eBabyState_PerformLocomote) << rotation;
+        // A baby turned away spins on the spot toward the front at once.
+        EXPECT_EQ(baby->GetCurState(), faces ? eBabyState_LookAroundAtToys : eBabyState_SpinOnAFoot) << rotation;
         if (!faces) {
             EXPECT_EQ(baby->m_locomoteKind, 11);
+            EXPECT_EQ(baby->m_stateValue1, 0) << "the spin aims at the middle of the window";
             // The turn goes to the front, then the looking starts.
             EXPECT_TRUE(FramesUntil([&] { return baby->GetCurState() == eBabyState_LookAroundAtToys; }, 60))
                 << rotation;

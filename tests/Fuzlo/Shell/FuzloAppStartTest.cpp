@@ -821,7 +821,7 @@ TEST_F(WholeProgramTest, AMissingBuiltInRoomEndsTheRunWithError6NamingItOnce)
     XApex::ClearError();
 }
 
-TEST_F(WholeProgramTest, TheBabyFollowsThePlayerIntoTheNurseryAndComesOnStageAfterItsCountdown)
+TEST_F(WholeProgramTest, TheBabyFollowsThePlayerIntoTheNurseryAndCrawlsInFromTheLeft)
 {
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
@@ -829,8 +829,8 @@ TEST_F(WholeProgramTest, TheBabyFollowsThePlayerIntoTheNurseryAndComesOnStageAft
     for (const char* room : {"Nursery", "Playroom", "Nursery"}) {
         SCOPED_TRACE(room);
         g_Oberon.SetHere(room);
-        // The transition runs, the baby arrives hidden, and comes on stage
-        // when its countdown ends.
+        // The transition runs, the baby arrives hidden, and when its
+        // countdown ends it comes in from beyond the window's left edge.
         const auto arrived = [&] {
             return std::string(g_Oberon.GetHere().GetAreaName()) == room && baby->GetInHost() == &g_Oberon.GetHere() &&
                    baby->m_entryCountdown <= 0;
@@ -840,16 +840,22 @@ TEST_F(WholeProgramTest, TheBabyFollowsThePlayerIntoTheNurseryAndComesOnStageAft
         ASSERT_STREQ(g_Oberon.GetHere().GetAreaName(), room);
         ASSERT_EQ(baby->GetInHost(), &g_Oberon.GetHere());
         EXPECT_EQ(baby->m_entryCountdown, 0);
+        GoalManager& goals = *baby->GetGoalManager();
+        ASSERT_EQ(goals.GetActiveGoalToken()->m_Index, eBabyGoal_EnterPlayscene);
+        EXPECT_LT(baby->GetDrawRect().left, shell.left) << "its left edge beyond the window's";
+        // It crawls in; the entry ends once it is a little way inside.
         std::set<uint32_t> frames;
-        for (int i = 0; i < 5; ++i) {
+        int frame = 0;
+        for (; frame < 3000 && goals.GetActiveGoalToken()->m_Index == eBabyGoal_EnterPlayscene; ++frame) {
             g_FuzloApp.DoWM_TIMER();
-            frames.insert(FrameChecksum());
+            if (frame % 10 == 0)
+                frames.insert(FrameChecksum());
         }
+        EXPECT_LT(frame, 3000);
         const XRect& rect = baby->GetDrawRect();
-        EXPECT_TRUE(rect.left >= shell.left && rect.right <= shell.right && rect.top >= shell.top &&
-                    rect.bottom <= shell.bottom)
-            << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom;
-        // Drawn: the room's frames change as it plays.
+        EXPECT_GT(rect.left, shell.left) << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom;
+        EXPECT_LT(rect.left, shell.left + 200);
+        // Drawn: the room's frames change as it crawls.
         EXPECT_GT(frames.size(), 1u);
     }
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
