@@ -34,7 +34,9 @@ struct BabyFields {
           m_blocksToppled(baby.m_blockTowerFell), m_hitByThrower(baby.m_hitThrower),
           m_heardUnrecognisedVoice(baby.m_heardVoice), m_locoMode(baby.m_locomoteKind),
           m_locoFacingMin(baby.m_locomoteFacingMin), m_locoFacingMax(baby.m_locomoteFacingMax),
-          m_locoReach(baby.m_locomoteReachDistance), m_locoTarget(baby.m_locomoteTarget)
+          m_locoReach(baby.m_locomoteReachDistance), m_locoTarget(baby.m_locomoteTarget),
+          m_cryingLayerAction(baby.m_sobScript), m_tickleInProgress(baby.m_tickleFlags[0]),
+          m_noTickleReaction(baby.m_noTickleThisFrame)
     {
     }
 
@@ -76,8 +78,15 @@ struct BabyFields {
     int32_t& m_locoFacingMax;
     int32_t& m_locoReach;
     XTSmartPtr<ZuraSprite*>& m_locoTarget;
+    // The crying variant the crying handler chose last (105, 106, 107, 112;
+    // -1 at the start of a bout).
+    int32_t& m_cryingLayerAction;
+    bool& m_tickleInProgress;
+    bool& m_noTickleReaction;
     // m_stateValue5 of the held state; m_lastHeldBaby is the shell's
-    // CShlGlobals::m_currentCharacter.
+    // CShlGlobals::m_currentCharacter. m_heldSleepLevel (0 awake .. 100
+    // asleep in the arms) and m_dropTarget (what the baby was let go at)
+    // are the baby's members of those names.
 };
 
 // A plan token's working storage by the behaviours' names. m_data1 ..

@@ -132,3 +132,7 @@ void ExecuteBabySudsvatStandIn(BabySprite& baby, bool entering, bool leaving);
 #include "Behaviours/BabyIdleBehaviours.h"
 #include "Behaviours/BabyLookAroundBehaviours.h"
 #include "Behaviours/BabySleepBehaviours.h"
+#include "Behaviours/Held.h"
+#include "Behaviours/Dropped.h"
+#include "Behaviours/Crying.h"
+#include "Behaviours/Reach.h"
