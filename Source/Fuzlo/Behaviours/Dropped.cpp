@@ -20,8 +20,6 @@ constexpr EAddY cDroppedNormalAddY = 50;
 constexpr int cDroppedToyKind = 6;
 constexpr int cDroppedInFront = 64;
 constexpr int cDroppedTurnAimRate = 400;
-// The largest move of the last frame the landing carries on.
-constexpr int64_t cDroppedMaxRectMove = 1 << 16;
 
 bool DroppedAsleepInArms(const BabySprite& baby)
 {
@@ -106,10 +104,8 @@ bool BabyReleaseThrows(BabySprite& baby, int speed)
     if (baby.GetAdjValue(eAdjChrz) != 0 || speed <= BabyStateDropped::cSlowRelease ||
         speed >= BabyStateDropped::cFastRelease || g_ShlGlobals == nullptr)
         return true;
-    // The predicted landing x, in 64 bits: the history may hold anything.
-    const int64_t moved =
-        static_cast<int64_t>(g_ShlGlobals->m_mouseHistory[0].x) - g_ShlGlobals->m_mouseHistory[1].x;
-    const int64_t landing = static_cast<int64_t>(baby.GetSpriteLocation1(&baby).x) + 3 * moved;
+    // The predicted landing x, in 64 bits.
+    const int64_t landing = static_cast<int64_t>(baby.GetSpriteLocation1(&baby).x) + 3 * int64_t{BabyMouseMove().x};
     const XRect window = g_ShlGlobals->GetShlRect();
     const int64_t margin = BabyFields(baby).m_edgeMargin;
     const int turn = baby.GetSpriteRotation1(&baby);
@@ -206,15 +202,9 @@ void BabyStateDropped::Execute(CharacterSprite& character, bool entering, bool l
             baby->ResumeAfterHeld(true);
         }
     }
-    if (entering && g_ShlGlobals != nullptr) {
-        const XPoint& now = g_ShlGlobals->m_mouseHistory[0];
-        const XPoint& before = g_ShlGlobals->m_mouseHistory[1];
-        // Bounded: the history may hold any values.
-        const auto step = [](int a, int b) {
-            return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(a) - b, -cDroppedMaxRectMove, cDroppedMaxRectMove));
-        };
+    if (entering) {
         XRect r = baby->GetDrawRect();
-        r.Offset(XPoint(step(now.x, before.x), step(now.y, before.y)));
+        r.Offset(BabyMouseMove());
         baby->SetDrawRect(r);
         baby->HandleBubbleSuit();
     }

@@ -286,6 +286,19 @@ void NextHeldAnimation(BabySprite& baby)
 
 } // namespace
 
+XPoint BabyMouseMove()
+{
+    if (g_ShlGlobals == nullptr)
+        return XPoint(0, 0);
+    static constexpr int64_t cMaxMove = 1 << 16;
+    const auto axis = [](int now, int before) {
+        return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(now) - before, -cMaxMove, cMaxMove));
+    };
+    const XPoint& a = g_ShlGlobals->m_mouseHistory[0];
+    const XPoint& b = g_ShlGlobals->m_mouseHistory[1];
+    return XPoint(axis(a.x, b.x), axis(a.y, b.y));
+}
+
 int BabyMouseSpeed()
 {
     if (g_ShlGlobals == nullptr)

@@ -46,6 +46,9 @@ public:
 // the mouse history's first two entries), rounded; finite and bounded
 // whatever the history holds.
 int BabyMouseSpeed();
+// The pointer's move from the last frame to this one, each axis bounded to
+// 65536 pixels.
+XPoint BabyMouseMove();
 
 // The name banner: a text row holding the name, truncated to the row's text
 // and never read past `name`'s end; bytes that are no printable text become

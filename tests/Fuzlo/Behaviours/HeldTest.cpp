@@ -15,13 +15,13 @@
 namespace behaviourtest {
 namespace {
 
-class Place : public ToySprite {
+class HeldPlace : public ToySprite {
 public:
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
 };
 
 // A baby whose landing queries answer what the test puts there.
-class LandingBaby : public FrameBaby {
+class HeldLandingBaby : public FrameBaby {
 public:
     using FrameBaby::FrameBaby;
     ZuraSprite* GetChairNearby() override { return m_Chair; }
@@ -47,7 +47,7 @@ public:
 };
 
 // A goal manager that keeps the goals added to it.
-class AddLogGoals : public GoalManager {
+class HeldAddLogGoals : public GoalManager {
 public:
     void AddGoal(const GoalToken& token) override
     {
@@ -288,9 +288,9 @@ TEST_F(HeldTest, LeavingForDroppedKeepsTheTurnLeavingForAnotherStateDriftsItBack
 
 TEST_F(HeldTest, TheLandingTableInItsOrderWithTheAsleepExceptions)
 {
-    Place chair;
-    Place tub;
-    Place thing;
+    HeldPlace chair;
+    HeldPlace tub;
+    HeldPlace thing;
     Ledge ledge;
     chair.SetAdjValue(eAdjVoda, 30);
     tub.SetAdjValue(eAdjVoda, 3);
@@ -315,7 +315,7 @@ TEST_F(HeldTest, TheLandingTableInItsOrderWithTheAsleepExceptions)
         {"pillow", nullptr, false, -1, false, false, true, 13, 13},
         {"the floor", nullptr, false, -1, false, false, false, 7, 7},
     };
-    auto* baby = StarterBaby<LandingBaby>();
+    auto* baby = StarterBaby<HeldLandingBaby>();
     // As while held: the goals wait for the landing to hand back.
     baby->GetGoalManager()->SetGoalProcessingFlag(false);
     for (const Case& c : cases) {
@@ -339,8 +339,8 @@ TEST_F(HeldTest, TheLandingTableInItsOrderWithTheAsleepExceptions)
 
 TEST_F(HeldTest, EachLeastLandingStateAddsItsPlacesGoalAndResumes)
 {
-    Place chair;
-    Place target;
+    HeldPlace chair;
+    HeldPlace target;
     Ledge ledge;
     chair.SetAdjValue(eAdjVoda, 30);
     g_Oberon.AddZura(target);
@@ -364,7 +364,7 @@ TEST_F(HeldTest, EachLeastLandingStateAddsItsPlacesGoalAndResumes)
     for (const Case& c : cases) {
         FrameBaby* baby = StarterBaby();
         baby->m_ChoosesGoals = false;
-        auto* goals = new AddLogGoals;
+        auto* goals = new HeldAddLogGoals;
         delete baby->m_goalManager;
         baby->m_goalManager = goals;
         goals->InitGoalManager(baby);
