@@ -63,6 +63,14 @@ XPoint HeldMoved(const XPoint& p, const XPoint& by)
     return XPoint(p.x + by.x, p.y + by.y);
 }
 
+// The pointer's move along one axis, bounded: the mouse history may hold
+// any values (a warped pointer, a resized window).
+int HeldStep(int now, int before)
+{
+    constexpr int64_t cMaxStep = 1 << 16;
+    return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(now) - before, -cMaxStep, cMaxStep));
+}
+
 XPoint HeldCentre(const XRect& r)
 {
     return XPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
@@ -181,7 +189,7 @@ void BabySprite::DoHandCursorsHoldingBaby(bool handsStayPut, bool placeCursor)
     if (shell == nullptr)
         return;
     const XPoint mouse = shell->m_mouseHistory[0];
-    const XPoint step(mouse.x - shell->m_mouseHistory[1].x, mouse.y - shell->m_mouseHistory[1].y);
+    const XPoint step(HeldStep(mouse.x, shell->m_mouseHistory[1].x), HeldStep(mouse.y, shell->m_mouseHistory[1].y));
     bool facingLeft = GetSpriteRotation1(this) > 0;
     if (GetCurState() == eBabyState_GrandmaGo)
         facingLeft = true;

@@ -1232,6 +1232,9 @@ public:
     zqvector<XTSmartPtr<ZuraSprite*>> m_toyList;
     int32_t m_stateValue8 = 0;
     int32_t m_stateValue9 = 0;
+    // Held and dropped: how far the baby has dozed off in the player's arms
+    // (0 awake, 100 asleep); the landing states read it.
+    int32_t m_heldSleepLevel = 0;
 
     // The body file (0..15) a load record's creation data names; an index
     // outside the sixteen counts as the first, with a trace.

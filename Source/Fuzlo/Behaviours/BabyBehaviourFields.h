@@ -44,7 +44,9 @@ struct BabyFields {
           m_locoMustMoveOnce(baby.m_locomoteMustMoveOnce),
           m_locoStartWithCorePose(baby.m_locomoteStartWithCorePose), m_locoFrames(baby.m_locomoteFrames),
           m_locoAimSprite(baby.m_utilSprite1), m_locoDetourSprite(baby.m_utilSprite2),
-          m_dodgeKind(baby.m_dodgeSide), m_dodgeSprite(baby.m_dodgedSprite), m_dodgeAheadSprite(baby.m_spriteInPath)
+          m_dodgeKind(baby.m_dodgeSide), m_dodgeSprite(baby.m_dodgedSprite), m_dodgeAheadSprite(baby.m_spriteInPath),
+          m_cryingLayerAction(baby.m_sobScript), m_tickleInProgress(baby.m_tickleFlags[0]),
+          m_noTickleReaction(baby.m_noTickleThisFrame)
     {
     }
 
@@ -105,8 +107,15 @@ struct BabyFields {
     int32_t& m_dodgeKind;
     XTSmartPtr<ZuraSprite*>& m_dodgeSprite;
     XTSmartPtr<ZuraSprite*>& m_dodgeAheadSprite;
+    // The crying variant the crying handler chose last (105, 106, 107, 112;
+    // -1 at the start of a bout).
+    int32_t& m_cryingLayerAction;
+    bool& m_tickleInProgress;
+    bool& m_noTickleReaction;
     // m_stateValue5 of the held state; m_lastHeldBaby is the shell's
-    // CShlGlobals::m_currentCharacter.
+    // CShlGlobals::m_currentCharacter. m_heldSleepLevel (0 awake .. 100
+    // asleep in the arms) and m_dropTarget (what the baby was let go at)
+    // are the baby's members of those names.
 };
 
 // A plan token's working storage by the behaviours' names. m_data1 ..

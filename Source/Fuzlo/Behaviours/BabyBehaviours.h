@@ -140,3 +140,7 @@ void ExecuteBabySudsvatStandIn(BabySprite& baby, bool entering, bool leaving);
 #include "Behaviours/EnterPlayscene.h"
 #include "Behaviours/Locomotion.h"
 #include "Behaviours/ScreenSaver.h"
+#include "Behaviours/Held.h"
+#include "Behaviours/Dropped.h"
+#include "Behaviours/Crying.h"
+#include "Behaviours/Reach.h"

@@ -20,6 +20,8 @@ Sprite_Block_X1::Sprite_Block_X1()
 {
     SetAdjValue(eAdjVoda, cItemKind);
     SetAdjValue(eAdjType, cToyType);
+    // Taken from the player's hand, a block goes to the second hand.
+    m_holdAtSecondHand = 1;
 }
 
 Sprite_Block_X1::~Sprite_Block_X1() = default;

@@ -534,6 +534,9 @@ public:
     XTSmartPtr<ZuraSprite*> m_Grabbing;
     XTSmartPtr<ZuraSprite*> m_PrevGrabbing;
     XTSmartPtr<ZuraSprite*> m_NextPrevGrabbing;
+    // Above 0: an item the baby holds in its second hand once it has taken
+    // it (a block; the reach moves it to universal ball 23).
+    int32_t m_holdAtSecondHand = 0;
 
 private:
     friend class HostXIndex;

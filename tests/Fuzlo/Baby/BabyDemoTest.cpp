@@ -239,7 +239,9 @@ TEST_F(BabyDemoTest, ThePlayersHandCarriesAndDropsTheBabyWhichComesBackAndSleeps
     EXPECT_TRUE(logged("sent off screen"));
     EXPECT_GT(seenRight, shell.left);
     ASSERT_LE(highest, lowest);
-    EXPECT_LT(lowest - highest, 20);
+    // (The body's outline sways with the crawl by up to about a fifth of
+    // its height; climbing would take it far more.)
+    EXPECT_LT(lowest - highest, 25);
 
     // Asleep, snoring, awake again.
     bool asleep = false;

@@ -99,6 +99,14 @@ TEST_F(BabyEnvironmentTest, ABabyHeldOutsideTheBoxOrLetGoIsForgotten)
     EXPECT_EQ(m_Baby->m_offeredSprite.Get(), nullptr);
 }
 
+// The goal the baby is busy with: put in the first slot as running.
+void RunningGoal(WorldBaby& baby, int goal, int priority)
+{
+    GoalToken& slot = baby.GetGoalManager()->GetGoal(0);
+    slot = GoalToken(goal, priority, g_EmptySprite, g_EmptySprite, -1, -1, -1);
+    slot.m_Status = eGoalStatus_Running;
+}
+
 TEST_F(BabyEnvironmentTest, TheOfferIsIgnoredByItsRulesAndStaysNoticed)
 {
     struct Case {
@@ -111,19 +119,15 @@ TEST_F(BabyEnvironmentTest, TheOfferIsIgnoredByItsRulesAndStaysNoticed)
         {"edible while wanting to eat",
             [](WorldBaby& b, WorldToy& h) {
                 h.SetAdjValue(eAdjEdible, 10);
-                b.GetGoalManager()->AddGoal(GoalToken(eBabyGoal_Eat, 98, g_EmptySprite, g_EmptySprite, -1, -1, -1));
+                RunningGoal(b, eBabyGoal_Eat, 98);
             }},
         {"playing blocks",
-            [](WorldBaby& b, WorldToy&) {
-                b.GetGoalManager()->AddGoal(
-                    GoalToken(eBabyGoal_PlayBlocks, 50, g_EmptySprite, g_EmptySprite, -1, -1, -1));
-            }},
+            [](WorldBaby& b, WorldToy&) { RunningGoal(b, eBabyGoal_PlayBlocks, 50); }},
         {"crying about something else", [](WorldBaby& b, WorldToy&) { b.m_cryingStage = 1; }},
         {"wanting something else",
             [](WorldBaby& b, WorldToy&) {
                 b.m_WantsIt = false;
-                b.GetGoalManager()->AddGoal(
-                    GoalToken(eBabyGoal_WantAndSeekSprite, 50, g_EmptySprite, g_EmptySprite, -1, -1, -1));
+                RunningGoal(b, eBabyGoal_WantAndSeekSprite, 50);
             }},
     };
     for (const Case& c : cases) {

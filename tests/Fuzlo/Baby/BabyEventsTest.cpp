@@ -382,7 +382,9 @@ TEST_F(BabyEventsTest, GreetingsGiftsAndTicklingAmongBabies)
     EXPECT_EQ(goals.GetGoal(0).m_Param1, 88);
     EXPECT_EQ(goals.GetGoal(1).m_Subject.Get(), ball);
     EXPECT_EQ(goals.GetGoal(1).m_Param1, 1);
-    // Not while crying, absorbed or busy at the top priority.
+    // Not while crying, absorbed or busy at the top priority. (A crying bout
+    // was just recorded, so the event's search offers no cry goal either.)
+    me->GetDramaManager().SetJustOccured(static_cast<DramaVariableIndex>(3));
     for (int variant = 0; variant < 3; ++variant) {
         goals.DeleteAllGoalsBeyondIndex(-1, true);
         goals.GetGoal(0) = GoalToken(eBabyGoal_Idle, variant == 2 ? 100 : 50, nullptr, nullptr, -1, -1, -1);
@@ -465,6 +467,7 @@ TEST_F(BabyEventsTest, AnUnknownToyIsInvestigatedOnceAndAKnownOneNot)
     // Event 22 names even a known toy; not while asleep or crying.
     baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
     baby->m_cryingStage = 1;
+    baby->GetDramaManager().SetJustOccured(static_cast<DramaVariableIndex>(3));
     baby->PushEvent(EventName(22), known, nullptr);
     baby->HandleEvents();
     EXPECT_TRUE(Slots(*baby).empty());

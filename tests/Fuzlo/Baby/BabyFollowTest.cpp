@@ -55,6 +55,7 @@ TEST_F(BabyFollowTest, TheGameModulesRecoveryPutsTheBabyWhoseFigureFailedThrough
     BabySprite* baby = InitialisedBaby();
     ASSERT_TRUE(baby->HasFigure());
     baby->RunUpdate();
+    g_ShlGlobals->m_rightButtonHistory[0] = true;
     baby->NewState(eBabyState_Held);
     // Another figure failed: the baby goes on as it was.
     XOrbelDataBase unrelated(nullptr, nullptr);

@@ -136,7 +136,8 @@ TEST_F(BabySleepContentTest, TheBabySleepsThroughTheWholeCycleAndSnores)
 TEST_F(BabySleepContentTest, HeldTheBabyPlaysItsHeldActionAndLandsWithItsLandingAction)
 {
     BabySprite* baby = StarterBaby(false);
-    // Picked up off all fours: lifted with 18, held on sitting upright (54).
+    // Picked up off all fours: lifted with 18, then held still (19) while
+    // the mouse stays put.
     baby->ResetStack(eResetInterruptNow, 5);
     baby->PushScript(10);
     for (int step = 0; step < 100 && baby->GetCurAction() != 10; ++step)
@@ -152,7 +153,7 @@ TEST_F(BabySleepContentTest, HeldTheBabyPlaysItsHeldActionAndLandsWithItsLanding
     EXPECT_EQ(baby->GetCurState(), eBabyState_Held);
     ASSERT_FALSE(actions.empty());
     EXPECT_EQ(actions.front(), 18);
-    EXPECT_TRUE(Follows(actions, 18, 54));
+    EXPECT_TRUE(Follows(actions, 18, 19));
     g_ShlGlobals->m_rightButtonHistory[0] = false;
     actions.clear();
     for (int frame = 0; frame < 60; ++frame) {
@@ -160,7 +161,7 @@ TEST_F(BabySleepContentTest, HeldTheBabyPlaysItsHeldActionAndLandsWithItsLanding
         Note(actions, baby->GetCurAction());
     }
     // Let go: the next action after the held one is the landing.
-    const auto next = std::find_if(actions.begin(), actions.end(), [](int a) { return a != -1 && a != 54; });
+    const auto next = std::find_if(actions.begin(), actions.end(), [](int a) { return a != -1 && a != 19; });
     EXPECT_TRUE(next != actions.end() && *next == 20) << actions.size();
     EXPECT_NE(baby->GetCurState(), eBabyState_Held);
 }

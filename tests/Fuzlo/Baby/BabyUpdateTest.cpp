@@ -41,7 +41,14 @@ TEST_F(BabyUpdateTest, OneUpdateRunsHandlersManagersAndMachinesInTheirOrderAndFo
     baby->m_goalManager->AddGoal(GoalToken(eBabyGoal_Emotional, 100, g_EmptySprite, g_EmptySprite, -1, -1, -1));
     m_Log.clear();
     baby->RunUpdate();
-    EXPECT_EQ(m_Log, cWholeUpdate);
+    // The emotional display starts at once: the baby already faces the
+    // player, so its plan plays the display in the script-playing state.
+    std::vector<std::string> expected = cWholeUpdate;
+    const auto state = std::find(expected.begin(), expected.end(), "state 0");
+    ASSERT_NE(state, expected.end());
+    *state = "state " + std::to_string(eBabyState_Metascript);
+    expected.insert(state + 1, "goals");
+    EXPECT_EQ(m_Log, expected);
     EXPECT_EQ(baby->m_hitThrower.Get(), nullptr);
     EXPECT_EQ(baby->m_hitObject.Get(), nullptr);
     EXPECT_FALSE(baby->m_hitThisFrame);
@@ -488,6 +495,9 @@ TEST_F(BabyUpdateTest, AnIdleHoldRestsTheBabyInItsPoseOrKeepsItCrawling)
     const auto run = [this](BabySprite::IdleHold hold, std::set<int32_t>& actions) {
         BabySprite::SetIdleHold(hold);
         FrameBaby* baby = FigureBaby();
+        // The entrance's emotional display (begun with the first goal
+        // manager) is not what the holds are about: the baby is in no state.
+        baby->NewState(eBabyState_None);
         g_Oberon.AddZura(*baby);
         g_Oberon.MoveZuraToHere(*baby, -1);
         // On the stage at once: no walk in from the left.

@@ -149,11 +149,12 @@ TEST_F(SleepTest, PickedUpMidSleepTheEmotionGoesAndThePlanIsToldNothing)
     Frames(3);
     ASSERT_TRUE(HasEmotion(*baby, 11));
     const PlanStepIndex step = Active(*baby).m_PlanToken.m_Step;
+    g_ShlGlobals->m_rightButtonHistory[0] = true;
     baby->NewState(eBabyState_Held);
     EXPECT_FALSE(HasEmotion(*baby, 11));
     EXPECT_EQ(Active(*baby).m_Index, eBabyGoal_Sleep);
     EXPECT_EQ(Active(*baby).m_PlanToken.m_Step, step);
-    EXPECT_TRUE(baby->m_stateFlagD) << "held asleep";
+    EXPECT_EQ(baby->m_heldSleepLevel, 100) << "held asleep";
 }
 
 } // namespace

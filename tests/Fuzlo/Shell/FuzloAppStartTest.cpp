@@ -550,7 +550,11 @@ TEST_F(WholeProgramTest, TheBabyTurnsItsHeadToAToyHeldOutAndToAVoice)
 {
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
-    // The baby stays where it is (its own goals would take it about).
+    // The baby stays where it is (its own goals would take it about), its
+    // entrance's emotional display put aside and the look its own again.
+    baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+    baby->NewState(eBabyState_None);
+    baby->SetFreeToAutoLook(eLook_Held);
     baby->GetGoalManager()->SetGoalProcessingFlag(false);
     // A toy the player holds out just above the baby: in the hand, the left
     // button held down (let go, the frame drops it).
