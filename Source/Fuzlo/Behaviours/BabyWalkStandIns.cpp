@@ -28,10 +28,12 @@ void WalkStandInArrived(BabySprite& baby)
         baby.NewState(eBabyState_None);
 }
 
+// Well inside always counts; a request for the edge band allows it too.
 bool WalkStandInScreenAreaHolds(BabySprite& baby)
 {
-    return baby.m_locomoteArrivalScreenArea == eScreenArea_Anywhere ||
-           baby.GetSpriteScreenArea(&baby) == baby.m_locomoteArrivalScreenArea;
+    const int area = baby.GetSpriteScreenArea(&baby);
+    return baby.m_locomoteArrivalScreenArea == eScreenArea_Anywhere || area == eScreenArea_Inside ||
+           area == baby.m_locomoteArrivalScreenArea;
 }
 
 // Turns the body toward the target every frame: the crawl advances the way

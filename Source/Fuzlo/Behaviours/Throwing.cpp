@@ -58,8 +58,16 @@ bool AppendThrownAtRecord(FuzloInfo& record, const XGUID& other, int64_t now)
     link.m_other = other;
     link.m_time = static_cast<uint32_t>(now);
     link.m_value = 0;
+    std::vector<FuzloInfo::LinkRecord>& list = record.m_thrownAtBabies;
     try {
-        record.m_thrownAtBabies.push_back(link);
+        // A list at the most a saved record may hold gives up its oldest
+        // record, so the record stays readable.
+        if (list.size() >= static_cast<size_t>(FuzloInfo::c_MaxLinkRecords)) {
+            list.erase(list.begin());
+            list.push_back(link);
+        } else {
+            list.push_back(link);
+        }
     } catch (const std::bad_alloc&) {
         try {
             RaiseEngineError(eErrOutOfMemory);

@@ -55,7 +55,8 @@ public:
 };
 
 // Appends a meeting record about `other` at calendar time `now` (kept as an
-// unsigned 32-bit count of seconds) to the record's thrown-at list. When
-// the list cannot grow, the out-of-memory error goes through the engine's
+// unsigned 32-bit count of seconds) to the record's thrown-at list; a list
+// holding the most records a saved record may hold gives up its oldest one
+// first. When the list cannot grow, the out-of-memory error goes through the engine's
 // error path, the list keeps what it held and the answer is false.
 bool AppendThrownAtRecord(FuzloInfo& record, const XGUID& other, int64_t now);
