@@ -4,6 +4,8 @@
 // throws and reward the test sees.
 #include "BehaviourFixture.h"
 
+#include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -61,6 +63,27 @@ public:
         m_Thrown.push_back(sprite);
         FrameBaby::ThrowSprite(sprite, angle);
     }
+    // Chances the test fixes by percentage; the others are drawn.
+    bool percentChance(int percent) const override
+    {
+        const auto it = m_Chances.find(percent);
+        return it != m_Chances.end() ? it->second : FrameBaby::percentChance(percent);
+    }
+    bool AmIOKToDoStuff() override { return m_OK; }
+    bool IFeelFinickyAbout(ZuraSprite* sprite) override { return m_Finicky; }
+    bool IsUnsureOfWordForConcept(WordConceptIndex) override { return false; }
+    bool IsThisAMouse(XSprite* sprite) const override { return sprite != nullptr && sprite == m_Mouse; }
+    bool IsSpriteInContainer1(ZuraSprite* sprite) override
+    {
+        return m_InContainer.count(sprite) != 0 || m_InStrongContainer.count(sprite) != 0;
+    }
+    bool IsSpriteInStrongContainer1(ZuraSprite* sprite) override { return m_InStrongContainer.count(sprite) != 0; }
+    std::map<int, bool> m_Chances;
+    bool m_OK = true;
+    bool m_Finicky = false;
+    XSprite* m_Mouse = nullptr;
+    std::set<ZuraSprite*> m_InContainer;
+    std::set<ZuraSprite*> m_InStrongContainer;
     bool m_Simulated = false;
     int m_SimFrame = 0;
     int m_SimDistance = 0;
