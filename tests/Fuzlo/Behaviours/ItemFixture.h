@@ -15,8 +15,14 @@
 
 namespace behaviourtest {
 
+// Each of a class of its own (a baby knows items by their class).
 class RoomToy : public ToySprite {
 public:
+    RoomToy()
+    {
+        static int16_t s_nextClass = 6000;
+        m_ClassID = s_nextClass++;
+    }
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
     bool GetRooted() const override { return m_Rooted; }
     bool GetIsSuckleable() const override { return m_Suckleable; }
