@@ -293,7 +293,10 @@ void BabyFeedingDemoScene::HandFeed(bool hated)
     if (FuzloInfo* record = m_Baby->GetFuzloInfo(); hated && record != nullptr)
         record->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Fullness),
             std::max(60, m_Baby->GetBabyBiorhythm2(m_Baby, BabyBiorhythm::Fullness)));
+    // The feeding is the scene's: no goal the events bring (playing with
+    // the food held out) takes the baby away from it until the toys come.
     m_Baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+    m_Baby->GetGoalManager()->SetGoalProcessing(false);
     m_Baby->m_offeredSprite = nullptr;
     m_FoodDistance = cFeedingDemoStartDistance;
     m_Baby->HandFed1(food);
@@ -316,6 +319,7 @@ void BabyFeedingDemoScene::BringFoodNearer()
 
 void BabyFeedingDemoScene::KnockToyOutOfChest()
 {
+    m_Baby->GetGoalManager()->SetGoalProcessing(true);
     m_Baby->KnockRandomToyOffShelf();
 }
 

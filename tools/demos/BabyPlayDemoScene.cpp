@@ -56,9 +56,11 @@ public:
                                            : BabySprite::GetDevelopmentStageForSkill(skill);
     }
     // The scene plays each piece of play itself: the babies choose no goals
-    // of their own and pause between none.
+    // of their own and pause between none, and the toys and blocks the
+    // events name start no play of their own (not up to doing stuff).
     void GenerateNewGoal() override {}
     bool MaybeAddPauseGoal(int, ZuraSprite*) override { return false; }
+    bool AmIOKToDoStuff() override { return false; }
 
 private:
     int m_Hands;

@@ -7,6 +7,7 @@
 #include "Baby/BabySprite.h"
 #include "Characters/CharacterVoiceFocus.h"
 #include "Characters/GoalManager.h"
+#include "Characters/Personality.h"
 #include "Characters/SBehaviorRegistry.h"
 #include "DemoTextOverlay.h"
 #include "DemoWindowPlacement.h"
@@ -74,6 +75,10 @@ void AddBabyTalkDemoSegments(DemoScript<BabyTalkDemoScene>& script)
 {
     script.Add(std::make_unique<TalkTimedSegment>("meeting", 20, [](BabyTalkDemoScene&, int) {}));
     script.Add(std::make_unique<TalkTimedSegment>("held out", 120, [](BabyTalkDemoScene& scene, int f) {
+        // Crawling over to investigate each other, they would not turn to
+        // the toy: the toy is the scene's subject now.
+        if (f == 1)
+            TalkDemoKeepBabiesOnTheConversation(scene);
         if (f == 1 || f == 120)
             scene.HoldToy(f == 1);
     }));
@@ -103,8 +108,13 @@ void AddBabyTalkDemoSegments(DemoScript<BabyTalkDemoScene>& script)
     // Long enough for the voice focus of the conversation to lapse.
     script.Add(std::make_unique<TalkTimedSegment>("hushing", 150, &TalkDemoHearing<BabyTalkDemoScene::cHushPhrase>));
     script.Add(std::make_unique<TalkTimedSegment>("another name", 20, [](BabyTalkDemoScene& scene, int f) {
-        if (f == 1)
-            scene.SayName(1);
+        if (f != 1)
+            return;
+        // The play with the ball the conversation started is over: the
+        // babies listen again.
+        for (int i = 0; i < 2; ++i)
+            scene.Baby(i).GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+        scene.SayName(1);
     }));
     script.Add(std::make_unique<TalkTimedSegment>("unrecognised", 20, &TalkDemoHearing<BabyTalkDemoScene::cUnrecognisedPhrase>));
 }
@@ -206,6 +216,11 @@ BabyTalkDemoScene::BabyTalkDemoScene(uint32_t seed)
     toy->SetDrawPoint(cTalkDemoToyAt);
     toy->SetWordConceptIndex(static_cast<WordConceptIndex>(cBallConcept));
     m_Toy = toy;
+    // The babies know the ball (they half know its word): it is nothing new
+    // to crawl over and investigate.
+    for (BabySprite* baby : m_Babies)
+        if (Personality* personality = baby->GetPersonality())
+            personality->LearnAboutSprite(XTSmartPtr<ZuraSprite*>(toy));
 
     m_Overlay = new BabyTalkDemoOverlay(*this);
     m_Overlay->PutInRoom();

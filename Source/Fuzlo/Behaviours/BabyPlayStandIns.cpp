@@ -40,13 +40,6 @@ void PlayStepStatus(BabySprite& baby, PlanStatus status)
         baby.NewState(eBabyState_None);
 }
 
-bool PlayBlocksGoalActive(BabySprite& baby)
-{
-    GoalManager* goals = baby.GetGoalManager();
-    const GoalToken* active = goals != nullptr ? goals->GetActiveGoalToken() : nullptr;
-    return active != nullptr && active->m_Index == eBabyGoal_PlayBlocks;
-}
-
 void PlayTickling(BabySprite& baby, bool entering, bool leaving)
 {
     if (leaving)
@@ -184,27 +177,6 @@ void PlayPickUpBlock(BabySprite& baby, bool entering)
     baby.NewState(eBabyState_PlayBlocks);
 }
 
-void PlayThrowSpriteAtSprite(BabySprite& baby, bool entering)
-{
-    if (entering) {
-        ZuraSprite* held = baby.GetWhatThisSpriteIsHolding1(&baby);
-        if (held != nullptr) {
-            XTSmartPtr<ZuraSprite*> thrown(held);
-            baby.DetachSprites(-1, 0);
-            baby.ThrowSprite(thrown.Get(), BabySprite::cNoThrowAngle);
-        }
-        baby.PushScript(cPlayBlockThrow);
-        return;
-    }
-    // The throw played: back to the blocks, or the step is done.
-    if (!PlayActionEnded(baby))
-        return;
-    if (PlayBlocksGoalActive(baby))
-        baby.NewState(eBabyState_PlayBlocks);
-    else
-        PlayStepStatus(baby, ePlanStatus_StepSucceeded);
-}
-
 } // namespace
 
 bool RunBabyPlayStandIn(BabyState state, BabySprite& baby, bool entering, bool leaving)
@@ -227,10 +199,6 @@ bool RunBabyPlayStandIn(BabyState state, BabySprite& baby, bool entering, bool l
     case eBabyState_PickUpBlock:
         if (!leaving)
             PlayPickUpBlock(baby, entering);
-        return true;
-    case eBabyState_ThrowSpriteAtSprite:
-        if (!leaving)
-            PlayThrowSpriteAtSprite(baby, entering);
         return true;
     default:
         return false;

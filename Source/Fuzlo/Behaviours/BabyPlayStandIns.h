@@ -17,9 +17,6 @@
 //     m_lastDroppedPoint; the first block put down becomes the tower.
 //   PickUpBlock (35): m_targetSprite (the top block) or a block from the
 //     bucket into the hand.
-//   ThrowSpriteAtSprite (48): on entry the held sprite let go and thrown
-//     with no angle, the throw (392) played; then back to block play, or
-//     the step succeeded.
 //   The plan playBlocks (25): at its start m_stateParameter -1, the bucket
 //     forgotten (kept when the subject is one), then PlayBlocks2; its step's
 //     end ends the plan.

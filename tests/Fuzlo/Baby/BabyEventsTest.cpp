@@ -428,6 +428,18 @@ TEST_F(BabyEventsTest, GreetingsGiftsAndTicklingAmongBabies)
     EXPECT_LT(toUser, 140);
 }
 
+// The filled slots but the play goals: the searches the events run may
+// now find playing with the toy, which these tests leave aside.
+std::vector<std::pair<int, int>> NotPlay(const BabySprite& baby)
+{
+    std::vector<std::pair<int, int>> slots;
+    const GoalManager& goals = *baby.GetGoalManager();
+    for (int i = 0; i < GoalManager::cNumGoalSlots && goals.GetGoal(i).m_Index != -1; ++i)
+        if (goals.GetGoal(i).m_Index != eBabyGoal_PlayWithSprite)
+            slots.emplace_back(goals.GetGoal(i).m_Index, goals.GetGoal(i).m_Priority);
+    return slots;
+}
+
 TEST_F(BabyEventsTest, AGarmentDroppedOnTheBabyMayStartAReactionOneTakenOffOnlyTheSearch)
 {
     LoggingBaby* baby = Baby();
@@ -435,7 +447,7 @@ TEST_F(BabyEventsTest, AGarmentDroppedOnTheBabyMayStartAReactionOneTakenOffOnlyT
     ASSERT_EQ(baby->GetDramaManager().GetUrgencyOfOccuring(DramaVariableIndex(6)), 100);
     baby->PushEvent(eEvent_ClothingOff, sock, g_CursorSprite);
     baby->HandleEvents();
-    EXPECT_TRUE(Slots(*baby).empty());
+    EXPECT_TRUE(NotPlay(*baby).empty());
     EXPECT_EQ(Events(EventSearches(baby)), (std::vector<int>{eEvent_ClothingOff}));
     baby->PushEvent(eEvent_ClothingDropped, sock, baby);
     baby->HandleEvents();
@@ -458,23 +470,34 @@ TEST_F(BabyEventsTest, AnUnknownToyIsInvestigatedOnceAndAKnownOneNot)
     baby->PushEvent(eEvent_PutDown, known, nullptr);
     baby->PushEvent(eEvent_PutDown, chair, nullptr);
     baby->HandleEvents();
-    EXPECT_TRUE(Slots(*baby).empty());
+    EXPECT_TRUE(NotPlay(*baby).empty());
+    baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
     baby->PushEvent(eEvent_PutDown, unknown, nullptr);
     baby->PushEvent(eEvent_Thrown, another, nullptr);
     baby->HandleEvents();
-    ASSERT_EQ(Slots(*baby), (std::vector<std::pair<int, int>>{{eBabyGoal_InvestigateSprite, 75}}));
-    EXPECT_EQ(baby->GetGoalManager()->GetGoal(0).m_Subject.Get(), unknown);
+    // One investigation, of the unknown toy (at 75, or waiting at 60 behind
+    // a play of the same priority).
+    const std::vector<std::pair<int, int>> found = NotPlay(*baby);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].first, eBabyGoal_InvestigateSprite);
+    GoalToken* investigation = nullptr;
+    baby->GetGoalManager()->GetCurrentGoalOf(
+        investigation, eBabyGoal_InvestigateSprite, nullptr, nullptr, 0, static_cast<EVoda>(-1));
+    ASSERT_NE(investigation, nullptr);
+    EXPECT_EQ(investigation->m_Subject.Get(), unknown);
     // Event 22 names even a known toy; not while asleep or crying.
     baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
     baby->m_cryingStage = 1;
     baby->GetDramaManager().SetJustOccured(static_cast<DramaVariableIndex>(3));
     baby->PushEvent(EventName(22), known, nullptr);
     baby->HandleEvents();
-    EXPECT_TRUE(Slots(*baby).empty());
+    EXPECT_TRUE(NotPlay(*baby).empty());
     baby->m_cryingStage = -1;
     baby->PushEvent(EventName(22), known, nullptr);
     baby->HandleEvents();
-    EXPECT_EQ(Slots(*baby), (std::vector<std::pair<int, int>>{{eBabyGoal_InvestigateSprite, 75}}));
+    const std::vector<std::pair<int, int>> waiting = NotPlay(*baby);
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(waiting[0].first, eBabyGoal_InvestigateSprite);
 }
 
 TEST_F(BabyEventsTest, ABlockSoundsForTheTowerOnlyDuringBlockPlay)

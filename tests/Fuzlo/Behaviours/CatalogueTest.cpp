@@ -43,6 +43,15 @@ TEST_F(CatalogueTest, EveryGoalRowReadsBackFromTheRegistry)
         // quiet emotion: its diaper is clean).
         GoalToken token(i, 50, g_EmptySprite, g_EmptySprite, 7, 8, 9);
         SBehaviorRegistry::DispatchGoal(*baby, token, i);
+        if (i == eBabyGoal_ThrowSpriteAtSprite) {
+            // A first parameter makes the throw goal the reaction to a hit:
+            // its plan at once, deaf to words and scolding.
+            EXPECT_EQ(token.m_PlanToken.m_Index, eBabyPlan_ThrowSpriteAtSprite);
+            EXPECT_EQ(token.m_PlanToken.m_Param1, 7);
+            EXPECT_FALSE(GoalFields(token).m_heedsSpokenWords);
+            EXPECT_FALSE(GoalFields(token).m_heedsScolding);
+            continue;
+        }
         const int plan = row.m_plan == eBabyPlan_ChosenLater ? -1 : row.m_plan;
         EXPECT_EQ(token.m_PlanToken.m_Index, plan) << i;
         GoalFields flags(token);

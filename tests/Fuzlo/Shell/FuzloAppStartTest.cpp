@@ -550,12 +550,13 @@ TEST_F(WholeProgramTest, TheBabyTurnsItsHeadToAToyHeldOutAndToAVoice)
 {
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
-    // The baby stays where it is (its own goals would take it about), its
-    // entrance's emotional display put aside and the look its own again.
+    // The baby stays where it is (its own goals would take it about; one
+    // already begun, a crawl to a toy say, is dropped, and its head is free
+    // again as between goals).
+    baby->GetGoalManager()->SetGoalProcessingFlag(false);
     baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
     baby->NewState(eBabyState_None);
     baby->SetFreeToAutoLook(eLook_Held);
-    baby->GetGoalManager()->SetGoalProcessingFlag(false);
     // A toy the player holds out just above the baby: in the hand, the left
     // button held down (let go, the frame drops it).
     auto* toy = new ZuraSprite;
