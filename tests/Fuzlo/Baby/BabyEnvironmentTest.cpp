@@ -129,6 +129,9 @@ TEST_F(BabyEnvironmentTest, TheOfferIsIgnoredByItsRulesAndStaysNoticed)
     for (const Case& c : cases) {
         WorldBaby* baby = Make<WorldBaby>("baby", Around(XPoint(320, 300), 40), m_Room);
         baby->MakeManagers();
+        // Not due to poop: only the offer's rules are at play.
+        if (FuzloInfo* record = baby->GetFuzloInfo())
+            record->m_DiaperTimer = 14 * 60;
         baby->SetBall(1, XPoint(320, 280));
         WorldToy* held = MakeToy(XPoint(320, 320));
         c.set(*baby, *held);
