@@ -109,8 +109,9 @@ void AddBabyTalkDemoSegments(DemoScript<BabyTalkDemoScene>& script)
             scene.Hear(BabyTalkDemoScene::cBallPhrase);
     }));
     script.Add(std::make_unique<TalkTimedSegment>("scolding", 20, &TalkDemoHearing<BabyTalkDemoScene::cScoldPhrase>));
-    // Long enough for the voice focus of the conversation to lapse.
-    script.Add(std::make_unique<TalkTimedSegment>("hushing", 200, &TalkDemoHearing<BabyTalkDemoScene::cHushPhrase>));
+    // Long enough for a conversation still running to end and its voice
+    // focus to lapse.
+    script.Add(std::make_unique<TalkTimedSegment>("hushing", 420, &TalkDemoHearing<BabyTalkDemoScene::cHushPhrase>));
     script.Add(std::make_unique<TalkTimedSegment>("another name", 20, [](BabyTalkDemoScene& scene, int f) {
         TalkDemoKeepBabiesOnTheConversation(scene);
         if (f == 1)
