@@ -99,11 +99,19 @@ TEST_F(BabyEnvironmentTest, ABabyHeldOutsideTheBoxOrLetGoIsForgotten)
     EXPECT_EQ(m_Baby->m_offeredSprite.Get(), nullptr);
 }
 
+// A baby that chooses no goals of its own: only the offer could change
+// its active goal.
+class OfferBaby : public WorldBaby {
+public:
+    using WorldBaby::WorldBaby;
+    void GenerateNewGoal() override {}
+};
+
 TEST_F(BabyEnvironmentTest, TheOfferIsIgnoredByItsRulesAndStaysNoticed)
 {
     struct Case {
         const char* rule;
-        std::function<void(WorldBaby&, WorldToy&)> set;
+        std::function<void(OfferBaby&, WorldToy&)> set;
     };
     const Case cases[] = {
         {"spoon", [](WorldBaby&, WorldToy& h) { h.SetAdjValue(eAdjVoda, 50); }},
@@ -127,7 +135,7 @@ TEST_F(BabyEnvironmentTest, TheOfferIsIgnoredByItsRulesAndStaysNoticed)
             }},
     };
     for (const Case& c : cases) {
-        WorldBaby* baby = Make<WorldBaby>("baby", Around(XPoint(320, 300), 40), m_Room);
+        OfferBaby* baby = Make<OfferBaby>("baby", Around(XPoint(320, 300), 40), m_Room);
         baby->MakeManagers();
         // Not due to poop: only the offer's rules are at play.
         if (FuzloInfo* record = baby->GetFuzloInfo())
