@@ -86,14 +86,16 @@ void AddBabyLifeDemoSegments(DemoScript<BabyLifeDemoScene>& script)
 }
 
 // The goal manager of a demo baby: it keeps the events of the goal
-// searches it is asked for, for the overlay.
+// searches it is asked for, for the overlay, a repeat of the last one once.
 class LifeDemoGoals : public GoalManager {
 public:
     explicit LifeDemoGoals(std::vector<int>* events) : m_Events(events) {}
     void SearchAndAddGoal(GoalSearchContext context, EventName event, ZuraSprite* subject, ZuraSprite* object,
         bool notable) override
     {
-        if (context == eSearch_Event) {
+        // An event repeated frame after frame (a baby near that the busy
+        // baby may not look at is noticed each frame) shows once.
+        if (context == eSearch_Event && (m_Events->empty() || m_Events->back() != event)) {
             m_Events->push_back(event);
             if (m_Events->size() > BabyLifeDemoScene::cEventsShown)
                 m_Events->erase(m_Events->begin());

@@ -61,6 +61,8 @@ public:
     void GenerateNewGoal() override {}
     bool MaybeAddPauseGoal(int, ZuraSprite*) override { return false; }
     bool AmIOKToDoStuff() override { return false; }
+    // Nor do they invite each other to meetings.
+    void EventBaby(EventToken&, int) override {}
 
 private:
     int m_Hands;
@@ -168,6 +170,10 @@ BabyPlayDemoScene::BabyPlayDemoScene(uint32_t seed)
         baby->SetDrawPoint(i == 0 ? cPlayDemoWalkFrom : cPlayDemoBuilderAt);
         baby->m_previousDrawPoint = baby->GetDrawPoint();
     }
+    // They know each other already: noticing each other starts no first
+    // meeting that would take them from the scene's play.
+    m_Babies[0]->SetRelationshipValueToOtherBaby(m_Babies[1], 100);
+    m_Babies[1]->SetRelationshipValueToOtherBaby(m_Babies[0], 100);
     // The block player's marker of the next place on the tower.
     m_Marker = new Sprite_Util;
     m_Marker->InitUtil(GetNewSessionID(1000), "Block marker");

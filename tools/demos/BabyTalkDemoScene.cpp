@@ -59,14 +59,18 @@ using TalkTimedSegment = SeededTimedSegment<BabyTalkDemoScene>;
 // place: they are dropped each frame.
 void TalkDemoKeepBabiesOnTheConversation(BabyTalkDemoScene& scene)
 {
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
+        // They have met: noticing each other does not start another meeting.
+        scene.Baby(i).SetWhenLastInteractedWithOtherBaby(&scene.Baby(1 - i), XTimestamp());
         if (GoalManager* goals = scene.Baby(i).GetGoalManager())
             goals->DeleteAllGoalsWithSprite(&scene.Baby(1 - i), true);
+    }
 }
 
 template <int32_t Phrase>
 void TalkDemoHearing(BabyTalkDemoScene& scene, int f)
 {
+    TalkDemoKeepBabiesOnTheConversation(scene);
     if (f == 1)
         scene.Hear(Phrase);
 }
@@ -74,15 +78,14 @@ void TalkDemoHearing(BabyTalkDemoScene& scene, int f)
 void AddBabyTalkDemoSegments(DemoScript<BabyTalkDemoScene>& script)
 {
     script.Add(std::make_unique<TalkTimedSegment>("meeting", 20, [](BabyTalkDemoScene&, int) {}));
+    // After their greeting the scene keeps the babies on the player.
     script.Add(std::make_unique<TalkTimedSegment>("held out", 120, [](BabyTalkDemoScene& scene, int f) {
-        // Crawling over to investigate each other, they would not turn to
-        // the toy: the toy is the scene's subject now.
-        if (f == 1)
-            TalkDemoKeepBabiesOnTheConversation(scene);
+        TalkDemoKeepBabiesOnTheConversation(scene);
         if (f == 1 || f == 120)
             scene.HoldToy(f == 1);
     }));
     script.Add(std::make_unique<TalkTimedSegment>("names", 20, [](BabyTalkDemoScene& scene, int f) {
+        TalkDemoKeepBabiesOnTheConversation(scene);
         if (f == 1)
             scene.SayName(0);
     }));
@@ -97,17 +100,21 @@ void AddBabyTalkDemoSegments(DemoScript<BabyTalkDemoScene>& script)
             scene.Baby(i).GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
         scene.Hear(BabyTalkDemoScene::cBallPhrase);
     }));
-    script.Add(std::make_unique<TalkTimedSegment>("answers", 40, [](BabyTalkDemoScene& scene, int f) {
+    // The baby walks to the ball and says its word; each answer comes when
+    // it listens again, two seconds after it spoke.
+    script.Add(std::make_unique<TalkTimedSegment>("answers", 100, [](BabyTalkDemoScene& scene, int f) {
         TalkDemoKeepBabiesOnTheConversation(scene);
-        if (f == 5)
+        if (f == 30)
             scene.Hear(BabyTalkDemoScene::cPraisePhrase);
-        if (f == 20)
+        if (f == 70)
             scene.Hear(BabyTalkDemoScene::cBallPhrase);
     }));
     script.Add(std::make_unique<TalkTimedSegment>("scolding", 20, &TalkDemoHearing<BabyTalkDemoScene::cScoldPhrase>));
-    // Long enough for the voice focus of the conversation to lapse.
-    script.Add(std::make_unique<TalkTimedSegment>("hushing", 150, &TalkDemoHearing<BabyTalkDemoScene::cHushPhrase>));
+    // Long enough for a conversation still running to end and its voice
+    // focus to lapse.
+    script.Add(std::make_unique<TalkTimedSegment>("hushing", 420, &TalkDemoHearing<BabyTalkDemoScene::cHushPhrase>));
     script.Add(std::make_unique<TalkTimedSegment>("another name", 20, [](BabyTalkDemoScene& scene, int f) {
+        TalkDemoKeepBabiesOnTheConversation(scene);
         if (f != 1)
             return;
         // The play with the ball the conversation started is over: the

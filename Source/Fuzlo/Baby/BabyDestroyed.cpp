@@ -24,9 +24,16 @@ void BabySprite::HandleSpriteDestroyed(ZuraSprite* sprite, short)
     // 1.
     if (m_mouthUtensil.Get() == sprite)
         m_mouthUtensil = nullptr;
-    // 2.
-    if (m_goalManager != nullptr)
+    // 2. A running plan about the sprite is cleaned up before its goal goes,
+    // so what it keeps on the baby (a kept emotion) does not outlive it.
+    if (m_goalManager != nullptr) {
+        GoalToken* active = m_goalManager->GetActiveGoalToken();
+        if (active != nullptr && active->m_Index != -1 && active->m_PlanToken.m_Index != -1 &&
+            (active->m_Subject.Get() == sprite || active->m_Object.Get() == sprite ||
+                active->m_PlanToken.m_Subject.Get() == sprite || active->m_PlanToken.m_Object.Get() == sprite))
+            DispatchPlans(active->m_PlanToken, true);
         m_goalManager->DeleteAllGoalsWithSprite(sprite, true);
+    }
     // 3. Whatever died, a seated baby goes on with its seat.
     ZuraSprite* seat = m_seatSprite.Get();
     if (seat != nullptr && seat != sprite && m_goalManager != nullptr) {

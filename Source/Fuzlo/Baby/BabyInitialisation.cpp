@@ -478,6 +478,7 @@ void BabySprite::InitBabyManagers()
     m_wordVocalization.Clear();
     m_echoVocalization.Clear();
     m_teachingCount = 0;
+    m_taughtConcept = -1;
     // 42.
     m_goalManager->SetGoalProcessingFlag(true);
 }

@@ -266,6 +266,11 @@ int BabySprite::MapBabyTalkWordIndexToAttemptSound(BabyTalkWordIndex word)
     return first >= 0 && first < cNumBabyTalkPhonemes ? cSpeechAttemptScripts[first] : cSpeechAttemptScript;
 }
 
+int BabySprite::MapPhonemeToScript(int phoneme)
+{
+    return phoneme >= 0 && phoneme < cNumBabyTalkPhonemes ? cSpeechAttemptScripts[phoneme] : -1;
+}
+
 void BabySprite::AdjustVocalization(VocalizationToken& token, int strength)
 {
     if (strength <= 0) {

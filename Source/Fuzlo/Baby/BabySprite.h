@@ -385,7 +385,10 @@ public:
     virtual int GetAGiggle();
     virtual int GetALaugh() { return -1; }
     virtual int GetABabyTalkAttempt() { return -1; }
-    virtual int MapPhonemeToScript(int) { return -1; }
+    // A syllable's voice script. STAND-IN (babble, talking behaviours): the
+    // starter attempt action of the syllable whatever the tone; -1 for no
+    // syllable.
+    virtual int MapPhonemeToScript(int phoneme);
     // 7. Crying, bath and wants. One frame of the crying cycle.
     virtual void HandleCrying();
     virtual bool IsThisWhatIAmCryingAbout(WordConceptIndex word);
@@ -1186,6 +1189,9 @@ public:
     VocalizationToken m_wordVocalization;
     VocalizationToken m_echoVocalization;
     int32_t m_teachingCount = 0;
+    // The reaction to sounds: the concept whose word the baby just took from
+    // the player, which it wants to say afterwards (-1 none).
+    int32_t m_taughtConcept = -1;
     DramaManager m_dramaManager;
     XTPoint<int> m_lastDroppedPoint{0, 0};
     XTPoint<int> m_blockBucketPoint{0, 0};

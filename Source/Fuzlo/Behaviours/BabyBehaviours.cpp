@@ -4,7 +4,10 @@
 
 #include "Baby/BabySprite.h"
 #include "Behaviours/BabyBehaviourFields.h"
+#include "Behaviours/BabyMeetingBehaviours.h"
+#include "Behaviours/BabyPoopBehaviours.h"
 #include "Behaviours/BabySpeechBehaviours.h"
+#include "Behaviours/Talking.h"
 #include "Behaviours/BabyStateHandFed.h"
 #include "Characters/EmotionManager.h"
 #include "Characters/GoalManager.h"

@@ -106,12 +106,19 @@ void RunningGoal(WorldBaby& baby, int goal, int priority)
     slot = GoalToken(goal, priority, g_EmptySprite, g_EmptySprite, -1, -1, -1);
     slot.m_Status = eGoalStatus_Running;
 }
+// A baby that chooses no goals of its own: only the offer could change
+// its active goal.
+class OfferBaby : public WorldBaby {
+public:
+    using WorldBaby::WorldBaby;
+    void GenerateNewGoal() override {}
+};
 
 TEST_F(BabyEnvironmentTest, TheOfferIsIgnoredByItsRulesAndStaysNoticed)
 {
     struct Case {
         const char* rule;
-        std::function<void(WorldBaby&, WorldToy&)> set;
+        std::function<void(OfferBaby&, WorldToy&)> set;
     };
     const Case cases[] = {
         {"spoon", [](WorldBaby&, WorldToy& h) { h.SetAdjValue(eAdjVoda, 50); }},
@@ -131,8 +138,11 @@ TEST_F(BabyEnvironmentTest, TheOfferIsIgnoredByItsRulesAndStaysNoticed)
             }},
     };
     for (const Case& c : cases) {
-        WorldBaby* baby = Make<WorldBaby>("baby", Around(XPoint(320, 300), 40), m_Room);
+        OfferBaby* baby = Make<OfferBaby>("baby", Around(XPoint(320, 300), 40), m_Room);
         baby->MakeManagers();
+        // Not due to poop: only the offer's rules are at play.
+        if (FuzloInfo* record = baby->GetFuzloInfo())
+            record->m_DiaperTimer = 14 * 60;
         baby->SetBall(1, XPoint(320, 280));
         WorldToy* held = MakeToy(XPoint(320, 320));
         c.set(*baby, *held);

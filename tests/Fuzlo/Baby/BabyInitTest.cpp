@@ -303,7 +303,9 @@ TEST_F(BabyInitTest, TheEntranceGoalGivesWaySoTheGoalsBehindItRunWithinSeconds)
     BabySprite* baby = Make(300, 0, 1);
     ASSERT_NE(baby, nullptr);
     GoalManager& goals = *baby->GetGoalManager();
-    goals.AddGoal(GoalToken(eBabyGoal_ReactToSound, 50, g_EmptySprite, g_EmptySprite, -1, -1, -1));
+    // At the priority the voice handling gives it, above the baby's own
+    // idle goals.
+    goals.AddGoal(GoalToken(eBabyGoal_ReactToSound, 98, g_EmptySprite, g_EmptySprite, -1, -1, -1));
     const int32_t tick = g_ShlGlobals->m_frameTick;
     for (int frame = 0; frame < 3 * 14; ++frame) {
         ++g_ShlGlobals->m_frameTick;

@@ -379,14 +379,9 @@ TEST_F(BabySpeechTest, TheConversationHandsOverToPlayWithTheThing)
     EXPECT_FALSE(Slot(*m_Baby, 0).m_BehaviorFlag1);
     EXPECT_FALSE(Slot(*m_Baby, 0).m_BehaviorFlag2);
     EXPECT_TRUE(m_Baby->InCustomListeningContext());
-    // Three answers: praise each time.
-    for (int i = 1; i <= 3; ++i) {
-        SetTick(cStartTick + i);
-        Say(cPraise);
-        m_Baby->GetGoalManager()->UpdateGoals();
-    }
-    EXPECT_EQ(Words().GetStrength(m_Ba), 100);
-    EXPECT_TRUE(m_Baby->Logged("rewarded").empty());
+    // The conversation succeeds (its turns are the behaviour tests'): the
+    // goal looks for the ball.
+    m_Baby->GetGoalManager()->PlanSuccess();
     // The play goal was handed the ball (it ends at once until playing is
     // built).
     const std::vector<std::string> added = m_Baby->Logged("goal ");

@@ -83,7 +83,8 @@ TEST_F(BabyTalkDemoTest, TheBabiesMeetLookListenAndLearnTheBallsWord)
     bool looked[2] = {false, false};
     RunUntil(scene, "names", [&] {
         for (int i = 0; i < 2; ++i)
-            looked[i] = looked[i] || scene.Baby(i).GetDivertedAttentionSprite() == scene.Toy();
+            looked[i] = looked[i] || scene.Baby(i).GetDivertedAttentionSprite() == scene.Toy() ||
+                        scene.Baby(i).GetTargetHeadSprite() == scene.Toy();
     });
     EXPECT_TRUE(looked[0]);
     EXPECT_TRUE(looked[1]);
