@@ -16,7 +16,7 @@ namespace {
 constexpr int cBlockKind = 6;
 constexpr int cBookKind = 39;
 constexpr int cFurtherFoodKind = 35;
-constexpr int cEatGoal = 7;
+constexpr int cPlayEatGoal = eBabyGoal_Eat;
 constexpr int cUrgent = 98;
 constexpr int cEventPriority = 25;
 constexpr int cPlainPriority = 75;
@@ -91,7 +91,7 @@ int BabyGoalPlayWithSprite::Filter(CharacterSprite& character, GoalSearchContext
         return 0;
     const bool edible = Adj(item, eAdjEdible) > 0;
     if ((edible || kind == cBabySpoonKind || kind == cFurtherFoodKind) &&
-        goals->GetCurrentGoalOf(found, cEatGoal, nullptr, nullptr, cUrgent, static_cast<EVoda>(-1)) >= 0)
+        goals->GetCurrentGoalOf(found, cPlayEatGoal, nullptr, nullptr, cUrgent, static_cast<EVoda>(-1)) >= 0)
         return 0;
     const bool hungryForIt =
         IsBabyBehaviourSprite(item) && edible && baby->GetBabyBiorhythm2(baby, BabyBiorhythm::Fullness) < cHungryFullness;

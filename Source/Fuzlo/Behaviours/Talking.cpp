@@ -21,7 +21,7 @@ constexpr auto cTalkDrama = static_cast<DramaVariableIndex>(1);
 // The resting action's core pose.
 constexpr int cRestingPose = 0;
 // The goal of eating, whose urgent form keeps the baby from naming food.
-constexpr int cEatGoal = eBabyGoal_Eat;
+constexpr int cTalkEatGoal = eBabyGoal_Eat;
 // The facing window of the turn to the player, and its locomotion mode.
 constexpr int cTurnMode = 11;
 constexpr int cTurnWindow = 30;
@@ -112,7 +112,7 @@ int BabyGoalTalkAboutSprite::Filter(CharacterSprite& character, GoalSearchContex
         return 0;
     ZuraSprite* item = subject.Get();
     if (item != nullptr &&
-        goals->GetCurrentGoalOf(found, cEatGoal, nullptr, nullptr, cEatingPriority, static_cast<EVoda>(-1)) != -1) {
+        goals->GetCurrentGoalOf(found, cTalkEatGoal, nullptr, nullptr, cEatingPriority, static_cast<EVoda>(-1)) != -1) {
         const int kind = item->GetAdjValue(eAdjVoda);
         if (item->GetAdjValue(eAdjEdible) > 0 || kind == cFoodKind1 || kind == cFoodKind2)
             return 0;
