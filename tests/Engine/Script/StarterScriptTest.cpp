@@ -47,9 +47,10 @@ TEST_F(StarterScriptTest, BothFilesLoadAndTheSecondReplacesOneActionAndAddsOne)
     // code pushes, the topics' actions (the faces from 237, feeding, the
     // word attempt 359, up to the sleep cycle's 575 at least), empty slots
     // between; the second replaces 0 and fills slots 12 and 13 (the voice).
-    // The positions reach sitting, 9; the numbers between are unused.
+    // The positions reach the arm stretched out in the feeding chair, 46;
+    // the numbers between the declared ones are unused.
     EXPECT_GE(scripts.m_ActionCount, 576);
-    EXPECT_EQ(scripts.m_Header.neutralPosCount, cSit + 1);
+    EXPECT_EQ(scripts.m_Header.neutralPosCount, 47);
     ASSERT_NE(scripts.GetActionRecord(0), nullptr);
     EXPECT_EQ(scripts.GetActionRecord(0)->glueBall, cNeutralPoseGlueBall);
     const std::span<const int32_t> replaced = scripts.GetVariantWords(0, 0);
@@ -199,9 +200,11 @@ TEST_F(StarterScriptTest, BlockPlayAndTheGiggleHaveTheirActionsSitting)
 
 TEST_F(StarterScriptTest, EveryPairOfPositionsIsJoinedByTransitions)
 {
-    // Every action starts and ends in one of the four positions (or keeps
-    // the position); the unused numbers between are reached by none.
-    const std::set<int32_t> positions = {cBack, cEat, cFours, cSit};
+    // Every action starts and ends in a declared position (or keeps the
+    // position): the four resting ones and those of reaching and grasping
+    // (content/scripts/baby/arms.txt); the unused numbers between are
+    // reached by none.
+    const std::set<int32_t> positions = {cBack, cEat, cFours, cSit, 7, 22, 28, 30, 35, 44, 46};
     for (int32_t a = 0; a < scripts.m_ActionCount; ++a)
         if (const ScriptActionRecord* r = scripts.GetActionRecord(a)) {
             EXPECT_TRUE(positions.count(r->startPos) || r->startPos == scripts.m_Header.keepPos) << a;
