@@ -108,8 +108,8 @@ void BabyPlanTeachingConversation::Execute(CharacterSprite& character, PlanToken
         return;
     }
     VoicePhraseToken answer;
-    if (baby->m_voicePhraseHistory.GetPhrase(0, answer) && answer.m_frameTick > token.m_WorkInts1[cTeachingLastTick]) {
-        token.m_WorkInts1[cTeachingLastTick] = answer.m_frameTick;
+    if (baby->m_voicePhraseHistory.GetPhrase(0, answer) && answer.m_Time > token.m_WorkInts1[cTeachingLastTick]) {
+        token.m_WorkInts1[cTeachingLastTick] = answer.m_Time;
         VocalizationToken said;
         VocalizationToken reply;
         said.m_word = static_cast<BabyTalkWordIndex>(token.m_WorkInts1[cTeachingSaidWord]);
