@@ -281,7 +281,10 @@ private:
         while (m_Running) {
             const int n = m_Source->Read(block.data(), cBlock);
             if (n < 0) {
-                EndUtterance(inUtterance, heardSpeech);
+                {
+                    std::lock_guard<std::mutex> hold(m_DecoderLock);
+                    EndUtterance(inUtterance, heardSpeech);
+                }
                 SpeechReply error;
                 error.result = eSpeechMicError;
                 error.errorWhere = "audio source";
@@ -319,8 +322,7 @@ private:
         return 0;
     }
 
-    // Ends the utterance (decoder lock held or the worker alone) and posts
-    // what it recognised.
+    // Ends the utterance (decoder lock held) and posts what it recognised.
     void EndUtterance(bool& inUtterance, bool& heardSpeech)
     {
         if (!inUtterance)
