@@ -133,7 +133,11 @@ public:
         : m_MakeSource(std::move(makeSource)), m_Model(std::move(model))
     {
     }
-    ~RecogniserSpeechBackend() override { Stop(); }
+    ~RecogniserSpeechBackend() override
+    {
+        Stop();
+        Release();
+    }
 
     const char* Name() const override { return "recogniser"; }
 
