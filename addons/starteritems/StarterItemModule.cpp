@@ -2,7 +2,8 @@
 // from the module's resources by its art tag (string 1002); its class only
 // sets its adjectives. The build compiles this file once per item, with
 // STARTER_ITEM_CLASS (the class name of the item table), STARTER_ITEM_COLOR
-// and STARTER_ITEM_FLAVOR (its colour and material adjectives).
+// and STARTER_ITEM_FLAVOR (its colour and material adjectives), and for a
+// voice-enabled item STARTER_ITEM_WORD (its word concept).
 //
 // The four entry points are those every toy module offers: its version,
 // its catalogue records (from its item table, resource 1003), the item of a
@@ -28,6 +29,9 @@ public:
         SetAdjValue(eAdjBounce, 40);
         // Small enough for the toy chest, and so for cabinets.
         SetCaseable(true);
+#ifdef STARTER_ITEM_WORD
+        SetWordConceptIndex(STARTER_ITEM_WORD);
+#endif
     }
 };
 

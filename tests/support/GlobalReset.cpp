@@ -46,6 +46,8 @@
 #include "Shell/WinMenu.h"
 #include "World/Sprite_Adpt.h"
 #include "Speech/VoiceRec.h"
+#include "Speech/CustomDictionary.h"
+#include "Platform/Speech/SpeechKit.h"
 #include "World/Area.h"
 #include "World/DownloadArea.h"
 #include "World/Oberon.h"
@@ -116,8 +118,12 @@ void ResetShellState()
     DirSpyTask::s_PersonalitiesHeld = false;
     // What the application object's destructor frees at the end of the
     // program.
-    delete VoiceRec::s_Self;
-    VoiceRec::s_Self = nullptr;
+    VoiceRec::Destroy();
+    plat::SpeechReset();
+    g_Dictionary.DeleteAllConcepts();
+    g_Dictionary.m_Phonemes.RemoveAll();
+    g_Dictionary.m_VocabularyStrings.clear();
+    g_VoiceRecPractice = VoiceRecPracticeState();
     WinMenu::Destroy();
     g_Oberon.KillOberon();
     g_Case = nullptr;

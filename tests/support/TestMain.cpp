@@ -29,6 +29,13 @@ extern "C" const char* __tsan_default_suppressions()
            "race:libgomp.so.1\n";
 }
 
+// The speech recogniser's library keeps each grammar it parses (its JSGF
+// parser never frees them): its allocations are not ours to report.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libsphinxbase.so\n";
+}
+
 int main(int argc, char** argv)
 {
     // No test may touch the real user's settings: until a test points the

@@ -166,7 +166,7 @@ void BabySprite::HandleQueuedEvent(EventToken& token)
     if (e == eEvent_HeardWords) {
         const auto phrase =
             static_cast<VoiceRecWordIndex>(VoiceRec::s_Self != nullptr ? VoiceRec::s_Self->m_CurrRecPhrase : -1);
-        m_voicePhraseHistory.PushPhrase(VoicePhraseToken{phrase, CurrentFrameTick(), false});
+        m_voicePhraseHistory.PushPhrase(VoicePhraseToken(phrase, CurrentFrameTick()));
         return;
     }
     // 4.
@@ -174,7 +174,7 @@ void BabySprite::HandleQueuedEvent(EventToken& token)
         m_heardVoice = true;
     else if (InBabyEventRange(e, cBabyEventFirstPhrase, cBabyEventLastPhrase))
         m_voicePhraseHistory.PushPhrase(
-            VoicePhraseToken{static_cast<VoiceRecWordIndex>(e + cBabyEventPhraseOffset), CurrentFrameTick(), false});
+            VoicePhraseToken(static_cast<VoiceRecWordIndex>(e + cBabyEventPhraseOffset), CurrentFrameTick()));
     // 5.
     if (e == eEvent_ClothingDropped || e == eEvent_ClothingOff)
         EventClothed(token, cBabyEventStrength);

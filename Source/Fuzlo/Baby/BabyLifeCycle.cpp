@@ -163,7 +163,7 @@ void BabySprite::ResetCharacter()
     m_glideFrame = -1;
     // 13.
     m_eventList.Clear();
-    m_voicePhraseHistory.RemoveAll();
+    m_voicePhraseHistory.Clear();
     // 14.
     if (g_Oberon.HasHere())
         g_Oberon.MoveZuraToHere(*this, -1);

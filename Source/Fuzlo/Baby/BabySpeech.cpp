@@ -90,23 +90,23 @@ void BabySprite::HandleVoiceRecognition()
 {
     m_heardConcept = eWordConcept_None;
     bool reacted = false;
-    for (int n = m_voicePhraseHistory.GetCount() - 1; n >= 0; --n) {
-        const VoicePhraseToken phrase = m_voicePhraseHistory.GetPhrase(n);
-        if (n >= cSpeechKeptPhrases && GetSecondsSinceFrame(phrase.m_frameTick) >= cSpeechPhraseSeconds) {
+    for (int n = m_voicePhraseHistory.GetN() - 1; n >= 0; --n) {
+        const VoicePhraseToken phrase = m_voicePhraseHistory[n];
+        if (n >= cSpeechKeptPhrases && GetSecondsSinceFrame(phrase.m_Time) >= cSpeechPhraseSeconds) {
             m_voicePhraseHistory.Remove(n);
             continue;
         }
-        if (phrase.m_handled)
+        if (phrase.m_Handled)
             continue;
         if (!InCustomListeningContext()) {
-            if (phrase.m_wordIndex < CustomDictionary::cFirstExtraPhrase) {
-                const WordConceptIndex wordConcept = g_Dictionary.GetConceptForVoiceRecWordIndex(phrase.m_wordIndex, this);
+            if (phrase.m_Phrase < CustomDictionary::cFirstExtraPhrase) {
+                const WordConceptIndex wordConcept = g_Dictionary.GetConceptForVoiceRecWordIndex(phrase.m_Phrase, this);
                 m_heardConcept = wordConcept;
                 ReactToVoiceInterpretation(wordConcept);
+                reacted = true;
             }
-            reacted = true;
         }
-        m_voicePhraseHistory.MarkHandled(n);
+        m_voicePhraseHistory[n].m_Handled = true;
     }
     if (!reacted && m_heardVoice && !InCustomListeningContext())
         ReactToVoiceInterpretation(eWordConceptIndex_heardNotRecognised);
@@ -197,18 +197,18 @@ void BabySprite::ReactToVoiceInterpretation(WordConceptIndex wordConcept)
 bool BabySprite::ReactToVoiceInterpretationForTeaching(WordConceptIndex wordConcept, int priority)
 {
     VoicePhraseToken phrase;
-    if (!m_voicePhraseHistory.GetPhrase(0, phrase) || phrase.m_wordIndex < 0)
+    if (!m_voicePhraseHistory.GetPhrase(0, phrase) || phrase.m_Phrase < 0)
         return false;
-    if (!g_Dictionary.IsThisAVoiceRecWordForConcept(phrase.m_wordIndex, wordConcept))
+    if (!g_Dictionary.IsThisAVoiceRecWordForConcept(phrase.m_Phrase, wordConcept))
         return false;
-    const BabyTalkWordIndex word = g_Dictionary.GetBabyTalkWordForVoiceRecWord(phrase.m_wordIndex);
+    const BabyTalkWordIndex word = g_Dictionary.GetBabyTalkWordForVoiceRecWord(phrase.m_Phrase);
     const BabyTalkWordMemory* words = BabySpeechLearnedWords(*this);
     BabyTalkWordToken known;
     if (words == nullptr || !words->GetWord(word, known) || m_cryingStage != eBabyCrying_None)
         return false;
     if (m_goalManager != nullptr)
         m_goalManager->AddGoal(GoalToken(eBabyGoal_TeachingConversation, priority, BabySpeechNone(),
-            BabySpeechNone(), wordConcept, phrase.m_wordIndex, -1));
+            BabySpeechNone(), wordConcept, phrase.m_Phrase, -1));
     return true;
 }
 
@@ -217,7 +217,7 @@ bool BabySprite::ReactToUserTeaching(
 {
     // 1. to 3.
     reply.Clear();
-    const WordConceptIndex heard = g_Dictionary.GetConceptForVoiceRecWordIndex(phrase.m_wordIndex, this);
+    const WordConceptIndex heard = g_Dictionary.GetConceptForVoiceRecWordIndex(phrase.m_Phrase, this);
     if (heard == eWordConceptIndex_otherName)
         return false;
     g_CharacterVoiceFocus.SetCharacter(this);
@@ -225,11 +225,11 @@ bool BabySprite::ReactToUserTeaching(
     // 4.
     if (heard == wordConcept || heard == eWordConceptIndex_positiveFeedback ||
         heard == eWordConceptIndex_negativeFeedback) {
-        if (!g_Dictionary.DoesVoiceRecWordMatchBabyTalkWord(phrase.m_wordIndex, said.m_word) &&
+        if (!g_Dictionary.DoesVoiceRecWordMatchBabyTalkWord(phrase.m_Phrase, said.m_word) &&
             heard != eWordConceptIndex_positiveFeedback) {
             g_Dictionary.TrainBabyTalkWordForConcept(false, said.m_word, wordConcept, this);
             const BabyTalkWordIndex right = heard == wordConcept
-                                                ? g_Dictionary.GetBabyTalkWordForVoiceRecWord(phrase.m_wordIndex)
+                                                ? g_Dictionary.GetBabyTalkWordForVoiceRecWord(phrase.m_Phrase)
                                                 : g_Dictionary.GetBabyTalkWordForConcept(wordConcept, words, false,
                                                       said.m_word);
             BabyTalkWordToken known;
@@ -321,4 +321,11 @@ int BabySprite::GetACuriousSound()
 int BabySprite::GetAGiggle()
 {
     return PickFrom4(24, 24, 24, 26);
+}
+
+bool BabySprite::PossibleNewObjectWord(ZuraSprite* sprite)
+{
+    if (sprite == nullptr)
+        return false;
+    return g_Dictionary.AddObjectWords(this, sprite->GetWordConceptIndex());
 }

@@ -252,7 +252,9 @@ public:
     // seat, ledge, jam, throw, events, then into the current area.
     void ResetCharacter() override;
     // Stand-ins until their parts: the base's answers.
-    bool PossibleNewObjectWord(ZuraSprite* sprite) override { return CharacterSprite::PossibleNewObjectWord(sprite); }
+    // Adds the words of the sprite's concept the baby does not know yet, at
+    // strength 0; true when any was offered.
+    bool PossibleNewObjectWord(ZuraSprite* sprite) override;
     // Unsure without a word for the concept, else by the word's strength
     // (IsUnsureWordStrength).
     bool IsUnsureOfWordForConcept(WordConceptIndex wordConcept) override;

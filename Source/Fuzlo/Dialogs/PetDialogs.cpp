@@ -1,5 +1,6 @@
 #include "Dialogs/PetDialogs.h"
 
+#include <cstdio>
 #include <deque>
 
 #include "Baby/BabySprite.h"
@@ -12,6 +13,8 @@
 #include "Objects/Match.h"
 #include "Records/FuzloInfo.h"
 #include "Shell/StandInCalls.h"
+#include "Speech/CustomDictionary.h"
+#include "Speech/VoiceRec.h"
 #include "World/Area.h"
 #include "World/Oberon.h"
 
@@ -142,6 +145,34 @@ void DoAboutDialog()
 void DoVoiceRecPracticeDialog()
 {
     RecordStandInCall("DoVoiceRecPracticeDialog");
+}
+
+VoiceRecPracticeState g_VoiceRecPractice;
+
+void UpdateVoiceRecPracticeDialog()
+{
+    VoiceRecPracticeState& practice = g_VoiceRecPractice;
+    if (!practice.m_Open || !VoiceRec::Initialized())
+        return;
+    const int32_t phrase = VoiceRec::self().GetCurrRecPhrase();
+    if (phrase == -1)
+        return;
+    const int32_t tried = ++practice.m_Tries;
+    char text[160];
+    if (phrase == -2) {
+        std::snprintf(text, sizeof text, "Try %d: Failed to recognize anything.", tried);
+    } else {
+        const VoiceRecWordToken heard = g_Dictionary.GetVoiceRecWord(static_cast<VoiceRecWordIndex>(phrase));
+        const bool asked = phrase == practice.m_Asked;
+        std::snprintf(text, sizeof text, "Try %d: Recognized %s!%s", tried, heard.m_Text,
+            asked ? "  Now let's try another word." : "");
+        if (asked) {
+            const int32_t count = static_cast<int32_t>(VoiceRec::self().m_BaseVocab.size());
+            practice.m_Asked = count > 0 ? (practice.m_Asked + 1) % count : 0;
+        }
+    }
+    practice.m_Outcome = text;
+    RecordStandInCall("UpdateVoiceRecPracticeDialog", phrase);
 }
 
 void DoAdoptBabyDialog1Alt()

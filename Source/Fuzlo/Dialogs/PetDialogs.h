@@ -32,6 +32,21 @@ void DoSpayPetDialog(int32_t pet);
 int32_t DoIntroExitDialogs(int32_t mode, bool first, bool second);
 void DoAboutDialog();
 void DoVoiceRecPracticeDialog();
+// The speech practice dialog's state while it is open (the dialog is a
+// stand-in: tests open it by setting m_Open). After each recognised word
+// UpdateVoiceRecPracticeDialog counts a try and writes its outcome from the
+// session's phrase: nothing for -1, "Try %d: Failed to recognize anything."
+// for -2, "Try %d: Recognized %s!" with the phrase's text, and with
+// "  Now let's try another word." (the next phrase asked for) when it was
+// the phrase asked for.
+struct VoiceRecPracticeState {
+    bool m_Open = false;
+    int32_t m_Tries = 0;
+    int32_t m_Asked = 0;
+    std::string m_Outcome;
+};
+extern VoiceRecPracticeState g_VoiceRecPractice;
+void UpdateVoiceRecPracticeDialog();
 
 // The three dialogs of a new adoption.
 void DoAdoptBabyDialog1Alt();

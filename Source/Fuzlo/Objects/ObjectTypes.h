@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Heredity/ChromosomeNames.h"
+#include "Objects/WordConceptList.h"
 
 // The adjectives (EAdj, 0 to 38, -1 not set) and their names
 // (ToyTraitStrings) are shared with the heredity code.
@@ -76,10 +77,16 @@ using EFlavor = int32_t;
 // Where a toy drawn as a figure attaches to another figure.
 using E3DToyAttach = int32_t;
 
-// The speech word concepts that name objects; -1 means none.
+// The word concepts of the speech dictionary, 0 to 165 (the list in
+// Objects/WordConceptList.h); -1 means none.
+#define CUBBIT_WORD_CONCEPT_ENUMERATOR(name) eWordConceptIndex_##name,
 enum WordConceptIndex : int32_t {
     eWordConcept_None = -1,
+    CUBBIT_WORD_CONCEPTS(CUBBIT_WORD_CONCEPT_ENUMERATOR)
+    eWordConcept_Count
 };
+#undef CUBBIT_WORD_CONCEPT_ENUMERATOR
+static_assert(eWordConcept_Count == 166);
 
 // Events told to every character (PushEventToAllChrz). They travel as plain
 // integers: the values are fixed. A negative value is no event.

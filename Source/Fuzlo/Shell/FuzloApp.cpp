@@ -20,6 +20,7 @@
 #include "Platform/Input/Cursor.h"
 #include "Platform/Input/Keyboard.h"
 #include "Platform/Settings/SettingsStore.h"
+#include "Platform/Speech/SpeechRecogniser.h"
 #include "Platform/System/Clock.h"
 #include "Platform/Widgets/Dialog.h"
 #include "Platform/Widgets/Menu.h"
@@ -66,8 +67,7 @@ FuzloApp::~FuzloApp()
 {
     delete m_PetModule;
     m_PetModule = nullptr;
-    delete VoiceRec::s_Self;
-    VoiceRec::s_Self = nullptr;
+    VoiceRec::Destroy();
     WinMenu::Destroy();
     DeleteGlobals();
 }
@@ -121,8 +121,11 @@ bool FuzloApp::Init(plat::ModuleHandle instance, const char* commandLine, int sh
     CreateMainWindow();
     InitMenus();
 
-    VoiceRec::s_Self = new VoiceRec(shl.mHwndCurrent);
-    VoiceRec::s_Self->OpenEngine();
+    // The recogniser when its model and a capture device are there, unless
+    // a test or demo chose a back end of its own.
+    if (!plat::SpeechBackendChosen())
+        plat::SpeechUseBackend(plat::ChooseStartUpSpeechBackend());
+    VoiceRec::Init(shl.mHwndCurrent).OpenEngine();
     const int32_t connect = VoiceRec::s_Self->ConnectToEngine(true);
     const int32_t dictionary = g_Dictionary.ConstructDictionary();
     if (connect == 0) {

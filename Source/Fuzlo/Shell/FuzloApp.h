@@ -172,6 +172,8 @@ public:
     void DoVoiceRec(uint32_t id);
     // Called by the speech session when its state changes; nothing to do.
     void UpdateVoiceRecMenu() {}
+    // Greys the three items of the speech menu (until the program restarts).
+    void GreyVoiceRecMenu();
     // The companion programs: the publishing program and the web Fun Pack.
     void DoIDM_WEB_PUBLISHER();
     void DoIDM_WEB_FUNPACK();

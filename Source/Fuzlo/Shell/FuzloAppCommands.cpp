@@ -4,6 +4,7 @@
 // engine's tools and the companion programs.
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "Dialogs/DialogFrame.h"
@@ -29,6 +30,7 @@
 #include "Shell/FuzloApp.h"
 #include "Shell/WinMenu.h"
 #include "Sound/CDxSound.h"
+#include "Platform/Speech/SpeechKit.h"
 #include "Speech/VoiceRec.h"
 #include "World/Area_ScreenSaver.h"
 
@@ -254,21 +256,25 @@ bool FuzloApp::DoWM_INITMENUPOPUP(plat::MenuHandle menu)
     return false;
 }
 
+void FuzloApp::GreyVoiceRecMenu()
+{
+    for (int position = 0; position < 3; ++position)
+        plat::EnableMenuEntry(m_VoiceRecMenu, static_cast<uint32_t>(position), plat::mf::ByPosition | plat::mf::Grayed);
+}
+
 void FuzloApp::DoVoiceRec(uint32_t id)
 {
-    char folder[260];
-    if (!plat::ReadForeignSetting("HKEY_LOCAL_MACHINE\\Software\\IBM\\VoiceType\\Engine\\Directories", "Bin",
-                                  folder, sizeof folder)) {
+    // The recogniser is there when the session connected to a back end that
+    // recognises (not the "none" one).
+    VoiceRec* session = VoiceRec::s_Self;
+    const bool present = session != nullptr && !session->m_ConnectFailed &&
+                         std::strcmp(plat::SpeechCurrentBackend().Name(), "none") != 0;
+    if (!present) {
         WarnErr::WarningMessage(eErrNoSpeechKitRegistry, 5563, 5564);
         // Until the program restarts.
-        for (int position = 0; position < 3; ++position)
-            plat::EnableMenuEntry(m_VoiceRecMenu, static_cast<uint32_t>(position),
-                                  plat::mf::ByPosition | plat::mf::Grayed);
+        GreyVoiceRecMenu();
         return;
     }
-    std::string program;
-    const char* parameters = nullptr;
-    const char* workingFolder = nullptr;
     const uint32_t question = plat::mb::OkCancel;
     if (id == IDM_VOICEREC_SETUP) {
         if (plat::ShowMessageBox(nullptr,
@@ -276,29 +282,22 @@ void FuzloApp::DoVoiceRec(uint32_t id)
                                  "the microphone.  If you get an error message, please try exiting Cubbit.",
                                  "Voice Rec Setup", question) != plat::kIdOk)
             return;
-        program = std::string(folder) + "\\smart.exe";
-        parameters = "-l en_uk";
-        workingFolder = folder;
     } else {
         if (plat::ShowMessageBox(nullptr,
                                  "Click OK to go to the Voice Rec Options.  If you get an error message, please try "
                                  "the menu option again.",
                                  "Voice Rec Options", question) != plat::kIdOk)
             return;
-        program = "rundll32.exe";
-        parameters = "shell32.dll,Control_RunDLL setnote.cpl,@0,2 -l en_uk";
     }
-    if (VoiceRec* session = VoiceRec::s_Self) {
-        if (session->m_IsMicOn)
-            session->TurnMicOff();
-        if (session->m_IsConnected)
-            session->DisconnectFromEngine();
-    }
-    if (id == IDM_VOICEREC_OPTIONS)
-        plat::Sleep(100);
-    // The tool reports its own troubles; the session stays disconnected.
-    plat::ShellOpen(g_ShlGlobals->mHwndCurrent, program.c_str(), parameters, workingFolder, plat::show::ShowNormal);
-    plat::Sleep(100);
+    if (session->m_IsMicOn)
+        session->TurnMicOff();
+    if (session->m_IsConnected)
+        session->DisconnectFromEngine();
+    // The recogniser here has no set-up program of its own to start.
+    plat::ShowMessageBox(nullptr,
+                         "The speech recognizer's setup tool is not available on this platform.  Set up the "
+                         "microphone with the system's sound settings; the microphone button connects again.",
+                         id == IDM_VOICEREC_SETUP ? "Voice Rec Setup" : "Voice Rec Options", plat::mb::Ok);
 }
 
 void FuzloApp::DoIDM_WEB_PUBLISHER()

@@ -5,8 +5,8 @@
 //
 // VocalizationToken: one utterance the baby is to make: a voice script, a
 // baby-talk word (-1 none) and a tone.
-// VoicePhraseToken / VoicePhraseHistory: the phrases heard lately, newest
-// first, at most cMaxPhrases of them.
+// VoicePhraseToken / VoicePhraseHistory: the phrases a baby heard, newest
+// first.
 // The word tokens and a baby's word memory are in Speech/WordTokens.h.
 
 #include <cstdint>
@@ -30,51 +30,56 @@ public:
     int32_t m_tone = 0;
 };
 
-struct VoicePhraseToken {
-    bool operator==(const VoicePhraseToken&) const = default;
+// One heard phrase: the session's phrase index (-1 none), the frame counter
+// when it was heard, and whether the baby has dealt with it.
+class VoicePhraseToken {
+public:
+    VoicePhraseToken() = default;
+    VoicePhraseToken(VoiceRecWordIndex phrase, int32_t time) : m_Phrase(phrase), m_Time(time) {}
+    VoicePhraseToken(const VoicePhraseToken&) = default;
+    VoicePhraseToken& operator=(const VoicePhraseToken&) = default;
+    virtual ~VoicePhraseToken() = default;
+    bool operator==(const VoicePhraseToken& other) const
+    {
+        return m_Phrase == other.m_Phrase && m_Time == other.m_Time && m_Handled == other.m_Handled;
+    }
+    void Clear() { *this = VoicePhraseToken(); }
 
-    VoiceRecWordIndex m_wordIndex = eVoiceRecWord_None; // the phrase heard
-    int32_t m_frameTick = 0;            // when it was heard
-    bool m_handled = false;             // the speech reactions have seen it
+    VoiceRecWordIndex m_Phrase = eVoiceRecWord_None;
+    int32_t m_Time = 0;
+    bool m_Handled = false;
 };
 
+// A baby's heard phrases, newest first. No size limit of its own: the
+// baby's voice step removes entries 20 seconds old once three newer ones
+// came, which keeps it short.
 class VoicePhraseHistory {
 public:
-    static constexpr int cMaxPhrases = 10;
-
-    int GetCount() const { return static_cast<int>(m_phrases.size()); }
-    // Phrase i, 0 the newest; an empty token outside the history.
-    VoicePhraseToken GetPhrase(int i) const
-    {
-        return i >= 0 && i < GetCount() ? m_phrases[static_cast<size_t>(i)] : VoicePhraseToken{};
-    }
-    // Copies phrase i into `out`; outside the history `out` is emptied and
+    int GetN() const { return static_cast<int>(m_phrases.size()); }
+    // Inserts a copy at position 0 and writes "new voice phrase %d" to the
+    // debug print.
+    void PushPhrase(const VoicePhraseToken& phrase);
+    // Copies entry n into `out`; outside the history `out` is cleared and
     // the answer is false.
-    bool GetPhrase(int i, VoicePhraseToken& out) const
+    bool GetPhrase(int n, VoicePhraseToken& out) const
     {
-        out = GetPhrase(i);
-        return i >= 0 && i < GetCount();
+        if (n < 0 || n >= GetN()) {
+            out.Clear();
+            return false;
+        }
+        out = m_phrases[static_cast<size_t>(n)];
+        return true;
     }
-    // Marks phrase i handled; nothing outside the history.
-    void MarkHandled(int i)
+    // Removes entry n; nothing outside the history.
+    void Remove(int n)
     {
-        if (i >= 0 && i < GetCount())
-            m_phrases[static_cast<size_t>(i)].m_handled = true;
+        if (n >= 0 && n < GetN())
+            m_phrases.erase(m_phrases.begin() + n);
     }
-    // Adds a phrase at the front; the oldest drops out past cMaxPhrases.
-    void PushPhrase(const VoicePhraseToken& phrase)
-    {
-        m_phrases.insert(m_phrases.begin(), phrase);
-        if (GetCount() > cMaxPhrases)
-            m_phrases.pop_back();
-    }
-    // Removes phrase i; nothing outside the history.
-    void Remove(int i)
-    {
-        if (i >= 0 && i < GetCount())
-            m_phrases.erase(m_phrases.begin() + i);
-    }
-    void RemoveAll() { m_phrases.clear(); }
+    void Clear() { m_phrases.clear(); }
+    // Entry n, unchecked.
+    VoicePhraseToken& operator[](int n) { return m_phrases[static_cast<size_t>(n)]; }
+    const VoicePhraseToken& operator[](int n) const { return m_phrases[static_cast<size_t>(n)]; }
 
 private:
     std::vector<VoicePhraseToken> m_phrases;

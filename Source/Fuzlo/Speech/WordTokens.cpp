@@ -5,6 +5,8 @@
 #include <ostream>
 
 #include "Foundation/StreamIO.h"
+#include "Sound/CDxSound.h"
+#include "Speech/VocalizationToken.h"
 
 namespace {
 
@@ -169,4 +171,10 @@ void BabyTalkWordMemory::StreamIn(std::istream& is)
         if (!WordTokenReadWord(is, words.Append()))
             return;
     m_Words = words;
+}
+
+void VoicePhraseHistory::PushPhrase(const VoicePhraseToken& phrase)
+{
+    m_phrases.insert(m_phrases.begin(), phrase);
+    CDxSound::dsprintf("new voice phrase %d", static_cast<int>(phrase.m_Phrase));
 }

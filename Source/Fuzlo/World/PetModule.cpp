@@ -78,7 +78,7 @@ PetModule::~PetModule()
 {
     g_Oberon.KillOberon();
     g_MouseSprite.SetSize(0);
-    g_Dictionary.DeleteAllConcepts();
+    g_Dictionary.Clear();
     g_CharacterVoiceFocus.Clear();
     SBehaviorRegistry::Finalize();
     FuzloInfo::DeallocateFuzloInfoArray();

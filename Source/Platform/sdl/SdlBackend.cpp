@@ -1282,6 +1282,7 @@ bool InstallSdlBackend(std::string& error)
     if (!backend)
         return false;
     InstallBackend(std::move(backend));
+    InstallSdlSpeechCapture();
     return true;
 }
 

@@ -165,5 +165,8 @@ constexpr int32_t kDisplayLostExitCode = 3;
 // Creates the SDL backend and makes it current; false (with the reason) when
 // SDL cannot start.
 bool InstallSdlBackend(std::string& error);
+// Makes the SDL capture device the speech layer's audio source
+// (SpeechCapture.cpp); InstallSdlBackend calls it.
+void InstallSdlSpeechCapture();
 
 } // namespace plat

@@ -531,14 +531,14 @@ TEST_F(BabyEventsTest, PhrasesAreKeptAsTheyCame)
         recogniser.m_CurrRecPhrase = phrase;
         baby->PushEvent(eEvent_HeardWords, nullptr, nullptr);
         baby->HandleEvents();
-        EXPECT_EQ(baby->m_voicePhraseHistory.GetPhrase(0).m_wordIndex, phrase);
-        EXPECT_EQ(baby->m_voicePhraseHistory.GetPhrase(0).m_frameTick, g_ShlGlobals->m_frameTick);
+        EXPECT_EQ(baby->m_voicePhraseHistory[0].m_Phrase, phrase);
+        EXPECT_EQ(baby->m_voicePhraseHistory[0].m_Time, g_ShlGlobals->m_frameTick);
     }
     EXPECT_TRUE(EventSearches(baby).empty());
     for (int event : {44, 45, 46}) {
         baby->PushEvent(EventName(event), nullptr, nullptr);
         baby->HandleEvents();
-        EXPECT_EQ(baby->m_voicePhraseHistory.GetPhrase(0).m_wordIndex, event + 956);
+        EXPECT_EQ(baby->m_voicePhraseHistory[0].m_Phrase, event + 956);
     }
     EXPECT_EQ(Events(EventSearches(baby)), (std::vector<int>{44, 45, 46}));
     VoiceRec::s_Self = before;

@@ -160,7 +160,9 @@ TEST_F(BabyInitTest, EachVariantLoadsItsOwnFilesAndEveryCallerGetsAWholeBaby)
         bool forceDiaper, noEntrance;
     } callers[] = {{true, false}, {false, false}, {false, true}};
     for (const auto& caller : callers) {
-        g_Dictionary.m_WordMemoryBabies.clear();
+        // The dictionary seeds the new baby's words as it is initialised.
+        g_Dictionary.DeleteAllConcepts();
+        g_Dictionary.AddEntry(eWordConceptIndex_poop, {{eBabyTalkPhoneme_poo}}, {});
         BabySprite* baby = Make(300, 0, 1, caller.forceDiaper, caller.noEntrance);
         ASSERT_NE(baby, nullptr) << m_LastError << " " << m_LastErrorText;
         EXPECT_TRUE(baby->GetIsFullyInitialized());
@@ -194,7 +196,8 @@ TEST_F(BabyInitTest, EachVariantLoadsItsOwnFilesAndEveryCallerGetsAWholeBaby)
         EXPECT_NE(record.m_CommentInfo, nullptr);
         EXPECT_EQ(record.m_SessionTimes[0], static_cast<int32_t>(cBabyClock));
         EXPECT_EQ(baby->m_internals.m_lastAge, record.GetAge());
-        EXPECT_EQ(g_Dictionary.m_WordMemoryBabies, std::vector<int16_t>{baby->GetSessionID()});
+        ASSERT_EQ(record.m_learnedWords.GetCount(), 1);
+        EXPECT_EQ(record.m_learnedWords[0].m_Strength, 50);
         EXPECT_EQ(baby->GetSaveable(), !caller.noEntrance);
         // On the floor before its first update.
         EXPECT_TRUE(baby->m_obeyHorizon);

@@ -65,7 +65,7 @@ TEST_F(BabyLifeCycleTest, TheResetRunsItsStepsInOrderAndClearsEveryLink)
     EXPECT_TRUE(thrown->GetPhysical());
     EXPECT_EQ(baby.m_thrownSprite.Get(), nullptr);
     EXPECT_EQ(baby.m_throwTargetSprite.Get(), nullptr);
-    EXPECT_EQ(baby.m_voicePhraseHistory.GetCount(), 0);
+    EXPECT_EQ(baby.m_voicePhraseHistory.GetN(), 0);
     EXPECT_EQ(baby.GetInHost(), m_Room);
 
     // Null links and no cursor are passed over.

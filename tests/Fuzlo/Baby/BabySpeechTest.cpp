@@ -211,14 +211,14 @@ TEST_F(BabySpeechTest, PhrasesBeyondTheThreeNewestGoAfterTwentySeconds)
         Hear(*m_Baby, 10000 + i);
     SetTick(cStartTick + 279);
     m_Baby->HandleVoiceRecognition();
-    EXPECT_EQ(m_Baby->m_voicePhraseHistory.GetCount(), 5);
+    EXPECT_EQ(m_Baby->m_voicePhraseHistory.GetN(), 5);
     SetTick(cStartTick + 280);
     m_Baby->HandleVoiceRecognition();
-    ASSERT_EQ(m_Baby->m_voicePhraseHistory.GetCount(), 3);
-    EXPECT_EQ(m_Baby->m_voicePhraseHistory.GetPhrase(0).m_wordIndex, 10004);
+    ASSERT_EQ(m_Baby->m_voicePhraseHistory.GetN(), 3);
+    EXPECT_EQ(m_Baby->m_voicePhraseHistory[0].m_Phrase, 10004);
 }
 
-TEST_F(BabySpeechTest, AnExtraWordOnlyCountsAsReacted)
+TEST_F(BabySpeechTest, AnExtraWordIsHandledWithoutAReactionOfItsOwn)
 {
     // A voice alone is a sound the baby reacts to.
     m_Baby->m_heardVoice = true;
@@ -227,20 +227,76 @@ TEST_F(BabySpeechTest, AnExtraWordOnlyCountsAsReacted)
     EXPECT_EQ(m_Baby->m_heardConcept, -1);
     m_Baby->m_Log.clear();
     m_Baby->m_pendingVocalization.Clear();
-    // With an extra word the frame counts as reacted, and nothing happens.
+    // An extra word is marked handled and nothing happens.
+    m_Baby->m_heardVoice = false;
     const int soothed = m_Baby->m_soothedCount;
     Say(CustomDictionary::cFirstExtraPhrase);
     EXPECT_TRUE(m_Baby->m_Log.empty());
     EXPECT_EQ(m_Baby->m_heardConcept, -1);
     EXPECT_EQ(m_Baby->m_soothedCount, soothed);
-    EXPECT_TRUE(m_Baby->m_voicePhraseHistory.GetPhrase(0).m_handled);
+    EXPECT_TRUE(m_Baby->m_voicePhraseHistory[0].m_Handled);
+    // It is no reaction: a noise in the same frame is still reacted to.
+    m_Baby->m_heardVoice = true;
+    Say(CustomDictionary::cFirstExtraPhrase + 1);
+    EXPECT_EQ(m_Baby->Logged("say").size(), 1u);
+}
+
+TEST_F(BabySpeechTest, ANewBabyIsSeededWithEveryWordAndALoadedOneReindexed)
+{
+    g_Dictionary.DeleteAllConcepts();
+    g_Dictionary.ParseDictionaryConceptTokenFile(
+        "eWordConceptIndex_poop poo \"\" poop \"\" eWordConceptIndex_poop \"poo poo\" \"\" \"\" "
+        "eWordConceptIndex_userName \"ma ma\" \"da da\" \"\" mommy \"\" "
+        "eWordConceptIndex_ball ba \"\" ball \"\" eWordConceptIndex_egg ba gee \"\" egg \"\"");
+    const auto W = [](int n) { return static_cast<BabyTalkWordIndex>(n); };
+    Words().Clear();
+    g_Dictionary.InitBabyTalkWordMemory(m_Baby);
+    // poo, poo-poo, ma-ma, da-da, ba; the egg's ba is the ball's, kept once
+    // with the first index; gee.
+    ASSERT_EQ(Words().GetCount(), 6);
+    const std::vector<std::pair<int, int>> strengths{{0, 50}, {1, 20}, {2, 50}, {3, 20}, {4, 0}, {6, 0}};
+    for (const auto& [index, strength] : strengths) {
+        BabyTalkWordToken word;
+        ASSERT_TRUE(Words().GetWord(W(index), word)) << index;
+        EXPECT_EQ(word.m_Strength, strength) << index;
+    }
+    BabyTalkWordToken none;
+    EXPECT_FALSE(Words().GetWord(W(5), none));
+    // Initialised again (a loaded baby): no seeding; the shared syllables
+    // take the last index; a word the dictionary lacks keeps its own.
+    Words().AddWord(BabyTalkWordToken(W(77), {eBabyTalkPhoneme_ta, eBabyTalkPhoneme_ta}, 35));
+    Words().SetStrength(W(2), 90);
+    g_Dictionary.InitBabyTalkWordMemory(m_Baby);
+    EXPECT_EQ(Words().GetCount(), 7);
+    EXPECT_EQ(Words()[4].m_Index, W(5));
+    EXPECT_EQ(Words()[6].m_Index, W(77));
+    EXPECT_EQ(Words().GetStrength(W(2)), 90);
+    // The ball's one word is still answered, though the memory holds its
+    // syllables under the egg's index now.
+    EXPECT_EQ(g_Dictionary.GetBabyTalkWordForConcept(eWordConceptIndex_ball, &Words(), false, eBabyTalkWord_None), W(4));
+}
+
+TEST_F(BabySpeechTest, AToysWordsAreNoticedOnce)
+{
+    g_Dictionary.ParseDictionaryConceptTokenFile("eWordConceptIndex_rattle \"ka ta\" \"ta ka\" \"\" rattle \"\"");
+    ZuraSprite rattle;
+    rattle.SetWordConceptIndex(eWordConceptIndex_rattle);
+    const int before = Words().GetCount();
+    EXPECT_TRUE(m_Baby->PossibleNewObjectWord(&rattle));
+    EXPECT_EQ(Words().GetCount(), before + 2);
+    EXPECT_EQ(Words()[before].m_Strength, 0);
+    EXPECT_FALSE(m_Baby->PossibleNewObjectWord(&rattle));
+    EXPECT_EQ(Words().GetCount(), before + 2);
+    ZuraSprite nameless;
+    EXPECT_FALSE(m_Baby->PossibleNewObjectWord(&nameless));
+    EXPECT_FALSE(m_Baby->PossibleNewObjectWord(nullptr));
 }
 
 TEST_F(BabySpeechTest, APhraseHeardWhileTeachingIsHandledWithoutAReactionForGood)
 {
     Running(*m_Baby, eBabyGoal_TeachingConversation, 98);
     Say(cPraise);
-    EXPECT_TRUE(m_Baby->m_voicePhraseHistory.GetPhrase(0).m_handled);
+    EXPECT_TRUE(m_Baby->m_voicePhraseHistory[0].m_Handled);
     EXPECT_EQ(m_Baby->m_heardConcept, -1);
     m_Baby->GetGoalManager()->DeleteGoal(0, false);
     m_Baby->HandleVoiceRecognition();
@@ -255,7 +311,8 @@ TEST_F(BabySpeechTest, PhrasesOfAnyIndexAreSafe)
         const int heard = m_Baby->m_heardConcept;
         EXPECT_TRUE(heard >= -1 && heard <= 2) << phrase << " " << heard;
     }
-    EXPECT_EQ(m_Baby->m_voicePhraseHistory.GetCount(), VoicePhraseHistory::cMaxPhrases);
+    // No limit of its own: the phrases of this moment all stay.
+    EXPECT_EQ(m_Baby->m_voicePhraseHistory.GetN(), 12);
 }
 
 // ---- teaching ----
@@ -266,7 +323,7 @@ TEST_F(BabySpeechTest, ACorrectionWeakensTheWordAndTeachesTheRightOne)
     said.m_word = m_Bee;
     VocalizationToken reply;
     ASSERT_TRUE(m_Baby->ReactToUserTeaching(static_cast<WordConceptIndex>(cTeddy),
-        VoicePhraseToken{cDadaPhrase, cStartTick, false}, said, reply));
+        VoicePhraseToken(cDadaPhrase, cStartTick), said, reply));
     EXPECT_EQ(Words().GetStrength(m_Bee), 40);
     EXPECT_EQ(Words().GetStrength(m_Dada), 45);
     EXPECT_EQ(said.m_word, m_Dada);
@@ -282,7 +339,7 @@ TEST_F(BabySpeechTest, PraiseRepeatsAndStrengthensTheWord)
     VocalizationToken reply;
     reply.m_script = 5;
     ASSERT_TRUE(m_Baby->ReactToUserTeaching(
-        static_cast<WordConceptIndex>(cTeddy), VoicePhraseToken{cPraise, cStartTick, false}, said, reply));
+        static_cast<WordConceptIndex>(cTeddy), VoicePhraseToken(cPraise, cStartTick), said, reply));
     EXPECT_EQ(reply.m_word, m_Bee);
     EXPECT_EQ(reply.m_script, -1);
     EXPECT_EQ(reply.m_tone, 0);
@@ -291,7 +348,7 @@ TEST_F(BabySpeechTest, PraiseRepeatsAndStrengthensTheWord)
     // The right word said back is praised too.
     said.m_word = m_Dada;
     ASSERT_TRUE(m_Baby->ReactToUserTeaching(
-        static_cast<WordConceptIndex>(cTeddy), VoicePhraseToken{cDadaPhrase, cStartTick, false}, said, reply));
+        static_cast<WordConceptIndex>(cTeddy), VoicePhraseToken(cDadaPhrase, cStartTick), said, reply));
     EXPECT_EQ(Words().GetStrength(m_Dada), 55);
     EXPECT_EQ(Words().GetStrength(m_Bee), 75);
 }
@@ -302,14 +359,14 @@ TEST_F(BabySpeechTest, OtherAnswersFollowTheStrengthAndTheDice)
     VocalizationToken weak;
     weak.m_word = static_cast<BabyTalkWordIndex>(999); // not learned: strength 0
     ASSERT_TRUE(m_Baby->ReactToUserTeaching(
-        static_cast<WordConceptIndex>(cTeddy), VoicePhraseToken{cHush, cStartTick, false}, weak, reply));
+        static_cast<WordConceptIndex>(cTeddy), VoicePhraseToken(cHush, cStartTick), weak, reply));
     EXPECT_EQ(reply.m_script, 117);
     for (uint32_t seed = 1; seed < 40; ++seed) {
         babytest::BabyDice dice(seed);
         VocalizationToken said;
         said.m_word = m_Bee;
         ASSERT_TRUE(m_Baby->ReactToUserTeaching(
-            static_cast<WordConceptIndex>(cTeddy), VoicePhraseToken{cHush, cStartTick, false}, said, reply));
+            static_cast<WordConceptIndex>(cTeddy), VoicePhraseToken(cHush, cStartTick), said, reply));
         if (dice.Chance(50)) {
             EXPECT_EQ(reply.m_word, m_Bee);
             EXPECT_EQ(reply.m_tone, 1);
@@ -323,7 +380,7 @@ TEST_F(BabySpeechTest, OtherAnswersFollowTheStrengthAndTheDice)
     g_CharacterVoiceFocus.Clear();
     const auto otherName = static_cast<VoiceRecWordIndex>(CustomDictionary::cFirstNamePhrase + 7);
     EXPECT_FALSE(m_Baby->ReactToUserTeaching(
-        static_cast<WordConceptIndex>(cTeddy), VoicePhraseToken{otherName, cStartTick, false}, weak, reply));
+        static_cast<WordConceptIndex>(cTeddy), VoicePhraseToken(otherName, cStartTick), weak, reply));
     EXPECT_FALSE(g_CharacterVoiceFocus.AmITheFocus(m_Baby));
 }
 
@@ -334,7 +391,7 @@ TEST_F(BabySpeechTest, NothingIsTrainedAtTalkingStageZeroAndStageOneCapsAtFifty)
     VocalizationToken reply;
     m_Baby->SetDevelopmentStageForSkill(eDevelopment_Talking, static_cast<DevelopmentStage>(0));
     m_Baby->ReactToUserTeaching(
-        static_cast<WordConceptIndex>(cTeddy), VoicePhraseToken{cPraise, cStartTick, false}, said, reply);
+        static_cast<WordConceptIndex>(cTeddy), VoicePhraseToken(cPraise, cStartTick), said, reply);
     EXPECT_EQ(Words().GetStrength(m_Bee), 60);
     EXPECT_EQ(Words().GetStrength(m_Dada), 40);
     m_Baby->SetDevelopmentStageForSkill(eDevelopment_Talking, static_cast<DevelopmentStage>(1));

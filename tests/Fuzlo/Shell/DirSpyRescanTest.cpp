@@ -331,13 +331,7 @@ protected:
         return names;
     }
 
-    static int VocabularyCalls()
-    {
-        const auto& log = StandInCallLog();
-        return static_cast<int>(std::count_if(log.begin(), log.end(), [](const StandInCall& call) {
-            return call.name == "VoiceRec::DefinePetNameVocabulary";
-        }));
-    }
+    static int VocabularyCalls() { return VoiceRec::s_Self != nullptr ? VoiceRec::s_Self->m_VocabularyCalls : 0; }
 
     // A main window, current and in front.
     void MakeMainWindowFront()

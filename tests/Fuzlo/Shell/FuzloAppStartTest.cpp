@@ -54,6 +54,8 @@
 #include "Records/FuzloInfo.h"
 #include "Shell/DiagnosticWindows.h"
 #include "Shell/FuzloApp.h"
+#include "Platform/Speech/SpeechBackends.h"
+#include "Speech/CustomDictionary.h"
 #include "Speech/VoiceRec.h"
 #include "World/Area.h"
 #include "World/Oberon.h"
@@ -411,7 +413,19 @@ TEST_F(WholeProgramTest, StartsInTheStarterPlayroomRunsFramesAndWritesTheRoomAtT
     for (int i = 1; i < 10; ++i)
         g_FuzloApp.DoWM_TIMER();
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
-    EXPECT_EQ(g_ShlGlobals->m_frameTick, before + 10);
+    // No recogniser here: the first timer showed warning 83, once, in place
+    // of a frame, and the speech menu's three items are grey.
+    EXPECT_EQ(g_ShlGlobals->m_frameTick, before + 9);
+    int noRecogniser = 0;
+    for (const plat::DialogRecord& shown : g_Headless->DialogLog())
+        for (const auto& [id, text] : shown.texts)
+            noRecogniser += text.find("ViaVoice software") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(noRecogniser, 1);
+    for (uint32_t position = 0; position < 3; ++position)
+        EXPECT_NE(plat::GetMenuEntryState(g_FuzloApp.m_VoiceRecMenu, position, plat::mf::ByPosition) &
+                      plat::mf::Grayed,
+            0u)
+            << position;
     EXPECT_STREQ(g_Oberon.GetHere().GetAreaName(), "Playroom");
 
     // The first frame made a baby, as there was none: recorded and out in
@@ -656,6 +670,43 @@ TEST_F(WholeProgramTest, ACrumbletHeldOutToTheBabyIsEaten)
     g_FuzloApp.DoWM_TIMER();
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
+}
+
+// The voice road end to end: the start-up hands the dictionary's phrases to
+// the scripted recogniser, a recognised word arrives as command 999 through
+// the message queue, the next frame files it in the baby's history and the
+// baby reacts to its concept; after that frame the phrase is consumed.
+TEST_F(WholeProgramTest, ASpokenWordReachesTheBabyInOneFrameAndIsConsumed)
+{
+    plat::ScriptedSpeechBackend& speech = plat::UseScriptedSpeech();
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    VoiceRec& session = VoiceRec::self();
+    ASSERT_TRUE(session.GetIsConnected());
+    ASSERT_GE(speech.m_Calls.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(speech.m_Calls.begin(), speech.m_Calls.begin() + 5),
+        (std::vector<std::string>{"Open", "Connect", "SetSwitch 14 1", "DisableVocab BaseVocab", "DefineVocab BaseVocab"}));
+    EXPECT_EQ(speech.m_Vocabularies["BaseVocab"].size(), g_Dictionary.m_VocabularyStrings.size());
+    const VoiceRecWordIndex bouncy = g_Dictionary.GetVoiceRecWordIndexForString("bouncy ball");
+    ASSERT_NE(bouncy, eVoiceRecWord_None) << "the starter toy's word list";
+
+    speech.InjectWords({"bouncy ball"});
+    plat::WindowMessage m;
+    while (plat::PeekWindowMessage(m, nullptr, plat::msg::Command, plat::msg::Command, plat::peek::Remove))
+        plat::DispatchWindowMessage(m);
+    EXPECT_EQ(session.GetCurrRecPhrase(), bouncy);
+    const int before = baby->m_voicePhraseHistory.GetN();
+    g_FuzloApp.DoWM_TIMER();
+    ASSERT_EQ(baby->m_voicePhraseHistory.GetN(), before + 1);
+    EXPECT_EQ(baby->m_voicePhraseHistory[0].m_Phrase, bouncy);
+    EXPECT_TRUE(baby->m_voicePhraseHistory[0].m_Handled);
+    EXPECT_EQ(baby->m_heardConcept, eWordConceptIndex_ball);
+    EXPECT_EQ(session.GetCurrRecPhrase(), -1);
+    g_FuzloApp.DoWM_TIMER();
+    EXPECT_EQ(baby->m_voicePhraseHistory.GetN(), before + 1);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+    EXPECT_EQ(speech.m_Calls.back(), "Close");
 }
 
 // A baby left with a soiled diaper. Its needs pass runs every frame here

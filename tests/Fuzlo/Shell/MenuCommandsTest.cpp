@@ -105,7 +105,6 @@ TEST_F(MenuCommands, EachCommandReachesItsHandler)
         {26003, "DoGetBabyFromGrandmasHouseDialog", 3, true},
         {28001, "DoCopyPetDialog", 1, true},
         {34000, "DoSpayPetDialog", 0, true},
-        {999, "VoiceRec::VRecDoDispatch", 77, true},
         {20013, "Sprite_Case::DestroyAllToys", 0, true},
         {20020, "DoHelpThing", 9, true},
         {20021, "DoIntroExitDialogs", 3, true},
@@ -359,47 +358,36 @@ TEST_F(MenuCommands, SpeechToolsWithoutTheEngineGreyTheirItems)
     EXPECT_TRUE(Headless().ShellOpenLog().empty());
 }
 
-TEST_F(MenuCommands, SpeechToolsStartAfterTheQuestionWithTheSessionOff)
+TEST_F(MenuCommands, SpeechToolsStopTheRecogniserAfterTheQuestionAndStartNothing)
 {
-    plat::PlantForeignSettingForTesting("HKEY_LOCAL_MACHINE\\Software\\IBM\\VoiceType\\Engine\\Directories", "Bin",
-                                        "/opt/viavoice/bin");
+    plat::ScriptedSpeechBackend& speech = plat::UseScriptedSpeech();
+    VoiceRec::s_Self->OpenEngine();
     const struct {
         uint32_t id;
         int answer;
         const char* caption;
-        const char* file;
-        const char* parameters;
-        const char* folder;
-        uint32_t waited;
     } cases[] = {
-        {20063, plat::kIdOk, "Voice Rec Setup", "/opt/viavoice/bin\\smart.exe", "-l en_uk", "/opt/viavoice/bin", 100},
-        {20065, plat::kIdOk, "Voice Rec Options", "rundll32.exe",
-         "shell32.dll,Control_RunDLL setnote.cpl,@0,2 -l en_uk", "", 200},
-        {20063, plat::kIdCancel, "Voice Rec Setup", nullptr, nullptr, nullptr, 0},
+        {20063, plat::kIdOk, "Voice Rec Setup"},
+        {20065, plat::kIdOk, "Voice Rec Options"},
+        {20063, plat::kIdCancel, "Voice Rec Setup"},
     };
     for (const auto& c : cases) {
         Headless().ClearLogs();
         Headless().ClearShellOpenLog();
+        speech.m_Calls.clear();
         VoiceRec::s_Self->m_IsMicOn = true;
         VoiceRec::s_Self->m_IsConnected = true;
         Headless().QueueMessageBoxAnswer(c.answer);
-        const uint32_t start = plat::Milliseconds();
         EXPECT_TRUE(Command(c.id));
-        ASSERT_EQ(Headless().MessageBoxLog().size(), 1u);
+        EXPECT_TRUE(Headless().ShellOpenLog().empty());
+        ASSERT_EQ(Headless().MessageBoxLog().size(), c.answer == plat::kIdOk ? 2u : 1u) << c.id;
         EXPECT_EQ(Headless().MessageBoxLog()[0].caption, c.caption);
-        EXPECT_EQ(plat::Milliseconds() - start, c.waited) << c.id;
-        if (c.file == nullptr) {
-            EXPECT_TRUE(Headless().ShellOpenLog().empty());
-            EXPECT_TRUE(VoiceRec::s_Self->m_IsMicOn);
+        if (c.answer != plat::kIdOk) {
+            EXPECT_TRUE(speech.m_Calls.empty());
             continue;
         }
-        ASSERT_EQ(Headless().ShellOpenLog().size(), 1u);
-        const plat::ShellOpenRequest& open = Headless().ShellOpenLog()[0];
-        EXPECT_EQ(open.file, c.file);
-        EXPECT_EQ(open.parameters, c.parameters);
-        EXPECT_EQ(open.folder, c.folder);
-        EXPECT_FALSE(VoiceRec::s_Self->m_IsMicOn);
-        EXPECT_FALSE(VoiceRec::s_Self->m_IsConnected);
+        EXPECT_NE(Headless().MessageBoxLog()[1].text.find("not available on this platform"), std::string::npos);
+        EXPECT_EQ(speech.m_Calls, (std::vector<std::string>{"MicOff", "SetSwitch 12 0", "Disconnect"})) << c.id;
     }
 }
 

@@ -451,6 +451,7 @@ TEST_F(AdoptionCentreTest, AnAcceptedCertificateSavesInsideTheHoldAndTheOtherCan
         VoiceRec::s_Self = new VoiceRec(nullptr); // freed by the shared reset
     SetNameAndAdoptAnswersForTesting({{true, "Mimi", "someone"}, {false, "", ""}});
     StandInCallLog().clear();
+    const int32_t vocabulary = VoiceRec::s_Self->m_VocabularyCalls;
     // Through the shell's request queue, as Adopt Now asks for it.
     g_FuzloApp.DoNextFrame(ShellRequest(eShlRequest_AdoptCertificate));
     g_FuzloApp.HandleShlRequests();
@@ -459,8 +460,9 @@ TEST_F(AdoptionCentreTest, AnAcceptedCertificateSavesInsideTheHoldAndTheOtherCan
     for (const StandInCall& c : StandInCallLog())
         calls.push_back(c.name + std::to_string(c.value));
     EXPECT_EQ(calls, (std::vector<std::string>{"DoNameAndAdoptPetDialog1", "DirSpyTask::LockAdoptedBabys0",
-                                               "DirSpyTask::UnlockAdoptedBabys1", "DoNameAndAdoptPetDialog0",
-                                               "VoiceRec::DefinePetNameVocabulary0"}));
+                                               "DirSpyTask::UnlockAdoptedBabys1", "DoNameAndAdoptPetDialog0"}));
+    // The set of babies changed: the session is told.
+    EXPECT_EQ(VoiceRec::s_Self->m_VocabularyCalls, vocabulary + 1);
     EXPECT_EQ(FuzloInfo::s_StandInSaves, std::vector<std::string>{"Adopted Cubbit\\Mimi.baby"});
     ASSERT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), adopted + 1);
     EXPECT_STREQ(FuzloInfo::s_AdoptedPetLoadInfo[adopted].itsName, "Mimi");

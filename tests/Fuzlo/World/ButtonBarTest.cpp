@@ -23,6 +23,7 @@
 #include "Platform/Files/ByteStream.h"
 #include "Platform/System/ShellOpen.h"
 #include "Speech/CustomDictionary.h"
+#include "Platform/Speech/SpeechBackends.h"
 #include "Speech/VoiceRec.h"
 #include "World/Sprite_BBar_X1.h"
 #include "World/Sprite_House_Nav.h"
@@ -115,6 +116,9 @@ protected:
         // The rooms' real boundaries reach far beyond the window, so that
         // the bar overhangs its edges.
         g_Oberon.GetHere().SetWorldBoundary(XRect(-2000, -2000, 4000, 4000));
+        // The session opened on the layer's back end (none unless a test
+        // chooses the scripted one first), over a one-block word list.
+        m_Sandbox.Write("Art/AutoBuild/voicerec_global.txt", "eWordConceptIndex_ball ba \"\" ball \"\"");
         VoiceRec::s_Self = &m_Session;
         g_ShlGlobals->m_wantBannerHelp = false;
         g_ShlGlobals->SetShlRect(XRect(0, 0, cWidth, cHeight));
@@ -696,39 +700,41 @@ TEST_F(ButtonBarTest, HelpAsksForTheWholeHelpFile)
 TEST_F(ButtonBarTest, MicWithoutAnEngineWarnsUnlessSwitchedOffAndLeavesTheSetting)
 {
     VoiceRec& session = *VoiceRec::s_Self;
+    session.OpenEngine();
     ASSERT_FALSE(session.m_IsConnected);
     g_DataFile.SetInstZQBool("VoiceRecMicState", false);
     for (const bool show : {true, false}) {
         g_DlgGlobals->m_warnAboutNoVoiceRec = show;
         m_Backend->ClearLogs();
-        const int connects = session.m_ConnectCalls;
-        const int builds = g_Dictionary.m_ConstructCalls;
+        g_Dictionary.DeleteAllConcepts();
         m_Bar->on_mic_button_pressed(true);
-        EXPECT_EQ(session.m_ConnectCalls, connects + 1);
-        EXPECT_EQ(g_Dictionary.m_ConstructCalls, builds + 1);
-        EXPECT_EQ(m_Backend->DialogLog().empty(), !show);
+        // The dictionary is built; the session's warning and the button's
+        // both honour the one switch.
+        EXPECT_EQ(g_Dictionary.m_Concepts.size(), 1u);
+        EXPECT_EQ(m_Backend->DialogLog().size(), show ? 2u : 0u);
         EXPECT_FALSE(g_DataFile.GetInstZQBool("VoiceRecMicState", false, true));
+        EXPECT_TRUE(session.m_ConnectFailed);
     }
 }
 
 TEST_F(ButtonBarTest, MicConnectsDefinesTheVocabularyAndFlipsTheSettingWhichThePollFollows)
 {
+    plat::ScriptedSpeechBackend& speech = plat::UseScriptedSpeech();
     VoiceRec& session = *VoiceRec::s_Self;
-    session.SetConnectResultForTesting(0);
-    session.SetMicSwitchWorksForTesting(true);
-    g_Dictionary.m_ConstructResult = 0;
+    session.OpenEngine();
     g_DataFile.SetInstZQBool("VoiceRecMicState", false);
     const int vocabulary = session.m_VocabularyCalls;
     m_Bar->on_mic_button_pressed(true);
     EXPECT_TRUE(session.m_IsConnected);
+    EXPECT_EQ(speech.m_Vocabularies["BaseVocab"], std::vector<std::string>{"ball"});
     EXPECT_EQ(session.m_VocabularyCalls, vocabulary + 1);
     EXPECT_TRUE(g_DataFile.GetInstZQBool("VoiceRecMicState", false, true));
     EXPECT_TRUE(m_Backend->DialogLog().empty());
     // Connected with the microphone off: only the setting flips.
     g_DataFile.SetInstZQBool("VoiceRecMicState", false);
-    const int connects = session.m_ConnectCalls;
+    const size_t calls = speech.m_Calls.size();
     m_Bar->on_mic_button_pressed(true);
-    EXPECT_EQ(session.m_ConnectCalls, connects);
+    EXPECT_EQ(speech.m_Calls.size(), calls);
     EXPECT_TRUE(g_DataFile.GetInstZQBool("VoiceRecMicState", false, true));
     EXPECT_FALSE(session.m_IsMicOn);
     // The game module's poll switches the microphone; the button shows lit.
@@ -740,12 +746,6 @@ TEST_F(ButtonBarTest, MicConnectsDefinesTheVocabularyAndFlipsTheSettingWhichTheP
     const XRect mic = m_Bar->GetButtonRect(eBBarButton_Mic);
     const XPoint p(mic.left + 32 + 1, mic.top + 32 + 1);
     EXPECT_NE(Drawn(*off, p.x, p.y), Drawn(*on, p.x, p.y));
-    // A dictionary the engine refuses defines no vocabulary.
-    session.m_IsConnected = false;
-    g_Dictionary.m_ConstructResult = CustomDictionary::cEngineRefused;
-    const int before = session.m_VocabularyCalls;
-    m_Bar->on_mic_button_pressed(true);
-    EXPECT_EQ(session.m_VocabularyCalls, before);
 }
 
 // ---- the meter ----

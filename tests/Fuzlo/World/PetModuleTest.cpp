@@ -20,7 +20,9 @@
 #include "Objects/ObjectTypes.h"
 #include "Records/FuzloInfo.h"
 #include "Speech/CustomDictionary.h"
+#include "Platform/Speech/SpeechBackends.h"
 #include "Speech/VoiceRec.h"
+#include "support/SpeechDispatch.h"
 #include "WorldFixture.h"
 
 namespace {
@@ -39,9 +41,11 @@ protected:
     void SetUp() override
     {
         WorldFixture::SetUp();
+        m_Speech = &plat::UseScriptedSpeech();
         m_Session = std::make_unique<VoiceRec>(m_Main);
         m_Saved = VoiceRec::s_Self;
         VoiceRec::s_Self = m_Session.get();
+        m_Session->OpenEngine();
         PetModule::ResetVoicePollForTesting();
         PushedEventLog().clear();
         m_Backend->SetMilliseconds(0);
@@ -78,6 +82,7 @@ protected:
         return false;
     }
 
+    plat::ScriptedSpeechBackend* m_Speech = nullptr;
     std::unique_ptr<VoiceRec> m_Session;
     VoiceRec* m_Saved = nullptr;
 };
@@ -260,18 +265,20 @@ TEST_F(PetModuleTest, HeardPhrasesAndLoudSoundsBecomeEvents)
 TEST_F(PetModuleTest, MicrophoneFollowsTheSettingWithWarningThenSwitch)
 {
     m_Session->m_IsConnected = true;
-    m_Session->SetMicSwitchWorksForTesting(true);
     g_DataFile.SetInstZQBool("VoiceRecMicState", true);
     // In the first frames of a run it comes back on silently.
     Frame();
     EXPECT_TRUE(m_Session->m_IsMicOn);
     EXPECT_FALSE(Requested(eShlRequest_EngineWarning));
 
-    // Later: warning 91 first, the switch one frame after.
-    m_Session->TurnMicOff();
+    // Later the recogniser switches it off (its own notification stores
+    // false; the player's setting asks for it on again): warning 91 first,
+    // the switch one frame after.
     for (int i = 0; i < 5; ++i)
         Frame();
-    m_Session->TurnMicOff();
+    m_Speech->InjectEngineError(plat::eSpeechMicError, "audio", "the microphone stopped");
+    testsupport::DispatchPendingSpeech();
+    EXPECT_FALSE(m_Session->m_IsMicOn);
     Frame();
     EXPECT_TRUE(Requested(eShlRequest_EngineWarning));
     EXPECT_EQ(XApex::theirError, static_cast<ErrorType>(91));
@@ -280,13 +287,16 @@ TEST_F(PetModuleTest, MicrophoneFollowsTheSettingWithWarningThenSwitch)
     Frame();
     EXPECT_TRUE(m_Session->m_IsMicOn);
 
-    // The setting false switches it off.
+    // The setting false asks for it off; it is off once the recogniser
+    // confirms.
     g_DataFile.SetInstZQBool("VoiceRecMicState", false);
     Frame();
+    EXPECT_TRUE(m_Session->m_IsMicOn);
+    testsupport::DispatchPendingSpeech();
     EXPECT_FALSE(m_Session->m_IsMicOn);
 }
 
-TEST_F(PetModuleTest, FailedSwitchWarnsAndModalOrDisconnectedLeaveTheMicrophone)
+TEST_F(PetModuleTest, ModalOrDisconnectedLeaveTheMicrophone)
 {
     g_DataFile.SetInstZQBool("VoiceRecMicState", true);
     // Not connected, or connected under a modal dialog: no switching, but
@@ -295,21 +305,14 @@ TEST_F(PetModuleTest, FailedSwitchWarnsAndModalOrDisconnectedLeaveTheMicrophone)
     Frame();
     EXPECT_FALSE(m_Session->m_IsMicOn);
     m_Session->m_IsConnected = true;
-    m_Session->SetMicSwitchWorksForTesting(true);
     g_ShlGlobals->m_interfaceActive = 1;
     m_Session->m_CurrRecPhrase = 1;
     Frame();
     EXPECT_FALSE(m_Session->m_IsMicOn);
     EXPECT_EQ(Events(eEvent_HeardWords), 2);
     g_ShlGlobals->m_interfaceActive = 0;
-
-    // A switch that fails: warning 92.
-    m_Session->SetMicSwitchWorksForTesting(false);
     Frame();
-    EXPECT_FALSE(m_Session->m_IsMicOn);
-    EXPECT_TRUE(Requested(eShlRequest_EngineError));
-    EXPECT_EQ(XApex::theirError, static_cast<ErrorType>(92));
-    XApex::theirError = eErrNone;
+    EXPECT_TRUE(m_Session->m_IsMicOn);
 }
 
 // Marks animation data as the one whose last file failed to load, as the

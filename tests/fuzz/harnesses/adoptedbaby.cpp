@@ -59,6 +59,5 @@ CUBBIT_FUZZ_HARNESS(adoptedbaby)
     });
     fuzz::EndSmallWorld();
     FuzloInfo::DeallocateFuzloInfoArray();
-    g_Dictionary.m_WordMemoryBabies.clear();
     fuzz::EndInput();
 }

@@ -1,0 +1,443 @@
+#include "Platform/Speech/SpeechRecogniser.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "Platform/Audio/MemorySoundFile.h"
+#include "Platform/Speech/SpeechBackends.h"
+#include "Platform/System/WorkerThread.h"
+
+#if CUBBIT_HAVE_POCKETSPHINX
+#include <pocketsphinx.h>
+#endif
+
+namespace plat {
+
+namespace {
+
+// A speech file is at most this long: a minute of sound.
+constexpr size_t cMaxSpeechFileBytes = 16u << 20;
+constexpr int64_t cMaxSpeechFileSeconds = 60;
+
+class WaveFileSpeechSource : public SpeechAudioSource {
+public:
+    explicit WaveFileSpeechSource(std::string path) : m_Path(std::move(path)) {}
+
+    bool Open() override
+    {
+        std::ifstream in(m_Path, std::ios::binary);
+        if (!in)
+            return false;
+        std::vector<uint8_t> bytes;
+        char chunk[65536];
+        while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+            bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+            if (bytes.size() > cMaxSpeechFileBytes)
+                return false;
+        }
+        MemorySoundFile file(std::move(bytes));
+        const SF_INFO& info = file.Info();
+        if (file.Get() == nullptr || info.channels != 1 || info.samplerate <= 0 ||
+            info.frames > cMaxSpeechFileSeconds * info.samplerate)
+            return false;
+        std::vector<int16_t> raw(static_cast<size_t>(info.frames));
+        raw.resize(static_cast<size_t>(sf_readf_short(file.Get(), raw.data(), info.frames)));
+        // Linear interpolation to 16 kHz.
+        const double step = static_cast<double>(info.samplerate) / cSampleRate;
+        for (double at = 0; raw.size() > 1 && at < static_cast<double>(raw.size() - 1); at += step) {
+            const size_t i = static_cast<size_t>(at);
+            const double f = at - static_cast<double>(i);
+            m_Samples.push_back(static_cast<int16_t>(std::lround(raw[i] * (1 - f) + raw[i + 1] * f)));
+        }
+        // A second of silence after the speech ends the utterance.
+        m_Samples.insert(m_Samples.end(), cSampleRate, 0);
+        return true;
+    }
+
+    int Read(int16_t* out, int count) override
+    {
+        if (m_Next >= m_Samples.size())
+            return -1;
+        const size_t n = std::min(static_cast<size_t>(count), m_Samples.size() - m_Next);
+        std::copy_n(m_Samples.begin() + static_cast<std::ptrdiff_t>(m_Next), n, out);
+        m_Next += n;
+        return static_cast<int>(n);
+    }
+
+    void Close() override {}
+
+private:
+    std::string m_Path;
+    std::vector<int16_t> m_Samples;
+    size_t m_Next = 0;
+};
+
+std::function<std::unique_ptr<SpeechAudioSource>()>& CaptureFactory()
+{
+    static std::function<std::unique_ptr<SpeechAudioSource>()> factory;
+    return factory;
+}
+
+bool FileExists(const std::string& path)
+{
+    return std::ifstream(path).good();
+}
+
+#if CUBBIT_HAVE_POCKETSPHINX
+
+// The level of a block: its RMS on a scale of 0 to 10 (10 from a quarter
+// of full scale up).
+int16_t LevelOf(const int16_t* samples, int count)
+{
+    if (count <= 0)
+        return 0;
+    double sum = 0;
+    for (int i = 0; i < count; ++i)
+        sum += static_cast<double>(samples[i]) * samples[i];
+    const double rms = std::sqrt(sum / count);
+    return static_cast<int16_t>(std::min(10L, std::lround(rms * 10.0 / 8192.0)));
+}
+
+// A phrase as the grammar writes it: lower case, single spaces; empty when
+// it holds a character no grammar word may.
+std::string GrammarForm(const std::string& phrase)
+{
+    std::string out;
+    bool space = false;
+    for (const char c : phrase) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == ' ') {
+            space = !out.empty();
+            continue;
+        }
+        if (!std::isalpha(u) && c != '\'')
+            return {};
+        if (space)
+            out += ' ';
+        space = false;
+        out += static_cast<char>(std::tolower(u));
+    }
+    return out;
+}
+
+class RecogniserSpeechBackend : public SpeechBackend {
+public:
+    RecogniserSpeechBackend(std::function<std::unique_ptr<SpeechAudioSource>()> makeSource, SpeechModelPaths model)
+        : m_MakeSource(std::move(makeSource)), m_Model(std::move(model))
+    {
+    }
+    ~RecogniserSpeechBackend() override
+    {
+        Stop();
+        Release();
+    }
+
+    const char* Name() const override { return "recogniser"; }
+
+    int32_t Connect() override
+    {
+        if (m_Decoder != nullptr)
+            return eSpeechOk;
+        if (!FileExists(m_Model.acousticModel + "/mdef") || !FileExists(m_Model.dictionary) || !m_MakeSource)
+            return eSpeechNotInstalled;
+        m_Source = m_MakeSource();
+        if (m_Source == nullptr || !m_Source->Open()) {
+            m_Source.reset();
+            return eSpeechNotInstalled;
+        }
+        m_Config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", m_Model.acousticModel.c_str(), "-dict",
+            m_Model.dictionary.c_str(), "-logfn", "/dev/null", nullptr);
+        m_Decoder = m_Config != nullptr ? ps_init(m_Config) : nullptr;
+        if (m_Decoder == nullptr) {
+            Release();
+            return eSpeechNotInstalled;
+        }
+        return eSpeechOk;
+    }
+
+    int32_t DisableVocab(const std::string& name) override
+    {
+        const auto it = m_Vocabularies.find(name);
+        if (it == m_Vocabularies.end())
+            return eSpeechVocabUnknown;
+        if (m_Enabled != name)
+            return eSpeechVocabNotEnabled;
+        std::lock_guard<std::mutex> hold(m_DecoderLock);
+        m_Enabled.clear();
+        return eSpeechOk;
+    }
+
+    int32_t DropVocab(const std::string& name) override
+    {
+        m_Vocabularies.erase(name);
+        return eSpeechOk;
+    }
+
+    int32_t DefineVocab(const std::string& name, const std::vector<std::string>& words,
+        std::vector<std::string>& missing) override
+    {
+        if (m_Decoder == nullptr)
+            return eSpeechNotConnected;
+        Vocabulary& vocabulary = m_Vocabularies[name];
+        vocabulary = Vocabulary();
+        for (const std::string& word : words) {
+            const std::string form = GrammarForm(word);
+            bool known = !form.empty();
+            for (size_t at = 0; known && at < form.size();) {
+                const size_t end = std::min(form.find(' ', at), form.size());
+                std::lock_guard<std::mutex> hold(m_DecoderLock);
+                char* phones = ps_lookup_word(m_Decoder, form.substr(at, end - at).c_str());
+                known = phones != nullptr;
+                ckd_free(phones);
+                at = end + 1;
+            }
+            if (!known) {
+                missing.push_back(word);
+                continue;
+            }
+            if (vocabulary.texts.emplace(form, word).second)
+                vocabulary.grammar += (vocabulary.grammar.empty() ? "" : " | ") + form;
+        }
+        return eSpeechOk;
+    }
+
+    int32_t EnableVocab(const std::string& name) override
+    {
+        const auto it = m_Vocabularies.find(name);
+        if (m_Decoder == nullptr)
+            return eSpeechNotConnected;
+        if (it == m_Vocabularies.end())
+            return eSpeechVocabUnknown;
+        if (it->second.grammar.empty())
+            return eSpeechOk;
+        const std::string jsgf = "#JSGF V1.0;\ngrammar cubbit;\npublic <phrase> = " + it->second.grammar + ";\n";
+        std::lock_guard<std::mutex> hold(m_DecoderLock);
+        if (ps_set_jsgf_string(m_Decoder, name.c_str(), jsgf.c_str()) != 0 || ps_set_search(m_Decoder, name.c_str()) != 0)
+            return eSpeechBadArgument;
+        m_Enabled = name;
+        m_Texts = it->second.texts;
+        m_Restart = true;
+        return eSpeechOk;
+    }
+
+    int32_t MicOn() override
+    {
+        if (m_Decoder == nullptr)
+            return eSpeechNotConnected;
+        m_Listening = true;
+        if (m_Worker == nullptr) {
+            m_Running = true;
+            uint32_t id = 0;
+            m_Worker = StartWorkerThread([this] { return Work(); }, &id);
+        }
+        return m_Worker != nullptr ? eSpeechOk : eSpeechMicError;
+    }
+
+    int32_t MicOff() override
+    {
+        if (m_Decoder == nullptr)
+            return eSpeechNotConnected;
+        m_Listening = false;
+        SpeechNotify(SpeechEvent::MicOff, SpeechReply{});
+        return eSpeechOk;
+    }
+
+    int32_t Disconnect() override
+    {
+        if (m_Decoder == nullptr)
+            return eSpeechNotConnected;
+        Stop();
+        Release();
+        SpeechNotify(SpeechEvent::Disconnected, SpeechReply{});
+        return eSpeechOk;
+    }
+
+    int32_t Close() override
+    {
+        Stop();
+        Release();
+        return eSpeechOk;
+    }
+
+private:
+    struct Vocabulary {
+        std::string grammar;
+        std::map<std::string, std::string> texts; // grammar form to phrase
+    };
+
+    // The worker: reads the source in blocks of 0.1 s, posts the level,
+    // decodes while listening and a vocabulary is enabled.
+    int32_t Work()
+    {
+        constexpr int cBlock = SpeechAudioSource::cSampleRate / 10;
+        constexpr int cLevelEvery = 2;
+        std::vector<int16_t> block(static_cast<size_t>(cBlock));
+        bool inUtterance = false;
+        bool heardSpeech = false;
+        int blocks = 0;
+        while (m_Running) {
+            const int n = m_Source->Read(block.data(), cBlock);
+            if (n < 0) {
+                {
+                    std::lock_guard<std::mutex> hold(m_DecoderLock);
+                    EndUtterance(inUtterance, heardSpeech);
+                }
+                SpeechReply error;
+                error.result = eSpeechMicError;
+                error.errorWhere = "audio source";
+                error.errorWhat = "the input ended";
+                SpeechNotify(SpeechEvent::EngineError, std::move(error));
+                break;
+            }
+            if (!m_Listening || n == 0)
+                continue;
+            if (++blocks % cLevelEvery == 0) {
+                SpeechReply level;
+                level.level = LevelOf(block.data(), n);
+                SpeechNotify(SpeechEvent::AudioLevel, std::move(level));
+            }
+            std::lock_guard<std::mutex> hold(m_DecoderLock);
+            if (m_Enabled.empty())
+                continue;
+            if (m_Restart && inUtterance) {
+                ps_end_utt(m_Decoder);
+                inUtterance = false;
+            }
+            m_Restart = false;
+            if (!inUtterance) {
+                ps_start_utt(m_Decoder);
+                inUtterance = true;
+                heardSpeech = false;
+            }
+            ps_process_raw(m_Decoder, block.data(), static_cast<size_t>(n), FALSE, FALSE);
+            const bool speech = ps_get_in_speech(m_Decoder) != 0;
+            if (speech)
+                heardSpeech = true;
+            else if (heardSpeech)
+                EndUtterance(inUtterance, heardSpeech);
+        }
+        return 0;
+    }
+
+    // Ends the utterance (decoder lock held) and posts what it recognised.
+    void EndUtterance(bool& inUtterance, bool& heardSpeech)
+    {
+        if (!inUtterance)
+            return;
+        ps_end_utt(m_Decoder);
+        inUtterance = false;
+        if (!heardSpeech)
+            return;
+        heardSpeech = false;
+        int32_t score = 0;
+        const char* hypothesis = ps_get_hyp(m_Decoder, &score);
+        if (hypothesis == nullptr || *hypothesis == '\0')
+            return;
+        const auto found = m_Texts.find(hypothesis);
+        SpeechReply words;
+        words.recognisedWords.push_back(found != m_Texts.end() ? found->second : std::string(hypothesis));
+        SpeechNotify(SpeechEvent::WordsRecognised, std::move(words));
+    }
+
+    void Stop()
+    {
+        m_Running = false;
+        m_Listening = false;
+        if (m_Worker != nullptr) {
+            CloseThreadHandle(m_Worker);
+            m_Worker = nullptr;
+        }
+    }
+
+    void Release()
+    {
+        if (m_Source != nullptr) {
+            m_Source->Close();
+            m_Source.reset();
+        }
+        if (m_Decoder != nullptr)
+            ps_free(m_Decoder);
+        m_Decoder = nullptr;
+        if (m_Config != nullptr)
+            cmd_ln_free_r(m_Config);
+        m_Config = nullptr;
+        m_Vocabularies.clear();
+        m_Enabled.clear();
+    }
+
+    std::function<std::unique_ptr<SpeechAudioSource>()> m_MakeSource;
+    SpeechModelPaths m_Model;
+    std::unique_ptr<SpeechAudioSource> m_Source;
+    cmd_ln_t* m_Config = nullptr;
+    ps_decoder_t* m_Decoder = nullptr;
+    std::mutex m_DecoderLock;
+    std::map<std::string, Vocabulary> m_Vocabularies;
+    std::string m_Enabled;
+    std::map<std::string, std::string> m_Texts;
+    bool m_Restart = false;
+    std::atomic<bool> m_Running{false};
+    std::atomic<bool> m_Listening{false};
+    ThreadHandle m_Worker = nullptr;
+};
+
+#endif
+
+} // namespace
+
+std::unique_ptr<SpeechAudioSource> MakeWaveFileSpeechSource(const std::string& path)
+{
+    return std::make_unique<WaveFileSpeechSource>(path);
+}
+
+SpeechModelPaths DefaultSpeechModelPaths()
+{
+    return {"/usr/share/pocketsphinx/model/en-us/en-us", "/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict"};
+}
+
+bool SpeechRecogniserBuiltIn()
+{
+    return CUBBIT_HAVE_POCKETSPHINX != 0;
+}
+
+std::unique_ptr<SpeechBackend> MakeRecogniserSpeechBackend(
+    std::function<std::unique_ptr<SpeechAudioSource>()> makeSource, SpeechModelPaths model)
+{
+#if CUBBIT_HAVE_POCKETSPHINX
+    if (model.acousticModel.empty())
+        model = DefaultSpeechModelPaths();
+    return std::make_unique<RecogniserSpeechBackend>(std::move(makeSource), std::move(model));
+#else
+    static_cast<void>(makeSource);
+    static_cast<void>(model);
+    return nullptr;
+#endif
+}
+
+void SetSpeechCaptureFactory(std::function<std::unique_ptr<SpeechAudioSource>()> factory)
+{
+    CaptureFactory() = std::move(factory);
+}
+
+std::unique_ptr<SpeechBackend> ChooseStartUpSpeechBackend()
+{
+    const SpeechModelPaths model = DefaultSpeechModelPaths();
+    if (SpeechRecogniserBuiltIn() && CaptureFactory() && FileExists(model.acousticModel + "/mdef") &&
+        FileExists(model.dictionary)) {
+        // The capture device must open now, or the game plays without.
+        std::unique_ptr<SpeechAudioSource> probe = CaptureFactory()();
+        if (probe != nullptr && probe->Open()) {
+            probe->Close();
+            return MakeRecogniserSpeechBackend(CaptureFactory(), model);
+        }
+    }
+    return std::make_unique<NoSpeechBackend>();
+}
+
+} // namespace plat

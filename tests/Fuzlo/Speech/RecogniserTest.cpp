@@ -1,0 +1,106 @@
+// The recogniser back end: starter phrases spoken by espeak-ng (rendered at
+// test-build time) fed from files in place of the capture device through
+// the speech session, which must give each its phrase index; a missing
+// model is the "not installed" road. Skipped, with the reason, where the
+// recogniser or the speech renderer are not installed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Platform/Backend.h"
+#include "Platform/WindowSystem/Window.h"
+#include "Platform/WindowSystem/WindowClass.h"
+#include "Platform/Speech/SpeechRecogniser.h"
+#include "Platform/WindowSystem/MessageQueue.h"
+#include "Platform/headless/HeadlessBackend.h"
+#include "Speech/VoiceRec.h"
+#include "support/SpeechDispatch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<const char*> cPhrases{"ball", "good", "hello", "grandma", "bouncy ball", "cookie", "banana"};
+
+class RecogniserTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!plat::SpeechRecogniserBuiltIn())
+            GTEST_SKIP() << "built without PocketSphinx (libpocketsphinx-dev, libsphinxbase-dev, pocketsphinx-en-us)";
+        m_Backend = &plat::InstallHeadlessBackend();
+        m_Window = plat::CreateMainWindow("speech", 320, 240);
+    }
+
+    void TearDown() override
+    {
+        VoiceRec::Destroy();
+        plat::SpeechReset();
+        if (m_Window != nullptr)
+            plat::DestroyWindowObject(m_Window);
+    }
+
+    // A session on the recogniser reading the file, connected, the phrases
+    // defined; the connection's result.
+    int32_t Start(const std::string& wave, plat::SpeechModelPaths model = {})
+    {
+        plat::SpeechUseBackend(plat::MakeRecogniserSpeechBackend(
+            [wave] { return plat::MakeWaveFileSpeechSource(wave); }, model));
+        VoiceRec& session = VoiceRec::Init(m_Window);
+        session.OpenEngine();
+        const int32_t connected = session.ConnectToEngine(true);
+        if (connected == 0)
+            session.DefineVocabulary(VoiceRec::eBaseVocab, cPhrases);
+        return connected;
+    }
+
+    plat::HeadlessBackend* m_Backend = nullptr;
+    plat::WindowHandle m_Window = nullptr;
+};
+
+TEST_F(RecogniserTest, SpokenStarterPhrasesGiveTheirPhraseIndexes)
+{
+    const fs::path folder(CUBBIT_SPEECH_WAVE_DIR);
+    if (!fs::exists(folder / "bouncy_ball.wav"))
+        GTEST_SKIP() << "no spoken phrases in " << folder << " (espeak-ng is not installed)";
+    for (const std::string phrase : {"bouncy ball", "grandma", "banana", "hello", "cookie"}) {
+        std::string file = phrase;
+        for (char& c : file)
+            c = c == ' ' ? '_' : c;
+        ASSERT_EQ(Start((folder / (file + ".wav")).string()), 0) << phrase;
+        VoiceRec& session = VoiceRec::self();
+        EXPECT_TRUE(m_Backend->MessageBoxLog().empty()) << phrase << ": every phrase is in the model's dictionary";
+        session.TurnMicOn();
+        int32_t heard = -1;
+        int32_t loudest = 0;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (heard == -1 && std::chrono::steady_clock::now() < until) {
+            testsupport::DispatchPendingSpeech(1);
+            heard = session.GetCurrRecPhrase();
+            loudest = std::max(loudest, session.GetCurrMicLevel());
+            if (plat::MessagesWaiting() == false)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ASSERT_GE(heard, 0) << phrase << ": nothing recognised";
+        EXPECT_STREQ(cPhrases[static_cast<size_t>(heard)], phrase.c_str());
+        EXPECT_GT(loudest, 0) << phrase << ": the level moved";
+        VoiceRec::Destroy();
+        plat::SpeechReset();
+    }
+}
+
+TEST_F(RecogniserTest, MissingModelIsNotInstalled)
+{
+    EXPECT_EQ(Start("/nonexistent.wav", {"/nonexistent/model", "/nonexistent/dict"}), plat::eSpeechNotInstalled);
+    EXPECT_EQ(VoiceRec::self().DefineVocabulary(VoiceRec::eBaseVocab, cPhrases), VoiceRec::cCannotDefine);
+    // A model but no source: not installed either.
+    VoiceRec::Destroy();
+    plat::SpeechReset();
+    EXPECT_EQ(Start("/nonexistent.wav"), plat::eSpeechNotInstalled);
+}
+
+} // namespace
