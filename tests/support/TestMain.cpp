@@ -29,11 +29,16 @@ extern "C" const char* __tsan_default_suppressions()
            "race:libgomp.so.1\n";
 }
 
-// The speech recogniser's library keeps each grammar it parses (its JSGF
-// parser never frees them): its allocations are not ours to report.
+// Libraries that keep blocks for the process's life, not ours to report:
+// the speech recogniser's library keeps each grammar it parses (its JSGF
+// parser never frees them), SDL's video start-up keeps its D-Bus
+// connection's buffers in libdbus, and fontconfig's configuration parser
+// keeps a block for the dialog font's configuration.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libsphinxbase.so\n";
+    return "leak:libsphinxbase.so\n"
+           "leak:libdbus-1.so\n"
+           "leak:libfontconfig.so\n";
 }
 
 int main(int argc, char** argv)

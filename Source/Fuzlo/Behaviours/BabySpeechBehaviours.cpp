@@ -89,10 +89,10 @@ bool TeachingTurn(BabySprite& baby, GoalManager& goals, PlanToken& token, int si
     const bool heardOne = baby.m_voicePhraseHistory.GetPhrase(0, phrase);
     // Each phrase is answered once, and only one heard after the plan began
     // whose index the dictionary maps.
-    const bool fresh = heardOne && phrase.m_frameTick > plan.Data(1) && phrase.m_frameTick > token.m_PlanStartTick &&
-                       g_Dictionary.GetConceptForVoiceRecWordIndex(phrase.m_wordIndex, &baby) != eWordConcept_None;
+    const bool fresh = heardOne && phrase.m_Time > plan.Data(1) && phrase.m_Time > token.m_PlanStartTick &&
+                       g_Dictionary.GetConceptForVoiceRecWordIndex(phrase.m_Phrase, &baby) != eWordConcept_None;
     if (fresh && silence < 1 && CurrentFrameTick() > token.m_PlanStartTick && plan.m_count2 < 1) {
-        plan.Data(1) = phrase.m_frameTick;
+        plan.Data(1) = phrase.m_Time;
         const bool goesOn =
             baby.ReactToUserTeaching(static_cast<WordConceptIndex>(token.m_Param1), phrase, heard, planned);
         plan.m_temp2 = token.m_SecondsInPlan + rand2(5, 8);
@@ -397,10 +397,10 @@ void BabyPlanReactToSound::Execute(CharacterSprite& character, PlanToken& token)
     int silence = token.m_SecondsInPlan + 1;
     VoicePhraseToken phrase;
     if (baby->m_voicePhraseHistory.GetPhrase(0, phrase)) {
-        if (phrase.m_frameTick - lastPhraseTick > cSamePhraseTicks) {
-            lastPhraseTick = phrase.m_frameTick;
+        if (phrase.m_Time - lastPhraseTick > cSamePhraseTicks) {
+            lastPhraseTick = phrase.m_Time;
             plan.m_bool1 = true;
-            const WordConceptIndex wordConcept = g_Dictionary.GetConceptForVoiceRecWordIndex(phrase.m_wordIndex, baby);
+            const WordConceptIndex wordConcept = g_Dictionary.GetConceptForVoiceRecWordIndex(phrase.m_Phrase, baby);
             if (wordConcept <= cLastGeneralConcept) {
                 baby->GetABabyVocalization(planned, cGeneralSoundConcept, -1, false, false);
             } else {
@@ -410,14 +410,14 @@ void BabyPlanReactToSound::Execute(CharacterSprite& character, PlanToken& token)
                 } else {
                     // A baby that talks learns the word; the stage read first
                     // decides, so the first word is not learned.
-                    const BabyTalkWordIndex heardWord = g_Dictionary.GetBabyTalkWordForVoiceRecWord(phrase.m_wordIndex);
+                    const BabyTalkWordIndex heardWord = g_Dictionary.GetBabyTalkWordForVoiceRecWord(phrase.m_Phrase);
                     if (heardWord != eBabyTalkWord_None)
                         g_Dictionary.TrainBabyTalkWordForConcept(true, heardWord, wordConcept, baby);
                 }
                 // A word the baby cannot map leaves the planned word empty.
                 planned.Clear();
                 BabyTalkWordToken word;
-                const BabyTalkWordIndex heardWord = g_Dictionary.GetBabyTalkWordForVoiceRecWord(phrase.m_wordIndex);
+                const BabyTalkWordIndex heardWord = g_Dictionary.GetBabyTalkWordForVoiceRecWord(phrase.m_Phrase);
                 if (heardWord != eBabyTalkWord_None && BabyKnownWord(*baby, heardWord, word)) {
                     planned.m_word = word.m_Index;
                     planned.m_tone = PickFrom5(0, 0, 1, 1, 4);
@@ -431,7 +431,7 @@ void BabyPlanReactToSound::Execute(CharacterSprite& character, PlanToken& token)
                 plan.m_temp2 = token.m_SecondsInPlan + rand2(5, 8);
             }
         }
-        silence = baby->GetSecondsSinceFrame(phrase.m_frameTick);
+        silence = baby->GetSecondsSinceFrame(phrase.m_Time);
     }
     baby->SetFreeToAutoTalk(false);
     baby->SetFreeToAutoLook(static_cast<LookMode>(0));

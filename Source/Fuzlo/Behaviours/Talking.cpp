@@ -95,7 +95,7 @@ int BabySilenceSeconds(BabySprite& baby, const PlanToken& token)
     VoicePhraseToken newest;
     if (!baby.m_voicePhraseHistory.GetPhrase(0, newest))
         return token.m_SecondsInPlan + 1;
-    return baby.GetSecondsSinceFrame(newest.m_frameTick);
+    return baby.GetSecondsSinceFrame(newest.m_Time);
 }
 
 int BabyGoalTalkAboutSprite::Filter(CharacterSprite& character, GoalSearchContext context, EventName event,

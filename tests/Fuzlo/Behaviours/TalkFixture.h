@@ -134,7 +134,7 @@ protected:
     // The player says a phrase now, as the baby's voice handling files it.
     static void Hear(BabySprite& baby, VoiceRecWordIndex phrase)
     {
-        baby.m_voicePhraseHistory.PushPhrase(VoicePhraseToken{phrase, CurrentFrameTick(), false});
+        baby.m_voicePhraseHistory.PushPhrase(VoicePhraseToken(phrase, CurrentFrameTick()));
     }
 
     static void Turn(BabySprite& baby, int rotation)
