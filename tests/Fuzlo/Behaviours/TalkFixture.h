@@ -96,6 +96,9 @@ protected:
         TalkBaby* baby = StarterBaby<TalkBaby>(id, at);
         baby->m_ChoosesGoals = false;
         baby->SetDevelopmentStageForSkill(eDevelopment_Talking, static_cast<DevelopmentStage>(2));
+        // A new baby is seeded with every word of the dictionary; these
+        // tests' babies know only the words `Knows` gives them.
+        baby->GetFuzloInfo()->m_learnedWords.Clear();
         return baby;
     }
 

@@ -104,11 +104,14 @@ TEST_F(TalkingTest, TheBabySaysItsOwnWordInTheHateToneForAHatedConceptAndLearnsN
 TEST_F(TalkingTest, AConceptWithoutAWordFailsBeforeAnythingIsPlayed)
 {
     TalkBaby* baby = Baby();
-    WordToy* block = ToyAt(XPoint(400, 320), cBlock);
+    // A concept the dictionary has no words for (a goal about an item the
+    // dictionary knows would first teach the baby that item's words at
+    // strength 0): nothing to say.
+    constexpr auto cWordless = static_cast<WordConceptIndex>(40);
+    WordToy* block = ToyAt(XPoint(400, 320), cWordless);
     baby->m_Pushed.clear();
     baby->GetGoalManager()->SetGoalProcessing(true);
-    // The baby's memory lacks the block's words: nothing to say.
-    baby->GetGoalManager()->AddGoal(GoalToken(eBabyGoal_TalkAboutSprite, 98, block, g_EmptySprite, cBlock, -1, -1));
+    baby->GetGoalManager()->AddGoal(GoalToken(eBabyGoal_TalkAboutSprite, 98, block, g_EmptySprite, cWordless, -1, -1));
     EXPECT_EQ(Active(*baby).m_Index, -1);
     EXPECT_TRUE(baby->m_Said.empty());
 }
