@@ -248,6 +248,22 @@ TEST_F(PickUpTest, AMissFailsThePickUpAndTheThrowGivesUpAfterThreeRetries)
     EXPECT_TRUE(baby->m_Thrown.empty());
 }
 
+TEST_F(PickUpTest, OneWalkInTenToAnItemStartsFromTheCorePose)
+{
+    for (const bool settle : {true, false}) {
+        HandBaby* baby = Baby();
+        baby->GetGoalManager()->SetGoalProcessingFlag(true);
+        baby->m_Chances[10] = settle;
+        RoomToy* toy = ToyAt(XPoint(500, 320));
+        baby->GetGoalManager()->AddGoal(GoalToken(eBabyGoal_ThrowSpriteAtSprite, 75, toy, g_EmptySprite, 0, 0, -1));
+        // Settling, the baby stays in the walk's first state while the
+        // action plays; otherwise it steps off at once.
+        EXPECT_EQ(baby->GetCurState(), settle ? eBabyState_Locomote : eBabyState_PerformLocomote) << settle;
+        baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+        baby->NewState(eBabyState_None);
+    }
+}
+
 TEST_F(PickUpTest, AToyPutDownGoesIntoTheContainerGivenAtTheRelease)
 {
     HandBaby* baby = Baby();
