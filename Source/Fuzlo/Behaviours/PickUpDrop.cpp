@@ -129,9 +129,8 @@ void BabyPlanPickUpSprite::Execute(CharacterSprite& character, PlanToken& token)
             return;
         }
         baby->ResetLocomoteVariables0();
-        // Whether the walk starts from a core pose is drawn in its place;
-        // the walk stand-in starts as it can.
-        (void)baby->percentChance(cCorePoseChance);
+        // One walk in ten starts by settling into the core pose.
+        baby->m_locomoteStartWithCorePose = baby->percentChance(cCorePoseChance);
         baby->m_locomoteHeadTrackMode = 1;
         baby->m_locomoteFacingTolerance = cAimTolerance;
         baby->m_locomoteArrivalScreenArea = cArrivalScreenArea;

@@ -16,6 +16,9 @@ protected:
     {
         HandBaby* baby = StarterBaby<HandBaby>(id, at);
         baby->m_ChoosesGoals = false;
+        // Old enough to crawl: a baby that cannot crawl carries nothing
+        // across the floor (its walk fails at once).
+        baby->SetDevelopmentStageForSkill(eDevelopment_Moving, static_cast<DevelopmentStage>(1));
         return baby;
     }
     // The bring goal about a toy the baby holds (added before the toy is in
@@ -151,6 +154,9 @@ TEST_F(CarryAndLearnTest, HoardingCarriesEveryToyToTheHoardPointAndStopsOnlyThen
     ASSERT_EQ(awayFromHeap(), 2);
     baby->GetGoalManager()->AddGoal(GoalToken(eBabyGoal_HoardSprites, 75, g_EmptySprite, g_EmptySprite, 0, -1, -1));
     int endedWithAway = -1;
+    // The crawl arrives within its reach distance of the point, so a toy put
+    // down from the hand may land too far off and be carried again: allow
+    // several trips.
     ASSERT_TRUE(FramesUntil(
         [&] {
             if (Active(*baby).m_Index == eBabyGoal_HoardSprites)
@@ -158,7 +164,7 @@ TEST_F(CarryAndLearnTest, HoardingCarriesEveryToyToTheHoardPointAndStopsOnlyThen
             endedWithAway = awayFromHeap();
             return true;
         },
-        14 * 120));
+        14 * 600));
     EXPECT_EQ(endedWithAway, 0);
     EXPECT_EQ(baby->GetHoardingSprite(), nullptr);
 }

@@ -3,6 +3,7 @@
 // second hand for a block, a miss, and a put-down into a container.
 #include "ItemFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -64,6 +65,21 @@ protected:
         baby.m_Balls[baby.MapFromUBall(static_cast<UBall>(22))] = XPoint(60, 50);
         const XPoint q = baby.GetBallPoint(baby.MapFromUBall(static_cast<UBall>(22)));
         return XPoint(q.x, q.y + 10);
+    }
+
+    // Moves the toy 10 pixels from the baby's walking reach point (ball 15,
+    // placed 10 below ball 22) in the direction the baby faces: there a walk
+    // to it counts as arrived.
+    static void KeepAhead(HandBaby& baby, ZuraSprite& toy)
+    {
+        baby.m_Balls[baby.MapFromUBall(static_cast<UBall>(15))] = XPoint(60, 60);
+        XPoint p = baby.GetBallPoint(baby.MapFromUBall(static_cast<UBall>(15)));
+        ProjectPoint(p, baby.GetSpriteRotation1(&baby), 10);
+        const XRect r = toy.GetDrawRect();
+        const XPoint at = baby.GetSpriteLocation1(&toy);
+        const int dx = p.x - at.x;
+        const int dy = p.y - at.y;
+        toy.SetDrawRect(XRect(r.left + dx, r.top + dy, r.right + dx, r.bottom + dy));
     }
 };
 
@@ -216,20 +232,36 @@ TEST_F(PickUpTest, AMissFailsThePickUpAndTheThrowGivesUpAfterThreeRetries)
     baby->m_SimDistance = 31;
     RoomToy* toy = ToyAt(WithinReach(*baby));
     baby->GetGoalManager()->AddGoal(GoalToken(eBabyGoal_ThrowSpriteAtSprite, 75, toy, g_EmptySprite, 0, 0, -1));
-    int reaches = 0;
-    bool wasReaching = false;
     const bool ended = FramesUntil(
         [&] {
-            const bool reaching = baby->GetCurState() == eBabyState_PickUpSprite;
-            reaches += reaching && !wasReaching ? 1 : 0;
-            wasReaching = reaching;
+            // The toy lies just ahead of the baby's reach point, so every
+            // walk to it arrives at its first decision (and the next reach
+            // starts in the frame the last one failed).
+            KeepAhead(*baby, *toy);
             return Active(*baby).m_Index != eBabyGoal_ThrowSpriteAtSprite;
         },
         600);
     EXPECT_TRUE(ended);
+    const auto reaches = std::count(baby->m_Entered.begin(), baby->m_Entered.end(), eBabyState_PickUpSprite);
     EXPECT_EQ(reaches, 1 + cMaxBabyGoalRetries);
     EXPECT_FALSE(BabyHolds(*baby, toy));
     EXPECT_TRUE(baby->m_Thrown.empty());
+}
+
+TEST_F(PickUpTest, OneWalkInTenToAnItemStartsFromTheCorePose)
+{
+    for (const bool settle : {true, false}) {
+        HandBaby* baby = Baby();
+        baby->GetGoalManager()->SetGoalProcessingFlag(true);
+        baby->m_Chances[10] = settle;
+        RoomToy* toy = ToyAt(XPoint(500, 320));
+        baby->GetGoalManager()->AddGoal(GoalToken(eBabyGoal_ThrowSpriteAtSprite, 75, toy, g_EmptySprite, 0, 0, -1));
+        // Settling, the baby stays in the walk's first state while the
+        // action plays; otherwise it steps off at once.
+        EXPECT_EQ(baby->GetCurState(), settle ? eBabyState_Locomote : eBabyState_PerformLocomote) << settle;
+        baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+        baby->NewState(eBabyState_None);
+    }
 }
 
 TEST_F(PickUpTest, AToyPutDownGoesIntoTheContainerGivenAtTheRelease)
