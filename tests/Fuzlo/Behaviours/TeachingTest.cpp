@@ -80,6 +80,8 @@ TEST_F(TeachingTest, AHeardWordWithTheItemAboutStartsTheConversationWalkTurnAndW
     EXPECT_FALSE(Active(*baby).m_BehaviorFlag1);
     EXPECT_FALSE(Active(*baby).m_BehaviorFlag2);
     EXPECT_TRUE(Active(*baby).m_Flag4);
+    // The walk starts by taking the resting pose, before its first step.
+    EXPECT_EQ(baby->GetCurState(), eBabyState_Locomote);
     // It walks to the item, then turns to the player and talks; the word
     // it says is its own for the block.
     ASSERT_TRUE(FramesUntil([&] { return Step(*baby) == 5; }, 14 * 40));
