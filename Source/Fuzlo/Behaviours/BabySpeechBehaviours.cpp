@@ -263,15 +263,18 @@ void BabyPlanTeachingConversation::Execute(CharacterSprite& character, PlanToken
         RewardBabyAndSucceed(*baby);
         return;
     case 40:
+    {
         baby->ResetLocomoteVariables0();
-        baby->m_locomoteFacingTolerance = cItemAimTolerance;
+        BabyFields fields(*baby);
+        fields.m_locoAimTolerance = cItemAimTolerance;
         // The walk starts from the resting pose and does not wait while the
         // item is above the horizon.
-        baby->m_locomoteForceOpening = true;
-        baby->m_locomoteNoWaitBelowHorizon = true;
+        fields.m_locoStartWithCorePose = true;
+        fields.m_locoNoWaitBelowHorizon = true;
         baby->SetFreeToAutoLook(static_cast<LookMode>(1));
         baby->LocomoteToSprite1(item);
         break;
+    }
     case 41:
         if (token.m_SecondsInStep > cWalkSeconds) {
             goals->SetupGoToStep(token, 8);

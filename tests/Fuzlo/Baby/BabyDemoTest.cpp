@@ -221,8 +221,8 @@ TEST_F(BabyDemoTest, ThePlayersHandCarriesAndDropsTheBabyWhichComesBackAndSleeps
     scene.Step();
     ASSERT_TRUE(scene.ShowFrame());
     EXPECT_LT(baby.GetDrawRect().left, shell.left);
-    // It crawls straight back into view with the usual step, on the level
-    // where it was while it crawls (no climbing along the edge).
+    // The locomotion crawls it straight back into view, on the level where
+    // it was (no climbing along the edge).
     int seenRight = baby.GetDrawRect().right;
     int highest = INT_MAX;
     int lowest = INT_MIN;
@@ -230,8 +230,8 @@ TEST_F(BabyDemoTest, ThePlayersHandCarriesAndDropsTheBabyWhichComesBackAndSleeps
         scene.Step();
         ASSERT_TRUE(scene.ShowFrame());
         seenRight = std::max(seenRight, baby.GetDrawRect().right);
-        // The usual step (15) that brings it in.
-        if (baby.GetCurState() == eBabyState_Metascript && baby.GetCurAction() == 15) {
+        // The locomotion's steps that bring it in.
+        if (baby.GetCurState() == eBabyState_Locomote || baby.GetCurState() == eBabyState_PerformLocomote) {
             highest = std::min(highest, baby.GetDrawRect().top);
             lowest = std::max(lowest, baby.GetDrawRect().top);
         }

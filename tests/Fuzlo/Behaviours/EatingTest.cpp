@@ -37,6 +37,14 @@ protected:
         baby.m_stateResult = result;
         baby.GetGoalManager()->SetPlanStepStatus(status);
     }
+    // The eat goal starts while the baby already carries the food. Below the
+    // top priority a new goal makes a carrying baby drop or throw what it
+    // holds first, so the goal comes at the top priority.
+    static void EatWhatItCarries(BabySprite& baby, ZuraSprite* food)
+    {
+        GiveToBaby(baby, food);
+        AddEatGoal(baby, food, 100);
+    }
 };
 
 TEST_F(EatingTest, TheFilterRefusesWithoutTheHandAnEventOrAnAwakeBaby)
@@ -181,8 +189,8 @@ TEST_F(EatingTest, AFoodThatIsNoTreatCannotBeEatenFromTheHand)
 {
     FeedBaby* baby = Baby();
     FeedToy* food = Food(XPoint(600, 320), 99);
-    GiveToBaby(*baby, food);
-    AddEatGoal(*baby, food);
+    EatWhatItCarries(*baby, food);
+    ASSERT_EQ(baby->GetShiftSprite(), food) << "still carried: nothing was thrown";
     // Route 2 chose eatSprite, which failed at once: the goal is over.
     EXPECT_NE(Active(*baby).m_Index, eBabyGoal_Eat);
     EXPECT_EQ(m_BlobsAsked, 0);
@@ -353,8 +361,7 @@ TEST_F(EatingTest, NoBlobFromTheMakerLeavesTheBiteWithoutOneAndNothingLeaks)
     for (const Case& c : cases) {
         m_Maker = c.maker;
         FeedToy* food = Food(XPoint(600, 320));
-        GiveToBaby(*baby, food);
-        AddEatGoal(*baby, food);
+        EatWhatItCarries(*baby, food);
         ASSERT_EQ(baby->GetCurState(), eBabyState_EatSprite) << c.name;
         ASSERT_TRUE(FramesUntil([&] { return Active(*baby).m_Index != eBabyGoal_Eat; }, 30)) << c.name;
         EXPECT_EQ(baby->m_chewingSprite.Get(), nullptr) << c.name;

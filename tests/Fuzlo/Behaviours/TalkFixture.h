@@ -129,6 +129,9 @@ protected:
         toy->SetAdjValue(eAdjVoda, kind);
         toy->SetWordConceptIndex(wordConcept);
         toy->SetDrawRect(XRect(at.x - 5, at.y - 5, at.x + 5, at.y + 5));
+        // A session number of its own, as every loaded item has: the walk
+        // steers toward its target by that number.
+        toy->SetSessionID(100);
         g_Oberon.AddZura(*toy);
         g_Oberon.MoveZuraToHere(*toy, -1);
         return toy;

@@ -35,8 +35,11 @@ protected:
         Knows(*baby, m_BlockWord, strength);
         Knows(*baby, m_BlockWord2, 30);
         ZuraSprite* item = g_EmptySprite;
-        if (withItem)
-            item = m_Block = ToyAt(XPoint(330, 310), cBlock);
+        if (withItem) {
+            // A short crawl to the right, facing the block.
+            Turn(*baby, -64);
+            item = m_Block = ToyAt(XPoint(440, 440), cBlock);
+        }
         baby->GetGoalManager()->SetGoalProcessing(true);
         baby->GetGoalManager()->AddGoal(
             GoalToken(eBabyGoal_TeachingConversation, 98, item, g_EmptySprite, cBlock, cBlockPhrase, -1));
@@ -64,7 +67,10 @@ TEST_F(TeachingTest, AHeardWordWithTheItemAboutStartsTheConversationWalkTurnAndW
     TalkBaby* baby = Baby();
     Knows(*baby, m_BlockWord, 60);
     Knows(*baby, m_BlockWord2, 30);
-    ToyAt(XPoint(420, 330), cBlock);
+    // The block lies to the right at the baby's height, the baby facing it:
+    // it crawls straight there and arrives side on.
+    Turn(*baby, -64);
+    ToyAt(XPoint(560, 390), cBlock);
     baby->GetGoalManager()->SetGoalProcessing(true);
     Hear(*baby, cBlockPhrase);
     baby->BabySprite::HandleVoiceRecognition();
@@ -74,6 +80,8 @@ TEST_F(TeachingTest, AHeardWordWithTheItemAboutStartsTheConversationWalkTurnAndW
     EXPECT_FALSE(Active(*baby).m_BehaviorFlag1);
     EXPECT_FALSE(Active(*baby).m_BehaviorFlag2);
     EXPECT_TRUE(Active(*baby).m_Flag4);
+    // The walk starts by taking the resting pose, before its first step.
+    EXPECT_EQ(baby->GetCurState(), eBabyState_Locomote);
     // It walks to the item, then turns to the player and talks; the word
     // it says is its own for the block.
     ASSERT_TRUE(FramesUntil([&] { return Step(*baby) == 5; }, 14 * 40));
