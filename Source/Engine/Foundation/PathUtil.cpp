@@ -124,3 +124,8 @@ char* StripTrailingBlanks(char* text)
         text[--len] = '\0';
     return text;
 }
+
+bool StaysInItsFolder(const char* name)
+{
+    return std::strpbrk(name, "\\/:") == nullptr && std::strstr(name, "..") == nullptr;
+}

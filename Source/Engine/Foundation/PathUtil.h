@@ -21,6 +21,12 @@ void AppendBounded(char* buffer, size_t size, const char* text);
 // regard to case (file names, resource types, profile keys).
 bool SameTextIgnoringCase(std::string_view a, std::string_view b);
 
+// Whether a name read from outside data (a module string, a setting, a
+// word list) stays inside the folder it is appended to: no separator, no
+// drive colon and no "..". The empty name passes; callers that need a name
+// test for it themselves.
+bool StaysInItsFolder(const char* name);
+
 // Path helpers on zero-terminated texts. Every search looks for the last
 // occurrence of its character anywhere in the text (they do not know about
 // folders). "Cut at" means writing a zero there. Each returns its first

@@ -13,6 +13,7 @@
 
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/DownloadInfo.h"
+#include "Foundation/PathUtil.h"
 #include "Foundation/XApex.h"
 #include "Foundation/XDownload.h"
 #include "Foundation/XLibraryList.h"
@@ -76,7 +77,7 @@ bool StartsWithNoCase(const char* text, const char* prefix)
 // A name that stays inside the folder it is appended to.
 bool IsPlainName(const char* name)
 {
-    return name[0] != '\0' && std::strpbrk(name, "\\/:") == nullptr && std::strstr(name, "..") == nullptr;
+    return name[0] != '\0' && StaysInItsFolder(name);
 }
 
 // The text after the last dot, or null.

@@ -11,6 +11,7 @@
 #include "Figure/XOrbel.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloMath.h"
+#include "Foundation/PathUtil.h"
 #include "Foundation/XApex.h"
 #include "World/Sprite_Case.h"
 #include "Objects/Match.h"
@@ -43,7 +44,7 @@ XPoint ToyMousePoint()
 // "..".
 bool StaysInFigureFolder(const char* name)
 {
-    return std::strpbrk(name, "\\/:") == nullptr && std::strstr(name, "..") == nullptr;
+    return StaysInItsFolder(name);
 }
 
 // One figure path into a buffer of cPathSize; false when it does not fit.

@@ -9,6 +9,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/FuzloMath.h"
+#include "Foundation/PathUtil.h"
 #include "Foundation/XDownload.h"
 #include "Foundation/XLibraryList.h"
 #include "Foundation/XMemory.h"
@@ -149,7 +150,7 @@ BabyTalkWordMemory* DictionaryLearnedWords(BabySprite* baby)
 // A tag names files inside its toy's own folder only.
 bool IsPlainToyTag(const char* tag)
 {
-    return tag[0] != '\0' && std::strpbrk(tag, "\\/:") == nullptr && std::strstr(tag, "..") == nullptr;
+    return tag[0] != '\0' && StaysInItsFolder(tag);
 }
 
 } // namespace

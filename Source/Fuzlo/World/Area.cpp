@@ -13,6 +13,7 @@
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/FuzloMath.h"
+#include "Foundation/PathUtil.h"
 #include "Foundation/WarnErr.h"
 #include "Foundation/XMemory.h"
 #include "Graphics/Filmstrip.h"
@@ -85,7 +86,7 @@ bool IsPlainWallpaperName(const char* name)
 {
     if (name == nullptr || name[0] == '\0')
         return false;
-    return std::strpbrk(name, "\\/:") == nullptr && std::strstr(name, "..") == nullptr;
+    return StaysInItsFolder(name);
 }
 
 void PutAreaLocInt32(uint8_t* at, int32_t value)

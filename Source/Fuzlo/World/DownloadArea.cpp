@@ -8,6 +8,7 @@
 #include "Foundation/CDataFile.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloMath.h"
+#include "Foundation/PathUtil.h"
 #include "Foundation/XDownload.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XStage.h"
@@ -73,7 +74,7 @@ constexpr int32_t cFirstButterflyDelay = 840;
 // A word names files inside its room's folder only.
 bool IsRoomWordSafe(const char* word)
 {
-    return std::strpbrk(word, "\\/:") == nullptr && std::strstr(word, "..") == nullptr;
+    return StaysInItsFolder(word);
 }
 
 } // namespace

@@ -92,7 +92,7 @@ bool IsDogBreed(const LoadInfo& info)
 // An art name from a module string that stays inside its folder.
 bool IsPlainArtName(const char* name)
 {
-    return std::strpbrk(name, "\\/:") == nullptr && std::strstr(name, "..") == nullptr;
+    return StaysInItsFolder(name);
 }
 
 Filmstrip* LoadIconStrip(const XLibraryList* list, const char* path)
