@@ -54,6 +54,12 @@
 // BM_BabySavedEnvironmentCopy (the baby's bytes copied out and back, what a
 // simulation's save and restore cannot beat), a visible frame of the same
 // figure (BM_StarterBabyFrame/1) and the 30 ms frame tick.
+// BM_BabyLocomotionFrame: one whole DoDrawFrame of four babies crawling
+// from toy to toy across the playroom among the 50 toys and ten pieces of
+// furniture they go around; BM_BabyScreenSaverFrame: one of four babies
+// drifting pass after pass as the screen saver moves them, in the same room.
+// Both beside BM_BabyRoomFrame/0/50 (the room without babies) and /4/50
+// (four babies choosing their own goals) and the 30 ms frame tick.
 
 #include <benchmark/benchmark.h>
 
@@ -562,6 +568,131 @@ void BM_BabyDodgingFrame(benchmark::State& state)
     state.counters["tick_ms"] = cFrameTickMs;
 }
 BENCHMARK(BM_BabyDodgingFrame)->Unit(benchmark::kMicrosecond);
+
+// Whether a baby is in one of the locomotion states.
+bool LocomotingForBench(BabySprite& baby)
+{
+    const int state = baby.GetCurState();
+    return state == eBabyState_Locomote || state == eBabyState_PerformLocomote || state == eBabyState_SpinOnAFoot ||
+           state == eBabyState_WaitBelowHorizon;
+}
+
+// Four babies old enough to crawl, each sent across the playroom from toy
+// to toy among the 50 toys of BM_BabyRoomFrame and ten pieces of furniture
+// they bump into and go around: one whole DoDrawFrame. A baby that has
+// arrived, left the locomotion or spent 300 frames on a trip (a toy it
+// cannot reach) is sent on to another toy before the frame.
+void BM_BabyLocomotionFrame(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    if (!StarterRoomForBench(state))
+        return;
+    XDrawPort::ScreenPortScope port;
+    const std::vector<BabySprite*> babies = StarterBabiesForBench(world, 4, 2800);
+    ToysOnTheFloorForBench(50);
+    std::vector<ZuraSprite*> targets;
+    {
+        zqvector<ZuraSprite*> found;
+        g_Oberon.GetHere().GetHostList(found, VodaMatch(), 0);
+        for (int32_t i = 0; i < found.GetSize(); ++i)
+            targets.push_back(found[i]);
+    }
+    for (int i = 0; i < 10; ++i) {
+        const int x = 120 + (i % 5) * 160;
+        const int y = 330 + (i / 5) * 90;
+        auto* thing = new DodgeThingForBench(XRect(x, y, x + 70, y + 30), true);
+        thing->SetAdjValue(eAdjType, 6);
+        g_Oberon.AddZura(*thing);
+        g_Oberon.MoveZuraToHere(*thing, -1);
+    }
+    if (targets.size() < 2) {
+        state.SkipWithError("the starter toys are missing");
+        return;
+    }
+    for (size_t i = 0; i < babies.size(); ++i) {
+        BabySprite& baby = *babies[i];
+        baby.SetDevelopmentStageForSkill(eDevelopment_Moving, static_cast<DevelopmentStage>(1));
+        baby.GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+        baby.GetGoalManager()->SetGoalProcessingFlag(false);
+    }
+    for (int frame = 0; frame < 30; ++frame)
+        world.Module().DoDrawFrame();
+    std::vector<size_t> next(babies.size());
+    std::vector<int> onTrip(babies.size(), 0);
+    for (size_t i = 0; i < babies.size(); ++i)
+        next[i] = (i * targets.size()) / babies.size();
+    long trips = 0;
+    long arrivals = 0;
+    long detourFrames = 0;
+    const auto sendOn = [&] {
+        for (size_t i = 0; i < babies.size(); ++i) {
+            BabySprite& baby = *babies[i];
+            ZuraSprite* target = baby.m_locomoteTarget.Get();
+            const bool reached = target != nullptr && baby.IsLocomotionTargetReached(target, false);
+            if (LocomotingForBench(baby) && target != nullptr && !reached && ++onTrip[i] < 300)
+                continue;
+            arrivals += reached ? 1 : 0;
+            onTrip[i] = 0;
+            // Across the room: the toy half the list on.
+            next[i] = (next[i] + targets.size() / 2 + 1) % targets.size();
+            baby.ResetLocomoteVariables0();
+            baby.LocomoteToSprite1(targets[next[i]]);
+            ++trips;
+        }
+    };
+    sendOn();
+    trips = 0;
+    arrivals = 0;
+    for (auto _ : state) {
+        sendOn();
+        world.Module().DoDrawFrame();
+        for (BabySprite* baby : babies)
+            detourFrames += baby->m_locomoteDetouring ? 1 : 0;
+        benchmark::DoNotOptimize(g_Oberon.GetSortList().GetData());
+    }
+    state.counters["trips"] = static_cast<double>(trips);
+    state.counters["arrivals"] = static_cast<double>(arrivals);
+    state.counters["toys_aimed_at"] = static_cast<double>(targets.size());
+    state.counters["frames"] = static_cast<double>(state.iterations());
+    // Babies on a detour, on average over the frames.
+    state.counters["detouring"] = benchmark::Counter(static_cast<double>(detourFrames), benchmark::Counter::kAvgIterations);
+    state.counters["tick_ms"] = cFrameTickMs;
+}
+BENCHMARK(BM_BabyLocomotionFrame)->Unit(benchmark::kMicrosecond);
+
+// Four babies drifting across the playroom (with its 50 things) as the
+// screen saver moves them, pass after pass: one whole DoDrawFrame.
+void BM_BabyScreenSaverFrame(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    if (!StarterRoomForBench(state))
+        return;
+    XDrawPort::ScreenPortScope port;
+    const std::vector<BabySprite*> babies = StarterBabiesForBench(world, 4, 2900);
+    ToysOnTheFloorForBench(50);
+    for (int frame = 0; frame < 30; ++frame)
+        world.Module().DoDrawFrame();
+    // As a baby arriving in the saver: its next update gives it the
+    // saver's goal.
+    g_ShlGlobals->m_inScreenSaver = true;
+    for (BabySprite* baby : babies) {
+        baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+        baby->m_entryCountdown = 1;
+    }
+    for (int frame = 0; frame < 30; ++frame)
+        world.Module().DoDrawFrame();
+    long moving = 0;
+    for (auto _ : state) {
+        world.Module().DoDrawFrame();
+        for (BabySprite* baby : babies)
+            moving += baby->GetCurState() == eBabyState_ScreenSaver && baby->m_stateFlagC ? 1 : 0;
+        benchmark::DoNotOptimize(g_Oberon.GetSortList().GetData());
+    }
+    g_ShlGlobals->m_inScreenSaver = false;
+    state.counters["moving"] = benchmark::Counter(static_cast<double>(moving), benchmark::Counter::kAvgIterations);
+    state.counters["tick_ms"] = cFrameTickMs;
+}
+BENCHMARK(BM_BabyScreenSaverFrame)->Unit(benchmark::kMicrosecond);
 
 // A baby whose actions asked for inside a simulation are queued many times
 // over, so a free simulation runs to its step cap.

@@ -918,6 +918,110 @@ TEST_F(WholeProgramTest, TheBabyFollowsThePlayerIntoTheNurseryAndCrawlsInFromThe
     g_FuzloApp.Cleanup();
 }
 
+// The starter script's steps carry the baby: sent by its locomotion to a
+// point on either side of the playroom, a young baby (single strides) and
+// one old enough to crawl each arrive, stepping with the steps of their
+// age while they perform the walk, and the room's frames change as they go.
+TEST_F(WholeProgramTest, TheBabyCrawlsAcrossThePlayroomToWhereItIsSentOnTheStarterSteps)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    GoalManager& goals = *baby->GetGoalManager();
+    goals.DeleteAllGoalsBeyondIndex(-1, true);
+    goals.SetGoalProcessingFlag(false);
+    const XRect shell = g_ShlGlobals->GetShlRect();
+    const int horizon = g_Oberon.GetHere().GetHorizonAt(XPoint((shell.left + shell.right) / 2, 0));
+    const int y = std::max(horizon + 60, (horizon + shell.bottom) / 2);
+    struct Case {
+        const char* name;
+        int stage;
+        std::set<int> steps;
+    };
+    const Case cases[] = {
+        {"young", 0, {432}},
+        {"crawling", 1, {15, 71, 72}},
+    };
+    for (const Case& c : cases) {
+        baby->SetDevelopmentStageForSkill(eDevelopment_Moving, static_cast<DevelopmentStage>(c.stage));
+        for (const int x : {shell.left + 150, shell.right - 150}) {
+            SCOPED_TRACE(std::string(c.name) + " to x " + std::to_string(x));
+            baby->ResetLocomoteVariables0();
+            baby->LocomoteToPoint2(x, y);
+            std::set<int> actions;
+            std::set<uint32_t> frames;
+            int frame = 0;
+            for (; frame < 2000 && !baby->IsLocomotionTargetReached(baby->m_utilSprite1.Get(), false); ++frame) {
+                g_FuzloApp.DoWM_TIMER();
+                if (baby->GetCurState() == eBabyState_PerformLocomote)
+                    actions.insert(baby->GetCurAction());
+                if (frame % 10 == 0)
+                    frames.insert(FrameChecksum());
+            }
+            EXPECT_LT(frame, 2000) << "arrived";
+            EXPECT_GT(frames.size(), 1u);
+            int stepsSeen = 0;
+            for (const int step : c.steps)
+                stepsSeen += static_cast<int>(actions.count(step));
+            EXPECT_GT(stepsSeen, 0);
+            for (const int other : {15, 71, 72, 432})
+                EXPECT_TRUE(c.steps.count(other) != 0 || actions.count(other) == 0) << other;
+        }
+    }
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// File > Activate Screen Saver Now: the saver's window takes the screen,
+// the adopted baby visits and drifts across it pass after pass, each pass
+// coming in from beyond an edge.
+TEST_F(WholeProgramTest, InTheScreenSaverTheBabyDriftsAcrossTheScreenPassAfterPass)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    FuzloWndProc(g_ShlGlobals->m_hMainWindow, plat::msg::Command, 20001, 0);
+    plat::WindowMessage message;
+    while (plat::PeekWindowMessage(message, nullptr, 0, 0, plat::peek::Remove))
+        plat::DispatchWindowMessage(message);
+    const auto inSaver = [] { return std::string(g_Oberon.GetHere().GetAreaName()) == "Screen Saver"; };
+    // The visit: once every 50 frames an adopted baby comes.
+    BabySprite* visitor = nullptr;
+    for (int i = 0; i < 200 && visitor == nullptr; ++i) {
+        g_FuzloApp.DoWM_TIMER();
+        if (!inSaver())
+            continue;
+        zqvector<ZuraSprite*> babies;
+        g_Oberon.GetHere().GetHostList(babies, BabyMatch(), 0);
+        if (babies.GetSize() == 1)
+            visitor = dynamic_cast<BabySprite*>(babies[0]);
+    }
+    ASSERT_TRUE(inSaver());
+    ASSERT_NE(visitor, nullptr);
+    EXPECT_EQ(visitor, baby) << "the live baby moves in";
+    EXPECT_TRUE(g_ShlGlobals->m_inScreenSaver);
+    const XRect screen = g_ShlGlobals->GetShlRect();
+    const auto onScreen = [&] {
+        const XRect r = visitor->GetDrawRect();
+        return r.left < screen.right && screen.left < r.right && r.top < screen.bottom && screen.top < r.bottom;
+    };
+    int comings = 0;
+    bool was = onScreen();
+    std::set<uint32_t> frames;
+    for (int frame = 0; frame < 4000 && comings < 3; ++frame) {
+        g_FuzloApp.DoWM_TIMER();
+        ASSERT_TRUE(inSaver());
+        ASSERT_EQ(visitor->GetGoalManager()->GetActiveGoalToken()->m_Index, eBabyGoal_ScreenSaver);
+        const bool is = onScreen();
+        comings += (is && !was) ? 1 : 0;
+        was = is;
+        if (frame % 10 == 0)
+            frames.insert(FrameChecksum());
+    }
+    EXPECT_GE(comings, 3);
+    EXPECT_GT(frames.size(), 10u);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
 // With the developer switch "Show Slider Brain" the baby's "Biorhythm
 // Sliders" window opens. Rested, its eyelids never droop to the tired
 // height; the player drags the Energy slider (the first row) to the bottom,
