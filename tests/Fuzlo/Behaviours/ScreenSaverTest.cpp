@@ -70,6 +70,9 @@ TEST_F(ScreenSaverTest, EveryPassIsShownBeforeTheNextBegins)
     ASSERT_EQ(Active(*baby).m_Index, eBabyGoal_ScreenSaver);
     ASSERT_EQ(baby->GetCurState(), eBabyState_ScreenSaver);
     EXPECT_TRUE(baby->m_stateFlagC) << "a lone baby moves from its first frame";
+    const XPoint first = baby->GetDrawPoint();
+    Frames(1);
+    EXPECT_NE(baby->GetDrawPoint(), first) << "and drifts on in the next";
     const XRect w = g_ShlGlobals->GetShlRect();
     int passes = 0;
     bool seen = false;
