@@ -23,6 +23,8 @@ namespace {
 constexpr char cResourceFolder[] = "\\Resource";
 constexpr char cKeysFolder[] = "\\Resource\\Keys";
 constexpr char cLargeValueExtension[] = ".lkv";
+// How many damaged copies of one value are kept aside at most.
+constexpr int cMaxKeptAside = 1000;
 constexpr char cRootPathName[] = "Fuzlo Root Path";
 constexpr char cAppPathsKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Cubbit.exe";
 constexpr char cProgramFileName[] = "\\Cubbit.exe";
@@ -259,13 +261,40 @@ bool CDataFile::KeepInstDataAside(const char* name, std::string& aside)
 {
     if (name == nullptr || m_FullKey[0] == '\0')
         return false;
+    // A copy and the deletion reach the store file in one save.
+    plat::SettingsWriteGroup group;
     plat::SettingsKey key;
-    char path[cMaxPath];
-    if (!key.Open(m_FullKey, true) || !ReadTrustedPath(key, name, path) ||
-        !plat::KeepFileAside(plat::NativePath(path), &aside))
+    if (!key.Open(m_FullKey, true))
         return false;
-    key.DeleteValue(name);
-    return true;
+    char path[cMaxPath];
+    if (ReadTrustedPath(key, name, path)) {
+        if (!plat::KeepFileAside(plat::NativePath(path), &aside))
+            return false;
+        // The file is kept whatever becomes of its value.
+        key.DeleteValue(name);
+        return true;
+    }
+    // A value the store holds itself is copied under a name of its own.
+    uint32_t type = 0, size = 0;
+    if (!key.QueryValueInfo(name, &type, &size))
+        return false;
+    std::vector<uint8_t> bytes(size);
+    uint32_t length = 0;
+    if (!key.QueryValue(name, bytes.data(), size, &length) || length != size)
+        return false;
+    for (int n = 0; n < cMaxKeptAside; ++n) {
+        std::string asideName = std::string(name) + ".corrupt";
+        if (n > 0)
+            asideName += "." + std::to_string(n);
+        uint32_t existingType = 0, existingSize = 0;
+        if (key.QueryValueInfo(asideName, &existingType, &existingSize))
+            continue;
+        if (!key.SetValue(asideName, type, bytes.data(), size) || !key.DeleteValue(name) || !group.End())
+            return false;
+        aside = plat::SettingsFilePath() + ", value \"" + asideName + "\"";
+        return true;
+    }
+    return false;
 }
 
 bool CDataFile::GetInstZQBool(const char* name, bool def, bool readOnly)

@@ -58,12 +58,15 @@ public:
     bool GetInstDataSize(const char* name, uint32_t& size, bool readOnly);
     // Deletes the value; a large value's file stays on disk.
     void DelInstData(const char* name);
-    // A large value that could not be read as its owner expects: its file is
-    // kept aside (plat::KeepFileAside: "<file>.corrupt", owner-only, never
-    // replacing one kept before) and the value deleted, so nothing written
-    // later replaces the damaged bytes. True, with the native path of the
-    // file kept aside in `aside`, once the file is kept; false for a value
-    // kept in the store itself or whose file is missing (the value stays).
+    // A value that could not be read as its owner expects is kept aside and
+    // deleted, so nothing written later replaces the damaged bytes. A large
+    // value's file is renamed (plat::KeepFileAside: "<file>.corrupt",
+    // owner-only); a value the store holds itself is copied, type and bytes,
+    // to "<name>.corrupt" in the same key (".corrupt.1", ... when taken).
+    // Neither replaces one kept before. True once kept, with where in
+    // `aside`: the native path of the file, or the store file's path and the
+    // value's new name. False when the value or its file is missing or the
+    // copy cannot be saved (the value then stays as it was).
     bool KeepInstDataAside(const char* name, std::string& aside);
 
     bool GetInstZQBool(const char* name, bool def, bool readOnly);

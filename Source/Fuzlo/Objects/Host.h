@@ -167,11 +167,11 @@ public:
 
     // Saved contents that could not be read whole (a damaged or foreign
     // records file, a count that does not match it, records out of range):
-    // the records file was kept aside and the host started as new. Each is
+    // the records were kept aside and the host started as new. Each is
     // noted once, for the program to tell the player; the oldest first.
     struct DamagedSave {
         std::string host;  // the host's name
-        std::string aside; // the native path the damaged file was kept at
+        std::string aside; // where the damaged records were kept (CDataFile::KeepInstDataAside)
     };
     static bool TakeDamagedSaveNotice(DamagedSave& notice);
 

@@ -7,7 +7,8 @@
 // The store is the player's file: every count, size, name and rectangle read
 // back is checked before use, and a damaged record is skipped on its own.
 // Saved contents found damaged are not lost when the host saves again: the
-// records file is kept aside first, and the player is told.
+// records (their file, or the store's value) are kept aside first, and the
+// player is told.
 
 #include <cstring>
 #include <deque>
@@ -96,16 +97,15 @@ std::deque<Host::DamagedSave>& DamagedSaves()
 }
 constexpr size_t cMaxDamagedSaveNotices = 16;
 
-// Keeps a host's damaged records file aside before anything can overwrite
-// it, and notes it for the player; the host then starts as new. Records
-// kept in the store itself (a short list) have no file of their own and
-// stay where they are.
+// Keeps a host's damaged records aside before anything can overwrite them
+// (a long list's file, or a short list's value in the store itself), and
+// notes it for the player; the host then starts as new.
 void KeepDamagedSaveAside(const char* hostName, const char* why)
 {
     const std::string infoKey = Host::ZuraInfoKey(hostName);
     std::string aside;
     if (!g_DataFile.KeepInstDataAside(infoKey.c_str(), aside)) {
-        CDxSound::dsprintf("Host %s - %s; the records have no file to keep aside", hostName, why);
+        CDxSound::dsprintf("Host %s - %s; the records could not be kept aside", hostName, why);
         return;
     }
     g_DataFile.DelInstData(Host::ListSizeKey(hostName).c_str());

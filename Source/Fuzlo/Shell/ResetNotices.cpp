@@ -29,7 +29,7 @@ void ReportResetNotices(bool showBox)
     std::string asides;
     Host::DamagedSave notice;
     while (Host::TakeDamagedSaveNotice(notice)) {
-        std::fprintf(stderr, "Cubbit: the saved contents of %s could not be read; the file was kept as %s\n",
+        std::fprintf(stderr, "Cubbit: the saved contents of %s could not be read; the records were kept as %s\n",
             notice.host.c_str(), notice.aside.c_str());
         hosts += (hosts.empty() ? "" : ", ") + notice.host;
         asides += (asides.empty() ? "" : ", ") + notice.aside;

@@ -99,6 +99,12 @@ constexpr uint32_t kBufferBytesMax = 0x0FFFFFFF;
 // 0 from kVolumeMin down.
 float VolumeGain(int32_t hundredthsDb);
 
+// A mixed sample as the output's 16 bits: rounded half away from zero and
+// clipped to -32768..32767, as std::lround and a clamp give it, without a
+// library call per sample. NaN gives -32768 (as lround's answer clamped
+// does on this machine), an infinity the end of its own sign.
+int16_t MixToSample(float mixed);
+
 // BadFormat unless the mixer can play the format: PCM, 1 or 2 channels, 8
 // or 16 bits, block alignment channels x bytes per sample, a rate within
 // kFrequencyMin..kFrequencyMax.

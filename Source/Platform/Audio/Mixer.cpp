@@ -4,7 +4,6 @@
 // as the play positions pass their offsets; they are set here, under the
 // mixer lock and under no other lock of the layer.
 
-#include <algorithm>
 #include <cmath>
 
 #include "Platform/Audio/AudioState.h"
@@ -32,6 +31,28 @@ float VolumeGain(int32_t hundredthsDb)
     if (hundredthsDb >= 0)
         return 1.0f;
     return static_cast<float>(std::pow(10.0, hundredthsDb / 2000.0));
+}
+
+namespace {
+
+// MixToSample's work, inlined into the mixer's loop over every sample.
+inline int16_t ToSample(float mixed)
+{
+    if (!(mixed > -32768.0f))
+        return -32768;
+    if (mixed >= 32767.0f)
+        return 32767;
+    // Both the whole part and what is left of it are exact in a float.
+    const int whole = static_cast<int>(mixed);
+    const float rest = mixed - static_cast<float>(whole);
+    return static_cast<int16_t>(whole + (rest >= 0.5f ? 1 : 0) - (rest <= -0.5f ? 1 : 0));
+}
+
+} // namespace
+
+int16_t MixToSample(float mixed)
+{
+    return ToSample(mixed);
 }
 
 void AudioState::FirePassed(BufferState& b, uint64_t fromBytes, uint64_t advanced)
@@ -117,7 +138,7 @@ void AudioState::Render(int16_t* out, uint32_t frames)
             source->MixInto(mix.data(), frames, rate);
     }
     for (size_t i = 0; i < mix.size(); ++i)
-        out[i] = int16_t(std::clamp(std::lround(mix[i]), -32768L, 32767L));
+        out[i] = ToSample(mix[i]);
 }
 
 } // namespace plat

@@ -31,6 +31,7 @@
 #include "Objects/ToySprite.h"
 #include "Objects/ZuraInfo.h"
 #include "Platform/Files/ByteStream.h"
+#include "Platform/Settings/SettingsStore.h"
 #include "Sound/CDxSound.h"
 #include "support/TestChest.h"
 
@@ -588,6 +589,68 @@ TEST_F(HostSaveTest, DamagedStoresLoadOnlyWhatIsSound)
         const std::string kept = KeptAside("Room");
         EXPECT_EQ(kept, c.keptAside ? std::string(written.begin(), written.end()) : "");
         EXPECT_EQ(HasKeys("Room"), !c.keptAside);
+    }
+}
+
+// A short list lives in the store itself rather than in a file: damaged,
+// it is kept aside there, under a name of its own, as the file is.
+TEST_F(HostSaveTest, DamagedShortListsAreKeptAsideInTheStore)
+{
+    Put(cSavedBlocks, 0, m_Room, XPoint(100, 100));
+    PutStain(m_Room, XPoint(300, 300), true, 60, 1);
+    m_Room->save_contained_sprites(true);
+    const std::vector<ZuraInfo> good = Saved("Room");
+    ASSERT_EQ(good.size(), 2u);
+    ASSERT_LE(good.size() * ZuraInfo::cStreamSize, CDataFile::cMaxInlineSize);
+    const std::string infoKey = Host::ZuraInfoKey("Room");
+
+    struct Case {
+        const char* what;
+        int32_t count;
+        int byteChange;
+        bool reversedRect;
+        size_t loaded;
+    };
+    const Case cases[] = {
+        {"negative count", -2, 0, false, 0},
+        {"count too large", 3, 0, false, 0},
+        {"truncated", 2, -1, false, 0},
+        {"one record damaged", 2, 0, true, 1},
+    };
+    int kept = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearRoom();
+        std::vector<ZuraInfo> records = good;
+        if (c.reversedRect)
+            records[0].m_DrawRect = XRect(50, 50, 10, 10);
+        std::vector<uint8_t> written = StreamOutZuraInfos(records);
+        written.resize(size_t(int64_t(written.size()) + c.byteChange));
+        g_DataFile.SetInstData(infoKey.c_str(), written.data(), uint32_t(written.size()), cRegBinary);
+        g_DataFile.SetInstZQInt(Host::ListSizeKey("Room").c_str(), c.count);
+        m_Room->load_contained_sprites();
+        EXPECT_EQ(Live(*m_Room), c.loaded);
+
+        // Told once, naming the store file and the value's new name; each
+        // damage keeps its own copy, none replacing an earlier one.
+        std::string asideName = infoKey + ".corrupt";
+        if (kept > 0)
+            asideName += "." + std::to_string(kept);
+        ++kept;
+        Host::DamagedSave notice;
+        ASSERT_TRUE(Host::TakeDamagedSaveNotice(notice));
+        EXPECT_EQ(notice.host, "Room");
+        EXPECT_EQ(notice.aside, plat::SettingsFilePath() + ", value \"" + asideName + "\"");
+        EXPECT_FALSE(Host::TakeDamagedSaveNotice(notice));
+        EXPECT_FALSE(HasKeys("Room"));
+
+        // The room saves again as the program ends: the damaged bytes stay.
+        m_Room->save_contained_sprites(true);
+        uint32_t size = 0;
+        ASSERT_TRUE(g_DataFile.GetInstDataSize(asideName.c_str(), size, true));
+        std::vector<uint8_t> bytes(size);
+        ASSERT_TRUE(g_DataFile.GetInstData(asideName.c_str(), bytes.data(), size, cRegBinary, true));
+        EXPECT_EQ(bytes, written);
     }
 }
 

@@ -1187,7 +1187,7 @@ TEST_F(WholeProgramTest, ADamagedSavedRoomIsKeptAsideToldOnceAndTheRoomStartsAsN
     const std::string err = ::testing::internal::GetCapturedStderr();
 
     const fs::path aside = keys / "Host Playroom's ZuraInfo.lkv.corrupt";
-    const std::string told = "Cubbit: the saved contents of Playroom could not be read; the file was kept as " +
+    const std::string told = "Cubbit: the saved contents of Playroom could not be read; the records were kept as " +
                              aside.string() + "\n";
     EXPECT_NE(err.find(told), std::string::npos) << err;
     EXPECT_EQ(err.find(told), err.rfind(told)) << err;

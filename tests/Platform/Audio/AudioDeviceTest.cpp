@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -453,6 +455,31 @@ TEST_F(AudioDeviceTest, MixerResamplesLinearlyConvertsEightBitAndClips)
     down2.Play(false);
     Record(2);
     EXPECT_EQ(Left(0), -32768);
+}
+
+// The mixer's conversion of a mixed sample gives what lround and a clamp to
+// 16 bits give: at the halves and either side of them, at and past the
+// ends of the range, and over a sweep of the range.
+TEST(MixToSampleTest, RoundsAndClipsAsLroundAndAClampDo)
+{
+    const auto expected = [](float v) {
+        return std::isnan(v) ? int16_t(-32768) : int16_t(std::clamp(std::lround(v), -32768L, 32767L));
+    };
+    const float cases[] = {0.0f, -0.0f, 0.5f, -0.5f, 1.5f, -1.5f, 2.5f, -2.5f, 0.49999997f, -0.49999997f,
+        32766.5f, 32767.0f, 32767.49f, 32767.5f, -32767.5f, -32768.0f, -32768.5f, -32769.0f, 1e9f, -1e9f,
+        std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::denorm_min()};
+    for (const float v : cases)
+        EXPECT_EQ(MixToSample(v), expected(v)) << v;
+    // Past lround's range the sample still clips to its own end.
+    EXPECT_EQ(MixToSample(std::numeric_limits<float>::infinity()), 32767);
+    EXPECT_EQ(MixToSample(-std::numeric_limits<float>::infinity()), -32768);
+    for (float half = -40000.5f; half <= 40000.5f; half += 1.0f)
+        for (const float v : {std::nextafter(half, -1e6f), half, std::nextafter(half, 1e6f)})
+            ASSERT_EQ(MixToSample(v), expected(v)) << v;
+    for (int sixtyFourths = -34000 * 64; sixtyFourths <= 34000 * 64; sixtyFourths += 7) {
+        const float v = static_cast<float>(sixtyFourths) / 64.0f;
+        ASSERT_EQ(MixToSample(v), expected(v)) << v;
+    }
 }
 
 TEST_F(AudioDeviceTest, ReleasedOrClosedDeviceHandlesAreRefusedNeverFollowed)

@@ -34,7 +34,9 @@ CUBBIT_FUZZ_HARNESS(hostsave)
     fuzz::RunStarterWorld(1);
     for (const std::string& key : keys)
         g_DataFile.DelInstData(key.c_str());
-    // Damaged records kept aside go, so that each input starts alike.
+    // Damaged records kept aside go, so that each input starts alike: a
+    // file by its path, a short list's copy in the store by its name.
+    g_DataFile.DelInstData((keys[1] + ".corrupt").c_str());
     Host::DamagedSave kept;
     while (Host::TakeDamagedSaveNotice(kept)) {
         std::error_code ignored;
