@@ -519,18 +519,27 @@ std::vector<ZuraSprite*> ToysInTheRoomForBench()
     return toys;
 }
 
+// Four babies in the starter playroom with 50 starter toys to play with,
+// settled; the babies are returned and the toys given in `toys`.
+std::vector<BabySprite*> FourBabiesAmongToysToPlayWithForBench(
+    benchworld::StarterWorld& world, std::vector<ZuraSprite*>& toys)
+{
+    StarterBabiesForBench(world, 4, 2600);
+    ToysOnTheFloorForBench(50, true);
+    for (int frame = 0; frame < 30; ++frame)
+        world.Module().DoDrawFrame();
+    toys = ToysInTheRoomForBench();
+    return BabiesInTheRoomForBench();
+}
+
 void BM_BabyPlayFilter(benchmark::State& state)
 {
     benchworld::StarterWorld world;
     if (!StarterRoomForBench(state))
         return;
     XDrawPort::ScreenPortScope port;
-    StarterBabiesForBench(world, 4, 2600);
-    ToysOnTheFloorForBench(50, true);
-    for (int frame = 0; frame < 30; ++frame)
-        world.Module().DoDrawFrame();
-    const std::vector<BabySprite*> babies = BabiesInTheRoomForBench();
-    const std::vector<ZuraSprite*> toys = ToysInTheRoomForBench();
+    std::vector<ZuraSprite*> toys;
+    const std::vector<BabySprite*> babies = FourBabiesAmongToysToPlayWithForBench(world, toys);
     BabyGoalPlayWithSprite play;
     int accepted = 0;
     for (auto _ : state) {
@@ -563,12 +572,8 @@ void BM_BabyPlayRoomFrame(benchmark::State& state)
     if (!StarterRoomForBench(state))
         return;
     XDrawPort::ScreenPortScope port;
-    StarterBabiesForBench(world, 4, 2600);
-    ToysOnTheFloorForBench(50, true);
-    for (int frame = 0; frame < 30; ++frame)
-        world.Module().DoDrawFrame();
-    const std::vector<BabySprite*> babies = BabiesInTheRoomForBench();
-    const std::vector<ZuraSprite*> toys = ToysInTheRoomForBench();
+    std::vector<ZuraSprite*> toys;
+    const std::vector<BabySprite*> babies = FourBabiesAmongToysToPlayWithForBench(world, toys);
     size_t next = 0;
     // Each baby without the play goal is given it about the next toy.
     const auto keepPlaying = [&] {

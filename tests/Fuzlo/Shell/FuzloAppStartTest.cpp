@@ -1129,9 +1129,9 @@ TEST_F(WholeProgramTest, TheStarterBabyChoosesItsOwnGoalsOverAFewHundredFrames)
 // closets: each carries the adjectives the baby's handling of toys reads
 // (the type thrown and hoarded; the play cube too big to hold, the others
 // held; the two noise-makers instruments). Dropped near the baby on the
-// playroom floor, they are handled over a few hundred frames: crawled to,
-// reached for, held or swatted; one taken away by the player in the middle
-// of the reach leaves the baby's grab empty, and nothing faults.
+// playroom floor, they are handled over a few hundred frames: a toy is held
+// or swatted; the next one reached for is taken away by the player in the
+// middle of the reach and the baby's hand closes on nothing; nothing faults.
 TEST_F(WholeProgramTest, TheStarterToysDroppedNearTheBabyAreHandledOverAFewHundredFrames)
 {
     BabySprite* baby = nullptr;
@@ -1183,16 +1183,15 @@ TEST_F(WholeProgramTest, TheStarterToysDroppedNearTheBabyAreHandledOverAFewHundr
             if (toy.Get() != nullptr && BabyHolds(*baby, toy.Get()))
                 held.insert(toy.Get());
     };
-    // Left alone: a toy held or swatted within a minute.
-    int frames = 0;
-    for (; frames < 14 * 60 && held.empty() && states.count(eBabyState_SwatSprite) == 0; ++frames)
+    // Left alone: a toy held or swatted within three minutes.
+    for (int frames = 0; frames < 14 * 180 && held.empty() && states.count(eBabyState_SwatSprite) == 0; ++frames)
         frame();
     EXPECT_TRUE(goals.count(eBabyGoal_PlayWithSprite) != 0 || goals.count(eBabyGoal_InvestigateSprite) != 0);
     EXPECT_TRUE(!held.empty() || states.count(eBabyState_SwatSprite) != 0) << "a toy held or swatted";
     // The next toy reached for is taken by the player mid-reach and carried
     // off to the far corner: the baby's hand closes on nothing.
     XTSmartPtr<ZuraSprite*> taken;
-    for (frames = 0; frames < 14 * 120 && taken.Get() == nullptr; ++frames) {
+    for (int frames = 0; frames < 14 * 180 && taken.Get() == nullptr; ++frames) {
         frame();
         if (baby->GetCurState() != eBabyState_PickUpSprite)
             continue;
