@@ -43,6 +43,15 @@
 // blobs they grab and throw in flight (a fixed run of 300 frames after 60
 // into the fight); beside BM_BabyRoomFrame/0/50 and /4/50 and the 30 ms
 // frame tick.
+// BM_BabyPlayFilter: the play goal's filter of four babies in the starter
+// playroom among 50 starter toys they may play with (the top, the bird, the
+// ball, the cube, the book and the tin in turn), asked about every toy and
+// once about none (the baby's own search for a toy), per frame of all four;
+// BM_BabyPlayRoomFrame: one whole DoDrawFrame of those four babies playing
+// with the toys (each given the play goal about a toy whenever it has none:
+// crawling, reaching, holding, swatting the cube, throwing), over a fixed
+// run of frames. Both beside BM_BabyRoomFrame/0/50 and /4/50 and the 30 ms
+// frame tick.
 // BM_BabyHeadShot: CreateHeadShot of the starter baby (its record's pose
 // snapshot into the thumbnail); its peer is BM_FigureHeadShot
 // (FigureBench.cpp), the snapshot of a pose alone; beside the 30 ms tick.
@@ -68,6 +77,8 @@
 
 #include "Baby/BabySprite.h"
 #include "Behaviours/BabyBehaviourNames.h"
+#include "Behaviours/PickUpDrop.h"
+#include "Behaviours/PlayWithItem.h"
 #include "Characters/BehaviorPrototypes.h"
 #include "Characters/EmotionManager.h"
 #include "Characters/GoalManager.h"
@@ -363,13 +374,17 @@ void BM_BabyClicksAndUpdate(benchmark::State& state)
 BENCHMARK(BM_BabyClicksAndUpdate)->Unit(benchmark::kMicrosecond);
 
 // Toys of the starter toy modules (the bell, the shaker and the record, in
-// turn) spread over the playroom's floor.
-void ToysOnTheFloorForBench(int count)
+// turn; or, `playable`, the six starter items babies play with) spread over
+// the playroom's floor.
+void ToysOnTheFloorForBench(int count, bool playable = false)
 {
-    const char* const modules[] = {
+    const char* const instruments[] = {
         "\\Resource\\Voda\\Plinkbell.toy", "\\Resource\\Voda\\Shakelet.toy", "\\Resource\\Voda\\Record.toy"};
+    const char* const items[] = {"\\Resource\\Voda\\Wobbler.toy", "\\Resource\\Voda\\Chirpet.toy",
+        "\\Resource\\Voda\\Nubbin.toy", "\\Resource\\Voda\\Tumblecube.toy", "\\Resource\\Voda\\Leafbook.toy",
+        "\\Resource\\Voda\\Tinbox.toy"};
     for (int i = 0; i < count; ++i) {
-        ToySprite* toy = XDownload::NewVoda(modules[i % 3], 0);
+        ToySprite* toy = XDownload::NewVoda(playable ? items[i % 6] : instruments[i % 3], 0);
         if (toy == nullptr)
             continue;
         toy->InitToy(true, nullptr);
@@ -497,6 +512,104 @@ void BM_BabyGoalSearch(benchmark::State& state)
     state.counters["tick_ms"] = cFrameTickMs;
 }
 BENCHMARK(BM_BabyGoalSearch)->Unit(benchmark::kMicrosecond);
+
+// The toys of the current room a baby may be asked to play with.
+std::vector<ZuraSprite*> ToysInTheRoomForBench()
+{
+    zqvector<ZuraSprite*> found;
+    g_Oberon.GetHere().GetHostList(found, AdjMatch(eAdjType, eTest_Equal, 6), 0);
+    std::vector<ZuraSprite*> toys;
+    for (int32_t i = 0; i < found.GetSize(); ++i)
+        if (dynamic_cast<ToySprite*>(found[i]) != nullptr)
+            toys.push_back(found[i]);
+    return toys;
+}
+
+// Four babies in the starter playroom with 50 starter toys to play with,
+// settled; the babies are returned and the toys given in `toys`.
+std::vector<BabySprite*> FourBabiesAmongToysToPlayWithForBench(
+    benchworld::StarterWorld& world, std::vector<ZuraSprite*>& toys)
+{
+    StarterBabiesForBench(world, 4, 2600);
+    ToysOnTheFloorForBench(50, true);
+    for (int frame = 0; frame < 30; ++frame)
+        world.Module().DoDrawFrame();
+    toys = ToysInTheRoomForBench();
+    return BabiesInTheRoomForBench();
+}
+
+void BM_BabyPlayFilter(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    if (!StarterRoomForBench(state))
+        return;
+    XDrawPort::ScreenPortScope port;
+    std::vector<ZuraSprite*> toys;
+    const std::vector<BabySprite*> babies = FourBabiesAmongToysToPlayWithForBench(world, toys);
+    BabyGoalPlayWithSprite play;
+    int accepted = 0;
+    for (auto _ : state) {
+        accepted = 0;
+        for (BabySprite* baby : babies) {
+            for (size_t i = 0; i <= toys.size(); ++i) {
+                XTSmartPtr<ZuraSprite*> subject(i < toys.size() ? toys[i] : g_EmptySprite);
+                XTSmartPtr<ZuraSprite*> object(g_EmptySprite);
+                int priority = 0;
+                int p1 = 0;
+                int p2 = 0;
+                int p3 = 0;
+                const int score = play.Filter(
+                    *baby, eSearch_Idle, static_cast<EventName>(-1), priority, subject, object, p1, p2, p3);
+                accepted += score > 0 ? 1 : 0;
+                benchmark::DoNotOptimize(score);
+            }
+        }
+    }
+    state.counters["babies"] = static_cast<double>(babies.size());
+    state.counters["toys"] = static_cast<double>(toys.size());
+    state.counters["accepted"] = accepted;
+    state.counters["tick_ms"] = cFrameTickMs;
+}
+BENCHMARK(BM_BabyPlayFilter)->Unit(benchmark::kMicrosecond);
+
+void BM_BabyPlayRoomFrame(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    if (!StarterRoomForBench(state))
+        return;
+    XDrawPort::ScreenPortScope port;
+    std::vector<ZuraSprite*> toys;
+    const std::vector<BabySprite*> babies = FourBabiesAmongToysToPlayWithForBench(world, toys);
+    size_t next = 0;
+    // Each baby without the play goal is given it about the next toy.
+    const auto keepPlaying = [&] {
+        for (BabySprite* baby : babies) {
+            GoalManager& goals = *baby->GetGoalManager();
+            const GoalToken* active = goals.GetActiveGoalToken();
+            if ((active == nullptr || active->m_Index != eBabyGoal_PlayWithSprite) && !toys.empty())
+                goals.AddGoal(GoalToken(eBabyGoal_PlayWithSprite, 99, toys[next++ % toys.size()], g_EmptySprite, 0, -1,
+                    -1));
+        }
+    };
+    int holding = 0;
+    int playing = 0;
+    for (auto _ : state) {
+        keepPlaying();
+        world.Module().DoDrawFrame();
+        for (BabySprite* baby : babies) {
+            const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
+            playing += active != nullptr && active->m_Index == eBabyGoal_PlayWithSprite ? 1 : 0;
+            holding += BabyCarriedItem(*baby) != nullptr ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(g_Oberon.GetSortList().GetData());
+    }
+    // Per baby and frame: how often it was at play, and holding a toy.
+    const double babyFrames = static_cast<double>(state.iterations()) * static_cast<double>(babies.size());
+    state.counters["playing"] = babyFrames > 0 ? playing / babyFrames : 0;
+    state.counters["holding"] = babyFrames > 0 ? holding / babyFrames : 0;
+    state.counters["tick_ms"] = cFrameTickMs;
+}
+BENCHMARK(BM_BabyPlayRoomFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 void BM_BabyHeadShot(benchmark::State& state)
 {

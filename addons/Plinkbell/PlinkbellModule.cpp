@@ -20,6 +20,8 @@ public:
     void InitToyExtraCode(bool, Host*) override
     {
         SetAdjValue(eAdjVoda, 1);
+        // Thrown and hoarded like the other toys.
+        SetAdjValue(eAdjType, 6);
         SetAdjValue(eAdjColor, 84);
         SetAdjValue(eAdjFlavor, 8);
         SetAdjValue(eAdjSize, 30);

@@ -27,6 +27,8 @@ public:
     void InitToyExtraCode(bool, Host*) override
     {
         SetAdjValue(eAdjVoda, 1);
+        // Thrown and hoarded like the other toys.
+        SetAdjValue(eAdjType, 6);
         SetAdjValue(eAdjColor, 84);
         SetAdjValue(eAdjFlavor, 11);
         SetAdjValue(eAdjSize, 25);

@@ -1,8 +1,9 @@
 // A starter item module: one toy whose art, sound list and event banner come
 // from the module's resources by its art tag (string 1002); its class only
 // sets its adjectives. The build compiles this file once per item, with
-// STARTER_ITEM_CLASS (the class name of the item table), STARTER_ITEM_COLOR
-// and STARTER_ITEM_FLAVOR (its colour and material adjectives), and for a
+// STARTER_ITEM_CLASS (the class name of the item table), STARTER_ITEM_COLOR,
+// STARTER_ITEM_FLAVOR and STARTER_ITEM_SIZE (its colour, material and size
+// adjectives; size 100 is too big for a baby to hold), and for a
 // voice-enabled item STARTER_ITEM_WORD (its word concept).
 //
 // The four entry points are those every toy module offers: its version,
@@ -21,9 +22,11 @@ public:
     void InitToyExtraCode(bool, Host*) override
     {
         SetAdjValue(eAdjVoda, 1);
+        // The type babies throw at each other and gather at their hoard.
+        SetAdjValue(eAdjType, 6);
         SetAdjValue(eAdjColor, STARTER_ITEM_COLOR);
         SetAdjValue(eAdjFlavor, STARTER_ITEM_FLAVOR);
-        SetAdjValue(eAdjSize, 25);
+        SetAdjValue(eAdjSize, STARTER_ITEM_SIZE);
         SetAdjValue(eAdjMass, 20);
         SetAdjValue(eAdjFriction, 50);
         SetAdjValue(eAdjBounce, 40);

@@ -1,8 +1,11 @@
-// Swatting, bringing, hoarding and investigating: the swat's length and
-// strike speed, event 26 to the baby brought a toy, hoarding until every
+// Swatting, bringing, hoarding and investigating: the swat's length, its
+// strike at the cue with the speed by size, event 26 to the baby brought a toy, hoarding until every
 // toy lies at the hoard point, and what is learned at once, after a chase,
 // on reaching the cursor, or not at all.
 #include "ItemFixture.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include "Behaviours/Swatting.h"
 #include "Characters/Personality.h"
@@ -87,6 +90,84 @@ TEST_F(CarryAndLearnTest, ASwatLastsThirtyToFiftySecondsAndStrikesSlowerTheBigge
         baby->NewState(eBabyState_None);
     }
     EXPECT_GT(lengths.size(), 3u);
+}
+
+// A toy that notes its velocity when it is used: the strike sets the
+// velocity and then marks the toy used by the baby.
+class StruckToy : public RoomToy {
+public:
+    void SetUsed(ZuraSprite* user) override
+    {
+        m_StruckVelocity = GetVelocity();
+        RoomToy::SetUsed(user);
+    }
+    XTPoint<double> m_StruckVelocity{0, 0};
+};
+
+TEST_F(CarryAndLearnTest, TheStrikeAtItsCueKnocksTheItemAwaySlowerTheBiggerItIs)
+{
+    HandBaby* baby = Baby();
+    baby->GetGoalManager()->SetGoalProcessingFlag(false);
+    // The striking hand (ball 7) placed; the toy lies around it.
+    baby->m_PlacedBalls = true;
+    const int strikeBall = baby->MapFromUBall(static_cast<UBall>(BabyStateSwatSprite::cStrikeBall));
+    baby->m_Balls[strikeBall] = XPoint(60, 50);
+    // The rule written as data: the speed falls from 100 to 50 over sizes 0
+    // to 100; sizes outside that range count as its nearer end.
+    auto ruleSpeed = [](int size) { return 100 - std::clamp(size, 0, 100) / 2; };
+    struct Case {
+        int size;
+        int offset; // of the toy's middle from the hand, across
+        bool hits;  // the chance of a hit
+        bool rooted;
+        bool struck; // used by the strike
+        bool moves;
+    };
+    const Case cases[] = {
+        {0, 0, true, false, true, true},
+        {50, 0, true, false, true, true},
+        {100, 0, true, false, true, true},
+        {-40, 0, true, false, true, true},
+        {300, 0, true, false, true, true},
+        // Within the rectangle grown by 20 at the sides.
+        {25, 22, true, false, true, true},
+        // Rooted: used, not moved.
+        {25, 0, true, true, true, false},
+        // Out of reach of the hand, or the hit's chance lost: nothing.
+        {25, 40, true, false, false, false},
+        {25, 0, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "size " << c.size << " offset " << c.offset << " hits " << c.hits
+                                        << " rooted " << c.rooted);
+        baby->m_Chances[BabyStateSwatSprite::cHitChance] = c.hits;
+        const XPoint hand = baby->GetBallPoint(strikeBall);
+        StruckToy* toy = ToyAt<StruckToy>(XPoint(hand.x + c.offset, hand.y), c.size);
+        toy->SetPhysical(false);
+        toy->m_Rooted = c.rooted;
+        baby->SwatSprite1(toy);
+        ASSERT_EQ(baby->GetCurState(), eBabyState_SwatSprite);
+        int cuedAt = 0;
+        int usedAt = 0;
+        for (int f = 1; f <= 20 && cuedAt == 0; ++f) {
+            ++g_ShlGlobals->m_frameTick;
+            baby->RunUpdate();
+            if (baby->IsCued(static_cast<CueType>(BabyStateSwatSprite::cStrikeCue)))
+                cuedAt = f;
+            if (usedAt == 0 && toy->m_Uses > 0)
+                usedAt = f;
+        }
+        ASSERT_GT(cuedAt, 0);
+        EXPECT_EQ(usedAt, c.struck ? cuedAt : 0);
+        EXPECT_EQ(toy->m_UsedBy, c.struck ? baby : nullptr);
+        const double speed = std::hypot(toy->m_StruckVelocity.x, toy->m_StruckVelocity.y);
+        if (c.moves)
+            EXPECT_NEAR(speed, ruleSpeed(c.size), 1.0);
+        else
+            EXPECT_EQ(speed, 0.0);
+        baby->NewState(eBabyState_None);
+        toy->SetShouldIBeDeleted(true);
+    }
 }
 
 TEST_F(CarryAndLearnTest, ABabyBroughtAToyHearsOfItAndTheHandGetsNoEvent)

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "Baby/BabySprite.h"
+#include "Behaviours/PickUpDrop.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XCursor.h"
 #include "Characters/EmotionManager.h"
@@ -1225,6 +1226,96 @@ TEST_F(WholeProgramTest, TheStarterBabyChoosesItsOwnGoalsOverAFewHundredFrames)
     XTimestamp started;
     EXPECT_TRUE(baby->GetGoalManager()->GetGoalFromHistory(eBabyGoal_Idle, started) ||
                 baby->GetGoalManager()->GetGoalFromHistory(eBabyGoal_LookAroundAtToys, started));
+    g_FuzloApp.Cleanup();
+}
+
+// The starter toys from their modules, as the player takes them from the
+// closets: each carries the adjectives the baby's handling of toys reads
+// (the type thrown and hoarded; the play cube too big to hold, the others
+// held; the two noise-makers instruments). Dropped near the baby on the
+// playroom floor, they are handled over a few hundred frames: a toy is held
+// or swatted; the next one reached for is taken away by the player in the
+// middle of the reach and the baby's hand closes on nothing; nothing faults.
+TEST_F(WholeProgramTest, TheStarterToysDroppedNearTheBabyAreHandledOverAFewHundredFrames)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    struct Toy {
+        const char* name;
+        int size;
+        bool instrument;
+    };
+    const Toy toys[] = {{"Wobbler", 25, false}, {"Chirpet", 20, false}, {"Nubbin", 25, false},
+        {"Tumblecube", 100, false}, {"Leafbook", 30, false}, {"Tinbox", 35, false}, {"Plinkbell", 30, true},
+        {"Shakelet", 25, true}};
+    std::vector<XTSmartPtr<ZuraSprite*>> placed;
+    const XRect body = baby->GetDrawRect();
+    const int floor = body.bottom - 10;
+    int slot = 0;
+    for (const Toy& t : toys) {
+        SCOPED_TRACE(t.name);
+        const std::string path = std::string("\\Resource\\Voda\\") + t.name + ".toy";
+        auto* toy = dynamic_cast<ToySprite*>(XDownload::DLLNew(eLoadType_Voda, path.c_str(), 0));
+        ASSERT_NE(toy, nullptr);
+        toy->InitToy(true, nullptr);
+        EXPECT_EQ(toy->GetAdjValue(eAdjType), 6);
+        EXPECT_EQ(toy->GetAdjValue(eAdjSize), t.size);
+        EXPECT_EQ(toy->GetAdjValue(eAdjNiceNoisy) > 0, t.instrument);
+        EXPECT_FALSE(toy->GetRooted());
+        if (t.instrument) {
+            delete toy;
+            continue;
+        }
+        // Left and right of the baby, a little apart.
+        const int side = slot % 2 == 0 ? -1 : 1;
+        const int away = 70 + 45 * (slot / 2);
+        ++slot;
+        toy->SetDrawPoint(XPoint((body.left + body.right) / 2 + side * away, floor));
+        g_Oberon.AddZura(*toy);
+        g_Oberon.MoveZuraToHere(*toy, -1);
+        placed.emplace_back(toy);
+    }
+    std::set<int> goals;
+    std::set<int> states;
+    std::set<ZuraSprite*> held;
+    const auto frame = [&] {
+        g_FuzloApp.DoWM_TIMER();
+        if (const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken())
+            goals.insert(active->m_Index);
+        states.insert(baby->GetCurState());
+        for (auto& toy : placed)
+            if (toy.Get() != nullptr && BabyHolds(*baby, toy.Get()))
+                held.insert(toy.Get());
+    };
+    // Left alone: a toy held or swatted within three minutes.
+    for (int frames = 0; frames < 14 * 180 && held.empty() && states.count(eBabyState_SwatSprite) == 0; ++frames)
+        frame();
+    EXPECT_TRUE(goals.count(eBabyGoal_PlayWithSprite) != 0 || goals.count(eBabyGoal_InvestigateSprite) != 0);
+    EXPECT_TRUE(!held.empty() || states.count(eBabyState_SwatSprite) != 0) << "a toy held or swatted";
+    // The next toy reached for is taken by the player mid-reach and carried
+    // off to the far corner: the baby's hand closes on nothing.
+    XTSmartPtr<ZuraSprite*> taken;
+    for (int frames = 0; frames < 14 * 180 && taken.Get() == nullptr; ++frames) {
+        frame();
+        if (baby->GetCurState() != eBabyState_PickUpSprite)
+            continue;
+        for (auto& toy : placed)
+            if (toy.Get() != nullptr && toy.Get() == baby->m_targetSprite.Get() && !BabyHolds(*baby, toy.Get()))
+                taken = toy;
+    }
+    ASSERT_NE(taken.Get(), nullptr) << "another reach for a toy";
+    MovePointerTo(taken.Get()->GetDrawPoint());
+    taken.Get()->SetGrabbing(g_CursorSprite, nullptr);
+    g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    for (int i = 0; i < 14 * 3; ++i) {
+        MovePointerTo(XPoint(600, 120));
+        frame();
+        EXPECT_FALSE(taken.Get() != nullptr && BabyHolds(*baby, taken.Get())) << "not out of the player's hand";
+    }
+    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    for (int i = 0; i < 14 * 10; ++i)
+        frame();
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
 
