@@ -188,7 +188,9 @@ void HeldLeaving(BabySprite& baby)
         g_ShlGlobals->m_mouseDriver->SetSpeedScale(&normal);
         g_ShlGlobals->m_mouseDriver->Deactivate();
     }
-    if (baby.GetCurState() != eBabyState_Dropped) {
+    // While leaving, the current state is still Held: the state machine
+    // holds the one that follows.
+    if (baby.GetNextState() != eBabyState_Dropped) {
         Fudger& turn = baby.GetFudger(rotation);
         turn.SetDriftTarget(0);
         turn.DisableAiming();
