@@ -323,11 +323,7 @@ void MakeBabyNameBanner(Banner& banner, std::string_view name)
     banner.m_Chance = BabyStateHeld::cNameBannerChance;
 }
 
-namespace {
-
-// The landing table's rows in order; the first that applies stores what
-// the baby lands at.
-BabyState ChooseLanding(BabySprite& baby)
+BabyState ChooseHeldLanding(BabySprite& baby)
 {
     BabyFields fields(baby);
     const bool awake = baby.m_heldSleepLevel < BabyStateHeld::cAsleep;
@@ -373,11 +369,9 @@ BabyState ChooseLanding(BabySprite& baby)
     return eBabyState_Dropped;
 }
 
-} // namespace
-
 BabyState LandHeldBaby(BabySprite& baby)
 {
-    const BabyState next = ChooseLanding(baby);
+    const BabyState next = ChooseHeldLanding(baby);
     baby.NewState(next);
     return next;
 }

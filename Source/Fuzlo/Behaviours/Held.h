@@ -55,6 +55,9 @@ XPoint BabyMouseMove();
 // '?'.
 void MakeBabyNameBanner(Banner& banner, std::string_view name);
 
+// The landing table's rows in order: the landing state of the first row
+// that applies; stores what the baby lands at.
+BabyState ChooseHeldLanding(BabySprite& baby);
 // The landing table: stores what the baby lands at and switches to the
 // landing state. Returns the state it switched to.
 BabyState LandHeldBaby(BabySprite& baby);
