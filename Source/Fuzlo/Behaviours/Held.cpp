@@ -320,7 +320,7 @@ void MakeBabyNameBanner(Banner& banner, std::string_view name)
         banner.m_Text[i] = c >= 0x20 && c != 0x7F ? static_cast<char>(c) : '?';
     }
     banner.m_Text[length] = '\0';
-    banner.m_Chance = BabyStateHeld::cNameBannerChance;
+    banner.m_Duration = BabyStateHeld::cNameBannerDuration;
 }
 
 BabyState ChooseHeldLanding(BabySprite& baby)

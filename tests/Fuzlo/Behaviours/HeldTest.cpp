@@ -173,7 +173,7 @@ TEST_F(HeldTest, PickedUpGoalsStopTheBannerNamesTheBabyTheHandsHoldItOnItsSideAn
         EXPECT_EQ(baby->GetCurState(), eBabyState_Held);
         EXPECT_FALSE(baby->GetGoalManager()->GetGoalProcessing());
         EXPECT_STREQ(BannerAble::s_BEvent.m_Text, "Ava");
-        EXPECT_EQ(BannerAble::s_BEvent.m_Chance, 28);
+        EXPECT_EQ(BannerAble::s_BEvent.m_Duration, 28);
         EXPECT_EQ(BannerAble::s_BEvent.m_Kind, 0);
         EXPECT_EQ(g_ShlGlobals->m_currentCharacter.Get(), baby);
         EXPECT_EQ(baby->GetAddY(), 20000);
@@ -528,7 +528,8 @@ TEST(HeldBannerTest, HostileNamesGiveABoundedPrintableBanner)
         std::memset(&banner, 0x55, sizeof banner);
         MakeBabyNameBanner(banner, c.input);
         EXPECT_EQ(std::string(banner.m_Text), c.expected) << c.name;
-        EXPECT_EQ(banner.m_Chance, 28) << c.name;
+        EXPECT_EQ(banner.m_Duration, 28) << c.name;
+        EXPECT_EQ(banner.m_Chance, 0) << c.name;
         EXPECT_EQ(banner.m_Kind, 0) << c.name;
         EXPECT_EQ(banner.m_Name[0], '\0') << c.name;
     }

@@ -37,7 +37,7 @@
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
 #include "Items/Clot.h"
-#include "Objects/Banner.h"
+#include "Objects/BannerSprite.h"
 #include "Objects/Host.h"
 #include "Objects/Match.h"
 #include "Objects/ToySprite.h"
@@ -509,10 +509,13 @@ TEST_F(WholeProgramTest, TheBabyIsPickedUpCarriedAndDroppedWithTheRightButton)
     g_FuzloApp.DoWM_RBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
     g_FuzloApp.DoWM_TIMER();
     ASSERT_EQ(baby->GetCurState(), eBabyState_Held);
-    // Its name goes up in the banner; its goals wait for the landing.
+    // Its name goes up in the banner and stays there for two seconds; its
+    // goals wait for the landing.
     ASSERT_NE(baby->GetLoadInfo().itsName[0], '\0');
-    EXPECT_STREQ(BannerAble::s_BEvent.m_Text, baby->GetLoadInfo().itsName);
     EXPECT_FALSE(baby->GetGoalManager()->GetGoalProcessing());
+    ASSERT_NE(g_BannerSprite, nullptr);
+    const auto nameUp = [&] { return std::strcmp(g_BannerSprite->GetBanner().m_Text, baby->GetLoadInfo().itsName) == 0; };
+    int nameShown = nameUp() ? 1 : 0;
     EXPECT_EQ(g_HandL->GetBabyHandIsWith(), baby);
     EXPECT_EQ(g_HandR->GetBabyHandIsWith(), baby);
     EXPECT_EQ(g_HandL->GetInHost(), &g_Oberon.GetHere());
@@ -530,11 +533,13 @@ TEST_F(WholeProgramTest, TheBabyIsPickedUpCarriedAndDroppedWithTheRightButton)
     int handPixelsSeen = 0;
     for (int i = 0; i < 40; ++i) {
         g_FuzloApp.DoWM_TIMER();
+        nameShown += nameUp() ? 1 : 0;
         if (i == 39)
             for (Sprite_Hand* hand : {g_HandL, g_HandR})
                 handPixelsSeen += HandPixelsShown(*hand).second;
     }
     EXPECT_GT(handPixelsSeen, 20);
+    EXPECT_GE(nameShown, 27) << "the name banner's 28 frames";
     ASSERT_EQ(baby->GetCurState(), eBabyState_Held);
     const XPoint before = baby->GetDrawPoint();
     for (int i = 1; i <= 5; ++i) {
