@@ -33,6 +33,12 @@
 // without babies: the starter world would bring its adopted baby back into
 // an empty room, so the baby sleeps in the nursery's crib (the cursor's
 // crib list, out of the room as the game keeps it), the others are deleted.
+// BM_BabyHeldFrame: the starter baby held in the playroom among 50 toys
+// (the right button down), rocked to and fro with a jolt now and then: its
+// RunUpdate per frame (the hands, the jolt test, the held animations);
+// BM_BabyHeldLandingTest: the landing table's queries the release runs for
+// that baby over the room's floor, toys and furniture. Both beside
+// BM_BabyClicksAndUpdate and the 30 ms frame tick.
 // BM_BabyGoalSearch: the search for something to do (context 3: every
 // goal's filter, the to-do list filled, nothing added) of four babies in the
 // starter playroom among 50 toys, per search of all four; beside
@@ -79,6 +85,7 @@
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Behaviours/PickUpDrop.h"
 #include "Behaviours/PlayWithItem.h"
+#include "Behaviours/Held.h"
 #include "Characters/BehaviorPrototypes.h"
 #include "Characters/EmotionManager.h"
 #include "Characters/GoalManager.h"
@@ -440,6 +447,70 @@ BENCHMARK(BM_BabyRoomFrame)
     ->Args({4, 50})
     ->Args({8, 50})
     ->Unit(benchmark::kMicrosecond);
+
+// The starter baby picked up in the playroom among 50 toys: the right
+// button down, the state switched to Held as the pick-up does.
+BabySprite* HeldBabyForBench(benchworld::StarterWorld& world)
+{
+    const std::vector<BabySprite*> babies = StarterBabiesForBench(world, 1, 2700);
+    ToysOnTheFloorForBench(50);
+    for (int frame = 0; frame < 30; ++frame)
+        world.Module().DoDrawFrame();
+    BabySprite& baby = *babies.front();
+    CShlGlobals& shell = *g_ShlGlobals;
+    for (int i = 0; i < cMouseHistory; ++i) {
+        shell.m_mouseHistory[i] = baby.GetDrawPoint();
+        shell.m_rightButtonHistory[i] = true;
+    }
+    baby.NewState(eBabyState_Held);
+    return &baby;
+}
+
+void BM_BabyHeldFrame(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    if (!StarterRoomForBench(state))
+        return;
+    XDrawPort::ScreenPortScope port;
+    BabySprite& baby = *HeldBabyForBench(world);
+    CShlGlobals& shell = *g_ShlGlobals;
+    const XPoint at = baby.GetDrawPoint();
+    int frame = 0;
+    for (auto _ : state) {
+        // Rocked: 20 pixels to and fro every seven frames, now and then a
+        // jolt of 150.
+        for (int i = cMouseHistory - 1; i > 0; --i)
+            shell.m_mouseHistory[i] = shell.m_mouseHistory[i - 1];
+        ++frame;
+        const int dx = frame % 97 == 0 ? 150 : (frame / 7 % 2) * 20;
+        shell.m_mouseHistory[0] = XPoint(at.x + dx, at.y);
+        shell.m_rightButtonHistory[0] = true;
+        baby.RunUpdate();
+        ++shell.m_frameTick;
+    }
+    state.counters["held"] = baby.GetCurState() == eBabyState_Held ? 1 : 0;
+    state.counters["tick_ms"] = cFrameTickMs;
+}
+BENCHMARK(BM_BabyHeldFrame)->Unit(benchmark::kMicrosecond);
+
+// The landing table's queries as the release runs them, for the baby held
+// over the playroom's floor among 50 toys and the room's furniture.
+void BM_BabyHeldLandingTest(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    if (!StarterRoomForBench(state))
+        return;
+    XDrawPort::ScreenPortScope port;
+    BabySprite& baby = *HeldBabyForBench(world);
+    int landing = 0;
+    for (auto _ : state) {
+        landing = ChooseHeldLanding(baby);
+        benchmark::DoNotOptimize(landing);
+    }
+    state.counters["landing"] = landing;
+    state.counters["tick_ms"] = cFrameTickMs;
+}
+BENCHMARK(BM_BabyHeldLandingTest)->Unit(benchmark::kMicrosecond);
 
 // Four babies in a food fight, each at a bowl of food of its own in the
 // playroom among 50 toys, grabbing blobs of the food blob module and

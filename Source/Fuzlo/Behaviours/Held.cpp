@@ -188,7 +188,9 @@ void HeldLeaving(BabySprite& baby)
         g_ShlGlobals->m_mouseDriver->SetSpeedScale(&normal);
         g_ShlGlobals->m_mouseDriver->Deactivate();
     }
-    if (baby.GetCurState() != eBabyState_Dropped) {
+    // While leaving, the current state is still Held: the state machine
+    // holds the one that follows.
+    if (baby.GetNextState() != eBabyState_Dropped) {
         Fudger& turn = baby.GetFudger(rotation);
         turn.SetDriftTarget(0);
         turn.DisableAiming();
@@ -318,14 +320,10 @@ void MakeBabyNameBanner(Banner& banner, std::string_view name)
         banner.m_Text[i] = c >= 0x20 && c != 0x7F ? static_cast<char>(c) : '?';
     }
     banner.m_Text[length] = '\0';
-    banner.m_Chance = BabyStateHeld::cNameBannerChance;
+    banner.m_Duration = BabyStateHeld::cNameBannerDuration;
 }
 
-namespace {
-
-// The landing table's rows in order; the first that applies stores what
-// the baby lands at.
-BabyState ChooseLanding(BabySprite& baby)
+BabyState ChooseHeldLanding(BabySprite& baby)
 {
     BabyFields fields(baby);
     const bool awake = baby.m_heldSleepLevel < BabyStateHeld::cAsleep;
@@ -371,11 +369,9 @@ BabyState ChooseLanding(BabySprite& baby)
     return eBabyState_Dropped;
 }
 
-} // namespace
-
 BabyState LandHeldBaby(BabySprite& baby)
 {
-    const BabyState next = ChooseLanding(baby);
+    const BabyState next = ChooseHeldLanding(baby);
     baby.NewState(next);
     return next;
 }

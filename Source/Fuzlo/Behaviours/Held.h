@@ -22,8 +22,9 @@ public:
     static constexpr int cJoltCooldown = 35;
     // The held pointer image.
     static constexpr int cHeldCursor = 7;
-    // The banner row's twelfth number column.
-    static constexpr int cNameBannerChance = 28;
+    // Frames the name banner stays up, as for every banner posted at run
+    // time.
+    static constexpr int cNameBannerDuration = 28;
     // Asleep in the arms.
     static constexpr int cAsleep = 100;
     // The held animations: startled while rocked, asleep and rocked (two
@@ -55,6 +56,9 @@ XPoint BabyMouseMove();
 // '?'.
 void MakeBabyNameBanner(Banner& banner, std::string_view name);
 
+// The landing table's rows in order: the landing state of the first row
+// that applies; stores what the baby lands at.
+BabyState ChooseHeldLanding(BabySprite& baby);
 // The landing table: stores what the baby lands at and switches to the
 // landing state. Returns the state it switched to.
 BabyState LandHeldBaby(BabySprite& baby);

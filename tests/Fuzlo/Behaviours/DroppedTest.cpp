@@ -258,11 +258,6 @@ TEST_F(DroppedTest, TheNearestToyInFrontIsLookedAtOnlyWhenNearerThan150)
     toy->SetAdjValue(eAdjType, 5);
     EXPECT_EQ(NearestToyInFront(*baby), nullptr) << "no toy of that kind";
     toy->SetAdjValue(eAdjType, 6);
-    baby->GetFudger(rotation).SetCurVal(128);
-    if (std::abs(baby->GetAngleBetweenSprites2(toy, baby)) >= 64) {
-        EXPECT_EQ(NearestToyInFront(*baby), nullptr) << "behind";
-    }
-    baby->GetFudger(rotation).SetCurVal(0);
     // Let go beside it: the baby turns to it.
     SetMouse(baby->GetDrawPoint(), false, false);
     SetMouse(baby->GetDrawPoint(), false, false);
@@ -273,6 +268,64 @@ TEST_F(DroppedTest, TheNearestToyInFrontIsLookedAtOnlyWhenNearerThan150)
     delete toy;
     EXPECT_EQ(baby->m_stateSprite.Get(), nullptr);
     Frames(2);
+}
+
+// A toy that may be rooted where it stands.
+class RootedDropToy : public DropToy {
+public:
+    bool GetRooted() const override { return m_Rooted; }
+    bool m_Rooted = false;
+};
+
+// A baby that sees the toys the test names as shelved or shut away.
+class ShelfBaby : public FrameBaby {
+public:
+    using FrameBaby::FrameBaby;
+    bool IsSpriteInShelf1(ZuraSprite* sprite) override { return sprite == m_Shelved; }
+    bool IsSpriteInStrongContainer1(ZuraSprite* sprite) override { return sprite == m_ShutAway; }
+    ZuraSprite* m_Shelved = nullptr;
+    ZuraSprite* m_ShutAway = nullptr;
+};
+
+TEST_F(DroppedTest, TheNearestToySearchIgnoresToysBehindShelvedOrShutAwayUnlessRooted)
+{
+    auto* baby = FloorBaby<ShelfBaby>();
+    const XPoint here = baby->GetSpriteLocation1(baby);
+    // The nearer toy is the one tested; a farther plain one in front is
+    // what the search falls back to.
+    auto* near = new RootedDropToy;
+    auto* far = new RootedDropToy;
+    for (RootedDropToy* toy : {near, far}) {
+        toy->SetAdjValue(eAdjType, 6);
+        g_Oberon.AddZura(*toy);
+        g_Oberon.MoveZuraToHere(*toy, -1);
+    }
+    far->SetDrawPoint(XPoint(here.x, here.y + 120));
+    ASSERT_LT(baby->GetDistanceToSprite1(far), 150);
+    struct Case {
+        const char* name;
+        int dy;  // the near toy below (in front, positive) or above the baby
+        bool shelved, shutAway, rooted;
+        bool nearChosen;
+    };
+    const Case cases[] = {
+        {"in front", 60, false, false, false, true},
+        {"behind", -60, false, false, false, false},
+        {"on a shelf", 60, true, false, false, false},
+        {"in a strong container", 60, false, true, false, false},
+        {"rooted in a strong container", 60, false, true, true, true},
+    };
+    for (const Case& c : cases) {
+        near->SetDrawPoint(XPoint(here.x, here.y + c.dy));
+        ASSERT_LT(baby->GetDistanceToSprite1(near), baby->GetDistanceToSprite1(far)) << c.name;
+        ASSERT_EQ(std::abs(baby->GetAngleBetweenSprites2(near, baby)) < 64, c.dy > 0) << c.name;
+        baby->m_Shelved = c.shelved ? near : nullptr;
+        baby->m_ShutAway = c.shutAway ? near : nullptr;
+        near->m_Rooted = c.rooted;
+        EXPECT_EQ(NearestToyInFront(*baby), c.nearChosen ? near : far) << c.name;
+    }
+    delete near;
+    delete far;
 }
 
 } // namespace

@@ -8,9 +8,11 @@
 #include <string>
 
 #include "Behaviours/Held.h"
+#include "Graphics/XCursor.h"
 #include "Characters/EmotionManager.h"
 #include "Objects/Banner.h"
 #include "Objects/ToySprite.h"
+#include "World/Sprite_Hand.h"
 
 namespace behaviourtest {
 namespace {
@@ -46,6 +48,19 @@ public:
     ZuraSprite* m_Pillow = nullptr;
 };
 
+// A baby that notes its roll fudger's directive as each state is entered.
+class HeldRollBaby : public FrameBaby {
+public:
+    using FrameBaby::FrameBaby;
+    void Dispatch(bool entering, bool leaving) override
+    {
+        if (entering)
+            m_RollOnEntry.push_back(GetFudger(roll).GetFudgerType());
+        FrameBaby::Dispatch(entering, leaving);
+    }
+    std::vector<int> m_RollOnEntry;
+};
+
 // A goal manager that keeps the goals added to it.
 class HeldAddLogGoals : public GoalManager {
 public:
@@ -55,6 +70,49 @@ public:
         GoalManager::AddGoal(token);
     }
     std::vector<GoalToken> m_Added;
+};
+
+// What the pick-up had done when each of two of its steps ran: goal
+// processing switched off, and each hand taking hold.
+struct HeldEntryStep {
+    std::string step;
+    size_t deviceCalls;
+    std::string banner;
+    CursorType pointer;
+};
+using HeldEntryLog = std::vector<HeldEntryStep>;
+
+HeldEntryStep HeldSnapshot(std::string step, const plat::HeadlessBackend& backend)
+{
+    return HeldEntryStep{std::move(step), backend.DeviceCalls().size(), BannerAble::s_BEvent.m_Text,
+        XCursor::theirCursor->GetCurrentType()};
+}
+
+class HeldOrderGoals : public GoalManager {
+public:
+    HeldOrderGoals(HeldEntryLog& log, const plat::HeadlessBackend& backend) : m_Log(log), m_Backend(backend) {}
+    void SetGoalProcessing(bool on) override
+    {
+        if (!on)
+            m_Log.push_back(HeldSnapshot("processing off", m_Backend));
+        GoalManager::SetGoalProcessing(on);
+    }
+    HeldEntryLog& m_Log;
+    const plat::HeadlessBackend& m_Backend;
+};
+
+class HeldOrderHand : public Sprite_Hand {
+public:
+    HeldOrderHand(HeldEntryLog& log, const plat::HeadlessBackend& backend) : m_Log(log), m_Backend(backend) {}
+    void HandBeginHoldingBaby(BabySprite* baby, bool side, bool facingRight) override
+    {
+        m_Log.push_back(HeldSnapshot(std::string("hand ") + (this == g_HandL ? "L" : "R") + " side " +
+                                         (side ? "1" : "0") + " facing " + (facingRight ? "1" : "0"),
+            m_Backend));
+        Sprite_Hand::HandBeginHoldingBaby(baby, side, facingRight);
+    }
+    HeldEntryLog& m_Log;
+    const plat::HeadlessBackend& m_Backend;
 };
 
 class HeldTest : public BehaviourTest {
@@ -115,7 +173,7 @@ TEST_F(HeldTest, PickedUpGoalsStopTheBannerNamesTheBabyTheHandsHoldItOnItsSideAn
         EXPECT_EQ(baby->GetCurState(), eBabyState_Held);
         EXPECT_FALSE(baby->GetGoalManager()->GetGoalProcessing());
         EXPECT_STREQ(BannerAble::s_BEvent.m_Text, "Ava");
-        EXPECT_EQ(BannerAble::s_BEvent.m_Chance, 28);
+        EXPECT_EQ(BannerAble::s_BEvent.m_Duration, 28);
         EXPECT_EQ(BannerAble::s_BEvent.m_Kind, 0);
         EXPECT_EQ(g_ShlGlobals->m_currentCharacter.Get(), baby);
         EXPECT_EQ(baby->GetAddY(), 20000);
@@ -133,6 +191,59 @@ TEST_F(HeldTest, PickedUpGoalsStopTheBannerNamesTheBabyTheHandsHoldItOnItsSideAn
         EXPECT_EQ(SpeedsSent(), std::vector<float>({0.4F, 1.0F, -1.0F})) << facing;
         baby->NewState(eBabyState_None);
     }
+}
+
+TEST_F(HeldTest, TheEntryStopsTheGoalsFirstAndHandsTheBabyToTheHandsLastOnTheSideItFaces)
+{
+    ASSERT_TRUE(ScriptCursorSpeed(plat::CursorSpeedScript::Recording));
+    XCursor::theirCursor = new XCursor;
+    ASSERT_EQ(XCursor::theirCursor->InitCursor(), eErrNone);
+    HeldEntryLog log;
+    for (Sprite_Hand** hand : {&g_HandL, &g_HandR}) {
+        auto* made = new HeldOrderHand(log, *m_Backend);
+        g_Oberon.AddZura(*made);
+        *hand = made;
+    }
+    struct Case {
+        int facing;
+        const char* left;
+        const char* right;
+    };
+    // The hands' side and facing flags follow the way the baby faces.
+    const Case cases[] = {
+        {40, "hand L side 0 facing 0", "hand R side 1 facing 0"},
+        {-40, "hand L side 1 facing 1", "hand R side 0 facing 1"},
+    };
+    for (const Case& c : cases) {
+        FrameBaby* baby = StarterBaby();
+        delete baby->m_goalManager;
+        baby->m_goalManager = new HeldOrderGoals(log, *m_Backend);
+        baby->m_goalManager->InitGoalManager(baby);
+        baby->GetFudger(rotation).SetCurVal(c.facing);
+        BannerAble::s_BEvent = Banner{};
+        XCursor::theirCursor->JumpCutToCursor(0, false);
+        log.clear();
+        const size_t before = m_Backend->DeviceCalls().size();
+        PickUp(*baby);
+        ASSERT_EQ(log.size(), 3u) << c.facing;
+        // Goals off before anything else.
+        EXPECT_EQ(log[0].step, "processing off");
+        EXPECT_EQ(log[0].deviceCalls, before);
+        EXPECT_STREQ(log[0].banner.c_str(), "");
+        EXPECT_NE(log[0].pointer, BabyStateHeld::cHeldCursor);
+        // The banner, the slowed pointer and its held image before the
+        // hands take hold.
+        EXPECT_EQ(log[1].step, c.left);
+        EXPECT_EQ(log[2].step, c.right);
+        for (size_t i = 1; i < log.size(); ++i) {
+            EXPECT_EQ(log[i].deviceCalls, before + 1) << log[i].step;
+            EXPECT_EQ(log[i].banner, "Ava") << log[i].step;
+            EXPECT_EQ(log[i].pointer, BabyStateHeld::cHeldCursor) << log[i].step;
+        }
+        baby->NewState(eBabyState_None);
+    }
+    delete XCursor::theirCursor;
+    XCursor::theirCursor = nullptr;
 }
 
 TEST_F(HeldTest, TwoHoldsInARowAreBothSlowed)
@@ -267,23 +378,29 @@ TEST_F(HeldTest, ATiredBabyRockedDozesOffAndWakesAgainOverSeededRuns)
     EXPECT_GE(wokeAgain, 1);
 }
 
-TEST_F(HeldTest, LeavingForDroppedKeepsTheTurnLeavingForAnotherStateDriftsItBack)
+TEST_F(HeldTest, LeavingForDroppedKeepsTheFudgersLeavingForAnotherStateResetsThemBothRestoreTheDriver)
 {
-    FrameBaby* baby = StarterBaby();
+    ASSERT_TRUE(ScriptCursorSpeed(plat::CursorSpeedScript::Recording));
+    auto* baby = StarterBaby<HeldRollBaby>();
     baby->GetFudger(rotation).SetCurVal(40);
-    PickUp(*baby);
-    Frames(2);
-    HoldAt(baby->GetDrawPoint(), false);
-    Frames(1);
-    ASSERT_EQ(baby->GetCurState(), eBabyState_Dropped);
-    EXPECT_EQ(baby->GetAddY(), 20000) << "the landing keeps the lift";
-
-    baby->NewState(eBabyState_None);
-    PickUp(*baby);
-    Frames(2);
-    baby->NewState(eBabyState_None);
-    EXPECT_TRUE(baby->GetFudger(rotation).GetAimingDisabled());
-    EXPECT_EQ(baby->GetAddY(), 50);
+    for (const BabyState next : {eBabyState_Dropped, eBabyState_None}) {
+        PickUp(*baby);
+        Frames(2);
+        m_Backend->ClearDeviceCalls();
+        baby->GetFudger(roll).SetDriftTarget(5);
+        baby->m_RollOnEntry.clear();
+        HoldAt(baby->GetDrawPoint(), false);
+        baby->NewState(next);
+        if (next != eBabyState_Dropped) {
+            EXPECT_TRUE(baby->GetFudger(rotation).GetAimingDisabled()) << "the turn drifts back";
+        }
+        // Seen as the next state is entered: kept for the landing, reset
+        // for anything else.
+        ASSERT_FALSE(baby->m_RollOnEntry.empty()) << next;
+        EXPECT_EQ(baby->m_RollOnEntry.front() == Fudger::eFudgeDrift, next == eBabyState_Dropped) << next;
+        EXPECT_EQ(SpeedsSent(), std::vector<float>({1.0F, -1.0F})) << "normal speed, the driver deactivated";
+        baby->NewState(eBabyState_None);
+    }
 }
 
 TEST_F(HeldTest, TheLandingTableInItsOrderWithTheAsleepExceptions)
@@ -411,7 +528,8 @@ TEST(HeldBannerTest, HostileNamesGiveABoundedPrintableBanner)
         std::memset(&banner, 0x55, sizeof banner);
         MakeBabyNameBanner(banner, c.input);
         EXPECT_EQ(std::string(banner.m_Text), c.expected) << c.name;
-        EXPECT_EQ(banner.m_Chance, 28) << c.name;
+        EXPECT_EQ(banner.m_Duration, 28) << c.name;
+        EXPECT_EQ(banner.m_Chance, 0) << c.name;
         EXPECT_EQ(banner.m_Kind, 0) << c.name;
         EXPECT_EQ(banner.m_Name[0], '\0') << c.name;
     }

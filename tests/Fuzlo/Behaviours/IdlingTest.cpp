@@ -184,6 +184,21 @@ TEST_F(IdlingTest, TheScriptPlanPlaysAndSucceedsMakingRoomFirstWhenAsked)
     }
 }
 
+TEST_F(IdlingTest, AScriptPlanGivenAnActionTheScriptLacksEndsWithinAFrame)
+{
+    FrameBaby* baby = StarterBaby();
+    baby->m_ChoosesGoals = false;
+    delete SBehaviorRegistry::ReplaceGoal(PlayGoal(), eBabyGoal_ZZZTest);
+    // Past the script's table, negative, and a number the starter script
+    // leaves empty.
+    for (const int action : {9999, -3, 700}) {
+        ASSERT_FALSE(baby->IsOKAction(action)) << action;
+        baby->GetGoalManager()->AddGoal(GoalToken(eBabyGoal_ZZZTest, 99, g_EmptySprite, g_EmptySprite, action, 1, 0));
+        EXPECT_EQ(baby->GetCurState(), eBabyState_Metascript) << action;
+        EXPECT_TRUE(FramesUntil([&] { return Active(*baby).m_Index == -1; }, 2)) << action;
+    }
+}
+
 TEST_F(IdlingTest, TheScriptStateAnswersItsCuesInOrder)
 {
     InstallScript(SitAction(701, 4, "cueCode1(releaseObject) cueCode1(useObject) cueCode1(lookAtInterest) "

@@ -16,6 +16,7 @@
 
 #include "Baby/BabySprite.h"
 #include "Behaviours/PickUpDrop.h"
+#include "Behaviours/Reach.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XCursor.h"
 #include "Characters/EmotionManager.h"
@@ -37,6 +38,7 @@
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
 #include "Items/Clot.h"
+#include "Objects/BannerSprite.h"
 #include "Objects/Host.h"
 #include "Objects/Match.h"
 #include "Objects/ToySprite.h"
@@ -508,6 +510,13 @@ TEST_F(WholeProgramTest, TheBabyIsPickedUpCarriedAndDroppedWithTheRightButton)
     g_FuzloApp.DoWM_RBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
     g_FuzloApp.DoWM_TIMER();
     ASSERT_EQ(baby->GetCurState(), eBabyState_Held);
+    // Its name goes up in the banner and stays there for two seconds; its
+    // goals wait for the landing.
+    ASSERT_NE(baby->GetLoadInfo().itsName[0], '\0');
+    EXPECT_FALSE(baby->GetGoalManager()->GetGoalProcessing());
+    ASSERT_NE(g_BannerSprite, nullptr);
+    const auto nameUp = [&] { return std::strcmp(g_BannerSprite->GetBanner().m_Text, baby->GetLoadInfo().itsName) == 0; };
+    int nameShown = nameUp() ? 1 : 0;
     EXPECT_EQ(g_HandL->GetBabyHandIsWith(), baby);
     EXPECT_EQ(g_HandR->GetBabyHandIsWith(), baby);
     EXPECT_EQ(g_HandL->GetInHost(), &g_Oberon.GetHere());
@@ -525,11 +534,13 @@ TEST_F(WholeProgramTest, TheBabyIsPickedUpCarriedAndDroppedWithTheRightButton)
     int handPixelsSeen = 0;
     for (int i = 0; i < 40; ++i) {
         g_FuzloApp.DoWM_TIMER();
+        nameShown += nameUp() ? 1 : 0;
         if (i == 39)
             for (Sprite_Hand* hand : {g_HandL, g_HandR})
                 handPixelsSeen += HandPixelsShown(*hand).second;
     }
     EXPECT_GT(handPixelsSeen, 20);
+    EXPECT_GE(nameShown, 27) << "the name banner's 28 frames";
     ASSERT_EQ(baby->GetCurState(), eBabyState_Held);
     const XPoint before = baby->GetDrawPoint();
     for (int i = 1; i <= 5; ++i) {
@@ -626,6 +637,56 @@ TEST_F(WholeProgramTest, TheBabyTurnsItsHeadToAToyHeldOutAndToAVoice)
     VoiceRec::s_Self->m_CurrRecPhrase = 1000 + baby->GetMyAdoptedPetIndex(true);
     g_FuzloApp.DoWM_TIMER();
     EXPECT_EQ(baby->m_heardConcept, 1);
+
+    // A starter toy held in front of its face is reached for: the baby
+    // files the reach (its goals still paused, so that it does not crawl
+    // off to the toy on a goal of its own), then, its goals its own again,
+    // stretches out, takes the toy from the player's hand (which the player
+    // keeps at its reaching hand) and plays with it. A new baby's hands
+    // fumble every grasp; these are a few weeks older.
+    baby->SetDevelopmentStageForSkill(eDevelopment_Hands, static_cast<DevelopmentStage>(7));
+    GoalManager& goals = *baby->GetGoalManager();
+    XDownload* made = XDownload::DLLNew(eLoadType_Voda, "\\Resource\\Voda\\Plinkbell.toy", 0);
+    auto* bell = dynamic_cast<ToySprite*>(made);
+    ASSERT_NE(bell, nullptr);
+    bell->InitToy(true, nullptr);
+    XTSmartPtr<ZuraSprite*> offered(bell);
+    g_Oberon.AddZura(*bell);
+    g_Oberon.MoveZuraToHere(*bell, -1);
+    const auto holdAt = [&](XPoint at) {
+        bell->SetDrawPoint(at);
+        MovePointerTo(at);
+    };
+    holdAt(baby->GetMouthPoint());
+    bell->SetGrabbing(g_CursorSprite, nullptr);
+    g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    bool reached = false;
+    bool taken = false;
+    for (int i = 0; i < 14 * 60 && !taken; ++i) {
+        if (!goals.GetGoalProcessing() && goals.GetActiveGoalToken()->m_Index == eBabyGoal_ReactToCursorHeldSprite)
+            goals.SetGoalProcessing(true);
+        reached = reached || baby->GetCurState() == eBabyState_ReachOutForCursorHeldSprite;
+        if (ZuraSprite::s_UserGrab.Get() == bell) {
+            const int hand = baby->MapFromUBall(BabyStateReachOutForCursorHeldSprite::cHandBall);
+            holdAt(reached ? baby->GetBallPoint(hand) : baby->GetMouthPoint());
+        }
+        g_FuzloApp.DoWM_TIMER();
+        taken = offered.Get() != nullptr && baby->GetWhatThisSpriteIsHolding1(baby) == bell;
+    }
+    EXPECT_TRUE(reached) << "the reach for what the hand holds";
+    ASSERT_TRUE(taken) << "taken from the hand";
+    EXPECT_EQ(ZuraSprite::s_UserGrab.Get(), nullptr) << "the player's hand is empty";
+    // The player lets the button go (held down on the baby with nothing in
+    // the hand, it would tickle).
+    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    bool played = false;
+    // The grab's action plays out first.
+    for (int i = 0; i < 200 && !played; ++i) {
+        const GoalToken* active = goals.GetActiveGoalToken();
+        played = active != nullptr && active->m_Index == eBabyGoal_PlayWithSprite && active->m_Subject.Get() == bell;
+        g_FuzloApp.DoWM_TIMER();
+    }
+    EXPECT_TRUE(played) << "it plays with the toy it took";
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
