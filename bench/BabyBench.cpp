@@ -58,6 +58,10 @@
 // crawling, reaching, holding, swatting the cube, throwing), over a fixed
 // run of frames. Both beside BM_BabyRoomFrame/0/50 and /4/50 and the 30 ms
 // frame tick.
+// BM_BabyTalkFrame: one whole DoDrawFrame of four babies among 50 toys, two
+// face to face, one babbling and one in a teaching conversation with the
+// player's word heard every second (a fixed run of 300 frames); beside
+// BM_BabyRoomFrame/0/50 and /4/50 and the 30 ms frame tick.
 // BM_BabyHeadShot: CreateHeadShot of the starter baby (its record's pose
 // snapshot into the thumbnail); its peer is BM_FigureHeadShot
 // (FigureBench.cpp), the snapshot of a pose alone; beside the 30 ms tick.
@@ -78,6 +82,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -92,10 +97,12 @@
 #include "Characters/SBehaviorRegistry.h"
 #include "Foundation/XDownload.h"
 #include "Graphics/XDrawPort.h"
+#include "Items/Sprite_Block_X1.h"
 #include "Items/Sprite_Food_Container.h"
 #include "Objects/CursorSprite.h"
 #include "Objects/ToySprite.h"
 #include "Records/FuzloInfo.h"
+#include "Speech/CustomDictionary.h"
 #include "Objects/Match.h"
 #include "StarterWorld.h"
 #include "World/Area.h"
@@ -681,6 +688,78 @@ void BM_BabyPlayRoomFrame(benchmark::State& state)
     state.counters["tick_ms"] = cFrameTickMs;
 }
 BENCHMARK(BM_BabyPlayRoomFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
+// Four babies talking and meeting in the playroom among 50 toys: two face
+// to face, one babbling and one in a teaching conversation about a building
+// block, the player's word for it heard every second. One whole DoDrawFrame
+// over a fixed run of frames; a baby whose behaviour ended is put back to
+// it before the frame.
+void BM_BabyTalkFrame(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    if (!StarterRoomForBench(state))
+        return;
+    XDrawPort::ScreenPortScope port;
+    // The word lists, as the program's start reads them: new babies know
+    // every word.
+    g_Dictionary.ConstructDictionary();
+    const VoiceRecWordIndex said = g_Dictionary.GetVoiceRecWordIndexForString("block");
+    const std::vector<BabySprite*> babies = StarterBabiesForBench(world, 4, 2800);
+    ToysOnTheFloorForBench(50);
+    for (int frame = 0; frame < 30; ++frame)
+        world.Module().DoDrawFrame();
+    if (said == eVoiceRecWord_None || babies.size() < 4) {
+        state.SkipWithError("no word for the block in the starter word lists");
+        g_Dictionary.DeleteAllConcepts();
+        return;
+    }
+    BabySprite& ava = *babies[0];
+    BabySprite& pip = *babies[1];
+    BabySprite& babbler = *babies[2];
+    BabySprite& pupil = *babies[3];
+    const XPoint places[] = {XPoint(300, 420), XPoint(520, 420), XPoint(760, 470), XPoint(140, 520)};
+    for (size_t i = 0; i < 4; ++i)
+        babies[i]->SetDrawPoint(places[i]);
+    auto* block = new Sprite_Block_X1;
+    block->SetWordConceptIndex(eWordConceptIndex_blocks);
+    g_Oberon.AddZura(*block);
+    g_Oberon.MoveZuraToHere(*block, -1);
+    block->SetDrawRect(XRect(240, 540, 270, 570));
+    const auto active = [](BabySprite& baby) {
+        const GoalToken* token = baby.GetGoalManager()->GetActiveGoalToken();
+        return token != nullptr ? token->m_Index : -1;
+    };
+    const auto restart = [](BabySprite& baby, const GoalToken& token) {
+        baby.GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+        baby.GetGoalManager()->AddGoal(token);
+    };
+    const auto keepAtIt = [&] {
+        if (active(ava) != eBabyGoal_FaceToFace || active(pip) != eBabyGoal_FaceToFace) {
+            restart(ava, GoalToken(eBabyGoal_FaceToFace, 98, g_EmptySprite, &pip, 664, 200, -1));
+            restart(pip, GoalToken(eBabyGoal_FaceToFace, 98, g_EmptySprite, &ava, 664, 200, -1));
+        }
+        if (active(babbler) != eBabyGoal_Babble)
+            restart(babbler, GoalToken(eBabyGoal_Babble, 75, g_EmptySprite, g_EmptySprite, -1, -1, -1));
+        if (active(pupil) != eBabyGoal_TeachingConversation)
+            restart(pupil, GoalToken(eBabyGoal_TeachingConversation, 98, block, g_EmptySprite,
+                eWordConceptIndex_blocks, said, -1));
+    };
+    int frame = 0;
+    int atIt = 0;
+    for (auto _ : state) {
+        keepAtIt();
+        if (frame % CharacterSprite::cFramesPerSecond == 0)
+            pupil.m_voicePhraseHistory.PushPhrase(VoicePhraseToken(said, CurrentFrameTick()));
+        world.Module().DoDrawFrame();
+        ++frame;
+        atIt += (active(ava) == eBabyGoal_FaceToFace) + (active(pip) == eBabyGoal_FaceToFace) +
+                (active(babbler) == eBabyGoal_Babble) + (active(pupil) == eBabyGoal_TeachingConversation);
+    }
+    // How many of the four were at their behaviour after a frame, on average.
+    state.counters["at_it"] = static_cast<double>(atIt) / std::max(frame, 1);
+    state.counters["tick_ms"] = cFrameTickMs;
+    g_Dictionary.DeleteAllConcepts();
+}
+BENCHMARK(BM_BabyTalkFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 void BM_BabyHeadShot(benchmark::State& state)
 {

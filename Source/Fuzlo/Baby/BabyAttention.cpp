@@ -152,8 +152,13 @@ void BabySprite::HandleSocialAwareness()
                 return;
             if (!AttentionOverlaps(GetSpriteDrawRect1(candidate), characters) || !dueFor(candidate))
                 return;
-            if (candidate != g_CursorSprite)
+            // The event counts as noticing: a baby that may not turn its
+            // head (or sees the character outside its toy margin) would
+            // otherwise tell itself again every frame.
+            if (candidate != g_CursorSprite) {
                 PushEvent(cAttentionNoticed, g_EmptySprite, candidate);
+                SetFrameLastNoticed(candidate->GetSessionID(), now);
+            }
             chosen = candidate;
         };
         for (int32_t i = 0; i < others.GetSize(); ++i)

@@ -82,9 +82,6 @@ void BabyPlanPoop::Execute(CharacterSprite& character, PlanToken& token)
         if (TurnBabyToPlayer(*baby, token, false))
             return;
         break;
-    case 1:
-        KeepTurningBabyToPlayer(*baby);
-        break;
     case 4:
         if (baby->m_offeredSprite.Get() != nullptr) {
             baby->RequestBabyVocalization(static_cast<BabySoundType>(PickFrom4(6, 13, 13, 8)), cPoopDrama);

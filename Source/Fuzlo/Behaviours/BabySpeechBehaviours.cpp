@@ -227,9 +227,6 @@ void BabyPlanTeachingConversation::Execute(CharacterSprite& character, PlanToken
         if (TurnBabyToPlayer(*baby, token, true))
             return;
         break;
-    case 1:
-        KeepTurningBabyToPlayer(*baby);
-        break;
     case 4:
         baby->PlayScript3(plan.Data(17), subject, token.m_Object.Get());
         plan.m_temp5 = 0;
@@ -321,9 +318,6 @@ void BabyPlanReactToNo::Execute(CharacterSprite& character, PlanToken& token)
     case 0:
         if (TurnBabyToPlayer(*baby, token, true))
             return;
-        break;
-    case 1:
-        KeepTurningBabyToPlayer(*baby);
         break;
     case 4:
         baby->PlayScript3(baby->GetNearestActionForCorePose(cRestingPose), token.m_Subject.Get(),
@@ -443,9 +437,6 @@ void BabyPlanReactToSound::Execute(CharacterSprite& character, PlanToken& token)
     case 0:
         if (TurnBabyToPlayer(*baby, token, true))
             return;
-        break;
-    case 1:
-        KeepTurningBabyToPlayer(*baby);
         break;
     case 4:
         baby->PlayScript3(plan.Data(17), token.m_Subject.Get(), token.m_Object.Get());

@@ -84,12 +84,6 @@ int AddBabyKeptEmotion(BabySprite& baby, int emotion, ZuraSprite* subject, int s
     return baby.m_emotionManager->AddEmotion(EmotionToken(emotion, subject, g_EmptySprite, 75, strength, 1, 2, true));
 }
 
-void KeepTurningBabyToPlayer(BabySprite& baby)
-{
-    if (baby.GetCurState() == eBabyState_None)
-        StartTurnToPlayer(baby);
-}
-
 int BabySilenceSeconds(BabySprite& baby, const PlanToken& token)
 {
     VoicePhraseToken newest;
@@ -257,9 +251,6 @@ void BabyPlanBabble::Execute(CharacterSprite& character, PlanToken& token)
     case 0:
         if (TurnBabyToPlayer(*baby, token, false))
             return;
-        break;
-    case 1:
-        KeepTurningBabyToPlayer(*baby);
         break;
     case 4:
         baby->PlayScript3(plan.Data(17), token.m_Subject.Get(), token.m_Object.Get());

@@ -112,10 +112,6 @@ constexpr int cBabyUtteranceGap = 28;
 // cursor, and looks at the player, cocking its ear when asked.
 constexpr int cBabyFacingRotation = 60;
 bool TurnBabyToPlayer(BabySprite& baby, PlanToken& token, bool earCock);
-// Step 1 of that turn: a turn whose state was ended under it (the walk
-// before it may close its own state after the step moved on) is asked for
-// again.
-void KeepTurningBabyToPlayer(BabySprite& baby);
 // The silence since the newest heard phrase in whole seconds; one more
 // than the plan's seconds when nothing was heard.
 int BabySilenceSeconds(BabySprite& baby, const PlanToken& token);

@@ -1,6 +1,7 @@
 #include "World/AdoptedCubbit.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "Baby/BabySprite.h"
@@ -278,6 +279,10 @@ void CreateBaby(bool adopted)
     NewBabyChoice choice;
     if (profileRead)
         choice = s_Chooser != nullptr ? s_Chooser(profile) : DrawNewBabyChoice(profile);
+    // CUBBIT_TWINS=1 brings every new baby with a twin, for looking at two
+    // babies together (the profile makes twins once in its TwinsFrequency).
+    if (const char* twins = std::getenv("CUBBIT_TWINS"); twins != nullptr && std::strcmp(twins, "1") == 0)
+        choice.twins = true;
 
     // The body file travels in the record's creation data, so that an
     // adopted baby keeps it.

@@ -82,6 +82,37 @@ TEST_F(BabyAttentionTest, ACharacterNearbyIsNoticedOncePerInterval)
     EXPECT_TRUE(Events(19).empty());
 }
 
+TEST_F(BabyAttentionTest, ACharacterItDoesNotTurnToIsStillNoticedOncePerInterval)
+{
+    struct Case {
+        const char* name;
+        int lookMode;
+        int otherX; // the other baby's middle; 40 either side
+    };
+    // Not free to look around; free, but the other lies beyond the toy
+    // margin (150) though within the character margin (300).
+    const Case cases[] = {{"may not look", 0, 520}, {"beyond the toy margin", 2, 600}};
+    int tick = cStartTick;
+    for (const Case& c : cases) {
+        m_Baby->SetFreeToAutoLook(static_cast<LookMode>(c.lookMode));
+        SocialBaby* other = MakeBaby(XPoint(c.otherX, 300));
+        const int interval = m_Baby->m_internals.m_socialAwareness.m_noticeInterval;
+        // The player was just noticed and draws no look meanwhile.
+        if (ZuraSprite* user = m_Baby->m_utilSprite4.Get())
+            m_Baby->SetFrameLastNoticed(user->GetSessionID(), tick);
+        int told = 0;
+        for (int t = tick; t <= tick + interval; ++t) {
+            Pass(t);
+            told += static_cast<int>(Events(19, g_EmptySprite, other).size());
+        }
+        EXPECT_EQ(told, 1) << c.name;
+        EXPECT_NE(m_Baby->GetDivertedAttentionSprite(), other) << c.name;
+        m_Baby->SetDivertedAttentionToSprite(nullptr, false);
+        other->PlaceDrawRect(Around(XPoint(2000, 300), 40));
+        tick += 2 * interval + 10;
+    }
+}
+
 TEST_F(BabyAttentionTest, TheCursorIsLookedAtButRaisesNoEvent)
 {
     m_Baby->SetFreeToAutoLook(static_cast<LookMode>(2));

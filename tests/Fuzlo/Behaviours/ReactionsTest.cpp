@@ -7,12 +7,28 @@
 #include <algorithm>
 
 #include "Behaviours/BabySpeechBehaviours.h"
+#include "Items/Sprite_Mirror.h"
 #include "Platform/System/Random.h"
 
 namespace behaviourtest {
 namespace {
 
-using ReactionsTest = TalkTest;
+// The dressed baby looks for the mirror stand-in's kind.
+static_assert(Sprite_Mirror::cItemKind == BabyPlanReactToClothing::cMirrorKind);
+
+class ReactionsTest : public TalkTest {
+protected:
+    // The mirror stand-in on the floor of the room.
+    static Sprite_Mirror* MirrorAt(XPoint at)
+    {
+        auto* mirror = new Sprite_Mirror;
+        mirror->SetDrawRect(XRect(at.x - 20, at.y - 40, at.x + 20, at.y));
+        mirror->SetSessionID(101);
+        g_Oberon.AddZura(*mirror);
+        g_Oberon.MoveZuraToHere(*mirror, -1);
+        return mirror;
+    }
+};
 
 int EmotionsOf(BabySprite& baby, int emotion)
 {
@@ -112,7 +128,7 @@ TEST_F(ReactionsTest, ADressedBabyCrawlsToASpotBeforeANearMirrorWhenTheChanceCom
 {
     for (const bool chance : {true, false}) {
         TalkBaby* baby = Baby(XPoint(200, 300), chance ? 300 : 301);
-        WordToy* mirror = ToyAt(XPoint(900, 300), cBlock, BabyPlanReactToClothing::cMirrorKind);
+        Sprite_Mirror* mirror = MirrorAt(XPoint(900, 300));
         baby->m_Pushed.clear();
         baby->GetGoalManager()->SetGoalProcessing(true);
         // Every chance the baby rolls comes up (or none does).
@@ -143,7 +159,7 @@ TEST_F(ReactionsTest, WithoutAMirrorOrWithOneTooFarTheDressedBabyOnlyLooksDown)
     for (const bool farMirror : {false, true}) {
         TalkBaby* baby = Baby(XPoint(100, 300));
         if (farMirror)
-            ToyAt(XPoint(1200, 300), cBlock, BabyPlanReactToClothing::cMirrorKind);
+            MirrorAt(XPoint(1200, 300));
         baby->GetGoalManager()->SetGoalProcessing(true);
         baby->GetGoalManager()->AddGoal(GoalToken(eBabyGoal_ReactToClothing, 99, g_EmptySprite, g_EmptySprite, 15, -1, -1));
         ASSERT_TRUE(FramesUntil([&] { return Active(*baby).m_Index != eBabyGoal_ReactToClothing || Step(*baby) >= 4; }, 14 * 30));

@@ -4,6 +4,10 @@
 // filter, one syllable heard through its attempt sound, no pause after.
 #include "TalkFixture.h"
 
+#include <set>
+
+#include "Platform/System/Random.h"
+
 namespace behaviourtest {
 namespace {
 
@@ -114,6 +118,37 @@ TEST_F(TalkingTest, AConceptWithoutAWordFailsBeforeAnythingIsPlayed)
     baby->GetGoalManager()->AddGoal(GoalToken(eBabyGoal_TalkAboutSprite, 98, block, g_EmptySprite, cWordless, -1, -1));
     EXPECT_EQ(Active(*baby).m_Index, -1);
     EXPECT_TRUE(baby->m_Said.empty());
+}
+
+TEST_F(TalkingTest, ABabblingBabySaysOneSyllableOverAndOverInItsToneAndAddsNoPauseAfter)
+{
+    for (const uint32_t seed : {3u, 11u}) {
+        plat::SeedRandom(seed);
+        TalkBaby* baby = Baby(XPoint(320, 300), static_cast<int16_t>(300 + seed));
+        Turn(*baby, 0);
+        baby->GetGoalManager()->SetGoalProcessing(true);
+        baby->GetGoalManager()->AddGoal(GoalToken(eBabyGoal_Babble, 75, g_EmptySprite, g_EmptySprite, -1, -1, -1));
+        ASSERT_TRUE(FramesUntil([&] { return Active(*baby).m_Index != eBabyGoal_Babble; }, 14 * 300)) << seed;
+        // Facing the player already, the baby skipped the turn.
+        for (const std::string& entry : Traced("state"))
+            EXPECT_EQ(entry.find(" plan 0 step 1"), std::string::npos) << entry;
+        const std::vector<std::string> words = Words(*baby);
+        ASSERT_FALSE(words.empty()) << seed;
+        // The same syllable every time: an attempt action, in the babble
+        // tone, no word.
+        std::set<int> attempts;
+        for (int syllable = 0; syllable < cNumBabyTalkPhonemes; ++syllable)
+            attempts.insert(baby->MapPhonemeToScript(syllable));
+        const std::string first = words.front();
+        EXPECT_EQ(first.rfind("word -1 script ", 0), 0u) << first;
+        EXPECT_NE(first.find(" tone 5"), std::string::npos) << first;
+        const int script = std::stoi(first.substr(std::string("word -1 script ").size()));
+        EXPECT_TRUE(attempts.count(script) == 1) << first;
+        for (const std::string& said : words)
+            EXPECT_EQ(said, first);
+        EXPECT_FALSE(SBehaviorRegistry::GetGoal(eBabyGoal_Babble)->GetAddPauseAfter());
+        EXPECT_EQ(Active(*baby).m_Index, -1) << "no pause follows";
+    }
 }
 
 TEST_F(TalkingTest, ASyllableMapsToItsAttemptActionAndNoSyllableToNone)

@@ -5,14 +5,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "Baby/BabySprite.h"
 #include "Behaviours/PickUpDrop.h"
@@ -39,6 +42,7 @@
 #include "Graphics/XStage.h"
 #include "Items/Clot.h"
 #include "Objects/BannerSprite.h"
+#include "Items/Sprite_Block_X1.h"
 #include "Objects/Host.h"
 #include "Objects/Match.h"
 #include "Objects/ToySprite.h"
@@ -58,6 +62,7 @@
 #include "Shell/DiagnosticWindows.h"
 #include "Shell/FuzloApp.h"
 #include "Platform/Speech/SpeechBackends.h"
+#include "Platform/Speech/SpeechRecogniser.h"
 #include "Speech/CustomDictionary.h"
 #include "Speech/VoiceRec.h"
 #include "World/Area.h"
@@ -769,6 +774,111 @@ TEST_F(WholeProgramTest, ASpokenWordReachesTheBabyInOneFrameAndIsConsumed)
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
     EXPECT_EQ(speech.m_Calls.back(), "Close");
+}
+
+namespace {
+
+// A microphone in a quiet room: the words of a WAV file, then silence for
+// as long as it is read (a file alone ends, and an input that ends is the
+// recogniser's error that turns the microphone off).
+class WordsThenSilence : public plat::SpeechAudioSource {
+public:
+    explicit WordsThenSilence(const std::string& path) : m_File(plat::MakeWaveFileSpeechSource(path)) {}
+    bool Open() override { return m_File->Open(); }
+    int Read(int16_t* out, int count) override
+    {
+        if (!m_Ended) {
+            const int read = m_File->Read(out, count);
+            if (read >= 0)
+                return read;
+            m_Ended = true;
+        }
+        // A tenth of a second of silence, at the pace it is spoken.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const int silent = std::min(count, cSampleRate / 10);
+        std::fill(out, out + silent, int16_t{0});
+        return silent;
+    }
+    void Close() override { m_File->Close(); }
+
+private:
+    std::unique_ptr<plat::SpeechAudioSource> m_File;
+    bool m_Ended = false;
+};
+
+} // namespace
+
+// The real recogniser end to end: "block" spoken by espeak-ng (a WAV file
+// rendered when the tests are built) is heard through the recogniser back
+// end in place of the microphone, against the whole vocabulary the start-up
+// defines. The player has turned the microphone on and a building block
+// lies beside the baby: the phrase arrives through the message queue, the
+// next frame files it and the baby starts a teaching conversation about the
+// block, walking up to it.
+TEST_F(WholeProgramTest, ABlockNamedAloudThroughTheRecogniserStartsATeachingConversation)
+{
+    if (!plat::SpeechRecogniserBuiltIn())
+        GTEST_SKIP() << "built without PocketSphinx (libpocketsphinx-dev, libsphinxbase-dev, pocketsphinx-en-us)";
+    const fs::path wave = fs::path(CUBBIT_SHELL_WAVE_DIR) / "block.wav";
+    if (!fs::exists(wave))
+        GTEST_SKIP() << "no spoken phrase at " << wave << " (espeak-ng is not installed)";
+    plat::SpeechUseBackend(plat::MakeRecogniserSpeechBackend(
+        [wave] { return std::make_unique<WordsThenSilence>(wave.string()); }));
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    VoiceRec& session = VoiceRec::self();
+    if (!session.GetIsConnected()) {
+        g_FuzloApp.Cleanup();
+        GTEST_SKIP() << "the recogniser's model is not installed (pocketsphinx-en-us)";
+    }
+    const VoiceRecWordIndex said = g_Dictionary.GetVoiceRecWordIndexForString("block");
+    ASSERT_NE(said, eVoiceRecWord_None) << "the global word list";
+    auto* block = new Sprite_Block_X1;
+    block->SetWordConceptIndex(eWordConceptIndex_blocks);
+    const XRect body = baby->GetDrawRect();
+    block->SetDrawRect(XRect(body.right + 50, body.bottom - 30, body.right + 80, body.bottom));
+    g_Oberon.AddZura(*block);
+    g_Oberon.MoveZuraToHere(*block, -1);
+    // The baby between goals, and the microphone on as the player's menu
+    // turns it on.
+    baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+    baby->NewState(eBabyState_None);
+    session.TurnMicOn();
+    ASSERT_TRUE(session.m_IsMicOn);
+    // The recogniser's worker decodes the file and posts the phrase.
+    plat::WindowMessage m;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (session.GetCurrRecPhrase() == -1 && std::chrono::steady_clock::now() < until) {
+        bool any = false;
+        while (plat::PeekWindowMessage(m, nullptr, plat::msg::Command, plat::msg::Command, plat::peek::Remove)) {
+            plat::DispatchWindowMessage(m);
+            any = true;
+        }
+        if (!any)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const int32_t heard = session.GetCurrRecPhrase();
+    ASSERT_EQ(heard, said) << "the recogniser heard "
+                           << (heard >= 0 && static_cast<size_t>(heard) < g_Dictionary.m_VocabularyStrings.size()
+                                      ? g_Dictionary.m_VocabularyStrings[static_cast<size_t>(heard)]
+                                      : "nothing");
+    ASSERT_TRUE(session.m_IsMicOn);
+    g_FuzloApp.DoWM_TIMER();
+    EXPECT_EQ(baby->m_heardConcept, eWordConceptIndex_blocks);
+    const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
+    ASSERT_NE(active, nullptr);
+    ASSERT_EQ(active->m_Index, eBabyGoal_TeachingConversation);
+    EXPECT_EQ(active->m_Subject.Get(), block);
+    EXPECT_EQ(active->m_Param1, eWordConceptIndex_blocks);
+    // It sets off toward the block.
+    bool walked = false;
+    for (int i = 0; i < 14 * 3 && !walked; ++i) {
+        g_FuzloApp.DoWM_TIMER();
+        walked = baby->GetCurState() == eBabyState_Locomote && baby->m_locomoteTarget.Get() == block;
+    }
+    EXPECT_TRUE(walked);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
 }
 
 // A baby left with a soiled diaper. Its needs pass runs every frame here

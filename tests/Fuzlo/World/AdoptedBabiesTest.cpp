@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -231,6 +232,17 @@ TEST_F(AdoptedBabiesTest, NewBabiesWithoutAPendingNameGetDistinctFileNames)
     EXPECT_EQ(CallNames(), c_LockedOnce);
     EXPECT_FALSE(g_ShlGlobals->m_secondBabyPending);
     EXPECT_EQ(BabiesHere().size(), 2u);
+}
+
+TEST_F(AdoptedBabiesTest, TheTwinsSwitchBringsTheNewBabyWithATwin)
+{
+    // The chooser draws no twins; the developer switch asks for them.
+    ::setenv("CUBBIT_TWINS", "1", 1);
+    Frame();
+    ::unsetenv("CUBBIT_TWINS");
+    EXPECT_EQ(AdoptedNames(), (std::vector<std::string>{"Baby 1", "Baby 2"}));
+    EXPECT_EQ(BabiesHere().size(), 2u);
+    EXPECT_FALSE(g_ShlGlobals->m_secondBabyPending);
 }
 
 TEST_F(AdoptedBabiesTest, PendingTwinsTakeTheSecondName)
