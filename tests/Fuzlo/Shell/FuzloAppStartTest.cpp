@@ -330,6 +330,18 @@ protected:
             origin.y + g_ShlGlobals->m_stageOrigin.y + at.y);
     }
 
+    // The item put into the room at a point of the play area and taken
+    // there into the hand with the left button down.
+    static void HoldOutAt(ZuraSprite& item, XPoint at)
+    {
+        item.SetDrawPoint(at);
+        g_Oberon.AddZura(item);
+        g_Oberon.MoveZuraToHere(item, -1);
+        MovePointerTo(at);
+        item.SetGrabbing(g_CursorSprite, nullptr);
+        g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    }
+
     // The program started, its window up and ten frames run: the one baby
     // the first frame made, out in the playroom.
     static void StartWithTheBaby(BabySprite*& baby)
@@ -644,12 +656,7 @@ TEST_F(WholeProgramTest, ACrumbletHeldOutToTheBabyIsEaten)
     EXPECT_EQ(crumblet->GetAdjValue(eAdjEdible), 100);
     XTSmartPtr<ZuraSprite*> food(crumblet);
     const auto mouth = [&] { return baby->GetMouthPoint(); };
-    crumblet->SetDrawPoint(mouth());
-    g_Oberon.AddZura(*crumblet);
-    g_Oberon.MoveZuraToHere(*crumblet, -1);
-    MovePointerTo(mouth());
-    crumblet->SetGrabbing(g_CursorSprite, nullptr);
-    g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    HoldOutAt(*crumblet, mouth());
     bool fed = false;
     bool bitten = false;
     for (int i = 0; i < 14 * 40 && !bitten; ++i) {
@@ -668,6 +675,64 @@ TEST_F(WholeProgramTest, ACrumbletHeldOutToTheBabyIsEaten)
     EXPECT_NE(baby->m_chewingSprite.Get(), nullptr);
     g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
     g_FuzloApp.DoWM_TIMER();
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// The starter bottles from their modules, held out at the baby's mouth with
+// the left button down: the baby takes up the drinking goal about the one it
+// is shown; a well baby turns away from the medicine bottle, and watches the
+// milk bottle for its teat.
+TEST_F(WholeProgramTest, TheStarterBottlesHeldOutAreWatchedOrRefused)
+{
+    struct Case {
+        const char* module;
+        int medicine;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"\\Resource\\Voda\\Bottle.toy", 0, false},
+        {"\\Resource\\Voda\\MedicineBottle.toy", 1, true},
+    };
+    const fs::path content(CUBBIT_STARTER_CONTENT_DIR);
+    for (const char* figure : {"Bottle", "MedicineBottle"})
+        fs::copy(content / "FzlFiles" / figure, m_Sandbox.Program() / "FzlFiles" / figure,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    baby->GetFuzloInfo()->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Fullness), 50);
+    baby->GetFuzloInfo()->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Sickness), 0);
+    for (const Case& c : cases) {
+        auto* bottle = dynamic_cast<ToySprite*>(XDownload::DLLNew(eLoadType_Voda, c.module, 0));
+        ASSERT_NE(bottle, nullptr) << c.module;
+        bottle->InitToy(true, nullptr);
+        EXPECT_TRUE(bottle->GetIsSuckleable()) << c.module;
+        EXPECT_EQ(bottle->GetAdjValue(eAdjMedicine), c.medicine) << c.module;
+        EXPECT_LT(bottle->GetAdjValue(eAdjEdible), 99) << c.module << ": drunk, not eaten";
+        HoldOutAt(*bottle, baby->GetMouthPoint());
+        bool drinkingGoal = false;
+        bool watched = false;
+        bool refused = false;
+        // Held still where the mouth was: the baby first crawls to the new
+        // thing and learns it, then turns to drinking.
+        for (int i = 0; i < 14 * 90 && !(refused || watched); ++i) {
+            g_FuzloApp.DoWM_TIMER();
+            const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
+            if (active == nullptr || active->m_Index != eBabyGoal_SuckleSprite)
+                continue;
+            drinkingGoal |= active->m_Subject.Get() == bottle;
+            watched |= active->m_PlanToken.m_Step == 5;
+            refused |= active->m_PlanToken.m_Step == 36 || active->m_PlanToken.m_Step == 37;
+        }
+        EXPECT_TRUE(drinkingGoal) << c.module;
+        EXPECT_EQ(refused, c.refused) << c.module;
+        EXPECT_EQ(watched, !c.refused) << c.module;
+        g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+        g_FuzloApp.DoWM_TIMER();
+        baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+        bottle->SetShouldIBeDeleted(true);
+        g_FuzloApp.DoWM_TIMER();
+    }
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
