@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -709,6 +710,9 @@ TEST_F(WholeProgramTest, TheStarterBottlesHeldOutAreWatchedOrRefused)
         EXPECT_TRUE(bottle->GetIsSuckleable()) << c.module;
         EXPECT_EQ(bottle->GetAdjValue(eAdjMedicine), c.medicine) << c.module;
         EXPECT_LT(bottle->GetAdjValue(eAdjEdible), 99) << c.module << ": drunk, not eaten";
+        // The picture the closets show it by.
+        const std::unique_ptr<Filmstrip> away(XDownload::NewFilm(c.module, 0));
+        EXPECT_NE(away, nullptr) << c.module;
         HoldOutAt(*bottle, baby->GetMouthPoint());
         bool drinkingGoal = false;
         bool watched = false;
