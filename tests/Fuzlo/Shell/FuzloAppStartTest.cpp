@@ -37,6 +37,8 @@
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
 #include "Items/Clot.h"
+#include "Items/Sprite_FoodBlob.h"
+#include "Items/Sprite_Food_Container.h"
 #include "Objects/Host.h"
 #include "Objects/Match.h"
 #include "Objects/ToySprite.h"
@@ -737,6 +739,52 @@ TEST_F(WholeProgramTest, TheStarterBottlesHeldOutAreWatchedOrRefused)
         bottle->SetShouldIBeDeleted(true);
         g_FuzloApp.DoWM_TIMER();
     }
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// The starter food bowl from its module on the floor, the baby put down at
+// it: the baby glides onto it and starts a food fight, grabbing blobs made
+// by the food blob module in the bowl's food and throwing them.
+TEST_F(WholeProgramTest, ABabyPutDownAtTheStarterFoodBowlFightsWithItsFood)
+{
+    const fs::path content(CUBBIT_STARTER_CONTENT_DIR);
+    // The figures of the bowl and of the blobs made from it.
+    for (const char* figure : {"FoodBowl", "FoodBlob"})
+        fs::copy(content / "FzlFiles" / figure, m_Sandbox.Program() / "FzlFiles" / figure,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    auto* bowl = dynamic_cast<Sprite_Food_Container*>(
+        XDownload::DLLNew(eLoadType_Voda, "\\Resource\\Voda\\FoodBowl.toy", 0));
+    ASSERT_NE(bowl, nullptr);
+    bowl->InitToy(true, nullptr);
+    EXPECT_TRUE(bowl->is_food_left());
+    EXPECT_LT(bowl->GetAdjValue(eAdjEdible), 99) << "the bowl is no food";
+    const std::unique_ptr<Filmstrip> away(XDownload::NewFilm("\\Resource\\Voda\\FoodBowl.toy", 0));
+    EXPECT_NE(away, nullptr) << "the picture the closets show it by";
+    const XPoint seat = baby->GetDrawPoint();
+    bowl->SetDrawPoint(XPoint(seat.x + 40, seat.y + 20));
+    g_Oberon.AddZura(*bowl);
+    g_Oberon.MoveZuraToHere(*bowl, -1);
+    // Let go of over the bowl: the held state had goals off.
+    baby->GetGoalManager()->SetGoalProcessing(false);
+    baby->m_dropTarget = bowl;
+    baby->NewState(eBabyState_DroppedAtFoodBowl);
+    bool fighting = false;
+    ZuraSprite* blob = nullptr;
+    for (int i = 0; i < 14 * 60 && blob == nullptr; ++i) {
+        g_FuzloApp.DoWM_TIMER();
+        const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
+        fighting |= active != nullptr && active->m_Index == eBabyGoal_FoodFight;
+        if (bowl->m_spoonfulsTaken > 0)
+            blob = dynamic_cast<ZuraSprite*>(baby->GetShiftSprite());
+    }
+    EXPECT_TRUE(fighting);
+    ASSERT_NE(blob, nullptr) << "a blob grabbed from the bowl";
+    EXPECT_NE(dynamic_cast<Sprite_FoodBlob*>(blob), nullptr);
+    EXPECT_EQ(blob->GetAdjValue(eAdjFlavor), bowl->GetAdjValue(eAdjFlavor));
+    EXPECT_EQ(blob->GetWordConceptIndex(), bowl->GetWordConceptIndex());
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
