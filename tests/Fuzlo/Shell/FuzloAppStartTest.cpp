@@ -644,40 +644,53 @@ TEST_F(WholeProgramTest, TheBabyTurnsItsHeadToAToyHeldOutAndToAVoice)
     g_FuzloApp.Cleanup();
 }
 
-// Crumblet from its module, held out at the baby's mouth with the left
-// button down: the baby, not full, takes it from the hand and bites it; the
-// bite becomes a chewed blob and the Crumblet goes.
-TEST_F(WholeProgramTest, ACrumbletHeldOutToTheBabyIsEaten)
+// The starter foods from their modules, held out at the baby's mouth with
+// the left button down: the baby, not full, takes each from the hand and
+// bites it, the Crumblet (a treat) and the Sproutlet (food that is no
+// treat); the bite becomes a chewed blob and the food goes.
+TEST_F(WholeProgramTest, TheStarterFoodsHeldOutToTheBabyAreEaten)
 {
+    struct Case {
+        const char* module;
+        int edible;
+    };
+    const Case cases[] = {
+        {"\\Resource\\Voda\\Crumblet.toy", 100},
+        {"\\Resource\\Voda\\Sproutlet.toy", 99},
+    };
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
-    baby->GetFuzloInfo()->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Fullness), 50);
-    XDownload* made = XDownload::DLLNew(eLoadType_Voda, "\\Resource\\Voda\\Crumblet.toy", 0);
-    auto* crumblet = dynamic_cast<ToySprite*>(made);
-    ASSERT_NE(crumblet, nullptr);
-    crumblet->InitToy(true, nullptr);
-    EXPECT_EQ(crumblet->GetAdjValue(eAdjEdible), 100);
-    XTSmartPtr<ZuraSprite*> food(crumblet);
-    const auto mouth = [&] { return baby->GetMouthPoint(); };
-    HoldOutAt(*crumblet, mouth());
-    bool fed = false;
-    bool bitten = false;
-    for (int i = 0; i < 14 * 40 && !bitten; ++i) {
-        // The hand keeps the food at the mouth.
-        if (ZuraSprite* held = food.Get(); held != nullptr && !held->GetShouldIBeDeleted()) {
-            held->SetDrawPoint(mouth());
-            MovePointerTo(mouth());
+    for (const Case& c : cases) {
+        baby->GetFuzloInfo()->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Fullness), 50);
+        XDownload* made = XDownload::DLLNew(eLoadType_Voda, c.module, 0);
+        auto* item = dynamic_cast<ToySprite*>(made);
+        ASSERT_NE(item, nullptr) << c.module;
+        item->InitToy(true, nullptr);
+        EXPECT_EQ(item->GetAdjValue(eAdjEdible), c.edible) << c.module;
+        const std::unique_ptr<Filmstrip> away(XDownload::NewFilm(c.module, 0));
+        EXPECT_NE(away, nullptr) << c.module << ": the picture the closets show it by";
+        XTSmartPtr<ZuraSprite*> food(item);
+        const auto mouth = [&] { return baby->GetMouthPoint(); };
+        HoldOutAt(*item, mouth());
+        bool fed = false;
+        bool bitten = false;
+        for (int i = 0; i < 14 * 40 && !bitten; ++i) {
+            // The hand keeps the food at the mouth.
+            if (ZuraSprite* held = food.Get(); held != nullptr && !held->GetShouldIBeDeleted()) {
+                held->SetDrawPoint(mouth());
+                MovePointerTo(mouth());
+            }
+            g_FuzloApp.DoWM_TIMER();
+            const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
+            fed |= active != nullptr && active->m_Index == eBabyGoal_Eat;
+            bitten = food.Get() == nullptr || food.Get()->GetShouldIBeDeleted();
         }
+        EXPECT_TRUE(fed) << c.module << ": the eat goal about the food held out";
+        EXPECT_TRUE(bitten) << c.module << ": bitten";
+        EXPECT_NE(baby->m_chewingSprite.Get(), nullptr) << c.module;
+        g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
         g_FuzloApp.DoWM_TIMER();
-        const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
-        fed |= active != nullptr && active->m_Index == eBabyGoal_Eat;
-        bitten = food.Get() == nullptr || food.Get()->GetShouldIBeDeleted();
     }
-    EXPECT_TRUE(fed) << "the eat goal about the food held out";
-    EXPECT_TRUE(bitten) << "the Crumblet was bitten";
-    EXPECT_NE(baby->m_chewingSprite.Get(), nullptr);
-    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
-    g_FuzloApp.DoWM_TIMER();
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
