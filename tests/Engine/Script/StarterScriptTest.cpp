@@ -25,6 +25,7 @@ constexpr int32_t cBack = 2;
 constexpr int32_t cEat = 3;
 constexpr int32_t cFours = 4;
 constexpr int32_t cSit = 9;
+constexpr int32_t cDrink = 24;
 
 class StarterScriptTest : public ::testing::Test {
 protected:
@@ -201,10 +202,11 @@ TEST_F(StarterScriptTest, BlockPlayAndTheGiggleHaveTheirActionsSitting)
 TEST_F(StarterScriptTest, EveryPairOfPositionsIsJoinedByTransitions)
 {
     // Every action starts and ends in a declared position (or keeps the
-    // position): the four resting ones and those of reaching and grasping
+    // position): the four resting ones, drinking (24,
+    // content/scripts/baby/eating.txt) and those of reaching and grasping
     // (content/scripts/baby/arms.txt); the unused numbers between are
     // reached by none.
-    const std::set<int32_t> positions = {cBack, cEat, cFours, cSit, 7, 22, 28, 30, 35, 44, 46};
+    const std::set<int32_t> positions = {cBack, cEat, cFours, cSit, 7, 22, cDrink, 28, 30, 35, 44, 46};
     for (int32_t a = 0; a < scripts.m_ActionCount; ++a)
         if (const ScriptActionRecord* r = scripts.GetActionRecord(a)) {
             EXPECT_TRUE(positions.count(r->startPos) || r->startPos == scripts.m_Header.keepPos) << a;
@@ -236,6 +238,11 @@ TEST_F(StarterScriptTest, EveryPairOfPositionsIsJoinedByTransitions)
     }
     // At least one pair is joined only through another position.
     EXPECT_LT(direct, n * (n - 1));
+    // The drinking plan starts the suck only in the drinking position, so
+    // the suck is drawn in it.
+    ASSERT_NE(scripts.GetActionRecord(380), nullptr);
+    EXPECT_EQ(scripts.GetActionRecord(380)->startPos, cDrink);
+    EXPECT_EQ(scripts.GetActionRecord(380)->endPos, cDrink);
 }
 
 TEST_F(StarterScriptTest, TheSittingIdlesArmReachLeavesAVoiceActionOnTheVoiceTrackToItsEnd)

@@ -138,6 +138,26 @@ TEST_F(FeedingChairTest, EveryActivityReturnsToTheChairWhateverItsOutcome)
     EXPECT_EQ(Active(*baby).m_Index, eBabyGoal_Perchlet);
 }
 
+TEST_F(FeedingChairTest, OnlyLiftingTheBabyOutEndsTheChair)
+{
+    FeedBaby* baby = Seated();
+    FeedJar* jar = Jar(XPoint(300, 330));
+    m_Chair->m_first = jar;
+    baby->m_HandReach = 50;
+    // Twenty seconds in the chair with a jar on the tray: busy, never done.
+    Frames(14 * 20);
+    EXPECT_EQ(Active(*baby).m_Index, eBabyGoal_Perchlet);
+    EXPECT_EQ(baby->m_seatSprite.Get(), m_Chair);
+    // Lifted out with the right button held down: the chair's goal goes
+    // with the seat.
+    SetMouse(baby->GetDrawPoint(), false, true);
+    SetMouse(baby->GetDrawPoint(), false, true);
+    baby->NewState(eBabyState_Held);
+    EXPECT_EQ(baby->GetCurState(), eBabyState_Held);
+    EXPECT_NE(Active(*baby).m_Index, eBabyGoal_Perchlet);
+    EXPECT_EQ(baby->m_seatSprite.Get(), nullptr);
+}
+
 TEST_F(FeedingChairTest, WhatThePlayerHoldsOutChoosesTheActivity)
 {
     FeedBaby* baby = Seated();

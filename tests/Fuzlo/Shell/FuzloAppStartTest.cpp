@@ -43,6 +43,8 @@
 #include "Items/Clot.h"
 #include "Objects/BannerSprite.h"
 #include "Items/Sprite_Block_X1.h"
+#include "Items/Sprite_FoodBlob.h"
+#include "Items/Sprite_Food_Container.h"
 #include "Objects/Host.h"
 #include "Objects/Match.h"
 #include "Objects/ToySprite.h"
@@ -336,6 +338,18 @@ protected:
         plat::ClientToScreenPoint(g_ShlGlobals->mHwndCurrent, origin);
         g_Headless->SetCursorPosition(origin.x + g_ShlGlobals->m_stageOrigin.x + at.x,
             origin.y + g_ShlGlobals->m_stageOrigin.y + at.y);
+    }
+
+    // The item put into the room at a point of the play area and taken
+    // there into the hand with the left button down.
+    static void HoldOutAt(ZuraSprite& item, XPoint at)
+    {
+        item.SetDrawPoint(at);
+        g_Oberon.AddZura(item);
+        g_Oberon.MoveZuraToHere(item, -1);
+        MovePointerTo(at);
+        item.SetGrabbing(g_CursorSprite, nullptr);
+        g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
     }
 
     // The program started, its window up and ten frames run: the one baby
@@ -696,45 +710,160 @@ TEST_F(WholeProgramTest, TheBabyTurnsItsHeadToAToyHeldOutAndToAVoice)
     g_FuzloApp.Cleanup();
 }
 
-// Crumblet from its module, held out at the baby's mouth with the left
-// button down: the baby, not full, takes it from the hand and bites it; the
-// bite becomes a chewed blob and the Crumblet goes.
-TEST_F(WholeProgramTest, ACrumbletHeldOutToTheBabyIsEaten)
+// The starter foods from their modules, held out at the baby's mouth with
+// the left button down: the baby, not full, takes each from the hand and
+// bites it, the Crumblet (a treat) and the Sproutlet (food that is no
+// treat); the bite becomes a chewed blob and the food goes.
+TEST_F(WholeProgramTest, TheStarterFoodsHeldOutToTheBabyAreEaten)
 {
+    struct Case {
+        const char* module;
+        int edible;
+    };
+    const Case cases[] = {
+        {"\\Resource\\Voda\\Crumblet.toy", 100},
+        {"\\Resource\\Voda\\Sproutlet.toy", 99},
+    };
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    for (const Case& c : cases) {
+        baby->GetFuzloInfo()->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Fullness), 50);
+        XDownload* made = XDownload::DLLNew(eLoadType_Voda, c.module, 0);
+        auto* item = dynamic_cast<ToySprite*>(made);
+        ASSERT_NE(item, nullptr) << c.module;
+        item->InitToy(true, nullptr);
+        EXPECT_EQ(item->GetAdjValue(eAdjEdible), c.edible) << c.module;
+        const std::unique_ptr<Filmstrip> away(XDownload::NewFilm(c.module, 0));
+        EXPECT_NE(away, nullptr) << c.module << ": the picture the closets show it by";
+        XTSmartPtr<ZuraSprite*> food(item);
+        const auto mouth = [&] { return baby->GetMouthPoint(); };
+        HoldOutAt(*item, mouth());
+        bool fed = false;
+        bool bitten = false;
+        for (int i = 0; i < 14 * 40 && !bitten; ++i) {
+            // The hand keeps the food at the mouth.
+            if (ZuraSprite* held = food.Get(); held != nullptr && !held->GetShouldIBeDeleted()) {
+                held->SetDrawPoint(mouth());
+                MovePointerTo(mouth());
+            }
+            g_FuzloApp.DoWM_TIMER();
+            const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
+            fed |= active != nullptr && active->m_Index == eBabyGoal_Eat;
+            bitten = food.Get() == nullptr || food.Get()->GetShouldIBeDeleted();
+        }
+        EXPECT_TRUE(fed) << c.module << ": the eat goal about the food held out";
+        EXPECT_TRUE(bitten) << c.module << ": bitten";
+        EXPECT_NE(baby->m_chewingSprite.Get(), nullptr) << c.module;
+        g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+        g_FuzloApp.DoWM_TIMER();
+    }
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// The starter bottles from their modules, held out at the baby's mouth with
+// the left button down: the baby takes up the drinking goal about the one it
+// is shown; a well baby turns away from the medicine bottle, and watches the
+// milk bottle for its teat.
+TEST_F(WholeProgramTest, TheStarterBottlesHeldOutAreWatchedOrRefused)
+{
+    struct Case {
+        const char* module;
+        int medicine;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"\\Resource\\Voda\\Bottle.toy", 0, false},
+        {"\\Resource\\Voda\\MedicineBottle.toy", 1, true},
+    };
+    const fs::path content(CUBBIT_STARTER_CONTENT_DIR);
+    for (const char* figure : {"Bottle", "MedicineBottle"})
+        fs::copy(content / "FzlFiles" / figure, m_Sandbox.Program() / "FzlFiles" / figure,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
     baby->GetFuzloInfo()->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Fullness), 50);
-    XDownload* made = XDownload::DLLNew(eLoadType_Voda, "\\Resource\\Voda\\Crumblet.toy", 0);
-    auto* crumblet = dynamic_cast<ToySprite*>(made);
-    ASSERT_NE(crumblet, nullptr);
-    crumblet->InitToy(true, nullptr);
-    EXPECT_EQ(crumblet->GetAdjValue(eAdjEdible), 100);
-    XTSmartPtr<ZuraSprite*> food(crumblet);
-    const auto mouth = [&] { return baby->GetMouthPoint(); };
-    crumblet->SetDrawPoint(mouth());
-    g_Oberon.AddZura(*crumblet);
-    g_Oberon.MoveZuraToHere(*crumblet, -1);
-    MovePointerTo(mouth());
-    crumblet->SetGrabbing(g_CursorSprite, nullptr);
-    g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
-    bool fed = false;
-    bool bitten = false;
-    for (int i = 0; i < 14 * 40 && !bitten; ++i) {
-        // The hand keeps the food at the mouth.
-        if (ZuraSprite* held = food.Get(); held != nullptr && !held->GetShouldIBeDeleted()) {
-            held->SetDrawPoint(mouth());
-            MovePointerTo(mouth());
+    baby->GetFuzloInfo()->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Sickness), 0);
+    for (const Case& c : cases) {
+        auto* bottle = dynamic_cast<ToySprite*>(XDownload::DLLNew(eLoadType_Voda, c.module, 0));
+        ASSERT_NE(bottle, nullptr) << c.module;
+        bottle->InitToy(true, nullptr);
+        EXPECT_TRUE(bottle->GetIsSuckleable()) << c.module;
+        EXPECT_EQ(bottle->GetAdjValue(eAdjMedicine), c.medicine) << c.module;
+        EXPECT_LT(bottle->GetAdjValue(eAdjEdible), 99) << c.module << ": drunk, not eaten";
+        // The picture the closets show it by.
+        const std::unique_ptr<Filmstrip> away(XDownload::NewFilm(c.module, 0));
+        EXPECT_NE(away, nullptr) << c.module;
+        HoldOutAt(*bottle, baby->GetMouthPoint());
+        bool drinkingGoal = false;
+        bool watched = false;
+        bool refused = false;
+        // Held still where the mouth was: the baby first crawls to the new
+        // thing and learns it, then turns to drinking.
+        for (int i = 0; i < 14 * 90 && !(refused || watched); ++i) {
+            g_FuzloApp.DoWM_TIMER();
+            const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
+            if (active == nullptr || active->m_Index != eBabyGoal_SuckleSprite)
+                continue;
+            drinkingGoal |= active->m_Subject.Get() == bottle;
+            watched |= active->m_PlanToken.m_Step == 5;
+            refused |= active->m_PlanToken.m_Step == 36 || active->m_PlanToken.m_Step == 37;
         }
+        EXPECT_TRUE(drinkingGoal) << c.module;
+        EXPECT_EQ(refused, c.refused) << c.module;
+        EXPECT_EQ(watched, !c.refused) << c.module;
+        g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+        g_FuzloApp.DoWM_TIMER();
+        baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+        bottle->SetShouldIBeDeleted(true);
+        g_FuzloApp.DoWM_TIMER();
+    }
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// The starter food bowl from its module on the floor, the baby put down at
+// it: the baby glides onto it and starts a food fight, grabbing blobs made
+// by the food blob module in the bowl's food and throwing them.
+TEST_F(WholeProgramTest, ABabyPutDownAtTheStarterFoodBowlFightsWithItsFood)
+{
+    const fs::path content(CUBBIT_STARTER_CONTENT_DIR);
+    // The figures of the bowl and of the blobs made from it.
+    for (const char* figure : {"FoodBowl", "FoodBlob"})
+        fs::copy(content / "FzlFiles" / figure, m_Sandbox.Program() / "FzlFiles" / figure,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    auto* bowl = dynamic_cast<Sprite_Food_Container*>(
+        XDownload::DLLNew(eLoadType_Voda, "\\Resource\\Voda\\FoodBowl.toy", 0));
+    ASSERT_NE(bowl, nullptr);
+    bowl->InitToy(true, nullptr);
+    EXPECT_TRUE(bowl->is_food_left());
+    EXPECT_LT(bowl->GetAdjValue(eAdjEdible), 99) << "the bowl is no food";
+    const std::unique_ptr<Filmstrip> away(XDownload::NewFilm("\\Resource\\Voda\\FoodBowl.toy", 0));
+    EXPECT_NE(away, nullptr) << "the picture the closets show it by";
+    const XPoint seat = baby->GetDrawPoint();
+    bowl->SetDrawPoint(XPoint(seat.x + 40, seat.y + 20));
+    g_Oberon.AddZura(*bowl);
+    g_Oberon.MoveZuraToHere(*bowl, -1);
+    // Let go of over the bowl: the held state had goals off.
+    baby->GetGoalManager()->SetGoalProcessing(false);
+    baby->m_dropTarget = bowl;
+    baby->NewState(eBabyState_DroppedAtFoodBowl);
+    bool fighting = false;
+    ZuraSprite* blob = nullptr;
+    for (int i = 0; i < 14 * 60 && blob == nullptr; ++i) {
         g_FuzloApp.DoWM_TIMER();
         const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
-        fed |= active != nullptr && active->m_Index == eBabyGoal_Eat;
-        bitten = food.Get() == nullptr || food.Get()->GetShouldIBeDeleted();
+        fighting |= active != nullptr && active->m_Index == eBabyGoal_FoodFight;
+        if (bowl->m_spoonfulsTaken > 0)
+            blob = dynamic_cast<ZuraSprite*>(baby->GetShiftSprite());
     }
-    EXPECT_TRUE(fed) << "the eat goal about the food held out";
-    EXPECT_TRUE(bitten) << "the Crumblet was bitten";
-    EXPECT_NE(baby->m_chewingSprite.Get(), nullptr);
-    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
-    g_FuzloApp.DoWM_TIMER();
+    EXPECT_TRUE(fighting);
+    ASSERT_NE(blob, nullptr) << "a blob grabbed from the bowl";
+    EXPECT_NE(dynamic_cast<Sprite_FoodBlob*>(blob), nullptr);
+    EXPECT_EQ(blob->GetAdjValue(eAdjFlavor), bowl->GetAdjValue(eAdjFlavor));
+    EXPECT_EQ(blob->GetWordConceptIndex(), bowl->GetWordConceptIndex());
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
