@@ -5,7 +5,8 @@
 // answered), scolds, hushes, names the other baby and makes a sound the
 // recogniser does not know; an overlay lists each baby's voice focus,
 // diversion, favourites, word strength, relationship value and goals. Keys
-// say more (phrases reach the babies as the recogniser hands them over):
+// say more through the scripted recogniser (the words reach the babies as
+// the session hands them over):
 //   1 2    Ava's name, Pip's name
 //   G      "good baby" (praise)      N   "no" (scolding)
 //   H      "shh" (hushing)           B   "ball" (the toy's name)
@@ -45,19 +46,19 @@ public:
             scene.SayName(1);
             break;
         case 'G':
-            scene.Hear(BabyTalkDemoScene::cPraisePhrase);
+            scene.Say(BabyTalkDemoScene::cPraiseWords);
             break;
         case 'N':
-            scene.Hear(BabyTalkDemoScene::cScoldPhrase);
+            scene.Say(BabyTalkDemoScene::cScoldWords);
             break;
         case 'H':
-            scene.Hear(BabyTalkDemoScene::cHushPhrase);
+            scene.Say(BabyTalkDemoScene::cHushWords);
             break;
         case 'B':
-            scene.Hear(BabyTalkDemoScene::cBallPhrase);
+            scene.Say(BabyTalkDemoScene::cBallWords);
             break;
         case 'U':
-            scene.Hear(BabyTalkDemoScene::cUnrecognisedPhrase);
+            scene.Say(BabyTalkDemoScene::cUnrecognisedWords);
             break;
         case 'T':
             m_Held = !m_Held;

@@ -23,6 +23,7 @@
 #include "Platform/Backend.h"
 #include "Platform/System/Clock.h"
 #include "Platform/System/Random.h"
+#include "Platform/Speech/SpeechBackends.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "Records/FuzloInfo.h"
 #include "Speech/CustomDictionary.h"
@@ -32,6 +33,7 @@
 #include "World/Oberon.h"
 #include "support/FixtureWorld.h"
 #include "support/ScreenPort.h"
+#include "support/SpeechDispatch.h"
 
 namespace {
 
@@ -67,12 +69,12 @@ void TalkDemoKeepBabiesOnTheConversation(BabyTalkDemoScene& scene)
     }
 }
 
-template <int32_t Phrase>
-void TalkDemoHearing(BabyTalkDemoScene& scene, int f)
+template <const char* Words>
+void TalkDemoSaying(BabyTalkDemoScene& scene, int f)
 {
     TalkDemoKeepBabiesOnTheConversation(scene);
     if (f == 1)
-        scene.Hear(Phrase);
+        scene.Say(Words);
 }
 
 void AddBabyTalkDemoSegments(DemoScript<BabyTalkDemoScene>& script)
@@ -89,7 +91,7 @@ void AddBabyTalkDemoSegments(DemoScript<BabyTalkDemoScene>& script)
         if (f == 1)
             scene.SayName(0);
     }));
-    script.Add(std::make_unique<TalkTimedSegment>("praise", 20, &TalkDemoHearing<BabyTalkDemoScene::cPraisePhrase>));
+    script.Add(std::make_unique<TalkTimedSegment>("praise", 20, &TalkDemoSaying<BabyTalkDemoScene::cPraiseWords>));
     script.Add(std::make_unique<TalkTimedSegment>("the ball's name", 20, [](BabyTalkDemoScene& scene, int f) {
         TalkDemoKeepBabiesOnTheConversation(scene);
         if (f != 1)
@@ -98,21 +100,21 @@ void AddBabyTalkDemoSegments(DemoScript<BabyTalkDemoScene>& script)
         // and would run for ever: the babies are free to talk.
         for (int i = 0; i < 2; ++i)
             scene.Baby(i).GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
-        scene.Hear(BabyTalkDemoScene::cBallPhrase);
+        scene.Say(BabyTalkDemoScene::cBallWords);
     }));
     // The baby walks to the ball and says its word; each answer comes when
     // it listens again, two seconds after it spoke.
     script.Add(std::make_unique<TalkTimedSegment>("answers", 100, [](BabyTalkDemoScene& scene, int f) {
         TalkDemoKeepBabiesOnTheConversation(scene);
         if (f == 30)
-            scene.Hear(BabyTalkDemoScene::cPraisePhrase);
+            scene.Say(BabyTalkDemoScene::cPraiseWords);
         if (f == 70)
-            scene.Hear(BabyTalkDemoScene::cBallPhrase);
+            scene.Say(BabyTalkDemoScene::cBallWords);
     }));
-    script.Add(std::make_unique<TalkTimedSegment>("scolding", 20, &TalkDemoHearing<BabyTalkDemoScene::cScoldPhrase>));
+    script.Add(std::make_unique<TalkTimedSegment>("scolding", 20, &TalkDemoSaying<BabyTalkDemoScene::cScoldWords>));
     // Long enough for a conversation still running to end and its voice
     // focus to lapse.
-    script.Add(std::make_unique<TalkTimedSegment>("hushing", 420, &TalkDemoHearing<BabyTalkDemoScene::cHushPhrase>));
+    script.Add(std::make_unique<TalkTimedSegment>("hushing", 420, &TalkDemoSaying<BabyTalkDemoScene::cHushWords>));
     script.Add(std::make_unique<TalkTimedSegment>("another name", 20, [](BabyTalkDemoScene& scene, int f) {
         TalkDemoKeepBabiesOnTheConversation(scene);
         if (f != 1)
@@ -123,7 +125,7 @@ void AddBabyTalkDemoSegments(DemoScript<BabyTalkDemoScene>& script)
             scene.Baby(i).GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
         scene.SayName(1);
     }));
-    script.Add(std::make_unique<TalkTimedSegment>("unrecognised", 20, &TalkDemoHearing<BabyTalkDemoScene::cUnrecognisedPhrase>));
+    script.Add(std::make_unique<TalkTimedSegment>("unrecognised", 20, &TalkDemoSaying<BabyTalkDemoScene::cUnrecognisedWords>));
 }
 
 const char* TalkDemoWhat(const BabyTalkDemoScene& scene, const ZuraSprite* sprite)
@@ -165,23 +167,21 @@ BabyTalkDemoScene::BabyTalkDemoScene(uint32_t seed)
     g_ShlGlobals->m_startTime = static_cast<uint32_t>(plat::WallClockSeconds());
     SBehaviorRegistry::Initialize();
     g_CharacterVoiceFocus.Clear();
-    if (VoiceRec::s_Self == nullptr) {
-        m_Session = std::make_unique<VoiceRec>(window);
-        VoiceRec::s_Self = m_Session.get();
-    }
-    VoiceRec::s_Self->m_IsMicOn = true;
-
-    // The dictionary: praise, "no", hushing and the ball, whose word is "ba".
-    g_Dictionary.DeleteAllConcepts();
-    g_Dictionary.AddEntry(static_cast<WordConceptIndex>(3), {}, {cPraisePhrase});
-    g_Dictionary.AddEntry(static_cast<WordConceptIndex>(4), {}, {cScoldPhrase});
-    g_Dictionary.AddEntry(static_cast<WordConceptIndex>(7), {}, {cHushPhrase});
-    m_BallWord = g_Dictionary.AddEntry(static_cast<WordConceptIndex>(cBallConcept), {{eBabyTalkPhoneme_ba}},
-                                   {cBallPhrase})
-                     .m_BabyTalkWords[0]
-                     .m_Index;
-
+    // The scripted recogniser, opened and connected as at start-up; the
+    // dictionary, read from the starter word lists (the global list and the
+    // voice-enabled toys' lists of the catalogue), defines its vocabulary.
+    m_Speech = &plat::UseScriptedSpeech();
+    VoiceRec& session = VoiceRec::Init(window);
+    session.OpenEngine();
+    session.ConnectToEngine(true);
     DownloadInfo::LoadAll();
+    if (g_Dictionary.ConstructDictionary() != 0 || !session.GetIsConnected())
+        throw std::runtime_error("the starter word lists could not be handed to the recogniser");
+    session.TurnMicOn();
+    m_BallWord = g_Dictionary.GetBabyTalkWordForVoiceRecWord(g_Dictionary.GetVoiceRecWordIndexForString(cBallWords));
+    if (m_BallWord == eBabyTalkWord_None)
+        throw std::runtime_error("the starter word list has no baby-talk word for the ball");
+
     (new Area_Limbo)->InitArea();
     m_Playroom = dynamic_cast<DownloadArea*>(g_Oberon.NewArea(cTalkDemoPlayroom));
     if (m_Playroom == nullptr)
@@ -202,16 +202,16 @@ BabyTalkDemoScene::BabyTalkDemoScene(uint32_t seed)
         baby->SetIdleKeepsInView(false);
         baby->GetLoadInfo().itsGUID.MakeGUID();
         baby->SetDevelopmentStageForSkill(eDevelopment_Talking, static_cast<DevelopmentStage>(cTalkDemoTalkingStage));
-        baby->GetFuzloInfo()->m_learnedWords.AddWord(
-            BabyTalkWordToken(m_BallWord, {eBabyTalkPhoneme_ba}, cTalkDemoWordStrength));
+        // Seeded with every word of the dictionary; the ball's half learned.
+        baby->GetFuzloInfo()->m_learnedWords.SetStrength(m_BallWord, cTalkDemoWordStrength);
         baby->PickNewFavoriteCurrentToy(true);
         baby->PickNewFavoriteCurrentFood(true);
         baby->PickNewFavoriteCurrentWord(true);
         baby->SetFreeToAutoLook(eLook_Held);
         baby->m_goalManager->SetGoalProcessing(true);
-        // Adopted, so that a name is its own.
-        LoadInfo adopted;
-        adopted.itsClassID = baby->GetSessionID();
+        // Adopted, so that a name is its own and the recogniser's word for
+        // it is matched.
+        LoadInfo adopted(baby->GetSessionID(), cTalkDemoNames[i]);
         FuzloInfo::s_AdoptedPetLoadInfo.Append(adopted);
         FuzloInfo::s_AdoptedPetFuzloInfo.Append(XTSmartPtr<FuzloInfo*>(baby->GetFuzloInfo()));
     }
@@ -250,14 +250,19 @@ BabyTalkDemoScene::~BabyTalkDemoScene()
     demoworld::EndBehaviourWorld(m_Stage);
     g_Dictionary.DeleteAllConcepts();
     g_CharacterVoiceFocus.Clear();
-    if (VoiceRec::s_Self == m_Session.get())
-        VoiceRec::s_Self = nullptr;
+    VoiceRec::Destroy();
+    plat::SpeechReset();
     m_Screen.reset();
 }
 
-void BabyTalkDemoScene::Hear(int32_t phrase)
+void BabyTalkDemoScene::Say(const char* words)
 {
-    m_Heard = phrase;
+    m_Speech->InjectWords({words});
+}
+
+void BabyTalkDemoScene::SayName(int baby)
+{
+    Say(cTalkDemoNames[baby]);
 }
 
 void BabyTalkDemoScene::HoldToy(bool held)
@@ -312,17 +317,19 @@ void BabyTalkDemoScene::RunFrame()
     ++g_ShlGlobals->m_frameTick;
     if (auto* headless = dynamic_cast<plat::HeadlessBackend*>(&plat::CurrentBackend()))
         headless->AdvanceMilliseconds(cTalkDemoTicksPerFrame * plat::kMillisecondsPerGameTick);
-    // The voice poll: what was heard reaches every character as event 43.
-    VoiceRec* session = VoiceRec::s_Self;
-    if (m_Heard != -1 && session != nullptr) {
-        session->m_CurrRecPhrase = m_Heard;
+    // The recogniser's notifications wait as the main window's command 999;
+    // the session takes them as the window's procedure hands them over.
+    testsupport::DispatchPendingSpeech();
+    // The voice poll: a phrase heard reaches every character as event 43,
+    // and is gone after the frame.
+    VoiceRec& session = VoiceRec::self();
+    if (session.GetCurrRecPhrase() != -1) {
+        m_LastPhrase = session.GetCurrRecPhrase();
         PushEventToAllChrz(eEvent_HeardWords, g_EmptySprite, g_EmptySprite, nullptr);
     }
     for (BabySprite* baby : m_Babies)
         baby->RunUpdate();
-    if (session != nullptr)
-        session->m_CurrRecPhrase = -1;
-    m_Heard = -1;
+    session.ClearCurrRecPhrase();
 }
 
 void BabyTalkDemoScene::Step()

@@ -1,11 +1,13 @@
 #pragma once
 // The baby talk demo's scene: two babies of the program folder, Ava and
 // Pip, in the starter playroom with the starter toy, which the scene names
-// a ball. The scene fills the word dictionary (praise, "no", hushing, the
-// ball's name with its baby-talk word "ba"), gives both babies their words
-// and the talking stage 4, and switches the recogniser's microphone on.
-// Phrases reach the babies as the game's voice poll hands them over: the
-// recogniser's heard phrase and event 43 to every character. The babies
+// a ball. The word dictionary is read from the starter word lists as at
+// start-up and handed to the scripted recogniser, the babies are seeded
+// with its words (the ball's "ba" half learned) and the talking stage 4,
+// and the microphone is switched on. Words are said through the scripted
+// recogniser: its notification reaches the session as the main window's
+// command, and the game's voice poll hands the phrase on (event 43 to every
+// character). The babies
 // notice each other (and meet), notice the toy the player holds out and
 // turn their heads to it, react to their names, praise, scolding and
 // hushing, and talk about the ball (the teaching stand-in). An overlay
@@ -25,7 +27,9 @@
 class BabySprite;
 class BabyTalkDemoOverlay;
 class DownloadArea;
-class VoiceRec;
+namespace plat {
+class ScriptedSpeechBackend;
+}
 class ZuraSprite;
 class XDrawPort;
 class XStage;
@@ -37,12 +41,13 @@ class BabyTalkDemoScene {
 public:
     using Segment = DemoScript<BabyTalkDemoScene>::Segment;
 
-    // The phrases of the scene's dictionary, and what else it injects.
-    static constexpr VoiceRecWordIndex cPraisePhrase = static_cast<VoiceRecWordIndex>(0);
-    static constexpr VoiceRecWordIndex cScoldPhrase = static_cast<VoiceRecWordIndex>(1);
-    static constexpr VoiceRecWordIndex cHushPhrase = static_cast<VoiceRecWordIndex>(2);
-    static constexpr VoiceRecWordIndex cBallPhrase = static_cast<VoiceRecWordIndex>(10);
-    static constexpr VoiceRecWordIndex cUnrecognisedPhrase = eVoiceRecWord_Unrecognised;
+    // What the player says: phrases of the starter word list, and a sound
+    // no list names.
+    static constexpr char cPraiseWords[] = "good baby";
+    static constexpr char cScoldWords[] = "no";
+    static constexpr char cHushWords[] = "shh";
+    static constexpr char cBallWords[] = "ball";
+    static constexpr char cUnrecognisedWords[] = "mumble";
     // The ball's concept.
     static constexpr int32_t cBallConcept = 88;
 
@@ -59,10 +64,10 @@ public:
     bool ShowFrame();
 
     // ---- what the script and the keys do ----
-    // The phrase heard in the next frame.
-    void Hear(int32_t phrase);
-    // The name of baby i (its adopted index).
-    void SayName(int baby) { Hear(1000 + baby); }
+    // The recogniser hears the words; the next frame hands them on.
+    void Say(const char* words);
+    // The name of baby i.
+    void SayName(int baby);
     // The toy held out near the babies, or put down.
     void HoldToy(bool held);
     void SetText(bool on);
@@ -74,6 +79,8 @@ public:
     std::vector<std::string> Overlay() const;
     // The ball's baby-talk word, and a baby's strength of it.
     BabyTalkWordIndex BallWord() const { return m_BallWord; }
+    // The phrase index the session gave the words said last (-1 none yet).
+    int32_t LastPhrase() const { return m_LastPhrase; }
     int WordStrength(int baby) const;
     int Frame() const { return m_Frame; }
     uint32_t Seed() const { return m_Seed; }
@@ -91,9 +98,8 @@ private:
     XTSmartPtr<ZuraSprite*> m_Toy;
     BabyTalkDemoOverlay* m_Overlay = nullptr;
     DemoScript<BabyTalkDemoScene> m_Script;
-    // The recogniser's session the scene made (when the program had none).
-    std::unique_ptr<VoiceRec> m_Session;
-    int32_t m_Heard = -1;
+    plat::ScriptedSpeechBackend* m_Speech = nullptr;
+    int32_t m_LastPhrase = -1;
     BabyTalkWordIndex m_BallWord = eBabyTalkWord_None;
     int m_Frame = 0;
     uint32_t m_Seed = 0;

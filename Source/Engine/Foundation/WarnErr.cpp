@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -24,20 +25,22 @@ bool* WarnErr::s_ShutOff = nullptr;
 
 namespace {
 
-// The warning put off until after the frame (or start-up), with its own
-// copy of the text, caption and switch: the error strings it was made in
-// are used again by whatever is reported before it shows. As the shell
-// keeps one request, a later warning put off replaces it.
+// The warnings put off until after the frame (or start-up), each with its
+// own copy of the text, caption and switch: the error strings it was made
+// in are used again by whatever is reported before it shows. The shell
+// keeps one request for them; when it comes, every warning put off shows,
+// oldest first, so that a later one (the sound engine's notice at start-up)
+// does not take the place of an earlier one (no speech recogniser).
 struct DeferredWarning {
     std::string text;
     std::string caption;
     bool* shutOff = nullptr;
 };
 
-std::optional<DeferredWarning>& PendingWarning()
+std::deque<DeferredWarning>& PendingWarnings()
 {
-    static std::optional<DeferredWarning> warning;
-    return warning;
+    static std::deque<DeferredWarning> warnings;
+    return warnings;
 }
 
 constexpr int cCaptionSize = 256;
@@ -261,7 +264,8 @@ int WarnErr::WarningMessageWithShutoff(ErrorType code, int captionId, int prolog
     // keep the player from the game until answered (the sound engine's
     // notice on a machine without a sound device).
     if (g_FuzloApp.m_InDrawFrame || g_FuzloApp.m_InitState == 1) {
-        PendingWarning() = DeferredWarning{XApex::theirErrorParamString1, XApex::theirErrorParamString2, showSwitch};
+        PendingWarnings().push_back(
+            DeferredWarning{XApex::theirErrorParamString1, XApex::theirErrorParamString2, showSwitch});
         g_FuzloApp.m_CommandList.Push(ShellRequest(eShlRequest_EngineWarning));
         return -2;
     }
@@ -270,24 +274,35 @@ int WarnErr::WarningMessageWithShutoff(ErrorType code, int captionId, int prolog
 
 void WarnErr::ForgetDeferredWarnings()
 {
-    PendingWarning().reset();
+    PendingWarnings().clear();
 }
 
 int WarnErr::EngineWarningWithShutoff(uint32_t style)
 {
     if (InScreenSaver())
         return -1;
-    // A warning put off shows with its own text; one switched off meanwhile
-    // (the same warning answered before) shows no more.
-    if (PendingWarning()) {
-        const DeferredWarning warning = *PendingWarning();
-        PendingWarning().reset();
-        if (warning.shutOff != nullptr && !*warning.shutOff)
-            return -1;
-        SafeStringCopy(XApex::theirErrorParamString1, warning.text.c_str(), XApex::cParamStringSize);
-        SafeStringCopy(XApex::theirErrorParamString2, warning.caption.c_str(), XApex::cParamStringSize);
-        s_ShutOff = warning.shutOff;
+    // The warnings put off show in turn, each with its own text; one
+    // switched off meanwhile (the same warning answered before) shows no
+    // more. The answer is the last one shown.
+    if (!PendingWarnings().empty()) {
+        int result = -1;
+        while (!PendingWarnings().empty()) {
+            const DeferredWarning warning = PendingWarnings().front();
+            PendingWarnings().pop_front();
+            if (warning.shutOff != nullptr && !*warning.shutOff)
+                continue;
+            SafeStringCopy(XApex::theirErrorParamString1, warning.text.c_str(), XApex::cParamStringSize);
+            SafeStringCopy(XApex::theirErrorParamString2, warning.caption.c_str(), XApex::cParamStringSize);
+            s_ShutOff = warning.shutOff;
+            result = ShowWarningDialog(style);
+        }
+        return result;
     }
+    return ShowWarningDialog(style);
+}
+
+int WarnErr::ShowWarningDialog(uint32_t style)
+{
     EnterModal();
     intptr_t result = plat::RunModalDialog(plat::ProgramModule(), cWarningDialogId, MainWindow(), WarningDialogProc,
         static_cast<intptr_t>(style));

@@ -48,12 +48,15 @@ public:
     // see this warning and is cleared when they ask not to see it again.
     static int WarningMessageWithShutoff(ErrorType code, int captionId, int prologId, bool* showSwitch,
         uint32_t style, const char* text1, const char* text2, int number);
-    // Shows the warning put off (deferred as a shell request while a frame
-    // ran or start-up went on) with its own text, or, with none put off,
-    // the warning the error strings hold now.
+    // Shows the warnings put off (deferred as one shell request while a
+    // frame ran or start-up went on), oldest first, each with its own text,
+    // answering the last; with none put off, the warning the error strings
+    // hold now.
     static int EngineWarningWithShutoff(uint32_t style);
-    // Drops the warning put off and not shown yet (tests).
+    // Drops the warnings put off and not shown yet (tests).
     static void ForgetDeferredWarnings();
+    // The warning dialog over the error strings as they are.
+    static int ShowWarningDialog(uint32_t style);
 
     // A formatted message box that leaves the error state alone: the text
     // resource is a printf format for the arguments that follow.

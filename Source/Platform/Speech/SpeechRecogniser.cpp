@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -398,7 +399,12 @@ std::unique_ptr<SpeechAudioSource> MakeWaveFileSpeechSource(const std::string& p
 
 SpeechModelPaths DefaultSpeechModelPaths()
 {
-    return {"/usr/share/pocketsphinx/model/en-us/en-us", "/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict"};
+    // CUBBIT_SPEECH_MODEL names another folder laid out as the packaged one
+    // (a folder without the model starts the game as if the model were not
+    // installed); empty or unset: the packaged model.
+    const char* folder = std::getenv("CUBBIT_SPEECH_MODEL");
+    const std::string root = folder != nullptr && *folder != '\0' ? folder : "/usr/share/pocketsphinx/model/en-us";
+    return {root + "/en-us", root + "/cmudict-en-us.dict"};
 }
 
 bool SpeechRecogniserBuiltIn()

@@ -43,7 +43,8 @@ public:
 std::unique_ptr<SpeechAudioSource> MakeWaveFileSpeechSource(const std::string& path);
 
 // Where the model lives: its acoustic model folder and pronunciation
-// dictionary. Empty texts: the packaged model's places.
+// dictionary. Empty texts: the packaged model's places, or those of the
+// folder the environment's CUBBIT_SPEECH_MODEL names.
 struct SpeechModelPaths {
     std::string acousticModel;
     std::string dictionary;

@@ -250,6 +250,35 @@ TEST_F(WarnErrTest, AWarningDuringStartUpWaitsForTheFirstFrameWithItsOwnText)
     g_FuzloApp.m_InitState = 0;
 }
 
+// Two warnings put off during start-up (no speech recogniser, then no sound
+// device) both show when the one request comes, oldest first; one switched
+// off meanwhile does not.
+TEST_F(WarnErrTest, WarningsPutOffDuringStartUpAllShowInTurn)
+{
+    bool showFirst = true;
+    bool showSecond = true;
+    bool showThird = true;
+    g_FuzloApp.m_InitState = 1;
+    EXPECT_EQ(WarnErr::WarningMessageWithShutoff(eErrConfirmCleanUp, 5568, 5540, &showFirst, 0, nullptr, nullptr, 0),
+        -2);
+    EXPECT_EQ(WarnErr::WarningMessageWithShutoff(eErrTwoMothers, 5543, 5544, &showSecond, 0, nullptr, nullptr, 0),
+        -2);
+    EXPECT_EQ(WarnErr::WarningMessageWithShutoff(eErrTwoMothers, 5543, 5544, &showThird, 0, nullptr, nullptr, 0),
+        -2);
+    ASSERT_EQ(g_FuzloApp.m_CommandList.GetN(), 1);
+    showThird = false;
+    g_FuzloApp.m_InitState = 2;
+    backend->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdOk});
+    backend->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdOk});
+    EXPECT_EQ(WarnErr::EngineWarningWithShutoff(0), plat::kIdOk);
+    ASSERT_EQ(backend->DialogLog().size(), 2u);
+    EXPECT_EQ(backend->DialogLog()[0].title, "Confirm");
+    EXPECT_NE(backend->DialogLog()[0].texts.at(1106).find("Clean Up Voda"), std::string::npos);
+    EXPECT_NE(backend->DialogLog()[1].title, "Confirm");
+    EXPECT_TRUE(showFirst);
+    g_FuzloApp.m_InitState = 0;
+}
+
 TEST_F(WarnErrTest, OverlongParametersAreCutNotOverflowed)
 {
     std::string huge(5000, 'p');

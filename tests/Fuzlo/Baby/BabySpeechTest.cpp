@@ -241,6 +241,15 @@ TEST_F(BabySpeechTest, AnExtraWordIsHandledWithoutAReactionOfItsOwn)
     EXPECT_EQ(m_Baby->Logged("say").size(), 1u);
 }
 
+TEST_F(BabySpeechTest, AnUnmatchedWordIsASoundTheBabyTurnsTo)
+{
+    Say(eVoiceRecWord_Unrecognised);
+    EXPECT_EQ(m_Baby->m_heardConcept, eWordConceptIndex_generalSound);
+    EXPECT_TRUE(m_Baby->m_voicePhraseHistory[0].m_Handled);
+    EXPECT_EQ(m_Baby->Logged("say").size(), 1u);
+    EXPECT_EQ(m_Baby->GetDivertedAttentionSprite(), m_Baby->m_utilSprite4.Get());
+}
+
 TEST_F(BabySpeechTest, ANewBabyIsSeededWithEveryWordAndALoadedOneReindexed)
 {
     g_Dictionary.DeleteAllConcepts();

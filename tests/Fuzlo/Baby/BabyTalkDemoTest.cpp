@@ -1,8 +1,9 @@
-// The baby talk demo run with the headless backend on the starter content:
-// the babies meet once with one value, turn their heads to the toy held out
-// and to the player at another baby's name, talk about the ball and learn
-// its word, and the frames change with what they do; the overlay is read as
-// data.
+// The baby talk demo run with the headless backend on the starter content,
+// its words said through the scripted recogniser: the babies hear them
+// with the starter word list's phrase indexes, meet once with one value,
+// turn their heads to the toy held out and to the player at another baby's
+// name, talk about the ball and learn its word, and the frames change with
+// what they do; the overlay is read as data.
 
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "Graphics/XStage.h"
 #include "Objects/Sprite_Util.h"
 #include "Platform/System/Clock.h"
+#include "Speech/CustomDictionary.h"
 #include "World/Oberon.h"
 
 namespace {
@@ -89,7 +91,20 @@ TEST_F(BabyTalkDemoTest, TheBabiesMeetLookListenAndLearnTheBallsWord)
     EXPECT_TRUE(looked[0]);
     EXPECT_TRUE(looked[1]);
 
+    // The name and the praise were said to the scripted recogniser: the
+    // session gave them their phrase indexes from the starter word list,
+    // and each baby filed them in its history.
+    RunUntil(scene, "praise");
+    EXPECT_EQ(scene.LastPhrase(), CustomDictionary::cFirstNamePhrase);
     RunUntil(scene, "the ball's name");
+    const VoiceRecWordIndex praise = g_Dictionary.GetVoiceRecWordIndexForString(BabyTalkDemoScene::cPraiseWords);
+    ASSERT_NE(praise, eVoiceRecWord_None);
+    EXPECT_EQ(scene.LastPhrase(), praise);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_GT(scene.Baby(i).m_voicePhraseHistory.GetN(), 1) << i;
+        EXPECT_EQ(scene.Baby(i).m_voicePhraseHistory[0].m_Phrase, praise) << i;
+        EXPECT_EQ(scene.Baby(i).m_voicePhraseHistory[1].m_Phrase, CustomDictionary::cFirstNamePhrase) << i;
+    }
     // The ball's name: a teaching conversation, answered with praise and
     // the word; the word grows stronger.
     const int before = scene.WordStrength(0) + scene.WordStrength(1);

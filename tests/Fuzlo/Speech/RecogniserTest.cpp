@@ -5,7 +5,10 @@
 // recogniser or the speech renderer are not installed.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -101,6 +104,28 @@ TEST_F(RecogniserTest, MissingModelIsNotInstalled)
     VoiceRec::Destroy();
     plat::SpeechReset();
     EXPECT_EQ(Start("/nonexistent.wav"), plat::eSpeechNotInstalled);
+}
+
+// The start-up's choice: the recogniser when its model and the audio source
+// open; with CUBBIT_SPEECH_MODEL naming a folder without the model, none,
+// as when the model package is not installed.
+TEST_F(RecogniserTest, StartUpChoosesNoneWhenTheModelFolderLacksTheModel)
+{
+    const fs::path wave = fs::path(CUBBIT_SPEECH_WAVE_DIR) / "bouncy_ball.wav";
+    if (!fs::exists(wave) || !fs::exists(plat::DefaultSpeechModelPaths().dictionary))
+        GTEST_SKIP() << "no spoken phrase or no packaged model";
+    plat::SetSpeechCaptureFactory([wave] { return plat::MakeWaveFileSpeechSource(wave.string()); });
+    EXPECT_STREQ(plat::ChooseStartUpSpeechBackend()->Name(), "recogniser");
+    const fs::path empty = fs::temp_directory_path() / ("cubbit-no-model-" + std::to_string(::getpid()));
+    fs::create_directories(empty);
+    ::setenv("CUBBIT_SPEECH_MODEL", empty.string().c_str(), 1);
+    EXPECT_EQ(plat::DefaultSpeechModelPaths().dictionary, (empty / "cmudict-en-us.dict").string());
+    EXPECT_STREQ(plat::ChooseStartUpSpeechBackend()->Name(), "none");
+    ::setenv("CUBBIT_SPEECH_MODEL", "", 1);
+    EXPECT_STREQ(plat::ChooseStartUpSpeechBackend()->Name(), "recogniser");
+    ::unsetenv("CUBBIT_SPEECH_MODEL");
+    plat::SetSpeechCaptureFactory(nullptr);
+    fs::remove_all(empty);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,26 @@ TEST_F(VoiceRecTest, MissingWordsAreListedLeftOutAndAnswerMinusOne)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(AnyHolds(boxes, "Missing 2 word(s) from 'BaseVocab': good hush . NOT all missing words were generated."))
         << boxes[0];
+    // Missing words of any number and length are all listed: the box's
+    // text grows with them (a second later, when a box of that kind shows
+    // again).
+    m_Backend->AdvanceMilliseconds(1500);
+    std::vector<std::string> longWords;
+    std::set<std::string> unknown;
+    for (int i = 0; i < 40; ++i) {
+        longWords.push_back(std::string(120, static_cast<char>('a' + i % 26)) + std::to_string(i));
+        unknown.insert(longWords.back());
+    }
+    m_Speech->SetUnknownWords(unknown);
+    std::vector<const char*> longVocabulary{"ball"};
+    for (const std::string& word : longWords)
+        longVocabulary.push_back(word.c_str());
+    EXPECT_EQ(m_Session->DefineVocabulary(VoiceRec::eBaseVocab, longVocabulary), -1);
+    const std::vector<std::string> longBoxes = Boxes();
+    ASSERT_EQ(longBoxes.size(), 1u);
+    EXPECT_TRUE(AnyHolds(longBoxes, "Missing 40 word(s)"));
+    for (const std::string& word : longWords)
+        EXPECT_TRUE(AnyHolds(longBoxes, word)) << word.substr(0, 10);
     // The extra vocabulary before the base one: -99, nothing kept.
     VoiceRec fresh(m_Window);
     EXPECT_EQ(fresh.DefineVocabulary(VoiceRec::eExtraVocab, m_Words), VoiceRec::cCannotDefine);
@@ -196,6 +217,9 @@ TEST_F(VoiceRecTest, RecognisedWordsBecomeThePhraseIndex)
     FuzloInfo::s_AdoptedPetLoadInfo.Append(named);
     LoadInfo other(-1, "Pip");
     FuzloInfo::s_AdoptedPetLoadInfo.Append(other);
+    const std::string longName(255, 'n');
+    LoadInfo longest(-1, longName.c_str());
+    FuzloInfo::s_AdoptedPetLoadInfo.Append(longest);
     std::vector<const char*> extra{"zebra"};
     Connect();
     m_Session->DefineVocabulary(VoiceRec::eExtraVocab, extra);
@@ -208,6 +232,8 @@ TEST_F(VoiceRecTest, RecognisedWordsBecomeThePhraseIndex)
         {"a phrase", {"hush"}, true, 2},
         {"a phrase that is also a baby's name", {"good"}, true, 1},
         {"a baby's name", {"Pip"}, true, 1001},
+        {"a name of 255 characters", {longName}, true, 1002},
+        {"a word longer than that name", {longName + "n"}, true, -2},
         {"letter case counts", {"pip"}, true, -2},
         {"an extra word", {"zebra"}, true, 10000},
         {"an extra word with matching off", {"zebra"}, false, -2},
