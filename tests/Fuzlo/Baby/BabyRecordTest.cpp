@@ -1,6 +1,11 @@
 // The baby's record link, icons and kinship; its figure and growth, the
 // horizon, the daily play test and the trip away; development stages and
 // drama variables.
+#include "support/SavedBabies.h"
+#include <cerrno>
+#include "Platform/Files/AtomicWrite.h"
+#include "Platform/Widgets/Dialog.h"
+#include "Platform/headless/HeadlessBackend.h"
 #include "BabyFixture.h"
 
 #include <algorithm>
@@ -39,12 +44,11 @@ protected:
     {
         BabyTest::SetUp();
         StandInCallLog().clear();
-        FuzloInfo::s_StandInSaves.clear();
-        FuzloInfo::s_StandInSaveError = eErrNone;
+        testsupport::SavedBabyFiles().clear();
     }
     void TearDown() override
     {
-        FuzloInfo::s_StandInSaveError = eErrNone;
+        plat::SetAtomicWriteFaultForTesting({});
         g_Case = nullptr;
         g_Adpt = nullptr;
         BabyTest::TearDown();
@@ -59,6 +63,7 @@ protected:
         info.itsVersion = version;
         FuzloInfo::s_AdoptedPetLoadInfo.Append(info);
         auto* record = new FuzloInfo;
+        testsupport::GiveThumbnail(*record); // a saved file needs its picture
         FuzloInfo::s_AdoptedPetFuzloInfo.Append(XTSmartPtr<FuzloInfo*>(record));
         return record;
     }
@@ -147,7 +152,7 @@ TEST_F(BabyRecordTest, SaveFuzloInfoBringsOnlyAnAdoptedBabysRecordUpToDateWhenAl
         baby->SaveFuzloInfo(c.always);
         EXPECT_EQ(adopted->m_SaveTime, c.saved ? cBabyClock + 5 : 0) << c.id << c.dontSave << c.always << c.started;
         EXPECT_EQ(FuzloInfo::s_AdoptedPetFuzloInfo[0].Get(), c.saved ? adopted : other) << c.id;
-        EXPECT_TRUE(FuzloInfo::s_StandInSaves.empty());
+        EXPECT_TRUE(testsupport::SavedBabyFiles().empty());
         g_ShlGlobals->m_started = false;
         plat::SetWallClockForTesting(cBabyClock);
         // The baby held the record alone when its entry points elsewhere:
@@ -173,25 +178,26 @@ TEST_F(BabyRecordTest, SavePetToDiskHoldsTheWatcherStillAroundTheWriteOnEveryPat
     baby->AddLoadFlag(eLoadFlag_DontSave);
     EXPECT_FALSE(baby->SavePetToDisk());
     baby->RemLoadFlag(eLoadFlag_DontSave);
-    EXPECT_TRUE(FuzloInfo::s_StandInSaves.empty());
+    EXPECT_TRUE(testsupport::SavedBabyFiles().empty());
 
     // No watcher runs here: the file is still written, inside lock and
     // unlock-with-skip.
     StandInCallLog().clear();
     EXPECT_TRUE(baby->SavePetToDisk());
-    ASSERT_EQ(FuzloInfo::s_StandInSaves.size(), 1u);
-    EXPECT_EQ(FuzloInfo::s_StandInSaves[0], "Adopted Cubbit\\Ava.baby");
-    EXPECT_EQ(FuzloInfo::s_StandInSaveCallCounts[0], 1u);
+    ASSERT_EQ(testsupport::SavedBabyFiles().size(), 1u);
+    EXPECT_EQ(testsupport::SavedBabyFiles()[0], "Adopted Cubbit\\Ava.baby");
+    EXPECT_EQ(testsupport::SavedBabyCallCounts()[0], 1u);
     ASSERT_EQ(StandInCallLog().size(), 2u);
     EXPECT_EQ(StandInCallLog()[0].name, "DirSpyTask::LockAdoptedBabys");
     EXPECT_EQ(StandInCallLog()[1].name, "DirSpyTask::UnlockAdoptedBabys");
     EXPECT_EQ(StandInCallLog()[1].value, 1);
 
-    // A save that raises still releases the watcher.
+    // A save that fails (the player cancels) still releases the watcher.
     StandInCallLog().clear();
-    FuzloInfo::s_StandInSaveError = eErrDataCorruption;
-    EXPECT_THROW(baby->SavePetToDisk(), ErrorType);
-    XApex::ClearError();
+    plat::SetAtomicWriteFaultForTesting({plat::AtomicWriteStep::Rename, ENOSPC});
+    dynamic_cast<plat::HeadlessBackend&>(plat::CurrentBackend()).QueueMessageBoxAnswer(plat::kIdCancel);
+    EXPECT_FALSE(baby->SavePetToDisk());
+    plat::SetAtomicWriteFaultForTesting({});
     ASSERT_EQ(StandInCallLog().size(), 2u);
     EXPECT_EQ(StandInCallLog()[1].name, "DirSpyTask::UnlockAdoptedBabys");
     g_ShlGlobals->m_started = false;

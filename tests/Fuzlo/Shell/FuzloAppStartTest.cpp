@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "support/SavedBabies.h"
 #include "Baby/BabySprite.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XCursor.h"
@@ -431,7 +432,7 @@ TEST_F(WholeProgramTest, StartsInTheStarterPlayroomRunsFramesAndWritesTheRoomAtT
     // The first frame made a baby, as there was none: recorded and out in
     // the playroom; later frames made no other.
     ASSERT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), 1);
-    EXPECT_EQ(FuzloInfo::s_StandInSaves.size(), 1u);
+    EXPECT_EQ(testsupport::SavedBabyFiles().size(), 1u);
     zqvector<ZuraSprite*> babies;
     g_Oberon.GetHere().GetHostList(babies, BabyMatch(), 0);
     ASSERT_EQ(babies.GetSize(), 1);
@@ -482,12 +483,12 @@ TEST_F(WholeProgramTest, StartsInTheStarterPlayroomRunsFramesAndWritesTheRoomAtT
     g_FuzloApp.DoWM_TIMER();
     g_FuzloApp.DoWM_TIMER();
     ASSERT_STREQ(g_Oberon.GetHere().GetAreaName(), "Nursery");
-    const size_t savesBefore = FuzloInfo::s_StandInSaves.size();
+    const size_t savesBefore = testsupport::SavedBabyFiles().size();
     g_FuzloApp.Cleanup();
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     EXPECT_EQ(StartAreaSetting(), "Nursery");
     // At shut-down the baby's file reaches the records' save.
-    EXPECT_GT(FuzloInfo::s_StandInSaves.size(), savesBefore);
+    EXPECT_GT(testsupport::SavedBabyFiles().size(), savesBefore);
     EXPECT_EQ(g_Headless->MessageBoxLog().size(), 0u);
 }
 
