@@ -18,7 +18,7 @@ std::vector<size_t>& SavedBabyCallCounts();
 // Starts the log (the global reset calls it) and empties it.
 void ResetSavedBabies();
 
-// A small 8-bit picture for a record that needs a thumbnail to be saved.
+// A small 8-bit picture as a record's thumbnail.
 void GiveThumbnail(FuzloInfo& record);
 
 } // namespace testsupport

@@ -163,10 +163,11 @@ public:
     // the body, the picture marker and the thumbnail, and the second
     // record's picture when there is one. The bytes are made in memory and
     // replace the file through the atomic write, so a failure leaves the
-    // old file as it was and no temporary file. False when the record (or
-    // its second record) has no thumbnail or the write failed.
+    // old file as it was and no temporary file. A record (or second record)
+    // without a thumbnail is saved with a blank one-pixel picture. False
+    // when the write failed.
     static bool SaveAPet(const char* path, const LoadInfo& info, FuzloInfo& record);
-    // The bytes SaveAPet writes; false (nothing made) without a thumbnail.
+    // The bytes SaveAPet writes.
     static bool MakeSavedFile(const LoadInfo& info, FuzloInfo& record, std::string& bytes);
     // Reads a baby file from its start: the header (checked against its
     // checksum; its checksum field left 0) and, unless `headerOnly`, the

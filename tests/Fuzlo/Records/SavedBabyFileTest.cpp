@@ -16,6 +16,7 @@
 #include "Characters/AssociationMatrix.h"
 #include "Characters/BehaviorDescriptor.h"
 #include "Foundation/CShlGlobals.h"
+#include "Graphics/DibUtil.h"
 #include "Graphics/XDib.h"
 #include "Heredity/Genome.h"
 #include "Platform/Files/AtomicWrite.h"
@@ -168,7 +169,7 @@ class SavedBabyFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        plat::InstallHeadlessBackend();
+        m_Headless = &plat::InstallHeadlessBackend();
         NewGlobals(plat::ProgramModule());
         plat::SetWallClockForTesting(cSavedNow);
         fs::create_directories(m_Sandbox.Program() / "Adopted Cubbit");
@@ -197,6 +198,7 @@ protected:
     size_t BodyEnd() const { return cSavedBodyAt + BodyBytes(m_Record).size(); }
 
     TestSandbox m_Sandbox{"savedbaby"};
+    plat::HeadlessBackend* m_Headless = nullptr;
     LoadInfo m_Header;
     FuzloInfo m_Record;
 };
@@ -386,12 +388,32 @@ TEST_F(SavedBabyFileTest, AFailedSaveLeavesTheOldFileAndNothingBeside)
     }
     plat::SetAtomicWriteFaultForTesting({});
 
-    // Without a thumbnail (its own or its second record's) nothing is written.
-    m_Record.m_SecondRecord->m_Thumbnail.reset();
-    EXPECT_FALSE(FuzloInfo::SaveAPet(path, m_Header, m_Record));
+}
+
+// A record without a picture (its head shot not taken yet) is saved with a
+// blank one, so the folder's save succeeds at once: no Retry/Cancel loop,
+// and the file loads whole.
+TEST_F(SavedBabyFileTest, ARecordWithoutAPictureIsSavedWithABlankOne)
+{
     m_Record.m_Thumbnail.reset();
-    EXPECT_FALSE(FuzloInfo::SaveAPet("\\Adopted Cubbit\\Other.baby", m_Header, m_Record));
-    EXPECT_FALSE(fs::exists(folder / "Other.baby"));
+    m_Record.m_SecondRecord->m_Thumbnail.reset();
+    std::string bytes;
+    ASSERT_TRUE(FuzloInfo::MakeSavedFile(m_Header, m_Record, bytes));
+    const Loaded loaded = Load(bytes);
+    ASSERT_TRUE(loaded.ok);
+    ASSERT_NE(loaded.record->m_Thumbnail, nullptr);
+    ASSERT_NE(loaded.record->m_SecondRecord.Get(), nullptr);
+    EXPECT_NE(loaded.record->m_SecondRecord->m_Thumbnail, nullptr);
+    plat::BitmapInfoHeader header{};
+    ASSERT_EQ(DibInfo(loaded.record->m_Thumbnail->GetDib(), header), 1);
+    EXPECT_EQ(header.width, 1);
+    EXPECT_EQ(header.height, 1);
+
+    LoadInfo info = m_Header;
+    SafeStringCopy(info.itsName, "Rosie", sizeof info.itsName);
+    EXPECT_TRUE(FuzloInfo::SaveAnAdoptedPet(info, m_Record, false));
+    EXPECT_TRUE(fs::exists(m_Sandbox.Program() / "Adopted Cubbit" / "Rosie.baby"));
+    EXPECT_TRUE(m_Headless->MessageBoxLog().empty());
 }
 
 } // namespace
