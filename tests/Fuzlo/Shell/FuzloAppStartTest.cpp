@@ -36,6 +36,7 @@
 #include "Foundation/XDownload.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
+#include "Heredity/Genome.h"
 #include "Items/Clot.h"
 #include "Objects/Host.h"
 #include "Objects/Match.h"
@@ -1123,6 +1124,48 @@ TEST_F(WholeProgramTest, TheStarterBabyChoosesItsOwnGoalsOverAFewHundredFrames)
     EXPECT_TRUE(baby->GetGoalManager()->GetGoalFromHistory(eBabyGoal_Idle, started) ||
                 baby->GetGoalManager()->GetGoalFromHistory(eBabyGoal_LookAroundAtToys, started));
     g_FuzloApp.Cleanup();
+}
+
+// Start, make the baby, shut down, start again: the same baby (name,
+// identity, genome, figure) is in the tables and in the world, read back
+// from its file in the adopted-babies folder.
+TEST_F(WholeProgramTest, AfterARestartTheSameBabyIsBackFromItsFile)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    ASSERT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), 1);
+    const LoadInfo made = FuzloInfo::s_AdoptedPetLoadInfo[0];
+    ASSERT_NE(baby->GetFuzloInfo()->m_Genome, nullptr);
+    const Genome genome(*baby->GetFuzloInfo()->m_Genome);
+    const uint32_t seed = baby->GetFuzloInfo()->GetLnzInfo().GetRandSeed();
+    const std::string figure = baby->GetFuzloInfo()->GetLnzInfo().GetAdultLinez().GetFileName();
+    g_FuzloApp.Cleanup();
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    const fs::path file = m_Sandbox.Program() / "Adopted Cubbit" / (std::string(made.itsName) + ".baby");
+    ASSERT_TRUE(fs::exists(file)) << file;
+
+    // A new process finds nothing in memory: only the file brings it back.
+    ResetShellBetweenCases();
+    FuzloInfo::DeallocateFuzloInfoArray();
+    g_Headless = &plat::InstallHeadlessBackend();
+    BabySprite* again = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(again));
+    ASSERT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), 1);
+    const LoadInfo& loaded = FuzloInfo::s_AdoptedPetLoadInfo[0];
+    EXPECT_STREQ(loaded.itsName, made.itsName);
+    EXPECT_EQ(loaded.itsClassID, made.itsClassID);
+    EXPECT_EQ(loaded.itsGUID, made.itsGUID);
+    EXPECT_EQ(again->GetLoadInfo().itsClassID, made.itsClassID);
+    FuzloInfo* record = FuzloInfo::s_AdoptedPetFuzloInfo[0].Get();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(again->GetFuzloInfo(), record);
+    ASSERT_NE(record->m_Genome, nullptr);
+    EXPECT_TRUE(*record->m_Genome == genome);
+    EXPECT_EQ(record->GetLnzInfo().GetRandSeed(), seed);
+    EXPECT_EQ(std::string(record->GetLnzInfo().GetAdultLinez().GetFileName()), figure);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+    EXPECT_EQ(g_Headless->MessageBoxLog().size(), 0u);
 }
 
 } // namespace
