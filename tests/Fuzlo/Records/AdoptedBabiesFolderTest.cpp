@@ -117,6 +117,15 @@ TEST_F(AdoptedBabiesFolderTest, ADamagedFileIsReportedAndLeftInPlace)
     EXPECT_STREQ(FuzloInfo::s_AdoptedPetLoadInfo[0].itsName, "Good");
     EXPECT_EQ(m_Headless->MessageBoxLog().size(), 1u);
     EXPECT_TRUE(fs::exists(bad));
+
+    // Running as the screen saver, the same file is skipped without a word.
+    FuzloInfo::DeallocateFuzloInfoArray();
+    m_Headless->ClearLogs();
+    g_ShlGlobals->m_shlMode = eShlModeScreenSaver;
+    FuzloInfo::LoadAdoptedPets();
+    EXPECT_EQ(Count(), 1);
+    EXPECT_TRUE(m_Headless->MessageBoxLog().empty());
+    EXPECT_TRUE(fs::exists(bad));
 }
 
 TEST_F(AdoptedBabiesFolderTest, ANewDayAgesEveryBaby)

@@ -23,6 +23,7 @@
 #include "Platform/Files/FileAccess.h"
 #include "Platform/Files/Module.h"
 #include "Platform/System/Clock.h"
+#include "Platform/Widgets/Dialog.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "Records/AncestryInfo.h"
 #include "Records/FuzloInfo.h"
@@ -414,6 +415,44 @@ TEST_F(SavedBabyFileTest, ARecordWithoutAPictureIsSavedWithABlankOne)
     EXPECT_TRUE(FuzloInfo::SaveAnAdoptedPet(info, m_Record, false));
     EXPECT_TRUE(fs::exists(m_Sandbox.Program() / "Adopted Cubbit" / "Rosie.baby"));
     EXPECT_TRUE(m_Headless->MessageBoxLog().empty());
+}
+
+// A folder save that fails outside a frame asks Retry/Cancel: each Retry
+// writes again and asks again, Cancel ends the save as failed; the old file
+// stays as it was and nothing is left beside it. Without the failure the
+// save succeeds at once, without a box.
+TEST_F(SavedBabyFileTest, AFailedFolderSaveAsksRetryUntilCancelAndKeepsTheOldFile)
+{
+    const fs::path folder = m_Sandbox.Program() / "Adopted Cubbit";
+    ASSERT_TRUE(FuzloInfo::SaveAnAdoptedPet(m_Header, m_Record, false));
+    std::string old;
+    ASSERT_TRUE(plat::ReadRegularFile(m_Sandbox.Full("\\Adopted Cubbit\\Rosie.baby"), 1 << 24, old));
+    m_Record.m_OutTodayCount = 99; // the next save would differ
+
+    for (plat::AtomicWriteStep step : {plat::AtomicWriteStep::Open, plat::AtomicWriteStep::Write,
+             plat::AtomicWriteStep::FileSync, plat::AtomicWriteStep::Rename}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        m_Headless->ClearLogs();
+        plat::SetAtomicWriteFaultForTesting({step, ENOSPC, 100});
+        m_Headless->QueueMessageBoxAnswer(plat::kIdRetry);
+        m_Headless->QueueMessageBoxAnswer(plat::kIdRetry);
+        m_Headless->QueueMessageBoxAnswer(plat::kIdCancel);
+        EXPECT_FALSE(FuzloInfo::SaveAnAdoptedPet(m_Header, m_Record, false));
+        ASSERT_EQ(m_Headless->MessageBoxLog().size(), 3u);
+        for (const plat::MessageBoxRecord& box : m_Headless->MessageBoxLog())
+            EXPECT_NE(box.text.find("Rosie"), std::string::npos) << box.text;
+        std::string now;
+        ASSERT_TRUE(plat::ReadRegularFile(m_Sandbox.Full("\\Adopted Cubbit\\Rosie.baby"), 1 << 24, now));
+        EXPECT_EQ(now, old);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    }
+    plat::SetAtomicWriteFaultForTesting({});
+    m_Headless->ClearLogs();
+    EXPECT_TRUE(FuzloInfo::SaveAnAdoptedPet(m_Header, m_Record, false));
+    EXPECT_TRUE(m_Headless->MessageBoxLog().empty());
+    std::string now;
+    ASSERT_TRUE(plat::ReadRegularFile(m_Sandbox.Full("\\Adopted Cubbit\\Rosie.baby"), 1 << 24, now));
+    EXPECT_NE(now, old);
 }
 
 } // namespace
