@@ -227,9 +227,11 @@ const Linez& LnzInfo::LoadAdultSexLinez(Linez& into) const
     return *m_Adult;
 }
 
-void LnzInfo::StreamOut(std::ostream& os)
+void LnzInfo::StreamOut(std::ostream& os, const Clothing* worn)
 {
-    if (m_Working->IsValid() && m_Working->GetClothing() != nullptr)
+    if (worn != nullptr)
+        worn->SaveClothingSpec(m_Extra->m_ClothingSpecs);
+    else if (m_Working->IsValid() && m_Working->GetClothing() != nullptr)
         m_Working->GetClothing()->SaveClothingSpec(m_Extra->m_ClothingSpecs);
 
     m_Adult->StreamOutCache(os);

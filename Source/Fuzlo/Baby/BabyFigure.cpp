@@ -35,9 +35,16 @@ void BabySprite::LoadLinezFileStuff(const char* fileName)
     const uint32_t seed = adopted != nullptr ? adopted->m_SavedSeed : m_internals.m_figureSeed;
     LnzInfo& figure = record->GetLnzInfo();
     figure.Load(this, fileName, seed);
+    // The baby wears the record's own set: the saved clothes go into it the
+    // first time the record is dressed, and from then on it is the set the
+    // saves write.
     bool ok = true;
-    if (adopted != nullptr && FuzloInfo::s_AdoptedPetLoadInfo[i].itsVersion > cOlderFileVersion)
-        ok = figure.LoadClothes();
+    if (!record->m_WearsOwnClothing) {
+        if (adopted != nullptr && FuzloInfo::s_AdoptedPetLoadInfo[i].itsVersion > cOlderFileVersion)
+            ok = record->GetClothing().LoadClothingSpec(figure.GetExtra().m_ClothingSpecs,
+                figure.GetAdultLinez().GetSpecies());
+        record->m_WearsOwnClothing = true;
+    }
     UpdateLinezFileStuff(record);
     if (!ok)
         CreateHeadShot(static_cast<ColorTypes>(cHeadShotColors));
@@ -60,6 +67,9 @@ void BabySprite::UpdateLinezFileStuff(FuzloInfo* record)
     GetFudger(masterScale).SetFudgerNow(0);
     if (XOrbel* orbel = GetOrbel()) {
         orbel->ReloadLinezFile(&figure.GetLinez());
+        // The record's clothes not on the figure yet (the saved ones, just
+        // read) go on it with the description.
+        record->GetClothing().PutOnAll(orbel, true);
         orbel->LoadChangedColors(record->m_SavedColors);
     }
     const Linez& working = figure.GetLinez();

@@ -163,11 +163,10 @@ public:
     // the body, the picture marker and the thumbnail, and the second
     // record's picture when there is one. The bytes are made in memory and
     // replace the file through the atomic write, so a failure leaves the
-    // old file as it was and no temporary file. A record (or second record)
-    // without a thumbnail is saved with a blank one-pixel picture. False
-    // when the write failed.
+    // old file as it was and no temporary file. False when the record (or
+    // its second record) has no thumbnail or the write failed.
     static bool SaveAPet(const char* path, const LoadInfo& info, FuzloInfo& record);
-    // The bytes SaveAPet writes.
+    // The bytes SaveAPet writes; false (nothing made) without a thumbnail.
     static bool MakeSavedFile(const LoadInfo& info, FuzloInfo& record, std::string& bytes);
     // Reads a baby file from its start: the header (checked against its
     // checksum; its checksum field left 0) and, unless `headerOnly`, the
@@ -423,7 +422,12 @@ public:
     char m_SocksWorn[c_WornNameSize] = {};
 
     // ---- what the pets keep beside the saved record ----
+    // What a baby wears. Once the baby has put the saved clothes on from the
+    // figure record's references (m_WearsOwnClothing), this set is the one
+    // place that says what is worn, and every save writes the references
+    // from it.
     Clothing m_Clothing;
+    bool m_WearsOwnClothing = false;
     // True in a new record: the next biorhythm load sets them afresh.
     bool m_ResetBiorhythms = true;
     // The figure's two scales (a ball state's m_Scale and m_BallScale).

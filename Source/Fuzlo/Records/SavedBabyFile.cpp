@@ -48,7 +48,6 @@
 #include "Characters/BehaviorDescriptor.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/StreamIO.h"
-#include "Graphics/DibUtil.h"
 #include "Graphics/XDib.h"
 #include "Heredity/Genome.h"
 #include "Platform/Files/FileAccess.h"
@@ -319,8 +318,9 @@ void FuzloInfo::StreamOutBody(std::ostream& os, bool nested) const
     FuzloInfoPODandThumb::StreamOut(os);
     StreamWriteBytes(os, c_SectionMarker, c_MarkerSize);
     // Writing the figure record refreshes its clothing references from the
-    // worn set, which the record keeps as its own state.
-    const_cast<LnzInfo&>(m_LnzInfo).StreamOut(os);
+    // worn set: the record's own once a baby wears it, else the figure's.
+    // A record not dressed yet (one just read) keeps the references it read.
+    const_cast<LnzInfo&>(m_LnzInfo).StreamOut(os, m_WearsOwnClothing ? &m_Clothing : nullptr);
     m_learnedWords.StreamOut(os);
     for (int32_t stage : m_DevelopmentStages)
         StreamWriteI32(os, stage);
@@ -487,43 +487,11 @@ size_t FuzloInfo::MaxSavedFileSize()
            2 * (sizeof(uint32_t) + XDib::cMaxStreamedSize);
 }
 
-namespace {
-
-// A record's picture in its stream form. A record without one (its head
-// shot not taken yet) gets a blank picture, one transparent pixel: the file
-// always carries its pictures, and a baby is never left unsaved, with a
-// Retry that could not help, for want of one. The next head shot replaces
-// it.
-bool WritePicture(std::ostream& out, const XDib* picture)
-{
-    if (picture != nullptr)
-        return picture->Write(out);
-    constexpr uint32_t colors = 256;
-    constexpr uint32_t rowBytes = 4;
-    StreamWriteU32(out, cDibInfoHeaderSize + colors * 4 + rowBytes);
-    StreamWriteU32(out, cDibInfoHeaderSize);
-    StreamWriteI32(out, 1); // width
-    StreamWriteI32(out, 1); // height
-    const unsigned char planesAndBits[4] = {1, 0, 8, 0};
-    StreamWriteBytes(out, planesAndBits, sizeof planesAndBits);
-    StreamWriteU32(out, 0); // no compression
-    StreamWriteU32(out, rowBytes);
-    StreamWriteI32(out, 0);
-    StreamWriteI32(out, 0);
-    StreamWriteU32(out, colors);
-    StreamWriteU32(out, 0);
-    const std::string table(colors * 4, '\0');
-    StreamWriteBytes(out, table.data(), table.size());
-    const unsigned char row[rowBytes] = {253, 0, 0, 0};
-    StreamWriteBytes(out, row, sizeof row);
-    return static_cast<bool>(out);
-}
-
-} // namespace
-
 bool FuzloInfo::MakeSavedFile(const LoadInfo& info, FuzloInfo& record, std::string& bytes)
 {
     FuzloInfo* second = record.m_SecondRecord.Get();
+    if (record.m_Thumbnail == nullptr || (second != nullptr && second->m_Thumbnail == nullptr))
+        return false;
     LoadInfo header = info;
     header.itsVersion = cLoadInfoVersion;
     header.itsBodyChecksum = BodyChecksum(record);
@@ -533,9 +501,9 @@ bool FuzloInfo::MakeSavedFile(const LoadInfo& info, FuzloInfo& record, std::stri
     header.StreamOut(out);
     record.StreamOut(out);
     StreamWriteBytes(out, c_PictureMarker, c_MarkerSize);
-    if (!WritePicture(out, record.m_Thumbnail.get()))
+    if (!record.m_Thumbnail->Write(out))
         return false;
-    if (second != nullptr && !WritePicture(out, second->m_Thumbnail.get()))
+    if (second != nullptr && !second->m_Thumbnail->Write(out))
         return false;
     if (!out)
         return false;

@@ -302,44 +302,46 @@ TEST_F(BabyRecordTest, ADressedBabysFigureRecordStreamedIntoAnAdoptedRecordComes
         clothes / "Bobblecap.clo");
     DownloadInfo::LoadAll();
 
-    // A baby in the cap, its figure record written as its file keeps it.
+    // A baby in the cap (garments go on its record's own set), its record
+    // written as its file keeps it.
     const std::string module = "\\Resource\\Clothes\\Bobblecap.clo";
     BabySprite* dressed = InitialisedBaby(300);
-    Linez& shown = dressed->GetFuzloInfo()->GetLnzInfo().GetLinez();
+    FuzloInfo& record = *dressed->GetFuzloInfo();
     {
         std::unique_ptr<XLibraryListSmall> list(ClothingInfo::OpenToyDLL(module.c_str()));
         ASSERT_NE(list, nullptr);
         const char* text = "\\Art\\Sprites\\Voda\\Bobblecap\\Bobblecap.clz";
         std::unique_ptr<ClothingInfo> cap(ClothingInfo::InitFromFile(
-            text, module.c_str(), eClothType_Hat, shown.GetSpecies(), list.get()));
+            text, module.c_str(), eClothType_Hat, record.GetLnzInfo().GetLinez().GetSpecies(), list.get()));
         ASSERT_NE(cap, nullptr);
-        ASSERT_NE(shown.GetClothing(), nullptr);
-        shown.GetClothing()->AddTo(*cap, dressed->GetOrbel());
-        ASSERT_TRUE(shown.GetClothing()->IsBeingWorn(eClothType_Hat, false));
+        record.GetClothing().AddTo(*cap, dressed->GetOrbel());
+        ASSERT_TRUE(record.GetClothing().IsBeingWorn(eClothType_Hat, false));
     }
     std::ostringstream saved;
-    dressed->GetFuzloInfo()->GetLnzInfo().StreamOut(saved);
-    EXPECT_EQ(dressed->GetFuzloInfo()->GetLnzInfo().GetExtra().m_ClothingSpecs[eClothType_Hat].GetDLLFileName(), module);
+    record.StreamOut(saved);
+    EXPECT_EQ(record.GetLnzInfo().GetExtra().m_ClothingSpecs[eClothType_Hat].GetDLLFileName(), module);
     delete dressed;
 
     // The record of a newer file: the cap comes back on the baby's figure,
-    // and with every garment back no head shot is made.
+    // in the record's set, and with every garment back no head shot is made.
     FuzloInfo* adopted = Adopt(3000);
     std::istringstream in(saved.str());
-    adopted->GetLnzInfo().StreamIn(in);
+    adopted->StreamIn(in);
     ASSERT_TRUE(in);
     m_StandInCalls.clear();
     BabySprite* baby = InitialisedBaby(3000);
     ASSERT_EQ(baby->GetFuzloInfo(), adopted);
-    const Clothing* worn = adopted->GetLnzInfo().GetLinez().GetClothing();
-    ASSERT_NE(worn, nullptr);
-    EXPECT_TRUE(worn->IsBeingWorn(eClothType_Hat, false));
-    EXPECT_EQ(worn->GetOrbelWornOn(), baby->GetOrbel());
+    const Clothing& worn = adopted->GetClothing();
+    EXPECT_TRUE(worn.IsBeingWorn(eClothType_Hat, false));
+    EXPECT_EQ(worn.GetOrbelWornOn(), baby->GetOrbel());
     EXPECT_EQ(std::count(m_StandInCalls.begin(), m_StandInCalls.end(), "head shot"), 0);
-    // Saved again, it still names the cap.
+    // Saved again, it still names the cap; taken off, it is gone.
     std::ostringstream again;
-    adopted->GetLnzInfo().StreamOut(again);
+    adopted->StreamOut(again);
     EXPECT_EQ(adopted->GetLnzInfo().GetExtra().m_ClothingSpecs[eClothType_Hat].GetDLLFileName(), module);
+    adopted->GetClothing().RemoveSlot(eClothType_Hat, baby->GetOrbel());
+    adopted->StreamOut(again);
+    EXPECT_EQ(adopted->GetLnzInfo().GetExtra().m_ClothingSpecs[eClothType_Hat].GetDLLFileName(), "");
     delete baby;
     XLibraryList::s_FreeDLLs();
 }

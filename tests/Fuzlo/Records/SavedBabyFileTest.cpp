@@ -16,7 +16,9 @@
 #include "Characters/AssociationMatrix.h"
 #include "Characters/BehaviorDescriptor.h"
 #include "Foundation/CShlGlobals.h"
-#include "Graphics/DibUtil.h"
+#include "Figure/Clothing.h"
+#include "Figure/ClothingInfo.h"
+#include "Figure/LnzInfo.h"
 #include "Graphics/XDib.h"
 #include "Heredity/Genome.h"
 #include "Platform/Files/AtomicWrite.h"
@@ -391,30 +393,75 @@ TEST_F(SavedBabyFileTest, AFailedSaveLeavesTheOldFileAndNothingBeside)
 
 }
 
-// A record without a picture (its head shot not taken yet) is saved with a
-// blank one, so the folder's save succeeds at once: no Retry/Cancel loop,
-// and the file loads whole.
-TEST_F(SavedBabyFileTest, ARecordWithoutAPictureIsSavedWithABlankOne)
+// A record without its picture, or whose second record lacks one, is not
+// saved: the save reports false, and the folder's save asks Retry/Cancel
+// (each Retry fails again); the old file stays as it was, nothing beside it.
+TEST_F(SavedBabyFileTest, ARecordWithoutAPictureIsNotSaved)
 {
-    m_Record.m_Thumbnail.reset();
-    m_Record.m_SecondRecord->m_Thumbnail.reset();
-    std::string bytes;
-    ASSERT_TRUE(FuzloInfo::MakeSavedFile(m_Header, m_Record, bytes));
+    const fs::path folder = m_Sandbox.Program() / "Adopted Cubbit";
+    ASSERT_TRUE(FuzloInfo::SaveAnAdoptedPet(m_Header, m_Record, false));
+    std::string old;
+    ASSERT_TRUE(plat::ReadRegularFile(m_Sandbox.Full("\\Adopted Cubbit\\Rosie.baby"), 1 << 24, old));
+    m_Record.m_OutTodayCount = 99; // the next save would differ
+
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own ? "own picture missing" : "second record's picture missing");
+        testsupport::GiveThumbnail(m_Record);
+        testsupport::GiveThumbnail(*m_Record.m_SecondRecord);
+        (own ? m_Record : *m_Record.m_SecondRecord).m_Thumbnail.reset();
+        std::string bytes;
+        EXPECT_FALSE(FuzloInfo::MakeSavedFile(m_Header, m_Record, bytes));
+        EXPECT_FALSE(FuzloInfo::SaveAPet("\\Adopted Cubbit\\Rosie.baby", m_Header, m_Record));
+
+        m_Headless->ClearLogs();
+        m_Headless->QueueMessageBoxAnswer(plat::kIdRetry);
+        m_Headless->QueueMessageBoxAnswer(plat::kIdCancel);
+        EXPECT_FALSE(FuzloInfo::SaveAnAdoptedPet(m_Header, m_Record, false));
+        EXPECT_EQ(m_Headless->MessageBoxLog().size(), 2u);
+        std::string now;
+        ASSERT_TRUE(plat::ReadRegularFile(m_Sandbox.Full("\\Adopted Cubbit\\Rosie.baby"), 1 << 24, now));
+        EXPECT_EQ(now, old);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    }
+}
+
+// The clothes a baby wears are the record's own set: a save writes their
+// references from it (a garment taken off is gone from the next file), and
+// a record just read, not dressed yet, saves the references it read.
+TEST_F(SavedBabyFileTest, TheClothesTheRecordHoldsAreSavedAndReadBack)
+{
+    FlatClothingInfo pants;
+    pants.SetSlot(eClothType_Pants);
+    pants.SetDLLFileName("\\Resource\\Clothes\\Overalls.clo");
+    pants.SetLNZFileName("\\Art\\Sprites\\Voda\\Overalls\\Overalls.clz");
+    AddClothingInfo hat;
+    hat.SetSlot(eClothType_Hat);
+    hat.SetDLLFileName("\\Resource\\Clothes\\Cap.clo");
+    hat.SetLNZFileName("\\Art\\Sprites\\Voda\\Cap\\Cap.clz");
+    m_Record.GetClothing().AddTo(pants, nullptr).AddTo(hat, nullptr);
+    m_Record.m_WearsOwnClothing = true;
+
+    const auto savedSpecs = [](const FuzloInfo& record, int32_t slot) {
+        const ClothingSpec& spec = record.GetLnzInfo().GetExtra().m_ClothingSpecs[slot];
+        return std::to_string(spec.GetSlot()) + " " + spec.GetDLLFileName() + " " + spec.GetLNZFileName();
+    };
+    const std::string bytes = Saved();
     const Loaded loaded = Load(bytes);
     ASSERT_TRUE(loaded.ok);
-    ASSERT_NE(loaded.record->m_Thumbnail, nullptr);
-    ASSERT_NE(loaded.record->m_SecondRecord.Get(), nullptr);
-    EXPECT_NE(loaded.record->m_SecondRecord->m_Thumbnail, nullptr);
-    plat::BitmapInfoHeader header{};
-    ASSERT_EQ(DibInfo(loaded.record->m_Thumbnail->GetDib(), header), 1);
-    EXPECT_EQ(header.width, 1);
-    EXPECT_EQ(header.height, 1);
+    EXPECT_EQ(savedSpecs(*loaded.record, eClothType_Pants),
+        "5 \\Resource\\Clothes\\Overalls.clo \\Art\\Sprites\\Voda\\Overalls\\Overalls.clz");
+    EXPECT_EQ(savedSpecs(*loaded.record, eClothType_Hat),
+        "8 \\Resource\\Clothes\\Cap.clo \\Art\\Sprites\\Voda\\Cap\\Cap.clz");
+    EXPECT_EQ(loaded.record->GetClothing().GetNumItems(), 0);
+    std::string again;
+    ASSERT_TRUE(FuzloInfo::MakeSavedFile(loaded.info, *loaded.record, again));
+    EXPECT_EQ(again, bytes);
 
-    LoadInfo info = m_Header;
-    SafeStringCopy(info.itsName, "Rosie", sizeof info.itsName);
-    EXPECT_TRUE(FuzloInfo::SaveAnAdoptedPet(info, m_Record, false));
-    EXPECT_TRUE(fs::exists(m_Sandbox.Program() / "Adopted Cubbit" / "Rosie.baby"));
-    EXPECT_TRUE(m_Headless->MessageBoxLog().empty());
+    m_Record.GetClothing().RemoveSlot(eClothType_Hat);
+    const Loaded undressed = Load(Saved());
+    ASSERT_TRUE(undressed.ok);
+    EXPECT_EQ(savedSpecs(*undressed.record, eClothType_Hat), "0  ");
+    EXPECT_EQ(savedSpecs(*undressed.record, eClothType_Pants), savedSpecs(*loaded.record, eClothType_Pants));
 }
 
 // A folder save that fails outside a frame asks Retry/Cancel: each Retry

@@ -13,6 +13,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/SavedBabies.h"
 #include "Baby/BabySprite.h"
@@ -334,6 +335,19 @@ protected:
 
     // The program started, its window up and ten frames run: the one baby
     // the first frame made, out in the playroom.
+    // The slot and module of each garment the record's set holds, sorted
+    // (the file keeps them by slot, not in the order they went on).
+    static std::vector<std::string> WornClothes(FuzloInfo& record)
+    {
+        zqvector<ClothingSpec> specs;
+        record.GetClothing().GetClothesSpecs(specs);
+        std::vector<std::string> worn;
+        for (int32_t i = 0; i < specs.GetSize(); ++i)
+            worn.push_back(std::to_string(specs[i].GetSlot()) + " " + specs[i].GetDLLFileName());
+        std::sort(worn.begin(), worn.end());
+        return worn;
+    }
+
     static void StartWithTheBaby(BabySprite*& baby)
     {
         ASSERT_TRUE(g_FuzloApp.Init(plat::ProgramModule(), "", plat::show::ShowNormal));
@@ -1139,6 +1153,8 @@ TEST_F(WholeProgramTest, AfterARestartTheSameBabyIsBackFromItsFile)
     const Genome genome(*baby->GetFuzloInfo()->m_Genome);
     const uint32_t seed = baby->GetFuzloInfo()->GetLnzInfo().GetRandSeed();
     const std::string figure = baby->GetFuzloInfo()->GetLnzInfo().GetAdultLinez().GetFileName();
+    const std::vector<std::string> clothes = WornClothes(*baby->GetFuzloInfo());
+    ASSERT_FALSE(clothes.empty());
     g_FuzloApp.Cleanup();
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     const fs::path file = m_Sandbox.Program() / "Adopted Cubbit" / (std::string(made.itsName) + ".baby");
@@ -1163,6 +1179,9 @@ TEST_F(WholeProgramTest, AfterARestartTheSameBabyIsBackFromItsFile)
     EXPECT_TRUE(*record->m_Genome == genome);
     EXPECT_EQ(record->GetLnzInfo().GetRandSeed(), seed);
     EXPECT_EQ(std::string(record->GetLnzInfo().GetAdultLinez().GetFileName()), figure);
+    // The same clothes, on the baby's figure (no house diaper added).
+    EXPECT_EQ(WornClothes(*record), clothes);
+    EXPECT_EQ(record->GetClothing().GetOrbelWornOn(), again->GetOrbel());
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
     EXPECT_EQ(g_Headless->MessageBoxLog().size(), 0u);
