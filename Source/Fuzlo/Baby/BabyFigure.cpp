@@ -62,14 +62,17 @@ void BabySprite::UpdateLinezFileStuff(FuzloInfo* record)
     // A damaged record's age is taken at the nearer end.
     const int32_t age = std::clamp(record->GetAge(), 0, 100);
     LnzInfo& figure = record->GetLnzInfo();
+    // The clothes paint the description they are worn on: they come off
+    // the old one before it is remade, and go on the new one.
+    record->GetClothing().TakeOffAll();
     figure.Average(100 - age);
     GetFudger(ballScale).SetFudgerNow(0);
     GetFudger(masterScale).SetFudgerNow(0);
     if (XOrbel* orbel = GetOrbel()) {
         orbel->ReloadLinezFile(&figure.GetLinez());
-        // The record's clothes not on the figure yet (the saved ones, just
-        // read) go on it with the description.
-        record->GetClothing().PutOnAll(orbel, true);
+        // The record's clothes (the saved ones, just read, or those taken
+        // off above) go on the new description, and the figure is told.
+        record->GetClothing().PutOnAll(orbel, false);
         orbel->LoadChangedColors(record->m_SavedColors);
     }
     const Linez& working = figure.GetLinez();
