@@ -23,6 +23,7 @@
 #include "Figure/ClothingInfo.h"
 #include "Figure/Linez.h"
 #include "Figure/LnzInfo.h"
+#include "Figure/XOrbel.h"
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/XLibraryList.h"
 #include "Foundation/FuzloMath.h"
@@ -335,6 +336,15 @@ TEST_F(BabyRecordTest, ADressedBabysFigureRecordStreamedIntoAnAdoptedRecordComes
     EXPECT_TRUE(worn.IsBeingWorn(eClothType_Hat, false));
     EXPECT_EQ(worn.GetOrbelWornOn(), baby->GetOrbel());
     EXPECT_EQ(std::count(m_StandInCalls.begin(), m_StandInCalls.end(), "head shot"), 0);
+    // The cap's balls stay on the figure when its description is remade
+    // for the baby's age.
+    const Linez* shown = baby->GetOrbel()->GetFigureDescription();
+    ASSERT_NE(shown, nullptr);
+    const int32_t capped = shown->GetNumAddedOrbel();
+    EXPECT_GT(capped, adopted->GetLnzInfo().GetAdultLinez().GetNumAddedOrbel());
+    baby->UpdateLinezFileStuff();
+    EXPECT_EQ(baby->GetOrbel()->GetFigureDescription()->GetNumAddedOrbel(), capped);
+    EXPECT_EQ(worn.GetOrbelWornOn(), baby->GetOrbel());
     // Saved again, it still names the cap; taken off, it is gone.
     std::ostringstream again;
     adopted->StreamOut(again);
