@@ -28,14 +28,21 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "Figure/LinezCache.h"
+#include "Foundation/CShlGlobals.h"
+#include "Foundation/LoadInfo.h"
+#include "Foundation/PathUtil.h"
 #include "Foundation/PrivateProfile.h"
 #include "PeerTiming.h"
 #include "Platform/Files/ByteStream.h"
+#include "Platform/Files/Module.h"
 #include "Platform/Settings/SettingsStore.h"
+#include "Platform/System/Clock.h"
+#include "Records/FuzloInfo.h"
 
 namespace {
 
@@ -230,6 +237,113 @@ BENCHMARK(BM_CopyOf<StoreOfValues>)
     ->Range(100, 100000)
     ->Complexity()
     ->Unit(benchmark::kMicrosecond);
+
+// The adopted-babies folder: the start-up load of a folder of babies
+// (`LoadAdoptedPets`: every file read, checked against both checksums and
+// its body re-streamed for the body check) and the shut-down save of all
+// (`SaveAdoptedPets`: each file made in memory and replaced through the
+// atomic write, flushed to the disk). Beside each, in turns, the limit: the
+// same bytes read, and written, with plain file streams (no flush to the
+// disk). Counters: us_ours, us_plain, x_plain = ours / plain, kb_file.
+class BabyFolderWorld {
+public:
+    explicit BabyFolderWorld(int babies)
+        : m_Folder(std::filesystem::temp_directory_path() / ("cubbit-bench-babies-" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(m_Folder / "Adopted Cubbit");
+        NewGlobals(plat::ProgramModule());
+        SafeStringCopy(g_ShlGlobals->m_programFolder, m_Folder.string().c_str(), sizeof g_ShlGlobals->m_programFolder);
+        g_ShlGlobals->m_started = true;
+        for (int i = 0; i < babies; ++i) {
+            LoadInfo header;
+            header.itsClassID = static_cast<int16_t>(3001 + i);
+            header.itsGUID.MakeGUID();
+            SafeStringCopy(header.itsBreedName, "Baby", sizeof header.itsBreedName);
+            FuzloInfo record;
+            record.m_SaveTime = static_cast<int32_t>(plat::WallClockSeconds());
+            for (int w = 0; w < 200; ++w)
+                record.m_favoriteToyList.Append(w);
+            std::string bytes;
+            if (!FuzloInfo::MakeSavedFile(header, record, bytes))
+                continue;
+            const std::filesystem::path file = m_Folder / "Adopted Cubbit" / ("Baby " + std::to_string(i) + ".baby");
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+            m_Files.push_back(file);
+            m_Bytes.push_back(bytes);
+        }
+    }
+    ~BabyFolderWorld()
+    {
+        FuzloInfo::DeallocateFuzloInfoArray();
+        DeleteGlobals();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Folder, ignored);
+    }
+    BabyFolderWorld(const BabyFolderWorld&) = delete;
+    BabyFolderWorld& operator=(const BabyFolderWorld&) = delete;
+
+    bool Load() const
+    {
+        FuzloInfo::DeallocateFuzloInfoArray();
+        FuzloInfo::LoadAdoptedPets();
+        return FuzloInfo::s_AdoptedPetLoadInfo.GetSize() == static_cast<int32_t>(m_Files.size());
+    }
+    void ReadPlain() const
+    {
+        for (const std::filesystem::path& file : m_Files) {
+            std::ifstream in(file, std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            benchmark::DoNotOptimize(bytes.data());
+        }
+    }
+    void WritePlain() const
+    {
+        for (size_t i = 0; i < m_Files.size(); ++i)
+            std::ofstream(m_Files[i], std::ios::binary | std::ios::trunc) << m_Bytes[i];
+    }
+    size_t FileBytes() const { return m_Bytes.empty() ? 0 : m_Bytes[0].size(); }
+
+private:
+    std::filesystem::path m_Folder;
+    std::vector<std::filesystem::path> m_Files;
+    std::vector<std::string> m_Bytes;
+};
+
+void BM_AdoptedBabiesLoad(benchmark::State& state)
+{
+    const BabyFolderWorld world(int(state.range(0)));
+    for (auto _ : state) {
+        if (!world.Load()) {
+            state.SkipWithError("the folder did not load");
+            break;
+        }
+    }
+    const std::vector<double> micros =
+        benchpeers::BestRoundMicros({[&] { world.Load(); }, [&] { world.ReadPlain(); }}, 5, 2);
+    state.counters["us_ours"] = micros[0];
+    state.counters["us_plain"] = micros[1];
+    state.counters["x_plain"] = micros[0] / micros[1];
+    state.counters["kb_file"] = double(world.FileBytes()) / 1024.0;
+}
+BENCHMARK(BM_AdoptedBabiesLoad)->Arg(20)->Unit(benchmark::kMillisecond);
+
+void BM_AdoptedBabiesSave(benchmark::State& state)
+{
+    const BabyFolderWorld world(int(state.range(0)));
+    if (!world.Load()) {
+        state.SkipWithError("the folder did not load");
+        return;
+    }
+    for (auto _ : state)
+        FuzloInfo::SaveAdoptedPets();
+    const std::vector<double> micros =
+        benchpeers::BestRoundMicros({[&] { FuzloInfo::SaveAdoptedPets(); }, [&] { world.WritePlain(); }}, 5, 2);
+    state.counters["us_ours"] = micros[0];
+    state.counters["us_plain"] = micros[1];
+    state.counters["x_plain"] = micros[0] / micros[1];
+    state.counters["kb_file"] = double(world.FileBytes()) / 1024.0;
+}
+BENCHMARK(BM_AdoptedBabiesSave)->Arg(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

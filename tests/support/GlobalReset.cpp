@@ -38,6 +38,7 @@
 #include "Platform/WindowSystem/WindowState.h"
 #include "Records/FuzloInfo.h"
 #include "Shell/DirSpyTask.h"
+#include "support/SavedBabies.h"
 #include "Shell/FuzloApp.h"
 #include "Dialogs/DialogFrame.h"
 #include "Dialogs/PetDialogs.h"
@@ -94,9 +95,7 @@ void ClearCatalogues()
     DownloadInfo::GetAreaInfo().RemoveAll();
     FuzloInfo::s_AdoptedPetFuzloInfo.RemoveAll();
     FuzloInfo::s_AdoptedPetLoadInfo.RemoveAll();
-    FuzloInfo::s_StandInSaves.clear();
-    FuzloInfo::s_StandInSaveCallCounts.clear();
-    FuzloInfo::s_StandInFiles.clear();
+    testsupport::ResetSavedBabies();
 }
 
 void FreeAddonModules()
@@ -222,5 +221,6 @@ ExtraGlobalReset::ExtraGlobalReset(void (*reset)())
 void InstallGlobalReset()
 {
     Start();
+    testsupport::ResetSavedBabies();
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetAfterEachTest);
 }

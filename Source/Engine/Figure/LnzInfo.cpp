@@ -189,12 +189,19 @@ void LnzInfo::Load(XSprite* character, const char* fileName, uint32_t seed)
 
     char kittenName[cMaxPath];
     m_Adult->GetKittenLnzFileName(kittenName);
-    // An adult description that names no young figure (a file cut short
-    // before its "[Little one]" line) is the damaged file: the error names
-    // it, not the folder the empty name would leave.
     const size_t length = std::strlen(kittenName);
-    if (length == 0 || kittenName[length - 1] == '\\')
-        RaiseEngineError(eErrDataCorruption, m_Adult->GetFileName());
+    const bool named = length != 0 && kittenName[length - 1] != '\\';
+    if (!named) {
+        // A young description with a saved text of its own (the mixed
+        // figures of a newborn, which name no young file) reads that text
+        // and goes by the adult's name. Without one, an adult description
+        // that names no young figure (a file cut short before its
+        // "[Little one]" line) is the damaged file: the error names it, not
+        // the folder the empty name would leave.
+        if (!m_Kitten->HasCachedBytes())
+            RaiseEngineError(eErrDataCorruption, m_Adult->GetFileName());
+        SafeStringCopy(kittenName, m_Adult->GetFileName(), cMaxPath);
+    }
     m_Kitten->LoadLinezFile(kittenName, figure, m_Adult->GetRandSeed());
 
     m_RandSeed = m_Adult->GetRandSeed();
@@ -220,9 +227,11 @@ const Linez& LnzInfo::LoadAdultSexLinez(Linez& into) const
     return *m_Adult;
 }
 
-void LnzInfo::StreamOut(std::ostream& os)
+void LnzInfo::StreamOut(std::ostream& os, const Clothing* worn)
 {
-    if (m_Working->IsValid() && m_Working->GetClothing() != nullptr)
+    if (worn != nullptr)
+        worn->SaveClothingSpec(m_Extra->m_ClothingSpecs);
+    else if (m_Working->IsValid() && m_Working->GetClothing() != nullptr)
         m_Working->GetClothing()->SaveClothingSpec(m_Extra->m_ClothingSpecs);
 
     m_Adult->StreamOutCache(os);

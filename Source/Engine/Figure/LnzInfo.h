@@ -149,8 +149,10 @@ public:
     const Linez& LoadAdultSexLinez(Linez& into) const;
 
     // Writes the record; refreshes the clothing references from the worn set
-    // first when the working description is valid and dressed.
-    void StreamOut(std::ostream& os);
+    // first: `worn` when given (a character that keeps its clothes outside
+    // its descriptions), else the working description's set when that
+    // description is valid and dressed.
+    void StreamOut(std::ostream& os, const Clothing* worn = nullptr);
     // Reads a record. Any field cut short, a wrong end mark, an over-long
     // text, a breed count outside 0..64 or a path over 259 bytes (or with a
     // zero byte in it) fails the stream; the record then stays as it was

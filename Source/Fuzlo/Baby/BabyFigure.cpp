@@ -35,9 +35,16 @@ void BabySprite::LoadLinezFileStuff(const char* fileName)
     const uint32_t seed = adopted != nullptr ? adopted->m_SavedSeed : m_internals.m_figureSeed;
     LnzInfo& figure = record->GetLnzInfo();
     figure.Load(this, fileName, seed);
+    // The baby wears the record's own set: the saved clothes go into it the
+    // first time the record is dressed, and from then on it is the set the
+    // saves write.
     bool ok = true;
-    if (adopted != nullptr && FuzloInfo::s_AdoptedPetLoadInfo[i].itsVersion > cOlderFileVersion)
-        ok = figure.LoadClothes();
+    if (!record->m_WearsOwnClothing) {
+        if (adopted != nullptr && FuzloInfo::s_AdoptedPetLoadInfo[i].itsVersion > cOlderFileVersion)
+            ok = record->GetClothing().LoadClothingSpec(figure.GetExtra().m_ClothingSpecs,
+                figure.GetAdultLinez().GetSpecies());
+        record->m_WearsOwnClothing = true;
+    }
     UpdateLinezFileStuff(record);
     if (!ok)
         CreateHeadShot(static_cast<ColorTypes>(cHeadShotColors));
@@ -55,11 +62,17 @@ void BabySprite::UpdateLinezFileStuff(FuzloInfo* record)
     // A damaged record's age is taken at the nearer end.
     const int32_t age = std::clamp(record->GetAge(), 0, 100);
     LnzInfo& figure = record->GetLnzInfo();
+    // The clothes paint the description they are worn on: they come off
+    // the old one before it is remade, and go on the new one.
+    record->GetClothing().TakeOffAll();
     figure.Average(100 - age);
     GetFudger(ballScale).SetFudgerNow(0);
     GetFudger(masterScale).SetFudgerNow(0);
     if (XOrbel* orbel = GetOrbel()) {
         orbel->ReloadLinezFile(&figure.GetLinez());
+        // The record's clothes (the saved ones, just read, or those taken
+        // off above) go on the new description, and the figure is told.
+        record->GetClothing().PutOnAll(orbel, false);
         orbel->LoadChangedColors(record->m_SavedColors);
     }
     const Linez& working = figure.GetLinez();

@@ -6,13 +6,12 @@
 // babies. A baby character holds its record through an XTSmartPtr; the
 // adopted tables own the records of all adopted babies.
 //
-// Still standing in: the saved file (the record's own stream form, the
-// folder's reading and writing). The sub-records and the link lists stream
-// themselves already.
+// The saved baby file (SavedBabyFile.cpp) is the record's stream form with
+// its header and pictures; the adopted-babies folder is read and written by
+// AdoptedBabies.cpp.
 
 #include <cstdint>
 #include <iosfwd>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +48,12 @@ public:
     FuzloInfoPOD(const FuzloInfoPOD&) = default;
     FuzloInfoPOD& operator=(const FuzloInfoPOD&) = default;
     virtual ~FuzloInfoPOD();
+
+    // The plain values' part of the saved body (SavedBabyFile.cpp). A read
+    // that fails leaves the stream failed; the record may then hold part of
+    // what was read and is discarded by the caller.
+    virtual void StreamOut(std::ostream& os) const;
+    virtual void StreamIn(std::istream& is);
 
     // Set when the record was aged at the first start of a calendar day;
     // true in a new record.
@@ -109,6 +114,11 @@ public:
     FuzloInfoPODandThumb& operator=(const FuzloInfoPODandThumb& source);
     ~FuzloInfoPODandThumb() override;
 
+    // The plain values and the thumbnail placeholder (always written as 0,
+    // read and ignored): the picture itself follows the body in the file.
+    void StreamOut(std::ostream& os) const override;
+    void StreamIn(std::istream& is) override;
+
     // The picture's bitmap, or null without a picture.
     plat::BitmapHandle GetThumbnailBitmap() const;
 
@@ -133,43 +143,90 @@ public:
     // Whether the record is an adopted one; the base record never is.
     virtual bool IsAdopted() const { return false; }
 
-    // Loads every saved baby of the adopted-babies folder into the tables;
-    // reads the new-day flag of the shell settings. Loads nothing yet: the
-    // tables keep what they hold.
+    // The whole body of the saved file (layout in SavedBabyFile.cpp). A
+    // part the reader always reads but the record lacks (health log,
+    // genome, attitudes, matrix, owner's name, main comment) is written in
+    // its empty form, so every written body reads back. StreamIn makes the
+    // owned sub-records afresh; a second record inside a second record, a
+    // wrong marker or a refused count fails the stream.
+    void StreamOut(std::ostream& os) const override;
+    void StreamIn(std::istream& is) override;
+
+    // The largest saved baby file the loader reads: the header, a body of
+    // at most c_MaxBodySize bytes and two pictures of the picture reader's
+    // largest size. A longer file fails its load.
+    static constexpr size_t c_MaxBodySize = 32u << 20;
+    static size_t MaxSavedFileSize();
+
+    // Writes a baby's file (path relative to the program folder): the
+    // header (a copy of `info` with the version and both checksums set),
+    // the body, the picture marker and the thumbnail, and the second
+    // record's picture when there is one. The bytes are made in memory and
+    // replace the file through the atomic write, so a failure leaves the
+    // old file as it was and no temporary file. False when the record (or
+    // its second record) has no thumbnail or the write failed.
+    static bool SaveAPet(const char* path, const LoadInfo& info, FuzloInfo& record);
+    // The bytes SaveAPet writes; false (nothing made) without a thumbnail.
+    static bool MakeSavedFile(const LoadInfo& info, FuzloInfo& record, std::string& bytes);
+    // Reads a baby file from its start: the header (checked against its
+    // checksum; its checksum field left 0) and, unless `headerOnly`, the
+    // body (checked against the body checksum by streaming the loaded
+    // record again), the day shift of the health log and the pictures. An
+    // older file (version 1235) goes to the older-format reader. The
+    // header's module path is never taken as given: the breed is found by
+    // name among the installed catalogue entries of its load type; a file
+    // that names a module of a breed not installed sets `breedMissing`.
+    // `spare` is never written.
+    static bool LoadAPet(std::istream& in, LoadInfo& info, FuzloInfo& record, bool headerOnly, bool& spare,
+        bool& breedMissing);
+
+    // Loads every saved baby of the adopted-babies folder into the tables
+    // (AdoptedBabies.cpp): identities made unique, a second record as a
+    // dependent entry, new session identifiers saved at once inside the
+    // watcher's lock, the neglect rules and, on a new day (the shell's
+    // m_newDay), the daily ageing.
     static void LoadAdoptedPets();
-    // Saves every adopted baby that is not dependent. Stand-in: records
-    // the file of each (s_StandInSaves) and writes nothing, so that no
-    // unreadable ".baby" file lands in a player's folder before the saved
-    // baby file exists.
+    // Saves every adopted baby that is not dependent, after UpdatePetsStuff,
+    // creating the folder when it is missing. A record still holding
+    // older-format transfer data keeps its older file.
     static void SaveAdoptedPets();
-    // Saves one baby's file into the adopted-babies folder. Stand-in as
-    // above: records "Adopted Cubbit\<name>.baby" and writes nothing; false,
-    // with nothing recorded, for a name that cannot name a file and for a
-    // record still holding older-format transfer data (its older file stays).
-    static bool SaveAnAdoptedPet(const LoadInfo& info, FuzloInfo& record, bool);
+    // Saves one baby's file into the adopted-babies folder, the name made
+    // into a path only by MakeAdoptedBabyPath. With `refresh` the living
+    // baby of the entry first writes its state into the record. A failed
+    // write asks Retry/Cancel outside a frame (inside one the warning is
+    // deferred); false when nothing was written, the old file unchanged.
+    static bool SaveAnAdoptedPet(const LoadInfo& info, FuzloInfo& record, bool refresh);
     // Deletes every adopted record (the tables own them) and empties both
     // tables, at the end of the run.
     static void DeallocateFuzloInfoArray();
     // Finishes the babies imported from the older file format
     // (OlderBabyFile.cpp).
     static void FixUpVersionIIFuzlo(bool);
-    // The per-session update of every adopted record. Stand-in: records its
-    // call (StandInCalls.h) and changes nothing.
-    static void UpdatePetsStuff();
+    // The per-save update: the daily biorhythm snapshot and each pet's own
+    // save of its state, then the neglect marks of every adopted record.
+    // False (nothing done) before the shell allows saving.
+    static bool UpdatePetsStuff();
     // Whether one of the adopted tables' records is this one.
     static bool IsAdoptedRecord(const FuzloInfo* record);
+    // Makes a new entry's GUID unique among the entries: of it and the first
+    // entry with an equal GUID, the one whose file is later (the new one on
+    // a tie) gets a new GUID and its record a new identity stamp.
+    static void FixUpGuids(LoadInfo& info, FuzloInfo* record, int32_t& fileTime, zqvector<int32_t>& fileTimes);
+    // The first entry with the session identifier, or the entry count when
+    // none has it (callers check the result against the count).
+    static int SessionIDtoIndex(int16_t sessionID);
+    // The visual breed name of a valid entry index; empty for another.
+    static const char* GetBreedText(int index);
 
     // Reads one baby file (path relative to the program folder): its header
     // into `info` and, unless `headerOnly`, its body into `record`; the file
     // time, when asked for, is the later of its modification and status
-    // times. Only a regular file is read, never waited on. A file that
-    // cannot be opened, or whose header is short or of an unknown version,
-    // gives false after the loader's warning naming it (none while the
-    // program runs as the screen saver). An older-format file is read whole
-    // (OlderBabyFile.h); one whose breed is not installed is moved to
-    // "\Fuzlo Missing Breedz" with the import warning. Stand-in for the body
-    // of a current file: a whole load gives an empty record, or what a test
-    // said the file stands for (s_StandInFiles).
+    // times (0x7FFFFFFF when it cannot be asked). Only a regular file is
+    // read, never waited on. A file that cannot be read gives the "file not
+    // found" warning, a damaged one the "data corruption" warning, both
+    // naming it; an older-format file whose breed is not installed is moved
+    // to "\Fuzlo Missing Breedz" with the import warning; no warning while
+    // the program runs as the screen saver. The file stays where it is.
     static bool LoadAnAdoptedPet(const char* path, LoadInfo& info, FuzloInfo& record, int32_t* fileTime,
         bool headerOnly);
     // Classifies a baby file of the older format without loading it: -1 when
@@ -180,19 +237,6 @@ public:
     // creating the folder and replacing a file of the same name there.
     // Nothing is reported; a file that cannot be moved stays where it was.
     static void MoveBadFuzloFile(const char* file, const char* folder);
-
-    // What a baby file stands for in the stand-in's whole load.
-    enum class StandInFile {
-        Baby,             // an empty record
-        Damaged,          // the body cannot be read: false after the warning
-        WithSecondRecord, // a record carrying a second, dependent record
-    };
-    // File names compared without regard to ASCII case.
-    struct FileNameLess {
-        bool operator()(const std::string& a, const std::string& b) const;
-    };
-    // By file name without folder.
-    static std::map<std::string, StandInFile, FileNameLess> s_StandInFiles;
 
     // Ages in days (biorhythm 8) at which the life stages begin.
     static int32_t GetNewbornAge() { return 0; }
@@ -378,7 +422,12 @@ public:
     char m_SocksWorn[c_WornNameSize] = {};
 
     // ---- what the pets keep beside the saved record ----
+    // What a baby wears. Once the baby has put the saved clothes on from the
+    // figure record's references (m_WearsOwnClothing), this set is the one
+    // place that says what is worn, and every save writes the references
+    // from it.
     Clothing m_Clothing;
+    bool m_WearsOwnClothing = false;
     // True in a new record: the next biorhythm load sets them afresh.
     bool m_ResetBiorhythms = true;
     // The figure's two scales (a ball state's m_Scale and m_BallScale).
@@ -391,12 +440,15 @@ public:
 
     static zqvector_safe<XTSmartPtr<FuzloInfo*>> s_AdoptedPetFuzloInfo;
     static zqvector_unsafe<LoadInfo> s_AdoptedPetLoadInfo;
-    // The files the stand-in saves would have written, in order, and for
-    // each the number of stand-in calls recorded before it (StandInCalls.h:
-    // a save inside the watcher's lock follows its lock call).
-    // Tests: an error the stand-in save raises (before recording) instead
-    // of saving; eErrNone saves.
-    static ErrorType s_StandInSaveError;
-    static std::vector<std::string> s_StandInSaves;
-    static std::vector<size_t> s_StandInSaveCallCounts;
+
+    // Tests: called with the path (relative to the program folder) of each
+    // file SaveAnAdoptedPet has written; null for none.
+    using SavedFileObserver = void (*)(const std::string& path);
+    static SavedFileObserver s_SavedFileObserverForTesting;
+
+private:
+    // The body at a depth: a second record (nested) writes no second record
+    // of its own and refuses one when reading.
+    void StreamOutBody(std::ostream& os, bool nested) const;
+    void StreamInBody(std::istream& is, bool nested);
 };

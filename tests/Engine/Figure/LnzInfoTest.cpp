@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -517,6 +518,33 @@ TEST_F(LnzInfoTest, SavedRecordKeepsItsTextsWhenTheFilesChange)
     std::istringstream cut(bytes.substr(0, 10));
     saved.StreamIn(cut);
     EXPECT_TRUE(cut.fail());
+    EXPECT_EQ(Written(saved), bytes);
+}
+
+// A newborn's mixed figures name no young file: a saved record of such a
+// pair (as a pregnant mother's file holds it) loads from its two texts.
+TEST_F(LnzInfoTest, SavedMixedFiguresThatNameNoYoungFileLoadFromTheirTexts)
+{
+    TestSandbox sandbox("lnzinfomixed");
+    sandbox.Write("Figures/adult.lnz", "[Little one]\nyoung.lnz\n[Breed Name]\nmixed adult\n");
+    sandbox.Write("Figures/young.lnz", "[Breed Name]\nmixed young\n");
+    LnzInfo made;
+    made.Load(nullptr, "\\Figures\\adult.lnz", 9);
+    std::string bytes = Written(made);
+    const std::string named = "[Little one]\nyoung.lnz\n";
+    const size_t at = bytes.find(named);
+    ASSERT_NE(at, std::string::npos);
+    bytes.erase(at, named.size());
+    std::filesystem::remove(sandbox.Program() / "Figures/young.lnz");
+
+    std::istringstream is(bytes);
+    LnzInfo saved;
+    saved.StreamIn(is);
+    ASSERT_TRUE(is.good());
+    saved.Load(nullptr, "\\Figures\\adult.lnz", saved.GetRandSeed());
+    EXPECT_STREQ(saved.GetAdultLinez().m_BreedName, "mixed adult");
+    EXPECT_STREQ(saved.GetKittenLinez().m_BreedName, "mixed young");
+    EXPECT_EQ(saved.GetKittenLinez().GetRandSeed(), 9u);
     EXPECT_EQ(Written(saved), bytes);
 }
 

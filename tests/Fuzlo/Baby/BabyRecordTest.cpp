@@ -1,6 +1,11 @@
 // The baby's record link, icons and kinship; its figure and growth, the
 // horizon, the daily play test and the trip away; development stages and
 // drama variables.
+#include "support/SavedBabies.h"
+#include <cerrno>
+#include "Platform/Files/AtomicWrite.h"
+#include "Platform/Widgets/Dialog.h"
+#include "Platform/headless/HeadlessBackend.h"
 #include "BabyFixture.h"
 
 #include <algorithm>
@@ -18,6 +23,7 @@
 #include "Figure/ClothingInfo.h"
 #include "Figure/Linez.h"
 #include "Figure/LnzInfo.h"
+#include "Figure/XOrbel.h"
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/XLibraryList.h"
 #include "Foundation/FuzloMath.h"
@@ -39,12 +45,11 @@ protected:
     {
         BabyTest::SetUp();
         StandInCallLog().clear();
-        FuzloInfo::s_StandInSaves.clear();
-        FuzloInfo::s_StandInSaveError = eErrNone;
+        testsupport::SavedBabyFiles().clear();
     }
     void TearDown() override
     {
-        FuzloInfo::s_StandInSaveError = eErrNone;
+        plat::SetAtomicWriteFaultForTesting({});
         g_Case = nullptr;
         g_Adpt = nullptr;
         BabyTest::TearDown();
@@ -59,6 +64,7 @@ protected:
         info.itsVersion = version;
         FuzloInfo::s_AdoptedPetLoadInfo.Append(info);
         auto* record = new FuzloInfo;
+        testsupport::GiveThumbnail(*record); // a saved file needs its picture
         FuzloInfo::s_AdoptedPetFuzloInfo.Append(XTSmartPtr<FuzloInfo*>(record));
         return record;
     }
@@ -147,7 +153,7 @@ TEST_F(BabyRecordTest, SaveFuzloInfoBringsOnlyAnAdoptedBabysRecordUpToDateWhenAl
         baby->SaveFuzloInfo(c.always);
         EXPECT_EQ(adopted->m_SaveTime, c.saved ? cBabyClock + 5 : 0) << c.id << c.dontSave << c.always << c.started;
         EXPECT_EQ(FuzloInfo::s_AdoptedPetFuzloInfo[0].Get(), c.saved ? adopted : other) << c.id;
-        EXPECT_TRUE(FuzloInfo::s_StandInSaves.empty());
+        EXPECT_TRUE(testsupport::SavedBabyFiles().empty());
         g_ShlGlobals->m_started = false;
         plat::SetWallClockForTesting(cBabyClock);
         // The baby held the record alone when its entry points elsewhere:
@@ -173,25 +179,26 @@ TEST_F(BabyRecordTest, SavePetToDiskHoldsTheWatcherStillAroundTheWriteOnEveryPat
     baby->AddLoadFlag(eLoadFlag_DontSave);
     EXPECT_FALSE(baby->SavePetToDisk());
     baby->RemLoadFlag(eLoadFlag_DontSave);
-    EXPECT_TRUE(FuzloInfo::s_StandInSaves.empty());
+    EXPECT_TRUE(testsupport::SavedBabyFiles().empty());
 
     // No watcher runs here: the file is still written, inside lock and
     // unlock-with-skip.
     StandInCallLog().clear();
     EXPECT_TRUE(baby->SavePetToDisk());
-    ASSERT_EQ(FuzloInfo::s_StandInSaves.size(), 1u);
-    EXPECT_EQ(FuzloInfo::s_StandInSaves[0], "Adopted Cubbit\\Ava.baby");
-    EXPECT_EQ(FuzloInfo::s_StandInSaveCallCounts[0], 1u);
+    ASSERT_EQ(testsupport::SavedBabyFiles().size(), 1u);
+    EXPECT_EQ(testsupport::SavedBabyFiles()[0], "Adopted Cubbit\\Ava.baby");
+    EXPECT_EQ(testsupport::SavedBabyCallCounts()[0], 1u);
     ASSERT_EQ(StandInCallLog().size(), 2u);
     EXPECT_EQ(StandInCallLog()[0].name, "DirSpyTask::LockAdoptedBabys");
     EXPECT_EQ(StandInCallLog()[1].name, "DirSpyTask::UnlockAdoptedBabys");
     EXPECT_EQ(StandInCallLog()[1].value, 1);
 
-    // A save that raises still releases the watcher.
+    // A save that fails (the player cancels) still releases the watcher.
     StandInCallLog().clear();
-    FuzloInfo::s_StandInSaveError = eErrDataCorruption;
-    EXPECT_THROW(baby->SavePetToDisk(), ErrorType);
-    XApex::ClearError();
+    plat::SetAtomicWriteFaultForTesting({plat::AtomicWriteStep::Rename, ENOSPC});
+    dynamic_cast<plat::HeadlessBackend&>(plat::CurrentBackend()).QueueMessageBoxAnswer(plat::kIdCancel);
+    EXPECT_FALSE(baby->SavePetToDisk());
+    plat::SetAtomicWriteFaultForTesting({});
     ASSERT_EQ(StandInCallLog().size(), 2u);
     EXPECT_EQ(StandInCallLog()[1].name, "DirSpyTask::UnlockAdoptedBabys");
     g_ShlGlobals->m_started = false;
@@ -296,44 +303,55 @@ TEST_F(BabyRecordTest, ADressedBabysFigureRecordStreamedIntoAnAdoptedRecordComes
         clothes / "Bobblecap.clo");
     DownloadInfo::LoadAll();
 
-    // A baby in the cap, its figure record written as its file keeps it.
+    // A baby in the cap (garments go on its record's own set), its record
+    // written as its file keeps it.
     const std::string module = "\\Resource\\Clothes\\Bobblecap.clo";
     BabySprite* dressed = InitialisedBaby(300);
-    Linez& shown = dressed->GetFuzloInfo()->GetLnzInfo().GetLinez();
+    FuzloInfo& record = *dressed->GetFuzloInfo();
     {
         std::unique_ptr<XLibraryListSmall> list(ClothingInfo::OpenToyDLL(module.c_str()));
         ASSERT_NE(list, nullptr);
         const char* text = "\\Art\\Sprites\\Voda\\Bobblecap\\Bobblecap.clz";
         std::unique_ptr<ClothingInfo> cap(ClothingInfo::InitFromFile(
-            text, module.c_str(), eClothType_Hat, shown.GetSpecies(), list.get()));
+            text, module.c_str(), eClothType_Hat, record.GetLnzInfo().GetLinez().GetSpecies(), list.get()));
         ASSERT_NE(cap, nullptr);
-        ASSERT_NE(shown.GetClothing(), nullptr);
-        shown.GetClothing()->AddTo(*cap, dressed->GetOrbel());
-        ASSERT_TRUE(shown.GetClothing()->IsBeingWorn(eClothType_Hat, false));
+        record.GetClothing().AddTo(*cap, dressed->GetOrbel());
+        ASSERT_TRUE(record.GetClothing().IsBeingWorn(eClothType_Hat, false));
     }
     std::ostringstream saved;
-    dressed->GetFuzloInfo()->GetLnzInfo().StreamOut(saved);
-    EXPECT_EQ(dressed->GetFuzloInfo()->GetLnzInfo().GetExtra().m_ClothingSpecs[eClothType_Hat].GetDLLFileName(), module);
+    record.StreamOut(saved);
+    EXPECT_EQ(record.GetLnzInfo().GetExtra().m_ClothingSpecs[eClothType_Hat].GetDLLFileName(), module);
     delete dressed;
 
     // The record of a newer file: the cap comes back on the baby's figure,
-    // and with every garment back no head shot is made.
+    // in the record's set, and with every garment back no head shot is made.
     FuzloInfo* adopted = Adopt(3000);
     std::istringstream in(saved.str());
-    adopted->GetLnzInfo().StreamIn(in);
+    adopted->StreamIn(in);
     ASSERT_TRUE(in);
     m_StandInCalls.clear();
     BabySprite* baby = InitialisedBaby(3000);
     ASSERT_EQ(baby->GetFuzloInfo(), adopted);
-    const Clothing* worn = adopted->GetLnzInfo().GetLinez().GetClothing();
-    ASSERT_NE(worn, nullptr);
-    EXPECT_TRUE(worn->IsBeingWorn(eClothType_Hat, false));
-    EXPECT_EQ(worn->GetOrbelWornOn(), baby->GetOrbel());
+    const Clothing& worn = adopted->GetClothing();
+    EXPECT_TRUE(worn.IsBeingWorn(eClothType_Hat, false));
+    EXPECT_EQ(worn.GetOrbelWornOn(), baby->GetOrbel());
     EXPECT_EQ(std::count(m_StandInCalls.begin(), m_StandInCalls.end(), "head shot"), 0);
-    // Saved again, it still names the cap.
+    // The cap's balls stay on the figure when its description is remade
+    // for the baby's age.
+    const Linez* shown = baby->GetOrbel()->GetFigureDescription();
+    ASSERT_NE(shown, nullptr);
+    const int32_t capped = shown->GetNumAddedOrbel();
+    EXPECT_GT(capped, adopted->GetLnzInfo().GetAdultLinez().GetNumAddedOrbel());
+    baby->UpdateLinezFileStuff();
+    EXPECT_EQ(baby->GetOrbel()->GetFigureDescription()->GetNumAddedOrbel(), capped);
+    EXPECT_EQ(worn.GetOrbelWornOn(), baby->GetOrbel());
+    // Saved again, it still names the cap; taken off, it is gone.
     std::ostringstream again;
-    adopted->GetLnzInfo().StreamOut(again);
+    adopted->StreamOut(again);
     EXPECT_EQ(adopted->GetLnzInfo().GetExtra().m_ClothingSpecs[eClothType_Hat].GetDLLFileName(), module);
+    adopted->GetClothing().RemoveSlot(eClothType_Hat, baby->GetOrbel());
+    adopted->StreamOut(again);
+    EXPECT_EQ(adopted->GetLnzInfo().GetExtra().m_ClothingSpecs[eClothType_Hat].GetDLLFileName(), "");
     delete baby;
     XLibraryList::s_FreeDLLs();
 }

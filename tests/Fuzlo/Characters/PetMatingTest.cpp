@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SavedBabies.h"
 #include "../Objects/GrabFixture.h"
 
 #include "Characters/BehaviorDescriptor.h"
@@ -98,7 +99,7 @@ protected:
         g_FuzloApp.m_CommandList.Clear();
         g_ShlGlobals->m_numberConceptions = 0;
         plat::SetWallClockForTesting(cMatingConceived);
-        FuzloInfo::s_StandInSaves.clear();
+        testsupport::SavedBabyFiles().clear();
         StandInCallLog().clear();
         VoiceRec::s_Self = new VoiceRec(nullptr);
         m_Window = plat::CreateMainWindow("pets", 640, 480);
@@ -144,6 +145,7 @@ protected:
         record->m_IsFemale = female;
         record->SetBiorhythmValue(FuzloInfo::c_AgeBiorhythm, 40);
         record->m_Genome = std::make_unique<Genome>();
+        testsupport::GiveThumbnail(*record); // a saved file needs its picture
         if (adopted) {
             LoadInfo header(-1, name);
             header.itsClassID = pet->GetSessionID();
@@ -238,7 +240,7 @@ TEST_F(PetMatingTest, PairsThatNeverConceive)
         }
         EXPECT_TRUE(NothingPending(*father));
         EXPECT_TRUE(MatingHistory(*father).GetSamples(PetSprite::cMateSampleCode).empty());
-        EXPECT_TRUE(FuzloInfo::s_StandInSaves.empty());
+        EXPECT_TRUE(testsupport::SavedBabyFiles().empty());
         EXPECT_EQ(g_ShlGlobals->m_numberConceptions, 0);
     }
     // A pet of neither kind.
@@ -270,7 +272,7 @@ TEST_F(PetMatingTest, AMatingGivesTheMotherHerOffspringSavesHerAndCountsIt)
     EXPECT_TRUE(mum.m_PendingAncestry->IsPureBred()); // the mixer made the figure
     EXPECT_EQ(mum.m_ConceptionTime, cMatingConceived);
     EXPECT_TRUE(NothingPending(*father));
-    EXPECT_EQ(FuzloInfo::s_StandInSaves, std::vector<std::string>{"Adopted Cubbit\\Bella.baby"});
+    EXPECT_EQ(testsupport::SavedBabyFiles(), std::vector<std::string>{"Adopted Cubbit\\Bella.baby"});
     EXPECT_EQ(g_ShlGlobals->m_numberConceptions, 1);
     EXPECT_EQ(g_DataFile.GetInstZQInt("Number Conceptions", -1, true), 1);
     for (const PetSprite* parent : {static_cast<PetSprite*>(father), static_cast<PetSprite*>(mother)}) {
@@ -318,7 +320,7 @@ TEST_F(PetMatingTest, AFailedSaveOrAMixingErrorLeavesNothingPending)
     MatingDog* father = MakeAdult(false, "Rufus");
     EXPECT_EQ(Raised([&] { PetSprite::Mate(*mother, *father); }), eErrResourceNotFound);
     EXPECT_TRUE(NothingPending(*mother));
-    EXPECT_TRUE(FuzloInfo::s_StandInSaves.empty());
+    EXPECT_TRUE(testsupport::SavedBabyFiles().empty());
     EXPECT_EQ(g_ShlGlobals->m_numberConceptions, 0);
 }
 
@@ -405,7 +407,6 @@ TEST_F(PetMatingTest, AModuleWithoutAPetOrANewbornThatFailsToStartChangesNothing
         EXPECT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), headers);
         EXPECT_EQ(FuzloInfo::s_AdoptedPetFuzloInfo.GetSize(), headers);
         EXPECT_EQ(g_Oberon.GetFastList().GetSize(), sprites);
-        EXPECT_EQ(StandInCalls("FuzloInfo::UpdatePetsStuff"), 0);
         XApex::ClearError();
     }
 }
@@ -452,7 +453,6 @@ TEST_F(PetMatingTest, ADeliveredPupIsNamedAdoptedLinkedAndAnnounced)
     EXPECT_TRUE(NothingPending(*mother));
     EXPECT_FALSE(mother->IsPregnant());
     EXPECT_EQ(mother->GetFuzloInfo()->m_SecondRecord.Get(), record);
-    EXPECT_EQ(StandInCalls("FuzloInfo::UpdatePetsStuff"), 1);
     EXPECT_EQ(VoiceRec::s_Self->m_VocabularyCalls, vocabulary + 1);
 
     // Outside a frame the birth message reaches the dialog.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SavedBabies.h"
 #include "../Objects/GrabFixture.h"
 
 #include "Characters/FuzloInternals.h"
@@ -254,6 +255,7 @@ protected:
         header.itsClassID = id;
         FuzloInfo::s_AdoptedPetLoadInfo.Append(header);
         auto* record = new FuzloInfo;
+        testsupport::GiveThumbnail(*record); // a saved file needs its picture
         FuzloInfo::s_AdoptedPetFuzloInfo.Append(XTSmartPtr<FuzloInfo*>(record));
         return record;
     }
@@ -526,7 +528,7 @@ TEST_F(PetTest, APetNeverAddedSavesNothingAndDeletesNoGuardian)
     loose->GetInternals().m_GuardianID = guardian->GetSessionID();
     delete loose;
     EXPECT_EQ(watch.Get(), guardian);
-    EXPECT_TRUE(FuzloInfo::s_StandInSaves.empty());
+    EXPECT_TRUE(testsupport::SavedBabyFiles().empty());
     EXPECT_TRUE(StandInCallLog().empty());
 
     // An added pet takes its guardian along.
@@ -584,7 +586,7 @@ TEST_F(PetTest, APetWithoutAnAdoptedHeaderSavesNothingAndKeepsItsSeed)
     dog->LoadLinezFileStuff("\\FzlFiles\\Dog\\mutt.lnz");
     EXPECT_EQ(dog->GetMyAdoptedPetIndex(false), -1);
     EXPECT_FALSE(dog->SavePetToDisk());
-    EXPECT_TRUE(FuzloInfo::s_StandInSaves.empty());
+    EXPECT_TRUE(testsupport::SavedBabyFiles().empty());
     FuzloInfo* own = dog->GetFuzloInfo();
     dog->LoadFuzloInfo(0);
     EXPECT_EQ(dog->GetFuzloInfo(), own);
@@ -622,15 +624,15 @@ TEST_F(PetTest, TheSaveRunsInsideTheWatchersLockAndSkipsTheNextRescan)
     for (const StandInCall& c : StandInCallLog())
         calls.push_back(c.name + std::to_string(c.value));
     EXPECT_EQ(calls, (std::vector<std::string>{"DirSpyTask::LockAdoptedBabys0", "DirSpyTask::UnlockAdoptedBabys1"}));
-    ASSERT_EQ(FuzloInfo::s_StandInSaves, std::vector<std::string>{"Adopted Cubbit\\Rex.baby"});
-    EXPECT_EQ(FuzloInfo::s_StandInSaveCallCounts, std::vector<size_t>{1}) << "between the lock and the unlock";
+    ASSERT_EQ(testsupport::SavedBabyFiles(), std::vector<std::string>{"Adopted Cubbit\\Rex.baby"});
+    EXPECT_EQ(testsupport::SavedBabyCallCounts(), std::vector<size_t>{1}) << "between the lock and the unlock";
     // Not before start-up has finished, nor for a pet that must not be saved.
     g_FuzloApp.m_InitState = 1;
     EXPECT_FALSE(dog->SavePetToDisk());
     g_FuzloApp.m_InitState = 2;
     dog->AddLoadFlag(eLoadFlag_DontSave);
     EXPECT_FALSE(dog->SavePetToDisk());
-    EXPECT_EQ(FuzloInfo::s_StandInSaves.size(), 1u);
+    EXPECT_EQ(testsupport::SavedBabyFiles().size(), 1u);
 }
 
 TEST_F(PetTest, IconsFollowSpeciesAndSexAndFallBackToAnEmptyStrip)

@@ -13,6 +13,7 @@
 #include "Foundation/LoadInfo.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "Records/FuzloInfo.h"
+#include "support/SavedBabies.h"
 #include "support/TestSandbox.h"
 
 namespace fs = std::filesystem;
@@ -25,9 +26,11 @@ TEST(AdoptedBabyFileTimeTest, TakesTheLaterOfModificationAndStatusChange)
     plat::InstallHeadlessBackend();
     NewGlobals(plat::ProgramModule());
     LoadInfo header;
-    std::ostringstream bytes;
-    header.StreamOut(bytes);
-    sandbox.Write("Adopted Cubbit/Old.baby", bytes.str());
+    FuzloInfo saved;
+    testsupport::GiveThumbnail(saved);
+    std::string bytes;
+    ASSERT_TRUE(FuzloInfo::MakeSavedFile(header, saved, bytes));
+    sandbox.Write("Adopted Cubbit/Old.baby", bytes);
     const fs::path file = sandbox.Program() / "Adopted Cubbit" / "Old.baby";
 
     // Modified in 2001; setting that changes the status now.

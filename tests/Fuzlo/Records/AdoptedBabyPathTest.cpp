@@ -5,12 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 
+#include "support/SavedBabies.h"
 #include "Records/AdoptedBabyPath.h"
+#include "Foundation/CShlGlobals.h"
+#include "Platform/headless/HeadlessBackend.h"
+#include "Platform/Files/Module.h"
 #include "Records/FuzloInfo.h"
+#include "support/TestSandbox.h"
 
 namespace {
 
@@ -68,10 +74,14 @@ TEST(AdoptedBabyPathTest, ChoosesPendingOwnOrUniqueDefaultName)
 
 namespace {
 
-// Until the saved baby file exists, saves only record the file they would
-// write: never a file named by an unsafe name, never a dependent baby.
-TEST(AdoptedBabySavesTest, RecordOnlySafeNamesAndIndependentBabies)
+// Saves write only files named by safe names, and never a dependent baby by
+// itself.
+TEST(AdoptedBabySavesTest, WriteOnlySafeNamesAndIndependentBabies)
 {
+    TestSandbox sandbox("adopted-saves");
+    plat::InstallHeadlessBackend();
+    NewGlobals(plat::ProgramModule());
+    g_ShlGlobals->m_started = true;
     const char* const names[] = {"Nell", "", "../x", "Pip"};
     std::vector<std::unique_ptr<FuzloInfo>> records;
     for (int i = 0; i < 4; ++i) {
@@ -79,16 +89,20 @@ TEST(AdoptedBabySavesTest, RecordOnlySafeNamesAndIndependentBabies)
         std::snprintf(info.itsName, sizeof info.itsName, "%s", names[i]);
         FuzloInfo::s_AdoptedPetLoadInfo.Append(info);
         records.push_back(std::make_unique<FuzloInfo>());
+        testsupport::GiveThumbnail(*records.back());
         records.back()->m_IsDependent = i == 3;
         FuzloInfo::s_AdoptedPetFuzloInfo.Append(records.back().get());
     }
     FuzloInfo::SaveAdoptedPets();
-    EXPECT_EQ(FuzloInfo::s_StandInSaves, (std::vector<std::string>{"Adopted Cubbit\\Nell.baby"}));
+    EXPECT_EQ(testsupport::SavedBabyFiles(), (std::vector<std::string>{"Adopted Cubbit\\Nell.baby"}));
+    EXPECT_TRUE(std::filesystem::is_regular_file(sandbox.Program() / "Adopted Cubbit" / "Nell.baby"));
 
-    FuzloInfo::s_StandInSaves.clear();
+    testsupport::SavedBabyFiles().clear();
     EXPECT_TRUE(FuzloInfo::SaveAnAdoptedPet(FuzloInfo::s_AdoptedPetLoadInfo[3], *FuzloInfo::s_AdoptedPetFuzloInfo[3], true));
     EXPECT_FALSE(FuzloInfo::SaveAnAdoptedPet(FuzloInfo::s_AdoptedPetLoadInfo[1], *FuzloInfo::s_AdoptedPetFuzloInfo[1], true));
-    EXPECT_EQ(FuzloInfo::s_StandInSaves, (std::vector<std::string>{"Adopted Cubbit\\Pip.baby"}));
+    EXPECT_EQ(testsupport::SavedBabyFiles(), (std::vector<std::string>{"Adopted Cubbit\\Pip.baby"}));
+    FuzloInfo::s_AdoptedPetFuzloInfo.RemoveAll();
+    FuzloInfo::s_AdoptedPetLoadInfo.RemoveAll();
 }
 
 } // namespace

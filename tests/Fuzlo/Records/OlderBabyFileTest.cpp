@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SavedBabies.h"
 #include "Characters/AssociationMatrix.h"
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/CShlGlobals.h"
@@ -69,8 +70,8 @@ protected:
         }
         ASSERT_EQ(DownloadInfo::GetPersonalityInfo().GetSize(), 4);
         StandInCallLog().clear();
-        FuzloInfo::s_StandInSaves.clear();
-        FuzloInfo::s_StandInSaveCallCounts.clear();
+        testsupport::SavedBabyFiles().clear();
+        testsupport::SavedBabyCallCounts().clear();
     }
 
     void TearDown() override { FuzloInfo::DeallocateFuzloInfoArray(); }
@@ -260,14 +261,16 @@ TEST_F(OlderBabyFileTest, CompletesAtStartUpThroughItsBreedAndSavesInTheCurrentF
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flags);
         FuzloInfo::DeallocateFuzloInfoArray();
-        FuzloInfo::s_StandInSaves.clear();
-        FuzloInfo::s_StandInSaveCallCounts.clear();
+        testsupport::SavedBabyFiles().clear();
+        testsupport::SavedBabyCallCounts().clear();
         StandInCallLog().clear();
         // A header naming some other module: the installed breed's is used.
         LoadInfo header = babyfile::OlderBabyHeader("Older", "Kitten", eLoadType_Personality, c.flags | 0x3);
         std::snprintf(header.itsDLLName, sizeof header.itsDLLName, "\\Elsewhere\\evil.so");
         ASSERT_TRUE(Adopt(Put("Older.baby", babyfile::OlderBabyFileBytes(header, m_V2))));
         ASSERT_EQ(Entry(0).itsVersion, cLoadInfoOldVersion);
+        // The fixture breed draws no head shot: the picture a file needs.
+        testsupport::GiveThumbnail(Record(0));
         EXPECT_STREQ(Entry(0).itsDLLName, "\\Resource\\Personalities\\Kitten.pers");
         EXPECT_EQ(Entry(0).itsItemIndex, 0);
         EXPECT_EQ(Entry(0).itsFlags & ~OlderBabyFile::c_SexChosen, 1u); // the catalogue's flags
@@ -277,7 +280,7 @@ TEST_F(OlderBabyFileTest, CompletesAtStartUpThroughItsBreedAndSavesInTheCurrentF
         // Not yet completed: no save path writes it.
         FuzloInfo::SaveAdoptedPets();
         EXPECT_FALSE(FuzloInfo::SaveAnAdoptedPet(Entry(0), Record(0), false));
-        EXPECT_TRUE(FuzloInfo::s_StandInSaves.empty());
+        EXPECT_TRUE(testsupport::SavedBabyFiles().empty());
 
         StandInCallLog().clear();
         BreedLogs().clear();
@@ -296,15 +299,15 @@ TEST_F(OlderBabyFileTest, CompletesAtStartUpThroughItsBreedAndSavesInTheCurrentF
         EXPECT_EQ(Record(0).m_IsFemale, c.chosen ? c.female : randomSex);
         EXPECT_EQ(Entry(0).itsFlags & OlderBabyFile::c_SexChosen, c.sexBitsAfter);
         // Saved once, inside the watcher's lock.
-        EXPECT_EQ(FuzloInfo::s_StandInSaves, std::vector<std::string>{"Adopted Cubbit\\Older.baby"});
-        ASSERT_EQ(FuzloInfo::s_StandInSaveCallCounts.size(), 1u);
-        ASSERT_EQ(FuzloInfo::s_StandInSaveCallCounts[0], 1u);
+        EXPECT_EQ(testsupport::SavedBabyFiles(), std::vector<std::string>{"Adopted Cubbit\\Older.baby"});
+        ASSERT_EQ(testsupport::SavedBabyCallCounts().size(), 1u);
+        ASSERT_EQ(testsupport::SavedBabyCallCounts()[0], 1u);
         EXPECT_EQ(StandInCallLog()[0].name, "DirSpyTask::LockAdoptedBabys");
         ASSERT_EQ(StandInCallLog().size(), 2u);
         EXPECT_EQ(StandInCallLog()[1].name, "DirSpyTask::UnlockAdoptedBabys");
         // Done once: a second pass changes nothing.
         FuzloInfo::FixUpVersionIIFuzlo(false);
-        EXPECT_EQ(FuzloInfo::s_StandInSaves.size(), 1u);
+        EXPECT_EQ(testsupport::SavedBabyFiles().size(), 1u);
     }
 }
 
@@ -319,7 +322,7 @@ TEST_F(OlderBabyFileTest, ABreedThatMakesNoPetLeavesTheBabyInItsOlderForm)
     EXPECT_EQ(Record(0).m_Genome, nullptr);
     // Shut-down's save of all leaves its older file alone.
     FuzloInfo::SaveAdoptedPets();
-    EXPECT_TRUE(FuzloInfo::s_StandInSaves.empty());
+    EXPECT_TRUE(testsupport::SavedBabyFiles().empty());
     std::string kept;
     ASSERT_TRUE(plat::ReadRegularFile(m_Sandbox.Full(path), bytes.size() + 1, kept));
     EXPECT_EQ(kept, bytes);

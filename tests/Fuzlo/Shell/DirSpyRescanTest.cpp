@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SavedBabies.h"
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/DownloadInfo.h"
@@ -277,6 +278,8 @@ protected:
         NewGlobals(plat::ProgramModule());
         fs::create_directories(Dir());
         VoiceRec::s_Self = new VoiceRec(nullptr);
+        // Saving is allowed: the shell has started.
+        g_ShlGlobals->m_started = true;
     }
 
     void TearDown() override
@@ -300,12 +303,19 @@ protected:
         return info;
     }
 
-    // A baby file whose header is the given one.
-    void WriteBaby(const std::string& file, const LoadInfo& header) const
+    // A whole baby file with the given header, its record carrying a
+    // second record when asked.
+    void WriteBaby(const std::string& file, const LoadInfo& header, bool withSecond = false) const
     {
-        std::ostringstream out;
-        header.StreamOut(out);
-        std::ofstream(Dir() / file, std::ios::binary) << out.str();
+        FuzloInfo record;
+        testsupport::GiveThumbnail(record);
+        if (withSecond) {
+            record.SetDependentRecord(new FuzloInfo);
+            testsupport::GiveThumbnail(*record.m_SecondRecord.Get());
+        }
+        std::string bytes;
+        ASSERT_TRUE(FuzloInfo::MakeSavedFile(header, record, bytes));
+        std::ofstream(Dir() / file, std::ios::binary) << bytes;
     }
 
     // An adopted baby in the tables, and its file unless told otherwise.
@@ -314,7 +324,9 @@ protected:
         LoadInfo header = Header(sessionID, id);
         SafeStringCopy(header.itsName, name, sizeof header.itsName);
         FuzloInfo::s_AdoptedPetLoadInfo.Append(header);
-        FuzloInfo::s_AdoptedPetFuzloInfo.Append(XTSmartPtr<FuzloInfo*>(new FuzloInfo));
+        auto* record = new FuzloInfo;
+        testsupport::GiveThumbnail(*record);
+        FuzloInfo::s_AdoptedPetFuzloInfo.Append(XTSmartPtr<FuzloInfo*>(record));
         if (withFile)
             WriteBaby(std::string(name) + ".baby", header);
     }
@@ -367,7 +379,7 @@ TEST_F(AdoptedRescanTest, KnownBabiesChangeNothing)
     Adopt("Bob", 3002, NewGUID());
     EXPECT_FALSE(RescanAdoptedBabies(cFolder, false));
     EXPECT_EQ(Count(), 2);
-    EXPECT_TRUE(FuzloInfo::s_StandInSaves.empty());
+    EXPECT_TRUE(testsupport::SavedBabyFiles().empty());
     EXPECT_FALSE(g_DlgGlobals->m_pendingBabiesChanged);
     EXPECT_EQ(VocabularyCalls(), 0);
 }
@@ -387,13 +399,13 @@ TEST_F(AdoptedRescanTest, BabyFileCopiedUnderANewNameBecomesAFurtherBaby)
     EXPECT_NE(Record(1), nullptr);
     EXPECT_FALSE(Record(1)->GetIsDependent());
     // Every baby is saved, the warning waits and the names are spoken anew.
-    EXPECT_EQ(FuzloInfo::s_StandInSaves.size(), 2u);
+    EXPECT_EQ(testsupport::SavedBabyFiles().size(), 2u);
     EXPECT_TRUE(g_DlgGlobals->m_pendingBabiesChanged);
     EXPECT_EQ(VocabularyCalls(), 1);
 
     // The next rescan finds nothing new, once the save the stand-in only
     // records has written the new baby's file.
-    FuzloInfo::s_StandInSaves.clear();
+    testsupport::SavedBabyFiles().clear();
     WriteBaby("Bobby.baby", Baby(1));
     EXPECT_FALSE(RescanAdoptedBabies(cFolder, false));
     EXPECT_EQ(Count(), 2);
@@ -435,8 +447,7 @@ TEST_F(AdoptedRescanTest, NewBabyWithASecondRecordBringsItsDependent)
 {
     Adopt("Ann", 3001, NewGUID());
     const XGUID twinID = NewGUID();
-    WriteBaby("Twin.baby", Header(3050, twinID));
-    FuzloInfo::s_StandInFiles["twin.baby"] = FuzloInfo::StandInFile::WithSecondRecord;
+    WriteBaby("Twin.baby", Header(3050, twinID), true);
 
     EXPECT_TRUE(RescanAdoptedBabies(cFolder, false));
     ASSERT_EQ(Count(), 3);
@@ -463,7 +474,7 @@ TEST_F(AdoptedRescanTest, DeletedBabyFileMakesAllBabiesBeSaved)
 
     EXPECT_TRUE(RescanAdoptedBabies(cFolder, false));
     EXPECT_EQ(Count(), 2);
-    EXPECT_EQ(FuzloInfo::s_StandInSaves,
+    EXPECT_EQ(testsupport::SavedBabyFiles(),
               (std::vector<std::string>{"Adopted Cubbit\\Ann.baby", "Adopted Cubbit\\Bob.baby"}));
 }
 
@@ -471,7 +482,7 @@ TEST_F(AdoptedRescanTest, SkipWarningLeavesTheChangedBabiesWarningAlone)
 {
     Adopt("Ann", 3001, NewGUID(), false);
     EXPECT_TRUE(RescanAdoptedBabies(cFolder, true));
-    EXPECT_EQ(FuzloInfo::s_StandInSaves.size(), 1u);
+    EXPECT_EQ(testsupport::SavedBabyFiles().size(), 1u);
     EXPECT_FALSE(g_DlgGlobals->m_pendingBabiesChanged);
 }
 
@@ -516,6 +527,8 @@ TEST_F(AdoptedRescanTest, WarningsArePostedOnlyWhileTheMainWindowIsInFront)
     EXPECT_EQ(PostedWarnings(), (std::vector<intptr_t>{1}));
 
     // Another program in front: the flag waits for the next activation.
+    // The save of all wrote Ann's file; it goes again.
+    fs::remove(Dir() / "Ann.baby");
     g_DlgGlobals->m_pendingBabiesChanged = false;
     plat::SetActiveWindowHandle(nullptr);
     ASSERT_NE(plat::ForegroundWindow(), m_Main);
@@ -565,7 +578,12 @@ TEST_F(AdoptedRescanTest, DamagedHeadersArePassedOverWithTheLoadersWarning)
 TEST_F(AdoptedRescanTest, DamagedBodyIsAFailureNotAMissingBaby)
 {
     WriteBaby("Bad.baby", Header(3300, NewGUID()));
-    FuzloInfo::s_StandInFiles["Bad.baby"] = FuzloInfo::StandInFile::Damaged;
+    // One byte of the body's figure seed changed: the header still checks.
+    {
+        std::fstream file(Dir() / "Bad.baby", std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(cLoadInfoStreamSize + 9 + 1 + 10 * 4 + 1 + 7 * 4);
+        file.put('\x5A');
+    }
     EXPECT_FALSE(RescanAdoptedBabies(cFolder, false));
     EXPECT_EQ(Count(), 0);
     EXPECT_EQ(m_Headless->MessageBoxLog().size(), 1u);

@@ -16,7 +16,9 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "support/SavedBabies.h"
 #include "Baby/BabySprite.h"
 #include "Behaviours/PickUpDrop.h"
 #include "Behaviours/Reach.h"
@@ -40,6 +42,7 @@
 #include "Foundation/XDownload.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
+#include "Heredity/Genome.h"
 #include "Items/Clot.h"
 #include "Objects/BannerSprite.h"
 #include "Items/Sprite_Block_X1.h"
@@ -354,6 +357,19 @@ protected:
 
     // The program started, its window up and ten frames run: the one baby
     // the first frame made, out in the playroom.
+    // The slot and module of each garment the record's set holds, sorted
+    // (the file keeps them by slot, not in the order they went on).
+    static std::vector<std::string> WornClothes(FuzloInfo& record)
+    {
+        zqvector<ClothingSpec> specs;
+        record.GetClothing().GetClothesSpecs(specs);
+        std::vector<std::string> worn;
+        for (int32_t i = 0; i < specs.GetSize(); ++i)
+            worn.push_back(std::to_string(specs[i].GetSlot()) + " " + specs[i].GetDLLFileName());
+        std::sort(worn.begin(), worn.end());
+        return worn;
+    }
+
     static void StartWithTheBaby(BabySprite*& baby)
     {
         ASSERT_TRUE(g_FuzloApp.Init(plat::ProgramModule(), "", plat::show::ShowNormal));
@@ -453,7 +469,7 @@ TEST_F(WholeProgramTest, StartsInTheStarterPlayroomRunsFramesAndWritesTheRoomAtT
     // The first frame made a baby, as there was none: recorded and out in
     // the playroom; later frames made no other.
     ASSERT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), 1);
-    EXPECT_EQ(FuzloInfo::s_StandInSaves.size(), 1u);
+    EXPECT_EQ(testsupport::SavedBabyFiles().size(), 1u);
     zqvector<ZuraSprite*> babies;
     g_Oberon.GetHere().GetHostList(babies, BabyMatch(), 0);
     ASSERT_EQ(babies.GetSize(), 1);
@@ -504,12 +520,12 @@ TEST_F(WholeProgramTest, StartsInTheStarterPlayroomRunsFramesAndWritesTheRoomAtT
     g_FuzloApp.DoWM_TIMER();
     g_FuzloApp.DoWM_TIMER();
     ASSERT_STREQ(g_Oberon.GetHere().GetAreaName(), "Nursery");
-    const size_t savesBefore = FuzloInfo::s_StandInSaves.size();
+    const size_t savesBefore = testsupport::SavedBabyFiles().size();
     g_FuzloApp.Cleanup();
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     EXPECT_EQ(StartAreaSetting(), "Nursery");
     // At shut-down the baby's file reaches the records' save.
-    EXPECT_GT(FuzloInfo::s_StandInSaves.size(), savesBefore);
+    EXPECT_GT(testsupport::SavedBabyFiles().size(), savesBefore);
     EXPECT_EQ(g_Headless->MessageBoxLog().size(), 0u);
 }
 
@@ -1617,6 +1633,51 @@ TEST_F(WholeProgramTest, TheStarterToysDroppedNearTheBabyAreHandledOverAFewHundr
         frame();
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
+// Start, make the baby, shut down, start again: the same baby (name,
+// identity, genome, figure) is in the tables and in the world, read back
+// from its file in the adopted-babies folder.
+TEST_F(WholeProgramTest, AfterARestartTheSameBabyIsBackFromItsFile)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    ASSERT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), 1);
+    const LoadInfo made = FuzloInfo::s_AdoptedPetLoadInfo[0];
+    ASSERT_NE(baby->GetFuzloInfo()->m_Genome, nullptr);
+    const Genome genome(*baby->GetFuzloInfo()->m_Genome);
+    const uint32_t seed = baby->GetFuzloInfo()->GetLnzInfo().GetRandSeed();
+    const std::string figure = baby->GetFuzloInfo()->GetLnzInfo().GetAdultLinez().GetFileName();
+    const std::vector<std::string> clothes = WornClothes(*baby->GetFuzloInfo());
+    ASSERT_FALSE(clothes.empty());
+    g_FuzloApp.Cleanup();
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    const fs::path file = m_Sandbox.Program() / "Adopted Cubbit" / (std::string(made.itsName) + ".baby");
+    ASSERT_TRUE(fs::exists(file)) << file;
+
+    // A new process finds nothing in memory: only the file brings it back.
+    ResetShellBetweenCases();
+    FuzloInfo::DeallocateFuzloInfoArray();
+    g_Headless = &plat::InstallHeadlessBackend();
+    BabySprite* again = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(again));
+    ASSERT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), 1);
+    const LoadInfo& loaded = FuzloInfo::s_AdoptedPetLoadInfo[0];
+    EXPECT_STREQ(loaded.itsName, made.itsName);
+    EXPECT_EQ(loaded.itsClassID, made.itsClassID);
+    EXPECT_EQ(loaded.itsGUID, made.itsGUID);
+    EXPECT_EQ(again->GetLoadInfo().itsClassID, made.itsClassID);
+    FuzloInfo* record = FuzloInfo::s_AdoptedPetFuzloInfo[0].Get();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(again->GetFuzloInfo(), record);
+    ASSERT_NE(record->m_Genome, nullptr);
+    EXPECT_TRUE(*record->m_Genome == genome);
+    EXPECT_EQ(record->GetLnzInfo().GetRandSeed(), seed);
+    EXPECT_EQ(std::string(record->GetLnzInfo().GetAdultLinez().GetFileName()), figure);
+    // The same clothes, on the baby's figure (no house diaper added).
+    EXPECT_EQ(WornClothes(*record), clothes);
+    EXPECT_EQ(record->GetClothing().GetOrbelWornOn(), again->GetOrbel());
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+    EXPECT_EQ(g_Headless->MessageBoxLog().size(), 0u);
 }
 
 } // namespace

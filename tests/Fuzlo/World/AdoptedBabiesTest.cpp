@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SavedBabies.h"
 #include "Baby/BabySprite.h"
 #include "Characters/GoalManager.h"
 #include "Behaviours/BabyBehaviourNames.h"
@@ -76,7 +77,7 @@ protected:
     {
         FuzloInfo::s_AdoptedPetLoadInfo.RemoveAll();
         FuzloInfo::s_AdoptedPetFuzloInfo.RemoveAll();
-        FuzloInfo::s_StandInSaves.clear();
+        testsupport::SavedBabyFiles().clear();
     }
 
     // One frame as the shell runs it: warnings are deferred as requests.
@@ -97,6 +98,7 @@ protected:
         std::strcpy(info.itsBreedName, "Baby");
         info.itsByte = adoptedFlag ? 1 : 0;
         m_Records.push_back(std::make_unique<FuzloInfo>());
+        testsupport::GiveThumbnail(*m_Records.back());
         m_RecordLinks.emplace_back(m_Records.back().get());
         FuzloInfo::s_AdoptedPetLoadInfo.Append(info);
         FuzloInfo::s_AdoptedPetFuzloInfo.Append(XTSmartPtr<FuzloInfo*>(m_Records.back().get()));
@@ -161,7 +163,7 @@ protected:
 
     static std::string SavedFile(size_t i)
     {
-        return i < FuzloInfo::s_StandInSaves.size() ? FuzloInfo::s_StandInSaves[i] : std::string();
+        return i < testsupport::SavedBabyFiles().size() ? testsupport::SavedBabyFiles()[i] : std::string();
     }
 
     std::vector<std::unique_ptr<FuzloInfo>> m_Records;
@@ -182,7 +184,7 @@ TEST_F(AdoptedBabiesTest, NoBabyMakesOneInsideTheLockThenNothing)
     ASSERT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), 1);
     ASSERT_EQ(FuzloInfo::s_AdoptedPetFuzloInfo.GetSize(), 1);
     EXPECT_EQ(CallNames(), c_LockedOnce);
-    ASSERT_EQ(FuzloInfo::s_StandInSaves.size(), 1u);
+    ASSERT_EQ(testsupport::SavedBabyFiles().size(), 1u);
     EXPECT_EQ(SavedFile(0), "Adopted Cubbit\\Lulu.baby");
 
     const LoadInfo& info = FuzloInfo::s_AdoptedPetLoadInfo[0];
@@ -217,7 +219,7 @@ TEST_F(AdoptedBabiesTest, NoBabyMakesOneInsideTheLockThenNothing)
     Frame();
     EXPECT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), 1);
     EXPECT_TRUE(StandInCallLog().empty());
-    EXPECT_EQ(FuzloInfo::s_StandInSaves.size(), 1u);
+    EXPECT_EQ(testsupport::SavedBabyFiles().size(), 1u);
     EXPECT_EQ(BabiesHere().size(), 1u);
 }
 
@@ -227,7 +229,7 @@ TEST_F(AdoptedBabiesTest, NewBabiesWithoutAPendingNameGetDistinctFileNames)
     SetNewBabyChooserForTesting(TwinsChoice);
     Frame();
     EXPECT_EQ(AdoptedNames(), (std::vector<std::string>{"Baby 1", "Baby 2"}));
-    EXPECT_EQ(FuzloInfo::s_StandInSaves,
+    EXPECT_EQ(testsupport::SavedBabyFiles(),
         (std::vector<std::string>{"Adopted Cubbit\\Baby 1.baby", "Adopted Cubbit\\Baby 2.baby"}));
     EXPECT_EQ(CallNames(), c_LockedOnce);
     EXPECT_FALSE(g_ShlGlobals->m_secondBabyPending);
@@ -287,7 +289,7 @@ TEST_F(AdoptedBabiesTest, TooManyAdoptedAreSentAwayAdoptedFlagFirst)
         }
         // The frame ends there: nobody is brought out or made.
         EXPECT_TRUE(BabiesHere().empty());
-        EXPECT_TRUE(FuzloInfo::s_StandInSaves.empty());
+        EXPECT_TRUE(testsupport::SavedBabyFiles().empty());
         XApex::ClearError();
     }
 }
@@ -328,7 +330,7 @@ TEST_F(AdoptedBabiesTest, WithTwoOutOnlyTheThirdIsTakenInAndBroughtOut)
     EXPECT_EQ(AdoptedNames(), (std::vector<std::string>{"A", "B", "Cleo"}));
     EXPECT_EQ(FuzloInfo::s_AdoptedPetLoadInfo[0].itsByte, 0);
     EXPECT_EQ(FuzloInfo::s_AdoptedPetLoadInfo[2].itsByte, 1);
-    EXPECT_EQ(FuzloInfo::s_StandInSaves, std::vector<std::string>{"Adopted Cubbit\\Cleo.baby"});
+    EXPECT_EQ(testsupport::SavedBabyFiles(), std::vector<std::string>{"Adopted Cubbit\\Cleo.baby"});
     // The room lists its babies in depth order, which their entrances set.
     const std::vector<BabySprite*> babies = BabiesHere();
     ASSERT_EQ(babies.size(), 3u);
@@ -368,12 +370,16 @@ TEST_F(AdoptedBabiesTest, DroppedBabiesAreTakenInAndBroughtOutInOneFrame)
         Frame();
 
         EXPECT_EQ(AdoptedNames(), c.names);
-        EXPECT_EQ(FuzloInfo::s_StandInSaves, (std::vector<std::string>{"Adopted Cubbit\\" + c.names[0] + ".baby",
+        EXPECT_EQ(testsupport::SavedBabyFiles(), (std::vector<std::string>{"Adopted Cubbit\\" + c.names[0] + ".baby",
                                                  "Adopted Cubbit\\" + c.names[1] + ".baby"}));
         EXPECT_EQ(CallNames(), (std::vector<std::string>{"DirSpyTask::LockAdoptedBabys",
                                    "DirSpyTask::UnlockAdoptedBabys1", "DirSpyTask::LockAdoptedBabys",
                                    "DirSpyTask::UnlockAdoptedBabys1"}));
-        EXPECT_FALSE(std::filesystem::exists(folder / "Dot.baby"));
+        // The old file goes; a baby that keeps its name is saved anew there.
+        std::string dot;
+        std::getline(std::ifstream(folder / "Dot.baby", std::ios::binary), dot);
+        EXPECT_EQ(std::filesystem::exists(folder / "Dot.baby"), c.names[0] == "Dot");
+        EXPECT_NE(dot, "old");
         EXPECT_TRUE(std::filesystem::exists(m_Sandbox.Program() / "evil.baby"));
         EXPECT_STREQ(m_Records[m_Records.size() - 2]->GetOwnerName(), "Kim");
         EXPECT_FALSE(g_ShlGlobals->m_adoptionInProgress);
@@ -440,7 +446,7 @@ TEST_F(AdoptedBabiesTest, ScreenSaverVisits)
         if (c.babiesAfter > static_cast<size_t>(c.out)) {
             EXPECT_NE(babies.back()->GetLoadFlag() & eLoadFlag_DontSave, 0u);
         }
-        EXPECT_TRUE(FuzloInfo::s_StandInSaves.empty());
+        EXPECT_TRUE(testsupport::SavedBabyFiles().empty());
     }
 }
 
@@ -470,9 +476,9 @@ TEST_F(AdoptedBabiesTest, StartedAsScreenSaverOutsideItsAreaSavesEveryBaby)
     g_SSvGlobals->m_screenSaverMode = true;
     Frame();
     g_SSvGlobals->m_screenSaverMode = false;
-    EXPECT_EQ(FuzloInfo::s_StandInSaves,
+    EXPECT_EQ(testsupport::SavedBabyFiles(),
         (std::vector<std::string>{"Adopted Cubbit\\A.baby", "Adopted Cubbit\\B.baby"}));
-    EXPECT_EQ(CallNames(), (std::vector<std::string>{"DirSpyTask::LockAdoptedBabys", "FuzloInfo::SaveAdoptedPets",
+    EXPECT_EQ(CallNames(), (std::vector<std::string>{"DirSpyTask::LockAdoptedBabys",
                                                      "DirSpyTask::UnlockAdoptedBabys0"}));
     EXPECT_TRUE(BabiesHere().empty());
 }
@@ -521,7 +527,7 @@ TEST_F(AdoptedBabiesTest, AMissingOrDamagedProfileRaisesItsErrorAndSavesNothing)
         EXPECT_EQ(XApex::theirError, c.error);
         EXPECT_STREQ(XApex::theirErrorParamString1, "baby.dat");
         EXPECT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), 0);
-        EXPECT_TRUE(FuzloInfo::s_StandInSaves.empty());
+        EXPECT_TRUE(testsupport::SavedBabyFiles().empty());
         // The baby stays in the world; the watcher is let go.
         EXPECT_EQ(BabiesHere().size(), 1u);
         EXPECT_EQ(CallNames(),

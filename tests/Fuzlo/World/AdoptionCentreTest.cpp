@@ -2,6 +2,7 @@
 // from it, the warnings, the breed pictures and the adoption certificate.
 // The centre runs on the starter art; the breeds are the fixture modules.
 
+#include "support/SavedBabies.h"
 #include "RoomArtFixture.h"
 
 #include <filesystem>
@@ -76,7 +77,7 @@ protected:
         for (const char* folder : {"Adpt", "Door"})
             fs::copy(cStarterArt / folder, m_Sandbox.Program() / "Art" / "Sprites" / folder,
                      fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        FuzloInfo::s_StandInSaves.clear();
+        testsupport::SavedBabyFiles().clear();
         SetNameAndAdoptAnswersForTesting({});
         g_FuzloApp.m_CommandList.Clear();
     }
@@ -445,6 +446,8 @@ TEST_F(AdoptionCentreTest, AnAcceptedCertificateSavesInsideTheHoldAndTheOtherCan
     }
     PetSprite* first = centre->GetCandidate(0);
     PetSprite* second = centre->GetCandidate(1);
+    // The fixture breed draws no head shot: the picture a saved file needs.
+    testsupport::GiveThumbnail(*first->GetFuzloInfo());
     SafeStringCopy(g_ShlGlobals->m_lastUserName, "Robin", sizeof g_ShlGlobals->m_lastUserName);
     const int32_t adopted = FuzloInfo::s_AdoptedPetLoadInfo.GetSize();
     if (VoiceRec::s_Self == nullptr)
@@ -463,7 +466,7 @@ TEST_F(AdoptionCentreTest, AnAcceptedCertificateSavesInsideTheHoldAndTheOtherCan
                                                "DirSpyTask::UnlockAdoptedBabys1", "DoNameAndAdoptPetDialog0"}));
     // The set of babies changed: the session is told.
     EXPECT_EQ(VoiceRec::s_Self->m_VocabularyCalls, vocabulary + 1);
-    EXPECT_EQ(FuzloInfo::s_StandInSaves, std::vector<std::string>{"Adopted Cubbit\\Mimi.baby"});
+    EXPECT_EQ(testsupport::SavedBabyFiles(), std::vector<std::string>{"Adopted Cubbit\\Mimi.baby"});
     ASSERT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), adopted + 1);
     EXPECT_STREQ(FuzloInfo::s_AdoptedPetLoadInfo[adopted].itsName, "Mimi");
     EXPECT_EQ(FuzloInfo::s_AdoptedPetLoadInfo[adopted].itsFlags & eLoadFlag_DontSave, 0u);
@@ -494,7 +497,7 @@ TEST_F(AdoptionCentreTest, ARefusedCertificateChangesNothing)
     const Area* move = g_Oberon.GetMove();
     centre->RunAdoptCertificate();
     EXPECT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), adopted);
-    EXPECT_TRUE(FuzloInfo::s_StandInSaves.empty());
+    EXPECT_TRUE(testsupport::SavedBabyFiles().empty());
     EXPECT_EQ(centre->GetCandidate(0), pet);
     EXPECT_FALSE(pet->GetShouldIBeDeleted());
     EXPECT_EQ(g_Oberon.GetMove(), move);

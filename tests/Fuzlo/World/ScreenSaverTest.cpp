@@ -236,7 +236,7 @@ TEST_F(SaverStubTest, ActivationSavesTheBabiesStartsAtTheNextFrameAndTellsTheStu
     std::vector<std::string> calls;
     for (const StandInCall& call : StandInCallLog())
         calls.push_back(call.name);
-    const std::vector<std::string> saved = {"DirSpyTask::LockAdoptedBabys", "FuzloInfo::SaveAdoptedPets",
+    const std::vector<std::string> saved = {"DirSpyTask::LockAdoptedBabys",
                                             "DirSpyTask::UnlockAdoptedBabys"};
     EXPECT_EQ(calls, saved);
     EXPECT_EQ(g_Oberon.GetMove(), Saver());

@@ -1,6 +1,8 @@
 // Baby files (".baby": the load record as header) in a scratch
 // adopted-babies folder, read as the adopted babies are found: the header
-// alone, its version and kind checked, then the whole file. A file of the
+// alone, its version and kind checked, then the whole file (body, pictures
+// and second record). A current file that loads is saved again and read
+// back: that must succeed and give the same bytes. A file of the
 // older format is also classified and its fixed record read as the import
 // reads it, whether or not its breed is installed (the scratch folder has
 // none, so the whole load takes the missing-breed road).
@@ -12,6 +14,7 @@
 #include "FuzzHarness.h"
 #include "Foundation/LoadInfo.h"
 #include "Records/FuzloInfo.h"
+#include "Platform/System/Clock.h"
 #include "Records/OlderBabyFile.h"
 
 namespace {
@@ -36,6 +39,28 @@ void ReadOlderRecord(const uint8_t* data, size_t size, const LoadInfo& header)
     }
 }
 
+// An accepted record saved (stamped now, as a save stamps it), read back and
+// saved again: the read must succeed and the bytes must not change.
+void SaveAndReadBack(const LoadInfo& header, FuzloInfo& record)
+{
+    if (record.m_V2TransferData != nullptr)
+        return;
+    record.m_SaveTime = static_cast<int32_t>(plat::WallClockSeconds());
+    std::string first;
+    if (!FuzloInfo::MakeSavedFile(header, record, first))
+        std::abort();
+    std::istringstream in(first);
+    LoadInfo again;
+    FuzloInfo reread;
+    bool spare = false;
+    bool breedMissing = false;
+    if (!FuzloInfo::LoadAPet(in, again, reread, false, spare, breedMissing))
+        std::abort();
+    std::string second;
+    if (!FuzloInfo::MakeSavedFile(again, reread, second) || second != first)
+        std::abort();
+}
+
 } // namespace
 
 CUBBIT_FUZZ_HARNESS(babyfile)
@@ -57,6 +82,7 @@ CUBBIT_FUZZ_HARNESS(babyfile)
         LoadInfo whole;
         FuzloInfo record;
         int32_t fileTime = 0;
-        static_cast<void>(FuzloInfo::LoadAnAdoptedPet(cPath, whole, record, &fileTime, false));
+        if (FuzloInfo::LoadAnAdoptedPet(cPath, whole, record, &fileTime, false))
+            SaveAndReadBack(whole, record);
     });
 }
