@@ -1633,6 +1633,8 @@ TEST_F(WholeProgramTest, TheStarterToysDroppedNearTheBabyAreHandledOverAFewHundr
         frame();
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
+}
+
 // Start, make the baby, shut down, start again: the same baby (name,
 // identity, genome, figure) is in the tables and in the world, read back
 // from its file in the adopted-babies folder.
