@@ -446,6 +446,20 @@ std::vector<std::string> BabyTalkDemoScene::Overlay() const
         }
         lines.push_back(goals);
     }
+    // What the script's later parts showed so far (the mirror stand-in has
+    // no picture: it stands at the right of the back wall).
+    std::string done = "seen:";
+    for (int i = 0; i < 2; ++i) {
+        const Seen& seen = m_Seen[i];
+        std::string what;
+        for (const auto& [happened, text] : {std::pair{seen.namedBlock, "named the block"},
+                 std::pair{seen.lookedInMirror, "looked in the mirror"},
+                 std::pair{static_cast<int>(Baby(i).GetDiaperStatus()) == 1, "pooped"}})
+            if (happened)
+                what += (what.empty() ? " " : ", ") + std::string(text);
+        done += std::string(i == 0 ? " " : "; ") + cTalkDemoNames[i] + ":" + (what.empty() ? " -" : what);
+    }
+    lines.push_back(done);
     return lines;
 }
 

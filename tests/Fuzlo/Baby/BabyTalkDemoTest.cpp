@@ -163,7 +163,12 @@ TEST_F(BabyTalkDemoTest, TheBabiesMeetLookListenAndLearnTheBallsWord)
     EXPECT_TRUE(scene.SeenOf(0).goals.count(eBabyGoal_FaceToFace) || scene.SeenOf(1).goals.count(eBabyGoal_FaceToFace));
     EXPECT_TRUE(scene.SeenOf(0).goals.count(eBabyGoal_ReactToNo) || scene.SeenOf(1).goals.count(eBabyGoal_ReactToNo));
     EXPECT_NE(Checksum(scene), first);
-    EXPECT_EQ(scene.Overlay().size(), 4u);
+    ASSERT_EQ(scene.Overlay().size(), 5u);
+    const std::string seen = scene.Overlay()[4];
+    const size_t pipFrom = seen.find("Pip:");
+    ASSERT_NE(pipFrom, std::string::npos) << seen;
+    EXPECT_NE(seen.find("looked in the mirror", pipFrom), std::string::npos) << seen;
+    EXPECT_LT(seen.find("pooped"), pipFrom) << seen;
 }
 
 } // namespace
