@@ -3,7 +3,11 @@
 // BabyTalkDemoScene.h) lets them meet, holds the toy out to them, says a
 // name, praises, names the ball (a teaching conversation follows and is
 // answered), scolds, hushes, names the other baby and makes a sound the
-// recogniser does not know; an overlay lists each baby's voice focus,
+// recogniser does not know; then holds a block out (a baby names it),
+// names the ball again and answers the baby's word with "no" (a
+// correction), says a toy word the babies do not know (they imitate it),
+// says "no" (they sulk), dresses Pip (it crawls to the mirror and looks
+// into it) and lets Ava's diaper run out (she poops); an overlay lists each baby's voice focus,
 // diversion, favourites, word strength, relationship value and goals. Keys
 // say more through the scripted recogniser (the words reach the babies as
 // the session hands them over):
@@ -11,13 +15,15 @@
 //   G      "good baby" (praise)      N   "no" (scolding)
 //   H      "shh" (hushing)           B   "ball" (the toy's name)
 //   U      a sound not recognised    T   hold the toy out, or put it down
+//   K      hold the block out, or put it down
+//   D      dress Pip                 P   Ava's diaper runs out
 //   Esc    ends the demo
 //
 //   BabyTalkDemo [milliseconds]
 //
-// Runs for the given time (default 15000 ms) at about 30 frames a second.
+// Runs for the given time (default 66000 ms, the whole script) at about 30 frames a second.
 // Under a virtual display:
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/<config>/bin/BabyTalkDemo 15000
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/<config>/bin/BabyTalkDemo 66000
 
 #include <memory>
 
@@ -64,6 +70,16 @@ public:
             m_Held = !m_Held;
             scene.HoldToy(m_Held);
             break;
+        case 'K':
+            m_BlockHeld = !m_BlockHeld;
+            scene.HoldBlock(m_BlockHeld);
+            break;
+        case 'D':
+            scene.Dress(1);
+            break;
+        case 'P':
+            scene.RunOutDiaper(0);
+            break;
         default:
             break;
         }
@@ -72,6 +88,7 @@ public:
 
 private:
     bool m_Held = false;
+    bool m_BlockHeld = false;
 };
 
 } // namespace
@@ -79,5 +96,5 @@ private:
 int main(int argc, char** argv)
 {
     return RunDemo({"BabyTalkDemo", "Cubbit baby talk", cBabyTalkDemoWidth, cBabyTalkDemoHeight, 33},
-        DemoDuration(argc, argv, 15000), [] { return std::make_unique<BabyTalkDemoLoop>(); });
+        DemoDuration(argc, argv, 66000), [] { return std::make_unique<BabyTalkDemoLoop>(); });
 }

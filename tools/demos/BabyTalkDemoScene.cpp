@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Baby/BabySprite.h"
+#include "Behaviours/BabyBehaviourNames.h"
 #include "Characters/CharacterVoiceFocus.h"
 #include "Characters/GoalManager.h"
 #include "Characters/Personality.h"
@@ -17,6 +18,7 @@
 #include "Foundation/FuzloMath.h"
 #include "Foundation/LoadInfo.h"
 #include "Foundation/XDownload.h"
+#include "Items/Sprite_Mirror.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
 #include "Objects/ToySprite.h"
@@ -39,6 +41,7 @@ namespace {
 
 constexpr const char* cTalkDemoPlayroom = "\\Resource\\Area\\Playroom.env";
 constexpr const char* cTalkDemoToy = "\\Resource\\Voda\\Plinkbell.toy";
+constexpr const char* cTalkDemoBlock = "\\Resource\\Voda\\Tumblecube.toy";
 constexpr int cTalkDemoTextColour = cFirstRampIndex + cShadesPerRamp * 16 + 9;
 constexpr int cTalkDemoLineHeight = 16;
 constexpr int cTalkDemoFloorY = 600;
@@ -47,6 +50,14 @@ constexpr const char* cTalkDemoNames[2] = {"Ava", "Pip"};
 // Where the toy lies, and where the player holds it out.
 constexpr XPoint cTalkDemoToyAt(520, cTalkDemoFloorY);
 constexpr XPoint cTalkDemoHeldAt(520, 470);
+constexpr XPoint cTalkDemoBlockAt(240, cTalkDemoFloorY);
+// The mirror stands at the right; a dressed baby crawls to a spot before it.
+constexpr XPoint cTalkDemoMirrorAt(960, cTalkDemoFloorY);
+constexpr int cTalkDemoMirrorSessionID = 101;
+// The priority of what dressing and a run-out diaper start.
+constexpr int cTalkDemoReactionPriority = 99;
+// The block's word is known well enough to be said.
+constexpr int cTalkDemoBlockWordStrength = 60;
 // Game ticks (17 ms) per frame.
 constexpr int cTalkDemoTicksPerFrame = 4;
 // The babies' start: talking stage 4, the ball's word half learned.
@@ -67,6 +78,13 @@ void TalkDemoKeepBabiesOnTheConversation(BabyTalkDemoScene& scene)
         if (GoalManager* goals = scene.Baby(i).GetGoalManager())
             goals->DeleteAllGoalsWithSprite(&scene.Baby(1 - i), true);
     }
+}
+
+// The goals earlier parts started end: the babies are free for the next.
+void TalkDemoFreeTheBabies(BabyTalkDemoScene& scene)
+{
+    for (int i = 0; i < 2; ++i)
+        scene.Baby(i).GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
 }
 
 template <const char* Words>
@@ -126,6 +144,78 @@ void AddBabyTalkDemoSegments(DemoScript<BabyTalkDemoScene>& script)
         scene.SayName(1);
     }));
     script.Add(std::make_unique<TalkTimedSegment>("unrecognised", 20, &TalkDemoSaying<BabyTalkDemoScene::cUnrecognisedWords>));
+    // The block held out: the babies, who know its word, name it.
+    script.Add(std::make_unique<TalkTimedSegment>("the block", 150, [](BabyTalkDemoScene& scene, int f) {
+        TalkDemoKeepBabiesOnTheConversation(scene);
+        if (f == 1)
+            TalkDemoFreeTheBabies(scene);
+        if (f == 1 || f == 150)
+            scene.HoldBlock(f == 1);
+    }));
+    // The ball named again; the baby's word for it is answered with "no",
+    // which corrects it.
+    script.Add(std::make_unique<TalkTimedSegment>("correction", 120, [](BabyTalkDemoScene& scene, int f) {
+        TalkDemoKeepBabiesOnTheConversation(scene);
+        if (f == 1) {
+            TalkDemoFreeTheBabies(scene);
+            scene.Say(BabyTalkDemoScene::cBallWords);
+        }
+        if (f == 50)
+            scene.Say(BabyTalkDemoScene::cScoldWords);
+    }));
+    // A toy word for a toy not in the room: a sound the babies imitate.
+    script.Add(std::make_unique<TalkTimedSegment>("imitation", 120, [](BabyTalkDemoScene& scene, int f) {
+        TalkDemoKeepBabiesOnTheConversation(scene);
+        if (f == 1) {
+            TalkDemoFreeTheBabies(scene);
+            scene.Say(BabyTalkDemoScene::cUnknownToyWords);
+        }
+    }));
+    // A "no" while they are free: they stop and sulk.
+    script.Add(std::make_unique<TalkTimedSegment>("no", 60, [](BabyTalkDemoScene& scene, int f) {
+        TalkDemoKeepBabiesOnTheConversation(scene);
+        if (f == 1)
+            TalkDemoFreeTheBabies(scene);
+        if (f == 2)
+            scene.Say(BabyTalkDemoScene::cScoldWords);
+    }));
+    // Pip dressed and set down by the back wall: it looks down, and when
+    // the chance comes up crawls to the mirror and looks into it; dressed
+    // again until it has. (From the front of the room the crawl to the
+    // mirror's wall alone would take twenty seconds.)
+    script.Add(std::make_unique<TalkTimedSegment>("mirror", 420, [](BabyTalkDemoScene& scene, int f) {
+        TalkDemoKeepBabiesOnTheConversation(scene);
+        if (f == 1) {
+            TalkDemoFreeTheBabies(scene);
+            scene.Pin(1, false);
+            const XPoint at = scene.Baby(1).GetDrawPoint();
+            scene.Baby(1).SetDrawPoint(XPoint(at.x, g_Oberon.GetHere().GetHorizonAt(at)));
+        }
+        const GoalToken* active = scene.Baby(1).GetGoalManager()->GetActiveGoalToken();
+        const bool reacting = active != nullptr && active->m_Index == eBabyGoal_ReactToClothing;
+        if (!reacting && !scene.SeenOf(1).lookedInMirror && f < 300)
+            scene.Dress(1);
+    }));
+    // Ava's diaper countdown runs out: she strains and poops (her diaper
+    // run out again should she give up).
+    script.Add(std::make_unique<TalkTimedSegment>("poop", 300, [](BabyTalkDemoScene& scene, int f) {
+        TalkDemoKeepBabiesOnTheConversation(scene);
+        if (f == 1)
+            TalkDemoFreeTheBabies(scene);
+        const GoalToken* active = scene.Baby(0).GetGoalManager()->GetActiveGoalToken();
+        const bool straining = active != nullptr && active->m_Index == eBabyGoal_Poop;
+        if (!straining && static_cast<int>(scene.Baby(0).GetDiaperStatus()) == 0 && f < 200)
+            scene.RunOutDiaper(0);
+    }));
+}
+
+// An item held out where the player holds things, or put back at its place.
+void TalkDemoHoldOut(ZuraSprite* item, bool held, XPoint place)
+{
+    if (item == nullptr)
+        return;
+    item->SetDrawPoint(held ? cTalkDemoHeldAt : place);
+    ZuraSprite::s_UserGrab = held ? item : nullptr;
 }
 
 const char* TalkDemoWhat(const BabyTalkDemoScene& scene, const ZuraSprite* sprite)
@@ -134,6 +224,10 @@ const char* TalkDemoWhat(const BabyTalkDemoScene& scene, const ZuraSprite* sprit
         return "-";
     if (sprite == scene.Toy())
         return "the ball";
+    if (sprite == scene.Block())
+        return "the block";
+    if (sprite == scene.Mirror())
+        return "the mirror";
     for (int i = 0; i < 2; ++i)
         if (sprite == &scene.Baby(i))
             return cTalkDemoNames[i];
@@ -223,11 +317,32 @@ BabyTalkDemoScene::BabyTalkDemoScene(uint32_t seed)
     toy->SetDrawPoint(cTalkDemoToyAt);
     toy->SetWordConceptIndex(static_cast<WordConceptIndex>(cBallConcept));
     m_Toy = toy;
-    // The babies know the ball (they half know its word): it is nothing new
-    // to crawl over and investigate.
-    for (BabySprite* baby : m_Babies)
-        if (Personality* personality = baby->GetPersonality())
+    ToySprite* block = XDownload::NewVoda(cTalkDemoBlock, 0);
+    if (block == nullptr)
+        throw std::runtime_error(std::string("the toy module ") + cTalkDemoBlock + " made no toy");
+    block->InitToy(true, nullptr);
+    g_Oberon.MoveZuraToHere(*block, -1);
+    block->SetDrawPoint(cTalkDemoBlockAt);
+    block->SetWordConceptIndex(static_cast<WordConceptIndex>(cBlockConcept));
+    m_Block = block;
+    auto* mirror = new Sprite_Mirror;
+    mirror->SetDrawRect(XRect(cTalkDemoMirrorAt.x - 20, cTalkDemoMirrorAt.y - 40, cTalkDemoMirrorAt.x + 20,
+        cTalkDemoMirrorAt.y));
+    mirror->SetSessionID(cTalkDemoMirrorSessionID);
+    g_Oberon.AddZura(*mirror);
+    g_Oberon.MoveZuraToHere(*mirror, -1);
+    m_Mirror = mirror;
+    const BabyTalkWordIndex blockWord = g_Dictionary.GetBabyTalkWordForConcept(
+        static_cast<WordConceptIndex>(cBlockConcept), nullptr, false, eBabyTalkWord_None);
+    // The babies know the ball (they half know its word) and the block: they
+    // are nothing new to crawl over and investigate.
+    for (BabySprite* baby : m_Babies) {
+        baby->GetFuzloInfo()->m_learnedWords.SetStrength(blockWord, cTalkDemoBlockWordStrength);
+        if (Personality* personality = baby->GetPersonality()) {
             personality->LearnAboutSprite(XTSmartPtr<ZuraSprite*>(toy));
+            personality->LearnAboutSprite(XTSmartPtr<ZuraSprite*>(block));
+        }
+    }
 
     m_Overlay = new BabyTalkDemoOverlay(*this);
     m_Overlay->PutInRoom();
@@ -267,11 +382,26 @@ void BabyTalkDemoScene::SayName(int baby)
 
 void BabyTalkDemoScene::HoldToy(bool held)
 {
-    ZuraSprite* toy = m_Toy.Get();
-    if (toy == nullptr)
-        return;
-    toy->SetDrawPoint(held ? cTalkDemoHeldAt : cTalkDemoToyAt);
-    ZuraSprite::s_UserGrab = held ? toy : nullptr;
+    TalkDemoHoldOut(m_Toy.Get(), held, cTalkDemoToyAt);
+}
+
+void BabyTalkDemoScene::HoldBlock(bool held)
+{
+    TalkDemoHoldOut(m_Block.Get(), held, cTalkDemoBlockAt);
+}
+
+void BabyTalkDemoScene::Dress(int baby)
+{
+    // What a garment put on starts (the clothing event's reaction).
+    Baby(baby).GetGoalManager()->AddGoal(GoalToken(eBabyGoal_ReactToClothing, cTalkDemoReactionPriority, g_EmptySprite,
+        g_EmptySprite, eEvent_ClothingDropped, -1, -1));
+}
+
+void BabyTalkDemoScene::RunOutDiaper(int baby)
+{
+    BabySprite& who = Baby(baby);
+    who.GetFuzloInfo()->m_DiaperTimer = 0;
+    who.GetGoalManager()->AddGoal(GoalToken(eBabyGoal_Poop, cTalkDemoReactionPriority, g_EmptySprite, g_EmptySprite, -1, -1, -1));
 }
 
 void BabyTalkDemoScene::SetText(bool on)
@@ -283,6 +413,14 @@ int BabyTalkDemoScene::WordStrength(int baby) const
 {
     const FuzloInfo* record = m_Babies[static_cast<size_t>(baby)]->GetFuzloInfo();
     return record != nullptr ? record->m_learnedWords.GetStrength(m_BallWord) : 0;
+}
+
+int BabyTalkDemoScene::WordStrength(int baby, const char* words) const
+{
+    const FuzloInfo* record = m_Babies[static_cast<size_t>(baby)]->GetFuzloInfo();
+    const BabyTalkWordIndex word =
+        g_Dictionary.GetBabyTalkWordForVoiceRecWord(g_Dictionary.GetVoiceRecWordIndexForString(words));
+    return record != nullptr && word != eBabyTalkWord_None ? record->m_learnedWords.GetStrength(word) : 0;
 }
 
 std::vector<std::string> BabyTalkDemoScene::Overlay() const
@@ -308,6 +446,20 @@ std::vector<std::string> BabyTalkDemoScene::Overlay() const
         }
         lines.push_back(goals);
     }
+    // What the script's later parts showed so far (the mirror stand-in has
+    // no picture: it stands at the right of the back wall).
+    std::string done = "seen:";
+    for (int i = 0; i < 2; ++i) {
+        const Seen& seen = m_Seen[i];
+        std::string what;
+        for (const auto& [happened, text] : {std::pair{seen.namedBlock, "named the block"},
+                 std::pair{seen.lookedInMirror, "looked in the mirror"},
+                 std::pair{static_cast<int>(Baby(i).GetDiaperStatus()) == 1, "pooped"}})
+            if (happened)
+                what += (what.empty() ? " " : ", ") + std::string(text);
+        done += std::string(i == 0 ? " " : "; ") + cTalkDemoNames[i] + ":" + (what.empty() ? " -" : what);
+    }
+    lines.push_back(done);
     return lines;
 }
 
@@ -332,12 +484,31 @@ void BabyTalkDemoScene::RunFrame()
     session.ClearCurrRecPhrase();
 }
 
+void BabyTalkDemoScene::NoteWhatTheyDo()
+{
+    for (int i = 0; i < 2; ++i) {
+        GoalManager& manager = *Baby(i).GetGoalManager();
+        for (int slot = 0; slot < GoalManager::cNumGoalSlots && manager.GetGoal(slot).m_Index != -1; ++slot)
+            m_Seen[i].goals.insert(manager.GetGoal(slot).m_Index);
+        const GoalToken* active = manager.GetActiveGoalToken();
+        if (active == nullptr)
+            continue;
+        if (active->m_Index == eBabyGoal_TalkAboutSprite && active->m_Subject.Get() == m_Block.Get())
+            m_Seen[i].namedBlock = true;
+        // The mirror look is the plan's twelfth step on.
+        if (active->m_Index == eBabyGoal_ReactToClothing && active->m_PlanToken.m_Step >= 12)
+            m_Seen[i].lookedInMirror = true;
+    }
+}
+
 void BabyTalkDemoScene::Step()
 {
     m_Script.Step(*this);
     RunFrame();
+    NoteWhatTheyDo();
     for (size_t i = 0; i < m_Babies.size(); ++i)
-        m_Babies[i]->SetDrawPoint(XPoint(cTalkDemoBabyX[i], cTalkDemoFloorY));
+        if (m_Pinned[i])
+            m_Babies[i]->SetDrawPoint(XPoint(cTalkDemoBabyX[i], cTalkDemoFloorY));
     m_Overlay->SetDirty(true);
 }
 

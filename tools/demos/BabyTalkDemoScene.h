@@ -10,13 +10,17 @@
 // character). The babies
 // notice each other (and meet), notice the toy the player holds out and
 // turn their heads to it, react to their names, praise, scolding and
-// hushing, and talk about the ball (the teaching stand-in). An overlay
+// hushing, and talk about the ball (the teaching stand-in). Later a block
+// is held out and named, the ball's word is corrected with a "no", a toy
+// word the babies do not know is imitated, Pip is dressed and walks to
+// look in a mirror, and Ava poops. An overlay
 // lists each baby's voice focus, diversion, favourites, word strength,
 // relationship value and goals; the program draws it as text, the test
 // reads it as data (its checksums carry no text).
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,8 +52,11 @@ public:
     static constexpr char cHushWords[] = "shh";
     static constexpr char cBallWords[] = "ball";
     static constexpr char cUnrecognisedWords[] = "mumble";
-    // The ball's concept.
+    // A toy word of the list for a toy not in the room.
+    static constexpr char cUnknownToyWords[] = "ducky";
+    // The ball's and the block's concepts.
     static constexpr int32_t cBallConcept = 88;
+    static constexpr int32_t cBlockConcept = 96;
 
     // Needs the shell settings with the main window and the starter content
     // in the program folder. Throws std::runtime_error when a piece of the
@@ -68,13 +75,30 @@ public:
     void Say(const char* words);
     // The name of baby i.
     void SayName(int baby);
-    // The toy held out near the babies, or put down.
+    // The toy (or the block) held out near the babies, or put down.
     void HoldToy(bool held);
+    void HoldBlock(bool held);
+    // Baby i dressed: the reaction a garment put on starts.
+    void Dress(int baby);
+    // Baby i's diaper countdown run out: it strains and poops.
+    void RunOutDiaper(int baby);
+    // Whether the scene keeps baby i on its spot each frame.
+    void Pin(int baby, bool pinned) { m_Pinned[baby] = pinned; }
     void SetText(bool on);
 
     // ---- what the test looks at ----
     BabySprite& Baby(int i) const { return *m_Babies[static_cast<size_t>(i)]; }
     ZuraSprite* Toy() const { return m_Toy.Get(); }
+    ZuraSprite* Block() const { return m_Block.Get(); }
+    ZuraSprite* Mirror() const { return m_Mirror.Get(); }
+    // What each baby did over the run so far: the goals it had, whether it
+    // named the block (talked about it) and looked into the mirror.
+    struct Seen {
+        std::set<int> goals;
+        bool namedBlock = false;
+        bool lookedInMirror = false;
+    };
+    const Seen& SeenOf(int baby) const { return m_Seen[baby]; }
     XStage& Stage() { return *m_Stage; }
     std::vector<std::string> Overlay() const;
     // The ball's baby-talk word, and a baby's strength of it.
@@ -82,6 +106,8 @@ public:
     // The phrase index the session gave the words said last (-1 none yet).
     int32_t LastPhrase() const { return m_LastPhrase; }
     int WordStrength(int baby) const;
+    // A baby's strength of the baby-talk word a phrase of the list names.
+    int WordStrength(int baby, const char* words) const;
     int Frame() const { return m_Frame; }
     uint32_t Seed() const { return m_Seed; }
     bool Done() const { return m_Script.Done(); }
@@ -90,12 +116,17 @@ public:
 
 private:
     void RunFrame();
+    void NoteWhatTheyDo();
 
     std::unique_ptr<XDrawPort> m_Screen;
     std::unique_ptr<XStage> m_Stage;
     DownloadArea* m_Playroom = nullptr;
     std::vector<BabySprite*> m_Babies;
     XTSmartPtr<ZuraSprite*> m_Toy;
+    XTSmartPtr<ZuraSprite*> m_Block;
+    XTSmartPtr<ZuraSprite*> m_Mirror;
+    bool m_Pinned[2] = {true, true};
+    Seen m_Seen[2];
     BabyTalkDemoOverlay* m_Overlay = nullptr;
     DemoScript<BabyTalkDemoScene> m_Script;
     plat::ScriptedSpeechBackend* m_Speech = nullptr;

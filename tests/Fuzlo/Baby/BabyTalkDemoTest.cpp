@@ -2,7 +2,9 @@
 // its words said through the scripted recogniser: the babies hear them
 // with the starter word list's phrase indexes, meet once with one value,
 // turn their heads to the toy held out and to the player at another baby's
-// name, talk about the ball and learn its word, and the frames change with
+// name, talk about the ball and learn its word, name the block held out,
+// have the ball's word corrected, imitate a toy word they did not know,
+// look into the mirror once dressed and poop, and the frames change with
 // what they do; the overlay is read as data.
 
 #include <string>
@@ -123,12 +125,50 @@ TEST_F(BabyTalkDemoTest, TheBabiesMeetLookListenAndLearnTheBallsWord)
                                    ava.GetDivertedAttentionSprite() == ava.m_utilSprite4.Get());
     });
     EXPECT_TRUE(toPlayer);
+
+    // The block held out: a baby names it.
+    RunUntil(scene, "correction");
+    EXPECT_TRUE(scene.SeenOf(0).namedBlock || scene.SeenOf(1).namedBlock);
+    // The ball's word answered with "no": the word the baby said weakens.
+    bool corrected = false;
+    int strengths[2] = {scene.WordStrength(0), scene.WordStrength(1)};
+    RunUntil(scene, "imitation", [&] {
+        for (int i = 0; i < 2; ++i) {
+            corrected = corrected || scene.WordStrength(i) < strengths[i];
+            strengths[i] = scene.WordStrength(i);
+        }
+    });
+    EXPECT_TRUE(corrected);
+    // A toy word they did not know: imitated, and so learned.
+    ASSERT_EQ(scene.WordStrength(0, BabyTalkDemoScene::cUnknownToyWords) +
+                  scene.WordStrength(1, BabyTalkDemoScene::cUnknownToyWords),
+        0);
+    RunUntil(scene, "mirror");
+    EXPECT_TRUE(scene.SeenOf(0).goals.count(eBabyGoal_ReactToSound) + scene.SeenOf(1).goals.count(eBabyGoal_ReactToSound));
+    EXPECT_GT(scene.WordStrength(0, BabyTalkDemoScene::cUnknownToyWords) +
+                  scene.WordStrength(1, BabyTalkDemoScene::cUnknownToyWords),
+        0);
+    // Pip dressed walks to the mirror and looks into it.
+    RunUntil(scene, "poop");
+    EXPECT_TRUE(scene.SeenOf(1).lookedInMirror);
+    EXPECT_NE(pip.GetDrawPoint().x, 660);
+    // Ava poops: her diaper is dirty.
     while (!scene.Done()) {
         scene.Step();
         ASSERT_TRUE(scene.ShowFrame());
     }
+    EXPECT_TRUE(scene.SeenOf(0).goals.count(eBabyGoal_Poop));
+    EXPECT_EQ(static_cast<int>(ava.GetDiaperStatus()), 1);
+    // They met face to face; a reaction to "no" ran.
+    EXPECT_TRUE(scene.SeenOf(0).goals.count(eBabyGoal_FaceToFace) || scene.SeenOf(1).goals.count(eBabyGoal_FaceToFace));
+    EXPECT_TRUE(scene.SeenOf(0).goals.count(eBabyGoal_ReactToNo) || scene.SeenOf(1).goals.count(eBabyGoal_ReactToNo));
     EXPECT_NE(Checksum(scene), first);
-    EXPECT_EQ(scene.Overlay().size(), 4u);
+    ASSERT_EQ(scene.Overlay().size(), 5u);
+    const std::string seen = scene.Overlay()[4];
+    const size_t pipFrom = seen.find("Pip:");
+    ASSERT_NE(pipFrom, std::string::npos) << seen;
+    EXPECT_NE(seen.find("looked in the mirror", pipFrom), std::string::npos) << seen;
+    EXPECT_LT(seen.find("pooped"), pipFrom) << seen;
 }
 
 } // namespace
