@@ -384,6 +384,20 @@ protected:
         ASSERT_NE(baby, nullptr);
     }
 
+    // The banner strip's pixels in the frame the stage composed last.
+    static std::vector<unsigned char> BannerStripPixels()
+    {
+        XDrawPort& port = *g_Stage->GetDrawPort();
+        const XRect at = g_BannerSprite->GetDrawRect();
+        const XPoint origin = port.GetOrigin();
+        const XSize size = port.GetSize();
+        std::vector<unsigned char> pixels;
+        for (int y = std::max(0, at.top + origin.y); y < std::min<int>(size.cy, at.bottom + origin.y); ++y)
+            for (int x = std::max(0, at.left + origin.x); x < std::min<int>(size.cx, at.right + origin.x); ++x)
+                pixels.push_back(testsupport::PortPixel(port, x, y));
+        return pixels;
+    }
+
     // The hand's opaque pixels in its current frame, and how many of them
     // the frame the stage composed last shows where the hand stands.
     static std::pair<int, int> HandPixelsShown(Sprite_Hand& hand)
@@ -552,12 +566,30 @@ TEST_F(WholeProgramTest, TheBabyIsPickedUpCarriedAndDroppedWithTheRightButton)
     ASSERT_NE(g_BannerSprite, nullptr);
     const auto nameUp = [&] { return std::strcmp(g_BannerSprite->GetBanner().m_Text, baby->GetLoadInfo().itsName) == 0; };
     int nameShown = nameUp() ? 1 : 0;
+    // While the new banner blinks the strip shows the bar alone on some
+    // frames; past the blink the name is in the strip's pixels, not only in
+    // the banner's record.
+    std::vector<unsigned char> bareStrip;
+    int nameDrawn = 0;
+    const auto lookAtStrip = [&] {
+        if (!nameUp())
+            return;
+        const int blink = g_BannerSprite->GetFlickerCount();
+        if (blink < BannerSprite::cFlickerFrames) {
+            // The blink's frames that hide the text: the bar alone.
+            if ((blink + 1) / 2 % 2 == 0)
+                bareStrip = BannerStripPixels();
+        } else
+            nameDrawn += !bareStrip.empty() && BannerStripPixels() != bareStrip ? 1 : 0;
+    };
+    lookAtStrip();
     EXPECT_EQ(g_HandL->GetBabyHandIsWith(), baby);
     EXPECT_EQ(g_HandR->GetBabyHandIsWith(), baby);
     EXPECT_EQ(g_HandL->GetInHost(), &g_Oberon.GetHere());
     // Both hands are drawn in front of the baby as they take hold: every
     // pixel of their art shows in the frame.
     g_FuzloApp.DoWM_TIMER();
+    lookAtStrip();
     for (Sprite_Hand* hand : {g_HandL, g_HandR}) {
         const auto [opaque, shown] = HandPixelsShown(*hand);
         EXPECT_GT(opaque, 100);
@@ -570,12 +602,14 @@ TEST_F(WholeProgramTest, TheBabyIsPickedUpCarriedAndDroppedWithTheRightButton)
     for (int i = 0; i < 40; ++i) {
         g_FuzloApp.DoWM_TIMER();
         nameShown += nameUp() ? 1 : 0;
+        lookAtStrip();
         if (i == 39)
             for (Sprite_Hand* hand : {g_HandL, g_HandR})
                 handPixelsSeen += HandPixelsShown(*hand).second;
     }
     EXPECT_GT(handPixelsSeen, 20);
     EXPECT_GE(nameShown, 27) << "the name banner's 28 frames";
+    EXPECT_GE(nameDrawn, 20) << "the name drawn in the strip";
     ASSERT_EQ(baby->GetCurState(), eBabyState_Held);
     const XPoint before = baby->GetDrawPoint();
     for (int i = 1; i <= 5; ++i) {
