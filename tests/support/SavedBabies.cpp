@@ -40,7 +40,7 @@ void ResetSavedBabies()
     FuzloInfo::s_SavedFileObserverForTesting = &Record;
 }
 
-void GiveThumbnail(FuzloInfo& record)
+std::unique_ptr<XDib> SmallPicture()
 {
     // A packed picture: the file without its 14-byte file header.
     const std::string dib = GamePaletteBitmap(4, 3, [](int x, int y) {
@@ -50,9 +50,15 @@ void GiveThumbnail(FuzloInfo& record)
     StreamWriteU32(block, static_cast<uint32_t>(dib.size()));
     block << dib;
     std::istringstream in(block.str());
-    record.m_Thumbnail = std::make_unique<XDib>();
-    if (!record.m_Thumbnail->Load(in))
-        record.m_Thumbnail.reset();
+    auto picture = std::make_unique<XDib>();
+    if (!picture->Load(in))
+        picture.reset();
+    return picture;
+}
+
+void GiveThumbnail(FuzloInfo& record)
+{
+    record.m_Thumbnail = SmallPicture();
 }
 
 } // namespace testsupport

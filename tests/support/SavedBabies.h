@@ -6,10 +6,12 @@
 // unlock. Emptied after every test by the global reset.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
 class FuzloInfo;
+class XDib;
 
 namespace testsupport {
 
@@ -18,7 +20,11 @@ std::vector<size_t>& SavedBabyCallCounts();
 // Starts the log (the global reset calls it) and empties it.
 void ResetSavedBabies();
 
-// A small 8-bit picture as a record's thumbnail.
+// A small packed picture in the game's palette, as a record's thumbnail
+// holds one; empty if it cannot be made.
+std::unique_ptr<XDib> SmallPicture();
+
+// Gives the record that picture as its thumbnail.
 void GiveThumbnail(FuzloInfo& record);
 
 } // namespace testsupport

@@ -17,6 +17,7 @@
 #include "Platform/System/Random.h"
 #include "Records/FuzloInfo.h"
 #include "support/BmpBuilder.h"
+#include "support/SavedBabies.h"
 
 namespace {
 
@@ -145,16 +146,8 @@ TEST_F(FuzloInfoTest, OnlyABabyWithoutDependentsRunsAway)
 
 std::unique_ptr<XDib> Picture()
 {
-    // A packed picture: the file without its 14-byte file header.
-    const std::string dib = testsupport::GamePaletteBitmap(4, 3, [](int x, int y) {
-        return static_cast<uint8_t>(10 + x + 4 * y);
-    }).substr(14);
-    std::ostringstream block;
-    StreamWriteU32(block, static_cast<uint32_t>(dib.size()));
-    block << dib;
-    std::istringstream in(block.str());
-    auto picture = std::make_unique<XDib>();
-    EXPECT_TRUE(picture->Load(in));
+    auto picture = testsupport::SmallPicture();
+    EXPECT_NE(picture, nullptr);
     return picture;
 }
 
