@@ -73,6 +73,8 @@ constexpr int cFeedingDemoKitchenFloorY = 620;
 constexpr int cFeedingDemoChairX = 260;
 constexpr int cFeedingDemoChairY = 540;
 constexpr int cFeedingDemoTrayAbove = 76;
+// The jar stands at the tray's right end, clear of the seated baby.
+constexpr int cFeedingDemoJarRight = 72;
 constexpr int cFeedingDemoBowlX = 720;
 constexpr int cFeedingDemoBowlBabyX[] = {620, 830};
 constexpr int cFeedingDemoBottleX[] = {420, 470};
@@ -469,7 +471,7 @@ void BabyFeedingDemoScene::SetUpKitchen()
     chair->SetPhysical(false);
     m_Chair = chair;
     ZuraSprite* jar = MakeToy(cFeedingDemoJar,
-        XTPoint<int>(cFeedingDemoChairX + 22, cFeedingDemoChairY - cFeedingDemoTrayAbove));
+        XTPoint<int>(cFeedingDemoChairX + cFeedingDemoJarRight, cFeedingDemoChairY - cFeedingDemoTrayAbove));
     jar->SetPhysical(false);
     chair->m_first = jar;
     m_Jar = jar;
