@@ -5,8 +5,11 @@
 // swallows), feeds it a second one that it spits across the room, knocks a
 // toy out of the chest, bumps the toys near it, marks its hoard point and
 // each toy finder's pick, throws a toy and follows the player into the
-// nursery and back; an overlay lists its state, goals, feeding fields, body
-// and the picks. Keys:
+// nursery and back, then sets out a kitchen in the family room (the baby
+// seated in the feeding chair with a jar on its tray, fed a treat, held a
+// bottle, scooping from the jar; two babies fighting at a food bowl); an
+// overlay lists its state, goals, feeding fields, body, the picks and the
+// kitchen's food. Keys:
 //   O      hold a Crumblet near the baby's face    L   let go
 //   H      feed it by hand (shift: one it comes to hate)
 //   K      knock a toy out of the chest           B   bump the toys near it
@@ -16,9 +19,9 @@
 //
 //   BabyFeedingDemo [milliseconds]
 //
-// Runs for the given time (default 25000 ms) at about 30 frames a second.
+// Runs for the given time (default 45000 ms) at about 30 frames a second.
 // Under a virtual display:
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/<config>/bin/BabyFeedingDemo 25000
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/<config>/bin/BabyFeedingDemo 45000
 
 #include <memory>
 
@@ -80,5 +83,5 @@ public:
 int main(int argc, char** argv)
 {
     return RunDemo({"BabyFeedingDemo", "Cubbit baby feeding", cBabyFeedingDemoWidth, cBabyFeedingDemoHeight, 33},
-        DemoDuration(argc, argv, 25000), [] { return std::make_unique<BabyFeedingDemoLoop>(); });
+        DemoDuration(argc, argv, 45000), [] { return std::make_unique<BabyFeedingDemoLoop>(); });
 }

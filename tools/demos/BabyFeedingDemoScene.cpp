@@ -20,7 +20,11 @@
 #include "Figure/XOrbel.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
+#include "Behaviours/BabyFeedingChairBehaviours.h"
+#include "Behaviours/BabyBehaviourFields.h"
 #include "Items/Sprite_FoodBlob.h"
+#include "Items/Sprite_Food_Container.h"
+#include "Items/Sprite_Perchlet_X1.h"
 #include "Objects/ToySprite.h"
 #include "Platform/Backend.h"
 #include "Platform/System/Clock.h"
@@ -38,7 +42,13 @@ namespace {
 
 constexpr const char* cFeedingDemoPlayroom = "\\Resource\\Area\\Playroom.env";
 constexpr const char* cFeedingDemoNursery = "\\Resource\\Area\\Nursery.env";
+constexpr const char* cFeedingDemoKitchenRoom = "\\Resource\\Area\\Family Room.env";
 constexpr const char* cFeedingDemoFood = "\\Resource\\Voda\\Crumblet.toy";
+constexpr const char* cFeedingDemoChair = "\\Resource\\Voda\\FeedingChair.toy";
+constexpr const char* cFeedingDemoJar = "\\Resource\\Voda\\FoodJar.toy";
+constexpr const char* cFeedingDemoBowl = "\\Resource\\Voda\\FoodBowl.toy";
+constexpr const char* cFeedingDemoMilk = "\\Resource\\Voda\\Bottle.toy";
+constexpr const char* cFeedingDemoMedicine = "\\Resource\\Voda\\MedicineBottle.toy";
 constexpr const char* cFeedingDemoToys[] = {"\\Resource\\Voda\\Plinkbell.toy", "\\Resource\\Voda\\Shakelet.toy",
     "\\Resource\\Voda\\Wobbler.toy"};
 constexpr const char* cFeedingDemoChestToys[] = {"\\Resource\\Voda\\Nubbin.toy", "\\Resource\\Voda\\Chirpet.toy"};
@@ -56,6 +66,22 @@ constexpr int cFeedingDemoFoodStep = 6;
 constexpr int cFeedingDemoOfferDistance = 40;
 constexpr int cFeedingDemoThrowFrames = 20;
 constexpr int cFeedingDemoTicksPerFrame = 4;
+// The kitchen: the chair on the left (its tray 76 above its draw point),
+// the bottles and the treat beside it, the bowl on the right with a baby on
+// each side of it.
+constexpr int cFeedingDemoKitchenFloorY = 620;
+constexpr int cFeedingDemoChairX = 260;
+constexpr int cFeedingDemoChairY = 540;
+constexpr int cFeedingDemoTrayAbove = 76;
+// The jar stands at the tray's right end, clear of the seated baby.
+constexpr int cFeedingDemoJarRight = 72;
+constexpr int cFeedingDemoBowlX = 720;
+constexpr int cFeedingDemoBowlBabyX[] = {620, 830};
+constexpr int cFeedingDemoBottleX[] = {420, 470};
+constexpr int cFeedingDemoTreatX = 520;
+// The bottle is held this far below the mouth: its teat (36 above its
+// middle) at the lips.
+constexpr int cFeedingDemoBottleDistance = 14;
 // The Crumblet's word.
 constexpr WordConceptIndex cFeedingDemoCookie = static_cast<WordConceptIndex>(110);
 
@@ -125,6 +151,35 @@ void AddBabyFeedingDemoSegments(DemoScript<BabyFeedingDemoScene>& script)
     script.Add(std::make_unique<FeedingSegment>("away and back", 40, [](BabyFeedingDemoScene& scene, int f) {
         if (f == 1 || f == 20)
             scene.ChangeRoom();
+    }));
+    // The kitchen set out; the babies at the bowl glide to it and fight.
+    // The baby, come into the room after the player, is put into the chair.
+    script.Add(std::make_unique<FeedingSegment>("kitchen", 60, [](BabyFeedingDemoScene& scene, int f) {
+        if (f == 1)
+            scene.SetUpKitchen();
+        if (f == 30)
+            scene.SeatBaby();
+    }));
+    // The treat held out to it: it is fed from the hand.
+    script.Add(std::make_unique<FeedingSegment>("treat", 160, [](BabyFeedingDemoScene& scene, int f) {
+        if (f == 1)
+            scene.HoldTreatOut();
+        scene.BringFoodNearer();
+        if (f == 160)
+            scene.LetGo();
+    }));
+    // The milk bottle held to its mouth: it drinks.
+    script.Add(std::make_unique<FeedingSegment>("bottle", 120, [](BabyFeedingDemoScene& scene, int f) {
+        if (f == 1)
+            scene.HoldBottleOut();
+        scene.BringFoodNearer();
+        if (f == 120)
+            scene.LetGo();
+    }));
+    // Last it scoops from the jar on its tray and keeps the blob in its
+    // hand.
+    script.Add(std::make_unique<FeedingSegment>("jar", 120, [](BabyFeedingDemoScene& scene, int) {
+        scene.ScoopFromJar();
     }));
 }
 
@@ -273,7 +328,14 @@ void BabyFeedingDemoScene::OfferFood()
 
 void BabyFeedingDemoScene::LetGo()
 {
+    ZuraSprite* held = ZuraSprite::GetUserGrab();
     ZuraSprite::SetUserGrab(nullptr);
+    // In the kitchen what was held goes back onto the floor where it lay.
+    if (held != nullptr && m_Chair.Get() != nullptr) {
+        held->SetPhysical(true);
+        held->SetDrawPoint(XPoint(cFeedingDemoTreatX, cFeedingDemoKitchenFloorY));
+        return;
+    }
     if (ZuraSprite* food = m_Food.Get()) {
         food->SetPhysical(true);
         food->SetDrawPoint(XPoint(cFeedingDemoBabyX + 120, cFeedingDemoFloorY));
@@ -305,11 +367,13 @@ void BabyFeedingDemoScene::HandFeed(bool hated)
 
 void BabyFeedingDemoScene::BringFoodNearer()
 {
-    ZuraSprite* food = m_Food.Get();
-    if (food == nullptr || ZuraSprite::GetUserGrab() != food)
+    // Whatever the player holds: the food, or in the kitchen a bottle.
+    ZuraSprite* food = ZuraSprite::GetUserGrab();
+    if (food == nullptr)
         return;
-    // Nearer only once the mouth is open, so the baby bites.
-    if (m_Baby->m_stateFlagA || m_FoodDistance > 60)
+    // Food comes nearer only once the mouth is open, so the baby bites; a
+    // bottle stays with its teat at the mouth.
+    if (food == m_Food.Get() && (m_Baby->m_stateFlagA || m_FoodDistance > 60))
         m_FoodDistance = std::max(0, m_FoodDistance - cFeedingDemoFoodStep);
     const XPoint mouth = m_Baby->GetMouthPoint();
     // Below the mouth: in front of the face, which looks at the viewer.
@@ -385,6 +449,121 @@ void BabyFeedingDemoScene::ChangeRoom()
     m_Stage->FillStage(g_ShlGlobals->m_shlMode);
 }
 
+void BabyFeedingDemoScene::SetUpKitchen()
+{
+    if (m_Chair.Get() != nullptr)
+        return;
+    if (m_Kitchen == nullptr)
+        m_Kitchen = dynamic_cast<DownloadArea*>(g_Oberon.NewArea(cFeedingDemoKitchenRoom));
+    if (m_Kitchen == nullptr)
+        throw std::runtime_error("the family room module made no room");
+    ZuraSprite::SetUserGrab(nullptr);
+    g_Oberon.SetHere(*m_Kitchen);
+    g_Oberon.RunTransitions();
+    g_Oberon.MoveZuraToHere(*m_Overlay, -1);
+    m_Marks.clear();
+
+    // The chair with the baby in it and the jar on its tray.
+    auto* chair = dynamic_cast<Sprite_Perchlet_X1*>(MakeToy(cFeedingDemoChair, XTPoint<int>(cFeedingDemoChairX,
+        cFeedingDemoChairY)));
+    if (chair == nullptr)
+        throw std::runtime_error("the feeding chair module made no feeding chair");
+    chair->SetPhysical(false);
+    m_Chair = chair;
+    ZuraSprite* jar = MakeToy(cFeedingDemoJar,
+        XTPoint<int>(cFeedingDemoChairX + cFeedingDemoJarRight, cFeedingDemoChairY - cFeedingDemoTrayAbove));
+    jar->SetPhysical(false);
+    chair->m_first = jar;
+    m_Jar = jar;
+    // The bottles and the treat on the floor beside the chair.
+    m_Milk = MakeToy(cFeedingDemoMilk, XTPoint<int>(cFeedingDemoBottleX[0], cFeedingDemoKitchenFloorY));
+    m_Medicine = MakeToy(cFeedingDemoMedicine, XTPoint<int>(cFeedingDemoBottleX[1], cFeedingDemoKitchenFloorY));
+    m_Treat = MakeToy(cFeedingDemoFood, XTPoint<int>(cFeedingDemoTreatX, cFeedingDemoKitchenFloorY));
+
+    // The bowl, and a baby put down on each side of it.
+    ZuraSprite* bowl = MakeToy(cFeedingDemoBowl, XTPoint<int>(cFeedingDemoBowlX, cFeedingDemoKitchenFloorY));
+    m_Bowl = bowl;
+    const char* names[] = {"Bo", "Cy"};
+    for (size_t i = 0; i < std::size(cFeedingDemoBowlBabyX); ++i) {
+        auto* other = new FeedingDemoBaby;
+        other->InitBabySprite(LoadInfo(301 + static_cast<int>(i), names[i]), nullptr, nullptr, nullptr, false, true);
+        if (!other->HasFigure())
+            throw std::runtime_error("the starter baby's figure or scripts could not be read");
+        g_Oberon.MoveZuraToHere(*other, -1);
+        other->SetDrawPoint(XPoint(cFeedingDemoBowlBabyX[i], cFeedingDemoKitchenFloorY - 20));
+        other->SetIdleKeepsInView(false);
+        other->GetGoalManager()->SetGoalProcessing(false);
+        other->m_dropTarget = bowl;
+        other->NewState(eBabyState_DroppedAtFoodBowl);
+        m_BowlBabies.push_back(other);
+    }
+    m_Stage->FillStage(g_ShlGlobals->m_shlMode);
+}
+
+void BabyFeedingDemoScene::SeatBaby()
+{
+    auto* chair = dynamic_cast<Sprite_Perchlet_X1*>(m_Chair.Get());
+    if (chair == nullptr || m_Baby->m_seatSprite.Get() == chair)
+        return;
+    // Whatever it does on coming into the room gives way to the chair.
+    BabySprite& baby = *m_Baby;
+    GoalManager& goals = *baby.GetGoalManager();
+    goals.DeleteAllGoalsBeyondIndex(-1, true);
+    baby.m_offeredSprite = nullptr;
+    // In the kitchen it likes its food again.
+    DemoBaby(baby).m_Hates = false;
+    baby.m_stateFlagC = false;
+    m_HateAfterBite = false;
+    baby.m_seatSprite = chair;
+    chair->SetOccupant(&baby);
+    baby.SetDrawPoint(chair->GetSitAlignPoint());
+    KeepBabyOnChair(baby);
+    goals.SetGoalProcessing(true);
+    goals.AddGoal(GoalToken(eBabyGoal_Perchlet, 100, g_EmptySprite, chair, -1, -1, -1));
+
+}
+
+void BabyFeedingDemoScene::ScoopFromJar()
+{
+    // The seated baby, its hands empty, takes the jar as its next activity
+    // (left to itself it picks a tray item by a small chance).
+    BabySprite& baby = *m_Baby;
+    ZuraSprite* jar = m_Jar.Get();
+    if (jar == nullptr || baby.GetCurState() != eBabyState_Perchlet || baby.GetWhatThisSpriteIsHolding1(&baby) != nullptr)
+        return;
+    if (const auto* container = dynamic_cast<const Sprite_Food_Container*>(jar);
+        container == nullptr || container->m_spoonfulsTaken > 0)
+        return;
+    BabyFields(baby).m_actionSubject = jar;
+    baby.GetGoalManager()->SetPlanStepStatus(ePlanStatus_StepSucceeded);
+}
+
+void BabyFeedingDemoScene::HoldOut(ZuraSprite& item, int distance)
+{
+    item.SetPhysical(false);
+    ZuraSprite::SetUserGrab(&item);
+    m_PressFrame = true;
+    m_FoodDistance = distance;
+    // What the player holds near its face is what the seated baby is
+    // offered.
+    m_Baby->m_offeredSprite = &item;
+    BringFoodNearer();
+}
+
+void BabyFeedingDemoScene::HoldTreatOut()
+{
+    if (ZuraSprite* treat = m_Treat.Get()) {
+        m_Food = treat;
+        HoldOut(*treat, cFeedingDemoOfferDistance);
+    }
+}
+
+void BabyFeedingDemoScene::HoldBottleOut()
+{
+    if (ZuraSprite* bottle = m_Milk.Get())
+        HoldOut(*bottle, cFeedingDemoBottleDistance);
+}
+
 void BabyFeedingDemoScene::SetText(bool on)
 {
     m_Overlay->SetText(on);
@@ -423,6 +602,15 @@ std::vector<std::string> BabyFeedingDemoScene::Overlay() const
         FeedingDemoName(m_Thrown.Get()).c_str(), m_Thrown.Get() != nullptr ? m_Thrown->GetDrawPoint().x : 0,
         m_Thrown.Get() != nullptr ? m_Thrown->GetDrawPoint().y : 0);
     lines.emplace_back(line);
+    std::string kitchen = "kitchen:";
+    if (const auto* jar = dynamic_cast<const Sprite_Food_Container*>(m_Jar.Get()))
+        kitchen += " jar " + std::to_string(jar->FoodLeft()) + " left;";
+    if (const auto* bowl = dynamic_cast<const Sprite_Food_Container*>(m_Bowl.Get()))
+        kitchen += " bowl " + std::to_string(bowl->FoodLeft()) + " left;";
+    for (BabySprite* other : m_BowlBabies)
+        kitchen += " " + FeedingDemoName(other) + " state " + std::to_string(other->GetCurState()) + ";";
+    kitchen += " food fight " + std::to_string(m_SawFoodFight ? 1 : 0);
+    lines.push_back(kitchen);
     return lines;
 }
 
@@ -459,6 +647,15 @@ void BabyFeedingDemoScene::Watch()
         ++m_Meals;
     }
     m_BlobWasChewed = m_Blob.Get() != nullptr;
+    WatchKitchen();
+}
+
+void BabyFeedingDemoScene::WatchKitchen()
+{
+    for (BabySprite* other : m_BowlBabies) {
+        const GoalToken* active = other->GetGoalManager()->GetActiveGoalToken();
+        m_SawFoodFight |= active != nullptr && active->m_Index == eBabyGoal_FoodFight;
+    }
 }
 
 void BabyFeedingDemoScene::RunFrame()

@@ -13,6 +13,12 @@
 // fields, its body and the finders' picks; the program draws it as text,
 // the test reads it as data (its checksums carry no text). The marks (the
 // hoard point, the picks) are drawn as small squares, text or not.
+// Last comes the kitchen, in the family room: the baby seated in the
+// feeding chair with a jar of food on its tray, a bowl of food on the floor
+// with two more babies put down at it (they fight with its food), a milk
+// bottle and a medicine bottle, and a treat. The script holds the treat out
+// to the seated baby, then the milk bottle to its mouth, and last makes it
+// scoop from the jar.
 
 #include <cstdint>
 #include <memory>
@@ -72,6 +78,16 @@ public:
     // Moves the player to the nursery, or back to the playroom.
     void ChangeRoom();
     void SetText(bool on);
+    // ---- the kitchen ----
+    // Moves into the family room and sets the kitchen out there.
+    void SetUpKitchen();
+    // Puts the baby into the feeding chair.
+    void SeatBaby();
+    // The seated baby takes to the jar on its tray.
+    void ScoopFromJar();
+    // Holds the treat, or the milk bottle, out to the seated baby.
+    void HoldTreatOut();
+    void HoldBottleOut();
 
     // ---- what the test looks at ----
     BabySprite& Baby() { return *m_Baby; }
@@ -90,6 +106,16 @@ public:
     bool SawSpit() const { return m_SawSpit; }
     // The balls of the last blob's figure (0 without one).
     int BlobBalls() const { return m_BlobBalls; }
+    // The kitchen's pieces (null before it is set out).
+    ZuraSprite* Chair() const { return m_Chair.Get(); }
+    ZuraSprite* Jar() const { return m_Jar.Get(); }
+    ZuraSprite* Bowl() const { return m_Bowl.Get(); }
+    ZuraSprite* MilkBottle() const { return m_Milk.Get(); }
+    ZuraSprite* MedicineBottle() const { return m_Medicine.Get(); }
+    ZuraSprite* Treat() const { return m_Treat.Get(); }
+    const std::vector<BabySprite*>& BowlBabies() const { return m_BowlBabies; }
+    // Whether a baby at the bowl was seen in its food fight.
+    bool SawFoodFight() const { return m_SawFoodFight; }
     // The overlay's lines, as drawn.
     std::vector<std::string> Overlay() const;
     int Frame() const { return m_Frame; }
@@ -102,11 +128,22 @@ private:
     ZuraSprite* MakeToy(const char* module, XTPoint<int> at);
     void RunFrame();
     void Watch();
+    void WatchKitchen();
+    // Holds `item` out, `distance` below the seated baby's mouth.
+    void HoldOut(ZuraSprite& item, int distance);
 
     std::unique_ptr<XDrawPort> m_Screen;
     std::unique_ptr<XStage> m_Stage;
     DownloadArea* m_Playroom = nullptr;
     DownloadArea* m_Nursery = nullptr;
+    DownloadArea* m_Kitchen = nullptr;
+    std::vector<BabySprite*> m_BowlBabies;
+    XTSmartPtr<ZuraSprite*> m_Chair;
+    XTSmartPtr<ZuraSprite*> m_Jar;
+    XTSmartPtr<ZuraSprite*> m_Bowl;
+    XTSmartPtr<ZuraSprite*> m_Milk;
+    XTSmartPtr<ZuraSprite*> m_Medicine;
+    XTSmartPtr<ZuraSprite*> m_Treat;
     BabySprite* m_Baby = nullptr;
     XTSmartPtr<ZuraSprite*> m_Food;
     XTSmartPtr<ZuraSprite*> m_Thrown;
@@ -122,6 +159,7 @@ private:
     bool m_SawReach = false;
     bool m_SawBlobInLimbo = false;
     bool m_SawSpit = false;
+    bool m_SawFoodFight = false;
     int m_Meals = 0;
     int m_BlobBalls = 0;
     int m_Frame = 0;

@@ -2,13 +2,14 @@
 // The feeding chair. STAND-IN until the toys are built: it carries the
 // chair's item type and the two operations a character's seat search asks,
 // with the occupant a test (or the baby's seating, later) sets, and the
-// three places of its tray, each holding at most one item.
+// three places of its tray, each holding at most one item. A figure toy, so
+// an add-on can give it its figure (addons/FeedingChair/).
 
 #include "Foundation/XTRect.h"
 #include "Foundation/XTSmartPtr.h"
-#include "Objects/ToySprite.h"
+#include "Objects/ToySprite3D.h"
 
-class Sprite_Perchlet_X1 : public ToySprite {
+class Sprite_Perchlet_X1 : public ToySprite3D {
 public:
     // The chair's item type (adjective 2; PerchletMatch).
     static constexpr int cItemType = 30;

@@ -4,6 +4,9 @@
 // hated one into the room, knocks a toy out of the chest, marks its picks,
 // carries a thrown toy along its flight and follows into the nursery and
 // back; the overlay is read as data, the frames' checksums carry no text.
+// Then the kitchen, from the starter modules: the seated baby scoops from
+// the jar on its chair's tray, is fed the treat and drinks from the milk
+// bottle, while two babies fight with the food of a bowl on the floor.
 
 #include <set>
 #include <string>
@@ -12,7 +15,12 @@
 #include "Baby/BabySprite.h"
 #include "BabyFeedingDemoScene.h"
 #include "Engine/Graphics/DrawPortTestSupport.h"
+#include "Behaviours/BabyBehaviourNames.h"
 #include "Foundation/XLibraryList.h"
+#include "Items/Sprite_Food_Container.h"
+#include "Items/Sprite_Milk_X1.h"
+#include "Items/Sprite_Perchlet_X1.h"
+#include "Objects/ToySprite3D.h"
 #include "Graphics/XStage.h"
 #include "Platform/System/Clock.h"
 #include "World/DownloadArea.h"
@@ -76,7 +84,7 @@ TEST_F(BabyFeedingDemoTest, TheBabyReachesBitesChewsSwallowsAndSpitsThenPlaysAnd
     RunUntil(scene, "toys");
     EXPECT_TRUE(scene.SawSpit());
     const std::vector<std::string> overlay = scene.Overlay();
-    ASSERT_EQ(overlay.size(), 5u);
+    ASSERT_EQ(overlay.size(), 6u);
     EXPECT_NE(overlay[2].find("spat 1"), std::string::npos) << overlay[2];
 
     const int inChest = scene.ToysInChest();
@@ -96,12 +104,64 @@ TEST_F(BabyFeedingDemoTest, TheBabyReachesBitesChewsSwallowsAndSpitsThenPlaysAnd
     ASSERT_TRUE(scene.ShowFrame());
     EXPECT_NE(&g_Oberon.GetHere(), &scene.Playroom());
     EXPECT_EQ(baby.GetInHost(), &g_Oberon.GetHere());
+    RunUntil(scene, "kitchen");
+    EXPECT_EQ(&g_Oberon.GetHere(), &scene.Playroom());
+    EXPECT_EQ(baby.GetInHost(), &scene.Playroom());
+}
+
+// The kitchen's pieces come from the starter modules with their figures:
+// the chair the baby sits in with the jar (held at the second hand) on its
+// tray, the bowl with a baby at each side, a milk and a medicine bottle, a
+// treat. A few hundred frames run: the baby scoops from the jar, eats the
+// treat and drinks, the babies at the bowl fight with its food.
+TEST_F(BabyFeedingDemoTest, TheKitchenSeatsABabyWithAJarAndTwoFightAtTheBowl)
+{
+    BabyFeedingDemoScene scene;
+    BabySprite& baby = scene.Baby();
+    RunUntil(scene, "treat");
+
+    auto* chair = dynamic_cast<Sprite_Perchlet_X1*>(scene.Chair());
+    ASSERT_NE(chair, nullptr);
+    auto* jar = dynamic_cast<Sprite_Food_Container*>(scene.Jar());
+    ASSERT_NE(jar, nullptr);
+    auto* bowl = dynamic_cast<Sprite_Food_Container*>(scene.Bowl());
+    ASSERT_NE(bowl, nullptr);
+    for (ZuraSprite* figure : {scene.Chair(), scene.Jar(), scene.Bowl(), scene.MilkBottle(), scene.MedicineBottle()}) {
+        auto* toy = dynamic_cast<ToySprite3D*>(figure);
+        ASSERT_NE(toy, nullptr);
+        EXPECT_NE(toy->GetOrbel(), nullptr) << "a figure toy with its figure";
+        EXPECT_EQ(toy->GetInHost(), &g_Oberon.GetHere());
+    }
+    EXPECT_EQ(baby.m_seatSprite.Get(), chair);
+    EXPECT_TRUE(chair->GetOccupied());
+    EXPECT_EQ(chair->m_first.Get(), jar);
+    EXPECT_GT(jar->m_holdAtSecondHand, 0);
+    EXPECT_EQ(bowl->m_holdAtSecondHand, 0);
+    EXPECT_EQ(jar->m_spoonfulsTaken, 0);
+    ASSERT_NE(dynamic_cast<Sprite_Milk_X1*>(scene.MilkBottle()), nullptr);
+    ASSERT_NE(dynamic_cast<Sprite_Milk_X1*>(scene.MedicineBottle()), nullptr);
+    EXPECT_EQ(scene.MilkBottle()->GetAdjValue(eAdjMedicine), 0);
+    EXPECT_GT(scene.MedicineBottle()->GetAdjValue(eAdjMedicine), 0);
+    ASSERT_NE(scene.Treat(), nullptr);
+    EXPECT_GE(scene.Treat()->GetAdjValue(eAdjEdible), 99);
+    ASSERT_EQ(scene.BowlBabies().size(), 2u);
+
+    const int meals = scene.Meals();
+    m_Sums.clear();
+    RunUntil(scene, "jar");
+    EXPECT_GE(scene.Meals(), meals + 1) << "the treat eaten";
     while (!scene.Done()) {
         scene.Step();
         ASSERT_TRUE(scene.ShowFrame());
+        m_Sums.insert(testsupport::PortChecksum(
+            *scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop));
     }
-    EXPECT_EQ(&g_Oberon.GetHere(), &scene.Playroom());
-    EXPECT_EQ(baby.GetInHost(), &scene.Playroom());
+    EXPECT_TRUE(scene.SawFoodFight());
+    EXPECT_GT(bowl->m_spoonfulsTaken, 0) << "blobs grabbed from the bowl";
+    EXPECT_GE(jar->m_spoonfulsTaken, 1) << "a scoop from the jar";
+    EXPECT_EQ(baby.m_seatSprite.Get(), chair);
+    EXPECT_GT(m_Sums.size(), 50u);
+    EXPECT_NE(scene.Overlay()[5].find("food fight 1"), std::string::npos) << scene.Overlay()[5];
 }
 
 } // namespace
