@@ -31,6 +31,11 @@ inline std::filesystem::path MakeProgramSandbox()
     fs::create_directories(root / "runtime");
     fs::permissions(root / "runtime", fs::perms::owner_all, fs::perm_options::replace);
     fs::copy(CUBBIT_PROGRAM_DIR, root / "bin", fs::copy_options::recursive | fs::copy_options::create_hard_links);
+    // A fresh installation holds no player's babies: whatever a test run
+    // left in the build's program folder would otherwise be moved into the
+    // sandbox's new data folder at the first start.
+    for (const char* playerFolder : {"Adopted Cubbit", "Fuzlo Missing Breedz"})
+        fs::remove_all(root / "bin" / playerFolder);
     return root;
 }
 
