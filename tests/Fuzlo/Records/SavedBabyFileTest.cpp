@@ -22,13 +22,16 @@
 #include "Graphics/XDib.h"
 #include "Heredity/Genome.h"
 #include "Platform/Files/AtomicWrite.h"
+#include "Platform/Files/ByteStream.h"
 #include "Platform/Files/FileAccess.h"
 #include "Platform/Files/Module.h"
 #include "Platform/System/Clock.h"
 #include "Platform/Widgets/Dialog.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "Records/AncestryInfo.h"
+#include "Records/ChecksumStream.h"
 #include "Records/FuzloInfo.h"
+#include "Records/OlderBabyFile.h"
 #include "Records/VeterinaryHistory.h"
 #include "support/SavedBabies.h"
 #include "support/TestSandbox.h"
@@ -45,6 +48,10 @@ constexpr size_t cSavedBodyAt = cLoadInfoStreamSize;
 constexpr size_t cSeedAt = cSavedBodyAt + 79;
 constexpr size_t cPlaceholderAt = cSavedBodyAt + 5826;
 constexpr size_t cComparedMarkerAt = cSavedBodyAt + 5830;
+// Inside the body: the saved colours' three counts.
+constexpr size_t cColourBallsAt = 2523 + 6;
+constexpr size_t cColourGroupsAt = cColourBallsAt + 4 + 645;
+constexpr size_t cColourValuesAt = cColourGroupsAt + 4 + 4 * 15;
 
 // Fills every kind of field a record saves, with values a default record
 // does not hold.
@@ -150,6 +157,23 @@ std::string PictureBytes(const XDib* picture)
     if (picture != nullptr)
         picture->Write(out);
     return out.str();
+}
+
+// A file of the given body and what follows it, with the header's
+// checksums taken over those bytes as the writer takes them.
+std::string Sealed(LoadInfo header, const std::string& body, const std::string& pictures)
+{
+    header.itsVersion = cLoadInfoVersion;
+    chksum_ostream sum;
+    sum << body;
+    sum.flush();
+    header.itsBodyChecksum = sum.GetChecksum();
+    header.itsHeaderChecksum = 0;
+    header.itsHeaderChecksum = OlderBabyFile::HeaderChecksum(header);
+    std::ostringstream file;
+    header.StreamOut(file);
+    file << body << pictures;
+    return file.str();
 }
 
 struct Loaded {
@@ -272,6 +296,91 @@ TEST_F(SavedBabyFileTest, ACutOffFileFailsAtEveryBoundary)
         EXPECT_FALSE(Load(bytes.substr(0, cut)).ok);
     }
     EXPECT_TRUE(Load(bytes).ok);
+}
+
+// The saved colours hold exactly 645 balls, 15 groups and 645 colours; the
+// colour reader alone takes any smaller count, which would read the rest of
+// the body from the wrong place.
+TEST_F(SavedBabyFileTest, SavedColourCountsOtherThanTheFixedSizesFailTheRecord)
+{
+    const std::string body = BodyBytes(m_Record);
+    const struct {
+        const char* what;
+        size_t at;
+        int32_t count;
+        bool reads;
+    } cases[] = {
+        {"as written", cColourBallsAt, 645, true},
+        {"one ball fewer", cColourBallsAt, 644, false},
+        {"one group fewer", cColourGroupsAt, 14, false},
+        {"one colour fewer", cColourValuesAt, 644, false},
+        {"more colours than fit", cColourValuesAt, 646, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string changed = body;
+        plat::StoreLE<int32_t>(changed.data() + c.at, c.count);
+        FuzloInfo read;
+        std::istringstream in(changed);
+        read.FuzloInfoPOD::StreamIn(in);
+        EXPECT_EQ(!in.fail(), c.reads);
+    }
+}
+
+// The thumbnails keep the picture reader's bound and check when read
+// through a baby file: a length past the bytes left or past the bound, or a
+// picture whose header is not a good 8-bit one, fails the load.
+TEST_F(SavedBabyFileTest, APictureThatDoesNotFitItsBoundOrCheckFailsTheLoad)
+{
+    const std::string bytes = Saved();
+    const size_t lengthAt = BodyEnd() + 9;
+    const auto length = plat::LoadLE<uint32_t>(bytes.data() + lengthAt);
+    const struct {
+        const char* what;
+        size_t at;
+        uint32_t value;
+    } cases[] = {
+        {"a length one past the bytes left", lengthAt, static_cast<uint32_t>(bytes.size() - lengthAt - 4 + 1)},
+        {"a length past the bound", lengthAt, XDib::cMaxStreamedSize + 1},
+        {"the largest length", lengthAt, 0xFFFFFFFFu},
+        {"a picture header of the wrong size", lengthAt + 4, 7},
+        {"the second picture's length past its bytes", lengthAt + 4 + length, length + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string changed = bytes;
+        plat::StoreLE<uint32_t>(changed.data() + c.at, c.value);
+        const Loaded loaded = Load(changed);
+        EXPECT_FALSE(loaded.ok);
+    }
+}
+
+// A worn item's name that fills its 128 bytes without a terminator gets
+// one in its last byte; read back, the record no longer streams as the file
+// did, so a file with such a name fails its body check rather than loading
+// with an unended name.
+TEST_F(SavedBabyFileTest, AWornNameWithoutATerminatorIsEndedAndFailsTheBodyCheck)
+{
+    std::string body = BodyBytes(m_Record);
+    for (const char* name : {"Dots", "Stripes"}) {
+        const size_t at = body.find(name);
+        ASSERT_NE(at, std::string::npos) << name;
+        body.replace(at, FuzloInfo::c_WornNameSize, FuzloInfo::c_WornNameSize, 'x');
+    }
+    FuzloInfo read;
+    std::istringstream in(body);
+    read.StreamIn(in);
+    ASSERT_TRUE(in.good());
+    for (const char* worn : {read.m_DiaperWorn, read.m_SocksWorn}) {
+        EXPECT_EQ(worn[FuzloInfo::c_WornNameSize - 1], '\0');
+        EXPECT_EQ(std::string(worn, FuzloInfo::c_WornNameSize - 1), std::string(FuzloInfo::c_WornNameSize - 1, 'x'));
+    }
+
+    // The same body in a file whose checksums are those of its bytes, beside
+    // the body as written, sealed the same way.
+    const std::string pictures = Saved().substr(BodyEnd());
+    EXPECT_FALSE(Load(Sealed(m_Header, body, pictures)).ok);
+    EXPECT_TRUE(Load(Sealed(m_Header, BodyBytes(m_Record), pictures)).ok);
 }
 
 TEST_F(SavedBabyFileTest, ASecondRecordInsideASecondRecordFails)
