@@ -320,7 +320,9 @@ TEST_F(OlderBabyFileTest, ABreedThatMakesNoPetLeavesTheBabyInItsOlderForm)
     EXPECT_EQ(Entry(0).itsVersion, cLoadInfoOldVersion);
     EXPECT_NE(Record(0).m_V2TransferData, nullptr);
     EXPECT_EQ(Record(0).m_Genome, nullptr);
-    // Shut-down's save of all leaves its older file alone.
+    // Every save leaves its older file alone: the baby's own and
+    // shut-down's save of all.
+    EXPECT_FALSE(FuzloInfo::SaveAnAdoptedPet(Entry(0), Record(0), false));
     FuzloInfo::SaveAdoptedPets();
     EXPECT_TRUE(testsupport::SavedBabyFiles().empty());
     std::string kept;

@@ -327,6 +327,28 @@ TEST_F(SavedBabyFileTest, SavedColourCountsOtherThanTheFixedSizesFailTheRecord)
     }
 }
 
+// Counts in the body are read before the body check can be made: a count
+// the bytes left cannot hold is refused before anything is made from it,
+// in a file whose checksums match its bytes.
+TEST_F(SavedBabyFileTest, ACountTheBodyCannotHoldFailsTheLoad)
+{
+    const std::string body = BodyBytes(m_Record);
+    std::string spots(12, '\0');
+    plat::StoreLE<int32_t>(spots.data(), 17); // the spot sizes: 17 of them, 0, -1, ...
+    plat::StoreLE<int32_t>(spots.data() + 4, 0);
+    plat::StoreLE<int32_t>(spots.data() + 8, -1);
+    const size_t at = body.find(spots);
+    ASSERT_NE(at, std::string::npos);
+    const std::string pictures = Saved().substr(BodyEnd());
+    EXPECT_TRUE(Load(Sealed(m_Header, body, pictures)).ok);
+    for (int32_t count : {INT32_MAX, -1, 1 << 20}) {
+        SCOPED_TRACE(count);
+        std::string changed = body;
+        plat::StoreLE<int32_t>(changed.data() + at, count);
+        EXPECT_FALSE(Load(Sealed(m_Header, changed, pictures)).ok);
+    }
+}
+
 // The thumbnails keep the picture reader's bound and check when read
 // through a baby file: a length past the bytes left or past the bound, or a
 // picture whose header is not a good 8-bit one, fails the load.
