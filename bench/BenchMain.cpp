@@ -86,6 +86,11 @@ int main(int argc, char** argv)
     plat::KeepFreedHeapMemory();
     plat::InstallHeadlessBackend();
     plat::SeedRandom(1);
+    // No benchmark may save a baby into the build's program folder (the
+    // starter content's copy is the benchmarks' own, BenchBaby.h).
+    const std::filesystem::path adopted = std::filesystem::path(CUBBIT_STARTER_PROGRAM_DIR) / "Adopted Cubbit";
+    std::error_code ignored;
+    const bool adoptedBefore = std::filesystem::exists(adopted, ignored);
     ErrorCountingReporter reporter;
     // A benchmark that throws ends the program with a message and a failing
     // status rather than through std::terminate.
@@ -101,6 +106,11 @@ int main(int argc, char** argv)
         return 1;
     }
     benchmark::Shutdown();
+    if (!adoptedBefore && std::filesystem::exists(adopted, ignored)) {
+        std::fprintf(stderr, "bench: a benchmark saved babies into the build's program folder: %s\n",
+                     adopted.string().c_str());
+        return 1;
+    }
     if (reporter.Errors() > 0) {
         std::fprintf(stderr, "bench: %d benchmark run(s) failed\n", reporter.Errors());
         return 1;

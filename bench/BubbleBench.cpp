@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchBaby.h"
 #include "BenchWorld.h"
 #include "Foundation/PathUtil.h"
 #include "Graphics/Filmstrip.h"
@@ -50,7 +51,7 @@ void BM_BubbleFrame(benchmark::State& state)
     benchworld::BenchWorld world(0, 0, 0);
     char savedFolder[sizeof g_ShlGlobals->m_programFolder];
     std::memcpy(savedFolder, g_ShlGlobals->m_programFolder, sizeof savedFolder);
-    SafeStringCopy(g_ShlGlobals->m_programFolder, CUBBIT_STARTER_PROGRAM_DIR, sizeof g_ShlGlobals->m_programFolder);
+    SafeStringCopy(g_ShlGlobals->m_programFolder, StarterProgramCopy(), sizeof g_ShlGlobals->m_programFolder);
     g_ShlGlobals->SetShlRect(XRect(0, 0, cBubbleWidth, cBubbleHeight));
     g_ShlGlobals->m_frameRate = 300;
     g_ShlGlobals->m_mouseHistory[0] = XPoint(-100, -100);

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "Baby/BabySprite.h"
+#include "BenchBaby.h"
 #include "BenchWorld.h"
 #include "DemoModuleRoom.h"
 #include "MouseDemoScene.h"
@@ -289,7 +290,7 @@ void BM_CryingCharactersFrame(benchmark::State& state)
     benchworld::BenchWorld world(cBenchGoalToys, 0, 0);
     char savedFolder[sizeof g_ShlGlobals->m_programFolder];
     std::memcpy(savedFolder, g_ShlGlobals->m_programFolder, sizeof savedFolder);
-    SafeStringCopy(g_ShlGlobals->m_programFolder, CUBBIT_STARTER_PROGRAM_DIR, sizeof g_ShlGlobals->m_programFolder);
+    SafeStringCopy(g_ShlGlobals->m_programFolder, StarterProgramCopy(), sizeof g_ShlGlobals->m_programFolder);
     plat::SeedRandom(126);
     BenchCrier* criers[cBenchCriers] = {};
     Sprite_Tears* tears[cBenchCriers][2] = {};

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchBaby.h"
 #include "BenchWorld.h"
 #include "Foundation/PathUtil.h"
 #include "Graphics/Filmstrip.h"
@@ -74,7 +75,7 @@ SDL_Surface* SurfaceOf(XDrawPort& port, const XRect& r)
 void BM_CribFrame(benchmark::State& state)
 {
     benchworld::BenchWorld world(0, 0, 0);
-    SafeStringCopy(g_ShlGlobals->m_programFolder, CUBBIT_STARTER_PROGRAM_DIR, sizeof g_ShlGlobals->m_programFolder);
+    SafeStringCopy(g_ShlGlobals->m_programFolder, StarterProgramCopy(), sizeof g_ShlGlobals->m_programFolder);
     auto* crib = new Sprite_Crib;
     crib->InitCrib(nullptr);
     g_Oberon.MoveZuraToHere(*crib, -1);

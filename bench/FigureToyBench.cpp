@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchBaby.h"
 #include "Figure/XOrbel.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloMath.h"
@@ -41,7 +42,7 @@ struct FigureToyWorld {
     FigureToyWorld()
     {
         NewGlobals(plat::ProgramModule());
-        SafeStringCopy(g_ShlGlobals->m_programFolder, CUBBIT_STARTER_PROGRAM_DIR,
+        SafeStringCopy(g_ShlGlobals->m_programFolder, StarterProgramCopy(),
             sizeof g_ShlGlobals->m_programFolder);
         g_ShlGlobals->SetShlRect(XRect(0, 0, 800, 600));
         InitMath();

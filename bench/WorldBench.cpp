@@ -107,10 +107,10 @@ void BM_GameFrame(benchmark::State& state)
 {
     BenchWorld world(cRoomObjects, cWorldContainers, cNestedObjects);
     // The module's first frame brings in the first baby, whose files it
-    // reads from the program folder: the content build's.
+    // reads from the program folder: a copy of the content build's.
     char savedFolder[sizeof g_ShlGlobals->m_programFolder];
     std::memcpy(savedFolder, g_ShlGlobals->m_programFolder, sizeof savedFolder);
-    SafeStringCopy(g_ShlGlobals->m_programFolder, CUBBIT_STARTER_PROGRAM_DIR, sizeof g_ShlGlobals->m_programFolder);
+    SafeStringCopy(g_ShlGlobals->m_programFolder, StarterProgramCopy(), sizeof g_ShlGlobals->m_programFolder);
     try {
         // The world is the bench's own; the module only runs its frames
         // (its destructor ends the world before the bench's does).
@@ -213,14 +213,14 @@ void BM_StarterGameFrameWithMap(benchmark::State& state)
 }
 BENCHMARK(BM_StarterGameFrameWithMap)->Unit(benchmark::kMicrosecond);
 // The banner sprite of a bench world, on the starter content: a headless
-// window as large as the world's shell rectangle, the screen port on it, the
-// program folder the content build fills. The world owns the sprite.
+// window as large as the world's shell rectangle, the screen port on it, a
+// copy of the program folder the content build fills. The world owns the sprite.
 class BannerBench {
 public:
     BannerBench()
     {
         std::memcpy(m_SavedFolder, g_ShlGlobals->m_programFolder, sizeof m_SavedFolder);
-        SafeStringCopy(g_ShlGlobals->m_programFolder, CUBBIT_STARTER_PROGRAM_DIR,
+        SafeStringCopy(g_ShlGlobals->m_programFolder, StarterProgramCopy(),
             sizeof g_ShlGlobals->m_programFolder);
         const XRect shell = g_ShlGlobals->GetShlRect();
         m_Window = testsupport::OpenShellWindow("bench", shell.right, shell.bottom);
