@@ -32,6 +32,18 @@ AtomicWriteFault CurrentFault()
     return f.fault;
 }
 
+// The failure one atomic write meets; a fault for a number of writes counts
+// this one and turns itself off after the last.
+AtomicWriteFault TakeFault()
+{
+    FaultState& f = Faults();
+    std::lock_guard<std::mutex> guard(f.lock);
+    const AtomicWriteFault taken = f.fault;
+    if (f.fault.writesToFail > 0 && --f.fault.writesToFail == 0)
+        f.fault = AtomicWriteFault();
+    return taken;
+}
+
 // Runs one step: the injected failure when the test hook names it, else the
 // step itself. Sets errno either way.
 template <typename Step>
@@ -165,7 +177,7 @@ bool FollowLinks(const std::string& nativePath, std::string& target)
 AtomicWriteResult WriteFileAtomic(const std::string& nativePath, std::span<const uint8_t> bytes,
     NewFileAccess access)
 {
-    const AtomicWriteFault fault = CurrentFault();
+    const AtomicWriteFault fault = TakeFault();
     AtomicWriteResult result;
     if (!FollowLinks(nativePath, result.target)) {
         result.target = nativePath;

@@ -70,11 +70,15 @@ std::string FolderOf(const std::string& nativePath);
 // Tests: makes every atomic write fail at `step` with `error`. The Write
 // step fails after `bytesBeforeFailure` bytes (so a part of the temporary
 // file exists), and only for files longer than that. The Links and NotAFile
-// checks are not injected. AtomicWriteStep::None turns it off.
+// checks are not injected. AtomicWriteStep::None turns it off. With
+// `writesToFail` n > 0 only the next n atomic writes fail, and the hook
+// then turns itself off (a save that fails once and succeeds when tried
+// again); 0 fails every write until the hook is turned off.
 struct AtomicWriteFault {
     AtomicWriteStep step = AtomicWriteStep::None;
     int error = 0;
     long bytesBeforeFailure = 0;
+    int writesToFail = 0;
 };
 void SetAtomicWriteFaultForTesting(const AtomicWriteFault& fault);
 // The failure set for tests, for writers that replace a file's bytes in

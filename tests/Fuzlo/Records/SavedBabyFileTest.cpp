@@ -221,6 +221,13 @@ protected:
         EXPECT_TRUE(FuzloInfo::MakeSavedFile(m_Header, m_Record, bytes));
         return bytes;
     }
+    // The bytes of the folder's file of the fixture's baby.
+    std::string SavedFile() const
+    {
+        std::string bytes;
+        EXPECT_TRUE(plat::ReadRegularFile(m_Sandbox.Full("\\Adopted Cubbit\\Rosie.baby"), 1 << 24, bytes));
+        return bytes;
+    }
     // Where the body ends and the picture marker begins.
     size_t BodyEnd() const { return cSavedBodyAt + BodyBytes(m_Record).size(); }
 
@@ -597,8 +604,9 @@ TEST_F(SavedBabyFileTest, TheClothesTheRecordHoldsAreSavedAndReadBack)
 
 // A folder save that fails outside a frame asks Retry/Cancel: each Retry
 // writes again and asks again, Cancel ends the save as failed; the old file
-// stays as it was and nothing is left beside it. Without the failure the
-// save succeeds at once, without a box.
+// stays as it was and nothing is left beside it. A write that fails once
+// succeeds on Retry. Without the failure the save succeeds at once, without
+// a box.
 TEST_F(SavedBabyFileTest, AFailedFolderSaveAsksRetryUntilCancelAndKeepsTheOldFile)
 {
     const fs::path folder = m_Sandbox.Program() / "Adopted Cubbit";
@@ -625,7 +633,25 @@ TEST_F(SavedBabyFileTest, AFailedFolderSaveAsksRetryUntilCancelAndKeepsTheOldFil
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
     }
     plat::SetAtomicWriteFaultForTesting({});
+
+    // A write that fails once: Retry writes again, and the save succeeds.
+    for (plat::AtomicWriteStep step : {plat::AtomicWriteStep::Open, plat::AtomicWriteStep::Write,
+             plat::AtomicWriteStep::FileSync, plat::AtomicWriteStep::Rename}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        m_Headless->ClearLogs();
+        m_Record.m_OutTodayCount = 100 + static_cast<int32_t>(step);
+        plat::SetAtomicWriteFaultForTesting({step, ENOSPC, 100, 1});
+        m_Headless->QueueMessageBoxAnswer(plat::kIdRetry);
+        EXPECT_TRUE(FuzloInfo::SaveAnAdoptedPet(m_Header, m_Record, false));
+        EXPECT_EQ(m_Headless->MessageBoxLog().size(), 1u);
+        const Loaded saved = Load(SavedFile());
+        ASSERT_TRUE(saved.ok);
+        EXPECT_EQ(saved.record->m_OutTodayCount, m_Record.m_OutTodayCount);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    }
+
     m_Headless->ClearLogs();
+    m_Record.m_OutTodayCount = 99;
     EXPECT_TRUE(FuzloInfo::SaveAnAdoptedPet(m_Header, m_Record, false));
     EXPECT_TRUE(m_Headless->MessageBoxLog().empty());
     std::string now;
