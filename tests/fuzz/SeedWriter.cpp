@@ -26,8 +26,9 @@
 // storedvalues  the values the starter world saved at its end
 // palette    the palette text (palettegen)
 // surfacemap the starter rooms' maps (the surface-map writer)
-// babyfile   baby file headers (LoadInfo::StreamOut), and an older-format
-//            file (the baby-file writer)
+// babyfile   baby file headers (LoadInfo::StreamOut), an older-format
+//            file, a whole current file and one carrying a second record
+//            (the baby-file tool's library)
 // elfcheck   a starter add-on module
 // autostart  an entry written by the autostart writer
 // statenames the program's state-name tables (rescomp's STBL statement)
@@ -83,6 +84,7 @@
 #include "Platform/Files/ResourcePack.h"
 #include "Platform/Settings/SettingsStore.h"
 #include "Platform/System/Autostart.h"
+#include "BabyFileText.h"
 #include "OlderBabyWriter.h"
 #include "Records/BabyRecordParts.h"
 #include "RecordStreams.h"
@@ -339,6 +341,32 @@ void ReaderSeeds(const fs::path& program, const fs::path& source)
         older.SetTransferValue(i, i + 1);
     Seed("babyfile", "older.baby",
         babyfile::OlderBabyFileBytes(babyfile::OlderBabyHeader("Older", "Kitten", eLoadType_Personality, 0x800), older));
+    // Whole current files from the baby-file tool's library (the game's own
+    // writer over the starter baby): one with every kind of row, one that
+    // carries a second record.
+    fuzz::IgnoringEngineErrors([] {
+        const auto twin = [](const std::string&, std::string& text) {
+            text = "name Pip\nsex female\nage 2\n";
+            return true;
+        };
+        const struct {
+            const char* name;
+            const char* description;
+        } babies[] = {
+            {"whole.baby", "name Whole\nsex male\nage 14\nbiorhythm Neglect 20\nword 5 60 1 7\n"
+                           "comment Main\ncomment Listed\nunborn female\nancestry father Bo Baby\n"},
+            {"second.baby", "name Carrier\nage 30\ncarries twin\n"},
+        };
+        for (const auto& b : babies) {
+            babyfile::Baby baby;
+            std::string error;
+            std::string bytes;
+            if (babyfile::BabyFromText(b.description, baby, error, twin) && babyfile::BabyFileBytes(baby, bytes, error))
+                Seed("babyfile", b.name, bytes);
+            else
+                std::fprintf(stderr, "fuzz_seed_writer: %s: %s\n", b.name, error.c_str());
+        }
+    });
 
     fuzz::IgnoringEngineErrors([] {
         LnzInfo info;
