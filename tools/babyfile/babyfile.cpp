@@ -17,12 +17,12 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "BabyFileText.h"
+#include "Records/FuzloInfo.h"
 #include "Platform/Files/AtomicWrite.h"
+#include "Platform/Files/FileAccess.h"
 #include "Platform/Files/Paths.h"
 #include "Platform/headless/HeadlessBackend.h"
 
@@ -43,14 +43,11 @@ int Fail(const std::string& message)
     return 1;
 }
 
-bool ReadText(const std::string& path, std::string& text)
+// Regular files only, never more than `limit` bytes (a longer file is
+// refused, not cut).
+bool ReadText(const std::string& path, std::string& text, size_t limit = 1u << 20)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return in.good() || in.eof();
+    return plat::ReadRegularFile(path, limit + 1, text) && text.size() <= limit;
 }
 
 // A carried baby's description is named relative to the folder of the
@@ -73,8 +70,9 @@ int main(int argc, char** argv)
     std::string text;
     std::string error;
     if (mode == "dump" && argc == 3) {
-        if (!ReadText(argv[2], text))
-            return Fail(std::string("cannot read ") + argv[2]);
+        if (!ReadText(argv[2], text, FuzloInfo::MaxSavedFileSize()))
+            return Fail(std::string("cannot read ") + argv[2] + " (a regular file of at most " +
+                        std::to_string(FuzloInfo::MaxSavedFileSize()) + " bytes)");
         std::string dump;
         const bool loads = babyfile::DumpBabyFile(text, dump);
         std::fputs(dump.c_str(), stdout);
