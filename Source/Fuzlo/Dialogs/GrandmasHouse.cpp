@@ -105,8 +105,12 @@ bool DoSendBabyToGrandmasHouse(int32_t n, bool immediate)
         else
             sprite->SetShouldIBeDeleted(true);
     }
+    // The tables own the record; a baby still linked to it (one leaving
+    // after this frame) sees its link emptied.
+    FuzloInfo* record = FuzloInfo::s_AdoptedPetFuzloInfo[n].Get();
     FuzloInfo::s_AdoptedPetLoadInfo.RemoveAt(n);
     FuzloInfo::s_AdoptedPetFuzloInfo.RemoveAt(n);
+    delete record;
     if (g_SSvGlobals != nullptr)
         g_SSvGlobals->SetNumAdoptedFuzlo();
     if (VoiceRec::s_Self != nullptr)

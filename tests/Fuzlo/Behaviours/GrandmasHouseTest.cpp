@@ -115,8 +115,7 @@ TEST_F(GrandmasHouseTest, AFailedMoveKeepsTheFileAndTheBabyAndSaysWhy)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FuzloInfo::s_AdoptedPetLoadInfo.RemoveAll();
-        FuzloInfo::s_AdoptedPetFuzloInfo.RemoveAll();
+        FuzloInfo::DeallocateFuzloInfoArray();
         FrameBaby* baby = StarterBaby();
         Adopt(baby->GetSessionID(), "Ava", "ava's bytes");
         plat::SetRenameFaultForTesting(c.renameError);
@@ -145,8 +144,7 @@ TEST_F(GrandmasHouseTest, NamesThatCannotNameAFileMoveNothing)
     for (const std::string& name :
          {std::string("../Escape"), std::string("a/b"), std::string("a\\b"), std::string("Bad\x01"), tooLong}) {
         SCOPED_TRACE(name.substr(0, 20));
-        FuzloInfo::s_AdoptedPetLoadInfo.RemoveAll();
-        FuzloInfo::s_AdoptedPetFuzloInfo.RemoveAll();
+        FuzloInfo::DeallocateFuzloInfoArray();
         Adopt(20, name);
         const std::set<std::string> before = Entries();
         const size_t warnings = Warnings();
