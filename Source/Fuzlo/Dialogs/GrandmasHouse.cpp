@@ -105,12 +105,13 @@ bool DoSendBabyToGrandmasHouse(int32_t n, bool immediate)
         else
             sprite->SetShouldIBeDeleted(true);
     }
-    // The tables own the record; a baby still linked to it (one leaving
-    // after this frame) sees its link emptied.
-    FuzloInfo* record = FuzloInfo::s_AdoptedPetFuzloInfo[n].Get();
+    // The record's last holder deletes it: a baby leaving after this frame
+    // does so as it goes; with none left, the tables' link was the last.
+    const XTSmartPtr<FuzloInfo*> record(FuzloInfo::s_AdoptedPetFuzloInfo[n].Get());
     FuzloInfo::s_AdoptedPetLoadInfo.RemoveAt(n);
     FuzloInfo::s_AdoptedPetFuzloInfo.RemoveAt(n);
-    delete record;
+    if (FuzloInfo* last = record.Get(); last != nullptr && last->_IsOnlySmartPtr(record))
+        delete last;
     if (g_SSvGlobals != nullptr)
         g_SSvGlobals->SetNumAdoptedFuzlo();
     if (VoiceRec::s_Self != nullptr)
