@@ -415,7 +415,8 @@ void BabyDemoScene::Remake(int body, int variant)
     info.itsValue = variant;
     m_Baby = new BabyDemoBaby;
     try {
-        m_Baby->InitBabySprite(info, nullptr, nullptr, nullptr, false, false);
+        // In the old one's place: not carried in by the hands.
+        m_Baby->InitBabySprite(info, nullptr, nullptr, nullptr, false, true);
     } catch (ErrorType) {
         // As the game's callers do: a baby that could not be made goes.
         delete m_Baby;

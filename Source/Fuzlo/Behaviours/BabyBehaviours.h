@@ -150,3 +150,7 @@ void ExecuteBabySudsvatStandIn(BabySprite& baby, bool entering, bool leaving);
 #include "Behaviours/PlayWithItem.h"
 #include "Behaviours/Swatting.h"
 #include "Behaviours/Throwing.h"
+#include "Behaviours/Practice.h"
+#include "Behaviours/Furniture.h"
+#include "Behaviours/Slide.h"
+#include "Behaviours/Grandma.h"

@@ -12,10 +12,20 @@
 namespace {
 
 // The starter script's actions these states play until the behaviours'
-// own: its giggle, and its sitting idle for the standing attempt.
+// own: its giggle, and the stand and walk attempts (the stand ends at the
+// upright neutral position).
 constexpr int cPlayStandInGiggle = 631;
-constexpr int cPlayStandInStand = 0;
-constexpr int cPlayStandInAttempts = 3;
+constexpr int cPlayStandAttempt = 600;
+constexpr int cPlayWalkAttempt = 601;
+constexpr int cPlayUprightPosition = 47;
+// A stand counts from this stage of getting about; a failed stand may
+// raise the stage up to it, a walk up to the walk's ceiling.
+constexpr int cPlayStandingStage = 6;
+constexpr int cPlayStandRaiseChance = 15;
+constexpr int cPlayWalkRaiseChance = 40;
+constexpr int cPlayWalkRaiseCeiling = 9;
+// The practice's drama variable, marked with each stand attempt.
+constexpr int cPlayStandDrama = 7;
 constexpr int cPlayBlockPutDown = 559;
 constexpr int cPlayBlockTakeTop = 552;
 constexpr int cPlayBlockBucketRight = 627;
@@ -61,26 +71,56 @@ void PlayTickling(BabySprite& baby, bool entering, bool leaving)
         baby.NewState(eBabyState_None);
 }
 
-void PlayTryToStand(BabySprite& baby, bool entering, bool leaving)
+// The stage of getting about may rise by one after an attempt, by chance
+// and below a ceiling.
+void MaybeRaiseMovingStage(BabySprite& baby, int chance, int ceiling)
+{
+    const DevelopmentStage stage = baby.GetDevelopmentStageForSkill(eDevelopment_Moving);
+    if (stage < ceiling && baby.percentChance(chance))
+        baby.SetDevelopmentStageForSkill(eDevelopment_Moving, static_cast<DevelopmentStage>(stage + 1));
+}
+
+void PlayAttempt(BabySprite& baby, int script)
+{
+    if (script == cPlayStandAttempt)
+        baby.GetDramaManager().SetJustOccured(static_cast<DramaVariableIndex>(cPlayStandDrama));
+    baby.PushScript(script);
+}
+
+// A stand attempt (TryToStand) or a walk attempt (TryToWalk): the attempt's
+// action, again while the player holds the baby's hand.
+void PlayTryToStand(BabySprite& baby, bool entering, bool leaving, bool walk)
 {
     if (leaving) {
         baby.m_canBeHelpedToStand = false;
         return;
     }
     baby.m_canBeHelpedToStand = true;
+    const int script = walk ? cPlayWalkAttempt : cPlayStandAttempt;
     if (entering) {
-        baby.m_stateCounter = 0;
-        baby.PushScript(cPlayStandInStand);
+        PlayAttempt(baby, script);
         return;
     }
     baby.HandleBeingHelpedToStand();
     if (!PlayActionEnded(baby))
         return;
-    // A few attempts, and as many more as the user holds the hand.
-    if (baby.m_helpedToStand || ++baby.m_stateCounter < cPlayStandInAttempts)
-        baby.PushScript(cPlayStandInStand);
-    else
+    if (baby.m_helpedToStand) {
+        PlayAttempt(baby, script);
+        return;
+    }
+    if (walk) {
+        MaybeRaiseMovingStage(baby, cPlayWalkRaiseChance, cPlayWalkRaiseCeiling);
         PlayStepStatus(baby, ePlanStatus_StepSucceeded);
+        return;
+    }
+    const bool upright = baby.GetCurNeutralPos() == cPlayUprightPosition &&
+                         baby.GetDevelopmentStageForSkill(eDevelopment_Moving) >= cPlayStandingStage;
+    if (upright) {
+        PlayStepStatus(baby, ePlanStatus_StepSucceeded);
+        return;
+    }
+    MaybeRaiseMovingStage(baby, cPlayStandRaiseChance, cPlayStandingStage);
+    PlayStepStatus(baby, ePlanStatus_StepFailed);
 }
 
 void PlayBlocksState(BabySprite& baby, bool entering, bool leaving)
@@ -187,7 +227,7 @@ bool RunBabyPlayStandIn(BabyState state, BabySprite& baby, bool entering, bool l
         return true;
     case eBabyState_TryToStand:
     case eBabyState_TryToWalk:
-        PlayTryToStand(baby, entering, leaving);
+        PlayTryToStand(baby, entering, leaving, state == eBabyState_TryToWalk);
         return true;
     case eBabyState_PlayBlocks:
         PlayBlocksState(baby, entering, leaving);

@@ -5,8 +5,12 @@
 //     HasUserStoppedTickling, writing the cursor's point each frame, then
 //     CleanUpAfterTickling.
 //   TryToStand (51), TryToWalk (52): m_canBeHelpedToStand held while
-//     current, HandleBeingHelpedToStand each frame; three attempts (the
-//     action played), more while the hand is held.
+//     current, HandleBeingHelpedToStand each frame; the attempt's action
+//     (600 stand, marking drama variable 7; 601 walk), again while the hand
+//     is held. A stand succeeds when it ends upright (neutral position 47)
+//     at stage 6 or more of getting about, else fails, first raising the
+//     stage by one with 15 % below 6; a walk succeeds, first raising the
+//     stage with 40 % below 9.
 //   PlayBlocks (38): null targets become the empty sprite, the tower level
 //     -1; then ChooseNextPlayBlockScript for each step, acting on the
 //     answer (false: step succeeded; 559: DropBlock; 552, 627, 643:

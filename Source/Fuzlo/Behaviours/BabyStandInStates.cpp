@@ -1,11 +1,13 @@
 // The dispatch of the built-in baby states that still run stand-in
 // bodies: the feeding states (BabyFeedingStandIns.cpp), the landing states
-// entered from Held (BabyLandingStandIns.cpp), the tub stay and the play
+// entered from Held (BabyLandingStandIns.cpp), the furniture states
+// (BabyFurnitureStandIns.cpp), the tub stay and the play
 // states. A state whose work is over hands the baby back to no state,
 // where its idle actions play (docs/stand-ins.md).
 #include "Baby/BabySprite.h"
 #include "Behaviours/BabyBehaviours.h"
 #include "Behaviours/BabyFeedingStandIns.h"
+#include "Behaviours/BabyFurnitureStandIns.h"
 #include "Behaviours/BabyPlayStandIns.h"
 #include "Behaviours/Dropped.h"
 
@@ -17,6 +19,8 @@ void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool e
     if (RunBabyFeedingStandIn(state, *baby, entering, leaving))
         return;
     if (RunBabyLandingStandIn(state, *baby, entering, leaving))
+        return;
+    if (RunBabyFurnitureStandIn(state, *baby, entering, leaving))
         return;
     switch (state) {
     case eBabyState_Sudsvat:

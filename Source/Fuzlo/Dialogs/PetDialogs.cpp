@@ -54,24 +54,6 @@ void ShowAdoptedPet(int32_t pet)
     }
 }
 
-// The baby of the world whose session identifier is the adopted header's,
-// when it is out in a room (not in "Limbo" or a container); null otherwise.
-BabySprite* OutAdoptedBaby(int32_t pet)
-{
-    if (!IsAdoptedIndex(pet))
-        return nullptr;
-    const int16_t id = FuzloInfo::s_AdoptedPetLoadInfo[pet].itsClassID;
-    const zqvector<ZuraSprite*>& world = g_Oberon.GetFastList();
-    for (int32_t i = 0; i < world.GetSize(); ++i) {
-        auto* baby = dynamic_cast<BabySprite*>(world[i]);
-        if (baby == nullptr || baby->GetSessionID() != id)
-            continue;
-        const auto* room = dynamic_cast<const Area*>(baby->GetInHost());
-        return room != nullptr && room != g_Oberon.GetArea("Limbo") ? baby : nullptr;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 void DoBirthDialog(int32_t pet)
@@ -99,20 +81,6 @@ void DoPetProfileDialog(int32_t pet)
 void DoRenamePetDialog(int32_t pet)
 {
     BabyDialog("DoRenamePetDialog", pet);
-}
-
-void DoSendBabyToGrandmasHouseDialog(int32_t pet, bool forced)
-{
-    BabyDialog(forced ? "DoSendBabyToGrandmasHouseDialog(forced)" : "DoSendBabyToGrandmasHouseDialog", pet);
-    // The user agreed: a baby out in a room starts its departure.
-    if (BabySprite* baby = OutAdoptedBaby(pet))
-        baby->FlyOffToGrandmasHouse();
-    // Sent away at once, without asking: the baby leaves both adopted
-    // tables (moving its file arrives with the dialogs).
-    if (forced && IsAdoptedIndex(pet)) {
-        FuzloInfo::s_AdoptedPetLoadInfo.RemoveAt(pet);
-        FuzloInfo::s_AdoptedPetFuzloInfo.RemoveAt(pet);
-    }
 }
 
 void DoGetBabyFromGrandmasHouseDialog(int32_t file)

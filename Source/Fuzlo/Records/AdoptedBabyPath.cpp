@@ -1,6 +1,23 @@
 #include "Records/AdoptedBabyPath.h"
 
 const char* const c_AdoptedBabyFolder = "Adopted Cubbit";
+const char* const c_GrandmasHouseFolder = "Rizeziz'a Razur";
+
+namespace {
+
+std::string BabyPathIn(std::string_view programFolder, const char* folder, std::string_view fileName)
+{
+    std::string made(programFolder);
+    if (!made.empty() && made.back() != '\\' && made.back() != '/')
+        made += '\\';
+    made += folder;
+    made += '\\';
+    made += fileName;
+    made += ".baby";
+    return made;
+}
+
+} // namespace
 
 bool IsSafeBabyFileName(std::string_view name)
 {
@@ -20,14 +37,21 @@ bool MakeAdoptedBabyPath(std::string_view programFolder, std::string_view name, 
 {
     if (!IsSafeBabyFileName(name))
         return false;
-    std::string made(programFolder);
-    if (!made.empty() && made.back() != '\\' && made.back() != '/')
-        made += '\\';
-    made += c_AdoptedBabyFolder;
-    made += '\\';
-    made += name;
-    made += ".baby";
-    path = std::move(made);
+    path = BabyPathIn(programFolder, c_AdoptedBabyFolder, name);
+    return true;
+}
+
+bool MakeGrandmasHouseBabyPath(std::string_view programFolder, std::string_view name, int number,
+                               std::string& path)
+{
+    if (!IsSafeBabyFileName(name))
+        return false;
+    std::string fileName(name);
+    if (number >= 2)
+        fileName += std::to_string(number);
+    if (fileName.size() > cMaxBabyFileNameLength)
+        return false;
+    path = BabyPathIn(programFolder, c_GrandmasHouseFolder, fileName);
     return true;
 }
 

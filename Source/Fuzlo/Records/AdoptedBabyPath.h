@@ -23,6 +23,16 @@ bool IsSafeBabyFileName(std::string_view name);
 // left alone, when the name is not safe.
 bool MakeAdoptedBabyPath(std::string_view programFolder, std::string_view name, std::string& path);
 
+// The folder babies are sent away to, under the program folder.
+extern const char* const c_GrandmasHouseFolder;
+
+// Makes "<programFolder>\Rizeziz'a Razur\<name>.baby", or with a number of 2
+// or more "<name><number>.baby" (the names tried when the first is taken);
+// false, with the path left alone, when the name is not safe or the
+// numbered name would be too long to name a file.
+bool MakeGrandmasHouseBabyPath(std::string_view programFolder, std::string_view name, int number,
+                               std::string& path);
+
 // The first of "Baby 1", "Baby 2", ... that `taken` does not claim.
 std::string UniqueDefaultBabyName(const std::function<bool(const std::string&)>& taken);
 

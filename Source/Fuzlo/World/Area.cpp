@@ -952,3 +952,13 @@ void Area::SaveAreaLoc(const char* key, const AreaLocationData& location)
     plat::SettingsWriteGroup group;
     g_DataFile.SetInstData(key, bytes, sizeof bytes, cRegBinary);
 }
+
+ZuraSprite* Area::GetFixtureSprite() const
+{
+    return m_FixtureSprite.Get();
+}
+
+void Area::SetFixtureSprite(ZuraSprite* sprite)
+{
+    m_FixtureSprite = sprite;
+}

@@ -257,6 +257,11 @@ public:
     // characters (with a trace line when cut); returns the stored name.
     const char* SetAreaName(const char* name);
     int GetForegroundZ() const { return m_ForegroundZ; }
+    // The room's fixture sprite, the one piece of furniture a baby's depth
+    // may be tied to (the nursery's crib, whatever a room module sets);
+    // null when the room has none.
+    ZuraSprite* GetFixtureSprite() const;
+    void SetFixtureSprite(ZuraSprite* sprite);
     int GetBackgroundZ() const { return m_BackgroundZ; }
     // The sizes the window-size slots give, each part starting at
     // cUnsetWindowSize.
@@ -364,4 +369,5 @@ private:
     ESurfaceAdj m_SurfaceAdj = eSurfaceAdjNone;
     bool m_HasWorldBoundary = false;
     XRect m_WorldBoundary;
+    XTSmartPtr<ZuraSprite*> m_FixtureSprite;
 };

@@ -219,6 +219,7 @@ void Area_Nursery::InitTempZura()
 
     auto* crib = new Sprite_Crib;
     m_Crib = crib;
+    SetFixtureSprite(crib);
     crib->InitCrib(list);
     crib->XSoundInit(cCribSounds);
     g_Oberon.MoveZuraToHere(*crib, -1);

@@ -225,7 +225,7 @@ std::string DefaultPlayerDataFolder()
 const std::vector<std::string>& PlayerDataSubfolders()
 {
     static const std::vector<std::string>* s_Folders = new std::vector<std::string>{
-        "\\Adopted Cubbit", "\\Fuzlo Missing Breedz", "\\Resource\\Keys", "\\Resource\\Personalities"};
+        "\\Adopted Cubbit", "\\Rizeziz'a Razur", "\\Fuzlo Missing Breedz", "\\Resource\\Keys", "\\Resource\\Personalities"};
     return *s_Folders;
 }
 

@@ -427,6 +427,7 @@ TEST_F(BabyRecordTest, FlyingOffResetsStopsTheGoalsAndPlaysTheDepartureAlsoFromT
         order.push_back(baby.GetGoalManager()->GetGoalProcessing() ? "goals on" : "goals off");
     });
     Adopt(3000);
+    Adopt(3001, "Bea"); // the only baby is never sent
     BabySprite* baby = InitialisedBaby(3000);
     ASSERT_TRUE(baby->GetGoalManager()->GetGoalProcessing());
     DoSendBabyToGrandmasHouseDialog(0, false);
@@ -434,12 +435,18 @@ TEST_F(BabyRecordTest, FlyingOffResetsStopsTheGoalsAndPlaysTheDepartureAlsoFromT
     EXPECT_EQ(order, std::vector<std::string>{"goals off"});
     EXPECT_EQ(m_Log.back(), "GrandmaGo enter");
 
-    // A baby that is not out (in "Limbo") is not sent off by the dialog.
+    // A baby in another area ("Limbo") does not fly off: it is sent at
+    // once, and leaves the world and the tables.
     baby->NewState(eBabyState_None);
     g_Oberon.MoveZuraToHost(*baby, *m_Limbo, -1);
+    const XTSmartPtr<BabySprite*> watch(baby);
+    std::filesystem::create_directories(m_Sandbox.Program() / "Adopted Cubbit");
+    std::ofstream(m_Sandbox.Program() / "Adopted Cubbit" / "Ava.baby") << "ava";
     DoSendBabyToGrandmasHouseDialog(0, false);
-    EXPECT_EQ(baby->GetCurState(), eBabyState_None);
-    delete baby;
+    EXPECT_EQ(watch.Get(), nullptr);
+    ASSERT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), 1);
+    EXPECT_STREQ(FuzloInfo::s_AdoptedPetLoadInfo[0].itsName, "Bea");
+    EXPECT_TRUE(std::filesystem::exists(m_Sandbox.Program() / "Rizeziz'a Razur" / "Ava.baby"));
 }
 
 TEST_F(BabyRecordTest, DevelopmentStagesKeepTheirRangesAndTheDramaVariablesFollowTheTable)

@@ -22,6 +22,7 @@
 #include "Baby/BabySprite.h"
 #include "Behaviours/PickUpDrop.h"
 #include "Behaviours/Reach.h"
+#include "World/AdoptedCubbit.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XCursor.h"
 #include "Characters/EmotionManager.h"
@@ -1665,6 +1666,48 @@ TEST_F(WholeProgramTest, TheStarterToysDroppedNearTheBabyAreHandledOverAFewHundr
     g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
     for (int i = 0; i < 14 * 10; ++i)
         frame();
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// A twin made after the start is carried in by the hands and set down; the
+// first baby, sent from the Baby menu's send submenu, is carried off beyond
+// the left edge and its file moves to Rizeziz'a Razur.
+TEST_F(WholeProgramTest, ATwinIsCarriedInAndABabySentFromTheMenuIsCarriedOffWithItsFile)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    g_ShlGlobals->m_secondBabyPending = true;
+    CheckForAdoptedCubbit();
+    // The pending twins come as a pair: the first takes the free hands.
+    ASSERT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), 3);
+    zqvector<ZuraSprite*> babies;
+    g_Oberon.GetHere().GetHostList(babies, BabyMatch(), 0);
+    BabySprite* twin = nullptr;
+    for (int32_t i = 0; i < babies.GetSize(); ++i) {
+        auto* other = dynamic_cast<BabySprite*>(babies[i]);
+        if (other != baby && other != nullptr && other->GetCurState() == eBabyState_GrandmaReturn)
+            twin = other;
+    }
+    ASSERT_NE(twin, nullptr) << "a baby carried in";
+    for (int i = 0; i < 14 * 10 && !twin->GetGoalManager()->GetGoalProcessing(); ++i)
+        g_FuzloApp.DoWM_TIMER();
+    EXPECT_TRUE(twin->GetGoalManager()->GetGoalProcessing()) << "set down and back to its goals";
+
+    const std::string name = FuzloInfo::s_AdoptedPetLoadInfo[0].itsName;
+    const fs::path adopted = m_Sandbox.Program() / "Adopted Cubbit" / (name + ".baby");
+    ASSERT_TRUE(fs::exists(adopted));
+    const XTSmartPtr<BabySprite*> leaving(baby);
+    EXPECT_TRUE(g_FuzloApp.DoWM_COMMAND(g_ShlGlobals->m_hMainWindow, 24000, 0));
+    EXPECT_EQ(baby->GetCurState(), eBabyState_GrandmaGo);
+    for (int i = 0; i < 14 * 20 && leaving.Get() != nullptr; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    EXPECT_EQ(leaving.Get(), nullptr) << "carried off and gone";
+    EXPECT_FALSE(fs::exists(adopted));
+    EXPECT_TRUE(fs::exists(m_Sandbox.Program() / "Rizeziz'a Razur" / (name + ".baby")));
+    ASSERT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), 2);
+    for (int32_t i = 0; i < 2; ++i)
+        EXPECT_NE(std::string(FuzloInfo::s_AdoptedPetLoadInfo[i].itsName), name);
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }

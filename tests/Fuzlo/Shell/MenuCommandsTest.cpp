@@ -114,7 +114,9 @@ TEST_F(MenuCommands, EachCommandReachesItsHandler)
     for (const auto& c : cases) {
         StandInCallLog().clear();
         EXPECT_TRUE(Command(c.id, 77)) << c.id;
-        ASSERT_EQ(StandInCallLog().size(), 1u) << c.id;
+        // The first call is the handler's; a send also saves the babies
+        // inside the watcher's lock.
+        ASSERT_GE(StandInCallLog().size(), 1u) << c.id;
         EXPECT_EQ(StandInCallLog()[0].name, c.reached) << c.id;
         EXPECT_EQ(StandInCallLog()[0].value, c.value) << c.id;
         EXPECT_EQ(StandInCallLog()[0].accepted, c.accepted) << c.id;

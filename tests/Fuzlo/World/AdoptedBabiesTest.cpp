@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -287,9 +288,13 @@ TEST_F(AdoptedBabiesTest, TooManyAdoptedAreSentAwayAdoptedFlagFirst)
         if (!c.named.empty()) {
             EXPECT_STREQ(XApex::theirErrorParamString1, c.named.c_str());
         }
-        // The frame ends there: nobody is brought out or made.
+        // The frame ends there: nobody is brought out or made. The babies
+        // sent away were saved first, inside the watcher's lock.
         EXPECT_TRUE(BabiesHere().empty());
-        EXPECT_TRUE(testsupport::SavedBabyFiles().empty());
+        for (size_t calls : testsupport::SavedBabyCallCounts()) {
+            ASSERT_GE(calls, 1u);
+            EXPECT_EQ(StandInCallLog()[calls - 1].name, "DirSpyTask::LockAdoptedBabys");
+        }
         XApex::ClearError();
     }
 }
@@ -384,13 +389,17 @@ TEST_F(AdoptedBabiesTest, DroppedBabiesAreTakenInAndBroughtOutInOneFrame)
         EXPECT_STREQ(m_Records[m_Records.size() - 2]->GetOwnerName(), "Kim");
         EXPECT_FALSE(g_ShlGlobals->m_adoptionInProgress);
 
+        // Carried in by the hands, the babies' depth order is their entry
+        // heights': the names are compared in any order.
         const std::vector<BabySprite*> babies = BabiesHere();
         ASSERT_EQ(babies.size(), 2u);
+        std::set<std::string> out;
         for (size_t i = 0; i < babies.size(); ++i) {
             EXPECT_EQ(FuzloInfo::s_AdoptedPetLoadInfo[static_cast<int32_t>(i)].itsByte, 1);
-            EXPECT_STREQ(babies[i]->GetSName(), c.names[i].c_str());
+            out.insert(babies[i]->GetSName());
             EXPECT_EQ(babies[i]->GetLoadFlag() & eLoadFlag_DontSave, 0u);
         }
+        EXPECT_EQ(out, std::set<std::string>(c.names.begin(), c.names.end()));
     }
 }
 

@@ -161,6 +161,7 @@ TEST_F(PathsTest, PlayerFoldersLiveInThePlayerDataFolder)
         {full + "\\Resource\\Keys\\x.lkv", data / "Resource" / "Keys" / "x.lkv"},
         {full + "\\Adopted Cubbit\\Baby 1.baby", data / "Adopted Cubbit" / "Baby 1.baby"},
         {"\\Resource\\Personalities\\Dog.pers", data / "Resource" / "Personalities" / "Dog.pers"},
+        {"\\Rizeziz'a Razur\\Ann2.baby", data / "Rizeziz'a Razur" / "Ann2.baby"},
         {"\\Fuzlo Missing Breedz\\old.baby", data / "Fuzlo Missing Breedz" / "old.baby"},
         // Not the player's: the program folder's own.
         {"\\Art\\palette.bmp", root / "Art" / "palette.bmp"},

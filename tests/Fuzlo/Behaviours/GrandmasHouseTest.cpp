@@ -1,0 +1,205 @@
+// Sending a baby's file to Rizeziz'a Razur: the move, numbered names on a
+// clash, hostile names, failures that keep the file and the baby, the
+// watcher's lock around every write, and the refused sends.
+#include "BehaviourFixture.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <set>
+
+#include "Dialogs/GrandmasHouse.h"
+#include "Foundation/PathUtil.h"
+#include "Platform/Files/AtomicWrite.h"
+#include "Platform/Files/FileMove.h"
+#include "Shell/StandInCalls.h"
+#include "support/SavedBabies.h"
+
+namespace behaviourtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class GrandmasHouseTest : public BehaviourTest {
+protected:
+    void SetUp() override
+    {
+        BehaviourTest::SetUp();
+        StandInCallLog().clear();
+    }
+    void TearDown() override
+    {
+        plat::SetRenameFaultForTesting(0);
+        plat::SetAtomicWriteFaultForTesting({});
+        BehaviourTest::TearDown();
+    }
+
+    // An adopted record named `name` for session `id`; its file holds
+    // `bytes` unless they are empty.
+    void Adopt(int16_t id, const std::string& name, const std::string& bytes = "")
+    {
+        LoadInfo info;
+        info.itsClassID = id;
+        SafeStringCopy(info.itsName, name.c_str(), sizeof info.itsName);
+        FuzloInfo::s_AdoptedPetLoadInfo.Append(info);
+        auto* record = new FuzloInfo;
+        testsupport::GiveThumbnail(*record); // a saved file needs its picture
+        FuzloInfo::s_AdoptedPetFuzloInfo.Append(XTSmartPtr<FuzloInfo*>(record));
+        if (!bytes.empty()) {
+            fs::create_directories(Adopted());
+            std::ofstream(Adopted() / (name + ".baby"), std::ios::binary) << bytes;
+        }
+    }
+    fs::path Adopted() const { return m_Sandbox.Program() / "Adopted Cubbit"; }
+    fs::path House() const { return m_Sandbox.Program() / "Rizeziz'a Razur"; }
+    static std::string Read(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    int32_t Count() const { return FuzloInfo::s_AdoptedPetLoadInfo.GetSize(); }
+    size_t Warnings() const { return m_Backend->MessageBoxLog().size(); }
+    // Every entry of the sandbox, as relative paths.
+    std::set<std::string> Entries() const
+    {
+        std::set<std::string> out;
+        for (const auto& entry : fs::recursive_directory_iterator(m_Sandbox.Program().parent_path()))
+            out.insert(fs::relative(entry.path(), m_Sandbox.Program().parent_path()).string());
+        return out;
+    }
+};
+
+TEST_F(GrandmasHouseTest, TheFileMovesIntoAFolderMadeFirstAndNeverOverwrites)
+{
+    ASSERT_FALSE(fs::exists(House()));
+    Adopt(10, "Ann", "first");
+    Adopt(11, "Ann");
+    Adopt(12, "Ann");
+    // "Ann" went first; a baby of the same name later finds Ann taken.
+    ASSERT_TRUE(DoSendBabyToGrandmasHouse(0, true));
+    EXPECT_EQ(Read(House() / "Ann.baby"), "first");
+    EXPECT_FALSE(fs::exists(Adopted() / "Ann.baby"));
+    EXPECT_EQ(Count(), 2);
+    std::ofstream(Adopted() / "Ann.baby", std::ios::binary) << "second";
+    ASSERT_TRUE(DoSendBabyToGrandmasHouse(0, true));
+    EXPECT_EQ(Read(House() / "Ann.baby"), "first");
+    EXPECT_EQ(Read(House() / "Ann2.baby"), "second");
+    // Across file systems (the rename refused) the copy takes the next free
+    // number too, and the source goes only after it.
+    std::ofstream(Adopted() / "Ann.baby", std::ios::binary) << "third";
+    plat::SetRenameFaultForTesting(EXDEV);
+    ASSERT_TRUE(DoSendBabyToGrandmasHouse(0, true));
+    EXPECT_EQ(Read(House() / "Ann3.baby"), "third");
+    EXPECT_EQ(Read(House() / "Ann2.baby"), "second");
+    EXPECT_FALSE(fs::exists(Adopted() / "Ann.baby"));
+    EXPECT_EQ(Count(), 0);
+    // The watcher held back around each move, skipping its own change.
+    std::vector<std::string> locks;
+    for (const StandInCall& call : StandInCallLog())
+        locks.push_back(call.name + " " + std::to_string(call.value));
+    EXPECT_EQ(locks, (std::vector<std::string>{"DirSpyTask::LockAdoptedBabys 0", "DirSpyTask::UnlockAdoptedBabys 1",
+                         "DirSpyTask::LockAdoptedBabys 0", "DirSpyTask::UnlockAdoptedBabys 1",
+                         "DirSpyTask::LockAdoptedBabys 0", "DirSpyTask::UnlockAdoptedBabys 1"}));
+}
+
+TEST_F(GrandmasHouseTest, AFailedMoveKeepsTheFileAndTheBabyAndSaysWhy)
+{
+    struct Case {
+        const char* name;
+        int renameError;
+        plat::AtomicWriteStep copyFailure;
+    };
+    const Case cases[] = {
+        {"read-only folder", EROFS, plat::AtomicWriteStep::None},
+        {"no permission", EACCES, plat::AtomicWriteStep::None},
+        {"copy across file systems fails", EXDEV, plat::AtomicWriteStep::Write},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FuzloInfo::DeallocateFuzloInfoArray();
+        FrameBaby* baby = StarterBaby();
+        Adopt(baby->GetSessionID(), "Ava", "ava's bytes");
+        plat::SetRenameFaultForTesting(c.renameError);
+        plat::SetAtomicWriteFaultForTesting({c.copyFailure, ENOSPC, 2});
+        StandInCallLog().clear();
+        const size_t warnings = Warnings();
+        EXPECT_FALSE(DoSendBabyToGrandmasHouse(0, true));
+        plat::SetRenameFaultForTesting(0);
+        plat::SetAtomicWriteFaultForTesting({});
+        EXPECT_EQ(Read(Adopted() / "Ava.baby"), "ava's bytes");
+        EXPECT_FALSE(fs::exists(House() / "Ava.baby"));
+        EXPECT_EQ(Count(), 1);
+        EXPECT_FALSE(baby->GetShouldIBeDeleted());
+        ASSERT_EQ(Warnings(), warnings + 1);
+        EXPECT_EQ(m_Backend->MessageBoxLog().back().caption, "Error Returning Cubbit");
+        ASSERT_FALSE(StandInCallLog().empty());
+        EXPECT_EQ(StandInCallLog().back().name, "DirSpyTask::UnlockAdoptedBabys");
+        EXPECT_EQ(StandInCallLog().back().value, 0);
+    }
+}
+
+TEST_F(GrandmasHouseTest, NamesThatCannotNameAFileMoveNothing)
+{
+    const std::string tooLong(251, 'x');
+    fs::create_directories(Adopted());
+    for (const std::string& name :
+         {std::string("../Escape"), std::string("a/b"), std::string("a\\b"), std::string("Bad\x01"), tooLong}) {
+        SCOPED_TRACE(name.substr(0, 20));
+        FuzloInfo::DeallocateFuzloInfoArray();
+        Adopt(20, name);
+        const std::set<std::string> before = Entries();
+        const size_t warnings = Warnings();
+        EXPECT_FALSE(DoSendBabyToGrandmasHouse(0, true));
+        EXPECT_EQ(Count(), 1);
+        EXPECT_EQ(Warnings(), warnings + 1);
+        // Nothing but the (empty) grandma's-house folder is new.
+        std::vector<std::string> added;
+        for (const std::string& entry : Entries())
+            if (before.count(entry) == 0 && entry != "program/Rizeziz'a Razur")
+                added.push_back(entry);
+        EXPECT_EQ(added, std::vector<std::string>{});
+        if (fs::exists(House())) {
+            EXPECT_TRUE(fs::is_empty(House()));
+        }
+    }
+}
+
+TEST_F(GrandmasHouseTest, TheOnlyBabyAndADependentOneAreNotSentAndASendSavesInsideTheLock)
+{
+    Adopt(30, "Solo", "solo");
+    const size_t warnings = Warnings();
+    DoSendBabyToGrandmasHouseDialog(0, false);
+    ASSERT_EQ(Warnings(), warnings + 1);
+    EXPECT_EQ(m_Backend->MessageBoxLog().back().caption, "You only have one Adopted Baby");
+    EXPECT_EQ(Count(), 1);
+    EXPECT_TRUE(testsupport::SavedBabyFiles().empty());
+
+    Adopt(31, "Kid", "kid");
+    FuzloInfo::s_AdoptedPetFuzloInfo[1]->m_IsDependent = true;
+    StandInCallLog().clear();
+    DoSendBabyToGrandmasHouseDialog(1, false);
+    EXPECT_EQ(Warnings(), warnings + 1);
+    EXPECT_EQ(Count(), 2);
+    ASSERT_EQ(StandInCallLog().size(), 1U);
+    EXPECT_TRUE(testsupport::SavedBabyFiles().empty());
+
+    // Sent at once (a baby in no room shown): saved inside the lock, then
+    // moved inside it.
+    FuzloInfo::s_AdoptedPetFuzloInfo[1]->m_IsDependent = false;
+    g_ShlGlobals->m_started = true; // the babies are saved once the game runs
+    StandInCallLog().clear();
+    DoSendBabyToGrandmasHouseDialog(0, true);
+    EXPECT_EQ(Count(), 1);
+    EXPECT_TRUE(fs::exists(House() / "Solo.baby"));
+    const std::vector<size_t>& at = testsupport::SavedBabyCallCounts();
+    EXPECT_EQ(at.size(), 2U);
+    for (size_t calls : at) {
+        ASSERT_GE(StandInCallLog().size(), calls);
+        ASSERT_GE(calls, 2U);
+        EXPECT_EQ(StandInCallLog()[calls - 1].name, "DirSpyTask::LockAdoptedBabys");
+    }
+    EXPECT_FALSE(fs::exists(Adopted() / "Solo.baby"));
+    g_ShlGlobals->m_started = false;
+}
+
+} // namespace
+} // namespace behaviourtest
