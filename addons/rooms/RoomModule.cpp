@@ -25,13 +25,11 @@ ROOM_EXPORT bool GetLoadInfo(DownloadInfo& catalogue, ELoadType type, const char
 }
 
 // Only the room (item 0, load type of areas) is made here; anything else
-// asked of this module gets nothing, and the list it was given is freed.
+// asked of this module gets nothing, and the list stays with the caller.
 ROOM_EXPORT XDownload* GetSprite(const LoadInfo* info, XLibraryList* list)
 {
-    if (info == nullptr || info->itsLoadType != eLoadType_Area) {
-        delete list;
+    if (info == nullptr || info->itsLoadType != eLoadType_Area)
         return nullptr;
-    }
     auto* room = new DownloadArea;
     // A room whose files are damaged is not left half made: deleting it
     // also empties the world's pointers to it.

@@ -37,6 +37,8 @@ constexpr XPoint cPlayDemoBoxAt(150, 520);
 constexpr XPoint cPlayDemoWalkFrom(330, 370);
 constexpr XPoint cPlayDemoBuilderAt(720, 540);
 constexpr XPoint cPlayDemoBucketAt(620, 580);
+// The starter picture of a block, the bucket's and its blocks'.
+constexpr char cPlayDemoBlockStrip[] = "\\Art\\Sprites\\Block\\Block.flm";
 constexpr XPoint cPlayDemoBallAt(420, 600);
 // The block player's hands stage: towers of up to three blocks.
 constexpr int cPlayDemoHandsStage = 4;
@@ -150,13 +152,16 @@ BabyPlayDemoScene::BabyPlayDemoScene(uint32_t seed)
         g_Oberon.MoveZuraToHere(*fixture, -1);
     }
     m_Bucket = new Sprite_Block_Bucket_X1;
+    m_Bucket->SetAdjValue(eAdjVoda, Sprite_Block_Bucket_X1::cItemKind);
     g_Oberon.AddZura(*m_Bucket);
     g_Oberon.MoveZuraToHere(*m_Bucket, -1);
-    m_Bucket->InitHost(eOpen_Full, false, 0);
-    // The bucket always shows a block.
-    if (!PlayDemoShowResting(*m_Bucket, Sprite_Block_X1::cBlockStrip))
-        throw std::runtime_error(std::string("the block strip ") + Sprite_Block_X1::cBlockStrip + " is missing");
+    m_Bucket->InitHost(eOpen_Front, false, 0);
+    // The bucket pictures the block in its mouth.
+    if (!PlayDemoShowResting(*m_Bucket, cPlayDemoBlockStrip))
+        throw std::runtime_error(std::string("the block strip ") + cPlayDemoBlockStrip + " is missing");
     m_Bucket->SetDrawPoint(cPlayDemoBucketAt);
+    m_Bucket->FixRects(true);
+    StockBucket();
     MakeBall();
 
     for (int i = 0; i < 2; ++i) {
@@ -269,11 +274,26 @@ int BabyPlayDemoScene::Blocks() const
     const zqvector<ZuraSprite*>& contents = g_Oberon.GetHere().GetHostContents();
     for (int i = 0; i < contents.GetSize(); ++i)
         if (auto* block = dynamic_cast<Sprite_Block_X1*>(contents[i])) {
-            zqvector<Sprite_Block_X1*> structure;
-            block->GetStructure(structure);
-            count += structure.GetSize();
+            // A structure host holds every member.
+            count += 1;
+            for (int j = 0; j < block->GetHostContents().GetSize(); ++j)
+                count += dynamic_cast<Sprite_Block_X1*>(block->GetHostContents()[j]) != nullptr ? 1 : 0;
         }
     return count;
+}
+
+void BabyPlayDemoScene::StockBucket()
+{
+    // The demo's program folder has no Block module: the scene hands the
+    // bucket the block it would make, a block of the starter strip.
+    if (m_Bucket->GetHostSize(0) > 0)
+        return;
+    auto* block = new Sprite_Block_X1;
+    block->SetAdjValue(eAdjVoda, Sprite_Block_X1::cItemKind);
+    g_Oberon.AddZura(*block);
+    block->InitHost(eOpen_Full, false, 0);
+    PlayDemoShowResting(*block, cPlayDemoBlockStrip);
+    m_Bucket->MoveZuraInside(*block, nullptr);
 }
 
 void BabyPlayDemoScene::RunFrame()
@@ -294,6 +314,7 @@ void BabyPlayDemoScene::RunFrame()
     }
     for (BabySprite* baby : m_Babies)
         baby->RunUpdate();
+    StockBucket();
     // The block player keeps its seat (the starter idle actions move it).
     m_Babies[1]->SetDrawPoint(cPlayDemoBuilderAt);
     // The room's drawing order, as the world frame sorts it: foot lines,

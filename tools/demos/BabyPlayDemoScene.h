@@ -89,6 +89,8 @@ public:
     XStage& Stage() { return *m_Stage; }
     // Blocks in the room, the bucket's not counted.
     int Blocks() const;
+    // Puts a block into the bucket when it holds none.
+    void StockBucket();
     int Frame() const { return m_Frame; }
     uint32_t Seed() const { return m_Seed; }
     bool Done() const { return m_Script.Done(); }

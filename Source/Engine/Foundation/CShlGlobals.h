@@ -289,6 +289,16 @@ public:
 
     char m_playpenWallpaper[cMaxPath] = {}; // "Playpen Wallpaper"
 
+    // The building blocks' shared state: the join and stability checks run
+    // only while the counter is above 0 (moves between structures lower it
+    // for their duration); the speed and heading of a sprite knocking a
+    // structure over, set only for that knock; and whether a structure
+    // host is drawing its blocks.
+    int32_t m_StructureCheckCount = 1;
+    double m_KnockSpeed = 0.0;
+    double m_KnockAngle = 0.0;
+    bool m_DrawingStructure = false;
+
     // The popup menu a shell request will show after the frame: its point
     // (screen coordinates of the current main window's client area, before
     // the stage offset) and whether it is the owner-drawn scrolling menu.

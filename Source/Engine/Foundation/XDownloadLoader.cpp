@@ -256,7 +256,12 @@ XDownload* XDownload::DLLNew(ELoadType type, const char* dllName, int32_t itemIn
     XLibraryList* list = new XLibraryListSmall(module, nullptr);
     if (type == eLoadType_Filmstrip)
         return reinterpret_cast<GetFilmstripProc>(entry)(&record, list);
-    return reinterpret_cast<GetSpriteProc>(entry)(&record, list);
+    XDownload* made = reinterpret_cast<GetSpriteProc>(entry)(&record, list);
+    // A factory that made nothing left the list here: freeing it lets the
+    // module go.
+    if (made == nullptr)
+        delete list;
+    return made;
 }
 
 ToySprite* XDownload::NewVoda(const char* dllName, int32_t itemIndex)

@@ -12,7 +12,9 @@
 //   "GetSprite"      GetSpriteProc (every load type but 3): makes the item
 //                    object (allocated with FuzloNew, so the program may
 //                    delete it) and hands record and list to the object's
-//                    DoInitDownload, so the object owns the list.
+//                    DoInitDownload, so the object owns the list. When
+//                    it makes nothing (null) the list stays with the
+//                    loader, which frees it.
 //   "GetFilmstrip"   GetFilmstripProc (load type 3): the item's film strip,
 //                    usually XDownload::GetFilmstripFromDLL of its class.
 // It carries string resources 1000 (name of the first item), 1001 (its breed

@@ -164,6 +164,18 @@ void PlayBlocksState(BabySprite& baby, bool entering, bool leaving)
         baby.m_stateOnce = true; // no such script: asked again next frame
 }
 
+// The host of the block's structure: its holder when that is a block, else
+// the block itself.
+Sprite_Block_X1* StructureHostOf(ZuraSprite* sprite)
+{
+    auto* block = dynamic_cast<Sprite_Block_X1*>(sprite);
+    if (block == nullptr)
+        return nullptr;
+    if (auto* holder = dynamic_cast<Sprite_Block_X1*>(block->GetInHostZura()))
+        return holder;
+    return block;
+}
+
 void PlayDropBlock(BabySprite& baby, bool entering)
 {
     if (!entering)
@@ -176,10 +188,17 @@ void PlayDropBlock(BabySprite& baby, bool entering)
         int topLevel = -1;
         ZuraSprite* top = baby.GetReachableTopBlock(topLevel, baby.m_secondTargetSprite.Get());
         if (held.Get() != nullptr) {
-            if (top != nullptr && top != held.Get() && level > 0)
-                g_Oberon.MoveZuraToHost(*held, *top, -1);
             held->SetDrawPoint(baby.GetXPointForBlockTowerPosition(level));
             held->SetVelocity(XTPoint<int>(0, 0));
+            // Laid on the tower when the structure takes it, on top or
+            // beside.
+            auto* laid = dynamic_cast<Sprite_Block_X1*>(held.Get());
+            Sprite_Block_X1* host = top != held.Get() && level > 0 ? StructureHostOf(top) : nullptr;
+            if (laid != nullptr && host != nullptr && host != laid
+                && (host->CanStackOnTop(*laid, false) || host->CanStackToTheSide(*laid)))
+                host->MoveZuraInside(*laid, nullptr);
+        }
+        if (held.Get() != nullptr) {
             baby.m_lastDroppedSprite = held.Get();
             baby.m_lastDroppedPoint = held->GetDrawPoint();
             ZuraSprite* tower = baby.m_secondTargetSprite.Get();
@@ -199,17 +218,33 @@ void PlayPickUpBlock(BabySprite& baby, bool entering)
         block = baby.m_targetSprite.Get();
         if (block == g_EmptySprite)
             block = nullptr;
-        // The top of the tower went: the tower is the block below, if any.
-        if (block != nullptr && block == baby.m_secondTargetSprite.Get()) {
-            auto* below = dynamic_cast<Sprite_Block_X1*>(block);
-            baby.m_secondTargetSprite = below != nullptr && below->GetBlockBelow() != nullptr
-                                            ? static_cast<ZuraSprite*>(below->GetBlockBelow())
-                                            : g_EmptySprite;
-        }
-        if (block != nullptr && block->GetInHostZura() != nullptr && g_Oberon.HasHere())
-            g_Oberon.MoveZuraToHere(*block, -1);
     } else if (auto* bucket = dynamic_cast<Sprite_Block_Bucket_X1*>(baby.m_blockBucket.Get())) {
-        block = bucket->TakeBlock();
+        // The block on show: the bucket makes the next one as it leaves.
+        const zqvector<ZuraSprite*>& inside = bucket->GetHostContents();
+        for (int i = inside.GetSize() - 1; i >= 0 && block == nullptr; --i)
+            block = inside[i];
+    }
+    if (block != nullptr) {
+        // The tower is taken apart: what stays of it is the tower now.
+        XTSmartPtr<ZuraSprite*> rest;
+        const bool wasTower = block == baby.m_secondTargetSprite.Get();
+        if (wasTower) {
+            const zqvector<ZuraSprite*>& members = block->GetHostContents();
+            for (int i = 0; i < members.GetSize() && rest.Get() == nullptr; ++i)
+                rest = members[i];
+            if (rest.Get() == nullptr)
+                rest = StructureHostOf(block) != block ? StructureHostOf(block) : nullptr;
+        }
+        XTSmartPtr<ZuraSprite*> taken(block);
+        if (auto* piece = dynamic_cast<Sprite_Block_X1*>(block))
+            piece->SetUsed(&baby);
+        else if (block->GetInHostZura() != nullptr && g_Oberon.HasHere())
+            g_Oberon.MoveZuraToHere(*block, -1);
+        block = taken.Get();
+        if (wasTower) {
+            Sprite_Block_X1* next = StructureHostOf(rest.Get());
+            baby.m_secondTargetSprite = next != nullptr ? static_cast<ZuraSprite*>(next) : g_EmptySprite;
+        }
     }
     if (block != nullptr)
         baby.AttachSprite(block, baby.MapFromUBall(static_cast<UBall>(cPlayHandUBall)), false,

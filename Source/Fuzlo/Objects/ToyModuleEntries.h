@@ -59,6 +59,37 @@ inline Filmstrip* AwayStrip(const LoadInfo* info, XLibraryList* list, uint32_t e
     return XDownload::GetFilmstripFromDLL(className, list);
 }
 
+// The item classes' entries: a five-entry name table (the class, then four
+// bare download objects). Index 0 makes the class, 1 to 4 a bare
+// XDownload, anything else (taken unsigned) nothing; a null result leaves
+// the list with the caller. The strip entry always frees its list.
+constexpr uint32_t cItemTableEntries = 5;
+
+template <class Make>
+XDownload* MakeTableItem(const LoadInfo* info, XLibraryList* list, Make make)
+{
+    if (info == nullptr)
+        return nullptr;
+    const auto index = static_cast<uint32_t>(info->itsItemIndex);
+    if (index >= cItemTableEntries)
+        return nullptr;
+    XDownload* object = index == 0 ? make() : new XDownload;
+    if (object == nullptr)
+        return nullptr;
+    object->InitDownload(*info, list);
+    return object;
+}
+
+inline Filmstrip* TableAwayStrip(const LoadInfo* info, XLibraryList* list, const char* className)
+{
+    // Only the class itself has a strip.
+    if (info == nullptr || info->itsItemIndex != 0) {
+        delete list;
+        return nullptr;
+    }
+    return XDownload::GetFilmstripFromDLL(className, list);
+}
+
 } // namespace moduleentries
 
 // The two entry points every code module shares: its version and its
@@ -86,3 +117,38 @@ inline Filmstrip* AwayStrip(const LoadInfo* info, XLibraryList* list, uint32_t e
     {                                                                                                            \
         return moduleentries::AwayStrip(info, list, (entries), (className));                                         \
     }
+
+// The three entries of an item class, their names begun with `prefix`
+// (empty for a module's plain names). The arguments after the class go to
+// its constructor.
+#define CUBBIT_ITEM_ENTRY_BODIES(prefix, ItemClass, ...)                                                        \
+    extern "C" __attribute__((visibility("default"))) bool prefix##GetLoadInfo(                                 \
+        DownloadInfo& catalogue, ELoadType type, const char* dllName, XLibraryList* list)                       \
+    {                                                                                                            \
+        return moduleentries::ListItems(catalogue, type, dllName, list);                                         \
+    }                                                                                                            \
+    extern "C" __attribute__((visibility("default"))) XDownload* prefix##GetSprite(const LoadInfo* info,        \
+                                                                                   XLibraryList* list)          \
+    {                                                                                                            \
+        return moduleentries::MakeTableItem(info, list,                                                         \
+            []() -> XDownload* { return static_cast<XDownload*>(new ItemClass(__VA_ARGS__)); });                 \
+    }                                                                                                            \
+    extern "C" __attribute__((visibility("default"))) Filmstrip* prefix##GetFilmstrip(const LoadInfo* info,     \
+                                                                                      XLibraryList* list)       \
+    {                                                                                                            \
+        return moduleentries::TableAwayStrip(info, list, #ItemClass);                                            \
+    }
+
+// The program's class-prefixed entries of an item class
+// ("Sprite_Block_X1_GetSprite" and so on), written after the class in its
+// own source file: CUBBIT_ITEM_ENTRIES(ItemClass[, constructor arguments]).
+#define CUBBIT_ITEM_ENTRIES(ItemClass, ...) CUBBIT_ITEM_ENTRY_BODIES(ItemClass##_, ItemClass, __VA_ARGS__)
+
+// A module built from an item class: its version and the same three bodies
+// under the plain names.
+#define CUBBIT_ITEM_MODULE_ENTRIES(version, ItemClass, ...)                                                      \
+    extern "C" __attribute__((visibility("default"))) uint32_t GetDLLVersion()                                   \
+    {                                                                                                            \
+        return (version);                                                                                        \
+    }                                                                                                            \
+    CUBBIT_ITEM_ENTRY_BODIES(, ItemClass, __VA_ARGS__)

@@ -117,16 +117,17 @@ TEST_F(BabyBlocksTest, TheTopBlockNearestTheBaby)
     EXPECT_EQ(m_Builder->GetReachableTopBlock(level, m_Base), top);
     EXPECT_EQ(level, 2);
     // Two tops: the one nearer the baby (x 320) in x; on a tie the earlier
-    // in the structure's list (the one lying on the base).
+    // in the structure's list (the host's contents in order: the tower's
+    // top before the block put in after it).
     PlayBlock* side = Block(XPoint(300, 300), m_Base);
     EXPECT_EQ(m_Builder->GetClosestColumnTopBlock(m_Base), side);
     side->SetDrawPoint(XPoint(390, 300));
     EXPECT_EQ(m_Builder->GetClosestColumnTopBlock(m_Base), top);
     side->SetDrawPoint(XPoint(290, 300));
-    EXPECT_EQ(m_Builder->GetClosestColumnTopBlock(m_Base), side) << "a tie goes to the earlier";
-    // A top that stands at no place is not reachable; the level is -1.
-    top->SetDrawPoint(XPoint(100, 100));
-    side->SetDrawPoint(XPoint(110, 100));
+    EXPECT_EQ(m_Builder->GetClosestColumnTopBlock(m_Base), top) << "a tie goes to the earlier";
+    // A top that stands at no place is not reachable; the level is -1:
+    // turned left, the baby's column is elsewhere.
+    m_Builder->Turn(10);
     level = 3;
     EXPECT_EQ(m_Builder->GetReachableTopBlock(level, m_Base), nullptr);
     EXPECT_EQ(level, -1);

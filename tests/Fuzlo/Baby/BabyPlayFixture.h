@@ -45,22 +45,29 @@ public:
     int m_Fixes = 0;
 };
 
+// A block as the Block module makes it (item kind 6, a fully open host),
+// without art: it measures its draw rectangle.
 class PlayBlock : public Sprite_Block_X1 {
 public:
     PlayBlock(std::string, const XRect& rect, std::vector<std::string>*)
     {
+        SetAdjValue(eAdjVoda, cItemKind);
         SetDrawRect(rect);
         SetPhysical(false);
+        InitHost(eOpen_Full, false, 0);
     }
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
 };
 
+// A bucket (item kind 7) that holds what the test puts into it.
 class PlayBucket : public Sprite_Block_Bucket_X1 {
 public:
     PlayBucket(std::string, const XRect& rect, std::vector<std::string>*)
     {
+        SetAdjValue(eAdjVoda, cItemKind);
         SetDrawRect(rect);
         SetPhysical(false);
+        InitHost(eOpen_Front, false, 0);
     }
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
 };
@@ -91,21 +98,29 @@ protected:
         return thing;
     }
 
-    // A block: a host the blocks stacked on it lie in.
+    // A block of 32 x 32 (its physics rectangle 22 x 23: stacked blocks
+    // stand 24 apart, within the slack of the baby's tower places) at the
+    // point. Given a block, the host of that block's structure takes it in
+    // (snapped onto the block below, as a drop does); given another host, it
+    // lies in that host. The structure is left as the test builds it: no
+    // join or stability check runs.
     PlayBlock* Block(XPoint at, Host* host = nullptr)
     {
-        PlayBlock* block = Make<PlayBlock>("block", Around(at, 8), host != nullptr ? host : m_Room);
-        block->InitHost(eOpen_Full, false, 0);
+        PlayBlock* block = Make<PlayBlock>("block", XRect(at.x - 16, at.y - 16, at.x + 16, at.y + 16), m_Room);
         block->SetDrawPoint(at);
+        if (host == nullptr)
+            return block;
+        StructureCheckPause pause;
+        if (auto* member = dynamic_cast<Sprite_Block_X1*>(host)) {
+            auto* structureHost = dynamic_cast<Sprite_Block_X1*>(member->GetInHostZura());
+            (structureHost != nullptr ? structureHost : member)->MoveZuraInside(*block, nullptr);
+        } else {
+            g_Oberon.MoveZuraToHost(*block, *host, -1);
+        }
         return block;
     }
 
-    PlayBucket* Bucket(XPoint at)
-    {
-        PlayBucket* bucket = Make<PlayBucket>("bucket", Around(at, 15), m_Room);
-        bucket->InitHost(eOpen_Full, false, 0);
-        return bucket;
-    }
+    PlayBucket* Bucket(XPoint at) { return Make<PlayBucket>("bucket", Around(at, 15), m_Room); }
 
     static XPoint Velocity(const ZuraSprite& sprite)
     {

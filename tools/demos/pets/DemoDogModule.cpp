@@ -146,10 +146,9 @@ DEMO_MODULE_CATALOGUE_EXPORTS
 DEMO_MODULE_EXPORT XDownload* GetSprite(const LoadInfo* info, XLibraryList* list)
 {
     XDownload* object = NewDemoBreedItem(info->itsItemIndex);
-    if (object == nullptr) {
-        delete list;
+    // Nothing made: the list stays with the caller.
+    if (object == nullptr)
         return nullptr;
-    }
     object->InitDownload(*info, list);
     return object;
 }

@@ -135,10 +135,9 @@ DEMO_MODULE_CATALOGUE_EXPORTS
 
 DEMO_MODULE_EXPORT XDownload* GetSprite(const LoadInfo* info, XLibraryList* list)
 {
-    if (info->itsLoadType != eLoadType_Area) {
-        delete list;
+    // Nothing made: the list stays with the caller.
+    if (info->itsLoadType != eLoadType_Area)
         return nullptr;
-    }
     auto* room = new LairRoom;
     try {
         room->InitDownload(*info, list);
