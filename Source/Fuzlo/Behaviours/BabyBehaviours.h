@@ -152,3 +152,4 @@ void ExecuteBabySudsvatStandIn(BabySprite& baby, bool entering, bool leaving);
 #include "Behaviours/Throwing.h"
 #include "Behaviours/Chasing.h"
 #include "Behaviours/Seeking.h"
+#include "Behaviours/Dancing.h"
