@@ -154,3 +154,4 @@ void ExecuteBabySudsvatStandIn(BabySprite& baby, bool entering, bool leaving);
 #include "Behaviours/Seeking.h"
 #include "Behaviours/Dancing.h"
 #include "Behaviours/Blocks.h"
+#include "Behaviours/Music.h"

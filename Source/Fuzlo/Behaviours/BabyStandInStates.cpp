@@ -8,6 +8,7 @@
 #include "Behaviours/BabyFeedingStandIns.h"
 #include "Behaviours/BabyPlayStandIns.h"
 #include "Behaviours/Dropped.h"
+#include "Behaviours/Music.h"
 
 void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool entering, bool leaving)
 {
@@ -23,7 +24,8 @@ void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool e
         ExecuteBabySudsvatStandIn(*baby, entering, leaving);
         break;
     default:
-        RunBabyPlayStandIn(state, *baby, entering, leaving);
+        if (!RunBabyMusicStandIn(state, *baby, entering, leaving))
+            RunBabyPlayStandIn(state, *baby, entering, leaving);
         break;
     }
 }

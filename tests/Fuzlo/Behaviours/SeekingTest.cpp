@@ -129,7 +129,7 @@ TEST_F(SeekingTest, AWishedItemAtHandIsFoundOnTheFirstSearchFrameAndPlayedWith)
     };
     const Case cases[] = {
         {"a toy", 0, eBabyGoal_PlayWithSprite, 1},
-        // MUSICROW
+        {"a musical toy", 10, eBabyGoal_PlayMusic, -1},
     };
     int16_t id = 300;
     for (const Case& c : cases) {
