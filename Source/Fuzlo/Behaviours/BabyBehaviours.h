@@ -155,3 +155,4 @@ void ExecuteBabySudsvatStandIn(BabySprite& baby, bool entering, bool leaving);
 #include "Behaviours/Dancing.h"
 #include "Behaviours/Blocks.h"
 #include "Behaviours/Music.h"
+#include "Behaviours/Books.h"
