@@ -9,7 +9,7 @@
 //     (status 5), so a goal added by the baby's events never holds it still;
 //     its Filter scores 0;
 //   - a generated plan's Execute runs its stand-in body (BabyPlayStandIns:
-//     the play-blocks plan acts, every other does nothing) and its CleanUp
+//     every one does nothing) and its CleanUp
 //     does what its row says (deleting the plan's emotion is the shared
 //     DeleteBabyPlanEmotion);
 //   - a generated state's Execute runs its stand-in body
@@ -154,3 +154,9 @@ void ExecuteBabySudsvatStandIn(BabySprite& baby, bool entering, bool leaving);
 #include "Behaviours/Furniture.h"
 #include "Behaviours/Slide.h"
 #include "Behaviours/Grandma.h"
+#include "Behaviours/Chasing.h"
+#include "Behaviours/Seeking.h"
+#include "Behaviours/Dancing.h"
+#include "Behaviours/Blocks.h"
+#include "Behaviours/Music.h"
+#include "Behaviours/Books.h"

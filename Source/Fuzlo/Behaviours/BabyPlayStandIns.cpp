@@ -280,28 +280,7 @@ bool RunBabyPlayStandIn(BabyState state, BabySprite& baby, bool entering, bool l
     }
 }
 
-void ExecuteBabyStandInPlan(BabyPlanName plan, CharacterSprite& character, PlanToken& token)
+void ExecuteBabyStandInPlan(BabyPlanName, CharacterSprite&, PlanToken&)
 {
-    auto* baby = dynamic_cast<BabySprite*>(&character);
-    if (baby == nullptr || plan != eBabyPlan_PlayBlocks)
-        return;
-    GoalManager* goals = baby->GetGoalManager();
-    // Step 0: the spell of play begins; its end ends the plan.
-    if (token.m_Step == 0) {
-        baby->m_stateParameter = -1;
-        baby->m_blockBucket = nullptr;
-        ZuraSprite* subject = token.m_Subject.Get();
-        ZuraSprite* tower = g_EmptySprite;
-        if (subject != nullptr && subject->GetAdjValue(eAdjVoda) == Sprite_Block_Bucket_X1::cItemKind) {
-            baby->m_blockBucket = subject;
-            baby->m_blockBucketPoint = subject->GetDrawPoint();
-        } else if (subject != nullptr && subject->GetAdjValue(eAdjVoda) == Sprite_Block_X1::cItemKind) {
-            tower = subject;
-        }
-        baby->PlayBlocks2(g_EmptySprite, tower);
-    } else if (goals != nullptr && token.m_Step == 2) {
-        goals->PlanSuccess();
-    } else if (goals != nullptr && token.m_Step == 3) {
-        goals->PlanFailure();
-    }
+    // Every built-in plan that still stands in does nothing.
 }

@@ -1,6 +1,6 @@
 #pragma once
-// STAND-IN bodies of the baby's hands-on play states and of the play-blocks
-// plan until the behaviours are built (docs/stand-ins.md):
+// STAND-IN bodies of the baby's hands-on play states until the behaviours
+// are built (docs/stand-ins.md):
 //   Tickling (49): giggles (the starter script's 631) until
 //     HasUserStoppedTickling, writing the cursor's point each frame, then
 //     CleanUpAfterTickling.
@@ -21,9 +21,6 @@
 //     m_lastDroppedPoint; the first block put down becomes the tower.
 //   PickUpBlock (35): m_targetSprite (the top block) or a block from the
 //     bucket into the hand.
-//   The plan playBlocks (25): at its start m_stateParameter -1, the bucket
-//     forgotten (kept when the subject is one), then PlayBlocks2; its step's
-//     end ends the plan.
 
 #include "Behaviours/BabyBehaviourNames.h"
 

@@ -10,6 +10,7 @@
 #include "Behaviours/BabyFurnitureStandIns.h"
 #include "Behaviours/BabyPlayStandIns.h"
 #include "Behaviours/Dropped.h"
+#include "Behaviours/Music.h"
 
 void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool entering, bool leaving)
 {
@@ -27,7 +28,8 @@ void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool e
         ExecuteBabySudsvatStandIn(*baby, entering, leaving);
         break;
     default:
-        RunBabyPlayStandIn(state, *baby, entering, leaving);
+        if (!RunBabyMusicStandIn(state, *baby, entering, leaving))
+            RunBabyPlayStandIn(state, *baby, entering, leaving);
         break;
     }
 }

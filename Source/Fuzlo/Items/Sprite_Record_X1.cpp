@@ -82,3 +82,66 @@ void Sprite_Record_X1::Draw(const XRect* clip, const XRect* spriteRect, XDrawPor
         (at.top + at.bottom) / 2 - (sleeve.top + sleeve.bottom) / 2));
     sleeves->DrawFilmstripImage(frame, port, &sleeve, clip, cFilmstripTransparentIndex, false);
 }
+
+namespace {
+
+// The built-in tunes by style, without their ".mid".
+constexpr const char* cLivelySongs[] = {"Itsy Bitsy", "London Bridge", "Mary Had", "Minuet G", "Old MacDonald",
+    "Pop Goes", "Row Row", "Good Fellow"};
+constexpr const char* cLullabySongs[] = {"Brahms", "Hush", "Rockabye", "Twinkle"};
+constexpr const char cSongExtension[] = ".mid";
+constexpr const char cDiscoPrefix[] = "disco";
+
+char FoldCase(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The name's first `length` characters equal `stem` (ignoring case) and
+// the stem ends there.
+bool StemIs(const char* name, size_t length, const char* stem)
+{
+    size_t i = 0;
+    for (; i < length && stem[i] != '\0'; ++i)
+        if (FoldCase(name[i]) != FoldCase(stem[i]))
+            return false;
+    return i == length && stem[i] == '\0';
+}
+
+// The name begins with `prefix` (ignoring case); stops at the name's end.
+bool BeginsWith(const char* name, const char* prefix)
+{
+    for (size_t i = 0; prefix[i] != '\0'; ++i)
+        if (name[i] == '\0' || FoldCase(name[i]) != FoldCase(prefix[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+EMusicStyle Sprite_Record_X1::MusicStyleOfSong(const char* name)
+{
+    if (name == nullptr)
+        return eMusicStyle_Other;
+    size_t length = std::strlen(name);
+    const size_t extension = sizeof cSongExtension - 1;
+    if (length > extension && StemIs(name + length - extension, extension, cSongExtension))
+        length -= extension;
+    for (const char* stem : cLivelySongs)
+        if (StemIs(name, length, stem))
+            return eMusicStyle_Lively;
+    for (const char* stem : cLullabySongs)
+        if (StemIs(name, length, stem))
+            return eMusicStyle_Lullaby;
+    return eMusicStyle_Other;
+}
+
+bool Sprite_Record_X1::IsDiscoSong(const char* name)
+{
+    return name != nullptr && BeginsWith(name, cDiscoPrefix);
+}
+
+EMusicStyle Sprite_Record_X1::GetMusicStyle() const
+{
+    return MusicStyleOfSong(m_RecordInfo.m_SongFile);
+}

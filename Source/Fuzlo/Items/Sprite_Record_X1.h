@@ -5,8 +5,8 @@
 // to a song with set_song_file and to a sleeve colour, then initialises it.
 //
 // Stand-in of the toys and items: the binding, the song test and the sleeve
-// drawn in its colour. No stored binding (a record rebuilt from a saved room
-// has no song and goes), no record player, banner or music style.
+// drawn in its colour, and the music style of its song. No stored binding (a
+// record rebuilt from a saved room has no song and goes), no banner.
 //
 // The sleeve colours are the frames of the record module's away strip named
 // by g_RecordColorCodes; the record closet draws the same frames.
@@ -29,6 +29,10 @@ struct RecordInfo {
     // 0 to 19, an index into g_RecordColorCodes; -1 when unbound.
     int32_t m_ColorIndex = -1;
 };
+
+// How babies take a song: lively tunes to dance to, lullabies to sing and
+// listen to; any other song counts as danceable.
+enum EMusicStyle : int32_t { eMusicStyle_Other = 0, eMusicStyle_Lively = 1, eMusicStyle_Lullaby = 2 };
 
 class Sprite_Record_X1 : public ToySprite {
 public:
@@ -61,6 +65,16 @@ public:
     // A name the song folder can hold as one file: not empty, shorter than
     // the binding's field, without separators or "..".
     static bool IsSongFileName(const char* name);
+    // The style of the record's song (MusicStyleOfSong of its file name).
+    virtual EMusicStyle GetMusicStyle() const;
+    // The style of a song file name: its stem (a trailing ".mid" in any
+    // case dropped) compared without regard to case with the built-in
+    // lively tunes and lullabies; any other name, null or empty is
+    // eMusicStyle_Other. Reads at most the name's own characters and no file.
+    static EMusicStyle MusicStyleOfSong(const char* name);
+    // Whether the song file name begins with "disco" in any mix of cases.
+    static bool IsDiscoSong(const char* name);
+
     // The frame name of a colour; null outside 0 to 19.
     static const char* GetColorCode(int color);
 

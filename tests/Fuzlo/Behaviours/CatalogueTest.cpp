@@ -52,6 +52,16 @@ TEST_F(CatalogueTest, EveryGoalRowReadsBackFromTheRegistry)
             EXPECT_FALSE(GoalFields(token).m_heedsScolding);
             continue;
         }
+        if (i == eBabyGoal_PlayBlocks) {
+            // With no block to fetch, block play builds at once (from the
+            // bucket or a block the player hands over), alone and deaf to
+            // words.
+            EXPECT_EQ(token.m_PlanToken.m_Index, eBabyPlan_PlayBlocks);
+            EXPECT_TRUE(GoalFields(token).m_abandonOnInterrupt);
+            EXPECT_TRUE(GoalFields(token).m_ignoresOtherBabies);
+            EXPECT_FALSE(GoalFields(token).m_heedsSpokenWords);
+            continue;
+        }
         const int plan = row.m_plan == eBabyPlan_ChosenLater ? -1 : row.m_plan;
         EXPECT_EQ(token.m_PlanToken.m_Index, plan) << i;
         GoalFields flags(token);

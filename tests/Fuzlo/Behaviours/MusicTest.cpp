@@ -1,0 +1,121 @@
+// Making music: a drum played after docking, a piano played only when the
+// baby comes at it straight on from behind, a second baby joining (playing
+// along or listening by its development), and the jam ended with the plan.
+#include "ItemFixture.h"
+
+#include <algorithm>
+
+#include "Behaviours/Music.h"
+
+namespace behaviourtest {
+namespace {
+
+class MusicBaby : public HandBaby {
+public:
+    using HandBaby::HandBaby;
+    DevelopmentStage GetDevelopmentStageForSkill(DevelopmentSkill) override
+    {
+        return static_cast<DevelopmentStage>(m_Stage);
+    }
+    int m_Stage = 1;
+};
+
+class MusicTest : public ItemTest {
+protected:
+    MusicBaby* Baby(int16_t id, XPoint at = XPoint(250, 150))
+    {
+        MusicBaby* baby = StarterBaby<MusicBaby>(id, at);
+        baby->m_ChoosesGoals = false;
+        return baby;
+    }
+    RoomToy* Instrument(int kind)
+    {
+        RoomToy* toy = ToyAt(XPoint(420, 440));
+        toy->SetAdjValue(eAdjVoda, kind);
+        toy->SetAdjValue(eAdjNiceNoisy, 50);
+        return toy;
+    }
+    static bool Entered(const MusicBaby& baby, int state)
+    {
+        return std::find(baby.m_Entered.begin(), baby.m_Entered.end(), state) != baby.m_Entered.end();
+    }
+    // The walk behind the instrument and the approach both arrive.
+    static void Approach(BabySprite& baby)
+    {
+        GoalManager& goals = *baby.GetGoalManager();
+        ASSERT_EQ(Active(baby).m_PlanToken.m_Step, 1);
+        goals.SetPlanStepStatus(ePlanStatus_StepSucceeded);
+        ASSERT_EQ(Active(baby).m_PlanToken.m_Step, 5);
+        goals.SetPlanStepStatus(ePlanStatus_StepSucceeded);
+    }
+};
+
+TEST_F(MusicTest, ADrumIsPlayedAfterDockingAndTheJamEndsWithThePlan)
+{
+    MusicBaby* ava = Baby(300);
+    RoomToy* drum = Instrument(BabyPlanPlayMusic::cDrumKind);
+    ava->GetGoalManager()->AddGoal(GoalToken(eBabyGoal_PlayMusic, 75, drum, g_EmptySprite, -1, -1, -1));
+    Approach(*ava);
+    EXPECT_EQ(ava->GetCurState(), eBabyState_DockToDrum);
+    ASSERT_TRUE(FramesUntil([&] { return ava->GetCurState() == eBabyState_PlayMusic; }, 5));
+    Frames(1);
+    EXPECT_NE(ava->m_musicJam, 0) << "plays its part";
+    ASSERT_TRUE(FramesUntil([&] { return Active(*ava).m_Index != eBabyGoal_PlayMusic; }, 100));
+    EXPECT_EQ(ava->m_musicJam, 0);
+}
+
+TEST_F(MusicTest, APianoIsPlayedOnlyWhenComeAtStraightOnFromBehind)
+{
+    MusicBaby* ava = Baby(300);
+    RoomToy* piano = Instrument(BabyPlanPlayMusic::cPianoKind);
+    struct Case {
+        int rotation;
+        bool plays;
+    };
+    for (const Case& c : {Case{0, true}, Case{32, true}, Case{-33, false}, Case{60, false}}) {
+        ava->m_Entered.clear();
+        ava->GetGoalManager()->AddGoal(GoalToken(eBabyGoal_PlayMusic, 75, piano, g_EmptySprite, -1, -1, -1));
+        Turn(*ava, c.rotation);
+        Approach(*ava);
+        EXPECT_FALSE(Entered(*ava, eBabyState_DockToDrum)) << c.rotation;
+        EXPECT_EQ(ava->GetCurState() == eBabyState_PlayMusic, c.plays) << c.rotation;
+        ava->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+        ava->NewState(eBabyState_None);
+    }
+}
+
+TEST_F(MusicTest, ASecondBabyJoinsPlayingAlongOrListening)
+{
+    MusicBaby* ava = Baby(300);
+    MusicBaby* pip = Baby(301, XPoint(150, 150));
+    RoomToy* drum = Instrument(BabyPlanPlayMusic::cDrumKind);
+    ava->GetGoalManager()->SetGoalProcessingFlag(false);
+    ava->GetGoalManager()->AddGoal(GoalToken(eBabyGoal_PlayMusic, 75, drum, g_EmptySprite, -1, -1, -1));
+    BabyFields(*ava).m_actionSubject = drum;
+    struct Case {
+        int stage;
+        int leastAlong, mostAlong;
+    };
+    constexpr int cRuns = 60;
+    for (const Case& c : {Case{0, 0, 0}, Case{3, 15, 45}}) {
+        pip->m_Stage = c.stage;
+        int along = 0;
+        for (int run = 0; run < cRuns; ++run) {
+            GoalManager& goals = *pip->GetGoalManager();
+            goals.AddGoal(GoalToken(eBabyGoal_PlayMusic, 75, drum, g_EmptySprite, -1, -1, -1));
+            ASSERT_EQ(Active(*pip).m_PlanToken.m_Object.Get(), ava) << "joins the baby playing";
+            ASSERT_EQ(Active(*pip).m_PlanToken.m_Step / 4, BabyPlanPlayMusic::cJoinStep / 4);
+            pip->m_Entered.clear();
+            goals.SetPlanStepStatus(ePlanStatus_StepSucceeded);
+            ASSERT_EQ(Active(*pip).m_PlanToken.m_Step / 4, BabyPlanPlayMusic::cListenStep / 4);
+            along += pip->GetCurState() == eBabyState_PlayMusic ? 1 : 0;
+            goals.DeleteAllGoalsBeyondIndex(-1, true);
+            pip->NewState(eBabyState_None);
+        }
+        EXPECT_GE(along, c.leastAlong) << c.stage;
+        EXPECT_LE(along, c.mostAlong) << c.stage;
+    }
+}
+
+} // namespace
+} // namespace behaviourtest
