@@ -574,6 +574,19 @@ bool MeasureContextText(DcHandle dc, const char* text, int length, TextExtent& o
     return f != nullptr && MeasureText(f, text, length, out);
 }
 
+bool DrawTextAt(DcHandle dc, int32_t x, int32_t y, const char* text, int length)
+{
+    TextExtent extent;
+    if (!MeasureContextText(dc, text, length, extent))
+        return false;
+    // The measured box, widened by a line height for glyphs that overhang
+    // their advance; SingleLine keeps breaks from starting new lines.
+    const int64_t right = std::min<int64_t>(int64_t(x) + extent.width + extent.height, INT32_MAX);
+    const int64_t bottom = std::min<int64_t>(int64_t(y) + extent.height, INT32_MAX);
+    DrawTextInRect(dc, text, length, Rect{x, y, int32_t(right), int32_t(bottom)}, textformat::SingleLine);
+    return true;
+}
+
 int DrawTextInRect(DcHandle dc, const char* text, int length, const Rect& rect, uint32_t format)
 {
     DrawContext* c = LiveContext(dc);

@@ -121,6 +121,11 @@ constexpr uint32_t SingleLine = 0x20;
 // a bad context or a null text.
 int DrawTextInRect(DcHandle dc, const char* text, int length, const Rect& rect, uint32_t format);
 
+// One line of text with its top-left corner at (x, y), unclipped but for
+// the target (line breaks draw nothing), as DrawTextInRect draws it.
+// Answers false for a bad context, a null text or a context without font.
+bool DrawTextAt(DcHandle dc, int32_t x, int32_t y, const char* text, int length);
+
 // The disabled look of a text: drawn as DrawTextInRect would, on a
 // transparent background, first one pixel right and down in the
 // button-highlight colour, then in place in the button-shadow colour. The
