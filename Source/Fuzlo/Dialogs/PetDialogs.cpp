@@ -20,7 +20,6 @@
 
 namespace {
 
-bool s_WebConfirmation = true;
 std::deque<NameAndAdoptAnswer> s_NameAndAdoptAnswers;
 
 bool IsAdoptedIndex(int32_t pet)
@@ -137,11 +136,6 @@ int32_t DoIntroExitDialogs(int32_t mode, bool, bool)
     return 0;
 }
 
-void DoAboutDialog()
-{
-    RecordStandInCall("DoAboutDialog");
-}
-
 void DoVoiceRecPracticeDialog()
 {
     RecordStandInCall("DoVoiceRecPracticeDialog");
@@ -193,17 +187,6 @@ void DoAdoptBabyDialog3()
 void DoLoadPictureDialog(const XTSmartPtr<Sprite_Pict*>& frame)
 {
     RecordStandInCall("DoLoadPictureDialog", 0, frame.Get() != nullptr);
-}
-
-bool GetWebConfirmationDialog()
-{
-    RecordStandInCall("GetWebConfirmationDialog", s_WebConfirmation ? 1 : 0);
-    return s_WebConfirmation;
-}
-
-void SetWebConfirmationAnswerForTesting(bool ok)
-{
-    s_WebConfirmation = ok;
 }
 
 bool DoNameAndAdoptPetDialog(LoadInfo* info, FuzloInfo* record, bool& careAlertShown)

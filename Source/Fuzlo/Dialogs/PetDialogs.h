@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Dialogs/DialogFrame.h"
+
 class FuzloInfo;
 struct LoadInfo;
 class Sprite_Pict;
@@ -30,7 +32,6 @@ void DoSpayPetDialog(int32_t pet);
 
 // A sequence of information dialogs; mode 3 is the ordering information.
 int32_t DoIntroExitDialogs(int32_t mode, bool first, bool second);
-void DoAboutDialog();
 void DoVoiceRecPracticeDialog();
 // The speech practice dialog's state while it is open (the dialog is a
 // stand-in: tests open it by setting m_Open). After each recognised word
@@ -56,10 +57,6 @@ void DoAdoptBabyDialog3();
 // Chooses a picture for the frame; a frame that is gone is refused.
 void DoLoadPictureDialog(const XTSmartPtr<Sprite_Pict*>& frame);
 
-// Asks before a web link is opened: true on OK. Answers what the test set
-// last (OK at first).
-bool GetWebConfirmationDialog();
-void SetWebConfirmationAnswerForTesting(bool ok);
 
 // The naming-and-adoption dialog of an adoption candidate: the player names
 // the pet (the name goes into `info`) and signs as its adopter (into the

@@ -1,0 +1,270 @@
+// The modal convention, the About and web confirmation dialogs, and the
+// name check and name-field filter of the naming dialogs.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Dialogs/DialogFrame.h"
+#include "Foundation/CDlgGlobals.h"
+#include "Foundation/XTSmartPtr.h"
+#include "OptionsFixture.h"
+#include "Platform/Files/ResourcePack.h"
+#include "Platform/WindowSystem/MessageQueue.h"
+#include "Platform/WindowSystem/WindowMessages.h"
+#include "Records/FuzloInfo.h"
+
+namespace {
+
+class DialogFrameTest : public OptionsFixture {
+protected:
+    void TearDown() override
+    {
+        for (int32_t i = 0; i < FuzloInfo::s_AdoptedPetFuzloInfo.GetSize(); ++i)
+            delete FuzloInfo::s_AdoptedPetFuzloInfo[i].Get();
+        FuzloInfo::s_AdoptedPetFuzloInfo.RemoveAll();
+        FuzloInfo::s_AdoptedPetLoadInfo.RemoveAll();
+        OptionsFixture::TearDown();
+    }
+
+    static void Adopt(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names) {
+            FuzloInfo::s_AdoptedPetLoadInfo.Append(LoadInfo(-1, name));
+            FuzloInfo::s_AdoptedPetFuzloInfo.Append(XTSmartPtr<FuzloInfo*>(new FuzloInfo));
+        }
+    }
+
+    // The dialogs of the log with this template id.
+    std::vector<plat::DialogRecord> Shown(int id) const
+    {
+        std::vector<plat::DialogRecord> shown;
+        for (const auto& r : m_Backend->DialogLog())
+            if (r.id == id)
+                shown.push_back(r);
+        return shown;
+    }
+};
+
+TEST_F(DialogFrameTest, OpenersRefuseWhileADialogIsUpButTheWebQuestionStillAsks)
+{
+    g_FuzloApp.m_LButtonDown = true; // a click latched before the dialog
+    const int skipBefore = g_DlgGlobals->m_SkipTimerMsg;
+    int countInside = 0, skipInside = 0;
+    bool latchedInside = true;
+    auto inside = [&](plat::WindowHandle) {
+        countInside = g_ShlGlobals->m_interfaceActive;
+        skipInside = g_DlgGlobals->m_SkipTimerMsg;
+        latchedInside = g_FuzloApp.m_LButtonDown;
+        DoAboutDialog();             // refused: nothing opens
+        GetWebConfirmationDialog();  // does not refuse
+    };
+    m_Backend->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdOk, 0, {}, {inside}});
+    m_Backend->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdCancel});
+    DoAboutDialog();
+    EXPECT_EQ(countInside, 1);
+    EXPECT_EQ(skipInside, skipBefore + 1) << "the next frame tick draws no frame";
+    EXPECT_FALSE(latchedInside) << "a click latched before opening is dropped";
+    EXPECT_EQ(Shown(129).size(), 1u);
+    EXPECT_EQ(Shown(175).size(), 1u);
+    EXPECT_EQ(g_ShlGlobals->m_interfaceActive, 0);
+
+    // A warning box counts as a dialog too.
+    m_Backend->ClearLogs();
+    g_ShlGlobals->m_interfaceActive = 1;
+    DoAboutDialog();
+    EXPECT_TRUE(m_Backend->DialogLog().empty());
+    g_ShlGlobals->m_interfaceActive = 0;
+
+    // A missing template: the count still comes back to 0.
+    EXPECT_EQ(RunFuzloModalDialog(31999, AboutDlgProc), -1);
+    EXPECT_EQ(g_ShlGlobals->m_interfaceActive, 0);
+}
+
+TEST_F(DialogFrameTest, AboutListsTheCreditsAndTheVersionByKeyState)
+{
+    // The program's credits: 1400, 1401, 1403, 1404 and 1410 to 1413 and
+    // 1415; the gaps inside a group are skipped, the missing 1420 ends them.
+    const std::vector<std::string> credits = LoadCreditLines();
+    ASSERT_EQ(credits.size(), 9u);
+    EXPECT_EQ(credits.front(), "Cubbit");
+    EXPECT_EQ(credits.back(), "Thanks to every family who adopted a baby.");
+
+    std::snprintf(g_ShlGlobals->m_versionString, sizeof g_ShlGlobals->m_versionString, "1.00.00d7, full");
+    struct Case {
+        bool ctrl, shift;
+        const char* version;
+    };
+    for (const Case& c : {Case{false, false, "Version:  1.00.00"}, Case{true, false, "Version:  1.00.00"},
+                          Case{true, true, "Version:  1.00.00d7, full"}}) {
+        m_Backend->SetKeyDown(plat::vk::Control, c.ctrl);
+        m_Backend->SetKeyDown(plat::vk::Shift, c.shift);
+        std::vector<std::string> listed;
+        std::string version;
+        auto look = [&](plat::WindowHandle dialog) {
+            plat::WindowHandle list = plat::GetDialogItem(dialog, 1078);
+            for (int i = 0; i < plat::ListBoxCount(list); ++i)
+                listed.push_back(plat::ListBoxText(list, i));
+            version = plat::GetDialogItemText(dialog, 165);
+        };
+        m_Backend->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdOk, 0, {}, {look}});
+        DoAboutDialog();
+        EXPECT_EQ(listed, credits);
+        EXPECT_EQ(version, c.version) << c.ctrl << c.shift;
+    }
+    m_Backend->SetKeyDown(plat::vk::Control, false);
+    m_Backend->SetKeyDown(plat::vk::Shift, false);
+}
+
+TEST_F(DialogFrameTest, WebConfirmationFollowsTheBoxWhicheverWayItEnds)
+{
+    struct Case {
+        int press; // 0 closes the dialog
+        bool ticked;
+        bool answer, confirmAfter;
+    };
+    const Case cases[] = {
+        {plat::kIdOk, false, true, true},
+        {plat::kIdOk, true, true, false},
+        {plat::kIdCancel, true, false, false},
+        {plat::kIdCancel, false, false, true},
+        {0, true, false, false},
+    };
+    for (const Case& c : cases) {
+        g_DlgGlobals->m_confirmWebLaunch = !c.confirmAfter;
+        m_Backend->QueueDialogAnswer(plat::DialogAnswer{{{1117, c.ticked}}, c.press});
+        EXPECT_EQ(GetWebConfirmationDialog(), c.answer) << c.press << c.ticked;
+        EXPECT_EQ(g_DlgGlobals->m_confirmWebLaunch, c.confirmAfter) << c.press << c.ticked;
+    }
+    EXPECT_EQ(g_ShlGlobals->m_interfaceActive, 0);
+}
+
+TEST_F(DialogFrameTest, ValidatePetNameCleansThenRefusesEmptyUnsafeAndDuplicateNames)
+{
+    Adopt({"Ann", "Bob"});
+    struct Case {
+        std::string name;
+        int excluded;
+        bool accepted;
+        std::string kept;    // the buffer after the check
+        const char* warning; // the start of the warning's text, when refused
+    };
+    const char* empty = "You need to choose a name that has at least one character.";
+    const char* taken = "You have already given that name to one of your Cubbit.";
+    const Case cases[] = {
+        {"Cid", -1, true, "Cid", nullptr},
+        {"ann  ", -1, false, "ann", taken},        // trailing blanks go, case is ignored
+        {"Ann", 0, true, "Ann", nullptr},          // the excluded baby's own name
+        {"BOB", 0, false, "BOB", taken},
+        {" Ann", -1, true, " Ann", nullptr},       // a leading blank stays part of the name
+        {"Annie", -1, true, "Annie", nullptr},     // only names of equal length match
+        {"    ", -1, false, "", empty},
+        {"", -1, false, "", empty},
+        {"A/n\\n", -1, false, "Ann", taken},       // pasted separators are removed first
+        {"..", -1, false, "..", empty},            // would leave the babies' folder
+        {"x\x01y", -1, false, "x\x01y", empty},    // control characters cannot name a file
+        {std::string(255, 'z'), -1, false, std::string(255, 'z'), empty},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::snprintf(g_PetNameBuffer, sizeof g_PetNameBuffer, "%s", c.name.c_str());
+        m_Backend->ClearLogs();
+        EXPECT_EQ(ValidatePetName(nullptr, c.excluded), c.accepted);
+        EXPECT_EQ(std::string(g_PetNameBuffer), c.kept);
+        const std::vector<plat::MessageBoxRecord>& warnings = m_Backend->MessageBoxLog();
+        ASSERT_EQ(warnings.size(), c.warning != nullptr ? 1u : 0u);
+        if (c.warning != nullptr) {
+            EXPECT_EQ(warnings[0].caption, "Please Choose Another Name");
+            EXPECT_EQ(warnings[0].text.rfind(std::string("Sorry:  ") + c.warning, 0), 0u) << warnings[0].text;
+            EXPECT_EQ(warnings[0].style & plat::mb::IconMask, plat::mb::IconInformation);
+        }
+    }
+}
+
+// A dialog with one edit box (id 10), filtered while it runs.
+intptr_t FilteredFieldProc(plat::WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t)
+{
+    switch (message) {
+    case plat::msg::InitDialog: FilterNameField(dialog, 10); return 1;
+    case plat::msg::Command:
+        if ((wParam & 0xFFFF) != plat::kIdOk)
+            return 0; // the field's own notices
+        [[fallthrough]];
+    case plat::msg::Close:
+        UnfilterNameField(dialog, 10);
+        plat::EndModalDialog(dialog, message == plat::msg::Close ? plat::kIdCancel : intptr_t(wParam & 0xFFFF));
+        return 1;
+    default: return 0;
+    }
+}
+
+plat::DialogTemplate NameForm()
+{
+    plat::DialogTemplate form;
+    form.title = "Name";
+    form.width = 120;
+    form.height = 40;
+    form.font = "MS Sans Serif";
+    form.points = 8;
+    form.controls.push_back({static_cast<int>(plat::ControlKind::EditBox), 10, "", 4, 4, 100, 12});
+    return form;
+}
+
+TEST_F(DialogFrameTest, TheNameFilterSwallowsTypedAndPastedSeparatorsWithABeep)
+{
+    const plat::DialogTemplate form = NameForm();
+    struct Case {
+        bool paste;
+        std::string input, field;
+        int beeps;
+    };
+    const Case cases[] = {
+        {false, "a:b", "ab", 1},
+        {true, "a:b", "ab", 1},
+        {true, "x\\y/z*?<>|\"&.", "xyz.", 9},
+        {false, "Ann Lee", "Ann Lee", 0},
+    };
+    for (const Case& c : cases) {
+        std::string field;
+        plat::WindowProc during = nullptr;
+        auto act = [&](plat::WindowHandle dialog) {
+            during = plat::GetWindowProcedure(plat::GetDialogItem(dialog, 10));
+            (c.paste ? plat::PasteIntoControl(10, c.input) : plat::TypeIntoControl(10, c.input))(dialog);
+            field = plat::GetDialogItemText(dialog, 10);
+        };
+        const int beepsBefore = m_Backend->BeepCount();
+        m_Backend->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdOk, 0, {}, {act}});
+        EXPECT_EQ(plat::RunModalDialogFrom(form, 900, g_ShlGlobals->m_hMainWindow, FilteredFieldProc, 0),
+                  plat::kIdOk);
+        EXPECT_EQ(during, NameEditFilterProc);
+        EXPECT_EQ(field, c.field) << c.input;
+        EXPECT_EQ(m_Backend->BeepCount() - beepsBefore, c.beeps) << c.input;
+    }
+}
+
+TEST_F(DialogFrameTest, UnfilteringGivesTheFieldItsOwnProcedureBack)
+{
+    const plat::DialogTemplate form = NameForm();
+    plat::WindowProc own = nullptr, filtered = nullptr, back = nullptr;
+    auto act = [&](plat::WindowHandle dialog) {
+        plat::WindowHandle field = plat::GetDialogItem(dialog, 10);
+        UnfilterNameField(dialog, 10);
+        own = plat::GetWindowProcedure(field);
+        FilterNameField(dialog, 10);
+        FilterNameField(dialog, 10); // twice: still one filter over the field's own procedure
+        filtered = plat::GetWindowProcedure(field);
+        UnfilterNameField(dialog, 10);
+        back = plat::GetWindowProcedure(field);
+        FilterNameField(dialog, 10);
+    };
+    m_Backend->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdOk, 0, {}, {act}});
+    plat::RunModalDialogFrom(form, 900, g_ShlGlobals->m_hMainWindow, FilteredFieldProc, 0);
+    EXPECT_NE(own, nullptr);
+    EXPECT_NE(own, NameEditFilterProc);
+    EXPECT_EQ(filtered, NameEditFilterProc);
+    EXPECT_EQ(back, own);
+}
+
+} // namespace
