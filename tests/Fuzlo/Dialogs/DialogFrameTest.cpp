@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "Dialogs/AdoptFonts.h"
 #include "Dialogs/DialogFrame.h"
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/XTSmartPtr.h"
 #include "OptionsFixture.h"
+#include "Platform/Draw/Font.h"
 #include "Platform/Files/ResourcePack.h"
 #include "Platform/WindowSystem/MessageQueue.h"
 #include "Platform/WindowSystem/WindowMessages.h"
@@ -265,6 +267,75 @@ TEST_F(DialogFrameTest, UnfilteringGivesTheFieldItsOwnProcedureBack)
     EXPECT_NE(own, NameEditFilterProc);
     EXPECT_EQ(filtered, NameEditFilterProc);
     EXPECT_EQ(back, own);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AdoptFontsTest, SmallFaceFollowsTheGuiFontSizeAndTheInstalledFamilies)
+{
+    struct Case {
+        int guiHeight;
+        std::vector<std::string> installed;
+        bool large;
+        const char* face;
+    };
+    const Case cases[] = {
+        {-11, {"Arial", "Small Fonts"}, false, "MS Sans Serif"}, // keeps the GUI font's face
+        {-16, {"Arial", "Small Fonts"}, true, "Arial"},
+        {16, {"Small Fonts"}, true, "Small Fonts"},
+        {-13, {"DejaVu Sans", "arial"}, true, "MS Sans Serif"}, // names match exactly
+        {-12, {"Arial"}, false, "MS Sans Serif"},
+    };
+    for (const Case& c : cases) {
+        plat::FontSpec gui;
+        gui.height = c.guiHeight;
+        gui.face = "MS Sans Serif";
+        plat::SetDefaultGuiFontSpecForTesting(&gui);
+        plat::SetInstalledFontFamiliesForTesting(&c.installed);
+        AdoptFonts fonts;
+        EXPECT_EQ(fonts.Init(), &fonts);
+        EXPECT_EQ(fonts.m_LargeFonts, c.large) << c.guiHeight;
+        EXPECT_EQ(fonts.m_SmallFace, c.face) << c.guiHeight;
+        EXPECT_NE(fonts.m_BigFont, nullptr);
+        EXPECT_NE(fonts.m_SmallFont, nullptr);
+    }
+    plat::SetInstalledFontFamiliesForTesting(nullptr);
+    plat::SetDefaultGuiFontSpecForTesting(nullptr);
+}
+
+TEST(AdoptFontsTest, FontsAreMadeOnceUntilTheDisplayChanges)
+{
+    AdoptFonts fonts;
+    fonts.Init();
+    const plat::FontHandle big = fonts.m_BigFont, small = fonts.m_SmallFont;
+    fonts.Init();
+    EXPECT_EQ(fonts.m_BigFont, big);
+    EXPECT_EQ(fonts.m_SmallFont, small);
+    fonts.DisplayChanged();
+    fonts.Init();
+    EXPECT_FALSE(plat::IsLiveFont(big)) << "the old fonts are deleted";
+    EXPECT_TRUE(plat::IsLiveFont(fonts.m_BigFont));
+    const plat::FontHandle remade = fonts.m_BigFont;
+    fonts.Init(); // the flag stays: made anew every time
+    EXPECT_FALSE(plat::IsLiveFont(remade));
+    fonts.ClearFonts();
+    EXPECT_EQ(fonts.m_BigFont, nullptr);
+    EXPECT_EQ(fonts.m_SmallFont, nullptr);
+}
+
+TEST(AdoptFontsTest, EnumerationStopsAtTheWantedFamily)
+{
+    const std::vector<std::string> installed = {"Arial"};
+    plat::SetInstalledFontFamiliesForTesting(&installed);
+    const char* arial = "Arial";
+    const char* other = "Small Fonts";
+    EXPECT_EQ(plat::EnumerateFontFamilies("arial", AdoptFonts::CheckIfFontInSystem, intptr_t(arial)), 0);
+    EXPECT_EQ(plat::EnumerateFontFamilies("Small Fonts", AdoptFonts::CheckIfFontInSystem, intptr_t(other)), 1);
+    plat::SetInstalledFontFamiliesForTesting(nullptr);
+    // Real fontconfig: a family that no system has is not found.
+    EXPECT_EQ(plat::EnumerateFontFamilies("No Such Family 7", AdoptFonts::CheckIfFontInSystem, intptr_t(other)), 1);
 }
 
 } // namespace
