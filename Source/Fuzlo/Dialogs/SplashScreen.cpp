@@ -293,6 +293,8 @@ void CreateSplashScreen()
     }
     CDlgGlobals& dlg = *g_DlgGlobals;
     dlg.m_hSplashWnd = window;
+    // Borderless: the picture is the whole window.
+    plat::SetWindowStyle(window, plat::GetWindowStyle(window) & ~(plat::ws::Caption | plat::ws::SysMenu));
 
     // 6. Placed centred, a little above the middle; in screen-saver mode the
     // window covers the screen and the picture lies where it would.

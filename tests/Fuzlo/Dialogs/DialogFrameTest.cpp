@@ -307,22 +307,34 @@ TEST(AdoptFontsTest, SmallFaceFollowsTheGuiFontSizeAndTheInstalledFamilies)
 
 TEST(AdoptFontsTest, FontsAreMadeOnceUntilTheDisplayChanges)
 {
+    // The GUI font grows after the fonts were made: they are kept until the
+    // display changes, then made anew (the small face follows the new size)
+    // at every Init.
+    const std::vector<std::string> installed = {"Arial"};
+    plat::SetInstalledFontFamiliesForTesting(&installed);
+    plat::FontSpec gui;
+    gui.face = "MS Sans Serif";
+    gui.height = -11;
+    plat::SetDefaultGuiFontSpecForTesting(&gui);
     AdoptFonts fonts;
     fonts.Init();
-    const plat::FontHandle big = fonts.m_BigFont, small = fonts.m_SmallFont;
+    gui.height = -16;
+    plat::SetDefaultGuiFontSpecForTesting(&gui);
     fonts.Init();
-    EXPECT_EQ(fonts.m_BigFont, big);
-    EXPECT_EQ(fonts.m_SmallFont, small);
+    EXPECT_EQ(fonts.m_SmallFace, "MS Sans Serif") << "kept";
     fonts.DisplayChanged();
     fonts.Init();
-    EXPECT_FALSE(plat::IsLiveFont(big)) << "the old fonts are deleted";
+    EXPECT_EQ(fonts.m_SmallFace, "Arial") << "made anew";
+    gui.height = -11;
+    plat::SetDefaultGuiFontSpecForTesting(&gui);
+    fonts.Init();
+    EXPECT_EQ(fonts.m_SmallFace, "MS Sans Serif") << "the flag stays: made anew again";
     EXPECT_TRUE(plat::IsLiveFont(fonts.m_BigFont));
-    const plat::FontHandle remade = fonts.m_BigFont;
-    fonts.Init(); // the flag stays: made anew every time
-    EXPECT_FALSE(plat::IsLiveFont(remade));
     fonts.ClearFonts();
     EXPECT_EQ(fonts.m_BigFont, nullptr);
     EXPECT_EQ(fonts.m_SmallFont, nullptr);
+    plat::SetInstalledFontFamiliesForTesting(nullptr);
+    plat::SetDefaultGuiFontSpecForTesting(nullptr);
 }
 
 TEST(AdoptFontsTest, EnumerationStopsAtTheWantedFamily)

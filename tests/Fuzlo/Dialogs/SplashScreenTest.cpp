@@ -181,6 +181,10 @@ TEST_F(SplashScreenTest, PlacedInTheWorkAreaOrOverTheWholeScreenOnBlack)
     plat::Rect client;
     plat::GetWindowClientRect(window, client);
     EXPECT_EQ(client.right, g_DlgGlobals->m_splashWidth);
+    plat::Rect outer;
+    plat::GetWindowScreenRect(window, outer);
+    EXPECT_EQ(outer.bottom - outer.top, g_DlgGlobals->m_splashHeight) << "no caption: the picture is the window";
+    EXPECT_EQ(client.bottom, g_DlgGlobals->m_splashHeight);
     EXPECT_FALSE(plat::IsTopMost(window));
     EXPECT_EQ(plat::GetWindowLabel(window), "Cubbit");
     DestroySplashScreen();
