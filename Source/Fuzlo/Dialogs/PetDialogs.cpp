@@ -130,12 +130,6 @@ void DoSpayPetDialog(int32_t pet)
     BabyDialog("DoSpayPetDialog", pet);
 }
 
-int32_t DoIntroExitDialogs(int32_t mode, bool, bool)
-{
-    RecordStandInCall("DoIntroExitDialogs", mode);
-    return 0;
-}
-
 void DoVoiceRecPracticeDialog()
 {
     RecordStandInCall("DoVoiceRecPracticeDialog");

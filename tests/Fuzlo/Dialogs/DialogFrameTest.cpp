@@ -9,6 +9,8 @@
 
 #include "Dialogs/AdoptFonts.h"
 #include "Dialogs/DialogFrame.h"
+#include "Dialogs/PetDialogs.h"
+#include "Platform/System/HelpDocument.h"
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/XTSmartPtr.h"
 #include "OptionsFixture.h"
@@ -348,6 +350,67 @@ TEST(AdoptFontsTest, EnumerationStopsAtTheWantedFamily)
     plat::SetInstalledFontFamiliesForTesting(nullptr);
     // Real fontconfig: a family that no system has is not found.
     EXPECT_EQ(plat::EnumerateFontFamilies("No Such Family 7", AdoptFonts::CheckIfFontInSystem, intptr_t(other)), 1);
+}
+
+} // namespace
+
+namespace {
+
+using OrderingTest = DialogFrameTest;
+
+TEST_F(OrderingTest, TheOrderingDialogAloneEndsAfterOkCloseOrExit)
+{
+    struct Case {
+        int press; // 0 closes the window
+        int32_t result;
+    };
+    // OK goes on to the next entry, which cannot open: the last result
+    // stands. Closing counts as Next.
+    for (const Case& c : {Case{plat::kIdOk, 1}, Case{0, 10001}, Case{plat::kIdCancel, 2}}) {
+        m_Backend->ClearLogs();
+        m_Backend->QueueDialogAnswer(plat::DialogAnswer{{}, c.press});
+        EXPECT_EQ(DoIntroExitDialogs(3, true, false), c.result) << c.press;
+        ASSERT_EQ(m_Backend->DialogLog().size(), 1u);
+        EXPECT_EQ(m_Backend->DialogLog()[0].id, 2000);
+        EXPECT_EQ(m_Backend->DialogLog()[0].title, "How To Order");
+        EXPECT_EQ(g_ShlGlobals->m_interfaceActive, 0);
+    }
+    // Another mode names no dialog: nothing opens.
+    m_Backend->ClearLogs();
+    EXPECT_EQ(DoIntroExitDialogs(1, false, false), 10001);
+    EXPECT_TRUE(m_Backend->DialogLog().empty());
+}
+
+TEST_F(OrderingTest, HelpOpensTheOrderingKeywordAndTheCountIsHeld)
+{
+    static std::vector<uint32_t> s_Help;
+    s_Help.clear();
+    SetHelpCallObserverForTesting([](uint32_t command) { s_Help.push_back(command); });
+    int countInside = 0;
+    auto inside = [&](plat::WindowHandle dialog) {
+        countInside = g_ShlGlobals->m_interfaceActive;
+        plat::ClickControl(9)(dialog);
+    };
+    m_Backend->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdOk, 0, {}, {inside}});
+    m_Backend->QueueMessageBoxAnswer(plat::kIdOk); // the help file is not installed here
+    DoIntroExitDialogs(3, true, false);
+    SetHelpCallObserverForTesting(nullptr);
+    EXPECT_EQ(countInside, 1);
+    ASSERT_FALSE(s_Help.empty());
+    EXPECT_EQ(s_Help[0], plat::help::Key);
+}
+
+TEST_F(OrderingTest, ASequenceDialogThatCannotOpenGivesWayToTheStringsNumber)
+{
+    // String 1004 reads "2000": a dialog 1004 does not exist, so the runner
+    // shows dialog 2000 in its place, each with a skipped frame.
+    const int skip = g_DlgGlobals->m_SkipTimerMsg;
+    m_Backend->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdOk});
+    EXPECT_EQ(RunSequenceDialog(plat::ProgramModule(), 1004, nullptr, SequenceDlgProc, 0), 1);
+    EXPECT_EQ(g_DlgGlobals->m_SkipTimerMsg, skip + 2);
+    ASSERT_EQ(m_Backend->DialogLog().size(), 1u);
+    EXPECT_EQ(m_Backend->DialogLog()[0].id, 2000);
+    EXPECT_EQ(RunSequenceDialog(plat::ProgramModule(), 31998, nullptr, SequenceDlgProc, 0), -1);
 }
 
 } // namespace
