@@ -142,7 +142,6 @@ void ResetShellState()
     BannerSprite::s_BCycle.RemoveAll();
     PushedEventLog().clear();
     StandInCallLog().clear();
-    SetWebConfirmationAnswerForTesting(true);
     plat::ForgetForeignSettingsForTesting();
     g_FuzloApp.m_FileMenu = g_FuzloApp.m_OptionsMenu = g_FuzloApp.m_BabyMenu = nullptr;
     g_FuzloApp.m_VoiceRecMenu = g_FuzloApp.m_RenameMenu = nullptr;

@@ -194,7 +194,8 @@ TEST_F(RescompTest, EveryControlKeywordGivesItsControlKind)
                                     "PUSHBUTTON 1 \"a\" 0 0 1 1\nDEFPUSHBUTTON 2 \"b\" 0 0 1 1\n"
                                     "CHECKBOX 3 \"c\" 0 0 1 1\nLTEXT 4 \"d\" 0 0 1 1\nCTEXT 5 \"e\" 0 0 1 1\n"
                                     "GROUPBOX -1 \"f\" 0 0 1 1\nEDITTEXT 7 \"\" 0 0 1 1\n"
-                                    "SCROLLBAR 8 \"\" 0 0 1 1\nGRAYFRAME 9 \"\" 0 0 1 1\nEND\n",
+                                    "SCROLLBAR 8 \"\" 0 0 1 1\nGRAYFRAME 9 \"\" 0 0 1 1\n"
+                                    "LISTBOX 10 \"\" 0 0 1 1\nEND\n",
                                     pack));
     const plat::ResourceObject* e = pack.Find(ResName::Number(plat::rt::Dialog), ResName::Number(5));
     ASSERT_NE(e, nullptr);
@@ -203,7 +204,7 @@ TEST_F(RescompTest, EveryControlKeywordGivesItsControlKind)
     ASSERT_TRUE(plat::DecodeDialog(pack.Data(*e), e->size, dialog, error)) << error;
     using K = plat::ControlKind;
     const K kinds[] = {K::PushButton, K::DefPushButton, K::CheckBox, K::Static, K::CenteredStatic,
-                       K::GroupBox, K::EditBox, K::HScrollBar, K::Frame};
+                       K::GroupBox, K::EditBox, K::HScrollBar, K::Frame, K::ListBox};
     ASSERT_EQ(dialog.controls.size(), std::size(kinds));
     for (size_t i = 0; i < std::size(kinds); ++i)
         EXPECT_EQ(dialog.controls[i].kind, static_cast<int>(kinds[i])) << i;

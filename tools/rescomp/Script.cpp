@@ -271,6 +271,7 @@ int ControlKind(const std::string& word)
         {"EDITTEXT", plat::ControlKind::EditBox},
         {"SCROLLBAR", plat::ControlKind::HScrollBar},
         {"GRAYFRAME", plat::ControlKind::Frame},
+        {"LISTBOX", plat::ControlKind::ListBox},
     };
     for (const auto& k : kinds)
         if (word == k.word)

@@ -48,6 +48,7 @@
 //         EDITTEXT                    a one-line edit box
 //         SCROLLBAR                   a horizontal scroll bar
 //         GRAYFRAME                   a grey rectangle pictures are painted in
+//         LISTBOX                     a list of lines to choose from
 //
 //   BITMAP <name> "<file>"              the file as a bitmap resource
 //   ICON <name> "<file>"                the file as an icon resource

@@ -6,6 +6,7 @@
 #include "Foundation/XApex.h"
 #include "Graphics/DibUtil.h"
 #include "Graphics/XDrawPort.h"
+#include "Platform/Draw/Font.h"
 #include "Platform/Widgets/Dialog.h"
 #include "Platform/WindowSystem/Window.h"
 
@@ -126,7 +127,8 @@ bool GetDlgItemClientRect(plat::WindowHandle dialog, int item, XTRect<int, long>
     return true;
 }
 
-void PlaceStretchedPicture(EStretchType stretch, int bw, int bh, XTRect<int, long>& d, XTRect<int, long>& s)
+void PlaceStretchedPicture(EStretchType stretch, int bw, int bh, XTRect<int, long>& d, XTRect<int, long>& s,
+                           bool centre)
 {
     s = XTRect<int, long>(0, 0, bw, bh);
     const long rw = d.right - d.left;
@@ -135,14 +137,16 @@ void PlaceStretchedPicture(EStretchType stretch, int bw, int bh, XTRect<int, lon
         stretch = bw <= rw && bh <= rh ? eStretchCenter : eStretchFit;
     switch (stretch) {
     case eStretchCenter:
-        if (bw < rw)
-            d.left += static_cast<int>((rw - bw) / 2);
-        else if (bw > rw)
-            s.left += static_cast<int>((bw - rw) / 2);
-        if (bh < rh)
-            d.top += static_cast<int>((rh - bh) / 2);
-        else if (bh > rh)
-            s.top += static_cast<int>((bh - rh) / 2);
+        if (centre) {
+            if (bw < rw)
+                d.left += static_cast<int>((rw - bw) / 2);
+            else if (bw > rw)
+                s.left += static_cast<int>((bw - rw) / 2);
+            if (bh < rh)
+                d.top += static_cast<int>((rh - bh) / 2);
+            else if (bh > rh)
+                s.top += static_cast<int>((bh - rh) / 2);
+        }
         d.right = std::min(d.left + (s.right - s.left), d.right);
         d.bottom = std::min(d.top + (s.bottom - s.top), d.bottom);
         s.right = s.left + (d.right - d.left);
@@ -171,31 +175,16 @@ void PlaceStretchedPicture(EStretchType stretch, int bw, int bh, XTRect<int, lon
     }
 }
 
-XTRect<int, long> PaintDIBToDlgItemHANDLE(plat::MemoryHandle dib, plat::WindowHandle dialog, plat::DcHandle dc,
-                                          int item, int erase, EStretchType stretch, bool transparent, bool inset,
-                                          int red, int green, int blue)
-{
-    plat::BitmapInfoHeader header;
-    {
-        // Only a block whose header, colour table and pixels all fit is
-        // painted: a thumbnail comes from an add-on.
-        void* data = dib != nullptr ? plat::LockMemory(dib) : nullptr;
-        DibLayout layout;
-        const bool good = data != nullptr && CheckPackedDib(data, plat::MemorySize(dib), layout);
-        if (data != nullptr)
-            plat::UnlockMemory(dib);
-        if (!good)
-            return {};
-        header = layout.header;
-    }
-    const int bw = static_cast<int16_t>(header.width);
-    const int bh = static_cast<int16_t>(header.height);
-    if (bw <= 0 || bh <= 0)
-        return {};
+namespace {
 
-    XTRect<int, long> target;
-    if (!GetDlgItemClientRect(dialog, item, target))
-        return {};
+// Steps shared by the painters, from the target rectangle on: inset, erase,
+// placement, palette, copy. `picture` is a device bitmap of bw x bh that the
+// painter owns or borrows (it is never deleted here). Answers the
+// destination rectangle.
+XTRect<int, long> PaintPicture(plat::BitmapHandle picture, int bw, int bh, XTRect<int, long> target,
+                               plat::DcHandle dc, int erase, EStretchType stretch, bool transparent, bool inset,
+                               bool centre, int red, int green, int blue)
+{
     if (inset) {
         target.left += 2;
         target.top += 2;
@@ -207,7 +196,7 @@ XTRect<int, long> PaintDIBToDlgItemHANDLE(plat::MemoryHandle dib, plat::WindowHa
 
     XTRect<int, long> d = target;
     XTRect<int, long> s;
-    PlaceStretchedPicture(stretch, bw, bh, d, s);
+    PlaceStretchedPicture(stretch, bw, bh, d, s, centre);
 
     const plat::PaletteHandle palette = XDrawPort::theirPalette;
     plat::PaletteHandle oldPalette = nullptr;
@@ -216,7 +205,6 @@ XTRect<int, long> PaintDIBToDlgItemHANDLE(plat::MemoryHandle dib, plat::WindowHa
         plat::ActivatePalette(dc);
     }
     plat::DcHandle memory = plat::OpenMemoryContext(dc);
-    plat::BitmapHandle picture = BitmapFromDib(dib, palette);
     if (memory != nullptr && picture != nullptr) {
         plat::BitmapHandle oldBitmap = plat::UseBitmap(memory, picture);
         const int dw = d.right - d.left, dh = d.bottom - d.top, sw = s.right - s.left, sh = s.bottom - s.top;
@@ -230,11 +218,124 @@ XTRect<int, long> PaintDIBToDlgItemHANDLE(plat::MemoryHandle dib, plat::WindowHa
         }
         plat::UseBitmap(memory, oldBitmap);
     }
-    if (picture != nullptr)
-        plat::DestroyBitmap(picture);
     if (memory != nullptr)
         plat::DestroyContext(memory);
     if (palette != nullptr)
         plat::UsePalette(dc, oldPalette, false);
     return d;
+}
+
+// The size of a packed DIB that is whole (header, colour table and pixels
+// inside its block) and has a width and a height; false otherwise.
+bool PaintableDibSize(plat::MemoryHandle dib, int& bw, int& bh)
+{
+    void* data = dib != nullptr ? plat::LockMemory(dib) : nullptr;
+    DibLayout layout;
+    const bool good = data != nullptr && CheckPackedDib(data, plat::MemorySize(dib), layout);
+    if (data != nullptr)
+        plat::UnlockMemory(dib);
+    if (!good)
+        return false;
+    bw = static_cast<int16_t>(layout.header.width);
+    bh = static_cast<int16_t>(layout.header.height);
+    return bw > 0 && bh > 0;
+}
+
+XTRect<int, long> PaintDib(plat::MemoryHandle dib, int bw, int bh, const XTRect<int, long>& target, plat::DcHandle dc,
+                           int erase, EStretchType stretch, bool transparent, bool inset, bool centre, int red,
+                           int green, int blue)
+{
+    plat::BitmapHandle picture = BitmapFromDib(dib, XDrawPort::theirPalette);
+    const XTRect<int, long> d =
+        PaintPicture(picture, bw, bh, target, dc, erase, stretch, transparent, inset, centre, red, green, blue);
+    if (picture != nullptr)
+        plat::DestroyBitmap(picture);
+    return d;
+}
+
+// Runs `draw` with the font selected and the background mode set, then
+// gives the context its font and mode back. A null font draws nothing.
+template <class Draw>
+void WithFont(plat::FontHandle font, plat::DcHandle dc, int backgroundMode, Draw draw)
+{
+    if (font == nullptr || dc == nullptr)
+        return;
+    const plat::FontHandle oldFont = plat::UseFont(dc, font);
+    const int oldMode = plat::SetContextBackMode(dc, backgroundMode);
+    draw();
+    plat::SetContextBackMode(dc, oldMode);
+    plat::UseFont(dc, oldFont);
+}
+
+} // namespace
+
+XTRect<int, long> PaintDIBToDlgItemHANDLE(plat::MemoryHandle dib, plat::WindowHandle dialog, plat::DcHandle dc,
+                                          int item, int erase, EStretchType stretch, bool transparent, bool inset,
+                                          int red, int green, int blue)
+{
+    int bw = 0, bh = 0;
+    XTRect<int, long> target;
+    // Only a block whose header, colour table and pixels all fit is
+    // painted: a thumbnail comes from an add-on.
+    if (!PaintableDibSize(dib, bw, bh) || !GetDlgItemClientRect(dialog, item, target))
+        return {};
+    return PaintDib(dib, bw, bh, target, dc, erase, stretch, transparent, inset, true, red, green, blue);
+}
+
+void PaintDIBToRectHANDLE(plat::MemoryHandle dib, int left, int top, int right, int bottom, plat::DcHandle dc,
+                          int erase, EStretchType stretch, bool transparent, bool inset, bool centre, int red,
+                          int green, int blue)
+{
+    int bw = 0, bh = 0;
+    if (!PaintableDibSize(dib, bw, bh))
+        return;
+    PaintDib(dib, bw, bh, XTRect<int, long>(left, top, right, bottom), dc, erase, stretch, transparent, inset, centre,
+             red, green, blue);
+}
+
+void PaintBitmapToDlgItem(plat::BitmapHandle bitmap, plat::WindowHandle dialog, plat::DcHandle dc, int item,
+                          int erase, EStretchType stretch)
+{
+    plat::BitmapFacts facts;
+    XTRect<int, long> target;
+    if (bitmap == nullptr || !plat::QueryBitmap(bitmap, facts) || facts.width <= 0 || facts.height <= 0 ||
+        !GetDlgItemClientRect(dialog, item, target))
+        return;
+    PaintPicture(bitmap, facts.width, facts.height, target, dc, erase, stretch, false, true, true, 0, 0, 0);
+}
+
+void DrawTextLineInDlgItem(plat::FontHandle font, const char* text, plat::WindowHandle dialog, plat::DcHandle dc,
+                           int item, int mode, int backgroundMode)
+{
+    XTRect<int, long> r;
+    if (text == nullptr || !GetDlgItemClientRect(dialog, item, r))
+        return;
+    WithFont(font, dc, backgroundMode, [&] {
+        plat::TextExtent extent;
+        plat::MeasureContextText(dc, text, -1, extent);
+        int x = r.left, y = r.top;
+        if (mode == 1 && extent.width < r.right - r.left)
+            x += static_cast<int>((r.right - r.left - extent.width) / 2);
+        if (extent.height < r.bottom - r.top)
+            y += static_cast<int>((r.bottom - r.top - extent.height) / 2);
+        plat::DrawTextAt(dc, x, y, text, -1);
+    });
+}
+
+void DrawTextInDlgItem(plat::FontHandle font, const char* text, plat::WindowHandle dialog, plat::DcHandle dc,
+                       int item, uint32_t format, int backgroundMode)
+{
+    XTRect<int, long> r;
+    if (text == nullptr || !GetDlgItemClientRect(dialog, item, r))
+        return;
+    DrawTextInRect(font, text, dc, r.left, r.top, r.right, r.bottom, format, backgroundMode);
+}
+
+void DrawTextInRect(plat::FontHandle font, const char* text, plat::DcHandle dc, int left, int top, int right,
+                    int bottom, uint32_t format, int backgroundMode)
+{
+    if (text == nullptr)
+        return;
+    WithFont(font, dc, backgroundMode,
+             [&] { plat::DrawTextInRect(dc, text, -1, plat::Rect{left, top, right, bottom}, format); });
 }

@@ -1,12 +1,15 @@
 #pragma once
-// Pictures in dialogs: a module's bitmap resource as a packed DIB in a
-// movable block, and a packed DIB painted into a dialog item's rectangle by
-// one of four placement rules.
+// Pictures and text in dialogs: a module's bitmap resource as a packed DIB
+// in a movable block; a packed DIB or a device bitmap painted into a dialog
+// item's rectangle (or any rectangle) by one of four placement rules; text
+// drawn into an item or a rectangle with a given font. All run inside the
+// caller's paint handling, with its context.
 
 #include <cstdint>
 
 #include "Foundation/XTRect.h"
 #include "Platform/Draw/Gdi.h"
+#include "Platform/Handles.h"
 #include "Platform/Files/Module.h"
 #include "Platform/System/Memory.h"
 
@@ -43,12 +46,38 @@ XTRect<int, long> PaintDIBToDlgItemHANDLE(plat::MemoryHandle dib, plat::WindowHa
                                           int item, int erase, EStretchType stretch, bool transparent, bool inset,
                                           int red, int green, int blue);
 
+// The same for an explicit rectangle of dc. With eStretchCenter the picture
+// is centred only when `centre` is set; without it, its top-left part is
+// copied at the rectangle's top-left corner, clipped to the rectangle.
+void PaintDIBToRectHANDLE(plat::MemoryHandle dib, int left, int top, int right, int bottom, plat::DcHandle dc,
+                          int erase, EStretchType stretch, bool transparent, bool inset, bool centre, int red,
+                          int green, int blue);
+
+// A device bitmap into the item's rectangle, always inset by 2 pixels.
+// Nothing for a null bitmap; the bitmap stays the caller's.
+void PaintBitmapToDlgItem(plat::BitmapHandle bitmap, plat::WindowHandle dialog, plat::DcHandle dc, int item,
+                          int erase, EStretchType stretch);
+
+// One line of text in the item: mode 0 at its left edge, mode 1 centred
+// across it (a text wider than the item starts at its left edge); in both,
+// centred down it when lower than the item.
+void DrawTextLineInDlgItem(plat::FontHandle font, const char* text, plat::WindowHandle dialog, plat::DcHandle dc,
+                           int item, int mode, int backgroundMode);
+// The whole text into the item's rectangle or the given one, with the
+// caller's format bits (plat::textformat).
+void DrawTextInDlgItem(plat::FontHandle font, const char* text, plat::WindowHandle dialog, plat::DcHandle dc,
+                       int item, uint32_t format, int backgroundMode);
+void DrawTextInRect(plat::FontHandle font, const char* text, plat::DcHandle dc, int left, int top, int right,
+                    int bottom, uint32_t format, int backgroundMode);
+// The text functions draw nothing for a null font; each gives the context
+// its font and background mode back.
+
 // The rectangle of a dialog's item in the dialog's client coordinates;
 // false when there is no such item.
 bool GetDlgItemClientRect(plat::WindowHandle dialog, int item, XTRect<int, long>& rect);
 
 // The placement rule alone: the destination rectangle for a picture of
 // pictureWidth x pictureHeight in the target, and the part of the picture
-// shown (source).
+// shown (source). `centre` clear keeps eStretchCenter at the top-left.
 void PlaceStretchedPicture(EStretchType stretch, int pictureWidth, int pictureHeight, XTRect<int, long>& destination,
-                           XTRect<int, long>& source);
+                           XTRect<int, long>& source, bool centre = true);

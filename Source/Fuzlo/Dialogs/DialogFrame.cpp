@@ -1,8 +1,24 @@
 #include "Dialogs/DialogFrame.h"
 
 #include <cstdio>
+#include <cstring>
 
+#include "Dialogs/FuzloDialogPalette.h"
+#include "Foundation/CDlgGlobals.h"
 #include "Foundation/CShlGlobals.h"
+#include "Foundation/XSystem.h"
+#include "Graphics/DibUtil.h"
+#include "Graphics/XDrawPort.h"
+#include "Dialogs/DialogBitmaps.h"
+#include "Platform/Draw/Gdi.h"
+#include "Platform/Files/Module.h"
+#include "Platform/Input/Keyboard.h"
+#include "Platform/WindowSystem/MessageQueue.h"
+#include "Platform/WindowSystem/WindowClass.h"
+#include "Platform/WindowSystem/WindowState.h"
+#include "Records/AdoptedBabyPath.h"
+#include "Records/FuzloInfo.h"
+#include "Shell/FuzloApp.h"
 #include "Foundation/WarnErr.h"
 #include "Foundation/XApex.h"
 #include "Platform/Files/ProgramStrings.h"
@@ -17,7 +33,227 @@ constexpr int cHelpFileString = 7858;
 constexpr int cHelpErrorCaption = 5500;
 constexpr int cHelpErrorLeadIn = 5513;
 
+constexpr int cAboutDialog = 129;
+constexpr int cAboutCredits = 1078;
+constexpr int cAboutVersion = 165;
+constexpr int cAboutPicture = 1274;
+constexpr int cAboutBitmap = 251;
+constexpr int cFirstCreditString = 1400;
+constexpr int cWebConfirmDialog = 175;
+constexpr int cWebDontAsk = 1117;
+constexpr int cNameCaption = 5515;
+constexpr int cNamePrologue = 5513;
+
+plat::BitmapHandle s_AboutBitmap = nullptr;
+
+// Fills a static text whose template text is a printf format with one
+// string (texts read back are cut at 127 characters).
+void FormatItemText(plat::WindowHandle dialog, int item, const char* value)
+{
+    const std::string format = plat::GetDialogItemText(dialog, item).substr(0, 127);
+    char text[512];
+    std::snprintf(text, sizeof text, format.c_str(), value);
+    plat::SetDialogItemText(dialog, item, text);
+}
+
+void EndAboutDialog(plat::WindowHandle dialog)
+{
+    if (s_AboutBitmap != nullptr) {
+        plat::DestroyBitmap(s_AboutBitmap);
+        s_AboutBitmap = nullptr;
+    }
+    WarnErr::CleanEndDialog(dialog, 0);
+}
+
 } // namespace
+
+char g_PetNameBuffer[cNameBufferSize];
+char g_OwnerNameBuffer[cNameBufferSize];
+char g_PetKindBuffer[cNameBufferSize];
+int g_NameCheckExcludedIndex = -1;
+
+bool ModalDialogIsUp()
+{
+    return g_ShlGlobals != nullptr && g_ShlGlobals->m_interfaceActive != 0;
+}
+
+ModalDialogScope::ModalDialogScope()
+{
+    g_FuzloApp.Increment_InterfaceActive();
+}
+
+ModalDialogScope::~ModalDialogScope()
+{
+    g_FuzloApp.Decrement_InterfaceActive();
+}
+
+intptr_t ModalDialogScope::Run(int templateId, plat::DialogProc proc, intptr_t param)
+{
+    if (g_DlgGlobals != nullptr)
+        ++g_DlgGlobals->m_SkipTimerMsg;
+    const plat::WindowHandle owner = g_ShlGlobals != nullptr ? g_ShlGlobals->m_hMainWindow : nullptr;
+    return plat::RunModalDialog(plat::ProgramModule(), templateId, owner, proc, param);
+}
+
+intptr_t RunFuzloModalDialog(int templateId, plat::DialogProc proc, intptr_t param)
+{
+    ModalDialogScope scope;
+    return scope.Run(templateId, proc, param);
+}
+
+std::vector<std::string> LoadCreditLines()
+{
+    std::vector<std::string> lines;
+    for (int id = cFirstCreditString;; ++id) {
+        char line[256];
+        if (plat::LoadProgramString(id, line, sizeof line) > 0)
+            lines.emplace_back(line);
+        else if (id % 10 == 0)
+            break;
+    }
+    return lines;
+}
+
+void DoAboutDialog()
+{
+    if (ModalDialogIsUp())
+        return;
+    RunFuzloModalDialog(cAboutDialog, AboutDlgProc);
+}
+
+intptr_t AboutDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t)
+{
+    switch (message) {
+    case plat::msg::InitDialog: {
+        plat::WindowHandle list = plat::GetDialogItem(dialog, cAboutCredits);
+        for (const std::string& line : LoadCreditLines())
+            plat::ListBoxAddString(list, line.c_str());
+        char version[cMaxVersionString] = "";
+        const bool full = plat::IsKeyDown(plat::vk::Control) && plat::IsKeyDown(plat::vk::Shift);
+        if (g_ShlGlobals != nullptr) {
+            if (full)
+                SafeStringCopy(version, g_ShlGlobals->m_versionString, sizeof version);
+            else
+                CShlGlobals::MakeVersionString(version, g_ShlGlobals->m_version & 0x0FFFFFFFu);
+        }
+        FormatItemText(dialog, cAboutVersion, version);
+        if (s_AboutBitmap != nullptr)
+            plat::DestroyBitmap(s_AboutBitmap);
+        s_AboutBitmap = LoadBitmapWithPalette(plat::ProgramModule(), plat::ResName::Number(cAboutBitmap),
+                                              XDrawPort::theirPalette);
+        return 1;
+    }
+    case plat::msg::Paint: {
+        plat::PaintInfo paint;
+        plat::DcHandle dc = plat::BeginWindowPaint(dialog, paint);
+        if (dc != nullptr)
+            PaintBitmapToDlgItem(s_AboutBitmap, dialog, dc, cAboutPicture, 0, eStretchCenter);
+        plat::EndWindowPaint(dialog, paint);
+        return 0;
+    }
+    case plat::msg::Close: EndAboutDialog(dialog); return 1;
+    case plat::msg::Command:
+        if (plat::LowHalf(wParam) == plat::kIdOk)
+            EndAboutDialog(dialog);
+        return 1;
+    default: return 0;
+    }
+}
+
+bool GetWebConfirmationDialog()
+{
+    return RunFuzloModalDialog(cWebConfirmDialog, WebConfirmDlgProc) == plat::kIdOk;
+}
+
+intptr_t WebConfirmDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t)
+{
+    int command = 0;
+    switch (message) {
+    case plat::msg::InitDialog: plat::SetItemChecked(dialog, cWebDontAsk, false); return 1;
+    case plat::msg::Paint: InitFuzloDialogPalette(dialog); return 0;
+    case plat::msg::Close: command = plat::kIdCancel; break;
+    case plat::msg::Command: command = static_cast<int>(plat::LowHalf(wParam)); break;
+    default: return 0;
+    }
+    if (command != plat::kIdOk && command != plat::kIdCancel)
+        return 1;
+    // Whichever button ends it, the box decides whether to ask next time.
+    if (g_DlgGlobals != nullptr)
+        g_DlgGlobals->m_confirmWebLaunch = !plat::IsItemChecked(dialog, cWebDontAsk);
+    WarnErr::CleanEndDialog(dialog, command);
+    return 1;
+}
+
+void DrawPaletteSwatches(plat::DcHandle dc, int cell, int left, int top)
+{
+    for (int row = 0; row < 16; ++row)
+        for (int column = 0; column < 16; ++column) {
+            plat::BrushHandle brush = plat::MakeSolidBrush(plat::PaletteIndexColor(uint16_t(row * 16 + column)));
+            const int x = left + column * cell, y = top + row * cell;
+            plat::FillArea(dc, plat::Rect{x, y, x + cell, y + cell}, brush);
+            plat::DestroyBrush(brush);
+        }
+}
+
+bool ValidatePetName(plat::WindowHandle, int excludedIndex)
+{
+    g_PetNameBuffer[cNameBufferSize - 1] = 0;
+    XSystem::StripTrailingBlanksAndNonLegalChars(g_PetNameBuffer);
+    const size_t length = std::strlen(g_PetNameBuffer);
+    ErrorType refusal = eErrNone;
+    if (length == 0 || !IsSafeBabyFileName(g_PetNameBuffer)) {
+        refusal = eErrEmptyName;
+    } else {
+        const auto& adopted = FuzloInfo::s_AdoptedPetLoadInfo;
+        for (int32_t i = 0; i < adopted.GetSize() && refusal == eErrNone; ++i) {
+            const char* other = adopted[i].itsName;
+            if (i != excludedIndex && strnlen(other, sizeof adopted[i].itsName) == length &&
+                strncasecmp(other, g_PetNameBuffer, length) == 0)
+                refusal = eErrDuplicateName;
+        }
+    }
+    if (refusal == eErrNone)
+        return true;
+    WarnErr::WarningMessage(refusal, cNameCaption, cNamePrologue, plat::mb::IconInformation);
+    return false;
+}
+
+bool IsFilteredNameChar(char c)
+{
+    return c != 0 && std::strchr("\\/:*?<>|\"&", c) != nullptr;
+}
+
+intptr_t NameEditFilterProc(plat::WindowHandle field, uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    if (message == plat::msg::Char && IsFilteredNameChar(static_cast<char>(wParam & 0xFF))) {
+        plat::AlertBeep();
+        return 1;
+    }
+    const auto own = reinterpret_cast<plat::WindowProc>(plat::GetWindowUserData(field));
+    if (own == nullptr)
+        return plat::DefaultWindowProc(field, message, wParam, lParam);
+    return plat::CallWindowProcedure(own, field, message, wParam, lParam);
+}
+
+void FilterNameField(plat::WindowHandle dialog, int item)
+{
+    plat::WindowHandle field = plat::GetDialogItem(dialog, item);
+    if (field == nullptr || plat::GetWindowProcedure(field) == NameEditFilterProc)
+        return;
+    const plat::WindowProc own = plat::SetWindowProcedure(field, NameEditFilterProc);
+    plat::SetWindowUserData(field, reinterpret_cast<intptr_t>(own));
+}
+
+void UnfilterNameField(plat::WindowHandle dialog, int item)
+{
+    plat::WindowHandle field = plat::GetDialogItem(dialog, item);
+    if (field == nullptr || plat::GetWindowProcedure(field) != NameEditFilterProc)
+        return;
+    const auto own = reinterpret_cast<plat::WindowProc>(plat::GetWindowUserData(field));
+    if (own != nullptr)
+        plat::SetWindowProcedure(field, own);
+    plat::SetWindowUserData(field, 0);
+}
 
 int DoScrollThing(plat::WindowHandle, uintptr_t request, plat::WindowHandle scrollBar, int minimum, int maximum,
                   int page, int& position)

@@ -2,6 +2,8 @@
 
 #include "Platform/Handles.h"
 
-// Selects and realises the game palette in a dialog's paint context, so the
-// dialog's pictures show in the game's colours.
+// The paint handling of a dialog without pictures: begins painting, selects
+// the game palette (when there is one) into the paint context as a
+// foreground palette and realises it, selects the old one back, and ends
+// painting, which validates the dialog's update region.
 void InitFuzloDialogPalette(plat::WindowHandle dialog);

@@ -8,7 +8,6 @@
 
 #include "Dialogs/DialogBitmaps.h"
 #include "Dialogs/DialogFrame.h"
-#include "Dialogs/FuzloDialogPalette.h"
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/CSSvGlobals.h"
 #include "Foundation/CShlGlobals.h"
@@ -148,7 +147,7 @@ void InitDialog(plat::WindowHandle dialog)
 
 void Paint(plat::WindowHandle dialog)
 {
-    InitFuzloDialogPalette(dialog);
+    // The thumbnail's painter selects the game palette itself.
     plat::PaintInfo paint;
     plat::DcHandle dc = plat::BeginWindowPaint(dialog, paint);
     if (dc != nullptr)
@@ -278,14 +277,9 @@ std::string ShortcutFileName(const std::string& program)
 
 void DoGeneralOptionsDialog()
 {
-    if (g_ShlGlobals == nullptr || g_ShlGlobals->m_interfaceActive != 0)
+    if (g_ShlGlobals == nullptr || ModalDialogIsUp())
         return;
-    g_FuzloApp.Increment_InterfaceActive();
-    if (g_DlgGlobals != nullptr)
-        ++g_DlgGlobals->m_SkipTimerMsg;
-    plat::RunModalDialog(plat::ProgramModule(), cGeneralOptionsDialog, g_ShlGlobals->m_hMainWindow,
-                         GeneralOptionsDlgProc, 0);
-    g_FuzloApp.Decrement_InterfaceActive();
+    RunFuzloModalDialog(cGeneralOptionsDialog, GeneralOptionsDlgProc);
 }
 
 intptr_t GeneralOptionsDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t lParam)

@@ -20,7 +20,6 @@
 
 namespace {
 
-bool s_WebConfirmation = true;
 std::deque<NameAndAdoptAnswer> s_NameAndAdoptAnswers;
 
 bool IsAdoptedIndex(int32_t pet)
@@ -99,17 +98,6 @@ void DoSpayPetDialog(int32_t pet)
     BabyDialog("DoSpayPetDialog", pet);
 }
 
-int32_t DoIntroExitDialogs(int32_t mode, bool, bool)
-{
-    RecordStandInCall("DoIntroExitDialogs", mode);
-    return 0;
-}
-
-void DoAboutDialog()
-{
-    RecordStandInCall("DoAboutDialog");
-}
-
 void DoVoiceRecPracticeDialog()
 {
     RecordStandInCall("DoVoiceRecPracticeDialog");
@@ -161,17 +149,6 @@ void DoAdoptBabyDialog3()
 void DoLoadPictureDialog(const XTSmartPtr<Sprite_Pict*>& frame)
 {
     RecordStandInCall("DoLoadPictureDialog", 0, frame.Get() != nullptr);
-}
-
-bool GetWebConfirmationDialog()
-{
-    RecordStandInCall("GetWebConfirmationDialog", s_WebConfirmation ? 1 : 0);
-    return s_WebConfirmation;
-}
-
-void SetWebConfirmationAnswerForTesting(bool ok)
-{
-    s_WebConfirmation = ok;
 }
 
 bool DoNameAndAdoptPetDialog(LoadInfo* info, FuzloInfo* record, bool& careAlertShown)

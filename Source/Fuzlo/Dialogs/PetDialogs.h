@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Dialogs/DialogFrame.h"
+
 class FuzloInfo;
 struct LoadInfo;
 class Sprite_Pict;
@@ -28,9 +30,22 @@ void DoGetBabyFromGrandmasHouseDialog(int32_t file);
 void DoCopyPetDialog(int32_t pet);
 void DoSpayPetDialog(int32_t pet);
 
-// A sequence of information dialogs; mode 3 is the ordering information.
-int32_t DoIntroExitDialogs(int32_t mode, bool first, bool second);
-void DoAboutDialog();
+// A sequence of information dialogs with Previous (10000), Next (10001) and
+// Exit (10002); mode 3 shows the ordering dialog (string 1004 names it)
+// alone. relabelExit renames an "Exit" button (string 1001) "Done" (1002);
+// disableExit disables it. Answers the last dialog's result: 10001 when
+// the first could not be shown, 10002 for Exit. Holds the modal nesting
+// count throughout.
+int32_t DoIntroExitDialogs(int32_t mode, bool relabelExit, bool disableExit);
+// Runs a dialog of the sequence (flags: 1 last, 2 first, 8 the ordering
+// dialog) with the frame-skip count raised; a dialog that cannot be shown
+// gives way to the one whose number the string of its id holds.
+intptr_t RunSequenceDialog(plat::ModuleHandle module, int dialogId, plat::WindowHandle owner, plat::DialogProc proc,
+                           intptr_t flags);
+intptr_t SequenceDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// Moves the default-button style from one item to another and the focus
+// to it.
+void SetDialogDefaultButton(plat::WindowHandle dialog, int newDefault, int oldDefault);
 void DoVoiceRecPracticeDialog();
 // The speech practice dialog's state while it is open (the dialog is a
 // stand-in: tests open it by setting m_Open). After each recognised word
@@ -56,10 +71,6 @@ void DoAdoptBabyDialog3();
 // Chooses a picture for the frame; a frame that is gone is refused.
 void DoLoadPictureDialog(const XTSmartPtr<Sprite_Pict*>& frame);
 
-// Asks before a web link is opened: true on OK. Answers what the test set
-// last (OK at first).
-bool GetWebConfirmationDialog();
-void SetWebConfirmationAnswerForTesting(bool ok);
 
 // The naming-and-adoption dialog of an adoption candidate: the player names
 // the pet (the name goes into `info`) and signs as its adopter (into the

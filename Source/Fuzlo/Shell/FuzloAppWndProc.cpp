@@ -420,7 +420,7 @@ void FuzloApp::DoWM_DISPLAYCHANGE(intptr_t lParam)
     if (g_Stage != nullptr)
         g_Stage->RedoStage();
     if (g_AdoptFonts != nullptr)
-        g_AdoptFonts->m_Rebuild = true;
+        g_AdoptFonts->DisplayChanged();
     if (m_InitState == 2 && g_Oberon.HasHere())
         g_Oberon.GetHere().AdjustNormalOrigin();
 }

@@ -14,7 +14,10 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <strings.h>
+#include <vector>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -574,6 +577,19 @@ bool MeasureContextText(DcHandle dc, const char* text, int length, TextExtent& o
     return f != nullptr && MeasureText(f, text, length, out);
 }
 
+bool DrawTextAt(DcHandle dc, int32_t x, int32_t y, const char* text, int length)
+{
+    TextExtent extent;
+    if (!MeasureContextText(dc, text, length, extent))
+        return false;
+    // The measured box, widened by a line height for glyphs that overhang
+    // their advance; SingleLine keeps breaks from starting new lines.
+    const int64_t right = std::min<int64_t>(int64_t(x) + extent.width + extent.height, INT32_MAX);
+    const int64_t bottom = std::min<int64_t>(int64_t(y) + extent.height, INT32_MAX);
+    DrawTextInRect(dc, text, length, Rect{x, y, int32_t(right), int32_t(bottom)}, textformat::SingleLine);
+    return true;
+}
+
 int DrawTextInRect(DcHandle dc, const char* text, int length, const Rect& rect, uint32_t format)
 {
     DrawContext* c = LiveContext(dc);
@@ -668,6 +684,72 @@ int DrawDisabledText(DcHandle dc, const char* text, int length, const Rect& rect
     c->textColor = color;
     c->backMode = mode;
     return height;
+}
+
+namespace {
+const std::vector<std::string>* s_TestFamilies = nullptr;
+} // namespace
+
+void SetInstalledFontFamiliesForTesting(const std::vector<std::string>* families)
+{
+    s_TestFamilies = families;
+}
+
+int EnumerateFontFamilies(const char* face, FontFamilyProc proc, intptr_t param)
+{
+    if (face == nullptr || proc == nullptr)
+        return 1;
+    std::vector<std::string> families;
+    if (s_TestFamilies != nullptr) {
+        for (const std::string& family : *s_TestFamilies)
+            if (strcasecmp(family.c_str(), face) == 0)
+                families.push_back(family);
+    } else if (FcConfig* config = FcConfigGetCurrent()) {
+        FcPattern* pattern = FcPatternCreate();
+        FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+        if (pattern != nullptr && objects != nullptr) {
+            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face));
+            if (FcFontSet* set = FcFontList(config, pattern, objects)) {
+                for (int i = 0; i < set->nfont; ++i) {
+                    FcChar8* name = nullptr;
+                    for (int n = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, n, &name) == FcResultMatch; ++n)
+                        if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(face)) == 0) {
+                            families.emplace_back(reinterpret_cast<const char*>(name));
+                            break;
+                        }
+                }
+                FcFontSetDestroy(set);
+            }
+        }
+        if (objects != nullptr)
+            FcObjectSetDestroy(objects);
+        if (pattern != nullptr)
+            FcPatternDestroy(pattern);
+    }
+    int result = 1;
+    for (const std::string& family : families)
+        if ((result = proc(family.c_str(), param)) == 0)
+            break;
+    return result;
+}
+
+namespace {
+std::optional<FontSpec> s_TestGuiFont;
+} // namespace
+
+FontSpec DefaultGuiFontSpec()
+{
+    if (s_TestGuiFont)
+        return *s_TestGuiFont;
+    FontSpec spec;
+    spec.height = -11;
+    spec.face = "MS Sans Serif";
+    return spec;
+}
+
+void SetDefaultGuiFontSpecForTesting(const FontSpec* spec)
+{
+    s_TestGuiFont = spec != nullptr ? std::optional<FontSpec>(*spec) : std::nullopt;
 }
 
 } // namespace plat

@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Platform/Draw/Gdi.h"
 #include "Platform/Handles.h"
@@ -120,6 +121,26 @@ constexpr uint32_t SingleLine = 0x20;
 // lines; measured even when the context has nothing to draw into), or 0 for
 // a bad context or a null text.
 int DrawTextInRect(DcHandle dc, const char* text, int length, const Rect& rect, uint32_t format);
+
+// One line of text with its top-left corner at (x, y), unclipped but for
+// the target (line breaks draw nothing), as DrawTextInRect draws it.
+// Answers false for a bad context, a null text or a context without font.
+bool DrawTextAt(DcHandle dc, int32_t x, int32_t y, const char* text, int length);
+
+// The installed font families of a face name (matched without regard to
+// case; fontconfig's families, not the game's face map): `proc` is called
+// with each family's name and `param` until it answers 0. Answers the last
+// answer of `proc`, 1 when there was no such family.
+using FontFamilyProc = int (*)(const char* family, intptr_t param);
+int EnumerateFontFamilies(const char* face, FontFamilyProc proc, intptr_t param);
+// Tests: the families installed (null: fontconfig's again).
+void SetInstalledFontFamiliesForTesting(const std::vector<std::string>* families);
+
+// The system's default GUI font as the dialogs' fonts start from it: its
+// face and its height (negative: the character height), 11 pixels unless a
+// test sets another (null: the default again).
+FontSpec DefaultGuiFontSpec();
+void SetDefaultGuiFontSpecForTesting(const FontSpec* spec);
 
 // The disabled look of a text: drawn as DrawTextInRect would, on a
 // transparent background, first one pixel right and down in the

@@ -653,6 +653,21 @@ int GetDefaultButtonId(WindowHandle dialog)
     return kIdOk;
 }
 
+bool SetDefaultButton(WindowHandle dialog, int newDefault, int oldDefault)
+{
+    WindowObject* old = Control(dialog, oldDefault);
+    WindowObject* now = Control(dialog, newDefault);
+    if (old != nullptr && old->kind == ControlKind::DefPushButton) {
+        old->kind = ControlKind::PushButton;
+        InvalidateWindowArea(old, nullptr, true);
+    }
+    if (now == nullptr || (now->kind != ControlKind::PushButton && now->kind != ControlKind::DefPushButton))
+        return false;
+    now->kind = ControlKind::DefPushButton;
+    InvalidateWindowArea(now, nullptr, true);
+    return true;
+}
+
 bool SetItemChecked(WindowHandle dialog, int id, bool checked)
 {
     WindowObject* c = Control(dialog, id);

@@ -293,6 +293,10 @@ bool EnableDialogItem(WindowHandle dialog, int id, bool enable);
 
 // The default button's id (the first DefPushButton; kIdOk when none).
 int GetDefaultButtonId(WindowHandle dialog);
+// Makes `newDefault` the default button (Enter presses it) and `oldDefault`
+// a plain push button, both redrawn; false when `newDefault` is no push
+// button of the dialog.
+bool SetDefaultButton(WindowHandle dialog, int newDefault, int oldDefault);
 
 // List boxes. Indices count from 0; -1 means none (or failure).
 int ListBoxAddString(WindowHandle listBox, const char* text);              // appends; answers the index

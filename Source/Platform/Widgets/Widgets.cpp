@@ -1079,6 +1079,16 @@ intptr_t WidgetProc(WindowHandle control, uint32_t message, uintptr_t wParam, in
         if (k == ControlKind::EditBox)
             return EditKey(c, message, wParam);
         return 0;
+    case msg::Paste:
+        if (k == ControlKind::EditBox && lParam != 0) {
+            const std::string text(reinterpret_cast<const char*>(lParam));
+            for (char ch : text) {
+                if (!IsLiveWindow(control))
+                    break;
+                SendWindowMessage(control, msg::Char, uint8_t(ch), 0);
+            }
+        }
+        return 0;
     case msg::MouseWheel:
         if (k == ControlKind::ListBox || k == ControlKind::TextView) {
             const int16_t delta = int16_t(HighHalf(wParam));

@@ -57,6 +57,10 @@ constexpr uint32_t MenuSelect = 0x011F;       // wParam: item id or position, fl
 constexpr uint32_t EnterMenuLoop = 0x0211;    // wParam: 1 for a popup menu
 constexpr uint32_t ExitMenuLoop = 0x0212;
 constexpr uint32_t MouseWheel = 0x020A;       // wParam: keys, delta (signed, 120 a notch); lParam: screen point
+// Text pasted into an edit box; lParam: the text (ends at its zero). The
+// box takes it as typed: each character is sent to the box as Char, so a
+// procedure that replaced the box's sees (and may refuse) every one.
+constexpr uint32_t Paste = 0x0302;
 constexpr uint32_t Sizing = 0x0214;           // wParam: the edge dragged; lParam: Rect* (may be changed)
 constexpr uint32_t CaptureChanged = 0x0215;   // lParam: the window that takes the capture
 constexpr uint32_t QueryNewPalette = 0x030F;

@@ -210,7 +210,8 @@ WindowObject* Alive(WindowObject* w)
 
 int32_t CaptionHeightOf(const WindowObject* w)
 {
-    return w != nullptr && w->isDialog && w->parent == nullptr ? kCaptionHeight : 0;
+    // A top-level dialog without the caption style (the splash) has none.
+    return w != nullptr && w->isDialog && w->parent == nullptr && (w->style & ws::Caption) != 0 ? kCaptionHeight : 0;
 }
 
 int32_t MenuBarHeightOf(const WindowObject* w)

@@ -285,6 +285,26 @@ DialogAction ScrollControl(int id, uint32_t code, uint16_t thumb)
     };
 }
 
+DialogAction TypeIntoControl(int id, const std::string& text)
+{
+    return [id, text](WindowHandle dialog) {
+        for (char ch : text) {
+            WindowHandle control = GetDialogItem(dialog, id);
+            if (control == nullptr)
+                return;
+            SendWindowMessage(control, msg::Char, uint8_t(ch), 0);
+        }
+    };
+}
+
+DialogAction PasteIntoControl(int id, const std::string& text)
+{
+    return [id, text](WindowHandle dialog) {
+        if (WindowHandle control = GetDialogItem(dialog, id))
+            SendWindowMessage(control, msg::Paste, 0, reinterpret_cast<intptr_t>(text.c_str()));
+    };
+}
+
 void HeadlessBackend::DialogShown(const DialogView& view)
 {
     DialogRecord record;

@@ -51,6 +51,11 @@ DialogAction ClickControl(int id);
 // The user works a scroll bar: the code (plat::scroll::LineUp ...) and, for
 // the thumb codes, the thumb's place, as the scroll bar tells its dialog.
 DialogAction ScrollControl(int id, uint32_t code, uint16_t thumb = 0);
+// The user types into an edit box (each character a Char message to the
+// box, through whatever procedure it has now), or pastes the text (Paste).
+// `texts` of DialogAnswer, by contrast, set the box's text directly.
+DialogAction TypeIntoControl(int id, const std::string& text);
+DialogAction PasteIntoControl(int id, const std::string& text);
 
 struct MessageBoxRecord {
     std::string caption;

@@ -107,8 +107,6 @@ TEST_F(MenuCommands, EachCommandReachesItsHandler)
         {34000, "DoSpayPetDialog", 0, true},
         {20013, "Sprite_Case::DestroyAllToys", 0, true},
         {20020, "DoHelpThing", 9, true},
-        {20021, "DoIntroExitDialogs", 3, true},
-        {20024, "DoAboutDialog", 0, true},
         {20067, "DoVoiceRecPracticeDialog", 0, true},
     };
     for (const auto& c : cases) {

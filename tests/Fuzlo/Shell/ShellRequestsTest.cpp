@@ -299,18 +299,21 @@ TEST_F(Requests, WebLaunchConfirmation)
 {
     // On and refused: nothing opened, nothing reported.
     g_DlgGlobals->m_confirmWebLaunch = true;
-    SetWebConfirmationAnswerForTesting(false);
+    Headless().ClearLogs();
+    Headless().QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdCancel});
     Headless().SetShellOpenResult(plat::se::Failed);
     g_FuzloApp.GoToWeb(7853);
     EXPECT_TRUE(Headless().ShellOpenLog().empty());
     EXPECT_TRUE(Headless().MessageBoxLog().empty());
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"GetWebConfirmationDialog"}));
+    ASSERT_EQ(Headless().DialogLog().size(), 1u);
+    EXPECT_EQ(Headless().DialogLog()[0].id, 175);
+    EXPECT_TRUE(g_DlgGlobals->m_confirmWebLaunch);
     // Off: no question.
-    StandInCallLog().clear();
+    Headless().ClearLogs();
     Headless().SetShellOpenResult(plat::se::Success);
     g_DlgGlobals->m_confirmWebLaunch = false;
     g_FuzloApp.GoToWeb(7853);
-    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(Headless().DialogLog().empty());
     EXPECT_EQ(Headless().ShellOpenLog().size(), 1u);
 }
 
