@@ -26,7 +26,7 @@ namespace {
 using BabyFaceContentTest = BabyTest;
 
 // The voice actions the crying cycle and the voice push on track 0.
-constexpr int cFaceContentVoiceActions[] = {105, 106, 107, 112, BabySprite::cWordAttemptAction};
+constexpr int cFaceContentVoiceActions[] = {105, 106, 107, 112, 359};
 // What a mouth or voice frame may move: the mouth, cheeks, jaw and chin.
 const std::set<int> cFaceContentMouthBalls = {73, 74, 75, 76, 77, 78, 79, 80, 86, 96};
 

@@ -1106,7 +1106,7 @@ TEST_F(WholeProgramTest, ABabyLeftWithASoiledDiaperCriesWithWellingAndFallingTea
 
     // Which sounds each voice action plays.
     const std::map<int, std::set<int>> soundsOf = {
-        {112, {5, 6}}, {105, {7}}, {106, {9}}, {107, {8}}, {BabySprite::cWordAttemptAction, {3}}};
+        {112, {5, 6}}, {105, {7}}, {106, {9}}, {107, {8}}, {359, {3}}};
     Area* limbo = g_Oberon.GetArea("Limbo");
     std::set<int> heard;
     bool welled = false;
