@@ -150,3 +150,4 @@ void ExecuteBabySudsvatStandIn(BabySprite& baby, bool entering, bool leaving);
 #include "Behaviours/PlayWithItem.h"
 #include "Behaviours/Swatting.h"
 #include "Behaviours/Throwing.h"
+#include "Behaviours/Tickling.h"

@@ -12,8 +12,7 @@
 namespace {
 
 // The starter script's actions these states play until the behaviours'
-// own: its giggle, and its sitting idle for the standing attempt.
-constexpr int cPlayStandInGiggle = 631;
+// own: its sitting idle for the standing attempt.
 constexpr int cPlayStandInStand = 0;
 constexpr int cPlayStandInAttempts = 3;
 constexpr int cPlayBlockPutDown = 559;
@@ -37,27 +36,6 @@ void PlayStepStatus(BabySprite& baby, PlanStatus status)
     if (active != nullptr && active->m_Index != -1)
         goals->SetPlanStepStatus(status);
     if (baby.GetCurState() == state)
-        baby.NewState(eBabyState_None);
-}
-
-void PlayTickling(BabySprite& baby, bool entering, bool leaving)
-{
-    if (leaving)
-        return;
-    if (entering) {
-        baby.m_tickleCursorPoint = XTPoint<int>(-1, -1);
-        baby.PushScript(cPlayStandInGiggle);
-        return;
-    }
-    if (PlayActionEnded(baby))
-        baby.PushScript(cPlayStandInGiggle);
-    const bool stopped = baby.HasUserStoppedTickling();
-    if (g_ShlGlobals != nullptr)
-        baby.m_tickleCursorPoint = g_ShlGlobals->m_mouseHistory[0];
-    if (!stopped)
-        return;
-    baby.CleanUpAfterTickling();
-    if (baby.GetCurState() == eBabyState_Tickling)
         baby.NewState(eBabyState_None);
 }
 
@@ -182,9 +160,6 @@ void PlayPickUpBlock(BabySprite& baby, bool entering)
 bool RunBabyPlayStandIn(BabyState state, BabySprite& baby, bool entering, bool leaving)
 {
     switch (state) {
-    case eBabyState_Tickling:
-        PlayTickling(baby, entering, leaving);
-        return true;
     case eBabyState_TryToStand:
     case eBabyState_TryToWalk:
         PlayTryToStand(baby, entering, leaving);

@@ -1,9 +1,6 @@
 #pragma once
 // STAND-IN bodies of the baby's hands-on play states and of the play-blocks
 // plan until the behaviours are built (docs/stand-ins.md):
-//   Tickling (49): giggles (the starter script's 631) until
-//     HasUserStoppedTickling, writing the cursor's point each frame, then
-//     CleanUpAfterTickling.
 //   TryToStand (51), TryToWalk (52): m_canBeHelpedToStand held while
 //     current, HandleBeingHelpedToStand each frame; three attempts (the
 //     action played), more while the hand is held.

@@ -24,6 +24,7 @@
 #include "Behaviours/Reach.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XCursor.h"
+#include "Characters/MMouseDriver.h"
 #include "Characters/EmotionManager.h"
 #include "Characters/GoalManager.h"
 #include "Characters/Sprite_Tears.h"
@@ -1197,11 +1198,15 @@ TEST_F(WholeProgramTest, ALeftPressOnTheBabyWithAnEmptyHandTicklesItUntilThePoin
     }
     EXPECT_TRUE(tickled);
     EXPECT_TRUE(animating);
-    // The pointer stops and the button goes up: the tickling ends.
+    // The pointer stops and the button goes up: the baby laughs on a few
+    // cycles, calms down and the tickling ends, the pointer at full speed.
     g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
-    for (int i = 0; i < 40 && baby->AmITickling(); ++i)
+    for (int i = 0; i < 14 * 60 && baby->AmITickling(); ++i)
         g_FuzloApp.DoWM_TIMER();
     EXPECT_FALSE(baby->AmITickling());
+    if (const MMouseDriver* driver = g_ShlGlobals->m_mouseDriver) {
+        EXPECT_FLOAT_EQ(driver->GetScale(), 1.0F);
+    }
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
