@@ -380,6 +380,9 @@ public:
     virtual void RequestBabyVocalization(BabyTalkWordIndex word, int32_t tone, DramaVariableIndex drama);
     // Types outside 1..21 say nothing.
     virtual void RequestBabyVocalization(BabySoundType sound, DramaVariableIndex drama);
+    // The action of a sound type (drawn for 4, 7, 10 and 11); -1 outside
+    // 1..21.
+    int SoundTypeAction(int32_t type);
     virtual void RequestBabyVocalization(int32_t sound, DramaVariableIndex drama);
     // A word shaped by the talking stage; tones 1 and 4 flattened by the
     // tired level's chance.
@@ -1286,10 +1289,9 @@ private:
     // The event handling: one valid token of the queue's second pass.
     void HandleQueuedEvent(EventToken& token);
     bool WantsToSayAWord() const { return m_CurrentWordIWantToSay != eWordConcept_None; }
-    // The voice's tables: a syllable's action (running form, or final at a
-    // tone) and a sound type's action (-1 outside 1..21).
+    // The voice's syllable table: the running form, or the final form at a
+    // tone.
     static int SyllableAction(int32_t syllable, int32_t tone, bool final);
-    int SoundTypeAction(int32_t type);
     // The words of the baby's record; null without a record.
     BabyTalkWordMemory* GetLearnedWords() const;
     // Keeps the newest requests for tests and demos to read.

@@ -196,6 +196,18 @@ void ChooseNext(BabySprite& baby)
         MakeCurrentCharacter(baby);
 }
 
+// States 1 and 53: the baby for a frame; null for another character and on
+// the leaving call, which resets the eyelids.
+BabySprite* EndingStateBaby(CharacterSprite& character, bool leaving)
+{
+    auto* baby = dynamic_cast<BabySprite*>(&character);
+    if (baby == nullptr || !leaving)
+        return baby;
+    baby->ResetEyelids();
+    LeaveFamily(*baby);
+    return nullptr;
+}
+
 } // namespace
 
 void BabyStateTickling::Execute(CharacterSprite& character, bool entering, bool leaving)
@@ -311,14 +323,9 @@ void BabyStateMayEndTickling::Execute(CharacterSprite& character, bool entering,
 
 void BabyStateAfterTickling::Execute(CharacterSprite& character, bool entering, bool leaving)
 {
-    auto* baby = dynamic_cast<BabySprite*>(&character);
+    BabySprite* baby = EndingStateBaby(character, leaving);
     if (baby == nullptr)
         return;
-    if (leaving) {
-        baby->ResetEyelids();
-        LeaveFamily(*baby);
-        return;
-    }
     if (entering) {
         baby->ResetStack(static_cast<ResetType>(1), 5);
         if (baby->percentChance(50))
@@ -330,14 +337,9 @@ void BabyStateAfterTickling::Execute(CharacterSprite& character, bool entering, 
 
 void BabyStateUpsetTickling::Execute(CharacterSprite& character, bool entering, bool leaving)
 {
-    auto* baby = dynamic_cast<BabySprite*>(&character);
+    BabySprite* baby = EndingStateBaby(character, leaving);
     if (baby == nullptr)
         return;
-    if (leaving) {
-        baby->ResetEyelids();
-        LeaveFamily(*baby);
-        return;
-    }
     if (!Played(*baby))
         return;
     if (NewestMode(*baby) > 2)
