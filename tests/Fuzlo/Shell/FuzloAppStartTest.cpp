@@ -1167,6 +1167,38 @@ TEST_F(WholeProgramTest, ABabyLeftWithASoiledDiaperCriesWithWellingAndFallingTea
     g_FuzloApp.Cleanup();
 }
 
+TEST_F(WholeProgramTest, TheStarterBabyTalksOnItsOwnAndIsHeard)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    // The voice's talking sounds as the baby's own list plays them: giggle,
+    // coo, babble, word try and reply.
+    plat::HeadlessAudio& audio = g_Headless->Audio();
+    std::map<uint64_t, int> soundOf;
+    for (int sound : {0, 2, 3, 10, 11}) {
+        audio.ClearLog();
+        baby->XSoundPlay(sound, XSoundFX(), nullptr);
+        for (const plat::AudioLogEntry& e : audio.Log())
+            if (e.kind == plat::AudioOp::Kind::Play)
+                soundOf[e.dataHash] = sound;
+    }
+    audio.ClearLog();
+    // Free to talk, with nothing in mind: a general sound once its pause
+    // has run out, on the voice track, heard.
+    bool spoke = false;
+    bool heard = false;
+    for (int i = 0; i < 14 * 120 && !(spoke && heard); ++i) {
+        g_FuzloApp.DoWM_TIMER();
+        spoke = spoke || baby->m_CurrentVocalization.IsSet();
+        for (const plat::AudioLogEntry& e : audio.Log())
+            heard = heard || (e.kind == plat::AudioOp::Kind::Play && soundOf.count(e.dataHash) != 0);
+    }
+    EXPECT_TRUE(spoke);
+    EXPECT_TRUE(heard);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
 TEST_F(WholeProgramTest, ALeftPressOnTheBabyWithAnEmptyHandTicklesItUntilThePointerStops)
 {
     BabySprite* baby = nullptr;
