@@ -193,9 +193,18 @@ TEST_F(BabyVoiceTest, VocalScriptsWaitForTheBabysOwnTalkOnlyWhileItIsFreeToTalk)
     EXPECT_TRUE(baby.GetCanIDoVocalScripts());
 }
 
-TEST_F(BabyVoiceTest, PlanNamesShareOneBuffer)
+TEST_F(BabyVoiceTest, PlanIndexesOutsideTheTableDispatchNothingAndPlanNamesShareOneBuffer)
 {
     ProbeBaby baby;
+    for (const int plan : {-1, -40, 1000, 100000}) {
+        PlanToken token(plan, g_EmptySprite, g_EmptySprite, -1, -1, -1);
+        const PlanToken before = token;
+        EXPECT_EQ(baby.MapPlan(plan), plan);
+        baby.DispatchPlans(token, false);
+        baby.DispatchPlans(token, true);
+        EXPECT_EQ(token.m_StepStatus, before.m_StepStatus) << plan;
+        EXPECT_EQ(token.m_Step, before.m_Step) << plan;
+    }
     const char* first = baby.GetPlanStringName(7);
     EXPECT_STREQ(first, "7");
     baby.GetPlanStringName(12);
