@@ -99,6 +99,9 @@ public:
     // pauses between none.
     void GenerateNewGoal() override {}
     bool MaybeAddPauseGoal(int, ZuraSprite*) override { return false; }
+    // The demo shows the reach and the meal: its baby speaks only when a
+    // behaviour asks it to, never on its own.
+    bool GetFreeToAutoTalk() override { return false; }
     bool m_Hates = false;
 };
 

@@ -248,7 +248,7 @@ void BabySprite::HandleCrying()
             m_cryingScriptCount = CrySaturatedAdd(m_cryingScriptCount, 1);
         }
     } else {
-        m_pendingVocalization.Clear();
+        m_CurrentVocalization.Clear();
         RequestBabyVocalization(static_cast<WordConceptIndex>(m_cryingFor), -1, cCryWordDrama);
         m_cryingWordTick = now;
         m_cryingWordPending = true;

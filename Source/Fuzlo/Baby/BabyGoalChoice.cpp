@@ -266,9 +266,16 @@ void BabySprite::GotPlayedWith()
     record->m_LastTouchedTime = stamp;
 }
 
+// Goal and plan numbers written as text into one buffer that every call
+// shares: a second call changes the text of the first.
 const char* BabySprite::GetGoalStringName(int goal)
 {
     static char s_name[16];
     std::snprintf(s_name, sizeof s_name, "%d", goal);
     return s_name;
+}
+
+const char* BabySprite::GetPlanStringName(int plan)
+{
+    return GetGoalStringName(plan);
 }

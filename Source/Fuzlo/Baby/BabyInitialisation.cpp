@@ -472,9 +472,11 @@ void BabySprite::InitBabyManagers()
             g_Oberon.MoveZuraToHost(*made, *limbo, -1);
     }
     // 41. Baby talk.
-    m_babbleCountdown = rand2(10, 30);
-    GetABabyVocalization(m_pendingVocalization, static_cast<WordConceptIndex>(0), -1, false, false);
-    m_lastVocalization.Clear();
+    m_VocalizationPause = rand2(10, 30);
+    // The prepared vocalisation starts empty: the first talk of its own
+    // prepares one.
+    m_NextVocalization.Clear();
+    m_CurrentVocalization.Clear();
     m_wordVocalization.Clear();
     m_echoVocalization.Clear();
     m_teachingCount = 0;

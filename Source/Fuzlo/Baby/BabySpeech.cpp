@@ -57,10 +57,6 @@ constexpr int cSpeechPlainWord = 50;
 constexpr int cSpeechBoldWord = 75;
 constexpr int cSpeechFirstStageSure = 40;
 
-// The attempt script for each first syllable (BabyTalkPhoneme 0 to 21).
-constexpr int cSpeechAttemptScripts[cNumBabyTalkPhonemes] = {
-    27, 120, 28, 29, 126, 132, 30, 138, 33, 144, 150, 156, 31, 162, 168, 174, 180, 186, 192, 198, 204, 210};
-
 BabyTalkWordMemory* BabySpeechLearnedWords(const BabySprite& baby)
 {
     FuzloInfo* record = baby.GetFuzloInfo();
@@ -222,36 +218,43 @@ bool BabySprite::ReactToUserTeaching(
         return false;
     g_CharacterVoiceFocus.SetCharacter(this);
     BabyTalkWordMemory* words = BabySpeechLearnedWords(*this);
+    // The word said, with its syllables as the baby's memory holds them.
+    const auto saidWord = [&] {
+        BabyTalkWordToken word = said.m_Word;
+        if (words != nullptr)
+            words->GetWord(said.m_Word.m_Index, word);
+        return word;
+    };
     // 4.
     if (heard == wordConcept || heard == eWordConceptIndex_positiveFeedback ||
         heard == eWordConceptIndex_negativeFeedback) {
-        if (!g_Dictionary.DoesVoiceRecWordMatchBabyTalkWord(phrase.m_Phrase, said.m_word) &&
+        if (!g_Dictionary.DoesVoiceRecWordMatchBabyTalkWord(phrase.m_Phrase, said.m_Word.m_Index) &&
             heard != eWordConceptIndex_positiveFeedback) {
-            g_Dictionary.TrainBabyTalkWordForConcept(false, said.m_word, wordConcept, this);
+            g_Dictionary.TrainBabyTalkWordForConcept(false, said.m_Word.m_Index, wordConcept, this);
             const BabyTalkWordIndex right = heard == wordConcept
                                                 ? g_Dictionary.GetBabyTalkWordForVoiceRecWord(phrase.m_Phrase)
                                                 : g_Dictionary.GetBabyTalkWordForConcept(wordConcept, words, false,
-                                                      said.m_word);
+                                                      said.m_Word.m_Index);
             BabyTalkWordToken known;
             if (words != nullptr && words->GetWord(right, known))
-                said.m_word = known.m_Index;
-            reply.m_script = cSpeechCorrectionScript;
+                said.m_Word = known;
+            reply.m_Sound = cSpeechCorrectionScript;
         } else {
-            reply.m_word = said.m_word;
-            reply.m_tone = cSpeechPlainTone;
-            AdjustVocalization(reply, BabySpeechStrength(*this, said.m_word));
-            g_Dictionary.TrainBabyTalkWordForConcept(true, said.m_word, wordConcept, this);
+            reply.m_Word = saidWord();
+            reply.m_Tone = cSpeechPlainTone;
+            AdjustVocalization(reply, BabySpeechStrength(*this, said.m_Word.m_Index));
+            g_Dictionary.TrainBabyTalkWordForConcept(true, said.m_Word.m_Index, wordConcept, this);
         }
         return true;
     }
     // 5.
-    if (BabySpeechStrength(*this, said.m_word) == 0) {
-        reply.m_script = cSpeechNoWordScript;
+    if (BabySpeechStrength(*this, said.m_Word.m_Index) == 0) {
+        reply.m_Sound = cSpeechNoWordScript;
     } else if (percentChance(50)) {
-        reply.m_word = said.m_word;
-        reply.m_tone = cSpeechUnsureTone;
+        reply.m_Word = saidWord();
+        reply.m_Tone = cSpeechUnsureTone;
     } else {
-        reply.m_script = GetACuriousSound();
+        reply.m_Sound = GetACuriousSound();
     }
     return true;
 }
@@ -263,34 +266,31 @@ int BabySprite::MapBabyTalkWordIndexToAttemptSound(BabyTalkWordIndex word)
     if (words == nullptr || !words->GetWord(word, known) || known.m_Phonemes.GetSize() == 0)
         return cSpeechAttemptScript;
     const int32_t first = known.m_Phonemes[0];
-    return first >= 0 && first < cNumBabyTalkPhonemes ? cSpeechAttemptScripts[first] : cSpeechAttemptScript;
-}
-
-int BabySprite::MapPhonemeToScript(int phoneme)
-{
-    return phoneme >= 0 && phoneme < cNumBabyTalkPhonemes ? cSpeechAttemptScripts[phoneme] : -1;
+    return first >= 0 && first < cNumBabyTalkPhonemes ? SyllableAction(first, eBabyTalkTone_Attempt, true)
+                                                      : cSpeechAttemptScript;
 }
 
 void BabySprite::AdjustVocalization(VocalizationToken& token, int strength)
 {
-    if (strength <= 0) {
+    // The first syllable alone, in its final form, hesitant or plain.
+    const auto firstSyllableOnly = [&] {
+        const int sound =
+            MapPhonemeToScript(0, token.m_Word, percentChance(50) ? cSpeechUnsureTone : cSpeechPlainTone, true);
         token.Clear();
-        token.m_script = cSpeechNoWordScript;
+        token.m_Sound = sound;
+    };
+    if (strength == 0) {
+        token.Clear();
+        token.m_Sound = cSpeechNoWordScript;
+    } else if (strength < cSpeechWeakWord) {
+        firstSyllableOnly();
     } else if (strength < cSpeechPlainWord) {
-        if (strength < cSpeechWeakWord || percentChance(50)) {
-            const BabyTalkWordMemory* words = BabySpeechLearnedWords(*this);
-            BabyTalkWordToken known;
-            const int32_t first =
-                words != nullptr && words->GetWord(token.m_word, known) && known.m_Phonemes.GetSize() > 0
-                    ? known.m_Phonemes[0]
-                    : eBabyTalkPhoneme_None;
-            token.Clear();
-            token.m_script = MapPhonemeToScript(first);
-        } else {
-            token.m_tone = cSpeechUnsureTone;
-        }
+        if (percentChance(50))
+            firstSyllableOnly();
+        else
+            token.m_Tone = cSpeechUnsureTone;
     } else if (strength >= cSpeechBoldWord && percentChance(50)) {
-        token.m_tone = cSpeechBoldTone;
+        token.m_Tone = cSpeechBoldTone;
     }
 }
 
@@ -311,16 +311,6 @@ bool BabySprite::IsUnsureOfWordForConcept(WordConceptIndex wordConcept)
     if (word == eBabyTalkWord_None)
         return true;
     return IsUnsureWordStrength(BabySpeechStrength(*this, word));
-}
-
-int BabySprite::GetACuriousSound()
-{
-    return PickFrom5(22, 22, 22, 22, 25);
-}
-
-int BabySprite::GetAGiggle()
-{
-    return PickFrom4(24, 24, 24, 26);
 }
 
 bool BabySprite::PossibleNewObjectWord(ZuraSprite* sprite)

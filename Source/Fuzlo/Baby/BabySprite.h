@@ -214,7 +214,8 @@ public:
     // "Front Leg Extend" to its defaults, then the animation sprite's reset.
     void ResetStack(ResetType type, int trailing) override;
     // Stand-ins until their parts: the base's answers.
-    bool GetCanIDoVocalScripts() const override { return CharacterSprite::GetCanIDoVocalScripts(); }
+    // False while the baby's own layered talk runs and it is free to talk.
+    bool GetCanIDoVocalScripts() const override;
     // Reset and detached when fully initialised; in screen-saver mode a baby
     // that may be saved goes to "Limbo" (true) instead of being deleted.
     bool SetShouldIBeDeleted(bool shouldI) override;
@@ -359,38 +360,45 @@ public:
     virtual int32_t GetBabyLayerPartForScript(int script);
     // The layer a script belongs to; -1 none.
     virtual int32_t GetBabyLayerTypeForScript(int script);
-    // 6. Vocalisation; the sound-type request is recorded (a stand-in).
-    // Stand-in: chewing, then crying while no crying word is pending; a
-    // pending vocalisation plays on the voice track once it is free.
+    // 6. Vocalisation (BabyVoice.cpp). Once a frame: chews, crying, the
+    // current vocalisation one syllable or sound per finished action on the
+    // voice track, or talk of its own when free to talk.
     virtual void HandleVocalization();
-    // Stand-ins: the token holds the word-attempt action and the concept
-    // (of the sprite, by the chance given); a token asked for becomes the
-    // pending vocalisation unless one is pending.
+    // What the baby says for a concept (0: a general sound), dumbed down.
+    virtual void GetABabyVocalization(
+        VocalizationToken& token, WordConceptIndex word, int32_t tone, bool random, bool);
+    // By the chance, the baby's word for the sprite's concept, said whole;
+    // the token is untouched when the chance fails or the baby is unsure.
     virtual void GetABabyVocalization(VocalizationToken& token, ZuraSprite* sprite, int chance, int32_t tone);
-    virtual void GetABabyVocalization(VocalizationToken& token, WordConceptIndex word, int32_t tone, bool, bool);
+    // The requests. Each does nothing while the baby is saying something;
+    // the concept and sound-type forms are also recorded
+    // (GetVocalizationRequests). Pass enumerators, never bare numbers: only
+    // a plain integer binds to the action form.
     virtual void RequestBabyVocalization(VocalizationToken& token, DramaVariableIndex drama);
-    // Records the request; the concept said as one word attempt, unless a
-    // vocalisation is pending.
     virtual void RequestBabyVocalization(WordConceptIndex word, int32_t tone, DramaVariableIndex drama);
-    virtual void RequestBabyVocalization(const VoicePhraseToken&, DramaVariableIndex) {}
-    virtual void RequestBabyVocalization(int32_t, int32_t, bool, DramaVariableIndex) {}
+    virtual void RequestBabyVocalization(BabyTalkWordToken word, int32_t tone, DramaVariableIndex drama);
+    virtual void RequestBabyVocalization(BabyTalkWordIndex word, int32_t tone, DramaVariableIndex drama);
+    // Types outside 1..21 say nothing.
     virtual void RequestBabyVocalization(BabySoundType sound, DramaVariableIndex drama);
-    // Stand-in: the voice script, unless a vocalisation is pending.
-    virtual void RequestBabyVocalization(int32_t script, DramaVariableIndex drama);
-    virtual void DumbDownVocalization(VocalizationToken&) {}
-    virtual int32_t GetCurrentTone() { return -1; }
+    // The action of a sound type (drawn for 4, 7, 10 and 11); -1 outside
+    // 1..21.
+    int SoundTypeAction(int32_t type);
+    virtual void RequestBabyVocalization(int32_t sound, DramaVariableIndex drama);
+    // A word shaped by the talking stage; tones 1 and 4 flattened by the
+    // tired level's chance.
+    virtual void DumbDownVocalization(VocalizationToken& token);
+    virtual int32_t GetCurrentTone();
     // Always at talking stage 0; below 40 at stage 1, below 75 later.
     virtual bool IsUnsureWordStrength(int strength);
-    virtual int GetAGenericBabySound() { return -1; }
-    // Voice scripts by the dice: a curious sound, a giggle.
+    virtual int GetAGenericBabySound();
     virtual int GetACuriousSound();
     virtual int GetAGiggle();
-    virtual int GetALaugh() { return -1; }
-    virtual int GetABabyTalkAttempt() { return -1; }
-    // A syllable's voice script. STAND-IN (babble, talking behaviours): the
-    // starter attempt action of the syllable whatever the tone; -1 for no
-    // syllable.
-    virtual int MapPhonemeToScript(int phoneme);
+    virtual int GetALaugh();
+    virtual int GetABabyTalkAttempt();
+    // The action of the syllable at `position` of the word: its final form
+    // for the last syllable or when `final`, else its running form; tone 3
+    // while the baby cries; 103 for a syllable outside the 22.
+    virtual int MapPhonemeToScript(int position, BabyTalkWordToken& word, int32_t tone, bool final);
     // 7. Crying, bath and wants. One frame of the crying cycle.
     virtual void HandleCrying();
     virtual bool IsThisWhatIAmCryingAbout(WordConceptIndex word);
@@ -411,7 +419,9 @@ public:
     virtual bool IsThisWhatICurrentlyWant(WordConceptIndex word);
     virtual void GotWhatICurrentlyWant();
     // Stand-in: the word concept the baby wants to say next (-1 none).
-    virtual void SetCurrentWordIWantToSay(WordConceptIndex word, bool);
+    // The concept the baby wants to say again and again (-1 none), whether
+    // its word is drawn at random, and the count of times said set to 0.
+    virtual void SetCurrentWordIWantToSay(WordConceptIndex word, bool random);
     // 8.
     // Throws the sprite: on an arc at the second target the baby faces (a
     // toy), else flung at the angle (cNoThrowAngle: one of its own).
@@ -965,9 +975,6 @@ public:
     const std::vector<BabyVocalizationRequest>& GetVocalizationRequests() const { return m_vocalizationRequests; }
     void ClearVocalizationRequests() { m_vocalizationRequests.clear(); }
 
-    // The voice action that stands for any word the baby says, until the
-    // baby talks.
-    static constexpr int32_t cWordAttemptAction = 359;
 
     // The caller identifier of the baby's own behaviours.
     uint32_t GetGoalLibraryTag() const { return m_internals.m_goalLibraryTag; }
@@ -1172,15 +1179,18 @@ public:
     int32_t m_currentWant = -1;
     int32_t m_currentWantStrength = 0;
     int32_t m_currentWantTick = 0;
-    int32_t m_wantedWord[3] = {};
-    int32_t m_babbleCountdown = 0;
-    VocalizationToken m_pendingVocalization;
-    VocalizationToken m_lastVocalization;
+    // The voice: the concept the baby wants to say (-1 none), whether its
+    // word is drawn at random, the times it started saying it, the frames
+    // before it may talk on its own, the vocalisation it prepared last for
+    // its own talk, and what it is saying now (not set: silent).
+    WordConceptIndex m_CurrentWordIWantToSay = eWordConcept_None;
+    bool m_CurrentWordRandom = false;
+    int32_t m_TimesSaidCurrentWord = 0;
+    int32_t m_VocalizationPause = 0;
+    VocalizationToken m_NextVocalization;
+    VocalizationToken m_CurrentVocalization;
     int32_t m_chewCount = 0;
     XTSmartPtr<ZuraSprite*> m_chewingSprite;
-    // The vocalisation stand-in: the pending vocalisation is on the voice
-    // track.
-    bool m_vocalizationPlaying = false;
 
     // 13. The record.
     XTSmartPtr<FuzloInfo*> m_fuzloInfo;
@@ -1276,11 +1286,16 @@ private:
     void HandlePopCues();
     // The biorhythms' needs pass, and whether a word waits to be said.
     void RunNeedsPass();
-    bool WantsToSayAWord() const { return m_wantedWord[0] != -1; }
     // The event handling: one valid token of the queue's second pass.
     void HandleQueuedEvent(EventToken& token);
-    // The chewing part of the vocalisation handling.
-    void HandleChewingVoice();
+    bool WantsToSayAWord() const { return m_CurrentWordIWantToSay != eWordConcept_None; }
+    // The voice's syllable table: the running form, or the final form at a
+    // tone.
+    static int SyllableAction(int32_t syllable, int32_t tone, bool final);
+    // The words of the baby's record; null without a record.
+    BabyTalkWordMemory* GetLearnedWords() const;
+    // Keeps the newest requests for tests and demos to read.
+    void RecordVocalizationRequest(const BabyVocalizationRequest& request);
 
     bool m_fullyInitialized = false;
     // The record the constructor made, compared only, never read through.

@@ -48,7 +48,6 @@ constexpr int32_t cIdleFoursAction = BabySprite::cStarterIdleActions[2];
 // The starter scripts' voice action: its babble and hiccup variants, each
 // with its sound.
 constexpr int32_t cStarterVoiceAction = 13;
-constexpr int cStarterBabbleVariant = 0;
 constexpr int cStarterHiccupVariant = 1;
 
 // The figure's half size as drawn now, not below the smallest counted, with
@@ -94,9 +93,6 @@ void BabySprite::StepStarterScript()
         return;
     if (s_idleHold == IdleHold::Crawl) {
         PushStoredAction(cStarterCrawlAction, -1, false);
-    } else if (WantsToSayAWord()) {
-        m_wantedWord[0] = -1;
-        PushStoredAction(cStarterVoiceAction, cStarterBabbleVariant, false);
     } else if (m_internals.m_hiccuping) {
         m_internals.m_hiccuping = false;
         PushStoredAction(cStarterVoiceAction, cStarterHiccupVariant, false);
@@ -226,17 +222,4 @@ void BabySprite::DispatchPlans(PlanToken& token, bool cleanUp)
     SBehaviorRegistry::DispatchPlan(*this, token, MapPlan(token.m_Index), cleanUp);
 }
 
-const char* BabySprite::GetPlanStringName(int plan)
-{
-    return SBehaviorRegistry::GetPlanStringName(plan);
-}
 
-void BabySprite::RequestBabyVocalization(BabySoundType sound, DramaVariableIndex drama)
-{
-    m_vocalizationRequests.push_back({sound, drama});
-}
-
-void BabySprite::SetCurrentWordIWantToSay(WordConceptIndex word, bool)
-{
-    m_wantedWord[0] = word;
-}

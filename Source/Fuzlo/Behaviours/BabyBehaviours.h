@@ -160,3 +160,4 @@ void ExecuteBabySudsvatStandIn(BabySprite& baby, bool entering, bool leaving);
 #include "Behaviours/Blocks.h"
 #include "Behaviours/Music.h"
 #include "Behaviours/Books.h"
+#include "Behaviours/Tickling.h"

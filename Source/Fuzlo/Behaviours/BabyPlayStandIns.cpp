@@ -12,9 +12,8 @@
 namespace {
 
 // The starter script's actions these states play until the behaviours'
-// own: its giggle, and the stand and walk attempts (the stand ends at the
+// own: the stand and walk attempts (the stand ends at the
 // upright neutral position).
-constexpr int cPlayStandInGiggle = 631;
 constexpr int cPlayStandAttempt = 600;
 constexpr int cPlayWalkAttempt = 601;
 constexpr int cPlayUprightPosition = 47;
@@ -47,27 +46,6 @@ void PlayStepStatus(BabySprite& baby, PlanStatus status)
     if (active != nullptr && active->m_Index != -1)
         goals->SetPlanStepStatus(status);
     if (baby.GetCurState() == state)
-        baby.NewState(eBabyState_None);
-}
-
-void PlayTickling(BabySprite& baby, bool entering, bool leaving)
-{
-    if (leaving)
-        return;
-    if (entering) {
-        baby.m_tickleCursorPoint = XTPoint<int>(-1, -1);
-        baby.PushScript(cPlayStandInGiggle);
-        return;
-    }
-    if (PlayActionEnded(baby))
-        baby.PushScript(cPlayStandInGiggle);
-    const bool stopped = baby.HasUserStoppedTickling();
-    if (g_ShlGlobals != nullptr)
-        baby.m_tickleCursorPoint = g_ShlGlobals->m_mouseHistory[0];
-    if (!stopped)
-        return;
-    baby.CleanUpAfterTickling();
-    if (baby.GetCurState() == eBabyState_Tickling)
         baby.NewState(eBabyState_None);
 }
 
@@ -257,9 +235,6 @@ void PlayPickUpBlock(BabySprite& baby, bool entering)
 bool RunBabyPlayStandIn(BabyState state, BabySprite& baby, bool entering, bool leaving)
 {
     switch (state) {
-    case eBabyState_Tickling:
-        PlayTickling(baby, entering, leaving);
-        return true;
     case eBabyState_TryToStand:
     case eBabyState_TryToWalk:
         PlayTryToStand(baby, entering, leaving, state == eBabyState_TryToWalk);

@@ -1,9 +1,6 @@
 #pragma once
 // STAND-IN bodies of the baby's hands-on play states until the behaviours
 // are built (docs/stand-ins.md):
-//   Tickling (49): giggles (the starter script's 631) until
-//     HasUserStoppedTickling, writing the cursor's point each frame, then
-//     CleanUpAfterTickling.
 //   TryToStand (51), TryToWalk (52): m_canBeHelpedToStand held while
 //     current, HandleBeingHelpedToStand each frame; the attempt's action
 //     (600 stand, marking drama variable 7; 601 walk), again while the hand

@@ -35,7 +35,7 @@ void PreparePoopWord(BabySprite& baby)
     const BabyTalkWordIndex index = g_Dictionary.GetBabyTalkWordForConcept(
         static_cast<WordConceptIndex>(BabyPlanPoop::cPoopConcept), BabyWordMemory(baby), true, eBabyTalkWord_None);
     if (BabyKnownWord(baby, index, word))
-        planned.m_word = word.m_Index;
+        planned.m_Word = word;
 }
 
 } // namespace

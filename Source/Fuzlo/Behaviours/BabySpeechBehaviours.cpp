@@ -78,7 +78,7 @@ bool TeachingTurn(BabySprite& baby, GoalManager& goals, PlanToken& token, int si
                 baby.RequestBabyVocalization(planned, cSpeechDrama);
             plan.m_bool1 = false;
             plan.m_count2 = cBabyUtteranceGap;
-            if (planned.m_script == BabyPlanTeachingConversation::cQuestionSound) {
+            if (planned.m_Sound == BabyPlanTeachingConversation::cQuestionSound) {
                 baby.LookAtUserEarCock();
                 plan.m_temp3 = token.m_SecondsInPlan;
             }
@@ -101,10 +101,10 @@ bool TeachingTurn(BabySprite& baby, GoalManager& goals, PlanToken& token, int si
             return false;
         }
         plan.m_bool1 = true;
-    } else if (silence >= 1 && planned.m_script == BabyPlanTeachingConversation::cQuestionSound) {
+    } else if (silence >= 1 && planned.m_Sound == BabyPlanTeachingConversation::cQuestionSound) {
         planned.Clear();
-        planned.m_word = heard.m_word;
-        planned.m_tone = cUnsureTone;
+        planned.m_Word = heard.m_Word;
+        planned.m_Tone = cUnsureTone;
         plan.m_bool1 = true;
     } else if (silence > 2) {
         if (silence > 4 && baby.percentChance(1) && baby.percentChance(50))
@@ -128,22 +128,22 @@ bool StartTeaching(BabySprite& baby, PlanToken& token)
     BabyTalkWordToken word;
     if (!BabyKnownWord(baby, g_Dictionary.GetBabyTalkWordForVoiceRecWord(phrase), word))
         return false;
-    heard.m_word = word.m_Index;
+    heard.m_Word = word;
     const BabyTalkWordIndex own = BabyWordForConcept(baby, wordConcept, false);
     if (own == eBabyTalkWord_None)
         return false;
     const int strength = BabyWordMemory(baby) != nullptr ? BabyWordMemory(baby)->GetStrength(own) : 0;
     if (g_Dictionary.DoesVoiceRecWordMatchBabyTalkWord(phrase, own)) {
         planned.Clear();
-        planned.m_word = heard.m_word;
-        planned.m_tone = cPlainTone;
+        planned.m_Word = heard.m_Word;
+        planned.m_Tone = cPlainTone;
         baby.AdjustVocalization(planned, strength);
     } else {
         if (!BabyKnownWord(baby, own, word))
             return false;
         planned.Clear();
-        planned.m_word = word.m_Index;
-        planned.m_tone = cUnsureTone;
+        planned.m_Word = word;
+        planned.m_Tone = cUnsureTone;
     }
     baby.SetCurrentWordIWantToSay(wordConcept, false);
     plan.m_temp2 = rand2(10, 20);
@@ -416,12 +416,12 @@ void BabyPlanReactToSound::Execute(CharacterSprite& character, PlanToken& token)
                 BabyTalkWordToken word;
                 const BabyTalkWordIndex heardWord = g_Dictionary.GetBabyTalkWordForVoiceRecWord(phrase.m_Phrase);
                 if (heardWord != eBabyTalkWord_None && BabyKnownWord(*baby, heardWord, word)) {
-                    planned.m_word = word.m_Index;
-                    planned.m_tone = PickFrom5(0, 0, 1, 1, 4);
+                    planned.m_Word = word;
+                    planned.m_Tone = PickFrom5(0, 0, 1, 1, 4);
                     if (word.m_Phonemes.GetSize() > 1 && baby->percentChance(cFirstSyllableChance)) {
                         // Cut to its first syllable: the syllable's sound.
-                        planned.m_script = baby->MapPhonemeToScript(word.m_Phonemes[0]);
-                        planned.m_word = eBabyTalkWord_None;
+                        planned.m_Sound = baby->MapPhonemeToScript(0, word, planned.m_Tone, true);
+                        planned.m_Word.m_Index = eBabyTalkWord_None;
                     }
                 }
                 baby->m_taughtConcept = wordConcept;

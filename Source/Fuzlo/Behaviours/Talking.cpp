@@ -161,8 +161,8 @@ void BabyPlanTalkAboutSprite::Execute(CharacterSprite& character, PlanToken& tok
             return;
         }
         planned.Clear();
-        planned.m_word = word.m_Index;
-        planned.m_tone = baby->DoIHateConcept(wordConcept) ? cHateTone : cPlainTone;
+        planned.m_Word = word;
+        planned.m_Tone = baby->DoIHateConcept(wordConcept) ? cHateTone : cPlainTone;
         baby->AdjustVocalization(planned, BabyWordMemory(*baby)->GetStrength(word.m_Index));
         plan.m_count2 = 0;
         plan.m_temp3 = 0;
@@ -238,10 +238,11 @@ void BabyPlanBabble::Execute(CharacterSprite& character, PlanToken& token)
         token.m_StepStatus = ePlanStatus_Running;
         plan.Data(17) = baby->GetNearestActionForCorePose(cRestingPose);
         // One syllable for the whole plan, heard in the babble tone.
-        const auto syllable = static_cast<BabyTalkPhoneme>(rand2(0, cNumBabyTalkPhonemes - 1));
+        BabyTalkWordToken syllable(eBabyTalkWord_None,
+            {static_cast<BabyTalkPhoneme>(rand2(0, cNumBabyTalkPhonemes - 1))}, 0);
         planned.Clear();
-        planned.m_script = baby->MapPhonemeToScript(syllable);
-        planned.m_tone = cTone;
+        planned.m_Sound = baby->MapPhonemeToScript(0, syllable, cTone, false);
+        planned.m_Tone = cTone;
         plan.m_count2 = 0;
         plan.m_temp3 = 0;
     }

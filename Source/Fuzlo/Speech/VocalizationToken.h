@@ -1,10 +1,10 @@
 #pragma once
-// Speech records the baby carries. Stand-ins until the baby's speech lands:
-// each keeps the fields the baby's own code reads and writes, with the
-// operations it calls.
+// Speech records the baby carries.
 //
-// VocalizationToken: one utterance the baby is to make: a voice script, a
-// baby-talk word (-1 none) and a tone.
+// VocalizationToken: one thing the baby is to say: an action played whole
+// (a sound), or a baby-talk word said syllable by syllable at a tone, the
+// position of the next syllable and the drama variable marked when it ends.
+// When both a word and a sound are set, the word is said.
 // VoicePhraseToken / VoicePhraseHistory: the phrases a baby heard, newest
 // first.
 // The word tokens and a baby's word memory are in Speech/WordTokens.h.
@@ -12,22 +12,53 @@
 #include <cstdint>
 #include <vector>
 
+#include "Characters/DramaManager.h"
 #include "Speech/WordTokens.h"
+
+// The tone of a word's syllables: 0 plain, 1 hesitant, 2 disliked, 3
+// crying, 4 bold, 5 a babbled attempt; -1 as an argument: the current tone.
+enum BabyTalkPhonemeTone : int32_t {
+    eBabyTalkTone_Current = -1,
+    eBabyTalkTone_Plain = 0,
+    eBabyTalkTone_Unsure = 1,
+    eBabyTalkTone_Dislike = 2,
+    eBabyTalkTone_Crying = 3,
+    eBabyTalkTone_Bold = 4,
+    eBabyTalkTone_Attempt = 5,
+};
 
 class VocalizationToken {
 public:
+    VocalizationToken() = default;
+    explicit VocalizationToken(int32_t sound) : m_Sound(sound) {}
+    VocalizationToken(const BabyTalkWordToken& word, int32_t tone) : m_Word(word), m_Tone(tone) {}
+    VocalizationToken(const VocalizationToken&) = default;
+    VocalizationToken& operator=(const VocalizationToken&) = default;
+    virtual ~VocalizationToken() = default;
+
+    bool operator==(const VocalizationToken& other) const
+    {
+        return m_Sound == other.m_Sound && m_Word.m_Index == other.m_Word.m_Index &&
+               m_Word.SameWord(other.m_Word) && m_Tone == other.m_Tone && m_NextPhoneme == other.m_NextPhoneme &&
+               m_DramaVariable == other.m_DramaVariable;
+    }
+    // The word's syllables stay but count for nothing.
     void Clear()
     {
-        m_script = -1;
-        m_word = eBabyTalkWord_None;
-        m_tone = 0;
+        m_Sound = -1;
+        m_Word.m_Index = eBabyTalkWord_None;
+        m_Tone = 0;
+        m_NextPhoneme = 0;
+        m_DramaVariable = eDramaNone;
     }
-    bool IsSet() const { return m_script != -1 || m_word != -1; }
-    bool operator==(const VocalizationToken&) const = default;
+    bool IsSet() const { return m_Sound != -1 || m_Word.m_Index != eBabyTalkWord_None; }
+    bool HasWord() const { return m_Word.m_Index != eBabyTalkWord_None; }
 
-    int32_t m_script = -1; // voice script; -1 none
-    BabyTalkWordIndex m_word = eBabyTalkWord_None;
-    int32_t m_tone = 0;
+    int32_t m_Sound = -1; // an action played whole; -1 none
+    BabyTalkWordToken m_Word; // index -1: none
+    int32_t m_Tone = 0;
+    int32_t m_NextPhoneme = 0;
+    DramaVariableIndex m_DramaVariable = eDramaNone;
 };
 
 // One heard phrase: the session's phrase index (-1 none), the frame counter

@@ -441,7 +441,7 @@ TEST_F(BabyBiorhythmsTest, ASoiledBabyCriesOnlyAfterFifteenMinutesAndStopsByChan
     for (int run = 0; run < 400; ++run) {
         baby->SetCurrentWordIWantToSay(WordConceptIndex(-1), false);
         passes(1, 1);
-        poop += baby->m_wantedWord[0] == 33 ? 1 : 0;
+        poop += baby->m_CurrentWordIWantToSay == 33 ? 1 : 0;
     }
     EXPECT_GT(poop, 5);
     EXPECT_LT(poop, 50);
@@ -485,7 +485,7 @@ TEST_F(BabyBiorhythmsTest, HiccupsNeverWhileAsleepAndBabblingInItsRanges)
         ToNextPass(*baby);
         baby->HandleBiorhythms();
         hiccups += baby->m_internals.m_hiccuping ? 1 : 0;
-        const int word = baby->m_wantedWord[0];
+        const int word = baby->m_CurrentWordIWantToSay;
         if (word == 35 || word == 36)
             ++babble;
         else if (word != -1) {
@@ -512,27 +512,22 @@ TEST_F(BabyBiorhythmsTest, HiccupsNeverWhileAsleepAndBabblingInItsRanges)
     }
 }
 
-TEST_F(BabyBiorhythmsTest, AWantedWordIsBabbledAndHiccupsAreHeard)
+TEST_F(BabyBiorhythmsTest, AWantedWordIsSaidByTheVoiceAndHiccupsAreHeard)
 {
     LoggingBaby* baby = Baby();
     baby->m_internals.m_biorhythmPassCountdown = 1'000'000;
     baby->SetCurrentWordIWantToSay(WordConceptIndex(35), true);
     baby->m_internals.m_hiccuping = true;
-    int said = -1;
     int hiccuped = -1;
-    int voiceFrames = 0;
-    for (int frame = 0; frame < 600 && hiccuped < 0; ++frame) {
+    for (int frame = 0; frame < 600 && (hiccuped < 0 || baby->m_TimesSaidCurrentWord == 0); ++frame) {
         baby->RunUpdate();
-        if (said < 0 && baby->m_wantedWord[0] == -1)
-            said = frame;
         if (hiccuped < 0 && !baby->m_internals.m_hiccuping)
             hiccuped = frame;
-        voiceFrames += baby->GetCurAction() == 13 ? 1 : 0;
     }
-    // The word first, then the hiccup, each played by the voice action.
-    ASSERT_GE(said, 0);
-    EXPECT_GT(hiccuped, said);
-    EXPECT_GT(voiceFrames, 0);
+    // The voice takes the wanted word up at its pauses; the hiccup is the
+    // starter voice action's.
+    EXPECT_GT(baby->m_TimesSaidCurrentWord, 0);
+    EXPECT_GE(hiccuped, 0);
 }
 
 TEST_F(BabyBiorhythmsTest, EffortTiresAndEmptiesButNeverThinsToTheBirthFatness)

@@ -366,25 +366,26 @@ TEST_F(BabyCryingTest, TheWordForWhatItCriesForIsSaidOnTheVoiceTrackAndAwaited)
     EXPECT_TRUE(baby.Logged("push").empty());
     EXPECT_TRUE(baby.m_cryingWordPending);
     EXPECT_EQ(baby.m_cryingWordTick, 1000);
-    EXPECT_EQ(baby.m_pendingVocalization.m_word, 33);
-    EXPECT_EQ(baby.m_pendingVocalization.m_script, BabySprite::cWordAttemptAction);
-    EXPECT_EQ(baby.m_pendingVocalization.m_tone, -1);
-    EXPECT_EQ(baby.GetDramaManager()[1].GetMostRecentOccurance(), 1000);
+    // The baby has no word for it: a generic sound, with the drama variable
+    // of the crying word.
+    const int sound = baby.m_CurrentVocalization.m_Sound;
+    EXPECT_EQ(baby.m_CurrentVocalization.m_Word.m_Index, -1);
+    EXPECT_TRUE(sound == 22 || sound == 24 || sound == 25) << sound;
+    EXPECT_EQ(baby.m_CurrentVocalization.m_DramaVariable, 1);
     baby.Asked();
     // While the word is pending the cycle waits; the word plays on track 0
-    // once it is free and then ends.
+    // once it is free and ends as it starts.
     baby.m_framesLeft[0] = 4;
     baby.HandleVocalization();
     EXPECT_TRUE(baby.Asked().empty());
     baby.m_framesLeft[0] = 0;
-    baby.m_busyAfterPush = true;
+    baby.Answer({true});
     baby.HandleVocalization();
-    EXPECT_EQ(baby.Logged("push"), std::vector<std::string>{"push 0:" + std::to_string(BabySprite::cWordAttemptAction)});
-    EXPECT_TRUE(baby.m_cryingWordPending);
-    baby.m_framesLeft[0] = 0;
-    baby.HandleVocalization();
+    EXPECT_EQ(baby.Logged("push"), std::vector<std::string>{"push 0:" + std::to_string(sound)});
+    EXPECT_EQ(baby.Asked(), (std::vector<int>{80}));
+    EXPECT_EQ(baby.GetDramaManager()[1].GetMostRecentOccurance(), 1000);
     EXPECT_FALSE(baby.m_cryingWordPending);
-    EXPECT_FALSE(baby.m_pendingVocalization.IsSet());
+    EXPECT_FALSE(baby.m_CurrentVocalization.IsSet());
     // The next frame cries again, but no step within three seconds of the
     // word.
     baby.Answer({true});
@@ -412,7 +413,7 @@ TEST_F(BabyCryingTest, ABabyCryingForNothingNeverSaysAWordAndItsEyesStayOverridd
         baby.HandleVocalization();
         baby.m_answers.clear();
         ASSERT_FALSE(baby.m_cryingWordPending) << frame;
-        ASSERT_FALSE(baby.m_pendingVocalization.IsSet()) << frame;
+        ASSERT_FALSE(baby.m_CurrentVocalization.IsSet()) << frame;
         ASSERT_FALSE(baby.Logged("eyes").empty()) << frame;
         EXPECT_EQ(baby.Logged("eyes").front(), closed ? "eyes closed 30" : "eyes sad 30") << frame;
         for (int asked : baby.Asked())

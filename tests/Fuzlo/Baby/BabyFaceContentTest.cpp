@@ -26,7 +26,7 @@ namespace {
 using BabyFaceContentTest = BabyTest;
 
 // The voice actions the crying cycle and the voice push on track 0.
-constexpr int cFaceContentVoiceActions[] = {105, 106, 107, 112, BabySprite::cWordAttemptAction};
+constexpr int cFaceContentVoiceActions[] = {105, 106, 107, 112, 359};
 // What a mouth or voice frame may move: the mouth, cheeks, jaw and chin.
 const std::set<int> cFaceContentMouthBalls = {73, 74, 75, 76, 77, 78, 79, 80, 86, 96};
 
@@ -82,6 +82,21 @@ TEST_F(BabyFaceContentTest, EveryLayerAndVoiceActionIsThereAndMovesOnlyItsChanne
             actions.emplace_back(baby->GetBabyLayerScript(type, part), type <= 6 ? 2 : 1);
     for (int voice : cFaceContentVoiceActions)
         actions.emplace_back(voice, 0);
+    // Every syllable in its running and final forms at each tone, the
+    // sounds of each type, the pickers' sounds and the answers.
+    std::set<int> talk = {22, 24, 25, 26, 111, 117, 103};
+    for (int syllable = 0; syllable < cNumBabyTalkPhonemes; ++syllable) {
+        BabyTalkWordToken one(eBabyTalkWord_None, {static_cast<BabyTalkPhoneme>(syllable)}, 0);
+        BabyTalkWordToken two(eBabyTalkWord_None, {static_cast<BabyTalkPhoneme>(syllable), eBabyTalkPhoneme_ba}, 0);
+        talk.insert(baby->MapPhonemeToScript(0, two, 0, false));
+        for (int tone = 0; tone <= 5; ++tone)
+            talk.insert(baby->MapPhonemeToScript(0, one, tone, true));
+    }
+    for (int type : {1, 2, 3, 5, 6, 8, 9, 12, 13, 14, 15, 16, 17, 18, 19, 20})
+        talk.insert(baby->SoundTypeAction(type));
+    for (int voice : talk)
+        if (voice != 112)
+            actions.emplace_back(voice, 0);
     const std::set<int> head = FaceContentHeadBalls();
 
     int neutral = -1;

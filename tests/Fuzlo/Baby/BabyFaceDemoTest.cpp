@@ -28,7 +28,7 @@ namespace {
 
 // The sounds of the variants' lists the voice actions play, by action.
 const std::map<int, std::set<int>> cFaceDemoSoundsOf = {
-    {112, {5, 6}}, {105, {7}}, {106, {9}}, {107, {8}}, {BabySprite::cWordAttemptAction, {3}}};
+    {112, {5, 6}}, {105, {7}}, {106, {9}}, {107, {8}}, {359, {3}}};
 
 class BabyFaceDemoTest : public DrawPortTest {
 protected:

@@ -189,7 +189,7 @@ TEST_F(BabyInitTest, EachVariantLoadsItsOwnFilesAndEveryCallerGetsAWholeBaby)
         // Aimed at the middle of the 640 x 480 play rectangle.
         EXPECT_EQ(baby->GetTargetPoint(), XPoint(320, 240));
         EXPECT_TRUE(baby->m_ChrzSetupFlags[0] && baby->m_ChrzSetupFlags[1] && baby->m_ChrzSetupFlags[2]);
-        EXPECT_TRUE(baby->m_babbleCountdown >= 10 && baby->m_babbleCountdown <= 30);
+        EXPECT_TRUE(baby->m_VocalizationPause >= 10 && baby->m_VocalizationPause <= 30);
         const FuzloInfo& record = *baby->GetFuzloInfo();
         EXPECT_NE(record.m_Genome, nullptr);
         EXPECT_NE(record.m_TextInfo, nullptr);

@@ -62,7 +62,7 @@ public:
     }
     void RequestBabyVocalization(VocalizationToken& token, DramaVariableIndex drama) override
     {
-        m_Log.push_back("word " + std::to_string(token.m_word) + " script " + std::to_string(token.m_script));
+        m_Log.push_back("word " + std::to_string(token.m_Word.m_Index) + " script " + std::to_string(token.m_Sound));
         BabySprite::RequestBabyVocalization(token, drama);
     }
     void LookForward() override { m_Log.push_back("look forward"); }

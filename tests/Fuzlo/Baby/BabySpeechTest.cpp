@@ -111,7 +111,7 @@ TEST_F(BabySpeechTest, ScoldingAlwaysDisciplinesThenSulksOrProtests)
     for (const Case c : {Case{60, true, true}, Case{60, false, false}, Case{100, true, false}}) {
         m_Baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
         m_Baby->m_Log.clear();
-        m_Baby->m_pendingVocalization.Clear();
+        m_Baby->m_CurrentVocalization.Clear();
         Running(*m_Baby, eBabyGoal_Idle, c.priority, true, c.scoldable);
         Say(cScold);
         EXPECT_EQ(m_Baby->Logged("disciplined"), std::vector<std::string>{"disciplined cursor empty 0"});
@@ -226,7 +226,7 @@ TEST_F(BabySpeechTest, AnExtraWordIsHandledWithoutAReactionOfItsOwn)
     EXPECT_EQ(m_Baby->Logged("say").size(), 1u);
     EXPECT_EQ(m_Baby->m_heardConcept, -1);
     m_Baby->m_Log.clear();
-    m_Baby->m_pendingVocalization.Clear();
+    m_Baby->m_CurrentVocalization.Clear();
     // An extra word is marked handled and nothing happens.
     m_Baby->m_heardVoice = false;
     const int soothed = m_Baby->m_soothedCount;
@@ -329,33 +329,33 @@ TEST_F(BabySpeechTest, PhrasesOfAnyIndexAreSafe)
 TEST_F(BabySpeechTest, ACorrectionWeakensTheWordAndTeachesTheRightOne)
 {
     VocalizationToken said;
-    said.m_word = m_Bee;
+    said.m_Word.m_Index = m_Bee;
     VocalizationToken reply;
     ASSERT_TRUE(m_Baby->ReactToUserTeaching(static_cast<WordConceptIndex>(cTeddy),
         VoicePhraseToken(cDadaPhrase, cStartTick), said, reply));
     EXPECT_EQ(Words().GetStrength(m_Bee), 40);
     EXPECT_EQ(Words().GetStrength(m_Dada), 45);
-    EXPECT_EQ(said.m_word, m_Dada);
-    EXPECT_EQ(reply.m_script, 111);
-    EXPECT_EQ(reply.m_word, -1);
+    EXPECT_EQ(said.m_Word.m_Index, m_Dada);
+    EXPECT_EQ(reply.m_Sound, 111);
+    EXPECT_EQ(reply.m_Word.m_Index, -1);
     EXPECT_TRUE(g_CharacterVoiceFocus.AmITheFocus(m_Baby));
 }
 
 TEST_F(BabySpeechTest, PraiseRepeatsAndStrengthensTheWord)
 {
     VocalizationToken said;
-    said.m_word = m_Bee;
+    said.m_Word.m_Index = m_Bee;
     VocalizationToken reply;
-    reply.m_script = 5;
+    reply.m_Sound = 5;
     ASSERT_TRUE(m_Baby->ReactToUserTeaching(
         static_cast<WordConceptIndex>(cTeddy), VoicePhraseToken(cPraise, cStartTick), said, reply));
-    EXPECT_EQ(reply.m_word, m_Bee);
-    EXPECT_EQ(reply.m_script, -1);
-    EXPECT_EQ(reply.m_tone, 0);
+    EXPECT_EQ(reply.m_Word.m_Index, m_Bee);
+    EXPECT_EQ(reply.m_Sound, -1);
+    EXPECT_EQ(reply.m_Tone, 0);
     EXPECT_EQ(Words().GetStrength(m_Bee), 80);
     EXPECT_EQ(Words().GetStrength(m_Dada), 35);
     // The right word said back is praised too.
-    said.m_word = m_Dada;
+    said.m_Word.m_Index = m_Dada;
     ASSERT_TRUE(m_Baby->ReactToUserTeaching(
         static_cast<WordConceptIndex>(cTeddy), VoicePhraseToken(cDadaPhrase, cStartTick), said, reply));
     EXPECT_EQ(Words().GetStrength(m_Dada), 55);
@@ -366,23 +366,23 @@ TEST_F(BabySpeechTest, OtherAnswersFollowTheStrengthAndTheDice)
 {
     VocalizationToken reply;
     VocalizationToken weak;
-    weak.m_word = static_cast<BabyTalkWordIndex>(999); // not learned: strength 0
+    weak.m_Word.m_Index = static_cast<BabyTalkWordIndex>(999); // not learned: strength 0
     ASSERT_TRUE(m_Baby->ReactToUserTeaching(
         static_cast<WordConceptIndex>(cTeddy), VoicePhraseToken(cHush, cStartTick), weak, reply));
-    EXPECT_EQ(reply.m_script, 117);
+    EXPECT_EQ(reply.m_Sound, 117);
     for (uint32_t seed = 1; seed < 40; ++seed) {
         babytest::BabyDice dice(seed);
         VocalizationToken said;
-        said.m_word = m_Bee;
+        said.m_Word.m_Index = m_Bee;
         ASSERT_TRUE(m_Baby->ReactToUserTeaching(
             static_cast<WordConceptIndex>(cTeddy), VoicePhraseToken(cHush, cStartTick), said, reply));
         if (dice.Chance(50)) {
-            EXPECT_EQ(reply.m_word, m_Bee);
-            EXPECT_EQ(reply.m_tone, 1);
+            EXPECT_EQ(reply.m_Word.m_Index, m_Bee);
+            EXPECT_EQ(reply.m_Tone, 1);
         } else {
             const int k = dice.Next() % 5;
-            EXPECT_EQ(reply.m_script, k == 4 ? 25 : 22);
-            EXPECT_EQ(reply.m_word, -1);
+            EXPECT_EQ(reply.m_Sound, k == 4 ? 25 : 22);
+            EXPECT_EQ(reply.m_Word.m_Index, -1);
         }
     }
     // Another baby's name ends it without taking the focus.
@@ -396,7 +396,7 @@ TEST_F(BabySpeechTest, OtherAnswersFollowTheStrengthAndTheDice)
 TEST_F(BabySpeechTest, NothingIsTrainedAtTalkingStageZeroAndStageOneCapsAtFifty)
 {
     VocalizationToken said;
-    said.m_word = m_Bee;
+    said.m_Word.m_Index = m_Bee;
     VocalizationToken reply;
     m_Baby->SetDevelopmentStageForSkill(eDevelopment_Talking, static_cast<DevelopmentStage>(0));
     m_Baby->ReactToUserTeaching(

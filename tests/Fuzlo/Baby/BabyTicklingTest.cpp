@@ -199,7 +199,9 @@ TEST_F(BabyTicklingTest, AFreshPressWithAFreeHandTickles)
         EXPECT_FALSE(m_Baby->m_Rewards[0].a) << c.name;
         EXPECT_TRUE(m_Baby->m_Rewards[0].b) << c.name;
         EXPECT_EQ(m_Baby->GetTicklingModeHistory(0), ePettingMode_RegionSwitch) << c.name;
-        EXPECT_EQ(m_Baby->GetTicklingModeHistory(1), ePettingMode_None) << c.name;
+        // The cleared history below the new mode (the tickling state repeats
+        // the mode each time its actions have played out).
+        EXPECT_EQ(m_Baby->GetTicklingModeHistory(babypetting::cModeHistory - 1), ePettingMode_None) << c.name;
         EXPECT_EQ(m_Baby->m_lastTickledTick, g_ShlGlobals->m_frameTick) << c.name;
         if (c.kind == -1) {
             // The hand cursor animates while the cursor moves over the baby.
@@ -465,6 +467,69 @@ TEST_F(BabyTicklingTest, TakingTheHandPinsAndSlowsThePointerAndEveryEndReleasesI
     m_Baby->Dispatch(false, false);
     EXPECT_FALSE(m_Baby->m_helpedToStand);
     ZuraSprite::SetUserGrab(nullptr);
+}
+
+int TickleEmotions(BabySprite& baby, int emotion)
+{
+    int n = 0;
+    for (int slot = 0; slot < EmotionManager::cMaxEmotions; ++slot)
+        n += baby.GetEmotionManager()->GetEmotion(slot).m_Index == emotion ? 1 : 0;
+    return n;
+}
+
+TEST_F(BabyTicklingTest, TheButtonHeldDuringATickleSlowsThePointerAndEveryWayOutRestoresIt)
+{
+    m_Backend->SetCursorSpeedScript(plat::CursorSpeedScript::Recording);
+    ASSERT_NE(g_ShlGlobals->m_mouseDriver, nullptr);
+    ASSERT_EQ(g_ShlGlobals->m_mouseDriver->Open(nullptr), 0);
+    MMouseDriver& driver = *g_ShlGlobals->m_mouseDriver;
+    struct Case {
+        const char* name;
+        int next; // the state entered while the button is held
+        float scale;
+    };
+    const Case cases[] = {{"picked up", eBabyState_None, 1.0F}, {"calming down", eBabyState_MayEndTickling, 0.6F},
+        {"after", eBabyState_AfterTickling, 0.6F}};
+    for (const Case& c : cases) {
+        Press();
+        ASSERT_EQ(m_Baby->GetCurState(), eBabyState_Tickling) << c.name;
+        // Rubbing with the button held: 0.6; released: 1.0 on the next frame.
+        for (int i = 0; i < 2; ++i) {
+            Mouse(m_Spot, true);
+            m_Baby->Dispatch(false, false);
+        }
+        if (m_Baby->GetCurState() != eBabyState_Tickling)
+            m_Baby->NewState(eBabyState_Tickling);
+        EXPECT_FLOAT_EQ(driver.GetScale(), 0.6F) << c.name;
+        Mouse(m_Spot, false);
+        m_Baby->Dispatch(false, false);
+        EXPECT_FLOAT_EQ(driver.GetScale(), 1.0F) << c.name;
+        // Held again, and the tickle left while it is held.
+        Mouse(m_Spot, true);
+        m_Baby->NewState(eBabyState_Tickling);
+        Mouse(m_Spot, true);
+        m_Baby->Dispatch(false, false);
+        ASSERT_FLOAT_EQ(driver.GetScale(), 0.6F) << c.name;
+        m_Baby->NewState(c.next);
+        EXPECT_FLOAT_EQ(driver.GetScale(), c.scale) << c.name;
+        m_Baby->NewState(eBabyState_None);
+        EXPECT_FLOAT_EQ(driver.GetScale(), 1.0F) << c.name;
+        Mouse(m_Spot, false);
+    }
+}
+
+TEST_F(BabyTicklingTest, LeavingTheTickleLeavesAnAfterglowUnlessTheBabyMayCalmDown)
+{
+    for (const int next : {int(eBabyState_MayEndTickling), int(eBabyState_None), int(eBabyState_AfterTickling)}) {
+        m_Baby->GetEmotionManager()->InitEmotions(m_Baby);
+        m_Baby->NewState(eBabyState_Tickling);
+        EXPECT_EQ(TickleEmotions(*m_Baby, 0), 1) << next;
+        EXPECT_FALSE(m_Baby->GetFreeToAutoTalk()) << next;
+        m_Baby->NewState(next);
+        EXPECT_EQ(TickleEmotions(*m_Baby, 0), next == eBabyState_MayEndTickling ? 0 : 1) << next;
+        EXPECT_TRUE(m_Baby->GetFreeToAutoTalk()) << next;
+        m_Baby->NewState(eBabyState_None);
+    }
 }
 
 } // namespace

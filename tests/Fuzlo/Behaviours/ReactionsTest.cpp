@@ -95,7 +95,10 @@ TEST_F(ReactionsTest, AHeardItemWordIsImitatedLearnedOnlyOnceTheBabyTalksAndMayb
         EXPECT_EQ(Strength(*baby, m_BlockWord), c.strength) << c.name;
         EXPECT_EQ(baby->GetDevelopmentStageForSkill(eDevelopment_Talking), c.stageAfter) << c.name;
         const std::string said = Words(*baby).front();
-        const std::string syllable = std::to_string(baby->MapPhonemeToScript(eBabyTalkPhoneme_ba));
+        // A cut word is its first syllable alone, final, at the word's tone.
+        BabyTalkWordToken ba(eBabyTalkWord_None, {eBabyTalkPhoneme_ba}, 0);
+        const int tone = std::stoi(said.substr(said.rfind(' ') + 1));
+        const std::string syllable = std::to_string(baby->MapPhonemeToScript(0, ba, tone, true));
         if (c.cut) {
             EXPECT_EQ(said.rfind("word -1 script " + syllable + " ", 0), 0u) << c.name << ": " << said;
         } else {

@@ -24,8 +24,8 @@ public:
     using BabySprite::RequestBabyVocalization;
     void RequestBabyVocalization(VocalizationToken& token, DramaVariableIndex drama) override
     {
-        m_Said.push_back("word " + std::to_string(token.m_word) + " script " + std::to_string(token.m_script) +
-                         " tone " + std::to_string(token.m_tone));
+        m_Said.push_back("word " + std::to_string(token.m_Word.m_Index) + " script " + std::to_string(token.m_Sound) +
+                         " tone " + std::to_string(token.m_Tone));
         BabySprite::RequestBabyVocalization(token, drama);
     }
     void RequestBabyVocalization(BabySoundType sound, DramaVariableIndex drama) override

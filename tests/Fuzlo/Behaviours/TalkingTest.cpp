@@ -137,8 +137,10 @@ TEST_F(TalkingTest, ABabblingBabySaysOneSyllableOverAndOverInItsToneAndAddsNoPau
         // The same syllable every time: an attempt action, in the babble
         // tone, no word.
         std::set<int> attempts;
-        for (int syllable = 0; syllable < cNumBabyTalkPhonemes; ++syllable)
-            attempts.insert(baby->MapPhonemeToScript(syllable));
+        for (int syllable = 0; syllable < cNumBabyTalkPhonemes; ++syllable) {
+            BabyTalkWordToken one(eBabyTalkWord_None, {static_cast<BabyTalkPhoneme>(syllable)}, 0);
+            attempts.insert(baby->MapPhonemeToScript(0, one, 5, false));
+        }
         const std::string first = words.front();
         EXPECT_EQ(first.rfind("word -1 script ", 0), 0u) << first;
         EXPECT_NE(first.find(" tone 5"), std::string::npos) << first;
@@ -149,15 +151,6 @@ TEST_F(TalkingTest, ABabblingBabySaysOneSyllableOverAndOverInItsToneAndAddsNoPau
         EXPECT_FALSE(SBehaviorRegistry::GetGoal(eBabyGoal_Babble)->GetAddPauseAfter());
         EXPECT_EQ(Active(*baby).m_Index, -1) << "no pause follows";
     }
-}
-
-TEST_F(TalkingTest, ASyllableMapsToItsAttemptActionAndNoSyllableToNone)
-{
-    TalkBaby* baby = Baby();
-    EXPECT_EQ(baby->MapPhonemeToScript(-1), -1);
-    EXPECT_EQ(baby->MapPhonemeToScript(cNumBabyTalkPhonemes), -1);
-    for (int syllable = 0; syllable < cNumBabyTalkPhonemes; ++syllable)
-        EXPECT_GT(baby->MapPhonemeToScript(syllable), 0) << syllable;
 }
 
 } // namespace

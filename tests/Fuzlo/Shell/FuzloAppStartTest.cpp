@@ -25,6 +25,7 @@
 #include "World/AdoptedCubbit.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XCursor.h"
+#include "Characters/MMouseDriver.h"
 #include "Characters/EmotionManager.h"
 #include "Characters/GoalManager.h"
 #include "Characters/Sprite_Tears.h"
@@ -1107,7 +1108,7 @@ TEST_F(WholeProgramTest, ABabyLeftWithASoiledDiaperCriesWithWellingAndFallingTea
 
     // Which sounds each voice action plays.
     const std::map<int, std::set<int>> soundsOf = {
-        {112, {5, 6}}, {105, {7}}, {106, {9}}, {107, {8}}, {BabySprite::cWordAttemptAction, {3}}};
+        {112, {5, 6}}, {105, {7}}, {106, {9}}, {107, {8}}, {359, {3}}};
     Area* limbo = g_Oberon.GetArea("Limbo");
     std::set<int> heard;
     bool welled = false;
@@ -1167,6 +1168,38 @@ TEST_F(WholeProgramTest, ABabyLeftWithASoiledDiaperCriesWithWellingAndFallingTea
     g_FuzloApp.Cleanup();
 }
 
+TEST_F(WholeProgramTest, TheStarterBabyTalksOnItsOwnAndIsHeard)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    // The voice's talking sounds as the baby's own list plays them: giggle,
+    // coo, babble, word try and reply.
+    plat::HeadlessAudio& audio = g_Headless->Audio();
+    std::map<uint64_t, int> soundOf;
+    for (int sound : {0, 2, 3, 10, 11}) {
+        audio.ClearLog();
+        baby->XSoundPlay(sound, XSoundFX(), nullptr);
+        for (const plat::AudioLogEntry& e : audio.Log())
+            if (e.kind == plat::AudioOp::Kind::Play)
+                soundOf[e.dataHash] = sound;
+    }
+    audio.ClearLog();
+    // Free to talk, with nothing in mind: a general sound once its pause
+    // has run out, on the voice track, heard.
+    bool spoke = false;
+    bool heard = false;
+    for (int i = 0; i < 14 * 120 && !(spoke && heard); ++i) {
+        g_FuzloApp.DoWM_TIMER();
+        spoke = spoke || baby->m_CurrentVocalization.IsSet();
+        for (const plat::AudioLogEntry& e : audio.Log())
+            heard = heard || (e.kind == plat::AudioOp::Kind::Play && soundOf.count(e.dataHash) != 0);
+    }
+    EXPECT_TRUE(spoke);
+    EXPECT_TRUE(heard);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
 TEST_F(WholeProgramTest, ALeftPressOnTheBabyWithAnEmptyHandTicklesItUntilThePointerStops)
 {
     BabySprite* baby = nullptr;
@@ -1198,11 +1231,15 @@ TEST_F(WholeProgramTest, ALeftPressOnTheBabyWithAnEmptyHandTicklesItUntilThePoin
     }
     EXPECT_TRUE(tickled);
     EXPECT_TRUE(animating);
-    // The pointer stops and the button goes up: the tickling ends.
+    // The pointer stops and the button goes up: the baby laughs on a few
+    // cycles, calms down and the tickling ends, the pointer at full speed.
     g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
-    for (int i = 0; i < 40 && baby->AmITickling(); ++i)
+    for (int i = 0; i < 14 * 60 && baby->AmITickling(); ++i)
         g_FuzloApp.DoWM_TIMER();
     EXPECT_FALSE(baby->AmITickling());
+    if (const MMouseDriver* driver = g_ShlGlobals->m_mouseDriver) {
+        EXPECT_FLOAT_EQ(driver->GetScale(), 1.0F);
+    }
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
