@@ -102,13 +102,14 @@ TEST_F(StarterScriptTest, BothFilesLoadOntoAScriptSpriteOfTheStarterBaby)
 TEST_F(StarterScriptTest, ActionsOneToThreeAreTheEntranceEndingSittingWithIntroDone)
 {
     // The baby's entrance pushes 1, 2 or 3 as the first action of its
-    // figure: each is no neutral pose nor transition, ends sitting, and
-    // raises introDone once.
+    // figure: each is no neutral pose nor transition, ends sitting up, and
+    // raises introDone once. 2 is also the watching action, which rests in
+    // the drinking position: the drinking plan waits for it there.
     for (int32_t action = 1; action <= 3; ++action) {
         const ScriptActionRecord& r = *scripts.GetActionRecord(action);
         EXPECT_EQ(r.transitionFlag, 0) << action;
         EXPECT_NE(r.glueBall, cNeutralPoseGlueBall) << action;
-        EXPECT_EQ(r.endPos, cSit) << action;
+        EXPECT_EQ(r.endPos, action == 2 ? cDrink : cSit) << action;
         for (int v = 0; v < r.variantCount; ++v) {
             const std::span<const int32_t> words = scripts.GetVariantWords(action, v);
             int cues = 0;

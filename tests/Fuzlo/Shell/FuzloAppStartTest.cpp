@@ -53,6 +53,7 @@
 #include "Objects/Host.h"
 #include "Objects/Match.h"
 #include "Objects/ToySprite.h"
+#include "Objects/ToySprite3D.h"
 #include "Objects/ZuraInfo.h"
 #include "Platform/Backend.h"
 #include "Platform/Files/Module.h"
@@ -355,6 +356,26 @@ protected:
         MovePointerTo(at);
         item.SetGrabbing(g_CursorSprite, nullptr);
         g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    }
+
+    // The starter bottles' figures in the program folder.
+    void InstallBottleFigures()
+    {
+        const fs::path content(CUBBIT_STARTER_CONTENT_DIR);
+        for (const char* figure : {"Bottle", "MedicineBottle"})
+            fs::copy(content / "FzlFiles" / figure, m_Sandbox.Program() / "FzlFiles" / figure,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+
+    // The item held out let go of and taken away, the baby's goals about it
+    // deleted, before the next case.
+    static void LetGoAndRemove(BabySprite& baby, ZuraSprite& item)
+    {
+        g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+        g_FuzloApp.DoWM_TIMER();
+        baby.GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+        item.SetShouldIBeDeleted(true);
+        g_FuzloApp.DoWM_TIMER();
     }
 
     // The program started, its window up and ten frames run: the one baby
@@ -828,10 +849,7 @@ TEST_F(WholeProgramTest, TheStarterBottlesHeldOutAreWatchedOrRefused)
         {"\\Resource\\Voda\\Bottle.toy", 0, false},
         {"\\Resource\\Voda\\MedicineBottle.toy", 1, true},
     };
-    const fs::path content(CUBBIT_STARTER_CONTENT_DIR);
-    for (const char* figure : {"Bottle", "MedicineBottle"})
-        fs::copy(content / "FzlFiles" / figure, m_Sandbox.Program() / "FzlFiles" / figure,
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    InstallBottleFigures();
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
     baby->GetFuzloInfo()->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Fullness), 50);
@@ -864,11 +882,89 @@ TEST_F(WholeProgramTest, TheStarterBottlesHeldOutAreWatchedOrRefused)
         EXPECT_TRUE(drinkingGoal) << c.module;
         EXPECT_EQ(refused, c.refused) << c.module;
         EXPECT_EQ(watched, !c.refused) << c.module;
-        g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
-        g_FuzloApp.DoWM_TIMER();
-        baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
-        bottle->SetShouldIBeDeleted(true);
-        g_FuzloApp.DoWM_TIMER();
+        LetGoAndRemove(*baby, *bottle);
+    }
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// The starter bottles from their modules held out to the baby as a player
+// does: shown a little above it, up in the room (the drinking goal wants the
+// baby 100 clear of the window's sides and bottom, and a baby sitting at the
+// front of the floor is nearer than that), then, once it turns to the
+// bottle, the teat kept at its mouth as it moves. Within a minute of game
+// time a baby that is not full drinks the milk (the drinking state, fuller
+// with every suck), a baby sick with chicken pox drinks the medicine (its
+// medicine level rises), and a well one turns its head away from the
+// medicine and never drinks.
+TEST_F(WholeProgramTest, TheStarterBottleHeldToTheBabyIsDrunkAndMedicineOnlyWhenSick)
+{
+    struct Case {
+        const char* name;
+        const char* module;
+        int pox;
+        bool drinks;
+    };
+    // Chicken pox resting at its middle keeps the baby sick (100).
+    const Case cases[] = {
+        {"milk", "\\Resource\\Voda\\Bottle.toy", 0, true},
+        {"medicine, well", "\\Resource\\Voda\\MedicineBottle.toy", 0, false},
+        {"medicine, sick", "\\Resource\\Voda\\MedicineBottle.toy", 50, true},
+    };
+    InstallBottleFigures();
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    FuzloInfo& record = *baby->GetFuzloInfo();
+    const auto level = [&](BabyBiorhythm which) { return baby->GetBabyBiorhythm2(baby, which); };
+    for (const Case& c : cases) {
+        record.SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Fullness), 30);
+        // The sickness the next pass of the baby's needs computes from it.
+        record.SetBiorhythmValue(static_cast<int>(BabyBiorhythm::ChickenPox), c.pox);
+        record.SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Sickness), 2 * c.pox);
+        record.SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Medicined), 0);
+        auto* bottle = dynamic_cast<ToySprite3D*>(XDownload::DLLNew(eLoadType_Voda, c.module, 0));
+        ASSERT_NE(bottle, nullptr) << c.name;
+        bottle->InitToy(true, nullptr);
+        XTSmartPtr<ZuraSprite*> held(bottle);
+        // The hand moves the bottle so that its teat is at a point.
+        const auto teatAt = [&](XPoint point) {
+            const XPoint teat =
+                bottle->GetOrbel()->GetBallPoint(bottle->GetNextBallState(), bottle->GetDrawRect(), bottle->m_MouthBall);
+            const XPoint at = bottle->GetDrawPoint();
+            const XPoint to(at.x + point.x - teat.x, at.y + point.y - teat.y);
+            bottle->SetDrawPoint(to);
+            MovePointerTo(to);
+        };
+        const XPoint mouth = baby->GetMouthPoint();
+        const XPoint shown(mouth.x, mouth.y - 150);
+        HoldOutAt(*bottle, shown);
+        const int fullBefore = level(BabyBiorhythm::Fullness);
+        bool turnedTo = false;
+        bool drank = false;
+        bool refused = false;
+        for (int i = 0; i < 14 * 60 && !drank && held.Get() != nullptr; ++i) {
+            teatAt(turnedTo ? baby->GetMouthPoint() : shown);
+            g_FuzloApp.DoWM_TIMER();
+            const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
+            const bool drinking = active != nullptr && active->m_Index == eBabyGoal_SuckleSprite;
+            turnedTo |= drinking;
+            refused |= drinking && (active->m_PlanToken.m_Step == 36 || active->m_PlanToken.m_Step == 37);
+            drank = baby->GetCurState() == eBabyState_SuckleSprite;
+        }
+        ASSERT_NE(held.Get(), nullptr) << c.name;
+        EXPECT_TRUE(turnedTo) << c.name;
+        EXPECT_EQ(drank, c.drinks) << c.name;
+        EXPECT_EQ(refused, !c.drinks) << c.name;
+        if (c.drinks) {
+            // Sucks go on while the teat stays at the mouth.
+            for (int i = 0; i < 14 * 3 && baby->GetCurState() == eBabyState_SuckleSprite; ++i) {
+                teatAt(baby->GetMouthPoint());
+                g_FuzloApp.DoWM_TIMER();
+            }
+            EXPECT_GT(level(BabyBiorhythm::Fullness), fullBefore) << c.name;
+            EXPECT_EQ(level(BabyBiorhythm::Medicined) > 0, bottle->GetAdjValue(eAdjMedicine) > 0) << c.name;
+        }
+        LetGoAndRemove(*baby, *bottle);
     }
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
