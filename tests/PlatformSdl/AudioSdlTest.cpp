@@ -7,14 +7,17 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Platform/Audio/AudioDevice.h"
 #include "Platform/Backend.h"
+#include "Platform/Speech/SpeechRecogniser.h"
 #include "Platform/sdl/SdlBackend.h"
 
 using namespace plat;
@@ -128,4 +131,28 @@ TEST_F(AudioSdlTest, WithoutADeviceTheTerminalHearsOneLine)
     EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
     // Once per run: an earlier test of this run may have said it already.
     EXPECT_TRUE(said.empty() || said == "Cubbit: no sound device was found; playing without sound\n") << said;
+}
+
+// The speech capture may open SDL's audio before any sound plays: without
+// a sound device its open fails and ALSA's complaints about the missing
+// card stay off the terminal. Run in a fresh process, so that no earlier
+// open of a playing device has routed them already.
+TEST_F(AudioSdlTest, WithoutADeviceTheCaptureOpensQuietly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Exit code 0: quiet; 1: an ALSA line reached standard error; 2: a
+    // capture device opened (this machine has one).
+    const auto openCapture = [] {
+        setenv("SDL_AUDIODRIVER", "alsa", 1);
+        testing::internal::CaptureStderr();
+        std::unique_ptr<SpeechAudioSource> capture = MakeSdlCaptureSource();
+        const bool opened = capture->Open();
+        capture->Close();
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (opened)
+            std::_Exit(2);
+        std::fputs(said.c_str(), stderr);
+        std::_Exit(said.find("ALSA lib") == std::string::npos ? 0 : 1);
+    };
+    EXPECT_EXIT(openCapture(), testing::ExitedWithCode(0), "");
 }

@@ -108,9 +108,15 @@ public:
 
     // ---- frame geometry ----
 
-    // The expanded frame of a state, from the cache when its key was seen.
-    // Writes the state's bounds (and, when computing, its after tilt).
+    // The expanded frame of a state, from the cache when its key was seen,
+    // else copied from an entry whose balls the state's would be (a step's
+    // pose before and after its eyes are aimed, the pose the neck's point
+    // was found in), else computed. Writes the state's bounds (and, when
+    // computing, its after tilt).
     const BallFrameEx& GetCartesianCoordinates(BallState& state);
+    // False: a state not in the cache is always computed (the identity
+    // tests compare both ways).
+    static inline bool s_CopySameGeometry = true;
     void GetFrame(BallState& state) { GetCartesianCoordinates(state); }
     BallFrame* GenerateDiffFrame(BallFrame* raw, int32_t from, int32_t to, bool noRotate);
     BallFrame* GenerateBlendFrame(BallFrame* raw, const BallState& state);

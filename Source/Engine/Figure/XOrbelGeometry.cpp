@@ -305,17 +305,34 @@ BallFrame* XOrbel::GenerateBlendFrame(BallFrame* raw, const BallState& state)
 namespace {
 
 // Whether the balls computed for `state` would be those of `frame`: the
-// same inputs but for the step count (read by nothing the balls come from)
-// and the after-tilt switch, the turn the one the frame was computed with.
+// same inputs but for what no ball, radius or bound is made from (the step
+// count, the eyes' aim and lids, the outlines, the anchor ball) and the
+// after-tilt switch, the turn the one the frame was computed with. A state
+// whose after tilt is still to be computed only shares the balls of a frame
+// whose after tilt was computed too: a fixed tilt equal to the turn proves
+// nothing about the tilt the state would compute.
 bool HasTheGeometryOf(const BallState& state, const BallFrameEx& frame)
 {
     if (std::memcmp(&state.m_Rotation, &frame.m_Rotation, sizeof(RotateParams)) != 0)
+        return false;
+    if (!state.m_AfterTiltFixed && frame.m_State.m_AfterTiltFixed)
         return false;
     BallStateKey a = state.GetKey();
     BallStateKey b = frame.m_State.GetKey();
     b.m_Step = a.m_Step;
     b.m_AfterTiltFixed = a.m_AfterTiltFixed;
     b.m_Rotation = a.m_Rotation;
+    b.m_LeftEyelidTilt = a.m_LeftEyelidTilt;
+    b.m_RightEyelidTilt = a.m_RightEyelidTilt;
+    b.m_RightEyelidHeight = a.m_RightEyelidHeight;
+    b.m_LeftEyelidHeight = a.m_LeftEyelidHeight;
+    b.m_EyeEnlargement = a.m_EyeEnlargement;
+    b.m_EyeTargetX = a.m_EyeTargetX;
+    b.m_EyeTargetY = a.m_EyeTargetY;
+    b.m_EyeMode = a.m_EyeMode;
+    b.m_AnchorBall = a.m_AnchorBall;
+    b.m_RowOutline = a.m_RowOutline;
+    b.m_ColumnOutline = a.m_ColumnOutline;
     return std::memcmp(&a, &b, sizeof(BallStateKey)) == 0;
 }
 
@@ -323,7 +340,7 @@ bool HasTheGeometryOf(const BallState& state, const BallFrameEx& frame)
 
 const BallFrameEx& XOrbel::GetCartesianCoordinates(BallState& state)
 {
-    return FindOrMakeFrame(state, false);
+    return FindOrMakeFrame(state, s_CopySameGeometry);
 }
 
 const BallFrameEx& XOrbel::FindOrMakeFrame(BallState& state, bool mayCopy)

@@ -32,6 +32,10 @@ constexpr int cBioFever = static_cast<int>(BabyBiorhythm::Fever);
 constexpr int cBioChickenPox = static_cast<int>(BabyBiorhythm::ChickenPox);
 constexpr int cBioAge = static_cast<int>(BabyBiorhythm::Age);
 
+// The energy a resting hold keeps the baby at: exhausted, so its own goal
+// search chooses sleep first, and too low for the sleep to end.
+constexpr int cRestHoldEnergy = 5;
+
 // The kinds set on every load, in this order; the centring values drift to
 // 0 one unit every 30 periods.
 struct BabyBrainKind {
@@ -186,6 +190,10 @@ void BabySprite::HandleBiorhythms()
     // 1.
     for (int i = 0; i < cNumBiorhythms; ++i)
         b[i].Update();
+    // A resting hold (measurements of the idle program) keeps the baby
+    // exhausted: its goals choose sleep and the sleep never wakes it.
+    if (s_idleHold == IdleHold::Rest && b[cBioEnergy].GetVal() > cRestHoldEnergy)
+        b[cBioEnergy].SetVal(cRestHoldEnergy);
     // 2. Only an uninterrupted day of play ages the baby (the count is not
     // saved).
     if (++m_internals.m_ageFrameCount >= cBabyAgeDayFrames) {

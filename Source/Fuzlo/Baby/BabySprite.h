@@ -989,7 +989,9 @@ public:
     // What the idle of no state queues once the words run out, for every
     // baby of the run: what the baby chooses (the default), nothing (the
     // baby rests in the pose it is in), or always the crawl (steered as
-    // ever). Measurements of the idle program set it from CUBBIT_BABY_IDLE.
+    // ever). The rest hold also keeps the baby exhausted, so its own goals
+    // put it to sleep and keep it asleep. Measurements of the idle program
+    // set it from CUBBIT_BABY_IDLE.
     enum class IdleHold { Choose, Rest, Crawl };
     static void SetIdleHold(IdleHold hold) { s_idleHold = hold; }
     static IdleHold GetIdleHold() { return s_idleHold; }

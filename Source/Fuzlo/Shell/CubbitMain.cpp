@@ -106,7 +106,7 @@ constexpr char cUsage[] =
     "Environment:\n"
     "  CUBBIT_RUN_MILLISECONDS  end the run after this many milliseconds\n"
     "  CUBBIT_ZAP=1             ask to wipe the settings at start (as Ctrl+Shift held)\n"
-    "  CUBBIT_BABY_IDLE=rest    babies idling in no state keep their pose (for measures)\n"
+    "  CUBBIT_BABY_IDLE=rest    babies are kept tired: they sleep, and idle still (for measures)\n"
     "  CUBBIT_BABY_IDLE=crawl   babies idling in no state crawl all the time\n"
     "  CUBBIT_TWINS=1           every new baby comes with a twin\n"
     "  XDG_CONFIG_HOME          the settings file is in $XDG_CONFIG_HOME/cubbit\n"

@@ -126,6 +126,14 @@ void Sprite_Bi_State_Zura::correct_draw_offset(const XPoint& offset)
         return;
     XRect r = strip->GetBounds(static_cast<int>(strip->GetCurIndex()));
     r.Offset(offset);
+    // Every frame fixes the rectangle: one already in place (and not
+    // grabbed) is only kept within the room, so an unchanged decoration
+    // leaves no dirt to redraw and present. A new picture marks it dirty
+    // where it changes (the state switch, a new film frame).
+    if (XSprite::s_KeepUnchangedClean && r == GetDrawRect() && GetGrabRect() == r) {
+        ClipToPlaypen();
+        return;
+    }
     SetDrawRect(r);
 }
 

@@ -55,8 +55,8 @@ private:
 // ALSA's library writes each complaint to standard error itself: a machine
 // without a sound card gets a hundred lines and more at every start. Its
 // error handler (and SDL's log) is pointed at the program's debug print
-// before SDL's audio starts; SDL opens the same library, so the handler
-// holds for it.
+// before SDL's audio starts (RouteSoundLibraryComplaints, below); SDL opens
+// the same library, so the handler holds for it.
 using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error, const char* format,
                                   ...);
 
@@ -74,20 +74,6 @@ void AlsaComplaint(const char*, int, const char* function, int, const char* form
 void SdlLogLine(void*, int, SDL_LogPriority, const char* message)
 {
     OutputDebugText(("SDL: " + std::string(message != nullptr ? message : "") + "\n").c_str());
-}
-
-void RouteSoundLibraryComplaints()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        SDL_LogSetOutputFunction(&SdlLogLine, nullptr);
-        // Kept loaded for the rest of the process, as the handler must stay.
-        if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
-            using SetHandler = int (*)(AlsaErrorHandler);
-            if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
-                set(&AlsaComplaint);
-        }
-    });
 }
 
 // The terminal hears once per run that no device was found; the reason
@@ -141,6 +127,20 @@ std::unique_ptr<AudioOutput> OpenSdlAudio(AudioRenderer& renderer, std::string& 
 }
 
 } // namespace
+
+void RouteSoundLibraryComplaints()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        SDL_LogSetOutputFunction(&SdlLogLine, nullptr);
+        // Kept loaded for the rest of the process, as the handler must stay.
+        if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
+            using SetHandler = int (*)(AlsaErrorHandler);
+            if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+                set(&AlsaComplaint);
+        }
+    });
+}
 
 std::unique_ptr<AudioOutput> SdlBackend::OpenAudio(AudioRenderer& renderer, std::string& error)
 {

@@ -22,6 +22,8 @@ union SDL_Event;
 
 namespace plat {
 
+class SpeechAudioSource;
+
 class SdlBackend : public Backend {
 public:
     // Starts SDL; on failure returns null and says why in `error`.
@@ -168,5 +170,11 @@ bool InstallSdlBackend(std::string& error);
 // Makes the SDL capture device the speech layer's audio source
 // (SpeechCapture.cpp); InstallSdlBackend calls it.
 void InstallSdlSpeechCapture();
+// A source on SDL's default capture device, not yet opened.
+std::unique_ptr<SpeechAudioSource> MakeSdlCaptureSource();
+// Points the sound library's (ALSA's) error handler and SDL's log at the
+// program's debug print, once a process; called before SDL's audio opens
+// any device, for playing or for capture (SdlAudio.cpp).
+void RouteSoundLibraryComplaints();
 
 } // namespace plat

@@ -27,6 +27,9 @@ public:
 
     bool Open() override
     {
+        // The capture device may be the first SDL opens: ALSA's complaints
+        // about a missing card go to the debug print, not the terminal.
+        RouteSoundLibraryComplaints();
         if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return false;
         SDL_AudioSpec want{};
@@ -86,9 +89,14 @@ private:
 
 } // namespace
 
+std::unique_ptr<SpeechAudioSource> MakeSdlCaptureSource()
+{
+    return std::make_unique<SdlCaptureSource>();
+}
+
 void InstallSdlSpeechCapture()
 {
-    SetSpeechCaptureFactory([] { return std::make_unique<SdlCaptureSource>(); });
+    SetSpeechCaptureFactory(&MakeSdlCaptureSource);
 }
 
 } // namespace plat

@@ -119,6 +119,55 @@ TEST_F(OrbelGeometryTest, SameStateTwiceIsACacheHit)
     EXPECT_NE(figure->GetLastCacheHit(), slot);
 }
 
+TEST_F(OrbelGeometryTest, AStateDifferingInWhatNoBallIsMadeFromCopiesTheEntryOthersAreComputed)
+{
+    Build(NumberedData(3, {2}));
+    struct Case {
+        const char* change;
+        void (*apply)(BallState&);
+        bool copied;
+    };
+    const Case cases[] = {
+        {"the step", [](BallState& s) { s.SetForNextFrame(); }, true},
+        {"the eyes' aim", [](BallState& s) { s.m_EyeMode = 1, s.m_EyeTargetX = 4, s.m_EyeTargetY = -3; }, true},
+        {"the lids", [](BallState& s) { s.m_LeftEyelidHeight = 40, s.m_RightEyelidTilt = 9; }, true},
+        {"the outline and anchor", [](BallState& s) { s.m_RowOutline = 1, s.m_AnchorBall = 1; }, true},
+        {"the head's turn", [](BallState& s) { s.m_HeadTrack.m_Rotation = 20; }, false},
+        {"an eye's size", [](BallState& s) { s.m_LeftEyeSizeChange = 3; }, false},
+        {"the frame", [](BallState& s) { s.m_Frame = 0; }, false},
+        {"the after tilt left to the figure", [](BallState& s) { s.m_AfterTiltFixed = false; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        figure->InvalidateCache();
+        BallState first = Pose(1);
+        first.m_AfterTiltFixed = true;
+        figure->GetCartesianCoordinates(first);
+        BallState changed = first;
+        c.apply(changed);
+        const int64_t computed = figure->GetComputedFrameCount();
+        const BallFrameEx& got = figure->GetCartesianCoordinates(changed);
+        EXPECT_EQ(figure->GetComputedFrameCount(), computed + (c.copied ? 0 : 1));
+        std::vector<int> seen;
+        for (int b = 0; b < figure->ActiveCount(); ++b)
+            seen.insert(seen.end(), {got.m_Balls[b].x, got.m_Balls[b].y, got.m_Balls[b].z, got.m_Radii[b]});
+        const XRect bounds = changed.m_Bounds;
+
+        // The same state computed ball by ball.
+        figure->InvalidateCache();
+        XOrbel::s_CopySameGeometry = false;
+        BallState alone = first;
+        c.apply(alone);
+        const BallFrameEx& made = figure->GetCartesianCoordinates(alone);
+        XOrbel::s_CopySameGeometry = true;
+        std::vector<int> expected;
+        for (int b = 0; b < figure->ActiveCount(); ++b)
+            expected.insert(expected.end(), {made.m_Balls[b].x, made.m_Balls[b].y, made.m_Balls[b].z, made.m_Radii[b]});
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(bounds, alone.m_Bounds);
+    }
+}
+
 TEST_F(OrbelGeometryTest, BoundsPadTheBallsAndRotationTurnsThem)
 {
     Build(NumberedData(3, {1}));
@@ -372,13 +421,15 @@ TEST_F(OrbelGeometryTest, MoveFrameRectComputesOneFrameAStep)
     EXPECT_EQ(rect.top, 60);
     EXPECT_EQ(old.m_Rotation.m_Tilt, next.m_Rotation.m_Tilt);
 
-    // The same frame a step later: one computation, the rectangle kept.
+    // The same frame a step later: its balls are those of last step's
+    // entry (the after tilt left to the figure in both), so nothing is
+    // computed and the rectangle is kept.
     old = next;
     next.SetForNextFrame();
     computed = figure->GetComputedFrameCount();
     const XRect before = rect;
     figure->MoveFrameRect(rect, next, old);
-    EXPECT_EQ(figure->GetComputedFrameCount(), computed + 1);
+    EXPECT_EQ(figure->GetComputedFrameCount(), computed);
     EXPECT_EQ(rect, before);
 
     // Back to frame 0 with a ball hidden since: the entries of frame 1 were

@@ -3,7 +3,7 @@
 // player takes blocks from the bucket and builds no higher than its hands
 // allow, the scripted pointer tickles, the try-to-stand and throw keys run
 // their states, and a second run under the same seed draws every frame
-// alike.
+// alike, as does a run whose figures compute every pose not cached anew.
 
 #include <algorithm>
 #include <string>
@@ -13,6 +13,7 @@
 #include "BabyPlayDemoScene.h"
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Engine/Graphics/DrawPortTestSupport.h"
+#include "Figure/XOrbel.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/XStage.h"
 #include "Items/Sprite_Block_Bucket_X1.h"
@@ -84,6 +85,41 @@ protected:
         return run;
     }
 
+    // A run in which each frame gives the picture's checksum folded with
+    // both babies' rectangles and every ball's screen point; `computed` gets
+    // the poses the babies' figures computed ball by ball.
+    std::vector<uint32_t> RunSceneWithBallPoints(int64_t& computed)
+    {
+        testsupport::StartRunAtFixedTime(*backend, sandbox.Root() / ("store" + std::to_string(++m_Runs)));
+        plat::MoveWindowTo(window, 0, 0, cBabyPlayDemoWidth, cBabyPlayDemoHeight, true);
+        std::vector<uint32_t> frames;
+        BabyPlayDemoScene scene;
+        const int64_t before = scene.Baby(0).GetOrbel()->GetComputedFrameCount() +
+                               scene.Baby(1).GetOrbel()->GetComputedFrameCount();
+        while (!scene.Done()) {
+            scene.Step();
+            EXPECT_TRUE(scene.ShowFrame());
+            uint32_t h = testsupport::PortChecksum(*scene.Stage().GetDrawPort(),
+                                                   testsupport::ChecksumRows::PictureFromTop);
+            const auto fold = [&h](int v) { h = (h ^ static_cast<uint32_t>(v)) * 16777619u; };
+            for (int i = 0; i < 2; ++i) {
+                BabySprite& baby = scene.Baby(i);
+                const XRect r = baby.GetDrawRect();
+                for (int v : {r.left, r.top, r.right, r.bottom})
+                    fold(v);
+                for (int b = 0; b < baby.GetOrbel()->ActiveCount(); ++b) {
+                    const XPoint p = baby.GetBallPoint(b);
+                    fold(p.x);
+                    fold(p.y);
+                }
+            }
+            frames.push_back(h);
+        }
+        computed = scene.Baby(0).GetOrbel()->GetComputedFrameCount() +
+                   scene.Baby(1).GetOrbel()->GetComputedFrameCount() - before;
+        return frames;
+    }
+
     // Whether the room draws `a` after (over) `b`.
     static bool DrawnAfter(ZuraSprite& a, ZuraSprite& b)
     {
@@ -125,6 +161,23 @@ TEST_F(BabyPlayDemoTest, FiguresLeftCleanWhenTheirStepChangesNothingShowWhatARed
               "");
     // Steps that changed nothing were left out of the presents.
     EXPECT_LT(presented[1], presented[0]);
+}
+
+TEST_F(BabyPlayDemoTest, PosesCopiedFromAnEntryOfTheSameBallsShowWhatComputingEveryPoseShows)
+{
+    // The looking babies' steps find the neck's point in a pose and then
+    // finish it with only the eyes changed: those poses are copied.
+    struct Reset {
+        ~Reset() { XOrbel::s_CopySameGeometry = true; }
+    } reset;
+    int64_t computed[2] = {};
+    XOrbel::s_CopySameGeometry = false;
+    const std::vector<uint32_t> everyPose = RunSceneWithBallPoints(computed[0]);
+    XOrbel::s_CopySameGeometry = true;
+    const std::vector<uint32_t> copied = RunSceneWithBallPoints(computed[1]);
+    EXPECT_GE(everyPose.size(), 150u);
+    EXPECT_EQ(testsupport::FirstPartingFrame(everyPose, copied), "");
+    EXPECT_LT(computed[1], computed[0]);
 }
 
 } // namespace

@@ -133,6 +133,45 @@ TEST_F(BabySleepContentTest, TheBabySleepsThroughTheWholeCycleAndSnores)
     EXPECT_TRUE(Has(snores, 16) && Has(snores, 17));
 }
 
+// The measurements' resting hold: the baby's own goal search puts it to
+// sleep and, kept exhausted, it never wakes; without the hold a rested baby
+// stays awake over the same frames.
+TEST_F(BabySleepContentTest, TheRestHoldPutsTheBabyToSleepThroughItsGoalsAndKeepsItAsleep)
+{
+    struct HoldReset {
+        ~HoldReset() { BabySprite::SetIdleHold(BabySprite::IdleHold::Choose); }
+    } reset;
+    for (const auto hold : {BabySprite::IdleHold::Choose, BabySprite::IdleHold::Rest}) {
+        const bool resting = hold == BabySprite::IdleHold::Rest;
+        SCOPED_TRACE(resting ? "rest" : "choose");
+        BabySprite::SetIdleHold(hold);
+        plat::SeedRandom(7);
+        BabySprite* baby = StarterBaby();
+        baby->GetFuzloInfo()->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Energy), 100);
+        int fellAsleep = -1;
+        bool sleepGoal = false;
+        bool woke = false;
+        for (int frame = 0; frame < 3000; ++frame) {
+            Frame(*baby);
+            const bool asleep = baby->GetCurState() == eBabyState_Sleep && baby->AreWeAsleep();
+            if (asleep && fellAsleep < 0) {
+                fellAsleep = frame;
+                const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
+                sleepGoal = active != nullptr && active->m_Index == eBabyGoal_Sleep;
+            }
+            woke |= fellAsleep >= 0 && !asleep;
+        }
+        if (!resting) {
+            EXPECT_LT(fellAsleep, 0);
+            continue;
+        }
+        EXPECT_GE(fellAsleep, 0);
+        EXPECT_LT(fellAsleep, 1500) << "the rest of the run is asleep";
+        EXPECT_TRUE(sleepGoal);
+        EXPECT_FALSE(woke);
+    }
+}
+
 TEST_F(BabySleepContentTest, HeldTheBabyPlaysItsHeldActionAndLandsWithItsLandingAction)
 {
     BabySprite* baby = StarterBaby(false);

@@ -27,6 +27,7 @@
 #include "World/SpriteCloset.h"
 #include "World/Sprite_Tri_State_Button.h"
 #include "World/Sprite_Window.h"
+#include "support/FrameRuns.h"
 
 namespace {
 
@@ -84,6 +85,24 @@ protected:
         return sums;
     }
 
+    // Settings as new, so the rooms' first fill runs again.
+    static void AsANewInstallation()
+    {
+        XLibraryList::s_FreeDLLs();
+        for (const char* room : {"Playroom", "Nursery", "Attic", "Crib"}) {
+            g_DataFile.DelInstData(Host::OnceOnlyKey(room).c_str());
+            g_DataFile.DelInstData(Host::ListSizeKey(room).c_str());
+            g_DataFile.DelInstData(Host::ZuraInfoKey(room).c_str());
+            for (const char* name : {"Window", "R_Wind", "L_Wind"}) {
+                char key[256];
+                std::snprintf(key, sizeof key, Sprite_Bi_State_Zura::s_c_sprite_bi_state_zura_state_key, room, name);
+                g_DataFile.DelInstData(key);
+            }
+        }
+        g_DataFile.DelInstData(SpriteCloset::cListSizeKey);
+        g_DataFile.DelInstData(SpriteCloset::cNameInfoKey);
+    }
+
     Banner m_SavedEvent;
 };
 
@@ -136,22 +155,38 @@ TEST_F(HouseRoomsDemoTest, AFixedRunDrawsTheSameFrames)
     ASSERT_EQ(first.size(), 5u);
     EXPECT_NE(first[0], first[2]);
     EXPECT_NE(first[2], first[3]);
-    XLibraryList::s_FreeDLLs();
-    // A second installation: settings as new, so the first fill runs again.
-    for (const char* room : {"Playroom", "Nursery", "Attic", "Crib"}) {
-        g_DataFile.DelInstData(Host::OnceOnlyKey(room).c_str());
-        g_DataFile.DelInstData(Host::ListSizeKey(room).c_str());
-        g_DataFile.DelInstData(Host::ZuraInfoKey(room).c_str());
-        for (const char* name : {"Window", "R_Wind", "L_Wind"}) {
-            char key[256];
-            std::snprintf(key, sizeof key, Sprite_Bi_State_Zura::s_c_sprite_bi_state_zura_state_key, room, name);
-            g_DataFile.DelInstData(key);
-        }
-    }
-    g_DataFile.DelInstData(SpriteCloset::cListSizeKey);
-    g_DataFile.DelInstData(SpriteCloset::cNameInfoKey);
+    AsANewInstallation();
     HouseRoomsDemoScene again;
     EXPECT_EQ(Run(again), first);
+}
+
+// A room's window whose place and picture stay as they are is left clean
+// by the frame's fix of its rectangle; the run through the house shows the
+// same frames as one where the fix marks it dirty every frame.
+TEST_F(HouseRoomsDemoTest, AWindowLeftInPlaceStaysCleanAndTheRoomsShowWhatARedrawShows)
+{
+    struct KeepCleanReset {
+        ~KeepCleanReset() { XSprite::s_KeepUnchangedClean = true; }
+    } reset;
+    std::vector<uint32_t> frames[2];
+    for (int run = 0; run < 2; ++run) {
+        XSprite::s_KeepUnchangedClean = run == 1;
+        if (run == 1)
+            AsANewInstallation();
+        HouseRoomsDemoScene scene;
+        while (scene.Frame() < HouseRoomsDemoScene::cLastFrame) {
+            scene.Step();
+            ASSERT_TRUE(scene.ShowFrame());
+            frames[run].push_back(
+                testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop));
+        }
+        Sprite_Bi_State_Zura* window = scene.Playroom().GetWindow();
+        ASSERT_NE(window, nullptr);
+        window->SetClean();
+        window->FixRects(false);
+        EXPECT_EQ(window->GetDirty(), run == 0);
+    }
+    EXPECT_EQ(testsupport::FirstPartingFrame(frames[0], frames[1]), "");
 }
 
 } // namespace
