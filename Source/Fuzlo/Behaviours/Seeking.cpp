@@ -51,7 +51,7 @@ int seekFussTone(const PlanFields& temps)
 
 void seekSayWish(BabySprite& baby, PlanFields& temps)
 {
-    baby.m_wordVocalization.m_tone = seekFussTone(temps);
+    baby.m_wordVocalization.m_Tone = seekFussTone(temps);
     baby.RequestBabyVocalization(baby.m_wordVocalization, seekDrama(cSeekFussDrama));
 }
 

@@ -10,6 +10,7 @@
 #include "Records/FuzloInfo.h"
 #include "Speech/CustomDictionary.h"
 #include "Speech/WordConceptNames.h"
+#include "World/Area.h"
 #include "World/Oberon.h"
 
 namespace {

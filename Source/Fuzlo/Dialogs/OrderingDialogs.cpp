@@ -13,6 +13,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/WarnErr.h"
 #include "Platform/Files/Module.h"
+#include "Platform/Files/ProgramStrings.h"
 #include "Platform/Input/Cursor.h"
 #include "Platform/System/HelpDocument.h"
 #include "Platform/Widgets/Dialog.h"
