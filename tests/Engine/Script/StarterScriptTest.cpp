@@ -19,13 +19,14 @@ namespace {
 
 constexpr uint16_t cSequenceStart = 1;
 constexpr uint16_t cSequenceEnd = 2;
-// The starter script's neutral positions (content/scripts/baby/baby.txt and
-// feeding.txt), on the rows of the baby's posture table.
+// The starter script's neutral positions (content/scripts/baby/baby.txt,
+// feeding.txt and places.txt), on the rows of the baby's posture table.
 constexpr int32_t cBack = 2;
 constexpr int32_t cEat = 3;
 constexpr int32_t cFours = 4;
 constexpr int32_t cSit = 9;
 constexpr int32_t cDrink = 24;
+constexpr int32_t cUpright = 47;
 
 class StarterScriptTest : public ::testing::Test {
 protected:
@@ -48,10 +49,10 @@ TEST_F(StarterScriptTest, BothFilesLoadAndTheSecondReplacesOneActionAndAddsOne)
     // code pushes, the topics' actions (the faces from 237, feeding, the
     // word attempt 359, up to the sleep cycle's 575 at least), empty slots
     // between; the second replaces 0 and fills slots 12 and 13 (the voice).
-    // The positions reach the arm stretched out in the feeding chair, 46;
+    // The positions reach the upright position of the stand attempt, 47;
     // the numbers between the declared ones are unused.
     EXPECT_GE(scripts.m_ActionCount, 576);
-    EXPECT_EQ(scripts.m_Header.neutralPosCount, 47);
+    EXPECT_EQ(scripts.m_Header.neutralPosCount, 48);
     ASSERT_NE(scripts.GetActionRecord(0), nullptr);
     EXPECT_EQ(scripts.GetActionRecord(0)->glueBall, cNeutralPoseGlueBall);
     const std::span<const int32_t> replaced = scripts.GetVariantWords(0, 0);
@@ -207,7 +208,7 @@ TEST_F(StarterScriptTest, EveryPairOfPositionsIsJoinedByTransitions)
     // content/scripts/baby/eating.txt) and those of reaching and grasping
     // (content/scripts/baby/arms.txt); the unused numbers between are
     // reached by none.
-    const std::set<int32_t> positions = {cBack, cEat, cFours, cSit, 7, 22, cDrink, 28, 30, 35, 44, 46};
+    const std::set<int32_t> positions = {cBack, cEat, cFours, cSit, 7, 22, cDrink, 28, 30, 35, 44, 46, cUpright};
     for (int32_t a = 0; a < scripts.m_ActionCount; ++a)
         if (const ScriptActionRecord* r = scripts.GetActionRecord(a)) {
             EXPECT_TRUE(positions.count(r->startPos) || r->startPos == scripts.m_Header.keepPos) << a;
