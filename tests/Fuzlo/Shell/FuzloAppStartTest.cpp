@@ -1110,7 +1110,9 @@ TEST_F(WholeProgramTest, ABlockNamedAloudThroughTheRecogniserStartsATeachingConv
     }
     const VoiceRecWordIndex said = g_Dictionary.GetVoiceRecWordIndexForString("block");
     ASSERT_NE(said, eVoiceRecWord_None) << "the global word list";
+    // Made as the game makes a block: a toy once initialised.
     auto* block = new Sprite_Block_X1;
+    block->InitToy(true, nullptr);
     block->SetWordConceptIndex(eWordConceptIndex_blocks);
     const XRect body = baby->GetDrawRect();
     block->SetDrawRect(XRect(body.right + 50, body.bottom - 30, body.right + 80, body.bottom));
