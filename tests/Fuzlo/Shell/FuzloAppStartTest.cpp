@@ -935,15 +935,24 @@ TEST_F(WholeProgramTest, TheStarterBottleHeldToTheBabyIsDrunkAndMedicineOnlyWhen
             bottle->SetDrawPoint(to);
             MovePointerTo(to);
         };
-        const XPoint mouth = baby->GetMouthPoint();
-        const XPoint shown(mouth.x, mouth.y - 150);
-        HoldOutAt(*bottle, shown);
+        // The baby between goals, so that what it was doing (crawling off
+        // to a toy of the playroom) does not take it away from the bottle.
+        baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+        baby->NewState(eBabyState_None);
+        // Shown above the baby's mouth where it is now: the baby moves
+        // between sitting and all fours as it idles, and a bottle left
+        // where its mouth was can end up out of its sight.
+        const auto above = [&] {
+            const XPoint mouth = baby->GetMouthPoint();
+            return XPoint(mouth.x, mouth.y - 150);
+        };
+        HoldOutAt(*bottle, above());
         const int fullBefore = level(BabyBiorhythm::Fullness);
         bool turnedTo = false;
         bool drank = false;
         bool refused = false;
         for (int i = 0; i < 14 * 60 && !drank && held.Get() != nullptr; ++i) {
-            teatAt(turnedTo ? baby->GetMouthPoint() : shown);
+            teatAt(turnedTo ? baby->GetMouthPoint() : above());
             g_FuzloApp.DoWM_TIMER();
             const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
             const bool drinking = active != nullptr && active->m_Index == eBabyGoal_SuckleSprite;
