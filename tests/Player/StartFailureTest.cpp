@@ -217,10 +217,23 @@ TEST_F(StartFailureTest, ADamagedRoomIsWarnedAboutOnce)
     pid_t child = Start("room", "config", (m_Root / "runtime").string(), 120000);
     std::vector<Window> boxes;
     ASSERT_TRUE(WaitFor([&] { return !(boxes = WindowsNamed("Cubbit Warning")).empty(); }, 60000));
-    playertest::SendCloseRequest(m_X, boxes.front());
-    // The start goes on to its window; no second warning comes.
+    const Window first = boxes.front();
+    playertest::SendCloseRequest(m_X, first);
+    // The start goes on to its window (the splash may already be up while
+    // the box shows, so the box's own closing is waited for too); no second
+    // warning comes.
+    const auto anotherBox = [&] {
+        for (Window box : WindowsNamed("Cubbit Warning"))
+            if (box != first)
+                return true;
+        return false;
+    };
     EXPECT_TRUE(WaitFor([&] { return !WindowsNamed("Cubbit").empty(); }, 60000));
-    EXPECT_FALSE(WaitFor([&] { return !WindowsNamed("Cubbit Warning").empty(); }, 5000));
+    EXPECT_TRUE(WaitFor([&] {
+        const std::vector<Window> now = WindowsNamed("Cubbit Warning");
+        return std::find(now.begin(), now.end(), first) == now.end();
+    }, 30000));
+    EXPECT_FALSE(WaitFor(anotherBox, 5000));
     Kill(child);
 }
 
