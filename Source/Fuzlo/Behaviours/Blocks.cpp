@@ -73,11 +73,8 @@ int BabyGoalPlayBlocks::Filter(CharacterSprite& character, GoalSearchContext con
         return 0;
     if (g_ShlGlobals != nullptr && g_ShlGlobals->m_inScreenSaver)
         return 0;
-    if (subject.Get() != nullptr) {
-        const int type = subject.Get()->GetAdjValue(eAdjType);
-        if (type == cBabyExcludedType1 || type == cBabyExcludedType2)
-            return 0;
-    }
+    if (IsBabyExcludedSubject(subject.Get()))
+        return 0;
     if (!baby->AmIOKToDoStuff())
         return 0;
     GoalToken* found = nullptr;

@@ -28,11 +28,8 @@ int BabyGoalPictureBook::Filter(CharacterSprite& character, GoalSearchContext co
     if (g_ShlGlobals != nullptr && g_ShlGlobals->m_inScreenSaver)
         return 0;
     ZuraSprite* book = subject.Get();
-    if (book != nullptr) {
-        const int type = book->GetAdjValue(eAdjType);
-        if (type == cBabyExcludedType1 || type == cBabyExcludedType2)
-            return 0;
-    }
+    if (IsBabyExcludedSubject(book))
+        return 0;
     if (!baby->AmIOKToDoStuff())
         return 0;
     if (baby->GetBabyBiorhythm2(baby, BabyBiorhythm::Energy) < cLeastEnergy)
@@ -103,15 +100,7 @@ void BabyPlanPictureBook::Execute(CharacterSprite& character, PlanToken& token)
     BabyFields fields(*baby);
     switch (token.m_Step) {
     case 0: {
-        const auto word = book->GetWordConceptIndex();
-        if (baby->IsThisWhatIAmCryingAbout(word))
-            baby->GotWhatIAmCryingAbout();
-        else if (baby->IsThisWhatICurrentlyWant(word))
-            baby->GotWhatICurrentlyWant();
-        baby->ResetLocomoteVariables0();
-        fields.m_locoReach = 200;
-        fields.m_locoNoWaitBelowHorizon = true;
-        baby->LocomoteToSprite1(book);
+        BabyCrawlsToWantedSubject(*baby, *book);
         break;
     }
     case 1:

@@ -29,11 +29,8 @@ int BabyGoalChaseSprite::Filter(CharacterSprite& character, GoalSearchContext co
     if (g_ShlGlobals != nullptr && g_ShlGlobals->m_inScreenSaver)
         return 0;
     ZuraSprite* item = subject.Get();
-    if (item != nullptr) {
-        const int type = item->GetAdjValue(eAdjType);
-        if (type == cBabyExcludedType1 || type == cBabyExcludedType2)
-            return 0;
-    }
+    if (IsBabyExcludedSubject(item))
+        return 0;
     if (!baby->AmIOKToDoStuff())
         return 0;
     if (baby->GetBabyBiorhythm2(baby, BabyBiorhythm::Energy) < cLeastEnergy)

@@ -90,11 +90,8 @@ int BabyGoalReactToMusic::Filter(CharacterSprite& character, GoalSearchContext c
     if (g_ShlGlobals != nullptr && g_ShlGlobals->m_inScreenSaver)
         return 0;
     ZuraSprite* item = subject.Get();
-    if (item != nullptr) {
-        const int type = item->GetAdjValue(eAdjType);
-        if (type == cBabyExcludedType1 || type == cBabyExcludedType2)
-            return 0;
-    }
+    if (IsBabyExcludedSubject(item))
+        return 0;
     if (!baby->AmIOKToDoStuff())
         return 0;
     if (static_cast<int>(event) != cMusicStartEvent && static_cast<int>(event) != cMusicPlayingEvent)
@@ -150,18 +147,9 @@ void BabyPlanDanceSingOrListen::Execute(CharacterSprite& character, PlanToken& t
         goals->PlanFailure();
         return;
     }
-    BabyFields fields(*baby);
     switch (token.m_Step) {
     case 0: {
-        const auto word = player->GetWordConceptIndex();
-        if (baby->IsThisWhatIAmCryingAbout(word))
-            baby->GotWhatIAmCryingAbout();
-        else if (baby->IsThisWhatICurrentlyWant(word))
-            baby->GotWhatICurrentlyWant();
-        baby->ResetLocomoteVariables0();
-        fields.m_locoReach = 200;
-        fields.m_locoNoWaitBelowHorizon = true;
-        baby->LocomoteToSprite1(player);
+        BabyCrawlsToWantedSubject(*baby, *player);
         break;
     }
     case 1:

@@ -364,3 +364,25 @@ ZuraSprite* BabyCarriedItem(BabySprite& baby)
 {
     return dynamic_cast<ZuraSprite*>(baby.GetShiftSprite());
 }
+
+bool IsBabyExcludedSubject(const ZuraSprite* subject)
+{
+    if (subject == nullptr)
+        return false;
+    const int type = subject->GetAdjValue(eAdjType);
+    return type == cBabyExcludedType1 || type == cBabyExcludedType2;
+}
+
+void BabyCrawlsToWantedSubject(BabySprite& baby, ZuraSprite& subject)
+{
+    const auto word = subject.GetWordConceptIndex();
+    if (baby.IsThisWhatIAmCryingAbout(word))
+        baby.GotWhatIAmCryingAbout();
+    else if (baby.IsThisWhatICurrentlyWant(word))
+        baby.GotWhatICurrentlyWant();
+    baby.ResetLocomoteVariables0();
+    BabyFields fields(baby);
+    fields.m_locoReach = 200;
+    fields.m_locoNoWaitBelowHorizon = true;
+    baby.LocomoteToSprite1(&subject);
+}

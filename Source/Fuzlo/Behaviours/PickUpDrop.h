@@ -128,3 +128,10 @@ constexpr int cBabyExcludedType2 = 5;
 constexpr int cBabyTooBigToHold = 100;
 constexpr int cBabySpoonKind = 50;
 constexpr int cBabyLetGoAngle = 666;
+// Whether a goal's subject is of a type babies leave alone (a null subject
+// is not).
+bool IsBabyExcludedSubject(const ZuraSprite* subject);
+// The first step of the plans that crawl to their subject: the subject
+// ends a cry or a want for it, and the baby crawls to within 200 of it,
+// without waiting below the horizon.
+void BabyCrawlsToWantedSubject(BabySprite& baby, ZuraSprite& subject);
