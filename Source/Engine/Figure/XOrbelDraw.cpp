@@ -224,6 +224,21 @@ void XOrbel::DisplayOrbelFrame(XDrawPort* port, const XRect& rect, BallState& st
     const int leftIris = Iris(true);
     const EyelashInfo& lashes = l.m_Eyelashes;
 
+    // What hangs on each ball (lines, paint balls, whiskers, polygons),
+    // gathered in one pass: the look-ups lie in large tables of the
+    // description that the balls' fills push out of the cache, and one pass
+    // over them waits for memory once rather than at every ball.
+    enum : uint8_t { cHasLines = 1, cLinesAfter = 2, cHasPaint = 4, cHasWhiskers = 8, cHasPolygons = 16 };
+    uint8_t hangs[N];
+    for (int b = 0; b < n; ++b) {
+        const LinezLookup& lines = l.m_LinezLookup[b];
+        hangs[b] = static_cast<uint8_t>((lines.m_Count > 0 ? cHasLines : 0) |
+                                        (lines.m_Count > 0 && lines.m_AfterLinez ? cLinesAfter : 0) |
+                                        (l.GetTextureInfo(b).m_PaintBalls.GetSize() > 0 ? cHasPaint : 0) |
+                                        (l.m_WhiskerLookup[b].m_Count > 0 ? cHasWhiskers : 0) |
+                                        (l.m_PolygonLookup[b].m_Count > 0 ? cHasPolygons : 0));
+    }
+
     auto drawLashesIfDue = [&](bool after) {
         for (int side = 0; side < 2; ++side) {
             const bool left = side == 0;
@@ -274,7 +289,7 @@ void XOrbel::DisplayOrbelFrame(XDrawPort* port, const XRect& rect, BallState& st
         }
         const XPoint c(o.x + f.m_Balls[b].x, o.y + f.m_Balls[b].y);
         ball.itsBounds = XRect(c.x - r, c.y - r, c.x + r, c.y + r);
-        if (l.m_LinezLookup[b].m_Count > 0)
+        if (hangs[b] & cHasLines)
             DrawAllLines(current, state, f, lineDrawn, b, o);
         const bool isEye = b == rightEye || b == leftEye;
         if (isEye && state.m_EyeEnlargement != 0) {
@@ -293,22 +308,22 @@ void XOrbel::DisplayOrbelFrame(XDrawPort* port, const XRect& rect, BallState& st
         if (FastRender())
             ball.itsTexture = nullptr;
         if (current->XFillCircleEx(&ball)) {
-            if (l.GetTextureInfo(b).m_PaintBalls.GetSize() > 0)
+            if (hangs[b] & cHasPaint)
                 DrawPaintOrbel(current, b, ball, state, f);
             if (isEye)
                 DrawEyeball(current, f, state, b, ball, r, c);
-            if (l.m_WhiskerLookup[b].m_Count > 0)
+            if (hangs[b] & cHasWhiskers)
                 DrawAllWhiskers(current, state, f, b, o);
         }
         itsBallDrawn[b] = true;
-        if (l.m_PolygonLookup[b].m_Count > 0)
+        if (hangs[b] & cHasPolygons)
             DrawAllPolygons(current, f, cornerCounts, b, o);
         const auto* entry = state.GetStackedSprites().FindBallSprite(b);
         if (entry != nullptr && entry->Get() != nullptr)
             current = HandleOutlineDraw(state, entry->Get(), 0, rect, target);
         if (state.m_ExtraSprite != nullptr && state.m_ExtraSpriteBall == b)
             current = HandleOutlineDraw(state, state.m_ExtraSprite, 0, rect, target);
-        if (l.m_LinezLookup[b].m_AfterLinez && l.m_LinezLookup[b].m_Count > 0)
+        if (hangs[b] & cLinesAfter)
             DrawAllLines(current, state, f, lineDrawn, b, o);
         drawLashesIfDue(false);
     }

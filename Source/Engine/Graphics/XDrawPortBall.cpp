@@ -436,7 +436,25 @@ void XDrawPort::XFillOutlineCircle(const CircleRenderBlock* block)
             span.Fill(p0, p1, ball.c);
     };
 
-    if (ring < 1) {
+    if (ring < 1 && inside) {
+        // The common case of a figure's balls: whole rows up the buffer, the
+        // row's ends in the outline colour and the inside between them.
+        unsigned char* row = port.bits + int64_t{ball.firstRow} * port.rowBytes + ball.boxColumn;
+        for (int i = 1; i <= d; ++i, row += port.rowBytes) {
+            const int w = ball.Width(i);
+            if (w <= 0)
+                continue;
+            unsigned char* span = row + ball.Inset(i);
+            if (w > 2) {
+                if (tex.window != nullptr)
+                    tex.copy(span + 1, tex.Source(ball, i) + 1, w - 2, tex.offset);
+                else
+                    FillSpan(span + 1, ball.c, size_t(w - 2));
+            }
+            span[0] = ball.o;
+            span[w - 1] = ball.o;
+        }
+    } else if (ring < 1) {
         for (int i = 1; i <= d; ++i) {
             SpanView span;
             const int w = ball.Width(i);

@@ -271,6 +271,38 @@ TEST_F(BallTest, OutlineRingsKeepTheInnerBallsRows)
     }
 }
 
+TEST_F(BallTest, OutlinedBallsPaintTheSameRowsWhetherOrNotTheirRowsMayNeedClipping)
+{
+    // A ball whose rows all lie well inside the port is drawn by whole rows;
+    // one near the left edge goes through the clipped spans. Placed 3 pixels
+    // from the edge, no row of it is cut, so both must paint the same
+    // pixels, flat and textured, with and without transparent texels.
+    auto plain = LoadTexture("Plain.bmp", 64, 32, Pattern);
+    auto holes = LoadTexture("Holes.bmp", 64, 32, PatternWithHoles);
+    const int width = 80, height = 60, d = 40, shift = 17;
+    for (DrawModeType mode : {static_cast<DrawModeType>(1), static_cast<DrawModeType>(-9)}) {
+        for (XTexture* texture : {static_cast<XTexture*>(nullptr), plain.get(), holes.get()}) {
+            for (int fuzz : {0, 3}) {
+                SCOPED_TRACE(testing::Message() << "mode " << mode << " texture " << (texture != nullptr)
+                                                << " fuzz " << fuzz);
+                auto inside = MakeBallPort(width, height, 77);
+                auto nearEdge = MakeBallPort(width, height, 77);
+                for (auto [port, left] : {std::pair{inside.get(), 3 + shift}, std::pair{nearEdge.get(), 3}}) {
+                    CircleRenderBlock b = Ball(left, 10, d, 30, fuzz, mode);
+                    b.itsTexture = texture;
+                    b.itsTextureOffset = 30;
+                    ASSERT_TRUE(port->XFillCircleEx(&b));
+                }
+                for (int y = 0; y < height; ++y) {
+                    for (int x = 0; x + shift < width; ++x)
+                        ASSERT_EQ(Pixel(*inside, x + shift, y), Pixel(*nearEdge, x, y)) << x << "," << y;
+                }
+                EXPECT_GT(CountOf(*inside, 200), 2 * d - 2);
+            }
+        }
+    }
+}
+
 TEST_F(BallTest, RotatedCoversPaintABandOfTheBall)
 {
     const int d = 12;
