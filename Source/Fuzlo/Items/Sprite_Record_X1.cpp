@@ -147,7 +147,11 @@ std::string Sprite_Record_X1::SongPath(const char* name)
 {
     if (!IsSongFileName(name))
         return {};
-    const char* folder = g_ShlGlobals != nullptr ? g_ShlGlobals->m_programFolder : ".";
+    // The program folder as every full path of the program has it
+    // (CShlGlobals::MakeFullPath), without a length limit.
+    const char* folder = g_ShlGlobals != nullptr && g_ShlGlobals->m_programFolder[0] != '\0'
+        ? g_ShlGlobals->m_programFolder
+        : ".";
     return std::string(folder) + cSongFolder + name;
 }
 

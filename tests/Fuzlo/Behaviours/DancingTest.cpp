@@ -56,6 +56,9 @@ protected:
     TestPlayer* Player(const char* song)
     {
         auto* player = new TestPlayer;
+        // The kind a player made new gets (InitToy is not run here).
+        player->SetAdjValue(eAdjType, 6);
+        player->SetAdjValue(eAdjVoda, Sprite_Record_Player_X1::cItemType);
         player->SetDrawRect(XRect(395, 325, 405, 335));
         g_Oberon.AddZura(*player);
         g_Oberon.MoveZuraToHere(*player, -1);
