@@ -182,7 +182,8 @@ TEST_F(DancingTest, TheRecordsStyleDecidesBetweenDancingAndSingingOrListening)
         {"row row.mid", false, true},
         {"Our Own Tune.mid", false, true},
         {"Twinkle.mid", false, false},
-        {"hush.MID", false, false},
+        // Names are compared exactly: another case is no lullaby.
+        {"hush.MID", false, true},
         {"Row Row.mid", true, false},
     };
     MusicBaby* baby = Baby();
@@ -284,10 +285,11 @@ TEST_F(DancingTest, TheRecordPlayerStartsTellsAndStops)
     EXPECT_FALSE(player->GetPlaying());
     EXPECT_EQ(events(17), 1);
     // Started again, it plays.
+    baby->m_eventList.Clear();
     player->m_Loads = true;
     player->start_playing();
     EXPECT_TRUE(player->GetPlaying());
-    EXPECT_EQ(events(17), 2);
+    EXPECT_EQ(events(17), 1);
     // Event 13 on each multiple of 98 frames, and not between.
     for (int interval = 1; interval <= 2; ++interval) {
         baby->m_eventList.Clear();
