@@ -1,7 +1,8 @@
-// The record module "\Resource\Voda\Record.toy", a stand-in of the toys and
-// items: its one item is the program's record class, Sprite_Record_X1, made
-// here and given its adjectives. Its art (art tag "Record_X1") carries a
-// sleeve per record colour in the away strip, which the record closet draws.
+// The record module "\Resource\Voda\Record.toy": its one item is the
+// program's record class, Sprite_Record_X1, made here and given its
+// adjectives. Its art (art tag "Record_X1") carries a strip and an away strip
+// per sleeve colour, named by the colour codes, and the module's away strip
+// with a frame per code, which the record closet draws.
 //
 // The four entry points are those every toy module offers: its version,
 // its catalogue records (from its item table, resource 1003), the item of a

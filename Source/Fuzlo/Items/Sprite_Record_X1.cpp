@@ -3,22 +3,130 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Foundation/CDataFile.h"
 #include "Foundation/CShlGlobals.h"
-#include "Foundation/PathUtil.h"
 #include "Foundation/XSystem.h"
 #include "Graphics/Filmstrip.h"
-#include "Graphics/XDrawPort.h"
+#include "Items/Sprite_Record_Player_X1.h"
+#include "Objects/BannerSprite.h"
+#include "Objects/Host.h"
+#include "Objects/ToyModuleEntries.h"
 #include "Platform/Files/FileStatus.h"
+#include "Sound/CDxSound.h"
 
 const char* const g_RecordColorCodes[cNumRecordColors] = {"DB", "LB", "MB", "Gy", "DG", "LG", "MG", "DO", "LO", "MO",
     "P", "DP", "LP", "MP", "DR", "MR", "W", "DY", "LY", "MY"};
 
+namespace {
+
+// The built-in tunes, compared exactly, case included.
+struct RecordTune {
+    const char* song;
+    EMusicStyle style;
+};
+constexpr RecordTune cBuiltInTunes[] = {
+    {"Itsy Bitsy.mid", eMusicStyle_Lively},
+    {"London Bridge.mid", eMusicStyle_Lively},
+    {"Mary Had.mid", eMusicStyle_Lively},
+    {"Minuet G.mid", eMusicStyle_Lively},
+    {"Old MacDonald.mid", eMusicStyle_Lively},
+    {"Pop Goes.mid", eMusicStyle_Lively},
+    {"Row Row.mid", eMusicStyle_Lively},
+    {"Brahms.mid", eMusicStyle_Lullaby},
+    {"Hush.mid", eMusicStyle_Lullaby},
+    {"Rockabye.mid", eMusicStyle_Lullaby},
+    {"Twinkle.mid", eMusicStyle_Lullaby},
+    {"Good Fellow.mid", eMusicStyle_Lively},
+};
+
+constexpr char cRecordDiscoPrefix[] = "disco";
+constexpr char cDiscGrabbed[] = "Resting";
+constexpr char cSleeveGrabbed[] = "GrabbedS";
+constexpr char cSleeveDropped[] = "DroppedS";
+constexpr char cSleeveResting[] = "RestingS";
+constexpr char cPlayGroup[] = "Play";
+constexpr uint32_t cRecordBindingSize = sizeof(RecordInfo);
+
+char RecordFoldCase(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// A strip on the list loaded from the path at frame 0; null when it does
+// not load.
+Filmstrip* LoadRecordColourStrip(const XLibraryList* list, const char* path)
+{
+    auto* strip = new Filmstrip(list);
+    try {
+        strip->LoadFilmstrip(path);
+    } catch (ErrorType code) {
+        CDxSound::dsprintf("Sprite_Record_X1: film strip %s not loaded (error %d)", path, static_cast<int>(code));
+        delete strip;
+        return nullptr;
+    }
+    strip->SetCurIndex(0);
+    return strip;
+}
+
+bool RecordHasGroup(const Filmstrip* strip, const char* group)
+{
+    return strip != nullptr && strip->GetFilmstripLoaded() && strip->GetCommentIndex(group) >= 0;
+}
+
+} // namespace
+
 Sprite_Record_X1::Sprite_Record_X1()
 {
+    m_Bumpable = false;
+    m_Bumpuseable = true;
+    m_Dodgeable = false;
+    m_Baskable = true;
+    m_Caseable = true;
+    m_Presable = true;
+    m_WordConceptIndex = eWordConceptIndex_record;
     m_ItemWord = m_RecordInfo.m_SongFile;
 }
 
-Sprite_Record_X1::~Sprite_Record_X1() = default;
+Sprite_Record_X1::~Sprite_Record_X1()
+{
+    // The stored layout: the 128 name bytes, then the colour as a
+    // little-endian int32.
+    uint8_t value[cRecordBindingSize];
+    std::memcpy(value, m_RecordInfo.m_SongFile, RecordInfo::cSongFileSize);
+    const auto colour = static_cast<uint32_t>(m_RecordInfo.m_ColorIndex);
+    for (int i = 0; i < 4; ++i)
+        value[RecordInfo::cSongFileSize + i] = static_cast<uint8_t>(colour >> (8 * i));
+    g_DataFile.SetInstData(BindingValueName(GetSessionID()).c_str(), value, cRecordBindingSize, cRegBinary);
+}
+
+std::string Sprite_Record_X1::BindingValueName(int16_t sessionID)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "%s %d's Song File", "RECORD", static_cast<int>(sessionID));
+    return name;
+}
+
+bool Sprite_Record_X1::ReadBinding(int16_t sessionID, RecordInfo& info)
+{
+    const std::string name = BindingValueName(sessionID);
+    uint32_t size = 0;
+    if (!g_DataFile.GetInstDataSize(name.c_str(), size, true) || size != cRecordBindingSize)
+        return false;
+    uint8_t value[cRecordBindingSize];
+    if (!Host::ReadExactValue(name, value, cRecordBindingSize))
+        return false;
+    RecordInfo read;
+    std::memcpy(read.m_SongFile, value, RecordInfo::cSongFileSize);
+    uint32_t colour = 0;
+    for (int i = 0; i < 4; ++i)
+        colour |= uint32_t(value[RecordInfo::cSongFileSize + i]) << (8 * i);
+    read.m_ColorIndex = static_cast<int32_t>(colour);
+    if (std::memchr(read.m_SongFile, '\0', RecordInfo::cSongFileSize) == nullptr || !IsSongFileName(read.m_SongFile)
+        || GetColorCode(read.m_ColorIndex) == nullptr || !does_song_file_exist(read.m_SongFile))
+        return false;
+    info = read;
+    return true;
+}
 
 const char* Sprite_Record_X1::GetColorCode(int color)
 {
@@ -32,116 +140,207 @@ bool Sprite_Record_X1::IsSongFileName(const char* name)
     const size_t length = strnlen(name, RecordInfo::cSongFileSize);
     if (length >= static_cast<size_t>(RecordInfo::cSongFileSize))
         return false;
-    return std::strpbrk(name, "\\/") == nullptr && std::strstr(name, "..") == nullptr;
+    return std::strpbrk(name, "\\/:") == nullptr && std::strstr(name, "..") == nullptr;
+}
+
+std::string Sprite_Record_X1::SongPath(const char* name)
+{
+    if (!IsSongFileName(name))
+        return {};
+    // The program folder as every full path of the program has it
+    // (CShlGlobals::MakeFullPath), without a length limit.
+    const char* folder = g_ShlGlobals != nullptr && g_ShlGlobals->m_programFolder[0] != '\0'
+        ? g_ShlGlobals->m_programFolder
+        : ".";
+    return std::string(folder) + cSongFolder + name;
 }
 
 bool Sprite_Record_X1::does_song_file_exist(const char* name)
 {
-    if (!IsSongFileName(name))
-        return false;
-    char relative[cMaxPath];
-    const int n = std::snprintf(relative, sizeof relative, "%s%s", cSongFolder, name);
-    if (n < 0 || n >= static_cast<int>(sizeof relative))
-        return false;
-    char full[cMaxPath];
-    CShlGlobals::MakeFullPath(relative, full);
+    const std::string path = SongPath(name);
     plat::FileStatus status;
-    return XSystem::Stat(full, status) && status.isRegular;
+    return !path.empty() && XSystem::Stat(path.c_str(), status) && status.isRegular;
 }
 
 void Sprite_Record_X1::set_song_file(const char* name)
 {
-    SafeStringCopy(m_RecordInfo.m_SongFile, name != nullptr ? name : "", sizeof m_RecordInfo.m_SongFile);
+    // A name that does not fit the field is no song: the field is left
+    // empty rather than holding a cut name of another file.
+    if (name == nullptr || strnlen(name, RecordInfo::cSongFileSize) >= static_cast<size_t>(RecordInfo::cSongFileSize))
+        m_RecordInfo.m_SongFile[0] = '\0';
+    else
+        std::memcpy(m_RecordInfo.m_SongFile, name, std::strlen(name) + 1);
     if (!does_song_file_exist(m_RecordInfo.m_SongFile))
         SetShouldIBeDeleted(true);
 }
 
 void Sprite_Record_X1::InitToyResources()
 {
-    ToySprite::InitToyResources();
-    if (GetColorCode(m_RecordInfo.m_ColorIndex) == nullptr)
+    char tag[cNameSize];
+    GetResourceTag(tag, sizeof tag);
+    if (m_RecordInfo.m_ColorIndex == -1)
+        ReadBinding(GetSessionID(), m_RecordInfo);
+    if (m_RecordInfo.m_ColorIndex == -1) {
         m_RecordInfo.m_ColorIndex = 0;
+        m_RecordInfo.m_SongFile[0] = '\0';
+    }
     if (!does_song_file_exist(m_RecordInfo.m_SongFile))
         SetShouldIBeDeleted(true);
-}
 
-void Sprite_Record_X1::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass)
-{
-    Filmstrip* sleeves = get_away_filmstrip();
-    const char* code = GetColorCode(m_RecordInfo.m_ColorIndex);
-    const int frame = sleeves != nullptr && code != nullptr && sleeves->GetFilmstripLoaded()
-        ? sleeves->GetCommentIndex(code)
-        : -1;
-    if (frame < 0 || port == nullptr) {
-        ToySprite::Draw(clip, spriteRect, port, pass);
+    char strip[cPathSize];
+    char away[cPathSize];
+    char sounds[cPathSize];
+    char banners[cPathSize];
+    if (!MakeResourcePaths(tag, strip, away, sounds, banners)) {
+        CDxSound::dsprintf("Sprite_Record_X1::InitToyResources() - no usable resource name \"%s\"; no art", tag);
         return;
     }
-    const XRect& at = spriteRect != nullptr ? *spriteRect : GetDrawRect();
-    XRect sleeve = sleeves->GetBounds(frame);
-    sleeve.Offset(XPoint((at.left + at.right) / 2 - (sleeve.left + sleeve.right) / 2,
-        (at.top + at.bottom) / 2 - (sleeve.top + sleeve.bottom) / 2));
-    sleeves->DrawFilmstripImage(frame, port, &sleeve, clip, cFilmstripTransparentIndex, false);
+    // The strips are named by the colour code instead of the tag.
+    const char* code = GetColorCode(m_RecordInfo.m_ColorIndex);
+    if (code == nullptr)
+        code = g_RecordColorCodes[0];
+    const int n = std::snprintf(strip, sizeof strip, "%s%s\\%s.flm", cArtFolder, tag, code);
+    const int m = std::snprintf(away, sizeof away, "%s%s\\%s_Away.flm", cArtFolder, tag, code);
+    if (n > 0 && n < static_cast<int>(sizeof strip)) {
+        if (Filmstrip* main = LoadRecordColourStrip(GetLibraryList(), strip)) {
+            delete GetFilmstrip();
+            SetFilmstrip(main);
+        }
+    }
+    if (m > 0 && m < static_cast<int>(sizeof away)) {
+        if (Filmstrip* awayStrip = LoadRecordColourStrip(GetLibraryList(), away)) {
+            delete m_AwayFilmstrip;
+            m_AwayFilmstrip = awayStrip;
+        }
+    }
+    XSoundInit(sounds);
+    GetBannerDataFromFile(banners, GetBEvent());
 }
 
-namespace {
-
-// The built-in tunes by style, without their ".mid".
-constexpr const char* cLivelySongs[] = {"Itsy Bitsy", "London Bridge", "Mary Had", "Minuet G", "Old MacDonald",
-    "Pop Goes", "Row Row", "Good Fellow"};
-constexpr const char* cLullabySongs[] = {"Brahms", "Hush", "Rockabye", "Twinkle"};
-constexpr const char cSongExtension[] = ".mid";
-constexpr const char cDiscoPrefix[] = "disco";
-
-char FoldCase(char c)
+void Sprite_Record_X1::InitToyExtraCode(bool fresh, Host*)
 {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    if (!fresh)
+        return;
+    SetAdjValue(eAdjVoda, cItemKind);
+    SetAdjValue(eAdjColor, 5);
+    SetAdjValue(eAdjFlavor, 8);
+    SetAdjValue(eAdjSize, 100);
+    SetAdjValue(eAdjMass, 50);
+    SetAdjValue(eAdjFriction, 50);
+    SetAdjValue(eAdjChew, 10);
+    SetAdjValue(eAdjSoft, 10);
+    SetAdjValue(eAdjFuzzy, 10);
+    SetAdjValue(eAdjBounce, 10);
 }
 
-// The name's first `length` characters equal `stem` (ignoring case) and
-// the stem ends there.
-bool StemIs(const char* name, size_t length, const char* stem)
+void Sprite_Record_X1::MakeBannerText(const char* song, char* text, int size)
 {
-    size_t i = 0;
-    for (; i < length && stem[i] != '\0'; ++i)
-        if (FoldCase(name[i]) != FoldCase(stem[i]))
-            return false;
-    return i == length && stem[i] == '\0';
+    std::snprintf(text, static_cast<size_t>(size), "Song: \"%s\"", song != nullptr ? song : "");
+    const size_t length = std::strlen(text);
+    if (length > 5 && text[length - 5] == '.') {
+        text[length - 5] = '"';
+        text[length - 4] = '\0';
+    }
 }
 
-// The name begins with `prefix` (ignoring case); stops at the name's end.
-bool BeginsWith(const char* name, const char* prefix)
+void Sprite_Record_X1::update_banner_info()
 {
-    for (size_t i = 0; prefix[i] != '\0'; ++i)
-        if (name[i] == '\0' || FoldCase(name[i]) != FoldCase(prefix[i]))
-            return false;
-    return true;
+    Banner row{};
+    MakeBannerText(m_RecordInfo.m_SongFile, row.m_Text, Banner::cTextSize);
+    row.m_Kind = 0;
+    row.m_ShowCondition = 0;
+    row.m_Mode = 0;
+    row.m_Duration = cBannerFrames;
+    if (g_BannerSprite != nullptr)
+        g_BannerSprite->SetBannerTimer(0);
+    SetBannerToDisplayNow(row);
 }
 
-} // namespace
+void Sprite_Record_X1::RunClicks()
+{
+    if (g_ShlGlobals != nullptr && GetGrabbing() == nullptr && s_UserGrab == nullptr && s_UserStop == nullptr
+        && GetInHostArea() != nullptr && xrect::Inside(g_ShlGlobals->m_mouseHistory[0], GetDrawRect())
+        && !g_ShlGlobals->m_leftButtonHistory[0])
+        update_banner_info();
+    ZuraSprite::RunClicks();
+}
+
+void Sprite_Record_X1::RunUpdate()
+{
+    ZuraSprite::RunUpdate();
+    if (GetGrabbed() && !m_OnPlayer && g_ShlGlobals != nullptr
+        && xrect::Inside(g_ShlGlobals->m_mouseHistory[0], GetDrawRect()))
+        update_banner_info();
+    Filmstrip* strip = GetFilmstrip();
+    if (m_OnPlayer && RecordHasGroup(strip, cPlayGroup) && strip->GetDone())
+        strip->PushGroup(cPlayGroup, false);
+    UpdateFilmstripAndRect();
+}
+
+void Sprite_Record_X1::RunClicksGrabbed(const char* group)
+{
+    ToySprite::RunClicksGrabbed(group != nullptr ? group : (m_OnPlayer ? cDiscGrabbed : cSleeveGrabbed));
+}
+
+void Sprite_Record_X1::RunClicksDropped(const char* dropped, const char* resting)
+{
+    ZuraSprite::RunClicksDropped(dropped, resting);
+    if (!DefaultGroupsApply()) {
+        ClipToPlaypen();
+        return;
+    }
+    GetFilmstrip()->Reset(false);
+    // On a player the disc turns through "Play" instead.
+    if (m_OnPlayer)
+        return;
+    PushDefaultGroup(dropped, cSleeveDropped);
+    PushDefaultGroup(resting, cSleeveResting);
+}
+
+void Sprite_Record_X1::RemInHostExtraCode(Host& host, const char* grabbed, const char* resting)
+{
+    // Only a real record player is emptied and stopped; another host of
+    // the player's kind is just left.
+    if (auto* player = dynamic_cast<Sprite_Record_Player_X1*>(&host);
+        player != nullptr && player->GetAdjValue(eAdjVoda) == Sprite_Record_Player_X1::cItemType) {
+        m_OnPlayer = false;
+        player->m_Record = nullptr;
+        player->stop_playing();
+    }
+    const char* fallback = m_OnPlayer ? cDiscGrabbed : cSleeveGrabbed;
+    ToySprite::RemInHostExtraCode(host, grabbed != nullptr ? grabbed : fallback,
+        resting != nullptr ? resting : fallback);
+}
+
+void Sprite_Record_X1::FixRects(bool force)
+{
+    if (GetMoved() || force)
+        SetMoved(false);
+}
 
 EMusicStyle Sprite_Record_X1::MusicStyleOfSong(const char* name)
 {
     if (name == nullptr)
-        return eMusicStyle_Other;
-    size_t length = std::strlen(name);
-    const size_t extension = sizeof cSongExtension - 1;
-    if (length > extension && StemIs(name + length - extension, extension, cSongExtension))
-        length -= extension;
-    for (const char* stem : cLivelySongs)
-        if (StemIs(name, length, stem))
-            return eMusicStyle_Lively;
-    for (const char* stem : cLullabySongs)
-        if (StemIs(name, length, stem))
-            return eMusicStyle_Lullaby;
-    return eMusicStyle_Other;
+        return eMusicStyle_None;
+    for (const RecordTune& tune : cBuiltInTunes)
+        if (std::strcmp(name, tune.song) == 0)
+            return tune.style;
+    return eMusicStyle_None;
 }
 
 bool Sprite_Record_X1::IsDiscoSong(const char* name)
 {
-    return name != nullptr && BeginsWith(name, cDiscoPrefix);
+    if (name == nullptr)
+        return false;
+    for (size_t i = 0; cRecordDiscoPrefix[i] != '\0'; ++i)
+        if (name[i] == '\0' || RecordFoldCase(name[i]) != cRecordDiscoPrefix[i])
+            return false;
+    return true;
 }
 
 EMusicStyle Sprite_Record_X1::GetMusicStyle() const
 {
     return MusicStyleOfSong(m_RecordInfo.m_SongFile);
 }
+
+CUBBIT_ITEM_ENTRIES(Sprite_Record_X1)

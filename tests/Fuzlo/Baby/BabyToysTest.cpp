@@ -14,6 +14,9 @@ class ToyPlayer : public Sprite_Record_Player_X1 {
 public:
     ToyPlayer(std::string, const XRect& rect, std::vector<std::string>*)
     {
+        // The kind a player made new gets.
+        SetAdjValue(eAdjType, 6);
+        SetAdjValue(eAdjVoda, cItemType);
         PlaceDrawRect(rect);
         SetPhysical(false);
     }
@@ -165,7 +168,8 @@ TEST_F(BabyToysTest, ARecordPlayerCountsOnlyWithARecordOnIt)
     EXPECT_EQ(m_Baby->FindPlayingRecordPlayer(), nullptr);
     auto* playing = Make<ToyPlayer>("player", Around(XPoint(200, 400)), m_Room);
     playing->InitHost(eOpen_Full, false, 0);
-    Make<ToyRecord>("record", Around(XPoint(200, 400)), playing);
+    // Laid on the player, which then holds it as its record.
+    playing->m_Record = Make<ToyRecord>("record", Around(XPoint(200, 400)), playing);
     EXPECT_EQ(m_Baby->FindPlayingRecordPlayer(), playing);
     (void)silent;
 }

@@ -6,6 +6,8 @@
 // stop.
 #include "ItemFixture.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "Behaviours/Dancing.h"
@@ -21,13 +23,9 @@ public:
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
     Sprite_Record_X1* GetRecordOnPlayer() override { return m_Record; }
     bool GetPlaying() const override { return m_Forced ? m_ForcedPlaying : Sprite_Record_Player_X1::GetPlaying(); }
-    bool StartSong(Sprite_Record_X1&) override
-    {
-        m_Sounds = m_Loads;
-        return m_Loads;
-    }
-    bool SongSounds() override { return m_Sounds; }
-    void StopSong() override { m_Sounds = false; }
+    void music_load_and_play(const char*, const char*) override { m_Sounds = m_Loads; }
+    bool music_is_playing() const override { return m_Sounds; }
+    void music_stop() override { m_Sounds = false; }
     Sprite_Record_X1* m_Record = nullptr;
     bool m_Forced = true;
     bool m_ForcedPlaying = true;
@@ -58,6 +56,9 @@ protected:
     TestPlayer* Player(const char* song)
     {
         auto* player = new TestPlayer;
+        // The kind a player made new gets (InitToy is not run here).
+        player->SetAdjValue(eAdjType, 6);
+        player->SetAdjValue(eAdjVoda, Sprite_Record_Player_X1::cItemType);
         player->SetDrawRect(XRect(395, 325, 405, 335));
         g_Oberon.AddZura(*player);
         g_Oberon.MoveZuraToHere(*player, -1);
@@ -113,10 +114,12 @@ TEST_F(DancingTest, ASongsStyleComesFromItsNameAlone)
         {"Hush.mid", eMusicStyle_Lullaby},
         {"Rockabye.mid", eMusicStyle_Lullaby},
         {"Twinkle.mid", eMusicStyle_Lullaby},
-        // Other cases and the name without its extension.
-        {"itsy bitsy.MID", eMusicStyle_Lively},
-        {"TWINKLE.Mid", eMusicStyle_Lullaby},
-        {"Rockabye", eMusicStyle_Lullaby},
+        // Names are compared exactly: other cases and the name without
+        // its extension are no built-in tune.
+        {"itsy bitsy.MID", eMusicStyle_Other},
+        {"TWINKLE.Mid", eMusicStyle_Other},
+        {"brahms.mid", eMusicStyle_Other},
+        {"Rockabye", eMusicStyle_Other},
         // Unknown names and near misses.
         {"Twinkle Twinkle.mid", eMusicStyle_Other},
         {"Brahm.mid", eMusicStyle_Other},
@@ -179,7 +182,8 @@ TEST_F(DancingTest, TheRecordsStyleDecidesBetweenDancingAndSingingOrListening)
         {"row row.mid", false, true},
         {"Our Own Tune.mid", false, true},
         {"Twinkle.mid", false, false},
-        {"hush.MID", false, false},
+        // Names are compared exactly: another case is no lullaby.
+        {"hush.MID", false, true},
         {"Row Row.mid", true, false},
     };
     MusicBaby* baby = Baby();
@@ -259,44 +263,49 @@ TEST_F(DancingTest, TheBabyStopsWithinASecondOfTheSongsEnd)
 TEST_F(DancingTest, TheRecordPlayerStartsTellsAndStops)
 {
     MusicBaby* baby = Baby();
+    const std::filesystem::path songs = m_Sandbox.Program() / "Resource" / "Songz";
+    std::filesystem::create_directories(songs);
+    std::ofstream(songs / "Pop Goes.mid") << "MThd";
     TestPlayer* player = Player("Pop Goes.mid");
     player->m_Forced = false;
+    player->Sprite_Record_Player_X1::m_Record = player->m_Record;
     auto events = [&](int event) {
         int n = 0;
         for (int i = 0; i < baby->m_eventList.GetCount(); ++i)
             n += baby->m_eventList[i].GetEventName() == event && baby->m_eventList[i].m_Subject.Get() == player;
         return n;
     };
-    // A song that does not load: not playing, and nobody is told.
+    auto frame = [&](int tick) {
+        g_ShlGlobals->m_frameTick = tick;
+        player->RunUpdate();
+    };
+    // A song that does not load is told as started but does not play.
     player->m_Loads = false;
-    player->UpdatePlaying(1000);
+    player->start_playing();
     EXPECT_FALSE(player->GetPlaying());
-    EXPECT_EQ(events(17), 0);
-    // Put on again, it plays.
-    Sprite_Record_X1* record = player->m_Record;
-    player->m_Record = nullptr;
-    player->UpdatePlaying(1001);
-    player->m_Record = record;
+    EXPECT_EQ(events(17), 1);
+    // Started again, it plays.
+    baby->m_eventList.Clear();
     player->m_Loads = true;
-    player->UpdatePlaying(1002);
+    player->start_playing();
     EXPECT_TRUE(player->GetPlaying());
     EXPECT_EQ(events(17), 1);
-    // Event 13 on each interval, and not between.
-    for (int interval = 0; interval < 2; ++interval) {
+    // Event 13 on each multiple of 98 frames, and not between.
+    for (int interval = 1; interval <= 2; ++interval) {
         baby->m_eventList.Clear();
-        const int from = 1003 + interval * Sprite_Record_Player_X1::cPlayingEventFrames;
+        const int from = 98 * 10 * interval + 1;
         for (int tick = from; tick < from + Sprite_Record_Player_X1::cPlayingEventFrames - 1; ++tick)
-            player->UpdatePlaying(tick);
+            frame(tick);
         EXPECT_EQ(events(13), 0) << interval;
-        player->UpdatePlaying(from + Sprite_Record_Player_X1::cPlayingEventFrames - 1);
+        frame(from + Sprite_Record_Player_X1::cPlayingEventFrames - 1);
         EXPECT_EQ(events(13), 1) << interval;
     }
-    // The song ends: it stops, and stays stopped with the record left on.
+    // The song ends: silent, and nobody is told any more.
+    baby->m_eventList.Clear();
     player->m_Sounds = false;
-    player->UpdatePlaying(1300);
     EXPECT_FALSE(player->GetPlaying());
-    player->UpdatePlaying(1301);
-    EXPECT_FALSE(player->GetPlaying());
+    frame(98 * 40);
+    EXPECT_EQ(events(13), 0);
     EXPECT_EQ(events(17), 0);
 }
 

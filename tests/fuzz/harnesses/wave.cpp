@@ -13,6 +13,7 @@
 #include "Platform/headless/HeadlessBackend.h"
 #include "Sound/CDxSound.h"
 #include "Sound/CWave.h"
+#include "Sound/SimpleSoundPlayer.h"
 
 CUBBIT_FUZZ_HARNESS(wave)
 {
@@ -44,4 +45,15 @@ CUBBIT_FUZZ_HARNESS(wave)
             s_Engine->Stop(handle);
         s_Engine->StopAll();
     });
+    // The file form of the simple sound player: the same bytes as a song
+    // file played by its path, looping, for a few blocks, then purged.
+    fuzz::WriteProgramFile("Resource/Songz/fuzz.wav",
+        std::string_view(reinterpret_cast<const char*>(data), size));
+    PlaySimpleSoundFile(fuzz::ProgramPath("Resource/Songz/fuzz.wav").c_str(), 0x2200B);
+    for (int block = 0; block < 4; ++block)
+        s_Audio->StepMilliseconds(20);
+    (void)IsSimpleSoundPlaying();
+    PurgeSimpleSound();
+    if (IsSimpleSoundPlaying())
+        std::abort(); // a purged sound still playing
 }
