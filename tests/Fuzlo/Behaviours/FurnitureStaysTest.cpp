@@ -123,6 +123,15 @@ protected:
 
     void SitOn(StayBaby& baby, Ledge& ledge) { StayFields(baby).m_tableCouchLedge = XTSmartPtr<Ledge*>(&ledge); }
 
+    // A baby on a crib place of the nursery's kind, facing as given.
+    StayBaby* CribBaby(Ledge& place, int facing)
+    {
+        StayBaby* baby = Baby();
+        place.SetSeatValues(XPoint(785, 285), facing, 20, eBabyGoal_InCrib);
+        SitOn(*baby, place);
+        return baby;
+    }
+
     static bool DiaperOn(BabySprite& baby) { return baby.GetFuzloInfo()->GetClothing().IsBeingWorn(1, true); }
     // Everything that covers the bottom comes off.
     static void TakeDiaperOff(BabySprite& baby)
@@ -473,10 +482,8 @@ TEST_F(FurnitureStaysTest, TheCribMakesATiredBabyDrowsyAndTellsTheCribList)
 {
     auto* hand = dynamic_cast<CursorSprite*>(g_CursorSprite);
     ASSERT_NE(hand, nullptr);
-    StayBaby* baby = Baby();
     Ledge place(XRect(715, 0, 880, 250));
-    place.SetSeatValues(XPoint(785, 285), 2, 20, eBabyGoal_InCrib);
-    SitOn(*baby, place);
+    StayBaby* baby = CribBaby(place, 2);
     StayFields fields(*baby);
     BabyStateInCrib crib;
     struct Case {
@@ -524,10 +531,8 @@ TEST_F(FurnitureStaysTest, TheCribListsWordIsTakenAtOnce)
 {
     auto* hand = dynamic_cast<CursorSprite*>(g_CursorSprite);
     ASSERT_NE(hand, nullptr);
-    StayBaby* baby = Baby();
     Ledge place(XRect(715, 0, 880, 250));
-    place.SetSeatValues(XPoint(785, 285), 7, 20, eBabyGoal_InCrib);
-    SitOn(*baby, place);
+    StayBaby* baby = CribBaby(place, 7);
     StayFields fields(*baby);
     BabyStateInCrib crib;
     struct Case {
@@ -580,10 +585,8 @@ TEST_F(FurnitureStaysTest, TheCribListsWordIsTakenAtOnce)
 // on a whole second only; within 10 pixels it is left where it lies.
 TEST_F(FurnitureStaysTest, ASleepingBabyFarFromItsPlaceGlidesBackOnAWholeSecond)
 {
-    StayBaby* baby = Baby();
     Ledge place(XRect(715, 0, 880, 250));
-    place.SetSeatValues(XPoint(785, 285), 2, 20, eBabyGoal_InCrib);
-    SitOn(*baby, place);
+    StayBaby* baby = CribBaby(place, 2);
     StayFields fields(*baby);
     BabyStateInCrib crib;
     Enter(crib, *baby);
