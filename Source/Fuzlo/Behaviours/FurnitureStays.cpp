@@ -436,11 +436,15 @@ CursorSprite* StayCribList()
     return dynamic_cast<CursorSprite*>(g_CursorSprite);
 }
 
+// The list is told; the state keeps what the list holds, so a baby a full
+// list leaves out is not woken again and again by its own word.
 void StayTellCribList(BabySprite& baby, StayFields& fields, EBabyInOtherRoomState status)
 {
     fields.m_cribStatus = status;
-    if (CursorSprite* hand = StayCribList())
+    if (CursorSprite* hand = StayCribList()) {
         hand->SetBabyInCribList(&baby, status);
+        fields.m_cribStatus = hand->GetMyInCribStatus(&baby);
+    }
 }
 
 int StayEnergy(BabySprite& baby)

@@ -579,6 +579,27 @@ TEST_F(FurnitureStaysTest, TheCribListsWordIsTakenAtOnce)
     Step(crib, *baby, true, {false});
     EXPECT_EQ(hand->GetMyInCribStatus(baby), eBabyInOtherRoom_Awake);
     crib.Execute(*baby, false, true);
+
+    // A fourth baby is never listed, and stays as it is: no word of the
+    // list wakes it at each turn.
+    std::vector<StayBaby*> others;
+    for (int16_t id = 301; id <= 303; ++id) {
+        others.push_back(StarterBaby<StayBaby>(id));
+        hand->SetBabyInCribList(others.back(), eBabyInOtherRoom_Asleep);
+    }
+    Enter(crib, *baby);
+    SetEnergy(*baby, 60);
+    for (int turn = 0; turn < 3; ++turn) {
+        baby->m_Resets.clear();
+        Step(crib, *baby);
+        EXPECT_TRUE(baby->m_Resets.empty());
+        Step(crib, *baby, true, {false});
+    }
+    EXPECT_EQ(hand->GetMyInCribStatus(baby), eBabyInOtherRoom_None);
+    EXPECT_EQ(baby->GetBabyBiorhythm2(baby, BabyBiorhythm::Energy), 60);
+    crib.Execute(*baby, false, true);
+    for (StayBaby* other : others)
+        hand->RemoveBabyFromCribList(other);
 }
 
 // A sleeping baby pushed off its place glides back over 25 frames, starting
