@@ -99,6 +99,7 @@
 #include "Graphics/XDrawPort.h"
 #include "Items/Sprite_Block_X1.h"
 #include "Items/Sprite_Food_Container.h"
+#include "Items/Sprite_Sudsvat_X1.h"
 #include "Objects/CursorSprite.h"
 #include "Objects/ToySprite.h"
 #include "Records/FuzloInfo.h"
@@ -106,6 +107,7 @@
 #include "Objects/Match.h"
 #include "StarterWorld.h"
 #include "World/Area.h"
+#include "World/Ledge.h"
 #include "World/Oberon.h"
 
 namespace {
@@ -454,6 +456,96 @@ BENCHMARK(BM_BabyRoomFrame)
     ->Args({4, 50})
     ->Args({8, 50})
     ->Unit(benchmark::kMicrosecond);
+
+// Babies busy in the places of the playroom among 50 toys. Arg 0: four
+// practising to stand and walk (old enough, the practice goal given again
+// whenever it ends) and one sliding down a slide ledge (put back at the top
+// once down). Arg 1: four staying in the furniture, put there by the places'
+// own actions with their goals held back: a crib place, a changing table,
+// a tub and a pillow (each with no art of its own). Beside
+// BM_BabyRoomFrame/0/50 (the room without babies) and the 30 ms tick.
+void BM_BabyPlacesRoomFrame(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    if (!StarterRoomForBench(state))
+        return;
+    XDrawPort::ScreenPortScope port;
+    const bool stays = state.range(0) == 1;
+    const std::vector<BabySprite*> babies = StarterBabiesForBench(world, stays ? 4 : 5, 2800);
+    ToysOnTheFloorForBench(50);
+    Area& room = g_Oberon.GetHere();
+    const XPoint slideTop(150, 160);
+    Ledge* slide = room.AddTableCouch(new Ledge(XRect(90, 120, 210, 180)));
+    slide->SetSeatValues(slideTop, 0, 20, eBabyGoal_SlideDownSlide);
+    Sprite_Sudsvat_X1 tub;
+    ToySprite pillow;
+    const auto seated = [&](int goal, XPoint at) {
+        Ledge* ledge = room.AddTableCouch(new Ledge(XRect(at.x - 70, at.y - 60, at.x + 70, at.y)));
+        ledge->SetSeatValues(at, 0, 20, goal);
+        ledge->SetOccupied(true);
+        return ledge;
+    };
+    const auto practise = [](BabySprite& baby) {
+        GoalManager& goals = *baby.GetGoalManager();
+        if (goals.GetActiveGoalToken()->m_Index != eBabyGoal_TryToStandAndWalk)
+            goals.AddGoal(GoalToken(eBabyGoal_TryToStandAndWalk, 99, g_EmptySprite, g_EmptySprite, -1, -1, -1));
+    };
+    const auto slideDown = [&](BabySprite& baby) {
+        if (baby.GetCurState() == eBabyState_SlideDownSlide || baby.GetCurState() == eBabyState_DroppedOntoTableCouch)
+            return;
+        baby.SetDrawPoint(slideTop);
+        slide->SetOccupied(true);
+        baby.m_ledge = slide;
+        baby.NewState(eBabyState_DroppedOntoTableCouch);
+    };
+    for (size_t i = 0; i < babies.size(); ++i) {
+        BabySprite& baby = *babies[i];
+        baby.GetFuzloInfo()->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Energy), 80);
+        if (!stays) {
+            baby.SetDevelopmentStageForSkill(static_cast<DevelopmentSkill>(0), static_cast<DevelopmentStage>(6));
+            continue;
+        }
+        baby.GetGoalManager()->SetGoalProcessingFlag(false);
+        const XPoint at(200 + static_cast<int>(i) * 200, 420);
+        switch (i) {
+        case 0:
+            baby.m_ledge = seated(eBabyGoal_InCrib, at);
+            baby.InCrib0();
+            break;
+        case 1:
+            baby.m_ledge = seated(eBabyGoal_ChangingTable, at);
+            baby.ChangingTable0();
+            break;
+        case 2:
+            tub.SetDrawPoint(XPoint(at.x, at.y - 10));
+            baby.Sudsvat1(&tub);
+            break;
+        default:
+            pillow.SetDrawPoint(at);
+            baby.OnPillow1(&pillow);
+            break;
+        }
+    }
+    const auto keepBusy = [&] {
+        if (stays)
+            return;
+        for (size_t i = 0; i + 1 < babies.size(); ++i)
+            practise(*babies[i]);
+        slideDown(*babies.back());
+    };
+    for (int frame = 0; frame < 30; ++frame) {
+        keepBusy();
+        world.Module().DoDrawFrame();
+    }
+    for (auto _ : state) {
+        keepBusy();
+        world.Module().DoDrawFrame();
+        benchmark::DoNotOptimize(g_Oberon.GetSortList().GetData());
+    }
+    state.counters["babies"] = static_cast<double>(BabiesInTheRoomForBench().size());
+    state.counters["tick_ms"] = cFrameTickMs;
+}
+BENCHMARK(BM_BabyPlacesRoomFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The starter baby picked up in the playroom among 50 toys: the right
 // button down, the state switched to Held as the pick-up does.

@@ -119,7 +119,9 @@ snapshot >"$work/after.txt"
 diff "$work/before.txt" "$work/after.txt" >&2 || fail "the run changed the installed program folder"
 
 data="$home/data/cubbit"
-for d in "Adopted Cubbit" "Resource/Keys" "Resource/Personalities"; do
+# Rizeziz'a Razur, where a baby sent away goes, beside the adopted babies:
+# a send never writes into the read-only program folder.
+for d in "Adopted Cubbit" "Rizeziz'a Razur" "Resource/Keys" "Resource/Personalities"; do
   [[ -d "$data/$d" ]] || fail "no $d in the player data folder"
 done
 # (The starter rooms hold nothing to remember, so a plain run saves no room

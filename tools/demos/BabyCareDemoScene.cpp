@@ -23,6 +23,7 @@
 #include "Graphics/XStage.h"
 #include "Items/Sprite_Brus.h"
 #include "Items/Sprite_Clot_Diaper.h"
+#include "Items/Sprite_Sudsvat_X1.h"
 #include "Items/Sprite_WCan.h"
 #include "Objects/ToySprite.h"
 #include "Platform/Backend.h"
@@ -30,6 +31,7 @@
 #include "Platform/System/Random.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "Records/FuzloInfo.h"
+#include "World/Ledge.h"
 #include "World/Area_Limbo.h"
 #include "World/DownloadArea.h"
 #include "World/Oberon.h"
@@ -270,8 +272,18 @@ void BabyCareDemoScene::Soil()
     m_Baby->SetDiaperStatus(EDiaperStatus(1));
 }
 
+// The baby's seat ball, where the table's seat point and the tub's seat go.
+namespace {
+constexpr int cCareDemoSeatBall = 17;
+constexpr int cCareDemoTableFacing = 60;
+} // namespace
+
 void BabyCareDemoScene::ChangingTable()
 {
+    const XPoint seat = m_Baby->GetBallPoint(m_Baby->MapFromUBall(static_cast<UBall>(cCareDemoSeatBall)));
+    m_Table = std::make_unique<Ledge>(XRect(seat.x - 80, seat.y - 60, seat.x + 80, seat.y));
+    m_Table->SetSeatValues(seat, cCareDemoTableFacing, 0, eBabyGoal_ChangingTable);
+    m_Baby->m_ledge = m_Table.get();
     m_Baby->NewState(eBabyState_ChangingTable);
 }
 
@@ -340,8 +352,14 @@ void BabyCareDemoScene::Scrub(Tool tool)
         ZuraSprite::s_UserGrab = m_Can;
     }
     g_CursorSprite->SetDrawPoint(m_Baby->GetBallPoint(cCareDemoTorsoBall));
-    if (m_Baby->GetCurState() != eBabyState_Sudsvat)
+    if (m_Baby->GetCurState() != eBabyState_Sudsvat) {
+        const XPoint seat = m_Baby->GetBallPoint(m_Baby->MapFromUBall(static_cast<UBall>(cCareDemoSeatBall)));
+        if (!m_Tub)
+            m_Tub = std::make_unique<Sprite_Sudsvat_X1>();
+        m_Tub->SetDrawPoint(XPoint(seat.x, seat.y - 10));
+        m_Baby->m_seatSprite = m_Tub.get();
         m_Baby->NewState(eBabyState_Sudsvat);
+    }
 }
 
 // The tool in use, scrubbing or pouring, plays its "UsedA" over and over.

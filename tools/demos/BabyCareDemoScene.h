@@ -25,7 +25,9 @@
 class BabySprite;
 class BabyCareDemoOverlay;
 class DownloadArea;
+class Ledge;
 class Sprite_Brus;
+class Sprite_Sudsvat_X1;
 class Sprite_WCan;
 class ZuraSprite;
 class XDrawPort;
@@ -98,6 +100,10 @@ private:
     std::vector<XTSmartPtr<ZuraSprite*>> m_Taken;
     Sprite_Brus* m_Brush = nullptr;
     Sprite_WCan* m_Can = nullptr;
+    // The changing table and the tub the baby stays in, made where the baby
+    // is when it is put there (no art of their own yet).
+    std::unique_ptr<Ledge> m_Table;
+    std::unique_ptr<Sprite_Sudsvat_X1> m_Tub;
     BabyCareDemoOverlay* m_Overlay = nullptr;
     DemoScript<BabyCareDemoScene> m_Script;
     bool m_Released = true;

@@ -1255,6 +1255,9 @@ public:
     // Held and dropped: how far the baby has dozed off in the player's arms
     // (0 awake, 100 asleep); the landing states read it.
     int32_t m_heldSleepLevel = 0;
+    // The frame tick when a baby last began to complain in a piece of
+    // furniture (0 never): a baby put elsewhere soon after is restless at once.
+    int32_t m_lastComplaintFrame = 0;
 
     // The body file (0..15) a load record's creation data names; an index
     // outside the sixteen counts as the first, with a trace.

@@ -118,6 +118,47 @@ struct BabyFields {
     // are the baby's members of those names.
 };
 
+// The furniture stays' names (FurnitureStays.cpp) beside the shared ones.
+// The sleep operations' fields keep the meaning above: m_asleep is
+// m_stateFlag, m_sleepEmotionID m_stateValue1, m_sleepFacing m_stateValue2,
+// m_snoring m_stateValue5. m_stateTimer is the patience in seconds here (the
+// standing states keep an emotion id in the same value).
+struct StayFields {
+    explicit StayFields(BabySprite& baby)
+        : m_furniture(baby.m_seatSprite), m_tableCouchLedge(baby.m_ledge), m_actionSprite(baby.m_targetSprite),
+          m_attendedSprite(baby.m_secondTargetSprite), m_currentScript(baby.m_stateParameter),
+          m_stateFrames(baby.m_stateFrames), m_restless(baby.m_stateFlagB), m_drowsy(baby.m_stateFlagC),
+          m_diaperWorn(baby.m_stateFlagD), m_stateTimer(baby.m_stateValues[3]),
+          m_driftFrames(baby.m_stateValues[2]), m_cribStatus(baby.m_stateValues[1]),
+          m_stateEmotionID(baby.m_stateEmotionID), m_lastComplaintFrame(baby.m_lastComplaintFrame),
+          m_asleep(baby.m_stateFlagA), m_sleepEmotionID(baby.m_stateCounter), m_sleepFacing(baby.m_stateValue1),
+          m_snoring(baby.m_stateResult), m_statePoint(baby.m_statePoint1), m_placeGone(baby.m_stateOnce)
+    {
+    }
+
+    XTSmartPtr<ZuraSprite*>& m_furniture;
+    XTSmartPtr<Ledge*>& m_tableCouchLedge;
+    XTSmartPtr<ZuraSprite*>& m_actionSprite;
+    XTSmartPtr<ZuraSprite*>& m_attendedSprite;
+    int32_t& m_currentScript;
+    int32_t& m_stateFrames;
+    bool& m_restless;
+    bool& m_drowsy;
+    bool& m_diaperWorn;
+    int32_t& m_stateTimer;
+    int32_t& m_driftFrames;
+    int32_t& m_cribStatus;
+    int32_t& m_stateEmotionID;
+    int32_t& m_lastComplaintFrame;
+    bool& m_asleep;
+    int32_t& m_sleepEmotionID;
+    int32_t& m_sleepFacing;
+    int32_t& m_snoring;
+    XTPoint<int>& m_statePoint;
+    // The stay's place was found gone (told once).
+    bool& m_placeGone;
+};
+
 // A plan token's working storage by the behaviours' names. m_data1 ..
 // m_data20 are Data(1) .. Data(20).
 struct PlanFields {

@@ -76,9 +76,6 @@ bool IsBabyBehaviourSprite(const ZuraSprite* sprite);
 // need their callers to do, and one script step a frame. Nothing for a
 // character that is no baby, nor for a state without a stand-in body.
 void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool entering, bool leaving);
-// The tub-stay state's stand-in body (BabySudsvatStandIn.cpp): every frame
-// it asks whether the player scrubs the baby, and the baby giggles while so.
-void ExecuteBabySudsvatStandIn(BabySprite& baby, bool entering, bool leaving);
 
 #define BABY_GOAL_BUILT(Name, label, addPauseAfter, canBeginByHolding, filterScores, plan, flags, params)
 #define BABY_GOAL(Name, label, addPauseAfter, canBeginByHolding, filterScores, plan, flags, params)         \
@@ -152,6 +149,7 @@ void ExecuteBabySudsvatStandIn(BabySprite& baby, bool entering, bool leaving);
 #include "Behaviours/Throwing.h"
 #include "Behaviours/Practice.h"
 #include "Behaviours/Furniture.h"
+#include "Behaviours/FurnitureStays.h"
 #include "Behaviours/Slide.h"
 #include "Behaviours/Grandma.h"
 #include "Behaviours/Chasing.h"

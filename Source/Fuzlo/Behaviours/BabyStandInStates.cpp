@@ -1,13 +1,11 @@
 // The dispatch of the built-in baby states that still run stand-in
 // bodies: the feeding states (BabyFeedingStandIns.cpp), the landing states
-// entered from Held (BabyLandingStandIns.cpp), the furniture states
-// (BabyFurnitureStandIns.cpp), the tub stay and the play
-// states. A state whose work is over hands the baby back to no state,
-// where its idle actions play (docs/stand-ins.md).
+// entered from Held (BabyLandingStandIns.cpp) and the play states. A state
+// whose work is over hands the baby back to no state, where its idle
+// actions play (docs/stand-ins.md).
 #include "Baby/BabySprite.h"
 #include "Behaviours/BabyBehaviours.h"
 #include "Behaviours/BabyFeedingStandIns.h"
-#include "Behaviours/BabyFurnitureStandIns.h"
 #include "Behaviours/BabyPlayStandIns.h"
 #include "Behaviours/Dropped.h"
 #include "Behaviours/Music.h"
@@ -21,15 +19,6 @@ void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool e
         return;
     if (RunBabyLandingStandIn(state, *baby, entering, leaving))
         return;
-    if (RunBabyFurnitureStandIn(state, *baby, entering, leaving))
-        return;
-    switch (state) {
-    case eBabyState_Sudsvat:
-        ExecuteBabySudsvatStandIn(*baby, entering, leaving);
-        break;
-    default:
-        if (!RunBabyMusicStandIn(state, *baby, entering, leaving))
-            RunBabyPlayStandIn(state, *baby, entering, leaving);
-        break;
-    }
+    if (!RunBabyMusicStandIn(state, *baby, entering, leaving))
+        RunBabyPlayStandIn(state, *baby, entering, leaving);
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The tub. STAND-IN until the toys are built: it carries the tub's item
 // type and the two operations a character's seat search asks, with the
-// bather a test (or the baby's bathing, later) sets.
+// bather a test (or the baby's bathing, later) sets, its two floating toys
+// and the three splashes the bather's kicks and hands make (each plays one
+// of the tub's sounds; the slosh also starts a water slosh, drawn by
+// nothing yet).
 
 #include "Foundation/XTRect.h"
 #include "Foundation/XTSmartPtr.h"
@@ -23,6 +26,21 @@ public:
 
     void SetBather(ZuraSprite* baby) { m_bather = baby; }
 
+    // Sounds 0 or 1.
+    virtual void SoftSplash();
+    // Sounds 2 or 3; starts a slosh of kind 0 or 1 when none runs.
+    virtual void SloshSplash();
+    // Sounds 4 to 8.
+    virtual void KickSplash();
+    // The slosh running (-1 none); it runs for cSloshFrames frames.
+    int GetSlosh() const;
+    static constexpr int cSloshFrames = 28;
+
+    XTSmartPtr<ZuraSprite*> m_floatingToy1;
+    XTSmartPtr<ZuraSprite*> m_floatingToy2;
+
 private:
     XTSmartPtr<ZuraSprite*> m_bather;
+    int m_sloshKind = -1;
+    int32_t m_sloshStart = 0;
 };

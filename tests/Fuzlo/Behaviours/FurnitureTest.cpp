@@ -3,7 +3,7 @@
 // ends with the pillow state's report.
 #include "BehaviourFixture.h"
 
-#include "Behaviours/BabyFurnitureStandIns.h"
+#include "Behaviours/FurnitureStays.h"
 #include "Behaviours/Furniture.h"
 #include "Objects/ToySprite.h"
 #include "World/Ledge.h"
@@ -125,7 +125,7 @@ TEST_F(FurnitureTest, ThePillowGoalEndsWithItsReportAndProtestsWhenThePillowMove
     EXPECT_TRUE(GoalFields(Active(*baby)).m_heedsSpokenWords);
     baby->m_Pushed.clear();
     ASSERT_TRUE(FramesUntil([&] { return Active(*baby).m_Index != eBabyGoal_OnPillow; }, 14 * 120));
-    EXPECT_NE(std::find(baby->m_Pushed.begin(), baby->m_Pushed.end(), BabyFurnitureStandIns::cPillowLying),
+    EXPECT_NE(std::find(baby->m_Pushed.begin(), baby->m_Pushed.end(), BabyStateOnPillow::cIdle),
         baby->m_Pushed.end());
     m_Babies.pop_back();
     delete baby;

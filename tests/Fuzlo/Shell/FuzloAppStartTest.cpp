@@ -20,6 +20,7 @@
 
 #include "support/SavedBabies.h"
 #include "Baby/BabySprite.h"
+#include "Behaviours/BabyBehaviourFields.h"
 #include "Behaviours/PickUpDrop.h"
 #include "Behaviours/Reach.h"
 #include "World/AdoptedCubbit.h"
@@ -67,13 +68,16 @@
 #include "Platform/WindowSystem/WindowState.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "Records/FuzloInfo.h"
+#include "Shell/DirSpyTask.h"
 #include "Shell/DiagnosticWindows.h"
 #include "Shell/FuzloApp.h"
 #include "Platform/Speech/SpeechBackends.h"
 #include "Platform/Speech/SpeechRecogniser.h"
 #include "Speech/CustomDictionary.h"
 #include "Speech/VoiceRec.h"
+#include "Objects/CursorSprite.h"
 #include "World/Area.h"
+#include "World/Ledge.h"
 #include "World/Oberon.h"
 #include "World/PetModule.h"
 #include "World/Sprite_Hand.h"
@@ -1816,8 +1820,9 @@ TEST_F(WholeProgramTest, TheStarterToysDroppedNearTheBabyAreHandledOverAFewHundr
 
 // A twin made after the start is carried in by the hands and set down; the
 // first baby, sent from the Baby menu's send submenu, is carried off beyond
-// the left edge and its file moves to Rizeziz'a Razur.
-TEST_F(WholeProgramTest, ATwinIsCarriedInAndABabySentFromTheMenuIsCarriedOffWithItsFile)
+// the left edge and its file moves to Rizeziz'a Razur; its file copied back
+// into the adopted folder brings it back, carried in by the hands.
+TEST_F(WholeProgramTest, ATwinIsCarriedInAndABabySentFromTheMenuIsCarriedOffWithItsFileAndBack)
 {
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
@@ -1852,6 +1857,89 @@ TEST_F(WholeProgramTest, ATwinIsCarriedInAndABabySentFromTheMenuIsCarriedOffWith
     ASSERT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), 2);
     for (int32_t i = 0; i < 2; ++i)
         EXPECT_NE(std::string(FuzloInfo::s_AdoptedPetLoadInfo[i].itsName), name);
+
+    // Back: the file copied into the adopted folder is found by the folder's
+    // rescan (the first after the send's own write is skipped), and the
+    // baby joins the game carried in by the hands.
+    for (int i = 0; i < 14 * 2; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    fs::copy_file(m_Sandbox.Program() / "Rizeziz'a Razur" / (name + ".baby"), adopted);
+    DirSpyTask::CallUpdateAdoptedBabys();
+    DirSpyTask::CallUpdateAdoptedBabys();
+    ASSERT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), 3);
+    BabySprite* back = nullptr;
+    for (int i = 0; i < 14 * 2 && back == nullptr; ++i) {
+        g_FuzloApp.DoWM_TIMER();
+        g_Oberon.GetHere().GetHostList(babies, BabyMatch(), 0);
+        for (int32_t b = 0; b < babies.GetSize(); ++b) {
+            auto* other = dynamic_cast<BabySprite*>(babies[b]);
+            if (other != nullptr && std::string(other->GetLoadInfo().itsName) == name)
+                back = other;
+        }
+    }
+    ASSERT_NE(back, nullptr) << "the baby is back in the room";
+    EXPECT_EQ(back->GetCurState(), eBabyState_GrandmaReturn);
+    for (int i = 0; i < 14 * 10 && !back->GetGoalManager()->GetGoalProcessing(); ++i)
+        g_FuzloApp.DoWM_TIMER();
+    EXPECT_TRUE(back->GetGoalManager()->GetGoalProcessing()) << "set down and back to its goals";
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// A tired baby laid on a crib place of the nursery stays there, falls
+// asleep and snores; the player goes to the playroom and the baby stays in
+// the nursery, asleep in the hand's crib list.
+TEST_F(WholeProgramTest, ATiredBabyLaidInTheCribSleepsThereAndStaysInTheNurseryWhenThePlayerLeaves)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    g_Oberon.SetHere("Nursery");
+    const auto arrived = [&] {
+        return std::string(g_Oberon.GetHere().GetAreaName()) == "Nursery" && baby->GetInHost() == &g_Oberon.GetHere();
+    };
+    for (int i = 0; i < 60 && !arrived(); ++i)
+        g_FuzloApp.DoWM_TIMER();
+    ASSERT_TRUE(arrived());
+    // In from the left first.
+    GoalManager& goals = *baby->GetGoalManager();
+    for (int i = 0; i < 3000 && goals.GetActiveGoalToken()->m_Index == eBabyGoal_EnterPlayscene; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    ASSERT_NE(goals.GetActiveGoalToken()->m_Index, eBabyGoal_EnterPlayscene);
+    // The test world's nursery gets the first crib place of the game's.
+    zqvector<XTSmartPtr<Ledge*>> places;
+    g_Oberon.GetHere().GetTableCouchList(places);
+    Ledge* place = places.GetSize() > 0 ? places[0].Get() : nullptr;
+    if (place == nullptr) {
+        place = g_Oberon.GetHere().AddTableCouch(new Ledge(XRect(715, 0, 880, 250), false, true));
+        place->SetSeatValues(XPoint(785, 285), 2, 20, eBabyGoal_InCrib);
+    }
+    ASSERT_EQ(place->GetSeatGoal(), eBabyGoal_InCrib);
+    // Tired, as the slider window sets it, and set down on the place.
+    baby->GetFuzloInfo()->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Energy), 10);
+    place->SetOccupied(true);
+    BabyFields(*baby).m_onLedge = XTSmartPtr<Ledge*>(place);
+    // As the held state lets it go there: its goals wait for the landing.
+    goals.SetGoalProcessingFlag(false);
+    baby->NewState(eBabyState_DroppedOntoTableCouch);
+    for (int i = 0; i < 14 * 20 && baby->GetCurState() != eBabyState_InCrib; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    ASSERT_EQ(baby->GetCurState(), eBabyState_InCrib);
+    bool snored = false;
+    for (int i = 0; i < 14 * 240 && !snored; ++i) {
+        g_FuzloApp.DoWM_TIMER();
+        snored = baby->AreWeAsleep() && StayFields(*baby).m_snoring > 0;
+    }
+    EXPECT_TRUE(snored) << "asleep and snoring";
+    auto* hand = dynamic_cast<CursorSprite*>(g_CursorSprite);
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(hand->GetMyInCribStatus(baby), eBabyInOtherRoom_Asleep);
+    Area* nursery = &g_Oberon.GetHere();
+    g_Oberon.SetHere("Playroom");
+    for (int i = 0; i < 14 * 5; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    ASSERT_STREQ(g_Oberon.GetHere().GetAreaName(), "Playroom");
+    EXPECT_EQ(baby->GetInHost(), nursery) << "left in the nursery";
+    EXPECT_EQ(hand->GetMyInCribStatus(baby), eBabyInOtherRoom_Asleep);
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
