@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 
 #include "BabyFixture.h"
 
@@ -43,9 +44,31 @@ public:
         m_TraitAsked = trait * 10000 + a * 100 + b;
         return m_Run;
     }
+    void PushEvent(EventName event, ZuraSprite* subject, ZuraSprite* object) override
+    {
+        if (event == 27)
+            m_Tickled.push_back(object);
+        BabySprite::PushEvent(event, subject, object);
+    }
+    void RequestBabyVocalization(VocalizationToken& token, DramaVariableIndex drama) override
+    {
+        ++m_TokenRequests;
+        BabySprite::RequestBabyVocalization(token, drama);
+    }
+    using BabySprite::RequestBabyVocalization;
+    // m_Always: every chance passes and the voice track is free.
+    bool percentChance(int percent) const override { return m_Always || BabySprite::percentChance(percent); }
+    int GetLayeredFramesRemaining(int track) const override
+    {
+        return m_Always && track == 0 ? 0 : BabySprite::GetLayeredFramesRemaining(track);
+    }
     std::vector<RewardCall> m_Rewards;
     int m_TraitAsked = 0;
     int m_Run = 8;
+    // Event 27: who was tickled, as each call named it.
+    std::vector<ZuraSprite*> m_Tickled;
+    int m_TokenRequests = 0;
+    bool m_Always = false;
 };
 
 class TickleToy : public ToySprite3D {
@@ -93,14 +116,15 @@ protected:
         XCursor::theirCursor = nullptr;
     }
 
-    // A point of the figure whose ball counts for petting.
-    XPoint FindTouchSpot()
+    // A point of the figure whose ball counts for petting (one of `balls`
+    // when given).
+    XPoint FindTouchSpot(const std::set<int>& balls = {})
     {
         const XRect r = m_Baby->GetDrawRect();
         for (int y = r.top; y < r.bottom; y += 2)
             for (int x = r.left; x < r.right; x += 2) {
                 const int ball = m_Baby->GetOrbel()->HitTest(r, m_Baby->GetCurBallState(), XPoint(x, y));
-                if (ball >= 0 && ball < 120 && ball != 119 && ball != 118)
+                if (ball >= 0 && ball < 120 && ball != 119 && ball != 118 && (balls.empty() || balls.count(ball) != 0))
                     return XPoint(x, y);
             }
         ADD_FAILURE() << "no ball to touch";
@@ -529,6 +553,79 @@ TEST_F(BabyTicklingTest, LeavingTheTickleLeavesAnAfterglowUnlessTheBabyMayCalmDo
         EXPECT_EQ(TickleEmotions(*m_Baby, 0), next == eBabyState_MayEndTickling ? 0 : 1) << next;
         EXPECT_TRUE(m_Baby->GetFreeToAutoTalk()) << next;
         m_Baby->NewState(eBabyState_None);
+    }
+}
+
+TEST_F(BabyTicklingTest, TheFirstFrameTellsEveryOtherBabyOfTheTickle)
+{
+    std::vector<TickleBaby*> others;
+    for (const int16_t id : {301, 302}) {
+        LoadInfo info(id, "Ben");
+        info.itsClassID = id;
+        auto* other = new TickleBaby;
+        other->InitBabySprite(info, nullptr, nullptr, nullptr, false, true);
+        g_Oberon.MoveZuraToHere(*other, -1);
+        others.push_back(other);
+    }
+    g_Oberon.MoveZuraToHere(*m_Baby, -1);
+    plat::SeedRandom(2);
+    m_Baby->NewState(eBabyState_Tickling);
+    ASSERT_EQ(m_Baby->GetCurState(), eBabyState_Tickling);
+    for (TickleBaby* other : others)
+        EXPECT_EQ(other->m_Tickled, std::vector<ZuraSprite*>{m_Baby});
+    EXPECT_TRUE(m_Baby->m_Tickled.empty());
+    m_Baby->NewState(eBabyState_None);
+}
+
+TEST_F(BabyTicklingTest, ThePlayerWhoStopsSeesTheBabyLaughOnBeforeItCalmsDown)
+{
+    Press();
+    ASSERT_EQ(m_Baby->GetCurState(), eBabyState_Tickling);
+    for (int i = 0; i < 5; ++i) {
+        Mouse(m_Spot, true);
+        m_Baby->Dispatch(false, false);
+    }
+    // Stopped: a while longer in the tickle, then only the calming down.
+    int stayed = 0;
+    for (; stayed < 3000 && m_Baby->GetCurState() == eBabyState_Tickling; ++stayed) {
+        Mouse(m_Spot, false);
+        m_Baby->Dispatch(false, false);
+    }
+    EXPECT_GT(stayed, 1);
+    EXPECT_EQ(m_Baby->GetCurState(), eBabyState_MayEndTickling);
+    m_Baby->NewState(eBabyState_None);
+}
+
+TEST_F(BabyTicklingTest, ASoiledDiaperRubbedAtTheBottomSaysItsWord)
+{
+    const XPoint bottom = FindTouchSpot({70, 66, 67});
+    struct Case {
+        const char* name;
+        bool soiled;
+        XPoint at;
+        bool says;
+    };
+    const Case cases[] = {
+        {"soiled, bottom", true, bottom, true}, {"soiled, elsewhere", true, m_Spot, false},
+        {"clean, bottom", false, bottom, false}};
+    for (const Case& c : cases) {
+        if (c.at.x == m_Spot.x && c.at.y == m_Spot.y && std::set<int>{70, 66, 67}.count(m_Baby->GetOrbel()->HitTest(
+                                                               m_Baby->GetDrawRect(), m_Baby->GetCurBallState(), c.at)))
+            continue; // the first spot found is itself on the bottom
+        m_Baby->GetFuzloInfo()->m_DiaperWet = c.soiled;
+        m_Baby->m_CurrentVocalization.Clear();
+        m_Baby->m_TokenRequests = 0;
+        m_Spot = c.at;
+        Press();
+        ASSERT_EQ(m_Baby->GetCurState(), eBabyState_Tickling) << c.name;
+        m_Baby->m_Always = true;
+        m_Baby->m_stateParameter = 0; // rubbing, not resting in a pose
+        Mouse(c.at, true);
+        m_Baby->Dispatch(false, false);
+        m_Baby->m_Always = false;
+        EXPECT_EQ(m_Baby->m_TokenRequests > 0, c.says) << c.name;
+        m_Baby->NewState(eBabyState_None);
+        Mouse(c.at, false);
     }
 }
 
