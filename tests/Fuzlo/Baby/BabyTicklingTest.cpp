@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <set>
 
 #include "BabyFixture.h"
 
@@ -58,6 +57,7 @@ public:
     using BabySprite::RequestBabyVocalization;
     // m_Always: every chance passes and the voice track is free.
     bool percentChance(int percent) const override { return m_Always || BabySprite::percentChance(percent); }
+    int WhichBallBeingPet() override { return m_PetBall >= 0 ? m_PetBall : BabySprite::WhichBallBeingPet(); }
     int GetLayeredFramesRemaining(int track) const override
     {
         return m_Always && track == 0 ? 0 : BabySprite::GetLayeredFramesRemaining(track);
@@ -69,6 +69,7 @@ public:
     std::vector<ZuraSprite*> m_Tickled;
     int m_TokenRequests = 0;
     bool m_Always = false;
+    int m_PetBall = -1;
 };
 
 class TickleToy : public ToySprite3D {
@@ -116,15 +117,14 @@ protected:
         XCursor::theirCursor = nullptr;
     }
 
-    // A point of the figure whose ball counts for petting (one of `balls`
-    // when given).
-    XPoint FindTouchSpot(const std::set<int>& balls = {})
+    // A point of the figure whose ball counts for petting.
+    XPoint FindTouchSpot()
     {
         const XRect r = m_Baby->GetDrawRect();
         for (int y = r.top; y < r.bottom; y += 2)
             for (int x = r.left; x < r.right; x += 2) {
                 const int ball = m_Baby->GetOrbel()->HitTest(r, m_Baby->GetCurBallState(), XPoint(x, y));
-                if (ball >= 0 && ball < 120 && ball != 119 && ball != 118 && (balls.empty() || balls.count(ball) != 0))
+                if (ball >= 0 && ball < 120 && ball != 119 && ball != 118)
                     return XPoint(x, y);
             }
         ADD_FAILURE() << "no ball to touch";
@@ -569,6 +569,7 @@ TEST_F(BabyTicklingTest, TheFirstFrameTellsEveryOtherBabyOfTheTickle)
     }
     g_Oberon.MoveZuraToHere(*m_Baby, -1);
     plat::SeedRandom(2);
+    ++g_ShlGlobals->m_frameTick;
     m_Baby->NewState(eBabyState_Tickling);
     ASSERT_EQ(m_Baby->GetCurState(), eBabyState_Tickling);
     for (TickleBaby* other : others)
@@ -598,34 +599,30 @@ TEST_F(BabyTicklingTest, ThePlayerWhoStopsSeesTheBabyLaughOnBeforeItCalmsDown)
 
 TEST_F(BabyTicklingTest, ASoiledDiaperRubbedAtTheBottomSaysItsWord)
 {
-    const XPoint bottom = FindTouchSpot({70, 66, 67});
     struct Case {
         const char* name;
         bool soiled;
-        XPoint at;
+        int ball; // the ball being rubbed
         bool says;
     };
-    const Case cases[] = {
-        {"soiled, bottom", true, bottom, true}, {"soiled, elsewhere", true, m_Spot, false},
-        {"clean, bottom", false, bottom, false}};
+    const Case cases[] = {{"soiled, bottom", true, 70, true}, {"soiled, the other bottom ball", true, 67, true},
+        {"soiled, elsewhere", true, 20, false}, {"clean, bottom", false, 70, false}};
     for (const Case& c : cases) {
-        if (c.at.x == m_Spot.x && c.at.y == m_Spot.y && std::set<int>{70, 66, 67}.count(m_Baby->GetOrbel()->HitTest(
-                                                               m_Baby->GetDrawRect(), m_Baby->GetCurBallState(), c.at)))
-            continue; // the first spot found is itself on the bottom
         m_Baby->GetFuzloInfo()->m_DiaperWet = c.soiled;
         m_Baby->m_CurrentVocalization.Clear();
         m_Baby->m_TokenRequests = 0;
-        m_Spot = c.at;
         Press();
         ASSERT_EQ(m_Baby->GetCurState(), eBabyState_Tickling) << c.name;
         m_Baby->m_Always = true;
+        m_Baby->m_PetBall = c.ball;
         m_Baby->m_stateParameter = 0; // rubbing, not resting in a pose
-        Mouse(c.at, true);
+        Mouse(m_Spot, true);
         m_Baby->Dispatch(false, false);
         m_Baby->m_Always = false;
+        m_Baby->m_PetBall = -1;
         EXPECT_EQ(m_Baby->m_TokenRequests > 0, c.says) << c.name;
         m_Baby->NewState(eBabyState_None);
-        Mouse(c.at, false);
+        Mouse(m_Spot, false);
     }
 }
 

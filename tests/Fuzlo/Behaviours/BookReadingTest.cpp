@@ -5,7 +5,10 @@
 #include "TalkFixture.h"
 
 #include <algorithm>
+#include <fstream>
 #include <map>
+#include <regex>
+#include <sstream>
 #include <set>
 
 #include "Behaviours/Books.h"
@@ -117,6 +120,27 @@ protected:
         baby.m_heardConcept = heard;
     }
 
+    // The reading actions 2 and 401 as sitting actions of three frames, in
+    // place of the starter's action 2 (a transition from drinking, which a
+    // sitting baby plays through at once).
+    void InstallReadingActions()
+    {
+        std::ifstream in(CUBBIT_BABY_SCRIPT_TEXT, std::ios::binary);
+        std::stringstream read;
+        read << in.rdbuf();
+        std::string text = std::regex_replace(read.str(), std::regex("\naction [A-Za-z0-9]+ 2 from[^\n]*\n(?:[^\n]*\n)*?end\n"),
+            "\n", std::regex_constants::format_first_only);
+        for (const int action : {BabyStatePictureBook::cReadScript, BabyStatePictureBook::cPointScript}) {
+            const std::string n = std::to_string(action);
+            text += "\naction read" + n + " " + n + " from sit to sit\n  variant\n    fSit fSit fSit\nend\n";
+        }
+        const scpasm::AssembleResult assembled = scpasm::AssembleText(text, CUBBIT_BABY_SCRIPT_TEXT);
+        ASSERT_TRUE(assembled.ok) << (assembled.errors.empty() ? "" : assembled.errors.front());
+        std::ofstream out(m_Sandbox.Program() / "FzlFiles" / "Baby" / "baby.scp", std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(assembled.bytes.data()),
+            static_cast<std::streamsize>(assembled.bytes.size()));
+    }
+
     static int Pushed(const Reader& baby, int action)
     {
         return static_cast<int>(std::count(baby.m_Pushed.begin(), baby.m_Pushed.end(), action));
@@ -186,6 +210,8 @@ TEST_F(BookReadingTest, DroppedAtTheBookTheBabyTurnsItsBackSlidesAndAsksToReadIt
         Turn(*ava, c.facing);
         ava->m_dropTarget = book;
         ava->m_heldSleepLevel = 40;
+        // Held, its goals were paused.
+        ava->GetGoalManager()->SetGoalProcessingFlag(false);
         ava->NewState(eBabyState_DroppedAtBook);
         ASSERT_EQ(ava->GetCurState(), eBabyState_DroppedAtBook) << c.name;
         EXPECT_TRUE(ava->m_justDropped) << c.name;
@@ -355,8 +381,10 @@ TEST_F(BookReadingTest, APageWordIsSaidUnaskedOnlyWhenTheBabyIsSureOfIt)
     };
     for (const Case& c : {Case{"unknown", -1, false}, Case{"unsure", 40, false}, Case{"sure", 60, true}}) {
         Reader* ava = MakeReader();
-        if (c.strength >= 0)
+        if (c.strength >= 0) {
             Knows(*ava, m_BlockWord, c.strength);
+            Knows(*ava, m_BlockWord2, 10);
+        }
         PageBook* book = BookAt(XPoint(330, 250));
         book->m_Concepts = {cBlock};
         book->m_Reaction.m_Concept = cBlock;
@@ -385,7 +413,6 @@ TEST_F(BookReadingTest, ANewPageRestartsItsClockAndTheBookEndsAfterAWhileWithout
     Turn(*ava, 100);
     ava->GetGoalManager()->AddGoal(GoalToken(eBabyGoal_PictureBook, 99, book, g_EmptySprite, 1, -1, -1));
     ASSERT_EQ(ava->GetCurState(), eBabyState_PictureBook);
-    ava->m_Chances = {{25, true}};
     BabyFields fields(*ava);
     Frames(3);
     book->TurnPage();
@@ -399,12 +426,16 @@ TEST_F(BookReadingTest, ANewPageRestartsItsClockAndTheBookEndsAfterAWhileWithout
         Frames(1);
     }
     EXPECT_EQ(ava->GetCurState(), eBabyState_PictureBook);
+    EXPECT_EQ(Active(*ava).m_Index, eBabyGoal_PictureBook);
+    // Quiet for 30 seconds: the reading step succeeds and the book's goal
+    // is over.
     fields.m_stateValue4 = 500;
-    EXPECT_TRUE(FramesUntil([&] { return ava->GetCurState() != eBabyState_PictureBook; }, 200));
+    EXPECT_TRUE(FramesUntil([&] { return Active(*ava).m_Index != eBabyGoal_PictureBook; }, 600));
 }
 
 TEST_F(BookReadingTest, NoActionIsChosenTwiceInOneFrame)
 {
+    InstallReadingActions();
     Reader* ava = MakeReader();
     PageBook* book = BookAt(XPoint(330, 250));
     Read(*ava, book);
