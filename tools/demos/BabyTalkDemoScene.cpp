@@ -183,7 +183,7 @@ void AddBabyTalkDemoSegments(DemoScript<BabyTalkDemoScene>& script)
     // the chance comes up crawls to the mirror and looks into it; dressed
     // again until it has. (From the front of the room the crawl to the
     // mirror's wall alone would take twenty seconds.)
-    script.Add(std::make_unique<TalkTimedSegment>("mirror", 420, [](BabyTalkDemoScene& scene, int f) {
+    script.Add(std::make_unique<TalkTimedSegment>("mirror", 720, [](BabyTalkDemoScene& scene, int f) {
         TalkDemoKeepBabiesOnTheConversation(scene);
         if (f == 1) {
             TalkDemoFreeTheBabies(scene);
@@ -193,7 +193,7 @@ void AddBabyTalkDemoSegments(DemoScript<BabyTalkDemoScene>& script)
         }
         const GoalToken* active = scene.Baby(1).GetGoalManager()->GetActiveGoalToken();
         const bool reacting = active != nullptr && active->m_Index == eBabyGoal_ReactToClothing;
-        if (!reacting && !scene.SeenOf(1).lookedInMirror && f < 300)
+        if (!reacting && !scene.SeenOf(1).lookedInMirror && f < 600)
             scene.Dress(1);
     }));
     // Ava's diaper countdown runs out: she strains and poops (her diaper

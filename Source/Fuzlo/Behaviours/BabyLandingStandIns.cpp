@@ -20,7 +20,6 @@ bool IsBabyLandingStandIn(BabyState state)
 {
     switch (state) {
     case eBabyState_DroppedAtBlocks:
-    case eBabyState_DroppedAtBook:
     case eBabyState_DroppedAtFoodBowl:
     case eBabyState_DroppedAtMusicalInstrument:
     case eBabyState_DroppedIntoChairTub:
@@ -43,10 +42,6 @@ GoalToken LandingPlaceGoal(BabyState state, BabySprite& baby)
     case eBabyState_DroppedAtBlocks:
         if (hasTarget)
             return GoalToken(eBabyGoal_PlayBlocks, 99, target, g_EmptySprite, -1, -1, -1);
-        break;
-    case eBabyState_DroppedAtBook:
-        if (hasTarget)
-            return GoalToken(eBabyGoal_PictureBook, 99, target, g_EmptySprite, 1, -1, -1);
         break;
     case eBabyState_DroppedAtMusicalInstrument:
         if (hasTarget)

@@ -154,7 +154,7 @@ void BabyPlanDanceSingOrListen::Execute(CharacterSprite& character, PlanToken& t
     }
     case 1:
         if (!temps.m_bool3 && baby->percentChance(5)) {
-            baby->RequestBabyVocalization(static_cast<BabySoundType>(PickFrom3(23, 23, 111)), MusicDrama());
+            baby->RequestBabyVocalization(static_cast<int32_t>(PickFrom3(23, 23, 111)), MusicDrama());
             temps.m_bool3 = true;
             temps.m_temp1 = AddMusicEmotion(*baby, cHappyEmotion, player, 100, 42, 1, false);
         }

@@ -30,7 +30,8 @@ constexpr int cSwatChance = 20;
 constexpr int cFetchSoundChance = 50;
 constexpr int cThrowAtSomeoneChance = 50;
 constexpr int cThrowAfterPlayChance = 75;
-constexpr BabySoundType cFetchSounds[2] = {static_cast<BabySoundType>(23), static_cast<BabySoundType>(111)};
+// The fetching sounds, played as actions.
+constexpr int32_t cFetchSounds[2] = {23, 111};
 // The margin of the floor points the play walks to.
 constexpr int cFloorMargin = 100;
 constexpr int cBelowHorizon = 25;

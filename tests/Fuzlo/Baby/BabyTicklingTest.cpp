@@ -43,9 +43,33 @@ public:
         m_TraitAsked = trait * 10000 + a * 100 + b;
         return m_Run;
     }
+    void PushEvent(EventName event, ZuraSprite* subject, ZuraSprite* object) override
+    {
+        if (event == 27)
+            m_Tickled.push_back(object);
+        BabySprite::PushEvent(event, subject, object);
+    }
+    void RequestBabyVocalization(VocalizationToken& token, DramaVariableIndex drama) override
+    {
+        ++m_TokenRequests;
+        BabySprite::RequestBabyVocalization(token, drama);
+    }
+    using BabySprite::RequestBabyVocalization;
+    // m_Always: every chance passes and the voice track is free.
+    bool percentChance(int percent) const override { return m_Always || BabySprite::percentChance(percent); }
+    int WhichBallBeingPet() override { return m_PetBall >= 0 ? m_PetBall : BabySprite::WhichBallBeingPet(); }
+    int GetLayeredFramesRemaining(int track) const override
+    {
+        return m_Always && track == 0 ? 0 : BabySprite::GetLayeredFramesRemaining(track);
+    }
     std::vector<RewardCall> m_Rewards;
     int m_TraitAsked = 0;
     int m_Run = 8;
+    // Event 27: who was tickled, as each call named it.
+    std::vector<ZuraSprite*> m_Tickled;
+    int m_TokenRequests = 0;
+    bool m_Always = false;
+    int m_PetBall = -1;
 };
 
 class TickleToy : public ToySprite3D {
@@ -529,6 +553,76 @@ TEST_F(BabyTicklingTest, LeavingTheTickleLeavesAnAfterglowUnlessTheBabyMayCalmDo
         EXPECT_EQ(TickleEmotions(*m_Baby, 0), next == eBabyState_MayEndTickling ? 0 : 1) << next;
         EXPECT_TRUE(m_Baby->GetFreeToAutoTalk()) << next;
         m_Baby->NewState(eBabyState_None);
+    }
+}
+
+TEST_F(BabyTicklingTest, TheFirstFrameTellsEveryOtherBabyOfTheTickle)
+{
+    std::vector<TickleBaby*> others;
+    for (const int16_t id : {301, 302}) {
+        LoadInfo info(id, "Ben");
+        info.itsClassID = id;
+        auto* other = new TickleBaby;
+        other->InitBabySprite(info, nullptr, nullptr, nullptr, false, true);
+        g_Oberon.MoveZuraToHere(*other, -1);
+        others.push_back(other);
+    }
+    g_Oberon.MoveZuraToHere(*m_Baby, -1);
+    plat::SeedRandom(2);
+    ++g_ShlGlobals->m_frameTick;
+    m_Baby->NewState(eBabyState_Tickling);
+    ASSERT_EQ(m_Baby->GetCurState(), eBabyState_Tickling);
+    for (TickleBaby* other : others)
+        EXPECT_EQ(other->m_Tickled, std::vector<ZuraSprite*>{m_Baby});
+    EXPECT_TRUE(m_Baby->m_Tickled.empty());
+    m_Baby->NewState(eBabyState_None);
+}
+
+TEST_F(BabyTicklingTest, ThePlayerWhoStopsSeesTheBabyLaughOnBeforeItCalmsDown)
+{
+    Press();
+    ASSERT_EQ(m_Baby->GetCurState(), eBabyState_Tickling);
+    for (int i = 0; i < 5; ++i) {
+        Mouse(m_Spot, true);
+        m_Baby->Dispatch(false, false);
+    }
+    // Stopped: a while longer in the tickle, then only the calming down.
+    int stayed = 0;
+    for (; stayed < 3000 && m_Baby->GetCurState() == eBabyState_Tickling; ++stayed) {
+        Mouse(m_Spot, false);
+        m_Baby->Dispatch(false, false);
+    }
+    EXPECT_GT(stayed, 1);
+    EXPECT_EQ(m_Baby->GetCurState(), eBabyState_MayEndTickling);
+    m_Baby->NewState(eBabyState_None);
+}
+
+TEST_F(BabyTicklingTest, ASoiledDiaperRubbedAtTheBottomSaysItsWord)
+{
+    struct Case {
+        const char* name;
+        bool soiled;
+        int ball; // the ball being rubbed
+        bool says;
+    };
+    const Case cases[] = {{"soiled, bottom", true, 70, true}, {"soiled, the other bottom ball", true, 67, true},
+        {"soiled, elsewhere", true, 20, false}, {"clean, bottom", false, 70, false}};
+    for (const Case& c : cases) {
+        m_Baby->GetFuzloInfo()->m_DiaperWet = c.soiled;
+        m_Baby->m_CurrentVocalization.Clear();
+        m_Baby->m_TokenRequests = 0;
+        Press();
+        ASSERT_EQ(m_Baby->GetCurState(), eBabyState_Tickling) << c.name;
+        m_Baby->m_Always = true;
+        m_Baby->m_PetBall = c.ball;
+        m_Baby->m_stateParameter = 0; // rubbing, not resting in a pose
+        Mouse(m_Spot, true);
+        m_Baby->Dispatch(false, false);
+        m_Baby->m_Always = false;
+        m_Baby->m_PetBall = -1;
+        EXPECT_EQ(m_Baby->m_TokenRequests > 0, c.says) << c.name;
+        m_Baby->NewState(eBabyState_None);
+        Mouse(m_Spot, false);
     }
 }
 

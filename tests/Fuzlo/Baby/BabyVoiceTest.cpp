@@ -39,6 +39,26 @@ std::vector<std::string> SayAll(VoiceBaby& baby)
     return baby.Logged("push");
 }
 
+// A baby free to talk on its own.
+class TalkativeBaby : public VoiceBaby {
+public:
+    bool GetFreeToAutoTalk() override { return m_free; }
+    bool m_free = true;
+};
+
+// Frames of the voice with the track free; the frame (from 1) on which
+// the baby first starts saying something of its own, 0 for none.
+int FramesUntilItTalks(TalkativeBaby& baby, int limit)
+{
+    for (int frame = 1; frame <= limit; ++frame) {
+        baby.m_framesLeft[0] = 0;
+        baby.HandleVocalization();
+        if (baby.m_CurrentVocalization.IsSet())
+            return frame;
+    }
+    return 0;
+}
+
 class BabyVoiceTest : public BabyTest {};
 
 TEST_F(BabyVoiceTest, AWordIsSaidSyllableBySyllableAtItsToneAndWhileCrying)
@@ -178,6 +198,70 @@ TEST_F(BabyVoiceTest, ChewsOnTheVoiceTrackHoldTheVoiceBack)
     for (const std::string& push : baby.Logged("push"))
         EXPECT_TRUE(push == "push 0:341" || push == "push 0:342") << push;
     EXPECT_TRUE(baby.m_CurrentVocalization.IsSet());
+}
+
+TEST_F(BabyVoiceTest, TheBabyTalksOnItsOwnByChanceOnlyOnceItsPauseHasRunOut)
+{
+    plat::SeedRandom(1041);
+    // Not free to talk: the pause does not run and nothing is said.
+    TalkativeBaby quiet;
+    quiet.m_free = false;
+    quiet.m_VocalizationPause = 1;
+    EXPECT_EQ(FramesUntilItTalks(quiet, 500), 0);
+    EXPECT_EQ(quiet.m_VocalizationPause, 1);
+    // Free: never before the pause has run out, then on a 3 % chance a
+    // frame (one frame in 33 on average), a general sound.
+    int frames = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        TalkativeBaby baby;
+        baby.m_VocalizationPause = 10;
+        const int first = FramesUntilItTalks(baby, 2000);
+        ASSERT_GE(first, 10) << trial;
+        frames += first - 9;
+        const VocalizationToken& said = baby.m_CurrentVocalization;
+        EXPECT_FALSE(said.HasWord());
+        EXPECT_TRUE(said.m_Sound == 22 || said.m_Sound == 24 || said.m_Sound == 25) << said.m_Sound;
+        // Prepared for the next time too, with a pause of 40 to 200.
+        EXPECT_EQ(baby.m_NextVocalization.m_Sound, said.m_Sound);
+        EXPECT_TRUE(baby.m_VocalizationPause >= 40 && baby.m_VocalizationPause <= 200) << baby.m_VocalizationPause;
+        // Said, it leaves the pause after a vocalisation.
+        SayAll(baby);
+        const int pause = baby.m_VocalizationPause;
+        EXPECT_TRUE((pause >= 20 && pause <= 50) || (pause >= 100 && pause <= 150)) << pause;
+    }
+    const double mean = frames / 300.0;
+    EXPECT_TRUE(mean > 25 && mean < 42) << mean;
+}
+
+TEST_F(BabyVoiceTest, AWantedWordIsSaidAtItsPausesAndGivenUpAfterFourTimesByChance)
+{
+    plat::SeedRandom(1042);
+    const auto wanted = static_cast<WordConceptIndex>(90);
+    std::set<int> givenUpAfter;
+    for (int trial = 0; trial < 200; ++trial) {
+        TalkativeBaby baby;
+        baby.m_VocalizationPause = 0;
+        baby.SetCurrentWordIWantToSay(wanted, false);
+        int said = 0;
+        for (int tries = 0; tries < 60 && (baby.m_CurrentWordIWantToSay != eWordConcept_None); ++tries) {
+            // Each saying comes as soon as the pause is over, with a new
+            // pause of 40 to 120 frames.
+            ASSERT_EQ(FramesUntilItTalks(baby, 1), 1) << trial;
+            if (!(baby.m_CurrentWordIWantToSay != eWordConcept_None))
+                break;
+            ++said;
+            EXPECT_EQ(baby.m_TimesSaidCurrentWord, said);
+            EXPECT_TRUE(baby.m_VocalizationPause >= 40 && baby.m_VocalizationPause <= 120)
+                << baby.m_VocalizationPause;
+            baby.m_CurrentVocalization.Clear();
+            baby.m_VocalizationPause = 0;
+        }
+        ASSERT_FALSE((baby.m_CurrentWordIWantToSay != eWordConcept_None)) << trial;
+        givenUpAfter.insert(said);
+    }
+    // Never before four times; one try in five after that.
+    EXPECT_EQ(*givenUpAfter.begin(), 4);
+    EXPECT_GE(*givenUpAfter.rbegin(), 8);
 }
 
 TEST_F(BabyVoiceTest, VocalScriptsWaitForTheBabysOwnTalkOnlyWhileItIsFreeToTalk)
