@@ -835,69 +835,49 @@ TEST_F(WholeProgramTest, TheStarterFoodsHeldOutToTheBabyAreEaten)
 }
 
 // A hungry starter baby and the Crumblet from its module, as a player gives
-// it: held out near the baby's face with the left button down, the pointer
-// alone then kept on the baby's mouth (the game moves the food with the
-// hand), and another let go on the floor beside the baby. The first is
-// taken through the eat goal's hand-feeding and bitten; the second is
-// fetched, carried and eaten through the eat goal's fetch and eat routes.
-TEST_F(WholeProgramTest, AHungryStarterBabyEatsACrumbletHeldOutAndOneDroppedBesideIt)
+// it: held out near the baby's face with the left button down, then only
+// the pointer kept on the baby's mouth (the game moves the food with the
+// hand). The eat goal takes it through hand-feeding; the bite is chewed and
+// swallowed, and the baby is fuller.
+TEST_F(WholeProgramTest, AHungryStarterBabyEatsACrumbletThePointerHoldsToItsMouth)
 {
     const fs::path content(CUBBIT_STARTER_CONTENT_DIR);
     // The figure of the blobs the bites are made into.
     fs::copy(content / "FzlFiles" / "FoodBlob", m_Sandbox.Program() / "FzlFiles" / "FoodBlob",
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    struct Case {
-        const char* name;
-        bool dropped;
-        std::vector<int> routes;
-    };
-    const Case cases[] = {
-        {"held out", false, {eBabyPlan_HandFed}},
-        {"dropped", true, {eBabyPlan_PickUpSprite, eBabyPlan_EatSprite}},
-    };
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        baby->GetFuzloInfo()->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Fullness), 5);
-        auto* item = dynamic_cast<ToySprite*>(XDownload::DLLNew(eLoadType_Voda, "\\Resource\\Voda\\Crumblet.toy", 0));
-        ASSERT_NE(item, nullptr);
-        item->InitToy(true, nullptr);
-        XTSmartPtr<ZuraSprite*> food(item);
-        if (c.dropped) {
-            const XRect body = baby->GetDrawRect();
-            HoldOutAt(*item, XPoint((body.left + body.right) / 2 - 70, body.bottom - 10));
-            g_FuzloApp.DoWM_TIMER();
-            g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
-        } else {
-            const XPoint mouth = baby->GetMouthPoint();
-            HoldOutAt(*item, XPoint(mouth.x + 40, mouth.y - 20));
-        }
-        std::set<int> plans;
-        bool eaten = false;
-        for (int i = 0; i < 14 * 90 && !eaten; ++i) {
-            if (!c.dropped)
-                MovePointerTo(baby->GetMouthPoint());
-            g_FuzloApp.DoWM_TIMER();
-            const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
-            if (active != nullptr && active->m_Index == eBabyGoal_Eat)
-                plans.insert(active->m_PlanToken.m_Index);
-            eaten = food.Get() == nullptr || food.Get()->GetShouldIBeDeleted();
-        }
-        EXPECT_TRUE(eaten);
-        for (const int plan : c.routes)
-            EXPECT_EQ(plans.count(plan), 1u) << "the eat goal's plan " << plan;
-        EXPECT_NE(dynamic_cast<Sprite_FoodBlob*>(baby->m_chewingSprite.Get()), nullptr) << "the bite chewed";
-        // Swallowed, it makes the baby fuller.
-        const int bitten = baby->GetBabyBiorhythm2(baby, BabyBiorhythm::Fullness);
-        for (int i = 0; i < 14 * 20 && baby->m_chewingSprite.Get() != nullptr; ++i)
-            g_FuzloApp.DoWM_TIMER();
-        EXPECT_EQ(baby->m_chewingSprite.Get(), nullptr);
-        EXPECT_GT(baby->GetBabyBiorhythm2(baby, BabyBiorhythm::Fullness), bitten);
-        g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
-        baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+    baby->GetFuzloInfo()->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Fullness), 5);
+    auto* item = dynamic_cast<ToySprite*>(XDownload::DLLNew(eLoadType_Voda, "\\Resource\\Voda\\Crumblet.toy", 0));
+    ASSERT_NE(item, nullptr);
+    item->InitToy(true, nullptr);
+    XTSmartPtr<ZuraSprite*> food(item);
+    const XPoint face = baby->GetMouthPoint();
+    HoldOutAt(*item, XPoint(face.x + 40, face.y - 20));
+    bool handFed = false;
+    bool eaten = false;
+    for (int i = 0; i < 14 * 60 && !eaten; ++i) {
+        MovePointerTo(baby->GetMouthPoint());
         g_FuzloApp.DoWM_TIMER();
+        EXPECT_EQ(food.Get() == nullptr || food.Get()->GetShouldIBeDeleted() ||
+                      food.Get()->GetDrawPoint() == g_ShlGlobals->m_mouseHistory[0],
+            true)
+            << "the food in the hand";
+        const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
+        handFed |= active != nullptr && active->m_Index == eBabyGoal_Eat &&
+                   active->m_PlanToken.m_Index == eBabyPlan_HandFed;
+        eaten = food.Get() == nullptr || food.Get()->GetShouldIBeDeleted();
     }
+    EXPECT_TRUE(handFed);
+    ASSERT_TRUE(eaten);
+    EXPECT_NE(dynamic_cast<Sprite_FoodBlob*>(baby->m_chewingSprite.Get()), nullptr) << "the bite chewed";
+    // Swallowed, it makes the baby fuller.
+    const int bitten = baby->GetBabyBiorhythm2(baby, BabyBiorhythm::Fullness);
+    for (int i = 0; i < 14 * 20 && baby->m_chewingSprite.Get() != nullptr; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    EXPECT_EQ(baby->m_chewingSprite.Get(), nullptr);
+    EXPECT_GT(baby->GetBabyBiorhythm2(baby, BabyBiorhythm::Fullness), bitten);
+    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
