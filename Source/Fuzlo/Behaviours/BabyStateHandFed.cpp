@@ -108,6 +108,10 @@ void BabyStateHandFed::Execute(CharacterSprite& character, bool entering, bool l
         baby->m_stateParameter = cHandFedSitUpScript;
         baby->PushScript(cHandFedSitUpScript);
         ZuraSprite* offered = baby->m_targetSprite.Get();
+        // Whether the food is hated is decided afresh: the flag is shared
+        // scratch that the state before may have left set.
+        baby->m_stateFlagC = offered != nullptr && offered != g_CursorSprite &&
+                             baby->DoIHateConcept(offered->GetWordConceptIndex());
         if (offered != nullptr && offered != g_CursorSprite && offered != g_EmptySprite &&
             offered->GetAdjValue(eAdjEdible) < cHandFedLeastFood && baby->GetGoalManager() != nullptr)
             baby->GetGoalManager()->SetPlanStepStatus(ePlanStatus_StepFailed);

@@ -1,7 +1,8 @@
 #pragma once
 // The hand-feeding state (HandFed). STAND-IN until the behaviours are
 // built: the least feeding needs. On entry the scratch fields take their
-// hand-feeding start values and the baby sits up for food (the starter
+// hand-feeding start values (the hated-food flag from the food's word) and
+// the baby sits up for food (the starter
 // script's action 348, ending in the eating position 3); each frame the
 // baby's five feeding steps run with the food, its distance to the mouth,
 // the hand's distance and fullness, then its actions play on, and when they

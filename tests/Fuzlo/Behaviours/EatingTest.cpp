@@ -331,6 +331,36 @@ TEST_F(EatingTest, TheHandFedStateRefusesAHatedFoodAndStopsWhenFull)
     baby->m_Dice.clear();
 }
 
+// The hated-food flag is shared scratch: on entry the state decides it from
+// the food's word, whatever the state before left in it.
+TEST_F(EatingTest, TheHandFedStateDecidesOnEntryWhetherTheFoodIsHated)
+{
+    struct Case {
+        const char* name;
+        int favourite;
+        bool stale;
+        bool hated;
+    };
+    const Case cases[] = {
+        {"no favourite, stale flag set", -1, true, false},
+        {"the cookie is the favourite", 110, true, false},
+        {"another food is the favourite", 112, false, true},
+    };
+    FeedBaby* baby = Baby();
+    FeedToy* food = Food(XPoint(340, 280));
+    HandHolds(food);
+    SetFullness(*baby, 50);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        baby->GetFuzloInfo()->m_favoriteFood = c.favourite;
+        baby->NewState(eBabyState_None);
+        baby->m_stateFlagC = c.stale;
+        baby->HandFed1(food);
+        ASSERT_EQ(baby->GetCurState(), eBabyState_HandFed);
+        EXPECT_EQ(baby->m_stateFlagC, c.hated);
+    }
+}
+
 TEST_F(EatingTest, TheHandFedStateFailsAtOnceForAnInedibleItem)
 {
     FeedBaby* baby = Baby();

@@ -838,6 +838,54 @@ TEST_F(WholeProgramTest, TheStarterFoodsHeldOutToTheBabyAreEaten)
     g_FuzloApp.Cleanup();
 }
 
+// A hungry starter baby and the Crumblet from its module, as a player gives
+// it: held out near the baby's face with the left button down, then only
+// the pointer kept on the baby's mouth (the game moves the food with the
+// hand). The eat goal takes it through hand-feeding; the bite is chewed and
+// swallowed, and the baby is fuller.
+TEST_F(WholeProgramTest, AHungryStarterBabyEatsACrumbletThePointerHoldsToItsMouth)
+{
+    const fs::path content(CUBBIT_STARTER_CONTENT_DIR);
+    // The figure of the blobs the bites are made into.
+    fs::copy(content / "FzlFiles" / "FoodBlob", m_Sandbox.Program() / "FzlFiles" / "FoodBlob",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    baby->GetFuzloInfo()->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Fullness), 5);
+    auto* item = dynamic_cast<ToySprite*>(XDownload::DLLNew(eLoadType_Voda, "\\Resource\\Voda\\Crumblet.toy", 0));
+    ASSERT_NE(item, nullptr);
+    item->InitToy(true, nullptr);
+    XTSmartPtr<ZuraSprite*> food(item);
+    const XPoint face = baby->GetMouthPoint();
+    HoldOutAt(*item, XPoint(face.x + 40, face.y - 20));
+    bool handFed = false;
+    bool eaten = false;
+    for (int i = 0; i < 14 * 60 && !eaten; ++i) {
+        MovePointerTo(baby->GetMouthPoint());
+        g_FuzloApp.DoWM_TIMER();
+        EXPECT_EQ(food.Get() == nullptr || food.Get()->GetShouldIBeDeleted() ||
+                      food.Get()->GetDrawPoint() == g_ShlGlobals->m_mouseHistory[0],
+            true)
+            << "the food in the hand";
+        const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
+        handFed |= active != nullptr && active->m_Index == eBabyGoal_Eat &&
+                   active->m_PlanToken.m_Index == eBabyPlan_HandFed;
+        eaten = food.Get() == nullptr || food.Get()->GetShouldIBeDeleted();
+    }
+    EXPECT_TRUE(handFed);
+    ASSERT_TRUE(eaten);
+    EXPECT_NE(dynamic_cast<Sprite_FoodBlob*>(baby->m_chewingSprite.Get()), nullptr) << "the bite chewed";
+    // Swallowed, it makes the baby fuller.
+    const int bitten = baby->GetBabyBiorhythm2(baby, BabyBiorhythm::Fullness);
+    for (int i = 0; i < 14 * 20 && baby->m_chewingSprite.Get() != nullptr; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    EXPECT_EQ(baby->m_chewingSprite.Get(), nullptr);
+    EXPECT_GT(baby->GetBabyBiorhythm2(baby, BabyBiorhythm::Fullness), bitten);
+    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
 // The starter bottles from their modules, held out at the baby's mouth with
 // the left button down: the baby takes up the drinking goal about the one it
 // is shown; a well baby turns away from the medicine bottle, and watches the
