@@ -52,7 +52,7 @@ int32_t BookTone()
 ZuraSprite* BookBeingRead(BabySprite& baby, bool leaving)
 {
     ZuraSprite* book = baby.m_targetSprite.Get();
-    if (leaving || !IsBabyBehaviourSprite(book) || book->GetAdjValue(eAdjVoda) != Sprite_Picture_Book_Base::cBookKind)
+    if (leaving || !IsBabyBehaviourSprite(book) || book->GetAdjValue(eAdjVoda) != Sprite_Picture_Book_Base::cItemKind)
         return nullptr;
     return book;
 }
