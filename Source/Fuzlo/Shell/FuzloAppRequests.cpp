@@ -56,14 +56,17 @@ void FuzloApp::HandleShlRequests()
                 g_Adpt->RunAdoptCertificate();
             break;
         case eShlRequest_UnadoptedBaby:
-            DoAdoptBabyDialog1Alt();
-            break;
         case eShlRequest_NameNewBaby:
-            DoAdoptBabyDialog2();
+        case eShlRequest_Pledge: {
+            // The adoption flow reads how the dialog ended on a later frame.
+            const bool shown = !ModalDialogIsUp();
+            const bool accepted = request.GetKind() == eShlRequest_UnadoptedBaby ? DoAdoptBabyDialog1Alt()
+                                  : request.GetKind() == eShlRequest_NameNewBaby ? DoAdoptBabyDialog2()
+                                                                                 : DoAdoptBabyDialog3();
+            if (g_ShlGlobals != nullptr)
+                g_ShlGlobals->m_adoptionDialogResult = shown ? (accepted ? 1 : 0) : -1;
             break;
-        case eShlRequest_Pledge:
-            DoAdoptBabyDialog3();
-            break;
+        }
         case eShlRequest_Photo:
             HandleShlRequest_Photo();
             break;
