@@ -223,7 +223,9 @@ bool FoundBabyPledged(CShlGlobals& shl, int32_t index)
         const LoadInfo& info = FuzloInfo::s_AdoptedPetLoadInfo[index];
         std::snprintf(shl.m_pendingAdopterName, sizeof shl.m_pendingAdopterName, "%c%s", cFoundMarker,
                       info.itsText);
-        SafeStringCopy(shl.m_pendingBabyName, info.itsName, sizeof shl.m_pendingBabyName);
+        // The naming offers a name already chosen, else the file's own.
+        if (shl.m_pendingBabyName[0] == '\0')
+            SafeStringCopy(shl.m_pendingBabyName, info.itsName, sizeof shl.m_pendingBabyName);
         shl.m_pendingSecondBabyName[0] = '\0';
         shl.m_pendingTwins = false;
         shl.m_namingSecondTwin = false;
