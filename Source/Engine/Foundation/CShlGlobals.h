@@ -194,16 +194,6 @@ public:
     bool m_adoptionConfirmed = false;
     bool m_secondBabyPending = false;    // twins: a second baby comes with the first
     bool m_adoptionInProgress = false;
-    // A found baby's adoption through its three dialogs (notice, naming,
-    // pledge): the step reached (0 none; 1, 2, 3 the dialog asked for) and
-    // the birth it brings, with the new baby's fatness (0 to 100).
-    int32_t m_adoptionDialogStep = 0;
-    // How the dialog asked for last ended: 1 accepted, 0 not, -1 not shown
-    // yet (or refused while another dialog was up).
-    int32_t m_adoptionDialogResult = -1;
-    bool m_pendingTwins = false;
-    bool m_namingSecondTwin = false;
-    int32_t m_pendingFatness = 50;
 
     // The block toy's stacking state.
     int32_t m_blockStackState = 1;

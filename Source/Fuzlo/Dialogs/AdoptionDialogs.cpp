@@ -83,7 +83,7 @@ std::vector<const char*> s_WordList;
 // The current baby's name: the second twin's while it is named.
 char* CurrentBabyName(CShlGlobals& shl)
 {
-    return shl.m_namingSecondTwin ? shl.m_pendingSecondBabyName : shl.m_pendingBabyName;
+    return g_FoundBabyAdoption.namingSecondTwin ? shl.m_pendingSecondBabyName : shl.m_pendingBabyName;
 }
 
 // What a Cancel or a Don't Adopt leaves: the name asked for goes, and the
@@ -91,7 +91,7 @@ char* CurrentBabyName(CShlGlobals& shl)
 void ForgetPendingNames(CShlGlobals& shl)
 {
     CurrentBabyName(shl)[0] = '\0';
-    if (!shl.m_namingSecondTwin)
+    if (!g_FoundBabyAdoption.namingSecondTwin)
         shl.m_pendingAdopterName[0] = '\0';
     shl.m_adoptionConfirmed = false;
 }
@@ -197,7 +197,7 @@ void MakePreviewBaby(const CShlGlobals& shl)
         return;
     }
     if (XOrbel* figure = baby->GetOrbel())
-        figure->SetFatness(shl.m_pendingFatness, false);
+        figure->SetFatness(g_FoundBabyAdoption.fatness, false);
     baby->CreateHeadShot(static_cast<ColorTypes>(cPreviewHeadShotColor));
     if (FuzloInfo* record = baby->GetFuzloInfo())
         s_PreviewPicture = record->GetThumbnailBitmap();
@@ -334,8 +334,8 @@ intptr_t AdoptBabyDlg2Proc(plat::WindowHandle dialog, uint32_t message, uintptr_
     switch (message) {
     case plat::msg::InitDialog: {
         PlayDialogFoley(cBabyNamingFoley);
-        const int heading = !shl.m_pendingTwins       ? cSingleHeading
-                            : shl.m_namingSecondTwin ? cSecondTwinHeading
+        const int heading = !g_FoundBabyAdoption.twins       ? cSingleHeading
+                            : g_FoundBabyAdoption.namingSecondTwin ? cSecondTwinHeading
                                                      : cFirstTwinHeading;
         char text[256] = "";
         plat::LoadProgramString(heading, text, sizeof text);

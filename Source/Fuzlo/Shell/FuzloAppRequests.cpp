@@ -18,6 +18,7 @@
 #include "Shell/DirSpyTask.h"
 #include "Shell/FuzloApp.h"
 #include "Shell/WinMenu.h"
+#include "World/AdoptedCubbit.h"
 #include "World/Sprite_Adpt.h"
 
 namespace {
@@ -63,8 +64,7 @@ void FuzloApp::HandleShlRequests()
             const bool accepted = request.GetKind() == eShlRequest_UnadoptedBaby ? DoAdoptBabyDialog1Alt()
                                   : request.GetKind() == eShlRequest_NameNewBaby ? DoAdoptBabyDialog2()
                                                                                  : DoAdoptBabyDialog3();
-            if (g_ShlGlobals != nullptr)
-                g_ShlGlobals->m_adoptionDialogResult = shown ? (accepted ? 1 : 0) : -1;
+            g_FoundBabyAdoption.result = shown ? (accepted ? 1 : 0) : -1;
             break;
         }
         case eShlRequest_Photo:

@@ -1,7 +1,6 @@
 #include "World/AdoptedCubbit.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -36,6 +35,8 @@
 #include "World/Area.h"
 #include "World/NewBabyChoice.h"
 #include "World/Oberon.h"
+
+FoundBabyAdoption g_FoundBabyAdoption;
 
 const char* const c_BabyScript = "\\fzlfiles\\baby\\baby.scp";
 const char* const c_BabyScriptSet = "\\fzlfiles\\baby\\sh\\sh.scp";
@@ -206,8 +207,8 @@ constexpr char cFoundMarker = '*';
 
 void AskForAdoptionDialog(CShlGlobals& shl, EShlRequest request, int32_t step)
 {
-    shl.m_adoptionDialogStep = step;
-    shl.m_adoptionDialogResult = -1;
+    g_FoundBabyAdoption.step = step;
+    g_FoundBabyAdoption.result = -1;
     g_FuzloApp.DoNextFrame(ShellRequest(request));
 }
 
@@ -218,36 +219,37 @@ void AskForAdoptionDialog(CShlGlobals& shl, EShlRequest request, int32_t step)
 bool FoundBabyPledged(CShlGlobals& shl, int32_t index)
 {
     static const EShlRequest steps[] = {eShlRequest_UnadoptedBaby, eShlRequest_NameNewBaby, eShlRequest_Pledge};
-    const int32_t step = shl.m_adoptionDialogStep;
+    const int32_t step = g_FoundBabyAdoption.step;
     if (step < 1 || step > 3) {
         const LoadInfo& info = FuzloInfo::s_AdoptedPetLoadInfo[index];
-        std::snprintf(shl.m_pendingAdopterName, sizeof shl.m_pendingAdopterName, "%c%s", cFoundMarker,
-                      info.itsText);
+        // The marker and as much of the text as fits after it.
+        shl.m_pendingAdopterName[0] = cFoundMarker;
+        SafeStringCopy(shl.m_pendingAdopterName + 1, info.itsText, sizeof shl.m_pendingAdopterName - 1);
         // The naming offers a name already chosen, else the file's own.
         if (shl.m_pendingBabyName[0] == '\0')
             SafeStringCopy(shl.m_pendingBabyName, info.itsName, sizeof shl.m_pendingBabyName);
         shl.m_pendingSecondBabyName[0] = '\0';
-        shl.m_pendingTwins = false;
-        shl.m_namingSecondTwin = false;
+        g_FoundBabyAdoption.twins = false;
+        g_FoundBabyAdoption.namingSecondTwin = false;
         shl.m_adoptionConfirmed = false;
-        shl.m_pendingFatness = 50; // the preview's figure, neither thin nor fat
+        g_FoundBabyAdoption.fatness = 50; // the preview's figure, neither thin nor fat
         AskForAdoptionDialog(shl, steps[0], 1);
         return false;
     }
-    const int32_t result = shl.m_adoptionDialogResult;
+    const int32_t result = g_FoundBabyAdoption.result;
     if (result == -1) {
         AskForAdoptionDialog(shl, steps[step - 1], step);
         return false;
     }
     if (result == 0) {
-        shl.m_adoptionDialogStep = 0;
+        g_FoundBabyAdoption.step = 0;
         return false;
     }
     if (step < 3) {
         AskForAdoptionDialog(shl, steps[step], step + 1);
         return false;
     }
-    shl.m_adoptionDialogStep = 0;
+    g_FoundBabyAdoption.step = 0;
     return shl.m_adoptionConfirmed;
 }
 

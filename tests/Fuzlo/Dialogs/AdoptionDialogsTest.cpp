@@ -25,6 +25,7 @@
 #include "Shell/StandInCalls.h"
 #include "Speech/VoiceRec.h"
 #include "support/SavedBabies.h"
+#include "World/AdoptedCubbit.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ protected:
         OptionsFixture::SetUp();
         CShlGlobals& shl = *g_ShlGlobals;
         shl.m_pendingBabyName[0] = shl.m_pendingSecondBabyName[0] = shl.m_lastUserName[0] = '\0';
-        shl.m_pendingTwins = shl.m_namingSecondTwin = false;
+        g_FoundBabyAdoption.twins = g_FoundBabyAdoption.namingSecondTwin = false;
     }
 
     void TearDown() override
@@ -170,8 +171,8 @@ TEST_F(AdoptionDialogsTest, TheNamingShowsItsHeadingAndCancelForgetsTheNameAsked
     };
     for (const Case& c : cases) {
         CShlGlobals& shl = *g_ShlGlobals;
-        shl.m_pendingTwins = c.twins;
-        shl.m_namingSecondTwin = c.second;
+        g_FoundBabyAdoption.twins = c.twins;
+        g_FoundBabyAdoption.namingSecondTwin = c.second;
         std::strcpy(shl.m_pendingBabyName, "Pip");
         std::strcpy(shl.m_pendingSecondBabyName, "Pop");
         std::strcpy(shl.m_pendingAdopterName, "from the shop");
