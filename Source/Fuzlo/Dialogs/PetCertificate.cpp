@@ -238,7 +238,7 @@ intptr_t NamePetDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_t w
         PlayDialogFoley(cPetNamingFoley);
         FilterNameField(dialog, cNameField);
         plat::SetDialogItemText(dialog, cNameField, g_PetNameBuffer);
-        PushEventToAllChrz(eEvent_NamingDialog, g_EmptySprite, g_CursorSprite, nullptr);
+        PushEventToAllChrz(eEvent_NamingDialog, g_CursorSprite, g_EmptySprite, nullptr);
         plat::SetDialogItemText(dialog, cPetOwnerField, g_OwnerNameBuffer);
         FilterNameField(dialog, cPetOwnerField);
         if ((lParam & 1) != 0) {
