@@ -111,10 +111,11 @@ bool IsVocabularyWord(const char* name)
 bool AdoptedBabyNamed(const char* name)
 {
     // Names are compared without regard to case: file names are matched
-    // that way, so "ann" beside "Ann" would write over Ann's file.
+    // that way, so "ann" beside "Ann" would write over Ann's file. A found
+    // baby not adopted yet (the one being named among them) does not count.
     const auto& adopted = FuzloInfo::s_AdoptedPetLoadInfo;
     for (int32_t i = 0; i < adopted.GetSize(); ++i)
-        if (strncasecmp(adopted[i].itsName, name, sizeof adopted[i].itsName) == 0)
+        if (adopted[i].itsByte != 0 && strncasecmp(adopted[i].itsName, name, sizeof adopted[i].itsName) == 0)
             return true;
     return false;
 }

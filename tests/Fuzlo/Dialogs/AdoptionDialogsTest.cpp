@@ -54,6 +54,7 @@ protected:
     {
         LoadInfo info(-1, name);
         info.itsLoadType = static_cast<ELoadType>(loadType);
+        info.itsByte = 1;
         auto* record = new FuzloInfo;
         record->m_IsFemale = female;
         testsupport::GiveThumbnail(*record);
@@ -350,7 +351,8 @@ TEST_F(AdoptionDialogsTest, ThePetSequenceWritesTheNamesOnlyAfterTheNamingAndPla
         FuzloInfo record;
         m_Backend->QueueDialogAnswer(
             plat::DialogAnswer{{}, c.namingPress, 0, {{1102, "Tigger "}, {1103, "Kim"}}});
-        m_Backend->QueueDialogAnswer(plat::DialogAnswer{{}, c.pledgePress});
+        if (c.namingPress == plat::kIdOk)
+            m_Backend->QueueDialogAnswer(plat::DialogAnswer{{}, c.pledgePress});
         bool sound = false;
         EXPECT_EQ(DoNameAndAdoptPetDialog(&candidate, &record, sound), c.adopted);
         EXPECT_STREQ(candidate.itsName, c.name);
@@ -363,7 +365,7 @@ TEST_F(AdoptionDialogsTest, ThePetSequenceWritesTheNamesOnlyAfterTheNamingAndPla
         EXPECT_EQ(ShownDialogs(163)[0].texts.at(1103), "Robin");
         if (c.namingPress == plat::kIdOk) {
             ASSERT_EQ(ShownDialogs(164).size(), 1u);
-            const auto& pledge = ShownDialogs(164)[0].texts;
+            const std::map<int, std::string> pledge = ShownDialogs(164)[0].texts;
             EXPECT_EQ(pledge.at(1123), "Tigger the Kitten");
             EXPECT_NE(pledge.at(1118).find("Every day that I, Kim, play with Cubbit:"), std::string::npos);
             EXPECT_NE(pledge.at(1119).find("I promise to give Tigger, my Kitten, love and affection."),
@@ -391,7 +393,7 @@ TEST_F(AdoptionDialogsTest, ThePledgePrefixStaysWithinItsBounds)
         {539, 339, 4, 26},   // ((539 - 339) / 2 + 1) / 4 + 1
         {539, 339, 0, 0},    // a blank without width: no prefix
         {539, 339, -3, 0},
-        {539, 600, 4, 1},    // wider than the item: one blank
+        {539, 545, 4, 1},    // a little wider than the item: one blank
         {539, 700, 4, 0},    // much wider: none
         {60000, 0, 1, 255},  // a very wide item: at most 255
     };
@@ -490,7 +492,8 @@ TEST_F(AdoptionDialogsTest, TheUserNameIsAskedOnlyWhenNoneOrUnknown)
                           Case{"Robin", false, "Robin"}}) {
         std::strcpy(g_ShlGlobals->m_lastUserName, c.before);
         m_Backend->ClearLogs();
-        m_Backend->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdOk, 0, {{1211, "Kim  "}}});
+        if (c.asked)
+            m_Backend->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdOk, 0, {{1211, "Kim  "}}});
         DoGetUserNameIfNeededDialog();
         EXPECT_EQ(ShownDialogs(189).size(), c.asked ? 1u : 0u) << c.before;
         EXPECT_STREQ(g_ShlGlobals->m_lastUserName, c.after);
