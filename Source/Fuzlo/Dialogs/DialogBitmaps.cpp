@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "Foundation/XApex.h"
 #include "Graphics/DibUtil.h"
@@ -267,6 +268,45 @@ void WithFont(plat::FontHandle font, plat::DcHandle dc, int backgroundMode, Draw
     plat::UseFont(dc, oldFont);
 }
 
+// The text's lines broken at blanks so that none is wider than `width`
+// (a word wider than that stands alone); its own line breaks are kept.
+std::string BreakAtWords(plat::DcHandle dc, const char* text, int width)
+{
+    auto wide = [&](const std::string& s) {
+        plat::TextExtent extent;
+        plat::MeasureContextText(dc, s.c_str(), static_cast<int>(s.size()), extent);
+        return extent.width > width;
+    };
+    std::string out, line, word;
+    auto endWord = [&] {
+        if (word.empty())
+            return;
+        const std::string joined = line.empty() ? word : line + " " + word;
+        if (!line.empty() && wide(joined)) {
+            out += line + "\n";
+            line = word;
+        } else {
+            line = joined;
+        }
+        word.clear();
+    };
+    for (const char* p = text; *p != 0; ++p) {
+        if (*p == ' ') {
+            endWord();
+        } else if (*p == '\n' || *p == '\r') {
+            endWord();
+            out += line + "\n";
+            line.clear();
+            if (*p == '\r' && p[1] == '\n')
+                ++p;
+        } else {
+            word += *p;
+        }
+    }
+    endWord();
+    return out + line;
+}
+
 } // namespace
 
 XTRect<int, long> PaintDIBToDlgItemHANDLE(plat::MemoryHandle dib, plat::WindowHandle dialog, plat::DcHandle dc,
@@ -336,6 +376,17 @@ void DrawTextInRect(plat::FontHandle font, const char* text, plat::DcHandle dc, 
 {
     if (text == nullptr)
         return;
-    WithFont(font, dc, backgroundMode,
-             [&] { plat::DrawTextInRect(dc, text, -1, plat::Rect{left, top, right, bottom}, format); });
+    WithFont(font, dc, backgroundMode, [&] {
+        std::string lines = text;
+        if ((format & cWordBreak) != 0 && (format & plat::textformat::SingleLine) == 0)
+            lines = BreakAtWords(dc, text, right - left);
+        int y = top;
+        if ((format & cBottom) != 0 && (format & plat::textformat::SingleLine) != 0) {
+            plat::TextExtent extent;
+            plat::MeasureContextText(dc, lines.c_str(), -1, extent);
+            y = bottom - static_cast<int>(extent.height);
+        }
+        plat::DrawTextInRect(dc, lines.c_str(), -1, plat::Rect{left, y, right, bottom},
+                             format & ~(cWordBreak | cBottom));
+    });
 }

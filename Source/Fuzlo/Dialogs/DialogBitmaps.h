@@ -64,7 +64,11 @@ void PaintBitmapToDlgItem(plat::BitmapHandle bitmap, plat::WindowHandle dialog, 
 void DrawTextLineInDlgItem(plat::FontHandle font, const char* text, plat::WindowHandle dialog, plat::DcHandle dc,
                            int item, int mode, int backgroundMode);
 // The whole text into the item's rectangle or the given one, with the
-// caller's format bits (plat::textformat).
+// caller's format bits (plat::textformat), and besides them cWordBreak
+// (lines broken at blanks to the rectangle's width) and cBottom (a single
+// line at the rectangle's bottom).
+constexpr uint32_t cBottom = 0x8;
+constexpr uint32_t cWordBreak = 0x10;
 void DrawTextInDlgItem(plat::FontHandle font, const char* text, plat::WindowHandle dialog, plat::DcHandle dc,
                        int item, uint32_t format, int backgroundMode);
 void DrawTextInRect(plat::FontHandle font, const char* text, plat::DcHandle dc, int left, int top, int right,

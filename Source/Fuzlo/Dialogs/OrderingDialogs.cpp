@@ -55,23 +55,10 @@ bool DialogOrStringExists(plat::ModuleHandle module, int id)
                        plat::LoadModuleString(module, id, text, sizeof text) > 0);
 }
 
-// Places the dialog in the middle of the work area.
-void CentreInWorkArea(plat::WindowHandle dialog)
-{
-    plat::Rect r;
-    if (!plat::GetWindowScreenRect(dialog, r))
-        return;
-    const plat::Rect work = plat::WorkArea();
-    const int width = r.right - r.left, height = r.bottom - r.top;
-    plat::PlaceWindow(dialog, nullptr, work.left + (work.right - work.left - width) / 2,
-                      work.top + (work.bottom - work.top - height) / 2, 0, 0,
-                      plat::swp::NoSize | plat::swp::NoZOrder | plat::swp::NoActivate);
-}
-
 void InitSequenceDialog(plat::WindowHandle dialog, intptr_t flags)
 {
     plat::SetCurrentCursor(plat::LoadSystemCursor(plat::idc::Arrow));
-    CentreInWorkArea(dialog);
+    plat::CentreInWorkArea(dialog);
     if ((flags & cFirstDialog) != 0)
         plat::EnableDialogItem(dialog, cPrevious, false);
     if ((flags & cLastDialog) != 0) {

@@ -1,7 +1,6 @@
 #include "Dialogs/PetDialogs.h"
 
 #include <cstdio>
-#include <deque>
 
 #include "Baby/BabySprite.h"
 #include "Characters/PetSprite.h"
@@ -20,8 +19,6 @@
 
 namespace {
 
-std::deque<NameAndAdoptAnswer> s_NameAndAdoptAnswers;
-
 bool IsAdoptedIndex(int32_t pet)
 {
     return pet >= 0 && pet < FuzloInfo::s_AdoptedPetLoadInfo.GetSize() &&
@@ -34,38 +31,7 @@ void BabyDialog(const char* name, int32_t pet)
     RecordStandInCall(name, pet, IsAdoptedIndex(pet));
 }
 
-// The pet of the world whose session identifier is the adopted header's
-// shows again (its always-draw flag), as after a birth or growing up.
-void ShowAdoptedPet(int32_t pet)
-{
-    if (!IsAdoptedIndex(pet))
-        return;
-    const int16_t id = FuzloInfo::s_AdoptedPetLoadInfo[pet].itsClassID;
-    const zqvector<ZuraSprite*>& world = g_Oberon.GetFastList();
-    const FuzloMatch isPet;
-    for (int32_t i = 0; i < world.GetSize(); ++i) {
-        ZuraSprite* sprite = world[i];
-        if (sprite == nullptr || sprite->GetSessionID() != id || !isPet.Test(sprite, 0))
-            continue;
-        if (auto* found = dynamic_cast<PetSprite*>(sprite))
-            found->SetAlwaysDraw(true);
-        return;
-    }
-}
-
 } // namespace
-
-void DoBirthDialog(int32_t pet)
-{
-    BabyDialog("DoBirthDialog", pet);
-    ShowAdoptedPet(pet);
-}
-
-void DoOnHisOwnPetDialog(int32_t pet)
-{
-    BabyDialog("DoOnHisOwnPetDialog", pet);
-    ShowAdoptedPet(pet);
-}
 
 void DoRestorePetColor(int32_t pet)
 {
@@ -131,44 +97,8 @@ void UpdateVoiceRecPracticeDialog()
     RecordStandInCall("UpdateVoiceRecPracticeDialog", phrase);
 }
 
-void DoAdoptBabyDialog1Alt()
-{
-    RecordStandInCall("DoAdoptBabyDialog1Alt");
-}
-
-void DoAdoptBabyDialog2()
-{
-    RecordStandInCall("DoAdoptBabyDialog2");
-}
-
-void DoAdoptBabyDialog3()
-{
-    RecordStandInCall("DoAdoptBabyDialog3");
-}
-
 void DoLoadPictureDialog(const XTSmartPtr<Sprite_Pict*>& frame)
 {
     RecordStandInCall("DoLoadPictureDialog", 0, frame.Get() != nullptr);
 }
 
-bool DoNameAndAdoptPetDialog(LoadInfo* info, FuzloInfo* record, bool& careAlertShown)
-{
-    NameAndAdoptAnswer answer;
-    if (!s_NameAndAdoptAnswers.empty()) {
-        answer = std::move(s_NameAndAdoptAnswers.front());
-        s_NameAndAdoptAnswers.pop_front();
-    }
-    RecordStandInCall("DoNameAndAdoptPetDialog", answer.adopt ? 1 : 0);
-    careAlertShown = true;
-    if (!answer.adopt || info == nullptr || record == nullptr)
-        return false;
-    if (!answer.name.empty())
-        SafeStringCopy(info->itsName, answer.name.c_str(), sizeof info->itsName);
-    record->AdoptOwnerName(answer.adopter.c_str());
-    return true;
-}
-
-void SetNameAndAdoptAnswersForTesting(std::vector<NameAndAdoptAnswer> answers)
-{
-    s_NameAndAdoptAnswers.assign(answers.begin(), answers.end());
-}

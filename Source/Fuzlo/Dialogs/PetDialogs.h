@@ -63,26 +63,35 @@ struct VoiceRecPracticeState {
 extern VoiceRecPracticeState g_VoiceRecPractice;
 void UpdateVoiceRecPracticeDialog();
 
-// The three dialogs of a new adoption.
-void DoAdoptBabyDialog1Alt();
-void DoAdoptBabyDialog2();
-void DoAdoptBabyDialog3();
+// The three dialogs of a found baby's adoption, each refusing while
+// another dialog is up. The notice (2013): true on OK, which takes the
+// marker off the adoption text; Quit ends the program. The naming (2011):
+// true when the names passed their checks; Cancel forgets the name asked
+// for (and the adoption text, but for the second twin). The pledge (2012):
+// true on Adopt, which the pending adoption keeps as its pledge.
+bool DoAdoptBabyDialog1Alt();
+bool DoAdoptBabyDialog2();
+bool DoAdoptBabyDialog3();
+// The player's name when none was ever given (or it is "unknown").
+void DoGetUserNameIfNeededDialog();
 
 // Chooses a picture for the frame; a frame that is gone is refused.
 void DoLoadPictureDialog(const XTSmartPtr<Sprite_Pict*>& frame);
 
 
-// The naming-and-adoption dialog of an adoption candidate: the player names
-// the pet (the name goes into `info`) and signs as its adopter (into the
-// record); true when the player adopts. `careAlertShown` carries across the
-// calls of one adoption whether the care alert was shown. Stand-in: records
-// the call and takes the next scripted answer (none left: refused); the
-// first call of an adoption shows the care alert.
-bool DoNameAndAdoptPetDialog(LoadInfo* info, FuzloInfo* record, bool& careAlertShown);
+// The adoption certificate of a candidate pet: the care alert when three
+// or more babies are adopted, the naming (163) and the pledge (164), with
+// the nesting count held for the whole sequence. The new name goes into
+// `info` and the owner into the record once the naming was accepted (a
+// Don't Adopt keeps them); true on Adopt. `soundPlayed` carries across the
+// pets of one adoption whether the certificate sound was played.
+// A test may queue answers (SetNameAndAdoptAnswersForTesting): while any
+// is left, the next is applied instead of showing the dialogs.
+bool DoNameAndAdoptPetDialog(LoadInfo* info, FuzloInfo* record, bool& soundPlayed);
 struct NameAndAdoptAnswer {
     bool adopt = false;
     std::string name;    // the pet's new name; empty keeps its name
     std::string adopter; // the adopter signing
 };
-// The answers of the next calls, in order.
+// The answers of the next calls, in order (recorded as stand-in calls).
 void SetNameAndAdoptAnswersForTesting(std::vector<NameAndAdoptAnswer> answers);

@@ -30,6 +30,7 @@ const char* const c_SplashTextCountSetting = "Splash Screen Text Count";
 namespace {
 
 constexpr int cSplashBitmap = 503;
+int s_SplashBitmapId = cSplashBitmap;
 constexpr int cSplashDialog = 174;
 constexpr int cTextWidth = cSplashTextRight - cSplashTextLeft;
 // The file is read no further than this: far more than any list of texts.
@@ -236,6 +237,11 @@ intptr_t SplashDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_t wP
     }
 }
 
+void SetSplashBitmapForTesting(int id)
+{
+    s_SplashBitmapId = id != 0 ? id : cSplashBitmap;
+}
+
 void CreateSplashScreen()
 {
     if (g_DlgGlobals == nullptr || g_ShlGlobals == nullptr || g_DlgGlobals->m_hSplashWnd != nullptr)
@@ -243,7 +249,7 @@ void CreateSplashScreen()
     const plat::PaletteHandle palette = XDrawPort::theirPalette;
     // 1. The picture, or no splash at all.
     plat::BitmapHandle picture =
-        LoadBitmapWithPalette(plat::ProgramModule(), plat::ResName::Number(cSplashBitmap), palette);
+        LoadBitmapWithPalette(plat::ProgramModule(), plat::ResName::Number(s_SplashBitmapId), palette);
     plat::BitmapFacts facts;
     if (picture == nullptr || !plat::QueryBitmap(picture, facts) || facts.width <= 0 || facts.height <= 0) {
         if (picture != nullptr)

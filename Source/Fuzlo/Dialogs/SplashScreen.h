@@ -14,6 +14,8 @@
 
 // Shows the splash; nothing at all when bitmap 503 is missing.
 void CreateSplashScreen();
+// Tests: the bitmap the splash shows (0: its own, 503).
+void SetSplashBitmapForTesting(int id);
 // Closes the splash and frees what it drew with; nothing when none is up.
 void DestroySplashScreen();
 

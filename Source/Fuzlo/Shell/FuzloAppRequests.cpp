@@ -18,6 +18,7 @@
 #include "Shell/DirSpyTask.h"
 #include "Shell/FuzloApp.h"
 #include "Shell/WinMenu.h"
+#include "World/AdoptedCubbit.h"
 #include "World/Sprite_Adpt.h"
 
 namespace {
@@ -56,14 +57,16 @@ void FuzloApp::HandleShlRequests()
                 g_Adpt->RunAdoptCertificate();
             break;
         case eShlRequest_UnadoptedBaby:
-            DoAdoptBabyDialog1Alt();
-            break;
         case eShlRequest_NameNewBaby:
-            DoAdoptBabyDialog2();
+        case eShlRequest_Pledge: {
+            // The adoption flow reads how the dialog ended on a later frame.
+            const bool shown = !ModalDialogIsUp();
+            const bool accepted = request.GetKind() == eShlRequest_UnadoptedBaby ? DoAdoptBabyDialog1Alt()
+                                  : request.GetKind() == eShlRequest_NameNewBaby ? DoAdoptBabyDialog2()
+                                                                                 : DoAdoptBabyDialog3();
+            g_FoundBabyAdoption.result = shown ? (accepted ? 1 : 0) : -1;
             break;
-        case eShlRequest_Pledge:
-            DoAdoptBabyDialog3();
-            break;
+        }
         case eShlRequest_Photo:
             HandleShlRequest_Photo();
             break;

@@ -29,10 +29,14 @@
 #include "Records/FuzloInfo.h"
 #include "Records/PhotoGeneratorData.h"
 #include "Shell/DirSpyTask.h"
+#include "Shell/FuzloApp.h"
+#include "Shell/ShellRequest.h"
 #include "Speech/VoiceRec.h"
 #include "World/Area.h"
 #include "World/NewBabyChoice.h"
 #include "World/Oberon.h"
+
+FoundBabyAdoption g_FoundBabyAdoption;
 
 const char* const c_BabyScript = "\\fzlfiles\\baby\\baby.scp";
 const char* const c_BabyScriptSet = "\\fzlfiles\\baby\\sh\\sh.scp";
@@ -198,6 +202,57 @@ void TakeIn(CShlGlobals& shl, int32_t index)
     shl.m_adoptionInProgress = false;
 }
 
+// Marks the adoption text of a found baby while its notice is pending.
+constexpr char cFoundMarker = '*';
+
+void AskForAdoptionDialog(CShlGlobals& shl, EShlRequest request, int32_t step)
+{
+    g_FoundBabyAdoption.step = step;
+    g_FoundBabyAdoption.result = -1;
+    g_FuzloApp.DoNextFrame(ShellRequest(request));
+}
+
+// A found baby is taken in only once the player went through its notice,
+// naming and pledge, one dialog a frame; true when the pledge was given.
+// A name refused or a pledge declined starts over with the notice (its
+// Quit ends the program).
+bool FoundBabyPledged(CShlGlobals& shl, int32_t index)
+{
+    static const EShlRequest steps[] = {eShlRequest_UnadoptedBaby, eShlRequest_NameNewBaby, eShlRequest_Pledge};
+    const int32_t step = g_FoundBabyAdoption.step;
+    if (step < 1 || step > 3) {
+        const LoadInfo& info = FuzloInfo::s_AdoptedPetLoadInfo[index];
+        // The marker and as much of the text as fits after it.
+        shl.m_pendingAdopterName[0] = cFoundMarker;
+        SafeStringCopy(shl.m_pendingAdopterName + 1, info.itsText, sizeof shl.m_pendingAdopterName - 1);
+        // The naming offers a name already chosen, else the file's own.
+        if (shl.m_pendingBabyName[0] == '\0')
+            SafeStringCopy(shl.m_pendingBabyName, info.itsName, sizeof shl.m_pendingBabyName);
+        shl.m_pendingSecondBabyName[0] = '\0';
+        g_FoundBabyAdoption.twins = false;
+        g_FoundBabyAdoption.namingSecondTwin = false;
+        shl.m_adoptionConfirmed = false;
+        g_FoundBabyAdoption.fatness = 50; // the preview's figure, neither thin nor fat
+        AskForAdoptionDialog(shl, steps[0], 1);
+        return false;
+    }
+    const int32_t result = g_FoundBabyAdoption.result;
+    if (result == -1) {
+        AskForAdoptionDialog(shl, steps[step - 1], step);
+        return false;
+    }
+    if (result == 0) {
+        g_FoundBabyAdoption.step = 0;
+        return false;
+    }
+    if (step < 3) {
+        AskForAdoptionDialog(shl, steps[step], step + 1);
+        return false;
+    }
+    g_FoundBabyAdoption.step = 0;
+    return shl.m_adoptionConfirmed;
+}
+
 void MakeNewBabies(CShlGlobals& shl)
 {
     DirSpyTask::LockAdoptedBabys();
@@ -352,8 +407,11 @@ void CheckForAdoptedCubbit()
         return;
 
     for (int32_t i = out; i < AdoptedCount(); ++i) {
-        if (FuzloInfo::s_AdoptedPetLoadInfo[i].itsByte == 0)
-            TakeIn(*shl, i);
+        if (FuzloInfo::s_AdoptedPetLoadInfo[i].itsByte != 0)
+            continue;
+        if (!FoundBabyPledged(*shl, i))
+            return;
+        TakeIn(*shl, i);
     }
     int32_t broughtOut = 0;
     for (int32_t i = out; i < AdoptedCount(); ++i) {

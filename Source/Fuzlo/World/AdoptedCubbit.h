@@ -3,6 +3,7 @@
 // brings out and creates babies, the making of one new baby and the putting
 // on of one item of the generator profile.
 
+#include <cstdint>
 #include <string>
 
 class BabySprite;
@@ -14,11 +15,27 @@ extern const char* const c_BabyScript;
 extern const char* const c_BabyScriptSet;
 extern const char* const c_BabySoundList;
 
+// A found baby's adoption through its three dialogs (the notice, the
+// naming, the pledge), one a frame, beside the pending adoption of the
+// shell globals: the step reached (0 none; 1 to 3 the dialog asked for),
+// how that dialog ended (1 accepted, 0 not, -1 not shown yet or refused
+// while another dialog was up), whether the birth is of twins and which is
+// being named, and the new baby's fatness (0 to 100, 50 neutral).
+struct FoundBabyAdoption {
+    int32_t step = 0;
+    int32_t result = -1;
+    bool twins = false;
+    bool namingSecondTwin = false;
+    int32_t fatness = 50;
+};
+extern FoundBabyAdoption g_FoundBabyAdoption;
+
 // Once per full game frame: leaves the babies alone while the program shuts
 // down; in the screen saver brings an adopted baby for a visit now and then;
 // started as the screen saver outside its area saves every adopted baby;
 // sends babies away while more than three are adopted; otherwise takes in
-// babies dropped into the adopted-babies folder and brings out the adopted
+// babies dropped into the adopted-babies folder (once the player went
+// through each one's dialogs) and brings out the adopted
 // babies that are not out yet, or makes a new baby (two for twins) when
 // there is none.
 void CheckForAdoptedCubbit();

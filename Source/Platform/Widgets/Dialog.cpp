@@ -16,6 +16,7 @@
 #include "Platform/Files/ResourcePack.h"
 #include "Platform/Widgets/Widgets.h"
 #include "Platform/WindowSystem/Display.h"
+#include "Platform/WindowSystem/Window.h"
 #include "Platform/WindowSystem/MessageQueue.h"
 #include "Platform/WindowSystem/WindowObject.h"
 #include "Platform/WindowSystem/WindowState.h"
@@ -577,8 +578,10 @@ bool SetWindowLabel(WindowHandle window, const char* text)
         return false;
     w->text = text != nullptr ? text : "";
     if (w->parent != nullptr) {
-        if (w->control && w->kind == ControlKind::EditBox)
+        if (w->control && w->kind == ControlKind::EditBox) {
             w->control->caret = w->text.size();
+            w->control->allSelected = false;
+        }
         winsys::Invalidate(w, nullptr, true);
     } else {
         winsys::RefreshNonClient(w);
@@ -641,6 +644,46 @@ int32_t GetDialogItemInt(WindowHandle dialog, int id, bool* ok, bool isSigned)
 bool EnableDialogItem(WindowHandle dialog, int id, bool enable)
 {
     return EnableWindowInput(Control(dialog, id), enable);
+}
+
+bool SelectAllEditText(WindowHandle dialog, int id)
+{
+    WindowObject* c = Control(dialog, id);
+    if (c == nullptr || c->kind != ControlKind::EditBox || !c->control)
+        return false;
+    SetKeyboardFocus(c);
+    c->control->caret = c->text.size();
+    c->control->allSelected = true;
+    winsys::Invalidate(c, nullptr, true);
+    return true;
+}
+
+bool IsEditTextAllSelected(WindowHandle dialog, int id)
+{
+    WindowObject* c = Control(dialog, id);
+    return c != nullptr && c->control && c->kind == ControlKind::EditBox && c->control->allSelected;
+}
+
+bool MapDialogRect(WindowHandle dialog, Rect& rect)
+{
+    WindowObject* d = LiveWindow(dialog);
+    if (d == nullptr || !d->isDialog)
+        return false;
+    rect = DialogUnitsToPixels(DialogBaseUnitsOf(d->font), rect.left, rect.top, rect.right - rect.left,
+                               rect.bottom - rect.top);
+    return true;
+}
+
+bool CentreInWorkArea(WindowHandle window)
+{
+    Rect r;
+    if (!GetWindowScreenRect(window, r))
+        return false;
+    const Rect work = WorkArea();
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    return PlaceWindow(window, nullptr, work.left + (work.right - work.left - width) / 2,
+                       work.top + (work.bottom - work.top - height) / 2, 0, 0,
+                       swp::NoSize | swp::NoZOrder | swp::NoActivate);
 }
 
 int GetDefaultButtonId(WindowHandle dialog)

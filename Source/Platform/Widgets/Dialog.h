@@ -293,6 +293,16 @@ bool EnableDialogItem(WindowHandle dialog, int id, bool enable);
 
 // The default button's id (the first DefPushButton; kIdOk when none).
 int GetDefaultButtonId(WindowHandle dialog);
+// Gives an edit box the focus with its whole text selected: the next
+// character typed (or a Backspace or Delete) replaces all of it.
+bool SelectAllEditText(WindowHandle dialog, int id);
+bool IsEditTextAllSelected(WindowHandle dialog, int id);
+// A rectangle in the dialog's units (left, top, right, bottom) to pixels,
+// by the dialog's own font; false for a window that is no dialog.
+bool MapDialogRect(WindowHandle dialog, Rect& rect);
+// Moves a top-level window to the middle of the work area, its size,
+// z-order and activation kept.
+bool CentreInWorkArea(WindowHandle window);
 // Makes `newDefault` the default button (Enter presses it) and `oldDefault`
 // a plain push button, both redrawn; false when `newDefault` is no push
 // button of the dialog.

@@ -385,8 +385,15 @@ void DrawEdit(WindowObject* c, DcHandle dc, const Rect& r)
         ++first;
     const int32_t skipped = TextWidth(font, c->text.substr(0, first));
     const Rect line{inner.left + skipped - d.scrollX, y, inner.right, std::min(inner.bottom, y + h)};
+    const bool selected = d.allSelected && IsFocused(c) && !c->text.empty();
+    if (selected)
+        FillRectColor(dc,
+                      Rect{line.left, line.top,
+                           std::min(inner.right, line.left + TextWidth(font, c->text.substr(first))), line.bottom},
+                      Sys(syscolor::Highlight));
     DrawText1(dc, font, c->text.substr(first), line, textformat::Left,
-              c->enabled ? Sys(syscolor::WindowText) : Sys(syscolor::GrayText));
+              selected ? Sys(syscolor::HighlightText)
+                       : c->enabled ? Sys(syscolor::WindowText) : Sys(syscolor::GrayText));
     if (IsFocused(c)) {
         const int32_t x = inner.left + caretX - d.scrollX;
         if (x >= inner.left && x < inner.right)
@@ -800,6 +807,16 @@ intptr_t EditKey(WindowObject* c, uint32_t message, uintptr_t wParam)
     d.caret = std::min(d.caret, c->text.size());
     if (message == msg::Char) {
         const uint32_t ch = uint32_t(wParam & 0xFF);
+        if (d.allSelected && (ch == 8 || (ch >= 32 && ch != 127))) {
+            // A selected text goes as a whole: typed over, or rubbed out.
+            d.allSelected = false;
+            c->text.clear();
+            d.caret = 0;
+            if (ch == 8) {
+                EditChanged(c);
+                return 0;
+            }
+        }
         if (ch == 8) {
             if (d.caret > 0) {
                 c->text.erase(d.caret - 1, 1);
@@ -813,7 +830,17 @@ intptr_t EditKey(WindowObject* c, uint32_t message, uintptr_t wParam)
         }
         return 0;
     }
-    switch (int(wParam)) {
+    if (d.allSelected && int(wParam) == vk::Delete) {
+        d.allSelected = false;
+        c->text.clear();
+        d.caret = 0;
+        EditChanged(c);
+        return 0;
+    }
+    const int key = int(wParam);
+    if (key == vk::Left || key == vk::Right || key == vk::Home || key == vk::End)
+        d.allSelected = false;
+    switch (key) {
     case vk::Left:
         if (d.caret > 0)
             --d.caret;

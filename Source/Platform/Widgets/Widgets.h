@@ -51,6 +51,8 @@ struct ControlData {
     // Edit boxes: the caret (a byte offset) and the text's scroll.
     size_t caret = 0;
     int32_t scrollX = 0;
+    // The whole text is selected: the next character typed replaces it.
+    bool allSelected = false;
 
     // Bitmap controls.
     BitmapHandle bitmap = nullptr;         // the caller's (SetControlBitmap)

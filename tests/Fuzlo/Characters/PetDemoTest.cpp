@@ -21,6 +21,8 @@
 #include "Characters/PetSprite.h"
 #include "Engine/Graphics/DrawPortTestSupport.h"
 #include "Foundation/XDownload.h"
+#include "Platform/Widgets/Dialog.h"
+#include "Platform/headless/HeadlessBackend.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/XStage.h"
 #include "PetDemoScene.h"
@@ -183,8 +185,9 @@ TEST_F(PetDemoTest, TheScriptCoversTheHolesGrowsThePupLiftsTheMotherAndRecovers)
     // its mother's side.
     const auto dialogs = [] {
         int n = 0;
-        for (const StandInCall& call : StandInCallLog())
-            n += call.name == "DoBirthDialog";
+        if (auto* user = dynamic_cast<plat::HeadlessBackend*>(plat::CurrentDialogScript()))
+            for (const plat::DialogRecord& r : user->DialogLog())
+                n += r.id == 188;
         return n;
     };
     const int dialogsBefore = dialogs();

@@ -192,6 +192,14 @@ protected:
         return eErrNone;
     }
 
+    int BirthDialogsShown() const
+    {
+        int shown = 0;
+        for (const plat::DialogRecord& r : m_Backend->DialogLog())
+            shown += r.id == 188;
+        return shown;
+    }
+
     static int StandInCalls(const std::string& name)
     {
         int n = 0;
@@ -461,7 +469,7 @@ TEST_F(PetMatingTest, ADeliveredPupIsNamedAdoptedLinkedAndAnnounced)
     EXPECT_EQ(message.wParam, c_FuzloMsgTag);
     EXPECT_EQ(message.lParam, index);
     g_FuzloApp.DoWndProc(m_Window, message.message, message.wParam, message.lParam);
-    ASSERT_EQ(StandInCalls("DoBirthDialog"), 1);
+    ASSERT_EQ(BirthDialogsShown(), 1);
     EXPECT_EQ(g_FuzloApp.m_CommandList.GetN(), 0);
 
     // The pup's record outlives both pets: the tables hold it.
@@ -486,14 +494,11 @@ TEST_F(PetMatingTest, InsideAFrameTheBirthIsAShellRequest)
     ASSERT_EQ(g_FuzloApp.m_CommandList.GetN(), 1);
     EXPECT_EQ(g_FuzloApp.m_CommandList.Get(0).GetKind(), eShlRequest_Birth);
     EXPECT_EQ(g_FuzloApp.m_CommandList.Get(0).GetPetID(), pup->GetMyAdoptedPetIndex(true));
+    // The scripted user names the pup in the birth dialog.
+    m_Backend->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdOk, 0, {{1197, "Pip"}, {1198, "Robin"}}});
     g_FuzloApp.HandleShlRequests();
-    ASSERT_EQ(StandInCalls("DoBirthDialog"), 1);
-    for (const StandInCall& call : StandInCallLog()) {
-        if (call.name == "DoBirthDialog") {
-            EXPECT_EQ(call.value, pup->GetMyAdoptedPetIndex(true));
-            EXPECT_TRUE(call.accepted);
-        }
-    }
+    ASSERT_EQ(BirthDialogsShown(), 1);
+    EXPECT_STREQ(FuzloInfo::s_AdoptedPetLoadInfo[pup->GetMyAdoptedPetIndex(true)].itsName, "Pip");
 }
 
 TEST_F(PetMatingTest, MatingThenTwoDaysThenABirth)

@@ -133,6 +133,20 @@ protected:
     }
 };
 
+TEST_F(SplashScreenTest, NoSplashWithoutItsPicture)
+{
+    WriteTexts("1\nHello\n");
+    SetSplashBitmapForTesting(31999); // a bitmap the program does not have
+    CreateSplashScreen();
+    SetSplashBitmapForTesting(0);
+    EXPECT_EQ(g_DlgGlobals->m_hSplashWnd, nullptr);
+    for (const plat::DialogRecord& r : m_Backend->DialogLog())
+        EXPECT_NE(r.id, 174);
+    DestroySplashScreen(); // nothing to free: no harm
+    CreateSplashScreen();
+    EXPECT_NE(g_DlgGlobals->m_hSplashWnd, nullptr);
+}
+
 TEST_F(SplashScreenTest, SuccessiveStartsRotateTheStoredCount)
 {
     WriteTexts("2\nOne\nTwo\n");

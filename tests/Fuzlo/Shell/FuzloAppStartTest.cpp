@@ -21,6 +21,10 @@
 #include "support/SavedBabies.h"
 #include "Baby/BabySprite.h"
 #include "Behaviours/BabyBehaviourFields.h"
+#include "Dialogs/AdoptionDialogs.h"
+#include "Foundation/PathUtil.h"
+#include "Objects/SessionID.h"
+#include "Platform/Widgets/Dialog.h"
 #include "Behaviours/PickUpDrop.h"
 #include "Behaviours/Reach.h"
 #include "World/AdoptedCubbit.h"
@@ -2037,6 +2041,56 @@ TEST_F(WholeProgramTest, AfterARestartTheSameBabyIsBackFromItsFile)
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
     EXPECT_EQ(g_Headless->MessageBoxLog().size(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WholeProgramTest, AFoundBabyIsAdoptedThroughTheNoticeTheNamingAndThePledge)
+{
+    BabySprite* first = nullptr;
+    StartWithTheBaby(first);
+    ASSERT_NE(first, nullptr);
+    // The watcher found a baby file not adopted yet in the folder.
+    LoadInfo found(GetNewSessionID(3000), "Dot");
+    SafeStringCopy(found.itsBreedName, "Baby", sizeof found.itsBreedName);
+    found.itsByte = 0;
+    auto* record = new FuzloInfo;
+    testsupport::GiveThumbnail(*record);
+    FuzloInfo::s_AdoptedPetLoadInfo.Append(found);
+    FuzloInfo::s_AdoptedPetFuzloInfo.Append(XTSmartPtr<FuzloInfo*>(record));
+
+    // The scripted player: OK to the notice; an empty name refused, then
+    // Pip by Kim; Adopt.
+    bool refused = false;
+    auto emptyFirst = [&refused](plat::WindowHandle dialog) {
+        plat::SetDialogItemText(dialog, 1262, "");
+        plat::ClickControl(plat::kIdOk)(dialog);
+        refused = !plat::DialogEnded(dialog);
+        plat::SetDialogItemText(dialog, 1262, "Pip");
+        plat::SetDialogItemText(dialog, 1263, "Kim");
+    };
+    g_Headless->ClearLogs();
+    g_Headless->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdOk});
+    g_Headless->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdOk, 0, {}, {emptyFirst}});
+    g_Headless->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdOk});
+    for (int i = 0; i < 12; ++i)
+        g_FuzloApp.DoWM_TIMER();
+
+    std::vector<int> shown;
+    for (const plat::DialogRecord& r : g_Headless->DialogLog())
+        shown.push_back(r.id);
+    EXPECT_EQ(shown, (std::vector<int>{2013, 2011, 2012}));
+    EXPECT_TRUE(refused);
+    EXPECT_STREQ(FuzloInfo::s_AdoptedPetLoadInfo[1].itsName, "Pip");
+    EXPECT_EQ(FuzloInfo::s_AdoptedPetLoadInfo[1].itsByte, 1);
+    EXPECT_STREQ(record->GetOwnerName(), "Kim");
+    zqvector<ZuraSprite*> babies;
+    g_Oberon.GetHere().GetHostList(babies, BabyMatch(), 0);
+    EXPECT_EQ(babies.GetSize(), 2);
+    EXPECT_EQ(AdoptionPreviewBaby(), nullptr);
+    EXPECT_EQ(g_ShlGlobals->m_interfaceActive, 0);
 }
 
 } // namespace

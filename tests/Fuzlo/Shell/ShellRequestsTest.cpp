@@ -40,9 +40,11 @@ TEST_F(Requests, OnlyTheLastRequestOfAFrameWaitsAndPushingAllocatesNothing)
 
     // Through the application: the second request of a frame is the one
     // carried out.
+    Headless().ClearLogs();
     g_FuzloApp.DoNextFrame(ShellRequest(eShlRequest_UnadoptedBaby)).DoNextFrame(ShellRequest(eShlRequest_Pledge));
     g_FuzloApp.HandleShlRequests();
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"DoAdoptBabyDialog3"}));
+    ASSERT_EQ(Headless().DialogLog().size(), 1u);
+    EXPECT_EQ(Headless().DialogLog()[0].id, 2012);
     EXPECT_EQ(g_FuzloApp.m_CommandList.GetN(), 0);
 }
 
@@ -55,6 +57,7 @@ TEST_F(Requests, EachKindReachesItsHandler)
         int32_t kind;
         const char* reached;   // the stand-in's name; null: none
         size_t opened;         // requests to the open service
+        int dialog = 0;        // the dialog shown, if any
     } cases[] = {
         {0, "DoHelpThing", 0},
         {1, nullptr, 1},
@@ -64,19 +67,24 @@ TEST_F(Requests, EachKindReachesItsHandler)
         // centre's tests run it with candidates).
         {4, nullptr, 0},
         {5, nullptr, 0},
-        {6, "DoAdoptBabyDialog1Alt", 0},
-        {7, "DoAdoptBabyDialog2", 0},
-        {8, "DoAdoptBabyDialog3", 0},
-        {14, "DoBirthDialog", 0},
-        {15, "DoOnHisOwnPetDialog", 0},
+        {6, nullptr, 0, 2013},
+        {7, nullptr, 0, 2011},
+        {8, nullptr, 0, 2012},
+        {14, nullptr, 0, 188},
+        // No adopted baby 0 grows up: nothing shows.
+        {15, nullptr, 0},
         {17, nullptr, 0},
         {-1, nullptr, 0},
     };
     for (const auto& c : cases) {
         StandInCallLog().clear();
         Headless().ClearShellOpenLog();
+        Headless().ClearLogs();
+        // The notice's Quit would end the program: the scripted user says OK.
+        Headless().QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdOk});
         g_FuzloApp.DoNextFrame(ShellRequest(static_cast<EShlRequest>(c.kind), 0));
         g_FuzloApp.HandleShlRequests();
+        EXPECT_EQ(Headless().DialogLog().empty() ? 0 : Headless().DialogLog()[0].id, c.dialog) << c.kind;
         EXPECT_EQ(Calls(), c.reached != nullptr ? std::vector<std::string>{c.reached} : std::vector<std::string>{})
             << c.kind;
         EXPECT_EQ(Headless().ShellOpenLog().size(), c.opened) << c.kind;

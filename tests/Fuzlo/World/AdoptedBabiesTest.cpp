@@ -16,6 +16,7 @@
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Characters/BehaviorPrototypes.h"
 #include "Characters/SBehaviorRegistry.h"
+#include "Dialogs/AdoptionDialogs.h"
 #include "Foundation/XApex.h"
 #include "Objects/CursorSprite.h"
 #include "Objects/Match.h"
@@ -81,13 +82,45 @@ protected:
         testsupport::SavedBabyFiles().clear();
     }
 
-    // One frame as the shell runs it: warnings are deferred as requests.
-    void Frame()
+    // A frame, then the shell's requests with the scripted user's answer to
+    // the dialog asked for (if any); the kind of the request carried out.
+    EShlRequest FrameAnswered(const plat::DialogAnswer& answer)
     {
         g_FuzloApp.m_CommandList.Clear();
         g_FuzloApp.m_InDrawFrame = true;
         m_Module->DoDrawFrame();
         g_FuzloApp.m_InDrawFrame = false;
+        EShlRequest asked = eShlRequest_None;
+        for (int32_t i = 0; i < g_FuzloApp.m_CommandList.GetN(); ++i)
+            asked = g_FuzloApp.m_CommandList.Get(i).GetKind();
+        if (asked != eShlRequest_None)
+            m_Backend->QueueDialogAnswer(answer);
+        g_FuzloApp.HandleShlRequests();
+        return asked;
+    }
+
+    // One frame as the shell runs it: warnings are deferred as requests.
+    // A found baby's notice, naming and pledge, asked for one a frame, are
+    // answered OK by the scripted user (as they come up) until none is
+    // asked for.
+    void Frame()
+    {
+        for (int frame = 0; frame < 64; ++frame) {
+            g_FuzloApp.m_CommandList.Clear();
+            g_FuzloApp.m_InDrawFrame = true;
+            m_Module->DoDrawFrame();
+            g_FuzloApp.m_InDrawFrame = false;
+            bool asked = false;
+            for (int32_t i = 0; i < g_FuzloApp.m_CommandList.GetN(); ++i) {
+                const EShlRequest kind = g_FuzloApp.m_CommandList.Get(i).GetKind();
+                asked |= kind == eShlRequest_UnadoptedBaby || kind == eShlRequest_NameNewBaby ||
+                         kind == eShlRequest_Pledge;
+            }
+            if (!asked)
+                return;
+            m_Backend->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdOk});
+            g_FuzloApp.HandleShlRequests();
+        }
     }
 
     // A baby the watcher found in the folder: its record and catalogue entry.
@@ -612,4 +645,75 @@ TEST_F(AdoptedBabiesTest, ANewBabyIsACharacterThatRunsItsRegisteredStates)
         EXPECT_EQ(calls[i].entering, flags[i][0]) << i;
         EXPECT_EQ(calls[i].leaving, flags[i][1]) << i;
     }
+}
+
+TEST_F(AdoptedBabiesTest, AFoundBabyComesThroughItsNoticeNamingAndPledge)
+{
+    Adopt("Dot", false);
+    std::strcpy(FuzloInfo::s_AdoptedPetLoadInfo[0].itsText, "from the shop");
+    g_ShlGlobals->m_pendingBabyName[0] = '\0';
+    g_ShlGlobals->m_lastUserName[0] = '\0';
+    ClearRoom();
+
+    // The notice, with the file's own name offered next.
+    EXPECT_EQ(FrameAnswered(plat::DialogAnswer{{}, plat::kIdOk}), eShlRequest_UnadoptedBaby);
+    EXPECT_STREQ(g_ShlGlobals->m_pendingAdopterName, "from the shop");
+    EXPECT_TRUE(BabiesHere().empty()) << "not taken in before the pledge";
+
+    // The naming: an empty name first, refused; then Pip by Kim.
+    bool refused = false;
+    auto emptyFirst = [&refused](plat::WindowHandle dialog) {
+        plat::SetDialogItemText(dialog, 1262, "");
+        plat::ClickControl(plat::kIdOk)(dialog);
+        refused = !plat::DialogEnded(dialog);
+        plat::SetDialogItemText(dialog, 1262, "Pip");
+        plat::SetDialogItemText(dialog, 1263, "Kim");
+    };
+    EXPECT_EQ(FrameAnswered(plat::DialogAnswer{{}, plat::kIdOk, 0, {}, {emptyFirst}}),
+              eShlRequest_NameNewBaby);
+    EXPECT_TRUE(refused);
+    EXPECT_STREQ(g_ShlGlobals->m_pendingBabyName, "Pip");
+
+    // The pledge: the preview baby, head-shot, waits in "Limbo".
+    bool previewInLimbo = false, pictured = false;
+    std::string pledge;
+    auto look = [&](plat::WindowHandle dialog) {
+        BabySprite* preview = AdoptionPreviewBaby();
+        previewInLimbo = preview != nullptr && preview->GetInHost() == g_Oberon.GetArea("Limbo");
+        pictured = preview != nullptr && preview->GetFuzloInfo() != nullptr &&
+                   preview->GetFuzloInfo()->GetThumbnailBitmap() != nullptr;
+        pledge = plat::GetDialogItemText(dialog, 1264);
+    };
+    EXPECT_EQ(FrameAnswered(plat::DialogAnswer{{}, plat::kIdOk, 0, {}, {look}}),
+              eShlRequest_Pledge);
+    EXPECT_TRUE(previewInLimbo);
+    EXPECT_TRUE(pictured);
+    EXPECT_EQ(pledge.rfind("I, Kim, promise to love and care for Pip, my newly adopted Cubbit.", 0), 0u) << pledge;
+    EXPECT_EQ(AdoptionPreviewBaby(), nullptr);
+    EXPECT_TRUE(g_ShlGlobals->m_adoptionConfirmed);
+
+    // Taken in, named and brought out.
+    EXPECT_EQ(FrameAnswered(plat::DialogAnswer{}), eShlRequest_None);
+    EXPECT_EQ(AdoptedNames(), std::vector<std::string>{"Pip"});
+    EXPECT_EQ(FuzloInfo::s_AdoptedPetLoadInfo[0].itsByte, 1);
+    EXPECT_STREQ(m_Records[0]->GetOwnerName(), "Kim");
+    ASSERT_EQ(BabiesHere().size(), 1u);
+    EXPECT_STREQ(BabiesHere()[0]->GetSName(), "Pip");
+    EXPECT_EQ(g_ShlGlobals->m_interfaceActive, 0);
+}
+
+TEST_F(AdoptedBabiesTest, ADeclinedPledgeStartsTheFoundBabyOverAtItsNotice)
+{
+    Adopt("Dot", false);
+    ClearRoom();
+    const plat::DialogAnswer ok{{}, plat::kIdOk, 0, {{1262, "Pip"}, {1263, "Kim"}}};
+    EXPECT_EQ(FrameAnswered(ok), eShlRequest_UnadoptedBaby);
+    EXPECT_EQ(FrameAnswered(ok), eShlRequest_NameNewBaby);
+    EXPECT_EQ(FrameAnswered(plat::DialogAnswer{{}, plat::kIdCancel}), eShlRequest_Pledge);
+    EXPECT_EQ(AdoptionPreviewBaby(), nullptr) << "gone after every answer";
+    EXPECT_STREQ(g_ShlGlobals->m_pendingBabyName, "");
+    EXPECT_EQ(FrameAnswered(ok), eShlRequest_None);
+    EXPECT_EQ(FrameAnswered(ok), eShlRequest_UnadoptedBaby);
+    EXPECT_EQ(FuzloInfo::s_AdoptedPetLoadInfo[0].itsByte, 0);
+    EXPECT_TRUE(BabiesHere().empty());
 }

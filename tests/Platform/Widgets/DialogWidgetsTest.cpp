@@ -571,3 +571,41 @@ TEST_F(DialogWidgetsTest, BitmapControlReadsItsPictureFromTheDialogsModuleAndRef
     DestroyWindowObject(d);
     ReleaseModule(module);
 }
+
+TEST_F(DialogWidgetsTest, AWhollySelectedEditTextIsReplacedByWhatIsTypedNext)
+{
+    WindowHandle d = OpenModeless();
+    struct Case {
+        std::vector<uintptr_t> keys; // key-down codes before typing
+        const char* typed;           // characters (8 is Backspace)
+        const char* after;
+    };
+    const Case cases[] = {
+        {{}, "Max", "Max"},
+        {{}, "\b", ""},
+        {{uintptr_t(vk::Delete)}, "", ""},
+        {{uintptr_t(vk::End)}, "!", "Rex!"},
+        {{uintptr_t(vk::Shift)}, "M", "M"}, // a shift key keeps the selection
+    };
+    for (const Case& c : cases) {
+        SetDialogItemText(d, kEdit, "Rex");
+        ASSERT_TRUE(SelectAllEditText(d, kEdit));
+        EXPECT_TRUE(IsEditTextAllSelected(d, kEdit));
+        EXPECT_EQ(KeyboardFocus(), GetDialogItem(d, kEdit));
+        for (uintptr_t key : c.keys)
+            SendWindowMessage(GetDialogItem(d, kEdit), msg::KeyDown, key, 0);
+        for (const char* p = c.typed; *p != 0; ++p)
+            SendWindowMessage(GetDialogItem(d, kEdit), msg::Char, uint8_t(*p), 0);
+        EXPECT_EQ(GetDialogItemText(d, kEdit), c.after) << c.typed;
+    }
+    // Writing the text ends the selection; a dialog maps its units by its
+    // own font.
+    SetDialogItemText(d, kEdit, "Rex");
+    EXPECT_FALSE(IsEditTextAllSelected(d, kEdit));
+    Rect units{0, 0, 4, 8};
+    ASSERT_TRUE(MapDialogRect(d, units));
+    EXPECT_GT(units.right, 0);
+    EXPECT_GT(units.bottom, 0);
+    EXPECT_FALSE(MapDialogRect(GetDialogItem(d, kEdit), units));
+    DestroyWindowObject(d);
+}
