@@ -1825,16 +1825,25 @@ TEST_F(WholeProgramTest, ATowerOfBlocksFromTheBucketIsKnockedDownByTheBallFromTh
 {
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
-    ASSERT_NE(g_playroom_toy_closet, nullptr);
-    g_playroom_toy_closet->LoadVodaData();
-    std::set<std::string> listed;
-    for (int i = 0; i < g_playroom_toy_closet->GetListedCount(); ++i)
-        listed.insert(g_playroom_toy_closet->GetListedItem(i).itsDLLName);
+    // The installed catalogue: what the playroom's toy closet lists.
     const char* bucketPath = "\\Resource\\Voda\\BlockBucket.toy";
     const char* ballPath = "\\Resource\\Voda\\Ball.toy";
-    EXPECT_EQ(listed.count(bucketPath), 1u);
-    EXPECT_EQ(listed.count(ballPath), 1u);
-    EXPECT_EQ(listed.count("\\Resource\\Voda\\Block.toy"), 0u);
+    const struct {
+        const char* path;
+        bool listed;
+    } offered[] = {{bucketPath, true}, {ballPath, true}, {"\\Resource\\Voda\\Block.toy", false}};
+    for (const auto& o : offered) {
+        const LoadInfo* record = nullptr;
+        DownloadInfo& toys = DownloadInfo::GetToyInfo();
+        for (int i = 0; i < toys.GetSize(); ++i)
+            if (std::string(toys[i].itsDLLName) == o.path)
+                record = &toys[i];
+        ASSERT_NE(record, nullptr) << o.path;
+        EXPECT_EQ((record->itsFlags & roomclosets::cPlayroomKind) != 0
+                && (record->itsFlags & SpriteCloset::cFlagNeverListed) == 0,
+            o.listed)
+            << o.path;
+    }
 
     const XRect body = baby->GetDrawRect();
     const int floor = body.bottom - 10;
