@@ -151,11 +151,11 @@ BabyPlayDemoScene::BabyPlayDemoScene(uint32_t seed)
         g_Oberon.AddZura(*fixture);
         g_Oberon.MoveZuraToHere(*fixture, -1);
     }
-    // The bucket is initialised as the game makes it (it makes its first
-    // block when the program folder has the Block module).
     m_Bucket = new Sprite_Block_Bucket_X1;
-    m_Bucket->InitToy(true, nullptr);
+    m_Bucket->SetAdjValue(eAdjVoda, Sprite_Block_Bucket_X1::cItemKind);
+    g_Oberon.AddZura(*m_Bucket);
     g_Oberon.MoveZuraToHere(*m_Bucket, -1);
+    m_Bucket->InitHost(eOpen_Front, false, 0);
     // The bucket pictures the block in its mouth.
     if (!PlayDemoShowResting(*m_Bucket, cPlayDemoBlockStrip))
         throw std::runtime_error(std::string("the block strip ") + cPlayDemoBlockStrip + " is missing");
@@ -284,12 +284,14 @@ int BabyPlayDemoScene::Blocks() const
 
 void BabyPlayDemoScene::StockBucket()
 {
-    // Without the Block module in the demo's program folder the bucket stays
-    // empty: the scene hands it the block it would make, of the starter strip.
+    // The demo's program folder has no Block module: the scene hands the
+    // bucket the block it would make, a block of the starter strip.
     if (m_Bucket->GetHostSize(0) > 0)
         return;
     auto* block = new Sprite_Block_X1;
-    block->InitToy(true, nullptr);
+    block->SetAdjValue(eAdjVoda, Sprite_Block_X1::cItemKind);
+    g_Oberon.AddZura(*block);
+    block->InitHost(eOpen_Full, false, 0);
     PlayDemoShowResting(*block, cPlayDemoBlockStrip);
     m_Bucket->MoveZuraInside(*block, nullptr);
 }
