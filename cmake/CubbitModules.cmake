@@ -201,15 +201,17 @@ endfunction()
 # cubbit_toy_addon(<name> TAG <art tag> ITEM "<class>|<name>|<id>|<flags>"
 #                  SOURCES <files> SCRIPT <rcs> AWAY <away.txt>
 #                  SOUNDS <sounds.txt> BEVENT <bevent.txt> [MAIN <strip.txt>]
-#                  [FILE <file name>])
+#                  [STRIPS <name>=<strip.txt>...] [FILE <file name>])
 # A toy add-on "Resource/Voda/<name>.toy" (cubbit_addon, KIND toy) whose
 # pack is written into ${CMAKE_CURRENT_BINARY_DIR}/<name>/pack beside a copy
 # of its script: items.bin (itemtable_writer, one row), <tag>.flm/.flh from
 # MAIN (filmstrip; a figure toy has none), <tag>_Away.flm/.flh from AWAY,
-# Sounds_<tag>.txt (soundgen --list) and BEvent_<tag>.txt as it is. FILE
-# names the module file when it differs from <name> (cubbit_addon).
+# Sounds_<tag>.txt (soundgen --list) and BEvent_<tag>.txt as it is; each
+# STRIPS entry gives a further strip <name>.flm/.flh, for an item that picks
+# among several looks. FILE names the module file when it differs from
+# <name> (cubbit_addon).
 function(cubbit_toy_addon name)
-  cmake_parse_arguments(T "" "TAG;ITEM;SCRIPT;AWAY;SOUNDS;BEVENT;MAIN;FILE" "SOURCES" ${ARGN})
+  cmake_parse_arguments(T "" "TAG;ITEM;SCRIPT;AWAY;SOUNDS;BEVENT;MAIN;FILE" "SOURCES;STRIPS" ${ARGN})
   if(T_UNPARSED_ARGUMENTS OR NOT T_TAG OR NOT T_ITEM OR NOT T_SCRIPT OR NOT T_AWAY OR NOT T_SOUNDS OR NOT T_BEVENT)
     message(FATAL_ERROR "cubbit_toy_addon(${name}): needs TAG, ITEM, SCRIPT, AWAY, SOUNDS and BEVENT")
   endif()
@@ -234,6 +236,18 @@ function(cubbit_toy_addon name)
       COMMENT "Generating the film strip of the ${name}")
     list(APPEND _files ${_dir}/${T_TAG}.flm)
   endif()
+  foreach(_strip ${T_STRIPS})
+    string(REGEX MATCH "^([^=]+)=(.+)$" _matched "${_strip}")
+    if(NOT _matched)
+      message(FATAL_ERROR "cubbit_toy_addon(${name}): STRIPS entry \"${_strip}\" is not <name>=<file>")
+    endif()
+    add_custom_command(
+      OUTPUT ${_dir}/${CMAKE_MATCH_1}.flm ${_dir}/${CMAKE_MATCH_1}.flh
+      COMMAND filmstrip ${CMAKE_MATCH_2} ${_dir}/${CMAKE_MATCH_1}.flm
+      DEPENDS filmstrip ${CMAKE_MATCH_2}
+      COMMENT "Generating the film strip ${CMAKE_MATCH_1} of the ${name}")
+    list(APPEND _files ${_dir}/${CMAKE_MATCH_1}.flm)
+  endforeach()
   add_custom_command(
     OUTPUT ${_dir}/${T_TAG}_Away.flm ${_dir}/${T_TAG}_Away.flh
     COMMAND filmstrip ${T_AWAY} ${_dir}/${T_TAG}_Away.flm

@@ -43,6 +43,7 @@
 // wallpaper  the starter wallpapers (filmstrip --bmp)
 // roompicture  the starter wallpapers and room menu icons
 // foodblob   the starter blob's tag with its figure and script
+// items      the starter Block, block bucket and ball modules' art
 // mouse      the starter mouse's figure, scripts and sound list
 // pet        a load record and figure record (LoadInfo, LnzInfo::StreamOut)
 //           over the starter dog's description and a new record's brains
@@ -278,6 +279,33 @@ void ContentSeeds(const fs::path& program, const fs::path& generated, const fs::
     Seed("balldata", "baby", fuzz::JoinParts(parts));
 
     // The mouse's two coats and the cockroach on one body.
+    // The parts of the starter item modules that an item reads by its tag.
+    for (const auto& [module, main] : {std::pair<const char*, const char*>{"Block", "Block_1"},
+             {"BlockBucket", nullptr}, {"Ball", nullptr}}) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        plat::ResourcePack pack;
+        const fs::path file = program / "Resource" / "Voda" / (std::string(module) + ".toy");
+        if (plat::ReadPackFromFile(file.string(), bytes, error) != plat::PackFile::Found || !pack.Parse(bytes, error))
+            continue;
+        const auto entry = [&pack](plat::ResName type, const std::string& name) {
+            const plat::ResourceObject* found = pack.Find(type, plat::ResName::Text(name.c_str()));
+            return found == nullptr ? std::string()
+                                    : std::string(reinterpret_cast<const char*>(pack.Data(*found)), found->size);
+        };
+        const plat::ResourceObject* tagEntry =
+            pack.Find(plat::ResName::Number(plat::rt::String), plat::ResName::Number(1002));
+        if (tagEntry == nullptr)
+            continue;
+        const std::string tag(reinterpret_cast<const char*>(pack.Data(*tagEntry)), tagEntry->size);
+        const std::string strip = main != nullptr ? main : tag;
+        const plat::ResName flh = plat::ResName::Text("FLH");
+        const plat::ResName flm = plat::ResName::Text("FLM");
+        const plat::ResName txt = plat::ResName::Text("TXT");
+        Seed("items", module,
+            fuzz::JoinParts({tag, entry(flh, strip), entry(flm, strip), entry(flh, tag + "_Away"),
+                entry(flm, tag + "_Away"), entry(txt, "Sounds_" + tag), entry(txt, "BEvent_" + tag)}));
+    }
     const fs::path mouse = program / "FzlFiles" / "Mouse";
     for (const char* name : {"mouse1", "cockroach"})
         Seed("linez", name, std::string(1, '\0') + ReadFile(mouse / (std::string(name) + ".lnz")));

@@ -8,14 +8,19 @@
 #include <elf.h>
 #include <link.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "Platform/Files/ResourcePack.h"
 
 namespace damaged_modules {
 
@@ -128,6 +133,44 @@ inline std::vector<Damage> HeaderDamages(const Bytes& elf)
     segment("SegmentFar", "reaches past the end", true, [&](auto& ph) { ph.p_offset = size + 0x10000; });
     segment("SegmentBloated", "larger in the file", true, [](auto& ph) { ph.p_memsz = ph.p_filesz - 1; });
     return out;
+}
+
+// Copies a built module to `to` with its resource pack changed: `edit`
+// sees every entry and may rewrite its bytes or drop it (false). The copy
+// keeps its code. Empty, or why the copy could not be made.
+using PackEdit = std::function<bool(const plat::ResourceObject&, std::vector<uint8_t>&)>;
+inline std::string CopyWithEditedPack(const std::filesystem::path& from, const std::filesystem::path& to,
+    const PackEdit& edit)
+{
+    std::error_code copied;
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, copied);
+    if (copied)
+        return copied.message();
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (plat::ReadPackFromFile(to.string(), bytes, error) != plat::PackFile::Found)
+        return "no pack: " + error;
+    plat::ResourcePack pack;
+    if (!pack.Parse(bytes, error))
+        return error;
+    plat::ResourcePackWriter writer;
+    for (const plat::ResourceObject& entry : pack.Entries()) {
+        std::vector<uint8_t> data(pack.Data(entry), pack.Data(entry) + entry.size);
+        if (edit(entry, data) && !writer.Add(entry.type, entry.name, std::move(data), error))
+            return error;
+    }
+    return plat::AttachPackToFile(to.string(), writer.Build(), error) ? std::string() : error;
+}
+
+// The pack's entry is the text resource of that type and name (case
+// ignored, as the pack compares).
+inline bool IsEntry(const plat::ResourceObject& entry, const char* type, const std::string& name)
+{
+    const auto same = [](const std::string& a, const std::string& b) {
+        return a.size() == b.size()
+            && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+    };
+    return entry.type.isText && same(entry.type.text, type) && entry.name.isText && same(entry.name.text, name);
 }
 
 } // namespace damaged_modules

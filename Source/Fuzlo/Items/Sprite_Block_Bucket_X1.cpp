@@ -74,7 +74,10 @@ bool Sprite_Block_Bucket_X1::MoveZuraInside(ZuraSprite& zura, ZuraSprite* from)
 
 void Sprite_Block_Bucket_X1::RemZuraExtraCode(ZuraSprite& zura)
 {
-    if (GetHostSize(0) == 0)
+    // While the world ends (no current area) or the bucket itself goes, a
+    // block taken out is being deleted with the rest: making the next one
+    // would give the deletion a new block to delete, without end.
+    if (GetHostSize(0) == 0 && g_Oberon.HasHere() && !GetShouldIBeDeleted())
         get_new_block();
     ZuraSprite::RemZuraExtraCode(zura);
 }

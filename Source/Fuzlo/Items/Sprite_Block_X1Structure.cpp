@@ -44,6 +44,10 @@ void Sprite_Block_X1::AddZuraExtraCode(ZuraSprite& zura)
 {
     SetDrawFull(GetDrawFull() + zura.GetDrawFull());
     ZuraSprite::AddZuraExtraCode(zura);
+    // The checks may move the new member on (a block that has no hold
+    // falls into the room): it must be known as this block's by then, or
+    // the move would leave it in two hosts.
+    zura.SetInHost(this);
     CheckJoinStructures();
     CheckStability(-1);
 }

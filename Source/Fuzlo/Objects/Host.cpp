@@ -287,6 +287,13 @@ ZuraSprite& Host::AddZura(ZuraSprite& zura, int slot)
     }
     ContentsChanged();
     AddZuraExtraCode(zura);
+    // The hook may have moved it on (a structure lets a new block that has
+    // no hold fall into the room): then it is that host's, not this one's.
+    bool held = false;
+    for (int32_t i = 0; i < m_Contents.GetSize() && !held; ++i)
+        held = m_Contents[i] == &zura;
+    if (!held)
+        return zura;
     zura.SetInHost(this);
     zura.AddInHostExtraCode(*this);
     return zura;

@@ -175,33 +175,47 @@ TEST_F(ToySpriteTest, InitToyRunsItsElevenStepsInOrderThroughTheHooksOfAModule)
 {
     fs::copy_file(cHooks, m_Voda / "Hooks.toy");
     DownloadInfo::LoadAll();
-    ToySprite* toy = XDownload::NewVoda(cHooksPath, 0);
-    ASSERT_NE(toy, nullptr);
-    toy->InitToy(false, m_Room);
+    // A toy made new (no host yet) and one rebuilt into its room run the
+    // same steps; only what the extra code is told differs.
+    const struct {
+        bool fresh;
+        bool inRoom;
+        const char* extra;
+    } cases[] = {
+        {false, true, "InitToyExtraCode fresh=0 host=1 added=0"},
+        {true, false, "InitToyExtraCode fresh=1 host=0 added=0"},
+    };
+    for (const auto& c : cases) {
+        Lines().clear();
+        ToySprite* toy = XDownload::NewVoda(cHooksPath, 0);
+        ASSERT_NE(toy, nullptr);
+        toy->InitToy(c.fresh, c.inRoom ? m_Room : nullptr);
 
-    std::vector<std::string> steps;
-    for (const std::string& line : Lines())
-        if (line.rfind("step ", 0) == 0)
-            steps.push_back(line.substr(5));
-    EXPECT_EQ(steps, (std::vector<std::string>{
-                         "pre_init_zura_sprite",
-                         "InitZuraSprite type=6",
-                         "pre_init_toy_resources addY=0 zNow=1",
-                         "InitToyResources",
-                         "InitToyExtraCode fresh=0 host=1 added=0",
-                         "pre_init_toy_host_stuff added=1",
-                         "InitToyHostStuff",
-                         "post_init_toy_host_stuff",
-                         "FixRects all=0",
-                     }));
-    // The module's answers reach the program through the table's slots.
-    EXPECT_TRUE(toy->GetDontBringToScreenSaver());
-    EXPECT_TRUE(toy->is_song_record());
-    // Its art tag names art it does not carry: the loaders said so, and the
-    // toy goes on without it.
-    EXPECT_EQ(toy->GetFilmstrip(), nullptr);
-    EXPECT_EQ(toy->get_away_filmstrip(), nullptr);
-    EXPECT_TRUE(Noted("Hooks_X1.flm"));
+        std::vector<std::string> steps;
+        for (const std::string& line : Lines())
+            if (line.rfind("step ", 0) == 0)
+                steps.push_back(line.substr(5));
+        EXPECT_EQ(steps, (std::vector<std::string>{
+                             "pre_init_zura_sprite",
+                             "InitZuraSprite type=6",
+                             "pre_init_toy_resources addY=0 zNow=1",
+                             "InitToyResources",
+                             c.extra,
+                             "pre_init_toy_host_stuff added=1",
+                             "InitToyHostStuff",
+                             "post_init_toy_host_stuff",
+                             "FixRects all=0",
+                         }))
+            << "fresh=" << c.fresh;
+        // The module's answers reach the program through the table's slots.
+        EXPECT_TRUE(toy->GetDontBringToScreenSaver());
+        EXPECT_TRUE(toy->is_song_record());
+        // Its art tag names art it does not carry: the loaders said so, and
+        // the toy goes on without it.
+        EXPECT_EQ(toy->GetFilmstrip(), nullptr);
+        EXPECT_EQ(toy->get_away_filmstrip(), nullptr);
+        EXPECT_TRUE(Noted("Hooks_X1.flm"));
+    }
 }
 
 TEST_F(ToySpriteTest, NewVodaGivesNullForAnObjectThatIsNotAToy)

@@ -52,6 +52,8 @@
 #include "Heredity/Genome.h"
 #include "Items/Clot.h"
 #include "Objects/BannerSprite.h"
+#include "Items/Sprite_Ball.h"
+#include "Items/Sprite_Block_Bucket_X1.h"
 #include "Items/Sprite_Block_X1.h"
 #include "Items/Sprite_FoodBlob.h"
 #include "Items/Sprite_Food_Container.h"
@@ -84,6 +86,7 @@
 #include "World/Ledge.h"
 #include "World/Oberon.h"
 #include "World/PetModule.h"
+#include "World/RoomClosets.h"
 #include "World/Sprite_Hand.h"
 #include "ShellReset.h"
 #include "support/BmpBuilder.h"
@@ -1866,6 +1869,93 @@ TEST_F(WholeProgramTest, TheStarterToysDroppedNearTheBabyAreHandledOverAFewHundr
     g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
     for (int i = 0; i < 14 * 10; ++i)
         frame();
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// The playroom's toy closet offers the block bucket and the ball (never a
+// loose block). Taken out, the bucket shows a block from the Block module;
+// three pulled out make a tower, each dropped onto the one before, and the
+// ball rolled into its foot knocks it down; the blocks come to rest.
+TEST_F(WholeProgramTest, ATowerOfBlocksFromTheBucketIsKnockedDownByTheBallFromTheToyCloset)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    // The installed catalogue: what the playroom's toy closet lists.
+    const char* bucketPath = "\\Resource\\Voda\\BlockBucket.toy";
+    const char* ballPath = "\\Resource\\Voda\\Ball.toy";
+    const struct {
+        const char* path;
+        bool listed;
+    } offered[] = {{bucketPath, true}, {ballPath, true}, {"\\Resource\\Voda\\Block.toy", false}};
+    for (const auto& o : offered) {
+        const LoadInfo* record = nullptr;
+        DownloadInfo& toys = DownloadInfo::GetToyInfo();
+        for (int i = 0; i < toys.GetSize(); ++i)
+            if (std::string(toys[i].itsDLLName) == o.path)
+                record = &toys[i];
+        ASSERT_NE(record, nullptr) << o.path;
+        EXPECT_EQ((record->itsFlags & roomclosets::cPlayroomKind) != 0
+                && (record->itsFlags & SpriteCloset::cFlagNeverListed) == 0,
+            o.listed)
+            << o.path;
+    }
+
+    const XRect body = baby->GetDrawRect();
+    const int floor = body.bottom - 10;
+    const auto takeOut = [](const char* path, const XPoint& at) {
+        auto* toy = dynamic_cast<ToySprite*>(XDownload::DLLNew(eLoadType_Voda, path, 0));
+        if (toy != nullptr) {
+            toy->InitToy(true, nullptr);
+            g_Oberon.MoveZuraToHere(*toy, -1);
+            toy->SetDrawPoint(at);
+            toy->FixRects(true);
+        }
+        return toy;
+    };
+    const auto frames = [](int n) {
+        for (int i = 0; i < n; ++i)
+            g_FuzloApp.DoWM_TIMER();
+    };
+    ToySprite* bucket = takeOut(bucketPath, XPoint(body.right + 200, floor - 30));
+    ASSERT_NE(dynamic_cast<Sprite_Block_Bucket_X1*>(bucket), nullptr);
+    frames(20);
+    std::vector<Sprite_Block_X1*> tower;
+    const int x = body.right + 80;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(bucket->GetHostSize(0), 1) << "a block on show";
+        auto* block = dynamic_cast<Sprite_Block_X1*>(bucket->GetHostContents()[0]);
+        ASSERT_NE(block, nullptr);
+        block->SetGrabbing(g_CursorSprite, nullptr);
+        block->SetGrabbing(nullptr, nullptr);
+        if (tower.empty()) {
+            block->SetDrawPoint(XPoint(x, floor - 40));
+        } else {
+            // Let go just above the top block, its left edge over it.
+            const XRect top = tower.back()->GetBlockPhysicsRect();
+            const XRect own = block->GetBlockPhysicsRect();
+            const XPoint at = block->GetDrawPoint();
+            block->SetDrawPoint(XPoint(at.x + top.left - own.left, at.y + top.top - 3 - own.bottom));
+            block->FixRects(true);
+            ASSERT_EQ(tower[0]->GetDropTest(*block), 2) << "taken onto the tower by its host";
+            tower[0]->MoveZuraInside(*block, g_CursorSprite);
+        }
+        tower.push_back(block);
+        frames(30);
+    }
+    EXPECT_EQ(tower[0]->GetHostSize(0), 2) << "the bottom block holds the tower";
+
+    ToySprite* ball = takeOut(ballPath, XPoint(x - 60, floor));
+    ASSERT_NE(dynamic_cast<Sprite_Ball*>(ball), nullptr);
+    ball->SetDrawPoint(XPoint(tower[0]->GetDrawPoint().x - 10, tower[0]->GetBlockPhysicsRect().bottom - 12));
+    ball->SetPhysicsMode(ePhysicsMode_Floor);
+    ball->SetSpeed(9.0);
+    ball->SetAngle(0.0);
+    frames(14 * 10);
+    EXPECT_EQ(tower[0]->GetHostSize(0), 0) << "knocked apart";
+    for (Sprite_Block_X1* block : tower)
+        EXPECT_EQ(block->m_FallLevel, -1) << "come to rest";
+    EXPECT_EQ(g_ShlGlobals->m_StructureCheckCount, 1);
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }

@@ -1,0 +1,126 @@
+// Items made through their class-prefixed entry points on a module's art:
+// the parts an item reads by its art tag (the tag, its main strip, away
+// strip, sound list and banner table) put into a module's resource pack
+// opened as data; each item class made on it through its entry point,
+// initialised and put into a small room, then a few frames with drops onto
+// each other, a knock, a grab and a use, and the items deleted.
+//
+// Input parts: the tag (string 1002), the main strip's header and pixels,
+// the away strip's header and pixels, the sound list, the banner table. The
+// main strip is stored under the tag and under each of the block's twelve
+// look names, so the bucket and the blocks both read it.
+
+#include <string>
+#include <vector>
+
+#include "Foundation/LoadInfo.h"
+#include "Foundation/PathUtil.h"
+#include "Foundation/XDownload.h"
+#include "Foundation/XLibraryList.h"
+#include "FuzzHarness.h"
+#include "Items/Sprite_Ball.h"
+#include "Items/Sprite_Block_Bucket_X1.h"
+#include "Items/Sprite_Block_X1.h"
+#include "ModuleHarness.h"
+#include "Objects/CursorSprite.h"
+#include "World/Oberon.h"
+#include "WorldHarness.h"
+#include "support/FixtureWorld.h"
+
+extern "C" XDownload* Sprite_Block_X1_GetSprite(const LoadInfo* info, XLibraryList* list);
+extern "C" XDownload* Sprite_Block_Bucket_X1_GetSprite(const LoadInfo* info, XLibraryList* list);
+
+namespace {
+
+using Entry = XDownload* (*)(const LoadInfo*, XLibraryList*);
+
+ToySprite* MakeItem(Entry entry, plat::ModuleHandle module, const LoadInfo& info, const XPoint& at)
+{
+    XDownload* made = entry(&info, new XLibraryListSmall(module, nullptr));
+    auto* toy = dynamic_cast<ToySprite*>(made);
+    if (toy == nullptr) {
+        delete made;
+        return nullptr;
+    }
+    toy->InitToy(true, nullptr);
+    g_Oberon.MoveZuraToHere(*toy, -1);
+    toy->SetDrawPoint(at);
+    toy->FixRects(true);
+    return toy;
+}
+
+} // namespace
+
+CUBBIT_FUZZ_HARNESS(items)
+{
+    fuzz::SetUpEnvironment();
+    const std::vector<std::string_view> parts = fuzz::SplitParts(data, size);
+    std::string tag(parts[0].substr(0, 300));
+    tag = tag.substr(0, tag.find('\0'));
+    const auto part = [&parts](size_t i) { return i < parts.size() ? parts[i] : std::string_view(); };
+
+    using plat::ResKey;
+    std::vector<fuzz::ModuleResource> resources{{ResKey::Number(plat::rt::String), ResKey::Number(1002), tag}};
+    std::vector<std::string> names{tag};
+    for (const char* look : Sprite_Block_X1::s_filmstrip_names)
+        names.emplace_back(look);
+    for (const std::string& name : names) {
+        resources.push_back({ResKey::Text("FLH"), ResKey::Text(name), part(1)});
+        resources.push_back({ResKey::Text("FLM"), ResKey::Text(name), part(2)});
+    }
+    resources.push_back({ResKey::Text("FLH"), ResKey::Text(tag + "_Away"), part(3)});
+    resources.push_back({ResKey::Text("FLM"), ResKey::Text(tag + "_Away"), part(4)});
+    resources.push_back({ResKey::Text("TXT"), ResKey::Text("Sounds_" + tag), part(5)});
+    resources.push_back({ResKey::Text("TXT"), ResKey::Text("BEvent_" + tag), part(6)});
+    plat::ModuleHandle module = fuzz::WriteDataModule("Resource/Voda/Fuzz Item.toy", "Fuzz Item", "FuzzItem", resources);
+    LoadInfo info(10006, "Fuzz Item");
+    info.itsLoadType = eLoadType_Voda;
+    SafeStringCopy(info.itsDLLName, "\\Resource\\Voda\\Fuzz Item.toy", sizeof info.itsDLLName);
+
+    fuzz::MakeSmallWorld();
+    testsupport::MakeHandAndEmptySprite();
+    fuzz::IgnoringEngineErrors([&] {
+        g_ShlGlobals->m_StructureCheckCount = 1;
+        ToySprite* bucket = MakeItem(&Sprite_Block_Bucket_X1_GetSprite, module, info, XPoint(500, 300));
+        ToySprite* base = MakeItem(&Sprite_Block_X1_GetSprite, module, info, XPoint(200, 400));
+        ToySprite* upper = MakeItem(&Sprite_Block_X1_GetSprite, module, info, XPoint(200, 370));
+        auto* ball = new Sprite_Ball;
+        ball->InitDownload(info, new XLibraryListSmall(module, nullptr));
+        ball->InitToy(true, nullptr);
+        g_Oberon.MoveZuraToHere(*ball, -1);
+        ball->SetDrawPoint(XPoint(170, 400));
+        // Drops onto each other: the upper block onto the base, a block and
+        // the ball onto the bucket.
+        if (base != nullptr && upper != nullptr && base->GetDropTest(*upper) == 2)
+            base->MoveZuraInside(*upper, nullptr);
+        if (bucket != nullptr && base != nullptr)
+            bucket->GetDropTest(*base);
+        if (bucket != nullptr)
+            bucket->GetDropTest(*ball);
+        // The ball knocks the tower, then a grab and a use.
+        ball->SetSpeed(9.0);
+        ball->SetAngle(0.0);
+        ball->SetPhysicsMode(ePhysicsMode_Floor);
+        for (int frame = 0; frame < 6; ++frame) {
+            if (frame == 2 && upper != nullptr)
+                upper->SetGrabbing(g_CursorSprite, nullptr);
+            if (frame == 3 && upper != nullptr)
+                upper->SetGrabbing(nullptr, nullptr);
+            if (frame == 4 && base != nullptr)
+                base->SetUsed(base);
+            g_Oberon.Run();
+        }
+        for (ToySprite* toy : {base, upper}) {
+            if (toy != nullptr) {
+                toy->PlayFoleySound(Sprite_Block_X1::cFoleyStack, -1);
+                toy->PlayFoleySound(Sprite_Block_X1::cFoleyFall, -1);
+            }
+        }
+    });
+    if (g_ShlGlobals->m_StructureCheckCount != 1)
+        __builtin_trap(); // a check pause outlived its scope
+    fuzz::EndSmallWorld();
+    g_CursorSprite = nullptr;
+    g_EmptySprite = nullptr;
+    XDownload::FreeDLLs();
+}
