@@ -20,8 +20,10 @@
 
 #include "support/SavedBabies.h"
 #include "Baby/BabySprite.h"
+#include "Behaviours/Dancing.h"
 #include "Behaviours/PickUpDrop.h"
 #include "Behaviours/Reach.h"
+#include "Behaviours/Seeking.h"
 #include "World/AdoptedCubbit.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XCursor.h"
@@ -49,6 +51,8 @@
 #include "Objects/BannerSprite.h"
 #include "Items/Sprite_Block_X1.h"
 #include "Items/Sprite_FoodBlob.h"
+#include "Items/Sprite_Record_Player_X1.h"
+#include "Items/Sprite_Record_X1.h"
 #include "Items/Sprite_Food_Container.h"
 #include "Objects/Host.h"
 #include "Objects/Match.h"
@@ -1901,6 +1905,123 @@ TEST_F(WholeProgramTest, AfterARestartTheSameBabyIsBackFromItsFile)
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
     EXPECT_EQ(g_Headless->MessageBoxLog().size(), 0u);
+}
+
+// A record of the record module, bound to a lively starter tune, put on a
+// record player beside the starter baby: the player starts the song (the
+// test decides when it ends, as the headless run hears nothing), every
+// character hears it, and the baby goes to the music and dances the
+// starter script's dance. When the song ends the baby stops dancing within
+// a second, watches the player a moment and is done.
+TEST_F(WholeProgramTest, ARecordPutOnTheRecordPlayerMakesTheStarterBabyDanceUntilTheSongEnds)
+{
+    class SongEndedByTest : public Sprite_Record_Player_X1 {
+    public:
+        bool m_Sounds = false;
+
+    protected:
+        bool StartSong(Sprite_Record_X1& record) override
+        {
+            Sprite_Record_Player_X1::StartSong(record);
+            m_Sounds = Sprite_Record_X1::does_song_file_exist(record.GetRecordInfo().m_SongFile);
+            return m_Sounds;
+        }
+        bool SongSounds() override { return m_Sounds; }
+        void StopSong() override
+        {
+            Sprite_Record_Player_X1::StopSong();
+            m_Sounds = false;
+        }
+    };
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    const XRect body = baby->GetDrawRect();
+    const int floor = body.bottom - 10;
+    const bool right = body.right + 60 < g_ShlGlobals->m_shlRect.right - 60;
+    const int x = right ? body.right + 60 : body.left - 60;
+    auto* player = new SongEndedByTest;
+    player->SetDrawRect(XRect(x - 20, floor - 30, x + 20, floor));
+    g_Oberon.AddZura(*player);
+    g_Oberon.MoveZuraToHere(*player, -1);
+    auto* record = dynamic_cast<Sprite_Record_X1*>(XDownload::NewVoda("\\Resource\\Voda\\Record.toy", 0));
+    ASSERT_NE(record, nullptr);
+    record->set_song_file("Pop Goes.mid");
+    ASSERT_TRUE(Sprite_Record_X1::does_song_file_exist(record->GetRecordInfo().m_SongFile)) << "a starter tune";
+    EXPECT_EQ(record->GetMusicStyle(), eMusicStyle_Lively);
+    record->InitToy(true, nullptr);
+    g_Oberon.AddZura(*record);
+    g_Oberon.MoveZuraToHost(*record, *player, -1);
+    ASSERT_EQ(player->GetRecordOnPlayer(), record);
+
+    bool reacted = false;
+    bool danced = false;
+    for (int frame = 0; frame < 14 * 60 && !danced; ++frame) {
+        g_FuzloApp.DoWM_TIMER();
+        const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
+        reacted |= active != nullptr && active->m_Index == eBabyGoal_ReactToMusic;
+        danced = reacted && baby->GetCurAction() == BabyPlanDanceSingOrListen::cDanceAction;
+    }
+    EXPECT_TRUE(player->GetPlaying());
+    EXPECT_TRUE(reacted) << "the baby took up the music";
+    ASSERT_TRUE(danced) << "the starter dance played";
+
+    // The song ends: the dance stops within a second and the goal ends.
+    player->m_Sounds = false;
+    int stopped = -1;
+    int done = -1;
+    for (int frame = 0; frame < 14 * 20 && done < 0; ++frame) {
+        g_FuzloApp.DoWM_TIMER();
+        const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
+        if (stopped < 0 && baby->GetCurAction() != BabyPlanDanceSingOrListen::cDanceAction)
+            stopped = frame;
+        if (active == nullptr || active->m_Index != eBabyGoal_ReactToMusic)
+            done = frame;
+    }
+    EXPECT_FALSE(player->GetPlaying());
+    EXPECT_GE(stopped, 0);
+    EXPECT_LE(stopped, 15);
+    EXPECT_GE(done, 0) << "the music goal ended";
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// The starter baby wanting the player: it turns to the player and asks,
+// playing the starter script's asking action; picked up with the right
+// button, its wish is met and the seeking ends.
+TEST_F(WholeProgramTest, TheStarterBabyWantingThePlayerAsksAndIsSatisfiedWhenPickedUp)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    baby->SetWhatICurrentlyWant(static_cast<WordConceptIndex>(BabyGoalWantAndSeekSprite::cPlayerConcept), 50);
+    baby->GetGoalManager()->AddGoal(
+        GoalToken(eBabyGoal_WantAndSeekSprite, 99, g_EmptySprite, g_EmptySprite, -1, -1, -1));
+    bool asked = false;
+    for (int frame = 0; frame < 14 * 60 && !asked; ++frame) {
+        g_FuzloApp.DoWM_TIMER();
+        asked = baby->GetCurAction() == BabyPlanWantAndSeekSprite::cAskAction;
+    }
+    ASSERT_TRUE(asked) << "the asking action played";
+    EXPECT_EQ(baby->GetGoalManager()->GetActiveGoalToken()->m_Index, eBabyGoal_WantAndSeekSprite);
+
+    const auto body = [&] {
+        return baby->GetOrbel()->GetBallPoint(baby->GetNextBallState(), baby->GetDrawRect(), baby->MapFromUBall(2));
+    };
+    MovePointerTo(body());
+    g_FuzloApp.DoWM_TIMER();
+    MovePointerTo(body());
+    g_FuzloApp.DoWM_TIMER();
+    g_FuzloApp.DoWM_RBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    for (int frame = 0; frame < 14 * 2; ++frame)
+        g_FuzloApp.DoWM_TIMER();
+    ASSERT_EQ(baby->GetCurState(), eBabyState_Held);
+    EXPECT_EQ(baby->m_currentWant, -1) << "the wish met";
+    g_FuzloApp.DoWM_RBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    for (int frame = 0; frame < 14 * 5; ++frame)
+        g_FuzloApp.DoWM_TIMER();
+    for (int slot = 0; slot < GoalManager::cNumGoalSlots; ++slot)
+        EXPECT_NE(baby->GetGoalManager()->GetGoal(slot).m_Index, eBabyGoal_WantAndSeekSprite) << slot;
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
 }
 
 } // namespace
