@@ -16,6 +16,11 @@
 #include "Graphics/XStage.h"
 #include "Items/Sprite_Block_Bucket_X1.h"
 #include "Items/Sprite_Block_X1.h"
+#include "Items/Sprite_Record_Player_X1.h"
+#include "Items/Sprite_Record_X1.h"
+#include "Characters/GoalManager.h"
+#include "Behaviours/BabyBehaviourNames.h"
+#include "Foundation/XDownload.h"
 #include "Objects/SessionID.h"
 #include "Objects/ToySprite.h"
 #include "World/Area_Limbo.h"
@@ -40,6 +45,10 @@ constexpr XPoint cPlayDemoBucketAt(620, 580);
 // The starter picture of a block, the bucket's and its blocks'.
 constexpr char cPlayDemoBlockStrip[] = "\\Art\\Sprites\\Block\\Block.flm";
 constexpr XPoint cPlayDemoBallAt(420, 600);
+// The record player between the two babies, and the lively record on it.
+const XRect cPlayDemoRecordPlayerAt(560, 530, 600, 560);
+constexpr const char* cPlayDemoRecordModule = "\\Resource\\Voda\\Record.toy";
+constexpr const char* cPlayDemoSong = "Pop Goes.mid";
 // The block player's hands stage: towers of up to three blocks.
 constexpr int cPlayDemoHandsStage = 4;
 
@@ -106,7 +115,40 @@ void AddBabyPlayDemoSegments(DemoScript<BabyPlayDemoScene>& script)
         if (f == 1)
             scene.Throw();
     }));
+    script.Add(std::make_unique<PlayTimedSegment>("dances", 120, [](BabyPlayDemoScene& scene, int f) {
+        if (f == 1)
+            scene.PlayRecord();
+    }));
+    script.Add(std::make_unique<PlayTimedSegment>("the music stops", 40, [](BabyPlayDemoScene& scene, int f) {
+        if (f == 1)
+            scene.EndSong();
+    }));
 }
+
+// The record player of the demo: the song goes to the music engine as the
+// game's does, and sounds until the scene ends it (a headless run hears
+// nothing and could not tell its end).
+class PlayDemoRecordPlayer : public Sprite_Record_Player_X1 {
+public:
+    void EndSong() { m_Sounds = false; }
+
+protected:
+    bool StartSong(Sprite_Record_X1& record) override
+    {
+        Sprite_Record_Player_X1::StartSong(record);
+        m_Sounds = Sprite_Record_X1::does_song_file_exist(record.GetRecordInfo().m_SongFile);
+        return m_Sounds;
+    }
+    bool SongSounds() override { return m_Sounds; }
+    void StopSong() override
+    {
+        Sprite_Record_Player_X1::StopSong();
+        m_Sounds = false;
+    }
+
+private:
+    bool m_Sounds = false;
+};
 
 } // namespace
 
@@ -268,6 +310,42 @@ void BabyPlayDemoScene::Throw()
     thrower.ThrowSprite(ball, BabySprite::cNoThrowAngle);
 }
 
+void BabyPlayDemoScene::PlayRecord()
+{
+    m_Walking = false;
+    auto* player = new PlayDemoRecordPlayer;
+    player->SetDrawRect(cPlayDemoRecordPlayerAt);
+    g_Oberon.AddZura(*player);
+    g_Oberon.MoveZuraToHere(*player, -1);
+    m_RecordPlayer = player;
+    auto* record = dynamic_cast<Sprite_Record_X1*>(XDownload::NewVoda(cPlayDemoRecordModule, 0));
+    if (record == nullptr)
+        throw std::runtime_error(std::string("the record module ") + cPlayDemoRecordModule + " made no record");
+    record->set_song_file(cPlayDemoSong);
+    record->InitToy(true, nullptr);
+    g_Oberon.AddZura(*record);
+    g_Oberon.MoveZuraToHost(*record, *player, -1);
+    // The babies stop what they do and take up the music as the player's
+    // start would make them (the scene's babies choose nothing themselves).
+    for (BabySprite* baby : m_Babies) {
+        baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+        baby->NewState(eBabyState_None);
+        baby->GetGoalManager()->AddGoal(
+            GoalToken(eBabyGoal_ReactToMusic, 99, player, g_EmptySprite, -1, -1, -1));
+    }
+}
+
+void BabyPlayDemoScene::EndSong()
+{
+    if (auto* player = dynamic_cast<PlayDemoRecordPlayer*>(m_RecordPlayer.Get()))
+        player->EndSong();
+}
+
+Sprite_Record_Player_X1* BabyPlayDemoScene::RecordPlayer() const
+{
+    return dynamic_cast<Sprite_Record_Player_X1*>(m_RecordPlayer.Get());
+}
+
 int BabyPlayDemoScene::Blocks() const
 {
     int count = 0;
@@ -314,6 +392,8 @@ void BabyPlayDemoScene::RunFrame()
     }
     for (BabySprite* baby : m_Babies)
         baby->RunUpdate();
+    if (auto* player = RecordPlayer())
+        player->UpdatePlaying(shl.m_frameTick);
     StockBucket();
     // The block player keeps its seat (the starter idle actions move it).
     m_Babies[1]->SetDrawPoint(cPlayDemoBuilderAt);
