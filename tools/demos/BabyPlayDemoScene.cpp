@@ -47,6 +47,8 @@ constexpr char cPlayDemoBlockStrip[] = "\\Art\\Sprites\\Block\\Block.flm";
 constexpr XPoint cPlayDemoBallAt(420, 600);
 // The record player between the two babies, and the lively record on it.
 const XRect cPlayDemoRecordPlayerAt(560, 530, 600, 560);
+// Where the first baby is set down to listen, clear of the table.
+constexpr XPoint cPlayDemoListenerAt(440, 560);
 constexpr const char* cPlayDemoRecordModule = "\\Resource\\Voda\\Record.toy";
 constexpr const char* cPlayDemoSong = "Pop Goes.mid";
 // The block player's hands stage: towers of up to three blocks.
@@ -313,6 +315,8 @@ void BabyPlayDemoScene::Throw()
 void BabyPlayDemoScene::PlayRecord()
 {
     m_Walking = false;
+    m_Babies[0]->SetDrawPoint(cPlayDemoListenerAt);
+    m_Babies[0]->m_previousDrawPoint = cPlayDemoListenerAt;
     auto* player = new PlayDemoRecordPlayer;
     player->SetDrawRect(cPlayDemoRecordPlayerAt);
     g_Oberon.AddZura(*player);
@@ -326,17 +330,33 @@ void BabyPlayDemoScene::PlayRecord()
     g_Oberon.AddZura(*record);
     g_Oberon.MoveZuraToHost(*record, *player, -1);
     // The babies stop what they do and take up the music as the player's
-    // start would make them (the scene's babies choose nothing themselves).
+    // start would make them (the scene's babies choose nothing themselves,
+    // so the scene gives them the music again when the player's events
+    // clear their goals; RunFrame).
     for (BabySprite* baby : m_Babies) {
         baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
         baby->NewState(eBabyState_None);
-        baby->GetGoalManager()->AddGoal(
-            GoalToken(eBabyGoal_ReactToMusic, 99, player, g_EmptySprite, -1, -1, -1));
+    }
+    m_Music = true;
+    KeepToTheMusic();
+}
+
+void BabyPlayDemoScene::KeepToTheMusic()
+{
+    ZuraSprite* player = m_RecordPlayer.Get();
+    if (!m_Music || player == nullptr)
+        return;
+    for (BabySprite* baby : m_Babies) {
+        const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
+        if (active == nullptr || active->m_Index != eBabyGoal_ReactToMusic)
+            baby->GetGoalManager()->AddGoal(
+                GoalToken(eBabyGoal_ReactToMusic, 99, player, g_EmptySprite, -1, -1, -1));
     }
 }
 
 void BabyPlayDemoScene::EndSong()
 {
+    m_Music = false;
     if (auto* player = dynamic_cast<PlayDemoRecordPlayer*>(m_RecordPlayer.Get()))
         player->EndSong();
 }
@@ -390,6 +410,7 @@ void BabyPlayDemoScene::RunFrame()
         walker.m_previousDrawPoint = at;
         walker.SetDrawPoint(XPoint(at.x, at.y + cWalkStep));
     }
+    KeepToTheMusic();
     for (BabySprite* baby : m_Babies)
         baby->RunUpdate();
     if (auto* player = RecordPlayer())

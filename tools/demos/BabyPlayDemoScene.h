@@ -109,6 +109,8 @@ public:
 
 private:
     void MakeBall();
+    // While the record plays, a baby without the music goal is given it.
+    void KeepToTheMusic();
     void RunFrame();
 
     std::unique_ptr<XDrawPort> m_Screen;
@@ -124,6 +126,7 @@ private:
     XPoint m_Pointer;
     bool m_Left = false;
     bool m_Walking = false;
+    bool m_Music = false;
     int m_Frame = 0;
     int m_Steps = 0;
     uint32_t m_Seed = 0;

@@ -82,8 +82,11 @@ protected:
                 // few pixels).
                 EXPECT_LE(walker.GetHandBorderPoint().y, table.bottom + 10);
             }
-            run.mostBlocks = std::max(run.mostBlocks, scene.Blocks());
             const std::string segment = scene.Current() != nullptr ? scene.Current()->Name() : "";
+            // The tower while the block play runs (the music stops it, and
+            // the block in hand is put down).
+            if (scene.RecordPlayer() == nullptr)
+                run.mostBlocks = std::max(run.mostBlocks, scene.Blocks());
             run.tickled = run.tickled || walker.GetCurState() == eBabyState_Tickling;
             run.stood = run.stood || walker.GetCurState() == eBabyState_TryToStand;
             run.thrown = run.thrown || (segment == "throws" && walker.m_thrownSprite.Get() == scene.Ball());
