@@ -1075,8 +1075,8 @@ BENCHMARK(BM_BabyDanceFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 // BM_BabySeekSearch: the seeking plan's search of the room for an item of
 // the wanted concept (`GenericFindDesktopConceptMatch`), made every tenth
 // frame while a baby seeks, among 50 toys of which none or the last is the
-// wanted one (a building block); beside BM_BabyRoomFrame/0/50 and the 30 ms
-// frame tick.
+// wanted one (named a building block); beside BM_BabyRoomFrame/0/50 and the
+// 30 ms frame tick.
 void BM_BabySeekSearch(benchmark::State& state)
 {
     benchworld::StarterWorld world;
@@ -1084,16 +1084,13 @@ void BM_BabySeekSearch(benchmark::State& state)
         return;
     XDrawPort::ScreenPortScope port;
     BabySprite& baby = *StarterBabiesForBench(world, 1, 2950).front();
-    ToysOnTheFloorForBench(state.range(0) != 0 ? 49 : 50);
-    if (state.range(0) != 0) {
-        auto* block = new Sprite_Block_X1;
-        block->SetWordConceptIndex(eWordConceptIndex_blocks);
-        g_Oberon.AddZura(*block);
-        g_Oberon.MoveZuraToHere(*block, -1);
-        block->SetDrawRect(XRect(900, 560, 930, 590));
-    }
+    ToysOnTheFloorForBench(50);
     for (int frame = 0; frame < 30; ++frame)
         world.Module().DoDrawFrame();
+    // The last toy of the room's list is named a block: the one wanted.
+    const std::vector<ZuraSprite*> toys = ToysInTheRoomForBench();
+    if (state.range(0) != 0 && !toys.empty())
+        toys.back()->SetWordConceptIndex(eWordConceptIndex_blocks);
     int found = 0;
     for (auto _ : state) {
         ZuraSprite* match = baby.GenericFindDesktopConceptMatch(eWordConceptIndex_blocks);
