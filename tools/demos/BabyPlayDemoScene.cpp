@@ -28,6 +28,7 @@
 #include "World/Oberon.h"
 #include "World/RoomArt.h"
 #include "support/FixtureWorld.h"
+#include "support/RecordPlayerEndedByCaller.h"
 #include "support/ScreenPort.h"
 
 namespace {
@@ -126,31 +127,6 @@ void AddBabyPlayDemoSegments(DemoScript<BabyPlayDemoScene>& script)
             scene.EndSong();
     }));
 }
-
-// The record player of the demo: the song goes to the music engine as the
-// game's does, and sounds until the scene ends it (a headless run hears
-// nothing and could not tell its end).
-class PlayDemoRecordPlayer : public Sprite_Record_Player_X1 {
-public:
-    void EndSong() { m_Sounds = false; }
-
-protected:
-    bool StartSong(Sprite_Record_X1& record) override
-    {
-        Sprite_Record_Player_X1::StartSong(record);
-        m_Sounds = Sprite_Record_X1::does_song_file_exist(record.GetRecordInfo().m_SongFile);
-        return m_Sounds;
-    }
-    bool SongSounds() override { return m_Sounds; }
-    void StopSong() override
-    {
-        Sprite_Record_Player_X1::StopSong();
-        m_Sounds = false;
-    }
-
-private:
-    bool m_Sounds = false;
-};
 
 } // namespace
 
@@ -317,7 +293,7 @@ void BabyPlayDemoScene::PlayRecord()
     m_Walking = false;
     m_Babies[0]->SetDrawPoint(cPlayDemoListenerAt);
     m_Babies[0]->m_previousDrawPoint = cPlayDemoListenerAt;
-    auto* player = new PlayDemoRecordPlayer;
+    auto* player = new testsupport::RecordPlayerEndedByCaller;
     player->SetDrawRect(cPlayDemoRecordPlayerAt);
     g_Oberon.AddZura(*player);
     g_Oberon.MoveZuraToHere(*player, -1);
@@ -357,7 +333,7 @@ void BabyPlayDemoScene::KeepToTheMusic()
 void BabyPlayDemoScene::EndSong()
 {
     m_Music = false;
-    if (auto* player = dynamic_cast<PlayDemoRecordPlayer*>(m_RecordPlayer.Get()))
+    if (auto* player = dynamic_cast<testsupport::RecordPlayerEndedByCaller*>(m_RecordPlayer.Get()))
         player->EndSong();
 }
 

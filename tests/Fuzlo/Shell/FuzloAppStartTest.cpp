@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/RecordPlayerEndedByCaller.h"
 #include "support/SavedBabies.h"
 #include "Baby/BabySprite.h"
 #include "Behaviours/Dancing.h"
@@ -1739,6 +1740,10 @@ TEST_F(WholeProgramTest, TheStarterToysDroppedNearTheBabyAreHandledOverAFewHundr
 {
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    // As if the player had just picked it up: the new baby's seeking of
+    // the player (which only being picked up ends) waits while the toys are
+    // about.
+    baby->GetDramaManager().SetJustOccured(static_cast<DramaVariableIndex>(BabyGoalWantAndSeekSprite::cSeekDrama));
     struct Toy {
         const char* name;
         int size;
@@ -1915,31 +1920,13 @@ TEST_F(WholeProgramTest, AfterARestartTheSameBabyIsBackFromItsFile)
 // a second, watches the player a moment and is done.
 TEST_F(WholeProgramTest, ARecordPutOnTheRecordPlayerMakesTheStarterBabyDanceUntilTheSongEnds)
 {
-    class SongEndedByTest : public Sprite_Record_Player_X1 {
-    public:
-        bool m_Sounds = false;
-
-    protected:
-        bool StartSong(Sprite_Record_X1& record) override
-        {
-            Sprite_Record_Player_X1::StartSong(record);
-            m_Sounds = Sprite_Record_X1::does_song_file_exist(record.GetRecordInfo().m_SongFile);
-            return m_Sounds;
-        }
-        bool SongSounds() override { return m_Sounds; }
-        void StopSong() override
-        {
-            Sprite_Record_Player_X1::StopSong();
-            m_Sounds = false;
-        }
-    };
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
     const XRect body = baby->GetDrawRect();
     const int floor = body.bottom - 10;
     const bool right = body.right + 60 < g_ShlGlobals->m_shlRect.right - 60;
     const int x = right ? body.right + 60 : body.left - 60;
-    auto* player = new SongEndedByTest;
+    auto* player = new testsupport::RecordPlayerEndedByCaller;
     player->SetDrawRect(XRect(x - 20, floor - 30, x + 20, floor));
     g_Oberon.AddZura(*player);
     g_Oberon.MoveZuraToHere(*player, -1);
@@ -1967,7 +1954,7 @@ TEST_F(WholeProgramTest, ARecordPutOnTheRecordPlayerMakesTheStarterBabyDanceUnti
 
     // The song ends: within a second the baby turns from dancing to
     // watching the player (the music-over steps), and the goal ends.
-    player->m_Sounds = false;
+    player->EndSong();
     int noticed = -1;
     int done = -1;
     for (int frame = 0; frame < 14 * 20 && done < 0; ++frame) {
