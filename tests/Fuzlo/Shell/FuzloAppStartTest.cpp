@@ -1992,13 +1992,13 @@ TEST_F(WholeProgramTest, TheStarterBabyWantingThePlayerAsksAndIsSatisfiedWhenPic
     ASSERT_TRUE(asked) << "the asking action played";
     EXPECT_EQ(baby->GetGoalManager()->GetActiveGoalToken()->m_Index, eBabyGoal_WantAndSeekSprite);
 
-    const auto body = [&] {
-        return baby->GetOrbel()->GetBallPoint(baby->GetNextBallState(), baby->GetDrawRect(), baby->MapFromUBall(2));
-    };
-    MovePointerTo(body());
-    g_FuzloApp.DoWM_TIMER();
-    MovePointerTo(body());
-    g_FuzloApp.DoWM_TIMER();
+    // The pointer on its body (twice: the baby's pose moves it), the right
+    // button down.
+    for (int i = 0; i < 2; ++i) {
+        MovePointerTo(baby->GetOrbel()->GetBallPoint(
+            baby->GetNextBallState(), baby->GetDrawRect(), baby->MapFromUBall(2)));
+        g_FuzloApp.DoWM_TIMER();
+    }
     g_FuzloApp.DoWM_RBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
     for (int frame = 0; frame < 14 * 2; ++frame)
         g_FuzloApp.DoWM_TIMER();
