@@ -83,6 +83,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -100,6 +101,8 @@
 #include "Items/Sprite_Block_X1.h"
 #include "Items/Sprite_Food_Container.h"
 #include "Items/Sprite_Sudsvat_X1.h"
+#include "Items/Sprite_Record_Player_X1.h"
+#include "Items/Sprite_Record_X1.h"
 #include "Objects/CursorSprite.h"
 #include "Objects/ToySprite.h"
 #include "Records/FuzloInfo.h"
@@ -1100,5 +1103,96 @@ void BM_BabySavedEnvironmentCopy(benchmark::State& state)
     state.counters["env_bytes"] = static_cast<double>(sizeof(BabySprite));
 }
 BENCHMARK(BM_BabySavedEnvironmentCopy)->Unit(benchmark::kNanosecond);
+
+// A record player whose song never ends and sounds nowhere: the frame's
+// cost is the babies' and the player's, not the synthesizer's.
+class EndlessRecordPlayerForBench : public Sprite_Record_Player_X1 {
+protected:
+    bool StartSong(Sprite_Record_X1&) override { return true; }
+    bool SongSounds() override { return true; }
+    void StopSong() override {}
+};
+
+// BM_BabyDanceFrame: one whole DoDrawFrame of four babies dancing to a
+// lively record on a playing record player in the starter playroom among
+// 50 toys (a fixed run of frames; a baby taken off the music by something
+// else is given it again); beside BM_BabyRoomFrame/0/50 and /4/50 and the
+// 30 ms frame tick.
+void BM_BabyDanceFrame(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    if (!StarterRoomForBench(state))
+        return;
+    XDrawPort::ScreenPortScope port;
+    const std::vector<BabySprite*> babies = StarterBabiesForBench(world, 4, 2900);
+    ToysOnTheFloorForBench(50);
+    auto* player = new EndlessRecordPlayerForBench;
+    g_Oberon.AddZura(*player);
+    g_Oberon.MoveZuraToHere(*player, -1);
+    player->SetDrawRect(XRect(480, 420, 520, 450));
+    auto* record = dynamic_cast<Sprite_Record_X1*>(XDownload::NewVoda("\\Resource\\Voda\\Record.toy", 0));
+    if (record == nullptr) {
+        state.SkipWithError("the record module made no record");
+        return;
+    }
+    std::snprintf(record->GetRecordInfo().m_SongFile, RecordInfo::cSongFileSize, "%s", "Pop Goes.mid");
+    record->InitToy(true, nullptr);
+    g_Oberon.AddZura(*record);
+    g_Oberon.MoveZuraToHost(*record, *player, -1);
+    for (int frame = 0; frame < 30; ++frame)
+        world.Module().DoDrawFrame();
+    const auto keepDancing = [&] {
+        for (BabySprite* baby : babies) {
+            GoalManager& goals = *baby->GetGoalManager();
+            const GoalToken* active = goals.GetActiveGoalToken();
+            if (active == nullptr || active->m_Index != eBabyGoal_ReactToMusic)
+                goals.AddGoal(GoalToken(eBabyGoal_ReactToMusic, 99, player, g_EmptySprite, -1, -1, -1));
+        }
+    };
+    int dancing = 0;
+    for (auto _ : state) {
+        keepDancing();
+        world.Module().DoDrawFrame();
+        for (BabySprite* baby : babies)
+            dancing += baby->GetCurAction() == 382 ? 1 : 0;
+        benchmark::DoNotOptimize(g_Oberon.GetSortList().GetData());
+    }
+    const double babyFrames = static_cast<double>(state.iterations()) * static_cast<double>(babies.size());
+    state.counters["dancing"] = babyFrames > 0 ? dancing / babyFrames : 0;
+    state.counters["playing"] = player->GetPlaying() ? 1 : 0;
+    state.counters["tick_ms"] = cFrameTickMs;
+}
+BENCHMARK(BM_BabyDanceFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+// BM_BabySeekSearch: the seeking plan's search of the room for an item of
+// the wanted concept (`GenericFindDesktopConceptMatch`), made every tenth
+// frame while a baby seeks, among 50 toys of which none or the last is the
+// wanted one (named a building block); beside BM_BabyRoomFrame/0/50 and the
+// 30 ms frame tick.
+void BM_BabySeekSearch(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    if (!StarterRoomForBench(state))
+        return;
+    XDrawPort::ScreenPortScope port;
+    BabySprite& baby = *StarterBabiesForBench(world, 1, 2950).front();
+    ToysOnTheFloorForBench(50);
+    for (int frame = 0; frame < 30; ++frame)
+        world.Module().DoDrawFrame();
+    // The last toy of the room's list is named a block: the one wanted.
+    const std::vector<ZuraSprite*> toys = ToysInTheRoomForBench();
+    if (state.range(0) != 0 && !toys.empty())
+        toys.back()->SetWordConceptIndex(eWordConceptIndex_blocks);
+    int found = 0;
+    for (auto _ : state) {
+        ZuraSprite* match = baby.GenericFindDesktopConceptMatch(eWordConceptIndex_blocks);
+        found += match != nullptr ? 1 : 0;
+        benchmark::DoNotOptimize(match);
+    }
+    state.counters["found"] = state.iterations() > 0 ? static_cast<double>(found) / state.iterations() : 0;
+    state.counters["tick_ms"] = cFrameTickMs;
+}
+// 0: nothing wanted in the room; 1: the wanted block last among 50.
+BENCHMARK(BM_BabySeekSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

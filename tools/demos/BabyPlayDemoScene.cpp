@@ -16,6 +16,11 @@
 #include "Graphics/XStage.h"
 #include "Items/Sprite_Block_Bucket_X1.h"
 #include "Items/Sprite_Block_X1.h"
+#include "Items/Sprite_Record_Player_X1.h"
+#include "Items/Sprite_Record_X1.h"
+#include "Characters/GoalManager.h"
+#include "Behaviours/BabyBehaviourNames.h"
+#include "Foundation/XDownload.h"
 #include "Objects/SessionID.h"
 #include "Objects/ToySprite.h"
 #include "World/Area_Limbo.h"
@@ -23,6 +28,7 @@
 #include "World/Oberon.h"
 #include "World/RoomArt.h"
 #include "support/FixtureWorld.h"
+#include "support/RecordPlayerEndedByCaller.h"
 #include "support/ScreenPort.h"
 
 namespace {
@@ -40,6 +46,12 @@ constexpr XPoint cPlayDemoBucketAt(620, 580);
 // The starter picture of a block, the bucket's and its blocks'.
 constexpr char cPlayDemoBlockStrip[] = "\\Art\\Sprites\\Block\\Block.flm";
 constexpr XPoint cPlayDemoBallAt(420, 600);
+// The record player between the two babies, and the lively record on it.
+const XRect cPlayDemoRecordPlayerAt(560, 530, 600, 560);
+// Where the first baby is set down to listen, clear of the table.
+constexpr XPoint cPlayDemoListenerAt(440, 560);
+constexpr const char* cPlayDemoRecordModule = "\\Resource\\Voda\\Record.toy";
+constexpr const char* cPlayDemoSong = "Pop Goes.mid";
 // The block player's hands stage: towers of up to three blocks.
 constexpr int cPlayDemoHandsStage = 4;
 
@@ -105,6 +117,14 @@ void AddBabyPlayDemoSegments(DemoScript<BabyPlayDemoScene>& script)
     script.Add(std::make_unique<PlayTimedSegment>("throws", 40, [](BabyPlayDemoScene& scene, int f) {
         if (f == 1)
             scene.Throw();
+    }));
+    script.Add(std::make_unique<PlayTimedSegment>("dances", 120, [](BabyPlayDemoScene& scene, int f) {
+        if (f == 1)
+            scene.PlayRecord();
+    }));
+    script.Add(std::make_unique<PlayTimedSegment>("the music stops", 40, [](BabyPlayDemoScene& scene, int f) {
+        if (f == 1)
+            scene.EndSong();
     }));
 }
 
@@ -268,6 +288,60 @@ void BabyPlayDemoScene::Throw()
     thrower.ThrowSprite(ball, BabySprite::cNoThrowAngle);
 }
 
+void BabyPlayDemoScene::PlayRecord()
+{
+    m_Walking = false;
+    m_Babies[0]->SetDrawPoint(cPlayDemoListenerAt);
+    m_Babies[0]->m_previousDrawPoint = cPlayDemoListenerAt;
+    auto* player = new testsupport::RecordPlayerEndedByCaller;
+    player->SetDrawRect(cPlayDemoRecordPlayerAt);
+    g_Oberon.AddZura(*player);
+    g_Oberon.MoveZuraToHere(*player, -1);
+    m_RecordPlayer = player;
+    auto* record = dynamic_cast<Sprite_Record_X1*>(XDownload::NewVoda(cPlayDemoRecordModule, 0));
+    if (record == nullptr)
+        throw std::runtime_error(std::string("the record module ") + cPlayDemoRecordModule + " made no record");
+    record->set_song_file(cPlayDemoSong);
+    record->InitToy(true, nullptr);
+    g_Oberon.AddZura(*record);
+    g_Oberon.MoveZuraToHost(*record, *player, -1);
+    // The babies stop what they do and take up the music as the player's
+    // start would make them (the scene's babies choose nothing themselves,
+    // so the scene gives them the music again when the player's events
+    // clear their goals; RunFrame).
+    for (BabySprite* baby : m_Babies) {
+        baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+        baby->NewState(eBabyState_None);
+    }
+    m_Music = true;
+    KeepToTheMusic();
+}
+
+void BabyPlayDemoScene::KeepToTheMusic()
+{
+    ZuraSprite* player = m_RecordPlayer.Get();
+    if (!m_Music || player == nullptr)
+        return;
+    for (BabySprite* baby : m_Babies) {
+        const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
+        if (active == nullptr || active->m_Index != eBabyGoal_ReactToMusic)
+            baby->GetGoalManager()->AddGoal(
+                GoalToken(eBabyGoal_ReactToMusic, 99, player, g_EmptySprite, -1, -1, -1));
+    }
+}
+
+void BabyPlayDemoScene::EndSong()
+{
+    m_Music = false;
+    if (auto* player = dynamic_cast<testsupport::RecordPlayerEndedByCaller*>(m_RecordPlayer.Get()))
+        player->EndSong();
+}
+
+Sprite_Record_Player_X1* BabyPlayDemoScene::RecordPlayer() const
+{
+    return dynamic_cast<Sprite_Record_Player_X1*>(m_RecordPlayer.Get());
+}
+
 int BabyPlayDemoScene::Blocks() const
 {
     int count = 0;
@@ -312,8 +386,11 @@ void BabyPlayDemoScene::RunFrame()
         walker.m_previousDrawPoint = at;
         walker.SetDrawPoint(XPoint(at.x, at.y + cWalkStep));
     }
+    KeepToTheMusic();
     for (BabySprite* baby : m_Babies)
         baby->RunUpdate();
+    if (auto* player = RecordPlayer())
+        player->UpdatePlaying(shl.m_frameTick);
     StockBucket();
     // The block player keeps its seat (the starter idle actions move it).
     m_Babies[1]->SetDrawPoint(cPlayDemoBuilderAt);

@@ -8,7 +8,9 @@
 // second plays blocks from a bucket through the play stand-in states. The
 // pointer tickles the first baby and tugs at what the second holds; keys
 // start the first baby's try-to-stand and a throw of the ball at the other
-// baby. Every frame draws from the generator seeded for it.
+// baby. Last a record player is put between them with a lively record on
+// it: both babies go to the music and dance until the scene ends the song.
+// Every frame draws from the generator seeded for it.
 
 #include <cstdint>
 #include <memory>
@@ -22,6 +24,7 @@
 
 class BabySprite;
 class Sprite_Block_Bucket_X1;
+class Sprite_Record_Player_X1;
 class ToySprite;
 class XDrawPort;
 class XStage;
@@ -79,12 +82,19 @@ public:
     void TryToStand();
     // The first baby takes the ball and throws it at the other baby.
     void Throw();
+    // A record player between the babies starts a lively record, and both
+    // babies take up the music; throws when the record module is missing.
+    void PlayRecord();
+    // The record's song ends.
+    void EndSong();
 
     // ---- what the test looks at ----
     BabySprite& Baby(int i) { return *m_Babies[static_cast<size_t>(i)]; }
     BabyPlayFixture& Table() { return *m_Table; }
     BabyPlayFixture& SoftBox() { return *m_SoftBox; }
     ToySprite* Ball() const { return m_Ball.Get(); }
+    // The record player, once the record plays; null before.
+    Sprite_Record_Player_X1* RecordPlayer() const;
     Sprite_Block_Bucket_X1& Bucket() { return *m_Bucket; }
     XStage& Stage() { return *m_Stage; }
     // Blocks in the room, the bucket's not counted.
@@ -99,6 +109,8 @@ public:
 
 private:
     void MakeBall();
+    // While the record plays, a baby without the music goal is given it.
+    void KeepToTheMusic();
     void RunFrame();
 
     std::unique_ptr<XDrawPort> m_Screen;
@@ -109,10 +121,12 @@ private:
     Sprite_Block_Bucket_X1* m_Bucket = nullptr;
     Sprite_Util* m_Marker = nullptr;
     XTSmartPtr<ToySprite*> m_Ball;
+    XTSmartPtr<ZuraSprite*> m_RecordPlayer;
     DemoScript<BabyPlayDemoScene> m_Script;
     XPoint m_Pointer;
     bool m_Left = false;
     bool m_Walking = false;
+    bool m_Music = false;
     int m_Frame = 0;
     int m_Steps = 0;
     uint32_t m_Seed = 0;

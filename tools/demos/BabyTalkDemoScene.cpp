@@ -40,7 +40,7 @@
 namespace {
 
 constexpr const char* cTalkDemoPlayroom = "\\Resource\\Area\\Playroom.env";
-constexpr const char* cTalkDemoToy = "\\Resource\\Voda\\Plinkbell.toy";
+constexpr const char* cTalkDemoToy = "\\Resource\\Voda\\Nubbin.toy";
 constexpr const char* cTalkDemoBlock = "\\Resource\\Voda\\Tumblecube.toy";
 constexpr int cTalkDemoTextColour = cFirstRampIndex + cShadesPerRamp * 16 + 9;
 constexpr int cTalkDemoLineHeight = 16;

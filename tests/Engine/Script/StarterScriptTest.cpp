@@ -201,6 +201,17 @@ TEST_F(StarterScriptTest, BlockPlayAndTheGiggleHaveTheirActionsSitting)
     }
 }
 
+TEST_F(StarterScriptTest, TheDancesTheSingingAndTheAskingAreThereSitting)
+{
+    // The dance, the special dance, singing along and asking the player,
+    // by the numbers the music and wanting behaviours push them by.
+    for (const int32_t action : {382, 663, 387, 294}) {
+        ASSERT_TRUE(scripts.IsOKAction(action)) << action;
+        EXPECT_EQ(scripts.GetActionRecord(action)->startPos, cSit) << action;
+        EXPECT_EQ(scripts.GetActionRecord(action)->endPos, cSit) << action;
+    }
+}
+
 TEST_F(StarterScriptTest, EveryPairOfPositionsIsJoinedByTransitions)
 {
     // Every action starts and ends in a declared position (or keeps the

@@ -2,7 +2,8 @@
 // the walker stops at the table's foot and is drawn behind it, the block
 // player takes blocks from the bucket and builds no higher than its hands
 // allow, the scripted pointer tickles, the try-to-stand and throw keys run
-// their states, and a second run under the same seed draws every frame
+// their states, a record put on a record player makes both babies dance
+// until its song ends, and a second run under the same seed draws every frame
 // alike, as does a run whose figures compute every pose not cached anew.
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "Foundation/XLibraryList.h"
 #include "Graphics/XStage.h"
 #include "Items/Sprite_Block_Bucket_X1.h"
+#include "Items/Sprite_Record_Player_X1.h"
 #include "Objects/Match.h"
 #include "Objects/ToySprite.h"
 #include "Platform/System/Clock.h"
@@ -52,6 +54,8 @@ protected:
         bool tickled = false;
         bool stood = false;
         bool thrown = false;
+        int dancers = 0;      // babies seen dancing while the record played
+        bool danceAfterEnd = false; // a dance started a second after the song ended
     };
 
     Run RunScene()
@@ -62,6 +66,8 @@ protected:
         BabyPlayDemoScene scene;
         BabySprite& walker = scene.Baby(0);
         const XRect table = scene.Table().GetDrawRect();
+        bool danced[2] = {false, false};
+        bool stillDancing[2] = {false, false};
         while (!scene.Done()) {
             scene.Step();
             EXPECT_TRUE(scene.ShowFrame());
@@ -76,12 +82,24 @@ protected:
                 // few pixels).
                 EXPECT_LE(walker.GetHandBorderPoint().y, table.bottom + 10);
             }
-            run.mostBlocks = std::max(run.mostBlocks, scene.Blocks());
             const std::string segment = scene.Current() != nullptr ? scene.Current()->Name() : "";
+            // The tower while the block play runs (the music stops it, and
+            // the block in hand is put down).
+            if (scene.RecordPlayer() == nullptr)
+                run.mostBlocks = std::max(run.mostBlocks, scene.Blocks());
             run.tickled = run.tickled || walker.GetCurState() == eBabyState_Tickling;
             run.stood = run.stood || walker.GetCurState() == eBabyState_TryToStand;
             run.thrown = run.thrown || (segment == "throws" && walker.m_thrownSprite.Get() == scene.Ball());
+            for (int i = 0; i < 2; ++i) {
+                const bool dancing = scene.Baby(i).GetCurAction() == 382;
+                if (segment == "dances" && dancing)
+                    danced[i] = true;
+                if (segment == "the music stops" && scene.SegmentFrame() > 15 && dancing && !stillDancing[i])
+                    run.danceAfterEnd = true;
+                stillDancing[i] = dancing;
+            }
         }
+        run.dancers = danced[0] + danced[1];
         return run;
     }
 
@@ -149,6 +167,10 @@ TEST_F(BabyPlayDemoTest, TheScriptShowsDodgingBlocksTicklingStandingAndThrowingT
     EXPECT_TRUE(first.tickled);
     EXPECT_TRUE(first.stood);
     EXPECT_TRUE(first.thrown);
+    // Both babies dance to the record; none starts a dance once the song
+    // has ended.
+    EXPECT_EQ(first.dancers, 2);
+    EXPECT_FALSE(first.danceAfterEnd);
     const Run second = RunScene();
     EXPECT_EQ(testsupport::FirstPartingFrame(first.frames, second.frames), "");
 }

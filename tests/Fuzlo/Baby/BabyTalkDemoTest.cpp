@@ -126,16 +126,9 @@ TEST_F(BabyTalkDemoTest, TheBabiesMeetLookListenAndLearnTheBallsWord)
     });
     EXPECT_TRUE(toPlayer);
 
-    // The block held out: a baby names it, unless the babies are busy
-    // building or making music with the room's instruments (they then
-    // ignore each other's talk).
+    // The block held out: a baby names it.
     RunUntil(scene, "correction");
-    const auto tookItUp = [&](int i) {
-        const auto& seen = scene.SeenOf(i);
-        return seen.namedBlock || seen.goals.count(eBabyGoal_PlayBlocks) != 0 ||
-               seen.goals.count(eBabyGoal_PlayMusic) != 0;
-    };
-    EXPECT_TRUE(tookItUp(0) || tookItUp(1));
+    EXPECT_TRUE(scene.SeenOf(0).namedBlock || scene.SeenOf(1).namedBlock);
     // The ball's word answered with "no": the word the baby said weakens.
     bool corrected = false;
     int strengths[2] = {scene.WordStrength(0), scene.WordStrength(1)};

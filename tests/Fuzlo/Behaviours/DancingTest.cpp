@@ -244,8 +244,7 @@ TEST_F(DancingTest, ALullabyMakesSomeBabiesSleepy)
 
 TEST_F(DancingTest, TheBabyStopsWithinASecondOfTheSongsEnd)
 {
-    // Dances of two seconds.
-    InstallScript(CuedAction(BabyPlanDanceSingOrListen::cDanceAction, 28, {}));
+    // The starter script's dance.
     MusicBaby* baby = Baby();
     baby->m_Chances[30] = false;
     TestPlayer* player = Player("Pop Goes.mid");

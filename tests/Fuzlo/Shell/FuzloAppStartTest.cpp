@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/RecordPlayerEndedByCaller.h"
 #include "support/SavedBabies.h"
 #include "Baby/BabySprite.h"
 #include "Behaviours/BabyBehaviourFields.h"
@@ -25,8 +26,10 @@
 #include "Foundation/PathUtil.h"
 #include "Objects/SessionID.h"
 #include "Platform/Widgets/Dialog.h"
+#include "Behaviours/Dancing.h"
 #include "Behaviours/PickUpDrop.h"
 #include "Behaviours/Reach.h"
+#include "Behaviours/Seeking.h"
 #include "World/AdoptedCubbit.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XCursor.h"
@@ -56,6 +59,8 @@
 #include "Items/Sprite_Block_Bucket_X1.h"
 #include "Items/Sprite_Block_X1.h"
 #include "Items/Sprite_FoodBlob.h"
+#include "Items/Sprite_Record_Player_X1.h"
+#include "Items/Sprite_Record_X1.h"
 #include "Items/Sprite_Food_Container.h"
 #include "Objects/Host.h"
 #include "Objects/Match.h"
@@ -1794,6 +1799,10 @@ TEST_F(WholeProgramTest, TheStarterToysDroppedNearTheBabyAreHandledOverAFewHundr
 {
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    // As if the player had just picked it up: the new baby's seeking of
+    // the player (which only being picked up ends) waits while the toys are
+    // about.
+    baby->GetDramaManager().SetJustOccured(static_cast<DramaVariableIndex>(BabyGoalWantAndSeekSprite::cSeekDrama));
     struct Toy {
         const char* name;
         int size;
@@ -2131,6 +2140,105 @@ TEST_F(WholeProgramTest, AfterARestartTheSameBabyIsBackFromItsFile)
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
     EXPECT_EQ(g_Headless->MessageBoxLog().size(), 0u);
+}
+
+// A record of the record module, bound to a lively starter tune, put on a
+// record player beside the starter baby: the player starts the song (the
+// test decides when it ends, as the headless run hears nothing), every
+// character hears it, and the baby goes to the music and dances the
+// starter script's dance. When the song ends the baby stops dancing within
+// a second, watches the player a moment and is done.
+TEST_F(WholeProgramTest, ARecordPutOnTheRecordPlayerMakesTheStarterBabyDanceUntilTheSongEnds)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    const XRect body = baby->GetDrawRect();
+    const int floor = body.bottom - 10;
+    const bool right = body.right + 60 < g_ShlGlobals->m_shlRect.right - 60;
+    const int x = right ? body.right + 60 : body.left - 60;
+    auto* player = new testsupport::RecordPlayerEndedByCaller;
+    player->SetDrawRect(XRect(x - 20, floor - 30, x + 20, floor));
+    g_Oberon.AddZura(*player);
+    g_Oberon.MoveZuraToHere(*player, -1);
+    auto* record = dynamic_cast<Sprite_Record_X1*>(XDownload::NewVoda("\\Resource\\Voda\\Record.toy", 0));
+    ASSERT_NE(record, nullptr);
+    record->set_song_file("Pop Goes.mid");
+    ASSERT_TRUE(Sprite_Record_X1::does_song_file_exist(record->GetRecordInfo().m_SongFile)) << "a starter tune";
+    EXPECT_EQ(record->GetMusicStyle(), eMusicStyle_Lively);
+    record->InitToy(true, nullptr);
+    g_Oberon.AddZura(*record);
+    g_Oberon.MoveZuraToHost(*record, *player, -1);
+    ASSERT_EQ(player->GetRecordOnPlayer(), record);
+
+    bool reacted = false;
+    bool danced = false;
+    for (int frame = 0; frame < 14 * 60 && !danced; ++frame) {
+        g_FuzloApp.DoWM_TIMER();
+        const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
+        reacted |= active != nullptr && active->m_Index == eBabyGoal_ReactToMusic;
+        danced = reacted && baby->GetCurAction() == BabyPlanDanceSingOrListen::cDanceAction;
+    }
+    EXPECT_TRUE(player->GetPlaying());
+    EXPECT_TRUE(reacted) << "the baby took up the music";
+    ASSERT_TRUE(danced) << "the starter dance played";
+
+    // The song ends: within a second the baby turns from dancing to
+    // watching the player (the music-over steps), and the goal ends.
+    player->EndSong();
+    int noticed = -1;
+    int done = -1;
+    for (int frame = 0; frame < 14 * 20 && done < 0; ++frame) {
+        g_FuzloApp.DoWM_TIMER();
+        const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
+        const bool reacting = active != nullptr && active->m_Index == eBabyGoal_ReactToMusic;
+        if (noticed < 0 && (!reacting || active->m_PlanToken.m_Step >= 16))
+            noticed = frame;
+        if (!reacting)
+            done = frame;
+    }
+    EXPECT_FALSE(player->GetPlaying());
+    EXPECT_GE(noticed, 0);
+    EXPECT_LE(noticed, 15);
+    EXPECT_GE(done, 0) << "the music goal ended";
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// The starter baby wanting the player: it turns to the player and asks,
+// playing the starter script's asking action; picked up with the right
+// button, its wish is met.
+TEST_F(WholeProgramTest, TheStarterBabyWantingThePlayerAsksAndIsSatisfiedWhenPickedUp)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    baby->SetWhatICurrentlyWant(static_cast<WordConceptIndex>(BabyGoalWantAndSeekSprite::cPlayerConcept), 50);
+    baby->GetGoalManager()->AddGoal(
+        GoalToken(eBabyGoal_WantAndSeekSprite, 99, g_EmptySprite, g_EmptySprite, -1, -1, -1));
+    bool asked = false;
+    for (int frame = 0; frame < 14 * 60 && !asked; ++frame) {
+        g_FuzloApp.DoWM_TIMER();
+        asked = baby->GetCurAction() == BabyPlanWantAndSeekSprite::cAskAction;
+    }
+    ASSERT_TRUE(asked) << "the asking action played";
+    EXPECT_EQ(baby->GetGoalManager()->GetActiveGoalToken()->m_Index, eBabyGoal_WantAndSeekSprite);
+
+    // The pointer on its body (twice: the baby's pose moves it), the right
+    // button down.
+    for (int i = 0; i < 2; ++i) {
+        MovePointerTo(baby->GetOrbel()->GetBallPoint(
+            baby->GetNextBallState(), baby->GetDrawRect(), baby->MapFromUBall(2)));
+        g_FuzloApp.DoWM_TIMER();
+    }
+    g_FuzloApp.DoWM_RBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    for (int frame = 0; frame < 14 * 2; ++frame)
+        g_FuzloApp.DoWM_TIMER();
+    ASSERT_EQ(baby->GetCurState(), eBabyState_Held);
+    EXPECT_EQ(baby->m_currentWant, -1) << "the wish met";
+    g_FuzloApp.DoWM_RBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    for (int frame = 0; frame < 14 * 5; ++frame)
+        g_FuzloApp.DoWM_TIMER();
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
 }
 
 } // namespace

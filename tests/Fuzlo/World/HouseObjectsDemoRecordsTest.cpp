@@ -52,9 +52,10 @@ TEST_F(HouseObjectsDemoTest, TheRecordClosetHandsOutTheRecordOfItsSpot)
     const std::vector<SpriteRecordCloset*> racks = OfClass<SpriteRecordCloset>(scene);
     ASSERT_EQ(racks.size(), 1u);
     // A record for every starter song, in name order.
-    EXPECT_GE(g_RecordColorTable->GetNumEntries(), 3);
+    EXPECT_EQ(g_RecordColorTable->GetNumEntries(), 18);
     EXPECT_EQ(racks[0]->GetListedCount(), g_RecordColorTable->GetNumEntries());
-    EXPECT_STREQ(g_RecordColorTable->GetRecord(0).m_SongFile, "hopscotch.mid");
+    // In byte order of the names: the capitalised tunes first.
+    EXPECT_STREQ(g_RecordColorTable->GetRecord(0).m_SongFile, "Brahms.mid");
 
     const int index = cRecordTakenSpot + racks[0]->GetFirstVisibleRow() * cRecordRackColumns;
     ASSERT_LT(index, g_RecordColorTable->GetNumEntries());
