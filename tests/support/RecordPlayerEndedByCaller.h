@@ -1,7 +1,7 @@
 #pragma once
-// A record player whose song goes to the music engine as the game's does,
-// but sounds until its owner ends it: a headless run hears nothing and could
-// not tell the song's end. A song file that is missing does not start.
+// A record player whose music song sounds until its owner ends it: a
+// headless run hears nothing and could not tell the song's end. The song
+// still goes to the music engine as the game's does.
 
 #include "Items/Sprite_Record_Player_X1.h"
 #include "Items/Sprite_Record_X1.h"
@@ -13,16 +13,15 @@ public:
     void EndSong() { m_Sounds = false; }
 
 protected:
-    bool StartSong(Sprite_Record_X1& record) override
+    void music_load_and_play(const char* folder, const char* name) override
     {
-        Sprite_Record_Player_X1::StartSong(record);
-        m_Sounds = Sprite_Record_X1::does_song_file_exist(record.GetRecordInfo().m_SongFile);
-        return m_Sounds;
+        Sprite_Record_Player_X1::music_load_and_play(folder, name);
+        m_Sounds = true;
     }
-    bool SongSounds() override { return m_Sounds; }
-    void StopSong() override
+    bool music_is_playing() const override { return m_Sounds; }
+    void music_stop() override
     {
-        Sprite_Record_Player_X1::StopSong();
+        Sprite_Record_Player_X1::music_stop();
         m_Sounds = false;
     }
 

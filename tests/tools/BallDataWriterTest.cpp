@@ -126,8 +126,8 @@ TEST_F(BallDataWriterTest, StarterBabyAnimationsLoadWithTheirHeadings)
     base->DoInitOrbel();
     EXPECT_EQ(base->GetNumOrbel(), 120);
     // Sitting, lying, crawling, the in-between poses of the transitions
-    // (reclining, kneeling) and the face layers' frames.
-    EXPECT_EQ(base->GetNumGroups(), 6);
+    // (reclining, kneeling), the face layers' frames and the dances.
+    EXPECT_EQ(base->GetNumGroups(), 7);
     EXPECT_EQ(linez->GetNumRealOrbel(), 120);
     for (int32_t f = 0; f < base->GetNumFrames(); ++f) {
         base->GetRawFramePtr(f);

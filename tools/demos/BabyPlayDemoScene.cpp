@@ -390,7 +390,7 @@ void BabyPlayDemoScene::RunFrame()
     for (BabySprite* baby : m_Babies)
         baby->RunUpdate();
     if (auto* player = RecordPlayer())
-        player->UpdatePlaying(shl.m_frameTick);
+        player->RunUpdate();
     StockBucket();
     // The block player keeps its seat (the starter idle actions move it).
     m_Babies[1]->SetDrawPoint(cPlayDemoBuilderAt);

@@ -9,6 +9,7 @@
 #include <map>
 #include <regex>
 #include <sstream>
+#include <type_traits>
 #include <set>
 
 #include "Behaviours/Books.h"
@@ -94,6 +95,9 @@ protected:
     Book* BookAt(XPoint at, XPoint half = XPoint(40, 30))
     {
         auto* book = new Book;
+        // A fresh book is given its kind when the game initialises it.
+        if constexpr (std::is_base_of_v<Sprite_Picture_Book_Base, Book>)
+            book->SetAdjValue(eAdjVoda, Sprite_Picture_Book_Base::cItemKind);
         book->SetDrawRect(XRect(at.x - half.x, at.y - half.y, at.x + half.x, at.y + half.y));
         g_Oberon.AddZura(*book);
         g_Oberon.MoveZuraToHere(*book, -1);
