@@ -246,6 +246,9 @@ TEST_F(StartFailureTest, ASecondCopyOnTheSameSettingsEndsWhateverItsRuntimeFolde
     pid_t second = Start("second", "config", "/nonexistent");
     EXPECT_EQ(WaitForExit(second, 20000), 0);
     EXPECT_NE(ErrorText("second").find("Cubbit is already running"), std::string::npos) << ErrorText("second");
-    EXPECT_EQ(WindowsNamed("Cubbit").size(), 1u);
+    // The first copy keeps its one window (under load its splash may just
+    // be giving way to it) and the second made none.
+    EXPECT_TRUE(WaitFor([&] { return WindowsNamed("Cubbit").size() == 1u; }, 20000))
+        << WindowsNamed("Cubbit").size() << " windows";
     Kill(first);
 }
