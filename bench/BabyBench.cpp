@@ -1108,9 +1108,9 @@ BENCHMARK(BM_BabySavedEnvironmentCopy)->Unit(benchmark::kNanosecond);
 // cost is the babies' and the player's, not the synthesizer's.
 class EndlessRecordPlayerForBench : public Sprite_Record_Player_X1 {
 protected:
-    bool StartSong(Sprite_Record_X1&) override { return true; }
-    bool SongSounds() override { return true; }
-    void StopSong() override {}
+    void music_load_and_play(const char*, const char*) override {}
+    bool music_is_playing() const override { return true; }
+    void music_stop() override {}
 };
 
 // BM_BabyDanceFrame: one whole DoDrawFrame of four babies dancing to a
@@ -1127,7 +1127,7 @@ void BM_BabyDanceFrame(benchmark::State& state)
     const std::vector<BabySprite*> babies = StarterBabiesForBench(world, 4, 2900);
     ToysOnTheFloorForBench(50);
     auto* player = new EndlessRecordPlayerForBench;
-    g_Oberon.AddZura(*player);
+    player->InitToy(true, nullptr);
     g_Oberon.MoveZuraToHere(*player, -1);
     player->SetDrawRect(XRect(480, 420, 520, 450));
     auto* record = dynamic_cast<Sprite_Record_X1*>(XDownload::NewVoda("\\Resource\\Voda\\Record.toy", 0));
@@ -1135,10 +1135,11 @@ void BM_BabyDanceFrame(benchmark::State& state)
         state.SkipWithError("the record module made no record");
         return;
     }
-    std::snprintf(record->GetRecordInfo().m_SongFile, RecordInfo::cSongFileSize, "%s", "Pop Goes.mid");
+    // Bound as the record closet binds it, then dropped on the player.
+    record->set_song_file("Pop Goes.mid");
+    record->GetRecordInfo().m_ColorIndex = 0;
     record->InitToy(true, nullptr);
-    g_Oberon.AddZura(*record);
-    g_Oberon.MoveZuraToHost(*record, *player, -1);
+    player->MoveZuraInside(*record, nullptr);
     for (int frame = 0; frame < 30; ++frame)
         world.Module().DoDrawFrame();
     const auto keepDancing = [&] {
