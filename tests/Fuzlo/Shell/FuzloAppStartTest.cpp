@@ -1003,6 +1003,9 @@ TEST_F(WholeProgramTest, TheStarterBottleHeldToTheBabyIsDrunkAndMedicineOnlyWhen
         // to a toy of the playroom) does not take it away from the bottle.
         baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
         baby->NewState(eBabyState_None);
+        // As if the player had just picked it up: the new baby's long
+        // asking for the player waits while the bottle is held out.
+        baby->GetDramaManager().SetJustOccured(static_cast<DramaVariableIndex>(BabyGoalWantAndSeekSprite::cSeekDrama));
         // Shown above the baby's mouth where it is now: the baby moves
         // between sitting and all fours as it idles, and a bottle left
         // where its mouth was can end up out of its sight.
@@ -2152,6 +2155,9 @@ TEST_F(WholeProgramTest, ARecordPutOnTheRecordPlayerMakesTheStarterBabyDanceUnti
 {
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    // As if the player had just picked it up: the new baby's long asking
+    // for the player waits while the music plays.
+    baby->GetDramaManager().SetJustOccured(static_cast<DramaVariableIndex>(BabyGoalWantAndSeekSprite::cSeekDrama));
     const XRect body = baby->GetDrawRect();
     const int floor = body.bottom - 10;
     const bool right = body.right + 60 < g_ShlGlobals->m_shlRect.right - 60;
@@ -2165,9 +2171,17 @@ TEST_F(WholeProgramTest, ARecordPutOnTheRecordPlayerMakesTheStarterBabyDanceUnti
     record->set_song_file("Pop Goes.mid");
     ASSERT_TRUE(Sprite_Record_X1::does_song_file_exist(record->GetRecordInfo().m_SongFile)) << "a starter tune";
     EXPECT_EQ(record->GetMusicStyle(), eMusicStyle_Lively);
+    // A colour, as the record closet gives each record it hands out: a
+    // record without one is taken for an unbound one and loses its song.
+    record->GetRecordInfo().m_ColorIndex = 0;
     record->InitToy(true, nullptr);
     g_Oberon.AddZura(*record);
-    g_Oberon.MoveZuraToHost(*record, *player, -1);
+    // The baby between goals, so that a toy of the playroom it plays with
+    // does not keep it from the music.
+    baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+    baby->NewState(eBabyState_None);
+    // Put on the player as a record dropped on it is.
+    player->MoveZuraInside(*record, g_CursorSprite);
     ASSERT_EQ(player->GetRecordOnPlayer(), record);
 
     bool reacted = false;
