@@ -2155,9 +2155,6 @@ TEST_F(WholeProgramTest, ARecordPutOnTheRecordPlayerMakesTheStarterBabyDanceUnti
 {
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
-    // As if the player had just picked it up: the new baby's long asking
-    // for the player waits while the music plays.
-    baby->GetDramaManager().SetJustOccured(static_cast<DramaVariableIndex>(BabyGoalWantAndSeekSprite::cSeekDrama));
     const XRect body = baby->GetDrawRect();
     const int floor = body.bottom - 10;
     const bool right = body.right + 60 < g_ShlGlobals->m_shlRect.right - 60;
@@ -2176,10 +2173,6 @@ TEST_F(WholeProgramTest, ARecordPutOnTheRecordPlayerMakesTheStarterBabyDanceUnti
     record->GetRecordInfo().m_ColorIndex = 0;
     record->InitToy(true, nullptr);
     g_Oberon.AddZura(*record);
-    // The baby between goals, so that a toy of the playroom it plays with
-    // does not keep it from the music.
-    baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
-    baby->NewState(eBabyState_None);
     // Put on the player as a record dropped on it is.
     player->MoveZuraInside(*record, g_CursorSprite);
     ASSERT_EQ(player->GetRecordOnPlayer(), record);
