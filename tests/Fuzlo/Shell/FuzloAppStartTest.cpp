@@ -2296,6 +2296,8 @@ TEST_F(WholeProgramTest, AFoundBabyIsAdoptedThroughTheNoticeTheNamingAndThePledg
     EXPECT_EQ(babies.GetSize(), 2);
     EXPECT_EQ(AdoptionPreviewBaby(), nullptr);
     EXPECT_EQ(g_ShlGlobals->m_interfaceActive, 0);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
 }
 
 } // namespace
