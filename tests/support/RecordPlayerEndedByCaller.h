@@ -10,6 +10,10 @@ namespace testsupport {
 
 class RecordPlayerEndedByCaller : public Sprite_Record_Player_X1 {
 public:
+    // The kind and make-up a fresh player from its module has: characters
+    // know a record player by its kind.
+    RecordPlayerEndedByCaller() { Sprite_Record_Player_X1::InitToyExtraCode(true, nullptr); }
+
     void EndSong() { m_Sounds = false; }
 
 protected:

@@ -302,9 +302,12 @@ void BabyPlayDemoScene::PlayRecord()
     if (record == nullptr)
         throw std::runtime_error(std::string("the record module ") + cPlayDemoRecordModule + " made no record");
     record->set_song_file(cPlayDemoSong);
+    // A colour, as the record closet gives each record it hands out.
+    record->GetRecordInfo().m_ColorIndex = 0;
     record->InitToy(true, nullptr);
     g_Oberon.AddZura(*record);
-    g_Oberon.MoveZuraToHost(*record, *player, -1);
+    // Put on the player as a record dropped on it is.
+    player->MoveZuraInside(*record, g_CursorSprite);
     // The babies stop what they do and take up the music as the player's
     // start would make them (the scene's babies choose nothing themselves,
     // so the scene gives them the music again when the player's events

@@ -1003,6 +1003,9 @@ TEST_F(WholeProgramTest, TheStarterBottleHeldToTheBabyIsDrunkAndMedicineOnlyWhen
         // to a toy of the playroom) does not take it away from the bottle.
         baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
         baby->NewState(eBabyState_None);
+        // As if the player had just picked it up: the new baby's long
+        // asking for the player waits while the bottle is held out.
+        baby->GetDramaManager().SetJustOccured(static_cast<DramaVariableIndex>(BabyGoalWantAndSeekSprite::cSeekDrama));
         // Shown above the baby's mouth where it is now: the baby moves
         // between sitting and all fours as it idles, and a bottle left
         // where its mouth was can end up out of its sight.
@@ -2165,9 +2168,13 @@ TEST_F(WholeProgramTest, ARecordPutOnTheRecordPlayerMakesTheStarterBabyDanceUnti
     record->set_song_file("Pop Goes.mid");
     ASSERT_TRUE(Sprite_Record_X1::does_song_file_exist(record->GetRecordInfo().m_SongFile)) << "a starter tune";
     EXPECT_EQ(record->GetMusicStyle(), eMusicStyle_Lively);
+    // A colour, as the record closet gives each record it hands out: a
+    // record without one is taken for an unbound one and loses its song.
+    record->GetRecordInfo().m_ColorIndex = 0;
     record->InitToy(true, nullptr);
     g_Oberon.AddZura(*record);
-    g_Oberon.MoveZuraToHost(*record, *player, -1);
+    // Put on the player as a record dropped on it is.
+    player->MoveZuraInside(*record, g_CursorSprite);
     ASSERT_EQ(player->GetRecordOnPlayer(), record);
 
     bool reacted = false;
@@ -2289,6 +2296,8 @@ TEST_F(WholeProgramTest, AFoundBabyIsAdoptedThroughTheNoticeTheNamingAndThePledg
     EXPECT_EQ(babies.GetSize(), 2);
     EXPECT_EQ(AdoptionPreviewBaby(), nullptr);
     EXPECT_EQ(g_ShlGlobals->m_interfaceActive, 0);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
 }
 
 } // namespace
