@@ -279,9 +279,12 @@ BabyDemoScene::BabyDemoScene(uint32_t seed)
     ToySprite* toy = XDownload::NewVoda(cBabyDemoLargeToy, 0);
     if (toy == nullptr)
         throw std::runtime_error(std::string("the toy module ") + cBabyDemoLargeToy + " made no toy");
-    // A record keeps to the room only with its song.
-    if (auto* record = dynamic_cast<Sprite_Record_X1*>(toy))
+    // A record keeps to the room only with its song, and is bound to a
+    // sleeve colour as the record closet binds it.
+    if (auto* record = dynamic_cast<Sprite_Record_X1*>(toy)) {
         record->set_song_file(cBabyDemoLargeToySong);
+        record->GetRecordInfo().m_ColorIndex = 0;
+    }
     toy->InitToy(true, nullptr);
     g_Oberon.MoveZuraToHere(*toy, -1);
     toy->SetDrawPoint(XPoint(cBabyDemoLargeToyX, cBabyDemoLargeToyY));

@@ -294,20 +294,19 @@ void BabyPlayDemoScene::PlayRecord()
     m_Babies[0]->SetDrawPoint(cPlayDemoListenerAt);
     m_Babies[0]->m_previousDrawPoint = cPlayDemoListenerAt;
     auto* player = new testsupport::RecordPlayerEndedByCaller;
+    player->InitToy(true, nullptr);
     player->SetDrawRect(cPlayDemoRecordPlayerAt);
-    g_Oberon.AddZura(*player);
     g_Oberon.MoveZuraToHere(*player, -1);
     m_RecordPlayer = player;
     auto* record = dynamic_cast<Sprite_Record_X1*>(XDownload::NewVoda(cPlayDemoRecordModule, 0));
     if (record == nullptr)
         throw std::runtime_error(std::string("the record module ") + cPlayDemoRecordModule + " made no record");
+    // Bound to a song and a sleeve colour as the record closet binds it,
+    // then dropped on the player, which takes it and starts the song.
     record->set_song_file(cPlayDemoSong);
-    // A colour, as the record closet gives each record it hands out.
     record->GetRecordInfo().m_ColorIndex = 0;
     record->InitToy(true, nullptr);
-    g_Oberon.AddZura(*record);
-    // Put on the player as a record dropped on it is.
-    player->MoveZuraInside(*record, g_CursorSprite);
+    player->MoveZuraInside(*record, nullptr);
     // The babies stop what they do and take up the music as the player's
     // start would make them (the scene's babies choose nothing themselves,
     // so the scene gives them the music again when the player's events
