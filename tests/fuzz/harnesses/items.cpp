@@ -36,7 +36,14 @@ using Entry = XDownload* (*)(const LoadInfo*, XLibraryList*);
 
 ToySprite* MakeItem(Entry entry, plat::ModuleHandle module, const LoadInfo& info, const XPoint& at)
 {
-    XDownload* made = entry(&info, new XLibraryListSmall(module, nullptr));
+    // As the loader does: a factory that made nothing leaves its list to
+    // the caller.
+    XLibraryList* list = new XLibraryListSmall(module, nullptr);
+    XDownload* made = entry(&info, list);
+    if (made == nullptr) {
+        delete list;
+        return nullptr;
+    }
     auto* toy = dynamic_cast<ToySprite*>(made);
     if (toy == nullptr) {
         delete made;
