@@ -135,13 +135,13 @@ void AddBabyTalkDemoSegments(DemoScript<BabyTalkDemoScene>& script)
     script.Add(std::make_unique<TalkTimedSegment>("hushing", 420, &TalkDemoSaying<BabyTalkDemoScene::cHushWords>));
     script.Add(std::make_unique<TalkTimedSegment>("another name", 20, [](BabyTalkDemoScene& scene, int f) {
         TalkDemoKeepBabiesOnTheConversation(scene);
-        if (f != 1)
-            return;
         // The play with the ball the conversation started is over: the
-        // babies listen again.
-        for (int i = 0; i < 2; ++i)
-            scene.Baby(i).GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
-        scene.SayName(1);
+        // babies listen again. The name comes a frame later, once the ended
+        // goals have let go of their heads (as the "no" below).
+        if (f == 1)
+            TalkDemoFreeTheBabies(scene);
+        if (f == 2)
+            scene.SayName(1);
     }));
     script.Add(std::make_unique<TalkTimedSegment>("unrecognised", 20, &TalkDemoSaying<BabyTalkDemoScene::cUnrecognisedWords>));
     // The block held out: the babies, who know its word, name it.
