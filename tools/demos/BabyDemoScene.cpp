@@ -67,10 +67,11 @@ constexpr const char* cBabyDemoPlayroom = "\\Resource\\Area\\Playroom.env";
 constexpr int cBabyDemoMarkHalf = 3;
 
 // The player's hand: the large toy (the starter record, Size 100) on the
-// floor right of the baby, the chest's kind.
+// floor, clear of the room's drum and floor piano (a baby let go near an
+// instrument lands there to play it), the chest's kind.
 constexpr const char* cBabyDemoLargeToy = "\\Resource\\Voda\\Record.toy";
 constexpr const char* cBabyDemoLargeToySong = "lullaby.mid";
-constexpr int cBabyDemoLargeToyX = 760;
+constexpr int cBabyDemoLargeToyX = 450;
 constexpr int cBabyDemoLargeToyY = 560;
 constexpr const char* cBabyDemoChestKind = "Frog";
 constexpr int cBabyDemoLogLineHeight = 16;

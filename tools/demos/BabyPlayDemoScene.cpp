@@ -1,5 +1,6 @@
 #include "BabyPlayDemoScene.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -346,22 +347,24 @@ Sprite_Record_Player_X1* BabyPlayDemoScene::RecordPlayer() const
 
 int BabyPlayDemoScene::Blocks() const
 {
-    int count = 0;
+    // The tallest structure: a structure host holds every member. Blocks
+    // put down loose beside the bucket (it refills itself) are no tower.
+    int most = 0;
     const zqvector<ZuraSprite*>& contents = g_Oberon.GetHere().GetHostContents();
     for (int i = 0; i < contents.GetSize(); ++i)
         if (auto* block = dynamic_cast<Sprite_Block_X1*>(contents[i])) {
-            // A structure host holds every member.
-            count += 1;
+            int count = 1;
             for (int j = 0; j < block->GetHostContents().GetSize(); ++j)
                 count += dynamic_cast<Sprite_Block_X1*>(block->GetHostContents()[j]) != nullptr ? 1 : 0;
+            most = std::max(most, count);
         }
-    return count;
+    return most;
 }
 
 void BabyPlayDemoScene::StockBucket()
 {
-    // The demo's program folder has no Block module: the scene hands the
-    // bucket the block it would make, a block of the starter strip.
+    // The bucket's first block, a block of the starter strip; the bucket
+    // makes each later one itself from the Block module.
     if (m_Bucket->GetHostSize(0) > 0)
         return;
     auto* block = new Sprite_Block_X1;

@@ -97,7 +97,7 @@ public:
     Sprite_Record_Player_X1* RecordPlayer() const;
     Sprite_Block_Bucket_X1& Bucket() { return *m_Bucket; }
     XStage& Stage() { return *m_Stage; }
-    // Blocks in the room, the bucket's not counted.
+    // The blocks of the tallest structure in the room.
     int Blocks() const;
     // Puts a block into the bucket when it holds none.
     void StockBucket();

@@ -161,8 +161,9 @@ TEST_F(BabyPlayDemoTest, TheScriptShowsDodgingBlocksTicklingStandingAndThrowingT
     EXPECT_TRUE(first.stoppedAtTable);
     EXPECT_TRUE(first.behindTable);
     EXPECT_FALSE(first.drawnInFront);
-    // Blocks come out of the bucket; a tower of the hands' limit at most.
-    EXPECT_GE(first.mostBlocks, 1);
+    // Blocks come out of the bucket and stack (the bucket's own blocks on
+    // the first); a tower of the hands' limit at most.
+    EXPECT_GE(first.mostBlocks, 2);
     EXPECT_LE(first.mostBlocks, 3);
     EXPECT_TRUE(first.tickled);
     EXPECT_TRUE(first.stood);
