@@ -18,6 +18,7 @@
 #include "Foundation/CDataFile.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloMath.h"
+#include "Objects/BannerSprite.h"
 #include "World/Sprite_Case.h"
 #include "Objects/HostXIndex.h"
 #include "Objects/Match.h"
@@ -85,6 +86,19 @@ Area* CurrentArea()
 XRect ShellRect()
 {
     return g_ShlGlobals != nullptr ? g_ShlGlobals->GetShlRect() : XRect();
+}
+
+// The lowest row of the window the room shows: the top of the room's banner
+// strip where it covers the window's bottom, else the window's bottom.
+int64_t RoomViewBottom(const XRect& shell)
+{
+    const BannerSprite* banner = g_BannerSprite;
+    if (banner != nullptr && g_Oberon.HasHere() && banner->GetInHostArea() == &g_Oberon.GetHere()) {
+        const int top = banner->GetDrawRect().top;
+        if (top > shell.top && top < shell.bottom)
+            return top;
+    }
+    return shell.bottom;
 }
 
 // The gravity setting, read at most once a frame: the settings store is not
@@ -277,6 +291,8 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
     };
     // A release starts one motion per call; a restart carries only `reset`.
     bool dropStart = GetDropped();
+    // Whether the object moves as the call begins, so that it can come to rest.
+    const bool moving = m_Speed != 0.0;
 
     for (;;) {
         // 1. The working rectangle and its copy, and the shell rectangle.
@@ -666,10 +682,15 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
         }
         reset = false;
 
-        // 15. Back on screen after coming to rest off it.
+        // 15. Back on screen after coming to rest off it, or after rolling to
+        //     rest partly under the room's banner strip, where no one could
+        //     see or reach it.
         const XRect grab = GetGrabRect();
+        const int64_t viewBottom = RoomViewBottom(S);
+        const bool underBanner =
+            moving && this != g_BannerSprite && viewBottom < S.bottom && viewBottom > H && grab.bottom > viewBottom;
         if (!m_NoOffscreenRescue && m_Speed == 0.0 &&
-            (grab.right <= S.left || grab.left >= S.right || grab.top >= S.bottom)) {
+            (grab.right <= S.left || grab.left >= S.right || grab.top >= S.bottom || underBanner)) {
             m_LedgeImOn = nullptr;
             m_LedgeRect = XRect();
             int64_t tl = int64_t{S.left} + 150;

@@ -14,6 +14,7 @@
 
 #include "Foundation/FuzloMath.h"
 #include "Items/Zeduzozad_Frog.h"
+#include "Objects/BannerSprite.h"
 #include "World/Sprite_Case.h"
 #include "Objects/HostXIndex.h"
 #include "Objects/PhysicsMath.h"
@@ -392,6 +393,37 @@ TEST_P(RescueTest, AnObjectAtRestOffScreenIsSentBack)
 INSTANTIATE_TEST_SUITE_P(Rescues, RescueTest,
     ::testing::Values(RescueCase{XRect(-100, 350, -60, 390), XRect(-40, 350, 0, 390), 2.0},
         RescueCase{XRect(100, 500, 140, 540), XRect(100, 480, 140, 520), 4.0}));
+
+class BannerRestTest : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
+
+// A toy rolling to rest with its bottom under the room's banner strip (the
+// window's lowest 60 rows) is sent back up the floor; without the strip it
+// stays where it stopped.
+TEST_P(BannerRestTest, AToyComingToRestUnderTheBannerStripIsSentBack)
+{
+    if (GetParam()) {
+        auto* banner = new BannerSprite;
+        banner->SetDrawRect(XRect(0, 420, 640, 480));
+        g_Oberon.AddZura(*banner);
+        g_Oberon.MoveZuraToHost(*banner, *m_Room, -1);
+        g_BannerSprite = banner;
+    }
+    PlayZura* b = Ball(XRect(100, 405, 140, 425));
+    b->SetClipable(false);
+    b->SetAdjValue(eAdjFriction, 150);
+    b->SetPhysicsMode(ePhysicsMode_Floor);
+    b->SetVelocity(3.0, kPhysicsPi / 2);
+    b->DoDefaultPhysics(false);
+    // Sent back as from off screen: the full speed of a toy that stops at
+    // once, up the floor.
+    EXPECT_DOUBLE_EQ(b->GetSpeed(), GetParam() ? 72.0 : 0.0);
+    EXPECT_EQ(b->GetPhysicsMode(), ePhysicsMode_Floor);
+    if (GetParam()) {
+        EXPECT_LT(b->GetAngle(), 0.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Banner, BannerRestTest, ::testing::Bool());
 
 // ---- queries ----
 
