@@ -135,25 +135,6 @@ Aim AimAtTarget(BabySprite& baby, ZuraSprite* target, const XPoint& targetAt)
         at.y = screen.bottom;
         aiming = true;
     }
-    // A target at the edge of the room's view (a toy shoved into a corner)
-    // is met where the baby's whole figure still shows: the aim point is
-    // drawn in by the figure's reach from its location on each side.
-    if (!aiming) {
-        const XRect view = BabySprite::GetRoomViewArea();
-        const XRect mine = baby.GetDrawRect();
-        const XPoint here = baby.GetSpriteLocation1(&baby);
-        const int left = view.left + (here.x - mine.left);
-        const int right = view.right - (mine.right - here.x);
-        const int bottom = view.bottom - (mine.bottom - here.y);
-        if (left <= right && (at.x < left || at.x > right)) {
-            at.x = std::clamp(at.x, left, right);
-            aiming = true;
-        }
-        if (here.y >= mine.top && at.y > bottom) {
-            at.y = bottom;
-            aiming = true;
-        }
-    }
     int horizon = 0;
     if (HorizonAt(at, horizon) && horizon > r.bottom) {
         at.y = horizon + cBelowHorizon;
