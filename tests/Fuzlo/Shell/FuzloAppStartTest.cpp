@@ -2024,7 +2024,8 @@ TEST_F(WholeProgramTest, ATwinIsCarriedInAndABabySentFromTheMenuIsCarriedOffWith
     BabySprite* back = nullptr;
     for (int i = 0; i < 14 * 2 && back == nullptr; ++i) {
         g_FuzloApp.DoWM_TIMER();
-        g_Oberon.GetHere().GetHostList(babies, BabyMatch(), 0);
+        // This frame's babies only: one listed before may be gone.
+        g_Oberon.GetHere().GetHostList(babies, BabyMatch(), cHostClearList);
         for (int32_t b = 0; b < babies.GetSize(); ++b) {
             auto* other = dynamic_cast<BabySprite*>(babies[b]);
             if (other != nullptr && std::string(other->GetLoadInfo().itsName) == name)
