@@ -4,6 +4,7 @@
 
 #include "Foundation/CShlGlobals.h"
 #include "Graphics/Filmstrip.h"
+#include "Items/ItemStrips.h"
 #include "Objects/ToyModuleEntries.h"
 #include "Platform/System/Random.h"
 #include "World/Oberon.h"
@@ -15,15 +16,10 @@ namespace {
 constexpr int cPianoKeyColumns[Sprite_Piano::cNumKeys][2] = {
     {11, 35}, {36, 56}, {57, 76}, {77, 96}, {97, 116}, {117, 136}, {137, 158}};
 
-bool PianoHasGroup(const Filmstrip* strip, const char* group)
-{
-    return strip != nullptr && strip->GetFilmstripLoaded() && strip->GetCommentIndex(group) >= 0;
-}
-
 // Jumps to the group and queues it once, when the strip has it.
 void PianoShowGroup(Filmstrip* strip, const char* group)
 {
-    if (!PianoHasGroup(strip, group))
+    if (!StripHasLoadedGroup(strip, group))
         return;
     strip->JumpCut(group);
     strip->PushGroup(group, false);

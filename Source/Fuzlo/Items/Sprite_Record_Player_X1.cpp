@@ -6,6 +6,7 @@
 
 #include "Foundation/CShlGlobals.h"
 #include "Graphics/Filmstrip.h"
+#include "Items/ItemStrips.h"
 #include "Items/Sprite_Record_X1.h"
 #include "Objects/SessionID.h"
 #include "Objects/ToyModuleEntries.h"
@@ -31,14 +32,9 @@ DirectMusicEngine* PlayerMusicEngine()
     return g_ShlGlobals != nullptr ? g_ShlGlobals->get_direct_music_engine() : nullptr;
 }
 
-bool PlayerHasGroup(const Filmstrip* strip, const char* group)
-{
-    return strip != nullptr && strip->GetFilmstripLoaded() && strip->GetCommentIndex(group) >= 0;
-}
-
 void PlayerPushIfPresent(Filmstrip* strip, const char* group)
 {
-    if (PlayerHasGroup(strip, group))
+    if (StripHasLoadedGroup(strip, group))
         strip->PushGroup(group, false);
 }
 
@@ -80,7 +76,7 @@ void Sprite_Record_Player_X1_Needle::InitNeedle(int16_t sessionID, Sprite_Record
     }
     SetFilmstrip(strip);
     if (strip->GetFilmstripLoaded()) {
-        const bool resting = PlayerHasGroup(strip, cPlayerResting);
+        const bool resting = StripHasLoadedGroup(strip, cPlayerResting);
         if (resting)
             strip->JumpCut(cPlayerResting);
         SetDrawRect(strip->GetBounds(resting ? strip->GetCommentIndex(cPlayerResting) : 0));
@@ -335,7 +331,7 @@ void Sprite_Record_Player_X1::Draw(const XRect* clip, const XRect* spriteRect, X
 void Sprite_Record_Player_X1::SetUsed(ZuraSprite* user)
 {
     Filmstrip* strip = GetFilmstrip();
-    if (PlayerHasGroup(strip, cPlayerUsed)) {
+    if (StripHasLoadedGroup(strip, cPlayerUsed)) {
         if (strip->GetDone()) {
             strip->PushGroup(cPlayerUsed, false);
             PlayerPushIfPresent(strip, cPlayerResting);
@@ -347,7 +343,7 @@ void Sprite_Record_Player_X1::SetUsed(ZuraSprite* user)
     }
     if (GetInHostArea() != nullptr) {
         SetGrabbing(nullptr, user);
-    } else if (PlayerHasGroup(strip, cPlayerDropped) && strip->GetDone()) {
+    } else if (StripHasLoadedGroup(strip, cPlayerDropped) && strip->GetDone()) {
         strip->PushGroup(cPlayerDropped, false);
         PlayerPushIfPresent(strip, cPlayerResting);
         if (!GetPlaying()) {

@@ -7,6 +7,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/XSystem.h"
 #include "Graphics/Filmstrip.h"
+#include "Items/ItemStrips.h"
 #include "Items/Sprite_Record_Player_X1.h"
 #include "Objects/BannerSprite.h"
 #include "Objects/Host.h"
@@ -66,11 +67,6 @@ Filmstrip* LoadRecordColourStrip(const XLibraryList* list, const char* path)
     }
     strip->SetCurIndex(0);
     return strip;
-}
-
-bool RecordHasGroup(const Filmstrip* strip, const char* group)
-{
-    return strip != nullptr && strip->GetFilmstripLoaded() && strip->GetCommentIndex(group) >= 0;
 }
 
 } // namespace
@@ -272,7 +268,7 @@ void Sprite_Record_X1::RunUpdate()
         && xrect::Inside(g_ShlGlobals->m_mouseHistory[0], GetDrawRect()))
         update_banner_info();
     Filmstrip* strip = GetFilmstrip();
-    if (m_OnPlayer && RecordHasGroup(strip, cPlayGroup) && strip->GetDone())
+    if (m_OnPlayer && StripHasLoadedGroup(strip, cPlayGroup) && strip->GetDone())
         strip->PushGroup(cPlayGroup, false);
     UpdateFilmstripAndRect();
 }
