@@ -221,3 +221,26 @@ struct GoalFields {
     int32_t& m_goalStage;
     int32_t& m_goalCount;
 };
+
+// The furniture arrivals' names (Arrivals.cpp). m_stateFrames counts the
+// frames in the tub (the chair or tub arrival) or the pillow's squash
+// countdown (the pillow arrival).
+struct ArrivalFields {
+    explicit ArrivalFields(BabySprite& baby)
+        : m_tableCouchLedge(baby.m_ledge), m_furniture(baby.m_seatSprite), m_droppedOnSprite(baby.m_dropTarget),
+          m_rotationTarget(baby.m_stateValues[0]), m_stateFrames(baby.m_stateFrames), m_stateFlag(baby.m_stateFlagA),
+          m_heldAsleepLevel(baby.m_heldSleepLevel), m_keepOnHorizon(baby.m_obeyHorizon),
+          m_justDropped(baby.m_justDropped)
+    {
+    }
+
+    XTSmartPtr<Ledge*>& m_tableCouchLedge;
+    XTSmartPtr<ZuraSprite*>& m_furniture;
+    XTSmartPtr<ZuraSprite*>& m_droppedOnSprite;
+    int32_t& m_rotationTarget;
+    int32_t& m_stateFrames;
+    bool& m_stateFlag;
+    int32_t& m_heldAsleepLevel;
+    bool& m_keepOnHorizon;
+    bool& m_justDropped;
+};

@@ -150,6 +150,8 @@ void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool e
 #include "Behaviours/Practice.h"
 #include "Behaviours/Furniture.h"
 #include "Behaviours/FurnitureStays.h"
+#include "Behaviours/FeedingStates.h"
+#include "Behaviours/Arrivals.h"
 #include "Behaviours/Slide.h"
 #include "Behaviours/Grandma.h"
 #include "Behaviours/Chasing.h"

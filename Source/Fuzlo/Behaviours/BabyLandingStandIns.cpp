@@ -7,13 +7,11 @@
 #include "Behaviours/Dropped.h"
 #include "Behaviours/Held.h"
 #include "Characters/GoalManager.h"
-#include "World/Ledge.h"
 #include "World/Oberon.h"
 #include "World/Sprite_Hand.h"
 
 namespace {
 
-constexpr int cLandingFeedingChairKind = 30;
 constexpr EAddY cLandingNormalAddY = 50;
 
 bool IsBabyLandingStandIn(BabyState state)
@@ -22,9 +20,6 @@ bool IsBabyLandingStandIn(BabyState state)
     case eBabyState_DroppedAtBlocks:
     case eBabyState_DroppedAtFoodBowl:
     case eBabyState_DroppedAtMusicalInstrument:
-    case eBabyState_DroppedIntoChairTub:
-    case eBabyState_DroppedOnPillow:
-    case eBabyState_DroppedOntoTableCouch:
         return true;
     default:
         return false;
@@ -50,23 +45,6 @@ GoalToken LandingPlaceGoal(BabyState state, BabySprite& baby)
     case eBabyState_DroppedAtFoodBowl:
         if (hasTarget)
             return GoalToken(eBabyGoal_FoodFight, 99, target, g_EmptySprite, -1, -1, -1);
-        break;
-    case eBabyState_DroppedIntoChairTub:
-        if (ZuraSprite* seat = fields.m_sittingIn.Get(); seat != nullptr) {
-            const int goal = seat->GetAdjValue(eAdjVoda) == cLandingFeedingChairKind ? eBabyGoal_Perchlet : eBabyGoal_Sudsvat;
-            return GoalToken(goal, 100, g_EmptySprite, seat, -1, -1, -1);
-        }
-        break;
-    case eBabyState_DroppedOnPillow:
-        if (baby.m_heldSleepLevel == BabyStateHeld::cAsleep)
-            return GoalToken(eBabyGoal_Sleep, 99, g_EmptySprite, g_EmptySprite, 1, -1, -1);
-        if (hasTarget)
-            return GoalToken(eBabyGoal_OnPillow, 99, target, g_EmptySprite, -1, -1, -1);
-        break;
-    case eBabyState_DroppedOntoTableCouch:
-        if (Ledge* ledge = fields.m_onLedge.Get(); ledge != nullptr && ledge->GetSeatGoal() >= 0 &&
-                                                  ledge->GetSeatGoal() < eNumBabyGoals)
-            return GoalToken(ledge->GetSeatGoal(), 100, g_EmptySprite, g_EmptySprite, -1, -1, -1);
         break;
     default:
         break;

@@ -1,11 +1,10 @@
 // The dispatch of the built-in baby states that still run stand-in
-// bodies: the feeding states (BabyFeedingStandIns.cpp), the landing states
+// bodies: the landing states
 // entered from Held (BabyLandingStandIns.cpp) and the play states. A state
 // whose work is over hands the baby back to no state, where its idle
 // actions play (docs/stand-ins.md).
 #include "Baby/BabySprite.h"
 #include "Behaviours/BabyBehaviours.h"
-#include "Behaviours/BabyFeedingStandIns.h"
 #include "Behaviours/BabyPlayStandIns.h"
 #include "Behaviours/Dropped.h"
 #include "Behaviours/Music.h"
@@ -14,8 +13,6 @@ void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool e
 {
     auto* baby = dynamic_cast<BabySprite*>(&character);
     if (baby == nullptr)
-        return;
-    if (RunBabyFeedingStandIn(state, *baby, entering, leaving))
         return;
     if (RunBabyLandingStandIn(state, *baby, entering, leaving))
         return;

@@ -1,22 +1,20 @@
 #pragma once
-// The hand-feeding state (HandFed). STAND-IN until the behaviours are
-// built: the least feeding needs. On entry the scratch fields take their
-// hand-feeding start values (the hated-food flag from the food's word) and
-// the baby sits up for food (the starter
-// script's action 348, ending in the eating position 3); each frame the
-// baby's five feeding steps run with the food, its distance to the mouth,
-// the hand's distance and fullness, then its actions play on, and when they
-// have played out it waits in the eating position (action 349); the state
-// gives up (its plan step failed) after 20 seconds
-// without chewing, 10 in a feeding chair; on leaving the spoon is put back.
-// It fails on entry for an item whose Edible is below 99. When one of its
-// actions has played out it succeeds: for an inedible item held out
-// instead; refusing a hated food after 12 seconds, one action in four
-// (m_stateResult 1); a full baby stopping, one in four; in the feeding
-// chair, a bite eaten and nothing more held out. About to take a bite back
-// out of its mouth it succeeds with m_stateResult 2 (the feeding steps).
-// Scratch: m_stateValues[3] frames in the state, m_stateValue9 a bite taken.
-
+// The hand-feeding state (HandFed, 23): the player feeds the baby from a
+// loaded spoon or by holding food to its mouth. Each frame the hand's and
+// the food's distances to the mouth drive the baby's five feeding steps
+// (open the mouth, eating noises, bite, spoon food in the mouth, spit or
+// throw). Around them the baby waits (2; 433 in the feeding chair), looks
+// at the food, the player or about, and refuses a disliked food or when
+// full (347; 463 in the chair). Its plan step:
+//   - fails at once for no target or one that is no food (Edible below 99),
+//     and after 20 seconds (10 in the chair) of frames without food in the
+//     mouth (each bite starts the count again);
+//   - succeeds at an action's end: a disliked food given up after 12
+//     seconds (m_stateResult 1), an inedible item held out instead, the food
+//     taken away while the seated baby's mouth is open, or a full baby
+//     stopping by chance; a bite about to be thrown ends it with
+//     m_stateResult 2 (the feeding steps).
+// Leaving gives the spoon back.
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Characters/BehaviorPrototypes.h"
 
@@ -24,6 +22,17 @@ class BabySprite;
 
 class BabyStateHandFed : public State {
 public:
+    static constexpr int cWait = 2;
+    static constexpr int cChairWait = 433;
+    static constexpr int cRefuse = 347;
+    static constexpr int cChairRefuse = 463;
+    static constexpr int cLeastFood = 99;
+    static constexpr int cSpoonKind = 50;
+    static constexpr int cGiveUpFrames = 280;
+    static constexpr int cChairGiveUpFrames = 140;
+    static constexpr int cDislikeFrames = 168;
+    static constexpr int cRefused = 1;
+
     BabyStateHandFed();
     BabyStateHandFed* Clone() const override { return CloneBehaviour(*this); }
     void Execute(CharacterSprite& character, bool entering, bool leaving) override;
@@ -36,7 +45,11 @@ public:
         bool full = false;
     };
     static Feed Measure(BabySprite& baby);
-    // At the end of an action: whether the feeding is over (the step
-    // succeeded).
-    static bool Outcome(BabySprite& baby, const Feed& feed, bool chair);
+
+private:
+    static bool Enter(BabySprite& baby);
+    static void Leave(BabySprite& baby);
+    // At the end of an action: the next turn, or the end of the feeding
+    // (true, the step reported).
+    static bool TurnEnded(BabySprite& baby, const Feed& feed, bool chair);
 };

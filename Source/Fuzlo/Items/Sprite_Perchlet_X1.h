@@ -2,7 +2,8 @@
 // The feeding chair. STAND-IN until the toys are built: it carries the
 // chair's item type and the two operations a character's seat search asks,
 // with the occupant a test (or the baby's seating, later) sets, and the
-// three places of its tray, each holding at most one item. A figure toy, so
+// three places of its tray, each holding at most one item; taking a baby
+// in seats it, taking an item in puts it on the tray. A figure toy, so
 // an add-on can give it its figure (addons/FeedingChair/).
 
 #include "Foundation/XTRect.h"
@@ -26,6 +27,17 @@ public:
     }
 
     void SetOccupant(ZuraSprite* baby) { m_occupant = baby; }
+    // The seated baby's facing: 30, or -30 when the chair faces the other
+    // way.
+    virtual int GetSitAlignAngle() const { return m_facesOtherWay ? -30 : 30; }
+    // A character taken in becomes the occupant; anything else goes onto
+    // the first free tray place (false when the tray is full).
+    bool MoveZuraInside(ZuraSprite& zura, ZuraSprite* dropper) override;
+    // Used: each tray item reacts (three in four) and the chair plays its
+    // foley sound 5.
+    void SetUsed(ZuraSprite* user) override;
+
+    bool m_facesOtherWay = false;
 
     // The tray places, first to third.
     XTSmartPtr<ZuraSprite*> m_first;

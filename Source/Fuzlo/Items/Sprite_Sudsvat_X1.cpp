@@ -37,3 +37,15 @@ int Sprite_Sudsvat_X1::GetSlosh() const
         return -1;
     return m_sloshKind;
 }
+
+int Sprite_Sudsvat_X1::SitAlignAngle()
+{
+    return rand2(-50, 50);
+}
+
+bool Sprite_Sudsvat_X1::MoveZuraInside(ZuraSprite& zura, ZuraSprite*)
+{
+    if (zura.GetIsChrz())
+        SetBather(&zura);
+    return true;
+}

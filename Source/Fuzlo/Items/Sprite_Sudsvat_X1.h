@@ -25,6 +25,12 @@ public:
     static XPoint SitAlignPointAt(const XPoint& drawPoint) { return XPoint(drawPoint.x, drawPoint.y + 10); }
 
     void SetBather(ZuraSprite* baby) { m_bather = baby; }
+    // The bather's facing: anywhere from -50 to 50.
+    virtual int GetSitAlignAngle() const { return SitAlignAngle(); }
+    static int SitAlignAngle();
+    // A character taken in becomes the bather; anything else (the bather's
+    // bubble suit) stays where it is.
+    bool MoveZuraInside(ZuraSprite& zura, ZuraSprite* dropper) override;
 
     // Sounds 0 or 1.
     virtual void SoftSplash();

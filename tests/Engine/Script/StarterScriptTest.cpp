@@ -253,9 +253,9 @@ TEST_F(StarterScriptTest, EveryPairOfPositionsIsJoinedByTransitions)
     EXPECT_LT(direct, n * (n - 1));
     // The drinking plan starts the suck only in the drinking position, so
     // the suck is drawn in it.
-    ASSERT_NE(scripts.GetActionRecord(380), nullptr);
-    EXPECT_EQ(scripts.GetActionRecord(380)->startPos, cDrink);
-    EXPECT_EQ(scripts.GetActionRecord(380)->endPos, cDrink);
+    ASSERT_NE(scripts.GetActionRecord(62), nullptr);
+    EXPECT_EQ(scripts.GetActionRecord(62)->startPos, cDrink);
+    EXPECT_EQ(scripts.GetActionRecord(62)->endPos, cDrink);
 }
 
 TEST_F(StarterScriptTest, TheSittingIdlesArmReachLeavesAVoiceActionOnTheVoiceTrackToItsEnd)

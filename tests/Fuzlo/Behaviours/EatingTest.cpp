@@ -276,6 +276,7 @@ TEST_F(EatingTest, TakingBackAnEmptyMouthFails)
     AddEatGoal(*baby, food);
     HandFedEnds(*baby, BabyPlanHandFed::cTakingBack);
     // Nothing chewed: the grab fails in its first frame, and so does the goal.
+    Frames(1);
     EXPECT_NE(Active(*baby).m_Index, eBabyGoal_Eat);
 }
 
@@ -312,9 +313,10 @@ TEST_F(EatingTest, TheHandFedStateRefusesAHatedFoodAndStopsWhenFull)
     SetFullness(*baby, 50);
     AddEatGoal(*baby, food);
     ASSERT_EQ(baby->GetCurState(), eBabyState_HandFed);
-    // A hated food is refused once 12 seconds have passed, at an action's end.
+    // A hated food is refused once 12 seconds have passed without food in
+    // the mouth, at an action's end.
     baby->m_stateFlagC = true;
-    baby->m_stateValues[3] = 12 * 14 + 1;
+    baby->m_stateValue2 = 12 * 14 + 1;
     baby->m_Dice.assign(40, true);
     ASSERT_TRUE(FramesUntil([&] { return Active(*baby).m_PlanToken.m_Step >= 8; }, 40));
     EXPECT_EQ(Active(*baby).m_PlanToken.m_Step, 9) << "turning away";
@@ -375,7 +377,9 @@ TEST_F(EatingTest, TheHandFedStateFailsAtOnceForAnInedibleItem)
     EXPECT_NE(Active(*baby).m_Index, eBabyGoal_Eat);
 }
 
-TEST_F(EatingTest, NoBlobFromTheMakerLeavesTheBiteWithoutOneAndNothingLeaks)
+// No blob from the module (none, an error, another class) leaves the bite
+// untaken: the food stays whole and the step fails as the action ends.
+TEST_F(EatingTest, NoBlobFromTheMakerLeavesTheBiteUntakenAndNothingLeaks)
 {
     bool deleted = false;
     struct Case {
@@ -393,9 +397,15 @@ TEST_F(EatingTest, NoBlobFromTheMakerLeavesTheBiteWithoutOneAndNothingLeaks)
         FeedToy* food = Food(XPoint(600, 320));
         EatWhatItCarries(*baby, food);
         ASSERT_EQ(baby->GetCurState(), eBabyState_EatSprite) << c.name;
-        ASSERT_TRUE(FramesUntil([&] { return Active(*baby).m_Index != eBabyGoal_Eat; }, 30)) << c.name;
+        const int asked = m_BlobsAsked;
+        ASSERT_TRUE(FramesUntil([&] { return m_BlobsAsked > asked; }, 30)) << c.name;
+        Frames(14);
         EXPECT_EQ(baby->m_chewingSprite.Get(), nullptr) << c.name;
-        EXPECT_TRUE(food->GetShouldIBeDeleted()) << c.name << ": the bite was still taken";
+        EXPECT_FALSE(food->GetShouldIBeDeleted()) << c.name << ": the food stays whole";
+        baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+        baby->NewState(eBabyState_None);
+        baby->DetachSprites(-1, 0);
+        food->SetShouldIBeDeleted(true);
     }
     EXPECT_TRUE(deleted) << "what is no blob is deleted";
 }

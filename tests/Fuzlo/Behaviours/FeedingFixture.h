@@ -14,6 +14,7 @@
 #include "BehaviourFixture.h"
 
 #include "Foundation/XDownload.h"
+#include "Items/Sprite_Dropper.h"
 #include "Items/Sprite_FoodBlob.h"
 #include "Items/Sprite_Food_Container.h"
 #include "Items/Sprite_Milk_X1.h"
@@ -59,19 +60,22 @@ public:
     ZuraSprite* m_FinickyAbout = nullptr;
 };
 
-// An item of the room with no figure; its teat or food is m_Mouth from the
-// baby's mouth.
+// An item of the room with no figure; its teat or food, and the player's
+// hand on it, are m_Mouth from the baby's mouth.
 template <class Base>
 class Placed : public Base {
 public:
     void InitToyResources() override {}
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
     int GetToyDistFromChrzMouth(CharacterSprite*) override { return m_Mouth; }
+    // The player's hand holds the item at its teat or food.
+    int GetHandDistFromChrzMouth(CharacterSprite*) override { return m_Mouth; }
     int m_Mouth = 500;
 };
 
 using FeedToy = Placed<ToySprite3D>;
 using FeedBottle = Placed<Sprite_Milk_X1>;
+using FeedDropper = Placed<Sprite_Dropper>;
 using FeedJar = Placed<Sprite_Food_Container>;
 using FeedBlob = Placed<Sprite_FoodBlob>;
 

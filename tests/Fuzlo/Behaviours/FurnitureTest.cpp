@@ -118,12 +118,12 @@ TEST_F(FurnitureTest, ThePillowGoalEndsWithItsReportAndProtestsWhenThePillowMove
     // chance, never before the first one ends.
     FrameBaby* baby = LandedBaby();
     baby->m_dropTarget = &pillow;
+    baby->m_Pushed.clear();
     Land(*baby, eBabyState_DroppedOnPillow);
     ASSERT_EQ(Active(*baby).m_Index, eBabyGoal_OnPillow);
     EXPECT_EQ(baby->GetCurState(), eBabyState_OnPillow);
     EXPECT_FALSE(GoalFields(Active(*baby)).m_abandonOnInterrupt);
     EXPECT_TRUE(GoalFields(Active(*baby)).m_heedsSpokenWords);
-    baby->m_Pushed.clear();
     ASSERT_TRUE(FramesUntil([&] { return Active(*baby).m_Index != eBabyGoal_OnPillow; }, 14 * 120));
     EXPECT_NE(std::find(baby->m_Pushed.begin(), baby->m_Pushed.end(), BabyStateOnPillow::cIdle),
         baby->m_Pushed.end());

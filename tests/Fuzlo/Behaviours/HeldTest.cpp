@@ -475,7 +475,7 @@ TEST_F(HeldTest, EachLeastLandingStateAddsItsPlacesGoalAndResumes)
         {eBabyState_DroppedAtFoodBowl, 0, eBabyGoal_FoodFight, 99, &target},
         {eBabyState_DroppedIntoChairTub, 100, eBabyGoal_Perchlet, 100, g_EmptySprite},
         {eBabyState_DroppedOnPillow, 0, eBabyGoal_OnPillow, 99, &target},
-        {eBabyState_DroppedOnPillow, 100, eBabyGoal_Sleep, 99, g_EmptySprite},
+        {eBabyState_DroppedOnPillow, 100, eBabyGoal_Sleep, 99, &target},
         {eBabyState_DroppedOntoTableCouch, 0, ledge.GetSeatGoal(), 100, g_EmptySprite},
     };
     for (const Case& c : cases) {

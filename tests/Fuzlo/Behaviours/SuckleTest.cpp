@@ -26,7 +26,7 @@ protected:
             GoalToken(eBabyGoal_SuckleSprite, 99, bottle, g_CursorSprite, -1, -1, -1));
     }
     // The baby is watching the bottle (step 5) within reach of it.
-    void Watching(FeedBaby& baby, FeedBottle& bottle)
+    void Watching(FeedBaby& baby, ZuraSprite& bottle)
     {
         HandHolds(&bottle);
         AddSuckleGoal(baby, &bottle);
@@ -177,34 +177,46 @@ TEST_F(SuckleTest, MedicineIsTakenOnlyWhenTheBabysHealthCallsForIt)
     }
 }
 
-TEST_F(SuckleTest, MedicineDrunkUntilItHasDoneItsWorkEndsTheGoal)
+TEST_F(SuckleTest, ADropperGivesItsOneDoseAndAFullDoseEndsTheGoal)
 {
     FeedBaby* baby = Baby();
-    FeedBottle* bottle = Bottle(XPoint(330, 290), 1);
+    FeedDropper* dropper = InRoom(new FeedDropper, XPoint(330, 290));
+    dropper->SetAdjValue(eAdjMedicine, 1);
     SetBiorhythm(*baby, BabyBiorhythm::Sickness, 40);
-    SetBiorhythm(*baby, BabyBiorhythm::Medicined, 30);
-    Watching(*baby, *bottle);
-    bottle->m_Mouth = 5;
-    ASSERT_TRUE(FramesUntil(
-        [&] {
-            Position(*baby, 24);
-            return baby->GetCurState() == eBabyState_SuckleSprite;
-        },
-        3));
-    ASSERT_TRUE(FramesUntil([&] { return Active(*baby).m_Index != eBabyGoal_SuckleSprite; }, 14 * 10));
-    EXPECT_EQ(baby->GetBabyBiorhythm2(baby, BabyBiorhythm::Medicined), 100);
-    // The bottle leaving the mouth stops a drink at once.
-    SetBiorhythm(*baby, BabyBiorhythm::Medicined, 0);
-    Watching(*baby, *bottle);
-    ASSERT_TRUE(FramesUntil(
-        [&] {
-            Position(*baby, 24);
-            return baby->GetCurState() == eBabyState_SuckleSprite;
-        },
-        3));
-    bottle->m_Mouth = 101;
+    SetBiorhythm(*baby, BabyBiorhythm::Medicined, 50);
+    const auto drinking = [&] {
+        return FramesUntil(
+            [&] {
+                Position(*baby, 24);
+                return baby->GetCurState() == eBabyState_SuckleSprite;
+            },
+            3);
+    };
+    // One suck brings the dose: 50 + 25 is not yet the full effect, so the
+    // baby sucks on an empty dropper until it is taken away.
+    Watching(*baby, *dropper);
+    dropper->m_Mouth = 5;
+    ASSERT_TRUE(drinking());
+    ASSERT_TRUE(FramesUntil([&] { return !dropper->GetMedicine(); }, 14 * 5));
+    EXPECT_EQ(baby->GetBabyBiorhythm2(baby, BabyBiorhythm::Medicined), 75);
+    Frames(14 * 5);
+    EXPECT_EQ(baby->GetCurState(), eBabyState_SuckleSprite) << "no effect, no end";
+    EXPECT_EQ(baby->GetBabyBiorhythm2(baby, BabyBiorhythm::Medicined), 75);
+    // Taken from the mouth: the drink fails at once.
+    dropper->m_Mouth = 101;
     Frames(1);
     EXPECT_NE(Active(*baby).m_Index, eBabyGoal_SuckleSprite);
+    // A full dropper that brings the medicine to 100 ends the goal.
+    baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+    baby->NewState(eBabyState_None);
+    dropper->SetMedicine(true);
+    SetBiorhythm(*baby, BabyBiorhythm::Medicined, 50);
+    Watching(*baby, *dropper);
+    dropper->m_Mouth = 5;
+    SetBiorhythm(*baby, BabyBiorhythm::Medicined, 80);
+    ASSERT_TRUE(drinking());
+    ASSERT_TRUE(FramesUntil([&] { return Active(*baby).m_Index != eBabyGoal_SuckleSprite; }, 14 * 5));
+    EXPECT_EQ(baby->GetBabyBiorhythm2(baby, BabyBiorhythm::Medicined), 100);
 }
 
 } // namespace
