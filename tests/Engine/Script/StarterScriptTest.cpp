@@ -305,4 +305,19 @@ TEST_F(StarterScriptTest, TheSittingIdlesArmReachLeavesAVoiceActionOnTheVoiceTra
     EXPECT_EQ(withIdle.reachTrack, 3);
 }
 
+// Every action the feeding states and the furniture arrivals push is in
+// each figure variant's scripts (the main file with the variant's second).
+TEST_F(StarterScriptTest, TheFeedingAndArrivalActionsAreInEveryFigureVariant)
+{
+    const int32_t pushed[] = {2, 20, 62, 344, 347, 376, 431, 433, 435, 436, 438, 449, 450, 451, 452, 453, 454,
+        457, 463, 631, 651, 677};
+    for (const char* variant : {"cu", "sh", "cr"}) {
+        const std::string second = std::string("\\fzlfiles\\baby\\") + variant + "\\" + variant + ".scp";
+        ScriptActionTables tables;
+        tables.LoadScripts("\\fzlfiles\\baby\\baby.scp", second.c_str(), nullptr, 0, nullptr);
+        for (const int32_t action : pushed)
+            EXPECT_NE(tables.GetActionRecord(action), nullptr) << variant << " " << action;
+    }
+}
+
 } // namespace
