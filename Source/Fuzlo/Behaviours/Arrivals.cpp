@@ -150,7 +150,7 @@ void BabyStateDroppedOntoTableCouch::Execute(CharacterSprite& character, bool en
     }
     // The room's own draw order and the crib's creak.
     Area* room = baby->GetInHostArea();
-    ZuraSprite* featured = room != nullptr ? room->GetFeaturedSprite() : nullptr;
+    ZuraSprite* featured = room != nullptr ? room->GetFixtureSprite() : nullptr;
     if (room != nullptr && std::strcmp(room->GetAreaName(), "Nursery") == 0) {
         baby->SetZFix(featured, featured != nullptr ? static_cast<EZFix>(0) : eZFix_None);
         baby->SetZFixToDo(true);

@@ -110,9 +110,6 @@ public:
     // decoration of the area.
     virtual bool point_is_over_transitional_background_sprite(const XPoint& point) const;
     virtual bool GetIsNeeded() const { return true; }
-    // The room's featured piece of furniture (the nursery's crib), which
-    // babies settling in the room are drawn against; none by default.
-    virtual ZuraSprite* GetFeaturedSprite() const { return nullptr; }
     virtual bool GetIsIndoor() const { return true; }
     virtual bool get_is_game_playing_area() const { return m_IsGamePlayingArea; }
     virtual void correct_prop_offsets() {}

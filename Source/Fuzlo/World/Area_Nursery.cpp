@@ -177,11 +177,6 @@ void Area_Nursery::SetAdjRegion()
     m_AdjRegions[11].RealAppend(XRect(85, 404, 528, 463));
 }
 
-ZuraSprite* Area_Nursery::GetFeaturedSprite() const
-{
-    return m_Crib.Get();
-}
-
 void Area_Nursery::RealInitArea()
 {
     DownloadArea::RealInitArea();

@@ -77,7 +77,6 @@ public:
     void KillTempZura() override;
 
     Sprite_Crib* GetCrib() const { return m_Crib.Get(); }
-    ZuraSprite* GetFeaturedSprite() const override;
     Nursery_Mobile* GetMobile() const { return m_Mobile.Get(); }
     Sprite_Window* GetRightWindow() const { return m_RightWindow.Get(); }
     Sprite_Window* GetLeftWindow() const { return m_LeftWindow.Get(); }

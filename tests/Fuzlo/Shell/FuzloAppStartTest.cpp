@@ -92,6 +92,7 @@
 #include "World/Oberon.h"
 #include "World/PetModule.h"
 #include "World/RoomClosets.h"
+#include "World/Sprite_Crib.h"
 #include "World/Sprite_Hand.h"
 #include "ShellReset.h"
 #include "support/BmpBuilder.h"
@@ -1037,8 +1038,10 @@ TEST_F(WholeProgramTest, TheStarterBottleHeldToTheBabyIsDrunkAndMedicineOnlyWhen
                 teatAt(baby->GetMouthPoint());
                 g_FuzloApp.DoWM_TIMER();
             }
-            EXPECT_GT(level(BabyBiorhythm::Fullness), fullBefore) << c.name;
-            EXPECT_EQ(level(BabyBiorhythm::Medicined) > 0, bottle->GetAdjValue(eAdjMedicine) > 0) << c.name;
+            // Milk feeds; a bottle of medicine is sucked without either
+            // effect (medicine is taken from the dropper).
+            EXPECT_EQ(level(BabyBiorhythm::Fullness) > fullBefore, bottle->GetAdjValue(eAdjMedicine) < 1) << c.name;
+            EXPECT_EQ(level(BabyBiorhythm::Medicined), 0) << c.name;
         }
         LetGoAndRemove(*baby, *bottle);
     }
@@ -2302,3 +2305,139 @@ TEST_F(WholeProgramTest, AFoundBabyIsAdoptedThroughTheNoticeTheNamingAndThePledg
 }
 
 } // namespace
+
+// ---- feeding by hand and laying the baby in the crib ----
+
+// The Crumblet the playroom's toy closet lists, held to the mouth of a
+// hungry baby, is hand-fed and bitten; carried to the nursery and let go
+// over a crib place, the baby glides onto it with a creak of the crib and
+// stays there in the crib.
+TEST_F(WholeProgramTest, ACrumbletFromTheToyClosetIsHandFedAndTheBabyLaidOnACribPlaceGlidesIn)
+{
+    const fs::path content(CUBBIT_STARTER_CONTENT_DIR);
+    fs::copy(content / "FzlFiles" / "FoodBlob", m_Sandbox.Program() / "FzlFiles" / "FoodBlob",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    const char* crumblet = "\\Resource\\Voda\\Crumblet.toy";
+    const LoadInfo* record = nullptr;
+    DownloadInfo& toys = DownloadInfo::GetToyInfo();
+    for (int i = 0; i < toys.GetSize(); ++i)
+        if (std::string(toys[i].itsDLLName) == crumblet)
+            record = &toys[i];
+    ASSERT_NE(record, nullptr);
+    EXPECT_NE(record->itsFlags & roomclosets::cPlayroomKind, 0) << "the toy closet lists it";
+    baby->GetFuzloInfo()->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Fullness), 5);
+    auto* item = dynamic_cast<ToySprite*>(XDownload::DLLNew(eLoadType_Voda, crumblet, 0));
+    ASSERT_NE(item, nullptr);
+    item->InitToy(true, nullptr);
+    XTSmartPtr<ZuraSprite*> food(item);
+    const XPoint face = baby->GetMouthPoint();
+    HoldOutAt(*item, XPoint(face.x + 40, face.y - 20));
+    bool handFed = false;
+    bool eaten = false;
+    for (int i = 0; i < 14 * 60 && !eaten; ++i) {
+        MovePointerTo(baby->GetMouthPoint());
+        g_FuzloApp.DoWM_TIMER();
+        handFed |= baby->GetCurState() == eBabyState_HandFed;
+        eaten = food.Get() == nullptr || food.Get()->GetShouldIBeDeleted();
+    }
+    EXPECT_TRUE(handFed) << "fed in the hand-feeding state";
+    ASSERT_TRUE(eaten);
+    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    for (int i = 0; i < 14 * 20 && baby->m_chewingSprite.Get() != nullptr; ++i)
+        g_FuzloApp.DoWM_TIMER();
+
+    // To the nursery, where it crawls in.
+    g_Oberon.SetHere("Nursery");
+    const auto arrived = [&] {
+        return std::string(g_Oberon.GetHere().GetAreaName()) == "Nursery" && baby->GetInHost() == &g_Oberon.GetHere();
+    };
+    for (int i = 0; i < 60 && !arrived(); ++i)
+        g_FuzloApp.DoWM_TIMER();
+    ASSERT_TRUE(arrived());
+    GoalManager& goals = *baby->GetGoalManager();
+    for (int i = 0; i < 3000 && goals.GetActiveGoalToken()->m_Index == eBabyGoal_EnterPlayscene; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    // The test world's nursery gets the game's crib and its first crib
+    // place when its module has none.
+    Area& nursery = g_Oberon.GetHere();
+    if (nursery.GetFixtureSprite() == nullptr) {
+        auto* made = new Sprite_Crib;
+        nursery.SetFixtureSprite(made);
+        made->InitCrib(nullptr);
+        made->XSoundInit(Sprite_Crib::cSoundList);
+        g_Oberon.MoveZuraToHere(*made, -1);
+    }
+    ZuraSprite* crib = nursery.GetFixtureSprite();
+    ASSERT_NE(crib, nullptr);
+    // The test world's nursery module has no crib places of its own: it
+    // gets the game's first one, lowered by the room's scroll so that it
+    // lies wholly in view as the game's do in a window of the room's size.
+    const XPoint scroll = g_ShlGlobals->m_clipOffset;
+    Ledge* place = nursery.AddTableCouch(new Ledge(XRect(715, scroll.y, 880, scroll.y + 250), false, true));
+    place->SetSeatValues(XPoint(785, scroll.y + 285), 2, 20, eBabyGoal_InCrib);
+    zqvector<XTSmartPtr<Ledge*>> places;
+    nursery.GetTableCouchList(places);
+    for (int i = 0; i < places.GetSize(); ++i)
+        if (places[i].Get() != place)
+            places[i].Get()->SetOccupied(true);
+
+    // The crib's first seven sounds as the device hears them.
+    plat::HeadlessAudio& audio = g_Headless->Audio();
+    std::set<uint64_t> creaks;
+    for (int sound = 0; sound < 7; ++sound) {
+        audio.ClearLog();
+        crib->PlaySoundIndex(sound, false, 100, 0, 0);
+        for (const plat::AudioLogEntry& e : audio.Log())
+            if (e.kind == plat::AudioOp::Kind::Play)
+                creaks.insert(e.dataHash);
+    }
+    ASSERT_FALSE(creaks.empty());
+
+    // Picked up with the right button and carried over the place.
+    const auto body = [&] {
+        return baby->GetOrbel()->GetBallPoint(baby->GetNextBallState(), baby->GetDrawRect(), baby->MapFromUBall(2));
+    };
+    MovePointerTo(body());
+    g_FuzloApp.DoWM_TIMER();
+    MovePointerTo(body());
+    g_FuzloApp.DoWM_TIMER();
+    g_FuzloApp.DoWM_RBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    g_FuzloApp.DoWM_TIMER();
+    ASSERT_EQ(baby->GetCurState(), eBabyState_Held);
+    const XRect bounds = place->GetBounds();
+    const XPoint over((bounds.left + bounds.right) / 2, bounds.bottom - 40);
+    XPoint pointer = g_ShlGlobals->m_mouseHistory[0];
+    for (int i = 0; i < 80; ++i) {
+        const XPoint seat = baby->GetBallPoint(baby->MapFromUBall(static_cast<UBall>(17)));
+        const int dx = std::clamp(over.x - seat.x, -12, 12);
+        const int dy = std::clamp(over.y - seat.y, -12, 12);
+        if (dx == 0 && dy == 0 && i > 20)
+            break;
+        pointer = XPoint(pointer.x + dx, pointer.y + dy);
+        MovePointerTo(pointer);
+        g_FuzloApp.DoWM_TIMER();
+    }
+    ASSERT_TRUE(xrect::Inside(baby->GetBallPoint(baby->MapFromUBall(static_cast<UBall>(17))), bounds));
+    audio.ClearLog();
+    g_FuzloApp.DoWM_RBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    g_FuzloApp.DoWM_TIMER();
+    ASSERT_EQ(baby->GetCurState(), eBabyState_DroppedOntoTableCouch);
+    EXPECT_TRUE(place->GetOccupied());
+    EXPECT_EQ(baby->m_glideFrames, 25);
+    bool creaked = false;
+    for (int i = 0; i < 14 * 20 && baby->GetCurState() != eBabyState_InCrib; ++i) {
+        g_FuzloApp.DoWM_TIMER();
+        for (const plat::AudioLogEntry& e : audio.Log())
+            creaked |= e.kind == plat::AudioOp::Kind::Play && creaks.count(e.dataHash) != 0;
+    }
+    EXPECT_TRUE(creaked) << "the crib creaks as the baby glides in";
+    ASSERT_EQ(baby->GetCurState(), eBabyState_InCrib);
+    EXPECT_EQ(goals.GetActiveGoalToken()->m_Index, eBabyGoal_InCrib);
+    const XPoint seat = baby->GetBallPoint(baby->MapFromUBall(static_cast<UBall>(17)));
+    EXPECT_LE(std::abs(seat.x - place->GetSeatPoint().x), 12);
+    EXPECT_LE(std::abs(seat.y - place->GetSeatPoint().y), 12);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
