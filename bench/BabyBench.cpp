@@ -79,6 +79,8 @@
 // drifting pass after pass as the screen saver moves them, in the same room.
 // Both beside BM_BabyRoomFrame/0/50 (the room without babies) and /4/50
 // (four babies choosing their own goals) and the 30 ms frame tick.
+// BM_BabyFeedingFrame: four babies in the feeding chair, hand-fed, sucking
+// and arriving on a pillow (at the end of the file).
 
 #include <benchmark/benchmark.h>
 
@@ -100,6 +102,9 @@
 #include "Graphics/XDrawPort.h"
 #include "Items/Sprite_Block_X1.h"
 #include "Items/Sprite_Food_Container.h"
+#include "Items/Sprite_Milk_X1.h"
+#include "Items/Sprite_Perchlet_X1.h"
+#include "Items/Sprite_Pill.h"
 #include "Items/Sprite_Sudsvat_X1.h"
 #include "Items/Sprite_Record_Player_X1.h"
 #include "Items/Sprite_Record_X1.h"
@@ -1195,5 +1200,85 @@ void BM_BabySeekSearch(benchmark::State& state)
 }
 // 0: nothing wanted in the room; 1: the wanted block last among 50.
 BENCHMARK(BM_BabySeekSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// ---- feeding and arriving ----
+
+// BM_BabyFeedingFrame: one whole DoDrawFrame of four babies among 50 toys in
+// the feeding states: one seated in a feeding chair, one hand-fed a food
+// held in the hand, one sucking a bottle at its mouth, one gliding onto a
+// pillow (let go over it again whenever it has settled); beside
+// BM_BabyRoomFrame/0/50 and /4/50 and the 30 ms frame tick.
+class BenchFeedFood : public ToySprite3D {
+public:
+    void InitToyResources() override {}
+};
+class BenchFeedBottle : public Sprite_Milk_X1 {
+public:
+    void InitToyResources() override {}
+    int GetToyDistFromChrzMouth(CharacterSprite*) override { return 5; }
+    int GetHandDistFromChrzMouth(CharacterSprite*) override { return 5; }
+};
+
+void BM_BabyFeedingFrame(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    if (!StarterRoomForBench(state))
+        return;
+    XDrawPort::ScreenPortScope port;
+    const std::vector<BabySprite*> babies = StarterBabiesForBench(world, 4, 2900);
+    ToysOnTheFloorForBench(50);
+    for (int frame = 0; frame < 30; ++frame)
+        world.Module().DoDrawFrame();
+    if (babies.size() < 4) {
+        state.SkipWithError("four babies");
+        return;
+    }
+    const auto place = [](ZuraSprite* item, XPoint at) {
+        item->SetPhysical(false);
+        g_Oberon.AddZura(*item);
+        g_Oberon.MoveZuraToHere(*item, -1);
+        item->SetDrawPoint(at);
+        return item;
+    };
+    for (BabySprite* baby : babies) {
+        baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+        baby->GetGoalManager()->SetGoalProcessingFlag(false);
+        baby->GetFuzloInfo()->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Fullness), 20);
+    }
+    auto* chair = static_cast<Sprite_Perchlet_X1*>(place(new Sprite_Perchlet_X1, XPoint(200, 420)));
+    babies[0]->Perchlet1(chair);
+    auto* food = static_cast<ToySprite3D*>(place(new BenchFeedFood, XPoint(520, 300)));
+    food->SetAdjValue(eAdjEdible, 100);
+    babies[1]->HandFed1(food);
+    auto* bottle = static_cast<Sprite_Milk_X1*>(place(new BenchFeedBottle, XPoint(700, 300)));
+    bottle->SetGrabbing(g_CursorSprite, nullptr);
+    babies[2]->SuckleSprite1(bottle);
+    auto* pillow = static_cast<Sprite_Pill*>(place(new Sprite_Pill, XPoint(880, 460)));
+    pillow->SetDrawRect(XRect(820, 420, 940, 470));
+    const auto arrive = [&] {
+        babies[3]->m_dropTarget = pillow;
+        babies[3]->NewState(eBabyState_DroppedOnPillow);
+    };
+    arrive();
+    int arrivals = 1;
+    for (auto _ : state) {
+        world.Module().DoDrawFrame();
+        // Each baby kept in its state: the plans that would move them on
+        // are off.
+        if (babies[3]->GetCurState() != eBabyState_DroppedOnPillow || babies[3]->m_glideFrame < 0) {
+            arrive();
+            ++arrivals;
+        }
+        if (babies[1]->GetCurState() != eBabyState_HandFed)
+            babies[1]->HandFed1(food);
+        if (babies[2]->GetCurState() != eBabyState_SuckleSprite)
+            babies[2]->SuckleSprite1(bottle);
+        benchmark::DoNotOptimize(g_Oberon.GetSortList().GetData());
+    }
+    state.counters["seated"] = babies[0]->GetCurState() == eBabyState_Perchlet ? 1 : 0;
+    state.counters["arrivals"] = arrivals;
+    state.counters["tick_ms"] = cFrameTickMs;
+}
+BENCHMARK(BM_BabyFeedingFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 } // namespace

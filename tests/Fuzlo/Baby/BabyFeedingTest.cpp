@@ -518,18 +518,22 @@ TEST_F(BabyFeedingTest, TheHandFeedingStateFeedsASpoonfulAndPutsTheSpoonBack)
     spoon->SetGrabbing(g_CursorSprite, nullptr);
     spoon->m_Food = 5;
     spoon->m_Hand = 20;
+    // A loaded spoon is food (Edible 99); fed from it, the spoon is the
+    // utensil.
+    spoon->SetAdjValue(eAdjEdible, 99);
     baby.m_mouthUtensil = spoon;
-    baby.m_stateValue1 = 7;
-    baby.NewState(eBabyState_HandFed);
-    EXPECT_EQ(baby.m_stateValue1, -1);
-    EXPECT_FALSE(baby.m_stateFlagA);
     const BabyStateHandFed::Feed feed = BabyStateHandFed::Measure(baby);
     EXPECT_TRUE(feed.hasFood);
     EXPECT_EQ(feed.foodDistance, 5);
     EXPECT_EQ(feed.handDistance, 20);
     EXPECT_FALSE(feed.full);
-    // Frames: the mouth opens, then the bite.
-    int frames = 0;
+    baby.m_mouthUtensil = nullptr;
+    baby.m_targetSprite = spoon;
+    // The entering frame runs the frame's steps too: the mouth opens, and
+    // within three frames the bite.
+    baby.NewState(eBabyState_HandFed);
+    EXPECT_EQ(baby.m_mouthUtensil.Get(), spoon);
+    int frames = 1;
     for (; frames < 5 && baby.m_chewCount == 0; ++frames) {
         SetTick(frames + 1);
         baby.UpdateState();
