@@ -19,6 +19,7 @@
 
 #include "Baby/BabySprite.h"
 #include "Foundation/XDownload.h"
+#include "Foundation/XTSmartPtr.h"
 #include "Graphics/XDrawPort.h"
 #include "Items/Sprite_Drum.h"
 #include "Items/Sprite_Piano.h"
@@ -29,6 +30,7 @@
 #include "Objects/Match.h"
 #include "Sound/SimpleSoundPlayer.h"
 #include "StarterWorld.h"
+#include "World/Area.h"
 #include "World/Oberon.h"
 
 namespace {
@@ -36,6 +38,11 @@ namespace {
 constexpr double cItemsFrameTickMs = 30.0;
 constexpr const char* cBlockModule = "\\Resource\\Voda\\Block.toy";
 constexpr const char* cBallModule = "\\Resource\\Voda\\Ball.toy";
+// The towers' floor levels, far enough apart that they stay apart.
+constexpr int cTowerLevel = 560;
+constexpr int cLevelStep = 40;
+// A quarter turn, in radians.
+constexpr double cQuarterTurn = 1.5707963267948966;
 
 ToySprite* MakeItem(const char* module, const XPoint& at)
 {
@@ -101,7 +108,7 @@ void RemoveBlocks(const std::vector<Sprite_Block_X1*>& blocks)
 
 void RollInto(ToySprite& ball, const Sprite_Block_X1& tower)
 {
-    ball.SetDrawPoint(XPoint(tower.GetDrawPoint().x - 60, tower.GetBlockPhysicsRect().bottom - 12));
+    ball.SetDrawPoint(XPoint(tower.GetDrawPoint().x - 30, tower.GetBlockPhysicsRect().bottom - 12));
     ball.SetPhysicsMode(ePhysicsMode_Floor);
     ball.SetSpeed(9.0);
     ball.SetAngle(0.0);
@@ -117,49 +124,57 @@ void BM_ItemsTowerFrame(benchmark::State& state)
     XDrawPort::ScreenPortScope port;
     world.Module().DoDrawFrame();
     std::vector<Sprite_Block_X1*> towers;
+    // Each on a level of its own: structures standing on one level join.
     for (int t = 0; t < 4; ++t)
-        towers.push_back(BuildTower(XPoint(200 + 160 * t, 560), 8));
+        towers.push_back(BuildTower(XPoint(200 + 160 * t, cTowerLevel + cLevelStep * t), 8));
     if (towers[0] == nullptr || StructureSize(*towers[0]) != 8) {
         state.SkipWithError("the Block module made no tower of eight");
         return;
     }
-    std::vector<ToySprite*> balls;
+    // Held through smart pointers: the world may delete a toy (one lost
+    // off screen).
+    std::vector<XTSmartPtr<ToySprite*>> balls;
     for (int i = 0; i < 40; ++i)
         if (ToySprite* ball = MakeItem(cBallModule, XPoint(60 + (i * 97) % 880, 480 + (i * 53) % 200)))
-            balls.push_back(ball);
+            balls.emplace_back(ball);
     if (balls.size() < 2) {
         state.SkipWithError("the Ball module made no ball");
         return;
     }
     int frame = 0;
     long knocked = 0;
+    XTSmartPtr<Sprite_Block_X1*> tower;
     for (auto _ : state) {
         if (frame % 90 == 0) {
             state.PauseTiming();
-            // The first tower anew, and the first ball sent into it.
+            // The first tower anew, and the first ball sent into it. The
+            // room's own blocks go (a structure's members go with its host).
             std::vector<Sprite_Block_X1*> blocks;
             zqvector<ZuraSprite*> here;
-            g_Oberon.GetHere().GetHostList(here, Match(), cHostRecurse);
+            g_Oberon.GetHere().GetHostList(here, Match(), 0);
             for (int i = 0; i < here.GetSize(); ++i)
                 if (auto* block = dynamic_cast<Sprite_Block_X1*>(here[i]))
                     if (block->GetDrawPoint().x < 280)
                         blocks.push_back(block);
             RemoveBlocks(blocks);
             world.Module().DoDrawFrame();
-            towers[0] = BuildTower(XPoint(200, 560), 8);
-            RollInto(*balls[0], *towers[0]);
+            towers[0] = BuildTower(XPoint(200, cTowerLevel), 8);
+            tower = towers[0];
+            if (balls[0].Get() != nullptr && towers[0] != nullptr)
+                RollInto(*balls[0].Get(), *towers[0]);
             state.ResumeTiming();
         }
         // The other balls kept rolling about.
         if (frame % 30 == 0)
-            for (size_t i = 1; i < balls.size(); ++i) {
-                balls[i]->SetPhysicsMode(ePhysicsMode_Floor);
-                balls[i]->SetSpeed(2.0 + static_cast<double>(i % 4));
-                balls[i]->SetAngle(static_cast<double>((frame / 30 + static_cast<int>(i)) % 4) * 90.0);
-            }
+            for (size_t i = 1; i < balls.size(); ++i)
+                if (ToySprite* ball = balls[i].Get()) {
+                    ball->SetPhysicsMode(ePhysicsMode_Floor);
+                    ball->SetSpeed(2.0 + static_cast<double>(i % 4));
+                    ball->SetAngle(static_cast<double>((frame / 30 + static_cast<int>(i)) % 4) * cQuarterTurn);
+                }
         world.Module().DoDrawFrame();
-        if (frame % 90 == 60 && towers[0] != nullptr)
-            knocked += StructureSize(*towers[0]) < 8 ? 1 : 0;
+        if (frame % 90 == 60)
+            knocked += tower.Get() != nullptr && StructureSize(*tower.Get()) < 8 ? 1 : 0;
         ++frame;
         benchmark::DoNotOptimize(g_Oberon.GetSortList().GetData());
     }
@@ -250,7 +265,9 @@ void BM_ItemsMusicFrame(benchmark::State& state)
         state.SkipWithError("a music module made no item");
         return;
     }
-    // Bound as the record closet binds it and laid on the player.
+    // A frame for the player to take its place, then the record bound as
+    // the record closet binds it and laid on the player.
+    world.Module().DoDrawFrame();
     record->set_song_file("Music Box.wav");
     record->GetRecordInfo().m_ColorIndex = 0;
     record->InitToy(true, nullptr);

@@ -19,6 +19,7 @@
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/LoadInfo.h"
 #include "Foundation/XDownload.h"
+#include "Graphics/Filmstrip.h"
 #include "ItemsDemoScene.h"
 #include "Items/Sprite_Drum.h"
 #include "Items/Sprite_Piano.h"
@@ -157,12 +158,23 @@ Sprite_Record_X1* TakeRecord(const Song& song, const XPoint& at)
     record->InitToy(true, nullptr);
     g_Oberon.MoveZuraToHere(*record, -1);
     ItemsDemoScene::LayDown(*record, at);
+    record->SetPhysical(false);
     return record;
 }
 
 XPoint Middle(const XRect& r)
 {
     return XPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+// An item of the music topic taken out and set where the scene shows it:
+// it keeps its place (the room's floor line lies low in the window, where
+// falling items would leave the view).
+ToySprite* SetOut(ItemsDemoScene& scene, const char* module, const XPoint& at)
+{
+    ToySprite* toy = scene.TakeOut(module, at);
+    toy->SetPhysical(false);
+    return toy;
 }
 
 const char* StyleName(EMusicStyle style)
@@ -176,12 +188,18 @@ void AddBookSegments(ItemsDemoScene& scene, const std::shared_ptr<MusicPart>& pa
         name, cPageFrames * Sprite_Picture_Book_Base::cLastPage, [part, name](ItemsDemoScene& s, int f) {
             if (f == 1) {
                 const std::string module = std::string("\\Resource\\Voda\\") + name + ".toy";
-                part->book = dynamic_cast<Sprite_Picture_Book_Base*>(s.TakeOut(module.c_str(), cBookAt));
+                part->book = dynamic_cast<Sprite_Picture_Book_Base*>(SetOut(s, module.c_str(), cBookAt));
                 s.Caption().clear();
             }
             if (part->book == nullptr || (f - 1) % cPageFrames != 0)
                 return;
             part->book->SetCurrentPageNumber(1 + (f - 1) / cPageFrames);
+            // The page's picture sizes the book where it lies.
+            if (const Filmstrip* strip = part->book->GetFilmstrip(); strip != nullptr && strip->GetFilmstripLoaded()) {
+                part->book->SetDrawRect(strip->GetBounds(strip->GetCurIndex()));
+                part->book->SetDrawPoint(cBookAt);
+                part->book->SetDirty(true);
+            }
             const std::string line = PageLine(name, *part->book);
             s.Caption() = {"Music: a picture book leafed through", line};
             s.Log().pages.push_back(line);
@@ -200,7 +218,7 @@ void AddRecordSegments(ItemsDemoScene& scene, const std::shared_ptr<MusicPart>& 
             return;
         MakeRecordTable();
         part->songs = PickSongs();
-        part->player = dynamic_cast<Sprite_Record_Player_X1*>(s.TakeOut("\\Resource\\Voda\\Record Player.toy", cPlayerAt));
+        part->player = dynamic_cast<Sprite_Record_Player_X1*>(SetOut(s, "\\Resource\\Voda\\Record Player.toy", cPlayerAt));
         s.Caption() = {"Music: the record player from the toy closet"};
     }));
     // One record after the other: laid on the player, heard, taken off.
@@ -267,7 +285,7 @@ void AddPianoSegments(ItemsDemoScene& scene, const std::shared_ptr<MusicPart>& p
     constexpr int frames = Sprite_Piano::cNumKeys * cSlideFrames + 10;
     scene.AddSegment(std::make_unique<ItemsDemoSegment>("piano slide", frames, [part](ItemsDemoScene& s, int f) {
         if (f == 1) {
-            part->piano = dynamic_cast<Sprite_Piano*>(s.TakeOut("\\Resource\\Voda\\Floor Piano.toy", cPianoAt));
+            part->piano = dynamic_cast<Sprite_Piano*>(SetOut(s, "\\Resource\\Voda\\Floor Piano.toy", cPianoAt));
             s.Caption() = {"Music: the floor piano, the pointer sliding along its keys"};
         }
         if (part->piano == nullptr)
@@ -308,7 +326,7 @@ void AddDrumSegments(ItemsDemoScene& scene, const std::shared_ptr<MusicPart>& pa
 {
     scene.AddSegment(std::make_unique<ItemsDemoSegment>("drum beaten", 40, [part](ItemsDemoScene& s, int f) {
         if (f == 1) {
-            part->drum = dynamic_cast<Sprite_Drum*>(s.TakeOut("\\Resource\\Voda\\Drum.toy", cDrumAt));
+            part->drum = dynamic_cast<Sprite_Drum*>(SetOut(s, "\\Resource\\Voda\\Drum.toy", cDrumAt));
             s.Caption() = {"Music: the drum beaten by the pointer"};
         }
         if (part->drum == nullptr)
