@@ -32,6 +32,7 @@
 #include "StarterWorld.h"
 #include "World/Area.h"
 #include "World/Oberon.h"
+#include "support/BlockDrop.h"
 
 namespace {
 
@@ -61,22 +62,6 @@ Sprite_Block_X1* MakeBlock(const XPoint& at)
     return dynamic_cast<Sprite_Block_X1*>(MakeItem(cBlockModule, at));
 }
 
-// Puts `upper` just on top of `top`, left edges aligned, and has the
-// structure's host take it.
-bool StackOn(Sprite_Block_X1& top, Sprite_Block_X1& upper)
-{
-    const XRect under = top.GetBlockPhysicsRect();
-    const XRect over = upper.GetBlockPhysicsRect();
-    const XPoint at = upper.GetDrawPoint();
-    upper.SetDrawPoint(XPoint(at.x + under.left - over.left, at.y + (under.top - 1) - over.bottom));
-    upper.FixRects(true);
-    auto* host = dynamic_cast<Sprite_Block_X1*>(top.GetInHostZura());
-    Sprite_Block_X1& taker = host != nullptr ? *host : top;
-    if (taker.GetDropTest(upper) != 2)
-        return false;
-    return taker.MoveZuraInside(upper, g_CursorSprite);
-}
-
 // A tower of `count` blocks standing at the point; its bottom block.
 Sprite_Block_X1* BuildTower(const XPoint& at, int count)
 {
@@ -84,7 +69,7 @@ Sprite_Block_X1* BuildTower(const XPoint& at, int count)
     Sprite_Block_X1* top = bottom;
     for (int i = 1; i < count && top != nullptr; ++i) {
         Sprite_Block_X1* next = MakeBlock(XPoint(at.x, at.y - 40 * i));
-        if (next == nullptr || !StackOn(*top, *next))
+        if (next == nullptr || !testsupport::DropBlockOnto(*top, *next, 1))
             break;
         top = next;
     }
@@ -216,7 +201,7 @@ void BM_ItemsStabilityCheck(benchmark::State& state)
     for (int r = 1; r < cRows; ++r)
         for (int c = 0; c < cColumns; ++c) {
             Sprite_Block_X1* block = MakeBlock(XPoint(200, 200));
-            if (StackOn(*column[static_cast<size_t>(c)], *block))
+            if (testsupport::DropBlockOnto(*column[static_cast<size_t>(c)], *block, 1))
                 column[static_cast<size_t>(c)] = block;
         }
     const int size = StructureSize(host);

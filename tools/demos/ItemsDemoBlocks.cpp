@@ -15,6 +15,7 @@
 #include "Objects/CursorSprite.h"
 #include "Objects/ToySprite.h"
 #include "World/Oberon.h"
+#include "support/BlockDrop.h"
 
 namespace {
 
@@ -39,21 +40,6 @@ Sprite_Block_X1* OnShow(const ToySprite& bucket)
 {
     const int n = bucket.GetHostSize(0);
     return n > 0 ? dynamic_cast<Sprite_Block_X1*>(bucket.GetHostContents()[n - 1]) : nullptr;
-}
-
-// Lets `upper` go just above `top`, its left edge over it, as the hand
-// drops it: the structure's host takes it when it accepts it.
-void DropOnto(Sprite_Block_X1& top, Sprite_Block_X1& upper)
-{
-    const XRect under = top.GetBlockPhysicsRect();
-    const XRect over = upper.GetBlockPhysicsRect();
-    const XPoint at = upper.GetDrawPoint();
-    upper.SetDrawPoint(XPoint(at.x + under.left - over.left, at.y + (under.top - 3) - over.bottom));
-    upper.FixRects(true);
-    auto* host = dynamic_cast<Sprite_Block_X1*>(top.GetInHostZura());
-    Sprite_Block_X1& taker = host != nullptr ? *host : top;
-    if (taker.GetDropTest(upper) == 2)
-        taker.MoveZuraInside(upper, g_CursorSprite);
 }
 
 bool ShowsRollingGroup(const ToySprite& ball)
@@ -111,7 +97,7 @@ void AddItemsDemoBlockScene(ItemsDemoScene& scene)
                 // On the floor where the bucket came to rest.
                 ItemsDemoScene::LayDown(*block, XPoint(cTowerX, part->bucket->GetDrawRect().bottom - 20));
             } else {
-                DropOnto(*part->tower.back(), *block);
+                testsupport::DropBlockOnto(*part->tower.back(), *block, 3);
             }
             part->tower.push_back(block);
             s.Log().towerBlocks = 1 + Members(*part->tower[0]);
