@@ -99,8 +99,8 @@ struct MusicPart {
 };
 
 // The colour table as the world's start-up makes it, when the demo's
-// world has none.
-void MakeRecordTable()
+// world has none; the scene lets it go at its end.
+void MakeRecordTable(ItemsDemoScene& scene)
 {
     if (RecordColorTable::FindRecordModule() == nullptr)
         DownloadInfo::LoadAll();
@@ -108,6 +108,10 @@ void MakeRecordTable()
         g_RecordColorTable = new RecordColorTable;
         g_RecordColorTable->Load();
         g_RecordColorTable->AddNewSongs();
+        scene.AtEnd([] {
+            delete g_RecordColorTable;
+            g_RecordColorTable = nullptr;
+        });
     }
 }
 
@@ -216,7 +220,7 @@ void AddRecordSegments(ItemsDemoScene& scene, const std::shared_ptr<MusicPart>& 
     scene.AddSegment(std::make_unique<ItemsDemoSegment>("record player", 10, [part](ItemsDemoScene& s, int f) {
         if (f != 1)
             return;
-        MakeRecordTable();
+        MakeRecordTable(s);
         part->songs = PickSongs();
         part->player = dynamic_cast<Sprite_Record_Player_X1*>(SetOut(s, "\\Resource\\Voda\\Record Player.toy", cPlayerAt));
         s.Caption() = {"Music: the record player from the toy closet"};

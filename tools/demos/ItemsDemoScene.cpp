@@ -88,6 +88,8 @@ ItemsDemoScene::~ItemsDemoScene()
     m_Script.Clear();
     demoworld::EndBehaviourWorld(m_Stage);
     m_Screen.reset();
+    for (const std::function<void()>& end : m_AtEnd)
+        end();
 }
 
 void ItemsDemoSegment::Start(ItemsDemoScene& scene)

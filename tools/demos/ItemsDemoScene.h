@@ -96,6 +96,9 @@ public:
     int EventsOfLastFrame(const ZuraSprite* about, int event) const;
     // Everything the topic left in the room goes (at the topic's end).
     void ClearRoom();
+    // Run when the scene ends, after its world: what a topic made for the
+    // whole program (the record colour table) goes with the scene.
+    void AtEnd(std::function<void()> end) { m_AtEnd.push_back(std::move(end)); }
 
     // ---- what the test looks at ----
     XStage& Stage() { return *m_Stage; }
@@ -116,6 +119,7 @@ private:
     DemoScript<ItemsDemoScene> m_Script;
     std::vector<std::string> m_Caption;
     std::vector<PushedEvent> m_LastEvents;
+    std::vector<std::function<void()>> m_AtEnd;
     ItemsDemoLog m_Log;
     XPoint m_Pointer;
     bool m_Left = false;
