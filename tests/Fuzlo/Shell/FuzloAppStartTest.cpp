@@ -59,6 +59,8 @@
 #include "Items/Sprite_Block_Bucket_X1.h"
 #include "Items/Sprite_Block_X1.h"
 #include "Items/Sprite_FoodBlob.h"
+#include "Items/Sprite_Piano.h"
+#include "Items/Sprite_Drum.h"
 #include "Items/Sprite_Record_Player_X1.h"
 #include "Items/Sprite_Record_X1.h"
 #include "Items/Sprite_Food_Container.h"
@@ -1971,6 +1973,112 @@ TEST_F(WholeProgramTest, ATowerOfBlocksFromTheBucketIsKnockedDownByTheBallFromTh
     for (Sprite_Block_X1* block : tower)
         EXPECT_EQ(block->m_FallLevel, -1) << "come to rest";
     EXPECT_EQ(g_ShlGlobals->m_StructureCheckCount, 1);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// The playroom's toy closet hands out the floor piano and the drum: a press on
+// a key plays its note, sliding along the keys with the button held plays
+// the next, a press on the drum's head beats it, each heard on the sound
+// device and told to the babies; the nursery's book shelf lists the five
+// picture books.
+TEST_F(WholeProgramTest, ThePianoAndDrumFromTheToyClosetArePlayedByThePointerAndTheShelfListsTheBooks)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    const DownloadInfo& toys = DownloadInfo::GetToyInfo();
+    for (const char* book : {"Letterleaf", "Huepage", "Countleaf", "Formleaf", "Playleaf"}) {
+        bool listed = false;
+        for (int i = 0; i < toys.GetSize(); ++i)
+            listed = listed || (std::string(toys[i].itsName) == book && (toys[i].itsFlags & roomclosets::cBookKind) != 0 &&
+                                   (toys[i].itsFlags & SpriteCloset::cFlagNeverListed) == 0);
+        EXPECT_TRUE(listed) << book;
+    }
+    // Both in the playroom's toy closet; the large first fill sets them out,
+    // the small one (this window's) leaves them in the closet. Taken out and
+    // set down clear of the baby.
+    const auto takeOut = [&](const char* name, const XPoint& at) -> ToySprite* {
+        const LoadInfo* record = nullptr;
+        for (int i = 0; i < toys.GetSize(); ++i)
+            if (std::string(toys[i].itsName) == name)
+                record = &toys[i];
+        if (record == nullptr || (record->itsFlags & roomclosets::cPlayroomKind) == 0)
+            return nullptr;
+        auto* toy = dynamic_cast<ToySprite*>(XDownload::DLLNew(eLoadType_Voda, record->itsDLLName, 0));
+        if (toy == nullptr)
+            return nullptr;
+        toy->InitToy(true, nullptr);
+        g_Oberon.MoveZuraToHere(*toy, -1);
+        toy->SetPhysical(false);
+        toy->SetDrawPoint(at);
+        toy->FixRects(true);
+        return toy;
+    };
+    auto* piano = dynamic_cast<Sprite_Piano*>(takeOut("Floor Piano", XPoint(120, 120)));
+    auto* drum = dynamic_cast<Sprite_Drum*>(takeOut("Drum", XPoint(360, 120)));
+    ASSERT_NE(piano, nullptr);
+    ASSERT_NE(drum, nullptr);
+    // What each note and the beat sound like on the device.
+    plat::HeadlessAudio& audio = g_Headless->Audio();
+    std::map<uint64_t, int> noteOf;
+    for (int key = 1; key <= Sprite_Piano::cNumKeys; ++key) {
+        audio.ClearLog();
+        piano->PlaySoundIndex(key - 1, false, 100, 0, 0);
+        for (const plat::AudioLogEntry& e : audio.Log())
+            if (e.kind == plat::AudioOp::Kind::Play)
+                noteOf[e.dataHash] = key;
+    }
+    audio.ClearLog();
+    drum->PlaySoundIndex(0, false, 100, 0, 0);
+    std::set<uint64_t> beat;
+    for (const plat::AudioLogEntry& e : audio.Log())
+        if (e.kind == plat::AudioOp::Kind::Play)
+            beat.insert(e.dataHash);
+    ASSERT_FALSE(beat.empty());
+    g_FuzloApp.DoWM_TIMER();
+    audio.ClearLog();
+    PushedEventLog().clear();
+    // A key below the piano's grab band, pressed, then the button held
+    // while the pointer slides two keys on, and let go.
+    const auto onKey = [&](int key) {
+        const XRect r = piano->GetKeyRect(key);
+        return XPoint((r.left + r.right) / 2, (piano->GetGrabRect().bottom + r.bottom) / 2);
+    };
+    MovePointerTo(onKey(3));
+    g_FuzloApp.DoWM_TIMER();
+    g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    g_FuzloApp.DoWM_TIMER();
+    MovePointerTo(onKey(5));
+    g_FuzloApp.DoWM_TIMER();
+    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    g_FuzloApp.DoWM_TIMER();
+    std::vector<int> heard;
+    for (const plat::AudioLogEntry& e : audio.Log())
+        if (e.kind == plat::AudioOp::Kind::Play && noteOf.count(e.dataHash) != 0)
+            heard.push_back(noteOf[e.dataHash]);
+    EXPECT_EQ(heard, (std::vector<int>{3, 5}));
+    // The drum's head, pressed.
+    for (int i = 0; i < 20; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    drum->FixRects(true);
+    const XRect head = drum->GetBeatRect();
+    ASSERT_FALSE(xrect::AllZero(head)) << "the drum lies in the room";
+    audio.ClearLog();
+    MovePointerTo(XPoint((head.left + head.right) / 2, (head.top + head.bottom) / 2));
+    g_FuzloApp.DoWM_TIMER();
+    g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    g_FuzloApp.DoWM_TIMER();
+    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    g_FuzloApp.DoWM_TIMER();
+    int beats = 0;
+    for (const plat::AudioLogEntry& e : audio.Log())
+        beats += e.kind == plat::AudioOp::Kind::Play && beat.count(e.dataHash) != 0 ? 1 : 0;
+    EXPECT_EQ(beats, 1);
+    // Every note and the beat told the babies there is music.
+    int told = 0;
+    for (const PushedEvent& e : PushedEventLog())
+        told += (e.object == piano || e.object == drum) && (e.event == 13 || e.event == 17) ? 1 : 0;
+    EXPECT_EQ(told, 3);
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }

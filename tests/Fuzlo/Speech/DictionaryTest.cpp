@@ -4,6 +4,7 @@
 // relies on, and the lookups.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -295,6 +296,38 @@ TEST_F(DictionaryBuildTest, ToyListIsReadFromDiskOrElseFromItsModule)
     g_ShlGlobals->m_filesFirst = false;
     g_Dictionary.ConstructDictionary();
     EXPECT_EQ(Dump(g_Dictionary), "ball{0:ba | 0:ball}{1:boo-ba | 1:bouncy ball 2:boo ba} ");
+}
+
+// The five picture books and the record carry word lists of their own
+// (flag 0x80 of their catalogue records): a page's words as the player
+// reads them aloud reach the dictionary under the page's concept.
+TEST_F(DictionaryBuildTest, TheBooksAndTheRecordBringTheirWordLists)
+{
+    WriteGlobal("eWordConceptIndex_ball ba \"\" ball \"\"");
+    const struct {
+        const char* module;
+        const char* phrase;
+        WordConceptIndex meaning;
+    } cases[] = {{"Letterleaf", "c is for kitty", eWordConceptIndex_letterC},
+        {"Huepage", "the colour green", eWordConceptIndex_green}, {"Countleaf", "number three", eWordConceptIndex_three},
+        {"Formleaf", "a triangle", eWordConceptIndex_triangle}, {"Playleaf", "the teddy", eWordConceptIndex_teddyBear},
+        {"Record", "play a song", eWordConceptIndex_record}};
+    fs::create_directories(m_Sandbox.Program() / "Resource" / "Voda");
+    for (const auto& c : cases) {
+        const std::string file = std::string(c.module) + ".toy";
+        fs::copy_file(fs::path(CUBBIT_STARTER_CONTENT_DIR) / "Resource" / "Voda" / file,
+            m_Sandbox.Program() / "Resource" / "Voda" / file, fs::copy_options::overwrite_existing);
+        LoadInfo info(-1, c.module);
+        info.itsFlags = 0x80;
+        std::snprintf(info.itsDLLName, sizeof info.itsDLLName, "\\Resource\\Voda\\%s", file.c_str());
+        DownloadInfo::GetToyInfo().Append(info);
+    }
+    g_Dictionary.ConstructDictionary();
+    for (const auto& c : cases) {
+        const VoiceRecWordIndex phrase = g_Dictionary.GetVoiceRecWordIndexForString(c.phrase);
+        ASSERT_NE(phrase, eVoiceRecWord_None) << c.module << ": " << c.phrase;
+        EXPECT_EQ(g_Dictionary.GetConceptForVoiceRecWordIndex(phrase, nullptr), c.meaning) << c.phrase;
+    }
 }
 
 TEST_F(DictionaryBuildTest, ToyListReadTwiceChangesNothing)

@@ -484,14 +484,21 @@ TEST_F(RecordTest, APressHandsOverARecordOfThatSongAndColour)
     EXPECT_EQ(records[0]->GetGrabbing(), g_CursorSprite);
     EXPECT_EQ(closet->GetSpotCountdown(1), SpriteCloset::cTakenFrames);
 
-    // The spot is blank until its countdown has run, then shows again.
+    // The spot is blank until its countdown has run, and one record of a
+    // song per room: it shows again only once that record left the room.
     EXPECT_EQ(Drawn(*closet, {sleeve})[0], 0);
     Press(*closet, SpotCentre(*closet, 1));
     EXPECT_EQ(RecordsInRoom().size(), 1u);
     for (int i = 0; i < SpriteCloset::cTakenFrames; ++i)
         closet->RunAlways();
+    EXPECT_EQ(Drawn(*closet, {sleeve})[0], 0);
+    Press(*closet, SpotCentre(*closet, 1));
+    EXPECT_EQ(RecordsInRoom().size(), 1u);
+    records[0]->SetGrabbing(nullptr, nullptr);
+    g_Oberon.RemZura(*records[0]);
     EXPECT_EQ(Drawn(*closet, {sleeve}), before);
     EXPECT_NE(before[0], 0);
+    delete records[0];
 }
 
 TEST_F(RecordTest, ADeletedSongIsNeitherDrawnNorMade)

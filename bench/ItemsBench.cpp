@@ -1,0 +1,283 @@
+// The house's items in the starter world, made through their modules.
+//  - BM_ItemsTowerFrame: one whole DoDrawFrame of the starter world with
+//    four towers of eight blocks, a knock under way (a ball rolled into the
+//    first tower, sent again with the tower rebuilt every 90 frames, outside
+//    the timing) and forty balls rolling about the room (the blocks'
+//    update, the knock pass, the stability checks of the falls and the
+//    structures' drawing);
+//  - BM_ItemsStabilityCheck: one stability check of a thirty-block wall
+//    (six blocks wide, five high) that stands;
+//  - BM_ItemsMusicFrame: one whole DoDrawFrame with a record playing its
+//    song on the record player, four babies, the floor piano played every
+//    5 frames and the drum every 7.
+// Each beside BM_StarterGameFrame (WorldBench.cpp), the same frame without
+// the items, and the 30 ms frame tick (counter "tick_ms").
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "Baby/BabySprite.h"
+#include "Foundation/XDownload.h"
+#include "Foundation/XTSmartPtr.h"
+#include "Graphics/XDrawPort.h"
+#include "Items/Sprite_Drum.h"
+#include "Items/Sprite_Piano.h"
+#include "Items/Sprite_Record_Player_X1.h"
+#include "Items/Sprite_Record_X1.h"
+#include "Items/Sprite_Block_X1.h"
+#include "Objects/CursorSprite.h"
+#include "Objects/Match.h"
+#include "Sound/SimpleSoundPlayer.h"
+#include "StarterWorld.h"
+#include "World/Area.h"
+#include "World/Oberon.h"
+#include "support/BlockDrop.h"
+
+namespace {
+
+constexpr double cItemsFrameTickMs = 30.0;
+constexpr const char* cBlockModule = "\\Resource\\Voda\\Block.toy";
+constexpr const char* cBallModule = "\\Resource\\Voda\\Ball.toy";
+// The towers' floor levels, far enough apart that they stay apart.
+constexpr int cTowerLevel = 560;
+constexpr int cLevelStep = 40;
+// A quarter turn, in radians.
+constexpr double cQuarterTurn = 1.5707963267948966;
+
+ToySprite* MakeItem(const char* module, const XPoint& at)
+{
+    ToySprite* toy = XDownload::NewVoda(module, 0);
+    if (toy == nullptr)
+        return nullptr;
+    toy->InitToy(true, nullptr);
+    g_Oberon.MoveZuraToHere(*toy, -1);
+    toy->SetDrawPoint(at);
+    toy->FixRects(true);
+    return toy;
+}
+
+Sprite_Block_X1* MakeBlock(const XPoint& at)
+{
+    return dynamic_cast<Sprite_Block_X1*>(MakeItem(cBlockModule, at));
+}
+
+// A tower of `count` blocks standing at the point; its bottom block.
+Sprite_Block_X1* BuildTower(const XPoint& at, int count)
+{
+    Sprite_Block_X1* bottom = MakeBlock(at);
+    Sprite_Block_X1* top = bottom;
+    for (int i = 1; i < count && top != nullptr; ++i) {
+        Sprite_Block_X1* next = MakeBlock(XPoint(at.x, at.y - 40 * i));
+        if (next == nullptr || !testsupport::DropBlockOnto(*top, *next, 1))
+            break;
+        top = next;
+    }
+    return bottom;
+}
+
+int StructureSize(const Sprite_Block_X1& host)
+{
+    int n = 1;
+    for (int i = 0; i < host.GetHostSize(0); ++i)
+        n += dynamic_cast<Sprite_Block_X1*>(host.GetHostContents()[i]) != nullptr ? 1 : 0;
+    return n;
+}
+
+// Every block of the room goes (before a tower is built anew).
+void RemoveBlocks(const std::vector<Sprite_Block_X1*>& blocks)
+{
+    for (Sprite_Block_X1* block : blocks)
+        block->SetShouldIBeDeleted(true);
+}
+
+void RollInto(ToySprite& ball, const Sprite_Block_X1& tower)
+{
+    ball.SetDrawPoint(XPoint(tower.GetDrawPoint().x - 30, tower.GetBlockPhysicsRect().bottom - 12));
+    ball.SetPhysicsMode(ePhysicsMode_Floor);
+    ball.SetSpeed(9.0);
+    ball.SetAngle(0.0);
+}
+
+void BM_ItemsTowerFrame(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    if (!g_Oberon.HasHere()) {
+        state.SkipWithError("the starter world has no current room");
+        return;
+    }
+    XDrawPort::ScreenPortScope port;
+    world.Module().DoDrawFrame();
+    std::vector<Sprite_Block_X1*> towers;
+    // Each on a level of its own: structures standing on one level join.
+    for (int t = 0; t < 4; ++t)
+        towers.push_back(BuildTower(XPoint(200 + 160 * t, cTowerLevel + cLevelStep * t), 8));
+    if (towers[0] == nullptr || StructureSize(*towers[0]) != 8) {
+        state.SkipWithError("the Block module made no tower of eight");
+        return;
+    }
+    // Held through smart pointers: the world may delete a toy (one lost
+    // off screen).
+    std::vector<XTSmartPtr<ToySprite*>> balls;
+    for (int i = 0; i < 40; ++i)
+        if (ToySprite* ball = MakeItem(cBallModule, XPoint(60 + (i * 97) % 880, 480 + (i * 53) % 200)))
+            balls.emplace_back(ball);
+    if (balls.size() < 2) {
+        state.SkipWithError("the Ball module made no ball");
+        return;
+    }
+    int frame = 0;
+    long knocked = 0;
+    XTSmartPtr<Sprite_Block_X1*> tower;
+    for (auto _ : state) {
+        if (frame % 90 == 0) {
+            state.PauseTiming();
+            // The first tower anew, and the first ball sent into it. The
+            // room's own blocks go (a structure's members go with its host).
+            std::vector<Sprite_Block_X1*> blocks;
+            zqvector<ZuraSprite*> here;
+            g_Oberon.GetHere().GetHostList(here, Match(), 0);
+            for (int i = 0; i < here.GetSize(); ++i)
+                if (auto* block = dynamic_cast<Sprite_Block_X1*>(here[i]))
+                    if (block->GetDrawPoint().x < 280)
+                        blocks.push_back(block);
+            RemoveBlocks(blocks);
+            world.Module().DoDrawFrame();
+            towers[0] = BuildTower(XPoint(200, cTowerLevel), 8);
+            tower = towers[0];
+            if (balls[0].Get() != nullptr && towers[0] != nullptr)
+                RollInto(*balls[0].Get(), *towers[0]);
+            state.ResumeTiming();
+        }
+        // The other balls kept rolling about.
+        if (frame % 30 == 0)
+            for (size_t i = 1; i < balls.size(); ++i)
+                if (ToySprite* ball = balls[i].Get()) {
+                    ball->SetPhysicsMode(ePhysicsMode_Floor);
+                    ball->SetSpeed(2.0 + static_cast<double>(i % 4));
+                    ball->SetAngle(static_cast<double>((frame / 30 + static_cast<int>(i)) % 4) * cQuarterTurn);
+                }
+        world.Module().DoDrawFrame();
+        if (frame % 90 == 60)
+            knocked += tower.Get() != nullptr && StructureSize(*tower.Get()) < 8 ? 1 : 0;
+        ++frame;
+        benchmark::DoNotOptimize(g_Oberon.GetSortList().GetData());
+    }
+    state.counters["objects"] = g_Oberon.GetFastList().GetSize();
+    state.counters["knocks"] = static_cast<double>(knocked);
+    state.counters["tick_ms"] = cItemsFrameTickMs;
+}
+BENCHMARK(BM_ItemsTowerFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_ItemsStabilityCheck(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    if (!g_Oberon.HasHere()) {
+        state.SkipWithError("the starter world has no current room");
+        return;
+    }
+    // The base row side by side (2 pixels apart), joined into the first
+    // block's structure; then the columns built up on it.
+    constexpr int cColumns = 6;
+    constexpr int cRows = 5;
+    std::vector<Sprite_Block_X1*> column(cColumns, nullptr);
+    column[0] = MakeBlock(XPoint(200, 560));
+    if (column[0] == nullptr) {
+        state.SkipWithError("the Block module made no block");
+        return;
+    }
+    Sprite_Block_X1& host = *column[0];
+    for (int c = 1; c < cColumns; ++c) {
+        Sprite_Block_X1* block = MakeBlock(XPoint(200, 560));
+        const XRect left = column[c - 1]->GetBlockPhysicsRect();
+        const XRect own = block->GetBlockPhysicsRect();
+        const XPoint at = block->GetDrawPoint();
+        block->SetDrawPoint(XPoint(at.x + left.right + 2 - own.left, at.y + left.bottom - own.bottom));
+        block->FixRects(true);
+        if (host.GetDropTest(*block) == 2)
+            host.MoveZuraInside(*block, g_CursorSprite);
+        column[static_cast<size_t>(c)] = block;
+    }
+    for (int r = 1; r < cRows; ++r)
+        for (int c = 0; c < cColumns; ++c) {
+            Sprite_Block_X1* block = MakeBlock(XPoint(200, 200));
+            if (testsupport::DropBlockOnto(*column[static_cast<size_t>(c)], *block, 1))
+                column[static_cast<size_t>(c)] = block;
+        }
+    const int size = StructureSize(host);
+    if (size != cColumns * cRows) {
+        state.SkipWithError(("the wall holds " + std::to_string(size) + " blocks, not 30").c_str());
+        return;
+    }
+    for (auto _ : state) {
+        host.CheckStability(-1);
+        benchmark::DoNotOptimize(host.GetHostContents().GetData());
+    }
+    state.counters["blocks"] = StructureSize(host);
+    state.counters["tick_ms"] = cItemsFrameTickMs;
+}
+BENCHMARK(BM_ItemsStabilityCheck)->Unit(benchmark::kMicrosecond);
+
+void BM_ItemsMusicFrame(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    if (!g_Oberon.HasHere()) {
+        state.SkipWithError("the starter world has no current room");
+        return;
+    }
+    XDrawPort::ScreenPortScope port;
+    std::vector<BabySprite*> babies;
+    for (int frame = 0; frame < 10 && babies.empty(); ++frame) {
+        world.Module().DoDrawFrame();
+        zqvector<ZuraSprite*> found;
+        g_Oberon.GetHere().GetHostList(found, BabyMatch(), 0);
+        for (int32_t i = 0; i < found.GetSize(); ++i)
+            if (auto* baby = dynamic_cast<BabySprite*>(found[i]))
+                babies.push_back(baby);
+    }
+    for (int i = static_cast<int>(babies.size()); i < 4; ++i) {
+        auto* baby = new BabySprite;
+        baby->InitBabySprite(LoadInfo(static_cast<int16_t>(2700 + i), "Bench"), nullptr, nullptr, nullptr, false, true);
+        baby->SetDrawPoint(XPoint(200 + 180 * i, 560));
+        babies.push_back(baby);
+    }
+    auto* player = dynamic_cast<Sprite_Record_Player_X1*>(MakeItem("\\Resource\\Voda\\Record Player.toy", XPoint(500, 520)));
+    auto* record = dynamic_cast<Sprite_Record_X1*>(XDownload::NewVoda("\\Resource\\Voda\\Record.toy", 0));
+    auto* piano = dynamic_cast<Sprite_Piano*>(MakeItem("\\Resource\\Voda\\Floor Piano.toy", XPoint(250, 600)));
+    auto* drum = dynamic_cast<Sprite_Drum*>(MakeItem("\\Resource\\Voda\\Drum.toy", XPoint(760, 600)));
+    if (player == nullptr || record == nullptr || piano == nullptr || drum == nullptr) {
+        delete record;
+        state.SkipWithError("a music module made no item");
+        return;
+    }
+    // A frame for the player to take its place, then the record bound as
+    // the record closet binds it and laid on the player.
+    world.Module().DoDrawFrame();
+    record->set_song_file("Music Box.wav");
+    record->GetRecordInfo().m_ColorIndex = 0;
+    record->InitToy(true, nullptr);
+    g_Oberon.MoveZuraToHere(*record, -1);
+    const XRect deck = player->GetDrawRect();
+    record->SetDrawPoint(XPoint((deck.left + deck.right) / 2, (deck.top + deck.bottom) / 2));
+    if (player->GetDropTest(*record) == 2)
+        player->MoveZuraInside(*record, g_CursorSprite);
+    int frame = 0;
+    long playing = 0;
+    for (auto _ : state) {
+        if (frame % 5 == 0)
+            piano->HitPiano(1 + frame / 5 % Sprite_Piano::cNumKeys, babies[0]);
+        if (frame % 7 == 0)
+            drum->BeatDrum(babies[1]);
+        world.Module().DoDrawFrame();
+        playing += player->GetPlaying() ? 1 : 0;
+        ++frame;
+        benchmark::DoNotOptimize(g_Oberon.GetSortList().GetData());
+    }
+    PurgeSimpleSound();
+    state.counters["babies"] = static_cast<double>(babies.size());
+    state.counters["playing"] = static_cast<double>(playing) / static_cast<double>(state.iterations());
+    state.counters["tick_ms"] = cItemsFrameTickMs;
+}
+BENCHMARK(BM_ItemsMusicFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,113 @@
+// The items demo run with the headless backend on the starter content:
+// the tower of three from the bucket knocked apart by the rolling ball and
+// whose falls end; every page of two picture books with its words and the
+// baby's reaction; a record of each style and the wave song taken by the
+// player, played, silent once taken off, the wave song started again by a
+// right click; the piano's keys under a slide and the baby's keys; the
+// drum's beats by the pointer and the baby, and the drum taken from the
+// baby; a second run under the same seed draws every frame alike.
+
+#include <string>
+#include <vector>
+
+#include "Engine/Graphics/DrawPortTestSupport.h"
+#include "Sound/SimpleSoundPlayer.h"
+#include "Foundation/XLibraryList.h"
+#include "Graphics/XStage.h"
+#include "Items/Sprite_Record_X1.h"
+#include "ItemsDemoScene.h"
+#include "Platform/System/Clock.h"
+#include "World/RecordColorTable.h"
+#include "support/FrameRuns.h"
+
+namespace {
+
+class ItemsDemoTest : public DrawPortTest {
+protected:
+    void SetUp() override
+    {
+        DrawPortTest::SetUp();
+        OpenStarterWindow(CUBBIT_STARTER_CONTENT_DIR, "items", cItemsDemoWidth, cItemsDemoHeight);
+        plat::SetWallClockForTesting(1'700'000'000);
+    }
+
+    void TearDown() override
+    {
+        PurgeSimpleSound();
+        delete g_RecordColorTable;
+        g_RecordColorTable = nullptr;
+        plat::ResetWallClockForTesting();
+        XLibraryList::s_FreeDLLs();
+        DrawPortTest::TearDown();
+    }
+
+    // Runs the whole script; the log, and each frame's checksum.
+    ItemsDemoLog RunScene(std::vector<uint32_t>& frames)
+    {
+        testsupport::StartRunAtFixedTime(*backend, sandbox.Root() / ("store" + std::to_string(++m_Runs)));
+        plat::MoveWindowTo(window, 0, 0, cItemsDemoWidth, cItemsDemoHeight, true);
+        delete g_RecordColorTable;
+        g_RecordColorTable = nullptr;
+        ItemsDemoScene scene;
+        while (!scene.Done()) {
+            scene.Step();
+            EXPECT_TRUE(scene.ShowFrame());
+            frames.push_back(
+                testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop));
+        }
+        PurgeSimpleSound();
+        return scene.Log();
+    }
+
+    int m_Runs = 0;
+};
+
+TEST_F(ItemsDemoTest, TheScriptBuildsAndKnocksATowerAndPlaysBooksRecordsPianoAndDrumTheSameEachRun)
+{
+    std::vector<uint32_t> first;
+    const ItemsDemoLog log = RunScene(first);
+
+    // Blocks: three in one structure, none left in it after the ball.
+    EXPECT_EQ(log.towerBlocks, 3);
+    EXPECT_EQ(log.membersAfterKnock, 0);
+    EXPECT_TRUE(log.ballRolled);
+    EXPECT_TRUE(log.fallsEnded);
+
+    // Books: five pages each, the numbers book counting its page.
+    ASSERT_EQ(log.pages.size(), 10u);
+    EXPECT_NE(log.pages[0].find("Letterleaf page 1:"), std::string::npos) << log.pages[0];
+    EXPECT_NE(log.pages[4].find("Letterleaf page 5:"), std::string::npos) << log.pages[4];
+    for (int page = 1; page <= 5; ++page) {
+        const std::string& line = log.pages[static_cast<size_t>(4 + page)];
+        EXPECT_NE(line.find("counts " + std::to_string(page)), std::string::npos) << line;
+    }
+
+    // Records: a lively, a lullaby and an other MIDI song, then the wave
+    // song; each taken and silent once off the player; the wave song heard
+    // and started again by the right click.
+    ASSERT_EQ(log.records.size(), 4u);
+    const int styles[] = {eMusicStyle_Lively, eMusicStyle_Lullaby, eMusicStyle_Other, eMusicStyle_Other};
+    for (size_t i = 0; i < log.records.size(); ++i) {
+        EXPECT_EQ(log.records[i].style, styles[i]) << log.records[i].song;
+        EXPECT_TRUE(log.records[i].taken) << log.records[i].song;
+        EXPECT_TRUE(log.records[i].silentWhenOff) << log.records[i].song;
+    }
+    EXPECT_EQ(log.records[3].song.substr(log.records[3].song.size() - 4), ".wav");
+    EXPECT_TRUE(log.records[3].playing);
+    EXPECT_TRUE(log.restartedByRightClick);
+
+    // Piano: every key in turn under the slide and from the baby.
+    EXPECT_EQ(log.slideKeys, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(log.babyKeys, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    // Drum: four presses on the head, five beats by the baby, then taken.
+    EXPECT_EQ(log.pointerBeats, 4);
+    EXPECT_EQ(log.babyBeats, 5);
+    EXPECT_TRUE(log.drumTakenFromBaby);
+    EXPECT_TRUE(backend->DialogLog().empty());
+
+    std::vector<uint32_t> second;
+    RunScene(second);
+    EXPECT_EQ(first, second);
+}
+
+} // namespace

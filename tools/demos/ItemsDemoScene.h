@@ -1,0 +1,163 @@
+#pragma once
+// The items demo's scene: the starter playroom with the house's items made
+// as its closets make them (through the catalogue's modules) and played by
+// a scripted pointer, one topic after the other. Each topic is a function
+// that adds its segments to the script (ItemsDemoBlocks.cpp,
+// ItemsDemoMusic.cpp); a topic keeps what it shares between its segments
+// in a part of its own. Whole world frames run the items: physics, drops,
+// clicks, drawing. What the topics did is kept in the log for the test.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DemoScript.h"
+#include "Foundation/XTRect.h"
+
+class BabySprite;
+class ZuraSprite;
+struct PushedEvent;
+class DemoTextOverlay;
+class ToySprite;
+class XDrawPort;
+class XStage;
+
+constexpr int cItemsDemoWidth = 1024;
+constexpr int cItemsDemoHeight = 768;
+
+// What the topics did, for the test and the caption.
+struct ItemsDemoLog {
+    // Blocks: the blocks of the tower built, its host's members just after
+    // the ball hit it, and whether every block's fall ended.
+    int towerBlocks = 0;
+    int membersAfterKnock = -1;
+    bool fallsEnded = false;
+    bool ballRolled = false; // a rolling group was on show
+    // Books: one line per page leafed through ("Book p: concepts | reaction").
+    std::vector<std::string> pages;
+    // Records: one entry per record laid on the player: its song, its
+    // style, whether the player took it and played it, and whether it was
+    // silent after it was taken off.
+    struct Played {
+        std::string song;
+        int style = 0;
+        bool taken = false;
+        bool playing = false;
+        bool silentWhenOff = false;
+    };
+    std::vector<Played> records;
+    bool restartedByRightClick = false;
+    // Piano keys played under the pointer's slide and by the baby; drum
+    // beats by the pointer and by the baby, and the drum taken from it.
+    std::vector<int> slideKeys;
+    std::vector<int> babyKeys;
+    int pointerBeats = 0;
+    int babyBeats = 0;
+    bool drumTakenFromBaby = false;
+};
+
+class ItemsDemoScene {
+public:
+    using Segment = DemoScript<ItemsDemoScene>::Segment;
+
+    // Needs the shell settings with the main window and the starter
+    // content in the program folder. Throws std::runtime_error when a piece
+    // of the content is missing.
+    explicit ItemsDemoScene(uint32_t seed = 108);
+    ~ItemsDemoScene();
+    ItemsDemoScene(const ItemsDemoScene&) = delete;
+    ItemsDemoScene& operator=(const ItemsDemoScene&) = delete;
+
+    // One step of the script, then one world frame.
+    void Step();
+    bool ShowFrame();
+    // The caption over the room (the program shows it; tests leave it off).
+    void SetText(bool on);
+
+    // ---- what the topics use ----
+    void AddSegment(std::unique_ptr<Segment> segment) { m_Script.Add(std::move(segment)); }
+    // The pointer for the next frame: its point and both buttons.
+    void Pointer(const XPoint& at, bool left, bool right = false);
+    // An item of the module made as a closet makes it and put in the room
+    // at the point; throws when the module makes none.
+    ToySprite* TakeOut(const char* module, const XPoint& at);
+    // Lays the item still on the floor at the point (below the horizon).
+    static void LayDown(ZuraSprite& item, const XPoint& at);
+    // The demo's baby, sitting at the point (made on first use). It
+    // chooses nothing itself: the topics drive what it plays.
+    BabySprite& Baby(const XPoint& at);
+    // The caption lines shown over the room while a topic wants them.
+    std::vector<std::string>& Caption() { return m_Caption; }
+    ItemsDemoLog& Log() { return m_Log; }
+    // How many times the last frame told the characters `event` about the
+    // object (the world's pushed events of that frame).
+    int EventsOfLastFrame(const ZuraSprite* about, int event) const;
+    // Everything the topic left in the room goes (at the topic's end).
+    void ClearRoom();
+    // Run when the scene ends, after its world: what a topic made for the
+    // whole program (the record colour table) goes with the scene.
+    void AtEnd(std::function<void()> end) { m_AtEnd.push_back(std::move(end)); }
+
+    // ---- what the test looks at ----
+    XStage& Stage() { return *m_Stage; }
+    int Frame() const { return m_Frame; }
+    uint32_t Seed() const { return m_Seed; }
+    bool Done() const { return m_Script.Done(); }
+    const Segment* Current() const { return m_Script.Current(); }
+    int SegmentFrame() const { return m_Script.SegmentFrame(); }
+    std::vector<const char*> SegmentNames() const { return m_Script.Names(); }
+
+private:
+    void RunFrame();
+
+    std::unique_ptr<XDrawPort> m_Screen;
+    std::unique_ptr<XStage> m_Stage;
+    DemoTextOverlay* m_Overlay = nullptr;
+    BabySprite* m_Baby = nullptr;
+    DemoScript<ItemsDemoScene> m_Script;
+    std::vector<std::string> m_Caption;
+    std::vector<PushedEvent> m_LastEvents;
+    std::vector<std::function<void()>> m_AtEnd;
+    ItemsDemoLog m_Log;
+    XPoint m_Pointer;
+    bool m_Left = false;
+    bool m_Right = false;
+    int m_Frame = 0;
+    int m_Steps = 0;
+    uint32_t m_Seed = 0;
+};
+
+// A segment of a fixed number of frames, each handed to the function with
+// the segment's frame (1 on the first); the generator starts the segment
+// from the scene's seed.
+class ItemsDemoSegment : public ItemsDemoScene::Segment {
+public:
+    using StepFunction = std::function<void(ItemsDemoScene&, int)>;
+    ItemsDemoSegment(const char* name, int frames, StepFunction step)
+        : m_Name(name), m_Frames(frames), m_Step(std::move(step))
+    {
+    }
+    const char* Name() const override { return m_Name; }
+    void Start(ItemsDemoScene& scene) override;
+    bool Step(ItemsDemoScene& scene) override
+    {
+        const int f = scene.SegmentFrame();
+        m_Step(scene, f);
+        return f >= m_Frames;
+    }
+
+private:
+    const char* m_Name;
+    int m_Frames;
+    StepFunction m_Step;
+};
+
+// The topics, in the order the demo shows them.
+// Blocks: the bucket and the ball from the playroom's toy closet, a tower
+// of three pulled from the bucket, the ball rolled into its foot.
+void AddItemsDemoBlockScene(ItemsDemoScene& scene);
+// Music: a picture book leafed through, records of each style and a wave
+// and a MIDI song on the record player, the floor piano and the drum.
+void AddItemsDemoMusicScene(ItemsDemoScene& scene);
