@@ -51,6 +51,9 @@ constexpr const char* cTalkDemoNames[2] = {"Ava", "Pip"};
 constexpr XPoint cTalkDemoToyAt(520, cTalkDemoFloorY);
 constexpr XPoint cTalkDemoHeldAt(520, 470);
 constexpr XPoint cTalkDemoBlockAt(240, cTalkDemoFloorY);
+// The toys picture book: its first page is the ball.
+constexpr const char* cTalkDemoBook = "\\Resource\\Voda\\Playleaf.toy";
+constexpr XPoint cTalkDemoBookAt(300, cTalkDemoFloorY - 60);
 // The mirror stands at the right; a dressed baby crawls to a spot before it.
 constexpr XPoint cTalkDemoMirrorAt(960, cTalkDemoFloorY);
 constexpr int cTalkDemoMirrorSessionID = 101;
@@ -207,6 +210,24 @@ void AddBabyTalkDemoSegments(DemoScript<BabyTalkDemoScene>& script)
         if (!straining && static_cast<int>(scene.Baby(0).GetDiaperStatus()) == 0 && f < 200)
             scene.RunOutDiaper(0);
     }));
+    // Nothing said, nothing held out: the babies talk on their own at their
+    // pauses.
+    script.Add(std::make_unique<TalkTimedSegment>("on their own", 200, [](BabyTalkDemoScene& scene, int f) {
+        TalkDemoKeepBabiesOnTheConversation(scene);
+        if (f == 1)
+            TalkDemoFreeTheBabies(scene);
+    }));
+    // Ava reads the toys book; the player says the ball's word twice, the
+    // word of its first page, which she answers and learns.
+    script.Add(std::make_unique<TalkTimedSegment>("reading", 360, [](BabyTalkDemoScene& scene, int f) {
+        TalkDemoKeepBabiesOnTheConversation(scene);
+        if (f == 1) {
+            TalkDemoFreeTheBabies(scene);
+            scene.ReadBook(0);
+        }
+        if (f == 120 || f == 240)
+            scene.Say(BabyTalkDemoScene::cBallWords);
+    }));
 }
 
 // An item held out where the player holds things, or put back at its place.
@@ -228,6 +249,8 @@ const char* TalkDemoWhat(const BabyTalkDemoScene& scene, const ZuraSprite* sprit
         return "the block";
     if (sprite == scene.Mirror())
         return "the mirror";
+    if (sprite == scene.Book())
+        return "the book";
     for (int i = 0; i < 2; ++i)
         if (sprite == &scene.Baby(i))
             return cTalkDemoNames[i];
@@ -332,6 +355,14 @@ BabyTalkDemoScene::BabyTalkDemoScene(uint32_t seed)
     g_Oberon.AddZura(*mirror);
     g_Oberon.MoveZuraToHere(*mirror, -1);
     m_Mirror = mirror;
+    // The picture book waits out of the room until Ava is to read it.
+    ToySprite* book = XDownload::NewVoda(cTalkDemoBook, 0);
+    if (book == nullptr)
+        throw std::runtime_error(std::string("the book module ") + cTalkDemoBook + " made no book");
+    book->InitToy(true, nullptr);
+    if (Area* limbo = g_Oberon.GetArea("Limbo"))
+        g_Oberon.MoveZuraToHost(*book, *limbo, -1);
+    m_Book = book;
     const BabyTalkWordIndex blockWord = g_Dictionary.GetBabyTalkWordForConcept(
         static_cast<WordConceptIndex>(cBlockConcept), nullptr, false, eBabyTalkWord_None);
     // The babies know the ball (they half know its word) and the block: they
@@ -404,6 +435,17 @@ void BabyTalkDemoScene::RunOutDiaper(int baby)
     who.GetGoalManager()->AddGoal(GoalToken(eBabyGoal_Poop, cTalkDemoReactionPriority, g_EmptySprite, g_EmptySprite, -1, -1, -1));
 }
 
+void BabyTalkDemoScene::ReadBook(int baby)
+{
+    if (m_Book->GetInHost() != &g_Oberon.GetHere())
+        g_Oberon.MoveZuraToHere(*m_Book.Get(), -1);
+    m_Book->SetDrawPoint(cTalkDemoBookAt);
+    // The book's goal moves the baby to its spot before the book.
+    Pin(baby, false);
+    Baby(baby).GetGoalManager()->AddGoal(
+        GoalToken(eBabyGoal_PictureBook, cTalkDemoReactionPriority, m_Book.Get(), g_EmptySprite, -1, -1, -1));
+}
+
 void BabyTalkDemoScene::SetText(bool on)
 {
     m_Overlay->SetText(on);
@@ -454,12 +496,31 @@ std::vector<std::string> BabyTalkDemoScene::Overlay() const
         std::string what;
         for (const auto& [happened, text] : {std::pair{seen.namedBlock, "named the block"},
                  std::pair{seen.lookedInMirror, "looked in the mirror"},
-                 std::pair{static_cast<int>(Baby(i).GetDiaperStatus()) == 1, "pooped"}})
+                 std::pair{static_cast<int>(Baby(i).GetDiaperStatus()) == 1, "pooped"},
+                 std::pair{seen.talkedOnItsOwn, "talked on its own"}, std::pair{seen.readBook, "read the book"},
+                 std::pair{seen.answeredPage, "answered the page"}})
             if (happened)
                 what += (what.empty() ? " " : ", ") + std::string(text);
         done += std::string(i == 0 ? " " : "; ") + cTalkDemoNames[i] + ":" + (what.empty() ? " -" : what);
     }
     lines.push_back(done);
+    // What each is saying now: a word by its syllables (the next one
+    // marked), or the action of a sound.
+    std::string voices = "saying:";
+    for (int i = 0; i < 2; ++i) {
+        const VocalizationToken& said = Baby(i).m_CurrentVocalization;
+        std::string what = "-";
+        if (said.HasWord()) {
+            what = "word";
+            for (int n = 0; n < said.m_Word.m_Phonemes.GetSize(); ++n)
+                what += (n == said.m_NextPhoneme ? " >" : " ") + std::to_string(said.m_Word.m_Phonemes[n]);
+            what += " tone " + std::to_string(said.m_Tone);
+        } else if (said.IsSet()) {
+            what = "sound " + std::to_string(said.m_Sound);
+        }
+        voices += std::string(i == 0 ? " " : "; ") + cTalkDemoNames[i] + ": " + what;
+    }
+    lines.push_back(voices);
     return lines;
 }
 
@@ -490,6 +551,22 @@ void BabyTalkDemoScene::NoteWhatTheyDo()
         GoalManager& manager = *Baby(i).GetGoalManager();
         for (int slot = 0; slot < GoalManager::cNumGoalSlots && manager.GetGoal(slot).m_Index != -1; ++slot)
             m_Seen[i].goals.insert(manager.GetGoal(slot).m_Index);
+        // Its own talk: the prepared vocalisation became the current one.
+        BabySprite& baby = Baby(i);
+        const VocalizationToken& said = baby.m_CurrentVocalization;
+        const VocalizationToken& prepared = baby.m_NextVocalization;
+        if (said.IsSet() && !m_WasTalking[i] && said.m_Sound == prepared.m_Sound &&
+            said.m_Word.m_Index == prepared.m_Word.m_Index && said.m_DramaVariable == eDramaNone)
+            m_Seen[i].talkedOnItsOwn = true;
+        m_WasTalking[i] = said.IsSet();
+        if (baby.GetCurState() == eBabyState_PictureBook && m_Book.Get() != nullptr) {
+            m_Seen[i].readBook = true;
+            if (WordStrength(i) > m_ReadingStrength[i] && m_ReadingStrength[i] >= 0)
+                m_Seen[i].answeredPage = true;
+            m_ReadingStrength[i] = WordStrength(i);
+        } else {
+            m_ReadingStrength[i] = -1;
+        }
         const GoalToken* active = manager.GetActiveGoalToken();
         if (active == nullptr)
             continue;
