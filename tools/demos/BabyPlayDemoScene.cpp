@@ -447,11 +447,15 @@ void BabyPlayDemoScene::Step()
     demoseed::SeedFrame(m_Seed, m_Steps++);
     m_Script.Step(*this);
     RunFrame();
-    m_Overlay->SetDirty(true);
+    // Drawn anew only while it shows text: without it the overlay draws
+    // nothing, and the figures' clean frames stay clean.
+    if (m_Text)
+        m_Overlay->SetDirty(true);
 }
 
 void BabyPlayDemoScene::SetText(bool on)
 {
+    m_Text = on;
     m_Overlay->SetText(on);
 }
 

@@ -140,6 +140,7 @@ private:
     bool m_Left = false;
     bool m_Walking = false;
     bool m_Music = false;
+    bool m_Text = false;
     int m_Frame = 0;
     int m_Steps = 0;
     uint32_t m_Seed = 0;

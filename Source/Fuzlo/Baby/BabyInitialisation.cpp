@@ -473,9 +473,9 @@ void BabySprite::InitBabyManagers()
     }
     // 41. Baby talk.
     m_VocalizationPause = rand2(10, 30);
-    // The prepared vocalisation starts as a general sound, which the baby
-    // says again when its first talk of its own finds no word it is sure of.
-    GetABabyVocalization(m_NextVocalization, static_cast<WordConceptIndex>(0), eBabyTalkTone_Current, false, false);
+    // The prepared vocalisation starts empty: the first talk of its own
+    // prepares one.
+    m_NextVocalization.Clear();
     m_CurrentVocalization.Clear();
     m_wordVocalization.Clear();
     m_echoVocalization.Clear();
