@@ -89,6 +89,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Baby/BabyPetting.h"
 #include "Baby/BabySprite.h"
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Behaviours/PickUpDrop.h"
@@ -860,6 +861,58 @@ void BM_BabyTalkFrame(benchmark::State& state)
     g_Dictionary.DeleteAllConcepts();
 }
 BENCHMARK(BM_BabyTalkFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// BM_BabyRoomFrame/4/50 with the four babies' voices busy: each talks on its
+// own (two wanting to say a word again and again), the third tickled (put
+// back into the tickle whenever it has wound down) and the fourth reading
+// the numbers book Countleaf (taken back to it whenever it leaves). One
+// whole DoDrawFrame over a fixed run of frames; registered under
+// BM_BabyRoomFrame's name beside /0/50 and /4/50 and the 30 ms tick.
+void BM_BabyRoomVoicesFrame(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    if (!StarterRoomForBench(state))
+        return;
+    XDrawPort::ScreenPortScope port;
+    g_Dictionary.ConstructDictionary();
+    const std::vector<BabySprite*> babies = StarterBabiesForBench(world, 4, 3000);
+    ToysOnTheFloorForBench(50);
+    ToySprite* book = XDownload::NewVoda("\\Resource\\Voda\\Countleaf.toy", 0);
+    if (babies.size() < 4 || book == nullptr) {
+        state.SkipWithError("no four babies or no numbers book");
+        g_Dictionary.DeleteAllConcepts();
+        return;
+    }
+    book->InitToy(true, nullptr);
+    g_Oberon.MoveZuraToHere(*book, -1);
+    book->SetDrawPoint(XPoint(760, 420));
+    for (int frame = 0; frame < 30; ++frame)
+        world.Module().DoDrawFrame();
+    BabySprite& tickled = *babies[2];
+    BabySprite& reader = *babies[3];
+    for (size_t i = 0; i < 2; ++i)
+        babies[i]->SetCurrentWordIWantToSay(i == 0 ? eWordConceptIndex_blocks : eWordConceptIndex_ball, false);
+    int talking = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        if (!tickled.AmITickling())
+            tickled.PetRegionSwitch(ePettingRegion_Body);
+        if (reader.GetCurState() != eBabyState_PictureBook && reader.GetCurState() != eBabyState_DroppedAtBook)
+            reader.PictureBook1(book);
+        world.Module().DoDrawFrame();
+        ++frames;
+        for (BabySprite* baby : babies)
+            talking += baby->m_CurrentVocalization.IsSet() ? 1 : 0;
+    }
+    // How many of the four were saying something after a frame, on average.
+    state.counters["talking"] = static_cast<double>(talking) / std::max(frames, 1);
+    state.counters["tick_ms"] = cFrameTickMs;
+    g_Dictionary.DeleteAllConcepts();
+}
+[[maybe_unused]] const benchmark::internal::Benchmark* const cRoomVoices =
+    benchmark::RegisterBenchmark("BM_BabyRoomFrame/4/50/voices", BM_BabyRoomVoicesFrame)
+        ->Iterations(300)
+        ->Unit(benchmark::kMicrosecond);
 
 void BM_BabyHeadShot(benchmark::State& state)
 {

@@ -5,7 +5,8 @@
 // the bucket. A fixed script (see BabyPlayDemoScene.h) tickles the first
 // baby, has it try to stand and throw the ball at the other. The mouse
 // tickles (press on a baby with the empty hand and rub) and tugs (hold the
-// button on what a baby holds). Keys:
+// button on what a baby holds). The overlay shows the first baby's state,
+// the pointer's speed scale and the laughs of its tickle. Keys:
 //   S      the first baby tries to stand (hold its hand with the button)
 //   T      the first baby throws the ball at the other
 //   W      the first baby walks to the table again
@@ -28,7 +29,7 @@ namespace {
 
 class BabyPlayDemoLoop : public SceneLoop<BabyPlayDemoScene> {
 public:
-    BabyPlayDemoLoop() : SceneLoop<BabyPlayDemoScene>(78u) {}
+    BabyPlayDemoLoop() : SceneLoop<BabyPlayDemoScene>(78u) { GetScene().SetText(true); }
 
     bool Input(const plat::InputMessage& message) override
     {

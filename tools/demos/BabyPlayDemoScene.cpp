@@ -1,11 +1,14 @@
 #include "BabyPlayDemoScene.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
 #include "Baby/BabySprite.h"
+#include "Characters/MMouseDriver.h"
 #include "Characters/SBehaviorRegistry.h"
+#include "DemoTextOverlay.h"
 #include "DemoSeed.h"
 #include "DemoWindowPlacement.h"
 #include "DemoWorld.h"
@@ -78,9 +81,22 @@ public:
     bool AmIOKToDoStuff() override { return false; }
     // Nor do they invite each other to meetings.
     void EventBaby(EventToken&, int) override {}
+    // Notes the laughs started on the voice track while tickled.
+    void PushLayeredScript(int action, int repeats, int channel) override
+    {
+        if (channel == 0 && AmITickling() && (action == 21 || action == 22 || action == 24 || action == 26)) {
+            ++m_Laughs;
+            m_LastLaugh = action;
+        }
+        BabySprite::PushLayeredScript(action, repeats, channel);
+    }
+    int Laughs() const { return m_Laughs; }
+    int LastLaugh() const { return m_LastLaugh; }
 
 private:
     int m_Hands;
+    int m_Laughs = 0;
+    int m_LastLaugh = -1;
 };
 
 // Shows the resting frame of a starter strip; false without the strip.
@@ -97,6 +113,9 @@ bool PlayDemoShowResting(ZuraSprite& sprite, const char* strip)
 }
 
 using PlayTimedSegment = SeededTimedSegment<BabyPlayDemoScene>;
+
+constexpr int cPlayDemoTextColour = cFirstRampIndex + cShadesPerRamp * 16 + 9;
+constexpr int cPlayDemoLineHeight = 16;
 
 void AddBabyPlayDemoSegments(DemoScript<BabyPlayDemoScene>& script)
 {
@@ -130,6 +149,16 @@ void AddBabyPlayDemoSegments(DemoScript<BabyPlayDemoScene>& script)
 }
 
 } // namespace
+
+// The overlay: the scene's lines over the room's top left, as text.
+class BabyPlayDemoOverlay : public DemoTextOverlay {
+public:
+    explicit BabyPlayDemoOverlay(BabyPlayDemoScene& scene)
+        : DemoTextOverlay([&scene] { return scene.Overlay(); }, cBabyPlayDemoWidth, cBabyPlayDemoHeight,
+              cPlayDemoTextColour, cPlayDemoLineHeight)
+    {
+    }
+};
 
 BabyPlayFixture::BabyPlayFixture(const char* strip, bool pushable, const XPoint& at) 
 {
@@ -205,6 +234,13 @@ BabyPlayDemoScene::BabyPlayDemoScene(uint32_t seed)
     m_Marker->InitUtil(GetNewSessionID(1000), "Block marker");
     m_Babies[1]->m_utilSprite2 = m_Marker;
 
+    // The cursor-speed driver opened as the game's start-up opens it, so a
+    // tickle slows the pointer while the button is held.
+    if (MMouseDriver* driver = g_ShlGlobals->m_mouseDriver; driver != nullptr && !driver->IsOpen())
+        driver->Open(nullptr);
+    m_Overlay = new BabyPlayDemoOverlay(*this);
+    m_Overlay->PutInRoom();
+
     AddBabyPlayDemoSegments(m_Script);
     m_Pointer = XPoint(cBabyPlayDemoWidth / 2, 40);
     demoseed::ResetPointer(m_Pointer);
@@ -221,6 +257,8 @@ BabyPlayDemoScene::~BabyPlayDemoScene()
     for (BabySprite* baby : m_Babies)
         baby->m_utilSprite2 = nullptr;
     delete m_Marker;
+    if (MMouseDriver* driver = g_ShlGlobals->m_mouseDriver)
+        driver->Reset();
     g_Oberon.KillOberon();
     SBehaviorRegistry::Finalize();
     if (g_Stage == m_Stage.get())
@@ -409,6 +447,32 @@ void BabyPlayDemoScene::Step()
     demoseed::SeedFrame(m_Seed, m_Steps++);
     m_Script.Step(*this);
     RunFrame();
+    // Drawn anew only while it shows text: without it the overlay draws
+    // nothing, and the figures' clean frames stay clean.
+    if (m_Text)
+        m_Overlay->SetDirty(true);
+}
+
+void BabyPlayDemoScene::SetText(bool on)
+{
+    m_Text = on;
+    m_Overlay->SetText(on);
+}
+
+int BabyPlayDemoScene::Laughs() const
+{
+    return static_cast<const PlayDemoBaby*>(m_Babies[0])->Laughs();
+}
+
+std::vector<std::string> BabyPlayDemoScene::Overlay() const
+{
+    const auto* walker = static_cast<const PlayDemoBaby*>(m_Babies[0]);
+    const MMouseDriver* driver = g_ShlGlobals->m_mouseDriver;
+    char line[160];
+    std::snprintf(line, sizeof line, "first baby: state %d%s, pointer scale %.2f, laughs %d (last %d)",
+        static_cast<int>(m_Babies[0]->GetCurState()), m_Babies[0]->AmITickling() ? " (tickled)" : "",
+        driver != nullptr ? static_cast<double>(driver->GetScale()) : 1.0, walker->Laughs(), walker->LastLaugh());
+    return {line};
 }
 
 bool BabyPlayDemoScene::ShowFrame()

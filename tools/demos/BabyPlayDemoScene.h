@@ -10,7 +10,11 @@
 // start the first baby's try-to-stand and a throw of the ball at the other
 // baby. Last a record player is put between them with a lively record on
 // it: both babies go to the music and dance until the scene ends the song.
-// Every frame draws from the generator seeded for it.
+// Every frame draws from the generator seeded for it. An overlay shows the
+// first baby's state, the pointer's speed scale (slowed while the button is
+// held during a tickle) and the laughs layered on its voice track.
+
+#include <string>
 
 #include <cstdint>
 #include <memory>
@@ -23,6 +27,7 @@
 #include "Objects/ZuraSprite.h"
 
 class BabySprite;
+class BabyPlayDemoOverlay;
 class Sprite_Block_Bucket_X1;
 class Sprite_Record_Player_X1;
 class ToySprite;
@@ -87,6 +92,7 @@ public:
     void PlayRecord();
     // The record's song ends.
     void EndSong();
+    void SetText(bool on);
 
     // ---- what the test looks at ----
     BabySprite& Baby(int i) { return *m_Babies[static_cast<size_t>(i)]; }
@@ -101,6 +107,12 @@ public:
     int Blocks() const;
     // Puts a block into the bucket when it holds none.
     void StockBucket();
+    // The overlay's lines: the first baby's state, the pointer's speed
+    // scale, its laughs so far and the last one.
+    std::vector<std::string> Overlay() const;
+    // The laughs (layered actions 21, 22, 24 and 26 on the voice track)
+    // started while the first baby was tickled.
+    int Laughs() const;
     int Frame() const { return m_Frame; }
     uint32_t Seed() const { return m_Seed; }
     bool Done() const { return m_Script.Done(); }
@@ -122,11 +134,13 @@ private:
     Sprite_Util* m_Marker = nullptr;
     XTSmartPtr<ToySprite*> m_Ball;
     XTSmartPtr<ZuraSprite*> m_RecordPlayer;
+    BabyPlayDemoOverlay* m_Overlay = nullptr;
     DemoScript<BabyPlayDemoScene> m_Script;
     XPoint m_Pointer;
     bool m_Left = false;
     bool m_Walking = false;
     bool m_Music = false;
+    bool m_Text = false;
     int m_Frame = 0;
     int m_Steps = 0;
     uint32_t m_Seed = 0;

@@ -7,8 +7,10 @@
 // names the ball again and answers the baby's word with "no" (a
 // correction), says a toy word the babies do not know (they imitate it),
 // says "no" (they sulk), dresses Pip (it crawls to the mirror and looks
-// into it) and lets Ava's diaper run out (she poops); an overlay lists each baby's voice focus,
-// diversion, favourites, word strength, relationship value and goals. Keys
+// into it) and lets Ava's diaper run out (she poops); then leaves them to
+// talk on their own; an overlay lists each baby's voice focus, diversion,
+// favourites, word strength, relationship value, goals and what it is
+// saying. Keys
 // say more through the scripted recogniser (the words reach the babies as
 // the session hands them over):
 //   1 2    Ava's name, Pip's name
@@ -21,9 +23,9 @@
 //
 //   BabyTalkDemo [milliseconds]
 //
-// Runs for the given time (default 66000 ms, the whole script) at about 30 frames a second.
+// Runs for the given time (default 73000 ms, the whole script) at about 30 frames a second.
 // Under a virtual display:
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/<config>/bin/BabyTalkDemo 66000
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/<config>/bin/BabyTalkDemo 73000
 
 #include <memory>
 
@@ -96,5 +98,5 @@ private:
 int main(int argc, char** argv)
 {
     return RunDemo({"BabyTalkDemo", "Cubbit baby talk", cBabyTalkDemoWidth, cBabyTalkDemoHeight, 33},
-        DemoDuration(argc, argv, 66000), [] { return std::make_unique<BabyTalkDemoLoop>(); });
+        DemoDuration(argc, argv, 73000), [] { return std::make_unique<BabyTalkDemoLoop>(); });
 }

@@ -207,6 +207,13 @@ void AddBabyTalkDemoSegments(DemoScript<BabyTalkDemoScene>& script)
         if (!straining && static_cast<int>(scene.Baby(0).GetDiaperStatus()) == 0 && f < 200)
             scene.RunOutDiaper(0);
     }));
+    // Nothing said, nothing held out: the babies talk on their own at their
+    // pauses.
+    script.Add(std::make_unique<TalkTimedSegment>("on their own", 200, [](BabyTalkDemoScene& scene, int f) {
+        TalkDemoKeepBabiesOnTheConversation(scene);
+        if (f == 1)
+            TalkDemoFreeTheBabies(scene);
+    }));
 }
 
 // An item held out where the player holds things, or put back at its place.
@@ -454,12 +461,30 @@ std::vector<std::string> BabyTalkDemoScene::Overlay() const
         std::string what;
         for (const auto& [happened, text] : {std::pair{seen.namedBlock, "named the block"},
                  std::pair{seen.lookedInMirror, "looked in the mirror"},
-                 std::pair{static_cast<int>(Baby(i).GetDiaperStatus()) == 1, "pooped"}})
+                 std::pair{static_cast<int>(Baby(i).GetDiaperStatus()) == 1, "pooped"},
+                 std::pair{seen.talkedOnItsOwn, "talked on its own"}})
             if (happened)
                 what += (what.empty() ? " " : ", ") + std::string(text);
         done += std::string(i == 0 ? " " : "; ") + cTalkDemoNames[i] + ":" + (what.empty() ? " -" : what);
     }
     lines.push_back(done);
+    // What each is saying now: a word by its syllables (the next one
+    // marked), or the action of a sound.
+    std::string voices = "saying:";
+    for (int i = 0; i < 2; ++i) {
+        const VocalizationToken& said = Baby(i).m_CurrentVocalization;
+        std::string what = "-";
+        if (said.HasWord()) {
+            what = "word";
+            for (int n = 0; n < said.m_Word.m_Phonemes.GetSize(); ++n)
+                what += (n == said.m_NextPhoneme ? " >" : " ") + std::to_string(said.m_Word.m_Phonemes[n]);
+            what += " tone " + std::to_string(said.m_Tone);
+        } else if (said.IsSet()) {
+            what = "sound " + std::to_string(said.m_Sound);
+        }
+        voices += std::string(i == 0 ? " " : "; ") + cTalkDemoNames[i] + ": " + what;
+    }
+    lines.push_back(voices);
     return lines;
 }
 
@@ -490,6 +515,14 @@ void BabyTalkDemoScene::NoteWhatTheyDo()
         GoalManager& manager = *Baby(i).GetGoalManager();
         for (int slot = 0; slot < GoalManager::cNumGoalSlots && manager.GetGoal(slot).m_Index != -1; ++slot)
             m_Seen[i].goals.insert(manager.GetGoal(slot).m_Index);
+        // Its own talk: the prepared vocalisation became the current one.
+        BabySprite& baby = Baby(i);
+        const VocalizationToken& said = baby.m_CurrentVocalization;
+        const VocalizationToken& prepared = baby.m_NextVocalization;
+        if (said.IsSet() && !m_WasTalking[i] && said.m_Sound == prepared.m_Sound &&
+            said.m_Word.m_Index == prepared.m_Word.m_Index && said.m_DramaVariable == eDramaNone)
+            m_Seen[i].talkedOnItsOwn = true;
+        m_WasTalking[i] = said.IsSet();
         const GoalToken* active = manager.GetActiveGoalToken();
         if (active == nullptr)
             continue;

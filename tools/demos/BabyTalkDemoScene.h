@@ -13,9 +13,11 @@
 // hushing, and talk about the ball (the teaching stand-in). Later a block
 // is held out and named, the ball's word is corrected with a "no", a toy
 // word the babies do not know is imitated, Pip is dressed and walks to
-// look in a mirror, and Ava poops. An overlay
+// look in a mirror, and Ava poops. Then the babies are left to talk on
+// their own. An overlay
 // lists each baby's voice focus, diversion, favourites, word strength,
-// relationship value and goals; the program draws it as text, the test
+// relationship value and goals, and what each is saying; the program
+// draws it as text, the test
 // reads it as data (its checksums carry no text).
 
 #include <cstdint>
@@ -97,6 +99,8 @@ public:
         std::set<int> goals;
         bool namedBlock = false;
         bool lookedInMirror = false;
+        // Started saying what it had prepared on its own.
+        bool talkedOnItsOwn = false;
     };
     const Seen& SeenOf(int baby) const { return m_Seen[baby]; }
     XStage& Stage() { return *m_Stage; }
@@ -125,6 +129,8 @@ private:
     XTSmartPtr<ZuraSprite*> m_Toy;
     XTSmartPtr<ZuraSprite*> m_Block;
     XTSmartPtr<ZuraSprite*> m_Mirror;
+    // Whether each baby was saying something the frame before.
+    bool m_WasTalking[2] = {false, false};
     bool m_Pinned[2] = {true, true};
     Seen m_Seen[2];
     BabyTalkDemoOverlay* m_Overlay = nullptr;

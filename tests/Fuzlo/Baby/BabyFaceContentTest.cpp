@@ -84,7 +84,8 @@ TEST_F(BabyFaceContentTest, EveryLayerAndVoiceActionIsThereAndMovesOnlyItsChanne
         actions.emplace_back(voice, 0);
     // Every syllable in its running and final forms at each tone, the
     // sounds of each type, the pickers' sounds and the answers.
-    std::set<int> talk = {22, 24, 25, 26, 111, 117, 103};
+    // 21 is the tickle's squeal, layered like the laughs.
+    std::set<int> talk = {21, 22, 24, 25, 26, 111, 117, 103};
     for (int syllable = 0; syllable < cNumBabyTalkPhonemes; ++syllable) {
         BabyTalkWordToken one(eBabyTalkWord_None, {static_cast<BabyTalkPhoneme>(syllable)}, 0);
         BabyTalkWordToken two(eBabyTalkWord_None, {static_cast<BabyTalkPhoneme>(syllable), eBabyTalkPhoneme_ba}, 0);
@@ -135,6 +136,30 @@ TEST_F(BabyFaceContentTest, EveryLayerAndVoiceActionIsThereAndMovesOnlyItsChanne
     }
     // The layers move something: the mouth's wail and the head cock.
     EXPECT_NE(baby->GetBabyLayerScript(8, 1), baby->GetBabyLayerScript(11, 1));
+}
+
+// The body actions the tickle and the reading push, each starting and
+// ending where the code expects the baby: the tickle's poses and rubs
+// lying (back, 2) or sitting (9), the reading's at the book sitting, and
+// the watching action 2 in the drinking sit (24) the feeding plans need.
+TEST_F(BabyFaceContentTest, TheTickleAndReadingActionsStartAndEndInTheirPoses)
+{
+    BabySprite* baby = InitialisedBaby();
+    ASSERT_TRUE(baby->HasFigure());
+    const ScriptActionTables& scripts = baby->GetScripts();
+    struct Case {
+        int action, from, to;
+    };
+    const Case cases[] = {{1, 2, 9}, {2, 24, 24}, {43, 2, 2}, {60, 2, 2}, {46, 9, 9}, {64, 9, 9}, {686, 9, 9},
+        {683, 9, 9}, {689, 9, 9}, {538, 9, 9}, {401, 9, 9}, {478, 9, 9}, {675, 9, 9}};
+    for (const Case& c : cases) {
+        const ScriptActionRecord* record = scripts.GetActionRecord(c.action);
+        ASSERT_NE(record, nullptr) << c.action;
+        EXPECT_GT(record->variantCount, 0) << c.action;
+        EXPECT_EQ(record->startPos, c.from) << c.action;
+        EXPECT_EQ(record->endPos, c.to) << c.action;
+        EXPECT_EQ(record->transitionFlag, 0) << c.action;
+    }
 }
 
 TEST_F(BabyFaceContentTest, TheDescriptionCarriesTheTearBallsUnderTheEyesInTheirGroupsAtSizeZero)

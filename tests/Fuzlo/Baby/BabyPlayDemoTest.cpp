@@ -15,6 +15,8 @@
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Engine/Graphics/DrawPortTestSupport.h"
 #include "Figure/XOrbel.h"
+#include "Characters/MMouseDriver.h"
+#include "Foundation/CShlGlobals.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/XStage.h"
 #include "Items/Sprite_Block_Bucket_X1.h"
@@ -52,6 +54,13 @@ protected:
         bool drawnInFront = false; // while the depth fix says behind
         int mostBlocks = 0;
         bool tickled = false;
+        // The pointer slowed while the button was held in the tickle, at
+        // 1.0 again once the tickle was over; the overlay said so.
+        bool slowed = false;
+        bool restored = false;
+        bool scaleShown = false;
+        int laughs = 0;
+        std::vector<std::string> overlay;
         bool stood = false;
         bool thrown = false;
         int dancers = 0;      // babies seen dancing while the record played
@@ -62,6 +71,8 @@ protected:
     {
         testsupport::StartRunAtFixedTime(*backend, sandbox.Root() / ("store" + std::to_string(++m_Runs)));
         plat::MoveWindowTo(window, 0, 0, cBabyPlayDemoWidth, cBabyPlayDemoHeight, true);
+        // A cursor-speed device that takes the tickle's scale.
+        backend->SetCursorSpeedScript(plat::CursorSpeedScript::Recording);
         Run run;
         BabyPlayDemoScene scene;
         BabySprite& walker = scene.Baby(0);
@@ -88,6 +99,15 @@ protected:
             if (scene.RecordPlayer() == nullptr)
                 run.mostBlocks = std::max(run.mostBlocks, scene.Blocks());
             run.tickled = run.tickled || walker.GetCurState() == eBabyState_Tickling;
+            const float scale = g_ShlGlobals->m_mouseDriver->GetScale();
+            const std::string line = scene.Overlay().front();
+            run.overlay.push_back(line);
+            if (segment == "tickled" && walker.AmITickling() && scale < 1.0F) {
+                run.slowed = true;
+                run.scaleShown = run.scaleShown || line.find("pointer scale 0.60") != std::string::npos;
+            }
+            if (segment == "tries to stand")
+                run.restored = scale == 1.0F;
             run.stood = run.stood || walker.GetCurState() == eBabyState_TryToStand;
             run.thrown = run.thrown || (segment == "throws" && walker.m_thrownSprite.Get() == scene.Ball());
             for (int i = 0; i < 2; ++i) {
@@ -100,6 +120,7 @@ protected:
             }
         }
         run.dancers = danced[0] + danced[1];
+        run.laughs = scene.Laughs();
         return run;
     }
 
@@ -166,6 +187,10 @@ TEST_F(BabyPlayDemoTest, TheScriptShowsDodgingBlocksTicklingStandingAndThrowingT
     EXPECT_GE(first.mostBlocks, 2);
     EXPECT_LE(first.mostBlocks, 3);
     EXPECT_TRUE(first.tickled);
+    EXPECT_TRUE(first.slowed);
+    EXPECT_TRUE(first.scaleShown);
+    EXPECT_TRUE(first.restored);
+    EXPECT_GT(first.laughs, 0);
     EXPECT_TRUE(first.stood);
     EXPECT_TRUE(first.thrown);
     // Both babies dance to the record; none starts a dance once the song
@@ -174,6 +199,7 @@ TEST_F(BabyPlayDemoTest, TheScriptShowsDodgingBlocksTicklingStandingAndThrowingT
     EXPECT_FALSE(first.danceAfterEnd);
     const Run second = RunScene();
     EXPECT_EQ(testsupport::FirstPartingFrame(first.frames, second.frames), "");
+    EXPECT_EQ(first.overlay, second.overlay);
 }
 
 TEST_F(BabyPlayDemoTest, FiguresLeftCleanWhenTheirStepChangesNothingShowWhatARedrawEveryStepShows)

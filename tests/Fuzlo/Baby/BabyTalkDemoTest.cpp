@@ -4,7 +4,8 @@
 // turn their heads to the toy held out and to the player at another baby's
 // name, talk about the ball and learn its word, name the block held out,
 // have the ball's word corrected, imitate a toy word they did not know,
-// look into the mirror once dressed and poop, and the frames change with
+// look into the mirror once dressed and poop, and talk on their own; the
+// frames change with
 // what they do; the overlay is read as data.
 
 #include <string>
@@ -153,17 +154,23 @@ TEST_F(BabyTalkDemoTest, TheBabiesMeetLookListenAndLearnTheBallsWord)
     EXPECT_TRUE(scene.SeenOf(1).lookedInMirror);
     EXPECT_NE(pip.GetDrawPoint().x, 660);
     // Ava poops: her diaper is dirty.
+    RunUntil(scene, "on their own");
+    EXPECT_TRUE(scene.SeenOf(0).goals.count(eBabyGoal_Poop));
+    EXPECT_EQ(static_cast<int>(ava.GetDiaperStatus()), 1);
+    // Left alone, a baby says what it prepared on its own.
+    bool heardOwnTalk = false;
     while (!scene.Done()) {
         scene.Step();
         ASSERT_TRUE(scene.ShowFrame());
+        heardOwnTalk = heardOwnTalk || scene.Overlay()[5] != "saying: Ava: -; Pip: -";
     }
-    EXPECT_TRUE(scene.SeenOf(0).goals.count(eBabyGoal_Poop));
-    EXPECT_EQ(static_cast<int>(ava.GetDiaperStatus()), 1);
+    EXPECT_TRUE(scene.SeenOf(0).talkedOnItsOwn || scene.SeenOf(1).talkedOnItsOwn);
+    EXPECT_TRUE(heardOwnTalk);
     // They met face to face; a reaction to "no" ran.
     EXPECT_TRUE(scene.SeenOf(0).goals.count(eBabyGoal_FaceToFace) || scene.SeenOf(1).goals.count(eBabyGoal_FaceToFace));
     EXPECT_TRUE(scene.SeenOf(0).goals.count(eBabyGoal_ReactToNo) || scene.SeenOf(1).goals.count(eBabyGoal_ReactToNo));
     EXPECT_NE(Checksum(scene), first);
-    ASSERT_EQ(scene.Overlay().size(), 5u);
+    ASSERT_EQ(scene.Overlay().size(), 6u);
     const std::string seen = scene.Overlay()[4];
     const size_t pipFrom = seen.find("Pip:");
     ASSERT_NE(pipFrom, std::string::npos) << seen;

@@ -155,9 +155,15 @@ protected:
         return toy;
     }
 
-    // A fresh press on the baby, then one tickling step.
+    // A fresh press on the baby, then one tickling step. The spot is found
+    // anew when the figure no longer covers it: the rubbing and reaction
+    // actions of an earlier tickle move the body.
     void Press()
     {
+        const int ball =
+            m_Baby->GetOrbel()->HitTest(m_Baby->GetDrawRect(), m_Baby->GetCurBallState(), m_Spot);
+        if (ball < 0 || ball >= 120 || ball == 118 || ball == 119)
+            m_Spot = FindTouchSpot();
         Mouse(m_Spot, false);
         Mouse(m_Spot, true);
         m_Baby->HandleTickling();
@@ -228,8 +234,10 @@ TEST_F(BabyTicklingTest, AFreshPressWithAFreeHandTickles)
         EXPECT_EQ(m_Baby->GetTicklingModeHistory(babypetting::cModeHistory - 1), ePettingMode_None) << c.name;
         EXPECT_EQ(m_Baby->m_lastTickledTick, g_ShlGlobals->m_frameTick) << c.name;
         if (c.kind == -1) {
-            // The hand cursor animates while the cursor moves over the baby.
+            // The hand cursor animates while the cursor moves over the baby
+            // (kept on its figure, which the tickle's actions move).
             for (int i = 0; i < 3 && !CursorAnimating(); ++i) {
+                m_Spot = FindTouchSpot();
                 Mouse(m_Spot, true);
                 m_Baby->HandleTickling();
             }

@@ -126,15 +126,18 @@ protected:
     }
 
     // The reading actions 2 and 401 as sitting actions of three frames, in
-    // place of the starter's action 2 (a transition from drinking, which a
-    // sitting baby plays through at once).
+    // place of the starter's (the watching action 2 rests in the drinking
+    // sit, which a sitting baby reaches through a transition first), so
+    // each action's end falls on a known frame.
     void InstallReadingActions()
     {
         std::ifstream in(CUBBIT_BABY_SCRIPT_TEXT, std::ios::binary);
         std::stringstream read;
         read << in.rdbuf();
+        // Without the starter's reading and tickling actions (tickle.txt).
         std::string text = std::regex_replace(read.str(), std::regex("\naction [A-Za-z0-9]+ 2 from[^\n]*\n(?:[^\n]*\n)*?end\n"),
             "\n", std::regex_constants::format_first_only);
+        text = std::regex_replace(text, std::regex("\ninclude \"tickle.txt\"\n"), "\n");
         for (const int action : {BabyStatePictureBook::cReadScript, BabyStatePictureBook::cPointScript}) {
             const std::string n = std::to_string(action);
             text += "\naction read" + n + " " + n + " from sit to sit\n  variant\n    fSit fSit fSit\nend\n";
