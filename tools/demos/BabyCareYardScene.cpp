@@ -20,6 +20,7 @@
 #include "Foundation/LoadInfo.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
+#include "Items/Sprite_Pill.h"
 #include "Items/Sprite_Sudsvat_X1.h"
 #include "Objects/ToySprite.h"
 #include "Platform/Backend.h"
@@ -240,11 +241,12 @@ BabyCareYardScene::BabyCareYardScene(uint32_t seed)
     g_Oberon.MoveZuraToHere(*m_Tub, -1);
     m_Tub->m_floatingToy1 = ShowPlace(cFloatStrip1, cFloatAt1);
     m_Tub->m_floatingToy2 = ShowPlace(cFloatStrip2, cFloatAt2);
-    // The pillow: where it lies, no picture of its own yet.
-    m_Pillow = new ToySprite;
-    m_Pillow->SetDrawPoint(cPillowAt);
+    m_Pillow = new Sprite_Pill;
+    if (!m_Pillow->ShowStarterStrip(cPillowAt))
+        throw std::runtime_error(std::string("the film strip ") + Sprite_Pill::cPillowStrip + " could not be read");
     m_Pillow->SetPhysical(false);
     g_Oberon.AddZura(*m_Pillow);
+    g_Oberon.MoveZuraToHere(*m_Pillow, -1);
 
     const auto seat = [](XPoint at, int goal) {
         auto ledge = std::make_unique<Ledge>(XRect(at.x - 90, at.y - 60, at.x + 90, at.y));

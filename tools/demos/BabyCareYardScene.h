@@ -4,6 +4,7 @@
 // two floating toys, a changing table, a pillow, a couch and the top of a
 // slide, a starter baby dropped onto each. The script takes the diaper off
 // the baby on the table and puts it on again, puts a baby on the pillow
+// (`Sprite_Pill`)
 // and soon pulls the pillow away, lets
 // the slide's baby come down, then has the hands carry that baby off to
 // grandma's house and carry a baby in again. An overlay lists each place's
@@ -28,6 +29,7 @@ class BabyCareYardOverlay;
 class BabySprite;
 class DownloadArea;
 class Ledge;
+class Sprite_Pill;
 class ToySprite;
 class XDrawPort;
 class XStage;
@@ -90,7 +92,7 @@ private:
     YardTub* m_Tub = nullptr;
     ToySprite* m_Table = nullptr;
     ToySprite* m_Couch = nullptr;
-    ToySprite* m_Pillow = nullptr;
+    Sprite_Pill* m_Pillow = nullptr;
     std::unique_ptr<Ledge> m_TableSeat;
     std::unique_ptr<Ledge> m_CouchSeat;
     std::unique_ptr<Ledge> m_SlideTop;
