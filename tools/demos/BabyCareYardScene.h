@@ -4,10 +4,9 @@
 // two floating toys, a changing table, a pillow, a couch and the top of a
 // slide, a starter baby dropped onto each. The script takes the diaper off
 // the baby on the table and puts it on again, puts a baby on the pillow
-// (`Sprite_Pill`)
-// and soon pulls the pillow away, lets
-// the slide's baby come down, then has the hands carry that baby off to
-// grandma's house and carry a baby in again. An overlay lists each place's
+// (`Sprite_Pill`) and soon pulls the pillow away, lets the slide's baby
+// come down, then has the hands carry that baby off to grandma's house and
+// carry a baby in again. An overlay lists each place's
 // baby: its state and what it did there (the program draws it as text, the
 // test reads it as data).
 //
