@@ -1,5 +1,7 @@
 #include "BabyCareYardScene.h"
 
+#include "BabyCareDemoScene.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
@@ -9,14 +11,11 @@
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Behaviours/FurnitureStays.h"
 #include "Characters/GoalManager.h"
-#include "Characters/SBehaviorRegistry.h"
 #include "DemoSeed.h"
 #include "DemoTextOverlay.h"
-#include "DemoWindowPlacement.h"
 #include "DemoWorld.h"
 #include "Figure/Clothing.h"
 #include "Foundation/CShlGlobals.h"
-#include "Foundation/DownloadInfo.h"
 #include "Foundation/LoadInfo.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
@@ -28,14 +27,11 @@
 #include "Platform/System/Random.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "Records/FuzloInfo.h"
-#include "World/Area_Limbo.h"
 #include "World/DownloadArea.h"
 #include "World/Ledge.h"
 #include "World/Oberon.h"
 #include "World/RoomArt.h"
 #include "World/Sprite_Hand.h"
-#include "support/FixtureWorld.h"
-#include "support/ScreenPort.h"
 
 // A starter baby that remembers the actions its states push, so the
 // overlay can tell what it did.
@@ -203,31 +199,12 @@ public:
 
 BabyCareYardScene::BabyCareYardScene(uint32_t seed)
 {
-    demoseed::StartRun(seed);
-    m_Screen = testsupport::MakeScreenPort();
-    m_Stage = demoworld::MakeStage();
-    g_Oberon.KillOberon();
-    plat::WindowHandle window = g_ShlGlobals->m_hMainWindow;
-    if (window == nullptr)
-        throw std::runtime_error("the back yard demo needs a main window");
-    KeepDemoWindowInRooms(window);
-    g_ShlGlobals->m_frameTick = 1000;
-    demoseed::ResetPointer(XPoint(0, 0));
-    SBehaviorRegistry::Initialize();
-
-    DownloadInfo::LoadAll();
-    (new Area_Limbo)->InitArea();
-    m_Room = dynamic_cast<DownloadArea*>(g_Oberon.NewArea(cYardRoom));
-    if (m_Room == nullptr)
-        throw std::runtime_error(std::string("the room module ") + cYardRoom + " made no room");
+    m_Room = &StartBabyCareWorld(seed, cYardRoom, m_Screen, m_Stage);
     m_Room->SetAreaName(cYardName);
-    testsupport::MakeHandAndEmptySprite();
     for (Sprite_Hand** hand : {&g_HandL, &g_HandR}) {
         *hand = new Sprite_Hand;
         (*hand)->InitHand(GetNewSessionID(1000));
     }
-    g_Oberon.SetHere(*m_Room);
-    g_Oberon.RunTransitions();
 
     m_Table = ShowPlace(cTableStrip, cTableAt);
     m_Couch = ShowPlace(cCouchStrip, cCouchAt);
