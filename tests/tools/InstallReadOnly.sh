@@ -3,7 +3,9 @@
 # read-only and plays it as a new user would under a virtual display, with
 # the build's program folder out of sight: the program starts from the
 # prefix's bin/cubbit, ends on time with exit code 0, leaves the installed
-# tree as it was, and makes the player's folders in $XDG_DATA_HOME/cubbit.
+# tree as it was, and makes the player's folders in $XDG_DATA_HOME/cubbit;
+# where xdotool is installed, a baby sent through the menu moves its file
+# to the player's Rizeziz'a Razur.
 # Also checks the layout (program folder, link, desktop entry, icons), the
 # $ORIGIN-relative run paths, that no installed file names the build, that
 # each web link's page is installed, and --help and --version.
@@ -105,12 +107,37 @@ fi
 # (Otherwise, or where "nobody" cannot reach the work folder, the comparison
 # of the installed tree before and after the run still shows any write.)
 status=0
+data="$home/data/cubbit"
+house="$data/Rizeziz'a Razur"
+# The player sends the first of twins (CUBBIT_TWINS=1: the only baby is
+# never sent) to Rizeziz'a Razur through the Cubbit menu's send submenu,
+# driven by keys once the game shows (the menu bar at the window's top
+# left, no window manager): its file must move within the player data
+# folder, as the installed program folder is read-only. The keys are tried
+# again while no file has arrived (the babies may still be arriving).
+cat >"$work/send.sh" <<'DRIVER'
+command -v xdotool >/dev/null || exit 0
+house="$1"
+sleep 8
+for _ in 1 2 3; do
+  xdotool mousemove 117 9 click 1; sleep 1
+  xdotool key Down; xdotool key Down; xdotool key Right; sleep 1
+  xdotool key Return
+  for _ in $(seq 1 40); do
+    compgen -G "$house/*.baby" >/dev/null && exit 0
+    sleep 0.5
+  done
+  xdotool key Escape Escape
+done
+DRIVER
 # -ac: the player's user cannot read the display's authority file. Leaks
 # are not this test's business (and the leak checker cannot stop the
 # world of a process that changed its user).
 sh "$(dirname "${BASH_SOURCE[0]}")/../support/display-test.sh" Xvfb -ac -screen 0 1024x768x24 -- \
-  "${hide_build[@]}" env HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$runtime" \
-      SDL_AUDIODRIVER=dummy CUBBIT_RUN_MILLISECONDS=4000 BLURTCHECK_AUTO=abort \
+  "${hide_build[@]}" bash -c 'driver="$1" house="$2"; shift 2; "$@" & game=$!; bash "$driver" "$house"; wait $game' \
+  player-and-driver "$work/send.sh" "$house" \
+  env HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$runtime" \
+      SDL_AUDIODRIVER=dummy CUBBIT_RUN_MILLISECONDS=30000 CUBBIT_TWINS=1 BLURTCHECK_AUTO=abort \
       ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
   "${as_player[@]}" "$prefix/bin/cubbit" >"$work/run.log" 2>&1 || status=$?
 [[ $status -eq 0 ]] || { cat "$work/run.log" >&2; fail "the installed program exited with $status"; }
@@ -118,16 +145,22 @@ sh "$(dirname "${BASH_SOURCE[0]}")/../support/display-test.sh" Xvfb -ac -screen 
 snapshot >"$work/after.txt"
 diff "$work/before.txt" "$work/after.txt" >&2 || fail "the run changed the installed program folder"
 
-data="$home/data/cubbit"
 # Rizeziz'a Razur, where a baby sent away goes, beside the adopted babies:
 # a send never writes into the read-only program folder.
 for d in "Adopted Cubbit" "Rizeziz'a Razur" "Resource/Keys" "Resource/Personalities"; do
   [[ -d "$data/$d" ]] || fail "no $d in the player data folder"
 done
+sent="no xdotool: no baby sent"
+if command -v xdotool >/dev/null; then
+  [[ -f "$house/Baby 1.baby" ]] || fail "the baby sent through the menu is not in Rizeziz'a Razur ($(ls -A "$house" "$data/Adopted Cubbit" | tr '\n' ' '))"
+  [[ ! -e "$data/Adopted Cubbit/Baby 1.baby" ]] || fail "the sent baby's file stayed in Adopted Cubbit"
+  [[ -f "$data/Adopted Cubbit/Baby 2.baby" ]] || fail "the twin left behind has no file"
+  sent="Baby 1 sent to Rizeziz'a Razur"
+fi
 # (The starter rooms hold nothing to remember, so a plain run saves no room
 # contents yet; PathsTest shows those files taking the same way.)
 if ((${#as_player[@]})); then
   [[ "$(stat -c %U "$data/Resource/Keys")" == nobody ]] || fail "the player data folder was not made by the player"
 fi
 [[ -f "$home/config/cubbit/registry.dat" ]] || fail "no settings file"
-echo "install test: passed ($addons add-on modules)"
+echo "install test: passed ($addons add-on modules; $sent)"

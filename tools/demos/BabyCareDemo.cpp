@@ -15,14 +15,20 @@
 //   Esc    ends the demo
 //
 //   BabyCareDemo [milliseconds]
+//   BabyCareDemo yard [milliseconds]
 //
 // Runs for the given time (default 15000 ms) at about 30 frames a second.
+// "yard" shows the back yard instead (BabyCareYardScene.h): a baby on the
+// tub, the changing table, a pillow, the couch and the slide, and a visit
+// to grandma's house; T turns its overlay's text on or off.
 // Under a virtual display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/<config>/bin/BabyCareDemo 15000
 
 #include <memory>
+#include <string>
 
 #include "BabyCareDemoScene.h"
+#include "BabyCareYardScene.h"
 #include "DemoRunner.h"
 #include "Platform/Input/Input.h"
 
@@ -94,10 +100,34 @@ private:
     bool m_Text = true;
 };
 
+class BabyCareYardLoop : public SceneLoop<BabyCareYardScene> {
+public:
+    BabyCareYardLoop() : SceneLoop<BabyCareYardScene>(81u) { GetScene().SetText(true); }
+
+    bool Input(const plat::InputMessage& message) override
+    {
+        if (message.message != plat::msg::KeyDown)
+            return false;
+        if (message.key == 0x1B)
+            return true;
+        if (message.key == 'T') {
+            m_Text = !m_Text;
+            GetScene().SetText(m_Text);
+        }
+        return false;
+    }
+
+private:
+    bool m_Text = true;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::string(argv[1]) == "yard")
+        return RunDemo({"BabyCareDemo", "Cubbit back yard", cBabyCareDemoWidth, cBabyCareDemoHeight, 33},
+            DemoDuration(argc - 1, argv + 1, 20000), [] { return std::make_unique<BabyCareYardLoop>(); });
     return RunDemo({"BabyCareDemo", "Cubbit baby care", cBabyCareDemoWidth, cBabyCareDemoHeight, 33},
         DemoDuration(argc, argv, 15000), [] { return std::make_unique<BabyCareDemoLoop>(); });
 }

@@ -133,11 +133,12 @@ public:
     }
 };
 
-BabyCareDemoScene::BabyCareDemoScene(uint32_t seed)
+DownloadArea& StartBabyCareWorld(uint32_t seed, const char* roomModule, std::unique_ptr<XDrawPort>& screen,
+    std::unique_ptr<XStage>& stage)
 {
     demoseed::StartRun(seed);
-    m_Screen = testsupport::MakeScreenPort();
-    m_Stage = demoworld::MakeStage();
+    screen = testsupport::MakeScreenPort();
+    stage = demoworld::MakeStage();
     g_Oberon.KillOberon();
     plat::WindowHandle window = g_ShlGlobals->m_hMainWindow;
     if (window == nullptr)
@@ -149,12 +150,18 @@ BabyCareDemoScene::BabyCareDemoScene(uint32_t seed)
 
     DownloadInfo::LoadAll();
     (new Area_Limbo)->InitArea();
-    m_Room = dynamic_cast<DownloadArea*>(g_Oberon.NewArea(cCareDemoRoom));
-    if (m_Room == nullptr)
-        throw std::runtime_error(std::string("the room module ") + cCareDemoRoom + " made no room");
+    auto* room = dynamic_cast<DownloadArea*>(g_Oberon.NewArea(roomModule));
+    if (room == nullptr)
+        throw std::runtime_error(std::string("the room module ") + roomModule + " made no room");
     testsupport::MakeHandAndEmptySprite();
-    g_Oberon.SetHere(*m_Room);
+    g_Oberon.SetHere(*room);
     g_Oberon.RunTransitions();
+    return *room;
+}
+
+BabyCareDemoScene::BabyCareDemoScene(uint32_t seed)
+{
+    m_Room = &StartBabyCareWorld(seed, cCareDemoRoom, m_Screen, m_Stage);
 
     m_Baby = new BabySprite;
     m_Baby->InitBabySprite(LoadInfo(300, "Ava"), nullptr, nullptr, nullptr, false, true);

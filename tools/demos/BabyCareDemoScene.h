@@ -36,6 +36,13 @@ class XStage;
 constexpr int cBabyCareDemoWidth = 1024;
 constexpr int cBabyCareDemoHeight = 768;
 
+// The start both care scenes share: the seeded run, the screen port and the
+// stage, an empty world whose room shown is the room module's, the player's
+// hand and the empty sprite. Throws std::runtime_error when the main window
+// or the room is missing.
+DownloadArea& StartBabyCareWorld(uint32_t seed, const char* roomModule, std::unique_ptr<XDrawPort>& screen,
+    std::unique_ptr<XStage>& stage);
+
 class BabyCareDemoScene {
 public:
     using Segment = DemoScript<BabyCareDemoScene>::Segment;

@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr const char* cTubSounds = "\\Art\\Sprites\\Sudsvat\\Sounds_Sudsvat.txt";
+
 int32_t TubFrameTick()
 {
     return g_ShlGlobals != nullptr ? g_ShlGlobals->m_frameTick : 0;
@@ -12,14 +14,24 @@ int32_t TubFrameTick()
 
 } // namespace
 
+void Sprite_Sudsvat_X1::PlaySplash(int first, int last)
+{
+    const int index = rand2(first, last);
+    if (!m_soundsTried) {
+        m_soundsTried = true;
+        XSoundInit(cTubSounds);
+    }
+    PlaySoundIndex(index, false, 100, 0, 0);
+}
+
 void Sprite_Sudsvat_X1::SoftSplash()
 {
-    PlaySoundIndex(rand2(0, 1), false, 100, 0, 0);
+    PlaySplash(0, 1);
 }
 
 void Sprite_Sudsvat_X1::SloshSplash()
 {
-    PlaySoundIndex(rand2(2, 3), false, 100, 0, 0);
+    PlaySplash(2, 3);
     if (GetSlosh() < 0) {
         m_sloshKind = rand2(0, 1);
         m_sloshStart = TubFrameTick();
@@ -28,7 +40,7 @@ void Sprite_Sudsvat_X1::SloshSplash()
 
 void Sprite_Sudsvat_X1::KickSplash()
 {
-    PlaySoundIndex(rand2(4, 8), false, 100, 0, 0);
+    PlaySplash(4, 8);
 }
 
 int Sprite_Sudsvat_X1::GetSlosh() const

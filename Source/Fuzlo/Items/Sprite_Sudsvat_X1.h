@@ -3,8 +3,8 @@
 // type and the two operations a character's seat search asks, with the
 // bather a test (or the baby's bathing, later) sets, its two floating toys
 // and the three splashes the bather's kicks and hands make (each plays one
-// of the tub's sounds; the slosh also starts a water slosh, drawn by
-// nothing yet).
+// of the tub's sounds, "\Art\Sprites\Sudsvat\Sounds_Sudsvat.txt"; the
+// slosh also starts a water slosh, drawn by nothing yet).
 
 #include "Foundation/XTRect.h"
 #include "Foundation/XTSmartPtr.h"
@@ -46,7 +46,12 @@ public:
     XTSmartPtr<ZuraSprite*> m_floatingToy2;
 
 private:
+    // One sound of the range from the tub's own list, read at the first
+    // splash (a list that does not read leaves the tub silent).
+    void PlaySplash(int first, int last);
+
     XTSmartPtr<ZuraSprite*> m_bather;
+    bool m_soundsTried = false;
     int m_sloshKind = -1;
     int32_t m_sloshStart = 0;
 };

@@ -10,6 +10,7 @@
 
 #include "Baby/BabySprite.h"
 #include "BabyCareDemoScene.h"
+#include "BabyCareYardScene.h"
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Engine/Graphics/DrawPortTestSupport.h"
 #include "Figure/Clothing.h"
@@ -21,6 +22,9 @@
 #include "Items/Sprite_Clot_Diaper.h"
 #include "Platform/System/Clock.h"
 #include "Records/FuzloInfo.h"
+#include "Characters/GoalManager.h"
+#include "World/DownloadArea.h"
+#include "World/Sprite_Hand.h"
 #include "World/Oberon.h"
 #include "World/Sprite_BubbleSuit.h"
 #include "support/FrameRuns.h"
@@ -58,6 +62,11 @@ protected:
     }
 
     static uint32_t Checksum(BabyCareDemoScene& scene)
+    {
+        return testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop);
+    }
+
+    static uint32_t Checksum2(BabyCareYardScene& scene)
     {
         return testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop);
     }
@@ -172,6 +181,70 @@ TEST_F(BabyCareDemoTest, FiguresLeftCleanWhenTheirStepChangesNothingShowWhatARed
                   cBabyCareDemoWidth, cBabyCareDemoHeight, presented),
               "");
     EXPECT_LE(presented[1], presented[0]);
+}
+
+// The back yard: each baby dropped stays in its place's state, the slide's
+// baby comes down faster and lands, the diaper off and on is answered, the
+// pillow pulled away ends that rest, and the hands carry a baby off and
+// another in. The outcomes are read from the overlay.
+TEST_F(BabyCareDemoTest, TheBackYardsBabiesStayWhereTheyAreDroppedAndGrandmaComesAndGoes)
+{
+    using Place = BabyCareYardScene::Place;
+    BabyCareYardScene scene;
+    EXPECT_STREQ(scene.Room().GetAreaName(), "Back Yard");
+    const auto run = [&](const char* segment) {
+        while (!scene.Done() && std::string(scene.Current()->Name()) != segment) {
+            scene.Step();
+            ASSERT_TRUE(scene.ShowFrame());
+        }
+    };
+    const auto line = [&](size_t i) { return scene.Overlay().at(i); };
+    run("diaper off");
+    EXPECT_EQ(line(0).rfind("tub: in the tub", 0), 0u) << line(0);
+    EXPECT_EQ(line(1).rfind("table: on the table, diaper reactions 0, diaper on", 0), 0u) << line(1);
+    EXPECT_EQ(line(2), "pillow: about, pillow in place") << "its baby comes later";
+    EXPECT_EQ(line(3), "couch: on the couch");
+    EXPECT_NE(line(4).find("landed"), std::string::npos) << line(4);
+    EXPECT_EQ(line(4).find("not down"), std::string::npos) << line(4);
+    EXPECT_EQ(line(4).find("fastest 0 "), std::string::npos) << "the slide gathers speed: " << line(4);
+    run("diaper on");
+    EXPECT_EQ(line(1), "table: on the table, diaper reactions 1, diaper off") << "answered at once";
+    run("pillow pulled");
+    EXPECT_EQ(line(1), "table: on the table, diaper reactions 2, diaper on");
+    for (int frame = 0; frame < 12; ++frame) {
+        scene.Step();
+        ASSERT_TRUE(scene.ShowFrame());
+    }
+    EXPECT_EQ(line(2), "pillow: on the pillow, pillow in place");
+    run("to grandma's");
+    EXPECT_EQ(line(2), "pillow: about, pillow pulled away") << "the rest ends when the pillow goes";
+    run("back from grandma's");
+    EXPECT_EQ(scene.Baby(Place::Slide), nullptr);
+    EXPECT_EQ(line(5), "grandma: at grandma's; back: -");
+    EXPECT_TRUE(g_HandL->IsHandAvailable() && g_HandR->IsHandAvailable()) << "the hands let go";
+    scene.Step();
+    ASSERT_NE(scene.Returned(), nullptr);
+    EXPECT_EQ(line(5), "grandma: at grandma's; back: carried in");
+    run("");
+    EXPECT_EQ(line(5), "grandma: at grandma's; back: about") << "set down";
+    EXPECT_TRUE(scene.Returned()->GetGoalManager()->GetGoalProcessing());
+    // Over the whole run the bather kicked and splashed, and stays.
+    EXPECT_EQ(line(0).rfind("tub: in the tub", 0), 0u) << line(0);
+    EXPECT_EQ(line(0).find("kicks 0,"), std::string::npos) << line(0);
+    EXPECT_EQ(line(3), "couch: on the couch") << "the couch holds its baby until lifted";
+}
+
+TEST_F(BabyCareDemoTest, TwoRunsOfTheBackYardWithOneSeedDrawTheSameFrames)
+{
+    testsupport::SceneRun runs[2];
+    for (int run = 0; run < 2; ++run) {
+        const auto store = sandbox.Root() / ("yard" + std::to_string(run + 1));
+        ASSERT_TRUE(testsupport::RunSceneAtFixedTime<BabyCareYardScene>(*backend, store, window, cBabyCareDemoWidth,
+                                                                        cBabyCareDemoHeight, Checksum2, runs[run]));
+    }
+    EXPECT_GT(runs[0].frames.size(), 300u);
+    EXPECT_EQ(testsupport::FirstPartingFrame(runs[0].frames, runs[1].frames), "");
+    EXPECT_EQ(runs[0].overlay, runs[1].overlay);
 }
 
 } // namespace
