@@ -48,6 +48,10 @@ intptr_t UserNameDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_t 
 // The birth dialog's kind and sex words for a newborn's load type and sex
 // (string 7156).
 void BirthWords(int loadType, bool female, std::string& kind, std::string& sex);
+// The birth dialog's headline (string 7152) for newborn n: its parents'
+// names, as its ancestry gives them, and the kind word; empty when the
+// newborn's record names no two parents.
+std::string BirthHeadline(int32_t n, const std::string& kind);
 
 // ---- Shared by these dialogs ----------------------------------------------
 

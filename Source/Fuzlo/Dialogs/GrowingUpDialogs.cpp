@@ -29,6 +29,7 @@
 #include "Platform/WindowSystem/Window.h"
 #include "Platform/WindowSystem/WindowMessages.h"
 #include "Platform/WindowSystem/WindowState.h"
+#include "Records/AncestryInfo.h"
 #include "Records/FuzloInfo.h"
 #include "Shell/DirSpyTask.h"
 #include "World/Oberon.h"
@@ -59,6 +60,7 @@ constexpr int cBirthBitmap = 510;
 constexpr int cUserField = 1211;
 
 constexpr int cBirthWords = 7156;
+constexpr int cHeadlineString = 7152;
 constexpr int cLineAString = 7153;
 constexpr int cLineBString = 7154;
 constexpr int cLineCString = 7155;
@@ -144,6 +146,21 @@ void BirthWords(int loadType, bool female, std::string& kind, std::string& sex)
     std::sscanf(words, "%49s %49s %49s %49s", puppy, kitten, boy, girl);
     kind = loadType == 0 ? kitten : puppy;
     sex = female ? girl : boy;
+}
+
+std::string BirthHeadline(int32_t n, const std::string& kind)
+{
+    const FuzloInfo* record = IsAdopted(n) ? FuzloInfo::s_AdoptedPetFuzloInfo[n].Get() : nullptr;
+    const AncestryInfo* ancestry = record != nullptr ? record->m_BirthAncestry.get() : nullptr;
+    const AncestryInfo* mother = ancestry != nullptr ? ancestry->GetMother() : nullptr;
+    const AncestryInfo* father = ancestry != nullptr ? ancestry->GetFather() : nullptr;
+    if (mother == nullptr || father == nullptr || mother->GetName() == nullptr || father->GetName() == nullptr)
+        return {};
+    char format[256] = "";
+    plat::LoadProgramString(cHeadlineString, format, sizeof format);
+    char text[1024];
+    std::snprintf(text, sizeof text, format, mother->GetName(), father->GetName(), kind.c_str());
+    return text;
 }
 
 // ---- Growing up -----------------------------------------------------------
@@ -292,9 +309,8 @@ intptr_t BirthDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_t wPa
         if (dc != nullptr) {
             PaintBitmapToDlgItem(s_BirthBackground, dialog, dc, cBirthBackground, 0, eStretchCenter);
             PaintBitmapToDlgItem(PetThumbnail(s_BirthPet), dialog, dc, cBirthPicture, 0, eStretchCenter);
-            // The headline names no parents: the newborn's record does not
-            // carry them.
-            DrawTextInDlgItem(big, "", dialog, dc, cBirthHeadline, cWordBreak | plat::textformat::Center,
+            const std::string headline = BirthHeadline(s_BirthPet, s_KindWord);
+            DrawTextInDlgItem(big, headline.c_str(), dialog, dc, cBirthHeadline, cWordBreak | plat::textformat::Center,
                               plat::kBackgroundTransparent);
             DrawTextInDlgItem(big, lineA, dialog, dc, cBirthLineA, plat::textformat::Center,
                               plat::kBackgroundTransparent);
