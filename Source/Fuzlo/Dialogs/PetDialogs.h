@@ -21,7 +21,11 @@ void DoBirthDialog(int32_t pet);
 // The adopted baby at the index leaves on its own.
 void DoOnHisOwnPetDialog(int32_t pet);
 
-void DoRestorePetColor(int32_t pet);
+// Entry k of the restore-colour submenu (OnStageSessionIDs): the pet's
+// figure colours restored, its head shot renewed and its adopted entry
+// pointed at its record; for the mice's entry every mouse of the area
+// restored. An entry past what was listed changes nothing.
+void DoRestorePetColor(int32_t entry);
 void DoPetProfileDialog(int32_t pet);
 void DoRenamePetDialog(int32_t pet);
 void DoSendBabyToGrandmasHouseDialog(int32_t pet, bool forced);
