@@ -84,12 +84,6 @@ void DoRenamePetDialog(int32_t pet)
     BabyDialog("DoRenamePetDialog", pet);
 }
 
-void DoGetBabyFromGrandmasHouseDialog(int32_t file)
-{
-    // The index is checked against the folder when the dialog lists it.
-    RecordStandInCall("DoGetBabyFromGrandmasHouseDialog", file, file >= 0);
-}
-
 void DoCopyPetDialog(int32_t pet)
 {
     BabyDialog("DoCopyPetDialog", pet);
@@ -98,39 +92,6 @@ void DoCopyPetDialog(int32_t pet)
 void DoSpayPetDialog(int32_t pet)
 {
     BabyDialog("DoSpayPetDialog", pet);
-}
-
-void DoVoiceRecPracticeDialog()
-{
-    RecordStandInCall("DoVoiceRecPracticeDialog");
-}
-
-VoiceRecPracticeState g_VoiceRecPractice;
-
-void UpdateVoiceRecPracticeDialog()
-{
-    VoiceRecPracticeState& practice = g_VoiceRecPractice;
-    if (!practice.m_Open || !VoiceRec::Initialized())
-        return;
-    const int32_t phrase = VoiceRec::self().GetCurrRecPhrase();
-    if (phrase == -1)
-        return;
-    const int32_t tried = ++practice.m_Tries;
-    char text[160];
-    if (phrase == -2) {
-        std::snprintf(text, sizeof text, "Try %d: Failed to recognize anything.", tried);
-    } else {
-        const VoiceRecWordToken heard = g_Dictionary.GetVoiceRecWord(static_cast<VoiceRecWordIndex>(phrase));
-        const bool asked = phrase == practice.m_Asked;
-        std::snprintf(text, sizeof text, "Try %d: Recognized %s!%s", tried, heard.m_Text,
-            asked ? "  Now let's try another word." : "");
-        if (asked) {
-            const int32_t count = static_cast<int32_t>(VoiceRec::self().m_BaseVocab.size());
-            practice.m_Asked = count > 0 ? (practice.m_Asked + 1) % count : 0;
-        }
-    }
-    practice.m_Outcome = text;
-    RecordStandInCall("UpdateVoiceRecPracticeDialog", phrase);
 }
 
 void DoLoadPictureDialog(const XTSmartPtr<Sprite_Pict*>& frame)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Dialogs/DialogFrame.h"
+#include "Dialogs/PracticeDialog.h"
 
 class FuzloInfo;
 struct LoadInfo;
@@ -29,7 +30,7 @@ void DoRestorePetColor(int32_t entry);
 void DoPetProfileDialog(int32_t pet);
 void DoRenamePetDialog(int32_t pet);
 void DoSendBabyToGrandmasHouseDialog(int32_t pet, bool forced);
-// The baby of the n-th file of the Rizeziz'a Razur folder.
+// The baby of the n-th file of the Rizeziz'a Razur folder (GrandmasHouse.h).
 void DoGetBabyFromGrandmasHouseDialog(int32_t file);
 void DoCopyPetDialog(int32_t pet);
 void DoSpayPetDialog(int32_t pet);
@@ -50,22 +51,6 @@ intptr_t SequenceDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_t 
 // Moves the default-button style from one item to another and the focus
 // to it.
 void SetDialogDefaultButton(plat::WindowHandle dialog, int newDefault, int oldDefault);
-void DoVoiceRecPracticeDialog();
-// The speech practice dialog's state while it is open (the dialog is a
-// stand-in: tests open it by setting m_Open). After each recognised word
-// UpdateVoiceRecPracticeDialog counts a try and writes its outcome from the
-// session's phrase: nothing for -1, "Try %d: Failed to recognize anything."
-// for -2, "Try %d: Recognized %s!" with the phrase's text, and with
-// "  Now let's try another word." (the next phrase asked for) when it was
-// the phrase asked for.
-struct VoiceRecPracticeState {
-    bool m_Open = false;
-    int32_t m_Tries = 0;
-    int32_t m_Asked = 0;
-    std::string m_Outcome;
-};
-extern VoiceRecPracticeState g_VoiceRecPractice;
-void UpdateVoiceRecPracticeDialog();
 
 // The three dialogs of a found baby's adoption, each refusing while
 // another dialog is up. The notice (2013): true on OK, which takes the

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "Dialogs/GrandmasHouse.h"
+#include "Objects/CursorSprite.h"
 #include "Foundation/PathUtil.h"
 #include "Platform/Files/AtomicWrite.h"
 #include "Platform/Files/FileMove.h"
@@ -179,7 +180,8 @@ TEST_F(GrandmasHouseTest, TheOnlyBabyAndADependentOneAreNotSentAndASendSavesInsi
     DoSendBabyToGrandmasHouseDialog(1, false);
     EXPECT_EQ(Warnings(), warnings + 1);
     EXPECT_EQ(Count(), 2);
-    ASSERT_EQ(StandInCallLog().size(), 1U);
+    EXPECT_TRUE(StandInCallLog().empty()) << "nothing asked, saved or locked";
+    EXPECT_TRUE(m_Backend->DialogLog().empty());
     EXPECT_TRUE(testsupport::SavedBabyFiles().empty());
 
     // Sent at once (a baby in no room shown): saved inside the lock, then
@@ -194,11 +196,76 @@ TEST_F(GrandmasHouseTest, TheOnlyBabyAndADependentOneAreNotSentAndASendSavesInsi
     EXPECT_EQ(at.size(), 2U);
     for (size_t calls : at) {
         ASSERT_GE(StandInCallLog().size(), calls);
-        ASSERT_GE(calls, 2U);
+        ASSERT_GE(calls, 1U);
         EXPECT_EQ(StandInCallLog()[calls - 1].name, "DirSpyTask::LockAdoptedBabys");
     }
     EXPECT_FALSE(fs::exists(Adopted() / "Solo.baby"));
     g_ShlGlobals->m_started = false;
+}
+
+TEST_F(GrandmasHouseTest, TheSendAsksFirstAndCancelSendsAndSavesNothing)
+{
+    Adopt(30, "Ann", "ann");
+    Adopt(31, "Bo", "bo");
+    g_ShlGlobals->m_started = true;
+    struct Case {
+        int press;
+        size_t saved;
+    };
+    for (const Case& c : {Case{plat::kIdCancel, 0}, Case{0, 0}, Case{plat::kIdOk, 2}}) {
+        m_Backend->ClearLogs();
+        testsupport::ResetSavedBabies();
+        m_Backend->QueueDialogAnswer(plat::DialogAnswer{{}, c.press});
+        DoSendBabyToGrandmasHouseDialog(0, false);
+        ASSERT_EQ(m_Backend->DialogLog().size(), 1U);
+        const plat::DialogRecord& shown = m_Backend->DialogLog()[0];
+        EXPECT_EQ(shown.id, 161);
+        EXPECT_EQ(shown.texts.at(1107), "Are you sure you want to send Ann to Rizeziz'a Razur?");
+        EXPECT_EQ(testsupport::SavedBabyFiles().size(), c.saved) << c.press;
+        EXPECT_EQ(g_ShlGlobals->m_interfaceActive, 0);
+        // No sprite of Ann is out: the babies are saved, nothing flies off.
+        EXPECT_EQ(Count(), 2);
+        EXPECT_FALSE(fs::exists(House() / "Ann.baby"));
+    }
+    g_ShlGlobals->m_started = false;
+}
+
+TEST_F(GrandmasHouseTest, GettingBackTakesTheFirstFreeNameAndIsRefusedAtThreeOut)
+{
+    fs::create_directories(House());
+    fs::create_directories(Adopted());
+    std::ofstream(House() / "Ann.baby", std::ios::binary) << "fetched";
+    std::ofstream(Adopted() / "Ann.baby", std::ios::binary) << "home";
+    std::ofstream(Adopted() / "Ann2.baby", std::ios::binary) << "home2";
+    fs::permissions(Adopted() / "Ann2.baby", fs::perms::none); // unreadable, still taken
+    // An index past the files does nothing.
+    DoGetBabyFromGrandmasHouseDialog(1);
+    EXPECT_TRUE(fs::exists(House() / "Ann.baby"));
+    DoGetBabyFromGrandmasHouseDialog(0);
+    fs::permissions(Adopted() / "Ann2.baby", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Read(Adopted() / "Ann3.baby"), "fetched");
+    EXPECT_EQ(Read(Adopted() / "Ann.baby"), "home");
+    EXPECT_EQ(Read(Adopted() / "Ann2.baby"), "home2");
+    EXPECT_TRUE(fs::is_empty(House()));
+    EXPECT_TRUE(m_Backend->MessageBoxLog().empty());
+
+    // Two babies in the room and one in the crib: three out, refused.
+    std::ofstream(House() / "Bo.baby", std::ios::binary) << "bo";
+    FrameBaby* first = PlacedBaby(XRect(100, 100, 230, 200));
+    PlacedBaby(XRect(300, 100, 430, 200));
+    DoGetBabyFromGrandmasHouseDialog(0);
+    EXPECT_TRUE(fs::exists(Adopted() / "Bo.baby")) << "two out: fetched";
+    fs::rename(Adopted() / "Bo.baby", House() / "Bo.baby");
+    auto* hand = dynamic_cast<CursorSprite*>(g_CursorSprite);
+    ASSERT_NE(hand, nullptr);
+    hand->SetBabyInCribList(first, static_cast<EBabyInOtherRoomState>(0));
+    ASSERT_EQ(hand->GetNumCubbitInCrib(), 1);
+    DoGetBabyFromGrandmasHouseDialog(0);
+    ASSERT_EQ(Warnings(), 1U);
+    EXPECT_EQ(m_Backend->MessageBoxLog().back().caption, "You have too many Adopted Cubbit");
+    EXPECT_NE(m_Backend->MessageBoxLog().back().text.find("three Adopted Cubbit"), std::string::npos);
+    EXPECT_TRUE(fs::exists(House() / "Bo.baby"));
+    hand->RemoveBabyFromCribList(first);
 }
 
 } // namespace

@@ -102,14 +102,10 @@ TEST_F(MenuCommands, EachCommandReachesItsHandler)
         {32000, "DoPetProfileDialog", 0, true},
         {22001, "DoRenamePetDialog", 1, true},
         {22002, "DoRenamePetDialog", 2, false},   // no such baby: refused by the dialog
-        {24999, "DoSendBabyToGrandmasHouseDialog", 999, false},
-        {24000, "DoSendBabyToGrandmasHouseDialog", 0, true},
-        {26003, "DoGetBabyFromGrandmasHouseDialog", 3, true},
         {28001, "DoCopyPetDialog", 1, true},
         {34000, "DoSpayPetDialog", 0, true},
         {20013, "Sprite_Case::DestroyAllToys", 0, true},
         {20020, "DoHelpThing", 9, true},
-        {20067, "DoVoiceRecPracticeDialog", 0, true},
     };
     for (const auto& c : cases) {
         StandInCallLog().clear();
@@ -121,6 +117,18 @@ TEST_F(MenuCommands, EachCommandReachesItsHandler)
         EXPECT_EQ(StandInCallLog()[0].value, c.value) << c.id;
         EXPECT_EQ(StandInCallLog()[0].accepted, c.accepted) << c.id;
     }
+    // The dialogs built in full: the send asks its question (here closed,
+    // so nothing is sent), a baby past the tables asks nothing; the practice
+    // dialog without speech shows its warning.
+    Headless().ClearLogs();
+    EXPECT_TRUE(Command(24999, 77));
+    EXPECT_TRUE(Headless().DialogLog().empty());
+    EXPECT_TRUE(Command(24000, 77));
+    ASSERT_EQ(Headless().DialogLog().size(), 1u);
+    EXPECT_EQ(Headless().DialogLog()[0].id, 161);
+    EXPECT_TRUE(Command(20067, 77));
+    ASSERT_EQ(Headless().MessageBoxLog().size(), 1u);
+    EXPECT_EQ(Headless().MessageBoxLog()[0].caption, "Error with ViaVoice");
     Unadopt();
 }
 
