@@ -19,6 +19,7 @@
 #include "Platform/Files/Module.h"
 #include "Platform/WindowSystem/Window.h"
 #include "Platform/WindowSystem/WindowMessages.h"
+#include "Platform/WindowSystem/WindowState.h"
 #include "Foundation/CSSvGlobals.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/WarnErr.h"

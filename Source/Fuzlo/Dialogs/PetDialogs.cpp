@@ -79,19 +79,9 @@ void DoPetProfileDialog(int32_t pet)
     BabyDialog("DoPetProfileDialog", pet);
 }
 
-void DoRenamePetDialog(int32_t pet)
-{
-    BabyDialog("DoRenamePetDialog", pet);
-}
-
 void DoCopyPetDialog(int32_t pet)
 {
     BabyDialog("DoCopyPetDialog", pet);
-}
-
-void DoSpayPetDialog(int32_t pet)
-{
-    BabyDialog("DoSpayPetDialog", pet);
 }
 
 void DoLoadPictureDialog(const XTSmartPtr<Sprite_Pict*>& frame)

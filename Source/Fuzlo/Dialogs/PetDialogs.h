@@ -28,12 +28,17 @@ void DoOnHisOwnPetDialog(int32_t pet);
 // restored. An entry past what was listed changes nothing.
 void DoRestorePetColor(int32_t entry);
 void DoPetProfileDialog(int32_t pet);
+// A new name and owner for adopted baby n (dialog 160); its file is
+// written under the new name before the old one goes.
 void DoRenamePetDialog(int32_t pet);
 void DoSendBabyToGrandmasHouseDialog(int32_t pet, bool forced);
 // The baby of the n-th file of the Rizeziz'a Razur folder (GrandmasHouse.h).
 void DoGetBabyFromGrandmasHouseDialog(int32_t file);
 void DoCopyPetDialog(int32_t pet);
+// Spays or neuters adopted baby n after two questions (184, 185).
 void DoSpayPetDialog(int32_t pet);
+intptr_t SpayNeuterDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
+intptr_t SpayNeuterConfirmDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 // A sequence of information dialogs with Previous (10000), Next (10001) and
 // Exit (10002); mode 3 shows the ordering dialog (string 1004 names it)

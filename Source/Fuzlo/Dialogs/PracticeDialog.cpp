@@ -15,6 +15,7 @@
 #include "Platform/Widgets/Dialog.h"
 #include "Platform/WindowSystem/Window.h"
 #include "Platform/WindowSystem/WindowMessages.h"
+#include "Platform/WindowSystem/WindowState.h"
 #include "Speech/CustomDictionary.h"
 #include "Speech/VoiceRec.h"
 

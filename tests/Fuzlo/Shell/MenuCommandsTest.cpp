@@ -100,10 +100,7 @@ TEST_F(MenuCommands, EachCommandReachesItsHandler)
         bool accepted;
     } cases[] = {
         {32000, "DoPetProfileDialog", 0, true},
-        {22001, "DoRenamePetDialog", 1, true},
-        {22002, "DoRenamePetDialog", 2, false},   // no such baby: refused by the dialog
         {28001, "DoCopyPetDialog", 1, true},
-        {34000, "DoSpayPetDialog", 0, true},
         {20013, "Sprite_Case::DestroyAllToys", 0, true},
         {20020, "DoHelpThing", 9, true},
     };
@@ -126,6 +123,12 @@ TEST_F(MenuCommands, EachCommandReachesItsHandler)
     EXPECT_TRUE(Command(24000, 77));
     ASSERT_EQ(Headless().DialogLog().size(), 1u);
     EXPECT_EQ(Headless().DialogLog()[0].id, 161);
+    for (uint32_t id : {22002u, 22001u, 34000u})
+        EXPECT_TRUE(Command(id, 77));
+    ASSERT_EQ(Headless().DialogLog().size(), 3u) << "no dialog for a baby past the tables";
+    EXPECT_EQ(Headless().DialogLog()[1].id, 160);
+    EXPECT_EQ(Headless().DialogLog()[1].texts.at(1102), "Bob");
+    EXPECT_EQ(Headless().DialogLog()[2].id, 184);
     EXPECT_TRUE(Command(20067, 77));
     ASSERT_EQ(Headless().MessageBoxLog().size(), 1u);
     EXPECT_EQ(Headless().MessageBoxLog()[0].caption, "Error with ViaVoice");
