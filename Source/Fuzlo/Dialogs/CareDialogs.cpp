@@ -95,13 +95,20 @@ void SpayWords(int32_t n, std::string& verb, std::string& pronoun)
     pronoun = ProgramString(female ? cWordShe : cWordHe);
 }
 
-template <class... Values>
-void FormatItem(plat::WindowHandle dialog, int item, Values... values)
+// The two spay dialogs end on their buttons (1 and 2) and on the close box
+// (2); true when the message was one of these.
+bool EndSpayDialog(plat::WindowHandle dialog, uint32_t message, uintptr_t wParam)
 {
-    const std::string format = plat::GetDialogItemText(dialog, item).substr(0, 255);
-    char text[1024];
-    std::snprintf(text, sizeof text, format.c_str(), values...);
-    plat::SetDialogItemText(dialog, item, text);
+    if (message == plat::msg::Close) {
+        WarnErr::CleanEndDialog(dialog, 2);
+        return true;
+    }
+    if (message != plat::msg::Command)
+        return false;
+    const int command = static_cast<int>(plat::LowHalf(wParam));
+    if (command == 1 || command == 2)
+        WarnErr::CleanEndDialog(dialog, command);
+    return true;
 }
 
 } // namespace
@@ -190,8 +197,8 @@ intptr_t SpayNeuterDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_
         std::string pronoun;
         SpayWords(s_SpayPet, verb, pronoun);
         const std::string name = NameOf(s_SpayPet);
-        FormatItem(dialog, cSpayText, verb.c_str(), name.c_str(), pronoun.c_str());
-        FormatItem(dialog, cSpayQuestion, verb.c_str(), name.c_str());
+        FormatDialogItem(dialog, cSpayText, verb.c_str(), name.c_str(), pronoun.c_str());
+        FormatDialogItem(dialog, cSpayQuestion, verb.c_str(), name.c_str());
         return 1;
     }
     case plat::msg::Paint: {
@@ -203,14 +210,7 @@ intptr_t SpayNeuterDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_
         plat::EndWindowPaint(dialog, paint);
         return 0;
     }
-    case plat::msg::Close: WarnErr::CleanEndDialog(dialog, 2); return 1;
-    case plat::msg::Command: {
-        const int command = static_cast<int>(plat::LowHalf(wParam));
-        if (command == 1 || command == 2)
-            WarnErr::CleanEndDialog(dialog, command);
-        return 1;
-    }
-    default: return 0;
+    default: return EndSpayDialog(dialog, message, wParam) ? 1 : 0;
     }
 }
 
@@ -224,7 +224,7 @@ intptr_t SpayNeuterConfirmDlgProc(plat::WindowHandle dialog, uint32_t message, u
         std::string verb;
         std::string pronoun;
         SpayWords(n, verb, pronoun);
-        FormatItem(dialog, cSpayConfirmText, verb.c_str(), NameOf(n).c_str());
+        FormatDialogItem(dialog, cSpayConfirmText, verb.c_str(), NameOf(n).c_str());
         if (FuzloInfo::s_AdoptedPetFuzloInfo[n]->m_IsFemale) {
             plat::SetDialogItemText(dialog, 1, ProgramString(cWordSpayButton).c_str());
             plat::SetDialogItemText(dialog, 2, ProgramString(cWordDontSpayButton).c_str());
@@ -232,13 +232,6 @@ intptr_t SpayNeuterConfirmDlgProc(plat::WindowHandle dialog, uint32_t message, u
         return 1;
     }
     case plat::msg::Paint: InitFuzloDialogPalette(dialog); return 0;
-    case plat::msg::Close: WarnErr::CleanEndDialog(dialog, 2); return 1;
-    case plat::msg::Command: {
-        const int command = static_cast<int>(plat::LowHalf(wParam));
-        if (command == 1 || command == 2)
-            WarnErr::CleanEndDialog(dialog, command);
-        return 1;
-    }
-    default: return 0;
+    default: return EndSpayDialog(dialog, message, wParam) ? 1 : 0;
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Baby/BabySprite.h"
+#include "Dialogs/AdoptionDialogs.h"
 #include "Dialogs/DialogBitmaps.h"
 #include "Dialogs/DialogFrame.h"
 #include "Dialogs/PetDialogs.h"
@@ -121,14 +122,11 @@ intptr_t GrandmaDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_t w
     switch (message) {
     case plat::msg::InitDialog: {
         const int32_t n = static_cast<int32_t>(lParam);
-        const std::string format = plat::GetDialogItemText(dialog, cSendQuestion).substr(0, 255);
-        char text[600] = "";
         if (n >= 0 && n < AdoptedCount()) {
             const LoadInfo& info = FuzloInfo::s_AdoptedPetLoadInfo[n];
             const std::string name(info.itsName, strnlen(info.itsName, sizeof info.itsName));
-            std::snprintf(text, sizeof text, format.c_str(), name.c_str());
+            FormatDialogItem(dialog, cSendQuestion, name.c_str());
         }
-        plat::SetDialogItemText(dialog, cSendQuestion, text);
         if (s_SendPicture != nullptr)
             plat::DestroyBitmap(s_SendPicture);
         s_SendPicture = LoadBitmapWithPalette(plat::ProgramModule(), plat::ResName::Number(cSendBitmap),

@@ -107,16 +107,6 @@ void ShowPetInWorld(int n)
         }
 }
 
-// Fills a static's own format with the values.
-template <class... Values>
-void FormatItem(plat::WindowHandle dialog, int item, Values... values)
-{
-    const std::string format = plat::GetDialogItemText(dialog, item).substr(0, 255);
-    char text[1024];
-    std::snprintf(text, sizeof text, format.c_str(), values...);
-    plat::SetDialogItemText(dialog, item, text);
-}
-
 bool RefuseEmptyOwner(plat::WindowHandle dialog, int field, char* name)
 {
     XSystem::StripTrailingBlanksAndNonLegalChars(name);
@@ -195,10 +185,10 @@ intptr_t OnHisOwnDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_t 
         s_Duplicate = lParam > 0xFFFF;
         s_Pet = static_cast<int>(lParam & 0xFFFF);
         const char* name = PetName(s_Pet);
-        FormatItem(dialog, cGrownText, name, name);
+        FormatDialogItem(dialog, cGrownText, name, name);
         if (s_Duplicate) {
             FilterNameField(dialog, cNewNameField);
-            FormatItem(dialog, cDuplicateText, name, name);
+            FormatDialogItem(dialog, cDuplicateText, name, name);
             RefuseField(dialog, cNewNameField, name);
         }
         return 1;
