@@ -6,6 +6,8 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "Characters/PetSprite.h"
@@ -81,6 +83,21 @@ bool AdoptedBabyFileOpens(const std::string& name)
         return false;
     std::fclose(file);
     return true;
+}
+
+// A parent's node of the offspring's ancestry: its name (the adopted
+// header's, else its own header's), breed and sex. The birth greeting names
+// both parents from these.
+std::unique_ptr<AncestryInfo> ParentAncestry(const PetSprite& parent, bool female)
+{
+    auto node = std::make_unique<AncestryInfo>(female, false);
+    const int i = parent.GetMyAdoptedPetIndex(true);
+    const LoadInfo& header =
+        i >= 0 && i < FuzloInfo::s_AdoptedPetLoadInfo.GetSize() ? FuzloInfo::s_AdoptedPetLoadInfo[i] : parent.GetLoadInfo();
+    node->SetName(std::string(header.itsName, strnlen(header.itsName, sizeof header.itsName)).c_str());
+    node->SetBreed(std::string(header.itsBreedName, strnlen(header.itsBreedName, sizeof header.itsBreedName)).c_str());
+    node->SetID(header.itsGUID);
+    return node;
 }
 
 bool AdoptedNameTaken(const std::string& name)
@@ -176,6 +193,8 @@ bool PetSprite::Mate(const PetSprite& a, PetSprite& b)
         }
         ancestry->SetID(id);
         ancestry->SetBreed(breed.c_str());
+        ancestry->AdoptMother(ParentAncestry(mother, true));
+        ancestry->AdoptFather(ParentAncestry(father, false));
         mum->m_PendingAncestry = std::move(ancestry);
         // 8. The father's history first.
         for (FuzloInfo* parent : {dad, mum}) {
@@ -267,6 +286,8 @@ PetSprite* PetSprite::DeliverOffspring()
     }
     // 9.
     child->m_IsFemale = mum->m_OffspringFemale;
+    child->m_BirthAncestry = std::move(mum->m_PendingAncestry);
+    child->m_BirthAncestry->SetName(name.c_str());
     newborn->m_Internals.m_IsNewborn = true;
     mum->ClearPendingOffspring();
     mum->m_SavedSeed = mum->GetLnzInfo().GetLinez().GetRandSeed();

@@ -4,10 +4,12 @@
 // player's own name. Their openers are declared in PetDialogs.h.
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <string>
 
 #include "Platform/Handles.h"
+#include "Platform/Widgets/Dialog.h"
 
 class BabySprite;
 
@@ -48,8 +50,23 @@ intptr_t UserNameDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_t 
 // The birth dialog's kind and sex words for a newborn's load type and sex
 // (string 7156).
 void BirthWords(int loadType, bool female, std::string& kind, std::string& sex);
+// The birth dialog's headline (string 7152) for newborn n: its parents'
+// names, as its ancestry gives them, and the kind word; empty when the
+// newborn's record names no two parents.
+std::string BirthHeadline(int32_t n, const std::string& kind);
 
 // ---- Shared by these dialogs ----------------------------------------------
+
+// Fills a static's own format (its template text, at most 255 characters)
+// with the values, bounded.
+template <class... Values>
+void FormatDialogItem(plat::WindowHandle dialog, int item, Values... values)
+{
+    const std::string format = plat::GetDialogItemText(dialog, item).substr(0, 255);
+    char text[1024];
+    std::snprintf(text, sizeof text, format.c_str(), values...);
+    plat::SetDialogItemText(dialog, item, text);
+}
 
 // The hand (g_CursorSprite) plays a foley sound of the dialogs.
 void PlayDialogFoley(int sound);

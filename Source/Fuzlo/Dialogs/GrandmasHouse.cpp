@@ -1,10 +1,26 @@
 #include "Dialogs/GrandmasHouse.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "Baby/BabySprite.h"
+#include "Dialogs/AdoptionDialogs.h"
+#include "Dialogs/DialogBitmaps.h"
+#include "Dialogs/DialogFrame.h"
+#include "Dialogs/PetDialogs.h"
+#include "Foundation/FindFiles.h"
+#include "Foundation/PathUtil.h"
+#include "Graphics/DibUtil.h"
+#include "Graphics/XDrawPort.h"
+#include "Objects/CursorSprite.h"
+#include "Objects/Match.h"
+#include "Platform/Draw/Gdi.h"
+#include "Platform/Files/Module.h"
+#include "Platform/WindowSystem/Window.h"
+#include "Platform/WindowSystem/WindowMessages.h"
+#include "Platform/WindowSystem/WindowState.h"
 #include "Foundation/CSSvGlobals.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/WarnErr.h"
@@ -13,7 +29,6 @@
 #include "Records/AdoptedBabyPath.h"
 #include "Records/FuzloInfo.h"
 #include "Shell/DirSpyTask.h"
-#include "Shell/StandInCalls.h"
 #include "Speech/VoiceRec.h"
 #include "World/Area.h"
 #include "World/Oberon.h"
@@ -22,6 +37,15 @@ namespace {
 
 constexpr ErrorType cWarnNotReturned = static_cast<ErrorType>(17);
 constexpr ErrorType cWarnOnlyBaby = static_cast<ErrorType>(78);
+constexpr ErrorType cWarnTooManyOut = static_cast<ErrorType>(77);
+constexpr int cTooManyCaption = 5561;
+// At most this many babies may be out at once.
+constexpr int cMostBabiesOut = 3;
+// The confirmation: template, question text, picture item and bitmap.
+constexpr int cSendDialog = 161;
+constexpr int cSendQuestion = 1107;
+constexpr int cSendPicture = 1273;
+constexpr int cSendBitmap = 246;
 constexpr int cNotReturnedCaption = 5556;
 constexpr int cNotReturnedProlog = 5557;
 constexpr int cOnlyBabyCaption = 5562;
@@ -64,7 +88,69 @@ std::string ErrorText(int error)
     return std::to_string(error) + " = " + std::strerror(error);
 }
 
+plat::BitmapHandle s_SendPicture = nullptr;
+
+void EndSendDialog(plat::WindowHandle dialog, intptr_t result)
+{
+    if (s_SendPicture != nullptr) {
+        plat::DestroyBitmap(s_SendPicture);
+        s_SendPicture = nullptr;
+    }
+    WarnErr::CleanEndDialog(dialog, result);
+}
+
+// The babies out: those of the current area, and outside the nursery those
+// the hand keeps listed as in the crib.
+int BabiesOut()
+{
+    if (!g_Oberon.HasHere())
+        return 0;
+    Area& here = g_Oberon.GetHere();
+    zqvector<ZuraSprite*> babies;
+    here.GetHostList(babies, BabyMatch(), 0);
+    int out = babies.GetSize();
+    if (std::strcmp(here.GetAreaName(), "Nursery") != 0)
+        if (const auto* hand = dynamic_cast<const CursorSprite*>(g_CursorSprite))
+            out += hand->GetNumCubbitInCrib();
+    return out;
+}
+
 } // namespace
+
+intptr_t GrandmaDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    switch (message) {
+    case plat::msg::InitDialog: {
+        const int32_t n = static_cast<int32_t>(lParam);
+        if (n >= 0 && n < AdoptedCount()) {
+            const LoadInfo& info = FuzloInfo::s_AdoptedPetLoadInfo[n];
+            const std::string name(info.itsName, strnlen(info.itsName, sizeof info.itsName));
+            FormatDialogItem(dialog, cSendQuestion, name.c_str());
+        }
+        if (s_SendPicture != nullptr)
+            plat::DestroyBitmap(s_SendPicture);
+        s_SendPicture = LoadBitmapWithPalette(plat::ProgramModule(), plat::ResName::Number(cSendBitmap),
+                                              XDrawPort::theirPalette);
+        return 1;
+    }
+    case plat::msg::Paint: {
+        plat::PaintInfo paint;
+        plat::DcHandle dc = plat::BeginWindowPaint(dialog, paint);
+        if (dc != nullptr)
+            PaintBitmapToDlgItem(s_SendPicture, dialog, dc, cSendPicture, 0, eStretchCenter);
+        plat::EndWindowPaint(dialog, paint);
+        return 0;
+    }
+    case plat::msg::Close: EndSendDialog(dialog, plat::kIdCancel); return 1;
+    case plat::msg::Command: {
+        const int command = static_cast<int>(plat::LowHalf(wParam));
+        if (command == plat::kIdOk || command == plat::kIdCancel)
+            EndSendDialog(dialog, command);
+        return 1;
+    }
+    default: return 0;
+    }
+}
 
 bool DoSendBabyToGrandmasHouse(int32_t n, bool immediate)
 {
@@ -121,10 +207,6 @@ bool DoSendBabyToGrandmasHouse(int32_t n, bool immediate)
 
 void DoSendBabyToGrandmasHouseDialog(int32_t n, bool immediate)
 {
-    // The confirmation window is not built yet: the send asks nothing, and
-    // the request is recorded as the dialog's stand-in.
-    RecordStandInCall(immediate ? "DoSendBabyToGrandmasHouseDialog(forced)" : "DoSendBabyToGrandmasHouseDialog", n,
-        n >= 0 && n < AdoptedCount());
     if (n < 0 || n >= AdoptedCount())
         return;
     if (!immediate) {
@@ -135,6 +217,11 @@ void DoSendBabyToGrandmasHouseDialog(int32_t n, bool immediate)
             WarnErr::WarningMessage(cWarnOnlyBaby, cOnlyBabyCaption, cSorryProlog, cInformationStyle);
             return;
         }
+        // The question is asked even over another dialog.
+        if (RunFuzloModalDialog(cSendDialog, GrandmaDlgProc, n) != plat::kIdOk)
+            return;
+        if (n >= AdoptedCount())
+            return;
     }
     DirSpyTask::LockAdoptedBabys();
     FuzloInfo::SaveAdoptedPets();
@@ -154,4 +241,45 @@ void DoSendBabyToGrandmasHouseDialog(int32_t n, bool immediate)
         baby->FlyOffToGrandmasHouse();
     else if (area != nullptr)
         DoSendBabyToGrandmasHouse(n, true);
+}
+
+void DoGetBabyFromGrandmasHouseDialog(int32_t n)
+{
+    if (BabiesOut() >= cMostBabiesOut) {
+        WarnErr::WarningMessage(cWarnTooManyOut, cTooManyCaption, cSorryProlog, cInformationStyle);
+        return;
+    }
+    const std::string program = ProgramFolder();
+    char folder[cMaxPath];
+    SafeStringCopy(folder, (program + "\\" + c_GrandmasHouseFolder + "\\").c_str(), sizeof folder);
+    FindFiles files;
+    files.Find(folder, "*.baby", 0);
+    if (n < 0 || n >= files.GetNumFoundFiles())
+        return;
+    char found[cMaxPath];
+    files.GetFoundFileName(n, found);
+    RemoveExtension(found);
+    const std::string name = found;
+    std::string source;
+    std::string target;
+    if (!MakeGrandmasHouseBabyPath(program, name, 0, source) || !MakeAdoptedBabyPath(program, name, target)) {
+        WarnNotMoved(ErrorText(EINVAL) + " (the name cannot name a file)", name.c_str());
+        return;
+    }
+    for (int number = 2;; ++number) {
+        const plat::MoveResult moved = plat::MoveFileNoReplace(source, target);
+        if (moved.outcome == plat::MoveOutcome::Moved)
+            break;
+        const bool taken = moved.outcome == plat::MoveOutcome::TargetExists;
+        if (!taken || number > cLastNumberedName ||
+            !MakeAdoptedBabyPath(program, name + std::to_string(number), target)) {
+            WarnNotMoved(ErrorText(taken ? EEXIST : moved.error), name.c_str());
+            return;
+        }
+    }
+    DirSpyTask::SkipWarningAdoptedCubbit();
+    if (g_SSvGlobals != nullptr)
+        g_SSvGlobals->SetNumAdoptedFuzlo();
+    if (VoiceRec::s_Self != nullptr)
+        VoiceRec::s_Self->DefinePetNameVocabulary();
 }

@@ -29,6 +29,7 @@
 #include "Platform/WindowSystem/Window.h"
 #include "Platform/WindowSystem/WindowMessages.h"
 #include "Platform/WindowSystem/WindowState.h"
+#include "Records/AncestryInfo.h"
 #include "Records/FuzloInfo.h"
 #include "Shell/DirSpyTask.h"
 #include "World/Oberon.h"
@@ -59,6 +60,7 @@ constexpr int cBirthBitmap = 510;
 constexpr int cUserField = 1211;
 
 constexpr int cBirthWords = 7156;
+constexpr int cHeadlineString = 7152;
 constexpr int cLineAString = 7153;
 constexpr int cLineBString = 7154;
 constexpr int cLineCString = 7155;
@@ -105,16 +107,6 @@ void ShowPetInWorld(int n)
         }
 }
 
-// Fills a static's own format with the values.
-template <class... Values>
-void FormatItem(plat::WindowHandle dialog, int item, Values... values)
-{
-    const std::string format = plat::GetDialogItemText(dialog, item).substr(0, 255);
-    char text[1024];
-    std::snprintf(text, sizeof text, format.c_str(), values...);
-    plat::SetDialogItemText(dialog, item, text);
-}
-
 bool RefuseEmptyOwner(plat::WindowHandle dialog, int field, char* name)
 {
     XSystem::StripTrailingBlanksAndNonLegalChars(name);
@@ -144,6 +136,21 @@ void BirthWords(int loadType, bool female, std::string& kind, std::string& sex)
     std::sscanf(words, "%49s %49s %49s %49s", puppy, kitten, boy, girl);
     kind = loadType == 0 ? kitten : puppy;
     sex = female ? girl : boy;
+}
+
+std::string BirthHeadline(int32_t n, const std::string& kind)
+{
+    const FuzloInfo* record = IsAdopted(n) ? FuzloInfo::s_AdoptedPetFuzloInfo[n].Get() : nullptr;
+    const AncestryInfo* ancestry = record != nullptr ? record->m_BirthAncestry.get() : nullptr;
+    const AncestryInfo* mother = ancestry != nullptr ? ancestry->GetMother() : nullptr;
+    const AncestryInfo* father = ancestry != nullptr ? ancestry->GetFather() : nullptr;
+    if (mother == nullptr || father == nullptr || mother->GetName() == nullptr || father->GetName() == nullptr)
+        return {};
+    char format[256] = "";
+    plat::LoadProgramString(cHeadlineString, format, sizeof format);
+    char text[1024];
+    std::snprintf(text, sizeof text, format, mother->GetName(), father->GetName(), kind.c_str());
+    return text;
 }
 
 // ---- Growing up -----------------------------------------------------------
@@ -178,10 +185,10 @@ intptr_t OnHisOwnDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_t 
         s_Duplicate = lParam > 0xFFFF;
         s_Pet = static_cast<int>(lParam & 0xFFFF);
         const char* name = PetName(s_Pet);
-        FormatItem(dialog, cGrownText, name, name);
+        FormatDialogItem(dialog, cGrownText, name, name);
         if (s_Duplicate) {
             FilterNameField(dialog, cNewNameField);
-            FormatItem(dialog, cDuplicateText, name, name);
+            FormatDialogItem(dialog, cDuplicateText, name, name);
             RefuseField(dialog, cNewNameField, name);
         }
         return 1;
@@ -292,9 +299,8 @@ intptr_t BirthDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_t wPa
         if (dc != nullptr) {
             PaintBitmapToDlgItem(s_BirthBackground, dialog, dc, cBirthBackground, 0, eStretchCenter);
             PaintBitmapToDlgItem(PetThumbnail(s_BirthPet), dialog, dc, cBirthPicture, 0, eStretchCenter);
-            // The headline names no parents: the newborn's record does not
-            // carry them.
-            DrawTextInDlgItem(big, "", dialog, dc, cBirthHeadline, cWordBreak | plat::textformat::Center,
+            const std::string headline = BirthHeadline(s_BirthPet, s_KindWord);
+            DrawTextInDlgItem(big, headline.c_str(), dialog, dc, cBirthHeadline, cWordBreak | plat::textformat::Center,
                               plat::kBackgroundTransparent);
             DrawTextInDlgItem(big, lineA, dialog, dc, cBirthLineA, plat::textformat::Center,
                               plat::kBackgroundTransparent);

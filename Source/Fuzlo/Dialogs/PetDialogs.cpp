@@ -1,9 +1,13 @@
 #include "Dialogs/PetDialogs.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "Baby/BabySprite.h"
 #include "Characters/PetSprite.h"
+#include "Dialogs/PopupMenus.h"
+#include "Figure/XOrbel.h"
+#include "Objects/ObjectTypes.h"
 #include "Foundation/LoadInfo.h"
 #include "Foundation/PathUtil.h"
 
@@ -33,9 +37,41 @@ void BabyDialog(const char* name, int32_t pet)
 
 } // namespace
 
-void DoRestorePetColor(int32_t pet)
+void DoRestorePetColor(int32_t entry)
 {
-    BabyDialog("DoRestorePetColor", pet);
+    const std::vector<int16_t>& listed = OnStageSessionIDs();
+    if (entry < 0 || static_cast<size_t>(entry) >= listed.size() || !g_Oberon.HasHere())
+        return;
+    const int16_t id = listed[static_cast<size_t>(entry)];
+    Area& here = g_Oberon.GetHere();
+    // The pets are looked for as the submenu listed them, inside objects too.
+    zqvector<ZuraSprite*> pets;
+    here.GetHostList(pets, FuzloMatch(), cHostRecurse);
+    for (int32_t p = 0; p < pets.GetSize(); ++p) {
+        auto* pet = dynamic_cast<PetSprite*>(pets[p]);
+        if (pet == nullptr || pet->GetSessionID() != id)
+            continue;
+        if (XOrbel* figure = pet->GetOrbel())
+            figure->RestoreOrbelColor();
+        pet->CreateHeadShot(eColorType_Highlight);
+        const int index = pet->GetMyAdoptedPetIndex(true);
+        if (index >= 0 && index < FuzloInfo::s_AdoptedPetFuzloInfo.GetSize() && pet->GetFuzloInfo() != nullptr &&
+            FuzloInfo::s_AdoptedPetFuzloInfo[index].Get() != pet->GetFuzloInfo())
+            FuzloInfo::s_AdoptedPetFuzloInfo[index] = XTSmartPtr<FuzloInfo*>(pet->GetFuzloInfo());
+        return;
+    }
+    // The mice are one item: every mouse of the area gets its colours back.
+    zqvector<ZuraSprite*> mice;
+    here.GetHostList(mice, MiceMatch(), 0);
+    bool listedMouse = false;
+    for (int32_t m = 0; m < mice.GetSize(); ++m)
+        listedMouse = listedMouse || mice[m]->GetSessionID() == id;
+    if (!listedMouse)
+        return;
+    for (int32_t m = 0; m < mice.GetSize(); ++m) {
+        if (auto* mouse = dynamic_cast<ScriptSprite*>(mice[m]); mouse != nullptr && mouse->GetOrbel() != nullptr)
+            mouse->GetOrbel()->RestoreOrbelColor();
+    }
 }
 
 void DoPetProfileDialog(int32_t pet)
@@ -43,58 +79,9 @@ void DoPetProfileDialog(int32_t pet)
     BabyDialog("DoPetProfileDialog", pet);
 }
 
-void DoRenamePetDialog(int32_t pet)
-{
-    BabyDialog("DoRenamePetDialog", pet);
-}
-
-void DoGetBabyFromGrandmasHouseDialog(int32_t file)
-{
-    // The index is checked against the folder when the dialog lists it.
-    RecordStandInCall("DoGetBabyFromGrandmasHouseDialog", file, file >= 0);
-}
-
 void DoCopyPetDialog(int32_t pet)
 {
     BabyDialog("DoCopyPetDialog", pet);
-}
-
-void DoSpayPetDialog(int32_t pet)
-{
-    BabyDialog("DoSpayPetDialog", pet);
-}
-
-void DoVoiceRecPracticeDialog()
-{
-    RecordStandInCall("DoVoiceRecPracticeDialog");
-}
-
-VoiceRecPracticeState g_VoiceRecPractice;
-
-void UpdateVoiceRecPracticeDialog()
-{
-    VoiceRecPracticeState& practice = g_VoiceRecPractice;
-    if (!practice.m_Open || !VoiceRec::Initialized())
-        return;
-    const int32_t phrase = VoiceRec::self().GetCurrRecPhrase();
-    if (phrase == -1)
-        return;
-    const int32_t tried = ++practice.m_Tries;
-    char text[160];
-    if (phrase == -2) {
-        std::snprintf(text, sizeof text, "Try %d: Failed to recognize anything.", tried);
-    } else {
-        const VoiceRecWordToken heard = g_Dictionary.GetVoiceRecWord(static_cast<VoiceRecWordIndex>(phrase));
-        const bool asked = phrase == practice.m_Asked;
-        std::snprintf(text, sizeof text, "Try %d: Recognized %s!%s", tried, heard.m_Text,
-            asked ? "  Now let's try another word." : "");
-        if (asked) {
-            const int32_t count = static_cast<int32_t>(VoiceRec::self().m_BaseVocab.size());
-            practice.m_Asked = count > 0 ? (practice.m_Asked + 1) % count : 0;
-        }
-    }
-    practice.m_Outcome = text;
-    RecordStandInCall("UpdateVoiceRecPracticeDialog", phrase);
 }
 
 void DoLoadPictureDialog(const XTSmartPtr<Sprite_Pict*>& frame)

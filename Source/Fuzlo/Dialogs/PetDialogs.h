@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Dialogs/DialogFrame.h"
+#include "Dialogs/PracticeDialog.h"
 
 class FuzloInfo;
 struct LoadInfo;
@@ -21,14 +22,23 @@ void DoBirthDialog(int32_t pet);
 // The adopted baby at the index leaves on its own.
 void DoOnHisOwnPetDialog(int32_t pet);
 
-void DoRestorePetColor(int32_t pet);
+// Entry k of the restore-colour submenu (OnStageSessionIDs): the pet's
+// figure colours restored, its head shot renewed and its adopted entry
+// pointed at its record; for the mice's entry every mouse of the area
+// restored. An entry past what was listed changes nothing.
+void DoRestorePetColor(int32_t entry);
 void DoPetProfileDialog(int32_t pet);
+// A new name and owner for adopted baby n (dialog 160); its file is
+// written under the new name before the old one goes.
 void DoRenamePetDialog(int32_t pet);
 void DoSendBabyToGrandmasHouseDialog(int32_t pet, bool forced);
-// The baby of the n-th file of the Rizeziz'a Razur folder.
+// The baby of the n-th file of the Rizeziz'a Razur folder (GrandmasHouse.h).
 void DoGetBabyFromGrandmasHouseDialog(int32_t file);
 void DoCopyPetDialog(int32_t pet);
+// Spays or neuters adopted baby n after two questions (184, 185).
 void DoSpayPetDialog(int32_t pet);
+intptr_t SpayNeuterDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
+intptr_t SpayNeuterConfirmDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 // A sequence of information dialogs with Previous (10000), Next (10001) and
 // Exit (10002); mode 3 shows the ordering dialog (string 1004 names it)
@@ -46,22 +56,6 @@ intptr_t SequenceDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_t 
 // Moves the default-button style from one item to another and the focus
 // to it.
 void SetDialogDefaultButton(plat::WindowHandle dialog, int newDefault, int oldDefault);
-void DoVoiceRecPracticeDialog();
-// The speech practice dialog's state while it is open (the dialog is a
-// stand-in: tests open it by setting m_Open). After each recognised word
-// UpdateVoiceRecPracticeDialog counts a try and writes its outcome from the
-// session's phrase: nothing for -1, "Try %d: Failed to recognize anything."
-// for -2, "Try %d: Recognized %s!" with the phrase's text, and with
-// "  Now let's try another word." (the next phrase asked for) when it was
-// the phrase asked for.
-struct VoiceRecPracticeState {
-    bool m_Open = false;
-    int32_t m_Tries = 0;
-    int32_t m_Asked = 0;
-    std::string m_Outcome;
-};
-extern VoiceRecPracticeState g_VoiceRecPractice;
-void UpdateVoiceRecPracticeDialog();
 
 // The three dialogs of a found baby's adoption, each refusing while
 // another dialog is up. The notice (2013): true on OK, which takes the

@@ -1,20 +1,29 @@
 #include "Dialogs/PopupMenus.h"
 
+#include <climits>
+#include <cstdio>
 #include <string>
 
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FindFiles.h"
 #include "Foundation/PathUtil.h"
 #include "Foundation/XApex.h"
+#include "Characters/MouseSprite.h"
+#include "Platform/Files/ProgramStrings.h"
 #include "Objects/FuzloIcons.h"
 #include "Objects/Match.h"
 #include "Objects/ZuraSprite.h"
 #include "Platform/Widgets/Menu.h"
 #include "Platform/WindowSystem/WindowState.h"
 #include "Records/FuzloInfo.h"
+#include "World/Area.h"
 #include "World/Oberon.h"
 
 namespace {
+
+// The restore-colour submenu's entries (see OnStageSessionIDs).
+std::vector<int16_t> s_OnStage;
+int32_t s_PetsOnStage = 0;
 
 [[noreturn]] void MenuFailure()
 {
@@ -35,7 +44,7 @@ int32_t ItemsPerColumn()
 
 // Item base + k of a submenu that held `held` items before.
 void SetItem(plat::MenuHandle menu, int32_t base, int32_t k, int32_t held, int32_t perColumn, const char* text,
-             bool enabled, plat::BitmapHandle bitmap)
+             bool enabled, plat::BitmapHandle bitmap, bool checkedToo = false)
 {
     uint32_t flags = plat::mf::String | (enabled ? plat::mf::Enabled : plat::mf::Grayed);
     if (k != 0 && k % perColumn == 0)
@@ -50,6 +59,8 @@ void SetItem(plat::MenuHandle menu, int32_t base, int32_t k, int32_t held, int32
     plat::MenuEntryInfo info;
     info.mask = plat::mim::CheckMarks;
     info.uncheckedBitmap = bitmap;
+    if (checkedToo)
+        info.checkedBitmap = bitmap;
     if (!plat::SetMenuEntryInfo(menu, id, false, info))
         MenuFailure();
 }
@@ -112,4 +123,64 @@ void PrepareGrandmasHousePopupMenu(plat::MenuHandle menu, int32_t base)
         SetItem(menu, base, k, held, perColumn, name, true, nullptr);
     }
     RemoveSurplus(menu, base, found, held);
+}
+
+void PreparePopupMenuOnStage(plat::MenuHandle menu, int32_t base)
+{
+    const int32_t held = HeldItems(menu);
+    s_OnStage.clear();
+    s_PetsOnStage = 0;
+    if (!g_Oberon.HasHere()) {
+        RemoveSurplus(menu, base, 0, held);
+        return;
+    }
+    Area& here = g_Oberon.GetHere();
+    zqvector<ZuraSprite*> pets;
+    here.GetHostList(pets, FuzloMatch(), cHostRecurse);
+    char format[256] = "";
+    plat::LoadProgramString(7001, format, sizeof format);
+    // Without column breaks: a perColumn no index reaches.
+    constexpr int32_t cOneColumn = INT32_MAX;
+    int32_t k = 0;
+    for (int32_t p = 0; p < pets.GetSize(); ++p) {
+        const int16_t id = pets[p]->GetSessionID();
+        int32_t i = 0;
+        while (i < FuzloInfo::s_AdoptedPetLoadInfo.GetSize() && FuzloInfo::s_AdoptedPetLoadInfo[i].itsClassID != id)
+            ++i;
+        if (id == -1 || i == FuzloInfo::s_AdoptedPetLoadInfo.GetSize())
+            continue;
+        const LoadInfo& header = FuzloInfo::s_AdoptedPetLoadInfo[i];
+        char text[600];
+        std::snprintf(text, sizeof text, format, header.itsName, FuzloInfo::GetBreedText(i));
+        s_OnStage.push_back(id);
+        SetItem(menu, base, k, held, cOneColumn, text, true, FuzloIcons::self().GetIcon(header));
+        ++k;
+    }
+    s_PetsOnStage = k;
+    RemoveSurplus(menu, base, k, held);
+
+    zqvector<ZuraSprite*> mice;
+    here.GetHostList(mice, MiceMatch(), 0);
+    std::vector<int16_t> listed;
+    for (int32_t m = 0; m < mice.GetSize(); ++m) {
+        const auto* mouse = dynamic_cast<const MouseSprite*>(mice[m]);
+        if (mouse == nullptr || !mouse->IsCockroach())
+            listed.push_back(mice[m]->GetSessionID());
+    }
+    if (!listed.empty()) {
+        // Appended after the pets' items, which are all the submenu holds now.
+        SetItem(menu, base, k, 0, cOneColumn, listed.size() == 1 ? "Mouse" : "Both Mice", true,
+                FuzloIcons::self().GetMouseIcon(), true);
+        s_OnStage.insert(s_OnStage.end(), listed.begin(), listed.end());
+    }
+}
+
+const std::vector<int16_t>& OnStageSessionIDs()
+{
+    return s_OnStage;
+}
+
+int32_t PetsOnStage()
+{
+    return s_PetsOnStage;
 }

@@ -7,6 +7,7 @@
 // column is full.
 
 #include <cstdint>
+#include <vector>
 
 #include "Platform/Handles.h"
 
@@ -20,3 +21,17 @@ void PreparePopupMenu(plat::MenuHandle menu, int32_t base, bool allEnabled);
 // found, labelled with the file's name without its extension. Throws
 // ErrorType 34 when an item cannot be made.
 void PrepareGrandmasHousePopupMenu(plat::MenuHandle menu, int32_t base);
+
+// One item per pet of the current area (its contents included) that has an
+// adopted record, "%s the %s" with its name and breed, always enabled; then
+// one item "Mouse" or "Both Mice" for the area's mice (cockroaches left
+// out). Fills the on-stage table in item order, the mice after the pets.
+// Throws ErrorType 34 when an item cannot be made.
+void PreparePopupMenuOnStage(plat::MenuHandle menu, int32_t base);
+
+// The session identifiers the restore-colour submenu lists: entry k for
+// item k, the mice (one item) after the pets. As long as what was listed.
+const std::vector<int16_t>& OnStageSessionIDs();
+// The number of pets listed (the mice's item, when there is one, is item
+// PetsOnStage()).
+int32_t PetsOnStage();

@@ -87,6 +87,7 @@ FuzloInfo::~FuzloInfo()
     m_PendingGenome.reset();
     m_PendingAncestry.reset();
     m_PendingFigure.reset();
+    m_BirthAncestry.reset();
     m_TextInfo.reset();
     m_CommentInfo.reset();
     DeleteComments();

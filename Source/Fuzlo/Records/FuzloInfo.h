@@ -347,6 +347,10 @@ public:
     int32_t m_ConceptionTime = 0;
     bool m_OffspringFemale = false;
     std::unique_ptr<LnzInfo> m_PendingFigure;
+    // A newborn's ancestry (its parents' names and breeds), handed over by
+    // the mother at the delivery for the birth greeting. Not part of the
+    // saved file: a record read from a file holds null.
+    std::unique_ptr<AncestryInfo> m_BirthAncestry;
     bool m_IsFemale = true;
     bool m_IsSpayed = false;
     // The second record of another baby, saved inside that baby's file.

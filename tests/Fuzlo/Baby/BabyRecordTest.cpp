@@ -430,6 +430,11 @@ TEST_F(BabyRecordTest, FlyingOffResetsStopsTheGoalsAndPlaysTheDepartureAlsoFromT
     Adopt(3001, "Bea"); // the only baby is never sent
     BabySprite* baby = InitialisedBaby(3000);
     ASSERT_TRUE(baby->GetGoalManager()->GetGoalProcessing());
+    // The player answers OK to the question each time.
+    auto* player = dynamic_cast<plat::HeadlessBackend*>(plat::CurrentDialogScript());
+    ASSERT_NE(player, nullptr);
+    player->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdOk});
+    player->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdOk});
     DoSendBabyToGrandmasHouseDialog(0, false);
     EXPECT_EQ(baby->GetCurState(), eBabyState_GrandmaGo);
     EXPECT_EQ(order, std::vector<std::string>{"goals off"});

@@ -1,6 +1,7 @@
-// Sending a baby's file to Rizeziz'a Razur: the move, numbered names on a
-// clash, hostile names, failures that keep the file and the baby, the
-// watcher's lock around every write, and the refused sends.
+// The adopted folder's dialogs: sending a baby's file to Rizeziz'a Razur
+// (the move, numbered names on a clash, hostile names, failures that keep
+// the file and the baby, the watcher's lock around every write, the refused
+// sends) and fetching it back; renaming and spaying a baby.
 #include "BehaviourFixture.h"
 
 #include <cerrno>
@@ -8,6 +9,8 @@
 #include <set>
 
 #include "Dialogs/GrandmasHouse.h"
+#include "Dialogs/PetDialogs.h"
+#include "Objects/CursorSprite.h"
 #include "Foundation/PathUtil.h"
 #include "Platform/Files/AtomicWrite.h"
 #include "Platform/Files/FileMove.h"
@@ -179,7 +182,8 @@ TEST_F(GrandmasHouseTest, TheOnlyBabyAndADependentOneAreNotSentAndASendSavesInsi
     DoSendBabyToGrandmasHouseDialog(1, false);
     EXPECT_EQ(Warnings(), warnings + 1);
     EXPECT_EQ(Count(), 2);
-    ASSERT_EQ(StandInCallLog().size(), 1U);
+    EXPECT_TRUE(StandInCallLog().empty()) << "nothing asked, saved or locked";
+    EXPECT_TRUE(m_Backend->DialogLog().empty());
     EXPECT_TRUE(testsupport::SavedBabyFiles().empty());
 
     // Sent at once (a baby in no room shown): saved inside the lock, then
@@ -194,11 +198,165 @@ TEST_F(GrandmasHouseTest, TheOnlyBabyAndADependentOneAreNotSentAndASendSavesInsi
     EXPECT_EQ(at.size(), 2U);
     for (size_t calls : at) {
         ASSERT_GE(StandInCallLog().size(), calls);
-        ASSERT_GE(calls, 2U);
+        ASSERT_GE(calls, 1U);
         EXPECT_EQ(StandInCallLog()[calls - 1].name, "DirSpyTask::LockAdoptedBabys");
     }
     EXPECT_FALSE(fs::exists(Adopted() / "Solo.baby"));
     g_ShlGlobals->m_started = false;
+}
+
+TEST_F(GrandmasHouseTest, TheSendAsksFirstAndCancelSendsAndSavesNothing)
+{
+    Adopt(30, "Ann", "ann");
+    Adopt(31, "Bo", "bo");
+    g_ShlGlobals->m_started = true;
+    struct Case {
+        int press;
+        size_t saved;
+    };
+    for (const Case& c : {Case{plat::kIdCancel, 0}, Case{0, 0}, Case{plat::kIdOk, 2}}) {
+        m_Backend->ClearLogs();
+        testsupport::ResetSavedBabies();
+        m_Backend->QueueDialogAnswer(plat::DialogAnswer{{}, c.press});
+        DoSendBabyToGrandmasHouseDialog(0, false);
+        ASSERT_EQ(m_Backend->DialogLog().size(), 1U);
+        const plat::DialogRecord& shown = m_Backend->DialogLog()[0];
+        EXPECT_EQ(shown.id, 161);
+        EXPECT_EQ(shown.texts.at(1107), "Are you sure you want to send Ann to Rizeziz'a Razur?");
+        EXPECT_EQ(testsupport::SavedBabyFiles().size(), c.saved) << c.press;
+        EXPECT_EQ(g_ShlGlobals->m_interfaceActive, 0);
+        // No sprite of Ann is out: the babies are saved, nothing flies off.
+        EXPECT_EQ(Count(), 2);
+        EXPECT_FALSE(fs::exists(House() / "Ann.baby"));
+    }
+    g_ShlGlobals->m_started = false;
+}
+
+TEST_F(GrandmasHouseTest, GettingBackTakesTheFirstFreeNameAndIsRefusedAtThreeOut)
+{
+    fs::create_directories(House());
+    fs::create_directories(Adopted());
+    std::ofstream(House() / "Ann.baby", std::ios::binary) << "fetched";
+    std::ofstream(Adopted() / "Ann.baby", std::ios::binary) << "home";
+    std::ofstream(Adopted() / "Ann2.baby", std::ios::binary) << "home2";
+    fs::permissions(Adopted() / "Ann2.baby", fs::perms::none); // unreadable, still taken
+    // An index past the files does nothing.
+    DoGetBabyFromGrandmasHouseDialog(1);
+    EXPECT_TRUE(fs::exists(House() / "Ann.baby"));
+    DoGetBabyFromGrandmasHouseDialog(0);
+    fs::permissions(Adopted() / "Ann2.baby", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Read(Adopted() / "Ann3.baby"), "fetched");
+    EXPECT_EQ(Read(Adopted() / "Ann.baby"), "home");
+    EXPECT_EQ(Read(Adopted() / "Ann2.baby"), "home2");
+    EXPECT_TRUE(fs::is_empty(House()));
+    EXPECT_TRUE(m_Backend->MessageBoxLog().empty());
+
+    // Two babies in the room and one in the crib: three out, refused.
+    std::ofstream(House() / "Bo.baby", std::ios::binary) << "bo";
+    FrameBaby* first = PlacedBaby(XRect(100, 100, 230, 200));
+    PlacedBaby(XRect(300, 100, 430, 200));
+    DoGetBabyFromGrandmasHouseDialog(0);
+    EXPECT_TRUE(fs::exists(Adopted() / "Bo.baby")) << "two out: fetched";
+    fs::rename(Adopted() / "Bo.baby", House() / "Bo.baby");
+    auto* hand = dynamic_cast<CursorSprite*>(g_CursorSprite);
+    ASSERT_NE(hand, nullptr);
+    hand->SetBabyInCribList(first, static_cast<EBabyInOtherRoomState>(0));
+    ASSERT_EQ(hand->GetNumCubbitInCrib(), 1);
+    DoGetBabyFromGrandmasHouseDialog(0);
+    ASSERT_EQ(Warnings(), 1U);
+    EXPECT_EQ(m_Backend->MessageBoxLog().back().caption, "You have too many Adopted Cubbit");
+    EXPECT_NE(m_Backend->MessageBoxLog().back().text.find("three Adopted Cubbit"), std::string::npos);
+    EXPECT_TRUE(fs::exists(House() / "Bo.baby"));
+    hand->RemoveBabyFromCribList(first);
+}
+
+TEST_F(GrandmasHouseTest, ARenameWritesTheNewFileFirstAndAFailedSaveKeepsTheOldOne)
+{
+    Adopt(30, "Ann", "ann's bytes");
+    Adopt(31, "Bo", "bo");
+    g_ShlGlobals->m_started = true;
+    // Its own name is accepted (the baby is the excluded index) and its file
+    // rewritten under it.
+    m_Backend->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdOk, 0, {{1102, "Ann"}, {1103, "Kim"}}});
+    DoRenamePetDialog(0);
+    ASSERT_FALSE(m_Backend->DialogLog().empty());
+    EXPECT_EQ(m_Backend->DialogLog().back().id, 160);
+    EXPECT_EQ(m_Backend->DialogLog().back().texts.at(1102), "Ann");
+    EXPECT_TRUE(fs::exists(Adopted() / "Ann.baby"));
+    EXPECT_NE(Read(Adopted() / "Ann.baby"), "ann's bytes");
+    EXPECT_STREQ(FuzloInfo::s_AdoptedPetFuzloInfo[0]->GetOwnerName(), "Kim");
+    EXPECT_STREQ(g_ShlGlobals->m_lastUserName, "Kim");
+
+    // A new name: the new file, the old one gone.
+    m_Backend->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdOk, 0, {{1102, "Cleo"}, {1103, "Kim"}}});
+    DoRenamePetDialog(0);
+    EXPECT_STREQ(FuzloInfo::s_AdoptedPetLoadInfo[0].itsName, "Cleo");
+    EXPECT_TRUE(fs::exists(Adopted() / "Cleo.baby"));
+    EXPECT_FALSE(fs::exists(Adopted() / "Ann.baby"));
+
+    // Every write fails: the old file and name stay.
+    const std::string before = Read(Adopted() / "Cleo.baby");
+    plat::SetAtomicWriteFaultForTesting({plat::AtomicWriteStep::Write, ENOSPC, 2});
+    m_Backend->QueueMessageBoxAnswer(plat::kIdCancel); // the save's own warning
+    m_Backend->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdOk, 0, {{1102, "Dot"}, {1103, "Lee"}}});
+    DoRenamePetDialog(0);
+    plat::SetAtomicWriteFaultForTesting({});
+    EXPECT_STREQ(FuzloInfo::s_AdoptedPetLoadInfo[0].itsName, "Cleo");
+    EXPECT_STREQ(FuzloInfo::s_AdoptedPetFuzloInfo[0]->GetOwnerName(), "Kim");
+    EXPECT_EQ(Read(Adopted() / "Cleo.baby"), before);
+    EXPECT_FALSE(fs::exists(Adopted() / "Dot.baby"));
+    EXPECT_GE(Warnings(), 1U);
+
+    // Cancel and a bad index change nothing.
+    m_Backend->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdCancel, 0, {{1102, "Eve"}}});
+    DoRenamePetDialog(0);
+    DoRenamePetDialog(7);
+    EXPECT_STREQ(FuzloInfo::s_AdoptedPetLoadInfo[0].itsName, "Cleo");
+    EXPECT_EQ(g_ShlGlobals->m_interfaceActive, 0);
+    g_ShlGlobals->m_started = false;
+}
+
+TEST_F(GrandmasHouseTest, SpayingAsksTwiceAndOnlyTwoYesesSetTheFlag)
+{
+    Adopt(30, "Ann");
+    Adopt(31, "Bo");
+    FuzloInfo::s_AdoptedPetFuzloInfo[0]->m_IsFemale = true;
+    FuzloInfo::s_AdoptedPetFuzloInfo[1]->m_IsFemale = false;
+    struct Case {
+        int first, second; // 0: not shown
+        bool spayed;
+    };
+    for (const Case& c : {Case{2, 0, false}, Case{1, 2, false}, Case{1, 1, true}}) {
+        m_Backend->ClearLogs();
+        m_Backend->QueueDialogAnswer(plat::DialogAnswer{{}, c.first});
+        if (c.second != 0)
+            m_Backend->QueueDialogAnswer(plat::DialogAnswer{{}, c.second});
+        DoSpayPetDialog(0);
+        const auto& log = m_Backend->DialogLog();
+        ASSERT_EQ(log.size(), c.second != 0 ? 2U : 1U);
+        EXPECT_EQ(log[0].id, 184);
+        EXPECT_EQ(log[0].texts.at(1190), "If you spay Ann, she will no longer be able to breed.");
+        EXPECT_EQ(log[0].texts.at(1191), "Are you sure you want to spay Ann?");
+        if (c.second != 0) {
+            EXPECT_EQ(log[1].id, 185);
+            EXPECT_EQ(log[1].texts.at(1192), "Are you ABSOLUTELY SURE you want to spay Ann?");
+            EXPECT_EQ(log[1].texts.at(1), "Spay");
+            EXPECT_EQ(log[1].texts.at(2), "Don't Spay");
+        }
+        EXPECT_EQ(FuzloInfo::s_AdoptedPetFuzloInfo[0]->m_IsSpayed, c.spayed);
+        EXPECT_EQ(g_ShlGlobals->m_interfaceActive, 0);
+    }
+    // The male's words; an already spayed baby gets warning 60 instead.
+    m_Backend->ClearLogs();
+    m_Backend->QueueDialogAnswer(plat::DialogAnswer{{}, 2});
+    DoSpayPetDialog(1);
+    ASSERT_EQ(m_Backend->DialogLog().size(), 1U);
+    EXPECT_EQ(m_Backend->DialogLog()[0].texts.at(1190), "If you neuter Bo, he will no longer be able to breed.");
+    m_Backend->ClearLogs();
+    DoSpayPetDialog(0);
+    EXPECT_TRUE(m_Backend->DialogLog().empty());
+    ASSERT_EQ(Warnings(), 1U);
+    EXPECT_NE(m_Backend->MessageBoxLog()[0].text.find("error with spaying (spay spay)"), std::string::npos);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 // species by item, a pet whose files fail is not left in the world, the
 // script's standing and held actions.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,10 @@
 #include <vector>
 
 #include "Characters/PetSprite.h"
+#include "Dialogs/PetDialogs.h"
+#include "Dialogs/PopupMenus.h"
+#include "Figure/XOrbel.h"
+#include "Platform/Widgets/Menu.h"
 #include "Engine/Graphics/DrawPortTestSupport.h"
 #include "Foundation/XDownload.h"
 #include "Platform/Widgets/Dialog.h"
@@ -247,6 +252,42 @@ TEST_F(PetDemoTest, TheHeadShotIsWrittenAsAnEightBitBmp)
     EXPECT_GT(used, 200u);
     // A folder that does not exist: false, nothing claimed.
     EXPECT_FALSE(scene.WriteHeadShot(sandbox.Root() / "no" / "such" / "headshot.bmp"));
+}
+
+TEST_F(PetDemoTest, APaintedDogListedOnStageGetsItsColoursBack)
+{
+    PetDemoScene scene;
+    for (int i = 0; i < 3; ++i) {
+        scene.Step();
+        ASSERT_TRUE(scene.ShowFrame());
+    }
+    ASSERT_TRUE(g_Oberon.HasHere());
+    // The mother is adopted (her header under her session identifier) and
+    // painted.
+    PetSprite& dog = scene.Mother();
+    if (dog.GetMyAdoptedPetIndex(true) < 0) {
+        LoadInfo header = dog.GetLoadInfo();
+        header.itsClassID = dog.GetSessionID();
+        FuzloInfo::s_AdoptedPetLoadInfo.Append(header);
+        FuzloInfo::s_AdoptedPetFuzloInfo.Append(XTSmartPtr<FuzloInfo*>(dog.GetFuzloInfo()));
+    }
+    XOrbel* figure = dog.GetOrbel();
+    ASSERT_NE(figure, nullptr);
+    const int original = figure->GetBallColor(0);
+    figure->SetBallColor(0, original == 40 ? 41 : 40);
+    ASSERT_NE(figure->GetBallColor(0), original);
+
+    plat::MenuHandle menu = plat::CreateMenuPopup();
+    PreparePopupMenuOnStage(menu, 30000);
+    const std::vector<int16_t> listed = OnStageSessionIDs();
+    const auto at = std::find(listed.begin(), listed.end(), dog.GetSessionID());
+    ASSERT_NE(at, listed.end());
+    const int k = static_cast<int>(at - listed.begin());
+    EXPECT_EQ(plat::GetMenuItemIdAt(menu, k), 30000 + k);
+    DoRestorePetColor(k);
+    EXPECT_EQ(figure->GetBallColor(0), original);
+    EXPECT_EQ(FuzloInfo::s_AdoptedPetFuzloInfo[dog.GetMyAdoptedPetIndex(true)].Get(), dog.GetFuzloInfo());
+    plat::DestroyMenuObject(menu);
 }
 
 TEST_F(PetDemoTest, TheBreedMakesItsSpeciesByItemAndLeavesNoHalfMadePet)

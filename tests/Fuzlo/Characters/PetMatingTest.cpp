@@ -36,6 +36,7 @@
 #include "Platform/WindowSystem/WindowMessages.h"
 #include "Platform/Backend.h"
 #include "Platform/headless/HeadlessBackend.h"
+#include "Dialogs/AdoptionDialogs.h"
 #include "Records/AncestryInfo.h"
 #include "Records/FuzloInfo.h"
 #include "Records/VeterinaryHistory.h"
@@ -278,6 +279,13 @@ TEST_F(PetMatingTest, AMatingGivesTheMotherHerOffspringSavesHerAndCountsIt)
     EXPECT_NE(mum.m_PendingAncestry->GetID(), XGUID::c_InvalidID);
     EXPECT_STREQ(mum.m_PendingAncestry->GetBreed(), "Litter");
     EXPECT_TRUE(mum.m_PendingAncestry->IsPureBred()); // the mixer made the figure
+    // The offspring's ancestry names both parents.
+    ASSERT_NE(mum.m_PendingAncestry->GetMother(), nullptr);
+    ASSERT_NE(mum.m_PendingAncestry->GetFather(), nullptr);
+    EXPECT_STREQ(mum.m_PendingAncestry->GetMother()->GetName(), "Bella");
+    EXPECT_TRUE(mum.m_PendingAncestry->GetMother()->IsFemale());
+    EXPECT_STREQ(mum.m_PendingAncestry->GetFather()->GetName(), "Rufus");
+    EXPECT_FALSE(mum.m_PendingAncestry->GetFather()->IsFemale());
     EXPECT_EQ(mum.m_ConceptionTime, cMatingConceived);
     EXPECT_TRUE(NothingPending(*father));
     EXPECT_EQ(testsupport::SavedBabyFiles(), std::vector<std::string>{"Adopted Cubbit\\Bella.baby"});
@@ -516,6 +524,16 @@ TEST_F(PetMatingTest, MatingThenTwoDaysThenABirth)
     EXPECT_TRUE(pup->GetIsWoofel());
     EXPECT_EQ(pup->IsFemale(), female);
     EXPECT_FALSE(mother->IsOffspringDue());
+    // The birth greeting names the parents the mating recorded.
+    const int index = pup->GetMyAdoptedPetIndex(true);
+    const AncestryInfo* ancestry = pup->GetFuzloInfo()->m_BirthAncestry.get();
+    ASSERT_NE(ancestry, nullptr);
+    EXPECT_STREQ(ancestry->GetName(), FuzloInfo::s_AdoptedPetLoadInfo[index].itsName);
+    EXPECT_EQ(BirthHeadline(index, "puppy"),
+              "Congratulations! Bella and Rufus are the proud parents of a beautiful new puppy.");
+    // A newborn whose record names no parents (read from a file) gets none.
+    pup->GetFuzloInfo()->m_BirthAncestry.reset();
+    EXPECT_EQ(BirthHeadline(index, "puppy"), "");
 }
 
 // ---- genes ----

@@ -2085,8 +2085,8 @@ TEST_F(WholeProgramTest, ThePianoAndDrumFromTheToyClosetArePlayedByThePointerAnd
 
 // A twin made after the start is carried in by the hands and set down; the
 // first baby, sent from the Baby menu's send submenu, is carried off beyond
-// the left edge and its file moves to Rizeziz'a Razur; its file copied back
-// into the adopted folder brings it back, carried in by the hands.
+// the left edge and its file moves to Rizeziz'a Razur; the get-back
+// submenu brings it back, carried in by the hands.
 TEST_F(WholeProgramTest, ATwinIsCarriedInAndABabySentFromTheMenuIsCarriedOffWithItsFileAndBack)
 {
     BabySprite* baby = nullptr;
@@ -2112,6 +2112,7 @@ TEST_F(WholeProgramTest, ATwinIsCarriedInAndABabySentFromTheMenuIsCarriedOffWith
     const fs::path adopted = m_Sandbox.Program() / "Adopted Cubbit" / (name + ".baby");
     ASSERT_TRUE(fs::exists(adopted));
     const XTSmartPtr<BabySprite*> leaving(baby);
+    g_Headless->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdOk}); // the question of the send
     EXPECT_TRUE(g_FuzloApp.DoWM_COMMAND(g_ShlGlobals->m_hMainWindow, 24000, 0));
     EXPECT_EQ(baby->GetCurState(), eBabyState_GrandmaGo);
     for (int i = 0; i < 14 * 20 && leaving.Get() != nullptr; ++i)
@@ -2123,12 +2124,15 @@ TEST_F(WholeProgramTest, ATwinIsCarriedInAndABabySentFromTheMenuIsCarriedOffWith
     for (int32_t i = 0; i < 2; ++i)
         EXPECT_NE(std::string(FuzloInfo::s_AdoptedPetLoadInfo[i].itsName), name);
 
-    // Back: the file copied into the adopted folder is found by the folder's
-    // rescan (the first after the send's own write is skipped), and the
-    // baby joins the game carried in by the hands.
+    // Back: Get Cubbit from Rizeziz'a Razur moves the file into the adopted
+    // folder, the folder's rescan finds it (the first after the send's own
+    // write is skipped), and the baby joins the game carried in by the
+    // hands.
     for (int i = 0; i < 14 * 2; ++i)
         g_FuzloApp.DoWM_TIMER();
-    fs::copy_file(m_Sandbox.Program() / "Rizeziz'a Razur" / (name + ".baby"), adopted);
+    EXPECT_TRUE(g_FuzloApp.DoWM_COMMAND(g_ShlGlobals->m_hMainWindow, 26000, 0));
+    EXPECT_TRUE(fs::exists(adopted));
+    EXPECT_FALSE(fs::exists(m_Sandbox.Program() / "Rizeziz'a Razur" / (name + ".baby")));
     DirSpyTask::CallUpdateAdoptedBabys();
     DirSpyTask::CallUpdateAdoptedBabys();
     ASSERT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), 3);

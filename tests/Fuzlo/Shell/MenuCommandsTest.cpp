@@ -5,6 +5,9 @@
 #include <fstream>
 
 #include "Dialogs/BabyBook.h"
+#include "Dialogs/PetDialogs.h"
+#include "Dialogs/PopupMenus.h"
+#include "World/Area_Limbo.h"
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/CSSvGlobals.h"
 #include "Items/Zeduzozad_Frog.h"
@@ -96,18 +99,10 @@ TEST_F(MenuCommands, EachCommandReachesItsHandler)
         int32_t value;
         bool accepted;
     } cases[] = {
-        {30001, "DoRestorePetColor", 1, true},
         {32000, "DoPetProfileDialog", 0, true},
-        {22001, "DoRenamePetDialog", 1, true},
-        {22002, "DoRenamePetDialog", 2, false},   // no such baby: refused by the dialog
-        {24999, "DoSendBabyToGrandmasHouseDialog", 999, false},
-        {24000, "DoSendBabyToGrandmasHouseDialog", 0, true},
-        {26003, "DoGetBabyFromGrandmasHouseDialog", 3, true},
         {28001, "DoCopyPetDialog", 1, true},
-        {34000, "DoSpayPetDialog", 0, true},
         {20013, "Sprite_Case::DestroyAllToys", 0, true},
         {20020, "DoHelpThing", 9, true},
-        {20067, "DoVoiceRecPracticeDialog", 0, true},
     };
     for (const auto& c : cases) {
         StandInCallLog().clear();
@@ -119,6 +114,24 @@ TEST_F(MenuCommands, EachCommandReachesItsHandler)
         EXPECT_EQ(StandInCallLog()[0].value, c.value) << c.id;
         EXPECT_EQ(StandInCallLog()[0].accepted, c.accepted) << c.id;
     }
+    // The dialogs built in full: the send asks its question (here closed,
+    // so nothing is sent), a baby past the tables asks nothing; the practice
+    // dialog without speech shows its warning.
+    Headless().ClearLogs();
+    EXPECT_TRUE(Command(24999, 77));
+    EXPECT_TRUE(Headless().DialogLog().empty());
+    EXPECT_TRUE(Command(24000, 77));
+    ASSERT_EQ(Headless().DialogLog().size(), 1u);
+    EXPECT_EQ(Headless().DialogLog()[0].id, 161);
+    for (uint32_t id : {22002u, 22001u, 34000u})
+        EXPECT_TRUE(Command(id, 77));
+    ASSERT_EQ(Headless().DialogLog().size(), 3u) << "no dialog for a baby past the tables";
+    EXPECT_EQ(Headless().DialogLog()[1].id, 160);
+    EXPECT_EQ(Headless().DialogLog()[1].texts.at(1102), "Bob");
+    EXPECT_EQ(Headless().DialogLog()[2].id, 184);
+    EXPECT_TRUE(Command(20067, 77));
+    ASSERT_EQ(Headless().MessageBoxLog().size(), 1u);
+    EXPECT_EQ(Headless().MessageBoxLog()[0].caption, "Error with ViaVoice");
     Unadopt();
 }
 
@@ -322,6 +335,79 @@ TEST_F(MenuCommands, TheGetBackSubmenuListsTheFilesAtRizezizaRazur)
     std::filesystem::remove_all(folder);
     EXPECT_TRUE(g_FuzloApp.DoWM_INITMENUPOPUP(menu));
     EXPECT_TRUE(Items(menu).empty());
+}
+
+TEST_F(MenuCommands, TheOnStageSubmenuListsTheAreasPetsThenTheMice)
+{
+    // A sprite of the room that is a pet or a mouse, with its session
+    // identifier.
+    class Character : public ZuraSprite {
+    public:
+        Character(int16_t id, bool mouse) : m_Mouse(mouse) { SetSessionID(id); }
+        bool GetIsFuzlo() const override { return !m_Mouse; }
+        bool GetIsMice() const override { return m_Mouse; }
+        void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
+        bool m_Mouse;
+    };
+    g_Oberon.KillOberon();
+    auto* room = new DownloadArea;
+    room->SetAreaName("Room");
+    room->RealInitArea();
+    (new Area_Limbo)->InitArea();
+    g_Oberon.SetHere(*room);
+    g_Oberon.RunTransitions();
+    // Twelve adopted pets (ids 100..111) in the room, one more pet without a
+    // record (id 300), and mice added one by one.
+    std::vector<std::string> names;
+    for (int i = 0; i < 12; ++i)
+        names.push_back("Pet" + std::to_string(i));
+    for (const std::string& name : names)
+        Adopt({name.c_str()});
+    std::vector<std::unique_ptr<Character>> cast;
+    auto place = [&](int16_t id, bool mouse) {
+        cast.push_back(std::make_unique<Character>(id, mouse));
+        g_Oberon.AddZura(*cast.back());
+        g_Oberon.MoveZuraToHost(*cast.back(), *room, -1);
+    };
+    place(300, false);
+    for (int16_t id = 100; id < 112; ++id)
+        place(id, false);
+    plat::MenuHandle menu = plat::CreateMenuPopup();
+    plat::AppendMenuEntry(menu, plat::mf::String, 30000, "placeholder");
+    struct Case {
+        int mice;
+        const char* mouseItem; // null: none
+    };
+    for (const Case& c : {Case{0, nullptr}, Case{1, "Mouse"}, Case{2, "Both Mice"}}) {
+        while (static_cast<int>(cast.size()) < 13 + c.mice)
+            place(static_cast<int16_t>(200 + cast.size()), true);
+        // Prepared twice: the same items.
+        for (int time = 0; time < 2; ++time) {
+            PreparePopupMenuOnStage(menu, 30000);
+            const std::vector<std::string> items = Items(menu);
+            ASSERT_EQ(items.size(), 12u + (c.mouseItem != nullptr ? 1 : 0)) << c.mice;
+            EXPECT_EQ(items[0], "30000 Pet0 the " + std::string(FuzloInfo::GetBreedText(0)));
+            EXPECT_EQ(items[11].rfind("30011 Pet11 the ", 0), 0u);
+            if (c.mouseItem != nullptr) {
+                EXPECT_EQ(items[12], "30012 " + std::string(c.mouseItem));
+            }
+        }
+        const std::vector<int16_t>& table = OnStageSessionIDs();
+        ASSERT_EQ(table.size(), 12u + c.mice);
+        for (int k = 0; k < 12; ++k)
+            EXPECT_EQ(table[k], 100 + k);
+        EXPECT_EQ(PetsOnStage(), 12);
+    }
+    // The restore-colour command reads only filled entries: past the table
+    // (and for the mice of no figure) it changes nothing.
+    EXPECT_TRUE(Command(30014));
+    EXPECT_TRUE(Command(30012));
+    DoRestorePetColor(-1);
+    plat::DestroyMenuObject(menu);
+    for (auto& character : cast)
+        g_Oberon.RemZura(*character);
+    Unadopt();
+    g_Oberon.KillOberon();
 }
 
 TEST_F(MenuCommands, AnErrorWhilePreparingIsDroppedAndTheMenuOpensAsPrepared)
