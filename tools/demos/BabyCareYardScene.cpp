@@ -101,7 +101,7 @@ constexpr XPoint cSlideTop(500, 100);
 constexpr XPoint cSlideAt(630, 410);
 constexpr int cPillowPull = 80;
 // The pillow is pulled away this many frames after its baby is put on it.
-constexpr int cPillowPullFrame = 14;
+constexpr int cPillowPullFrame = 40;
 // The floating toys on the tub's water.
 constexpr XPoint cFloatAt1(cTubAt.x - 55, cTubAt.y - 18);
 constexpr XPoint cFloatAt2(cTubAt.x + 60, cTubAt.y - 22);
@@ -132,7 +132,7 @@ void AddYardSegments(DemoScript<BabyCareYardScene>& script)
         if (f == 1)
             scene.DiaperOn();
     }));
-    script.Add(std::make_unique<YardSegment>("pillow pulled", 40, [](BabyCareYardScene& scene, int f) {
+    script.Add(std::make_unique<YardSegment>("pillow pulled", 60, [](BabyCareYardScene& scene, int f) {
         if (f == 1)
             scene.DropOnPillow();
         if (f == cPillowPullFrame)

@@ -211,7 +211,7 @@ TEST_F(BabyCareDemoTest, TheBackYardsBabiesStayWhereTheyAreDroppedAndGrandmaCome
     EXPECT_EQ(line(1), "table: on the table, diaper reactions 1, diaper off") << "answered at once";
     run("pillow pulled");
     EXPECT_EQ(line(1), "table: on the table, diaper reactions 2, diaper on");
-    for (int frame = 0; frame < 12; ++frame) {
+    for (int frame = 0; frame < 38; ++frame) {
         scene.Step();
         ASSERT_TRUE(scene.ShowFrame());
     }
