@@ -97,8 +97,4 @@ void UpdateVoiceRecPracticeDialog()
     RecordStandInCall("UpdateVoiceRecPracticeDialog", phrase);
 }
 
-void DoLoadPictureDialog(const XTSmartPtr<Sprite_Pict*>& frame)
-{
-    RecordStandInCall("DoLoadPictureDialog", 0, frame.Get() != nullptr);
-}
 
