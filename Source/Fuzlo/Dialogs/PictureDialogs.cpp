@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "Dialogs/DialogFrame.h"
 #include "Dialogs/FuzloDialogPalette.h"
@@ -178,6 +179,16 @@ bool ThisPetIsStillHere(int16_t sessionID)
     if (VoiceRec::s_Self != nullptr)
         VoiceRec::s_Self->DefinePetNameVocabulary();
     return false;
+}
+
+void CheckForRunawayBabies()
+{
+    // The identifiers first: each baby that ran away leaves the tables.
+    std::vector<int16_t> ids;
+    for (int32_t i = 0; i < RunawayAdoptedCount(); ++i)
+        ids.push_back(FuzloInfo::s_AdoptedPetLoadInfo[i].itsClassID);
+    for (const int16_t id : ids)
+        ThisPetIsStillHere(id);
 }
 
 const std::string& PictureFolderMemory()

@@ -22,6 +22,10 @@ extern const char* const c_RunawayFolder;
 // True for a baby that is here, or an identifier of no adopted baby.
 bool ThisPetIsStillHere(int16_t sessionID);
 
+// The runaway check of every adopted baby, at start-up once the adopted
+// folder is loaded and before the world is built.
+void CheckForRunawayBabies();
+
 // The runaway dialog's text: the format's "%s" in turn the name, the breed,
 // the name and the name.
 std::string RunawayText(const char* format, const char* name, const char* breed);
