@@ -103,19 +103,8 @@ bool RestoredPhysical(const ToySprite& item)
 
 void SavePhysical(const ToySprite& item)
 {
-    const std::string key = toyvalues::Key(item, cPhysicalValue);
-    switch (toyvalues::SaveStep(item)) {
-    case toyvalues::Step::eWrite: {
-        const uint8_t value = item.GetPhysical() ? 1 : 0;
-        toyvalues::Write(key, &value, 1);
-        break;
-    }
-    case toyvalues::Step::eDelete:
-        toyvalues::Delete(key);
-        break;
-    case toyvalues::Step::eNothing:
-        break;
-    }
+    const uint8_t value = item.GetPhysical() ? 1 : 0;
+    toyvalues::SaveByRule(item, toyvalues::Key(item, cPhysicalValue), &value, 1);
 }
 
 XRect MarkerRect(const ToySprite& item, int frame, int after)

@@ -86,19 +86,8 @@ int RestoredColor(const ZuraSprite& item)
 
 void SaveColor(const ZuraSprite& item, int color)
 {
-    const std::string key = toyvalues::Key(item, cColorValue);
-    switch (toyvalues::SaveStep(item)) {
-    case toyvalues::Step::eWrite: {
-        const int32_t value = color;
-        toyvalues::Write(key, &value, sizeof value);
-        break;
-    }
-    case toyvalues::Step::eDelete:
-        toyvalues::Delete(key);
-        break;
-    case toyvalues::Step::eNothing:
-        break;
-    }
+    const int32_t value = color;
+    toyvalues::SaveByRule(item, toyvalues::Key(item, cColorValue), &value, sizeof value);
 }
 
 } // namespace paint

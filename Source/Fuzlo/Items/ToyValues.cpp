@@ -39,4 +39,18 @@ void Delete(const std::string& key)
     g_DataFile.DelInstData(key.c_str());
 }
 
+void SaveByRule(const ZuraSprite& item, const std::string& key, const void* data, uint32_t size)
+{
+    switch (SaveStep(item)) {
+    case Step::eWrite:
+        Write(key, data, size);
+        break;
+    case Step::eDelete:
+        Delete(key);
+        break;
+    case Step::eNothing:
+        break;
+    }
+}
+
 } // namespace toyvalues

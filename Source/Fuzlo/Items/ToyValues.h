@@ -30,5 +30,8 @@ std::string Key(const ZuraSprite& item, const char* what);
 bool Read(const std::string& key, void* buffer, uint32_t size);
 void Write(const std::string& key, const void* data, uint32_t size);
 void Delete(const std::string& key);
+// The save rule for one binary value: written during shut-down, its key
+// deleted at other times, nothing when the game may not save.
+void SaveByRule(const ZuraSprite& item, const std::string& key, const void* data, uint32_t size);
 
 } // namespace toyvalues
