@@ -195,6 +195,48 @@ TEST_F(PictureDialogsTest, UnusableFilesAreRefusedWithTheirWarningAndTheOldPictu
     delete frame;
 }
 
+TEST_F(PictureDialogsTest, TheSaveDialogAddsTheExtensionAndAsksBeforeReplacing)
+{
+    const fs::path folder = fs::path(Program()) / "Copies";
+    fs::create_directories(folder);
+    std::ofstream(folder / "Pip.baby") << "kept";
+    plat::FileDialogSpec spec;
+    spec.title = "Save";
+    spec.filterPatterns = "*.baby";
+    spec.defaultExtension = "baby";
+    spec.initialFolder = folder.string();
+    spec.flags = plat::ofn::OverwritePrompt | plat::ofn::PathMustExist;
+    struct Case {
+        const char* typed;
+        int replaceAnswer; // 0: no question expected
+        bool chosen;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"New", 0, true, "New.baby"},
+        {"Pip", plat::kIdYes, true, "Pip.baby"},
+        {"Pip.baby", plat::kIdNo, false, ""},
+    };
+    for (const Case& c : cases) {
+        m_Backend->ClearLogs();
+        plat::DialogAnswer answer;
+        answer.texts[plat::kFileNameBox] = c.typed;
+        answer.press = plat::kIdOk;
+        m_Backend->QueueDialogAnswer(answer);
+        if (c.replaceAnswer != 0)
+            m_Backend->QueueMessageBoxAnswer(c.replaceAnswer);
+        // Refused, the dialog stays up: the scripted user then closes it.
+        if (!c.chosen)
+            m_Backend->QueueDialogAnswer(plat::DialogAnswer{});
+        std::string chosen;
+        EXPECT_EQ(plat::GetSaveFileNameDialog(spec, chosen), c.chosen) << c.typed;
+        EXPECT_EQ(m_Backend->MessageBoxLog().size(), c.replaceAnswer != 0 ? 1u : 0u) << c.typed;
+        if (c.chosen) {
+            EXPECT_EQ(chosen, (folder / c.path).string()) << c.typed;
+        }
+    }
+}
+
 TEST_F(PictureDialogsTest, PatternsMatchWithoutCase)
 {
     EXPECT_TRUE(plat::MatchesFilePatterns("Photo.BMP", "*.bmp;"));
