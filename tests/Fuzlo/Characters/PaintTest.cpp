@@ -129,6 +129,13 @@ protected:
 
     void TearDown() override
     {
+        // Items still in the world go with it, without saving.
+        for (XTSmartPtr<ZuraSprite*>& made : m_Made)
+            if (ZuraSprite* item = made.Get()) {
+                item->SetSaveable(false);
+                delete item;
+            }
+        m_Made.clear();
         for (XTSmartPtr<PaintDog*>& dog : m_Dogs)
             delete dog.Get();
         m_Dogs.clear();
@@ -192,6 +199,7 @@ protected:
         item->SetDrawRect(XRect(at.x - 10, at.y - 10, at.x + 10, at.y + 10));
         item->InitToyHostStuff();
         item->FixRects(true);
+        m_Made.emplace_back(item);
         return item;
     }
 
@@ -227,6 +235,7 @@ protected:
 
     std::vector<std::unique_ptr<FigureViewerFigure>> m_Figures;
     std::vector<XTSmartPtr<PaintDog*>> m_Dogs;
+    std::vector<XTSmartPtr<ZuraSprite*>> m_Made;
 };
 
 TEST_F(PaintTest, TheBrushPaintsAtItsTipAndTheCanAtItsDrawPoint)

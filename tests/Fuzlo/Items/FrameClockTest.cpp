@@ -81,6 +81,13 @@ protected:
 
     void TearDown() override
     {
+        // Items still in the world go with it, without saving.
+        for (XTSmartPtr<ZuraSprite*>& made : m_Made)
+            if (ZuraSprite* item = made.Get()) {
+                item->SetSaveable(false);
+                delete item;
+            }
+        m_Made.clear();
         g_ShlGlobals->m_started = false;
         g_ShlGlobals->m_shuttingDown = false;
         ItemsTest::TearDown();
@@ -110,8 +117,11 @@ protected:
         item->SetDrawRect(XRect(at.x - 30, at.y - 25, at.x + 30, at.y + 25));
         item->InitToyExtraCode(true, nullptr);
         item->FixRects(true);
+        m_Made.emplace_back(item);
         return item;
     }
+
+    std::vector<XTSmartPtr<ZuraSprite*>> m_Made;
 };
 
 TEST_F(FrameClockTest, AFrameHangsOnlyWhenDroppedGentlyWhollyOnTheWallAndClearOfOthers)
