@@ -7,7 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "BenchWorld.h"
+#include "BenchScreen.h"
+#include "Items/Sprite_Cloc.h"
+#include "Items/Sprite_Pict.h"
 #include "Objects/Match.h"
 
 namespace {
@@ -29,5 +34,47 @@ void BM_RoomFrame(benchmark::State& state)
     state.counters["objects"] = found.GetSize();
 }
 BENCHMARK(BM_RoomFrame)->Unit(benchmark::kMicrosecond);
+
+// The same room frame with the decorations of a furnished room: four wall
+// clocks and two framed pictures hanging, each drawn into the screen port
+// every frame (the clocks mark their faces dirty every frame, and a frame
+// copies its mounted picture). The limit is the frame tick's 30 ms; the
+// plain room frame above is the frame without them.
+void BM_RoomFrameWithClocksAndPictures(benchmark::State& state)
+{
+    benchworld::OwnScreenWorld screenWorld("decor bench", 800, 600);
+    benchworld::BenchWorld world(cRoomObjects, cObjectsContainers, cNestedObjects);
+    XDrawPort* port = screenWorld.Screen().Screen();
+    std::vector<ZuraSprite*> decor;
+    for (int i = 0; i < 6; ++i) {
+        ZuraSprite* item = i < 4 ? static_cast<ZuraSprite*>(new Sprite_Cloc) : new Sprite_Pict;
+        g_Oberon.AddZura(*item);
+        g_Oberon.MoveZuraToHere(*item, -1);
+        item->SetDrawRect(XRect(60 + 120 * i, 40, 120 + 120 * i, 100));
+        static_cast<ToySprite*>(item)->InitToyExtraCode(true, nullptr);
+        // Without art the face and the picture's place are set here.
+        const XRect inner(68 + 120 * i, 48, 112 + 120 * i, 92);
+        if (auto* clock = dynamic_cast<Sprite_Cloc*>(item))
+            clock->m_FaceRect = inner;
+        else if (auto* frame = dynamic_cast<Sprite_Pict*>(item))
+            frame->m_PictRect = inner;
+        decor.push_back(item);
+    }
+    const XRect clip(0, 0, 800, 600);
+    for (auto _ : state) {
+        g_Oberon.Run();
+        for (ZuraSprite* item : decor) {
+            item->RunUpdate();
+            item->Draw(&clip, &item->GetDrawRect(), port, EStackDraw{});
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["limit_ms"] = 30;
+    for (ZuraSprite* item : decor) {
+        item->SetSaveable(false);
+        delete item;
+    }
+}
+BENCHMARK(BM_RoomFrameWithClocksAndPictures)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -84,8 +84,4 @@ void DoCopyPetDialog(int32_t pet)
     BabyDialog("DoCopyPetDialog", pet);
 }
 
-void DoLoadPictureDialog(const XTSmartPtr<Sprite_Pict*>& frame)
-{
-    RecordStandInCall("DoLoadPictureDialog", 0, frame.Get() != nullptr);
-}
 

@@ -10,6 +10,7 @@
 
 #include "Dialogs/DialogFrame.h"
 #include "Dialogs/PracticeDialog.h"
+#include "Dialogs/PictureDialogs.h"
 
 class FuzloInfo;
 struct LoadInfo;
@@ -69,8 +70,7 @@ bool DoAdoptBabyDialog3();
 // The player's name when none was ever given (or it is "unknown").
 void DoGetUserNameIfNeededDialog();
 
-// Chooses a picture for the frame; a frame that is gone is refused.
-void DoLoadPictureDialog(const XTSmartPtr<Sprite_Pict*>& frame);
+// DoLoadPictureDialog, the picture chooser: Dialogs/PictureDialogs.h.
 
 
 // The adoption certificate of a candidate pet: the care alert when three

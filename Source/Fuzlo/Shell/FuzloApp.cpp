@@ -31,6 +31,7 @@
 #include "Sound/CDxSound.h"
 #include "Dialogs/BabyPhotos.h"
 #include "Dialogs/DialogFrame.h"
+#include "Dialogs/PictureDialogs.h"
 #include "Dialogs/SplashScreen.h"
 #include "Foundation/XSystem.h"
 #include "Foundation/XMemory.h"
@@ -134,6 +135,11 @@ bool FuzloApp::Init(plat::ModuleHandle instance, const char* commandLine, int sh
         else
             VoiceRec::s_Self->DefinePetNameVocabulary();
     }
+
+    // Babies neglected past their limit have run away: the player is told
+    // before the world is built without them.
+    if (mode != eCMDLine_ScreenSaver)
+        CheckForRunawayBabies();
 
     {
         XDrawPort::ScreenPortScope port;

@@ -9,6 +9,7 @@
 #include "Items/Sprite_PCan.h"
 #include "Items/Sprite_Pict.h"
 #include "Platform/System/ShellOpen.h"
+#include "Platform/Widgets/FileDialog.h"
 #include "RequestsFixture.h"
 #include "World/PetModule.h"
 #include "World/Sprite_Adpt.h"
@@ -143,17 +144,19 @@ TEST_F(Requests, ARequestOfAFrameInsideAMessageBoxRunsAtTheEndOfThatTick)
 TEST_F(Requests, APictureFrameDeletedBeforeItsTurnIsSkipped)
 {
     auto frame = std::make_unique<Sprite_Pict>();
-    frame->OnClick();
+    frame->RunClicksClicked();
     frame.reset();
     g_FuzloApp.HandleShlRequests();
     EXPECT_TRUE(Calls().empty());
 
+    EXPECT_TRUE(Headless().DialogLog().empty());
+
+    // A frame still there gets the picture chooser.
     Sprite_Pict kept;
-    kept.OnClick();
+    kept.RunClicksClicked();
     g_FuzloApp.HandleShlRequests();
-    ASSERT_EQ(StandInCallLog().size(), 1u);
-    EXPECT_EQ(StandInCallLog()[0].name, "DoLoadPictureDialog");
-    EXPECT_TRUE(StandInCallLog()[0].accepted);
+    ASSERT_EQ(Headless().DialogLog().size(), 1u);
+    EXPECT_EQ(Headless().DialogLog()[0].id, plat::kOpenFileDialogId);
 }
 
 TEST_F(Requests, PopupKindsGoToTheirTracking)
@@ -199,7 +202,10 @@ TEST_F(Requests, APaintCanShowsItsColoursAndTheChoiceReachesIt)
 {
     CShlGlobals& shl = *g_ShlGlobals;
     Sprite_PCan can;
-    can.OnClick(XPoint(100, 80));
+    // The menu's anchor: the can's right edge less 3, its middle.
+    can.SetDrawRect(XRect(40, 60, 103, 100));
+    can.RunClicksClicked();
+    EXPECT_EQ(shl.m_popupPoint, XPoint(100, 80));
     EXPECT_EQ(shl.m_pendingPaintCan.Get(), &can);
     EXPECT_FALSE(shl.m_popupOwnerDrawn);
     Headless().QueueMenuChoice(Sprite_PCan::cFirstColorCommand + 5);
@@ -218,7 +224,7 @@ TEST_F(Requests, APaintCanShowsItsColoursAndTheChoiceReachesIt)
 
     // A can deleted while its menu was asked for: the colour reaches nobody.
     auto gone = std::make_unique<Sprite_PCan>();
-    gone->OnClick(XPoint(0, 0));
+    gone->RunClicksClicked();
     gone.reset();
     EXPECT_EQ(shl.m_pendingPaintCan.Get(), nullptr);
     EXPECT_TRUE(g_FuzloApp.DoWM_COMMAND(shl.m_hMainWindow, Sprite_PCan::cFirstColorCommand + 1, 0));
@@ -249,7 +255,7 @@ TEST_F(Requests, ClicksAreIgnoredOnlyWhileAPopupShows)
     plat::WindowHandle shell = g_ShlGlobals->m_hMainWindow;
     // The paint can's menu has been shown and dismissed: clicks count again.
     Sprite_PCan can;
-    can.OnClick(XPoint(10, 10));
+    can.RunClicksClicked();
     g_FuzloApp.HandleShlRequests();
     FuzloWndProc(shell, plat::msg::LeftButtonDown, 0, 0);
     g_FuzloApp.DoWM_TIMER();

@@ -1,13 +1,17 @@
 // BMP files and packed DIBs: the bytes as a BMP file read by path (as the
 // game opens pictures), made into a display bitmap and drawn into a small
 // memory context; and the same bytes as the stream form of a picture inside
-// a saved baby (XDib::Load), whose bitmap is drawn too.
+// a saved baby (XDib::Load), whose bitmap is drawn too; and the same file
+// chosen for a picture frame (its header test and one-frame load, then the
+// picture mounted into a small strip).
 
 #include <sstream>
 
 #include "FuzzHarness.h"
 #include "Graphics/DibUtil.h"
+#include "Graphics/Filmstrip.h"
 #include "Graphics/XDib.h"
+#include "Items/Sprite_Pict.h"
 #include "Platform/Draw/Gdi.h"
 
 namespace {
@@ -53,4 +57,12 @@ CUBBIT_FUZZ_HARNESS(dib)
     XDib picture;
     if (picture.Load(stream))
         Draw(picture.GetBitmap(), picture.GetDib());
+
+    // A frame given the file: only the two headers decide whether it is
+    // tried; a refused or broken file leaves the default picture.
+    Sprite_Pict frame;
+    frame.LoadPicture(fuzz::ProgramPath("Art/fuzz.bmp").c_str(), false);
+    Filmstrip mount;
+    mount.LoadEmptyFilmstrip(XSize(24, 18));
+    frame.DrawPictureTo(mount, XRect(0, 0, 24, 18));
 }
