@@ -54,12 +54,11 @@
 #include "Graphics/XStage.h"
 #include "Heredity/Genome.h"
 #include "Items/Clot.h"
-#include "Objects/BannerSprite.h"
-#include "Items/Sprite_Ball.h"
 #include "Items/Sprite_Cloc.h"
 #include "Items/Sprite_PCan.h"
 #include "Items/Sprite_Pict.h"
-#include "Platform/Widgets/FileDialog.h"
+#include "Objects/BannerSprite.h"
+#include "Items/Sprite_Ball.h"
 #include "Items/Sprite_Block_Bucket_X1.h"
 #include "Items/Sprite_Block_X1.h"
 #include "Items/Sprite_FoodBlob.h"
@@ -79,6 +78,7 @@
 #include "Platform/System/Clock.h"
 #include "Platform/System/SingleInstance.h"
 #include "Platform/Widgets/Dialog.h"
+#include "Platform/Widgets/FileDialog.h"
 #include "Platform/WindowSystem/MessageQueue.h"
 #include "Platform/WindowSystem/WindowClass.h"
 #include "Platform/WindowSystem/WindowMessages.h"
@@ -1981,6 +1981,77 @@ TEST_F(WholeProgramTest, ATowerOfBlocksFromTheBucketIsKnockedDownByTheBallFromTh
     g_FuzloApp.Cleanup();
 }
 
+// The attic's picture frame and clock taken out in the playroom: the frame,
+// clicked, shows the picture chosen in the file chooser; the clock hangs
+// where it is made; the playroom's paint can takes the colour chosen in its
+// menu.
+TEST_F(WholeProgramTest, TheAtticsFrameShowsAChosenPictureAndThePaintCanTakesItsMenuColour)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    const auto takeOut = [](const char* path, const XPoint& at) {
+        auto* toy = dynamic_cast<ToySprite*>(XDownload::DLLNew(eLoadType_Voda, path, 0));
+        if (toy != nullptr) {
+            toy->InitToy(true, nullptr);
+            g_Oberon.MoveZuraToHere(*toy, -1);
+            toy->SetDrawPoint(at);
+            toy->FixRects(true);
+        }
+        return toy;
+    };
+    for (const auto& [path, kind] : {std::pair{"\\Resource\\Voda\\Glimframe.toy", roomclosets::cAtticKind},
+                                     std::pair{"\\Resource\\Voda\\Tickface.toy", roomclosets::cAtticKind},
+                                     std::pair{"\\Resource\\Voda\\Dabpot.toy", roomclosets::cPlayroomKind}}) {
+        const LoadInfo* record = nullptr;
+        DownloadInfo& toys = DownloadInfo::GetToyInfo();
+        for (int i = 0; i < toys.GetSize(); ++i)
+            if (std::string(toys[i].itsDLLName) == path)
+                record = &toys[i];
+        ASSERT_NE(record, nullptr) << path;
+        EXPECT_NE(record->itsFlags & kind, 0) << path;
+    }
+    // Dropped gently on the playroom's hanging stretch of wall.
+    auto* frame = dynamic_cast<Sprite_Pict*>(takeOut("\\Resource\\Voda\\Glimframe.toy", XPoint(345, 120)));
+    ASSERT_NE(frame, nullptr);
+    frame->SetSpeed(0.0);
+    frame->RunClicksDropped("DroppedA", "RestingA");
+    // The playroom's hanging stretch (its region 3) is not filled in the
+    // whole program yet, so the frame stands; the art marks its picture.
+    EXPECT_NE(frame->GetPictRect().right, 0) << "the art marks the picture's place";
+    auto* clock = dynamic_cast<Sprite_Cloc*>(takeOut("\\Resource\\Voda\\Tickface.toy", XPoint(345, 240)));
+    ASSERT_NE(clock, nullptr);
+    EXPECT_FALSE(clock->GetPhysical()) << "a new clock hangs";
+    EXPECT_NE(clock->GetFaceRect().right, 0);
+
+    // A click: the chooser, a picture chosen, shown.
+    const fs::path picture = m_Sandbox.Program() / "BabyPix" / "sun.bmp";
+    fs::create_directories(picture.parent_path());
+    std::ofstream(picture, std::ios::binary) << testsupport::GamePaletteBitmap(30, 20, [](int, int) { return 12; });
+    plat::DialogAnswer answer;
+    answer.texts[plat::kFileNameBox] = picture.string();
+    answer.press = plat::kIdOk;
+    g_Headless->QueueDialogAnswer(answer);
+    frame->RunClicksClicked();
+    for (int i = 0; i < 3; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    EXPECT_EQ(frame->GetPictName(), picture.string());
+
+    // The paint can's menu recolours the can.
+    auto* can = dynamic_cast<Sprite_PCan*>(takeOut("\\Resource\\Voda\\Dabpot.toy", XPoint(600, 500)));
+    ASSERT_NE(can, nullptr);
+    g_Headless->QueueMenuChoice(Sprite_PCan::cFirstColorCommand + 3);
+    can->RunClicksClicked();
+    for (int i = 0; i < 3; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    // The chosen colour arrives as a menu command.
+    plat::WindowMessage message;
+    while (plat::PeekWindowMessage(message, nullptr, 0, 0, plat::peek::Remove))
+        plat::DispatchWindowMessage(message);
+    EXPECT_EQ(can->GetColor(), 3);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
 // The playroom's toy closet hands out the floor piano and the drum: a press on
 // a key plays its note, sliding along the keys with the button held plays
 // the next, a press on the drum's head beats it, each heard on the sound
@@ -2083,74 +2154,6 @@ TEST_F(WholeProgramTest, ThePianoAndDrumFromTheToyClosetArePlayedByThePointerAnd
     for (const PushedEvent& e : PushedEventLog())
         told += (e.object == piano || e.object == drum) && (e.event == 13 || e.event == 17) ? 1 : 0;
     EXPECT_EQ(told, 3);
-
-// The attic's picture frame and clock taken out in the playroom: the frame,
-// clicked, shows the picture chosen in the file chooser; the clock hangs
-// where it is made; the playroom's paint can takes the colour chosen in its
-// menu.
-TEST_F(WholeProgramTest, TheAtticsFrameShowsAChosenPictureAndThePaintCanTakesItsMenuColour)
-{
-    BabySprite* baby = nullptr;
-    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
-    const auto takeOut = [](const char* path, const XPoint& at) {
-        auto* toy = dynamic_cast<ToySprite*>(XDownload::DLLNew(eLoadType_Voda, path, 0));
-        if (toy != nullptr) {
-            toy->InitToy(true, nullptr);
-            g_Oberon.MoveZuraToHere(*toy, -1);
-            toy->SetDrawPoint(at);
-            toy->FixRects(true);
-        }
-        return toy;
-    };
-    for (const auto& [path, kind] : {std::pair{"\\Resource\\Voda\\Glimframe.toy", roomclosets::cAtticKind},
-                                     std::pair{"\\Resource\\Voda\\Tickface.toy", roomclosets::cAtticKind},
-                                     std::pair{"\\Resource\\Voda\\Dabpot.toy", roomclosets::cPlayroomKind}}) {
-        const LoadInfo* record = nullptr;
-        DownloadInfo& toys = DownloadInfo::GetToyInfo();
-        for (int i = 0; i < toys.GetSize(); ++i)
-            if (std::string(toys[i].itsDLLName) == path)
-                record = &toys[i];
-        ASSERT_NE(record, nullptr) << path;
-        EXPECT_NE(record->itsFlags & kind, 0) << path;
-    }
-    // Dropped gently on the playroom's hanging stretch of wall.
-    auto* frame = dynamic_cast<Sprite_Pict*>(takeOut("\\Resource\\Voda\\Glimframe.toy", XPoint(345, 120)));
-    ASSERT_NE(frame, nullptr);
-    frame->SetSpeed(0.0);
-    frame->RunClicksDropped("DroppedA", "RestingA");
-    // The playroom's hanging stretch (its region 3) is not filled in the
-    // whole program yet, so the frame stands; the art marks its picture.
-    EXPECT_NE(frame->GetPictRect().right, 0) << "the art marks the picture's place";
-    auto* clock = dynamic_cast<Sprite_Cloc*>(takeOut("\\Resource\\Voda\\Tickface.toy", XPoint(345, 240)));
-    ASSERT_NE(clock, nullptr);
-    EXPECT_FALSE(clock->GetPhysical()) << "a new clock hangs";
-    EXPECT_NE(clock->GetFaceRect().right, 0);
-
-    // A click: the chooser, a picture chosen, shown.
-    const fs::path picture = m_Sandbox.Program() / "BabyPix" / "sun.bmp";
-    fs::create_directories(picture.parent_path());
-    std::ofstream(picture, std::ios::binary) << testsupport::GamePaletteBitmap(30, 20, [](int, int) { return 12; });
-    plat::DialogAnswer answer;
-    answer.texts[plat::kFileNameBox] = picture.string();
-    answer.press = plat::kIdOk;
-    g_Headless->QueueDialogAnswer(answer);
-    frame->RunClicksClicked();
-    for (int i = 0; i < 3; ++i)
-        g_FuzloApp.DoWM_TIMER();
-    EXPECT_EQ(frame->GetPictName(), picture.string());
-
-    // The paint can's menu recolours the can.
-    auto* can = dynamic_cast<Sprite_PCan*>(takeOut("\\Resource\\Voda\\Dabpot.toy", XPoint(600, 500)));
-    ASSERT_NE(can, nullptr);
-    g_Headless->QueueMenuChoice(Sprite_PCan::cFirstColorCommand + 3);
-    can->RunClicksClicked();
-    for (int i = 0; i < 3; ++i)
-        g_FuzloApp.DoWM_TIMER();
-    // The chosen colour arrives as a menu command.
-    plat::WindowMessage message;
-    while (plat::PeekWindowMessage(message, nullptr, 0, 0, plat::peek::Remove))
-        plat::DispatchWindowMessage(message);
-    EXPECT_EQ(can->GetColor(), 3);
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
