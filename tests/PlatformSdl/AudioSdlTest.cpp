@@ -54,9 +54,11 @@ protected:
     std::optional<std::string> m_Saved;
 };
 
-// A tenth of a second of a square wave in a new buffer, with a notification
-// at its stop.
-SoundBuffer SquareWave(AudioDevice& device, const std::shared_ptr<SyncEvent>& stopped)
+// The bytes of the square wave below.
+constexpr uint32_t kSquareWaveBytes = 2205 * 2;
+
+// A tenth of a second of a square wave in a new buffer.
+SoundBuffer SquareWave(AudioDevice& device)
 {
     const PcmFormat format = PcmFormat::Make(1, 22050, 16);
     std::vector<int16_t> samples(2205);
@@ -70,8 +72,6 @@ SoundBuffer SquareWave(AudioDevice& device, const std::shared_ptr<SyncEvent>& st
     EXPECT_EQ(sound.Lock(0, bytes, &p1, &n1, nullptr, nullptr), AudioResult::Ok);
     std::memcpy(p1, samples.data(), n1);
     EXPECT_EQ(sound.Unlock(p1, n1, nullptr, 0), AudioResult::Ok);
-    BufferNotification notes[] = {{kNotifyAtStop, stopped}};
-    EXPECT_EQ(sound.SetNotifications(notes), AudioResult::Ok);
     return sound;
 }
 
@@ -113,7 +113,9 @@ TEST_F(AudioSdlTest, TheOutputRestsInSilenceAndWakesForTheNextSound)
     ASSERT_TRUE(PlaybackThreadsBecome(0, 5)) << "the device stays open in silence";
     for (int round = 0; round < 2; ++round) {
         auto stopped = SyncEvent::Make(EventReset::Auto);
-        SoundBuffer sound = SquareWave(*device, stopped);
+        SoundBuffer sound = SquareWave(*device);
+        BufferNotification notes[] = {{kNotifyAtStop, stopped}};
+        ASSERT_EQ(sound.SetNotifications(notes), AudioResult::Ok);
         ASSERT_EQ(sound.Play(false), AudioResult::Ok);
         EXPECT_TRUE(PlaybackThreadsBecome(1, 5)) << round;
         EXPECT_TRUE(stopped->Wait(5000)) << round;
@@ -130,19 +132,8 @@ TEST_F(AudioSdlTest, ShortSoundPlaysToItsEndAndItsStopNotificationFires)
     ASSERT_EQ(AudioDevice::Open(&device, &why), AudioResult::Ok) << why;
     EXPECT_GT(device->MixRate(), 0u);
 
-    // A tenth of a second of a square wave.
-    const PcmFormat format = PcmFormat::Make(1, 22050, 16);
-    std::vector<int16_t> samples(2205);
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = (i / 50) % 2 != 0 ? 8000 : -8000;
-    SoundBuffer sound;
-    const uint32_t bytes = uint32_t(samples.size() * 2);
-    ASSERT_EQ(device->CreateBuffer(format, bytes, sound), AudioResult::Ok);
-    void* p1 = nullptr;
-    uint32_t n1 = 0;
-    ASSERT_EQ(sound.Lock(0, bytes, &p1, &n1, nullptr, nullptr), AudioResult::Ok);
-    std::memcpy(p1, samples.data(), n1);
-    ASSERT_EQ(sound.Unlock(p1, n1, nullptr, 0), AudioResult::Ok);
+    SoundBuffer sound = SquareWave(*device);
+    const uint32_t bytes = kSquareWaveBytes;
 
     auto middle = SyncEvent::Make(EventReset::Auto);
     auto stopped = SyncEvent::Make(EventReset::Auto);
