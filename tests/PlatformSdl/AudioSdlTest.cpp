@@ -61,7 +61,7 @@ constexpr uint32_t kSquareWaveBytes = 2205 * 2;
 SoundBuffer SquareWave(AudioDevice& device)
 {
     const PcmFormat format = PcmFormat::Make(1, 22050, 16);
-    std::vector<int16_t> samples(2205);
+    std::vector<int16_t> samples(kSquareWaveBytes / 2);
     for (size_t i = 0; i < samples.size(); ++i)
         samples[i] = (i / 50) % 2 != 0 ? 8000 : -8000;
     SoundBuffer sound;
