@@ -7,12 +7,16 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Platform/Audio/AudioDevice.h"
@@ -50,7 +54,75 @@ protected:
     std::optional<std::string> m_Saved;
 };
 
+// The bytes of the square wave below.
+constexpr uint32_t kSquareWaveBytes = 2205 * 2;
+
+// A tenth of a second of a square wave in a new buffer.
+SoundBuffer SquareWave(AudioDevice& device)
+{
+    const PcmFormat format = PcmFormat::Make(1, 22050, 16);
+    std::vector<int16_t> samples(kSquareWaveBytes / 2);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = (i / 50) % 2 != 0 ? 8000 : -8000;
+    SoundBuffer sound;
+    const uint32_t bytes = uint32_t(samples.size() * 2);
+    EXPECT_EQ(device.CreateBuffer(format, bytes, sound), AudioResult::Ok);
+    void* p1 = nullptr;
+    uint32_t n1 = 0;
+    EXPECT_EQ(sound.Lock(0, bytes, &p1, &n1, nullptr, nullptr), AudioResult::Ok);
+    std::memcpy(p1, samples.data(), n1);
+    EXPECT_EQ(sound.Unlock(p1, n1, nullptr, 0), AudioResult::Ok);
+    return sound;
+}
+
+// The threads of this process SDL runs for playing devices.
+int SdlPlaybackThreads()
+{
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        count += name.rfind("SDLAudioP", 0) == 0 ? 1 : 0;
+    }
+    return count;
+}
+
+// Waits up to `seconds` for the number of playing threads to become `n`.
+bool PlaybackThreadsBecome(int n, int seconds)
+{
+    for (int i = 0; i < seconds * 20; ++i) {
+        if (SdlPlaybackThreads() == n)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 } // namespace
+
+// With nothing to play, the output closes SDL's device (whose thread would
+// wake every callback) and opens it again for the next sound, which plays
+// to its end; then it rests again.
+TEST_F(AudioSdlTest, TheOutputRestsInSilenceAndWakesForTheNextSound)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioDevice* device = nullptr;
+    std::string why;
+    ASSERT_EQ(AudioDevice::Open(&device, &why), AudioResult::Ok) << why;
+    ASSERT_TRUE(PlaybackThreadsBecome(0, 5)) << "the device stays open in silence";
+    for (int round = 0; round < 2; ++round) {
+        auto stopped = SyncEvent::Make(EventReset::Auto);
+        SoundBuffer sound = SquareWave(*device);
+        BufferNotification notes[] = {{kNotifyAtStop, stopped}};
+        ASSERT_EQ(sound.SetNotifications(notes), AudioResult::Ok);
+        ASSERT_EQ(sound.Play(false), AudioResult::Ok);
+        EXPECT_TRUE(PlaybackThreadsBecome(1, 5)) << round;
+        EXPECT_TRUE(stopped->Wait(5000)) << round;
+        EXPECT_TRUE(PlaybackThreadsBecome(0, 5)) << round;
+    }
+    device->Close();
+}
 
 TEST_F(AudioSdlTest, ShortSoundPlaysToItsEndAndItsStopNotificationFires)
 {
@@ -60,19 +132,8 @@ TEST_F(AudioSdlTest, ShortSoundPlaysToItsEndAndItsStopNotificationFires)
     ASSERT_EQ(AudioDevice::Open(&device, &why), AudioResult::Ok) << why;
     EXPECT_GT(device->MixRate(), 0u);
 
-    // A tenth of a second of a square wave.
-    const PcmFormat format = PcmFormat::Make(1, 22050, 16);
-    std::vector<int16_t> samples(2205);
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = (i / 50) % 2 != 0 ? 8000 : -8000;
-    SoundBuffer sound;
-    const uint32_t bytes = uint32_t(samples.size() * 2);
-    ASSERT_EQ(device->CreateBuffer(format, bytes, sound), AudioResult::Ok);
-    void* p1 = nullptr;
-    uint32_t n1 = 0;
-    ASSERT_EQ(sound.Lock(0, bytes, &p1, &n1, nullptr, nullptr), AudioResult::Ok);
-    std::memcpy(p1, samples.data(), n1);
-    ASSERT_EQ(sound.Unlock(p1, n1, nullptr, 0), AudioResult::Ok);
+    SoundBuffer sound = SquareWave(*device);
+    const uint32_t bytes = kSquareWaveBytes;
 
     auto middle = SyncEvent::Make(EventReset::Auto);
     auto stopped = SyncEvent::Make(EventReset::Auto);

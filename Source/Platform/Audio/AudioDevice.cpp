@@ -578,6 +578,13 @@ std::unique_lock<std::mutex> AudioDevice::LockMixer()
     return std::unique_lock<std::mutex>(AudioState::Get().mixerLock);
 }
 
+void AudioDevice::WakeOutput(const std::unique_lock<std::mutex>& held)
+{
+    AudioState& s = AudioState::Get();
+    if (held.mutex() == &s.mixerLock && held.owns_lock() && s.output != nullptr)
+        s.output->Wake();
+}
+
 void CloseAudioDeviceOf(const Backend* backend)
 {
     AudioState& s = AudioState::Get();

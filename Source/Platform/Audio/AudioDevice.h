@@ -218,6 +218,11 @@ public:
     // Adds `frames` frames of interleaved stereo at `rate` frames per second
     // into `mix`, in 16-bit sample units.
     virtual void MixInto(float* mix, uint32_t frames, uint32_t rate) = 0;
+    // Under the mixer lock: true while the source would add only silence
+    // and nothing in it waits for time to pass, so the output may stop
+    // pulling it. Whatever makes it sound again calls
+    // AudioDevice::WakeOutput.
+    virtual bool Quiet() const { return false; }
 
 protected:
     ~AudioSource() = default;
@@ -261,6 +266,9 @@ public:
     // The mixer lock, for a source's owner to change what MixInto reads.
     // Never call into the device while holding it.
     static std::unique_lock<std::mutex> LockMixer();
+    // With the mixer lock held (from LockMixer): a source is about to
+    // sound, so an output resting in silence starts pulling again.
+    static void WakeOutput(const std::unique_lock<std::mutex>& held);
 
 private:
     friend void CloseAudioDeviceOf(const Backend* backend);

@@ -14,8 +14,11 @@ namespace plat {
 class AudioRenderer {
 public:
     // Mixes `frames` frames of interleaved 16-bit stereo into `out`; takes
-    // the mixer lock and sets the notifications that come due.
-    virtual void Render(int16_t* out, uint32_t frames) = 0;
+    // the mixer lock and sets the notifications that come due. False when
+    // nothing could sound: no buffer played and every source was quiet (the
+    // frames are silence, and stay so until a buffer starts to play or a
+    // source wakes the output).
+    virtual bool Render(int16_t* out, uint32_t frames) = 0;
 
 protected:
     ~AudioRenderer() = default;
@@ -56,6 +59,8 @@ public:
     virtual AudioResult AllowBuffer(const PcmFormat& format, uint32_t bytes) { return AudioResult::Ok; }
     // Told every buffer operation.
     virtual void Observe(const AudioOp& op) {}
+    // Under the mixer lock: a source is about to sound.
+    virtual void Wake() {}
 };
 
 } // namespace plat

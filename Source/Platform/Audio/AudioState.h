@@ -77,7 +77,7 @@ struct AudioState final : AudioRenderer {
     static void FirePassed(BufferState& b, uint64_t fromBytes, uint64_t advanced);
     static void FireStop(BufferState& b);
 
-    void Render(int16_t* out, uint32_t frames) override;
+    bool Render(int16_t* out, uint32_t frames) override;
     void MixBuffer(BufferState& b, float* out, uint32_t frames);
 };
 

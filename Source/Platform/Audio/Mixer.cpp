@@ -126,19 +126,26 @@ void AudioState::MixBuffer(BufferState& b, float* out, uint32_t count)
     }
 }
 
-void AudioState::Render(int16_t* out, uint32_t frames)
+bool AudioState::Render(int16_t* out, uint32_t frames)
 {
     std::lock_guard<std::mutex> hold(mixerLock);
     mix.assign(size_t(frames) * 2, 0.0f);
+    bool live = false;
     if (output != nullptr && rate != 0) {
-        for (auto& b : buffers)
-            if (b != nullptr && b->playing)
+        for (auto& b : buffers) {
+            if (b != nullptr && b->playing) {
+                live = true;
                 MixBuffer(*b, mix.data(), frames);
-        for (AudioSource* source : sources)
+            }
+        }
+        for (AudioSource* source : sources) {
             source->MixInto(mix.data(), frames, rate);
+            live = live || !source->Quiet();
+        }
     }
     for (size_t i = 0; i < mix.size(); ++i)
         out[i] = ToSample(mix[i]);
+    return live;
 }
 
 } // namespace plat

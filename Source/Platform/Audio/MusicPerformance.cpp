@@ -376,6 +376,7 @@ int32_t MusicPerformance::Play(const MusicSong& song)
         const double usPerQuarter = std::max(1, m_Fluid->fluid_player_get_midi_tempo(m_Player));
         m_FramesToPending = uint64_t(double(toBeat) / perQuarter * usPerQuarter * 1e-6 * m_Rate);
     }
+    AudioDevice::WakeOutput(lock);
     if (m_FramesToPending == 0 || !m_InMix)
         StartPending();
     return kMusicOk;
@@ -496,6 +497,14 @@ void MusicPerformance::MixInto(float* mix, uint32_t frames, uint32_t)
         mix += size_t(n) * 2;
         frames -= n;
     }
+}
+
+// No song playing or waiting and no stop's fade to render: what the voices
+// still give is the last of a release or a reverb tail.
+bool MusicPerformance::Quiet() const
+{
+    return m_PendingSerial == 0 && m_FadeFramesLeft == 0 &&
+           (m_Player == nullptr || m_Fluid->fluid_player_get_status(m_Player) != FLUID_PLAYER_PLAYING);
 }
 
 void MusicPerformance::Render(float* mix, uint32_t frames)

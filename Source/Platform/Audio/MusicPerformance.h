@@ -154,6 +154,7 @@ public:
 
 private:
     void MixInto(float* mix, uint32_t frames, uint32_t rate) override;
+    bool Quiet() const override;
     // Under the mixer lock: renders into the mix with the master gain.
     void Render(float* mix, uint32_t frames);
     // Under the mixer lock: the pending song replaces the player's.

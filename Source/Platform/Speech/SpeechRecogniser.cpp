@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <condition_variable>
 #include <mutex>
 #include <utility>
 
@@ -160,6 +161,10 @@ public:
             Release();
             return eSpeechNotInstalled;
         }
+        // The source opened: it can take input. Until the microphone is
+        // switched on it rests.
+        m_Source->Pause(true);
+        m_SourcePaused = true;
         return eSpeechOk;
     }
 
@@ -232,7 +237,16 @@ public:
     {
         if (m_Decoder == nullptr)
             return eSpeechNotConnected;
-        m_Listening = true;
+        {
+            std::lock_guard<std::mutex> hold(m_MicLock);
+            if (m_SourcePaused) {
+                if (!m_Source->Pause(false))
+                    return eSpeechMicError;
+                m_SourcePaused = false;
+            }
+            m_Listening = true;
+        }
+        m_MicWake.notify_all();
         if (m_Worker == nullptr) {
             m_Running = true;
             uint32_t id = 0;
@@ -245,7 +259,10 @@ public:
     {
         if (m_Decoder == nullptr)
             return eSpeechNotConnected;
-        m_Listening = false;
+        {
+            std::lock_guard<std::mutex> hold(m_MicLock);
+            m_Listening = false;
+        }
         SpeechNotify(SpeechEvent::MicOff, SpeechReply{});
         return eSpeechOk;
     }
@@ -274,7 +291,8 @@ private:
     };
 
     // The worker: reads the source in blocks of 0.1 s, posts the level,
-    // decodes while listening and a vocabulary is enabled.
+    // decodes while listening and a vocabulary is enabled. While the
+    // microphone is off it pauses the source and sleeps until it is on.
     int32_t Work()
     {
         constexpr int cBlock = SpeechAudioSource::cSampleRate / 10;
@@ -284,6 +302,15 @@ private:
         bool heardSpeech = false;
         int blocks = 0;
         while (m_Running) {
+            if (!m_Listening) {
+                std::unique_lock<std::mutex> hold(m_MicLock);
+                if (!m_Listening && m_Running) {
+                    m_Source->Pause(true);
+                    m_SourcePaused = true;
+                    m_MicWake.wait(hold, [this] { return m_Listening || !m_Running; });
+                }
+                continue;
+            }
             const int n = m_Source->Read(block.data(), cBlock);
             if (n < 0) {
                 {
@@ -349,8 +376,12 @@ private:
 
     void Stop()
     {
-        m_Running = false;
-        m_Listening = false;
+        {
+            std::lock_guard<std::mutex> hold(m_MicLock);
+            m_Running = false;
+            m_Listening = false;
+        }
+        m_MicWake.notify_all();
         if (m_Worker != nullptr) {
             CloseThreadHandle(m_Worker);
             m_Worker = nullptr;
@@ -363,6 +394,7 @@ private:
             m_Source->Close();
             m_Source.reset();
         }
+        m_SourcePaused = false;
         if (m_Decoder != nullptr)
             ps_free(m_Decoder);
         m_Decoder = nullptr;
@@ -385,6 +417,10 @@ private:
     bool m_Restart = false;
     std::atomic<bool> m_Running{false};
     std::atomic<bool> m_Listening{false};
+    // The microphone's switch and the worker's sleep while it is off.
+    std::mutex m_MicLock;
+    std::condition_variable m_MicWake;
+    bool m_SourcePaused = false;
     ThreadHandle m_Worker = nullptr;
 };
 

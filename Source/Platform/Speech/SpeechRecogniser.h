@@ -36,6 +36,10 @@ public:
     // them; 0 when none came in that time, -1 when the source has ended.
     virtual int Read(int16_t* out, int count) = 0;
     virtual void Close() = 0;
+    // While nobody listens the reader stops reading: a capture device
+    // closes (its thread would wake for every block) and takes input again
+    // when listening resumes (false when it cannot). A file keeps its place.
+    virtual bool Pause(bool paused) { return true; }
 };
 
 // A WAV file (PCM, 16-bit, mono, any rate: resampled to 16 kHz) read as a

@@ -4,17 +4,27 @@
 // back on its "dummy" driver (or "disk") when no real one opens; the game
 // would then play into nothing, so such a driver is refused unless
 // SDL_AUDIODRIVER asks for it by name, and opening fails (the game warns).
+//
+// SDL's audio thread wakes once a callback (every 23 ms) for as long as the
+// device is open, paused or not. After half a second in which no buffer
+// played and every source (the music) was quiet, the output rests: the callback writes
+// silence without asking the mixer, and a thread of the output's own closes
+// the SDL device. The next buffer that starts to play (or song) opens it again (its
+// opening is the start delay of that sound; while the device is still open
+// the sound starts at the next callback).
 
 #include <SDL.h>
 #include <dlfcn.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "Platform/Audio/AudioOutput.h"
 #include "Platform/System/DebugOutput.h"
@@ -33,23 +43,146 @@ bool SilentDriver(const char* driver)
     return driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0);
 }
 
+// The silence after which the output rests: half a second.
+constexpr uint32_t kRestAfterDivisor = 2;
+
 class SdlAudioOutput final : public AudioOutput {
 public:
-    SdlAudioOutput(SDL_AudioDeviceID device, uint32_t rate) : m_Device(device), m_Rate(rate) {}
+    SdlAudioOutput(AudioRenderer& renderer, const SDL_AudioSpec& want) : m_Renderer(renderer), m_Want(want)
+    {
+        m_Want.callback = &SdlAudioOutput::Pull;
+        m_Want.userdata = this;
+    }
+
+    // Opens the SDL device (paused) at the rate SDL offers; false with
+    // SDL's error in `error`. Opened again after a rest, the device keeps
+    // that rate, which the mixer mixes for.
+    bool OpenDevice(std::string& error)
+    {
+        SDL_AudioSpec have{};
+        const bool first = m_Rate == 0;
+        m_Device = SDL_OpenAudioDevice(nullptr, 0, &m_Want, &have, first ? SDL_AUDIO_ALLOW_FREQUENCY_CHANGE : 0);
+        if (m_Device == 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        if (first) {
+            m_Rate = uint32_t(have.freq);
+            m_Want.freq = have.freq;
+        }
+        return true;
+    }
 
     ~SdlAudioOutput() override
     {
+        {
+            std::lock_guard<std::mutex> hold(m_CloserLock);
+            m_Quit = true;
+        }
+        m_CloserWake.notify_one();
+        if (m_Closer.joinable())
+            m_Closer.join();
         // Waits for a callback in progress; the mixer lock is not held here.
-        SDL_CloseAudioDevice(m_Device);
+        std::lock_guard<std::mutex> hold(m_DeviceLock);
+        if (m_Device != 0)
+            SDL_CloseAudioDevice(m_Device);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     uint32_t Rate() const override { return m_Rate; }
-    void Start() override { SDL_PauseAudioDevice(m_Device, 0); }
+
+    void Start() override
+    {
+        m_Closer = std::thread([this] { CloseWhileResting(); });
+        std::lock_guard<std::mutex> hold(m_DeviceLock);
+        SDL_PauseAudioDevice(m_Device, 0);
+    }
+
+    // Under the mixer lock. A buffer starting to play, or a source about to
+    // sound, ends the rest; the
+    // device is opened again when the rest closed it. The new device's
+    // thread starts paused and so does not call Pull (nor wait for the
+    // mixer lock) before it is unpaused here.
+    void Observe(const AudioOp& op) override
+    {
+        if (op.kind == AudioOp::Kind::Play)
+            Wake();
+    }
+
+    void Wake() override
+    {
+        std::lock_guard<std::mutex> hold(m_DeviceLock);
+        m_Resting.store(false, std::memory_order_release);
+        if (m_Device != 0)
+            return;
+        std::string error;
+        if (!OpenDevice(error)) {
+            OutputDebugText(("sound: the device did not open again (" + error + ")\n").c_str());
+            return;
+        }
+        SDL_PauseAudioDevice(m_Device, 0);
+    }
 
 private:
-    SDL_AudioDeviceID m_Device;
-    uint32_t m_Rate;
+    static void SDLCALL Pull(void* userdata, Uint8* stream, int len)
+    {
+        auto* self = static_cast<SdlAudioOutput*>(userdata);
+        const uint32_t frames = uint32_t(len) / 4;
+        if (self->m_Resting.load(std::memory_order_acquire)) {
+            std::memset(stream, 0, size_t(len));
+            return;
+        }
+        if (self->m_Renderer.Render(reinterpret_cast<int16_t*>(stream), frames)) {
+            self->m_QuietFrames = 0;
+            return;
+        }
+        self->m_QuietFrames += frames;
+        if (self->m_QuietFrames < self->m_Rate / kRestAfterDivisor)
+            return;
+        self->m_QuietFrames = 0;
+        self->m_Resting.store(true, std::memory_order_release);
+        {
+            std::lock_guard<std::mutex> hold(self->m_CloserLock);
+            self->m_CloseAsked = true;
+        }
+        self->m_CloserWake.notify_one();
+    }
+
+    // The closing thread: closes the device each time the callback asks,
+    // unless a buffer began to play meanwhile. Closing waits for the
+    // callback in progress, which takes no lock while resting.
+    void CloseWhileResting()
+    {
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> hold(m_CloserLock);
+                m_CloserWake.wait(hold, [this] { return m_CloseAsked || m_Quit; });
+                if (m_Quit)
+                    return;
+                m_CloseAsked = false;
+            }
+            std::lock_guard<std::mutex> hold(m_DeviceLock);
+            if (m_Device != 0 && m_Resting.load(std::memory_order_acquire)) {
+                SDL_CloseAudioDevice(m_Device);
+                m_Device = 0;
+            }
+        }
+    }
+
+    AudioRenderer& m_Renderer;
+    SDL_AudioSpec m_Want;
+    uint32_t m_Rate = 0;
+    // The device (0 while resting closed it) and the rest flag; the flag is
+    // set by the callback and cleared under m_DeviceLock.
+    std::mutex m_DeviceLock;
+    SDL_AudioDeviceID m_Device = 0;
+    std::atomic<bool> m_Resting{false};
+    uint32_t m_QuietFrames = 0; // the callback's own
+    std::mutex m_CloserLock;
+    std::condition_variable m_CloserWake;
+    bool m_CloseAsked = false;
+    bool m_Quit = false;
+    std::thread m_Closer;
 };
 
 // ALSA's library writes each complaint to standard error itself: a machine
@@ -86,12 +219,6 @@ void SayNoDeviceOnce(const std::string& error)
         std::fputs("Cubbit: no sound device was found; playing without sound\n", stderr);
 }
 
-void Pull(void* userdata, Uint8* stream, int len)
-{
-    auto* renderer = static_cast<AudioRenderer*>(userdata);
-    renderer->Render(reinterpret_cast<int16_t*>(stream), uint32_t(len) / 4);
-}
-
 std::unique_ptr<AudioOutput> OpenSdlAudio(AudioRenderer& renderer, std::string& error)
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -113,17 +240,13 @@ std::unique_ptr<AudioOutput> OpenSdlAudio(AudioRenderer& renderer, std::string& 
     want.format = AUDIO_S16SYS;
     want.channels = 2;
     want.samples = kCallbackFrames;
-    want.callback = Pull;
-    want.userdata = &renderer;
-    SDL_AudioSpec have{};
-    SDL_AudioDeviceID device =
-        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (device == 0) {
-        error = std::string("no sound device (") + SDL_GetError() + ")";
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    auto output = std::make_unique<SdlAudioOutput>(renderer, want);
+    if (!output->OpenDevice(error)) {
+        error = "no sound device (" + error + ")";
+        output.reset();
         return nullptr;
     }
-    return std::make_unique<SdlAudioOutput>(device, uint32_t(have.freq));
+    return output;
 }
 
 } // namespace

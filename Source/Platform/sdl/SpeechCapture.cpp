@@ -2,7 +2,7 @@
 // from SDL's default capture device (with the "disk" driver, the file
 // SDL_DISKAUDIOFILEIN names), collected by SDL's audio thread into a
 // bounded ring of two seconds; when the reader falls behind, the oldest
-// samples go.
+// samples go. While nobody listens the device is closed (Pause).
 
 #include <SDL.h>
 
@@ -64,6 +64,18 @@ public:
         if (m_Device != 0)
             SDL_CloseAudioDevice(m_Device);
         m_Device = 0;
+    }
+
+    // Paused, the device is closed and what it had collected dropped.
+    bool Pause(bool paused) override
+    {
+        if (paused) {
+            Close();
+            std::lock_guard<std::mutex> hold(m_Lock);
+            m_Ring.clear();
+            return true;
+        }
+        return m_Device != 0 || Open();
     }
 
 private:

@@ -7,9 +7,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -129,3 +132,74 @@ TEST_F(RecogniserTest, StartUpChoosesNoneWhenTheModelFolderLacksTheModel)
 }
 
 } // namespace
+
+namespace {
+
+// A capture source that counts what the recogniser asks of it; its reads
+// give a block of silence every 10 ms.
+struct CountingSource : plat::SpeechAudioSource {
+    struct Counts {
+        std::atomic<int> reads{0};
+        std::atomic<int> pauses{0};
+        std::atomic<int> resumes{0};
+        std::atomic<bool> paused{false};
+    };
+    explicit CountingSource(std::shared_ptr<Counts> counts) : m_Counts(std::move(counts)) {}
+    bool Open() override { return true; }
+    int Read(int16_t* out, int count) override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::fill(out, out + count, int16_t{0});
+        ++m_Counts->reads;
+        return count;
+    }
+    void Close() override {}
+    bool Pause(bool paused) override
+    {
+        ++(paused ? m_Counts->pauses : m_Counts->resumes);
+        m_Counts->paused = paused;
+        return true;
+    }
+    std::shared_ptr<Counts> m_Counts;
+};
+
+template <typename Condition>
+bool Within(int milliseconds, Condition condition)
+{
+    for (int waited = 0; waited < milliseconds; waited += 5) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return condition();
+}
+
+} // namespace
+
+// The source rests while the microphone is off: from the connection on, and
+// again after each switch-off; nothing reads it then. Switched on, it takes
+// input again and is read.
+TEST_F(RecogniserTest, TheCaptureRestsWhileTheMicrophoneIsOff)
+{
+    auto counts = std::make_shared<CountingSource::Counts>();
+    auto backend = plat::MakeRecogniserSpeechBackend(
+        [counts] { return std::make_unique<CountingSource>(counts); }, plat::SpeechModelPaths{});
+    ASSERT_NE(backend, nullptr);
+    if (backend->Connect() != plat::eSpeechOk)
+        GTEST_SKIP() << "the recogniser's model is not installed";
+    EXPECT_TRUE(counts->paused);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(backend->MicOn(), plat::eSpeechOk);
+        EXPECT_FALSE(counts->paused) << round;
+        const int before = counts->reads;
+        EXPECT_TRUE(Within(2000, [&] { return counts->reads > before + 2; })) << round;
+        ASSERT_EQ(backend->MicOff(), plat::eSpeechOk);
+        EXPECT_TRUE(Within(2000, [&] { return counts->paused.load(); })) << round;
+        const int resting = counts->reads;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(counts->reads, resting) << round;
+    }
+    EXPECT_EQ(counts->resumes, 2);
+    EXPECT_EQ(counts->pauses, 3);
+    backend->Close();
+}
