@@ -80,6 +80,29 @@ void StartBabyPlanCall(PlanToken& token)
         token.m_StepStatus = ePlanStatus_Running;
 }
 
+void ReportBabyStateStep(BabySprite& baby, PlanStatus status)
+{
+    const int state = baby.GetCurState();
+    GoalManager* goals = baby.GetGoalManager();
+    const GoalToken* active = goals != nullptr ? goals->GetActiveGoalToken() : nullptr;
+    if (active != nullptr && active->m_Index != -1)
+        goals->SetPlanStepStatus(status);
+    else if (baby.GetCurState() == state)
+        baby.NewState(eBabyState_None);
+}
+
+int ReplaceBabyStateEmotion(BabySprite& baby, int oldId, int emotion, int strength)
+{
+    EmotionManager* emotions = baby.GetEmotionManager();
+    if (emotions == nullptr)
+        return -1;
+    if (oldId != -1)
+        emotions->DeleteEmotionByID(oldId);
+    if (emotion < 0)
+        return -1;
+    return emotions->AddEmotion(EmotionToken(emotion, g_EmptySprite, g_EmptySprite, 75, strength, 1, 2, true));
+}
+
 void EndBabyPlanStep(CharacterSprite& character, PlanToken& token, int plan)
 {
     auto* baby = dynamic_cast<BabySprite*>(&character);

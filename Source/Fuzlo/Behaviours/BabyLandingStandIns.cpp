@@ -19,9 +19,7 @@ constexpr EAddY cLandingNormalAddY = 50;
 bool IsBabyLandingStandIn(BabyState state)
 {
     switch (state) {
-    case eBabyState_DroppedAtBlocks:
     case eBabyState_DroppedAtFoodBowl:
-    case eBabyState_DroppedAtMusicalInstrument:
     case eBabyState_DroppedIntoChairTub:
     case eBabyState_DroppedOnPillow:
     case eBabyState_DroppedOntoTableCouch:
@@ -39,14 +37,6 @@ GoalToken LandingPlaceGoal(BabyState state, BabySprite& baby)
     ZuraSprite* target = baby.m_dropTarget.Get();
     const bool hasTarget = IsBabyBehaviourSprite(target);
     switch (state) {
-    case eBabyState_DroppedAtBlocks:
-        if (hasTarget)
-            return GoalToken(eBabyGoal_PlayBlocks, 99, target, g_EmptySprite, -1, -1, -1);
-        break;
-    case eBabyState_DroppedAtMusicalInstrument:
-        if (hasTarget)
-            return GoalToken(eBabyGoal_PlayMusic, 99, target, g_EmptySprite, -1, -1, -1);
-        break;
     case eBabyState_DroppedAtFoodBowl:
         if (hasTarget)
             return GoalToken(eBabyGoal_FoodFight, 99, target, g_EmptySprite, -1, -1, -1);

@@ -1,14 +1,12 @@
 // The dispatch of the built-in baby states that still run stand-in
 // bodies: the feeding states (BabyFeedingStandIns.cpp), the landing states
-// entered from Held (BabyLandingStandIns.cpp) and the play states. A state
+// entered from Held (BabyLandingStandIns.cpp). A state
 // whose work is over hands the baby back to no state, where its idle
 // actions play (docs/stand-ins.md).
 #include "Baby/BabySprite.h"
 #include "Behaviours/BabyBehaviours.h"
 #include "Behaviours/BabyFeedingStandIns.h"
-#include "Behaviours/BabyPlayStandIns.h"
 #include "Behaviours/Dropped.h"
-#include "Behaviours/Music.h"
 
 void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool entering, bool leaving)
 {
@@ -17,8 +15,9 @@ void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool e
         return;
     if (RunBabyFeedingStandIn(state, *baby, entering, leaving))
         return;
-    if (RunBabyLandingStandIn(state, *baby, entering, leaving))
-        return;
-    if (!RunBabyMusicStandIn(state, *baby, entering, leaving))
-        RunBabyPlayStandIn(state, *baby, entering, leaving);
+    RunBabyLandingStandIn(state, *baby, entering, leaving);
+}
+
+void ExecuteBabyStandInPlan(BabyPlanName, CharacterSprite&, PlanToken&)
+{
 }
