@@ -44,6 +44,8 @@ constexpr XPoint cPlayDemoBoxAt(150, 520);
 constexpr XPoint cPlayDemoWalkFrom(330, 370);
 constexpr XPoint cPlayDemoBuilderAt(720, 540);
 constexpr XPoint cPlayDemoBucketAt(620, 580);
+// Turned to its left, the builder's tower stands toward the bucket.
+constexpr int cPlayDemoBuilderTurn = 60;
 // The starter picture of a block, the bucket's and its blocks'.
 constexpr char cPlayDemoBlockStrip[] = "\\Art\\Sprites\\Block\\Block.flm";
 constexpr XPoint cPlayDemoBallAt(420, 600);
@@ -264,8 +266,9 @@ void BabyPlayDemoScene::PlayBlocks()
     BabySprite& builder = *m_Babies[1];
     builder.m_blockBucket = m_Bucket;
     builder.m_blockBucketPoint = m_Bucket->GetDrawPoint();
-    builder.m_stateParameter = -1;
-    builder.PlayBlocks2(g_EmptySprite, g_EmptySprite);
+    // Set down at the bucket: it settles side-on and asks to play blocks.
+    builder.m_dropTarget = m_Bucket;
+    builder.NewState(eBabyState_DroppedAtBlocks);
 }
 
 void BabyPlayDemoScene::TryToStand()

@@ -271,6 +271,9 @@ TEST_F(BabySimulationTest, TheStarterPositionsLeadToItsActionsAndBlockPlaySitsOn
         ASSERT_TRUE(enter(c)) << c.position;
 
         m_Baby->m_stateParameter = -1;
+        // Side-on, as block play keeps the baby.
+        m_Baby->GetFudger(FudgerType::rotation).SetCurVal(60);
+        m_Baby->GetFudger(FudgerType::rotation).SetFudgerNow(60);
         m_Baby->PlayBlocks2(g_EmptySprite, g_EmptySprite);
         ASSERT_EQ(m_Baby->GetCurState(), eBabyState_PlayBlocks) << c.position;
         std::vector<int> chosen;
@@ -283,6 +286,8 @@ TEST_F(BabySimulationTest, TheStarterPositionsLeadToItsActionsAndBlockPlaySitsOn
         EXPECT_EQ(std::count(chosen.begin(), chosen.end(), cPosture), c.sitsFirst ? 1 : 0) << c.position;
         EXPECT_TRUE(m_Baby->GetCurState() != eBabyState_PlayBlocks || m_Baby->m_stateParameter != cPosture)
             << c.position << ": still sitting up";
+        m_Baby->GetFudger(FudgerType::rotation).SetCurVal(0);
+        m_Baby->GetFudger(FudgerType::rotation).SetFudgerNow(0);
     }
 }
 
