@@ -452,6 +452,8 @@ TEST_F(BabyTicklingTest, TakingTheHandPinsAndSlowsThePointerAndEveryEndReleasesI
         const XRect r = m_Baby->GetDrawRect();
         return XPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     };
+    // Below stage 4 an attempt repeats its action and never ends by itself.
+    m_Baby->SetDevelopmentStageForSkill(eDevelopment_Moving, static_cast<DevelopmentStage>(0));
     for (const Case& c : cases) {
         m_Baby->TryToStand0();
         ASSERT_EQ(m_Baby->GetCurState(), eBabyState_TryToStand);
