@@ -63,6 +63,15 @@ void RewardBabyAndSucceed(BabySprite& baby);
 void DeleteBabyPlanEmotion(CharacterSprite& character, PlanToken& token);
 // The plan's status goes from new to running (every plan's first act).
 void StartBabyPlanCall(PlanToken& token);
+// The landing at a place the player set the baby down at: automatic look
+// 1, the action stack interrupted and the next transition suppressed, just
+// dropped, the turn drifting, the hands letting go, the settling action.
+void BeginBabyLanding(BabySprite& baby, int settleAction);
+// The landing's glide: `uBall` carried to the point over `frames` frames.
+void StartBabyLandingGlide(BabySprite& baby, XPoint target, int uBall, int frames);
+// On the landing's first frame the baby follows the mouse's last step, so
+// that it does not jump where the player let go.
+void FollowBabyLastMouseStep(BabySprite& baby);
 // A state's result to the running plan step; a state entered with no goal
 // running (by hand) hands the baby back to no state instead. The caller
 // returns after it: the plan may have chosen another state.

@@ -61,19 +61,6 @@ bool TowerTowerMoved(BabySprite& baby)
     return at.x != baby.m_statePoint1.x || at.y != baby.m_statePoint1.y;
 }
 
-// The baby's draw rectangle moved by the mouse's last step, so that a baby
-// let go does not jump.
-void TowerFollowLastMouseStep(BabySprite& baby)
-{
-    if (g_ShlGlobals == nullptr)
-        return;
-    const XPoint moved(g_ShlGlobals->m_mouseHistory[0].x - g_ShlGlobals->m_mouseHistory[1].x,
-        g_ShlGlobals->m_mouseHistory[0].y - g_ShlGlobals->m_mouseHistory[1].y);
-    XRect drawn = baby.GetSpriteDrawRect1(&baby);
-    drawn.Offset(moved);
-    baby.SetDrawRect(drawn);
-}
-
 } // namespace
 
 // ---- the play ----
@@ -331,15 +318,7 @@ void BabyStateDroppedAtBlocks::Execute(CharacterSprite& character, bool entering
     fields.m_floorHandling = false;
     Fudger& turn = baby->GetFudger(rotation);
     if (entering) {
-        baby->SetFreeToAutoLook(static_cast<LookMode>(1));
-        baby->ResetStack(eResetInterruptNow, 5);
-        baby->SupressNextAutoTransition();
-        baby->m_justDropped = true;
-        turn.SetDriftTarget(0);
-        for (Sprite_Hand* hand : {g_HandL, g_HandR})
-            if (hand != nullptr && hand->GetBabyHandIsWith() == baby)
-                hand->HandEndHoldingBaby(false);
-        baby->PushScript(cSettle);
+        BeginBabyLanding(*baby, cSettle);
         if (block)
             fields.m_stateValue1 = fields.m_stateFlag ? -cTurn : cTurn;
         else
@@ -353,14 +332,10 @@ void BabyStateDroppedAtBlocks::Execute(CharacterSprite& character, bool entering
         baby->m_justDropped = false;
     if (baby->IsCued(introDone) && target != nullptr) {
         const XPoint at = target->GetDrawPoint();
-        baby->m_glideTarget = block ? XTPoint<int>(at.x + cTowerBlockGlideRight, at.y - cTowerBlockGlideAbove)
-                                    : XTPoint<int>(at.x, at.y - cTowerBucketGlideAbove);
-        baby->m_glideBall = baby->MapFromUBall(static_cast<UBall>(block ? cBlockUBall : cBucketUBall));
-        const XPoint start = baby->GetBallPoint(baby->m_glideBall);
-        baby->m_glideStart = XTPoint<int>(start.x, start.y);
-        baby->m_glideFrames = cGlideFrames;
-        baby->m_glideFrame = 0;
-        baby->m_glideProgress = 0.0;
+        StartBabyLandingGlide(*baby,
+            block ? XPoint(at.x + cTowerBlockGlideRight, at.y - cTowerBlockGlideAbove)
+                  : XPoint(at.x, at.y - cTowerBucketGlideAbove),
+            block ? cBlockUBall : cBucketUBall, cGlideFrames);
     }
     turn.EnableAiming();
     turn.SetAimTarget(fields.m_stateValue1);
@@ -383,7 +358,7 @@ void BabyStateDroppedAtBlocks::Execute(CharacterSprite& character, bool entering
         return;
     }
     if (entering)
-        TowerFollowLastMouseStep(*baby);
+        FollowBabyLastMouseStep(*baby);
     baby->DoHandCursorsHoldingBaby(true, true);
 }
 

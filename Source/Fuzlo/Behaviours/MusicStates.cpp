@@ -286,28 +286,14 @@ void BabyStateDroppedAtMusicalInstrument::Execute(CharacterSprite& character, bo
     fields.m_floorHandling = false;
     Fudger& turn = baby->GetFudger(rotation);
     if (entering) {
-        baby->SetFreeToAutoLook(static_cast<LookMode>(1));
-        baby->ResetStack(eResetInterruptNow, 5);
-        baby->SupressNextAutoTransition();
-        baby->m_justDropped = true;
-        turn.SetDriftTarget(0);
-        for (Sprite_Hand* hand : {g_HandL, g_HandR})
-            if (hand != nullptr && hand->GetBabyHandIsWith() == baby)
-                hand->HandEndHoldingBaby(false);
-        baby->PushScript(cSettle);
+        BeginBabyLanding(*baby, cSettle);
         fields.m_stateValue1 = drum ? PlayAngleToDrum(*baby, instrument) : cPianoTurn;
     }
     if (!entering)
         baby->m_justDropped = false;
     if (baby->IsCued(introDone) && IsBabyBehaviourSprite(instrument)) {
         const XPoint at = instrument->GetDrawPoint();
-        baby->m_glideTarget = XTPoint<int>(at.x, drum ? at.y : at.y - cPianoAbove);
-        baby->m_glideBall = PlayUBallOf(*baby, cGlideUBall);
-        const XPoint start = baby->GetBallPoint(baby->m_glideBall);
-        baby->m_glideStart = XTPoint<int>(start.x, start.y);
-        baby->m_glideFrames = cGlideFrames;
-        baby->m_glideFrame = 0;
-        baby->m_glideProgress = 0.0;
+        StartBabyLandingGlide(*baby, XPoint(at.x, drum ? at.y : at.y - cPianoAbove), cGlideUBall, cGlideFrames);
         if (drum)
             PlayAttachToLap(*baby, instrument, cGlideUBall);
     }
@@ -330,12 +316,7 @@ void BabyStateDroppedAtMusicalInstrument::Execute(CharacterSprite& character, bo
             baby->NewState(eBabyState_None);
         return;
     }
-    if (entering && g_ShlGlobals != nullptr) {
-        const XPoint moved(g_ShlGlobals->m_mouseHistory[0].x - g_ShlGlobals->m_mouseHistory[1].x,
-            g_ShlGlobals->m_mouseHistory[0].y - g_ShlGlobals->m_mouseHistory[1].y);
-        XRect drawn = baby->GetSpriteDrawRect1(baby);
-        drawn.Offset(moved);
-        baby->SetDrawRect(drawn);
-    }
+    if (entering)
+        FollowBabyLastMouseStep(*baby);
     baby->DoHandCursorsHoldingBaby(true, true);
 }
