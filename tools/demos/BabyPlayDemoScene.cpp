@@ -47,6 +47,8 @@ constexpr XPoint cPlayDemoBoxAt(150, 520);
 constexpr XPoint cPlayDemoWalkFrom(330, 370);
 constexpr XPoint cPlayDemoBuilderAt(720, 540);
 constexpr XPoint cPlayDemoBucketAt(620, 580);
+// Turned to its left, the builder's tower stands toward the bucket.
+constexpr int cPlayDemoBuilderTurn = 60;
 // The starter picture of a block, the bucket's and its blocks'.
 constexpr char cPlayDemoBlockStrip[] = "\\Art\\Sprites\\Block\\Block.flm";
 constexpr XPoint cPlayDemoBallAt(420, 600);
@@ -302,8 +304,12 @@ void BabyPlayDemoScene::PlayBlocks()
     BabySprite& builder = *m_Babies[1];
     builder.m_blockBucket = m_Bucket;
     builder.m_blockBucketPoint = m_Bucket->GetDrawPoint();
-    builder.m_stateParameter = -1;
-    builder.PlayBlocks2(g_EmptySprite, g_EmptySprite);
+    // Set down at the bucket: it settles side-on and asks to play blocks.
+    // Its goals wait as they do while a baby is held, so that the landing's
+    // resumption starts the play at the bucket.
+    builder.GetGoalManager()->SetGoalProcessing(false);
+    builder.m_dropTarget = m_Bucket;
+    builder.NewState(eBabyState_DroppedAtBlocks);
 }
 
 void BabyPlayDemoScene::TryToStand()
@@ -435,8 +441,18 @@ void BabyPlayDemoScene::RunFrame()
     if (auto* player = RecordPlayer())
         player->RunUpdate();
     StockBucket();
-    // The block player keeps its seat (the starter idle actions move it).
-    m_Babies[1]->SetDrawPoint(cPlayDemoBuilderAt);
+    // The block player keeps its seat (the starter idle actions move it);
+    // while it lands at the blocks and plays, the play pins it itself.
+    switch (m_Babies[1]->GetCurState()) {
+    case eBabyState_DroppedAtBlocks:
+    case eBabyState_PlayBlocks:
+    case eBabyState_PickUpBlock:
+    case eBabyState_DropBlock:
+        break;
+    default:
+        m_Babies[1]->SetDrawPoint(cPlayDemoBuilderAt);
+        break;
+    }
     // The room's drawing order, as the world frame sorts it: foot lines,
     // then the depth fixes (the walker behind or in front of the table).
     g_Oberon.GetHere().FixZOrder(false);

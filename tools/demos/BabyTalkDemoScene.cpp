@@ -10,6 +10,7 @@
 #include "Characters/GoalManager.h"
 #include "Characters/Personality.h"
 #include "Characters/SBehaviorRegistry.h"
+#include "DemoSeed.h"
 #include "DemoTextOverlay.h"
 #include "DemoWindowPlacement.h"
 #include "DemoWorld.h"
@@ -255,8 +256,7 @@ public:
 
 BabyTalkDemoScene::BabyTalkDemoScene(uint32_t seed)
 {
-    InitMath();
-    plat::SeedRandom(seed);
+    demoseed::StartRun(seed);
     m_Screen = testsupport::MakeScreenPort();
     m_Stage = demoworld::MakeStage();
     g_Oberon.KillOberon();

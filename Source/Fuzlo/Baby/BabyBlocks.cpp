@@ -6,7 +6,10 @@
 #include <cstdlib>
 
 #include "Baby/BabySprite.h"
+#include "Foundation/XDownload.h"
+#include "Items/Sprite_Block_Bucket_X1.h"
 #include "Items/Sprite_Block_X1.h"
+#include "Sound/CDxSound.h"
 #include "Objects/Sprite_Util.h"
 #include "World/Oberon.h"
 
@@ -52,6 +55,35 @@ void BlocksHeadTrack(BabySprite& baby, XSprite* sprite)
 }
 
 } // namespace
+
+std::function<XDownload*()> BabySprite::s_blockMaker = [] {
+    return XDownload::DLLNew(eLoadType_Voda, Sprite_Block_Bucket_X1::cBlockModule, 0);
+};
+
+Sprite_Block_X1* BabySprite::MakeBlock()
+{
+    XDownload* made = nullptr;
+    try {
+        made = s_blockMaker ? s_blockMaker() : nullptr;
+    } catch (ErrorType code) {
+        // A damaged module raised and traced the error; the hand stays
+        // empty and the play ends.
+        CDxSound::dsprintf("#### baby: \"%s\" failed (error %d)", Sprite_Block_Bucket_X1::cBlockModule, static_cast<int>(code));
+        return nullptr;
+    }
+    if (made == nullptr) {
+        CDxSound::dsprintf("#### baby: no block from \"%s\"", Sprite_Block_Bucket_X1::cBlockModule);
+        return nullptr;
+    }
+    auto* block = dynamic_cast<Sprite_Block_X1*>(made);
+    if (block == nullptr) {
+        CDxSound::dsprintf("#### baby: \"%s\" made no block", Sprite_Block_Bucket_X1::cBlockModule);
+        delete made;
+        return nullptr;
+    }
+    block->InitToy(true, nullptr);
+    return block;
+}
 
 XTPoint<int> BabySprite::GetXPointForBlockTowerPosition(int level)
 {

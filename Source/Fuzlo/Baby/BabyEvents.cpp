@@ -47,6 +47,7 @@ constexpr int cBabyTypeToy = 6;
 constexpr int cBabyVodaBlock = 6;
 constexpr int cBabyVodaFeedingChair = 30;
 constexpr int cBabyVodaRecordPlayer = 47;
+constexpr int cBabyVodaDrum = 25;
 constexpr int cBabyComfortingFull = 100;
 constexpr int cBabyEdibleTreat = 100;
 
@@ -394,6 +395,16 @@ void BabySprite::EventMusicalInstrument(EventToken& token, int)
     if ((e == eEvent_MadeMusic || e == eEvent_MadeNoise) && g_CursorSprite != nullptr &&
         token.m_Object.Get() == g_CursorSprite && m_userInstrumentPlays < INT32_MAX)
         ++m_userInstrumentPlays;
+    // A beat on the instrument the baby plays (its own beats too), and the
+    // player's drum beats since the baby began to play.
+    ZuraSprite* instrument = token.m_Subject.Get();
+    if (e != eEvent_MadeMusic && e != eEvent_MadeNoise)
+        return;
+    if (instrument != nullptr && instrument != g_EmptySprite && instrument == m_targetSprite.Get())
+        m_instrumentPlayed = true;
+    if (instrument != nullptr && instrument->GetAdjValue(eAdjVoda) == cBabyVodaDrum && g_CursorSprite != nullptr &&
+        token.m_Object.Get() == g_CursorSprite && m_playerDrumBeats < INT32_MAX)
+        ++m_playerDrumBeats;
 }
 
 void BabySprite::EventUnfamiliarSprite(EventToken& token, int)

@@ -437,6 +437,8 @@ void BabySprite::InitBabyManagers()
     // 37. Counters.
     m_musicJam = 0;
     m_userInstrumentPlays = 0;
+    m_instrumentPlayed = false;
+    m_playerDrumBeats = 0;
     m_rewardCount = 0;
     m_disciplineCount = 0;
     m_soothedCount = 0;

@@ -69,6 +69,7 @@ class Personality;
 class SliderWindow;
 class Sprite_BubbleSuit;
 class Sprite_FoodBlob;
+class Sprite_Block_X1;
 class Sprite_Dirt;
 class Sprite_Tears;
 class Sprite_Util;
@@ -535,13 +536,24 @@ public:
     virtual ZuraSprite* GetClosestColumnTopBlock(ZuraSprite* block);
     // Levels the baby may fill, by its hands stage: 2, 3 or 6.
     virtual int HighestWeCanBuild();
-    // 15. Music making.
-    virtual void HandleMusicalInstrumentTapped() {}
-    virtual int PickNextSoloMusicalScript() { return -1; }
-    virtual void HandleJamming() {}
-    virtual void UpdateJamSessionPartners() {}
-    virtual int PickNextJamMusicalScript() { return -1; }
-    virtual void ComposeAndStartANewJam() {}
+    // 15. Music making (BabyMusic.cpp). While the baby plays: its answer
+    // to its instrument being played (from the first beat on it, every
+    // frame), and its next solo action into m_stateParameter (or the end of
+    // the play).
+    virtual void HandleMusicalInstrumentTapped();
+    virtual void PickNextSoloMusicalScript();
+    // Jams: once a second the partners are looked for, and a new one makes
+    // the leader compose; partners are the babies at music stage 7 playing
+    // in the shown room, and the cursor sprite after two of the player's
+    // drum beats. A composition writes every member's beat schedule; a
+    // member plays a beat only on its exact tick.
+    virtual void HandleJamming();
+    virtual void UpdateJamSessionPartners(std::vector<XTSmartPtr<ZuraSprite*>>& partners);
+    virtual void ComposeAndStartANewJam(int jamType);
+    // Plays or waits for the next scheduled beat; false when the schedule
+    // has run out. `flags`: the last script step's (bit 0 played out),
+    // renewed when the beat steps the script again.
+    virtual bool PickNextJamMusicalScript(int& flags);
     // 16. Whether the player scrubs or tickles the baby this frame: a brush
     // over it (its upper half only when asked), the watering can pouring on
     // its head, or a press on one of its balls (BabyBath.cpp).
@@ -928,6 +940,11 @@ public:
     // maker, started as a toy; null (one trace line) when the maker gives
     // nothing, raises, or makes something else, which is deleted.
     static Sprite_FoodBlob* MakeFoodBlob();
+    // Block play's new blocks, from "\\Resource\\Voda\\Block.toy" as
+    // MakeFoodBlob makes its blobs: null (traced) when the maker gives
+    // nothing, raises or makes no block, which is deleted.
+    static std::function<XDownload*()> s_blockMaker;
+    static Sprite_Block_X1* MakeBlock();
     // The blob takes the food's look (lent textures with a food colour on
     // the palette's ramps; without textures the colour number alone, which
     // paints nothing), flavour (0 or more) and word concept (-1 or more);
@@ -1145,9 +1162,36 @@ public:
 
     // 10. Bath and music.
     XTSmartPtr<Sprite_BubbleSuit*> m_bubbleSuit;
-    int32_t m_musicJam = 0;
-    std::vector<BabyJamEntry> m_jamEntries;
-    int32_t m_musicState[32] = {};
+    int32_t m_musicJam = 0; // the jam type (-1 before the first piece)
+    // The jam: 0 alone, 1 leader, k + 1 the leader's k-th partner; the
+    // other players (babies and the cursor sprite); the beat schedule (ticks
+    // closed by -1, and each beat's register: 0 low, 1 middle, 2 high) and
+    // the next beat's index.
+    static constexpr int cJamBeats = 1000;
+    int32_t m_jamRole = 0;
+    std::vector<XTSmartPtr<ZuraSprite*>> m_jamPartners;
+    int32_t m_jamBeatTimes[cJamBeats] = {};
+    int32_t m_jamBeatRegisters[cJamBeats] = {};
+    int32_t m_jamNextBeat = 0;
+    // A beat (event 13 or 17) named the baby's instrument; never cleared
+    // but by initialisation. The player's drum beats since play began.
+    bool m_instrumentPlayed = false;
+    int32_t m_playerDrumBeats = 0;
+    // The play's working values: where the instrument stood, the hand's
+    // target and the turn for the re-alignment, the state's emotion and its
+    // countdown (-1 idle), frames since anyone played the instrument, the
+    // finished re-alignment actions, the alignment armed, the babble.
+    struct MusicPlay {
+        XTPoint<int> m_instrumentPoint{0, 0};
+        XTPoint<int> m_handTarget{0, 0};
+        int32_t m_rotation = 0;
+        int32_t m_emotionId = -1;
+        int32_t m_emotionCountdown = -1;
+        int32_t m_framesSincePlayed = 0;
+        int32_t m_alignCount = 0;
+        bool m_alignArmed = false;
+        bool m_babble = false;
+    } m_musicPlay;
 
     // 11. Counters and the throw.
     int32_t m_userInstrumentPlays = 0;

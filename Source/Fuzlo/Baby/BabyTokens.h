@@ -6,7 +6,6 @@
 // BabyLayerToken: one animation-layer channel's request: the channel, the
 // hold script wanted on it and the one it plays (-1 none). Its destructor
 // is its only virtual operation.
-// BabyJamEntry: one entry of the music-making state of the behaviours.
 // RelationshipType: how the baby relates to a sprite (attitude 0..100,
 // whether it knows the sprite, and the affinity).
 
@@ -53,11 +52,6 @@ public:
     int32_t m_targetScript = -1;
     int32_t m_currentScript = -1;
 };
-
-struct BabyJamEntry {
-    int32_t m_values[4] = {};
-};
-static_assert(sizeof(BabyJamEntry) == 16);
 
 struct RelationshipType {
     int32_t m_attitude = 50;

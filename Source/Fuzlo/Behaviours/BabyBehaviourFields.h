@@ -46,7 +46,8 @@ struct BabyFields {
           m_locoAimSprite(baby.m_utilSprite1), m_locoDetourSprite(baby.m_utilSprite2),
           m_dodgeKind(baby.m_dodgeSide), m_dodgeSprite(baby.m_dodgedSprite), m_dodgeAheadSprite(baby.m_spriteInPath),
           m_cryingLayerAction(baby.m_sobScript), m_tickleInProgress(baby.m_tickleFlags[0]),
-          m_noTickleReaction(baby.m_noTickleThisFrame)
+          m_noTickleReaction(baby.m_noTickleThisFrame), m_stateTimer(baby.m_stateValues[3]),
+          m_anchorPoint(baby.m_statePoint2)
     {
     }
 
@@ -112,6 +113,13 @@ struct BabyFields {
     int32_t& m_cryingLayerAction;
     bool& m_tickleInProgress;
     bool& m_noTickleReaction;
+    // The standing and walking attempts keep the id of their emotion here;
+    // the furniture stays keep their patience in the same value
+    // (StayFields::m_stateTimer).
+    int32_t& m_stateTimer;
+    // Block play: where universal ball 8 stays pinned (x -666: not yet);
+    // the baby's second state point.
+    XTPoint<int>& m_anchorPoint;
     // m_stateValue5 of the held state; m_lastHeldBaby is the shell's
     // CShlGlobals::m_currentCharacter. m_heldSleepLevel (0 awake .. 100
     // asleep in the arms) and m_dropTarget (what the baby was let go at)

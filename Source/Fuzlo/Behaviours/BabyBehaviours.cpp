@@ -13,6 +13,7 @@
 #include "Characters/GoalManager.h"
 #include "Characters/SBehaviorRegistry.h"
 #include "Foundation/CShlGlobals.h"
+#include "World/Sprite_Hand.h"
 
 BabyLibraryGoal::BabyLibraryGoal(BabyGoalName index)
     : Goal(static_cast<int16_t>(c_FirstBabyGoalClassID + index), c_babyGoalNames[index], true, c_BuiltInCallerID)
@@ -78,6 +79,64 @@ void StartBabyPlanCall(PlanToken& token)
 {
     if (token.m_StepStatus == ePlanStatus_New)
         token.m_StepStatus = ePlanStatus_Running;
+}
+
+void BeginBabyLanding(BabySprite& baby, int settleAction)
+{
+    baby.SetFreeToAutoLook(static_cast<LookMode>(1));
+    baby.ResetStack(eResetInterruptNow, 5);
+    baby.SupressNextAutoTransition();
+    baby.m_justDropped = true;
+    baby.GetFudger(rotation).SetDriftTarget(0);
+    for (Sprite_Hand* hand : {g_HandL, g_HandR})
+        if (hand != nullptr && hand->GetBabyHandIsWith() == &baby)
+            hand->HandEndHoldingBaby(false);
+    baby.PushScript(settleAction);
+}
+
+void StartBabyLandingGlide(BabySprite& baby, XPoint target, int uBall, int frames)
+{
+    baby.m_glideTarget = XTPoint<int>(target.x, target.y);
+    baby.m_glideBall = baby.MapFromUBall(static_cast<UBall>(uBall));
+    const XPoint start = baby.GetBallPoint(baby.m_glideBall);
+    baby.m_glideStart = XTPoint<int>(start.x, start.y);
+    baby.m_glideFrames = frames;
+    baby.m_glideFrame = 0;
+    baby.m_glideProgress = 0.0;
+}
+
+void FollowBabyLastMouseStep(BabySprite& baby)
+{
+    if (g_ShlGlobals == nullptr)
+        return;
+    const XPoint moved(g_ShlGlobals->m_mouseHistory[0].x - g_ShlGlobals->m_mouseHistory[1].x,
+        g_ShlGlobals->m_mouseHistory[0].y - g_ShlGlobals->m_mouseHistory[1].y);
+    XRect drawn = baby.GetSpriteDrawRect1(&baby);
+    drawn.Offset(moved);
+    baby.SetDrawRect(drawn);
+}
+
+void ReportBabyStateStep(BabySprite& baby, PlanStatus status)
+{
+    const int state = baby.GetCurState();
+    GoalManager* goals = baby.GetGoalManager();
+    const GoalToken* active = goals != nullptr ? goals->GetActiveGoalToken() : nullptr;
+    if (active != nullptr && active->m_Index != -1)
+        goals->SetPlanStepStatus(status);
+    else if (baby.GetCurState() == state)
+        baby.NewState(eBabyState_None);
+}
+
+int ReplaceBabyStateEmotion(BabySprite& baby, int oldId, int emotion, int strength)
+{
+    EmotionManager* emotions = baby.GetEmotionManager();
+    if (emotions == nullptr)
+        return -1;
+    if (oldId != -1)
+        emotions->DeleteEmotionByID(oldId);
+    if (emotion < 0)
+        return -1;
+    return emotions->AddEmotion(EmotionToken(emotion, g_EmptySprite, g_EmptySprite, 75, strength, 1, 2, true));
 }
 
 void EndBabyPlanStep(CharacterSprite& character, PlanToken& token, int plan)

@@ -8,8 +8,8 @@
 //     the token flags, the parameters) to a new goal and ends it at once
 //     (status 5), so a goal added by the baby's events never holds it still;
 //     its Filter scores 0;
-//   - a generated plan's Execute runs its stand-in body (BabyPlayStandIns:
-//     every one does nothing) and its CleanUp
+//   - a generated plan's Execute runs its stand-in body (every one does
+//     nothing) and its CleanUp
 //     does what its row says (deleting the plan's emotion is the shared
 //     DeleteBabyPlanEmotion);
 //   - a generated state's Execute runs its stand-in body
@@ -17,7 +17,6 @@
 // The subclasses add no fields.
 
 #include "Behaviours/BabyBehaviourNames.h"
-#include "Behaviours/BabyPlayStandIns.h"
 #include "Characters/BehaviorPrototypes.h"
 #include "Characters/BehaviorTokens.h"
 
@@ -64,6 +63,24 @@ void RewardBabyAndSucceed(BabySprite& baby);
 void DeleteBabyPlanEmotion(CharacterSprite& character, PlanToken& token);
 // The plan's status goes from new to running (every plan's first act).
 void StartBabyPlanCall(PlanToken& token);
+// The landing at a place the player set the baby down at: automatic look
+// 1, the action stack interrupted and the next transition suppressed, just
+// dropped, the turn drifting, the hands letting go, the settling action.
+void BeginBabyLanding(BabySprite& baby, int settleAction);
+// The landing's glide: `uBall` carried to the point over `frames` frames.
+void StartBabyLandingGlide(BabySprite& baby, XPoint target, int uBall, int frames);
+// On the landing's first frame the baby follows the mouse's last step, so
+// that it does not jump where the player let go.
+void FollowBabyLastMouseStep(BabySprite& baby);
+// A state's result to the running plan step; a state entered with no goal
+// running (by hand) hands the baby back to no state instead. The caller
+// returns after it: the plan may have chosen another state.
+void ReportBabyStateStep(BabySprite& baby, PlanStatus status);
+// The emotion a state keeps by id is replaced: the old one (-1 none)
+// removed, the new one (emotion -1: none) added with priority 75, no subject
+// or object, the strength, duration 1 and decay 2 (kept until removed),
+// only if first; the new id (or -1).
+int ReplaceBabyStateEmotion(BabySprite& baby, int oldId, int emotion, int strength);
 // The goal filters' window margin: the baby's draw rectangle keeps
 // cBabyWindowMargin from the window's left, right and bottom edges (the top
 // is not tested).
@@ -76,6 +93,9 @@ bool IsBabyBehaviourSprite(const ZuraSprite* sprite);
 // need their callers to do, and one script step a frame. Nothing for a
 // character that is no baby, nor for a state without a stand-in body.
 void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool entering, bool leaving);
+// The stand-in body of a built-in plan; every plan still generated does
+// nothing.
+void ExecuteBabyStandInPlan(BabyPlanName plan, CharacterSprite& character, PlanToken& token);
 
 #define BABY_GOAL_BUILT(Name, label, addPauseAfter, canBeginByHolding, filterScores, plan, flags, params)
 #define BABY_GOAL(Name, label, addPauseAfter, canBeginByHolding, filterScores, plan, flags, params)         \
@@ -159,5 +179,7 @@ void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool e
 #include "Behaviours/Dancing.h"
 #include "Behaviours/Blocks.h"
 #include "Behaviours/Music.h"
+#include "Behaviours/Standing.h"
+#include "Behaviours/BlockTower.h"
 #include "Behaviours/Books.h"
 #include "Behaviours/Tickling.h"

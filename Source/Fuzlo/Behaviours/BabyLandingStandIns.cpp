@@ -17,9 +17,7 @@ constexpr EAddY cLandingNormalAddY = 50;
 bool IsBabyLandingStandIn(BabyState state)
 {
     switch (state) {
-    case eBabyState_DroppedAtBlocks:
     case eBabyState_DroppedAtFoodBowl:
-    case eBabyState_DroppedAtMusicalInstrument:
         return true;
     default:
         return false;
@@ -34,14 +32,6 @@ GoalToken LandingPlaceGoal(BabyState state, BabySprite& baby)
     ZuraSprite* target = baby.m_dropTarget.Get();
     const bool hasTarget = IsBabyBehaviourSprite(target);
     switch (state) {
-    case eBabyState_DroppedAtBlocks:
-        if (hasTarget)
-            return GoalToken(eBabyGoal_PlayBlocks, 99, target, g_EmptySprite, -1, -1, -1);
-        break;
-    case eBabyState_DroppedAtMusicalInstrument:
-        if (hasTarget)
-            return GoalToken(eBabyGoal_PlayMusic, 99, target, g_EmptySprite, -1, -1, -1);
-        break;
     case eBabyState_DroppedAtFoodBowl:
         if (hasTarget)
             return GoalToken(eBabyGoal_FoodFight, 99, target, g_EmptySprite, -1, -1, -1);

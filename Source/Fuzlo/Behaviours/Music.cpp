@@ -24,10 +24,6 @@ constexpr int cBehindNear = 75;
 constexpr int cAboveHorizon = 20;
 constexpr int cStraightOn = 32;
 constexpr int cLowerBy = 10;
-// The stand-in playing: a beat every cBeatFrames, for 3 to 6 seconds.
-constexpr int cBeatFrames = 7;
-constexpr int cBeatEvent = 13;
-constexpr int cThirdBeatEvent = 17;
 
 int Horizon(XPoint at)
 {
@@ -243,56 +239,4 @@ void BabyPlanPlayMusic::CleanUp(CharacterSprite& character, PlanToken&)
 {
     if (auto* baby = dynamic_cast<BabySprite*>(&character))
         BabyFields(*baby).m_jamType = 0;
-}
-
-bool RunBabyMusicStandIn(BabyState state, BabySprite& baby, bool entering, bool leaving)
-{
-    if (state != eBabyState_DockToDrum && state != eBabyState_PlayMusic)
-        return false;
-    if (leaving)
-        return true;
-    BabyFields fields(baby);
-    GoalManager* goals = baby.GetGoalManager();
-    if (goals == nullptr)
-        return true;
-    if (state == eBabyState_DockToDrum) {
-        // Behind the drum, facing the player.
-        ZuraSprite* drum = fields.m_actionSubject.Get();
-        if (entering) {
-            if (IsBabyBehaviourSprite(drum)) {
-                const XRect& d = drum->GetDrawRect();
-                const XRect& me = baby.GetDrawRect();
-                baby.SetDrawPoint(XPoint((d.left + d.right - (me.right - me.left)) / 2,
-                    d.bottom - cLowerBy - (me.bottom - me.top)));
-            }
-            return true;
-        }
-        goals->SetPlanStepStatus(IsBabyBehaviourSprite(drum) ? ePlanStatus_StepSucceeded : ePlanStatus_StepFailed);
-        return true;
-    }
-    ZuraSprite* instrument = fields.m_actionSubject.Get();
-    if (!IsBabyBehaviourSprite(instrument)) {
-        // Playing along: the partner's instrument.
-        if (auto* partner = dynamic_cast<BabySprite*>(fields.m_actionObject.Get()))
-            instrument = BabyFields(*partner).m_actionSubject.Get();
-    }
-    if (entering) {
-        fields.m_stateCounter = 0;
-        fields.m_stateValue1 = rand2(3, 6) * CharacterSprite::cFramesPerSecond;
-        if (IsBabyBehaviourSprite(instrument))
-            fields.m_jamType = IsBabyBehaviourSprite(fields.m_actionObject.Get()) ? 2 : 1;
-        return true;
-    }
-    if (!IsBabyBehaviourSprite(instrument)) {
-        goals->SetPlanStepStatus(ePlanStatus_StepFailed);
-        return true;
-    }
-    if (++fields.m_stateCounter % cBeatFrames == 0) {
-        const int beat = fields.m_stateCounter / cBeatFrames;
-        PushEventToAllChrz(static_cast<EventName>(beat % 3 == 0 ? cThirdBeatEvent : cBeatEvent), instrument,
-            nullptr, &baby);
-    }
-    if (fields.m_stateCounter >= fields.m_stateValue1)
-        goals->SetPlanStepStatus(ePlanStatus_StepSucceeded);
-    return true;
 }

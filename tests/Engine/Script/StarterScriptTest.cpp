@@ -201,6 +201,27 @@ TEST_F(StarterScriptTest, BlockPlayAndTheGiggleHaveTheirActionsSitting)
     }
 }
 
+TEST_F(StarterScriptTest, EveryActionOfStandingBlockPlayAndMusicIsThere)
+{
+    // The numbers the standing and walking attempts, block play, the
+    // arrivals and the instrument states push.
+    const int32_t standing[] = {3, 388, 389, 395, 396, 397, 398, 399, 400, 468, 472, 473, 494, 495, 503, 509, 510,
+        511, 652};
+    const int32_t blocks[] = {1, 36, 392, 538, 552, 553, 554, 556, 557, 558, 559, 560, 561, 563, 564, 565, 618, 619,
+        620, 621, 627, 643};
+    const int32_t music[] = {504, 505, 516, 517, 518, 525, 528, 529, 530, 536, 537, 539, 540, 544, 545, 546, 547,
+        548, 549};
+    for (const int32_t action : standing)
+        EXPECT_TRUE(scripts.IsOKAction(action)) << action;
+    for (const int32_t action : blocks)
+        EXPECT_TRUE(scripts.IsOKAction(action)) << action;
+    for (const int32_t action : music)
+        EXPECT_TRUE(scripts.IsOKAction(action)) << action;
+    // A stand at stage 6 or more reaches the upright position.
+    EXPECT_EQ(scripts.GetActionRecord(472)->endPos, cUpright);
+    EXPECT_EQ(scripts.GetActionRecord(388)->endPos, cUpright);
+}
+
 TEST_F(StarterScriptTest, TheDancesTheSingingAndTheAskingAreThereSitting)
 {
     // The dance, the special dance, singing along and asking the player,

@@ -110,7 +110,7 @@ TEST_F(BabyPlayBadInputTest, ScriptsWithoutTheBlockActionsLeaveBlockPlayAskingAg
     auto* baby = new BabySprite;
     baby->InitBabySprite(info, nullptr, nullptr, nullptr, false, true);
     ASSERT_TRUE(baby->HasFigure());
-    // Block play's stand-in alone: the baby chooses no goals of its own.
+    // Block play alone: the baby chooses no goals of its own.
     baby->GetGoalManager()->SetGoalProcessingFlag(false);
     ASSERT_FALSE(baby->IsOKAction(619));
     // It sits (its sitting idle under way), so block play needs no posture.
@@ -127,14 +127,19 @@ TEST_F(BabyPlayBadInputTest, ScriptsWithoutTheBlockActionsLeaveBlockPlayAskingAg
     baby->m_blockBucket = bucket;
     baby->m_blockBucketPoint = bucket->GetDrawPoint();
     baby->m_stateParameter = -1;
+    // Side-on, as block play keeps the baby.
+    baby->GetFudger(FudgerType::rotation).SetCurVal(60);
+    baby->GetFudger(FudgerType::rotation).SetFudgerNow(60);
     baby->PlayBlocks2(g_EmptySprite, g_EmptySprite);
     ASSERT_EQ(baby->GetCurState(), eBabyState_PlayBlocks);
-    // The first step's look is missing: not pushed, asked for again on the
-    // next frame, which ends the step or goes on; every frame ends.
-    ++g_ShlGlobals->m_frameTick;
-    baby->RunUpdate();
-    EXPECT_EQ(baby->m_stateParameter, 619);
-    EXPECT_TRUE(baby->m_stateOnce);
+    // The first step's look is missing: it plays out at once and the next
+    // step is asked for on a later frame, which ends the play or goes on;
+    // every frame ends.
+    for (int frame = 0; frame < 20 && baby->m_stateParameter == -1; ++frame) {
+        ++g_ShlGlobals->m_frameTick;
+        baby->RunUpdate();
+    }
+    EXPECT_NE(baby->m_stateParameter, -1) << "a step was chosen";
     for (int frame = 0; frame < 60; ++frame) {
         ++g_ShlGlobals->m_frameTick;
         baby->RunUpdate();

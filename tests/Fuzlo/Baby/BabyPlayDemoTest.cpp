@@ -25,6 +25,7 @@
 #include "Objects/ToySprite.h"
 #include "Platform/System/Clock.h"
 #include "Platform/Widgets/Dialog.h"
+#include "World/Area.h"
 #include "World/Oberon.h"
 #include "support/FrameRuns.h"
 

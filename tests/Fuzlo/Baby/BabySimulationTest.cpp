@@ -271,6 +271,10 @@ TEST_F(BabySimulationTest, TheStarterPositionsLeadToItsActionsAndBlockPlaySitsOn
         ASSERT_TRUE(enter(c)) << c.position;
 
         m_Baby->m_stateParameter = -1;
+        // Side-on, as block play keeps the baby; turned back afterwards.
+        const int facing = m_Baby->GetFudger(FudgerType::rotation).GetCurVal();
+        m_Baby->GetFudger(FudgerType::rotation).SetCurVal(60);
+        m_Baby->GetFudger(FudgerType::rotation).SetFudgerNow(60);
         m_Baby->PlayBlocks2(g_EmptySprite, g_EmptySprite);
         ASSERT_EQ(m_Baby->GetCurState(), eBabyState_PlayBlocks) << c.position;
         std::vector<int> chosen;
@@ -283,6 +287,9 @@ TEST_F(BabySimulationTest, TheStarterPositionsLeadToItsActionsAndBlockPlaySitsOn
         EXPECT_EQ(std::count(chosen.begin(), chosen.end(), cPosture), c.sitsFirst ? 1 : 0) << c.position;
         EXPECT_TRUE(m_Baby->GetCurState() != eBabyState_PlayBlocks || m_Baby->m_stateParameter != cPosture)
             << c.position << ": still sitting up";
+        m_Baby->NewState(eBabyState_None);
+        m_Baby->GetFudger(FudgerType::rotation).SetCurVal(facing);
+        m_Baby->GetFudger(FudgerType::rotation).SetFudgerNow(facing);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "Characters/EmotionManager.h"
 #include "Characters/GoalManager.h"
 #include "Characters/MMouseDriver.h"
+#include "Foundation/FuzloMath.h"
 #include "Figure/XOrbel.h"
 #include "Graphics/XCursor.h"
 #include "Items/Sprite_WCan.h"
@@ -90,6 +91,9 @@ protected:
         m_Backend = &plat::InstallHeadlessBackend();
         BabyTest::SetUp();
         testsupport::MakeHandAndEmptySprite();
+        // The figure's trigonometry as the program has it, whichever test
+        // ran before (the tables seed the generator, so first).
+        InitMath();
         plat::SeedRandom(78);
         m_Window = plat::CreateMainWindow("tickle", 640, 480);
         ASSERT_NE(m_Window, nullptr);
@@ -460,6 +464,8 @@ TEST_F(BabyTicklingTest, TakingTheHandPinsAndSlowsThePointerAndEveryEndReleasesI
         const XRect r = m_Baby->GetDrawRect();
         return XPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     };
+    // Below stage 4 an attempt repeats its action and never ends by itself.
+    m_Baby->SetDevelopmentStageForSkill(eDevelopment_Moving, static_cast<DevelopmentStage>(0));
     for (const Case& c : cases) {
         m_Baby->TryToStand0();
         ASSERT_EQ(m_Baby->GetCurState(), eBabyState_TryToStand);
@@ -472,9 +478,16 @@ TEST_F(BabyTicklingTest, TakingTheHandPinsAndSlowsThePointerAndEveryEndReleasesI
         EXPECT_FLOAT_EQ(driver.GetScale(), 0.3F) << c.name;
         EXPECT_TRUE(m_Baby->m_mousePressUsed) << c.name;
         const int warps = m_Backend->PointerWarpCount();
+        // From the first frame held on, the pointer is where the frame
+        // before pinned it, at the little hand (the window's client area
+        // starts at the screen's corner).
         for (int i = 0; i < 3; ++i) {
-            Mouse(mid(), true);
+            int32_t x = 0;
+            int32_t y = 0;
+            m_Backend->CursorPosition(x, y);
+            Mouse(i == 0 ? mid() : XPoint(x, y), true);
             m_Baby->Dispatch(false, false);
+            ASSERT_TRUE(m_Baby->m_helpedToStand) << c.name << " " << i;
         }
         EXPECT_EQ(m_Backend->PointerWarpCount(), warps + 3) << c.name;
         m_Backend->ClearDeviceCalls();

@@ -58,7 +58,8 @@ TEST_F(FoodFightTest, PutDownAtABowlTheBabyGlidesOntoItAndStartsTheFight)
     EXPECT_EQ(baby->m_glideTarget.x, bowl->GetDrawPoint().x);
     EXPECT_EQ(baby->m_glideTarget.y, bowl->GetDrawPoint().y - 25);
     EXPECT_EQ(baby->m_glideFrames, 25);
-    ASSERT_TRUE(FramesUntil([&] { return Active(*baby).m_Index == eBabyGoal_FoodFight; }, 20));
+    // The settle lasts out the glide.
+    ASSERT_TRUE(FramesUntil([&] { return Active(*baby).m_Index == eBabyGoal_FoodFight; }, 40));
     EXPECT_EQ(Active(*baby).m_Priority, 99);
     EXPECT_EQ(Active(*baby).m_Subject.Get(), bowl);
     EXPECT_TRUE(GoalFields(Active(*baby)).m_ignoresOtherBabies);
@@ -72,7 +73,7 @@ TEST_F(FoodFightTest, ABowlThatIsGoneGetsNoGlideAndNoFight)
     FeedJar* bowl = Bowl(XPoint(360, 380), 5);
     PutDownAt(*baby, bowl);
     delete bowl;
-    Frames(15);
+    Frames(40);
     EXPECT_LT(baby->m_glideFrame, 0);
     EXPECT_NE(Active(*baby).m_Index, eBabyGoal_FoodFight);
     EXPECT_NE(baby->GetCurState(), eBabyState_DroppedAtFoodBowl);

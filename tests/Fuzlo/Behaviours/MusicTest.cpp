@@ -57,10 +57,13 @@ TEST_F(MusicTest, ADrumIsPlayedAfterDockingAndTheJamEndsWithThePlan)
     ava->GetGoalManager()->AddGoal(GoalToken(eBabyGoal_PlayMusic, 75, drum, g_EmptySprite, -1, -1, -1));
     Approach(*ava);
     EXPECT_EQ(ava->GetCurState(), eBabyState_DockToDrum);
-    ASSERT_TRUE(FramesUntil([&] { return ava->GetCurState() == eBabyState_PlayMusic; }, 5));
+    ASSERT_TRUE(FramesUntil([&] { return ava->GetCurState() == eBabyState_PlayMusic; }, 40));
     Frames(1);
-    EXPECT_NE(ava->m_musicJam, 0) << "plays its part";
-    ASSERT_TRUE(FramesUntil([&] { return Active(*ava).m_Index != eBabyGoal_PlayMusic; }, 100));
+    EXPECT_EQ(ava->GetWhatThisSpriteIsHolding1(ava), drum) << "on the lap";
+    EXPECT_EQ(ava->m_musicJam, -1) << "no piece yet";
+    // Unplayed for ten seconds, a baby at music stage 1 tires of it.
+    ASSERT_TRUE(FramesUntil([&] { return Active(*ava).m_Index != eBabyGoal_PlayMusic; }, 14 * 120));
+    EXPECT_GT(ava->m_stateFrames, 140);
     EXPECT_EQ(ava->m_musicJam, 0);
 }
 

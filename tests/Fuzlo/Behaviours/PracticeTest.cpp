@@ -128,7 +128,7 @@ TEST_F(PracticeTest, ABabyBelowTheStageNeverPractisesOfItsOwnAccord)
 TEST_F(PracticeTest, StandsAndWalksAlternateAndThePracticeEndsOnlyAfterItsTime)
 {
     FrameBaby* baby = ReadyBaby();
-    SetStage(*baby, 6);
+    SetStage(*baby, 7); // a walk at 6 never ends by itself
     baby->GetGoalManager()->AddGoal(Practice());
     const int start = g_ShlGlobals->m_frameTick;
     ASSERT_TRUE(FramesUntil([&] { return Active(*baby).m_Index != eBabyGoal_TryToStandAndWalk; }, 14 * 600));
