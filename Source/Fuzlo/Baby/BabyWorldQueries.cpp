@@ -210,13 +210,18 @@ XTSmartPtr<Ledge*> BabySprite::GetTableCouchNearby()
     g_Oberon.GetHere().GetTableCouchList(ledges);
     const XPoint p = GetBallPoint(MapFromUBall(17));
     const XRect shell = BabyWorldShell();
+    const int64_t scrollY = g_ShlGlobals != nullptr ? g_ShlGlobals->m_clipOffset.y : 0;
     for (int32_t i = 0; i < ledges.GetSize(); ++i) {
         Ledge* ledge = ledges[i].Get();
         if (ledge == nullptr || ledge->GetOccupied())
             continue;
         const XRect r = ledge->GetBounds();
-        const bool inShell =
-            shell.left <= r.left && r.right <= shell.right && shell.top <= r.top && r.bottom <= shell.bottom;
+        // A place that reaches up to the room's top edge (the crib's do) is
+        // cut by the view's top whenever the room is scrolled down; it
+        // counts as in view when its sides and its bottom are.
+        const bool reachesRoomTop = r.top + scrollY <= 0;
+        const bool inShell = shell.left <= r.left && r.right <= shell.right && r.bottom <= shell.bottom &&
+                             (shell.top <= r.top || reachesRoomTop);
         if (xrect::Inside(p, r) && inShell) {
             found = ledge;
             break;

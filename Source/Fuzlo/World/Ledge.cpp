@@ -48,14 +48,27 @@ Ledge& Ledge::operator=(const Ledge& other)
 
 Ledge::~Ledge() = default;
 
+namespace {
+
+XPoint ClipOffset()
+{
+    return g_ShlGlobals != nullptr ? g_ShlGlobals->m_clipOffset : XPoint(0, 0);
+}
+
+} // namespace
+
 XRect Ledge::GetBounds() const
 {
     XRect bounds = m_Bounds;
-    if (g_ShlGlobals != nullptr) {
-        const XPoint& offset = g_ShlGlobals->m_clipOffset;
-        bounds.Offset(XPoint(-offset.x, -offset.y));
-    }
+    const XPoint offset = ClipOffset();
+    bounds.Offset(XPoint(-offset.x, -offset.y));
     return bounds;
+}
+
+XPoint Ledge::GetSeatPoint() const
+{
+    const XPoint offset = ClipOffset();
+    return XPoint(m_SeatPoint.x - offset.x, m_SeatPoint.y - offset.y);
 }
 
 XRect Ledge::SetBounds(XRect bounds)

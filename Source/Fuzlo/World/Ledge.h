@@ -50,11 +50,13 @@ public:
     bool SetOccupied(bool occupied) { return m_Occupied = occupied; }
 
     // A table's or couch's further values, set by the room that makes it
-    // (zero unless set): the point a character seats itself from, two values
-    // kept as given, and the index of the goal the seat names (the crib's in
-    // the nursery). The bounds are not touched.
+    // (zero unless set): the point a character seats itself from
+    // (background coordinates, as the bounds), two values kept as given, and
+    // the index of the goal the seat names (the crib's in the nursery). The
+    // bounds are not touched.
     void SetSeatValues(const XPoint& point, int32_t first, int32_t second, int32_t goal);
-    const XPoint& GetSeatPoint() const { return m_SeatPoint; }
+    // The seat point in window coordinates, as GetBounds gives the bounds.
+    XPoint GetSeatPoint() const;
     int32_t GetSeatFirst() const { return m_SeatFirst; }
     int32_t GetSeatSecond() const { return m_SeatSecond; }
     int32_t GetSeatGoal() const { return m_SeatGoal; }

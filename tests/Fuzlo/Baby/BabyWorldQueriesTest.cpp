@@ -309,6 +309,32 @@ TEST_F(BabyWorldQueriesTest, LedgesTablesAndCouchesAtTheirBounds)
     (void)sticking;
 }
 
+// In a room scrolled down, a place that reaches up to the room's top edge
+// (as the crib's do) counts while its sides and bottom are in view; one cut
+// by the view's top elsewhere does not.
+TEST_F(BabyWorldQueriesTest, APlaceReachingTheRoomsTopCountsInARoomScrolledDown)
+{
+    g_ShlGlobals->m_clipOffset = XPoint(0, 20);
+    Ledge* crib = m_Room->AddTableCouch(new Ledge(XRect(100, 0, 200, 250)));
+    Ledge* cut = m_Room->AddTableCouch(new Ledge(XRect(300, 10, 400, 250)));
+    Ledge* low = m_Room->AddTableCouch(new Ledge(XRect(450, 0, 550, 520)));
+    const struct {
+        XPoint ball;
+        Ledge* found;
+    } cases[] = {
+        {{150, 200}, crib}, {{150, -10}, crib}, {{350, 200}, nullptr}, {{500, 400}, nullptr},
+    };
+    for (const auto& c : cases) {
+        m_Baby->SetBall(17, c.ball);
+        EXPECT_EQ(m_Baby->GetTableCouchNearby().Get(), c.found) << c.ball.x << "," << c.ball.y;
+    }
+    // Scrolled back, the place is wholly in view as before.
+    g_ShlGlobals->m_clipOffset = XPoint(0, 0);
+    m_Baby->SetBall(17, XPoint(350, 200));
+    EXPECT_EQ(m_Baby->GetTableCouchNearby().Get(), cut);
+    (void)low;
+}
+
 TEST_F(BabyWorldQueriesTest, DroppedAtItemsBooksAndInstruments)
 {
     const XPoint me = m_Baby->GetDrawPoint(); // (320, 300)

@@ -381,6 +381,50 @@ protected:
         g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
     }
 
+    // The player goes to the nursery; the baby follows and crawls in.
+    static void GoToTheNursery(BabySprite& baby)
+    {
+        g_Oberon.SetHere("Nursery");
+        const auto arrived = [&] {
+            return std::string(g_Oberon.GetHere().GetAreaName()) == "Nursery" &&
+                   baby.GetInHost() == &g_Oberon.GetHere();
+        };
+        for (int i = 0; i < 60 && !arrived(); ++i)
+            g_FuzloApp.DoWM_TIMER();
+        ASSERT_TRUE(arrived());
+        GoalManager& goals = *baby.GetGoalManager();
+        for (int i = 0; i < 3000 && goals.GetActiveGoalToken()->m_Index == eBabyGoal_EnterPlayscene; ++i)
+            g_FuzloApp.DoWM_TIMER();
+        ASSERT_NE(goals.GetActiveGoalToken()->m_Index, eBabyGoal_EnterPlayscene);
+    }
+
+    // The baby picked up with the right button, as the player does, and
+    // carried until its seat ball (universal ball 17) is over the point.
+    static void PickUpAndCarryOver(BabySprite& baby, XPoint over)
+    {
+        const auto body = [&] {
+            return baby.GetOrbel()->GetBallPoint(baby.GetNextBallState(), baby.GetDrawRect(), baby.MapFromUBall(2));
+        };
+        MovePointerTo(body());
+        g_FuzloApp.DoWM_TIMER();
+        MovePointerTo(body());
+        g_FuzloApp.DoWM_TIMER();
+        g_FuzloApp.DoWM_RBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+        g_FuzloApp.DoWM_TIMER();
+        ASSERT_EQ(baby.GetCurState(), eBabyState_Held);
+        XPoint pointer = g_ShlGlobals->m_mouseHistory[0];
+        for (int i = 0; i < 80; ++i) {
+            const XPoint seat = baby.GetBallPoint(baby.MapFromUBall(static_cast<UBall>(17)));
+            const int dx = std::clamp(over.x - seat.x, -12, 12);
+            const int dy = std::clamp(over.y - seat.y, -12, 12);
+            if (dx == 0 && dy == 0 && i > 20)
+                break;
+            pointer = XPoint(pointer.x + dx, pointer.y + dy);
+            MovePointerTo(pointer);
+            g_FuzloApp.DoWM_TIMER();
+        }
+    }
+
     // The starter bottles' figures in the program folder.
     void InstallBottleFigures()
     {
@@ -2238,18 +2282,9 @@ TEST_F(WholeProgramTest, ATiredBabyLaidInTheCribSleepsThereAndStaysInTheNurseryW
 {
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
-    g_Oberon.SetHere("Nursery");
-    const auto arrived = [&] {
-        return std::string(g_Oberon.GetHere().GetAreaName()) == "Nursery" && baby->GetInHost() == &g_Oberon.GetHere();
-    };
-    for (int i = 0; i < 60 && !arrived(); ++i)
-        g_FuzloApp.DoWM_TIMER();
-    ASSERT_TRUE(arrived());
     // In from the left first.
+    ASSERT_NO_FATAL_FAILURE(GoToTheNursery(*baby));
     GoalManager& goals = *baby->GetGoalManager();
-    for (int i = 0; i < 3000 && goals.GetActiveGoalToken()->m_Index == eBabyGoal_EnterPlayscene; ++i)
-        g_FuzloApp.DoWM_TIMER();
-    ASSERT_NE(goals.GetActiveGoalToken()->m_Index, eBabyGoal_EnterPlayscene);
     // The test world's nursery gets the first crib place of the game's.
     zqvector<XTSmartPtr<Ledge*>> places;
     g_Oberon.GetHere().GetTableCouchList(places);
@@ -2536,16 +2571,8 @@ TEST_F(WholeProgramTest, ACrumbletFromTheToyClosetIsHandFedAndTheBabyLaidOnACrib
         g_FuzloApp.DoWM_TIMER();
 
     // To the nursery, where it crawls in.
-    g_Oberon.SetHere("Nursery");
-    const auto arrived = [&] {
-        return std::string(g_Oberon.GetHere().GetAreaName()) == "Nursery" && baby->GetInHost() == &g_Oberon.GetHere();
-    };
-    for (int i = 0; i < 60 && !arrived(); ++i)
-        g_FuzloApp.DoWM_TIMER();
-    ASSERT_TRUE(arrived());
+    ASSERT_NO_FATAL_FAILURE(GoToTheNursery(*baby));
     GoalManager& goals = *baby->GetGoalManager();
-    for (int i = 0; i < 3000 && goals.GetActiveGoalToken()->m_Index == eBabyGoal_EnterPlayscene; ++i)
-        g_FuzloApp.DoWM_TIMER();
     // The test world's nursery gets the game's crib and its first crib
     // place when its module has none.
     Area& nursery = g_Oberon.GetHere();
@@ -2583,29 +2610,8 @@ TEST_F(WholeProgramTest, ACrumbletFromTheToyClosetIsHandFedAndTheBabyLaidOnACrib
     ASSERT_FALSE(creaks.empty());
 
     // Picked up with the right button and carried over the place.
-    const auto body = [&] {
-        return baby->GetOrbel()->GetBallPoint(baby->GetNextBallState(), baby->GetDrawRect(), baby->MapFromUBall(2));
-    };
-    MovePointerTo(body());
-    g_FuzloApp.DoWM_TIMER();
-    MovePointerTo(body());
-    g_FuzloApp.DoWM_TIMER();
-    g_FuzloApp.DoWM_RBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
-    g_FuzloApp.DoWM_TIMER();
-    ASSERT_EQ(baby->GetCurState(), eBabyState_Held);
     const XRect bounds = place->GetBounds();
-    const XPoint over((bounds.left + bounds.right) / 2, bounds.bottom - 40);
-    XPoint pointer = g_ShlGlobals->m_mouseHistory[0];
-    for (int i = 0; i < 80; ++i) {
-        const XPoint seat = baby->GetBallPoint(baby->MapFromUBall(static_cast<UBall>(17)));
-        const int dx = std::clamp(over.x - seat.x, -12, 12);
-        const int dy = std::clamp(over.y - seat.y, -12, 12);
-        if (dx == 0 && dy == 0 && i > 20)
-            break;
-        pointer = XPoint(pointer.x + dx, pointer.y + dy);
-        MovePointerTo(pointer);
-        g_FuzloApp.DoWM_TIMER();
-    }
+    ASSERT_NO_FATAL_FAILURE(PickUpAndCarryOver(*baby, XPoint((bounds.left + bounds.right) / 2, bounds.bottom - 40)));
     ASSERT_TRUE(xrect::Inside(baby->GetBallPoint(baby->MapFromUBall(static_cast<UBall>(17))), bounds));
     audio.ClearLog();
     g_FuzloApp.DoWM_RBUTTONUP(g_ShlGlobals->m_hMainWindow);
@@ -2625,6 +2631,50 @@ TEST_F(WholeProgramTest, ACrumbletFromTheToyClosetIsHandFedAndTheBabyLaidOnACrib
     const XPoint seat = baby->GetBallPoint(baby->MapFromUBall(static_cast<UBall>(17)));
     EXPECT_LE(std::abs(seat.x - place->GetSeatPoint().x), 12);
     EXPECT_LE(std::abs(seat.y - place->GetSeatPoint().y), 12);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// The baby carried with the right button over a crib place of the game's
+// own nursery and let go there glides into the crib. The play area is less
+// tall than the room, so the room is scrolled down and the crib places,
+// which reach up to the room's top, are cut by the view.
+TEST_F(WholeProgramTest, ABabyLetGoOverACribPlaceOfTheGamesNurseryGlidesIntoTheCrib)
+{
+    // The starter rooms in place of the fixture rooms: the game's nursery.
+    const fs::path content(CUBBIT_STARTER_CONTENT_DIR);
+    fs::copy(content / "Resource" / "Area", m_Sandbox.Program() / "Resource" / "Area",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    ASSERT_NO_FATAL_FAILURE(GoToTheNursery(*baby));
+    GoalManager& goals = *baby->GetGoalManager();
+    Area& nursery = g_Oberon.GetHere();
+    ZuraSprite* crib = nursery.GetFixtureSprite();
+    ASSERT_NE(crib, nullptr);
+    zqvector<XTSmartPtr<Ledge*>> places;
+    nursery.GetTableCouchList(places);
+    ASSERT_EQ(places.GetSize(), 3);
+    Ledge* place = places[0].Get();
+    ASSERT_EQ(place->GetSeatGoal(), eBabyGoal_InCrib);
+    EXPECT_LT(place->GetBounds().top, 0) << "the room scrolled down";
+
+    const XRect bounds = place->GetBounds();
+    ASSERT_NO_FATAL_FAILURE(PickUpAndCarryOver(*baby, XPoint((bounds.left + bounds.right) / 2, bounds.bottom - 40)));
+    ASSERT_TRUE(xrect::Inside(baby->GetBallPoint(baby->MapFromUBall(static_cast<UBall>(17))), bounds));
+    g_FuzloApp.DoWM_RBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    g_FuzloApp.DoWM_TIMER();
+    ASSERT_EQ(baby->GetCurState(), eBabyState_DroppedOntoTableCouch) << "not dropped to the floor";
+    EXPECT_TRUE(place->GetOccupied());
+    for (int i = 0; i < 14 * 20 && baby->GetCurState() != eBabyState_InCrib; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    ASSERT_EQ(baby->GetCurState(), eBabyState_InCrib);
+    EXPECT_EQ(goals.GetActiveGoalToken()->m_Index, eBabyGoal_InCrib);
+    // Seated where the crib is shown: the room's seat point less the scroll.
+    const XPoint seat = baby->GetBallPoint(baby->MapFromUBall(static_cast<UBall>(17)));
+    const XPoint scroll = g_ShlGlobals->m_clipOffset;
+    EXPECT_LE(std::abs(seat.x - (785 - scroll.x)), 12);
+    EXPECT_LE(std::abs(seat.y - (285 - scroll.y)), 12);
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }

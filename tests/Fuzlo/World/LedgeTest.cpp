@@ -45,6 +45,9 @@ TEST_F(LedgeTest, BoundsAreGivenInWindowCoordinates)
     // SetBounds takes and answers background coordinates.
     EXPECT_EQ(ledge.SetBounds(XRect(0, 0, 5, 5)), XRect(0, 0, 5, 5));
     EXPECT_EQ(ledge.GetBounds(), XRect(-10, -20, -5, -15));
+    // The seat point moves with them.
+    ledge.SetSeatValues(XPoint(30, 40), 1, 2, 3);
+    EXPECT_EQ(ledge.GetSeatPoint(), XPoint(20, 20));
 }
 
 // A move is told only when a coordinate changes; the answer is the stored
