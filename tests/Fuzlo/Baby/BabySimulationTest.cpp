@@ -249,8 +249,13 @@ TEST_F(BabySimulationTest, TheStarterPositionsLeadToItsActionsAndBlockPlaySitsOn
         m_Baby->NewState(eBabyState_None);
         m_Baby->ResetStack(eResetInterruptNow, 5);
         m_Baby->PushScript(c.idle);
-        for (int step = 0; step < 100 && m_Baby->GetCurAction() != c.idle; ++step)
+        // A glued action (the crawl after sitting to all fours) may play out
+        // the stack before the idle shows: the idle is pushed again then.
+        for (int step = 0; step < 100 && m_Baby->GetCurAction() != c.idle; ++step) {
+            if (m_Baby->GetCurAction() == -1)
+                m_Baby->PushScript(c.idle);
             m_Baby->PopScript();
+        }
         return m_Baby->GetCurAction() == c.idle;
     };
     for (const Case& c : cases) {
