@@ -22,6 +22,7 @@
 #include "support/SavedBabies.h"
 #include "Baby/BabySprite.h"
 #include "Behaviours/BabyBehaviourFields.h"
+#include "Behaviours/BabyBehaviours.h"
 #include "Dialogs/AdoptionDialogs.h"
 #include "Foundation/PathUtil.h"
 #include "Objects/SessionID.h"
@@ -1004,6 +1005,19 @@ TEST_F(WholeProgramTest, TheStarterBottleHeldToTheBabyIsDrunkAndMedicineOnlyWhen
         // to a toy of the playroom) does not take it away from the bottle.
         baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
         baby->NewState(eBabyState_None);
+        // Set down up in the room, clear of the window's sides and bottom
+        // where the drinking goal may start: a baby sitting at the front of
+        // the floor turns to the bottle only if it happens to crawl up to
+        // it, and a sick one idles where it is and drifts off to sleep.
+        {
+            const XRect window = g_ShlGlobals->GetShlRect();
+            const XRect drawn = baby->GetDrawRect();
+            const XPoint at = baby->GetDrawPoint();
+            baby->SetDrawPoint(XPoint(at.x + (window.left + window.right - drawn.left - drawn.right) / 2,
+                at.y + window.bottom - cBabyWindowMargin - 40 - drawn.bottom));
+            g_FuzloApp.DoWM_TIMER();
+            ASSERT_TRUE(BabyKeepsWindowMargin(*baby)) << c.name;
+        }
         // As if the player had just picked it up: the new baby's long
         // asking for the player waits while the bottle is held out.
         baby->GetDramaManager().SetJustOccured(static_cast<DramaVariableIndex>(BabyGoalWantAndSeekSprite::cSeekDrama));
