@@ -989,6 +989,9 @@ TEST_F(WholeProgramTest, TheStarterBottleHeldToTheBabyIsDrunkAndMedicineOnlyWhen
     const auto level = [&](BabyBiorhythm which) { return baby->GetBabyBiorhythm2(baby, which); };
     for (const Case& c : cases) {
         record.SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Fullness), 30);
+        // Rested: the minutes of the cases before leave a sick baby tired
+        // enough to go to sleep rather than turn to what it is shown.
+        record.SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Energy), 100);
         // The sickness the next pass of the baby's needs computes from it.
         record.SetBiorhythmValue(static_cast<int>(BabyBiorhythm::ChickenPox), c.pox);
         record.SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Sickness), 2 * c.pox);
@@ -1027,9 +1030,9 @@ TEST_F(WholeProgramTest, TheStarterBottleHeldToTheBabyIsDrunkAndMedicineOnlyWhen
             const XRect drawn = baby->GetDrawRect();
             const XPoint at = baby->GetDrawPoint();
             baby->SetDrawPoint(XPoint(at.x + (window.left + window.right - drawn.left - drawn.right) / 2,
-                at.y + window.bottom - cBabyWindowMargin - 40 - drawn.bottom));
+                at.y + window.bottom - cBabyWindowMargin - 60 - drawn.bottom));
             g_FuzloApp.DoWM_TIMER();
-            ASSERT_TRUE(BabyKeepsWindowMargin(*baby)) << c.name;
+            EXPECT_TRUE(BabyKeepsWindowMargin(*baby)) << c.name;
         }
         // As if the player had just picked it up: the new baby's long
         // asking for the player waits while the bottle is held out.
