@@ -1,8 +1,8 @@
 #pragma once
 // The medicine dropper (item kind 35). STAND-IN until the toys are built: a
 // figure toy that holds medicine or not (full when made); a baby takes the
-// medicine by sucking it, which empties it. No aiming, art of its own or
-// module yet.
+// medicine by sucking it, which empties it. No aiming yet; the starter
+// dropper (addons/Dropper/) is a module of this class.
 
 #include "Objects/ToySprite3D.h"
 

@@ -22,7 +22,9 @@
 #include "support/SavedBabies.h"
 #include "Baby/BabySprite.h"
 #include "Behaviours/BabyBehaviourFields.h"
+#include "Behaviours/BabyBehaviours.h"
 #include "Dialogs/AdoptionDialogs.h"
+#include "Items/Sprite_Dropper.h"
 #include "Foundation/PathUtil.h"
 #include "Objects/SessionID.h"
 #include "Platform/Widgets/Dialog.h"
@@ -425,11 +427,11 @@ protected:
         }
     }
 
-    // The starter bottles' figures in the program folder.
+    // The starter bottles' and the dropper's figures in the program folder.
     void InstallBottleFigures()
     {
         const fs::path content(CUBBIT_STARTER_CONTENT_DIR);
-        for (const char* figure : {"Bottle", "MedicineBottle"})
+        for (const char* figure : {"Bottle", "MedicineBottle", "Dropper"})
             fs::copy(content / "FzlFiles" / figure, m_Sandbox.Program() / "FzlFiles" / figure,
                      fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
@@ -1009,9 +1011,10 @@ TEST_F(WholeProgramTest, TheStarterBottlesHeldOutAreWatchedOrRefused)
 // front of the floor is nearer than that), then, once it turns to the
 // bottle, the teat kept at its mouth as it moves. Within a minute of game
 // time a baby that is not full drinks the milk (the drinking state, fuller
-// with every suck), a baby sick with chicken pox drinks the medicine (its
-// medicine level rises), and a well one turns its head away from the
-// medicine and never drinks.
+// with every suck); a baby sick with chicken pox sucks the medicine bottle
+// and the dropper, and only the dropper's medicine is taken (its medicine
+// level rises and the dropper is empty); a well one turns its head away
+// from either and never drinks.
 TEST_F(WholeProgramTest, TheStarterBottleHeldToTheBabyIsDrunkAndMedicineOnlyWhenSick)
 {
     struct Case {
@@ -1019,12 +1022,15 @@ TEST_F(WholeProgramTest, TheStarterBottleHeldToTheBabyIsDrunkAndMedicineOnlyWhen
         const char* module;
         int pox;
         bool drinks;
+        bool medicined;
     };
     // Chicken pox resting at its middle keeps the baby sick (100).
     const Case cases[] = {
-        {"milk", "\\Resource\\Voda\\Bottle.toy", 0, true},
-        {"medicine, well", "\\Resource\\Voda\\MedicineBottle.toy", 0, false},
-        {"medicine, sick", "\\Resource\\Voda\\MedicineBottle.toy", 50, true},
+        {"milk", "\\Resource\\Voda\\Bottle.toy", 0, true, false},
+        {"medicine bottle, well", "\\Resource\\Voda\\MedicineBottle.toy", 0, false, false},
+        {"medicine bottle, sick", "\\Resource\\Voda\\MedicineBottle.toy", 50, true, false},
+        {"dropper, well", "\\Resource\\Voda\\Dropper.toy", 0, false, false},
+        {"dropper, sick", "\\Resource\\Voda\\Dropper.toy", 50, true, true},
     };
     InstallBottleFigures();
     BabySprite* baby = nullptr;
@@ -1033,10 +1039,21 @@ TEST_F(WholeProgramTest, TheStarterBottleHeldToTheBabyIsDrunkAndMedicineOnlyWhen
     const auto level = [&](BabyBiorhythm which) { return baby->GetBabyBiorhythm2(baby, which); };
     for (const Case& c : cases) {
         record.SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Fullness), 30);
+        // Rested: the minutes of the cases before leave a sick baby tired
+        // enough to go to sleep rather than turn to what it is shown.
+        record.SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Energy), 100);
         // The sickness the next pass of the baby's needs computes from it.
         record.SetBiorhythmValue(static_cast<int>(BabyBiorhythm::ChickenPox), c.pox);
         record.SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Sickness), 2 * c.pox);
         record.SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Medicined), 0);
+        // Listed by the kitchen's food closet and the playroom's toy closet.
+        int kinds = 0;
+        DownloadInfo& toys = DownloadInfo::GetToyInfo();
+        for (int i = 0; i < toys.GetSize(); ++i)
+            if (std::string(toys[i].itsDLLName) == c.module)
+                kinds = toys[i].itsFlags;
+        EXPECT_NE(kinds & roomclosets::cFoodKind, 0) << c.name;
+        EXPECT_NE(kinds & roomclosets::cPlayroomKind, 0) << c.name;
         auto* bottle = dynamic_cast<ToySprite3D*>(XDownload::DLLNew(eLoadType_Voda, c.module, 0));
         ASSERT_NE(bottle, nullptr) << c.name;
         bottle->InitToy(true, nullptr);
@@ -1054,6 +1071,19 @@ TEST_F(WholeProgramTest, TheStarterBottleHeldToTheBabyIsDrunkAndMedicineOnlyWhen
         // to a toy of the playroom) does not take it away from the bottle.
         baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
         baby->NewState(eBabyState_None);
+        // Set down up in the room, clear of the window's sides and bottom
+        // where the drinking goal may start: a baby sitting at the front of
+        // the floor turns to the bottle only if it happens to crawl up to
+        // it, and a sick one idles where it is and drifts off to sleep.
+        {
+            const XRect window = g_ShlGlobals->GetShlRect();
+            const XRect drawn = baby->GetDrawRect();
+            const XPoint at = baby->GetDrawPoint();
+            baby->SetDrawPoint(XPoint(at.x + (window.left + window.right - drawn.left - drawn.right) / 2,
+                at.y + window.bottom - cBabyWindowMargin - 60 - drawn.bottom));
+            g_FuzloApp.DoWM_TIMER();
+            EXPECT_TRUE(BabyKeepsWindowMargin(*baby)) << c.name;
+        }
         // As if the player had just picked it up: the new baby's long
         // asking for the player waits while the bottle is held out.
         baby->GetDramaManager().SetJustOccured(static_cast<DramaVariableIndex>(BabyGoalWantAndSeekSprite::cSeekDrama));
@@ -1088,10 +1118,13 @@ TEST_F(WholeProgramTest, TheStarterBottleHeldToTheBabyIsDrunkAndMedicineOnlyWhen
                 teatAt(baby->GetMouthPoint());
                 g_FuzloApp.DoWM_TIMER();
             }
-            // Milk feeds; a bottle of medicine is sucked without either
-            // effect (medicine is taken from the dropper).
+            // Milk feeds; medicine is taken from the dropper only, which
+            // it empties; a bottle of medicine is sucked without either.
             EXPECT_EQ(level(BabyBiorhythm::Fullness) > fullBefore, bottle->GetAdjValue(eAdjMedicine) < 1) << c.name;
-            EXPECT_EQ(level(BabyBiorhythm::Medicined), 0) << c.name;
+            EXPECT_EQ(level(BabyBiorhythm::Medicined) > 0, c.medicined) << c.name;
+            if (auto* dropper = dynamic_cast<Sprite_Dropper*>(bottle)) {
+                EXPECT_EQ(dropper->GetMedicine(), !c.medicined) << c.name;
+            }
         }
         LetGoAndRemove(*baby, *bottle);
     }
