@@ -113,7 +113,8 @@ house="$data/Rizeziz'a Razur"
 # never sent) to Rizeziz'a Razur through the Cubbit menu's send submenu,
 # driven by keys once the game shows (the menu bar at the window's top
 # left, no window manager): its file must move within the player data
-# folder, as the installed program folder is read-only. The keys are tried
+# folder, as the installed program folder is read-only (the send's question
+# is answered with Return). The keys are tried
 # again while no file has arrived (the babies may still be arriving).
 cat >"$work/send.sh" <<'DRIVER'
 command -v xdotool >/dev/null || exit 0
@@ -123,8 +124,12 @@ for _ in 1 2 3; do
   xdotool mousemove 117 9 click 1; sleep 1
   xdotool key Down; xdotool key Down; xdotool key Right; sleep 1
   xdotool key Return
-  for _ in $(seq 1 40); do
+  # The send asks first: its question's OK is the default button, pressed
+  # after 3 s and again after 8 s while no file has arrived (a slow build
+  # may show the question late).
+  for i in $(seq 1 40); do
     compgen -G "$house/*.baby" >/dev/null && exit 0
+    if [ "$i" -eq 6 ] || [ "$i" -eq 16 ]; then xdotool key Return; fi
     sleep 0.5
   done
   xdotool key Escape Escape
