@@ -411,10 +411,7 @@ intptr_t AdoptBabyDlg3Proc(plat::WindowHandle dialog, uint32_t message, uintptr_
             plat::GetDialogItemText(dialog, cDateItem).substr(0, 127).c_str(), plat::WallClockSeconds());
         plat::SetDialogItemText(dialog, cDateItem, date.c_str());
         plat::SetDialogItemText(dialog, cNameItem, name);
-        if (s_BabyPledgeBackground != nullptr)
-            plat::DestroyBitmap(s_BabyPledgeBackground);
-        s_BabyPledgeBackground = LoadBitmapWithPalette(plat::ProgramModule(), plat::ResName::Number(cBabyPledgeBitmap),
-                                                   XDrawPort::theirPalette);
+        ReloadDialogPicture(s_BabyPledgeBackground, cBabyPledgeBitmap);
         for (int item : {cDateItem, cNameItem, cPledgeText})
             plat::ShowOrHideWindow(plat::GetDialogItem(dialog, item), plat::show::Hide);
         SizeAndCentre(dialog, 605, 480);

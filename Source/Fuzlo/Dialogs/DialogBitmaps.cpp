@@ -10,6 +10,7 @@
 #include "Platform/Draw/Font.h"
 #include "Platform/Widgets/Dialog.h"
 #include "Platform/WindowSystem/Window.h"
+#include "Platform/WindowSystem/WindowState.h"
 
 namespace {
 
@@ -389,4 +390,21 @@ void DrawTextInRect(plat::FontHandle font, const char* text, plat::DcHandle dc, 
         plat::DrawTextInRect(dc, lines.c_str(), -1, plat::Rect{left, y, right, bottom},
                              format & ~(cWordBreak | cBottom));
     });
+}
+
+void ReloadDialogPicture(plat::BitmapHandle& slot, int resource)
+{
+    if (slot != nullptr)
+        plat::DestroyBitmap(slot);
+    slot = LoadBitmapWithPalette(plat::ProgramModule(), plat::ResName::Number(resource), XDrawPort::theirPalette);
+}
+
+intptr_t PaintDialogPicture(plat::WindowHandle dialog, plat::BitmapHandle bitmap, int item)
+{
+    plat::PaintInfo paint;
+    plat::DcHandle dc = plat::BeginWindowPaint(dialog, paint);
+    if (dc != nullptr)
+        PaintBitmapToDlgItem(bitmap, dialog, dc, item, 0, eStretchCenter);
+    plat::EndWindowPaint(dialog, paint);
+    return 0;
 }

@@ -58,6 +58,14 @@ void PaintDIBToRectHANDLE(plat::MemoryHandle dib, int left, int top, int right, 
 void PaintBitmapToDlgItem(plat::BitmapHandle bitmap, plat::WindowHandle dialog, plat::DcHandle dc, int item,
                           int erase, EStretchType stretch);
 
+// A dialog's own picture: the program's bitmap resource in the game's
+// palette, replacing (and destroying) whatever the slot held.
+void ReloadDialogPicture(plat::BitmapHandle& slot, int resource);
+
+// The whole paint of a dialog that shows one picture in one item, centred;
+// answers what a paint message returns.
+intptr_t PaintDialogPicture(plat::WindowHandle dialog, plat::BitmapHandle bitmap, int item);
+
 // One line of text in the item: mode 0 at its left edge, mode 1 centred
 // across it (a text wider than the item starts at its left edge); in both,
 // centred down it when lower than the item.

@@ -137,20 +137,10 @@ intptr_t AboutDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_t wPa
                 CShlGlobals::MakeVersionString(version, g_ShlGlobals->m_version & 0x0FFFFFFFu);
         }
         FormatItemText(dialog, cAboutVersion, version);
-        if (s_AboutBitmap != nullptr)
-            plat::DestroyBitmap(s_AboutBitmap);
-        s_AboutBitmap = LoadBitmapWithPalette(plat::ProgramModule(), plat::ResName::Number(cAboutBitmap),
-                                              XDrawPort::theirPalette);
+        ReloadDialogPicture(s_AboutBitmap, cAboutBitmap);
         return 1;
     }
-    case plat::msg::Paint: {
-        plat::PaintInfo paint;
-        plat::DcHandle dc = plat::BeginWindowPaint(dialog, paint);
-        if (dc != nullptr)
-            PaintBitmapToDlgItem(s_AboutBitmap, dialog, dc, cAboutPicture, 0, eStretchCenter);
-        plat::EndWindowPaint(dialog, paint);
-        return 0;
-    }
+    case plat::msg::Paint: return PaintDialogPicture(dialog, s_AboutBitmap, cAboutPicture);
     case plat::msg::Close: EndAboutDialog(dialog); return 1;
     case plat::msg::Command:
         if (plat::LowHalf(wParam) == plat::kIdOk)

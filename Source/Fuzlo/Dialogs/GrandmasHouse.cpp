@@ -127,20 +127,10 @@ intptr_t GrandmaDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_t w
             const std::string name(info.itsName, strnlen(info.itsName, sizeof info.itsName));
             FormatDialogItem(dialog, cSendQuestion, name.c_str());
         }
-        if (s_SendPicture != nullptr)
-            plat::DestroyBitmap(s_SendPicture);
-        s_SendPicture = LoadBitmapWithPalette(plat::ProgramModule(), plat::ResName::Number(cSendBitmap),
-                                              XDrawPort::theirPalette);
+        ReloadDialogPicture(s_SendPicture, cSendBitmap);
         return 1;
     }
-    case plat::msg::Paint: {
-        plat::PaintInfo paint;
-        plat::DcHandle dc = plat::BeginWindowPaint(dialog, paint);
-        if (dc != nullptr)
-            PaintBitmapToDlgItem(s_SendPicture, dialog, dc, cSendPicture, 0, eStretchCenter);
-        plat::EndWindowPaint(dialog, paint);
-        return 0;
-    }
+    case plat::msg::Paint: return PaintDialogPicture(dialog, s_SendPicture, cSendPicture);
     case plat::msg::Close: EndSendDialog(dialog, plat::kIdCancel); return 1;
     case plat::msg::Command: {
         const int command = static_cast<int>(plat::LowHalf(wParam));

@@ -193,14 +193,7 @@ intptr_t OnHisOwnDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_t 
         }
         return 1;
     }
-    case plat::msg::Paint: {
-        plat::PaintInfo paint;
-        plat::DcHandle dc = plat::BeginWindowPaint(dialog, paint);
-        if (dc != nullptr)
-            PaintBitmapToDlgItem(PetThumbnail(s_Pet), dialog, dc, cGrownPicture, 0, eStretchCenter);
-        plat::EndWindowPaint(dialog, paint);
-        return 0;
-    }
+    case plat::msg::Paint: return PaintDialogPicture(dialog, PetThumbnail(s_Pet), cGrownPicture);
     case plat::msg::Close: UnfilterNameField(dialog, cNewNameField); WarnErr::CleanEndDialog(dialog, 2); return 1;
     case plat::msg::Command: {
         const int command = static_cast<int>(plat::LowHalf(wParam));
@@ -263,10 +256,7 @@ intptr_t BirthDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_t wPa
                             FuzloInfo::s_AdoptedPetFuzloInfo[s_BirthPet]->m_IsFemale;
         BirthWords(IsAdopted(s_BirthPet) ? FuzloInfo::s_AdoptedPetLoadInfo[s_BirthPet].itsLoadType : 0, female,
                    s_KindWord, s_SexWord);
-        if (s_BirthBackground != nullptr)
-            plat::DestroyBitmap(s_BirthBackground);
-        s_BirthBackground = LoadBitmapWithPalette(plat::ProgramModule(), plat::ResName::Number(cBirthBitmap),
-                                                  XDrawPort::theirPalette);
+        ReloadDialogPicture(s_BirthBackground, cBirthBitmap);
         for (int item : {cBirthPicture, cBirthHeadline, cBirthLineA, cBirthLineB, cBirthLineC, cBirthBackground})
             plat::ShowOrHideWindow(plat::GetDialogItem(dialog, item), plat::show::Hide);
         RefuseField(dialog, cBirthName, plat::GetDialogItemText(dialog, cBirthName).c_str());

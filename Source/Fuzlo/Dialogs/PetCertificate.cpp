@@ -468,10 +468,7 @@ intptr_t PledgeDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_t wP
         const std::string date = FormatAdoptionDate(
             plat::GetDialogItemText(dialog, cDateLine).substr(0, 127).c_str(), plat::WallClockSeconds());
         plat::SetDialogItemText(dialog, cDateLine, date.c_str());
-        if (s_PetPledgeBackground != nullptr)
-            plat::DestroyBitmap(s_PetPledgeBackground);
-        s_PetPledgeBackground = LoadBitmapWithPalette(plat::ProgramModule(), plat::ResName::Number(cPetPledgeBitmap),
-                                                   XDrawPort::theirPalette);
+        ReloadDialogPicture(s_PetPledgeBackground, cPetPledgeBitmap);
         for (int item : {cFirstLine, cFirstLine + 1, cFirstLine + 2, cFirstLine + 3, cFirstLine + 4, cNameLine,
                          cDateLine, cAcceptLine})
             plat::ShowOrHideWindow(plat::GetDialogItem(dialog, item), plat::show::Hide);

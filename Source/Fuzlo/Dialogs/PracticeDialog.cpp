@@ -99,20 +99,10 @@ intptr_t PracticeDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_t 
         PickWord(practice);
         plat::SetDialogItemText(dialog, cResultLine, "");
         plat::CentreInWorkArea(dialog);
-        if (practice.m_Picture != nullptr)
-            plat::DestroyBitmap(practice.m_Picture);
-        practice.m_Picture = LoadBitmapWithPalette(plat::ProgramModule(), plat::ResName::Number(cPracticeBitmap),
-                                                   XDrawPort::theirPalette);
+        ReloadDialogPicture(practice.m_Picture, cPracticeBitmap);
         return 1;
     }
-    case plat::msg::Paint: {
-        plat::PaintInfo paint;
-        plat::DcHandle dc = plat::BeginWindowPaint(dialog, paint);
-        if (dc != nullptr)
-            PaintBitmapToDlgItem(practice.m_Picture, dialog, dc, cPictureItem, 0, eStretchCenter);
-        plat::EndWindowPaint(dialog, paint);
-        return 0;
-    }
+    case plat::msg::Paint: return PaintDialogPicture(dialog, practice.m_Picture, cPictureItem);
     case plat::msg::Close: ClosePractice(dialog, 0); return 1;
     case plat::msg::Command: {
         const int command = static_cast<int>(plat::LowHalf(wParam));
