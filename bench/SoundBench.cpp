@@ -21,11 +21,18 @@
 // 80 cached sounds in turn (the look-up over the table, then the play).
 //   limit: the device call a play needs (SoundBuffer::Play);
 //   peer:  the same play found through a std::unordered_map of the names.
+//
+// Draining a full capture ring through the Hearloop driver (capture/): seven
+// blocks fed by the stepped WAV device, read with AudioGetPCM three records
+// a call until it is empty, as the speech engine's thread does in real
+// time (the feed itself is not timed).
+//   limit: a plain copy of the same 21210 bytes.
 
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +48,7 @@
 #include "Platform/headless/HeadlessBackend.h"
 #include "Sound/CDxSound.h"
 #include "Sound/CWave.h"
+#include "Hearloop.h"
 #include "soundgen/SoundGen.h"
 
 namespace {
@@ -492,5 +500,69 @@ void BM_CachedPlayFullTableMap(benchmark::State& state)
     });
 }
 BENCHMARK(BM_CachedPlayFullTableMap);
+
+} // namespace
+
+namespace {
+
+// The driver created once on the stepped WAV device, over a second of
+// silence written beside the temporary files.
+bool StartHearloop()
+{
+    static bool started = [] {
+        const std::string wav = "/tmp/cubbit-bench-hearloop-" + std::to_string(::getpid()) + ".wav";
+        SF_INFO info{};
+        info.samplerate = hearloop::cRate;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE* file = sf_open(wav.c_str(), SFM_WRITE, &info);
+        if (file == nullptr)
+            return false;
+        std::vector<int16_t> samples(hearloop::cRate, 1200);
+        sf_write_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+        sf_close(file);
+        setenv("CUBBIT_CAPTURE_DEVICE", ("wavstep:" + wav).c_str(), 1);
+        const bool created = AudioCreate(0, 0, 0) == 0;
+        std::remove(wav.c_str());
+        AudioStartRecording(0, 0);
+        return created;
+    }();
+    return started;
+}
+
+void BM_HearloopDrainFullRing(benchmark::State& state)
+{
+    if (!StartHearloop()) {
+        state.SkipWithError("the capture driver did not start");
+        return;
+    }
+    std::vector<uint8_t> buffer(3 * hearloop::cRecordBytes);
+    for (auto _ : state) {
+        state.PauseTiming();
+        HearloopPumpForTesting(7 * hearloop::cBlockBytes);
+        state.ResumeTiming();
+        int written = 0;
+        int stopped = 0;
+        do {
+            AudioGetPCM(buffer.data(), static_cast<int>(buffer.size()), &written, &stopped);
+            benchmark::DoNotOptimize(buffer.data());
+        } while (written > 0);
+    }
+    state.SetBytesProcessed(state.iterations() * 7 * hearloop::cBlockBytes);
+}
+BENCHMARK(BM_HearloopDrainFullRing)->Unit(benchmark::kMicrosecond);
+
+void BM_HearloopDrainFullRingLimit(benchmark::State& state)
+{
+    std::vector<uint8_t> ring(hearloop::cRingBytes, 7);
+    std::vector<uint8_t> out(7 * hearloop::cBlockBytes);
+    for (auto _ : state) {
+        std::memcpy(out.data(), ring.data(), out.size());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * 7 * hearloop::cBlockBytes);
+}
+BENCHMARK(BM_HearloopDrainFullRingLimit)->Unit(benchmark::kMicrosecond);
 
 } // namespace

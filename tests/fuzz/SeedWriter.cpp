@@ -52,6 +52,7 @@
 // beside these.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -337,9 +338,38 @@ void SeedFilesBelow(const std::string& harness, const fs::path& folder, const st
         Seed(harness, file.filename().string(), ReadFile(file));
 }
 
+// A 16-bit PCM wave of `frames` frames: a ramp, the most negative sample
+// among them.
+std::string PcmWave(uint32_t rate, uint16_t channels, uint32_t frames)
+{
+    std::string out;
+    auto u32 = [&](uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); };
+    const uint32_t data = frames * channels * 2;
+    out += "RIFF";
+    u32(36 + data);
+    out += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(channels);
+    u32(rate);
+    u32(rate * channels * 2);
+    u16(static_cast<uint16_t>(channels * 2));
+    u16(16);
+    out += "data";
+    u32(data);
+    for (uint32_t i = 0; i < frames * channels; ++i)
+        u16(static_cast<uint16_t>(i == 7 ? 0x8000u : (i * 97u) & 0xFFFFu));
+    return out;
+}
+
 void ReaderSeeds(const fs::path& program, const fs::path& source)
 {
     SeedFilesBelow("wave", program, ".wav", 6);
+    // The capture driver's format (11025 Hz, mono, 16-bit), one record's
+    // worth and a little more, and a stereo file it turns into it.
+    Seed("wave", "capture-format.wav", PcmWave(11025, 1, 1600));
+    Seed("wave", "capture-stereo.wav", PcmWave(44100, 2, 2000));
     SeedFilesBelow("soundlist", source / "content" / "sounds", ".txt", 4);
     SeedFilesBelow("clothing", program, ".clz", 4);
     SeedFilesBelow("clothing", source / "content" / "clothes", ".clz", 4);

@@ -146,6 +146,7 @@ void ResetShellState()
     g_FuzloApp.m_FileMenu = g_FuzloApp.m_OptionsMenu = g_FuzloApp.m_BabyMenu = nullptr;
     g_FuzloApp.m_VoiceRecMenu = g_FuzloApp.m_RenameMenu = nullptr;
     g_FuzloApp.m_SendToGrandmaMenu = g_FuzloApp.m_GetFromGrandmaMenu = nullptr;
+    g_FuzloApp.m_CopyMenu = g_FuzloApp.m_RestoreColorMenu = g_FuzloApp.m_ProfileMenu = g_FuzloApp.m_SpayMenu = nullptr;
     Area::s_WMWinPosNoUpdate = false;
     Area::s_ChrzList.RemoveAll();
     Area::s_IconList.RemoveAll();

@@ -269,6 +269,7 @@ int ControlKind(const std::string& word)
         {"CTEXT", plat::ControlKind::CenteredStatic},
         {"GROUPBOX", plat::ControlKind::GroupBox},
         {"EDITTEXT", plat::ControlKind::EditBox},
+        {"TEXTVIEW", plat::ControlKind::TextView},
         {"SCROLLBAR", plat::ControlKind::HScrollBar},
         {"GRAYFRAME", plat::ControlKind::Frame},
         {"LISTBOX", plat::ControlKind::ListBox},

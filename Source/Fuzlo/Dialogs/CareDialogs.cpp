@@ -1,7 +1,9 @@
-// The care commands of the baby menus: renaming a baby and spaying or
-// neutering it.
+// The care commands of the baby menus: renaming, copying, and spaying or
+// neutering a baby.
 
+#include <cerrno>
 #include <cstdio>
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -11,15 +13,18 @@
 #include "Dialogs/DialogFrame.h"
 #include "Dialogs/FuzloDialogPalette.h"
 #include "Dialogs/PetDialogs.h"
+#include "Foundation/CDlgGlobals.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/PathUtil.h"
 #include "Foundation/WarnErr.h"
 #include "Foundation/XApex.h"
 #include "Objects/Match.h"
 #include "Platform/Draw/Gdi.h"
+#include "Platform/Files/AtomicWrite.h"
 #include "Platform/Files/Paths.h"
 #include "Platform/Files/ProgramStrings.h"
 #include "Platform/Widgets/Dialog.h"
+#include "Platform/Widgets/FileDialog.h"
 #include "Platform/WindowSystem/Window.h"
 #include "Platform/WindowSystem/WindowMessages.h"
 #include "Platform/WindowSystem/WindowState.h"
@@ -49,6 +54,14 @@ constexpr ErrorType cWarnPregnant = static_cast<ErrorType>(59);
 constexpr ErrorType cWarnAlreadySpayed = static_cast<ErrorType>(60);
 constexpr int cSpayCaption = 5547;
 constexpr int cSpayProlog = 5548;
+constexpr int cCopyCaption = 5537;
+constexpr int cCopyProlog = 5538;
+constexpr int cCopyWarnCaption = 5539;
+constexpr int cCopyWarnProlog = 5540;
+constexpr int cCopiedCaption = 5541;
+constexpr int cCopiedProlog = 5542;
+// The copy's Save dialog answers paths of at most this many characters.
+constexpr size_t cCopyPathBuffer = 512;
 // The user's name keeps at most this many characters.
 constexpr size_t cUserNameKept = 49;
 
@@ -111,7 +124,120 @@ bool EndSpayDialog(plat::WindowHandle dialog, uint32_t message, uintptr_t wParam
     return true;
 }
 
+// The bytes of a file by its game path; false with errno's value in `error`.
+bool ReadWholeFile(const std::string& path, std::string& bytes, int& error)
+{
+    FILE* file = plat::OpenFile(path, "rb");
+    if (file == nullptr) {
+        error = errno != 0 ? errno : ENOENT;
+        return false;
+    }
+    bytes.clear();
+    char chunk[65536];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.append(chunk, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        error = EIO;
+    return !failed;
+}
+
+// The folder part of a game path (up to its last separator).
+std::string GameFolderOf(const std::string& path)
+{
+    const size_t cut = path.find_last_of("\\/");
+    return cut == std::string::npos ? std::string() : path.substr(0, cut);
+}
+
+// Whether two game paths name the same file, letter case ignored.
+bool SamePathIgnoringCase(const std::string& a, const std::string& b)
+{
+    auto folded = [](std::string path) {
+        path = plat::NativePath(path);
+        for (char& c : path)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return path;
+    };
+    return folded(a) == folded(b);
+}
+
+// Copies the baby file to the chosen path whole or not at all; false with
+// the errno of the failed step.
+bool CopyBabyFile(const std::string& source, const std::string& target, int& error)
+{
+    std::string bytes;
+    if (!ReadWholeFile(source, bytes, error))
+        return false;
+    const plat::AtomicWriteResult written = plat::WriteFileAtomic(plat::NativePath(target), bytes);
+    if (!written.Ok()) {
+        error = written.error != 0 ? written.error : EIO;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
+
+void DoCopyPetDialog(int32_t n)
+{
+    if (!IsAdoptedIndex(n) || g_ShlGlobals == nullptr)
+        return;
+    const std::string name = NameOf(n);
+    std::string source;
+    if (!MakeAdoptedBabyPath("\\", name, source))
+        return;
+    plat::FileDialogSpec spec;
+    spec.owner = g_ShlGlobals->m_hMainWindow;
+    spec.title = "Select Fuzlo Destination";
+    spec.filterName = "Fuzlo File";
+    spec.filterPatterns = "*.baby;";
+    // A name typed without an extension gets ".baby", the one the adopted
+    // folder loads.
+    spec.defaultExtension = "baby";
+    spec.initialFolder = plat::ProgramFolder();
+    spec.initialName = name + ".baby";
+    spec.flags = plat::ofn::OverwritePrompt | plat::ofn::HideReadOnly | plat::ofn::NoChangeDir |
+                 plat::ofn::PathMustExist;
+    spec.maxPath = cCopyPathBuffer;
+
+    ModalDialogScope scope;
+    std::string chosen;
+    if (g_DlgGlobals != nullptr)
+        ++g_DlgGlobals->m_SkipTimerMsg;
+    if (!plat::GetSaveFileNameDialog(spec, chosen))
+        return;
+    if (SamePathIgnoringCase(chosen, source)) {
+        WarnErr::WarningMessageString(eErrCopyOntoItself, name.c_str(), cCopyCaption, cCopyProlog);
+        return;
+    }
+    // A copy into the adopted folder becomes a second baby: asked first
+    // while the player wants to be asked.
+    const bool intoAdopted = SamePathIgnoringCase(GameFolderOf(chosen), GameFolderOf(source));
+    if (intoAdopted && g_DlgGlobals != nullptr) {
+        std::string newName = chosen.substr(chosen.find_last_of("\\/") + 1);
+        newName = newName.substr(0, newName.rfind('.'));
+        if (WarnErr::WarningMessageWithShutoff(eErrConfirmCopy, cCopyWarnCaption, cCopyWarnProlog,
+                                               &g_DlgGlobals->m_warnAboutMakingPet,
+                                               plat::mb::YesNo | plat::mb::IconQuestion, newName.c_str(),
+                                               name.c_str(), 0) == plat::kIdNo)
+            return;
+    }
+    DirSpyTask::LockAdoptedBabys();
+    int error = 0;
+    const bool copied = CopyBabyFile(source, chosen, error);
+    // The watcher finds a copy into the adopted folder as a new baby.
+    DirSpyTask::UnlockAdoptedBabys(false);
+    if (!copied) {
+        const std::string why = std::to_string(error) + " = " + std::strerror(error);
+        WarnErr::WarningMessageString2(eErrCopyPet, why.c_str(), name.c_str(), cCopyCaption, cCopyProlog);
+        return;
+    }
+    if (!intoAdopted)
+        WarnErr::WarningMessageString(eErrCopySucceeded, "Cubbit", cCopiedCaption, cCopiedProlog,
+                                      plat::mb::IconInformation);
+}
 
 void DoRenamePetDialog(int32_t n)
 {
@@ -143,8 +269,8 @@ void DoRenamePetDialog(int32_t n)
     // and file (the save has said why).
     std::string oldPath;
     std::string newPath;
-    const bool oldNamed = MakeAdoptedBabyPath("", oldName, oldPath);
-    MakeAdoptedBabyPath("", header.itsName, newPath);
+    const bool oldNamed = MakeAdoptedBabyPath("\\", oldName, oldPath);
+    MakeAdoptedBabyPath("\\", header.itsName, newPath);
     DirSpyTask::LockAdoptedBabys();
     const bool saved = FuzloInfo::SaveAnAdoptedPet(header, record, true);
     // Names of one letter case or another may stand for the same file.

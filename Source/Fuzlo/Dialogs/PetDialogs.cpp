@@ -15,27 +15,11 @@
 #include "Items/Sprite_Pict.h"
 #include "Objects/Match.h"
 #include "Records/FuzloInfo.h"
-#include "Shell/StandInCalls.h"
 #include "Speech/CustomDictionary.h"
 #include "Speech/VoiceRec.h"
 #include "World/Area.h"
 #include "World/Oberon.h"
 
-namespace {
-
-bool IsAdoptedIndex(int32_t pet)
-{
-    return pet >= 0 && pet < FuzloInfo::s_AdoptedPetLoadInfo.GetSize() &&
-           pet < FuzloInfo::s_AdoptedPetFuzloInfo.GetSize();
-}
-
-// Records a per-baby dialog; an index outside the adopted tables is refused.
-void BabyDialog(const char* name, int32_t pet)
-{
-    RecordStandInCall(name, pet, IsAdoptedIndex(pet));
-}
-
-} // namespace
 
 void DoRestorePetColor(int32_t entry)
 {
@@ -74,14 +58,6 @@ void DoRestorePetColor(int32_t entry)
     }
 }
 
-void DoPetProfileDialog(int32_t pet)
-{
-    BabyDialog("DoPetProfileDialog", pet);
-}
 
-void DoCopyPetDialog(int32_t pet)
-{
-    BabyDialog("DoCopyPetDialog", pet);
-}
 
 

@@ -1,8 +1,7 @@
 #pragma once
-// The dialogs the shell opens for its commands and requests. Stand-ins of the
-// dialogs subsystem: each records its call (StandInCalls.h) and shows
-// nothing. The per-baby dialogs take the index of an adopted baby and refuse
-// one that names no baby of the adopted tables.
+// The dialogs the shell opens for its commands and requests. The per-baby
+// dialogs take the index of an adopted baby and do nothing for one that
+// names no baby of the adopted tables.
 
 #include <cstdint>
 #include <string>
@@ -28,6 +27,8 @@ void DoOnHisOwnPetDialog(int32_t pet);
 // pointed at its record; for the mice's entry every mouse of the area
 // restored. An entry past what was listed changes nothing.
 void DoRestorePetColor(int32_t entry);
+// The profile of adopted baby n (dialog 183, Dialogs/PetProfile.h);
+// refused while another dialog is up.
 void DoPetProfileDialog(int32_t pet);
 // A new name and owner for adopted baby n (dialog 160); its file is
 // written under the new name before the old one goes.
@@ -35,6 +36,9 @@ void DoRenamePetDialog(int32_t pet);
 void DoSendBabyToGrandmasHouseDialog(int32_t pet, bool forced);
 // The baby of the n-th file of the Rizeziz'a Razur folder (GrandmasHouse.h).
 void DoGetBabyFromGrandmasHouseDialog(int32_t file);
+// Copies adopted baby n's file where the player chooses in the Save
+// dialog; a copy into the adopted folder becomes a second baby (asked
+// first while "Warn About Making Pet" is on). Not refused over a dialog.
 void DoCopyPetDialog(int32_t pet);
 // Spays or neuters adopted baby n after two questions (184, 185).
 void DoSpayPetDialog(int32_t pet);

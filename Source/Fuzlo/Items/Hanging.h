@@ -8,6 +8,7 @@
 
 #include "Foundation/XTRect.h"
 
+class Host;
 class ToySprite;
 
 namespace hanging {
@@ -34,7 +35,7 @@ bool HangsAfterDrop(const ToySprite& item, const XRect& test, bool skipWall);
 void Dropped(ToySprite& item, bool hangs, const char* dropped, const char* resting);
 
 // Leaving a host: the hanging groups while the item is not physical.
-void LeaveHost(ToySprite& item, class Host& host);
+void LeaveHost(ToySprite& item, Host& host);
 
 // The stored Physical flag; false when absent or not 0 or 1 (only a
 // damaged file holds another byte): such an item hangs.

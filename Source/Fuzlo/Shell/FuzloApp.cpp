@@ -308,6 +308,10 @@ void FuzloApp::InitMenus()
         m_GetFromGrandmaMenu = plat::GetSubmenuAt(m_BabyMenu, 2);
         m_SendToGrandmaMenu = plat::GetSubmenuAt(m_BabyMenu, 1);
         m_RenameMenu = plat::GetSubmenuAt(m_BabyMenu, 0);
+        m_CopyMenu = plat::GetSubmenuAt(m_BabyMenu, 3);
+        m_RestoreColorMenu = plat::GetSubmenuAt(m_BabyMenu, 4);
+        m_ProfileMenu = plat::GetSubmenuAt(m_BabyMenu, 5);
+        m_SpayMenu = plat::GetSubmenuAt(m_BabyMenu, 6);
     }
 }
 

@@ -248,6 +248,10 @@ public:
     plat::MenuHandle m_RenameMenu = nullptr;
     plat::MenuHandle m_SendToGrandmaMenu = nullptr;
     plat::MenuHandle m_GetFromGrandmaMenu = nullptr;
+    plat::MenuHandle m_CopyMenu = nullptr;
+    plat::MenuHandle m_RestoreColorMenu = nullptr;
+    plat::MenuHandle m_ProfileMenu = nullptr;
+    plat::MenuHandle m_SpayMenu = nullptr;
     plat::WindowHandle m_TempWnd = nullptr; // the hidden helper window, owned
     plat::AcceleratorObject* m_Accelerators = nullptr;
     // Whether the window class is registered by this object.

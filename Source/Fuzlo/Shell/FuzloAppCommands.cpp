@@ -253,6 +253,22 @@ bool FuzloApp::DoWM_INITMENUPOPUP(plat::MenuHandle menu)
         PrepareGrandmasHousePopupMenu(menu, 26000);
         return true;
     }
+    if (menu == m_CopyMenu) {
+        PreparePopupMenu(menu, 28000, false);
+        return true;
+    }
+    if (menu == m_RestoreColorMenu) {
+        PreparePopupMenuOnStage(menu, 30000);
+        return true;
+    }
+    if (menu == m_ProfileMenu) {
+        PreparePopupMenu(menu, 32000, true);
+        return true;
+    }
+    if (menu == m_SpayMenu) {
+        PreparePopupMenu(menu, 34000, false);
+        return true;
+    }
     return false;
 }
 

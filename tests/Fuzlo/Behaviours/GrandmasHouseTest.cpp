@@ -1,7 +1,7 @@
 // The adopted folder's dialogs: sending a baby's file to Rizeziz'a Razur
 // (the move, numbered names on a clash, hostile names, failures that keep
 // the file and the baby, the watcher's lock around every write, the refused
-// sends) and fetching it back; renaming and spaying a baby.
+// sends) and fetching it back; renaming, copying and spaying a baby.
 #include "BehaviourFixture.h"
 
 #include <cerrno>
@@ -9,11 +9,13 @@
 #include <set>
 
 #include "Dialogs/GrandmasHouse.h"
+#include "Foundation/CDlgGlobals.h"
 #include "Dialogs/PetDialogs.h"
 #include "Objects/CursorSprite.h"
 #include "Foundation/PathUtil.h"
 #include "Platform/Files/AtomicWrite.h"
 #include "Platform/Files/FileMove.h"
+#include "Platform/Widgets/FileDialog.h"
 #include "Shell/StandInCalls.h"
 #include "support/SavedBabies.h"
 
@@ -314,6 +316,84 @@ TEST_F(GrandmasHouseTest, ARenameWritesTheNewFileFirstAndAFailedSaveKeepsTheOldO
     EXPECT_STREQ(FuzloInfo::s_AdoptedPetLoadInfo[0].itsName, "Cleo");
     EXPECT_EQ(g_ShlGlobals->m_interfaceActive, 0);
     g_ShlGlobals->m_started = false;
+}
+
+TEST_F(GrandmasHouseTest, ACopyGoesWhereThePlayerChoosesWholeOrNotAtAll)
+{
+    Adopt(30, "Ann", "ann's bytes");
+    Adopt(31, "Bo", "bo");
+    fs::create_directories(m_Sandbox.Program() / "Copies");
+    g_DlgGlobals->m_warnAboutMakingPet = true;
+    // The scripted Save dialog takes the typed name (relative to the program
+    // folder it opens in); `replace` answers its overwrite question.
+    auto copy = [&](int32_t n, const std::string& typed, int replace = 0) {
+        m_Backend->ClearLogs();
+        plat::DialogAnswer answer;
+        answer.texts[plat::kFileNameBox] = typed;
+        answer.press = plat::kIdOk;
+        m_Backend->QueueDialogAnswer(answer);
+        if (replace != 0)
+            m_Backend->QueueMessageBoxAnswer(replace);
+        StandInCallLog().clear();
+        DoCopyPetDialog(n);
+        EXPECT_EQ(g_ShlGlobals->m_interfaceActive, 0) << typed;
+    };
+    auto said = [&](const char* words) {
+        for (const auto& box : m_Backend->MessageBoxLog())
+            if (box.text.find(words) != std::string::npos)
+                return true;
+        return false;
+    };
+    // Outside the adopted folder: a name without extension ends in ".baby",
+    // the copy is whole, and the notice says so; inside the watcher's lock.
+    copy(0, "Copies/Twin");
+    EXPECT_EQ(Read(m_Sandbox.Program() / "Copies" / "Twin.baby"), "ann's bytes");
+    EXPECT_TRUE(said("successfully copied"));
+    ASSERT_EQ(StandInCallLog().size(), 2U);
+    EXPECT_EQ(StandInCallLog()[0].name, "DirSpyTask::LockAdoptedBabys");
+    EXPECT_EQ(StandInCallLog()[1].value, 0); // the watcher rescans
+
+    // Onto itself written in another case: error 13, nothing written.
+    copy(0, "ADOPTED CUBBIT/ann.BABY", plat::kIdYes);
+    EXPECT_TRUE(said("directly onto itself"));
+    EXPECT_TRUE(StandInCallLog().empty());
+    EXPECT_EQ(Read(Adopted() / "Ann.baby"), "ann's bytes");
+
+    // Into the adopted folder: asked first; No copies nothing.
+    m_Backend->QueueMessageBoxAnswer(plat::kIdNo);
+    copy(0, "Adopted Cubbit/Cleo");
+    EXPECT_FALSE(fs::exists(Adopted() / "Cleo.baby"));
+    // With the question switched off the copy is silent: a second baby's
+    // file for the watcher.
+    g_DlgGlobals->m_warnAboutMakingPet = false;
+    copy(1, "Adopted Cubbit/Bo2");
+    EXPECT_EQ(Read(Adopted() / "Bo2.baby"), "bo");
+    EXPECT_TRUE(m_Backend->MessageBoxLog().empty());
+
+    // A failed write leaves nothing behind and says why (error 18); an
+    // unreadable source likewise; the lock is released on both.
+    for (const bool unreadable : {false, true}) {
+        if (unreadable)
+            fs::remove(Adopted() / "Bo.baby");
+        else
+            plat::SetAtomicWriteFaultForTesting({plat::AtomicWriteStep::Rename, ENOSPC});
+        copy(1, "Copies/Lost");
+        plat::SetAtomicWriteFaultForTesting({});
+        EXPECT_FALSE(fs::exists(m_Sandbox.Program() / "Copies" / "Lost.baby")) << unreadable;
+        EXPECT_TRUE(said("The Cubbit named Bo was not copied")) << unreadable;
+        EXPECT_FALSE(said("successfully copied")) << unreadable;
+        ASSERT_EQ(StandInCallLog().size(), 2U) << unreadable;
+        EXPECT_EQ(StandInCallLog()[1].name, "DirSpyTask::UnlockAdoptedBabys");
+    }
+    // Nothing half written beside the first copy.
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_Sandbox.Program() / "Copies"), {}), 1);
+    // Cancel and a bad index do nothing.
+    m_Backend->ClearLogs();
+    m_Backend->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdCancel});
+    DoCopyPetDialog(0);
+    DoCopyPetDialog(5);
+    EXPECT_TRUE(m_Backend->MessageBoxLog().empty());
+    EXPECT_EQ(m_Backend->DialogLog().size(), 1U);
 }
 
 TEST_F(GrandmasHouseTest, SpayingAsksTwiceAndOnlyTwoYesesSetTheFlag)

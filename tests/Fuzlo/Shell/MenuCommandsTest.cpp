@@ -318,6 +318,32 @@ TEST_F(MenuCommands, BabySubmenusListTheBabiesEachTimeTheyOpen)
     g_Oberon.KillOberon();
 }
 
+TEST_F(MenuCommands, EveryPerBabySubmenuOfTheCubbitMenuListsWithItsOwnCommands)
+{
+    // The adopted-baby submenus of the game's Cubbit menu, each filled with
+    // its own command range; the profile's lists even a dependent baby.
+    Adopt({"Ann", "Bob"});
+    FuzloInfo::s_AdoptedPetFuzloInfo[1]->m_IsDependent = true;
+    struct Case {
+        plat::MenuHandle menu;
+        std::vector<std::string> items;
+    };
+    for (const Case& c : {Case{g_FuzloApp.m_RenameMenu, {"22000 Ann", "22001 Bob (grey)"}},
+                          Case{g_FuzloApp.m_SendToGrandmaMenu, {"24000 Ann", "24001 Bob (grey)"}},
+                          Case{g_FuzloApp.m_CopyMenu, {"28000 Ann", "28001 Bob (grey)"}},
+                          Case{g_FuzloApp.m_ProfileMenu, {"32000 Ann", "32001 Bob"}},
+                          Case{g_FuzloApp.m_SpayMenu, {"34000 Ann", "34001 Bob (grey)"}}}) {
+        ASSERT_NE(c.menu, nullptr);
+        EXPECT_TRUE(g_FuzloApp.DoWM_INITMENUPOPUP(c.menu));
+        EXPECT_EQ(Items(c.menu), c.items);
+    }
+    // No pet in the area: the restore-colour submenu opens empty.
+    ASSERT_NE(g_FuzloApp.m_RestoreColorMenu, nullptr);
+    EXPECT_TRUE(g_FuzloApp.DoWM_INITMENUPOPUP(g_FuzloApp.m_RestoreColorMenu));
+    EXPECT_TRUE(Items(g_FuzloApp.m_RestoreColorMenu).empty());
+    Unadopt();
+}
+
 TEST_F(MenuCommands, TheGetBackSubmenuListsTheFilesAtRizezizaRazur)
 {
     const std::filesystem::path folder =
