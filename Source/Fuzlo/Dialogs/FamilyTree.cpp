@@ -1,5 +1,6 @@
 #include "Dialogs/FamilyTree.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,6 +21,9 @@ constexpr int cCaptionMeasure = 7003;
 constexpr int cNodeHalfWidth = 59;
 constexpr int cNodeHalfHeight = 45;
 constexpr int cGenerationStep = 209;
+// The picture inside a node's frame.
+constexpr int cPictureWidth = 108;
+constexpr int cPictureHeight = 80;
 
 bool Meets(const plat::Rect& a, int left, int top, int right, int bottom)
 {
@@ -67,8 +71,8 @@ void DrawNode(FamilyTreeCanvas& c, const AncestryInfo& record, int x, int y, con
               plat::BitmapHandle fallback)
 {
     const int index = AdoptedIndexOf(record);
-    const std::string date = ProfileDate(record.GetBirthDate() != 0 ? record.GetBirthDate()
-                                                                    : record.GetAdoptionDate());
+    const int32_t when = record.GetBirthDate() != 0 ? record.GetBirthDate() : record.GetAdoptionDate();
+    const std::string date = when != 0 ? ProfileDate(when) : std::string();
     char caption[1024];
     auto text = [](const char* t) { return t != nullptr ? t : ""; };
     if (index >= 0) {
@@ -95,8 +99,11 @@ void DrawNode(FamilyTreeCanvas& c, const AncestryInfo& record, int x, int y, con
     if (picture != nullptr && plat::QueryBitmap(picture, facts)) {
         plat::DcHandle source = plat::OpenMemoryContext(c.dc);
         plat::BitmapHandle old = plat::UseBitmap(source, picture);
-        plat::CopyPixels(c.dc, x - 54 - c.originX, y - 40 - c.originY, facts.width, facts.height, source, 0, 0,
-                         plat::rop::Copy);
+        // Only the frame's inside: a larger picture shows its middle.
+        const int width = std::min(facts.width, cPictureWidth);
+        const int height = std::min(facts.height, cPictureHeight);
+        plat::CopyPixels(c.dc, x - 54 - c.originX, y - 40 - c.originY, width, height, source,
+                         (facts.width - width) / 2, (facts.height - height) / 2, plat::rop::Copy);
         plat::UseBitmap(source, old);
         plat::DestroyContext(source);
     }

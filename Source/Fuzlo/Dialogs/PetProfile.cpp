@@ -1,5 +1,6 @@
 #include "Dialogs/PetProfile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -108,6 +109,39 @@ constexpr int cRandomSlots[4] = {2, 5, 8, 11};
 constexpr int cDigitSlots[8] = {0, 1, 3, 4, 6, 7, 9, 10};
 
 } // namespace
+
+std::string LineUpFacts(const std::string& facts)
+{
+    // Each line's label is what comes before its first tab; the values start
+    // in one column, two spaces past the longest label.
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = facts.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(facts.substr(start, end - start));
+    const std::string rest = facts.substr(start);
+    size_t column = 0;
+    for (const std::string& line : lines) {
+        const size_t tab = line.find('\t');
+        if (tab != std::string::npos && tab > 0) {
+            const size_t last = line.find_last_not_of(' ', tab - 1);
+            column = std::max(column, last == std::string::npos ? 0 : last + 1);
+        }
+    }
+    std::string out;
+    for (const std::string& line : lines) {
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos) {
+            out += line;
+        } else {
+            std::string label = line.substr(0, tab);
+            label.resize(column + 2, ' ');
+            const size_t value = line.find_first_not_of('\t', tab);
+            out += label + (value != std::string::npos ? line.substr(value) : std::string());
+        }
+        out += "\r\n";
+    }
+    return out + rest;
+}
 
 std::string ProfileDate(int64_t seconds)
 {
@@ -260,10 +294,16 @@ intptr_t PetProfileDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_
         if (!IsAdoptedIndex(s_ProfilePet))
             return 1;
         const FuzloInfo& record = *FuzloInfo::s_AdoptedPetFuzloInfo[s_ProfilePet].Get();
-        FormatDialogItem(dialog, cHeading, NameOf(s_ProfilePet).c_str(), FuzloInfo::GetBreedText(s_ProfilePet));
+        // A baby whose class gives no breed text is headed by its name.
+        const char* breed = FuzloInfo::GetBreedText(s_ProfilePet);
+        if (breed != nullptr && breed[0] != '\0')
+            FormatDialogItem(dialog, cHeading, NameOf(s_ProfilePet).c_str(), breed);
+        else
+            plat::SetDialogItemText(dialog, cHeading, NameOf(s_ProfilePet).c_str());
         plat::SetDialogItemText(dialog, cComment,
                                 record.m_CommentInfo != nullptr ? record.m_CommentInfo->GetText() : "");
-        plat::SetDialogItemText(dialog, cFacts, PetProfileFacts(s_ProfilePet).c_str());
+        // The text view keeps no tab stops: the values are lined up by spaces.
+        plat::SetDialogItemText(dialog, cFacts, LineUpFacts(PetProfileFacts(s_ProfilePet)).c_str());
         return 1;
     }
     case plat::msg::Paint: {

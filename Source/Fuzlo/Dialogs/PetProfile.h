@@ -21,6 +21,10 @@ intptr_t PetProfileDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_
 // rest cannot be shown. Empty for an index outside the adopted tables.
 std::string PetProfileFacts(int32_t n);
 
+// The facts as the profile's text view shows them: each value moved from
+// behind its label's tabs to one column past the longest label.
+std::string LineUpFacts(const std::string& facts);
+
 // "December 5, 2026": the month's name, the day and the year without
 // leading zeros, in local time.
 std::string ProfileDate(int64_t seconds);

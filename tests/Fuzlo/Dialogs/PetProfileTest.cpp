@@ -176,7 +176,10 @@ TEST_F(PetProfileTest, TheDialogShowsHeadingCommentAndFactsAndIsRefusedForNoBaby
     EXPECT_EQ(shown.texts.at(1184), "Loves the ball");
     // The facts as written, but for the match code's random characters.
     std::vector<std::string> facts = Lines(shown.texts.at(1185));
-    std::vector<std::string> expected = Lines(PetProfileFacts(0));
+    std::vector<std::string> expected = Lines(LineUpFacts(PetProfileFacts(0)));
+    EXPECT_EQ(facts[0], "  Owner:        ");
+    EXPECT_EQ(facts[2], "  Gender:       Female");
+    EXPECT_EQ(facts[6].rfind("  MatchStatus:  ", 0), 0u);
     ASSERT_EQ(facts.size(), expected.size());
     facts[6] = expected[6] = "";
     EXPECT_EQ(facts, expected);

@@ -11,6 +11,7 @@
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/CSSvGlobals.h"
 #include "Items/Zeduzozad_Frog.h"
+#include "Platform/Widgets/FileDialog.h"
 #include "Shell/StandInCalls.h"
 #include "World/Sprite_Case.h"
 #include "Platform/Input/Keyboard.h"
@@ -99,8 +100,6 @@ TEST_F(MenuCommands, EachCommandReachesItsHandler)
         int32_t value;
         bool accepted;
     } cases[] = {
-        {32000, "DoPetProfileDialog", 0, true},
-        {28001, "DoCopyPetDialog", 1, true},
         {20013, "Sprite_Case::DestroyAllToys", 0, true},
         {20020, "DoHelpThing", 9, true},
     };
@@ -129,6 +128,13 @@ TEST_F(MenuCommands, EachCommandReachesItsHandler)
     EXPECT_EQ(Headless().DialogLog()[1].id, 160);
     EXPECT_EQ(Headless().DialogLog()[1].texts.at(1102), "Bob");
     EXPECT_EQ(Headless().DialogLog()[2].id, 184);
+    // The profile (183) and the copy's Save dialog, each for its baby.
+    for (uint32_t id : {32000u, 28001u, 32002u})
+        EXPECT_TRUE(Command(id, 77));
+    ASSERT_EQ(Headless().DialogLog().size(), 5u);
+    EXPECT_EQ(Headless().DialogLog()[3].id, 183);
+    EXPECT_EQ(Headless().DialogLog()[4].id, plat::kSaveFileDialogId);
+    EXPECT_EQ(Headless().DialogLog()[4].texts.at(plat::kFileNameBox), "Bob.baby");
     EXPECT_TRUE(Command(20067, 77));
     ASSERT_EQ(Headless().MessageBoxLog().size(), 1u);
     EXPECT_EQ(Headless().MessageBoxLog()[0].caption, "Error with ViaVoice");
