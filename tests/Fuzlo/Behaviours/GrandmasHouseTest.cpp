@@ -359,10 +359,25 @@ TEST_F(GrandmasHouseTest, ACopyGoesWhereThePlayerChoosesWholeOrNotAtAll)
     EXPECT_TRUE(StandInCallLog().empty());
     EXPECT_EQ(Read(Adopted() / "Ann.baby"), "ann's bytes");
 
-    // Into the adopted folder: asked first; No copies nothing.
-    m_Backend->QueueMessageBoxAnswer(plat::kIdNo);
-    copy(0, "Adopted Cubbit/Cleo");
+    // Into the adopted folder: asked first (the warning dialog with its
+    // switch); No copies nothing.
+    auto intoAdopted = [&](const char* typed, int answer) {
+        m_Backend->ClearLogs();
+        plat::DialogAnswer save;
+        save.texts[plat::kFileNameBox] = typed;
+        save.press = plat::kIdOk;
+        m_Backend->QueueDialogAnswer(save);
+        m_Backend->QueueDialogAnswer(plat::DialogAnswer{{}, answer});
+        DoCopyPetDialog(0);
+    };
+    intoAdopted("Adopted Cubbit/Cleo", plat::kIdNo);
+    ASSERT_EQ(m_Backend->DialogLog().size(), 2U);
+    EXPECT_NE(m_Backend->DialogLog()[1].texts.at(1106).find("create a new Cubbit named Cleo by copying your Cubbit named Ann"),
+              std::string::npos);
     EXPECT_FALSE(fs::exists(Adopted() / "Cleo.baby"));
+    intoAdopted("Adopted Cubbit/Cleo", plat::kIdYes);
+    EXPECT_EQ(Read(Adopted() / "Cleo.baby"), "ann's bytes");
+    EXPECT_TRUE(m_Backend->MessageBoxLog().empty()); // no notice inside the folder
     // With the question switched off the copy is silent: a second baby's
     // file for the watcher.
     g_DlgGlobals->m_warnAboutMakingPet = false;

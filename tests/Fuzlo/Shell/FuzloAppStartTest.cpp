@@ -2308,6 +2308,42 @@ TEST_F(WholeProgramTest, ATwinIsCarriedInAndABabySentFromTheMenuIsCarriedOffWith
     g_FuzloApp.Cleanup();
 }
 
+// Cubbit > Rename gives the baby in the room a new name and its file the
+// new name; Cubbit > Copy into the adopted folder, asked and answered Yes,
+// writes a second file the folder's rescan takes in as another baby.
+TEST_F(WholeProgramTest, ABabyRenamedAndCopiedFromTheMenuKeepsItsFileAndItsCopyJoinsTheFamily)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    const std::string name = FuzloInfo::s_AdoptedPetLoadInfo[0].itsName;
+    const fs::path folder = m_Sandbox.Program() / "Adopted Cubbit";
+    ASSERT_TRUE(fs::exists(folder / (name + ".baby")));
+    g_Headless->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdOk, 0, {{1102, "Pip"}, {1103, "Kim"}}});
+    EXPECT_TRUE(g_FuzloApp.DoWM_COMMAND(g_ShlGlobals->m_hMainWindow, 22000, 0));
+    EXPECT_STREQ(FuzloInfo::s_AdoptedPetLoadInfo[0].itsName, "Pip");
+    EXPECT_STREQ(baby->GetLoadInfo().itsName, "Pip");
+    EXPECT_TRUE(fs::exists(folder / "Pip.baby"));
+    EXPECT_FALSE(fs::exists(folder / (name + ".baby")));
+    for (int i = 0; i < 14 * 2; ++i)
+        g_FuzloApp.DoWM_TIMER();
+
+    const int32_t before = FuzloInfo::s_AdoptedPetLoadInfo.GetSize();
+    g_DlgGlobals->m_warnAboutMakingPet = true;
+    plat::DialogAnswer save;
+    save.texts[plat::kFileNameBox] = "Adopted Cubbit/Pip Twin";
+    save.press = plat::kIdOk;
+    g_Headless->QueueDialogAnswer(save);
+    g_Headless->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdYes}); // making a second baby
+    EXPECT_TRUE(g_FuzloApp.DoWM_COMMAND(g_ShlGlobals->m_hMainWindow, 28000, 0));
+    ASSERT_TRUE(fs::exists(folder / "Pip Twin.baby"));
+    EXPECT_EQ(fs::file_size(folder / "Pip Twin.baby"), fs::file_size(folder / "Pip.baby"));
+    DirSpyTask::CallUpdateAdoptedBabys();
+    DirSpyTask::CallUpdateAdoptedBabys();
+    EXPECT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), before + 1);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
 // A tired baby laid on a crib place of the nursery stays there, falls
 // asleep and snores; the player goes to the playroom and the baby stays in
 // the nursery, asleep in the hand's crib list.
