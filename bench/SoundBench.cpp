@@ -539,7 +539,7 @@ void BM_HearloopDrainFullRing(benchmark::State& state)
     std::vector<uint8_t> buffer(3 * hearloop::cRecordBytes);
     for (auto _ : state) {
         state.PauseTiming();
-        HearloopPumpForTesting(7 * hearloop::cBlockBytes);
+        hearloop::HearloopPumpForTesting(7 * hearloop::cBlockBytes);
         state.ResumeTiming();
         int written = 0;
         int stopped = 0;
