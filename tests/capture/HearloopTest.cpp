@@ -21,6 +21,28 @@ namespace {
 namespace fs = std::filesystem;
 using namespace hearloop;
 
+// A 16-bit mono PCM WAV file at the capture rate.
+void WriteWav(const fs::path& path, const std::vector<int16_t>& samples)
+{
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const auto data = static_cast<uint32_t>(samples.size() * 2);
+    out << "RIFF";
+    u32(36 + data);
+    out << "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(cRate);
+    u32(cRate * 2);
+    u16(2);
+    u16(16);
+    out << "data";
+    u32(data);
+    out.write(reinterpret_cast<const char*>(samples.data()), data);
+}
+
 class HearloopTest : public testing::Test {
 protected:
     void SetUp() override
@@ -46,26 +68,6 @@ protected:
         fs::remove_all(m_Folder);
     }
     static void UseDevice(const std::string& device) { setenv("CUBBIT_CAPTURE_DEVICE", device.c_str(), 1); }
-    static void WriteWav(const fs::path& path, const std::vector<int16_t>& samples)
-    {
-        std::ofstream out(path, std::ios::binary);
-        auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-        auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-        const auto data = static_cast<uint32_t>(samples.size() * 2);
-        out << "RIFF";
-        u32(36 + data);
-        out << "WAVEfmt ";
-        u32(16);
-        u16(1);
-        u16(1);
-        u32(cRate);
-        u32(cRate * 2);
-        u16(2);
-        u16(16);
-        out << "data";
-        u32(data);
-        out.write(reinterpret_cast<const char*>(samples.data()), data);
-    }
     static int Get16(const std::vector<uint8_t>& bytes, size_t at)
     {
         return static_cast<int16_t>(static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8)));
@@ -277,25 +279,7 @@ TEST(CaptureDemoTest, RecordsFromTheFedDeviceAndWritesAWav)
 {
     const fs::path folder = fs::temp_directory_path() / ("capture-demo-" + std::to_string(::getpid()));
     fs::create_directories(folder);
-    {
-        std::vector<int16_t> samples(2 * cRate, 3000);
-        std::ofstream out(folder / "in.wav", std::ios::binary);
-        auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-        auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-        out << "RIFF";
-        u32(36 + 4 * cRate);
-        out << "WAVEfmt ";
-        u32(16);
-        u16(1);
-        u16(1);
-        u32(cRate);
-        u32(cRate * 2);
-        u16(2);
-        u16(16);
-        out << "data";
-        u32(4 * cRate);
-        out.write(reinterpret_cast<const char*>(samples.data()), 4 * cRate);
-    }
+    WriteWav(folder / "in.wav", std::vector<int16_t>(2 * cRate, 3000));
     const std::string command = "XDG_STATE_HOME='" + folder.string() + "' CUBBIT_CAPTURE_DEVICE='wav:" +
                                 (folder / "in.wav").string() + "' '" CUBBIT_BIN_DIR "/CaptureDemo' 1 '" +
                                 (folder / "out.wav").string() + "' > '" + (folder / "log.txt").string() + "'";
