@@ -8,7 +8,8 @@
 // correction), says a toy word the babies do not know (they imitate it),
 // says "no" (they sulk), dresses Pip (it crawls to the mirror and looks
 // into it) and lets Ava's diaper run out (she poops); then leaves them to
-// talk on their own; an overlay lists each baby's voice focus, diversion,
+// talk on their own, and Ava reads the toys picture book while the ball's
+// word is said; an overlay lists each baby's voice focus, diversion,
 // favourites, word strength, relationship value, goals and what it is
 // saying. Keys
 // say more through the scripted recogniser (the words reach the babies as
@@ -19,13 +20,14 @@
 //   U      a sound not recognised    T   hold the toy out, or put it down
 //   K      hold the block out, or put it down
 //   D      dress Pip                 P   Ava's diaper runs out
+//   R      Ava reads the picture book
 //   Esc    ends the demo
 //
 //   BabyTalkDemo [milliseconds]
 //
-// Runs for the given time (default 73000 ms, the whole script) at about 30 frames a second.
+// Runs for the given time (default 85000 ms, the whole script) at about 30 frames a second.
 // Under a virtual display:
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/<config>/bin/BabyTalkDemo 73000
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/<config>/bin/BabyTalkDemo 85000
 
 #include <memory>
 
@@ -55,6 +57,9 @@ public:
             break;
         case 'G':
             scene.Say(BabyTalkDemoScene::cPraiseWords);
+            break;
+        case 'R':
+            scene.ReadBook(0);
             break;
         case 'N':
             scene.Say(BabyTalkDemoScene::cScoldWords);
@@ -98,5 +103,5 @@ private:
 int main(int argc, char** argv)
 {
     return RunDemo({"BabyTalkDemo", "Cubbit baby talk", cBabyTalkDemoWidth, cBabyTalkDemoHeight, 33},
-        DemoDuration(argc, argv, 73000), [] { return std::make_unique<BabyTalkDemoLoop>(); });
+        DemoDuration(argc, argv, 85000), [] { return std::make_unique<BabyTalkDemoLoop>(); });
 }

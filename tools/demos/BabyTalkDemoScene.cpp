@@ -52,6 +52,9 @@ constexpr const char* cTalkDemoNames[2] = {"Ava", "Pip"};
 constexpr XPoint cTalkDemoToyAt(520, cTalkDemoFloorY);
 constexpr XPoint cTalkDemoHeldAt(520, 470);
 constexpr XPoint cTalkDemoBlockAt(240, cTalkDemoFloorY);
+// The toys picture book: its first page is the ball.
+constexpr const char* cTalkDemoBook = "\\Resource\\Voda\\Playleaf.toy";
+constexpr XPoint cTalkDemoBookAt(300, cTalkDemoFloorY - 60);
 // The mirror stands at the right; a dressed baby crawls to a spot before it.
 constexpr XPoint cTalkDemoMirrorAt(960, cTalkDemoFloorY);
 constexpr int cTalkDemoMirrorSessionID = 101;
@@ -215,6 +218,17 @@ void AddBabyTalkDemoSegments(DemoScript<BabyTalkDemoScene>& script)
         if (f == 1)
             TalkDemoFreeTheBabies(scene);
     }));
+    // Ava reads the toys book; the player says the ball's word twice, the
+    // word of its first page, which she answers and learns.
+    script.Add(std::make_unique<TalkTimedSegment>("reading", 360, [](BabyTalkDemoScene& scene, int f) {
+        TalkDemoKeepBabiesOnTheConversation(scene);
+        if (f == 1) {
+            TalkDemoFreeTheBabies(scene);
+            scene.ReadBook(0);
+        }
+        if (f == 120 || f == 240)
+            scene.Say(BabyTalkDemoScene::cBallWords);
+    }));
 }
 
 // An item held out where the player holds things, or put back at its place.
@@ -236,6 +250,8 @@ const char* TalkDemoWhat(const BabyTalkDemoScene& scene, const ZuraSprite* sprit
         return "the block";
     if (sprite == scene.Mirror())
         return "the mirror";
+    if (sprite == scene.Book())
+        return "the book";
     for (int i = 0; i < 2; ++i)
         if (sprite == &scene.Baby(i))
             return cTalkDemoNames[i];
@@ -339,6 +355,14 @@ BabyTalkDemoScene::BabyTalkDemoScene(uint32_t seed)
     g_Oberon.AddZura(*mirror);
     g_Oberon.MoveZuraToHere(*mirror, -1);
     m_Mirror = mirror;
+    // The picture book waits out of the room until Ava is to read it.
+    ToySprite* book = XDownload::NewVoda(cTalkDemoBook, 0);
+    if (book == nullptr)
+        throw std::runtime_error(std::string("the book module ") + cTalkDemoBook + " made no book");
+    book->InitToy(true, nullptr);
+    if (Area* limbo = g_Oberon.GetArea("Limbo"))
+        g_Oberon.MoveZuraToHost(*book, *limbo, -1);
+    m_Book = book;
     const BabyTalkWordIndex blockWord = g_Dictionary.GetBabyTalkWordForConcept(
         static_cast<WordConceptIndex>(cBlockConcept), nullptr, false, eBabyTalkWord_None);
     // The babies know the ball (they half know its word) and the block: they
@@ -411,6 +435,27 @@ void BabyTalkDemoScene::RunOutDiaper(int baby)
     who.GetGoalManager()->AddGoal(GoalToken(eBabyGoal_Poop, cTalkDemoReactionPriority, g_EmptySprite, g_EmptySprite, -1, -1, -1));
 }
 
+void BabyTalkDemoScene::ReadBook(int baby)
+{
+    if (m_Book->GetInHost() != &g_Oberon.GetHere())
+        g_Oberon.MoveZuraToHere(*m_Book.Get(), -1);
+    // The page's picture sizes the book where it lies.
+    if (const Filmstrip* strip = m_Book->GetFilmstrip(); strip != nullptr && strip->GetFilmstripLoaded())
+        m_Book->SetDrawRect(strip->GetBounds(strip->GetCurIndex()));
+    m_Book->SetDrawPoint(cTalkDemoBookAt);
+    m_Book->SetDirty(true);
+    // Put down at the book as the player lets a held baby go over it: the
+    // landing slides it to its spot with its back turned and gives it the
+    // goal to read. Held, its goals were paused; the landing hands them
+    // back.
+    Pin(baby, false);
+    BabySprite& reader = Baby(baby);
+    reader.GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+    reader.GetGoalManager()->SetGoalProcessingFlag(false);
+    reader.m_dropTarget = m_Book.Get();
+    reader.NewState(eBabyState_DroppedAtBook);
+}
+
 void BabyTalkDemoScene::SetText(bool on)
 {
     m_Overlay->SetText(on);
@@ -462,7 +507,8 @@ std::vector<std::string> BabyTalkDemoScene::Overlay() const
         for (const auto& [happened, text] : {std::pair{seen.namedBlock, "named the block"},
                  std::pair{seen.lookedInMirror, "looked in the mirror"},
                  std::pair{static_cast<int>(Baby(i).GetDiaperStatus()) == 1, "pooped"},
-                 std::pair{seen.talkedOnItsOwn, "talked on its own"}})
+                 std::pair{seen.talkedOnItsOwn, "talked on its own"}, std::pair{seen.readBook, "read the book"},
+                 std::pair{seen.answeredPage, "answered the page"}})
             if (happened)
                 what += (what.empty() ? " " : ", ") + std::string(text);
         done += std::string(i == 0 ? " " : "; ") + cTalkDemoNames[i] + ":" + (what.empty() ? " -" : what);
@@ -523,6 +569,14 @@ void BabyTalkDemoScene::NoteWhatTheyDo()
             said.m_Word.m_Index == prepared.m_Word.m_Index && said.m_DramaVariable == eDramaNone)
             m_Seen[i].talkedOnItsOwn = true;
         m_WasTalking[i] = said.IsSet();
+        if (baby.GetCurState() == eBabyState_PictureBook && m_Book.Get() != nullptr) {
+            m_Seen[i].readBook = true;
+            if (WordStrength(i) > m_ReadingStrength[i] && m_ReadingStrength[i] >= 0)
+                m_Seen[i].answeredPage = true;
+            m_ReadingStrength[i] = WordStrength(i);
+        } else {
+            m_ReadingStrength[i] = -1;
+        }
         const GoalToken* active = manager.GetActiveGoalToken();
         if (active == nullptr)
             continue;

@@ -14,7 +14,8 @@
 // is held out and named, the ball's word is corrected with a "no", a toy
 // word the babies do not know is imitated, Pip is dressed and walks to
 // look in a mirror, and Ava poops. Then the babies are left to talk on
-// their own. An overlay
+// their own, and Ava reads the toys picture book (Playleaf) while the player
+// says the word of its first page, the ball. An overlay
 // lists each baby's voice focus, diversion, favourites, word strength,
 // relationship value and goals, and what each is saying; the program
 // draws it as text, the test
@@ -93,6 +94,10 @@ public:
     ZuraSprite* Toy() const { return m_Toy.Get(); }
     ZuraSprite* Block() const { return m_Block.Get(); }
     ZuraSprite* Mirror() const { return m_Mirror.Get(); }
+    ZuraSprite* Book() const { return m_Book.Get(); }
+    // The picture book put down before baby i, which is given the goal to
+    // read it.
+    void ReadBook(int baby);
     // What each baby did over the run so far: the goals it had, whether it
     // named the block (talked about it) and looked into the mirror.
     struct Seen {
@@ -101,6 +106,10 @@ public:
         bool lookedInMirror = false;
         // Started saying what it had prepared on its own.
         bool talkedOnItsOwn = false;
+        // Read the picture book, and answered the page's word the player
+        // said (its word for it grew stronger while it read).
+        bool readBook = false;
+        bool answeredPage = false;
     };
     const Seen& SeenOf(int baby) const { return m_Seen[baby]; }
     XStage& Stage() { return *m_Stage; }
@@ -129,8 +138,11 @@ private:
     XTSmartPtr<ZuraSprite*> m_Toy;
     XTSmartPtr<ZuraSprite*> m_Block;
     XTSmartPtr<ZuraSprite*> m_Mirror;
+    XTSmartPtr<ZuraSprite*> m_Book;
     // Whether each baby was saying something the frame before.
     bool m_WasTalking[2] = {false, false};
+    // The ball word's strength the frame before, while reading (-1 not).
+    int m_ReadingStrength[2] = {-1, -1};
     bool m_Pinned[2] = {true, true};
     Seen m_Seen[2];
     BabyTalkDemoOverlay* m_Overlay = nullptr;

@@ -461,6 +461,10 @@ TEST_F(BabyEventsTest, AGarmentDroppedOnTheBabyMayStartAReactionOneTakenOffOnlyT
 TEST_F(BabyEventsTest, AnUnknownToyIsInvestigatedOnceAndAKnownOneNot)
 {
     LoggingBaby* baby = Baby();
+    // Brought back a good few times: a new baby may first wish for the
+    // player, a goal of its own beside the investigation.
+    ASSERT_NE(baby->GetFuzloInfo(), nullptr);
+    baby->GetFuzloInfo()->m_LoadCount = 10;
     LifeToy* known = Toy();
     LifeToy* unknown = Toy();
     LifeToy* another = Toy();

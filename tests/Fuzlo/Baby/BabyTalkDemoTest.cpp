@@ -4,9 +4,10 @@
 // turn their heads to the toy held out and to the player at another baby's
 // name, talk about the ball and learn its word, name the block held out,
 // have the ball's word corrected, imitate a toy word they did not know,
-// look into the mirror once dressed and poop, and talk on their own; the
-// frames change with
-// what they do; the overlay is read as data.
+// look into the mirror once dressed and poop, talk on their own, and one
+// reads a picture book and answers the page's word; the frames change with
+// what they do; the overlay is read as data. Two runs of one seed show the
+// same voices and frames.
 
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "Platform/System/Clock.h"
 #include "Speech/CustomDictionary.h"
 #include "World/Oberon.h"
+#include "support/FrameRuns.h"
 
 namespace {
 
@@ -159,13 +161,18 @@ TEST_F(BabyTalkDemoTest, TheBabiesMeetLookListenAndLearnTheBallsWord)
     EXPECT_EQ(static_cast<int>(ava.GetDiaperStatus()), 1);
     // Left alone, a baby says what it prepared on its own.
     bool heardOwnTalk = false;
+    RunUntil(scene, "reading", [&] {
+        heardOwnTalk = heardOwnTalk || scene.Overlay()[5] != "saying: Ava: -; Pip: -";
+    });
+    EXPECT_TRUE(scene.SeenOf(0).talkedOnItsOwn || scene.SeenOf(1).talkedOnItsOwn);
+    EXPECT_TRUE(heardOwnTalk);
+    // Ava reads the toys book and answers the ball's word said twice.
     while (!scene.Done()) {
         scene.Step();
         ASSERT_TRUE(scene.ShowFrame());
-        heardOwnTalk = heardOwnTalk || scene.Overlay()[5] != "saying: Ava: -; Pip: -";
     }
-    EXPECT_TRUE(scene.SeenOf(0).talkedOnItsOwn || scene.SeenOf(1).talkedOnItsOwn);
-    EXPECT_TRUE(heardOwnTalk);
+    EXPECT_TRUE(scene.SeenOf(0).readBook);
+    EXPECT_TRUE(scene.SeenOf(0).answeredPage);
     // They met face to face; a reaction to "no" ran.
     EXPECT_TRUE(scene.SeenOf(0).goals.count(eBabyGoal_FaceToFace) || scene.SeenOf(1).goals.count(eBabyGoal_FaceToFace));
     EXPECT_TRUE(scene.SeenOf(0).goals.count(eBabyGoal_ReactToNo) || scene.SeenOf(1).goals.count(eBabyGoal_ReactToNo));
@@ -176,6 +183,30 @@ TEST_F(BabyTalkDemoTest, TheBabiesMeetLookListenAndLearnTheBallsWord)
     ASSERT_NE(pipFrom, std::string::npos) << seen;
     EXPECT_NE(seen.find("looked in the mirror", pipFrom), std::string::npos) << seen;
     EXPECT_LT(seen.find("pooped"), pipFrom) << seen;
+}
+
+// The same seed plays the same talk: each frame's picture and what each
+// baby says are the same in two runs.
+TEST_F(BabyTalkDemoTest, TwoRunsOfOneSeedSayAndShowTheSame)
+{
+    int runs = 0;
+    const auto run = [&] {
+        testsupport::StartRunAtFixedTime(*backend, sandbox.Root() / ("store" + std::to_string(++runs)));
+        plat::MoveWindowTo(window, 0, 0, cBabyTalkDemoWidth, cBabyTalkDemoHeight, true);
+        std::vector<std::string> trace;
+        BabyTalkDemoScene scene;
+        while (!scene.Done()) {
+            scene.Step();
+            EXPECT_TRUE(scene.ShowFrame());
+            trace.push_back(std::to_string(Checksum(scene)) + " " + scene.Overlay()[5]);
+        }
+        return trace;
+    };
+    const std::vector<std::string> first = run();
+    const std::vector<std::string> second = run();
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i)
+        ASSERT_EQ(first[i], second[i]) << "frame " << i;
 }
 
 } // namespace

@@ -737,6 +737,10 @@ TEST_F(WholeProgramTest, TheBabyTurnsItsHeadToAToyHeldOutAndToAVoice)
 {
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    // A baby brought back a good few times: a new one would first ask the
+    // player to pick it up, and that wish would keep it from the toy.
+    baby->GetFuzloInfo()->m_LoadCount = 10;
+    baby->m_currentWant = -1;
     // The baby stays where it is (its own goals would take it about; one
     // already begun, a crawl to a toy say, is dropped, and its head is free
     // again as between goals).
