@@ -25,6 +25,7 @@
 #include "Objects/CursorSprite.h"
 #include "Objects/SessionID.h"
 #include "Platform/System/Clock.h"
+#include "Records/FuzloInfo.h"
 #include "Platform/System/Random.h"
 #include "World/Oberon.h"
 #include "World/Sprite_Case.h"
@@ -141,6 +142,14 @@ PaintDemoScene::PaintDemoScene(bool warnOnRefusal) : m_WarnOnRefusal(warnOnRefus
         m_Dog = nullptr;
         XApex::ClearError();
         throw std::runtime_error("the demo dog's files did not load (error " + std::to_string(int(code)) + ")");
+    }
+    // Grown, as the pet demo's mother: the figure at the record's full age.
+    zqvector<XBrain>& brains = m_Dog->GetBiorhythms();
+    if (brains.GetSize() > FuzloInfo::c_AgeBiorhythm) {
+        brains[FuzloInfo::c_AgeBiorhythm].SetVal(PetDemoScene::cMotherAge);
+        m_Dog->UpdateLinezFileStuff();
+        m_Dog->GetNextBallState().m_Scale = m_Dog->GetCurBallState().m_Scale;
+        m_Dog->GetNextBallState().m_BallScale = m_Dog->GetCurBallState().m_BallScale;
     }
     m_Dog->SetDrawPoint(PetDemoScene::cMotherPoint);
 
