@@ -428,6 +428,26 @@ protected:
         }
     }
 
+    // An item of the module made as a closet hands one out, put in the
+    // current room at the point.
+    static ToySprite* TakeOut(const char* path, const XPoint& at)
+    {
+        auto* toy = dynamic_cast<ToySprite*>(XDownload::DLLNew(eLoadType_Voda, path, 0));
+        if (toy != nullptr) {
+            toy->InitToy(true, nullptr);
+            g_Oberon.MoveZuraToHere(*toy, -1);
+            toy->SetDrawPoint(at);
+            toy->FixRects(true);
+        }
+        return toy;
+    }
+
+    static void RunFrames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            g_FuzloApp.DoWM_TIMER();
+    }
+
     // The starter bottles' and the dropper's figures in the program folder.
     void InstallBottleFigures()
     {
@@ -2002,23 +2022,9 @@ TEST_F(WholeProgramTest, ATowerOfBlocksFromTheBucketIsKnockedDownByTheBallFromTh
 
     const XRect body = baby->GetDrawRect();
     const int floor = body.bottom - 10;
-    const auto takeOut = [](const char* path, const XPoint& at) {
-        auto* toy = dynamic_cast<ToySprite*>(XDownload::DLLNew(eLoadType_Voda, path, 0));
-        if (toy != nullptr) {
-            toy->InitToy(true, nullptr);
-            g_Oberon.MoveZuraToHere(*toy, -1);
-            toy->SetDrawPoint(at);
-            toy->FixRects(true);
-        }
-        return toy;
-    };
-    const auto frames = [](int n) {
-        for (int i = 0; i < n; ++i)
-            g_FuzloApp.DoWM_TIMER();
-    };
-    ToySprite* bucket = takeOut(bucketPath, XPoint(body.right + 200, floor - 30));
+    ToySprite* bucket = TakeOut(bucketPath, XPoint(body.right + 200, floor - 30));
     ASSERT_NE(dynamic_cast<Sprite_Block_Bucket_X1*>(bucket), nullptr);
-    frames(20);
+    RunFrames(20);
     std::vector<Sprite_Block_X1*> tower;
     const int x = body.right + 80;
     for (int i = 0; i < 3; ++i) {
@@ -2040,17 +2046,17 @@ TEST_F(WholeProgramTest, ATowerOfBlocksFromTheBucketIsKnockedDownByTheBallFromTh
             tower[0]->MoveZuraInside(*block, g_CursorSprite);
         }
         tower.push_back(block);
-        frames(30);
+        RunFrames(30);
     }
     EXPECT_EQ(tower[0]->GetHostSize(0), 2) << "the bottom block holds the tower";
 
-    ToySprite* ball = takeOut(ballPath, XPoint(x - 60, floor));
+    ToySprite* ball = TakeOut(ballPath, XPoint(x - 60, floor));
     ASSERT_NE(dynamic_cast<Sprite_Ball*>(ball), nullptr);
     ball->SetDrawPoint(XPoint(tower[0]->GetDrawPoint().x - 10, tower[0]->GetBlockPhysicsRect().bottom - 12));
     ball->SetPhysicsMode(ePhysicsMode_Floor);
     ball->SetSpeed(9.0);
     ball->SetAngle(0.0);
-    frames(14 * 10);
+    RunFrames(14 * 10);
     EXPECT_EQ(tower[0]->GetHostSize(0), 0) << "knocked apart";
     for (Sprite_Block_X1* block : tower)
         EXPECT_EQ(block->m_FallLevel, -1) << "come to rest";
@@ -2086,21 +2092,6 @@ TEST_F(WholeProgramTest, TheFrameAndClockHangOnThePlayroomWallAndThePaintCanTake
         ASSERT_NE(record, nullptr) << path;
         EXPECT_NE(record->itsFlags & kind, 0) << path;
     }
-    // Taken out as a closet hands an item out, lying on the floor.
-    const auto takeOut = [](const char* path, const XPoint& at) {
-        auto* toy = dynamic_cast<ToySprite*>(XDownload::DLLNew(eLoadType_Voda, path, 0));
-        if (toy != nullptr) {
-            toy->InitToy(true, nullptr);
-            g_Oberon.MoveZuraToHere(*toy, -1);
-            toy->SetDrawPoint(at);
-            toy->FixRects(true);
-        }
-        return toy;
-    };
-    const auto frames = [](int n) {
-        for (int i = 0; i < n; ++i)
-            g_FuzloApp.DoWM_TIMER();
-    };
     const auto middle = [](const ZuraSprite& item) {
         const XRect r = item.GetDrawRect();
         return XPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
@@ -2108,9 +2099,9 @@ TEST_F(WholeProgramTest, TheFrameAndClockHangOnThePlayroomWallAndThePaintCanTake
     // The left button pressed over the item's middle picks it up.
     const auto pickUp = [&](ZuraSprite& item) {
         MovePointerTo(middle(item));
-        frames(2);
+        RunFrames(2);
         g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
-        frames(2);
+        RunFrames(2);
         return item.GetGrabbing() == g_CursorSprite;
     };
     // The pointer moves the held item's middle to the point a few pixels a
@@ -2125,20 +2116,20 @@ TEST_F(WholeProgramTest, TheFrameAndClockHangOnThePlayroomWallAndThePaintCanTake
                 break;
             pointer = XPoint(pointer.x + dx, pointer.y + dy);
             MovePointerTo(pointer);
-            frames(1);
+            RunFrames(1);
         }
-        frames(10);
+        RunFrames(10);
         g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
-        frames(2);
+        RunFrames(2);
     };
     // A right press over the item clicks it.
     const auto click = [&](ZuraSprite& item) {
         MovePointerTo(middle(item));
-        frames(2);
+        RunFrames(2);
         g_FuzloApp.DoWM_RBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
-        frames(1);
+        RunFrames(1);
         g_FuzloApp.DoWM_RBUTTONUP(g_ShlGlobals->m_hMainWindow);
-        frames(3);
+        RunFrames(3);
     };
     // The playroom's first hanging stretch, (267, 0)-(424, 313) of its art,
     // as the window shows it.
@@ -2146,7 +2137,7 @@ TEST_F(WholeProgramTest, TheFrameAndClockHangOnThePlayroomWallAndThePaintCanTake
     const XRegion& wall = g_Oberon.GetHere().GetAdjRegion(static_cast<EAreaAdj>(hanging::cWallRegion));
     ASSERT_GE(wall.GetN(), 1);
 
-    auto* frame = dynamic_cast<Sprite_Pict*>(takeOut("\\Resource\\Voda\\Glimframe.toy", XPoint(500, 620)));
+    auto* frame = dynamic_cast<Sprite_Pict*>(TakeOut("\\Resource\\Voda\\Glimframe.toy", XPoint(500, 620)));
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(pickUp(*frame));
     carryAndLetGo(*frame, XPoint(345, 120 - scroll.y));
@@ -2155,7 +2146,7 @@ TEST_F(WholeProgramTest, TheFrameAndClockHangOnThePlayroomWallAndThePaintCanTake
     char group[64] = {};
     EXPECT_STREQ(frame->GetFilmstrip()->GetCurrentGroup(group), "HangingA");
     const XPoint hungAt = frame->GetDrawPoint();
-    frames(30);
+    RunFrames(30);
     EXPECT_EQ(frame->GetDrawPoint(), hungAt) << "stays where it hangs";
     EXPECT_NE(frame->GetPictRect().right, 0) << "the art marks the picture's place";
 
@@ -2173,7 +2164,7 @@ TEST_F(WholeProgramTest, TheFrameAndClockHangOnThePlayroomWallAndThePaintCanTake
 
     // The clock, let go beside the frame, hangs; let go on the floor, it
     // stands.
-    auto* clock = dynamic_cast<Sprite_Cloc*>(takeOut("\\Resource\\Voda\\Tickface.toy", XPoint(560, 620)));
+    auto* clock = dynamic_cast<Sprite_Cloc*>(TakeOut("\\Resource\\Voda\\Tickface.toy", XPoint(560, 620)));
     ASSERT_NE(clock, nullptr);
     ASSERT_TRUE(pickUp(*clock));
     carryAndLetGo(*clock, XPoint(345, 230 - scroll.y));
@@ -2184,11 +2175,11 @@ TEST_F(WholeProgramTest, TheFrameAndClockHangOnThePlayroomWallAndThePaintCanTake
     EXPECT_TRUE(clock->GetPhysical()) << "off the wall, it stands";
 
     // The brush let go over the can's opening goes into it.
-    auto* can = dynamic_cast<Sprite_PCan*>(takeOut("\\Resource\\Voda\\Dabpot.toy", XPoint(650, 620)));
-    auto* brush = dynamic_cast<ToySprite*>(takeOut("\\Resource\\Voda\\Dabwand.toy", XPoint(450, 640)));
+    auto* can = dynamic_cast<Sprite_PCan*>(TakeOut("\\Resource\\Voda\\Dabpot.toy", XPoint(650, 620)));
+    auto* brush = dynamic_cast<ToySprite*>(TakeOut("\\Resource\\Voda\\Dabwand.toy", XPoint(450, 640)));
     ASSERT_NE(can, nullptr);
     ASSERT_NE(brush, nullptr);
-    frames(20);
+    RunFrames(20);
     ASSERT_TRUE(pickUp(*brush));
     const XRect opening = can->GetOpening();
     carryAndLetGo(*brush, XPoint((opening.left + opening.right) / 2, (opening.top + opening.bottom) / 2));
