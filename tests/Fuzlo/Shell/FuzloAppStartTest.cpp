@@ -57,6 +57,7 @@
 #include "Heredity/Genome.h"
 #include "Items/Clot.h"
 #include "Items/Hanging.h"
+#include "World/RoomArt.h"
 #include "Items/Sprite_Cloc.h"
 #include "Items/Sprite_PCan.h"
 #include "Items/Sprite_Pict.h"
@@ -2091,6 +2092,9 @@ TEST_F(WholeProgramTest, TheFrameAndClockHangOnThePlayroomWallAndThePaintCanTake
                 record = &toys[i];
         ASSERT_NE(record, nullptr) << path;
         EXPECT_NE(record->itsFlags & kind, 0) << path;
+        // The picture its closet shows.
+        std::unique_ptr<Filmstrip> away(roomart::LoadItemPicture(*record));
+        EXPECT_TRUE(away != nullptr && away->GetFilmstripLoaded()) << path;
     }
     const auto middle = [](const ZuraSprite& item) {
         const XRect r = item.GetDrawRect();
