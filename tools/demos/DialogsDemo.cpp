@@ -2,7 +2,9 @@
 // menu, one after another (see DialogsDemoScene.h). Each dialog stays up
 // for a while, then the demo answers it as a player would: it types the
 // names and presses the button. Message boxes are answered with their
-// first button. The window's title tells what each step left behind.
+// first button. The window's title tells what each step left behind. The
+// demo runs in a program folder of its own (the pets it names are saved
+// there) and ends a little after the last step.
 //
 //   DialogsDemo [milliseconds per dialog]   default 2500
 //
@@ -13,17 +15,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
+#include <memory>
 #include <string>
 
+#include "DemoRunner.h"
 #include "DialogsDemoScene.h"
-#include "Foundation/CShlGlobals.h"
-#include "Platform/Files/Module.h"
 #include "Platform/Widgets/Dialog.h"
-#include "Platform/WindowSystem/MessageQueue.h"
 #include "Platform/WindowSystem/Timer.h"
-#include "Platform/WindowSystem/WindowClass.h"
+#include "Platform/WindowSystem/Window.h"
 #include "Platform/WindowSystem/WindowMessages.h"
-#include "Platform/sdl/SdlBackend.h"
 
 namespace {
 
@@ -80,57 +81,55 @@ private:
 };
 
 TimedAnswers g_Player;
-DialogsDemoScene* g_Scene = nullptr;
-size_t g_Step = 0;
 
-void NextStep(plat::WindowHandle window, uint32_t, uintptr_t id, uint32_t)
-{
-    plat::KillWindowTimer(window, id);
-    const auto& steps = DialogsDemoScene::Steps();
-    if (g_Step >= steps.size()) {
-        plat::PostQuitRequest(0);
-        return;
+// Between two steps the room shows alone for half a second.
+constexpr int cFramesBetweenSteps = 15;
+
+class DialogsDemoLoop : public DemoLoop {
+public:
+    DialogsDemoLoop() { plat::SetDialogScript(&g_Player); }
+    ~DialogsDemoLoop() override { plat::SetDialogScript(nullptr); }
+
+    bool Frame(uint32_t) override
+    {
+        if (!m_Scene.ShowFrame())
+            return false;
+        const auto& steps = DialogsDemoScene::Steps();
+        if (++m_Frames % cFramesBetweenSteps != 0 || m_Step >= steps.size())
+            return true;
+        const DialogsDemoStep& step = steps[m_Step];
+        g_Player.m_Answers.assign(step.answers.begin(), step.answers.end());
+        const auto started = std::chrono::steady_clock::now();
+        const std::string result = m_Scene.Run(m_Step);
+        const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        std::printf("%s (%.1f s): %s\n", step.what, seconds, result.c_str());
+        std::fflush(stdout);
+        plat::SetWindowLabel(m_Scene.Owner(), (std::string("Dialogs Demo: ") + step.what + ": " + result).c_str());
+        ++m_Step;
+        return true;
     }
-    const DialogsDemoStep& step = steps[g_Step];
-    g_Player.m_Answers.assign(step.answers.begin(), step.answers.end());
-    const auto started = std::chrono::steady_clock::now();
-    const std::string result = g_Scene->Run(g_Step);
-    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("%s (%.1f s): %s\n", step.what, seconds, result.c_str());
-    std::fflush(stdout);
-    plat::SetWindowLabel(window, (std::string("Dialogs Demo: ") + step.what + ": " + result).c_str());
-    ++g_Step;
-    plat::SetWindowTimer(window, 1, 500, &NextStep);
-}
+
+private:
+    DialogsDemoScene m_Scene;
+    int m_Frames = 0;
+    size_t m_Step = 0;
+};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::string error;
-    if (!plat::InstallSdlBackend(error)) {
-        std::fprintf(stderr, "DialogsDemo: the platform could not start: %s\n", error.c_str());
-        return 1;
-    }
     if (argc > 1)
         g_Pause = uint32_t(std::strtoul(argv[1], nullptr, 10));
-    NewGlobals(plat::ProgramModule());
-    int code = 0;
-    {
-        DialogsDemoScene scene;
-        if (scene.Owner() == nullptr) {
-            std::fprintf(stderr, "DialogsDemo: no window could be opened (is there a display?)\n");
-            code = 1;
-        } else {
-            g_Scene = &scene;
-            plat::SetDialogScript(&g_Player);
-            plat::DesignateMainWindow(scene.Owner());
-            plat::SetWindowTimer(scene.Owner(), 1, 500, &NextStep);
-            code = plat::RunMessageLoop();
-            plat::SetDialogScript(nullptr);
-            g_Scene = nullptr;
-        }
-    }
-    DeleteGlobals();
-    return code;
+    // Every dialog up for the pause, and the room alone between the steps.
+    size_t dialogs = 0;
+    for (const DialogsDemoStep& step : DialogsDemoScene::Steps())
+        dialogs += step.answers.size();
+    const uint32_t duration = uint32_t(dialogs) * (g_Pause + 200) +
+                              uint32_t(DialogsDemoScene::Steps().size() + 2) * cFramesBetweenSteps * 33 + 2000;
+    return RunDemoInOwnFolder({"DialogsDemo", "Dialogs Demo", cDialogsDemoWidth, cDialogsDemoHeight, 33}, duration,
+        [](const std::filesystem::path& starter, const std::filesystem::path& program) {
+            DialogsDemoScene::PrepareProgramFolder(starter, program);
+        },
+        [] { return std::make_unique<DialogsDemoLoop>(); });
 }

@@ -22,18 +22,17 @@
 #include "Foundation/StreamIO.h"
 #include "Graphics/XDib.h"
 #include "Graphics/XDrawPort.h"
+#include "DemoModuleRoom.h"
+#include "DemoWorld.h"
+#include "Graphics/XStage.h"
 #include "support/BmpBuilder.h"
+#include "support/ScreenPort.h"
 
 namespace {
 
-constexpr const char* cOwnerClass = "Cubbit Dialogs Demo";
+constexpr const char* cPlayroomModule = "\\Resource\\Area\\Playroom.env";
 constexpr int cOk = 1;
 constexpr int cCancel = 2;
-
-intptr_t OwnerProc(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
-{
-    return plat::DefaultWindowProc(window, message, wParam, lParam);
-}
 
 // A baby's picture drawn in the game palette: a round face in a colour of
 // its own on a light field, packed as the record keeps it.
@@ -83,45 +82,47 @@ const std::vector<DialogsDemoStep>& DialogsDemoScene::Steps()
     return steps;
 }
 
+void DialogsDemoScene::PrepareProgramFolder(const std::filesystem::path& starter, const std::filesystem::path& program)
+{
+    for (const char* folder : {"Art", "Resource", "FzlFiles"})
+        demoworld::CopyIntoProgramFolder(starter, folder, program);
+}
+
 DialogsDemoScene::DialogsDemoScene()
 {
-    plat::WindowClassDef cls;
-    cls.name = cOwnerClass;
-    cls.proc = &OwnerProc;
-    cls.background = plat::syscolor::ButtonFace;
-    plat::RegisterWindowClass(cls);
-    m_Owner = plat::CreateWindowOf(cOwnerClass, "Dialogs Demo", plat::ws::OverlappedWindow | plat::ws::Visible, 0, 0,
-                                   0, 640, 480, nullptr, nullptr, nullptr);
-    if (m_Owner == nullptr)
-        return;
-    // The babies' pictures are mapped to the game palette; without the
-    // palette file (a test's program folder) they are drawn unmapped.
-    if (XDrawPort::theirPalette == nullptr) {
-        try {
-            XDrawPort::CreatePalette();
-            m_MadePalette = XDrawPort::theirPalette != nullptr;
-        } catch (const ErrorType&) {
-        }
-    }
-    m_PreviousMain = g_ShlGlobals->m_hMainWindow;
-    m_PreviousCurrent = g_ShlGlobals->mHwndCurrent;
-    g_ShlGlobals->m_hMainWindow = m_Owner;
-    g_ShlGlobals->mHwndCurrent = m_Owner;
+    m_Screen = testsupport::MakeScreenPort();
+    m_Stage = demoworld::MakeStage();
+    g_Oberon.KillOberon();
+    SBehaviorRegistry::Initialize();
+    demoworld::EnterModuleRoom(cPlayroomModule);
+    // The toys of the room's first fill go (a later run would find them
+    // where the earlier one saved them): the room shows as it is built.
+    zqvector<ZuraSprite*> toys;
+    g_Oberon.GetHere().GetHostList(toys, VodaMatch(), 0);
+    for (int32_t i = 0; i < toys.GetSize(); ++i)
+        toys[i]->SetShouldIBeDeleted(true);
+    demoworld::RunFrame();
+    m_Stage->FillStage(g_ShlGlobals->m_shlMode);
+    demoworld::ShowRoom(g_Oberon.GetHere(), *m_Stage);
 }
 
 DialogsDemoScene::~DialogsDemoScene()
 {
     ForgetPets();
-    if (m_Owner != nullptr) {
-        g_ShlGlobals->m_hMainWindow = m_PreviousMain;
-        g_ShlGlobals->mHwndCurrent = m_PreviousCurrent;
-        plat::DestroyWindowObject(m_Owner);
-    }
-    plat::UnregisterWindowClass(cOwnerClass);
-    if (m_MadePalette && XDrawPort::theirPalette != nullptr) {
-        plat::DestroyPalette(XDrawPort::theirPalette);
-        XDrawPort::theirPalette = nullptr;
-    }
+    DownloadArea::s_AreaLoc.rect = XRect(0, 0, 0, 0);
+    demoworld::EndBehaviourWorld(m_Stage);
+    m_Screen.reset();
+}
+
+plat::WindowHandle DialogsDemoScene::Owner() const
+{
+    return g_ShlGlobals->m_hMainWindow;
+}
+
+bool DialogsDemoScene::ShowFrame()
+{
+    demoworld::RunFrame();
+    return demoworld::ShowRoom(g_Oberon.GetHere(), *m_Stage);
 }
 
 void DialogsDemoScene::AdoptPet(const char* name, int loadType, bool female)

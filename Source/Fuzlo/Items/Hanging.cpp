@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Foundation/CShlGlobals.h"
 #include "Graphics/Filmstrip.h"
 #include "Items/ToyValues.h"
 #include "Objects/Match.h"
@@ -24,8 +25,11 @@ int64_t AreaOf(const XRect& r)
     return int64_t{r.right - r.left} * int64_t{r.bottom - r.top};
 }
 
-bool OnWall(const XRegion& wall, const XRect& r)
+// The wall's rectangles lie in the room's art; `r` in the window, which
+// shows the art scrolled by `clip`.
+bool OnWall(const XRegion& wall, XRect r, const XPoint& clip)
 {
+    r.Offset(clip);
     const XRect& b = wall.GetBounds();
     if (r.left < b.left || r.top < b.top || r.right > b.right || r.bottom > b.bottom)
         return false;
@@ -69,7 +73,8 @@ bool HangsAfterDrop(const ToySprite& item, const XRect& test, bool skipWall)
     if (skipWall)
         return true;
     const auto* area = dynamic_cast<const Area*>(item.GetInHost());
-    return area != nullptr && OnWall(area->GetAdjRegion(static_cast<EAreaAdj>(cWallRegion)), test);
+    const XPoint clip = g_ShlGlobals != nullptr ? g_ShlGlobals->m_clipOffset : XPoint(0, 0);
+    return area != nullptr && OnWall(area->GetAdjRegion(static_cast<EAreaAdj>(cWallRegion)), test, clip);
 }
 
 void Dropped(ToySprite& item, bool hangs, const char* dropped, const char* resting)

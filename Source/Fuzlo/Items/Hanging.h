@@ -27,7 +27,8 @@ void Hang(ToySprite& item, bool pushGroup);
 // the current area but the item and the hand, and of a type other than 4
 // and 5, overlaps it; the item's speed is at most 1.0; and, unless
 // `skipWall`, the rectangle lies wholly on the wall region of the area
-// that holds the item.
+// that holds the item (the wall's rectangles are in the room's art, moved
+// by the room's scroll, the shell's clip offset, onto the window).
 bool HangsAfterDrop(const ToySprite& item, const XRect& test, bool skipWall);
 
 // The drop: hangs (foley 5, "MountedA" then "HangingA") or stands with

@@ -132,9 +132,11 @@ TEST_F(FrameClockTest, AFrameHangsOnlyWhenDroppedGentlyWhollyOnTheWallAndClearOf
         double speed;
         bool other;
         bool hangs;
+        int scroll = 0; // the room shown scrolled down by so many pixels
     };
     // The frame's test rectangle reaches 7 below it: at y = 118 its bottom
-    // is 143 + 7 = 150, the wall's edge.
+    // is 143 + 7 = 150, the wall's edge. A room scrolled down by 40 shows
+    // the wall 40 pixels higher in the window.
     const Case cases[] = {
         {"on the wall", XPoint(200, 118), 0.5, false, true},
         {"one pixel below", XPoint(200, 119), 0.5, false, false},
@@ -142,8 +144,12 @@ TEST_F(FrameClockTest, AFrameHangsOnlyWhenDroppedGentlyWhollyOnTheWallAndClearOf
         {"speed 1.0", XPoint(200, 100), 1.0, false, true},
         {"too fast", XPoint(200, 100), 1.01, false, false},
         {"another sprite there", XPoint(200, 100), 0.5, true, false},
+        {"on the wall of a scrolled room", XPoint(200, 78), 0.5, false, true, 40},
+        {"below the wall of a scrolled room", XPoint(200, 79), 0.5, false, false, 40},
+        {"high on the wall of a scrolled room", XPoint(200, 30), 0.5, false, true, 40},
     };
     for (const Case& c : cases) {
+        g_ShlGlobals->m_clipOffset = XPoint(0, c.scroll);
         Frame* frame = Make<Frame>(601, c.at);
         TestBlock* block = c.other ? NewBlock(XRect(220, 110, 240, 130)) : nullptr;
         frame->SetPhysical(true);
@@ -156,6 +162,7 @@ TEST_F(FrameClockTest, AFrameHangsOnlyWhenDroppedGentlyWhollyOnTheWallAndClearOf
         delete frame;
         delete block;
     }
+    g_ShlGlobals->m_clipOffset = XPoint(0, 0);
     // A clock tests its own rectangle, without the 7 pixels.
     Clock* clock = Make<Clock>(602, XPoint(200, 125));
     clock->SetPhysical(true);

@@ -56,6 +56,8 @@
 #include "Graphics/XStage.h"
 #include "Heredity/Genome.h"
 #include "Items/Clot.h"
+#include "Items/Hanging.h"
+#include "World/RoomArt.h"
 #include "Items/Sprite_Cloc.h"
 #include "Items/Sprite_PCan.h"
 #include "Items/Sprite_Pict.h"
@@ -425,6 +427,26 @@ protected:
             MovePointerTo(pointer);
             g_FuzloApp.DoWM_TIMER();
         }
+    }
+
+    // An item of the module made as a closet hands one out, put in the
+    // current room at the point.
+    static ToySprite* TakeOut(const char* path, const XPoint& at)
+    {
+        auto* toy = dynamic_cast<ToySprite*>(XDownload::DLLNew(eLoadType_Voda, path, 0));
+        if (toy != nullptr) {
+            toy->InitToy(true, nullptr);
+            g_Oberon.MoveZuraToHere(*toy, -1);
+            toy->SetDrawPoint(at);
+            toy->FixRects(true);
+        }
+        return toy;
+    }
+
+    static void RunFrames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            g_FuzloApp.DoWM_TIMER();
     }
 
     // The starter bottles' and the dropper's figures in the program folder.
@@ -2005,23 +2027,9 @@ TEST_F(WholeProgramTest, ATowerOfBlocksFromTheBucketIsKnockedDownByTheBallFromTh
 
     const XRect body = baby->GetDrawRect();
     const int floor = body.bottom - 10;
-    const auto takeOut = [](const char* path, const XPoint& at) {
-        auto* toy = dynamic_cast<ToySprite*>(XDownload::DLLNew(eLoadType_Voda, path, 0));
-        if (toy != nullptr) {
-            toy->InitToy(true, nullptr);
-            g_Oberon.MoveZuraToHere(*toy, -1);
-            toy->SetDrawPoint(at);
-            toy->FixRects(true);
-        }
-        return toy;
-    };
-    const auto frames = [](int n) {
-        for (int i = 0; i < n; ++i)
-            g_FuzloApp.DoWM_TIMER();
-    };
-    ToySprite* bucket = takeOut(bucketPath, XPoint(body.right + 200, floor - 30));
+    ToySprite* bucket = TakeOut(bucketPath, XPoint(body.right + 200, floor - 30));
     ASSERT_NE(dynamic_cast<Sprite_Block_Bucket_X1*>(bucket), nullptr);
-    frames(20);
+    RunFrames(20);
     std::vector<Sprite_Block_X1*> tower;
     const int x = body.right + 80;
     for (int i = 0; i < 3; ++i) {
@@ -2043,17 +2051,17 @@ TEST_F(WholeProgramTest, ATowerOfBlocksFromTheBucketIsKnockedDownByTheBallFromTh
             tower[0]->MoveZuraInside(*block, g_CursorSprite);
         }
         tower.push_back(block);
-        frames(30);
+        RunFrames(30);
     }
     EXPECT_EQ(tower[0]->GetHostSize(0), 2) << "the bottom block holds the tower";
 
-    ToySprite* ball = takeOut(ballPath, XPoint(x - 60, floor));
+    ToySprite* ball = TakeOut(ballPath, XPoint(x - 60, floor));
     ASSERT_NE(dynamic_cast<Sprite_Ball*>(ball), nullptr);
     ball->SetDrawPoint(XPoint(tower[0]->GetDrawPoint().x - 10, tower[0]->GetBlockPhysicsRect().bottom - 12));
     ball->SetPhysicsMode(ePhysicsMode_Floor);
     ball->SetSpeed(9.0);
     ball->SetAngle(0.0);
-    frames(14 * 10);
+    RunFrames(14 * 10);
     EXPECT_EQ(tower[0]->GetHostSize(0), 0) << "knocked apart";
     for (Sprite_Block_X1* block : tower)
         EXPECT_EQ(block->m_FallLevel, -1) << "come to rest";
@@ -2062,27 +2070,25 @@ TEST_F(WholeProgramTest, ATowerOfBlocksFromTheBucketIsKnockedDownByTheBallFromTh
     g_FuzloApp.Cleanup();
 }
 
-// The attic's picture frame and clock taken out in the playroom: the frame,
-// clicked, shows the picture chosen in the file chooser; the clock hangs
-// where it is made; the playroom's paint can takes the colour chosen in its
-// menu.
-TEST_F(WholeProgramTest, TheAtticsFrameShowsAChosenPictureAndThePaintCanTakesItsMenuColour)
+// The attic's picture frame and clock and the playroom's paint can and
+// brush in the game's playroom, played with the pointer: the frame, picked
+// up from the floor and let go gently on the hanging stretch of wall,
+// hangs there and, clicked (the right button), shows the picture chosen in the file chooser;
+// the clock hangs beside it; the brush let go over the can goes into it,
+// and the can, clicked, takes the colour chosen in its menu.
+TEST_F(WholeProgramTest, TheFrameAndClockHangOnThePlayroomWallAndThePaintCanTakesTheBrushAndItsColour)
 {
+    // The starter rooms in place of the fixture rooms: the game's playroom.
+    const fs::path content(CUBBIT_STARTER_CONTENT_DIR);
+    fs::copy(content / "Resource" / "Area", m_Sandbox.Program() / "Resource" / "Area",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
-    const auto takeOut = [](const char* path, const XPoint& at) {
-        auto* toy = dynamic_cast<ToySprite*>(XDownload::DLLNew(eLoadType_Voda, path, 0));
-        if (toy != nullptr) {
-            toy->InitToy(true, nullptr);
-            g_Oberon.MoveZuraToHere(*toy, -1);
-            toy->SetDrawPoint(at);
-            toy->FixRects(true);
-        }
-        return toy;
-    };
+    ASSERT_STREQ(g_Oberon.GetHere().GetAreaName(), "Playroom");
     for (const auto& [path, kind] : {std::pair{"\\Resource\\Voda\\Glimframe.toy", roomclosets::cAtticKind},
                                      std::pair{"\\Resource\\Voda\\Tickface.toy", roomclosets::cAtticKind},
-                                     std::pair{"\\Resource\\Voda\\Dabpot.toy", roomclosets::cPlayroomKind}}) {
+                                     std::pair{"\\Resource\\Voda\\Dabpot.toy", roomclosets::cPlayroomKind},
+                                     std::pair{"\\Resource\\Voda\\Dabwand.toy", roomclosets::cPlayroomKind}}) {
         const LoadInfo* record = nullptr;
         DownloadInfo& toys = DownloadInfo::GetToyInfo();
         for (int i = 0; i < toys.GetSize(); ++i)
@@ -2090,21 +2096,69 @@ TEST_F(WholeProgramTest, TheAtticsFrameShowsAChosenPictureAndThePaintCanTakesIts
                 record = &toys[i];
         ASSERT_NE(record, nullptr) << path;
         EXPECT_NE(record->itsFlags & kind, 0) << path;
+        // The picture its closet shows.
+        std::unique_ptr<Filmstrip> away(roomart::LoadItemPicture(*record));
+        EXPECT_TRUE(away != nullptr && away->GetFilmstripLoaded()) << path;
     }
-    // Dropped gently on the playroom's hanging stretch of wall.
-    auto* frame = dynamic_cast<Sprite_Pict*>(takeOut("\\Resource\\Voda\\Glimframe.toy", XPoint(345, 120)));
-    ASSERT_NE(frame, nullptr);
-    frame->SetSpeed(0.0);
-    frame->RunClicksDropped("DroppedA", "RestingA");
-    // The playroom's hanging stretch (its region 3) is not filled in the
-    // whole program yet, so the frame stands; the art marks its picture.
-    EXPECT_NE(frame->GetPictRect().right, 0) << "the art marks the picture's place";
-    auto* clock = dynamic_cast<Sprite_Cloc*>(takeOut("\\Resource\\Voda\\Tickface.toy", XPoint(345, 240)));
-    ASSERT_NE(clock, nullptr);
-    EXPECT_FALSE(clock->GetPhysical()) << "a new clock hangs";
-    EXPECT_NE(clock->GetFaceRect().right, 0);
+    const auto middle = [](const ZuraSprite& item) {
+        const XRect r = item.GetDrawRect();
+        return XPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    };
+    // The left button pressed over the item's middle picks it up.
+    const auto pickUp = [&](ZuraSprite& item) {
+        MovePointerTo(middle(item));
+        RunFrames(2);
+        g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+        RunFrames(2);
+        return item.GetGrabbing() == g_CursorSprite;
+    };
+    // The pointer moves the held item's middle to the point a few pixels a
+    // frame, rests there, and lets go.
+    const auto carryAndLetGo = [&](ZuraSprite& item, const XPoint& to) {
+        XPoint pointer = g_ShlGlobals->m_mouseHistory[0];
+        for (int i = 0; i < 200; ++i) {
+            const XPoint at = middle(item);
+            const int dx = std::clamp(to.x - at.x, -6, 6);
+            const int dy = std::clamp(to.y - at.y, -6, 6);
+            if (dx == 0 && dy == 0)
+                break;
+            pointer = XPoint(pointer.x + dx, pointer.y + dy);
+            MovePointerTo(pointer);
+            RunFrames(1);
+        }
+        RunFrames(10);
+        g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+        RunFrames(2);
+    };
+    // A right press over the item clicks it.
+    const auto click = [&](ZuraSprite& item) {
+        MovePointerTo(middle(item));
+        RunFrames(2);
+        g_FuzloApp.DoWM_RBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+        RunFrames(1);
+        g_FuzloApp.DoWM_RBUTTONUP(g_ShlGlobals->m_hMainWindow);
+        RunFrames(3);
+    };
+    // The playroom's first hanging stretch, (267, 0)-(424, 313) of its art,
+    // as the window shows it.
+    const XPoint scroll = g_ShlGlobals->m_clipOffset;
+    const XRegion& wall = g_Oberon.GetHere().GetAdjRegion(static_cast<EAreaAdj>(hanging::cWallRegion));
+    ASSERT_GE(wall.GetN(), 1);
 
-    // A click: the chooser, a picture chosen, shown.
+    auto* frame = dynamic_cast<Sprite_Pict*>(TakeOut("\\Resource\\Voda\\Glimframe.toy", XPoint(500, 620)));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(pickUp(*frame));
+    carryAndLetGo(*frame, XPoint(345, 120 - scroll.y));
+    EXPECT_FALSE(frame->GetPhysical()) << "hangs";
+    EXPECT_EQ(frame->GetAddY(), hanging::cAddY) << "behind everything";
+    char group[64] = {};
+    EXPECT_STREQ(frame->GetFilmstrip()->GetCurrentGroup(group), "HangingA");
+    const XPoint hungAt = frame->GetDrawPoint();
+    RunFrames(30);
+    EXPECT_EQ(frame->GetDrawPoint(), hungAt) << "stays where it hangs";
+    EXPECT_NE(frame->GetPictRect().right, 0) << "the art marks the picture's place";
+
+    // Clicked: the chooser, a picture chosen, shown.
     const fs::path picture = m_Sandbox.Program() / "BabyPix" / "sun.bmp";
     fs::create_directories(picture.parent_path());
     std::ofstream(picture, std::ios::binary) << testsupport::GamePaletteBitmap(30, 20, [](int, int) { return 12; });
@@ -2112,18 +2166,36 @@ TEST_F(WholeProgramTest, TheAtticsFrameShowsAChosenPictureAndThePaintCanTakesIts
     answer.texts[plat::kFileNameBox] = picture.string();
     answer.press = plat::kIdOk;
     g_Headless->QueueDialogAnswer(answer);
-    frame->RunClicksClicked();
-    for (int i = 0; i < 3; ++i)
-        g_FuzloApp.DoWM_TIMER();
+    click(*frame);
     EXPECT_EQ(frame->GetPictName(), picture.string());
+    EXPECT_FALSE(frame->GetPhysical()) << "still hanging";
 
-    // The paint can's menu recolours the can.
-    auto* can = dynamic_cast<Sprite_PCan*>(takeOut("\\Resource\\Voda\\Dabpot.toy", XPoint(600, 500)));
+    // The clock, let go beside the frame, hangs; let go on the floor, it
+    // stands.
+    auto* clock = dynamic_cast<Sprite_Cloc*>(TakeOut("\\Resource\\Voda\\Tickface.toy", XPoint(560, 620)));
+    ASSERT_NE(clock, nullptr);
+    ASSERT_TRUE(pickUp(*clock));
+    carryAndLetGo(*clock, XPoint(345, 230 - scroll.y));
+    EXPECT_FALSE(clock->GetPhysical()) << "hangs";
+    EXPECT_NE(clock->GetFaceRect().right, 0);
+    ASSERT_TRUE(pickUp(*clock));
+    carryAndLetGo(*clock, XPoint(560, 560));
+    EXPECT_TRUE(clock->GetPhysical()) << "off the wall, it stands";
+
+    // The brush let go over the can's opening goes into it.
+    auto* can = dynamic_cast<Sprite_PCan*>(TakeOut("\\Resource\\Voda\\Dabpot.toy", XPoint(650, 620)));
+    auto* brush = dynamic_cast<ToySprite*>(TakeOut("\\Resource\\Voda\\Dabwand.toy", XPoint(450, 640)));
     ASSERT_NE(can, nullptr);
+    ASSERT_NE(brush, nullptr);
+    RunFrames(20);
+    ASSERT_TRUE(pickUp(*brush));
+    const XRect opening = can->GetOpening();
+    carryAndLetGo(*brush, XPoint((opening.left + opening.right) / 2, (opening.top + opening.bottom) / 2));
+    EXPECT_EQ(brush->GetInHost(), static_cast<Host*>(can)) << "in the can";
+
+    // The can clicked: its menu, the colour chosen.
     g_Headless->QueueMenuChoice(Sprite_PCan::cFirstColorCommand + 3);
-    can->RunClicksClicked();
-    for (int i = 0; i < 3; ++i)
-        g_FuzloApp.DoWM_TIMER();
+    click(*can);
     // The chosen colour arrives as a menu command.
     plat::WindowMessage message;
     while (plat::PeekWindowMessage(message, nullptr, 0, 0, plat::peek::Remove))
