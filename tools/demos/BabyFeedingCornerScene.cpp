@@ -337,7 +337,8 @@ void BabyFeedingCornerScene::Step()
     const XPoint at(mouth.x, mouth.y + m_HeldBelow);
     if (held != nullptr)
         held->SetDrawPoint(at);
-    demoworld::RunFrameWithMouse(held != nullptr && !m_PressFrame ? at : XPoint(cCornerWidth / 2, 120), held != nullptr);
+    const XPoint away(cCornerWidth / 2, 120);
+    demoworld::RunFrameWithMouse(held != nullptr && !m_PressFrame ? at : away, held != nullptr);
     m_PressFrame = false;
     for (size_t place = 0; place < PlaceCount; ++place) {
         const int state = m_Babies[place]->GetCurState();

@@ -34,6 +34,7 @@
 #include "BabyFeedingCornerScene.h"
 #include "BabyFeedingDemoScene.h"
 #include "DemoRunner.h"
+#include "TextToggleLoop.h"
 #include "Platform/Input/Input.h"
 #include "Platform/Input/Keyboard.h"
 
@@ -85,34 +86,14 @@ public:
     }
 };
 
-class BabyFeedingCornerLoop : public SceneLoop<BabyFeedingCornerScene> {
-public:
-    BabyFeedingCornerLoop() : SceneLoop<BabyFeedingCornerScene>(78u) { GetScene().SetText(true); }
-
-    bool Input(const plat::InputMessage& message) override
-    {
-        if (message.message != plat::msg::KeyDown)
-            return false;
-        if (message.key == 0x1B)
-            return true;
-        if (message.key == 'T') {
-            m_Text = !m_Text;
-            GetScene().SetText(m_Text);
-        }
-        return false;
-    }
-
-private:
-    bool m_Text = true;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc >= 2 && std::string(argv[1]) == "corner")
         return RunDemo({"BabyFeedingDemo", "Cubbit kitchen corner", cBabyFeedingDemoWidth, cBabyFeedingDemoHeight, 33},
-            DemoDuration(argc - 1, argv + 1, 14000), [] { return std::make_unique<BabyFeedingCornerLoop>(); });
+            DemoDuration(argc - 1, argv + 1, 14000),
+            [] { return std::make_unique<TextToggleLoop<BabyFeedingCornerScene>>(78u); });
     return RunDemo({"BabyFeedingDemo", "Cubbit baby feeding", cBabyFeedingDemoWidth, cBabyFeedingDemoHeight, 33},
         DemoDuration(argc, argv, 45000), [] { return std::make_unique<BabyFeedingDemoLoop>(); });
 }
