@@ -221,7 +221,7 @@ TEST_F(BabyFeedingDemoTest, TheCornersBabiesArriveAndStayAndTheSeatedOneTakesThe
     }
     EXPECT_EQ(line(0).rfind("chair: Ava in the chair, states 12 25", 0), 0u) << line(0);
     EXPECT_EQ(line(3), "couch: Dot on the couch, states 14 42");
-    EXPECT_EQ(scene.FeedingChair().m_first.Get() != nullptr, true) << "the bowl on the tray";
+    EXPECT_NE(scene.FeedingChair().m_first.Get(), nullptr) << "the bowl on the tray";
     EXPECT_TRUE(scene.FeedingChair().GetOccupied());
     EXPECT_TRUE(scene.CouchSeat().GetOccupied());
     EXPECT_EQ(scene.Baby(Place::Tub).GetFuzloInfo()->GetClothing().GetNumItems(), 0) << line(4);
