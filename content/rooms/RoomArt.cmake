@@ -70,7 +70,9 @@ endfunction()
 cubbit_roomart_strip(${_roomart_src}/Playroom_Wind.txt Playroom Playroom_Wind)
 cubbit_roomart_strip(${_roomart_src}/Playroom_Static_Window.txt Playroom Playroom_Static_Window)
 cubbit_roomart_strip(${_roomart_src}/Playroom_Closet.txt Playroom Playroom_Closet)
-cubbit_roomart_buttons(Playroom 276 140 440)
+# The playroom's buttons stand on the closet's left post: just right of the
+# closet the toy chest a new installation sets out would cover them.
+cubbit_roomart_buttons(Playroom 35 140 440)
 cubbit_roomart_window_sounds(Playroom)
 
 cubbit_roomart_strip(${_roomart_src}/Nursery_Space_Mobile.txt Nursery Nursery_Space_Mobile)

@@ -30,6 +30,7 @@
 #include "BabyCareDemoScene.h"
 #include "BabyCareYardScene.h"
 #include "DemoRunner.h"
+#include "TextToggleLoop.h"
 #include "Platform/Input/Input.h"
 
 namespace {
@@ -100,34 +101,14 @@ private:
     bool m_Text = true;
 };
 
-class BabyCareYardLoop : public SceneLoop<BabyCareYardScene> {
-public:
-    BabyCareYardLoop() : SceneLoop<BabyCareYardScene>(81u) { GetScene().SetText(true); }
-
-    bool Input(const plat::InputMessage& message) override
-    {
-        if (message.message != plat::msg::KeyDown)
-            return false;
-        if (message.key == 0x1B)
-            return true;
-        if (message.key == 'T') {
-            m_Text = !m_Text;
-            GetScene().SetText(m_Text);
-        }
-        return false;
-    }
-
-private:
-    bool m_Text = true;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc >= 2 && std::string(argv[1]) == "yard")
         return RunDemo({"BabyCareDemo", "Cubbit back yard", cBabyCareDemoWidth, cBabyCareDemoHeight, 33},
-            DemoDuration(argc - 1, argv + 1, 20000), [] { return std::make_unique<BabyCareYardLoop>(); });
+            DemoDuration(argc - 1, argv + 1, 20000),
+            [] { return std::make_unique<TextToggleLoop<BabyCareYardScene>>(81u); });
     return RunDemo({"BabyCareDemo", "Cubbit baby care", cBabyCareDemoWidth, cBabyCareDemoHeight, 33},
         DemoDuration(argc, argv, 15000), [] { return std::make_unique<BabyCareDemoLoop>(); });
 }

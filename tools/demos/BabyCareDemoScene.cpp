@@ -35,6 +35,7 @@
 #include "World/Area_Limbo.h"
 #include "World/DownloadArea.h"
 #include "World/Oberon.h"
+#include "World/RoomArt.h"
 #include "support/FixtureWorld.h"
 #include "support/ScreenPort.h"
 
@@ -157,6 +158,17 @@ DownloadArea& StartBabyCareWorld(uint32_t seed, const char* roomModule, std::uni
     g_Oberon.SetHere(*room);
     g_Oberon.RunTransitions();
     return *room;
+}
+
+ToySprite& ShowCarePlace(ToySprite& place, const char* strip, XPoint at)
+{
+    if (!roomart::ShowStrip(place, strip, "Rest", at))
+        throw std::runtime_error(std::string("the film strip ") + strip + " could not be read");
+    place.SetPhysical(false);
+    place.SetGrabable(false);
+    g_Oberon.AddZura(place);
+    g_Oberon.MoveZuraToHere(place, -1);
+    return place;
 }
 
 BabyCareDemoScene::BabyCareDemoScene(uint32_t seed)

@@ -29,6 +29,7 @@ class Ledge;
 class Sprite_Brus;
 class Sprite_Sudsvat_X1;
 class Sprite_WCan;
+class ToySprite;
 class ZuraSprite;
 class XDrawPort;
 class XStage;
@@ -42,6 +43,11 @@ constexpr int cBabyCareDemoHeight = 768;
 // or the room is missing.
 DownloadArea& StartBabyCareWorld(uint32_t seed, const char* roomModule, std::unique_ptr<XDrawPort>& screen,
     std::unique_ptr<XStage>& stage);
+
+// Shows a piece of furniture in the room shown: `place` with the film
+// strip's resting frame centred at `at`, fixed (not physical, not
+// grabbable). Throws std::runtime_error when the strip does not read.
+ToySprite& ShowCarePlace(ToySprite& place, const char* strip, XPoint at);
 
 class BabyCareDemoScene {
 public:

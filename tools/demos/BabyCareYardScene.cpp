@@ -30,7 +30,6 @@
 #include "World/DownloadArea.h"
 #include "World/Ledge.h"
 #include "World/Oberon.h"
-#include "World/RoomArt.h"
 #include "World/Sprite_Hand.h"
 
 // A starter baby that remembers the actions its states push, so the
@@ -150,14 +149,7 @@ void AddYardSegments(DemoScript<BabyCareYardScene>& script)
 
 ToySprite* ShowPlace(const char* strip, XPoint at)
 {
-    auto* place = new ToySprite;
-    if (!roomart::ShowStrip(*place, strip, "Rest", at))
-        throw std::runtime_error(std::string("the film strip ") + strip + " could not be read");
-    place->SetPhysical(false);
-    place->SetGrabable(false);
-    g_Oberon.AddZura(*place);
-    g_Oberon.MoveZuraToHere(*place, -1);
-    return place;
+    return &ShowCarePlace(*new ToySprite, strip, at);
 }
 
 const char* YardStateName(int state)
@@ -210,12 +202,7 @@ BabyCareYardScene::BabyCareYardScene(uint32_t seed)
     m_Couch = ShowPlace(cCouchStrip, cCouchAt);
     ShowPlace(cSlideStrip, cSlideAt);
     m_Tub = new YardTub;
-    if (!roomart::ShowStrip(*m_Tub, cTubStrip, "Rest", cTubAt))
-        throw std::runtime_error(std::string("the film strip ") + cTubStrip + " could not be read");
-    m_Tub->SetPhysical(false);
-    m_Tub->SetGrabable(false);
-    g_Oberon.AddZura(*m_Tub);
-    g_Oberon.MoveZuraToHere(*m_Tub, -1);
+    ShowCarePlace(*m_Tub, cTubStrip, cTubAt);
     m_Tub->m_floatingToy1 = ShowPlace(cFloatStrip1, cFloatAt1);
     m_Tub->m_floatingToy2 = ShowPlace(cFloatStrip2, cFloatAt2);
     m_Pillow = new Sprite_Pill;

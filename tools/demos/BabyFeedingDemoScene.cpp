@@ -335,6 +335,7 @@ void BabyFeedingDemoScene::LetGo()
     ZuraSprite::SetUserGrab(nullptr);
     // In the kitchen what was held goes back onto the floor where it lay.
     if (held != nullptr && m_Chair.Get() != nullptr) {
+        held->SetGrabbing(nullptr, nullptr);
         held->SetPhysical(true);
         held->SetDrawPoint(XPoint(cFeedingDemoTreatX, cFeedingDemoKitchenFloorY));
         return;
@@ -545,6 +546,8 @@ void BabyFeedingDemoScene::HoldOut(ZuraSprite& item, int distance)
 {
     item.SetPhysical(false);
     ZuraSprite::SetUserGrab(&item);
+    // Held by the hand, as a bottle the baby drinks from must be.
+    item.SetGrabbing(g_CursorSprite, nullptr);
     m_PressFrame = true;
     m_FoodDistance = distance;
     // What the player holds near its face is what the seated baby is

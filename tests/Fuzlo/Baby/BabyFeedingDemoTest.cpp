@@ -7,24 +7,33 @@
 // Then the kitchen, from the starter modules: the seated baby scoops from
 // the jar on its chair's tray, is fed the treat and drinks from the milk
 // bottle, while two babies fight with the food of a bowl on the floor.
+// The kitchen corner: babies let go over the chair, the tub, a pillow and a
+// couch arrive and stay; the sick seated baby sucks the dropper's medicine
+// and drinks from a bottle; two runs of one seed draw the same frames.
 
 #include <set>
 #include <string>
 #include <vector>
 
 #include "Baby/BabySprite.h"
+#include "BabyFeedingCornerScene.h"
 #include "BabyFeedingDemoScene.h"
 #include "Engine/Graphics/DrawPortTestSupport.h"
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Foundation/XLibraryList.h"
+#include "Figure/Clothing.h"
+#include "Items/Sprite_Dropper.h"
 #include "Items/Sprite_Food_Container.h"
 #include "Items/Sprite_Milk_X1.h"
 #include "Items/Sprite_Perchlet_X1.h"
 #include "Objects/ToySprite3D.h"
 #include "Graphics/XStage.h"
 #include "Platform/System/Clock.h"
+#include "Records/FuzloInfo.h"
 #include "World/DownloadArea.h"
+#include "World/Ledge.h"
 #include "World/Oberon.h"
+#include "support/FrameRuns.h"
 
 namespace {
 
@@ -148,8 +157,17 @@ TEST_F(BabyFeedingDemoTest, TheKitchenSeatsABabyWithAJarAndTwoFightAtTheBowl)
 
     const int meals = scene.Meals();
     m_Sums.clear();
-    RunUntil(scene, "jar");
+    RunUntil(scene, "bottle");
     EXPECT_GE(scene.Meals(), meals + 1) << "the treat eaten";
+    // The milk bottle held by the hand at its mouth: it drinks.
+    bool sucked = false;
+    while (!scene.Done() && std::string(scene.Current()->Name()) == "bottle") {
+        scene.Step();
+        ASSERT_TRUE(scene.ShowFrame());
+        sucked = sucked || baby.GetCurState() == eBabyState_SuckleSprite;
+    }
+    EXPECT_TRUE(sucked);
+    RunUntil(scene, "jar");
     while (!scene.Done()) {
         scene.Step();
         ASSERT_TRUE(scene.ShowFrame());
@@ -162,6 +180,82 @@ TEST_F(BabyFeedingDemoTest, TheKitchenSeatsABabyWithAJarAndTwoFightAtTheBowl)
     EXPECT_EQ(baby.m_seatSprite.Get(), chair);
     EXPECT_GT(m_Sums.size(), 50u);
     EXPECT_NE(scene.Overlay()[5].find("food fight 1"), std::string::npos) << scene.Overlay()[5];
+}
+
+// The corner's arrivals: each baby glides onto its place through its
+// arrival state and stays (the chair's perchlet, the tub, the pillow, the
+// couch); the tub's baby is undressed, the couch's seat is taken. Then the
+// sick seated baby sucks the dropper empty and is medicined, and drinks
+// from the bottle. Outcomes are read from the overlay.
+TEST_F(BabyFeedingDemoTest, TheCornersBabiesArriveAndStayAndTheSeatedOneTakesTheDropperAndTheBottle)
+{
+    using Place = BabyFeedingCornerScene::Place;
+    BabyFeedingCornerScene scene;
+    const auto run = [&](const char* segment) {
+        while (!scene.Done() && std::string(scene.Current()->Name()) != segment) {
+            scene.Step();
+            ASSERT_TRUE(scene.ShowFrame());
+        }
+    };
+    const auto line = [&](size_t i) { return scene.Overlay().at(i); };
+    run("dropper");
+    // The pillow's rest may end by chance after an idle: its stay is seen,
+    // the others still hold their babies.
+    const struct {
+        Place place;
+        int arrival;
+        int stay;
+        bool stays;
+    } places[] = {
+        {Place::Chair, eBabyState_DroppedIntoChairTub, eBabyState_Perchlet, true},
+        {Place::Tub, eBabyState_DroppedIntoChairTub, eBabyState_Sudsvat, true},
+        {Place::Pillow, eBabyState_DroppedOnPillow, eBabyState_OnPillow, false},
+        {Place::Couch, eBabyState_DroppedOntoTableCouch, eBabyState_SitOnCouch, true},
+    };
+    for (size_t i = 0; i < std::size(places); ++i) {
+        EXPECT_EQ(scene.StatesSeen(places[i].place).count(places[i].arrival), 1u) << line(i);
+        EXPECT_EQ(scene.StatesSeen(places[i].place).count(places[i].stay), 1u) << line(i);
+        if (places[i].stays) {
+            EXPECT_EQ(scene.Baby(places[i].place).GetCurState(), places[i].stay) << line(i);
+        }
+    }
+    EXPECT_EQ(line(0).rfind("chair: Ava in the chair, states 12 25", 0), 0u) << line(0);
+    EXPECT_EQ(line(3), "couch: Dot on the couch, states 14 42");
+    EXPECT_NE(scene.FeedingChair().m_first.Get(), nullptr) << "the bowl on the tray";
+    EXPECT_TRUE(scene.FeedingChair().GetOccupied());
+    EXPECT_TRUE(scene.CouchSeat().GetOccupied());
+    EXPECT_EQ(scene.Baby(Place::Tub).GetFuzloInfo()->GetClothing().GetNumItems(), 0) << line(4);
+    EXPECT_NE(line(4).find("couch seat taken"), std::string::npos) << line(4);
+
+    BabySprite& seated = scene.Baby(Place::Chair);
+    run("bottle");
+    auto* dropper = dynamic_cast<Sprite_Dropper*>(scene.Dropper());
+    ASSERT_NE(dropper, nullptr);
+    EXPECT_EQ(scene.StatesSeen(Place::Chair).count(eBabyState_SuckleSprite), 1u) << line(5);
+    EXPECT_FALSE(dropper->GetMedicine()) << line(5);
+    EXPECT_GT(seated.GetBabyBiorhythm2(&seated, BabyBiorhythm::Medicined), 0) << line(5);
+    EXPECT_NE(line(5).find("dropper empty"), std::string::npos) << line(5);
+    const int fullness = seated.GetBabyBiorhythm2(&seated, BabyBiorhythm::Fullness);
+    run("");
+    EXPECT_NE(line(5).find("drinks 2"), std::string::npos) << "the dropper, then the bottle: " << line(5);
+    EXPECT_GT(seated.GetBabyBiorhythm2(&seated, BabyBiorhythm::Fullness), fullness) << line(5);
+    EXPECT_EQ(seated.m_seatSprite.Get(), &scene.FeedingChair()) << "still in the chair";
+}
+
+TEST_F(BabyFeedingDemoTest, TwoRunsOfTheKitchenCornerWithOneSeedDrawTheSameFrames)
+{
+    const auto checksum = [](BabyFeedingCornerScene& scene) {
+        return testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop);
+    };
+    testsupport::SceneRun runs[2];
+    for (int run = 0; run < 2; ++run) {
+        const auto store = sandbox.Root() / ("corner" + std::to_string(run + 1));
+        ASSERT_TRUE(testsupport::RunSceneAtFixedTime<BabyFeedingCornerScene>(*backend, store, window,
+            cBabyFeedingDemoWidth, cBabyFeedingDemoHeight, checksum, runs[run]));
+    }
+    EXPECT_GT(runs[0].frames.size(), 300u);
+    EXPECT_EQ(testsupport::FirstPartingFrame(runs[0].frames, runs[1].frames), "");
+    EXPECT_EQ(runs[0].overlay, runs[1].overlay);
 }
 
 } // namespace
