@@ -37,6 +37,16 @@ protected:
         return dynamic_cast<Sprite_Clot_Flat*>(item);
     }
 
+    // A starter baby standing in the room at the point.
+    BabySprite* RoomBaby(const XPoint& at = XPoint(320, 300))
+    {
+        BabySprite* baby = Baby();
+        g_Oberon.MoveZuraToHere(*baby, -1);
+        // Not drawn yet: its picture's rectangle set by hand.
+        baby->SetDrawRect(XRect(at.x - 60, at.y - 80, at.x + 60, at.y + 80));
+        return baby;
+    }
+
     static int Events(BabySprite* baby, int event)
     {
         int n = 0;
@@ -48,7 +58,8 @@ protected:
 
 TEST_F(BabyDressingTest, AGarmentGoesOnOnlyInTheDressingRoom)
 {
-    BabySprite* baby = Baby();
+    ASSERT_EQ(g_Oberon.GetArea("Garbstow"), m_Room);
+    BabySprite* baby = RoomBaby();
     Sprite_Clot_Flat* shirt = Garment("Stripetee");
     ASSERT_NE(shirt, nullptr);
     ASSERT_GT(shirt->GetBabyClothing().GetSize(), 0);
@@ -80,7 +91,7 @@ TEST_F(BabyDressingTest, ADiaperCleansTheBabyAndNamesItselfSocksNameThemselvesOt
         int status;
     } cases[] = {{"Plainfold", "Plainfold", "", 0}, {"Toasties", "Old", "Toasties", 1}, {"Bobblecap", "Old", "", 1}};
     for (const Case& c : cases) {
-        BabySprite* baby = Baby();
+        BabySprite* baby = RoomBaby();
         SafeStringCopy(Record(baby).m_DiaperWorn, "Old", sizeof Record(baby).m_DiaperWorn);
         Record(baby).m_SocksWorn[0] = '\0';
         baby->SetDiaperStatus(EDiaperStatus(1));
@@ -97,8 +108,8 @@ TEST_F(BabyDressingTest, ADiaperCleansTheBabyAndNamesItselfSocksNameThemselvesOt
 
 TEST_F(BabyDressingTest, ARefusingBabyPassesTheGarmentToTheNextOneUnderThePoint)
 {
-    BabySprite* first = Baby();
-    BabySprite* second = Baby();
+    BabySprite* first = RoomBaby();
+    BabySprite* second = RoomBaby();
     first->ForceFlatClothingOn("Stripetee", false);
     ASSERT_TRUE(Wears(first, eClothType_Shirt));
     ASSERT_FALSE(Wears(second, eClothType_Shirt));
@@ -114,9 +125,9 @@ TEST_F(BabyDressingTest, ARefusingBabyPassesTheGarmentToTheNextOneUnderThePoint)
 
 TEST_F(BabyDressingTest, APutOnGarmentTellsOnlyItsWearerAndLeavesTheRoom)
 {
-    BabySprite* baby = Baby();
-    BabySprite* other = Baby();
-    other->SetDrawPoint(XPoint(600, 100));
+    BabySprite* baby = RoomBaby();
+    BabySprite* other = RoomBaby();
+    other->SetDrawRect(XRect(540, 20, 660, 180));
     baby->m_eventList.Clear();
     other->m_eventList.Clear();
     Sprite_Clot_Flat* shirt = Garment("Stripetee");
@@ -139,7 +150,7 @@ TEST_F(BabyDressingTest, APutOnGarmentTellsOnlyItsWearerAndLeavesTheRoom)
 
 TEST_F(BabyDressingTest, ADirtyDiaperIsRefusedShowsItsDirtyGroupsAndTheBinTakesIt)
 {
-    BabySprite* baby = Baby();
+    BabySprite* baby = RoomBaby();
     auto* diaper = dynamic_cast<Sprite_Clot_Diaper*>(Garment("Plainfold"));
     ASSERT_NE(diaper, nullptr);
     EXPECT_TRUE(diaper->is_diaper());
