@@ -1,7 +1,9 @@
 // Garments dropped on babies in the dressing room, diapers that are dirty,
 // the diaper bin and the dressing room's furniture, with the starter
 // clothes.
+#include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "BabyCareFixture.h"
@@ -23,6 +25,17 @@ protected:
     {
         BabyCareTest::SetUp();
         m_Room->SetAreaName("Garbstow");
+    }
+
+    // Copies a built package of the content build into the sandbox and
+    // lists the catalogue again.
+    void Install(const char* folder, const char* file)
+    {
+        const std::filesystem::path to = m_Sandbox.Program() / "Resource" / folder;
+        std::filesystem::create_directories(to);
+        std::filesystem::copy_file(std::filesystem::path(CUBBIT_STARTER_CONTENT_DIR) / "Resource" / folder / file,
+            to / file, std::filesystem::copy_options::overwrite_existing);
+        DownloadInfo::LoadAll();
     }
 
     // A starter garment, initialised, lying in the room.
@@ -183,6 +196,123 @@ TEST_F(BabyDressingTest, ADirtyDiaperIsRefusedShowsItsDirtyGroupsAndTheBinTakesI
     delete bin;
     delete diaper;
     delete baby;
+}
+
+// A new press of the left button at the point, for the next click pass.
+void PressAt(const XPoint& point)
+{
+    g_ShlGlobals->m_leftButtonHistory[0] = true;
+    g_ShlGlobals->m_leftButtonHistory[1] = false;
+    g_ShlGlobals->m_mouseHistory[0] = point;
+    ZuraSprite::SetUserStop(nullptr);
+}
+
+TEST_F(BabyDressingTest, TheBinOpensUnderAHeldDirtyDiaperOnlyAndAClickTogglesIt)
+{
+    auto* bin = new DiaperGenie;
+    bin->Init(1500, nullptr, "Garbstow\\Missing.flm", nullptr);
+    g_Oberon.MoveZuraToHere(*bin, -1);
+    bin->SetDrawRect(XRect(6, 314, 48, 338));
+    bin->FixRects(false);
+    bin->SetDrawRect(XRect(6, 314, 48, 338));
+    auto* diaper = dynamic_cast<Sprite_Clot_Diaper*>(Garment("Plainfold"));
+    ASSERT_NE(diaper, nullptr);
+    diaper->SetDrawPoint(XPoint(27, 360));
+    ZuraSprite::SetUserGrab(diaper);
+    g_ShlGlobals->m_leftButtonHistory[0] = false;
+    for (bool dirty : {false, true}) {
+        diaper->set_dirty(dirty);
+        bin->RunClicks();
+        EXPECT_EQ(bin->GetState(), dirty ? e_bi_state_zura_non_default : e_bi_state_zura_default) << dirty;
+    }
+    // Carried away again, it stays open.
+    diaper->SetDrawPoint(XPoint(600, 600));
+    bin->RunClicks();
+    EXPECT_EQ(bin->GetState(), e_bi_state_zura_non_default);
+    ZuraSprite::SetUserGrab(nullptr);
+
+    // With the hand empty a click below the picture, within four heights,
+    // shuts it and opens it again.
+    PressAt(XPoint(20, 420));
+    bin->FixRects(false);
+    bin->SetDrawRect(XRect(6, 314, 48, 338));
+    bin->RunClicks();
+    EXPECT_EQ(bin->GetState(), e_bi_state_zura_non_default) << "below the click rectangle";
+    PressAt(XPoint(20, 330));
+    bin->RunClicks();
+    EXPECT_EQ(bin->GetState(), e_bi_state_zura_default);
+    PressAt(XPoint(20, 330));
+    bin->RunClicks();
+    EXPECT_EQ(bin->GetState(), e_bi_state_zura_non_default);
+    g_ShlGlobals->m_leftButtonHistory[0] = false;
+    delete bin;
+    delete diaper;
+}
+
+TEST_F(BabyDressingTest, TheCabinetDoorsOpenAnywhereAndShutOnlyAtTheirSides)
+{
+    auto* doors = new Medicine_Cabinet_Doors;
+    doors->Init(1501, nullptr, "Garbstow\\Missing.flm", nullptr);
+    g_Oberon.MoveZuraToHere(*doors, -1);
+    // 70 wide: each side strip is 10 pixels.
+    doors->SetDrawRect(XRect(100, 200, 170, 260));
+    struct Step {
+        int x;
+        e_bi_state_zura_states after;
+    } steps[] = {{135, e_bi_state_zura_non_default}, {135, e_bi_state_zura_non_default},
+        {111, e_bi_state_zura_non_default}, {109, e_bi_state_zura_default}, {101, e_bi_state_zura_non_default},
+        {160, e_bi_state_zura_default}};
+    for (const Step& step : steps) {
+        PressAt(XPoint(step.x, 230));
+        doors->RunClicks();
+        EXPECT_EQ(doors->GetState(), step.after) << step.x;
+    }
+    g_ShlGlobals->m_leftButtonHistory[0] = false;
+    ZuraSprite::SetUserStop(nullptr);
+    delete doors;
+}
+
+TEST_F(BabyDressingTest, TheShortsGoOnAsPantsTheBubbleSuitGoingAndTheDiaperComingOff)
+{
+    Install("Clothes", "Wavetrunk.clo");
+    BabySprite* baby = RoomBaby();
+    baby->ForceADiaperOnIfNeeded();
+    ASSERT_TRUE(Wears(baby, eClothType_Diaper));
+    baby->CreateBubbleSuit();
+    ASSERT_NE(baby->m_bubbleSuit.Get(), nullptr);
+    Sprite_Clot_Flat* shorts = Garment("Wavetrunk");
+    ASSERT_NE(shorts, nullptr);
+    EXPECT_EQ(shorts->GetAdjValue(eAdjFriction), 40);
+    EXPECT_EQ(shorts->GetAdjValue(eAdjVoda), 16);
+    EXPECT_TRUE(shorts->DropOnChrz(baby->GetDrawPoint()));
+    EXPECT_EQ(baby->m_bubbleSuit.Get(), nullptr);
+    EXPECT_TRUE(Wears(baby, eClothType_Pants));
+    EXPECT_FALSE(Wears(baby, eClothType_Diaper));
+    delete shorts;
+    delete baby;
+}
+
+TEST_F(BabyDressingTest, TheBouncestarsFrictionIsRareOnlyFromTheRareDrawsAndItsHoldMarkStays)
+{
+    Install("Voda", "Bouncestar.toy");
+    std::set<int> seen;
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        plat::SeedRandom(seed);
+        std::unique_ptr<ToySprite> ball(XDownload::NewVoda("\\Resource\\Voda\\Bouncestar.toy", 0));
+        ASSERT_NE(ball, nullptr);
+        ball->InitToy(true, nullptr);
+        const int friction = ball->GetAdjValue(eAdjFriction);
+        EXPECT_TRUE(friction == 1 || friction == 2 || friction == 33 || friction == 99) << friction;
+        seen.insert(friction);
+        EXPECT_EQ(ball->m_holdAtSecondHand, 1);
+        ball->m_holdAtSecondHand = 0;
+        ball->InitToyExtraCode(false, nullptr);
+        EXPECT_EQ(ball->m_holdAtSecondHand, 1) << "a reloaded ball";
+        EXPECT_EQ(ball->GetAdjValue(eAdjFriction), friction);
+    }
+    // Over 300 runs the common values and at least one rare one show.
+    EXPECT_TRUE(seen.count(1) && seen.count(2));
+    EXPECT_TRUE(seen.count(33) || seen.count(99));
 }
 
 TEST_F(BabyDressingTest, ADiaperSetsItsAdjectivesOnlyWhenNewAndItsEntriesAnswerByIndex)
