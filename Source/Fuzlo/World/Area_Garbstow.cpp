@@ -80,6 +80,8 @@ void DeleteCloset(Closet*& global)
     delete closet;
 }
 
+// The clothes, bottoms, socks, medicine, other-things and diaper closets,
+// each global cleared.
 void DeleteClosets()
 {
     DeleteCloset(g_change_room_garbstow);
@@ -460,12 +462,7 @@ void Area_Garbstow::KillTempZura()
     m_CabinetDoors = nullptr;
     delete m_Mirror;
     m_Mirror = nullptr;
-    DeleteCloset(g_change_room_garbstow);
-    DeleteCloset(g_change_room_bottom_garbstow);
-    DeleteCloset(g_change_room_socks_closet);
-    DeleteCloset(g_change_room_medicine_closet);
-    DeleteCloset(g_change_room_misc_closet);
-    DeleteCloset(g_change_room_diaper_closet);
+    DeleteClosets();
 }
 
 #ifdef CUBBIT_ROOM_MODULE

@@ -1717,7 +1717,7 @@ TEST_F(WholeProgramTest, DraggingTheEnergySliderDownMakesTheBabysFaceTired)
     g_FuzloApp.Cleanup();
 }
 
-TEST_F(WholeProgramTest, InTheDressingRoomALeftClickPutsAWornGarmentInTheHandAndABareBabyGetsTheHouseDiaper)
+TEST_F(WholeProgramTest, InTheDressingRoomALeftClickPutsAWornGarmentInTheHandItGoesBackOnWhenDroppedAndABareBabyGetsTheHouseDiaper)
 {
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
@@ -1736,6 +1736,9 @@ TEST_F(WholeProgramTest, InTheDressingRoomALeftClickPutsAWornGarmentInTheHandAnd
         ASSERT_EQ(baby->GetInHost(), &g_Oberon.GetHere());
     };
     ASSERT_NO_FATAL_FAILURE(enter("Garbstow"));
+    // Set down in the middle of the floor, clear of the closets and of the
+    // window's edges.
+    baby->SetDrawPoint(XPoint(640, 560));
     // The player clicks on the baby's balls as its clothes test finds them,
     // one ball after the other from the top, until a garment comes off (a
     // bare ball takes nothing, nor does the diaper out of the changing
@@ -1770,13 +1773,34 @@ TEST_F(WholeProgramTest, InTheDressingRoomALeftClickPutsAWornGarmentInTheHandAnd
     EXPECT_EQ(taken->GetGrabbing(), g_CursorSprite);
     EXPECT_EQ(clothes.GetNumItems(), worn - 1);
     EXPECT_TRUE(clothes.IsBeingWorn(eClothType_Diaper, false));
-    // Let go, the garment stays in the room.
+    // Carried away from the baby and let go, the garment stays in the room.
+    const auto holdStillAt = [&](const XPoint& at) {
+        for (int i = 0; i < 6; ++i) {
+            MovePointerTo(at);
+            g_FuzloApp.DoWM_TIMER();
+        }
+    };
+    const XRect beside = baby->GetDrawRect();
+    holdStillAt(XPoint(beside.right + 150 < 900 ? beside.right + 150 : beside.left - 150, beside.bottom - 20));
     g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
     for (int i = 0; i < 10; ++i)
         g_FuzloApp.DoWM_TIMER();
     EXPECT_EQ(ZuraSprite::s_UserGrab.Get(), nullptr);
     ASSERT_NE(garment.Get(), nullptr);
     EXPECT_EQ(garment.Get()->GetInHost(), static_cast<Host*>(&g_Oberon.GetHere()));
+
+    // Picked up again and let go over the baby, it goes back on and leaves
+    // the room.
+    holdStillAt(garment.Get()->GetDrawPoint());
+    g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    g_FuzloApp.DoWM_TIMER();
+    ASSERT_EQ(ZuraSprite::s_UserGrab.Get(), garment.Get());
+    holdStillAt(baby->GetDrawPoint());
+    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    for (int i = 0; i < 4; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    EXPECT_EQ(garment.Get(), nullptr) << "the garment went on";
+    EXPECT_EQ(clothes.GetNumItems(), worn);
 
     // A baby left bare below gets the house diaper, clean, when it next
     // comes into a room.
