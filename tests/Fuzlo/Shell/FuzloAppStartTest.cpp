@@ -1790,15 +1790,19 @@ TEST_F(WholeProgramTest, InTheDressingRoomALeftClickPutsAWornGarmentInTheHandItG
     EXPECT_EQ(garment.Get()->GetInHost(), static_cast<Host*>(&g_Oberon.GetHere()));
 
     // Picked up again and let go over the baby, it goes back on and leaves
-    // the room.
-    holdStillAt(garment.Get()->GetDrawPoint());
-    g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
-    g_FuzloApp.DoWM_TIMER();
-    ASSERT_EQ(ZuraSprite::s_UserGrab.Get(), garment.Get());
-    holdStillAt(baby->GetDrawPoint());
-    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
-    for (int i = 0; i < 4; ++i)
+    // the room. The baby may crawl meanwhile: the player tries again where
+    // it is now, a few times.
+    for (int attempt = 0; attempt < 5 && garment.Get() != nullptr; ++attempt) {
+        holdStillAt(garment.Get()->GetDrawPoint());
+        g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
         g_FuzloApp.DoWM_TIMER();
+        ASSERT_EQ(ZuraSprite::s_UserGrab.Get(), garment.Get());
+        holdStillAt(baby->GetDrawPoint());
+        MovePointerTo(baby->GetDrawPoint());
+        g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+        for (int i = 0; i < 4; ++i)
+            g_FuzloApp.DoWM_TIMER();
+    }
     EXPECT_EQ(garment.Get(), nullptr) << "the garment went on";
     EXPECT_EQ(clothes.GetNumItems(), worn);
 
