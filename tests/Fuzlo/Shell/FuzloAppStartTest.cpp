@@ -1717,7 +1717,7 @@ TEST_F(WholeProgramTest, DraggingTheEnergySliderDownMakesTheBabysFaceTired)
     g_FuzloApp.Cleanup();
 }
 
-TEST_F(WholeProgramTest, InTheDressingRoomALeftClickPutsAWornGarmentInTheHandItGoesBackOnWhenDroppedAndABareBabyGetsTheHouseDiaper)
+TEST_F(WholeProgramTest, InTheDressingRoomALeftClickPutsAWornGarmentInTheHandItGoesBackOnDroppedOverTheBabyAndABareBabyGetsTheHouseDiaper)
 {
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
@@ -1773,36 +1773,18 @@ TEST_F(WholeProgramTest, InTheDressingRoomALeftClickPutsAWornGarmentInTheHandItG
     EXPECT_EQ(taken->GetGrabbing(), g_CursorSprite);
     EXPECT_EQ(clothes.GetNumItems(), worn - 1);
     EXPECT_TRUE(clothes.IsBeingWorn(eClothType_Diaper, false));
-    // Carried away from the baby and let go, the garment stays in the room.
-    const auto holdStillAt = [&](const XPoint& at) {
-        for (int i = 0; i < 6; ++i) {
-            MovePointerTo(at);
-            g_FuzloApp.DoWM_TIMER();
-        }
-    };
-    const XRect beside = baby->GetDrawRect();
-    holdStillAt(XPoint(beside.right + 150 < 900 ? beside.right + 150 : beside.left - 150, beside.bottom - 20));
+    // Held still over the baby and let go, the garment goes back on and
+    // leaves the room (let go anywhere else it falls like a toy, as
+    // BabyDressingTest shows).
+    for (int i = 0; i < 6; ++i) {
+        MovePointerTo(baby->GetDrawPoint());
+        g_FuzloApp.DoWM_TIMER();
+    }
+    MovePointerTo(baby->GetDrawPoint());
     g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 4; ++i)
         g_FuzloApp.DoWM_TIMER();
     EXPECT_EQ(ZuraSprite::s_UserGrab.Get(), nullptr);
-    ASSERT_NE(garment.Get(), nullptr);
-    EXPECT_EQ(garment.Get()->GetInHost(), static_cast<Host*>(&g_Oberon.GetHere()));
-
-    // Picked up again and let go over the baby, it goes back on and leaves
-    // the room. The baby may crawl meanwhile: the player tries again where
-    // it is now, a few times.
-    for (int attempt = 0; attempt < 5 && garment.Get() != nullptr; ++attempt) {
-        holdStillAt(garment.Get()->GetDrawPoint());
-        g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
-        g_FuzloApp.DoWM_TIMER();
-        ASSERT_EQ(ZuraSprite::s_UserGrab.Get(), garment.Get());
-        holdStillAt(baby->GetDrawPoint());
-        MovePointerTo(baby->GetDrawPoint());
-        g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
-        for (int i = 0; i < 4; ++i)
-            g_FuzloApp.DoWM_TIMER();
-    }
     EXPECT_EQ(garment.Get(), nullptr) << "the garment went on";
     EXPECT_EQ(clothes.GetNumItems(), worn);
 
