@@ -5,7 +5,12 @@
 // stepping 0..100 and back on a baby whose 17 spots are chosen, with the
 // figure drawn in the same frame (argument 1) or alone (argument 0); peer
 // BM_FigureFrame (FigureBench.cpp), the figure's frame alone. Both beside
-// the 30 ms frame tick (counter "tick_ms").
+// the 30 ms frame tick (counter "tick_ms"). BM_DressingRoomFrame: one whole
+// DoDrawFrame of the starter world in the dressing room (its six closets
+// with the starter clothes, the shorts and the diaper, and two babies), the
+// mirror taking its reflection (argument 1) or turned off (argument 0);
+// peer BM_MirrorPlainCopy, the mirror's bytes copied row by row without a
+// mask.
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +23,11 @@
 #include "StarterWorld.h"
 #include "World/Area.h"
 #include "World/Oberon.h"
+#include "World/Area_Garbstow.h"
 #include "World/Sprite_BubbleSuit.h"
+
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -102,5 +111,52 @@ void BM_BabyPoxSpots(benchmark::State& state)
     state.counters["tick_ms"] = cCareFrameTickMs;
 }
 BENCHMARK(BM_BabyPoxSpots)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+void BM_DressingRoomFrame(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    auto* room = dynamic_cast<Area_Garbstow*>(g_Oberon.GetArea("Garbstow"));
+    if (room == nullptr) {
+        state.SkipWithError("the starter world has no dressing room");
+        return;
+    }
+    XDrawPort::ScreenPortScope port;
+    BabySprite* first = CareBenchBaby(world);
+    g_Oberon.SetHere(*room);
+    g_Oberon.RunTransitions();
+    auto* second = new BabySprite;
+    second->InitBabySprite(LoadInfo(2601, "Bench2"), nullptr, nullptr, nullptr, false, false);
+    g_Oberon.MoveZuraToHere(*second, -1);
+    second->SetDrawPoint(XPoint(700, 500));
+    if (first != nullptr) {
+        g_Oberon.MoveZuraToHere(*first, -1);
+        first->SetDrawPoint(XPoint(800, 500));
+    }
+    if (room->GetMirror() != nullptr && state.range(0) == 0)
+        room->GetMirror()->SetAdjValue(eAdjReflective, -1);
+    for (auto _ : state)
+        world.Module().DoDrawFrame();
+    state.counters["tick_ms"] = cCareFrameTickMs;
+}
+BENCHMARK(BM_DressingRoomFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The mirror's 70 x 305 pixels copied row by row, no mask.
+void BM_MirrorPlainCopy(benchmark::State& state)
+{
+    constexpr int cWidth = 70;
+    constexpr int cHeight = 305;
+    std::vector<unsigned char> from(size_t(cWidth) * cHeight, 7);
+    std::vector<unsigned char> to(size_t(1024) * cHeight, 0);
+    for (auto _ : state) {
+        for (int y = 0; y < cHeight; ++y)
+            std::memcpy(&to[size_t(y) * 1024 + 936], &from[size_t(y) * cWidth], cWidth);
+        benchmark::DoNotOptimize(to.data());
+    }
+}
+BENCHMARK(BM_MirrorPlainCopy)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -16,3 +16,10 @@ extern "C" __attribute__((visibility("default"))) XDownload* GetSprite(const Loa
 {
     return moduleentries::MakeItem<ClothesModuleItem>(info, list, 1);
 }
+
+// The garment's away picture ("\Art\Sprites\Voda\<Name>\<Name>_Away.flm",
+// from the item class "Sprite_<Name>"), which the closets show.
+extern "C" __attribute__((visibility("default"))) Filmstrip* GetFilmstrip(const LoadInfo* info, XLibraryList* list)
+{
+    return moduleentries::AwayStrip(info, list, 1, CUBBIT_CLOTHES_CLASS);
+}

@@ -8,6 +8,8 @@
 #     Sounds_Area_Nursery_Window.txt (the crib's are CabnCrib.cmake's)
 #   Attic/Attic_Window.flm, Attic_Closet.flm, Attic_Closet_Buttons.flm,
 #     Sounds_Area_Attic_Window.txt
+#   Garbstow/Changeroom_*.flm, ChangeRoom_Mirror.flm (one each of
+#     rooms/art/Garbstow/), Sounds_Area_Garbstow_Window.txt
 # The buttons and the nursery's two windows share one description each
 # (*.txt.in), filled in per room or side. Every strip is drawn on the room's
 # 1024 x 768 canvas, so its frames lie where the room's furniture is painted
@@ -86,6 +88,23 @@ cubbit_roomart_strip(${_roomart_src}/Attic_Window.txt Attic Attic_Window)
 cubbit_roomart_strip(${_roomart_src}/Attic_Closet.txt Attic Attic_Closet)
 cubbit_roomart_buttons(Attic 886 270 470)
 cubbit_roomart_window_sounds(Attic)
+
+# The dressing room's closets, their buttons, the medicine cabinet with its
+# doors, the diaper bin and the mirror (rooms/art/Garbstow/), and the sound
+# list of the bin and the doors.
+file(GLOB _garbstow_strips CONFIGURE_DEPENDS ${_roomart_src}/Garbstow/Change*.txt)
+foreach(_strip ${_garbstow_strips})
+  get_filename_component(_strip_name ${_strip} NAME_WE)
+  cubbit_roomart_strip(${_strip} Garbstow ${_strip_name})
+endforeach()
+set(_garbstow_sounds ${CUBBIT_ART_DIR}/Sprites/Area/Garbstow/Sounds_Area_Garbstow_Window.txt)
+add_custom_command(
+  OUTPUT ${_garbstow_sounds}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CUBBIT_ART_DIR}/Sprites/Area/Garbstow
+  COMMAND soundgen --list ${_roomart_src}/Garbstow/Sounds_Window.txt ${_garbstow_sounds}
+  DEPENDS soundgen ${_roomart_src}/Garbstow/Sounds_Window.txt
+  COMMENT "Generating the sound list of the dressing room's bin and doors")
+list(APPEND _roomart_outputs ${_garbstow_sounds})
 
 add_custom_target(starter_roomart DEPENDS ${_roomart_outputs})
 add_dependencies(starter_content starter_roomart)

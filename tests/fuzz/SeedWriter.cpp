@@ -282,7 +282,7 @@ void ContentSeeds(const fs::path& program, const fs::path& generated, const fs::
     // The mouse's two coats and the cockroach on one body.
     // The parts of the starter item modules that an item reads by its tag.
     for (const auto& [module, main] : {std::pair<const char*, const char*>{"Block", "Block_1"},
-             {"BlockBucket", nullptr}, {"Ball", nullptr}}) {
+             {"BlockBucket", nullptr}, {"Ball", nullptr}, {"Bouncestar", nullptr}}) {
         std::vector<uint8_t> bytes;
         std::string error;
         plat::ResourcePack pack;

@@ -1,33 +1,78 @@
 #pragma once
-// The clothing-item mixin: a clothing item is a Clot (its first base) and a
-// ToySprite. A Clot holds three lists of clothing pieces read from the
-// item's clothing text, one per figure kind (cat, dog, baby), and owns
-// them. Stand-in of the clothing items until they are built whole: it reads
-// its lists and nothing more (docs/stand-ins.md).
+// The clothing-item mixin: the first base of every clothing item, before
+// its ToySprite part. A Clot holds the garment as worn, three lists of
+// clothing pieces read from the item's clothing text (for dog, cat and baby
+// figures; the lists own their pieces), remembers its catalogue name and
+// the character it last went on, and dresses the character it is dropped
+// on in the dressing room.
+//
+// Add-on modules derive from the clothing items: the order of the members
+// and of the virtual operations is part of the exported class library.
+
+#include <cstddef>
 
 #include "Figure/ClothingInfo.h"
+#include "Foundation/XTRect.h"
+#include "Foundation/XTSmartPtr.h"
 #include "Foundation/zqvector.h"
 
 class XLibraryList;
+class ZuraSprite;
 
 class Clot {
 public:
-    enum { eFigureLists = 3, eBabyFigureList = 2 };
+    // Figure species for clothing: 1 cat, 2 dog, 3 baby.
+    static constexpr int cCatSpecies = 1;
+    static constexpr int cDogSpecies = 2;
+    static constexpr int cBabySpecies = 3;
+    static constexpr size_t cItemNameSize = 256;
+    // The room in which clothes go on and come off.
+    static constexpr const char* cDressingRoom = "Garbstow";
+    // The global banner sprite's event banner for a refused garment.
+    static constexpr int cRefusedBanner = 2;
 
-    Clot() = default;
-    virtual ~Clot();
+    Clot();
     Clot(const Clot&) = delete;
     Clot& operator=(const Clot&) = delete;
 
-    // The pieces for the baby figure.
-    const zqvector<ClothingInfo*>& GetBabyClothing() const { return m_ClothingLists[eBabyFigureList]; }
+    // ---- virtual operations, in slot order ----
 
-    // Empties the lists, then reads "\Art\Sprites\Voda\<tag>\<tag>.clz" of
-    // the item's modules into each (list i for the figure kind i + 1). A
-    // text that is missing or does not read leaves that list empty; the
-    // reader's error is cleared. False when every list is empty.
-    bool ReadClothingLists(const char* dllName, const char* tag, const XLibraryList* libraries);
+    // Deletes every piece of the three lists.
+    virtual ~Clot();
+    // Copies the item name, then reads "\Art\Sprites\Voda\<tag>\<tag>.clz"
+    // (of the item's module or a file) three times, every slot kind: the dog
+    // list, the cat list, then the baby list. A text that is missing or
+    // does not read leaves that list empty.
+    virtual void InitClot(const char* tag, const char* dllName, const char* itemName, const XLibraryList* libraries);
+    virtual XPoint GetHoldMagic() const { return XPoint(300, 300); }
+    // Dresses the first character of the dressing room, in the room's
+    // order, whose draw rectangle holds the point and that takes a piece of
+    // the list for its species. True when something went on; the wearer is
+    // then that character. Anywhere but in the dressing room, false.
+    virtual bool DropOnChrz(const XPoint& point);
+
+    // ---- non-virtual operations ----
+
+    // The list for a figure species: 2 the dog list, 1 the cat list, any
+    // other the baby list.
+    const zqvector<ClothingInfo*>& GetListForSpecies(int species) const;
+    const zqvector<ClothingInfo*>& GetBabyClothing() const { return m_BabyClothing; }
+    const zqvector<ClothingInfo*>& GetDogClothing() const { return m_DogClothing; }
+    const zqvector<ClothingInfo*>& GetCatClothing() const { return m_CatClothing; }
+    ZuraSprite* GetWearer() const { return m_Wearer.Get(); }
+    const char* GetItemName() const { return m_ItemName; }
     void ClearClothingLists();
 
-    zqvector<ClothingInfo*> m_ClothingLists[eFigureLists];
+    // ---- members, in order ----
+
+    XTSmartPtr<ZuraSprite*> m_Wearer;
+    zqvector<ClothingInfo*> m_DogClothing;
+    zqvector<ClothingInfo*> m_CatClothing;
+    zqvector<ClothingInfo*> m_BabyClothing;
+    char m_ItemName[cItemNameSize] = {};
+
+private:
+    // One reading of the text into a list; a failed read leaves it empty.
+    static void ReadList(zqvector<ClothingInfo*>& list, const char* path, const char* dllName, int species,
+        const XLibraryList* libraries);
 };

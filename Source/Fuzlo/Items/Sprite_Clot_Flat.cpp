@@ -1,14 +1,69 @@
 #include "Items/Sprite_Clot_Flat.h"
 
+#include "Characters/CharacterSprite.h"
+#include "Foundation/LoadInfo.h"
+#include "Foundation/XLibraryList.h"
+#include "Graphics/Filmstrip.h"
+#include "World/Oberon.h"
+
+namespace {
+
+constexpr EventName cClothedEvent = EventName(15);
+
+} // namespace
+
+Sprite_Clot_Flat::Sprite_Clot_Flat()
+{
+    SetCaseable(false);
+    SetPhotable(false);
+    SetSaveable(false);
+}
+
 Sprite_Clot_Flat::~Sprite_Clot_Flat() = default;
 
-void Sprite_Clot_Flat::InitToyExtraCode(bool fresh, Host* host)
+void Sprite_Clot_Flat::PlayFoleySound(EFoleySound kind, EFlavor flavor)
 {
-    ToySprite::InitToyExtraCode(fresh, host);
-    char tag[cNameSize];
-    if (GetResourceTag(tag, sizeof tag) == nullptr) {
-        ClearClothingLists();
+    ZuraSprite::PlayFoleySound(kind, flavor);
+}
+
+void Sprite_Clot_Flat::FinishDressing()
+{
+    if (auto* wearer = dynamic_cast<CharacterSprite*>(GetWearer()))
+        wearer->PushEvent(cClothedEvent, g_EmptySprite, g_EmptySprite);
+    PlayFoleySound(cDropFoley, -1);
+    SetShouldIBeDeleted(true);
+}
+
+void Sprite_Clot_Flat::RunClicksDropped(const char* dropped, const char* resting)
+{
+    if (DropOnChrz(GetDrawPoint())) {
+        FinishDressing();
         return;
     }
-    ReadClothingLists(GetLoadInfo().itsDLLName, tag, GetLibraryList());
+    ToySprite::RunClicksDropped(dropped, resting);
+}
+
+void Sprite_Clot_Flat::InitClothing()
+{
+    // Without a list the instance list is the program's null instance.
+    char tag[cNameSize] = {};
+    GetResourceTag(tag, sizeof tag);
+    InitClot(tag, GetLoadInfo().itsDLLName, GetLoadInfo().itsName, GetLibraryList());
+}
+
+void Sprite_Clot_Flat::InitToy(bool fresh, Host* host)
+{
+    ToySprite::InitToy(fresh, host);
+    SetAdjValue(eAdjType, cClothingType);
+    SetAdjValue(eAdjDensity, cClothingDensity);
+    InitClothing();
+    if (GetUserGrab() == nullptr && DefaultGroupsApply()) {
+        Filmstrip* strip = GetFilmstrip();
+        strip->Reset(true);
+        for (const char* group : {"DroppedA", "RestingA"}) {
+            const int index = strip->GetCommentIndex(group);
+            if (index >= 0)
+                strip->PushGroup(index, false);
+        }
+    }
 }

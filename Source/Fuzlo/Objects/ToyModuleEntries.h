@@ -1,7 +1,7 @@
 #pragma once
-// The four entry points every toy module offers, for a module whose item
-// table has its one toy class at index 0 and, after it, entries that make a
-// bare download object (which no caller takes for a toy):
+// The four entry points every toy module offers, for a module whose class
+// table of five entries has its toy class first and, after it, entries that
+// make a bare download object (which no caller takes for a toy):
 //   "GetDLLVersion"  the module's version;
 //   "GetLoadInfo"    its catalogue records, read from its item table
 //                    (resource 1003); the list is the call's to delete;
@@ -31,27 +31,38 @@ inline bool ListItems(DownloadInfo& catalogue, ELoadType type, const char* dllNa
     return added;
 }
 
+// Every module has a class table of five entries (item indexes 0 to 4):
+// its item classes, then bare download objects. An index above 4, taken
+// unsigned (so -1 too), makes nothing and leaves the list with the caller.
+constexpr uint32_t cItemTableEntries = 5;
+
+// The item of an index: the module's class at index 0, a bare XDownload for
+// the table's other entries (1 to 4), nothing above 4. `entries` is the
+// table's count the module was written with; every table has five now.
 template <class Item>
-XDownload* MakeItem(const LoadInfo* info, XLibraryList* list, uint32_t entries)
+XDownload* MakeItem(const LoadInfo* info, XLibraryList* list, uint32_t /*entries*/)
 {
     if (info == nullptr)
         return nullptr;
     const auto index = static_cast<uint32_t>(info->itsItemIndex);
-    if (index >= entries)
+    if (index >= cItemTableEntries)
         return nullptr;
     XDownload* object = index == 0 ? static_cast<XDownload*>(new Item) : new XDownload;
     object->InitDownload(*info, list);
     return object;
 }
 
-inline Filmstrip* AwayStrip(const LoadInfo* info, XLibraryList* list, uint32_t entries, const char* className)
+// The away strip of an index: the strip named after the entry's class
+// ("Sprite_<name>": "\Art\Sprites\Voda\<name>\<name>_Away.flm") or,
+// for a bare entry, which has none, null. The list dies in the call; above
+// 4 it stays with the caller.
+inline Filmstrip* AwayStrip(const LoadInfo* info, XLibraryList* list, uint32_t /*entries*/, const char* className)
 {
     if (info == nullptr)
         return nullptr;
     const auto index = static_cast<uint32_t>(info->itsItemIndex);
-    if (index >= entries)
+    if (index >= cItemTableEntries)
         return nullptr;
-    // The bare entries have no strip to read.
     if (index != 0) {
         delete list;
         return nullptr;
@@ -62,8 +73,7 @@ inline Filmstrip* AwayStrip(const LoadInfo* info, XLibraryList* list, uint32_t e
 // The item classes' entries: a five-entry name table (the class, then four
 // bare download objects). Index 0 makes the class, 1 to 4 a bare
 // XDownload, anything else (taken unsigned) nothing; a null result leaves
-// the list with the caller. The strip entry always frees its list.
-constexpr uint32_t cItemTableEntries = 5;
+// the list with the caller.
 
 template <class Make>
 XDownload* MakeTableItem(const LoadInfo* info, XLibraryList* list, Make make)
@@ -82,12 +92,7 @@ XDownload* MakeTableItem(const LoadInfo* info, XLibraryList* list, Make make)
 
 inline Filmstrip* TableAwayStrip(const LoadInfo* info, XLibraryList* list, const char* className)
 {
-    // Only the class itself has a strip.
-    if (info == nullptr || info->itsItemIndex != 0) {
-        delete list;
-        return nullptr;
-    }
-    return XDownload::GetFilmstripFromDLL(className, list);
+    return AwayStrip(info, list, 1, className);
 }
 
 } // namespace moduleentries

@@ -96,8 +96,19 @@ TEST_F(StarterRoomsTest, EachModuleMakesItsRoomFromItsOwnFiles)
         ASSERT_NE(area->GetSurfaceMap(), nullptr);
         EXPECT_FALSE(area->GetSurfaceMap()->IsEmpty());
         EXPECT_EQ(area->GetSurfaceMap()->GetColumns(), 128);
-        ASSERT_EQ(area->GetBEvent().GetSize(), 1);
-        EXPECT_EQ(std::string(area->GetBEvent(0).m_Text), std::string("Welcome to the ") + room.name + ".");
+        // The dressing room has its own two rows, the others one welcome.
+        if (std::string(room.word) == "Garbstow") {
+            ASSERT_EQ(area->GetBEvent().GetSize(), 2);
+            EXPECT_EQ(std::string(area->GetBEvent(0).m_Text),
+                "Drag and drop Clothes and Accessories onto your Fuzlo ... make an outfit!");
+            EXPECT_EQ(std::string(area->GetBEvent(1).m_Text),
+                "To remove Clothes, left-click on them.  You must remove clothes in this Closet.");
+            EXPECT_STREQ(area->GetBEvent(0).m_Name, area->GetBEvent(1).m_Name) << "both rows read alike";
+            EXPECT_EQ(area->GetBEvent(0).m_Duration, area->GetBEvent(1).m_Duration);
+        } else {
+            ASSERT_EQ(area->GetBEvent().GetSize(), 1);
+            EXPECT_EQ(std::string(area->GetBEvent(0).m_Text), std::string("Welcome to the ") + room.name + ".");
+        }
         EXPECT_NE(area->LoadAreaIcon("ignored"), nullptr);
         // The footsteps stand at entries 240 to 258 of the room's sound list.
         EXPECT_EQ(area->GetNumSounds(), 259u);

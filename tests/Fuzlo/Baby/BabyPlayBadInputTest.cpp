@@ -12,6 +12,7 @@
 
 #include "BabyFixture.h"
 #include "Behaviours/BabyBehaviourNames.h"
+#include "Characters/GoalManager.h"
 #include "Items/Sprite_Block_Bucket_X1.h"
 #include "scpasm/ScriptAssembler.h"
 

@@ -63,13 +63,22 @@ TEST_F(ItemsTest, EachIndexMakesItsObjectAndTheListEndsWithItsOwner)
     }
 }
 
-TEST_F(ItemsTest, TheStripEntryFreesItsListForEveryIndexWithoutAStrip)
+// A bare entry has no strip and frees its list; an index outside the class
+// table (taken unsigned) leaves the list with the caller.
+TEST_F(ItemsTest, TheStripEntryFreesItsListForABareEntryAndLeavesItOutsideTheTable)
 {
-    for (const int32_t index : {1, 4, 5, -1}) {
+    struct Case {
+        int32_t index;
+        int freed;
+    } cases[] = {{1, 1}, {4, 1}, {5, 0}, {-1, 0}};
+    for (const Case& c : cases) {
         int deleted = 0;
-        const LoadInfo info = Record(index);
-        EXPECT_EQ(Sprite_Block_X1_GetFilmstrip(&info, new CountedList(&deleted)), nullptr) << index;
-        EXPECT_EQ(deleted, 1) << index;
+        const LoadInfo info = Record(c.index);
+        auto* list = new CountedList(&deleted);
+        EXPECT_EQ(Sprite_Block_X1_GetFilmstrip(&info, list), nullptr) << c.index;
+        EXPECT_EQ(deleted, c.freed) << c.index;
+        if (deleted == 0)
+            delete list;
     }
 }
 

@@ -1743,7 +1743,7 @@ TEST_F(WholeProgramTest, DraggingTheEnergySliderDownMakesTheBabysFaceTired)
     g_FuzloApp.Cleanup();
 }
 
-TEST_F(WholeProgramTest, InTheDressingRoomALeftClickPutsAWornGarmentInTheHandAndABareBabyGetsTheHouseDiaper)
+TEST_F(WholeProgramTest, InTheDressingRoomALeftClickPutsAWornGarmentInTheHandItGoesBackOnDroppedOverTheBabyAndABareBabyGetsTheHouseDiaper)
 {
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
@@ -1762,6 +1762,9 @@ TEST_F(WholeProgramTest, InTheDressingRoomALeftClickPutsAWornGarmentInTheHandAnd
         ASSERT_EQ(baby->GetInHost(), &g_Oberon.GetHere());
     };
     ASSERT_NO_FATAL_FAILURE(enter("Garbstow"));
+    // Set down in the middle of the floor, clear of the closets and of the
+    // window's edges.
+    baby->SetDrawPoint(XPoint(640, 560));
     // The player clicks on the baby's balls as its clothes test finds them,
     // one ball after the other from the top, until a garment comes off (a
     // bare ball takes nothing, nor does the diaper out of the changing
@@ -1796,13 +1799,20 @@ TEST_F(WholeProgramTest, InTheDressingRoomALeftClickPutsAWornGarmentInTheHandAnd
     EXPECT_EQ(taken->GetGrabbing(), g_CursorSprite);
     EXPECT_EQ(clothes.GetNumItems(), worn - 1);
     EXPECT_TRUE(clothes.IsBeingWorn(eClothType_Diaper, false));
-    // Let go, the garment stays in the room.
+    // Held still over the baby and let go, the garment goes back on and
+    // leaves the room (let go anywhere else it falls like a toy, as
+    // BabyDressingTest shows).
+    for (int i = 0; i < 6; ++i) {
+        MovePointerTo(baby->GetDrawPoint());
+        g_FuzloApp.DoWM_TIMER();
+    }
+    MovePointerTo(baby->GetDrawPoint());
     g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 4; ++i)
         g_FuzloApp.DoWM_TIMER();
     EXPECT_EQ(ZuraSprite::s_UserGrab.Get(), nullptr);
-    ASSERT_NE(garment.Get(), nullptr);
-    EXPECT_EQ(garment.Get()->GetInHost(), static_cast<Host*>(&g_Oberon.GetHere()));
+    EXPECT_EQ(garment.Get(), nullptr) << "the garment went on";
+    EXPECT_EQ(clothes.GetNumItems(), worn);
 
     // A baby left bare below gets the house diaper, clean, when it next
     // comes into a room.

@@ -1,0 +1,373 @@
+// Garments dropped on babies in the dressing room, diapers that are dirty,
+// the diaper bin and the dressing room's furniture, with the starter
+// clothes.
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "BabyCareFixture.h"
+#include "Foundation/XDownload.h"
+#include "Graphics/Filmstrip.h"
+#include "Items/Sprite_Clot_Diaper.h"
+#include "World/Area_Garbstow.h"
+#include "World/RoomClosets.h"
+
+extern "C" XDownload* Sprite_Clot_DiaperWhite_GetSprite(const LoadInfo* info, XLibraryList* list);
+
+namespace {
+
+using babycare::BabyCareTest;
+
+class BabyDressingTest : public BabyCareTest {
+protected:
+    void SetUp() override
+    {
+        BabyCareTest::SetUp();
+        m_Room->SetAreaName("Garbstow");
+    }
+
+    // Copies a built package of the content build into the sandbox and
+    // lists the catalogue again.
+    void Install(const char* folder, const char* file)
+    {
+        const std::filesystem::path to = m_Sandbox.Program() / "Resource" / folder;
+        std::filesystem::create_directories(to);
+        std::filesystem::copy_file(std::filesystem::path(CUBBIT_STARTER_CONTENT_DIR) / "Resource" / folder / file,
+            to / file, std::filesystem::copy_options::overwrite_existing);
+        DownloadInfo::LoadAll();
+    }
+
+    // A starter garment, initialised, lying in the room.
+    static Sprite_Clot_Flat* Garment(const char* name)
+    {
+        ToySprite* item = BabySprite::MakeGarmentItem(name);
+        EXPECT_NE(item, nullptr) << name;
+        if (item == nullptr)
+            return nullptr;
+        item->InitToy(true, nullptr);
+        g_Oberon.MoveZuraToHere(*item, -1);
+        return dynamic_cast<Sprite_Clot_Flat*>(item);
+    }
+
+    // A starter baby standing in the room at the point.
+    BabySprite* RoomBaby(const XPoint& at = XPoint(320, 300))
+    {
+        BabySprite* baby = Baby();
+        g_Oberon.MoveZuraToHere(*baby, -1);
+        // Not drawn yet: its picture's rectangle set by hand.
+        baby->SetDrawRect(XRect(at.x - 60, at.y - 80, at.x + 60, at.y + 80));
+        return baby;
+    }
+
+    static int Events(BabySprite* baby, int event)
+    {
+        int n = 0;
+        for (int32_t i = 0; i < baby->m_eventList.GetCount(); ++i)
+            n += baby->m_eventList[i].GetEventName() == EventName(event) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(BabyDressingTest, AGarmentGoesOnOnlyInTheDressingRoom)
+{
+    ASSERT_EQ(g_Oberon.GetArea("Garbstow"), m_Room);
+    BabySprite* baby = RoomBaby();
+    Sprite_Clot_Flat* shirt = Garment("Stripetee");
+    ASSERT_NE(shirt, nullptr);
+    ASSERT_GT(shirt->GetBabyClothing().GetSize(), 0);
+    EXPECT_EQ(shirt->GetItemName(), std::string("Stripetee"));
+    EXPECT_FALSE(shirt->GetCaseable());
+    EXPECT_FALSE(shirt->GetSaveable());
+    EXPECT_FALSE(shirt->GetPhotable());
+    EXPECT_TRUE(shirt->GetIsClot());
+
+    m_Room->SetAreaName("Room");
+    EXPECT_FALSE(shirt->DropOnChrz(baby->GetDrawPoint()));
+    EXPECT_FALSE(Wears(baby, eClothType_Shirt));
+    m_Room->SetAreaName("Garbstow");
+    // Outside every character nothing goes on.
+    EXPECT_FALSE(shirt->DropOnChrz(XPoint(-500, -500)));
+    EXPECT_TRUE(shirt->DropOnChrz(baby->GetDrawPoint()));
+    EXPECT_TRUE(Wears(baby, eClothType_Shirt));
+    EXPECT_EQ(shirt->GetWearer(), baby);
+    delete shirt;
+    delete baby;
+}
+
+TEST_F(BabyDressingTest, ADiaperCleansTheBabyAndNamesItselfSocksNameThemselvesOthersLeaveTheRecord)
+{
+    struct Case {
+        const char* garment;
+        const char* diaper;
+        const char* socks;
+        int status;
+    } cases[] = {{"Plainfold", "Plainfold", "", 0}, {"Toasties", "Old", "Toasties", 1}, {"Bobblecap", "Old", "", 1}};
+    for (const Case& c : cases) {
+        BabySprite* baby = RoomBaby();
+        SafeStringCopy(Record(baby).m_DiaperWorn, "Old", sizeof Record(baby).m_DiaperWorn);
+        Record(baby).m_SocksWorn[0] = '\0';
+        baby->SetDiaperStatus(EDiaperStatus(1));
+        Sprite_Clot_Flat* item = Garment(c.garment);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->DropOnChrz(baby->GetDrawPoint())) << c.garment;
+        EXPECT_STREQ(Record(baby).m_DiaperWorn, c.diaper) << c.garment;
+        EXPECT_STREQ(Record(baby).m_SocksWorn, c.socks) << c.garment;
+        EXPECT_EQ(baby->GetDiaperStatus(), EDiaperStatus(c.status)) << c.garment;
+        delete item;
+        delete baby;
+    }
+}
+
+TEST_F(BabyDressingTest, ARefusingBabyPassesTheGarmentToTheNextOneUnderThePoint)
+{
+    BabySprite* first = RoomBaby();
+    BabySprite* second = RoomBaby();
+    first->ForceFlatClothingOn("Stripetee", false);
+    ASSERT_TRUE(Wears(first, eClothType_Shirt));
+    ASSERT_FALSE(Wears(second, eClothType_Shirt));
+    Sprite_Clot_Flat* shirt = Garment("Stripetee");
+    ASSERT_NE(shirt, nullptr);
+    EXPECT_TRUE(shirt->DropOnChrz(second->GetDrawPoint()));
+    EXPECT_TRUE(Wears(second, eClothType_Shirt));
+    EXPECT_EQ(shirt->GetWearer(), second);
+    delete shirt;
+    delete first;
+    delete second;
+}
+
+TEST_F(BabyDressingTest, APutOnGarmentTellsOnlyItsWearerAndLeavesTheRoom)
+{
+    BabySprite* baby = RoomBaby();
+    BabySprite* other = RoomBaby();
+    other->SetDrawRect(XRect(540, 20, 660, 180));
+    baby->m_eventList.Clear();
+    other->m_eventList.Clear();
+    Sprite_Clot_Flat* shirt = Garment("Stripetee");
+    ASSERT_NE(shirt, nullptr);
+    shirt->SetDrawPoint(baby->GetDrawPoint());
+    shirt->RunClicksDropped(nullptr, nullptr);
+    EXPECT_TRUE(shirt->GetShouldIBeDeleted());
+    EXPECT_EQ(Events(baby, 15), 1);
+    EXPECT_EQ(Events(other, 15), 0);
+    // Dropped where nobody stands, a garment falls like a toy.
+    Sprite_Clot_Flat* cap = Garment("Bobblecap");
+    ASSERT_NE(cap, nullptr);
+    cap->SetDrawPoint(XPoint(600, 400));
+    cap->RunClicksDropped(nullptr, nullptr);
+    EXPECT_FALSE(cap->GetShouldIBeDeleted());
+    delete cap;
+    delete baby;
+    delete other;
+}
+
+TEST_F(BabyDressingTest, ADirtyDiaperIsRefusedShowsItsDirtyGroupsAndTheBinTakesIt)
+{
+    BabySprite* baby = RoomBaby();
+    auto* diaper = dynamic_cast<Sprite_Clot_Diaper*>(Garment("Plainfold"));
+    ASSERT_NE(diaper, nullptr);
+    EXPECT_TRUE(diaper->is_diaper());
+    diaper->set_dirty(true);
+    EXPECT_FALSE(diaper->DropOnChrz(baby->GetDrawPoint()));
+    EXPECT_FALSE(Wears(baby, eClothType_Diaper));
+    EXPECT_STREQ(diaper->GrabbedGroup(), "GrabbedDirty");
+    ASSERT_NE(diaper->GetFilmstrip(), nullptr);
+    diaper->RunClicksGrabbed(nullptr);
+    Filmstrip* strip = diaper->GetFilmstrip();
+    EXPECT_EQ(strip->GetCurIndex(), strip->GetCommentIndex("GrabbedDirty"));
+
+    // The bin, where the art is missing, placed by hand.
+    auto* bin = new DiaperGenie;
+    bin->Init(1500, nullptr, "Garbstow\\Missing.flm", nullptr);
+    g_Oberon.MoveZuraToHere(*bin, -1);
+    bin->SetDrawRect(XRect(6, 314, 48, 338));
+    diaper->SetDrawPoint(XPoint(27, 400));
+    EXPECT_EQ(bin->GetDropTest(*diaper), 2) << "within 90 below the picture";
+    diaper->SetDrawPoint(XPoint(27, 440));
+    EXPECT_EQ(bin->GetDropTest(*diaper), 0);
+    diaper->SetDrawPoint(XPoint(27, 330));
+    diaper->set_dirty(false);
+    EXPECT_EQ(bin->GetDropTest(*diaper), 1) << "a clean diaper lands";
+    diaper->set_dirty(true);
+    bin->m_State = e_bi_state_zura_non_default;
+    EXPECT_TRUE(bin->MoveZuraInside(*diaper, nullptr));
+    EXPECT_TRUE(diaper->GetShouldIBeDeleted());
+    EXPECT_EQ(bin->GetState(), e_bi_state_zura_default);
+    delete bin;
+    delete diaper;
+    delete baby;
+}
+
+// A new press of the left button at the point, for the next click pass.
+void PressAt(const XPoint& point)
+{
+    g_ShlGlobals->m_leftButtonHistory[0] = true;
+    g_ShlGlobals->m_leftButtonHistory[1] = false;
+    g_ShlGlobals->m_mouseHistory[0] = point;
+    ZuraSprite::SetUserStop(nullptr);
+}
+
+TEST_F(BabyDressingTest, TheBinOpensUnderAHeldDirtyDiaperOnlyAndAClickTogglesIt)
+{
+    auto* bin = new DiaperGenie;
+    bin->Init(1500, nullptr, "Garbstow\\Missing.flm", nullptr);
+    g_Oberon.MoveZuraToHere(*bin, -1);
+    bin->SetDrawRect(XRect(6, 314, 48, 338));
+    bin->FixRects(false);
+    bin->SetDrawRect(XRect(6, 314, 48, 338));
+    auto* diaper = dynamic_cast<Sprite_Clot_Diaper*>(Garment("Plainfold"));
+    ASSERT_NE(diaper, nullptr);
+    diaper->SetDrawPoint(XPoint(27, 360));
+    ZuraSprite::SetUserGrab(diaper);
+    g_ShlGlobals->m_leftButtonHistory[0] = false;
+    for (bool dirty : {false, true}) {
+        diaper->set_dirty(dirty);
+        bin->RunClicks();
+        EXPECT_EQ(bin->GetState(), dirty ? e_bi_state_zura_non_default : e_bi_state_zura_default) << dirty;
+    }
+    // Carried away again, it stays open.
+    diaper->SetDrawPoint(XPoint(600, 600));
+    bin->RunClicks();
+    EXPECT_EQ(bin->GetState(), e_bi_state_zura_non_default);
+    ZuraSprite::SetUserGrab(nullptr);
+
+    // With the hand empty a click below the picture, within four heights,
+    // shuts it and opens it again.
+    PressAt(XPoint(20, 420));
+    bin->FixRects(false);
+    bin->SetDrawRect(XRect(6, 314, 48, 338));
+    bin->RunClicks();
+    EXPECT_EQ(bin->GetState(), e_bi_state_zura_non_default) << "below the click rectangle";
+    PressAt(XPoint(20, 330));
+    bin->RunClicks();
+    EXPECT_EQ(bin->GetState(), e_bi_state_zura_default);
+    PressAt(XPoint(20, 330));
+    bin->RunClicks();
+    EXPECT_EQ(bin->GetState(), e_bi_state_zura_non_default);
+    g_ShlGlobals->m_leftButtonHistory[0] = false;
+    delete bin;
+    delete diaper;
+}
+
+TEST_F(BabyDressingTest, TheCabinetDoorsOpenAnywhereAndShutOnlyAtTheirSides)
+{
+    auto* doors = new Medicine_Cabinet_Doors;
+    doors->Init(1501, nullptr, "Garbstow\\Missing.flm", nullptr);
+    g_Oberon.MoveZuraToHere(*doors, -1);
+    // 70 wide: each side strip is 10 pixels.
+    doors->SetDrawRect(XRect(100, 200, 170, 260));
+    struct Step {
+        int x;
+        e_bi_state_zura_states after;
+    } steps[] = {{135, e_bi_state_zura_non_default}, {135, e_bi_state_zura_non_default},
+        {111, e_bi_state_zura_non_default}, {109, e_bi_state_zura_default}, {101, e_bi_state_zura_non_default},
+        {160, e_bi_state_zura_default}};
+    for (const Step& step : steps) {
+        PressAt(XPoint(step.x, 230));
+        doors->RunClicks();
+        EXPECT_EQ(doors->GetState(), step.after) << step.x;
+    }
+    g_ShlGlobals->m_leftButtonHistory[0] = false;
+    ZuraSprite::SetUserStop(nullptr);
+    delete doors;
+}
+
+TEST_F(BabyDressingTest, TheShortsGoOnAsPantsTheBubbleSuitGoingAndTheDiaperComingOff)
+{
+    Install("Clothes", "Wavetrunk.clo");
+    BabySprite* baby = RoomBaby();
+    baby->ForceADiaperOnIfNeeded();
+    ASSERT_TRUE(Wears(baby, eClothType_Diaper));
+    baby->CreateBubbleSuit();
+    ASSERT_NE(baby->m_bubbleSuit.Get(), nullptr);
+    Sprite_Clot_Flat* shorts = Garment("Wavetrunk");
+    ASSERT_NE(shorts, nullptr);
+    EXPECT_EQ(shorts->GetAdjValue(eAdjFriction), 40);
+    EXPECT_EQ(shorts->GetAdjValue(eAdjVoda), 16);
+    EXPECT_TRUE(shorts->DropOnChrz(baby->GetDrawPoint()));
+    EXPECT_EQ(baby->m_bubbleSuit.Get(), nullptr);
+    EXPECT_TRUE(Wears(baby, eClothType_Pants));
+    EXPECT_FALSE(Wears(baby, eClothType_Diaper));
+    delete shorts;
+    delete baby;
+}
+
+TEST_F(BabyDressingTest, TheBouncestarsFrictionIsRareOnlyFromTheRareDrawsAndItsHoldMarkStays)
+{
+    Install("Voda", "Bouncestar.toy");
+    std::set<int> seen;
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        plat::SeedRandom(seed);
+        std::unique_ptr<ToySprite> ball(XDownload::NewVoda("\\Resource\\Voda\\Bouncestar.toy", 0));
+        ASSERT_NE(ball, nullptr);
+        ball->InitToy(true, nullptr);
+        const int friction = ball->GetAdjValue(eAdjFriction);
+        EXPECT_TRUE(friction == 1 || friction == 2 || friction == 33 || friction == 99) << friction;
+        seen.insert(friction);
+        EXPECT_EQ(ball->m_holdAtSecondHand, 1);
+        ball->m_holdAtSecondHand = 0;
+        ball->InitToyExtraCode(false, nullptr);
+        EXPECT_EQ(ball->m_holdAtSecondHand, 1) << "a reloaded ball";
+        EXPECT_EQ(ball->GetAdjValue(eAdjFriction), friction);
+    }
+    // Over 300 runs the common values and at least one rare one show.
+    EXPECT_TRUE(seen.count(1) && seen.count(2));
+    EXPECT_TRUE(seen.count(33) || seen.count(99));
+}
+
+TEST_F(BabyDressingTest, ADiaperSetsItsAdjectivesOnlyWhenNewAndItsEntriesAnswerByIndex)
+{
+    Sprite_Clot_DiaperWhite diaper;
+    diaper.InitToyExtraCode(false, nullptr);
+    EXPECT_EQ(diaper.GetAdjValue(eAdjFriction), -1);
+    diaper.InitToyExtraCode(true, nullptr);
+    EXPECT_EQ(diaper.GetAdjValue(eAdjFriction), 40);
+    EXPECT_EQ(diaper.GetAdjValue(eAdjVoda), 16);
+    EXPECT_GE(diaper.GetAdjValue(eAdjSoft), 90);
+    EXPECT_LE(diaper.GetAdjValue(eAdjSoft), 100);
+
+    struct Case {
+        int index;
+        bool made;
+        bool toy;
+    } cases[] = {{0, true, true}, {2, true, false}, {4, true, false}, {5, false, false}, {-1, false, false}};
+    for (const Case& c : cases) {
+        LoadInfo info(-1, "White");
+        info.itsItemIndex = c.index;
+        auto* list = new XLibraryListSmall(nullptr, nullptr);
+        XDownload* made = Sprite_Clot_DiaperWhite_GetSprite(&info, list);
+        EXPECT_EQ(made != nullptr, c.made) << c.index;
+        EXPECT_EQ(dynamic_cast<ToySprite*>(made) != nullptr, c.toy) << c.index;
+        if (made == nullptr)
+            delete list;
+        delete made;
+    }
+}
+
+TEST_F(BabyDressingTest, TheDressingRoomBuildsAndTakesDownItsFurnitureWithArtMissing)
+{
+    auto* room = new Area_Garbstow;
+    room->SetAreaName("Garbstow2");
+    for (int visit = 0; visit < 3; ++visit) {
+        room->InitTempZura();
+        EXPECT_NE(g_change_room_garbstow, nullptr);
+        EXPECT_NE(g_change_room_medicine_closet, nullptr);
+        EXPECT_EQ(g_change_room_medicine_closet->GetDoor(), room->GetCabinetDoors());
+        ASSERT_NE(g_change_room_garbstow->get_up_button(), nullptr);
+        EXPECT_EQ(room->GetMirror()->GetReflectPort(), nullptr) << "a mirror without art makes no ports";
+        room->AdjustClipping(800, 500);
+        EXPECT_EQ(g_ShlGlobals->m_clipOffset, XPoint(0, 0));
+        room->KillTempZura();
+        EXPECT_EQ(g_change_room_garbstow, nullptr);
+        EXPECT_EQ(g_change_room_bottom_garbstow, nullptr);
+        EXPECT_EQ(g_change_room_socks_closet, nullptr);
+        EXPECT_EQ(g_change_room_medicine_closet, nullptr);
+        EXPECT_EQ(g_change_room_diaper_closet, nullptr);
+        EXPECT_EQ(g_change_room_misc_closet, nullptr);
+        EXPECT_EQ(room->GetDiaperGenie(), nullptr);
+        EXPECT_EQ(room->GetMirror(), nullptr);
+    }
+    delete room;
+}
+
+} // namespace
