@@ -36,6 +36,9 @@ constexpr XPoint cPlayerDrumAt(900, 700);
 constexpr XPoint cAvaFrom(560, 470);
 constexpr XPoint cPipFrom(420, 470);
 constexpr int cPlayMusicPriority = 75;
+// How far behind the piano Pip is set down, and an axis left alone.
+constexpr int cBehindPiano = 110;
+constexpr int cKeepAxis = 1000;
 // Frames between the pointer's beats on its drum in the jam.
 constexpr int cPlayerBeatEvery = 12;
 
@@ -49,12 +52,26 @@ struct MusicPart {
     int avaBeats = 0;
     int playerBeats = 0;
     std::vector<int> pipKeys;
+    bool keyWasDown = false;
 };
 
 void Play(BabySprite& baby, ZuraSprite* instrument)
 {
     baby.GetGoalManager()->AddGoal(
         GoalToken(eBabyGoal_PlayMusic, cPlayMusicPriority, instrument, g_EmptySprite, -1, -1, -1));
+}
+
+// In the jam a baby that stopped takes up its instrument again where it is,
+// as a baby set down at it does.
+void KeepPlaying(BabySprite& baby, ZuraSprite* instrument)
+{
+    const GoalToken* active = baby.GetGoalManager()->GetActiveGoalToken();
+    if (baby.GetCurState() == eBabyState_PlayMusic || (active != nullptr && active->m_Index == eBabyGoal_PlayMusic))
+        return;
+    baby.GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+    baby.NewState(eBabyState_None);
+    baby.m_dropTarget = instrument;
+    Play(baby, instrument);
 }
 
 void Stop(BabySprite& baby)
@@ -139,22 +156,25 @@ void EachFrame(BabyPlayDemoScene&, MusicPart& part)
             ++part.avaBeats;
         else if (e.object == part.playerDrum && e.other == g_CursorSprite)
             ++part.playerBeats;
-        else if (e.object == part.piano && e.other == part.pip)
-            part.pipKeys.push_back(part.piano->GetCurrentKey());
     }
+    // Each key Pip strikes goes down.
+    const bool down = part.piano->GetKeyDown();
+    if (down && !part.keyWasDown)
+        part.pipKeys.push_back(part.piano->GetCurrentKey());
+    part.keyWasDown = down;
     PushedEventLog().clear();
     for (Sprite_Drum* drum : {part.drum, part.playerDrum}) {
         drum->FixRects(true);
         drum->RunUpdate();
     }
     part.piano->RunUpdate();
+    // The world's click pass starts with no object claiming the pointer.
+    ZuraSprite::SetUserStop(nullptr);
     part.playerDrum->RunClicks();
     if (!part.jam)
         return;
-    if (part.ava->GetCurState() != eBabyState_PlayMusic && part.ava->GetGoalManager()->GetActiveGoalToken() == nullptr)
-        Play(*part.ava, part.drum);
-    if (part.pip->GetCurState() != eBabyState_PlayMusic && part.pip->GetGoalManager()->GetActiveGoalToken() == nullptr)
-        Play(*part.pip, part.piano);
+    KeepPlaying(*part.ava, part.drum);
+    KeepPlaying(*part.pip, part.piano);
 }
 
 using MusicSegment = SeededTimedSegment<BabyPlayDemoScene>;
@@ -185,8 +205,17 @@ void AddBabyPlayMusicScene(BabyPlayDemoScene& scene)
     }));
     scene.AddSegment(std::make_unique<MusicSegment>("the piano", 220, [part](BabyPlayDemoScene&, int f) {
         if (f == 1) {
-            Stop(*part->pip);
-            Play(*part->pip, part->piano);
+            // Set down a little behind the piano, facing the room, so it
+            // comes at the piano straight on from behind.
+            BabySprite& pip = *part->pip;
+            Stop(pip);
+            const XPoint piano = pip.GetSpriteLocation1(part->piano);
+            const XPoint at = pip.GetSpriteLocation1(&pip);
+            const XPoint draw = pip.GetDrawPoint();
+            pip.SetDrawPoint(XPoint(draw.x + piano.x - at.x, draw.y + piano.y - cBehindPiano - at.y));
+            pip.m_previousDrawPoint = pip.GetDrawPoint();
+            pip.SetXYZRotation(cKeepAxis, 0, cKeepAxis, true);
+            Play(pip, part->piano);
         }
     }));
     scene.AddSegment(std::make_unique<MusicSegment>("a jam", 300, [part](BabyPlayDemoScene& s, int f) {

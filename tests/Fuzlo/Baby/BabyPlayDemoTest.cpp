@@ -280,6 +280,21 @@ TEST_F(BabyPlayDemoTest, PosesCopiedFromAnEntryOfTheSameBallsShowWhatComputingEv
 
 namespace {
 
+// The first frame whose overlay lines differ between two runs, as text;
+// empty when none does.
+std::string FirstPartingOverlay(const std::vector<std::vector<std::string>>& a,
+    const std::vector<std::vector<std::string>>& b)
+{
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i]) {
+            std::string text = "frame " + std::to_string(i) + ":";
+            for (size_t l = 0; l < std::max(a[i].size(), b[i].size()); ++l)
+                text += "\n  " + (l < a[i].size() ? a[i][l] : "") + "\n  " + (l < b[i].size() ? b[i][l] : "");
+            return text;
+        }
+    return a.size() == b.size() ? "" : "the runs differ in length";
+}
+
 // The numbers after `after` in a line, up to the next comma.
 std::vector<int> NumbersAfter(const std::string& line, const std::string& after)
 {
@@ -328,7 +343,7 @@ TEST_F(BabyPlayDemoTest, TheDrumIsDockedAtThePianoPlayedFromBehindAndThePlayerJo
 
     const TopicRun second = RunTopic(BabyPlayTopic::Music);
     EXPECT_EQ(testsupport::FirstPartingFrame(first.frames, second.frames), "");
-    EXPECT_EQ(first.overlay, second.overlay);
+    EXPECT_EQ(FirstPartingOverlay(first.overlay, second.overlay), "");
 }
 
 TEST_F(BabyPlayDemoTest, ABabyHeldByTheHandStandsWithThePointerSlowedAndLetGoItIsRestored)
@@ -349,7 +364,7 @@ TEST_F(BabyPlayDemoTest, ABabyHeldByTheHandStandsWithThePointerSlowedAndLetGoItI
 
     const TopicRun second = RunTopic(BabyPlayTopic::Standing);
     EXPECT_EQ(testsupport::FirstPartingFrame(first.frames, second.frames), "");
-    EXPECT_EQ(first.overlay, second.overlay);
+    EXPECT_EQ(FirstPartingOverlay(first.overlay, second.overlay), "");
 }
 
 } // namespace
