@@ -19,8 +19,6 @@
 #include "Characters/MMouseDriver.h"
 #include "DemoSeed.h"
 #include "Foundation/CShlGlobals.h"
-#include "Platform/Input/Cursor.h"
-#include "Platform/WindowSystem/WindowState.h"
 
 namespace {
 
@@ -38,19 +36,6 @@ struct StandingPart {
     bool helpedDuring[2] = {false, false};
     bool upright[2] = {false, false};
 };
-
-// Where the game put the pointer (pinned to the helped hand), in the
-// window's coordinates.
-XPoint PinnedPointer()
-{
-    int32_t x = 0;
-    int32_t y = 0;
-    plat::GetPointerPosition(x, y);
-    plat::Point origin;
-    if (g_ShlGlobals->m_hMainWindow != nullptr)
-        plat::ClientToScreenPoint(g_ShlGlobals->m_hMainWindow, origin);
-    return XPoint(x - origin.x, y - origin.y);
-}
 
 bool Attempting(int state)
 {
@@ -105,7 +90,9 @@ void Help(BabyPlayDemoScene& scene, BabySprite& baby, int f)
         const XRect body = baby.GetDrawRect();
         scene.Pointer(XPoint((body.left + body.right) / 2, (body.top + body.bottom) / 2), f > 1);
     } else {
-        scene.Pointer(PinnedPointer(), true);
+        // Where the game pins the pointer (the window system's pointer is
+        // moved there, but the scripted pointer is the scene's own).
+        scene.Pointer(baby.GetHelpedHandPoint(), true);
     }
 }
 
