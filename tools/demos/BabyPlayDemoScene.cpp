@@ -252,7 +252,8 @@ BabyPlayDemoScene::~BabyPlayDemoScene()
     m_Script.Clear();
     for (BabySprite* baby : m_Babies)
         baby->m_utilSprite2 = nullptr;
-    delete m_Marker;
+    for (Sprite_Util* marker : m_Markers)
+        delete marker;
     m_Hook = nullptr;
     m_Lines = nullptr;
     if (MMouseDriver* driver = g_ShlGlobals->m_mouseDriver)
@@ -273,26 +274,12 @@ void BabyPlayDemoScene::SetUpRoom()
         g_Oberon.AddZura(*fixture);
         g_Oberon.MoveZuraToHere(*fixture, -1);
     }
-    m_Bucket = new Sprite_Block_Bucket_X1;
-    m_Bucket->SetAdjValue(eAdjVoda, Sprite_Block_Bucket_X1::cItemKind);
-    g_Oberon.AddZura(*m_Bucket);
-    g_Oberon.MoveZuraToHere(*m_Bucket, -1);
-    m_Bucket->InitHost(eOpen_Front, false, 0);
-    // The bucket pictures the block in its mouth.
-    if (!PlayDemoShowResting(*m_Bucket, cPlayDemoBlockStrip))
-        throw std::runtime_error(std::string("the block strip ") + cPlayDemoBlockStrip + " is missing");
-    m_Bucket->SetDrawPoint(cPlayDemoBucketAt);
-    m_Bucket->FixRects(true);
-    StockBucket();
+    AddBucket(cPlayDemoBucketAt);
     MakeBall();
 
     AddBaby("Ava", cPlayDemoWalkFrom, {9, -1, -1});
     AddBaby("Pip", cPlayDemoBuilderAt, {cPlayDemoHandsStage, -1, -1});
-    // The block player's marker of the next place on the tower.
-    m_Marker = new Sprite_Util;
-    m_Marker->InitUtil(GetNewSessionID(1000), "Block marker");
-    m_Babies[1]->m_utilSprite2 = m_Marker;
-
+    GiveBlockMarker(*m_Babies[1]);
 }
 
 BabySprite& BabyPlayDemoScene::AddBaby(const char* name, const XPoint& at, const BabyPlayStages& stages)
@@ -313,6 +300,30 @@ BabySprite& BabyPlayDemoScene::AddBaby(const char* name, const XPoint& at, const
     }
     m_Babies.push_back(baby);
     return *baby;
+}
+
+Sprite_Block_Bucket_X1& BabyPlayDemoScene::AddBucket(const XPoint& at)
+{
+    m_Bucket = new Sprite_Block_Bucket_X1;
+    m_Bucket->SetAdjValue(eAdjVoda, Sprite_Block_Bucket_X1::cItemKind);
+    g_Oberon.AddZura(*m_Bucket);
+    g_Oberon.MoveZuraToHere(*m_Bucket, -1);
+    m_Bucket->InitHost(eOpen_Front, false, 0);
+    // The bucket pictures the block in its mouth.
+    if (!PlayDemoShowResting(*m_Bucket, cPlayDemoBlockStrip))
+        throw std::runtime_error(std::string("the block strip ") + cPlayDemoBlockStrip + " is missing");
+    m_Bucket->SetDrawPoint(at);
+    m_Bucket->FixRects(true);
+    StockBucket();
+    return *m_Bucket;
+}
+
+void BabyPlayDemoScene::GiveBlockMarker(BabySprite& baby)
+{
+    auto* marker = new Sprite_Util;
+    marker->InitUtil(GetNewSessionID(1000), "Block marker");
+    m_Markers.push_back(marker);
+    baby.m_utilSprite2 = marker;
 }
 
 void BabyPlayDemoScene::SetStages(BabySprite& baby, const BabyPlayStages& stages)

@@ -123,6 +123,12 @@ public:
     BabySprite& AddBaby(const char* name, const XPoint& at, const BabyPlayStages& stages);
     // Changes a demo baby's stages (-1 keeps one).
     static void SetStages(BabySprite& baby, const BabyPlayStages& stages);
+    // The block bucket at `at`, showing the starter block strip, kept
+    // stocked with a block; throws when the strip is missing.
+    Sprite_Block_Bucket_X1& AddBucket(const XPoint& at);
+    // Gives a builder its marker of the next place on a tower (the scene
+    // owns it).
+    void GiveBlockMarker(BabySprite& baby);
     // An item made by its module and set out at `at`, kept where it is put;
     // throws when the module makes nothing.
     ToySprite* SetOut(const char* module, const XPoint& at);
@@ -173,7 +179,7 @@ private:
     BabyPlayFixture* m_Table = nullptr;
     BabyPlayFixture* m_SoftBox = nullptr;
     Sprite_Block_Bucket_X1* m_Bucket = nullptr;
-    Sprite_Util* m_Marker = nullptr;
+    std::vector<Sprite_Util*> m_Markers;
     XTSmartPtr<ToySprite*> m_Ball;
     XTSmartPtr<ZuraSprite*> m_RecordPlayer;
     BabyPlayDemoOverlay* m_Overlay = nullptr;
