@@ -914,6 +914,105 @@ void BM_BabyRoomVoicesFrame(benchmark::State& state)
         ->Iterations(300)
         ->Unit(benchmark::kMicrosecond);
 
+// BM_BabyRoomFrame/4/50 with the four babies at play: two at music stage 7
+// jamming, one on the drum and one on the piano (each sent back to its
+// instrument whenever it stops), one building a tower from the block bucket
+// (dropped at it again whenever the play ends) and one trying to walk (again
+// whenever the attempt ends). One whole DoDrawFrame over a fixed run of
+// frames; registered under BM_BabyRoomFrame's name beside /0/50 and /4/50
+// and the 30 ms tick.
+void BM_BabyRoomPlayFrame(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    if (!StarterRoomForBench(state))
+        return;
+    XDrawPort::ScreenPortScope port;
+    const std::vector<BabySprite*> babies = StarterBabiesForBench(world, 4, 3100);
+    ToysOnTheFloorForBench(50);
+    const auto setOut = [](const char* module, const XPoint& at) {
+        ToySprite* toy = XDownload::NewVoda(module, 0);
+        if (toy != nullptr) {
+            toy->InitToy(true, nullptr);
+            g_Oberon.MoveZuraToHere(*toy, -1);
+            toy->SetPhysical(false);
+            toy->SetDrawPoint(at);
+            toy->FixRects(true);
+        }
+        return toy;
+    };
+    ToySprite* drum = setOut("\\Resource\\Voda\\Drum.toy", XPoint(300, 640));
+    ToySprite* piano = setOut("\\Resource\\Voda\\Floor Piano.toy", XPoint(520, 650));
+    ToySprite* bucket = setOut("\\Resource\\Voda\\BlockBucket.toy", XPoint(760, 600));
+    if (babies.size() < 4 || drum == nullptr || piano == nullptr || bucket == nullptr) {
+        state.SkipWithError("no four babies, or no drum, piano or block bucket");
+        return;
+    }
+    for (int frame = 0; frame < 30; ++frame)
+        world.Module().DoDrawFrame();
+    BabySprite& drummer = *babies[0];
+    BabySprite& pianist = *babies[1];
+    BabySprite& builder = *babies[2];
+    BabySprite& walker = *babies[3];
+    // The musicians keep to their music: their own goals wait.
+    for (BabySprite* baby : {&drummer, &pianist}) {
+        baby->GetGoalManager()->SetGoalProcessingFlag(false);
+        baby->SetDevelopmentStageForSkill(eDevelopment_Music, static_cast<DevelopmentStage>(7));
+        baby->SetDrawPoint(XPoint(baby == &drummer ? 300 : 520, 560));
+    }
+    builder.SetDevelopmentStageForSkill(eDevelopment_Hands, static_cast<DevelopmentStage>(6));
+    walker.SetDevelopmentStageForSkill(eDevelopment_Moving, static_cast<DevelopmentStage>(7));
+    const auto keepPlaying = [](BabySprite& baby, ZuraSprite* instrument) {
+        if (baby.GetCurState() == eBabyState_PlayMusic)
+            return;
+        baby.GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+        baby.m_targetSprite = instrument;
+        baby.NewState(eBabyState_PlayMusic);
+    };
+    int jamming = 0;
+    int building = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        keepPlaying(drummer, drum);
+        keepPlaying(pianist, piano);
+        switch (builder.GetCurState()) {
+        case eBabyState_DroppedAtBlocks:
+        case eBabyState_PlayBlocks:
+        case eBabyState_PickUpBlock:
+        case eBabyState_DropBlock:
+            break;
+        default:
+            // Set down at the bucket as the player's let-go does: its goals
+            // wait for the landing, which starts the play.
+            builder.GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+            builder.GetGoalManager()->SetGoalProcessing(false);
+            builder.m_blockBucket = bucket;
+            builder.m_blockBucketPoint = bucket->GetDrawPoint();
+            builder.m_dropTarget = bucket;
+            builder.SetDrawPoint(XPoint(840, 580));
+            builder.NewState(eBabyState_DroppedAtBlocks);
+            break;
+        }
+        if (walker.GetCurState() != eBabyState_TryToWalk)
+            walker.TryToWalk0();
+        world.Module().DoDrawFrame();
+        ++frames;
+        jamming += drummer.m_jamRole != 0 ? 1 : 0;
+        building += builder.GetCurState() == eBabyState_PlayBlocks || builder.GetCurState() == eBabyState_PickUpBlock ||
+                            builder.GetCurState() == eBabyState_DropBlock
+                        ? 1
+                        : 0;
+    }
+    // The shares of frames the drummer was in a jam and the builder at its
+    // tower.
+    state.counters["jamming"] = static_cast<double>(jamming) / std::max(frames, 1);
+    state.counters["building"] = static_cast<double>(building) / std::max(frames, 1);
+    state.counters["tick_ms"] = cFrameTickMs;
+}
+[[maybe_unused]] const benchmark::internal::Benchmark* const cRoomPlay =
+    benchmark::RegisterBenchmark("BM_BabyRoomFrame/4/50/play", BM_BabyRoomPlayFrame)
+        ->Iterations(600)
+        ->Unit(benchmark::kMicrosecond);
+
 void BM_BabyHeadShot(benchmark::State& state)
 {
     benchworld::StarterWorld world;

@@ -13,13 +13,17 @@
 //   B      the second baby plays blocks again
 //   Esc    ends the demo
 //
-//   BabyPlayDemo [milliseconds]
+//   BabyPlayDemo [music|standing] [milliseconds]
 //
-// Runs for the given time (default 15000 ms) at about 30 frames a second.
+// Runs for the given time (default 15000 ms; the topics 30000 ms) at about
+// 30 frames a second. "music" shows the drum, the piano and a jam the
+// pointer joins with drum beats; "standing" a baby helped to stand and one
+// helped to walk (BabyPlayDemoScene.h). The keys above are the room's.
 // Under a virtual display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/<config>/bin/BabyPlayDemo 15000
 
 #include <memory>
+#include <string>
 
 #include "BabyPlayDemoScene.h"
 #include "DemoRunner.h"
@@ -29,7 +33,10 @@ namespace {
 
 class BabyPlayDemoLoop : public SceneLoop<BabyPlayDemoScene> {
 public:
-    BabyPlayDemoLoop() : SceneLoop<BabyPlayDemoScene>(78u) { GetScene().SetText(true); }
+    explicit BabyPlayDemoLoop(BabyPlayTopic topic) : SceneLoop<BabyPlayDemoScene>(78u, topic)
+    {
+        GetScene().SetText(true);
+    }
 
     bool Input(const plat::InputMessage& message) override
     {
@@ -44,6 +51,8 @@ public:
         }
         if (message.message != plat::msg::KeyDown)
             return false;
+        if (scene.Topic() != BabyPlayTopic::Room)
+            return message.key == 0x1B;
         switch (message.key) {
         case 0x1B:
             return true;
@@ -73,6 +82,12 @@ private:
 
 int main(int argc, char** argv)
 {
+    const std::string first = argc >= 2 ? argv[1] : "";
+    const BabyPlayTopic topic = first == "music"      ? BabyPlayTopic::Music
+                                : first == "standing" ? BabyPlayTopic::Standing
+                                                      : BabyPlayTopic::Room;
+    const int skip = topic == BabyPlayTopic::Room ? 0 : 1;
     return RunDemo({"BabyPlayDemo", "Cubbit baby play", cBabyPlayDemoWidth, cBabyPlayDemoHeight, 33},
-        DemoDuration(argc, argv, 15000), [] { return std::make_unique<BabyPlayDemoLoop>(); });
+        DemoDuration(argc - skip, argv + skip, skip == 0 ? 15000 : 30000),
+        [topic] { return std::make_unique<BabyPlayDemoLoop>(topic); });
 }

@@ -69,11 +69,33 @@ constexpr int cPlayDemoKeepAxis = 1000;
 // A baby whose hands are as developed as the demo says.
 class PlayDemoBaby : public BabySprite {
 public:
-    explicit PlayDemoBaby(int hands) : m_Hands(hands) {}
+    explicit PlayDemoBaby(const BabyPlayStages& stages) : m_Stages(stages) {}
     DevelopmentStage GetDevelopmentStageForSkill(DevelopmentSkill skill) override
     {
-        return skill == eDevelopment_Hands ? static_cast<DevelopmentStage>(m_Hands)
-                                           : BabySprite::GetDevelopmentStageForSkill(skill);
+        const int set = skill == eDevelopment_Hands  ? m_Stages.hands
+                        : skill == eDevelopment_Music ? m_Stages.music
+                        : skill == eDevelopment_Moving ? m_Stages.locomotion
+                                                           : -1;
+        return set >= 0 ? static_cast<DevelopmentStage>(set) : BabySprite::GetDevelopmentStageForSkill(skill);
+    }
+    // A stage the demo set rises in the demo's own record.
+    void SetDevelopmentStageForSkill(DevelopmentSkill skill, DevelopmentStage stage) override
+    {
+        int* set = skill == eDevelopment_Hands  ? &m_Stages.hands
+                   : skill == eDevelopment_Music ? &m_Stages.music
+                   : skill == eDevelopment_Moving ? &m_Stages.locomotion
+                                                  : nullptr;
+        if (set != nullptr && *set >= 0)
+            *set = stage;
+        else
+            BabySprite::SetDevelopmentStageForSkill(skill, stage);
+    }
+    void SetStages(const BabyPlayStages& stages)
+    {
+        for (auto [to, from] : {std::pair{&m_Stages.hands, stages.hands}, std::pair{&m_Stages.music, stages.music},
+                 std::pair{&m_Stages.locomotion, stages.locomotion}})
+            if (from >= 0)
+                *to = from;
     }
     // The scene plays each piece of play itself: the babies choose no goals
     // of their own and pause between none, and the toys and blocks the
@@ -96,7 +118,7 @@ public:
     int LastLaugh() const { return m_LastLaugh; }
 
 private:
-    int m_Hands;
+    BabyPlayStages m_Stages;
     int m_Laughs = 0;
     int m_LastLaugh = -1;
 };
@@ -175,7 +197,7 @@ BabyPlayFixture::BabyPlayFixture(const char* strip, bool pushable, const XPoint&
     SetDrawPoint(at);
 }
 
-BabyPlayDemoScene::BabyPlayDemoScene(uint32_t seed)
+BabyPlayDemoScene::BabyPlayDemoScene(uint32_t seed, BabyPlayTopic topic) : m_Topic(topic)
 {
     demoseed::StartRun(seed);
     m_Screen = testsupport::MakeScreenPort();
@@ -197,45 +219,6 @@ BabyPlayDemoScene::BabyPlayDemoScene(uint32_t seed)
     g_Oberon.SetHere(*playroom);
     g_Oberon.RunTransitions();
 
-    m_Table = new BabyPlayFixture(BabyPlayFixture::cTableStrip, true, cPlayDemoTableAt);
-    m_SoftBox = new BabyPlayFixture(BabyPlayFixture::cSoftBoxStrip, false, cPlayDemoBoxAt);
-    for (ZuraSprite* fixture : {static_cast<ZuraSprite*>(m_Table), static_cast<ZuraSprite*>(m_SoftBox)}) {
-        g_Oberon.AddZura(*fixture);
-        g_Oberon.MoveZuraToHere(*fixture, -1);
-    }
-    m_Bucket = new Sprite_Block_Bucket_X1;
-    m_Bucket->SetAdjValue(eAdjVoda, Sprite_Block_Bucket_X1::cItemKind);
-    g_Oberon.AddZura(*m_Bucket);
-    g_Oberon.MoveZuraToHere(*m_Bucket, -1);
-    m_Bucket->InitHost(eOpen_Front, false, 0);
-    // The bucket pictures the block in its mouth.
-    if (!PlayDemoShowResting(*m_Bucket, cPlayDemoBlockStrip))
-        throw std::runtime_error(std::string("the block strip ") + cPlayDemoBlockStrip + " is missing");
-    m_Bucket->SetDrawPoint(cPlayDemoBucketAt);
-    m_Bucket->FixRects(true);
-    StockBucket();
-    MakeBall();
-
-    for (int i = 0; i < 2; ++i) {
-        auto* baby = new PlayDemoBaby(i == 0 ? 9 : cPlayDemoHandsStage);
-        m_Babies.push_back(baby);
-        baby->InitBabySprite(LoadInfo(static_cast<int16_t>(300 + i), i == 0 ? "Ava" : "Pip"), nullptr, nullptr,
-            nullptr, false, true);
-        if (!baby->HasFigure())
-            throw std::runtime_error("the starter baby's figure or scripts could not be read");
-        baby->m_obeyHorizon = true;
-        baby->SetDrawPoint(i == 0 ? cPlayDemoWalkFrom : cPlayDemoBuilderAt);
-        baby->m_previousDrawPoint = baby->GetDrawPoint();
-    }
-    // They know each other already: noticing each other starts no first
-    // meeting that would take them from the scene's play.
-    m_Babies[0]->SetRelationshipValueToOtherBaby(m_Babies[1], 100);
-    m_Babies[1]->SetRelationshipValueToOtherBaby(m_Babies[0], 100);
-    // The block player's marker of the next place on the tower.
-    m_Marker = new Sprite_Util;
-    m_Marker->InitUtil(GetNewSessionID(1000), "Block marker");
-    m_Babies[1]->m_utilSprite2 = m_Marker;
-
     // The cursor-speed driver opened as the game's start-up opens it, so a
     // tickle slows the pointer while the button is held.
     if (MMouseDriver* driver = g_ShlGlobals->m_mouseDriver; driver != nullptr && !driver->IsOpen())
@@ -243,7 +226,18 @@ BabyPlayDemoScene::BabyPlayDemoScene(uint32_t seed)
     m_Overlay = new BabyPlayDemoOverlay(*this);
     m_Overlay->PutInRoom();
 
-    AddBabyPlayDemoSegments(m_Script);
+    switch (topic) {
+    case BabyPlayTopic::Room:
+        SetUpRoom();
+        AddBabyPlayDemoSegments(m_Script);
+        break;
+    case BabyPlayTopic::Music:
+        AddBabyPlayMusicScene(*this);
+        break;
+    case BabyPlayTopic::Standing:
+        AddBabyPlayStandingScene(*this);
+        break;
+    }
     m_Pointer = XPoint(cBabyPlayDemoWidth / 2, 40);
     demoseed::ResetPointer(m_Pointer);
     m_Stage->FillStage(g_ShlGlobals->m_shlMode);
@@ -258,7 +252,10 @@ BabyPlayDemoScene::~BabyPlayDemoScene()
     m_Script.Clear();
     for (BabySprite* baby : m_Babies)
         baby->m_utilSprite2 = nullptr;
-    delete m_Marker;
+    for (Sprite_Util* marker : m_Markers)
+        delete marker;
+    m_Hook = nullptr;
+    m_Lines = nullptr;
     if (MMouseDriver* driver = g_ShlGlobals->m_mouseDriver)
         driver->Reset();
     g_Oberon.KillOberon();
@@ -267,6 +264,85 @@ BabyPlayDemoScene::~BabyPlayDemoScene()
         g_Stage = nullptr;
     m_Stage.reset();
     m_Screen.reset();
+}
+
+void BabyPlayDemoScene::SetUpRoom()
+{
+    m_Table = new BabyPlayFixture(BabyPlayFixture::cTableStrip, true, cPlayDemoTableAt);
+    m_SoftBox = new BabyPlayFixture(BabyPlayFixture::cSoftBoxStrip, false, cPlayDemoBoxAt);
+    for (ZuraSprite* fixture : {static_cast<ZuraSprite*>(m_Table), static_cast<ZuraSprite*>(m_SoftBox)}) {
+        g_Oberon.AddZura(*fixture);
+        g_Oberon.MoveZuraToHere(*fixture, -1);
+    }
+    AddBucket(cPlayDemoBucketAt);
+    MakeBall();
+
+    AddBaby("Ava", cPlayDemoWalkFrom, {9, -1, -1});
+    AddBaby("Pip", cPlayDemoBuilderAt, {cPlayDemoHandsStage, -1, -1});
+    GiveBlockMarker(*m_Babies[1]);
+}
+
+BabySprite& BabyPlayDemoScene::AddBaby(const char* name, const XPoint& at, const BabyPlayStages& stages)
+{
+    auto* baby = new PlayDemoBaby(stages);
+    baby->InitBabySprite(LoadInfo(static_cast<int16_t>(300 + m_Babies.size()), name), nullptr, nullptr, nullptr,
+        false, true);
+    if (!baby->HasFigure())
+        throw std::runtime_error("the starter baby's figure or scripts could not be read");
+    baby->m_obeyHorizon = true;
+    baby->SetDrawPoint(at);
+    baby->m_previousDrawPoint = at;
+    // The babies know each other already: noticing each other starts no
+    // first meeting that would take them from the scene's play.
+    for (BabySprite* other : m_Babies) {
+        other->SetRelationshipValueToOtherBaby(baby, 100);
+        baby->SetRelationshipValueToOtherBaby(other, 100);
+    }
+    m_Babies.push_back(baby);
+    return *baby;
+}
+
+Sprite_Block_Bucket_X1& BabyPlayDemoScene::AddBucket(const XPoint& at)
+{
+    m_Bucket = new Sprite_Block_Bucket_X1;
+    m_Bucket->SetAdjValue(eAdjVoda, Sprite_Block_Bucket_X1::cItemKind);
+    g_Oberon.AddZura(*m_Bucket);
+    g_Oberon.MoveZuraToHere(*m_Bucket, -1);
+    m_Bucket->InitHost(eOpen_Front, false, 0);
+    // The bucket pictures the block in its mouth.
+    if (!PlayDemoShowResting(*m_Bucket, cPlayDemoBlockStrip))
+        throw std::runtime_error(std::string("the block strip ") + cPlayDemoBlockStrip + " is missing");
+    m_Bucket->SetDrawPoint(at);
+    m_Bucket->FixRects(true);
+    StockBucket();
+    return *m_Bucket;
+}
+
+void BabyPlayDemoScene::GiveBlockMarker(BabySprite& baby)
+{
+    auto* marker = new Sprite_Util;
+    marker->InitUtil(GetNewSessionID(1000), "Block marker");
+    m_Markers.push_back(marker);
+    baby.m_utilSprite2 = marker;
+}
+
+void BabyPlayDemoScene::SetStages(BabySprite& baby, const BabyPlayStages& stages)
+{
+    if (auto* demo = dynamic_cast<PlayDemoBaby*>(&baby))
+        demo->SetStages(stages);
+}
+
+ToySprite* BabyPlayDemoScene::SetOut(const char* module, const XPoint& at)
+{
+    ToySprite* toy = XDownload::NewVoda(module, 0);
+    if (toy == nullptr)
+        throw std::runtime_error(std::string("the module ") + module + " made no item");
+    toy->InitToy(true, nullptr);
+    g_Oberon.MoveZuraToHere(*toy, -1);
+    toy->SetPhysical(false);
+    toy->SetDrawPoint(at);
+    toy->FixRects(true);
+    return toy;
 }
 
 void BabyPlayDemoScene::MakeBall()
@@ -409,7 +485,7 @@ void BabyPlayDemoScene::StockBucket()
 {
     // The bucket's first block, a block of the starter strip; the bucket
     // makes each later one itself from the Block module.
-    if (m_Bucket->GetHostSize(0) > 0)
+    if (m_Bucket == nullptr || m_Bucket->GetHostSize(0) > 0)
         return;
     auto* block = new Sprite_Block_X1;
     block->SetAdjValue(eAdjVoda, Sprite_Block_X1::cItemKind);
@@ -441,6 +517,12 @@ void BabyPlayDemoScene::RunFrame()
     if (auto* player = RecordPlayer())
         player->RunUpdate();
     StockBucket();
+    if (m_Hook)
+        m_Hook(*this);
+    if (m_Topic != BabyPlayTopic::Room) {
+        g_Oberon.GetHere().FixZOrder(false);
+        return;
+    }
     // The block player keeps its seat (the starter idle actions move it);
     // while it lands at the blocks and plays, the play pins it itself.
     switch (m_Babies[1]->GetCurState()) {
@@ -482,6 +564,8 @@ int BabyPlayDemoScene::Laughs() const
 
 std::vector<std::string> BabyPlayDemoScene::Overlay() const
 {
+    if (m_Lines)
+        return m_Lines(*this);
     const auto* walker = static_cast<const PlayDemoBaby*>(m_Babies[0]);
     const MMouseDriver* driver = g_ShlGlobals->m_mouseDriver;
     char line[160];

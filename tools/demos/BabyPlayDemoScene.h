@@ -13,10 +13,16 @@
 // Every frame draws from the generator seeded for it. An overlay shows the
 // first baby's state, the pointer's speed scale (slowed while the button is
 // held during a tickle) and the laughs layered on its voice track.
+//
+// Other topics play in the same room with babies and items of their own:
+// each is one function that sets out its items and adds its segments
+// (BabyPlayDemoMusic.cpp, BabyPlayDemoStanding.cpp), keeping what its
+// segments share in a part of its own, and gives the overlay its lines.
 
 #include <string>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,9 +61,25 @@ private:
     int m_Fixes = 0;
 };
 
+// What the scene shows: the room with its table, box, blocks, tickle,
+// throw and record; the instruments (a drum docked at, a piano played from
+// behind, a baby joining, then a jam the player joins with drum beats); a
+// baby trying to stand, helped by the pointer holding its hand.
+enum class BabyPlayTopic { Room, Music, Standing };
+
+// A demo baby's development: stages for the hands, music and locomotion
+// (-1 leaves the baby's own).
+struct BabyPlayStages {
+    int hands = -1;
+    int music = -1;
+    int locomotion = -1;
+};
+
 class BabyPlayDemoScene {
 public:
     using Segment = DemoScript<BabyPlayDemoScene>::Segment;
+    using Lines = std::function<std::vector<std::string>(const BabyPlayDemoScene&)>;
+    using FrameHook = std::function<void(BabyPlayDemoScene&)>;
 
     // Pixels the walking baby is stepped down the screen each frame.
     static constexpr int cWalkStep = 3;
@@ -65,7 +87,7 @@ public:
     // Needs the shell settings with the main window and the starter content
     // in the program folder. Throws std::runtime_error when a piece of the
     // content is missing.
-    explicit BabyPlayDemoScene(uint32_t seed = 78);
+    explicit BabyPlayDemoScene(uint32_t seed = 78, BabyPlayTopic topic = BabyPlayTopic::Room);
     ~BabyPlayDemoScene();
     BabyPlayDemoScene(const BabyPlayDemoScene&) = delete;
     BabyPlayDemoScene& operator=(const BabyPlayDemoScene&) = delete;
@@ -94,8 +116,33 @@ public:
     void EndSong();
     void SetText(bool on);
 
+    // ---- what the topics use ----
+    BabyPlayTopic Topic() const { return m_Topic; }
+    // A baby of the program folder set down at `at`, choosing no play of
+    // its own; throws when the starter figure is missing.
+    BabySprite& AddBaby(const char* name, const XPoint& at, const BabyPlayStages& stages);
+    // Changes a demo baby's stages (-1 keeps one).
+    static void SetStages(BabySprite& baby, const BabyPlayStages& stages);
+    // The block bucket at `at`, showing the starter block strip, kept
+    // stocked with a block; throws when the strip is missing.
+    Sprite_Block_Bucket_X1& AddBucket(const XPoint& at);
+    // Gives a builder its marker of the next place on a tower (the scene
+    // owns it).
+    void GiveBlockMarker(BabySprite& baby);
+    // An item made by its module and set out at `at`, kept where it is put;
+    // throws when the module makes nothing.
+    ToySprite* SetOut(const char* module, const XPoint& at);
+    void AddSegment(std::unique_ptr<Segment> segment) { m_Script.Add(std::move(segment)); }
+    // Run after the babies' updates each frame; the overlay's lines.
+    void SetFrameHook(FrameHook hook) { m_Hook = std::move(hook); }
+    void SetLines(Lines lines) { m_Lines = std::move(lines); }
+    XPoint PointerAt() const { return m_Pointer; }
+    bool PointerDown() const { return m_Left; }
+    int BabyCount() const { return static_cast<int>(m_Babies.size()); }
+
     // ---- what the test looks at ----
     BabySprite& Baby(int i) { return *m_Babies[static_cast<size_t>(i)]; }
+    // The room's fixtures and bucket (the room topic only).
     BabyPlayFixture& Table() { return *m_Table; }
     BabyPlayFixture& SoftBox() { return *m_SoftBox; }
     ToySprite* Ball() const { return m_Ball.Get(); }
@@ -120,6 +167,7 @@ public:
     int SegmentFrame() const { return m_Script.SegmentFrame(); }
 
 private:
+    void SetUpRoom();
     void MakeBall();
     // While the record plays, a baby without the music goal is given it.
     void KeepToTheMusic();
@@ -131,11 +179,14 @@ private:
     BabyPlayFixture* m_Table = nullptr;
     BabyPlayFixture* m_SoftBox = nullptr;
     Sprite_Block_Bucket_X1* m_Bucket = nullptr;
-    Sprite_Util* m_Marker = nullptr;
+    std::vector<Sprite_Util*> m_Markers;
     XTSmartPtr<ToySprite*> m_Ball;
     XTSmartPtr<ZuraSprite*> m_RecordPlayer;
     BabyPlayDemoOverlay* m_Overlay = nullptr;
     DemoScript<BabyPlayDemoScene> m_Script;
+    BabyPlayTopic m_Topic = BabyPlayTopic::Room;
+    FrameHook m_Hook;
+    Lines m_Lines;
     XPoint m_Pointer;
     bool m_Left = false;
     bool m_Walking = false;
@@ -145,3 +196,8 @@ private:
     int m_Steps = 0;
     uint32_t m_Seed = 0;
 };
+
+// The topics other than the room, each setting out its items and babies
+// and adding its segments.
+void AddBabyPlayMusicScene(BabyPlayDemoScene& scene);
+void AddBabyPlayStandingScene(BabyPlayDemoScene& scene);

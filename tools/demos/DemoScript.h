@@ -5,6 +5,7 @@
 // frame after the last one's end.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -80,8 +81,11 @@ private:
 template <class Scene>
 class SeededTimedSegment : public DemoScript<Scene>::Segment {
 public:
-    using StepFunction = void (*)(Scene&, int);
-    SeededTimedSegment(const char* name, int frames, StepFunction step) : m_Name(name), m_Frames(frames), m_Step(step) {}
+    using StepFunction = std::function<void(Scene&, int)>;
+    SeededTimedSegment(const char* name, int frames, StepFunction step)
+        : m_Name(name), m_Frames(frames), m_Step(std::move(step))
+    {
+    }
     const char* Name() const override { return m_Name; }
     void Start(Scene& scene) override { plat::SeedRandom(scene.Seed()); }
     bool Step(Scene& scene) override

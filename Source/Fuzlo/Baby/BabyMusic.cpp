@@ -11,6 +11,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloMath.h"
 #include "Objects/Match.h"
+#include "Platform/System/Random.h"
 #include "World/Area.h"
 #include "World/Oberon.h"
 
@@ -234,7 +235,8 @@ void BabySprite::ComposeAndStartANewJam(int)
     const bool onlyPlayer = JamOnlyThePlayer(*this);
     const int kinds = piano ? 5 : 2;
     const int previous = m_musicJam;
-    int type = (rand() >> 2) % kinds;
+    // The project's seeded generator, as every other draw of the jam.
+    int type = (plat::NextRandom() >> 2) % kinds;
     if (type == previous)
         ++type;
     if (type == kinds)

@@ -431,6 +431,9 @@ public:
     // baby takes its hand; the cursor stays pinned to the hand, slowed,
     // until the button is let go.
     virtual void HandleBeingHelpedToStand();
+    // Where the pointer is kept while it holds the baby's hand: just below
+    // the hand nearer the viewer.
+    XPoint GetHelpedHandPoint();
     // 9. Development: every stage 0; the stage of a skill (0 outside
     // 0..3); a stage set only for a skill 0..3 and a stage 0..9.
     virtual void InitDevelopment();

@@ -394,10 +394,8 @@ void BabySprite::HandleBeingHelpedToStand()
     XCursor* cursor = TickleCursor();
     if (m_helpedToStand) {
         // 2. The pointer stays on the little hand.
-        const int uBall = GetSpriteRotation1(this) < cHelpedRotationSplit ? 7 : 6;
-        const XPoint hand = GetBallPoint(MapFromUBall(static_cast<UBall>(uBall)));
         if (cursor != nullptr)
-            cursor->SetCursorPosition(XPoint(hand.x, hand.y + cHelpedCursorDrop));
+            cursor->SetCursorPosition(GetHelpedHandPoint());
         const int every = rand2(1, 2) * 14;
         if (TickleTick() % every == 0) {
             if (percentChance(90))
@@ -423,6 +421,13 @@ void BabySprite::HandleBeingHelpedToStand()
         // 4.
         ReleaseHelpedHand();
     }
+}
+
+XPoint BabySprite::GetHelpedHandPoint()
+{
+    const int uBall = GetSpriteRotation1(this) < cHelpedRotationSplit ? 7 : 6;
+    const XPoint hand = GetBallPoint(MapFromUBall(static_cast<UBall>(uBall)));
+    return XPoint(hand.x, hand.y + cHelpedCursorDrop);
 }
 
 void BabySprite::ReleaseHelpedHand()

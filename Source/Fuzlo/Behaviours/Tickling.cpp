@@ -7,6 +7,7 @@
 #include "Foundation/FuzloMath.h"
 #include "Graphics/XCursor.h"
 #include "Objects/Match.h"
+#include "Platform/System/Random.h"
 #include "Records/FuzloInfo.h"
 #include "Speech/CustomDictionary.h"
 #include "Speech/WordConceptNames.h"
@@ -125,7 +126,7 @@ void Rubbed(BabySprite& baby)
     if (MMouseDriver* driver = Driver(); driver != nullptr && driver->GetScale() != BabyStateTickling::cSlowScale)
         SetScale(BabyStateTickling::cSlowScale);
     const int tiredness = baby.GetTiredLevel();
-    const bool tired = (rand() >> 2) % 100 < std::min(100, 2 * tiredness);
+    const bool tired = (plat::NextRandom() >> 2) % 100 < std::min(100, 2 * tiredness);
     if (baby.percentChance(5)) {
         if (baby.percentChance(80))
             baby.LookAtUser();
@@ -284,7 +285,7 @@ void BabyStateMayEndTickling::Execute(CharacterSprite& character, bool entering,
             XCursor::theirCursor->PushTransitionToNeutral(static_cast<CursorType>(0));
         baby->m_stateValue9 = NewestMode(*baby);
         baby->LookAtUser();
-        switch ((rand() >> 2) % 4) {
+        switch ((plat::NextRandom() >> 2) % 4) {
         case 0:
             baby->EyesNormal(tiredness);
             break;
@@ -314,7 +315,7 @@ void BabyStateMayEndTickling::Execute(CharacterSprite& character, bool entering,
         baby->CleanUpAfterTickling();
         return;
     }
-    if ((mode != ePettingMode_RegionSwitch && (rand() >> 2) % 100 < 75) || (rand() >> 2) % 100 < 37)
+    if ((mode != ePettingMode_RegionSwitch && (plat::NextRandom() >> 2) % 100 < 75) || (plat::NextRandom() >> 2) % 100 < 37)
         baby->SetTicklingMode(static_cast<PettingMode>(mode - 1));
     if (baby->m_stateValue9 >= 2 && baby->m_stateValue9 <= 6)
         baby->PushScript(baby->m_stateValue8);

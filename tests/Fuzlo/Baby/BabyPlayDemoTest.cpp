@@ -174,6 +174,52 @@ protected:
         return at > other;
     }
 
+    // A topic's run: each frame's checksum, its segment and the overlay's
+    // lines.
+    struct TopicRun {
+        std::vector<uint32_t> frames;
+        std::vector<std::string> segments;
+        std::vector<std::vector<std::string>> overlay;
+
+        // Whether a line holding `text` showed during `segment` (any
+        // segment when empty).
+        bool Showed(const std::string& segment, const std::string& text) const
+        {
+            for (size_t i = 0; i < overlay.size(); ++i)
+                if (segment.empty() || segments[i] == segment)
+                    for (const std::string& line : overlay[i])
+                        if (line.find(text) != std::string::npos)
+                            return true;
+            return false;
+        }
+        // The last frame's line that starts with `start`.
+        std::string Last(const std::string& start) const
+        {
+            for (const std::string& line : overlay.back())
+                if (line.rfind(start, 0) == 0)
+                    return line;
+            return "";
+        }
+    };
+
+    TopicRun RunTopic(BabyPlayTopic topic)
+    {
+        testsupport::StartRunAtFixedTime(*backend, sandbox.Root() / ("store" + std::to_string(++m_Runs)));
+        plat::MoveWindowTo(window, 0, 0, cBabyPlayDemoWidth, cBabyPlayDemoHeight, true);
+        backend->SetCursorSpeedScript(plat::CursorSpeedScript::Recording);
+        TopicRun run;
+        BabyPlayDemoScene scene(78, topic);
+        while (!scene.Done()) {
+            scene.Step();
+            EXPECT_TRUE(scene.ShowFrame());
+            run.frames.push_back(
+                testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop));
+            run.segments.emplace_back(scene.Current() != nullptr ? scene.Current()->Name() : "");
+            run.overlay.push_back(scene.Overlay());
+        }
+        return run;
+    }
+
     int m_Runs = 0;
 };
 
@@ -228,6 +274,97 @@ TEST_F(BabyPlayDemoTest, PosesCopiedFromAnEntryOfTheSameBallsShowWhatComputingEv
     EXPECT_GE(everyPose.size(), 150u);
     EXPECT_EQ(testsupport::FirstPartingFrame(everyPose, copied), "");
     EXPECT_LT(computed[1], computed[0]);
+}
+
+} // namespace
+
+namespace {
+
+// The first frame whose overlay lines differ between two runs, as text;
+// empty when none does.
+std::string FirstPartingOverlay(const std::vector<std::vector<std::string>>& a,
+    const std::vector<std::vector<std::string>>& b)
+{
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i]) {
+            std::string text = "frame " + std::to_string(i) + ":";
+            for (size_t l = 0; l < std::max(a[i].size(), b[i].size()); ++l)
+                text += "\n  " + (l < a[i].size() ? a[i][l] : "") + "\n  " + (l < b[i].size() ? b[i][l] : "");
+            return text;
+        }
+    return a.size() == b.size() ? "" : "the runs differ in length";
+}
+
+// The numbers after `after` in a line, up to the next comma.
+std::vector<int> NumbersAfter(const std::string& line, const std::string& after)
+{
+    std::vector<int> numbers;
+    size_t at = line.find(after);
+    if (at == std::string::npos)
+        return numbers;
+    std::string rest = line.substr(at + after.size());
+    rest = rest.substr(0, rest.find(','));
+    size_t used = 0;
+    for (const char* p = rest.c_str(); *p != 0; p += used) {
+        if (*p == ' ') {
+            used = 1;
+            continue;
+        }
+        numbers.push_back(std::stoi(p, &used));
+    }
+    return numbers;
+}
+
+TEST_F(BabyPlayDemoTest, TheDrumIsDockedAtThePianoPlayedFromBehindAndThePlayerJoinsTheJam)
+{
+    const TopicRun first = RunTopic(BabyPlayTopic::Music);
+    // Ava walks behind the drum, docks at it and beats it.
+    EXPECT_TRUE(first.Showed("the drum", "Ava: state 5 docks at the drum"));
+    EXPECT_TRUE(first.Showed("the drum", "Ava: state 39 plays the drum"));
+    EXPECT_GT(NumbersAfter(first.Last("Ava:"), "drum beats").at(0), 0);
+    // Pip comes to her and plays along or watches and listens.
+    EXPECT_TRUE(first.Showed("a second baby joins", "Pip: state 39 plays along") ||
+                first.Showed("a second baby joins", "watches and listens"));
+    // Pip plays the piano from behind: keys of the piano's seven.
+    EXPECT_TRUE(first.Showed("the piano", "Pip: state 39 plays the piano"));
+    const std::vector<int> keys = NumbersAfter(first.Last("Pip:"), "piano keys");
+    ASSERT_FALSE(keys.empty());
+    for (int key : keys) {
+        EXPECT_GE(key, 1);
+        EXPECT_LE(key, 7);
+    }
+    // At music stage 7 they jam: a leader composes beats for both, and the
+    // pointer's drum beats make the player a member.
+    EXPECT_FALSE(first.Showed("the piano", "jam: type"));
+    EXPECT_TRUE(first.Showed("a jam", "members Ava, Pip") || first.Showed("a jam", "members Pip, Ava"));
+    EXPECT_TRUE(first.Showed("a jam", "'s beats: +"));
+    EXPECT_TRUE(first.Showed("a jam", ", the player"));
+    EXPECT_GE(NumbersAfter(first.Last("player's"), "drum beats").at(0), 2);
+
+    const TopicRun second = RunTopic(BabyPlayTopic::Music);
+    EXPECT_EQ(testsupport::FirstPartingFrame(first.frames, second.frames), "");
+    EXPECT_EQ(FirstPartingOverlay(first.overlay, second.overlay), "");
+}
+
+TEST_F(BabyPlayDemoTest, ABabyHeldByTheHandStandsWithThePointerSlowedAndLetGoItIsRestored)
+{
+    const TopicRun first = RunTopic(BabyPlayTopic::Standing);
+    // Alone, a baby at stage 5 never stands upright.
+    EXPECT_TRUE(first.Showed("stands alone", "Ava: state 51, locomotion stage 5, not helped, pointer scale 1.00"));
+    EXPECT_FALSE(first.Showed("stands alone", "Ava's stand ended alone: last action") &&
+                 first.Showed("stands alone", "alone: last action 510"));
+    // Held by the hand it is helped, the pointer slowed to 0.3 ...
+    EXPECT_TRUE(first.Showed("helped to stand", "Ava: state 51, locomotion stage 5, helped, pointer scale 0.30"));
+    // ... and let go, the pointer is back at full speed.
+    EXPECT_TRUE(first.Showed("let go", "Ava: state 51, locomotion stage 5, not helped, pointer scale 1.00") ||
+                first.Showed("let go", "Ava's stand ended helped"));
+    EXPECT_EQ(first.overlay.back().at(0).find("pointer scale 1.00") != std::string::npos, true);
+    EXPECT_TRUE(first.Showed("helped to walk", "Pip: state 52, locomotion stage 7, helped, pointer scale 0.30"));
+    EXPECT_TRUE(first.Last("Pip:").find("not helped, pointer scale 1.00") != std::string::npos);
+
+    const TopicRun second = RunTopic(BabyPlayTopic::Standing);
+    EXPECT_EQ(testsupport::FirstPartingFrame(first.frames, second.frames), "");
+    EXPECT_EQ(FirstPartingOverlay(first.overlay, second.overlay), "");
 }
 
 } // namespace

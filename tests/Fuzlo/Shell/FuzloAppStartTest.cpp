@@ -2080,6 +2080,124 @@ TEST_F(WholeProgramTest, ATowerOfBlocksFromTheBucketIsKnockedDownByTheBallFromTh
     g_FuzloApp.Cleanup();
 }
 
+// The block bucket taken from the playroom's toy closet; the baby carried
+// with the right button and let go just above it settles at the bucket and
+// builds: a block taken out of the bucket into its hand.
+TEST_F(WholeProgramTest, ABabyLetGoAtTheBucketFromTheToyClosetBeginsATower)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    // Hands able to grasp and stack (towers of three).
+    baby->SetDevelopmentStageForSkill(eDevelopment_Hands, static_cast<DevelopmentStage>(4));
+    const XRect room = g_ShlGlobals->m_shlRect;
+    const XPoint bucketAt((room.left + room.right) / 2, room.bottom - 120);
+    auto* bucket = dynamic_cast<Sprite_Block_Bucket_X1*>(
+        XDownload::DLLNew(eLoadType_Voda, "\\Resource\\Voda\\BlockBucket.toy", 0));
+    ASSERT_NE(bucket, nullptr);
+    bucket->InitToy(true, nullptr);
+    g_Oberon.MoveZuraToHere(*bucket, -1);
+    bucket->SetDrawPoint(bucketAt);
+    bucket->FixRects(true);
+    for (int i = 0; i < 20; ++i)
+        g_FuzloApp.DoWM_TIMER();
+
+    // Picked up by the body and held while the pose settles.
+    const auto body = [&] {
+        return baby->GetOrbel()->GetBallPoint(baby->GetNextBallState(), baby->GetDrawRect(), baby->MapFromUBall(2));
+    };
+    for (int i = 0; i < 2; ++i) {
+        MovePointerTo(body());
+        g_FuzloApp.DoWM_TIMER();
+    }
+    g_FuzloApp.DoWM_RBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    for (int i = 0; i < 30; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    ASSERT_EQ(baby->GetCurState(), eBabyState_Held);
+    // Carried in steps until its place is a little above the bucket's.
+    XPoint pointer = body();
+    for (int i = 0; i < 40; ++i) {
+        const XPoint at = baby->GetSpriteLocation1(baby);
+        const int dx = bucketAt.x - at.x;
+        const int dy = bucketAt.y - 100 - at.y;
+        if (std::abs(dx) < 8 && std::abs(dy) < 8)
+            break;
+        pointer = XPoint(pointer.x + std::clamp(dx, -20, 20), pointer.y + std::clamp(dy, -20, 20));
+        MovePointerTo(pointer);
+        g_FuzloApp.DoWM_TIMER();
+    }
+    g_FuzloApp.DoWM_RBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    bool atBlocks = false;
+    bool building = false;
+    bool tookBlock = false;
+    int most = 0;
+    for (int i = 0; i < 14 * 60 && most < 2; ++i) {
+        g_FuzloApp.DoWM_TIMER();
+        tookBlock = tookBlock || dynamic_cast<Sprite_Block_X1*>(baby->GetWhatThisSpriteIsHolding1(baby)) != nullptr;
+        atBlocks = atBlocks || baby->GetCurState() == eBabyState_DroppedAtBlocks;
+        const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
+        building = building || (active != nullptr && active->m_Index == eBabyGoal_PlayBlocks);
+        // The tallest structure out of the bucket and the baby's hand.
+        zqvector<ZuraSprite*> contents;
+        g_Oberon.GetHere().GetHostList(contents, Match(), 0);
+        for (int c = 0; c < contents.GetSize(); ++c)
+            if (auto* block = dynamic_cast<Sprite_Block_X1*>(contents[c]);
+                block != nullptr && block->GetInHost() == &g_Oberon.GetHere() &&
+                baby->GetSpriteHoldingSprite1(block) == nullptr)
+                most = std::max(most, 1 + block->GetHostSize(0));
+    }
+    EXPECT_TRUE(atBlocks) << "let go at the bucket";
+    EXPECT_TRUE(building);
+    // The tower begun: a block taken out of the bucket. Whether it is put
+    // down and stacked on depends on the play's draws (the baby may stop at
+    // each action's end), which earlier tests of the run move on.
+    EXPECT_TRUE(tookBlock || most >= 1) << "a block taken from the bucket";
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// A baby trying to stand, its hand taken with the left button: the pointer
+// is slowed to 0.3 and kept at the hand while the button is held, and back
+// at full speed when it is let go.
+TEST_F(WholeProgramTest, ABabyTryingToStandIsHelpedByTheHandWithThePointerSlowed)
+{
+    // A cursor-speed device that takes the scale the game asks for.
+    g_Headless->SetCursorSpeedScript(plat::CursorSpeedScript::Recording);
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    const MMouseDriver* driver = g_ShlGlobals->m_mouseDriver;
+    ASSERT_NE(driver, nullptr);
+    baby->SetDevelopmentStageForSkill(eDevelopment_Moving, static_cast<DevelopmentStage>(5));
+    baby->GetGoalManager()->SetGoalProcessingFlag(false);
+    baby->TryToStand0();
+    g_FuzloApp.DoWM_TIMER();
+    ASSERT_EQ(baby->GetCurState(), eBabyState_TryToStand);
+    const auto middle = [&] { return xrect::Centre(baby->GetDrawRect()); };
+    for (int i = 0; i < 2; ++i) {
+        MovePointerTo(middle());
+        g_FuzloApp.DoWM_TIMER();
+    }
+    g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    bool helped = false;
+    float slowest = 1.0F;
+    for (int i = 0; i < 40; ++i) {
+        g_FuzloApp.DoWM_TIMER();
+        if (baby->GetCurState() != eBabyState_TryToStand)
+            break;
+        helped = helped || baby->m_helpedToStand;
+        slowest = std::min(slowest, driver->GetScale());
+    }
+    EXPECT_TRUE(helped);
+    EXPECT_FLOAT_EQ(slowest, 0.3F);
+    EXPECT_FALSE(baby->AmITickling()) << "the press took the hand, not a tickle";
+    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    for (int i = 0; i < 3; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    EXPECT_FALSE(baby->m_helpedToStand);
+    EXPECT_FLOAT_EQ(driver->GetScale(), 1.0F);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
 // The attic's picture frame and clock and the playroom's paint can and
 // brush in the game's playroom, played with the pointer: the frame, picked
 // up from the floor and let go gently on the hanging stretch of wall,
