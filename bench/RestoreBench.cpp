@@ -96,7 +96,7 @@ std::vector<ZuraInfo> StainRecords(int count)
         r.m_DrawRect = XRect(x, y, x + 40, y + 20);
         r.m_Extra[0] = 20;
         r.m_Extra[1] = 1;
-        r.m_Extra[3] = i % Sprite_Stain::cNumSplats;
+        r.m_Extra[3] = i % Sprite_Stain::cWallKinds;
     }
     return records;
 }

@@ -366,7 +366,7 @@ TEST_F(HostSaveTest, StainComesBackNewAtItsCentreWithItsLook)
     EXPECT_EQ(back->GetDrawPoint(), at);
     EXPECT_EQ(back->m_FoodColor, 60);
     EXPECT_FALSE(back->m_OnFloor);
-    EXPECT_EQ(back->m_Splat, 2);
+    EXPECT_EQ(back->m_StainKind, 2);
     EXPECT_EQ(back->GetAdjValue(eAdjVoda), 29);
     EXPECT_EQ(back->GetAddY(), Sprite_Stain::cStainAddY);
     ASSERT_NE(back->GetFilmstrip(), nullptr);
@@ -573,8 +573,8 @@ TEST_F(HostSaveTest, DamagedStoresLoadOnlyWhatIsSound)
         EXPECT_EQ(Live(*m_Room), c.loaded);
         for (ZuraSprite* zura : List(*m_Room, 0)) {
             if (auto* stain = dynamic_cast<Sprite_Stain*>(zura)) {
-                EXPECT_GE(stain->m_Splat, 0);
-                EXPECT_LT(stain->m_Splat, Sprite_Stain::cNumSplats);
+                EXPECT_GE(stain->m_StainKind, 0);
+                EXPECT_LT(stain->m_StainKind, Sprite_Stain::cWallKinds);
             }
             if (auto* m = dynamic_cast<Sprite_Fridgeling*>(zura)) {
                 EXPECT_GE(m->m_Letter, 0);
