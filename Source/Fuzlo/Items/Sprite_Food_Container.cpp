@@ -1,5 +1,6 @@
 #include "Items/Sprite_Food_Container.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Foundation/FuzloMath.h"
@@ -74,7 +75,8 @@ void Sprite_Food_Container::on_grab_food()
 {
     if (m_spoonfulsTaken >= m_capacity)
         return;
-    ++m_spoonfulsTaken;
+    // A count an add-on set below 0 counts from none taken.
+    m_spoonfulsTaken = std::max(m_spoonfulsTaken, 0) + 1;
     if (m_spoonfulsTaken == 1)
         on_first_blob_taken();
     if (m_spoonfulsTaken == m_capacity)

@@ -96,8 +96,8 @@ protected:
         fs::copy_file(cModules / "Blocks.toy", voda / "Blocks.toy");
         fs::copy_file(cModules / "Hamper.toy", voda / "Hamper.toy");
         const fs::path built(CUBBIT_STARTER_CONTENT_DIR);
-        for (const char* name : {"Art/palette.bmp", "Art/pal.out", "Art/Sprites/Stain/Stain.flm",
-                 "Art/Sprites/Stain/Stain.flh", "Art/Sprites/Fridgeling/Fridgeling.flm",
+        for (const char* name : {"Art/palette.bmp", "Art/pal.out", "Art/Sprites/Stain/Splat_X1.flm",
+                 "Art/Sprites/Stain/Splat_X1.flh", "Art/Sprites/Fridgeling/Fridgeling.flm",
                  "Art/Sprites/Fridgeling/Fridgeling.flh"}) {
             fs::create_directories((m_Sandbox.Program() / name).parent_path());
             fs::copy_file(built / name, m_Sandbox.Program() / name);
@@ -370,7 +370,9 @@ TEST_F(HostSaveTest, StainComesBackNewAtItsCentreWithItsLook)
     EXPECT_EQ(back->GetAdjValue(eAdjVoda), 29);
     EXPECT_EQ(back->GetAddY(), Sprite_Stain::cStainAddY);
     ASSERT_NE(back->GetFilmstrip(), nullptr);
-    EXPECT_EQ(back->GetFilmstrip()->GetCurIndex(), back->GetFilmstrip()->GetCommentIndex("Splat2"));
+    // The drip of kind 2 comes back on its final picture, without dripping.
+    back->RunUpdate();
+    EXPECT_EQ(back->GetFilmstrip()->GetCurIndex(), back->GetFilmstrip()->GetCommentIndex("AnimDrip3Last"));
 }
 
 TEST_F(HostSaveTest, StuckMagnetComesBackFixedAtItsPointShowingStuck)
@@ -546,7 +548,9 @@ TEST_F(HostSaveTest, DamagedStoresLoadOnlyWhatIsSound)
             },
             false},
         {"unknown kind", 3, 3, 0, [](std::vector<ZuraInfo>& r) { r[0].m_Kind = 12345; }, false},
-        {"splat, colour and letter out of range", 3, 3, 0,
+        // A stain whose colour leaves the palette is skipped; a kind out of
+        // range shows nothing but loads.
+        {"splat, colour and letter out of range", 2, 3, 0,
             [](std::vector<ZuraInfo>& r) {
                 r[1].m_Extra[3] = 77;
                 r[1].m_Extra[0] = -9;
