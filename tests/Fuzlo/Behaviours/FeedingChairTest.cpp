@@ -241,7 +241,7 @@ TEST_F(FeedingChairTest, ABlobTakesOnlyTheValidPartsOfLentFood)
     };
     const Case cases[] = {
         {"all valid", true, 50, 5, 77, 50, 5, 77},
-        {"no textures: flavour and word only", false, 50, 5, 77, 153, 5, 77},
+        {"no textures: the number only", false, 50, 5, 77, 50, 5, 77},
         {"colour off the ramps", true, 230, 5, 77, 153, 5, 77},
         {"colour below the ramps", true, 9, 5, 77, 153, 5, 77},
         {"unknown flavour", true, 50, -3, 77, 50, cOwn, 77},
