@@ -375,6 +375,44 @@ TEST_F(HostSaveTest, StainComesBackNewAtItsCentreWithItsLook)
     EXPECT_EQ(back->GetFilmstrip()->GetCurIndex(), back->GetFilmstrip()->GetCommentIndex("AnimDrip3Last"));
 }
 
+// A hidden stain is saved hidden and comes back hidden; a saved stain with
+// a colour whose run leaves the palette or a flag other than 0 and 1 is
+// skipped, the rest of the room loaded.
+TEST_F(HostSaveTest, StainsComeBackHiddenAndBadStainRecordsAreSkipped)
+{
+    Sprite_Stain* hidden = PutStain(m_Room, XPoint(100, 100), true, 60, 1);
+    hidden->set_draw_myself(false);
+    m_Room->save_contained_sprites(true);
+    std::vector<ZuraInfo> good = Saved("Room");
+    ASSERT_EQ(good.size(), 1u);
+    EXPECT_EQ(good[0].m_Extra[0], 60);
+    EXPECT_EQ(good[0].m_Extra[1], 1);
+    EXPECT_EQ(good[0].m_Extra[2], 0);
+    EXPECT_EQ(good[0].m_Extra[3], 1);
+    Restart();
+    ASSERT_EQ(InRoom<Sprite_Stain>().size(), 1u);
+    EXPECT_FALSE(InRoom<Sprite_Stain>()[0]->get_draw_myself());
+
+    const struct {
+        int word;
+        int32_t value;
+        bool loads;
+    } cases[] = {{0, -1, false}, {0, 247, false}, {0, 246, true}, {0, 0, true}, {1, 2, false}, {1, -1, false},
+        {2, 5, false}, {2, 1, true}, {3, 99, true}};
+    for (const auto& c : cases) {
+        std::vector<ZuraInfo> records = good;
+        records[0].m_Extra[c.word] = c.value;
+        std::vector<uint8_t> written = StreamOutZuraInfos(records);
+        g_DataFile.SetInstData(Host::ZuraInfoKey("Room").c_str(), written.data(), uint32_t(written.size()), cRegBinary);
+        g_DataFile.SetInstZQInt(Host::ListSizeKey("Room").c_str(), 1);
+        for (Sprite_Stain* s : InRoom<Sprite_Stain>())
+            s->SetShouldIBeDeleted(true);
+        g_Oberon.Run();
+        m_Room->load_contained_sprites();
+        EXPECT_EQ(InRoom<Sprite_Stain>().size(), c.loads ? 1u : 0u) << c.word << " = " << c.value;
+    }
+}
+
 TEST_F(HostSaveTest, StuckMagnetComesBackFixedAtItsPointShowingStuck)
 {
     auto* magnet = dynamic_cast<Sprite_Fridgeling*>(Put(cHamper, 1, m_Room, XPoint(400, 100)));
