@@ -73,8 +73,8 @@ constexpr int cFeedingDemoKitchenFloorY = 620;
 constexpr int cFeedingDemoChairX = 260;
 constexpr int cFeedingDemoChairY = 540;
 constexpr int cFeedingDemoTrayAbove = 76;
-// The jar stands at the tray's right end, clear of the seated baby.
-constexpr int cFeedingDemoJarRight = 72;
+// The jar stands at the tray's left place, where the seated baby's hand reaches it.
+constexpr int cFeedingDemoJarRight = -30;
 constexpr int cFeedingDemoBowlX = 720;
 constexpr int cFeedingDemoBowlBabyX[] = {620, 830};
 constexpr int cFeedingDemoBottleX[] = {420, 470};
