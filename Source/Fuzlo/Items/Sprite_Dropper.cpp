@@ -108,14 +108,5 @@ void Sprite_Dropper::AlignHeldToyToChrz(CharacterSprite* chrz)
 
 void Sprite_Dropper::GetFreeBallToAttachTo(E3DToyAttach kind, int other, int* ball, int* turn)
 {
-    int b = cHandBall;
-    int t = 0;
-    if (kind == 1) {
-        b = other == 2 ? cHandBall : 2;
-        t = other == 2 ? 64 : -64;
-    }
-    if (ball != nullptr)
-        *ball = b;
-    if (turn != nullptr)
-        *turn = t;
+    WriteUtensilAttachBall(kind, other, 2, cHandBall, 2, ball, turn);
 }

@@ -102,6 +102,20 @@ void AlignUtensilToChrz(ToySprite3D& toy, CharacterSprite* chrz)
     toy.PutToyInHand();
 }
 
+void WriteUtensilAttachBall(E3DToyAttach kind, int other, int singledOut, int hand, int second, int* ball, int* turn)
+{
+    int b = hand;
+    int t = 0;
+    if (kind == 1) {
+        b = other == singledOut ? hand : second;
+        t = other == singledOut ? 64 : -64;
+    }
+    if (ball != nullptr)
+        *ball = b;
+    if (turn != nullptr)
+        *turn = t;
+}
+
 void SettleUtensil(ToySprite3D& toy)
 {
     if (toy.GetGrabbing() == nullptr && toy.GetSpeed() < Sprite_Spoon::cSettleSpeed) {
@@ -313,14 +327,5 @@ void Sprite_Spoon::AlignHeldToyToChrz(CharacterSprite* chrz)
 
 void Sprite_Spoon::GetFreeBallToAttachTo(E3DToyAttach kind, int other, int* ball, int* turn)
 {
-    int b = cHandBall;
-    int t = 0;
-    if (kind == 1) {
-        b = other == 1 ? cHandBall : 1;
-        t = other == 1 ? 64 : -64;
-    }
-    if (ball != nullptr)
-        *ball = b;
-    if (turn != nullptr)
-        *turn = t;
+    WriteUtensilAttachBall(kind, other, 1, cHandBall, 1, ball, turn);
 }

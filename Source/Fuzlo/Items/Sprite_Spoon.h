@@ -93,5 +93,9 @@ ZuraSprite* AimAtNearest(ToySprite3D& toy, const zqvector<ZuraSprite*>& chrz, co
 // toy to its mouth.
 void AlignUtensilToAngle(ToySprite3D& toy, int angle);
 void AlignUtensilToChrz(ToySprite3D& toy, CharacterSprite* chrz);
+// The attach ball of a utensil: with kind 1 the hand ball turned 64 when
+// the other holder holds the singled-out ball, else the second ball turned
+// -64; any other kind the hand ball, not turned.
+void WriteUtensilAttachBall(E3DToyAttach kind, int other, int singledOut, int hand, int second, int* ball, int* turn);
 // The settling of a toy lying still: roll and tilt aimed flat.
 void SettleUtensil(ToySprite3D& toy);
