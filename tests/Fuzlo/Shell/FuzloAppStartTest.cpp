@@ -1065,7 +1065,14 @@ TEST_F(WholeProgramTest, TheStarterBottleHeldToTheBabyIsDrunkAndMedicineOnlyWhen
             const XPoint at = bottle->GetDrawPoint();
             const XPoint to(at.x + point.x - teat.x, at.y + point.y - teat.y);
             bottle->SetDrawPoint(to);
-            MovePointerTo(to);
+            // The held dropper follows the hand by its bulb (its hand ball)
+            // and aims its tip at the nearest mouth: the pointer goes where
+            // the bulb is.
+            if (dynamic_cast<Sprite_Dropper*>(bottle) != nullptr)
+                MovePointerTo(bottle->GetOrbel()->GetBallPoint(
+                    bottle->GetNextBallState(), bottle->GetDrawRect(), bottle->m_HandBall));
+            else
+                MovePointerTo(to);
         };
         // The baby between goals, so that what it was doing (crawling off
         // to a toy of the playroom) does not take it away from the bottle.
