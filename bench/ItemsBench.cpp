@@ -9,7 +9,11 @@
 //    (six blocks wide, five high) that stands;
 //  - BM_ItemsMusicFrame: one whole DoDrawFrame with a record playing its
 //    song on the record player, four babies, the floor piano played every
-//    5 frames and the drum every 7.
+//    5 frames and the drum every 7;
+//  - BM_ItemsFoodFightFrame: one whole DoDrawFrame of a food fight: four
+//    babies, twelve food blobs in flight (thrown again outside the timing
+//    as they land or leave), twenty stains on the playroom's wall and
+//    floor, so that blobs test the room's wall and floor regions.
 // Each beside BM_StarterGameFrame (WorldBench.cpp), the same frame without
 // the items, and the 30 ms frame tick (counter "tick_ms").
 
@@ -22,6 +26,9 @@
 #include "Foundation/XTSmartPtr.h"
 #include "Graphics/XDrawPort.h"
 #include "Items/Sprite_Drum.h"
+#include "Items/Sprite_FoodBlob.h"
+#include "Items/Sprite_Stain.h"
+#include "Objects/SessionID.h"
 #include "Items/Sprite_Piano.h"
 #include "Items/Sprite_Record_Player_X1.h"
 #include "Items/Sprite_Record_X1.h"
@@ -279,5 +286,78 @@ void BM_ItemsMusicFrame(benchmark::State& state)
     state.counters["tick_ms"] = cItemsFrameTickMs;
 }
 BENCHMARK(BM_ItemsMusicFrame)->Unit(benchmark::kMicrosecond);
+
+// Four babies in the room: the world's, then made up to four.
+std::vector<BabySprite*> FourBabies(benchworld::StarterWorld& world)
+{
+    std::vector<BabySprite*> babies;
+    for (int frame = 0; frame < 10 && babies.empty(); ++frame) {
+        world.Module().DoDrawFrame();
+        zqvector<ZuraSprite*> found;
+        g_Oberon.GetHere().GetHostList(found, BabyMatch(), 0);
+        for (int32_t i = 0; i < found.GetSize(); ++i)
+            if (auto* baby = dynamic_cast<BabySprite*>(found[i]))
+                babies.push_back(baby);
+    }
+    for (int i = static_cast<int>(babies.size()); i < 4; ++i) {
+        auto* baby = new BabySprite;
+        baby->InitBabySprite(LoadInfo(static_cast<int16_t>(2700 + i), "Bench"), nullptr, nullptr, nullptr, false, true);
+        baby->SetDrawPoint(XPoint(200 + 180 * i, 560));
+        babies.push_back(baby);
+    }
+    return babies;
+}
+
+void BM_ItemsFoodFightFrame(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    if (!g_Oberon.HasHere()) {
+        state.SkipWithError("the starter world has no current room");
+        return;
+    }
+    XDrawPort::ScreenPortScope port;
+    std::vector<BabySprite*> babies = FourBabies(world);
+    for (int i = 0; i < 20; ++i) {
+        auto* stain = new Sprite_Stain;
+        const bool floor = i % 2 == 1;
+        stain->InitStain(GetNewSessionID(Sprite_Stain::cFirstSessionID), XPoint(60 + 45 * i, floor ? 640 : 200),
+            floor, 150 + i % 8 * 10, -1);
+        g_Oberon.MoveZuraToHere(*stain, -1);
+    }
+    std::vector<XTSmartPtr<ZuraSprite*>> blobs(12);
+    int thrown = 0;
+    const auto throwBlob = [&](XTSmartPtr<ZuraSprite*>& slot, int n) {
+        auto* blob = dynamic_cast<Sprite_FoodBlob*>(MakeItem(Sprite_FoodBlob::cModule, XPoint(120 + 70 * n, 560)));
+        if (blob == nullptr)
+            return;
+        blob->m_CheckBabyHits = true;
+        blob->m_Thrower = babies[static_cast<size_t>(n) % babies.size()];
+        blob->SetVelocity(XTPoint<int>(n % 2 == 0 ? 14 : -14, -20 - n));
+        slot = blob;
+        ++thrown;
+    };
+    for (size_t n = 0; n < blobs.size(); ++n)
+        throwBlob(blobs[n], static_cast<int>(n));
+    if (thrown == 0) {
+        state.SkipWithError("the food blob module made no blob");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t n = 0; n < blobs.size(); ++n)
+            if (blobs[n].Get() == nullptr || blobs[n]->GetShouldIBeDeleted())
+                throwBlob(blobs[n], static_cast<int>(n));
+        state.ResumeTiming();
+        world.Module().DoDrawFrame();
+        benchmark::DoNotOptimize(g_Oberon.GetSortList().GetData());
+    }
+    zqvector<ZuraSprite*> stains;
+    g_Oberon.GetHere().GetHostList(stains, StainMatch(), 0);
+    state.counters["babies"] = static_cast<double>(babies.size());
+    state.counters["stains"] = static_cast<double>(stains.GetSize());
+    state.counters["throws"] = static_cast<double>(thrown);
+    state.counters["tick_ms"] = cItemsFrameTickMs;
+}
+BENCHMARK(BM_ItemsFoodFightFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -58,8 +58,8 @@ public:
             throw std::runtime_error("no folder for the restore benchmark");
         m_Folder = pattern;
         const fs::path built(CUBBIT_STARTER_PROGRAM_DIR);
-        for (const char* name : {"Art/palette.bmp", "Art/pal.out", "Art/Sprites/Stain/Stain.flm",
-                 "Art/Sprites/Stain/Stain.flh"}) {
+        for (const char* name : {"Art/palette.bmp", "Art/pal.out", "Art/Sprites/Stain/Splat_X1.flm",
+                 "Art/Sprites/Stain/Splat_X1.flh"}) {
             fs::create_directories((m_Folder / name).parent_path());
             fs::copy_file(built / name, m_Folder / name);
         }
@@ -96,7 +96,7 @@ std::vector<ZuraInfo> StainRecords(int count)
         r.m_DrawRect = XRect(x, y, x + 40, y + 20);
         r.m_Extra[0] = 20;
         r.m_Extra[1] = 1;
-        r.m_Extra[3] = i % Sprite_Stain::cNumSplats;
+        r.m_Extra[3] = i % Sprite_Stain::cWallKinds;
     }
     return records;
 }

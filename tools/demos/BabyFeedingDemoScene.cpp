@@ -45,8 +45,8 @@ constexpr const char* cFeedingDemoNursery = "\\Resource\\Area\\Nursery.env";
 constexpr const char* cFeedingDemoKitchenRoom = "\\Resource\\Area\\Family Room.env";
 constexpr const char* cFeedingDemoFood = "\\Resource\\Voda\\Crumblet.toy";
 constexpr const char* cFeedingDemoChair = "\\Resource\\Voda\\FeedingChair.toy";
-constexpr const char* cFeedingDemoJar = "\\Resource\\Voda\\FoodJar.toy";
-constexpr const char* cFeedingDemoBowl = "\\Resource\\Voda\\FoodBowl.toy";
+constexpr const char* cFeedingDemoJar = "\\Resource\\Voda\\Carrot Food Jar.toy";
+constexpr const char* cFeedingDemoBowl = "\\Resource\\Voda\\Veggies Food Bowl.toy";
 constexpr const char* cFeedingDemoMilk = "\\Resource\\Voda\\Bottle.toy";
 constexpr const char* cFeedingDemoMedicine = "\\Resource\\Voda\\MedicineBottle.toy";
 constexpr const char* cFeedingDemoToys[] = {"\\Resource\\Voda\\Plinkbell.toy", "\\Resource\\Voda\\Shakelet.toy",
@@ -73,8 +73,8 @@ constexpr int cFeedingDemoKitchenFloorY = 620;
 constexpr int cFeedingDemoChairX = 260;
 constexpr int cFeedingDemoChairY = 540;
 constexpr int cFeedingDemoTrayAbove = 76;
-// The jar stands at the tray's right end, clear of the seated baby.
-constexpr int cFeedingDemoJarRight = 72;
+// The jar stands at the tray's left place, where the seated baby's hand reaches it.
+constexpr int cFeedingDemoJarRight = -30;
 constexpr int cFeedingDemoBowlX = 720;
 constexpr int cFeedingDemoBowlBabyX[] = {620, 830};
 constexpr int cFeedingDemoBottleX[] = {420, 470};

@@ -56,6 +56,9 @@ struct ItemsDemoLog {
     int pointerBeats = 0;
     int babyBeats = 0;
     bool drumTakenFromBaby = false;
+    // Feeding: the spoonfuls taken from the jar and the stains left.
+    int spoonfuls = 0;
+    int stains = 0;
 };
 
 class ItemsDemoScene {
@@ -161,3 +164,6 @@ void AddItemsDemoBlockScene(ItemsDemoScene& scene);
 // Music: a picture book leafed through, records of each style and a wave
 // and a MIDI song on the record player, the floor piano and the drum.
 void AddItemsDemoMusicScene(ItemsDemoScene& scene);
+// Feeding: a jar, a bowl and the spoon from the toy closet, the spoon dipped
+// until the jar is empty, each spoonful flung at the wall or the floor.
+void AddItemsDemoFeedingScene(ItemsDemoScene& scene);

@@ -236,7 +236,13 @@ void Filmstrip::RemapColor(int from, int to, int count)
         }
     }
 
+    // Pixels are read on first use: a strip recoloured before it was ever
+    // drawn reads them now, so the remap is not lost.
+    if (m_data->m_pixels == nullptr)
+        LoadPixels(*m_data);
     XMemory* pixels = m_data->m_pixels;
+    if (pixels == nullptr)
+        return;
     auto* p = static_cast<unsigned char*>(pixels->XLock());
     if (p == nullptr)
         return;

@@ -135,6 +135,10 @@ void BabySprite::GiveFoodToBlob(Sprite_FoodBlob& blob, const ZuraSprite& food)
     const WordConceptIndex word = food.GetWordConceptIndex();
     blob.SetFood(look ? food.m_LentTextures : blob.m_LentTextures, look ? colour : blob.m_FoodColor,
         flavour >= 0 ? flavour : blob.GetAdjValue(eAdjFlavor), word >= eWordConcept_None ? word : blob.GetWordConceptIndex());
+    // The blob takes a colour only with textures; the baby keeps the number
+    // of food without them.
+    if (!textures)
+        blob.m_FoodColor = colour;
 }
 
 XPoint BabySprite::GetMouthPoint()
@@ -207,6 +211,9 @@ void BabySprite::PossiblyChompDownOnFood(BabySprite& baby, bool hasFood, int foo
     baby.PushScript(chair ? 464 : 346);
     // 2.
     ZuraSprite* utensil = baby.m_mouthUtensil.Get();
+    // A spoon's emptying sets its flavour to the empty one: the bite keeps
+    // the food's.
+    const EFlavor utensilFlavour = utensil != nullptr ? utensil->GetAdjValue(eAdjFlavor) : -1;
     if (utensil != nullptr)
         BabyFeedingTakeUtensil(baby, *utensil);
     // 3.
@@ -219,6 +226,8 @@ void BabySprite::PossiblyChompDownOnFood(BabySprite& baby, bool hasFood, int foo
         baby.PushLayeredScript(343, 1, 4);
         if (Sprite_FoodBlob* blob = MakeFoodBlob()) {
             GiveFoodToBlob(*blob, *utensil);
+            if (utensilFlavour >= 0)
+                blob->SetAdjValue(eAdjFlavor, utensilFlavour);
             baby.SetChewingSprite(blob);
         }
     } else {

@@ -1,16 +1,42 @@
 #include "Items/Sprite_Stain.h"
 
-#include <cstdio>
-
 #include "Foundation/FuzloMath.h"
 #include "Foundation/XMemory.h"
 #include "Graphics/Filmstrip.h"
 #include "Sound/CDxSound.h"
 #include "World/Oberon.h"
 
-Sprite_Stain::Sprite_Stain() = default;
+namespace {
+
+constexpr const char* cWallGroups[Sprite_Stain::cWallKinds] = {
+    "AnimDrip1Last", "AnimDrip2Last", "AnimDrip3Last", "Splat1", "Splat2", "Splat3", "Splat4", "Splat5", "Splat6"};
+constexpr const char* cDripGroups[Sprite_Stain::cDripKinds] = {"AnimDrip1", "AnimDrip2", "AnimDrip3"};
+constexpr const char* cFloorGroups[Sprite_Stain::cFloorKinds] = {"FloorSplat1", "FloorSplat2"};
+
+} // namespace
+
+Sprite_Stain::Sprite_Stain()
+{
+    SetClipable(false);
+    SetGrabable(false);
+    SetPhotable(true);
+    SetPhysical(false);
+    SetSaveable(true);
+}
 
 Sprite_Stain::~Sprite_Stain() = default;
+
+const char* Sprite_Stain::FinalGroup(bool onFloor, int kind)
+{
+    if (onFloor)
+        return kind >= 0 && kind < cFloorKinds ? cFloorGroups[kind] : nullptr;
+    return kind >= 0 && kind < cWallKinds ? cWallGroups[kind] : nullptr;
+}
+
+const char* Sprite_Stain::DripGroup(bool onFloor, int kind)
+{
+    return !onFloor && kind >= 0 && kind < cDripKinds ? cDripGroups[kind] : nullptr;
+}
 
 void Sprite_Stain::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass)
 {
@@ -18,42 +44,58 @@ void Sprite_Stain::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* p
         ZuraSprite::Draw(clip, spriteRect, port, pass);
 }
 
-void Sprite_Stain::InitStain(short sessionID, const XPoint& point, bool onFloor, int foodColor, int splat)
+void Sprite_Stain::RunUpdate()
 {
-    SetSName("Stain");
-    SetSessionID(sessionID);
+    ZuraSprite::RunUpdate();
+    ZuraSprite::UpdateFilmstripAndRect();
+}
+
+void Sprite_Stain::InitStain(short sessionID, const XPoint& point, bool onFloor, int foodColor, int kind)
+{
+    InitZuraSprite(LoadInfo(sessionID, "Stain"), 4);
     SetAdjValue(eAdjVoda, cStainKind);
     SetAddY(cStainAddY);
     SetZNow(true);
-    m_OnFloor = onFloor;
-    m_SecondFlag = true;
-    m_FoodColor = foodColor;
+    m_StainKind = kind;
 
-    if (splat < -1 || splat >= cNumSplats)
-        CDxSound::dsprintf("Sprite_Stain::InitStain - splat %d out of range, one is chosen", splat);
-    m_Splat = splat >= 0 && splat < cNumSplats ? splat : rand2(0, cNumSplats - 1);
-
+    delete GetFilmstrip();
+    SetFilmstrip(nullptr);
+    Filmstrip* strip = nullptr;
     XMemory probe(GetLibraryList());
     if (probe.TestLoadFromFile(cSplatStrip, "rb", 0) == 0) {
-        auto* strip = new Filmstrip(GetLibraryList());
+        strip = new Filmstrip(GetLibraryList());
         SetFilmstrip(strip);
         strip->LoadFilmstrip(cSplatStrip);
-        char group[16];
-        std::snprintf(group, sizeof group, "Splat%d", m_Splat);
-        if (strip->GetCommentIndex(group) >= 0)
-            strip->JumpCut(group);
-        // Only a whole ramp of the palette's ramps can stand for the grey.
-        const bool rampStart = foodColor >= cSplatRamp && foodColor <= 229 - (cRampLength - 1) &&
-                               (foodColor - cSplatRamp) % cRampLength == 0;
-        if (rampStart)
-            strip->RemapColor(cSplatRamp, foodColor, cRampLength);
-        else
-            CDxSound::dsprintf("Sprite_Stain::InitStain - food colour %d is no ramp, the splat stays grey", foodColor);
-        SetDrawRect(strip->GetBounds(static_cast<int>(strip->GetCurIndex())));
+        strip->SetCurIndex(0);
     } else {
-        CDxSound::dsprintf("Sprite_Stain::InitStain - no splat film strip");
-        SetDrawRect(XRect(0, 0, 0, 0));
+        CDxSound::dsprintf("Sprite_Stain::InitStain - no splat film strip \"%s\"", cSplatStrip);
     }
-    SetDrawPointUnclipped(point);
+    m_OnFloor = onFloor;
+
+    bool fresh = false;
+    if (m_StainKind == -1) {
+        m_StainKind = rand2(0, (onFloor ? cFloorKinds : cWallKinds) - 1);
+        fresh = true;
+    }
+    const bool loaded = strip != nullptr && strip->GetFilmstripLoaded();
+    if (fresh && loaded) {
+        if (const char* drip = DripGroup(onFloor, m_StainKind); drip != nullptr) {
+            const short index = strip->GetCommentIndex(drip);
+            if (index >= 0)
+                strip->PushGroup(index, false);
+        }
+    }
+    if (const char* final = FinalGroup(onFloor, m_StainKind); final != nullptr && loaded) {
+        const short index = strip->GetCommentIndex(final);
+        if (index >= 0)
+            strip->PushGroup(index, false);
+        // An index below 1 (a missing group) reads frame 0.
+        SetDrawRect(strip->GetBounds(index < 1 ? 0 : static_cast<int>(index)));
+    }
+
+    m_FoodColor = foodColor;
+    if (loaded)
+        strip->RemapColor(cFoodShade, foodColor, cFoodShades);
+    SetDrawPoint(point);
     g_Oberon.AddZura(*this);
 }

@@ -40,6 +40,8 @@ namespace {
 constexpr uint32_t cLoadFlag_DontSave = 0x200;
 constexpr char cHoleItemName[] = "Hole";
 constexpr int16_t cFirstStainSessionID = 4000;
+// The highest colour whose run of ten food shades stays in the palette.
+constexpr int32_t cLastStainColour = 246;
 
 // The nesting of containers being rebuilt inside one another.
 int s_LoadNest = 0;
@@ -71,7 +73,7 @@ ZuraInfo ToyRecord(ZuraSprite& zura)
     return info;
 }
 
-// The record of a stain: its colour, floor flag, second flag and splat.
+// The record of a stain: its colour, floor flag, drawn flag and kind.
 ZuraInfo StainRecord(ZuraSprite& zura)
 {
     ZuraInfo info;
@@ -80,8 +82,8 @@ ZuraInfo StainRecord(ZuraSprite& zura)
     info.m_Extra[0] = zura.m_FoodColor;
     if (auto* stain = dynamic_cast<Sprite_Stain*>(&zura)) {
         info.m_Extra[1] = stain->m_OnFloor ? 1 : 0;
-        info.m_Extra[2] = stain->m_SecondFlag ? 1 : 0;
-        info.m_Extra[3] = stain->m_Splat;
+        info.m_Extra[2] = stain->m_DrawMyself ? 1 : 0;
+        info.m_Extra[3] = stain->m_StainKind;
     } else {
         info.m_Extra[2] = 1;
         info.m_Extra[3] = -1;
@@ -263,13 +265,24 @@ void Host::load_contained_sprites()
             continue;
         }
         if (info.m_Kind == ZuraInfo::cKindStain) {
+            // The colour's run of ten entries must lie in the palette and the
+            // two flags be 0 or 1; a kind outside its place's range shows
+            // nothing.
+            const int32_t colour = info.m_Extra[0];
+            const auto flag = [](int32_t v) { return v == 0 || v == 1; };
+            if (colour < 0 || colour > cLastStainColour || !flag(info.m_Extra[1]) || !flag(info.m_Extra[2])) {
+                CDxSound::dsprintf("Host %s - saved stain has a damaged colour or flag (%d, %d, %d), skipped",
+                    m_HostName, static_cast<int>(colour), static_cast<int>(info.m_Extra[1]),
+                    static_cast<int>(info.m_Extra[2]));
+                continue;
+            }
             auto* stain = new Sprite_Stain;
-            stain->m_FoodColor = info.m_Extra[0];
+            stain->m_FoodColor = colour;
             stain->m_OnFloor = info.m_Extra[1] != 0;
-            stain->m_SecondFlag = info.m_Extra[2] != 0;
-            stain->m_Splat = info.m_Extra[3];
+            stain->m_DrawMyself = info.m_Extra[2] != 0;
+            stain->m_StainKind = info.m_Extra[3];
             stain->InitStain(GetNewSessionID(cFirstStainSessionID), info.GetCenter(), stain->m_OnFloor,
-                stain->m_FoodColor, stain->m_Splat);
+                stain->m_FoodColor, stain->m_StainKind);
             MoveZuraInside(*stain, nullptr);
             stain->receive_registry_information(&info);
             continue;

@@ -537,6 +537,8 @@ public:
     // Above 0: an item the baby holds in its second hand once it has taken
     // it (a block; the reach moves it to universal ball 23).
     int32_t m_holdAtSecondHand = 0;
+    // Set on an item when a medicine dropper is handed to it.
+    bool m_ReceivedDropper = false;
 
 private:
     friend class HostXIndex;

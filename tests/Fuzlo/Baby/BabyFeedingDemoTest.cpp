@@ -135,7 +135,12 @@ TEST_F(BabyFeedingDemoTest, TheKitchenSeatsABabyWithAJarAndTwoFightAtTheBowl)
     ASSERT_NE(jar, nullptr);
     auto* bowl = dynamic_cast<Sprite_Food_Container*>(scene.Bowl());
     ASSERT_NE(bowl, nullptr);
-    for (ZuraSprite* figure : {scene.Chair(), scene.Jar(), scene.Bowl(), scene.MilkBottle(), scene.MedicineBottle()}) {
+    // The jar and the bowl are film-strip toys with their food-level strips.
+    for (ZuraSprite* food : {scene.Jar(), scene.Bowl()}) {
+        EXPECT_NE(food->GetFilmstrip(), nullptr);
+        EXPECT_EQ(food->GetInHost(), &g_Oberon.GetHere());
+    }
+    for (ZuraSprite* figure : {scene.Chair(), scene.MilkBottle(), scene.MedicineBottle()}) {
         auto* toy = dynamic_cast<ToySprite3D*>(figure);
         ASSERT_NE(toy, nullptr);
         EXPECT_NE(toy->GetOrbel(), nullptr) << "a figure toy with its figure";

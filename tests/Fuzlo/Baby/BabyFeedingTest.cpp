@@ -197,7 +197,7 @@ TEST_F(BabyFeedingTest, TheBiteNeedsTheMouthOpenAndTheSpoonWithinNine)
 {
     WorldBaby& baby = *m_Baby;
     auto* spoon = Make<TestSpoon>("spoon", Around(XPoint(330, 280)), m_Room);
-    spoon->SetFood(true);
+    spoon->m_HasFood = true;
     spoon->SetAdjValue(eAdjFlavor, 2);
     spoon->SetWordConceptIndex(static_cast<WordConceptIndex>(111));
     spoon->m_FoodColor = 7;
@@ -514,7 +514,7 @@ TEST_F(BabyFeedingTest, TheHandFeedingStateFeedsASpoonfulAndPutsTheSpoonBack)
 {
     WorldBaby& baby = *m_Baby;
     auto* spoon = Make<TestSpoon>("spoon", Around(XPoint(330, 280)), m_Room);
-    spoon->SetFood(true);
+    spoon->m_HasFood = true;
     spoon->SetGrabbing(g_CursorSprite, nullptr);
     spoon->m_Food = 5;
     spoon->m_Hand = 20;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "BehaviourFixture.h"
@@ -73,10 +74,25 @@ public:
     int m_Mouth = 500;
 };
 
+// A bowl or jar of the room with no picture: a food container holding ten
+// spoonfuls, of the bowls' item kind.
+template <class Base>
+class PlacedBowl : public Base {
+public:
+    PlacedBowl()
+    {
+        this->SetAdjValue(eAdjVoda, Sprite_Bowl::cItemType);
+        if constexpr (std::is_base_of_v<Sprite_Food_Container, Base>)
+            this->m_capacity = 10;
+    }
+    void InitToyResources() override {}
+    void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
+};
+
 using FeedToy = Placed<ToySprite3D>;
 using FeedBottle = Placed<Sprite_Milk_X1>;
 using FeedDropper = Placed<Sprite_Dropper>;
-using FeedJar = Placed<Sprite_Food_Container>;
+using FeedJar = PlacedBowl<Sprite_Food_Container>;
 using FeedBlob = Placed<Sprite_FoodBlob>;
 
 class FeedChair : public Sprite_Perchlet_X1 {

@@ -223,7 +223,7 @@ TEST_F(FeedingStatesTest, HandFeedingResetsItsUtensilAndEmotionBeforeItsFirstChe
     // Fed from a spoon: leaving gives the spoon back, bitten or not.
     auto* spoon = InRoom(new FeedSpoon, XPoint(330, 290));
     spoon->SetAdjValue(eAdjEdible, 99);
-    spoon->SetFood(true);
+    spoon->m_HasFood = true;
     HandHolds(spoon);
     baby->HandFed1(spoon);
     EXPECT_EQ(baby->m_mouthUtensil.Get(), spoon);

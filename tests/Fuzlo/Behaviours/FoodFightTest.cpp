@@ -12,7 +12,7 @@
 namespace behaviourtest {
 namespace {
 
-using FeedBowl = Placed<Sprite_Bowl>;
+using FeedBowl = PlacedBowl<Sprite_Bowl>;
 
 class FoodFightTest : public FeedingTest {
 protected:

@@ -93,6 +93,9 @@ TEST_F(ItemsDemoTest, TheScriptBuildsAndKnocksATowerAndPlaysBooksRecordsPianoAnd
         EXPECT_TRUE(log.records[i].silentWhenOff) << log.records[i].song;
     }
     EXPECT_EQ(log.records[3].song.substr(log.records[3].song.size() - 4), ".wav");
+    // Feeding: the jar emptied by the spoon, spoonful by spoonful.
+    EXPECT_EQ(log.spoonfuls, 10);
+    EXPECT_GT(log.stains, 0) << "flung spoonfuls leave stains on the wall or floor";
     EXPECT_TRUE(log.records[3].playing);
     EXPECT_TRUE(log.restartedByRightClick);
 

@@ -96,8 +96,8 @@ protected:
         fs::copy_file(cModules / "Blocks.toy", voda / "Blocks.toy");
         fs::copy_file(cModules / "Hamper.toy", voda / "Hamper.toy");
         const fs::path built(CUBBIT_STARTER_CONTENT_DIR);
-        for (const char* name : {"Art/palette.bmp", "Art/pal.out", "Art/Sprites/Stain/Stain.flm",
-                 "Art/Sprites/Stain/Stain.flh", "Art/Sprites/Fridgeling/Fridgeling.flm",
+        for (const char* name : {"Art/palette.bmp", "Art/pal.out", "Art/Sprites/Stain/Splat_X1.flm",
+                 "Art/Sprites/Stain/Splat_X1.flh", "Art/Sprites/Fridgeling/Fridgeling.flm",
                  "Art/Sprites/Fridgeling/Fridgeling.flh"}) {
             fs::create_directories((m_Sandbox.Program() / name).parent_path());
             fs::copy_file(built / name, m_Sandbox.Program() / name);
@@ -366,11 +366,51 @@ TEST_F(HostSaveTest, StainComesBackNewAtItsCentreWithItsLook)
     EXPECT_EQ(back->GetDrawPoint(), at);
     EXPECT_EQ(back->m_FoodColor, 60);
     EXPECT_FALSE(back->m_OnFloor);
-    EXPECT_EQ(back->m_Splat, 2);
+    EXPECT_EQ(back->m_StainKind, 2);
     EXPECT_EQ(back->GetAdjValue(eAdjVoda), 29);
     EXPECT_EQ(back->GetAddY(), Sprite_Stain::cStainAddY);
     ASSERT_NE(back->GetFilmstrip(), nullptr);
-    EXPECT_EQ(back->GetFilmstrip()->GetCurIndex(), back->GetFilmstrip()->GetCommentIndex("Splat2"));
+    // The drip of kind 2 comes back on its final picture, without dripping.
+    back->RunUpdate();
+    EXPECT_EQ(back->GetFilmstrip()->GetCurIndex(), back->GetFilmstrip()->GetCommentIndex("AnimDrip3Last"));
+}
+
+// A hidden stain is saved hidden and comes back hidden; a saved stain with
+// a colour whose run leaves the palette or a flag other than 0 and 1 is
+// skipped, the rest of the room loaded.
+TEST_F(HostSaveTest, StainsComeBackHiddenAndBadStainRecordsAreSkipped)
+{
+    Sprite_Stain* hidden = PutStain(m_Room, XPoint(100, 100), true, 60, 1);
+    hidden->set_draw_myself(false);
+    m_Room->save_contained_sprites(true);
+    std::vector<ZuraInfo> good = Saved("Room");
+    ASSERT_EQ(good.size(), 1u);
+    EXPECT_EQ(good[0].m_Extra[0], 60);
+    EXPECT_EQ(good[0].m_Extra[1], 1);
+    EXPECT_EQ(good[0].m_Extra[2], 0);
+    EXPECT_EQ(good[0].m_Extra[3], 1);
+    Restart();
+    ASSERT_EQ(InRoom<Sprite_Stain>().size(), 1u);
+    EXPECT_FALSE(InRoom<Sprite_Stain>()[0]->get_draw_myself());
+
+    const struct {
+        int word;
+        int32_t value;
+        bool loads;
+    } cases[] = {{0, -1, false}, {0, 247, false}, {0, 246, true}, {0, 0, true}, {1, 2, false}, {1, -1, false},
+        {2, 5, false}, {2, 1, true}, {3, 99, true}};
+    for (const auto& c : cases) {
+        std::vector<ZuraInfo> records = good;
+        records[0].m_Extra[c.word] = c.value;
+        std::vector<uint8_t> written = StreamOutZuraInfos(records);
+        g_DataFile.SetInstData(Host::ZuraInfoKey("Room").c_str(), written.data(), uint32_t(written.size()), cRegBinary);
+        g_DataFile.SetInstZQInt(Host::ListSizeKey("Room").c_str(), 1);
+        for (Sprite_Stain* s : InRoom<Sprite_Stain>())
+            s->SetShouldIBeDeleted(true);
+        g_Oberon.Run();
+        m_Room->load_contained_sprites();
+        EXPECT_EQ(InRoom<Sprite_Stain>().size(), c.loads ? 1u : 0u) << c.word << " = " << c.value;
+    }
 }
 
 TEST_F(HostSaveTest, StuckMagnetComesBackFixedAtItsPointShowingStuck)
@@ -546,7 +586,9 @@ TEST_F(HostSaveTest, DamagedStoresLoadOnlyWhatIsSound)
             },
             false},
         {"unknown kind", 3, 3, 0, [](std::vector<ZuraInfo>& r) { r[0].m_Kind = 12345; }, false},
-        {"splat, colour and letter out of range", 3, 3, 0,
+        // A stain whose colour leaves the palette is skipped; a kind out of
+        // range shows nothing but loads.
+        {"splat, colour and letter out of range", 2, 3, 0,
             [](std::vector<ZuraInfo>& r) {
                 r[1].m_Extra[3] = 77;
                 r[1].m_Extra[0] = -9;
@@ -573,8 +615,8 @@ TEST_F(HostSaveTest, DamagedStoresLoadOnlyWhatIsSound)
         EXPECT_EQ(Live(*m_Room), c.loaded);
         for (ZuraSprite* zura : List(*m_Room, 0)) {
             if (auto* stain = dynamic_cast<Sprite_Stain*>(zura)) {
-                EXPECT_GE(stain->m_Splat, 0);
-                EXPECT_LT(stain->m_Splat, Sprite_Stain::cNumSplats);
+                EXPECT_GE(stain->m_StainKind, 0);
+                EXPECT_LT(stain->m_StainKind, Sprite_Stain::cWallKinds);
             }
             if (auto* m = dynamic_cast<Sprite_Fridgeling*>(zura)) {
                 EXPECT_GE(m->m_Letter, 0);

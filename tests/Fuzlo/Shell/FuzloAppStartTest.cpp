@@ -1091,7 +1091,14 @@ TEST_F(WholeProgramTest, TheStarterBottleHeldToTheBabyIsDrunkAndMedicineOnlyWhen
             const XPoint at = bottle->GetDrawPoint();
             const XPoint to(at.x + point.x - teat.x, at.y + point.y - teat.y);
             bottle->SetDrawPoint(to);
-            MovePointerTo(to);
+            // The held dropper follows the hand by its bulb (its hand ball)
+            // and aims its tip at the nearest mouth: the pointer goes where
+            // the bulb is.
+            if (dynamic_cast<Sprite_Dropper*>(bottle) != nullptr)
+                MovePointerTo(bottle->GetOrbel()->GetBallPoint(
+                    bottle->GetNextBallState(), bottle->GetDrawRect(), bottle->m_HandBall));
+            else
+                MovePointerTo(to);
         };
         // The baby between goals, so that what it was doing (crawling off
         // to a toy of the playroom) does not take it away from the bottle.
@@ -1164,19 +1171,19 @@ TEST_F(WholeProgramTest, TheStarterBottleHeldToTheBabyIsDrunkAndMedicineOnlyWhen
 TEST_F(WholeProgramTest, ABabyPutDownAtTheStarterFoodBowlFightsWithItsFood)
 {
     const fs::path content(CUBBIT_STARTER_CONTENT_DIR);
-    // The figures of the bowl and of the blobs made from it.
-    for (const char* figure : {"FoodBowl", "FoodBlob"})
+    // The figure of the blobs made from the bowl.
+    for (const char* figure : {"FoodBlob"})
         fs::copy(content / "FzlFiles" / figure, m_Sandbox.Program() / "FzlFiles" / figure,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
     auto* bowl = dynamic_cast<Sprite_Food_Container*>(
-        XDownload::DLLNew(eLoadType_Voda, "\\Resource\\Voda\\FoodBowl.toy", 0));
+        XDownload::DLLNew(eLoadType_Voda, "\\Resource\\Voda\\Veggies Food Bowl.toy", 0));
     ASSERT_NE(bowl, nullptr);
     bowl->InitToy(true, nullptr);
     EXPECT_TRUE(bowl->is_food_left());
     EXPECT_LT(bowl->GetAdjValue(eAdjEdible), 99) << "the bowl is no food";
-    const std::unique_ptr<Filmstrip> away(XDownload::NewFilm("\\Resource\\Voda\\FoodBowl.toy", 0));
+    const std::unique_ptr<Filmstrip> away(XDownload::NewFilm("\\Resource\\Voda\\Veggies Food Bowl.toy", 0));
     EXPECT_NE(away, nullptr) << "the picture the closets show it by";
     const XPoint seat = baby->GetDrawPoint();
     bowl->SetDrawPoint(XPoint(seat.x + 40, seat.y + 20));

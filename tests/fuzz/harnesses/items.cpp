@@ -21,6 +21,10 @@
 #include "Items/Sprite_Ball.h"
 #include "Items/Sprite_Block_Bucket_X1.h"
 #include "Items/Sprite_Block_X1.h"
+#include "Items/Sprite_Dropper.h"
+#include "Items/Sprite_FoodBlob.h"
+#include "Items/Sprite_FoodBowls.h"
+#include "Items/Sprite_Spoon.h"
 #include "ModuleHarness.h"
 #include "Objects/CursorSprite.h"
 #include "World/Oberon.h"
@@ -29,6 +33,12 @@
 
 extern "C" XDownload* Sprite_Block_X1_GetSprite(const LoadInfo* info, XLibraryList* list);
 extern "C" XDownload* Sprite_Block_Bucket_X1_GetSprite(const LoadInfo* info, XLibraryList* list);
+extern "C" XDownload* Sprite_FoodBowl_X1_GetSprite(const LoadInfo* info, XLibraryList* list);
+extern "C" XDownload* Sprite_FoodBowl_X2_GetSprite(const LoadInfo* info, XLibraryList* list);
+extern "C" XDownload* Sprite_FoodBowl_X3_GetSprite(const LoadInfo* info, XLibraryList* list);
+extern "C" XDownload* Sprite_Jar_X1_GetSprite(const LoadInfo* info, XLibraryList* list);
+extern "C" XDownload* Sprite_Jar_X2_GetSprite(const LoadInfo* info, XLibraryList* list);
+extern "C" XDownload* Sprite_Jar_X3_GetSprite(const LoadInfo* info, XLibraryList* list);
 
 namespace {
 
@@ -117,6 +127,49 @@ CUBBIT_FUZZ_HARNESS(items)
                 base->SetUsed(base);
             g_Oberon.Run();
         }
+        // The food items on the module's art, a spoon dipped into them,
+        // flung and clicked, a blob dropped, a dropper handed over.
+        std::vector<ToySprite*> foods;
+        for (Entry entry : {&Sprite_FoodBowl_X1_GetSprite, &Sprite_FoodBowl_X2_GetSprite, &Sprite_FoodBowl_X3_GetSprite,
+                 &Sprite_Jar_X1_GetSprite, &Sprite_Jar_X2_GetSprite, &Sprite_Jar_X3_GetSprite})
+            foods.push_back(MakeItem(entry, module, info, XPoint(320, 240)));
+        auto* spoon = new Sprite_Spoon;
+        spoon->InitDownload(info, new XLibraryListSmall(module, nullptr));
+        spoon->InitToy(true, nullptr);
+        g_Oberon.MoveZuraToHere(*spoon, -1);
+        spoon->SetDrawPoint(XPoint(320, 240));
+        spoon->SetGrabbing(g_CursorSprite, nullptr);
+        ZuraSprite::SetUserGrab(spoon);
+        for (int frame = 0; frame < 4; ++frame) {
+            g_ShlGlobals->m_frameTick += 30;
+            g_ShlGlobals->m_mouseHistory[1] = XPoint(320, 240);
+            g_ShlGlobals->m_mouseHistory[0] = XPoint(frame == 3 ? 520 : 320, 240);
+            g_Oberon.Run();
+        }
+        spoon->SetGrabbing(nullptr, nullptr);
+        ZuraSprite::SetUserGrab(nullptr);
+        g_ShlGlobals->m_leftButtonHistory[0] = true;
+        g_ShlGlobals->m_leftButtonHistory[1] = false;
+        spoon->RunClicks();
+        g_ShlGlobals->m_leftButtonHistory[0] = false;
+        for (ToySprite* food : foods)
+            if (food != nullptr) {
+                food->SetUsed(food);
+                food->PlayFoleySound(0, -1);
+                food->PlayFoleySound(5, -1);
+            }
+        auto* blob = new Sprite_FoodBlob;
+        blob->InitDownload(info, new XLibraryListSmall(module, nullptr));
+        blob->InitToy(true, nullptr);
+        g_Oberon.MoveZuraToHere(*blob, -1);
+        blob->SetDrawPoint(XPoint(320, 240));
+        blob->RunClicksDropped(nullptr, nullptr);
+        auto* dropper = new Sprite_Dropper;
+        dropper->InitDownload(info, new XLibraryListSmall(module, nullptr));
+        dropper->InitToy(true, nullptr);
+        g_Oberon.MoveZuraToHere(*dropper, -1);
+        dropper->RunClicksDropped(nullptr, nullptr);
+        g_Oberon.Run();
         for (ToySprite* toy : {base, upper}) {
             if (toy != nullptr) {
                 toy->PlayFoleySound(Sprite_Block_X1::cFoleyStack, -1);
