@@ -56,20 +56,20 @@ public:
 // The tub, counting its bather's kicks and splashes.
 class YardTub : public Sprite_Sudsvat_X1 {
 public:
-    void SoftSplash() override
+    void PlayHandSplashSound() override
     {
         ++m_Splashes;
-        Sprite_Sudsvat_X1::SoftSplash();
+        Sprite_Sudsvat_X1::PlayHandSplashSound();
     }
-    void SloshSplash() override
+    void PlaySplashSound() override
     {
         ++m_Splashes;
-        Sprite_Sudsvat_X1::SloshSplash();
+        Sprite_Sudsvat_X1::PlaySplashSound();
     }
-    void KickSplash() override
+    void PlayWaterMoveSound() override
     {
         ++m_Kicks;
-        Sprite_Sudsvat_X1::KickSplash();
+        Sprite_Sudsvat_X1::PlayWaterMoveSound();
     }
     int m_Kicks = 0;
     int m_Splashes = 0;
@@ -216,8 +216,8 @@ BabyCareYardScene::BabyCareYardScene(uint32_t seed)
     m_Tub->SetGrabable(false);
     g_Oberon.AddZura(*m_Tub);
     g_Oberon.MoveZuraToHere(*m_Tub, -1);
-    m_Tub->m_floatingToy1 = ShowPlace(cFloatStrip1, cFloatAt1);
-    m_Tub->m_floatingToy2 = ShowPlace(cFloatStrip2, cFloatAt2);
+    m_Tub->m_leftToy = ShowPlace(cFloatStrip1, cFloatAt1);
+    m_Tub->m_rightToy = ShowPlace(cFloatStrip2, cFloatAt2);
     m_Pillow = new Sprite_Pill;
     if (!m_Pillow->ShowStarterStrip(cPillowAt))
         throw std::runtime_error(std::string("the film strip ") + Sprite_Pill::cPillowStrip + " could not be read");

@@ -44,7 +44,7 @@ constexpr const char* cFeedingDemoPlayroom = "\\Resource\\Area\\Playroom.env";
 constexpr const char* cFeedingDemoNursery = "\\Resource\\Area\\Nursery.env";
 constexpr const char* cFeedingDemoKitchenRoom = "\\Resource\\Area\\Family Room.env";
 constexpr const char* cFeedingDemoFood = "\\Resource\\Voda\\Crumblet.toy";
-constexpr const char* cFeedingDemoChair = "\\Resource\\Voda\\FeedingChair.toy";
+constexpr const char* cFeedingDemoChair = "\\Resource\\Voda\\Perchlet.toy";
 constexpr const char* cFeedingDemoJar = "\\Resource\\Voda\\FoodJar.toy";
 constexpr const char* cFeedingDemoBowl = "\\Resource\\Voda\\FoodBowl.toy";
 constexpr const char* cFeedingDemoMilk = "\\Resource\\Voda\\Bottle.toy";
@@ -518,7 +518,7 @@ void BabyFeedingDemoScene::SeatBaby()
     baby.m_stateFlagC = false;
     m_HateAfterBite = false;
     baby.m_seatSprite = chair;
-    chair->SetOccupant(&baby);
+    chair->MoveZuraInside(baby, nullptr);
     baby.SetDrawPoint(chair->GetSitAlignPoint());
     KeepBabyOnChair(baby);
     goals.SetGoalProcessing(true);
