@@ -377,6 +377,7 @@ void BabyCareDemoScene::Scrub(Tool tool)
         const XPoint seat = m_Baby->GetBallPoint(m_Baby->MapFromUBall(static_cast<UBall>(cCareDemoSeatBall)));
         if (!m_Tub)
             m_Tub = std::make_unique<Sprite_Sudsvat_X1>();
+        m_Tub->SetAdjValue(eAdjVoda, Sprite_Sudsvat_X1::cItemType);
         m_Tub->SetDrawPoint(XPoint(seat.x, seat.y - 10));
         m_Baby->m_seatSprite = m_Tub.get();
         m_Baby->NewState(eBabyState_Sudsvat);

@@ -210,6 +210,9 @@ BabyCareYardScene::BabyCareYardScene(uint32_t seed)
     m_Couch = ShowPlace(cCouchStrip, cCouchAt);
     ShowPlace(cSlideStrip, cSlideAt);
     m_Tub = new YardTub;
+    m_Tub->SetAdjValue(eAdjVoda, Sprite_Sudsvat_X1::cItemType);
+    // It holds its bather and runs it, as a tub made by a room does.
+    m_Tub->InitHost(eOpen_Full, false, 0);
     if (!roomart::ShowStrip(*m_Tub, cTubStrip, "Rest", cTubAt))
         throw std::runtime_error(std::string("the film strip ") + cTubStrip + " could not be read");
     m_Tub->SetPhysical(false);

@@ -476,7 +476,8 @@ void BabyFeedingDemoScene::SetUpKitchen()
     ZuraSprite* jar = MakeToy(cFeedingDemoJar,
         XTPoint<int>(cFeedingDemoChairX + cFeedingDemoJarRight, cFeedingDemoChairY - cFeedingDemoTrayAbove));
     jar->SetPhysical(false);
-    chair->m_first = jar;
+    // Onto the tray spot nearest where it was set down.
+    chair->MoveZuraInside(*jar, nullptr);
     m_Jar = jar;
     // The bottles and the treat on the floor beside the chair.
     m_Milk = MakeToy(cFeedingDemoMilk, XTPoint<int>(cFeedingDemoBottleX[0], cFeedingDemoKitchenFloorY));

@@ -131,6 +131,7 @@ TEST_F(PickUpTest, ASeatedBabyReachesByTrayPlace)
 {
     HandBaby* baby = Baby();
     auto* chair = new Sprite_Perchlet_X1;
+    chair->SetAdjValue(eAdjVoda, Sprite_Perchlet_X1::cItemType);
     g_Oberon.AddZura(*chair);
     g_Oberon.MoveZuraToHere(*chair, -1);
     chair->SetDrawRect(XRect(100, 200, 190, 260));

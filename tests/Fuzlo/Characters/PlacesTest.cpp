@@ -241,6 +241,7 @@ TEST_F(PlacesTest, AFreeChairOrTubNearbyIsFoundInTheirWindows)
     // below: both at (300, 300) here.
     const XPoint sit(300, 300);
     PlacesChair* chair = Make<PlacesChair>("chair", XRect(290, 340, 310, 360), m_Room);
+    chair->SetAdjValue(eAdjVoda, Sprite_Perchlet_X1::cItemType);
     ASSERT_EQ(chair->GetSitAlignPoint(), sit);
     PlacesBaby* baby = Make<PlacesBaby>("baby", XRect(0, 0, 5, 5), m_Room);
     m_Me->SetDrawPoint(sit);
@@ -251,6 +252,7 @@ TEST_F(PlacesTest, AFreeChairOrTubNearbyIsFoundInTheirWindows)
     g_Oberon.MoveZuraToHost(*chair, *m_Limbo, -1);
 
     PlacesTub* tub = Make<PlacesTub>("tub", XRect(290, 280, 310, 300), m_Room);
+    tub->SetAdjValue(eAdjVoda, Sprite_Sudsvat_X1::cItemType);
     ASSERT_EQ(tub->GetSitAlignPoint(), sit);
     // Both reach 100 either side and 200 above; the chair's window ends 10
     // below its sit point, the tub's 50 above it.
