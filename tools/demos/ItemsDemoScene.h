@@ -56,6 +56,18 @@ struct ItemsDemoLog {
     int pointerBeats = 0;
     int babyBeats = 0;
     bool drumTakenFromBaby = false;
+    // Chair and bath: the baby seated, the toys on the tray, the bangs, the
+    // chair dragged with its contents; the baby in the tub with its floating
+    // toys, the drips seen; the blower's bubbles; the brush's uses.
+    bool babySeated = false;
+    int trayToys = 0;
+    int bangs = 0;
+    bool contentsCarried = false;
+    bool babyInTub = false;
+    int floatingToys = 0;
+    bool dripSeen = false;
+    int blowerBubbles = 0;
+    bool brushUsed = false;
 };
 
 class ItemsDemoScene {
@@ -161,3 +173,8 @@ void AddItemsDemoBlockScene(ItemsDemoScene& scene);
 // Music: a picture book leafed through, records of each style and a wave
 // and a MIDI song on the record player, the floor piano and the drum.
 void AddItemsDemoMusicScene(ItemsDemoScene& scene);
+// Chair and bath: the baby seated in the feeding chair banging its tray with
+// toys and a jar on it, the chair dragged with its contents; the baby in the
+// tub between two floating toys, sloshing, bubbles and a drip; the bubble
+// blower blowing; the brush held over the baby's head.
+void AddItemsDemoBathScene(ItemsDemoScene& scene);
