@@ -5,6 +5,7 @@
 // bubbles rising and a drip over the rim; the bubble blower blowing where
 // it stands and in the hand; the brush held over the baby's head.
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -65,12 +66,17 @@ T* Find()
     return nullptr;
 }
 
-int CountBubbles()
+// The bubbles within 100 pixels of the point.
+int BubblesNear(const XPoint& at)
 {
     int n = 0;
     const auto& all = g_Oberon.GetFastList();
-    for (int i = 0; i < all.GetSize(); ++i)
-        n += dynamic_cast<Sprite_Bubble*>(all[i]) != nullptr && !all[i]->GetShouldIBeDeleted() ? 1 : 0;
+    for (int i = 0; i < all.GetSize(); ++i) {
+        const XPoint p = all[i]->GetDrawPoint();
+        if (dynamic_cast<Sprite_Bubble*>(all[i]) != nullptr && !all[i]->GetShouldIBeDeleted() &&
+            std::abs(p.x - at.x) < 100 && std::abs(p.y - at.y) < 100)
+            ++n;
+    }
     return n;
 }
 
@@ -86,7 +92,11 @@ void AddItemsDemoBathScene(ItemsDemoScene& scene)
             auto* chair = Made<Sprite_Perchlet_X1>(s, cChair, cChairAt);
             BabySprite& baby = s.Baby(chair->GetSitAlignPoint());
             s.Log().babySeated = chair->MoveZuraInside(baby, nullptr);
-            baby.SetDrawPoint(chair->GetSitAlignPoint());
+            // It sits as the chair's behaviour seats it.
+            baby.m_obeyHorizon = false;
+            baby.SetPhysical(false);
+            baby.m_seatSprite = chair;
+            baby.NewState(eBabyState_Perchlet);
             const XRect& d = chair->GetDrawRect();
             ToySprite* ball = Made<ToySprite>(s, cBall, XPoint(d.left + 30, d.top + 50));
             ToySprite* jar = Made<ToySprite>(s, cJar, XPoint(d.left + 105, d.top + 60));
@@ -125,7 +135,10 @@ void AddItemsDemoBathScene(ItemsDemoScene& scene)
             auto* tub = Made<Sprite_Sudsvat_X1>(s, cTub, cTubAt);
             BabySprite& baby = s.Baby(tub->GetSitAlignPoint());
             s.Log().babyInTub = tub->MoveZuraInside(baby, nullptr);
-            baby.SetDrawPoint(tub->GetSitAlignPoint());
+            baby.m_obeyHorizon = false;
+            baby.SetPhysical(false);
+            baby.m_seatSprite = tub;
+            baby.NewState(eBabyState_Sudsvat);
             const XTPoint<int> left = tub->GetLeftToyPoint();
             const XTPoint<int> right = tub->GetRightToyPoint();
             ToySprite* one = Made<ToySprite>(s, cBall, XPoint(left.x, left.y));
@@ -142,10 +155,10 @@ void AddItemsDemoBathScene(ItemsDemoScene& scene)
         if (f == 1) {
             s.Caption() = {"The bubble blower blows; the brush brushes the baby's head"};
             Made<Sprite_BMachine_X1>(s, cBlower, cBlowerAt);
-            s.Log().blowerBubbles = CountBubbles();
         }
+        if (f <= 80)
+            s.Log().blowerBubbles = std::max(s.Log().blowerBubbles, BubblesNear(cBlowerAt));
         if (f == 80) {
-            s.Log().blowerBubbles = CountBubbles() - s.Log().blowerBubbles;
             auto* brush = Made<Sprite_Brus>(s, cBrush, XPoint(0, 0));
             brush->SetGrabbing(g_CursorSprite, nullptr);
         }
