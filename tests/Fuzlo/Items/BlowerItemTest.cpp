@@ -6,6 +6,9 @@
 
 #include "BathChairFixture.h"
 #include "Items/Sprite_BMachine_X1.h"
+#include "Items/Sprite_Brus.h"
+#include "World/RoomClosets.h"
+#include "World/SpriteCloset.h"
 #include "World/Sprite_Bubble.h"
 
 namespace {
@@ -155,6 +158,44 @@ TEST_F(BlowerItemTest, GrabDropAndBounceSoundsAndThePumpEveryCycle)
         ASSERT_EQ(blower->m_Sounds.size(), 1u);
         EXPECT_TRUE(blower->m_Sounds[0] == "2" || blower->m_Sounds[0] == "3");
     }
+}
+
+} // namespace
+
+namespace {
+
+using namespace bathchair;
+
+class ClosetListingTest : public BathChairTest {};
+
+// The blower and the brush come from the playroom's toy closet; the chair
+// and the tub from no closet (their rooms set them out).
+TEST_F(ClosetListingTest, TheBlowerAndTheBrushAreInThePlayroomClosetTheChairAndTubNowhere)
+{
+    for (const char* name : {"Frothomat", "Brush", "Perchlet", "Sudsvat"})
+        Install(name);
+    const struct {
+        const char* path;
+        int16_t classID;
+        bool playroom;
+    } cases[] = {{cBlowerPath, 10007, true}, {cBrushPath, 10009, true}, {cChairPath, 10036, false},
+        {cTubPath, 10004, false}};
+    DownloadInfo& toys = DownloadInfo::GetToyInfo();
+    for (const auto& c : cases) {
+        const LoadInfo* record = nullptr;
+        for (int i = 0; i < toys.GetSize(); ++i)
+            if (std::string(toys[i].itsDLLName) == c.path)
+                record = &toys[i];
+        ASSERT_NE(record, nullptr) << c.path;
+        EXPECT_EQ(record->itsClassID, c.classID) << c.path;
+        EXPECT_EQ((record->itsFlags & roomclosets::cPlayroomKind) != 0, c.playroom) << c.path;
+        EXPECT_EQ(record->itsFlags & SpriteCloset::cFlagNeverListed, 0u) << c.path;
+    }
+    // The module's brush is of the brush kind.
+    Sprite_Brus* brush = MakeItem<Sprite_Brus>(cBrushPath, XPoint(200, 300));
+    ASSERT_NE(brush, nullptr);
+    EXPECT_EQ(brush->GetAdjValue(eAdjVoda), Sprite_Brus::cItemKind);
+    EXPECT_NE(brush->GetFilmstrip()->GetCommentIndex("UsedA"), -1);
 }
 
 } // namespace
