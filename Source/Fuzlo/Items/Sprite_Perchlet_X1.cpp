@@ -1,5 +1,7 @@
 #include "Items/Sprite_Perchlet_X1.h"
 
+#include "Items/ItemHostHelpers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -39,26 +41,11 @@ int R()
     return RandomDraw();
 }
 
-Filmstrip* LoadChairStrip(const XLibraryList* list, const char* path)
-{
-    Filmstrip* strip = roomart::LoadStrip(list, path);
-    if (strip != nullptr)
-        strip->SetCurIndex(0);
-    return strip;
-}
-
 void PushIfAny(Filmstrip& strip, const char* group)
 {
     const short index = strip.GetCommentIndex(group);
     if (index >= 0)
         strip.PushGroup(index, false);
-}
-
-int RoundedDistance(const XPoint& a, const XTPoint<int>& b)
-{
-    const long long dx = static_cast<long long>(a.x) - b.x;
-    const long long dy = static_cast<long long>(a.y) - b.y;
-    return std::abs(RoundToInt(std::sqrt(static_cast<double>(dx * dx + dy * dy))));
 }
 
 void SetFigureTray(ZuraSprite& baby, XSprite* chair)
@@ -115,7 +102,7 @@ void Sprite_Perchlet_X1::InitToyResources()
     char path[cPathSize];
     int n = std::snprintf(path, sizeof path, m_reversed ? "%s%s\\%s_Rev.flm" : "%s%s\\%s.flm", cArtFolder, tag, tag);
     if (n > 0 && n < static_cast<int>(sizeof path)) {
-        if (Filmstrip* main = LoadChairStrip(GetLibraryList(), path)) {
+        if (Filmstrip* main = itemhost::LoadStripAtStart(GetLibraryList(), path)) {
             delete GetFilmstrip();
             SetFilmstrip(main);
             const short resting = main->GetCommentIndex(cResting);
@@ -127,7 +114,7 @@ void Sprite_Perchlet_X1::InitToyResources()
     }
     n = std::snprintf(path, sizeof path, "%s%s\\%s", cArtFolder, tag, cTrayStripName);
     if (n > 0 && n < static_cast<int>(sizeof path)) {
-        if (Filmstrip* tray = LoadChairStrip(GetLibraryList(), path)) {
+        if (Filmstrip* tray = itemhost::LoadStripAtStart(GetLibraryList(), path)) {
             delete m_trayStrip;
             m_trayStrip = tray;
             const short still = tray->GetCommentIndex(m_reversed ? cRestingRev : cResting);
@@ -201,9 +188,9 @@ XTPoint<int> Sprite_Perchlet_X1::TrayPointFor(const XRect& draw, bool reversed, 
 
 int Sprite_Perchlet_X1::NearestTraySpot(const XPoint& point) const
 {
-    const int d0 = RoundedDistance(point, m_trayPoint[0]);
-    const int d1 = RoundedDistance(point, m_trayPoint[1]);
-    const int d2 = RoundedDistance(point, m_trayPoint[2]);
+    const int d0 = itemhost::RoundedDistance(point, m_trayPoint[0]);
+    const int d1 = itemhost::RoundedDistance(point, m_trayPoint[1]);
+    const int d2 = itemhost::RoundedDistance(point, m_trayPoint[2]);
     if (d0 < d2)
         return d1 <= d0 ? 1 : 0;
     return d2 < d1 ? 2 : 1;
@@ -267,14 +254,7 @@ void Sprite_Perchlet_X1::FixRects(bool force)
 {
     zqvector<ZuraSprite*> contents;
     GetHostList(contents, Match(), 0);
-    if (GetMoved() && GetDrawRectLog().GetSize() > 0) {
-        const XPoint now = GetDrawPoint();
-        const XPoint before = xrect::Centre(GetDrawRectLog(0));
-        for (int32_t i = 0; i < contents.GetSize(); ++i) {
-            const XPoint p = contents[i]->GetDrawPoint();
-            contents[i]->SetDrawPoint(XPoint(p.x + now.x - before.x, p.y + now.y - before.y));
-        }
-    }
+    itemhost::CarryContents(*this, contents);
     const XRect& d = GetDrawRect();
     if (GetMoved() || force) {
         force = true;

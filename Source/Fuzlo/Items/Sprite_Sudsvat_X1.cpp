@@ -1,5 +1,7 @@
 #include "Items/Sprite_Sudsvat_X1.h"
 
+#include "Items/ItemHostHelpers.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -55,17 +57,7 @@ Filmstrip* LoadTubStrip(const XLibraryList* list, const char* tag, const char* s
     const int n = std::snprintf(path, sizeof path, "%s%s\\%s%s.flm", ToySprite::cArtFolder, tag, tag, suffix);
     if (n <= 0 || n >= static_cast<int>(sizeof path))
         return nullptr;
-    Filmstrip* strip = roomart::LoadStrip(list, path);
-    if (strip != nullptr)
-        strip->SetCurIndex(0);
-    return strip;
-}
-
-int RoundedDistance(const XPoint& a, const XTPoint<int>& b)
-{
-    const double dx = double(a.x) - double(b.x);
-    const double dy = double(a.y) - double(b.y);
-    return std::abs(RoundToInt(std::sqrt(dx * dx + dy * dy)));
+    return itemhost::LoadStripAtStart(list, path);
 }
 
 } // namespace
@@ -164,14 +156,7 @@ void Sprite_Sudsvat_X1::FixRects(bool force)
 {
     zqvector<ZuraSprite*> contents;
     GetHostList(contents, Match(), 0);
-    if (GetMoved() && GetDrawRectLog().GetSize() > 0) {
-        const XPoint now = GetDrawPoint();
-        const XPoint before = xrect::Centre(GetDrawRectLog(0));
-        for (int32_t i = 0; i < contents.GetSize(); ++i) {
-            const XPoint p = contents[i]->GetDrawPoint();
-            contents[i]->SetDrawPoint(XPoint(p.x + now.x - before.x, p.y + now.y - before.y));
-        }
-    }
+    itemhost::CarryContents(*this, contents);
     if (GetMoved() || force) {
         force = true;
         SetMoved(false);
@@ -215,8 +200,8 @@ bool Sprite_Sudsvat_X1::MoveZuraInside(ZuraSprite& zura, ZuraSprite* from)
         auto* bather = dynamic_cast<BabySprite*>(m_bather.Get());
         if (bather == nullptr || bather->m_bubbleSuit.Get() == nullptr) {
             const XPoint at = zura.GetDrawPoint();
-            const int dL = RoundedDistance(at, m_leftToyPoint);
-            const int dR = RoundedDistance(at, m_rightToyPoint);
+            const int dL = itemhost::RoundedDistance(at, m_leftToyPoint);
+            const int dR = itemhost::RoundedDistance(at, m_rightToyPoint);
             const bool left = dL < dR;
             XTSmartPtr<ZuraSprite*>& spot = left ? m_leftToy : m_rightToy;
             if (spot.Get() != nullptr)
