@@ -487,6 +487,7 @@ void BM_BabyPlacesRoomFrame(benchmark::State& state)
     Ledge* slide = room.AddTableCouch(new Ledge(XRect(90, 120, 210, 180)));
     slide->SetSeatValues(slideTop, 0, 20, eBabyGoal_SlideDownSlide);
     Sprite_Sudsvat_X1 tub;
+    tub.SetAdjValue(eAdjVoda, Sprite_Sudsvat_X1::cItemType);
     ToySprite pillow;
     const auto seated = [&](int goal, XPoint at) {
         Ledge* ledge = room.AddTableCouch(new Ledge(XRect(at.x - 70, at.y - 60, at.x + 70, at.y)));
@@ -1398,6 +1399,7 @@ void BM_BabyFeedingFrame(benchmark::State& state)
         baby->GetFuzloInfo()->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Fullness), 20);
     }
     auto* chair = static_cast<Sprite_Perchlet_X1*>(place(new Sprite_Perchlet_X1, XPoint(200, 420)));
+    chair->SetAdjValue(eAdjVoda, Sprite_Perchlet_X1::cItemType);
     babies[0]->Perchlet1(chair);
     auto* food = static_cast<ToySprite3D*>(place(new BenchFeedFood, XPoint(520, 300)));
     food->SetAdjValue(eAdjEdible, 100);

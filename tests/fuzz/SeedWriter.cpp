@@ -43,7 +43,8 @@
 // wallpaper  the starter wallpapers (filmstrip --bmp)
 // roompicture  the starter wallpapers and room menu icons
 // foodblob   the starter blob's tag with its figure and script
-// items      the starter Block, block bucket and ball modules' art
+// items      the starter Block, block bucket, ball, feeding chair, tub and
+//            bubble blower modules' art
 // mouse      the starter mouse's figure, scripts and sound list
 // pet        a load record and figure record (LoadInfo, LnzInfo::StreamOut)
 //           over the starter dog's description and a new record's brains
@@ -282,7 +283,8 @@ void ContentSeeds(const fs::path& program, const fs::path& generated, const fs::
     // The mouse's two coats and the cockroach on one body.
     // The parts of the starter item modules that an item reads by its tag.
     for (const auto& [module, main] : {std::pair<const char*, const char*>{"Block", "Block_1"},
-             {"BlockBucket", nullptr}, {"Ball", nullptr}, {"Bouncestar", nullptr}}) {
+             {"BlockBucket", nullptr}, {"Ball", nullptr}, {"Bouncestar", nullptr}, {"Perchlet", "perchlet_tray_x1"},
+             {"Sudsvat", "Sudsvat_X1_Front"}, {"Frothomat", nullptr}}) {
         std::vector<uint8_t> bytes;
         std::string error;
         plat::ResourcePack pack;

@@ -21,6 +21,7 @@
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
+#include "Foundation/XDownload.h"
 #include "Items/Sprite_Brus.h"
 #include "Items/Sprite_Clot_Diaper.h"
 #include "Items/Sprite_Sudsvat_X1.h"
@@ -194,15 +195,24 @@ BabyCareDemoScene::BabyCareDemoScene(uint32_t seed)
         !record.GetClothing().IsBeingWorn(eClothType_Diaper, false))
         throw std::runtime_error("the starter clothes modules could not dress the baby");
 
-    m_Brush = new Sprite_Brus;
-    m_Can = new Sprite_WCan;
-    if (!m_Brush->ShowStarterStrip(cCareDemoBrushRest) || !m_Can->ShowStarterStrip(cCareDemoCanRest))
-        throw std::runtime_error("the brush or watering-can film strip could not be read");
-    for (ToySprite* tool : {static_cast<ToySprite*>(m_Brush), static_cast<ToySprite*>(m_Can)}) {
-        tool->SetPhysical(false);
-        g_Oberon.AddZura(*tool);
-        g_Oberon.MoveZuraToHere(*tool, -1);
+    // The brush comes from its module, as the playroom's closet hands it out.
+    m_Brush = dynamic_cast<Sprite_Brus*>(XDownload::NewVoda("\\Resource\\Voda\\Brush.toy", 0));
+    if (m_Brush == nullptr)
+        throw std::runtime_error("the brush module made no brush");
+    m_Brush->InitToy(true, nullptr);
+    m_Brush->SetPhysical(false);
+    g_Oberon.MoveZuraToHere(*m_Brush, -1);
+    if (Filmstrip* strip = m_Brush->GetFilmstrip(); strip != nullptr && strip->GetCommentIndex("RestingA") >= 0) {
+        strip->JumpCut("RestingA");
+        m_Brush->SetDrawRect(strip->GetBounds(static_cast<int>(strip->GetCurIndex())));
     }
+    m_Brush->SetDrawPoint(cCareDemoBrushRest);
+    m_Can = new Sprite_WCan;
+    if (!m_Can->ShowStarterStrip(cCareDemoCanRest))
+        throw std::runtime_error("the watering-can film strip could not be read");
+    m_Can->SetPhysical(false);
+    g_Oberon.AddZura(*m_Can);
+    g_Oberon.MoveZuraToHere(*m_Can, -1);
 
     m_Overlay = new BabyCareDemoOverlay(*this);
     m_Overlay->PutInRoom();
@@ -341,7 +351,11 @@ void BabyCareDemoScene::Scrub(Tool tool)
     if (tool != Tool::Brush) {
         if (Filmstrip* strip = m_Brush->GetFilmstrip(); strip != nullptr && strip->GetCommentIndex("RestingA") >= 0)
             strip->JumpCut("RestingA");
-        m_Brush->SetDrawPoint(cCareDemoBrushRest);
+        if (Filmstrip* strip = m_Brush->GetFilmstrip(); strip != nullptr && strip->GetCommentIndex("RestingA") >= 0) {
+        strip->JumpCut("RestingA");
+        m_Brush->SetDrawRect(strip->GetBounds(static_cast<int>(strip->GetCurIndex())));
+    }
+    m_Brush->SetDrawPoint(cCareDemoBrushRest);
         m_Brush->SetDirty(true);
     }
     if (tool != Tool::Can) {
@@ -375,6 +389,7 @@ void BabyCareDemoScene::Scrub(Tool tool)
         const XPoint seat = m_Baby->GetBallPoint(m_Baby->MapFromUBall(static_cast<UBall>(cCareDemoSeatBall)));
         if (!m_Tub)
             m_Tub = std::make_unique<Sprite_Sudsvat_X1>();
+        m_Tub->SetAdjValue(eAdjVoda, Sprite_Sudsvat_X1::cItemType);
         m_Tub->SetDrawPoint(XPoint(seat.x, seat.y - 10));
         m_Baby->m_seatSprite = m_Tub.get();
         m_Baby->NewState(eBabyState_Sudsvat);

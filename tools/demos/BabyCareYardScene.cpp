@@ -55,20 +55,20 @@ public:
 // The tub, counting its bather's kicks and splashes.
 class YardTub : public Sprite_Sudsvat_X1 {
 public:
-    void SoftSplash() override
+    void PlayHandSplashSound() override
     {
         ++m_Splashes;
-        Sprite_Sudsvat_X1::SoftSplash();
+        Sprite_Sudsvat_X1::PlayHandSplashSound();
     }
-    void SloshSplash() override
+    void PlaySplashSound() override
     {
         ++m_Splashes;
-        Sprite_Sudsvat_X1::SloshSplash();
+        Sprite_Sudsvat_X1::PlaySplashSound();
     }
-    void KickSplash() override
+    void PlayWaterMoveSound() override
     {
         ++m_Kicks;
-        Sprite_Sudsvat_X1::KickSplash();
+        Sprite_Sudsvat_X1::PlayWaterMoveSound();
     }
     int m_Kicks = 0;
     int m_Splashes = 0;
@@ -202,9 +202,12 @@ BabyCareYardScene::BabyCareYardScene(uint32_t seed)
     m_Couch = ShowPlace(cCouchStrip, cCouchAt);
     ShowPlace(cSlideStrip, cSlideAt);
     m_Tub = new YardTub;
+    m_Tub->SetAdjValue(eAdjVoda, Sprite_Sudsvat_X1::cItemType);
+    // It holds its bather and runs it, as a tub made by a room does.
+    m_Tub->InitHost(eOpen_Full, false, 0);
     ShowCarePlace(*m_Tub, cTubStrip, cTubAt);
-    m_Tub->m_floatingToy1 = ShowPlace(cFloatStrip1, cFloatAt1);
-    m_Tub->m_floatingToy2 = ShowPlace(cFloatStrip2, cFloatAt2);
+    m_Tub->m_leftToy = ShowPlace(cFloatStrip1, cFloatAt1);
+    m_Tub->m_rightToy = ShowPlace(cFloatStrip2, cFloatAt2);
     m_Pillow = new Sprite_Pill;
     if (!m_Pillow->ShowStarterStrip(cPillowAt))
         throw std::runtime_error(std::string("the film strip ") + Sprite_Pill::cPillowStrip + " could not be read");

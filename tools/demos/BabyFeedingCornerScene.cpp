@@ -34,8 +34,8 @@
 namespace {
 
 constexpr const char* cCornerRoom = "\\Resource\\Area\\Family Room.env";
-constexpr const char* cCornerChair = "\\Resource\\Voda\\FeedingChair.toy";
-constexpr const char* cCornerBowl = "\\Resource\\Voda\\FoodBowl.toy";
+constexpr const char* cCornerChair = "\\Resource\\Voda\\Perchlet.toy";
+constexpr const char* cCornerBowl = "\\Resource\\Voda\\Veggies Food Bowl.toy";
 constexpr const char* cCornerDropper = "\\Resource\\Voda\\Dropper.toy";
 constexpr const char* cCornerBottle = "\\Resource\\Voda\\Bottle.toy";
 constexpr const char* cCornerTubStrip = "\\Art\\Sprites\\Sudsvat\\Sudsvat.flm";
@@ -147,6 +147,9 @@ BabyFeedingCornerScene::BabyFeedingCornerScene(uint32_t seed)
     m_Chair->m_first = m_Bowl;
     ShowCarePlace(*new ToySprite, cCornerCouchStrip, cCouchAt);
     m_Tub = new Sprite_Sudsvat_X1;
+    m_Tub->SetAdjValue(eAdjVoda, Sprite_Sudsvat_X1::cItemType);
+    // It holds its bather and runs it, as a tub made by a room does.
+    m_Tub->InitHost(eOpen_Full, false, 0);
     ShowCarePlace(*m_Tub, cCornerTubStrip, cTubAt);
     m_Pillow = new Sprite_Pill;
     if (!m_Pillow->ShowStarterStrip(cPillowAt))

@@ -44,7 +44,7 @@ constexpr const char* cFeedingDemoPlayroom = "\\Resource\\Area\\Playroom.env";
 constexpr const char* cFeedingDemoNursery = "\\Resource\\Area\\Nursery.env";
 constexpr const char* cFeedingDemoKitchenRoom = "\\Resource\\Area\\Family Room.env";
 constexpr const char* cFeedingDemoFood = "\\Resource\\Voda\\Crumblet.toy";
-constexpr const char* cFeedingDemoChair = "\\Resource\\Voda\\FeedingChair.toy";
+constexpr const char* cFeedingDemoChair = "\\Resource\\Voda\\Perchlet.toy";
 constexpr const char* cFeedingDemoJar = "\\Resource\\Voda\\Carrot Food Jar.toy";
 constexpr const char* cFeedingDemoBowl = "\\Resource\\Voda\\Veggies Food Bowl.toy";
 constexpr const char* cFeedingDemoMilk = "\\Resource\\Voda\\Bottle.toy";
@@ -477,7 +477,8 @@ void BabyFeedingDemoScene::SetUpKitchen()
     ZuraSprite* jar = MakeToy(cFeedingDemoJar,
         XTPoint<int>(cFeedingDemoChairX + cFeedingDemoJarRight, cFeedingDemoChairY - cFeedingDemoTrayAbove));
     jar->SetPhysical(false);
-    chair->m_first = jar;
+    // Onto the tray spot nearest where it was set down.
+    chair->MoveZuraInside(*jar, nullptr);
     m_Jar = jar;
     // The bottles and the treat on the floor beside the chair.
     m_Milk = MakeToy(cFeedingDemoMilk, XTPoint<int>(cFeedingDemoBottleX[0], cFeedingDemoKitchenFloorY));
@@ -519,7 +520,7 @@ void BabyFeedingDemoScene::SeatBaby()
     baby.m_stateFlagC = false;
     m_HateAfterBite = false;
     baby.m_seatSprite = chair;
-    chair->SetOccupant(&baby);
+    chair->MoveZuraInside(baby, nullptr);
     baby.SetDrawPoint(chair->GetSitAlignPoint());
     KeepBabyOnChair(baby);
     goals.SetGoalProcessing(true);

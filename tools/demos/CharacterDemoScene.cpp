@@ -278,6 +278,7 @@ void CharacterDemoScene::MakePlaces()
     open->SetAdjValue(eAdjVoda, 31);
     open->SetAdjValue(eAdjSize, 20);
     auto* chair = new CharacterDemoPlace<Sprite_Perchlet_X1>(XRect(at.x + 60, at.y + 40, at.x + 96, at.y + 120));
+    chair->SetAdjValue(eAdjVoda, Sprite_Perchlet_X1::cItemType);
     auto* pillow = new CharacterDemoPlace<ZuraSprite>(XRect(cx - 40, feet.bottom - 12, cx + 40, feet.bottom + 30));
     pillow->SetAdjValue(eAdjSize, 100);
     pillow->SetAdjValue(eAdjSoft, 90);

@@ -75,6 +75,8 @@ ItemsDemoScene::ItemsDemoScene(uint32_t seed)
     AddItemsDemoBlockScene(*this);
     AddItemsDemoMusicScene(*this);
     AddItemsDemoFeedingScene(*this);
+
+    AddItemsDemoBathScene(*this);
     m_Pointer = XPoint(cItemsDemoWidth / 2, 40);
     demoseed::ResetPointer(m_Pointer);
     m_Stage->FillStage(g_ShlGlobals->m_shlMode);

@@ -59,6 +59,19 @@ struct ItemsDemoLog {
     // Feeding: the spoonfuls taken from the jar and the stains left.
     int spoonfuls = 0;
     int stains = 0;
+
+    // Chair and bath: the baby seated, the toys on the tray, the bangs, the
+    // chair dragged with its contents; the baby in the tub with its floating
+    // toys, the drips seen; the blower's bubbles; the brush's uses.
+    bool babySeated = false;
+    int trayToys = 0;
+    int bangs = 0;
+    bool contentsCarried = false;
+    bool babyInTub = false;
+    int floatingToys = 0;
+    bool dripSeen = false;
+    int blowerBubbles = 0;
+    bool brushUsed = false;
 };
 
 class ItemsDemoScene {
@@ -167,3 +180,9 @@ void AddItemsDemoMusicScene(ItemsDemoScene& scene);
 // Feeding: a jar, a bowl and the spoon from the toy closet, the spoon dipped
 // until the jar is empty, each spoonful flung at the wall or the floor.
 void AddItemsDemoFeedingScene(ItemsDemoScene& scene);
+
+// Chair and bath: the baby seated in the feeding chair banging its tray with
+// toys and a jar on it, the chair dragged with its contents; the baby in the
+// tub between two floating toys, sloshing, bubbles and a drip; the bubble
+// blower blowing; the brush held over the baby's head.
+void AddItemsDemoBathScene(ItemsDemoScene& scene);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "Graphics/XSprite.h"
+
 BallState::BallState() : BallStateKey{}, m_StackedSprites(new BallStateSprites)
 {
     Clear();

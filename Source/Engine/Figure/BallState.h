@@ -235,7 +235,9 @@ public:
     bool m_Valid = false; // set in the renderer's cached copies only
     RotateParams m_ReferenceRotation{};
     int32_t m_ExtraSpriteBall = -1;
-    XSprite* m_ExtraSprite = nullptr;
+    // Empties itself when the sprite goes, so a figure never calls a
+    // deleted sprite.
+    XTSmartPtr<XSprite*> m_ExtraSprite;
 
 private:
     BallStateSprites* m_StackedSprites; // owned

@@ -135,7 +135,9 @@ void BabySprite::ResetCharacter()
         m_emotionManager->InitEmotions(this);
     // 6.
     LookForward();
-    // 7. A feeding chair keeps no link in the baby's script sprite here.
+    // 7. No feeding chair's tray is drawn within the figure any more.
+    GetCurBallState().m_ExtraSprite = nullptr;
+    GetNextBallState().m_ExtraSprite = nullptr;
     m_obeyHorizon = true;
     // 8.
     SetCanBeLeftInCurrentArea(false);

@@ -322,7 +322,7 @@ void StayTubGaze(BabySprite& baby, StayFields& fields, Sprite_Sudsvat_X1* tub, b
         return;
     }
     if (tub != nullptr) {
-        for (XTSmartPtr<ZuraSprite*>* toy : {&tub->m_floatingToy1, &tub->m_floatingToy2}) {
+        for (XTSmartPtr<ZuraSprite*>* toy : {&tub->m_leftToy, &tub->m_rightToy}) {
             if (toy->Get() != nullptr && baby.percentChance(10)) {
                 baby.LookAtSprite1(toy->Get(), false);
                 fields.m_attendedSprite = toy->Get();
@@ -343,7 +343,7 @@ void StayTubGaze(BabySprite& baby, StayFields& fields, Sprite_Sudsvat_X1* tub, b
 // is turned beyond a quarter turn.
 void StayTubKick(BabySprite& baby, StayFields& fields, Sprite_Sudsvat_X1& tub)
 {
-    tub.KickSplash();
+    tub.PlayWaterMoveSound();
     if (!baby.percentChance(75))
         return;
     const int turned = baby.GetSpriteRotation1(&baby);
@@ -402,9 +402,9 @@ void BabyStateSudsvat::Execute(CharacterSprite& character, bool entering, bool l
         baby->GetFudger(rotation).SetDriftTarget(0);
     if (tub != nullptr && baby->IsCued(useObject)) {
         if (baby->percentChance(50))
-            tub->SloshSplash();
+            tub->PlaySplashSound();
         else
-            tub->SoftSplash();
+            tub->PlayHandSplashSound();
     }
     if ((flags & 1) != 0) {
         StayTubGaze(*baby, fields, tub, rubbed);

@@ -201,9 +201,15 @@ int BabyStatePickUpSprite::ReachFor(int d, int r)
     return cReachFallback;
 }
 
-// The tray runs across the chair's width in three places, left to right.
+// An item on one of the chair's tray spots is at that place (1 to 3);
+// anything else by where it lies across the chair's width, left to right.
 int BabyStatePickUpSprite::TrayPlaceOf(ZuraSprite& chair, ZuraSprite& item)
 {
+    if (auto* perch = dynamic_cast<Sprite_Perchlet_X1*>(&chair)) {
+        for (int spot = 0; spot < Sprite_Perchlet_X1::cTraySpots; ++spot)
+            if (perch->GetTraySprite(spot) == &item)
+                return spot + 1;
+    }
     const XRect& rect = chair.GetDrawRect();
     const int64_t width = static_cast<int64_t>(rect.right) - rect.left;
     const int x = item.GetDrawPoint().x;

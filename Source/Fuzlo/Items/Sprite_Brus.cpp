@@ -5,7 +5,6 @@
 #include "Objects/Match.h"
 #include "World/Area.h"
 #include "World/Oberon.h"
-#include "World/RoomArt.h"
 
 Sprite_Brus::Sprite_Brus()
 {
@@ -13,12 +12,6 @@ Sprite_Brus::Sprite_Brus()
     SetCaseable(true);
     m_Holeable = true;
     m_Presable = true;
-    SetAdjValue(eAdjVoda, cItemKind);
-}
-
-bool Sprite_Brus::ShowStarterStrip(const XPoint& point)
-{
-    return roomart::ShowStrip(*this, cBrushStrip, "RestingA", point);
 }
 
 void Sprite_Brus::SetUsed(ZuraSprite* user)

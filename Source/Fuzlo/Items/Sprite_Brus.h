@@ -6,10 +6,8 @@
 // where the two rectangles touch. Each one brushed plays the brush's
 // "UsedA" and asks for foley kind 5.
 //
-// STAND-IN until the toys are built: the brush sets its item kind (9) itself,
-// as the add-on item that makes it will, so the baby's scrubbing and
-// tickling tests find it; no module makes it yet. Its picture is the
-// starter strip "Brus.txt" when the program folder has it.
+// Its item kind (9) and adjectives are set by the module that makes it
+// (addons/Brush/).
 
 #include "Objects/ToySprite.h"
 
@@ -24,16 +22,8 @@ public:
     static constexpr int cHeadLineRise = 20;
     static constexpr int cBrushFoley = 5;
 
-    // The starter strip of the brush.
-    static constexpr char cBrushStrip[] = "\\Art\\Sprites\\Brus\\Brus.flm";
-
     Sprite_Brus();
     ~Sprite_Brus() override = default;
-
-    // Shows the starter strip's resting frame with its draw point at
-    // `point`; false (the sprite left alone) when the program folder has no
-    // strip.
-    bool ShowStarterStrip(const XPoint& point);
 
     // Whoever held the brush lets it go.
     void SetUsed(ZuraSprite* user) override;

@@ -195,7 +195,6 @@ TEST_F(BabyBathTest, TheBrushBrushesTheHeadOnlyAboveTheHeadLine)
         {"beside the head", XRect(body.right, body.top, body.right + 20, line - 1), false},
     };
     auto* brush = new Sprite_Brus;
-    EXPECT_EQ(brush->GetAdjValue(eAdjVoda), 9);
     EXPECT_TRUE(brush->GetBaskable() && brush->GetCaseable() && brush->GetHoleable() && brush->GetPresable());
     EXPECT_FALSE(brush->IsBrushingTopOfHead(nullptr));
     for (const Case& c : cases) {

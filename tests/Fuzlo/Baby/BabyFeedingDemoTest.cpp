@@ -135,20 +135,24 @@ TEST_F(BabyFeedingDemoTest, TheKitchenSeatsABabyWithAJarAndTwoFightAtTheBowl)
     ASSERT_NE(jar, nullptr);
     auto* bowl = dynamic_cast<Sprite_Food_Container*>(scene.Bowl());
     ASSERT_NE(bowl, nullptr);
+    EXPECT_NE(chair->GetFilmstrip(), nullptr) << "the chair from its module, with its strips";
+    EXPECT_NE(chair->GetTrayStrip(), nullptr);
+    EXPECT_EQ(chair->GetInHost(), &g_Oberon.GetHere());
     // The jar and the bowl are film-strip toys with their food-level strips.
     for (ZuraSprite* food : {scene.Jar(), scene.Bowl()}) {
         EXPECT_NE(food->GetFilmstrip(), nullptr);
-        EXPECT_EQ(food->GetInHost(), &g_Oberon.GetHere());
+        EXPECT_EQ(food->GetInHost(), food == scene.Jar() ? static_cast<Host*>(chair) : &g_Oberon.GetHere());
     }
-    for (ZuraSprite* figure : {scene.Chair(), scene.MilkBottle(), scene.MedicineBottle()}) {
+    for (ZuraSprite* figure : {scene.MilkBottle(), scene.MedicineBottle()}) {
         auto* toy = dynamic_cast<ToySprite3D*>(figure);
         ASSERT_NE(toy, nullptr);
         EXPECT_NE(toy->GetOrbel(), nullptr) << "a figure toy with its figure";
-        EXPECT_EQ(toy->GetInHost(), &g_Oberon.GetHere());
+        const Host* host = figure == scene.Jar() ? static_cast<Host*>(chair) : &g_Oberon.GetHere();
+        EXPECT_EQ(toy->GetInHost(), host) << "the jar lies on the chair's tray";
     }
     EXPECT_EQ(baby.m_seatSprite.Get(), chair);
     EXPECT_TRUE(chair->GetOccupied());
-    EXPECT_EQ(chair->m_first.Get(), jar);
+    EXPECT_EQ(chair->m_third.Get(), jar) << "on the tray spot nearest the baby's hand";
     EXPECT_GT(jar->m_holdAtSecondHand, 0);
     EXPECT_EQ(bowl->m_holdAtSecondHand, 0);
     EXPECT_EQ(jar->m_spoonfulsTaken, 0);

@@ -31,6 +31,12 @@ public:
 template <class Base>
 class Furniture : public Base {
 public:
+    // The kind a new chair or tub takes when it is made (InitToy).
+    Furniture()
+    {
+        if constexpr (requires { Base::cItemType; })
+            this->SetAdjValue(eAdjVoda, Base::cItemType);
+    }
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
 };
 

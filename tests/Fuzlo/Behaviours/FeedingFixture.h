@@ -97,6 +97,8 @@ using FeedBlob = Placed<Sprite_FoodBlob>;
 
 class FeedChair : public Sprite_Perchlet_X1 {
 public:
+    // The kind a new chair takes when it is made (InitToy).
+    FeedChair() { SetAdjValue(eAdjVoda, cItemType); }
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
 };
 

@@ -32,9 +32,9 @@ public:
 class StayTub : public Sprite_Sudsvat_X1 {
 public:
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
-    void SoftSplash() override { m_Splashes.push_back("soft"); }
-    void SloshSplash() override { m_Splashes.push_back("slosh"); }
-    void KickSplash() override { m_Splashes.push_back("kick"); }
+    void PlayHandSplashSound() override { m_Splashes.push_back("soft"); }
+    void PlaySplashSound() override { m_Splashes.push_back("slosh"); }
+    void PlayWaterMoveSound() override { m_Splashes.push_back("kick"); }
     std::vector<std::string> m_Splashes;
 };
 
@@ -462,8 +462,8 @@ TEST_F(FurnitureStaysTest, TheTubAnswersScrubbingOnlyInItsIdleAndSpeaksOnlyAfter
     StayThing boat;
     g_Oberon.AddZura(duck);
     g_Oberon.AddZura(boat);
-    tub.m_floatingToy1 = &duck;
-    tub.m_floatingToy2 = &boat;
+    tub.m_leftToy = &duck;
+    tub.m_rightToy = &boat;
     Enter(bath, *baby);
     Step(bath, *baby, true, {true, false});
     EXPECT_EQ(fields.m_attendedSprite.Get(), &duck);

@@ -131,6 +131,7 @@ TEST_F(PickUpTest, ASeatedBabyReachesByTrayPlace)
 {
     HandBaby* baby = Baby();
     auto* chair = new Sprite_Perchlet_X1;
+    chair->SetAdjValue(eAdjVoda, Sprite_Perchlet_X1::cItemType);
     g_Oberon.AddZura(*chair);
     g_Oberon.MoveZuraToHere(*chair, -1);
     chair->SetDrawRect(XRect(100, 200, 190, 260));
@@ -144,6 +145,12 @@ TEST_F(PickUpTest, ASeatedBabyReachesByTrayPlace)
         EXPECT_EQ(BabyFields(*baby).m_currentScript, c.action) << c.x;
         baby->NewState(eBabyState_None);
     }
+    // On a tray spot, the spot's place counts, wherever the item lies.
+    RoomToy* onTray = ToyAt(XPoint(110, 230));
+    chair->m_third = onTray;
+    baby->PickUpSprite3(onTray, nullptr, false);
+    EXPECT_EQ(BabyFields(*baby).m_currentScript, 447);
+    baby->NewState(eBabyState_None);
     // Without the chair the seat is no seat.
     BabyFields(*baby).m_sittingIn = nullptr;
     baby->PickUpSprite3(ToyAt(XPoint(330, 300)), nullptr, false);

@@ -58,6 +58,13 @@ public:
 };
 
 using PlacesChrz = PlacesPlaced<PlacesCharacter>;
+
+// What a chair or a tub seats: a baby.
+class PlacesBaby : public TestZura {
+public:
+    using TestZura::TestZura;
+    bool GetIsBaby() const override { return true; }
+};
 using PlacesChair = PlacesPlaced<Sprite_Perchlet_X1>;
 using PlacesTub = PlacesPlaced<Sprite_Sudsvat_X1>;
 
@@ -234,16 +241,18 @@ TEST_F(PlacesTest, AFreeChairOrTubNearbyIsFoundInTheirWindows)
     // below: both at (300, 300) here.
     const XPoint sit(300, 300);
     PlacesChair* chair = Make<PlacesChair>("chair", XRect(290, 340, 310, 360), m_Room);
+    chair->SetAdjValue(eAdjVoda, Sprite_Perchlet_X1::cItemType);
     ASSERT_EQ(chair->GetSitAlignPoint(), sit);
-    TestZura* baby = Make("baby", XRect(0, 0, 5, 5), m_Room);
+    PlacesBaby* baby = Make<PlacesBaby>("baby", XRect(0, 0, 5, 5), m_Room);
     m_Me->SetDrawPoint(sit);
-    chair->SetOccupant(baby);
+    chair->MoveZuraInside(*baby, nullptr);
     EXPECT_EQ(m_Me->GetChairNearby(), nullptr); // right at its sit point
-    chair->SetOccupant(nullptr);
+    g_Oberon.MoveZuraToHost(*baby, *m_Room, -1);
     EXPECT_EQ(m_Me->GetChairNearby(), chair);
     g_Oberon.MoveZuraToHost(*chair, *m_Limbo, -1);
 
     PlacesTub* tub = Make<PlacesTub>("tub", XRect(290, 280, 310, 300), m_Room);
+    tub->SetAdjValue(eAdjVoda, Sprite_Sudsvat_X1::cItemType);
     ASSERT_EQ(tub->GetSitAlignPoint(), sit);
     // Both reach 100 either side and 200 above; the chair's window ends 10
     // below its sit point, the tub's 50 above it.
@@ -266,7 +275,7 @@ TEST_F(PlacesTest, AFreeChairOrTubNearbyIsFoundInTheirWindows)
         g_Oberon.MoveZuraToHost(*chair, *m_Limbo, -1);
         g_Oberon.MoveZuraToHost(*tub, *m_Room, -1);
     }
-    tub->SetBather(baby);
+    tub->MoveZuraInside(*baby, nullptr);
     m_Me->SetDrawPoint(XPoint(sit.x, sit.y - 100));
     EXPECT_EQ(m_Me->GetChairNearby(), nullptr);
 

@@ -108,6 +108,19 @@ TEST_F(ItemsDemoTest, TheScriptBuildsAndKnocksATowerAndPlaysBooksRecordsPianoAnd
     EXPECT_TRUE(log.drumTakenFromBaby);
     EXPECT_TRUE(backend->DialogLog().empty());
 
+    // Chair and bath: the baby seated with a toy and the jar on the tray,
+    // banging, the chair dragged with them; in the tub between two floating
+    // toys with a drip; the blower's bubbles; the brush on the head.
+    EXPECT_TRUE(log.babySeated);
+    EXPECT_EQ(log.trayToys, 2);
+    EXPECT_GE(log.bangs, 6);
+    EXPECT_TRUE(log.contentsCarried);
+    EXPECT_TRUE(log.babyInTub);
+    EXPECT_EQ(log.floatingToys, 2);
+    EXPECT_TRUE(log.dripSeen);
+    EXPECT_GT(log.blowerBubbles, 0);
+    EXPECT_TRUE(log.brushUsed);
+
     std::vector<uint32_t> second;
     RunScene(second);
     EXPECT_EQ(first, second);

@@ -8,7 +8,11 @@
 // Input parts: the tag (string 1002), the main strip's header and pixels,
 // the away strip's header and pixels, the sound list, the banner table. The
 // main strip is stored under the tag and under each of the block's twelve
-// look names, so the bucket and the blocks both read it.
+// look names, the chair's reversed and tray strips, the tub's back and front
+// layers, its drip and the blower's strip, so every item reads it. The chair
+// seats a baby and takes a toy, is banged, dragged, drawn and deleted under
+// its baby; the tub bathes a baby with a toy, sloshes and drips; the blower
+// pumps; the brush is held over the baby.
 
 #include <string>
 #include <vector>
@@ -20,11 +24,18 @@
 #include "FuzzHarness.h"
 #include "Items/Sprite_Ball.h"
 #include "Items/Sprite_Block_Bucket_X1.h"
+#include "Graphics/XDrawPort.h"
+#include "World/Area.h"
+#include "Items/Sprite_BMachine_X1.h"
 #include "Items/Sprite_Block_X1.h"
 #include "Items/Sprite_Dropper.h"
 #include "Items/Sprite_FoodBlob.h"
 #include "Items/Sprite_FoodBowls.h"
 #include "Items/Sprite_Spoon.h"
+
+#include "Items/Sprite_Brus.h"
+#include "Items/Sprite_Perchlet_X1.h"
+#include "Items/Sprite_Sudsvat_X1.h"
 #include "ModuleHarness.h"
 #include "Objects/CursorSprite.h"
 #include "World/Oberon.h"
@@ -40,7 +51,19 @@ extern "C" XDownload* Sprite_Jar_X1_GetSprite(const LoadInfo* info, XLibraryList
 extern "C" XDownload* Sprite_Jar_X2_GetSprite(const LoadInfo* info, XLibraryList* list);
 extern "C" XDownload* Sprite_Jar_X3_GetSprite(const LoadInfo* info, XLibraryList* list);
 
+extern "C" XDownload* Sprite_Perchlet_X1_GetSprite(const LoadInfo* info, XLibraryList* list);
+extern "C" XDownload* Sprite_Sudsvat_X1_GetSprite(const LoadInfo* info, XLibraryList* list);
+extern "C" XDownload* Sprite_BMachine_X1_GetSprite(const LoadInfo* info, XLibraryList* list);
+
 namespace {
+
+// What the chair seats and the tub bathes: a baby.
+class FuzzBaby : public ZuraSprite {
+public:
+    bool GetIsBaby() const override { return true; }
+    bool GetBaskable() const override { return true; }
+    bool GetTubbable() const override { return true; }
+};
 
 using Entry = XDownload* (*)(const LoadInfo*, XLibraryList*);
 
@@ -81,6 +104,12 @@ CUBBIT_FUZZ_HARNESS(items)
     std::vector<std::string> names{tag};
     for (const char* look : Sprite_Block_X1::s_filmstrip_names)
         names.emplace_back(look);
+    // The chair's, the tub's, its drip's and the blower's strips read the
+    // same strip.
+    for (const char* other : {"_Rev", "_Back", "_Front"})
+        names.push_back(tag + other);
+    for (const char* other : {"perchlet_tray_x1", "Bigdrip_X1", "BMachine_X1"})
+        names.emplace_back(other);
     for (const std::string& name : names) {
         resources.push_back({ResKey::Text("FLH"), ResKey::Text(name), part(1)});
         resources.push_back({ResKey::Text("FLM"), ResKey::Text(name), part(2)});
@@ -88,6 +117,7 @@ CUBBIT_FUZZ_HARNESS(items)
     resources.push_back({ResKey::Text("FLH"), ResKey::Text(tag + "_Away"), part(3)});
     resources.push_back({ResKey::Text("FLM"), ResKey::Text(tag + "_Away"), part(4)});
     resources.push_back({ResKey::Text("TXT"), ResKey::Text("Sounds_" + tag), part(5)});
+    resources.push_back({ResKey::Text("TXT"), ResKey::Text("Sounds_BMachine_X1"), part(5)});
     resources.push_back({ResKey::Text("TXT"), ResKey::Text("BEvent_" + tag), part(6)});
     plat::ModuleHandle module = fuzz::WriteDataModule("Resource/Voda/Fuzz Item.toy", "Fuzz Item", "FuzzItem", resources);
     LoadInfo info(10006, "Fuzz Item");
@@ -170,6 +200,57 @@ CUBBIT_FUZZ_HARNESS(items)
         g_Oberon.MoveZuraToHere(*dropper, -1);
         dropper->RunClicksDropped(nullptr, nullptr);
         g_Oberon.Run();
+
+        // The chair seats a baby, takes a toy on its tray, is banged and
+        // dragged; the tub takes a baby and a toy, sloshes and drips; the
+        // blower pumps and the brush is held over the baby.
+        auto* chair = dynamic_cast<Sprite_Perchlet_X1*>(MakeItem(&Sprite_Perchlet_X1_GetSprite, module, info, XPoint(300, 300)));
+        auto* tub = dynamic_cast<Sprite_Sudsvat_X1*>(MakeItem(&Sprite_Sudsvat_X1_GetSprite, module, info, XPoint(450, 350)));
+        ToySprite* blower = MakeItem(&Sprite_BMachine_X1_GetSprite, module, info, XPoint(100, 300));
+        auto* brush = new Sprite_Brus;
+        brush->InitDownload(info, new XLibraryListSmall(module, nullptr));
+        brush->InitToy(true, nullptr);
+        g_Oberon.MoveZuraToHere(*brush, -1);
+        FuzzBaby* babies[2] = {new FuzzBaby, new FuzzBaby};
+        for (FuzzBaby* baby : babies) {
+            baby->SetDrawRect(XRect(280, 200, 320, 280));
+            baby->SetPhysical(false);
+            g_Oberon.AddZura(*baby);
+            g_Oberon.MoveZuraToHere(*baby, -1);
+        }
+        XDrawPort port;
+        if (chair != nullptr) {
+            chair->GetDropTest(*babies[0]);
+            chair->MoveZuraInside(*babies[0], nullptr);
+            if (upper != nullptr && upper->GetInHost() == static_cast<Host*>(&g_Oberon.GetHere()))
+                chair->MoveZuraInside(*upper, nullptr);
+            chair->SetUsed(nullptr);
+            chair->SetDrawPoint(XPoint(320, 310));
+            chair->Draw(nullptr, nullptr, &port, eStackDraw_Normal);
+        }
+        if (tub != nullptr) {
+            tub->MoveZuraInside(*babies[1], nullptr);
+            tub->MoveZuraInside(*ball, nullptr);
+            tub->SetUsed(nullptr);
+            tub->PlaySplashSound();
+            tub->Draw(nullptr, nullptr, &port, eStackDraw_Normal);
+        }
+        brush->SetGrabbing(g_CursorSprite, nullptr);
+        brush->SetDrawRect(XRect(280, 190, 320, 210));
+        for (int frame = 0; frame < 8; ++frame) {
+            g_Oberon.Run();
+            if (chair != nullptr)
+                chair->Draw(nullptr, nullptr, &port, eStackDraw_Normal);
+            if (tub != nullptr)
+                tub->Draw(nullptr, nullptr, &port, eStackDraw_Normal);
+        }
+        if (blower != nullptr)
+            blower->PlayFoleySound(1, -1);
+        // The chair goes first, under its seated baby.
+        if (chair != nullptr) {
+            g_Oberon.MoveZuraToHost(*chair, *g_Oberon.GetArea("Limbo"), -1);
+            delete chair;
+        }
         for (ToySprite* toy : {base, upper}) {
             if (toy != nullptr) {
                 toy->PlayFoleySound(Sprite_Block_X1::cFoleyStack, -1);
