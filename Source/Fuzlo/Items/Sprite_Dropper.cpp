@@ -1,6 +1,7 @@
 #include "Items/Sprite_Dropper.h"
 
 #include "Figure/XOrbel.h"
+#include "Graphics/Filmstrip.h"
 #include "Items/Sprite_Spoon.h"
 #include "Objects/Match.h"
 #include "World/Area.h"
