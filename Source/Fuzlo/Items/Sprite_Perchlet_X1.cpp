@@ -188,9 +188,13 @@ XTPoint<int> Sprite_Perchlet_X1::TrayPointFor(const XRect& draw, bool reversed, 
 
 int Sprite_Perchlet_X1::NearestTraySpot(const XPoint& point) const
 {
-    const int d0 = itemhost::RoundedDistance(point, m_trayPoint[0]);
-    const int d1 = itemhost::RoundedDistance(point, m_trayPoint[1]);
-    const int d2 = itemhost::RoundedDistance(point, m_trayPoint[2]);
+    // From the chair's rectangle as it is now: the cached spots are only
+    // laid out on the next pass of FixRects, so an item put on the tray
+    // before that (or after the chair moved) would all land on spot 0.
+    const XRect& draw = GetDrawRect();
+    const int d0 = itemhost::RoundedDistance(point, TrayPointFor(draw, m_reversed, 0));
+    const int d1 = itemhost::RoundedDistance(point, TrayPointFor(draw, m_reversed, 1));
+    const int d2 = itemhost::RoundedDistance(point, TrayPointFor(draw, m_reversed, 2));
     if (d0 < d2)
         return d1 <= d0 ? 1 : 0;
     return d2 < d1 ? 2 : 1;

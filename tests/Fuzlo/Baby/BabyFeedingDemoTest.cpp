@@ -20,6 +20,7 @@
 #include "BabyFeedingDemoScene.h"
 #include "Engine/Graphics/DrawPortTestSupport.h"
 #include "Behaviours/BabyBehaviourNames.h"
+#include "Behaviours/BabyFeedingChairBehaviours.h"
 #include "Foundation/XLibraryList.h"
 #include "Figure/Clothing.h"
 #include "Items/Sprite_Dropper.h"
@@ -152,7 +153,11 @@ TEST_F(BabyFeedingDemoTest, TheKitchenSeatsABabyWithAJarAndTwoFightAtTheBowl)
     }
     EXPECT_EQ(baby.m_seatSprite.Get(), chair);
     EXPECT_TRUE(chair->GetOccupied());
-    EXPECT_EQ(chair->m_third.Get(), jar) << "on the tray spot nearest the baby's hand";
+    {
+        const int hand = baby.MapFromUBall(BabyStatePickFoodBlobInPerchlet::cHandBall);
+        const int spot = chair->NearestTraySpot(baby.GetBallPoint(hand));
+        EXPECT_EQ(chair->GetTraySprite(spot), jar) << "on the tray spot nearest the baby's hand";
+    }
     EXPECT_GT(jar->m_holdAtSecondHand, 0);
     EXPECT_EQ(bowl->m_holdAtSecondHand, 0);
     EXPECT_EQ(jar->m_spoonfulsTaken, 0);
