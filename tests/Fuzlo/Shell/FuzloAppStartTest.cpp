@@ -1123,9 +1123,12 @@ TEST_F(WholeProgramTest, TheStarterBottleHeldToTheBabyIsDrunkAndMedicineOnlyWhen
         // Shown above the baby's mouth where it is now: the baby moves
         // between sitting and all fours as it idles, and a bottle left
         // where its mouth was can end up out of its sight.
+        // The dropper is held closer: its tip, not its bulb, is what the
+        // baby must reach, and a fully sick baby soon falls asleep.
+        const int lift = dynamic_cast<Sprite_Dropper*>(bottle) != nullptr ? 80 : 150;
         const auto above = [&] {
             const XPoint mouth = baby->GetMouthPoint();
-            return XPoint(mouth.x, mouth.y - 150);
+            return XPoint(mouth.x, mouth.y - lift);
         };
         HoldOutAt(*bottle, above());
         const int fullBefore = level(BabyBiorhythm::Fullness);
