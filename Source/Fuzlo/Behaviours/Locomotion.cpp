@@ -67,25 +67,23 @@ bool Overlap(const XRect& a, const XRect& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// The point nearest `at` where the baby's location keeps its figure, as
-// drawn now, inside the room's part of the window (above the banner strip);
-// an axis on which the figure does not fit is left as it is. Aim points and
-// detour waypoints go there, so a target out of view or a detour round an
-// obstacle near an edge (a small window shows only a strip of some floors)
-// never leads the baby out of sight.
-XPoint KeptInView(BabySprite& baby, XPoint at)
+// The point `at`, raised where the baby's location there would take its
+// figure, as drawn now, under the room's banner strip. Detour waypoints are
+// kept there: on a floor that a small window shows only a strip of above
+// the banner (the dressing room never shifts its art), a detour round an
+// obstacle would otherwise lead the baby under the strip and out of sight
+// for many steps. The window's own edges are left to the off-screen return.
+XPoint KeptAboveBanner(BabySprite& baby, XPoint at)
 {
     const XRect view = BabySprite::GetRoomViewArea();
+    if (g_ShlGlobals == nullptr || view.bottom >= g_ShlGlobals->GetShlRect().bottom)
+        return at;
     const XRect me = baby.GetSpriteDrawRect1(&baby);
     const XPoint here = baby.GetSpriteLocation1(&baby);
-    const int64_t left = int64_t{view.left} + here.x - me.left;
-    const int64_t right = int64_t{view.right} - (int64_t{me.right} - here.x);
     const int64_t top = int64_t{view.top} + here.y - me.top;
     const int64_t bottom = int64_t{view.bottom} - (int64_t{me.bottom} - here.y);
-    if (left <= right)
-        at.x = static_cast<int>(std::clamp<int64_t>(at.x, left, right));
-    if (top <= bottom)
-        at.y = static_cast<int>(std::clamp<int64_t>(at.y, top, bottom));
+    if (top <= bottom && at.y > bottom)
+        at.y = static_cast<int>(bottom);
     return at;
 }
 
@@ -170,7 +168,7 @@ Aim AimAtTarget(BabySprite& baby, ZuraSprite* target, const XPoint& targetAt)
         aim.missing = true;
         return aim;
     }
-    aimSprite->SetDrawPoint(KeptInView(baby, at));
+    aimSprite->SetDrawPoint(at);
     aim.effective = aimSprite;
     return aim;
 }
@@ -205,7 +203,7 @@ bool StartDetour(BabySprite& baby, ZuraSprite* obstacle, bool rightAngle, ZuraSp
     if (len == 0)
         return false;
     waypoint->SetDrawPoint(
-        KeptInView(baby, XPoint(static_cast<int>(rx * span / len + cx), static_cast<int>(ry * span / len + cy))));
+        KeptAboveBanner(baby, XPoint(static_cast<int>(rx * span / len + cx), static_cast<int>(ry * span / len + cy))));
     baby.m_locomoteDetouring = true;
     return true;
 }
