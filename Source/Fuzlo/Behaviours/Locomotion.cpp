@@ -82,8 +82,12 @@ XPoint KeptAboveBanner(BabySprite& baby, XPoint at)
     const XPoint here = baby.GetSpriteLocation1(&baby);
     const int64_t top = int64_t{view.top} + here.y - me.top;
     const int64_t bottom = int64_t{view.bottom} - (int64_t{me.bottom} - here.y);
-    if (top <= bottom && at.y > bottom)
-        at.y = static_cast<int>(bottom);
+    const int64_t left = int64_t{view.left} + here.x - me.left;
+    const int64_t right = int64_t{view.right} - (int64_t{me.right} - here.x);
+    if (left <= right)
+        at.x = static_cast<int>(std::clamp<int64_t>(at.x, left, right));
+    if (top <= bottom)
+        at.y = static_cast<int>(std::clamp<int64_t>(at.y, top, bottom));
     return at;
 }
 
@@ -168,7 +172,7 @@ Aim AimAtTarget(BabySprite& baby, ZuraSprite* target, const XPoint& targetAt)
         aim.missing = true;
         return aim;
     }
-    aimSprite->SetDrawPoint(at);
+    aimSprite->SetDrawPoint(KeptAboveBanner(baby, at));
     aim.effective = aimSprite;
     return aim;
 }
