@@ -67,6 +67,30 @@ bool Overlap(const XRect& a, const XRect& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// The point `at`, raised where the baby's location there would take its
+// figure, as drawn now, under the room's banner strip. Detour waypoints are
+// kept there: on a floor that a small window shows only a strip of above
+// the banner (the dressing room never shifts its art), a detour round an
+// obstacle would otherwise lead the baby under the strip and out of sight
+// for many steps. The window's own edges are left to the off-screen return.
+XPoint KeptAboveBanner(BabySprite& baby, XPoint at)
+{
+    const XRect view = BabySprite::GetRoomViewArea();
+    if (g_ShlGlobals == nullptr || view.bottom >= g_ShlGlobals->GetShlRect().bottom)
+        return at;
+    const XRect me = baby.GetSpriteDrawRect1(&baby);
+    const XPoint here = baby.GetSpriteLocation1(&baby);
+    const int64_t top = int64_t{view.top} + here.y - me.top;
+    const int64_t bottom = int64_t{view.bottom} - (int64_t{me.bottom} - here.y);
+    const int64_t left = int64_t{view.left} + here.x - me.left;
+    const int64_t right = int64_t{view.right} - (int64_t{me.right} - here.x);
+    if (left <= right)
+        at.x = static_cast<int>(std::clamp<int64_t>(at.x, left, right));
+    if (top <= bottom)
+        at.y = static_cast<int>(std::clamp<int64_t>(at.y, top, bottom));
+    return at;
+}
+
 // The current area's horizon at a point; none without an area.
 bool HorizonAt(const XPoint& at, int& horizon)
 {
@@ -148,7 +172,7 @@ Aim AimAtTarget(BabySprite& baby, ZuraSprite* target, const XPoint& targetAt)
         aim.missing = true;
         return aim;
     }
-    aimSprite->SetDrawPoint(at);
+    aimSprite->SetDrawPoint(KeptAboveBanner(baby, at));
     aim.effective = aimSprite;
     return aim;
 }
@@ -182,7 +206,8 @@ bool StartDetour(BabySprite& baby, ZuraSprite* obstacle, bool rightAngle, ZuraSp
     // The aim point at the baby's own centre has no direction: no detour.
     if (len == 0)
         return false;
-    waypoint->SetDrawPoint(XPoint(static_cast<int>(rx * span / len + cx), static_cast<int>(ry * span / len + cy)));
+    waypoint->SetDrawPoint(
+        KeptAboveBanner(baby, XPoint(static_cast<int>(rx * span / len + cx), static_cast<int>(ry * span / len + cy))));
     baby.m_locomoteDetouring = true;
     return true;
 }

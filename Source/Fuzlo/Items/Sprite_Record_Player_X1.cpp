@@ -283,6 +283,7 @@ void Sprite_Record_Player_X1::RunUpdate()
     if (g_ShlGlobals != nullptr && g_ShlGlobals->m_frameTick % cPlayingEventFrames == 0 && GetPlaying())
         PushEventToAllChrz(static_cast<EventName>(cPlayingEvent), this, g_EmptySprite, nullptr);
     UpdateFilmstripAndRect();
+    place_record_and_needle();
 }
 
 void Sprite_Record_Player_X1::RunClicks()
@@ -303,26 +304,47 @@ void Sprite_Record_Player_X1::FixRects(bool force)
         return;
     SetMoved(false);
     m_RecordRect = GetDrawRect();
-    if (Sprite_Record_X1* record = m_Record.Get())
-        record->SetDrawPoint(GetDrawPoint());
+    place_record_and_needle();
+}
+
+// The player draws its record and needle outside its own rectangle: they
+// follow it here, before the frame is drawn, so a moved player's frame
+// redraws them at their new places whether or not the player itself is
+// redrawn.
+void Sprite_Record_Player_X1::place_record_and_needle()
+{
+    const XPoint centre = GetDrawPoint();
+    if (Sprite_Record_X1* record = m_Record.Get()) {
+        const XPoint at(centre.x + cRecordOffset.x, centre.y + cRecordOffset.y);
+        const XPoint now = record->GetDrawPoint();
+        if (now.x != at.x || now.y != at.y) {
+            record->SetDirty(record->GetDrawRect(), true);
+            record->SetDrawPoint(at);
+            record->SetDirty(record->GetDrawRect(), true);
+        }
+    }
+    if (Sprite_Record_Player_X1_Needle* needle = m_Needle.Get()) {
+        const XRect now = needle->GetDrawRect();
+        const int right = centre.x + cNeedleCorner.x;
+        const int top = centre.y + cNeedleCorner.y;
+        const XRect at(right - (now.right - now.left), top, right, top + (now.bottom - now.top));
+        if (at != now) {
+            needle->SetDirty(now, true);
+            needle->SetDrawRect(at);
+            needle->SetDirty(at, true);
+        }
+    }
 }
 
 void Sprite_Record_Player_X1::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass)
 {
     ZuraSprite::Draw(clip, spriteRect, port, pass);
-    const XPoint centre = GetDrawPoint();
+    place_record_and_needle();
     if (Sprite_Record_X1* record = m_Record.Get()) {
-        record->SetDrawPoint(XPoint(centre.x + cRecordOffset.x, centre.y + cRecordOffset.y));
         record->DrawStacked(port, eStackDraw_Normal);
         record->SetDirty(record->GetDrawRect(), true);
     }
     if (Sprite_Record_Player_X1_Needle* needle = m_Needle.Get()) {
-        const XRect at = needle->GetDrawRect();
-        const int width = at.right - at.left;
-        const int height = at.bottom - at.top;
-        const int right = centre.x + cNeedleCorner.x;
-        const int top = centre.y + cNeedleCorner.y;
-        needle->SetDrawRect(XRect(right - width, top, right, top + height));
         needle->DrawStacked(port, eStackDraw_Normal);
         needle->SetDirty(needle->GetDrawRect(), true);
     }

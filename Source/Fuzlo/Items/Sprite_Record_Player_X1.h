@@ -111,6 +111,9 @@ protected:
 private:
     // Pushes the group on the needle's strip, when it has it.
     void needle_push(const char* group) const;
+    // Puts the record and the needle where the player draws them; a part
+    // that moves has its old and new places marked for drawing.
+    void place_record_and_needle();
     // The wave song started by this player is the sound player's current
     // sound (its play's serial), while m_WaveStarted.
     bool m_WaveStarted = false;
