@@ -35,12 +35,6 @@ constexpr int cSitRise = 50;
 constexpr int cFirstPickUp = 3;
 constexpr int cFirstTray = 7;
 
-// The objects' usual draw (the generator shifted right by two).
-int R()
-{
-    return RandomDraw();
-}
-
 void PushIfAny(Filmstrip& strip, const char* group)
 {
     const short index = strip.GetCommentIndex(group);
@@ -141,12 +135,12 @@ void Sprite_Perchlet_X1::InitToyExtraCode(bool fresh, Host*)
         SetAdjValue(eAdjColor, 0);
         SetAdjValue(eAdjFlavor, 8);
         SetAdjValue(eAdjSize, 100);
-        SetAdjValue(eAdjMass, 70 + R() % 11);
-        SetAdjValue(eAdjFriction, 70 + R() % 5);
-        SetAdjValue(eAdjChew, 60 + R() % 11);
-        SetAdjValue(eAdjSoft, 15 + R() % 11);
-        SetAdjValue(eAdjFuzzy, 20 + R() % 11);
-        SetAdjValue(eAdjBounce, 5 + R() % 11);
+        SetAdjValue(eAdjMass, 70 + RandomDraw() % 11);
+        SetAdjValue(eAdjFriction, 70 + RandomDraw() % 5);
+        SetAdjValue(eAdjChew, 60 + RandomDraw() % 11);
+        SetAdjValue(eAdjSoft, 15 + RandomDraw() % 11);
+        SetAdjValue(eAdjFuzzy, 20 + RandomDraw() % 11);
+        SetAdjValue(eAdjBounce, 5 + RandomDraw() % 11);
     }
     for (XTPoint<int>& jiggle : m_trayJiggle)
         jiggle = XTPoint<int>(0, 0);
@@ -349,13 +343,13 @@ void Sprite_Perchlet_X1::PlayFoleySound(EFoleySound kind, EFlavor flavor)
 {
     switch (kind) {
     case 0:
-        PlaySoundIndex(cFirstPickUp + R() % 4, false, 100, 0, 0);
+        PlaySoundIndex(cFirstPickUp + RandomDraw() % 4, false, 100, 0, 0);
         return;
     case 1:
-        PlaySoundIndex(R() % 3, false, 100, 0, 0);
+        PlaySoundIndex(RandomDraw() % 3, false, 100, 0, 0);
         return;
     case 5:
-        PlaySoundIndex(cFirstTray + R() % 6, false, 100, 0, 0);
+        PlaySoundIndex(cFirstTray + RandomDraw() % 6, false, 100, 0, 0);
         return;
     default:
         ZuraSprite::PlayFoleySound(kind, flavor);

@@ -35,12 +35,6 @@ constexpr int cDropFloor = 30;
 // The front layer is drawn this far below the tub.
 constexpr int cFrontDrop = 15;
 
-// The objects' usual draw (the generator shifted right by two).
-int R()
-{
-    return RandomDraw();
-}
-
 const char* SloshGroup(int size)
 {
     if (size == Sprite_Sudsvat_X1::cSloshInMid)
@@ -133,12 +127,12 @@ void Sprite_Sudsvat_X1::InitToyExtraCode(bool fresh, Host*)
     SetAdjValue(eAdjColor, 0);
     SetAdjValue(eAdjFlavor, 8);
     SetAdjValue(eAdjSize, 100);
-    SetAdjValue(eAdjMass, 70 + R() % 11);
-    SetAdjValue(eAdjFriction, 70 + R() % 5);
-    SetAdjValue(eAdjChew, 60 + R() % 11);
-    SetAdjValue(eAdjSoft, 15 + R() % 11);
-    SetAdjValue(eAdjFuzzy, 20 + R() % 11);
-    SetAdjValue(eAdjBounce, 5 + R() % 11);
+    SetAdjValue(eAdjMass, 70 + RandomDraw() % 11);
+    SetAdjValue(eAdjFriction, 70 + RandomDraw() % 5);
+    SetAdjValue(eAdjChew, 60 + RandomDraw() % 11);
+    SetAdjValue(eAdjSoft, 15 + RandomDraw() % 11);
+    SetAdjValue(eAdjFuzzy, 20 + RandomDraw() % 11);
+    SetAdjValue(eAdjBounce, 5 + RandomDraw() % 11);
 }
 
 void Sprite_Sudsvat_X1::InitToyHostStuff()
@@ -307,18 +301,18 @@ void Sprite_Sudsvat_X1::CreateBubble()
 
 void Sprite_Sudsvat_X1::PlayHandSplashSound()
 {
-    PlaySoundIndex(R() % 2, false, 100, 0, 0);
+    PlaySoundIndex(RandomDraw() % 2, false, 100, 0, 0);
 }
 
 void Sprite_Sudsvat_X1::PlaySplashSound()
 {
-    PlaySoundIndex(R() % 2 + 2, false, 100, 0, 0);
+    PlaySoundIndex(RandomDraw() % 2 + 2, false, 100, 0, 0);
     StartSlosh(0, 1);
 }
 
 void Sprite_Sudsvat_X1::PlayWaterMoveSound()
 {
-    PlaySoundIndex(R() % 5 + 4, false, 100, 0, 0);
+    PlaySoundIndex(RandomDraw() % 5 + 4, false, 100, 0, 0);
 }
 
 void Sprite_Sudsvat_X1::on_start_dripping()
