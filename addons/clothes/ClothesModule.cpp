@@ -1,25 +1,24 @@
 // The starter garments' module factory: the one item of each is the
 // program's own garment kind, a diaper for the modules built with
-// CUBBIT_CLOTHES_DIAPER, else a flat garment (Items/Sprite_Clot_Flat.h).
+// CUBBIT_CLOTHES_DIAPER, a figure garment for those built with
+// CUBBIT_CLOTHES_MORE, else a flat garment (Items/Sprite_Clot_Flat.h).
 // Its initialisation reads the module's clothing text.
 
 #include "Items/Sprite_Clot_Diaper.h"
+#include "Items/Sprite_Clot_More.h"
 #include "Objects/ToyModuleEntries.h"
 
 #ifdef CUBBIT_CLOTHES_DIAPER
 using ClothesModuleItem = Sprite_Clot_Diaper;
+#elif defined(CUBBIT_CLOTHES_MORE)
+using ClothesModuleItem = Sprite_Clot_More;
 #else
 using ClothesModuleItem = Sprite_Clot_Flat;
 #endif
 
-extern "C" __attribute__((visibility("default"))) XDownload* GetSprite(const LoadInfo* info, XLibraryList* list)
-{
-    return moduleentries::MakeItem<ClothesModuleItem>(info, list, 1);
-}
-
-// The garment's away picture ("\Art\Sprites\Voda\<Name>\<Name>_Away.flm",
-// from the item class "Sprite_<Name>"), which the closets show.
-extern "C" __attribute__((visibility("default"))) Filmstrip* GetFilmstrip(const LoadInfo* info, XLibraryList* list)
-{
-    return moduleentries::AwayStrip(info, list, 1, CUBBIT_CLOTHES_CLASS);
-}
+// The class table: the garment's class, then four "XDownload" entries.
+// "GetFilmstrip" gives the garment's away picture
+// ("\Art\Sprites\Voda\<Name>\<Name>_Away.flm", from its class
+// "Sprite_<Name>"), which the closets show.
+CUBBIT_CLASS_TABLE(0x11000000u, CUBBIT_CLOTHES_CLASS);
+CUBBIT_TABLE_SPRITE_AND_FILMSTRIP(ClothesModuleItem)

@@ -9,7 +9,8 @@
 #   Attic/Attic_Window.flm, Attic_Closet.flm, Attic_Closet_Buttons.flm,
 #     Sounds_Area_Attic_Window.txt
 #   Garbstow/Changeroom_*.flm, ChangeRoom_Mirror.flm (one each of
-#     rooms/art/Garbstow/), Sounds_Area_Garbstow_Window.txt
+#     rooms/art/Garbstow/), Sounds_Area_Garbstow_Window.txt and the waves
+#     of Garbstow/Sounds/; the room's footsteps in FzlFiles/{Cat,Dog,Baby}
 # The buttons and the nursery's two windows share one description each
 # (*.txt.in), filled in per room or side. Every strip is drawn on the room's
 # 1024 x 768 canvas, so its frames lie where the room's furniture is painted
@@ -105,6 +106,46 @@ add_custom_command(
   DEPENDS soundgen ${_roomart_src}/Garbstow/Sounds_Window.txt
   COMMENT "Generating the sound list of the dressing room's bin and doors")
 list(APPEND _roomart_outputs ${_garbstow_sounds})
+# The waves the dressing room's two lists name, loose files of the program
+# folder drawn from starter sounds (sounds/<source>.txt): the footsteps and
+# landings of cats, dogs and babies, and the bin's and the doors' lid and
+# birds. "<file>:<source>" each.
+set(_garbstow_waves)
+foreach(_n 1 3 5 6 7)
+  list(APPEND _garbstow_waves FzlFiles/Cat/Sharedsnd/all/newcatfoot${_n}:floor_tap)
+endforeach()
+foreach(_n 1 2 3 4 5)
+  list(APPEND _garbstow_waves FzlFiles/Cat/Sharedsnd/all/catlanding${_n}:ground_pat
+       FzlFiles/Dog/Sharedsnd/all/newdogfoot${_n}:floor_knock FzlFiles/Dog/Sharedsnd/all/doglanding${_n}:ground_thud)
+endforeach()
+foreach(_n 01 02 03 04 05 06 07 08 09 10 11 12 13 14 15)
+  list(APPEND _garbstow_waves FzlFiles/Baby/Shared/diaper${_n}:footstep)
+endforeach()
+foreach(_n 1 2 3 4)
+  list(APPEND _garbstow_waves FzlFiles/Baby/Shared/diapersquish${_n}:footstep_scuff)
+endforeach()
+list(APPEND _garbstow_waves Art/Sprites/Area/Garbstow/Sounds/grbw_windowopen:squeak
+     Art/Sprites/Area/Garbstow/Sounds/grbw_windowclose:plastic_clack)
+foreach(_n 03 18 19)
+  list(APPEND _garbstow_waves Art/Sprites/Area/Garbstow/Sounds/grbw_birdschirp${_n}:warble)
+endforeach()
+foreach(_n 23 24 25 26 27 28 29 30 31 32)
+  list(APPEND _garbstow_waves Art/Sprites/Area/Garbstow/Sounds/grbw_birdschirping${_n}:chime)
+endforeach()
+foreach(_entry ${_garbstow_waves})
+  string(REPLACE ":" ";" _parts ${_entry})
+  list(GET _parts 0 _file)
+  list(GET _parts 1 _source)
+  set(_wave ${CMAKE_BINARY_DIR}/bin/${_file}.wav)
+  get_filename_component(_wave_dir ${_wave} DIRECTORY)
+  add_custom_command(
+    OUTPUT ${_wave}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_wave_dir}
+    COMMAND soundgen ${CMAKE_CURRENT_SOURCE_DIR}/sounds/${_source}.txt ${_wave}
+    DEPENDS soundgen ${CMAKE_CURRENT_SOURCE_DIR}/sounds/${_source}.txt
+    COMMENT "Generating the dressing room's ${_file}.wav")
+  list(APPEND _roomart_outputs ${_wave})
+endforeach()
 
 add_custom_target(starter_roomart DEPENDS ${_roomart_outputs})
 add_dependencies(starter_content starter_roomart)

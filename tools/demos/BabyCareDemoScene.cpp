@@ -24,6 +24,7 @@
 #include "Foundation/XDownload.h"
 #include "Items/Sprite_Brus.h"
 #include "Items/Sprite_Clot_Diaper.h"
+#include "Items/Sprite_Clot_More.h"
 #include "Items/Sprite_Sudsvat_X1.h"
 #include "Items/Sprite_WCan.h"
 #include "Objects/ToySprite.h"
@@ -33,6 +34,7 @@
 #include "Platform/headless/HeadlessBackend.h"
 #include "Records/FuzloInfo.h"
 #include "World/Ledge.h"
+#include "World/Area_Garbstow.h"
 #include "World/Area_Limbo.h"
 #include "World/DownloadArea.h"
 #include "World/Oberon.h"
@@ -100,6 +102,12 @@ void AddBabyCareDemoSegments(DemoScript<BabyCareDemoScene>& script)
         if (f == 2)
             scene.ClickBalls({0, 32, 33, 34, 66, 67, 70, 106, 107});
     }));
+    script.Add(std::make_unique<CareTimedSegment>("diaper to the bin", 10, [](BabyCareDemoScene& scene, int f) {
+        if (f == 1)
+            scene.CarryDirtyDiaperToBin();
+        if (f == 4)
+            scene.DropIntoBin();
+    }));
     script.Add(std::make_unique<CareTimedSegment>("scrubbed", 10, [](BabyCareDemoScene& scene, int f) {
         if (f == 1)
             scene.Scrub(BabyCareDemoScene::Tool::Brush);
@@ -114,9 +122,11 @@ void AddBabyCareDemoSegments(DemoScript<BabyCareDemoScene>& script)
     }));
 }
 
-// Where the brush and the can lie while the player does not hold them.
+// Where the brush and the can lie while the player does not hold them, and
+// where the figure garment stands on its mannequin.
 constexpr XPoint cCareDemoBrushRest(860, 640);
 constexpr XPoint cCareDemoCanRest(940, 640);
+constexpr XPoint cCareDemoFigureGarmentAt(760, 560);
 
 int CareDemoValue(BabySprite& baby, BabyBiorhythm which)
 {
@@ -213,6 +223,17 @@ BabyCareDemoScene::BabyCareDemoScene(uint32_t seed)
     m_Can->SetPhysical(false);
     g_Oberon.AddZura(*m_Can);
     g_Oberon.MoveZuraToHere(*m_Can, -1);
+
+    // The figure garment, the Pawcap on its "Clothes" mannequin.
+    m_FigureGarment = dynamic_cast<Sprite_Clot_More*>(BabySprite::MakeGarmentItem("Pawcap"));
+    if (m_FigureGarment == nullptr)
+        throw std::runtime_error("the Pawcap module made no figure garment");
+    m_FigureGarment->InitToy(true, nullptr);
+    if (m_FigureGarment->GetFigureDescription() == nullptr)
+        throw std::runtime_error("the \"Clothes\" mannequin could not be read");
+    m_FigureGarment->SetPhysical(false);
+    g_Oberon.MoveZuraToHere(*m_FigureGarment, -1);
+    m_FigureGarment->SetDrawPoint(cCareDemoFigureGarmentAt);
 
     m_Overlay = new BabyCareDemoOverlay(*this);
     m_Overlay->PutInRoom();
@@ -314,6 +335,47 @@ void BabyCareDemoScene::ChangingTable()
     m_Table->SetSeatValues(seat, cCareDemoTableFacing, 0, eBabyGoal_ChangingTable);
     m_Baby->m_ledge = m_Table.get();
     m_Baby->NewState(eBabyState_ChangingTable);
+}
+
+DiaperGenie* BabyCareDemoScene::Bin() const
+{
+    auto* room = dynamic_cast<Area_Garbstow*>(m_Room);
+    return room != nullptr ? room->GetDiaperGenie() : nullptr;
+}
+
+// The dirty diaper taken off is picked up and held over the bin, whose lid
+// opens by itself for it.
+void BabyCareDemoScene::CarryDirtyDiaperToBin()
+{
+    DiaperGenie* bin = Bin();
+    Sprite_Clot_Diaper* dirty = nullptr;
+    for (const XTSmartPtr<ZuraSprite*>& item : m_Taken)
+        if (auto* diaper = dynamic_cast<Sprite_Clot_Diaper*>(item.Get()); diaper != nullptr && diaper->is_dirty())
+            dirty = diaper;
+    if (bin == nullptr || dirty == nullptr)
+        return;
+    const XRect drop = bin->get_drop_rect();
+    dirty->SetDrawPoint(XPoint((drop.left + drop.right) / 2, bin->GetDrawRect().bottom + 20));
+    dirty->SetDirty(true);
+    ZuraSprite::s_UserGrab = dirty;
+    bin->RunClicks();
+    m_Carried = dirty;
+}
+
+// Let go over the bin: it takes the dirty diaper, which is gone after the
+// frame, and shuts.
+void BabyCareDemoScene::DropIntoBin()
+{
+    DiaperGenie* bin = Bin();
+    ZuraSprite* diaper = m_Carried.Get();
+    ZuraSprite::s_UserGrab = nullptr;
+    if (bin == nullptr || diaper == nullptr || bin->GetDropTest(*diaper) != 2)
+        return;
+    bin->MoveZuraInside(*diaper, nullptr);
+    g_Oberon.FixShouldIBeDeleted();
+    m_Binned = m_Carried.Get() == nullptr;
+    if (m_Binned)
+        m_Last = "the dirty diaper, into the bin";
 }
 
 void BabyCareDemoScene::Fever()

@@ -7,7 +7,8 @@
 // dirty (the diaper comes off on the changing table). The scene also sets a
 // fever or a pox level (spots appear and fade, frozen under a shirt that
 // covers them: a jumper), advances a day of play (the stages in the
-// overlay), praises or scolds, scrubs the baby in the tub-stay state with
+// overlay), praises or scolds, carries the dirty diaper into the diaper
+// bin, scrubs the baby in the tub-stay state with
 // the brush or pours on its head with the watering can, and lifts it out
 // in a bubble suit. An overlay lists the baby's state; the program draws it
 // as text, the test reads it as data (its checksums carry no text).
@@ -24,6 +25,8 @@
 
 class BabySprite;
 class BabyCareDemoOverlay;
+class DiaperGenie;
+class Sprite_Clot_More;
 class DownloadArea;
 class Ledge;
 class Sprite_Brus;
@@ -85,6 +88,10 @@ public:
     // it down again).
     void Scrub(Tool tool);
     void LiftOut();
+    // The dirty diaper taken off, held over the diaper bin (which opens for
+    // it), then let go into it.
+    void CarryDirtyDiaperToBin();
+    void DropIntoBin();
     void SetText(bool on);
 
     // ---- what the test looks at ----
@@ -92,6 +99,12 @@ public:
     XStage& Stage() { return *m_Stage; }
     Sprite_Brus& Brush() { return *m_Brush; }
     Sprite_WCan& Can() { return *m_Can; }
+    // The figure garment standing on its mannequin.
+    Sprite_Clot_More& FigureGarment() { return *m_FigureGarment; }
+    // The room's diaper bin, null when its art is missing.
+    DiaperGenie* Bin() const;
+    // Whether the bin took the dirty diaper.
+    bool Binned() const { return m_Binned; }
     // The garments taken off, newest last (null once deleted).
     std::vector<ZuraSprite*> Taken() const;
     std::vector<std::string> Overlay() const;
@@ -113,6 +126,9 @@ private:
     std::vector<XTSmartPtr<ZuraSprite*>> m_Taken;
     Sprite_Brus* m_Brush = nullptr;
     Sprite_WCan* m_Can = nullptr;
+    Sprite_Clot_More* m_FigureGarment = nullptr;
+    XTSmartPtr<ZuraSprite*> m_Carried;
+    bool m_Binned = false;
     // The changing table and the tub the baby stays in, made where the baby
     // is when it is put there (no art of their own yet).
     std::unique_ptr<Ledge> m_Table;

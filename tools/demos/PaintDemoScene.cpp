@@ -9,6 +9,7 @@
 #include "DemoSeed.h"
 #include "DemoWorld.h"
 #include "PetDemoScene.h"
+#include "Characters/MouseSprite.h"
 #include "Characters/PetSprite.h"
 #include "Figure/XOrbel.h"
 #include "Foundation/CShlGlobals.h"
@@ -21,6 +22,7 @@
 #include "Items/Sprite_Cloc.h"
 #include "Items/Sprite_PBru.h"
 #include "Items/Sprite_PCan.h"
+#include "Items/PaintItems.h"
 #include "Items/Sprite_Pict.h"
 #include "Objects/CursorSprite.h"
 #include "Objects/SessionID.h"
@@ -46,16 +48,20 @@ constexpr uint32_t cSeed = 116;
 // The colour groups the brush paints, and the colours it paints them.
 constexpr int cGroupsPainted = 4;
 constexpr int cBrushColors[cGroupsPainted] = {2, 12, 17, 20};
+// The colour the mouse is painted, and where it sits.
+constexpr int cMouseColor = 6;
+constexpr XPoint cMousePoint(660, 705);
 // The script's stages, by frame.
 constexpr int cPickUpBrush = 8;
 constexpr int cPaintingEnds = 190;
-constexpr int cIntoCanEnds = 230;
-constexpr int cTakeOut = 245;
-constexpr int cPutDown = 275;
-constexpr int cCanColour = 285;
+constexpr int cMousePaintingEnds = 220;
+constexpr int cIntoCanEnds = 260;
+constexpr int cTakeOut = 275;
+constexpr int cPutDown = 305;
+constexpr int cCanColour = 315;
 constexpr int cCanColor = 12;
-constexpr int cChoosePicture = 295;
-constexpr int cRefusedPicture = 305;
+constexpr int cChoosePicture = 325;
+constexpr int cRefusedPicture = 335;
 // The pointer's steps toward its goal.
 constexpr int cPointerStep = 8;
 // Straight down the screen, in radians.
@@ -83,13 +89,22 @@ std::pair<XPoint, int> GroupPoint(PetSprite& pet, const std::vector<int>& skip)
     return {XPoint(-1, -1), -1};
 }
 
+// The mouse of the mouse demo, sitting still where it is put: its states
+// do not run, so the brush finds it where it was.
+class StillMouse : public MouseSprite {
+public:
+    // Only the script's step, which lays out its figure and rectangle.
+    void RunUpdate() override { PopScript(); }
+    void RunClicks() override {}
+};
+
 } // namespace
 
 void PaintDemoScene::PrepareProgramFolder(const fs::path& starter, const fs::path& demo, const fs::path& program)
 {
     PetDemoScene::PrepareProgramFolder(starter, demo, program);
     for (const char* relative : {"Resource/Voda/Dabpot.toy", "Resource/Voda/Dabwand.toy",
-             "Resource/Voda/Glimframe.toy", "Resource/Voda/Tickface.toy", "Art/AutoBuild"})
+             "Resource/Voda/Glimframe.toy", "Resource/Voda/Tickface.toy", "Art/AutoBuild", "FzlFiles/Mouse"})
         demoworld::CopyIntoProgramFolder(starter, relative, program);
 }
 
@@ -153,6 +168,26 @@ PaintDemoScene::PaintDemoScene(bool warnOnRefusal) : m_WarnOnRefusal(warnOnRefus
     }
     m_Dog->SetDrawPoint(PetDemoScene::cMotherPoint);
 
+    // A mouse out of its hole, sitting on the floor; its slot among the
+    // world's mice makes it a mouse (not a cockroach).
+    auto* mouse = new StillMouse;
+    if (g_MouseSprite.GetSize() < 1)
+        g_MouseSprite.SetSize(1);
+    g_MouseSprite[0] = mouse;
+    try {
+        mouse->InitMouseSprite(GetNewSessionID(200));
+    } catch (ErrorType code) {
+        g_MouseSprite[0] = nullptr;
+        delete mouse;
+        XApex::ClearError();
+        throw std::runtime_error("the mouse's files did not load (error " + std::to_string(int(code)) + ")");
+    }
+    m_Mouse = mouse;
+    g_Oberon.MoveZuraToHere(*m_Mouse, -1);
+    m_Mouse->SetDrawPoint(cMousePoint);
+    if (XOrbel* figure = m_Mouse->GetOrbel())
+        m_Log.mouseColorBefore = figure->GetBallColor(paint::cMouseBall);
+
     m_Can = dynamic_cast<Sprite_PCan*>(TakeOut(cCanModule, XPoint(760, 640)));
     m_Brush = dynamic_cast<Sprite_PBru*>(TakeOut(cBrushModule, XPoint(640, 660)));
     m_Picture = dynamic_cast<Sprite_Pict*>(TakeOut(cFrameModule, XPoint(600, 200)));
@@ -173,6 +208,8 @@ PaintDemoScene::PaintDemoScene(bool warnOnRefusal) : m_WarnOnRefusal(warnOnRefus
 
 PaintDemoScene::~PaintDemoScene()
 {
+    if (g_MouseSprite.GetSize() > 0)
+        g_MouseSprite[0] = nullptr;
     g_Oberon.KillOberon();
     Sprite_Case::ResetStatics();
     plat::ResetWallClockForTesting();
@@ -223,6 +260,13 @@ void PaintDemoScene::Script()
             m_Brush->SetColor(cBrushColors[painted]);
         }
         Toward(m_Brush->GetPaintPoint(), m_GroupPoint);
+    } else if (f < cMousePaintingEnds) {
+        // Then over the mouse, in a colour of its own.
+        if (m_Log.mousePainted)
+            return;
+        if (m_Brush->GetColor() != cMouseColor)
+            m_Brush->SetColor(cMouseColor);
+        Toward(m_Brush->GetPaintPoint(), Middle(m_Mouse->GetDrawRect()));
     } else if (f < cIntoCanEnds) {
         // Over the can's opening, and let go there.
         const XRect opening = m_Can->GetOpening();
@@ -273,6 +317,13 @@ void PaintDemoScene::Step()
         hand->SetDrawPointForSpriteOnly(m_Pointer);
     demoworld::RunFrame();
     ++shl.m_frameTick;
+    // A painting over the mouse gives its ball 9's group the colour.
+    if (!m_Log.mousePainted && m_Brush->GetPaintCountdown() > countdown &&
+        xrect::Inside(m_Brush->GetPaintPoint(), m_Mouse->GetDrawRect())) {
+        if (XOrbel* figure = m_Mouse->GetOrbel())
+            m_Log.mouseColorAfter = figure->GetBallColor(paint::cMouseBall);
+        m_Log.mousePainted = true;
+    }
     // A painting starts the brush's countdown afresh: the group under its
     // point took the colour.
     if (m_Group >= 0 && m_Brush->GetPaintCountdown() > countdown) {

@@ -3,7 +3,9 @@
 // PetDemoScene.h) with a dog of the demo breed, the paint can and brush of
 // the playroom's toy closet and the attic's picture frame and wall clock,
 // played by a scripted pointer. The brush, picked up, is drawn across the
-// dog and paints it colour group by colour group (a new colour for each);
+// dog and paints it colour group by colour group (a new colour for each),
+// then over a mouse of the mouse demo, sitting still, whose ball 9's group
+// takes the colour;
 // it is let go over the can's opening and goes in, then taken out again;
 // the can takes a colour as its menu's command gives it; the frame hangs
 // on the wall and is given a chosen picture, then a 24-bit file it refuses
@@ -19,6 +21,7 @@
 
 #include "Foundation/XTRect.h"
 
+class MouseSprite;
 class PetSprite;
 class Sprite_Cloc;
 class Sprite_PBru;
@@ -36,6 +39,10 @@ struct PaintDemoLog {
     // each took.
     std::vector<int> paintedGroups;
     std::vector<int> paintedColors;
+    // The mouse painted, and its ball 9's colour before and after.
+    bool mousePainted = false;
+    int mouseColorBefore = -1;
+    int mouseColorAfter = -1;
     bool brushWentIntoCan = false;
     bool brushTakenOut = false;
     int canColor = -1;
@@ -50,7 +57,7 @@ public:
     // The wall clock's fixed time: 10:10 (UTC) on 14 November 2023.
     static constexpr int64_t cClockTime = 1'699'956'600;
     // The frames the script lasts.
-    static constexpr int cScriptFrames = 330;
+    static constexpr int cScriptFrames = 360;
 
     // Fills `program` as the pet demo's scene does, with the decorating
     // items' modules and the frames' default pictures beside them, and the
@@ -89,6 +96,7 @@ private:
     std::unique_ptr<XDrawPort> m_Screen;
     std::unique_ptr<XStage> m_Stage;
     PetSprite* m_Dog = nullptr;
+    MouseSprite* m_Mouse = nullptr;
     Sprite_PBru* m_Brush = nullptr;
     Sprite_PCan* m_Can = nullptr;
     Sprite_Pict* m_Picture = nullptr;

@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include "Baby/BabySprite.h"
+#include "Characters/CharacterSprite.h"
 #include "Characters/PetSprite.h"
 #include "Figure/Clothing.h"
 #include "Figure/Linez.h"
+#include "Foundation/LoadInfo.h"
 #include "Foundation/PathUtil.h"
 #include "Foundation/XApex.h"
 #include "Objects/BannerSprite.h"
@@ -19,10 +21,12 @@
 
 namespace {
 
+constexpr EventName cClothedEvent = EventName(15);
 constexpr const char* cClothingTextFormat = "%s%s\\%s%s";
 constexpr const char* cClothingFolder = "\\Art\\Sprites\\Voda\\";
 constexpr const char* cClothingExtension = ".clz";
 constexpr size_t cClothingPathSize = 512;
+constexpr unsigned cTagSize = 256;
 
 void DeletePieces(zqvector<ClothingInfo*>& list)
 {
@@ -104,6 +108,22 @@ void Clot::InitClot(const char* tag, const char* dllName, const char* itemName, 
     ReadList(m_DogClothing, path, dllName, cDogSpecies, libraries);
     ReadList(m_CatClothing, path, dllName, cCatSpecies, libraries);
     ReadList(m_BabyClothing, path, dllName, cBabySpecies, libraries);
+}
+
+void Clot::InitClotOf(const ZuraSprite& item)
+{
+    // Without a list the instance list is the program's null instance.
+    char tag[cTagSize] = {};
+    item.GetResourceTag(tag, sizeof tag);
+    InitClot(tag, item.GetLoadInfo().itsDLLName, item.GetLoadInfo().itsName, item.GetLibraryList());
+}
+
+void Clot::FinishDressing(ZuraSprite& item)
+{
+    if (auto* wearer = dynamic_cast<CharacterSprite*>(GetWearer()))
+        wearer->PushEvent(cClothedEvent, g_EmptySprite, g_EmptySprite);
+    item.PlayFoleySound(1, -1);
+    item.SetShouldIBeDeleted(true);
 }
 
 bool Clot::DropOnChrz(const XPoint& point)

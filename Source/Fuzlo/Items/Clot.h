@@ -62,6 +62,12 @@ public:
     ZuraSprite* GetWearer() const { return m_Wearer.Get(); }
     const char* GetItemName() const { return m_ItemName; }
     void ClearClothingLists();
+    // The item's tag (string 1002 of its first module, or of the program's
+    // when it has no list) and InitClot with the item's load information.
+    void InitClotOf(const ZuraSprite& item);
+    // After a successful dressing: event 15 to the wearer alone, the drop
+    // foley, and the item deleted after the frame.
+    void FinishDressing(ZuraSprite& item);
 
     // ---- members, in order ----
 

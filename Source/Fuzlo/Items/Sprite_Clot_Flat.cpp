@@ -6,12 +6,6 @@
 #include "Graphics/Filmstrip.h"
 #include "World/Oberon.h"
 
-namespace {
-
-constexpr EventName cClothedEvent = EventName(15);
-
-} // namespace
-
 Sprite_Clot_Flat::Sprite_Clot_Flat()
 {
     SetCaseable(false);
@@ -26,29 +20,13 @@ void Sprite_Clot_Flat::PlayFoleySound(EFoleySound kind, EFlavor flavor)
     ZuraSprite::PlayFoleySound(kind, flavor);
 }
 
-void Sprite_Clot_Flat::FinishDressing()
-{
-    if (auto* wearer = dynamic_cast<CharacterSprite*>(GetWearer()))
-        wearer->PushEvent(cClothedEvent, g_EmptySprite, g_EmptySprite);
-    PlayFoleySound(cDropFoley, -1);
-    SetShouldIBeDeleted(true);
-}
-
 void Sprite_Clot_Flat::RunClicksDropped(const char* dropped, const char* resting)
 {
     if (DropOnChrz(GetDrawPoint())) {
-        FinishDressing();
+        FinishDressing(*this);
         return;
     }
     ToySprite::RunClicksDropped(dropped, resting);
-}
-
-void Sprite_Clot_Flat::InitClothing()
-{
-    // Without a list the instance list is the program's null instance.
-    char tag[cNameSize] = {};
-    GetResourceTag(tag, sizeof tag);
-    InitClot(tag, GetLoadInfo().itsDLLName, GetLoadInfo().itsName, GetLibraryList());
 }
 
 void Sprite_Clot_Flat::InitToy(bool fresh, Host* host)
@@ -56,7 +34,7 @@ void Sprite_Clot_Flat::InitToy(bool fresh, Host* host)
     ToySprite::InitToy(fresh, host);
     SetAdjValue(eAdjType, cClothingType);
     SetAdjValue(eAdjDensity, cClothingDensity);
-    InitClothing();
+    InitClotOf(*this);
     if (GetUserGrab() == nullptr && DefaultGroupsApply()) {
         Filmstrip* strip = GetFilmstrip();
         strip->Reset(true);

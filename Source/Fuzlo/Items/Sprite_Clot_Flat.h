@@ -30,10 +30,4 @@ public:
     void InitToy(bool fresh, Host* host) override;
     XPoint GetHoldMagic() const override { return Clot::GetHoldMagic(); }
 
-protected:
-    // The tag, read as string 1002 of the item's first module (or of the
-    // program's when it has no list), and the clothing text it names.
-    void InitClothing();
-    // After a successful dressing: the wearer told, the foley, deletion.
-    void FinishDressing();
 };

@@ -15,6 +15,7 @@
 //   CUBBIT_TOY_MODULE_ENTRIES(ItemClass, "Sprite_Name", entries, version)
 
 #include <cstdint>
+#include <cstring>
 
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/LoadInfo.h"
@@ -70,6 +71,67 @@ inline Filmstrip* AwayStrip(const LoadInfo* info, XLibraryList* list, uint32_t /
     return XDownload::GetFilmstripFromDLL(className, list);
 }
 
+// A package's class table: the class names of item indexes 0 to 4, "XDownload"
+// for an index without an item class of its own, then the version word. Each
+// module writes its own literal table (CUBBIT_CLASS_TABLE); its GetSprite
+// makes the class of entry i, and its GetFilmstrip asks for the away strip
+// named after entry i.
+struct PackageClassTable {
+    const char* m_Names[cItemTableEntries];
+    uint32_t m_Version;
+
+    const char* operator[](uint32_t index) const { return m_Names[index]; }
+};
+
+constexpr const char* cBareEntry = "XDownload";
+
+inline bool IsBareEntry(const char* name)
+{
+    return name == nullptr || std::strcmp(name, cBareEntry) == 0;
+}
+
+// The object of an index: the module's item class for a named entry, a bare
+// XDownload for an "XDownload" entry, nothing above 4 (taken unsigned, so -1
+// too), when the list then stays with the caller. The object owns the list.
+template <class Item>
+XDownload* MakeByTable(const PackageClassTable& table, const LoadInfo* info, XLibraryList* list)
+{
+    if (info == nullptr)
+        return nullptr;
+    const auto index = static_cast<uint32_t>(info->itsItemIndex);
+    if (index >= cItemTableEntries)
+        return nullptr;
+    XDownload* object = IsBareEntry(table[index]) ? new XDownload : static_cast<XDownload*>(new Item);
+    // An object whose files are damaged is not left half made.
+    try {
+        object->InitDownload(*info, list);
+    } catch (...) {
+        delete object;
+        throw;
+    }
+    return object;
+}
+
+// The away strip of an index: "\Art\Sprites\Voda\<name>\<name>_Away.flm"
+// of entry i's class without its "Sprite_". Only item classes have one: for
+// any other entry (a bare "XDownload", a room) the list dies here and the
+// answer is null, as the strip reader would give. Above 4 the list stays
+// with the caller.
+inline Filmstrip* TableFilmstrip(const PackageClassTable& table, const LoadInfo* info, XLibraryList* list)
+{
+    if (info == nullptr)
+        return nullptr;
+    const auto index = static_cast<uint32_t>(info->itsItemIndex);
+    if (index >= cItemTableEntries)
+        return nullptr;
+    const char* name = table[index];
+    if (IsBareEntry(name) || std::strncmp(name, "Sprite_", 7) != 0) {
+        delete list;
+        return nullptr;
+    }
+    return XDownload::GetFilmstripFromDLL(name, list);
+}
+
 // The item classes' entries: a five-entry name table (the class, then four
 // bare download objects). Index 0 makes the class, 1 to 4 a bare
 // XDownload, anything else (taken unsigned) nothing; a null result leaves
@@ -110,18 +172,32 @@ inline Filmstrip* TableAwayStrip(const LoadInfo* info, XLibraryList* list, const
         return moduleentries::ListItems(catalogue, type, dllName, list);                                             \
     }
 
-#define CUBBIT_TOY_MODULE_ENTRIES(ItemClass, className, entries, version)                                        \
-    CUBBIT_MODULE_VERSION_AND_LOAD_INFO(version)                                                                 \
+// The name of a class given as a macro argument (itself expanded first).
+#define CUBBIT_MODULE_CLASS_NAME(ItemClass) #ItemClass
+
+// A module's class table c_ClassName: its item class at index 0, "XDownload"
+// for the other four entries, then the version word.
+#define CUBBIT_CLASS_TABLE(version, className)                                                                  \
+    static constexpr moduleentries::PackageClassTable c_ClassName = {                                            \
+        {(className), "XDownload", "XDownload", "XDownload", "XDownload"}, (version)}
+
+// The "GetSprite" and "GetFilmstrip" of a module with a class table.
+#define CUBBIT_TABLE_SPRITE_AND_FILMSTRIP(ItemClass)                                                             \
     extern "C" __attribute__((visibility("default"))) XDownload* GetSprite(const LoadInfo* info,                 \
                                                                            XLibraryList* list)                   \
     {                                                                                                            \
-        return moduleentries::MakeItem<ItemClass>(info, list, (entries));                                            \
+        return moduleentries::MakeByTable<ItemClass>(c_ClassName, info, list);                                   \
     }                                                                                                            \
     extern "C" __attribute__((visibility("default"))) Filmstrip* GetFilmstrip(const LoadInfo* info,              \
                                                                               XLibraryList* list)                \
     {                                                                                                            \
-        return moduleentries::AwayStrip(info, list, (entries), (className));                                         \
+        return moduleentries::TableFilmstrip(c_ClassName, info, list);                                           \
     }
+
+#define CUBBIT_TOY_MODULE_ENTRIES(ItemClass, className, entries, version)                                        \
+    CUBBIT_CLASS_TABLE(version, className);                                                                      \
+    CUBBIT_MODULE_VERSION_AND_LOAD_INFO(c_ClassName.m_Version)                                                   \
+    CUBBIT_TABLE_SPRITE_AND_FILMSTRIP(ItemClass)
 
 // The three entries of an item class, their names begun with `prefix`
 // (empty for a module's plain names). The arguments after the class go to
@@ -149,11 +225,9 @@ inline Filmstrip* TableAwayStrip(const LoadInfo* info, XLibraryList* list, const
 // own source file: CUBBIT_ITEM_ENTRIES(ItemClass[, constructor arguments]).
 #define CUBBIT_ITEM_ENTRIES(ItemClass, ...) CUBBIT_ITEM_ENTRY_BODIES(ItemClass##_, ItemClass, __VA_ARGS__)
 
-// A module built from an item class: its version and the same three bodies
-// under the plain names.
-#define CUBBIT_ITEM_MODULE_ENTRIES(version, ItemClass, ...)                                                      \
-    extern "C" __attribute__((visibility("default"))) uint32_t GetDLLVersion()                                   \
-    {                                                                                                            \
-        return (version);                                                                                        \
-    }                                                                                                            \
-    CUBBIT_ITEM_ENTRY_BODIES(, ItemClass, __VA_ARGS__)
+// A module built from an item class: its class table, version and the
+// three entries under the plain names.
+#define CUBBIT_ITEM_MODULE_ENTRIES(version, ItemClass)                                                           \
+    CUBBIT_CLASS_TABLE(version, CUBBIT_MODULE_CLASS_NAME(ItemClass));                                            \
+    CUBBIT_MODULE_VERSION_AND_LOAD_INFO(c_ClassName.m_Version)                                                   \
+    CUBBIT_TABLE_SPRITE_AND_FILMSTRIP(ItemClass)

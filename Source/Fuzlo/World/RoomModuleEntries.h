@@ -28,48 +28,12 @@
 
 namespace roommodule {
 
-constexpr uint32_t cEntries = 5;
 constexpr uint32_t cVersion = 0x11000000;
-
-template <class Room>
-XDownload* MakeRoomItem(const LoadInfo* info, XLibraryList* list)
-{
-    if (info == nullptr)
-        return nullptr;
-    const auto index = static_cast<uint32_t>(info->itsItemIndex);
-    if (index >= cEntries)
-        return nullptr;
-    XDownload* object = index == 0 ? static_cast<XDownload*>(new Room) : new XDownload;
-    // An object whose files are damaged is not left half made: deleting a
-    // room also empties the world's pointers to it.
-    try {
-        object->InitDownload(*info, list);
-    } catch (...) {
-        delete object;
-        throw;
-    }
-    return object;
-}
-
-inline Filmstrip* RoomStrip(const LoadInfo* info, XLibraryList* list)
-{
-    if (info == nullptr || static_cast<uint32_t>(info->itsItemIndex) >= cEntries)
-        return nullptr;
-    delete list;
-    return nullptr;
-}
 
 } // namespace roommodule
 
+// The room's class table: the room, then four "XDownload" entries.
 #define CUBBIT_ROOM_MODULE_ENTRIES(RoomClass)                                                                   \
-    CUBBIT_MODULE_VERSION_AND_LOAD_INFO(roommodule::cVersion)                                                  \
-    extern "C" __attribute__((visibility("default"))) XDownload* GetSprite(const LoadInfo* info,               \
-                                                                           XLibraryList* list)                 \
-    {                                                                                                          \
-        return roommodule::MakeRoomItem<RoomClass>(info, list);                                                \
-    }                                                                                                          \
-    extern "C" __attribute__((visibility("default"))) Filmstrip* GetFilmstrip(const LoadInfo* info,            \
-                                                                              XLibraryList* list)              \
-    {                                                                                                          \
-        return roommodule::RoomStrip(info, list);                                                               \
-    }
+    CUBBIT_CLASS_TABLE(roommodule::cVersion, CUBBIT_MODULE_CLASS_NAME(RoomClass));                             \
+    CUBBIT_MODULE_VERSION_AND_LOAD_INFO(c_ClassName.m_Version)                                                 \
+    CUBBIT_TABLE_SPRITE_AND_FILMSTRIP(RoomClass)

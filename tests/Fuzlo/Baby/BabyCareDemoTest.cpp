@@ -20,6 +20,9 @@
 #include "Foundation/XLibraryList.h"
 #include "Graphics/XStage.h"
 #include "Items/Sprite_Clot_Diaper.h"
+#include "Items/Sprite_Clot_More.h"
+#include "Figure/Linez.h"
+#include "World/Area_Garbstow.h"
 #include "Platform/System/Clock.h"
 #include "Records/FuzloInfo.h"
 #include "Characters/GoalManager.h"
@@ -131,7 +134,7 @@ TEST_F(BabyCareDemoTest, ClicksUndressTheBabyAndTheCareKeysActOnIt)
     RunUntil(scene, "dirty diaper off");
     EXPECT_EQ(baby.m_disciplineCount, 3);
     EXPECT_EQ(baby.m_rewardCount, 1);
-    RunUntil(scene, "scrubbed");
+    RunUntil(scene, "diaper to the bin");
     EXPECT_TRUE(Wears(baby, eClothType_Diaper)) << "a bare bottom gets the house diaper";
     ASSERT_EQ(scene.Taken().size(), 4u);
     auto* diaper = dynamic_cast<Sprite_Clot_Diaper*>(scene.Taken().back());
@@ -139,6 +142,23 @@ TEST_F(BabyCareDemoTest, ClicksUndressTheBabyAndTheCareKeysActOnIt)
     EXPECT_TRUE(diaper->is_dirty()) << "the dirty diaper comes off dirty";
     for (ZuraSprite* item : scene.Taken())
         EXPECT_NE(item, nullptr);
+    // Carried over the bin it opens the lid; let go, it is gone and the lid
+    // shuts.
+    DiaperGenie* bin = scene.Bin();
+    ASSERT_NE(bin, nullptr);
+    EXPECT_EQ(bin->GetState(), e_bi_state_zura_default);
+    for (int frame = 0; frame < 2; ++frame) {
+        scene.Step();
+        ASSERT_TRUE(scene.ShowFrame());
+    }
+    EXPECT_EQ(bin->GetState(), e_bi_state_zura_non_default) << "opened under the dirty diaper";
+    RunUntil(scene, "scrubbed");
+    EXPECT_TRUE(scene.Binned());
+    EXPECT_EQ(scene.Taken().back(), nullptr) << "the bin took the diaper";
+    EXPECT_EQ(bin->GetState(), e_bi_state_zura_default);
+    // The figure garment stands on its mannequin, wearing its dog piece.
+    ASSERT_NE(scene.FigureGarment().GetFigureDescription(), nullptr);
+    EXPECT_TRUE(scene.FigureGarment().GetFigureDescription()->GetClothing()->IsBeingWorn(eClothType_Hat, false));
 
     // The brush, then the can: the tub-stay state counts the scrubbing.
     scene.Step();

@@ -10,6 +10,8 @@
 #include "Foundation/XDownload.h"
 #include "Graphics/Filmstrip.h"
 #include "Items/Sprite_Clot_Diaper.h"
+#include "Items/Sprite_Clot_More.h"
+#include "Figure/Linez.h"
 #include "World/Area_Garbstow.h"
 #include "World/RoomClosets.h"
 
@@ -342,6 +344,58 @@ TEST_F(BabyDressingTest, ADiaperSetsItsAdjectivesOnlyWhenNewAndItsEntriesAnswerB
             delete list;
         delete made;
     }
+}
+
+TEST_F(BabyDressingTest, AFigureGarmentWearsItsDogPieceOnTheMannequinAndDressesLikeAFlatOne)
+{
+    // The mannequin's figure in the sandbox, then the Pawcap package.
+    const std::filesystem::path mannequin = m_Sandbox.Program() / "FzlFiles" / "Clothes";
+    std::filesystem::create_directories(mannequin);
+    std::filesystem::copy(std::filesystem::path(CUBBIT_STARTER_CONTENT_DIR) / "FzlFiles" / "Clothes", mannequin,
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    Install("Clothes", "Pawcap.clo");
+    BabySprite* baby = RoomBaby();
+    auto* cap = dynamic_cast<Sprite_Clot_More*>(BabySprite::MakeGarmentItem("Pawcap"));
+    ASSERT_NE(cap, nullptr);
+    cap->InitToy(true, nullptr);
+    g_Oberon.MoveZuraToHere(*cap, -1);
+    EXPECT_TRUE(cap->GetIsClot());
+    EXPECT_FALSE(cap->GetCaseable());
+    EXPECT_FALSE(cap->GetSaveable());
+    EXPECT_FALSE(cap->GetPhotable());
+    ASSERT_GT(cap->GetDogClothing().GetSize(), 0);
+    ASSERT_NE(cap->GetFigureDescription(), nullptr) << "the mannequin loads";
+    ASSERT_NE(cap->GetFigureDescription()->GetClothing(), nullptr);
+    EXPECT_TRUE(cap->GetFigureDescription()->GetClothing()->IsBeingWorn(eClothType_Hat, false))
+        << "the mannequin wears the dog piece";
+    int ball = -1;
+    int offset = -1;
+    cap->GetFreeBallToAttachTo(E3DToyAttach(2), 7, &ball, &offset);
+    EXPECT_EQ(ball, 0);
+    EXPECT_EQ(offset, 0);
+
+    // Dropped where nobody stands it falls as a figure toy; on the baby it
+    // goes on and leaves.
+    cap->SetDrawPoint(XPoint(700, 420));
+    cap->RunClicksDropped(nullptr, nullptr);
+    EXPECT_FALSE(cap->GetShouldIBeDeleted());
+    baby->m_eventList.Clear();
+    cap->SetDrawPoint(baby->GetDrawPoint());
+    cap->RunClicksDropped(nullptr, nullptr);
+    EXPECT_TRUE(cap->GetShouldIBeDeleted());
+    EXPECT_TRUE(Wears(baby, eClothType_Hat));
+    EXPECT_EQ(Events(baby, 15), 1);
+    delete cap;
+
+    // Without the mannequin's files the item stands bare and still dresses.
+    std::filesystem::remove_all(mannequin);
+    auto* bare = dynamic_cast<Sprite_Clot_More*>(BabySprite::MakeGarmentItem("Pawcap"));
+    ASSERT_NE(bare, nullptr);
+    bare->InitToy(true, nullptr);
+    EXPECT_EQ(bare->GetFigureDescription(), nullptr);
+    EXPECT_GT(bare->GetBabyClothing().GetSize(), 0);
+    delete bare;
+    delete baby;
 }
 
 TEST_F(BabyDressingTest, TheDressingRoomBuildsAndTakesDownItsFurnitureWithArtMissing)

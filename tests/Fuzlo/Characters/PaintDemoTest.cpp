@@ -1,6 +1,6 @@
 // The paint demo run with the headless backend on the pet demo's plug-ins:
 // the held brush paints the dog's colour groups one by one in the colours
-// it is given, goes into the can and is taken out again, the can takes its
+// it is given, then the mouse's ball 9 group, goes into the can and is taken out again, the can takes its
 // colour, the frame hangs and shows the chosen picture and keeps it when
 // the 24-bit file is refused (with the warning), the clock hangs at its
 // fixed time; two runs draw the same frames by their 8-bit checksums.
@@ -54,12 +54,14 @@ protected:
     int m_Runs = 0;
 };
 
-TEST_F(PaintDemoTest, TheBrushPaintsTheDogGoesIntoTheCanAndTheFrameKeepsItsPictureOverARefusedFile)
+TEST_F(PaintDemoTest, TheBrushPaintsTheDogAndTheMouseGoesIntoTheCanAndTheFrameKeepsItsPictureOverARefusedFile)
 {
     std::vector<uint32_t> sums;
     const PaintDemoLog log = Run(sums);
     ASSERT_EQ(log.paintedGroups.size(), 4u) << "four groups painted";
     EXPECT_EQ(log.paintedColors, (std::vector<int>{2, 12, 17, 20}));
+    EXPECT_TRUE(log.mousePainted) << "the brush reaches the mouse";
+    EXPECT_NE(log.mouseColorAfter, log.mouseColorBefore) << "its ball 9's group took the colour";
     EXPECT_TRUE(log.brushWentIntoCan);
     EXPECT_TRUE(log.brushTakenOut);
     EXPECT_EQ(log.canColor, 12);

@@ -19,16 +19,20 @@
 #include "ModulePackEdit.h"
 #include "filmstrip/FilmstripWriter.h"
 
+#include "Foundation/CShlGlobals.h"
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/PathUtil.h"
 #include "Foundation/XDownload.h"
 #include "Foundation/XLibraryList.h"
+#include "Foundation/XMemory.h"
+#include "Foundation/XApex.h"
 #include "Graphics/Filmstrip.h"
 #include "Objects/SessionID.h"
 #include "Objects/ToySprite.h"
 #include "Platform/Files/Module.h"
 #include "Platform/Files/ResourcePack.h"
 #include "World/Area_Attic.h"
+#include "World/Area_Garbstow.h"
 #include "World/Area_Nursery.h"
 #include "World/Area_Playroom.h"
 #include "World/Ledge.h"
@@ -68,7 +72,7 @@ protected:
         GrabTest::SetUp();
         g_ShlGlobals->SetShlRect(XRect(0, 0, 1024, 768));
         const fs::path program = m_Sandbox.Program();
-        for (const char* room : {"Playroom", "Nursery", "Attic"}) {
+        for (const char* room : {"Playroom", "Nursery", "Attic", "Garbstow"}) {
             fs::create_directories(program / "Art" / "Sprites" / "Area" / room);
             fs::copy(cRoomsStarter / "Art" / "Sprites" / "Area" / room, program / "Art" / "Sprites" / "Area" / room,
                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
@@ -608,6 +612,124 @@ TEST_F(BuiltInRoomsTest, TheAtticsClosetButtonsPageItsRows)
 
 // ---- damaged art ----
 
+// ---- the dressing room ----
+
+TEST_F(BuiltInRoomsTest, TheDressingRoomHasItsTableLedgeAndRegions)
+{
+    auto* room = MakeRoom<Area_Garbstow>("Garbstow");
+    zqvector<XTSmartPtr<Ledge*>> ledges;
+    room->GetLedgeList(ledges, false, true);
+    zqvector<XTSmartPtr<Ledge*>> seats;
+    room->GetTableCouchList(seats);
+    ASSERT_EQ(ledges.GetSize(), 1);
+    ASSERT_EQ(seats.GetSize(), 1);
+    struct Row {
+        const Ledge* ledge;
+        XRect bounds;
+        bool lean;
+        bool pets;
+        XPoint point;
+        int first;
+        int second;
+        int goal;
+    } rows[] = {
+        {seats[0].Get(), XRect(0, 0, 265, 235), false, true, XPoint(80, 187), 60, 431, 3},
+        {ledges[0].Get(), XRect(56, 203, 218, 223), true, false, XPoint(), 0, 0, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.bounds.left);
+        EXPECT_EQ(r.ledge->GetBounds(), r.bounds);
+        EXPECT_EQ(r.ledge->GetLean(), r.lean);
+        EXPECT_EQ(r.ledge->GetPetsAllowed(), r.pets);
+        EXPECT_EQ(r.ledge->GetSeatPoint(), r.point);
+        EXPECT_EQ(r.ledge->GetSeatFirst(), r.first);
+        EXPECT_EQ(r.ledge->GetSeatSecond(), r.second);
+        EXPECT_EQ(r.ledge->GetSeatGoal(), r.goal);
+    }
+    // Region 11's second rectangle is given upside down and kept in order;
+    // overlapping rectangles merge (regions 11 and 3).
+    struct Region {
+        int adj;
+        XRect bounds;
+        XPoint inside;
+        XPoint outside;
+    } regions[] = {
+        {10, XRect(0, 0, 996, 344), XPoint(950, 300), XPoint(500, 100)},
+        {11, XRect(22, 444, 996, 867), XPoint(300, 800), XPoint(10, 500)},
+        {3, XRect(786, 0, 925, 327), XPoint(850, 300), XPoint(780, 100)},
+    };
+    for (const Region& r : regions) {
+        SCOPED_TRACE(r.adj);
+        const XRegion& region = room->GetAdjRegion(EAreaAdj(r.adj));
+        EXPECT_EQ(region.GetBounds(), r.bounds);
+        EXPECT_TRUE(region.Contains(r.inside));
+        EXPECT_FALSE(region.Contains(r.outside));
+    }
+}
+
+TEST_F(BuiltInRoomsTest, TheDressingRoomFillsThreeToysUpToAThousandPixelsWideAndFourBeyond)
+{
+    InstallFillToys({"Combrell", "Rag", "Quackling", "Towel"});
+    g_ShlGlobals->SetShlRect(XRect(0, 0, 1000, 768));
+    EXPECT_EQ(Toys(*MakeRoom<Area_Garbstow>("Garbstow")),
+        (std::vector<PlacedToy>{{"Combrell", XPoint(639, 391)}, {"Rag", XPoint(601, 432)},
+            {"Quackling", XPoint(575, 390)}}));
+    g_ShlGlobals->SetShlRect(XRect(0, 0, 1001, 681));
+    EXPECT_EQ(Toys(*MakeRoom<Area_Garbstow>("Garbstow Two")),
+        (std::vector<PlacedToy>{{"Combrell", XPoint(705, 580)}, {"Rag", XPoint(340, 626)},
+            {"Quackling", XPoint(657, 619)}, {"Towel", XPoint(735, 620)}}));
+}
+
+TEST_F(BuiltInRoomsTest, TheMirrorShowsTheStripToItsLeftMirroredInsideItsGlass)
+{
+    auto* made = new Mirror("EntireArea");
+    Mirror& mirror = *made;
+    mirror.Init(GetNewSessionID(1000), nullptr, Area_Garbstow::cMirrorFilm);
+    const XRect at = mirror.GetDrawRect();
+    ASSERT_EQ(at, XRect(936, 66, 1006, 371));
+    ASSERT_NE(mirror.GetReflectPort(), nullptr);
+    EXPECT_EQ(mirror.GetAdjValue(eAdjReflective), 100);
+    const int w = at.right - at.left;
+    const int h = at.bottom - at.top;
+    const XRect screenRect(0, 0, 1024, 768);
+    XDrawPort screen;
+    screen.XInitPort(&screenRect, 8, false, true, false);
+    const auto pattern = [](int x, int y) { return (x * 7 + y * 3) % 180 + 20; };
+    // Ports are bottom-up: the first row in memory is the lowest.
+    const auto row = [&](int y) { return screen.GetBits() + (767 - y) * screen.GetRowBytes(); };
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x)
+            row(y)[x] = static_cast<uint8_t>(pattern(x, y));
+    // The first draw places the reflection; the next shows what it holds.
+    mirror.Draw(&at, &at, &screen, eStackDraw_Normal);
+    XDrawPort* port = nullptr;
+    XRect rect;
+    mirror.GetReflectInfo(port, rect);
+    ASSERT_EQ(rect, XRect(936 - 215, 66, 1006 - 215, 371));
+    // What the screen shows there (the world's frame copies it; its test
+    // is the frame's own).
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            port->GetBits()[(h - 1 - y) * port->GetRowBytes() + x] = static_cast<uint8_t>(pattern(rect.left + x, rect.top + y));
+    mirror.Draw(&at, &at, &screen, eStackDraw_Normal);
+    const auto pixel = [&](int x, int y) { return int(row(y)[x]); };
+    // Inside the glass the strip to the left, each row read right to left;
+    // the frame stays gilt.
+    uint8_t sum = 0;
+    uint8_t wanted = 0;
+    for (int y = 72; y < 365; ++y) {
+        for (int x = 942; x < 1000; ++x) {
+            sum = uint8_t(sum + pixel(x, y));
+            wanted = uint8_t(wanted + pattern(936 - 215 + (w - 1 - (x - 936)), y));
+        }
+    }
+    EXPECT_EQ(sum, wanted);
+    EXPECT_EQ(pixel(950, 100), pattern(936 - 215 + (w - 1 - 14), 100));
+    EXPECT_EQ(pixel(937, 200), 56) << "the frame";
+    EXPECT_EQ(pixel(930, 200), pattern(930, 200)) << "outside the mirror";
+    delete made;
+}
+
 TEST_F(BuiltInRoomsTest, MissingOrEmptyArtLeavesRoomsThatComeAndGoWithoutTheirPictures)
 {
     const fs::path area = m_Sandbox.Program() / "Art" / "Sprites" / "Area";
@@ -665,7 +787,7 @@ protected:
         BuiltInRoomsTest::SetUp();
         const fs::path dir = m_Sandbox.Program() / "Resource" / "Area";
         fs::create_directories(dir);
-        for (const char* room : {"Nursery.env", "Attic.env", "Playroom.env"})
+        for (const char* room : {"Nursery.env", "Attic.env", "Playroom.env", "Garbstow.env"})
             fs::copy_file(cRoomsStarter / "Resource" / "Area" / room, dir / room);
         DownloadInfo::LoadAll();
     }
@@ -676,7 +798,7 @@ TEST_F(RoomModulesTest, EachModuleMakesItsRoomBareObjectsOrNothingByIndexAndTheR
     struct Room {
         const char* file;
         int16_t classID;
-    } rooms[] = {{"Nursery.env", 5005}, {"Attic.env", 5000}, {"Playroom.env", 5001}};
+    } rooms[] = {{"Nursery.env", 5005}, {"Attic.env", 5000}, {"Playroom.env", 5001}, {"Garbstow.env", 5002}};
     for (const Room& r : rooms) {
         SCOPED_TRACE(r.file);
         const std::string path = std::string("\\Resource\\Area\\") + r.file;
@@ -729,6 +851,68 @@ TEST_F(RoomModulesTest, EachModuleMakesItsRoomBareObjectsOrNothingByIndexAndTheR
                 delete given;
         }
         plat::ReleaseModule(module);
+    }
+}
+
+// Every module holds its own build of the classes it makes: two modules
+// with an item class of one name each run their own code.
+TEST_F(RoomModulesTest, TwoModulesWithAClassOfOneNameEachRunTheirOwn)
+{
+    std::vector<std::string> files;
+    for (const char* toy : {"Tumblecube", "Leafbook"}) {
+        const std::string path = std::string("\\Resource\\Voda\\") + toy + ".toy";
+        ToySprite* made = XDownload::NewVoda(path.c_str(), 0);
+        ASSERT_NE(made, nullptr) << toy;
+        Dl_info where{};
+        ASSERT_NE(dladdr(*reinterpret_cast<void* const*>(made), &where), 0);
+        files.push_back(where.dli_fname);
+        EXPECT_NE(files.back().find(std::string(toy) + ".toy"), std::string::npos) << files.back();
+        delete made;
+    }
+    EXPECT_NE(files[0], files[1]);
+}
+
+// A module's files are its resources by base name, of the type of their
+// extension, whatever the case and the folders of the path.
+TEST_F(RoomModulesTest, ModuleResourcesAreFoundByBaseNameInAnyCaseWhateverTheFolder)
+{
+    const fs::path program = m_Sandbox.Program();
+    fs::copy_file(cRoomsStarter / "Resource" / "Voda" / "Bouncestar.toy", program / "Resource" / "Voda" / "Bouncestar.toy");
+    fs::create_directories(program / "Resource" / "Clothes");
+    fs::copy_file(cRoomsStarter / "Resource" / "Clothes" / "Wavetrunk.clo", program / "Resource" / "Clothes" / "Wavetrunk.clo");
+    struct Case {
+        const char* module;
+        const char* path;
+        bool found;
+    } cases[] = {
+        {"\\Resource\\Voda\\Bouncestar.toy", "\\Art\\Sprites\\Voda\\Ball_S1\\ball_s1.FLM", true},
+        {"\\Resource\\Voda\\Bouncestar.toy", "\\Elsewhere\\BALL_S1.flh", true},
+        {"\\Resource\\Voda\\Bouncestar.toy", "\\Art\\Sprites\\Voda\\Ball_S1\\Ball_s1_AWAY.Flm", true},
+        {"\\Resource\\Voda\\Bouncestar.toy", "\\Art\\Sprites\\Voda\\Ball_S1\\SOUNDS_BALL_S1.txt", true},
+        {"\\Resource\\Voda\\Bouncestar.toy", "bevent_ball_s1.TXT", true},
+        {"\\Resource\\Voda\\Bouncestar.toy", "\\Voice\\voicerec_Ball_S1.txt", true},
+        {"\\Resource\\Voda\\Bouncestar.toy", "\\Art\\Sprites\\Voda\\Ball_S1\\Ball_S1.txt", false},
+        {"\\Resource\\Voda\\Bouncestar.toy", "\\Art\\Sprites\\Voda\\Ball_S2\\Ball_S2.flm", false},
+        {"\\Resource\\Clothes\\Wavetrunk.clo", "\\Art\\Sprites\\Voda\\Clot_ShortsHawaiian\\clot_shortshawaiian.CLZ", true},
+        {"\\Resource\\Clothes\\Wavetrunk.clo", "\\art\\AutoBuild\\HAWAIIAN.bmp", true},
+        {"\\Resource\\Area\\Garbstow.env", "\\Resource\\Area\\garbstow.BMP", true},
+        {"\\Resource\\Area\\Garbstow.env", "ICON_GARBSTOW.bmp", true},
+        {"\\Resource\\Area\\Garbstow.env", "\\x\\Garbstow.SRF", true},
+        {"\\Resource\\Area\\Garbstow.env", "Sounds_AREA_garbstow.txt", true},
+        {"\\Resource\\Area\\Garbstow.env", "\\Resource\\Area\\Nursery.bmp", false},
+    };
+    g_ShlGlobals->m_filesFirst = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        XLibraryListSmall list(CShlGlobals::LoadAndCheckLibrary(c.module, false, -1, -1), nullptr);
+        XMemory block(&list);
+        const ErrorType code = block.XLoadFromFile(c.path, "rb", 0, false);
+        EXPECT_EQ(code == eErrNone, c.found) << code;
+        if (code == eErrNone) {
+            EXPECT_GT(block.GetSize(), 0);
+        } else {
+            XApex::ClearError();
+        }
     }
 }
 
