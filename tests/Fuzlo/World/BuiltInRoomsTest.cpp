@@ -65,6 +65,39 @@ struct PlacedToy {
     bool operator==(const PlacedToy&) const = default;
 };
 
+// A ledge or seat of a room as its table gives it, and the check of a
+// room's lists against such rows (ledges and seats each in list order).
+struct LedgeRow {
+    const char* list; // "ledge" or "seat"
+    XRect bounds;
+    bool lean;
+    bool pets;
+    XPoint point;
+    int first;
+    int second;
+    int goal;
+};
+
+template <size_t N>
+void ExpectLedgeRows(const LedgeRow (&rows)[N], const zqvector<XTSmartPtr<Ledge*>>& ledges,
+    const zqvector<XTSmartPtr<Ledge*>>& seats)
+{
+    int l = 0;
+    int s = 0;
+    for (const LedgeRow& r : rows) {
+        const bool isLedge = std::strcmp(r.list, "ledge") == 0;
+        const Ledge* ledge = isLedge ? ledges[l++].Get() : seats[s++].Get();
+        SCOPED_TRACE(r.bounds.left);
+        EXPECT_EQ(ledge->GetBounds(), r.bounds);
+        EXPECT_EQ(ledge->GetLean(), r.lean);
+        EXPECT_EQ(ledge->GetPetsAllowed(), r.pets);
+        EXPECT_EQ(ledge->GetSeatPoint(), r.point);
+        EXPECT_EQ(ledge->GetSeatFirst(), r.first);
+        EXPECT_EQ(ledge->GetSeatSecond(), r.second);
+        EXPECT_EQ(ledge->GetSeatGoal(), r.goal);
+    }
+}
+
 class BuiltInRoomsTest : public GrabTest {
 protected:
     void SetUp() override
@@ -307,16 +340,7 @@ TEST_F(BuiltInRoomsTest, TheNurseryHasItsLedgesSeatsAndRegions)
     room->GetLedgeList(ledges, false, true);
     zqvector<XTSmartPtr<Ledge*>> seats;
     room->GetTableCouchList(seats);
-    struct Row {
-        const char* list;
-        XRect bounds;
-        bool lean;
-        bool pets;
-        XPoint point;
-        int first;
-        int second;
-        int goal;
-    } rows[] = {
+    const LedgeRow rows[] = {
         {"ledge", XRect(158, 251, 359, 271), true, false, XPoint(), 0, 0, 0},
         {"ledge", XRect(360, 259, 525, 279), true, false, XPoint(), 0, 0, 0},
         {"seat", XRect(715, 0, 880, 250), false, true, XPoint(785, 285), 2, 20, 15},
@@ -325,20 +349,7 @@ TEST_F(BuiltInRoomsTest, TheNurseryHasItsLedgesSeatsAndRegions)
     };
     ASSERT_EQ(ledges.GetSize(), 2);
     ASSERT_EQ(seats.GetSize(), 3);
-    int l = 0;
-    int s = 0;
-    for (const Row& r : rows) {
-        const bool isLedge = std::strcmp(r.list, "ledge") == 0;
-        const Ledge* ledge = isLedge ? ledges[l++].Get() : seats[s++].Get();
-        SCOPED_TRACE(r.bounds.left);
-        EXPECT_EQ(ledge->GetBounds(), r.bounds);
-        EXPECT_EQ(ledge->GetLean(), r.lean);
-        EXPECT_EQ(ledge->GetPetsAllowed(), r.pets);
-        EXPECT_EQ(ledge->GetSeatPoint(), r.point);
-        EXPECT_EQ(ledge->GetSeatFirst(), r.first);
-        EXPECT_EQ(ledge->GetSeatSecond(), r.second);
-        EXPECT_EQ(ledge->GetSeatGoal(), r.goal);
-    }
+    ExpectLedgeRows(rows, ledges, seats);
     EXPECT_EQ(room->GetAdjRegion(EAreaAdj(3)).GetBounds(), XRect(548, 0, 992, 138));
     EXPECT_EQ(room->GetAdjRegion(EAreaAdj(10)).GetBounds(), XRect(0, 0, 992, 311));
     EXPECT_EQ(room->GetAdjRegion(EAreaAdj(11)).GetBounds(), XRect(16, 404, 1003, 753));
@@ -623,29 +634,11 @@ TEST_F(BuiltInRoomsTest, TheDressingRoomHasItsTableLedgeAndRegions)
     room->GetTableCouchList(seats);
     ASSERT_EQ(ledges.GetSize(), 1);
     ASSERT_EQ(seats.GetSize(), 1);
-    struct Row {
-        const Ledge* ledge;
-        XRect bounds;
-        bool lean;
-        bool pets;
-        XPoint point;
-        int first;
-        int second;
-        int goal;
-    } rows[] = {
-        {seats[0].Get(), XRect(0, 0, 265, 235), false, true, XPoint(80, 187), 60, 431, 3},
-        {ledges[0].Get(), XRect(56, 203, 218, 223), true, false, XPoint(), 0, 0, 0},
+    const LedgeRow rows[] = {
+        {"seat", XRect(0, 0, 265, 235), false, true, XPoint(80, 187), 60, 431, 3},
+        {"ledge", XRect(56, 203, 218, 223), true, false, XPoint(), 0, 0, 0},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.bounds.left);
-        EXPECT_EQ(r.ledge->GetBounds(), r.bounds);
-        EXPECT_EQ(r.ledge->GetLean(), r.lean);
-        EXPECT_EQ(r.ledge->GetPetsAllowed(), r.pets);
-        EXPECT_EQ(r.ledge->GetSeatPoint(), r.point);
-        EXPECT_EQ(r.ledge->GetSeatFirst(), r.first);
-        EXPECT_EQ(r.ledge->GetSeatSecond(), r.second);
-        EXPECT_EQ(r.ledge->GetSeatGoal(), r.goal);
-    }
+    ExpectLedgeRows(rows, ledges, seats);
     // Region 11's second rectangle is given upside down and kept in order;
     // overlapping rectangles merge (regions 11 and 3).
     struct Region {
