@@ -11,7 +11,10 @@
 //   "GetFilmstrip"   an item's away film strip: the list dies in the call;
 //                    an index outside the table gives null and leaves the
 //                    list with the caller.
-// A module writes, at namespace scope, after its item class:
+// Each module holds its class table c_ClassName (five class names by item
+// index, "XDownload" for the unused ones, then the version word); GetSprite
+// and GetFilmstrip answer by it. A module writes, at namespace scope, after
+// its item class:
 //   CUBBIT_TOY_MODULE_ENTRIES(ItemClass, "Sprite_Name", entries, version)
 
 #include <cstdint>
