@@ -549,6 +549,18 @@ bool EndModalDialog(WindowHandle dialog, intptr_t result)
     return true;
 }
 
+WindowHandle CreateScrollBarControl(WindowHandle parent, bool vertical, int id, const Rect& rect)
+{
+    WindowObject* p = LiveWindow(parent);
+    if (p == nullptr)
+        return nullptr;
+    winsys::EnsureBuiltInClasses();
+    WindowObject* bar = MakeControl(p, vertical ? ControlKind::VScrollBar : ControlKind::HScrollBar, id, "", rect);
+    if (bar != nullptr)
+        winsys::Invalidate(bar, nullptr, false);
+    return bar;
+}
+
 WindowHandle GetDialogItem(WindowHandle dialog, int id)
 {
     return Control(dialog, id);
