@@ -24,6 +24,7 @@
 #include "Records/AncestryInfo.h"
 #include "Records/FuzloInfo.h"
 #include "Foundation/DownloadInfo.h"
+#include "Foundation/XTimestamp.h"
 
 FamilyTreeMetrics g_FamilyTree;
 
@@ -185,6 +186,10 @@ std::unique_ptr<AncestryInfo> AdoptedBabyAncestry(int32_t n)
     const std::string name(header.itsName, strnlen(header.itsName, sizeof header.itsName));
     root->SetName(name.c_str());
     root->SetID(header.itsGUID);
+    // The date the profile shows: born, else first stamped.
+    const int32_t when = record.m_BirthDate != 0 ? record.m_BirthDate : record.m_SessionTimes[0];
+    if (when != 0)
+        root->SetBirthDate(XTimestamp(when));
     if (record.m_BirthAncestry != nullptr) {
         if (const AncestryInfo* mother = record.m_BirthAncestry->GetMother())
             root->AdoptMother(AncestryInfo::CloneAncestry(*mother));
@@ -393,6 +398,7 @@ void OnTreePaint(plat::WindowHandle window)
         if (memory != nullptr)
             plat::DestroyContext(memory);
     }
+    plat::DrawChildControls(window, dc);
     canvas.dc = nullptr;
     s_Tree.lastPaint = canvas;
     if (palette != nullptr)

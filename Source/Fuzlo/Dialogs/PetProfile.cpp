@@ -439,8 +439,13 @@ plat::MenuHandle BuildAdoptedPetPopup(plat::WindowHandle anchor)
                                                                            : nullptr;
         char text[2 * sizeof header.itsName + 64];
         const char* breed = FuzloInfo::GetBreedText(i);
-        // The program's own format; the name and breed only as values.
-        std::snprintf(text, sizeof text, format.c_str(), NameOf(i).c_str(), breed != nullptr ? breed : "");
+        // The program's own format, the name and breed only as values; a
+        // baby whose class gives no breed text goes by its name, as in the
+        // profile's heading.
+        if (breed != nullptr && breed[0] != '\0')
+            std::snprintf(text, sizeof text, format.c_str(), NameOf(i).c_str(), breed);
+        else
+            std::snprintf(text, sizeof text, "%s", NameOf(i).c_str());
         plat::MenuEntryInfo item;
         item.mask = plat::mim::Type | plat::mim::Id | plat::mim::Text | plat::mim::CheckMarks | plat::mim::Data;
         item.type = plat::mf::String;

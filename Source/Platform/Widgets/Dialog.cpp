@@ -561,6 +561,20 @@ WindowHandle CreateScrollBarControl(WindowHandle parent, bool vertical, int id, 
     return bar;
 }
 
+void DrawChildControls(WindowHandle window, DcHandle dc)
+{
+    WindowObject* w = LiveWindow(window);
+    if (w == nullptr || dc == nullptr)
+        return;
+    std::vector<WindowObject*> controls;
+    for (auto& child : w->children)
+        if (child->control)
+            controls.push_back(child.get());
+    for (WindowObject* c : controls)
+        if (IsLiveWindow(c) && c->visible)
+            winsys::DrawControl(c, dc);
+}
+
 WindowHandle GetDialogItem(WindowHandle dialog, int id)
 {
     return Control(dialog, id);
