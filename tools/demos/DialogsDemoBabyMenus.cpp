@@ -8,6 +8,7 @@
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/LoadInfo.h"
+#include "Platform/Files/Folders.h"
 #include "Platform/Files/Paths.h"
 #include "Platform/Widgets/Dialog.h"
 #include "Platform/Widgets/FileDialog.h"
@@ -104,6 +105,7 @@ std::string RunBabyMenuStep(DialogsDemoScene& scene, size_t i)
         // What an earlier run left goes, so the copy finds no file in its way.
         for (const char* left : {"Ann", "Annie", "Annie Too"})
             plat::RemoveFile(std::string("\\Adopted Cubbit\\") + left + ".baby");
+        plat::CreateFolder("\\Adopted Cubbit");
         Adopt(scene, "Ann", true, 301);
         FuzloInfo::SaveAnAdoptedPet(FuzloInfo::s_AdoptedPetLoadInfo[0], *FuzloInfo::s_AdoptedPetFuzloInfo[0].Get(),
                                     true);
