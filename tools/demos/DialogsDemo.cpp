@@ -38,7 +38,12 @@ class TimedAnswers : public plat::DialogScript {
 public:
     std::deque<DialogsDemoAnswer> m_Answers;
 
-    int MessageBoxAsked(const char*, const char*, uint32_t, bool) override { return plat::kIdOk; }
+    int MessageBoxAsked(const char* text, const char* caption, uint32_t, bool) override
+    {
+        // What a box said goes to the log with the steps' results.
+        std::printf("  box \"%s\": %s\n", caption != nullptr ? caption : "", text != nullptr ? text : "");
+        return plat::kIdOk;
+    }
     void MessageBoxShown(plat::WindowHandle box, int answer) override
     {
         s_Box = box;

@@ -105,6 +105,10 @@ std::string RunBabyMenuStep(DialogsDemoScene& scene, size_t i)
         // What an earlier run left goes, so the copy finds no file in its way.
         for (const char* left : {"Ann", "Annie", "Annie Too"})
             plat::RemoveFile(std::string("\\Adopted Cubbit\\") + left + ".baby");
+        // The babies' files live in the demo's own program folder, which the
+        // game's paths ("\Adopted Cubbit\...") name from here on.
+        if (g_ShlGlobals->m_programFolder[0] != '\0')
+            plat::SetProgramFolder(g_ShlGlobals->m_programFolder);
         plat::CreateFolder("\\Adopted Cubbit");
         Adopt(scene, "Ann", true, 301);
         FuzloInfo::SaveAnAdoptedPet(FuzloInfo::s_AdoptedPetLoadInfo[0], *FuzloInfo::s_AdoptedPetFuzloInfo[0].Get(),
