@@ -11,6 +11,7 @@
 // Under a virtual display:
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/<config>/bin/DialogsDemo 1500
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "DemoRunner.h"
+#include "DialogsDemoBabyMenus.h"
 #include "DialogsDemoScene.h"
 #include "Platform/Widgets/Dialog.h"
 #include "Platform/WindowSystem/Timer.h"
@@ -36,7 +38,12 @@ class TimedAnswers : public plat::DialogScript {
 public:
     std::deque<DialogsDemoAnswer> m_Answers;
 
-    int MessageBoxAsked(const char*, const char*, uint32_t, bool) override { return plat::kIdOk; }
+    int MessageBoxAsked(const char* text, const char* caption, uint32_t, bool) override
+    {
+        // What a box said goes to the log with the steps' results.
+        std::printf("  box \"%s\": %s\n", caption != nullptr ? caption : "", text != nullptr ? text : "");
+        return plat::kIdOk;
+    }
     void MessageBoxShown(plat::WindowHandle box, int answer) override
     {
         s_Box = box;
@@ -53,7 +60,7 @@ public:
             m_Answers.pop_front();
         }
         s_Pending = answer;
-        plat::SetWindowTimer(view.dialog, 1, g_Pause, &Answer);
+        plat::SetWindowTimer(view.dialog, 1, std::max(g_Pause, answer.afterMilliseconds), &Answer);
     }
     void DialogFinished(const plat::DialogView&, intptr_t) override {}
     void ModelessDialogCreated(const plat::DialogView&) override {}
@@ -121,10 +128,12 @@ int main(int argc, char** argv)
 {
     if (argc > 1)
         g_Pause = uint32_t(std::strtoul(argv[1], nullptr, 10));
+    SetBabyMenuStepPause(g_Pause);
     // Every dialog up for the pause, and the room alone between the steps.
     size_t dialogs = 0;
     for (const DialogsDemoStep& step : DialogsDemoScene::Steps())
-        dialogs += step.answers.size();
+        for (const DialogsDemoAnswer& answer : step.answers)
+            dialogs += answer.afterMilliseconds > g_Pause ? 1 + answer.afterMilliseconds / g_Pause : 1;
     const uint32_t duration = uint32_t(dialogs) * (g_Pause + 200) +
                               uint32_t(DialogsDemoScene::Steps().size() + 2) * cFramesBetweenSteps * 33 + 2000;
     return RunDemoInOwnFolder({"DialogsDemo", "Dialogs Demo", cDialogsDemoWidth, cDialogsDemoHeight, 33}, duration,

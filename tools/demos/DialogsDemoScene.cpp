@@ -1,5 +1,7 @@
 #include "DialogsDemoScene.h"
 
+#include "DialogsDemoBabyMenus.h"
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -33,6 +35,8 @@ namespace {
 constexpr const char* cPlayroomModule = "\\Resource\\Area\\Playroom.env";
 constexpr int cOk = 1;
 constexpr int cCancel = 2;
+// The steps before those of the baby menus.
+constexpr size_t cOwnSteps = 11;
 
 // A baby's picture drawn in the game palette: a round face in a colour of
 // its own on a light field, packed as the record keeps it.
@@ -65,7 +69,8 @@ std::string Yes(bool value)
 
 const std::vector<DialogsDemoStep>& DialogsDemoScene::Steps()
 {
-    static const std::vector<DialogsDemoStep> steps = {
+    static const std::vector<DialogsDemoStep> steps = [] {
+    std::vector<DialogsDemoStep> own = {
         {"Help > About", {{{}, cOk}}},
         {"the web confirmation", {{{}, cOk}}},
         {"the care alert with three babies", {{{}, cCancel}}},
@@ -79,6 +84,9 @@ const std::vector<DialogsDemoStep>& DialogsDemoScene::Steps()
         {"the user-name dialog", {{{{1211, "Robin"}}, cOk}}},
         {"Help > How To Order", {{{}, cOk}}},
     };
+    AppendBabyMenuSteps(own);
+    return own;
+    }();
     return steps;
 }
 
@@ -212,6 +220,6 @@ std::string DialogsDemoScene::Run(size_t i)
     case 10:
         return "ordering sequence ended with " + std::to_string(DoIntroExitDialogs(3, true, false));
     default:
-        return {};
+        return RunBabyMenuStep(*this, i - cOwnSteps);
     }
 }

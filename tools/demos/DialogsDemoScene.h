@@ -28,6 +28,8 @@ class XStage;
 struct DialogsDemoAnswer {
     std::map<int, std::string> texts;
     int press = 0;
+    // Answered no sooner than this (0: after the usual pause).
+    uint32_t afterMilliseconds = 0;
 };
 
 struct DialogsDemoStep {
@@ -64,10 +66,12 @@ public:
     // left behind (the names written, the dialog's result).
     std::string Run(size_t i);
 
-private:
-    void AdoptUntil(int count);
+    // Adopted babies with pictures of their own, and none.
     void AdoptPet(const char* name, int loadType, bool female);
     void ForgetPets();
+
+private:
+    void AdoptUntil(int count);
 
     std::unique_ptr<XDrawPort> m_Screen;
     std::unique_ptr<XStage> m_Stage;

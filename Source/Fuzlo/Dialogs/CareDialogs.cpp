@@ -196,7 +196,10 @@ void DoCopyPetDialog(int32_t n)
     // A name typed without an extension gets ".baby", the one the adopted
     // folder loads.
     spec.defaultExtension = "baby";
-    spec.initialFolder = plat::ProgramFolder();
+    // The folder that holds "Adopted Cubbit": the player's own data folder
+    // when the babies are kept there (an installed game), else the
+    // program folder.
+    spec.initialFolder = plat::PlayerDataFolder().empty() ? plat::ProgramFolder() : plat::PlayerDataFolder();
     spec.initialName = name + ".baby";
     spec.flags = plat::ofn::OverwritePrompt | plat::ofn::HideReadOnly | plat::ofn::NoChangeDir |
                  plat::ofn::PathMustExist;

@@ -54,3 +54,33 @@ void DrawFamilyTree(const AncestryInfo* record, FamilyTreeCanvas& canvas, int x,
 // The ancestry of adopted baby n as its tree's root: its name, breed, sex
 // and identifier, with the parents its record knows. Null for no baby.
 std::unique_ptr<AncestryInfo> AdoptedBabyAncestry(int32_t n);
+
+// The family-tree window: a top-level window of its own that scrolls over
+// the tree of one adopted baby, its place kept in the dialog settings and
+// stored as "Family Tree Position" when it closes.
+constexpr const char* cFamilyTreeClass = "Cubbit Shell Window Class by Zendreltree";
+constexpr const char* cFamilyTreeTitle = "Family Tree";
+// The generations a tree shows at most after its root.
+constexpr int cMaxFamilyTreeDepth = 4;
+// The caption of a tree node: name, breed, date and adopter.
+constexpr const char* cFamilyTreeCaption = "%s\r\n%s\r\n%s\r\n%s";
+
+// Makes and shows the window for the adopted baby whose session identifier
+// is the low 16 bits of `identifier`, at the kept place (a place off the
+// screen is not used). Null when one is open already or it cannot be made.
+plat::WindowHandle CreateFamilyTreeWindow(uint32_t identifier);
+// Makes the window and runs until it closes; then the class is
+// unregistered and the place stored in the settings.
+void DoFamilyTreeWindow(uint32_t identifier);
+// The open window (null when none) and its ending from outside, as when
+// the profile that opened it closes.
+plat::WindowHandle FamilyTreeWindow();
+void CloseFamilyTreeWindow();
+// The window's scroll positions and ranges (pixels of the tree shown at the
+// view's top-left), and what its last paint drew.
+struct FamilyTreeScroll {
+    int x = -1, y = 0, xRange = 0, yRange = 0;
+};
+FamilyTreeScroll FamilyTreeScrollState();
+FamilyTreeCanvas LastFamilyTreePaint();
+intptr_t FamilyTreeWndProc(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);

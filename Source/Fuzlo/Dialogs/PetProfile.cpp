@@ -12,13 +12,19 @@
 #include "Dialogs/DialogFrame.h"
 #include "Dialogs/FamilyTree.h"
 #include "Dialogs/PetDialogs.h"
+#include "Foundation/CShlGlobals.h"
 #include "Foundation/LoadInfo.h"
 #include "Foundation/WarnErr.h"
+#include "Objects/FuzloIcons.h"
 #include "Objects/FuzloText.h"
 #include "Platform/Files/ProgramStrings.h"
 #include "Platform/System/Random.h"
+#include "Platform/Input/Input.h"
 #include "Platform/Widgets/Dialog.h"
+#include "Platform/Widgets/Menu.h"
 #include "Platform/WindowSystem/Window.h"
+#include "Platform/WindowSystem/WindowClass.h"
+#include "Platform/WindowSystem/WindowState.h"
 #include "Platform/WindowSystem/WindowMessages.h"
 #include "Platform/Draw/Gdi.h"
 #include "Records/AncestryInfo.h"
@@ -46,14 +52,9 @@ constexpr int cPregnantLabel = 7144;
 constexpr int cTooMuchText = 7145;
 // The longest printed date.
 constexpr size_t cDateLength = 50;
+constexpr int cPickAPetButton = 1186;
 constexpr int cFamilyTreeButton = 1187;
-constexpr int cFamilyTreeDialog = 190;
-constexpr int cTreeFrame = 1290;
 constexpr int cAncestorPicture = 509;
-// The generations a tree shows at most.
-constexpr int cMaxTreeDepth = 4;
-// The caption of a tree node: name, breed, date and adopter.
-constexpr const char* cTreeCaption = "%s\r\n%s\r\n%s\r\n%s";
 
 // The baby the open profile shows.
 int32_t s_ProfilePet = -1;
@@ -286,24 +287,67 @@ void DoPetProfileDialog(int32_t n)
     RunFuzloModalDialog(cProfileDialog, PetProfileDlgProc, n);
 }
 
+namespace {
+
+plat::WindowProc s_PickAPetProc = nullptr;
+
+// Fills the dialog with adopted baby n's heading, comment and facts.
+void ShowProfileOf(plat::WindowHandle dialog, int32_t n)
+{
+    s_ProfilePet = n;
+    if (!IsAdoptedIndex(n))
+        return;
+    const FuzloInfo& record = *FuzloInfo::s_AdoptedPetFuzloInfo[n].Get();
+    // A baby whose class gives no breed text is headed by its name.
+    const char* breed = FuzloInfo::GetBreedText(n);
+    char heading[2 * sizeof(LoadInfo::itsName) + 64];
+    if (breed != nullptr && breed[0] != '\0')
+        std::snprintf(heading, sizeof heading, ProgramString(cHeadingString).c_str(), NameOf(n).c_str(), breed);
+    else
+        std::snprintf(heading, sizeof heading, "%s", NameOf(n).c_str());
+    plat::SetDialogItemText(dialog, cHeading, heading);
+    plat::SetDialogItemText(dialog, cComment, record.m_CommentInfo != nullptr ? record.m_CommentInfo->GetText() : "");
+    // The text view keeps no tab stops: the values are lined up by spaces.
+    plat::SetDialogItemText(dialog, cFacts, LineUpFacts(PetProfileFacts(n)).c_str());
+    plat::InvalidateWindowArea(dialog, nullptr, false);
+}
+
+void EndProfile(plat::WindowHandle dialog)
+{
+    if (s_PickAPetProc != nullptr) {
+        if (plat::WindowHandle button = plat::GetDialogItem(dialog, cPickAPetButton))
+            plat::SetWindowProcedure(button, s_PickAPetProc);
+        s_PickAPetProc = nullptr;
+    }
+    CloseFamilyTreeWindow();
+    s_ProfilePet = -1;
+    WarnErr::CleanEndDialog(dialog, 0);
+}
+
+} // namespace
+
+intptr_t PickAPetButtonProc(plat::WindowHandle button, uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    if (message == plat::msg::LeftButtonDown) {
+        const int32_t chosen = ChooseAdoptedPet(button);
+        if (chosen >= 0)
+            ShowProfileOf(plat::GetParentWindow(button), chosen);
+    }
+    return s_PickAPetProc != nullptr ? plat::CallWindowProcedure(s_PickAPetProc, button, message, wParam, lParam) : 0;
+}
+
 intptr_t PetProfileDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
     switch (message) {
     case plat::msg::InitDialog: {
-        s_ProfilePet = static_cast<int32_t>(lParam);
-        if (!IsAdoptedIndex(s_ProfilePet))
-            return 1;
-        const FuzloInfo& record = *FuzloInfo::s_AdoptedPetFuzloInfo[s_ProfilePet].Get();
-        // A baby whose class gives no breed text is headed by its name.
-        const char* breed = FuzloInfo::GetBreedText(s_ProfilePet);
-        if (breed != nullptr && breed[0] != '\0')
-            FormatDialogItem(dialog, cHeading, NameOf(s_ProfilePet).c_str(), breed);
-        else
-            plat::SetDialogItemText(dialog, cHeading, NameOf(s_ProfilePet).c_str());
-        plat::SetDialogItemText(dialog, cComment,
-                                record.m_CommentInfo != nullptr ? record.m_CommentInfo->GetText() : "");
-        // The text view keeps no tab stops: the values are lined up by spaces.
-        plat::SetDialogItemText(dialog, cFacts, LineUpFacts(PetProfileFacts(s_ProfilePet)).c_str());
+        // The "Pick A Pet" button keeps its ordinary behaviour: its own
+        // procedure is put back as soon as it was replaced, and a press
+        // reaches the dialog as a command.
+        if (plat::WindowHandle button = plat::GetDialogItem(dialog, cPickAPetButton)) {
+            s_PickAPetProc = plat::SetWindowProcedure(button, PickAPetButtonProc);
+            plat::SetWindowProcedure(button, s_PickAPetProc);
+        }
+        ShowProfileOf(dialog, static_cast<int32_t>(lParam));
         return 1;
     }
     case plat::msg::Paint: {
@@ -317,10 +361,18 @@ intptr_t PetProfileDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_
     }
     case plat::msg::Command: {
         // OK keeps the comment as typed in the baby's record; Cancel and the
-        // close box keep the record as it was.
+        // close box keep the record as it was. "Pick A Pet" shows another
+        // baby's profile; "Family Tree" opens the window of this baby's tree.
         const int command = static_cast<int>(plat::LowHalf(wParam));
+        if (command == cPickAPetButton) {
+            const int32_t chosen = ChooseAdoptedPet(plat::GetDialogItem(dialog, cPickAPetButton));
+            if (chosen >= 0)
+                ShowProfileOf(dialog, chosen);
+            return 1;
+        }
         if (command == cFamilyTreeButton) {
-            DoFamilyTreeDialog(s_ProfilePet);
+            if (IsAdoptedIndex(s_ProfilePet))
+                DoFamilyTreeWindow(static_cast<uint16_t>(FuzloInfo::s_AdoptedPetLoadInfo[s_ProfilePet].itsClassID));
             return 1;
         }
         if (command == 1 && IsAdoptedIndex(s_ProfilePet)) {
@@ -330,26 +382,14 @@ intptr_t PetProfileDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_
                 record.m_CommentInfo = std::make_unique<CommentInfo>();
             record.m_CommentInfo->AdoptText(comment.c_str(), -1);
         }
-        if (command == 1 || command == 2) {
-            s_ProfilePet = -1;
-            WarnErr::CleanEndDialog(dialog, 0);
-        }
+        if (command == 1 || command == 2)
+            EndProfile(dialog);
         return 1;
     }
-    case plat::msg::Close:
-        s_ProfilePet = -1;
-        WarnErr::CleanEndDialog(dialog, 0);
-        return 1;
+    case plat::msg::Close: EndProfile(dialog); return 1;
     default: return 0;
     }
 }
-
-namespace {
-
-int32_t s_TreePet = -1;
-plat::BitmapHandle s_TreePicture = nullptr;
-
-} // namespace
 
 plat::BitmapHandle RenderFamilyTree(int32_t n, plat::DcHandle like, FamilyTreeCanvas* drawn)
 {
@@ -359,7 +399,7 @@ plat::BitmapHandle RenderFamilyTree(int32_t n, plat::DcHandle like, FamilyTreeCa
     plat::DcHandle dc = plat::OpenMemoryContext(like);
     if (dc == nullptr)
         return nullptr;
-    MeasureFamilyTree(dc, root.get(), cMaxTreeDepth);
+    MeasureFamilyTree(dc, root.get(), cMaxFamilyTreeDepth);
     const int width = g_FamilyTree.Width();
     const int height = g_FamilyTree.Height();
     plat::BitmapHandle picture = plat::CreateDisplayBitmap(like, width, height);
@@ -374,7 +414,7 @@ plat::BitmapHandle RenderFamilyTree(int32_t n, plat::DcHandle like, FamilyTreeCa
     FamilyTreeCanvas canvas;
     canvas.dc = dc;
     canvas.repaint = plat::Rect{0, 0, width, height};
-    DrawFamilyTree(root.get(), canvas, g_FamilyTree.RootX(), g_FamilyTree.RootY(), g_FamilyTree.depth, cTreeCaption,
+    DrawFamilyTree(root.get(), canvas, g_FamilyTree.RootX(), g_FamilyTree.RootY(), g_FamilyTree.depth, cFamilyTreeCaption,
                    ancestor);
     if (ancestor != nullptr)
         plat::DestroyBitmap(ancestor);
@@ -385,48 +425,69 @@ plat::BitmapHandle RenderFamilyTree(int32_t n, plat::DcHandle like, FamilyTreeCa
     return picture;
 }
 
-void DoFamilyTreeDialog(int32_t n)
+plat::MenuHandle BuildAdoptedPetPopup(plat::WindowHandle anchor)
 {
-    if (!IsAdoptedIndex(n))
-        return;
-    RunFuzloModalDialog(cFamilyTreeDialog, FamilyTreeDlgProc, n);
+    if (g_ShlGlobals == nullptr)
+        return nullptr;
+    plat::MenuHandle menu = g_ShlGlobals->NewPopupMenu();
+    if (menu == nullptr)
+        return nullptr;
+    const std::string format = ProgramString(cHeadingString);
+    for (int32_t i = 0; i < FuzloInfo::s_AdoptedPetLoadInfo.GetSize(); ++i) {
+        const LoadInfo& header = FuzloInfo::s_AdoptedPetLoadInfo[i];
+        FuzloInfo* record = i < FuzloInfo::s_AdoptedPetFuzloInfo.GetSize() ? FuzloInfo::s_AdoptedPetFuzloInfo[i].Get()
+                                                                           : nullptr;
+        char text[2 * sizeof header.itsName + 64];
+        const char* breed = FuzloInfo::GetBreedText(i);
+        // The program's own format, the name and breed only as values; a
+        // baby whose class gives no breed text goes by its name, as in the
+        // profile's heading.
+        if (breed != nullptr && breed[0] != '\0')
+            std::snprintf(text, sizeof text, format.c_str(), NameOf(i).c_str(), breed);
+        else
+            std::snprintf(text, sizeof text, "%s", NameOf(i).c_str());
+        plat::MenuEntryInfo item;
+        item.mask = plat::mim::Type | plat::mim::Id | plat::mim::Text | plat::mim::CheckMarks | plat::mim::Data;
+        item.type = plat::mf::String;
+        item.id = static_cast<uint16_t>(header.itsClassID);
+        item.text = text;
+        item.checkedBitmap = record != nullptr ? record->GetThumbnailBitmap() : nullptr;
+        item.uncheckedBitmap = FuzloIcons::self().GetIcon(header);
+        item.itemData = 4 + (record != nullptr && record->m_IsFemale ? 2 : 0) +
+                        (record != nullptr && record->GetIsRunaway() ? 1 : 0);
+        if (!plat::InsertMenuEntry(menu, static_cast<uint32_t>(i), plat::mf::ByPosition | plat::mf::String,
+                                   static_cast<uintptr_t>(item.id), text) ||
+            !plat::SetMenuEntryInfo(menu, static_cast<uint32_t>(i), true, item))
+            break;
+    }
+    plat::Rect place{};
+    if (anchor != nullptr && plat::GetWindowScreenRect(anchor, place)) {
+        plat::WindowHandle shell = plat::MainWindow();
+        plat::Point origin{place.right, place.top};
+        if (shell != nullptr)
+            plat::ScreenToClientPoint(shell, origin);
+        g_ShlGlobals->m_popupPoint = XPoint(origin.x, origin.y);
+    }
+    return menu;
 }
 
-intptr_t FamilyTreeDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t lParam)
+int32_t ChooseAdoptedPet(plat::WindowHandle anchor)
 {
-    switch (message) {
-    case plat::msg::InitDialog: {
-        s_TreePet = static_cast<int32_t>(lParam);
-        plat::DcHandle screen = plat::OpenWindowContext(dialog);
-        if (s_TreePicture != nullptr)
-            plat::DestroyBitmap(s_TreePicture);
-        s_TreePicture = RenderFamilyTree(s_TreePet, screen, nullptr);
-        if (screen != nullptr)
-            plat::CloseWindowContext(dialog, screen);
-        return 1;
+    plat::MenuHandle menu = BuildAdoptedPetPopup(anchor);
+    if (menu == nullptr || plat::MenuItemCount(menu) <= 0)
+        return -1;
+    // The anchor is kept in the shell window's client coordinates.
+    plat::Point at{g_ShlGlobals->m_popupPoint.x, g_ShlGlobals->m_popupPoint.y};
+    plat::Point origin{0, 0};
+    if (plat::WindowHandle shell = plat::MainWindow(); shell != nullptr && plat::ScreenToClientPoint(shell, origin)) {
+        at.x -= origin.x;
+        at.y -= origin.y;
     }
-    case plat::msg::Paint: {
-        plat::PaintInfo paint;
-        plat::DcHandle dc = plat::BeginWindowPaint(dialog, paint);
-        if (dc != nullptr && s_TreePicture != nullptr)
-            PaintBitmapToDlgItem(s_TreePicture, dialog, dc, cTreeFrame, 0, eStretchCenter);
-        plat::EndWindowPaint(dialog, paint);
-        return 0;
-    }
-    case plat::msg::Command:
-    case plat::msg::Close: {
-        if (message == plat::msg::Command) {
-            const int command = static_cast<int>(plat::LowHalf(wParam));
-            if (command != 1 && command != 2)
-                return 0;
-        }
-        if (s_TreePicture != nullptr)
-            plat::DestroyBitmap(s_TreePicture);
-        s_TreePicture = nullptr;
-        s_TreePet = -1;
-        WarnErr::CleanEndDialog(dialog, 0);
-        return 1;
-    }
-    default: return 0;
-    }
+    const int32_t chosen = plat::TrackPopupMenuAt(menu, plat::tpm::ReturnCommand, at.x, at.y, anchor);
+    if (chosen <= 0)
+        return -1;
+    for (int32_t i = 0; i < FuzloInfo::s_AdoptedPetLoadInfo.GetSize(); ++i)
+        if (static_cast<uint16_t>(FuzloInfo::s_AdoptedPetLoadInfo[i].itsClassID) == static_cast<uint16_t>(chosen))
+            return IsAdoptedIndex(i) ? i : -1;
+    return -1;
 }

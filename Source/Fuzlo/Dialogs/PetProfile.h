@@ -44,6 +44,14 @@ struct FamilyTreeCanvas;
 // tree's anchor and at most four generations back; what was drawn goes to
 // `drawn` when given. Null for no baby.
 plat::BitmapHandle RenderFamilyTree(int32_t n, plat::DcHandle like, FamilyTreeCanvas* drawn);
-// Dialog 190: adopted baby n's family tree fitted into its frame.
-void DoFamilyTreeDialog(int32_t n);
-intptr_t FamilyTreeDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// The adopted-baby popup: the shared popup menu rebuilt with one item per
+// adopted baby ("%s the %s"; command its session identifier; its picture
+// as the checked and its class icon as the unchecked bitmap; item data 4,
+// plus 2 for a female, plus 1 for a runaway), its anchor (the right edge
+// and top of `anchor`) kept in the shell globals. Null without a menu.
+plat::MenuHandle BuildAdoptedPetPopup(plat::WindowHandle anchor);
+// Shows that popup at its anchor; the adopted index of the baby chosen, or
+// -1 for none.
+int32_t ChooseAdoptedPet(plat::WindowHandle anchor);
+intptr_t PickAPetButtonProc(plat::WindowHandle button, uint32_t message, uintptr_t wParam, intptr_t lParam);

@@ -549,6 +549,32 @@ bool EndModalDialog(WindowHandle dialog, intptr_t result)
     return true;
 }
 
+WindowHandle CreateScrollBarControl(WindowHandle parent, bool vertical, int id, const Rect& rect)
+{
+    WindowObject* p = LiveWindow(parent);
+    if (p == nullptr)
+        return nullptr;
+    winsys::EnsureBuiltInClasses();
+    WindowObject* bar = MakeControl(p, vertical ? ControlKind::VScrollBar : ControlKind::HScrollBar, id, "", rect);
+    if (bar != nullptr)
+        winsys::Invalidate(bar, nullptr, false);
+    return bar;
+}
+
+void DrawChildControls(WindowHandle window, DcHandle dc)
+{
+    WindowObject* w = LiveWindow(window);
+    if (w == nullptr || dc == nullptr)
+        return;
+    std::vector<WindowObject*> controls;
+    for (auto& child : w->children)
+        if (child->control)
+            controls.push_back(child.get());
+    for (WindowObject* c : controls)
+        if (IsLiveWindow(c) && c->visible)
+            winsys::DrawControl(c, dc);
+}
+
 WindowHandle GetDialogItem(WindowHandle dialog, int id)
 {
     return Control(dialog, id);

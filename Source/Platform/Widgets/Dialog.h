@@ -333,6 +333,14 @@ bool GetScrollRange(WindowHandle window, int bar, int32_t& minimum, int32_t& max
 int32_t SetScrollPosition(WindowHandle window, int bar, int32_t position, bool redraw);
 int32_t GetScrollPosition(WindowHandle window, int bar);
 
+// A scroll bar control in any window (a dialog makes its own from the
+// template): it tells its parent what the user does (HScroll or VScroll)
+// as in a dialog, and moves only when told to. Null for a dead parent.
+WindowHandle CreateScrollBarControl(WindowHandle parent, bool vertical, int id, const Rect& rect);
+// Draws a window's controls into the context of its paint, as a dialog
+// draws its own: a window that is no dialog calls it from its Paint.
+void DrawChildControls(WindowHandle window, DcHandle dc);
+
 // The bitmap a bitmap control shows (null: its resource's again); the
 // caller keeps ownership.
 bool SetControlBitmap(WindowHandle control, BitmapHandle bitmap);

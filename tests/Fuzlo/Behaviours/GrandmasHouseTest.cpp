@@ -15,6 +15,7 @@
 #include "Foundation/PathUtil.h"
 #include "Platform/Files/AtomicWrite.h"
 #include "Platform/Files/FileMove.h"
+#include "Platform/Files/Paths.h"
 #include "Platform/Widgets/FileDialog.h"
 #include "Shell/StandInCalls.h"
 #include "support/SavedBabies.h"
@@ -316,6 +317,28 @@ TEST_F(GrandmasHouseTest, ARenameWritesTheNewFileFirstAndAFailedSaveKeepsTheOldO
     EXPECT_STREQ(FuzloInfo::s_AdoptedPetLoadInfo[0].itsName, "Cleo");
     EXPECT_EQ(g_ShlGlobals->m_interfaceActive, 0);
     g_ShlGlobals->m_started = false;
+}
+
+TEST_F(GrandmasHouseTest, TheCopysSaveDialogOpensWhereThePlayersBabiesAre)
+{
+    // An installed game keeps the babies in the player's data folder: the
+    // Save dialog opens there, so a name typed into "Adopted Cubbit" lands
+    // beside the babies and makes a second one.
+    const fs::path data = m_Sandbox.Root() / "player";
+    plat::SetPlayerDataFolder(data.string());
+    fs::create_directories(data / "Adopted Cubbit");
+    Adopt(30, "Ann", "");
+    std::ofstream(data / "Adopted Cubbit" / "Ann.baby", std::ios::binary) << "ann's bytes";
+    g_DlgGlobals->m_warnAboutMakingPet = false;
+    plat::DialogAnswer answer;
+    answer.texts[plat::kFileNameBox] = "Adopted Cubbit/Twin";
+    answer.press = plat::kIdOk;
+    m_Backend->QueueDialogAnswer(answer);
+    DoCopyPetDialog(0);
+    plat::SetPlayerDataFolder("");
+    EXPECT_EQ(Read(data / "Adopted Cubbit" / "Twin.baby"), "ann's bytes");
+    EXPECT_FALSE(fs::exists(Adopted() / "Twin.baby"));
+    EXPECT_TRUE(m_Backend->MessageBoxLog().empty()) << "a second baby, no notice";
 }
 
 TEST_F(GrandmasHouseTest, ACopyGoesWhereThePlayerChoosesWholeOrNotAtAll)

@@ -15,6 +15,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Graphics/XStage.h"
 #include "OptionsFixture.h"
+#include "Platform/Widgets/FileDialog.h"
 #include "Platform/WindowSystem/Window.h"
 #include "support/PortPixels.h"
 
@@ -95,6 +96,11 @@ TEST_F(DialogsDemoTest, EveryStepShowsItsDialogsOverThePlayroomAndLeavesItsResul
         {{188}, "named Scout, owner Robin"},
         {{189}, "user Robin"},
         {{2000}, "ordering sequence ended with 1"},
+        {{160}, "named Annie, owner Robin, file Annie.baby: yes, Ann.baby: no"},
+        {{plat::kSaveFileDialogId, 176}, "second baby's file Annie Too.baby: yes"},
+        {{184, 185}, "spayed: yes"},
+        {{183}, "family tree: 3 babies, 1 connector set"},
+        {{242}, "attempts heard: 4, counted 4"},
     };
     const auto& steps = DialogsDemoScene::Steps();
     ASSERT_EQ(steps.size(), std::size(expected));
@@ -108,7 +114,7 @@ TEST_F(DialogsDemoTest, EveryStepShowsItsDialogsOverThePlayroomAndLeavesItsResul
             std::vector<Painted> painted;
             for (const DialogsDemoAnswer& a : steps[i].answers)
                 m_Backend->QueueDialogAnswer(plat::DialogAnswer{
-                    {}, a.press, 0, a.texts, {[&](plat::WindowHandle d) { painted.push_back(PaintDialog(d)); }}});
+                    {}, a.press, a.afterMilliseconds, a.texts, {[&](plat::WindowHandle d) { painted.push_back(PaintDialog(d)); }}});
             StepShown step;
             step.result = scene.Run(i);
             EXPECT_TRUE(scene.ShowFrame());

@@ -10,6 +10,17 @@
 #include <string>
 
 #include "Dialogs/FamilyTree.h"
+#include "Foundation/CDataFile.h"
+#include "Foundation/CDlgGlobals.h"
+#include "Foundation/CShlGlobals.h"
+#include "Platform/Files/ByteStream.h"
+#include "Platform/Widgets/Dialog.h"
+#include "Platform/Widgets/Menu.h"
+#include "Platform/WindowSystem/MessageQueue.h"
+#include "Platform/WindowSystem/Timer.h"
+#include "Platform/WindowSystem/Window.h"
+#include "Platform/WindowSystem/WindowClass.h"
+#include "Platform/WindowSystem/WindowState.h"
 #include "Dialogs/PetDialogs.h"
 #include "Dialogs/PetProfile.h"
 #include "Foundation/XTSmartPtr.h"
@@ -273,6 +284,160 @@ TEST_F(PetProfileTest, TheTreeDrawsEveryGenerationAndSkipsOnlyWhatIsOutOfTheRepa
     EXPECT_NE(Checksum(tree), whole);
     plat::DestroyBitmap(tree);
     EXPECT_EQ(RenderFamilyTree(4, nullptr, nullptr), nullptr);
+}
+
+// The window's client area as it shows, summed a byte at a time.
+uint8_t WindowChecksum(plat::WindowHandle window)
+{
+    const plat::ScreenSurface* surface = plat::WindowSurface(window);
+    uint8_t sum = 0;
+    if (surface == nullptr)
+        return sum;
+    for (int y = 0; y < surface->height; ++y)
+        for (int x = 0; x < surface->width; ++x) {
+            const uint32_t p = surface->pixels[size_t(y) * size_t(surface->pitch) + size_t(x)];
+            sum = static_cast<uint8_t>(sum + (p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF) + x + y);
+        }
+    return sum;
+}
+
+TEST_F(PetProfileTest, TheFamilyTreeWindowScrollsWithinTheTreeAndKeepsItsPlace)
+{
+    GiveAncestry(Adopt("Kit", true));
+    FuzloInfo::s_AdoptedPetLoadInfo[0].itsClassID = 77;
+    g_DlgGlobals->m_familyTreePosition = XRect(50, 60, 350, 300);
+    // The identifier is the low half of the value given.
+    plat::WindowHandle window = CreateFamilyTreeWindow(0x50000u | 77u);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(plat::FindTopLevelWindow(cFamilyTreeClass, cFamilyTreeTitle), window);
+    EXPECT_EQ(CreateFamilyTreeWindow(77), nullptr) << "one window at a time";
+    plat::Rect place{};
+    ASSERT_TRUE(plat::GetWindowScreenRect(window, place));
+    EXPECT_EQ(place.left, 50);
+    EXPECT_EQ(place.bottom, 300);
+    EXPECT_EQ(g_FamilyTree.depth, 2);
+
+    // First shown at the left, the root's row in the middle.
+    const FamilyTreeScroll first = FamilyTreeScrollState();
+    EXPECT_GT(first.xRange, 0);
+    EXPECT_GT(first.yRange, 0);
+    EXPECT_EQ(first.x, 0);
+    EXPECT_EQ(first.y, first.yRange / 2);
+    plat::RepaintWindowNow(window);
+    // Every record visited; only the nodes in view drawn.
+    EXPECT_EQ(LastFamilyTreePaint().visited, 5);
+    EXPECT_GE(LastFamilyTreePaint().nodesDrawn, 1);
+    EXPECT_LT(LastFamilyTreePaint().nodesDrawn, 5);
+    const uint8_t atStart = WindowChecksum(window);
+
+    plat::Rect client{};
+    plat::GetWindowClientRect(window, client);
+    const int page = client.right - plat::SystemMetric(plat::sm::VScrollWidth);
+    struct Case {
+        uint32_t message, code;
+        uint16_t thumb;
+        int x, y;
+    };
+    const int xr = first.xRange, yr = first.yRange, y0 = first.y;
+    for (const Case& c : {Case{plat::msg::HScroll, plat::scroll::LineDown, 0, 3, y0},
+                          Case{plat::msg::HScroll, plat::scroll::PageDown, 0, std::min(3 + page, xr), y0},
+                          Case{plat::msg::HScroll, plat::scroll::Bottom, 0, xr, y0},
+                          Case{plat::msg::HScroll, plat::scroll::LineDown, 0, xr, y0},
+                          Case{plat::msg::HScroll, plat::scroll::ThumbTrack, 60000, xr, y0},
+                          Case{plat::msg::HScroll, plat::scroll::ThumbPosition, 7, 7, y0},
+                          Case{plat::msg::HScroll, plat::scroll::PageUp, 0, 0, y0},
+                          Case{plat::msg::HScroll, plat::scroll::LineUp, 0, 0, y0},
+                          Case{plat::msg::VScroll, plat::scroll::Top, 0, 0, 0},
+                          Case{plat::msg::VScroll, plat::scroll::LineUp, 0, 0, 0},
+                          Case{plat::msg::VScroll, plat::scroll::Bottom, 0, 0, yr},
+                          Case{plat::msg::VScroll, plat::scroll::ThumbTrack, static_cast<uint16_t>(y0), 0, y0}}) {
+        plat::SendWindowMessage(window, c.message, plat::MakeParam(c.code, c.thumb), 0);
+        EXPECT_EQ(FamilyTreeScrollState().x, c.x) << c.message << " " << c.code;
+        EXPECT_EQ(FamilyTreeScrollState().y, c.y) << c.message << " " << c.code;
+    }
+    plat::RepaintWindowNow(window);
+    EXPECT_EQ(WindowChecksum(window), atStart) << "back where it started, the same picture";
+    plat::SendWindowMessage(window, plat::msg::HScroll, plat::MakeParam(plat::scroll::Bottom, 0), 0);
+    plat::RepaintWindowNow(window);
+    EXPECT_NE(WindowChecksum(window), atStart);
+    EXPECT_EQ(plat::SendWindowMessage(window, plat::msg::EraseBackground, 0, 0), 0);
+
+    // Moved, then closed: the place is kept and stored as 16 bytes.
+    plat::MoveWindowTo(window, 80, 90, 320, 260, true);
+    plat::SendWindowMessage(window, plat::msg::Close, 0, 0);
+    CloseFamilyTreeWindow();
+    EXPECT_EQ(FamilyTreeWindow(), nullptr);
+    EXPECT_FALSE(plat::IsLiveWindow(window));
+    unsigned char bytes[16] = {};
+    ASSERT_TRUE(g_DataFile.GetInstData("Family Tree Position", bytes, sizeof bytes, cRegBinary, false));
+    EXPECT_EQ(plat::LoadLE<int32_t>(bytes + 0), 80);
+    EXPECT_EQ(plat::LoadLE<int32_t>(bytes + 4), 90);
+    EXPECT_EQ(plat::LoadLE<int32_t>(bytes + 8), 400);
+    EXPECT_EQ(plat::LoadLE<int32_t>(bytes + 12), 350);
+
+    // A kept place off every screen, or of no size, is not used.
+    for (const XRect& kept : {XRect(-5000, -5000, -4000, -4000), XRect(100, 100, 100, 500)}) {
+        g_DlgGlobals->m_familyTreePosition = kept;
+        window = CreateFamilyTreeWindow(77);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(plat::GetWindowScreenRect(window, place));
+        EXPECT_GE(place.left, 0) << kept.left;
+        EXPECT_GT(place.right - place.left, 100) << kept.left;
+        CloseFamilyTreeWindow();
+    }
+}
+
+TEST_F(PetProfileTest, TheProfileOpensTheTreeWindowAndPicksAnotherBabyFromThePopup)
+{
+    FuzloInfo& kit = Adopt("Kit", true);
+    GiveAncestry(kit);
+    FuzloInfo::s_AdoptedPetLoadInfo[0].itsClassID = 77;
+    FuzloInfo& bo = Adopt("Bo", false);
+    bo.m_IsSpayed = true;
+    FuzloInfo::s_AdoptedPetLoadInfo[1].itsClassID = 78;
+
+    // The popup: an item per baby by its session identifier, the data by
+    // sex, the picture as the checked bitmap.
+    plat::MenuHandle popup = BuildAdoptedPetPopup(nullptr);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(plat::MenuItemCount(popup), 2);
+    EXPECT_EQ(plat::GetMenuItemIdAt(popup, 0), 77);
+    EXPECT_EQ(plat::GetMenuItemIdAt(popup, 1), 78);
+    // Bo has been neglected past his threshold: a runaway.
+    kit.m_RunawayThreshold = 1000;
+    bo.m_RunawayThreshold = 0;
+    popup = BuildAdoptedPetPopup(nullptr);
+    for (const auto& [position, data] : {std::pair{0, 6u}, std::pair{1, 5u}}) {
+        plat::MenuEntryInfo info;
+        info.mask = plat::mim::Data | plat::mim::Text;
+        ASSERT_TRUE(plat::GetMenuEntryInfo(popup, static_cast<uint32_t>(position), true, info));
+        EXPECT_EQ(info.itemData, data) << position;
+    }
+
+    // Pick A Pet chooses Bo: the profile shows Bo's facts; then the tree
+    // window of Bo opens and closes with the profile.
+    bool treeSeen = false;
+    plat::DialogAnswer answer;
+    answer.actions.push_back([&](plat::WindowHandle dialog) {
+        m_Backend->QueueMenuChoice(78);
+        plat::SendDialogMessage(dialog, plat::msg::Command, 1186, 0);
+        EXPECT_NE(plat::GetDialogItemText(dialog, 1183).find("Bo"), std::string::npos);
+        // The tree closes a moment after it came up, by its close box.
+        plat::SetWindowTimer(dialog, 9, 100, [](plat::WindowHandle d, uint32_t, uintptr_t id, uint32_t) {
+            plat::KillWindowTimer(d, id);
+            if (plat::WindowHandle tree = FamilyTreeWindow())
+                plat::PostWindowMessage(tree, plat::msg::Close, 0, 0);
+        });
+        plat::SendDialogMessage(dialog, plat::msg::Command, 1187, 0);
+        treeSeen = LastFamilyTreePaint().visited >= 1;
+    });
+    answer.press = plat::kIdCancel;
+    m_Backend->QueueDialogAnswer(answer);
+    DoPetProfileDialog(0);
+    EXPECT_TRUE(treeSeen);
+    EXPECT_EQ(FamilyTreeWindow(), nullptr);
+    ASSERT_FALSE(m_Backend->MenuLog().empty());
+    EXPECT_EQ(m_Backend->MenuLog().back().chosen, 78);
 }
 
 TEST_F(PetProfileTest, OkKeepsTheTypedCommentAndCancelDoesNot)
