@@ -35,8 +35,10 @@ namespace {
 // and its part of the scene. Ava's hands never fumble a grasp: she stacks
 // from the bucket. Pip's fumble half the time: a fumble with no tower yet
 // ends the building, and she asks the player for a block instead.
-constexpr XPoint cBuilderAt[3] = {{220, 560}, {470, 560}, {720, 560}};
-constexpr XPoint cBucketAt[3] = {{300, 600}, {550, 600}, {800, 600}};
+// The bucket stands to the builder's left, so that turned side-on its tower
+// rises between them.
+constexpr XPoint cBuilderAt[3] = {{300, 540}, {550, 540}, {800, 540}};
+constexpr XPoint cBucketAt[3] = {{200, 580}, {450, 580}, {700, 580}};
 constexpr int cBuilderHands[3] = {7, 2, 9};
 constexpr const char* cBuilderSegments[3] = {"Ava builds", "Pip builds", "Kit builds"};
 constexpr int cBuilderFrames[3] = {170, 170, 170};
@@ -127,7 +129,6 @@ void AddBabyPlayBlocksScene(BabyPlayDemoScene& scene)
                 if (f == 1) {
                     // The bucket is carried to the next builder.
                     bucket->SetDrawPoint(cBucketAt[i]);
-                    bucket->FixRects(true);
                     s.SetDownAtBucket(*part->babies[i]);
                 }
             }));

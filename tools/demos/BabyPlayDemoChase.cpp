@@ -1,5 +1,5 @@
-// The play demo's chase: a butterfly (a toy that flies, on the starter
-// butterfly strip) flits over the rug in loops and a mouse of the starter
+// The play demo's chase: a butterfly (a toy that flies, on a starter strip
+// of its own) flits over the rug in loops and a mouse of the starter
 // mouse files scurries to and fro along the floor. Ava and Pip take up the
 // butterfly as its passing would make them (the goal may have them reach
 // for it instead), Kit the mouse: each crawls after what it chases,
@@ -28,15 +28,17 @@
 
 namespace {
 
-constexpr const char* cButterflyStrip = "\\Art\\Sprites\\Prop\\Prop_Butterfly.flm";
+constexpr const char* cButterflyStrip = "\\Art\\Sprites\\Butterfly\\Butterfly.flm";
+// The strip's wing beat: four frames, each shown for two.
+constexpr int cFlitFrames = 4;
 constexpr XPoint cChaserAvaAt(300, 520);
 constexpr XPoint cChaserPipAt(720, 520);
 constexpr XPoint cChaserKitAt(520, 600);
 // The butterfly's loops about the rug's middle, and the mouse's run.
-constexpr XPoint cLoopsAbout(512, 470);
+constexpr XPoint cLoopsAbout(512, 520);
 constexpr int cLoopWidth = 300;
 constexpr int cLoopHeight = 70;
-constexpr int cMouseFloor = 690;
+constexpr int cMouseFloor = 600;
 constexpr int cMouseLeft = 180;
 constexpr int cMouseRight = 860;
 constexpr int cMouseStep = 4;
@@ -49,6 +51,7 @@ struct ChasePart {
     MouseSprite* mouse = nullptr;
     BabySprite* babies[3] = {};
     int frame = 0;
+    int flit = -1;
     int mouseX = cMouseLeft;
     int mouseStep = cMouseStep;
 
@@ -75,7 +78,13 @@ void EachFrame(ChasePart& part)
     const double t = ++part.frame;
     part.butterfly->SetDrawPoint(XPoint(cLoopsAbout.x + static_cast<int>(cLoopWidth * std::sin(t / 90.0)),
         cLoopsAbout.y + static_cast<int>(cLoopHeight * std::sin(t / 23.0))));
+    if (Filmstrip* film = part.butterfly->GetFilmstrip(); film != nullptr && part.flit >= 0) {
+        film->JumpCut(part.flit + (part.frame / 2) % cFlitFrames);
+        part.butterfly->SetDirty(true);
+    }
     part.butterfly->FixRects(true);
+    // The mouse scurries by its own scripts; the scene keeps it on its run.
+    part.mouse->RunUpdate();
     part.mouseX += part.mouseStep;
     if (part.mouseX <= cMouseLeft || part.mouseX >= cMouseRight)
         part.mouseStep = -part.mouseStep;
@@ -112,6 +121,7 @@ void AddBabyPlayChaseScene(BabyPlayDemoScene& scene)
     if (film == nullptr)
         throw std::runtime_error(std::string("the butterfly strip ") + cButterflyStrip + " is missing");
     butterfly->SetFilmstrip(film);
+    part->flit = film->GetCommentIndex("Flit");
     butterfly->SetDrawRect(film->GetBounds(static_cast<int>(film->GetCurIndex())));
     butterfly->SetPhysical(false);
     part->butterfly = butterfly;
@@ -134,6 +144,8 @@ void AddBabyPlayChaseScene(BabyPlayDemoScene& scene)
                                  ")");
     }
     g_Oberon.MoveZuraToHere(*mouse, -1);
+    // Out of its hole and running.
+    mouse->NewState(eMouseState_locomote);
     EachFrame(*part);
 
     part->babies[0] = &scene.AddBaby("Ava", cChaserAvaAt, {});
