@@ -13,12 +13,15 @@
 //   B      the second baby plays blocks again
 //   Esc    ends the demo
 //
-//   BabyPlayDemo [music|standing] [milliseconds]
+//   BabyPlayDemo [music|standing|blocks|book|chase] [milliseconds]
 //
 // Runs for the given time (default 15000 ms; the topics 30000 ms) at about
 // 30 frames a second. "music" shows the drum, the piano and a jam the
 // pointer joins with drum beats; "standing" a baby helped to stand and one
-// helped to walk (BabyPlayDemoScene.h). The keys above are the room's.
+// helped to walk; "blocks" three builders at the bucket and a tower
+// knocked down; "book" a picture book and records of each style; "chase" a
+// butterfly and a mouse chased (BabyPlayDemoScene.h). The keys above are
+// the room's.
 // Under a virtual display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/<config>/bin/BabyPlayDemo 15000
 
@@ -85,6 +88,9 @@ int main(int argc, char** argv)
     const std::string first = argc >= 2 ? argv[1] : "";
     const BabyPlayTopic topic = first == "music"      ? BabyPlayTopic::Music
                                 : first == "standing" ? BabyPlayTopic::Standing
+                                : first == "blocks"   ? BabyPlayTopic::Blocks
+                                : first == "book"     ? BabyPlayTopic::Book
+                                : first == "chase"    ? BabyPlayTopic::Chase
                                                       : BabyPlayTopic::Room;
     const int skip = topic == BabyPlayTopic::Room ? 0 : 1;
     return RunDemo({"BabyPlayDemo", "Cubbit baby play", cBabyPlayDemoWidth, cBabyPlayDemoHeight, 33},

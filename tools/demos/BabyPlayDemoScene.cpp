@@ -1,6 +1,7 @@
 #include "BabyPlayDemoScene.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -237,6 +238,15 @@ BabyPlayDemoScene::BabyPlayDemoScene(uint32_t seed, BabyPlayTopic topic) : m_Top
     case BabyPlayTopic::Standing:
         AddBabyPlayStandingScene(*this);
         break;
+    case BabyPlayTopic::Blocks:
+        AddBabyPlayBlocksScene(*this);
+        break;
+    case BabyPlayTopic::Book:
+        AddBabyPlayBookScene(*this);
+        break;
+    case BabyPlayTopic::Chase:
+        AddBabyPlayChaseScene(*this);
+        break;
     }
     m_Pointer = XPoint(cBabyPlayDemoWidth / 2, 40);
     demoseed::ResetPointer(m_Pointer);
@@ -377,7 +387,11 @@ void BabyPlayDemoScene::Walk()
 
 void BabyPlayDemoScene::PlayBlocks()
 {
-    BabySprite& builder = *m_Babies[1];
+    SetDownAtBucket(*m_Babies[1]);
+}
+
+void BabyPlayDemoScene::SetDownAtBucket(BabySprite& builder)
+{
     builder.m_blockBucket = m_Bucket;
     builder.m_blockBucketPoint = m_Bucket->GetDrawPoint();
     // Set down at the bucket: it settles side-on and asks to play blocks.
@@ -414,17 +428,30 @@ void BabyPlayDemoScene::PlayRecord()
     m_Walking = false;
     m_Babies[0]->SetDrawPoint(cPlayDemoListenerAt);
     m_Babies[0]->m_previousDrawPoint = cPlayDemoListenerAt;
-    auto* player = new testsupport::RecordPlayerEndedByCaller;
-    player->InitToy(true, nullptr);
-    player->SetDrawRect(cPlayDemoRecordPlayerAt);
-    g_Oberon.MoveZuraToHere(*player, -1);
-    m_RecordPlayer = player;
+    PutOnRecord(cPlayDemoSong, cPlayDemoRecordPlayerAt);
+}
+
+void BabyPlayDemoScene::PutOnRecord(const char* song, const XRect& at)
+{
+    auto* player = dynamic_cast<testsupport::RecordPlayerEndedByCaller*>(m_RecordPlayer.Get());
+    if (player == nullptr) {
+        player = new testsupport::RecordPlayerEndedByCaller;
+        player->InitToy(true, nullptr);
+        player->SetDrawRect(at);
+        g_Oberon.MoveZuraToHere(*player, -1);
+        m_RecordPlayer = player;
+    } else if (Sprite_Record_X1* last = player->GetRecordOnPlayer()) {
+        // The last record is taken off and laid on the floor beside it.
+        g_Oberon.MoveZuraToHere(*last, -1);
+        last->SetDrawPoint(XPoint(at.right + 20 * (m_Records++ + 1), at.bottom + 20));
+        last->FixRects(true);
+    }
     auto* record = dynamic_cast<Sprite_Record_X1*>(XDownload::NewVoda(cPlayDemoRecordModule, 0));
     if (record == nullptr)
         throw std::runtime_error(std::string("the record module ") + cPlayDemoRecordModule + " made no record");
     // Bound to a song and a sleeve colour as the record closet binds it,
     // then dropped on the player, which takes it and starts the song.
-    record->set_song_file(cPlayDemoSong);
+    record->set_song_file(song);
     record->GetRecordInfo().m_ColorIndex = 0;
     record->InitToy(true, nullptr);
     player->MoveZuraInside(*record, nullptr);
@@ -573,6 +600,20 @@ std::vector<std::string> BabyPlayDemoScene::Overlay() const
         static_cast<int>(m_Babies[0]->GetCurState()), m_Babies[0]->AmITickling() ? " (tickled)" : "",
         driver != nullptr ? static_cast<double>(driver->GetScale()) : 1.0, walker->Laughs(), walker->LastLaugh());
     return {line};
+}
+
+std::string BabyPlayStateLine(const char* name, BabySprite& baby)
+{
+    const GoalToken* active = baby.GetGoalManager()->GetActiveGoalToken();
+    const auto named = [](const auto& names, int index) -> const char* {
+        return index >= 0 && static_cast<size_t>(index) < std::size(names) ? names[index] : "none";
+    };
+    char line[200];
+    std::snprintf(line, sizeof line, "%s: state %d, action %d, goal %s, plan %s", name,
+        static_cast<int>(baby.GetCurState()), baby.GetCurAction(),
+        named(c_babyGoalNames, active != nullptr ? active->m_Index : -1),
+        named(c_babyPlanNames, active != nullptr ? active->m_PlanToken.m_Index : -1));
+    return line;
 }
 
 bool BabyPlayDemoScene::ShowFrame()

@@ -64,8 +64,10 @@ private:
 // What the scene shows: the room with its table, box, blocks, tickle,
 // throw and record; the instruments (a drum docked at, a piano played from
 // behind, a baby joining, then a jam the player joins with drum beats); a
-// baby trying to stand, helped by the pointer holding its hand.
-enum class BabyPlayTopic { Room, Music, Standing };
+// baby trying to stand, helped by the pointer holding its hand; three
+// builders at the bucket; a picture book and records of each style; a
+// butterfly and a mouse chased.
+enum class BabyPlayTopic { Room, Music, Standing, Blocks, Book, Chase };
 
 // A demo baby's development: stages for the hands, music and locomotion
 // (-1 leaves the baby's own).
@@ -105,6 +107,8 @@ public:
     void Walk();
     // The second baby starts playing blocks from the bucket.
     void PlayBlocks();
+    // `baby` is set down at the bucket: it settles side-on and builds.
+    void SetDownAtBucket(BabySprite& baby);
     // The first baby tries to stand.
     void TryToStand();
     // The first baby takes the ball and throws it at the other baby.
@@ -112,6 +116,11 @@ public:
     // A record player between the babies starts a lively record, and both
     // babies take up the music; throws when the record module is missing.
     void PlayRecord();
+    // A record of `song` is put on the record player (set out at `at` the
+    // first time, its last record taken off after), and every baby stops
+    // what it does and takes up the music; throws when the record module is
+    // missing.
+    void PutOnRecord(const char* song, const XRect& at);
     // The record's song ends.
     void EndSong();
     void SetText(bool on);
@@ -194,6 +203,7 @@ private:
     bool m_Text = false;
     int m_Frame = 0;
     int m_Steps = 0;
+    int m_Records = 0;
     uint32_t m_Seed = 0;
 };
 
@@ -201,3 +211,9 @@ private:
 // and adding its segments.
 void AddBabyPlayMusicScene(BabyPlayDemoScene& scene);
 void AddBabyPlayStandingScene(BabyPlayDemoScene& scene);
+void AddBabyPlayBlocksScene(BabyPlayDemoScene& scene);
+void AddBabyPlayBookScene(BabyPlayDemoScene& scene);
+void AddBabyPlayChaseScene(BabyPlayDemoScene& scene);
+// A line telling a demo baby's state, its action and its active goal and
+// plan by name.
+std::string BabyPlayStateLine(const char* name, BabySprite& baby);

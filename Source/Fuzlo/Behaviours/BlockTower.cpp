@@ -58,6 +58,13 @@ bool TowerTowerMoved(BabySprite& baby)
     if (!IsBabyBehaviourSprite(base))
         return false;
     const XPoint at = base->GetDrawPoint();
+    if (baby.m_statePoint1.x == BabyStatePlayBlocks::cTowerSettling) {
+        // A base let go settles before the tower's place is known; its
+        // fall and bounce are no move of the tower.
+        if (!base->GetDropped() && base->GetSpeed() == 0.0 && base->GetPhysicsMode() == ePhysicsMode_Floor)
+            baby.m_statePoint1 = XTPoint<int>(at.x, at.y);
+        return false;
+    }
     return at.x != baby.m_statePoint1.x || at.y != baby.m_statePoint1.y;
 }
 
@@ -273,7 +280,8 @@ void BabyStateDropBlock::Execute(CharacterSprite& character, bool entering, bool
             ZuraSprite* base = fields.m_actionObject.Get();
             if (!IsBabyBehaviourSprite(base)) {
                 fields.m_actionObject = block;
-                baby->m_statePoint1 = XTPoint<int>(block->GetDrawPoint().x, block->GetDrawPoint().y);
+                baby->m_statePoint1 =
+                    XTPoint<int>(BabyStatePlayBlocks::cTowerSettling, BabyStatePlayBlocks::cTowerSettling);
             } else {
                 auto* structure = dynamic_cast<Sprite_Block_X1*>(base);
                 auto* laid = dynamic_cast<Sprite_Block_X1*>(block);

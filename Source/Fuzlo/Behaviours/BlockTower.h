@@ -29,6 +29,10 @@ public:
     static constexpr int cSideTo = 64;
     static constexpr int cAnchorUnset = -666;
     static constexpr int cAnchorUBall = 8;
+    // The tower's remembered point (m_statePoint1) while the base just put
+    // down still drops, bounces and tumbles: the point it comes to rest at
+    // is remembered then.
+    static constexpr int cTowerSettling = -30000;
     BabyStatePlayBlocks() : BabyLibraryState(eBabyState_PlayBlocks) {}
     BabyStatePlayBlocks* Clone() const override { return CloneBehaviour(*this); }
     void Execute(CharacterSprite& character, bool entering, bool leaving) override;

@@ -4,6 +4,7 @@
 
 #include "Baby/BabySprite.h"
 #include "Behaviours/BabyBehaviourFields.h"
+#include "Behaviours/BlockTower.h"
 #include "Behaviours/PickUpDrop.h"
 #include "Behaviours/PlayWithItem.h"
 #include "Characters/EmotionManager.h"
@@ -268,8 +269,10 @@ void BabyPlanPlayBlocks::Execute(CharacterSprite& character, PlanToken& token)
                 return;
             }
             token.m_Object = top;
-            temps.Data(1) = baby->m_statePoint1.x;
-            temps.Data(2) = baby->m_statePoint1.y;
+            // A base not yet at rest is remembered where it is now.
+            const bool settling = baby->m_statePoint1.x == BabyStatePlayBlocks::cTowerSettling;
+            temps.Data(1) = settling ? top->GetDrawPoint().x : baby->m_statePoint1.x;
+            temps.Data(2) = settling ? top->GetDrawPoint().y : baby->m_statePoint1.y;
         }
         goals->SetupGoToStep(token, 0);
         return;

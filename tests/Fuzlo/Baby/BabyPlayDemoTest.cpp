@@ -7,6 +7,7 @@
 // alike, as does a run whose figures compute every pose not cached anew.
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -363,6 +364,101 @@ TEST_F(BabyPlayDemoTest, ABabyHeldByTheHandStandsWithThePointerSlowedAndLetGoItI
     EXPECT_TRUE(first.Last("Pip:").find("not helped, pointer scale 1.00") != std::string::npos);
 
     const TopicRun second = RunTopic(BabyPlayTopic::Standing);
+    EXPECT_EQ(testsupport::FirstPartingFrame(first.frames, second.frames), "");
+    EXPECT_EQ(FirstPartingOverlay(first.overlay, second.overlay), "");
+}
+
+} // namespace
+
+namespace {
+
+// The number just after `after` in a line (-1 without `after`).
+int NumberAfter(const std::string& line, const std::string& after)
+{
+    const size_t at = line.find(after);
+    return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + after.size());
+}
+
+// The most the number after `after` came to in the lines starting with
+// `start` over the frames of `segment`; -1 when none has it.
+template <class Run>
+int MostAfter(const Run& run, const std::string& segment, const std::string& start, const std::string& after)
+{
+    int most = -1;
+    for (size_t i = 0; i < run.overlay.size(); ++i)
+        if (run.segments[i] == segment)
+            for (const std::string& line : run.overlay[i])
+                if (line.rfind(start, 0) == 0)
+                    most = std::max(most, NumberAfter(line, after));
+    return most;
+}
+
+TEST_F(BabyPlayDemoTest, ThreeBabiesSetDownAtTheBucketSettleSideOnAndBuildTheSameEachRun)
+{
+    const TopicRun first = RunTopic(BabyPlayTopic::Blocks);
+    // Each lands at the bucket and takes up the block play.
+    for (const auto& [segment, name] :
+        {std::pair{"Ava builds", "Ava: state 38"}, {"Pip builds", "Pip: state 8"}, {"Kit builds", "Kit: state 38"}})
+        EXPECT_TRUE(first.Showed(segment, name)) << segment;
+    EXPECT_TRUE(first.Showed("Ava builds", "goal playBlocks, plan playBlocks"));
+    // Hands that never fumble a grasp stack blocks from the bucket.
+    EXPECT_GE(MostAfter(first, "Ava builds", "Ava:", "(tallest"), 2);
+    EXPECT_GE(MostAfter(first, "Kit builds", "Kit:", "(tallest"), 2);
+    // Pip's fumbling hands build or ask the player for a block.
+    EXPECT_TRUE(MostAfter(first, "Pip builds", "Pip:", "(tallest") >= 1 || first.Showed("Pip builds", "asked for blocks"));
+
+    const TopicRun second = RunTopic(BabyPlayTopic::Blocks);
+    EXPECT_EQ(testsupport::FirstPartingFrame(first.frames, second.frames), "");
+    EXPECT_EQ(FirstPartingOverlay(first.overlay, second.overlay), "");
+}
+
+TEST_F(BabyPlayDemoTest, ABookDrawsTheBabiesAndEachStyleOfRecordGivesItsDanceOrSongUntilTheMusicStops)
+{
+    const TopicRun first = RunTopic(BabyPlayTopic::Book);
+    for (const char* name : {"Ava:", "Pip:"}) {
+        SCOPED_TRACE(name);
+        const std::string baby(name);
+        EXPECT_TRUE(first.Showed("the book", baby + " state 37"));
+        EXPECT_TRUE(first.Showed("the book", "looks at the book"));
+        EXPECT_TRUE(first.Showed("a lively record", baby + " state 31, action 382"));
+        EXPECT_TRUE(first.Showed("the special dance", baby + " state 31, action 663"));
+        EXPECT_TRUE(first.Showed("a lullaby", baby + " state 31, action 387"));
+        EXPECT_FALSE(first.Showed("a lullaby", baby + " state 31, action 382"));
+        // Within a second or so of the song's end the music goal is over.
+        EXPECT_EQ(first.Last(baby).find("reactToMusic"), std::string::npos) << first.Last(baby);
+    }
+    EXPECT_TRUE(first.Showed("a lively record", "record: Row Row.mid, style 1, playing"));
+    EXPECT_TRUE(first.Showed("a lullaby", "record: Twinkle.mid, style 2, playing"));
+    EXPECT_EQ(first.Last("record:"), "record: Twinkle.mid, style 2, stopped");
+
+    const TopicRun second = RunTopic(BabyPlayTopic::Book);
+    EXPECT_EQ(testsupport::FirstPartingFrame(first.frames, second.frames), "");
+    EXPECT_EQ(FirstPartingOverlay(first.overlay, second.overlay), "");
+}
+
+TEST_F(BabyPlayDemoTest, AButterflyAndAMouseAreChasedAndTheChaseGoesOnWhenTheyComeNear)
+{
+    const TopicRun first = RunTopic(BabyPlayTopic::Chase);
+    for (const char* name : {"Ava:", "Pip:", "Kit:"})
+        EXPECT_TRUE(first.Showed("the chase", std::string(name) + " state 33, action 432, goal chaseSprite, plan chaseSprite") ||
+                    first.Showed("the chase", std::string(name) + " state 33, action 432, goal chaseSprite, plan reachOut"))
+            << name;
+    // Kit catches up with the mouse and, the mouse running on, goes after
+    // it again.
+    size_t caught = first.overlay.size();
+    for (size_t i = 0; i < first.overlay.size() && caught == first.overlay.size(); ++i)
+        for (const std::string& line : first.overlay[i])
+            if (line.rfind("Kit:", 0) == 0 && NumberAfter(line, "mouse") < 40)
+                caught = i;
+    ASSERT_LT(caught, first.overlay.size());
+    bool again = false;
+    for (size_t i = caught; i < first.overlay.size(); ++i)
+        for (const std::string& line : first.overlay[i])
+            again = again || (line.rfind("Kit:", 0) == 0 && line.find("plan chaseSprite") != std::string::npos &&
+                                 NumberAfter(line, "mouse") > 150);
+    EXPECT_TRUE(again);
+
+    const TopicRun second = RunTopic(BabyPlayTopic::Chase);
     EXPECT_EQ(testsupport::FirstPartingFrame(first.frames, second.frames), "");
     EXPECT_EQ(FirstPartingOverlay(first.overlay, second.overlay), "");
 }

@@ -1,5 +1,5 @@
-// Building with blocks: the first block put down founds the tower, the base
-// picked up leaves no tower, leaving the put-down before its release lets
+// Building with blocks: the first block put down founds the tower where it
+// comes to rest, the base picked up leaves no tower, leaving the put-down before its release lets
 // the block go unstacked, the entry call skips the tower's checks; and the
 // arrival at a tower's ends or at the bucket.
 #include "ItemFixture.h"
@@ -76,9 +76,44 @@ TEST_F(BlockTowerTest, TheFirstBlockPutDownFoundsTheTowerAndTheNextMayJoinIt)
     ASSERT_TRUE(Until(*baby, eBabyState_PlayBlocks));
     EXPECT_EQ(baby->GetWhatThisSpriteIsHolding1(baby), nullptr);
     EXPECT_EQ(baby->m_secondTargetSprite.Get(), first) << "the new base";
+    // Its place is remembered once it rests (at once here: nothing moves it).
+    Frames(1);
     EXPECT_EQ(baby->m_statePoint1, XTPoint<int>(first->GetDrawPoint().x, first->GetDrawPoint().y));
     EXPECT_EQ(first->GetInHostZura(), nullptr) << "never stacked";
     EXPECT_EQ(baby->GetBlockTowerPositionForXPoint(first->GetDrawPoint()), 0);
+}
+
+// In the world a base let go drops onto the floor, bounces and tumbles a
+// few pixels before it rests: that is no move of the tower, which is where
+// the base comes to rest; a move after that ends the play.
+TEST_F(BlockTowerTest, ABaseLetGoSettlesWhereItRestsAndOnlyAMoveAfterThatEndsThePlay)
+{
+    HandBaby* baby = Builder();
+    TestBlock* base = ItemAt(HandPoint(*baby, 20));
+    GiveToy(*baby, *base);
+    BabyFields(*baby).m_stateValue1 = 0;
+    baby->NewState(eBabyState_DropBlock);
+    ASSERT_TRUE(Until(*baby, eBabyState_PlayBlocks));
+    ASSERT_EQ(baby->m_secondTargetSprite.Get(), base);
+    // The play taken up afresh while the base still tumbles from its drop.
+    base->SetPhysicsMode(ePhysicsMode_Levitate);
+    base->SetSpeed(6.5);
+    BabyFields(*baby).m_currentScript = -1;
+    baby->NewState(eBabyState_PlayBlocks);
+    const auto step = [&](XPoint by, double speed, PhysicsMode mode) {
+        base->SetDrawPoint(XPoint(base->GetDrawPoint().x + by.x, base->GetDrawPoint().y + by.y));
+        base->SetSpeed(speed);
+        base->SetPhysicsMode(mode);
+        Frames(1);
+    };
+    step(XPoint(1, 8), 12.8, ePhysicsMode_Levitate);
+    step(XPoint(0, 2), 1.4, ePhysicsMode_Floor);
+    // The last pixel and the stop come in one frame.
+    step(XPoint(0, 1), 0.0, ePhysicsMode_Floor);
+    ASSERT_EQ(baby->GetCurState(), eBabyState_PlayBlocks) << "settling is no move";
+    EXPECT_EQ(baby->m_statePoint1, XTPoint<int>(base->GetDrawPoint().x, base->GetDrawPoint().y)) << "where it rests";
+    step(XPoint(3, 0), 0.0, ePhysicsMode_Floor);
+    EXPECT_NE(baby->GetCurState(), eBabyState_PlayBlocks) << "moved once at rest";
 }
 
 TEST_F(BlockTowerTest, LeavingThePutDownBeforeItsReleaseLetsTheBlockGoUnstacked)

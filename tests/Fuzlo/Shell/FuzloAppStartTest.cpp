@@ -80,6 +80,7 @@
 #include "Platform/Files/Module.h"
 #include "Platform/Input/Keyboard.h"
 #include "Platform/System/Clock.h"
+#include "Platform/System/Random.h"
 #include "Platform/System/SingleInstance.h"
 #include "Platform/Widgets/Dialog.h"
 #include "Platform/Widgets/FileDialog.h"
@@ -2092,13 +2093,17 @@ TEST_F(WholeProgramTest, ATowerOfBlocksFromTheBucketIsKnockedDownByTheBallFromTh
 
 // The block bucket taken from the playroom's toy closet; the baby carried
 // with the right button and let go just above it settles at the bucket and
-// builds: a block taken out of the bucket into its hand.
+// builds: the first block put down founds the tower, which its drop onto
+// the floor does not end, and the play goes on with more blocks from the
+// bucket.
 TEST_F(WholeProgramTest, ABabyLetGoAtTheBucketFromTheToyClosetBeginsATower)
 {
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
-    // Hands able to grasp and stack (towers of three).
-    baby->SetDevelopmentStageForSkill(eDevelopment_Hands, static_cast<DevelopmentStage>(4));
+    // Hands that never fumble a grasp (towers of six): with the bucket at
+    // hand, each action's end takes a block from it or puts one down, so
+    // stacking is what the play decides whatever its draws.
+    baby->SetDevelopmentStageForSkill(eDevelopment_Hands, static_cast<DevelopmentStage>(7));
     const XRect room = g_ShlGlobals->m_shlRect;
     const XPoint bucketAt((room.left + room.right) / 2, room.bottom - 120);
     auto* bucket = dynamic_cast<Sprite_Block_Bucket_X1*>(
@@ -2135,14 +2140,23 @@ TEST_F(WholeProgramTest, ABabyLetGoAtTheBucketFromTheToyClosetBeginsATower)
         MovePointerTo(pointer);
         g_FuzloApp.DoWM_TIMER();
     }
+    // The play's draws from here on are the same whatever the tests before
+    // drew.
+    plat::SeedRandom(7);
     g_FuzloApp.DoWM_RBUTTONUP(g_ShlGlobals->m_hMainWindow);
     bool atBlocks = false;
     bool building = false;
     bool tookBlock = false;
     int most = 0;
-    for (int i = 0; i < 14 * 60 && most < 2; ++i) {
+    // Blocks held while a tower's base stands on the floor.
+    std::set<ZuraSprite*> takenOnTower;
+    for (int i = 0; i < 14 * 60 && takenOnTower.size() < 2; ++i) {
         g_FuzloApp.DoWM_TIMER();
-        tookBlock = tookBlock || dynamic_cast<Sprite_Block_X1*>(baby->GetWhatThisSpriteIsHolding1(baby)) != nullptr;
+        ZuraSprite* held = baby->GetWhatThisSpriteIsHolding1(baby);
+        tookBlock = tookBlock || dynamic_cast<Sprite_Block_X1*>(held) != nullptr;
+        if (auto* base = dynamic_cast<Sprite_Block_X1*>(baby->m_secondTargetSprite.Get());
+            base != nullptr && held != nullptr && held != base && base->GetInHost() == &g_Oberon.GetHere())
+            takenOnTower.insert(held);
         atBlocks = atBlocks || baby->GetCurState() == eBabyState_DroppedAtBlocks;
         const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
         building = building || (active != nullptr && active->m_Index == eBabyGoal_PlayBlocks);
@@ -2157,10 +2171,12 @@ TEST_F(WholeProgramTest, ABabyLetGoAtTheBucketFromTheToyClosetBeginsATower)
     }
     EXPECT_TRUE(atBlocks) << "let go at the bucket";
     EXPECT_TRUE(building);
-    // The tower begun: a block taken out of the bucket. Whether it is put
-    // down and stacked on depends on the play's draws (the baby may stop at
-    // each action's end), which earlier tests of the run move on.
-    EXPECT_TRUE(tookBlock || most >= 1) << "a block taken from the bucket";
+    EXPECT_TRUE(tookBlock) << "a block taken from the bucket";
+    EXPECT_GE(most, 1) << "a block put down";
+    // The play goes on past the first block. Whether the next ones stack
+    // depends on where the base comes to rest: the starter figure's tower
+    // places stand a little above the floor it drops to.
+    EXPECT_EQ(takenOnTower.size(), 2u) << "more blocks taken while the base stands";
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
