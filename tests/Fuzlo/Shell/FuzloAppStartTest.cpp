@@ -977,6 +977,43 @@ TEST_F(WholeProgramTest, AHungryStarterBabyEatsACrumbletThePointerHoldsToItsMout
     g_FuzloApp.Cleanup();
 }
 
+// A hungry starter baby and Crumblets let go on the floor beside it, one to
+// its left and, once that is eaten, one to its right: the baby fetches each
+// (its reach sweeps the hand over the floor toward the item and takes it)
+// and eats it.
+TEST_F(WholeProgramTest, AHungryStarterBabyFetchesFoodFromTheFloorOnEitherSideAndEatsIt)
+{
+    const fs::path content(CUBBIT_STARTER_CONTENT_DIR);
+    fs::copy(content / "FzlFiles" / "FoodBlob", m_Sandbox.Program() / "FzlFiles" / "FoodBlob",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    // As if just picked up: the new baby's seeking of the player waits.
+    baby->GetDramaManager().SetJustOccured(static_cast<DramaVariableIndex>(BabyGoalWantAndSeekSprite::cSeekDrama));
+    for (const int side : {-120, 90}) {
+        SCOPED_TRACE(side);
+        baby->GetFuzloInfo()->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Fullness), 5);
+        const XRect body = baby->GetDrawRect();
+        ToySprite* item = TakeOut("\\Resource\\Voda\\Crumblet.toy",
+            XPoint((body.left + body.right) / 2 + side, body.bottom - 10));
+        ASSERT_NE(item, nullptr);
+        XTSmartPtr<ZuraSprite*> food(item);
+        bool held = false;
+        bool eaten = false;
+        for (int i = 0; i < 14 * 120 && !eaten; ++i) {
+            g_FuzloApp.DoWM_TIMER();
+            eaten = food.Get() == nullptr || food.Get()->GetShouldIBeDeleted();
+            held |= !eaten && BabyHolds(*baby, food.Get());
+        }
+        EXPECT_TRUE(held) << "taken from the floor";
+        ASSERT_TRUE(eaten);
+        for (int i = 0; i < 14 * 20 && baby->m_chewingSprite.Get() != nullptr; ++i)
+            g_FuzloApp.DoWM_TIMER();
+    }
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
 // The starter bottles from their modules, held out at the baby's mouth with
 // the left button down: the baby takes up the drinking goal about the one it
 // is shown; a well baby turns away from the medicine bottle, and watches the
