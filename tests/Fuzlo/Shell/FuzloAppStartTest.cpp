@@ -2384,7 +2384,7 @@ TEST_F(WholeProgramTest, TheFrameAndClockHangOnThePlayroomWallAndThePaintCanTake
 // a key plays its note, sliding along the keys with the button held plays
 // the next, a press on the drum's head beats it, each heard on the sound
 // device and told to the babies; the nursery's book shelf lists the five
-// picture books.
+// picture books and shows each.
 TEST_F(WholeProgramTest, ThePianoAndDrumFromTheToyClosetArePlayedByThePointerAndTheShelfListsTheBooks)
 {
     BabySprite* baby = nullptr;
@@ -2396,6 +2396,14 @@ TEST_F(WholeProgramTest, ThePianoAndDrumFromTheToyClosetArePlayedByThePointerAnd
             listed = listed || (std::string(toys[i].itsName) == book && (toys[i].itsFlags & roomclosets::cBookKind) != 0 &&
                                    (toys[i].itsFlags & SpriteCloset::cFlagNeverListed) == 0);
         EXPECT_TRUE(listed) << book;
+    }
+    // Each shows on the shelf: its put-away picture loads with its frame.
+    for (int i = 0; i < toys.GetSize(); ++i) {
+        if ((toys[i].itsFlags & roomclosets::cBookKind) == 0)
+            continue;
+        std::unique_ptr<Filmstrip> picture(roomart::LoadItemPicture(toys[i]));
+        EXPECT_TRUE(picture != nullptr && picture->GetFilmstripLoaded() && picture->GetCommentIndex("AwayA") >= 0)
+            << toys[i].itsName;
     }
     // Both in the playroom's toy closet; the large first fill sets them out,
     // the small one (this window's) leaves them in the closet. Taken out and
