@@ -449,6 +449,14 @@ protected:
             g_FuzloApp.DoWM_TIMER();
     }
 
+    // The figure of the blobs bites are made into, in the program folder.
+    void InstallFoodBlobFigure()
+    {
+        const fs::path content(CUBBIT_STARTER_CONTENT_DIR);
+        fs::copy(content / "FzlFiles" / "FoodBlob", m_Sandbox.Program() / "FzlFiles" / "FoodBlob",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+
     // The starter bottles' and the dropper's figures in the program folder.
     void InstallBottleFigures()
     {
@@ -936,10 +944,7 @@ TEST_F(WholeProgramTest, TheStarterFoodsHeldOutToTheBabyAreEaten)
 // swallowed, and the baby is fuller.
 TEST_F(WholeProgramTest, AHungryStarterBabyEatsACrumbletThePointerHoldsToItsMouth)
 {
-    const fs::path content(CUBBIT_STARTER_CONTENT_DIR);
-    // The figure of the blobs the bites are made into.
-    fs::copy(content / "FzlFiles" / "FoodBlob", m_Sandbox.Program() / "FzlFiles" / "FoodBlob",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    InstallFoodBlobFigure();
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
     baby->GetFuzloInfo()->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Fullness), 5);
@@ -983,9 +988,7 @@ TEST_F(WholeProgramTest, AHungryStarterBabyEatsACrumbletThePointerHoldsToItsMout
 // and eats it.
 TEST_F(WholeProgramTest, AHungryStarterBabyFetchesFoodFromTheFloorOnEitherSideAndEatsIt)
 {
-    const fs::path content(CUBBIT_STARTER_CONTENT_DIR);
-    fs::copy(content / "FzlFiles" / "FoodBlob", m_Sandbox.Program() / "FzlFiles" / "FoodBlob",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    InstallFoodBlobFigure();
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
     // As if just picked up: the new baby's seeking of the player waits.
@@ -2864,9 +2867,7 @@ TEST_F(WholeProgramTest, AFoundBabyIsAdoptedThroughTheNoticeTheNamingAndThePledg
 // stays there in the crib.
 TEST_F(WholeProgramTest, ACrumbletFromTheToyClosetIsHandFedAndTheBabyLaidOnACribPlaceGlidesIn)
 {
-    const fs::path content(CUBBIT_STARTER_CONTENT_DIR);
-    fs::copy(content / "FzlFiles" / "FoodBlob", m_Sandbox.Program() / "FzlFiles" / "FoodBlob",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    InstallFoodBlobFigure();
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
     const char* crumblet = "\\Resource\\Voda\\Crumblet.toy";
