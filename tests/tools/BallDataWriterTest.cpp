@@ -126,8 +126,9 @@ TEST_F(BallDataWriterTest, StarterBabyAnimationsLoadWithTheirHeadings)
     base->DoInitOrbel();
     EXPECT_EQ(base->GetNumOrbel(), 120);
     // Sitting, lying, crawling, the in-between poses of the transitions
-    // (reclining, kneeling), the face layers' frames and the dances.
-    EXPECT_EQ(base->GetNumGroups(), 7);
+    // (reclining, kneeling), the face layers' frames, the dances and the
+    // reaches to the floor.
+    EXPECT_EQ(base->GetNumGroups(), 8);
     EXPECT_EQ(linez->GetNumRealOrbel(), 120);
     for (int32_t f = 0; f < base->GetNumFrames(); ++f) {
         base->GetRawFramePtr(f);

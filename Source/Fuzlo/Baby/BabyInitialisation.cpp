@@ -25,6 +25,7 @@
 #include "Objects/SessionID.h"
 #include "Objects/Sprite_Util.h"
 #include "Platform/System/Clock.h"
+#include "Platform/System/Random.h"
 #include "Records/FuzloInfo.h"
 #include "Records/VeterinaryHistory.h"
 #include "Shell/DiagnosticWindows.h"
@@ -46,6 +47,9 @@ constexpr int cBabyFramesPerSecond = 14;
 // The goal priorities of the entrance.
 constexpr int cBabyScreenSaverPriority = 100;
 constexpr int cBabyEntrancePriority = 99;
+// Mixed into the shared generator's state to seed the prepared first sound's
+// own draws.
+constexpr uint32_t cPreparedSoundStream = 0x9E3779B9u;
 
 int32_t BabyInitNow()
 {
@@ -475,9 +479,16 @@ void BabySprite::InitBabyManagers()
     }
     // 41. Baby talk.
     m_VocalizationPause = rand2(10, 30);
-    // The prepared vocalisation starts empty: the first talk of its own
-    // prepares one.
-    m_NextVocalization.Clear();
+    // The prepared vocalisation starts as a general sound, which the baby
+    // says when its first talk of its own finds no word it is sure of. Its
+    // draws come from a stream of their own, seeded from the shared
+    // generator's state, which is then put back as it was: a seeded run's
+    // later draws (where the baby goes, what it picks) stay the ones the
+    // same seed gave before.
+    const uint32_t shared = plat::RandomState();
+    plat::SeedRandom(shared ^ cPreparedSoundStream);
+    GetABabyVocalization(m_NextVocalization, static_cast<WordConceptIndex>(0), eBabyTalkTone_Current, false, false);
+    plat::SeedRandom(shared);
     m_CurrentVocalization.Clear();
     m_wordVocalization.Clear();
     m_echoVocalization.Clear();

@@ -190,6 +190,14 @@ TEST_F(BabyInitTest, EachVariantLoadsItsOwnFilesAndEveryCallerGetsAWholeBaby)
         EXPECT_EQ(baby->GetTargetPoint(), XPoint(320, 240));
         EXPECT_TRUE(baby->m_ChrzSetupFlags[0] && baby->m_ChrzSetupFlags[1] && baby->m_ChrzSetupFlags[2]);
         EXPECT_TRUE(baby->m_VocalizationPause >= 10 && baby->m_VocalizationPause <= 30);
+        // A general sound prepared (a generic sound, or a try at a word at
+        // the first talking stage), nothing being said.
+        const VocalizationToken& prepared = baby->m_NextVocalization;
+        EXPECT_FALSE(prepared.HasWord());
+        EXPECT_TRUE(prepared.m_Sound == 22 || prepared.m_Sound == 24 || prepared.m_Sound == 25 ||
+                    (prepared.m_Sound >= 27 && prepared.m_Sound <= 33))
+            << prepared.m_Sound;
+        EXPECT_FALSE(baby->m_CurrentVocalization.IsSet());
         const FuzloInfo& record = *baby->GetFuzloInfo();
         EXPECT_NE(record.m_Genome, nullptr);
         EXPECT_NE(record.m_TextInfo, nullptr);

@@ -450,6 +450,14 @@ protected:
             g_FuzloApp.DoWM_TIMER();
     }
 
+    // The figure of the blobs bites are made into, in the program folder.
+    void InstallFoodBlobFigure()
+    {
+        const fs::path content(CUBBIT_STARTER_CONTENT_DIR);
+        fs::copy(content / "FzlFiles" / "FoodBlob", m_Sandbox.Program() / "FzlFiles" / "FoodBlob",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+
     // The starter bottles' and the dropper's figures in the program folder.
     void InstallBottleFigures()
     {
@@ -937,10 +945,7 @@ TEST_F(WholeProgramTest, TheStarterFoodsHeldOutToTheBabyAreEaten)
 // swallowed, and the baby is fuller.
 TEST_F(WholeProgramTest, AHungryStarterBabyEatsACrumbletThePointerHoldsToItsMouth)
 {
-    const fs::path content(CUBBIT_STARTER_CONTENT_DIR);
-    // The figure of the blobs the bites are made into.
-    fs::copy(content / "FzlFiles" / "FoodBlob", m_Sandbox.Program() / "FzlFiles" / "FoodBlob",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    InstallFoodBlobFigure();
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
     baby->GetFuzloInfo()->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Fullness), 5);
@@ -974,6 +979,41 @@ TEST_F(WholeProgramTest, AHungryStarterBabyEatsACrumbletThePointerHoldsToItsMout
     EXPECT_EQ(baby->m_chewingSprite.Get(), nullptr);
     EXPECT_GT(baby->GetBabyBiorhythm2(baby, BabyBiorhythm::Fullness), bitten);
     g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// A hungry starter baby and Crumblets let go on the floor beside it, one to
+// its left and, once that is eaten, one to its right: the baby fetches each
+// (its reach sweeps the hand over the floor toward the item and takes it)
+// and eats it.
+TEST_F(WholeProgramTest, AHungryStarterBabyFetchesFoodFromTheFloorOnEitherSideAndEatsIt)
+{
+    InstallFoodBlobFigure();
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    // As if just picked up: the new baby's seeking of the player waits.
+    baby->GetDramaManager().SetJustOccured(static_cast<DramaVariableIndex>(BabyGoalWantAndSeekSprite::cSeekDrama));
+    for (const int side : {-120, 90}) {
+        SCOPED_TRACE(side);
+        baby->GetFuzloInfo()->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Fullness), 5);
+        const XRect body = baby->GetDrawRect();
+        ToySprite* item = TakeOut("\\Resource\\Voda\\Crumblet.toy",
+            XPoint((body.left + body.right) / 2 + side, body.bottom - 10));
+        ASSERT_NE(item, nullptr);
+        XTSmartPtr<ZuraSprite*> food(item);
+        bool held = false;
+        bool eaten = false;
+        for (int i = 0; i < 14 * 120 && !eaten; ++i) {
+            g_FuzloApp.DoWM_TIMER();
+            eaten = food.Get() == nullptr || food.Get()->GetShouldIBeDeleted();
+            held |= !eaten && BabyHolds(*baby, food.Get());
+        }
+        EXPECT_TRUE(held) << "taken from the floor";
+        ASSERT_TRUE(eaten);
+        for (int i = 0; i < 14 * 20 && baby->m_chewingSprite.Get() != nullptr; ++i)
+            g_FuzloApp.DoWM_TIMER();
+    }
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
@@ -2363,7 +2403,7 @@ TEST_F(WholeProgramTest, TheFrameAndClockHangOnThePlayroomWallAndThePaintCanTake
 // a key plays its note, sliding along the keys with the button held plays
 // the next, a press on the drum's head beats it, each heard on the sound
 // device and told to the babies; the nursery's book shelf lists the five
-// picture books.
+// picture books and shows each.
 TEST_F(WholeProgramTest, ThePianoAndDrumFromTheToyClosetArePlayedByThePointerAndTheShelfListsTheBooks)
 {
     BabySprite* baby = nullptr;
@@ -2375,6 +2415,14 @@ TEST_F(WholeProgramTest, ThePianoAndDrumFromTheToyClosetArePlayedByThePointerAnd
             listed = listed || (std::string(toys[i].itsName) == book && (toys[i].itsFlags & roomclosets::cBookKind) != 0 &&
                                    (toys[i].itsFlags & SpriteCloset::cFlagNeverListed) == 0);
         EXPECT_TRUE(listed) << book;
+    }
+    // Each shows on the shelf: its put-away picture loads with its frame.
+    for (int i = 0; i < toys.GetSize(); ++i) {
+        if ((toys[i].itsFlags & roomclosets::cBookKind) == 0)
+            continue;
+        std::unique_ptr<Filmstrip> picture(roomart::LoadItemPicture(toys[i]));
+        EXPECT_TRUE(picture != nullptr && picture->GetFilmstripLoaded() && picture->GetCommentIndex("AwayA") >= 0)
+            << toys[i].itsName;
     }
     // Both in the playroom's toy closet; the large first fill sets them out,
     // the small one (this window's) leaves them in the closet. Taken out and
@@ -2835,9 +2883,7 @@ TEST_F(WholeProgramTest, AFoundBabyIsAdoptedThroughTheNoticeTheNamingAndThePledg
 // stays there in the crib.
 TEST_F(WholeProgramTest, ACrumbletFromTheToyClosetIsHandFedAndTheBabyLaidOnACribPlaceGlidesIn)
 {
-    const fs::path content(CUBBIT_STARTER_CONTENT_DIR);
-    fs::copy(content / "FzlFiles" / "FoodBlob", m_Sandbox.Program() / "FzlFiles" / "FoodBlob",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    InstallFoodBlobFigure();
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
     const char* crumblet = "\\Resource\\Voda\\Crumblet.toy";
