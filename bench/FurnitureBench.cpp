@@ -21,8 +21,9 @@
 // in a plain loop, and the 30 ms tick of the game's frame timer.
 //
 // BM_KitchenEntry: entering the kitchen (its twelve decorations made, its
-// five containers made, filled or reloaded, the food closet listing 300
-// fixture items of its kind) with its first frame, then leaving it;
+// five containers made, filled or reloaded, the food closet behind the open
+// right cabinet listing 300 fixture items of its kind) with its first
+// frame, then leaving it;
 // BM_KitchenFrame: a world frame in the kitchen with its ambience (the
 // compressor and the sink running); BM_KitchenDirtyFrame: a frame in which
 // the right cabinet is marked dirty, so that the other doors and their
@@ -329,9 +330,13 @@ public:
         g_Oberon.SetHere(area);
         g_Oberon.RunTransitions();
     }
+    // Into the kitchen with the right cabinet open (the food closet lists
+    // its items only then), and its first frame.
     void Enter()
     {
         Go(*m_Kitchen);
+        if (m_Kitchen->m_RightCabinetDoor != nullptr)
+            m_Kitchen->m_RightCabinetDoor->m_State = e_bi_state_zura_non_default;
         Frame();
     }
     void Leave() { Go(*m_Home); }

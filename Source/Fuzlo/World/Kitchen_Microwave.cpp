@@ -107,11 +107,7 @@ void Kitchen_Microwave::PlayOne(int first, int count)
 
 void Kitchen_Microwave::on_microwave_open(bool quiet)
 {
-    m_DoorOpen = true;
-    m_State = e_bi_state_zura_default;
-    if (g_ShlGlobals != nullptr)
-        g_ShlGlobals->m_clickCountdown = cMicrowaveClickCountdown;
-    on_state_changed(true);
+    SetDoorAndState(true, e_bi_state_zura_default);
     if (!quiet) {
         if (m_RunCountdown > 0 && m_HumHandle.IsValid())
             XSoundStop(m_HumHandle);
@@ -122,24 +118,25 @@ void Kitchen_Microwave::on_microwave_open(bool quiet)
     SetDirty(true);
 }
 
-void Kitchen_Microwave::on_microwave_off()
+void Kitchen_Microwave::SetDoorAndState(bool open, e_bi_state_zura_states state)
 {
-    m_DoorOpen = false;
-    m_State = e_bi_state_zura_default;
+    m_DoorOpen = open;
+    m_State = state;
     if (g_ShlGlobals != nullptr)
         g_ShlGlobals->m_clickCountdown = cMicrowaveClickCountdown;
     on_state_changed(true);
+}
+
+void Kitchen_Microwave::on_microwave_off()
+{
+    SetDoorAndState(false, e_bi_state_zura_default);
     PlayOne(cSoundClose, 2);
     SetDirty(true);
 }
 
 void Kitchen_Microwave::on_microwave_on()
 {
-    m_DoorOpen = false;
-    m_State = e_bi_state_zura_non_default;
-    if (g_ShlGlobals != nullptr)
-        g_ShlGlobals->m_clickCountdown = cMicrowaveClickCountdown;
-    on_state_changed(true);
+    SetDoorAndState(false, e_bi_state_zura_non_default);
     if (m_Food.Get() != nullptr)
         m_StartCountdown = cStartCountdown;
     PlayOne(cSoundClose, 2);
@@ -246,13 +243,7 @@ void Kitchen_Microwave::RunAlways()
         m_HumHandle = PlaySoundIndex(cSoundHum, false, 100, 0, 0);
     }
     if (m_RunCountdown == 1) {
-        m_DoorOpen = false;
-        m_State = e_bi_state_zura_default;
-        if (g_ShlGlobals != nullptr)
-            g_ShlGlobals->m_clickCountdown = cMicrowaveClickCountdown;
-        on_state_changed(true);
-        PlayOne(cSoundClose, 2);
-        SetDirty(true);
+        on_microwave_off();
         Play(cSoundOff);
     }
     if (m_StartCountdown > 0)

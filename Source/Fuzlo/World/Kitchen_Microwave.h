@@ -87,6 +87,8 @@ private:
     void draw_microwave_open(XDrawPort* port);
     void draw_microwave_closed_and_off(XDrawPort* port);
     void draw_microwave_closed_and_on(XDrawPort* port);
+    // The door, the state, the click counter and the state change claimed.
+    void SetDoorAndState(bool open, e_bi_state_zura_states state);
     void DrawFrame(const char* frame, XDrawPort* port, int dx, int dy);
     void PlayOne(int first, int count);
     void Play(int index);
