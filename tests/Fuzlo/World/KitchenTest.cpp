@@ -525,6 +525,36 @@ TEST_F(KitchenTest, FoodLeftInTheMicrowaveComesBackToTheFloorBelowItAndTheKitche
     }
 }
 
+TEST_F(KitchenTest, MissingArtOrSoundListsLeaveAKitchenThatComesAndGoesAndResizes)
+{
+    const fs::path art = m_Sandbox.Program() / "Art" / "Sprites" / "Area" / "Kitchen";
+    const char* removed[] = {"Kitchen_MWave.flm", "Kitchen_Fridge.flm", "Kitchen_Faucet_Water.flh",
+        "Kitchen_Closet.flm", "Kitchen_Fridge_Cabinet.flh", "Sounds_Area_Kitchen_Sink.txt",
+        "Sounds_Area_Kitchen_Fridge.txt", "Sounds_Area_Kitchen_Microwave.txt"};
+    int n = 0;
+    for (const char* file : removed) {
+        SCOPED_TRACE(file);
+        fs::remove(art / file);
+        LoggedKitchen* room = MakeKitchen(("Kitchen" + std::to_string(n++)).c_str());
+        for (int visit = 0; visit < 2; ++visit) {
+            Enter(*room);
+            ASSERT_NE(room->m_Microwave, nullptr);
+            room->m_LeftFaucet->m_State = e_bi_state_zura_non_default;
+            // Resizes to nothing, narrow and wide, in the first frames and later.
+            for (const int32_t tick : {0, 100}) {
+                g_ShlGlobals->m_frameTick = tick;
+                for (const auto& [w, h] : {std::pair{0, 0}, {640, 480}, {1200, 900}})
+                    room->AdjustClipping(w, h);
+            }
+            for (int i = 0; i < 20; ++i)
+                Frame(xrect::Centre(room->m_Microwave->GetDrawRect()), i % 2 == 0);
+            PressOn(*room->m_Microwave, xrect::Centre(room->m_Microwave->GetDrawRect()));
+            Enter(*m_Room);
+        }
+        EXPECT_EQ(g_kitchen_food_closet, nullptr);
+    }
+}
+
 // ---- the doors ----
 
 TEST_F(KitchenTest, EachDoorOpensAndShutsOnlyInItsZones)
