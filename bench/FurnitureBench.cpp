@@ -19,6 +19,16 @@
 // first world frame there; BM_PlayroomExit: leaving it again (the
 // decorations and the closet deleted). Beside them: the 300 pictures alone
 // in a plain loop, and the 30 ms tick of the game's frame timer.
+//
+// BM_KitchenEntry: entering the kitchen (its twelve decorations made, its
+// five containers made, filled or reloaded, the food closet behind the open
+// right cabinet listing 300 fixture items of its kind) with its first
+// frame, then leaving it;
+// BM_KitchenFrame: a world frame in the kitchen with its ambience (the
+// compressor and the sink running); BM_KitchenDirtyFrame: a frame in which
+// the right cabinet is marked dirty, so that the other doors and their
+// containers are redrawn. Beside each: the 30 ms tick, and a world frame of
+// the playroom (for the entry, the playroom's entry and leaving).
 
 #include <benchmark/benchmark.h>
 
@@ -42,7 +52,9 @@
 #include "PeerTiming.h"
 #include "Platform/Files/Module.h"
 #include "Platform/WindowSystem/Window.h"
+#include "World/Area_Kitchen.h"
 #include "World/Area_Playroom.h"
+#include "World/KitchenDoors.h"
 #include "World/Oberon.h"
 #include "World/RoomClosets.h"
 #include "World/SpriteCloset.h"
@@ -294,5 +306,137 @@ void BM_PlayroomExit(benchmark::State& state)
     });
 }
 BENCHMARK(BM_PlayroomExit)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The furniture room's world with a kitchen and a playroom beside its room,
+// and 300 fixture items of the food closet's kind.
+class KitchenVisit {
+public:
+    KitchenVisit()
+    {
+        m_Paths = AddFixtureItems(m_Room.Folder(), cFixtureItems, roomclosets::cFoodKind);
+        m_Home = &g_Oberon.GetHere();
+        m_Kitchen = new Area_Kitchen;
+        m_Kitchen->SetAreaName("Kitchen");
+        m_Kitchen->RealInitArea();
+        m_Playroom = new Area_Playroom;
+        m_Playroom->SetAreaName("Playroom");
+        m_Playroom->RealInitArea();
+        if (g_ShlGlobals != nullptr)
+            g_ShlGlobals->m_playAreaSounds = true;
+    }
+
+    void Go(Area& area)
+    {
+        g_Oberon.SetHere(area);
+        g_Oberon.RunTransitions();
+    }
+    // Into the kitchen with the right cabinet open (the food closet lists
+    // its items only then), and its first frame.
+    void Enter()
+    {
+        Go(*m_Kitchen);
+        if (m_Kitchen->m_RightCabinetDoor != nullptr)
+            m_Kitchen->m_RightCabinetDoor->m_State = e_bi_state_zura_non_default;
+        Frame();
+    }
+    void Leave() { Go(*m_Home); }
+    static void Frame()
+    {
+        ++g_ShlGlobals->m_frameTick;
+        g_Oberon.Run();
+    }
+    Area_Kitchen& Kitchen() { return *m_Kitchen; }
+    Area_Playroom& Playroom() { return *m_Playroom; }
+    int Listed() const { return g_kitchen_food_closet != nullptr ? g_kitchen_food_closet->GetListedCount() : 0; }
+
+    // `ours` in turns with a playroom frame (or `peer`), and the tick.
+    static void Counters(benchmark::State& state, const std::function<void()>& ours, const std::function<void()>& peer)
+    {
+        const std::vector<double> best = benchpeers::BestRoundMicros({ours, peer}, 3, 2);
+        state.counters["us_ours"] = best[0];
+        state.counters["us_playroom"] = best[1];
+        state.counters["x_playroom"] = best[0] / best[1];
+        state.counters["us_tick"] = cTickMicros;
+        state.counters["ticks"] = best[0] / cTickMicros;
+    }
+
+private:
+    FurnitureRoom m_Room;
+    std::vector<std::string> m_Paths;
+    Area* m_Home = nullptr;
+    Area_Kitchen* m_Kitchen = nullptr;
+    Area_Playroom* m_Playroom = nullptr;
+};
+
+void BM_KitchenEntry(benchmark::State& state)
+{
+    KitchenVisit visit;
+    visit.Enter(); // every fixture item seen once
+    state.counters["items"] = visit.Listed();
+    const bool listed = visit.Listed() >= cFixtureItems;
+    visit.Leave();
+    if (!listed) {
+        state.SkipWithError("the food closet did not list the fixture items");
+        return;
+    }
+    for (auto _ : state) {
+        visit.Enter();
+        visit.Leave();
+    }
+    visit.Counters(state, [&] {
+        visit.Enter();
+        visit.Leave();
+    },
+        [&] {
+            visit.Go(visit.Playroom());
+            KitchenVisit::Frame();
+            visit.Leave();
+        });
+}
+BENCHMARK(BM_KitchenEntry)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A frame in the kitchen (`ours`, the kitchen current) against a frame of
+// the playroom (the playroom current), each timed on its own.
+void CountFrameAgainstPlayroom(benchmark::State& state, KitchenVisit& visit, const std::function<void()>& ours)
+{
+    visit.Go(visit.Kitchen());
+    const double kitchen = benchpeers::BestRoundMicros({ours}, 3, 2)[0];
+    visit.Go(visit.Playroom());
+    const double playroom = benchpeers::BestRoundMicros({[] { KitchenVisit::Frame(); }}, 3, 2)[0];
+    state.counters["us_ours"] = kitchen;
+    state.counters["us_playroom"] = playroom;
+    state.counters["x_playroom"] = kitchen / playroom;
+    state.counters["us_tick"] = cTickMicros;
+    state.counters["ticks"] = kitchen / cTickMicros;
+    visit.Leave();
+}
+
+void BM_KitchenFrame(benchmark::State& state)
+{
+    KitchenVisit visit;
+    visit.Enter();
+    // The water runs and the fridge stands open: the ambience at work.
+    visit.Kitchen().m_LeftFaucet->m_State = e_bi_state_zura_non_default;
+    visit.Kitchen().m_Fridge->m_State = e_bi_state_zura_non_default;
+    for (auto _ : state)
+        KitchenVisit::Frame();
+    CountFrameAgainstPlayroom(state, visit, [] { KitchenVisit::Frame(); });
+}
+BENCHMARK(BM_KitchenFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_KitchenDirtyFrame(benchmark::State& state)
+{
+    KitchenVisit visit;
+    visit.Enter();
+    auto dirty = [&] {
+        visit.Kitchen().m_RightCabinetDoor->SetDirty(true);
+        KitchenVisit::Frame();
+    };
+    for (auto _ : state)
+        dirty();
+    state.counters["redraws"] = visit.Kitchen().GetDirtyHackCalls();
+    CountFrameAgainstPlayroom(state, visit, dirty);
+}
+BENCHMARK(BM_KitchenDirtyFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -11,6 +11,8 @@
 #   Garbstow/Changeroom_*.flm, ChangeRoom_Mirror.flm (one each of
 #     rooms/art/Garbstow/), Sounds_Area_Garbstow_Window.txt and the waves
 #     of Garbstow/Sounds/; the room's footsteps in FzlFiles/{Cat,Dog,Baby}
+#   Kitchen/Kitchen_*.flm (one each of rooms/art/Kitchen/), the lists
+#     Sounds_Area_Kitchen_*.txt and the waves Sounds/*.wav
 # The buttons and the nursery's two windows share one description each
 # (*.txt.in), filled in per room or side. Every strip is drawn on the room's
 # 1024 x 768 canvas, so its frames lie where the room's furniture is painted
@@ -145,6 +147,39 @@ foreach(_entry ${_garbstow_waves})
     DEPENDS soundgen ${CMAKE_CURRENT_SOURCE_DIR}/sounds/${_source}.txt
     COMMENT "Generating the dressing room's ${_file}.wav")
   list(APPEND _roomart_outputs ${_wave})
+endforeach()
+
+# The kitchen's doors, containers, microwave, windows, faucets and water
+# (rooms/art/Kitchen/Kitchen_*.txt), the sound lists of its decorations and
+# its waves, made by the sound writer into Art/Sprites/Area/Kitchen/Sounds
+# (rooms/art/Kitchen/sounds/).
+file(GLOB _kitchen_strips CONFIGURE_DEPENDS ${_roomart_src}/Kitchen/Kitchen_*.txt)
+foreach(_strip ${_kitchen_strips})
+  get_filename_component(_strip_name ${_strip} NAME_WE)
+  cubbit_roomart_strip(${_strip} Kitchen ${_strip_name})
+endforeach()
+set(_kitchen_dir ${CUBBIT_ART_DIR}/Sprites/Area/Kitchen)
+file(GLOB _kitchen_lists CONFIGURE_DEPENDS ${_roomart_src}/Kitchen/Sounds_*.txt)
+foreach(_list ${_kitchen_lists})
+  get_filename_component(_list_name ${_list} NAME)
+  add_custom_command(
+    OUTPUT ${_kitchen_dir}/${_list_name}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_kitchen_dir}
+    COMMAND soundgen --list ${_list} ${_kitchen_dir}/${_list_name}
+    DEPENDS soundgen ${_list}
+    COMMENT "Generating the kitchen's sound list ${_list_name}")
+  list(APPEND _roomart_outputs ${_kitchen_dir}/${_list_name})
+endforeach()
+file(GLOB _kitchen_waves CONFIGURE_DEPENDS ${_roomart_src}/Kitchen/sounds/*.txt)
+foreach(_wave ${_kitchen_waves})
+  get_filename_component(_wave_name ${_wave} NAME_WE)
+  add_custom_command(
+    OUTPUT ${_kitchen_dir}/Sounds/${_wave_name}.wav
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_kitchen_dir}/Sounds
+    COMMAND soundgen ${_wave} ${_kitchen_dir}/Sounds/${_wave_name}.wav
+    DEPENDS soundgen ${_wave}
+    COMMENT "Generating the kitchen's sound ${_wave_name}")
+  list(APPEND _roomart_outputs ${_kitchen_dir}/Sounds/${_wave_name}.wav)
 endforeach()
 
 add_custom_target(starter_roomart DEPENDS ${_roomart_outputs})

@@ -18,7 +18,7 @@
 // balldata   the starter baby's ball animation data, header and groups as
 //            parts (the ball data writer)
 // wave       the starter sounds (the sound generator's wave files)
-// soundlist  the program's sound lists
+// soundlist  the program's sound lists (the kitchen's among them)
 // clothing   the starter clothes' item texts
 // lnzinfo    the starter baby's figure record (LnzInfo::StreamOut)
 // colors     colour records saved from the starter baby (XOrbel)
@@ -376,6 +376,19 @@ void ReaderSeeds(const fs::path& program, const fs::path& source)
     SeedFilesBelow("clothing", program, ".clz", 4);
     SeedFilesBelow("clothing", source / "content" / "clothes", ".clz", 4);
     SeedFilesBelow("surfacemap", program / "Art" / "Sprites" / "Area", ".srf", 3);
+    // The kitchen's strips, sound lists, a wave or two, its surface map and
+    // its banner row.
+    const fs::path kitchen = program / "Art" / "Sprites" / "Area" / "Kitchen";
+    if (fs::is_directory(kitchen)) {
+        for (const fs::path& header : FilesBelow(kitchen, ".flh", 20)) {
+            const fs::path base = header.parent_path() / header.stem();
+            Seed("filmstrip", header.stem().string(),
+                fuzz::JoinParts({ReadFile(base.string() + ".flh"), ReadFile(base.string() + ".flm")}));
+        }
+        SeedFilesBelow("soundlist", kitchen, ".txt", 5);
+        SeedFilesBelow("wave", kitchen / "Sounds", ".wav", 2);
+    }
+    Seed("banner", "kitchen.bevent", ReadFile(source / "content" / "rooms" / "kitchen.bevent"));
     Seed("palette", "pal.out", ReadFile(program / "Art" / "pal.out"));
     const std::vector<fs::path> modules = FilesBelow(program / "Resource" / "Clothes", ".clo", 1);
     if (!modules.empty())

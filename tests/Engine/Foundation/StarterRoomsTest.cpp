@@ -20,6 +20,7 @@
 #include "Platform/Backend.h"
 #include "Platform/Files/Module.h"
 #include "Platform/headless/HeadlessBackend.h"
+#include "World/Area_Kitchen.h"
 #include "World/DownloadArea.h"
 #include "World/Oberon.h"
 #include "World/SurfaceMap.h"
@@ -117,6 +118,53 @@ TEST_F(StarterRoomsTest, EachModuleMakesItsRoomFromItsOwnFiles)
         background.LoadBMPFilmstrip(area->GetBackgroundPath(), 250);
         ASSERT_EQ(background.GetNumFrames(), 1);
         EXPECT_EQ(background.GetBounds(0), XRect(0, 0, 1024, 768));
+    }
+    EXPECT_EQ(XApex::theirError, eErrNone);
+}
+
+TEST_F(StarterRoomsTest, TheKitchenModuleMakesTheKitchenWithItsOwnMapSoundsBannerAndIcon)
+{
+    InstallAll();
+    fs::copy_file(cStarterRooms / "Kitchen.env", Area() / "Kitchen.env", fs::copy_options::overwrite_existing);
+    DownloadInfo::LoadAll();
+    ASSERT_EQ(DownloadInfo::GetAreaInfo().GetSize(), 6);
+    // The kitchen's module beside the house's own rooms leaves theirs working.
+    for (const StarterRoom& room : cRooms) {
+        const std::string path = std::string("\\Resource\\Area\\") + room.file;
+        std::unique_ptr<DownloadArea> other(XDownload::NewArea(path.c_str(), 0));
+        EXPECT_NE(other, nullptr) << room.file;
+    }
+    // Items 1 to 4 are bare download objects, not rooms.
+    EXPECT_EQ(XDownload::NewArea("\\Resource\\Area\\Kitchen.env", 2), nullptr);
+    std::unique_ptr<DownloadArea> area(XDownload::NewArea("\\Resource\\Area\\Kitchen.env", 0));
+    ASSERT_NE(area, nullptr);
+    EXPECT_NE(dynamic_cast<Area_Kitchen*>(area.get()), nullptr);
+    EXPECT_STREQ(area->GetLoadInfo().itsName, "Kitchen");
+    EXPECT_EQ(area->GetLoadInfo().itsClassID, 5004);
+    EXPECT_FALSE(area->GetIsNeeded());
+    EXPECT_STREQ(area->GetArtWord(), "Kitchen");
+    EXPECT_TRUE(area->GetHasCockroaches());
+    ASSERT_EQ(area->GetBEvent().GetSize(), 1);
+    EXPECT_EQ(std::string(area->GetBEvent(0).m_Text),
+        "Click on the cabinets and refrigerator doors...store toys and milk!");
+    EXPECT_EQ(area->GetNumSounds(), 268u);
+    EXPECT_NE(std::string(area->GetSoundName(259)).find("env_refridgeratoron00.wav"), std::string::npos);
+    EXPECT_NE(std::string(area->GetSoundName(267)).find("env_sinkdrip02.wav"), std::string::npos);
+    // The floor: walls above row 44, floor from row 52, and in between the
+    // floor's runs under the counter.
+    const SurfaceMap* map = area->GetSurfaceMap();
+    ASSERT_NE(map, nullptr);
+    struct Cell {
+        int row;
+        int column;
+        int type;
+    } cells[] = {{43, 120, 13}, {44, 100, 13}, {44, 101, 3}, {44, 112, 3}, {44, 113, 13}, {47, 62, 13},
+        {47, 63, 3}, {51, 29, 13}, {51, 30, 3}, {51, 127, 3}, {52, 0, 3}, {95, 127, 3}};
+    for (const Cell& c : cells)
+        EXPECT_EQ(int(map->GetCell(c.row, c.column)), c.type) << c.row << " " << c.column;
+    for (int column : {0, 64, 127}) {
+        EXPECT_EQ(map->GetColumnHorizon(column), 416);
+        EXPECT_EQ(map->GetColumnWall(column), 0);
     }
     EXPECT_EQ(XApex::theirError, eErrNone);
 }

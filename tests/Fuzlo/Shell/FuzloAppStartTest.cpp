@@ -33,6 +33,9 @@
 #include "Behaviours/Reach.h"
 #include "Behaviours/Seeking.h"
 #include "World/AdoptedCubbit.h"
+#include "Fuzlo/World/ModulePackEdit.h"
+#include "World/Area_Kitchen.h"
+#include "World/KitchenDoors.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XCursor.h"
 #include "Characters/MMouseDriver.h"
@@ -172,6 +175,10 @@ protected:
         testsupport::InstallStarterBabyFiles(m_Sandbox.Program());
         // The built-in rooms the world is made of.
         testsupport::InstallFixtureRooms(m_Sandbox.Program());
+        // The kitchen package's room is no room of the fixture world (its
+        // class id is the fixture nursery's): a test that goes to the kitchen
+        // installs it under another class id.
+        fs::remove(m_Sandbox.Program() / "Resource" / "Area" / "Kitchen.env");
         g_Headless = &plat::InstallHeadlessBackend();
         plat::SetSingleInstanceSuffixForTesting("_s" + std::to_string(std::random_device{}()));
         g_AtDeletion = AtModuleDeletion();
@@ -3022,4 +3029,51 @@ TEST_F(WholeProgramTest, ABabyLetGoOverACribPlaceOfTheGamesNurseryGlidesIntoTheC
     EXPECT_LE(std::abs(seat.y - (285 - scroll.y)), 12);
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
+}
+
+TEST_F(WholeProgramTest, TheKitchenIsReachedItsFridgeOpensByAClickAndANarrowWindowShutsIt)
+{
+    // The kitchen's module beside the fixture rooms, under a class id none
+    // of them has (its own is the fixture nursery's).
+    const fs::path kitchenModule = m_Sandbox.Program() / "Resource" / "Area" / "Kitchen.env";
+    fs::copy_file(fs::path(CUBBIT_STARTER_CONTENT_DIR) / "Resource" / "Area" / "Kitchen.env", kitchenModule,
+        fs::copy_options::overwrite_existing);
+    modulepack::Edit(kitchenModule, [](const plat::ResourceObject& entry, std::vector<uint8_t>& data) {
+        if (!entry.type.isText && entry.type.number == plat::rt::RcData && entry.name.number == 1003
+            && data.size() >= 70) {
+            data[68] = 5006 & 0xFF;
+            data[69] = 5006 >> 8;
+        }
+        return true;
+    });
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    EXPECT_EQ(g_Headless->MessageBoxLog().size(), 0u);
+    // A play area wider than the kitchen's limit, as a resize gives it.
+    g_FuzloApp.DoWM_SIZE(g_ShlGlobals->mHwndCurrent, plat::size::Restored, 1024, 768);
+    g_Oberon.SetHere("Kitchen");
+    for (int i = 0; i < 60 && std::string(g_Oberon.GetHere().GetAreaName()) != "Kitchen"; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    ASSERT_STREQ(g_Oberon.GetHere().GetAreaName(), "Kitchen");
+    auto* kitchen = dynamic_cast<Area_Kitchen*>(&g_Oberon.GetHere());
+    ASSERT_NE(kitchen, nullptr);
+    ASSERT_NE(kitchen->m_Fridge, nullptr);
+    ASSERT_GT(g_ShlGlobals->GetShlRect().right, 950);
+    RunFrames(3);
+    const XRect fridge = kitchen->m_Fridge->GetDrawRect();
+    const XPoint handle(fridge.right - 20, (fridge.top + fridge.bottom) / 2);
+    MovePointerTo(handle);
+    RunFrames(2);
+    g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    g_FuzloApp.DoWM_TIMER();
+    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    RunFrames(2);
+    EXPECT_EQ(kitchen->m_Fridge->GetState(), e_bi_state_zura_non_default);
+    // Narrowed below the limit, the room shifts and the fridge shuts.
+    g_FuzloApp.DoWM_SIZE(g_ShlGlobals->mHwndCurrent, plat::size::Restored, 800, 700);
+    RunFrames(3);
+    EXPECT_GT(g_ShlGlobals->m_clipOffset.x, 0);
+    EXPECT_EQ(kitchen->m_Fridge->GetState(), e_bi_state_zura_default);
+    g_FuzloApp.Cleanup();
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
 }
