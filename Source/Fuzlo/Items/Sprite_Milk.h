@@ -1,0 +1,22 @@
+#pragma once
+// The bottle's class: a figure toy that two holders may tug at, held and
+// resting a quarter turn round.
+
+#include "Objects/ToySprite3D.h"
+
+class Sprite_Milk : public ToySprite3D {
+public:
+    static constexpr int cQuarterTurn = 64;
+
+    ~Sprite_Milk() override = default;
+
+    // The figure toy's frame, then the tug step.
+    void RunUpdate() override
+    {
+        ToySprite3D::RunUpdate();
+        RunUpdateTugging();
+    }
+    int GetGrabbedZ() override { return cQuarterTurn; }
+    // It rests as it is held.
+    int GetRestingZ(bool) override { return GetGrabbedZ(); }
+};
