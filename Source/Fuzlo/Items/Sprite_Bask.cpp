@@ -169,6 +169,8 @@ void Sprite_Bask::RunUpdate()
     Filmstrip* strip = GetFilmstrip();
     if (strip != nullptr && GetGrabbing() != nullptr && strip->GetDone())
         PushBasketGroup(*strip, cBasketGrabbedGroup);
+    if (m_TakenOut)
+        m_PlayFrameGroups = false;
     UpdateFilmstripAndRect();
 }
 
@@ -194,6 +196,7 @@ void Sprite_Bask::RemInHostExtraCode(Host& host, const char* grabbed, const char
         PushBasketGroup(*strip, cBasketGrabbedGroup);
         // For good: the basket's own groups are never played over.
         m_PlayFrameGroups = false;
+        m_TakenOut = true;
     }
     ToySprite::RemInHostExtraCode(host, grabbed, resting);
 }

@@ -68,7 +68,9 @@ public:
 
     // ---- host overrides ----
 
-    // "GrabbedA" repeated while held.
+    // "GrabbedA" repeated while held. A basket taken out of a closet keeps
+    // the standard groups off: the frame sets the flag again at its start,
+    // so it is cleared here again, before the next frame's clicks.
     void RunUpdate() override;
     bool MoveZuraInside(ZuraSprite& zura, ZuraSprite* from) override;
     void AddZuraExtraCode(ZuraSprite& zura) override;
@@ -82,4 +84,5 @@ public:
     // ---- members ----
 
     XRect m_InsideRect;
+    bool m_TakenOut = false;
 };
