@@ -1,6 +1,8 @@
 #pragma once
 // The bottle's class: a figure toy that two holders may tug at, held and
-// resting a quarter turn round.
+// resting a quarter turn round. The starter bottles (Sprite_Milk_X1) do not
+// stand on it yet: its tug step aims a held bottle at the nearest
+// character, which the bottles' drinking has still to be measured against.
 
 #include "Objects/ToySprite3D.h"
 

@@ -3,9 +3,9 @@
 // toy a baby drinks from (suckleable); its Medicine adjective above 0 makes
 // it a medicine bottle.
 
-#include "Items/Sprite_Milk.h"
+#include "Objects/ToySprite3D.h"
 
-class Sprite_Milk_X1 : public Sprite_Milk {
+class Sprite_Milk_X1 : public ToySprite3D {
 public:
     static constexpr int cItemType = 36;
 

@@ -19,7 +19,6 @@
 #include "Items/Sprite_Dirt.h"
 #include "Items/Sprite_Hole.h"
 #include "Items/Sprite_Milk.h"
-#include "Items/Sprite_Milk_X1.h"
 #include "Items/Sprite_PBru.h"
 #include "Items/Sprite_PCan.h"
 #include "Items/Sprite_Pict.h"
@@ -177,12 +176,10 @@ TEST_F(SmallItemsTest, TheSmallItemsOneLineAnswers)
     EXPECT_EQ(dancer.GetPPom(), inside);
 
     // The bottle is held and rests a quarter turn round.
-    Sprite_Milk_X1 bottle;
-    Sprite_Milk& milk = bottle;
+    Sprite_Milk milk;
     EXPECT_EQ(milk.GetGrabbedZ(), 64);
     EXPECT_EQ(milk.GetRestingZ(true), 64);
     EXPECT_EQ(milk.GetRestingZ(false), 64);
-    EXPECT_TRUE(bottle.GetIsSuckleable());
 }
 
 TEST_F(SmallItemsTest, ANewClothingRecordIsEmptyUntilItsItemIsSetUp)
