@@ -8,8 +8,14 @@
 #include <type_traits>
 #include <vector>
 
+#include "Figure/Linez.h"
+#include "Foundation/DownloadInfo.h"
+#include "Foundation/XApex.h"
+#include "Foundation/XDownload.h"
+#include "Foundation/XLibraryList.h"
 #include "Graphics/Filmstrip.h"
 #include "Items/Clot.h"
+#include "Items/Sprite_Bask.h"
 #include "Items/Sprite_Bone.h"
 #include "Items/Sprite_Chew.h"
 #include "Items/Sprite_Clot_Diaper.h"
@@ -23,6 +29,7 @@
 #include "Items/Sprite_PCan.h"
 #include "Items/Sprite_Pict.h"
 #include "ItemsFixture.h"
+#include "support/DamagedModules.h"
 
 namespace fs = std::filesystem;
 
@@ -228,6 +235,120 @@ TEST_F(SmallItemsTest, TheRecordReadsItsDescriptionsAndCutsALongName)
     EXPECT_EQ(damaged.GetBabyClothing().GetSize(), 0);
     EXPECT_EQ(damaged.GetDogClothing().GetSize(), 0);
     EXPECT_EQ(damaged.GetCatClothing().GetSize(), 0);
+}
+
+} // namespace
+} // namespace items
+
+namespace items {
+namespace {
+
+// The starter modules of the basket, the chew toy and the bone, copied into
+// the program folder (the bone with its figure) and listed.
+class ContainerModulesTest : public ItemsTest {
+protected:
+    void SetUp() override
+    {
+        ItemsTest::SetUp();
+        const fs::path built(CUBBIT_STARTER_CONTENT_DIR);
+        const fs::path voda = m_Sandbox.Program() / "Resource" / "Voda";
+        fs::create_directories(voda);
+        for (const char* name : {"Basket.toy", "Chew Toy.toy", "Bone.toy"})
+            fs::copy_file(built / "Resource" / "Voda" / name, voda / name, fs::copy_options::overwrite_existing);
+        fs::create_directories(m_Sandbox.Program() / "FzlFiles" / "Bone");
+        fs::copy(built / "FzlFiles" / "Bone", m_Sandbox.Program() / "FzlFiles" / "Bone",
+            fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        DownloadInfo::LoadAll();
+    }
+
+    void TearDown() override
+    {
+        DownloadInfo::GetToyInfo().RemoveAll();
+        ItemsTest::TearDown();
+        XLibraryList::s_FreeDLLs();
+    }
+
+    static ToySprite* Made(const char* path)
+    {
+        ToySprite* toy = XDownload::NewVoda(path, 0);
+        if (toy != nullptr) {
+            toy->InitToy(true, nullptr);
+            g_Oberon.MoveZuraToHere(*toy, -1);
+        }
+        return toy;
+    }
+};
+
+TEST_F(ContainerModulesTest, ThePlayroomClosetListsThemAndTheirArtHoldsWhatTheClassesUse)
+{
+    const struct {
+        const char* path;
+        int16_t classID;
+    } cases[] = {{"\\Resource\\Voda\\Basket.toy", 10008}, {"\\Resource\\Voda\\Chew Toy.toy", 10010},
+        {"\\Resource\\Voda\\Bone.toy", 10011}};
+    DownloadInfo& toys = DownloadInfo::GetToyInfo();
+    for (const auto& c : cases) {
+        const LoadInfo* record = nullptr;
+        for (int i = 0; i < toys.GetSize(); ++i)
+            if (std::string(toys[i].itsDLLName) == c.path)
+                record = &toys[i];
+        ASSERT_NE(record, nullptr) << c.path;
+        EXPECT_EQ(record->itsClassID, c.classID) << c.path;
+        EXPECT_NE(record->itsFlags & 0x1000u, 0u) << c.path << ": the playroom's toy closet";
+    }
+
+    auto* basket = dynamic_cast<Sprite_Bask*>(Made(cases[0].path));
+    ASSERT_NE(basket, nullptr);
+    Filmstrip& strip = *basket->GetFilmstrip();
+    ASSERT_GE(strip.GetCommentIndex("TakeOutA"), 0);
+    for (const char* group : {"GrabbedA", "RestingA", "DroppedA"}) {
+        strip.SetCurIndex(strip.GetCommentIndex(group));
+        strip.SetCurrentGroup(group);
+        EXPECT_EQ(basket->FrontLayerFrame(), strip.GetCommentIndex((std::string(group) + "Front").c_str())) << group;
+    }
+    EXPECT_GT(basket->GetAdjValue(eAdjSize), 0);
+
+    auto* chew = dynamic_cast<Sprite_Chew*>(Made(cases[1].path));
+    ASSERT_NE(chew, nullptr);
+    EXPECT_GE(chew->GetFilmstrip()->GetCommentIndex("UsedA"), 0);
+    EXPECT_EQ(chew->GetAdjValue(eAdjChew), 95);
+
+    auto* bone = dynamic_cast<Sprite_Bone*>(Made(cases[2].path));
+    ASSERT_NE(bone, nullptr);
+    ASSERT_NE(bone->GetFigureDescription(), nullptr) << "the bone's figure loaded";
+    EXPECT_GT(bone->GetFigureDescription()->GetNumRealOrbel(), Sprite_Bone::cHandBall);
+}
+
+TEST_F(ContainerModulesTest, ADamagedBasketModuleMakesNoBasket)
+{
+    namespace dm = damaged_modules;
+    const fs::path file = m_Sandbox.Program() / "Resource" / "Voda" / "Basket.toy";
+    const dm::Bytes good = dm::ReadFile(file);
+    std::vector<std::pair<std::string, dm::Bytes>> cases;
+    cases.push_back({"cut", dm::Bytes(good.begin(), good.begin() + std::ptrdiff_t(dm::ElfEnd(good) / 2))});
+    for (const dm::Damage& d : dm::HeaderDamages(good))
+        cases.push_back({d.name, d.bytes});
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        XLibraryList::s_FreeDLLs();
+        fs::remove(file);
+        dm::WriteFile(file, bytes);
+        ToySprite* made = nullptr;
+        ASSERT_NO_THROW(made = XDownload::NewVoda("\\Resource\\Voda\\Basket.toy", 0));
+        XApex::ClearError();
+        EXPECT_EQ(made, nullptr);
+    }
+    // Its code whole but its pack cut short: a basket without its art, which
+    // draws no front layer.
+    XLibraryList::s_FreeDLLs();
+    fs::remove(file);
+    dm::WriteFile(file, dm::Bytes(good.begin(), good.end() - 7));
+    ToySprite* bare = nullptr;
+    ASSERT_NO_THROW(bare = Made("\\Resource\\Voda\\Basket.toy"));
+    XApex::ClearError();
+    if (auto* basket = dynamic_cast<Sprite_Bask*>(bare)) {
+        EXPECT_EQ(basket->FrontLayerFrame(), -1);
+    }
 }
 
 } // namespace
