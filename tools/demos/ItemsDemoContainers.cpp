@@ -34,6 +34,7 @@ const XPoint cBoneAt(700, 640);
 constexpr int cBasketDragFrames = 24;
 constexpr int cBasketCarry = 220;
 const char* const cChestKinds[] = {"Frog", "Hippo", "Red"};
+const XPoint cChestAt(640, 470);
 
 struct ContainersPart {
     Sprite_Bask* basket = nullptr;
@@ -69,6 +70,8 @@ void DragInto(ItemsDemoScene& s, ContainersPart& part, ToySprite* toy, int f)
     s.Pointer(part.grip, f < cBasketDragFrames);
 }
 
+// The chest of the kind, made by the idle step as the options dialog's
+// choice makes it, standing on the floor in the middle of the room.
 Sprite_Case* ChestOfKind(const char* kind)
 {
     Sprite_Case::set_case_instance_type(kind);
@@ -76,7 +79,12 @@ Sprite_Case* ChestOfKind(const char* kind)
         Sprite_Case::do_idle_case_processing();
         g_Oberon.FixShouldIBeDeleted();
     }
-    return g_Case.Get();
+    Sprite_Case* chest = g_Case.Get();
+    if (chest != nullptr) {
+        chest->SetDrawPoint(cChestAt);
+        chest->AreaMoveCode();
+    }
+    return chest;
 }
 
 void PressAt(ItemsDemoScene& s, const XPoint& at, int f, int pressFrame)
