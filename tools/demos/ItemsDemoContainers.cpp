@@ -120,7 +120,7 @@ void AddItemsDemoContainersScene(ItemsDemoScene& scene)
                     ++s.Log().toysInBasket;
             }));
     }
-    scene.AddSegment(std::make_unique<ItemsDemoSegment>("basket carried", 40, [part](ItemsDemoScene& s, int f) {
+    scene.AddSegment(std::make_unique<ItemsDemoSegment>("basket carried", 90, [part](ItemsDemoScene& s, int f) {
         Sprite_Bask* basket = part->basket;
         if (basket == nullptr)
             return;
@@ -134,7 +134,7 @@ void AddItemsDemoContainersScene(ItemsDemoScene& scene)
             return;
         }
         const int step = std::min(f, 30);
-        s.Pointer(XPoint(part->grip.x + cBasketCarry * step / 30, part->grip.y - 40 * step / 30), f < 34);
+        s.Pointer(XPoint(part->grip.x + cBasketCarry * step / 30, part->grip.y - 40 * step / 30), f < 84);
         if (f == 33 && part->chew != nullptr && part->chew->GetInHost() == basket) {
             const XPoint b = basket->GetDrawPoint();
             const XPoint t = part->chew->GetDrawPoint();
@@ -155,7 +155,7 @@ void AddItemsDemoContainersScene(ItemsDemoScene& scene)
                        " toys go to the toy chest"};
     }));
     for (const char* kind : cChestKinds) {
-        scene.AddSegment(std::make_unique<ItemsDemoSegment>("toy chest", 60, [part, kind](ItemsDemoScene& s, int f) {
+        scene.AddSegment(std::make_unique<ItemsDemoSegment>("toy chest", 100, [part, kind](ItemsDemoScene& s, int f) {
             Sprite_Case* chest = f == 1 ? ChestOfKind(kind) : g_Case.Get();
             if (chest == nullptr)
                 return;
@@ -191,7 +191,7 @@ void AddItemsDemoContainersScene(ItemsDemoScene& scene)
                 if (!taken)
                     ItemsDemoScene::LayDown(*part->chew, cChewAt);
             }
-            if (f == 58)
+            if (f == 98)
                 if (auto* hippo = dynamic_cast<Zeduzozad_Hippo*>(chest); hippo != nullptr && hippo->EarFrame() >= 0)
                     s.Log().hippoEar = true;
         }));
