@@ -5,9 +5,7 @@
 #include "Graphics/XDrawPort.h"
 #include "Items/ItemHostHelpers.h"
 #include "Objects/CursorSprite.h"
-#include "Objects/Match.h"
 #include "Objects/ToyModuleEntries.h"
-#include "World/Oberon.h"
 #include "World/Sprite_Case.h"
 
 namespace {
@@ -215,20 +213,7 @@ XPoint Sprite_Bask::GetCenterLipPoint() const
 
 void Sprite_Bask::PutStuffInShelf()
 {
-    if (!GetHostInit())
-        return;
-    zqvector<XTSmartPtr<ZuraSprite*>> contents;
-    GetHostList(contents, Match(), 0);
-    Sprite_Case* chest = g_Case.Get();
-    for (int32_t i = 0; i < contents.GetSize(); ++i) {
-        ZuraSprite* sprite = contents[i].Get();
-        if (sprite == nullptr)
-            continue;
-        if (chest != nullptr && sprite->GetCaseable() && chest->MoveZuraInside(*sprite, this))
-            continue;
-        if (g_Oberon.HasHere())
-            g_Oberon.MoveZuraToHere(*sprite, -1);
-    }
+    Sprite_Case::ShelveContents(*this);
 }
 
 CUBBIT_ITEM_ENTRIES(Sprite_Bask)
