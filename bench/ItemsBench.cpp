@@ -13,7 +13,11 @@
 //  - BM_ItemsFoodFightFrame: one whole DoDrawFrame of a food fight: four
 //    babies, twelve food blobs in flight (thrown again outside the timing
 //    as they land or leave), twenty stains on the playroom's wall and
-//    floor, so that blobs test the room's wall and floor regions.
+//    floor, so that blobs test the room's wall and floor regions;
+//  - BM_ItemsBasketFrame: one whole DoDrawFrame with the basket carried by
+//    the cursor across the room (moved outside the timing), ten chew toys
+//    riding in it, and the toy chest open with its slots full (beside
+//    BM_StarterGameFrameChestFull, the chest alone).
 // Each beside BM_StarterGameFrame (WorldBench.cpp), the same frame without
 // the items, and the 30 ms frame tick (counter "tick_ms").
 
@@ -25,6 +29,7 @@
 #include "Foundation/XDownload.h"
 #include "Foundation/XTSmartPtr.h"
 #include "Graphics/XDrawPort.h"
+#include "Items/Sprite_Bask.h"
 #include "Items/Sprite_Drum.h"
 #include "Items/Sprite_FoodBlob.h"
 #include "Items/Sprite_Stain.h"
@@ -39,6 +44,7 @@
 #include "StarterWorld.h"
 #include "World/Area.h"
 #include "World/Oberon.h"
+#include "World/Sprite_Case.h"
 #include "support/BlockDrop.h"
 
 namespace {
@@ -361,3 +367,47 @@ void BM_ItemsFoodFightFrame(benchmark::State& state)
 BENCHMARK(BM_ItemsFoodFightFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+void BM_ItemsBasketFrame(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    Sprite_Case* chest = g_Case.Get();
+    if (!g_Oberon.HasHere() || chest == nullptr) {
+        state.SkipWithError("the starter world has no current room or no toy chest");
+        return;
+    }
+    static const char* const toys[] = {"Plinkbell", "Wobbler", "Chirpet", "Nubbin", "Shakelet"};
+    for (int i = 0; chest->get_number_of_empty_slots() > 0 && i < 4 * chest->GetSlotCount(); ++i)
+        chest->InitFillVoda(toys[i % 5], 0, chest->GetDrawPoint());
+    chest->SetSize(cCaseOpen);
+    auto* basket = dynamic_cast<Sprite_Bask*>(MakeItem("\\Resource\\Voda\\Basket.toy", XPoint(300, 560)));
+    if (basket == nullptr) {
+        state.SkipWithError("the basket module made no basket");
+        return;
+    }
+    basket->FixRects(true);
+    int inside = 0;
+    for (int i = 0; i < 10; ++i) {
+        ToySprite* toy = MakeItem("\\Resource\\Voda\\Chew Toy.toy", XPoint(300, 560));
+        if (toy != nullptr && basket->MoveZuraInside(*toy, g_CursorSprite))
+            ++inside;
+    }
+    XDrawPort::ScreenPortScope port;
+    basket->SetGrabbing(g_CursorSprite, nullptr);
+    int frame = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const XPoint at(200 + (frame++ * 7) % 600, 480);
+        g_ShlGlobals->m_mouseHistory[1] = g_ShlGlobals->m_mouseHistory[0];
+        g_ShlGlobals->m_mouseHistory[0] = at;
+        basket->SetHoldPoint(at);
+        state.ResumeTiming();
+        world.Module().DoDrawFrame();
+        benchmark::DoNotOptimize(g_Oberon.GetSortList().GetData());
+    }
+    state.counters["in_basket"] = basket->GetHostSize(0);
+    state.counters["dropped_in"] = inside;
+    state.counters["chest_toys"] = chest->GetSlotCount() - chest->get_number_of_empty_slots();
+    state.counters["tick_ms"] = cItemsFrameTickMs;
+}
+BENCHMARK(BM_ItemsBasketFrame)->Unit(benchmark::kMicrosecond);

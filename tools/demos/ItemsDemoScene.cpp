@@ -77,6 +77,7 @@ ItemsDemoScene::ItemsDemoScene(uint32_t seed)
     AddItemsDemoFeedingScene(*this);
 
     AddItemsDemoBathScene(*this);
+    AddItemsDemoContainersScene(*this);
     m_Pointer = XPoint(cItemsDemoWidth / 2, 40);
     demoseed::ResetPointer(m_Pointer);
     m_Stage->FillStage(g_ShlGlobals->m_shlMode);

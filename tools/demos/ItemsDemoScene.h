@@ -72,6 +72,20 @@ struct ItemsDemoLog {
     bool dripSeen = false;
     int blowerBubbles = 0;
     bool brushUsed = false;
+
+    // Containers: the toys dropped into the basket, the basket carried with
+    // them, the toys the chest took from the shelved basket; the chest
+    // kinds made, the toys the closed chests swallowed, the hippo's ear; the
+    // chew toy's chews, the bone held, the dirty diaper refused.
+    int toysInBasket = 0;
+    bool basketCarried = false;
+    int toysToChest = 0;
+    std::vector<std::string> chestKinds;
+    int chestSwallows = 0;
+    bool hippoEar = false;
+    int chews = 0;
+    bool boneHeld = false;
+    bool dirtyDiaperRefused = false;
 };
 
 class ItemsDemoScene {
@@ -186,3 +200,7 @@ void AddItemsDemoFeedingScene(ItemsDemoScene& scene);
 // tub between two floating toys, sloshing, bubbles and a drip; the bubble
 // blower blowing; the brush held over the baby's head.
 void AddItemsDemoBathScene(ItemsDemoScene& scene);
+// Containers: the basket filled by the pointer, carried and put on a shelf;
+// the frog, hippo and red chests opened, closed and offered a toy; the chew
+// toy chewed, the bone held, a dirty diaper refused.
+void AddItemsDemoContainersScene(ItemsDemoScene& scene);

@@ -97,7 +97,7 @@ void Clot::ReadList(zqvector<ClothingInfo*>& list, const char* path, const char*
 
 void Clot::InitClot(const char* tag, const char* dllName, const char* itemName, const XLibraryList* libraries)
 {
-    SafeStringCopy(m_ItemName, itemName != nullptr ? itemName : "", sizeof m_ItemName);
+    SafeStringCopy(m_Name, itemName != nullptr ? itemName : "", sizeof m_Name);
     ClearClothingLists();
     if (tag == nullptr || tag[0] == '\0' || dllName == nullptr)
         return;
@@ -163,9 +163,9 @@ bool Clot::DropOnChrz(const XPoint& point)
                 if (firstKind == eClothType_Diaper) {
                     baby->SetDiaperStatus(EDiaperStatus(0));
                     if (record != nullptr)
-                        SafeStringCopy(record->m_DiaperWorn, m_ItemName, sizeof record->m_DiaperWorn);
+                        SafeStringCopy(record->m_DiaperWorn, m_Name, sizeof record->m_DiaperWorn);
                 } else if (firstKind == eClothType_Socks && record != nullptr) {
-                    SafeStringCopy(record->m_SocksWorn, m_ItemName, sizeof record->m_SocksWorn);
+                    SafeStringCopy(record->m_SocksWorn, m_Name, sizeof record->m_SocksWorn);
                 }
             }
             m_Wearer = chrz;

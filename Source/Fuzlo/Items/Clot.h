@@ -25,13 +25,17 @@ public:
     static constexpr int cCatSpecies = 1;
     static constexpr int cDogSpecies = 2;
     static constexpr int cBabySpecies = 3;
-    static constexpr size_t cItemNameSize = 256;
+    // The name holds at most 127 characters and its terminator; a longer
+    // catalogue name is cut.
+    static constexpr size_t cItemNameSize = 128;
     // The room in which clothes go on and come off.
     static constexpr const char* cDressingRoom = "Garbstow";
     // The global banner sprite's event banner for a refused garment.
     static constexpr int cRefusedBanner = 2;
 
     Clot();
+    // The lists own their descriptions: a copy would share them and both
+    // records would delete them. Nothing copies a record.
     Clot(const Clot&) = delete;
     Clot& operator=(const Clot&) = delete;
 
@@ -60,7 +64,7 @@ public:
     const zqvector<ClothingInfo*>& GetDogClothing() const { return m_DogClothing; }
     const zqvector<ClothingInfo*>& GetCatClothing() const { return m_CatClothing; }
     ZuraSprite* GetWearer() const { return m_Wearer.Get(); }
-    const char* GetItemName() const { return m_ItemName; }
+    const char* GetItemName() const { return m_Name; }
     void ClearClothingLists();
     // The item's tag (string 1002 of its first module, or of the program's
     // when it has no list) and InitClot with the item's load information.
@@ -75,7 +79,7 @@ public:
     zqvector<ClothingInfo*> m_DogClothing;
     zqvector<ClothingInfo*> m_CatClothing;
     zqvector<ClothingInfo*> m_BabyClothing;
-    char m_ItemName[cItemNameSize] = {};
+    char m_Name[cItemNameSize] = {};
 
 private:
     // One reading of the text into a list; a failed read leaves it empty.

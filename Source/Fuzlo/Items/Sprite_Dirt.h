@@ -11,9 +11,14 @@ public:
     static constexpr char cDirtStrip[] = "\\Art\\Sprites\\Dirt\\Dirt.flm";
     // Adjective 2 (Voda) of every clump.
     static constexpr int cDirtKind = 22;
+    static constexpr int16_t cDirtClassID = 209;
 
     // The player cannot pick a clump up.
     Sprite_Dirt() { SetGrabable(false); }
+
+    int16_t GetClassID() const override { return cDirtClassID; }
+    // A clump offers no sprite to animation scripts.
+    XSprite* GetSpritePtrFromGenericType(EScriptSpriteToken) const override { return nullptr; }
 
     // Named `name` (the group shown), with the session identifier, centred
     // on the point and added to the world.

@@ -14,6 +14,9 @@ public:
     static constexpr char cHoleName[] = "Hole";
     // Adjective 2 (Voda) of every hole.
     static constexpr int cHoleKind = 31;
+    static constexpr int16_t cHoleClassID = 215;
+    // A hole at least this big (adjective Size) has room for more.
+    static constexpr int cRoomySize = 80;
 
     // The player cannot pick a hole up, and no physics moves it (a hole
     // dug under the pressed pointer was taken into the hand and moved).
@@ -22,6 +25,9 @@ public:
         SetGrabable(false);
         SetPhysical(false);
     }
+
+    int16_t GetClassID() const override { return cHoleClassID; }
+    bool GetMoreRoom() const override { return GetAdjValue(eAdjSize) >= cRoomySize; }
 
     // Names the hole with the session identifier, shows the variant's group
     // (nothing drawn without the strip or the group), centres it on the

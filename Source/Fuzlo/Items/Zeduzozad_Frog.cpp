@@ -1,8 +1,7 @@
 #include "Items/Zeduzozad_Frog.h"
 
-#include "Graphics/Filmstrip.h"
-#include "Platform/System/Random.h"
-#include "World/RoomArt.h"
+#include "Items/ChestKind.h"
+#include "Objects/ToyModuleEntries.h"
 
 Zeduzozad_Frog::Zeduzozad_Frog()
     : Sprite_Case(cSlots, cSlotX, cSlotY, cOpenHeight, cClosedHeight, true)
@@ -32,17 +31,12 @@ int Zeduzozad_Frog::FoleyEntry(EFoleySound kind, int random)
 
 void Zeduzozad_Frog::PlayFoleySound(EFoleySound kind, EFlavor)
 {
-    const int entry = FoleyEntry(kind, plat::NextRandom());
-    if (entry >= 0)
-        PlaySoundIndex(entry, false, 100, 0, 0);
+    chestkind::PlayEntry(*this, kind, FoleyEntry);
 }
 
 void Zeduzozad_Frog::load_case_art()
 {
-    // Missing or damaged art leaves the chest's empty strip (with a trace).
-    if (Filmstrip* strip = roomart::LoadStrip(GetLibraryList(), cFilm)) {
-        delete GetFilmstrip();
-        SetFilmstrip(strip);
-    }
-    XSoundInit(cSoundList);
+    chestkind::LoadArt(*this, cFilm, cSoundList);
 }
+
+CUBBIT_ITEM_ENTRIES(Zeduzozad_Frog)

@@ -655,16 +655,21 @@ void Sprite_Case::SetUsed(ZuraSprite*)
 
 void Sprite_Case::PutStuffInShelf()
 {
-    if (!GetHostInit())
+    ShelveContents(*this);
+}
+
+void Sprite_Case::ShelveContents(ZuraSprite& from)
+{
+    if (!from.GetHostInit())
         return;
     zqvector<XTSmartPtr<ZuraSprite*>> contents;
-    GetHostList(contents, Match(), 0);
+    from.GetHostList(contents, Match(), 0);
     Sprite_Case* chest = g_Case.Get();
     for (int32_t i = 0; i < contents.GetSize(); ++i) {
         ZuraSprite* sprite = contents[i].Get();
         if (sprite == nullptr)
             continue;
-        if (chest != nullptr && sprite->GetCaseable() && chest->MoveZuraInside(*sprite, this))
+        if (chest != nullptr && sprite->GetCaseable() && chest->MoveZuraInside(*sprite, &from))
             continue;
         if (g_Oberon.HasHere())
             g_Oberon.MoveZuraToHere(*sprite, -1);

@@ -129,6 +129,10 @@ public:
     static const zqvector<XTSmartPtr<ZuraSprite*>>& GetParked() { return s_zura_sprite_list; }
     // Forgets the parked toys, the replaced chest's state and the kind.
     static void ResetStatics();
+    // Once the container's host is set up: each sprite inside to the chest
+    // when it may go there and the chest takes it, else into the current
+    // room (what a container put on a shelf does with its contents).
+    static void ShelveContents(ZuraSprite& from);
 
     // ---- member operations ----
 

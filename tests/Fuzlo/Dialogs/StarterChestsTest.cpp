@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace go = general_options;
 
 const fs::path cChestFolder = fs::path(CUBBIT_STARTER_CONTENT_DIR) / "Resource" / "ZedUzozad";
-const std::vector<std::string> cStarterChests = {"Basket", "Frog"};
+const std::vector<std::string> cStarterChests = {"Basket", "Frog", "Hippo", "Red"};
 
 // What the dialog shows for the chosen chest: whether a thumbnail was
 // painted, the name, and the colours inside the thumbnail's frame.
@@ -51,10 +51,10 @@ protected:
     }
 };
 
-TEST_F(StarterChestsTest, TheCatalogueListsBothChestsByTheirFileNames)
+TEST_F(StarterChestsTest, TheCatalogueListsEveryChestByItsFileName)
 {
     const DownloadInfo& catalogue = DownloadInfo::GetZedUzozadInfo();
-    ASSERT_EQ(catalogue.GetSize(), 2);
+    ASSERT_EQ(catalogue.GetSize(), 4);
     std::set<std::string> names;
     std::set<int> classes;
     for (int i = 0; i < catalogue.GetSize(); ++i) {
@@ -69,7 +69,7 @@ TEST_F(StarterChestsTest, TheCatalogueListsBothChestsByTheirFileNames)
         EXPECT_STREQ(chest.GetVisualBreedName(), chest.itsName);
     }
     EXPECT_EQ(names, (std::set<std::string>(cStarterChests.begin(), cStarterChests.end())));
-    EXPECT_EQ(classes.size(), 2u);
+    EXPECT_EQ(classes.size(), 4u);
 }
 
 TEST_F(StarterChestsTest, TheDialogPaintsEachThumbnailWhileScrollingBetweenThem)

@@ -121,6 +121,20 @@ TEST_F(ItemsDemoTest, TheScriptBuildsAndKnocksATowerAndPlaysBooksRecordsPianoAnd
     EXPECT_GT(log.blowerBubbles, 0);
     EXPECT_TRUE(log.brushUsed);
 
+    // Containers: both toys dropped into the basket, carried with it and
+    // taken by the chest when it is shelved; the three chests, the closed
+    // frog and hippo swallowing, the red one refusing, the hippo's ear over
+    // its toy; the chew toy chewed, the bone held, the dirty diaper refused.
+    EXPECT_EQ(log.toysInBasket, 2);
+    EXPECT_TRUE(log.basketCarried);
+    EXPECT_EQ(log.toysToChest, 2);
+    EXPECT_EQ(log.chestKinds, (std::vector<std::string>{"Frog", "Hippo", "Red"}));
+    EXPECT_EQ(log.chestSwallows, 2);
+    EXPECT_TRUE(log.hippoEar);
+    EXPECT_GT(log.chews, 1);
+    EXPECT_TRUE(log.boneHeld);
+    EXPECT_TRUE(log.dirtyDiaperRefused);
+
     std::vector<uint32_t> second;
     RunScene(second);
     EXPECT_EQ(first, second);

@@ -59,6 +59,9 @@
 #include "Graphics/XStage.h"
 #include "Heredity/Genome.h"
 #include "Items/Clot.h"
+#include "Items/Sprite_Bask.h"
+#include "Items/Zeduzozad_Hippo.h"
+#include "World/Sprite_Case.h"
 #include "Items/Hanging.h"
 #include "World/RoomArt.h"
 #include "Items/Sprite_Cloc.h"
@@ -2876,6 +2879,42 @@ TEST_F(WholeProgramTest, AFoundBabyIsAdoptedThroughTheNoticeTheNamingAndThePledg
     EXPECT_EQ(babies.GetSize(), 2);
     EXPECT_EQ(AdoptionPreviewBaby(), nullptr);
     EXPECT_EQ(g_ShlGlobals->m_interfaceActive, 0);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// The hippo chest chosen as the General Options dialog chooses it appears in
+// the playroom; the basket and the chew toy from the playroom's toy closet:
+// the toy dropped into the basket's opening stays in it over the frames,
+// and the chest takes it when the basket is put on a shelf.
+TEST_F(WholeProgramTest, TheHippoChestChosenAppearsAndTheBasketFromTheClosetHandsItAToy)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    ASSERT_NE(g_Case.Get(), nullptr) << "the starter frog";
+    Sprite_Case::set_case_instance_type("Hippo");
+    RunFrames(3);
+    auto* hippo = dynamic_cast<Zeduzozad_Hippo*>(g_Case.Get());
+    ASSERT_NE(hippo, nullptr) << "the chosen chest replaced the frog";
+    EXPECT_EQ(hippo->GetInHostArea(), &g_Oberon.GetHere());
+
+    const XRect body = baby->GetDrawRect();
+    auto* basket = dynamic_cast<Sprite_Bask*>(TakeOut("\\Resource\\Voda\\Basket.toy", XPoint(body.right + 150, body.bottom - 60)));
+    ASSERT_NE(basket, nullptr);
+    basket->SetPhysical(false);
+    ToySprite* chew = TakeOut("\\Resource\\Voda\\Chew Toy.toy", XPoint(body.right + 300, body.bottom - 20));
+    ASSERT_NE(chew, nullptr);
+    RunFrames(2);
+    basket->FixRects(true);
+    const XRect opening = basket->GetInsideRect();
+    chew->SetDrawPoint(XPoint((opening.left + opening.right) / 2, opening.top + 5));
+    ASSERT_EQ(basket->GetDropTest(*chew), 2);
+    ASSERT_TRUE(basket->MoveZuraInside(*chew, g_CursorSprite));
+    RunFrames(2);
+    EXPECT_EQ(chew->GetInHost(), basket) << "it stays in the basket";
+    basket->PutStuffInShelf();
+    EXPECT_EQ(chew->GetInHost(), hippo);
+    RunFrames(2);
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }

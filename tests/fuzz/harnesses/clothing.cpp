@@ -1,7 +1,8 @@
 // Clothing descriptions (".clz" texts of flat and add items) read by path as
 // a clothes add-on's items are read, then each item put on the starter baby,
 // the baby drawn, and the item taken off: the baby's description must be
-// as it was before.
+// as it was before. The same text read by a dirty diaper's record, dropped
+// on the baby: it must be refused.
 
 #include <sstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "Figure/ClothingInfo.h"
 #include "Figure/Linez.h"
 #include "FigureHarness.h"
+#include "Items/Sprite_Clot_Diaper.h"
 
 namespace {
 
@@ -59,4 +61,12 @@ CUBBIT_FUZZ_HARNESS(clothing)
         }
     });
     items.DeleteAll();
+    fuzz::IgnoringEngineErrors([&] {
+        fuzz::WriteProgramFile("Art/Sprites/Voda/fuzz/fuzz.clz", std::string_view(reinterpret_cast<const char*>(data), size));
+        Sprite_Clot_Diaper diaper;
+        diaper.InitClot("fuzz", "", "Fuzz Diaper", nullptr);
+        diaper.set_dirty(true);
+        if (diaper.DropOnChrz(XPoint(0, 0)))
+            __builtin_trap(); // a dirty diaper went on
+    });
 }

@@ -12,7 +12,9 @@
 // layers, its drip and the blower's strip, so every item reads it. The chair
 // seats a baby and takes a toy, is banged, dragged, drawn and deleted under
 // its baby; the tub bathes a baby with a toy, sloshes and drips; the blower
-// pumps; the brush is held over the baby.
+// pumps; the brush is held over the baby. The basket takes the chew toy and
+// the bone, is carried, drawn and shelved; the chew toy is chewed and the
+// bone held at both ends.
 
 #include <string>
 #include <vector>
@@ -33,6 +35,8 @@
 #include "Items/Sprite_FoodBowls.h"
 #include "Items/Sprite_Spoon.h"
 
+#include "Items/Sprite_Bask.h"
+#include "Items/Sprite_Bone.h"
 #include "Items/Sprite_Brus.h"
 #include "Items/Sprite_Perchlet_X1.h"
 #include "Items/Sprite_Sudsvat_X1.h"
@@ -54,6 +58,9 @@ extern "C" XDownload* Sprite_Jar_X3_GetSprite(const LoadInfo* info, XLibraryList
 extern "C" XDownload* Sprite_Perchlet_X1_GetSprite(const LoadInfo* info, XLibraryList* list);
 extern "C" XDownload* Sprite_Sudsvat_X1_GetSprite(const LoadInfo* info, XLibraryList* list);
 extern "C" XDownload* Sprite_BMachine_X1_GetSprite(const LoadInfo* info, XLibraryList* list);
+extern "C" XDownload* Sprite_Bask_GetSprite(const LoadInfo* info, XLibraryList* list);
+extern "C" XDownload* Sprite_Chew_GetSprite(const LoadInfo* info, XLibraryList* list);
+extern "C" XDownload* Sprite_Bone_GetSprite(const LoadInfo* info, XLibraryList* list);
 
 namespace {
 
@@ -257,6 +264,42 @@ CUBBIT_FUZZ_HARNESS(items)
                 toy->PlayFoleySound(Sprite_Block_X1::cFoleyFall, -1);
             }
         }
+
+        // The basket takes the chew toy and the bone dropped into its
+        // opening, is carried, drawn with its front layer and put on a
+        // shelf (the chest absent: everything goes back to the room); the
+        // chew toy is chewed twice; the bone is held at both ends.
+        auto* basket = dynamic_cast<Sprite_Bask*>(MakeItem(&Sprite_Bask_GetSprite, module, info, XPoint(400, 380)));
+        ToySprite* chew = MakeItem(&Sprite_Chew_GetSprite, module, info, XPoint(380, 300));
+        auto* bone = dynamic_cast<Sprite_Bone*>(MakeItem(&Sprite_Bone_GetSprite, module, info, XPoint(420, 300)));
+        if (basket != nullptr) {
+            for (ToySprite* toy : {chew, static_cast<ToySprite*>(bone)}) {
+                if (toy == nullptr)
+                    continue;
+                const XRect& opening = basket->GetInsideRect();
+                toy->SetDrawPoint(XPoint((opening.left + opening.right) / 2, opening.top));
+                if (basket->GetDropTest(*toy) == 2)
+                    basket->MoveZuraInside(*toy, g_CursorSprite);
+            }
+            for (int frame = 0; frame < 3; ++frame) {
+                basket->SetDrawPoint(XPoint(400 + 20 * frame, 380));
+                g_Oberon.Run();
+                basket->Draw(nullptr, nullptr, &port, eStackDraw_Normal);
+            }
+            basket->PutStuffInShelf();
+        }
+        if (chew != nullptr) {
+            chew->SetUsed(nullptr);
+            chew->SetUsed(nullptr);
+        }
+        if (bone != nullptr) {
+            int end = -1;
+            int turn = 0;
+            bone->GetFreeBallToAttachTo(Sprite_Bone::cEndAttach, -1, &end, &turn);
+            bone->GetFreeBallToAttachTo(Sprite_Bone::cEndAttach, end, &end, &turn);
+            bone->GetRestingX(false);
+        }
+        g_Oberon.Run();
     });
     if (g_ShlGlobals->m_StructureCheckCount != 1)
         __builtin_trap(); // a check pause outlived its scope
