@@ -296,7 +296,9 @@ void BabyBook::on_init(plat::WindowHandle dialog)
     m_Window = dialog;
     m_Dragging = false;
     m_RepaintPending = false;
-    plat::PlaceWindow(dialog, nullptr, 0, 0, cWindowWidth, cWindowHeight,
+    // The album's size is its client area's; the window layer adds its
+    // caption bar above it.
+    plat::PlaceWindow(dialog, nullptr, 0, 0, cWindowWidth, cWindowHeight + plat::kCaptionHeight,
                       plat::swp::NoMove | plat::swp::NoZOrder | plat::swp::NoActivate);
     plat::CentreInWorkArea(dialog);
     m_Menu = plat::LoadMenuResource(plat::ProgramModule(), cPageMenu);
@@ -304,9 +306,14 @@ void BabyBook::on_init(plat::WindowHandle dialog)
     plat::GetWindowClientRect(dialog, client);
     const int width = client.right - client.left;
     m_DragStrip = plat::Rect{client.left + width / 8, 0, client.left + width / 8 * 7, client.bottom / 8};
-    for (const Layout& layout : cLayout)
-        plat::MoveWindowTo(plat::GetDialogItem(dialog, layout.item), layout.rect.left, layout.rect.top,
-                           layout.rect.right - layout.rect.left, layout.rect.bottom - layout.rect.top, false);
+    for (const Layout& layout : cLayout) {
+        plat::WindowHandle item = plat::GetDialogItem(dialog, layout.item);
+        plat::MoveWindowTo(item, layout.rect.left, layout.rect.top, layout.rect.right - layout.rect.left,
+                           layout.rect.bottom - layout.rect.top, false);
+        // Only the caption edit shows; the other items only give places.
+        if (layout.item != cCaptionItem)
+            plat::ShowOrHideWindow(item, plat::kShowHide);
+    }
     m_ButtonState.fill(eNormal);
     char title[600];
     std::snprintf(title, sizeof title, ProgramString(cTitleFormat).c_str(), "Baby Book", m_BabyName.c_str());
