@@ -265,6 +265,12 @@ void CShlGlobals::ConstructMusicEngineForTesting()
         DirectMusicEngine::construct_direct_music_engine(&m_pDirectMusicEngine);
 }
 
+void CShlGlobals::ConstructBabyPhotoEngineForTesting()
+{
+    if (m_pBabyPhotoEngine == nullptr)
+        BabyPhotos::construct_baby_photo_engine(&m_pBabyPhotoEngine);
+}
+
 void CShlGlobals::SaveGlobals()
 {
     // Every value below goes to the store file in one save.
