@@ -209,6 +209,9 @@ public:
     static void destruct_choose_baby_book_to_add_photo_to_dialog(ChooseBabyBookToAddPhotoDialog** dialog);
 };
 
+// A string of the program's string table (empty when it has none).
+std::string BabyBookString(int id);
+
 // Makes the book folder and the baby's folder where missing and finds the
 // first snapshot number whose file does not exist: its full path and file
 // name. False (reported) when the folders cannot be made or no number is

@@ -49,13 +49,6 @@ constexpr int cFillThisIn = 7868;
 constexpr int cMaxSnapshotNumber = 65535;
 constexpr size_t cMaxComponent = 255;
 
-std::string ProgramString(int id)
-{
-    char text[512] = "";
-    plat::LoadProgramString(id, text, sizeof text);
-    return text;
-}
-
 std::string NameOf(const LoadInfo& info)
 {
     return std::string(info.itsName, strnlen(info.itsName, sizeof info.itsName));
@@ -238,7 +231,7 @@ void ChooseBabyBookToAddPhotoDialog::add_single_baby_photo()
             m_Picture = nullptr;
             BabyBook* book = g_DlgGlobals->get_baby_book_dialog();
             if (book != nullptr &&
-                book->add_new_page_to_end_of_particular_baby_book(fileName, ProgramString(cFillThisIn), name, true) &&
+                book->add_new_page_to_end_of_particular_baby_book(fileName, BabyBookString(cFillThisIn), name, true) &&
                 NoBookWindowOrChooserOpen())
                 book->open_baby_book_at_last_page(name.c_str());
         }
@@ -289,7 +282,7 @@ intptr_t ChooseBabyBookToAddPhotoDialog::AddDlgProc(plat::WindowHandle dialog, u
                 plat::SetDialogItemText(dialog, cAddFirstBaby + i, names[static_cast<size_t>(i)].c_str());
             plat::SetItemChecked(dialog, cAddFirstBaby + i, used);
         }
-        plat::SetDialogItemText(dialog, cAddCaption, ProgramString(cFillThisIn).c_str());
+        plat::SetDialogItemText(dialog, cAddCaption, BabyBookString(cFillThisIn).c_str());
         plat::EnableDialogItem(dialog, cAddPhoto, anyChosen());
         return 1;
     }

@@ -111,13 +111,6 @@ enum : int {
     eCmdChange = 20062,
 };
 
-std::string ProgramString(int id)
-{
-    char text[512] = "";
-    plat::LoadProgramString(id, text, sizeof text);
-    return text;
-}
-
 BabyBook* Book()
 {
     return g_DlgGlobals != nullptr ? g_DlgGlobals->get_baby_book_dialog() : nullptr;
@@ -149,6 +142,13 @@ bool PathIsFile(const std::string& path)
 }
 
 } // namespace
+
+std::string BabyBookString(int id)
+{
+    char text[512] = "";
+    plat::LoadProgramString(id, text, sizeof text);
+    return text;
+}
 
 BabyBook::~BabyBook()
 {
@@ -316,7 +316,7 @@ void BabyBook::on_init(plat::WindowHandle dialog)
     }
     m_ButtonState.fill(eNormal);
     char title[600];
-    std::snprintf(title, sizeof title, ProgramString(cTitleFormat).c_str(), "Baby Book", m_BabyName.c_str());
+    std::snprintf(title, sizeof title, BabyBookString(cTitleFormat).c_str(), "Baby Book", m_BabyName.c_str());
     plat::SetWindowLabel(dialog, title);
     update_rectangle_positions();
 }
@@ -388,16 +388,16 @@ void BabyBook::on_paint()
         plat::SetDialogItemText(m_Window, cCaptionItem, caption.c_str());
     char line[128];
     if (m_CurrentPage >= 0 && m_PageCount > 0)
-        std::snprintf(line, sizeof line, ProgramString(cPageFormat).c_str(), m_CurrentPage + 1, m_PageCount);
+        std::snprintf(line, sizeof line, BabyBookString(cPageFormat).c_str(), m_CurrentPage + 1, m_PageCount);
     else
-        std::snprintf(line, sizeof line, "%s", ProgramString(m_PageCount > 0 ? cCoverPage : cEmptyBook).c_str());
+        std::snprintf(line, sizeof line, "%s", BabyBookString(m_PageCount > 0 ? cCoverPage : cEmptyBook).c_str());
     XTRect<int, long> lineRect;
     if (GetDlgItemClientRect(m_Window, cPageLineItem, lineRect))
         DrawTextInRect(m_LineFont, line, dc, lineRect.left, lineRect.top, static_cast<int>(lineRect.right),
                        static_cast<int>(lineRect.bottom),
                        plat::textformat::SingleLine | plat::textformat::VCenter | plat::textformat::Center, 1);
     char title[600];
-    std::snprintf(title, sizeof title, ProgramString(cTitleFormat).c_str(), "Baby Book", m_BabyName.c_str());
+    std::snprintf(title, sizeof title, BabyBookString(cTitleFormat).c_str(), "Baby Book", m_BabyName.c_str());
     DrawTextLineInDlgItem(m_TitleFont, title, m_Window, dc, cTitleItem, 1, 1);
     m_LastPageLine = line;
     // Copied round the caption edit while it shows.
@@ -497,7 +497,7 @@ bool BabyBook::get_filename(std::string& path, int titleId, bool open)
 {
     plat::FileDialogSpec spec;
     spec.owner = m_Window;
-    spec.title = ProgramString(titleId);
+    spec.title = BabyBookString(titleId);
     spec.filterName = "Windows Bitmap";
     spec.filterPatterns = "*.bmp;";
     spec.defaultExtension = "bmp";
@@ -515,7 +515,7 @@ void BabyBook::do_command(int command)
     plat::ReleaseMouseCapture();
     if (m_RepaintPending)
         return;
-    const std::string fillIn = ProgramString(cFillThisIn);
+    const std::string fillIn = BabyBookString(cFillThisIn);
     std::string path;
     switch (command) {
     case eCmdAddToEnd:
@@ -693,7 +693,7 @@ std::vector<std::string> ChooseBabyBookPageToMoveToDialog::entries(int currentPa
         if (i != currentPage && i != currentPage + 1)
             list.push_back(std::to_string(i + 1));
     if (currentPage != pageCount - 1)
-        list.push_back(ProgramString(cLastPageEntry));
+        list.push_back(BabyBookString(cLastPageEntry));
     return list;
 }
 
