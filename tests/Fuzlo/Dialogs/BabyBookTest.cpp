@@ -13,6 +13,7 @@
 #include "BabyBookListing.h"
 #include "Dialogs/BabyBook.h"
 #include "Dialogs/BabyPhotos.h"
+#include "Foundation/CDataFile.h"
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/LoadInfo.h"
 #include "OptionsFixture.h"
@@ -462,6 +463,15 @@ TEST_F(BabyBookTest, AutomaticPhotoNamesFillGapsAndStopAtTheLimit)
     std::ofstream(m_Sandbox.Program() / "BabyPix" / "cubbit3.bmp") << "BM";
     EXPECT_FALSE(BabyPhotos::GetUniquePhotoName(path));
     EXPECT_NE(path.find("cubbit12.bmp"), std::string::npos);
+}
+
+TEST_F(BabyBookTest, AnAutoSaveLimitBeyondThePhotoCounterIsTakenAsDamaged)
+{
+    for (const auto& [stored, taken] : {std::pair{500, 500}, {65485, 65485}, {65486, 256}, {-1, 256}}) {
+        g_DataFile.SetInstZQInt("Max Auto Save Photos", stored);
+        g_DlgGlobals->LoadGlobals();
+        EXPECT_EQ(g_DlgGlobals->m_maxAutoSavePhotos, taken) << stored;
+    }
 }
 
 } // namespace
