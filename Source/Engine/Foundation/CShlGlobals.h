@@ -128,6 +128,8 @@ public:
     // Tests: makes the music engine as the end of LoadGlobals does.
     void ConstructMusicEngineForTesting();
     BabyPhotos* get_baby_photo_engine() const { return m_pBabyPhotoEngine; }
+    // Tests: makes the photo engine as the end of LoadGlobals does.
+    void ConstructBabyPhotoEngineForTesting();
 
     // The start-up progress gauge. Begin reads the expected number of steps
     // ("Num Inits", 506 when none is stored); Update counts one step and

@@ -265,6 +265,12 @@ void CShlGlobals::ConstructMusicEngineForTesting()
         DirectMusicEngine::construct_direct_music_engine(&m_pDirectMusicEngine);
 }
 
+void CShlGlobals::ConstructBabyPhotoEngineForTesting()
+{
+    if (m_pBabyPhotoEngine == nullptr)
+        BabyPhotos::construct_baby_photo_engine(&m_pBabyPhotoEngine);
+}
+
 void CShlGlobals::SaveGlobals()
 {
     // Every value below goes to the store file in one save.
@@ -377,7 +383,10 @@ int32_t CSSvGlobals::SetNumAdoptedFuzlo()
 
 void CDlgGlobals::LoadGlobals()
 {
-    m_maxAutoSavePhotos = g_DataFile.GetInstZQInt("Max Auto Save Photos", m_maxAutoSavePhotos, false);
+    // Photo numbers are 16-bit and the free-name search looks 50 past the
+    // limit: a value beyond that is damaged and gives the default.
+    const int32_t maxPhotos = g_DataFile.GetInstZQInt("Max Auto Save Photos", m_maxAutoSavePhotos, false);
+    m_maxAutoSavePhotos = maxPhotos >= 0 && maxPhotos <= 65535 - 50 ? maxPhotos : 256;
     ReadRect("Photo Dialog Position", m_photoDialogPosition);
     ReadRect("Make Starter Position", m_makeStarterPosition);
     ReadRect("Family Tree Position", m_familyTreePosition);

@@ -103,6 +103,8 @@ enum ErrorType : int32_t {
     eErrUserNameTooLong = 99,
     eErrBabyBookFull = 100,
     eErrBabyBookFullMove = 102,
+    // A baby book whose folder or file cannot be made, read or written.
+    eErrBabyBookUnusable = 105,
     // The player's files that could not be read and were kept aside.
     eErrSettingsReset = 103,
     eErrSavedContentsReset = 104,

@@ -273,12 +273,18 @@ TEST_F(FuzloAppStartTest, SpaceAsksForAPhotoEveryTickOnlyInMovieMode)
     for (bool movie : {false, true}) {
         g_ShlGlobals->m_cameraMovieMode = movie;
         const int before = photos.GetPhotosAsked();
+        // With nobody to photograph each photo ends in an error that skips
+        // the next tick; the skip is undone so every tick may take one.
+        auto tick = [] {
+            g_FuzloApp.DoWM_TIMER();
+            g_DlgGlobals->m_SkipTimerMsg = 0;
+        };
         FuzloWndProc(shell, plat::msg::KeyDown, plat::vk::Space, 0);
-        g_FuzloApp.DoWM_TIMER();
-        g_FuzloApp.DoWM_TIMER();
-        g_FuzloApp.DoWM_TIMER();
+        tick();
+        tick();
+        tick();
         FuzloWndProc(shell, plat::msg::KeyUp, plat::vk::Space, 0);
-        g_FuzloApp.DoWM_TIMER();
+        tick();
         EXPECT_EQ(photos.GetPhotosAsked() - before, movie ? 3 : 1) << movie;
     }
     g_FuzloApp.Cleanup();

@@ -239,7 +239,7 @@ TEST_F(MenuCommands, TheBabyBookOpensOnlyWhenNoBookDialogIsOpen)
     CDlgGlobals& dlg = *g_DlgGlobals;
     ASSERT_NE(dlg.get_choose_baby_book_dialog(), nullptr);
     for (int open = -1; open < 3; ++open) {
-        StandInCallLog().clear();
+        Headless().ClearLogs();
         if (dlg.get_baby_book_dialog() != nullptr)
             dlg.get_baby_book_dialog()->m_Open = open == 0;
         dlg.get_choose_baby_book_to_add_photo_dialog()->m_Open = open == 1;
@@ -247,9 +247,14 @@ TEST_F(MenuCommands, TheBabyBookOpensOnlyWhenNoBookDialogIsOpen)
         EXPECT_TRUE(Command(20060));
         const bool bookOpen = open == 0 && dlg.get_baby_book_dialog() != nullptr;
         const bool expected = open == -1 || (open == 0 && !bookOpen);
-        EXPECT_EQ(Calls(), expected ? std::vector<std::string>{"ChooseBabyBook::start_choose_baby_book_dialog"}
-                                    : std::vector<std::string>{})
-            << open;
+        // The chooser of books (203) comes up, and the scripted user closes it.
+        EXPECT_EQ(Headless().DialogLog().size(), expected ? 1u : 0u) << open;
+        if (expected && !Headless().DialogLog().empty()) {
+            EXPECT_EQ(Headless().DialogLog()[0].id, 203);
+        }
+        dlg.get_baby_book_dialog()->m_Open = false;
+        dlg.get_choose_baby_book_to_add_photo_dialog()->m_Open = false;
+        dlg.get_choose_baby_book_dialog()->m_Open = false;
     }
 }
 
@@ -270,6 +275,7 @@ TEST_F(MenuCommands, AcceleratorsThroughTheMessageLoop)
     auto* kitchen = new DownloadArea;
     kitchen->SetAreaName("Kitchen");
     kitchen->RealInitArea();
+    Headless().ClearLogs();
     plat::InputMessage control;
     control.key = plat::vk::Control;
     control.message = plat::msg::KeyDown;
@@ -280,7 +286,11 @@ TEST_F(MenuCommands, AcceleratorsThroughTheMessageLoop)
     Headless().PostInput(control);
     g_FuzloApp.Run();
     // Ctrl+T's command lies in the go-to menu's range and names no item.
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"ChooseBabyBook::start_choose_baby_book_dialog"}));
+    // Ctrl+Z brought up the chooser of books (203).
+    std::vector<int> shown;
+    for (const auto& record : Headless().DialogLog())
+        shown.push_back(record.id);
+    EXPECT_EQ(shown, (std::vector<int>{203}));
     EXPECT_EQ(g_Oberon.GetMove(), nullptr);
     EXPECT_TRUE(g_DlgGlobals->m_adoptNow);
     g_DlgGlobals->m_adoptNow = false;
