@@ -127,6 +127,8 @@ const char* CornerStateName(int state)
         return "in the chair";
     case eBabyState_SuckleSprite:
         return "sucking";
+    case eBabyState_HandFed:
+        return "fed from the spoon";
     case eBabyState_Sudsvat:
         return "in the tub";
     case eBabyState_OnPillow:
