@@ -310,9 +310,8 @@ void BabyFeedingCornerScene::LetGo()
     }
 }
 
-// Where the held spoon's tip goes next: a step towards the bowl's food while
-// the spoon is empty, towards the seated baby's lips while it is full. The
-// answer is the spoon's new draw point.
+// The held spoon's next move: its tip a step towards the bowl's food while
+// the spoon is empty, towards the seated baby's lips while it is full.
 XPoint BabyFeedingCornerScene::SpoonStep(const XPoint& mouth)
 {
     XPoint target = mouth;
@@ -324,9 +323,8 @@ XPoint BabyFeedingCornerScene::SpoonStep(const XPoint& mouth)
     XPoint tip = m_Spoon->GetDrawPoint();
     if (XOrbel* figure = m_Spoon->GetOrbel(); figure != nullptr && IsFigureBallOf(*figure, Sprite_Spoon::cTipBall))
         tip = figure->GetBallPoint(m_Spoon->GetCurBallState(), m_Spoon->GetDrawRect(), Sprite_Spoon::cTipBall);
-    const XPoint at = m_Spoon->GetDrawPoint();
-    return XPoint(at.x + std::clamp(target.x - tip.x, -cSpoonStep, cSpoonStep),
-        at.y + std::clamp(target.y - tip.y, -cSpoonStep, cSpoonStep));
+    return XPoint(std::clamp(target.x - tip.x, -cSpoonStep, cSpoonStep),
+        std::clamp(target.y - tip.y, -cSpoonStep, cSpoonStep));
 }
 
 BabySprite& BabyFeedingCornerScene::Baby(Place place) const
@@ -387,10 +385,16 @@ void BabyFeedingCornerScene::Step()
     BabySprite& seated = *m_Babies[Chair];
     const XPoint mouth = seated.GetMouthPoint();
     XPoint at(mouth.x, mouth.y + m_HeldBelow);
-    if (held != nullptr && held == m_Spoon)
-        at = SpoonStep(mouth);
-    if (held != nullptr)
+    if (held != nullptr && held == m_Spoon) {
+        // The spoon is held by its grip: the pointer goes where the step
+        // puts the grip.
+        const XPoint step = SpoonStep(mouth);
+        const XPoint draw = m_Spoon->GetDrawPoint();
+        m_Spoon->SetDrawPoint(XPoint(draw.x + step.x, draw.y + step.y));
+        at = m_Spoon->GetHoldPoint();
+    } else if (held != nullptr) {
         held->SetDrawPoint(at);
+    }
     const bool spoonFull = m_Spoon->GetFood();
     const XPoint away(cCornerWidth / 2, 120);
     demoworld::RunFrameWithMouse(held != nullptr && !m_PressFrame ? at : away, held != nullptr);
