@@ -85,6 +85,7 @@
 #include "Platform/Files/Module.h"
 #include "Platform/Input/Keyboard.h"
 #include "Platform/System/Clock.h"
+#include "Platform/System/Random.h"
 #include "Platform/System/SingleInstance.h"
 #include "Platform/Widgets/Dialog.h"
 #include "Platform/Widgets/FileDialog.h"
@@ -1334,12 +1335,17 @@ TEST_F(WholeProgramTest, ASpoonfulFromAJarFlungAtTheWallLeavesAStainThatOutlasts
     EXPECT_EQ(spoon->FindClosetSpriteToAimAt(), baby);
     ASSERT_TRUE(spoon->GetFood());
 
-    // Flicked up and away in one frame: the spoonful flies at the wall.
+    // Raised in front of the wall and flicked to the left in one frame: the
+    // spoonful flies along the wall.
     zqvector<ZuraSprite*> stains;
     g_Oberon.GetHere().GetHostList(stains, StainMatch(), 0);
     ASSERT_EQ(stains.GetSize(), 0);
+    carry(Sprite_Spoon::cTipBall, XPoint(mouth.x + 60, 180));
+    ASSERT_TRUE(spoon->GetFood());
     RunFrames(3);
-    pointer = XPoint(pointer.x - 200, pointer.y - 120);
+    // The blob's wall test runs on a die each frame: a seeded run.
+    plat::SeedRandom(109);
+    pointer = XPoint(pointer.x - 200, pointer.y);
     MovePointerTo(pointer);
     RunFrames(1);
     EXPECT_FALSE(spoon->GetFood()) << "flung";
@@ -2492,39 +2498,9 @@ TEST_F(WholeProgramTest, TheFrameAndClockHangOnThePlayroomWallAndThePaintCanTake
         std::unique_ptr<Filmstrip> away(roomart::LoadItemPicture(*record));
         EXPECT_TRUE(away != nullptr && away->GetFilmstripLoaded()) << path;
     }
-    const auto middle = [](const ZuraSprite& item) {
-        const XRect r = item.GetDrawRect();
-        return XPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    };
-    // The left button pressed over the item's middle picks it up.
-    const auto pickUp = [&](ZuraSprite& item) {
-        MovePointerTo(middle(item));
-        RunFrames(2);
-        g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
-        RunFrames(2);
-        return item.GetGrabbing() == g_CursorSprite;
-    };
-    // The pointer moves the held item's middle to the point a few pixels a
-    // frame, rests there, and lets go.
-    const auto carryAndLetGo = [&](ZuraSprite& item, const XPoint& to) {
-        XPoint pointer = g_ShlGlobals->m_mouseHistory[0];
-        for (int i = 0; i < 200; ++i) {
-            const XPoint at = middle(item);
-            const int dx = std::clamp(to.x - at.x, -6, 6);
-            const int dy = std::clamp(to.y - at.y, -6, 6);
-            if (dx == 0 && dy == 0)
-                break;
-            pointer = XPoint(pointer.x + dx, pointer.y + dy);
-            MovePointerTo(pointer);
-            RunFrames(1);
-        }
-        RunFrames(10);
-        g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
-        RunFrames(2);
-    };
     // A right press over the item clicks it.
     const auto click = [&](ZuraSprite& item) {
-        MovePointerTo(middle(item));
+        MovePointerTo(Middle(item));
         RunFrames(2);
         g_FuzloApp.DoWM_RBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
         RunFrames(1);
@@ -2539,8 +2515,8 @@ TEST_F(WholeProgramTest, TheFrameAndClockHangOnThePlayroomWallAndThePaintCanTake
 
     auto* frame = dynamic_cast<Sprite_Pict*>(TakeOut("\\Resource\\Voda\\Glimframe.toy", XPoint(500, 620)));
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(pickUp(*frame));
-    carryAndLetGo(*frame, XPoint(345, 120 - scroll.y));
+    ASSERT_TRUE(PickUpByTheMiddle(*frame));
+    CarryAndLetGo(*frame, XPoint(345, 120 - scroll.y));
     EXPECT_FALSE(frame->GetPhysical()) << "hangs";
     EXPECT_EQ(frame->GetAddY(), hanging::cAddY) << "behind everything";
     char group[64] = {};
@@ -2566,12 +2542,12 @@ TEST_F(WholeProgramTest, TheFrameAndClockHangOnThePlayroomWallAndThePaintCanTake
     // stands.
     auto* clock = dynamic_cast<Sprite_Cloc*>(TakeOut("\\Resource\\Voda\\Tickface.toy", XPoint(560, 620)));
     ASSERT_NE(clock, nullptr);
-    ASSERT_TRUE(pickUp(*clock));
-    carryAndLetGo(*clock, XPoint(345, 230 - scroll.y));
+    ASSERT_TRUE(PickUpByTheMiddle(*clock));
+    CarryAndLetGo(*clock, XPoint(345, 230 - scroll.y));
     EXPECT_FALSE(clock->GetPhysical()) << "hangs";
     EXPECT_NE(clock->GetFaceRect().right, 0);
-    ASSERT_TRUE(pickUp(*clock));
-    carryAndLetGo(*clock, XPoint(560, 560));
+    ASSERT_TRUE(PickUpByTheMiddle(*clock));
+    CarryAndLetGo(*clock, XPoint(560, 560));
     EXPECT_TRUE(clock->GetPhysical()) << "off the wall, it stands";
 
     // The brush let go over the can's opening goes into it.
@@ -2580,9 +2556,9 @@ TEST_F(WholeProgramTest, TheFrameAndClockHangOnThePlayroomWallAndThePaintCanTake
     ASSERT_NE(can, nullptr);
     ASSERT_NE(brush, nullptr);
     RunFrames(20);
-    ASSERT_TRUE(pickUp(*brush));
+    ASSERT_TRUE(PickUpByTheMiddle(*brush));
     const XRect opening = can->GetOpening();
-    carryAndLetGo(*brush, XPoint((opening.left + opening.right) / 2, (opening.top + opening.bottom) / 2));
+    CarryAndLetGo(*brush, XPoint((opening.left + opening.right) / 2, (opening.top + opening.bottom) / 2));
     EXPECT_EQ(brush->GetInHost(), static_cast<Host*>(can)) << "in the can";
 
     // The can clicked: its menu, the colour chosen.
