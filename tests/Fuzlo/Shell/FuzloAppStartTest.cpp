@@ -1336,21 +1336,32 @@ TEST_F(WholeProgramTest, ASpoonfulFromAJarFlungAtTheWallLeavesAStainThatOutlasts
     ASSERT_TRUE(spoon->GetFood());
 
     // Raised in front of the wall and flicked to the left in one frame: the
-    // spoonful flies along the wall.
+    // spoonful flies along the wall. The blob's wall test runs on a die each
+    // frame, so a spoonful may fly past: the player dips again, at most
+    // four times, until one sticks.
     zqvector<ZuraSprite*> stains;
     g_Oberon.GetHere().GetHostList(stains, StainMatch(), 0);
     ASSERT_EQ(stains.GetSize(), 0);
-    carry(Sprite_Spoon::cTipBall, XPoint(mouth.x + 60, 180));
-    ASSERT_TRUE(spoon->GetFood());
-    RunFrames(3);
-    // The blob's wall test runs on a die each frame: a seeded run.
-    plat::SeedRandom(109);
-    pointer = XPoint(pointer.x - 200, pointer.y);
-    MovePointerTo(pointer);
-    RunFrames(1);
-    EXPECT_FALSE(spoon->GetFood()) << "flung";
-    for (int i = 0; i < 120 && stains.GetSize() == 0; ++i) {
+    const auto blobs = [] {
+        zqvector<ZuraSprite*> found;
+        g_Oberon.GetHere().GetHostList(found, AdjMatch(eAdjVoda, eTest_Equal, Sprite_FoodBlob::cItemType), 0);
+        return found.GetSize();
+    };
+    for (int spoonful = 0; spoonful < 4 && stains.GetSize() == 0; ++spoonful) {
+        if (!spoon->GetFood()) {
+            carry(Sprite_Spoon::cTipBall, XPoint((food.left + food.right) / 2, (food.top + food.bottom) / 2));
+            for (int i = 0; i < 40 && !spoon->GetFood(); ++i)
+                RunFrames(1);
+            ASSERT_TRUE(spoon->GetFood());
+        }
+        carry(Sprite_Spoon::cTipBall, XPoint(850, 200));
+        RunFrames(3);
+        pointer = XPoint(pointer.x - 200, pointer.y);
+        MovePointerTo(pointer);
         RunFrames(1);
+        EXPECT_FALSE(spoon->GetFood()) << "flung";
+        for (int i = 0; i < 60 && blobs() > 0; ++i)
+            RunFrames(1);
         stains.SetSize(0);
         g_Oberon.GetHere().GetHostList(stains, StainMatch(), 0);
     }
@@ -1359,7 +1370,11 @@ TEST_F(WholeProgramTest, ASpoonfulFromAJarFlungAtTheWallLeavesAStainThatOutlasts
     ASSERT_NE(stain, nullptr);
     EXPECT_FALSE(stain->m_OnFloor) << "on the wall";
     EXPECT_EQ(stain->m_FoodColor, jar->m_FoodColor);
-    const XPoint stainAt = stain->GetDrawPoint();
+    // A drip plays out to its final picture; the stain is restored at the
+    // centre of the rectangle it is saved with.
+    RunFrames(60);
+    const XRect saved = stain->GetDrawRect();
+    const XPoint stainAt((saved.left + saved.right) / 2, (saved.top + saved.bottom) / 2);
     const int kind = stain->m_StainKind;
     const int colour = jar->m_FoodColor;
     g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
