@@ -1265,7 +1265,7 @@ TEST_F(WholeProgramTest, ABabyPutDownAtTheStarterFoodBowlFightsWithItsFood)
 TEST_F(WholeProgramTest, ASpoonfulFromAJarFlungAtTheWallLeavesAStainThatOutlastsARestart)
 {
     const fs::path content(CUBBIT_STARTER_CONTENT_DIR);
-    for (const char* figure : {"Spoon", "FoodJar", "FoodBlob"})
+    for (const char* figure : {"Spoon", "FoodBlob"})
         fs::copy(content / "FzlFiles" / figure, m_Sandbox.Program() / "FzlFiles" / figure,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     fs::copy(content / "Resource" / "Area", m_Sandbox.Program() / "Resource" / "Area",
