@@ -85,7 +85,6 @@
 #include "Platform/Files/Module.h"
 #include "Platform/Input/Keyboard.h"
 #include "Platform/System/Clock.h"
-#include "Platform/System/Random.h"
 #include "Platform/System/SingleInstance.h"
 #include "Platform/Widgets/Dialog.h"
 #include "Platform/Widgets/FileDialog.h"
