@@ -17,7 +17,14 @@
 //  - BM_ItemsBasketFrame: one whole DoDrawFrame with the basket carried by
 //    the cursor across the room (moved outside the timing), ten chew toys
 //    riding in it, and the toy chest open with its slots full (beside
-//    BM_StarterGameFrameChestFull, the chest alone).
+//    BM_StarterGameFrameChestFull, the chest alone);
+//  - BM_ItemsBathFrame: one whole DoDrawFrame with the tub sloshing (used
+//    again outside the timing as each slosh ends), a baby in it between two
+//    floating toys, the bubble blower pumping beside it and the soap
+//    bubbles at their cap (beside BM_BubbleFrame too);
+//  - BM_ItemsSeatedBabyDraw/1: one draw of a baby seated in the feeding
+//    chair, the chair's tray drawn from the figure's callback after the
+//    baby's seat ball, beside /0, the same baby's draw out of the chair.
 // Each beside BM_StarterGameFrame (WorldBench.cpp), the same frame without
 // the items, and the 30 ms frame tick (counter "tick_ms").
 
@@ -26,12 +33,17 @@
 #include <vector>
 
 #include "Baby/BabySprite.h"
+#include "Foundation/CShlGlobals.h"
 #include "Foundation/XDownload.h"
 #include "Foundation/XTSmartPtr.h"
 #include "Graphics/XDrawPort.h"
 #include "Items/Sprite_Bask.h"
 #include "Items/Sprite_Drum.h"
+#include "Items/Sprite_BMachine_X1.h"
 #include "Items/Sprite_FoodBlob.h"
+#include "Items/Sprite_Perchlet_X1.h"
+#include "Items/Sprite_Sudsvat_X1.h"
+#include "World/Sprite_Bubble.h"
 #include "Items/Sprite_Stain.h"
 #include "Objects/SessionID.h"
 #include "Items/Sprite_Piano.h"
@@ -365,6 +377,102 @@ void BM_ItemsFoodFightFrame(benchmark::State& state)
     state.counters["tick_ms"] = cItemsFrameTickMs;
 }
 BENCHMARK(BM_ItemsFoodFightFrame)->Unit(benchmark::kMicrosecond);
+
+int BubblesInRoom()
+{
+    zqvector<ZuraSprite*> bubbles;
+    g_Oberon.GetHere().GetHostList(bubbles, Match(), 0);
+    int n = 0;
+    for (int32_t i = 0; i < bubbles.GetSize(); ++i)
+        n += dynamic_cast<Sprite_Bubble*>(bubbles[i]) != nullptr ? 1 : 0;
+    return n;
+}
+
+void BM_ItemsBathFrame(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    if (!g_Oberon.HasHere()) {
+        state.SkipWithError("the starter world has no current room");
+        return;
+    }
+    XDrawPort::ScreenPortScope port;
+    std::vector<BabySprite*> babies = FourBabies(world);
+    auto* tub = dynamic_cast<Sprite_Sudsvat_X1*>(MakeItem("\\Resource\\Voda\\Sudsvat.toy", XPoint(520, 600)));
+    auto* blower = dynamic_cast<Sprite_BMachine_X1*>(MakeItem("\\Resource\\Voda\\Frothomat.toy", XPoint(760, 620)));
+    if (tub == nullptr || blower == nullptr) {
+        state.SkipWithError("the tub or blower module made no item: build the content first");
+        return;
+    }
+    // The others leave the room: the bath is the frame's work.
+    for (size_t i = 1; i < babies.size(); ++i)
+        babies[i]->SetShouldIBeDeleted(true);
+    BabySprite& bather = *babies[0];
+    bather.SetDrawPoint(tub->GetSitAlignPoint());
+    tub->MoveZuraInside(bather, nullptr);
+    for (int x : {-60, 60}) {
+        ToySprite* toy = MakeItem(cBallModule, XPoint(520 + x, 560));
+        if (toy != nullptr)
+            tub->MoveZuraInside(*toy, nullptr);
+    }
+    for (int i = 0; i < 200; ++i)
+        world.Module().DoDrawFrame();
+    int sloshes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (tub->GetSloshFrame() < 0) {
+            tub->SetUsed(nullptr);
+            ++sloshes;
+        }
+        state.ResumeTiming();
+        world.Module().DoDrawFrame();
+        benchmark::DoNotOptimize(g_Oberon.GetSortList().GetData());
+    }
+    state.counters["in_tub"] = tub->GetHostSize(0);
+    state.counters["bubbles"] = BubblesInRoom();
+    state.counters["sloshes"] = sloshes;
+    state.counters["tick_ms"] = cItemsFrameTickMs;
+}
+BENCHMARK(BM_ItemsBathFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_ItemsSeatedBabyDraw(benchmark::State& state)
+{
+    const bool seated = state.range(0) != 0;
+    benchworld::StarterWorld world;
+    if (!g_Oberon.HasHere()) {
+        state.SkipWithError("the starter world has no current room");
+        return;
+    }
+    XDrawPort::ScreenPortScope screen;
+    std::vector<BabySprite*> babies = FourBabies(world);
+    auto* chair = dynamic_cast<Sprite_Perchlet_X1*>(MakeItem("\\Resource\\Voda\\Perchlet.toy", XPoint(400, 600)));
+    if (chair == nullptr) {
+        state.SkipWithError("the feeding chair module made no chair: build the content first");
+        return;
+    }
+    BabySprite& baby = *babies[0];
+    if (seated) {
+        baby.SetDrawPoint(chair->GetSitAlignPoint());
+        if (!chair->MoveZuraInside(baby, nullptr)) {
+            state.SkipWithError("the chair took no baby");
+            return;
+        }
+    } else {
+        baby.SetDrawPoint(XPoint(700, 600));
+    }
+    for (int i = 0; i < 20; ++i)
+        world.Module().DoDrawFrame();
+    const XRect all = g_ShlGlobals->GetShlRect();
+    XDrawPort port;
+    port.XInitPort(&all, 8, false, false, false);
+    for (auto _ : state) {
+        const XRect rect = baby.GetDrawRect();
+        baby.Draw(&all, &rect, &port, eStackDraw_Normal);
+        benchmark::ClobberMemory();
+    }
+    state.counters["seated"] = chair->GetOccupied() ? 1 : 0;
+    state.counters["tick_ms"] = cItemsFrameTickMs;
+}
+BENCHMARK(BM_ItemsSeatedBabyDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

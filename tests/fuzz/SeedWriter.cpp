@@ -497,6 +497,38 @@ void ReaderSeeds(const fs::path& program, const fs::path& source)
     const std::vector<uint8_t> bytes = StreamOutZuraInfos(records);
     Seed("hostsave", "playroom", fuzz::JoinParts({"Playroom", count, std::string(bytes.begin(), bytes.end())}));
 
+    // The playroom's twenty stains at most: every kind of both places (nine
+    // on the wall, the three drips first, two on the floor), one of each
+    // drawn and hidden, in the food colours, and one kind past each place's
+    // range.
+    {
+        std::vector<ZuraInfo> stains;
+        const auto stain = [&stains](bool onFloor, int kind, bool drawn) {
+            ZuraInfo& info = stains.emplace_back();
+            std::snprintf(info.m_ItemName, sizeof info.m_ItemName, "%s", "Stain");
+            info.m_Kind = ZuraInfo::cKindStain;
+            const int x = 60 + 45 * static_cast<int>(stains.size());
+            info.m_DrawRect = onFloor ? XRect(x, 600, x + 40, 620) : XRect(x, 200, x + 30, 260);
+            info.m_Extra[0] = 135 + 10 * static_cast<int>(stains.size() % 10);
+            info.m_Extra[1] = onFloor ? 1 : 0;
+            info.m_Extra[2] = drawn ? 1 : 0;
+            info.m_Extra[3] = kind;
+        };
+        for (int kind = 0; kind < 9; ++kind)
+            stain(false, kind, true);
+        for (int kind = 0; kind < 2; ++kind)
+            stain(true, kind, true);
+        stain(false, 4, false);
+        stain(true, 1, false);
+        stain(false, 9, true);
+        stain(true, 2, true);
+        std::string n;
+        Put(n, static_cast<uint32_t>(stains.size()), 4);
+        const std::vector<uint8_t> saved = StreamOutZuraInfos(stains);
+        Seed("hostsave", "stains-every-kind",
+            fuzz::JoinParts({"Playroom", n, std::string(saved.begin(), saved.end())}));
+    }
+
     // The values the starter world saves as it ends.
     fuzz::RunStarterWorld(2);
     std::vector<std::string> parts;

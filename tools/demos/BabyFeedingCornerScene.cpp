@@ -1,5 +1,7 @@
 #include "BabyFeedingCornerScene.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -12,6 +14,7 @@
 #include "DemoTextOverlay.h"
 #include "DemoWorld.h"
 #include "Figure/Clothing.h"
+#include "Figure/XOrbel.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/LoadInfo.h"
 #include "Foundation/XDownload.h"
@@ -21,6 +24,7 @@
 #include "Items/Sprite_Food_Container.h"
 #include "Items/Sprite_Perchlet_X1.h"
 #include "Items/Sprite_Pill.h"
+#include "Items/Sprite_Spoon.h"
 #include "Items/Sprite_Sudsvat_X1.h"
 #include "Objects/ToySprite.h"
 #include "Platform/Backend.h"
@@ -38,6 +42,7 @@ constexpr const char* cCornerChair = "\\Resource\\Voda\\Perchlet.toy";
 constexpr const char* cCornerBowl = "\\Resource\\Voda\\Veggies Food Bowl.toy";
 constexpr const char* cCornerDropper = "\\Resource\\Voda\\Dropper.toy";
 constexpr const char* cCornerBottle = "\\Resource\\Voda\\Bottle.toy";
+constexpr const char* cCornerSpoon = "\\Resource\\Voda\\Spoon.toy";
 constexpr const char* cCornerTubStrip = "\\Art\\Sprites\\Sudsvat\\Sudsvat.flm";
 constexpr const char* cCornerCouchStrip = "\\Art\\Sprites\\Couch\\Couch.flm";
 constexpr int cCornerWidth = 1024;
@@ -59,6 +64,10 @@ constexpr XPoint cLetGoAt[] = {{200, 430}, {880, 560}, {660, 660}, {440, 470}};
 // The dropper and the bottle lie on the floor beside the chair until held.
 constexpr XPoint cDropperAt(90, 640);
 constexpr XPoint cBottleAt(330, 640);
+constexpr XPoint cSpoonAt(150, 660);
+// The held spoon's tip moves at most this far a frame (well below the
+// flick that flings a spoonful).
+constexpr int cSpoonStep = 10;
 // Each is held with its tip or teat at the seated baby's lips: this far
 // below the mouth point.
 constexpr int cDropperBelow = 0;
@@ -99,6 +108,12 @@ void AddCornerSegments(DemoScript<BabyFeedingCornerScene>& script)
         if (f == 150)
             scene.LetGo();
     }));
+    script.Add(std::make_unique<CornerSegment>("spoon", 420, [](BabyFeedingCornerScene& scene, int f) {
+        if (f == 10)
+            scene.HoldSpoonOut();
+        if (f == 420)
+            scene.LetGo();
+    }));
 }
 
 const char* CornerStateName(int state)
@@ -112,6 +127,8 @@ const char* CornerStateName(int state)
         return "in the chair";
     case eBabyState_SuckleSprite:
         return "sucking";
+    case eBabyState_HandFed:
+        return "fed from the spoon";
     case eBabyState_Sudsvat:
         return "in the tub";
     case eBabyState_OnPillow:
@@ -163,6 +180,9 @@ BabyFeedingCornerScene::BabyFeedingCornerScene(uint32_t seed)
     m_Bottle = MakeToy(cCornerBottle, cBottleAt);
     if (dynamic_cast<Sprite_Dropper*>(m_Dropper) == nullptr)
         throw std::runtime_error("the dropper module made no dropper");
+    m_Spoon = dynamic_cast<Sprite_Spoon*>(MakeToy(cCornerSpoon, cSpoonAt));
+    if (m_Spoon == nullptr)
+        throw std::runtime_error("the spoon module made no spoon");
 
     static const char* const names[PlaceCount] = {"Ava", "Bea", "Cal", "Dot"};
     for (size_t place = 0; place < PlaceCount; ++place) {
@@ -271,6 +291,13 @@ void BabyFeedingCornerScene::HoldBottleOut()
     HoldOut(*m_Bottle, cBottleBelow);
 }
 
+// The spoon goes back and forth between the bowl on the tray and the
+// seated baby's mouth: dipped while empty, held to the lips while full.
+void BabyFeedingCornerScene::HoldSpoonOut()
+{
+    HoldOut(*m_Spoon, 0);
+}
+
 void BabyFeedingCornerScene::LetGo()
 {
     ZuraSprite* held = ZuraSprite::GetUserGrab();
@@ -279,8 +306,25 @@ void BabyFeedingCornerScene::LetGo()
     if (held != nullptr) {
         held->SetGrabbing(nullptr, nullptr);
         held->SetPhysical(true);
-        held->SetDrawPoint(held == m_Dropper ? cDropperAt : cBottleAt);
+        held->SetDrawPoint(held == m_Dropper ? cDropperAt : held == m_Spoon ? cSpoonAt : cBottleAt);
     }
+}
+
+// The held spoon's next move: its tip a step towards the bowl's food while
+// the spoon is empty, towards the seated baby's lips while it is full.
+XPoint BabyFeedingCornerScene::SpoonStep(const XPoint& mouth)
+{
+    XPoint target = mouth;
+    const auto* bowl = dynamic_cast<const Sprite_Food_Container*>(m_Bowl);
+    if (!m_Spoon->GetFood() && bowl != nullptr) {
+        const XRect food = bowl->GetFoodRect();
+        target = XPoint((food.left + food.right) / 2, (food.top + food.bottom) / 2);
+    }
+    XPoint tip = m_Spoon->GetDrawPoint();
+    if (XOrbel* figure = m_Spoon->GetOrbel(); figure != nullptr && IsFigureBallOf(*figure, Sprite_Spoon::cTipBall))
+        tip = figure->GetBallPoint(m_Spoon->GetCurBallState(), m_Spoon->GetDrawRect(), Sprite_Spoon::cTipBall);
+    return XPoint(std::clamp(target.x - tip.x, -cSpoonStep, cSpoonStep),
+        std::clamp(target.y - tip.y, -cSpoonStep, cSpoonStep));
 }
 
 BabySprite& BabyFeedingCornerScene::Baby(Place place) const
@@ -321,6 +365,9 @@ std::vector<std::string> BabyFeedingCornerScene::Overlay() const
         seated.GetBabyBiorhythm2(&seated, BabyBiorhythm::Medicined),
         seated.GetBabyBiorhythm2(&seated, BabyBiorhythm::Fullness), m_Sucks, bowl != nullptr ? bowl->FoodLeft() : 0);
     lines.emplace_back(line);
+    std::snprintf(line, sizeof line, "spoon %s; spoonfuls taken from the bowl %d, eaten from the spoon %d",
+        m_Spoon->GetFood() ? "full" : "empty", bowl != nullptr ? bowl->m_spoonfulsTaken : 0, m_SpoonfulsEaten);
+    lines.emplace_back(line);
     return lines;
 }
 
@@ -337,9 +384,18 @@ void BabyFeedingCornerScene::Step()
     ZuraSprite* held = ZuraSprite::GetUserGrab();
     BabySprite& seated = *m_Babies[Chair];
     const XPoint mouth = seated.GetMouthPoint();
-    const XPoint at(mouth.x, mouth.y + m_HeldBelow);
-    if (held != nullptr)
+    XPoint at(mouth.x, mouth.y + m_HeldBelow);
+    if (held != nullptr && held == m_Spoon) {
+        // The spoon is held by its grip: the pointer goes where the step
+        // puts the grip.
+        const XPoint step = SpoonStep(mouth);
+        const XPoint draw = m_Spoon->GetDrawPoint();
+        m_Spoon->SetDrawPoint(XPoint(draw.x + step.x, draw.y + step.y));
+        at = m_Spoon->GetHoldPoint();
+    } else if (held != nullptr) {
         held->SetDrawPoint(at);
+    }
+    const bool spoonFull = m_Spoon->GetFood();
     const XPoint away(cCornerWidth / 2, 120);
     demoworld::RunFrameWithMouse(held != nullptr && !m_PressFrame ? at : away, held != nullptr);
     m_PressFrame = false;
@@ -350,6 +406,9 @@ void BabyFeedingCornerScene::Step()
             ++m_Sucks;
     }
     m_LastSeated = seated.GetCurState();
+    // A spoonful that leaves the held spoon at the lips went into the mouth.
+    if (held == m_Spoon && spoonFull && !m_Spoon->GetFood() && seated.GetCurState() == eBabyState_HandFed)
+        ++m_SpoonfulsEaten;
     m_Overlay->SetDirty(true);
 }
 

@@ -6,7 +6,9 @@
 // baby, the garments flying to alternating sides), onto the pillow (13)
 // and onto the couch's seat (14). Each glides into place and starts its
 // stay. Then the seated baby, sick, is held the medicine dropper to its
-// mouth and sucks the medicine, and last a milk bottle, which it drinks.
+// mouth and sucks the medicine, then a milk bottle, which it drinks, and
+// last the spoon, dipped into the bowl on the tray and held to its lips
+// spoonful after spoonful.
 // An overlay lists each place's baby with the states it went through, and
 // the dropper and the bottle (the program draws it as text, the test reads
 // it as data).
@@ -27,6 +29,7 @@ class DownloadArea;
 class Ledge;
 class Sprite_Perchlet_X1;
 class Sprite_Pill;
+class Sprite_Spoon;
 class Sprite_Sudsvat_X1;
 class ToySprite;
 class XDrawPort;
@@ -59,6 +62,7 @@ public:
     void FallIll();
     void HoldDropperOut();
     void HoldBottleOut();
+    void HoldSpoonOut();
     void LetGo();
     void SetText(bool on);
 
@@ -68,6 +72,8 @@ public:
     const std::set<int>& StatesSeen(Place place) const { return m_Seen[static_cast<size_t>(place)]; }
     ZuraSprite* Dropper() const { return m_Dropper; }
     ZuraSprite* Bottle() const { return m_Bottle; }
+    Sprite_Spoon* Spoon() const { return m_Spoon; }
+    int SpoonfulsEaten() const { return m_SpoonfulsEaten; }
     Sprite_Perchlet_X1& FeedingChair() const { return *m_Chair; }
     Ledge& CouchSeat() const { return *m_CouchSeat; }
     XStage& Stage() { return *m_Stage; }
@@ -81,6 +87,7 @@ public:
 private:
     ToySprite* MakeToy(const char* module, XPoint at);
     void HoldOut(ZuraSprite& item, int below);
+    XPoint SpoonStep(const XPoint& mouth);
 
     std::unique_ptr<XDrawPort> m_Screen;
     std::unique_ptr<XStage> m_Stage;
@@ -95,6 +102,8 @@ private:
     ToySprite* m_Bowl = nullptr;
     ZuraSprite* m_Dropper = nullptr;
     ZuraSprite* m_Bottle = nullptr;
+    Sprite_Spoon* m_Spoon = nullptr;
+    int m_SpoonfulsEaten = 0;
     // Where the held item is kept: this far below the seated mouth.
     int m_HeldBelow = 0;
     bool m_PressFrame = false;

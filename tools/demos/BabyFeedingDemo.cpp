@@ -23,8 +23,9 @@
 // Runs for the given time (default 45000 ms) at about 30 frames a second.
 // "corner" shows the kitchen corner instead (BabyFeedingCornerScene.h):
 // babies let go into the feeding chair and the tub, onto a pillow and a
-// couch, then the dropper and a bottle held to the seated baby; T turns
-// its overlay's text on or off.
+// couch, then the dropper and a bottle held to the seated baby, and last
+// the spoon fed to it from the bowl on its tray (default 28000 ms); T
+// turns its overlay's text on or off.
 // Under a virtual display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/<config>/bin/BabyFeedingDemo 45000
 
@@ -92,7 +93,7 @@ int main(int argc, char** argv)
 {
     if (argc >= 2 && std::string(argv[1]) == "corner")
         return RunDemo({"BabyFeedingDemo", "Cubbit kitchen corner", cBabyFeedingDemoWidth, cBabyFeedingDemoHeight, 33},
-            DemoDuration(argc - 1, argv + 1, 14000),
+            DemoDuration(argc - 1, argv + 1, 28000),
             [] { return std::make_unique<TextToggleLoop<BabyFeedingCornerScene>>(78u); });
     return RunDemo({"BabyFeedingDemo", "Cubbit baby feeding", cBabyFeedingDemoWidth, cBabyFeedingDemoHeight, 33},
         DemoDuration(argc, argv, 45000), [] { return std::make_unique<BabyFeedingDemoLoop>(); });

@@ -273,6 +273,10 @@ void Sprite_Spoon::Fling()
     if (!FigureBall(cTipBall, tip))
         tip = GetDrawPoint();
     Sprite_FoodBlob* blob = MakeFoodBlob();
+    // The new blob starts under the tip: the wait after a dip keeps the
+    // empty spoon from scooping it straight back when the pointer rests
+    // after the flick.
+    m_LastFoodFrame = FrameTick();
     if (blob == nullptr)
         return;
     blob->SetFood(m_LentTextures, colour, flavour, wordConcept);

@@ -250,9 +250,19 @@ TEST_F(BabyFeedingDemoTest, TheCornersBabiesArriveAndStayAndTheSeatedOneTakesThe
     EXPECT_GT(seated.GetBabyBiorhythm2(&seated, BabyBiorhythm::Medicined), 0) << line(5);
     EXPECT_NE(line(5).find("dropper empty"), std::string::npos) << line(5);
     const int fullness = seated.GetBabyBiorhythm2(&seated, BabyBiorhythm::Fullness);
-    run("");
+    run("spoon");
     EXPECT_NE(line(5).find("drinks 2"), std::string::npos) << "the dropper, then the bottle: " << line(5);
     EXPECT_GT(seated.GetBabyBiorhythm2(&seated, BabyBiorhythm::Fullness), fullness) << line(5);
+    EXPECT_EQ(seated.m_seatSprite.Get(), &scene.FeedingChair()) << "still in the chair";
+
+    // The spoon, dipped into the bowl on the tray and held to the lips: the
+    // seated baby is hand-fed spoonful after spoonful, still in the chair.
+    run("");
+    EXPECT_EQ(scene.StatesSeen(Place::Chair).count(eBabyState_HandFed), 1u) << line(6);
+    EXPECT_GE(scene.SpoonfulsEaten(), 2) << line(6);
+    auto* bowl = dynamic_cast<Sprite_Food_Container*>(scene.FeedingChair().m_first.Get());
+    ASSERT_NE(bowl, nullptr);
+    EXPECT_GE(bowl->m_spoonfulsTaken, scene.SpoonfulsEaten()) << line(6);
     EXPECT_EQ(seated.m_seatSprite.Get(), &scene.FeedingChair()) << "still in the chair";
 }
 

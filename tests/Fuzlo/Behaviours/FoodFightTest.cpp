@@ -8,6 +8,7 @@
 #include "Behaviours/BabyFoodFightBehaviours.h"
 #include "Characters/EmotionManager.h"
 #include "Items/Sprite_Bowl.h"
+#include "Items/Sprite_FoodBlob.h"
 
 namespace behaviourtest {
 namespace {
@@ -181,6 +182,40 @@ TEST_F(FoodFightTest, WithoutABlobTheGrabGoesOnAndNothingLeaks)
     EXPECT_EQ(bowl->m_spoonfulsTaken, 0);
     EXPECT_EQ(baby->GetShiftSprite(), nullptr);
     EXPECT_EQ(Active(*baby).m_Index, eBabyGoal_FoodFight);
+}
+
+TEST_F(FoodFightTest, ABlobThrownByOneBabyPassesOverItAndMakesTheBabyItHitsThrowBack)
+{
+    FeedBaby* thrower = Baby();
+    FeedBaby* target = Baby(301, XPoint(520, 300));
+    Frames(1);
+    const auto thrown = [&](XPoint at) {
+        auto* blob = InRoom(new Sprite_FoodBlob, at);
+        blob->m_Thrower = thrower;
+        blob->m_CheckBabyHits = true;
+        blob->m_ThrowTimerB = 3; // in the window: tested every frame
+        return blob;
+    };
+    // Over its own thrower: no hit.
+    const XRect own = thrower->GetDrawRect();
+    Sprite_FoodBlob* passing = thrown(XPoint((own.left + own.right) / 2, (own.top + own.bottom) / 2));
+    EXPECT_FALSE(passing->HandleBabyCollisions());
+    EXPECT_TRUE(passing->m_CheckBabyHits);
+    EXPECT_EQ(thrower->m_hitThrower.Get(), nullptr);
+
+    const XRect other = target->GetDrawRect();
+    Sprite_FoodBlob* blob = thrown(XPoint((other.left + other.right) / 2, (other.top + other.bottom) / 2));
+    ASSERT_TRUE(blob->HandleBabyCollisions());
+    EXPECT_FALSE(blob->m_CheckBabyHits);
+    EXPECT_EQ(target->m_hitThrower.Get(), thrower);
+    EXPECT_EQ(target->m_hitObject.Get(), blob);
+    EXPECT_TRUE(thrower->m_throwHitBaby);
+    // Its next frame: the baby hit throws the blob back at the thrower.
+    target->RunUpdate();
+    EXPECT_EQ(Active(*target).m_Index, eBabyGoal_ThrowSpriteAtSprite);
+    EXPECT_EQ(Active(*target).m_Subject.Get(), blob);
+    EXPECT_EQ(Active(*target).m_Object.Get(), thrower);
+    EXPECT_EQ(target->m_hitThrower.Get(), nullptr) << "the hit is forgotten after the frame";
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XRegion.h"
+#include "Graphics/XTexture.h"
 #include "Baby/BabySprite.h"
 #include "Items/Sprite_Bowl.h"
 #include "Items/Sprite_Dropper.h"
@@ -256,6 +257,44 @@ TEST_F(FoodItemsTest, APropOrCabinetEmptiesABowlWhoseCountdownIsOff)
     EXPECT_EQ(bowl.m_portionsLeft, 3) << "a room is no prop";
 }
 
+TEST_F(FoodItemsTest, TheFrontIsDrawnOverTheContentsOnlyFromTheRestingFramesOn)
+{
+    const XRect bounds(0, 0, 20, 10);
+    const std::vector<StripRow> full = {
+        {"GrabbedA", 1, bounds}, {"RestingA", 2, bounds}, {"FrontA", 1, bounds}};
+    const std::vector<StripRow> noResting = {{"GrabbedA", 1, bounds}, {"FrontA", 1, bounds}};
+    const std::vector<StripRow> noFront = {{"GrabbedA", 1, bounds}, {"RestingA", 1, bounds}};
+    const struct {
+        const char* what;
+        const std::vector<StripRow>* rows;
+        int frame;
+        int pass;
+        bool front;
+    } cases[] = {
+        {"before resting", &full, 0, 2, false},
+        {"at resting", &full, 1, 2, true},
+        {"after resting", &full, 2, 2, true},
+        {"no resting group", &noResting, 0, 2, true},
+        {"no front group", &noFront, 1, 2, false},
+        {"the contents' pass", &full, 0, 3, false},
+    };
+    const XRect all(0, 0, 64, 64);
+    for (const auto& c : cases) {
+        TestBowl bowl;
+        GiveStrip(bowl, *c.rows);
+        bowl.GetFilmstrip()->SetCurIndex(static_cast<short>(c.frame));
+        bowl.SetDrawRect(XRect(10, 20, 30, 30));
+        XDrawPort port;
+        port.XInitPort(&all, 8, false, false, false);
+        std::memset(port.GetBits(), 30, size_t(port.GetRowBytes()) * 64);
+        bowl.Draw(&all, &all, &port, static_cast<EStackDraw>(c.pass));
+        int drawn = 0;
+        for (int i = 0; i < port.GetRowBytes() * 64; ++i)
+            drawn += port.GetBits()[i] != 30 ? 1 : 0;
+        EXPECT_EQ(drawn, c.front ? 20 * 10 : 0) << c.what;
+    }
+}
+
 // ---- food containers and the six food items ----
 
 TEST_F(FoodItemsTest, ACountdownWithoutParametersTakesThePortionAtTheBaseTimer)
@@ -324,6 +363,21 @@ TEST_F(FoodItemsTest, EachFoodItemHasItsFoodAndTheSharedValues)
         EXPECT_STREQ(item->m_LentTextures[2].name, "\\art\\sprites\\voda\\bowl_d1\\carrots.bmp");
         EXPECT_EQ(item->m_LentTextures[2].weight, 10);
         Discard(*item);
+    }
+}
+
+// The pictures the food items lend are in the game's art, found by their
+// lower-case names, as the figure textures they would tile are.
+TEST_F(FoodItemsTest, TheLentFoodPicturesAreInTheGamesArt)
+{
+    const fs::path built = fs::path(CUBBIT_STARTER_CONTENT_DIR) / "Art" / "Sprites" / "Voda" / "Bowl_D1";
+    const fs::path here = m_Sandbox.Program() / "Art" / "Sprites" / "Voda" / "Bowl_D1";
+    fs::create_directories(here);
+    fs::copy(built, here, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    for (const Sprite_FoodItem::LentTexture& lent : Sprite_FoodItem::cTextures) {
+        XTexture texture(nullptr, lent.path, 8, 8, false, -1);
+        EXPECT_TRUE(texture.VerifyActualLoad()) << lent.path;
+        EXPECT_FALSE(texture.HasTransparentIndex()) << "solid food: " << lent.path;
     }
 }
 
@@ -728,6 +782,17 @@ TEST_F(FoodItemsTest, ASpoonFlingsItsFoodOnlyAbove150PixelsAFrame)
     EXPECT_GT(blob->GetVelocity().x, 90.0) << "along the cursor's move";
     EXPECT_NEAR(blob->GetVelocity().y, 0.0, 10.0);
     EXPECT_EQ(blob->m_Foley, std::vector<EFoleySound>{1});
+    // The pointer rests after the flick: the blob, still under the tip the
+    // next frame, is not scooped back; the wait after a dip holds.
+    const XPoint tip = BallAt(*spoon, Sprite_Spoon::cTipBall);
+    blob->SetDrawRect(XRect(tip.x - 10, tip.y - 10, tip.x + 10, tip.y + 10));
+    CursorMoved(XPoint(251, 100), XPoint(251, 100));
+    g_ShlGlobals->m_frameTick = 1001;
+    spoon->RunUpdate();
+    EXPECT_FALSE(spoon->GetFood()) << "the flung spoonful stays flung";
+    g_ShlGlobals->m_frameTick = 1000 + Sprite_Spoon::cDipWait;
+    spoon->RunUpdate();
+    EXPECT_TRUE(spoon->GetFood()) << "loose food is scooped after the wait";
     HandHoldsToy(nullptr);
     BabySprite::s_foodBlobMaker = saved;
 }

@@ -77,6 +77,11 @@
 #include "Items/Sprite_Record_Player_X1.h"
 #include "Items/Sprite_Record_X1.h"
 #include "Items/Sprite_Food_Container.h"
+#include "Items/Sprite_Spoon.h"
+#include "Items/Sprite_BMachine_X1.h"
+#include "Items/Sprite_Brus.h"
+#include "World/Sprite_Bubble.h"
+#include "Items/Sprite_Stain.h"
 #include "Objects/Host.h"
 #include "Objects/Match.h"
 #include "Objects/ToySprite.h"
@@ -472,6 +477,42 @@ protected:
         const fs::path content(CUBBIT_STARTER_CONTENT_DIR);
         fs::copy(content / "FzlFiles" / "FoodBlob", m_Sandbox.Program() / "FzlFiles" / "FoodBlob",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+
+    static XPoint Middle(const ZuraSprite& item)
+    {
+        const XRect r = item.GetDrawRect();
+        return XPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+
+    // The left button pressed over the item's middle: whether it is held.
+    static bool PickUpByTheMiddle(ZuraSprite& item)
+    {
+        MovePointerTo(Middle(item));
+        RunFrames(2);
+        g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+        RunFrames(2);
+        return item.GetGrabbing() == g_CursorSprite;
+    }
+
+    // The held item's middle carried to the point a few pixels a frame,
+    // rested there, and let go.
+    static void CarryAndLetGo(ZuraSprite& item, const XPoint& to)
+    {
+        XPoint pointer = g_ShlGlobals->m_mouseHistory[0];
+        for (int i = 0; i < 200; ++i) {
+            const XPoint at = Middle(item);
+            const int dx = std::clamp(to.x - at.x, -6, 6);
+            const int dy = std::clamp(to.y - at.y, -6, 6);
+            if (dx == 0 && dy == 0)
+                break;
+            pointer = XPoint(pointer.x + dx, pointer.y + dy);
+            MovePointerTo(pointer);
+            RunFrames(1);
+        }
+        RunFrames(10);
+        g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+        RunFrames(2);
     }
 
     // The starter bottles' and the dropper's figures in the program folder.
@@ -1267,6 +1308,239 @@ TEST_F(WholeProgramTest, ABabyPutDownAtTheStarterFoodBowlFightsWithItsFood)
     EXPECT_NE(dynamic_cast<Sprite_FoodBlob*>(blob), nullptr);
     EXPECT_EQ(blob->GetAdjValue(eAdjFlavor), bowl->GetAdjValue(eAdjFlavor));
     EXPECT_EQ(blob->GetWordConceptIndex(), bowl->GetWordConceptIndex());
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// A jar of carrots and the spoon from the playroom's toy closet, worked by
+// the pointer: the spoon picked up by its grip and dipped into the jar takes
+// a spoonful in the carrots' colour, held near the baby it aims at the
+// baby's mouth, and flicked up at the wall it throws the spoonful, which
+// leaves a stain of that colour. The stain is still there, in the same
+// place and colour, when the game starts again.
+TEST_F(WholeProgramTest, ASpoonfulFromAJarFlungAtTheWallLeavesAStainThatOutlastsARestart)
+{
+    const fs::path content(CUBBIT_STARTER_CONTENT_DIR);
+    for (const char* figure : {"Spoon", "FoodBlob"})
+        fs::copy(content / "FzlFiles" / figure, m_Sandbox.Program() / "FzlFiles" / figure,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy(content / "Resource" / "Area", m_Sandbox.Program() / "Resource" / "Area",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const char* jarPath = "\\Resource\\Voda\\Carrot Food Jar.toy";
+    const char* spoonPath = "\\Resource\\Voda\\Spoon.toy";
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    for (const char* path : {jarPath, spoonPath}) {
+        const LoadInfo* record = nullptr;
+        DownloadInfo& toys = DownloadInfo::GetToyInfo();
+        for (int i = 0; i < toys.GetSize(); ++i)
+            if (std::string(toys[i].itsDLLName) == path)
+                record = &toys[i];
+        ASSERT_NE(record, nullptr) << path;
+        EXPECT_NE(record->itsFlags & roomclosets::cPlayroomKind, 0) << path;
+        EXPECT_EQ(record->itsFlags & SpriteCloset::cFlagNeverListed, 0) << path;
+    }
+    const XRect body = baby->GetDrawRect();
+    const int floor = body.bottom - 10;
+    auto* jar = dynamic_cast<Sprite_Food_Container*>(TakeOut(jarPath, XPoint(body.right + 220, floor - 20)));
+    auto* spoon = dynamic_cast<Sprite_Spoon*>(TakeOut(spoonPath, XPoint(body.right + 120, floor)));
+    ASSERT_NE(jar, nullptr);
+    ASSERT_NE(spoon, nullptr);
+    RunFrames(20);
+    const auto ball = [&](int b) {
+        return spoon->GetOrbel()->GetBallPoint(spoon->GetCurBallState(), spoon->GetDrawRect(), b);
+    };
+    // The pointer carries the held spoon a few pixels a frame until the
+    // given ball of it is at the point.
+    XPoint pointer;
+    const auto carry = [&](int b, const XPoint& to) {
+        for (int i = 0; i < 200; ++i) {
+            const XPoint at = ball(b);
+            const int dx = std::clamp(to.x - at.x, -8, 8);
+            const int dy = std::clamp(to.y - at.y, -8, 8);
+            if (std::abs(dx) <= 1 && std::abs(dy) <= 1)
+                break;
+            pointer = XPoint(pointer.x + dx, pointer.y + dy);
+            MovePointerTo(pointer);
+            RunFrames(1);
+        }
+    };
+
+    // Picked up by its grip.
+    pointer = ball(Sprite_Spoon::cHandBall);
+    MovePointerTo(pointer);
+    RunFrames(2);
+    g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    RunFrames(2);
+    ASSERT_EQ(spoon->GetGrabbing(), g_CursorSprite);
+    EXPECT_FALSE(spoon->GetFood());
+
+    // Dipped: the tip held in the jar's food.
+    const XRect food = jar->GetFoodRect();
+    carry(Sprite_Spoon::cTipBall, XPoint((food.left + food.right) / 2, (food.top + food.bottom) / 2));
+    for (int i = 0; i < 40 && !spoon->GetFood(); ++i)
+        RunFrames(1);
+    ASSERT_TRUE(spoon->GetFood()) << "a spoonful taken";
+    EXPECT_EQ(jar->m_spoonfulsTaken, 1);
+    EXPECT_EQ(spoon->m_FoodColor, jar->m_FoodColor);
+    EXPECT_EQ(spoon->GetAdjValue(eAdjFlavor), jar->GetAdjValue(eAdjFlavor));
+
+    // Held out near the baby, it aims at the baby.
+    const XPoint mouth = baby->GetMouthPoint();
+    carry(Sprite_Spoon::cTipBall, XPoint(mouth.x + 60, mouth.y));
+    EXPECT_EQ(spoon->FindClosetSpriteToAimAt(), baby);
+    ASSERT_TRUE(spoon->GetFood());
+
+    // Raised in front of the wall and flicked to the left in one frame: the
+    // spoonful flies along the wall. The blob's wall test runs on a die each
+    // frame, so a spoonful may fly past: the player dips again, at most
+    // four times, until one sticks.
+    zqvector<ZuraSprite*> stains;
+    g_Oberon.GetHere().GetHostList(stains, StainMatch(), 0);
+    ASSERT_EQ(stains.GetSize(), 0);
+    const auto blobs = [] {
+        zqvector<ZuraSprite*> found;
+        g_Oberon.GetHere().GetHostList(found, AdjMatch(eAdjVoda, eTest_Equal, Sprite_FoodBlob::cItemType), 0);
+        return found.GetSize();
+    };
+    for (int spoonful = 0; spoonful < 4 && stains.GetSize() == 0; ++spoonful) {
+        if (!spoon->GetFood()) {
+            carry(Sprite_Spoon::cTipBall, XPoint((food.left + food.right) / 2, (food.top + food.bottom) / 2));
+            for (int i = 0; i < 40 && !spoon->GetFood(); ++i)
+                RunFrames(1);
+            ASSERT_TRUE(spoon->GetFood());
+        }
+        carry(Sprite_Spoon::cTipBall, XPoint(850, 200));
+        RunFrames(3);
+        pointer = XPoint(pointer.x - 200, pointer.y);
+        MovePointerTo(pointer);
+        RunFrames(1);
+        EXPECT_FALSE(spoon->GetFood()) << "flung";
+        for (int i = 0; i < 60 && blobs() > 0; ++i)
+            RunFrames(1);
+        stains.SetSize(0);
+        g_Oberon.GetHere().GetHostList(stains, StainMatch(), 0);
+    }
+    ASSERT_EQ(stains.GetSize(), 1) << "one stain";
+    auto* stain = dynamic_cast<Sprite_Stain*>(stains[0]);
+    ASSERT_NE(stain, nullptr);
+    EXPECT_FALSE(stain->m_OnFloor) << "on the wall";
+    EXPECT_EQ(stain->m_FoodColor, jar->m_FoodColor);
+    // A drip plays out to its final picture; the stain is restored at the
+    // centre of the rectangle it is saved with.
+    RunFrames(60);
+    const XRect saved = stain->GetDrawRect();
+    const XPoint stainAt((saved.left + saved.right) / 2, (saved.top + saved.bottom) / 2);
+    const int kind = stain->m_StainKind;
+    const int colour = jar->m_FoodColor;
+    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    RunFrames(2);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+
+    // A new process: the room's saved contents bring the stain back.
+    ResetShellBetweenCases();
+    FuzloInfo::DeallocateFuzloInfoArray();
+    g_Headless = &plat::InstallHeadlessBackend();
+    BabySprite* again = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(again));
+    stains.SetSize(0);
+    g_Oberon.GetHere().GetHostList(stains, StainMatch(), 0);
+    ASSERT_EQ(stains.GetSize(), 1);
+    auto* back = dynamic_cast<Sprite_Stain*>(stains[0]);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetDrawPoint(), stainAt);
+    EXPECT_EQ(back->m_FoodColor, colour);
+    EXPECT_EQ(back->m_StainKind, kind);
+    EXPECT_FALSE(back->m_OnFloor);
+    EXPECT_TRUE(back->get_draw_myself());
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// The bubble blower and the brush from the playroom's toy closet: the
+// blower, held and then set down, blows soap bubbles into the room each time
+// its pump comes round; the brush, held over the top of the baby's head,
+// brushes it (its use plays).
+TEST_F(WholeProgramTest, TheBlowerBlowsBubblesHeldAndSetDownAndTheBrushBrushesTheBabysHead)
+{
+    const char* blowerPath = "\\Resource\\Voda\\Frothomat.toy";
+    const char* brushPath = "\\Resource\\Voda\\Brush.toy";
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    for (const char* path : {blowerPath, brushPath}) {
+        const LoadInfo* record = nullptr;
+        DownloadInfo& toys = DownloadInfo::GetToyInfo();
+        for (int i = 0; i < toys.GetSize(); ++i)
+            if (std::string(toys[i].itsDLLName) == path)
+                record = &toys[i];
+        ASSERT_NE(record, nullptr) << path;
+        EXPECT_NE(record->itsFlags & roomclosets::cPlayroomKind, 0) << path;
+        EXPECT_EQ(record->itsFlags & SpriteCloset::cFlagNeverListed, 0) << path;
+        std::unique_ptr<Filmstrip> away(roomart::LoadItemPicture(*record));
+        EXPECT_TRUE(away != nullptr && away->GetFilmstripLoaded()) << "the closet's picture of " << path;
+    }
+    const auto bubbles = [] {
+        zqvector<ZuraSprite*> all;
+        g_Oberon.GetHere().GetHostList(all, Match(), 0);
+        std::set<ZuraSprite*> found;
+        for (int32_t i = 0; i < all.GetSize(); ++i)
+            if (dynamic_cast<Sprite_Bubble*>(all[i]) != nullptr && !all[i]->GetShouldIBeDeleted())
+                found.insert(all[i]);
+        return found;
+    };
+    // New bubbles over some frames, each starting up and left of the blower.
+    const auto blown = [&](ZuraSprite& blower, int frames) {
+        int fresh = 0;
+        std::set<ZuraSprite*> seen = bubbles();
+        for (int i = 0; i < frames; ++i) {
+            RunFrames(1);
+            for (ZuraSprite* bubble : bubbles()) {
+                if (!seen.insert(bubble).second)
+                    continue;
+                ++fresh;
+                EXPECT_LT(bubble->GetDrawPoint().x, blower.GetDrawPoint().x);
+                EXPECT_LT(bubble->GetDrawPoint().y, blower.GetDrawPoint().y);
+            }
+        }
+        return fresh;
+    };
+    const XRect body = baby->GetDrawRect();
+    const int floor = body.bottom - 10;
+    auto* blower = dynamic_cast<Sprite_BMachine_X1*>(TakeOut(blowerPath, XPoint(body.right + 260, floor)));
+    ASSERT_NE(blower, nullptr);
+    RunFrames(5);
+    ASSERT_TRUE(PickUpByTheMiddle(*blower));
+    EXPECT_GT(blown(*blower, 60), 0) << "held";
+    CarryAndLetGo(*blower, XPoint(body.right + 300, floor - 40));
+    EXPECT_EQ(blower->GetGrabbing(), nullptr);
+    // The bubbles blown so far popped: the room has room for new ones.
+    for (ZuraSprite* bubble : bubbles())
+        bubble->SetShouldIBeDeleted(true);
+    RunFrames(1);
+    EXPECT_GT(blown(*blower, 60), 0) << "set down";
+
+    auto* brush = dynamic_cast<Sprite_Brus*>(TakeOut(brushPath, XPoint(body.right + 120, floor)));
+    ASSERT_NE(brush, nullptr);
+    RunFrames(5);
+    ASSERT_TRUE(PickUpByTheMiddle(*brush));
+    // Kept on the top of the baby's head as it moves.
+    bool brushed = false;
+    char group[64] = {};
+    XPoint pointer = g_ShlGlobals->m_mouseHistory[0];
+    for (int i = 0; i < 300 && !brushed; ++i) {
+        const XRect head = baby->GetDrawRect();
+        const XRect mine = brush->GetDrawRect();
+        const XPoint to((head.left + head.right) / 2, head.top + (mine.bottom - mine.top) / 4);
+        const XPoint at = Middle(*brush);
+        pointer = XPoint(pointer.x + std::clamp(to.x - at.x, -6, 6), pointer.y + std::clamp(to.y - at.y, -6, 6));
+        MovePointerTo(pointer);
+        RunFrames(1);
+        brushed = std::string(brush->GetFilmstrip()->GetCurrentGroup(group)) == "UsedA";
+    }
+    EXPECT_TRUE(brushed) << "the brush's use played over the head";
+    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    RunFrames(2);
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
@@ -2310,39 +2584,9 @@ TEST_F(WholeProgramTest, TheFrameAndClockHangOnThePlayroomWallAndThePaintCanTake
         std::unique_ptr<Filmstrip> away(roomart::LoadItemPicture(*record));
         EXPECT_TRUE(away != nullptr && away->GetFilmstripLoaded()) << path;
     }
-    const auto middle = [](const ZuraSprite& item) {
-        const XRect r = item.GetDrawRect();
-        return XPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    };
-    // The left button pressed over the item's middle picks it up.
-    const auto pickUp = [&](ZuraSprite& item) {
-        MovePointerTo(middle(item));
-        RunFrames(2);
-        g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
-        RunFrames(2);
-        return item.GetGrabbing() == g_CursorSprite;
-    };
-    // The pointer moves the held item's middle to the point a few pixels a
-    // frame, rests there, and lets go.
-    const auto carryAndLetGo = [&](ZuraSprite& item, const XPoint& to) {
-        XPoint pointer = g_ShlGlobals->m_mouseHistory[0];
-        for (int i = 0; i < 200; ++i) {
-            const XPoint at = middle(item);
-            const int dx = std::clamp(to.x - at.x, -6, 6);
-            const int dy = std::clamp(to.y - at.y, -6, 6);
-            if (dx == 0 && dy == 0)
-                break;
-            pointer = XPoint(pointer.x + dx, pointer.y + dy);
-            MovePointerTo(pointer);
-            RunFrames(1);
-        }
-        RunFrames(10);
-        g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
-        RunFrames(2);
-    };
     // A right press over the item clicks it.
     const auto click = [&](ZuraSprite& item) {
-        MovePointerTo(middle(item));
+        MovePointerTo(Middle(item));
         RunFrames(2);
         g_FuzloApp.DoWM_RBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
         RunFrames(1);
@@ -2357,8 +2601,8 @@ TEST_F(WholeProgramTest, TheFrameAndClockHangOnThePlayroomWallAndThePaintCanTake
 
     auto* frame = dynamic_cast<Sprite_Pict*>(TakeOut("\\Resource\\Voda\\Glimframe.toy", XPoint(500, 620)));
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(pickUp(*frame));
-    carryAndLetGo(*frame, XPoint(345, 120 - scroll.y));
+    ASSERT_TRUE(PickUpByTheMiddle(*frame));
+    CarryAndLetGo(*frame, XPoint(345, 120 - scroll.y));
     EXPECT_FALSE(frame->GetPhysical()) << "hangs";
     EXPECT_EQ(frame->GetAddY(), hanging::cAddY) << "behind everything";
     char group[64] = {};
@@ -2384,12 +2628,12 @@ TEST_F(WholeProgramTest, TheFrameAndClockHangOnThePlayroomWallAndThePaintCanTake
     // stands.
     auto* clock = dynamic_cast<Sprite_Cloc*>(TakeOut("\\Resource\\Voda\\Tickface.toy", XPoint(560, 620)));
     ASSERT_NE(clock, nullptr);
-    ASSERT_TRUE(pickUp(*clock));
-    carryAndLetGo(*clock, XPoint(345, 230 - scroll.y));
+    ASSERT_TRUE(PickUpByTheMiddle(*clock));
+    CarryAndLetGo(*clock, XPoint(345, 230 - scroll.y));
     EXPECT_FALSE(clock->GetPhysical()) << "hangs";
     EXPECT_NE(clock->GetFaceRect().right, 0);
-    ASSERT_TRUE(pickUp(*clock));
-    carryAndLetGo(*clock, XPoint(560, 560));
+    ASSERT_TRUE(PickUpByTheMiddle(*clock));
+    CarryAndLetGo(*clock, XPoint(560, 560));
     EXPECT_TRUE(clock->GetPhysical()) << "off the wall, it stands";
 
     // The brush let go over the can's opening goes into it.
@@ -2398,9 +2642,9 @@ TEST_F(WholeProgramTest, TheFrameAndClockHangOnThePlayroomWallAndThePaintCanTake
     ASSERT_NE(can, nullptr);
     ASSERT_NE(brush, nullptr);
     RunFrames(20);
-    ASSERT_TRUE(pickUp(*brush));
+    ASSERT_TRUE(PickUpByTheMiddle(*brush));
     const XRect opening = can->GetOpening();
-    carryAndLetGo(*brush, XPoint((opening.left + opening.right) / 2, (opening.top + opening.bottom) / 2));
+    CarryAndLetGo(*brush, XPoint((opening.left + opening.right) / 2, (opening.top + opening.bottom) / 2));
     EXPECT_EQ(brush->GetInHost(), static_cast<Host*>(can)) << "in the can";
 
     // The can clicked: its menu, the colour chosen.
