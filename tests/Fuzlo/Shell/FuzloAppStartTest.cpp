@@ -451,6 +451,18 @@ protected:
         }
     }
 
+    // The toy list's record of the module (the last one of that path), or
+    // null.
+    static const LoadInfo* ToyRecord(const std::string& path)
+    {
+        const LoadInfo* record = nullptr;
+        DownloadInfo& toys = DownloadInfo::GetToyInfo();
+        for (int i = 0; i < toys.GetSize(); ++i)
+            if (toys[i].itsDLLName == path)
+                record = &toys[i];
+        return record;
+    }
+
     // An item of the module made as a closet hands one out, put in the
     // current room at the point.
     static ToySprite* TakeOut(const char* path, const XPoint& at)
@@ -1331,11 +1343,7 @@ TEST_F(WholeProgramTest, ASpoonfulFromAJarFlungAtTheWallLeavesAStainThatOutlasts
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
     for (const char* path : {jarPath, spoonPath}) {
-        const LoadInfo* record = nullptr;
-        DownloadInfo& toys = DownloadInfo::GetToyInfo();
-        for (int i = 0; i < toys.GetSize(); ++i)
-            if (std::string(toys[i].itsDLLName) == path)
-                record = &toys[i];
+        const LoadInfo* record = ToyRecord(path);
         ASSERT_NE(record, nullptr) << path;
         EXPECT_NE(record->itsFlags & roomclosets::cPlayroomKind, 0) << path;
         EXPECT_EQ(record->itsFlags & SpriteCloset::cFlagNeverListed, 0) << path;
@@ -1469,11 +1477,7 @@ TEST_F(WholeProgramTest, TheBlowerBlowsBubblesHeldAndSetDownAndTheBrushBrushesTh
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
     for (const char* path : {blowerPath, brushPath}) {
-        const LoadInfo* record = nullptr;
-        DownloadInfo& toys = DownloadInfo::GetToyInfo();
-        for (int i = 0; i < toys.GetSize(); ++i)
-            if (std::string(toys[i].itsDLLName) == path)
-                record = &toys[i];
+        const LoadInfo* record = ToyRecord(path);
         ASSERT_NE(record, nullptr) << path;
         EXPECT_NE(record->itsFlags & roomclosets::cPlayroomKind, 0) << path;
         EXPECT_EQ(record->itsFlags & SpriteCloset::cFlagNeverListed, 0) << path;
@@ -2364,11 +2368,7 @@ TEST_F(WholeProgramTest, ATowerOfBlocksFromTheBucketIsKnockedDownByTheBallFromTh
         bool listed;
     } offered[] = {{bucketPath, true}, {ballPath, true}, {"\\Resource\\Voda\\Block.toy", false}};
     for (const auto& o : offered) {
-        const LoadInfo* record = nullptr;
-        DownloadInfo& toys = DownloadInfo::GetToyInfo();
-        for (int i = 0; i < toys.GetSize(); ++i)
-            if (std::string(toys[i].itsDLLName) == o.path)
-                record = &toys[i];
+        const LoadInfo* record = ToyRecord(o.path);
         ASSERT_NE(record, nullptr) << o.path;
         EXPECT_EQ((record->itsFlags & roomclosets::cPlayroomKind) != 0
                 && (record->itsFlags & SpriteCloset::cFlagNeverListed) == 0,
@@ -2573,11 +2573,7 @@ TEST_F(WholeProgramTest, TheFrameAndClockHangOnThePlayroomWallAndThePaintCanTake
                                      std::pair{"\\Resource\\Voda\\Tickface.toy", roomclosets::cAtticKind},
                                      std::pair{"\\Resource\\Voda\\Dabpot.toy", roomclosets::cPlayroomKind},
                                      std::pair{"\\Resource\\Voda\\Dabwand.toy", roomclosets::cPlayroomKind}}) {
-        const LoadInfo* record = nullptr;
-        DownloadInfo& toys = DownloadInfo::GetToyInfo();
-        for (int i = 0; i < toys.GetSize(); ++i)
-            if (std::string(toys[i].itsDLLName) == path)
-                record = &toys[i];
+        const LoadInfo* record = ToyRecord(path);
         ASSERT_NE(record, nullptr) << path;
         EXPECT_NE(record->itsFlags & kind, 0) << path;
         // The picture its closet shows.
@@ -3183,11 +3179,7 @@ TEST_F(WholeProgramTest, ACrumbletFromTheToyClosetIsHandFedAndTheBabyLaidOnACrib
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
     const char* crumblet = "\\Resource\\Voda\\Crumblet.toy";
-    const LoadInfo* record = nullptr;
-    DownloadInfo& toys = DownloadInfo::GetToyInfo();
-    for (int i = 0; i < toys.GetSize(); ++i)
-        if (std::string(toys[i].itsDLLName) == crumblet)
-            record = &toys[i];
+    const LoadInfo* record = ToyRecord(crumblet);
     ASSERT_NE(record, nullptr);
     EXPECT_NE(record->itsFlags & roomclosets::cPlayroomKind, 0) << "the toy closet lists it";
     baby->GetFuzloInfo()->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Fullness), 5);
