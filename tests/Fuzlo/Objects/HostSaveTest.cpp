@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -373,6 +374,30 @@ TEST_F(HostSaveTest, StainComesBackNewAtItsCentreWithItsLook)
     // The drip of kind 2 comes back on its final picture, without dripping.
     back->RunUpdate();
     EXPECT_EQ(back->GetFilmstrip()->GetCurIndex(), back->GetFilmstrip()->GetCommentIndex("AnimDrip3Last"));
+}
+
+// Every kind of stain, on the wall and on the floor, lies where it lay after
+// two restarts: its picture need not be centred on its point, and the
+// stain must not creep at every start.
+TEST_F(HostSaveTest, EveryStainKindComesBackWhereItLay)
+{
+    std::map<std::pair<bool, int>, XRect> lay;
+    for (const bool onFloor : {false, true}) {
+        for (int kind = 0; kind < (onFloor ? Sprite_Stain::cFloorKinds : Sprite_Stain::cWallKinds); ++kind) {
+            Sprite_Stain* stain = PutStain(m_Room, XPoint(60 + 50 * kind, onFloor ? 400 : 200), onFloor, 60, kind);
+            stain->RunUpdate();
+            lay[{onFloor, kind}] = stain->GetDrawRect();
+        }
+    }
+    for (int start = 0; start < 2; ++start) {
+        Restart();
+        for (Sprite_Stain* back : InRoom<Sprite_Stain>())
+            back->RunUpdate();
+    }
+    ASSERT_EQ(InRoom<Sprite_Stain>().size(), lay.size());
+    for (Sprite_Stain* back : InRoom<Sprite_Stain>())
+        EXPECT_EQ(back->GetDrawRect(), (lay[{back->m_OnFloor, back->m_StainKind}]))
+            << (back->m_OnFloor ? "floor " : "wall ") << back->m_StainKind;
 }
 
 // A hidden stain is saved hidden and comes back hidden; a saved stain with

@@ -1458,6 +1458,8 @@ TEST_F(WholeProgramTest, ASpoonfulFromAJarFlungAtTheWallLeavesAStainThatOutlasts
     auto* back = dynamic_cast<Sprite_Stain*>(stains[0]);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetDrawPoint(), stainAt);
+    // It lies where it lay, not a few pixels off.
+    EXPECT_EQ(back->GetDrawRect(), saved);
     EXPECT_EQ(back->m_FoodColor, colour);
     EXPECT_EQ(back->m_StainKind, kind);
     EXPECT_FALSE(back->m_OnFloor);
