@@ -75,7 +75,11 @@ void HearShownWord(plat::WindowHandle window, uint32_t, uintptr_t id, uint32_t)
 void Adopt(DialogsDemoScene& scene, const char* name, bool female, int16_t session)
 {
     scene.AdoptPet(name, 5, female);
-    FuzloInfo::s_AdoptedPetLoadInfo[FuzloInfo::s_AdoptedPetLoadInfo.GetSize() - 1].itsClassID = session;
+    LoadInfo& header = FuzloInfo::s_AdoptedPetLoadInfo[FuzloInfo::s_AdoptedPetLoadInfo.GetSize() - 1];
+    header.itsClassID = session;
+    // Each baby its own identifier, as adoption gives it: the tree finds
+    // the parents' pictures and captions by it.
+    header.itsGUID.MakeGUID();
 }
 
 } // namespace

@@ -50,8 +50,13 @@ plat::Rect TreeRepaint(const FamilyTreeCanvas& canvas)
                       canvas.repaint.right + canvas.originX, canvas.repaint.bottom + canvas.originY};
 }
 
+// The adopted baby a record stands for, by identifier. A record without one
+// (an ancestor known by name only) stands for none, though babies without an
+// identifier share the same empty one.
 int AdoptedIndexOf(const AncestryInfo& record)
 {
+    if (record.GetID() == XGUID::c_InvalidID)
+        return -1;
     for (int32_t i = 0; i < FuzloInfo::s_AdoptedPetLoadInfo.GetSize(); ++i)
         if (FuzloInfo::s_AdoptedPetLoadInfo[i].itsGUID == record.GetID())
             return i;

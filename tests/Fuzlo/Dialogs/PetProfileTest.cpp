@@ -286,6 +286,37 @@ TEST_F(PetProfileTest, TheTreeDrawsEveryGenerationAndSkipsOnlyWhatIsOutOfTheRepa
     EXPECT_EQ(RenderFamilyTree(4, nullptr, nullptr), nullptr);
 }
 
+// Ancestors known by name only (no identifier, like a baby that has none)
+// are captioned by their own records: renaming the adopted baby leaves the
+// parents' column as it was.
+TEST_F(PetProfileTest, AncestorsWithoutAnIdentifierAreNotTakenForTheBaby)
+{
+    GiveAncestry(Adopt("Kit", true));
+    auto parentsColumn = [] {
+        const std::unique_ptr<AncestryInfo> root = AdoptedBabyAncestry(0);
+        MeasureFamilyTree(nullptr, root.get(), cMaxFamilyTreeDepth);
+        plat::DcHandle dc = plat::OpenMemoryContext(nullptr);
+        plat::BitmapHandle target = plat::CreateDisplayBitmap(nullptr, g_FamilyTree.Width(), g_FamilyTree.Height());
+        plat::BitmapHandle old = plat::UseBitmap(dc, target);
+        FamilyTreeCanvas canvas;
+        canvas.dc = dc;
+        canvas.repaint = {g_FamilyTree.RootX() + 150, 0, g_FamilyTree.Width(), g_FamilyTree.Height()};
+        plat::FillArea(dc, canvas.repaint, plat::WhiteBrush());
+        DrawFamilyTree(root.get(), canvas, g_FamilyTree.RootX(), g_FamilyTree.RootY(), g_FamilyTree.depth,
+                       cFamilyTreeCaption, nullptr);
+        plat::UseBitmap(dc, old);
+        plat::DestroyContext(dc);
+        const uint32_t sum = Checksum(target);
+        plat::DestroyBitmap(target);
+        return std::pair(sum, canvas.nodesDrawn);
+    };
+    const auto before = parentsColumn();
+    EXPECT_EQ(before.second, 4);
+    FuzloInfo::s_AdoptedPetLoadInfo[0] = LoadInfo(-1, "Bartholomew-Maximilian");
+    FuzloInfo::s_AdoptedPetFuzloInfo[0]->AdoptOwnerName("Robin");
+    EXPECT_EQ(parentsColumn(), before);
+}
+
 // The window's client area as it shows, summed a byte at a time.
 uint8_t WindowChecksum(plat::WindowHandle window)
 {
