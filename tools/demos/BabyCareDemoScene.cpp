@@ -144,11 +144,15 @@ constexpr XPoint cCareDemoCatAt(330, 580);
 // a breed does without its script: the record, the script sprite on the
 // figure read whole (the starter cat names no young figure, so the pets'
 // growth reader is not used), a standing pose, then into the world. The
-// demo draws it standing.
+// demo draws it standing. The figure is the scene's: the pet's own
+// destructor still draws its head shot from it.
 template <class Species>
 class CareDemoPet : public Species {
 public:
-    explicit CareDemoPet(FigureViewerSource source) : m_Source(std::move(source)) {}
+    CareDemoPet(FigureViewerSource source, std::unique_ptr<FigureViewerFigure>& figure)
+        : m_Source(std::move(source)), m_Figure(figure)
+    {
+    }
 
     void InitBreedSprite(const LoadInfo& info, bool) override
     {
@@ -178,14 +182,14 @@ private:
     static constexpr int32_t cCareDemoPetScale = 200;
     static constexpr int cCareDemoPetSide = 240;
     FigureViewerSource m_Source;
-    std::unique_ptr<FigureViewerFigure> m_Figure;
+    std::unique_ptr<FigureViewerFigure>& m_Figure;
 };
 
 template <class Species>
 PetSprite* MakeCareDemoPet(int32_t id, const char* name, const char* figure, const char* folder, const char* tag,
-    XPoint at)
+    XPoint at, std::unique_ptr<FigureViewerFigure>& keep)
 {
-    auto* pet = new CareDemoPet<Species>(FigureViewerSource{figure, folder, tag});
+    auto* pet = new CareDemoPet<Species>(FigureViewerSource{figure, folder, tag}, keep);
     try {
         pet->InitBreedSprite(LoadInfo(id, name), false);
     } catch (ErrorType code) {
@@ -307,9 +311,9 @@ BabyCareDemoScene::BabyCareDemoScene(uint32_t seed)
     m_FigureGarment->SetDrawPoint(cCareDemoFigureGarmentAt);
 
     m_Dog = MakeCareDemoPet<DogSprite>(
-        310, "Mutt", "\\FzlFiles\\Dog\\mutt.lnz", "\\FzlFiles\\Dog\\", "dog", cCareDemoDogAt);
+        310, "Mutt", "\\FzlFiles\\Dog\\mutt.lnz", "\\FzlFiles\\Dog\\", "dog", cCareDemoDogAt, m_PetFigures[0]);
     m_Cat = MakeCareDemoPet<CatSprite>(
-        311, "Tabby", "\\FzlFiles\\Cat\\tabby.lnz", "\\FzlFiles\\Cat\\", "cat", cCareDemoCatAt);
+        311, "Tabby", "\\FzlFiles\\Cat\\tabby.lnz", "\\FzlFiles\\Cat\\", "cat", cCareDemoCatAt, m_PetFigures[1]);
 
     m_Overlay = new BabyCareDemoOverlay(*this);
     m_Overlay->PutInRoom();
@@ -329,6 +333,8 @@ BabyCareDemoScene::~BabyCareDemoScene()
     m_Script.Clear();
     m_SpentCaps.clear();
     demoworld::EndBehaviourWorld(m_Stage);
+    for (std::unique_ptr<FigureViewerFigure>& figure : m_PetFigures)
+        figure.reset();
     m_Screen.reset();
 }
 

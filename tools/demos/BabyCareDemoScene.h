@@ -26,6 +26,7 @@
 class BabySprite;
 class BabyCareDemoOverlay;
 class DiaperGenie;
+class FigureViewerFigure;
 class Sprite_Clot_More;
 class DownloadArea;
 class Ledge;
@@ -137,6 +138,8 @@ private:
     PetSprite* m_Dog = nullptr;
     PetSprite* m_Cat = nullptr;
     std::vector<std::unique_ptr<Sprite_Clot_More>> m_SpentCaps;
+    // The dog's and the cat's figures, which outlive the pets.
+    std::unique_ptr<FigureViewerFigure> m_PetFigures[2];
     XTSmartPtr<ZuraSprite*> m_Carried;
     bool m_Binned = false;
     // The changing table and the tub the baby stays in, made where the baby
