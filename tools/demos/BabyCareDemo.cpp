@@ -1,4 +1,5 @@
-// BabyCareDemo: the starter baby in the dressing room ("Garbstow") in a
+// BabyCareDemo: a dog and a cat dressed in Pawcaps dropped on them, and
+// the starter baby in the dressing room ("Garbstow") in a
 // striped shirt, socks, a cap and the house diaper. A fixed script (see
 // BabyCareDemoScene.h) takes garments off, shows pox spots, runs a fever,
 // a day of play, praise and scolding, a dirty diaper off on the changing

@@ -2,21 +2,26 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "Baby/BabySprite.h"
 #include "Figure/Linez.h"
 #include "Behaviours/BabyBehaviourNames.h"
+#include "Characters/PetSprite.h"
 #include "Characters/SBehaviorRegistry.h"
 #include "DemoSeed.h"
 #include "DemoTextOverlay.h"
 #include "DemoWindowPlacement.h"
 #include "DemoWorld.h"
+#include "FigureViewerDraw.h"
 #include "Figure/Clothing.h"
 #include "Figure/XOrbel.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/DownloadInfo.h"
+#include "Foundation/XApex.h"
 #include "Foundation/LoadInfo.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XDrawPort.h"
@@ -61,6 +66,10 @@ using CareTimedSegment = SeededTimedSegment<BabyCareDemoScene>;
 void AddBabyCareDemoSegments(DemoScript<BabyCareDemoScene>& script)
 {
     script.Add(std::make_unique<CareTimedSegment>("dressed", 10, [](BabyCareDemoScene&, int) {}));
+    script.Add(std::make_unique<CareTimedSegment>("pets dressed", 10, [](BabyCareDemoScene& scene, int f) {
+        if (f == 1)
+            scene.DressPets();
+    }));
     script.Add(std::make_unique<CareTimedSegment>("cap off", 10, [](BabyCareDemoScene& scene, int f) {
         if (f == 1) {
             // The cap's four balls follow the figure's own (real and added).
@@ -127,6 +136,72 @@ void AddBabyCareDemoSegments(DemoScript<BabyCareDemoScene>& script)
 constexpr XPoint cCareDemoBrushRest(860, 640);
 constexpr XPoint cCareDemoCanRest(940, 640);
 constexpr XPoint cCareDemoFigureGarmentAt(760, 560);
+// Where the dog and the cat stand, clear of the baby.
+constexpr XPoint cCareDemoDogAt(190, 540);
+constexpr XPoint cCareDemoCatAt(330, 580);
+
+// A dog or a cat of the starter figures (mutt, tabby), brought to life as
+// a breed does without its script: the record, the script sprite on the
+// figure read whole (the starter cat names no young figure, so the pets'
+// growth reader is not used), a standing pose, then into the world. The
+// demo draws it standing. The figure is the scene's: the pet's own
+// destructor still draws its head shot from it.
+template <class Species>
+class CareDemoPet : public Species {
+public:
+    CareDemoPet(FigureViewerSource source, std::unique_ptr<FigureViewerFigure>& figure)
+        : m_Source(std::move(source)), m_Figure(figure)
+    {
+    }
+
+    void InitBreedSprite(const LoadInfo& info, bool) override
+    {
+        this->InitZuraSprite(info, 0);
+        m_Figure = std::make_unique<FigureViewerFigure>(m_Source, 1);
+        this->InitScriptSprite(m_Source.folder.c_str(), m_Figure->Description(), m_Source.tag.c_str(),
+            static_cast<int32_t>(sizeof(CareDemoPet)), eInitModeFull);
+        FigureViewerPose pose;
+        pose.scale = cCareDemoPetScale;
+        this->GetNextBallState() = m_Figure->StateOf(pose);
+        this->GetCurBallState() = this->GetNextBallState();
+        g_Oberon.AddZura(*this);
+        g_Oberon.MoveZuraToHere(*this, -1);
+    }
+    void InitBreedBiorhythms() override {}
+    void PushBreedLayeredAction(int, int, int) override {}
+
+    // The figure drawn in a square of the pose's size centred at the point
+    // (the demo runs no script step that would place it).
+    void StandAt(XPoint at)
+    {
+        this->PlaceDrawRect(XRect(at.x - cCareDemoPetSide / 2, at.y - cCareDemoPetSide / 2,
+            at.x + cCareDemoPetSide / 2, at.y + cCareDemoPetSide / 2));
+    }
+
+private:
+    static constexpr int32_t cCareDemoPetScale = 200;
+    static constexpr int cCareDemoPetSide = 240;
+    FigureViewerSource m_Source;
+    std::unique_ptr<FigureViewerFigure>& m_Figure;
+};
+
+template <class Species>
+PetSprite* MakeCareDemoPet(int32_t id, const char* name, const char* figure, const char* folder, const char* tag,
+    XPoint at, std::unique_ptr<FigureViewerFigure>& keep)
+{
+    auto* pet = new CareDemoPet<Species>(FigureViewerSource{figure, folder, tag}, keep);
+    try {
+        pet->InitBreedSprite(LoadInfo(id, name), false);
+    } catch (ErrorType code) {
+        delete pet;
+        XApex::ClearError();
+        throw std::runtime_error(std::string("the starter ") + tag + "'s figure " + figure +
+                                 " could not be read (error " + std::to_string(static_cast<int>(code)) + ", " +
+                                 XApex::theirErrorParamString1 + ")");
+    }
+    pet->StandAt(at);
+    return pet;
+}
 
 int CareDemoValue(BabySprite& baby, BabyBiorhythm which)
 {
@@ -235,6 +310,11 @@ BabyCareDemoScene::BabyCareDemoScene(uint32_t seed)
     g_Oberon.MoveZuraToHere(*m_FigureGarment, -1);
     m_FigureGarment->SetDrawPoint(cCareDemoFigureGarmentAt);
 
+    m_Dog = MakeCareDemoPet<DogSprite>(
+        310, "Mutt", "\\FzlFiles\\Dog\\mutt.lnz", "\\FzlFiles\\Dog\\", "dog", cCareDemoDogAt, m_PetFigures[0]);
+    m_Cat = MakeCareDemoPet<CatSprite>(
+        311, "Tabby", "\\FzlFiles\\Cat\\tabby.lnz", "\\FzlFiles\\Cat\\", "cat", cCareDemoCatAt, m_PetFigures[1]);
+
     m_Overlay = new BabyCareDemoOverlay(*this);
     m_Overlay->PutInRoom();
 
@@ -251,7 +331,10 @@ BabyCareDemoScene::~BabyCareDemoScene()
     ZuraSprite::s_UserStop = nullptr;
     DownloadArea::s_AreaLoc.rect = XRect(0, 0, 0, 0);
     m_Script.Clear();
+    m_SpentCaps.clear();
     demoworld::EndBehaviourWorld(m_Stage);
+    for (std::unique_ptr<FigureViewerFigure>& figure : m_PetFigures)
+        figure.reset();
     m_Screen.reset();
 }
 
@@ -315,6 +398,21 @@ std::vector<ZuraSprite*> BabyCareDemoScene::Taken() const
     for (const XTSmartPtr<ZuraSprite*>& item : m_Taken)
         out.push_back(item.Get());
     return out;
+}
+
+void BabyCareDemoScene::DressPets()
+{
+    for (PetSprite* pet : {m_Dog, m_Cat}) {
+        auto* cap = dynamic_cast<Sprite_Clot_More*>(BabySprite::MakeGarmentItem("Pawcap"));
+        if (cap == nullptr)
+            return;
+        cap->InitToy(true, nullptr);
+        const XRect rect = pet->GetDrawRect();
+        cap->DropOnChrz(XPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+        // Kept until the scene ends: deleting a second Pawcap item now
+        // leaves the first one's mannequin undrawn.
+        m_SpentCaps.emplace_back(cap);
+    }
 }
 
 void BabyCareDemoScene::Soil()
@@ -500,6 +598,11 @@ std::vector<std::string> BabyCareDemoScene::Overlay() const
     std::snprintf(line, sizeof line, "praised %d, scolded %d, diaper %s, last off: %s", baby.m_rewardCount,
         baby.m_disciplineCount, baby.GetDiaperStatus() == EDiaperStatus(0) ? "clean" : "dirty",
         m_Last.empty() ? "-" : m_Last.c_str());
+    lines.emplace_back(line);
+    const auto capped = [](PetSprite* pet) {
+        return pet->GetFuzloInfo()->GetClothing().IsBeingWorn(eClothType_Hat, false) ? "in a cap" : "bare-headed";
+    };
+    std::snprintf(line, sizeof line, "dog %s, cat %s", capped(m_Dog), capped(m_Cat));
     lines.emplace_back(line);
     return lines;
 }

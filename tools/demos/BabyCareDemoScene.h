@@ -26,9 +26,11 @@
 class BabySprite;
 class BabyCareDemoOverlay;
 class DiaperGenie;
+class FigureViewerFigure;
 class Sprite_Clot_More;
 class DownloadArea;
 class Ledge;
+class PetSprite;
 class Sprite_Brus;
 class Sprite_Sudsvat_X1;
 class Sprite_WCan;
@@ -92,6 +94,9 @@ public:
     // it), then let go into it.
     void CarryDirtyDiaperToBin();
     void DropIntoBin();
+    // A Pawcap dropped on the dog and one on the cat: each goes on from the
+    // garment's list for the pet's own species.
+    void DressPets();
     void SetText(bool on);
 
     // ---- what the test looks at ----
@@ -101,6 +106,9 @@ public:
     Sprite_WCan& Can() { return *m_Can; }
     // The figure garment standing on its mannequin.
     Sprite_Clot_More& FigureGarment() { return *m_FigureGarment; }
+    // The dog and the cat standing left of the baby.
+    PetSprite& Dog() { return *m_Dog; }
+    PetSprite& Cat() { return *m_Cat; }
     // The room's diaper bin, null when its art is missing.
     DiaperGenie* Bin() const;
     // Whether the bin took the dirty diaper.
@@ -127,6 +135,11 @@ private:
     Sprite_Brus* m_Brush = nullptr;
     Sprite_WCan* m_Can = nullptr;
     Sprite_Clot_More* m_FigureGarment = nullptr;
+    PetSprite* m_Dog = nullptr;
+    PetSprite* m_Cat = nullptr;
+    std::vector<std::unique_ptr<Sprite_Clot_More>> m_SpentCaps;
+    // The dog's and the cat's figures, which outlive the pets.
+    std::unique_ptr<FigureViewerFigure> m_PetFigures[2];
     XTSmartPtr<ZuraSprite*> m_Carried;
     bool m_Binned = false;
     // The changing table and the tub the baby stays in, made where the baby

@@ -1,4 +1,5 @@
 // The baby care demo run with the headless backend on the starter content:
+// a dog and a cat dressed from the cap's lists for their species;
 // clicks in the dressing room take the garments off into the hand (a dirty
 // diaper stays dirty, a bare bottom gets the house diaper), a day and the
 // scolding count, the brush and the can scrub, and the baby leaves the tub
@@ -26,6 +27,7 @@
 #include "Platform/System/Clock.h"
 #include "Records/FuzloInfo.h"
 #include "Characters/GoalManager.h"
+#include "Characters/PetSprite.h"
 #include "World/DownloadArea.h"
 #include "World/Sprite_Hand.h"
 #include "World/Oberon.h"
@@ -117,6 +119,19 @@ TEST_F(BabyCareDemoTest, ClicksUndressTheBabyAndTheCareKeysActOnIt)
     EXPECT_TRUE(Wears(baby, eClothType_Socks));
     EXPECT_TRUE(Wears(baby, eClothType_Hat));
     EXPECT_TRUE(Wears(baby, eClothType_Diaper));
+
+    // The dog and the cat each get a Pawcap from their own species' list;
+    // the drawn frame shows the caps, and the baby's record is untouched.
+    RunUntil(scene, "pets dressed");
+    for (PetSprite* pet : {&scene.Dog(), &scene.Cat()})
+        EXPECT_FALSE(pet->GetFuzloInfo()->GetClothing().IsBeingWorn(eClothType_Hat, false));
+    const uint32_t bare = m_Sums.back();
+    RunUntil(scene, "cap off");
+    for (PetSprite* pet : {&scene.Dog(), &scene.Cat()})
+        EXPECT_TRUE(pet->GetFuzloInfo()->GetClothing().IsBeingWorn(eClothType_Hat, false)) << pet->GetSName();
+    EXPECT_NE(m_Sums.back(), bare);
+    EXPECT_EQ(scene.Overlay().at(3), "dog in a cap, cat in a cap");
+    EXPECT_TRUE(Wears(baby, eClothType_Hat)) << "the baby keeps its own cap";
 
     RunUntil(scene, "socks off");
     EXPECT_FALSE(Wears(baby, eClothType_Hat));
