@@ -1168,7 +1168,12 @@ TEST_F(WholeProgramTest, TheStarterBottleHeldToTheBabyIsDrunkAndMedicineOnlyWhen
         {"dropper, well", "\\Resource\\Voda\\Dropper.toy", 0, false, false},
         {"dropper, sick", "\\Resource\\Voda\\Dropper.toy", 50, true, true},
     };
+    // Frames between passes of the baby's needs; the seed of each case.
+    constexpr int cNeedsPassFrames = 140;
+    constexpr uint32_t cBottleCaseSeed = 11;
     InstallBottleFigures();
+    // The record's times (its diaper, its last save) are as old in every run.
+    plat::SetWallClockForTesting(1700000000);
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
     FuzloInfo& record = *baby->GetFuzloInfo();
@@ -1230,6 +1235,12 @@ TEST_F(WholeProgramTest, TheStarterBottleHeldToTheBabyIsDrunkAndMedicineOnlyWhen
         // As if the player had just picked it up: the new baby's long
         // asking for the player waits while the bottle is held out.
         baby->GetDramaManager().SetJustOccured(static_cast<DramaVariableIndex>(BabyGoalWantAndSeekSprite::cSeekDrama));
+        // Each case plays the same whatever the cases before drew or how
+        // many frames they took: its own draws, and the next pass of the
+        // baby's needs (which puts a sick baby's energy at its cap, so that
+        // it falls asleep) a full period away.
+        plat::SeedRandom(cBottleCaseSeed);
+        baby->m_internals.m_biorhythmPassCountdown = cNeedsPassFrames;
         // Shown above the baby's mouth where it is now: the baby moves
         // between sitting and all fours as it idles, and a bottle left
         // where its mouth was can end up out of its sight.
