@@ -243,14 +243,9 @@ void BM_ItemsStabilityCheck(benchmark::State& state)
 }
 BENCHMARK(BM_ItemsStabilityCheck)->Unit(benchmark::kMicrosecond);
 
-void BM_ItemsMusicFrame(benchmark::State& state)
+// Four babies in the room: the world's, then made up to four.
+std::vector<BabySprite*> FourBabies(benchworld::StarterWorld& world)
 {
-    benchworld::StarterWorld world;
-    if (!g_Oberon.HasHere()) {
-        state.SkipWithError("the starter world has no current room");
-        return;
-    }
-    XDrawPort::ScreenPortScope port;
     std::vector<BabySprite*> babies;
     for (int frame = 0; frame < 10 && babies.empty(); ++frame) {
         world.Module().DoDrawFrame();
@@ -266,6 +261,18 @@ void BM_ItemsMusicFrame(benchmark::State& state)
         baby->SetDrawPoint(XPoint(200 + 180 * i, 560));
         babies.push_back(baby);
     }
+    return babies;
+}
+
+void BM_ItemsMusicFrame(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    if (!g_Oberon.HasHere()) {
+        state.SkipWithError("the starter world has no current room");
+        return;
+    }
+    XDrawPort::ScreenPortScope port;
+    std::vector<BabySprite*> babies = FourBabies(world);
     auto* player = dynamic_cast<Sprite_Record_Player_X1*>(MakeItem("\\Resource\\Voda\\Record Player.toy", XPoint(500, 520)));
     auto* record = dynamic_cast<Sprite_Record_X1*>(XDownload::NewVoda("\\Resource\\Voda\\Record.toy", 0));
     auto* piano = dynamic_cast<Sprite_Piano*>(MakeItem("\\Resource\\Voda\\Floor Piano.toy", XPoint(250, 600)));
@@ -304,27 +311,6 @@ void BM_ItemsMusicFrame(benchmark::State& state)
     state.counters["tick_ms"] = cItemsFrameTickMs;
 }
 BENCHMARK(BM_ItemsMusicFrame)->Unit(benchmark::kMicrosecond);
-
-// Four babies in the room: the world's, then made up to four.
-std::vector<BabySprite*> FourBabies(benchworld::StarterWorld& world)
-{
-    std::vector<BabySprite*> babies;
-    for (int frame = 0; frame < 10 && babies.empty(); ++frame) {
-        world.Module().DoDrawFrame();
-        zqvector<ZuraSprite*> found;
-        g_Oberon.GetHere().GetHostList(found, BabyMatch(), 0);
-        for (int32_t i = 0; i < found.GetSize(); ++i)
-            if (auto* baby = dynamic_cast<BabySprite*>(found[i]))
-                babies.push_back(baby);
-    }
-    for (int i = static_cast<int>(babies.size()); i < 4; ++i) {
-        auto* baby = new BabySprite;
-        baby->InitBabySprite(LoadInfo(static_cast<int16_t>(2700 + i), "Bench"), nullptr, nullptr, nullptr, false, true);
-        baby->SetDrawPoint(XPoint(200 + 180 * i, 560));
-        babies.push_back(baby);
-    }
-    return babies;
-}
 
 void BM_ItemsFoodFightFrame(benchmark::State& state)
 {
