@@ -447,3 +447,37 @@ TEST(SdlConnectionTest, LostDisplayEndsTheLoopInOrder)
 }
 
 } // namespace
+
+// Hiding a focused window takes the desktop's focus away, and a busy desktop
+// may report that only once the program has shown the window again, before
+// the focus comes back: that late loss is not the player's and does not
+// deactivate the program. Here the player takes the focus away right after
+// the window is shown again: the program is deactivated once, for that.
+TEST_F(SdlDesktopTest, AFocusLossFromTheProgramsOwnHideReportedLateIsNotThePlayers)
+{
+    WindowHandle w = MakeWindow("focus", ws::OverlappedWindow, 10, 10, 120, 90);
+    ShowOrHideWindow(w, show::Show);
+    Window x = 0;
+    ASSERT_TRUE(PumpUntil([&] { return (x = XWindowNamed("focus")) != 0; }));
+    const auto focus = [&](Window to) {
+        XSetInputFocus(m_X, to, RevertToNone, CurrentTime);
+        XSync(m_X, False);
+    };
+    const auto activations = [](uintptr_t active) {
+        size_t n = 0;
+        for (const WindowMessage& m : Received())
+            n += m.message == msg::ActivateApp && m.wParam == active ? 1 : 0;
+        return n;
+    };
+    focus(x);
+    ASSERT_TRUE(PumpUntil([&] { return SDL_GetKeyboardFocus() != nullptr && ActiveWindow() == w; }));
+    ShowOrHideWindow(w, show::Hide);
+    ShowOrHideWindow(w, show::Show);
+    ASSERT_EQ(ActiveWindow(), w);
+    const size_t before = activations(0);
+    focus(None);
+    EXPECT_TRUE(PumpUntil([&] { return SDL_GetKeyboardFocus() == nullptr && ActiveWindow() == nullptr; }));
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(activations(0), before + 1);
+    EXPECT_EQ(ActiveWindow(), nullptr);
+}

@@ -27,6 +27,10 @@ namespace {
 
 // How often the foreign windows that hold ours are looked for.
 constexpr uint32_t kForeignCheckMilliseconds = 1000;
+// How long after the program hides a window a loss of focus reported for it,
+// once it is shown again, is taken for the hide's own (the desktop's focus
+// change and SDL's report of it can come well after the window is back).
+constexpr uint32_t kStaleFocusLossMilliseconds = 5000;
 
 } // namespace
 
@@ -380,6 +384,8 @@ void SdlBackend::SyncNativeWindow(WindowHandle handle)
             SDL_HideWindow(window);
             // A window taken off the desktop comes back shown as it is asked.
             native->nativeMinimized = false;
+            native->hiddenAt = Milliseconds();
+            native->focusLossFromHide = true;
         }
     }
     // Minimising and restoring wait for the next look at the desktop's
@@ -883,9 +889,21 @@ void SdlBackend::Translate(const SDL_Event& e)
             }
             return;
         case SDL_WINDOWEVENT_CLOSE: NativeCloseRequested(handle); return;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: NativeFocusChanged(handle); return;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            native->focusLossFromHide = false;
+            NativeFocusChanged(handle);
+            return;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             StopSlowing();
+            // The loss the program's own hide caused, reported only after it
+            // showed the window again: the program handled the hide then, and
+            // taking the activation away now would leave the window shown but
+            // inactive (a full-screen window minimises itself on that).
+            if (native->focusLossFromHide && native->shown.visible &&
+                Milliseconds() - native->hiddenAt < kStaleFocusLossMilliseconds) {
+                native->focusLossFromHide = false;
+                return;
+            }
             if (SDL_GetKeyboardFocus() == nullptr)
                 NativeFocusChanged(nullptr);
             return;

@@ -84,6 +84,10 @@ private:
         // told or reported.
         bool wantMinimized = false;
         bool nativeMinimized = false;
+        // When the program last hid the window, and whether the focus loss
+        // that hide causes may still be reported (no focus came since).
+        uint32_t hiddenAt = 0;
+        bool focusLossFromHide = false;
         // A framed window shown before the desktop ever framed it: the
         // desktop puts its frame, not its client area, at the place asked
         // for, so the client area is put back there once the frame is known.
