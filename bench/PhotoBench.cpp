@@ -109,6 +109,8 @@ void BM_PhotoTick(benchmark::State& state)
             toy->FixRects(true);
         }
     }
+    // A frame places everything.
+    world.Module().DoDrawFrame();
     g_ShlGlobals->m_includeBackgroundInPhotos = false;
     XRect around = babies[0]->GetDrawRect();
     for (ZuraSprite* baby : babies)
@@ -144,6 +146,7 @@ void BM_PhotoTick(benchmark::State& state)
     state.counters["us_memcpy"] = micros[1];
     state.counters["x_memcpy"] = micros[1] > 0 ? micros[0] / micros[1] : 0;
     state.counters["sprites"] = list.GetSize();
+
     state.counters["picture_kb"] = double(size) / 1000;
     state.counters["frame_ms"] = 30;
 }

@@ -21,6 +21,8 @@
 #include "Graphics/XStage.h"
 #include "Items/Sprite_Pict.h"
 #include "Objects/Match.h"
+#include "Objects/SessionID.h"
+#include "Objects/Sprite_Util.h"
 #include "Records/FuzloInfo.h"
 #include "support/ScreenPort.h"
 
@@ -240,14 +242,24 @@ TEST_F(PhotoRoomTest, ThePhotoRectangleTakesEverythingTouchingTheBoxAndEndsOnAMu
     hidden->SetPhotable(false);
     PhotoBox* crib = Put<PhotoBox>(XRect(0, 35, 25, 45), 13, 19);
     PhotoBox* moved = Put<PhotoBox>(XRect(0, 0, 0, 0), 14);
+    // Invisible utility sprites in the room, one of them over the box: it is
+    // photable like any object (it draws nothing).
+    std::vector<ZuraSprite*> utilities;
+    for (const XRect& at : {XRect(15, 25, 30, 35), XRect(400, 400, 410, 410)}) {
+        auto* util = new Sprite_Util;
+        util->InitUtil(GetNewSessionID(900), nullptr);
+        util->SetDrawRect(at);
+        g_Oberon.MoveZuraToHere(*util, -1);
+        utilities.push_back(util);
+    }
     moved->SetDirty(XRect(45, 5, 55, 21), true);
     struct Case {
         bool background;
         XRect rect;
         std::vector<ZuraSprite*> listed;
     } cases[] = {
-        {false, XRect(10, 5, 72, 60), {touching, moved}},
-        {true, XRect(0, 5, 72, 60), {touching, crib, moved}},
+        {false, XRect(10, 5, 72, 60), {touching, moved, utilities[0]}},
+        {true, XRect(0, 5, 72, 60), {touching, crib, moved, utilities[0]}},
     };
     for (const Case& c : cases) {
         g_ShlGlobals->m_includeBackgroundInPhotos = c.background;
