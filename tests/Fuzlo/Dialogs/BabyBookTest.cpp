@@ -411,6 +411,51 @@ TEST_F(BabyBookTest, TheWindowLeafsInsertsAndKeepsTheCaptionTypedWhenClosedByIts
     EXPECT_EQ(pages[1].photo, (m_Sandbox.Program() / "p.bmp").string());
 }
 
+// A button lights up under the pointer and goes back when it leaves; the
+// strip at the top drags the window while the button is held, and only then.
+TEST_F(BabyBookTest, AButtonLightsUnderThePointerAndTheTopStripDragsTheWindow)
+{
+    LoadNumbered(3);
+    std::vector<int> states;
+    plat::Rect before{};
+    plat::Rect dragged{};
+    plat::Rect after{};
+    plat::DialogAnswer answer;
+    answer.actions.push_back([&](plat::WindowHandle window) {
+        BabyBook& book = *m_Book;
+        plat::RepaintWindowNow(window);
+        const plat::Rect next = book.m_HitRect[BabyBook::eNext];
+        // Each move painted before the next: nothing changes while a repaint
+        // is pending.
+        const auto move = [&](int x, int y) {
+            plat::SendDialogMessage(window, plat::msg::MouseMove, 0, plat::PointParam(x, y));
+            plat::RepaintWindowNow(window);
+        };
+        move((next.left + next.right) / 2, (next.top + next.bottom) / 2);
+        states.push_back(book.m_ButtonState[BabyBook::eNext]);
+        move(next.left - 40, next.top - 40);
+        states.push_back(book.m_ButtonState[BabyBook::eNext]);
+        const plat::Rect strip = book.m_DragStrip;
+        const int x = (strip.left + strip.right) / 2;
+        const int y = (strip.top + strip.bottom) / 2;
+        plat::GetWindowScreenRect(window, before);
+        plat::SendDialogMessage(window, plat::msg::LeftButtonDown, 0, plat::PointParam(x, y));
+        move(x + 30, y + 20);
+        plat::GetWindowScreenRect(window, dragged);
+        plat::SendDialogMessage(window, plat::msg::LeftButtonUp, 0, plat::PointParam(x, y));
+        move(x + 60, y + 60);
+        plat::GetWindowScreenRect(window, after);
+    });
+    m_Backend->QueueDialogAnswer(answer);
+    m_Book->m_CurrentPage = 0;
+    m_Book->start_baby_book();
+    EXPECT_EQ(states, (std::vector<int>{BabyBook::eHighlit, BabyBook::eNormal}));
+    EXPECT_EQ(dragged.left - before.left, 30);
+    EXPECT_EQ(dragged.top - before.top, 20);
+    EXPECT_EQ(after.left, dragged.left);
+    EXPECT_EQ(after.top, dragged.top);
+}
+
 // The photo area of each page, by checksum: a missing picture and a folder in
 // its place show the placeholder; an unreadable file shows the blank page
 // alone, as an empty one does; a readable picture shows itself.
