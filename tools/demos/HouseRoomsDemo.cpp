@@ -1,13 +1,13 @@
 // HouseRoomsDemo: opens a window on the house's own rooms, the playroom, the
-// nursery and the attic, one after the other, driven by a fixed script of
-// mouse moves and clicks (see HouseRoomsDemoScene.h). It copies what it
+// nursery, the attic and the kitchen, one after the other, driven by a fixed
+// script of mouse moves and clicks (see HouseRoomsDemoScene.h). It copies what it
 // needs from next to the program into a folder of its own, with settings of
 // its own (so the rooms' first fill shows every time and the game's settings
 // stay untouched), and removes the folder at the end.
 //
 //   HouseRoomsDemo [milliseconds]
 //
-// Runs for the given time (default 9000 ms) or until a key or mouse button
+// Runs for the given time (default 20000 ms) or until a key or mouse button
 // is pressed in the window, at about 30 frames a second. Runs under a
 // virtual display too:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/<config>/bin/HouseRoomsDemo 6000
@@ -53,7 +53,7 @@ int main(int argc, char** argv)
         HouseRoomsDemoScene::PrepareProgramFolder(source, program);
         plat::SetSettingsFolderForTesting((folder / "settings").string());
         result = RunDemo({"HouseRoomsDemo", "Cubbit house rooms", cHouseRoomsDemoWidth, cHouseRoomsDemoHeight, 33},
-            DemoDuration(argc, argv, 9000), [&] {
+            DemoDuration(argc, argv, 20000), [&] {
                 SafeStringCopy(g_ShlGlobals->m_programFolder, program.string().c_str(),
                     sizeof g_ShlGlobals->m_programFolder);
                 return std::make_unique<HouseRoomsLoop>();

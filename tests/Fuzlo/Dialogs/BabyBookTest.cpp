@@ -19,6 +19,7 @@
 #include "OptionsFixture.h"
 #include "Platform/Files/AtomicWrite.h"
 #include "Platform/Input/Input.h"
+#include "Platform/Draw/Gdi.h"
 #include "Platform/Widgets/Dialog.h"
 #include "Platform/Widgets/FileDialog.h"
 #include "Platform/WindowSystem/WindowMessages.h"
@@ -408,6 +409,100 @@ TEST_F(BabyBookTest, TheWindowLeafsInsertsAndKeepsTheCaptionTypedWhenClosedByIts
     EXPECT_EQ(pages[1].caption, "typed, then quit");
     EXPECT_EQ(pages[2].caption, "edited");
     EXPECT_EQ(pages[1].photo, (m_Sandbox.Program() / "p.bmp").string());
+}
+
+// A button lights up under the pointer and goes back when it leaves; the
+// strip at the top drags the window while the button is held, and only then.
+TEST_F(BabyBookTest, AButtonLightsUnderThePointerAndTheTopStripDragsTheWindow)
+{
+    LoadNumbered(3);
+    std::vector<int> states;
+    plat::Rect before{};
+    plat::Rect dragged{};
+    plat::Rect after{};
+    plat::DialogAnswer answer;
+    answer.actions.push_back([&](plat::WindowHandle window) {
+        BabyBook& book = *m_Book;
+        plat::RepaintWindowNow(window);
+        const plat::Rect next = book.m_HitRect[BabyBook::eNext];
+        // Each move painted before the next: nothing changes while a repaint
+        // is pending.
+        const auto move = [&](int x, int y) {
+            plat::SendDialogMessage(window, plat::msg::MouseMove, 0, plat::PointParam(x, y));
+            plat::RepaintWindowNow(window);
+        };
+        move((next.left + next.right) / 2, (next.top + next.bottom) / 2);
+        states.push_back(book.m_ButtonState[BabyBook::eNext]);
+        move(next.left - 40, next.top - 40);
+        states.push_back(book.m_ButtonState[BabyBook::eNext]);
+        const plat::Rect strip = book.m_DragStrip;
+        const int x = (strip.left + strip.right) / 2;
+        const int y = (strip.top + strip.bottom) / 2;
+        plat::GetWindowScreenRect(window, before);
+        plat::SendDialogMessage(window, plat::msg::LeftButtonDown, 0, plat::PointParam(x, y));
+        move(x + 30, y + 20);
+        plat::GetWindowScreenRect(window, dragged);
+        plat::SendDialogMessage(window, plat::msg::LeftButtonUp, 0, plat::PointParam(x, y));
+        move(x + 60, y + 60);
+        plat::GetWindowScreenRect(window, after);
+    });
+    m_Backend->QueueDialogAnswer(answer);
+    m_Book->m_CurrentPage = 0;
+    m_Book->start_baby_book();
+    EXPECT_EQ(states, (std::vector<int>{BabyBook::eHighlit, BabyBook::eNormal}));
+    EXPECT_EQ(dragged.left - before.left, 30);
+    EXPECT_EQ(dragged.top - before.top, 20);
+    EXPECT_EQ(after.left, dragged.left);
+    EXPECT_EQ(after.top, dragged.top);
+}
+
+// The photo area of each page, by checksum: a missing picture and a folder in
+// its place show the placeholder; an unreadable file shows the blank page
+// alone, as an empty one does; a readable picture shows itself.
+TEST_F(BabyBookTest, ThePhotoAreaShowsThePlaceholderForAMissingPictureAndTheBlankPageForAnUnreadableOne)
+{
+    const fs::path dir = m_Sandbox.Program() / "pictures";
+    fs::create_directories(dir / "folder.bmp");
+    std::ofstream(dir / "garbage.bmp", std::ios::binary) << "BM not a picture at all";
+    std::ofstream(dir / "empty.bmp", std::ios::binary);
+    std::ofstream(dir / "blue.bmp", std::ios::binary) << SolidBmp(60, 40, plat::ColorQuad{255, 0, 0, 0});
+    const char* const photos[] = {"missing.bmp", "folder.bmp", "garbage.bmp", "empty.bmp", "blue.bmp"};
+    // One caption for all: the caption edit lies in the photo area.
+    std::string bytes;
+    for (const char* photo : photos)
+        bytes += Page((dir / photo).string(), "the same caption");
+    WriteBook("Ana", bytes);
+    ASSERT_TRUE(m_Book->load_baby_book("Ana"));
+    std::vector<uint32_t> sums;
+    plat::DialogAnswer answer;
+    answer.actions.push_back([&](plat::WindowHandle window) {
+        for (size_t page = 0; page < std::size(photos); ++page) {
+            plat::InvalidateWindowArea(window, nullptr, true);
+            plat::RepaintWindowNow(window);
+            const plat::ScreenSurface* surface = plat::WindowSurface(window);
+            ASSERT_NE(surface, nullptr);
+            const plat::Rect area = m_Book->m_HitRect[5];
+            ASSERT_GT(area.right - area.left, 0);
+            plat::ScreenSurface part;
+            part.width = area.right - area.left;
+            part.height = area.bottom - area.top;
+            part.pitch = part.width;
+            for (int y = area.top; y < area.bottom; ++y)
+                for (int x = area.left; x < area.right; ++x)
+                    part.pixels.push_back(surface->pixels[size_t(y) * size_t(surface->pitch) + size_t(x)]);
+            sums.push_back(plat::SurfaceChecksum(part));
+            plat::SendDialogMessage(window, plat::msg::Command, 20057, 0);
+        }
+    });
+    m_Backend->QueueDialogAnswer(answer);
+    m_Book->m_CurrentPage = 0;
+    m_Book->start_baby_book();
+    ASSERT_EQ(sums.size(), std::size(photos));
+    EXPECT_EQ(sums[0], sums[1]) << "a folder is a missing picture";
+    EXPECT_EQ(sums[2], sums[3]) << "an unreadable picture shows the blank page";
+    EXPECT_NE(sums[0], sums[2]) << "the placeholder on the blank page";
+    EXPECT_NE(sums[4], sums[2]) << "a readable picture shows";
+    EXPECT_NE(sums[4], sums[0]);
 }
 
 TEST_F(BabyBookTest, TheBookChooserListsOrphanFoldersAndOpensASingleBookAtOnce)

@@ -43,7 +43,11 @@
 #include "Characters/GoalManager.h"
 #include "Characters/Sprite_Tears.h"
 #include "Characters/SocialAwareness.h"
+#include "Dialogs/BabyBook.h"
+#include "Dialogs/BabyBookFile.h"
 #include "Dialogs/BabyPhotos.h"
+#include "Graphics/DibUtil.h"
+#include "Platform/WindowSystem/WindowMessages.h"
 #include "Figure/Clothing.h"
 #include "Figure/Linez.h"
 #include "Figure/LnzInfo.h"
@@ -3371,3 +3375,80 @@ TEST_F(WholeProgramTest, TheKitchenIsReachedItsFridgeOpensByAClickAndANarrowWind
     g_FuzloApp.Cleanup();
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
 }
+
+namespace {
+
+// The space bar in the playroom shows the photo-shoot window with the baby's
+// picture; "Put in Babybook" opens the baby's book at the new page, where a
+// caption is typed before the book is closed; Ctrl+Z (its command: the key
+// table maps it) opens the book again with the caption kept.
+TEST_F(WholeProgramTest, ThePhotoOfTheSpaceBarGoesIntoTheBabysBookWithItsCaptionAndCtrlZShowsItAgain)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    const std::string name(baby->GetLoadInfo().itsName);
+    ASSERT_FALSE(name.empty());
+    FuzloWndProc(g_ShlGlobals->m_hMainWindow, plat::msg::KeyDown, plat::vk::Space, 0);
+    RunFrames(1);
+    FuzloWndProc(g_ShlGlobals->m_hMainWindow, plat::msg::KeyUp, plat::vk::Space, 0);
+    RunFrames(1);
+    BabyPhotos& photos = *g_ShlGlobals->get_baby_photo_engine();
+    ASSERT_NE(photos.m_Window, nullptr);
+    ASSERT_NE(photos.m_Picture, nullptr);
+    EXPECT_TRUE(g_DlgGlobals->m_photoDialogOpen);
+    plat::BitmapInfoHeader header;
+    ASSERT_EQ(DibInfo(photos.m_Picture, header), 1);
+    // The baby's picture (it has moved on since).
+    EXPECT_EQ(g_ShlGlobals->m_currentCharacter.Get(), baby);
+    EXPECT_GT(header.width, 40);
+    EXPECT_GT(std::abs(header.height), 40);
+
+    std::string pageLine;
+    std::string photo;
+    plat::DialogAnswer typing;
+    typing.actions = {[&](plat::WindowHandle window) {
+        BabyBook& book = *g_DlgGlobals->get_baby_book_dialog();
+        plat::RepaintWindowNow(window);
+        pageLine = book.m_LastPageLine;
+        photo = book.m_CurrentPage >= 0 ? book.m_Pages[size_t(book.m_CurrentPage)].photo : "";
+        plat::SetDialogItemText(window, 1220, "Our first photo");
+        plat::SendDialogMessage(window, plat::msg::Command, plat::MakeParam(1220, plat::notify::EditChange), 0);
+    }};
+    g_Headless->QueueDialogAnswer(typing);
+    plat::SendDialogMessage(photos.m_Window, plat::msg::Command, photo_dialog::PutInBook, 0);
+    EXPECT_EQ(pageLine, "Pg 1/1");
+    EXPECT_NE(photo.find(name + " - 1.bmp"), std::string::npos) << photo;
+    EXPECT_EQ(photos.m_Window, nullptr);
+    EXPECT_TRUE(g_DlgGlobals->get_baby_book_dialog()->baby_book_dialog_window_not_already_open());
+    {
+        std::ifstream in(m_Sandbox.Program() / "Baby Book" / name / (name + ".babybook"), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        BabyBookPages pages;
+        ASSERT_EQ(ReadBabyBookText(bytes, pages), 1) << bytes;
+        EXPECT_EQ(pages[0].caption, "Our first photo") << "written when the book closed";
+    }
+
+    std::string caption;
+    plat::DialogAnswer reading;
+    reading.actions = {[&](plat::WindowHandle window) {
+        plat::RepaintWindowNow(window);
+        caption = plat::GetDialogItemText(window, 1220);
+        pageLine = g_DlgGlobals->get_baby_book_dialog()->m_LastPageLine;
+    }};
+    // One baby: the chooser (203) opens its book (199) at once.
+    g_Headless->QueueDialogAnswer({});
+    g_Headless->QueueDialogAnswer(reading);
+    g_Headless->ClearLogs();
+    g_FuzloApp.DoWM_COMMAND(g_ShlGlobals->m_hMainWindow, 20060, 0);
+    std::vector<int> shown;
+    for (const auto& record : g_Headless->DialogLog())
+        shown.push_back(record.id);
+    EXPECT_EQ(shown, (std::vector<int>{203, 199}));
+    EXPECT_EQ(caption, "Our first photo");
+    EXPECT_EQ(pageLine, "Pg 1/1");
+    EXPECT_TRUE(fs::exists(m_Sandbox.Program() / "Baby Book" / name / (name + " - 1.bmp")));
+    g_FuzloApp.Cleanup();
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+}
+
+} // namespace

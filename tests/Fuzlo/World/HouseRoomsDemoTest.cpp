@@ -19,7 +19,9 @@
 #include "Objects/Banner.h"
 #include "Objects/Match.h"
 #include "Objects/ToySprite.h"
+#include "Engine/Sound/DxSoundFixture.h"
 #include "World/Area_Attic.h"
+#include "World/Area_Kitchen.h"
 #include "World/Area_Nursery.h"
 #include "World/Area_Playroom.h"
 #include "World/Oberon.h"
@@ -37,6 +39,13 @@ protected:
     {
         DrawPortTest::SetUp();
         HouseRoomsDemoScene::PrepareProgramFolder(std::filesystem::path(CUBBIT_STARTER_CONTENT_DIR), sandbox.Program());
+        // The letter magnets for the kitchen's first fill.
+        std::filesystem::copy_file(std::filesystem::path(CUBBIT_FIXTURE_MODULE_DIR) / "objects" / "Fridgeling.toy",
+            sandbox.Program() / "Resource" / "Voda" / "Fridgeling.toy",
+            std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(std::filesystem::path(CUBBIT_STARTER_CONTENT_DIR) / "Art" / "Sprites" / "Fridgeling",
+            sandbox.Program() / "Art" / "Sprites" / "Fridgeling",
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         window = plat::CreateMainWindow("house rooms", cHouseRoomsDemoWidth, cHouseRoomsDemoHeight);
         ASSERT_NE(window, nullptr);
         g_ShlGlobals->mHwndCurrent = window;
@@ -89,11 +98,12 @@ protected:
     static void AsANewInstallation()
     {
         XLibraryList::s_FreeDLLs();
-        for (const char* room : {"Playroom", "Nursery", "Attic", "Crib"}) {
+        for (const char* room : {"Playroom", "Nursery", "Attic", "Crib", "Kitchen"}) {
             g_DataFile.DelInstData(Host::OnceOnlyKey(room).c_str());
             g_DataFile.DelInstData(Host::ListSizeKey(room).c_str());
             g_DataFile.DelInstData(Host::ZuraInfoKey(room).c_str());
-            for (const char* name : {"Window", "R_Wind", "L_Wind"}) {
+            for (const char* name : {"Window", "R_Wind", "L_Wind", "FR_Wind", "Fridge", "Freezer", "L_Cab", "M_Cab",
+                     "R_Cab", "LFaucet", "RFaucet", "Water", "MWave"}) {
                 char key[256];
                 std::snprintf(key, sizeof key, Sprite_Bi_State_Zura::s_c_sprite_bi_state_zura_state_key, room, name);
                 g_DataFile.DelInstData(key);
@@ -126,7 +136,7 @@ TEST_F(HouseRoomsDemoTest, TheScriptWorksTheRoomsAndThePlayroomComesBackAsLeft)
     ASSERT_NE(scene.Nursery().GetRightWindow(), nullptr);
     EXPECT_EQ(scene.Nursery().GetRightWindow()->GetState(), e_bi_state_zura_non_default);
     EXPECT_EQ(scene.Nursery().GetLeftWindow()->GetState(), e_bi_state_zura_non_default);
-    Until(scene, HouseRoomsDemoScene::cBackFrame - 1);
+    Until(scene, HouseRoomsDemoScene::cKitchenFrame - 1);
     EXPECT_EQ(scene.AtticScrolledRow(), 1) << "listed " << g_attic_storage_closet->GetListedCount() << ", positions "
                                            << g_attic_storage_closet->GetScrollPositions() << ", down button at "
                                            << g_attic_storage_closet->get_down_button()->GetDrawRect().left << ","
@@ -187,6 +197,74 @@ TEST_F(HouseRoomsDemoTest, AWindowLeftInPlaceStaysCleanAndTheRoomsShowWhatARedra
         EXPECT_EQ(window->GetDirty(), run == 0);
     }
     EXPECT_EQ(testsupport::FirstPartingFrame(frames[0], frames[1]), "");
+}
+
+// The kitchen's part of the script: the doors opened and shut by clicks,
+// the narrow stage shutting three of them, a food heated in the microwave
+// and taken out cooling, both faucets running, the magnets on the shut
+// fridge, and on the second entry, wide again, the chair shifted.
+TEST_F(HouseRoomsDemoTest, TheKitchenIsWorkedByTheScriptAndShiftsItsToysOnTheSecondEntryAtANewWidth)
+{
+    HouseRoomsDemoScene scene;
+    Until(scene, HouseRoomsDemoScene::cKitchenFrame + 1);
+    ASSERT_EQ(&g_Oberon.GetHere(), &scene.Kitchen());
+    Until(scene, HouseRoomsDemoScene::cLastFrame);
+    const HouseRoomsDemoScene::KitchenSeen& seen = scene.KitchenLog();
+    EXPECT_EQ(seen.doorsOpened, 4);
+    EXPECT_EQ(seen.doorsShutByClick, 1);
+    EXPECT_EQ(seen.doorsShutByNarrowing, 3);
+    EXPECT_TRUE(seen.foodTaken);
+    EXPECT_TRUE(seen.foodHeated);
+    EXPECT_TRUE(seen.foodCooling);
+    EXPECT_TRUE(seen.bothFaucetsRan);
+    EXPECT_EQ(seen.magnetsOnShutFridge, 5);
+    EXPECT_NE(seen.toyAtFirstEntry, XPoint(-1, -1));
+    EXPECT_EQ(seen.toyAtSecondEntry,
+        XPoint(seen.toyAtFirstEntry.x + (Area_Kitchen::cOffsetWidth - HouseRoomsDemoScene::cNarrowWidth),
+            seen.toyAtFirstEntry.y));
+    EXPECT_EQ(&g_Oberon.GetHere(), &scene.Playroom());
+    EXPECT_EQ(g_ShlGlobals->m_clipOffset, XPoint(0, 0));
+}
+
+// Two runs in the kitchen draw the same 8-bit frames and play the same
+// sounds at the same frames; the door clicks, the microwave's start and the
+// faucets are heard.
+TEST_F(HouseRoomsDemoTest, TheKitchenDrawsTheSameFramesAndPlaysTheSameSoundsByFrameEveryRun)
+{
+    plat::HeadlessAudio& audio = backend->Audio();
+    struct Run {
+        std::vector<uint32_t> sums;
+        std::vector<std::pair<int, uint64_t>> sounds;
+    } runs[2];
+    for (Run& run : runs) {
+        if (&run != &runs[0])
+            AsANewInstallation();
+        HouseRoomsDemoScene scene;
+        Until(scene, HouseRoomsDemoScene::cKitchenFrame - 1);
+        audio.ClearLog();
+        while (scene.Frame() < HouseRoomsDemoScene::cBackFrame) {
+            scene.Step();
+            ASSERT_TRUE(scene.ShowFrame());
+            for (const plat::AudioLogEntry& play : dxtest::PlaysOf(audio))
+                run.sounds.emplace_back(scene.Frame(), play.dataHash);
+            audio.ClearLog();
+            if (scene.Frame() % 20 == 0)
+                run.sums.push_back(testsupport::PortChecksum(*scene.Stage().GetDrawPort(),
+                    testsupport::ChecksumRows::PictureFromTop));
+        }
+    }
+    EXPECT_EQ(runs[1].sums, runs[0].sums);
+    EXPECT_EQ(runs[1].sounds, runs[0].sounds);
+    const auto heardAt = [&](int from, int to) {
+        for (const auto& [frame, hash] : runs[0].sounds)
+            if (frame >= from && frame <= to)
+                return true;
+        return false;
+    };
+    const int k = HouseRoomsDemoScene::cKitchenFrame;
+    for (int click : {k + 5, k + 17, k + 29, k + 41, k + 53, k + 65, HouseRoomsDemoScene::cMicrowaveOnFrame})
+        EXPECT_TRUE(heardAt(click, click + 2)) << click - k;
+    EXPECT_TRUE(heardAt(HouseRoomsDemoScene::cNarrowFrame, HouseRoomsDemoScene::cNarrowFrame + 2));
 }
 
 } // namespace

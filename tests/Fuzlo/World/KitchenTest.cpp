@@ -16,6 +16,10 @@
 
 #include "Fuzlo/Objects/GrabFixture.h"
 #include "ModulePackEdit.h"
+#include "filmstrip/FilmstripWriter.h"
+#include "support/DamagedModules.h"
+
+#include <memory>
 
 #include "Foundation/CDataFile.h"
 #include "Foundation/DownloadInfo.h"
@@ -555,6 +559,79 @@ TEST_F(KitchenTest, MissingArtOrSoundListsLeaveAKitchenThatComesAndGoesAndResize
     }
 }
 
+// The kitchen's module with any one resource of its pack left out gives a
+// kitchen that comes and goes and draws, on the bases' silent paths; with
+// its headers damaged it is refused with error 6 and no room is added.
+TEST_F(KitchenTest, TheModuleWithAResourceLeftOutMakesAWorkingKitchenAndDamagedHeadersAreRefused)
+{
+    namespace dm = damaged_modules;
+    const fs::path built = cKitchenStarter / "Resource" / "Area" / "Kitchen.env";
+    const fs::path module = m_Sandbox.Program() / "Resource" / "Area" / "Kitchen.env";
+    fs::create_directories(module.parent_path());
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_EQ(plat::ReadPackFromFile(built.string(), bytes, error), plat::PackFile::Found) << error;
+    plat::ResourcePack pack;
+    ASSERT_TRUE(pack.Parse(bytes, error)) << error;
+    // Each copy under its own name: a module stays loaded while a room of
+    // it lives.
+    int copies = 0;
+    std::string path;
+    const auto next = [&] {
+        // The catalogue keeps one module of the same rooms: the copy before
+        // goes (it stays loaded).
+        if (copies > 0)
+            fs::remove(module.parent_path() / ("Kitchen" + std::to_string(copies - 1) + ".env"));
+        const std::string name = "Kitchen" + std::to_string(copies++) + ".env";
+        path = "\\Resource\\Area\\" + name;
+        return module.parent_path() / name;
+    };
+    const auto reload = [] {
+        DownloadInfo::GetAreaInfo().RemoveAll();
+        DownloadInfo::LoadAll();
+    };
+    size_t made = 0;
+    for (size_t left = 0; left < pack.Entries().size(); ++left) {
+        const plat::ResourceObject gone = pack.Entries()[left];
+        SCOPED_TRACE(gone.name.isText ? gone.name.text : std::to_string(gone.name.number));
+        size_t n = 0;
+        ASSERT_EQ(dm::CopyWithEditedPack(built, next(), [&](const plat::ResourceObject&, std::vector<uint8_t>&) {
+            return n++ != left;
+        }), "");
+        reload();
+        std::unique_ptr<DownloadArea> room(XDownload::NewArea(path.c_str(), 0));
+        XApex::ClearError();
+        if (room == nullptr)
+            continue;
+        ++made;
+        for (int visit = 0; visit < 2; ++visit) {
+            Enter(*room);
+            for (int i = 0; i < 5; ++i)
+                Frame(XPoint(500, 300), i == 2);
+            Update(*room, 40);
+            Enter(*m_Room);
+        }
+        EXPECT_EQ(g_kitchen_food_closet, nullptr);
+    }
+    // Only the room's name (string 1000) is needed to catalogue it.
+    EXPECT_EQ(made, pack.Entries().size() - 1);
+    const dm::Bytes whole = dm::ReadFile(built);
+    for (const dm::Damage& d : dm::HeaderDamages(whole)) {
+        SCOPED_TRACE(d.name);
+        dm::WriteFile(next(), d.bytes);
+        reload();
+        const int32_t before = g_Oberon.GetAreaList().GetSize();
+        try {
+            g_Oberon.NewArea(path.c_str());
+            ADD_FAILURE() << "no error";
+        } catch (ErrorType e) {
+            EXPECT_EQ(e, eErrFileNotFound);
+        }
+        EXPECT_EQ(g_Oberon.GetAreaList().GetSize(), before);
+        XApex::ClearError();
+    }
+}
+
 // ---- the doors ----
 
 TEST_F(KitchenTest, EachDoorOpensAndShutsOnlyInItsZones)
@@ -908,6 +985,50 @@ TEST_F(MicrowaveTest, TheFoodIsDrawnAtTheBottomMiddleFifteenPixelsUp)
         EXPECT_EQ(strip, away);
     else
         EXPECT_EQ(strip, food->GetFilmstrip());
+}
+
+// Without a put-away picture the food shows its "DroppedA" frame, or the
+// first frame of its strip when it has none.
+TEST_F(MicrowaveTest, WithoutAPutAwayPictureTheFoodShowsItsDroppedFrameOrItsFirst)
+{
+    const fs::path dir = m_Sandbox.Program() / "Art" / "Sprites" / "Area";
+    const struct Case {
+        const char* file;
+        const char* text;
+        int frame;
+        XSize size;
+    } cases[] = {
+        {"Dropped.flm",
+            "canvas 30 30\ngroup Still\nframe\nrect 0 0 20 20 40\nend\nframe\nrect 0 0 18 18 40\nend\n"
+            "group DroppedA\nframe\nrect 0 0 12 8 41\nend\nframe\nrect 0 0 6 4 41\nend\n",
+            2, XSize(12, 8)},
+        {"Plain.flm", "canvas 30 30\ngroup Still\nframe\nrect 0 0 16 6 40\nend\nframe\nrect 0 0 8 8 40\nend\n", 0,
+            XSize(16, 6)},
+    };
+    const XRect m = m_Oven->GetDrawRect();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        filmstrip_tool::WriteStrip(filmstrip_tool::ParseDescription(c.text, dir), dir / c.file);
+        Filmstrip strip(nullptr);
+        strip.LoadFilmstrip(("\\Art\\Sprites\\Area\\" + std::string(c.file)).c_str());
+        ToySprite* food = PutFoodIn();
+        Filmstrip* const own = food->GetFilmstrip();
+        Filmstrip* const away = food->m_AwayFilmstrip;
+        food->m_AwayFilmstrip = nullptr;
+        food->SetFilmstrip(&strip);
+        Filmstrip* shown = nullptr;
+        int frame = -1;
+        XRect at;
+        EXPECT_TRUE(m_Oven->FoodPicture(shown, frame, at));
+        EXPECT_EQ(shown, &strip);
+        EXPECT_EQ(frame, c.frame);
+        EXPECT_EQ(XSize(at.right - at.left, at.bottom - at.top), c.size);
+        EXPECT_EQ(at.bottom, m.bottom - 15);
+        food->SetFilmstrip(own);
+        food->m_AwayFilmstrip = away;
+        delete food;
+        EXPECT_EQ(m_Oven->GetFood(), nullptr);
+    }
 }
 
 // ---- the windows and the sink ----
