@@ -132,8 +132,8 @@ void HoldStill(ZuraSprite& item, const XPoint& at)
 }
 
 // The pointer brings `held` (a point of what it carries) toward `to` and,
-// once there and still for two frames, lets go. True once let go.
-bool CarryAndLetGo(ItemsDemoScene& s, FeedingPart& part, int f, const XPoint& held, const XPoint& to)
+// once there and still for two frames, lets go.
+void CarryAndLetGo(ItemsDemoScene& s, FeedingPart& part, int f, const XPoint& held, const XPoint& to)
 {
     const XPoint pointer = s.PointerAt();
     const XPoint next = CarryToward(pointer, held, to);
@@ -143,7 +143,6 @@ bool CarryAndLetGo(ItemsDemoScene& s, FeedingPart& part, int f, const XPoint& he
         part.stillSince = f;
     const bool letGo = part.stillSince != 0 && f >= part.stillSince + 2;
     s.Pointer(next, !letGo);
-    return letGo;
 }
 
 // The spoon, taken by its grip, fills from the bowl, is carried slowly to
