@@ -207,7 +207,9 @@ void AddItemsDemoBlockScene(ItemsDemoScene& scene);
 // and a MIDI song on the record player, the floor piano and the drum.
 void AddItemsDemoMusicScene(ItemsDemoScene& scene);
 // Feeding: a jar, a bowl and the spoon from the toy closet, the spoon dipped
-// until the jar is empty, each spoonful flung at the wall or the floor.
+// until the jar is empty, each spoonful flung at the wall or the floor; a
+// spoonful clicked off the lying spoon and dropped back into the bowl; a
+// blob one baby threw splatting on another; the dropper handed over.
 void AddItemsDemoFeedingScene(ItemsDemoScene& scene);
 
 // Chair and bath: the baby seated in the feeding chair banging its tray with
