@@ -331,7 +331,6 @@ BabyCareDemoScene::~BabyCareDemoScene()
     ZuraSprite::s_UserStop = nullptr;
     DownloadArea::s_AreaLoc.rect = XRect(0, 0, 0, 0);
     m_Script.Clear();
-    m_SpentCaps.clear();
     demoworld::EndBehaviourWorld(m_Stage);
     for (std::unique_ptr<FigureViewerFigure>& figure : m_PetFigures)
         figure.reset();
@@ -403,15 +402,15 @@ std::vector<ZuraSprite*> BabyCareDemoScene::Taken() const
 void BabyCareDemoScene::DressPets()
 {
     for (PetSprite* pet : {m_Dog, m_Cat}) {
-        auto* cap = dynamic_cast<Sprite_Clot_More*>(BabySprite::MakeGarmentItem("Pawcap"));
+        // As in the game, the item is gone once its cap is on: the pet
+        // wears its own copy of the piece.
+        std::unique_ptr<Sprite_Clot_More> cap(
+            dynamic_cast<Sprite_Clot_More*>(BabySprite::MakeGarmentItem("Pawcap")));
         if (cap == nullptr)
             return;
         cap->InitToy(true, nullptr);
         const XRect rect = pet->GetDrawRect();
         cap->DropOnChrz(XPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
-        // Kept until the scene ends: deleting a second Pawcap item now
-        // leaves the first one's mannequin undrawn.
-        m_SpentCaps.emplace_back(cap);
     }
 }
 

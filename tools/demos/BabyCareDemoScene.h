@@ -137,7 +137,6 @@ private:
     Sprite_Clot_More* m_FigureGarment = nullptr;
     PetSprite* m_Dog = nullptr;
     PetSprite* m_Cat = nullptr;
-    std::vector<std::unique_ptr<Sprite_Clot_More>> m_SpentCaps;
     // The dog's and the cat's figures, which outlive the pets.
     std::unique_ptr<FigureViewerFigure> m_PetFigures[2];
     XTSmartPtr<ZuraSprite*> m_Carried;

@@ -135,18 +135,32 @@ void ItemsDemoScene::LayDown(ZuraSprite& item, const XPoint& at)
     item.FixRects(true);
 }
 
+namespace {
+
+BabySprite& PlaceDemoBaby(BabySprite*& baby, const char* name, const XPoint& at)
+{
+    if (baby == nullptr) {
+        baby = new ItemsDemoBaby;
+        baby->InitBabySprite(LoadInfo(300, name), nullptr, nullptr, nullptr, false, true);
+        if (!baby->HasFigure())
+            throw std::runtime_error("the starter baby's figure or scripts could not be read");
+        baby->m_obeyHorizon = true;
+    }
+    baby->SetDrawPoint(at);
+    baby->m_previousDrawPoint = at;
+    return *baby;
+}
+
+} // namespace
+
 BabySprite& ItemsDemoScene::Baby(const XPoint& at)
 {
-    if (m_Baby == nullptr) {
-        m_Baby = new ItemsDemoBaby;
-        m_Baby->InitBabySprite(LoadInfo(300, "Ava"), nullptr, nullptr, nullptr, false, true);
-        if (!m_Baby->HasFigure())
-            throw std::runtime_error("the starter baby's figure or scripts could not be read");
-        m_Baby->m_obeyHorizon = true;
-    }
-    m_Baby->SetDrawPoint(at);
-    m_Baby->m_previousDrawPoint = at;
-    return *m_Baby;
+    return PlaceDemoBaby(m_Baby, "Ava", at);
+}
+
+BabySprite& ItemsDemoScene::OtherBaby(const XPoint& at)
+{
+    return PlaceDemoBaby(m_OtherBaby, "Ben", at);
 }
 
 void ItemsDemoScene::ClearRoom()
@@ -155,9 +169,10 @@ void ItemsDemoScene::ClearRoom()
     g_Oberon.GetHere().GetHostList(sprites, VodaMatch(), 0);
     for (int i = 0; i < sprites.GetSize(); ++i)
         sprites[i]->SetShouldIBeDeleted(true);
-    if (m_Baby != nullptr) {
-        m_Baby->SetShouldIBeDeleted(true);
-        m_Baby = nullptr;
+    for (BabySprite** baby : {&m_Baby, &m_OtherBaby}) {
+        if (*baby != nullptr)
+            (*baby)->SetShouldIBeDeleted(true);
+        *baby = nullptr;
     }
     if (g_Stage != nullptr)
         g_Stage->SetDirty(true);

@@ -56,9 +56,20 @@ struct ItemsDemoLog {
     int pointerBeats = 0;
     int babyBeats = 0;
     bool drumTakenFromBaby = false;
-    // Feeding: the spoonfuls taken from the jar and the stains left.
+    // Feeding: the spoonfuls taken from the jar and the stains left; a
+    // spoonful clicked off the lying spoon into the hand and dropped back
+    // into the bowl (gone, the spoon left empty); the blob
+    // one baby threw at the other: the hit baby's record of thrower and
+    // blob, the thrower told of its hit, the splat's frames; the dropper
+    // handed to the item that takes medicine.
     int spoonfuls = 0;
     int stains = 0;
+    bool blobClickedOff = false;
+    bool blobBackInBowl = false;
+    bool hitRecorded = false;
+    bool throwerToldOfHit = false;
+    int splatFrames = 0;
+    bool dropperGiven = false;
 
     // Chair and bath: the baby seated, the toys on the tray, the bangs, the
     // chair dragged with its contents; the baby in the tub with its floating
@@ -110,6 +121,7 @@ public:
     void AddSegment(std::unique_ptr<Segment> segment) { m_Script.Add(std::move(segment)); }
     // The pointer for the next frame: its point and both buttons.
     void Pointer(const XPoint& at, bool left, bool right = false);
+    const XPoint& PointerAt() const { return m_Pointer; }
     // An item of the module made as a closet makes it and put in the room
     // at the point; throws when the module makes none.
     ToySprite* TakeOut(const char* module, const XPoint& at);
@@ -118,6 +130,8 @@ public:
     // The demo's baby, sitting at the point (made on first use). It
     // chooses nothing itself: the topics drive what it plays.
     BabySprite& Baby(const XPoint& at);
+    // A second baby of the same kind, for what two babies do to each other.
+    BabySprite& OtherBaby(const XPoint& at);
     // The caption lines shown over the room while a topic wants them.
     std::vector<std::string>& Caption() { return m_Caption; }
     ItemsDemoLog& Log() { return m_Log; }
@@ -146,6 +160,7 @@ private:
     std::unique_ptr<XStage> m_Stage;
     DemoTextOverlay* m_Overlay = nullptr;
     BabySprite* m_Baby = nullptr;
+    BabySprite* m_OtherBaby = nullptr;
     DemoScript<ItemsDemoScene> m_Script;
     std::vector<std::string> m_Caption;
     std::vector<PushedEvent> m_LastEvents;
@@ -192,7 +207,9 @@ void AddItemsDemoBlockScene(ItemsDemoScene& scene);
 // and a MIDI song on the record player, the floor piano and the drum.
 void AddItemsDemoMusicScene(ItemsDemoScene& scene);
 // Feeding: a jar, a bowl and the spoon from the toy closet, the spoon dipped
-// until the jar is empty, each spoonful flung at the wall or the floor.
+// until the jar is empty, each spoonful flung at the wall or the floor; a
+// spoonful clicked off the lying spoon and dropped back into the bowl; a
+// blob one baby threw splatting on another; the dropper handed over.
 void AddItemsDemoFeedingScene(ItemsDemoScene& scene);
 
 // Chair and bath: the baby seated in the feeding chair banging its tray with

@@ -144,6 +144,10 @@ bool Sprite_FoodBlob::HandleBabyCollisions()
 {
     CountDown(m_ThrowTimerA);
     CountDown(m_ThrowTimerB);
+    // A blob already gone (a stain made by the frame's first call) tests
+    // nothing more: a second call would leave a second stain.
+    if (GetShouldIBeDeleted())
+        return false;
     const bool free = GetSpriteHoldingThis(this) == nullptr;
     if (free && m_ThrowTimerA == 0 && (m_ThrowTimerB > 0 || percentChance(cHitChance)) && g_Oberon.HasHere()) {
         Area& here = g_Oberon.GetHere();

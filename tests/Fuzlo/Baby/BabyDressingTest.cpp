@@ -11,6 +11,7 @@
 #include "Graphics/Filmstrip.h"
 #include "Items/Sprite_Clot_Diaper.h"
 #include "Items/Sprite_Clot_More.h"
+#include "Items/Zeduzozad_Frog.h"
 #include "Figure/Linez.h"
 #include "World/Area_Garbstow.h"
 #include "World/RoomClosets.h"
@@ -136,6 +137,38 @@ TEST_F(BabyDressingTest, ARefusingBabyPassesTheGarmentToTheNextOneUnderThePoint)
     delete shirt;
     delete first;
     delete second;
+}
+
+// Over the toy chest a garment dresses only a baby drawn in front of it.
+TEST_F(BabyDressingTest, ABabyBehindTheToyChestIsNotDressedThroughIt)
+{
+    auto* chest = new Zeduzozad_Frog;
+    g_Oberon.AddZura(*chest);
+    g_Oberon.MoveZuraToHere(*chest, -1);
+    chest->SetPhysical(false);
+    chest->SetDrawRect(XRect(280, 260, 380, 360));
+    g_Case = chest;
+    const XPoint overChest(330, 300);
+    const XPoint besideChest(320, 230);
+    const struct {
+        bool inFront;
+        XPoint at;
+        bool dressed;
+    } cases[] = {{false, overChest, false}, {false, besideChest, true}, {true, overChest, true}};
+    for (const auto& c : cases) {
+        BabySprite* baby = RoomBaby();
+        Sprite_Clot_Flat* shirt = Garment("Stripetee");
+        ASSERT_NE(shirt, nullptr);
+        // The order the room draws in, once everything is in it.
+        chest->SetZOrdinal(10);
+        baby->SetZOrdinal(c.inFront ? 11 : 9);
+        EXPECT_EQ(shirt->DropOnChrz(c.at), c.dressed) << c.inFront << " " << c.at.y;
+        EXPECT_EQ(Wears(baby, eClothType_Shirt), c.dressed) << c.inFront << " " << c.at.y;
+        delete shirt;
+        delete baby;
+    }
+    g_Case = nullptr;
+    delete chest;
 }
 
 TEST_F(BabyDressingTest, APutOnGarmentTellsOnlyItsWearerAndLeavesTheRoom)

@@ -14,6 +14,8 @@
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/FuzloMath.h"
 #include "Foundation/XLibraryList.h"
+#include "Figure/XOrbel.h"
+#include "Graphics/XDrawPort.h"
 #include "Items/Sprite_Clot_More.h"
 #include "Objects/SessionID.h"
 #include "Records/FuzloInfo.h"
@@ -127,6 +129,43 @@ TEST_F(PetDressingTest, ADogAndACatAreDressedFromTheirOwnListsAndNoBabyRecordIsT
         delete again;
         g_Oberon.MoveZuraToHost(*pet, *m_Limbo, -1);
     }
+}
+
+} // namespace
+
+namespace {
+
+// In the game a garment item is deleted once it is put on; another item of
+// its class keeps its own mannequin and piece (run under the sanitizers:
+// nothing of the first is freed with the second).
+TEST_F(PetDressingTest, AFigureGarmentKeepsItsMannequinWhenAnotherOfItsClassIsDeleted)
+{
+    Sprite_Clot_More* first = Cap();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->GetFigureDescription(), nullptr);
+    XOrbel* figure = first->GetOrbel();
+    ASSERT_NE(figure, nullptr);
+    const int balls = figure->TotalCount();
+    PetSprite* dog = MakePet<DressedPet<DogSprite>>({"\\FzlFiles\\Dog\\mutt.lnz", "\\FzlFiles\\Dog\\", "dog"},
+        XRect(200, 150, 500, 450));
+    Sprite_Clot_More* worn = Cap();
+    ASSERT_NE(worn, nullptr);
+    ASSERT_TRUE(worn->DropOnChrz(XPoint(350, 300)));
+    delete worn;
+    delete Cap();
+    EXPECT_EQ(first->GetOrbel(), figure);
+    EXPECT_EQ(figure->TotalCount(), balls);
+    EXPECT_TRUE(first->GetFigureDescription()->GetClothing()->IsBeingWorn(eClothType_Hat, false));
+    EXPECT_TRUE(dog->GetFuzloInfo()->GetClothing().IsBeingWorn(eClothType_Hat, false));
+    // Its figure still updates and draws.
+    XDrawPort port;
+    const XRect all(0, 0, 640, 480);
+    port.XInitPort(&all, 8, false, false, false);
+    first->SetDrawPoint(XPoint(320, 240));
+    first->RunUpdate();
+    first->Draw(&all, nullptr, &port, eStackDraw_Normal);
+    delete first;
+    g_Oberon.MoveZuraToHost(*dog, *m_Limbo, -1);
 }
 
 } // namespace

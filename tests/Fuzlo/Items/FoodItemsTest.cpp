@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -519,7 +520,7 @@ TEST_F(FoodItemsTest, AHiddenStainDrawsNothingButStillCounts)
     g_Oberon.MoveZuraToHere(*stain, -1);
     stain->set_draw_myself(false);
     EXPECT_FALSE(stain->get_draw_myself());
-    EXPECT_EQ(InRoomOfKind(29).size(), 1u);
+    EXPECT_EQ(InRoomOfKind(29).size(), 1u) << "one stain per blob";
 }
 
 // ---- food blobs ----
@@ -865,6 +866,81 @@ TEST_F(FoodItemsTest, SpoonAndDropperAimAttachAndTurnByTheirTables)
     EXPECT_TRUE(spoon.m_Stretch && dropper.m_Stretch);
     EXPECT_EQ(spoon.m_PreRotationAims[0], 128);
     EXPECT_EQ(spoon.m_PreRollAims[0], -64);
+}
+
+// A spoon that measures each character's mouth from a table.
+class MeasuringSpoon : public Sprite_Spoon {
+public:
+    int GetToyDistFromChrzMouth(CharacterSprite* chrz) override
+    {
+        const auto found = m_Mouths.find(chrz);
+        return found != m_Mouths.end() ? found->second : -1;
+    }
+    std::map<CharacterSprite*, int> m_Mouths;
+};
+
+TEST_F(FoodItemsTest, TheSpoonAimsAtTheNearerOfTheNearestMouthAndTheNearestBowlATieGoingToTheBowl)
+{
+    MeasuringSpoon spoon;
+    spoon.SetDrawPoint(XPoint(300, 200));
+    BabySprite near, far;
+    TestBowl bowl, otherBowl;
+    otherBowl.SetDrawPoint(XPoint(300, 500)); // 300 away
+    constexpr int cNone = -2;                 // no bowl in the room
+    const struct {
+        int nearMouth, farMouth; // -1: a mouth that cannot be measured
+        int bowlDistance;        // straight down from the spoon
+        ZuraSprite* aimed;
+    } cases[] = {
+        {50, 500, cNone, &near},
+        {500, 50, cNone, &far},
+        {-1, 400, cNone, &far},
+        {20000, 30000, cNone, &near}, // all out of reach: still the first
+        {100, 500, 100, &bowl},       // a tie goes to the bowl
+        {100, 500, 150, &near},
+        {200, 500, 100, &bowl},
+        {20000, 30000, 20000, &otherBowl}, // the nearer bowl of two
+    };
+    for (const auto& c : cases) {
+        spoon.m_Mouths = {{&near, c.nearMouth}, {&far, c.farMouth}};
+        zqvector<ZuraSprite*> chrz;
+        chrz.Append(&near);
+        chrz.Append(&far);
+        zqvector<ZuraSprite*> bowls;
+        if (c.bowlDistance != cNone) {
+            bowl.SetDrawPoint(XPoint(300, 200 + c.bowlDistance));
+            bowls.Append(&otherBowl);
+            bowls.Append(&bowl);
+        }
+        EXPECT_EQ(AimAtNearest(spoon, chrz, bowls), c.aimed)
+            << c.nearMouth << " " << c.farMouth << " " << c.bowlDistance;
+    }
+    // Without characters: the nearest bowl; with neither: nothing.
+    zqvector<ZuraSprite*> none;
+    zqvector<ZuraSprite*> bowls;
+    bowl.SetDrawPoint(XPoint(300, 260));
+    bowls.Append(&otherBowl);
+    bowls.Append(&bowl);
+    EXPECT_EQ(AimAtNearest(spoon, none, bowls), &bowl);
+    EXPECT_EQ(AimAtNearest(spoon, none, none), nullptr);
+}
+
+// The hit delay and window run down twice a frame (the update calls the
+// tests twice); tests start once the delay is out. A blob that became a
+// stain on the frame's first call leaves no second stain on its second.
+TEST_F(FoodItemsTest, ABlobsHitDelayAndWindowRunDownTwiceAFrame)
+{
+    m_Regions->m_Wall.JustAppend(XRect(0, 0, 640, 300));
+    auto* blob = Put(new TestBlob, XRect(100, 100, 110, 110));
+    blob->m_ThrowTimerA = 3;
+    blob->m_ThrowTimerB = 10;
+    blob->RunUpdate();
+    EXPECT_EQ(blob->m_ThrowTimerA, 1);
+    EXPECT_EQ(blob->m_ThrowTimerB, 8);
+    EXPECT_TRUE(InRoomOfKind(29).empty()) << "no tests in the first frame";
+    blob->RunUpdate();
+    EXPECT_TRUE(blob->GetShouldIBeDeleted()) << "tested from the second frame on: a wall stain";
+    EXPECT_EQ(InRoomOfKind(29).size(), 1u) << "one stain per blob";
 }
 
 TEST_F(FoodItemsTest, WithoutCharactersTheSpoonAimsAtTheNearestBowl)

@@ -93,9 +93,19 @@ TEST_F(ItemsDemoTest, TheScriptBuildsAndKnocksATowerAndPlaysBooksRecordsPianoAnd
         EXPECT_TRUE(log.records[i].silentWhenOff) << log.records[i].song;
     }
     EXPECT_EQ(log.records[3].song.substr(log.records[3].song.size() - 4), ".wav");
-    // Feeding: the jar emptied by the spoon, spoonful by spoonful.
+    // Feeding: the jar emptied by the spoon, spoonful by spoonful; a
+    // spoonful clicked off the lying spoon into the hand and dropped back
+    // into the bowl; a blob thrown by one baby splatting on the other, which
+    // records who threw it and with what; the dropper handed to the item
+    // that takes medicine.
     EXPECT_EQ(log.spoonfuls, 10);
     EXPECT_GT(log.stains, 0) << "flung spoonfuls leave stains on the wall or floor";
+    EXPECT_TRUE(log.blobClickedOff);
+    EXPECT_TRUE(log.blobBackInBowl);
+    EXPECT_TRUE(log.hitRecorded);
+    EXPECT_TRUE(log.throwerToldOfHit);
+    EXPECT_GT(log.splatFrames, 0);
+    EXPECT_TRUE(log.dropperGiven);
     EXPECT_TRUE(log.records[3].playing);
     EXPECT_TRUE(log.restartedByRightClick);
 
