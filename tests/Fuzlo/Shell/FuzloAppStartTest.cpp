@@ -2438,7 +2438,9 @@ TEST_F(WholeProgramTest, ATowerOfBlocksFromTheBucketIsKnockedDownByTheBallFromTh
 // with the right button and let go just above it settles at the bucket and
 // builds: the first block put down founds the tower, which its drop onto
 // the floor does not end, and the play goes on with more blocks from the
-// bucket.
+// bucket. Each block taken out shows in the hand, the base rests on the
+// tower's lowest place, and the blocks after it stand on it: a tower of
+// three or more.
 TEST_F(WholeProgramTest, ABabyLetGoAtTheBucketFromTheToyClosetBeginsATower)
 {
     BabySprite* baby = nullptr;
@@ -2493,10 +2495,19 @@ TEST_F(WholeProgramTest, ABabyLetGoAtTheBucketFromTheToyClosetBeginsATower)
     int most = 0;
     // Blocks held while a tower's base stands on the floor.
     std::set<ZuraSprite*> takenOnTower;
-    for (int i = 0; i < 14 * 60 && takenOnTower.size() < 2; ++i) {
+    bool heldUnseen = false;
+    int baseLevel = -2;
+    for (int i = 0; i < 14 * 60 && (takenOnTower.size() < 2 || most < 3); ++i) {
         g_FuzloApp.DoWM_TIMER();
         ZuraSprite* held = baby->GetWhatThisSpriteIsHolding1(baby);
         tookBlock = tookBlock || dynamic_cast<Sprite_Block_X1*>(held) != nullptr;
+        heldUnseen = heldUnseen || (dynamic_cast<Sprite_Block_X1*>(held) != nullptr && held->GetDrawRect().right <= held->GetDrawRect().left);
+        // Where the base stands once it rests, as the baby's tower places
+        // measure it.
+        if (auto* base = dynamic_cast<Sprite_Block_X1*>(baby->m_secondTargetSprite.Get());
+            base != nullptr && baseLevel == -2 && base->GetSpeed() == 0.0 && !base->GetDropped() &&
+            baby->GetCurState() == eBabyState_PlayBlocks)
+            baseLevel = baby->GetBlockTowerPositionForXPoint(base->GetDrawPoint());
         if (auto* base = dynamic_cast<Sprite_Block_X1*>(baby->m_secondTargetSprite.Get());
             base != nullptr && held != nullptr && held != base && base->GetInHost() == &g_Oberon.GetHere())
             takenOnTower.insert(held);
@@ -2515,11 +2526,10 @@ TEST_F(WholeProgramTest, ABabyLetGoAtTheBucketFromTheToyClosetBeginsATower)
     EXPECT_TRUE(atBlocks) << "let go at the bucket";
     EXPECT_TRUE(building);
     EXPECT_TRUE(tookBlock) << "a block taken from the bucket";
-    EXPECT_GE(most, 1) << "a block put down";
-    // The play goes on past the first block. Whether the next ones stack
-    // depends on where the base comes to rest: the starter figure's tower
-    // places stand a little above the floor it drops to.
+    EXPECT_FALSE(heldUnseen) << "a block in the hand has its frame's rectangle";
+    EXPECT_EQ(baseLevel, 0) << "the base rests on the tower's lowest place";
     EXPECT_EQ(takenOnTower.size(), 2u) << "more blocks taken while the base stands";
+    EXPECT_GE(most, 3) << "a tower of three blocks or more";
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
