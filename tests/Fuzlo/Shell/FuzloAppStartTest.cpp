@@ -576,6 +576,20 @@ protected:
         ASSERT_NE(baby, nullptr);
     }
 
+    // The frame the stage composed last, written as a BMP in the game palette
+    // to the file the environment variable names (for the documentation's
+    // pictures); nothing when it is not set.
+    static void ShotIfAsked(const char* variable)
+    {
+        const char* file = std::getenv(variable);
+        if (file == nullptr)
+            return;
+        XDrawPort& port = *g_Stage->GetDrawPort();
+        const XRect area = port.GetBounds();
+        std::ofstream(file, std::ios::binary) << testsupport::GamePaletteBitmap(area.right, area.bottom,
+            [&port](int x, int y) { return testsupport::PortPixel(port, x, y); });
+    }
+
     // The banner strip's pixels in the frame the stage composed last.
     static std::vector<unsigned char> BannerStripPixels()
     {
@@ -1788,12 +1802,7 @@ TEST_F(WholeProgramTest, ABabyLeftWithASoiledDiaperCriesWithWellingAndFallingTea
         plays = n;
         if (falling && baby->m_tearsWelling && !shot) {
             shot = true;
-            if (const char* file = std::getenv("CUBBIT_CRYING_SHOT")) {
-                XDrawPort& port = *g_Stage->GetDrawPort();
-                const XRect area = port.GetBounds();
-                std::ofstream(file, std::ios::binary) << testsupport::GamePaletteBitmap(area.right, area.bottom,
-                    [&port](int x, int y) { return testsupport::PortPixel(port, x, y); });
-            }
+            ShotIfAsked("CUBBIT_CRYING_SHOT");
         }
         // The diaper pass may end a bout by its dice before every phase has
         // shown: the baby, still soiled, cries again.
@@ -2560,6 +2569,7 @@ TEST_F(WholeProgramTest, ABabyLetGoAtTheBucketFromTheToyClosetBeginsATower)
                     most = std::max(most, 1 + block->GetHostSize(0));
         }
     }
+    ShotIfAsked("CUBBIT_TOWER_SHOT");
     EXPECT_TRUE(atBlocks) << "let go at the bucket";
     EXPECT_TRUE(building);
     EXPECT_TRUE(tookBlock) << "a block taken from the bucket";
@@ -2601,6 +2611,9 @@ TEST_F(WholeProgramTest, ABabyTryingToStandIsHelpedByTheHandWithThePointerSlowed
         if (baby->GetCurState() != eBabyState_TryToStand)
             break;
         helped = helped || baby->m_helpedToStand;
+        // A frame with the baby pulled up by its hand, for the documentation.
+        if (helped && i == 8)
+            ShotIfAsked("CUBBIT_STAND_SHOT");
         slowest = std::min(slowest, driver->GetScale());
     }
     EXPECT_TRUE(helped);
@@ -3063,6 +3076,28 @@ TEST_F(WholeProgramTest, ARecordPutOnTheRecordPlayerMakesTheStarterBabyDanceUnti
     record->GetRecordInfo().m_ColorIndex = 0;
     record->InitToy(true, nullptr);
     g_Oberon.AddZura(*record);
+    // For the documentation's picture, when asked: the record first goes on
+    // the toy closet's record player in the same place, and the frame the
+    // baby starts dancing to it is written; then the record moves on.
+    if (std::getenv("CUBBIT_DANCE_SHOT") != nullptr) {
+        auto* closetPlayer = dynamic_cast<Sprite_Record_Player_X1*>(
+            XDownload::NewVoda("\\Resource\\Voda\\Record Player.toy", 0));
+        ASSERT_NE(closetPlayer, nullptr);
+        closetPlayer->InitToy(true, nullptr);
+        g_Oberon.AddZura(*closetPlayer);
+        g_Oberon.MoveZuraToHere(*closetPlayer, -1);
+        closetPlayer->SetDrawPoint(XPoint(x, floor));
+        closetPlayer->FixRects(true);
+        closetPlayer->MoveZuraInside(*record, g_CursorSprite);
+        bool dancing = false;
+        for (int frame = 0; frame < 14 * 60 && !dancing; ++frame) {
+            g_FuzloApp.DoWM_TIMER();
+            dancing = baby->GetCurAction() == BabyPlanDanceSingOrListen::cDanceAction;
+        }
+        ASSERT_TRUE(dancing);
+        ShotIfAsked("CUBBIT_DANCE_SHOT");
+        closetPlayer->SetShouldIBeDeleted(true);
+    }
     // Put on the player as a record dropped on it is.
     player->MoveZuraInside(*record, g_CursorSprite);
     ASSERT_EQ(player->GetRecordOnPlayer(), record);
