@@ -7,6 +7,7 @@
 
 #include "Baby/BabySprite.h"
 #include "Foundation/XDownload.h"
+#include "Graphics/Filmstrip.h"
 #include "Items/Sprite_Block_Bucket_X1.h"
 #include "Items/Sprite_Block_X1.h"
 #include "Sound/CDxSound.h"
@@ -82,6 +83,12 @@ Sprite_Block_X1* BabySprite::MakeBlock()
         return nullptr;
     }
     block->InitToy(true, nullptr);
+    // The rectangle of its shown frame at once: a block made straight into
+    // the hand is not stepped by the room's update while it is held, and
+    // without one it would not show in the hand, and its place when let go
+    // (its centre) would shift when its frame first comes.
+    if (Filmstrip* strip = block->GetFilmstrip(); strip != nullptr && strip->GetFilmstripLoaded())
+        block->SetDrawRect(strip->GetBounds(strip->GetCurIndex()));
     return block;
 }
 

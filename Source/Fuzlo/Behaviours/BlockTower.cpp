@@ -214,7 +214,7 @@ void BabyStatePickUpBlock::Execute(CharacterSprite& character, bool entering, bo
             if (Sprite_Block_X1* block = BabySprite::MakeBlock()) {
                 if (g_Oberon.HasHere())
                     g_Oberon.MoveZuraToHere(*block, -1);
-                baby->AttachSprite(block, hold, false, static_cast<E3DToyAttach>(0), -1, nullptr, false, EStackMode{});
+                baby->AttachSprite(block, hold, false, static_cast<E3DToyAttach>(0), -1, nullptr, true, EStackMode{});
             }
         } else if (ZuraSprite* block = fields.m_actionSubject.Get(); IsBabyBehaviourSprite(block)) {
             XTSmartPtr<ZuraSprite*> taken(block);
@@ -222,7 +222,7 @@ void BabyStatePickUpBlock::Execute(CharacterSprite& character, bool entering, bo
                 g_Oberon.MoveZuraToHere(*block, -1);
             if (taken.Get() != nullptr &&
                 baby->IsSafeToAttachSprite(taken.Get(), baby->MapFromUBall(static_cast<UBall>(cGrabUBall)), cSafeDistance)) {
-                baby->AttachSprite(taken.Get(), hold, false, static_cast<E3DToyAttach>(0), -1, nullptr, false, EStackMode{});
+                baby->AttachSprite(taken.Get(), hold, false, static_cast<E3DToyAttach>(0), -1, nullptr, true, EStackMode{});
                 if (taken.Get() == fields.m_actionObject.Get())
                     fields.m_actionObject = g_EmptySprite;
             }
@@ -258,7 +258,7 @@ void BabyStateDropBlock::Execute(CharacterSprite& character, bool entering, bool
     if (entering) {
         if (ZuraSprite* held = baby->GetWhatThisSpriteIsHolding1(baby))
             baby->AttachSprite(held, baby->MapFromUBall(static_cast<UBall>(cReleaseUBall)), false,
-                static_cast<E3DToyAttach>(0), -1, nullptr, false, EStackMode{});
+                static_cast<E3DToyAttach>(0), -1, nullptr, true, EStackMode{});
         baby->PushScript(ActionForLevel(fields.m_stateValue1));
     }
     bool already = false;

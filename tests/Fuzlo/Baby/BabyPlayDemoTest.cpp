@@ -21,6 +21,7 @@
 #include "Foundation/XLibraryList.h"
 #include "Graphics/XStage.h"
 #include "Items/Sprite_Block_Bucket_X1.h"
+#include "Items/Sprite_Block_X1.h"
 #include "Items/Sprite_Record_Player_X1.h"
 #include "Objects/Match.h"
 #include "Objects/ToySprite.h"
@@ -181,6 +182,10 @@ protected:
         std::vector<uint32_t> frames;
         std::vector<std::string> segments;
         std::vector<std::vector<std::string>> overlay;
+        // Blocks in the room (put down, or in a tower) and whether one
+        // ever had no rectangle to be drawn in.
+        int blocksSeen = 0;
+        bool blockUndrawn = false;
 
         // Whether a line holding `text` showed during `segment` (any
         // segment when empty).
@@ -217,6 +222,17 @@ protected:
                 testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop));
             run.segments.emplace_back(scene.Current() != nullptr ? scene.Current()->Name() : "");
             run.overlay.push_back(scene.Overlay());
+            zqvector<ZuraSprite*> blocks;
+            g_Oberon.GetHere().GetHostList(blocks, Match(), cHostRecurse);
+            int seen = 0;
+            for (int i = 0; i < blocks.GetSize(); ++i)
+                if (auto* block = dynamic_cast<Sprite_Block_X1*>(blocks[i]);
+                    block != nullptr && dynamic_cast<Sprite_Block_Bucket_X1*>(block->GetInHostZura()) == nullptr) {
+                    ++seen;
+                    const XRect r = block->GetDrawRect();
+                    run.blockUndrawn = run.blockUndrawn || r.right <= r.left || r.bottom <= r.top;
+                }
+            run.blocksSeen = std::max(run.blocksSeen, seen);
         }
         return run;
     }
@@ -406,6 +422,9 @@ TEST_F(BabyPlayDemoTest, ThreeBabiesSetDownAtTheBucketSettleSideOnAndBuildTheSam
     EXPECT_GE(MostAfter(first, "Kit builds", "Kit:", "(tallest"), 2);
     // Pip's fumbling hands build or ask the player for a block.
     EXPECT_TRUE(MostAfter(first, "Pip builds", "Pip:", "(tallest") >= 1 || first.Showed("Pip builds", "asked for blocks"));
+    // The blocks taken out and put down are drawn, in the hand and after.
+    EXPECT_GE(first.blocksSeen, 3);
+    EXPECT_FALSE(first.blockUndrawn);
 
     const TopicRun second = RunTopic(BabyPlayTopic::Blocks);
     EXPECT_EQ(testsupport::FirstPartingFrame(first.frames, second.frames), "");

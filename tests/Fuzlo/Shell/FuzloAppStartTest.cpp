@@ -580,6 +580,20 @@ protected:
         ASSERT_NE(baby, nullptr);
     }
 
+    // The frame the stage composed last, written as a BMP in the game palette
+    // to the file the environment variable names (for the documentation's
+    // pictures); nothing when it is not set.
+    static void ShotIfAsked(const char* variable)
+    {
+        const char* file = std::getenv(variable);
+        if (file == nullptr)
+            return;
+        XDrawPort& port = *g_Stage->GetDrawPort();
+        const XRect area = port.GetBounds();
+        std::ofstream(file, std::ios::binary) << testsupport::GamePaletteBitmap(area.right, area.bottom,
+            [&port](int x, int y) { return testsupport::PortPixel(port, x, y); });
+    }
+
     // The banner strip's pixels in the frame the stage composed last.
     static std::vector<unsigned char> BannerStripPixels()
     {
@@ -1792,12 +1806,7 @@ TEST_F(WholeProgramTest, ABabyLeftWithASoiledDiaperCriesWithWellingAndFallingTea
         plays = n;
         if (falling && baby->m_tearsWelling && !shot) {
             shot = true;
-            if (const char* file = std::getenv("CUBBIT_CRYING_SHOT")) {
-                XDrawPort& port = *g_Stage->GetDrawPort();
-                const XRect area = port.GetBounds();
-                std::ofstream(file, std::ios::binary) << testsupport::GamePaletteBitmap(area.right, area.bottom,
-                    [&port](int x, int y) { return testsupport::PortPixel(port, x, y); });
-            }
+            ShotIfAsked("CUBBIT_CRYING_SHOT");
         }
         // The diaper pass may end a bout by its dice before every phase has
         // shown: the baby, still soiled, cries again.
@@ -2442,7 +2451,9 @@ TEST_F(WholeProgramTest, ATowerOfBlocksFromTheBucketIsKnockedDownByTheBallFromTh
 // with the right button and let go just above it settles at the bucket and
 // builds: the first block put down founds the tower, which its drop onto
 // the floor does not end, and the play goes on with more blocks from the
-// bucket.
+// bucket. Each block taken out shows in the hand, the base rests on the
+// tower's lowest place, and the blocks after it stand on it: a tower of
+// three or more.
 TEST_F(WholeProgramTest, ABabyLetGoAtTheBucketFromTheToyClosetBeginsATower)
 {
     BabySprite* baby = nullptr;
@@ -2463,67 +2474,114 @@ TEST_F(WholeProgramTest, ABabyLetGoAtTheBucketFromTheToyClosetBeginsATower)
     for (int i = 0; i < 20; ++i)
         g_FuzloApp.DoWM_TIMER();
 
-    // Picked up by the body and held while the pose settles.
-    const auto body = [&] {
-        return baby->GetOrbel()->GetBallPoint(baby->GetNextBallState(), baby->GetDrawRect(), baby->MapFromUBall(2));
-    };
-    for (int i = 0; i < 2; ++i) {
-        MovePointerTo(body());
-        g_FuzloApp.DoWM_TIMER();
-    }
-    g_FuzloApp.DoWM_RBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
-    for (int i = 0; i < 30; ++i)
-        g_FuzloApp.DoWM_TIMER();
-    ASSERT_EQ(baby->GetCurState(), eBabyState_Held);
-    // Carried in steps until its place is a little above the bucket's.
-    XPoint pointer = body();
-    for (int i = 0; i < 40; ++i) {
-        const XPoint at = baby->GetSpriteLocation1(baby);
-        const int dx = bucketAt.x - at.x;
-        const int dy = bucketAt.y - 100 - at.y;
-        if (std::abs(dx) < 8 && std::abs(dy) < 8)
-            break;
-        pointer = XPoint(pointer.x + std::clamp(dx, -20, 20), pointer.y + std::clamp(dy, -20, 20));
-        MovePointerTo(pointer);
-        g_FuzloApp.DoWM_TIMER();
-    }
-    // The play's draws from here on are the same whatever the tests before
-    // drew.
-    plat::SeedRandom(7);
-    g_FuzloApp.DoWM_RBUTTONUP(g_ShlGlobals->m_hMainWindow);
     bool atBlocks = false;
     bool building = false;
     bool tookBlock = false;
     int most = 0;
     // Blocks held while a tower's base stands on the floor.
     std::set<ZuraSprite*> takenOnTower;
-    for (int i = 0; i < 14 * 60 && takenOnTower.size() < 2; ++i) {
-        g_FuzloApp.DoWM_TIMER();
-        ZuraSprite* held = baby->GetWhatThisSpriteIsHolding1(baby);
-        tookBlock = tookBlock || dynamic_cast<Sprite_Block_X1*>(held) != nullptr;
-        if (auto* base = dynamic_cast<Sprite_Block_X1*>(baby->m_secondTargetSprite.Get());
-            base != nullptr && held != nullptr && held != base && base->GetInHost() == &g_Oberon.GetHere())
-            takenOnTower.insert(held);
-        atBlocks = atBlocks || baby->GetCurState() == eBabyState_DroppedAtBlocks;
-        const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
-        building = building || (active != nullptr && active->m_Index == eBabyGoal_PlayBlocks);
-        // The tallest structure out of the bucket and the baby's hand.
-        zqvector<ZuraSprite*> contents;
-        g_Oberon.GetHere().GetHostList(contents, Match(), 0);
-        for (int c = 0; c < contents.GetSize(); ++c)
-            if (auto* block = dynamic_cast<Sprite_Block_X1*>(contents[c]);
-                block != nullptr && block->GetInHost() == &g_Oberon.GetHere() &&
-                baby->GetSpriteHoldingSprite1(block) == nullptr)
-                most = std::max(most, 1 + block->GetHostSize(0));
+    bool heldUnseen = false;
+    bool heldAway = false;
+    int baseLevel = -2;
+    const auto built = [&] { return takenOnTower.size() >= 2 && most >= 3; };
+    // A play may end early by chance (a block thrown into the tower, a
+    // stop): the baby is carried back to the bucket, at most three times.
+    for (int attempt = 0; attempt < 3 && !built(); ++attempt) {
+        int idle = 0;
+        // The blocks of a play that ended are cleared away: left lying on
+        // the floor they would join the next tower's base into their
+        // structure.
+        if (attempt > 0) {
+            zqvector<ZuraSprite*> left;
+            g_Oberon.GetHere().GetHostList(left, Match(), 0);
+            for (int c = 0; c < left.GetSize(); ++c)
+                if (dynamic_cast<Sprite_Block_X1*>(left[c]) != nullptr &&
+                    baby->GetSpriteHoldingSprite1(left[c]) == nullptr)
+                    left[c]->SetShouldIBeDeleted(true);
+        }
+        // Picked up by the body and held while the pose settles.
+        const auto body = [&] {
+            return baby->GetOrbel()->GetBallPoint(baby->GetNextBallState(), baby->GetDrawRect(), baby->MapFromUBall(2));
+        };
+        // A cross baby at the end of a play may wriggle free: pressed again.
+        for (int tries = 0; tries < 10 && baby->GetCurState() != eBabyState_Held; ++tries) {
+            if (tries > 0) {
+                g_FuzloApp.DoWM_RBUTTONUP(g_ShlGlobals->m_hMainWindow);
+                for (int i = 0; i < 30; ++i)
+                    g_FuzloApp.DoWM_TIMER();
+            }
+            for (int i = 0; i < 2; ++i) {
+                MovePointerTo(body());
+                g_FuzloApp.DoWM_TIMER();
+            }
+            g_FuzloApp.DoWM_RBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+            for (int i = 0; i < 30; ++i)
+                g_FuzloApp.DoWM_TIMER();
+        }
+        ASSERT_EQ(baby->GetCurState(), eBabyState_Held);
+        // Carried in steps until its place is a little above the bucket's.
+        XPoint pointer = body();
+        for (int i = 0; i < 40; ++i) {
+            const XPoint at = baby->GetSpriteLocation1(baby);
+            const int dx = bucketAt.x - at.x;
+            const int dy = bucketAt.y - 100 - at.y;
+            if (std::abs(dx) < 8 && std::abs(dy) < 8)
+                break;
+            pointer = XPoint(pointer.x + std::clamp(dx, -20, 20), pointer.y + std::clamp(dy, -20, 20));
+            MovePointerTo(pointer);
+            g_FuzloApp.DoWM_TIMER();
+        }
+        // The play's draws from here on are the same whatever the tests before
+        // drew (other sources of chance may still differ).
+        plat::SeedRandom(7 + attempt);
+        g_FuzloApp.DoWM_RBUTTONUP(g_ShlGlobals->m_hMainWindow);
+        for (int i = 0; i < 14 * 60 && !built(); ++i) {
+            g_FuzloApp.DoWM_TIMER();
+            ZuraSprite* held = baby->GetWhatThisSpriteIsHolding1(baby);
+            tookBlock = tookBlock || dynamic_cast<Sprite_Block_X1*>(held) != nullptr;
+            if (dynamic_cast<Sprite_Block_X1*>(held) != nullptr) {
+                const XRect r = held->GetDrawRect();
+                const XRect b = baby->GetDrawRect();
+                heldUnseen = heldUnseen || r.right <= r.left;
+                // Held in the hand: within the baby's rectangle.
+                const XPoint at = held->GetDrawPoint();
+                heldAway = heldAway || at.x < b.left || at.x > b.right || at.y < b.top || at.y > b.bottom;
+            }
+            // Where the base stands once it rests, as the baby's tower places
+            // measure it.
+            if (auto* base = dynamic_cast<Sprite_Block_X1*>(baby->m_secondTargetSprite.Get());
+                base != nullptr && baseLevel == -2 && base->GetSpeed() == 0.0 && !base->GetDropped() &&
+                baby->GetCurState() == eBabyState_PlayBlocks)
+                baseLevel = baby->GetBlockTowerPositionForXPoint(base->GetDrawPoint());
+            if (auto* base = dynamic_cast<Sprite_Block_X1*>(baby->m_secondTargetSprite.Get());
+                base != nullptr && held != nullptr && held != base && base->GetInHost() == &g_Oberon.GetHere())
+                takenOnTower.insert(held);
+            atBlocks = atBlocks || baby->GetCurState() == eBabyState_DroppedAtBlocks;
+            const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
+            const bool playing = active != nullptr && active->m_Index == eBabyGoal_PlayBlocks;
+            building = building || playing;
+            idle = playing ? 0 : idle + 1;
+            if (building && idle > 60)
+                break;
+            // The tallest structure out of the bucket and the baby's hand.
+            zqvector<ZuraSprite*> contents;
+            g_Oberon.GetHere().GetHostList(contents, Match(), 0);
+            for (int c = 0; c < contents.GetSize(); ++c)
+                if (auto* block = dynamic_cast<Sprite_Block_X1*>(contents[c]);
+                    block != nullptr && block->GetInHost() == &g_Oberon.GetHere() &&
+                    baby->GetSpriteHoldingSprite1(block) == nullptr)
+                    most = std::max(most, 1 + block->GetHostSize(0));
+        }
     }
+    ShotIfAsked("CUBBIT_TOWER_SHOT");
     EXPECT_TRUE(atBlocks) << "let go at the bucket";
     EXPECT_TRUE(building);
     EXPECT_TRUE(tookBlock) << "a block taken from the bucket";
-    EXPECT_GE(most, 1) << "a block put down";
-    // The play goes on past the first block. Whether the next ones stack
-    // depends on where the base comes to rest: the starter figure's tower
-    // places stand a little above the floor it drops to.
-    EXPECT_EQ(takenOnTower.size(), 2u) << "more blocks taken while the base stands";
+    EXPECT_FALSE(heldUnseen) << "a block in the hand has its frame's rectangle";
+    EXPECT_FALSE(heldAway) << "a block taken is carried in the hand";
+    EXPECT_EQ(baseLevel, 0) << "the base rests on the tower's lowest place";
+    EXPECT_GE(takenOnTower.size(), 2u) << "more blocks taken while the base stands";
+    EXPECT_GE(most, 3) << "a tower of three blocks or more";
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
@@ -2557,6 +2615,9 @@ TEST_F(WholeProgramTest, ABabyTryingToStandIsHelpedByTheHandWithThePointerSlowed
         if (baby->GetCurState() != eBabyState_TryToStand)
             break;
         helped = helped || baby->m_helpedToStand;
+        // A frame with the baby pulled up by its hand, for the documentation.
+        if (helped && i == 8)
+            ShotIfAsked("CUBBIT_STAND_SHOT");
         slowest = std::min(slowest, driver->GetScale());
     }
     EXPECT_TRUE(helped);
@@ -3019,6 +3080,28 @@ TEST_F(WholeProgramTest, ARecordPutOnTheRecordPlayerMakesTheStarterBabyDanceUnti
     record->GetRecordInfo().m_ColorIndex = 0;
     record->InitToy(true, nullptr);
     g_Oberon.AddZura(*record);
+    // For the documentation's picture, when asked: the record first goes on
+    // the toy closet's record player in the same place, and the frame the
+    // baby starts dancing to it is written; then the record moves on.
+    if (std::getenv("CUBBIT_DANCE_SHOT") != nullptr) {
+        auto* closetPlayer = dynamic_cast<Sprite_Record_Player_X1*>(
+            XDownload::NewVoda("\\Resource\\Voda\\Record Player.toy", 0));
+        ASSERT_NE(closetPlayer, nullptr);
+        closetPlayer->InitToy(true, nullptr);
+        g_Oberon.AddZura(*closetPlayer);
+        g_Oberon.MoveZuraToHere(*closetPlayer, -1);
+        closetPlayer->SetDrawPoint(XPoint(x, floor));
+        closetPlayer->FixRects(true);
+        closetPlayer->MoveZuraInside(*record, g_CursorSprite);
+        bool dancing = false;
+        for (int frame = 0; frame < 14 * 60 && !dancing; ++frame) {
+            g_FuzloApp.DoWM_TIMER();
+            dancing = baby->GetCurAction() == BabyPlanDanceSingOrListen::cDanceAction;
+        }
+        ASSERT_TRUE(dancing);
+        ShotIfAsked("CUBBIT_DANCE_SHOT");
+        closetPlayer->SetShouldIBeDeleted(true);
+    }
     // Put on the player as a record dropped on it is.
     player->MoveZuraInside(*record, g_CursorSprite);
     ASSERT_EQ(player->GetRecordOnPlayer(), record);
