@@ -57,7 +57,12 @@ bool Sprite_SBox::MoveZuraInside(ZuraSprite& zura, ZuraSprite* dropper)
 
 void Sprite_SBox::RemZuraExtraCode(ZuraSprite& zura)
 {
-    if (GetHostSize(Match(), 0) == 0)
+    // Only a seed taken out alive brings a new one: one destroyed inside
+    // (the world or the box going away; by then it is no longer a toy)
+    // would otherwise be replaced without end, and a box on its way out
+    // makes none.
+    const bool destroyed = dynamic_cast<ToySprite*>(&zura) == nullptr;
+    if (!destroyed && !GetShouldIBeDeleted() && GetHostSize(Match(), 0) == 0)
         GetNewSeed();
     ToySprite::RemZuraExtraCode(zura);
 }

@@ -493,6 +493,7 @@ TEST_F(RoomsTest, HolesAndDirtFollowTheGroundAndAHoleIsDugAgainAtTheNextStart)
     for (ZuraSprite* zura : ContentsOf(*room)) {
         EXPECT_STREQ(zura->GetSName(), "Hole");
         EXPECT_EQ(zura->GetAdjValue(eAdjVoda), 31);
+        EXPECT_EQ(zura->GetAdjValue(eAdjSize), -1) << "rebuilt undug";
     }
 }
 
