@@ -97,7 +97,7 @@ public:
     std::vector<const char*> SegmentNames() const { return m_Script.Names(); }
 
     // The garden patch (adjacency region 2) and the window's frame.
-    static constexpr XRect cGarden{560, 520, 1000, 700};
+    static constexpr XRect cGarden{380, 520, 660, 700};
     static constexpr XRect cWindow{120, 80, 320, 260};
 
 private:
