@@ -108,11 +108,6 @@ GardenDemoScene::~GardenDemoScene()
     m_Screen.reset();
 }
 
-void GardenDemoSegment::Start(GardenDemoScene& scene)
-{
-    plat::SeedRandom(scene.Seed());
-}
-
 void GardenDemoScene::Pointer(const XPoint& at, bool left)
 {
     m_Pointer = at;
@@ -153,34 +148,11 @@ void GardenDemoScene::ClearRoom()
         g_Stage->SetDirty(true);
 }
 
-void GardenDemoScene::RunFrame()
-{
-    CShlGlobals& shl = *g_ShlGlobals;
-    shl.ShiftMouseHistory();
-    shl.m_mouseHistory[0] = m_Pointer;
-    shl.m_leftButtonHistory[0] = m_Left;
-    shl.m_rightButtonHistory[0] = false;
-    if (auto* hand = static_cast<CursorSprite*>(g_CursorSprite))
-        hand->SetDrawPointForSpriteOnly(m_Pointer);
-    demoworld::RunFrame();
-    ++shl.m_frameTick;
-}
-
 void GardenDemoScene::Step()
 {
     demoseed::SeedFrame(m_Seed, m_Steps++);
-    PushedEventLog().clear();
     m_Script.Step(*this);
-    RunFrame();
-    m_LastEvents.assign(PushedEventLog().begin(), PushedEventLog().end());
-}
-
-int GardenDemoScene::EventsOfLastFrame(const ZuraSprite* about, int event) const
-{
-    int n = 0;
-    for (const PushedEvent& e : m_LastEvents)
-        n += e.object == about && static_cast<int>(e.event) == event ? 1 : 0;
-    return n;
+    demoworld::RunFrameWithMouse(m_Pointer, m_Left);
 }
 
 bool GardenDemoScene::ShowFrame()
