@@ -488,7 +488,10 @@ TEST_F(HostSaveTest, HoleRecordDigsAHoleOnlyInARoom)
     const std::vector<Sprite_Hole*> holes = InRoom<Sprite_Hole>();
     ASSERT_EQ(holes.size(), 1u);
     EXPECT_EQ(holes[0]->GetDrawPoint(), XPoint(125, 60));
-    EXPECT_TRUE(InRoom<ToySprite>().empty());
+    // The hole is the room's only toy: the record made no block.
+    const std::vector<ToySprite*> toys = InRoom<ToySprite>();
+    ASSERT_EQ(toys.size(), 1u);
+    EXPECT_EQ(toys[0], holes[0]);
 
     // The same record in a hamper's store is ignored; so is "hole".
     ToySprite* hamper = Put(cHamper, 0, m_Room, XPoint(300, 300));
