@@ -157,6 +157,9 @@ public:
     // The stretch of the next ball state.
     int GetStretch();
 
+    // Lets the figure go and deletes the description.
+    void DropFigure();
+
     // The three paths of a figure toy, each into a buffer of cPathSize.
     // False (buffers "") when the name or folder is null, when either would
     // leave the figure folder (a separator, a drive colon or ".."; the name
@@ -197,8 +200,6 @@ private:
     void SetStretch(int stretch);
     // The Pre fudgers aim at the orientation slot's values.
     void AimPreAtSlot(int slot);
-    // Lets the figure go and deletes the description.
-    void DropFigure();
 };
 
 // The point of a character's ball (its own numbering) in its next ball

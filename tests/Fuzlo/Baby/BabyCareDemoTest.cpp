@@ -186,7 +186,8 @@ TEST_F(BabyCareDemoTest, ClicksUndressTheBabyAndTheCareKeysActOnIt)
     EXPECT_TRUE(InGroup(scene.Can(), "RestingA"));
     RunUntil(scene, "bubble suit");
     EXPECT_TRUE(baby.CheckForScrubbingOrTickling(false)) << "the can pours on the head";
-    EXPECT_TRUE(InGroup(scene.Can(), "UsedA"));
+    EXPECT_TRUE(scene.Can().GetPouring());
+    EXPECT_TRUE(InGroup(scene.Can(), "PourA") || InGroup(scene.Can(), "PourB"));
     EXPECT_TRUE(InGroup(scene.Brush(), "RestingA")) << "put down";
 
     RunUntil(scene, "");
