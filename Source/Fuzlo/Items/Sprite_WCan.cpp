@@ -91,7 +91,9 @@ void Sprite_WCan::RunUpdate()
     g_Oberon.GetHere().GetHostList(all, Match(), 0);
     for (int32_t i = 0; i < all.GetSize(); ++i) {
         ZuraSprite* sprite = all[i];
-        if (sprite == nullptr || sprite == this || !(sprite->GetIsChrz() || sprite->GetIsVoda()))
+        // The toy chest is built on the toy class but is no toy to pour on.
+        if (sprite == nullptr || sprite == this || sprite == static_cast<const ZuraSprite*>(g_Case.Get())
+            || !(sprite->GetIsChrz() || sprite->GetIsVoda()))
             continue;
         const XRect& r = sprite->GetDrawRect();
         if (!(r.left < zone.right && r.top < zone.bottom && zone.left < r.right && zone.top < r.bottom))
