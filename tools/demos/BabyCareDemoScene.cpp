@@ -550,6 +550,8 @@ void BabyCareDemoScene::Scrub(Tool tool)
         m_Can->SetDirty(true);
         m_Can->m_FollowHoldPoint = false;
         m_Can->SetGrabbing(g_CursorSprite, nullptr);
+        // The hand holds still: the held can follows no mouse movement.
+        g_ShlGlobals->m_mouseHistory[1] = g_ShlGlobals->m_mouseHistory[0];
     }
     g_CursorSprite->SetDrawPoint(m_Baby->GetBallPoint(cCareDemoTorsoBall));
     if (m_Baby->GetCurState() != eBabyState_Sudsvat) {

@@ -87,6 +87,11 @@ void Sprite_WCan::RunUpdate()
         return;
     }
     const XRect zone = SpoutZone(GetDrawRect(), m_Pouring);
+    // A can whose strip has no pouring groups pours while something is
+    // under its spout (nothing is queued to keep it going).
+    const Filmstrip* strip = GetFilmstrip();
+    const bool animated = strip != nullptr && strip->GetCommentIndex("PourB") >= 0;
+    bool underSpout = false;
     zqvector<ZuraSprite*> all;
     g_Oberon.GetHere().GetHostList(all, Match(), 0);
     for (int32_t i = 0; i < all.GetSize(); ++i) {
@@ -98,6 +103,7 @@ void Sprite_WCan::RunUpdate()
         const XRect& r = sprite->GetDrawRect();
         if (!(r.left < zone.right && r.top < zone.bottom && zone.left < r.right && zone.top < r.bottom))
             continue;
+        underSpout = true;
         if (!m_Pouring) {
             PushPourGroup("PourA");
             m_Pouring = true;
@@ -116,7 +122,7 @@ void Sprite_WCan::RunUpdate()
             }
         }
     }
-    if (m_Pouring && StripPlayedOut()) {
+    if (m_Pouring && (animated ? StripPlayedOut() : !underSpout)) {
         PushPourGroup("PourC");
         m_Pouring = false;
     }

@@ -103,7 +103,7 @@ TEST_F(BabyCareDemoTest, TheBrushAndTheCanShowTheirStarterStrips)
     for (ZuraSprite* tool : {static_cast<ZuraSprite*>(&scene.Brush()), static_cast<ZuraSprite*>(&scene.Can())}) {
         Filmstrip* strip = tool->GetFilmstrip();
         ASSERT_NE(strip, nullptr);
-        EXPECT_EQ(strip->GetNumFrames(), 5);
+        EXPECT_EQ(strip->GetNumFrames(), tool == &scene.Can() ? 7 : 5);
         EXPECT_TRUE(InGroup(*tool, "RestingA"));
         const XRect rect = tool->GetDrawRect();
         EXPECT_GT(rect.right - rect.left, 30);
