@@ -267,17 +267,21 @@ function(cubbit_toy_addon name)
   add_dependencies(addon_${name}_resources ${name}_pack_files)
 endfunction()
 
-# cubbit_toy_figure(<tag> DATA <balldata.txt> SCRIPT <script.txt> LNZ <file.lnz>)
-# A figure toy's figure in the program folder's "FzlFiles/<tag>": the
+# cubbit_toy_figure(<tag> DATA <balldata.txt> SCRIPT <script.txt> LNZ <file.lnz> [FOLDER <folder>])
+# A figure toy's figure in the program folder's "FzlFiles/<folder>" (the
+# tag by default): the
 # description <tag>.lnz copied as it is, the ball animation data <tag>.bhd,
 # <tag>0.bdt and <tag>1.bdt from DATA (balldata) and the script <tag>.scp
 # from SCRIPT (scpasm). The target <tag>_figure makes them.
 function(cubbit_toy_figure tag)
-  cmake_parse_arguments(F "" "DATA;SCRIPT;LNZ" "" ${ARGN})
+  cmake_parse_arguments(F "" "DATA;SCRIPT;LNZ;FOLDER" "" ${ARGN})
   if(F_UNPARSED_ARGUMENTS OR NOT F_DATA OR NOT F_SCRIPT OR NOT F_LNZ)
     message(FATAL_ERROR "cubbit_toy_figure(${tag}): needs DATA, SCRIPT and LNZ")
   endif()
-  set(_fig ${CMAKE_BINARY_DIR}/bin/FzlFiles/${tag})
+  if(NOT F_FOLDER)
+    set(F_FOLDER ${tag})
+  endif()
+  set(_fig ${CMAKE_BINARY_DIR}/bin/FzlFiles/${F_FOLDER})
   add_custom_command(
     OUTPUT ${_fig}/${tag}.bhd ${_fig}/${tag}0.bdt ${_fig}/${tag}1.bdt
     COMMAND ${CMAKE_COMMAND} -E make_directory ${_fig}

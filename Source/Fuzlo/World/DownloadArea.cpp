@@ -291,6 +291,11 @@ Sprite_Dirt* DownloadArea::MakeDirtHere(const XPoint& point)
     const char* name = surface == cSurfaceGrass ? "Grass" : surface == cSurfaceSand ? "Sand" : "Dirt";
     auto* dirt = new Sprite_Dirt;
     dirt->InitDirt(GetNewSessionID(2000), point, name);
+    // A clump whose figure did not load never joined the world.
+    if (!dirt->HasFigure()) {
+        delete dirt;
+        return nullptr;
+    }
     g_Oberon.MoveZuraToHost(*dirt, *this, -1);
     return dirt;
 }

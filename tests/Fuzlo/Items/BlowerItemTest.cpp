@@ -178,7 +178,7 @@ TEST_F(ClosetListingTest, TheBlowerAndTheBrushAreInThePlayroomClosetTheChairAndT
         const char* path;
         int16_t classID;
         bool playroom;
-    } cases[] = {{cBlowerPath, 10007, true}, {cBrushPath, 10009, true}, {cChairPath, 10036, false},
+    } cases[] = {{cBlowerPath, 10007, true}, {cBrushPath, 10061, true}, {cChairPath, 10036, false},
         {cTubPath, 10004, false}};
     DownloadInfo& toys = DownloadInfo::GetToyInfo();
     for (const auto& c : cases) {

@@ -286,7 +286,7 @@ TEST_F(ContainerModulesTest, ThePlayroomClosetListsThemAndTheirArtHoldsWhatTheCl
     const struct {
         const char* path;
         int16_t classID;
-    } cases[] = {{"\\Resource\\Voda\\Basket.toy", 10008}, {"\\Resource\\Voda\\Chew Toy.toy", 10010},
+    } cases[] = {{"\\Resource\\Voda\\Basket.toy", 10060}, {"\\Resource\\Voda\\Chew Toy.toy", 10010},
         {"\\Resource\\Voda\\Bone.toy", 10011}};
     DownloadInfo& toys = DownloadInfo::GetToyInfo();
     for (const auto& c : cases) {

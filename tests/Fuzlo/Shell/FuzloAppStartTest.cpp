@@ -3371,3 +3371,66 @@ TEST_F(WholeProgramTest, TheKitchenIsReachedItsFridgeOpensByAClickAndANarrowWind
     g_FuzloApp.Cleanup();
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
 }
+
+// The Flowers bowl is listed by the attic's storage and stands in the
+// playroom; with the window open and the room's butterfly checks run (the
+// generator seeded, the room's timer passed), a butterfly comes in through
+// the window, perches on its sill and lifts off when the pointer comes near.
+TEST_F(WholeProgramTest, AButterflyComesInThroughTheOpenWindowPerchesOnItsSillAndLiftsOffAtThePointer)
+{
+    const char* flowersPath = "\\Resource\\Voda\\Flowers.toy";
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    const LoadInfo* record = ToyRecord(flowersPath);
+    ASSERT_NE(record, nullptr);
+    EXPECT_NE(record->itsFlags & roomclosets::cAtticKind, 0);
+    std::unique_ptr<Filmstrip> away(roomart::LoadItemPicture(*record));
+    EXPECT_TRUE(away != nullptr && away->GetFilmstripLoaded()) << "the attic's picture of the bowl";
+    ToySprite* bowl = TakeOut(flowersPath, XPoint(700, 600));
+    ASSERT_NE(bowl, nullptr);
+    EXPECT_EQ(bowl->GetAdjValue(eAdjVoda), 8);
+
+    auto* room = dynamic_cast<DownloadArea*>(&g_Oberon.GetHere());
+    ASSERT_NE(room, nullptr);
+    ASSERT_GE(g_ShlGlobals->GetShlRect().right, DownloadArea::cButterflyMinWidth);
+    // The test's playroom has the starter playroom's window, opened.
+    zqvector<WindowFrameAndSill>& windows = room->GetWindowFrames();
+    windows.SetSize(1);
+    windows[0].m_Frame = XRect(927, 47, 1075, 192);
+    windows[0].m_Points.SetSize(0);
+    windows[0].m_Points.Append(XPoint(976, 192));
+    windows[0].m_Flag = 1;
+    const XPoint sill = windows[0].m_Points[0];
+
+    const auto butterfly = [&]() -> ZuraSprite* {
+        zqvector<ZuraSprite*> found;
+        room->GetHostList(found, AdjMatch(eAdjVoda, eTest_Equal, DownloadArea::cButterflyKind), 0);
+        return found.GetSize() > 0 ? found[0] : nullptr;
+    };
+    plat::SeedRandom(121);
+    for (int i = 0; i < 20000 && butterfly() == nullptr; ++i) {
+        room->SetButterflyTimer(0);
+        RunFrames(1);
+    }
+    ZuraSprite* b = butterfly();
+    ASSERT_NE(b, nullptr) << "no butterfly came in";
+    XTSmartPtr<ZuraSprite*> watch(b);
+    EXPECT_FALSE(b->GetSaveable());
+    EXPECT_FALSE(b->GetGrabable());
+    // Perched: on the sill, in the room (no longer behind its picture).
+    const auto perched = [&] {
+        const XRect& r = b->GetDrawRect();
+        return b->GetAddY() == 0 && std::abs((r.left + r.right) / 2 - sill.x) <= 1 && r.bottom >= sill.y - 2;
+    };
+    MovePointerTo(XPoint(100, 600));
+    for (int i = 0; i < 1500 && watch.Get() != nullptr && !perched(); ++i)
+        RunFrames(1);
+    ASSERT_NE(watch.Get(), nullptr);
+    ASSERT_TRUE(perched()) << "the butterfly never perched on the sill";
+    MovePointerTo(XPoint(b->GetDrawPoint().x - 30, b->GetDrawPoint().y));
+    for (int i = 0; i < 6 && perched(); ++i)
+        RunFrames(1);
+    EXPECT_FALSE(perched()) << "the pointer came near";
+    g_FuzloApp.Cleanup();
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+}

@@ -15,6 +15,7 @@
 #include "Foundation/XLibraryList.h"
 #include "Graphics/XStage.h"
 #include "Items/Sprite_Dirt.h"
+#include "Figure/Linez.h"
 #include "Items/Sprite_Hole.h"
 #include "Objects/Match.h"
 #include "Objects/ToySprite.h"
@@ -110,11 +111,16 @@ TEST_F(RoomsDemoTest, TheWindowKeepsItsPlaceInTheNextRoomAndWhatFollowsComesAlon
     std::sort(holes.begin(), holes.end(), byX);
     std::sort(dug.begin(), dug.end(), byX);
     EXPECT_EQ(holes, dug);
-    std::vector<std::string> dirt;
-    for (Sprite_Dirt* d : Held<Sprite_Dirt>(playroom))
-        dirt.push_back(d->GetSName());
+    // The clumps' figures by ground, told apart by their first ball's
+    // colour: sand (44) in the box, dirt (56) on the carpet.
+    std::vector<int> dirt;
+    for (Sprite_Dirt* d : Held<Sprite_Dirt>(playroom)) {
+        EXPECT_STREQ(d->GetSName(), "Dirt");
+        ASSERT_NE(d->GetFigureDescription(), nullptr);
+        dirt.push_back(d->GetFigureDescription()->GetOrigBallColor(0));
+    }
     std::sort(dirt.begin(), dirt.end());
-    EXPECT_EQ(dirt, (std::vector<std::string>{"Dirt", "Sand", "Sand", "Sand"}));
+    EXPECT_EQ(dirt, (std::vector<int>{44, 44, 44, 56}));
     // The room's sound list holds the footsteps the key plays.
     EXPECT_GT(playroom.GetNumSounds(), 258u);
 

@@ -28,6 +28,7 @@
 #include "Graphics/XStage.h"
 #include "Objects/CursorSprite.h"
 #include "Objects/Match.h"
+#include "Figure/Linez.h"
 #include "Items/Sprite_Dirt.h"
 #include "Shell/ShellRequest.h"
 #include "Items/Sprite_Hole.h"
@@ -156,14 +157,14 @@ protected:
                        sizeof g_ShlGlobals->m_programFolder);
     }
 
-    // A fixture toy module installed as the butterflies' "Flowers.toy", the
+    // A module installed as the butterflies' "Flowers.toy" (the starter
+    // package, or a fixture module that is no butterfly package), the
     // sandbox made the program folder and the catalogue read.
-    void InstallButterflyModule(const char* fixture)
+    void InstallButterflyModule(const std::filesystem::path& module)
     {
         const std::filesystem::path voda = m_Sandbox.Program() / "Resource" / "Voda";
         std::filesystem::create_directories(voda);
-        std::filesystem::copy_file(std::filesystem::path(CUBBIT_FIXTURE_MODULE_DIR) / "objects" / fixture,
-                                   voda / "Flowers.toy", std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(module, voda / "Flowers.toy", std::filesystem::copy_options::overwrite_existing);
         UseProgramFolder();
         DownloadInfo::LoadAll();
     }
@@ -444,9 +445,15 @@ TEST_F(RoomsTest, HolesAndDirtFollowTheGroundAndAHoleIsDugAgainAtTheNextStart)
     struct Case {
         int x;
         const char* hole; // null: none
-        const char* dirt;
+        int dirtColour;   // of the clump's first ball
     };
-    const Case cases[] = {{4, "D1", "Dirt"}, {12, "G1", "Grass"}, {20, "S1", "Sand"}, {28, nullptr, "Dirt"}};
+    // The clumps' figures are the starter ones, told apart by the colour
+    // of their first ball.
+    std::filesystem::copy(std::filesystem::path(CUBBIT_STARTER_CONTENT_DIR) / "FzlFiles" / "Dirt",
+        m_Sandbox.Program() / "FzlFiles" / "Dirt", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(std::filesystem::path(CUBBIT_STARTER_CONTENT_DIR) / "Art" / "Sprites" / "Hole",
+        m_Sandbox.Program() / "Art" / "Sprites" / "Hole", std::filesystem::copy_options::recursive);
+    const Case cases[] = {{4, "D1", 56}, {12, "G1", 104}, {20, "S1", 44}, {28, nullptr, 56}};
     for (const Case& c : cases) {
         Sprite_Hole* hole = room->MakeHoleHere(XPoint(c.x, 4));
         EXPECT_EQ(hole != nullptr, c.hole != nullptr) << c.x;
@@ -458,7 +465,9 @@ TEST_F(RoomsTest, HolesAndDirtFollowTheGroundAndAHoleIsDugAgainAtTheNextStart)
         }
         Sprite_Dirt* dirt = room->MakeDirtHere(XPoint(c.x, 4));
         ASSERT_NE(dirt, nullptr);
-        EXPECT_STREQ(dirt->GetSName(), c.dirt) << c.x;
+        EXPECT_STREQ(dirt->GetSName(), "Dirt") << c.x;
+        ASSERT_NE(dirt->GetFigureDescription(), nullptr);
+        EXPECT_EQ(dirt->GetFigureDescription()->GetOrigBallColor(0), c.dirtColour) << c.x;
         EXPECT_EQ(dirt->GetAdjValue(eAdjVoda), 22);
         EXPECT_EQ(dirt->GetInHost(), room);
     }
@@ -484,6 +493,7 @@ TEST_F(RoomsTest, HolesAndDirtFollowTheGroundAndAHoleIsDugAgainAtTheNextStart)
     for (ZuraSprite* zura : ContentsOf(*room)) {
         EXPECT_STREQ(zura->GetSName(), "Hole");
         EXPECT_EQ(zura->GetAdjValue(eAdjVoda), 31);
+        EXPECT_EQ(zura->GetAdjValue(eAdjSize), -1) << "rebuilt undug";
     }
 }
 
@@ -553,11 +563,11 @@ TEST_F(RoomsTest, ButterfliesComeOnlyOutdoorsOrThroughAWideWindowAndNotWithoutTh
     EXPECT_EQ(room->GetButterflyTimer(), 14 * 100);
 }
 
-// A butterfly module installed: the fixture "Flowers.toy", whose item 1 is
-// a toy of item type 5.
+// The Flowers package installed: its item 1 is the butterfly, a toy of item
+// type 5.
 TEST_F(RoomsTest, ButterfliesArriveThroughAWideWindowUpToTheirCount)
 {
-    InstallButterflyModule("Flowers.toy");
+    InstallButterflyModule(std::filesystem::path(CUBBIT_STARTER_CONTENT_DIR) / "Resource" / "Voda" / "Flowers.toy");
     auto* room = Register(new DownloadArea, "Meadow Test");
     Go("Meadow Test");
     room->GetWindowFrames().SetSize(1);
@@ -598,7 +608,7 @@ TEST_F(RoomsTest, ButterfliesArriveThroughAWideWindowUpToTheirCount)
 // whose item 1 is a plain object, installed under the butterflies' name.
 TEST_F(RoomsTest, AButterflyModuleWhoseItemOneIsNoToyLetsNothingIn)
 {
-    InstallButterflyModule("Blocks.toy");
+    InstallButterflyModule(std::filesystem::path(CUBBIT_FIXTURE_MODULE_DIR) / "objects" / "Blocks.toy");
     ASSERT_NE(DownloadInfo::FindLoadInfo(eLoadType_Voda, DownloadArea::cButterflyModule, 1), nullptr);
     auto* room = Register(new DownloadArea, "Meadow Test");
     Go("Meadow Test");
