@@ -68,6 +68,7 @@ void AddGardenDemoTopics(GardenDemoScene& scene)
     AddGardenDemoSeedScene(scene);
     AddGardenDemoHoleScene(scene);
     AddGardenDemoButterflyScene(scene);
+    AddGardenDemoHandToyScene(scene);
 }
 
 } // namespace
