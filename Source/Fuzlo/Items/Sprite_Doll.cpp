@@ -1,10 +1,8 @@
 #include "Items/Sprite_Doll.h"
 
-#include "Figure/Linez.h"
 #include "Figure/XOrbel.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloMath.h"
-#include "Foundation/XApex.h"
 #include "Sound/CDxSound.h"
 
 namespace {
@@ -41,29 +39,7 @@ void Sprite_Doll::InitDollLnzAndScp(const char* name, unsigned int seed)
             name != nullptr ? name : "");
         return;
     }
-    DropFigure();
-    m_Linez = new Linez(GetLibraryList());
-    try {
-        m_Linez->LoadLinezFile(lnz, nullptr, 0);
-        InitScriptSprite(dir, *m_Linez, cDollScript, static_cast<int32_t>(seed), eInitModeToy);
-        LoadScripts(scp, nullptr, nullptr, 0);
-    } catch (ErrorType code) {
-        // Raised and traced through the engine's error state.
-        CDxSound::dsprintf("Sprite_Doll::InitDollLnzAndScp() - %s not loaded (error %d); no figure", name,
-            static_cast<int>(code));
-        DropFigure();
-        return;
-    }
-    for (FudgerType f : {rotation, roll, tilt}) {
-        GetFudger(f).SetLowerLim(-128);
-        GetFudger(f).SetUpperLim(128);
-    }
-    BallState& next = GetNextBallState();
-    next.m_Scale = m_Linez->m_DefaultScales[0];
-    next.m_BallScale = m_Linez->m_DefaultScales[1];
-    SetXYZRotation(GetRestingX(true), GetRestingY(true), GetRestingZ(true), true);
-    GetCurBallState() = next;
-    PopScript();
+    LoadFigureFiles("Sprite_Doll::InitDollLnzAndScp()", lnz, dir, cDollScript, seed, scp);
 }
 
 void Sprite_Doll::InitToyExtraCode(bool, Host*)

@@ -159,6 +159,12 @@ public:
 
     // Lets the figure go and deletes the description.
     void DropFigure();
+    // Loads the description, builds the figure and loads its script (the
+    // script sprite named `name`), then the turn limits, the scales and the
+    // resting turn at once, and the first step. A file that does not load
+    // leaves the toy without a figure (traced under `caller`): false.
+    bool LoadFigureFiles(const char* caller, const char* lnz, const char* dir, const char* name, unsigned int size,
+        const char* scp);
 
     // The three paths of a figure toy, each into a buffer of cPathSize.
     // False (buffers "") when the name or folder is null, when either would

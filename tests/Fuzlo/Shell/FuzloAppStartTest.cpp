@@ -2287,16 +2287,19 @@ TEST_F(WholeProgramTest, TheStarterCanPoursOverTheBabyAndTheDancingToysPomPomSwi
     ASSERT_NE(can, nullptr);
     can->InitToy(true, nullptr);
     XTSmartPtr<ZuraSprite*> held(can);
-    const auto overHead = [&] {
-        // The spout (the lower left quarter of the can) over the crown.
-        const XRect body = baby->GetDrawRect();
-        const XRect c = can->GetDrawRect();
-        return XPoint((body.left + body.right) / 2 + (c.right - c.left) / 2 - 8, body.top - (c.bottom - c.top) / 4);
-    };
-    HoldOutAt(*can, overHead());
+    // The pointer moved each frame so that the can's spout (the lower left
+    // quarter of its picture) lies over the crown: the can hangs from the
+    // pointer by its hold point.
+    const XRect start = baby->GetDrawRect();
+    XPoint pointer((start.left + start.right) / 2, start.top - 60);
+    HoldOutAt(*can, pointer);
     bool pouredOnHead = false;
     for (int i = 0; i < 60 && !pouredOnHead; ++i) {
-        MovePointerTo(overHead());
+        const XRect body = baby->GetDrawRect();
+        const XRect c = can->GetDrawRect();
+        pointer.x += (body.left + body.right) / 2 - 8 - c.left;
+        pointer.y += body.top + 12 - c.bottom;
+        MovePointerTo(pointer);
         g_FuzloApp.DoWM_TIMER();
         ASSERT_NE(held.Get(), nullptr);
         pouredOnHead = can->GetPouring() && can->IsOnTopOfHead(*baby);
