@@ -11,6 +11,7 @@
 
 #include "BenchWorld.h"
 #include "BenchScreen.h"
+#include "FlowersItems.h"
 #include "Items/Sprite_Cloc.h"
 #include "Items/Sprite_Danc.h"
 #include "Items/Sprite_PPom.h"
@@ -120,5 +121,61 @@ void BM_RoomFrameWithDancingToys(benchmark::State& state)
     state.counters["limit_ms"] = 30;
 }
 BENCHMARK(BM_RoomFrameWithDancingToys)->Unit(benchmark::kMicrosecond);
+
+// The room frame with the things that move by themselves among the 50
+// objects: five butterflies wandering from still object to still object,
+// perching and looking for characters near them. The limit is the frame
+// tick's 30 ms; the plain room frame above is the frame without them. Each
+// kind is made by its own function of the list below.
+std::vector<ZuraSprite*> AddButterflies()
+{
+    std::vector<ZuraSprite*> made;
+    for (int i = 0; i < 5; ++i) {
+        auto* b = new Sprite_BFly_X1;
+        b->InitToy(true, nullptr);
+        g_Oberon.MoveZuraToHere(*b, -1);
+        b->SetDrawRect(XRect(100 + 120 * i, 200, 116 + 120 * i, 212));
+        b->SetHoverTimer(i);
+        b->SetStayTimer(1 << 30);
+        made.push_back(b);
+    }
+    return made;
+}
+
+// Three dancing toys, their pom-poms set swinging.
+std::vector<ZuraSprite*> AddDancingToys()
+{
+    std::vector<ZuraSprite*> made;
+    for (int i = 0; i < 3; ++i) {
+        auto* toy = new BenchDancer;
+        toy->InitToy(true, nullptr);
+        toy->SetPhysical(false);
+        toy->SetSaveable(false);
+        g_Oberon.MoveZuraToHere(*toy, -1);
+        toy->SetDrawRect(XRect(150 + 220 * i, 400, 190 + 220 * i, 440));
+        toy->GetPPom()->SetDrawRect(XRect(0, 0, 16, 16));
+        toy->m_PPomSpeed = 40;
+        made.push_back(toy);
+    }
+    return made;
+}
+
+void BM_RoomFrameWithFlyersAndDancers(benchmark::State& state)
+{
+    benchworld::BenchWorld world(cRoomObjects, cObjectsContainers, cNestedObjects);
+    std::vector<ZuraSprite*> movers;
+    for (auto add : {AddButterflies, AddDancingToys}) {
+        const std::vector<ZuraSprite*> some = add();
+        movers.insert(movers.end(), some.begin(), some.end());
+    }
+    for (auto _ : state) {
+        g_Oberon.Run();
+        ++g_ShlGlobals->m_frameTick;
+        benchmark::ClobberMemory();
+    }
+    state.counters["limit_ms"] = 30;
+    state.counters["movers"] = static_cast<double>(movers.size());
+}
+BENCHMARK(BM_RoomFrameWithFlyersAndDancers)->Unit(benchmark::kMicrosecond);
 
 } // namespace

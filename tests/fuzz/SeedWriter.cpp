@@ -284,7 +284,8 @@ void ContentSeeds(const fs::path& program, const fs::path& generated, const fs::
     // The parts of the starter item modules that an item reads by its tag.
     for (const auto& [module, main] : {std::pair<const char*, const char*>{"Block", "Block_1"},
              {"BlockBucket", nullptr}, {"Ball", nullptr}, {"Bouncestar", nullptr}, {"Perchlet", "perchlet_tray_x1"},
-             {"Sudsvat", "Sudsvat_X1_Front"}, {"Frothomat", nullptr}, {"Basket", nullptr}, {"Chew Toy", nullptr}}) {
+             {"Sudsvat", "Sudsvat_X1_Front"}, {"Frothomat", nullptr}, {"Basket", nullptr}, {"Chew Toy", nullptr},
+             {"Flowers", "BFly_O1"}}) {
         std::vector<uint8_t> bytes;
         std::string error;
         plat::ResourcePack pack;

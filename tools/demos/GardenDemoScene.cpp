@@ -9,6 +9,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/XDownload.h"
+#include "Graphics/Filmstrip.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
 #include "Objects/CursorSprite.h"
@@ -18,46 +19,40 @@
 #include "World/Area_Limbo.h"
 #include "World/DownloadArea.h"
 #include "World/Oberon.h"
+#include "World/SurfaceMap.h"
+#include "Foundation/PathUtil.h"
 #include "support/FixtureWorld.h"
 #include "support/ScreenPort.h"
 
 namespace {
 
-// The surface types of the ground.
-constexpr int cDirt = 1;
-constexpr int cGrass = 2;
-constexpr int cSand = 11;
 // Straight down the screen, in radians.
 constexpr double cLayDownAngle = 1.5707963267948966;
 
-// The demo's garden, built in code: dirt on the left, grass in the middle,
-// sand on the right below the horizon; the garden patch (region 2); a
-// window whose flag lets butterflies stay, with two perch points on its
-// sill. Outdoors unless the scene turns it indoor.
+// The demo's garden: its surface map and picture (demos/garden/Garden.txt:
+// dirt on the left, grass in the middle, sand on the right below the floor
+// line), the garden patch (region 2), and a window whose flag lets
+// butterflies stay, with two perch points on its sill. Outdoors unless the
+// scene turns it indoor.
 class GardenRoom : public DownloadArea {
 public:
     GardenRoom()
     {
         SetAreaName("Garden");
+        SafeStringCopy(m_BackgroundPath, "\\Art\\Sprites\\Area\\Garden\\Garden.bmp", sizeof m_BackgroundPath);
+        SetSurfaceMap(new SurfaceMap("\\Art\\Sprites\\Area\\Garden\\Garden.srf", nullptr));
         m_AdjRegions.SetSize(cAreaAdjCount);
         m_AdjRegions[2].RealAppend(GardenDemoScene::cGarden);
         WindowFrameAndSill window;
         window.m_Frame = GardenDemoScene::cWindow;
         window.m_Flag = 1;
-        window.m_Points.Append(XPoint(170, 250));
-        window.m_Points.Append(XPoint(270, 250));
-        window.m_Sill = XRect(120, 250, 320, 262);
+        window.m_Points.Append(XPoint(170, 258));
+        window.m_Points.Append(XPoint(270, 258));
+        window.m_Sill = XRect(120, 258, 320, 268);
         m_WindowFrames.Append(window);
     }
 
     bool GetIsIndoor() const override { return m_Indoor; }
-    ESurface GetSurfaceAt(const XPoint& point) const override
-    {
-        if (point.y < 400)
-            return ESurface(0);
-        return ESurface(point.x < 340 ? cDirt : point.x < 680 ? cGrass : cSand);
-    }
-    int GetHorizonAt(const XPoint&) const override { return 400; }
 
     bool m_Indoor = false;
 };
@@ -114,11 +109,6 @@ GardenDemoScene::~GardenDemoScene()
     m_Screen.reset();
 }
 
-void GardenDemoSegment::Start(GardenDemoScene& scene)
-{
-    plat::SeedRandom(scene.Seed());
-}
-
 void GardenDemoScene::Pointer(const XPoint& at, bool left)
 {
     m_Pointer = at;
@@ -137,6 +127,11 @@ ToySprite* GardenDemoScene::Make(const char* module, int index, const XPoint& at
         throw std::runtime_error(std::string("the module ") + module + " made no item " + std::to_string(index));
     toy->InitToy(true, nullptr);
     g_Oberon.MoveZuraToHere(*toy, -1);
+    // Set down, not dropped: it shows its resting picture at once.
+    if (Filmstrip* strip = toy->GetFilmstrip(); strip != nullptr && strip->GetCommentIndex("RestingA") >= 0) {
+        strip->JumpCut("RestingA");
+        toy->SetDrawRect(strip->GetBounds(static_cast<int>(strip->GetCurIndex())));
+    }
     toy->SetDrawPoint(at);
     toy->SetSpeed(0.0);
     toy->SetAngle(cLayDownAngle);
@@ -154,34 +149,11 @@ void GardenDemoScene::ClearRoom()
         g_Stage->SetDirty(true);
 }
 
-void GardenDemoScene::RunFrame()
-{
-    CShlGlobals& shl = *g_ShlGlobals;
-    shl.ShiftMouseHistory();
-    shl.m_mouseHistory[0] = m_Pointer;
-    shl.m_leftButtonHistory[0] = m_Left;
-    shl.m_rightButtonHistory[0] = false;
-    if (auto* hand = static_cast<CursorSprite*>(g_CursorSprite))
-        hand->SetDrawPointForSpriteOnly(m_Pointer);
-    demoworld::RunFrame();
-    ++shl.m_frameTick;
-}
-
 void GardenDemoScene::Step()
 {
     demoseed::SeedFrame(m_Seed, m_Steps++);
-    PushedEventLog().clear();
     m_Script.Step(*this);
-    RunFrame();
-    m_LastEvents.assign(PushedEventLog().begin(), PushedEventLog().end());
-}
-
-int GardenDemoScene::EventsOfLastFrame(const ZuraSprite* about, int event) const
-{
-    int n = 0;
-    for (const PushedEvent& e : m_LastEvents)
-        n += e.object == about && static_cast<int>(e.event) == event ? 1 : 0;
-    return n;
+    demoworld::RunFrameWithMouse(m_Pointer, m_Left);
 }
 
 bool GardenDemoScene::ShowFrame()

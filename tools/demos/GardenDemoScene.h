@@ -22,7 +22,6 @@ class ZuraSprite;
 class ToySprite;
 class XDrawPort;
 class XStage;
-struct PushedEvent;
 
 constexpr int cGardenDemoWidth = 1024;
 constexpr int cGardenDemoHeight = 768;
@@ -93,9 +92,6 @@ public:
     void SetIndoor(bool indoor);
     GardenDemoLog& Log() { return m_Log; }
     void Note(const std::string& line) { m_Log.events.push_back(line); }
-    // How many times the last frame told the characters `event` about the
-    // object.
-    int EventsOfLastFrame(const ZuraSprite* about, int event) const;
     // Everything the topic left in the room goes (at the topic's end).
     void ClearRoom();
 
@@ -109,17 +105,14 @@ public:
     std::vector<const char*> SegmentNames() const { return m_Script.Names(); }
 
     // The garden patch (adjacency region 2) and the window's frame.
-    static constexpr XRect cGarden{560, 520, 1000, 700};
+    static constexpr XRect cGarden{380, 520, 660, 700};
     static constexpr XRect cWindow{120, 80, 320, 260};
 
 private:
-    void RunFrame();
-
     std::unique_ptr<XDrawPort> m_Screen;
     std::unique_ptr<XStage> m_Stage;
     DownloadArea* m_Room = nullptr;
     DemoScript<GardenDemoScene> m_Script;
-    std::vector<PushedEvent> m_LastEvents;
     GardenDemoLog m_Log;
     XPoint m_Pointer;
     bool m_Left = false;
@@ -131,27 +124,7 @@ private:
 // A segment of a fixed number of frames, each handed to the function with
 // the segment's frame (1 on the first); the generator starts the segment
 // from the scene's seed.
-class GardenDemoSegment : public GardenDemoScene::Segment {
-public:
-    using StepFunction = std::function<void(GardenDemoScene&, int)>;
-    GardenDemoSegment(const char* name, int frames, StepFunction step)
-        : m_Name(name), m_Frames(frames), m_Step(std::move(step))
-    {
-    }
-    const char* Name() const override { return m_Name; }
-    void Start(GardenDemoScene& scene) override;
-    bool Step(GardenDemoScene& scene) override
-    {
-        const int f = scene.SegmentFrame();
-        m_Step(scene, f);
-        return f >= m_Frames;
-    }
-
-private:
-    const char* m_Name;
-    int m_Frames;
-    StepFunction m_Step;
-};
+using GardenDemoSegment = SeededTimedSegment<GardenDemoScene>;
 
 // ---- the topics, in the order the demo shows them ----
 // Each is a function in its own file that adds its segments; a new topic is

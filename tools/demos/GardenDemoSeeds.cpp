@@ -43,8 +43,8 @@ struct SeedTopic {
     int lastStage = -1;
 };
 
-constexpr XPoint cSeedPoint{700, 600};
-constexpr XPoint cBoxPoint{460, 600};
+constexpr XPoint cSeedPoint{520, 600};
+constexpr XPoint cBoxPoint{460, 620};
 
 } // namespace
 

@@ -223,12 +223,13 @@ TEST_F(ClumpTest, TheThrowWaitsForTheCurrentActionAndTheFallInterruptsIt)
     g_Oberon.MoveZuraToHere(*dirt, -1);
 
     dirt->DoDirtDigsAnimation(XPoint(120, 100), 40);
+    EXPECT_EQ(dirt->GetDrawPoint(), XPoint(120, 100));
     dirt->RunUpdate();
     ASSERT_GT(dirt->GetNumFramesRemainingInCurAction(), 0);
-    EXPECT_EQ(dirt->GetDrawPoint(), XPoint(120, 100));
     // Still playing: a second throw is not taken.
+    const XPoint playing = dirt->GetDrawPoint();
     dirt->DoDirtDigsAnimation(XPoint(150, 100), -40);
-    EXPECT_EQ(dirt->GetDrawPoint(), XPoint(120, 100));
+    EXPECT_EQ(dirt->GetDrawPoint(), playing);
     // The fall does not wait.
     dirt->DoDirtFillAnimation(XPoint(90, 100), -20);
     EXPECT_EQ(dirt->GetDrawPoint(), XPoint(90, 100));
