@@ -29,6 +29,15 @@ struct HandToyTopic {
     XPoint last;
 };
 
+// Whether the characters heard of a throw of the object.
+bool ToldOfThrow(const ZuraSprite* about)
+{
+    for (const PushedEvent& e : PushedEventLog())
+        if (e.object == about && e.event == eEvent_Thrown)
+            return true;
+    return false;
+}
+
 constexpr XPoint cDancerAt{520, 600};
 constexpr XPoint cDollAt{300, 620};
 constexpr XPoint cRattleAt{700, 600};
@@ -95,7 +104,7 @@ void AddGardenDemoHandToyScene(GardenDemoScene& scene)
             return;
         }
         s.Pointer(XPoint(0, 0), false);
-        if (toy->GetPPom() != nullptr && s.EventsOfLastFrame(toy->GetPPom(), eEvent_Thrown) > 0) {
+        if (toy->GetPPom() != nullptr && ToldOfThrow(toy->GetPPom())) {
             s.Log().pomThrowTold = true;
             s.Note("the throw told about the pom-pom");
         }
