@@ -13,6 +13,8 @@
 #include "BenchScreen.h"
 #include "FlowersItems.h"
 #include "Items/Sprite_Cloc.h"
+#include "Items/Sprite_Danc.h"
+#include "Items/Sprite_PPom.h"
 #include "Items/Sprite_Pict.h"
 #include "Objects/Match.h"
 
@@ -78,6 +80,48 @@ void BM_RoomFrameWithClocksAndPictures(benchmark::State& state)
 }
 BENCHMARK(BM_RoomFrameWithClocksAndPictures)->Unit(benchmark::kMicrosecond);
 
+// Three dancing toys among the 50 objects (47 plain ones), their pom-poms
+// kept swinging (each frame one is flicked, so the springs never settle) and
+// every toy drawn with its dotted cord and pom-pom into the screen port. The
+// limit is the frame tick's 30 ms; the plain room frame above is the frame
+// without them.
+class BenchDancer : public Sprite_Danc {
+public:
+    ToySprite* NewPPom() override { return new Sprite_PPom; }
+};
+
+void BM_RoomFrameWithDancingToys(benchmark::State& state)
+{
+    constexpr int cDancers = 3;
+    benchworld::OwnScreenWorld screenWorld("dancing bench", 800, 600);
+    benchworld::BenchWorld world(cRoomObjects - cDancers, cObjectsContainers, cNestedObjects);
+    XDrawPort* port = screenWorld.Screen().Screen();
+    std::vector<BenchDancer*> dancers;
+    for (int i = 0; i < cDancers; ++i) {
+        auto* toy = new BenchDancer;
+        toy->InitToy(true, nullptr);
+        toy->SetPhysical(false);
+        toy->SetSaveable(false);
+        g_Oberon.MoveZuraToHere(*toy, -1);
+        toy->SetDrawRect(XRect(150 + 220 * i, 400, 190 + 220 * i, 440));
+        toy->GetPPom()->SetDrawRect(XRect(0, 0, 16, 16));
+        dancers.push_back(toy);
+    }
+    const XRect clip(0, 0, 800, 600);
+    int frame = 0;
+    for (auto _ : state) {
+        BenchDancer* flicked = dancers[frame++ % cDancers];
+        flicked->m_PPomSpeed = 40;
+        flicked->m_PPomDirection = frame * 0.7;
+        g_Oberon.Run();
+        for (BenchDancer* toy : dancers)
+            toy->Draw(&clip, &toy->GetDrawRect(), port, EStackDraw{});
+        benchmark::ClobberMemory();
+    }
+    state.counters["limit_ms"] = 30;
+}
+BENCHMARK(BM_RoomFrameWithDancingToys)->Unit(benchmark::kMicrosecond);
+
 // The room frame with the things that move by themselves among the 50
 // objects: five butterflies wandering from still object to still object,
 // perching and looking for characters near them. The limit is the frame
@@ -98,11 +142,29 @@ std::vector<ZuraSprite*> AddButterflies()
     return made;
 }
 
+// Three dancing toys, their pom-poms set swinging.
+std::vector<ZuraSprite*> AddDancingToys()
+{
+    std::vector<ZuraSprite*> made;
+    for (int i = 0; i < 3; ++i) {
+        auto* toy = new BenchDancer;
+        toy->InitToy(true, nullptr);
+        toy->SetPhysical(false);
+        toy->SetSaveable(false);
+        g_Oberon.MoveZuraToHere(*toy, -1);
+        toy->SetDrawRect(XRect(150 + 220 * i, 400, 190 + 220 * i, 440));
+        toy->GetPPom()->SetDrawRect(XRect(0, 0, 16, 16));
+        toy->m_PPomSpeed = 40;
+        made.push_back(toy);
+    }
+    return made;
+}
+
 void BM_RoomFrameWithFlyersAndDancers(benchmark::State& state)
 {
     benchworld::BenchWorld world(cRoomObjects, cObjectsContainers, cNestedObjects);
     std::vector<ZuraSprite*> movers;
-    for (auto add : {AddButterflies}) {
+    for (auto add : {AddButterflies, AddDancingToys}) {
         const std::vector<ZuraSprite*> some = add();
         movers.insert(movers.end(), some.begin(), some.end());
     }

@@ -1,8 +1,8 @@
 // The starter figure toy Shakelet: a baby's rattle drawn as a ball figure.
-// Its one item is a figure toy that names the handle's end as the ball a
-// baby takes in its mouth and the head as the ball the player's hand holds,
-// then loads its figure and script from "\FzlFiles\Shakelet\"; each frame
-// it also runs the tugging step of a held toy. Its away
+// Its one item is a rattle (the player's hand holds the handle's end, ball
+// 0; a baby's mouth takes the handle's middle, ball 2) that loads its figure
+// and script from "\FzlFiles\Shakelet\"; each frame it also runs the
+// tugging step of a held toy. Its away
 // strip, sound list and event banner come from this module's resources by
 // its art name (string 1002, "Shakelet").
 //
@@ -12,17 +12,13 @@
 
 #include <cstdint>
 
-#include "Objects/ToySprite3D.h"
+#include "Items/Sprite_Rattle.h"
 #include "Objects/ToyModuleEntries.h"
 
 namespace {
 
-// The figure's balls (addons/Shakelet/shakelet.txt).
-constexpr int cHandleEnd = 0;
-constexpr int cHead = 4;
-
 // The item's class: private to this module (internal linkage, hidden).
-class ShakeletToy : public ToySprite3D {
+class ShakeletToy : public Sprite_Rattle {
 public:
     void InitToyExtraCode(bool, Host*) override
     {
@@ -37,8 +33,6 @@ public:
         SetAdjValue(eAdjDensity, 40);
         SetAdjValue(eAdjBounce, 40);
         SetAdjValue(eAdjNiceNoisy, 70);
-        m_MouthBall = cHandleEnd;
-        m_HandBall = cHead;
         m_MaxLength = 70;
         InitToyLnzAndScp("Shakelet", sizeof(ShakeletToy), nullptr);
     }
@@ -46,7 +40,7 @@ public:
     // to a character that pulls at it.
     void RunUpdate() override
     {
-        ToySprite3D::RunUpdate();
+        Sprite_Rattle::RunUpdate();
         RunUpdateTugging();
     }
 };

@@ -518,7 +518,12 @@ void BabyCareDemoScene::Scrub(Tool tool)
         m_Brush->SetDirty(true);
     }
     if (tool != Tool::Can) {
-        m_Can->SetPouringOnHead(false);
+        // Put down: it stops pouring.
+        if (m_Can->GetGrabbing() != nullptr)
+            m_Can->SetGrabbing(nullptr, nullptr);
+        m_Can->m_FollowHoldPoint = true;
+        if (Filmstrip* strip = m_Can->GetFilmstrip(); strip != nullptr && strip->GetCommentIndex("RestingA") >= 0)
+            strip->JumpCut("RestingA");
         m_Can->SetDrawPoint(cCareDemoCanRest);
         m_Can->SetDirty(true);
     }
@@ -535,13 +540,17 @@ void BabyCareDemoScene::Scrub(Tool tool)
         ZuraSprite::s_UserGrab = m_Brush;
         KeepToolPlaying(*m_Brush);
     } else {
-        // The can is held over the head and pours on it.
+        // The can is held over the head, its spout (the lower left of its
+        // picture) above the crown: its own frames pour on the baby. It stays
+        // where it is held (the demo does not move the mouse with it).
         const XRect can = m_Can->GetDrawRect();
-        m_Can->SetDrawPoint(
-            XPoint((body.left + body.right) / 2 - (can.right - can.left) / 2, body.top - (can.bottom - can.top) / 2 + 8));
+        m_Can->SetDrawPoint(XPoint((body.left + body.right) / 2 - 8 + (can.right - can.left) / 2,
+            body.top + 12 - (can.bottom - can.top) / 2));
         m_Can->SetDirty(true);
-        m_Can->SetPouringOnHead(true);
-        ZuraSprite::s_UserGrab = m_Can;
+        m_Can->m_FollowHoldPoint = false;
+        m_Can->SetGrabbing(g_CursorSprite, nullptr);
+        // The hand holds still: the held can follows no mouse movement.
+        g_ShlGlobals->m_mouseHistory[1] = g_ShlGlobals->m_mouseHistory[0];
     }
     g_CursorSprite->SetDrawPoint(m_Baby->GetBallPoint(cCareDemoTorsoBall));
     if (m_Baby->GetCurState() != eBabyState_Sudsvat) {
@@ -615,8 +624,9 @@ void BabyCareDemoScene::RunFrame()
         plat::SetWallClockForTesting(plat::WallClockSeconds() + 1);
     m_Baby->RunUpdate();
     m_Baby->HandleBubbleSuit();
-    if (ZuraSprite* held = ZuraSprite::s_UserGrab.Get(); held == m_Brush || held == m_Can)
-        KeepToolPlaying(*held);
+    // The can plays its own pouring groups.
+    if (ZuraSprite::s_UserGrab.Get() == m_Brush)
+        KeepToolPlaying(*m_Brush);
     for (ToySprite* tool : {static_cast<ToySprite*>(m_Brush), static_cast<ToySprite*>(m_Can)}) {
         tool->RunAlways();
         tool->RunUpdate();

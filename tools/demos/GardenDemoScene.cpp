@@ -63,6 +63,7 @@ void AddGardenDemoTopics(GardenDemoScene& scene)
     AddGardenDemoSeedScene(scene);
     AddGardenDemoHoleScene(scene);
     AddGardenDemoButterflyScene(scene);
+    AddGardenDemoHandToyScene(scene);
 }
 
 } // namespace

@@ -47,6 +47,18 @@ struct GardenDemoLog {
     bool perched = false;
     bool liftedAtPointer = false;
     bool left = false;
+    // Toys in the hand: the dancing toy's pom-pom swung (its phase moved),
+    // the toy dragged along by it and thrown (the throw told about the
+    // pom-pom too); the doll held and resting again; the frames the rattle
+    // moved far enough to rattle; the can pouring and the toy it wetted.
+    bool pomSwung = false;
+    bool dancerDragged = false;
+    bool pomThrowTold = false;
+    bool dollHeld = false;
+    bool dollRested = false;
+    int rattleShakes = 0;
+    bool canPoured = false;
+    bool toyWetted = false;
     // One line per event of note, in order.
     std::vector<std::string> events;
 };
@@ -128,3 +140,7 @@ void AddGardenDemoHoleScene(GardenDemoScene& scene);
 // Butterflies: the Flowers bowl, butterflies arriving, perching, lifting off
 // at the pointer and leaving (GardenDemoButterflies.cpp).
 void AddGardenDemoButterflyScene(GardenDemoScene& scene);
+// Toys in the hand: the dancing toy's pom-pom swung and the toy dragged and
+// thrown, the doll grabbed and dropped, the rattle shaken, the watering can
+// pouring on a toy (GardenDemoHandToys.cpp).
+void AddGardenDemoHandToyScene(GardenDemoScene& scene);

@@ -132,6 +132,12 @@ void ToySprite3D::InitToyLnzAndScp(const char* name, unsigned int size, const ch
             name != nullptr ? name : "", folder != nullptr ? folder : "");
         return;
     }
+    LoadFigureFiles("ToySprite3D::InitToyLnzAndScp()", lnz, dir, name, size, scp);
+}
+
+bool ToySprite3D::LoadFigureFiles(const char* caller, const char* lnz, const char* dir, const char* name,
+    unsigned int size, const char* scp)
+{
     DropFigure();
     m_Linez = new Linez(GetLibraryList());
     try {
@@ -141,10 +147,9 @@ void ToySprite3D::InitToyLnzAndScp(const char* name, unsigned int size, const ch
     } catch (ErrorType code) {
         // The error has been raised and traced through the engine's error
         // state; the toy goes on without a figure.
-        CDxSound::dsprintf("ToySprite3D::InitToyLnzAndScp() - %s not loaded (error %d); no figure", name,
-            static_cast<int>(code));
+        CDxSound::dsprintf("%s - %s not loaded (error %d); no figure", caller, name, static_cast<int>(code));
         DropFigure();
-        return;
+        return false;
     }
     for (FudgerType f : {tilt, rotation, roll}) {
         GetFudger(f).SetLowerLim(-128);
@@ -156,6 +161,7 @@ void ToySprite3D::InitToyLnzAndScp(const char* name, unsigned int size, const ch
     SetXYZRotation(GetRestingX(true), GetRestingY(true), GetRestingZ(true), true);
     GetCurBallState() = next;
     PopScript();
+    return true;
 }
 
 // ---- queries ----

@@ -157,6 +157,15 @@ public:
     // The stretch of the next ball state.
     int GetStretch();
 
+    // Lets the figure go and deletes the description.
+    void DropFigure();
+    // Loads the description, builds the figure and loads its script (the
+    // script sprite named `name`), then the turn limits, the scales and the
+    // resting turn at once, and the first step. A file that does not load
+    // leaves the toy without a figure (traced under `caller`): false.
+    bool LoadFigureFiles(const char* caller, const char* lnz, const char* dir, const char* name, unsigned int size,
+        const char* scp);
+
     // The three paths of a figure toy, each into a buffer of cPathSize.
     // False (buffers "") when the name or folder is null, when either would
     // leave the figure folder (a separator, a drive colon or ".."; the name
@@ -197,8 +206,6 @@ private:
     void SetStretch(int stretch);
     // The Pre fudgers aim at the orientation slot's values.
     void AimPreAtSlot(int slot);
-    // Lets the figure go and deletes the description.
-    void DropFigure();
 };
 
 // The point of a character's ball (its own numbering) in its next ball

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "Foundation/CDataFile.h"
+#include "Foundation/CShlGlobals.h"
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/WarnErr.h"
 #include "Platform/Speech/SpeechKit.h"

@@ -103,7 +103,7 @@ TEST_F(BabyCareDemoTest, TheBrushAndTheCanShowTheirStarterStrips)
     for (ZuraSprite* tool : {static_cast<ZuraSprite*>(&scene.Brush()), static_cast<ZuraSprite*>(&scene.Can())}) {
         Filmstrip* strip = tool->GetFilmstrip();
         ASSERT_NE(strip, nullptr);
-        EXPECT_EQ(strip->GetNumFrames(), 5);
+        EXPECT_EQ(strip->GetNumFrames(), tool == &scene.Can() ? 7 : 5);
         EXPECT_TRUE(InGroup(*tool, "RestingA"));
         const XRect rect = tool->GetDrawRect();
         EXPECT_GT(rect.right - rect.left, 30);
@@ -186,7 +186,8 @@ TEST_F(BabyCareDemoTest, ClicksUndressTheBabyAndTheCareKeysActOnIt)
     EXPECT_TRUE(InGroup(scene.Can(), "RestingA"));
     RunUntil(scene, "bubble suit");
     EXPECT_TRUE(baby.CheckForScrubbingOrTickling(false)) << "the can pours on the head";
-    EXPECT_TRUE(InGroup(scene.Can(), "UsedA"));
+    EXPECT_TRUE(scene.Can().GetPouring());
+    EXPECT_TRUE(InGroup(scene.Can(), "PourA") || InGroup(scene.Can(), "PourB"));
     EXPECT_TRUE(InGroup(scene.Brush(), "RestingA")) << "put down";
 
     RunUntil(scene, "");

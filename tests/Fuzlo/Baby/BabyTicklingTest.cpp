@@ -86,6 +86,21 @@ public:
 
 class BabyTicklingTest : public BabyTest {
 protected:
+    // A watering can held by the hand over the baby's head through two of
+    // its frames: the first starts it pouring, the second pours on the baby.
+    Sprite_WCan* PourOverHead()
+    {
+        auto* can = new Sprite_WCan;
+        const XRect body = m_Baby->GetDrawRect();
+        can->SetDrawRect(XRect(body.left + 20, body.top - 40, body.left + 100, body.top + 20));
+        can->m_FollowHoldPoint = false;
+        can->SetGrabbing(g_CursorSprite, nullptr);
+        can->RunUpdate();
+        can->RunUpdate();
+        EXPECT_TRUE(can->IsOnTopOfHead(*m_Baby));
+        return can;
+    }
+
     void SetUp() override
     {
         m_Backend = &plat::InstallHeadlessBackend();
@@ -218,9 +233,7 @@ TEST_F(BabyTicklingTest, AFreshPressWithAFreeHandTickles)
         XCursor::theirCursor->ResetStack(0);
         std::unique_ptr<ToySprite> item;
         if (c.wcan) {
-            auto* can = new Sprite_WCan;
-            can->SetPouringOnHead(true);
-            item.reset(can);
+            item.reset(PourOverHead());
         } else if (c.kind != -1) {
             item = std::make_unique<TickleToy>(c.kind);
         }

@@ -85,6 +85,16 @@ TEST_F(GardenDemoTest, SeedsGrowHolesTakeToysAndButterfliesComeAndGoTheSameEachR
     EXPECT_TRUE(log.liftedAtPointer);
     EXPECT_TRUE(log.left);
 
+    // Toys in the hand.
+    EXPECT_TRUE(log.pomSwung);
+    EXPECT_TRUE(log.dancerDragged);
+    EXPECT_TRUE(log.pomThrowTold);
+    EXPECT_TRUE(log.dollHeld);
+    EXPECT_TRUE(log.dollRested);
+    EXPECT_GE(log.rattleShakes, 5);
+    EXPECT_TRUE(log.canPoured);
+    EXPECT_TRUE(log.toyWetted);
+
     std::vector<uint32_t> second;
     RunScene(second);
     EXPECT_EQ(first, second);

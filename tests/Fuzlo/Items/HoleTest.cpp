@@ -9,6 +9,7 @@
 
 #include "GardenFixture.h"
 #include "Foundation/CDlgGlobals.h"
+#include "Graphics/XDrawPort.h"
 #include "Items/Sprite_Dirt.h"
 #include "Items/Sprite_Hole.h"
 #include "Objects/Match.h"

@@ -177,7 +177,9 @@ TEST_F(SmallItemsTest, TheSmallItemsOneLineAnswers)
     Sprite_Pict frame;
     std::strcpy(frame.m_PictName, "Sunset.bmp");
     EXPECT_EQ(frame.GetPictName(), frame.m_PictName);
-    Sprite_Danc dancer;
+    struct BareDancer : Sprite_Danc {
+        ToySprite* NewPPom() override { return nullptr; }
+    } dancer;
     EXPECT_EQ(dancer.GetPPom(), nullptr);
     dancer.m_PPom = inside;
     EXPECT_EQ(dancer.GetPPom(), inside);

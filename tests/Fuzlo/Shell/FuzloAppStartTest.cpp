@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -24,7 +25,9 @@
 #include "Behaviours/BabyBehaviourFields.h"
 #include "Behaviours/BabyBehaviours.h"
 #include "Dialogs/AdoptionDialogs.h"
+#include "Items/Sprite_Danc.h"
 #include "Items/Sprite_Dropper.h"
+#include "Items/Sprite_WCan.h"
 #include "Foundation/PathUtil.h"
 #include "Objects/SessionID.h"
 #include "Platform/Widgets/Dialog.h"
@@ -2281,6 +2284,81 @@ TEST_F(WholeProgramTest, TheStarterBabyChoosesItsOwnGoalsOverAFewHundredFrames)
     XTimestamp started;
     EXPECT_TRUE(baby->GetGoalManager()->GetGoalFromHistory(eBabyGoal_Idle, started) ||
                 baby->GetGoalManager()->GetGoalFromHistory(eBabyGoal_LookAroundAtToys, started));
+    g_FuzloApp.Cleanup();
+}
+
+// The starter hand toys as the player uses them: the watering can held by
+// the pointer over the baby's head pours on it (the baby's head test answers
+// for the can), and the dancing toy's pom-pom, grabbed with the pointer and
+// swung around its hanging point, follows the pointer and swings back when
+// let go.
+TEST_F(WholeProgramTest, TheStarterCanPoursOverTheBabyAndTheDancingToysPomPomSwings)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    auto* can = dynamic_cast<Sprite_WCan*>(XDownload::DLLNew(eLoadType_Voda, "\\Resource\\Voda\\Drizzlet.toy", 0));
+    ASSERT_NE(can, nullptr);
+    can->InitToy(true, nullptr);
+    XTSmartPtr<ZuraSprite*> held(can);
+    // The pointer moved each frame so that the can's spout (the lower left
+    // quarter of its picture) lies over the crown: the can hangs from the
+    // pointer by its hold point.
+    const XRect start = baby->GetDrawRect();
+    XPoint pointer((start.left + start.right) / 2, start.top - 60);
+    HoldOutAt(*can, pointer);
+    bool pouredOnHead = false;
+    for (int i = 0; i < 60 && !pouredOnHead; ++i) {
+        const XRect body = baby->GetDrawRect();
+        const XRect c = can->GetDrawRect();
+        pointer.x += (body.left + body.right) / 2 - 8 - c.left;
+        pointer.y += body.top + 12 - c.bottom;
+        MovePointerTo(pointer);
+        g_FuzloApp.DoWM_TIMER();
+        ASSERT_NE(held.Get(), nullptr);
+        pouredOnHead = can->GetPouring() && can->IsOnTopOfHead(*baby);
+    }
+    EXPECT_TRUE(pouredOnHead);
+    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    for (int i = 0; i < 3; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    EXPECT_FALSE(can->GetPouring()) << "put down, it stops";
+
+    auto* dancer = dynamic_cast<Sprite_Danc*>(XDownload::DLLNew(eLoadType_Voda, "\\Resource\\Voda\\Bobblet.toy", 0));
+    ASSERT_NE(dancer, nullptr);
+    dancer->InitToy(true, nullptr);
+    g_Oberon.AddZura(*dancer);
+    g_Oberon.MoveZuraToHere(*dancer, -1);
+    const XRect body = baby->GetDrawRect();
+    dancer->SetDrawPoint(XPoint(body.right + 150 < 900 ? body.right + 150 : body.left - 150, body.bottom - 30));
+    XTSmartPtr<ZuraSprite*> pom(dancer->GetPPom());
+    ASSERT_NE(pom.Get(), nullptr);
+    MovePointerTo(XPoint(5, 5));
+    for (int i = 0; i < 40; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    ASSERT_NE(pom.Get(), nullptr);
+    MovePointerTo(pom->GetDrawPoint());
+    g_FuzloApp.DoWM_TIMER();
+    g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    g_FuzloApp.DoWM_TIMER();
+    ASSERT_EQ(pom->GetGrabbing(), g_CursorSprite);
+    EXPECT_EQ(pom->GetInHostZura(), dancer) << "the pom-pom stays on its toy's cord";
+    const double phase = dancer->m_SwayPhase;
+    const XPoint toyAt = dancer->GetDrawPoint();
+    for (int i = 0; i < 20; ++i) {
+        const XTPoint<double> hang = dancer->GetHangingPoint();
+        const XPoint at(int(hang.x + 80 * std::cos(i * 0.5)), int(hang.y + 20 * std::sin(i * 0.5)));
+        MovePointerTo(at);
+        g_FuzloApp.DoWM_TIMER();
+    }
+    EXPECT_NE(dancer->m_SwayPhase, phase) << "held, the pom-pom sways";
+    EXPECT_EQ(dancer->GetDrawPoint(), toyAt) << "within the cord's reach the toy stays";
+    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    bool swinging = false;
+    for (int i = 0; i < 30; ++i) {
+        g_FuzloApp.DoWM_TIMER();
+        swinging |= dancer->m_PPomSpeed > 0;
+    }
+    EXPECT_TRUE(swinging) << "let go, it springs back toward its rest point";
     g_FuzloApp.Cleanup();
 }
 

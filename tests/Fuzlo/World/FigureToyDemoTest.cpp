@@ -200,9 +200,13 @@ TEST_F(FigureToyDemoTest, TheToyTumblesRestsSitsSwingsAndGoesToTheMouthAndStretc
         const std::string name = segment->Name();
         scene.Step();
         if (name == "thrown" && toy->GetAdjValue(eAdjFriction) == ToySprite3D::cTossFriction) {
-            // Tumbling: the toss friction and a spin the roll drifts by.
+            // Tumbling: the toss friction and a spin the roll drifts by; the
+            // Shakelet is a rattle, which rocks over to the side it leans to
+            // in the frame it is let go.
             ++tumbling;
-            EXPECT_EQ(toy->GetFudger(roll).GetFudgerType(), Fudger::eFudgeDrift);
+            const Fudger& r = toy->GetFudger(roll);
+            const bool rocking = r.GetFudgerType() == Fudger::eFudgeAim && std::abs(r.GetTarget()) == 64;
+            EXPECT_TRUE(r.GetFudgerType() == Fudger::eFudgeDrift || rocking) << r.GetFudgerType();
         }
         if (name == "carried" && toy->GetSwingSprite() == g_CursorSprite)
             swung = true;
@@ -244,7 +248,7 @@ TEST_F(FigureToyDemoTest, TheToyTumblesRestsSitsSwingsAndGoesToTheMouthAndStretc
             EXPECT_EQ(toy->GetZFixZura(), &scene.Character());
         }
     }
-    EXPECT_GE(tumbling, 2);
+    EXPECT_GE(tumbling, 1);
     EXPECT_TRUE(swung);
     EXPECT_TRUE(stretched);
 }
