@@ -46,4 +46,21 @@ inline void CarryContents(const ZuraSprite& host, const zqvector<ZuraSprite*>& c
     }
 }
 
+// An item held while it leaves a closet (a closet, cabinet or shelf) plays
+// `takeOut` then `grabbed` (each when the strip has it) in place of its
+// ordinary groups, whose flag is cleared. True when it did.
+inline bool PlayTakeOutOfCloset(ZuraSprite& item, Host& host, const char* takeOut, const char* grabbed)
+{
+    const ZuraSprite* owner = host.GetIsHostZuraSprite() ? host.GetHostZura() : nullptr;
+    Filmstrip* strip = item.GetFilmstrip();
+    if (item.GetGrabbing() == nullptr || owner == nullptr || !owner->GetIsCloset() || strip == nullptr)
+        return false;
+    strip->Reset(false);
+    for (const char* group : {takeOut, grabbed})
+        if (strip->GetCommentIndex(group) >= 0)
+            strip->PushGroup(group, false);
+    item.m_PlayFrameGroups = false;
+    return true;
+}
+
 } // namespace itemhost
