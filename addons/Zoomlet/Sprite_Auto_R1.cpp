@@ -387,7 +387,8 @@ void Sprite_Auto_R1::Drive()
         return;
     const int s = static_cast<int>(m_CarSpeed);
     const XPoint p = GetDrawPoint();
-    SetDrawPoint(XPoint(p.x + cStepX[m_Heading] * s, p.y + cStepY[m_Heading] * s));
+    // Unclipped: the edge test below keeps the car inside the world.
+    SetDrawPointUnclipped(XPoint(p.x + cStepX[m_Heading] * s, p.y + cStepY[m_Heading] * s));
     SetDirty(true);
     KeepInsideWorld();
 }

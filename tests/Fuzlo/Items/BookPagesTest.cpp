@@ -227,6 +227,8 @@ TEST_F(BookPagesTest, PickedUpItPlaysPreGrabbedThenGrabbedAndDroppedItTellsTheCh
     m_Book->SetGrabbing(g_CursorSprite, nullptr);
     m_Book->RunClicksGrabbed(nullptr);
     Filmstrip& strip = *m_Book->GetFilmstrip();
+    XRect r;
+    strip.Update(r);
     char group[256] = {};
     EXPECT_STREQ(strip.GetCurrentGroup(group), "PreGrabbed");
     EXPECT_EQ(PlayOut(*m_Book), "GrabbedA");

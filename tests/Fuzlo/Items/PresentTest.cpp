@@ -255,6 +255,7 @@ TEST_F(PresentTest, AShutBoxWithACharacterInsideJigglesNowAndThen)
     const auto jiggles = [this](int frames) {
         int n = 0;
         for (int i = 0; i < frames; ++i) {
+            m_Box->RunAlways();
             m_Box->RunUpdate();
             Filmstrip& strip = *m_Box->GetFilmstrip();
             if (!strip.GetDone() && strip.GetCurIndex() == strip.GetCommentIndex("UsedA"))

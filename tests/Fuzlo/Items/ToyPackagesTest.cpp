@@ -15,6 +15,8 @@
 #include "Foundation/XDownload.h"
 #include "Foundation/XLibraryList.h"
 #include "Items/Sprite_Pill.h"
+#include "Foundation/PathUtil.h"
+#include "World/RoomArt.h"
 #include "ItemsFixture.h"
 #include "Sprite_Auto_R1.h"
 #include "SurpriseItems.h"
@@ -138,10 +140,14 @@ TEST_F(ToyPackagesTest, ThePresentMakesItsLidThroughTheCatalogueOnceInItsLife)
     Frames(5);
 
     // The present's away strip is carried, the lid's is not.
-    Filmstrip* away = XDownload::NewFilm(cSurprise, 0);
+    LoadInfo record(-1, "Surprise");
+    SafeStringCopy(record.itsDLLName, cSurprise, sizeof record.itsDLLName);
+    record.itsItemIndex = 0;
+    Filmstrip* away = roomart::LoadItemPicture(record);
     EXPECT_NE(away, nullptr);
     delete away;
-    EXPECT_EQ(XDownload::NewFilm(cSurprise, 1), nullptr);
+    record.itsItemIndex = 1;
+    EXPECT_EQ(roomart::LoadItemPicture(record), nullptr);
 }
 
 // The present and its lid noting the entries of their own lists they play.

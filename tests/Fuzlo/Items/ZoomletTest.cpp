@@ -86,6 +86,13 @@ protected:
 
     void Key(int key, bool down) { m_Backend->SetKeyDown(key, down); }
 
+    // One frame of the car as the world runs it: the strip may step again.
+    void Frame()
+    {
+        m_Car->RunAlways();
+        m_Car->RunUpdate();
+    }
+
     std::string Group() const
     {
         char name[256] = {};
@@ -110,7 +117,7 @@ TEST_F(ZoomletTest, UpHeldRampsToTenAndDrivesThenItSlowsAndRestsBeforeDrivingIts
     double last = 0;
     for (int i = 0; i < 40; ++i) {
         const XPoint before = m_Car->GetDrawPoint();
-        m_Car->RunUpdate();
+        Frame();
         const double s = m_Car->m_CarSpeed;
         EXPECT_TRUE(s == last || s == last + 0.5) << i << ": " << last << " -> " << s;
         last = s;
@@ -128,7 +135,7 @@ TEST_F(ZoomletTest, UpHeldRampsToTenAndDrivesThenItSlowsAndRestsBeforeDrivingIts
     int rests = 0;
     for (int i = 0; i < 400 && m_Car->m_KeyboardCount > 0; ++i) {
         const int goal = m_Car->m_Goal;
-        m_Car->RunUpdate();
+        Frame();
         EXPECT_LE(m_Car->m_CarSpeed, last);
         last = m_Car->m_CarSpeed;
         rests += goal != eAutoGoal_Rest && m_Car->m_Goal == eAutoGoal_Rest ? 1 : 0;
@@ -159,7 +166,7 @@ TEST_F(ZoomletTest, RightAndLeftTurnByTheTableAtEveryHeadingAndTellTheCharacters
         Key(c.key, true);
         std::string turning;
         for (int i = 0; i < 30 && turning.empty(); ++i) {
-            m_Car->RunUpdate();
+            Frame();
             if (m_Car->m_Heading != c.heading)
                 turning = Group();
         }
@@ -181,13 +188,14 @@ TEST_F(ZoomletTest, SelfDrivenItAnswersAnEdgeAndUnderTheKeysItStaysPressedAgains
     m_Car->GetFilmstrip()->PushGroup("DrivingSE", false);
     m_Car->SetDrawRect(XRect(770, 300, 834, 352));
     m_Car->m_Sounds.clear();
-    m_Car->RunUpdate();
+    Frame();
     EXPECT_EQ(m_Car->GetDrawRect().right, 840);
     EXPECT_EQ(m_Car->m_CarSpeed, 0.0);
-    ASSERT_EQ(m_Car->m_GoalQueue.GetSize(), 2) << "the brake already taken";
-    EXPECT_EQ(m_Car->m_Goal, eAutoGoal_Brake);
-    EXPECT_EQ(m_Car->m_GoalQueue[0], eAutoGoal_Reverse);
-    EXPECT_EQ(m_Car->m_GoalQueue[1], eAutoGoal_Turn);
+    ASSERT_EQ(m_Car->m_GoalQueue.GetSize(), 3);
+    EXPECT_EQ(m_Car->m_Goal, eAutoGoal_None);
+    EXPECT_EQ(m_Car->m_GoalQueue[0], eAutoGoal_Brake);
+    EXPECT_EQ(m_Car->m_GoalQueue[1], eAutoGoal_Reverse);
+    EXPECT_EQ(m_Car->m_GoalQueue[2], eAutoGoal_Turn);
     int bumps = 0;
     for (int s : m_Car->m_Sounds)
         bumps += s >= Sprite_Auto_R1::cSoundBump && s < Sprite_Auto_R1::cSoundBump + 3 ? 1 : 0;
@@ -199,11 +207,11 @@ TEST_F(ZoomletTest, SelfDrivenItAnswersAnEdgeAndUnderTheKeysItStaysPressedAgains
     m_Car->m_CarSpeed = -10;
     m_Car->m_SoundPause = 5;
     m_Car->GetFilmstrip()->PushGroup("DrivingSE", false);
-    m_Car->SetDrawRect(XRect(-190, 300, -126, 352));
-    m_Car->m_Heading = 0;
-    m_Car->RunUpdate();
+    m_Car->SetDrawRect(XRect(-195, 300, -131, 352));
+    m_Car->m_GoalQueue.RemoveAll();
+    Frame();
     EXPECT_EQ(m_Car->GetDrawRect().left, -200);
-    EXPECT_EQ(m_Car->m_GoalQueue[0], eAutoGoal_Forward);
+    EXPECT_EQ(m_Car->m_GoalQueue[1], eAutoGoal_Forward);
 
     // Driven by the keys: pressed against the edge, silent, still at speed.
     m_Car->m_KeyboardCount = 20;
@@ -215,7 +223,7 @@ TEST_F(ZoomletTest, SelfDrivenItAnswersAnEdgeAndUnderTheKeysItStaysPressedAgains
     Key(Sprite_Auto_R1::cKeyUp, true);
     m_Car->GetFilmstrip()->PushGroup("DrivingSE", false);
     m_Car->SetDrawRect(XRect(770, 300, 834, 352));
-    m_Car->RunUpdate();
+    Frame();
     EXPECT_EQ(m_Car->GetDrawRect().right, 840);
     EXPECT_EQ(m_Car->m_CarSpeed, 10.0);
     EXPECT_TRUE(m_Car->m_Sounds.empty());
@@ -284,7 +292,7 @@ TEST_F(ZoomletTest, TheHornIsKeptUnderItsKeyAndHonksWithItsEvent)
         m_Car->m_SoundPause = 5;
         m_Car->m_NeedGoal = false;
         m_Car->m_Goal = eAutoGoal_None;
-        m_Car->RunUpdate();
+        Frame();
         ASSERT_FALSE(m_Car->m_Sounds.empty());
         EXPECT_EQ(m_Car->m_Sounds[0], Sprite_Auto_R1::cSoundHorn + horn);
         EXPECT_EQ(Events(horn == 11 ? Sprite_Auto_R1::cLoudHornEvent : eEvent_Appeared), 1) << horn;
@@ -311,11 +319,11 @@ TEST_F(ZoomletTest, GrabbedItStopsDroppedItBrakesAndItsSpeedIsAlwaysTen)
 
 TEST_F(ZoomletTest, DroppedAboveTheSmoothHorizonItFallsAndBelowItLiesStill)
 {
-    m_Room->SetHorizon(300);
+    // The plain room's smooth horizon is its top line, 0.
     struct Case {
         XRect at;
         bool falls;
-    } const cases[] = {{XRect(288, 150, 352, 202), true}, {XRect(288, 320, 352, 372), false}};
+    } const cases[] = {{XRect(288, -80, 352, -28), true}, {XRect(288, 320, 352, 372), false}};
     for (const Case& c : cases) {
         m_Car->SetDrawRect(c.at);
         m_Car->SetSpeed(0);
@@ -324,10 +332,10 @@ TEST_F(ZoomletTest, DroppedAboveTheSmoothHorizonItFallsAndBelowItLiesStill)
         EXPECT_EQ(m_Car->m_CarFalling, c.falls) << c.at.top;
         m_Car->m_PrevGrabbing = nullptr;
     }
-    // Still, with its bottom below the horizon, it lands.
+    // Still, with its bottom past the horizon, it lands.
     m_Car->m_CarFalling = true;
     m_Car->SetSpeed(0);
-    m_Car->SetDrawRect(XRect(288, 260, 352, 312));
+    m_Car->SetDrawRect(XRect(288, -20, 352, 32));
     m_Car->DoPhysics();
     EXPECT_FALSE(m_Car->m_CarFalling);
 }
