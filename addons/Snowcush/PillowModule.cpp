@@ -7,11 +7,9 @@
 
 #include <cstdio>
 
-#include "Graphics/Filmstrip.h"
+#include "Items/ItemHostHelpers.h"
 #include "Items/Sprite_Pill.h"
 #include "Objects/ToyModuleEntries.h"
-#include "Platform/System/Random.h"
-#include "World/RoomArt.h"
 
 #define CUBBIT_PILLOW_TEXT(x) #x
 #define CUBBIT_PILLOW_NAME(x) CUBBIT_PILLOW_TEXT(x)
@@ -28,18 +26,8 @@ public:
         char banners[cPathSize];
         // The tag's checks (no separator, no "..", paths that fit) are the
         // toys' own; the strips are "<tag>\<tag>.flm" and "<tag>_Away.flm".
-        if (MakeResourcePaths(tag, strip, away, sounds, banners)) {
-            if (Filmstrip* main = roomart::LoadStrip(GetLibraryList(), strip)) {
-                main->SetCurIndex(0);
-                delete GetFilmstrip();
-                SetFilmstrip(main);
-            }
-            if (Filmstrip* put = roomart::LoadStrip(GetLibraryList(), away)) {
-                put->SetCurIndex(0);
-                delete m_AwayFilmstrip;
-                m_AwayFilmstrip = put;
-            }
-        }
+        if (MakeResourcePaths(tag, strip, away, sounds, banners))
+            itemhost::TakeStrips(*this, strip, away);
         GetBannerDataFromFile("\\Art\\Sprites\\Voda\\" CUBBIT_PILLOW_NAME(CUBBIT_PILLOW_TAG) "\\BEvent_" CUBBIT_PILLOW_NAME(
                                   CUBBIT_PILLOW_TAG) ".txt",
                               GetBEvent());

@@ -2,9 +2,8 @@
 
 #include "Foundation/LoadInfo.h"
 #include "Foundation/XDownload.h"
-#include "Graphics/Filmstrip.h"
 #include "Platform/System/Random.h"
-#include "World/RoomArt.h"
+#include "Items/ItemHostHelpers.h"
 
 namespace {
 
@@ -60,16 +59,7 @@ Sprite_PLid* Sprite_Pres_W1::NewNewPLid()
 
 void Sprite_PLid_W1::InitToyResources()
 {
-    if (Filmstrip* main = roomart::LoadStrip(GetLibraryList(), cStrip)) {
-        main->SetCurIndex(0);
-        delete GetFilmstrip();
-        SetFilmstrip(main);
-    }
-    if (Filmstrip* away = roomart::LoadStrip(GetLibraryList(), cAwayStrip)) {
-        away->SetCurIndex(0);
-        delete m_AwayFilmstrip;
-        m_AwayFilmstrip = away;
-    }
+    itemhost::TakeStrips(*this, cStrip, cAwayStrip);
     XSoundInit(cSounds);
     GetBannerDataFromFile(cBanners, GetBEvent());
 }

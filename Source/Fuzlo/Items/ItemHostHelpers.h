@@ -9,6 +9,7 @@
 #include "Foundation/FuzloMath.h"
 #include "Foundation/XTRect.h"
 #include "Graphics/Filmstrip.h"
+#include "Objects/ToySprite.h"
 #include "Objects/ZuraSprite.h"
 #include "World/RoomArt.h"
 
@@ -21,6 +22,20 @@ inline Filmstrip* LoadStripAtStart(const XLibraryList* list, const char* path)
     if (strip != nullptr)
         strip->SetCurIndex(0);
     return strip;
+}
+
+// Gives the toy the main and away strips of the paths over its library
+// list, each at frame 0 and only when it loads (a strip it had gives way).
+inline void TakeStrips(ToySprite& toy, const char* main, const char* away)
+{
+    if (Filmstrip* strip = LoadStripAtStart(toy.GetLibraryList(), main)) {
+        delete toy.GetFilmstrip();
+        toy.SetFilmstrip(strip);
+    }
+    if (Filmstrip* strip = LoadStripAtStart(toy.GetLibraryList(), away)) {
+        delete toy.m_AwayFilmstrip;
+        toy.m_AwayFilmstrip = strip;
+    }
 }
 
 // The distance between the points, rounded to the nearest whole number
