@@ -16,6 +16,8 @@
 #include "Items/Sprite_Danc.h"
 #include "Items/Sprite_PPom.h"
 #include "Items/Sprite_Pict.h"
+#include "Items/Sprite_Pres.h"
+#include "Sprite_Auto_R1.h"
 #include "Objects/Match.h"
 
 namespace {
@@ -177,5 +179,57 @@ void BM_RoomFrameWithFlyersAndDancers(benchmark::State& state)
     state.counters["movers"] = static_cast<double>(movers.size());
 }
 BENCHMARK(BM_RoomFrameWithFlyersAndDancers)->Unit(benchmark::kMicrosecond);
+
+// The same room frame with four self-driving toy cars among the 50 toys,
+// each gathering the room's sprites for its bump test every frame (its
+// pause cleared so the test runs), and two open presents holding two toys
+// each, updated and their contents placed. The limit is the frame tick's
+// 30 ms; BM_RoomFrame above is the same room without them.
+void BM_RoomFrameWithCarsAndPresents(benchmark::State& state)
+{
+    benchworld::BenchWorld world(cRoomObjects, cObjectsContainers, cNestedObjects);
+    std::vector<Sprite_Auto_R1*> cars;
+    for (int i = 0; i < 4; ++i) {
+        auto* car = new Sprite_Auto_R1;
+        car->InitToy(true, nullptr);
+        car->SetSaveable(false);
+        car->SetPhysical(false);
+        g_Oberon.MoveZuraToHere(*car, -1);
+        car->SetDrawRect(XRect(100 + 150 * i, 300, 164 + 150 * i, 352));
+        car->m_CarSpeed = 10;
+        car->m_Goal = eAutoGoal_Forward;
+        cars.push_back(car);
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto* present = new Sprite_Pres;
+        present->InitToy(true, nullptr);
+        present->SetSaveable(false);
+        present->SetPhysical(false);
+        g_Oberon.MoveZuraToHere(*present, -1);
+        present->SetDrawRect(XRect(200 + 300 * i, 150, 300 + 300 * i, 230));
+        present->FixRects(true);
+        for (int t = 0; t < 2; ++t) {
+            auto* toy = new ToySprite;
+            toy->SetSaveable(false);
+            toy->SetPhysical(false);
+            g_Oberon.AddZura(*toy);
+            g_Oberon.MoveZuraToHere(*toy, -1);
+            toy->SetDrawRect(XRect(220 + 300 * i + 30 * t, 160, 240 + 300 * i + 30 * t, 180));
+            present->MoveZuraInside(*toy, nullptr);
+        }
+    }
+    for (auto _ : state) {
+        g_Oberon.Run();
+        for (Sprite_Auto_R1* car : cars) {
+            car->m_BumpPause = 0;
+            car->m_CarSpeed = 10;
+            car->BumpLove();
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["limit_ms"] = 30;
+    state.counters["cars"] = static_cast<double>(cars.size());
+}
+BENCHMARK(BM_RoomFrameWithCarsAndPresents)->Unit(benchmark::kMicrosecond);
 
 } // namespace

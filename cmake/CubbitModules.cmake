@@ -201,7 +201,9 @@ endfunction()
 # cubbit_toy_addon(<name> TAG <art tag> ITEM "<class>|<name>|<id>|<flags>"
 #                  SOURCES <files> SCRIPT <rcs> AWAY <away.txt>
 #                  SOUNDS <sounds.txt> BEVENT <bevent.txt> [MAIN <strip.txt>]
-#                  [STRIPS <name>=<strip.txt>...] [FILE <file name>])
+#                  [STRIPS <name>=<strip.txt>...] [FILE <file name>]
+#                  [LISTS <name>=<sounds.txt>...] [TEXTS <name>=<file>...]
+#                  [WAVES <waves.txt>])
 # A toy add-on "Resource/Voda/<name>.toy" (cubbit_addon, KIND toy) whose
 # pack is written into ${CMAKE_CURRENT_BINARY_DIR}/<name>/pack beside a copy
 # of its script: items.bin (itemtable_writer, one row), <tag>.flm/.flh from
@@ -209,11 +211,16 @@ endfunction()
 # Sounds_<tag>.txt (soundgen --list) and BEvent_<tag>.txt as it is; each
 # STRIPS entry gives a further strip <name>.flm/.flh, for an item that picks
 # among several looks. FILE names the module file when it differs from
-# <name> (cubbit_addon).
+# <name> (cubbit_addon). ITEM may hold several rows (a list). SOUNDS may be
+# left out (NOSOUNDS) for an item that carries no sound list. LISTS gives
+# further sound lists <name>.txt, TEXTS further files copied as they are,
+# and WAVES the package's own waves: each line "<name>: <statements>"
+# (soundgen statements separated by '|') becomes <name>.wav.
 function(cubbit_toy_addon name)
-  cmake_parse_arguments(T "" "TAG;ITEM;SCRIPT;AWAY;SOUNDS;BEVENT;MAIN;FILE" "SOURCES;STRIPS" ${ARGN})
-  if(T_UNPARSED_ARGUMENTS OR NOT T_TAG OR NOT T_ITEM OR NOT T_SCRIPT OR NOT T_AWAY OR NOT T_SOUNDS OR NOT T_BEVENT)
-    message(FATAL_ERROR "cubbit_toy_addon(${name}): needs TAG, ITEM, SCRIPT, AWAY, SOUNDS and BEVENT")
+  cmake_parse_arguments(T "NOSOUNDS" "TAG;SCRIPT;AWAY;SOUNDS;BEVENT;MAIN;FILE;WAVES" "SOURCES;STRIPS;ITEM;LISTS;TEXTS" ${ARGN})
+  if(T_UNPARSED_ARGUMENTS OR NOT T_TAG OR NOT T_ITEM OR NOT T_SCRIPT OR NOT T_AWAY OR NOT T_BEVENT
+     OR (NOT T_SOUNDS AND NOT T_NOSOUNDS))
+    message(FATAL_ERROR "cubbit_toy_addon(${name}): needs TAG, ITEM, SCRIPT, AWAY, SOUNDS (or NOSOUNDS) and BEVENT")
   endif()
   set(_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}/pack)
   get_filename_component(_script_name ${T_SCRIPT} NAME)
@@ -223,11 +230,48 @@ function(cubbit_toy_addon name)
   configure_file(${T_BEVENT} ${_dir}/BEvent_${T_TAG}.txt COPYONLY)
   add_custom_command(
     OUTPUT ${_dir}/items.bin
-    COMMAND itemtable_writer ${_dir}/items.bin "${T_ITEM}"
+    COMMAND itemtable_writer ${_dir}/items.bin ${T_ITEM}
     DEPENDS itemtable_writer
     COMMENT "Writing the item table of the ${name}"
     VERBATIM)
-  set(_files ${_dir}/items.bin ${_dir}/${T_TAG}_Away.flm ${_dir}/Sounds_${T_TAG}.txt)
+  set(_files ${_dir}/items.bin ${_dir}/${T_TAG}_Away.flm)
+  if(T_SOUNDS)
+    list(APPEND _files ${_dir}/Sounds_${T_TAG}.txt)
+    add_custom_command(
+      OUTPUT ${_dir}/Sounds_${T_TAG}.txt
+      COMMAND soundgen --list ${T_SOUNDS} ${_dir}/Sounds_${T_TAG}.txt
+      DEPENDS soundgen ${T_SOUNDS}
+      COMMENT "Generating the sound list of the ${name}")
+  endif()
+  foreach(_list ${T_LISTS})
+    string(REGEX MATCH "^([^=]+)=(.+)$" _matched "${_list}")
+    add_custom_command(
+      OUTPUT ${_dir}/${CMAKE_MATCH_1}.txt
+      COMMAND soundgen --list ${CMAKE_MATCH_2} ${_dir}/${CMAKE_MATCH_1}.txt
+      DEPENDS soundgen ${CMAKE_MATCH_2}
+      COMMENT "Generating the sound list ${CMAKE_MATCH_1} of the ${name}")
+    list(APPEND _files ${_dir}/${CMAKE_MATCH_1}.txt)
+  endforeach()
+  foreach(_text ${T_TEXTS})
+    string(REGEX MATCH "^([^=]+)=(.+)$" _matched "${_text}")
+    configure_file(${CMAKE_MATCH_2} ${_dir}/${CMAKE_MATCH_1} COPYONLY)
+  endforeach()
+  if(T_WAVES)
+    file(STRINGS ${T_WAVES} _wave_lines REGEX "^[A-Za-z0-9_]+:")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${T_WAVES})
+    foreach(_line ${_wave_lines})
+      string(REGEX MATCH "^([A-Za-z0-9_]+): *(.*)$" _matched "${_line}")
+      set(_wave ${CMAKE_MATCH_1})
+      string(REPLACE "|" "\n" _spec "${CMAKE_MATCH_2}")
+      file(CONFIGURE OUTPUT ${_dir}/waves/${_wave}.txt CONTENT "${_spec}\n")
+      add_custom_command(
+        OUTPUT ${_dir}/${_wave}.wav
+        COMMAND soundgen ${_dir}/waves/${_wave}.txt ${_dir}/${_wave}.wav
+        DEPENDS soundgen ${_dir}/waves/${_wave}.txt
+        COMMENT "Generating the sound ${_wave} of the ${name}")
+      list(APPEND _files ${_dir}/${_wave}.wav)
+    endforeach()
+  endif()
   if(T_MAIN)
     add_custom_command(
       OUTPUT ${_dir}/${T_TAG}.flm ${_dir}/${T_TAG}.flh
@@ -253,11 +297,6 @@ function(cubbit_toy_addon name)
     COMMAND filmstrip ${T_AWAY} ${_dir}/${T_TAG}_Away.flm
     DEPENDS filmstrip ${T_AWAY}
     COMMENT "Generating the away film strip of the ${name}")
-  add_custom_command(
-    OUTPUT ${_dir}/Sounds_${T_TAG}.txt
-    COMMAND soundgen --list ${T_SOUNDS} ${_dir}/Sounds_${T_TAG}.txt
-    DEPENDS soundgen ${T_SOUNDS}
-    COMMENT "Generating the sound list of the ${name}")
   add_custom_target(${name}_pack_files DEPENDS ${_files})
   set(_file_arg)
   if(T_FILE)

@@ -1,10 +1,8 @@
-# The cabinet with doors, the nursery's crib and the demo's box and lid:
+# The cabinet with doors and the nursery's crib:
 #   Art/Sprites/Area/Furniture/Furniture_Cabn.flm, .flh   furniture/Cabn.txt
 #   Art/Sprites/Area/Furniture/Sounds_Cabn.txt            its sound list
 #   Art/Sprites/Area/Nursery/Nursery_Crib.flm, .flh       furniture/Crib.txt
 #   Art/Sprites/Area/Nursery/Sounds_Area_Nursery_Crib.txt the crib's sounds
-#   Art/Sprites/Voda/Boxlet/Boxlet.flm, Boxlet_Away.flm   a box and
-#   Art/Sprites/Voda/Lidlet/Lidlet.flm, Lidlet_Away.flm   its lid
 set(_cabncrib_src ${CMAKE_CURRENT_SOURCE_DIR}/furniture)
 set(_cabncrib_outputs)
 # cubbit_cabncrib_strip(SOURCE FOLDER NAME): SOURCE.txt becomes
@@ -33,9 +31,5 @@ cubbit_cabncrib_strip(Cabn Area/Furniture Furniture_Cabn)
 cubbit_cabncrib_sounds(Sounds_Cabn Area/Furniture Sounds_Cabn)
 cubbit_cabncrib_strip(Crib Area/Nursery Nursery_Crib)
 cubbit_cabncrib_sounds(Sounds_Crib Area/Nursery Sounds_Area_Nursery_Crib)
-cubbit_cabncrib_strip(Boxlet Voda/Boxlet Boxlet)
-cubbit_cabncrib_strip(BoxletAway Voda/Boxlet Boxlet_Away)
-cubbit_cabncrib_strip(Lidlet Voda/Lidlet Lidlet)
-cubbit_cabncrib_strip(LidletAway Voda/Lidlet Lidlet_Away)
 add_custom_target(starter_cabncrib DEPENDS ${_cabncrib_outputs})
 add_dependencies(starter_content starter_cabncrib)

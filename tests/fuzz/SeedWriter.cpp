@@ -310,6 +310,36 @@ void ContentSeeds(const fs::path& program, const fs::path& generated, const fs::
             fuzz::JoinParts({tag, entry(flh, strip), entry(flm, strip), entry(flh, tag + "_Away"),
                 entry(flm, tag + "_Away"), entry(txt, "Sounds_" + tag), entry(txt, "BEvent_" + tag)}));
     }
+    // The pillow, present and toy-car packages: the module, its item table,
+    // every strip, sound list and banner table it carries.
+    for (const char* module : {"Snowcush", "Skycush", "Surprise", "Zoomlet"}) {
+        const fs::path file = program / "Resource" / "Voda" / (std::string(module) + ".toy");
+        std::vector<uint8_t> bytes;
+        std::string error;
+        plat::ResourcePack pack;
+        if (plat::ReadPackFromFile(file.string(), bytes, error) != plat::PackFile::Found || !pack.Parse(bytes, error))
+            continue;
+        Seed("respack", std::string(module) + ".toy", ReadFile(file));
+        const auto data = [&pack](const plat::ResourceObject& e) {
+            return std::string(reinterpret_cast<const char*>(pack.Data(e)), e.size);
+        };
+        for (const plat::ResourceObject& e : pack.Entries()) {
+            const std::string name = e.name.isText ? e.name.text : std::to_string(e.name.number);
+            if (!e.type.isText && e.type.number == 10 && !e.name.isText && e.name.number == 1003)
+                Seed("itemtable", module, data(e));
+            if (!e.type.isText || !e.name.isText)
+                continue;
+            if (e.type.text == "FLH") {
+                const plat::ResourceObject* pixels = pack.Find(plat::ResName::Text("FLM"), plat::ResName::Text(name.c_str()));
+                if (pixels != nullptr)
+                    Seed("filmstrip", name, fuzz::JoinParts({data(e), data(*pixels)}));
+            } else if (e.type.text == "TXT" && name.rfind("Sounds_", 0) == 0) {
+                Seed("soundlist", name, data(e));
+            } else if (e.type.text == "TXT" && name.rfind("BEvent_", 0) == 0) {
+                Seed("banner", name, data(e));
+            }
+        }
+    }
     const fs::path mouse = program / "FzlFiles" / "Mouse";
     for (const char* name : {"mouse1", "cockroach"})
         Seed("linez", name, std::string(1, '\0') + ReadFile(mouse / (std::string(name) + ".lnz")));

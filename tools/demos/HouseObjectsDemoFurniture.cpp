@@ -14,6 +14,8 @@
 #include "Graphics/XStage.h"
 #include "Objects/Match.h"
 #include "Objects/SessionID.h"
+#include "Items/Sprite_PLid.h"
+#include "Items/Sprite_Pres.h"
 #include "Objects/ToySprite.h"
 #include "World/Area.h"
 #include "World/Oberon.h"
@@ -25,62 +27,8 @@ namespace {
 constexpr char cCabnFilm[] = "\\Art\\Sprites\\Area\\Furniture\\Furniture_Cabn.flm";
 constexpr char cCabnSounds[] = "\\Art\\Sprites\\Area\\Furniture\\Sounds_Cabn.txt";
 constexpr char cCabnName[] = "Demo Cupboard";
-// The kinds of the box and of its lid.
-constexpr int cBoxKind = 40;
-constexpr int cLidKind = 41;
-
 const XPoint cCribAt(170, 295);
 const XPoint cCabinetAt(480, 200);
-
-// A film strip of the program folder, or null when it is missing.
-Filmstrip* LoadStripFile(const char* path)
-{
-    XMemory probe(nullptr);
-    if (probe.TestLoadFromFile(path, "rb", 0) != 0)
-        return nullptr;
-    auto* strip = new Filmstrip(nullptr);
-    strip->LoadFilmstrip(path);
-    return strip;
-}
-
-// A box or a lid: a toy without a module, its art and away pictures read
-// from "\Art\Sprites\Voda\<tag>\". The box lives around the lid's kind and
-// has room while it holds nothing; the lid lives inside the box's kind.
-class PairToy : public ToySprite {
-public:
-    PairToy(const char* tag, bool box) : m_Tag(tag), m_Box(box)
-    {
-        SetLoadInfo(LoadInfo(GetNewSessionID(cHouseObjectsDemoFirstSessionID), tag));
-    }
-    void InitToyResources() override
-    {
-        char strip[cPathSize], away[cPathSize], sounds[cPathSize], banners[cPathSize];
-        if (!MakeResourcePaths(m_Tag, strip, away, sounds, banners))
-            return;
-        if (Filmstrip* main = LoadStripFile(strip)) {
-            SetFilmstrip(main);
-            main->JumpCut(0);
-            SetDrawRect(main->GetBounds(0));
-        }
-        m_AwayFilmstrip = LoadStripFile(away);
-    }
-    void InitToyExtraCode(bool, Host*) override
-    {
-        SetAdjValue(eAdjVoda, m_Box ? cBoxKind : cLidKind);
-        SetAdjValue(eAdjSize, 25);
-        SetAdjValue(eAdjMass, 20);
-        SetCaseable(true);
-        if (m_Box)
-            m_LivesAround = cLidKind;
-        else
-            m_LivesInside = cBoxKind;
-    }
-    bool GetMoreRoom() const override { return m_Box && GetHostSize(0) == 0; }
-
-private:
-    const char* m_Tag;
-    bool m_Box;
-};
 
 // The cabinet's shut look, which a room paints into its background: shown
 // while the cabinet is shut, behind everything.
@@ -189,6 +137,10 @@ bool DemoHand::Step(HouseObjectsDemoScene& scene)
         } else if (phase == 0 || phase == 1) {
             // Rest on the object, then press on it.
             m_Mouse = a.object->GetDrawPoint();
+            if (a.byBottom) {
+                const XRect r = a.object->GetDrawRect();
+                m_Mouse = XPoint((r.left + r.right) / 2, r.bottom - 3);
+            }
             scene.SetMouse(m_Mouse, phase == 1);
             return false;
         } else {
@@ -287,21 +239,19 @@ void CabinetDemoSegment::Start(HouseObjectsDemoScene&)
     g_Oberon.AddZura(*m_ShutLook);
     g_Oberon.MoveZuraToHere(*m_ShutLook, -1);
 
-    m_Box = new PairToy("Boxlet", true);
-    m_Box->InitToy(true, nullptr);
-    PlaceOnFloor(*m_Box, XPoint(360, 420));
-    m_Lid = new PairToy("Lidlet", false);
-    m_Lid->InitToy(true, nullptr);
-    PlaceOnFloor(*m_Lid, XPoint(440, 430));
+    // A Surprise present, closed by the lid it makes on its first frame.
+    m_Box = dynamic_cast<Sprite_Pres*>(XDownload::NewVoda("\\Resource\\Voda\\Surprise.toy", 0));
+    if (m_Box != nullptr) {
+        m_Box->InitToy(true, nullptr);
+        PlaceOnFloor(*m_Box, XPoint(380, 420));
+    }
     m_Toy = MakeStarterToy("Chirpet");
     if (m_Toy != nullptr)
         PlaceOnFloor(*m_Toy, XPoint(540, 420));
 
     m_Hand.Click(Centre(m_Cabinet->GetOpenRect()));
-    m_Hand.Carry(m_Box, Centre(m_Cabinet->GetSpotRect(4)));
-    // The lid let go beside the box, nearer the free spot 5.
-    const XPoint beside = Centre(m_Cabinet->GetSpotRect(5));
-    m_Hand.Carry(m_Lid, XPoint(beside.x - 10, beside.y));
+    if (m_Box != nullptr)
+        m_Hand.CarryByBottom(m_Box, Centre(m_Cabinet->GetSpotRect(4)));
     if (m_Toy != nullptr)
         m_Hand.Carry(m_Toy, Centre(m_Cabinet->GetSpotRect(0)));
     m_Hand.Rest(XPoint(HouseObjectsDemoScene::cRestX, HouseObjectsDemoScene::cRestY), 6);
@@ -312,7 +262,13 @@ bool CabinetDemoSegment::Step(HouseObjectsDemoScene& scene)
     if (!m_Hand.Step(scene))
         return false;
     m_Open = m_Cabinet->GetIsOpen();
-    m_LidInBox = m_Lid->GetInHost() == static_cast<Host*>(m_Box);
+    m_LidInBox = false;
+    if (m_Box != nullptr) {
+        zqvector<ZuraSprite*> inside;
+        m_Box->GetHostList(inside, VodaMatch(), 0);
+        for (int32_t i = 0; i < inside.GetSize(); ++i)
+            m_LidInBox = m_LidInBox || dynamic_cast<Sprite_PLid*>(inside[i]) != nullptr;
+    }
     m_ItemsOnShelves = 0;
     for (int k = 0; k < m_Cabinet->GetNumSpots(); ++k) {
         ZuraSprite* item = m_Cabinet->GetSpotItem(k);
@@ -324,7 +280,6 @@ bool CabinetDemoSegment::Step(HouseObjectsDemoScene& scene)
             m_ToySpot = k;
     }
     TakeAway(m_Toy);
-    TakeAway(m_Lid);
     TakeAway(m_Box);
     TakeAway(m_ShutLook);
     TakeAway(m_Cabinet);

@@ -7,9 +7,8 @@
 // behind the front.
 //
 // "cabinet": the cabinet with doors stands shut on the right; the hand opens
-// it at its knobs, puts a box on the lower shelf, drops the box's lid next
-// to it (the lid goes into the box and takes no spot of its own) and puts
-// a toy on the upper shelf.
+// it at its knobs, puts a Surprise present on the lower shelf (its lid stays
+// in it and takes no spot of its own) and puts a toy on the upper shelf.
 //
 // Each segment leaves the room as it found it: its objects are taken away
 // on its last frame, after it has noted what the world showed.
@@ -21,6 +20,7 @@
 
 class Sprite_Cabn;
 class Sprite_Crib;
+class Sprite_Pres;
 class ToySprite;
 class ZuraSprite;
 
@@ -32,6 +32,12 @@ class DemoHand {
 public:
     void Click(const XPoint& at) { m_Actions.push_back({Action::eClick, nullptr, at, 0}); }
     void Carry(ZuraSprite* object, const XPoint& to) { m_Actions.push_back({Action::eCarry, object, to, 0}); }
+    // A carry that presses just above the object's bottom edge, for one
+    // whose upper part is not its own to grab (a closed box under its lid).
+    void CarryByBottom(ZuraSprite* object, const XPoint& to)
+    {
+        m_Actions.push_back({Action::eCarry, object, to, 0, true});
+    }
     void Rest(const XPoint& at, int frames) { m_Actions.push_back({Action::eRest, nullptr, at, frames}); }
     // Sets the mouse of this frame; true once every action is done.
     bool Step(HouseObjectsDemoScene& scene);
@@ -42,6 +48,7 @@ private:
         ZuraSprite* object;
         XPoint at;
         int frames;
+        bool byBottom = false;
     };
     std::vector<Action> m_Actions;
     size_t m_Current = 0;
@@ -84,8 +91,7 @@ public:
 private:
     Sprite_Cabn* m_Cabinet = nullptr;
     ZuraSprite* m_ShutLook = nullptr;
-    ToySprite* m_Box = nullptr;
-    ToySprite* m_Lid = nullptr;
+    Sprite_Pres* m_Box = nullptr;
     ToySprite* m_Toy = nullptr;
     DemoHand m_Hand;
 };

@@ -75,6 +75,9 @@ void AddHouseObjectsSegments(HouseObjectsDemoScene& scene)
     // Props, soap bubbles, the bubble suit and footprints:
     AddEffectSegments(scene);
 
+    // The present, the pillows, the picture book and the toy cars:
+    AddToySegments(scene);
+
 }
 
 HouseObjectsDemoScene::HouseObjectsDemoScene(uint32_t seed)

@@ -91,5 +91,7 @@ void AddFurnitureSegments(HouseObjectsDemoScene& scene);
 void AddAdoptionSegments(HouseObjectsDemoScene& scene);
 // The record closet:
 void AddRecordClosetSegments(HouseObjectsDemoScene& scene);
+// The present, the pillows, the picture book and the toy cars:
+void AddToySegments(HouseObjectsDemoScene& scene);
 // Props, soap bubbles, the bubble suit and footprints:
 void AddEffectSegments(HouseObjectsDemoScene& scene);

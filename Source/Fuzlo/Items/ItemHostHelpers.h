@@ -9,6 +9,7 @@
 #include "Foundation/FuzloMath.h"
 #include "Foundation/XTRect.h"
 #include "Graphics/Filmstrip.h"
+#include "Objects/ToySprite.h"
 #include "Objects/ZuraSprite.h"
 #include "World/RoomArt.h"
 
@@ -21,6 +22,20 @@ inline Filmstrip* LoadStripAtStart(const XLibraryList* list, const char* path)
     if (strip != nullptr)
         strip->SetCurIndex(0);
     return strip;
+}
+
+// Gives the toy the main and away strips of the paths over its library
+// list, each at frame 0 and only when it loads (a strip it had gives way).
+inline void TakeStrips(ToySprite& toy, const char* main, const char* away)
+{
+    if (Filmstrip* strip = LoadStripAtStart(toy.GetLibraryList(), main)) {
+        delete toy.GetFilmstrip();
+        toy.SetFilmstrip(strip);
+    }
+    if (Filmstrip* strip = LoadStripAtStart(toy.GetLibraryList(), away)) {
+        delete toy.m_AwayFilmstrip;
+        toy.m_AwayFilmstrip = strip;
+    }
 }
 
 // The distance between the points, rounded to the nearest whole number
@@ -44,6 +59,23 @@ inline void CarryContents(const ZuraSprite& host, const zqvector<ZuraSprite*>& c
         const XPoint p = contents[i]->GetDrawPoint();
         contents[i]->SetDrawPoint(XPoint(p.x + now.x - before.x, p.y + now.y - before.y));
     }
+}
+
+// An item held while it leaves a closet (a closet, cabinet or shelf) plays
+// `takeOut` then `grabbed` (each when the strip has it) in place of its
+// ordinary groups, whose flag is cleared. True when it did.
+inline bool PlayTakeOutOfCloset(ZuraSprite& item, Host& host, const char* takeOut, const char* grabbed)
+{
+    const ZuraSprite* owner = host.GetIsHostZuraSprite() ? host.GetHostZura() : nullptr;
+    Filmstrip* strip = item.GetFilmstrip();
+    if (item.GetGrabbing() == nullptr || owner == nullptr || !owner->GetIsCloset() || strip == nullptr)
+        return false;
+    strip->Reset(false);
+    for (const char* group : {takeOut, grabbed})
+        if (strip->GetCommentIndex(group) >= 0)
+            strip->PushGroup(group, false);
+    item.m_PlayFrameGroups = false;
+    return true;
 }
 
 } // namespace itemhost

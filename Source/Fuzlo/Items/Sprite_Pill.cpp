@@ -1,6 +1,7 @@
 #include "Items/Sprite_Pill.h"
 
 #include "Graphics/Filmstrip.h"
+#include "Items/ItemHostHelpers.h"
 #include "Objects/CursorSprite.h"
 #include "Platform/System/Random.h"
 #include "World/Area.h"
@@ -54,16 +55,7 @@ EDrop Sprite_Pill::GetDropTest(const ZuraSprite& dropped) const
 
 void Sprite_Pill::RemInHostExtraCode(Host& host, const char* grabbed, const char* resting)
 {
-    const ZuraSprite* owner = host.GetHostZura();
-    if (GetGrabbing() != nullptr && owner != nullptr && owner->GetIsCloset() && GetFilmstrip() != nullptr) {
-        Filmstrip* strip = GetFilmstrip();
-        strip->Reset(false);
-        if (strip->GetCommentIndex("TakeOutA") >= 0)
-            strip->PushGroup("TakeOutA", false);
-        if (strip->GetCommentIndex("GrabbedA") >= 0)
-            strip->PushGroup("GrabbedA", false);
-        m_PlayFrameGroups = false;
-    }
+    itemhost::PlayTakeOutOfCloset(*this, host, "TakeOutA", "GrabbedA");
     ToySprite::RemInHostExtraCode(host, grabbed, resting);
 }
 

@@ -4,11 +4,10 @@
 // A drop is caught when the dropped sprite's lower half reaches below the
 // pillow's top quarter, and only while the pillow lies directly in a room.
 //
-// STAND-IN until the pillow packages are built: no module makes a pillow
-// yet. `ShowStarterStrip` gives it the starter strip "Pill.txt"
-// (`\Art\Sprites\Pill\Pill.flm`) and the adjectives a pillow package gives
-// a new pillow (kind 40, size 100, soft 90 and up), so the babies' pillow
-// behaviours find it.
+// The pillow packages (Snowcush, Skycush) derive their items from it.
+// `ShowStarterStrip` gives a pillow made by the program itself (the demos'
+// rooms) the starter strip "Pill.txt" (`\Art\Sprites\Pill\Pill.flm`) and
+// the adjectives a pillow package gives a new pillow.
 
 #include "Objects/ToySprite.h"
 

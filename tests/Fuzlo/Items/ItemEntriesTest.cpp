@@ -6,6 +6,8 @@
 #include "Foundation/XLibraryList.h"
 #include "Objects/ToySprite.h"
 
+extern "C" XDownload* Sprite_Picture_Book_Base_GetSprite(const LoadInfo* info, XLibraryList* list);
+
 namespace {
 
 using items::ItemsTest;
@@ -37,7 +39,8 @@ TEST_F(ItemsTest, EachIndexMakesItsObjectAndTheListEndsWithItsOwner)
     };
     const Case cases[] = {{0, true, true}, {1, true, false}, {4, true, false}, {5, false, false}, {-1, false, false}};
     using Entry = XDownload* (*)(const LoadInfo*, XLibraryList*);
-    for (const Entry entry : {Entry(&Sprite_Block_X1_GetSprite), Entry(&Sprite_Block_Bucket_X1_GetSprite)}) {
+    for (const Entry entry : {Entry(&Sprite_Block_X1_GetSprite), Entry(&Sprite_Block_Bucket_X1_GetSprite),
+             Entry(&Sprite_Picture_Book_Base_GetSprite)}) {
         for (const Case& c : cases) {
             int deleted = 0;
             auto* list = new CountedList(&deleted);

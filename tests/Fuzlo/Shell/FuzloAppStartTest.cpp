@@ -2525,6 +2525,76 @@ TEST_F(WholeProgramTest, ATowerOfBlocksFromTheBucketIsKnockedDownByTheBallFromTh
     g_FuzloApp.Cleanup();
 }
 
+// The Zoomlet taken from the playroom's toy closet drives about by itself;
+// held, an arrow key drives it straight on and another turns it; let go of,
+// the keys leave it resting before it drives itself again. The pillows are
+// the attic storage's.
+TEST_F(WholeProgramTest, TheZoomletFromTheToyClosetDrivesItselfAndTheArrowKeysSteerIt)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    const char* carPath = "\\Resource\\Voda\\Zoomlet.toy";
+    const struct {
+        const char* path;
+        int kind;
+    } offered[] = {{carPath, roomclosets::cPlayroomKind}, {"\\Resource\\Voda\\Snowcush.toy", roomclosets::cAtticKind},
+        {"\\Resource\\Voda\\Skycush.toy", roomclosets::cAtticKind}};
+    for (const auto& o : offered) {
+        const LoadInfo* record = ToyRecord(o.path);
+        ASSERT_NE(record, nullptr) << o.path;
+        EXPECT_NE(record->itsFlags & o.kind, 0u) << o.path;
+    }
+    const XRect body = baby->GetDrawRect();
+    ToySprite* car = TakeOut(carPath, XPoint(body.right + 160, body.bottom - 30));
+    ASSERT_NE(car, nullptr);
+    ASSERT_NE(car->GetFilmstrip(), nullptr);
+    const auto group = [car] {
+        char name[256] = {};
+        return std::string(car->GetFilmstrip()->GetCurrentGroup(name));
+    };
+    const auto heading = [&group] {
+        const std::string g = group();
+        return g.size() < 2 ? std::string() : g.substr(g.size() - 2);
+    };
+    int drives = 0;
+    for (int i = 0; i < 14 * 8; ++i) {
+        const XPoint before = car->GetDrawPoint();
+        RunFrames(1);
+        drives += car->GetDrawPoint() != before ? 1 : 0;
+    }
+    EXPECT_GT(drives, 10) << "it drives by itself";
+
+    // Up held: it drives on in one heading; Right held: it turns.
+    g_Headless->SetKeyDown(38, true);
+    RunFrames(14 * 2);
+    const std::string held = heading();
+    int moved = 0;
+    for (int i = 0; i < 14; ++i) {
+        const XPoint before = car->GetDrawPoint();
+        RunFrames(1);
+        moved += car->GetDrawPoint() != before ? 1 : 0;
+        EXPECT_EQ(heading(), held) << group();
+    }
+    EXPECT_GT(moved, 7);
+    g_Headless->SetKeyDown(38, false);
+    g_Headless->SetKeyDown(39, true);
+    bool turned = false;
+    for (int i = 0; i < 14 * 4 && !turned; ++i) {
+        RunFrames(1);
+        turned = group().rfind("Turning", 0) == 0;
+    }
+    EXPECT_TRUE(turned);
+    g_Headless->SetKeyDown(39, false);
+    bool rested = false;
+    for (int i = 0; i < 14 * 6 && !rested; ++i) {
+        RunFrames(1);
+        rested = group().rfind("Resting", 0) == 0;
+    }
+    EXPECT_TRUE(rested) << "the rests after the keys";
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
 // The block bucket taken from the playroom's toy closet; the baby carried
 // with the right button and let go just above it settles at the bucket and
 // builds: the first block put down founds the tower, which its drop onto

@@ -5,6 +5,7 @@
 // the checksums of its frames.
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -43,6 +44,23 @@ protected:
     static uint32_t Checksum(HouseObjectsDemoScene& scene)
     {
         return testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop);
+    }
+
+    // Runs the scene until the named segment has finished; that segment, or
+    // null when the script had none of that name.
+    static const HouseObjectsDemoScene::Segment* RunThrough(HouseObjectsDemoScene& scene, const char* name)
+    {
+        const HouseObjectsDemoScene::Segment* seen = nullptr;
+        for (int frame = 0; frame < 5000 && !scene.Done(); ++frame) {
+            const HouseObjectsDemoScene::Segment* current = scene.Current();
+            if (current != nullptr && std::strcmp(current->Name(), name) == 0)
+                seen = current;
+            else if (seen != nullptr)
+                break;
+            scene.Step();
+            EXPECT_TRUE(scene.ShowFrame());
+        }
+        return seen;
     }
 
     // Runs the script to its end; the checksum of the last frame of every

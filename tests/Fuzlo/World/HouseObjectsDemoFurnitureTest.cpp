@@ -2,29 +2,10 @@
 // content: the crib filled through the scripted hand, then the cabinet
 // opened and filled, its box taking its lid.
 
-#include <cstring>
-
 #include "HouseObjectsDemoFixture.h"
 #include "HouseObjectsDemoFurniture.h"
 
 namespace {
-
-// Runs the scene until the named segment has finished; that segment, or
-// null when the script had none of that name.
-const HouseObjectsDemoScene::Segment* RunThrough(HouseObjectsDemoScene& scene, const char* name)
-{
-    const HouseObjectsDemoScene::Segment* seen = nullptr;
-    for (int frame = 0; frame < 5000 && !scene.Done(); ++frame) {
-        const HouseObjectsDemoScene::Segment* current = scene.Current();
-        if (current != nullptr && std::strcmp(current->Name(), name) == 0)
-            seen = current;
-        else if (seen != nullptr)
-            break;
-        scene.Step();
-        EXPECT_TRUE(scene.ShowFrame());
-    }
-    return seen;
-}
 
 TEST_F(HouseObjectsDemoTest, TheHandFillsTheCribAndTheCabinet)
 {

@@ -1,0 +1,278 @@
+// The pillow, present and toy-car packages as the game loads them from the
+// toy folder: their catalogue records, the present making its lid through
+// the catalogue once in its life, the present's and the lid's sounds by
+// foley kind, the car and the pillows made from their modules, and damaged
+// copies of each package, which leave items without art or sounds but
+// never stop a frame.
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Foundation/DownloadInfo.h"
+#include "Foundation/XDownload.h"
+#include "Foundation/XLibraryList.h"
+#include "Items/Sprite_Pill.h"
+#include "Foundation/PathUtil.h"
+#include "World/RoomArt.h"
+#include "ItemsFixture.h"
+#include "Sprite_Auto_R1.h"
+#include "SurpriseItems.h"
+#include "support/DamagedModules.h"
+
+namespace fs = std::filesystem;
+
+namespace items {
+namespace {
+
+const fs::path cStarterVoda = fs::path(CUBBIT_STARTER_CONTENT_DIR) / "Resource" / "Voda";
+constexpr char cSurprise[] = "\\Resource\\Voda\\Surprise.toy";
+constexpr char cZoomlet[] = "\\Resource\\Voda\\Zoomlet.toy";
+constexpr char cSnowcush[] = "\\Resource\\Voda\\Snowcush.toy";
+constexpr char cSkycush[] = "\\Resource\\Voda\\Skycush.toy";
+const char* const cPackages[] = {"Surprise", "Zoomlet", "Snowcush", "Skycush"};
+
+class ToyPackagesTest : public ItemsTest {
+protected:
+    void SetUp() override
+    {
+        ItemsTest::SetUp();
+        m_Voda = m_Sandbox.Program() / "Resource" / "Voda";
+        fs::create_directories(m_Voda);
+    }
+
+    void TearDown() override
+    {
+        ItemsTest::TearDown();
+        DownloadInfo::GetToyInfo().RemoveAll();
+        XLibraryList::s_FreeDLLs();
+    }
+
+    void Install(const char* name, const damaged_modules::PackEdit& edit = nullptr)
+    {
+        const fs::path from = cStarterVoda / (std::string(name) + ".toy");
+        const fs::path to = m_Voda / (std::string(name) + ".toy");
+        fs::remove(to);
+        if (!edit) {
+            fs::copy_file(from, to);
+            return;
+        }
+        const std::string error = damaged_modules::CopyWithEditedPack(from, to, edit);
+        ASSERT_TRUE(error.empty()) << error;
+    }
+
+    void InstallAll(const damaged_modules::PackEdit& edit = nullptr)
+    {
+        for (const char* name : cPackages)
+            Install(name, edit);
+        DownloadInfo::LoadAll();
+    }
+
+    static ToySprite* Make(const char* path, int index, const XPoint& at)
+    {
+        ToySprite* toy = XDownload::NewVoda(path, index);
+        if (toy == nullptr)
+            return nullptr;
+        toy->InitToy(true, nullptr);
+        g_Oberon.MoveZuraToHere(*toy, -1);
+        toy->SetDrawPoint(at);
+        toy->FixRects(true);
+        return toy;
+    }
+
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            ++g_ShlGlobals->m_frameTick;
+            g_Oberon.Run();
+        }
+    }
+
+    fs::path m_Voda;
+};
+
+TEST_F(ToyPackagesTest, TheCatalogueListsEachItemWithItsIdAndCloset)
+{
+    InstallAll();
+    const struct {
+        const char* path;
+        int index;
+        int16_t classID;
+        uint32_t flags;
+    } cases[] = {{cSurprise, 0, 10058, 0x3}, {cSurprise, 1, 10059, 0x1}, {cZoomlet, 0, 10000, 0x1083},
+        {cSnowcush, 0, 10054, 0x40003}, {cSkycush, 0, 10053, 0x40003}};
+    DownloadInfo& toys = DownloadInfo::GetToyInfo();
+    for (const auto& c : cases) {
+        const LoadInfo* record = nullptr;
+        for (int i = 0; i < toys.GetSize(); ++i)
+            if (std::string(toys[i].itsDLLName) == c.path && toys[i].itsItemIndex == c.index)
+                record = &toys[i];
+        ASSERT_NE(record, nullptr) << c.path << " " << c.index;
+        EXPECT_EQ(record->itsClassID, c.classID) << c.path;
+        EXPECT_EQ(record->itsFlags, c.flags) << c.path;
+    }
+}
+
+TEST_F(ToyPackagesTest, ThePresentMakesItsLidThroughTheCatalogueOnceInItsLife)
+{
+    InstallAll();
+    auto* present = dynamic_cast<Sprite_Pres*>(Make(cSurprise, 0, XPoint(300, 300)));
+    ASSERT_NE(present, nullptr);
+    EXPECT_EQ(present->GetAdjValue(eAdjVoda), Sprite_Pres::cBoxKind);
+    EXPECT_NE(present->GetAdjValue(eAdjBounce), 20) << "the package sets no bounce on the present";
+    const std::vector<ZuraSprite*> inside = Members(*present);
+    ASSERT_EQ(inside.size(), 1u);
+    auto* lid = dynamic_cast<Sprite_PLid*>(inside[0]);
+    ASSERT_NE(lid, nullptr);
+    EXPECT_STREQ(lid->GetDName(), cSurprise);
+    EXPECT_EQ(lid->GetDIndex(), 1);
+    EXPECT_EQ(lid->GetAdjValue(eAdjVoda), Sprite_Pres::cLidKind);
+    EXPECT_EQ(lid->GetAdjValue(eAdjBounce), 20);
+    EXPECT_NE(lid->GetFilmstrip(), nullptr) << "the lid's art from the present's folder";
+    EXPECT_EQ(present->GetHostOpen(), eOpen_Closed);
+
+    // The lid taken off; setting the host up again fills nothing.
+    g_Oberon.MoveZuraToHere(*lid, -1);
+    present->InitFillOnce();
+    EXPECT_TRUE(Members(*present).empty());
+    Frames(5);
+
+    // The present's away strip is carried, the lid's is not.
+    LoadInfo record(-1, "Surprise");
+    SafeStringCopy(record.itsDLLName, cSurprise, sizeof record.itsDLLName);
+    record.itsItemIndex = 0;
+    Filmstrip* away = roomart::LoadItemPicture(record);
+    EXPECT_NE(away, nullptr);
+    delete away;
+    record.itsItemIndex = 1;
+    EXPECT_EQ(roomart::LoadItemPicture(record), nullptr);
+}
+
+// The present and its lid noting the entries of their own lists they play.
+template <class Item>
+class Heard : public Item {
+public:
+    DxSHandle PlaySoundIndex(int index, bool loop, int volume, int pan, int pitch) const override
+    {
+        m_Sounds.insert(index);
+        return ZuraSprite::PlaySoundIndex(index, loop, volume, pan, pitch);
+    }
+    mutable std::set<int> m_Sounds;
+};
+
+TEST_F(ToyPackagesTest, ThePresentAndItsLidPlayTheirOwnSoundsByFoleyKind)
+{
+    struct Case {
+        EFoleySound kind;
+        std::set<int> present, lid;
+    } const cases[] = {{0, {0, 1, 2}, {0, 1}}, {1, {3, 4}, {2, 3}}, {4, {3, 4}, {2, 3}}, {9, {7, 8}, {}},
+        {10, {5, 6}, {}}, {11, {9}, {}}, {7, {}, {}}};
+    for (const Case& c : cases) {
+        Heard<Sprite_Pres_W1> present;
+        Heard<Sprite_PLid_W1> lid;
+        for (int i = 0; i < 40; ++i) {
+            present.PlayFoleySound(c.kind, -1);
+            lid.PlayFoleySound(c.kind, -1);
+        }
+        EXPECT_EQ(present.m_Sounds, c.present) << c.kind;
+        EXPECT_EQ(lid.m_Sounds, c.lid) << c.kind;
+    }
+}
+
+TEST_F(ToyPackagesTest, TheCarAndThePillowsComeFromTheirModulesWithTheirArt)
+{
+    InstallAll();
+    auto* car = dynamic_cast<Sprite_Auto_R1*>(Make(cZoomlet, 0, XPoint(300, 300)));
+    ASSERT_NE(car, nullptr);
+    ASSERT_NE(car->GetFilmstrip(), nullptr);
+    for (int h = 0; h < Sprite_Auto_R1::cHeadings; ++h)
+        EXPECT_EQ(car->m_HornFrames[h],
+                  car->GetFilmstrip()->GetCommentIndex(Sprite_Auto_R1::HeadingGroup("Beeping", h).c_str()) + 1);
+    EXPECT_GE(car->GetAdjValue(eAdjSize), 35);
+    EXPECT_EQ(car->GetWordConceptIndex(), eWordConceptIndex_toycar);
+    const XPoint start = car->GetDrawPoint();
+    Frames(60);
+    EXPECT_NE(car->GetDrawPoint(), start) << "it drives itself";
+
+    for (const char* path : {cSnowcush, cSkycush}) {
+        auto* pillow = dynamic_cast<Sprite_Pill*>(Make(path, 0, XPoint(200, 400)));
+        ASSERT_NE(pillow, nullptr) << path;
+        EXPECT_EQ(pillow->GetAdjValue(eAdjVoda), Sprite_Pill::cItemKind);
+        EXPECT_GE(pillow->GetAdjValue(eAdjSoft), 90);
+        EXPECT_NE(pillow->GetFilmstrip(), nullptr);
+        EXPECT_NE(pillow->get_away_filmstrip(), nullptr);
+        EXPECT_EQ(pillow->GetBEvent().GetSize(), 1) << path;
+    }
+}
+
+TEST_F(ToyPackagesTest, DeletingAPresentWithItsContentsOrACarBumpedByAnotherLeavesNothingBehind)
+{
+    InstallAll();
+    auto* present = dynamic_cast<Sprite_Pres*>(Make(cSurprise, 0, XPoint(300, 300)));
+    ASSERT_NE(present, nullptr);
+    ZuraSprite* lid = Members(*present).at(0);
+    g_Oberon.MoveZuraToHere(*lid, -1);
+    ToySprite* toy = Make(cSnowcush, 0, XPoint(300, 290));
+    ASSERT_TRUE(present->MoveZuraInside(*toy, g_CursorSprite));
+    ASSERT_TRUE(present->MoveZuraInside(*lid, g_CursorSprite));
+    present->SetShouldIBeDeleted(true);
+    Frames(3);
+
+    auto* a = dynamic_cast<Sprite_Auto_R1*>(Make(cZoomlet, 0, XPoint(300, 300)));
+    auto* b = dynamic_cast<Sprite_Auto_R1*>(Make(cZoomlet, 0, XPoint(310, 310)));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    a->m_CarSpeed = 10;
+    a->BumpLove();
+    b->SetShouldIBeDeleted(true);
+    Frames(2);
+    a->m_BumpPause = 0;
+    a->BumpLove();
+    Frames(30);
+}
+
+// Each damage: strips removed, sound lists removed, strips cut short.
+class DamagedToyPackagesTest : public ToyPackagesTest, public ::testing::WithParamInterface<const char*> {};
+
+damaged_modules::PackEdit Damage(const std::string& what)
+{
+    using plat::ResourceObject;
+    if (what == "NoStrips")
+        return [](const ResourceObject& e, std::vector<uint8_t>&) {
+            return !(e.type.isText && (e.type.text == "FLM" || e.type.text == "FLH"));
+        };
+    if (what == "NoSoundLists")
+        return [](const ResourceObject& e, std::vector<uint8_t>&) {
+            return !(e.type.isText && e.type.text == "TXT" && e.name.isText && e.name.text.rfind("Sounds", 0) == 0);
+        };
+    return [](const ResourceObject& e, std::vector<uint8_t>& data) {
+        if (e.type.isText && (e.type.text == "FLM" || e.type.text == "FLH" || e.type.text == "TXT"))
+            data.resize(data.size() / 3);
+        return true;
+    };
+}
+
+TEST_P(DamagedToyPackagesTest, ItemsStillComeAndRunWithoutTheirArt)
+{
+    InstallAll(Damage(GetParam()));
+    std::vector<ToySprite*> made;
+    for (const char* path : {cSurprise, cZoomlet, cSnowcush, cSkycush})
+        if (ToySprite* toy = Make(path, 0, XPoint(320, 300)))
+            made.push_back(toy);
+    EXPECT_EQ(made.size(), 4u);
+    for (ToySprite* toy : made) {
+        toy->SetGrabbing(g_CursorSprite, nullptr);
+        toy->RunClicksGrabbed(nullptr);
+        toy->SetGrabbing(nullptr, g_CursorSprite);
+        toy->RunClicksDropped(nullptr, nullptr);
+        toy->SetUsed(nullptr);
+    }
+    Frames(80);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedToyPackagesTest, ::testing::Values("NoStrips", "NoSoundLists", "CutShort"));
+
+} // namespace
+} // namespace items
