@@ -197,6 +197,8 @@ private:
     void SetStretch(int stretch);
     // The Pre fudgers aim at the orientation slot's values.
     void AimPreAtSlot(int slot);
+
+protected:
     // Lets the figure go and deletes the description.
     void DropFigure();
 };
