@@ -190,7 +190,8 @@ void Sprite_Fridgeling::RunClicksDropped(const char* dropped, const char* restin
 void Sprite_Fridgeling::RunAlways()
 {
     // A room named "Kitchen" of another class is no kitchen.
-    if (m_Kitchen.Get() == nullptr && g_Oberon.HasHere() && g_Oberon.GetHere(Area_Kitchen::cName))
+    if (m_Kitchen.Get() == nullptr && g_Oberon.HasHere()
+        && std::strcmp(g_Oberon.GetHere().GetAreaName(), Area_Kitchen::cName) == 0)
         m_Kitchen = dynamic_cast<Area_Kitchen*>(&g_Oberon.GetHere());
     const XPoint p = GetDrawPoint();
     Area_Kitchen* kitchen = m_Kitchen.Get();

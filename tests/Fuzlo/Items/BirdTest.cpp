@@ -40,9 +40,12 @@ std::vector<items::StripRow> BirdRows(const char* without = nullptr)
     return rows;
 }
 
-class Chrz : public KindZura {
+class BirdChrz : public KindZura {
 public:
-    Chrz(const XPoint& at) : KindZura("chrz", XRect(at.x - 10, at.y - 10, at.x + 10, at.y + 10)) { m_Chrz = true; }
+    BirdChrz(std::string name, const XRect& rect, std::vector<std::string>* log) : KindZura(std::move(name), rect, log)
+    {
+        m_Chrz = true;
+    }
 };
 
 class BirdTest : public ItemsTest {
@@ -61,6 +64,13 @@ protected:
     {
         bird.RunAlways();
         bird.RunUpdate();
+    }
+
+    // The strip's next frame, as the world's update shows it.
+    static void Step(Sprite_Bird& bird)
+    {
+        XRect r;
+        bird.GetFilmstrip()->Update(r);
     }
 
     static std::string Playing(Sprite_Bird& bird)
@@ -133,7 +143,7 @@ TEST_F(BirdTest, ThePointerAndACharacterThreatenItOnlyInsideTheirLimits)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.pointer.x) + "," + std::to_string(c.chrz.y));
         PointerAt(c.pointer);
-        Chrz* chrz = Make<Chrz>("chrz", XRect(), m_Room);
+        auto* chrz = Make<BirdChrz>("chrz", XRect(), m_Room);
         chrz->SetDrawPointUnclipped(c.chrz);
         EXPECT_EQ(bird->get_probability_of_taking_off(), c.takeOff);
         EXPECT_EQ(bird->get_probability_of_switching_to_standing(), c.takeOff == 100 ? 100 : 30);
@@ -219,10 +229,12 @@ TEST_F(BirdTest, PassesAreSpentOnlyByTakeOffsBeyondAnEdgeTowardTheScreen)
     for (const Case& c : cases) {
         bird->m_passesLeft = 3;
         bird->m_state = eBirdState_Stand;
+        bird->GetFilmstrip()->Reset(false);
         bird->SetDrawPointUnclipped(XPoint(c.x, 300));
         bird->m_direction = c.heading;
         bird->on_change_state(eBirdState_Fly);
         EXPECT_EQ(bird->m_passesLeft, 3 - c.spent) << c.x;
+        Step(*bird);
         EXPECT_EQ(Playing(*bird), std::string(c.heading == eBirdDirection_Left ? "L_" : "R_") + "TakeOff");
     }
 }
@@ -237,7 +249,7 @@ TEST_F(BirdTest, ATurnPushesTheTurnThenTheNewHeadingsThreeQuarterEntry)
     EXPECT_EQ(bird->m_state, eBirdState_34);
     std::vector<std::string> groups;
     for (int i = 0; i < 8; ++i) {
-        bird->RunUpdate();
+        Step(*bird);
         groups.push_back(Playing(*bird));
     }
     EXPECT_EQ(groups, (std::vector<std::string>{"L_to_R", "L_to_R", "L_to_R", "L_to_R", "R_S_to_34", "R_S_to_34",
@@ -255,7 +267,7 @@ TEST_F(BirdTest, TakeOffAndLandingMoveTheirWholeDistanceOverAGroup)
             bird->m_direction = eBirdDirection_Right;
             bird->GetFilmstrip()->Reset(false);
             bird->GetFilmstrip()->PushGroup(landing ? "R_Landing" : "R_TakeOff", false);
-            bird->RunUpdate();
+            Step(*bird);
             const XPoint from(300, 300);
             bird->SetDrawPointUnclipped(from);
             int percent = 0;

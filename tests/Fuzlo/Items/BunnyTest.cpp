@@ -14,9 +14,12 @@ namespace {
 
 using items::ItemsTest;
 
-class Chrz : public KindZura {
+class BunnyChrz : public KindZura {
 public:
-    explicit Chrz(const XPoint& at) : KindZura("chrz", XRect(at.x - 5, at.y - 5, at.x + 5, at.y + 5)) { m_Chrz = true; }
+    BunnyChrz(std::string name, const XRect& rect, std::vector<std::string>* log) : KindZura(std::move(name), rect, log)
+    {
+        m_Chrz = true;
+    }
 };
 
 class BunnyTest : public ItemsTest {
@@ -51,26 +54,38 @@ TEST_F(BunnyTest, ItsReachIsLargestSideOn)
     EXPECT_FALSE(bunny->IsLocomotionTargetReached(nullptr));
 }
 
+// A bunny whose coin always falls one way (loading a figure reseeds the
+// generator, so the side is otherwise the same on every start).
+class SidedBunny : public Sprite_Bunny {
+public:
+    explicit SidedBunny(bool left) : m_Left(left) {}
+    bool percentChance(int) const override { return m_Left; }
+    bool m_Left;
+};
+
 TEST_F(BunnyTest, ItStartsBeyondAnEdgeAboveItsFloorOnlyOnTheLeft)
 {
-    bool sawLeft = false;
-    bool sawRight = false;
-    for (uint32_t seed = 1; seed <= 12; ++seed) {
-        Sprite_Bunny* bunny = NewBunny(seed);
-        const XPoint p = bunny->GetDrawPoint();
-        if (p.x < 0) {
-            sawLeft = true;
-            EXPECT_EQ(p, XPoint(-200, 470)) << "480 - 200 is below the floor of 470";
-        } else {
-            sawRight = true;
-            EXPECT_EQ(p, XPoint(840, 280));
-        }
-        EXPECT_EQ(bunny->GetCurState(), eBunnyState_Locomote);
-        EXPECT_NE(bunny->GetMarker(), nullptr);
-        Discard(*bunny);
+    struct Case {
+        XRect shell;
+        bool left;
+        XPoint start;
+        int facing;
+    } const cases[] = {
+        {XRect(0, 0, 640, 480), true, XPoint(-200, 470), -64},   // 280 is above the floor of 470
+        {XRect(0, 0, 640, 480), false, XPoint(840, 280), 64},    // no floor on the right
+        {XRect(0, 0, 1024, 768), true, XPoint(-200, 568), -64},
+    };
+    for (const Case& c : cases) {
+        g_ShlGlobals->SetShlRect(c.shell);
+        SidedBunny bunny(c.left);
+        bunny.InitBunnyLnzAndScp("bunny", 0);
+        EXPECT_EQ(bunny.GetDrawPoint(), c.start) << c.shell.right << c.left;
+        EXPECT_EQ(bunny.GetFudger(rotation).GetCurVal(), c.facing);
     }
-    EXPECT_TRUE(sawLeft);
-    EXPECT_TRUE(sawRight);
+    g_ShlGlobals->SetShlRect(XRect(0, 0, 640, 480));
+    Sprite_Bunny* bunny = NewBunny();
+    EXPECT_EQ(bunny->GetCurState(), eBunnyState_Locomote);
+    EXPECT_NE(bunny->GetMarker(), nullptr);
 }
 
 TEST_F(BunnyTest, ItNoticesAndFleesAtAndAroundEachLimit)
@@ -94,7 +109,7 @@ TEST_F(BunnyTest, ItNoticesAndFleesAtAndAroundEachLimit)
         Sprite_Bunny* bunny = NewBunny();
         bunny->SetDrawPointUnclipped(XPoint(300, 300));
         PointerAt(c.pointer);
-        Chrz* chrz = Make<Chrz>("chrz", XRect(), m_Room);
+        auto* chrz = Make<BunnyChrz>("chrz", XRect(), m_Room);
         chrz->SetDrawPointUnclipped(c.chrz);
         TestZura* toy = Make("toy", XRect(), m_Room);
         toy->SetDrawPointUnclipped(c.toy);

@@ -190,3 +190,5 @@ TEST_F(ItemsTest, ANewPlantIsDescribedWithinItsRangesAndKeepsItsFlags)
     EXPECT_TRUE(restored.GetDodgeable());
     EXPECT_EQ(restored.GetHoldMagic(), XPoint(300, 300));
 }
+
+} // namespace

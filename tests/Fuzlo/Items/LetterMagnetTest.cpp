@@ -69,6 +69,16 @@ protected:
         return magnet.GetFilmstrip()->GetCurrentGroup(name);
     }
 
+    // The group shown once the queued groups have played.
+    static std::string Settled(Sprite_Fridgeling& magnet)
+    {
+        XRect r;
+        while (magnet.GetFilmstrip()->Update(r)) {
+        }
+        char name[256];
+        return magnet.GetFilmstrip()->GetCurrentGroup(name);
+    }
+
     static void Frames(Sprite_Fridgeling& magnet, int n)
     {
         for (int i = 0; i < n; ++i)
@@ -91,7 +101,7 @@ TEST_F(LetterMagnetTest, MadeInTheKitchensOrderTheyShowTheirLettersStuckToTheFri
         EXPECT_EQ(magnet->GetZFixZura(), kitchen->m_Fridge);
         EXPECT_EQ(magnet->GetZFixType(), eZFix_DirectlyInFront);
         EXPECT_TRUE(magnet->GetShowing());
-        EXPECT_EQ(Group(*magnet), "Stuck");
+        EXPECT_EQ(Settled(*magnet), "Stuck");
         EXPECT_EQ(magnet->GetAdjValue(eAdjVoda), Sprite_Fridgeling::cFridgelingKind);
         EXPECT_EQ(magnet->GetAdjValue(eAdjSize), 20);
         EXPECT_NE(magnet->get_away_filmstrip(), nullptr);
@@ -241,10 +251,12 @@ TEST_F(LetterMagnetTest, AMissingDoorIsSkippedAndHidesNothing)
         if (c.freezer)
             FixtureKitchen::SetOpen(kitchen->m_Freezer, true);
         Frames(*magnet, 1);
-        EXPECT_EQ(magnet->m_Stuck, c.fridge) << "away from every door it falls off in time";
-        EXPECT_TRUE(magnet->GetShowing() || !magnet->m_Stuck);
-        Frames(*magnet, 3);
-        EXPECT_EQ(magnet->m_Stuck, c.fridge);
+        EXPECT_TRUE(magnet->m_Stuck);
+        // A stuck magnet away from the fridge is hidden by the freezer door
+        // when it is open, and by no door that is missing.
+        EXPECT_EQ(magnet->GetShowing(), !c.freezer || c.fridge);
+        Frames(*magnet, 2);
+        EXPECT_EQ(magnet->m_Stuck, c.fridge) << "away from every door it falls off";
         EXPECT_TRUE(magnet->GetShowing());
         // Dropped where only a missing door would take it: loose.
         magnet->RunClicksGrabbed(nullptr);
