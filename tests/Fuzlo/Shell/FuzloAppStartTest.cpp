@@ -109,6 +109,8 @@
 #include "Speech/CustomDictionary.h"
 #include "Speech/VoiceRec.h"
 #include "Objects/CursorSprite.h"
+#include "Items/Sprite_Intercom_X1.h"
+#include "Items/Sprite_Plant.h"
 #include "World/Area.h"
 #include "World/Ledge.h"
 #include "World/Oberon.h"
@@ -2894,6 +2896,55 @@ TEST_F(WholeProgramTest, ABabyRenamedAndCopiedFromTheMenuKeepsItsFileAndItsCopyJ
 // A tired baby laid on a crib place of the nursery stays there, falls
 // asleep and snores; the player goes to the playroom and the baby stays in
 // the nursery, asleep in the hand's crib list.
+// The nursery's intercom, set out by its catalogue name as the first fill
+// does, is switched on and stays behind when the player goes to the
+// playroom, where a second intercom from the closet lies loose and a plant
+// from the closet is set down.
+TEST_F(WholeProgramTest, TheNurserysIntercomStaysBehindAndASecondOneAndAPlantComeFromTheCloset)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    const auto goTo = [](const char* room) {
+        g_Oberon.SetHere(room);
+        for (int i = 0; i < 60 && std::string(g_Oberon.GetHere().GetAreaName()) != room; ++i)
+            g_FuzloApp.DoWM_TIMER();
+        ASSERT_STREQ(g_Oberon.GetHere().GetAreaName(), room);
+    };
+    ASSERT_NO_FATAL_FAILURE(goTo("Nursery"));
+    // As the nursery's first fill sets it out, by its catalogue name.
+    ASSERT_NE(g_Oberon.GetHere().InitFillVoda("Intercom", 0, XPoint(465, 271)), nullptr);
+    g_FuzloApp.DoWM_TIMER();
+    zqvector<ZuraSprite*> intercoms;
+    g_Oberon.GetHere().GetHostList(intercoms, AdjMatch(eAdjVoda, eTest_Equal, Sprite_Intercom_X1::cItemKind), 0);
+    ASSERT_EQ(intercoms.GetSize(), 1);
+    auto* intercom = dynamic_cast<Sprite_Intercom_X1*>(intercoms[0]);
+    ASSERT_NE(intercom, nullptr);
+    EXPECT_TRUE(intercom->GetPower());
+    EXPECT_FALSE(intercom->GetSwitchRect() == XRect(0, 0, 0, 0)) << "lying in the room, its switch is drawn";
+
+    Area* nursery = &g_Oberon.GetHere();
+    ASSERT_NO_FATAL_FAILURE(goTo("Playroom"));
+    EXPECT_EQ(intercom->GetInHost(), nursery) << "left behind in the nursery";
+    for (const char* module : {"\\Resource\\Voda\\Intercom.toy", "\\Resource\\Voda\\Fernpot.toy"}) {
+        auto* item = dynamic_cast<ToySprite*>(XDownload::DLLNew(eLoadType_Voda, module, 0));
+        ASSERT_NE(item, nullptr) << module;
+        item->InitToy(true, nullptr);
+        g_Oberon.MoveZuraToHere(*item, -1);
+        item->SetDrawPoint(XPoint(400, 500));
+        item->RunClicksDropped(nullptr, nullptr);
+    }
+    for (int i = 0; i < 14; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    zqvector<ZuraSprite*> here;
+    g_Oberon.GetHere().GetHostList(here, AdjMatch(eAdjVoda, eTest_Equal, Sprite_Intercom_X1::cItemKind), 0);
+    EXPECT_EQ(here.GetSize(), 1) << "the relay's second intercom lies loose here";
+    zqvector<ZuraSprite*> plants;
+    g_Oberon.GetHere().GetHostList(plants, AdjMatch(eAdjVoda, eTest_Equal, Sprite_Plant_X1::cItemKind), 0);
+    EXPECT_EQ(plants.GetSize(), 1);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
 TEST_F(WholeProgramTest, ATiredBabyLaidInTheCribSleepsThereAndStaysInTheNurseryWhenThePlayerLeaves)
 {
     BabySprite* baby = nullptr;
