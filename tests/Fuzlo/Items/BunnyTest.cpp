@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "Items/Sprite_Bunny.h"
@@ -171,6 +172,33 @@ TEST_F(BunnyTest, WithNothingNoticedItWatchesForEverAndTellsTheCharactersEveryTw
     for (const PushedEvent& e : PushedEventLog())
         told += e.event == Sprite_Bunny::cBunnyEvent ? 1 : 0;
     EXPECT_EQ(told, 10) << "ticks 28, 56, ... 280";
+}
+
+TEST_F(BunnyTest, WithItsFigureItHopsInWatchesANearbyBabyAndRunsFromThePointer)
+{
+    namespace fs = std::filesystem;
+    const fs::path to = m_Sandbox.Program() / "FzlFiles" / "bunny";
+    fs::create_directories(to);
+    fs::copy(fs::path(CUBBIT_STARTER_CONTENT_DIR) / "FzlFiles" / "bunny", to,
+        fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    Sprite_Bunny* bunny = NewBunny();
+    ASSERT_NE(bunny->GetFigureDescription(), nullptr) << "the figure loads";
+    PointerAt(XPoint(-5000, -5000));
+    auto* baby = Make<BunnyChrz>("chrz", XRect(), m_Room);
+    baby->SetDrawPointUnclipped(XPoint(320, 300));
+    bool watched = false;
+    for (int32_t tick = 1; tick <= 14 * 60 && !watched; ++tick) {
+        Tick(*bunny, tick);
+        watched = bunny->GetCurState() == eBunnyState_Watching && bunny->GetNearby() == baby;
+    }
+    EXPECT_TRUE(watched);
+    EXPECT_FALSE(bunny->GetFleeing());
+    PointerAt(bunny->GetDrawPoint());
+    for (int32_t tick = 14 * 60 + 1; tick <= 14 * 60 + 5 && !bunny->GetFleeing(); ++tick)
+        Tick(*bunny, tick);
+    EXPECT_TRUE(bunny->GetFleeing());
+    Tick(*bunny, 14 * 60 + 6);
+    EXPECT_EQ(bunny->GetCurState(), eBunnyState_Locomote);
 }
 
 TEST_F(BunnyTest, AScriptTokenNamesASpriteOnlyByItsSessionIdentifier)
