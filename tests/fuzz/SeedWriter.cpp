@@ -560,6 +560,34 @@ void ReaderSeeds(const fs::path& program, const fs::path& source)
             fuzz::JoinParts({"Playroom", n, std::string(saved.begin(), saved.end())}));
     }
 
+    // The kitchen's letter magnets: every letter stuck and loose, and one
+    // letter and one stuck word outside their values.
+    {
+        std::vector<ZuraInfo> magnets;
+        const auto magnet = [&magnets](int32_t stuck, int32_t letter) {
+            ZuraInfo& info = magnets.emplace_back();
+            std::snprintf(info.m_ItemName, sizeof info.m_ItemName, "%s", "Fridgeling");
+            std::snprintf(info.m_DLLName, sizeof info.m_DLLName, "%s", "\\Resource\\Voda\\Fridgeling.toy");
+            info.m_Kind = ZuraInfo::cKindFridgeling;
+            const int x = 130 + 22 * static_cast<int>(magnets.size());
+            info.m_DrawRect = XRect(x - 10, 150, x + 10, 180);
+            info.m_Extra[0] = stuck;
+            info.m_Extra[1] = letter;
+            info.m_Extra[2] = x;
+            info.m_Extra[3] = 165;
+        };
+        for (int32_t letter = 0; letter < 5; ++letter) {
+            magnet(1, letter);
+            magnet(0, letter);
+        }
+        magnet(1, 9);
+        magnet(7, 2);
+        std::string n;
+        Put(n, static_cast<uint32_t>(magnets.size()), 4);
+        const std::vector<uint8_t> saved = StreamOutZuraInfos(magnets);
+        Seed("hostsave", "magnets-every-letter", fuzz::JoinParts({"Kitchen", n, std::string(saved.begin(), saved.end())}));
+    }
+
     // The values the starter world saves as it ends.
     fuzz::RunStarterWorld(2);
     std::vector<std::string> parts;

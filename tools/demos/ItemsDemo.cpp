@@ -5,15 +5,17 @@
 // leafed through with each page's words and the baby's reaction shown;
 // records of each style and a wave and a MIDI song on the record player,
 // one started again by a right click; the floor piano played by a slide
-// and by the baby; the drum beaten and taken from the baby. Keys:
+// and by the baby; the drum beaten and taken from the baby; then feeding,
+// the chair and the bath, the containers, and the house's last things
+// (letter magnets, a bird, a bunny, the intercom and a plant). Keys:
 //   C      the caption on or off
 //   Esc    ends the demo
 //
 //   ItemsDemo [milliseconds]
 //
-// Runs for the given time (default 40000 ms) at about 30 frames a second.
+// Runs for the given time (default 110000 ms) at about 30 frames a second.
 // Under a virtual display:
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/<config>/bin/ItemsDemo 40000
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/<config>/bin/ItemsDemo 110000
 
 #include <memory>
 
@@ -49,5 +51,5 @@ private:
 int main(int argc, char** argv)
 {
     return RunDemo({"ItemsDemo", "Cubbit items", cItemsDemoWidth, cItemsDemoHeight, 33},
-        DemoDuration(argc, argv, 40000), [] { return std::make_unique<ItemsDemoLoop>(); });
+        DemoDuration(argc, argv, 110000), [] { return std::make_unique<ItemsDemoLoop>(); });
 }

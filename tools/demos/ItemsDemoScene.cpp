@@ -78,6 +78,7 @@ ItemsDemoScene::ItemsDemoScene(uint32_t seed)
 
     AddItemsDemoBathScene(*this);
     AddItemsDemoContainersScene(*this);
+    AddItemsDemoHouseScene(*this);
     m_Pointer = XPoint(cItemsDemoWidth / 2, 40);
     demoseed::ResetPointer(m_Pointer);
     m_Stage->FillStage(g_ShlGlobals->m_shlMode);

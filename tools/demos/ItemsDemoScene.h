@@ -97,6 +97,23 @@ struct ItemsDemoLog {
     int chews = 0;
     bool boneHeld = false;
     bool dirtyDiaperRefused = false;
+
+    // House: the magnets stuck to the fridge, shown while its door was open
+    // and once it was shut, one fallen off and one stuck back; the bird
+    // stood, fled the pointer and was gone; the bunny watched the baby and
+    // fled; the intercom on and the plant set down.
+    int magnetsStuck = 0;
+    int magnetsShownWhileOpen = -1;
+    int magnetsShownWhenShut = -1;
+    bool magnetPushedOff = false;
+    bool magnetStuckBack = false;
+    bool birdLanded = false;
+    bool birdFled = false;
+    bool birdGone = false;
+    bool bunnyWatched = false;
+    bool bunnyFled = false;
+    bool intercomOn = false;
+    bool plantSetDown = false;
 };
 
 class ItemsDemoScene {
@@ -221,3 +238,6 @@ void AddItemsDemoBathScene(ItemsDemoScene& scene);
 // the frog, hippo and red chests opened, closed and offered a toy; the chew
 // toy chewed, the bone held, a dirty diaper refused.
 void AddItemsDemoContainersScene(ItemsDemoScene& scene);
+// House: letter magnets on a plain kitchen's fridge and freezer doors, a
+// wild bird and a bunny the scene makes, the intercom and a potted plant.
+void AddItemsDemoHouseScene(ItemsDemoScene& scene);

@@ -73,6 +73,12 @@ ZuraInfo ToyRecord(ZuraSprite& zura)
     return info;
 }
 
+// A magnet shows one of five letters and is stuck (1) or not (0).
+bool SaneMagnetWords(const ZuraInfo& info)
+{
+    return Sprite_Fridgeling::IsLetter(info.m_Extra[1]) && (info.m_Extra[0] == 0 || info.m_Extra[0] == 1);
+}
+
 // The record of a stain: its colour, floor flag, drawn flag and kind.
 ZuraInfo StainRecord(ZuraSprite& zura)
 {
@@ -148,7 +154,7 @@ void Host::RestoreMagnet(Sprite_Fridgeling& magnet, ZuraInfo& info)
         if (strip != nullptr && strip->GetCommentIndex("Stuck") >= 0)
             strip->PushGroup("Stuck", false);
         magnet.SetDrawPoint(at);
-        magnet.m_State = 3;
+        magnet.m_PlacementDelay = Sprite_Fridgeling::cRestoreDelay;
         magnet.m_StoredPoint = at;
     }
     magnet.receive_registry_information(&info);
@@ -247,7 +253,8 @@ void Host::load_contained_sprites()
     bool damaged = false;
     for (const ZuraInfo& info : records) {
         const bool magnet = info.m_Kind == ZuraInfo::cKindFridgeling;
-        damaged = damaged || !info.HasSaneRect() || (magnet && !ZuraInfo::IsSanePoint(info.m_Extra[2], info.m_Extra[3]));
+        damaged = damaged || !info.HasSaneRect()
+            || (magnet && (!ZuraInfo::IsSanePoint(info.m_Extra[2], info.m_Extra[3]) || !SaneMagnetWords(info)));
     }
     if (damaged)
         KeepDamagedSaveAside(m_HostName, "saved records are damaged, the others loaded");
@@ -290,6 +297,12 @@ void Host::load_contained_sprites()
         const bool magnetKind = info.m_Kind == ZuraInfo::cKindFridgeling;
         if (magnetKind && !ZuraInfo::IsSanePoint(info.m_Extra[2], info.m_Extra[3])) {
             CDxSound::dsprintf("Host %s - saved magnet has a damaged point, skipped", m_HostName);
+            continue;
+        }
+        // A magnet shows one of five letters and is stuck or not.
+        if (magnetKind && !SaneMagnetWords(info)) {
+            CDxSound::dsprintf("Host %s - saved magnet has a damaged letter or stuck flag (%d, %d), skipped", m_HostName,
+                static_cast<int>(info.m_Extra[1]), static_cast<int>(info.m_Extra[0]));
             continue;
         }
         ToySprite* toy = NewToyFromRecord(info);

@@ -117,7 +117,7 @@ void ToySprite::InitToyResources()
     LoadNamedArt("ToySprite", true);
 }
 
-void ToySprite::LoadNamedArt(const char* className, bool withMainStrip)
+void ToySprite::LoadNamedArt(const char* className, bool withMainStrip, bool withAway)
 {
     char name[cNameSize];
     GetResourceTag(name, sizeof name);
@@ -137,7 +137,7 @@ void ToySprite::LoadNamedArt(const char* className, bool withMainStrip)
             SetFilmstrip(main);
         }
     }
-    if (Filmstrip* awayStrip = LoadStrip(GetLibraryList(), away)) {
+    if (Filmstrip* awayStrip = withAway ? LoadStrip(GetLibraryList(), away) : nullptr) {
         delete m_AwayFilmstrip;
         m_AwayFilmstrip = awayStrip;
     }

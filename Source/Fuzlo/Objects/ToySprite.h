@@ -139,8 +139,8 @@ protected:
     // The art named by the resource tag: the main strip (when asked for),
     // the away strip (each kept only when it loads), the sound list and the
     // event banners; without a usable tag nothing, with a trace naming the
-    // class.
-    void LoadNamedArt(const char* className, bool withMainStrip);
+    // class. Items without an away picture leave it out.
+    void LoadNamedArt(const char* className, bool withMainStrip, bool withAway = true);
 
 private:
     // Moves the steam into "Limbo", marks it for deletion and lets it go.

@@ -145,6 +145,23 @@ TEST_F(ItemsDemoTest, TheScriptBuildsAndKnocksATowerAndPlaysBooksRecordsPianoAnd
     EXPECT_TRUE(log.boneHeld);
     EXPECT_TRUE(log.dirtyDiaperRefused);
 
+    // House: the five magnets stuck, hidden behind the open fridge door and
+    // shown once it shuts, one fallen off, one stuck back on the freezer;
+    // the bird frightened off by the pointer and gone; the bunny watching
+    // the baby, then fleeing; the intercom on, the plant set down.
+    EXPECT_EQ(log.magnetsStuck, 5);
+    EXPECT_EQ(log.magnetsShownWhileOpen, 0);
+    EXPECT_EQ(log.magnetsShownWhenShut, 5);
+    EXPECT_TRUE(log.magnetPushedOff);
+    EXPECT_TRUE(log.magnetStuckBack);
+    EXPECT_TRUE(log.birdLanded);
+    EXPECT_TRUE(log.birdFled);
+    EXPECT_TRUE(log.birdGone);
+    EXPECT_TRUE(log.bunnyWatched);
+    EXPECT_TRUE(log.bunnyFled);
+    EXPECT_TRUE(log.intercomOn);
+    EXPECT_TRUE(log.plantSetDown);
+
     std::vector<uint32_t> second;
     RunScene(second);
     EXPECT_EQ(first, second);

@@ -18,6 +18,7 @@
 
 #include "Characters/MouseSprite.h"
 #include "Graphics/XCursor.h"
+#include "Items/Sprite_Intercom_X1.h"
 #include "Objects/CursorSprite.h"
 #include "Platform/Input/Cursor.h"
 #include "Platform/System/Clock.h"
@@ -507,6 +508,29 @@ TEST_F(CursorSpriteTest, WithAnIntercomHereTheBabiesAreHeardFromTheirStatesRange
     EXPECT_GE(heard[2], 44);
     EXPECT_LE(heard[2], 80);
     EXPECT_EQ(hand.m_CribList[2].m_State, eBabyInOtherRoom_Asleep);
+}
+
+TEST_F(CursorSpriteTest, OnlyAnIntercomLyingLooseHereRelaysTheCrib)
+{
+    WriteCursorList();
+    SureCursor& hand = Sure();
+    Learn(hand);
+    auto* intercom = new Sprite_Intercom_X1;
+    intercom->InitToy(true, nullptr);
+    g_Oberon.MoveZuraToHere(*intercom, -1);
+    TestZura* box = MakeHost("box", XRect(0, 0, 50, 50), m_Room, eOpen_Full);
+    plat::SetWallClockForTesting(0);
+    hand.m_IntercomInNursery = true;
+    hand.SetBabyInCribList(Baby("sleeper"), eBabyInOtherRoom_Asleep);
+    g_ShlGlobals->m_frameTick = 100;
+    Frame(hand, XPoint(5, 5));
+    EXPECT_EQ(Heard().size(), 1u);
+
+    // Inside something in the room it relays nothing.
+    g_Oberon.MoveZuraToHost(*intercom, *box, -1);
+    g_ShlGlobals->m_frameTick = 200;
+    Frame(hand, XPoint(5, 5));
+    EXPECT_EQ(Heard().size(), 1u);
 }
 
 // ---- animations ----

@@ -443,14 +443,14 @@ TEST_F(HostSaveTest, StuckMagnetComesBackFixedAtItsPointShowingStuck)
     auto* magnet = dynamic_cast<Sprite_Fridgeling*>(Put(cHamper, 1, m_Room, XPoint(400, 100)));
     ASSERT_NE(magnet, nullptr);
     magnet->m_Stuck = true;
-    magnet->m_Letter = static_cast<EFridgelingLetterType>(7);
+    magnet->m_Letter = static_cast<EFridgelingLetterType>(4);
     auto* loose = dynamic_cast<Sprite_Fridgeling*>(Put(cHamper, 1, m_Room, XPoint(100, 300)));
     ASSERT_NE(loose, nullptr);
     const std::vector<ZuraInfo> saved = (m_Room->save_contained_sprites(true), Saved("Room"));
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved[0].m_Kind, 33);
     EXPECT_EQ(saved[0].m_Extra[0], 1);
-    EXPECT_EQ(saved[0].m_Extra[1], 7);
+    EXPECT_EQ(saved[0].m_Extra[1], 4);
     EXPECT_EQ(saved[0].m_Extra[2], 400);
     EXPECT_EQ(saved[0].m_Extra[3], 100);
 
@@ -462,8 +462,8 @@ TEST_F(HostSaveTest, StuckMagnetComesBackFixedAtItsPointShowingStuck)
     ASSERT_TRUE(stuck->m_Stuck);
     EXPECT_FALSE(stuck->GetPhysical());
     EXPECT_EQ(stuck->GetDrawPoint(), XPoint(400, 100));
-    EXPECT_EQ(stuck->m_Letter, 7);
-    EXPECT_EQ(stuck->m_State, 3);
+    EXPECT_EQ(stuck->m_Letter, 4);
+    EXPECT_EQ(stuck->m_PlacementDelay, 3);
     EXPECT_EQ(stuck->m_StoredPoint, XPoint(400, 100));
     Filmstrip* strip = stuck->GetFilmstrip();
     ASSERT_NE(strip, nullptr);
@@ -472,7 +472,7 @@ TEST_F(HostSaveTest, StuckMagnetComesBackFixedAtItsPointShowingStuck)
     EXPECT_EQ(strip->GetCurIndex(), strip->GetCommentIndex("Stuck"));
     EXPECT_FALSE(free->m_Stuck);
     EXPECT_TRUE(free->GetPhysical());
-    EXPECT_EQ(free->m_State, 0);
+    EXPECT_EQ(free->m_PlacementDelay, 0);
 }
 
 TEST_F(HostSaveTest, HoleRecordDigsAHoleOnlyInARoom)
@@ -616,13 +616,17 @@ TEST_F(HostSaveTest, DamagedStoresLoadOnlyWhatIsSound)
         {"unknown kind", 3, 3, 0, [](std::vector<ZuraInfo>& r) { r[0].m_Kind = 12345; }, false},
         // A stain whose colour leaves the palette is skipped; a kind out of
         // range shows nothing but loads.
-        {"splat, colour and letter out of range", 2, 3, 0,
+        {"splat and colour out of range", 2, 3, 0,
             [](std::vector<ZuraInfo>& r) {
                 r[1].m_Extra[3] = 77;
                 r[1].m_Extra[0] = -9;
-                r[2].m_Extra[1] = 99;
             },
             false},
+        // A magnet shows one of five letters and is stuck or not: anything
+        // else is skipped, the records kept aside.
+        {"magnet letter 9", 2, 3, 0, [](std::vector<ZuraInfo>& r) { r[2].m_Extra[1] = 9; }, true},
+        {"magnet letter -1", 2, 3, 0, [](std::vector<ZuraInfo>& r) { r[2].m_Extra[1] = -1; }, true},
+        {"magnet stuck word 7", 2, 3, 0, [](std::vector<ZuraInfo>& r) { r[2].m_Extra[0] = 7; }, true},
         {"reversed rectangle", 2, 3, 0, [](std::vector<ZuraInfo>& r) { r[0].m_DrawRect = XRect(50, 50, 10, 10); },
             true},
         {"rectangle far outside", 2, 3, 0,

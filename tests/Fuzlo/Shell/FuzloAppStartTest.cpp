@@ -116,6 +116,8 @@
 #include "Speech/CustomDictionary.h"
 #include "Speech/VoiceRec.h"
 #include "Objects/CursorSprite.h"
+#include "Items/Sprite_Intercom_X1.h"
+#include "Items/Sprite_Plant.h"
 #include "World/Area.h"
 #include "World/Ledge.h"
 #include "World/Oberon.h"
@@ -3100,6 +3102,81 @@ TEST_F(WholeProgramTest, ABabyRenamedAndCopiedFromTheMenuKeepsItsFileAndItsCopyJ
     DirSpyTask::CallUpdateAdoptedBabys();
     DirSpyTask::CallUpdateAdoptedBabys();
     EXPECT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), before + 1);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// A new installation's nursery has its intercom, switched on, from its
+// first fill; left there, it tells the hand on leaving, so the crib's
+// babies are heard in the playroom, where a second intercom from the closet
+// lies loose and a plant from the closet is set down.
+TEST_F(WholeProgramTest, TheNurserysIntercomStaysBehindAndASecondOneAndAPlantComeFromTheCloset)
+{
+    // The game's own rooms, the nursery with its first fill.
+    const fs::path content(CUBBIT_STARTER_CONTENT_DIR);
+    fs::copy(content / "Resource" / "Area", m_Sandbox.Program() / "Resource" / "Area",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    const auto goTo = [](const char* room) {
+        g_Oberon.SetHere(room);
+        for (int i = 0; i < 60 && std::string(g_Oberon.GetHere().GetAreaName()) != room; ++i)
+            g_FuzloApp.DoWM_TIMER();
+        ASSERT_STREQ(g_Oberon.GetHere().GetAreaName(), room);
+    };
+    ASSERT_NO_FATAL_FAILURE(goTo("Nursery"));
+    g_FuzloApp.DoWM_TIMER();
+    zqvector<ZuraSprite*> intercoms;
+    g_Oberon.GetHere().GetHostList(intercoms, AdjMatch(eAdjVoda, eTest_Equal, Sprite_Intercom_X1::cItemKind), 0);
+    ASSERT_EQ(intercoms.GetSize(), 1);
+    auto* intercom = dynamic_cast<Sprite_Intercom_X1*>(intercoms[0]);
+    ASSERT_NE(intercom, nullptr);
+    EXPECT_TRUE(intercom->GetPower());
+    EXPECT_FALSE(intercom->GetSwitchRect() == XRect(0, 0, 0, 0)) << "lying in the room, its switch is drawn";
+
+    Area* nursery = &g_Oberon.GetHere();
+    ASSERT_NO_FATAL_FAILURE(goTo("Playroom"));
+    EXPECT_EQ(intercom->GetInHost(), nursery) << "left behind in the nursery";
+    auto* hand = dynamic_cast<CursorSprite*>(g_CursorSprite);
+    ASSERT_NE(hand, nullptr);
+    EXPECT_TRUE(hand->m_IntercomInNursery) << "the nursery tells the hand, on leaving, that its intercom stays";
+    for (const char* module : {"\\Resource\\Voda\\Intercom.toy", "\\Resource\\Voda\\Fernpot.toy"}) {
+        auto* item = dynamic_cast<ToySprite*>(XDownload::DLLNew(eLoadType_Voda, module, 0));
+        ASSERT_NE(item, nullptr) << module;
+        item->InitToy(true, nullptr);
+        g_Oberon.MoveZuraToHere(*item, -1);
+        item->SetDrawPoint(XPoint(400, 500));
+        item->RunClicksDropped(nullptr, nullptr);
+    }
+    for (int i = 0; i < 14; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    zqvector<ZuraSprite*> here;
+    g_Oberon.GetHere().GetHostList(here, AdjMatch(eAdjVoda, eTest_Equal, Sprite_Intercom_X1::cItemKind), 0);
+    EXPECT_EQ(here.GetSize(), 1) << "the relay's second intercom lies loose here";
+    zqvector<ZuraSprite*> plants;
+    g_Oberon.GetHere().GetHostList(plants, AdjMatch(eAdjVoda, eTest_Equal, Sprite_Plant_X1::cItemKind), 0);
+    EXPECT_EQ(plants.GetSize(), 1);
+
+    // A baby left asleep in the crib is heard through the two intercoms:
+    // the hand's sleeping noises (entries 32 to 43 of its list) play here.
+    plat::HeadlessAudio& audio = g_Headless->Audio();
+    std::set<uint64_t> asleep;
+    for (int entry = 32; entry < 44; ++entry) {
+        audio.ClearLog();
+        hand->XSoundPlay(entry, XSoundFX(), nullptr);
+        for (const plat::AudioLogEntry& e : audio.Log())
+            if (e.kind == plat::AudioOp::Kind::Play)
+                asleep.insert(e.dataHash);
+    }
+    ASSERT_FALSE(asleep.empty());
+    hand->SetBabyInCribList(baby, eBabyInOtherRoom_Asleep);
+    audio.ClearLog();
+    for (int i = 0; i < 400; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    int heard = 0;
+    for (const plat::AudioLogEntry& e : audio.Log())
+        heard += e.kind == plat::AudioOp::Kind::Play && asleep.count(e.dataHash) != 0 ? 1 : 0;
+    EXPECT_GT(heard, 0) << "the crib is heard in the playroom";
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }

@@ -271,9 +271,9 @@ TEST_F(KitchenTest, TheFirstFillLaysOutFoodByTheStageSizeOnceAndMagnetsOnlyOnALa
             EXPECT_EQ(magnets[i]->GetDrawPoint(), points[i]);
             EXPECT_EQ(magnets[i]->m_Letter, letters[i]);
             EXPECT_TRUE(magnets[i]->m_Stuck);
-            EXPECT_EQ(magnets[i]->m_Kitchen, room);
-            // No door exists before the first entry.
-            EXPECT_EQ(magnets[i]->GetStuckDoor(), nullptr);
+            EXPECT_EQ(magnets[i]->GetKitchen(), room);
+            // No door exists before the first entry: no depth fix.
+            EXPECT_EQ(magnets[i]->GetZFixZura(), nullptr);
         }
         // Once per installation.
         const size_t before = InArea<ToySprite>(*room).size();
@@ -771,9 +771,14 @@ TEST_F(KitchenTest, ALetterMagnetSticksToAShutDoorInsideItsRectangleFreezerFirst
         SCOPED_TRACE(c.at.x);
         room->m_Fridge->m_State = c.fridgeOpen ? e_bi_state_zura_non_default : e_bi_state_zura_default;
         room->m_Freezer->SetDrawRect(c.overlapFreezer ? XRect(60, 150, 300, 300) : XRect(40, 12, 290, 110));
+        // The doors' clicks recompute their magnet rectangles every frame.
+        room->m_Freezer->UpdateMagnetRect();
+        // Taken off, then let go over the point.
+        magnet->RunClicksGrabbed(nullptr);
+        magnet->SetZFix(nullptr, eZFix_None);
         magnet->SetDrawPoint(c.at);
         magnet->RunClicksDropped(nullptr, nullptr);
-        EXPECT_EQ(magnet->GetStuckDoor(), c.expected);
+        EXPECT_EQ(magnet->GetZFixZura(), c.expected);
         EXPECT_EQ(magnet->m_Stuck, c.expected != nullptr);
     }
 }

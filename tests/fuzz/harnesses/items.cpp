@@ -41,6 +41,10 @@
 #include "Items/Sprite_Perchlet_X1.h"
 #include "Items/Sprite_Sudsvat_X1.h"
 #include "ModuleHarness.h"
+#include "Items/Sprite_Bird.h"
+#include "Items/Sprite_Intercom_X1.h"
+#include "Items/Sprite_Fridgeling.h"
+#include "Fuzlo/Items/FixtureKitchen.h"
 #include "Objects/CursorSprite.h"
 #include "World/Oberon.h"
 #include "WorldHarness.h"
@@ -61,6 +65,11 @@ extern "C" XDownload* Sprite_BMachine_X1_GetSprite(const LoadInfo* info, XLibrar
 extern "C" XDownload* Sprite_Bask_GetSprite(const LoadInfo* info, XLibraryList* list);
 extern "C" XDownload* Sprite_Chew_GetSprite(const LoadInfo* info, XLibraryList* list);
 extern "C" XDownload* Sprite_Bone_GetSprite(const LoadInfo* info, XLibraryList* list);
+extern "C" XDownload* Sprite_Intercom_X1_GetSprite(const LoadInfo* info, XLibraryList* list);
+extern "C" XDownload* Sprite_Plant_X1_GetSprite(const LoadInfo* info, XLibraryList* list);
+extern "C" XDownload* Sprite_Plant_X2_GetSprite(const LoadInfo* info, XLibraryList* list);
+extern "C" XDownload* Sprite_Bird_GetSprite(const LoadInfo* info, XLibraryList* list);
+extern "C" XDownload* Sprite_Fridgeling_GetSprite(const LoadInfo* info, XLibraryList* list);
 
 namespace {
 
@@ -117,6 +126,9 @@ CUBBIT_FUZZ_HARNESS(items)
         names.push_back(tag + other);
     for (const char* other : {"perchlet_tray_x1", "Bigdrip_X1", "BMachine_X1"})
         names.emplace_back(other);
+    // The letter magnets' strips.
+    for (const char* letter : {"_A", "_B", "_C", "_D", "_E"})
+        names.push_back(tag + letter);
     for (const std::string& name : names) {
         resources.push_back({ResKey::Text("FLH"), ResKey::Text(name), part(1)});
         resources.push_back({ResKey::Text("FLM"), ResKey::Text(name), part(2)});
@@ -299,7 +311,54 @@ CUBBIT_FUZZ_HARNESS(items)
             bone->GetFreeBallToAttachTo(Sprite_Bone::cEndAttach, end, &end, &turn);
             bone->GetRestingX(false);
         }
+
+        // The intercom grabbed, dropped and switched; the plants set down;
+        // the magnets stuck to the fixture kitchen's doors, opened and shut
+        // over them, pushed off and dropped back; a bird over three hundred
+        // frames with the pointer sweeping the room.
+        if (auto* intercom = dynamic_cast<Sprite_Intercom_X1*>(
+                MakeItem(&Sprite_Intercom_X1_GetSprite, module, info, XPoint(200, 200)))) {
+            intercom->RunClicksGrabbed(nullptr);
+            intercom->RunClicksDropped(nullptr, nullptr);
+            intercom->TogglePower();
+            intercom->RunClicks();
+        }
+        for (Entry plant : {Entry(&Sprite_Plant_X1_GetSprite), Entry(&Sprite_Plant_X2_GetSprite)}) {
+            if (ToySprite* toy = MakeItem(plant, module, info, XPoint(250, 350)))
+                toy->RunClicksDropped(nullptr, nullptr);
+        }
+        auto* kitchen = new FixtureKitchen(true, true);
+        for (int letter = 0; letter < 5; ++letter) {
+            XLibraryList* list = new XLibraryListSmall(module, nullptr);
+            auto* magnet = dynamic_cast<Sprite_Fridgeling*>(Sprite_Fridgeling_GetSprite(&info, list));
+            if (magnet == nullptr) {
+                delete list;
+                continue;
+            }
+            magnet->initialize(static_cast<EFridgelingLetterType>(letter), kitchen);
+            magnet->SetDrawPointUnclipped(XPoint(140 + 20 * letter, 160));
+            g_Oberon.MoveZuraToHere(*magnet, -1);
+            magnet->on_drop_onto_fridge();
+            for (int frame = 0; frame < 4; ++frame) {
+                FixtureKitchen::SetOpen(kitchen->m_Fridge, frame == 1);
+                g_Oberon.Run();
+                magnet->Draw(nullptr, nullptr, &port, eStackDraw_Normal);
+            }
+            magnet->SetDrawPointUnclipped(XPoint(500, 400));
+            for (int frame = 0; frame < 3; ++frame)
+                g_Oberon.Run();
+            magnet->RunClicksGrabbed(nullptr);
+            magnet->SetDrawPointUnclipped(XPoint(150, 60));
+            magnet->RunClicksDropped(nullptr, nullptr);
+        }
+        if (ToySprite* bird = MakeItem(&Sprite_Bird_GetSprite, module, info, XPoint(0, 0))) {
+            for (int frame = 0; frame < 300 && !bird->GetShouldIBeDeleted(); ++frame) {
+                g_CursorSprite->SetDrawPointUnclipped(XPoint((frame * 37) % 640, (frame * 23) % 480));
+                g_Oberon.Run();
+            }
+        }
         g_Oberon.Run();
+        delete kitchen;
     });
     if (g_ShlGlobals->m_StructureCheckCount != 1)
         __builtin_trap(); // a check pause outlived its scope
