@@ -198,20 +198,20 @@ function(cubbit_addon name)
   add_dependencies(${A_CONTENT} addon_${name})
 endfunction()
 
-# cubbit_toy_addon(<name> TAG <art tag> ITEM "<class>|<name>|<id>|<flags>"
+# cubbit_toy_addon(<name> TAG <art tag> ITEM "<class>|<name>|<id>|<flags>"...
 #                  SOURCES <files> SCRIPT <rcs> AWAY <away.txt>
 #                  SOUNDS <sounds.txt> BEVENT <bevent.txt> [MAIN <strip.txt>]
 #                  [STRIPS <name>=<strip.txt>...] [FILE <file name>])
 # A toy add-on "Resource/Voda/<name>.toy" (cubbit_addon, KIND toy) whose
 # pack is written into ${CMAKE_CURRENT_BINARY_DIR}/<name>/pack beside a copy
-# of its script: items.bin (itemtable_writer, one row), <tag>.flm/.flh from
+# of its script: items.bin (itemtable_writer, a row for each ITEM), <tag>.flm/.flh from
 # MAIN (filmstrip; a figure toy has none), <tag>_Away.flm/.flh from AWAY,
 # Sounds_<tag>.txt (soundgen --list) and BEvent_<tag>.txt as it is; each
 # STRIPS entry gives a further strip <name>.flm/.flh, for an item that picks
 # among several looks. FILE names the module file when it differs from
 # <name> (cubbit_addon).
 function(cubbit_toy_addon name)
-  cmake_parse_arguments(T "" "TAG;ITEM;SCRIPT;AWAY;SOUNDS;BEVENT;MAIN;FILE" "SOURCES;STRIPS" ${ARGN})
+  cmake_parse_arguments(T "" "TAG;SCRIPT;AWAY;SOUNDS;BEVENT;MAIN;FILE" "SOURCES;STRIPS;ITEM" ${ARGN})
   if(T_UNPARSED_ARGUMENTS OR NOT T_TAG OR NOT T_ITEM OR NOT T_SCRIPT OR NOT T_AWAY OR NOT T_SOUNDS OR NOT T_BEVENT)
     message(FATAL_ERROR "cubbit_toy_addon(${name}): needs TAG, ITEM, SCRIPT, AWAY, SOUNDS and BEVENT")
   endif()
@@ -223,7 +223,7 @@ function(cubbit_toy_addon name)
   configure_file(${T_BEVENT} ${_dir}/BEvent_${T_TAG}.txt COPYONLY)
   add_custom_command(
     OUTPUT ${_dir}/items.bin
-    COMMAND itemtable_writer ${_dir}/items.bin "${T_ITEM}"
+    COMMAND itemtable_writer ${_dir}/items.bin ${T_ITEM}
     DEPENDS itemtable_writer
     COMMENT "Writing the item table of the ${name}"
     VERBATIM)

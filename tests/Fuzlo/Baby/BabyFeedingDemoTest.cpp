@@ -25,7 +25,7 @@
 #include "Figure/Clothing.h"
 #include "Items/Sprite_Dropper.h"
 #include "Items/Sprite_Food_Container.h"
-#include "Items/Sprite_Milk_X1.h"
+#include "Items/Sprite_Milk.h"
 #include "Items/Sprite_Perchlet_X1.h"
 #include "Objects/ToySprite3D.h"
 #include "Graphics/XStage.h"
@@ -161,8 +161,8 @@ TEST_F(BabyFeedingDemoTest, TheKitchenSeatsABabyWithAJarAndTwoFightAtTheBowl)
     EXPECT_GT(jar->m_holdAtSecondHand, 0);
     EXPECT_EQ(bowl->m_holdAtSecondHand, 0);
     EXPECT_EQ(jar->m_spoonfulsTaken, 0);
-    ASSERT_NE(dynamic_cast<Sprite_Milk_X1*>(scene.MilkBottle()), nullptr);
-    ASSERT_NE(dynamic_cast<Sprite_Milk_X1*>(scene.MedicineBottle()), nullptr);
+    ASSERT_NE(dynamic_cast<Sprite_Milk*>(scene.MilkBottle()), nullptr);
+    ASSERT_NE(dynamic_cast<Sprite_Milk*>(scene.MedicineBottle()), nullptr);
     EXPECT_EQ(scene.MilkBottle()->GetAdjValue(eAdjMedicine), 0);
     EXPECT_GT(scene.MedicineBottle()->GetAdjValue(eAdjMedicine), 0);
     ASSERT_NE(scene.Treat(), nullptr);
