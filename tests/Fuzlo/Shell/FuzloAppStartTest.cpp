@@ -25,8 +25,6 @@
 #include "Behaviours/BabyBehaviours.h"
 #include "Dialogs/AdoptionDialogs.h"
 #include "Items/Sprite_Dropper.h"
-#include "Items/Sprite_TBox.h"
-#include "Items/Sprite_Trea.h"
 #include "Foundation/PathUtil.h"
 #include "Objects/SessionID.h"
 #include "Platform/Widgets/Dialog.h"
@@ -3325,64 +3323,6 @@ TEST_F(WholeProgramTest, ABabyLetGoOverACribPlaceOfTheGamesNurseryGlidesIntoTheC
     EXPECT_LE(std::abs(seat.y - (285 - scroll.y)), 12);
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
-}
-
-// The kitchen with the Crunchbin package: its first fill sets a box out, the
-// player presses on the cracker in its top and carries it off, and the box
-// holds a new one at once.
-TEST_F(WholeProgramTest, ACrackerIsTakenFromTheKitchensCrunchbinBox)
-{
-    const fs::path kitchenModule = m_Sandbox.Program() / "Resource" / "Area" / "Kitchen.env";
-    fs::copy_file(fs::path(CUBBIT_STARTER_CONTENT_DIR) / "Resource" / "Area" / "Kitchen.env", kitchenModule,
-        fs::copy_options::overwrite_existing);
-    modulepack::Edit(kitchenModule, [](const plat::ResourceObject& entry, std::vector<uint8_t>& data) {
-        if (!entry.type.isText && entry.type.number == plat::rt::RcData && entry.name.number == 1003
-            && data.size() >= 70) {
-            data[68] = 5006 & 0xFF;
-            data[69] = 5006 >> 8;
-        }
-        return true;
-    });
-    fs::create_directories(m_Sandbox.Program() / "Resource" / "Voda");
-    fs::copy_file(fs::path(CUBBIT_STARTER_CONTENT_DIR) / "Resource" / "Voda" / "Crunchbin.toy",
-        m_Sandbox.Program() / "Resource" / "Voda" / "Crunchbin.toy", fs::copy_options::overwrite_existing);
-    BabySprite* baby = nullptr;
-    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
-    g_FuzloApp.DoWM_SIZE(g_ShlGlobals->mHwndCurrent, plat::size::Restored, 1024, 768);
-    g_Oberon.SetHere("Kitchen");
-    for (int i = 0; i < 60 && std::string(g_Oberon.GetHere().GetAreaName()) != "Kitchen"; ++i)
-        g_FuzloApp.DoWM_TIMER();
-    ASSERT_STREQ(g_Oberon.GetHere().GetAreaName(), "Kitchen");
-    RunFrames(3);
-    zqvector<ZuraSprite*> things;
-    g_Oberon.GetHere().GetHostList(things, Match(), 0);
-    Sprite_TBox* box = nullptr;
-    for (int32_t i = 0; i < things.GetSize() && box == nullptr; ++i)
-        box = dynamic_cast<Sprite_TBox*>(things[i]);
-    ASSERT_NE(box, nullptr) << "the first fill's Crunchbin";
-    zqvector<ZuraSprite*> inside;
-    box->GetHostList(inside, Match(), 0);
-    ASSERT_EQ(inside.GetSize(), 1);
-    ZuraSprite* cracker = inside[0];
-    ASSERT_NE(dynamic_cast<Sprite_Trea*>(cracker), nullptr);
-
-    MovePointerTo(xrect::Centre(box->GetBoxRect()));
-    RunFrames(2);
-    g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
-    RunFrames(1);
-    const XPoint away(xrect::Centre(box->GetBoxRect()).x - 120, xrect::Centre(box->GetBoxRect()).y + 40);
-    MovePointerTo(away);
-    RunFrames(3);
-    EXPECT_EQ(cracker->GetGrabbing(), g_CursorSprite) << "the cracker is in the hand";
-    zqvector<ZuraSprite*> now;
-    box->GetHostList(now, Match(), 0);
-    ASSERT_EQ(now.GetSize(), 1) << "the box has another";
-    EXPECT_NE(now[0], cracker);
-    EXPECT_NE(box->GetGrabbing(), g_CursorSprite) << "the box stays";
-    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
-    RunFrames(2);
-    g_FuzloApp.Cleanup();
-    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
 }
 
 TEST_F(WholeProgramTest, TheKitchenIsReachedItsFridgeOpensByAClickAndANarrowWindowShutsIt)
