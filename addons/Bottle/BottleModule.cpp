@@ -50,6 +50,12 @@ public:
         m_MouthBall = cTeat;
         m_HandBall = cMiddle;
         m_MaxLength = 40;
+        // Its figure stands upright with the teat on top: held and tugged
+        // without the feeding bottle's tilt and roll, and in either hand.
+        m_PreTiltAims[0] = 0;
+        m_PreRollAims[0] = 0;
+        m_Stretch = false;
+        m_holdAtSecondHand = 0;
         InitToyLnzAndScp(BOTTLE_ART, sizeof(Bottle), nullptr);
     }
     bool GetIsSuckleable() const override { return true; }
