@@ -34,7 +34,7 @@ XRect Nowhere(const XRect& r)
     return XRect(r.left, r.top, r.left, r.top);
 }
 
-class Sprite_Biskpot_X1 : public Sprite_TBox {
+class Sprite_Biskpot_X1 : public treatpackage::TreatBox<Sprite_TBox, cFirstGrabSound, cGrabSounds, cDropSounds> {
 public:
     void FixRects(bool force) override
     {
@@ -88,17 +88,6 @@ public:
     void on_biskpot_closed() { SetLid(false); }
 
     Sprite_Trea* NewNewTrea() override { return treatpackage::NewTreat(cPackagePath, cCookieItem); }
-    void InitToyExtraCode(bool fresh, Host*) override
-    {
-        if (fresh)
-            treatpackage::NewBoxAdjectives(*this);
-    }
-    void PlayFoleySound(EFoleySound kind, EFlavor flavour) override
-    {
-        if (!treatpackage::PlayBoxFoley(*this, kind, cFirstGrabSound, cGrabSounds, cDropSounds))
-            ZuraSprite::PlayFoleySound(kind, flavour);
-    }
-    XPoint GetHoldMagic() const override { return XPoint(300, 300); }
 
     bool m_LidOpen = false;
     XRect m_OpenLidRect;

@@ -19,20 +19,9 @@ constexpr int cFirstGrabSound = 4;
 constexpr int cGrabSounds = 2;
 constexpr int cDropSounds = 4;
 
-class Sprite_Crunchbin_X1 : public Sprite_TBox {
+class Sprite_Crunchbin_X1 : public treatpackage::TreatBox<Sprite_TBox, cFirstGrabSound, cGrabSounds, cDropSounds> {
 public:
     Sprite_Trea* NewNewTrea() override { return treatpackage::NewTreat(cPackagePath, rand2(1, 4)); }
-    void InitToyExtraCode(bool fresh, Host*) override
-    {
-        if (fresh)
-            treatpackage::NewBoxAdjectives(*this);
-    }
-    void PlayFoleySound(EFoleySound kind, EFlavor flavour) override
-    {
-        if (!treatpackage::PlayBoxFoley(*this, kind, cFirstGrabSound, cGrabSounds, cDropSounds))
-            ZuraSprite::PlayFoleySound(kind, flavour);
-    }
-    XPoint GetHoldMagic() const override { return XPoint(300, 300); }
 };
 
 // Cracker n (1 to 4): "Cracker_X<n>" in the box's art folder.

@@ -115,4 +115,23 @@ inline bool PlayBoxFoley(ZuraSprite& box, EFoleySound kind, int firstGrab, int g
     return false;
 }
 
+// A package's treat box: its adjectives when new, its handling sounds (the
+// first grab sound and the numbers of grab and landing sounds of its list)
+// and its hold point.
+template <class Box, int FirstGrab, int Grabs, int Drops>
+class TreatBox : public Box {
+public:
+    void InitToyExtraCode(bool fresh, Host*) override
+    {
+        if (fresh)
+            NewBoxAdjectives(*this);
+    }
+    void PlayFoleySound(EFoleySound kind, EFlavor flavour) override
+    {
+        if (!PlayBoxFoley(*this, kind, FirstGrab, Grabs, Drops))
+            ZuraSprite::PlayFoleySound(kind, flavour);
+    }
+    XPoint GetHoldMagic() const override { return XPoint(300, 300); }
+};
+
 } // namespace treatpackage
