@@ -230,6 +230,11 @@ void AddBabyFeedingDemoSegments(DemoScript<BabyFeedingDemoScene>& script)
     script.Add(std::make_unique<FeedingSegment>("jar", 120, [](BabyFeedingDemoScene& scene, int) {
         scene.ScoopFromJar();
     }));
+    // The bowl the babies eat from runs down portion by portion to empty.
+    script.Add(std::make_unique<FeedingSegment>("emptied", 150, [](BabyFeedingDemoScene& scene, int f) {
+        if (f == 1)
+            scene.EmptyBowlWhileEaten();
+    }));
 }
 
 std::string FeedingDemoName(const ZuraSprite* sprite)
@@ -694,6 +699,24 @@ void BabyFeedingDemoScene::HoldPackageBottleOut()
         HoldOut(*bottle, cFeedingDemoBottleDistance);
 }
 
+void BabyFeedingDemoScene::EmptyBowlWhileEaten()
+{
+    auto* bowl = dynamic_cast<Sprite_Food_Container*>(m_Bowl.Get());
+    if (bowl == nullptr)
+        return;
+    // The bowl's timed emptying, paced for the demo: a rush of two quick
+    // portions, then the rest at the slower pace.
+    bowl->m_totalPortions = Sprite_Bowl::cMaxPortionsLeft;
+    bowl->m_portionsLeft = Sprite_Bowl::cMaxPortionsLeft;
+    bowl->m_rushBiteBase = 12;
+    bowl->m_rushBiteRange = 6;
+    bowl->m_biteBase = 24;
+    bowl->m_biteRange = 8;
+    bowl->m_rush = 2;
+    bowl->m_biteTimer = 0;
+    bowl->m_countdownActive = true;
+}
+
 void BabyFeedingDemoScene::SetText(bool on)
 {
     m_Overlay->SetText(on);
@@ -736,7 +759,8 @@ std::vector<std::string> BabyFeedingDemoScene::Overlay() const
     if (const auto* jar = dynamic_cast<const Sprite_Food_Container*>(m_Jar.Get()))
         kitchen += " jar " + std::to_string(jar->FoodLeft()) + " left;";
     if (const auto* bowl = dynamic_cast<const Sprite_Food_Container*>(m_Bowl.Get()))
-        kitchen += " bowl " + std::to_string(bowl->FoodLeft()) + " left;";
+        kitchen += " bowl " + std::to_string(bowl->FoodLeft()) + " left, portions " +
+                   std::to_string(bowl->m_portionsLeft) + ";";
     for (BabySprite* other : m_BowlBabies)
         kitchen += " " + FeedingDemoName(other) + " state " + std::to_string(other->GetCurState()) + ";";
     kitchen += " food fight " + std::to_string(m_SawFoodFight ? 1 : 0);

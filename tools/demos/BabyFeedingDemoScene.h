@@ -17,8 +17,12 @@
 // feeding chair with a jar of food on its tray, a bowl of food on the floor
 // with two more babies put down at it (they fight with its food), a milk
 // bottle and a medicine bottle, and a treat. The script holds the treat out
-// to the seated baby, then the milk bottle to its mouth, and last makes it
-// scoop from the jar.
+// to the seated baby, then the milk bottle to its mouth. Then the boxed
+// food: a cracker box, a cookie jar and a second bottle on the floor; the
+// jar's lid clicked open, a cracker and the cookie taken out and fed (the
+// blobs in their colours), a cracker put back, the bottle held to the
+// mouth and tugged at. Last it scoops from the jar, and the floor bowl runs
+// empty while the babies eat from it.
 
 #include <cstdint>
 #include <memory>
@@ -98,6 +102,8 @@ public:
     // Takes a cracker out and puts it straight back.
     void PutCrackerBack();
     void HoldPackageBottleOut();
+    // Starts the floor bowl's timed emptying while the babies eat from it.
+    void EmptyBowlWhileEaten();
 
     // ---- what the test looks at ----
     BabySprite& Baby() { return *m_Baby; }

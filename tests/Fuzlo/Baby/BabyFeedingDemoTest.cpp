@@ -242,6 +242,20 @@ TEST_F(BabyFeedingDemoTest, TheSeatedBabyEatsACrackerAndACookieFromTheirBoxesAnd
     EXPECT_TRUE(scene.SawTug());
     EXPECT_GT(m_Sums.size(), 20u);
     EXPECT_NE(scene.Overlay().back().find("tugged 1"), std::string::npos) << scene.Overlay().back();
+
+    // The floor bowl runs down while the babies eat from it, each portion
+    // changing its picture, and stays empty.
+    RunUntil(scene, "emptied");
+    auto* bowl = dynamic_cast<Sprite_Food_Container*>(scene.Bowl());
+    ASSERT_NE(bowl, nullptr);
+    std::set<int> levels;
+    while (!scene.Done()) {
+        scene.Step();
+        ASSERT_TRUE(scene.ShowFrame());
+        levels.insert(bowl->m_portionsLeft);
+    }
+    EXPECT_EQ(levels, (std::set<int>{0, 1, 2, 3, 4})) << scene.Overlay()[5];
+    EXPECT_EQ(bowl->m_eatenSize, 100);
 }
 
 // The corner's arrivals: each baby glides onto its place through its
