@@ -403,6 +403,16 @@ void BM_KitchenEntry(benchmark::State& state)
 }
 BENCHMARK(BM_KitchenEntry)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// A kitchen figure beside its peer's (named `peer`) and the tick.
+void KitchenCounters(benchmark::State& state, double ours, const std::string& peer, double theirs)
+{
+    state.counters["us_ours"] = ours;
+    state.counters["us_" + peer] = theirs;
+    state.counters["x_" + peer] = ours / theirs;
+    state.counters["us_tick"] = cTickMicros;
+    state.counters["ticks"] = ours / cTickMicros;
+}
+
 // A frame in the kitchen (`ours`, the kitchen current) against a frame of
 // the playroom (the playroom current), each timed on its own.
 void CountFrameAgainstPlayroom(benchmark::State& state, KitchenVisit& visit, const std::function<void()>& ours)
@@ -411,11 +421,7 @@ void CountFrameAgainstPlayroom(benchmark::State& state, KitchenVisit& visit, con
     const double kitchen = benchpeers::BestRoundMicros({ours}, 3, 2)[0];
     visit.Go(visit.Playroom());
     const double playroom = benchpeers::BestRoundMicros({[] { KitchenVisit::Frame(); }}, 3, 2)[0];
-    state.counters["us_ours"] = kitchen;
-    state.counters["us_playroom"] = playroom;
-    state.counters["x_playroom"] = kitchen / playroom;
-    state.counters["us_tick"] = cTickMicros;
-    state.counters["ticks"] = kitchen / cTickMicros;
+    KitchenCounters(state, kitchen, "playroom", playroom);
     visit.Leave();
 }
 
@@ -547,11 +553,7 @@ void BM_KitchenFrameWithFood(benchmark::State& state)
     const double ours = benchpeers::BestRoundMicros({frame}, 3, 2)[0];
     state.counters["fridge_items"] = fridgeSpots;
     state.counters["closet_items"] = visit.Listed();
-    state.counters["us_ours"] = ours;
-    state.counters["us_empty_kitchen"] = empty;
-    state.counters["x_empty_kitchen"] = ours / empty;
-    state.counters["us_tick"] = cTickMicros;
-    state.counters["ticks"] = ours / cTickMicros;
+    KitchenCounters(state, ours, "empty_kitchen", empty);
     visit.Leave();
 }
 BENCHMARK(BM_KitchenFrameWithFood)->Unit(benchmark::kMicrosecond);
