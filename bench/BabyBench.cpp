@@ -103,7 +103,7 @@
 #include "Graphics/XDrawPort.h"
 #include "Items/Sprite_Block_X1.h"
 #include "Items/Sprite_Food_Container.h"
-#include "Items/Sprite_Milk_X1.h"
+#include "Items/Sprite_Milk.h"
 #include "Items/Sprite_Perchlet_X1.h"
 #include "Items/Sprite_Pill.h"
 #include "Items/Sprite_Sudsvat_X1.h"
@@ -1365,8 +1365,10 @@ class BenchFeedFood : public ToySprite3D {
 public:
     void InitToyResources() override {}
 };
-class BenchFeedBottle : public Sprite_Milk_X1 {
+class BenchFeedBottle : public Sprite_Milk {
 public:
+    BenchFeedBottle() { SetAdjValue(eAdjVoda, 36); }
+    bool GetIsSuckleable() const override { return true; }
     void InitToyResources() override {}
     int GetToyDistFromChrzMouth(CharacterSprite*) override { return 5; }
     int GetHandDistFromChrzMouth(CharacterSprite*) override { return 5; }
@@ -1404,7 +1406,7 @@ void BM_BabyFeedingFrame(benchmark::State& state)
     auto* food = static_cast<ToySprite3D*>(place(new BenchFeedFood, XPoint(520, 300)));
     food->SetAdjValue(eAdjEdible, 100);
     babies[1]->HandFed1(food);
-    auto* bottle = static_cast<Sprite_Milk_X1*>(place(new BenchFeedBottle, XPoint(700, 300)));
+    auto* bottle = static_cast<Sprite_Milk*>(place(new BenchFeedBottle, XPoint(700, 300)));
     bottle->SetGrabbing(g_CursorSprite, nullptr);
     babies[2]->SuckleSprite1(bottle);
     auto* pillow = static_cast<Sprite_Pill*>(place(new Sprite_Pill, XPoint(880, 460)));

@@ -29,6 +29,10 @@
 // the right cabinet is marked dirty, so that the other doors and their
 // containers are redrawn. Beside each: the 30 ms tick, and a world frame of
 // the playroom (for the entry, the playroom's entry and leaving).
+// BM_KitchenFrameWithFood: a kitchen frame with the fridge full of bottles,
+// the food closet listing its items, four food containers emptying on the
+// floor and twenty crackers lying about; beside it the 30 ms tick and a
+// frame of the same kitchen before the food was set out.
 
 #include <benchmark/benchmark.h>
 
@@ -54,9 +58,13 @@
 #include "Platform/WindowSystem/Window.h"
 #include "World/Area_Kitchen.h"
 #include "World/Area_Playroom.h"
+#include "Items/Sprite_Food_Container.h"
+#include "Objects/Match.h"
+#include "Objects/ToySprite.h"
 #include "World/KitchenDoors.h"
 #include "World/Oberon.h"
 #include "World/RoomClosets.h"
+#include "World/SpriteCabinet.h"
 #include "World/SpriteCloset.h"
 
 namespace {
@@ -395,6 +403,16 @@ void BM_KitchenEntry(benchmark::State& state)
 }
 BENCHMARK(BM_KitchenEntry)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// A kitchen figure beside its peer's (named `peer`) and the tick.
+void KitchenCounters(benchmark::State& state, double ours, const std::string& peer, double theirs)
+{
+    state.counters["us_ours"] = ours;
+    state.counters["us_" + peer] = theirs;
+    state.counters["x_" + peer] = ours / theirs;
+    state.counters["us_tick"] = cTickMicros;
+    state.counters["ticks"] = ours / cTickMicros;
+}
+
 // A frame in the kitchen (`ours`, the kitchen current) against a frame of
 // the playroom (the playroom current), each timed on its own.
 void CountFrameAgainstPlayroom(benchmark::State& state, KitchenVisit& visit, const std::function<void()>& ours)
@@ -403,11 +421,7 @@ void CountFrameAgainstPlayroom(benchmark::State& state, KitchenVisit& visit, con
     const double kitchen = benchpeers::BestRoundMicros({ours}, 3, 2)[0];
     visit.Go(visit.Playroom());
     const double playroom = benchpeers::BestRoundMicros({[] { KitchenVisit::Frame(); }}, 3, 2)[0];
-    state.counters["us_ours"] = kitchen;
-    state.counters["us_playroom"] = playroom;
-    state.counters["x_playroom"] = kitchen / playroom;
-    state.counters["us_tick"] = cTickMicros;
-    state.counters["ticks"] = kitchen / cTickMicros;
+    KitchenCounters(state, kitchen, "playroom", playroom);
     visit.Leave();
 }
 
@@ -438,5 +452,110 @@ void BM_KitchenDirtyFrame(benchmark::State& state)
     CountFrameAgainstPlayroom(state, visit, dirty);
 }
 BENCHMARK(BM_KitchenDirtyFrame)->Unit(benchmark::kMicrosecond);
+
+// A toy of a starter module made and put into `host` (the room when null).
+ToySprite* MakeKitchenItem(const char* module, Host* host, int x, int y)
+{
+    ToySprite* toy = ToySprite::InitNewToy(XDownload::NewVoda(module, 0), true, nullptr);
+    if (toy == nullptr)
+        return nullptr;
+    if (host != nullptr && host->MoveZuraInside(*toy, nullptr))
+        return toy;
+    g_Oberon.MoveZuraToHere(*toy, -1);
+    if (host != nullptr) {
+        // Refused: gone at the next frame.
+        toy->SetShouldIBeDeleted(true);
+        return nullptr;
+    }
+    toy->SetPhysical(false);
+    toy->SetDrawPoint(XPoint(x, y));
+    toy->FixRects(true);
+    return toy;
+}
+
+void BM_KitchenFrameWithFood(benchmark::State& state)
+{
+    KitchenVisit visit;
+    visit.Enter();
+    const double empty = benchpeers::BestRoundMicros({[] { KitchenVisit::Frame(); }}, 3, 2)[0];
+
+    // The food modules and the bottle's figure into the room's program folder.
+    const fs::path bin(CUBBIT_STARTER_PROGRAM_DIR);
+    const fs::path folder(g_ShlGlobals->m_programFolder);
+    for (const char* item : {"Lactobot", "Crunchbin", "Carrot Food Jar", "Veggies Food Bowl"}) {
+        const std::string file = std::string("Resource/Voda/") + item + ".toy";
+        fs::copy_file(bin / file, folder / file, fs::copy_options::overwrite_existing);
+        XDownload::GetLoadInfoFromDLL(DownloadInfo::GetToyInfo(), eLoadType_Voda,
+            (std::string("\\Resource\\Voda\\") + item + ".toy").c_str());
+    }
+    fs::create_directories(folder / "FzlFiles" / "Milk");
+    fs::copy(bin / "FzlFiles" / "Milk", folder / "FzlFiles" / "Milk",
+        fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+
+    // The fridge filled spot by spot with bottles.
+    SpriteCabinet* fridge = Area_Kitchen::s_FridgeCabinet;
+    int fridgeSpots = 0;
+    if (fridge != nullptr) {
+        visit.Kitchen().m_Fridge->m_State = e_bi_state_zura_non_default;
+        // The cabinet takes an item on the spot under the mouse.
+        for (int spot = 0; spot < fridge->GetSpotCount(); ++spot) {
+            if (fridge->GetSpotItem(spot) != nullptr)
+                continue;
+            g_ShlGlobals->m_mouseHistory[0] = xrect::Centre(fridge->GetSpotWindowRect(spot));
+            MakeKitchenItem("\\Resource\\Voda\\Lactobot.toy", fridge, 0, 0);
+        }
+        for (int spot = 0; spot < fridge->GetSpotCount(); ++spot)
+            fridgeSpots += fridge->GetSpotItem(spot) != nullptr ? 1 : 0;
+    }
+    // Four containers on the floor, each emptying portion by portion.
+    std::vector<Sprite_Food_Container*> containers;
+    for (int i = 0; i < 4; ++i) {
+        auto* container = dynamic_cast<Sprite_Food_Container*>(MakeKitchenItem(
+            i % 2 == 0 ? "\\Resource\\Voda\\Carrot Food Jar.toy" : "\\Resource\\Voda\\Veggies Food Bowl.toy",
+            nullptr, 120 + 90 * i, 420));
+        if (container == nullptr)
+            continue;
+        container->m_totalPortions = 1000000;
+        container->m_portionsLeft = 1000000;
+        container->m_countdownActive = true;
+        containers.push_back(container);
+    }
+    // Twenty crackers taken out of a box, which makes a new one each time.
+    ToySprite* box = MakeKitchenItem("\\Resource\\Voda\\Crunchbin.toy", nullptr, 560, 430);
+    int treats = 0;
+    for (int i = 0; box != nullptr && i < 20; ++i) {
+        zqvector<ZuraSprite*> inside;
+        box->GetHostList(inside, Match(), 0);
+        if (inside.GetSize() == 0)
+            break;
+        ZuraSprite* cracker = inside[0];
+        g_Oberon.MoveZuraToHere(*cracker, -1);
+        cracker->SetPhysical(false);
+        cracker->SetDrawPoint(XPoint(40 + 28 * i, 450 + (i % 3) * 12));
+        ++treats;
+    }
+    if (fridge == nullptr || fridgeSpots < fridge->GetSpotCount() || containers.size() != 4 || treats != 20 ||
+        visit.Listed() < cFixtureItems) {
+        const std::string what = "the kitchen's food could not be set out from the starter modules: fridge " +
+            std::to_string(fridgeSpots) + " of " + std::to_string(fridge != nullptr ? fridge->GetSpotCount() : 0) +
+            ", containers " + std::to_string(containers.size()) + ", treats " + std::to_string(treats) +
+            ", closet items " + std::to_string(visit.Listed());
+        state.SkipWithError(what.c_str());
+        return;
+    }
+    const auto frame = [&] {
+        for (Sprite_Food_Container* container : containers)
+            container->m_biteTimer = 0;
+        KitchenVisit::Frame();
+    };
+    for (auto _ : state)
+        frame();
+    const double ours = benchpeers::BestRoundMicros({frame}, 3, 2)[0];
+    state.counters["fridge_items"] = fridgeSpots;
+    state.counters["closet_items"] = visit.Listed();
+    KitchenCounters(state, ours, "empty_kitchen", empty);
+    visit.Leave();
+}
+BENCHMARK(BM_KitchenFrameWithFood)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -15,6 +15,10 @@
 #include "Items/Sprite_Cloc.h"
 #include "Items/Sprite_Danc.h"
 #include "Items/Sprite_PPom.h"
+
+#include "Items/Sprite_Food_Container.h"
+#include "Items/Sprite_TBox.h"
+#include "Items/Sprite_Trea.h"
 #include "Items/Sprite_Pict.h"
 #include "Items/Sprite_Pres.h"
 #include "Sprite_Auto_R1.h"
@@ -231,5 +235,59 @@ void BM_RoomFrameWithCarsAndPresents(benchmark::State& state)
     state.counters["cars"] = static_cast<double>(cars.size());
 }
 BENCHMARK(BM_RoomFrameWithCarsAndPresents)->Unit(benchmark::kMicrosecond);
+
+// The same room frame with food about: four food containers emptying while
+// something eats from them (each step of the timed emptying due every
+// frame), two treat boxes each holding its treat, and twenty treats lying
+// on the floor. The limit is the frame tick's 30 ms; the plain room frame
+// above is the frame without them.
+class BenchTreat : public Sprite_Trea {
+public:
+    void InitToyResources() override {}
+};
+class BenchTreatBox : public Sprite_TBox {
+public:
+    void InitToyResources() override {}
+    Sprite_Trea* NewNewTrea() override { return new BenchTreat; }
+};
+class BenchContainer : public Sprite_Food_Container {
+public:
+    void InitToyResources() override {}
+};
+
+void BM_RoomFrameWithFood(benchmark::State& state)
+{
+    benchworld::BenchWorld world(cRoomObjects, cObjectsContainers, cNestedObjects);
+    std::vector<BenchContainer*> containers;
+    const auto place = [](ToySprite* toy, int x, int y) {
+        toy->InitToy(true, nullptr);
+        toy->SetPhysical(false);
+        g_Oberon.MoveZuraToHere(*toy, -1);
+        toy->SetDrawRect(XRect(x, y, x + 30, y + 24));
+        toy->FixRects(true);
+    };
+    for (int i = 0; i < 4; ++i) {
+        auto* container = new BenchContainer;
+        place(container, 40 + 60 * i, 300);
+        container->m_capacity = 10;
+        container->m_totalPortions = 1000000;
+        container->m_portionsLeft = 1000000;
+        container->m_countdownActive = true;
+        containers.push_back(container);
+    }
+    for (int i = 0; i < 2; ++i)
+        place(new BenchTreatBox, 300 + 60 * i, 300);
+    for (int i = 0; i < 20; ++i)
+        place(new BenchTreat, 20 + 30 * i, 380 + (i % 3) * 10);
+    for (auto _ : state) {
+        for (BenchContainer* container : containers)
+            container->m_biteTimer = 0;
+        g_Oberon.Run();
+        benchmark::ClobberMemory();
+    }
+    state.counters["limit_ms"] = 30;
+    state.counters["eaten_percent"] = containers[0]->m_eatenSize;
+}
+BENCHMARK(BM_RoomFrameWithFood)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -198,7 +198,7 @@ function(cubbit_addon name)
   add_dependencies(${A_CONTENT} addon_${name})
 endfunction()
 
-# cubbit_toy_addon(<name> TAG <art tag> ITEM "<class>|<name>|<id>|<flags>"
+# cubbit_toy_addon(<name> TAG <art tag> ITEM "<class>|<name>|<id>|<flags>"...
 #                  SOURCES <files> SCRIPT <rcs> AWAY <away.txt>
 #                  SOUNDS <sounds.txt> BEVENT <bevent.txt> [MAIN <strip.txt>]
 #                  [STRIPS <name>=<strip.txt>...] [FILE <file name>]
@@ -206,7 +206,7 @@ endfunction()
 #                  [WAVES <waves.txt>])
 # A toy add-on "Resource/Voda/<name>.toy" (cubbit_addon, KIND toy) whose
 # pack is written into ${CMAKE_CURRENT_BINARY_DIR}/<name>/pack beside a copy
-# of its script: items.bin (itemtable_writer, one row), <tag>.flm/.flh from
+# of its script: items.bin (itemtable_writer, a row for each ITEM), <tag>.flm/.flh from
 # MAIN (filmstrip; a figure toy has none), <tag>_Away.flm/.flh from AWAY,
 # Sounds_<tag>.txt (soundgen --list) and BEvent_<tag>.txt as it is; each
 # STRIPS entry gives a further strip <name>.flm/.flh, for an item that picks

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "Items/Sprite_Milk_X1.h"
+#include "Items/Sprite_Milk.h"
 #include "Objects/ToyModuleEntries.h"
 
 #ifndef BOTTLE_ART
@@ -26,11 +26,16 @@ namespace {
 constexpr int cMiddle = 0;
 constexpr int cTeat = 1;
 
-// The item's class: private to this module (internal linkage, hidden).
-class Bottle : public Sprite_Milk_X1 {
+// The item's class: private to this module (internal linkage, hidden). A
+// feeding bottle (item kind 36) with the starter figure's balls: held at
+// its middle, put to a mouth by its teat.
+class Bottle : public Sprite_Milk {
 public:
+    static constexpr int cItemType = 36;
+
     void InitToyExtraCode(bool, Host*) override
     {
+        SetAdjValue(eAdjVoda, cItemType);
         SetAdjValue(eAdjColor, BOTTLE_MEDICINE ? 163 : 11);
         SetAdjValue(eAdjSize, 14);
         SetAdjValue(eAdjMass, 20);
@@ -45,15 +50,15 @@ public:
         m_MouthBall = cTeat;
         m_HandBall = cMiddle;
         m_MaxLength = 40;
+        // Its figure stands upright with the teat on top: held and tugged
+        // without the feeding bottle's tilt and roll, and in either hand.
+        m_PreTiltAims[0] = 0;
+        m_PreRollAims[0] = 0;
+        m_Stretch = false;
+        m_holdAtSecondHand = 0;
         InitToyLnzAndScp(BOTTLE_ART, sizeof(Bottle), nullptr);
     }
-    // In the player's hand it turns toward the nearest character, and goes
-    // to a character that pulls at it.
-    void RunUpdate() override
-    {
-        Sprite_Milk_X1::RunUpdate();
-        RunUpdateTugging();
-    }
+    bool GetIsSuckleable() const override { return true; }
 };
 
 // The item table holds the bottle alone.

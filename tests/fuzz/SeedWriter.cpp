@@ -53,6 +53,7 @@
 // beside these.
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -740,6 +741,54 @@ void RecordStreamSeeds()
 
 } // namespace
 
+// The food packages' files: each module whole (its pack and its item
+// table), and from its pack every strip, sound list, banner table and word
+// list.
+void FoodPackageSeeds(const fs::path& program)
+{
+    for (const char* name : {"Crunchbin", "Biskpot", "Lactobot"}) {
+        const fs::path file = program / "Resource" / "Voda" / (std::string(name) + ".toy");
+        const std::string module = ReadFile(file);
+        if (module.empty())
+            continue;
+        Seed("respack", std::string(name) + ".toy", module);
+        Seed("itemtable", std::string(name) + ".toy", module);
+        std::vector<uint8_t> bytes;
+        std::string error;
+        plat::ResourcePack pack;
+        if (plat::ReadPackFromFile(file.string(), bytes, error) != plat::PackFile::Found || !pack.Parse(bytes, error))
+            continue;
+        const auto data = [&pack](const plat::ResourceObject& entry) {
+            return std::string(reinterpret_cast<const char*>(pack.Data(entry)), entry.size);
+        };
+        for (const plat::ResourceObject& entry : pack.Entries()) {
+            if (!entry.type.isText || !entry.name.isText)
+                continue;
+            const std::string& type = entry.type.text;
+            const std::string& base = entry.name.text;
+            if (type == "FLH") {
+                const plat::ResourceObject* frames =
+                    pack.Find(plat::ResName::Text("FLM"), plat::ResName::Text(base.c_str()));
+                if (frames != nullptr)
+                    Seed("filmstrip", std::string(name) + "-" + base, fuzz::JoinParts({data(entry), data(*frames)}));
+            } else if (type == "TXT") {
+                const std::string lower = [&base] {
+                    std::string l = base;
+                    for (char& c : l)
+                        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                    return l;
+                }();
+                const char* harness = lower.starts_with("sounds_") ? "soundlist"
+                    : lower.starts_with("bevent_")                 ? "banner"
+                    : lower.starts_with("voicerec_")               ? "wordlist"
+                                                                   : nullptr;
+                if (harness != nullptr)
+                    Seed(harness, std::string(name) + "-" + base + ".txt", data(entry));
+            }
+        }
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 5) {
@@ -757,6 +806,7 @@ int main(int argc, char** argv)
         ItemTableSeeds();
         StringSeeds();
         ContentSeeds(argv[2], argv[3], argv[4]);
+        FoodPackageSeeds(argv[2]);
         ReaderSeeds(argv[2], argv[4]);
         CharacterAndPictureSeeds(argv[2]);
         MindSeeds();

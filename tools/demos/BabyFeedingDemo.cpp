@@ -7,7 +7,9 @@
 // each toy finder's pick, throws a toy and follows the player into the
 // nursery and back, then sets out a kitchen in the family room (the baby
 // seated in the feeding chair with a jar on its tray, fed a treat, held a
-// bottle, scooping from the jar; two babies fighting at a food bowl); an
+// bottle, fed a cracker from a box and a cookie from a jar it opens, tugging
+// at a second bottle, scooping from the jar; two babies fighting at a food
+// bowl that runs empty); an
 // overlay lists its state, goals, feeding fields, body, the picks and the
 // kitchen's food. Keys:
 //   O      hold a Crumblet near the baby's face    L   let go
@@ -20,14 +22,14 @@
 //   BabyFeedingDemo [milliseconds]
 //   BabyFeedingDemo corner [milliseconds]
 //
-// Runs for the given time (default 45000 ms) at about 30 frames a second.
+// Runs for the given time (default 65000 ms) at about 30 frames a second.
 // "corner" shows the kitchen corner instead (BabyFeedingCornerScene.h):
 // babies let go into the feeding chair and the tub, onto a pillow and a
 // couch, then the dropper and a bottle held to the seated baby, and last
 // the spoon fed to it from the bowl on its tray (default 28000 ms); T
 // turns its overlay's text on or off.
 // Under a virtual display:
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/<config>/bin/BabyFeedingDemo 45000
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/<config>/bin/BabyFeedingDemo 65000
 
 #include <memory>
 #include <string>
@@ -96,5 +98,5 @@ int main(int argc, char** argv)
             DemoDuration(argc - 1, argv + 1, 28000),
             [] { return std::make_unique<TextToggleLoop<BabyFeedingCornerScene>>(78u); });
     return RunDemo({"BabyFeedingDemo", "Cubbit baby feeding", cBabyFeedingDemoWidth, cBabyFeedingDemoHeight, 33},
-        DemoDuration(argc, argv, 45000), [] { return std::make_unique<BabyFeedingDemoLoop>(); });
+        DemoDuration(argc, argv, 65000), [] { return std::make_unique<BabyFeedingDemoLoop>(); });
 }

@@ -25,6 +25,8 @@
 #include "Items/Sprite_FoodBlob.h"
 #include "Items/Sprite_Food_Container.h"
 #include "Items/Sprite_Perchlet_X1.h"
+#include "Items/Sprite_TBox.h"
+#include "Objects/ToySprite3D.h"
 #include "Objects/ToySprite.h"
 #include "Platform/Backend.h"
 #include "Platform/System/Clock.h"
@@ -49,6 +51,9 @@ constexpr const char* cFeedingDemoJar = "\\Resource\\Voda\\Carrot Food Jar.toy";
 constexpr const char* cFeedingDemoBowl = "\\Resource\\Voda\\Veggies Food Bowl.toy";
 constexpr const char* cFeedingDemoMilk = "\\Resource\\Voda\\Bottle.toy";
 constexpr const char* cFeedingDemoMedicine = "\\Resource\\Voda\\MedicineBottle.toy";
+constexpr const char* cFeedingDemoCrackerBox = "\\Resource\\Voda\\Crunchbin.toy";
+constexpr const char* cFeedingDemoCookieJar = "\\Resource\\Voda\\Biskpot.toy";
+constexpr const char* cFeedingDemoPackageBottle = "\\Resource\\Voda\\Lactobot.toy";
 constexpr const char* cFeedingDemoToys[] = {"\\Resource\\Voda\\Plinkbell.toy", "\\Resource\\Voda\\Shakelet.toy",
     "\\Resource\\Voda\\Wobbler.toy"};
 constexpr const char* cFeedingDemoChestToys[] = {"\\Resource\\Voda\\Nubbin.toy", "\\Resource\\Voda\\Chirpet.toy"};
@@ -79,6 +84,11 @@ constexpr int cFeedingDemoBowlX = 720;
 constexpr int cFeedingDemoBowlBabyX[] = {620, 830};
 constexpr int cFeedingDemoBottleX[] = {420, 470};
 constexpr int cFeedingDemoTreatX = 520;
+// The cracker box, the cookie jar and the package's bottle on the floor
+// left of the chair.
+constexpr int cFeedingDemoBoxX = 90;
+constexpr int cFeedingDemoCookieJarX = 160;
+constexpr int cFeedingDemoPackageBottleX = 370;
 // The bottle is held this far below the mouth: its teat (36 above its
 // middle) at the lips.
 constexpr int cFeedingDemoBottleDistance = 14;
@@ -179,10 +189,51 @@ void AddBabyFeedingDemoSegments(DemoScript<BabyFeedingDemoScene>& script)
         if (f == 120)
             scene.LetGo();
     }));
+    // The boxed food set out; a click on the jar's upper half opens its lid.
+    script.Add(std::make_unique<FeedingSegment>("lid", 40, [](BabyFeedingDemoScene& scene, int f) {
+        if (f == 1)
+            scene.SetOutBoxedFood();
+        if (f == 10)
+            scene.ClickJarLid();
+    }));
+    // A cracker taken from its box and held out: the seated baby eats it.
+    script.Add(std::make_unique<FeedingSegment>("cracker", 160, [](BabyFeedingDemoScene& scene, int f) {
+        if (f == 1)
+            scene.HoldOutFromBox(scene.CrackerBox());
+        scene.BringFoodNearer();
+        if (f == 160)
+            scene.LetGo();
+    }));
+    // Another cracker taken out and put back: the box keeps one.
+    script.Add(std::make_unique<FeedingSegment>("put back", 20, [](BabyFeedingDemoScene& scene, int f) {
+        if (f == 1)
+            scene.PutCrackerBack();
+    }));
+    // The cookie taken from the open jar and held out.
+    script.Add(std::make_unique<FeedingSegment>("cookie", 160, [](BabyFeedingDemoScene& scene, int f) {
+        if (f == 1)
+            scene.HoldOutFromBox(scene.CookieJar());
+        scene.BringFoodNearer();
+        if (f == 160)
+            scene.LetGo();
+    }));
+    // The package's bottle held to its mouth: it drinks and tugs at it.
+    script.Add(std::make_unique<FeedingSegment>("tugged", 120, [](BabyFeedingDemoScene& scene, int f) {
+        if (f == 1)
+            scene.HoldPackageBottleOut();
+        scene.BringFoodNearer();
+        if (f == 120)
+            scene.LetGo();
+    }));
     // Last it scoops from the jar on its tray and keeps the blob in its
     // hand.
     script.Add(std::make_unique<FeedingSegment>("jar", 120, [](BabyFeedingDemoScene& scene, int) {
         scene.ScoopFromJar();
+    }));
+    // The bowl the babies eat from runs down portion by portion to empty.
+    script.Add(std::make_unique<FeedingSegment>("emptied", 150, [](BabyFeedingDemoScene& scene, int f) {
+        if (f == 1)
+            scene.EmptyBowlWhileEaten();
     }));
 }
 
@@ -381,8 +432,10 @@ void BabyFeedingDemoScene::BringFoodNearer()
         m_FoodDistance = std::max(0, m_FoodDistance - cFeedingDemoFoodStep);
     const XPoint mouth = m_Baby->GetMouthPoint();
     // Below the mouth: in front of the face, which looks at the viewer.
-    m_FoodPoint = XPoint(mouth.x, mouth.y + m_FoodDistance);
-    food->SetDrawPoint(m_FoodPoint);
+    food->SetDrawPoint(XPoint(mouth.x, mouth.y + m_FoodDistance));
+    // The mouse is where the hand holds it: the boxed treats are held away
+    // from their draw point.
+    m_FoodPoint = food->GetHoldPoint();
 }
 
 void BabyFeedingDemoScene::KnockToyOutOfChest()
@@ -571,6 +624,99 @@ void BabyFeedingDemoScene::HoldBottleOut()
         HoldOut(*bottle, cFeedingDemoBottleDistance);
 }
 
+void BabyFeedingDemoScene::SetOutBoxedFood()
+{
+    if (m_CrackerBox.Get() != nullptr)
+        return;
+    m_CrackerBox = MakeToy(cFeedingDemoCrackerBox, XTPoint<int>(cFeedingDemoBoxX, cFeedingDemoKitchenFloorY));
+    m_CookieJar = MakeToy(cFeedingDemoCookieJar, XTPoint<int>(cFeedingDemoCookieJarX, cFeedingDemoKitchenFloorY));
+    m_PackageBottle =
+        MakeToy(cFeedingDemoPackageBottle, XTPoint<int>(cFeedingDemoPackageBottleX, cFeedingDemoKitchenFloorY));
+    m_Stage->FillStage(g_ShlGlobals->m_shlMode);
+}
+
+void BabyFeedingDemoScene::ClickJarLid()
+{
+    if (ZuraSprite* jar = m_CookieJar.Get()) {
+        const XRect r = jar->GetDrawRect();
+        m_ClickPoint = XPoint((r.left + r.right) / 2, r.top + (r.bottom - r.top) / 4);
+        m_ClickFrame = true;
+    }
+}
+
+bool BabyFeedingDemoScene::JarOpen() const
+{
+    const auto* jar = dynamic_cast<const Sprite_TBox*>(m_CookieJar.Get());
+    return jar != nullptr && jar->GetBoxRect().bottom != jar->GetBoxRect().top;
+}
+
+ZuraSprite* BabyFeedingDemoScene::InsideOf(const ZuraSprite* box)
+{
+    const auto* host = dynamic_cast<const Host*>(box);
+    if (host == nullptr)
+        return nullptr;
+    zqvector<ZuraSprite*> inside;
+    host->GetHostList(inside, Match(), 0);
+    return inside.GetSize() > 0 ? inside[0] : nullptr;
+}
+
+ZuraSprite* BabyFeedingDemoScene::TakeFrom(ZuraSprite* box)
+{
+    ZuraSprite* treat = InsideOf(box);
+    if (treat == nullptr)
+        return nullptr;
+    // Out into the room: the box makes its next one.
+    g_Oberon.MoveZuraToHere(*treat, -1);
+    ++m_TakenFromBoxes;
+    return treat;
+}
+
+void BabyFeedingDemoScene::HoldOutFromBox(ZuraSprite* box)
+{
+    if (ZuraSprite* treat = TakeFrom(box)) {
+        m_Food = treat;
+        m_Baby->m_stateFlagC = false;
+        // Fed and given milk already: hungry again for each of these.
+        if (FuzloInfo* record = m_Baby->GetFuzloInfo())
+            record->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Fullness), 20);
+        HoldOut(*treat, cFeedingDemoOfferDistance);
+    }
+}
+
+void BabyFeedingDemoScene::PutCrackerBack()
+{
+    auto* box = dynamic_cast<Sprite_TBox*>(m_CrackerBox.Get());
+    if (ZuraSprite* cracker = TakeFrom(box)) {
+        ZuraSprite::SetUserGrab(nullptr);
+        box->MoveZuraInside(*cracker, g_CursorSprite);
+        ++m_PutBack;
+    }
+}
+
+void BabyFeedingDemoScene::HoldPackageBottleOut()
+{
+    if (ZuraSprite* bottle = m_PackageBottle.Get())
+        HoldOut(*bottle, cFeedingDemoBottleDistance);
+}
+
+void BabyFeedingDemoScene::EmptyBowlWhileEaten()
+{
+    auto* bowl = dynamic_cast<Sprite_Food_Container*>(m_Bowl.Get());
+    if (bowl == nullptr)
+        return;
+    // The bowl's timed emptying, paced for the demo: a rush of two quick
+    // portions, then the rest at the slower pace.
+    bowl->m_totalPortions = Sprite_Bowl::cMaxPortionsLeft;
+    bowl->m_portionsLeft = Sprite_Bowl::cMaxPortionsLeft;
+    bowl->m_rushBiteBase = 12;
+    bowl->m_rushBiteRange = 6;
+    bowl->m_biteBase = 24;
+    bowl->m_biteRange = 8;
+    bowl->m_rush = 2;
+    bowl->m_biteTimer = 0;
+    bowl->m_countdownActive = true;
+}
+
 void BabyFeedingDemoScene::SetText(bool on)
 {
     m_Overlay->SetText(on);
@@ -613,11 +759,20 @@ std::vector<std::string> BabyFeedingDemoScene::Overlay() const
     if (const auto* jar = dynamic_cast<const Sprite_Food_Container*>(m_Jar.Get()))
         kitchen += " jar " + std::to_string(jar->FoodLeft()) + " left;";
     if (const auto* bowl = dynamic_cast<const Sprite_Food_Container*>(m_Bowl.Get()))
-        kitchen += " bowl " + std::to_string(bowl->FoodLeft()) + " left;";
+        kitchen += " bowl " + std::to_string(bowl->FoodLeft()) + " left, portions " +
+                   std::to_string(bowl->m_portionsLeft) + ";";
     for (BabySprite* other : m_BowlBabies)
         kitchen += " " + FeedingDemoName(other) + " state " + std::to_string(other->GetCurState()) + ";";
     kitchen += " food fight " + std::to_string(m_SawFoodFight ? 1 : 0);
     lines.push_back(kitchen);
+    if (m_CrackerBox.Get() != nullptr) {
+        std::snprintf(line, sizeof line,
+            "boxed food: taken %d, put back %d, box holds %s, jar %s holds %s, last blob colour %d, tugged %d",
+            m_TakenFromBoxes, m_PutBack, FeedingDemoName(InsideOf(m_CrackerBox.Get())).c_str(),
+            JarOpen() ? "open" : "shut", FeedingDemoName(InsideOf(m_CookieJar.Get())).c_str(), m_BlobColour,
+            m_SawTug ? 1 : 0);
+        lines.emplace_back(line);
+    }
     return lines;
 }
 
@@ -640,6 +795,7 @@ void BabyFeedingDemoScene::Watch()
             baby.m_stateFlagC = true;
         }
         m_Blob = chewing;
+        m_BlobColour = chewing->m_FoodColor;
         m_SawBlobInLimbo |= FeedingDemoHost(chewing) == "Limbo";
         m_BlobBalls = chewing->GetOrbel() != nullptr ? chewing->GetOrbel()->TotalCount() : 0;
     } else if (ZuraSprite* blob = m_Blob.Get()) {
@@ -659,6 +815,8 @@ void BabyFeedingDemoScene::Watch()
 
 void BabyFeedingDemoScene::WatchKitchen()
 {
+    if (const auto* bottle = dynamic_cast<const ToySprite3D*>(m_PackageBottle.Get()))
+        m_SawTug |= bottle->GetTugging() == m_Baby && bottle->GetGrabbing() == g_CursorSprite;
     for (BabySprite* other : m_BowlBabies) {
         const GoalToken* active = other->GetGoalManager()->GetActiveGoalToken();
         m_SawFoodFight |= active != nullptr && active->m_Index == eBabyGoal_FoodFight;
@@ -677,8 +835,12 @@ void BabyFeedingDemoScene::RunFrame()
     // from the baby.
     const bool holding = ZuraSprite::GetUserGrab() != nullptr;
     const XPoint away(cFeedingDemoBabyX + 260, 200);
-    demoworld::RunFrameWithMouse(holding && !m_PressFrame ? m_FoodPoint : away, holding);
+    if (m_ClickFrame)
+        demoworld::RunFrameWithMouse(m_ClickPoint, true);
+    else
+        demoworld::RunFrameWithMouse(holding && !m_PressFrame ? m_FoodPoint : away, holding);
     m_PressFrame = false;
+    m_ClickFrame = false;
     Watch();
     // A thrown toy that landed falls again.
     if (ZuraSprite* thrown = m_Thrown.Get(); thrown != nullptr && m_Baby->m_throwFrame < 0)

@@ -17,8 +17,12 @@
 // feeding chair with a jar of food on its tray, a bowl of food on the floor
 // with two more babies put down at it (they fight with its food), a milk
 // bottle and a medicine bottle, and a treat. The script holds the treat out
-// to the seated baby, then the milk bottle to its mouth, and last makes it
-// scoop from the jar.
+// to the seated baby, then the milk bottle to its mouth. Then the boxed
+// food: a cracker box, a cookie jar and a second bottle on the floor; the
+// jar's lid clicked open, a cracker and the cookie taken out and fed (the
+// blobs in their colours), a cracker put back, the bottle held to the
+// mouth and tugged at. Last it scoops from the jar, and the floor bowl runs
+// empty while the babies eat from it.
 
 #include <cstdint>
 #include <memory>
@@ -88,6 +92,18 @@ public:
     // Holds the treat, or the milk bottle, out to the seated baby.
     void HoldTreatOut();
     void HoldBottleOut();
+    // ---- the boxed food ----
+    // Sets a cracker box, a cookie jar and a second bottle on the floor.
+    void SetOutBoxedFood();
+    // Clicks the jar's upper half on the next frame (its lid opens).
+    void ClickJarLid();
+    // Takes the treat out of `box` and holds it out to the seated baby.
+    void HoldOutFromBox(ZuraSprite* box);
+    // Takes a cracker out and puts it straight back.
+    void PutCrackerBack();
+    void HoldPackageBottleOut();
+    // Starts the floor bowl's timed emptying while the babies eat from it.
+    void EmptyBowlWhileEaten();
 
     // ---- what the test looks at ----
     BabySprite& Baby() { return *m_Baby; }
@@ -113,6 +129,17 @@ public:
     ZuraSprite* MilkBottle() const { return m_Milk.Get(); }
     ZuraSprite* MedicineBottle() const { return m_Medicine.Get(); }
     ZuraSprite* Treat() const { return m_Treat.Get(); }
+    ZuraSprite* CrackerBox() const { return m_CrackerBox.Get(); }
+    ZuraSprite* CookieJar() const { return m_CookieJar.Get(); }
+    ZuraSprite* PackageBottle() const { return m_PackageBottle.Get(); }
+    // The first thing inside `box` (null when empty or not a host).
+    static ZuraSprite* InsideOf(const ZuraSprite* box);
+    bool JarOpen() const;
+    int TakenFromBoxes() const { return m_TakenFromBoxes; }
+    // The food colour of the last blob the baby chewed.
+    int BlobColour() const { return m_BlobColour; }
+    // Whether the baby was seen tugging at the bottle the hand holds.
+    bool SawTug() const { return m_SawTug; }
     const std::vector<BabySprite*>& BowlBabies() const { return m_BowlBabies; }
     // Whether a baby at the bowl was seen in its food fight.
     bool SawFoodFight() const { return m_SawFoodFight; }
@@ -131,6 +158,7 @@ private:
     void WatchKitchen();
     // Holds `item` out, `distance` below the seated baby's mouth.
     void HoldOut(ZuraSprite& item, int distance);
+    ZuraSprite* TakeFrom(ZuraSprite* box);
 
     std::unique_ptr<XDrawPort> m_Screen;
     std::unique_ptr<XStage> m_Stage;
@@ -144,6 +172,15 @@ private:
     XTSmartPtr<ZuraSprite*> m_Milk;
     XTSmartPtr<ZuraSprite*> m_Medicine;
     XTSmartPtr<ZuraSprite*> m_Treat;
+    XTSmartPtr<ZuraSprite*> m_CrackerBox;
+    XTSmartPtr<ZuraSprite*> m_CookieJar;
+    XTSmartPtr<ZuraSprite*> m_PackageBottle;
+    XTPoint<int> m_ClickPoint{0, 0};
+    bool m_ClickFrame = false;
+    bool m_SawTug = false;
+    int m_TakenFromBoxes = 0;
+    int m_PutBack = 0;
+    int m_BlobColour = -1;
     BabySprite* m_Baby = nullptr;
     XTSmartPtr<ZuraSprite*> m_Food;
     XTSmartPtr<ZuraSprite*> m_Thrown;

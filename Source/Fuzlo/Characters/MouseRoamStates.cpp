@@ -234,6 +234,11 @@ void MouseSprite::DoMouseSniffingInterest(bool entering, bool leaving)
                 // Only real food gives crumbs, whatever an item claims.
                 auto* food = dynamic_cast<Sprite_Food*>(cur);
                 if (ZuraSprite* crumb = food != nullptr ? food->GetNewCrum() : nullptr) {
+                    // The crumb lies where the food lies until it is taken.
+                    if (Area* room = food->GetInHostArea())
+                        g_Oberon.MoveZuraToHost(*crumb, *room, -1);
+                    else if (g_Oberon.HasHere())
+                        g_Oberon.MoveZuraToHere(*crumb, -1);
                     LayerAction(31);
                     m_curiosity = crumb;
                     take = crumb;

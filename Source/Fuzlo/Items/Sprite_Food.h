@@ -1,7 +1,11 @@
 #pragma once
-// A food item (item type 27). Stand-in of the toys and items: a toy that
-// can give a crumb (GetNewCrum) for a mouse to carry when the food itself
-// is too big; the crumb comes from the NewNewCrum hook.
+// A piece of food that can break off crumbs: the base of the food items of
+// add-on packages. It may go into a basket, the toy chest, a hole and a
+// present. Each derived food says what crumb it makes (NewNewCrum); the
+// base makes it a new toy at the food's draw point for the caller to place.
+//
+// Add-on items derive from this class: keep the order of the virtual
+// operations.
 
 #include "Objects/ToySprite.h"
 
@@ -9,17 +13,18 @@ class Sprite_Crum;
 
 class Sprite_Food : public ToySprite {
 public:
-    // Adjective 2 (the item type) of food.
+    // Adjective Voda of the foods a mouse takes crumbs from; a derived food
+    // sets it.
     static constexpr int cItemType = 27;
 
-    // Item type 27, edible.
+    // Baskable, Caseable, Holeable and Presable.
     Sprite_Food();
 
     // ---- virtual operations added here, in table order ----
 
-    // A crumb from the hook, made a new toy at the food's draw point in the
-    // food's room; null when the hook gives none.
+    // The crumb of NewNewCrum made a new toy at the food's draw point; the
+    // caller places it. Null when the food makes none.
     virtual Sprite_Crum* GetNewCrum();
-    // Makes the crumb (the caller owns it); the food's own kind of crumb.
-    virtual Sprite_Crum* NewNewCrum();
+    // The food's own kind of crumb (the caller owns it), or null.
+    virtual Sprite_Crum* NewNewCrum() = 0;
 };

@@ -47,8 +47,13 @@ void Sprite_FoodItem::InitToyExtraCode(bool fresh, Host*)
         m_holdAtSecondHand = 1;
     m_totalPortions = cPortions;
     m_FoodColor = m_Values.foodColour;
+    AppendLentTextures(*this);
+}
+
+void Sprite_FoodItem::AppendLentTextures(ZuraSprite& item)
+{
     for (const LentTexture& texture : cTextures) {
-        TextureToLendOut& lent = m_LentTextures.Append();
+        TextureToLendOut& lent = item.m_LentTextures.Append();
         std::snprintf(lent.name, sizeof lent.name, "%s", texture.path);
         lent.weight = texture.weight;
     }

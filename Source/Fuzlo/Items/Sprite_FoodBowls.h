@@ -39,6 +39,10 @@ public:
 
     explicit Sprite_FoodItem(const FoodItemValues& values);
 
+    // Appends the three food pictures to the item's lent textures, in their
+    // order and weights (a treat lends the same).
+    static void AppendLentTextures(ZuraSprite& item);
+
     void set_container_parameters() override;
     // The word wordConcept, portions, colour, hold ball and textures every time;
     // the adjectives only for a fresh item.

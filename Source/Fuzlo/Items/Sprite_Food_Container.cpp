@@ -79,7 +79,7 @@ void Sprite_Food_Container::on_grab_food()
     m_spoonfulsTaken = std::max(m_spoonfulsTaken, 0) + 1;
     if (m_spoonfulsTaken == 1)
         on_first_blob_taken();
-    if (m_spoonfulsTaken == m_capacity)
+    else if (m_spoonfulsTaken == m_capacity)
         on_last_blob_taken();
     on_new_food_level();
 }
@@ -135,12 +135,11 @@ void Sprite_Food_Container::RunAlways()
         --m_biteTimer;
     if (m_biteTimer != 0 || m_totalPortions == 0 || m_portionsLeft == 0 || !m_countdownActive)
         return;
-    --m_portionsLeft;
+    m_portionsLeft = m_portionsLeft > 0 ? m_portionsLeft - 1 : 0;
     m_eatenSize = static_cast<int>(
         (static_cast<int64_t>(m_totalPortions) - m_portionsLeft) * 100 / m_totalPortions);
-    m_biteTimer = m_rush > 0 ? BiteTimer(m_rushBiteBase, m_rushBiteRange) : BiteTimer(m_biteBase, m_biteRange);
-    if (m_rush > 0)
-        --m_rush;
+    m_biteTimer = m_rush != 0 ? BiteTimer(m_rushBiteBase, m_rushBiteRange) : BiteTimer(m_biteBase, m_biteRange);
+    m_rush = m_rush > 0 ? m_rush - 1 : 0;
     if (GetInHostOpen() == 3)
         PushLevelGroup(eComment_Resting);
     SetDirty(true);

@@ -5,11 +5,11 @@
 // "Eating%d" (the level minus 1) of its film strip, draws its current frame
 // in every pass, and keeps its food rectangle on its draw rectangle. A
 // concrete container sets its capacity and bite timing in
-// set_container_parameters; with the bowl's countdown on it also loses
-// portions by itself (RunAlways).
+// set_container_parameters.
 //
-// Only the part the spoon, the food items and the babies use is here; the
-// rest of the container comes with the food containers' own issue.
+// While something eats from it (the bowl's being-eaten flag) it also loses
+// its remaining amount step by step, fast while a rush runs, and never while
+// it is held. The spoonfuls taken only grow, up to the blob count.
 
 #include "Items/Sprite_Bowl.h"
 
@@ -37,6 +37,7 @@ public:
     void RemInHostExtraCode(Host& host, const char* grabbed, const char* resting) override;
     void SetUsed(ZuraSprite* user) override;
     void InitToyResources() override;
+    XPoint GetHoldMagic() const override { return XPoint(300, 300); }
     // One spoonful more while any is left; the first and the last are
     // announced, then the new level is shown.
     void on_grab_food() override;
@@ -44,11 +45,12 @@ public:
 
     // ---- virtual operations added here, in table order ----
 
-    virtual void set_container_parameters() {}
     virtual void on_first_blob_taken() {}
     virtual void on_last_blob_taken() {}
     // Pushes the eating group of the level, then its resting group.
     virtual void on_new_food_level();
+    // A concrete container sets its blob count and tick bases and spreads.
+    virtual void set_container_parameters() {}
 
     // ---- non-virtual operations ----
 

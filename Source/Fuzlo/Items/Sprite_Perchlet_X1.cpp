@@ -25,7 +25,6 @@ constexpr char cDropped[] = "DroppedA";
 constexpr char cTakeOut[] = "TakeOutA";
 constexpr char cBanging[] = "Banging";
 constexpr char cBangingRev[] = "BangingRev";
-constexpr int cTransparent = 253;
 // The tray is drawn this far below the chair, and further right reversed.
 constexpr int cTrayDown = 47;
 constexpr int cTrayRightReversed = 7;
@@ -408,7 +407,7 @@ void Sprite_Perchlet_X1::DrawExtraHackedStacked(XDrawPort* port)
     at.right -= dx;
     at.top -= dy;
     at.bottom -= dy;
-    m_trayStrip->DrawFilmstripImage(frame, port, &at, &at, cTransparent, false);
+    m_trayStrip->DrawFilmstripImage(frame, port, &at, &at, cFilmstripTransparentIndex, false);
 }
 
 void Sprite_Perchlet_X1::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass)

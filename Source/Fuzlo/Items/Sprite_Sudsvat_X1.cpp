@@ -24,7 +24,6 @@
 namespace {
 
 constexpr char cBackGroup[] = "Back";
-constexpr int cTubTransparent = 253;
 constexpr int16_t cFirstSessionID = 1000;
 // The float points lie 65 in from the sides and 30 below the top; the drop
 // rectangle reaches 10 above the tub and ends 30 above its bottom.
@@ -429,7 +428,7 @@ void Sprite_Sudsvat_X1::Draw(const XRect* clip, const XRect* spriteRect, XDrawPo
     at.right -= dx;
     at.top -= dy;
     at.bottom -= dy;
-    m_frontStrip->DrawFilmstripImage(frame, port, &at, &at, cTubTransparent, false);
+    m_frontStrip->DrawFilmstripImage(frame, port, &at, &at, cFilmstripTransparentIndex, false);
 }
 
 CUBBIT_ITEM_ENTRIES(Sprite_Sudsvat_X1)

@@ -218,8 +218,7 @@ ToySprite* Host::MakeFillToy(const char* item, int variant)
         delete made;
         return nullptr;
     }
-    toy->InitToy(true, nullptr);
-    return toy;
+    return ToySprite::InitNewToy(toy, true, nullptr);
 }
 
 ToySprite* Host::InitFillVoda(const char* item, int variant, int slot)

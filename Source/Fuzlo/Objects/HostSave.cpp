@@ -317,7 +317,9 @@ void Host::load_contained_sprites()
         // container names its own host after it and finds its own saved
         // contents.
         info.FillZuraInfo(*toy);
-        toy->InitToy(false, this);
+        toy = ToySprite::InitNewToy(toy, false, this);
+        if (toy == nullptr)
+            continue;
         toy->load_contained_sprites();
         // A container that refuses the toy (a full toy chest) leaves it in
         // the current room.

@@ -115,6 +115,33 @@ XDownload* MakeByTable(const PackageClassTable& table, const LoadInfo* info, XLi
     return object;
 }
 
+// The object of an index in a package of several item classes: Items are
+// the classes of entries 0, 1, ... in table order (at most five); an entry
+// past them, or named "XDownload", makes a bare XDownload. Otherwise as
+// MakeByTable.
+template <class... Items>
+XDownload* MakeByClasses(const PackageClassTable& table, const LoadInfo* info, XLibraryList* list)
+{
+    static_assert(sizeof...(Items) >= 1 && sizeof...(Items) <= cItemTableEntries);
+    if (info == nullptr)
+        return nullptr;
+    const auto index = static_cast<uint32_t>(info->itsItemIndex);
+    if (index >= cItemTableEntries)
+        return nullptr;
+    using Maker = XDownload* (*)();
+    static constexpr Maker cMakers[] = {[]() -> XDownload* { return static_cast<XDownload*>(new Items); }...};
+    XDownload* object =
+        IsBareEntry(table[index]) || index >= sizeof...(Items) ? new XDownload : cMakers[index]();
+    // An object whose files are damaged is not left half made.
+    try {
+        object->InitDownload(*info, list);
+    } catch (...) {
+        delete object;
+        throw;
+    }
+    return object;
+}
+
 // The away strip of an index: "\Art\Sprites\Voda\<name>\<name>_Away.flm"
 // of entry i's class without its "Sprite_". Only item classes have one: for
 // any other entry (a bare "XDownload", a room) the list dies here and the
@@ -190,6 +217,21 @@ inline Filmstrip* TableAwayStrip(const LoadInfo* info, XLibraryList* list, const
                                                                            XLibraryList* list)                   \
     {                                                                                                            \
         return moduleentries::MakeByTable<ItemClass>(c_ClassName, info, list);                                   \
+    }                                                                                                            \
+    extern "C" __attribute__((visibility("default"))) Filmstrip* GetFilmstrip(const LoadInfo* info,              \
+                                                                              XLibraryList* list)                \
+    {                                                                                                            \
+        return moduleentries::TableFilmstrip(c_ClassName, info, list);                                           \
+    }
+
+// The "GetSprite" and "GetFilmstrip" of a package of several item classes,
+// its class table c_ClassName written out by the package: the classes in
+// table order.
+#define CUBBIT_CLASSES_SPRITE_AND_FILMSTRIP(...)                                                                 \
+    extern "C" __attribute__((visibility("default"))) XDownload* GetSprite(const LoadInfo* info,                 \
+                                                                           XLibraryList* list)                   \
+    {                                                                                                            \
+        return moduleentries::MakeByClasses<__VA_ARGS__>(c_ClassName, info, list);                               \
     }                                                                                                            \
     extern "C" __attribute__((visibility("default"))) Filmstrip* GetFilmstrip(const LoadInfo* info,              \
                                                                               XLibraryList* list)                \

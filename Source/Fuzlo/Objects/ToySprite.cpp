@@ -96,6 +96,22 @@ void ToySprite::InitToy(bool fresh, Host* host)
     FixRects(false);
 }
 
+ToySprite* ToySprite::InitNewToy(ToySprite* toy, bool fresh, Host* host)
+{
+    if (toy == nullptr)
+        return nullptr;
+    try {
+        toy->InitToy(fresh, host);
+    } catch (ErrorType code) {
+        CDxSound::dsprintf("ToySprite::InitNewToy() - \"%.64s\" not set up (error %d); left out", toy->GetDName(),
+            static_cast<int>(code));
+        XApex::ClearError();
+        delete toy;
+        return nullptr;
+    }
+    return toy;
+}
+
 bool ToySprite::MakeResourcePaths(const char* name, char* strip, char* away, char* sounds, char* banners)
 {
     char* const outs[] = {strip, away, sounds, banners};

@@ -114,6 +114,11 @@ public:
     void on_add_to_toy_chest();
     void on_add_to_cabinet();
 
+    // InitToy on a toy just made; when its set-up raises an engine error (a
+    // package's figure or file missing) the toy is deleted, the error
+    // cleared with a debug line, and the answer is null.
+    static ToySprite* InitNewToy(ToySprite* toy, bool fresh, Host* host);
+
     // The paths of the item's files from its resource name, each into a
     // buffer of cPathSize. False (buffers "") when the name is empty, holds
     // a path separator or "..", or a path would not fit.

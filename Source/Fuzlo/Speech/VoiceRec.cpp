@@ -8,6 +8,7 @@
 #include "Foundation/CDataFile.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/CDlgGlobals.h"
+#include "Foundation/CShlGlobals.h"
 #include "Foundation/WarnErr.h"
 #include "Platform/Speech/SpeechKit.h"
 #include "Platform/System/Clock.h"

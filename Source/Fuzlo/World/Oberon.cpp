@@ -124,6 +124,7 @@ void Oberon::KillOberon()
         delete g_RecordColorTable;
         g_RecordColorTable = nullptr;
     }
+    m_TakingDown = true;
     m_Move = nullptr;
     if (Area* current = m_Here.Get()) {
         current->ExitArea();
@@ -161,6 +162,7 @@ void Oberon::KillOberon()
     deleteObjects();
     m_FastList.Compact();
     ClearOnceOnlyGlobals();
+    m_TakingDown = false;
 }
 
 void Oberon::DeleteAreas()

@@ -94,6 +94,10 @@ public:
     // one raises error 6 as NewArea does.
     Area* NewBuiltInRoom(const char* path);
 
+    // True while KillOberon takes the world down: containers that refill
+    // themselves when emptied make nothing then.
+    bool GetTakingDown() const { return m_TakingDown; }
+
     // The current area; only while HasHere.
     Area& GetHere() const;
     bool HasHere() const { return m_Here.Get() != nullptr; }
@@ -201,6 +205,7 @@ private:
     static void ClearOnceOnlyGlobals();
 
     XTSmartPtr<Area*> m_Here;
+    bool m_TakingDown = false;
     XTSmartPtr<Area*> m_Move;
     XTSmartPtr<Area*> m_Last;
     zqvector_safe<XTSmartPtr<Area*>> m_AreaList;

@@ -197,7 +197,9 @@ void SpriteCabinet::RestoreItem(int spot, const char* dllName, int32_t itemIndex
     }
     if (record != nullptr)
         record->FillZuraInfo(*toy);
-    toy->InitToy(record == nullptr, this);
+    toy = ToySprite::InitNewToy(toy, record == nullptr, this);
+    if (toy == nullptr)
+        return;
     toy->load_contained_sprites();
     SetSpot(spot, toy, toy->get_away_filmstrip());
     if (Area* limbo = g_Oberon.GetArea("Limbo"))

@@ -246,7 +246,9 @@ bool SpriteCloset::check_run_clicks_on_rect(const int& spot, XTPoint<int>& point
             m_ListedItems[i].itsItemIndex);
         return true;
     }
-    toy->InitToy(true, nullptr);
+    toy = ToySprite::InitNewToy(toy, true, nullptr);
+    if (toy == nullptr)
+        return true;
     HandOut(*toy);
     m_SpotCountdowns[spot] = cTakenFrames;
     m_NewMarks[i] = 0;

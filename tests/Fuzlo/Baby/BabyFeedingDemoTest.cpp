@@ -25,8 +25,10 @@
 #include "Figure/Clothing.h"
 #include "Items/Sprite_Dropper.h"
 #include "Items/Sprite_Food_Container.h"
-#include "Items/Sprite_Milk_X1.h"
+#include "Items/Sprite_Milk.h"
 #include "Items/Sprite_Perchlet_X1.h"
+#include "Items/Sprite_TBox.h"
+#include "Items/Sprite_Trea.h"
 #include "Objects/ToySprite3D.h"
 #include "Graphics/XStage.h"
 #include "Platform/System/Clock.h"
@@ -161,8 +163,8 @@ TEST_F(BabyFeedingDemoTest, TheKitchenSeatsABabyWithAJarAndTwoFightAtTheBowl)
     EXPECT_GT(jar->m_holdAtSecondHand, 0);
     EXPECT_EQ(bowl->m_holdAtSecondHand, 0);
     EXPECT_EQ(jar->m_spoonfulsTaken, 0);
-    ASSERT_NE(dynamic_cast<Sprite_Milk_X1*>(scene.MilkBottle()), nullptr);
-    ASSERT_NE(dynamic_cast<Sprite_Milk_X1*>(scene.MedicineBottle()), nullptr);
+    ASSERT_NE(dynamic_cast<Sprite_Milk*>(scene.MilkBottle()), nullptr);
+    ASSERT_NE(dynamic_cast<Sprite_Milk*>(scene.MedicineBottle()), nullptr);
     EXPECT_EQ(scene.MilkBottle()->GetAdjValue(eAdjMedicine), 0);
     EXPECT_GT(scene.MedicineBottle()->GetAdjValue(eAdjMedicine), 0);
     ASSERT_NE(scene.Treat(), nullptr);
@@ -194,6 +196,66 @@ TEST_F(BabyFeedingDemoTest, TheKitchenSeatsABabyWithAJarAndTwoFightAtTheBowl)
     EXPECT_EQ(baby.m_seatSprite.Get(), chair);
     EXPECT_GT(m_Sums.size(), 50u);
     EXPECT_NE(scene.Overlay()[5].find("food fight 1"), std::string::npos) << scene.Overlay()[5];
+}
+
+// The boxed food beside the chair: the jar's lid opened by a click on its
+// upper half; a cracker and a cookie taken out and eaten, each blob in its
+// food's colour, the box and the jar each holding a new one; a cracker put
+// back leaves the box with one; the package's bottle held to the mouth is
+// drunk from and tugged at.
+TEST_F(BabyFeedingDemoTest, TheSeatedBabyEatsACrackerAndACookieFromTheirBoxesAndTugsAtTheBottle)
+{
+    BabyFeedingDemoScene scene;
+    BabySprite& baby = scene.Baby();
+    RunUntil(scene, "cracker");
+    auto* box = dynamic_cast<Sprite_TBox*>(scene.CrackerBox());
+    auto* jar = dynamic_cast<Sprite_TBox*>(scene.CookieJar());
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(jar, nullptr);
+    ASSERT_NE(dynamic_cast<Sprite_Milk*>(scene.PackageBottle()), nullptr);
+    EXPECT_TRUE(scene.JarOpen()) << "a click on the lid opens it";
+    EXPECT_EQ(ZuraSprite::GetUserGrab(), nullptr) << "and grabs nothing";
+
+    const auto eats = [&](const char* segment, const char* next, ZuraSprite* from) {
+        const auto* treat = dynamic_cast<const Sprite_Trea*>(BabyFeedingDemoScene::InsideOf(from));
+        ASSERT_NE(treat, nullptr) << segment;
+        const int colour = treat->m_FoodColor;
+        const int meals = scene.Meals();
+        RunUntil(scene, next);
+        EXPECT_GE(scene.Meals(), meals + 1) << segment;
+        EXPECT_EQ(scene.BlobColour(), colour) << segment << ": the blob in the food's colour";
+        EXPECT_NE(BabyFeedingDemoScene::InsideOf(from), nullptr) << segment << ": a new one inside";
+        EXPECT_NE(BabyFeedingDemoScene::InsideOf(from), treat) << segment;
+        EXPECT_EQ(baby.m_seatSprite.Get(), scene.Chair()) << segment;
+    };
+    eats("cracker", "put back", box);
+    const int taken = scene.TakenFromBoxes();
+    RunUntil(scene, "cookie");
+    EXPECT_EQ(scene.TakenFromBoxes(), taken + 1);
+    zqvector<ZuraSprite*> inBox;
+    box->GetHostList(inBox, Match(), 0);
+    EXPECT_EQ(inBox.GetSize(), 1) << "the cracker put back vanished, the box still holds one";
+    eats("cookie", "tugged", jar);
+
+    m_Sums.clear();
+    RunUntil(scene, "jar");
+    EXPECT_TRUE(scene.SawTug());
+    EXPECT_GT(m_Sums.size(), 20u);
+    EXPECT_NE(scene.Overlay().back().find("tugged 1"), std::string::npos) << scene.Overlay().back();
+
+    // The floor bowl runs down while the babies eat from it, each portion
+    // changing its picture, and stays empty.
+    RunUntil(scene, "emptied");
+    auto* bowl = dynamic_cast<Sprite_Food_Container*>(scene.Bowl());
+    ASSERT_NE(bowl, nullptr);
+    std::set<int> levels;
+    while (!scene.Done()) {
+        scene.Step();
+        ASSERT_TRUE(scene.ShowFrame());
+        levels.insert(bowl->m_portionsLeft);
+    }
+    EXPECT_EQ(levels, (std::set<int>{0, 1, 2, 3, 4})) << scene.Overlay()[5];
+    EXPECT_EQ(bowl->m_eatenSize, 100);
 }
 
 // The corner's arrivals: each baby glides onto its place through its

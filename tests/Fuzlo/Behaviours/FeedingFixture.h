@@ -18,7 +18,7 @@
 #include "Items/Sprite_Dropper.h"
 #include "Items/Sprite_FoodBlob.h"
 #include "Items/Sprite_Food_Container.h"
-#include "Items/Sprite_Milk_X1.h"
+#include "Items/Sprite_Milk.h"
 #include "Items/Sprite_Perchlet_X1.h"
 #include "World/Oberon.h"
 
@@ -89,8 +89,15 @@ public:
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
 };
 
+// A feeding bottle (kind 36) a baby suckles on.
+class FeedMilk : public Sprite_Milk {
+public:
+    FeedMilk() { SetAdjValue(eAdjVoda, 36); }
+    bool GetIsSuckleable() const override { return true; }
+};
+
 using FeedToy = Placed<ToySprite3D>;
-using FeedBottle = Placed<Sprite_Milk_X1>;
+using FeedBottle = Placed<FeedMilk>;
 using FeedDropper = Placed<Sprite_Dropper>;
 using FeedJar = PlacedBowl<Sprite_Food_Container>;
 using FeedBlob = Placed<Sprite_FoodBlob>;

@@ -61,11 +61,28 @@ public:
     bool m_Asleep = false;
 };
 
-// A food item of the room; the crumb hook can be switched off.
+// A small edible crumb, never saved.
+class MiceCrumb : public Sprite_Crum {
+public:
+    MiceCrumb()
+    {
+        SetAdjValue(eAdjType, 6);
+        SetAdjValue(eAdjEdible, 2);
+        SetAdjValue(eAdjSize, 5);
+    }
+};
+
+// A food item of the room (kind 27, edible); the crumb hook can be switched
+// off.
 class MiceFood : public Sprite_Food {
 public:
-    MiceFood(std::string, const XRect& rect, std::vector<std::string>*) { PlaceDrawRect(rect); }
-    Sprite_Crum* NewNewCrum() override { return m_GivesCrumbs ? Sprite_Food::NewNewCrum() : nullptr; }
+    MiceFood(std::string, const XRect& rect, std::vector<std::string>*)
+    {
+        SetAdjValue(eAdjVoda, cItemType);
+        SetAdjValue(eAdjEdible, 2);
+        PlaceDrawRect(rect);
+    }
+    Sprite_Crum* NewNewCrum() override { return m_GivesCrumbs ? new MiceCrumb : nullptr; }
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
     bool m_GivesCrumbs = true;
 };

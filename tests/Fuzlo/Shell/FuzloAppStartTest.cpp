@@ -28,6 +28,9 @@
 #include "Items/Sprite_Danc.h"
 #include "Items/Sprite_Dropper.h"
 #include "Items/Sprite_WCan.h"
+
+#include "Items/Sprite_TBox.h"
+#include "Items/Sprite_Trea.h"
 #include "Foundation/PathUtil.h"
 #include "Objects/SessionID.h"
 #include "Platform/Widgets/Dialog.h"
@@ -3635,6 +3638,51 @@ TEST_F(WholeProgramTest, ABabyLetGoOverACribPlaceOfTheGamesNurseryGlidesIntoTheC
     EXPECT_LE(std::abs(seat.y - (285 - scroll.y)), 12);
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
+}
+
+// A Crunchbin box from the catalogue set on the floor: the player presses on
+// the cracker in its top and carries it off, and the box holds a new one at
+// once.
+TEST_F(WholeProgramTest, ACrackerIsTakenFromACrunchbinBox)
+{
+    fs::create_directories(m_Sandbox.Program() / "Resource" / "Voda");
+    fs::copy_file(fs::path(CUBBIT_STARTER_CONTENT_DIR) / "Resource" / "Voda" / "Crunchbin.toy",
+        m_Sandbox.Program() / "Resource" / "Voda" / "Crunchbin.toy", fs::copy_options::overwrite_existing);
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    ToySprite* box = XDownload::NewVoda("\\Resource\\Voda\\Crunchbin.toy", 0);
+    ASSERT_NE(box, nullptr);
+    box->InitToy(true, nullptr);
+    const XRect room = g_ShlGlobals->GetShlRect();
+    box->SetDrawPoint(XPoint((room.left + room.right) / 2 + 150, room.bottom - 150));
+    g_Oberon.MoveZuraToHere(*box, -1);
+    // It lands and settles on the floor.
+    RunFrames(40);
+    auto* tbox = dynamic_cast<Sprite_TBox*>(box);
+    ASSERT_NE(tbox, nullptr);
+    zqvector<ZuraSprite*> inside;
+    box->GetHostList(inside, Match(), 0);
+    ASSERT_EQ(inside.GetSize(), 1);
+    ZuraSprite* cracker = inside[0];
+    ASSERT_NE(dynamic_cast<Sprite_Trea*>(cracker), nullptr);
+
+    const XPoint top = xrect::Centre(tbox->GetBoxRect());
+    MovePointerTo(top);
+    RunFrames(2);
+    g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    RunFrames(2);
+    MovePointerTo(XPoint(top.x - 100, top.y - 60));
+    RunFrames(3);
+    EXPECT_EQ(cracker->GetGrabbing(), g_CursorSprite) << "the cracker is in the hand";
+    zqvector<ZuraSprite*> now;
+    box->GetHostList(now, Match(), 0);
+    ASSERT_EQ(now.GetSize(), 1) << "the box has another";
+    EXPECT_NE(now[0], cracker);
+    EXPECT_NE(box->GetGrabbing(), g_CursorSprite) << "the box stays";
+    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    RunFrames(2);
+    g_FuzloApp.Cleanup();
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
 }
 
 TEST_F(WholeProgramTest, TheKitchenIsReachedItsFridgeOpensByAClickAndANarrowWindowShutsIt)

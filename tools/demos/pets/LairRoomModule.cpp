@@ -12,6 +12,7 @@
 
 #include "DemoModuleExports.h"
 #include "Graphics/XDrawPort.h"
+#include "Items/Sprite_Crum.h"
 #include "Items/Sprite_Food.h"
 #include "Objects/SessionID.h"
 #include "World/DownloadArea.h"
@@ -77,12 +78,34 @@ constexpr LairRoomThing cLairRoomThings[] = {
 constexpr int cLairRoomCheeseSize = 8;
 constexpr int cLairRoomItemType = 31;
 
+// A crumb of the cheese: small, edible, never saved.
+class LairRoomCrumb : public Sprite_Crum {
+public:
+    LairRoomCrumb()
+    {
+        SetAdjValue(eAdjType, 6);
+        SetAdjValue(eAdjEdible, 2);
+        SetAdjValue(eAdjSize, 5);
+    }
+};
+
+// The cheese: food (kind 27, edible) that gives crumbs.
+class LairRoomCheese : public Sprite_Food {
+public:
+    LairRoomCheese()
+    {
+        SetAdjValue(eAdjVoda, cItemType);
+        SetAdjValue(eAdjEdible, 2);
+    }
+    Sprite_Crum* NewNewCrum() override { return new LairRoomCrumb; }
+};
+
 // One of the things, made as the room's; none of them is a toy (kind 0), so
 // pets pass them by.
 ZuraSprite* MakeLairRoomThing(const LairRoomThing& thing)
 {
     if (thing.kind == LairRoomKind::Cheese) {
-        auto* cheese = new LairRoomBlock<Sprite_Food>(thing.fill, thing.rim);
+        auto* cheese = new LairRoomBlock<LairRoomCheese>(thing.fill, thing.rim);
         cheese->InitZuraSprite(LoadInfo(GetNewSessionID(1000), thing.name), 0);
         cheese->SetAdjValue(eAdjSize, cLairRoomCheeseSize);
         return cheese;
