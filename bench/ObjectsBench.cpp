@@ -26,6 +26,20 @@
 
 namespace {
 
+// A toy of class T made and put in the room at `rect`, kept out of the
+// physics and the saved files.
+template <class T>
+T* PlaceStillToy(const XRect& rect)
+{
+    auto* toy = new T;
+    toy->InitToy(true, nullptr);
+    toy->SetPhysical(false);
+    toy->SetSaveable(false);
+    g_Oberon.MoveZuraToHere(*toy, -1);
+    toy->SetDrawRect(rect);
+    return toy;
+}
+
 constexpr int cRoomObjects = 40;
 constexpr int cObjectsContainers = 4;
 constexpr int cNestedObjects = 10;
@@ -104,12 +118,7 @@ void BM_RoomFrameWithDancingToys(benchmark::State& state)
     XDrawPort* port = screenWorld.Screen().Screen();
     std::vector<BenchDancer*> dancers;
     for (int i = 0; i < cDancers; ++i) {
-        auto* toy = new BenchDancer;
-        toy->InitToy(true, nullptr);
-        toy->SetPhysical(false);
-        toy->SetSaveable(false);
-        g_Oberon.MoveZuraToHere(*toy, -1);
-        toy->SetDrawRect(XRect(150 + 220 * i, 400, 190 + 220 * i, 440));
+        auto* toy = PlaceStillToy<BenchDancer>(XRect(150 + 220 * i, 400, 190 + 220 * i, 440));
         toy->GetPPom()->SetDrawRect(XRect(0, 0, 16, 16));
         dancers.push_back(toy);
     }
@@ -153,12 +162,7 @@ std::vector<ZuraSprite*> AddDancingToys()
 {
     std::vector<ZuraSprite*> made;
     for (int i = 0; i < 3; ++i) {
-        auto* toy = new BenchDancer;
-        toy->InitToy(true, nullptr);
-        toy->SetPhysical(false);
-        toy->SetSaveable(false);
-        g_Oberon.MoveZuraToHere(*toy, -1);
-        toy->SetDrawRect(XRect(150 + 220 * i, 400, 190 + 220 * i, 440));
+        auto* toy = PlaceStillToy<BenchDancer>(XRect(150 + 220 * i, 400, 190 + 220 * i, 440));
         toy->GetPPom()->SetDrawRect(XRect(0, 0, 16, 16));
         toy->m_PPomSpeed = 40;
         made.push_back(toy);
@@ -194,23 +198,13 @@ void BM_RoomFrameWithCarsAndPresents(benchmark::State& state)
     benchworld::BenchWorld world(cRoomObjects, cObjectsContainers, cNestedObjects);
     std::vector<Sprite_Auto_R1*> cars;
     for (int i = 0; i < 4; ++i) {
-        auto* car = new Sprite_Auto_R1;
-        car->InitToy(true, nullptr);
-        car->SetSaveable(false);
-        car->SetPhysical(false);
-        g_Oberon.MoveZuraToHere(*car, -1);
-        car->SetDrawRect(XRect(100 + 150 * i, 300, 164 + 150 * i, 352));
+        auto* car = PlaceStillToy<Sprite_Auto_R1>(XRect(100 + 150 * i, 300, 164 + 150 * i, 352));
         car->m_CarSpeed = 10;
         car->m_Goal = eAutoGoal_Forward;
         cars.push_back(car);
     }
     for (int i = 0; i < 2; ++i) {
-        auto* present = new Sprite_Pres;
-        present->InitToy(true, nullptr);
-        present->SetSaveable(false);
-        present->SetPhysical(false);
-        g_Oberon.MoveZuraToHere(*present, -1);
-        present->SetDrawRect(XRect(200 + 300 * i, 150, 300 + 300 * i, 230));
+        auto* present = PlaceStillToy<Sprite_Pres>(XRect(200 + 300 * i, 150, 300 + 300 * i, 230));
         present->FixRects(true);
         for (int t = 0; t < 2; ++t) {
             auto* toy = new ToySprite;
