@@ -26,7 +26,7 @@ int32_t Sprite_BFly_X1::s_Count = 0;
 
 namespace {
 
-constexpr double cPi = 3.14159265358979323846;
+constexpr double cButterflyPi = 3.14159265358979323846;
 constexpr double cMinRadius = 0.5;
 constexpr double cMaxRadius = 3.0;
 constexpr double cOwnStep = 0.2;
@@ -37,10 +37,10 @@ constexpr double cSharedStep = 0.1;
 void KeepJitter(double& radius, double& angle)
 {
     radius = std::max(std::min(radius, cMaxRadius), cMinRadius);
-    while (angle > cPi)
-        angle -= 2 * cPi;
-    while (angle < -cPi)
-        angle += 2 * cPi;
+    while (angle > cButterflyPi)
+        angle -= 2 * cButterflyPi;
+    while (angle < -cButterflyPi)
+        angle += 2 * cButterflyPi;
 }
 
 double Coin(double step)

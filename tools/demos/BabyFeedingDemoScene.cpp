@@ -576,6 +576,13 @@ void BabyFeedingDemoScene::SeatBaby()
     chair->MoveZuraInside(baby, nullptr);
     baby.SetDrawPoint(chair->GetSitAlignPoint());
     KeepBabyOnChair(baby);
+    // The jar onto the tray spot nearest the seated baby's hand, which
+    // reaches it from there.
+    if (ZuraSprite* jar = m_Jar.Get(); jar != nullptr && jar->GetInHost() == static_cast<Host*>(chair)) {
+        g_Oberon.MoveZuraToHere(*jar, -1);
+        jar->SetDrawPoint(baby.GetBallPoint(baby.MapFromUBall(BabyStatePickFoodBlobInPerchlet::cHandBall)));
+        chair->MoveZuraInside(*jar, nullptr);
+    }
     goals.SetGoalProcessing(true);
     goals.AddGoal(GoalToken(eBabyGoal_Perchlet, 100, g_EmptySprite, chair, -1, -1, -1));
 

@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using items::ItemsTest;
+using items::TestBlock;
 
 // The room's wall: the hanging stretch (100, 20)-(400, 150).
 class WallRoom : public DownloadArea {
