@@ -63,10 +63,13 @@ public:
     Sprite_Trea* NewNewTrea() override
     {
         ++m_Asked;
+        ++s_AskedOfAll;
         return m_Fails ? nullptr : new TestTreat;
     }
     void PlayFoleySound(EFoleySound kind, EFlavor) override { m_Foley.push_back(kind); }
     int m_Asked = 0;
+    // Asked of every box, counted past the boxes' own deletion.
+    static inline int s_AskedOfAll = 0;
     bool m_Fails = false;
     std::vector<EFoleySound> m_Foley;
 };
@@ -371,9 +374,9 @@ TEST_F(TreatsAndFoodTest, NoBoxRefillsWhileItOrTheWorldIsTakenDown)
     g_Oberon.MoveZuraToHere(*treat, -1);
     EXPECT_EQ(marked->m_Asked, 1) << "a box being deleted makes none";
 
-    const int asked = boxes[1]->m_Asked + boxes[2]->m_Asked;
+    const int asked = TestBox::s_AskedOfAll;
     g_Oberon.KillOberon();
-    EXPECT_EQ(boxes[1]->m_Asked + boxes[2]->m_Asked, asked) << "nothing refilled while the world goes";
+    EXPECT_EQ(TestBox::s_AskedOfAll, asked) << "nothing refilled while the world goes";
 }
 
 // ---- the feeding bottle ----
