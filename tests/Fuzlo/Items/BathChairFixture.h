@@ -13,14 +13,13 @@
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/XDownload.h"
 #include "Foundation/XLibraryList.h"
-#include "ItemsFixture.h"
+#include "PackagesFixture.h"
 #include "support/DamagedModules.h"
 
 namespace bathchair {
 
 namespace fs = std::filesystem;
 
-inline const fs::path cStarterVoda = fs::path(CUBBIT_STARTER_CONTENT_DIR) / "Resource" / "Voda";
 constexpr char cChairPath[] = "\\Resource\\Voda\\Perchlet.toy";
 constexpr char cTubPath[] = "\\Resource\\Voda\\Sudsvat.toy";
 constexpr char cBlowerPath[] = "\\Resource\\Voda\\Frothomat.toy";
@@ -59,35 +58,12 @@ public:
     bool GetIsCloset() const override { return true; }
 };
 
-class BathChairTest : public items::ItemsTest {
+class BathChairTest : public items::PackagesTest {
 protected:
-    void SetUp() override
-    {
-        ItemsTest::SetUp();
-        m_Voda = m_Sandbox.Program() / "Resource" / "Voda";
-        fs::create_directories(m_Voda);
-    }
-
-    void TearDown() override
-    {
-        ItemsTest::TearDown();
-        DownloadInfo::GetToyInfo().RemoveAll();
-        XLibraryList::s_FreeDLLs();
-    }
-
-    // Copies the built module into the toy folder, its pack edited when
-    // asked, and reads the catalogue again.
+    // Installs the module and reads the catalogue again.
     void Install(const char* name, const damaged_modules::PackEdit& edit = nullptr)
     {
-        const fs::path from = cStarterVoda / (std::string(name) + ".toy");
-        const fs::path to = m_Voda / (std::string(name) + ".toy");
-        fs::remove(to);
-        if (!edit) {
-            fs::copy_file(from, to, fs::copy_options::overwrite_existing);
-        } else {
-            const std::string error = damaged_modules::CopyWithEditedPack(from, to, edit);
-            ASSERT_TRUE(error.empty()) << error;
-        }
+        PackagesTest::Install(name, edit);
         DownloadInfo::LoadAll();
     }
 
@@ -160,7 +136,6 @@ protected:
         return baby;
     }
 
-    fs::path m_Voda;
 };
 
 } // namespace bathchair

@@ -11,7 +11,7 @@
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/XDownload.h"
 #include "Foundation/XLibraryList.h"
-#include "ItemsFixture.h"
+#include "PackagesFixture.h"
 #include "World/RoomClosets.h"
 #include "World/SpriteCloset.h"
 #include "itemtable/ItemTable.h"
@@ -23,7 +23,6 @@ namespace {
 
 using items::ItemsTest;
 
-const fs::path cStarterVoda = fs::path(CUBBIT_STARTER_CONTENT_DIR) / "Resource" / "Voda";
 constexpr char cBlockPath[] = "\\Resource\\Voda\\Block.toy";
 constexpr char cBucketPath[] = "\\Resource\\Voda\\BlockBucket.toy";
 constexpr char cBallPath[] = "\\Resource\\Voda\\Ball.toy";
@@ -33,35 +32,8 @@ std::vector<uint8_t> Bytes(const std::string& text)
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-class BlockModulesTest : public ItemsTest {
+class BlockModulesTest : public items::PackagesTest {
 protected:
-    void SetUp() override
-    {
-        ItemsTest::SetUp();
-        m_Voda = m_Sandbox.Program() / "Resource" / "Voda";
-        fs::create_directories(m_Voda);
-    }
-
-    void TearDown() override
-    {
-        ItemsTest::TearDown();
-        DownloadInfo::GetToyInfo().RemoveAll();
-        XLibraryList::s_FreeDLLs();
-    }
-
-    void Install(const char* name, const damaged_modules::PackEdit& edit = nullptr)
-    {
-        const fs::path from = cStarterVoda / (std::string(name) + ".toy");
-        const fs::path to = m_Voda / (std::string(name) + ".toy");
-        // A new file, never one rewritten under a module still mapped.
-        fs::remove(to);
-        if (!edit) {
-            fs::copy_file(from, to, fs::copy_options::overwrite_existing);
-            return;
-        }
-        const std::string error = damaged_modules::CopyWithEditedPack(from, to, edit);
-        ASSERT_TRUE(error.empty()) << error;
-    }
 
     // Made from the catalogue as the closet makes an item, put in the room.
     ToySprite* Make(const char* path, const XPoint& at)
@@ -119,7 +91,6 @@ protected:
         }
     }
 
-    fs::path m_Voda;
 };
 
 TEST_F(BlockModulesTest, TheWorldEndsWithABucketWithoutMakingBlocksForEveryOneDeleted)

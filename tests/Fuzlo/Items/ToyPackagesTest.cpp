@@ -17,7 +17,7 @@
 #include "Items/Sprite_Pill.h"
 #include "Foundation/PathUtil.h"
 #include "World/RoomArt.h"
-#include "ItemsFixture.h"
+#include "PackagesFixture.h"
 #include "Sprite_Auto_R1.h"
 #include "SurpriseItems.h"
 #include "support/DamagedModules.h"
@@ -27,41 +27,14 @@ namespace fs = std::filesystem;
 namespace items {
 namespace {
 
-const fs::path cStarterVoda = fs::path(CUBBIT_STARTER_CONTENT_DIR) / "Resource" / "Voda";
 constexpr char cSurprise[] = "\\Resource\\Voda\\Surprise.toy";
 constexpr char cZoomlet[] = "\\Resource\\Voda\\Zoomlet.toy";
 constexpr char cSnowcush[] = "\\Resource\\Voda\\Snowcush.toy";
 constexpr char cSkycush[] = "\\Resource\\Voda\\Skycush.toy";
 const char* const cPackages[] = {"Surprise", "Zoomlet", "Snowcush", "Skycush"};
 
-class ToyPackagesTest : public ItemsTest {
+class ToyPackagesTest : public items::PackagesTest {
 protected:
-    void SetUp() override
-    {
-        ItemsTest::SetUp();
-        m_Voda = m_Sandbox.Program() / "Resource" / "Voda";
-        fs::create_directories(m_Voda);
-    }
-
-    void TearDown() override
-    {
-        ItemsTest::TearDown();
-        DownloadInfo::GetToyInfo().RemoveAll();
-        XLibraryList::s_FreeDLLs();
-    }
-
-    void Install(const char* name, const damaged_modules::PackEdit& edit = nullptr)
-    {
-        const fs::path from = cStarterVoda / (std::string(name) + ".toy");
-        const fs::path to = m_Voda / (std::string(name) + ".toy");
-        fs::remove(to);
-        if (!edit) {
-            fs::copy_file(from, to);
-            return;
-        }
-        const std::string error = damaged_modules::CopyWithEditedPack(from, to, edit);
-        ASSERT_TRUE(error.empty()) << error;
-    }
 
     void InstallAll(const damaged_modules::PackEdit& edit = nullptr)
     {
@@ -90,7 +63,6 @@ protected:
         }
     }
 
-    fs::path m_Voda;
 };
 
 TEST_F(ToyPackagesTest, TheCatalogueListsEachItemWithItsIdAndCloset)
