@@ -1,5 +1,5 @@
-// BabyCareDemo: a dog and a cat dressed in Pawcaps dropped on them, and
-// the starter baby in the dressing room ("Garbstow") in a
+// BabyCareDemo: a dog and a cat of the pet demo's breed dressed in Pawcaps
+// dropped on them, and the starter baby in the dressing room ("Garbstow") in a
 // striped shirt, socks, a cap and the house diaper. A fixed script (see
 // BabyCareDemoScene.h) takes garments off, shows pox spots, runs a fever,
 // a day of play, praise and scolding, a dirty diaper off on the changing
@@ -21,10 +21,15 @@
 // Runs for the given time (default 15000 ms) at about 30 frames a second.
 // "yard" shows the back yard instead (BabyCareYardScene.h): a baby on the
 // tub, the changing table, a pillow, the couch and the slide, and a visit
-// to grandma's house; T turns its overlay's text on or off.
+// to grandma's house; T turns its overlay's text on or off. The dressing
+// room runs from a program folder of its own (the starter content and the
+// pet demo's breed, which the program folder never holds), removed at the
+// end; the program exports its symbols, as the breed's plug-in resolves
+// the class library against it.
 // Under a virtual display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/<config>/bin/BabyCareDemo 15000
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -110,6 +115,10 @@ int main(int argc, char** argv)
         return RunDemo({"BabyCareDemo", "Cubbit back yard", cBabyCareDemoWidth, cBabyCareDemoHeight, 33},
             DemoDuration(argc - 1, argv + 1, 20000),
             [] { return std::make_unique<TextToggleLoop<BabyCareYardScene>>(81u); });
-    return RunDemo({"BabyCareDemo", "Cubbit baby care", cBabyCareDemoWidth, cBabyCareDemoHeight, 33},
-        DemoDuration(argc, argv, 15000), [] { return std::make_unique<BabyCareDemoLoop>(); });
+    return RunDemoInOwnFolder({"BabyCareDemo", "Cubbit baby care", cBabyCareDemoWidth, cBabyCareDemoHeight, 33},
+        DemoDuration(argc, argv, 15000),
+        [](const std::filesystem::path& starter, const std::filesystem::path& program) {
+            BabyCareDemoScene::PrepareProgramFolder(starter, CUBBIT_PET_DEMO_DIR, program);
+        },
+        [] { return std::make_unique<BabyCareDemoLoop>(); });
 }

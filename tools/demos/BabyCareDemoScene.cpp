@@ -12,11 +12,11 @@
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Characters/PetSprite.h"
 #include "Characters/SBehaviorRegistry.h"
+#include "DemoBreed.h"
 #include "DemoSeed.h"
 #include "DemoTextOverlay.h"
 #include "DemoWindowPlacement.h"
 #include "DemoWorld.h"
-#include "FigureViewerDraw.h"
 #include "Figure/Clothing.h"
 #include "Figure/XOrbel.h"
 #include "Foundation/CShlGlobals.h"
@@ -140,68 +140,8 @@ constexpr XPoint cCareDemoFigureGarmentAt(760, 560);
 constexpr XPoint cCareDemoDogAt(190, 540);
 constexpr XPoint cCareDemoCatAt(330, 580);
 
-// A dog or a cat of the starter figures (mutt, tabby), brought to life as
-// a breed does without its script: the record, the script sprite on the
-// figure read whole (the starter cat names no young figure, so the pets'
-// growth reader is not used), a standing pose, then into the world. The
-// demo draws it standing. The figure is the scene's: the pet's own
-// destructor still draws its head shot from it.
-template <class Species>
-class CareDemoPet : public Species {
-public:
-    CareDemoPet(FigureViewerSource source, std::unique_ptr<FigureViewerFigure>& figure)
-        : m_Source(std::move(source)), m_Figure(figure)
-    {
-    }
-
-    void InitBreedSprite(const LoadInfo& info, bool) override
-    {
-        this->InitZuraSprite(info, 0);
-        m_Figure = std::make_unique<FigureViewerFigure>(m_Source, 1);
-        this->InitScriptSprite(m_Source.folder.c_str(), m_Figure->Description(), m_Source.tag.c_str(),
-            static_cast<int32_t>(sizeof(CareDemoPet)), eInitModeFull);
-        FigureViewerPose pose;
-        pose.scale = cCareDemoPetScale;
-        this->GetNextBallState() = m_Figure->StateOf(pose);
-        this->GetCurBallState() = this->GetNextBallState();
-        g_Oberon.AddZura(*this);
-        g_Oberon.MoveZuraToHere(*this, -1);
-    }
-    void InitBreedBiorhythms() override {}
-    void PushBreedLayeredAction(int, int, int) override {}
-
-    // The figure drawn in a square of the pose's size centred at the point
-    // (the demo runs no script step that would place it).
-    void StandAt(XPoint at)
-    {
-        this->PlaceDrawRect(XRect(at.x - cCareDemoPetSide / 2, at.y - cCareDemoPetSide / 2,
-            at.x + cCareDemoPetSide / 2, at.y + cCareDemoPetSide / 2));
-    }
-
-private:
-    static constexpr int32_t cCareDemoPetScale = 200;
-    static constexpr int cCareDemoPetSide = 240;
-    FigureViewerSource m_Source;
-    std::unique_ptr<FigureViewerFigure>& m_Figure;
-};
-
-template <class Species>
-PetSprite* MakeCareDemoPet(int32_t id, const char* name, const char* figure, const char* folder, const char* tag,
-    XPoint at, std::unique_ptr<FigureViewerFigure>& keep)
-{
-    auto* pet = new CareDemoPet<Species>(FigureViewerSource{figure, folder, tag}, keep);
-    try {
-        pet->InitBreedSprite(LoadInfo(id, name), false);
-    } catch (ErrorType code) {
-        delete pet;
-        XApex::ClearError();
-        throw std::runtime_error(std::string("the starter ") + tag + "'s figure " + figure +
-                                 " could not be read (error " + std::to_string(static_cast<int>(code)) + ", " +
-                                 XApex::theirErrorParamString1 + ")");
-    }
-    pet->StandAt(at);
-    return pet;
-}
+// The pets are grown.
+constexpr int cCareDemoPetAge = 100;
 
 int CareDemoValue(BabySprite& baby, BabyBiorhythm which)
 {
@@ -257,6 +197,14 @@ ToySprite& ShowCarePlace(ToySprite& place, const char* strip, XPoint at)
     return place;
 }
 
+void BabyCareDemoScene::PrepareProgramFolder(const std::filesystem::path& starter, const std::filesystem::path& demo,
+    const std::filesystem::path& program)
+{
+    for (const char* folder : {"Art", "Resource", "FzlFiles"})
+        demoworld::CopyIntoProgramFolder(starter, folder, program);
+    demobreed::PrepareFolder(starter, demo, program);
+}
+
 BabyCareDemoScene::BabyCareDemoScene(uint32_t seed)
 {
     m_Room = &StartBabyCareWorld(seed, cCareDemoRoom, m_Screen, m_Stage);
@@ -310,10 +258,12 @@ BabyCareDemoScene::BabyCareDemoScene(uint32_t seed)
     g_Oberon.MoveZuraToHere(*m_FigureGarment, -1);
     m_FigureGarment->SetDrawPoint(cCareDemoFigureGarmentAt);
 
-    m_Dog = MakeCareDemoPet<DogSprite>(
-        310, "Mutt", "\\FzlFiles\\Dog\\mutt.lnz", "\\FzlFiles\\Dog\\", "dog", cCareDemoDogAt, m_PetFigures[0]);
-    m_Cat = MakeCareDemoPet<CatSprite>(
-        311, "Tabby", "\\FzlFiles\\Cat\\tabby.lnz", "\\FzlFiles\\Cat\\", "cat", cCareDemoCatAt, m_PetFigures[1]);
+    // A dog and a cat of the pet demo's breed.
+    m_Dog = &demobreed::MakePet(demobreed::eFemaleDog);
+    m_Cat = &demobreed::MakePet(demobreed::eCat);
+    for (PetSprite* pet : {m_Dog, m_Cat})
+        demobreed::SetAge(*pet, cCareDemoPetAge);
+    PlacePets();
 
     m_Overlay = new BabyCareDemoOverlay(*this);
     m_Overlay->PutInRoom();
@@ -332,8 +282,6 @@ BabyCareDemoScene::~BabyCareDemoScene()
     DownloadArea::s_AreaLoc.rect = XRect(0, 0, 0, 0);
     m_Script.Clear();
     demoworld::EndBehaviourWorld(m_Stage);
-    for (std::unique_ptr<FigureViewerFigure>& figure : m_PetFigures)
-        figure.reset();
     m_Screen.reset();
 }
 
@@ -397,6 +345,13 @@ std::vector<ZuraSprite*> BabyCareDemoScene::Taken() const
     for (const XTSmartPtr<ZuraSprite*>& item : m_Taken)
         out.push_back(item.Get());
     return out;
+}
+
+// The pets' script steps move them: each is put back where it stands.
+void BabyCareDemoScene::PlacePets()
+{
+    m_Dog->SetDrawPoint(cCareDemoDogAt);
+    m_Cat->SetDrawPoint(cCareDemoCatAt);
 }
 
 void BabyCareDemoScene::DressPets()
@@ -624,6 +579,9 @@ void BabyCareDemoScene::RunFrame()
         plat::SetWallClockForTesting(plat::WallClockSeconds() + 1);
     m_Baby->RunUpdate();
     m_Baby->HandleBubbleSuit();
+    // The pets stand about.
+    for (PetSprite* pet : {m_Dog, m_Cat})
+        pet->RunUpdate();
     // The can plays its own pouring groups.
     if (ZuraSprite::s_UserGrab.Get() == m_Brush)
         KeepToolPlaying(*m_Brush);
@@ -646,6 +604,7 @@ void BabyCareDemoScene::Step()
     // its frame, so the ball positions its clicks are tested against are
     // those of the frame drawn.
     m_Baby->SetDrawPoint(cCareDemoBabyAt);
+    PlacePets();
     RunFrame();
     m_Script.Step(*this);
     m_Overlay->SetDirty(true);

@@ -14,6 +14,7 @@
 // as text, the test reads it as data (its checksums carry no text).
 
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -26,7 +27,6 @@
 class BabySprite;
 class BabyCareDemoOverlay;
 class DiaperGenie;
-class FigureViewerFigure;
 class Sprite_Clot_More;
 class DownloadArea;
 class Ledge;
@@ -61,8 +61,15 @@ public:
     // The tools the player scrubs with.
     enum class Tool { None, Brush, Can };
 
-    // Needs the shell settings with the main window and the starter content
-    // in the program folder. Throws std::runtime_error when a piece of the
+    // Fills `program` with what the scene reads: the art, resources and
+    // figures of `starter` (the program folder of the build, bin/) and the
+    // pet demo's breed from its folder `demo` (demobreed::PrepareFolder).
+    // Throws std::runtime_error naming a missing piece.
+    static void PrepareProgramFolder(const std::filesystem::path& starter, const std::filesystem::path& demo,
+        const std::filesystem::path& program);
+
+    // Needs the shell settings with the main window and the program folder
+    // prepared as above. Throws std::runtime_error when a piece of the
     // content is missing.
     explicit BabyCareDemoScene(uint32_t seed = 80);
     ~BabyCareDemoScene();
@@ -106,7 +113,7 @@ public:
     Sprite_WCan& Can() { return *m_Can; }
     // The figure garment standing on its mannequin.
     Sprite_Clot_More& FigureGarment() { return *m_FigureGarment; }
-    // The dog and the cat standing left of the baby.
+    // The dog and the cat of the pet demo's breed standing left of the baby.
     PetSprite& Dog() { return *m_Dog; }
     PetSprite& Cat() { return *m_Cat; }
     // The room's diaper bin, null when its art is missing.
@@ -125,6 +132,7 @@ public:
 private:
     void RunFrame();
     void PutDownTaken();
+    void PlacePets();
     void KeepToolPlaying(ZuraSprite& tool);
 
     std::unique_ptr<XDrawPort> m_Screen;
@@ -137,8 +145,6 @@ private:
     Sprite_Clot_More* m_FigureGarment = nullptr;
     PetSprite* m_Dog = nullptr;
     PetSprite* m_Cat = nullptr;
-    // The dog's and the cat's figures, which outlive the pets.
-    std::unique_ptr<FigureViewerFigure> m_PetFigures[2];
     XTSmartPtr<ZuraSprite*> m_Carried;
     bool m_Binned = false;
     // The changing table and the tub the baby stays in, made where the baby

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "DemoBreed.h"
 #include "DemoModuleRoom.h"
 #include "DemoSeed.h"
 #include "DemoWorld.h"
@@ -135,37 +136,9 @@ PaintDemoScene::PaintDemoScene(bool warnOnRefusal) : m_WarnOnRefusal(warnOnRefus
     std::ofstream(pix / cPhoto, std::ios::binary) << photo.Build();
 
     // The dog, as the adoption centre hands one over.
-    XDownload* made = nullptr;
-    try {
-        made = XDownload::DLLNew(eLoadType_Pet, PetDemoScene::cBreedModule, 0);
-    } catch (ErrorType code) {
-        XApex::ClearError();
-        throw std::runtime_error("the demo breed could not be loaded (error " + std::to_string(int(code)) + ")");
-    }
-    m_Dog = dynamic_cast<PetSprite*>(made);
-    if (m_Dog == nullptr) {
-        delete made;
-        throw std::runtime_error("the demo breed made no pet");
-    }
-    const LoadInfo* entry = DownloadInfo::FindLoadInfo(eLoadType_Personality, PetDemoScene::cBreedModule, 0);
-    LoadInfo info = entry != nullptr ? *entry : LoadInfo();
-    info.itsClassID = GetNewSessionID(3000);
-    try {
-        m_Dog->InitBreedSprite(info, false);
-    } catch (ErrorType code) {
-        delete m_Dog;
-        m_Dog = nullptr;
-        XApex::ClearError();
-        throw std::runtime_error("the demo dog's files did not load (error " + std::to_string(int(code)) + ")");
-    }
+    m_Dog = &demobreed::MakePet(demobreed::eFemaleDog);
     // Grown, as the pet demo's mother: the figure at the record's full age.
-    zqvector<XBrain>& brains = m_Dog->GetBiorhythms();
-    if (brains.GetSize() > FuzloInfo::c_AgeBiorhythm) {
-        brains[FuzloInfo::c_AgeBiorhythm].SetVal(PetDemoScene::cMotherAge);
-        m_Dog->UpdateLinezFileStuff();
-        m_Dog->GetNextBallState().m_Scale = m_Dog->GetCurBallState().m_Scale;
-        m_Dog->GetNextBallState().m_BallScale = m_Dog->GetCurBallState().m_BallScale;
-    }
+    demobreed::SetAge(*m_Dog, PetDemoScene::cMotherAge);
     m_Dog->SetDrawPoint(PetDemoScene::cMotherPoint);
 
     // A mouse out of its hole, sitting on the floor; its slot among the

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "Characters/PetSprite.h"
+#include "DemoBreed.h"
 #include "DemoModuleRoom.h"
 #include "DemoSeed.h"
 #include "DemoWorld.h"
@@ -332,36 +333,11 @@ void AddPetDemoSegments(DemoScript<PetDemoScene>& script)
 
 void PetDemoScene::PrepareProgramFolder(const fs::path& starter, const fs::path& demo, const fs::path& program)
 {
-    const auto copy = [&program](const fs::path& from, const char* relative) {
-        demoworld::CopyIntoProgramFolder(from, relative, program);
-    };
-    for (const char* relative : {"Art/palette.bmp", "Art/pal.out", "FzlFiles/Dog", "Art/Sprites",
-             "Resource/ZedUzozad/Frog.chest", "Resource/Voda/Chirpet.toy", "Resource/Voda/Nubbin.toy"})
-        copy(starter, relative);
-    for (const char* relative : {"Resource/Personalities/DemoDog.pers", "Resource/Area/LairRoom.env",
-             "FzlFiles/Dog/dog.scp", "Art/Sounds/DemoDog"})
-        copy(demo, relative);
-    // The breed's ancestor figure, which mating reads by the breed's tag:
-    // the starter dog's, with its young figure beside it, and a coat texture
-    // (the mixer starts the child's textures from its ancestor's first).
-    const fs::path dog = program / "FzlFiles" / "Dog";
-    const fs::path ancestor = dog / "DemoDog";
-    fs::create_directories(ancestor);
-    copy(starter, "FzlFiles/Baby/skin.bmp");
-    fs::copy_file(program / "FzlFiles" / "Baby" / "skin.bmp", ancestor / "coat.bmp",
-        fs::copy_options::overwrite_existing);
-    const std::string textures = "[Texture List]\n\\FzlFiles\\Dog\\DemoDog\\coat.bmp 1\n\n";
-    for (const auto& [from, to] : {std::pair<const char*, const char*>{"mutt.lnz", "DemoDog.lnz"},
-             std::pair<const char*, const char*>{"mutt_young.lnz", "mutt_young.lnz"}}) {
-        std::ifstream in(dog / from, std::ios::binary);
-        std::string figure((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const size_t at = figure.find("[Z Shade Slope]");
-        figure.insert(at != std::string::npos ? at : figure.size(), textures);
-        std::ofstream out(ancestor / to, std::ios::binary | std::ios::trunc);
-        out << figure;
-        if (!in || !out)
-            throw std::runtime_error("the pet demo could not write " + (ancestor / to).string());
-    }
+    demobreed::PrepareFolder(starter, demo, program);
+    for (const char* relative :
+        {"Art/Sprites", "Resource/ZedUzozad/Frog.chest", "Resource/Voda/Chirpet.toy", "Resource/Voda/Nubbin.toy"})
+        demoworld::CopyIntoProgramFolder(starter, relative, program);
+    demoworld::CopyIntoProgramFolder(demo, "Resource/Area/LairRoom.env", program);
 }
 
 PetDemoScene::PetDemoScene(uint32_t seed)
@@ -433,34 +409,7 @@ PetDemoScene::~PetDemoScene()
 
 PetSprite& PetDemoScene::MakeDog(int item, const XPoint& at, int age)
 {
-    XDownload* made = nullptr;
-    try {
-        made = XDownload::DLLNew(eLoadType_Pet, cBreedModule, item);
-    } catch (ErrorType code) {
-        XApex::ClearError();
-        throw std::runtime_error("the demo breed could not be loaded (error " + std::to_string(static_cast<int>(code)) +
-                                 ")");
-    }
-    auto* pet = dynamic_cast<PetSprite*>(made);
-    if (pet == nullptr) {
-        delete made;
-        throw std::runtime_error("the demo breed " + std::string(cBreedModule) + " made no pet of item " +
-                                 std::to_string(item));
-    }
-    // The catalogue's record with a session identifier of the pet's own,
-    // as the adoption centre hands it over.
-    const LoadInfo* entry = DownloadInfo::FindLoadInfo(eLoadType_Personality, cBreedModule, item);
-    LoadInfo info = entry != nullptr ? *entry : LoadInfo();
-    info.itsClassID = GetNewSessionID(3000);
-    try {
-        pet->InitBreedSprite(info, false);
-    } catch (ErrorType code) {
-        // Nothing half made stays in the world.
-        delete pet;
-        XApex::ClearError();
-        throw std::runtime_error("a demo dog's files did not load (error " + std::to_string(static_cast<int>(code)) +
-                                 ", " + XApex::theirErrorParamString1 + ")");
-    }
+    PetSprite* pet = &demobreed::MakePet(item);
     pet->SetDrawPoint(at);
     StepAge(*pet, age - pet->GetFuzloInfo()->GetBiorhythmValue(FuzloInfo::c_AgeBiorhythm));
     return *pet;
@@ -490,14 +439,9 @@ void PetDemoScene::StepAge(PetSprite& pet, int by)
     zqvector<XBrain>& brains = pet.GetBiorhythms();
     if (brains.GetSize() <= FuzloInfo::c_AgeBiorhythm)
         return;
-    XBrain& age = brains[FuzloInfo::c_AgeBiorhythm];
-    age.SetVal(std::clamp(age.GetVal() + by, 0, 100));
     // The figure keeps its feet where they were.
     const XRect before = pet.GetDrawRect();
-    pet.UpdateLinezFileStuff();
-    // The script's next pose keeps the record's scales.
-    pet.GetNextBallState().m_Scale = pet.GetCurBallState().m_Scale;
-    pet.GetNextBallState().m_BallScale = pet.GetCurBallState().m_BallScale;
+    demobreed::SetAge(pet, brains[FuzloInfo::c_AgeBiorhythm].GetVal() + by);
     pet.SetDirty(true);
     pet.SetDrawPoint(XPoint((before.left + before.right) / 2, (before.top + before.bottom) / 2));
 }

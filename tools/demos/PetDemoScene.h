@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoBreed.h"
 #include "DemoScript.h"
 #include "Foundation/XTRect.h"
 
@@ -45,11 +46,11 @@ public:
     using Segment = DemoScript<PetDemoScene>::Segment;
 
     // The program-folder paths of the demo's plug-ins.
-    static constexpr const char* cBreedModule = "\\Resource\\Personalities\\DemoDog.pers";
+    static constexpr const char* cBreedModule = demobreed::cModule;
     static constexpr const char* cRoomModule = "\\Resource\\Area\\LairRoom.env";
     // The breed's name: its module's file name, its catalogue name and its
     // tag, and the newborns' names before their numbers.
-    static constexpr const char* cBreedName = "DemoDog";
+    static constexpr const char* cBreedName = demobreed::cName;
     // Where the dogs stand at the start.
     static const XPoint cMotherPoint;
     static const XPoint cPupPoint;
@@ -63,10 +64,10 @@ public:
     // Right presses tried on the pup in each of the states 12 and 65.
     static constexpr int cOddsTries = 20;
 
-    // Fills `program` with what the scene reads: from `starter` (the
-    // program folder of the build, bin/) the palette and the starter dog's
-    // figure, and the demo's own folder (`demo`: the plug-ins, the dog's
-    // script and sounds) laid over it. Throws std::runtime_error naming a
+    // Fills `program` with what the scene reads: the breed's files
+    // (demobreed::PrepareFolder), from `starter` (the program folder of the
+    // build, bin/) the sprites, the chest and its toys, and from the demo's
+    // own folder (`demo`) the room. Throws std::runtime_error naming a
     // missing piece.
     static void PrepareProgramFolder(const std::filesystem::path& starter, const std::filesystem::path& demo,
         const std::filesystem::path& program);

@@ -1,6 +1,6 @@
-// The baby care demo run with the headless backend on the starter content:
-// a dog and a cat dressed from the cap's lists for their species;
-// clicks in the dressing room take the garments off into the hand (a dirty
+// The baby care demo run with the headless backend on the starter content
+// and the pet demo's breed: a dog and a cat of the breed dressed from the
+// cap's lists for their species; clicks in the dressing room take the garments off into the hand (a dirty
 // diaper stays dirty, a bare bottom gets the house diaper), a day and the
 // scolding count, the brush and the can scrub, and the baby leaves the tub
 // in a bubble suit, the frames (checksums without text) changing as it is
@@ -12,6 +12,7 @@
 #include "Baby/BabySprite.h"
 #include "BabyCareDemoScene.h"
 #include "BabyCareYardScene.h"
+#include "DemoBreed.h"
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Engine/Graphics/DrawPortTestSupport.h"
 #include "Figure/Clothing.h"
@@ -42,6 +43,7 @@ protected:
     {
         DrawPortTest::SetUp();
         OpenStarterWindow(CUBBIT_STARTER_CONTENT_DIR, "baby care", cBabyCareDemoWidth, cBabyCareDemoHeight);
+        demobreed::PrepareFolder(CUBBIT_STARTER_CONTENT_DIR, CUBBIT_PET_DEMO_DIR, sandbox.Program());
         plat::SetWallClockForTesting(1'700'000'000);
     }
 
@@ -120,11 +122,17 @@ TEST_F(BabyCareDemoTest, ClicksUndressTheBabyAndTheCareKeysActOnIt)
     EXPECT_TRUE(Wears(baby, eClothType_Hat));
     EXPECT_TRUE(Wears(baby, eClothType_Diaper));
 
-    // The dog and the cat each get a Pawcap from their own species' list;
-    // the drawn frame shows the caps, and the baby's record is untouched.
+    // The dog and the cat of the pet demo's breed, each on its figure, get
+    // a Pawcap from their own species' list; the drawn frame shows the caps,
+    // and the baby's record is untouched.
+    EXPECT_TRUE(scene.Dog().GetIsWoofel());
+    EXPECT_TRUE(scene.Cat().GetIsPurrix());
     RunUntil(scene, "pets dressed");
-    for (PetSprite* pet : {&scene.Dog(), &scene.Cat()})
+    for (PetSprite* pet : {&scene.Dog(), &scene.Cat()}) {
+        EXPECT_STREQ(pet->GetLoadInfo().itsDLLName, demobreed::cModule);
+        EXPECT_NE(pet->GetOrbel(), nullptr);
         EXPECT_FALSE(pet->GetFuzloInfo()->GetClothing().IsBeingWorn(eClothType_Hat, false));
+    }
     const uint32_t bare = m_Sums.back();
     RunUntil(scene, "cap off");
     for (PetSprite* pet : {&scene.Dog(), &scene.Cat()})

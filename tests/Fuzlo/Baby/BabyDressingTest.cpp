@@ -12,6 +12,9 @@
 #include "Items/Sprite_Clot_Diaper.h"
 #include "Items/Sprite_Clot_More.h"
 #include "Items/Zeduzozad_Frog.h"
+#include "Characters/MouseSprite.h"
+#include "Objects/BannerSprite.h"
+#include "Objects/SessionID.h"
 #include "Figure/Linez.h"
 #include "World/Area_Garbstow.h"
 #include "World/RoomClosets.h"
@@ -61,6 +64,22 @@ protected:
         // Not drawn yet: its picture's rectangle set by hand.
         baby->SetDrawRect(XRect(at.x - 60, at.y - 80, at.x + 60, at.y + 80));
         return baby;
+    }
+
+    // The world's banner sprite with three event rows, each row's text its
+    // index; no banner pending.
+    static BannerSprite* Banners()
+    {
+        auto* banner = new BannerSprite;
+        for (const char* text : {"0", "1", "2"}) {
+            Banner row = BannerAble::GetNoBanner();
+            SafeStringCopy(row.m_Text, text, sizeof row.m_Text);
+            row.m_Kind = 0;
+            banner->GetBEvent().Append(row);
+        }
+        g_BannerSprite = banner;
+        BannerAble::s_BEvent = BannerAble::GetNoBanner();
+        return banner;
     }
 
     static int Events(BabySprite* baby, int event)
@@ -124,6 +143,7 @@ TEST_F(BabyDressingTest, ADiaperCleansTheBabyAndNamesItselfSocksNameThemselvesOt
 
 TEST_F(BabyDressingTest, ARefusingBabyPassesTheGarmentToTheNextOneUnderThePoint)
 {
+    BannerSprite* banners = Banners();
     BabySprite* first = RoomBaby();
     BabySprite* second = RoomBaby();
     first->ForceFlatClothingOn("Stripetee", false);
@@ -134,9 +154,60 @@ TEST_F(BabyDressingTest, ARefusingBabyPassesTheGarmentToTheNextOneUnderThePoint)
     EXPECT_TRUE(shirt->DropOnChrz(second->GetDrawPoint()));
     EXPECT_TRUE(Wears(second, eClothType_Shirt));
     EXPECT_EQ(shirt->GetWearer(), second);
+    EXPECT_STREQ(BannerAble::s_BEvent.m_Text, "2") << "the refusal is told";
+    // The first baby in list order that takes it is dressed: the one that
+    // refused the shirt takes socks; the ones after it are not tried.
+    BabySprite* third = RoomBaby();
+    BannerAble::s_BEvent = BannerAble::GetNoBanner();
+    Sprite_Clot_Flat* socks = Garment("Toasties");
+    ASSERT_NE(socks, nullptr);
+    EXPECT_TRUE(socks->DropOnChrz(second->GetDrawPoint()));
+    EXPECT_EQ(socks->GetWearer(), first);
+    EXPECT_FALSE(Wears(third, eClothType_Socks));
+    EXPECT_STREQ(BannerAble::s_BEvent.m_Text, "") << "no refusal";
+    delete socks;
     delete shirt;
     delete first;
     delete second;
+    delete third;
+    delete banners;
+}
+
+// A mouse's figure is neither a dog's nor a cat's: it is dressed from the
+// baby list, and no baby's record changes and no banner is shown.
+TEST_F(BabyDressingTest, AMouseDressedTouchesNoRecordAndShowsNoBanner)
+{
+    const std::filesystem::path mice = m_Sandbox.Program() / "FzlFiles" / "Mouse";
+    std::filesystem::create_directories(mice);
+    std::filesystem::copy(std::filesystem::path(CUBBIT_STARTER_CONTENT_DIR) / "FzlFiles" / "Mouse", mice,
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    BannerSprite* banners = Banners();
+    BabySprite* baby = RoomBaby(XPoint(520, 300));
+    SafeStringCopy(Record(baby).m_DiaperWorn, "Old", sizeof Record(baby).m_DiaperWorn);
+    baby->SetDiaperStatus(EDiaperStatus(1));
+    auto* mouse = new MouseSprite;
+    g_MouseSprite.SetSize(1);
+    g_MouseSprite[0] = mouse;
+    mouse->InitMouseSprite(GetNewSessionID(200));
+    ASSERT_NE(mouse->GetOrbel(), nullptr);
+    g_Oberon.MoveZuraToHere(*mouse, -1);
+    mouse->SetDrawRect(XRect(100, 250, 200, 350));
+    for (const char* garment : {"Plainfold", "Toasties"}) {
+        SCOPED_TRACE(garment);
+        Sprite_Clot_Flat* item = Garment(garment);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->DropOnChrz(XPoint(150, 300)));
+        EXPECT_EQ(item->GetWearer(), mouse);
+        delete item;
+    }
+    EXPECT_STREQ(Record(baby).m_DiaperWorn, "Old");
+    EXPECT_STREQ(Record(baby).m_SocksWorn, "");
+    EXPECT_EQ(baby->GetDiaperStatus(), EDiaperStatus(1));
+    EXPECT_STREQ(BannerAble::s_BEvent.m_Text, "");
+    g_MouseSprite[0] = nullptr;
+    delete mouse;
+    delete baby;
+    delete banners;
 }
 
 // Over the toy chest a garment dresses only a baby drawn in front of it.

@@ -673,6 +673,103 @@ TEST_F(BuiltInRoomsTest, TheDressingRoomFillsThreeToysUpToAThousandPixelsWideAnd
             {"Quackling", XPoint(657, 619)}, {"Towel", XPoint(735, 620)}}));
 }
 
+TEST_F(BuiltInRoomsTest, TheDressingRoomMakesOneTubARunTriedAgainAtEachEntryWhileItsModuleIsMissing)
+{
+    const auto tubs = [] {
+        int n = 0;
+        for (int32_t a = 0; a < g_Oberon.GetAreaList().GetSize(); ++a) {
+            Area* area = g_Oberon.GetAreaList()[a].Get();
+            zqvector<ZuraSprite*> all;
+            if (area != nullptr)
+                area->GetHostList(all, Match(), cHostRecurse);
+            for (int32_t i = 0; i < all.GetSize(); ++i)
+                n += std::strcmp(all[i]->GetLoadInfo().itsName, Area_Garbstow::cTubName) == 0 ? 1 : 0;
+        }
+        return n;
+    };
+    auto* room = MakeRoom<Area_Garbstow>("Garbstow");
+    for (int visit = 0; visit < 2; ++visit) {
+        Enter(*room);
+        EXPECT_EQ(room->GetBathTub(), nullptr);
+        Enter(*m_Room);
+    }
+    InstallAs("Tumblecube", Area_Garbstow::cTubName);
+    DownloadInfo::LoadAll();
+    Enter(*room);
+    ToySprite* tub = room->GetBathTub();
+    ASSERT_NE(tub, nullptr) << "tried again once the module is there";
+    EXPECT_EQ(tub->GetInHostArea(), room);
+    // Carried to another room, it is still the run's tub: none is added.
+    g_Oberon.MoveZuraToHost(*tub, *m_Room, -1);
+    for (int visit = 0; visit < 2; ++visit) {
+        Enter(*m_Room);
+        Enter(*room);
+        EXPECT_EQ(room->GetBathTub(), tub);
+    }
+    EXPECT_EQ(tubs(), 1);
+}
+
+TEST_F(BuiltInRoomsTest, TheGarmentClosetsButtonsPageTheBottomsAndSocksClosetsWithIt)
+{
+    // Five catalogue entries for each of the three closets of one column
+    // and four rows: two scroll positions apiece.
+    const LoadInfo* tin = DownloadInfo::FindLoadInfo(eLoadType_Voda, "\\Resource\\Voda\\Tinbox.toy", 0);
+    ASSERT_NE(tin, nullptr);
+    const LoadInfo original = *tin;
+    for (uint32_t mask : {0x2000u, 0x100000u, 0x200000u}) {
+        for (int i = 0; i < 5; ++i) {
+            LoadInfo copy = original;
+            copy.itsFlags = mask;
+            DownloadInfo::GetToyInfo().Append(copy);
+        }
+    }
+    auto* room = MakeRoom<Area_Garbstow>("Garbstow");
+    Enter(*room);
+    SpriteCloset* const paged[] = {g_change_room_garbstow, g_change_room_bottom_garbstow, g_change_room_socks_closet};
+    for (SpriteCloset* closet : paged) {
+        ASSERT_NE(closet, nullptr);
+        closet->RunAlways();
+        ASSERT_EQ(closet->GetScrollPositions(), 2);
+    }
+    EXPECT_EQ(g_change_room_bottom_garbstow->get_up_button(), nullptr) << "no buttons of its own";
+    EXPECT_EQ(g_change_room_socks_closet->get_up_button(), nullptr) << "no buttons of its own";
+    Sprite_Tri_State_Button* down = g_change_room_garbstow->get_down_button();
+    Sprite_Tri_State_Button* up = g_change_room_garbstow->get_up_button();
+    ASSERT_NE(down, nullptr);
+    ASSERT_NE(up, nullptr);
+    const auto rows = [&] {
+        std::vector<int> out;
+        for (SpriteCloset* closet : paged)
+            out.push_back(closet->GetFirstVisibleRow());
+        return out;
+    };
+    down->on_depressed();
+    EXPECT_EQ(rows(), (std::vector<int>{1, 1, 1}));
+    up->on_depressed();
+    EXPECT_EQ(rows(), (std::vector<int>{0, 0, 0}));
+    Enter(*m_Room);
+}
+
+TEST_F(BuiltInRoomsTest, AResizedWindowLeavesTheDressingRoomsPlayOffsetAtZero)
+{
+    auto* room = MakeRoom<Area_Garbstow>("Garbstow");
+    Enter(*room);
+    ASSERT_NE(room->GetMirror(), nullptr);
+    const XRect mirror = room->GetMirror()->GetDrawRect();
+    // Shorter and narrower than the picture (where another room shifts its
+    // view), as large, and larger; each from an offset another room left.
+    const XPoint sizes[] = {{800, 500}, {1024, 600}, {1024, 768}, {1600, 1200}};
+    for (const XPoint& size : sizes) {
+        SCOPED_TRACE(size.x * 10000 + size.y);
+        g_ShlGlobals->SetShlRect(XRect(0, 0, size.x, size.y));
+        g_ShlGlobals->m_clipOffset = XPoint(-40, -168);
+        room->AdjustClipping(size.x, size.y);
+        EXPECT_EQ(g_ShlGlobals->m_clipOffset, XPoint(0, 0));
+        EXPECT_EQ(room->GetMirror()->GetDrawRect(), mirror) << "the furniture stays on the art";
+    }
+    Enter(*m_Room);
+}
+
 TEST_F(BuiltInRoomsTest, TheMirrorShowsTheStripToItsLeftMirroredInsideItsGlass)
 {
     auto* made = new Mirror("EntireArea");

@@ -1,13 +1,13 @@
 // The pet demo's breed: a code add-on module on the pattern of the adoption
 // centre's fixture breed. Item 0 makes a female dog, item 1 a male dog, both
-// of the starter dog's figure, script and sounds; item 2 a cat with no
-// figure, for the species tests; any other item nothing. The open slots
-// bring a pet to life: its record, its figure (adult and young blended by
-// its age), its script sprite and script, and its biorhythms; only then
-// does it join the world, so a pet whose files fail is never half added.
-// Per frame the dog stands about, and paddles its paws while the player
-// holds it up. Built for the pet demo's and its test's program folders
-// only: the game offers no pet.
+// of the starter dog's figure, script and sounds; item 2 a cat of the
+// starter cat's figure (its kitten figure beside it) and the same script,
+// silent; any other item nothing. The open slots bring a pet to life: its
+// record, its figure (adult and young blended by its age), its script
+// sprite and script, and its biorhythms; only then does it join the world,
+// so a pet whose files fail is never half added. Per frame the pet stands
+// about, and paddles its paws while the player holds it up. Built for the
+// demos' own program folders only: the game offers no pet.
 
 #include <cstdint>
 
@@ -23,11 +23,20 @@
 
 namespace {
 
-constexpr const char* cDemoDogFolder = "\\FzlFiles\\Dog\\";
-constexpr const char* cDemoDogFigure = "\\FzlFiles\\Dog\\mutt.lnz";
-constexpr const char* cDemoDogTag = "dog";
-constexpr const char* cDemoDogScript = "\\FzlFiles\\Dog\\dog.scp";
-constexpr const char* cDemoDogSounds = "\\Art\\Sounds\\DemoDog\\Sounds_DemoDog.txt";
+// Where a species' files are: its folder, figure and tag, the script
+// (assembled from one text: the cat's animations number their frames as
+// the dog's do) and the sound list (none: the pet is silent).
+struct DemoPetFiles {
+    const char* folder;
+    const char* figure;
+    const char* tag;
+    const char* script;
+    const char* sounds;
+};
+constexpr DemoPetFiles cDemoDogFiles = {"\\FzlFiles\\Dog\\", "\\FzlFiles\\Dog\\mutt.lnz", "dog",
+    "\\FzlFiles\\Dog\\dog.scp", "\\Art\\Sounds\\DemoDog\\Sounds_DemoDog.txt"};
+constexpr DemoPetFiles cDemoCatFiles = {
+    "\\FzlFiles\\Cat\\", "\\FzlFiles\\Cat\\tabby.lnz", "cat", "\\FzlFiles\\Cat\\cat.scp", nullptr};
 // The script's actions (content/scripts/dog/dog.txt).
 constexpr int32_t cDemoDogStandAction = 0;
 constexpr int32_t cDemoDogHeldAction = 1;
@@ -37,29 +46,31 @@ constexpr int cDemoDogWhine = 1;
 // The state of a pet the player holds up.
 constexpr int cDemoDogHeldState = 9;
 
-class DemoDog : public DogSprite {
+template <class Species>
+class DemoPet : public Species {
 public:
-    explicit DemoDog(bool female) : m_Female(female) {}
+    DemoPet(const DemoPetFiles& files, bool female) : m_Files(files), m_Female(female) {}
 
     void InitBreedSprite(const LoadInfo& info, bool hidden) override
     {
-        InitZuraSprite(info, 0);
-        FuzloInfo* record = GetFuzloInfo();
+        this->InitZuraSprite(info, 0);
+        FuzloInfo* record = this->GetFuzloInfo();
         record->m_IsFemale = m_Female;
-        record->m_SoundListPath = cDemoDogSounds;
-        SetPersonality(new Personality(XTSmartPtr<ZuraSprite*>(this)));
-        LoadLinezFileStuff(cDemoDogFigure);
+        if (m_Files.sounds != nullptr)
+            record->m_SoundListPath = m_Files.sounds;
+        this->SetPersonality(new Personality(XTSmartPtr<ZuraSprite*>(this)));
+        this->LoadLinezFileStuff(m_Files.figure);
         // The figure's size as the description gives it.
         const Linez& linez = record->GetLnzInfo().GetLinez();
         record->m_Scale = linez.m_DefaultScales[0];
         record->m_Scale2 = linez.m_DefaultScales[1];
-        InitScriptSprite(cDemoDogFolder, linez, cDemoDogTag, static_cast<int32_t>(sizeof(DemoDog)), eInitModeFull);
-        LoadScripts(cDemoDogScript, nullptr, nullptr, 0);
-        LoadPetBiorhythms();
+        this->InitScriptSprite(m_Files.folder, linez, m_Files.tag, static_cast<int32_t>(sizeof(DemoPet)), eInitModeFull);
+        this->LoadScripts(m_Files.script, nullptr, nullptr, 0);
+        this->LoadPetBiorhythms();
         InitBreedBiorhythms();
         // The figure as old as the biorhythms say.
-        UpdateLinezFileStuff();
-        GetNextBallState() = GetCurBallState();
+        this->UpdateLinezFileStuff();
+        this->GetNextBallState() = this->GetCurBallState();
         g_Oberon.AddZura(*this);
         if (!hidden && g_Oberon.HasHere())
             g_Oberon.MoveZuraToHere(*this, -1);
@@ -67,73 +78,65 @@ public:
     void InitBreedBiorhythms() override {}
     void PushBreedLayeredAction(int, int, int) override {}
 
-    // Stands about. Held up by the player's right press, it barks, follows
-    // the pointer while a button stays down and paddles its paws; let go,
-    // it whines and stands again.
+    // Stands about. Held up by the player's right press, it barks (a dog),
+    // follows the pointer while a button stays down and paddles its paws;
+    // let go, it whines and stands again.
     void RunUpdate() override
     {
-        if (GetOrbel() == nullptr)
+        if (this->GetOrbel() == nullptr)
             return;
-        if (GetCurState() == cDemoDogHeldState) {
+        if (this->GetCurState() == cDemoDogHeldState) {
             const CShlGlobals* shl = g_ShlGlobals;
             const bool down = shl != nullptr && (shl->m_leftButtonHistory[0] || shl->m_rightButtonHistory[0]);
-            if (GetGrabbing() != nullptr && GetGrabbing() == g_CursorSprite) {
+            if (this->GetGrabbing() != nullptr && this->GetGrabbing() == g_CursorSprite) {
                 if (down)
-                    RunUpdateGrabbed();
+                    this->RunUpdateGrabbed();
                 else
-                    SetGrabbing(nullptr, nullptr);
+                    this->SetGrabbing(nullptr, nullptr);
             }
-            if (GetGrabbing() == nullptr && GetInternals().m_HoldingPet.Get() == nullptr) {
-                NewState(0);
-                XSoundPlay(cDemoDogWhine, XSoundFX(), nullptr);
+            if (this->GetGrabbing() == nullptr && this->GetInternals().m_HoldingPet.Get() == nullptr) {
+                this->NewState(0);
+                Say(cDemoDogWhine);
             }
         }
-        const int32_t wanted = GetCurState() == cDemoDogHeldState ? cDemoDogHeldAction : cDemoDogStandAction;
+        const int32_t wanted = this->GetCurState() == cDemoDogHeldState ? cDemoDogHeldAction : cDemoDogStandAction;
         if (wanted != m_Playing) {
             // A new action cuts the one playing short.
-            ResetStack(eResetInterruptNow, 5);
-            PushStoredAction(wanted, -1, false);
+            this->ResetStack(eResetInterruptNow, 5);
+            this->PushStoredAction(wanted, -1, false);
             if (wanted == cDemoDogHeldAction)
-                XSoundPlay(cDemoDogBark, XSoundFX(), nullptr);
+                Say(cDemoDogBark);
             m_Playing = wanted;
         } else if ((m_LastWord & 1) != 0) {
-            PushStoredAction(wanted, -1, false);
+            this->PushStoredAction(wanted, -1, false);
         }
         int word = 0;
-        if (!PopScript(&word))
+        if (!this->PopScript(&word))
             m_LastWord = word;
     }
 
 private:
+    void Say(int sound)
+    {
+        if (m_Files.sounds != nullptr)
+            this->XSoundPlay(sound, XSoundFX(), nullptr);
+    }
+
+    const DemoPetFiles& m_Files;
     bool m_Female;
     int32_t m_Playing = -1;
     int m_LastWord = 1;
-};
-
-// A cat of no figure: the kind tests' species.
-class DemoCat : public CatSprite {
-public:
-    void InitBreedSprite(const LoadInfo& info, bool hidden) override
-    {
-        InitZuraSprite(info, 0);
-        SetPersonality(new Personality(XTSmartPtr<ZuraSprite*>(this)));
-        g_Oberon.AddZura(*this);
-        if (!hidden && g_Oberon.HasHere())
-            g_Oberon.MoveZuraToHere(*this, -1);
-    }
-    void InitBreedBiorhythms() override {}
-    void PushBreedLayeredAction(int, int, int) override {}
 };
 
 XDownload* NewDemoBreedItem(int32_t item)
 {
     switch (item) {
     case 0:
-        return new DemoDog(true);
+        return new DemoPet<DogSprite>(cDemoDogFiles, true);
     case 1:
-        return new DemoDog(false);
+        return new DemoPet<DogSprite>(cDemoDogFiles, false);
     case 2:
-        return new DemoCat;
+        return new DemoPet<CatSprite>(cDemoCatFiles, true);
     default:
         return nullptr;
     }
