@@ -66,12 +66,12 @@ protected:
         return baby;
     }
 
-    // The world's banner sprite with three event rows, each row's text its
+    // The world's banner sprite with four event rows, each row's text its
     // index; no banner pending.
     static BannerSprite* Banners()
     {
         auto* banner = new BannerSprite;
-        for (const char* text : {"0", "1", "2"}) {
+        for (const char* text : {"0", "1", "2", "3"}) {
             Banner row = BannerAble::GetNoBanner();
             SafeStringCopy(row.m_Text, text, sizeof row.m_Text);
             row.m_Kind = 0;
@@ -313,9 +313,21 @@ void PressAt(const XPoint& point)
     ZuraSprite::SetUserStop(nullptr);
 }
 
+// A bin that counts the sounds it plays.
+class CountingBin : public DiaperGenie {
+public:
+    void PlayFoleySound(EFoleySound kind, EFlavor flavor) override
+    {
+        ++m_Sounds;
+        DiaperGenie::PlayFoleySound(kind, flavor);
+    }
+    int m_Sounds = 0;
+};
+
 TEST_F(BabyDressingTest, TheBinOpensUnderAHeldDirtyDiaperOnlyAndAClickTogglesIt)
 {
-    auto* bin = new DiaperGenie;
+    BannerSprite* banners = Banners();
+    auto* bin = new CountingBin;
     bin->Init(1500, nullptr, "Garbstow\\Missing.flm", nullptr);
     g_Oberon.MoveZuraToHere(*bin, -1);
     bin->SetDrawRect(XRect(6, 314, 48, 338));
@@ -330,7 +342,12 @@ TEST_F(BabyDressingTest, TheBinOpensUnderAHeldDirtyDiaperOnlyAndAClickTogglesIt)
         diaper->set_dirty(dirty);
         bin->RunClicks();
         EXPECT_EQ(bin->GetState(), dirty ? e_bi_state_zura_non_default : e_bi_state_zura_default) << dirty;
+        EXPECT_EQ(bin->m_Sounds, dirty ? 1 : 0) << dirty;
+        EXPECT_STREQ(BannerAble::s_BEvent.m_Text, dirty ? "3" : "") << dirty;
     }
+    // Held there on, it opened once.
+    bin->RunClicks();
+    EXPECT_EQ(bin->m_Sounds, 1);
     // Carried away again, it stays open.
     diaper->SetDrawPoint(XPoint(600, 600));
     bin->RunClicks();
@@ -353,6 +370,7 @@ TEST_F(BabyDressingTest, TheBinOpensUnderAHeldDirtyDiaperOnlyAndAClickTogglesIt)
     g_ShlGlobals->m_leftButtonHistory[0] = false;
     delete bin;
     delete diaper;
+    delete banners;
 }
 
 TEST_F(BabyDressingTest, TheCabinetDoorsOpenAnywhereAndShutOnlyAtTheirSides)

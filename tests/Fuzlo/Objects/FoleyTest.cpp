@@ -1,9 +1,12 @@
 // Foley and contact noises heard on the headless sound device (which entry
 // of the global list played is read from the device's log by the sound's
-// data), the object's own sound play, and the chance tests.
+// data), the object's own sound play, the Bouncestar package's ball, and
+// the chance tests.
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -13,9 +16,13 @@
 #include "ObjectsFixture.h"
 
 #include "Characters/StochasticsManager.h"
+#include "Foundation/DownloadInfo.h"
 #include "Foundation/FolderChanges.h"
+#include "Foundation/XDownload.h"
+#include "Foundation/XLibraryList.h"
 #include "Platform/System/Random.h"
 #include "Platform/headless/HeadlessBackend.h"
+#include "Objects/ToySprite.h"
 #include "Sound/XSound.h"
 #include "World/GlobalFuzloData.h"
 #include "World/Sprite_Hart.h"
@@ -283,6 +290,40 @@ TEST_F(FoleyTest, ADropPlaysTheSurfacesContactNoiseThenTheFoley)
     ClearPlays();
     toy->PlayFoleySound(4, -1);
     EXPECT_EQ(Played().size(), 1u);
+}
+
+// The Bouncestar package's ball: a landing or a bounce plays the surface's
+// contact noise and its own "ball.wav" together; a grab one foley.
+TEST_F(FoleyTest, TheBouncestarPlaysTwoSoundsOnALandingAndOneOnAGrab)
+{
+    LoadAndLearn();
+    const std::filesystem::path toys = m_Sandbox.Program() / "Resource" / "Voda";
+    std::filesystem::create_directories(toys);
+    std::filesystem::copy_file(std::filesystem::path(CUBBIT_STARTER_CONTENT_DIR) / "Resource" / "Voda" /
+                                   "Bouncestar.toy",
+        toys / "Bouncestar.toy", std::filesystem::copy_options::overwrite_existing);
+    DownloadInfo::LoadAll();
+    std::unique_ptr<ToySprite> ball(XDownload::NewVoda("\\Resource\\Voda\\Bouncestar.toy", 0));
+    ASSERT_NE(ball, nullptr);
+    ball->InitToy(true, nullptr);
+    ball->SetDrawPoint(XPoint(120, 120));
+    SetSurface(0);
+    for (EFoleySound kind : {cFoleyDrop, cFoleyBounce}) {
+        SCOPED_TRACE(kind);
+        ClearPlays();
+        ball->PlayFoleySound(kind, -1);
+        const std::vector<int> played = Played();
+        ASSERT_EQ(played.size(), 2u);
+        EXPECT_GE(played[0], 77) << "the surface's contact noise first";
+        EXPECT_LE(played[0], 83);
+        EXPECT_EQ(played[1], -1) << "then its own sound, not the global list's";
+    }
+    ClearPlays();
+    ball->PlayFoleySound(0, -1);
+    EXPECT_EQ(Plays().size(), 1u);
+    ball.reset();
+    DownloadInfo::GetToyInfo().RemoveAll();
+    XLibraryList::s_FreeDLLs();
 }
 
 TEST_F(FoleyTest, FoleyPlaysWithTheObjectsOwnSoundSettings)
