@@ -9,10 +9,12 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Fuzlo/Objects/GrabFixture.h"
@@ -58,6 +60,12 @@ public:
     RoomsChest() : Sprite_Case(0, nullptr, nullptr, 0, 0, false) {}
     void load_case_art() override {}
 };
+
+template <class T>
+bool Is(ZuraSprite* sprite)
+{
+    return dynamic_cast<T*>(sprite) != nullptr;
+}
 
 struct PlacedToy {
     std::string name;
@@ -707,6 +715,43 @@ TEST_F(BuiltInRoomsTest, TheDressingRoomMakesOneTubARunTriedAgainAtEachEntryWhil
         EXPECT_EQ(room->GetBathTub(), tub);
     }
     EXPECT_EQ(tubs(), 1);
+}
+
+TEST_F(BuiltInRoomsTest, EnteringTheDressingRoomBuildsItsFurnitureInOrderAndLeavingTakesItDown)
+{
+    // In the order made: each piece takes the next free session identifier.
+    const auto furniture = [](const Area& area) {
+        zqvector<ZuraSprite*> all;
+        area.GetHostList(all, Match(), 0);
+        std::sort(all.GetData(), all.GetData() + all.GetSize(),
+            [](ZuraSprite* a, ZuraSprite* b) { return a->GetSessionID() < b->GetSessionID(); });
+        std::vector<std::string> out;
+        for (int32_t i = 0; i < all.GetSize(); ++i) {
+            const std::pair<const char*, bool> kinds[] = {{"mirror", Is<Mirror>(all[i])},
+                {"bin", Is<DiaperGenie>(all[i])}, {"garments", Is<SpriteChangeroomGarbstow>(all[i])},
+                {"bottoms", Is<SpriteChangeroomBottomGarbstow>(all[i])},
+                {"socks", Is<SpriteChangeroomSocksCloset>(all[i])}, {"doors", Is<Medicine_Cabinet_Doors>(all[i])},
+                {"medicine", Is<SpriteChangeRoomMedicineCabinet>(all[i])},
+                {"diapers", Is<SpriteChangeroomDiaperCloset>(all[i])},
+                {"other things", Is<SpriteChangeroomMiscCloset>(all[i])}};
+            const char* name = nullptr;
+            for (const auto& [kind, is] : kinds)
+                name = is ? kind : name;
+            if (name != nullptr)
+                out.emplace_back(name);
+        }
+        return out;
+    };
+    auto* room = MakeRoom<Area_Garbstow>("Garbstow");
+    for (int visit = 0; visit < 2; ++visit) {
+        Enter(*room);
+        EXPECT_EQ(furniture(*room), (std::vector<std::string>{"mirror", "bin", "garments", "bottoms", "socks", "doors",
+                                        "medicine", "diapers", "other things"}));
+        Enter(*m_Room);
+        EXPECT_TRUE(furniture(*room).empty());
+        EXPECT_EQ(Count<SpriteCloset>(), 0);
+        EXPECT_EQ(Count<Mirror>() + Count<DiaperGenie>() + Count<Medicine_Cabinet_Doors>(), 0);
+    }
 }
 
 TEST_F(BuiltInRoomsTest, TheGarmentClosetsButtonsPageTheBottomsAndSocksClosetsWithIt)
