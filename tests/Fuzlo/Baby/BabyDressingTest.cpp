@@ -44,6 +44,15 @@ protected:
         DownloadInfo::LoadAll();
     }
 
+    // A starter figure folder ("FzlFiles/<folder>") copied into the sandbox.
+    void CopyFigures(const char* folder)
+    {
+        const std::filesystem::path to = m_Sandbox.Program() / "FzlFiles" / folder;
+        std::filesystem::create_directories(to);
+        std::filesystem::copy(std::filesystem::path(CUBBIT_STARTER_CONTENT_DIR) / "FzlFiles" / folder, to,
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    }
+
     // A starter garment, initialised, lying in the room.
     static Sprite_Clot_Flat* Garment(const char* name)
     {
@@ -177,10 +186,7 @@ TEST_F(BabyDressingTest, ARefusingBabyPassesTheGarmentToTheNextOneUnderThePoint)
 // baby list, and no baby's record changes and no banner is shown.
 TEST_F(BabyDressingTest, AMouseDressedTouchesNoRecordAndShowsNoBanner)
 {
-    const std::filesystem::path mice = m_Sandbox.Program() / "FzlFiles" / "Mouse";
-    std::filesystem::create_directories(mice);
-    std::filesystem::copy(std::filesystem::path(CUBBIT_STARTER_CONTENT_DIR) / "FzlFiles" / "Mouse", mice,
-        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    CopyFigures("Mouse");
     BannerSprite* banners = Banners();
     BabySprite* baby = RoomBaby(XPoint(520, 300));
     SafeStringCopy(Record(baby).m_DiaperWorn, "Old", sizeof Record(baby).m_DiaperWorn);
@@ -471,10 +477,7 @@ TEST_F(BabyDressingTest, ADiaperSetsItsAdjectivesOnlyWhenNewAndItsEntriesAnswerB
 TEST_F(BabyDressingTest, AFigureGarmentWearsItsDogPieceOnTheMannequinAndDressesLikeAFlatOne)
 {
     // The mannequin's figure in the sandbox, then the Pawcap package.
-    const std::filesystem::path mannequin = m_Sandbox.Program() / "FzlFiles" / "Clothes";
-    std::filesystem::create_directories(mannequin);
-    std::filesystem::copy(std::filesystem::path(CUBBIT_STARTER_CONTENT_DIR) / "FzlFiles" / "Clothes", mannequin,
-        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    CopyFigures("Clothes");
     Install("Clothes", "Pawcap.clo");
     BabySprite* baby = RoomBaby();
     auto* cap = dynamic_cast<Sprite_Clot_More*>(BabySprite::MakeGarmentItem("Pawcap"));
