@@ -2,6 +2,7 @@
 // the diaper bin and the dressing room's furniture, with the starter
 // clothes.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -9,6 +10,7 @@
 #include "BabyCareFixture.h"
 #include "Foundation/XDownload.h"
 #include "Graphics/Filmstrip.h"
+#include "Items/Clot.h"
 #include "Items/Sprite_Clot_Diaper.h"
 #include "Items/Sprite_Clot_More.h"
 #include "Items/Zeduzozad_Frog.h"
@@ -18,6 +20,7 @@
 #include "Figure/Linez.h"
 #include "World/Area_Garbstow.h"
 #include "World/RoomClosets.h"
+#include "support/DamagedModules.h"
 
 extern "C" XDownload* Sprite_Clot_DiaperWhite_GetSprite(const LoadInfo* info, XLibraryList* list);
 
@@ -513,7 +516,7 @@ TEST_F(BabyDressingTest, AFigureGarmentWearsItsDogPieceOnTheMannequinAndDressesL
     delete cap;
 
     // Without the mannequin's files the item stands bare and still dresses.
-    std::filesystem::remove_all(mannequin);
+    std::filesystem::remove_all(m_Sandbox.Program() / "FzlFiles" / "Clothes");
     auto* bare = dynamic_cast<Sprite_Clot_More*>(BabySprite::MakeGarmentItem("Pawcap"));
     ASSERT_NE(bare, nullptr);
     bare->InitToy(true, nullptr);
@@ -521,6 +524,80 @@ TEST_F(BabyDressingTest, AFigureGarmentWearsItsDogPieceOnTheMannequinAndDressesL
     EXPECT_GT(bare->GetBabyClothing().GetSize(), 0);
     delete bare;
     delete baby;
+}
+
+// The dressing room's packages with a resource left out or their pack
+// damaged: a package whose item table no longer reads is refused and makes
+// nothing; otherwise the item is made and used without its strip or sound
+// list, and without its clothing text it never goes on.
+TEST_F(BabyDressingTest, ThePackagesWithoutAStripSoundsOrClothingTextOrWithADamagedPackDoNoHarm)
+{
+    using damaged_modules::IsEntry;
+    struct Damage {
+        const char* name;
+        std::function<bool(const plat::ResourceObject&, std::vector<uint8_t>&)> edit;
+        bool refused;
+        bool dresses;
+    };
+    const Damage damages[] = {
+        {"no strips",
+            [](const plat::ResourceObject& e, std::vector<uint8_t>&) {
+                return !(e.type.isText && (e.type.text == "FLM" || e.type.text == "FLH"));
+            },
+            false, true},
+        {"no sound list", [](const plat::ResourceObject& e, std::vector<uint8_t>&) {
+             return !IsEntry(e, "TXT", "Sounds_Ball_S1");
+         },
+            false, true},
+        {"no clothing text",
+            [](const plat::ResourceObject& e, std::vector<uint8_t>&) { return !(e.type.isText && e.type.text == "CLZ"); },
+            false, false},
+        {"damaged pack",
+            [](const plat::ResourceObject&, std::vector<uint8_t>& data) {
+                data.resize(data.size() / 2);
+                return true;
+            },
+            true, false},
+    };
+    struct Package {
+        const char* folder;
+        const char* name;
+        bool garment;
+    } packages[] = {{"Clothes", "Magewrap", true}, {"Clothes", "Wavetrunk", true}, {"Voda", "Bouncestar", false}};
+    for (const Package& p : packages) {
+        for (const Damage& d : damages) {
+            SCOPED_TRACE(std::string(p.name) + ": " + d.name);
+            const std::string file = std::string(p.name) + (p.garment ? ".clo" : ".toy");
+            const std::filesystem::path to = m_Sandbox.Program() / "Resource" / p.folder / file;
+            std::filesystem::create_directories(to.parent_path());
+            ASSERT_EQ(damaged_modules::CopyWithEditedPack(
+                          std::filesystem::path(CUBBIT_STARTER_CONTENT_DIR) / "Resource" / p.folder / file, to, d.edit),
+                "");
+            DownloadInfo::LoadAll();
+            const int before = WorldCount();
+            ToySprite* item = p.garment ? BabySprite::MakeGarmentItem(p.name)
+                                        : XDownload::NewVoda(("\\Resource\\Voda\\" + file).c_str(), 0);
+            EXPECT_EQ(item == nullptr, d.refused);
+            if (item != nullptr) {
+                item->InitToy(true, nullptr);
+                g_Oberon.MoveZuraToHere(*item, -1);
+                item->SetDrawPoint(XPoint(320, 300));
+                for (int frame = 0; frame < 3; ++frame)
+                    item->RunUpdate();
+                item->PlayFoleySound(1, -1);
+                if (p.garment) {
+                    BabySprite* baby = RoomBaby();
+                    EXPECT_EQ(dynamic_cast<Clot*>(item)->DropOnChrz(baby->GetDrawPoint()), d.dresses);
+                    delete baby;
+                }
+                delete item;
+            }
+            EXPECT_EQ(WorldCount(), before) << "nothing half made is left";
+            std::filesystem::remove(to);
+            DownloadInfo::LoadAll();
+            XLibraryList::s_FreeDLLs();
+        }
+    }
 }
 
 TEST_F(BabyDressingTest, TheDressingRoomBuildsAndTakesDownItsFurnitureWithArtMissing)
