@@ -265,6 +265,10 @@ TEST_F(BabyDressingTest, APutOnGarmentTellsOnlyItsWearerAndLeavesTheRoom)
     EXPECT_TRUE(shirt->GetShouldIBeDeleted());
     EXPECT_EQ(Events(baby, 15), 1);
     EXPECT_EQ(Events(other, 15), 0);
+    // Gone once the frame ends.
+    const XTSmartPtr<ZuraSprite*> item(shirt);
+    g_Oberon.FixShouldIBeDeleted();
+    EXPECT_EQ(item.Get(), nullptr);
     // Dropped where nobody stands, a garment falls like a toy.
     Sprite_Clot_Flat* cap = Garment("Bobblecap");
     ASSERT_NE(cap, nullptr);
