@@ -146,6 +146,21 @@ protected:
         DownloadInfo::LoadAll();
     }
 
+    // The food a treat lends to what a baby makes of it: its colour and
+    // the three food pictures in their order and weights.
+    static void ExpectTreatFood(const ZuraSprite& treat)
+    {
+        EXPECT_EQ(treat.m_FoodColor, 184);
+        const std::pair<const char*, int> lent[] = {{"\\art\\sprites\\voda\\bowl_d1\\peas.bmp", 30},
+            {"\\art\\sprites\\voda\\bowl_d1\\yuchveg.bmp", 10},
+            {"\\art\\sprites\\voda\\bowl_d1\\carrots.bmp", 10}};
+        ASSERT_EQ(treat.m_LentTextures.GetSize(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_STREQ(treat.m_LentTextures[i].name, lent[i].first) << i;
+            EXPECT_EQ(treat.m_LentTextures[i].weight, lent[i].second) << i;
+        }
+    }
+
     // An item of a package made as a closet makes it, lying in the room.
     ToySprite* MakeFrom(const char* package, int index, const XPoint& at)
     {
@@ -476,11 +491,8 @@ TEST_F(TreatsAndFoodTest, TheCrunchbinGivesItsFourCrackersAtRandomWithTheirFood)
         auto* cracker = dynamic_cast<Sprite_Trea*>(in[0]);
         ASSERT_NE(cracker, nullptr);
         kinds.insert(cracker->GetSName());
+        ExpectTreatFood(*cracker);
         if (take == 0) {
-            EXPECT_EQ(cracker->m_FoodColor, 184);
-            ASSERT_EQ(cracker->m_LentTextures.GetSize(), 3);
-            EXPECT_STREQ(cracker->m_LentTextures[0].name, "\\art\\sprites\\voda\\bowl_d1\\peas.bmp");
-            EXPECT_EQ(cracker->m_LentTextures[2].weight, 10);
             EXPECT_EQ(cracker->GetWordConceptIndex(), eWordConceptIndex_cracker);
             EXPECT_EQ(cracker->GetAdjValue(eAdjEdible), 100);
             EXPECT_NE(cracker->GetFilmstrip(), nullptr) << "its strip from the package";
@@ -489,6 +501,22 @@ TEST_F(TreatsAndFoodTest, TheCrunchbinGivesItsFourCrackersAtRandomWithTheirFood)
         cracker->SetShouldIBeDeleted(true);
     }
     EXPECT_EQ(kinds, (std::set<std::string>{"Elephant Cracker", "Rhino Cracker", "Tiger Cracker", "Zebra Cracker"}));
+
+    // A box come back with its room keeps its adjectives and makes itself
+    // a new cracker, of a kind chosen again.
+    kinds.clear();
+    for (int reload = 0; reload < 12; ++reload) {
+        ToySprite* again = XDownload::NewVoda("\\Resource\\Voda\\Crunchbin.toy", 0);
+        ASSERT_NE(again, nullptr);
+        again->SetAdjValue(eAdjMass, 42);
+        ASSERT_EQ(ToySprite::InitNewToy(again, false, nullptr), again);
+        EXPECT_EQ(again->GetAdjValue(eAdjMass), 42);
+        const std::vector<ZuraSprite*> in = Inside(*again);
+        ASSERT_EQ(in.size(), 1u) << reload;
+        kinds.insert(in[0]->GetSName());
+        again->SetShouldIBeDeleted(true);
+    }
+    EXPECT_GT(kinds.size(), 1u);
 }
 
 TEST_F(TreatsAndFoodTest, TheBiskpotsLidOpensByItsTopAndOnlyAnOpenJarGivesItsCookie)
@@ -501,6 +529,7 @@ TEST_F(TreatsAndFoodTest, TheBiskpotsLidOpensByItsTopAndOnlyAnOpenJarGivesItsCoo
     ASSERT_EQ(Inside(*jar).size(), 1u);
     ZuraSprite* cookie = Inside(*jar)[0];
     EXPECT_EQ(cookie->GetHoldMagic(), XPoint(315, 308));
+    ExpectTreatFood(*cookie);
     // Its first frame gives the jar its size.
     jar->RunAlways();
     jar->RunUpdate();
