@@ -407,7 +407,6 @@ TEST_F(KitchenTest, TheFoodClosetPagesToEachFoodPackageAndHandsItOut)
 {
     fs::copy(cKitchenStarter / "Resource" / "Voda", m_Sandbox.Program() / "Resource" / "Voda",
         fs::copy_options::recursive | fs::copy_options::skip_existing);
-    foodpackages::Install(m_Sandbox.Program(), {"Biskpot"});
     DownloadInfo::LoadAll();
     LoggedKitchen* room = MakeKitchen();
     Enter(*room);
