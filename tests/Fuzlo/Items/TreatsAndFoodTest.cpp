@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -642,6 +643,30 @@ TEST_F(TreatsAndFoodTest, DamagedPackagesMakeNothingHalfMade)
         for (int i = 0; i < 8; ++i) {
             ToySprite* made = MakeFrom(c.package, 0, XPoint(200, 200));
             ASSERT_NE(made, nullptr) << c.package << " without " << c.name;
+            made->SetShouldIBeDeleted(true);
+        }
+        g_Oberon.Run();
+        DownloadInfo::GetToyInfo().RemoveAll();
+        XLibraryList::s_FreeDLLs();
+    }
+
+    // A pack overwritten in its middle: the package is refused or comes
+    // whole, a box with its one treat.
+    for (const char* package : {"Crunchbin", "Biskpot", "Lactobot"}) {
+        SCOPED_TRACE(package);
+        InstallPackages();
+        const fs::path module = m_Sandbox.Program() / "Resource" / "Voda" / (std::string(package) + ".toy");
+        damaged_modules::Bytes bytes = damaged_modules::ReadFile(module);
+        const size_t packStart = damaged_modules::ElfEnd(bytes);
+        ASSERT_LT(packStart + 200, bytes.size());
+        std::fill_n(bytes.begin() + std::ptrdiff_t(packStart + (bytes.size() - packStart) / 2), 64, uint8_t(0xFF));
+        fs::remove(module);
+        damaged_modules::WriteFile(module, bytes);
+        DownloadInfo::LoadAll();
+        if (ToySprite* made = MakeFrom(package, 0, XPoint(200, 200))) {
+            if (dynamic_cast<Sprite_TBox*>(made) != nullptr) {
+                EXPECT_EQ(Inside(*made).size(), 1u);
+            }
             made->SetShouldIBeDeleted(true);
         }
         g_Oberon.Run();
