@@ -379,10 +379,15 @@ TEST_F(TreatsAndFoodTest, ABoxWhoseTreatFailsStaysEmptyUntilTheNextTake)
 TEST_F(TreatsAndFoodTest, NoBoxRefillsWhileItOrTheWorldIsTakenDown)
 {
     std::vector<TestBox*> boxes;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         boxes.push_back(Box(XRect(100 + 60 * i, 100, 144 + 60 * i, 140)));
-    // One inside another's host, as in a closet or the chest.
+    // One inside another's host, as in a closet, and one in the toy chest.
     g_Oberon.MoveZuraToHost(*boxes[2], *boxes[1], -1);
+    auto* chest = new TestChest;
+    g_Case = chest;
+    chest->InitHost(eOpen_Full, false, 0);
+    g_Oberon.AddZura(*chest);
+    g_Oberon.MoveZuraToHost(*boxes[3], *chest, -1);
 
     TestBox* marked = boxes[0];
     ZuraSprite* treat = Inside(*marked)[0];
@@ -392,6 +397,7 @@ TEST_F(TreatsAndFoodTest, NoBoxRefillsWhileItOrTheWorldIsTakenDown)
 
     const int asked = TestBox::s_AskedOfAll;
     g_Oberon.KillOberon();
+    g_Case = nullptr;
     EXPECT_EQ(TestBox::s_AskedOfAll, asked) << "nothing refilled while the world goes";
 }
 
