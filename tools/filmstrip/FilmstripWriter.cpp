@@ -150,14 +150,20 @@ private:
         if (m_strip.canvasWidth == 0)
             Fail(line, "\"canvas\" must come first");
         if (word == "hold") {
-            Expect(line, t, 3, 3, "hold X Y");
+            // "hold X Y" stores the canvas point at the game's default hold
+            // point; "hold X Y HX HY" at the point (HX, HY) the object's own
+            // class holds it by.
+            if (t.size() != 3 && t.size() != 5)
+                Fail(line, "expected \"hold X Y\" or \"hold X Y HX HY\"");
             if (m_inFrame || !m_strip.frames.empty())
                 Fail(line, "\"hold\" must come before the first frame");
             if (m_holdGiven)
                 Fail(line, "a second hold");
             m_holdGiven = true;
-            m_strip.originX = cHoldX - NumberIn(line, t[1], 0, m_strip.canvasWidth, "hold x");
-            m_strip.originY = cHoldY - NumberIn(line, t[2], 0, m_strip.canvasHeight, "hold y");
+            const int atX = t.size() == 5 ? NumberIn(line, t[3], 0, cMaxSide, "held x") : cHoldX;
+            const int atY = t.size() == 5 ? NumberIn(line, t[4], 0, cMaxSide, "held y") : cHoldY;
+            m_strip.originX = atX - NumberIn(line, t[1], 0, m_strip.canvasWidth, "hold x");
+            m_strip.originY = atY - NumberIn(line, t[2], 0, m_strip.canvasHeight, "hold y");
             return;
         }
         if (word == "group") {

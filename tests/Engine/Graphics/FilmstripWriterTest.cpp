@@ -89,10 +89,18 @@ end
     EXPECT_EQ(s.GetPlacementBounds(0), XRect(114, 84, 144, 124));
     EXPECT_EQ(FramePixels(s, 0), std::vector<std::string>(3, std::string(6, char(64))));
 
-    // A second hold, one after a frame or outside the canvas is refused.
+    // An object held by another point of its own: the canvas point lies there.
+    const filmstrip_tool::Strip own = ParseDescription("canvas 30 40\nhold 14 6 300 300\nframe\n fill 7\nend\n",
+        sandbox.Program());
+    EXPECT_EQ(own.originX, 286);
+    EXPECT_EQ(own.originY, 294);
+
+    // A second hold, one after a frame, outside the canvas or with one
+    // held coordinate is refused.
     for (const char* bad : {"canvas 8 8\nhold 1 1\nhold 2 2\nframe\nend\n",
                             "canvas 8 8\nframe\nend\nhold 1 1\nframe\nend\n", "canvas 8 8\nhold 9 1\nframe\nend\n",
-                            "canvas 8 8\nhold 1\nframe\nend\n"}) {
+                            "canvas 8 8\nhold 1\nframe\nend\n", "canvas 8 8\nhold 1 1 300\nframe\nend\n",
+                            "canvas 8 8\nhold 1 1 -5 300\nframe\nend\n"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(ParseDescription(bad, sandbox.Program()), std::runtime_error);
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -144,6 +145,21 @@ protected:
         fs::copy(cStarter / "FzlFiles" / "Milk", milk,
             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         DownloadInfo::LoadAll();
+    }
+
+    // The food a treat lends to what a baby makes of it: its colour and
+    // the three food pictures in their order and weights.
+    static void ExpectTreatFood(const ZuraSprite& treat)
+    {
+        EXPECT_EQ(treat.m_FoodColor, 184);
+        const std::pair<const char*, int> lent[] = {{"\\art\\sprites\\voda\\bowl_d1\\peas.bmp", 30},
+            {"\\art\\sprites\\voda\\bowl_d1\\yuchveg.bmp", 10},
+            {"\\art\\sprites\\voda\\bowl_d1\\carrots.bmp", 10}};
+        ASSERT_EQ(treat.m_LentTextures.GetSize(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_STREQ(treat.m_LentTextures[i].name, lent[i].first) << i;
+            EXPECT_EQ(treat.m_LentTextures[i].weight, lent[i].second) << i;
+        }
     }
 
     // An item of a package made as a closet makes it, lying in the room.
@@ -363,10 +379,15 @@ TEST_F(TreatsAndFoodTest, ABoxWhoseTreatFailsStaysEmptyUntilTheNextTake)
 TEST_F(TreatsAndFoodTest, NoBoxRefillsWhileItOrTheWorldIsTakenDown)
 {
     std::vector<TestBox*> boxes;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         boxes.push_back(Box(XRect(100 + 60 * i, 100, 144 + 60 * i, 140)));
-    // One inside another's host, as in a closet or the chest.
+    // One inside another's host, as in a closet, and one in the toy chest.
     g_Oberon.MoveZuraToHost(*boxes[2], *boxes[1], -1);
+    auto* chest = new TestChest;
+    g_Case = chest;
+    chest->InitHost(eOpen_Full, false, 0);
+    g_Oberon.AddZura(*chest);
+    g_Oberon.MoveZuraToHost(*boxes[3], *chest, -1);
 
     TestBox* marked = boxes[0];
     ZuraSprite* treat = Inside(*marked)[0];
@@ -376,6 +397,7 @@ TEST_F(TreatsAndFoodTest, NoBoxRefillsWhileItOrTheWorldIsTakenDown)
 
     const int asked = TestBox::s_AskedOfAll;
     g_Oberon.KillOberon();
+    g_Case = nullptr;
     EXPECT_EQ(TestBox::s_AskedOfAll, asked) << "nothing refilled while the world goes";
 }
 
@@ -476,11 +498,8 @@ TEST_F(TreatsAndFoodTest, TheCrunchbinGivesItsFourCrackersAtRandomWithTheirFood)
         auto* cracker = dynamic_cast<Sprite_Trea*>(in[0]);
         ASSERT_NE(cracker, nullptr);
         kinds.insert(cracker->GetSName());
+        ExpectTreatFood(*cracker);
         if (take == 0) {
-            EXPECT_EQ(cracker->m_FoodColor, 184);
-            ASSERT_EQ(cracker->m_LentTextures.GetSize(), 3);
-            EXPECT_STREQ(cracker->m_LentTextures[0].name, "\\art\\sprites\\voda\\bowl_d1\\peas.bmp");
-            EXPECT_EQ(cracker->m_LentTextures[2].weight, 10);
             EXPECT_EQ(cracker->GetWordConceptIndex(), eWordConceptIndex_cracker);
             EXPECT_EQ(cracker->GetAdjValue(eAdjEdible), 100);
             EXPECT_NE(cracker->GetFilmstrip(), nullptr) << "its strip from the package";
@@ -489,6 +508,22 @@ TEST_F(TreatsAndFoodTest, TheCrunchbinGivesItsFourCrackersAtRandomWithTheirFood)
         cracker->SetShouldIBeDeleted(true);
     }
     EXPECT_EQ(kinds, (std::set<std::string>{"Elephant Cracker", "Rhino Cracker", "Tiger Cracker", "Zebra Cracker"}));
+
+    // A box come back with its room keeps its adjectives and makes itself
+    // a new cracker, of a kind chosen again.
+    kinds.clear();
+    for (int reload = 0; reload < 12; ++reload) {
+        ToySprite* again = XDownload::NewVoda("\\Resource\\Voda\\Crunchbin.toy", 0);
+        ASSERT_NE(again, nullptr);
+        again->SetAdjValue(eAdjMass, 42);
+        ASSERT_EQ(ToySprite::InitNewToy(again, false, nullptr), again);
+        EXPECT_EQ(again->GetAdjValue(eAdjMass), 42);
+        const std::vector<ZuraSprite*> in = Inside(*again);
+        ASSERT_EQ(in.size(), 1u) << reload;
+        kinds.insert(in[0]->GetSName());
+        again->SetShouldIBeDeleted(true);
+    }
+    EXPECT_GT(kinds.size(), 1u);
 }
 
 TEST_F(TreatsAndFoodTest, TheBiskpotsLidOpensByItsTopAndOnlyAnOpenJarGivesItsCookie)
@@ -501,6 +536,7 @@ TEST_F(TreatsAndFoodTest, TheBiskpotsLidOpensByItsTopAndOnlyAnOpenJarGivesItsCoo
     ASSERT_EQ(Inside(*jar).size(), 1u);
     ZuraSprite* cookie = Inside(*jar)[0];
     EXPECT_EQ(cookie->GetHoldMagic(), XPoint(315, 308));
+    ExpectTreatFood(*cookie);
     // Its first frame gives the jar its size.
     jar->RunAlways();
     jar->RunUpdate();
@@ -613,6 +649,30 @@ TEST_F(TreatsAndFoodTest, DamagedPackagesMakeNothingHalfMade)
         for (int i = 0; i < 8; ++i) {
             ToySprite* made = MakeFrom(c.package, 0, XPoint(200, 200));
             ASSERT_NE(made, nullptr) << c.package << " without " << c.name;
+            made->SetShouldIBeDeleted(true);
+        }
+        g_Oberon.Run();
+        DownloadInfo::GetToyInfo().RemoveAll();
+        XLibraryList::s_FreeDLLs();
+    }
+
+    // A pack overwritten in its middle: the package is refused or comes
+    // whole, a box with its one treat.
+    for (const char* package : {"Crunchbin", "Biskpot", "Lactobot"}) {
+        SCOPED_TRACE(package);
+        InstallPackages();
+        const fs::path module = m_Sandbox.Program() / "Resource" / "Voda" / (std::string(package) + ".toy");
+        damaged_modules::Bytes bytes = damaged_modules::ReadFile(module);
+        const size_t packStart = damaged_modules::ElfEnd(bytes);
+        ASSERT_LT(packStart + 200, bytes.size());
+        std::fill_n(bytes.begin() + std::ptrdiff_t(packStart + (bytes.size() - packStart) / 2), 64, uint8_t(0xFF));
+        fs::remove(module);
+        damaged_modules::WriteFile(module, bytes);
+        DownloadInfo::LoadAll();
+        if (ToySprite* made = MakeFrom(package, 0, XPoint(200, 200))) {
+            if (dynamic_cast<Sprite_TBox*>(made) != nullptr) {
+                EXPECT_EQ(Inside(*made).size(), 1u);
+            }
             made->SetShouldIBeDeleted(true);
         }
         g_Oberon.Run();

@@ -1,9 +1,9 @@
 // The house's own rooms, the playroom, the nursery and the attic, built in
 // code on the starter art copied into a sandbox program folder, and made by
 // their room modules: what entering makes and leaving deletes, the window
-// records, the first fill by the window size (fixture toy modules under the
-// first fill's names: renamed starter items), the nursery's ledges, seats,
-// regions, mobile and intercom flag, and damaged art.
+// records, the first fill by the window size (the built Lactobot, and
+// starter items renamed to the first fill's other names), the nursery's
+// ledges, seats, regions, mobile and intercom flag, and damaged art.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "Fuzlo/Objects/GrabFixture.h"
 #include "ModulePackEdit.h"
 #include "filmstrip/FilmstripWriter.h"
+#include "support/FoodPackages.h"
 
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/DownloadInfo.h"
@@ -155,14 +156,19 @@ protected:
         });
     }
 
-    // The first fill's toys, one starter item under each name.
+    // The first fill's toys: the built Lactobot, and one starter item under
+    // each other name.
     void InstallFillToys(const std::vector<std::string>& names)
     {
         fs::remove_all(m_Sandbox.Program() / "Resource" / "Voda");
         fs::create_directories(m_Sandbox.Program() / "Resource" / "Voda");
         ASSERT_LE(names.size(), std::size(cRoomsItems));
-        for (size_t i = 0; i < names.size(); ++i)
-            InstallAs(cRoomsItems[i], names[i]);
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == "Lactobot")
+                foodpackages::Install(m_Sandbox.Program(), {"Lactobot"});
+            else
+                InstallAs(cRoomsItems[i], names[i]);
+        }
         DownloadInfo::LoadAll();
     }
 

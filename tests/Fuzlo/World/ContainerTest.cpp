@@ -27,6 +27,7 @@
 #include "Objects/Banner.h"
 #include "Objects/ToySprite.h"
 #include "Platform/Files/ResourcePack.h"
+#include "support/FoodPackages.h"
 #include "support/PortPixels.h"
 #include "Objects/ZuraInfo.h"
 #include "World/SpriteCabinet.h"
@@ -145,11 +146,12 @@ protected:
         fs::remove(m_Sandbox.Program() / "Resource" / "Voda" / (std::string(toy) + ".toy"));
     }
 
-    // The first fill's modules of the variant (the starter items renamed).
+    // The first fill's modules of the variant: the built Lactobot, and
+    // starter items renamed for the items no package makes yet.
     void InstallFirstFill(int variant = 1)
     {
         if (variant == 0) {
-            InstallAs("Wobbler", "Lactobot");
+            foodpackages::Install(m_Sandbox.Program(), {"Lactobot"});
             InstallAs("Chirpet", "Veggies Food Bowl");
             InstallAs("Nubbin", "Banana Food Jar");
             InstallAs("Plinkbell", "Carrot Food Jar");

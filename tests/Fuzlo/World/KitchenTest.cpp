@@ -1,8 +1,9 @@
 // The kitchen, built in code on the starter kitchen art copied into a
 // sandbox program folder: its ledges, regions and cockroaches, the first
-// fill by the stage size (fixture packages under the fill's names), the
-// feeding chairs, the decorations and containers made on entry and deleted
-// on leaving, the compressor and the sink by frame, the play offset; the
+// fill by the stage size with the built food packages, the food closet's
+// pages and the packages taken from them, the feeding chairs, the
+// decorations and containers made on entry and deleted on leaving, the
+// compressor and the sink by frame, the play offset; the
 // doors' click zones, the narrow-stage rule, the right cabinet's redraw and
 // the letter magnets; the microwave's states, drops, timeline and food; the
 // middle window and the water.
@@ -14,10 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "ContainerClicks.h"
 #include "Fuzlo/Objects/GrabFixture.h"
-#include "ModulePackEdit.h"
 #include "filmstrip/FilmstripWriter.h"
 #include "support/DamagedModules.h"
+#include "support/FoodPackages.h"
 
 #include <memory>
 
@@ -27,8 +29,12 @@
 #include "Foundation/XLibraryList.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XDrawPort.h"
+#include "Figure/XOrbel.h"
 #include "Items/Sprite_Fridgeling.h"
+#include "Items/Sprite_Milk.h"
 #include "Items/Sprite_Perchlet_X1.h"
+#include "Items/Sprite_TBox.h"
+#include "Items/Sprite_Trea.h"
 #include "Objects/SessionID.h"
 #include "Objects/ToySprite.h"
 #include "Platform/Files/ResourcePack.h"
@@ -40,6 +46,7 @@
 #include "World/Ledge.h"
 #include "World/RoomClosets.h"
 #include "World/SpriteCabinet.h"
+#include "World/Sprite_Tri_State_Button.h"
 
 namespace fs = std::filesystem;
 
@@ -100,9 +107,7 @@ protected:
             fs::copy(cKitchenStarter / "Art" / "Sprites" / folder, program / "Art" / "Sprites" / folder,
                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         }
-        fs::create_directories(program / "Resource" / "Voda");
-        InstallAs("Tumblecube", "Crunchbin");
-        InstallAs("Tinbox", "Lactobot");
+        foodpackages::Install(program, {"Crunchbin", "Lactobot"});
         fs::copy_file(cKitchenStarter / "Resource" / "Voda" / "Perchlet.toy",
             program / "Resource" / "Voda" / "Perchlet.toy");
         fs::copy_file(fs::path(CUBBIT_FIXTURE_MODULE_DIR) / "objects" / "Fridgeling.toy",
@@ -120,18 +125,6 @@ protected:
         DownloadInfo::GetToyInfo().RemoveAll();
         DownloadInfo::GetAreaInfo().RemoveAll();
         XLibraryList::s_FreeDLLs();
-    }
-
-    void InstallAs(const char* toy, const std::string& name)
-    {
-        const fs::path path = m_Sandbox.Program() / "Resource" / "Voda" / (name + ".toy");
-        fs::copy_file(cKitchenStarter / "Resource" / "Voda" / (std::string(toy) + ".toy"), path,
-            fs::copy_options::overwrite_existing);
-        modulepack::Edit(path, [&](const plat::ResourceObject& entry, std::vector<uint8_t>& data) {
-            if (!entry.type.isText && entry.type.number == plat::rt::String && entry.name.number < 1002)
-                data.assign(name.begin(), name.end());
-            return true;
-        });
     }
 
     LoggedKitchen* MakeKitchen(const char* name = "Kitchen")
@@ -294,7 +287,7 @@ TEST_F(KitchenTest, MissingPackagesMakeNothingAndTheFillStillCounts)
     EXPECT_EQ(room->m_FirstChair.Get(), nullptr);
     EXPECT_NE(room->m_Fridge, nullptr);
     Enter(*m_Room);
-    InstallAs("Tumblecube", "Crunchbin");
+    foodpackages::Install(m_Sandbox.Program(), {"Crunchbin"});
     DownloadInfo::LoadAll();
     room->InitFillOnce();
     EXPECT_TRUE(InArea<ToySprite>(*room).empty());
@@ -395,12 +388,87 @@ TEST_F(KitchenTest, TheFridgeFillsItselfTheFirstTimeAndKeepsWhatIsStored)
     for (int spot = 0; spot < 9; ++spot)
         filled += Area_Kitchen::s_FridgeCabinet->GetSpotItem(spot) != nullptr ? 1 : 0;
     const int firstFill = filled;
+    // The Lactobot package's bottle on the top shelf, its figure loaded.
+    auto* bottle = dynamic_cast<Sprite_Milk*>(Area_Kitchen::s_FridgeCabinet->GetSpotItem(0));
+    ASSERT_NE(bottle, nullptr);
+    EXPECT_NE(bottle->GetOrbel(), nullptr);
     Enter(*m_Room);
     Enter(*room);
     filled = 0;
     for (int spot = 0; spot < 9; ++spot)
         filled += Area_Kitchen::s_FridgeCabinet->GetSpotItem(spot) != nullptr ? 1 : 0;
     EXPECT_EQ(filled, firstFill);
+}
+
+// With every item the game installs, the food closet behind the right
+// cabinet lists the three food packages among the other food; its down
+// button pages to each, and a press on its spot hands a working one out.
+TEST_F(KitchenTest, TheFoodClosetPagesToEachFoodPackageAndHandsItOut)
+{
+    fs::copy(cKitchenStarter / "Resource" / "Voda", m_Sandbox.Program() / "Resource" / "Voda",
+        fs::copy_options::recursive | fs::copy_options::skip_existing);
+    DownloadInfo::LoadAll();
+    LoggedKitchen* room = MakeKitchen();
+    Enter(*room);
+    Sprite_Bi_State_Zura& door = *room->m_RightCabinetDoor;
+    g_ShlGlobals->m_clickCountdown = 0;
+    PressOn(door, xrect::Centre(door.GetDrawRect()));
+    ASSERT_EQ(door.GetState(), e_bi_state_zura_non_default);
+    SpriteKitchenFoodCloset& closet = *g_kitchen_food_closet;
+    closet.RunAlways();
+
+    constexpr int cColumns = 3;
+    std::vector<std::string> listed;
+    for (int i = 0; i < closet.GetListedCount(); ++i)
+        listed.emplace_back(closet.GetListedItem(i).itsDLLName);
+    ASSERT_GT(closet.GetScrollPositions(), 1) << "more than one page";
+    Sprite_Tri_State_Button& down = *closet.get_down_button();
+    const auto pressDown = [&] {
+        // Its rectangles as a frame sets them.
+        down.RunUpdate();
+        down.FixRects(true);
+        CShlGlobals& shl = *g_ShlGlobals;
+        shl.m_mouseHistory[0] = xrect::Centre(down.GetHitRect());
+        ZuraSprite::SetUserStop(nullptr);
+        for (const bool press : {false, true, false}) {
+            shl.m_leftButtonHistory[1] = shl.m_leftButtonHistory[0];
+            shl.m_leftButtonHistory[0] = press;
+            down.RunClicks();
+        }
+    };
+
+    int pastFirstPage = 0;
+    for (const char* name : {"Crunchbin", "Biskpot", "Lactobot"}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string("\\Resource\\Voda\\") + name + ".toy";
+        const auto at = std::find(listed.begin(), listed.end(), path);
+        ASSERT_NE(at, listed.end()) << "listed";
+        const int row = int(at - listed.begin()) / cColumns;
+        pastFirstPage += row >= 2 ? 1 : 0;
+        for (int presses = 0; closet.GetFirstVisibleRow() + 1 < row && presses < 20; ++presses)
+            pressDown();
+        ASSERT_TRUE(closet.GetFirstVisibleRow() <= row && row <= closet.GetFirstVisibleRow() + 1) << "paged to";
+        const int spot = int(at - listed.begin()) - closet.GetFirstVisibleRow() * cColumns;
+        containerclicks::Press(closet, containerclicks::SpotCentre(closet, spot));
+        ToySprite* held = nullptr;
+        for (ToySprite* toy : InArea<ToySprite>(*room))
+            held = toy->GetGrabbing() == g_CursorSprite ? toy : held;
+        ASSERT_NE(held, nullptr) << "handed out";
+        EXPECT_EQ(held->GetDName(), path);
+        if (auto* box = dynamic_cast<Sprite_TBox*>(held)) {
+            zqvector<ZuraSprite*> inside;
+            box->GetHostList(inside, Match(), 0);
+            ASSERT_EQ(inside.GetSize(), 1);
+            EXPECT_NE(dynamic_cast<Sprite_Trea*>(inside[0]), nullptr) << "its treat inside";
+        } else {
+            auto* bottle = dynamic_cast<Sprite_Milk*>(held);
+            ASSERT_NE(bottle, nullptr);
+            EXPECT_NE(bottle->GetOrbel(), nullptr) << "its figure";
+        }
+        held->SetGrabbing(nullptr, nullptr);
+        ZuraSprite::SetUserGrab(nullptr);
+    }
+    EXPECT_GT(pastFirstPage, 0) << "a package reached only by paging";
 }
 
 TEST_F(KitchenTest, AFaucetSavedOpenStartsTheFlowOnEntryWithoutTheTap)
