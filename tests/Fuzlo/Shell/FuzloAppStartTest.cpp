@@ -3828,6 +3828,13 @@ TEST_F(WholeProgramTest, AButterflyComesInThroughTheOpenWindowPerchesOnItsSillAn
     ToySprite* bowl = TakeOut(flowersPath, XPoint(700, 600));
     ASSERT_NE(bowl, nullptr);
     EXPECT_EQ(bowl->GetAdjValue(eAdjVoda), 8);
+    // Set down showing its resting picture, as after the hand that carried
+    // it from the closet let go (lying, the bowl plays no group of its own).
+    if (Filmstrip* strip = bowl->GetFilmstrip(); strip != nullptr && strip->GetCommentIndex("RestingA") >= 0) {
+        strip->JumpCut("RestingA");
+        bowl->SetDrawRect(strip->GetBounds(static_cast<int>(strip->GetCurIndex())));
+        bowl->SetDrawPoint(XPoint(700, 600));
+    }
 
     auto* room = dynamic_cast<DownloadArea*>(&g_Oberon.GetHere());
     ASSERT_NE(room, nullptr);
