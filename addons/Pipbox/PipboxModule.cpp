@@ -80,13 +80,4 @@ constexpr moduleentries::PackageClassTable c_ClassName = {
 } // namespace
 
 CUBBIT_MODULE_VERSION_AND_LOAD_INFO(c_ClassName.m_Version)
-
-extern "C" __attribute__((visibility("default"))) XDownload* GetSprite(const LoadInfo* info, XLibraryList* list)
-{
-    return moduleentries::MakeByClasses<Sprite_Pipbox, Sprite_Pipbox_Seed>(c_ClassName, info, list);
-}
-
-extern "C" __attribute__((visibility("default"))) Filmstrip* GetFilmstrip(const LoadInfo* info, XLibraryList* list)
-{
-    return moduleentries::TableFilmstrip(c_ClassName, info, list);
-}
+CUBBIT_CLASSES_SPRITE_AND_FILMSTRIP(Sprite_Pipbox, Sprite_Pipbox_Seed)
