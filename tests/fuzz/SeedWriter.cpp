@@ -311,9 +311,9 @@ void ContentSeeds(const fs::path& program, const fs::path& generated, const fs::
             fuzz::JoinParts({tag, entry(flh, strip), entry(flm, strip), entry(flh, tag + "_Away"),
                 entry(flm, tag + "_Away"), entry(txt, "Sounds_" + tag), entry(txt, "BEvent_" + tag)}));
     }
-    // The pillow, present and toy-car packages: the module, its item table,
-    // every strip, sound list and banner table it carries.
-    for (const char* module : {"Snowcush", "Skycush", "Surprise", "Zoomlet"}) {
+    // The pillow, present, seed-box and toy-car packages: the module, its
+    // item table, every strip, sound list and banner table it carries.
+    for (const char* module : {"Snowcush", "Skycush", "Surprise", "Zoomlet", "Pipbox"}) {
         const fs::path file = program / "Resource" / "Voda" / (std::string(module) + ".toy");
         std::vector<uint8_t> bytes;
         std::string error;

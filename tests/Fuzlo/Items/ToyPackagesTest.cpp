@@ -1,6 +1,6 @@
-// The pillow, present and toy-car packages as the game loads them from the
-// toy folder: their catalogue records, the present making its lid through
-// the catalogue once in its life, the present's and the lid's sounds by
+// The pillow, present, seed-box and toy-car packages as the game loads them
+// from the toy folder: their catalogue records, the present making its lid
+// and the seed box its seeds through the catalogue, the present's and the lid's sounds by
 // foley kind, the car and the pillows made from their modules, and damaged
 // copies of each package, which leave items without art or sounds but
 // never stop a frame.
@@ -15,6 +15,8 @@
 #include "Foundation/XDownload.h"
 #include "Foundation/XLibraryList.h"
 #include "Items/Sprite_Pill.h"
+#include "Items/Sprite_SBox.h"
+#include "Items/Sprite_Seed.h"
 #include "Foundation/PathUtil.h"
 #include "World/RoomArt.h"
 #include "PackagesFixture.h"
@@ -31,7 +33,8 @@ constexpr char cSurprise[] = "\\Resource\\Voda\\Surprise.toy";
 constexpr char cZoomlet[] = "\\Resource\\Voda\\Zoomlet.toy";
 constexpr char cSnowcush[] = "\\Resource\\Voda\\Snowcush.toy";
 constexpr char cSkycush[] = "\\Resource\\Voda\\Skycush.toy";
-const char* const cPackages[] = {"Surprise", "Zoomlet", "Snowcush", "Skycush"};
+constexpr char cPipbox[] = "\\Resource\\Voda\\Pipbox.toy";
+const char* const cPackages[] = {"Surprise", "Zoomlet", "Snowcush", "Skycush", "Pipbox"};
 
 class ToyPackagesTest : public items::PackagesTest {
 protected:
@@ -74,7 +77,8 @@ TEST_F(ToyPackagesTest, TheCatalogueListsEachItemWithItsIdAndCloset)
         int16_t classID;
         uint32_t flags;
     } cases[] = {{cSurprise, 0, 10058, 0x3}, {cSurprise, 1, 10059, 0x1}, {cZoomlet, 0, 10000, 0x1083},
-        {cSnowcush, 0, 10054, 0x40003}, {cSkycush, 0, 10053, 0x40003}};
+        {cSnowcush, 0, 10054, 0x40003}, {cSkycush, 0, 10053, 0x40003}, {cPipbox, 0, 10124, 0x1000},
+        {cPipbox, 1, 10125, 0x1}};
     DownloadInfo& toys = DownloadInfo::GetToyInfo();
     for (const auto& c : cases) {
         const LoadInfo* record = nullptr;
@@ -120,6 +124,50 @@ TEST_F(ToyPackagesTest, ThePresentMakesItsLidThroughTheCatalogueOnceInItsLife)
     delete away;
     record.itsItemIndex = 1;
     EXPECT_EQ(roomart::LoadItemPicture(record), nullptr);
+}
+
+// The seed box from the playroom's closet holds a seed of its own package
+// (item 1, with the growth tables' groups in its strip); taken out, another
+// comes; the same item made again as a reloaded one is a planted seed.
+TEST_F(ToyPackagesTest, TheSeedBoxHandsOutSeedsOfItsPackageAndAReloadedSeedIsPlanted)
+{
+    InstallAll();
+    auto* box = dynamic_cast<Sprite_SBox*>(Make(cPipbox, 0, XPoint(300, 400)));
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(box->GetFilmstrip(), nullptr);
+    EXPECT_NE(box->get_away_filmstrip(), nullptr);
+    std::vector<ZuraSprite*> inside = Members(*box);
+    ASSERT_EQ(inside.size(), 1u);
+    auto* seed = dynamic_cast<Sprite_Seed*>(inside[0]);
+    ASSERT_NE(seed, nullptr);
+    EXPECT_STREQ(seed->GetDName(), cPipbox);
+    EXPECT_EQ(seed->GetDIndex(), 1);
+    EXPECT_EQ(seed->GetAdjValue(eAdjVoda), Sprite_Seed::cSeedKind);
+    EXPECT_TRUE(seed->GetLoose());
+    EXPECT_FALSE(seed->GetSaveable());
+    ASSERT_NE(seed->GetFilmstrip(), nullptr);
+    for (const char* const* table : {Sprite_Seed::c_UsedGroups, Sprite_Seed::c_GrowthGroups, Sprite_Seed::c_PlantedGroups})
+        for (int i = 0; i < Sprite_Seed::cKinds * Sprite_Seed::cStages; ++i)
+            EXPECT_GE(seed->GetFilmstrip()->GetCommentIndex(table[i]), 0) << table[i];
+
+    g_Oberon.MoveZuraToHere(*seed, -1);
+    inside = Members(*box);
+    ASSERT_EQ(inside.size(), 1u) << "emptied, the box makes another";
+    EXPECT_NE(inside[0], seed);
+    // A seed the player drops back in goes away.
+    EXPECT_TRUE(box->MoveZuraInside(*seed, g_CursorSprite));
+    EXPECT_TRUE(seed->GetShouldIBeDeleted());
+    Frames(3);
+
+    ToySprite* made = XDownload::NewVoda(cPipbox, 1);
+    auto* planted = dynamic_cast<Sprite_Seed*>(made);
+    ASSERT_NE(planted, nullptr);
+    planted->InitToy(false, nullptr);
+    g_Oberon.MoveZuraToHere(*planted, -1);
+    EXPECT_TRUE(planted->GetLive());
+    EXPECT_EQ(planted->GetStage(), 1);
+    EXPECT_TRUE(planted->GetSaveable());
+    Frames(3);
 }
 
 // The present and its lid noting the entries of their own lists they play.
@@ -230,10 +278,10 @@ TEST_P(DamagedToyPackagesTest, ItemsStillComeAndRunWithoutTheirArt)
 {
     InstallAll(Damage(GetParam()));
     std::vector<ToySprite*> made;
-    for (const char* path : {cSurprise, cZoomlet, cSnowcush, cSkycush})
+    for (const char* path : {cSurprise, cZoomlet, cSnowcush, cSkycush, cPipbox})
         if (ToySprite* toy = Make(path, 0, XPoint(320, 300)))
             made.push_back(toy);
-    EXPECT_EQ(made.size(), 4u);
+    EXPECT_EQ(made.size(), 5u);
     for (ToySprite* toy : made) {
         toy->SetGrabbing(g_CursorSprite, nullptr);
         toy->RunClicksGrabbed(nullptr);

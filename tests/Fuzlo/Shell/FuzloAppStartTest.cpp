@@ -26,6 +26,8 @@
 #include "Behaviours/BabyBehaviours.h"
 #include "Dialogs/AdoptionDialogs.h"
 #include "Items/Sprite_Danc.h"
+#include "Items/Sprite_SBox.h"
+#include "Items/Sprite_Seed.h"
 #include "Items/Sprite_Dropper.h"
 #include "Items/Sprite_WCan.h"
 
@@ -3826,6 +3828,13 @@ TEST_F(WholeProgramTest, AButterflyComesInThroughTheOpenWindowPerchesOnItsSillAn
     ToySprite* bowl = TakeOut(flowersPath, XPoint(700, 600));
     ASSERT_NE(bowl, nullptr);
     EXPECT_EQ(bowl->GetAdjValue(eAdjVoda), 8);
+    // Set down showing its resting picture, as after the hand that carried
+    // it from the closet let go (lying, the bowl plays no group of its own).
+    if (Filmstrip* strip = bowl->GetFilmstrip(); strip != nullptr && strip->GetCommentIndex("RestingA") >= 0) {
+        strip->JumpCut("RestingA");
+        bowl->SetDrawRect(strip->GetBounds(static_cast<int>(strip->GetCurIndex())));
+        bowl->SetDrawPoint(XPoint(700, 600));
+    }
 
     auto* room = dynamic_cast<DownloadArea*>(&g_Oberon.GetHere());
     ASSERT_NE(room, nullptr);
@@ -3864,10 +3873,76 @@ TEST_F(WholeProgramTest, AButterflyComesInThroughTheOpenWindowPerchesOnItsSillAn
         RunFrames(1);
     ASSERT_NE(watch.Get(), nullptr);
     ASSERT_TRUE(perched()) << "the butterfly never perched on the sill";
+    ShotIfAsked("CUBBIT_BUTTERFLY_SHOT");
     MovePointerTo(XPoint(b->GetDrawPoint().x - 30, b->GetDrawPoint().y));
     for (int i = 0; i < 6 && perched(); ++i)
         RunFrames(1);
     EXPECT_FALSE(perched()) << "the pointer came near";
+    g_FuzloApp.Cleanup();
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+}
+
+// The seed box is in the playroom's toy closet (its seed is in no closet);
+// set on the floor it holds a seed, which the player takes out with the
+// pointer and lays on the floor, and the box has a new one at once. The
+// playroom has no garden patch: when the seed's wait runs out it stays a
+// loose seed.
+TEST_F(WholeProgramTest, TheSeedBoxFromTheToyClosetHandsTheSeedToThePointerAndTheSeedStaysLooseOnThePlayroomFloor)
+{
+    const char* boxPath = "\\Resource\\Voda\\Pipbox.toy";
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    DownloadInfo& toys = DownloadInfo::GetToyInfo();
+    bool boxListed = false;
+    bool seedListed = false;
+    for (int i = 0; i < toys.GetSize(); ++i) {
+        if (std::string(toys[i].itsDLLName) != boxPath)
+            continue;
+        const bool listed = (toys[i].itsFlags & roomclosets::cPlayroomKind) != 0 &&
+                            (toys[i].itsFlags & SpriteCloset::cFlagNeverListed) == 0;
+        (toys[i].itsItemIndex == 0 ? boxListed : seedListed) |= listed;
+    }
+    EXPECT_TRUE(boxListed);
+    EXPECT_FALSE(seedListed);
+    const XRect body = baby->GetDrawRect();
+    const int x = body.right + 150 < 900 ? body.right + 150 : body.left - 150;
+    auto* box = dynamic_cast<Sprite_SBox*>(TakeOut(boxPath, XPoint(x, body.bottom - 20)));
+    ASSERT_NE(box, nullptr);
+    XTSmartPtr<ZuraSprite*> watched(box);
+    RunFrames(3);
+    ASSERT_EQ(box->GetHostSize(Match(), 0), 1);
+    auto* seed = dynamic_cast<Sprite_Seed*>(box->GetHostContents()[box->GetHostContents().GetSize() - 1]);
+    ASSERT_NE(seed, nullptr);
+    XTSmartPtr<ZuraSprite*> taken(seed);
+
+    const XRect& in = box->GetBoxRect();
+    XPoint pointer((in.left + in.right) / 2, (in.top + in.bottom) / 2);
+    MovePointerTo(pointer);
+    RunFrames(1);
+    g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    RunFrames(1);
+    ASSERT_EQ(seed->GetGrabbing(), g_CursorSprite);
+    for (int i = 0; i < 10; ++i) {
+        pointer.y += 6;
+        pointer.x += x < 512 ? 8 : -8;
+        MovePointerTo(pointer);
+        RunFrames(1);
+    }
+    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    RunFrames(20);
+    ASSERT_NE(taken.Get(), nullptr);
+    EXPECT_EQ(seed->GetInHost(), &g_Oberon.GetHere());
+    ASSERT_NE(watched.Get(), nullptr);
+    EXPECT_EQ(box->GetHostSize(Match(), 0), 1) << "the box has its next seed";
+
+    // Its wait cut short, so that the baby does not come for it first.
+    EXPECT_GE(seed->GetStepTimer(), Sprite_Seed::cLongWaitBase - 30) << "dropped, its wait starts again";
+    seed->m_StepTimer = 10;
+    RunFrames(12);
+    ASSERT_NE(taken.Get(), nullptr);
+    EXPECT_EQ(seed->GetStepTimer(), 0);
+    EXPECT_TRUE(seed->GetLoose());
+    EXPECT_FALSE(seed->GetLive());
     g_FuzloApp.Cleanup();
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
 }
