@@ -21,6 +21,8 @@ namespace fmt = filmstrip_format;
 namespace {
 
 constexpr int cMaxSide = 32767;  // 16-bit coordinates
+// A hold point a class names stays well inside the 16-bit coordinates.
+constexpr int cMaxHoldAt = 4096;
 constexpr size_t cMaxCommentLength = fmt::cCommentSize - 1;
 
 [[noreturn]] void Fail(int line, const std::string& message)
@@ -150,14 +152,19 @@ private:
         if (m_strip.canvasWidth == 0)
             Fail(line, "\"canvas\" must come first");
         if (word == "hold") {
-            Expect(line, t, 3, 3, "hold X Y");
+            if (t.size() != 3 && t.size() != 5)
+                Fail(line, "expected: hold X Y [AT_X AT_Y]");
             if (m_inFrame || !m_strip.frames.empty())
                 Fail(line, "\"hold\" must come before the first frame");
             if (m_holdGiven)
                 Fail(line, "a second hold");
             m_holdGiven = true;
-            m_strip.originX = cHoldX - NumberIn(line, t[1], 0, m_strip.canvasWidth, "hold x");
-            m_strip.originY = cHoldY - NumberIn(line, t[2], 0, m_strip.canvasHeight, "hold y");
+            // The stored point the item's class holds it by: the game's
+            // default unless the class names its own.
+            const int atX = t.size() == 5 ? NumberIn(line, t[3], 0, cMaxHoldAt, "hold at x") : cHoldX;
+            const int atY = t.size() == 5 ? NumberIn(line, t[4], 0, cMaxHoldAt, "hold at y") : cHoldY;
+            m_strip.originX = atX - NumberIn(line, t[1], 0, m_strip.canvasWidth, "hold x");
+            m_strip.originY = atY - NumberIn(line, t[2], 0, m_strip.canvasHeight, "hold y");
             return;
         }
         if (word == "group") {

@@ -89,10 +89,19 @@ end
     EXPECT_EQ(s.GetPlacementBounds(0), XRect(114, 84, 144, 124));
     EXPECT_EQ(FramePixels(s, 0), std::vector<std::string>(3, std::string(6, char(64))));
 
+    // A class that holds its items by (300, 300) has the point stored there.
+    WriteStrip("Art/H/T.flm", ParseDescription("canvas 18 14\nhold 9 7 300 300\nframe\n fill 7\nend\n",
+                                                sandbox.Program()));
+    Filmstrip t;
+    t.LoadFilmstrip("\\Art\\H\\T.flm");
+    ASSERT_EQ(t.GetNumFrames(), 1);
+    EXPECT_EQ(t.GetBounds(0), XRect(291, 293, 309, 307));
+
     // A second hold, one after a frame or outside the canvas is refused.
     for (const char* bad : {"canvas 8 8\nhold 1 1\nhold 2 2\nframe\nend\n",
                             "canvas 8 8\nframe\nend\nhold 1 1\nframe\nend\n", "canvas 8 8\nhold 9 1\nframe\nend\n",
-                            "canvas 8 8\nhold 1\nframe\nend\n"}) {
+                            "canvas 8 8\nhold 1\nframe\nend\n",
+                            "canvas 8 8\nhold 1 1 300\nframe\nend\n", "canvas 8 8\nhold 1 1 -5 300\nframe\nend\n"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(ParseDescription(bad, sandbox.Program()), std::runtime_error);
     }
