@@ -548,6 +548,35 @@ protected:
                      fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
 
+    // Food held out at the baby's mouth with the left button down and kept
+    // there by the hand until it is bitten (gone or marked for deletion) or
+    // 40 seconds have passed: whether the eat goal took it up, whether
+    // through hand-feeding, and whether it was bitten.
+    struct HeldToTheMouth {
+        bool eatGoal = false;
+        bool handFed = false;
+        bool bitten = false;
+    };
+    static HeldToTheMouth HoldToTheMouthUntilBitten(BabySprite& baby, ZuraSprite& item)
+    {
+        XTSmartPtr<ZuraSprite*> food(&item);
+        HoldOutAt(item, baby.GetMouthPoint());
+        HeldToTheMouth result;
+        for (int i = 0; i < 14 * 40 && !result.bitten; ++i) {
+            if (ZuraSprite* held = food.Get(); held != nullptr && !held->GetShouldIBeDeleted()) {
+                held->SetDrawPoint(baby.GetMouthPoint());
+                MovePointerTo(baby.GetMouthPoint());
+            }
+            g_FuzloApp.DoWM_TIMER();
+            const GoalToken* active = baby.GetGoalManager()->GetActiveGoalToken();
+            const bool eating = active != nullptr && active->m_Index == eBabyGoal_Eat;
+            result.eatGoal |= eating;
+            result.handFed |= eating && active->m_PlanToken.m_Index == eBabyPlan_HandFed;
+            result.bitten = food.Get() == nullptr || food.Get()->GetShouldIBeDeleted();
+        }
+        return result;
+    }
+
     // The food packages of the kitchen's food closet, in the program folder.
     void InstallFoodPackages()
     {
@@ -1019,24 +1048,9 @@ TEST_F(WholeProgramTest, TheStarterFoodsHeldOutToTheBabyAreEaten)
         EXPECT_EQ(item->GetAdjValue(eAdjEdible), c.edible) << c.module;
         const std::unique_ptr<Filmstrip> away(XDownload::NewFilm(c.module, 0));
         EXPECT_NE(away, nullptr) << c.module << ": the picture the closets show it by";
-        XTSmartPtr<ZuraSprite*> food(item);
-        const auto mouth = [&] { return baby->GetMouthPoint(); };
-        HoldOutAt(*item, mouth());
-        bool fed = false;
-        bool bitten = false;
-        for (int i = 0; i < 14 * 40 && !bitten; ++i) {
-            // The hand keeps the food at the mouth.
-            if (ZuraSprite* held = food.Get(); held != nullptr && !held->GetShouldIBeDeleted()) {
-                held->SetDrawPoint(mouth());
-                MovePointerTo(mouth());
-            }
-            g_FuzloApp.DoWM_TIMER();
-            const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
-            fed |= active != nullptr && active->m_Index == eBabyGoal_Eat;
-            bitten = food.Get() == nullptr || food.Get()->GetShouldIBeDeleted();
-        }
-        EXPECT_TRUE(fed) << c.module << ": the eat goal about the food held out";
-        EXPECT_TRUE(bitten) << c.module << ": bitten";
+        const HeldToTheMouth held = HoldToTheMouthUntilBitten(*baby, *item);
+        EXPECT_TRUE(held.eatGoal) << c.module << ": the eat goal about the food held out";
+        EXPECT_TRUE(held.bitten) << c.module << ": bitten";
         EXPECT_NE(baby->m_chewingSprite.Get(), nullptr) << c.module;
         g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
         g_FuzloApp.DoWM_TIMER();
@@ -1415,23 +1429,9 @@ TEST_F(WholeProgramTest, AHungryBabyEatsItsFavouriteTreatFromItsPackageHeldOut)
         auto* treat = dynamic_cast<ToySprite*>(XDownload::DLLNew(eLoadType_Voda, c.module, c.item));
         ASSERT_NE(treat, nullptr);
         treat->InitToy(true, nullptr);
-        XTSmartPtr<ZuraSprite*> food(treat);
-        HoldOutAt(*treat, baby->GetMouthPoint());
-        bool handFed = false;
-        bool bitten = false;
-        for (int i = 0; i < 14 * 40 && !bitten; ++i) {
-            if (ZuraSprite* held = food.Get(); held != nullptr && !held->GetShouldIBeDeleted()) {
-                held->SetDrawPoint(baby->GetMouthPoint());
-                MovePointerTo(baby->GetMouthPoint());
-            }
-            g_FuzloApp.DoWM_TIMER();
-            const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
-            handFed |= active != nullptr && active->m_Index == eBabyGoal_Eat &&
-                       active->m_PlanToken.m_Index == eBabyPlan_HandFed;
-            bitten = food.Get() == nullptr || food.Get()->GetShouldIBeDeleted();
-        }
-        EXPECT_TRUE(handFed);
-        EXPECT_TRUE(bitten);
+        const HeldToTheMouth held = HoldToTheMouthUntilBitten(*baby, *treat);
+        EXPECT_TRUE(held.handFed);
+        EXPECT_TRUE(held.bitten);
         const auto* blob = dynamic_cast<Sprite_FoodBlob*>(baby->m_chewingSprite.Get());
         ASSERT_NE(blob, nullptr) << "the bite chewed";
         EXPECT_EQ(blob->GetWordConceptIndex(), c.word);
