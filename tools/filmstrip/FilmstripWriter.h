@@ -8,11 +8,13 @@
 //
 //   canvas W H             the artist's canvas (required, first); every
 //                          frame's placement is (0, 0, W, H)
-//   hold X Y               the canvas point a hand holds the object by
+//   hold X Y [AT_X AT_Y]   the canvas point a hand holds the object by
 //                          (before the first frame): every frame is stored
-//                          moved so that this point lies at (128, 90), the
-//                          point the game holds an object by when the object
-//                          names no other; bounds and placement move alike
+//                          moved so that this point lies at (AT_X, AT_Y),
+//                          the point the item's class holds it by, by
+//                          default (128, 90), the point the game holds an
+//                          object by when the object names no other; bounds
+//                          and placement move alike
 //   color NAME INDEX       names a palette index for the lines below
 //   group NAME             the next frame begins group NAME (at most 15
 //                          characters); the group ends with the frame before

@@ -550,6 +550,47 @@ protected:
                      fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
 
+    // Food held out at the baby's mouth with the left button down and kept
+    // there by the hand until it is bitten (gone or marked for deletion) or
+    // 40 seconds have passed: whether the eat goal took it up, whether
+    // through hand-feeding, and whether it was bitten.
+    struct HeldToTheMouth {
+        bool eatGoal = false;
+        bool handFed = false;
+        bool bitten = false;
+    };
+    static HeldToTheMouth HoldToTheMouthUntilBitten(BabySprite& baby, ZuraSprite& item)
+    {
+        XTSmartPtr<ZuraSprite*> food(&item);
+        HoldOutAt(item, baby.GetMouthPoint());
+        HeldToTheMouth result;
+        for (int i = 0; i < 14 * 40 && !result.bitten; ++i) {
+            if (ZuraSprite* held = food.Get(); held != nullptr && !held->GetShouldIBeDeleted()) {
+                held->SetDrawPoint(baby.GetMouthPoint());
+                MovePointerTo(baby.GetMouthPoint());
+            }
+            g_FuzloApp.DoWM_TIMER();
+            const GoalToken* active = baby.GetGoalManager()->GetActiveGoalToken();
+            const bool eating = active != nullptr && active->m_Index == eBabyGoal_Eat;
+            result.eatGoal |= eating;
+            result.handFed |= eating && active->m_PlanToken.m_Index == eBabyPlan_HandFed;
+            result.bitten = food.Get() == nullptr || food.Get()->GetShouldIBeDeleted();
+        }
+        return result;
+    }
+
+    // The food packages of the kitchen's food closet, in the program folder.
+    void InstallFoodPackages()
+    {
+        const fs::path content(CUBBIT_STARTER_CONTENT_DIR);
+        const fs::path voda = m_Sandbox.Program() / "Resource" / "Voda";
+        fs::create_directories(voda);
+        for (const char* package : {"Crunchbin.toy", "Biskpot.toy", "Lactobot.toy"})
+            fs::copy_file(content / "Resource" / "Voda" / package, voda / package, fs::copy_options::overwrite_existing);
+        fs::copy(content / "FzlFiles" / "Milk", m_Sandbox.Program() / "FzlFiles" / "Milk",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+
     // The item held out let go of and taken away, the baby's goals about it
     // deleted, before the next case.
     static void LetGoAndRemove(BabySprite& baby, ZuraSprite& item)
@@ -1009,24 +1050,9 @@ TEST_F(WholeProgramTest, TheStarterFoodsHeldOutToTheBabyAreEaten)
         EXPECT_EQ(item->GetAdjValue(eAdjEdible), c.edible) << c.module;
         const std::unique_ptr<Filmstrip> away(XDownload::NewFilm(c.module, 0));
         EXPECT_NE(away, nullptr) << c.module << ": the picture the closets show it by";
-        XTSmartPtr<ZuraSprite*> food(item);
-        const auto mouth = [&] { return baby->GetMouthPoint(); };
-        HoldOutAt(*item, mouth());
-        bool fed = false;
-        bool bitten = false;
-        for (int i = 0; i < 14 * 40 && !bitten; ++i) {
-            // The hand keeps the food at the mouth.
-            if (ZuraSprite* held = food.Get(); held != nullptr && !held->GetShouldIBeDeleted()) {
-                held->SetDrawPoint(mouth());
-                MovePointerTo(mouth());
-            }
-            g_FuzloApp.DoWM_TIMER();
-            const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
-            fed |= active != nullptr && active->m_Index == eBabyGoal_Eat;
-            bitten = food.Get() == nullptr || food.Get()->GetShouldIBeDeleted();
-        }
-        EXPECT_TRUE(fed) << c.module << ": the eat goal about the food held out";
-        EXPECT_TRUE(bitten) << c.module << ": bitten";
+        const HeldToTheMouth held = HoldToTheMouthUntilBitten(*baby, *item);
+        EXPECT_TRUE(held.eatGoal) << c.module << ": the eat goal about the food held out";
+        EXPECT_TRUE(held.bitten) << c.module << ": bitten";
         EXPECT_NE(baby->m_chewingSprite.Get(), nullptr) << c.module;
         g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
         g_FuzloApp.DoWM_TIMER();
@@ -1311,6 +1337,160 @@ TEST_F(WholeProgramTest, TheStarterBottleHeldToTheBabyIsDrunkAndMedicineOnlyWhen
                 EXPECT_EQ(dropper->GetMedicine(), !c.medicined) << c.name;
             }
         }
+        LetGoAndRemove(*baby, *bottle);
+    }
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// Every food the game offers, from its package as the closets make it,
+// answers with its food's word: together they cover the eight foods a
+// favourite is picked from (the veggie word is never a favourite). A baby
+// whose favourite is a food's word takes to it; one whose favourite is
+// another food dislikes it.
+TEST_F(WholeProgramTest, TheGameFoodsCarryTheWordsFavouriteFoodsArePickedFrom)
+{
+    struct Case {
+        const char* module;
+        int32_t item;
+        WordConceptIndex word;
+    };
+    const Case cases[] = {
+        {"Crumblet.toy", 0, eWordConceptIndex_cookie},
+        {"Sproutlet.toy", 0, eWordConceptIndex_veggie},
+        {"Crunchbin.toy", 1, eWordConceptIndex_cracker},
+        {"Crunchbin.toy", 4, eWordConceptIndex_cracker},
+        {"Biskpot.toy", 1, eWordConceptIndex_cookie},
+        {"Lactobot.toy", 0, eWordConceptIndex_lactobot},
+        {"Bottle.toy", 0, eWordConceptIndex_lactobot},
+        {"Banana Food Jar.toy", 0, eWordConceptIndex_banana},
+        {"Peas Food Jar.toy", 0, eWordConceptIndex_peas},
+        {"Carrot Food Jar.toy", 0, eWordConceptIndex_carrots},
+        {"Oatmeal Food Bowl.toy", 0, eWordConceptIndex_oatmeal},
+        {"Applesauce Food Bowl.toy", 0, eWordConceptIndex_applesauce},
+        {"Veggies Food Bowl.toy", 0, eWordConceptIndex_veggie},
+    };
+    InstallFoodPackages();
+    InstallBottleFigures();
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    FuzloInfo& record = *baby->GetFuzloInfo();
+    record.m_hatedFoodList.RemoveAll();
+    std::set<int> favourites;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.module) + " item " + std::to_string(c.item));
+        const std::string path = std::string("\\Resource\\Voda\\") + c.module;
+        std::unique_ptr<XDownload> made(XDownload::DLLNew(eLoadType_Voda, path.c_str(), c.item));
+        auto* food = dynamic_cast<ToySprite*>(made.get());
+        ASSERT_NE(food, nullptr);
+        food->InitToy(true, nullptr);
+        ASSERT_EQ(food->GetWordConceptIndex(), c.word);
+        // A favourite of another food makes this one disliked.
+        const WordConceptIndex other =
+            c.word == eWordConceptIndex_banana ? eWordConceptIndex_peas : eWordConceptIndex_banana;
+        record.m_favoriteFood = other;
+        EXPECT_TRUE(baby->DoIHateConcept(c.word));
+        if (c.word == eWordConceptIndex_veggie)
+            continue;
+        favourites.insert(c.word);
+        record.m_favoriteFood = c.word;
+        EXPECT_FALSE(baby->DoIHateConcept(c.word));
+        EXPECT_TRUE(baby->IsThisSpriteAFavorite(food));
+    }
+    EXPECT_EQ(favourites.size(), 8u) << "every food a favourite may be is offered";
+    EXPECT_EQ(*favourites.begin(), eWordConceptIndex_lactobot);
+    EXPECT_EQ(*favourites.rbegin(), eWordConceptIndex_applesauce);
+    record.m_favoriteFood = -1;
+    g_FuzloApp.Cleanup();
+}
+
+// A hungry baby whose favourite food is the package's treat, held out one
+// taken from its box as a player gives it (the hand keeps it at the mouth):
+// the baby is fed it from the hand and bites it.
+TEST_F(WholeProgramTest, AHungryBabyEatsItsFavouriteTreatFromItsPackageHeldOut)
+{
+    struct Case {
+        const char* module;
+        int32_t item;
+        WordConceptIndex word;
+    };
+    const Case cases[] = {
+        {"\\Resource\\Voda\\Crunchbin.toy", 2, eWordConceptIndex_cracker},
+        {"\\Resource\\Voda\\Biskpot.toy", 1, eWordConceptIndex_cookie},
+    };
+    InstallFoodPackages();
+    InstallFoodBlobFigure();
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    baby->GetDramaManager().SetJustOccured(static_cast<DramaVariableIndex>(BabyGoalWantAndSeekSprite::cSeekDrama));
+    FuzloInfo& record = *baby->GetFuzloInfo();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.module);
+        record.m_favoriteFood = c.word;
+        record.SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Fullness), 15);
+        auto* treat = dynamic_cast<ToySprite*>(XDownload::DLLNew(eLoadType_Voda, c.module, c.item));
+        ASSERT_NE(treat, nullptr);
+        treat->InitToy(true, nullptr);
+        const HeldToTheMouth held = HoldToTheMouthUntilBitten(*baby, *treat);
+        EXPECT_TRUE(held.handFed);
+        EXPECT_TRUE(held.bitten);
+        const auto* blob = dynamic_cast<Sprite_FoodBlob*>(baby->m_chewingSprite.Get());
+        ASSERT_NE(blob, nullptr) << "the bite chewed";
+        EXPECT_EQ(blob->GetWordConceptIndex(), c.word);
+        g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+        for (int i = 0; i < 14 * 20 && baby->m_chewingSprite.Get() != nullptr; ++i)
+            g_FuzloApp.DoWM_TIMER();
+        baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+    }
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// A hungry baby, where the game has left it, and a bottle held out as a new
+// player holds it: kept still by the baby until the baby turns to drinking
+// (it may first crawl to it or reach for it), then held to the baby's mouth.
+// The baby drinks: the Lactobot package's bottle and the starter milk bottle
+// alike.
+TEST_F(WholeProgramTest, AHungryBabyHeldOutABottleDrinksFromIt)
+{
+    InstallFoodPackages();
+    InstallBottleFigures();
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    for (const char* module : {"\\Resource\\Voda\\Lactobot.toy", "\\Resource\\Voda\\Bottle.toy"}) {
+        SCOPED_TRACE(module);
+        baby->GetFuzloInfo()->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Fullness), 30);
+        auto* bottle = dynamic_cast<ToySprite3D*>(XDownload::DLLNew(eLoadType_Voda, module, 0));
+        ASSERT_NE(bottle, nullptr);
+        bottle->InitToy(true, nullptr);
+        XTSmartPtr<ZuraSprite*> held(bottle);
+        plat::SeedRandom(3);
+        const XPoint shownAt = baby->GetMouthPoint();
+        HoldOutAt(*bottle, shownAt);
+        XPoint pointer = shownAt;
+        bool turnedTo = false;
+        bool drank = false;
+        for (int i = 0; i < 14 * 90 && !drank && held.Get() != nullptr; ++i) {
+            const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
+            turnedTo |= active != nullptr && active->m_Index == eBabyGoal_SuckleSprite;
+            if (turnedTo) {
+                // The bottle in the hand points its teat at the nearest
+                // mouth: the hand follows the baby's mouth.
+                pointer = baby->GetMouthPoint();
+            } else {
+                // The hand keeps the teat where the bottle was shown.
+                const XPoint teat = bottle->GetOrbel()->GetBallPoint(
+                    bottle->GetNextBallState(), bottle->GetDrawRect(), bottle->m_MouthBall);
+                pointer = XPoint(pointer.x + shownAt.x - teat.x, pointer.y + shownAt.y - teat.y);
+            }
+            MovePointerTo(pointer);
+            g_FuzloApp.DoWM_TIMER();
+            drank = baby->GetCurState() == eBabyState_SuckleSprite;
+        }
+        ASSERT_NE(held.Get(), nullptr);
+        EXPECT_TRUE(turnedTo);
+        EXPECT_TRUE(drank);
+        EXPECT_EQ(ZuraSprite::s_UserGrab.Get(), bottle) << "still in the player's hand";
         LetGoAndRemove(*baby, *bottle);
     }
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
