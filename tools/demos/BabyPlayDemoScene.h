@@ -5,7 +5,7 @@
 // first baby is stepped down the screen across the table's foot as a
 // walking state would move it, so it stops at the foot, is drawn behind the
 // table, nudges it now and then and kicks the loose toy at its feet; the
-// second plays blocks from a bucket through the play stand-in states. The
+// second plays blocks from a bucket through the block play states. The
 // pointer tickles the first baby and tugs at what the second holds; keys
 // start the first baby's try-to-stand and a throw of the ball at the other
 // baby. Last a record player is put between them with a lively record on

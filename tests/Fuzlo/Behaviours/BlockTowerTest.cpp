@@ -226,6 +226,7 @@ TEST_F(BlockTowerTest, DroppedAtATowerOrTheBucketTheBabyTurnsSideOnAndWantsToBui
         baby->m_stateFlagA = c.otherEnd;
         baby->NewState(eBabyState_DroppedAtBlocks);
         EXPECT_EQ(BabyFields(*baby).m_stateValue1, c.turn);
+        EXPECT_LT(baby->m_glideFrame, 0) << "no glide before the settle's cue 0";
         bool glided = false;
         ASSERT_TRUE(FramesUntil(
             [&] {

@@ -114,9 +114,18 @@ TEST_F(JamTest, NoJamBelowStageSevenAndTheFirstToCheckLeads)
             EXPECT_LE(ava->m_musicJam, 1) << "no piano: types 0 and 1";
         }
         // Leaving empties the partners and deletes the state's emotion.
+        EmotionManager& emotions = *pip->GetEmotionManager();
+        if (pip->m_musicPlay.m_emotionId == -1)
+            pip->m_musicPlay.m_emotionId =
+                emotions.AddEmotion(EmotionToken(4, g_EmptySprite, g_EmptySprite, 75, 10, 1, 2, true));
+        const int emotion = pip->m_musicPlay.m_emotionId;
+        ASSERT_NE(emotion, -1);
         pip->NewState(eBabyState_None);
         EXPECT_TRUE(pip->m_jamPartners.empty());
         EXPECT_EQ(pip->m_jamRole, 0);
+        EXPECT_EQ(pip->m_musicPlay.m_emotionId, -1);
+        for (int slot = 0; slot < emotions.GetEmotionCount(); ++slot)
+            EXPECT_NE(emotions.GetEmotion(slot).m_UniqueID, emotion) << "the play's emotion deleted";
         if (stage == 7) {
             Frames(1);
             EXPECT_NE(ava->GetCurState(), eBabyState_PlayMusic) << "its partner stopped playing";

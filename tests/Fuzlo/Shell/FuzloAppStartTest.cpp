@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -462,6 +463,126 @@ protected:
             pointer = XPoint(pointer.x + dx, pointer.y + dy);
             MovePointerTo(pointer);
             g_FuzloApp.DoWM_TIMER();
+        }
+    }
+
+    // What a baby let go at the block bucket did while it built.
+    struct BucketPlay {
+        bool atBlocks = false;   // landed at the blocks
+        bool building = false;   // the goal playBlocks active
+        bool tookBlock = false;  // a block taken from the bucket
+        bool heldUnseen = false; // a block in the hand without its frame's rectangle
+        bool heldAway = false;   // a block held outside the baby's rectangle
+        int baseLevel = -2;      // the level the base rests at, as the baby reads it
+        std::set<ZuraSprite*> takenOnTower; // blocks held while the base stood
+        int most = 0;            // the tallest structure out of the bucket and the hand
+        int topLevel = -1;       // the highest level a block of the baby's tower stood at
+    };
+
+    // The block bucket set out in the middle of the playroom's floor, made
+    // as the toy closet makes it, and the baby carried with the right button
+    // and let go just above it, then left to play until `enough` holds. A
+    // play may end early by chance (a block thrown into the tower, a stop):
+    // the baby is carried back to the bucket, at most `attempts` times.
+    static void BuildAtTheBucket(BabySprite& baby, const std::function<bool(const BucketPlay&)>& enough,
+        int attempts, BucketPlay& play)
+    {
+        const XRect room = g_ShlGlobals->m_shlRect;
+        const XPoint bucketAt((room.left + room.right) / 2, room.bottom - 120);
+        auto* bucket = dynamic_cast<Sprite_Block_Bucket_X1*>(TakeOut("\\Resource\\Voda\\BlockBucket.toy", bucketAt));
+        ASSERT_NE(bucket, nullptr);
+        RunFrames(20);
+        for (int attempt = 0; attempt < attempts && !enough(play); ++attempt) {
+            int idle = 0;
+            // The blocks of a play that ended are cleared away: left lying on
+            // the floor they would join the next tower's base into their
+            // structure.
+            if (attempt > 0) {
+                zqvector<ZuraSprite*> left;
+                g_Oberon.GetHere().GetHostList(left, Match(), 0);
+                for (int c = 0; c < left.GetSize(); ++c)
+                    if (dynamic_cast<Sprite_Block_X1*>(left[c]) != nullptr &&
+                        baby.GetSpriteHoldingSprite1(left[c]) == nullptr)
+                        left[c]->SetShouldIBeDeleted(true);
+            }
+            // Picked up by the body and held while the pose settles.
+            const auto body = [&] {
+                return baby.GetOrbel()->GetBallPoint(baby.GetNextBallState(), baby.GetDrawRect(), baby.MapFromUBall(2));
+            };
+            // A cross baby at the end of a play may wriggle free: pressed again.
+            for (int tries = 0; tries < 10 && baby.GetCurState() != eBabyState_Held; ++tries) {
+                if (tries > 0) {
+                    g_FuzloApp.DoWM_RBUTTONUP(g_ShlGlobals->m_hMainWindow);
+                    RunFrames(30);
+                }
+                for (int i = 0; i < 2; ++i) {
+                    MovePointerTo(body());
+                    g_FuzloApp.DoWM_TIMER();
+                }
+                g_FuzloApp.DoWM_RBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+                RunFrames(30);
+            }
+            ASSERT_EQ(baby.GetCurState(), eBabyState_Held);
+            // Carried in steps until its place is a little above the bucket's.
+            XPoint pointer = body();
+            for (int i = 0; i < 40; ++i) {
+                const XPoint at = baby.GetSpriteLocation1(&baby);
+                const int dx = bucketAt.x - at.x;
+                const int dy = bucketAt.y - 100 - at.y;
+                if (std::abs(dx) < 8 && std::abs(dy) < 8)
+                    break;
+                pointer = XPoint(pointer.x + std::clamp(dx, -20, 20), pointer.y + std::clamp(dy, -20, 20));
+                MovePointerTo(pointer);
+                g_FuzloApp.DoWM_TIMER();
+            }
+            // The play's draws from here on are the same whatever the tests
+            // before drew (other sources of chance may still differ).
+            plat::SeedRandom(7 + attempt);
+            g_FuzloApp.DoWM_RBUTTONUP(g_ShlGlobals->m_hMainWindow);
+            for (int i = 0; i < 14 * 60 && !enough(play); ++i) {
+                g_FuzloApp.DoWM_TIMER();
+                ZuraSprite* held = baby.GetWhatThisSpriteIsHolding1(&baby);
+                play.tookBlock = play.tookBlock || dynamic_cast<Sprite_Block_X1*>(held) != nullptr;
+                if (dynamic_cast<Sprite_Block_X1*>(held) != nullptr) {
+                    const XRect r = held->GetDrawRect();
+                    const XRect b = baby.GetDrawRect();
+                    play.heldUnseen = play.heldUnseen || r.right <= r.left;
+                    // Held in the hand: within the baby's rectangle.
+                    const XPoint at = held->GetDrawPoint();
+                    play.heldAway = play.heldAway || at.x < b.left || at.x > b.right || at.y < b.top || at.y > b.bottom;
+                }
+                auto* base = dynamic_cast<Sprite_Block_X1*>(baby.m_secondTargetSprite.Get());
+                const bool seated = base != nullptr && baby.GetCurState() == eBabyState_PlayBlocks;
+                // Where the base stands once it rests, as the baby's tower
+                // places measure it.
+                if (seated && play.baseLevel == -2 && base->GetSpeed() == 0.0 && !base->GetDropped())
+                    play.baseLevel = baby.GetBlockTowerPositionForXPoint(base->GetDrawPoint());
+                if (base != nullptr && held != nullptr && held != base && base->GetInHost() == &g_Oberon.GetHere())
+                    play.takenOnTower.insert(held);
+                // The levels the tower's blocks stand at, read while the baby
+                // sits at it.
+                if (seated && base->GetInHost() == &g_Oberon.GetHere()) {
+                    const zqvector<ZuraSprite*>& members = base->GetHostContents();
+                    play.topLevel = std::max(play.topLevel, baby.GetBlockTowerPositionForXPoint(base->GetDrawPoint()));
+                    for (int c = 0; c < members.GetSize(); ++c)
+                        play.topLevel = std::max(play.topLevel, baby.GetBlockTowerPositionForXPoint(members[c]->GetDrawPoint()));
+                }
+                play.atBlocks = play.atBlocks || baby.GetCurState() == eBabyState_DroppedAtBlocks;
+                const GoalToken* active = baby.GetGoalManager()->GetActiveGoalToken();
+                const bool playing = active != nullptr && active->m_Index == eBabyGoal_PlayBlocks;
+                play.building = play.building || playing;
+                idle = playing ? 0 : idle + 1;
+                if (play.building && idle > 60)
+                    break;
+                // The tallest structure out of the bucket and the baby's hand.
+                zqvector<ZuraSprite*> contents;
+                g_Oberon.GetHere().GetHostList(contents, Match(), 0);
+                for (int c = 0; c < contents.GetSize(); ++c)
+                    if (auto* block = dynamic_cast<Sprite_Block_X1*>(contents[c]);
+                        block != nullptr && block->GetInHost() == &g_Oberon.GetHere() &&
+                        baby.GetSpriteHoldingSprite1(block) == nullptr)
+                        play.most = std::max(play.most, 1 + block->GetHostSize(0));
+            }
         }
     }
 
@@ -2797,126 +2918,35 @@ TEST_F(WholeProgramTest, ABabyLetGoAtTheBucketFromTheToyClosetBeginsATower)
     // hand, each action's end takes a block from it or puts one down, so
     // stacking is what the play decides whatever its draws.
     baby->SetDevelopmentStageForSkill(eDevelopment_Hands, static_cast<DevelopmentStage>(7));
-    const XRect room = g_ShlGlobals->m_shlRect;
-    const XPoint bucketAt((room.left + room.right) / 2, room.bottom - 120);
-    auto* bucket = dynamic_cast<Sprite_Block_Bucket_X1*>(
-        XDownload::DLLNew(eLoadType_Voda, "\\Resource\\Voda\\BlockBucket.toy", 0));
-    ASSERT_NE(bucket, nullptr);
-    bucket->InitToy(true, nullptr);
-    g_Oberon.MoveZuraToHere(*bucket, -1);
-    bucket->SetDrawPoint(bucketAt);
-    bucket->FixRects(true);
-    for (int i = 0; i < 20; ++i)
-        g_FuzloApp.DoWM_TIMER();
-
-    bool atBlocks = false;
-    bool building = false;
-    bool tookBlock = false;
-    int most = 0;
-    // Blocks held while a tower's base stands on the floor.
-    std::set<ZuraSprite*> takenOnTower;
-    bool heldUnseen = false;
-    bool heldAway = false;
-    int baseLevel = -2;
-    const auto built = [&] { return takenOnTower.size() >= 2 && most >= 3; };
-    // A play may end early by chance (a block thrown into the tower, a
-    // stop): the baby is carried back to the bucket, at most three times.
-    for (int attempt = 0; attempt < 3 && !built(); ++attempt) {
-        int idle = 0;
-        // The blocks of a play that ended are cleared away: left lying on
-        // the floor they would join the next tower's base into their
-        // structure.
-        if (attempt > 0) {
-            zqvector<ZuraSprite*> left;
-            g_Oberon.GetHere().GetHostList(left, Match(), 0);
-            for (int c = 0; c < left.GetSize(); ++c)
-                if (dynamic_cast<Sprite_Block_X1*>(left[c]) != nullptr &&
-                    baby->GetSpriteHoldingSprite1(left[c]) == nullptr)
-                    left[c]->SetShouldIBeDeleted(true);
-        }
-        // Picked up by the body and held while the pose settles.
-        const auto body = [&] {
-            return baby->GetOrbel()->GetBallPoint(baby->GetNextBallState(), baby->GetDrawRect(), baby->MapFromUBall(2));
-        };
-        // A cross baby at the end of a play may wriggle free: pressed again.
-        for (int tries = 0; tries < 10 && baby->GetCurState() != eBabyState_Held; ++tries) {
-            if (tries > 0) {
-                g_FuzloApp.DoWM_RBUTTONUP(g_ShlGlobals->m_hMainWindow);
-                for (int i = 0; i < 30; ++i)
-                    g_FuzloApp.DoWM_TIMER();
-            }
-            for (int i = 0; i < 2; ++i) {
-                MovePointerTo(body());
-                g_FuzloApp.DoWM_TIMER();
-            }
-            g_FuzloApp.DoWM_RBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
-            for (int i = 0; i < 30; ++i)
-                g_FuzloApp.DoWM_TIMER();
-        }
-        ASSERT_EQ(baby->GetCurState(), eBabyState_Held);
-        // Carried in steps until its place is a little above the bucket's.
-        XPoint pointer = body();
-        for (int i = 0; i < 40; ++i) {
-            const XPoint at = baby->GetSpriteLocation1(baby);
-            const int dx = bucketAt.x - at.x;
-            const int dy = bucketAt.y - 100 - at.y;
-            if (std::abs(dx) < 8 && std::abs(dy) < 8)
-                break;
-            pointer = XPoint(pointer.x + std::clamp(dx, -20, 20), pointer.y + std::clamp(dy, -20, 20));
-            MovePointerTo(pointer);
-            g_FuzloApp.DoWM_TIMER();
-        }
-        // The play's draws from here on are the same whatever the tests before
-        // drew (other sources of chance may still differ).
-        plat::SeedRandom(7 + attempt);
-        g_FuzloApp.DoWM_RBUTTONUP(g_ShlGlobals->m_hMainWindow);
-        for (int i = 0; i < 14 * 60 && !built(); ++i) {
-            g_FuzloApp.DoWM_TIMER();
-            ZuraSprite* held = baby->GetWhatThisSpriteIsHolding1(baby);
-            tookBlock = tookBlock || dynamic_cast<Sprite_Block_X1*>(held) != nullptr;
-            if (dynamic_cast<Sprite_Block_X1*>(held) != nullptr) {
-                const XRect r = held->GetDrawRect();
-                const XRect b = baby->GetDrawRect();
-                heldUnseen = heldUnseen || r.right <= r.left;
-                // Held in the hand: within the baby's rectangle.
-                const XPoint at = held->GetDrawPoint();
-                heldAway = heldAway || at.x < b.left || at.x > b.right || at.y < b.top || at.y > b.bottom;
-            }
-            // Where the base stands once it rests, as the baby's tower places
-            // measure it.
-            if (auto* base = dynamic_cast<Sprite_Block_X1*>(baby->m_secondTargetSprite.Get());
-                base != nullptr && baseLevel == -2 && base->GetSpeed() == 0.0 && !base->GetDropped() &&
-                baby->GetCurState() == eBabyState_PlayBlocks)
-                baseLevel = baby->GetBlockTowerPositionForXPoint(base->GetDrawPoint());
-            if (auto* base = dynamic_cast<Sprite_Block_X1*>(baby->m_secondTargetSprite.Get());
-                base != nullptr && held != nullptr && held != base && base->GetInHost() == &g_Oberon.GetHere())
-                takenOnTower.insert(held);
-            atBlocks = atBlocks || baby->GetCurState() == eBabyState_DroppedAtBlocks;
-            const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
-            const bool playing = active != nullptr && active->m_Index == eBabyGoal_PlayBlocks;
-            building = building || playing;
-            idle = playing ? 0 : idle + 1;
-            if (building && idle > 60)
-                break;
-            // The tallest structure out of the bucket and the baby's hand.
-            zqvector<ZuraSprite*> contents;
-            g_Oberon.GetHere().GetHostList(contents, Match(), 0);
-            for (int c = 0; c < contents.GetSize(); ++c)
-                if (auto* block = dynamic_cast<Sprite_Block_X1*>(contents[c]);
-                    block != nullptr && block->GetInHost() == &g_Oberon.GetHere() &&
-                    baby->GetSpriteHoldingSprite1(block) == nullptr)
-                    most = std::max(most, 1 + block->GetHostSize(0));
-        }
-    }
+    BucketPlay play;
+    ASSERT_NO_FATAL_FAILURE(BuildAtTheBucket(
+        *baby, [](const BucketPlay& p) { return p.takenOnTower.size() >= 2 && p.most >= 3; }, 3, play));
     ShotIfAsked("CUBBIT_TOWER_SHOT");
-    EXPECT_TRUE(atBlocks) << "let go at the bucket";
-    EXPECT_TRUE(building);
-    EXPECT_TRUE(tookBlock) << "a block taken from the bucket";
-    EXPECT_FALSE(heldUnseen) << "a block in the hand has its frame's rectangle";
-    EXPECT_FALSE(heldAway) << "a block taken is carried in the hand";
-    EXPECT_EQ(baseLevel, 0) << "the base rests on the tower's lowest place";
-    EXPECT_GE(takenOnTower.size(), 2u) << "more blocks taken while the base stands";
-    EXPECT_GE(most, 3) << "a tower of three blocks or more";
+    EXPECT_TRUE(play.atBlocks) << "let go at the bucket";
+    EXPECT_TRUE(play.building);
+    EXPECT_TRUE(play.tookBlock) << "a block taken from the bucket";
+    EXPECT_FALSE(play.heldUnseen) << "a block in the hand has its frame's rectangle";
+    EXPECT_FALSE(play.heldAway) << "a block taken is carried in the hand";
+    EXPECT_EQ(play.baseLevel, 0) << "the base rests on the tower's lowest place";
+    EXPECT_GE(play.takenOnTower.size(), 2u) << "more blocks taken while the base stands";
+    EXPECT_GE(play.most, 3) << "a tower of three blocks or more";
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// Hands at stage 5 build six high: each block put down on the tower stands
+// where the baby reads the next level, up to the sixth.
+TEST_F(WholeProgramTest, AStageFiveBabysTowerFromTheBucketGrowsToSixLevels)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    baby->SetDevelopmentStageForSkill(eDevelopment_Hands, static_cast<DevelopmentStage>(5));
+    ASSERT_EQ(baby->HighestWeCanBuild(), 6);
+    BucketPlay play;
+    ASSERT_NO_FATAL_FAILURE(BuildAtTheBucket(*baby, [](const BucketPlay& p) { return p.topLevel >= 5; }, 8, play));
+    EXPECT_EQ(play.baseLevel, 0) << "the base rests on the tower's lowest place";
+    EXPECT_EQ(play.topLevel, 5) << "every level joined, the sixth the highest";
+    EXPECT_GE(play.most, 6);
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
