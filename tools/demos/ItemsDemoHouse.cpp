@@ -31,9 +31,9 @@ constexpr int cMagnets = 5;
 // The floor line the bunny's baby sits on.
 constexpr int cBabyFloor = 560;
 
-// Where the bird may land: a stretch of the playroom's floor, left of the
-// middle, far from the pointer's resting place.
-const XRect cLandingStretch(260, 480, 700, 520);
+// Where the bird may land: a stretch of the playroom's floor between the
+// toy closet and the chest, far from the pointer's resting place.
+const XRect cLandingStretch(300, 470, 540, 530);
 // Where the bunny's baby sits once the bunny has hopped in: within its
 // notice, beyond the distance that frightens it.
 constexpr int cBabyBesideBunny = 320;
@@ -42,7 +42,7 @@ constexpr int cBirdStandFrames = 3;
 constexpr int cBunnyWatchFrames = 40;
 // The bird's and the bunny's visits, in frames.
 constexpr int cBirdFrames = 300;
-constexpr int cBunnyFrames = 360;
+constexpr int cBunnyFrames = 240;
 
 struct HousePart {
     std::unique_ptr<FixtureKitchen> kitchen;
@@ -190,7 +190,8 @@ void AddItemsDemoHouseScene(ItemsDemoScene& scene)
             if (bird->m_state == eBirdState_Fly && inView)
                 s.Log().birdFled = true;
         }
-        s.Caption() = {std::string("A wild bird: ") + Sprite_Bird::s_states[bird->m_state]};
+        static const char* const states[] = {"flying", "standing", "turning"};
+        s.Caption() = {std::string("A wild bird: ") + states[bird->m_state]};
     }));
 
     // The bunny hops in to the middle; the baby sits down within its
