@@ -29,24 +29,9 @@ constexpr const char* cModules[] = {"Intercom", "Fridgeling", "Fernpot", "Sunblo
 
 class HouseModulesTest : public PackagesTest {
 protected:
-    static ToySprite* Make(const std::string& name, const XPoint& at)
+    static ToySprite* MakeNamed(const std::string& name, const XPoint& at)
     {
-        ToySprite* toy = XDownload::NewVoda(("\\Resource\\Voda\\" + name + ".toy").c_str(), 0);
-        if (toy == nullptr)
-            return nullptr;
-        toy->InitToy(true, nullptr);
-        g_Oberon.MoveZuraToHere(*toy, -1);
-        toy->SetDrawPoint(at);
-        toy->FixRects(true);
-        return toy;
-    }
-
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            ++g_ShlGlobals->m_frameTick;
-            g_Oberon.Run();
-        }
+        return MakeItem(("\\Resource\\Voda\\" + name + ".toy").c_str(), 0, at);
     }
 };
 
@@ -55,8 +40,8 @@ TEST_F(HouseModulesTest, EachPlantShowsItsOwnFirstFrame)
     Install("Fernpot");
     Install("Sunbloom");
     DownloadInfo::LoadAll();
-    ToySprite* fern = Make("Fernpot", XPoint(200, 300));
-    ToySprite* bloom = Make("Sunbloom", XPoint(400, 300));
+    ToySprite* fern = MakeNamed("Fernpot", XPoint(200, 300));
+    ToySprite* bloom = MakeNamed("Sunbloom", XPoint(400, 300));
     ASSERT_NE(dynamic_cast<Sprite_Plant_X1*>(fern), nullptr);
     ASSERT_NE(dynamic_cast<Sprite_Plant_X2*>(bloom), nullptr);
     ASSERT_NE(fern->GetFilmstrip(), nullptr);
@@ -70,33 +55,15 @@ TEST_F(HouseModulesTest, EachPlantShowsItsOwnFirstFrame)
 // Each damage: strips removed, sound lists removed, strips and lists cut.
 class DamagedHouseModulesTest : public HouseModulesTest, public ::testing::WithParamInterface<const char*> {};
 
-damaged_modules::PackEdit Damage(const std::string& what)
-{
-    using plat::ResourceObject;
-    if (what == "NoStrips")
-        return [](const ResourceObject& e, std::vector<uint8_t>&) {
-            return !(e.type.isText && (e.type.text == "FLM" || e.type.text == "FLH"));
-        };
-    if (what == "NoSoundLists")
-        return [](const ResourceObject& e, std::vector<uint8_t>&) {
-            return !(e.type.isText && e.type.text == "TXT" && e.name.isText && e.name.text.rfind("Sounds", 0) == 0);
-        };
-    return [](const ResourceObject& e, std::vector<uint8_t>& data) {
-        if (e.type.isText && (e.type.text == "FLM" || e.type.text == "FLH" || e.type.text == "TXT"))
-            data.resize(data.size() / 3);
-        return true;
-    };
-}
-
 TEST_P(DamagedHouseModulesTest, ItemsStillComeAndRunWithoutTheirArt)
 {
     for (const char* name : cModules)
-        Install(name, Damage(GetParam()));
+        Install(name, PackDamage(GetParam()));
     DownloadInfo::LoadAll();
     std::vector<ToySprite*> made;
     for (const char* name : cModules) {
         SCOPED_TRACE(name);
-        ToySprite* toy = Make(name, XPoint(320, 300));
+        ToySprite* toy = MakeNamed(name, XPoint(320, 300));
         EXPECT_NE(toy, nullptr);
         if (toy != nullptr && toy->GetGrabable())
             made.push_back(toy);
