@@ -27,8 +27,12 @@
 //    baby's seat ball, beside /0, the same baby's draw out of the chair.
 // Each beside BM_StarterGameFrame (WorldBench.cpp), the same frame without
 // the items, and the 30 ms frame tick (counter "tick_ms").
+// BM_ItemsBirdLandingChoice and BM_ItemsCreaturesFrame (the wild bird and
+// the bunny, at the end) time their peers in the same run.
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <pixman.h>
 
 #include <vector>
 
@@ -53,7 +57,15 @@
 #include "Objects/CursorSprite.h"
 #include "Objects/Match.h"
 #include "Sound/SimpleSoundPlayer.h"
+#include "BenchWorld.h"
+#include "Foundation/FuzloMath.h"
+#include "Graphics/XRegion.h"
+#include "Items/Sprite_Bird.h"
+#include "Items/Sprite_Bunny.h"
+#include "PeerTiming.h"
+#include "Platform/System/Random.h"
 #include "StarterWorld.h"
+#include "World/DownloadArea.h"
 #include "World/Area.h"
 #include "World/Oberon.h"
 #include "World/Sprite_Case.h"
@@ -505,3 +517,228 @@ void BM_ItemsBasketFrame(benchmark::State& state)
     state.counters["tick_ms"] = cItemsFrameTickMs;
 }
 BENCHMARK(BM_ItemsBasketFrame)->Unit(benchmark::kMicrosecond);
+
+// ---- the wild bird and the bunny ----
+
+namespace {
+
+constexpr const char* cBirdModule = "\\Resource\\Voda\\Wren Bird.toy";
+constexpr int cLandingRects = 50;
+constexpr int cLandingWatchers = 12;
+
+// The landing region at its worst: as many rectangles as a room's region
+// list holds, each 3 x 3 pixels and placed so that no two merge, scattered
+// over the 800 x 600 room. A random draw over the region's bounds hits one
+// about once in a thousand.
+XRect LandingRect(int i)
+{
+    const int x = 8 + 16 * i;
+    const int y = 10 + (19 * i % cLandingRects) * 11;
+    return XRect(x, y, x + 3, y + 3);
+}
+
+class LandingRoom : public DownloadArea {
+public:
+    LandingRoom()
+    {
+        SetAreaName("Landing Room");
+        RealInitArea();
+    }
+    void SetAdjRegion() override
+    {
+        for (int i = 0; i < cLandingRects; ++i)
+            m_AdjRegions[Sprite_Bird::cLandingRegion].RealAppend(LandingRect(i));
+    }
+    void InitFillOnce() override {}
+    void load_contained_sprites() override {}
+};
+
+// A character standing still: twelve of them, 200 apart, leave no point of
+// the room safe to land on.
+class Watcher : public ZuraSprite {
+public:
+    explicit Watcher(const XPoint& at) { SetDrawRect(XRect(at.x - 10, at.y - 10, at.x + 10, at.y + 10)); }
+    bool GetIsChrz() const override { return true; }
+    void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
+    void InitFillOnce() override {}
+};
+
+// A seed under which the bird's take-off draws its height's direction and
+// then passes the landing die: the choice runs all its attempts.
+uint32_t LandingSeed()
+{
+    for (uint32_t seed = 1;; ++seed) {
+        plat::SeedRandom(seed);
+        (void)rand2(0, 99);
+        if (rand2(0, 99) < 40)
+            return seed;
+    }
+}
+
+} // namespace
+
+// BM_ItemsBirdLandingChoice: a bird taking off far beyond the room's left
+// edge with no passes left chooses where to land: a hundred attempts, each
+// drawing up to a thousand points over the region's bounds, every hit
+// unsafe. Beside it the same draws located by pixman in a region of the
+// same rectangles, the draws alone (the floor), and the 30 ms tick.
+void BM_ItemsBirdLandingChoice(benchmark::State& state)
+{
+    benchworld::BenchWorld world(0, 0, 0);
+    auto* room = new LandingRoom;
+    g_Oberon.SetHere(*room);
+    g_Oberon.RunTransitions();
+    for (int i = 0; i < cLandingWatchers; ++i) {
+        auto* watcher = new Watcher(XPoint(100 + 200 * (i % 4), 100 + 200 * (i / 4)));
+        g_Oberon.AddZura(*watcher);
+        g_Oberon.MoveZuraToHere(*watcher, -1);
+    }
+    auto* bird = new Sprite_Bird(true);
+    g_Oberon.AddZura(*bird);
+    g_Oberon.MoveZuraToHere(*bird, -1);
+    const XRegion& region = room->GetAdjRegion(static_cast<EAreaAdj>(Sprite_Bird::cLandingRegion));
+    const uint32_t seed = LandingSeed();
+    const auto ours = [&] {
+        plat::SeedRandom(seed);
+        bird->SetDrawPointUnclipped(XPoint(-300, 300));
+        bird->m_passesLeft = 0;
+        bird->on_fly_state(eBirdState_Stand);
+        benchmark::DoNotOptimize(bird->m_landingPoint);
+    };
+    long landed = 0;
+    for (auto _ : state) {
+        ours();
+        landed += bird->HasLandingPoint() ? 1 : 0;
+    }
+
+    std::vector<pixman_box32_t> boxes;
+    for (int i = 0; i < region.GetN(); ++i)
+        boxes.push_back({region[i].left, region[i].top, region[i].right, region[i].bottom});
+    pixman_region32_t pix;
+    pixman_region32_init_rects(&pix, boxes.data(), static_cast<int>(boxes.size()));
+    const XRect bounds = region.GetBounds();
+    const auto pixman = [&] {
+        plat::SeedRandom(seed);
+        int hits = 0;
+        for (int attempt = 0; attempt < 100; ++attempt)
+            for (int draw = 0; draw < 1000; ++draw) {
+                const int x = rand2(bounds.left, bounds.right);
+                const int y = rand2(bounds.top, bounds.bottom);
+                if (pixman_region32_contains_point(&pix, x, y, nullptr)) {
+                    ++hits;
+                    break;
+                }
+            }
+        benchmark::DoNotOptimize(hits);
+    };
+    const auto draws = [&] {
+        plat::SeedRandom(seed);
+        int sum = 0;
+        for (int n = 0; n < 100 * 1000; ++n)
+            sum += rand2(bounds.left, bounds.right) ^ rand2(bounds.top, bounds.bottom);
+        benchmark::DoNotOptimize(sum);
+    };
+    const std::vector<double> micros = benchpeers::BestRoundMicros({ours, pixman, draws}, 5, 2);
+    pixman_region32_fini(&pix);
+    state.counters["rects"] = region.GetN();
+    state.counters["landed"] = static_cast<double>(landed);
+    state.counters["us_ours"] = micros[0];
+    state.counters["us_pixman"] = micros[1];
+    state.counters["us_draws_floor"] = micros[2];
+    state.counters["x_pixman"] = micros[0] / micros[1];
+    state.counters["of_tick"] = micros[0] / (cItemsFrameTickMs * 1000.0);
+}
+BENCHMARK(BM_ItemsBirdLandingChoice)->Unit(benchmark::kMicrosecond);
+
+// BM_ItemsCreaturesFrame: one whole DoDrawFrame of the starter world with
+// four babies, two wild birds crossing (a new one made, outside the
+// timing, for each that is gone) and a bunny hopping in and watching (made
+// again when it has run off). Beside it, after the loop: the same frame
+// before the creatures came (the four babies alone, BM_StarterGameFrame's
+// work with them), SDL drawing the frame's picture (the room's whole 8-bit
+// picture copied, then every sprite drawn that frame blitted with a colour
+// key at its rectangle), and the 30 ms tick.
+void BM_ItemsCreaturesFrame(benchmark::State& state)
+{
+    benchworld::StarterWorld world;
+    if (!g_Oberon.HasHere()) {
+        state.SkipWithError("the starter world has no current room");
+        return;
+    }
+    XDrawPort::ScreenPortScope port;
+    const std::vector<BabySprite*> babies = FourBabies(world);
+    const auto frame = [&world] {
+        world.Module().DoDrawFrame();
+        benchmark::DoNotOptimize(g_Oberon.GetSortList().GetData());
+    };
+    const double babiesOnly = benchpeers::BestRoundMicros({frame}, 5, 10)[0];
+
+    std::vector<XTSmartPtr<ZuraSprite*>> birds(2);
+    XTSmartPtr<ZuraSprite*> bunny;
+    int made = 0;
+    const auto gone = [](XTSmartPtr<ZuraSprite*>& slot) { return slot.Get() == nullptr || slot->GetShouldIBeDeleted(); };
+    const auto restock = [&] {
+        for (XTSmartPtr<ZuraSprite*>& slot : birds)
+            if (gone(slot))
+                if (ToySprite* bird = XDownload::NewVoda(cBirdModule, 0)) {
+                    bird->InitToy(true, nullptr);
+                    g_Oberon.MoveZuraToHere(*bird, -1);
+                    slot = bird;
+                    ++made;
+                }
+        if (gone(bunny)) {
+            auto* rabbit = new Sprite_Bunny;
+            rabbit->InitBunnyLnzAndScp("bunny", 0);
+            rabbit->InitToy(true, nullptr);
+            g_Oberon.MoveZuraToHere(*rabbit, -1);
+            bunny = rabbit;
+            ++made;
+        }
+    };
+    restock();
+    if (birds[0].Get() == nullptr) {
+        state.SkipWithError("the bird module made no bird");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        restock();
+        state.ResumeTiming();
+        frame();
+    }
+
+    const XRect shell = g_ShlGlobals->GetShlRect();
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, shell.right - shell.left, shell.bottom - shell.top, 8, SDL_PIXELFORMAT_INDEX8);
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, shell.right - shell.left, shell.bottom - shell.top, 8, SDL_PIXELFORMAT_INDEX8);
+    for (int y = 0; y < picture->h; ++y)
+        for (int x = 0; x < picture->w; ++x)
+            static_cast<uint8_t*>(picture->pixels)[y * picture->pitch + x] = static_cast<uint8_t>((x * 7 + y * 13) % 251);
+    SDL_SetColorKey(picture, SDL_TRUE, 0);
+    std::vector<SDL_Rect> drawn;
+    for (int i = 0; i < g_Oberon.GetSortList().GetSize(); ++i) {
+        const XRect r = g_Oberon.GetSortList()[i]->GetDrawRect();
+        drawn.push_back(SDL_Rect{r.left - shell.left, r.top - shell.top, r.right - r.left, r.bottom - r.top});
+    }
+    const auto sdl = [&] {
+        SDL_SetColorKey(picture, SDL_FALSE, 0);
+        SDL_BlitSurface(picture, nullptr, screen, nullptr);
+        SDL_SetColorKey(picture, SDL_TRUE, 0);
+        for (SDL_Rect r : drawn) {
+            SDL_Rect at = r;
+            SDL_BlitSurface(picture, &r, screen, &at);
+        }
+        benchmark::DoNotOptimize(screen->pixels);
+    };
+    const std::vector<double> micros = benchpeers::BestRoundMicros({[&] { restock(); frame(); }, sdl}, 5, 10);
+    SDL_FreeSurface(picture);
+    SDL_FreeSurface(screen);
+    state.counters["babies"] = static_cast<double>(babies.size());
+    state.counters["creatures_made"] = made;
+    state.counters["drawn"] = static_cast<double>(drawn.size());
+    state.counters["us_ours"] = micros[0];
+    state.counters["us_babies_only"] = babiesOnly;
+    state.counters["us_sdl_picture"] = micros[1];
+    state.counters["x_sdl"] = micros[0] / micros[1];
+    state.counters["of_tick"] = micros[0] / (cItemsFrameTickMs * 1000.0);
+}
+BENCHMARK(BM_ItemsCreaturesFrame)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 #include "WorldHarness.h"
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -34,6 +35,17 @@ void InstallStarterProgram()
     fs::copy_file(fs::path(CUBBIT_STARTER_PROGRAM_DIR) / "baby.dat", fs::path(ProgramPath("baby.dat")),
         fs::copy_options::overwrite_existing);
     IgnoringEngineErrors([] { DownloadInfo::LoadAll(); });
+}
+
+void InstallStarterFolder(const char* folder)
+{
+    static std::set<std::string> s_Installed;
+    if (!s_Installed.insert(folder).second)
+        return;
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    fs::copy(fs::path(CUBBIT_STARTER_PROGRAM_DIR) / folder, fs::path(ProgramPath(folder)),
+        fs::copy_options::recursive | fs::copy_options::overwrite_existing, ignored);
 }
 
 void RunStarterWorld(int frames, const std::function<void()>& during)

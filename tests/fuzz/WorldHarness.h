@@ -17,6 +17,9 @@ namespace fuzz {
 // Copies the starter content (and the baby generator's profile) into the
 // scratch program folder and loads the catalogues, once per process.
 void InstallStarterProgram();
+// Copies one folder of the content build's program folder (say
+// "FzlFiles/bunny") into the scratch program folder, once.
+void InstallStarterFolder(const char* folder);
 
 // Starts the game on the starter content with the settings store as it is,
 // runs `frames` frames and ends the game; `during` runs after the first

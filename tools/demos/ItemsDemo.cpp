@@ -13,9 +13,9 @@
 //
 //   ItemsDemo [milliseconds]
 //
-// Runs for the given time (default 110000 ms) at about 30 frames a second.
+// Runs for the given time (default 120000 ms) at about 30 frames a second.
 // Under a virtual display:
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/<config>/bin/ItemsDemo 110000
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/<config>/bin/ItemsDemo 120000
 
 #include <memory>
 
@@ -51,5 +51,5 @@ private:
 int main(int argc, char** argv)
 {
     return RunDemo({"ItemsDemo", "Cubbit items", cItemsDemoWidth, cItemsDemoHeight, 33},
-        DemoDuration(argc, argv, 110000), [] { return std::make_unique<ItemsDemoLoop>(); });
+        DemoDuration(argc, argv, 120000), [] { return std::make_unique<ItemsDemoLoop>(); });
 }

@@ -1,15 +1,17 @@
 // The items demo's last topic, the house's last things: letter magnets on
 // a plain kitchen's fridge door (opened and shut over them, one pushed off
-// and one stuck back), a wild bird crossing the window that flees the
-// pointer, a bunny hopping in towards the baby and running from the
-// pointer, and the intercom and a potted plant from the toy closets.
-// Nothing in the game makes birds or bunnies: the topic makes them itself.
+// and one stuck back), a wild bird that lands on the playroom's floor and
+// takes off when the pointer comes to it, a bunny hopping in to the middle,
+// watching the baby and running from the pointer, and the intercom and a
+// potted plant from the toy closets. Nothing in the game makes birds or
+// bunnies: the topic makes them itself.
 
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "Baby/BabySprite.h"
+#include "Foundation/CShlGlobals.h"
 #include "Foundation/XDownload.h"
 #include "Fuzlo/Items/FixtureKitchen.h"
 #include "ItemsDemoScene.h"
@@ -26,14 +28,36 @@ constexpr const char* cBirdModule = "\\Resource\\Voda\\Wren Bird.toy";
 constexpr const char* cIntercomModule = "\\Resource\\Voda\\Intercom.toy";
 constexpr const char* cPlantModule = "\\Resource\\Voda\\Sunbloom.toy";
 constexpr int cMagnets = 5;
-// Within the bunny's notice of its entry on the left, beyond its flight.
-const XPoint cBabyAt(300, 560);
+// The floor line the bunny's baby sits on.
+constexpr int cBabyFloor = 560;
+
+// Where the bird may land: a stretch of the playroom's floor between the
+// toy closet and the chest, far from the pointer's resting place.
+const XRect cLandingStretch(300, 470, 540, 530);
+// Where the bunny's baby sits once the bunny has hopped in: within its
+// notice, beyond the distance that frightens it.
+constexpr int cBabyBesideBunny = 320;
+// How long the bird stands and the bunny watches before the pointer comes.
+constexpr int cBirdStandFrames = 3;
+constexpr int cBunnyWatchFrames = 40;
+// The bird's and the bunny's visits, in frames.
+constexpr int cBirdFrames = 300;
+constexpr int cBunnyFrames = 240;
 
 struct HousePart {
     std::unique_ptr<FixtureKitchen> kitchen;
     Sprite_Fridgeling* magnets[cMagnets] = {};
     XTSmartPtr<ZuraSprite*> bird;
     XTSmartPtr<ZuraSprite*> bunny;
+    int birdLandedAt = 0;  // the segment's frame the bird first stood in view
+    int bunnyArrived = 0;  // the segment's frame the bunny first sat watching
+};
+
+// No room of the house has a landing region yet: for the bird's visit the
+// scene lends the playroom one, and takes it back after.
+class LandingRegion : public Area {
+public:
+    static XRegion& Of(Area& room) { return (room.*(&LandingRegion::m_AdjRegions))[Sprite_Bird::cLandingRegion]; }
 };
 
 int StuckMagnets(HousePart& part)
@@ -122,17 +146,24 @@ void AddItemsDemoHouseScene(ItemsDemoScene& scene)
             std::string(magnet->m_Stuck ? "stuck" : "loose")};
     }));
 
-    // The bird, made by the scene, crosses; the pointer chases it off.
-    scene.AddSegment(std::make_unique<ItemsDemoSegment>("bird", 360, [part](ItemsDemoScene& s, int f) {
+    // The bird, made by the scene, flies in and lands on the stretch of
+    // floor the scene lends the room; the pointer comes to it and it takes
+    // off at once, in view, and is gone beyond an edge.
+    scene.AddSegment(std::make_unique<ItemsDemoSegment>("bird", cBirdFrames, [part](ItemsDemoScene& s, int f) {
         if (f == 1) {
             ToySprite* bird = XDownload::NewVoda(cBirdModule, 0);
             if (bird == nullptr)
                 throw std::runtime_error(std::string("the module ") + cBirdModule + " made no bird");
+            LandingRegion::Of(g_Oberon.GetHere()).RealAppend(cLandingStretch);
             bird->InitToy(true, nullptr);
             g_Oberon.MoveZuraToHere(*bird, -1);
+            // Its passes spent: it looks for a landing point at its first take-off.
+            dynamic_cast<Sprite_Bird&>(*bird).m_passesLeft = 0;
             part->bird = bird;
             s.Pointer(XPoint(cItemsDemoWidth / 2, 740), false);
         }
+        if (f == cBirdFrames)
+            LandingRegion::Of(g_Oberon.GetHere()).SetNull();
         // The magnets went with the last frame: their kitchen goes now,
         // while the world still stands.
         if (f == 2) {
@@ -145,22 +176,28 @@ void AddItemsDemoHouseScene(ItemsDemoScene& scene)
             s.Caption() = {"The bird is gone beyond the edge"};
             return;
         }
-        if (bird->m_state != eBirdState_Fly)
+        const XRect window = g_ShlGlobals->GetShlRect();
+        const XPoint at = bird->GetDrawPoint();
+        const bool inView = at.x >= window.left && at.x <= window.right;
+        if (bird->m_state != eBirdState_Fly && inView && !s.Log().birdLanded) {
             s.Log().birdLanded = true;
-        // Once it has stood, the pointer goes to it.
-        if (s.Log().birdLanded) {
+            part->birdLandedAt = f;
+        }
+        // A while after it has landed, the pointer goes to it: it takes off
+        // at once, in view.
+        if (s.Log().birdLanded && !s.Log().birdFled && f >= part->birdLandedAt + cBirdStandFrames) {
             s.Pointer(Middle(*bird), false);
-            if (bird->m_state == eBirdState_Fly)
+            if (bird->m_state == eBirdState_Fly && inView)
                 s.Log().birdFled = true;
         }
-        s.Caption() = {std::string("A wild bird: ") + Sprite_Bird::s_states[bird->m_state]};
+        static const char* const states[] = {"flying", "standing", "turning"};
+        s.Caption() = {std::string("A wild bird: ") + states[bird->m_state]};
     }));
 
-    // The bunny hops in, watches the baby, and runs from it when it comes
-    // close.
-    scene.AddSegment(std::make_unique<ItemsDemoSegment>("bunny", 300, [part](ItemsDemoScene& s, int f) {
+    // The bunny hops in to the middle; the baby sits down within its
+    // notice and it turns to watch; the pointer comes close and it runs off.
+    scene.AddSegment(std::make_unique<ItemsDemoSegment>("bunny", cBunnyFrames, [part](ItemsDemoScene& s, int f) {
         if (f == 1) {
-            s.Baby(cBabyAt);
             auto* bunny = new Sprite_Bunny;
             bunny->InitBunnyLnzAndScp("bunny", 0);
             bunny->InitToy(true, nullptr);
@@ -173,20 +210,25 @@ void AddItemsDemoHouseScene(ItemsDemoScene& scene)
             // Only a fleeing bunny leaves the room.
             s.Log().bunnyFled = true;
             s.Caption() = {"The bunny has run off for good"};
-            if (f == 300)
+            if (f == cBunnyFrames)
                 s.ClearRoom();
             return;
         }
+        const XPoint at = bunny->GetDrawPoint();
+        if (part->bunnyArrived == 0 && bunny->GetCurState() == eBunnyState_Watching) {
+            part->bunnyArrived = f;
+            s.Log().bunnyHoppedInTo = at.x;
+            s.Baby(XPoint(at.x + cBabyBesideBunny, cBabyFloor));
+        }
         if (bunny->GetNearby() != nullptr && !bunny->GetFleeing())
             s.Log().bunnyWatched = true;
-        // Then the baby comes close: the bunny runs off for good.
-        if (f == 180)
-            s.Baby(XPoint(bunny->GetDrawPoint().x + 120, cBabyAt.y));
+        if (part->bunnyArrived != 0 && f == part->bunnyArrived + cBunnyWatchFrames)
+            s.Pointer(XPoint(at.x, at.y - 40), false);
         if (bunny->GetFleeing())
             s.Log().bunnyFled = true;
         s.Caption() = {std::string("A bunny: ") +
                        (bunny->GetFleeing() ? "running off" : bunny->GetNearby() != nullptr ? "watching" : "hopping")};
-        if (f == 300)
+        if (f == cBunnyFrames)
             s.ClearRoom();
     }));
 

@@ -100,8 +100,8 @@ struct ItemsDemoLog {
 
     // House: the magnets stuck to the fridge, shown while its door was open
     // and once it was shut, one fallen off and one stuck back; the bird
-    // stood, fled the pointer and was gone; the bunny watched the baby and
-    // fled; the intercom on and the plant set down.
+    // stood in view, fled the pointer and was gone; the bunny hopped in,
+    // watched the baby and fled; the intercom on and the plant set down.
     int magnetsStuck = 0;
     int magnetsShownWhileOpen = -1;
     int magnetsShownWhenShut = -1;
@@ -110,6 +110,7 @@ struct ItemsDemoLog {
     bool birdLanded = false;
     bool birdFled = false;
     bool birdGone = false;
+    int bunnyHoppedInTo = -1; // its x where it first sat watching
     bool bunnyWatched = false;
     bool bunnyFled = false;
     bool intercomOn = false;

@@ -36,17 +36,7 @@ class BlockModulesTest : public items::PackagesTest {
 protected:
 
     // Made from the catalogue as the closet makes an item, put in the room.
-    ToySprite* Make(const char* path, const XPoint& at)
-    {
-        ToySprite* toy = XDownload::NewVoda(path, 0);
-        if (toy == nullptr)
-            return nullptr;
-        toy->InitToy(true, nullptr);
-        g_Oberon.MoveZuraToHere(*toy, -1);
-        toy->SetDrawPoint(at);
-        toy->FixRects(true);
-        return toy;
-    }
+    static ToySprite* Make(const char* path, const XPoint& at) { return MakeItem(path, 0, at); }
 
     // The bucket's block on show, or null.
     static Sprite_Block_X1* OnShow(const ToySprite& bucket)

@@ -147,8 +147,9 @@ TEST_F(ItemsDemoTest, TheScriptBuildsAndKnocksATowerAndPlaysBooksRecordsPianoAnd
 
     // House: the five magnets stuck, hidden behind the open fridge door and
     // shown once it shuts, one fallen off, one stuck back on the freezer;
-    // the bird frightened off by the pointer and gone; the bunny watching
-    // the baby, then fleeing; the intercom on, the plant set down.
+    // the bird standing in view, frightened off by the pointer and gone;
+    // the bunny hopped well into the window, watching the baby, then
+    // fleeing; the intercom on, the plant set down.
     EXPECT_EQ(log.magnetsStuck, 5);
     EXPECT_EQ(log.magnetsShownWhileOpen, 0);
     EXPECT_EQ(log.magnetsShownWhenShut, 5);
@@ -157,6 +158,7 @@ TEST_F(ItemsDemoTest, TheScriptBuildsAndKnocksATowerAndPlaysBooksRecordsPianoAnd
     EXPECT_TRUE(log.birdLanded);
     EXPECT_TRUE(log.birdFled);
     EXPECT_TRUE(log.birdGone);
+    EXPECT_GT(log.bunnyHoppedInTo, cItemsDemoWidth / 4);
     EXPECT_TRUE(log.bunnyWatched);
     EXPECT_TRUE(log.bunnyFled);
     EXPECT_TRUE(log.intercomOn);

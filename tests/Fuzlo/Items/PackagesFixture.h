@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Foundation/DownloadInfo.h"
+#include "Foundation/XDownload.h"
 #include "Foundation/XLibraryList.h"
 #include "ItemsFixture.h"
 #include "support/DamagedModules.h"
@@ -47,7 +48,49 @@ protected:
         ASSERT_TRUE(error.empty()) << error;
     }
 
+    // The item of the module at `path`, initialised, in the room at `at`.
+    static ToySprite* MakeItem(const char* path, int index, const XPoint& at)
+    {
+        ToySprite* toy = XDownload::NewVoda(path, index);
+        if (toy == nullptr)
+            return nullptr;
+        toy->InitToy(true, nullptr);
+        g_Oberon.MoveZuraToHere(*toy, -1);
+        toy->SetDrawPoint(at);
+        toy->FixRects(true);
+        return toy;
+    }
+
+    // Whole world frames.
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            ++g_ShlGlobals->m_frameTick;
+            g_Oberon.Run();
+        }
+    }
+
     std::filesystem::path m_Voda;
 };
+
+// A pack edit by name: "NoStrips" removes the film strips, "NoSoundLists"
+// the sound lists; any other name cuts the strips and texts to a third.
+inline damaged_modules::PackEdit PackDamage(const std::string& what)
+{
+    using plat::ResourceObject;
+    if (what == "NoStrips")
+        return [](const ResourceObject& e, std::vector<uint8_t>&) {
+            return !(e.type.isText && (e.type.text == "FLM" || e.type.text == "FLH"));
+        };
+    if (what == "NoSoundLists")
+        return [](const ResourceObject& e, std::vector<uint8_t>&) {
+            return !(e.type.isText && e.type.text == "TXT" && e.name.isText && e.name.text.rfind("Sounds", 0) == 0);
+        };
+    return [](const ResourceObject& e, std::vector<uint8_t>& data) {
+        if (e.type.isText && (e.type.text == "FLM" || e.type.text == "FLH" || e.type.text == "TXT"))
+            data.resize(data.size() / 3);
+        return true;
+    };
+}
 
 } // namespace items

@@ -45,27 +45,6 @@ protected:
             Install(name, edit);
         DownloadInfo::LoadAll();
     }
-
-    static ToySprite* Make(const char* path, int index, const XPoint& at)
-    {
-        ToySprite* toy = XDownload::NewVoda(path, index);
-        if (toy == nullptr)
-            return nullptr;
-        toy->InitToy(true, nullptr);
-        g_Oberon.MoveZuraToHere(*toy, -1);
-        toy->SetDrawPoint(at);
-        toy->FixRects(true);
-        return toy;
-    }
-
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            ++g_ShlGlobals->m_frameTick;
-            g_Oberon.Run();
-        }
-    }
-
 };
 
 TEST_F(ToyPackagesTest, TheCatalogueListsEachItemWithItsIdAndCloset)
@@ -94,7 +73,7 @@ TEST_F(ToyPackagesTest, TheCatalogueListsEachItemWithItsIdAndCloset)
 TEST_F(ToyPackagesTest, ThePresentMakesItsLidThroughTheCatalogueOnceInItsLife)
 {
     InstallAll();
-    auto* present = dynamic_cast<Sprite_Pres*>(Make(cSurprise, 0, XPoint(300, 300)));
+    auto* present = dynamic_cast<Sprite_Pres*>(MakeItem(cSurprise, 0, XPoint(300, 300)));
     ASSERT_NE(present, nullptr);
     EXPECT_EQ(present->GetAdjValue(eAdjVoda), Sprite_Pres::cBoxKind);
     EXPECT_NE(present->GetAdjValue(eAdjBounce), 20) << "the package sets no bounce on the present";
@@ -132,7 +111,7 @@ TEST_F(ToyPackagesTest, ThePresentMakesItsLidThroughTheCatalogueOnceInItsLife)
 TEST_F(ToyPackagesTest, TheSeedBoxHandsOutSeedsOfItsPackageAndAReloadedSeedIsPlanted)
 {
     InstallAll();
-    auto* box = dynamic_cast<Sprite_SBox*>(Make(cPipbox, 0, XPoint(300, 400)));
+    auto* box = dynamic_cast<Sprite_SBox*>(MakeItem(cPipbox, 0, XPoint(300, 400)));
     ASSERT_NE(box, nullptr);
     EXPECT_NE(box->GetFilmstrip(), nullptr);
     EXPECT_NE(box->get_away_filmstrip(), nullptr);
@@ -204,7 +183,7 @@ TEST_F(ToyPackagesTest, ThePresentAndItsLidPlayTheirOwnSoundsByFoleyKind)
 TEST_F(ToyPackagesTest, TheCarAndThePillowsComeFromTheirModulesWithTheirArt)
 {
     InstallAll();
-    auto* car = dynamic_cast<Sprite_Auto_R1*>(Make(cZoomlet, 0, XPoint(300, 300)));
+    auto* car = dynamic_cast<Sprite_Auto_R1*>(MakeItem(cZoomlet, 0, XPoint(300, 300)));
     ASSERT_NE(car, nullptr);
     ASSERT_NE(car->GetFilmstrip(), nullptr);
     for (int h = 0; h < Sprite_Auto_R1::cHeadings; ++h)
@@ -217,7 +196,7 @@ TEST_F(ToyPackagesTest, TheCarAndThePillowsComeFromTheirModulesWithTheirArt)
     EXPECT_NE(car->GetDrawPoint(), start) << "it drives itself";
 
     for (const char* path : {cSnowcush, cSkycush}) {
-        auto* pillow = dynamic_cast<Sprite_Pill*>(Make(path, 0, XPoint(200, 400)));
+        auto* pillow = dynamic_cast<Sprite_Pill*>(MakeItem(path, 0, XPoint(200, 400)));
         ASSERT_NE(pillow, nullptr) << path;
         EXPECT_EQ(pillow->GetAdjValue(eAdjVoda), Sprite_Pill::cItemKind);
         EXPECT_GE(pillow->GetAdjValue(eAdjSoft), 90);
@@ -230,18 +209,18 @@ TEST_F(ToyPackagesTest, TheCarAndThePillowsComeFromTheirModulesWithTheirArt)
 TEST_F(ToyPackagesTest, DeletingAPresentWithItsContentsOrACarBumpedByAnotherLeavesNothingBehind)
 {
     InstallAll();
-    auto* present = dynamic_cast<Sprite_Pres*>(Make(cSurprise, 0, XPoint(300, 300)));
+    auto* present = dynamic_cast<Sprite_Pres*>(MakeItem(cSurprise, 0, XPoint(300, 300)));
     ASSERT_NE(present, nullptr);
     ZuraSprite* lid = Members(*present).at(0);
     g_Oberon.MoveZuraToHere(*lid, -1);
-    ToySprite* toy = Make(cSnowcush, 0, XPoint(300, 290));
+    ToySprite* toy = MakeItem(cSnowcush, 0, XPoint(300, 290));
     ASSERT_TRUE(present->MoveZuraInside(*toy, g_CursorSprite));
     ASSERT_TRUE(present->MoveZuraInside(*lid, g_CursorSprite));
     present->SetShouldIBeDeleted(true);
     Frames(3);
 
-    auto* a = dynamic_cast<Sprite_Auto_R1*>(Make(cZoomlet, 0, XPoint(300, 300)));
-    auto* b = dynamic_cast<Sprite_Auto_R1*>(Make(cZoomlet, 0, XPoint(310, 310)));
+    auto* a = dynamic_cast<Sprite_Auto_R1*>(MakeItem(cZoomlet, 0, XPoint(300, 300)));
+    auto* b = dynamic_cast<Sprite_Auto_R1*>(MakeItem(cZoomlet, 0, XPoint(310, 310)));
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     a->m_CarSpeed = 10;
@@ -256,30 +235,12 @@ TEST_F(ToyPackagesTest, DeletingAPresentWithItsContentsOrACarBumpedByAnotherLeav
 // Each damage: strips removed, sound lists removed, strips cut short.
 class DamagedToyPackagesTest : public ToyPackagesTest, public ::testing::WithParamInterface<const char*> {};
 
-damaged_modules::PackEdit Damage(const std::string& what)
-{
-    using plat::ResourceObject;
-    if (what == "NoStrips")
-        return [](const ResourceObject& e, std::vector<uint8_t>&) {
-            return !(e.type.isText && (e.type.text == "FLM" || e.type.text == "FLH"));
-        };
-    if (what == "NoSoundLists")
-        return [](const ResourceObject& e, std::vector<uint8_t>&) {
-            return !(e.type.isText && e.type.text == "TXT" && e.name.isText && e.name.text.rfind("Sounds", 0) == 0);
-        };
-    return [](const ResourceObject& e, std::vector<uint8_t>& data) {
-        if (e.type.isText && (e.type.text == "FLM" || e.type.text == "FLH" || e.type.text == "TXT"))
-            data.resize(data.size() / 3);
-        return true;
-    };
-}
-
 TEST_P(DamagedToyPackagesTest, ItemsStillComeAndRunWithoutTheirArt)
 {
-    InstallAll(Damage(GetParam()));
+    InstallAll(PackDamage(GetParam()));
     std::vector<ToySprite*> made;
     for (const char* path : {cSurprise, cZoomlet, cSnowcush, cSkycush, cPipbox})
-        if (ToySprite* toy = Make(path, 0, XPoint(320, 300)))
+        if (ToySprite* toy = MakeItem(path, 0, XPoint(320, 300)))
             made.push_back(toy);
     EXPECT_EQ(made.size(), 5u);
     for (ToySprite* toy : made) {

@@ -14,7 +14,9 @@
 // its baby; the tub bathes a baby with a toy, sloshes and drips; the blower
 // pumps; the brush is held over the baby. The basket takes the chew toy and
 // the bone, is carried, drawn and shelved; the chew toy is chewed and the
-// bone held at both ends.
+// bone held at both ends. The intercom, the plants, the letter magnets on a
+// fixture kitchen, a bird and a bunny (its figure and script from the
+// program folder) follow.
 
 #include <string>
 #include <vector>
@@ -42,6 +44,7 @@
 #include "Items/Sprite_Sudsvat_X1.h"
 #include "ModuleHarness.h"
 #include "Items/Sprite_Bird.h"
+#include "Items/Sprite_Bunny.h"
 #include "Items/Sprite_Intercom_X1.h"
 #include "Items/Sprite_Fridgeling.h"
 #include "Fuzlo/Items/FixtureKitchen.h"
@@ -110,6 +113,7 @@ ToySprite* MakeItem(Entry entry, plat::ModuleHandle module, const LoadInfo& info
 CUBBIT_FUZZ_HARNESS(items)
 {
     fuzz::SetUpEnvironment();
+    fuzz::InstallStarterFolder("FzlFiles/bunny");
     const std::vector<std::string_view> parts = fuzz::SplitParts(data, size);
     std::string tag(parts[0].substr(0, 300));
     tag = tag.substr(0, tag.find('\0'));
@@ -356,6 +360,18 @@ CUBBIT_FUZZ_HARNESS(items)
                 g_CursorSprite->SetDrawPointUnclipped(XPoint((frame * 37) % 640, (frame * 23) % 480));
                 g_Oberon.Run();
             }
+        }
+        // The bunny from the program's figure and script, hopping in with
+        // the fuzzed items about and the pointer sweeping the room.
+        auto* bunny = new Sprite_Bunny;
+        bunny->InitBunnyLnzAndScp("bunny", 0);
+        bunny->InitToy(true, nullptr);
+        g_Oberon.MoveZuraToHere(*bunny, -1);
+        XTSmartPtr<ZuraSprite*> hopping(bunny);
+        for (int frame = 0; frame < 200 && hopping.Get() != nullptr; ++frame) {
+            ++g_ShlGlobals->m_frameTick;
+            g_CursorSprite->SetDrawPointUnclipped(XPoint(640 - (frame * 29) % 640, (frame * 17) % 480));
+            g_Oberon.Run();
         }
         g_Oberon.Run();
         delete kitchen;
