@@ -2643,9 +2643,11 @@ TEST_F(WholeProgramTest, TheBabyLetGoOverASnowcushFromTheAtticGlidesOntoItAndLie
         lying = baby->GetCurState() == eBabyState_OnPillow;
     }
     EXPECT_TRUE(lying);
-    const XPoint at = baby->GetSpriteLocation1(baby);
+    // Lying on it: the ball it glided by over the pillow.
+    const XPoint at = baby->GetBallPoint(baby->m_glideBall);
     EXPECT_GT(at.x, cushion.left);
     EXPECT_LT(at.x, cushion.right);
+    EXPECT_LT(at.y, cushion.bottom);
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
