@@ -145,8 +145,12 @@ bool PresentDemoSegment::Step(HouseObjectsDemoScene& scene)
     if (DemoCharacter* baby = m_Baby.Get(); baby != nullptr && lidOff && !m_BabyClimbedIn &&
         std::all_of(m_Toys.begin(), m_Toys.end(),
             [this](ZuraSprite* toy) { return toy->GetInHost() == static_cast<Host*>(m_Present); })) {
-        const XRect zone = m_Present->GetDropZone();
-        baby->SetDrawPoint(XPoint((zone.left + zone.right) / 2, zone.bottom));
+        // It stands in the box, its feet above the box's bottom, its head
+        // out of the opening.
+        const XRect box = m_Present->GetDrawRect();
+        const XRect body = baby->GetDrawRect();
+        const XPoint at = baby->GetDrawPoint();
+        baby->SetDrawPoint(XPoint((box.left + box.right) / 2, at.y + (box.bottom - 10 - body.bottom)));
         g_Oberon.MoveZuraToHost(*baby, *m_Present, -1);
         m_BabyClimbedIn = true;
     }
