@@ -12,4 +12,12 @@ bool IsKeyDown(int virtualKey);
 // while another program is in front are not the game's).
 bool ProgramHasFocus();
 
+// A scripted player's keys (the demos): a key held this way is down for
+// IsKeyDown, whatever the keyboard says, until released, and while any is
+// held the program counts as having the focus, the keys being pressed into
+// its own window. Main thread only.
+void SetScriptedKeyDown(int virtualKey, bool down);
+// Releases every scripted key.
+void ReleaseScriptedKeys();
+
 } // namespace plat

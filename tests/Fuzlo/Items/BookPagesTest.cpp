@@ -22,7 +22,9 @@ namespace {
 // pictures are 6 x 6 squares of colour 40 + 2 * page (left) and + 1 (right).
 constexpr int cForeColour = 34;
 
-std::string BookDescription()
+// `whole` false: a damaged book's strip, without the page turns and the
+// pictures.
+std::string BookDescription(bool whole = true)
 {
     std::string text = "canvas 100 80\n";
     const auto group = [&text](const std::string& name, int frames, int colour) {
@@ -33,10 +35,12 @@ std::string BookDescription()
     group("FrontRest", 1, 31);
     group("MiddleRest", 1, 32);
     group("BackRest", 1, 33);
-    group("ForePage", 3, cForeColour);
-    group("BackPage", 3, 35);
     group("PreGrabbed", 1, 36);
     group("GrabbedA", 1, 37);
+    if (!whole)
+        return text;
+    group("ForePage", 3, cForeColour);
+    group("BackPage", 3, 35);
     for (int page = 1; page <= 5; ++page)
         for (int side = 0; side < 2; ++side)
             text += "group p" + std::to_string(page) + (side == 0 ? "l" : "r") + "\nframe\nrect 0 0 6 6 " +
@@ -52,13 +56,13 @@ protected:
         m_Book = NewBook();
     }
 
-    Sprite_Picture_Book_Base* NewBook()
+    Sprite_Picture_Book_Base* NewBook(bool whole = true)
     {
         static int count = 0;
         const fs::path dir = m_Sandbox.Program() / "Art" / "Sprites" / "Items";
         fs::create_directories(dir);
         const std::string name = "Book" + std::to_string(++count);
-        filmstrip_tool::WriteStrip(filmstrip_tool::ParseDescription(BookDescription(), dir), dir / (name + ".flm"));
+        filmstrip_tool::WriteStrip(filmstrip_tool::ParseDescription(BookDescription(whole), dir), dir / (name + ".flm"));
         auto* book = new Sprite_Picture_Book_Base;
         book->InitToy(true, nullptr);
         auto* strip = new Filmstrip;
@@ -220,6 +224,23 @@ TEST_F(BookPagesTest, ThePagePicturesAreDrawnOnlyOverARestingGroup)
     PlayOut(*m_Book);
     m_Book->Draw(&all, nullptr, &port, eStackDraw_Normal);
     EXPECT_EQ(testsupport::PortPixel(port, 214, 132), 44) << "page 2's left picture";
+}
+
+// A strip without the turns and the pictures: the pages turn at once and
+// only the book is drawn.
+TEST_F(BookPagesTest, ABookWhoseStripLacksTheTurnsAndPicturesTurnsAtOnceAndDrawsItself)
+{
+    Sprite_Picture_Book_Base* book = NewBook(false);
+    XDrawPort port;
+    const XRect all(0, 0, 640, 480);
+    port.XInitPort(&all, 8, false, false, false);
+    Press(*book, cForward);
+    EXPECT_EQ(book->GetCurrentPageNumber(), 2);
+    EXPECT_EQ(PlayOut(*book), "MiddleRest");
+    EXPECT_EQ(Turns(), 1);
+    book->Draw(&all, nullptr, &port, eStackDraw_Normal);
+    EXPECT_EQ(testsupport::PortPixel(port, 214, 132), 32);
+    EXPECT_EQ(testsupport::PortPixel(port, 327, 119), 0) << "nothing beyond the book";
 }
 
 TEST_F(BookPagesTest, PickedUpItPlaysPreGrabbedThenGrabbedAndDroppedItTellsTheCharacters)

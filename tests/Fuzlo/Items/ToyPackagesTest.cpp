@@ -3,17 +3,19 @@
 // and the seed box its seeds through the catalogue, the present's and the lid's sounds by
 // foley kind, the car and the pillows made from their modules, and damaged
 // copies of each package, which leave items without art or sounds but
-// never stop a frame.
+// never stop a frame; the starter picture books' page turns and pictures.
 
 #include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/XDownload.h"
 #include "Foundation/XLibraryList.h"
+#include "Items/Sprite_Picture_Book_Base.h"
 #include "Items/Sprite_Pill.h"
 #include "Items/Sprite_SBox.h"
 #include "Items/Sprite_Seed.h"
@@ -203,6 +205,43 @@ TEST_F(ToyPackagesTest, TheCarAndThePillowsComeFromTheirModulesWithTheirArt)
         EXPECT_NE(pillow->GetFilmstrip(), nullptr);
         EXPECT_NE(pillow->get_away_filmstrip(), nullptr);
         EXPECT_EQ(pillow->GetBEvent().GetSize(), 1) << path;
+    }
+}
+
+// Every page's pictures, drawn at the book's offsets from the corner of
+// the page's resting frame, lie on the book; the inner pages have both.
+TEST_F(ToyPackagesTest, TheStarterBooksTurnTheirPagesAndShowEachPagesPicturesOnTheBook)
+{
+    using Book = Sprite_Picture_Book_Base;
+    for (const char* name : {"Letterleaf", "Huepage", "Countleaf", "Formleaf", "Playleaf"})
+        Install(name);
+    DownloadInfo::LoadAll();
+    for (const char* name : {"Letterleaf", "Huepage", "Countleaf", "Formleaf", "Playleaf"}) {
+        SCOPED_TRACE(name);
+        auto* book = dynamic_cast<Book*>(Make(("\\Resource\\Voda\\" + std::string(name) + ".toy").c_str(), 0,
+            XPoint(300, 300)));
+        ASSERT_NE(book, nullptr);
+        Filmstrip* strip = book->GetFilmstrip();
+        ASSERT_NE(strip, nullptr);
+        for (const char* turn : {"ForePage", "BackPage", "PreGrabbed", "GrabbedA"})
+            EXPECT_GE(strip->GetCommentIndex(turn), 0) << turn;
+        for (int page = Book::cFirstPage; page <= Book::cLastPage; ++page) {
+            const XRect rest = strip->GetBounds(strip->GetCommentIndex(Book::RestingGroupOf(page)));
+            int pictures = 0;
+            for (const auto& [side, dx, dy] : {std::tuple{'l', Book::cLeftPictureX, Book::cLeftPictureY},
+                     std::tuple{'r', Book::cRightPictureX, Book::cRightPictureY}}) {
+                const std::string label = "p" + std::to_string(page) + side;
+                const int frame = strip->GetCommentIndex(label.c_str());
+                if (frame < 0)
+                    continue;
+                ++pictures;
+                const XRect b = strip->GetBounds(frame);
+                const int left = rest.left + dx, top = rest.top + dy;
+                EXPECT_LE(left + (b.right - b.left), rest.right) << label;
+                EXPECT_LE(top + (b.bottom - b.top), rest.bottom) << label;
+            }
+            EXPECT_EQ(pictures, page == Book::cFirstPage || page == Book::cLastPage ? 1 : 2) << page;
+        }
     }
 }
 

@@ -2903,6 +2903,58 @@ TEST_F(WholeProgramTest, TheZoomletFromTheToyClosetDrivesItselfAndTheArrowKeysSt
     g_FuzloApp.Cleanup();
 }
 
+// A Snowcush from the attic's storage laid on the playroom's floor; the
+// baby carried over it with the right button and let go glides onto it and
+// lies there.
+TEST_F(WholeProgramTest, TheBabyLetGoOverASnowcushFromTheAtticGlidesOntoItAndLiesThere)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    const XRect room = g_ShlGlobals->m_shlRect;
+    ToySprite* pillow = TakeOut("\\Resource\\Voda\\Snowcush.toy",
+        XPoint((room.left + room.right) / 2 + 150, room.bottom - 80));
+    ASSERT_NE(pillow, nullptr);
+    RunFrames(20);
+    const XRect cushion = pillow->GetDrawRect();
+    const auto body = [&] {
+        return baby->GetOrbel()->GetBallPoint(baby->GetNextBallState(), baby->GetDrawRect(), baby->MapFromUBall(2));
+    };
+    for (int i = 0; i < 2; ++i) {
+        MovePointerTo(body());
+        RunFrames(1);
+    }
+    g_FuzloApp.DoWM_RBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    RunFrames(30);
+    ASSERT_EQ(baby->GetCurState(), eBabyState_Held);
+    // Carried until its feet hang just above the pillow's middle.
+    XPoint pointer = body();
+    for (int i = 0; i < 60; ++i) {
+        const int dx = (cushion.left + cushion.right) / 2 - baby->GetSpriteLocation1(baby).x;
+        const int dy = cushion.top - 10 - baby->GetDrawRect().bottom;
+        if (std::abs(dx) < 8 && std::abs(dy) < 8)
+            break;
+        pointer = XPoint(pointer.x + std::clamp(dx, -20, 20), pointer.y + std::clamp(dy, -20, 20));
+        MovePointerTo(pointer);
+        RunFrames(1);
+    }
+    g_FuzloApp.DoWM_RBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    RunFrames(1);
+    EXPECT_EQ(baby->GetCurState(), eBabyState_DroppedOnPillow);
+    bool lying = false;
+    for (int i = 0; i < 14 * 8 && !lying; ++i) {
+        RunFrames(1);
+        lying = baby->GetCurState() == eBabyState_OnPillow;
+    }
+    EXPECT_TRUE(lying);
+    // Lying on it: the ball it glided by over the pillow.
+    const XPoint at = baby->GetBallPoint(baby->m_glideBall);
+    EXPECT_GT(at.x, cushion.left);
+    EXPECT_LT(at.x, cushion.right);
+    EXPECT_LT(at.y, cushion.bottom);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
 // The block bucket taken from the playroom's toy closet; the baby carried
 // with the right button and let go just above it settles at the bucket and
 // builds: the first block put down founds the tower, which its drop onto
