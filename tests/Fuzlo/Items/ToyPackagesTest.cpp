@@ -218,7 +218,7 @@ TEST_F(ToyPackagesTest, TheStarterBooksTurnTheirPagesAndShowEachPagesPicturesOnT
     DownloadInfo::LoadAll();
     for (const char* name : {"Letterleaf", "Huepage", "Countleaf", "Formleaf", "Playleaf"}) {
         SCOPED_TRACE(name);
-        auto* book = dynamic_cast<Book*>(Make(("\\Resource\\Voda\\" + std::string(name) + ".toy").c_str(), 0,
+        auto* book = dynamic_cast<Book*>(MakeItem(("\\Resource\\Voda\\" + std::string(name) + ".toy").c_str(), 0,
             XPoint(300, 300)));
         ASSERT_NE(book, nullptr);
         Filmstrip* strip = book->GetFilmstrip();
