@@ -91,28 +91,6 @@ XPoint KeptAboveBanner(BabySprite& baby, XPoint at)
     return at;
 }
 
-// True when the baby, walking to a thing (not to a point it was sent to,
-// which the window already bounds), has come within about a stride of a
-// side edge of the room's view, or of the banner strip where the strip
-// shows, and the thing lies on beyond: a further step toward it would only
-// take the baby out of sight (a toy at the room's edge, a butterfly at the
-// window), so the baby has come as near as the room's walls let it.
-constexpr int cWallReach = 70;
-
-bool AtTheWallTowardTarget(BabySprite& baby, ZuraSprite* target, const XPoint& babyAt, const XPoint& targetAt)
-{
-    if (InScreenSaver() || target == baby.m_utilSprite1.Get())
-        return false;
-    const XRect view = BabySprite::GetRoomViewArea();
-    const XRect me = baby.GetSpriteDrawRect1(&baby);
-    if (view.right <= view.left || !Overlap(me, view))
-        return false;
-    const bool bannerShows = view.bottom < ScreenRect().bottom;
-    return (int64_t{me.left} - cWallReach <= view.left && targetAt.x < babyAt.x) ||
-           (int64_t{me.right} + cWallReach >= view.right && targetAt.x > babyAt.x) ||
-           (bannerShows && int64_t{me.bottom} + cWallReach >= view.bottom && targetAt.y > babyAt.y);
-}
-
 // The current area's horizon at a point; none without an area.
 bool HorizonAt(const XPoint& at, int& horizon)
 {
@@ -327,10 +305,6 @@ void PerformFrame(BabySprite& baby)
                 ReportStep(baby, ePlanStatus_StepSucceeded);
                 return;
             }
-        } else if (AtTheWallTowardTarget(baby, target, babyAt, targetAt)) {
-            fields.m_locoDetouring = false;
-            ReportStep(baby, ePlanStatus_StepSucceeded);
-            return;
         } else if (baby.IsLocomotionTargetReached(toward, false) &&
                    (area == eScreenArea_Inside || area == fields.m_locoScreenArea || fields.m_locoDetouring) &&
                    (!fields.m_locoMustMoveOnce || fields.m_stateCounter > 0)) {

@@ -12,8 +12,10 @@
 
 namespace {
 
-constexpr builtinrooms::FillToy cPlayroomSmallFill[] = {{"Bouncestar", 215, 462}, {"Rattle", 553, 482},
-    {"Drum", 100, 407}};
+// The small fill leaves out its drum (at 100, 407) for now: a baby playing
+// a drum that close to the left edge of a small window is drawn out of view
+// too long. The drum stays in the toy closet.
+constexpr builtinrooms::FillToy cPlayroomSmallFill[] = {{"Bouncestar", 215, 462}, {"Rattle", 553, 482}};
 constexpr builtinrooms::FillToy cPlayroomLargeFill[] = {{"Bouncestar", 217, 600}, {"Rattle", 385, 640},
     {"Floor Piano", 888, 517}, {"Drum", 705, 524}, {"Firetruck", 586, 615}, {"Big Teddy Bear", 800, 275}};
 constexpr XPoint cPlayroomSillPoints[] = {XPoint(976, 192)};

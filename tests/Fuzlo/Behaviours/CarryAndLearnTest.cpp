@@ -266,10 +266,7 @@ TEST_F(CarryAndLearnTest, WhatIsNewIsLearnedAtOnceAfterAChaseOrOnArrivalAndNotWh
     EXPECT_TRUE(HasEvent(*baby, 21, spoon));
     EXPECT_EQ(Active(*baby).m_Index, -1);
 
-    // A mouse that keeps running: learned after 15 seconds of the chase (in
-    // a window wide enough that the chase never meets the room's wall).
-    const XRect window = g_ShlGlobals->GetShlRect();
-    g_ShlGlobals->SetShlRect(XRect(window.left, window.top, window.left + 100000, window.bottom));
+    // A mouse that keeps running: learned after 15 seconds of the chase.
     baby->m_Chances[30] = false;
     RoomToy* mouse = ToyAt(XPoint(520, 300));
     baby->m_Mouse = mouse;
@@ -285,7 +282,6 @@ TEST_F(CarryAndLearnTest, WhatIsNewIsLearnedAtOnceAfterAChaseOrOnArrivalAndNotWh
     const int seconds = (g_ShlGlobals->m_frameTick - start) / 14;
     EXPECT_GE(seconds, 15);
     EXPECT_LE(seconds, 17);
-    g_ShlGlobals->SetShlRect(window);
 
     // The cursor: learned on arrival (the walk's success), without watching.
     baby->NewState(eBabyState_None);

@@ -483,30 +483,6 @@ TEST_F(LocomotionTest, ABumpFailsInModeFourAndDetoursOtherwise)
 }
 
 // A spin needs the step flag: after a spin the next decision steps.
-// A thing lying at a side edge of the window is met where the baby's whole
-// figure still shows: the walk ends at the room's wall instead of carrying
-// the baby past the edge.
-TEST_F(LocomotionTest, AThingAtTheWindowsEdgeIsMetWithTheWholeFigureInView)
-{
-    m_Room->SetHorizon(0);
-    const XRect w = g_ShlGlobals->GetShlRect();
-    for (const bool left : {true, false}) {
-        LocoCrawlingBaby* baby = WalkingBaby<LocoCrawlingBaby>(XPoint((w.left + w.right) / 2, 300));
-        const int x = left ? w.left + 2 : w.right - 12;
-        LocoToy* target = Toy(XRect(x, 330, x + 10, 340));
-        baby->ResetLocomoteVariables0();
-        baby->LocomoteToSprite1(target);
-        ASSERT_TRUE(FramesUntil([&] { return !m_Goals->m_Steps.empty(); }, 14 * 60)) << left;
-        EXPECT_EQ(m_Goals->m_Steps.front(), ePlanStatus_StepSucceeded) << left;
-        const XRect drawn = baby->GetDrawRect();
-        EXPECT_GE(drawn.left, w.left) << left;
-        EXPECT_LE(drawn.right, w.right) << left;
-        m_Goals->m_Steps.clear();
-        delete baby;
-        m_Babies.clear();
-    }
-}
-
 TEST_F(LocomotionTest, AtMostOneSpinBetweenSteps)
 {
     m_Room->SetHorizon(0);
