@@ -203,7 +203,11 @@ void BabySprite::SwitchToNewEnvironment()
 
 XTPoint<int> BabySprite::GetHaulToPoint()
 {
-    const XRect stage = BabyLifeCycleStage();
+    // A point of the play area: the part of the window the room shows in,
+    // above the banner strip where the strip shows. Measured from the whole
+    // window, a hoard could lie under the strip, and the baby hauling toys
+    // to it with them.
+    const XRect stage = GetRoomViewArea();
     const int x = rand2(stage.left + 100, stage.right - 100);
     const int y = rand2(BabyLifeCycleHorizon(XPoint(x, 100)) + 25, stage.bottom - 100);
     return XTPoint<int>(x, y);

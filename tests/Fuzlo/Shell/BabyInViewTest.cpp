@@ -106,33 +106,42 @@ protected:
                figure.right <= view.right && figure.top >= view.top && figure.bottom <= view.bottom;
     }
 
+    // Starts the program and takes the player to the room of the case; the
+    // baby follows and comes on stage. The same run every time (the program
+    // seeds its dice from the clock). Null (with a failure) when it does not.
+    BabySprite* StartInRoom()
+    {
+        const std::string room = std::get<0>(GetParam());
+        EXPECT_TRUE(g_FuzloApp.Init(plat::ProgramModule(), "", plat::show::ShowNormal));
+        plat::SeedRandom(cInViewSeed);
+        plat::ShowOrHideWindow(g_ShlGlobals->m_hMainWindow, plat::show::Restore);
+        g_ShlGlobals->m_appActive = true;
+        g_FuzloApp.DoWM_TIMER();
+        zqvector<ZuraSprite*> babies;
+        g_Oberon.GetHere().GetHostList(babies, BabyMatch(), 0);
+        EXPECT_EQ(babies.GetSize(), 1);
+        auto* baby = babies.GetSize() == 1 ? dynamic_cast<BabySprite*>(babies[0]) : nullptr;
+        if (baby == nullptr)
+            return nullptr;
+        if (room != g_Oberon.GetHere().GetAreaName())
+            g_Oberon.SetHere(room.c_str());
+        for (int i = 0; i < 100 && (room != g_Oberon.GetHere().GetAreaName() ||
+                                       baby->GetInHost() != &g_Oberon.GetHere() || baby->m_entryCountdown > 0);
+             ++i)
+            g_FuzloApp.DoWM_TIMER();
+        EXPECT_EQ(room, g_Oberon.GetHere().GetAreaName());
+        EXPECT_EQ(baby->GetInHost(), &g_Oberon.GetHere());
+        return baby->GetInHost() == &g_Oberon.GetHere() ? baby : nullptr;
+    }
+
     TestSandbox m_Sandbox;
 };
 
 TEST_P(BabyInViewTest, LeftAloneAQuarterOfAnHourTheBabyStaysInView)
 {
-    const std::string room = std::get<0>(GetParam());
-    ASSERT_TRUE(g_FuzloApp.Init(plat::ProgramModule(), "", plat::show::ShowNormal));
-    // The same run every time (the program seeds its dice from the clock).
-    plat::SeedRandom(cInViewSeed);
-    plat::ShowOrHideWindow(g_ShlGlobals->m_hMainWindow, plat::show::Restore);
-    g_ShlGlobals->m_appActive = true;
-    g_FuzloApp.DoWM_TIMER();
-    zqvector<ZuraSprite*> babies;
-    g_Oberon.GetHere().GetHostList(babies, BabyMatch(), 0);
-    ASSERT_EQ(babies.GetSize(), 1);
-    auto* baby = dynamic_cast<BabySprite*>(babies[0]);
+    BabySprite* baby = StartInRoom();
     ASSERT_NE(baby, nullptr);
-    // The player goes to the room; the baby follows and comes on stage.
-    if (room != g_Oberon.GetHere().GetAreaName())
-        g_Oberon.SetHere(room.c_str());
-    for (int i = 0; i < 100 && (room != g_Oberon.GetHere().GetAreaName() || baby->GetInHost() != &g_Oberon.GetHere() ||
-                                   baby->m_entryCountdown > 0);
-         ++i)
-        g_FuzloApp.DoWM_TIMER();
-    ASSERT_EQ(room, g_Oberon.GetHere().GetAreaName());
-    ASSERT_EQ(baby->GetInHost(), &g_Oberon.GetHere());
-
+    const std::string room = std::get<0>(GetParam());
     int samples = 0;
     int inView = 0;
     int outFor = 0;
@@ -168,6 +177,25 @@ TEST_P(BabyInViewTest, LeftAloneAQuarterOfAnHourTheBabyStaysInView)
     EXPECT_GE(inView * 100, cInViewPercent * samples) << inView << " of " << samples;
     EXPECT_LE(longestOut, cInViewLongestOutFrames);
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// The hoard the baby hauls toys to lies on the floor the player sees: above
+// the banner strip by the same margin the window's bottom would give, even
+// where the room shows only a strip of its floor.
+TEST_P(BabyInViewTest, TheHoardLiesOnTheFloorInView)
+{
+    BabySprite* baby = StartInRoom();
+    ASSERT_NE(baby, nullptr);
+    const XRect view = RoomView();
+    for (int i = 0; i < 200; ++i) {
+        const XTPoint<int> hoard = baby->GetHaulToPoint();
+        const int floorTop = g_Oberon.GetHere().GetHorizonAt(XPoint(hoard.x, 100)) + 25;
+        EXPECT_GE(hoard.x, view.left + 100);
+        EXPECT_LE(hoard.x, view.right - 100);
+        EXPECT_GE(hoard.y, floorTop);
+        EXPECT_LE(hoard.y, std::max(floorTop, view.bottom - 100)) << "view bottom " << view.bottom;
+    }
     g_FuzloApp.Cleanup();
 }
 
