@@ -84,6 +84,20 @@ Piece* KeepIfDrawn(Piece* piece)
     return nullptr;
 }
 
+// The bin or the cabinet doors: set up with their sound list and moved in,
+// or null when their art is missing.
+template <class Piece>
+Piece* PutTwoState(Piece* piece, const XLibraryList* list, const char* film)
+{
+    piece->Init(GetNewSessionID(cFirstFurnitureID), list, film, Area_Garbstow::cSounds);
+    Piece* kept = KeepIfDrawn(piece);
+    if (kept != nullptr) {
+        kept->XSoundInit(Area_Garbstow::cSounds);
+        g_Oberon.MoveZuraToHere(*kept, -1);
+    }
+    return kept;
+}
+
 template <class Closet>
 void DeleteCloset(Closet*& global)
 {
@@ -432,13 +446,7 @@ void Area_Garbstow::InitTempZura()
     if (m_Mirror != nullptr)
         g_Oberon.MoveZuraToHere(*m_Mirror, -1);
     // 3. The diaper bin.
-    auto* genie = new DiaperGenie;
-    genie->Init(GetNewSessionID(cFirstFurnitureID), list, cGenieFilm, cSounds);
-    m_DiaperGenie = KeepIfDrawn(genie);
-    if (m_DiaperGenie != nullptr) {
-        m_DiaperGenie->XSoundInit(cSounds);
-        g_Oberon.MoveZuraToHere(*m_DiaperGenie, -1);
-    }
+    m_DiaperGenie = PutTwoState(new DiaperGenie, list, cGenieFilm);
     // 4. The garment, bottoms and socks closets.
     PutCloset(*this, g_change_room_garbstow,
         new SpriteChangeroomGarbstow(s_clothes_left, s_clothes_top, s_clothes_right, s_clothes_bottom), list);
@@ -447,13 +455,7 @@ void Area_Garbstow::InitTempZura()
     PutCloset(*this, g_change_room_socks_closet,
         new SpriteChangeroomSocksCloset(s_socks_left, s_socks_top, s_socks_right, s_socks_bottom), list);
     // 5. The medicine cabinet's doors.
-    auto* doors = new Medicine_Cabinet_Doors;
-    doors->Init(GetNewSessionID(cFirstFurnitureID), list, cDoorsFilm, cSounds);
-    m_CabinetDoors = KeepIfDrawn(doors);
-    if (m_CabinetDoors != nullptr) {
-        m_CabinetDoors->XSoundInit(cSounds);
-        g_Oberon.MoveZuraToHere(*m_CabinetDoors, -1);
-    }
+    m_CabinetDoors = PutTwoState(new Medicine_Cabinet_Doors, list, cDoorsFilm);
     // 6. The medicine cabinet behind them, the diaper and the other closet.
     PutCloset(*this, g_change_room_medicine_closet,
         new SpriteChangeRoomMedicineCabinet(
