@@ -1,7 +1,7 @@
 #pragma once
 // The built food packages installed into a sandbox program folder as the
 // game has them: each module copied from the program folder the content
-// build fills, and for the Lactobot the bottle's figure files it loads.
+// build fills, and for the bottles the figure files they load.
 
 #include <filesystem>
 #include <initializer_list>
@@ -19,9 +19,12 @@ inline void Install(const std::filesystem::path& program,
         const std::string file = std::string(name) + ".toy";
         fs::copy_file(built / "Resource" / "Voda" / file, program / "Resource" / "Voda" / file,
             fs::copy_options::overwrite_existing);
-        if (std::string(name) == "Lactobot") {
-            fs::create_directories(program / "FzlFiles" / "Milk");
-            fs::copy(built / "FzlFiles" / "Milk", program / "FzlFiles" / "Milk",
+        const std::string figure = std::string(name) == "Lactobot" ? "Milk"
+            : std::string(name) == "Medicine Bottle"                 ? "MedicineBottle"
+                                                                     : "";
+        if (!figure.empty()) {
+            fs::create_directories(program / "FzlFiles" / figure);
+            fs::copy(built / "FzlFiles" / figure, program / "FzlFiles" / figure,
                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         }
     }

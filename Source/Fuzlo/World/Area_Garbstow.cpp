@@ -72,6 +72,32 @@ Closet* PutCloset(Area& room, Closet*& global, Closet* closet, const XLibraryLis
     return closet;
 }
 
+// A decoration whose strip did not load is taken out again: the room goes
+// on without it, and every later step skips the null member.
+template <class Piece>
+Piece* KeepIfDrawn(Piece* piece)
+{
+    const Filmstrip* strip = piece->GetFilmstrip();
+    if (strip != nullptr && strip->GetFilmstripLoaded())
+        return piece;
+    delete piece;
+    return nullptr;
+}
+
+// The bin or the cabinet doors: set up with their sound list and moved in,
+// or null when their art is missing.
+template <class Piece>
+Piece* PutTwoState(Piece* piece, const XLibraryList* list, const char* film)
+{
+    piece->Init(GetNewSessionID(cFirstFurnitureID), list, film, Area_Garbstow::cSounds);
+    Piece* kept = KeepIfDrawn(piece);
+    if (kept != nullptr) {
+        kept->XSoundInit(Area_Garbstow::cSounds);
+        g_Oberon.MoveZuraToHere(*kept, -1);
+    }
+    return kept;
+}
+
 template <class Closet>
 void DeleteCloset(Closet*& global)
 {
@@ -126,6 +152,10 @@ void Mirror::Init(int16_t sessionID, const XLibraryList* list, const char* filmN
     m_ReflectMaskPort = new XDrawPort;
     m_ReflectMaskPort->XInitPort(&own, 8, false, true, false);
     strip->DrawFilmstripImage(frame >= 0 ? frame : 0, m_ReflectMaskPort, &own, &own, -1, false);
+    // One draw into the mask port, clipped to nothing there: it places the
+    // reflection rectangle, so the world's first copy already takes the
+    // strip to the left.
+    DrawStacked(m_ReflectMaskPort, eStackDraw_Normal);
 }
 
 void Mirror::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw pass)
@@ -410,14 +440,13 @@ void Area_Garbstow::InitTempZura()
     if (m_BathTub.Get() == nullptr)
         m_BathTub = InitFillVoda(cTubName, 0, builtinrooms::SmallShell() ? cSmallTubPoint : cLargeTubPoint);
     // 2. The mirror.
-    m_Mirror = new Mirror("EntireArea");
-    m_Mirror->Init(GetNewSessionID(cFirstFurnitureID), list, cMirrorFilm);
-    g_Oberon.MoveZuraToHere(*m_Mirror, -1);
+    auto* mirror = new Mirror("EntireArea");
+    mirror->Init(GetNewSessionID(cFirstFurnitureID), list, cMirrorFilm);
+    m_Mirror = KeepIfDrawn(mirror);
+    if (m_Mirror != nullptr)
+        g_Oberon.MoveZuraToHere(*m_Mirror, -1);
     // 3. The diaper bin.
-    m_DiaperGenie = new DiaperGenie;
-    m_DiaperGenie->Init(GetNewSessionID(cFirstFurnitureID), list, cGenieFilm, cSounds);
-    m_DiaperGenie->XSoundInit(cSounds);
-    g_Oberon.MoveZuraToHere(*m_DiaperGenie, -1);
+    m_DiaperGenie = PutTwoState(new DiaperGenie, list, cGenieFilm);
     // 4. The garment, bottoms and socks closets.
     PutCloset(*this, g_change_room_garbstow,
         new SpriteChangeroomGarbstow(s_clothes_left, s_clothes_top, s_clothes_right, s_clothes_bottom), list);
@@ -426,14 +455,11 @@ void Area_Garbstow::InitTempZura()
     PutCloset(*this, g_change_room_socks_closet,
         new SpriteChangeroomSocksCloset(s_socks_left, s_socks_top, s_socks_right, s_socks_bottom), list);
     // 5. The medicine cabinet's doors.
-    m_CabinetDoors = new Medicine_Cabinet_Doors;
-    m_CabinetDoors->Init(GetNewSessionID(cFirstFurnitureID), list, cDoorsFilm, cSounds);
-    m_CabinetDoors->XSoundInit(cSounds);
-    g_Oberon.MoveZuraToHere(*m_CabinetDoors, -1);
+    m_CabinetDoors = PutTwoState(new Medicine_Cabinet_Doors, list, cDoorsFilm);
     // 6. The medicine cabinet behind them, the diaper and the other closet.
     PutCloset(*this, g_change_room_medicine_closet,
         new SpriteChangeRoomMedicineCabinet(
-            s_medicine_left, s_medicine_top, s_medicine_right, s_medicine_bottom, *m_CabinetDoors),
+            s_medicine_left, s_medicine_top, s_medicine_right, s_medicine_bottom, m_CabinetDoors),
         list);
     PutCloset(*this, g_change_room_diaper_closet,
         new SpriteChangeroomDiaperCloset(s_diaper_left, s_diaper_top, s_diaper_right, s_diaper_bottom), list);

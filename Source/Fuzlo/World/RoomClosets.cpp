@@ -75,10 +75,10 @@ EDrop SpriteChangeroomDiaperCloset::GetDropTest(const ZuraSprite& item) const
 }
 
 SpriteChangeRoomMedicineCabinet::SpriteChangeRoomMedicineCabinet(const int* l, const int* t, const int* r,
-    const int* b, Sprite_Bi_State_Zura& door)
+    const int* b, Sprite_Bi_State_Zura* door)
     : SpriteCloset(1, 3, ROOMCLOSET_GARBSTOW "Changeroom_MedCab_Buttons.flm",
           ROOMCLOSET_GARBSTOW "Changeroom_MedCab.flm", roomclosets::cSoundList, l, t, r, b,
-          roomclosets::cMedicineKind, cRoomClosetNoClothes, &door, true,
+          roomclosets::cMedicineKind, cRoomClosetNoClothes, door, true,
           cRoomClosetStand, true, 0, 0, nullptr)
 {
 }

@@ -64,8 +64,9 @@ public:
 
 class SpriteChangeRoomMedicineCabinet : public SpriteCloset {
 public:
+    // Without its doors (their art missing) the cabinet stands open.
     SpriteChangeRoomMedicineCabinet(const int* left, const int* top, const int* right, const int* bottom,
-        Sprite_Bi_State_Zura& door);
+        Sprite_Bi_State_Zura* door);
     ~SpriteChangeRoomMedicineCabinet() override;
     bool GetIsToyCloset() const override { return true; }
 };

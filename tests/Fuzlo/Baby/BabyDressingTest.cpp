@@ -614,7 +614,9 @@ TEST_F(BabyDressingTest, TheDressingRoomBuildsAndTakesDownItsFurnitureWithArtMis
         EXPECT_NE(g_change_room_medicine_closet, nullptr);
         EXPECT_EQ(g_change_room_medicine_closet->GetDoor(), room->GetCabinetDoors());
         ASSERT_NE(g_change_room_garbstow->get_up_button(), nullptr);
-        EXPECT_EQ(room->GetMirror()->GetReflectPort(), nullptr) << "a mirror without art makes no ports";
+        EXPECT_EQ(room->GetMirror(), nullptr) << "decorations without art are left unmade";
+        EXPECT_EQ(room->GetDiaperGenie(), nullptr);
+        EXPECT_EQ(room->GetCabinetDoors(), nullptr);
         room->AdjustClipping(800, 500);
         EXPECT_EQ(g_ShlGlobals->m_clipOffset, XPoint(0, 0));
         room->KillTempZura();

@@ -151,6 +151,30 @@ TEST_F(ToyPackagesTest, TheSeedBoxHandsOutSeedsOfItsPackageAndAReloadedSeedIsPla
     Frames(3);
 }
 
+// The Flowers bowl reads its picture by the bowl's own group names at its
+// state value: set down without a hand carrying it, and made again as a
+// room reloads it, it shows a picture.
+TEST_F(ToyPackagesTest, TheFlowersBowlSetDownUnheldOrReloadedShowsAPicture)
+{
+    Install("Flowers");
+    DownloadInfo::LoadAll();
+    const char* flowers = "\\Resource\\Voda\\Flowers.toy";
+    ToySprite* placed = Make(flowers, 0, XPoint(300, 400));
+    ASSERT_NE(placed, nullptr);
+    placed->RunClicksDropped(nullptr, nullptr);
+    ToySprite* reloaded = XDownload::NewVoda(flowers, 0);
+    ASSERT_NE(reloaded, nullptr);
+    reloaded->InitToy(false, nullptr);
+    g_Oberon.MoveZuraToHere(*reloaded, -1);
+    reloaded->SetDrawPoint(XPoint(500, 400));
+    reloaded->FixRects(true);
+    Frames(3);
+    for (const ToySprite* bowl : {placed, reloaded}) {
+        const XRect& r = bowl->GetDrawRect();
+        EXPECT_TRUE(r.right > r.left && r.bottom > r.top) << (bowl == placed ? "set down" : "reloaded");
+    }
+}
+
 // The present and its lid noting the entries of their own lists they play.
 template <class Item>
 class Heard : public Item {

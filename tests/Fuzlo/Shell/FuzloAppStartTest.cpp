@@ -1275,7 +1275,7 @@ TEST_F(WholeProgramTest, TheStarterBottlesHeldOutAreWatchedOrRefused)
     };
     const Case cases[] = {
         {"\\Resource\\Voda\\Bottle.toy", 0, false},
-        {"\\Resource\\Voda\\MedicineBottle.toy", 1, true},
+        {"\\Resource\\Voda\\Medicine Bottle.toy", 1, true},
     };
     InstallBottleFigures();
     BabySprite* baby = nullptr;
@@ -1338,8 +1338,8 @@ TEST_F(WholeProgramTest, TheStarterBottleHeldToTheBabyIsDrunkAndMedicineOnlyWhen
     // Chicken pox resting at its middle keeps the baby sick (100).
     const Case cases[] = {
         {"milk", "\\Resource\\Voda\\Bottle.toy", 0, true, false},
-        {"medicine bottle, well", "\\Resource\\Voda\\MedicineBottle.toy", 0, false, false},
-        {"medicine bottle, sick", "\\Resource\\Voda\\MedicineBottle.toy", 50, true, false},
+        {"medicine bottle, well", "\\Resource\\Voda\\Medicine Bottle.toy", 0, false, false},
+        {"medicine bottle, sick", "\\Resource\\Voda\\Medicine Bottle.toy", 50, true, false},
         {"dropper, well", "\\Resource\\Voda\\Dropper.toy", 0, false, false},
         {"dropper, sick", "\\Resource\\Voda\\Dropper.toy", 50, true, true},
     };

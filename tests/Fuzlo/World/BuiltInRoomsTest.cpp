@@ -760,6 +760,44 @@ TEST_F(BuiltInRoomsTest, EnteringTheDressingRoomBuildsItsFurnitureInOrderAndLeav
     }
 }
 
+// A decoration whose strip is missing is left unmade; the rest of the room
+// is built, runs its frames and comes and goes.
+TEST_F(BuiltInRoomsTest, ADressingRoomDecorationWithoutItsArtIsLeftUnmade)
+{
+    const fs::path art = m_Sandbox.Program() / "Art" / "Sprites" / "Area" / "Garbstow";
+    const struct {
+        const char* strip;
+        bool mirror, bin, doors;
+    } cases[] = {{"ChangeRoom_Mirror", false, true, true}, {"Changeroom_Diaper_Genie", true, false, true},
+        {"Changeroom_MedCab", true, true, false}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.strip);
+        fs::copy(cRoomsStarter / "Art" / "Sprites" / "Area" / "Garbstow", art,
+            fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        for (const char* ext : {".flm", ".flh"})
+            fs::remove(art / (std::string(c.strip) + ext));
+        auto* room = MakeRoom<Area_Garbstow>(("Garbstow" + std::to_string(n++)).c_str());
+        for (int visit = 0; visit < 2; ++visit) {
+            Enter(*room);
+            EXPECT_EQ(room->GetMirror() != nullptr, c.mirror);
+            EXPECT_EQ(room->GetDiaperGenie() != nullptr, c.bin);
+            EXPECT_EQ(room->GetCabinetDoors() != nullptr, c.doors);
+            EXPECT_EQ(Count<Mirror>() + Count<DiaperGenie>() + Count<Medicine_Cabinet_Doors>(),
+                int(c.mirror) + int(c.bin) + int(c.doors));
+            ASSERT_NE(g_change_room_medicine_closet, nullptr);
+            EXPECT_EQ(g_change_room_medicine_closet->GetDoor(), room->GetCabinetDoors());
+            for (const XPoint at : {XPoint(160, 290), XPoint(20, 320), XPoint(970, 200)}) {
+                Frame(at, true);
+                Rest(at);
+            }
+            room->AdjustClipping(1024, 768);
+            Enter(*m_Room);
+            EXPECT_EQ(Count<Mirror>() + Count<DiaperGenie>() + Count<Medicine_Cabinet_Doors>(), 0);
+        }
+    }
+}
+
 TEST_F(BuiltInRoomsTest, TheGarmentClosetsButtonsPageTheBottomsAndSocksClosetsWithIt)
 {
     // Five catalogue entries for each of the three closets of one column
@@ -829,6 +867,8 @@ TEST_F(BuiltInRoomsTest, TheMirrorShowsTheStripToItsLeftMirroredInsideItsGlass)
     const XRect at = mirror.GetDrawRect();
     ASSERT_EQ(at, XRect(936, 66, 1006, 371));
     ASSERT_NE(mirror.GetReflectPort(), nullptr);
+    // Set up, it already looks at the strip to its left.
+    EXPECT_EQ(mirror.GetReflectRect(), XRect(936 - 215, 66, 1006 - 215, 371));
     EXPECT_EQ(mirror.GetAdjValue(eAdjReflective), 100);
     const int w = at.right - at.left;
     const int h = at.bottom - at.top;

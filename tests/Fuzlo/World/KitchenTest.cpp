@@ -400,6 +400,20 @@ TEST_F(KitchenTest, TheFridgeFillsItselfTheFirstTimeAndKeepsWhatIsStored)
     EXPECT_EQ(filled, firstFill);
 }
 
+// The left cabinet's first fill names the starter medicine bottle by its
+// installed file name, "Medicine Bottle.toy".
+TEST_F(KitchenTest, TheLeftCabinetFirstFillsWithTheMedicineBottle)
+{
+    foodpackages::Install(m_Sandbox.Program(), {"Medicine Bottle"});
+    DownloadInfo::LoadAll();
+    LoggedKitchen* room = MakeKitchen();
+    Enter(*room);
+    auto* bottle = dynamic_cast<Sprite_Milk*>(Area_Kitchen::s_LeftCabinet->GetSpotItem(0));
+    ASSERT_NE(bottle, nullptr);
+    EXPECT_GT(bottle->GetAdjValue(eAdjMedicine), 0);
+    EXPECT_NE(bottle->GetOrbel(), nullptr);
+}
+
 // With every item the game installs, the food closet behind the right
 // cabinet lists the three food packages among the other food; its down
 // button pages to each, and a press on its spot hands a working one out.

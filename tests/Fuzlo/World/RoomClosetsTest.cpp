@@ -109,6 +109,9 @@ ClosetConfig ReadConfig(Sprite_Bi_State_Zura* door)
     if constexpr (std::is_constructible_v<Closet, const int*, const int*, const int*, const int*,
                       Sprite_Bi_State_Zura&>)
         made = new Peek<Closet>(cCellLeft, cCellTop, cCellRight, cCellBottom, *door);
+    else if constexpr (std::is_constructible_v<Closet, const int*, const int*, const int*, const int*,
+                           Sprite_Bi_State_Zura*>)
+        made = new Peek<Closet>(cCellLeft, cCellTop, cCellRight, cCellBottom, door);
     else
         made = new Peek<Closet>(cCellLeft, cCellTop, cCellRight, cCellBottom);
     const auto& c = static_cast<const Peek<Closet>&>(*made);
@@ -288,8 +291,9 @@ TEST_F(RoomClosetsTest, ClothingClosetsTakeEveryClothingKindButNotToysAndNoClose
     g_Case = chest;
     ClosetDoor door;
     door.m_State = e_bi_state_zura_non_default;
+    Sprite_Bi_State_Zura* cabinetDoor = &door;
     SpriteCloset* all[] = {socks, Place<SpriteAtticStorageCloset>(), Place<SpriteChangeroomDiaperCloset>(),
-        Place<SpriteChangeRoomMedicineCabinet>(door), Place<SpriteChangeroomMiscCloset>(),
+        Place<SpriteChangeRoomMedicineCabinet>(cabinetDoor), Place<SpriteChangeroomMiscCloset>(),
         Place<SpriteKitchenFoodCloset>(door), Place<SpriteNurseryBookShelf>(), Place<SpritePlayroomToyCloset>()};
     for (SpriteCloset* closet : all)
         EXPECT_EQ(closet->GetDropTest(*chest), 0) << closet->GetArtFilm();
