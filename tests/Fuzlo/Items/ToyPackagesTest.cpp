@@ -159,7 +159,7 @@ TEST_F(ToyPackagesTest, TheFlowersBowlSetDownUnheldOrReloadedShowsAPicture)
     Install("Flowers");
     DownloadInfo::LoadAll();
     const char* flowers = "\\Resource\\Voda\\Flowers.toy";
-    ToySprite* placed = Make(flowers, 0, XPoint(300, 400));
+    ToySprite* placed = MakeItem(flowers, 0, XPoint(300, 400));
     ASSERT_NE(placed, nullptr);
     placed->RunClicksDropped(nullptr, nullptr);
     ToySprite* reloaded = XDownload::NewVoda(flowers, 0);
