@@ -129,6 +129,7 @@
 #include "World/Oberon.h"
 #include "World/PetModule.h"
 #include "World/RoomClosets.h"
+#include "World/Sprite_Tri_State_Button.h"
 #include "World/Sprite_Crib.h"
 #include "World/Sprite_Hand.h"
 #include "ShellReset.h"
@@ -4207,4 +4208,97 @@ TEST_F(WholeProgramTest, TheSeedBoxFromTheToyClosetHandsTheSeedToThePointerAndTh
     EXPECT_FALSE(seed->GetLive());
     g_FuzloApp.Cleanup();
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+}
+
+// The playroom's toy closet worked by the pointer alone, as a player does:
+// every item it lists shows a picture, the arrows page through them, and a
+// press on the bucket's picture, past the first page, puts a new bucket in
+// the hand, hanging from the pointer.
+TEST_F(WholeProgramTest, TheToyClosetPagesByItsArrowsAndHandsOutThePressedPicture)
+{
+    // The game's playroom in place of the fixture rooms.
+    fs::copy(fs::path(CUBBIT_STARTER_CONTENT_DIR) / "Resource" / "Area", m_Sandbox.Program() / "Resource" / "Area",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    // Out of the way of the closet's lower shelves.
+    baby->SetShouldIBeDeleted(true);
+    RunFrames(2);
+    ASSERT_NE(g_playroom_toy_closet, nullptr);
+    SpriteCloset& closet = *g_playroom_toy_closet;
+    constexpr int cColumns = 3;
+    constexpr int cSpots = 12;
+    int bucket = -1;
+    for (int i = 0; i < closet.GetListedCount(); ++i) {
+        const Filmstrip* picture = closet.GetItemPicture(i);
+        EXPECT_TRUE(picture != nullptr && picture->GetFilmstripLoaded()) << closet.GetListedItem(i).itsDLLName;
+        if (std::string(closet.GetListedItem(i).itsDLLName) == "\\Resource\\Voda\\BlockBucket.toy")
+            bucket = i;
+    }
+    ASSERT_GE(bucket, cSpots) << "the bucket past the first page";
+    const auto click = [](XPoint at) {
+        for (int i = 0; i < 2; ++i) {
+            MovePointerTo(at);
+            g_FuzloApp.DoWM_TIMER();
+        }
+        g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+        g_FuzloApp.DoWM_TIMER();
+        g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+        g_FuzloApp.DoWM_TIMER();
+    };
+    ASSERT_NE(closet.get_down_button(), nullptr);
+    click(xrect::Centre(closet.get_down_button()->GetHitRect()));
+    EXPECT_EQ(closet.GetFirstVisibleRow(), 1) << "paged by the down arrow";
+    click(xrect::Centre(closet.get_up_button()->GetHitRect()));
+    EXPECT_EQ(closet.GetFirstVisibleRow(), 0) << "and back by the up arrow";
+    for (int presses = 0; bucket - closet.GetFirstVisibleRow() * cColumns >= cSpots && presses < 20; ++presses)
+        click(xrect::Centre(closet.get_down_button()->GetHitRect()));
+    const int spot = bucket - closet.GetFirstVisibleRow() * cColumns;
+    ASSERT_LT(spot, cSpots) << "paged to the bucket";
+
+    const XPoint pressed = xrect::Centre(closet.GetSpotWindowRect(spot));
+    for (int i = 0; i < 2; ++i) {
+        MovePointerTo(pressed);
+        g_FuzloApp.DoWM_TIMER();
+    }
+    g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    RunFrames(3);
+    ToySprite* held = nullptr;
+    zqvector<ZuraSprite*> here;
+    g_Oberon.GetHere().GetHostList(here, Match(), 0);
+    for (int i = 0; i < here.GetSize(); ++i)
+        if (auto* toy = dynamic_cast<ToySprite*>(here[i]); toy != nullptr && toy->GetGrabbing() == g_CursorSprite)
+            held = toy;
+    ASSERT_NE(held, nullptr) << "a bucket in the hand";
+    EXPECT_NE(dynamic_cast<Sprite_Block_Bucket_X1*>(held), nullptr);
+    EXPECT_TRUE(xrect::Inside(g_ShlGlobals->m_mouseHistory[0], held->GetDrawRect())) << "hanging from the pointer";
+    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// An item whose class holds it by a point of its own (the feeding chair,
+// by (300, 300)) hangs from the pointer by that point of its art.
+TEST_F(WholeProgramTest, ItemsHeldByAPointOfTheirClassHangFromThePointer)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    const XRect room = g_ShlGlobals->m_shlRect;
+    const XPoint at((room.left + room.right) / 2, (room.top + room.bottom) / 2);
+    for (const char* path : {"\\Resource\\Voda\\Perchlet.toy"}) {
+        SCOPED_TRACE(path);
+        ToySprite* item = TakeOut(path, at);
+        ASSERT_NE(item, nullptr);
+        MovePointerTo(at);
+        item->SetGrabbing(g_CursorSprite, nullptr);
+        g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+        RunFrames(3);
+        EXPECT_TRUE(xrect::Inside(g_ShlGlobals->m_mouseHistory[0], item->GetDrawRect()));
+        g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+        RunFrames(1);
+        item->SetShouldIBeDeleted(true);
+        RunFrames(1);
+    }
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
 }
