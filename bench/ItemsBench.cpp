@@ -70,6 +70,7 @@
 #include "World/Oberon.h"
 #include "World/Sprite_Case.h"
 #include "support/BlockDrop.h"
+#include "support/PlaceItem.h"
 
 namespace {
 
@@ -84,14 +85,7 @@ constexpr double cQuarterTurn = 1.5707963267948966;
 
 ToySprite* MakeItem(const char* module, const XPoint& at)
 {
-    ToySprite* toy = XDownload::NewVoda(module, 0);
-    if (toy == nullptr)
-        return nullptr;
-    toy->InitToy(true, nullptr);
-    g_Oberon.MoveZuraToHere(*toy, -1);
-    toy->SetDrawPoint(at);
-    toy->FixRects(true);
-    return toy;
+    return testsupport::PlaceNewItem(module, 0, at);
 }
 
 Sprite_Block_X1* MakeBlock(const XPoint& at)

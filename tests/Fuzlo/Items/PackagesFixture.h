@@ -11,6 +11,7 @@
 #include "Foundation/XLibraryList.h"
 #include "ItemsFixture.h"
 #include "support/DamagedModules.h"
+#include "support/PlaceItem.h"
 
 namespace items {
 
@@ -51,14 +52,7 @@ protected:
     // The item of the module at `path`, initialised, in the room at `at`.
     static ToySprite* MakeItem(const char* path, int index, const XPoint& at)
     {
-        ToySprite* toy = XDownload::NewVoda(path, index);
-        if (toy == nullptr)
-            return nullptr;
-        toy->InitToy(true, nullptr);
-        g_Oberon.MoveZuraToHere(*toy, -1);
-        toy->SetDrawPoint(at);
-        toy->FixRects(true);
-        return toy;
+        return testsupport::PlaceNewItem(path, index, at);
     }
 
     // Whole world frames.
