@@ -13,6 +13,8 @@
 
 #include "Engine/Sound/DxSoundFixture.h"
 #include "Foundation/DownloadInfo.h"
+#include "Foundation/XDownload.h"
+#include "Foundation/XLibraryList.h"
 #include "ObjectsFixture.h"
 #include "support/FixtureWorld.h"
 
@@ -26,6 +28,7 @@
 #include "Platform/WindowSystem/Window.h"
 #include "Platform/WindowSystem/WindowState.h"
 #include "Platform/headless/HeadlessBackend.h"
+#include "World/Sprite_Case.h"
 #include "World/PetModule.h"
 
 namespace {
@@ -531,6 +534,66 @@ TEST_F(CursorSpriteTest, OnlyAnIntercomLyingLooseHereRelaysTheCrib)
     g_ShlGlobals->m_frameTick = 200;
     Frame(hand, XPoint(5, 5));
     EXPECT_EQ(Heard().size(), 1u);
+}
+
+// A toy chest that loads no art.
+class BareChest : public Sprite_Case {
+public:
+    BareChest() : Sprite_Case(0, nullptr, nullptr, 0, 0, false) {}
+    void load_case_art() override {}
+};
+
+// The intercom the built module makes: only one lying loose in the room
+// relays the crib; one in the toy chest, in a box or in another room does
+// not.
+TEST_F(CursorSpriteTest, OnlyABuiltIntercomLyingLooseHereRelaysTheCrib)
+{
+    namespace fs = std::filesystem;
+    const fs::path voda = m_Sandbox.Program() / "Resource" / "Voda";
+    fs::create_directories(voda);
+    fs::copy_file(fs::path(CUBBIT_STARTER_CONTENT_DIR) / "Resource" / "Voda" / "Intercom.toy", voda / "Intercom.toy");
+    DownloadInfo::LoadAll();
+    WriteCursorList();
+    SureCursor& hand = Sure();
+    Learn(hand);
+    auto* chest = new BareChest;
+    g_Oberon.AddZura(*chest);
+    g_Oberon.MoveZuraToHost(*chest, *m_Room, -1);
+    chest->InitHost(eOpen_Full, false, 0);
+    g_Case = chest;
+    TestZura* box = MakeHost("box", XRect(0, 0, 50, 50), m_Room, eOpen_Full);
+    plat::SetWallClockForTesting(0);
+    hand.m_IntercomInNursery = true;
+    hand.SetBabyInCribList(Baby("sleeper"), eBabyInOtherRoom_Asleep);
+
+    struct Case {
+        const char* where;
+        Host* host; // null: loose in the room
+        bool heard;
+    } const cases[] = {
+        {"loose here", nullptr, true}, {"in the toy chest", chest, false}, {"in a box", box, false},
+        {"in another room", m_Limbo, false}};
+    int tick = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        ToySprite* intercom = XDownload::NewVoda("\\Resource\\Voda\\Intercom.toy", 0);
+        ASSERT_NE(dynamic_cast<Sprite_Intercom_X1*>(intercom), nullptr);
+        intercom->InitToy(true, nullptr);
+        if (c.host == nullptr)
+            g_Oberon.MoveZuraToHere(*intercom, -1);
+        else
+            g_Oberon.MoveZuraToHost(*intercom, *c.host, -1);
+        m_Backend->Audio().ClearLog();
+        g_ShlGlobals->m_frameTick = tick += 100;
+        Frame(hand, XPoint(5, 5));
+        EXPECT_EQ(Heard().size(), c.heard ? 1u : 0u);
+        intercom->SetShouldIBeDeleted(true);
+        Frame(hand, XPoint(5, 5));
+    }
+    // No object of the module is left: it may be unloaded.
+    g_Case = nullptr;
+    DownloadInfo::GetToyInfo().RemoveAll();
+    XLibraryList::s_FreeDLLs();
 }
 
 // ---- animations ----
