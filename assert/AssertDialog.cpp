@@ -1,5 +1,6 @@
 #include "AssertDialog.h"
 
+#include "ReportBuffer.h"
 #include "ReportLock.h"
 
 #include <unistd.h>
@@ -202,6 +203,8 @@ int RunDialogThread(const char* report, uint32_t countdownMs, bool exceptionMode
             FlushUnheldStream(stderr);
         } else {
             std::fflush(nullptr);
+            // A crash's report is on standard error already.
+            EchoToStderr(report, std::strlen(report));
         }
         _exit(1);
     case kBlurtDebug:

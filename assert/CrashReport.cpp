@@ -133,6 +133,7 @@ void WriteCrashReport(const CrashRequest& request)
     reader.DescribeAll(out, frames, count);
     out.AppendText(kSeparator);
     AppendToLog(out.Text(), out.Length());
+    EchoToStderr(out.Text(), out.Length());
 }
 
 void ReporterMain()
@@ -177,6 +178,7 @@ void ReporterMain()
     }
     out.AppendText(kSeparator);
     AppendToLog(out.Text(), out.Length());
+    EchoToStderr(out.Text(), out.Length());
     _exit(1);
 }
 
@@ -292,6 +294,7 @@ std::string CurrentExceptionText()
     }
     out.AppendText(kSeparator);
     AppendToLog(out.Text(), out.Length());
+    EchoToStderr(out.Text(), out.Length());
 
     const std::string report = out.Text();
     try {

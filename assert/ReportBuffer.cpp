@@ -118,4 +118,12 @@ void AppendToLog(const char* text, size_t length)
     errno = savedErrno;
 }
 
+void EchoToStderr(const char* text, size_t length)
+{
+    const int savedErrno = errno;
+    if (WriteAll(STDERR_FILENO, text, length))
+        WriteAll(STDERR_FILENO, "\n", 1);
+    errno = savedErrno;
+}
+
 } // namespace blurt

@@ -39,4 +39,8 @@ ReportBuffer& TheReportBuffer();
 // happens when the file cannot be opened. Safe in a signal handler.
 void AppendToLog(const char* text, size_t length);
 
+// Writes a report and a line feed to standard error, so a process that ends
+// on it says why even where no one reads the log. Safe in a signal handler.
+void EchoToStderr(const char* text, size_t length);
+
 } // namespace blurt

@@ -600,10 +600,16 @@ protected:
     }
 
     // An item of the module made as a closet hands one out, put in the
-    // current room at the point.
+    // current room at the point. A record is bound to a starter tune and a
+    // colour first, as the record closet binds each one: an unbound record
+    // is discarded on its first frame.
     static ToySprite* TakeOut(const char* path, const XPoint& at)
     {
         auto* toy = dynamic_cast<ToySprite*>(XDownload::DLLNew(eLoadType_Voda, path, 0));
+        if (auto* record = dynamic_cast<Sprite_Record_X1*>(toy)) {
+            record->set_song_file("Pop Goes.mid");
+            record->GetRecordInfo().m_ColorIndex = 0;
+        }
         if (toy != nullptr) {
             toy->InitToy(true, nullptr);
             g_Oberon.MoveZuraToHere(*toy, -1);
@@ -4277,15 +4283,15 @@ TEST_F(WholeProgramTest, TheToyClosetPagesByItsArrowsAndHandsOutThePressedPictur
     g_FuzloApp.Cleanup();
 }
 
-// An item whose class holds it by a point of its own (the feeding chair,
-// by (300, 300)) hangs from the pointer by that point of its art.
+// An item whose class holds it by a point of its own (the feeding chair and
+// the record, by (300, 300)) hangs from the pointer by that point of its art.
 TEST_F(WholeProgramTest, ItemsHeldByAPointOfTheirClassHangFromThePointer)
 {
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
     const XRect room = g_ShlGlobals->m_shlRect;
     const XPoint at((room.left + room.right) / 2, (room.top + room.bottom) / 2);
-    for (const char* path : {"\\Resource\\Voda\\Perchlet.toy"}) {
+    for (const char* path : {"\\Resource\\Voda\\Perchlet.toy", "\\Resource\\Voda\\Record.toy"}) {
         SCOPED_TRACE(path);
         ToySprite* item = TakeOut(path, at);
         ASSERT_NE(item, nullptr);
