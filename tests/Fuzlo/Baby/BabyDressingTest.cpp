@@ -8,6 +8,7 @@
 #include <string>
 
 #include "BabyCareFixture.h"
+#include "Foundation/FuzloMath.h"
 #include "Foundation/XDownload.h"
 #include "Graphics/Filmstrip.h"
 #include "Items/Clot.h"
@@ -450,6 +451,40 @@ TEST_F(BabyDressingTest, TheBouncestarsFrictionIsRareOnlyFromTheRareDrawsAndItsH
     // Over 300 runs the common values and at least one rare one show.
     EXPECT_TRUE(seen.count(1) && seen.count(2));
     EXPECT_TRUE(seen.count(33) || seen.count(99));
+}
+
+// The friction is the eleventh draw of a new ball, after the nine spread
+// adjectives: replaying the generator gives its first draw, and each span
+// of that draw allows only its own values.
+TEST_F(BabyDressingTest, TheBouncestarsFrictionFollowsItsFirstDraw)
+{
+    Install("Voda", "Bouncestar.toy");
+    std::unique_ptr<ToySprite> ball(XDownload::NewVoda("\\Resource\\Voda\\Bouncestar.toy", 0));
+    ASSERT_NE(ball, nullptr);
+    ball->InitToy(true, nullptr);
+    struct Row {
+        int low, high; // the first draw mod 100
+        std::set<int> allowed;
+        std::set<int> seen;
+    } rows[] = {{0, 1, {1}, {}}, {2, 3, {33}, {}}, {4, 4, {99}, {}}, {5, 99, {1, 2}, {}}};
+    for (uint32_t seed = 1; seed <= 2000; ++seed) {
+        plat::SeedRandom(seed);
+        ball->InitToyExtraCode(true, nullptr);
+        const int friction = ball->GetAdjValue(eAdjFriction);
+        plat::SeedRandom(seed);
+        for (int spread = 0; spread < 9; ++spread)
+            RandomDraw();
+        const int d = RandomDraw() % 100;
+        for (Row& row : rows) {
+            if (d < row.low || d > row.high)
+                continue;
+            EXPECT_TRUE(row.allowed.count(friction)) << "seed " << seed << ", draw " << d << ": " << friction;
+            row.seen.insert(friction);
+        }
+    }
+    // Every span was drawn, and the common one gave both of its values.
+    for (const Row& row : rows)
+        EXPECT_EQ(row.seen, row.allowed) << row.low;
 }
 
 TEST_F(BabyDressingTest, ADiaperSetsItsAdjectivesOnlyWhenNewAndItsEntriesAnswerByIndex)

@@ -753,7 +753,26 @@ TEST_F(BuiltInRoomsTest, EnteringTheDressingRoomBuildsItsFurnitureInOrderAndLeav
         Enter(*room);
         EXPECT_EQ(furniture(*room), (std::vector<std::string>{"mirror", "bin", "garments", "bottoms", "socks", "doors",
                                         "medicine", "diapers", "other things"}));
+        // Taken down in the order their destruction reaches the characters:
+        // the bin and the doors before the mirror, then the closets, the
+        // diaper closet last.
+        const std::pair<const ZuraSprite*, const char*> pieces[] = {{room->GetDiaperGenie(), "bin"},
+            {room->GetCabinetDoors(), "doors"}, {room->GetMirror(), "mirror"}, {g_change_room_garbstow, "garments"},
+            {g_change_room_bottom_garbstow, "bottoms"}, {g_change_room_socks_closet, "socks"},
+            {g_change_room_medicine_closet, "medicine"}, {g_change_room_misc_closet, "other things"},
+            {g_change_room_diaper_closet, "diapers"}};
+        PushedEventLog().clear();
         Enter(*m_Room);
+        std::vector<std::string> takenDown;
+        for (const PushedEvent& e : PushedEventLog()) {
+            for (const auto& [piece, name] : pieces) {
+                if (e.event == eEvent_Destroyed && e.object == piece && piece != nullptr &&
+                    std::find(takenDown.begin(), takenDown.end(), name) == takenDown.end())
+                    takenDown.emplace_back(name);
+            }
+        }
+        EXPECT_EQ(takenDown, (std::vector<std::string>{"bin", "doors", "mirror", "garments", "bottoms", "socks",
+                                 "medicine", "other things", "diapers"}));
         EXPECT_TRUE(furniture(*room).empty());
         EXPECT_EQ(Count<SpriteCloset>(), 0);
         EXPECT_EQ(Count<Mirror>() + Count<DiaperGenie>() + Count<Medicine_Cabinet_Doors>(), 0);
