@@ -198,11 +198,14 @@ int ClampFuzz(int fuzz)
 
 namespace {
 
+// The port's own accessors, called directly: no class derives from
+// XDrawPort, and a ball's set-up reads them once each.
 PortPixels PixelsOf(XDrawPort& port)
 {
-    const XRect bounds = port.GetBounds();
-    const XPoint origin = port.GetOrigin();
-    return PortPixels{port.GetBits(), port.GetRowBytes(), bounds.right, bounds.bottom, origin.x, origin.y};
+    const XRect bounds = port.XDrawPort::GetBounds();
+    const XPoint origin = port.XDrawPort::GetOrigin();
+    return PortPixels{
+        port.XDrawPort::GetBits(), port.XDrawPort::GetRowBytes(), bounds.right, bounds.bottom, origin.x, origin.y};
 }
 
 } // namespace
@@ -218,9 +221,9 @@ static BallRows RowsOf(XDrawPort& port, const CircleRenderBlock& block)
     rows.k = block.itsFuzz;
     rows.o = XDrawPort::ColorIndexTranslate(block.itsOutlineColor);
     rows.insets = XDrawPort::sGetDeltaOffsetTable(rows.k, rows.d);
-    const XPoint origin = port.GetOrigin();
+    const XPoint origin = port.XDrawPort::GetOrigin();
     rows.boxColumn = block.itsBounds.left + origin.x;
-    rows.firstRow = port.GetBounds().bottom - (block.itsBounds.top + rows.d + origin.y);
+    rows.firstRow = port.XDrawPort::GetBounds().bottom - (block.itsBounds.top + rows.d + origin.y);
     return rows;
 }
 
@@ -440,19 +443,30 @@ void XDrawPort::XFillOutlineCircle(const CircleRenderBlock* block)
         // The common case of a figure's balls: whole rows up the buffer, the
         // row's ends in the outline colour and the inside between them.
         unsigned char* row = port.bits + int64_t{ball.firstRow} * port.rowBytes + ball.boxColumn;
-        for (int i = 1; i <= d; ++i, row += port.rowBytes) {
-            const int w = ball.Width(i);
-            if (w <= 0)
-                continue;
-            unsigned char* span = row + ball.Inset(i);
-            if (w > 2) {
-                if (tex.window != nullptr)
-                    tex.copy(span + 1, tex.Source(ball, i) + 1, w - 2, tex.offset);
-                else
-                    FillSpan(span + 1, ball.c, size_t(w - 2));
+        if (tex.window == nullptr) {
+            // Flat: the whole row in the inside colour, then its ends; the
+            // fill's vector made once for the ball.
+            const SpanFiller fill(ball.c);
+            for (int i = 1; i <= d; ++i, row += port.rowBytes) {
+                const int w = ball.Width(i);
+                if (w <= 0)
+                    continue;
+                unsigned char* span = row + ball.Inset(i);
+                fill(span, size_t(w));
+                span[0] = ball.o;
+                span[w - 1] = ball.o;
             }
-            span[0] = ball.o;
-            span[w - 1] = ball.o;
+        } else {
+            for (int i = 1; i <= d; ++i, row += port.rowBytes) {
+                const int w = ball.Width(i);
+                if (w <= 0)
+                    continue;
+                unsigned char* span = row + ball.Inset(i);
+                if (w > 2)
+                    tex.copy(span + 1, tex.Source(ball, i) + 1, w - 2, tex.offset);
+                span[0] = ball.o;
+                span[w - 1] = ball.o;
+            }
         }
     } else if (ring < 1) {
         for (int i = 1; i <= d; ++i) {
