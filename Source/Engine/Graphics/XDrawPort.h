@@ -206,7 +206,19 @@ public:
     static int32_t ColorDistance(int index1, int index2);
     // The index drawing code writes for a colour index: 255 becomes 244, 0
     // becomes 245, 8 becomes 7, 9 becomes 248, then the translation table.
-    static unsigned char ColorIndexTranslate(int index);
+    // Inline: every ball, line and polygon asks it for its colours.
+    static unsigned char ColorIndexTranslate(int index)
+    {
+        if (index == 255)
+            index = 244;
+        if (index == 0)
+            index = 245;
+        if (index == 8)
+            index = 7;
+        if (index == 9)
+            index = 248;
+        return sColorIndexTranslateTable[index & 255];
+    }
     static int GetSysColorIndex(ESysColor which);
     // The nearest of the 20 static system colours for every palette index.
     static void CreateVGAITable();

@@ -30,9 +30,43 @@ constexpr int cHighlightColors[7] = {27, 20, 19, 17, 14, 12, 10};
 
 enum TexelMode { eTexelCopy, eTexelAddAll, eTexelAddLow };
 
+using Texels16 = unsigned char __attribute__((vector_size(16)));
+
+// Sixteen texels by the rule, in one vector.
+template <bool Transparent, TexelMode Mode>
+[[gnu::always_inline]] inline void CopyTexels16(unsigned char* dst, const unsigned char* src, Texels16 offset)
+{
+    Texels16 v;
+    std::memcpy(&v, src, sizeof v);
+    Texels16 out = v;
+    if constexpr (Mode == eTexelAddAll)
+        out = v + offset;
+    else if constexpr (Mode == eTexelAddLow)
+        out = v + (offset & reinterpret_cast<Texels16>(v < 10));
+    if constexpr (Transparent) {
+        Texels16 old;
+        std::memcpy(&old, dst, sizeof old);
+        const Texels16 keep = reinterpret_cast<Texels16>(v == cTransparentIndex);
+        out = (old & keep) | (out & ~keep);
+    }
+    std::memcpy(dst, &out, sizeof out);
+}
+
 template <bool Transparent, TexelMode Mode>
 void CopyTexels(unsigned char* dst, const unsigned char* src, int count, unsigned char offset)
 {
+    if (count >= 16) {
+        // Whole vectors, the last one overlapping the one before: a texel
+        // copied twice comes out the same (the texture and the port never
+        // share memory).
+        const Texels16 o = Texels16{} + offset;
+        int i = 0;
+        for (; i + 16 <= count; i += 16)
+            CopyTexels16<Transparent, Mode>(dst + i, src + i, o);
+        if (i < count)
+            CopyTexels16<Transparent, Mode>(dst + count - 16, src + count - 16, o);
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         const unsigned char v = src[i];
         unsigned char out;
@@ -301,7 +335,7 @@ bool XDrawPort::XFillCircleEx(CircleRenderBlock* block)
     }
 
     // The rasteriser needs addressable pixels and the circle tables.
-    if (GetBits() == nullptr || m_circleOffsetTables[0].GetSize() == 0 || !sStaticCirclesInited)
+    if (XDrawPort::GetBits() == nullptr || m_circleOffsetTables[0].GetSize() == 0 || !sStaticCirclesInited)
         return false;
 
     const DrawModeType mode = block->itsDrawMode;
@@ -346,7 +380,7 @@ bool XDrawPort::XFillCircleEx(CircleRenderBlock* block)
             break;
         }
     }
-    CloseBits();
+    XDrawPort::CloseBits();
     return result;
 }
 

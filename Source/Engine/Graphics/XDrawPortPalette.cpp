@@ -355,19 +355,6 @@ int32_t XDrawPort::ColorDistance(int index1, int index2)
     return ColorDistance(index1, c.red, c.green, c.blue);
 }
 
-unsigned char XDrawPort::ColorIndexTranslate(int index)
-{
-    if (index == 255)
-        index = 244;
-    if (index == 0)
-        index = 245;
-    if (index == 8)
-        index = 7;
-    if (index == 9)
-        index = 248;
-    return sColorIndexTranslateTable[index & 255];
-}
-
 int XDrawPort::GetSysColorIndex(ESysColor which)
 {
     const int n = static_cast<int>(which);

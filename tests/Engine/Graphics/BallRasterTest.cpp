@@ -416,7 +416,7 @@ TEST_F(BallTest, TexturesLieOnTheBoxOneToOneByTheTexelRule)
     };
     const Case cases[] = {
         {plain.get(), 0, false}, {plain.get(), 30, false}, {plain.get(), 250, false},
-        {plain.get(), 40, true}, {holes.get(), 0, false},  {holes.get(), 30, true},
+        {plain.get(), 40, true}, {holes.get(), 0, false},  {holes.get(), 30, true}, {holes.get(), 30, false},
     };
     const int d = 40, fuzz = 2;
     const int size = d + fuzz;

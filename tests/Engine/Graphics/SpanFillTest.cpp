@@ -10,14 +10,22 @@
 
 TEST(SpanFillTest, FillsExactlyTheSpanAtEveryLengthAndAlignment)
 {
-    std::vector<unsigned char> buffer(200);
-    for (size_t offset = 0; offset < 16; ++offset) {
-        for (size_t n = 0; n <= 140; ++n) {
-            std::fill(buffer.begin(), buffer.end(), 0x11);
-            FillSpan(buffer.data() + 8 + offset, 0xA7, n);
-            for (size_t i = 0; i < buffer.size(); ++i) {
-                const bool inside = i >= 8 + offset && i < 8 + offset + n;
-                ASSERT_EQ(buffer[i], inside ? 0xA7 : 0x11) << "offset " << offset << " length " << n << " byte " << i;
+    // FillSpan, and SpanFiller made once and used for every span.
+    const SpanFiller filler(0xA7);
+    for (const bool once : {false, true}) {
+        std::vector<unsigned char> buffer(200);
+        for (size_t offset = 0; offset < 16; ++offset) {
+            for (size_t n = 0; n <= 140; ++n) {
+                std::fill(buffer.begin(), buffer.end(), 0x11);
+                if (once)
+                    filler(buffer.data() + 8 + offset, n);
+                else
+                    FillSpan(buffer.data() + 8 + offset, 0xA7, n);
+                for (size_t i = 0; i < buffer.size(); ++i) {
+                    const bool inside = i >= 8 + offset && i < 8 + offset + n;
+                    ASSERT_EQ(buffer[i], inside ? 0xA7 : 0x11)
+                        << (once ? "SpanFiller" : "FillSpan") << " offset " << offset << " length " << n << " byte " << i;
+                }
             }
         }
     }
