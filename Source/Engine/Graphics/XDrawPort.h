@@ -297,9 +297,12 @@ public:
     // diameter d is entry sDiamOffset(d) + j - 1.
     static int sDiamOffset(int d) { return d * (d - 1) / 2; }
     // W(d, 1..d): pixels in each row.
-    static const unsigned char* sGetWidthTable(int d);
+    static const unsigned char* sGetWidthTable(int d) { return sCircleWidthMemory.GetData() + sDiamOffset(d); }
     // I_k(d, 1..d): column of each row's first pixel from the box's left.
-    static const signed char* sGetDeltaOffsetTable(int k, int d);
+    static const signed char* sGetDeltaOffsetTable(int k, int d)
+    {
+        return sCircleDeltaOffsetMemory[k].GetData() + sDiamOffset(d);
+    }
     // O_k(d, 1..d): byte step to each row's first pixel, from the box-left
     // pixel of the bottom row for row 1, from the previous row's first pixel
     // for the others.

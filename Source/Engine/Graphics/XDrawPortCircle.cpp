@@ -53,16 +53,6 @@ int ExactInset(int d, int j)
 
 } // namespace
 
-const unsigned char* XDrawPort::sGetWidthTable(int d)
-{
-    return sCircleWidthMemory.GetData() + sDiamOffset(d);
-}
-
-const signed char* XDrawPort::sGetDeltaOffsetTable(int k, int d)
-{
-    return sCircleDeltaOffsetMemory[k].GetData() + sDiamOffset(d);
-}
-
 const int16_t* XDrawPort::getOffsetTable(int k, int d) const
 {
     return m_circleOffsetTables[k].GetData() + sDiamOffset(d);
