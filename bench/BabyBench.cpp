@@ -434,6 +434,14 @@ void EmptyTheRoomOfBabiesForBench(const std::vector<BabySprite*>& babies)
     }
 }
 
+// One measured frame of BM_BabyRoomFrame, out of line so that a profiler
+// can count the timed frames alone, without the set-up and settling frames
+// (valgrind --tool=callgrind --toggle-collect='*RoomFrameForBench*').
+[[gnu::noinline]] void RoomFrameForBench(PetModule& module)
+{
+    module.DoDrawFrame();
+}
+
 void BM_BabyRoomFrame(benchmark::State& state)
 {
     benchworld::StarterWorld world;
@@ -449,7 +457,7 @@ void BM_BabyRoomFrame(benchmark::State& state)
     for (int frame = 0; frame < 30; ++frame)
         world.Module().DoDrawFrame();
     for (auto _ : state) {
-        world.Module().DoDrawFrame();
+        RoomFrameForBench(world.Module());
         benchmark::DoNotOptimize(g_Oberon.GetSortList().GetData());
     }
     state.counters["babies"] = static_cast<double>(BabiesInTheRoomForBench().size());

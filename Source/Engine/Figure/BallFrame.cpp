@@ -4,20 +4,6 @@
 
 using namespace BallDataFile;
 
-XPointRot3_16 BallFrame::GetBall(int ball) const
-{
-    const unsigned char* p = BallBytes(ball);
-    XPointRot3_16 record;
-    record.x = ReadI16(p);
-    record.y = ReadI16(p + 2);
-    record.z = ReadI16(p + 4);
-    record.pitch = static_cast<int8_t>(p[6]);
-    record.yaw = static_cast<int8_t>(p[7]);
-    record.roll = static_cast<int8_t>(p[8]);
-    record.extra = p[9];
-    return record;
-}
-
 void BallFrame::SetBall(int ball, const XPointRot3_16& record)
 {
     unsigned char* p = BallBytes(ball);
@@ -28,14 +14,6 @@ void BallFrame::SetBall(int ball, const XPointRot3_16& record)
     p[7] = static_cast<unsigned char>(record.yaw);
     p[8] = static_cast<unsigned char>(record.roll);
     p[9] = record.extra;
-}
-
-void BallFrame::SetBallPosition(int ball, int16_t x, int16_t y, int16_t z)
-{
-    unsigned char* p = BallBytes(ball);
-    WriteI16(p, x);
-    WriteI16(p + 2, y);
-    WriteI16(p + 4, z);
 }
 
 int BallFrame::GetSizeChangeCount(int ballCount) const

@@ -41,10 +41,29 @@ public:
     uint16_t GetFlags() const { return BallDataFile::ReadU16(Bytes() + BallDataFile::cOffFrameFlags); }
     void SetFlags(uint16_t flags) { BallDataFile::WriteU16(Bytes() + BallDataFile::cOffFrameFlags, flags); }
 
-    XPointRot3_16 GetBall(int ball) const;
+    // Inline: a pose reads and writes every ball of several frames.
+    XPointRot3_16 GetBall(int ball) const
+    {
+        const unsigned char* p = BallBytes(ball);
+        XPointRot3_16 record;
+        record.x = BallDataFile::ReadI16(p);
+        record.y = BallDataFile::ReadI16(p + 2);
+        record.z = BallDataFile::ReadI16(p + 4);
+        record.pitch = static_cast<int8_t>(p[6]);
+        record.yaw = static_cast<int8_t>(p[7]);
+        record.roll = static_cast<int8_t>(p[8]);
+        record.extra = p[9];
+        return record;
+    }
     void SetBall(int ball, const XPointRot3_16& record);
     // Writes x, y and z only; the angles stay.
-    void SetBallPosition(int ball, int16_t x, int16_t y, int16_t z);
+    void SetBallPosition(int ball, int16_t x, int16_t y, int16_t z)
+    {
+        unsigned char* p = BallBytes(ball);
+        BallDataFile::WriteI16(p, x);
+        BallDataFile::WriteI16(p + 2, y);
+        BallDataFile::WriteI16(p + 4, z);
+    }
 
     // The dynamic size changes after the ball records.
     int GetSizeChangeCount(int ballCount) const;

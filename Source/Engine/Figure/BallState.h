@@ -262,6 +262,13 @@ public:
     // The turn the balls were computed with: the state's, its after tilt
     // worked out when the state left that to the renderer.
     RotateParams m_Rotation{};
+    // The state's key with what no ball, radius or bound is made from set to
+    // 0 (the renderer's cache compares these to find an entry whose balls
+    // another state would have).
+    BallStateKey m_Geometry{};
+    // A digest of the state's key but for its step count (the cache's quick
+    // test before it compares the keys).
+    uint64_t m_KeyDigest = 0;
     int16_t m_Radii[cMaxBalls];
     zqvector<XPointRot3_16> m_Balls;
 };

@@ -320,14 +320,16 @@ private:
     void _setDefaultTexture(int ball);
     void _copyBallFrameDataToTempMemory(const BallFrame* raw);
     BallFrame* Scratch() { return BallFrame::At(itsScratch.get()); }
-    const BallFrameEx& ComputeFrame(BallState& state, int slot);
+    // A new entry for the state, computed ball by ball; `geometry` is the
+    // state's key as the cache compares balls (GeometryKeyOf).
+    const BallFrameEx& ComputeFrame(BallState& state, int slot, const BallStateKey& geometry);
     // The cached frame of a state, or, on a miss, a new entry: computed, or
     // when mayCopy a copy of an entry made since the figure last changed
     // whose balls the state's would be.
     const BallFrameEx& FindOrMakeFrame(BallState& state, bool mayCopy);
     // A new entry for the state holding a copy of `same`'s balls, radii and
     // bounds, as ComputeFrame would have made them.
-    const BallFrameEx& CopyFrame(BallState& state, const BallFrameEx& same, int slot);
+    const BallFrameEx& CopyFrame(BallState& state, const BallFrameEx& same, int slot, const BallStateKey& geometry);
 
     // Drawing steps.
     XDrawPort* HandleOutlineDraw(BallState& state, XSprite* sprite, int pass, const XRect& rect, XDrawPort* real);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -36,6 +37,69 @@ void Turn(int32_t& a, int32_t& b, int angle)
     a = static_cast<int32_t>((s * b0 + c * a0) >> 8);
     b = static_cast<int32_t>((c * b0 - s * a0) >> 8);
 }
+
+// A plane turn's sine and cosine, looked up once for the many points a
+// frame turns the same way; Apply is Turn's arithmetic exactly.
+struct PlaneTurn {
+    int64_t s = 0;
+    int64_t c = 0;
+    bool on = false;
+
+    explicit PlaneTurn(int angle)
+    {
+        if (angle == 0)
+            return;
+        s = Sin(angle);
+        c = Cos(angle);
+        on = true;
+    }
+
+    void Apply(int32_t& a, int32_t& b) const
+    {
+        if (!on)
+            return;
+        const int64_t a0 = a;
+        const int64_t b0 = b;
+        a = static_cast<int32_t>((s * b0 + c * a0) >> 8);
+        b = static_cast<int32_t>((c * b0 - s * a0) >> 8);
+    }
+};
+
+// A figure turn (RotateFigurePoint's: yaw in x-z, roll in x-y, pitch and
+// then tilt in y-z) with its sines and cosines looked up once.
+struct FigureTurn {
+    PlaneTurn yaw;
+    PlaneTurn roll;
+    PlaneTurn pitch;
+    PlaneTurn tilt;
+
+    explicit FigureTurn(const RotateParams& r) : yaw(r.m_Yaw), roll(r.m_Roll), pitch(r.m_Pitch), tilt(r.m_Tilt) {}
+
+    void Apply(int32_t v[3]) const
+    {
+        yaw.Apply(v[0], v[2]);
+        roll.Apply(v[0], v[1]);
+        pitch.Apply(v[1], v[2]);
+        tilt.Apply(v[1], v[2]);
+    }
+};
+
+// A body part's turn about its pivot (DoBodypartRotation's: roll, pitch,
+// yaw) with its sines and cosines looked up once.
+struct BodypartTurn {
+    PlaneTurn cock;
+    PlaneTurn tilt;
+    PlaneTurn rotation;
+
+    explicit BodypartTurn(const BodypartTrackParams& p) : cock(p.m_Cock), tilt(p.m_Tilt), rotation(p.m_Rotation) {}
+
+    void Apply(int32_t v[3]) const
+    {
+        cock.Apply(v[0], v[1]);
+        tilt.Apply(v[1], v[2]);
+        rotation.Apply(v[0], v[2]);
+    }
+};
 
 } // namespace
 
@@ -304,36 +368,69 @@ BallFrame* XOrbel::GenerateBlendFrame(BallFrame* raw, const BallState& state)
 
 namespace {
 
-// Whether the balls computed for `state` would be those of `frame`: the
-// same inputs but for what no ball, radius or bound is made from (the step
-// count, the eyes' aim and lids, the outlines, the anchor ball) and the
-// after-tilt switch, the turn the one the frame was computed with. A state
-// whose after tilt is still to be computed only shares the balls of a frame
-// whose after tilt was computed too: a fixed tilt equal to the turn proves
-// nothing about the tilt the state would compute.
-bool HasTheGeometryOf(const BallState& state, const BallFrameEx& frame)
+constexpr size_t cKeyPastStep = offsetof(BallStateKey, m_Step) + sizeof(int32_t);
+static_assert(offsetof(BallStateKey, m_Frame) == 0 && offsetof(BallStateKey, m_Step) == sizeof(int32_t));
+
+// Whether two keys are equal but for the step count.
+bool SameKeyButStep(const BallStateKey& a, const BallStateKey& b)
+{
+    return a.m_Frame == b.m_Frame &&
+           std::memcmp(reinterpret_cast<const char*>(&a) + cKeyPastStep,
+               reinterpret_cast<const char*>(&b) + cKeyPastStep, sizeof(BallStateKey) - cKeyPastStep) == 0;
+}
+
+// A digest of the fields that most often tell keys apart (the frame, the
+// turns, the eyes' aim, the blend and the first layer): equal for keys
+// SameKeyButStep finds equal, which it confirms.
+uint64_t DigestButStep(const BallStateKey& k)
+{
+    uint64_t h = 0;
+    for (const int32_t v : {k.m_Frame, k.m_Rotation.m_Yaw, k.m_Rotation.m_Pitch, k.m_Rotation.m_Roll,
+             k.m_Rotation.m_Tilt, k.m_HeadTrack.m_Rotation, k.m_HeadTrack.m_Tilt, k.m_HeadTrack.m_Cock,
+             k.m_EyeTargetX, k.m_EyeTargetY, k.m_EyeMode, k.m_PreRotation.m_Yaw, k.m_PreRotation.m_Roll,
+             k.m_BlendFrame, k.m_BlendPercent, k.m_LayerFrameA[0], k.m_LayerFrameB[0]})
+        h = (h ^ static_cast<uint32_t>(v)) * 0x100000001B3ull;
+    return h;
+}
+
+// The key of `state` with what no ball, radius or bound is made from set to
+// 0: the step count, the eyes' aim and lids, the outlines, the anchor ball,
+// and the turn with its after-tilt switch (compared apart, as the turn the
+// balls were computed with).
+BallStateKey GeometryKeyOf(const BallState& state)
+{
+    BallStateKey k = state.GetKey();
+    k.m_Step = 0;
+    k.m_AfterTiltFixed = false;
+    k.m_Rotation = RotateParams{};
+    k.m_LeftEyelidTilt = 0;
+    k.m_RightEyelidTilt = 0;
+    k.m_RightEyelidHeight = 0;
+    k.m_LeftEyelidHeight = 0;
+    k.m_EyeEnlargement = 0;
+    k.m_EyeTargetX = 0;
+    k.m_EyeTargetY = 0;
+    k.m_EyeMode = 0;
+    k.m_AnchorBall = 0;
+    k.m_RowOutline = 0;
+    k.m_ColumnOutline = 0;
+    return k;
+}
+
+// Whether the balls computed for a state of geometry key `geometry` would be
+// those of `frame`: the same key but for what no ball, radius or bound is
+// made from and the after-tilt switch, the turn the one the frame was
+// computed with. A state whose after tilt is still to be computed only
+// shares the balls of a frame whose after tilt was computed too: a fixed
+// tilt equal to the turn proves nothing about the tilt the state would
+// compute.
+bool HasTheGeometryOf(const BallState& state, const BallStateKey& geometry, const BallFrameEx& frame)
 {
     if (std::memcmp(&state.m_Rotation, &frame.m_Rotation, sizeof(RotateParams)) != 0)
         return false;
     if (!state.m_AfterTiltFixed && frame.m_State.m_AfterTiltFixed)
         return false;
-    BallStateKey a = state.GetKey();
-    BallStateKey b = frame.m_State.GetKey();
-    b.m_Step = a.m_Step;
-    b.m_AfterTiltFixed = a.m_AfterTiltFixed;
-    b.m_Rotation = a.m_Rotation;
-    b.m_LeftEyelidTilt = a.m_LeftEyelidTilt;
-    b.m_RightEyelidTilt = a.m_RightEyelidTilt;
-    b.m_RightEyelidHeight = a.m_RightEyelidHeight;
-    b.m_LeftEyelidHeight = a.m_LeftEyelidHeight;
-    b.m_EyeEnlargement = a.m_EyeEnlargement;
-    b.m_EyeTargetX = a.m_EyeTargetX;
-    b.m_EyeTargetY = a.m_EyeTargetY;
-    b.m_EyeMode = a.m_EyeMode;
-    b.m_AnchorBall = a.m_AnchorBall;
-    b.m_RowOutline = a.m_RowOutline;
-    b.m_ColumnOutline = a.m_ColumnOutline;
-    return std::memcmp(&a, &b, sizeof(BallStateKey)) == 0;
+    return std::memcmp(&geometry, &frame.m_Geometry, sizeof(BallStateKey)) == 0;
 }
 
 } // namespace
@@ -347,15 +444,48 @@ const BallFrameEx& XOrbel::FindOrMakeFrame(BallState& state, bool mayCopy)
 {
     if (!itsFrameCache[0])
         SetupOrbelCache();
-    for (int i = 0; i < cCacheSize; ++i) {
-        BallFrameEx& entry = *itsFrameCache[i];
-        if (entry.m_State.m_Valid && entry.m_State.AreBallStatesEqual(state)) {
-            itsLastCacheHit = i;
-            itsCacheUsed[i] = true;
-            state.m_Bounds = XRect(entry.m_Bounds[0], entry.m_Bounds[1], entry.m_Bounds[3], entry.m_Bounds[4]);
-            return entry;
-        }
-    }
+    // A hit leaves in the state what the entry's computation left in it (the
+    // bounds unclamped, the depths), as a new entry does: what a look-up
+    // gives never depends on what the cache held before.
+    const auto hit = [&](int i) -> const BallFrameEx& {
+        const BallFrameEx& entry = *itsFrameCache[i];
+        itsLastCacheHit = i;
+        itsCacheUsed[i] = true;
+        state.m_Bounds = entry.m_State.m_Bounds;
+        state.m_DepthMinimum = entry.m_State.m_DepthMinimum;
+        state.m_DepthMaximum = entry.m_State.m_DepthMaximum;
+        state.m_DepthRange = entry.m_State.m_DepthRange;
+        return entry;
+    };
+    // No two valid entries have the same key (an entry is made only when
+    // none matches): the last hit, most often asked for again, is tried
+    // first.
+    if (const BallFrameEx& last = *itsFrameCache[itsLastCacheHit];
+        last.m_State.m_Valid && last.m_State.AreBallStatesEqual(state))
+        return hit(itsLastCacheHit);
+    // An entry whose key differs from the state's in the step count alone
+    // has the balls the state's would have if it was turned the way the
+    // state is: when copying is allowed it answers as the copy of it would,
+    // without one (a figure's state moves on a step every frame, most often
+    // with nothing else changed).
+    int sameButStep = -1;
+    const uint64_t digest = DigestButStep(state);
+    const auto matches = [&](int i) {
+        const BallFrameEx& entry = *itsFrameCache[i];
+        if (!entry.m_State.m_Valid || entry.m_KeyDigest != digest || !SameKeyButStep(entry.m_State, state))
+            return false;
+        if (entry.m_State.m_Step == state.m_Step)
+            return true;
+        if (sameButStep < 0 && mayCopy && itsCacheFigureChanges[i] == itsFigureChanges
+            && std::memcmp(&state.m_Rotation, &entry.m_Rotation, sizeof(RotateParams)) == 0)
+            sameButStep = i;
+        return false;
+    };
+    for (int i = 0; i < cCacheSize; ++i)
+        if (matches(i))
+            return hit(i);
+    if (sameButStep >= 0)
+        return hit(sameButStep);
     itsCacheCursor = (itsCacheCursor + 1) % cCacheSize;
     while (itsCacheUsed[itsCacheCursor]) {
         itsCacheUsed[itsCacheCursor] = false;
@@ -363,22 +493,25 @@ const BallFrameEx& XOrbel::FindOrMakeFrame(BallState& state, bool mayCopy)
     }
     itsLastCacheHit = itsCacheCursor;
     itsCacheUsed[itsCacheCursor] = true;
+    const BallStateKey geometry = GeometryKeyOf(state);
     if (mayCopy) {
         for (int i = 0; i < cCacheSize; ++i) {
             const BallFrameEx& entry = *itsFrameCache[i];
             if (i != itsCacheCursor && entry.m_State.m_Valid && itsCacheFigureChanges[i] == itsFigureChanges
-                && HasTheGeometryOf(state, entry))
-                return CopyFrame(state, entry, itsCacheCursor);
+                && HasTheGeometryOf(state, geometry, entry))
+                return CopyFrame(state, entry, itsCacheCursor, geometry);
         }
     }
-    return ComputeFrame(state, itsCacheCursor);
+    return ComputeFrame(state, itsCacheCursor, geometry);
 }
 
-const BallFrameEx& XOrbel::CopyFrame(BallState& state, const BallFrameEx& same, int slot)
+const BallFrameEx& XOrbel::CopyFrame(BallState& state, const BallFrameEx& same, int slot, const BallStateKey& geometry)
 {
     itsCacheFigureChanges[slot] = itsFigureChanges;
     BallFrameEx& e = *itsFrameCache[slot];
     e.m_State = state;
+    e.m_Geometry = geometry;
+    e.m_KeyDigest = DigestButStep(state);
     const int n = ActiveCount();
     if (e.m_Balls.GetSize() < n)
         e.m_Balls.SetSize(n);
@@ -399,12 +532,14 @@ const BallFrameEx& XOrbel::CopyFrame(BallState& state, const BallFrameEx& same, 
     return e;
 }
 
-const BallFrameEx& XOrbel::ComputeFrame(BallState& state, int slot)
+const BallFrameEx& XOrbel::ComputeFrame(BallState& state, int slot, const BallStateKey& geometry)
 {
     ++itsComputedFrames;
     itsCacheFigureChanges[slot] = itsFigureChanges;
     BallFrameEx& e = *itsFrameCache[slot];
     e.m_State = state;
+    e.m_Geometry = geometry;
+    e.m_KeyDigest = DigestButStep(state);
     // Not valid until complete: a fetch that throws leaves no half entry.
     e.m_State.m_Valid = false;
     const int real = RealCount();
@@ -464,6 +599,11 @@ const BallFrameEx& XOrbel::ComputeFrame(BallState& state, int slot)
         }
     }
 
+    // Which balls take part, asked once: nothing below changes it.
+    bool takes[N];
+    for (int b = 0; b < n; ++b)
+        takes[b] = b < real || TakesPart(b);
+
     if (l != nullptr) {
         auto pass = [&](auto qualifies, const BodypartTrackParams& params, int pivotBall) {
             if (pivotBall < 0 || pivotBall >= n)
@@ -471,15 +611,16 @@ const BallFrameEx& XOrbel::ComputeFrame(BallState& state, int slot)
             if (params.m_Rotation == 0 && params.m_Tilt == 0 && params.m_Cock == 0)
                 return;
             const XPointRot3_16 pivot = e.m_Balls[pivotBall];
+            const BodypartTurn turn(params);
             for (int b = 0; b < n; ++b) {
-                if (!TakesPart(b) || !qualifies(b))
+                if (!takes[b] || !qualifies(b))
                     continue;
                 XPointRot3_16& p = e.m_Balls[b];
-                int32_t v[3] = {p.x, p.y, p.z};
-                DoBodypartRotation(v, params, &pivot);
-                p.x = ClampTo16(v[0]);
-                p.y = ClampTo16(v[1]);
-                p.z = ClampTo16(v[2]);
+                int32_t v[3] = {p.x - pivot.x, p.y - pivot.y, p.z - pivot.z};
+                turn.Apply(v);
+                p.x = ClampTo16(v[0] + pivot.x);
+                p.y = ClampTo16(v[1] + pivot.y);
+                p.z = ClampTo16(v[2] + pivot.z);
             }
         };
         pass([l](int b) { return l->IsAHeadBall(b); }, state.m_HeadTrack, KeyBallOf(eKeyBall_Neck));
@@ -495,21 +636,26 @@ const BallFrameEx& XOrbel::ComputeFrame(BallState& state, int slot)
     const bool small = l != nullptr && l->GetDrawSmallBalls();
     const RotateParams& extra = state.m_PreRotation;
     const bool hasExtra = extra.m_Yaw != 0 || extra.m_Pitch != 0 || extra.m_Roll != 0 || extra.m_Tilt != 0;
+    const FigureTurn extraTurn(extra);
+    const FigureTurn turn(state.m_Rotation);
+    const int64_t scaleX = state.m_Scale + state.m_XScale;
+    const int64_t scaleY = state.m_Scale + state.m_YScale;
+    const int64_t scaleZ = state.m_Scale + state.m_ZScale;
     for (int b = 0; b < n; ++b) {
         XPointRot3_16& p = e.m_Balls[b];
-        if (!TakesPart(b)) {
+        if (!takes[b]) {
             p.x = p.y = p.z = cOffFigure;
             e.m_Radii[b] = 0;
             continue;
         }
         int32_t v[3] = {
-            static_cast<int32_t>(int64_t{p.x} * (state.m_Scale + state.m_XScale) >> 8),
-            static_cast<int32_t>(int64_t{p.y} * (state.m_Scale + state.m_YScale) >> 8),
-            static_cast<int32_t>(int64_t{p.z} * (state.m_Scale + state.m_ZScale) >> 8),
+            static_cast<int32_t>(p.x * scaleX >> 8),
+            static_cast<int32_t>(p.y * scaleY >> 8),
+            static_cast<int32_t>(p.z * scaleZ >> 8),
         };
         if (hasExtra)
-            sRotatePoint(v, extra);
-        sRotatePoint(v, state.m_Rotation);
+            extraTurn.Apply(v);
+        turn.Apply(v);
         const int size = itsSizeAdjust[b] + m_BallSizes[b];
         int r = static_cast<int>(int64_t{size} * state.m_BallScale >> 9);
         if (small && r < 1 && size > 0)
@@ -525,7 +671,7 @@ const BallFrameEx& XOrbel::ComputeFrame(BallState& state, int slot)
     int lo[3] = {9999, 9999, 9999};
     int hi[3] = {-9999, -9999, -9999};
     for (int b = 0; b < n; ++b) {
-        if (!TakesPart(b) || IsOmitted(b))
+        if (!takes[b] || (l != nullptr && l->m_Omitted[b]))
             continue;
         const XPointRot3_16& p = e.m_Balls[b];
         const int r = e.m_Radii[b];

@@ -91,7 +91,7 @@ int MinDiffAngle(int a, int b)
     return diff > cHalfTurn ? diff - cTurn : diff;
 }
 
-int NormalizeAngleFunc(int a)
+int NormalizeAngleFar(int a)
 {
     // Equivalent to stepping by whole turns until within range: values above
     // the range land in -127..128, values below it in -128..127.

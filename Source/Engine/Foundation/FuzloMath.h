@@ -41,8 +41,15 @@ int DiffAngle(int a, int b);
 // within one turn).
 int MinDiffAngle(int a, int b);
 
-// The same direction within -128..128.
-int NormalizeAngleFunc(int a);
+// The same direction within -128..128 for an angle outside that range.
+int NormalizeAngleFar(int a);
+
+// The same direction within -128..128 (inline: the figure's turns ask it for
+// every ball).
+inline int NormalizeAngleFunc(int a)
+{
+    return a >= -128 && a <= 128 ? a : NormalizeAngleFar(a);
+}
 
 // One correction step toward -128..128: enough for angles within a turn of
 // the range.

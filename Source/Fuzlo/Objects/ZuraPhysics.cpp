@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 
 #include "Foundation/CDataFile.h"
 #include "Foundation/CShlGlobals.h"
@@ -277,13 +278,16 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
     Area* area = CurrentArea();
     const bool isChest = this == g_Case.Get();
     // Every ledge search of this call appends here; the first match wins.
-    zqvector<XTSmartPtr<Ledge*>> ledges;
+    // Made by the first search: most calls (an object at rest) make none.
+    std::optional<zqvector<XTSmartPtr<Ledge*>>> ledges;
     // The first ledge in the area's order whose bounds pass the test.
     auto findLedge = [&](auto&& test) -> Ledge* {
+        if (!ledges)
+            ledges.emplace();
         if (area != nullptr)
-            area->GetLedgeList(ledges, false, true);
-        for (int32_t i = 0; i < ledges.GetSize(); ++i) {
-            Ledge* ledge = ledges[i].Get();
+            area->GetLedgeList(*ledges, false, true);
+        for (int32_t i = 0; i < ledges->GetSize(); ++i) {
+            Ledge* ledge = (*ledges)[i].Get();
             if (ledge != nullptr && test(ledge->GetBounds()))
                 return ledge;
         }

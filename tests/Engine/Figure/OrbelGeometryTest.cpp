@@ -168,6 +168,42 @@ TEST_F(OrbelGeometryTest, AStateDifferingInWhatNoBallIsMadeFromCopiesTheEntryOth
     }
 }
 
+TEST_F(OrbelGeometryTest, AStateOneStepOnIsAnsweredByTheEntryTurnedAsItsBallsWould)
+{
+    Build(NumberedData(3, {2}));
+    // A full cache of poses told apart by their turns: each one step on is
+    // its own entry, with nothing computed.
+    std::vector<BallState> poses;
+    std::vector<const BallFrameEx*> entries;
+    for (int i = 0; i < XOrbel::cCacheSize; ++i) {
+        poses.push_back(Pose(i % 2));
+        poses.back().m_Rotation.m_Roll = i * 7;
+        entries.push_back(&figure->GetCartesianCoordinates(poses.back()));
+    }
+    const int64_t computed = figure->GetComputedFrameCount();
+    for (int i = XOrbel::cCacheSize - 1; i >= 0; --i) {
+        SCOPED_TRACE(i);
+        BallState next = poses[i];
+        next.SetForNextFrame();
+        EXPECT_EQ(&figure->GetCartesianCoordinates(next), entries[i]);
+        EXPECT_EQ(next.m_Bounds, poses[i].m_Bounds);
+    }
+    EXPECT_EQ(figure->GetComputedFrameCount(), computed);
+
+    // A state that leaves its after tilt to the figure and still holds the
+    // tilt it had before its entry was made: one step on, the entry (turned
+    // by the tilt worked out) is not its pose; the tilt is worked out again.
+    figure->InvalidateCache();
+    BallState loose = Pose(1);
+    loose.m_AfterTiltFixed = false;
+    BallState stale = loose;
+    figure->GetCartesianCoordinates(loose);
+    ASSERT_NE(loose.m_Rotation.m_Tilt, stale.m_Rotation.m_Tilt);
+    stale.SetForNextFrame();
+    figure->GetCartesianCoordinates(stale);
+    EXPECT_EQ(stale.m_Rotation.m_Tilt, loose.m_Rotation.m_Tilt);
+}
+
 TEST_F(OrbelGeometryTest, BoundsPadTheBallsAndRotationTurnsThem)
 {
     Build(NumberedData(3, {1}));
