@@ -67,6 +67,28 @@ TEST_F(MusicTest, ADrumIsPlayedAfterDockingAndTheJamEndsWithThePlan)
     EXPECT_EQ(ava->m_musicJam, 0);
 }
 
+// A drum near the window's left side, the baby further left and lower: the
+// point beside and behind it lies in the band along the side where a walk
+// cannot end (at the side itself here). It is taken in far enough for the
+// walk to end with the baby in view, and the approach follows.
+TEST_F(MusicTest, TheWalkBehindADrumNearASideEndsInView)
+{
+    const XRect view = BabySprite::GetRoomViewArea();
+    MusicBaby* ava = Baby(300);
+    ava->SetDrawPoint(XPoint(view.left + 40, 420));
+    RoomToy* drum = ToyAt(XPoint(view.left + 100, 440));
+    drum->SetAdjValue(eAdjVoda, BabyPlanPlayMusic::cDrumKind);
+    drum->SetAdjValue(eAdjNiceNoisy, 50);
+    ava->GetGoalManager()->AddGoal(GoalToken(eBabyGoal_PlayMusic, 75, drum, g_EmptySprite, -1, -1, -1));
+    ASSERT_EQ(Active(*ava).m_PlanToken.m_Step, 1);
+    const XPoint behind = ava->m_locomoteTargetPoint;
+    EXPECT_LT(behind.y, drum->GetDrawPoint().y) << "behind the drum";
+    EXPECT_GE(behind.x, view.left + BabyFields(*ava).m_edgeMargin) << "a body width inside the view";
+    ASSERT_TRUE(FramesUntil([&] { return Active(*ava).m_PlanToken.m_Step != 1; }, 14 * 60)) << "the walk ends";
+    EXPECT_GE(ava->GetDrawRect().left, view.left) << "in view where it ends";
+    EXPECT_EQ(Active(*ava).m_PlanToken.m_Step, 5) << "the approach follows";
+}
+
 TEST_F(MusicTest, APianoIsPlayedOnlyWhenComeAtStraightOnFromBehind)
 {
     MusicBaby* ava = Baby(300);
