@@ -19,7 +19,9 @@ namespace {
 // never slid the baby onto the drum and now docks where the seated figure
 // stays in view; and the long crawl steps toward and round a target that
 // near the side, which carry the figure past the window's edge a few
-// seconds at a time until the locomotion turns such a baby back.
+// seconds at a time until the locomotion turns such a baby back. The first
+// fill runs while the window still has its opening (small) size, so larger
+// screens get this fill too.
 constexpr builtinrooms::FillToy cPlayroomSmallFill[] = {{"Bouncestar", 215, 462}, {"Rattle", 553, 482}};
 constexpr builtinrooms::FillToy cPlayroomLargeFill[] = {{"Bouncestar", 217, 600}, {"Rattle", 385, 640},
     {"Floor Piano", 888, 517}, {"Drum", 705, 524}, {"Firetruck", 586, 615}, {"Big Teddy Bear", 800, 275}};
