@@ -37,7 +37,7 @@ constexpr XPoint cAvaFrom(560, 470);
 constexpr XPoint cPipFrom(420, 470);
 constexpr int cPlayMusicPriority = 75;
 // How far behind the piano Pip is set down, and an axis left alone.
-constexpr int cBehindPiano = 110;
+constexpr int cBehindPiano = 120;
 constexpr int cKeepAxis = 1000;
 // Frames between the pointer's beats on its drum in the jam.
 constexpr int cPlayerBeatEvery = 12;

@@ -1,5 +1,7 @@
 #include "Behaviours/Music.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "Baby/BabySprite.h"
@@ -28,6 +30,33 @@ constexpr int cLowerBy = 10;
 int Horizon(XPoint at)
 {
     return g_Oberon.HasHere() ? g_Oberon.GetHere().GetHorizonAt(at) : 0;
+}
+
+// The point beside an instrument, kept where the walk to it can end with
+// the baby in view. A walk to a point arrives only with the baby's location
+// more than half a body width inside the window's sides (and half a body
+// height inside its top and bottom), while the point itself is only clamped
+// into the window: the side point of an instrument standing near a side
+// (the small playroom's drum, 100 pixels from its left wall, gives x = 0)
+// could never be reached, and the baby circled it at the edge, half out of
+// view, until something else ended the goal. The baby also arrives with its
+// reach point (a hand) on the point and its figure drawn round it, so the
+// point keeps a whole body width from the view's sides. It still lies
+// behind the instrument, and the approach from above follows.
+XPoint WhereTheWalkCanEnd(const BabyFields& fields, XPoint to)
+{
+    if (g_ShlGlobals == nullptr || g_ShlGlobals->m_inScreenSaver)
+        return to;
+    const XRect view = BabySprite::GetRoomViewArea();
+    const int64_t left = int64_t{view.left} + fields.m_edgeMargin;
+    const int64_t right = int64_t{view.right} - fields.m_edgeMargin;
+    const int64_t top = int64_t{view.top} + fields.m_edgeMarginY / 2;
+    const int64_t bottom = int64_t{view.bottom} - fields.m_edgeMarginY / 2;
+    if (left <= right)
+        to.x = static_cast<int>(std::clamp<int64_t>(to.x, left, right));
+    if (top <= bottom)
+        to.y = static_cast<int>(std::clamp<int64_t>(to.y, top, bottom));
+    return to;
 }
 
 } // namespace
@@ -149,6 +178,7 @@ void BabyPlanPlayMusic::Execute(CharacterSprite& character, PlanToken& token)
         if (me.y > at.y - cBehindNear)
             to.x += me.x >= to.x ? cBehindSide : -cBehindSide;
         to.y = std::max(at.y - cBehindAbove, Horizon(to) + cAboveHorizon);
+        to = WhereTheWalkCanEnd(fields, to);
         temps.Data(1) = to.x;
         temps.Data(2) = to.y;
         baby->ResetLocomoteVariables0();

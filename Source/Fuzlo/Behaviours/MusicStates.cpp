@@ -1,6 +1,8 @@
 // The instrument states: docking at a drum, playing (a drum, the piano, or
 // along without an instrument; alone or in a jam) and the arrival after the
 // player dropped the baby on an instrument.
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "Baby/BabySprite.h"
@@ -47,6 +49,29 @@ int PlayAngleToDrum(BabySprite& baby, ZuraSprite* drum)
     return NormalizeAngleFunc(baby.GetAngleBetweenSprites2(drum, &baby));
 }
 
+// Where the baby docks at a drum: the drum's point, moved where the seated
+// figure round the docking ball stays inside the room's view. A drum near a
+// side or just above the banner strip (the small playroom's stands 100
+// pixels from its left wall, and babies push it about) would otherwise have
+// the baby play, for as long as it plays, with part of its figure out of
+// the window or under the strip. Sideways the figure reaches no further from
+// the ball seated than it does crawling, as it arrives; below the ball it
+// reaches about a body height. The drum goes onto the baby's lap where the
+// ball comes to rest, so baby and drum stay together.
+XPoint DockPointInView(BabySprite& baby, XPoint at)
+{
+    const XRect view = BabySprite::GetRoomViewArea();
+    const XPoint ball = baby.GetBallPoint(PlayUBallOf(baby, BabyStateDockToDrum::cDockUBall));
+    const XRect me = baby.GetDrawRect();
+    const int64_t left = int64_t{view.left} + std::max<int64_t>(0, int64_t{ball.x} - me.left);
+    const int64_t right = int64_t{view.right} - std::max<int64_t>(0, int64_t{me.right} - ball.x);
+    if (left <= right)
+        at.x = static_cast<int>(std::clamp<int64_t>(at.x, left, right));
+    const int64_t bottom = int64_t{view.bottom} - BabyFields(baby).m_edgeMarginY;
+    at.y = static_cast<int>(std::min<int64_t>(at.y, std::max<int64_t>(bottom, view.top)));
+    return at;
+}
+
 } // namespace
 
 // ---- docking at a drum ----
@@ -58,7 +83,8 @@ void BabyStateDockToDrum::Execute(CharacterSprite& character, bool entering, boo
         return;
     ZuraSprite* drum = baby->m_targetSprite.Get();
     if (entering) {
-        const XPoint at = IsBabyBehaviourSprite(drum) ? drum->GetDrawPoint() : baby->GetDrawPoint();
+        const XPoint at =
+            IsBabyBehaviourSprite(drum) ? DockPointInView(*baby, drum->GetDrawPoint()) : baby->GetDrawPoint();
         const int angle = IsBabyBehaviourSprite(drum) ? PlayAngleToDrum(*baby, drum) : 0;
         baby->PushScriptElements({VerbWord(ScriptVerb::setFudgerRate2), static_cast<int32_t>(rotation), cFudgerRate,
             VerbWord(ScriptVerb::setFudgerTarget2), static_cast<int32_t>(rotation), angle,

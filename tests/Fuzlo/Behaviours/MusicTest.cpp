@@ -4,6 +4,7 @@
 #include "ItemFixture.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "Behaviours/Music.h"
 
@@ -65,6 +66,65 @@ TEST_F(MusicTest, ADrumIsPlayedAfterDockingAndTheJamEndsWithThePlan)
     ASSERT_TRUE(FramesUntil([&] { return Active(*ava).m_Index != eBabyGoal_PlayMusic; }, 14 * 120));
     EXPECT_GT(ava->m_stateFrames, 140);
     EXPECT_EQ(ava->m_musicJam, 0);
+}
+
+// A drum near the window's left side, the baby further left and lower: the
+// point beside and behind it lies in the band along the side where a walk
+// cannot end (at the side itself here). It is taken in far enough for the
+// walk to end with the baby in view, and the approach follows.
+TEST_F(MusicTest, TheWalkBehindADrumNearASideEndsInView)
+{
+    const XRect view = BabySprite::GetRoomViewArea();
+    MusicBaby* ava = Baby(300);
+    ava->SetDrawPoint(XPoint(view.left + 40, 420));
+    RoomToy* drum = ToyAt(XPoint(view.left + 100, 440));
+    drum->SetAdjValue(eAdjVoda, BabyPlanPlayMusic::cDrumKind);
+    drum->SetAdjValue(eAdjNiceNoisy, 50);
+    ava->GetGoalManager()->AddGoal(GoalToken(eBabyGoal_PlayMusic, 75, drum, g_EmptySprite, -1, -1, -1));
+    ASSERT_EQ(Active(*ava).m_PlanToken.m_Step, 1);
+    const XPoint behind = ava->m_locomoteTargetPoint;
+    EXPECT_LT(behind.y, drum->GetDrawPoint().y) << "behind the drum";
+    EXPECT_GE(behind.x, view.left + BabyFields(*ava).m_edgeMargin) << "a body width inside the view";
+    ASSERT_TRUE(FramesUntil([&] { return Active(*ava).m_PlanToken.m_Step != 1; }, 14 * 60)) << "the walk ends";
+    EXPECT_GE(ava->GetDrawRect().left, view.left) << "in view where it ends";
+    EXPECT_EQ(Active(*ava).m_PlanToken.m_Step, 5) << "the approach follows";
+}
+
+// Docking slides the baby so that its lap ball comes onto the drum, and the
+// drum goes onto its lap; next to a side of the view the baby docks where
+// its seated figure stays inside it.
+TEST_F(MusicTest, DockingBringsTheLapToTheDrumAndKeepsTheBabyInView)
+{
+    const XRect view = BabySprite::GetRoomViewArea();
+    const int lap = BabyStateDockToDrum::cDockUBall;
+    struct Case {
+        XPoint drum;
+        bool onTheDrum; // the lap ball comes onto the drum's own point
+    };
+    for (const Case& c : {Case{XPoint(view.left + 300, 400), true}, Case{XPoint(view.left + 40, 400), false}}) {
+        MusicBaby* ava = Baby(static_cast<int16_t>(300 + c.drum.x));
+        ava->SetDrawPoint(XPoint(c.drum.x + 60, c.drum.y - 40));
+        RoomToy* drum = Instrument(BabyPlanPlayMusic::cDrumKind);
+        drum->SetDrawPoint(c.drum);
+        ava->GetGoalManager()->AddGoal(GoalToken(eBabyGoal_PlayMusic, 75, drum, g_EmptySprite, -1, -1, -1));
+        // The walk behind the drum (when the baby is not there already) and
+        // the approach arrive.
+        for (int walk = 0; walk < 2 && ava->GetCurState() != eBabyState_DockToDrum; ++walk)
+            ava->GetGoalManager()->SetPlanStepStatus(ePlanStatus_StepSucceeded);
+        ASSERT_EQ(ava->GetCurState(), eBabyState_DockToDrum) << c.drum.x;
+        ASSERT_TRUE(FramesUntil([&] { return ava->GetCurState() == eBabyState_PlayMusic; }, 40)) << c.drum.x;
+        const XPoint ball = ava->GetBallPoint(ava->MapFromUBall(static_cast<UBall>(lap)));
+        const XRect seated = ava->GetDrawRect();
+        EXPECT_GE(seated.left, view.left) << c.drum.x;
+        EXPECT_LE(seated.right, view.right) << c.drum.x;
+        EXPECT_LE(seated.bottom, view.bottom) << c.drum.x;
+        EXPECT_EQ(std::abs(ball.x - c.drum.x) <= 3, c.onTheDrum) << c.drum.x << " ball at " << ball.x;
+        EXPECT_LE(std::abs(ball.y - c.drum.y), 12) << c.drum.x;
+        Frames(1);
+        EXPECT_EQ(ava->GetWhatThisSpriteIsHolding1(ava), drum) << "on the lap";
+        ava->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+        ava->NewState(eBabyState_None);
+    }
 }
 
 TEST_F(MusicTest, APianoIsPlayedOnlyWhenComeAtStraightOnFromBehind)
