@@ -2,7 +2,9 @@
 // a quarter of an hour of game time in each built-in room, frame by frame
 // on the headless backend (fixed steps of one frame, as the timer drives
 // the game), keeps the baby's drawn figure inside the room's part of the
-// window (the play area above the banner strip). On the smallest screen the
+// window (the play area above the banner strip), with each room's first
+// fill as it ships (a ball that rolls past the window's edges, which the
+// baby goes after, among it). On the smallest screen the
 // program runs on, on the largest room window's screen and on one between:
 // the first window fills the work area, and the room is laid out so that
 // its floor shows above the strip, deep enough for the baby.
@@ -69,10 +71,6 @@ protected:
         for (const char* folder : {"Art", "Resource"})
             fs::copy(content / folder, m_Sandbox.Program() / folder, fs::copy_options::recursive);
         fs::copy_file(content / "baby.dat", m_Sandbox.Program() / "baby.dat");
-        // Without the Bouncestar the playroom's first fill lays out: a baby
-        // that chases the rolling ball follows it out of view, which the
-        // locomotion's keep-in-view rules for a chase have yet to stop.
-        fs::remove(m_Sandbox.Program() / "Resource" / "Voda" / "Bouncestar.toy");
         testsupport::InstallStarterBabyFiles(m_Sandbox.Program());
         const InViewScreen screen = std::get<1>(GetParam());
         plat::DisplayInfo display;
