@@ -385,6 +385,42 @@ TEST_F(LocomotionTest, AnOffScreenTargetIsAimedAtTheWindowsEdge)
     }
 }
 
+// A figure that reaches past the bottom of the view, its target along the
+// edge, turns on the spot toward the room and steps straight back in
+// before it goes on (also a baby that cannot crawl yet, which otherwise
+// spins only in turning mode); the same baby whole in view does not spin.
+TEST_F(LocomotionTest, AFigurePastTheViewTurnsAndStepsBackInFirst)
+{
+    m_Room->SetHorizon(0);
+    const XRect w = g_ShlGlobals->GetShlRect();
+    for (const bool past : {true, false}) {
+        FrameBaby* baby = WalkingBaby(XPoint(200, 300));
+        Frames(1);
+        const XRect me = baby->GetDrawRect();
+        const int down = past ? w.bottom + 20 - me.bottom : 0;
+        baby->SetDrawPoint(XPoint(200, baby->GetDrawPoint().y + down));
+        LocoToy* toy = Toy(XRect(490, me.bottom + down - 30, 510, me.bottom + down - 10));
+        Turn(*baby, -64);
+        EndAction(*baby);
+        baby->ResetLocomoteVariables0();
+        baby->LocomoteToSprite1(toy);
+        if (!past) {
+            EXPECT_EQ(baby->GetCurState(), eBabyState_PerformLocomote);
+        } else {
+            ASSERT_EQ(baby->GetCurState(), eBabyState_SpinOnAFoot);
+            EXPECT_GT(std::abs(BabyFields(*baby).m_stateValue2), 96) << "turned to face into the room";
+            // Headed for where the figure stands whole in view: straight up
+            // (the spin's first frame has moved the figure a little).
+            const XPoint back = baby->m_utilSprite2->GetDrawPoint();
+            const XPoint here = baby->GetDrawPoint();
+            EXPECT_LE(std::abs(back.x - here.x), 16);
+            EXPECT_LT(back.y, here.y - 10);
+        }
+        delete baby;
+        m_Babies.clear();
+    }
+}
+
 // A target hanging above the horizon is approached 30 below it; there the
 // baby waits until it comes down, or gives up by chance after its fourth
 // idle action at the soonest.
