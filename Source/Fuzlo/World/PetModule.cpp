@@ -202,7 +202,10 @@ void PetModule::HandleVoiceRec()
 
     if (!session->m_IsConnected || shl->m_interfaceActive != 0)
         return;
-    if (g_DataFile.GetInstZQBool("VoiceRecMicState", false, false) && !session->m_IsMicOn) {
+    // The stored state is read once a frame (each read asks the settings
+    // file whether another copy changed it), again only after switching on.
+    bool micWanted = g_DataFile.GetInstZQBool("VoiceRecMicState", false, false);
+    if (micWanted && !session->m_IsMicOn) {
         // A microphone left on in the last run comes back on silently.
         if (frame < cSilentMicFrames)
             s_MicWarningShown = true;
@@ -218,8 +221,9 @@ void PetModule::HandleVoiceRec()
         RedrawButtonBar();
         if (!session->m_IsMicOn)
             WarnErr::WarningMessage(static_cast<ErrorType>(92), cMicCaption, cVoiceSorryProlog);
+        micWanted = g_DataFile.GetInstZQBool("VoiceRecMicState", false, false);
     }
-    if (!g_DataFile.GetInstZQBool("VoiceRecMicState", false, false) && session->m_IsMicOn) {
+    if (!micWanted && session->m_IsMicOn) {
         session->TurnMicOff();
         RedrawButtonBar();
     }

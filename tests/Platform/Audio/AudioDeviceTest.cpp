@@ -244,6 +244,50 @@ TEST_F(AudioDeviceTest, LoopingRepeatsTheDataSeamlessly)
     EXPECT_EQ(Position(b), 4u);
 }
 
+// A step of one and a half frames wraps a looped buffer in the middle of a
+// callback, three times, each time at another fraction; the last frame
+// blends into the first. Unlooped, the buffer ends on the step past its
+// last frame, which is held, not blended.
+TEST_F(AudioDeviceTest, ResampledBuffersWrapOrEndWithinOneCallback)
+{
+    const int looped[] = {0, 600, 1200, 200, 800, 600, 400, 1000, 0, 600};
+    const int unlooped[] = {0, 600, 1200, 0, 0, 0, 0, 0, 0, 0};
+    // The same frames as 16-bit mono and as 8-bit stereo (steps of 256, the
+    // right channel negated).
+    const std::vector<uint8_t> eightStereo = {0x80, 0x80, 0x81, 0x7F, 0x82, 0x7E, 0x83, 0x7D};
+    struct Case {
+        const char* what;
+        PcmFormat format;
+        std::vector<uint8_t> data;
+        int rightSign;
+    };
+    const Case cases[] = {
+        {"16-bit mono", PcmFormat::Make(1, 22050, 16), Mono16({0, 400, 800, 1200}), 1},
+        {"8-bit stereo", PcmFormat::Make(2, 22050, 8), eightStereo, -1},
+    };
+    for (const Case& c : cases) {
+        for (bool loop : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (loop ? ", looped" : ", unlooped"));
+            SoundBuffer b = Make(c.format, c.data);
+            ASSERT_EQ(b.SetFrequency(33075), AudioResult::Ok);
+            ASSERT_EQ(b.Play(loop), AudioResult::Ok);
+            Record(10);
+            for (size_t i = 0; i < 10; ++i) {
+                const int want = loop ? looped[i] : unlooped[i];
+                // 8-bit frames step by 256 where the 16-bit ones step by 400.
+                const int expected = c.format.bitsPerSample == 8 ? want * 256 / 400 : want;
+                EXPECT_EQ(Left(i), expected) << i;
+                EXPECT_EQ(Right(i), c.rightSign * expected) << i;
+            }
+            EXPECT_EQ(Status(b), loop ? (kBufferPlaying | kBufferLooping) : 0u);
+            // Looped: 15 frames passed, 3 into the fourth round; unlooped:
+            // rewound at its end.
+            EXPECT_EQ(Position(b), loop ? 3u * c.format.blockAlign : 0u);
+            b.Release();
+        }
+    }
+}
+
 TEST_F(AudioDeviceTest, PositionNotificationsFireAsTheCursorPassesTheirOffsets)
 {
     // Four blocks of 256 frames (512 bytes), notified as a stream is.
