@@ -45,7 +45,9 @@ constexpr const char* cTalkDemoToy = "\\Resource\\Voda\\Nubbin.toy";
 constexpr const char* cTalkDemoBlock = "\\Resource\\Voda\\Tumblecube.toy";
 constexpr int cTalkDemoTextColour = cFirstRampIndex + cShadesPerRamp * 16 + 9;
 constexpr int cTalkDemoLineHeight = 16;
-constexpr int cTalkDemoFloorY = 600;
+// The floor line the babies are set on: their figures show whole above
+// the window's bottom.
+constexpr int cTalkDemoFloorY = 590;
 constexpr int cTalkDemoBabyX[2] = {380, 660};
 constexpr const char* cTalkDemoNames[2] = {"Ava", "Pip"};
 // Where the toy lies, and where the player holds it out.

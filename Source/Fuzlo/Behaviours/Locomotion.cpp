@@ -67,28 +67,51 @@ bool Overlap(const XRect& a, const XRect& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// The point `at`, raised where the baby's location there would take its
-// figure, as drawn now, under the room's banner strip. Detour waypoints are
-// kept there: on a floor that a small window shows only a strip of above
-// the banner (the dressing room never shifts its art), a detour round an
-// obstacle would otherwise lead the baby under the strip and out of sight
-// for many steps. The window's own edges are left to the off-screen return.
-XPoint KeptAboveBanner(BabySprite& baby, XPoint at)
+// The point `at`, moved to the nearest place where the baby's location
+// would keep its figure, as drawn now, inside the room's view: the window
+// above the banner strip. The room's walls stand 100 pixels outside the
+// window and its floor may go on below it, so a ball rolls past an edge or
+// rests in the band along it where a baby reaching for it would hang out of
+// the window; and on a floor that a small window shows only a strip of
+// above the banner (the dressing room never shifts its art), a detour would
+// lead the baby under the strip. Such a point is approached from the
+// nearest place in view, as a target wholly off screen is approached at the
+// window's edge. An axis on which the figure is larger than the view is
+// left as it is.
+XPoint KeptInView(BabySprite& baby, XPoint at)
 {
     const XRect view = BabySprite::GetRoomViewArea();
-    if (g_ShlGlobals == nullptr || view.bottom >= g_ShlGlobals->GetShlRect().bottom)
-        return at;
     const XRect me = baby.GetSpriteDrawRect1(&baby);
     const XPoint here = baby.GetSpriteLocation1(&baby);
-    const int64_t top = int64_t{view.top} + here.y - me.top;
-    const int64_t bottom = int64_t{view.bottom} - (int64_t{me.bottom} - here.y);
     const int64_t left = int64_t{view.left} + here.x - me.left;
     const int64_t right = int64_t{view.right} - (int64_t{me.right} - here.x);
+    const int64_t top = int64_t{view.top} + here.y - me.top;
+    const int64_t bottom = int64_t{view.bottom} - (int64_t{me.bottom} - here.y);
     if (left <= right)
         at.x = static_cast<int>(std::clamp<int64_t>(at.x, left, right));
     if (top <= bottom)
         at.y = static_cast<int>(std::clamp<int64_t>(at.y, top, bottom));
     return at;
+}
+
+// KeptInView while the banner strip shows: detour waypoints are kept above
+// it; the window's own edges are left to the return into view below.
+XPoint KeptAboveBanner(BabySprite& baby, XPoint at)
+{
+    if (g_ShlGlobals == nullptr || BabySprite::GetRoomViewArea().bottom >= g_ShlGlobals->GetShlRect().bottom)
+        return at;
+    return KeptInView(baby, at);
+}
+
+// Whether the figure, as drawn now, reaches past the room's view while
+// still showing in the window (one wholly off screen is turned toward its
+// target at once).
+bool ReachesPastView(BabySprite& baby)
+{
+    const XRect view = BabySprite::GetRoomViewArea();
+    const XRect me = baby.GetSpriteDrawRect1(&baby);
+    return (me.left < view.left || me.right > view.right || me.top < view.top || me.bottom > view.bottom) &&
+           Overlap(me, ScreenRect());
 }
 
 // The current area's horizon at a point; none without an area.
@@ -133,6 +156,7 @@ struct Aim {
     ZuraSprite* effective = nullptr;
     bool waitBelow = false;
     bool missing = false; // an aim point was needed and there is no aim sprite
+    bool keptShort = false; // the aim was moved in to keep the figure in view
 };
 
 Aim AimAtTarget(BabySprite& baby, ZuraSprite* target, const XPoint& targetAt)
@@ -165,14 +189,21 @@ Aim AimAtTarget(BabySprite& baby, ZuraSprite* target, const XPoint& targetAt)
         aiming = true;
         aim.waitBelow = !baby.m_locomoteNoWaitBelowHorizon;
     }
+    // A sprite is approached from where the figure stays in view, also one
+    // wholly off screen: at the window's edge itself half the figure would
+    // hang out, stepping there while the target stays away. A walk to a
+    // point goes to the point its plan chose.
+    Sprite_Util* aimSprite = baby.m_utilSprite1.Get();
+    const XPoint kept = target == aimSprite ? at : KeptInView(baby, at);
+    aim.keptShort = kept != at;
+    aiming = aiming || kept != at;
     if (!aiming)
         return aim;
-    Sprite_Util* aimSprite = baby.m_utilSprite1.Get();
     if (aimSprite == nullptr) {
         aim.missing = true;
         return aim;
     }
-    aimSprite->SetDrawPoint(KeptAboveBanner(baby, at));
+    aimSprite->SetDrawPoint(kept);
     aim.effective = aimSprite;
     return aim;
 }
@@ -281,6 +312,7 @@ void PerformFrame(BabySprite& baby)
         else
             fields.m_locoDetouring = false;
     }
+    const bool detourRuns = fields.m_locoDetouring;
     // 8. The running action plays on.
     bool already = false;
     const bool ended = StepScript(baby, already);
@@ -306,6 +338,11 @@ void PerformFrame(BabySprite& baby)
                 return;
             }
         } else if (baby.IsLocomotionTargetReached(toward, false) &&
+                   // Aimed short of the target to stay in view, the baby has
+                   // come only as near as it may: it arrives when the target
+                   // is reached as well, and otherwise keeps stepping there,
+                   // as it would at the window's edge.
+                   (!aim.keptShort || fields.m_locoDetouring || baby.IsLocomotionTargetReached(target, false)) &&
                    (area == eScreenArea_Inside || area == fields.m_locoScreenArea || fields.m_locoDetouring) &&
                    (!fields.m_locoMustMoveOnce || fields.m_stateCounter > 0)) {
             if (aim.waitBelow && !baby.IsSpriteInShelf1(target)) {
@@ -320,7 +357,30 @@ void PerformFrame(BabySprite& baby)
             toward = aim.effective;
         }
     }
-    // 11. The next step.
+    // 11. The next step. A figure that reaches past the view steps back
+    // into it first, straight to the nearest place in view (the waypoint
+    // sprite is free while no detour runs), unless the way to its target
+    // already leads in (within a spin's turn), and goes on from there: the
+    // steps move the figure the way it faces, so one that came out after a
+    // target at an edge would otherwise go on along the edge, half out of
+    // sight, until the target moves away. Arrival above was still judged
+    // by the target itself. Only toward a point it can reach in view: a
+    // plan's own point at an edge (a spot before a mirror) is walked to as
+    // the plan asks.
+    const XPoint ahead = toward->GetDrawPoint();
+    const bool outside =
+        !detourRuns && !InScreenSaver() && ReachesPastView(baby) && KeptInView(baby, ahead) == ahead;
+    if (outside) {
+        const XPoint in = KeptInView(baby, babyAt);
+        const int inward = baby.PtToPtAngle(&babyAt, &in);
+        const int onward = baby.PtToPtAngle(&babyAt, &ahead);
+        Sprite_Util* back = fields.m_locoDetourSprite.Get();
+        if (back != nullptr && inward != ZuraSprite::cNoAngle &&
+            (onward == ZuraSprite::cNoAngle || std::abs(NormalizeAngleFunc(onward - inward)) > cSpinTurn)) {
+            back->SetDrawPoint(in);
+            toward = back;
+        }
+    }
     fields.m_locoNextAction = -1;
     const int distance = CharacterSprite::GetRoundedDistance(targetAt, babyAt);
     const bool canCrawl = baby.AreWeAbleToCrawl();
@@ -335,14 +395,19 @@ void PerformFrame(BabySprite& baby)
         return;
     }
     fields.m_locoNextAction = step;
-    // 12. A spin first?
-    if ((fields.m_stateFlag && canCrawl) || fields.m_locoMode == cTurningMode) {
+    // 12. A spin first? Also, crawling or not, where the figure reaches
+    // past the view and faces away from where it heads: the steps go the
+    // way the body faces and the rotation follows the aim only slowly, so a
+    // baby that came to an edge after a rolling ball would go on along it,
+    // half out of sight, for many steps; it turns on the spot first, as it
+    // does near its target and in turning mode.
+    if ((fields.m_stateFlag && (canCrawl || outside)) || fields.m_locoMode == cTurningMode) {
         const bool turning = fields.m_locoMode == cTurningMode;
         const int desired = turning ? FacingWindowMiddle(fields.m_locoFacingMin, fields.m_locoFacingMax)
                                     : baby.GetAngleBetweenSprites2(toward, &baby);
         const int turn = NormalizeAngleFunc(r - desired);
-        if (turning || (std::abs(turn) > cSpinTurn && fields.m_edgeMargin < distance &&
-                           distance < 2 * fields.m_edgeMargin)) {
+        const bool near = canCrawl && fields.m_edgeMargin < distance && distance < 2 * fields.m_edgeMargin;
+        if (turning || (std::abs(turn) > cSpinTurn && (near || outside))) {
             fields.m_stateValue2 = desired;
             fields.m_stateValue3 = turn;
             baby.NewState(eBabyState_SpinOnAFoot);

@@ -2,6 +2,7 @@
 // detours, spins, waiting below a raised target, and targets that die.
 #include "BehaviourFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -263,10 +264,16 @@ TEST_F(LocomotionTest, TheCorePoseStartOnlyWellOnScreen)
         Frames(1);
         baby->SetDrawPoint(c.at);
         ASSERT_EQ(baby->GetSpriteScreenArea(baby) == eScreenArea_Inside, c.prepares) << c.name;
+        // Facing the point: a figure out of view turns on the spot first
+        // when it faces away from where it heads.
+        const XPoint here = baby->GetSpriteLocation1(baby);
+        const XPoint point(320, 300);
+        const int facing = baby->PtToPtAngle(&here, &point);
+        Turn(*baby, facing == ZuraSprite::cNoAngle ? 0 : facing);
         EndAction(*baby);
         baby->ResetLocomoteVariables0();
         baby->m_locomoteStartWithCorePose = true;
-        baby->LocomoteToPoint2(320, 300);
+        baby->LocomoteToPoint2(point.x, point.y);
         EXPECT_EQ(baby->GetCurState(), c.prepares ? eBabyState_Locomote : eBabyState_PerformLocomote) << c.name;
         EXPECT_FALSE(baby->m_locomoteStartWithCorePose) << c.name;
     }
@@ -330,6 +337,10 @@ TEST_F(LocomotionTest, TheSoiledStartAndTheHeadOverSeededRuns)
     baby->SetShiftSprite(nullptr);
 }
 
+// A target wholly off the window is aimed at on the window's edge, at its
+// height (or across from it below), moved in so far that the baby's figure
+// stands there inside the view; a target in view but in the band along an
+// edge where the figure would reach out is aimed at the same way.
 TEST_F(LocomotionTest, AnOffScreenTargetIsAimedAtTheWindowsEdge)
 {
     const XRect w = g_ShlGlobals->GetShlRect();
@@ -337,21 +348,74 @@ TEST_F(LocomotionTest, AnOffScreenTargetIsAimedAtTheWindowsEdge)
     struct Case {
         const char* name;
         XRect target;
-        XPoint aim;
+        XPoint aim; // the window's edge the aim is moved in from
     };
     const Case cases[] = {
         {"left", XRect(w.left - 300, 290, w.left - 280, 310), XPoint(w.left, 300)},
         {"right", XRect(w.right + 280, 190, w.right + 300, 210), XPoint(w.right, 200)},
         {"below", XRect(250, w.bottom + 50, 270, w.bottom + 70), XPoint(260, w.bottom)},
         {"below left", XRect(w.left - 90, w.bottom + 50, w.left - 70, w.bottom + 70), XPoint(w.left, w.bottom)},
+        {"in view at the right edge", XRect(w.right - 30, 190, w.right - 10, 210), XPoint(w.right, 200)},
     };
     for (const Case& c : cases) {
         FrameBaby* baby = WalkingBaby();
         LocoToy* toy = Toy(c.target);
         baby->ResetLocomoteVariables0();
         baby->LocomoteToSprite1(toy);
-        EXPECT_EQ(baby->m_utilSprite1->GetDrawPoint(), c.aim) << c.name;
         EXPECT_EQ(baby->m_locomoteTarget.Get(), toy) << c.name;
+        const XPoint aim = baby->m_utilSprite1->GetDrawPoint();
+        // Moved in from an edge by less than the figure's size; along the
+        // edge as the target lies.
+        const XRect me = baby->GetDrawRect();
+        const auto movedIn = [&](int got, int edge, int size) {
+            const int by = std::abs(got - edge);
+            return got != edge && by <= size;
+        };
+        if (c.aim.x == w.left || c.aim.x == w.right)
+            EXPECT_TRUE(movedIn(aim.x, c.aim.x, me.right - me.left)) << c.name << " " << aim.x;
+        else
+            EXPECT_EQ(aim.x, c.aim.x) << c.name;
+        if (c.aim.y == w.bottom)
+            EXPECT_TRUE(movedIn(aim.y, c.aim.y, me.bottom - me.top)) << c.name << " " << aim.y;
+        else
+            EXPECT_EQ(aim.y, c.aim.y) << c.name;
+        EXPECT_TRUE(aim.x > w.left && aim.x < w.right && aim.y < w.bottom) << c.name;
+        delete baby;
+        m_Babies.clear();
+    }
+}
+
+// A figure that reaches past the bottom of the view, its target along the
+// edge, turns on the spot toward the room and steps straight back in
+// before it goes on (also a baby that cannot crawl yet, which otherwise
+// spins only in turning mode); the same baby whole in view does not spin.
+TEST_F(LocomotionTest, AFigurePastTheViewTurnsAndStepsBackInFirst)
+{
+    m_Room->SetHorizon(0);
+    const XRect w = g_ShlGlobals->GetShlRect();
+    for (const bool past : {true, false}) {
+        FrameBaby* baby = WalkingBaby(XPoint(200, 300));
+        Frames(1);
+        const XRect me = baby->GetDrawRect();
+        const int down = past ? w.bottom + 20 - me.bottom : 0;
+        baby->SetDrawPoint(XPoint(200, baby->GetDrawPoint().y + down));
+        LocoToy* toy = Toy(XRect(490, me.bottom + down - 30, 510, me.bottom + down - 10));
+        Turn(*baby, -64);
+        EndAction(*baby);
+        baby->ResetLocomoteVariables0();
+        baby->LocomoteToSprite1(toy);
+        if (!past) {
+            EXPECT_EQ(baby->GetCurState(), eBabyState_PerformLocomote);
+        } else {
+            ASSERT_EQ(baby->GetCurState(), eBabyState_SpinOnAFoot);
+            EXPECT_GT(std::abs(BabyFields(*baby).m_stateValue2), 96) << "turned to face into the room";
+            // Headed for where the figure stands whole in view: straight up
+            // (the spin's first frame has moved the figure a little).
+            const XPoint back = baby->m_utilSprite2->GetDrawPoint();
+            const XPoint here = baby->GetDrawPoint();
+            EXPECT_LE(std::abs(back.x - here.x), 16);
+            EXPECT_LT(back.y, here.y - 10);
+        }
         delete baby;
         m_Babies.clear();
     }
@@ -409,7 +473,9 @@ TEST_F(LocomotionTest, ABumpFailsInModeFourAndDetoursOtherwise)
     m_Room->SetHorizon(0);
     FrameBaby* baby = WalkingBaby(XPoint(320, 300));
     Frames(1);
-    LocoToy* target = Toy(XRect(50, 290, 70, 310));
+    // The target where the baby's figure fits in view: one nearer the edge
+    // is aimed at from further in.
+    LocoToy* target = Toy(XRect(110, 290, 130, 310));
     LocoToy* obstacle = Toy(XRect(200, 280, 260, 320));
     const auto centre = [&] {
         const XRect r = baby->GetDrawRect();
@@ -464,7 +530,9 @@ TEST_F(LocomotionTest, ABumpFailsInModeFourAndDetoursOtherwise)
             EXPECT_EQ(baby->m_utilSprite2->GetDrawPoint(), kept) << c.name;
         }
     }
-    // The target at the baby's centre: no detour, no fault.
+    // The target at the baby's centre: no detour, no fault (the baby in the
+    // middle of the view, where its centre is aimed at as it is).
+    baby->SetDrawPoint(XPoint(320, 240));
     start(0);
     target->SetDrawRect(XRect(centre().x - 10, centre().y - 10, centre().x + 10, centre().y + 10));
     ASSERT_EQ(target->GetDrawPoint(), centre());
@@ -581,11 +649,14 @@ TEST_F(LocomotionTest, AWalkArrivesAndAnOffScreenBabyIsTurnedTowardItsTarget)
     // A narrow window, the baby wholly right of it.
     const XRect w = g_ShlGlobals->GetShlRect();
     g_ShlGlobals->SetShlRect(XRect(0, 0, 200, w.bottom));
-    baby->SetDrawPoint(XPoint(600, 300));
     baby->ResetLocomoteVariables0();
     baby->LocomoteToPoint2(100, 300);
     Turn(*baby, -128);
     EndAction(*baby);
+    // Put out of the window once the walk has begun: a script step on the
+    // way in (the walk above may end with its action's last step) keeps a
+    // figure touching the window.
+    baby->SetDrawPoint(XPoint(600, 300));
     baby->m_dodgeSide = 0;
     baby->m_dodgedSprite = nullptr;
     baby->m_spriteInPath = nullptr;

@@ -2,7 +2,9 @@
 // a quarter of an hour of game time in each built-in room, frame by frame
 // on the headless backend (fixed steps of one frame, as the timer drives
 // the game), keeps the baby's drawn figure inside the room's part of the
-// window (the play area above the banner strip). On the smallest screen the
+// window (the play area above the banner strip), with each room's first
+// fill as it ships (a ball that rolls past the window's edges, which the
+// baby goes after, among it). On the smallest screen the
 // program runs on, on the largest room window's screen and on one between:
 // the first window fills the work area, and the room is laid out so that
 // its floor shows above the strip, deep enough for the baby.
@@ -29,6 +31,7 @@
 #include "Platform/headless/HeadlessBackend.h"
 #include "Shell/FuzloApp.h"
 #include "World/Area.h"
+#include "World/DownloadArea.h"
 #include "World/Oberon.h"
 #include "support/FixtureWorld.h"
 #include "support/TestSandbox.h"
@@ -69,10 +72,6 @@ protected:
         for (const char* folder : {"Art", "Resource"})
             fs::copy(content / folder, m_Sandbox.Program() / folder, fs::copy_options::recursive);
         fs::copy_file(content / "baby.dat", m_Sandbox.Program() / "baby.dat");
-        // Without the Bouncestar the playroom's first fill lays out: a baby
-        // that chases the rolling ball follows it out of view, which the
-        // locomotion's keep-in-view rules for a chase have yet to stop.
-        fs::remove(m_Sandbox.Program() / "Resource" / "Voda" / "Bouncestar.toy");
         testsupport::InstallStarterBabyFiles(m_Sandbox.Program());
         const InViewScreen screen = std::get<1>(GetParam());
         plat::DisplayInfo display;
@@ -134,31 +133,54 @@ protected:
         return baby->GetInHost() == &g_Oberon.GetHere() ? baby : nullptr;
     }
 
+    struct InViewRun {
+        int samples = 0;
+        int inView = 0;
+        int longestOut = 0;
+        int tallest = 0;
+    };
+
+    // A quarter of an hour of frames, `eachFrame` before each, the baby's
+    // figure sampled every half minute.
+    template <class EachFrame>
+    static InViewRun RunAlone(BabySprite& baby, EachFrame eachFrame)
+    {
+        InViewRun run;
+        int outFor = 0;
+        for (int frame = 1; frame <= cInViewRunFrames; ++frame) {
+            eachFrame();
+            g_FuzloApp.DoWM_TIMER();
+            const XRect drawn = baby.GetDrawRect();
+            run.tallest = std::max(run.tallest, drawn.bottom - drawn.top);
+            const bool seen = InView(drawn, RoomView());
+            outFor = seen ? 0 : outFor + 1;
+            run.longestOut = std::max(run.longestOut, outFor);
+            if (frame % cInViewSampleFrames == 0) {
+                ++run.samples;
+                run.inView += seen ? 1 : 0;
+            }
+        }
+        return run;
+    }
+
+    static void ExpectStayedInView(const InViewRun& run)
+    {
+        EXPECT_GE(run.inView * 100, cInViewPercent * run.samples) << run.inView << " of " << run.samples;
+        EXPECT_LE(run.longestOut, cInViewLongestOutFrames);
+        EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    }
+
     TestSandbox m_Sandbox;
 };
+
+using BabyInViewButterflyTest = BabyInViewTest;
 
 TEST_P(BabyInViewTest, LeftAloneAQuarterOfAnHourTheBabyStaysInView)
 {
     BabySprite* baby = StartInRoom();
     ASSERT_NE(baby, nullptr);
     const std::string room = std::get<0>(GetParam());
-    int samples = 0;
-    int inView = 0;
-    int outFor = 0;
-    int longestOut = 0;
-    int tallest = 0;
-    for (int frame = 1; frame <= cInViewRunFrames; ++frame) {
-        g_FuzloApp.DoWM_TIMER();
-        const XRect drawn = baby->GetDrawRect();
-        tallest = std::max(tallest, drawn.bottom - drawn.top);
-        const bool seen = InView(drawn, RoomView());
-        outFor = seen ? 0 : outFor + 1;
-        longestOut = std::max(longestOut, outFor);
-        if (frame % cInViewSampleFrames == 0) {
-            ++samples;
-            inView += seen ? 1 : 0;
-        }
-    }
+    const InViewRun run = RunAlone(*baby, [] {});
     ASSERT_EQ(baby->GetInHost(), &g_Oberon.GetHere());
     // The floor's band above the strip, from its deepest point at the back
     // across the window, holds the baby at its tallest.
@@ -166,17 +188,15 @@ TEST_P(BabyInViewTest, LeftAloneAQuarterOfAnHourTheBabyStaysInView)
     const int floorBand = view.bottom - g_Oberon.GetHere().GetLowestHorizonAt(view.left, view.right - 1);
     std::printf("[ in view  ] %s in %dx%d: %d of %d samples, longest out of view %d frames, floor band %d for a "
                 "baby %d tall\n",
-        room.c_str(), view.right - view.left, view.bottom - view.top, inView, samples, longestOut, floorBand,
-        tallest);
+        room.c_str(), view.right - view.left, view.bottom - view.top, run.inView, run.samples, run.longestOut,
+        floorBand, run.tallest);
     // The dressing room never shifts its art (its play offset stays at
     // (0, 0)): in a window shorter than its picture its floor shows only in
     // part, so only the baby's staying in view is asked of it there.
     if (room != "Garbstow" || view.bottom - view.top >= cInViewFullRoomHeight) {
-        EXPECT_GE(floorBand, tallest);
+        EXPECT_GE(floorBand, run.tallest);
     }
-    EXPECT_GE(inView * 100, cInViewPercent * samples) << inView << " of " << samples;
-    EXPECT_LE(longestOut, cInViewLongestOutFrames);
-    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    ExpectStayedInView(run);
     g_FuzloApp.Cleanup();
 }
 
@@ -198,6 +218,37 @@ TEST_P(BabyInViewTest, TheHoardLiesOnTheFloorInView)
     }
     g_FuzloApp.Cleanup();
 }
+
+// Butterflies come in at the playroom's window, at the right of the room,
+// and flutter there and along the edges; the baby goes after them and
+// stays in view. The room's window is opened and its butterfly checks run
+// every second (each lets one in by chance, two or three at most).
+TEST_P(BabyInViewButterflyTest, WithButterfliesAboutTheBabyStaysInView)
+{
+    BabySprite* baby = StartInRoom();
+    ASSERT_NE(baby, nullptr);
+    auto* room = dynamic_cast<DownloadArea*>(&g_Oberon.GetHere());
+    ASSERT_NE(room, nullptr);
+    ASSERT_GE(g_ShlGlobals->GetShlRect().right, DownloadArea::cButterflyMinWidth);
+    zqvector<WindowFrameAndSill>& windows = room->GetWindowFrames();
+    ASSERT_GT(windows.GetSize(), 0);
+    for (int i = 0; i < windows.GetSize(); ++i)
+        windows[i].m_Flag = 1;
+    int most = 0;
+    const InViewRun run = RunAlone(*baby, [&] {
+        room->SetButterflyTimer(0);
+        most = std::max(most, room->GetHostSize(AdjMatch(eAdjVoda, eTest_Equal, DownloadArea::cButterflyKind), 0));
+    });
+    std::printf("[ in view  ] with up to %d butterflies: %d of %d samples, longest out of view %d frames\n", most,
+        run.inView, run.samples, run.longestOut);
+    EXPECT_GE(most, 2);
+    ExpectStayedInView(run);
+    g_FuzloApp.Cleanup();
+}
+
+INSTANTIATE_TEST_SUITE_P(ButterflyRoom, BabyInViewButterflyTest,
+    ::testing::Values(std::make_tuple("Playroom", InViewScreen{1280, 1024})),
+    [](const ::testing::TestParamInfo<std::tuple<const char*, InViewScreen>>&) { return std::string("Playroom"); });
 
 // The smallest screen the program starts on, one between, and one on which
 // the first window is the rooms' largest (1024 by 768 inside the frame).
