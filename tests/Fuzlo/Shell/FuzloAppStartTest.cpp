@@ -3880,6 +3880,16 @@ TEST_F(WholeProgramTest, ABabyLetGoOverACribPlaceOfTheGamesNurseryGlidesIntoTheC
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
     ASSERT_NO_FATAL_FAILURE(GoToTheNursery(*baby));
+    // Wherever the baby's play took it (which depends on the toys of the
+    // rooms), the player lifts it where its body shows above the strip.
+    const auto bodyShows = [&] {
+        XRect view = g_ShlGlobals->GetShlRect();
+        view.bottom = std::min(view.bottom, g_BannerSprite->GetDrawRect().top);
+        return xrect::Inside(baby->GetBallPoint(baby->MapFromUBall(2)), view);
+    };
+    for (int i = 0; i < 14 * 120 && !bodyShows(); ++i)
+        g_FuzloApp.DoWM_TIMER();
+    ASSERT_TRUE(bodyShows());
     GoalManager& goals = *baby->GetGoalManager();
     Area& nursery = g_Oberon.GetHere();
     ZuraSprite* crib = nursery.GetFixtureSprite();
@@ -4227,11 +4237,18 @@ TEST_F(WholeProgramTest, TheToyClosetPagesByItsArrowsAndHandsOutThePressedPictur
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
-    // Out of the way of the closet's lower shelves.
+    // Out of the way of the closet's lower shelves: the baby, and whatever
+    // toys the room's first fill set out in front of the closet.
     baby->SetShouldIBeDeleted(true);
-    RunFrames(2);
     ASSERT_NE(g_playroom_toy_closet, nullptr);
     SpriteCloset& closet = *g_playroom_toy_closet;
+    zqvector<ZuraSprite*> setOut;
+    g_Oberon.GetHere().GetHostList(setOut, Match(), 0);
+    for (int i = 0; i < setOut.GetSize(); ++i)
+        if (setOut[i] != &closet && dynamic_cast<ToySprite*>(setOut[i]) != nullptr &&
+            !xrect::AllZero(XRect().Intersect(setOut[i]->GetDrawRect(), closet.GetDrawRect())))
+            setOut[i]->SetShouldIBeDeleted(true);
+    RunFrames(2);
     constexpr int cColumns = 3;
     constexpr int cSpots = 12;
     int bucket = -1;
