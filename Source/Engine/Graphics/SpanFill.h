@@ -19,43 +19,10 @@ inline void Store16(unsigned char* p, Bytes16 v)
     std::memcpy(p, &v, sizeof v);
 }
 
-template <class Word>
-inline void StoreWord(unsigned char* p, unsigned char value)
-{
-    // 0x01 in every byte, times the value (computed in Word, not int).
-    const Word ones = static_cast<Word>(static_cast<Word>(~Word{0}) / Word{0xFF});
-    const Word w = static_cast<Word>(ones * value);
-    std::memcpy(p, &w, sizeof w);
-}
 } // namespace span_fill_detail
 
-// Sets n bytes from p to value.
-inline void FillSpan(unsigned char* p, unsigned char value, std::size_t n)
-{
-    using namespace span_fill_detail;
-    if (n >= 16) {
-        Bytes16 v = {};
-        v += value;
-        // The last vector first: the loop below stops short of it.
-        Store16(p + n - 16, v);
-        for (std::size_t i = 0; i + 16 < n; i += 16)
-            Store16(p + i, v);
-    } else if (n >= 8) {
-        StoreWord<uint64_t>(p, value);
-        StoreWord<uint64_t>(p + n - 8, value);
-    } else if (n >= 4) {
-        StoreWord<uint32_t>(p, value);
-        StoreWord<uint32_t>(p + n - 4, value);
-    } else if (n >= 2) {
-        StoreWord<uint16_t>(p, value);
-        StoreWord<uint16_t>(p + n - 2, value);
-    } else if (n == 1) {
-        *p = value;
-    }
-}
-
 // Fills of one value whose vector and words are made once for many rows (a
-// ball's rows share their colour); the same bytes as FillSpan.
+// ball's rows share their colour).
 class SpanFiller {
 public:
     explicit SpanFiller(unsigned char value)
@@ -99,3 +66,10 @@ private:
     uint64_t m_w64;
     uint32_t m_w32;
 };
+
+// Sets n bytes from p to value.
+inline void FillSpan(unsigned char* p, unsigned char value, std::size_t n)
+{
+    const SpanFiller fill(value);
+    fill(p, n);
+}
