@@ -128,6 +128,13 @@ void DownloadArea::RealInitArea()
         XSize maximum = GetMaxWindowXSize();
         s_AreaLoc.rect = XRect(0, 0, maximum.cx, maximum.cy);
         LoadAreaLoc(cAreaLocKey, s_AreaLoc);
+        // During start-up the still hidden window takes that placement at
+        // once, so the shell rectangle is the size the window opens with
+        // when the rooms lay out their first fills (entering the first room
+        // places it there again).
+        if (g_ShlGlobals != nullptr && !g_ShlGlobals->m_started &&
+            !plat::IsWindowShown(g_ShlGlobals->m_hMainWindow))
+            PlaceMainWindowAt(s_AreaLoc, false);
     }
     const int32_t frame = g_ShlGlobals != nullptr ? g_ShlGlobals->m_frameTick : 0;
     m_ButterflyTimer = frame + cFirstButterflyDelay;

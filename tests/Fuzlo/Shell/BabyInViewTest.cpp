@@ -16,15 +16,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "Baby/BabySprite.h"
 #include "Foundation/CShlGlobals.h"
+#include "Graphics/XDrawPort.h"
 #include "Objects/BannerSprite.h"
 #include "Objects/Match.h"
 #include "Platform/Backend.h"
 #include "Platform/Files/Module.h"
+#include "Platform/System/Clock.h"
 #include "Platform/System/Random.h"
 #include "Platform/System/SingleInstance.h"
 #include "Platform/WindowSystem/WindowState.h"
@@ -33,6 +37,7 @@
 #include "World/Area.h"
 #include "World/DownloadArea.h"
 #include "World/Oberon.h"
+#include "ShellReset.h"
 #include "support/FixtureWorld.h"
 #include "support/TestSandbox.h"
 
@@ -66,20 +71,27 @@ class BabyInViewTest : public ::testing::TestWithParam<std::tuple<const char*, I
 protected:
     BabyInViewTest() : m_Sandbox("inview") {}
 
-    void SetUp() override
+    // The game's starter content and its baby, in the sandbox's program folder.
+    static void InstallGame(const TestSandbox& sandbox)
     {
         const fs::path content(CUBBIT_STARTER_CONTENT_DIR);
         for (const char* folder : {"Art", "Resource"})
-            fs::copy(content / folder, m_Sandbox.Program() / folder, fs::copy_options::recursive);
-        fs::copy_file(content / "baby.dat", m_Sandbox.Program() / "baby.dat");
-        testsupport::InstallStarterBabyFiles(m_Sandbox.Program());
+            fs::copy(content / folder, sandbox.Program() / folder, fs::copy_options::recursive);
+        fs::copy_file(content / "baby.dat", sandbox.Program() / "baby.dat");
+        testsupport::InstallStarterBabyFiles(sandbox.Program());
+    }
+
+    void SetUp() override
+    {
+        InstallGame(m_Sandbox);
         const InViewScreen screen = std::get<1>(GetParam());
         plat::DisplayInfo display;
         display.width = display.workRight = screen.width;
         display.height = display.workBottom = screen.height;
         display.frameLeft = display.frameRight = display.frameBottom = 4;
         display.frameTop = 24;
-        plat::InstallHeadlessBackend().SetDisplay(display);
+        m_Backend = &plat::InstallHeadlessBackend();
+        m_Backend->SetDisplay(display);
         plat::SetSingleInstanceSuffixForTesting("_v" + std::to_string(std::random_device{}()));
     }
 
@@ -108,10 +120,13 @@ protected:
     // Starts the program and takes the player to the room of the case; the
     // baby follows and comes on stage. The same run every time (the program
     // seeds its dice from the clock). Null (with a failure) when it does not.
-    BabySprite* StartInRoom()
+    // The dice as Init left them go to `diceAfterInit` when given.
+    BabySprite* StartInRoom(uint32_t* diceAfterInit = nullptr)
     {
         const std::string room = std::get<0>(GetParam());
         EXPECT_TRUE(g_FuzloApp.Init(plat::ProgramModule(), "", plat::show::ShowNormal));
+        if (diceAfterInit != nullptr)
+            *diceAfterInit = plat::RandomState();
         plat::SeedRandom(cInViewSeed);
         plat::ShowOrHideWindow(g_ShlGlobals->m_hMainWindow, plat::show::Restore);
         g_ShlGlobals->m_appActive = true;
@@ -171,6 +186,7 @@ protected:
     }
 
     TestSandbox m_Sandbox;
+    plat::HeadlessBackend* m_Backend = nullptr;
 };
 
 using BabyInViewButterflyTest = BabyInViewTest;
@@ -250,16 +266,53 @@ INSTANTIATE_TEST_SUITE_P(ButterflyRoom, BabyInViewButterflyTest,
     ::testing::Values(std::make_tuple("Playroom", InViewScreen{1280, 1024})),
     [](const ::testing::TestParamInfo<std::tuple<const char*, InViewScreen>>&) { return std::string("Playroom"); });
 
+std::string InViewCaseName(const ::testing::TestParamInfo<std::tuple<const char*, InViewScreen>>& param)
+{
+    std::string name = std::get<0>(param.param);
+    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+    const InViewScreen screen = std::get<1>(param.param);
+    return name + "_" + std::to_string(screen.width) + "x" + std::to_string(screen.height);
+}
+
 // The smallest screen the program starts on, one between, and one on which
 // the first window is the rooms' largest (1024 by 768 inside the frame).
 INSTANTIATE_TEST_SUITE_P(BuiltInRooms, BabyInViewTest,
     ::testing::Combine(::testing::Values("Playroom", "Nursery", "Attic", "Garbstow", "Family Room"),
         ::testing::Values(InViewScreen{800, 600}, InViewScreen{912, 684}, InViewScreen{1280, 1024})),
-    [](const ::testing::TestParamInfo<std::tuple<const char*, InViewScreen>>& param) {
-        std::string name = std::get<0>(param.param);
-        name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
-        const InViewScreen screen = std::get<1>(param.param);
-        return name + "_" + std::to_string(screen.width) + "x" + std::to_string(screen.height);
-    });
+    InViewCaseName);
+
+// The rooms' first fill is laid out for the window the game opens with (it
+// runs before the player sees the window): the large fill where that window
+// is the rooms' largest, the small one where the screen holds less.
+using FirstFillTest = BabyInViewTest;
+
+TEST_P(FirstFillTest, ThePlayroomIsFilledForTheWindowTheGameOpensWith)
+{
+    const bool largeScreen = std::get<1>(GetParam()).width >= 1280;
+    ASSERT_TRUE(g_FuzloApp.Init(plat::ProgramModule(), "", plat::show::ShowNormal));
+    const XRect shell = g_ShlGlobals->GetShlRect();
+    EXPECT_EQ(largeScreen, shell.right >= 1001 && shell.bottom >= 681) << shell.right << "x" << shell.bottom;
+    std::multiset<std::string> toys;
+    zqvector<ZuraSprite*> contents;
+    Area* playroom = g_Oberon.GetArea("Playroom");
+    ASSERT_NE(playroom, nullptr);
+    playroom->GetHostList(contents, Match(), 0);
+    for (int i = 0; i < contents.GetSize(); ++i)
+        toys.insert(contents[i]->GetLoadInfo().itsName);
+    // The toys of each fill that the game installs (the others are skipped).
+    const std::vector<std::string> small = {"Bouncestar"};
+    const std::vector<std::string> large = {"Bouncestar", "Floor Piano", "Drum"};
+    for (const std::string& name : largeScreen ? large : small)
+        EXPECT_EQ(toys.count(name), 1u) << name;
+    if (!largeScreen) {
+        EXPECT_EQ(toys.count("Floor Piano"), 0u);
+    }
+    g_FuzloApp.Cleanup();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FirstFillTest,
+    ::testing::Values(std::make_tuple("Playroom", InViewScreen{800, 600}),
+        std::make_tuple("Playroom", InViewScreen{912, 684}), std::make_tuple("Playroom", InViewScreen{1280, 1024})),
+    InViewCaseName);
 
 } // namespace
