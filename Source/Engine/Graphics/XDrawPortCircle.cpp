@@ -67,6 +67,10 @@ void XDrawPort::_initStaticCircleTables()
 void XDrawPort::_initStaticCircleLookup()
 {
     _initStaticCircleTables();
+    // The jitter draws from the shared generator, whose state is put back
+    // afterwards: the tables are built once a process, and a later start of
+    // the game (which finds them built) must draw the same dice as the first.
+    const uint32_t shared = plat::RandomState();
 
     signed char* exact = sCircleDeltaOffsetMemory[0].GetData();
     exact[sDiamOffset(1)] = 0;
@@ -95,6 +99,7 @@ void XDrawPort::_initStaticCircleLookup()
             }
         }
     }
+    plat::SeedRandom(shared);
 }
 
 void XDrawPort::_initCircleTable()

@@ -56,6 +56,8 @@ protected:
         bool behindTable = false;
         bool drawnInFront = false; // while the depth fix says behind
         int mostBlocks = 0;
+        int mostLevels = 0;
+        int buildLimit = 0; // the builder's HighestWeCanBuild
         bool tickled = false;
         // The pointer slowed while the button was held in the tickle, at
         // 1.0 again once the tickle was over; the overlay said so.
@@ -69,6 +71,28 @@ protected:
         int dancers = 0;      // babies seen dancing while the record played
         bool danceAfterEnd = false; // a dance started a second after the song ended
     };
+
+    // The levels of the tallest tower: the heights its blocks rest at (a
+    // block in flight or in a hand is no part of a tower; blocks side by
+    // side at one height are one level).
+    static int TallestTowerLevels()
+    {
+        int most = 0;
+        const zqvector<ZuraSprite*>& contents = g_Oberon.GetHere().GetHostContents();
+        for (int i = 0; i < contents.GetSize(); ++i)
+            if (auto* base = dynamic_cast<Sprite_Block_X1*>(contents[i])) {
+                std::vector<int> heights{base->GetDrawPoint().y};
+                for (int j = 0; j < base->GetHostContents().GetSize(); ++j)
+                    if (auto* block = dynamic_cast<Sprite_Block_X1*>(base->GetHostContents()[j]))
+                        heights.push_back(block->GetDrawPoint().y);
+                std::sort(heights.begin(), heights.end());
+                int levels = 1;
+                for (size_t k = 1; k < heights.size(); ++k)
+                    levels += heights[k] - heights[k - 1] > 8 ? 1 : 0;
+                most = std::max(most, levels);
+            }
+        return most;
+    }
 
     Run RunScene()
     {
@@ -99,8 +123,11 @@ protected:
             const std::string segment = scene.Current() != nullptr ? scene.Current()->Name() : "";
             // The tower while the block play runs (the music stops it, and
             // the block in hand is put down).
-            if (scene.RecordPlayer() == nullptr)
+            if (scene.RecordPlayer() == nullptr) {
                 run.mostBlocks = std::max(run.mostBlocks, scene.Blocks());
+                run.mostLevels = std::max(run.mostLevels, TallestTowerLevels());
+                run.buildLimit = scene.Baby(1).HighestWeCanBuild();
+            }
             run.tickled = run.tickled || walker.GetCurState() == eBabyState_Tickling;
             const float scale = g_ShlGlobals->m_mouseDriver->GetScale();
             const std::string line = scene.Overlay().front();
@@ -247,9 +274,12 @@ TEST_F(BabyPlayDemoTest, TheScriptShowsDodgingBlocksTicklingStandingAndThrowingT
     EXPECT_TRUE(first.behindTable);
     EXPECT_FALSE(first.drawnInFront);
     // Blocks come out of the bucket and stack (the bucket's own blocks on
-    // the first); a tower of the hands' limit at most.
+    // the first), no more levels than the builder's hands allow. (A block
+    // thrown at the tower may land at its foot and join it beside the base,
+    // so the count of blocks may pass the number of levels.)
     EXPECT_GE(first.mostBlocks, 2);
-    EXPECT_LE(first.mostBlocks, 3);
+    EXPECT_EQ(first.buildLimit, 3);
+    EXPECT_LE(first.mostLevels, first.buildLimit);
     EXPECT_TRUE(first.tickled);
     EXPECT_TRUE(first.slowed);
     EXPECT_TRUE(first.scaleShown);

@@ -310,6 +310,60 @@ TEST_P(FirstFillTest, ThePlayroomIsFilledForTheWindowTheGameOpensWith)
     g_FuzloApp.Cleanup();
 }
 
+// A second start of the game in the same process runs as the first: what the
+// first start makes once a process (the ball tables among it) leaves the
+// game's dice as it found them. Each start is a first start at the same
+// time, in a sandbox of its own.
+using SecondStartTest = BabyInViewTest;
+
+TEST_P(SecondStartTest, ASecondStartInTheSameProcessRunsAsTheFirst)
+{
+    struct Outcome {
+        uint32_t diceAfterInit = 0;
+        uint32_t dice = 0;
+        std::vector<XRect> baby;
+    };
+    const auto start = [this] {
+        m_Backend->SetMilliseconds(1000);
+        plat::SetWallClockForTesting(1'700'000'000);
+        Outcome out;
+        BabySprite* baby = StartInRoom(&out.diceAfterInit);
+        if (baby == nullptr)
+            return out;
+        // Five minutes, the figure sampled every half minute.
+        for (int frame = 1; frame <= cInViewRunFrames / 3; ++frame) {
+            g_FuzloApp.DoWM_TIMER();
+            if (frame % cInViewSampleFrames == 0)
+                out.baby.push_back(baby->GetDrawRect());
+        }
+        out.dice = plat::RandomState();
+        g_FuzloApp.Cleanup();
+        TearDown();
+        ResetShellBetweenCases();
+        return out;
+    };
+    // This start is the process's first.
+    XDrawPort::sStaticCirclesInited = false;
+    const Outcome first = start();
+    Outcome second;
+    {
+        TestSandbox again("inview-again");
+        InstallGame(again);
+        second = start();
+    }
+    plat::ResetWallClockForTesting();
+    EXPECT_EQ(first.diceAfterInit, second.diceAfterInit);
+    EXPECT_EQ(first.dice, second.dice);
+    ASSERT_EQ(first.baby.size(), second.baby.size());
+    for (size_t i = 0; i < first.baby.size(); ++i)
+        EXPECT_TRUE(first.baby[i] == second.baby[i]) << "sample " << i << ": " << first.baby[i].left << ","
+                                                     << first.baby[i].top << " against " << second.baby[i].left
+                                                     << "," << second.baby[i].top;
+}
+
+INSTANTIATE_TEST_SUITE_P(Playroom, SecondStartTest,
+    ::testing::Values(std::make_tuple("Playroom", InViewScreen{912, 684})), InViewCaseName);
+
 INSTANTIATE_TEST_SUITE_P(Screens, FirstFillTest,
     ::testing::Values(std::make_tuple("Playroom", InViewScreen{800, 600}),
         std::make_tuple("Playroom", InViewScreen{912, 684}), std::make_tuple("Playroom", InViewScreen{1280, 1024})),
