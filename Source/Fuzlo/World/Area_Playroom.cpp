@@ -12,16 +12,15 @@
 
 namespace {
 
-// The small fill leaves out its drum (at 100, 407) for now; the drum stays
-// in the toy closet. What took a baby out of view there: the walk to the
-// point behind the drum, which could not end at the side (the music plan
-// now keeps that point a body width inside the sides); the docking, which
-// never slid the baby onto the drum and now docks where the seated figure
-// stays in view; and the long crawl steps toward and round a target that
-// near the side, which carry the figure past the window's edge a few
-// seconds at a time until the locomotion turns such a baby back. The first
-// fill runs while the window still has its opening (small) size, so larger
-// screens get this fill too.
+// The fill follows the window the game opens with (it runs before the
+// window is shown). The small fill leaves out its drum (at 100, 407) for
+// now; the drum stays in the toy closet. The music plan keeps the point
+// behind the drum a body width inside the sides and the docking leaves the
+// seated figure in view; but with the drum set out, the baby's play in a
+// mid-sized window leads it to chase the ball at rest in the band along
+// the right side, which a baby keeping its figure in view cannot reach:
+// it turns toward the ball, its figure reaching past the edge, steps back
+// in and turns again for as long as the chase lasts.
 constexpr builtinrooms::FillToy cPlayroomSmallFill[] = {{"Bouncestar", 215, 462}, {"Rattle", 553, 482}};
 constexpr builtinrooms::FillToy cPlayroomLargeFill[] = {{"Bouncestar", 217, 600}, {"Rattle", 385, 640},
     {"Floor Piano", 888, 517}, {"Drum", 705, 524}, {"Firetruck", 586, 615}, {"Big Teddy Bear", 800, 275}};
