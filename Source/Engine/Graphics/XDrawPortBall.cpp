@@ -282,7 +282,7 @@ PortPixels PixelsOf(XDrawPort& port)
 
 // The rows of a block (whose diameter and fuzz XFillCircleEx has brought in
 // range) as this port lays them out.
-static BallRows RowsOf(XDrawPort& port, const CircleRenderBlock& block)
+[[gnu::always_inline]] static inline BallRows RowsOf(XDrawPort& port, const CircleRenderBlock& block)
 {
     BallRows rows;
     rows.d = block.itsBounds.right - block.itsBounds.left - 1;
@@ -299,8 +299,8 @@ static BallRows RowsOf(XDrawPort& port, const CircleRenderBlock& block)
 
 // Takes the texture window of a textured block; false when the block has a
 // texture that cannot cover the ball (nothing is painted then).
-static bool TextureOf(const XDrawPort& port, const CircleRenderBlock& block, const BallRows& rows,
-    BallTexture& out)
+[[gnu::always_inline]] static inline bool TextureOf(const XDrawPort& port, const CircleRenderBlock& block,
+    const BallRows& rows, BallTexture& out)
 {
     out = BallTexture{};
     if (block.itsTexture == nullptr)
