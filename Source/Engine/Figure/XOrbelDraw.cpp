@@ -225,10 +225,9 @@ void XOrbel::DisplayOrbelFrame(XDrawPort* port, const XRect& rect, BallState& st
     const EyelashInfo& lashes = l.m_Eyelashes;
 
     // What hangs on each ball (lines, paint balls, whiskers, polygons, a
-    // texture),
-    // gathered in one pass: the look-ups lie in large tables of the
-    // description that the balls' fills push out of the cache, and one pass
-    // over them waits for memory once rather than at every ball.
+    // texture), gathered in one pass: the look-ups lie in large tables of
+    // the description that the balls' fills push out of the cache, and one
+    // pass over them waits for memory once rather than at every ball.
     enum : uint8_t { cHasLines = 1, cLinesAfter = 2, cHasPaint = 4, cHasWhiskers = 8, cHasPolygons = 16,
                      cHasTexture = 32 };
     const int textured = itsTextures.GetSize();
