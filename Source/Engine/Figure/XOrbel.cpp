@@ -50,7 +50,7 @@ int XOrbel::AddedCount() const
     return std::clamp(L().GetNumAddedOrbel(), 0, std::min(cMaxAddBalls, N - RealCount()));
 }
 
-bool XOrbel::TakesPart(int ball) const
+bool XOrbel::AddedTakesPart(int ball) const
 {
     const int real = RealCount();
     if (ball < real)

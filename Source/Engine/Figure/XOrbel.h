@@ -155,7 +155,13 @@ public:
         return itsDepthOrderSettled && itsZOrderExactNextFrame == itsLastOrderExact;
     }
     int GetZDepthBall(BallState& state, int depth);
-    static int GenerateZDepthColor(int color, int shade);
+    static int GenerateZDepthColor(int color, int shade)
+    {
+        if (color < 10 || color > 229)
+            return color;
+        const int r = (color - 10) / 10;
+        return std::clamp(color + shade, r * 10 + 10, r * 10 + 19);
+    }
 
     // Whether two raw frames put every shown real ball at the same place,
     // within the tolerance on each axis, once turned to the same alignment
@@ -307,8 +313,15 @@ private:
     bool HasLinez() const { return GetFigureDescription() != nullptr; }
     // A ball number of the description that lies within the figure.
     bool IsBall(int ball) const { return ball >= 0 && ball < TotalCount(); }
-    // Takes part in a frame: a real ball, or an added ball at 1 percent or more.
-    bool TakesPart(int ball) const;
+    // Takes part in a frame: a real ball, or an added ball at 1 percent or
+    // more. Real balls (most of a figure) are answered inline.
+    bool TakesPart(int ball) const
+    {
+        if (ball < RealCount())
+            return ball >= 0;
+        return AddedTakesPart(ball);
+    }
+    bool AddedTakesPart(int ball) const;
     bool IsOmitted(int ball) const;
     // Takes part and is not omitted: a hit test may find it.
     bool CanBeHit(int ball) const { return TakesPart(ball) && !IsOmitted(ball); }

@@ -224,11 +224,13 @@ void XOrbel::DisplayOrbelFrame(XDrawPort* port, const XRect& rect, BallState& st
     const int leftIris = Iris(true);
     const EyelashInfo& lashes = l.m_Eyelashes;
 
-    // What hangs on each ball (lines, paint balls, whiskers, polygons),
-    // gathered in one pass: the look-ups lie in large tables of the
-    // description that the balls' fills push out of the cache, and one pass
-    // over them waits for memory once rather than at every ball.
-    enum : uint8_t { cHasLines = 1, cLinesAfter = 2, cHasPaint = 4, cHasWhiskers = 8, cHasPolygons = 16 };
+    // What hangs on each ball (lines, paint balls, whiskers, polygons, a
+    // texture), gathered in one pass: the look-ups lie in large tables of
+    // the description that the balls' fills push out of the cache, and one
+    // pass over them waits for memory once rather than at every ball.
+    enum : uint8_t { cHasLines = 1, cLinesAfter = 2, cHasPaint = 4, cHasWhiskers = 8, cHasPolygons = 16,
+                     cHasTexture = 32 };
+    const int textured = itsTextures.GetSize();
     uint8_t hangs[N];
     for (int b = 0; b < n; ++b) {
         const LinezLookup& lines = l.m_LinezLookup[b];
@@ -236,7 +238,8 @@ void XOrbel::DisplayOrbelFrame(XDrawPort* port, const XRect& rect, BallState& st
                                         (lines.m_Count > 0 && lines.m_AfterLinez ? cLinesAfter : 0) |
                                         (l.GetTextureInfo(b).m_PaintBalls.GetSize() > 0 ? cHasPaint : 0) |
                                         (l.m_WhiskerLookup[b].m_Count > 0 ? cHasWhiskers : 0) |
-                                        (l.m_PolygonLookup[b].m_Count > 0 ? cHasPolygons : 0));
+                                        (l.m_PolygonLookup[b].m_Count > 0 ? cHasPolygons : 0) |
+                                        (b < textured && itsTextures[b].GetTexture() != nullptr ? cHasTexture : 0));
     }
 
     auto drawLashesIfDue = [&](bool after) {
@@ -304,7 +307,13 @@ void XOrbel::DisplayOrbelFrame(XDrawPort* port, const XRect& rect, BallState& st
         ball.itsClipCircle = nullptr;
         ball.itsAngle = 0;
         ball.itsCoverHeight = 0;
-        SetBallTextureInfo(ball, state, f, b);
+        if (hangs[b] & cHasTexture) {
+            SetBallTextureInfo(ball, state, f, b);
+        } else {
+            // As SetBallTextureInfo leaves a ball without a texture.
+            ball.itsTexturePos = nullptr;
+            SetRemappedTexture(ball, nullptr);
+        }
         if (FastRender())
             ball.itsTexture = nullptr;
         if (current->XFillCircleEx(&ball)) {

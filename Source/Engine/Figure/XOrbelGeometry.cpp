@@ -808,14 +808,6 @@ void XOrbel::SortByDepth(BallFrameEx& frame, int threshold)
     }
 }
 
-int XOrbel::GenerateZDepthColor(int c, int shade)
-{
-    if (c < 10 || c > 229)
-        return c;
-    const int r = (c - 10) / 10;
-    return std::clamp(c + shade, r * 10 + 10, r * 10 + 19);
-}
-
 int XOrbel::GetZDepthBall(BallState& state, int depth)
 {
     BallFrameEx& f = const_cast<BallFrameEx&>(GetCartesianCoordinates(state));

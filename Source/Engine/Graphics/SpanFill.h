@@ -60,6 +60,34 @@ public:
         }
     }
 
+    // Sets n bytes from p and n bytes from q (spans that do not overlap):
+    // the rows of a ball come in pairs of one width, so the pair shares
+    // one size test.
+    [[gnu::always_inline]] void Two(unsigned char* p, unsigned char* q, std::size_t n) const
+    {
+        using namespace span_fill_detail;
+        if (n >= 16) {
+            Store16(p, m_v);
+            Store16(q, m_v);
+            Store16(p + n - 16, m_v);
+            Store16(q + n - 16, m_v);
+            if (n > 32) {
+                for (std::size_t i = 16; i + 16 < n; i += 16) {
+                    Store16(p + i, m_v);
+                    Store16(q + i, m_v);
+                }
+            }
+        } else if (n >= 8) {
+            std::memcpy(p, &m_w64, 8);
+            std::memcpy(q, &m_w64, 8);
+            std::memcpy(p + n - 8, &m_w64, 8);
+            std::memcpy(q + n - 8, &m_w64, 8);
+        } else {
+            (*this)(p, n);
+            (*this)(q, n);
+        }
+    }
+
 private:
     span_fill_detail::Bytes16 m_v;
     unsigned char m_value;

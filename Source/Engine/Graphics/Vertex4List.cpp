@@ -240,8 +240,11 @@ void SortedRows(EdgeRows::End left, EdgeRows::End right, int32_t first, int32_t 
 {
     uint64_t l = left.value;
     uint64_t r = right.value;
+    // A local copy: the row stores may alias anything reached through a
+    // reference, which would load the emitter's fields again on every row.
+    const Emit rows = emit;
     for (int32_t y = first; y <= last; ++y) {
-        emit(y, XOf(l), XOf(r));
+        rows(y, XOf(l), XOf(r));
         l += left.step;
         r += right.step;
     }
@@ -262,8 +265,9 @@ inline int32_t Max32(int32_t a, int32_t b)
 template <class Emit>
 void CrossingRows(EdgeRows::End loA, EdgeRows::End hiA, EdgeRows::End loB, EdgeRows::End hiB, int32_t first, int32_t last, Emit& emit)
 {
+    const Emit rows = emit;
     for (int32_t y = first; y <= last; ++y) {
-        emit(y, Min32(XOf(loA.value), XOf(loB.value)), Max32(XOf(hiA.value), XOf(hiB.value)));
+        rows(y, Min32(XOf(loA.value), XOf(loB.value)), Max32(XOf(hiA.value), XOf(hiB.value)));
         loA.value += loA.step;
         hiA.value += hiA.step;
         loB.value += loB.step;
@@ -567,13 +571,27 @@ inline void FillLineSpan(unsigned char* p, span_fill_detail::Bytes16 v, unsigned
 // template choices, so the row loop tests neither.
 template <bool kRagged, bool kRowEnds>
 struct FlatRowFill {
-    FlatRowFill(const Vertex4List::FlatRows& r, const int32_t* s) : rows(r), shifts(s) { fillVector += r.fill; }
+    FlatRowFill(const Vertex4List::FlatRows& r, const int32_t* s) : rows(r), shifts(s), filler(r.fill)
+    {
+        fillVector += r.fill;
+    }
 
     // Copies, so that the row stores (which may alias anything) do not
     // make the compiler load them again on every row.
     const Vertex4List::FlatRows rows;
     const int32_t* shifts;
     span_fill_detail::Bytes16 fillVector = {};
+    // Spans under 16 bytes (most rows of a figure's lines), by words made
+    // once for the line.
+    const SpanFiller filler;
+
+    void Fill(unsigned char* p, int32_t n) const
+    {
+        if (n < 16)
+            filler(p, size_t(n));
+        else
+            FillLineSpan(p, fillVector, rows.fill, size_t(n));
+    }
 
     void operator()(int32_t y, int32_t left, int32_t right) const
     {
@@ -581,12 +599,12 @@ struct FlatRowFill {
         unsigned char* p = rows.row0 + y * rows.stride + left + shift;
         const int32_t n = right - left + 1;
         if constexpr (!kRowEnds) {
-            FillLineSpan(p, fillVector, rows.fill, size_t(n));
+            Fill(p, n);
         } else if (n < 3) {
             FillSpan(p, rows.side1, size_t(n));
         } else {
             p[0] = rows.side1;
-            FillLineSpan(p + 1, fillVector, rows.fill, size_t(n - 2));
+            Fill(p + 1, n - 2);
             p[n - 1] = rows.side2;
         }
     }

@@ -221,6 +221,42 @@ struct BallTexture {
     }
 };
 
+// The rows of a flat ball with one outline pixel at each end, the ball
+// wholly inside the port, its bottom row's box-left pixel at `bottom`: each
+// row filled whole with the inside colour, then its ends in the outline
+// colour. Rows i and d + 1 - i are as wide (the width table is symmetric),
+// so they are filled as a pair: one width and one size test for two rows.
+void FillOutlinedRows(unsigned char* bottom, int32_t rowBytes, const BallRows& ball)
+{
+    const int d = ball.d;
+    const SpanFiller fill(ball.c);
+    const unsigned char o = ball.o;
+    unsigned char* top = bottom + int64_t{d - 1} * rowBytes;
+    const signed char* topInsets = ball.insets + d - 1;
+    for (int i = 0; i < d / 2; ++i, bottom += rowBytes, top -= rowBytes) {
+        const size_t w = ball.widths[i];
+        if (w == 0)
+            continue;
+        unsigned char* low = bottom + ball.insets[i];
+        unsigned char* high = top + topInsets[-i];
+        fill.Two(low, high, w);
+        low[0] = o;
+        high[0] = o;
+        low[w - 1] = o;
+        high[w - 1] = o;
+    }
+    if (d % 2 != 0) {
+        const int i = d / 2;
+        const size_t w = ball.widths[i];
+        if (w != 0) {
+            unsigned char* span = bottom + ball.insets[i];
+            fill(span, w);
+            span[0] = o;
+            span[w - 1] = o;
+        }
+    }
+}
+
 int ClampFuzz(int fuzz)
 {
     return std::clamp(fuzz, 0, cMaxFuzz);
@@ -246,7 +282,7 @@ PortPixels PixelsOf(XDrawPort& port)
 
 // The rows of a block (whose diameter and fuzz XFillCircleEx has brought in
 // range) as this port lays them out.
-static BallRows RowsOf(XDrawPort& port, const CircleRenderBlock& block)
+[[gnu::always_inline]] static inline BallRows RowsOf(XDrawPort& port, const CircleRenderBlock& block)
 {
     BallRows rows;
     rows.d = block.itsBounds.right - block.itsBounds.left - 1;
@@ -263,8 +299,8 @@ static BallRows RowsOf(XDrawPort& port, const CircleRenderBlock& block)
 
 // Takes the texture window of a textured block; false when the block has a
 // texture that cannot cover the ball (nothing is painted then).
-static bool TextureOf(const XDrawPort& port, const CircleRenderBlock& block, const BallRows& rows,
-    BallTexture& out)
+[[gnu::always_inline]] static inline bool TextureOf(const XDrawPort& port, const CircleRenderBlock& block,
+    const BallRows& rows, BallTexture& out)
 {
     out = BallTexture{};
     if (block.itsTexture == nullptr)
@@ -478,18 +514,7 @@ void XDrawPort::XFillOutlineCircle(const CircleRenderBlock* block)
         // row's ends in the outline colour and the inside between them.
         unsigned char* row = port.bits + int64_t{ball.firstRow} * port.rowBytes + ball.boxColumn;
         if (tex.window == nullptr) {
-            // Flat: the whole row in the inside colour, then its ends; the
-            // fill's vector made once for the ball.
-            const SpanFiller fill(ball.c);
-            for (int i = 1; i <= d; ++i, row += port.rowBytes) {
-                const int w = ball.Width(i);
-                if (w <= 0)
-                    continue;
-                unsigned char* span = row + ball.Inset(i);
-                fill(span, size_t(w));
-                span[0] = ball.o;
-                span[w - 1] = ball.o;
-            }
+            FillOutlinedRows(row, port.rowBytes, ball);
         } else {
             for (int i = 1; i <= d; ++i, row += port.rowBytes) {
                 const int w = ball.Width(i);

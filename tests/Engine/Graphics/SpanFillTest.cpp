@@ -30,3 +30,22 @@ TEST(SpanFillTest, FillsExactlyTheSpanAtEveryLengthAndAlignment)
         }
     }
 }
+
+TEST(SpanFillTest, TwoSpansOfOneLengthFillExactlyTheirBytes)
+{
+    // Two rows of one buffer a row apart, at different alignments.
+    const SpanFiller filler(0x5C);
+    std::vector<unsigned char> buffer(400);
+    for (size_t offset = 0; offset < 16; ++offset) {
+        for (size_t n = 0; n <= 140; ++n) {
+            std::fill(buffer.begin(), buffer.end(), 0x11);
+            const size_t first = 8 + offset;
+            const size_t second = 200 + (offset * 7) % 16;
+            filler.Two(buffer.data() + first, buffer.data() + second, n);
+            for (size_t i = 0; i < buffer.size(); ++i) {
+                const bool inside = (i >= first && i < first + n) || (i >= second && i < second + n);
+                ASSERT_EQ(buffer[i], inside ? 0x5C : 0x11) << "offset " << offset << " length " << n << " byte " << i;
+            }
+        }
+    }
+}
