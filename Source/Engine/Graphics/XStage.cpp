@@ -123,10 +123,12 @@ private:
             std::swap(r.top, r.bottom);
         return r;
     }
-    static int64_t AreaOf(const XRect& r) { return int64_t(r.right - r.left) * (r.bottom - r.top); }
+    // Areas in 128 bits: a side may span up to 2^32 - 1 pixels.
+    __extension__ typedef __int128 Area;
+    static Area AreaOf(const XRect& r) { return Area(int64_t(r.right) - r.left) * (int64_t(r.bottom) - r.top); }
     // Pixels the box of a and b holds beyond a and b (common: their common
     // part, or null).
-    static int64_t Waste(const XRect& a, const XRect& b, const XRect& common)
+    static Area Waste(const XRect& a, const XRect& b, const XRect& common)
     {
         XRect box = a;
         box.Union(b);
@@ -143,12 +145,12 @@ private:
         for (;;) {
             bool merged = false;
             size_t apart = m_Rects.size();
-            int64_t apartWaste = XRegion::cDefaultMergeThreshold;
+            Area apartWaste = XRegion::cDefaultMergeThreshold;
             for (size_t i = 0; i < m_Rects.size(); ++i) {
                 const XRect r = m_Rects[i];
                 XRect common;
                 common.Intersect(piece, r);
-                const int64_t waste = Waste(piece, r, common);
+                const Area waste = Waste(piece, r, common);
                 if (IsNull(common)) {
                     if (waste < apartWaste) {
                         apart = i;
