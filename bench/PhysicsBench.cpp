@@ -52,7 +52,7 @@ constexpr int cPhysicsObjects = 50;
 constexpr int cRoomWidth = 800;
 constexpr int cFloorLine = 330;
 constexpr int cRestFramesBeforeThrow = 30;
-constexpr double cFrameTickMicros = 30000.0;
+constexpr double cPhysicsTickMicros = 30000.0;
 constexpr int cPhysicsTileSide = 64;
 
 // A physical object of one of a few sizes and materials. With `rethrow` it
@@ -290,8 +290,8 @@ void BM_RoomAtScale(benchmark::State& state)
     // beside the tick.
     const double micros = benchpeers::BestRoundMicros({[&room] { room.Frame(); }}, 5, objects >= 1000 ? 2 : 10)[0];
     state.counters["us_frame"] = micros;
-    state.counters["us_tick"] = cFrameTickMicros;
-    state.counters["of_tick"] = micros / cFrameTickMicros;
+    state.counters["us_tick"] = cPhysicsTickMicros;
+    state.counters["of_tick"] = micros / cPhysicsTickMicros;
     static const char* const cModeNames[] = {"at rest", "thrown", "thrown, drawn", "wide room, at rest",
                                              "wide room, thrown"};
     state.SetLabel(std::string(cModeNames[mode]) + ", checksum " + checksum);

@@ -54,13 +54,13 @@ namespace {
 using benchworld::BenchWorld;
 using benchworld::StarterWorld;
 
-constexpr int cRoomObjects = 80;
+constexpr int cWorldRoomObjects = 80;
 constexpr int cWorldContainers = 4;
-constexpr int cNestedObjects = 20;
+constexpr int cWorldNestedObjects = 20;
 
 void BM_WorldFrame(benchmark::State& state)
 {
-    BenchWorld world(cRoomObjects, cWorldContainers, cNestedObjects);
+    BenchWorld world(cWorldRoomObjects, cWorldContainers, cWorldNestedObjects);
     for (auto _ : state) {
         g_Oberon.Run();
         benchmark::DoNotOptimize(g_Oberon.GetSortList().GetData());
@@ -72,7 +72,7 @@ BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_AreaChange(benchmark::State& state)
 {
-    BenchWorld world(cRoomObjects, cWorldContainers, cNestedObjects);
+    BenchWorld world(cWorldRoomObjects, cWorldContainers, cWorldNestedObjects);
     int next = 1;
     for (auto _ : state) {
         g_Oberon.SetHere(*world.m_Rooms[next]);
@@ -84,7 +84,7 @@ BENCHMARK(BM_AreaChange)->Unit(benchmark::kMicrosecond);
 
 void BM_RoomQueries(benchmark::State& state)
 {
-    BenchWorld world(cRoomObjects, cWorldContainers, cNestedObjects);
+    BenchWorld world(cWorldRoomObjects, cWorldContainers, cWorldNestedObjects);
     Area& room = g_Oberon.GetHere();
     zqvector<ZuraSprite*> sprites;
     room.GetHostList(sprites, Match(), cHostRecurse);
@@ -105,7 +105,7 @@ BENCHMARK(BM_RoomQueries)->Unit(benchmark::kMicrosecond);
 
 void BM_GameFrame(benchmark::State& state)
 {
-    BenchWorld world(cRoomObjects, cWorldContainers, cNestedObjects);
+    BenchWorld world(cWorldRoomObjects, cWorldContainers, cWorldNestedObjects);
     // The module's first frame brings in the first baby, whose files it
     // reads from the program folder: a copy of the content build's.
     char savedFolder[sizeof g_ShlGlobals->m_programFolder];
@@ -286,7 +286,7 @@ BENCHMARK(BM_BannerFit)->Unit(benchmark::kMicrosecond);
 
 void BM_WorldFrameWithBanner(benchmark::State& state)
 {
-    BenchWorld world(cRoomObjects, cWorldContainers, cNestedObjects);
+    BenchWorld world(cWorldRoomObjects, cWorldContainers, cWorldNestedObjects);
     BannerBench bench;
     for (auto _ : state) {
         g_Oberon.Run();

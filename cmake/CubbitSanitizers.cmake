@@ -5,6 +5,25 @@ if(CUBBIT_SANITIZE)
   add_link_options(${_cubbit_san})
 endif()
 
+# The tests' own code (test programs, the fuzzing harnesses' replay, the
+# benchmarks run as a test) is compiled for a quick build, with the options
+# of CUBBIT_TEST_CODE_OPTIONS; the code under test keeps the configuration's.
+# Under the sanitizers it is not optimised (half the compile time, the same
+# checks), and the undefined-behaviour checks of each pointer use (null,
+# alignment, pointer overflow, dynamic type) are left out of it: on
+# unoptimised test code they were two fifths of a source's compile time.
+# AddressSanitizer still checks every access of both, a null dereference
+# still ends the test with its report, and the other undefined-behaviour
+# checks stay. Elsewhere it is optimised lightly (its warnings stay errors).
+# Fuzzers keep the configuration's level.
+if(CUBBIT_FUZZ)
+  set(CUBBIT_TEST_CODE_OPTIONS)
+elseif(CUBBIT_SANITIZE)
+  set(CUBBIT_TEST_CODE_OPTIONS -O0 -fno-sanitize=alignment,null,pointer-overflow,vptr)
+else()
+  set(CUBBIT_TEST_CODE_OPTIONS -O1)
+endif()
+
 # ThreadSanitizer, for the threaded parts (sound streams, events). It cannot
 # be combined with AddressSanitizer, so it is a configuration of its own.
 option(CUBBIT_TSAN "Build with ThreadSanitizer (not with CUBBIT_SANITIZE)" OFF)
