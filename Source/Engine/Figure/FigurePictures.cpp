@@ -133,6 +133,16 @@ void FigurePictures::Draw(XOrbel& figure, XDrawPort& port, const XRect& rect, Ba
         figure.RestorePaintResults(p.m_After);
         p.m_LastUse = m_Uses;
         ++m_Reuses;
+        m_PaintedInARow = 0;
+        return;
+    }
+
+    // A figure whose pose changes every drawing (a crawling baby) is kept
+    // only now and then, so that the copies cost little until it rests.
+    ++m_PaintedInARow;
+    if (m_PaintedInARow > cKeepAlways && m_PaintedInARow % cKeepEvery != 0) {
+        figure.PaintPreparedFrame(&port, rect, state, *frame);
+        ++m_Paintings;
         return;
     }
 

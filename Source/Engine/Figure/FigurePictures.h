@@ -78,6 +78,11 @@ private:
     // How far past the rectangle the pixels under a painting are kept; a
     // painting that wrote further raises it for the next.
     int m_Margin = 24;
+    // Paintings since a picture was last put back; past cKeepAlways only
+    // every cKeepEvery-th is kept.
+    static constexpr int cKeepAlways = 16;
+    static constexpr int cKeepEvery = 4;
+    int m_PaintedInARow = 0;
     uint64_t m_Uses = 0;
     int64_t m_Reuses = 0;
     int64_t m_Paintings = 0;
