@@ -21,14 +21,6 @@ namespace {
 
 constexpr int cSide = 240;
 
-std::unique_ptr<XDrawPort> MakePort()
-{
-    auto port = std::make_unique<XDrawPort>();
-    const XRect r(0, 0, cSide, cSide);
-    port->XInitPort(&r, 8, true, true, false);
-    return port;
-}
-
 // One figure painted ball by ball, its twin drawn through kept pictures,
 // each into its own port; every step does the same to both.
 class FigurePicturesTest : public ::testing::Test {
@@ -43,13 +35,8 @@ protected:
     void SetUp() override
     {
         fixture::InstallStarterBaby(sandbox);
-        plat::SeedRandom(7);
-        XDrawPort::sStaticCirclesInited = false;
-        XDrawPort::CreateITable();
-        for (int i = 0; i < 256; ++i)
-            XDrawPort::sColorIndexTranslateTable[i] = static_cast<unsigned char>(i);
-        paintedPort = MakePort();
-        keptPort = MakePort();
+        paintedPort = fixture::MakeGoldenPort(cSide);
+        keptPort = fixture::MakeGoldenPort(cSide);
         painted = std::make_unique<FigureViewerFigure>(FigureViewerBaby());
         kept = std::make_unique<FigureViewerFigure>(FigureViewerBaby());
     }
