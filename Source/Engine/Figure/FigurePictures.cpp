@@ -157,9 +157,15 @@ void FigurePictures::Draw(XOrbel& figure, XDrawPort& port, const XRect& rect, Ba
     ReadPixels(port, around, under);
 
     XRect written;
-    port.TrackWrites(&written);
-    figure.PaintPreparedFrame(&port, rect, state, *frame);
-    port.TrackWrites(nullptr);
+    {
+        // Stops the tracking however the painting ends.
+        struct Tracking {
+            XDrawPort& port;
+            ~Tracking() { port.TrackWrites(nullptr); }
+        } tracking{port};
+        port.TrackWrites(&written);
+        figure.PaintPreparedFrame(&port, rect, state, *frame);
+    }
     ++m_Paintings;
 
     if (!IsEmpty(written)) {
