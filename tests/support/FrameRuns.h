@@ -80,23 +80,23 @@ bool RunSceneAtFixedTime(plat::HeadlessBackend& backend, const std::filesystem::
     return ran;
 }
 
-// A demo scene run twice as a first start at a fixed time, once with every
-// sprite marked dirty at each step and once with sprites whose step changed
-// nothing left clean: "" when every frame's window pixels (as presented)
-// are the same in both, else the first frame where they part. `presented`
-// gets the pixels presented in all by each run (redrawn, kept clean).
+// A demo scene run twice as a first start at a fixed time, with a switch
+// of the drawing off and then on (it is left on): "" when every frame's
+// window pixels (as presented) are the same in both, else the first frame
+// where they part. `presented` gets the pixels presented in all by each run.
 template <class Scene>
-std::string KeptCleanAgainstRedrawn(plat::HeadlessBackend& backend, const std::filesystem::path& root,
-                                    plat::WindowHandle window, int width, int height, int64_t (&presented)[2])
+std::string SameFramesEitherWay(bool& on, plat::HeadlessBackend& backend, const std::filesystem::path& root,
+                                plat::WindowHandle window, int width, int height, int64_t (&presented)[2])
 {
-    struct KeepCleanReset {
-        ~KeepCleanReset() { XSprite::s_KeepUnchangedClean = true; }
-    } reset;
+    struct SwitchReset {
+        bool& on;
+        ~SwitchReset() { on = true; }
+    } reset{on};
     std::vector<uint32_t> frames[2];
     for (int run = 0; run < 2; ++run) {
-        XSprite::s_KeepUnchangedClean = run == 1;
+        on = run == 1;
         presented[run] = 0;
-        StartRunAtFixedTime(backend, root / ("kept clean " + std::to_string(run)));
+        StartRunAtFixedTime(backend, root / ("either way " + std::to_string(run)));
         plat::MoveWindowTo(window, 0, 0, width, height, true);
         backend.ClearPresentLog();
         Scene scene;
@@ -112,6 +112,15 @@ std::string KeptCleanAgainstRedrawn(plat::HeadlessBackend& backend, const std::f
             return "run " + std::to_string(run) + " could not show frame " + std::to_string(frames[run].size() + 1);
     }
     return FirstPartingFrame(frames[0], frames[1]);
+}
+
+// The same with every sprite marked dirty at each step against sprites
+// whose step changed nothing left clean (presented: redrawn, kept clean).
+template <class Scene>
+std::string KeptCleanAgainstRedrawn(plat::HeadlessBackend& backend, const std::filesystem::path& root,
+                                    plat::WindowHandle window, int width, int height, int64_t (&presented)[2])
+{
+    return SameFramesEitherWay<Scene>(XSprite::s_KeepUnchangedClean, backend, root, window, width, height, presented);
 }
 
 } // namespace testsupport

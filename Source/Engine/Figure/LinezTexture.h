@@ -104,6 +104,8 @@ public:
     int32_t GetDiameter() const { return m_Diameter; }
     int32_t GetRadius() const { return m_Radius; }
     const int32_t* GetOffset() const { return m_Offset; }
+    // Where the paint ball's texture has turned to (drawing moves it).
+    XPoint& TextureAngles() { return m_TextureAngles; }
     CircleRenderBlock& GetRenderBlock() { return m_RenderBlock; }
     const CircleRenderBlock& GetRenderBlock() const { return m_RenderBlock; }
 

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "Figure/BallFrame.h"
 #include "Figure/BallState.h"
@@ -242,6 +243,46 @@ public:
     // ---- drawing ----
 
     void DisplayOrbelFrame(XDrawPort* port, const XRect& rect, BallState& state);
+    // DisplayOrbelFrame in two steps. The first takes the state's frame and
+    // puts its balls in drawing order; null when nothing is to be drawn (no
+    // description, an empty rectangle). The second paints that frame.
+    const BallFrameEx* PrepareDrawing(BallState& state, const XRect& rect);
+    void PaintPreparedFrame(XDrawPort* port, const XRect& rect, BallState& state, const BallFrameEx& f);
+
+    // What painting a prepared frame reads of the figure besides the pose,
+    // its look (GetLookChangesButOrder) and the pixels under it, and what
+    // it leaves there for later drawings and queries. Two paintings of one
+    // pose with equal inputs paint the same pixels and leave the same
+    // results, so a kept picture may stand for the second once its results
+    // are put back.
+    struct PaintCarry {
+        // Inputs: the drawing order and depth shades, the render flags, the
+        // turned textures' positions of the balls and their paint balls.
+        std::vector<int32_t> m_Order;
+        bool m_Fast = false;
+        bool m_VeryFast = false;
+        std::vector<TextureOriginInfo> m_Textures;
+        std::vector<XPoint> m_PaintAngles;
+        // Results besides the textures: the lids, the balls drawn, the
+        // eyelash bookkeeping.
+        CircleRenderBlock m_Lids[2] = {CircleRenderBlock{eRenderMode_Software}, CircleRenderBlock{eRenderMode_Software}};
+        std::vector<bool> m_BallDrawn;
+        int32_t m_LashBallsMet[2] = {};
+        bool m_LashDrawn[2] = {};
+        bool m_LidDrawn[2] = {};
+        int32_t m_OutlinePass = 0;
+
+        bool SameInputs(const PaintCarry& other) const;
+    };
+    // After PrepareDrawing: the inputs and results as they stand.
+    void SavePaintCarry(PaintCarry& carry) const;
+    // Puts back the results of a painting whose inputs were `carry`'s.
+    void RestorePaintResults(const PaintCarry& carry);
+    // GetLookChanges without the changes of the depth order, which the
+    // painting inputs hold.
+    int64_t GetLookChangesButOrder() const { return GetLookChanges() - itsOrderChanges; }
+    // Whiskers twitch at random when drawn: no two drawings are alike.
+    bool HasWhiskers() const;
 
     // ---- snapshots ----
 
@@ -386,6 +427,8 @@ private:
     int64_t itsFigureChanges = 0;
     // See GetLookChanges and IsDepthOrderSettled.
     int64_t itsLookChanges = 0;
+    // The part of itsLookChanges raised by depth orderings.
+    int64_t itsOrderChanges = 0;
     bool itsDepthOrderSettled = false;
     bool itsLastOrderExact = false;
     int64_t itsCacheFigureChanges[cCacheSize] = {};
@@ -408,4 +451,6 @@ private:
     // Per-frame lash bookkeeping: balls met per side and sides drawn.
     int32_t m_LashBallsMet[2] = {};
     bool m_LashDrawn[2] = {};
+    // The lids drawn in this frame, per side (lashes follow only those).
+    bool m_LidDrawn[2] = {};
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "Figure/FigureAngles.h"
 #include "Figure/Linez.h"
@@ -179,17 +180,39 @@ void XOrbel::DisplayOrbelFrame(XDrawPort* port, const XRect& rect, BallState& st
 {
     if (port == nullptr || !HasLinez())
         return;
+    if (const BallFrameEx* f = PrepareDrawing(state, rect))
+        PaintPreparedFrame(port, rect, state, *f);
+}
+
+const BallFrameEx* XOrbel::PrepareDrawing(BallState& state, const XRect& rect)
+{
+    if (!HasLinez())
+        return nullptr;
+    const BallFrameEx& f = GetCartesianCoordinates(state);
+    itsOutlinePass = 0;
+    if (rect.left >= rect.right || rect.top >= rect.bottom)
+        return nullptr;
+    // The balls in depth order (the exact order every few frames).
+    BallFrameEx& mutableFrame = const_cast<BallFrameEx&>(f);
+    if (itsZOrderExactNextFrame) {
+        ZOrder(mutableFrame, 0);
+        itsZOrderExactNextFrame = false;
+    } else {
+        ZOrder(mutableFrame, 4);
+    }
+    return &f;
+}
+
+void XOrbel::PaintPreparedFrame(XDrawPort* port, const XRect& rect, BallState& state, const BallFrameEx& f)
+{
     Linez& l = L();
     CircleRenderBlock ball(static_cast<RenderMode>(l.m_CircleRenderMode));
     ball.itsDrawMode = eDrawModeType_Normal;
-    const BallFrameEx& f = GetCartesianCoordinates(state);
-    itsOutlinePass = 0;
     XDrawPort* target = port;
     XDrawPort* current = port;
-    if (rect.left >= rect.right || rect.top >= rect.bottom)
-        return;
     m_LashBallsMet[0] = m_LashBallsMet[1] = 0;
     m_LashDrawn[0] = m_LashDrawn[1] = false;
+    m_LidDrawn[0] = m_LidDrawn[1] = false;
 
     // Stage 1: the clip port keeps the background under rect (restored
     // around the clip rectangle later); an outlined figure is drawn into
@@ -198,21 +221,13 @@ void XOrbel::DisplayOrbelFrame(XDrawPort* port, const XRect& rect, BallState& st
     if (outline)
         current = itsOutlineDrawPort.get();
 
-    // Stage 2: the balls in depth order (the exact order every few frames).
+    // Stage 2: the balls in the order PrepareDrawing left.
     const XPoint o(rect.left - f.m_Bounds[0], rect.top - f.m_Bounds[1]);
     bool lineDrawn[Linez::c_MaxLineRecords] = {};
     int cornerCounts[Linez::c_MaxLineRecords] = {};
     const int realBalls = RealCount();
     const int n = ActiveCount();
     std::fill(itsBallDrawn, itsBallDrawn + n, false);
-
-    BallFrameEx& mutableFrame = const_cast<BallFrameEx&>(f);
-    if (itsZOrderExactNextFrame) {
-        ZOrder(mutableFrame, 0);
-        itsZOrderExactNextFrame = false;
-    } else {
-        ZOrder(mutableFrame, 4);
-    }
 
     XSprite* figureSprite = state.GetStackedSprites().FigureSprite().Get();
     const int headBalls = l.NumHeadBalls();
@@ -246,7 +261,10 @@ void XOrbel::DisplayOrbelFrame(XDrawPort* port, const XRect& rect, BallState& st
         for (int side = 0; side < 2; ++side) {
             const bool left = side == 0;
             const int needed = left ? lashes.m_NumLeftBalls : lashes.m_NumRightBalls;
-            if (m_LashDrawn[side] || (!after && m_LashBallsMet[side] < needed))
+            // Lashes follow this drawing's lid: a side whose eye was not
+            // drawn (hidden, shrunk away, off the port) has none, rather
+            // than lashes where an earlier drawing left the lid.
+            if (m_LashDrawn[side] || !m_LidDrawn[side] || (!after && m_LashBallsMet[side] < needed))
                 continue;
             DrawEyelashes(left, left ? itsLeftEyelidBlock : itsRightEyelidBlock, current, state);
             m_LashDrawn[side] = true;
@@ -343,6 +361,80 @@ void XOrbel::DisplayOrbelFrame(XDrawPort* port, const XRect& rect, BallState& st
         Clip(state, rect, itsClipDrawPort.get(), current);
     if (outline)
         HandleOutlineDraw(state, nullptr, 0, rect, target);
+}
+
+// ------------------------------------------------------ painting carried
+
+bool XOrbel::HasWhiskers() const
+{
+    if (!HasLinez())
+        return false;
+    const int n = std::min(ActiveCount(), int{N});
+    for (int b = 0; b < n; ++b)
+        if (L().m_WhiskerLookup[b].m_Count > 0)
+            return true;
+    return false;
+}
+
+bool XOrbel::PaintCarry::SameInputs(const PaintCarry& other) const
+{
+    const auto sameBytes = [](const auto& a, const auto& b) {
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
+    };
+    return m_Fast == other.m_Fast && m_VeryFast == other.m_VeryFast && m_Order == other.m_Order &&
+           sameBytes(m_Textures, other.m_Textures) && sameBytes(m_PaintAngles, other.m_PaintAngles);
+}
+
+void XOrbel::SavePaintCarry(PaintCarry& carry) const
+{
+    const int n = std::clamp(ActiveCount(), 0, int{N});
+    carry.m_Order.assign(itsZOrder, itsZOrder + n);
+    carry.m_Order.insert(carry.m_Order.end(), itsZShade, itsZShade + n);
+    carry.m_Fast = FastRender();
+    carry.m_VeryFast = VeryFastRender();
+    carry.m_Textures.clear();
+    carry.m_PaintAngles.clear();
+    if (HasLinez()) {
+        for (int b = 0; b < n; ++b) {
+            if (b < itsTextures.GetSize() && itsTextures[b].GetTexture() != nullptr && L().GetTextureInfo(b).m_Rotates)
+                carry.m_Textures.push_back(itsTextureRotation[b]);
+            zqvector<PaintBallInfo>& paints = L().GetTextureInfo(b).m_PaintBalls;
+            for (int k = 0; k < paints.GetSize(); ++k)
+                carry.m_PaintAngles.push_back(paints[k].TextureAngles());
+        }
+    }
+    carry.m_Lids[0] = itsLeftEyelidBlock;
+    carry.m_Lids[1] = itsRightEyelidBlock;
+    carry.m_BallDrawn.assign(itsBallDrawn, itsBallDrawn + n);
+    std::copy_n(m_LashBallsMet, 2, carry.m_LashBallsMet);
+    std::copy_n(m_LashDrawn, 2, carry.m_LashDrawn);
+    std::copy_n(m_LidDrawn, 2, carry.m_LidDrawn);
+    carry.m_OutlinePass = itsOutlinePass;
+}
+
+void XOrbel::RestorePaintResults(const PaintCarry& carry)
+{
+    const int n = std::clamp(ActiveCount(), 0, int{N});
+    if (HasLinez()) {
+        size_t texture = 0;
+        size_t paint = 0;
+        for (int b = 0; b < n; ++b) {
+            if (b < itsTextures.GetSize() && itsTextures[b].GetTexture() != nullptr && L().GetTextureInfo(b).m_Rotates &&
+                texture < carry.m_Textures.size())
+                itsTextureRotation[b] = carry.m_Textures[texture++];
+            zqvector<PaintBallInfo>& paints = L().GetTextureInfo(b).m_PaintBalls;
+            for (int k = 0; k < paints.GetSize() && paint < carry.m_PaintAngles.size(); ++k)
+                paints[k].TextureAngles() = carry.m_PaintAngles[paint++];
+        }
+    }
+    itsLeftEyelidBlock = carry.m_Lids[0];
+    itsRightEyelidBlock = carry.m_Lids[1];
+    const int drawn = std::min(n, static_cast<int>(carry.m_BallDrawn.size()));
+    std::copy_n(carry.m_BallDrawn.begin(), drawn, itsBallDrawn);
+    std::copy_n(carry.m_LashBallsMet, 2, m_LashBallsMet);
+    std::copy_n(carry.m_LashDrawn, 2, m_LashDrawn);
+    std::copy_n(carry.m_LidDrawn, 2, m_LidDrawn);
+    itsOutlinePass = carry.m_OutlinePass;
 }
 
 // ------------------------------------------------------- clip and outline
@@ -722,6 +814,7 @@ void XOrbel::DrawEyeball(XDrawPort* port, const BallFrameEx& f, const BallState&
     CircleRenderBlock upper = block;
     port->XFillCircleEx(&upper);
     (left ? itsLeftEyelidBlock : itsRightEyelidBlock) = block;
+    m_LidDrawn[left ? 0 : 1] = true;
 
     const int h = HeadYaw(state);
     const bool cover = left ? h > 40 : h < -40;

@@ -715,8 +715,10 @@ void XOrbel::ZOrder(BallFrameEx& frame, int threshold)
     itsLastOrderExact = threshold == 0;
     itsDepthOrderSettled = std::equal(order, order + n, itsZOrder) && std::equal(shade, shade + n, itsZShade) &&
                            std::equal(shadeDepth, shadeDepth + n, itsZShadeDepth);
-    if (!itsDepthOrderSettled)
+    if (!itsDepthOrderSettled) {
         ++itsLookChanges;
+        ++itsOrderChanges;
+    }
 }
 
 void XOrbel::SortByDepth(BallFrameEx& frame, int threshold)

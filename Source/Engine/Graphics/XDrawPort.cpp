@@ -3,6 +3,10 @@
 
 #include "Graphics/XDrawPort.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/XApex.h"
 #include "Foundation/XMemory.h"
@@ -115,6 +119,24 @@ void XDrawPort::DeletePlatformPort()
     m_bitmap = nullptr;
     m_bits = nullptr;
     m_hiColorBits = nullptr;
+}
+
+void XDrawPort::NoteWrite(int64_t left, int64_t top, int64_t right, int64_t bottom)
+{
+    const auto clamp = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    const XRect box(clamp(left), clamp(top), clamp(right), clamp(bottom));
+    XRect& bounds = *m_writeBounds;
+    if (bounds.left >= bounds.right || bounds.top >= bounds.bottom)
+        bounds = box;
+    else
+        bounds.Union(box);
+}
+
+void XDrawPort::NoteOutlineCopy(const XRect& destination, int horizontal, int vertical)
+{
+    const int64_t margin = int64_t{std::abs(horizontal)} + std::abs(vertical) + 2;
+    NoteWrite(destination.left - margin, destination.top - margin, destination.right + margin,
+        destination.bottom + margin);
 }
 
 void XDrawPort::SetOrigin(int x, int y)

@@ -112,6 +112,14 @@ public:
 
     // Ports are never top-down.
     bool IsTopDown() const { return false; }
+    // While a rectangle is given, the figure's primitives (ball fills, thick
+    // and one-pixel lines, outline copies into this port) widen it, in
+    // drawing coordinates, by a box holding every pixel they may write here:
+    // what a drawing changed can then be kept and put back whole. Null stops.
+    void TrackWrites(XRect* bounds) { m_writeBounds = bounds; }
+    // Raised whenever the colour translation of the ball and line fills is
+    // rebuilt.
+    static inline int64_t sTranslationChanges = 0;
     bool SetTopDown(bool) { return false; }
 
     // ---- making and releasing ----
@@ -428,6 +436,10 @@ public:
     static unsigned char* theirVGATable;
 
 protected:
+    // Widens the tracked rectangle (TrackWrites) by the box, clamped to int.
+    void NoteWrite(int64_t left, int64_t top, int64_t right, int64_t bottom);
+    void NoteOutlineCopy(const XRect& destination, int horizontal, int vertical);
+    XRect* m_writeBounds = nullptr;
     bool m_isScreen = false;
     int m_depth = 8;
     int m_originX = 0;

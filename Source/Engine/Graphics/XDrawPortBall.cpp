@@ -356,6 +356,12 @@ bool XDrawPort::XFillCircleEx(CircleRenderBlock* block)
             box.bottom > m_height - m_originY)
             return false;
     }
+    if (m_writeBounds != nullptr) {
+        // The fuzz jitters rows within the box; an outline may lie a pixel
+        // outside it.
+        const int64_t margin = fuzz + 8;
+        NoteWrite(box.left - margin, box.top - margin, int64_t{box.right} + margin, int64_t{box.bottom} + margin);
+    }
 
     switch (block->itsRenderMode) {
     case eRenderMode_System:

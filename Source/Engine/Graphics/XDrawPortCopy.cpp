@@ -433,6 +433,8 @@ void XDrawPort::XCopyBitsWithOutline(XDrawPort* destination, const XRect* source
     ClipItem items[2] = {{*sourceRect, this}, {*destinationRect, destination}};
     if (!ClipTogether(items, 2) || m_bits == nullptr || destination->m_bits == nullptr)
         return;
+    if (destination->m_writeBounds != nullptr)
+        destination->NoteOutlineCopy(*destinationRect, horizontal, vertical);
     OutlineCopy(this, destination, nullptr, items, horizontal, vertical);
 }
 
@@ -443,6 +445,8 @@ void XDrawPort::XCopyBitsWithOutlineAndMask(XDrawPort* destination, XDrawPort* m
     ClipItem items[3] = {{*sourceRect, this}, {*destinationRect, destination}, {*maskRect, mask}};
     if (!ClipTogether(items, 3) || m_bits == nullptr || destination->m_bits == nullptr || mask->m_bits == nullptr)
         return;
+    if (destination->m_writeBounds != nullptr)
+        destination->NoteOutlineCopy(*destinationRect, horizontal, vertical);
     OutlineCopy(this, destination, mask, items, horizontal, vertical);
 }
 

@@ -130,6 +130,12 @@ void XDrawPort::XDrawLine(LineRenderBlock* block)
         cy[3] = e.y - a1;
     }
 
+    if (m_writeBounds != nullptr) {
+        // Ragged rows and side lines reach a few pixels past the corners.
+        const int64_t margin = f + 8;
+        NoteWrite(*std::min_element(cx, cx + 4) - margin, *std::min_element(cy, cy + 4) - margin,
+            *std::max_element(cx, cx + 4) + margin + 1, *std::max_element(cy, cy + 4) + margin + 1);
+    }
     // Pull every corner into the port, leaving room at the sides for the
     // ragged rows. A port too small for the fuzz margins gets nothing.
     const XRect bounds = GetBounds();
@@ -254,6 +260,9 @@ void XDrawPort::XDrawLine(const XPoint& start, const XPoint& end, int color)
     };
     if (!inside(start) || !inside(end))
         return;
+    if (m_writeBounds != nullptr)
+        NoteWrite(std::min(start.x, end.x), std::min(start.y, end.y), int64_t{std::max(start.x, end.x)} + 1,
+            int64_t{std::max(start.y, end.y)} + 1);
     BitsGuard portBits(*this);
     unsigned char* const bits = portBits.Get();
     if (bits == nullptr)

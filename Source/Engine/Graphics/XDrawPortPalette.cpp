@@ -308,6 +308,7 @@ void XDrawPort::CreateITable()
         sColorIndexTranslateTable[i] = sITable[KeyOfEntry(i)];
     for (int i = cFirstRampIndex; i <= cLastRampIndex; ++i)
         sColorIndexTranslateTable[i] = static_cast<unsigned char>(i);
+    ++sTranslationChanges;
 }
 
 // The screen port builds the inverse table; a lookup made before it exists

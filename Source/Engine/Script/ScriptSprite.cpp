@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Figure/FigurePictures.h"
 #include "Figure/Linez.h"
 #include "Figure/XOrbel.h"
 #include "Foundation/FuzloMath.h"
@@ -284,20 +285,6 @@ void ScriptSprite::SetClean()
     AdvanceToNextBallState(true);
 }
 
-void ScriptSprite::Draw(const XRect*, const XRect* spriteRect, XDrawPort* port, EStackDraw)
-{
-    if (m_Orbel == nullptr || port == nullptr)
-        return;
-    const XRect rect = spriteRect != nullptr ? *spriteRect : GetDrawRect();
-    m_Orbel->DisplayOrbelFrame(port, rect, m_NextBallState);
-    DrawnFigure& drawn = m_DrawnFigure;
-    drawn.m_Valid = true;
-    drawn.m_Rect = rect;
-    drawn.m_Pose = m_NextBallState.GetKey();
-    drawn.m_Pose.m_Step = 0;
-    drawn.m_LookChanges = m_Orbel->GetLookChanges();
-}
-
 namespace {
 
 // Nothing drawn with the figure besides its balls: no sprite stacked on a
@@ -318,6 +305,28 @@ bool DrawsTheFigureAlone(const BallState& state)
 }
 
 } // namespace
+
+void ScriptSprite::Draw(const XRect*, const XRect* spriteRect, XDrawPort* port, EStackDraw)
+{
+    if (m_Orbel == nullptr || port == nullptr)
+        return;
+    const XRect rect = spriteRect != nullptr ? *spriteRect : GetDrawRect();
+    // A figure drawn alone may come from one of its last pictures; sprites
+    // stacked on it or a clip draw what the picture does not hold.
+    if (DrawsTheFigureAlone(m_NextBallState)) {
+        if (!m_Pictures)
+            m_Pictures = std::make_unique<FigurePictures>();
+        m_Pictures->Draw(*m_Orbel, *port, rect, m_NextBallState);
+    } else {
+        m_Orbel->DisplayOrbelFrame(port, rect, m_NextBallState);
+    }
+    DrawnFigure& drawn = m_DrawnFigure;
+    drawn.m_Valid = true;
+    drawn.m_Rect = rect;
+    drawn.m_Pose = m_NextBallState.GetKey();
+    drawn.m_Pose.m_Step = 0;
+    drawn.m_LookChanges = m_Orbel->GetLookChanges();
+}
 
 void ScriptSprite::SettleDirt()
 {

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <type_traits>
 
@@ -34,6 +35,7 @@
 class Linez;
 class Stack;
 class XMemory;
+class FigurePictures;
 class XOrbel;
 
 // A universal ball: a body point that every character maps onto its own
@@ -532,6 +534,8 @@ protected:
         int64_t m_LookChanges = 0;
     };
     DrawnFigure m_DrawnFigure;
+    // The figure's last few pictures (Draw), made at the first drawing.
+    std::unique_ptr<FigurePictures> m_Pictures;
     // The sprite's dirt marks after the last step's own.
     uint32_t m_StepDirtMarks = 0;
     // Whether drawing the next ball state in the draw rectangle would draw

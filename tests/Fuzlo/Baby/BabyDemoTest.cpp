@@ -33,6 +33,7 @@
 #include "Records/FuzloInfo.h"
 #include "World/Oberon.h"
 #include "World/Sprite_Hand.h"
+#include "Figure/FigurePictures.h"
 #include "support/FrameRuns.h"
 
 namespace {
@@ -306,6 +307,14 @@ TEST_F(BabyDemoTest, AFigureLeftCleanWhenItsStepChangesNothingShowsWhatARedrawEv
                                                                   cBabyDemoHeight, presented),
               "");
     EXPECT_LE(presented[1], presented[0]);
+}
+
+TEST_F(BabyDemoTest, FiguresDrawnFromTheirKeptPicturesShowWhatPaintingEveryDrawingShows)
+{
+    int64_t presented[2];
+    EXPECT_EQ(testsupport::SameFramesEitherWay<BabyDemoScene>(FigurePictures::s_Reuse, *backend, sandbox.Root(), window,
+                  cBabyDemoWidth, cBabyDemoHeight, presented),
+              "");
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "Platform/System/Clock.h"
 #include "World/Area.h"
 #include "World/Oberon.h"
+#include "Figure/FigurePictures.h"
 #include "support/FrameRuns.h"
 
 namespace {
@@ -258,6 +259,14 @@ TEST_F(BabyFaceDemoTest, FiguresLeftCleanWhenTheirStepChangesNothingShowWhatARed
                   cBabyFaceDemoWidth, cBabyFaceDemoHeight, presented),
               "");
     EXPECT_LE(presented[1], presented[0]);
+}
+
+TEST_F(BabyFaceDemoTest, FiguresDrawnFromTheirKeptPicturesShowWhatPaintingEveryDrawingShows)
+{
+    int64_t presented[2];
+    EXPECT_EQ(testsupport::SameFramesEitherWay<BabyFaceDemoScene>(FigurePictures::s_Reuse, *backend, sandbox.Root(), window,
+                  cBabyFaceDemoWidth, cBabyFaceDemoHeight, presented),
+              "");
 }
 
 } // namespace

@@ -1,0 +1,89 @@
+#pragma once
+// The last few pictures a figure painted, kept so that a pose drawn again
+// (a breathing baby swings between two) is put back as pixels instead of
+// painted ball by ball.
+//
+// A picture is reused only when everything the painting reads is as it was
+// when the picture was made: the pose (but for the step count), the frame's
+// balls, the figure's look, the drawing order and shades, the turned
+// textures' positions, the rectangle, the port and its colour translation,
+// and the pixels under the picture before it was painted. Painting is then
+// the same function of the same inputs, so the pixels and what painting
+// leaves in the figure (textures' positions, lids, balls drawn) are put
+// back exactly. Whatever reads more (a clip, sprites stacked on the figure,
+// whiskers that twitch at random, a port of another depth) is painted
+// every time.
+
+#include <cstdint>
+#include <vector>
+
+#include "Figure/BallState.h"
+#include "Figure/XOrbel.h"
+#include "Foundation/XTRect.h"
+
+class XDrawPort;
+
+class FigurePictures {
+public:
+    static constexpr int cPictures = 4;
+    // Off: every drawing paints (the tests compare both ways).
+    static inline bool s_Reuse = true;
+
+    // Draws the figure in the state's pose into the port over rect, as
+    // XOrbel::DisplayOrbelFrame does, from a kept picture when one matches.
+    // The caller has made sure nothing but the figure's balls is drawn with
+    // it (no clip, no stacked or extra sprite).
+    void Draw(XOrbel& figure, XDrawPort& port, const XRect& rect, BallState& state);
+    // Forgets every kept picture.
+    void Clear();
+
+    int64_t GetReuses() const { return m_Reuses; }
+    int64_t GetPaintings() const { return m_Paintings; }
+
+private:
+    struct Picture {
+        bool m_Valid = false;
+        uint64_t m_LastUse = 0;
+        // What the painting read besides the pixels.
+        BallStateKey m_Pose{};
+        const XOrbel* m_Figure = nullptr;
+        const void* m_Description = nullptr;
+        int64_t m_Look = 0;
+        int64_t m_Translation = 0;
+        XRect m_Rect;
+        const XDrawPort* m_Port = nullptr;
+        XPoint m_Origin;
+        XRect m_PortBounds;
+        int m_RowBytes = 0;
+        int16_t m_FrameBounds[6] = {};
+        std::vector<int16_t> m_Radii;
+        std::vector<XPointRot3_16> m_Balls;
+        XOrbel::PaintCarry m_Before;
+        // What it left: the figure's results and the pixels of m_Area (in
+        // the port's pixel coordinates, rows from the top) before and after.
+        XOrbel::PaintCarry m_After;
+        XRect m_Area;
+        std::vector<unsigned char> m_Under;
+        std::vector<unsigned char> m_Over;
+
+        bool SameInputs(const Picture& other) const;
+    };
+
+    // The probe's inputs for this drawing (all but the pixels).
+    void TakeInputs(XOrbel& figure, XDrawPort& port, const XRect& rect, const BallState& state,
+        const BallFrameEx& frame);
+
+    Picture m_Pictures[cPictures];
+    Picture m_Probe;
+    // How far past the rectangle the pixels under a painting are kept; a
+    // painting that wrote further raises it for the next.
+    int m_Margin = 24;
+    // Paintings since a picture was last put back; past cKeepAlways only
+    // every cKeepEvery-th is kept.
+    static constexpr int cKeepAlways = 16;
+    static constexpr int cKeepEvery = 4;
+    int m_PaintedInARow = 0;
+    uint64_t m_Uses = 0;
+    int64_t m_Reuses = 0;
+    int64_t m_Paintings = 0;
+};

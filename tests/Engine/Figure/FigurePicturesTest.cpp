@@ -1,0 +1,211 @@
+// A figure's kept pictures: a figure drawn from them equals the same figure
+// painted ball by ball, pixel for pixel and in what the drawing leaves in
+// the figure, whatever changed between the drawings; and the eyelashes
+// follow the lids of the drawing they belong to.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine/Figure/StarterBabyFixture.h"
+#include "Figure/FigurePictures.h"
+#include "Figure/Linez.h"
+#include "Figure/XOrbel.h"
+#include "FigureViewerDraw.h"
+#include "Graphics/XDrawPort.h"
+
+namespace {
+
+constexpr int cSide = 240;
+
+// One figure painted ball by ball, its twin drawn through kept pictures,
+// each into its own port; every step does the same to both.
+class FigurePicturesTest : public ::testing::Test {
+protected:
+    TestSandbox sandbox{"figurepictures"};
+    std::unique_ptr<XDrawPort> paintedPort;
+    std::unique_ptr<XDrawPort> keptPort;
+    std::unique_ptr<FigureViewerFigure> painted;
+    std::unique_ptr<FigureViewerFigure> kept;
+    FigurePictures pictures;
+
+    void SetUp() override
+    {
+        fixture::InstallStarterBaby(sandbox);
+        paintedPort = fixture::MakeGoldenPort(cSide);
+        keptPort = fixture::MakeGoldenPort(cSide);
+        painted = std::make_unique<FigureViewerFigure>(FigureViewerBaby());
+        kept = std::make_unique<FigureViewerFigure>(FigureViewerBaby());
+    }
+
+    void TearDown() override
+    {
+        painted.reset();
+        kept.reset();
+        DeleteGlobals();
+    }
+
+    // Both ports filled with a pattern that moves with `seed`.
+    void FillBoth(int seed)
+    {
+        for (XDrawPort* port : {paintedPort.get(), keptPort.get()})
+            for (int y = 0; y < cSide; ++y)
+                for (int x = 0; x < cSide; ++x)
+                    port->GetBits()[y * port->GetRowBytes() + x] =
+                        static_cast<unsigned char>(10 + (x * 3 + y * 5 + seed * 17) % 200);
+    }
+
+    // Draws the pose at `at` in both; "" when the ports and what the
+    // drawings left in the figures are alike, else what differs.
+    std::string DrawBoth(BallState painting, const XPoint& at)
+    {
+        BallState keeping = painting;
+        const BallFrameEx& f = painted->Figure().GetCartesianCoordinates(painting);
+        const XRect rect(at.x, at.y, at.x + f.m_Bounds[3] - f.m_Bounds[0], at.y + f.m_Bounds[4] - f.m_Bounds[1]);
+        painted->Figure().DisplayOrbelFrame(paintedPort.get(), rect, painting);
+        pictures.Draw(kept->Figure(), *keptPort, rect, keeping);
+        const size_t bytes = static_cast<size_t>(paintedPort->GetRowBytes()) * cSide;
+        if (std::memcmp(paintedPort->GetBits(), keptPort->GetBits(), bytes) != 0)
+            return "the pixels differ";
+        XOrbel::PaintCarry a;
+        XOrbel::PaintCarry b;
+        painted->Figure().SavePaintCarry(a);
+        kept->Figure().SavePaintCarry(b);
+        if (!a.SameInputs(b))
+            return "the drawing order or the textures' positions differ";
+        for (int side = 0; side < 2; ++side) {
+            const XRect& la = a.m_Lids[side].itsBounds;
+            const XRect& lb = b.m_Lids[side].itsBounds;
+            if (la != lb || a.m_Lids[side].itsAngle != b.m_Lids[side].itsAngle ||
+                a.m_Lids[side].itsCoverHeight != b.m_Lids[side].itsCoverHeight)
+                return "the lids differ";
+        }
+        if (a.m_BallDrawn != b.m_BallDrawn)
+            return "the balls drawn differ";
+        return "";
+    }
+
+    // Applies a change of the figure's look to both.
+    void ChangeBoth(const std::function<void(XOrbel&)>& change)
+    {
+        change(painted->Figure());
+        change(kept->Figure());
+    }
+};
+
+} // namespace
+
+TEST_F(FigurePicturesTest, KeptPicturesDrawWhatPaintingDrawsThroughBreathingAndChanges)
+{
+    FigureViewerPose in;
+    in.yaw = 20;
+    FigureViewerPose out = in;
+    out.scale = 54;
+    BallState breathIn = painted->StateOf(in);
+    BallState breathOut = painted->StateOf(out);
+    BallState sleepy = breathIn;
+    sleepy.m_LeftEyelidHeight = sleepy.m_RightEyelidHeight = 80;
+    FigureViewerPose turned = in;
+    turned.yaw = 60;
+    turned.pitch = 10;
+    const BallState turning = painted->StateOf(turned);
+    const XPoint here(30, 20);
+
+    // Each drawing goes over the background, as the stage refills a
+    // sprite's rectangle before drawing it.
+    int background = 0;
+    struct Step {
+        const char* what;
+        std::function<void()> before;
+        const BallState* state;
+        XPoint at;
+    };
+    const std::vector<Step> steps = {
+        {"breathing in", nullptr, &breathIn, here},
+        {"breathing out", nullptr, &breathOut, here},
+        {"breathing in again", nullptr, &breathIn, here},
+        {"breathing out again", nullptr, &breathOut, here},
+        {"breathing in a third time", nullptr, &breathIn, here},
+        {"breathing out a third time", nullptr, &breathOut, here},
+        {"in, over another background", [&background, this] { FillBoth(++background); }, &breathIn, here},
+        {"out, over it", nullptr, &breathOut, here},
+        {"in, lids lowered", nullptr, &sleepy, here},
+        {"in, a ball recoloured", [this] { ChangeBoth([](XOrbel& f) { f.SetBallColor(1, 45); }); }, &breathIn, here},
+        {"out, the colour back", [this] { ChangeBoth([](XOrbel& f) { f.SetBallColor(1, -1); }); }, &breathOut, here},
+        {"in, a ball hidden", [this] { ChangeBoth([](XOrbel& f) { f.ShowOrHideBall(2, false); }); }, &breathIn, here},
+        {"in, shown again", [this] { ChangeBoth([](XOrbel& f) { f.ShowOrHideBall(2, true); }); }, &breathIn, here},
+        {"out, moved", nullptr, &breathOut, XPoint(60, 45)},
+        {"out, moved back", nullptr, &breathOut, here},
+        {"turning: the textures turn with the balls", nullptr, &turning, here},
+        {"in after the turn", nullptr, &breathIn, here},
+        {"turning again", nullptr, &turning, here},
+        {"in again", nullptr, &breathIn, here},
+        {"hanging over the port's edge", nullptr, &breathIn, XPoint(cSide - 60, cSide - 50)},
+        {"over the edge again", nullptr, &breathOut, XPoint(cSide - 60, cSide - 50)},
+        {"and back in", nullptr, &breathIn, XPoint(cSide - 60, cSide - 50)},
+    };
+    for (const Step& step : steps) {
+        FillBoth(background);
+        if (step.before)
+            step.before();
+        EXPECT_EQ(DrawBoth(*step.state, step.at), "") << step.what;
+    }
+    // Once its turn settled, the breathing was put back from kept pictures.
+    EXPECT_GE(pictures.GetReuses(), 2);
+    EXPECT_GT(pictures.GetPaintings(), 8);
+}
+
+TEST_F(FigurePicturesTest, TheSwitchOffPaintsEveryDrawing)
+{
+    struct Reset {
+        ~Reset() { FigurePictures::s_Reuse = true; }
+    } reset;
+    FigurePictures::s_Reuse = false;
+    FillBoth(0);
+    const BallState state = painted->StateOf(FigureViewerPose{});
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(DrawBoth(state, XPoint(30, 20)), "");
+    EXPECT_EQ(pictures.GetReuses(), 0);
+}
+
+// A side whose eye is not drawn has no lashes: before, the lashes were
+// drawn where an earlier drawing had left that eye's lid.
+TEST_F(FigurePicturesTest, LashesFollowOnlyTheLidsOfTheirOwnDrawing)
+{
+    XOrbel& figure = painted->Figure();
+    EyelashInfo& lashes = painted->Description().m_Eyelashes;
+    constexpr int cLashColor = 251;
+    lashes.m_Color = cLashColor;
+    const int eye = painted->Description().GetLEye();
+    ASSERT_GE(eye, 0);
+    auto lashPixels = [&](int left, int top, int right, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                count += paintedPort->GetBits()[(cSide - 1 - y) * paintedPort->GetRowBytes() + x] == cLashColor;
+        return count;
+    };
+    FigureViewerPose pose;
+    pose.scale = 104;
+    BallState state = painted->StateOf(pose);
+    const BallFrameEx& f = figure.GetCartesianCoordinates(state);
+    const int w = f.m_Bounds[3] - f.m_Bounds[0];
+    const int h = f.m_Bounds[4] - f.m_Bounds[1];
+    ASSERT_LT(2 * w, cSide);
+
+    paintedPort->XAbstractDraw::XFillRect(XRect(0, 0, cSide, cSide), 0);
+    figure.DisplayOrbelFrame(paintedPort.get(), XRect(0, 0, w, h), state);
+    ASSERT_GT(lashPixels(0, 0, w, h), 0);
+
+    // The left eye hidden, the figure drawn again to the right on a clean
+    // port: no lash is left where the eye was, and the right eye's lashes
+    // come with it.
+    figure.ShowOrHideBall(eye, false);
+    paintedPort->XAbstractDraw::XFillRect(XRect(0, 0, cSide, cSide), 0);
+    figure.DisplayOrbelFrame(paintedPort.get(), XRect(cSide - w, 0, cSide, h), state);
+    EXPECT_EQ(lashPixels(0, 0, cSide - w, cSide), 0);
+    EXPECT_GT(lashPixels(cSide - w, 0, cSide, h), 0);
+}
