@@ -156,7 +156,6 @@ struct Aim {
     ZuraSprite* effective = nullptr;
     bool waitBelow = false;
     bool missing = false; // an aim point was needed and there is no aim sprite
-    bool keptShort = false; // the aim was moved in to keep the figure in view
 };
 
 Aim AimAtTarget(BabySprite& baby, ZuraSprite* target, const XPoint& targetAt)
@@ -191,11 +190,14 @@ Aim AimAtTarget(BabySprite& baby, ZuraSprite* target, const XPoint& targetAt)
     }
     // A sprite is approached from where the figure stays in view, also one
     // wholly off screen: at the window's edge itself half the figure would
-    // hang out, stepping there while the target stays away. A walk to a
-    // point goes to the point its plan chose.
+    // hang out, stepping there while the target stays away. The walk
+    // arrives where the aim is held, as at the window's edge, and the plan's
+    // next step (a reach, a swat, a wait) decides what comes of a target
+    // still out of reach; stepping on toward it would take the figure out
+    // and back into view again and again. A walk to a point goes to the
+    // point its plan chose.
     Sprite_Util* aimSprite = baby.m_utilSprite1.Get();
     const XPoint kept = target == aimSprite ? at : KeptInView(baby, at);
-    aim.keptShort = kept != at;
     aiming = aiming || kept != at;
     if (!aiming)
         return aim;
@@ -338,11 +340,6 @@ void PerformFrame(BabySprite& baby)
                 return;
             }
         } else if (baby.IsLocomotionTargetReached(toward, false) &&
-                   // Aimed short of the target to stay in view, the baby has
-                   // come only as near as it may: it arrives when the target
-                   // is reached as well, and otherwise keeps stepping there,
-                   // as it would at the window's edge.
-                   (!aim.keptShort || fields.m_locoDetouring || baby.IsLocomotionTargetReached(target, false)) &&
                    (area == eScreenArea_Inside || area == fields.m_locoScreenArea || fields.m_locoDetouring) &&
                    (!fields.m_locoMustMoveOnce || fields.m_stateCounter > 0)) {
             if (aim.waitBelow && !baby.IsSpriteInShelf1(target)) {

@@ -13,15 +13,13 @@
 namespace {
 
 // The fill follows the window the game opens with (it runs before the
-// window is shown). The small fill leaves out its drum (at 100, 407) for
-// now; the drum stays in the toy closet. The music plan keeps the point
-// behind the drum a body width inside the sides and the docking leaves the
-// seated figure in view; but with the drum set out, the baby's play in a
-// mid-sized window leads it to chase the ball at rest in the band along
-// the right side, which a baby keeping its figure in view cannot reach:
-// it turns toward the ball, its figure reaching past the edge, steps back
-// in and turns again for as long as the chase lasts.
-constexpr builtinrooms::FillToy cPlayroomSmallFill[] = {{"Bouncestar", 215, 462}, {"Rattle", 553, 482}};
+// window is shown). In a small window the drum stands 100 pixels from the
+// left side: the music plan keeps the point behind it a body width inside
+// the sides and the docking leaves the seated figure in view. A ball that
+// comes to rest in the band along a side is walked to as near as the
+// figure stays in view, and the walk ends there.
+constexpr builtinrooms::FillToy cPlayroomSmallFill[] = {
+    {"Bouncestar", 215, 462}, {"Rattle", 553, 482}, {"Drum", 100, 407}};
 constexpr builtinrooms::FillToy cPlayroomLargeFill[] = {{"Bouncestar", 217, 600}, {"Rattle", 385, 640},
     {"Floor Piano", 888, 517}, {"Drum", 705, 524}, {"Firetruck", 586, 615}, {"Big Teddy Bear", 800, 275}};
 constexpr XPoint cPlayroomSillPoints[] = {XPoint(976, 192)};

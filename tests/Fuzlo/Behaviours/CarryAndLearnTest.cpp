@@ -266,16 +266,22 @@ TEST_F(CarryAndLearnTest, WhatIsNewIsLearnedAtOnceAfterAChaseOrOnArrivalAndNotWh
     EXPECT_TRUE(HasEvent(*baby, 21, spoon));
     EXPECT_EQ(Active(*baby).m_Index, -1);
 
-    // A mouse that keeps running: learned after 15 seconds of the chase.
+    // A mouse that keeps running: learned after 15 seconds of the chase. It
+    // keeps out of reach on the side toward the window's middle: one run
+    // past the window's edge would be approached from where the figure
+    // stays in view, and reached there.
     baby->m_Chances[30] = false;
     RoomToy* mouse = ToyAt(XPoint(520, 300));
     baby->m_Mouse = mouse;
     const int start = g_ShlGlobals->m_frameTick;
+    const XRect window = g_ShlGlobals->GetShlRect();
+    const int middle = (window.left + window.right) / 2;
     investigate(mouse);
     ASSERT_TRUE(FramesUntil(
         [&] {
             const XPoint at = baby->GetDrawPoint();
-            mouse->SetDrawRect(XRect(at.x + 200, at.y - 5, at.x + 210, at.y + 5));
+            const int x = at.x < middle ? at.x + 200 : at.x - 210;
+            mouse->SetDrawRect(XRect(x, at.y - 5, x + 10, at.y + 5));
             return Learned(*baby, mouse);
         },
         14 * 30));

@@ -421,6 +421,29 @@ TEST_F(LocomotionTest, AFigurePastTheViewTurnsAndStepsBackInFirst)
     }
 }
 
+// A ball at rest in the band along the right edge, where the figure
+// reaching it would hang out of the window: the walk arrives where the
+// aim was held, the figure whole in view, rather than stepping on toward
+// the ball and turning back into view again and again.
+TEST_F(LocomotionTest, ATargetInTheBandAlongAnEdgeIsArrivedAtInView)
+{
+    m_Room->SetHorizon(0);
+    const XRect w = g_ShlGlobals->GetShlRect();
+    LocoCrawlingBaby* baby = WalkingBaby<LocoCrawlingBaby>(XPoint(320, 300));
+    Frames(1);
+    const int y = baby->GetSpriteLocation1(baby).y;
+    LocoToy* ball = Toy(XRect(w.right - 30, y - 10, w.right - 10, y + 10));
+    baby->ResetLocomoteVariables0();
+    baby->LocomoteToSprite1(ball);
+    ASSERT_TRUE(FramesUntil([&] { return !m_Goals->m_Steps.empty(); }, 1500));
+    EXPECT_EQ(m_Goals->m_Steps.front(), ePlanStatus_StepSucceeded);
+    const XRect view = BabySprite::GetRoomViewArea();
+    const XRect me = baby->GetDrawRect();
+    EXPECT_TRUE(me.left >= view.left && me.right <= view.right && me.top >= view.top && me.bottom <= view.bottom)
+        << me.left << ".." << me.right << " in " << view.left << ".." << view.right;
+    EXPECT_GT(me.right, w.right - 100) << "came as near as the view allows";
+}
+
 // A target hanging above the horizon is approached 30 below it; there the
 // baby waits until it comes down, or gives up by chance after its fourth
 // idle action at the soonest.

@@ -300,7 +300,7 @@ TEST_P(FirstFillTest, ThePlayroomIsFilledForTheWindowTheGameOpensWith)
     for (int i = 0; i < contents.GetSize(); ++i)
         toys.insert(contents[i]->GetLoadInfo().itsName);
     // The toys of each fill that the game installs (the others are skipped).
-    const std::vector<std::string> small = {"Bouncestar"};
+    const std::vector<std::string> small = {"Bouncestar", "Drum"};
     const std::vector<std::string> large = {"Bouncestar", "Floor Piano", "Drum"};
     for (const std::string& name : largeScreen ? large : small)
         EXPECT_EQ(toys.count(name), 1u) << name;

@@ -231,7 +231,7 @@ protected:
 
 // ---- the playroom ----
 
-TEST_F(BuiltInRoomsTest, ThePlayroomFillsSixToysInALargeWindowAndTwoAtTheirOwnPlacesInASmallOne)
+TEST_F(BuiltInRoomsTest, ThePlayroomFillsSixToysInALargeWindowAndThreeAtTheirOwnPlacesInASmallOne)
 {
     const std::vector<std::string> names = {"Bouncestar", "Rattle", "Floor Piano", "Drum", "Firetruck",
         "Big Teddy Bear"};
@@ -242,9 +242,10 @@ TEST_F(BuiltInRoomsTest, ThePlayroomFillsSixToysInALargeWindowAndTwoAtTheirOwnPl
         {XRect(0, 0, 1001, 681),
             {{"Bouncestar", XPoint(217, 600)}, {"Rattle", XPoint(385, 640)}, {"Floor Piano", XPoint(888, 517)},
                 {"Drum", XPoint(705, 524)}, {"Firetruck", XPoint(586, 615)}, {"Big Teddy Bear", XPoint(800, 275)}}},
-        // The small fill's drum is held back for now (Area_Playroom.cpp).
-        {XRect(0, 0, 1000, 768), {{"Bouncestar", XPoint(215, 462)}, {"Rattle", XPoint(553, 482)}}},
-        {XRect(0, 0, 1024, 680), {{"Bouncestar", XPoint(215, 462)}, {"Rattle", XPoint(553, 482)}}},
+        {XRect(0, 0, 1000, 768),
+            {{"Bouncestar", XPoint(215, 462)}, {"Rattle", XPoint(553, 482)}, {"Drum", XPoint(100, 407)}}},
+        {XRect(0, 0, 1024, 680),
+            {{"Bouncestar", XPoint(215, 462)}, {"Rattle", XPoint(553, 482)}, {"Drum", XPoint(100, 407)}}},
     };
     InstallFillToys(names);
     int n = 0;
