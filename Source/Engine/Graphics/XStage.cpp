@@ -1,8 +1,6 @@
 #include "Graphics/XStage.h"
 
 #include <memory>
-#include <utility>
-#include <vector>
 
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XDrawPort.h"
@@ -61,147 +59,6 @@ void AppendAll(XRegion& target, const XRegion& source)
     for (int i = 0; i < source.GetN(); ++i)
         target.RealAppend(source[i]);
 }
-
-// The window's dirt of a frame, gathered as a list of rectangles that do not
-// overlap, without taking in pixels that nothing changed. Merging every
-// overlap into the box of the two (as XRegion::RealAppend does) joins the
-// places of characters that stand near each other, or of one and the
-// banner, into one box several times their size, all of which is then
-// refilled, redrawn and copied to the screen. Here an overlapping rectangle
-// is merged only when the box wastes fewer pixels than the region's merge
-// threshold; otherwise the new rectangle is cut around it. An apart
-// rectangle is merged under the same rule when the box overlaps nothing
-// else. The pixels held are exactly those added, bar the small merges.
-class DirtList {
-public:
-    void Load(const XRegion& region)
-    {
-        m_Rects.clear();
-        for (int i = 0; i < region.GetN(); ++i)
-            m_Rects.push_back(Ordered(region[i]));
-    }
-    void Add(const XRegion& region)
-    {
-        for (int i = 0; i < region.GetN(); ++i)
-            Add(region[i]);
-    }
-    void Add(const XRect& rect)
-    {
-        const XRect copy = Ordered(rect);
-        if (copy.left >= copy.right || copy.top >= copy.bottom)
-            return;
-        m_Pending.clear();
-        m_Pending.push_back(copy);
-        while (!m_Pending.empty()) {
-            XRect piece = m_Pending.back();
-            m_Pending.pop_back();
-            if (Place(piece))
-                m_Rects.push_back(piece);
-        }
-    }
-    // The region becomes the list. A list longer than the region holds goes
-    // in through RealAppend, whose merges keep it within its capacity and
-    // free of overlap.
-    void StoreInto(XRegion& region) const
-    {
-        region.SetNull();
-        const bool fits = int(m_Rects.size()) <= region.GetCapacity();
-        for (const XRect& r : m_Rects) {
-            if (fits)
-                region.JustAppend(r);
-            else
-                region.RealAppend(r);
-        }
-    }
-
-private:
-    static XRect Ordered(XRect r)
-    {
-        if (r.left > r.right)
-            std::swap(r.left, r.right);
-        if (r.top > r.bottom)
-            std::swap(r.top, r.bottom);
-        return r;
-    }
-    // Areas in 128 bits: a side may span up to 2^32 - 1 pixels.
-    __extension__ typedef __int128 Area;
-    static Area AreaOf(const XRect& r) { return Area(int64_t(r.right) - r.left) * (int64_t(r.bottom) - r.top); }
-    // Pixels the box of a and b holds beyond a and b (common: their common
-    // part, or null).
-    static Area Waste(const XRect& a, const XRect& b, const XRect& common)
-    {
-        XRect box = a;
-        box.Union(b);
-        return AreaOf(box) - (AreaOf(a) + AreaOf(b) - (IsNull(common) ? 0 : AreaOf(common)));
-    }
-
-    // Weighs the piece against the list: true when it is to be appended (as
-    // it stands after its merges); false when the list holds it, or when it
-    // was cut and its parts are pending. A merge takes a rectangle out of
-    // the list and a cut leaves parts outside a rectangle that stays, so the
-    // work ends.
-    bool Place(XRect& piece)
-    {
-        for (;;) {
-            bool merged = false;
-            size_t apart = m_Rects.size();
-            Area apartWaste = XRegion::cDefaultMergeThreshold;
-            for (size_t i = 0; i < m_Rects.size(); ++i) {
-                const XRect r = m_Rects[i];
-                XRect common;
-                common.Intersect(piece, r);
-                const Area waste = Waste(piece, r, common);
-                if (IsNull(common)) {
-                    if (waste < apartWaste) {
-                        apart = i;
-                        apartWaste = waste;
-                    }
-                    continue;
-                }
-                if (Inside(piece, r))
-                    return false;
-                if (Inside(r, piece) || waste < XRegion::cDefaultMergeThreshold) {
-                    piece.Union(r);
-                    m_Rects.erase(m_Rects.begin() + std::ptrdiff_t(i));
-                    merged = true;
-                    break;
-                }
-                // The rows above and below the common part, then the columns
-                // beside it.
-                if (piece.top < common.top)
-                    m_Pending.push_back(XRect(piece.left, piece.top, piece.right, common.top));
-                if (common.bottom < piece.bottom)
-                    m_Pending.push_back(XRect(piece.left, common.bottom, piece.right, piece.bottom));
-                if (piece.left < common.left)
-                    m_Pending.push_back(XRect(piece.left, common.top, common.left, common.bottom));
-                if (common.right < piece.right)
-                    m_Pending.push_back(XRect(common.right, common.top, piece.right, common.bottom));
-                return false;
-            }
-            if (merged)
-                continue;
-            if (apart == m_Rects.size())
-                return true;
-            XRect box = piece;
-            box.Union(m_Rects[apart]);
-            for (size_t i = 0; i < m_Rects.size(); ++i) {
-                XRect common;
-                if (i != apart && !IsNull(common.Intersect(box, m_Rects[i])))
-                    return true;
-            }
-            piece = box;
-            m_Rects.erase(m_Rects.begin() + std::ptrdiff_t(apart));
-        }
-    }
-    static bool Inside(const XRect& inner, const XRect& outer)
-    {
-        return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-               inner.bottom <= outer.bottom;
-    }
-
-    std::vector<XRect> m_Rects;
-    std::vector<XRect> m_Pending;
-};
 
 // Puts the draw port's origin back to the stage margin when a picture is
 // done, whichever way it ends.
@@ -549,34 +406,31 @@ void XStage::DrawSprites(const zqvector<ZuraSprite*>& sprites)
         m_RefillList.SetNull();
         m_RefillList.RealAppend(shell);
     } else {
-        thread_local DirtList dirt;
-        thread_local DirtList refill;
-        dirt.Load(m_DrawDirt);
-        dirt.Add(m_SaveDirt);
-        // When every dirty sprite shows the background through, the refill
-        // list would take the very rectangles the dirt takes, in the same
-        // order: the dirt is then gathered once and the list copied.
-        bool refillIsDirt = m_RefillList.GetCapacity() == m_DrawDirt.GetCapacity();
+        AppendAll(m_DrawDirt, m_SaveDirt);
+        m_RefillList.SetNull();
+        // When the window's dirt starts empty and every dirty sprite shows
+        // the background through, the refill list would take the very
+        // rectangles the dirt takes, in the same order, into a region of the
+        // same capacity: it ends as the same list. The dirt is then gathered
+        // once and the list copied, instead of merging everything twice.
+        bool refillIsDirt = m_DrawDirt.GetN() == 0 && IsNull(m_DrawDirt.GetBounds()) &&
+                            m_RefillList.GetCapacity() == m_DrawDirt.GetCapacity();
         for (int i = 0; i < count && refillIsDirt; ++i)
             refillIsDirt = !at(i)->m_Dirty || at(i)->m_CThrough;
-        if (!refillIsDirt)
-            refill = dirt;
+        AppendAll(m_RefillList, m_DrawDirt);
         for (int i = 0; i < count; ++i) {
             XSprite* s = at(i);
             if (!s->m_Dirty)
                 continue;
-            dirt.Add(s->m_OldDirt);
-            dirt.Add(s->m_DrawDirt);
+            AppendAll(m_DrawDirt, s->m_OldDirt);
+            AppendAll(m_DrawDirt, s->m_DrawDirt);
             if (s->m_CThrough && !refillIsDirt) {
-                refill.Add(s->m_OldDirt);
-                refill.Add(s->m_DrawDirt);
+                AppendAll(m_RefillList, s->m_OldDirt);
+                AppendAll(m_RefillList, s->m_DrawDirt);
             }
         }
-        dirt.StoreInto(m_DrawDirt);
         if (refillIsDirt)
             m_RefillList.CopyRects(m_DrawDirt);
-        else
-            refill.StoreInto(m_RefillList);
     }
 
     if (m_DrawDirt.GetN() > 0) {

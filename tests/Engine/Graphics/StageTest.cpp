@@ -3,7 +3,6 @@
 // of which only what changed reaches the screen.
 
 #include <algorithm>
-#include <cstdint>
 #include <ostream>
 #include <random>
 #include <string>
@@ -624,31 +623,14 @@ TEST_F(StageTest, DrawPictureShowsTheSpritesOnThePictureColour)
     plat::FreeMemory(PictureHandle(picture));
 }
 
-int64_t AreaOf(const XRect& r)
-{
-    return int64_t(r.right - r.left) * (r.bottom - r.top);
-}
-
-// The pixels of the rectangle that the list's rectangles hold, counted once
-// for each rectangle that holds them.
-int64_t HeldArea(const XRegion& list, const XRect& r)
-{
-    int64_t area = 0;
-    for (int i = 0; i < list.GetN(); ++i) {
-        XRect common;
-        area += AreaOf(common.Intersect(list[i], r));
-    }
-    return area;
-}
-
-TEST_F(StageTest, RefillListHoldsTheDirtOfTheSeeThroughSpritesOnceEach)
+TEST_F(StageTest, RefillListIsTheMergedDirtOfTheSeeThroughSprites)
 {
     // Random frames of many small sprites, some of them far apart (so the
     // lists fill up and merges are forced), now and then one that covers
     // its old place or a rectangle handed to the stage: after each frame the
-    // refill list holds every pixel of the window's dirt from before the
-    // frame and of the old and new places of every moved see-through
-    // sprite, no pixel twice, within the list's capacity.
+    // refill list must be the region that takes, in order, the window's
+    // dirt from before the frame and the old and new places of every moved
+    // see-through sprite.
     constexpr int cShellWidth = 960;
     constexpr int cShellHeight = 720;
     MakeStage(1280, 1024, cShellWidth, cShellHeight);
@@ -678,69 +660,33 @@ TEST_F(StageTest, RefillListHoldsTheDirtOfTheSeeThroughSpritesOnceEach)
         if (frame % 11 == 5)
             g_Stage->SetDirty(XRect(draw(right), draw(bottom), right + 10, bottom + 10), false);
 
-        XRegion want(4096, XRegion::cDefaultMergeThreshold);
-        for (int i = 0; i < g_Stage->GetDrawDirt().GetN(); ++i)
-            want.JustAppend(g_Stage->GetDrawDirt()[i]);
+        XRegion want;
+        want.Append(g_Stage->GetDrawDirt());
         for (BoxSprite* s : owned) {
             if (!s->GetDirty() || !s->GetCThrough())
                 continue;
+            XRegion oldDirt;
+            oldDirt.CopyRects(s->GetOldDirt());
             if (s->GetDrawRect() != s->GetOldRect())
-                want.JustAppend(s->GetOldRect());
-            for (const XRegion* dirt : {&s->GetOldDirt(), &s->GetDrawDirt()})
-                for (int i = 0; i < dirt->GetN(); ++i)
-                    want.JustAppend((*dirt)[i]);
+                oldDirt.RealAppend(s->GetOldRect());
+            XRegion drawDirt;
+            drawDirt.CopyRects(s->GetDrawDirt());
             if (s->GetDrawFull() != 0 || s->GetBlitFull())
-                want.JustAppend(s->GetDrawRect());
+                drawDirt.RealAppend(s->GetDrawRect());
+            want.Append(oldDirt);
+            want.Append(drawDirt);
         }
         Frame();
 
         const XRegion& got = g_Stage->GetRefillList();
-        // No two of its rectangles share a pixel, and together they hold
-        // every pixel of every wanted rectangle.
-        for (int i = 0; i < got.GetN(); ++i) {
-            XRegion others;
-            for (int j = 0; j < i; ++j)
-                others.JustAppend(got[j]);
-            ASSERT_EQ(HeldArea(others, got[i]), 0) << "frame " << frame << " rectangle " << i;
-        }
-        for (int i = 0; i < want.GetN(); ++i)
-            ASSERT_EQ(HeldArea(got, want[i]), AreaOf(want[i])) << "frame " << frame << " wanted " << i;
-        ASSERT_LE(got.GetN(), got.GetCapacity()) << "frame " << frame;
+        ASSERT_EQ(got.GetN(), want.GetN()) << "frame " << frame;
+        for (int i = 0; i < got.GetN(); ++i)
+            ASSERT_EQ(got[i], want[i]) << "frame " << frame << " rectangle " << i;
+        ASSERT_EQ(got.GetBounds(), want.GetBounds()) << "frame " << frame;
         longest = std::max(longest, got.GetN());
     }
     // Some frames filled the list, so that merges were forced.
     EXPECT_EQ(longest, g_Stage->GetRefillList().GetCapacity());
-}
-
-TEST_F(StageTest, NearPlacesAreCopiedWithoutTheBoxAroundThem)
-{
-    // Two large sprites whose places overlap at a corner, both moving a
-    // little, and a still one in the corner their box would take in: only
-    // their places are refilled, redrawn and copied, each pixel once, and
-    // the still sprite is not redrawn; the screen shows all three.
-    MakeStage(640, 480, 320, 240);
-    BoxSprite* still = Add(XRect(150, 10, 190, 40), cDeadColor);
-    BoxSprite* a = Add(XRect(10, 10, 110, 110), cSpriteColor);
-    BoxSprite* b = Add(XRect(100, 100, 200, 200), cOtherColor);
-    g_Stage->SetDirty(false);
-    Frame();
-    still->clips.clear();
-
-    a->SetDrawPoint(XPoint(61, 60));
-    b->SetDrawPoint(XPoint(151, 151));
-    Frame();
-
-    int area = 0;
-    for (const XRect& r : Presented())
-        area += (r.right - r.left) * (r.bottom - r.top);
-    // a: 101 x 100 (its old and new places); b: 101 x 101; their common
-    // part: 11 x 10.
-    EXPECT_EQ(area, 101 * 100 + 101 * 101 - 11 * 10);
-    EXPECT_TRUE(still->clips.empty());
-    EXPECT_EQ(ScreenPixel(160, 20), ColorOf(cDeadColor));
-    EXPECT_EQ(ScreenPixel(105, 105), ColorOf(cOtherColor));
-    EXPECT_EQ(ScreenPixel(105, 50), ColorOf(cSpriteColor));
-    EXPECT_EQ(ScreenPixel(195, 195), ColorOf(cOtherColor));
 }
 
 TEST_F(StageTest, ProfileRunsOnAShellTooSmallForItsRectangles)
