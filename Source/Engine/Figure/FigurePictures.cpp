@@ -189,21 +189,9 @@ void FigurePictures::Draw(XOrbel& figure, XDrawPort& port, const XRect& rect, Ba
         if (p.m_LastUse < slot->m_LastUse)
             slot = &p;
     }
-    std::swap(slot->m_Under, m_Probe.m_Under);
-    std::swap(slot->m_Radii, m_Probe.m_Radii);
-    std::swap(slot->m_Balls, m_Probe.m_Balls);
-    std::swap(slot->m_Before, m_Probe.m_Before);
-    slot->m_Pose = m_Probe.m_Pose;
-    slot->m_Figure = m_Probe.m_Figure;
-    slot->m_Description = m_Probe.m_Description;
-    slot->m_Look = m_Probe.m_Look;
-    slot->m_Translation = m_Probe.m_Translation;
-    slot->m_Rect = m_Probe.m_Rect;
-    slot->m_Port = m_Probe.m_Port;
-    slot->m_Origin = m_Probe.m_Origin;
-    slot->m_PortBounds = m_Probe.m_PortBounds;
-    slot->m_RowBytes = m_Probe.m_RowBytes;
-    std::copy(std::begin(m_Probe.m_FrameBounds), std::end(m_Probe.m_FrameBounds), slot->m_FrameBounds);
+    // The probe's inputs (and the pixels kept around the rectangle) become
+    // the slot's; the slot's old buffers become the probe's scratch.
+    std::swap(*slot, m_Probe);
     if (IsEmpty(written)) {
         slot->m_Area = XRect();
         slot->m_Under.clear();
