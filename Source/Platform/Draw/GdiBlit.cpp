@@ -449,19 +449,19 @@ void TakeSnapshot(const PixelView& v, Snapshot& out)
         std::memcpy(out.view.Row(y), v.Row(y), rowBytes);
 }
 
-// 8 -> 32 rows into `out`, each converted once; the rows whose pixels
-// differ from `second`'s (ORed with its alpha) are stored there as well.
-// Returns the first and the last such row (both -1: none differs).
+// 8 -> 32 rows into `out`, converted once in one pass; the rows whose
+// pixels differ from `second`'s (ORed with its alpha) are then stored there
+// as well. Returns the first and the last such row (both -1: none differs).
 std::pair<int32_t, int32_t> ConvertChangedRows(Conversion& conv, const uint8_t* in, ptrdiff_t inStride,
                                                uint8_t* out, ptrdiff_t outStride, SecondOutput second, int32_t n,
                                                int32_t rows)
 {
+    conv.Rect(in, inStride, out, outStride, n, rows);
     int32_t first = -1;
     int32_t last = -1;
-    for (int32_t j = 0; j < rows; ++j, in += inStride, out += outStride, second.row0 += second.stride) {
+    for (int32_t j = 0; j < rows; ++j, out += outStride, second.row0 += second.stride) {
         const auto* d = reinterpret_cast<const uint32_t*>(out);
         auto* shown = reinterpret_cast<uint32_t*>(second.row0);
-        conv.Rect(in, 0, out, 0, n, 1);
         if (second.alpha == 0) {
             if (std::memcmp(d, shown, size_t(n) * sizeof(uint32_t)) == 0)
                 continue;
