@@ -4,6 +4,8 @@
 
 #include "SdlTestSupport.h"
 
+#include <string>
+
 #include "Platform/Draw/Gdi.h"
 #include "Platform/NativeWindows.h"
 
@@ -175,8 +177,10 @@ TEST_F(SdlDesktopTest, EightBitCopiesPresentOnlyTheRowsWhosePixelsChange)
     // Once the window has been presented whole, a copy that writes the
     // pixels the desktop already shows presents nothing from those rows:
     // the X window's own drawing, made behind our back, stays there, and
-    // the rows whose pixels changed show the new ones. An expose presents
-    // the window's surface whole again.
+    // only the span from the first to the last row whose pixels changed
+    // shows the new ones (changes in the middle, at the window's top and
+    // bottom rows, one row, two rows far apart, every row). An expose
+    // presents the window's surface whole again.
     WindowHandle w = MakeWindow("changed rows", ws::Popup, 0, 0, kWidth, kHeight);
     ShowOrHideWindow(w, show::Show);
     ASSERT_TRUE(PumpUntil([&] { return XWindowNamed("changed rows") != 0; }));
@@ -189,6 +193,10 @@ TEST_F(SdlDesktopTest, EightBitCopiesPresentOnlyTheRowsWhosePixelsChange)
         table[size_t(i)] = ColorQuad{uint8_t(i), uint8_t(i * 5), uint8_t(255 - i), 0};
     EightBitBitmap bitmap = MakeEightBitBitmap(table);
     ASSERT_NE(bitmap.handle, nullptr);
+    const auto colourAt = [&](int x, int y) {
+        const ColorQuad& c = table[bitmap.At(x, y)];
+        return (uint32_t(c.red) << 16) | (uint32_t(c.green) << 8) | c.blue;
+    };
     auto paint = [&](int firstRow, int lastRow, int shift) {
         for (int y = firstRow; y < lastRow; ++y)
             for (int x = 0; x < kWidth; ++x)
@@ -212,30 +220,47 @@ TEST_F(SdlDesktopTest, EightBitCopiesPresentOnlyTheRowsWhosePixelsChange)
     ASSERT_TRUE(direct.shownAsIs);
 
     const Window window = XWindowNamed("changed rows");
-    GC gc = XCreateGC(m_X, window, 0, nullptr);
-    XSetForeground(m_X, gc, 0x123456);
-    XFillRectangle(m_X, window, gc, 0, 0, kWidth, kHeight);
-    XFreeGC(m_X, gc);
-    XSync(m_X, False);
-    paint(20, 30, 1);
-    copy();
-
     ScreenSurface* surface = WindowSurface(w);
     ASSERT_NE(surface, nullptr);
-    XSync(m_X, False);
-    XImage* image = XGetImage(m_X, window, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
-    ASSERT_NE(image, nullptr);
-    int wrong = 0;
-    for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const uint32_t want =
-                y < 20 ? 0x123456u : surface->pixels[size_t(y) * size_t(surface->pitch) + size_t(x)] & 0xFFFFFF;
-            const auto got = uint32_t(XGetPixel(image, x, y) & 0xFFFFFF);
-            if (got != want && wrong++ < 5)
-                ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << got << " instead of " << want;
-        }
-    XDestroyImage(image);
-    EXPECT_EQ(wrong, 0);
+    struct Change {
+        int first;
+        int last;   // past the last changed row
+        int second; // a second changed row, -1: none
+    };
+    const Change changes[] = {
+        {20, 30, -1}, {0, 1, -1}, {kHeight - 1, kHeight, -1}, {3, 4, kHeight - 5}, {0, kHeight, -1}};
+    int shift = 0;
+    for (const Change& change : changes) {
+        SCOPED_TRACE("rows " + std::to_string(change.first) + " to " + std::to_string(change.last));
+        GC gc = XCreateGC(m_X, window, 0, nullptr);
+        XSetForeground(m_X, gc, 0x123456);
+        XFillRectangle(m_X, window, gc, 0, 0, kWidth, kHeight);
+        XFreeGC(m_X, gc);
+        XSync(m_X, False);
+        ++shift;
+        paint(change.first, change.last, shift);
+        if (change.second >= 0)
+            paint(change.second, change.second + 1, shift);
+        copy();
+        const int spanEnd = change.second >= 0 ? change.second + 1 : change.last;
+
+        XSync(m_X, False);
+        XImage* image = XGetImage(m_X, window, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+        ASSERT_NE(image, nullptr);
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const uint32_t drawn = surface->pixels[size_t(y) * size_t(surface->pitch) + size_t(x)] & 0xFFFFFF;
+                if (drawn != colourAt(x, y) && wrong++ < 5)
+                    ADD_FAILURE() << "surface " << x << "," << y << ": " << std::hex << drawn;
+                const uint32_t want = y >= change.first && y < spanEnd ? drawn : 0x123456u;
+                const auto got = uint32_t(XGetPixel(image, x, y) & 0xFFFFFF);
+                if (got != want && wrong++ < 5)
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << got << " instead of " << want;
+            }
+        XDestroyImage(image);
+        EXPECT_EQ(wrong, 0);
+    }
 
     NativeWindowExposed(w);
     EXPECT_EQ(DifferencesFromTheSurface(m_X, window, *surface), 0);

@@ -267,24 +267,25 @@ void BannerSprite::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* p
                       clip->right <= rect.right && clip->bottom <= rect.bottom;
     const XRect* composeClip = part ? &rect : clip;
     const ComposedKey key = MakeComposedKey(composeClip, rect, *port);
-    if (!m_ComposedValid || m_Composed == nullptr || !(key == m_ComposedKey))
-        ComposePicture(composeClip, rect, *port, key);
+    Composed& composed = m_Composed[key.contentShown ? 1 : 0];
+    if (!composed.valid || composed.picture == nullptr || !(key == composed.key))
+        ComposePicture(composeClip, rect, *port, key, composed);
     if (!part) {
         m_DrawnKey = WithoutClip(key);
         m_DrawnValid = true;
     } else if (m_DrawnValid && !(WithoutClip(key) == m_DrawnKey)) {
         m_DrawnValid = false;
     }
-    if (m_Composed == nullptr || m_ComposedArea.bottom <= m_ComposedArea.top)
+    if (composed.picture == nullptr || composed.area.bottom <= composed.area.top)
         return;
     // Both ports take the same rectangle in the port's coordinates.
-    XRect copied = m_ComposedArea;
+    XRect copied = composed.area;
     if (part) {
-        copied.Intersect(m_ComposedArea, *clip);
+        copied.Intersect(composed.area, *clip);
         if (copied.right <= copied.left || copied.bottom <= copied.top)
             return;
     }
-    m_Composed->XCopyBitsTransparent(port, &copied, &copied, cTransparentIndex);
+    composed.picture->XCopyBitsTransparent(port, &copied, &copied, cTransparentIndex);
 }
 
 BannerSprite::ComposedKey BannerSprite::WithoutClip(ComposedKey key)
@@ -319,7 +320,7 @@ BannerSprite::ComposedKey BannerSprite::MakeComposedKey(const XRect* clip, const
     key.portOrigin = port.GetOrigin();
     key.shellWidth = g_ShlGlobals != nullptr ? RectWidth(g_ShlGlobals->GetShlRect()) : 0;
     key.fontBar = m_FontBar;
-    key.contentShown = !(m_FlickerCount < cFlickerFrames && (m_FlickerCount + 1) / 2 % 2 == 0);
+    key.contentShown = ContentShownAt(m_FlickerCount);
     key.kind = m_Banner.m_Kind;
     std::memcpy(key.text, m_Banner.m_Text, sizeof key.text);
     key.pointSize = m_PointSize;
@@ -334,10 +335,11 @@ BannerSprite::ComposedKey BannerSprite::MakeComposedKey(const XRect* clip, const
     return key;
 }
 
-void BannerSprite::ComposePicture(const XRect* clip, const XRect& rect, XDrawPort& port, const ComposedKey& key)
+void BannerSprite::ComposePicture(const XRect* clip, const XRect& rect, XDrawPort& port, const ComposedKey& key,
+                                  Composed& into)
 {
-    m_ComposedKey = key;
-    m_ComposedValid = true;
+    into.key = key;
+    into.valid = true;
     // The rows the strip can touch: the strip, the text's or the picture's
     // place (which may reach below it), and a margin for glyphs that stand
     // out of their box; across the port's whole width, as the bar's end
@@ -357,28 +359,28 @@ void BannerSprite::ComposePicture(const XRect* clip, const XRect& rect, XDrawPor
     const XPoint origin = key.portOrigin;
     const int top = std::max(-origin.y, covered.top - cGlyphMargin);
     const int bottom = std::min(key.portHeight - origin.y, covered.bottom + cGlyphMargin);
-    m_ComposedArea = XRect(-origin.x, top, key.portWidth - origin.x, std::max(top, bottom));
-    if (m_ComposedArea.bottom <= m_ComposedArea.top || m_ComposedArea.right <= m_ComposedArea.left) {
-        m_Composed.reset();
+    into.area = XRect(-origin.x, top, key.portWidth - origin.x, std::max(top, bottom));
+    if (into.area.bottom <= into.area.top || into.area.right <= into.area.left) {
+        into.picture.reset();
         return;
     }
-    const XRect size(0, 0, RectWidth(m_ComposedArea), Height(m_ComposedArea));
-    if (m_Composed == nullptr || m_Composed->GetBounds() != size) {
-        m_Composed = std::make_unique<XDrawPort>();
-        m_Composed->XInitPort(&size, 8, false, true, false);
+    const XRect size(0, 0, RectWidth(into.area), Height(into.area));
+    if (into.picture == nullptr || into.picture->GetBounds() != size) {
+        into.picture = std::make_unique<XDrawPort>();
+        into.picture->XInitPort(&size, 8, false, true, false);
     }
-    unsigned char* bits = m_Composed->GetBits();
+    unsigned char* bits = into.picture->GetBits();
     if (bits == nullptr) {
-        m_Composed.reset();
+        into.picture.reset();
         return;
     }
-    std::memset(bits, cTransparentIndex, size_t(m_Composed->GetByteSize()));
-    m_Composed->CloseBits();
+    std::memset(bits, cTransparentIndex, size_t(into.picture->GetByteSize()));
+    into.picture->CloseBits();
     // Drawn as into the port: the picture's origin puts the port's
     // coordinates onto its pixels, the first row covered at its top. The
     // bar's end pieces stand at fixed places, so the strip is not moved.
-    m_Composed->SetOrigin(origin.x, -top);
-    ComposeBanner(clip, rect, m_Composed.get(), eStackDraw_Normal);
+    into.picture->SetOrigin(origin.x, -top);
+    ComposeBanner(clip, rect, into.picture.get(), eStackDraw_Normal);
 }
 
 void BannerSprite::ComposeBanner(const XRect* clip, const XRect& rect, XDrawPort* port, EStackDraw pass)
@@ -386,9 +388,7 @@ void BannerSprite::ComposeBanner(const XRect* clip, const XRect& rect, XDrawPort
     draw_font_bar(clip, &rect, port, pass);
     const XRect area = GetTextAreaForDrawing(rect);
 
-    // A new banner blinks: while the count is below its end, the frames
-    // whose half count is even show the bar alone.
-    if (m_FlickerCount < cFlickerFrames && (m_FlickerCount + 1) / 2 % 2 == 0)
+    if (!ContentShownAt(m_FlickerCount))
         return;
 
     if (m_Banner.m_Kind == 0) {

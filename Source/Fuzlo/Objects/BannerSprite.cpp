@@ -172,8 +172,12 @@ void BannerSprite::RunAlways()
     }
     m_Timer = std::max(0, m_Timer - 1);
     if (m_FlickerCount < cFlickerFrames) {
+        // The strip changes where the blink shows or hides the content;
+        // between, it draws what it drew.
+        const bool shown = ContentShownAt(m_FlickerCount);
         ++m_FlickerCount;
-        SetDirty(true);
+        if (ContentShownAt(m_FlickerCount) != shown)
+            SetDirty(true);
     }
 }
 

@@ -161,6 +161,13 @@ public:
 
     // ---- drawing (BannerDraw.cpp) ----
 
+    // A new banner blinks: while the count of its frames is below
+    // cFlickerFrames, those whose half count is even show the bar alone.
+    static bool ContentShownAt(int flickerCount)
+    {
+        return !(flickerCount < cFlickerFrames && (flickerCount + 1) / 2 % 2 == 0);
+    }
+
     // "Left", "Right", the whole "Middle" tiles and the two tiles flush
     // against the right end piece; only the rectangle and the port are used.
     void draw_font_bar(const XRect* clip, const XRect* rect, XDrawPort* port, EStackDraw pass);
@@ -242,18 +249,25 @@ private:
     };
     ComposedKey MakeComposedKey(const XRect* clip, const XRect& rect, const XDrawPort& port) const;
     static ComposedKey WithoutClip(ComposedKey key);
+    // The strip as composed, the rows of the port it covers (the port's
+    // whole width), and what it was composed for; `valid` is cleared
+    // whenever the picture or the bar's art is replaced (a new strip may lie
+    // at the old one's address).
+    struct Composed {
+        std::unique_ptr<XDrawPort> picture;
+        XRect area;
+        ComposedKey key;
+        bool valid = false;
+    };
     // Draws the strip into the composed picture (a port of the rows it
     // covers, transparent elsewhere) for the key.
-    void ComposePicture(const XRect* clip, const XRect& rect, XDrawPort& port, const ComposedKey& key);
+    void ComposePicture(const XRect* clip, const XRect& rect, XDrawPort& port, const ComposedKey& key,
+                        Composed& into);
 
-    // The strip as last composed, the rows of the port it covers (the
-    // port's whole width), and what it was composed for; m_ComposedValid is
-    // cleared whenever the picture or the bar's art is replaced (a new strip
-    // may lie at the old one's address).
-    std::unique_ptr<XDrawPort> m_Composed;
-    XRect m_ComposedArea;
-    ComposedKey m_ComposedKey;
-    bool m_ComposedValid = false;
+    // One composed strip for each side of a new banner's blink (the bar
+    // alone, and with the content), so that the blink copies each picture
+    // rather than composing it anew.
+    Composed m_Composed[2];
     // What the last drawing of the whole strip drew (its key without the
     // clip): valid until a drawing of a part of the strip draws otherwise.
     ComposedKey m_DrawnKey;
@@ -264,7 +278,8 @@ private:
     // picture or the bar's art is replaced).
     void ForgetDrawings()
     {
-        m_ComposedValid = false;
+        for (Composed& composed : m_Composed)
+            composed.valid = false;
         m_DrawnValid = false;
     }
 

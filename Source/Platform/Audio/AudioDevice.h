@@ -105,6 +105,11 @@ float VolumeGain(int32_t hundredthsDb);
 // does on this machine), an infinity the end of its own sign.
 int16_t MixToSample(float mixed);
 
+// Whether the mixer takes its vector path where the processor has one (on
+// unless turned off); the samples are the same either way, which the
+// mixer's tests compare.
+void SetVectorMixing(bool on);
+
 // BadFormat unless the mixer can play the format: PCM, 1 or 2 channels, 8
 // or 16 bits, block alignment channels x bytes per sample, a rate within
 // kFrequencyMin..kFrequencyMax.

@@ -4,7 +4,16 @@
 // as the play positions pass their offsets; they are set here, under the
 // mixer lock and under no other lock of the layer.
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define CUBBIT_MIX_VECTORS 1
+#else
+#define CUBBIT_MIX_VECTORS 0
+#endif
 
 #include "Platform/Audio/AudioState.h"
 
@@ -55,7 +64,106 @@ uint64_t MixStretch(const BufferState& b, uint64_t position, uint64_t step, floa
     return position;
 }
 
+#if CUBBIT_MIX_VECTORS
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// MixStretch for 16-bit mono, eight output frames a step, for the frames
+// whose next source frame is the one after theirs (the frame before the
+// last at most): the same arithmetic lane by lane, so the same samples. The
+// position is kept as its whole frame and its fraction in 32 bits each, the
+// fraction's carry added to the frame. Each lane gathers the 32 bits at its
+// frame, which hold that frame and the next. Returns the frames mixed (a
+// multiple of eight); the caller mixes the rest.
+__attribute__((target("avx2"))) uint32_t MixMono16Vectors(const uint8_t* data, uint64_t position, uint64_t step,
+                                                          float left, float right, float* out, uint32_t count)
+{
+    const uint32_t whole = count & ~7u;
+    if (whole == 0)
+        return 0;
+    alignas(32) uint32_t fraction0[8];
+    alignas(32) uint32_t frame0[8];
+    for (uint32_t j = 0; j < 8; ++j) {
+        const uint64_t p = position + j * step;
+        fraction0[j] = uint32_t(p);
+        frame0[j] = uint32_t(p >> 32);
+    }
+    __m256i fraction = _mm256_load_si256(reinterpret_cast<const __m256i*>(fraction0));
+    __m256i frame = _mm256_load_si256(reinterpret_cast<const __m256i*>(frame0));
+    const uint64_t step8 = 8 * step;
+    const __m256i fractionStep = _mm256_set1_epi32(int(uint32_t(step8)));
+    const __m256i frameStep = _mm256_set1_epi32(int(uint32_t(step8 >> 32)));
+    const __m256i signBit = _mm256_set1_epi32(int(0x80000000u));
+    const __m256i lowHalf = _mm256_set1_epi32(0xFFFF);
+    const __m256 halfWord = _mm256_set1_ps(65536.0f);
+    const __m256 toFraction = _mm256_set1_ps(1.0f / 4294967296.0f);
+    const __m256 gainLeft = _mm256_set1_ps(left);
+    const __m256 gainRight = _mm256_set1_ps(right);
+    for (uint32_t i = 0; i < whole; i += 8) {
+        // float(fraction) rounded once, as the scalar conversion rounds it:
+        // both halves are exact, their sum is rounded.
+        const __m256 high = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(fraction, 16)), halfWord);
+        const __m256 low = _mm256_cvtepi32_ps(_mm256_and_si256(fraction, lowHalf));
+        const __m256 frac = _mm256_mul_ps(_mm256_add_ps(high, low), toFraction);
+        const __m256i pair = _mm256_i32gather_epi32(reinterpret_cast<const int*>(data), _mm256_slli_epi32(frame, 1), 1);
+        const __m256 s0 = _mm256_cvtepi32_ps(_mm256_srai_epi32(_mm256_slli_epi32(pair, 16), 16));
+        const __m256 s1 = _mm256_cvtepi32_ps(_mm256_srai_epi32(pair, 16));
+        const __m256 v = _mm256_add_ps(s0, _mm256_mul_ps(_mm256_sub_ps(s1, s0), frac));
+        const __m256 l = _mm256_mul_ps(v, gainLeft);
+        const __m256 r = _mm256_mul_ps(v, gainRight);
+        // Interleaved: frames 0-3 of the step, then 4-7.
+        const __m256 lr0 = _mm256_unpacklo_ps(l, r);
+        const __m256 lr1 = _mm256_unpackhi_ps(l, r);
+        float* at = out + 2 * size_t(i);
+        _mm256_storeu_ps(at, _mm256_add_ps(_mm256_loadu_ps(at), _mm256_permute2f128_ps(lr0, lr1, 0x20)));
+        _mm256_storeu_ps(at + 8, _mm256_add_ps(_mm256_loadu_ps(at + 8), _mm256_permute2f128_ps(lr0, lr1, 0x31)));
+        const __m256i next = _mm256_add_epi32(fraction, fractionStep);
+        // An unsigned compare by the flipped sign bits: all ones where the
+        // fraction wrapped, which takes one off the subtraction.
+        const __m256i carry =
+            _mm256_cmpgt_epi32(_mm256_xor_si256(fraction, signBit), _mm256_xor_si256(next, signBit));
+        frame = _mm256_sub_epi32(_mm256_add_epi32(frame, frameStep), carry);
+        fraction = next;
+    }
+    return whole;
+}
+
+#endif
+
+// The switch the mixer's tests turn the vector path off with.
+std::atomic<bool> s_MixVectors{true};
+
+// MixStretch for 16-bit mono: the stretch's frames whose next source frame
+// follows theirs go eight at a time where the processor can.
+uint64_t MixStretchMono16(const BufferState& b, uint64_t position, uint64_t step, float left, float right,
+                          float* out, uint32_t count)
+{
+#if CUBBIT_MIX_VECTORS
+    const uint64_t lastStart = b.frames >= 2 ? uint64_t(b.frames - 1) << 32 : 0;
+    if (position < lastStart && b.data.size() >= size_t(b.frames) * 2 &&
+        s_MixVectors.load(std::memory_order_relaxed) && HasAvx2()) {
+        uint64_t inside = count;
+        if (step != 0)
+            inside = std::min<uint64_t>(count, (lastStart - position + step - 1) / step);
+        const uint32_t done = MixMono16Vectors(b.data.data(), position, step, left, right, out, uint32_t(inside));
+        position += done * step;
+        out += 2 * size_t(done);
+        count -= done;
+    }
+#endif
+    return MixStretch<false, false>(b, position, step, left, right, out, count);
+}
+
 } // namespace
+
+void SetVectorMixing(bool on)
+{
+    s_MixVectors.store(on, std::memory_order_relaxed);
+}
 
 float VolumeGain(int32_t hundredthsDb)
 {
@@ -81,6 +189,40 @@ inline int16_t ToSample(float mixed)
     const float rest = clamped - static_cast<float>(whole);
     return static_cast<int16_t>(whole + (rest >= 0.5f ? 1 : 0) - (rest <= -0.5f ? 1 : 0));
 }
+
+#if CUBBIT_MIX_VECTORS
+
+// ToSample on sixteen samples a step: the same compares, truncation and
+// rounding lane by lane. Returns the samples converted (a multiple of
+// sixteen); the caller converts the rest.
+__attribute__((target("avx2"))) size_t ToSamplesVectors(const float* in, int16_t* out, size_t count)
+{
+    const size_t whole = count & ~size_t(15);
+    const __m256 bottom = _mm256_set1_ps(-32768.0f);
+    const __m256 top = _mm256_set1_ps(32767.0f);
+    const __m256 half = _mm256_set1_ps(0.5f);
+    const __m256 minusHalf = _mm256_set1_ps(-0.5f);
+    for (size_t i = 0; i < whole; i += 16) {
+        __m256i rounded[2];
+        for (int k = 0; k < 2; ++k) {
+            const __m256 mixed = _mm256_loadu_ps(in + i + 8 * k);
+            const __m256 low = _mm256_blendv_ps(bottom, mixed, _mm256_cmp_ps(mixed, bottom, _CMP_GT_OQ));
+            const __m256 clamped = _mm256_blendv_ps(top, low, _mm256_cmp_ps(low, top, _CMP_LT_OQ));
+            const __m256i truncated = _mm256_cvttps_epi32(clamped);
+            const __m256 rest = _mm256_sub_ps(clamped, _mm256_cvtepi32_ps(truncated));
+            // The compares give all ones (minus one) where they hold.
+            const __m256i up = _mm256_castps_si256(_mm256_cmp_ps(rest, half, _CMP_GE_OQ));
+            const __m256i down = _mm256_castps_si256(_mm256_cmp_ps(rest, minusHalf, _CMP_LE_OQ));
+            rounded[k] = _mm256_add_epi32(_mm256_sub_epi32(truncated, up), down);
+        }
+        // The pack works within each half: put the four quarters in order.
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(rounded[0], rounded[1]), 0xD8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), packed);
+    }
+    return whole;
+}
+
+#endif
 
 } // namespace
 
@@ -146,7 +288,7 @@ void AudioState::MixBuffer(BufferState& b, float* out, uint32_t count)
                                 : MixStretch<true, false>(b, from, step, left, right, at, n);
         else
             b.position = stereo ? MixStretch<false, true>(b, from, step, left, right, at, n)
-                                : MixStretch<false, false>(b, from, step, left, right, at, n);
+                                : MixStretchMono16(b, from, step, left, right, at, n);
         advanced += (b.position >> 32) - (from >> 32);
         done += n;
         if (b.position >= end) {
@@ -180,7 +322,12 @@ bool AudioState::Render(int16_t* out, uint32_t frames)
             live = live || !source->Quiet();
         }
     }
-    for (size_t i = 0; i < mix.size(); ++i)
+    size_t i = 0;
+#if CUBBIT_MIX_VECTORS
+    if (s_MixVectors.load(std::memory_order_relaxed) && HasAvx2())
+        i = ToSamplesVectors(mix.data(), out, mix.size());
+#endif
+    for (; i < mix.size(); ++i)
         out[i] = ToSample(mix[i]);
     return live;
 }

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Platform/Backend.h"
@@ -448,31 +449,37 @@ void TakeSnapshot(const PixelView& v, Snapshot& out)
         std::memcpy(out.view.Row(y), v.Row(y), rowBytes);
 }
 
-// 8 -> 32 rows into `out`, and into `second` (ORed with its alpha) from the
-// first row whose pixels differ there on; the rows before are left as they
-// are in `second`. Returns that row (-1: none differs).
-int32_t ConvertChangedRows(Conversion& conv, const uint8_t* in, ptrdiff_t inStride, uint8_t* out, ptrdiff_t outStride,
-                           SecondOutput second, int32_t n, int32_t rows)
+// 8 -> 32 rows into `out`, converted once in one pass; the rows whose
+// pixels differ from `second`'s (ORed with its alpha) are then stored there
+// as well. Returns the first and the last such row (both -1: none differs).
+std::pair<int32_t, int32_t> ConvertChangedRows(Conversion& conv, const uint8_t* in, ptrdiff_t inStride,
+                                               uint8_t* out, ptrdiff_t outStride, SecondOutput second, int32_t n,
+                                               int32_t rows)
 {
-    for (int32_t j = 0; j < rows; ++j, in += inStride, out += outStride, second.row0 += second.stride) {
-        auto* d = reinterpret_cast<uint32_t*>(out);
-        const auto* shown = reinterpret_cast<const uint32_t*>(second.row0);
-        conv.Rect(in, 0, out, 0, n, 1);
-        bool same = true;
+    conv.Rect(in, inStride, out, outStride, n, rows);
+    int32_t first = -1;
+    int32_t last = -1;
+    for (int32_t j = 0; j < rows; ++j, out += outStride, second.row0 += second.stride) {
+        const auto* d = reinterpret_cast<const uint32_t*>(out);
+        auto* shown = reinterpret_cast<uint32_t*>(second.row0);
         if (second.alpha == 0) {
-            same = std::memcmp(d, shown, size_t(n) * sizeof(uint32_t)) == 0;
+            if (std::memcmp(d, shown, size_t(n) * sizeof(uint32_t)) == 0)
+                continue;
+            std::memcpy(shown, d, size_t(n) * sizeof(uint32_t));
         } else {
             uint32_t diff = 0;
             for (int32_t x = 0; x < n; ++x)
                 diff |= (d[x] | second.alpha) ^ shown[x];
-            same = diff == 0;
+            if (diff == 0)
+                continue;
+            for (int32_t x = 0; x < n; ++x)
+                shown[x] = d[x] | second.alpha;
         }
-        if (same)
-            continue;
-        conv.RectTwice(in, inStride, out, outStride, second, n, rows - j);
-        return j;
+        if (first < 0)
+            first = j;
+        last = j;
     }
-    return -1;
+    return {first, last};
 }
 
 // An 8 -> 32 copy into a window's surface that the backend lets us write a
@@ -499,12 +506,13 @@ bool WriteThrough(DrawContext& dc, const PixelView& dst, const PixelView& src, i
         return true;
     }
     // The desktop shows the place as it is: only the rows whose pixels
-    // change there are written and presented (a part of the frame that is
-    // redrawn every frame with the same pixels costs no present).
-    const int32_t changed = ConvertChangedRows(conv, src.Row(sy) + sx, src.stride, dst.Row(dy) + ptrdiff_t(dx) * 4,
-                                               dst.stride, second, w, h);
-    if (changed >= 0)
-        MarkWritten(dc, Rect{dx, dy + changed, dx + w, dy + h}, direct.serial);
+    // change there are written, and the span from the first to the last of
+    // them presented (a part of the frame that is redrawn every frame with
+    // the same pixels costs no present).
+    const auto [first, last] = ConvertChangedRows(conv, src.Row(sy) + sx, src.stride,
+                                                  dst.Row(dy) + ptrdiff_t(dx) * 4, dst.stride, second, w, h);
+    if (first >= 0)
+        MarkWritten(dc, Rect{dx, dy + first, dx + w, dy + last + 1}, direct.serial);
     return true;
 }
 

@@ -416,10 +416,18 @@ TEST_F(BannerSpriteTest, ANewBannerCountsItsFlickerFramesAndTheTimerRunsDown)
     BannerSprite banner;
     Next(banner);
     EXPECT_EQ(banner.GetBannerTimer(), 6);
-    const int flicker[] = {1, 2, 3, 4, 4, 4};
-    for (int expected : flicker) {
+    // The blink marks the strip dirty only where it shows or hides the
+    // text: between, the strip draws what it drew.
+    const struct {
+        int count;
+        bool dirty;
+    } flicker[] = {{1, true}, {2, false}, {3, true}, {4, true}, {4, false}, {4, false}};
+    for (const auto& expected : flicker) {
+        banner.SetClean();
         Tick(banner);
-        EXPECT_EQ(banner.GetFlickerCount(), expected);
+        EXPECT_EQ(banner.GetFlickerCount(), expected.count);
+        EXPECT_EQ(banner.GetDirty(), expected.dirty) << expected.count;
+        EXPECT_EQ(BannerSprite::ContentShownAt(banner.GetFlickerCount()), expected.count != 3) << expected.count;
     }
     EXPECT_EQ(banner.GetBannerTimer(), 0);
     // Its time is over: the next frame chooses again.

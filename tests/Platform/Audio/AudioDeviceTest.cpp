@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -55,6 +56,7 @@ protected:
 
     void TearDown() override
     {
+        SetVectorMixing(true);
         if (AudioDevice* device = AudioDevice::Current())
             device->Close();
     }
@@ -499,6 +501,57 @@ TEST_F(AudioDeviceTest, MixerResamplesLinearlyConvertsEightBitAndClips)
     down2.Play(false);
     Record(2);
     EXPECT_EQ(Left(0), -32768);
+}
+
+// The mixer's vector path for 16-bit mono gives the samples of its plain
+// loop: rates below, at and above the output's (steps of a quarter, one,
+// one and a half, uneven ones and more than two frames), looped buffers
+// wrapping and unlooped ones ending inside a callback, volume and pan, and
+// two buffers summed, over callbacks of lengths that are no multiple of
+// eight; the sums clip and round at halves as the plain conversion does.
+TEST_F(AudioDeviceTest, VectorMixingGivesTheSamplesOfThePlainLoop)
+{
+    std::vector<int16_t> noise(1237);
+    uint32_t seed = 12345;
+    for (int16_t& v : noise) {
+        seed = seed * 1664525u + 1013904223u;
+        v = int16_t(seed >> 16);
+    }
+    noise[0] = 32767;
+    noise[1] = -32768;
+    noise.back() = -32768;
+    std::vector<uint8_t> bytes;
+    for (int16_t v : noise) {
+        bytes.push_back(uint8_t(uint16_t(v) & 0xFF));
+        bytes.push_back(uint8_t(uint16_t(v) >> 8));
+    }
+    const uint32_t rates[] = {11025, 22050, 44100, 33075, 7919, 100000, 47999};
+    for (const uint32_t rate : rates) {
+        for (const bool loop : {true, false}) {
+            SCOPED_TRACE(std::to_string(rate) + (loop ? " looped" : " unlooped"));
+            std::vector<int16_t> mixed[2];
+            for (const bool vectors : {false, true}) {
+                SetVectorMixing(vectors);
+                SoundBuffer one = Make(kMono16, bytes);
+                SoundBuffer two = Make(PcmFormat::Make(1, 11025, 16), Mono16({-700, 32000, 2501, -31000, 13}));
+                ASSERT_EQ(one.SetFrequency(rate), AudioResult::Ok);
+                ASSERT_EQ(one.SetVolume(-337), AudioResult::Ok);
+                ASSERT_EQ(one.SetPan(-1250), AudioResult::Ok);
+                ASSERT_EQ(two.SetPan(800), AudioResult::Ok);
+                ASSERT_EQ(one.Play(loop), AudioResult::Ok);
+                ASSERT_EQ(two.Play(true), AudioResult::Ok);
+                Audio().ClearRecording();
+                for (const uint32_t frames : {1u, 7u, 1021u, 3001u, 9u})
+                    ASSERT_TRUE(Audio().Step(frames));
+                mixed[vectors] = Audio().Recording();
+                one.Release();
+                two.Release();
+            }
+            ASSERT_EQ(mixed[0].size(), mixed[1].size());
+            for (size_t i = 0; i < mixed[0].size(); ++i)
+                ASSERT_EQ(mixed[1][i], mixed[0][i]) << "sample " << i;
+        }
+    }
 }
 
 // The mixer's conversion of a mixed sample gives what lround and a clamp to
