@@ -9,12 +9,21 @@
 
 namespace {
 
-// The port's pixel row y (counted from the top) at column x: ports are
-// stored bottom-up.
-unsigned char* PixelAt(XDrawPort& port, int x, int y)
-{
-    return port.GetBits() + static_cast<ptrdiff_t>(port.GetBounds().bottom - 1 - y) * port.GetRowBytes() + x;
-}
+// A port's rows by their number from the top (ports are stored bottom-up),
+// the port's accessors asked once rather than on every row.
+struct PortRows {
+    unsigned char* bottomRow;
+    int height;
+    ptrdiff_t rowBytes;
+
+    explicit PortRows(XDrawPort& port)
+        : bottomRow(port.GetBits()), height(port.GetBounds().bottom), rowBytes(port.GetRowBytes())
+    {
+    }
+
+    // Row y's pixel at column x.
+    unsigned char* At(int x, int y) const { return bottomRow + static_cast<ptrdiff_t>(height - 1 - y) * rowBytes + x; }
+};
 
 int Width(const XRect& r)
 {
@@ -42,22 +51,25 @@ void ReadPixels(XDrawPort& port, const XRect& area, std::vector<unsigned char>& 
 {
     const int w = Width(area);
     out.resize(static_cast<size_t>(w) * Height(area));
+    const PortRows rows(port);
     for (int y = area.top; y < area.bottom; ++y)
-        std::memcpy(out.data() + static_cast<size_t>(y - area.top) * w, PixelAt(port, area.left, y), w);
+        std::memcpy(out.data() + static_cast<size_t>(y - area.top) * w, rows.At(area.left, y), w);
 }
 
 void WritePixels(XDrawPort& port, const XRect& area, const std::vector<unsigned char>& in)
 {
     const int w = Width(area);
+    const PortRows rows(port);
     for (int y = area.top; y < area.bottom; ++y)
-        std::memcpy(PixelAt(port, area.left, y), in.data() + static_cast<size_t>(y - area.top) * w, w);
+        std::memcpy(rows.At(area.left, y), in.data() + static_cast<size_t>(y - area.top) * w, w);
 }
 
 bool PixelsAre(XDrawPort& port, const XRect& area, const std::vector<unsigned char>& expected)
 {
     const int w = Width(area);
+    const PortRows rows(port);
     for (int y = area.top; y < area.bottom; ++y)
-        if (std::memcmp(expected.data() + static_cast<size_t>(y - area.top) * w, PixelAt(port, area.left, y), w) != 0)
+        if (std::memcmp(expected.data() + static_cast<size_t>(y - area.top) * w, rows.At(area.left, y), w) != 0)
             return false;
     return true;
 }

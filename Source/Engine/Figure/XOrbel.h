@@ -453,4 +453,9 @@ private:
     bool m_LashDrawn[2] = {};
     // The lids drawn in this frame, per side (lashes follow only those).
     bool m_LidDrawn[2] = {};
+    // The eyes' up and side directions of this frame: one pair for both
+    // eyes, worked out with the first eye drawn.
+    bool m_EyeDirsReady = false;
+    int32_t m_EyeUp[3] = {};
+    int32_t m_EyeSide[3] = {};
 };

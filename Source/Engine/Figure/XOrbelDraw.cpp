@@ -213,6 +213,7 @@ void XOrbel::PaintPreparedFrame(XDrawPort* port, const XRect& rect, BallState& s
     m_LashBallsMet[0] = m_LashBallsMet[1] = 0;
     m_LashDrawn[0] = m_LashDrawn[1] = false;
     m_LidDrawn[0] = m_LidDrawn[1] = false;
+    m_EyeDirsReady = false;
 
     // Stage 1: the clip port keeps the background under rect (restored
     // around the clip rectangle later); an outlined figure is drawn into
@@ -229,7 +230,13 @@ void XOrbel::PaintPreparedFrame(XDrawPort* port, const XRect& rect, BallState& s
     const int n = ActiveCount();
     std::fill(itsBallDrawn, itsBallDrawn + n, false);
 
-    XSprite* figureSprite = state.GetStackedSprites().FigureSprite().Get();
+    const auto& stacked = state.GetStackedSprites();
+    XSprite* figureSprite = stacked.FigureSprite().Get();
+    // Read once: the loop's calls could not be seen to leave them be.
+    const bool ballSprites = stacked.GetSize() > 0;
+    XSprite* const extraSprite = state.m_ExtraSprite;
+    const int extraSpriteBall = state.m_ExtraSpriteBall;
+    const bool fastRender = FastRender();
     const int headBalls = l.NumHeadBalls();
     int headCount = 0;
     bool clipped = false;
@@ -294,7 +301,7 @@ void XOrbel::PaintPreparedFrame(XDrawPort* port, const XRect& rect, BallState& s
         if (b >= realBalls && itsAddBallPercent[b - realBalls] <= 0)
             continue;
         if (b == rightIris || b == leftIris) {
-            const auto* entry = state.GetStackedSprites().FindBallSprite(b);
+            const auto* entry = ballSprites ? stacked.FindBallSprite(b) : nullptr;
             if (entry != nullptr && entry->Get() != nullptr)
                 current = HandleOutlineDraw(state, entry->Get(), 0, rect, target);
             continue;
@@ -330,9 +337,11 @@ void XOrbel::PaintPreparedFrame(XDrawPort* port, const XRect& rect, BallState& s
         } else {
             // As SetBallTextureInfo leaves a ball without a texture.
             ball.itsTexturePos = nullptr;
-            SetRemappedTexture(ball, nullptr);
+            ball.itsTexture = nullptr;
+            ball.itsTextureOffset = 0;
+            ball.itsComplexRemap = false;
         }
-        if (FastRender())
+        if (fastRender)
             ball.itsTexture = nullptr;
         if (current->XFillCircleEx(&ball)) {
             if (hangs[b] & cHasPaint)
@@ -345,11 +354,11 @@ void XOrbel::PaintPreparedFrame(XDrawPort* port, const XRect& rect, BallState& s
         itsBallDrawn[b] = true;
         if (hangs[b] & cHasPolygons)
             DrawAllPolygons(current, f, cornerCounts, b, o);
-        const auto* entry = state.GetStackedSprites().FindBallSprite(b);
+        const auto* entry = ballSprites ? stacked.FindBallSprite(b) : nullptr;
         if (entry != nullptr && entry->Get() != nullptr)
             current = HandleOutlineDraw(state, entry->Get(), 0, rect, target);
-        if (state.m_ExtraSprite != nullptr && state.m_ExtraSpriteBall == b)
-            current = HandleOutlineDraw(state, state.m_ExtraSprite, 0, rect, target);
+        if (extraSprite != nullptr && extraSpriteBall == b)
+            current = HandleOutlineDraw(state, extraSprite, 0, rect, target);
         if (hangs[b] & cLinesAfter)
             DrawAllLines(current, state, f, lineDrawn, b, o);
         drawLashesIfDue(false);
@@ -771,10 +780,18 @@ void XOrbel::DrawEyeball(XDrawPort* port, const BallFrameEx& f, const BallState&
     placeIris();
     irisBlock.itsClipCircle = &eyeBlock;
 
-    int32_t a[3] = {0, 256, 0};
-    int32_t b[3] = {256, 0, 0};
-    CalcEyeDir(a, state, f);
-    CalcEyeDir(b, state, f);
+    // Both eyes' directions, the same for either eye of a frame.
+    if (!m_EyeDirsReady) {
+        int32_t up[3] = {0, 256, 0};
+        int32_t side[3] = {256, 0, 0};
+        CalcEyeDir(up, state, f);
+        CalcEyeDir(side, state, f);
+        std::copy_n(up, 3, m_EyeUp);
+        std::copy_n(side, 3, m_EyeSide);
+        m_EyeDirsReady = true;
+    }
+    const int32_t* a = m_EyeUp;
+    const int32_t* b = m_EyeSide;
     if (p == 0)
         p = 1;
     const int k = left ? state.m_LeftEyelidTilt : -state.m_RightEyelidTilt;

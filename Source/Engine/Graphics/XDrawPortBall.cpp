@@ -14,6 +14,7 @@
 #include <numbers>
 
 #include "Foundation/FuzloMath.h"
+#include "Graphics/DrawnColor.h"
 #include "Graphics/RenderBlock.h"
 #include "Graphics/SpanFill.h"
 #include "Graphics/XDrawPort.h"
@@ -286,10 +287,10 @@ PortPixels PixelsOf(XDrawPort& port)
 {
     BallRows rows;
     rows.d = block.itsBounds.right - block.itsBounds.left - 1;
-    rows.c = XDrawPort::ColorIndexTranslate(block.itsColor);
+    rows.c = DrawnColor(block.itsColor);
     rows.widths = XDrawPort::sGetWidthTable(rows.d);
     rows.k = block.itsFuzz;
-    rows.o = XDrawPort::ColorIndexTranslate(block.itsOutlineColor);
+    rows.o = DrawnColor(block.itsOutlineColor);
     rows.insets = XDrawPort::sGetDeltaOffsetTable(rows.k, rows.d);
     const XPoint origin = port.XDrawPort::GetOrigin();
     rows.boxColumn = block.itsBounds.left + origin.x;
@@ -363,6 +364,22 @@ bool XDrawPort::XFillCircleEx(CircleRenderBlock* block)
         NoteWrite(box.left - margin, box.top - margin, int64_t{box.right} + margin, int64_t{box.bottom} + margin);
     }
 
+    const DrawModeType mode = block->itsDrawMode;
+    if (block->itsRenderMode == eRenderMode_Software && block->itsClipCircle == nullptr &&
+        block->itsTexture == nullptr && (mode == 1 || mode < eDrawModeType_Rotated) &&
+        XDrawPort::GetBits() != nullptr && sStaticCirclesInited && m_circleOffsetTables[0].GetSize() != 0) {
+        // Most of a figure's balls: flat, one outline pixel at each row's
+        // end, wholly inside the port. Painted here as XFillOutlineCircle
+        // paints them, without the dispatch below.
+        const BallRows ball = RowsOf(*this, *block);
+        const PortPixels port = PixelsOf(*this);
+        if (RowsInside(port, ball)) {
+            FillOutlinedRows(port.bits + int64_t{ball.firstRow} * port.rowBytes + ball.boxColumn, port.rowBytes,
+                ball);
+            return true;
+        }
+    }
+
     switch (block->itsRenderMode) {
     case eRenderMode_System:
         XFillSystemCircle(&box, block->itsColor, block->itsOutlineColor);
@@ -380,7 +397,6 @@ bool XDrawPort::XFillCircleEx(CircleRenderBlock* block)
     if (XDrawPort::GetBits() == nullptr || m_circleOffsetTables[0].GetSize() == 0 || !sStaticCirclesInited)
         return false;
 
-    const DrawModeType mode = block->itsDrawMode;
     const int d = box.right - box.left - 1;
     // Rotated covers, specular balls and balls that are all outline ring
     // draw no texture.

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "Foundation/FuzloMath.h"
+#include "Graphics/DrawnColor.h"
 #include "Graphics/RenderBlock.h"
 #include "Graphics/SpanFill.h"
 #include "Graphics/Vertex4List.h"
@@ -137,9 +138,11 @@ void XDrawPort::XDrawLine(LineRenderBlock* block)
             *std::max_element(cx, cx + 4) + margin + 1, *std::max_element(cy, cy + 4) + margin + 1);
     }
     // Pull every corner into the port, leaving room at the sides for the
-    // ragged rows. A port too small for the fuzz margins gets nothing.
-    const XRect bounds = GetBounds();
-    const XPoint portOrigin = GetOrigin();
+    // ragged rows. A port too small for the fuzz margins gets nothing. (The
+    // port's own accessors are called directly: no class derives from
+    // XDrawPort.)
+    const XRect bounds = XDrawPort::GetBounds();
+    const XPoint portOrigin = XDrawPort::GetOrigin();
     const int xLow = f / 2 - portOrigin.x;
     const int xHigh = (bounds.right - portOrigin.x - 1) - (f - f / 2);
     const int yLow = -portOrigin.y;
@@ -177,9 +180,9 @@ void XDrawPort::XDrawLine(LineRenderBlock* block)
         }
     }
 
-    BitsGuard portBits(*this);
-    unsigned char* const bits = portBits.Get();
-    const int rowBytes = GetRowBytes();
+    // A port's pixels need no closing (XDrawPort::CloseBits does nothing).
+    unsigned char* const bits = XDrawPort::GetBits();
+    const int rowBytes = XDrawPort::GetRowBytes();
     const int portHeight = bounds.bottom - bounds.top;
     const XPoint box = list.GetOrigin();
     const int boxX = box.x + portOrigin.x;
@@ -189,9 +192,9 @@ void XDrawPort::XDrawLine(LineRenderBlock* block)
     const bool boxInside = bits != nullptr && boxX >= 0 && boxY >= 0 && boxX + w <= bounds.right - bounds.left &&
                            boxY + h <= portHeight;
 
-    const unsigned char fill = ColorIndexTranslate(block->itsColor);
-    const unsigned char side1 = block->itsOutlineColor < 0 ? fill : ColorIndexTranslate(block->itsOutlineColor);
-    const unsigned char side2 = block->itsSideColor < 0 ? fill : ColorIndexTranslate(block->itsSideColor);
+    const unsigned char fill = DrawnColor(block->itsColor);
+    const unsigned char side1 = block->itsOutlineColor < 0 ? fill : DrawnColor(block->itsOutlineColor);
+    const unsigned char side2 = block->itsSideColor < 0 ? fill : DrawnColor(block->itsSideColor);
     const int mode = block->itsOutlineMode;
     const bool rowEnds = mode == 0;
     const bool fillRows = boxInside && (mode == -1 || mode == 0 || mode == 1);

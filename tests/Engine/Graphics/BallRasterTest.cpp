@@ -3,6 +3,7 @@
 // port and to a host ball, and golden checksums of whole scenes.
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -12,6 +13,7 @@
 
 #include "DrawPortTestSupport.h"
 #include "Foundation/FuzloMath.h"
+#include "Graphics/DrawnColor.h"
 #include "Graphics/RenderBlock.h"
 #include "Graphics/XTexture.h"
 #include "Platform/System/Random.h"
@@ -148,6 +150,32 @@ TEST_F(BallTest, FlatBallsPaintExactlyTheirTableRows)
                     ASSERT_EQ(At(*port, x, y), painted.count({x, y}) ? 57 : cBackground) << x << "," << y;
             }
         }
+    }
+}
+
+TEST_F(BallTest, BallColoursGoThroughThePortsColourTranslation)
+{
+    // The special indices (0, 8, 9, 255), values outside a byte and a plain
+    // index, as fill and as outline, in the outlined balls' own path and the
+    // plain fill's, under a translation that moves every index.
+    for (int i = 0; i < 256; ++i)
+        XDrawPort::sColorIndexTranslateTable[i] = static_cast<unsigned char>((i * 7 + 3) & 255);
+    for (int color = -600; color <= 600; ++color)
+        ASSERT_EQ(DrawnColor(color), XDrawPort::ColorIndexTranslate(color)) << color;
+    for (int color : {INT_MIN, INT_MIN + 8, INT_MAX, INT_MAX - 246})
+        ASSERT_EQ(DrawnColor(color), XDrawPort::ColorIndexTranslate(color)) << color;
+    for (int color : {0, 8, 9, 255, 30, -1, 256, 264, -247, 1000}) {
+        SCOPED_TRACE(testing::Message() << "colour " << color);
+        const unsigned char want = XDrawPort::ColorIndexTranslate(color);
+        auto port = MakeBallPort(60, 40);
+        CircleRenderBlock outlined = Ball(10, 10, 9, color, 0, static_cast<DrawModeType>(1));
+        outlined.itsOutlineColor = color;
+        CircleRenderBlock flat = Ball(30, 10, 9, color);
+        ASSERT_TRUE(port->XFillCircleEx(&outlined));
+        ASSERT_TRUE(port->XFillCircleEx(&flat));
+        EXPECT_EQ(Pixel(*port, 14, 14), want);  // the outlined ball's inside
+        EXPECT_EQ(Pixel(*port, 10, 14), want);  // its outline
+        EXPECT_EQ(Pixel(*port, 34, 14), want);
     }
 }
 
