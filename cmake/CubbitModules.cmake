@@ -159,6 +159,11 @@ function(cubbit_module target)
   target_link_options(${target} PRIVATE -Wl,-Bsymbolic -Wl,--version-script=${CUBBIT_ADDON_NEW_MAP})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CUBBIT_ADDON_NEW_MAP})
   cubbit_warnings(${target})
+  # The precompiled header of the modules compiled in this folder (the
+  # add-ons', or the test fixtures' compiled as the tests' own code).
+  if(CUBBIT_MODULE_PCH)
+    cubbit_reuse_pch(${target} ${CUBBIT_MODULE_PCH})
+  endif()
   add_dependencies(${target} ${target}_resources)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND rescomp --attach ${_pack} $<TARGET_FILE:${target}>
