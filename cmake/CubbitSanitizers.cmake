@@ -38,3 +38,32 @@ if(CUBBIT_TSAN)
   add_compile_options(${_cubbit_tsan})
   add_link_options(${_cubbit_tsan})
 endif()
+
+# The build runs its own sanitized tools over a thousand times to make the
+# content; the leak check at each one's exit was over a quarter of their
+# time. The build steps run without it (a memory error still stops a step);
+# the tools' tests keep it. The launcher is a folder's, and a folder's
+# `test` target runs ctest as a build step: only folders without tests
+# below them get it.
+function(cubbit_build_steps_without_leak_check dir has_tests)
+  get_property(_tests DIRECTORY ${dir} PROPERTY TESTS)
+  set(_below_has_tests OFF)
+  if(_tests)
+    set(_below_has_tests ON)
+  endif()
+  get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(_subdir ${_subdirs})
+    cubbit_build_steps_without_leak_check(${_subdir} _subdir_has_tests)
+    if(_subdir_has_tests)
+      set(_below_has_tests ON)
+    endif()
+  endforeach()
+  if(NOT _below_has_tests)
+    set_property(DIRECTORY ${dir} PROPERTY RULE_LAUNCH_CUSTOM "env ASAN_OPTIONS=detect_leaks=0")
+  endif()
+  set(${has_tests} ${_below_has_tests} PARENT_SCOPE)
+endfunction()
+if(CUBBIT_SANITIZE)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR}
+    CALL cubbit_build_steps_without_leak_check ${CMAKE_SOURCE_DIR} _cubbit_has_tests)
+endif()
