@@ -406,31 +406,35 @@ void XStage::DrawSprites(const zqvector<ZuraSprite*>& sprites)
         m_RefillList.SetNull();
         m_RefillList.RealAppend(shell);
     } else {
-        AppendAll(m_DrawDirt, m_SaveDirt);
-        m_RefillList.SetNull();
-        // When the window's dirt starts empty and every dirty sprite shows
-        // the background through, the refill list would take the very
-        // rectangles the dirt takes, in the same order, into a region of the
-        // same capacity: it ends as the same list. The dirt is then gathered
-        // once and the list copied, instead of merging everything twice.
-        bool refillIsDirt = m_DrawDirt.GetN() == 0 && IsNull(m_DrawDirt.GetBounds()) &&
-                            m_RefillList.GetCapacity() == m_DrawDirt.GetCapacity();
+        // When every dirty sprite shows the background through, the refill
+        // list would take the very rectangles the dirt takes, in the same
+        // order: the dirt is then gathered once and the list copied.
+        bool refillIsDirt = true;
         for (int i = 0; i < count && refillIsDirt; ++i)
             refillIsDirt = !at(i)->m_Dirty || at(i)->m_CThrough;
-        AppendAll(m_RefillList, m_DrawDirt);
+        if (!refillIsDirt) {
+            m_RefillList.CopyRects(m_DrawDirt);
+            m_RefillCut.Start(m_RefillList);
+            m_RefillCut.Add(m_SaveDirt);
+        }
+        m_DrawCut.Start(m_DrawDirt);
+        m_DrawCut.Add(m_SaveDirt);
         for (int i = 0; i < count; ++i) {
             XSprite* s = at(i);
             if (!s->m_Dirty)
                 continue;
-            AppendAll(m_DrawDirt, s->m_OldDirt);
-            AppendAll(m_DrawDirt, s->m_DrawDirt);
+            m_DrawCut.Add(s->m_OldDirt);
+            m_DrawCut.Add(s->m_DrawDirt);
             if (s->m_CThrough && !refillIsDirt) {
-                AppendAll(m_RefillList, s->m_OldDirt);
-                AppendAll(m_RefillList, s->m_DrawDirt);
+                m_RefillCut.Add(s->m_OldDirt);
+                m_RefillCut.Add(s->m_DrawDirt);
             }
         }
+        m_DrawCut.Finish();
         if (refillIsDirt)
             m_RefillList.CopyRects(m_DrawDirt);
+        else
+            m_RefillCut.Finish();
     }
 
     if (m_DrawDirt.GetN() > 0) {

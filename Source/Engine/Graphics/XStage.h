@@ -24,6 +24,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/XTRect.h"
 #include "Foundation/zqvector.h"
+#include "Graphics/DirtList.h"
 #include "Graphics/XRegion.h"
 
 class Filmstrip;
@@ -114,6 +115,9 @@ public:
     const XRegion& GetSaveDirt() const { return m_SaveDirt; }
     const XRegion& GetDrawDirt() const { return m_DrawDirt; }
     const XRegion& GetRefillList() const { return m_RefillList; }
+    // The last frame's window dirt grew past the dirt list's bound and was
+    // merged by the region.
+    bool GetDirtMerged() const { return m_DrawCut.GetMerging(); }
     int GetColor() const { return m_Color; }
     bool GetSolid() const { return m_Solid; }
 
@@ -130,6 +134,10 @@ private:
     // Working region of a frame: the places whose background is refilled
     // before sprites are drawn over them. Kept until the next frame.
     XRegion m_RefillList;
+    // Gather the window's dirt and the refill list of a frame (their lists
+    // are kept from frame to frame, so a frame allocates nothing).
+    DirtList m_DrawCut;
+    DirtList m_RefillCut;
     int m_Color = cStageDefaultColor;
     bool m_Solid = false;
 };

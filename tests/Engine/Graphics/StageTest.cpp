@@ -3,12 +3,14 @@
 // of which only what changed reaches the screen.
 
 #include <algorithm>
+#include <cstdint>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "DrawPortTestSupport.h"
+#include "Graphics/DirtList.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/FilmstripFormat.h"
 #include "Graphics/XCapture.h"
@@ -623,14 +625,31 @@ TEST_F(StageTest, DrawPictureShowsTheSpritesOnThePictureColour)
     plat::FreeMemory(PictureHandle(picture));
 }
 
-TEST_F(StageTest, RefillListIsTheMergedDirtOfTheSeeThroughSprites)
+int64_t AreaOf(const XRect& r)
+{
+    return int64_t(r.right - r.left) * (r.bottom - r.top);
+}
+
+// The pixels of the rectangle that the list's rectangles hold, counted once
+// for each rectangle that holds them.
+int64_t HeldArea(const XRegion& list, const XRect& r)
+{
+    int64_t area = 0;
+    for (int i = 0; i < list.GetN(); ++i) {
+        XRect common;
+        area += AreaOf(common.Intersect(list[i], r));
+    }
+    return area;
+}
+
+TEST_F(StageTest, RefillListHoldsTheDirtOfTheSeeThroughSpritesOnceEach)
 {
     // Random frames of many small sprites, some of them far apart (so the
     // lists fill up and merges are forced), now and then one that covers
     // its old place or a rectangle handed to the stage: after each frame the
-    // refill list must be the region that takes, in order, the window's
-    // dirt from before the frame and the old and new places of every moved
-    // see-through sprite.
+    // refill list holds every pixel of the window's dirt from before the
+    // frame and of the old and new places of every moved see-through
+    // sprite, no pixel twice, within the list's capacity.
     constexpr int cShellWidth = 960;
     constexpr int cShellHeight = 720;
     MakeStage(1280, 1024, cShellWidth, cShellHeight);
@@ -660,33 +679,162 @@ TEST_F(StageTest, RefillListIsTheMergedDirtOfTheSeeThroughSprites)
         if (frame % 11 == 5)
             g_Stage->SetDirty(XRect(draw(right), draw(bottom), right + 10, bottom + 10), false);
 
-        XRegion want;
-        want.Append(g_Stage->GetDrawDirt());
+        XRegion want(4096, XRegion::cDefaultMergeThreshold);
+        for (int i = 0; i < g_Stage->GetDrawDirt().GetN(); ++i)
+            want.JustAppend(g_Stage->GetDrawDirt()[i]);
         for (BoxSprite* s : owned) {
             if (!s->GetDirty() || !s->GetCThrough())
                 continue;
-            XRegion oldDirt;
-            oldDirt.CopyRects(s->GetOldDirt());
             if (s->GetDrawRect() != s->GetOldRect())
-                oldDirt.RealAppend(s->GetOldRect());
-            XRegion drawDirt;
-            drawDirt.CopyRects(s->GetDrawDirt());
+                want.JustAppend(s->GetOldRect());
+            for (const XRegion* dirt : {&s->GetOldDirt(), &s->GetDrawDirt()})
+                for (int i = 0; i < dirt->GetN(); ++i)
+                    want.JustAppend((*dirt)[i]);
             if (s->GetDrawFull() != 0 || s->GetBlitFull())
-                drawDirt.RealAppend(s->GetDrawRect());
-            want.Append(oldDirt);
-            want.Append(drawDirt);
+                want.JustAppend(s->GetDrawRect());
         }
         Frame();
 
         const XRegion& got = g_Stage->GetRefillList();
-        ASSERT_EQ(got.GetN(), want.GetN()) << "frame " << frame;
-        for (int i = 0; i < got.GetN(); ++i)
-            ASSERT_EQ(got[i], want[i]) << "frame " << frame << " rectangle " << i;
-        ASSERT_EQ(got.GetBounds(), want.GetBounds()) << "frame " << frame;
+        // No two of its rectangles share a pixel, and together they hold
+        // every pixel of every wanted rectangle.
+        for (int i = 0; i < got.GetN(); ++i) {
+            XRegion others;
+            for (int j = 0; j < i; ++j)
+                others.JustAppend(got[j]);
+            ASSERT_EQ(HeldArea(others, got[i]), 0) << "frame " << frame << " rectangle " << i;
+        }
+        for (int i = 0; i < want.GetN(); ++i)
+            ASSERT_EQ(HeldArea(got, want[i]), AreaOf(want[i])) << "frame " << frame << " wanted " << i;
+        ASSERT_LE(got.GetN(), got.GetCapacity()) << "frame " << frame;
         longest = std::max(longest, got.GetN());
     }
     // Some frames filled the list, so that merges were forced.
     EXPECT_EQ(longest, g_Stage->GetRefillList().GetCapacity());
+}
+
+struct MovingBox {
+    XRect rect;
+    XPoint step;  // each frame; the way turns back every fourth frame
+};
+
+struct ScreenCase {
+    const char* name;
+    std::vector<MovingBox> boxes;
+};
+
+// A grid of boxes far enough apart for their dirt to stay apart (a merge
+// would waste over 2,000 pixels), each moving a pixel a frame, and larger
+// boxes scattered over them.
+std::vector<MovingBox> ManyBoxes(int shellWidth, int shellHeight)
+{
+    std::vector<MovingBox> boxes;
+    for (int y = 10; y + 40 <= shellHeight; y += 100)
+        for (int x = 10; x + 40 <= shellWidth; x += 100)
+            boxes.push_back({XRect(x, y, x + 40, y + 40), XPoint((x / 100) % 3 - 1, (y / 100) % 2)});
+    std::mt19937 next(7u);
+    for (int i = 0; i < 10; ++i) {
+        const int x = int(next() % uint32_t(shellWidth - 100));
+        const int y = int(next() % uint32_t(shellHeight - 100));
+        boxes.push_back({XRect(x, y, x + 30 + int(next() % 70), y + 30 + int(next() % 70)),
+                         XPoint(int(next() % 9) - 4, int(next() % 9) - 4)});
+    }
+    return boxes;
+}
+
+TEST_F(StageTest, EveryFrameTheScreenShowsTheSpritesOverTheBackground)
+{
+    // Frame after frame, each pixel of the screen is the colour of the
+    // frontmost sprite there, or the background: whatever the dirt's
+    // rectangles were cut or merged into, every place that changed was
+    // refilled, redrawn and copied.
+    constexpr int cShellWidth = 640;
+    constexpr int cShellHeight = 480;
+    const ScreenCase cases[] = {
+        {"overlapping", {{XRect(10, 10, 110, 110), XPoint(3, 2)},
+                         {XRect(100, 100, 200, 200), XPoint(-2, 3)},
+                         {XRect(150, 10, 190, 40), XPoint(0, 0)}}},
+        {"nested", {{XRect(40, 40, 200, 200), XPoint(2, 1)},
+                    {XRect(60, 60, 80, 80), XPoint(5, 4)},
+                    {XRect(100, 100, 180, 180), XPoint(-1, 0)}}},
+        {"touching", {{XRect(0, 100, 40, 140), XPoint(40, 0)},
+                      {XRect(40, 140, 80, 180), XPoint(0, 40)},
+                      {XRect(200, 0, 260, 60), XPoint(0, 60)}}},
+        {"many, past the dirt list's bound", ManyBoxes(cShellWidth, cShellHeight)},
+    };
+    MakeStage(1280, 1024, cShellWidth, cShellHeight);
+    for (const ScreenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (BoxSprite* o : owned)
+            delete o;
+        owned.clear();
+        sprites.RemoveAll();
+        for (size_t i = 0; i < c.boxes.size(); ++i)
+            Add(c.boxes[i].rect, 20 + int(i % 200));
+        g_Stage->SetDirty(false);
+        Frame();
+
+        bool merged = false;
+        for (int frame = 1; frame <= 24; ++frame) {
+            const int way = (frame - 1) / 4 % 2 == 0 ? 1 : -1;
+            for (size_t i = 0; i < c.boxes.size(); ++i) {
+                const XPoint step(way * c.boxes[i].step.x, way * c.boxes[i].step.y);
+                if (step != XPoint(0, 0))
+                    owned[i]->SetDrawRect(XRect(owned[i]->GetDrawRect()).Offset(step));
+            }
+            // Now and then dirt handed to the stage across the sprites.
+            if (frame % 3 == 0)
+                g_Stage->SetDirty(XRect(90, 70, 170, 150), false);
+            Frame();
+            merged = merged || g_Stage->GetDirtMerged();
+
+            std::vector<int> want(size_t(cShellWidth) * cShellHeight, cStageDefaultColor);
+            for (size_t i = 0; i < owned.size(); ++i) {
+                const XRect r = owned[i]->GetDrawRect();
+                for (int y = std::max(r.top, 0); y < std::min(r.bottom, cShellHeight); ++y)
+                    for (int x = std::max(r.left, 0); x < std::min(r.right, cShellWidth); ++x)
+                        want[size_t(y) * cShellWidth + size_t(x)] = 20 + int(i % 200);
+            }
+            int wrong = 0;
+            for (int y = 0; y < cShellHeight; ++y)
+                for (int x = 0; x < cShellWidth; ++x)
+                    wrong += ScreenPixel(x, y) != ColorOf(want[size_t(y) * cShellWidth + size_t(x)]);
+            ASSERT_EQ(wrong, 0) << "frame " << frame;
+        }
+        // The many boxes' dirt passed the bound; the few boxes' never did.
+        EXPECT_EQ(merged, c.boxes.size() > size_t(DirtList::cCutLimit));
+    }
+}
+
+TEST_F(StageTest, NearPlacesAreCopiedWithoutTheBoxAroundThem)
+{
+    // Two large sprites whose places overlap at a corner, both moving a
+    // little, and a still one in the corner their box would take in: only
+    // their places are refilled, redrawn and copied, each pixel once, and
+    // the still sprite is not redrawn; the screen shows all three.
+    MakeStage(640, 480, 320, 240);
+    BoxSprite* still = Add(XRect(150, 10, 190, 40), cDeadColor);
+    BoxSprite* a = Add(XRect(10, 10, 110, 110), cSpriteColor);
+    BoxSprite* b = Add(XRect(100, 100, 200, 200), cOtherColor);
+    g_Stage->SetDirty(false);
+    Frame();
+    still->clips.clear();
+
+    a->SetDrawPoint(XPoint(61, 60));
+    b->SetDrawPoint(XPoint(151, 151));
+    Frame();
+
+    int area = 0;
+    for (const XRect& r : Presented())
+        area += (r.right - r.left) * (r.bottom - r.top);
+    // a: 101 x 100 (its old and new places); b: 101 x 101; their common
+    // part: 11 x 10.
+    EXPECT_EQ(area, 101 * 100 + 101 * 101 - 11 * 10);
+    EXPECT_TRUE(still->clips.empty());
+    EXPECT_EQ(ScreenPixel(160, 20), ColorOf(cDeadColor));
+    EXPECT_EQ(ScreenPixel(105, 105), ColorOf(cOtherColor));
+    EXPECT_EQ(ScreenPixel(105, 50), ColorOf(cSpriteColor));
+    EXPECT_EQ(ScreenPixel(195, 195), ColorOf(cOtherColor));
 }
 
 TEST_F(StageTest, ProfileRunsOnAShellTooSmallForItsRectangles)

@@ -125,8 +125,10 @@ TEST_F(ScriptDemoTest, TheProgrammePlaysWithTransitionsAndTheLayeredMovement)
     // equal to a full redraw.
     // (Frame 400 changed when the starter figure gained its four face points
     // and its six tear balls; all four when the crawl came to face the way
-    // it goes.)
-    EXPECT_EQ(checksums, (std::vector<uint32_t>{3041224083u, 1215053971u, 1840823520u, 398314207u}));
+    // it goes; and all four when the stage stopped merging costly overlaps
+    // into their box: fewer of the port's pixels beyond the window's dirt,
+    // which never reach the screen, are refilled.)
+    EXPECT_EQ(checksums, (std::vector<uint32_t>{3013959745u, 2330771266u, 1407110205u, 1816416935u}));
     scene.Stage().SetDirty(false);
     ASSERT_TRUE(scene.ShowFrame());
     EXPECT_EQ(testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop),
