@@ -1,7 +1,6 @@
 #pragma once
 // The headers most of the tests' own code includes, precompiled once per
-// configuration and included first into every compile of the test programs,
-// the fuzzing replay and the sanitizer build's benchmark program
+// configuration and included first into every compile of the test programs
 // (cmake/CubbitPrecompiledHeaders.cmake). Each source still includes what it
 // uses: -DCUBBIT_PCH=OFF builds without this header.
 // Nothing here may use a name a member target defines on its command line
