@@ -31,8 +31,8 @@ function(cubbit_package_sound files pack name kind seed pitch)
   add_custom_command(
     OUTPUT ${pack}/${name}.wav
     COMMAND ${CMAKE_COMMAND} -E make_directory ${pack}
-    COMMAND soundgen ${_desc} ${pack}/${name}.wav
-    DEPENDS soundgen ${_desc}
+    COMMAND CubbitTool::soundgen ${_desc} ${pack}/${name}.wav
+    DEPENDS CubbitTool::soundgen ${_desc}
     COMMENT "Generating the sound ${name}")
   set(${files} ${${files}} ${pack}/${name}.wav PARENT_SCOPE)
 endfunction()

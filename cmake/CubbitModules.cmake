@@ -61,6 +61,16 @@ set(CUBBIT_ADDON_FOLDER_pers Resource/Personalities)
 set(CUBBIT_ADDON_FOLDER_chest Resource/ZedUzozad)
 set(CUBBIT_ADDON_FOLDER_env Resource/Area)
 
+# cubbit_tools_after_link(<target>): the target's build events run the
+# build's tools (CubbitTool::<tool>, tools/CMakeLists.txt). Taken from
+# another build (CUBBIT_HOST_TOOLS), a tool is an imported executable, which
+# orders nothing: the target then waits for them to be brought up to date.
+function(cubbit_tools_after_link target)
+  if(CUBBIT_HOST_TOOLS)
+    add_dependencies(${target} cubbit_host_tools)
+  endif()
+endfunction()
+
 function(cubbit_resource_pack target)
   cmake_parse_arguments(P "" "SCRIPT;OUTPUT" "" ${ARGN})
   if(NOT P_SCRIPT OR NOT P_OUTPUT)
@@ -71,8 +81,8 @@ function(cubbit_resource_pack target)
   add_custom_command(
     OUTPUT ${P_OUTPUT}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${_dir}
-    COMMAND rescomp --pack ${_script} ${P_OUTPUT} --depfile ${P_OUTPUT}.d
-    DEPENDS rescomp ${_script}
+    COMMAND CubbitTool::rescomp --pack ${_script} ${P_OUTPUT} --depfile ${P_OUTPUT}.d
+    DEPENDS CubbitTool::rescomp ${_script}
     DEPFILE ${P_OUTPUT}.d
     COMMENT "Compiling resources ${P_SCRIPT}")
   add_custom_target(${target} DEPENDS ${P_OUTPUT})
@@ -103,8 +113,8 @@ function(cubbit_module target)
     add_custom_command(
       OUTPUT ${_out}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${M_OUTPUT_DIRECTORY}
-      COMMAND rescomp --data-module ${_script} ${_out} --depfile ${_dep}
-      DEPENDS rescomp ${_script}
+      COMMAND CubbitTool::rescomp --data-module ${_script} ${_out} --depfile ${_dep}
+      DEPENDS CubbitTool::rescomp ${_script}
       DEPFILE ${_dep}
       COMMENT "Building data module ${M_OUTPUT_NAME}${M_SUFFIX}")
     add_custom_target(${target} ALL DEPENDS ${_out})
@@ -165,8 +175,9 @@ function(cubbit_module target)
     cubbit_reuse_pch(${target} ${CUBBIT_MODULE_PCH})
   endif()
   add_dependencies(${target} ${target}_resources)
+  cubbit_tools_after_link(${target})
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND rescomp --attach ${_pack} $<TARGET_FILE:${target}>
+    COMMAND CubbitTool::rescomp --attach ${_pack} $<TARGET_FILE:${target}>
     COMMENT "Attaching resources to ${M_OUTPUT_NAME}${M_SUFFIX}"
     VERBATIM)
 endfunction()
@@ -235,8 +246,8 @@ function(cubbit_toy_addon name)
   configure_file(${T_BEVENT} ${_dir}/BEvent_${T_TAG}.txt COPYONLY)
   add_custom_command(
     OUTPUT ${_dir}/items.bin
-    COMMAND itemtable_writer ${_dir}/items.bin ${T_ITEM}
-    DEPENDS itemtable_writer
+    COMMAND CubbitTool::itemtable_writer ${_dir}/items.bin ${T_ITEM}
+    DEPENDS CubbitTool::itemtable_writer
     COMMENT "Writing the item table of the ${name}"
     VERBATIM)
   set(_files ${_dir}/items.bin ${_dir}/${T_TAG}_Away.flm)
@@ -244,16 +255,16 @@ function(cubbit_toy_addon name)
     list(APPEND _files ${_dir}/Sounds_${T_TAG}.txt)
     add_custom_command(
       OUTPUT ${_dir}/Sounds_${T_TAG}.txt
-      COMMAND soundgen --list ${T_SOUNDS} ${_dir}/Sounds_${T_TAG}.txt
-      DEPENDS soundgen ${T_SOUNDS}
+      COMMAND CubbitTool::soundgen --list ${T_SOUNDS} ${_dir}/Sounds_${T_TAG}.txt
+      DEPENDS CubbitTool::soundgen ${T_SOUNDS}
       COMMENT "Generating the sound list of the ${name}")
   endif()
   foreach(_list ${T_LISTS})
     string(REGEX MATCH "^([^=]+)=(.+)$" _matched "${_list}")
     add_custom_command(
       OUTPUT ${_dir}/${CMAKE_MATCH_1}.txt
-      COMMAND soundgen --list ${CMAKE_MATCH_2} ${_dir}/${CMAKE_MATCH_1}.txt
-      DEPENDS soundgen ${CMAKE_MATCH_2}
+      COMMAND CubbitTool::soundgen --list ${CMAKE_MATCH_2} ${_dir}/${CMAKE_MATCH_1}.txt
+      DEPENDS CubbitTool::soundgen ${CMAKE_MATCH_2}
       COMMENT "Generating the sound list ${CMAKE_MATCH_1} of the ${name}")
     list(APPEND _files ${_dir}/${CMAKE_MATCH_1}.txt)
   endforeach()
@@ -271,8 +282,8 @@ function(cubbit_toy_addon name)
       file(CONFIGURE OUTPUT ${_dir}/waves/${_wave}.txt CONTENT "${_spec}\n")
       add_custom_command(
         OUTPUT ${_dir}/${_wave}.wav
-        COMMAND soundgen ${_dir}/waves/${_wave}.txt ${_dir}/${_wave}.wav
-        DEPENDS soundgen ${_dir}/waves/${_wave}.txt
+        COMMAND CubbitTool::soundgen ${_dir}/waves/${_wave}.txt ${_dir}/${_wave}.wav
+        DEPENDS CubbitTool::soundgen ${_dir}/waves/${_wave}.txt
         COMMENT "Generating the sound ${_wave} of the ${name}")
       list(APPEND _files ${_dir}/${_wave}.wav)
     endforeach()
@@ -280,8 +291,8 @@ function(cubbit_toy_addon name)
   if(T_MAIN)
     add_custom_command(
       OUTPUT ${_dir}/${T_TAG}.flm ${_dir}/${T_TAG}.flh
-      COMMAND filmstrip ${T_MAIN} ${_dir}/${T_TAG}.flm
-      DEPENDS filmstrip ${T_MAIN}
+      COMMAND CubbitTool::filmstrip ${T_MAIN} ${_dir}/${T_TAG}.flm
+      DEPENDS CubbitTool::filmstrip ${T_MAIN}
       COMMENT "Generating the film strip of the ${name}")
     list(APPEND _files ${_dir}/${T_TAG}.flm)
   endif()
@@ -292,15 +303,15 @@ function(cubbit_toy_addon name)
     endif()
     add_custom_command(
       OUTPUT ${_dir}/${CMAKE_MATCH_1}.flm ${_dir}/${CMAKE_MATCH_1}.flh
-      COMMAND filmstrip ${CMAKE_MATCH_2} ${_dir}/${CMAKE_MATCH_1}.flm
-      DEPENDS filmstrip ${CMAKE_MATCH_2}
+      COMMAND CubbitTool::filmstrip ${CMAKE_MATCH_2} ${_dir}/${CMAKE_MATCH_1}.flm
+      DEPENDS CubbitTool::filmstrip ${CMAKE_MATCH_2}
       COMMENT "Generating the film strip ${CMAKE_MATCH_1} of the ${name}")
     list(APPEND _files ${_dir}/${CMAKE_MATCH_1}.flm)
   endforeach()
   add_custom_command(
     OUTPUT ${_dir}/${T_TAG}_Away.flm ${_dir}/${T_TAG}_Away.flh
-    COMMAND filmstrip ${T_AWAY} ${_dir}/${T_TAG}_Away.flm
-    DEPENDS filmstrip ${T_AWAY}
+    COMMAND CubbitTool::filmstrip ${T_AWAY} ${_dir}/${T_TAG}_Away.flm
+    DEPENDS CubbitTool::filmstrip ${T_AWAY}
     COMMENT "Generating the away film strip of the ${name}")
   add_custom_target(${name}_pack_files DEPENDS ${_files})
   set(_file_arg)
@@ -329,14 +340,14 @@ function(cubbit_toy_figure tag)
   add_custom_command(
     OUTPUT ${_fig}/${tag}.bhd ${_fig}/${tag}0.bdt ${_fig}/${tag}1.bdt
     COMMAND ${CMAKE_COMMAND} -E make_directory ${_fig}
-    COMMAND balldata ${F_DATA} ${_fig}
-    DEPENDS balldata ${F_DATA}
+    COMMAND CubbitTool::balldata ${F_DATA} ${_fig}
+    DEPENDS CubbitTool::balldata ${F_DATA}
     COMMENT "Generating the ${tag}'s ball animation data")
   add_custom_command(
     OUTPUT ${_fig}/${tag}.scp
     COMMAND ${CMAKE_COMMAND} -E make_directory ${_fig}
-    COMMAND scpasm ${F_SCRIPT} -o ${_fig}/${tag}.scp
-    DEPENDS scpasm ${F_SCRIPT}
+    COMMAND CubbitTool::scpasm ${F_SCRIPT} -o ${_fig}/${tag}.scp
+    DEPENDS CubbitTool::scpasm ${F_SCRIPT}
     COMMENT "Assembling the ${tag}'s script")
   add_custom_command(
     OUTPUT ${_fig}/${tag}.lnz
@@ -388,8 +399,9 @@ function(cubbit_attach_program_pack target)
     message(FATAL_ERROR "cubbit_attach_program_pack(${target}): the program pack is not defined yet")
   endif()
   add_dependencies(${target} CubbitProgramPack)
+  cubbit_tools_after_link(${target})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${_pack})
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND rescomp --attach ${_pack} $<TARGET_FILE:${target}>
+    COMMAND CubbitTool::rescomp --attach ${_pack} $<TARGET_FILE:${target}>
     COMMENT "Attaching the program's resources to ${target}")
 endfunction()

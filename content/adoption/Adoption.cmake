@@ -10,8 +10,8 @@ foreach(_strip Adpt AdptDoor AdptIcon_CatF AdptIcon_CatM AdptIcon_DogF AdptIcon_
   add_custom_command(
     OUTPUT ${_adpt_dir}/${_strip}.flm ${_adpt_dir}/${_strip}.flh
     COMMAND ${CMAKE_COMMAND} -E make_directory ${_adpt_dir}
-    COMMAND filmstrip ${_adpt_src}/${_strip}.txt ${_adpt_dir}/${_strip}.flm
-    DEPENDS filmstrip ${_adpt_src}/${_strip}.txt
+    COMMAND CubbitTool::filmstrip ${_adpt_src}/${_strip}.txt ${_adpt_dir}/${_strip}.flm
+    DEPENDS CubbitTool::filmstrip ${_adpt_src}/${_strip}.txt
     COMMENT "Generating the adoption film strip ${_strip}")
   list(APPEND _adpt_outputs ${_adpt_dir}/${_strip}.flm ${_adpt_dir}/${_strip}.flh)
 endforeach()
@@ -22,8 +22,8 @@ foreach(_list Adpt/Sounds_Adpt Door/Sounds_Door)
   add_custom_command(
     OUTPUT ${_out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CUBBIT_ART_DIR}/Sprites/${_folder}
-    COMMAND soundgen --list ${_adpt_src}/${_name}.txt ${_out}
-    DEPENDS soundgen ${_adpt_src}/${_name}.txt
+    COMMAND CubbitTool::soundgen --list ${_adpt_src}/${_name}.txt ${_out}
+    DEPENDS CubbitTool::soundgen ${_adpt_src}/${_name}.txt
     COMMENT "Generating the sound list ${_name}")
   list(APPEND _adpt_outputs ${_out})
 endforeach()

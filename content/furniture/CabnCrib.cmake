@@ -12,8 +12,8 @@ function(cubbit_cabncrib_strip _source _folder _name)
   add_custom_command(
     OUTPUT ${_dir}/${_name}.flm ${_dir}/${_name}.flh
     COMMAND ${CMAKE_COMMAND} -E make_directory ${_dir}
-    COMMAND filmstrip ${_cabncrib_src}/${_source}.txt ${_dir}/${_name}.flm
-    DEPENDS filmstrip ${_cabncrib_src}/${_source}.txt
+    COMMAND CubbitTool::filmstrip ${_cabncrib_src}/${_source}.txt ${_dir}/${_name}.flm
+    DEPENDS CubbitTool::filmstrip ${_cabncrib_src}/${_source}.txt
     COMMENT "Generating the film strip ${_name}")
   set(_cabncrib_outputs ${_cabncrib_outputs} ${_dir}/${_name}.flm ${_dir}/${_name}.flh PARENT_SCOPE)
 endfunction()
@@ -22,8 +22,8 @@ function(cubbit_cabncrib_sounds _source _folder _name)
   add_custom_command(
     OUTPUT ${_dir}/${_name}.txt
     COMMAND ${CMAKE_COMMAND} -E make_directory ${_dir}
-    COMMAND soundgen --list ${_cabncrib_src}/${_source}.txt ${_dir}/${_name}.txt
-    DEPENDS soundgen ${_cabncrib_src}/${_source}.txt
+    COMMAND CubbitTool::soundgen --list ${_cabncrib_src}/${_source}.txt ${_dir}/${_name}.txt
+    DEPENDS CubbitTool::soundgen ${_cabncrib_src}/${_source}.txt
     COMMENT "Generating the sound list ${_name}")
   set(_cabncrib_outputs ${_cabncrib_outputs} ${_dir}/${_name}.txt PARENT_SCOPE)
 endfunction()

@@ -15,24 +15,24 @@ foreach(_strip Door Window Drawer Clock Mobile RoomWindow)
   add_custom_command(
     OUTPUT ${_furniture_dir}/${_strip}.flm ${_furniture_dir}/${_strip}.flh
     COMMAND ${CMAKE_COMMAND} -E make_directory ${_furniture_dir}
-    COMMAND filmstrip ${_furniture_src}/${_strip}.txt ${_furniture_dir}/${_strip}.flm
-    DEPENDS filmstrip ${_furniture_src}/${_strip}.txt
+    COMMAND CubbitTool::filmstrip ${_furniture_src}/${_strip}.txt ${_furniture_dir}/${_strip}.flm
+    DEPENDS CubbitTool::filmstrip ${_furniture_src}/${_strip}.txt
     COMMENT "Generating the furniture film strip ${_strip}")
   list(APPEND _furniture_outputs ${_furniture_dir}/${_strip}.flm ${_furniture_dir}/${_strip}.flh)
 endforeach()
 add_custom_command(
   OUTPUT ${_furniture_dir}/FurnitureRoom.bmp ${_furniture_dir}/FurnitureRoom.srf
   COMMAND ${CMAKE_COMMAND} -E make_directory ${_furniture_dir}
-  COMMAND roompicture ${_furniture_src}/furnitureroom.txt ${CUBBIT_ART_DIR}/palette.bmp
+  COMMAND CubbitTool::roompicture ${_furniture_src}/furnitureroom.txt ${CUBBIT_ART_DIR}/palette.bmp
     ${_furniture_dir}/FurnitureRoom.bmp
-  COMMAND surfacemap ${_furniture_src}/furnitureroom.txt ${_furniture_dir}/FurnitureRoom.srf
-  DEPENDS roompicture surfacemap ${_furniture_src}/furnitureroom.txt ${CUBBIT_ART_DIR}/palette.bmp
+  COMMAND CubbitTool::surfacemap ${_furniture_src}/furnitureroom.txt ${_furniture_dir}/FurnitureRoom.srf
+  DEPENDS CubbitTool::roompicture CubbitTool::surfacemap ${_furniture_src}/furnitureroom.txt ${CUBBIT_ART_DIR}/palette.bmp
   COMMENT "Drawing the furniture demo room")
 add_custom_command(
   OUTPUT ${_furniture_dir}/Sounds_Door.txt
   COMMAND ${CMAKE_COMMAND} -E make_directory ${_furniture_dir}
-  COMMAND soundgen --list ${_furniture_src}/Sounds_Door.txt ${_furniture_dir}/Sounds_Door.txt
-  DEPENDS soundgen ${_furniture_src}/Sounds_Door.txt
+  COMMAND CubbitTool::soundgen --list ${_furniture_src}/Sounds_Door.txt ${_furniture_dir}/Sounds_Door.txt
+  DEPENDS CubbitTool::soundgen ${_furniture_src}/Sounds_Door.txt
   COMMENT "Generating the sound list of the furniture")
 list(APPEND _furniture_outputs ${_furniture_dir}/FurnitureRoom.bmp ${_furniture_dir}/FurnitureRoom.srf
   ${_furniture_dir}/Sounds_Door.txt)

@@ -27,8 +27,8 @@ function(cubbit_roomart_strip _source _room _name)
   add_custom_command(
     OUTPUT ${_dir}/${_name}.flm ${_dir}/${_name}.flh
     COMMAND ${CMAKE_COMMAND} -E make_directory ${_dir}
-    COMMAND filmstrip ${_source} ${_dir}/${_name}.flm
-    DEPENDS filmstrip ${_source}
+    COMMAND CubbitTool::filmstrip ${_source} ${_dir}/${_name}.flm
+    DEPENDS CubbitTool::filmstrip ${_source}
     COMMENT "Generating the room film strip ${_name}")
   set(_roomart_outputs ${_roomart_outputs} ${_dir}/${_name}.flm ${_dir}/${_name}.flh PARENT_SCOPE)
 endfunction()
@@ -38,8 +38,8 @@ function(cubbit_roomart_window_sounds _room)
   add_custom_command(
     OUTPUT ${_out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${_dir}
-    COMMAND soundgen --list ${_roomart_src}/Sounds_Window.txt ${_out}
-    DEPENDS soundgen ${_roomart_src}/Sounds_Window.txt
+    COMMAND CubbitTool::soundgen --list ${_roomart_src}/Sounds_Window.txt ${_out}
+    DEPENDS CubbitTool::soundgen ${_roomart_src}/Sounds_Window.txt
     COMMENT "Generating the window sound list of the ${_room}")
   set(_roomart_outputs ${_roomart_outputs} ${_out} PARENT_SCOPE)
 endfunction()
@@ -104,8 +104,8 @@ set(_garbstow_sounds ${CUBBIT_ART_DIR}/Sprites/Area/Garbstow/Sounds_Area_Garbsto
 add_custom_command(
   OUTPUT ${_garbstow_sounds}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CUBBIT_ART_DIR}/Sprites/Area/Garbstow
-  COMMAND soundgen --list ${_roomart_src}/Garbstow/Sounds_Window.txt ${_garbstow_sounds}
-  DEPENDS soundgen ${_roomart_src}/Garbstow/Sounds_Window.txt
+  COMMAND CubbitTool::soundgen --list ${_roomart_src}/Garbstow/Sounds_Window.txt ${_garbstow_sounds}
+  DEPENDS CubbitTool::soundgen ${_roomart_src}/Garbstow/Sounds_Window.txt
   COMMENT "Generating the sound list of the dressing room's bin and doors")
 list(APPEND _roomart_outputs ${_garbstow_sounds})
 # The waves the dressing room's two lists name, loose files of the program
@@ -143,8 +143,8 @@ foreach(_entry ${_garbstow_waves})
   add_custom_command(
     OUTPUT ${_wave}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${_wave_dir}
-    COMMAND soundgen ${CMAKE_CURRENT_SOURCE_DIR}/sounds/${_source}.txt ${_wave}
-    DEPENDS soundgen ${CMAKE_CURRENT_SOURCE_DIR}/sounds/${_source}.txt
+    COMMAND CubbitTool::soundgen ${CMAKE_CURRENT_SOURCE_DIR}/sounds/${_source}.txt ${_wave}
+    DEPENDS CubbitTool::soundgen ${CMAKE_CURRENT_SOURCE_DIR}/sounds/${_source}.txt
     COMMENT "Generating the dressing room's ${_file}.wav")
   list(APPEND _roomart_outputs ${_wave})
 endforeach()
@@ -165,8 +165,8 @@ foreach(_list ${_kitchen_lists})
   add_custom_command(
     OUTPUT ${_kitchen_dir}/${_list_name}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${_kitchen_dir}
-    COMMAND soundgen --list ${_list} ${_kitchen_dir}/${_list_name}
-    DEPENDS soundgen ${_list}
+    COMMAND CubbitTool::soundgen --list ${_list} ${_kitchen_dir}/${_list_name}
+    DEPENDS CubbitTool::soundgen ${_list}
     COMMENT "Generating the kitchen's sound list ${_list_name}")
   list(APPEND _roomart_outputs ${_kitchen_dir}/${_list_name})
 endforeach()
@@ -176,8 +176,8 @@ foreach(_wave ${_kitchen_waves})
   add_custom_command(
     OUTPUT ${_kitchen_dir}/Sounds/${_wave_name}.wav
     COMMAND ${CMAKE_COMMAND} -E make_directory ${_kitchen_dir}/Sounds
-    COMMAND soundgen ${_wave} ${_kitchen_dir}/Sounds/${_wave_name}.wav
-    DEPENDS soundgen ${_wave}
+    COMMAND CubbitTool::soundgen ${_wave} ${_kitchen_dir}/Sounds/${_wave_name}.wav
+    DEPENDS CubbitTool::soundgen ${_wave}
     COMMENT "Generating the kitchen's sound ${_wave_name}")
   list(APPEND _roomart_outputs ${_kitchen_dir}/Sounds/${_wave_name}.wav)
 endforeach()
