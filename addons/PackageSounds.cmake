@@ -30,7 +30,6 @@ function(cubbit_package_sound files pack name kind seed pitch)
   file(CONFIGURE OUTPUT ${_desc} CONTENT "# ${name}: a ${kind} (written by PackageSounds.cmake)\n${_text}")
   add_custom_command(
     OUTPUT ${pack}/${name}.wav
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${pack}
     COMMAND CubbitTool::soundgen ${_desc} ${pack}/${name}.wav
     DEPENDS CubbitTool::soundgen ${_desc}
     COMMENT "Generating the sound ${name}")

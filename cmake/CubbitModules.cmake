@@ -46,6 +46,15 @@
 #   ProgramModule() resources work in the program, the tests and the
 #   benchmarks alike.
 
+# The build's custom commands leave the folders of their outputs to Ninja,
+# which makes them before it runs a command: a process of CMake fewer in
+# each of some 800 content steps, as dear as the tool run itself. Other
+# generators do not, so the build takes Ninja only.
+if(NOT CMAKE_GENERATOR MATCHES "Ninja")
+  message(FATAL_ERROR "The build uses Ninja (cmake -G Ninja), not ${CMAKE_GENERATOR}: its custom commands "
+                      "rely on Ninja making their outputs' folders")
+endif()
+
 # The allocator forwarding and the start of the crash reports that every
 # code module compiles.
 set(CUBBIT_ADDON_NEW_SOURCE ${CMAKE_CURRENT_LIST_DIR}/../Source/Engine/Foundation/AddonNew.cpp)
@@ -80,7 +89,6 @@ function(cubbit_resource_pack target)
   get_filename_component(_dir ${P_OUTPUT} DIRECTORY)
   add_custom_command(
     OUTPUT ${P_OUTPUT}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${_dir}
     COMMAND CubbitTool::rescomp --pack ${_script} ${P_OUTPUT} --depfile ${P_OUTPUT}.d
     DEPENDS CubbitTool::rescomp ${_script}
     DEPFILE ${P_OUTPUT}.d
@@ -112,7 +120,6 @@ function(cubbit_module target)
     set(_dep ${CMAKE_CURRENT_BINARY_DIR}/${target}.module.d)
     add_custom_command(
       OUTPUT ${_out}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${M_OUTPUT_DIRECTORY}
       COMMAND CubbitTool::rescomp --data-module ${_script} ${_out} --depfile ${_dep}
       DEPENDS CubbitTool::rescomp ${_script}
       DEPFILE ${_dep}
@@ -339,19 +346,16 @@ function(cubbit_toy_figure tag)
   set(_fig ${CMAKE_BINARY_DIR}/bin/FzlFiles/${F_FOLDER})
   add_custom_command(
     OUTPUT ${_fig}/${tag}.bhd ${_fig}/${tag}0.bdt ${_fig}/${tag}1.bdt
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${_fig}
     COMMAND CubbitTool::balldata ${F_DATA} ${_fig}
     DEPENDS CubbitTool::balldata ${F_DATA}
     COMMENT "Generating the ${tag}'s ball animation data")
   add_custom_command(
     OUTPUT ${_fig}/${tag}.scp
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${_fig}
     COMMAND CubbitTool::scpasm ${F_SCRIPT} -o ${_fig}/${tag}.scp
     DEPENDS CubbitTool::scpasm ${F_SCRIPT}
     COMMENT "Assembling the ${tag}'s script")
   add_custom_command(
     OUTPUT ${_fig}/${tag}.lnz
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${_fig}
     COMMAND ${CMAKE_COMMAND} -E copy ${F_LNZ} ${_fig}/${tag}.lnz
     DEPENDS ${F_LNZ}
     COMMENT "Copying the ${tag}'s description")

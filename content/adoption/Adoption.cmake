@@ -9,7 +9,6 @@ set(_adpt_outputs)
 foreach(_strip Adpt AdptDoor AdptIcon_CatF AdptIcon_CatM AdptIcon_DogF AdptIcon_DogM)
   add_custom_command(
     OUTPUT ${_adpt_dir}/${_strip}.flm ${_adpt_dir}/${_strip}.flh
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${_adpt_dir}
     COMMAND CubbitTool::filmstrip ${_adpt_src}/${_strip}.txt ${_adpt_dir}/${_strip}.flm
     DEPENDS CubbitTool::filmstrip ${_adpt_src}/${_strip}.txt
     COMMENT "Generating the adoption film strip ${_strip}")
@@ -21,7 +20,6 @@ foreach(_list Adpt/Sounds_Adpt Door/Sounds_Door)
   set(_out ${CUBBIT_ART_DIR}/Sprites/${_list}.txt)
   add_custom_command(
     OUTPUT ${_out}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CUBBIT_ART_DIR}/Sprites/${_folder}
     COMMAND CubbitTool::soundgen --list ${_adpt_src}/${_name}.txt ${_out}
     DEPENDS CubbitTool::soundgen ${_adpt_src}/${_name}.txt
     COMMENT "Generating the sound list ${_name}")

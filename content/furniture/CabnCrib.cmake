@@ -11,7 +11,6 @@ function(cubbit_cabncrib_strip _source _folder _name)
   set(_dir ${CUBBIT_ART_DIR}/Sprites/${_folder})
   add_custom_command(
     OUTPUT ${_dir}/${_name}.flm ${_dir}/${_name}.flh
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${_dir}
     COMMAND CubbitTool::filmstrip ${_cabncrib_src}/${_source}.txt ${_dir}/${_name}.flm
     DEPENDS CubbitTool::filmstrip ${_cabncrib_src}/${_source}.txt
     COMMENT "Generating the film strip ${_name}")
@@ -21,7 +20,6 @@ function(cubbit_cabncrib_sounds _source _folder _name)
   set(_dir ${CUBBIT_ART_DIR}/Sprites/${_folder})
   add_custom_command(
     OUTPUT ${_dir}/${_name}.txt
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${_dir}
     COMMAND CubbitTool::soundgen --list ${_cabncrib_src}/${_source}.txt ${_dir}/${_name}.txt
     DEPENDS CubbitTool::soundgen ${_cabncrib_src}/${_source}.txt
     COMMENT "Generating the sound list ${_name}")

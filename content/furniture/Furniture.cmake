@@ -14,7 +14,6 @@ set(_furniture_outputs)
 foreach(_strip Door Window Drawer Clock Mobile RoomWindow)
   add_custom_command(
     OUTPUT ${_furniture_dir}/${_strip}.flm ${_furniture_dir}/${_strip}.flh
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${_furniture_dir}
     COMMAND CubbitTool::filmstrip ${_furniture_src}/${_strip}.txt ${_furniture_dir}/${_strip}.flm
     DEPENDS CubbitTool::filmstrip ${_furniture_src}/${_strip}.txt
     COMMENT "Generating the furniture film strip ${_strip}")
@@ -22,7 +21,6 @@ foreach(_strip Door Window Drawer Clock Mobile RoomWindow)
 endforeach()
 add_custom_command(
   OUTPUT ${_furniture_dir}/FurnitureRoom.bmp ${_furniture_dir}/FurnitureRoom.srf
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${_furniture_dir}
   COMMAND CubbitTool::roompicture ${_furniture_src}/furnitureroom.txt ${CUBBIT_ART_DIR}/palette.bmp
     ${_furniture_dir}/FurnitureRoom.bmp
   COMMAND CubbitTool::surfacemap ${_furniture_src}/furnitureroom.txt ${_furniture_dir}/FurnitureRoom.srf
@@ -30,7 +28,6 @@ add_custom_command(
   COMMENT "Drawing the furniture demo room")
 add_custom_command(
   OUTPUT ${_furniture_dir}/Sounds_Door.txt
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${_furniture_dir}
   COMMAND CubbitTool::soundgen --list ${_furniture_src}/Sounds_Door.txt ${_furniture_dir}/Sounds_Door.txt
   DEPENDS CubbitTool::soundgen ${_furniture_src}/Sounds_Door.txt
   COMMENT "Generating the sound list of the furniture")

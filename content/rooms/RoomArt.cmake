@@ -26,7 +26,6 @@ function(cubbit_roomart_strip _source _room _name)
   set(_dir ${CUBBIT_ART_DIR}/Sprites/Area/${_room})
   add_custom_command(
     OUTPUT ${_dir}/${_name}.flm ${_dir}/${_name}.flh
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${_dir}
     COMMAND CubbitTool::filmstrip ${_source} ${_dir}/${_name}.flm
     DEPENDS CubbitTool::filmstrip ${_source}
     COMMENT "Generating the room film strip ${_name}")
@@ -37,7 +36,6 @@ function(cubbit_roomart_window_sounds _room)
   set(_out ${_dir}/Sounds_Area_${_room}_Window.txt)
   add_custom_command(
     OUTPUT ${_out}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${_dir}
     COMMAND CubbitTool::soundgen --list ${_roomart_src}/Sounds_Window.txt ${_out}
     DEPENDS CubbitTool::soundgen ${_roomart_src}/Sounds_Window.txt
     COMMENT "Generating the window sound list of the ${_room}")
@@ -103,7 +101,6 @@ endforeach()
 set(_garbstow_sounds ${CUBBIT_ART_DIR}/Sprites/Area/Garbstow/Sounds_Area_Garbstow_Window.txt)
 add_custom_command(
   OUTPUT ${_garbstow_sounds}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CUBBIT_ART_DIR}/Sprites/Area/Garbstow
   COMMAND CubbitTool::soundgen --list ${_roomart_src}/Garbstow/Sounds_Window.txt ${_garbstow_sounds}
   DEPENDS CubbitTool::soundgen ${_roomart_src}/Garbstow/Sounds_Window.txt
   COMMENT "Generating the sound list of the dressing room's bin and doors")
@@ -142,7 +139,6 @@ foreach(_entry ${_garbstow_waves})
   get_filename_component(_wave_dir ${_wave} DIRECTORY)
   add_custom_command(
     OUTPUT ${_wave}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${_wave_dir}
     COMMAND CubbitTool::soundgen ${CMAKE_CURRENT_SOURCE_DIR}/sounds/${_source}.txt ${_wave}
     DEPENDS CubbitTool::soundgen ${CMAKE_CURRENT_SOURCE_DIR}/sounds/${_source}.txt
     COMMENT "Generating the dressing room's ${_file}.wav")
@@ -164,7 +160,6 @@ foreach(_list ${_kitchen_lists})
   get_filename_component(_list_name ${_list} NAME)
   add_custom_command(
     OUTPUT ${_kitchen_dir}/${_list_name}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${_kitchen_dir}
     COMMAND CubbitTool::soundgen --list ${_list} ${_kitchen_dir}/${_list_name}
     DEPENDS CubbitTool::soundgen ${_list}
     COMMENT "Generating the kitchen's sound list ${_list_name}")
@@ -175,7 +170,6 @@ foreach(_wave ${_kitchen_waves})
   get_filename_component(_wave_name ${_wave} NAME_WE)
   add_custom_command(
     OUTPUT ${_kitchen_dir}/Sounds/${_wave_name}.wav
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${_kitchen_dir}/Sounds
     COMMAND CubbitTool::soundgen ${_wave} ${_kitchen_dir}/Sounds/${_wave_name}.wav
     DEPENDS CubbitTool::soundgen ${_wave}
     COMMENT "Generating the kitchen's sound ${_wave_name}")
