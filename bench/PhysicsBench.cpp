@@ -296,15 +296,18 @@ void BM_RoomAtScale(benchmark::State& state)
                                              "wide room, thrown"};
     state.SetLabel(std::string(cModeNames[mode]) + ", checksum " + checksum);
 }
+// Timed for at least 0.2 s each, but briefly in the run that looks for
+// faults only (its --benchmark_min_time would not shorten an own minimum).
+const double cRoomAtScaleMinTime = benchpeers::CheckRunOnly() ? 0.001 : 0.2;
 BENCHMARK(BM_RoomAtScale)
     ->ArgNames({"objects", "mode"})
     ->ArgsProduct({{10, 100, 1000}, {eRoomAtRest, eRoomThrown, eRoomDrawn}})
     ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.2);
+    ->MinTime(cRoomAtScaleMinTime);
 BENCHMARK(BM_RoomAtScale)
     ->ArgNames({"objects", "mode"})
     ->ArgsProduct({{100, 1000}, {eRoomWideAtRest, eRoomWideThrown}})
     ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.2);
+    ->MinTime(cRoomAtScaleMinTime);
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // Two runs of a seeded demo compared frame by frame: each run records one
-// value a frame (the stage's checksum once the frame is drawn), and the
+// value a frame (the digest of the stage once the frame is drawn), and the
 // comparison names the first frame where the runs part, with both values,
 // so that a failure points at the frame to look into.
 
@@ -16,6 +16,7 @@
 #include "Platform/headless/HeadlessBackend.h"
 #include "Platform/Draw/Gdi.h"
 #include "Graphics/XSprite.h"
+#include "support/PortPixels.h"
 
 namespace testsupport {
 
@@ -106,7 +107,7 @@ std::string SameFramesEitherWay(bool& on, plat::HeadlessBackend& backend, const 
                     presented[run] += int64_t{r.right - r.left} * (r.bottom - r.top);
             backend.ClearPresentLog();
             const plat::ScreenSurface* surface = plat::WindowSurface(window);
-            return surface != nullptr ? plat::SurfaceChecksum(*surface) : 0u;
+            return surface != nullptr ? FrameDigest(*surface) : 0u;
         };
         if (!RunSceneToEnd(scene, value, frames[run]))
             return "run " + std::to_string(run) + " could not show frame " + std::to_string(frames[run].size() + 1);

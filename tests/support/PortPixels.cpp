@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CUBBIT_PORT_PIXELS_ASAN 1
@@ -20,6 +21,7 @@
 #endif
 
 #include "Graphics/XDrawPort.h"
+#include "Platform/Draw/Gdi.h"
 
 namespace testsupport {
 
@@ -55,7 +57,107 @@ void ReadableBytes(const unsigned char* bytes, size_t count)
 #endif
 }
 
+// FrameDigest's state: four lanes of 64 bits that take eight bytes a step
+// each, independent of each other, so that the multiplies overlap. A step
+// (xor, multiply by an odd number, rotate) is one to one for a given word,
+// so a word that differs leaves its lane different to the end.
+class Digest {
+public:
+#if defined(__GNUC__) || defined(__clang__)
+    __attribute__((no_sanitize("address", "undefined")))
+#endif
+    void Words(const unsigned char* bytes, size_t count)
+    {
+        size_t i = 0;
+        for (; i + 32 <= count; i += 32)
+            for (int k = 0; k < 4; ++k)
+                Step(m_Lanes[k], Load(bytes + i + 8 * k));
+        for (; i + 8 <= count; i += 8)
+            Step(m_Lanes[0], Load(bytes + i));
+        if (i < count) {
+            uint64_t last = 0;
+            std::memcpy(&last, bytes + i, count - i);
+            Step(m_Lanes[1], last ^ (uint64_t{count - i} << 56));
+        }
+        m_Count += count;
+    }
+
+#if defined(__GNUC__) || defined(__clang__)
+    __attribute__((no_sanitize("address", "undefined")))
+#endif
+    // Pixels by their low 24 bits, two to a word.
+    void Pixels(const uint32_t* pixels, size_t count)
+    {
+        constexpr uint32_t cRgb = 0x00ffffffu;
+        const auto pair = [pixels](size_t at) {
+            return uint64_t{pixels[at] & cRgb} | uint64_t{pixels[at + 1] & cRgb} << 32;
+        };
+        size_t i = 0;
+        for (; i + 8 <= count; i += 8)
+            for (int k = 0; k < 4; ++k)
+                Step(m_Lanes[k], pair(i + 2 * size_t(k)));
+        for (; i + 2 <= count; i += 2)
+            Step(m_Lanes[0], pair(i));
+        if (i < count)
+            Step(m_Lanes[1], uint64_t{pixels[i] & cRgb} | uint64_t{1} << 63);
+        m_Count += count;
+    }
+
+    uint32_t Value() const
+    {
+        uint64_t h = m_Count * cMultiplier;
+        for (const uint64_t lane : m_Lanes) {
+            h = Rotate(h ^ lane, 27) * cMultiplier;
+            h ^= h >> 31;
+        }
+        return static_cast<uint32_t>(h ^ (h >> 32));
+    }
+
+private:
+    static constexpr uint64_t cMultiplier = 0x9e3779b97f4a7c15u;
+
+    static uint64_t Rotate(uint64_t v, int by) { return (v << by) | (v >> (64 - by)); }
+    static void Step(uint64_t& lane, uint64_t word) { lane = Rotate((lane ^ word) * cMultiplier, 31); }
+    static uint64_t Load(const unsigned char* at)
+    {
+        uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        return word;
+    }
+
+    uint64_t m_Lanes[4] = {0x243f6a8885a308d3u, 0x13198a2e03707344u, 0xa4093822299f31d0u, 0x082efa98ec4e6c89u};
+    uint64_t m_Count = 0;
+};
+
 } // namespace
+
+uint32_t FrameDigest(XDrawPort& port)
+{
+    Digest digest;
+    const unsigned char* bits = port.GetBits();
+    if (bits == nullptr)
+        return digest.Value();
+    const XSize size = port.GetSize();
+    const size_t width = static_cast<size_t>(std::max<int>(size.cx, 0));
+    for (int y = 0; y < size.cy; ++y) {
+        const unsigned char* row = bits + static_cast<ptrdiff_t>(size.cy - 1 - y) * port.GetRowBytes();
+        ReadableBytes(row, width);
+        digest.Words(row, width);
+    }
+    return digest.Value();
+}
+
+uint32_t FrameDigest(const plat::ScreenSurface& surface)
+{
+    Digest digest;
+    const size_t width = static_cast<size_t>(std::max<int32_t>(surface.width, 0));
+    for (int32_t y = 0; y < surface.height; ++y) {
+        const uint32_t* row = &surface.pixels.at(size_t(y) * size_t(surface.pitch));
+        ReadableBytes(reinterpret_cast<const unsigned char*>(row), width * sizeof *row);
+        digest.Pixels(row, width);
+    }
+    return digest.Value();
+}
 
 uint32_t PortChecksum(XDrawPort& port, ChecksumRows rows)
 {

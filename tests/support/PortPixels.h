@@ -8,6 +8,9 @@
 #include "Foundation/XTRect.h"
 
 class XDrawPort;
+namespace plat {
+struct ScreenSurface;
+}
 
 namespace testsupport {
 
@@ -23,6 +26,16 @@ enum class ChecksumRows {
 
 // FNV-1a (32 bits) of the port's pixels, over the bytes `rows` names.
 uint32_t PortChecksum(XDrawPort& port, ChecksumRows rows);
+
+// A digest of a picture for comparing frames with each other (two runs of a
+// scene, a frame against the last), never against a stored value: several
+// times quicker than the FNV-1a chain, whose one multiply a byte, each
+// waiting for the last, was most of a whole-program test's time. Any one
+// changed pixel changes it. The port's picture from the top (its padding
+// left out); a window surface's pixels by their low 24 bits, as
+// plat::SurfaceChecksum reads them.
+uint32_t FrameDigest(XDrawPort& port);
+uint32_t FrameDigest(const plat::ScreenSurface& surface);
 
 // The pixel at (x, y), y counted from the top, of an 8-bit port.
 unsigned char& PortPixel(XDrawPort& port, int x, int y);

@@ -70,12 +70,12 @@ protected:
 
     static uint32_t Checksum(BabyCareDemoScene& scene)
     {
-        return testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop);
+        return testsupport::FrameDigest(*scene.Stage().GetDrawPort());
     }
 
     static uint32_t Checksum2(BabyCareYardScene& scene)
     {
-        return testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop);
+        return testsupport::FrameDigest(*scene.Stage().GetDrawPort());
     }
 
     static bool Wears(BabySprite& baby, int32_t kind)

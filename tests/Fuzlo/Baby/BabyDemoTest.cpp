@@ -284,7 +284,7 @@ TEST_F(BabyDemoTest, ARunDrawsTheSameMarkedPosesAndThePosesDiffer)
             scene.Step();
             EXPECT_TRUE(scene.ShowFrame());
             const uint32_t sum =
-                testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop);
+                testsupport::FrameDigest(*scene.Stage().GetDrawPort());
             frames.back().push_back(sum);
             if (scene.Current() != nullptr && scene.SegmentFrame() == BabyDemoScene::cPoseFrames &&
                 sums.size() < BabyDemoScene::cPoses)

@@ -243,7 +243,7 @@ TEST_F(BabyFaceDemoTest, TwoRunsDrawTheSameFrames)
             scene.Step();
             EXPECT_TRUE(scene.ShowFrame());
             sums.push_back(
-                testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop));
+                testsupport::FrameDigest(*scene.Stage().GetDrawPort()));
         }
         return sums;
     };

@@ -63,8 +63,7 @@ protected:
         while (!scene.Done() && std::string(scene.Current()->Name()) != segment) {
             scene.Step();
             ASSERT_TRUE(scene.ShowFrame());
-            m_Sums.insert(testsupport::PortChecksum(
-                *scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop));
+            m_Sums.insert(testsupport::FrameDigest(*scene.Stage().GetDrawPort()));
         }
         ASSERT_FALSE(scene.Done()) << segment;
     }
@@ -187,8 +186,7 @@ TEST_F(BabyFeedingDemoTest, TheKitchenSeatsABabyWithAJarAndTwoFightAtTheBowl)
     while (!scene.Done()) {
         scene.Step();
         ASSERT_TRUE(scene.ShowFrame());
-        m_Sums.insert(testsupport::PortChecksum(
-            *scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop));
+        m_Sums.insert(testsupport::FrameDigest(*scene.Stage().GetDrawPort()));
     }
     EXPECT_TRUE(scene.SawFoodFight());
     EXPECT_GT(bowl->m_spoonfulsTaken, 0) << "blobs grabbed from the bowl";
@@ -331,7 +329,7 @@ TEST_F(BabyFeedingDemoTest, TheCornersBabiesArriveAndStayAndTheSeatedOneTakesThe
 TEST_F(BabyFeedingDemoTest, TwoRunsOfTheKitchenCornerWithOneSeedDrawTheSameFrames)
 {
     const auto checksum = [](BabyFeedingCornerScene& scene) {
-        return testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop);
+        return testsupport::FrameDigest(*scene.Stage().GetDrawPort());
     };
     testsupport::SceneRun runs[2];
     for (int run = 0; run < 2; ++run) {

@@ -57,7 +57,7 @@ protected:
 
     uint32_t Checksum(BabyLifeDemoScene& scene)
     {
-        return testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop);
+        return testsupport::FrameDigest(*scene.Stage().GetDrawPort());
     }
 };
 

@@ -110,7 +110,7 @@ protected:
             scene.Step();
             EXPECT_TRUE(scene.ShowFrame());
             run.frames.push_back(
-                testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop));
+                testsupport::FrameDigest(*scene.Stage().GetDrawPort()));
             if (walker.m_dodgedSprite.Get() == &scene.Table()) {
                 run.stoppedAtTable = true;
                 run.behindTable = run.behindTable || walker.m_dodgeFirstSide == 2;
@@ -168,8 +168,7 @@ protected:
         while (!scene.Done()) {
             scene.Step();
             EXPECT_TRUE(scene.ShowFrame());
-            uint32_t h = testsupport::PortChecksum(*scene.Stage().GetDrawPort(),
-                                                   testsupport::ChecksumRows::PictureFromTop);
+            uint32_t h = testsupport::FrameDigest(*scene.Stage().GetDrawPort());
             const auto fold = [&h](int v) { h = (h ^ static_cast<uint32_t>(v)) * 16777619u; };
             for (int i = 0; i < 2; ++i) {
                 BabySprite& baby = scene.Baby(i);
@@ -246,7 +245,7 @@ protected:
             scene.Step();
             EXPECT_TRUE(scene.ShowFrame());
             run.frames.push_back(
-                testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop));
+                testsupport::FrameDigest(*scene.Stage().GetDrawPort()));
             run.segments.emplace_back(scene.Current() != nullptr ? scene.Current()->Name() : "");
             run.overlay.push_back(scene.Overlay());
             zqvector<ZuraSprite*> blocks;

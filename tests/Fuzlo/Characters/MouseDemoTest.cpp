@@ -57,7 +57,7 @@ protected:
 
     static uint32_t Checksum(MouseDemoScene& scene)
     {
-        return testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop);
+        return testsupport::FrameDigest(*scene.Stage().GetDrawPort());
     }
 };
 

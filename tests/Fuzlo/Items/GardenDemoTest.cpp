@@ -46,7 +46,7 @@ protected:
             scene.Step();
             EXPECT_TRUE(scene.ShowFrame());
             frames.push_back(
-                testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop));
+                testsupport::FrameDigest(*scene.Stage().GetDrawPort()));
         }
         PurgeSimpleSound();
         return scene.Log();

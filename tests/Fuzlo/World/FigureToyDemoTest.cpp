@@ -68,7 +68,7 @@ protected:
 
     static uint32_t Checksum(FigureToyDemoScene& scene)
     {
-        return testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop);
+        return testsupport::FrameDigest(*scene.Stage().GetDrawPort());
     }
 
     // Runs the script to its end; the checksum of the last frame of every
@@ -99,10 +99,10 @@ void ExpectNothingLeftBehind(FigureToyDemoScene& scene)
 {
     ASSERT_TRUE(scene.ShowFrame());
     XDrawPort& port = *scene.Stage().GetDrawPort();
-    const uint32_t drawn = testsupport::PortChecksum(port, testsupport::ChecksumRows::PictureFromTop);
+    const uint32_t drawn = testsupport::FrameDigest(port);
     scene.Stage().SetDirty(true);
     ASSERT_TRUE(scene.ShowFrame());
-    EXPECT_EQ(drawn, testsupport::PortChecksum(port, testsupport::ChecksumRows::PictureFromTop));
+    EXPECT_EQ(drawn, testsupport::FrameDigest(port));
 }
 
 bool IsSegment(const FigureToyDemoScene& scene, const char* name)

@@ -73,7 +73,7 @@ protected:
 
     static uint32_t Checksum(FurnitureDemoScene& scene)
     {
-        return testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop);
+        return testsupport::FrameDigest(*scene.Stage().GetDrawPort());
     }
 
     // The checksums after the door, the drawer, the carried item and the

@@ -43,7 +43,7 @@ protected:
 
     static uint32_t Checksum(HouseObjectsDemoScene& scene)
     {
-        return testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop);
+        return testsupport::FrameDigest(*scene.Stage().GetDrawPort());
     }
 
     // Runs the scene until the named segment has finished; that segment, or

@@ -88,8 +88,7 @@ protected:
             for (int at : {10, 70, HouseRoomsDemoScene::cNurseryFrame + 24, HouseRoomsDemoScene::cAtticFrame + 10,
                      HouseRoomsDemoScene::cLastFrame})
                 if (scene.Frame() == at)
-                    sums.push_back(testsupport::PortChecksum(*scene.Stage().GetDrawPort(),
-                        testsupport::ChecksumRows::PictureFromTop));
+                    sums.push_back(testsupport::FrameDigest(*scene.Stage().GetDrawPort()));
         }
         return sums;
     }
@@ -188,7 +187,7 @@ TEST_F(HouseRoomsDemoTest, AWindowLeftInPlaceStaysCleanAndTheRoomsShowWhatARedra
             scene.Step();
             ASSERT_TRUE(scene.ShowFrame());
             frames[run].push_back(
-                testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop));
+                testsupport::FrameDigest(*scene.Stage().GetDrawPort()));
         }
         Sprite_Bi_State_Zura* window = scene.Playroom().GetWindow();
         ASSERT_NE(window, nullptr);
@@ -249,8 +248,7 @@ TEST_F(HouseRoomsDemoTest, TheKitchenDrawsTheSameFramesAndPlaysTheSameSoundsByFr
                 run.sounds.emplace_back(scene.Frame(), play.dataHash);
             audio.ClearLog();
             if (scene.Frame() % 20 == 0)
-                run.sums.push_back(testsupport::PortChecksum(*scene.Stage().GetDrawPort(),
-                    testsupport::ChecksumRows::PictureFromTop));
+                run.sums.push_back(testsupport::FrameDigest(*scene.Stage().GetDrawPort()));
         }
     }
     EXPECT_EQ(runs[1].sums, runs[0].sums);

@@ -180,7 +180,7 @@ TEST_F(RoomsDemoTest, ARunDrawsTheSameFrames)
             EXPECT_TRUE(scene.ShowFrame());
             if (++frame % 20 == 0)
                 sum = sum * 31 +
-                      testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop);
+                      testsupport::FrameDigest(*scene.Stage().GetDrawPort());
         }
         return sum;
     };

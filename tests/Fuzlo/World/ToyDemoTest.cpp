@@ -58,7 +58,7 @@ protected:
 
     static uint32_t Checksum(ToyDemoScene& scene)
     {
-        return testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop);
+        return testsupport::FrameDigest(*scene.Stage().GetDrawPort());
     }
 
     // Runs to the end of the script; the checksums at the drop, with the
@@ -242,7 +242,7 @@ TEST_F(ToyDemoTest, AStripLeftCleanWhileItDrawsTheSameShowsWhatARedrawEveryFrame
             backend->ClearPresentLog();
             const plat::ScreenSurface* surface = plat::WindowSurface(window);
             ASSERT_NE(surface, nullptr);
-            frames[run].push_back(plat::SurfaceChecksum(*surface));
+            frames[run].push_back(testsupport::FrameDigest(*surface));
         }
     }
     EXPECT_EQ(testsupport::FirstPartingFrame(frames[0], frames[1]), "");
