@@ -25,7 +25,8 @@ option(CUBBIT_PCH "Share precompiled headers among identically compiled targets"
 # warnings in the project's own headers it includes: they stay errors.
 set(CMAKE_PCH_PROLOGUE "")
 
-# cubbit_pch_donor(<donor> <header> [EXECUTABLE] [HIDDEN] [LIBRARIES ...])
+# cubbit_pch_donor(<donor> <header> [EXECUTABLE] [HIDDEN] [LIBRARIES ...]
+#                  [MEMBER_OPTIONS ...])
 #   Declares the object library <donor> that precompiles <header> (a header
 #   listing the family's headers), compiled with the directory's options,
 #   the usage requirements of LIBRARIES and the project's warnings.
@@ -33,12 +34,13 @@ set(CMAKE_PCH_PROLOGUE "")
 #   as executables are (-fPIE, where libraries have -fPIC).
 #   HIDDEN: its members are modules, whose symbols are hidden unless marked
 #   (cubbit_module): the header's classes must be declared so too.
+#   MEMBER_OPTIONS: compile options every member takes with the header.
 function(cubbit_pch_donor donor header)
   # (GCC's rules above; clang builds only the fuzzing harnesses.)
   if(NOT CUBBIT_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     return()
   endif()
-  cmake_parse_arguments(D "EXECUTABLE;HIDDEN" "" "LIBRARIES" ${ARGN})
+  cmake_parse_arguments(D "EXECUTABLE;HIDDEN" "" "LIBRARIES;MEMBER_OPTIONS" ${ARGN})
   set(_source ${CMAKE_CURRENT_BINARY_DIR}/${donor}.cpp)
   file(CONFIGURE OUTPUT ${_source} CONTENT "// Compiles the precompiled header of ${donor}.\n")
   add_library(${donor} OBJECT ${_source})
@@ -53,6 +55,7 @@ function(cubbit_pch_donor donor header)
   get_filename_component(_header ${header} ABSOLUTE)
   target_precompile_headers(${donor} PRIVATE ${_header})
   cubbit_warnings(${donor})
+  set_target_properties(${donor} PROPERTIES CUBBIT_PCH_MEMBER_OPTIONS "${D_MEMBER_OPTIONS}")
 endfunction()
 
 # cubbit_reuse_pch(<target> <donor>)
@@ -63,5 +66,9 @@ endfunction()
 function(cubbit_reuse_pch target donor)
   if(CUBBIT_PCH AND TARGET ${donor})
     target_precompile_headers(${target} REUSE_FROM ${donor})
+    get_target_property(_options ${donor} CUBBIT_PCH_MEMBER_OPTIONS)
+    if(_options)
+      target_compile_options(${target} PRIVATE ${_options})
+    endif()
   endif()
 endfunction()
