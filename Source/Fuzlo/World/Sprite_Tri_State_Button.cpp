@@ -23,6 +23,7 @@ Sprite_Tri_State_Button::Sprite_Tri_State_Button(const char* name, Callback call
       m_Callback(callback), m_Linked(linked), m_AutoRepeat(autoRepeat)
 {
     roomart::CopyName(m_Name, sizeof m_Name, name, "button name");
+    FrameName(cLitSuffix, m_LitName, sizeof m_LitName);
     m_CallbackData[0] = data;
     roomart::MakeUntouchable(*this);
 }
@@ -44,9 +45,7 @@ void Sprite_Tri_State_Button::Initialize_Button(int16_t sessionID, const XLibrar
     roomart::TakeLibraryCopy(*this, list);
     delete GetFilmstrip();
     SetFilmstrip(roomart::LoadStrip(GetLibraryList(), filmPath));
-    char lit[cNameSize + sizeof cLitSuffix];
-    FrameName(cLitSuffix, lit, sizeof lit);
-    const int frame = roomart::FindFrame(GetFilmstrip(), lit);
+    const int frame = roomart::FindFrame(GetFilmstrip(), m_LitName);
     if (GetFilmstrip() != nullptr) {
         if (frame >= 0)
             GetFilmstrip()->JumpCut(frame);
@@ -60,9 +59,7 @@ void Sprite_Tri_State_Button::correct_button_draw_offset(const XPoint& offset)
 {
     if (GetFilmstrip() == nullptr)
         return;
-    char lit[cNameSize + sizeof cLitSuffix];
-    FrameName(cLitSuffix, lit, sizeof lit);
-    XRect r = GetFilmstrip()->GetBounds(roomart::FindFrame(GetFilmstrip(), lit));
+    XRect r = GetFilmstrip()->GetBounds(roomart::FindFrame(GetFilmstrip(), m_LitName));
     r.Offset(offset);
     if (!(r == GetDrawRect()))
         SetDrawRect(r);

@@ -91,4 +91,8 @@ private:
     void SetButtonState(int32_t state);
     // Forms "<name><suffix>"; false (with a trace) when it does not fit.
     bool FrameName(const char* suffix, char* out, size_t size) const;
+
+    // "<name>_Lit", formed once: the frame whose bounds place the button,
+    // looked up every frame.
+    char m_LitName[cNameSize + 8] = {};
 };

@@ -5,7 +5,7 @@
 // would then play into nothing, so such a driver is refused unless
 // SDL_AUDIODRIVER asks for it by name, and opening fails (the game warns).
 //
-// SDL's audio thread wakes once a callback (every 23 ms) for as long as the
+// SDL's audio thread wakes once a callback (every 46 ms) for as long as the
 // device is open, paused or not. After half a second in which no buffer
 // played and every source (the music) was quiet, the output rests: the callback writes
 // silence without asking the mixer, and a thread of the output's own closes
@@ -34,8 +34,13 @@ namespace plat {
 
 namespace {
 
-// Frames per callback: about 23 ms at 44100.
-constexpr Uint16 kCallbackFrames = 1024;
+// Frames per callback: about 46 ms at 44100. The audio thread wakes once a
+// callback while anything plays (a sleeping baby's breathing keeps it open),
+// so the length is the trade between the CPU an idle game spends and how
+// late a sound starts after it is asked for (up to one callback more than
+// the driver's own buffering); streamed sounds refill blocks of an eighth
+// of a second and more, well above it.
+constexpr Uint16 kCallbackFrames = 2048;
 constexpr int kWantedRate = 44100;
 
 bool SilentDriver(const char* driver)
