@@ -473,6 +473,14 @@ BENCHMARK(BM_BabyRoomFrame)
     ->Args({4, 50})
     ->Args({8, 50})
     ->Unit(benchmark::kMicrosecond);
+// The room with four babies over a fixed run of 150 frames, the same frames
+// in every build: for counting instructions (callgrind), where a timed run's
+// length, and so which frames it takes, follows the machine's load.
+BENCHMARK(BM_BabyRoomFrame)
+    ->Name("BM_BabyRoomFrameFixedRun")
+    ->Args({4, 50})
+    ->Iterations(150)
+    ->Unit(benchmark::kMicrosecond);
 
 // Babies busy in the places of the playroom among 50 toys. Arg 0: four
 // practising to stand and walk (old enough, the practice goal given again

@@ -119,10 +119,32 @@ void FigurePictures::TakeInputs(XOrbel& figure, XDrawPort& port, const XRect& re
     figure.SavePaintCarry(p.m_Before);
 }
 
+uint64_t FigurePictures::DrawingDigest(const XOrbel& figure, const XRect& rect, const BallState& state)
+{
+    BallStateKey pose = state.GetKey();
+    pose.m_Step = 0;
+    uint64_t h = reinterpret_cast<uintptr_t>(&figure);
+    const auto mix = [&h](uint64_t word) { h = (h ^ word) * 0x100000001b3ULL; };
+    unsigned char bytes[sizeof pose];
+    std::memcpy(bytes, &pose, sizeof pose);
+    size_t i = 0;
+    for (; i + 8 <= sizeof bytes; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        mix(word);
+    }
+    for (; i < sizeof bytes; ++i)
+        mix(bytes[i]);
+    mix((static_cast<uint64_t>(static_cast<uint32_t>(rect.left)) << 32) | static_cast<uint32_t>(rect.top));
+    mix((static_cast<uint64_t>(static_cast<uint32_t>(rect.right)) << 32) | static_cast<uint32_t>(rect.bottom));
+    return h;
+}
+
 void FigurePictures::Clear()
 {
     for (Picture& p : m_Pictures)
         p.m_Valid = false;
+    std::fill(std::begin(m_Recent), std::end(m_Recent), 0);
 }
 
 void FigurePictures::Draw(XOrbel& figure, XDrawPort& port, const XRect& rect, BallState& state)
@@ -135,11 +157,24 @@ void FigurePictures::Draw(XOrbel& figure, XDrawPort& port, const XRect& rect, Ba
     const BallFrameEx* frame = figure.PrepareDrawing(state, rect);
     if (frame == nullptr)
         return;
-    TakeInputs(figure, port, rect, state, *frame);
+    const uint64_t digest = DrawingDigest(figure, rect, state);
+    bool repeated = false;
+    for (const uint64_t recent : m_Recent)
+        repeated = repeated || recent == digest;
+    m_Recent[m_RecentNext] = digest;
+    m_RecentNext = (m_RecentNext + 1) % cRecent;
+    bool candidate = false;
+    for (const Picture& p : m_Pictures)
+        candidate = candidate || (p.m_Valid && p.m_Digest == digest);
+    // The whole probe is taken only when a picture may match or the
+    // painting may be kept.
+    if (candidate)
+        TakeInputs(figure, port, rect, state, *frame);
 
     ++m_Uses;
     for (Picture& p : m_Pictures) {
-        if (!p.m_Valid || !p.SameInputs(m_Probe) || !PixelsAre(port, p.m_Area, p.m_Under))
+        if (!candidate || !p.m_Valid || p.m_Digest != digest || !p.SameInputs(m_Probe) ||
+            !PixelsAre(port, p.m_Area, p.m_Under))
             continue;
         WritePixels(port, p.m_Area, p.m_Over);
         figure.RestorePaintResults(p.m_After);
@@ -149,14 +184,17 @@ void FigurePictures::Draw(XOrbel& figure, XDrawPort& port, const XRect& rect, Ba
         return;
     }
 
-    // A figure whose pose changes every drawing (a crawling baby) is kept
-    // only now and then, so that the copies cost little until it rests.
+    // A figure whose pose changes every drawing (a crawling baby) is kept,
+    // once it has painted many in a row, only when its pose came back
+    // lately, so that the copies cost nothing until it rests.
     ++m_PaintedInARow;
-    if (m_PaintedInARow > cKeepAlways && m_PaintedInARow % cKeepEvery != 0) {
+    if (m_PaintedInARow > cKeepAlways && !repeated) {
         figure.PaintPreparedFrame(&port, rect, state, *frame);
         ++m_Paintings;
         return;
     }
+    if (!candidate)
+        TakeInputs(figure, port, rect, state, *frame);
 
     // Painted: the pixels under it are kept around the rectangle first,
     // then what the painting wrote is taken from the port.
@@ -216,6 +254,7 @@ void FigurePictures::Draw(XOrbel& figure, XDrawPort& port, const XRect& rect, Ba
         ReadPixels(port, written, slot->m_Over);
     }
     figure.SavePaintCarry(slot->m_After);
+    slot->m_Digest = digest;
     slot->m_Valid = true;
     slot->m_LastUse = m_Uses;
 }

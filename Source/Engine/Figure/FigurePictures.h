@@ -44,6 +44,8 @@ private:
     struct Picture {
         bool m_Valid = false;
         uint64_t m_LastUse = 0;
+        // The drawing's digest (DrawingDigest).
+        uint64_t m_Digest = 0;
         // What the painting read besides the pixels.
         BallStateKey m_Pose{};
         const XOrbel* m_Figure = nullptr;
@@ -73,15 +75,24 @@ private:
     void TakeInputs(XOrbel& figure, XDrawPort& port, const XRect& rect, const BallState& state,
         const BallFrameEx& frame);
 
+    // A digest of the pose (but for the step count), the rectangle and the
+    // figure: drawings that differ in it never share a picture.
+    static uint64_t DrawingDigest(const XOrbel& figure, const XRect& rect, const BallState& state);
+
     Picture m_Pictures[cPictures];
     Picture m_Probe;
+    // The digests of the last drawings: past cKeepAlways paintings in a row
+    // one is kept only when its digest is among them (its pose came back
+    // lately, as a resting or breathing figure's does).
+    static constexpr int cRecent = 8;
+    uint64_t m_Recent[cRecent] = {};
+    int m_RecentNext = 0;
     // How far past the rectangle the pixels under a painting are kept; a
     // painting that wrote further raises it for the next.
     int m_Margin = 24;
     // Paintings since a picture was last put back; past cKeepAlways only
-    // every cKeepEvery-th is kept.
+    // those whose digest is among the recent ones are kept.
     static constexpr int cKeepAlways = 16;
-    static constexpr int cKeepEvery = 4;
     int m_PaintedInARow = 0;
     uint64_t m_Uses = 0;
     int64_t m_Reuses = 0;

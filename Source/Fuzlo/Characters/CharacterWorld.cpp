@@ -14,6 +14,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloMath.h"
 #include "Objects/Match.h"
+#include "Objects/SpriteHolders.h"
 #include "Platform/System/Random.h"
 #include "Sound/CDxSound.h"
 #include "World/Area.h"
@@ -47,6 +48,24 @@ Area* WorldHere()
 bool WorldInChest(const ZuraSprite* sprite)
 {
     return sprite != nullptr && g_Case.Get() != nullptr && sprite->GetInHostZura() == g_Case.Get();
+}
+
+// Calls take on each live character within the host, nested hosts
+// included, in the order of a recursive ChrzMatch listing (an entry, then
+// what it holds), without making the listing.
+template <class Take>
+void AppendCharactersWithin(const Host& host, Take& take)
+{
+    const zqvector<ZuraSprite*>& contents = host.GetHostContents();
+    for (int32_t i = 0; i < contents.GetSize(); ++i) {
+        ZuraSprite* entry = contents[i];
+        if (entry == nullptr)
+            continue;
+        if (IsListedCharacter(entry))
+            take(entry);
+        if (entry->GetHostInit())
+            AppendCharactersWithin(*entry, take);
+    }
 }
 
 } // namespace
@@ -165,16 +184,11 @@ bool CharacterSprite::IsSpriteBeingHeldBySprite2(ZuraSprite* sprite, ZuraSprite*
 
 bool CharacterSprite::IsSpriteBeingHeldByAPetOrMouse1(ZuraSprite* sprite)
 {
-    Area* here = WorldHere();
-    if (sprite == nullptr || here == nullptr)
+    if (sprite == nullptr || WorldHere() == nullptr)
         return false;
-    zqvector<ZuraSprite*> characters;
-    here->GetHostList(characters, ChrzMatch(), 0);
-    for (int32_t i = 0; i < characters.GetSize(); ++i) {
-        if (characters[i] != this && characters[i]->GetControlSprite() == sprite)
-            return true;
-    }
-    return false;
+    return FindRoomCharacter([this, sprite](ZuraSprite* character) {
+        return character != this && character->GetControlSprite() == sprite;
+    }) != nullptr;
 }
 
 ZuraSprite* CharacterSprite::GetSpriteHoldingSprite1(ZuraSprite* sprite)
@@ -312,10 +326,10 @@ void CharacterSprite::FindByMatch(bool recurse, Host* host, const Match& match, 
         return;
     here->GetHostList(found, match, flags);
     // Then what the characters of the room carry or hold.
-    zqvector<ZuraSprite*> characters;
-    here->GetHostList(characters, ChrzMatch(), 0);
-    for (int32_t i = 0; i < characters.GetSize(); ++i)
-        characters[i]->GetHostList(found, match, 0);
+    FindRoomCharacter([&](ZuraSprite* character) {
+        character->GetHostList(found, match, 0);
+        return false;
+    });
 }
 
 ZuraSprite* CharacterSprite::MyGet1ZuraByMatch(bool recurse, Host* host, const AdjMatch& match)
@@ -353,6 +367,9 @@ int CharacterSprite::GetAllToys(bool recurse, Host* host, zqvector<XTSmartPtr<Zu
         list.RemoveAll();
     zqvector<ZuraSprite*> found;
     FindByMatch(recurse, host, match, found);
+    // Room for all at once: a smart pointer moved by the list's growth
+    // relinks itself.
+    list.Reserve(list.GetSize() + found.GetSize());
     for (int32_t i = 0; i < found.GetSize(); ++i)
         list.Append(XTSmartPtr<ZuraSprite*>(found[i]));
     return list.GetSize();
@@ -361,18 +378,23 @@ int CharacterSprite::GetAllToys(bool recurse, Host* host, zqvector<XTSmartPtr<Zu
 bool CharacterSprite::GetOtherChrzSprites(zqvector<XTSmartPtr<CharacterSprite*>>& list, int kind)
 {
     Area* here = WorldHere();
-    if (here != nullptr) {
+    if (here == nullptr)
+        return list.GetSize() > 0;
+    const auto take = [&](ZuraSprite* found) {
+        if (found == this || !found->GetIsChrz())
+            return;
+        if (auto* character = dynamic_cast<CharacterSprite*>(found))
+            list.Append(XTSmartPtr<CharacterSprite*>(character));
+    };
+    if (kind == -1) {
+        // Asked every frame by each baby: the room walked in place, in the
+        // order a recursive ChrzMatch listing gives.
+        AppendCharactersWithin(*here, take);
+    } else {
         zqvector<ZuraSprite*> found;
-        if (kind == -1)
-            here->GetHostList(found, ChrzMatch(), cHostRecurse);
-        else
-            here->GetHostList(found, AdjMatch(eAdjChrz, eTest_Equal, kind), cHostRecurse);
-        for (int32_t i = 0; i < found.GetSize(); ++i) {
-            if (found[i] == this || !found[i]->GetIsChrz())
-                continue;
-            if (auto* character = dynamic_cast<CharacterSprite*>(found[i]))
-                list.Append(XTSmartPtr<CharacterSprite*>(character));
-        }
+        here->GetHostList(found, AdjMatch(eAdjChrz, eTest_Equal, kind), cHostRecurse);
+        for (int32_t i = 0; i < found.GetSize(); ++i)
+            take(found[i]);
     }
     return list.GetSize() > 0;
 }

@@ -2,12 +2,40 @@
 // Who holds what in the current room, for a pass over many objects.
 
 #include "Foundation/zqvector.h"
+#include "Objects/ZuraSprite.h"
+#include "World/Area.h"
+#include "World/Oberon.h"
 
-class ZuraSprite;
+// Whether a ChrzMatch listing gives the entry: a character not marked for
+// deletion.
+inline bool IsListedCharacter(const ZuraSprite* entry)
+{
+    return entry != nullptr && !entry->GetShouldIBeDeleted() && entry->GetIsChrz();
+}
+
+// The first character directly in the current room for which test(entry)
+// holds, the characters taken in the room's order and alive, as a ChrzMatch
+// listing of the room gives them; null when none does or no room is current.
+// The room's contents are walked in place: holder and character look-ups
+// run many times a frame, and a listing made for each cost more than the
+// look-up itself.
+template <class Test>
+ZuraSprite* FindRoomCharacter(Test test)
+{
+    if (!g_Oberon.HasHere())
+        return nullptr;
+    const zqvector<ZuraSprite*>& contents = g_Oberon.GetHere().GetHostContents();
+    for (int32_t i = 0; i < contents.GetSize(); ++i) {
+        ZuraSprite* entry = contents[i];
+        if (IsListedCharacter(entry) && test(entry))
+            return entry;
+    }
+    return nullptr;
+}
 
 // The answers of GetSpriteHoldingThis for any number of objects from one
 // listing of the current room's characters, taken when it is made (a pass
-// over many toys asks it instead of listing the room once per toy).
+// over many toys asks it instead of walking the room once per toy).
 class SpriteHolders {
 public:
     SpriteHolders();

@@ -525,14 +525,17 @@ ZuraSprite* GetSpriteHoldingThis(ZuraSprite* sprite)
 {
     if (sprite == nullptr)
         return nullptr;
-    // The room is listed only when the cursor does not hold the object.
-    return CursorHolds(*sprite) ? g_CursorSprite : SpriteHolders().HolderOf(sprite);
+    if (CursorHolds(*sprite))
+        return g_CursorSprite;
+    return FindRoomCharacter([sprite](ZuraSprite* character) { return character->GetControlSprite() == sprite; });
 }
 
 SpriteHolders::SpriteHolders()
 {
-    if (g_Oberon.HasHere())
-        g_Oberon.GetHere().GetHostList(m_Characters, ChrzMatch(), 0);
+    FindRoomCharacter([this](ZuraSprite* character) {
+        m_Characters.Append(character);
+        return false;
+    });
 }
 
 ZuraSprite* SpriteHolders::HolderOf(ZuraSprite* sprite) const

@@ -442,6 +442,27 @@ TEST_F(ObjectsTest, SpriteHoldingThisIsTheCursorOrACharacterOfTheRoom)
     EXPECT_EQ(SpriteHolders().HolderOf(toy), kid);
     EXPECT_EQ(SpriteHolders().HolderOf(other), nullptr);
     EXPECT_EQ(SpriteHolders().HolderOf(nullptr), nullptr);
+    // Each look-up sees the room as it is at that moment, as a later baby
+    // of the same frame must: a hand-over, a holder marked for deletion, a
+    // holder put into a box (the room's own characters only).
+    auto* otherKid = Make<Holder>("other kid", XRect(), m_Room);
+    otherKid->m_Chrz = true;
+    kid->Hold(nullptr);
+    otherKid->Hold(toy);
+    EXPECT_EQ(GetSpriteHoldingThis(toy), otherKid);
+    kid->Hold(toy);
+    EXPECT_EQ(GetSpriteHoldingThis(toy), kid) << "the first in the room's order";
+    kid->SetShouldIBeDeleted(true);
+    EXPECT_EQ(GetSpriteHoldingThis(toy), otherKid);
+    EXPECT_EQ(SpriteHolders().HolderOf(toy), otherKid);
+    kid->SetShouldIBeDeleted(false);
+    TestZura* box = MakeHost("box", XRect(), m_Room, eOpen_Full);
+    g_Oberon.MoveZuraToHost(*kid, *box, -1);
+    g_Oberon.MoveZuraToHost(*otherKid, *box, -1);
+    EXPECT_EQ(GetSpriteHoldingThis(toy), nullptr);
+    EXPECT_EQ(SpriteHolders().HolderOf(toy), nullptr);
+    g_Oberon.MoveZuraToHost(*kid, *m_Room, -1);
+    EXPECT_EQ(GetSpriteHoldingThis(toy), kid);
     g_CursorSprite = cursor;
     EXPECT_EQ(GetSpriteHoldingThis(cursor), cursor);
     EXPECT_EQ(SpriteHolders().HolderOf(cursor), cursor);
