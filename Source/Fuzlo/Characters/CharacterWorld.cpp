@@ -326,10 +326,7 @@ void CharacterSprite::FindByMatch(bool recurse, Host* host, const Match& match, 
         return;
     here->GetHostList(found, match, flags);
     // Then what the characters of the room carry or hold.
-    FindRoomCharacter([&](ZuraSprite* character) {
-        character->GetHostList(found, match, 0);
-        return false;
-    });
+    ForEachRoomCharacter([&](ZuraSprite* character) { character->GetHostList(found, match, 0); });
 }
 
 ZuraSprite* CharacterSprite::MyGet1ZuraByMatch(bool recurse, Host* host, const AdjMatch& match)

@@ -13,24 +13,34 @@ inline bool IsListedCharacter(const ZuraSprite* entry)
     return entry != nullptr && !entry->GetShouldIBeDeleted() && entry->GetIsChrz();
 }
 
-// The first character directly in the current room for which test(entry)
-// holds, the characters taken in the room's order and alive, as a ChrzMatch
-// listing of the room gives them; null when none does or no room is current.
-// The room's contents are walked in place: holder and character look-ups
-// run many times a frame, and a listing made for each cost more than the
-// look-up itself.
-template <class Test>
-ZuraSprite* FindRoomCharacter(Test test)
+// Calls take(entry) on each character directly in the current room, alive
+// and in the room's order, as a ChrzMatch listing of the room gives them,
+// until take returns true; that character is returned, or null when none
+// did or no room is current. The room's contents are walked in place:
+// holder and character look-ups run many times a frame, and a listing made
+// for each cost more than the look-up itself.
+template <class Take>
+ZuraSprite* FindRoomCharacter(Take take)
 {
     if (!g_Oberon.HasHere())
         return nullptr;
     const zqvector<ZuraSprite*>& contents = g_Oberon.GetHere().GetHostContents();
     for (int32_t i = 0; i < contents.GetSize(); ++i) {
         ZuraSprite* entry = contents[i];
-        if (IsListedCharacter(entry) && test(entry))
+        if (IsListedCharacter(entry) && take(entry))
             return entry;
     }
     return nullptr;
+}
+
+// Calls take(entry) on every character FindRoomCharacter would visit.
+template <class Take>
+void ForEachRoomCharacter(Take take)
+{
+    FindRoomCharacter([&take](ZuraSprite* character) {
+        take(character);
+        return false;
+    });
 }
 
 // The answers of GetSpriteHoldingThis for any number of objects from one

@@ -532,10 +532,7 @@ ZuraSprite* GetSpriteHoldingThis(ZuraSprite* sprite)
 
 SpriteHolders::SpriteHolders()
 {
-    FindRoomCharacter([this](ZuraSprite* character) {
-        m_Characters.Append(character);
-        return false;
-    });
+    ForEachRoomCharacter([this](ZuraSprite* character) { m_Characters.Append(character); });
 }
 
 ZuraSprite* SpriteHolders::HolderOf(ZuraSprite* sprite) const
