@@ -465,6 +465,9 @@ TEST_F(PlayerTest, FullScreenIsLeftByEscapeAndEndingThereKeepsTheNormalWindow)
     // drag leaves it (800 x 600), not at the room's bare minimum.
     Start({}, 0);
     ASSERT_TRUE(WaitFor(normalWindow, 30000)) << "the normal window never showed";
+    // A busy window manager may report the window before the program's own
+    // size reaches it: give the size a moment to settle.
+    WaitFor([&] { return normalWindow() && w >= 800 && h >= 600; }, 5000);
     EXPECT_GE(w, 800);
     EXPECT_GE(h, 600);
     CloseShellWindow();
