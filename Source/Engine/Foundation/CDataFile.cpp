@@ -104,11 +104,12 @@ bool ReadValue(const char* fullKey, const char* name, void* buffer, uint32_t siz
 {
     if (name == nullptr || buffer == nullptr || fullKey[0] == '\0')
         return false;
+    // The usual small read looks at the settings file once.
+    if (size <= CDataFile::cMaxInlineSize)
+        return plat::ReadSettingsValue(fullKey, name, buffer, size, length);
     plat::SettingsKey key;
     if (!key.Open(fullKey, !readOnly))
         return false;
-    if (size <= CDataFile::cMaxInlineSize)
-        return key.QueryValue(name, buffer, size, length);
     if (!ReadLargeValue(key, name, buffer, size))
         return false;
     *length = size;

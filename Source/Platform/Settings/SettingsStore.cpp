@@ -956,14 +956,14 @@ bool SettingsKey::SetValue(std::string_view name, uint32_t type, const void* dat
     });
 }
 
-bool SettingsKey::QueryValue(std::string_view name, void* buffer, uint32_t size, uint32_t* length) const
+namespace {
+
+// Copies a value of the key at `path` (called with the lock held, the tree
+// brought up to date).
+bool CopyValue(StoreState& s, const std::vector<std::string>& path, std::string_view name, void* buffer,
+               uint32_t size, uint32_t* length)
 {
-    if (!m_Open || buffer == nullptr)
-        return false;
-    StoreState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    Refresh(s);
-    Key* key = FindKey(TreeOf(s), m_Path);
+    Key* key = FindKey(TreeOf(s), path);
     Value* value = key == nullptr ? nullptr : FindValue(*key, name);
     if (value == nullptr || value->data.size() > size)
         return false;
@@ -972,6 +972,29 @@ bool SettingsKey::QueryValue(std::string_view name, void* buffer, uint32_t size,
     if (length != nullptr)
         *length = static_cast<uint32_t>(value->data.size());
     return true;
+}
+
+} // namespace
+
+bool SettingsKey::QueryValue(std::string_view name, void* buffer, uint32_t size, uint32_t* length) const
+{
+    if (!m_Open || buffer == nullptr)
+        return false;
+    StoreState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    Refresh(s);
+    return CopyValue(s, m_Path, name, buffer, size, length);
+}
+
+bool ReadSettingsValue(std::string_view path, std::string_view name, void* buffer, uint32_t size, uint32_t* length)
+{
+    std::vector<std::string> parts;
+    if (buffer == nullptr || !SplitPath(path, parts))
+        return false;
+    StoreState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    Refresh(s);
+    return CopyValue(s, parts, name, buffer, size, length);
 }
 
 bool SettingsKey::QueryValueInfo(std::string_view name, uint32_t* type, uint32_t* size) const

@@ -78,6 +78,12 @@ private:
     bool m_Writable = false;
 };
 
+// Reads a value as SettingsKey::QueryValue does, of the key at `path`
+// (false when it does not exist), looking at the file once: opening a key
+// and reading through it look twice.
+bool ReadSettingsValue(std::string_view path, std::string_view name, void* buffer, uint32_t size,
+                       uint32_t* length = nullptr);
+
 // Groups the changes the calling thread makes while it lives, so that the
 // store file is written and flushed once for all of them, when the group
 // ends, instead of once per change:

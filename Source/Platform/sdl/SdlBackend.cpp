@@ -1,6 +1,8 @@
 #include "Platform/sdl/SdlBackend.h"
 
 #include <SDL.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -66,6 +68,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string& error)
     SDL_StopTextInput();
     std::unique_ptr<SdlBackend> backend(new SdlBackend());
     backend->m_WakeEventType = SDL_RegisterEvents(1);
+    backend->m_WakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     backend->m_LastDisplay = backend->Display();
     return backend;
 }
@@ -82,6 +85,8 @@ SdlBackend::~SdlBackend()
     x11::Shutdown();
     SDL_Quit();
     x11::GiveBackErrorHandler();
+    if (m_WakeFd >= 0)
+        close(m_WakeFd);
 }
 
 SdlBackend::Native* SdlBackend::Find(WindowHandle handle)
@@ -969,8 +974,14 @@ void SdlBackend::PumpEvents()
         return;
     m_Pumping = true;
     ApplyPendingStates();
+    // Right after a wait that saw nothing arrive, SDL would read nothing:
+    // its queue is taken as it is. Anything that comes meanwhile is read by
+    // the next pump or ends the next wait at once.
+    if (!m_QuietWait)
+        SDL_PumpEvents();
+    m_QuietWait = false;
     SDL_Event e;
-    while (SDL_PollEvent(&e) != 0)
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         Translate(e);
     WatchForeignWindows();
     // Nothing can be shown any more: the program ends the usual way, so
@@ -991,12 +1002,39 @@ bool SdlBackend::WaitForEvents(uint32_t timeoutMs)
     if (AnyEmbedded())
         timeoutMs = std::min(timeoutMs, kForeignCheckMilliseconds);
     const int timeout = timeoutMs == kWaitForever ? -1 : int(std::min<uint32_t>(timeoutMs, INT_MAX));
+    m_QuietWait = false;
+    if (m_WakeFd >= 0 && x11::Usable()) {
+        // From here on other threads wake the poll (WakeEventWait); a wake
+        // pushed to SDL's queue before is in the queue, and ends the wait.
+        m_OwnWait = true;
+        // Events SDL queued itself since the last pump (a window change it
+        // reports at once) end the wait.
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE)
+            return true;
+        const x11::ConnectionWait seen = x11::WaitOnConnection(m_WakeFd, timeout);
+        if (seen.available) {
+            if (seen.woken) {
+                uint64_t count = 0;
+                [[maybe_unused]] const ssize_t taken = read(m_WakeFd, &count, sizeof count);
+            }
+            m_QuietWait = !seen.display;
+            return true;
+        }
+        m_OwnWait = false;
+    }
     SDL_WaitEventTimeout(nullptr, timeout);
     return true;
 }
 
 void SdlBackend::WakeEventWait()
 {
+    // Async-signal-safe and lock-free: any thread, at any moment.
+    if (m_WakeFd >= 0) {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(m_WakeFd, &one, sizeof one);
+    }
+    if (m_OwnWait)
+        return;
     SDL_Event e{};
     e.type = m_WakeEventType;
     SDL_PushEvent(&e);

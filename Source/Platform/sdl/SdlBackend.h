@@ -4,6 +4,7 @@
 // part the layer draws above the client area, then the client surface);
 // SDL's events become input and window notifications (NativeWindows.h).
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -143,6 +144,16 @@ private:
     int32_t m_PointerX = 0;
     int32_t m_PointerY = 0;
     uint32_t m_WakeEventType = 0;
+    // The wait (WaitForEvents): on X11 a poll of SDL's connection and of a
+    // wake-up descriptor (an eventfd, -1 where none could be made) that any
+    // thread writes to end it. Until the first window shows SDL's
+    // connection, and on other drivers, SDL's own wait, woken through SDL's
+    // queue. m_OwnWait turns true once, when the poll takes over.
+    int m_WakeFd = -1;
+    std::atomic<bool> m_OwnWait{false};
+    // The last wait saw nothing come from the server or SDL: the next pump
+    // would read nothing and is left out (one pump a frame, not two).
+    bool m_QuietWait = false;
     bool m_Pumping = false;
     DisplayInfo m_LastDisplay;
     // The desktop's frame as last seen around a framed window (top, left,

@@ -6,6 +6,7 @@
 #include <X11/Xproto.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <poll.h>
 
 #include <atomic>
 #include <chrono>
@@ -347,6 +348,37 @@ void RememberWindow(SDL_Window* window)
     }
 }
 
+ConnectionWait WaitOnConnection(int wakeFd, int timeoutMs)
+{
+    ConnectionWait seen;
+    if (s_Watched == nullptr)
+        return seen;
+    seen.available = true;
+    pollfd fds[2] = {{wakeFd, POLLIN, 0}, {-1, POLLIN, 0}};
+    nfds_t count = 1;
+    if (!s_ConnectionLost) {
+        // Requests still in Xlib's buffer would get no answer while we sleep.
+        XFlush(s_Watched);
+        // A round trip (the present's, a query's) reads every event that
+        // came before its reply into Xlib's queue, where the descriptor no
+        // longer shows it.
+        if (!s_ConnectionLost && XEventsQueued(s_Watched, QueuedAlready) > 0) {
+            seen.display = true;
+            return seen;
+        }
+        if (!s_ConnectionLost) {
+            fds[1].fd = ConnectionNumber(s_Watched);
+            count = 2;
+        }
+    }
+    // Interrupted by a signal, the wait ends early: the caller looks again.
+    if (poll(fds, count, timeoutMs) > 0) {
+        seen.woken = fds[0].revents != 0;
+        seen.display = count == 2 && fds[1].revents != 0;
+    }
+    return seen;
+}
+
 bool ConnectionLost()
 {
     return s_ConnectionLost.load();
@@ -357,6 +389,8 @@ void Shutdown()
     if (s_Own != nullptr)
         XCloseDisplay(s_Own);
     s_Own = nullptr;
+    // SDL closes its connection as it shuts down.
+    s_Watched = nullptr;
 }
 
 } // namespace plat::x11

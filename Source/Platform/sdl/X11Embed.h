@@ -69,11 +69,26 @@ void Restore(SDL_Window* window);
 // named so) and watches its connection for being lost.
 void RememberWindow(SDL_Window* window);
 
+// What a wait on SDL's connection saw (WaitOnConnection).
+struct ConnectionWait {
+    bool available = false; // SDL's connection is known: the wait happened
+    bool display = false;   // the server sent something, or Xlib holds read events
+    bool woken = false;     // the wake-up descriptor was readable
+};
+
+// The SDL backend's wait: flushes SDL's connection, then sleeps until the
+// server sends something, `wakeFd` is readable, or `timeoutMs` passed (-1:
+// no limit). Events Xlib already read (during a round trip) but SDL did not
+// take yet end it at once, without sleeping. Not available until a window
+// showed which connection SDL uses; once that connection is lost only
+// `wakeFd` is waited on.
+ConnectionWait WaitOnConnection(int wakeFd, int timeoutMs);
+
 // Whether the connection to the X server broke; from then on every X call
 // does nothing.
 bool ConnectionLost();
 
-// Before SDL shuts down: closes our connection.
+// Before SDL shuts down: closes our connection and forgets SDL's.
 void Shutdown();
 
 } // namespace plat::x11

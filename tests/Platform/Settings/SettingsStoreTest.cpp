@@ -864,6 +864,46 @@ TEST_F(SettingsStoreTest, AFileReplacedOnDiskIsReadAgain)
     EXPECT_FALSE(plat::SettingsKeyExists("Game"));
 }
 
+TEST_F(SettingsStoreTest, AValueReadByPathIsCopiedAsThroughAKeyAndFollowsTheFile)
+{
+    Set("Game\\Room", "Four", 3, "ABCD");
+    const std::string tooLong(300, 'x');
+    struct Case {
+        const char* what;
+        const char* path;
+        const char* name;
+        uint32_t size;
+        bool found;
+        const char* buffer; // afterwards
+    };
+    const Case cases[] = {
+        {"fits exactly", "Game\\Room", "Four", 4, true, "ABCD...."},
+        {"shorter: the tail stays", "\\game\\ROOM\\", "four", 8, true, "ABCD...."},
+        {"longer than the buffer", "Game\\Room", "Four", 3, false, "........"},
+        {"no such value", "Game\\Room", "Five", 8, false, "........"},
+        {"no such key", "Game\\Hall", "Four", 8, false, "........"},
+        {"a name longer than any key's", tooLong.c_str(), "Four", 8, false, "........"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        char buffer[8];
+        std::memset(buffer, '.', sizeof buffer);
+        uint32_t length = 99;
+        EXPECT_EQ(plat::ReadSettingsValue(c.path, c.name, buffer, c.size, &length), c.found);
+        EXPECT_EQ(std::string(buffer, 8), c.buffer);
+        EXPECT_EQ(length, c.found ? 4u : 99u);
+    }
+
+    // Another copy of the program replaced the file.
+    const Bytes first = ReadStoreFile(file());
+    Set("Game\\Room", "Four", 3, "WXYZ");
+    WriteFile(folder / "other", first);
+    fs::rename(folder / "other", file());
+    char buffer[4] = {};
+    ASSERT_TRUE(plat::ReadSettingsValue("Game\\Room", "Four", buffer, 4));
+    EXPECT_EQ(std::string(buffer, 4), "ABCD");
+}
+
 TEST_F(SettingsStoreTest, TheStandardLocationFollowsTheXdgConfigFolder)
 {
     plat::SetSettingsFolderForTesting("");
