@@ -1003,7 +1003,7 @@ bool SdlBackend::WaitForEvents(uint32_t timeoutMs)
         timeoutMs = std::min(timeoutMs, kForeignCheckMilliseconds);
     const int timeout = timeoutMs == kWaitForever ? -1 : int(std::min<uint32_t>(timeoutMs, INT_MAX));
     m_QuietWait = false;
-    if (m_WakeFd >= 0 && x11::Usable()) {
+    if (m_WakeFd >= 0 && x11::Usable() && x11::ConnectionKnown()) {
         // From here on other threads wake the poll (WakeEventWait); a wake
         // pushed to SDL's queue before is in the queue, and ends the wait.
         m_OwnWait = true;
@@ -1020,7 +1020,6 @@ bool SdlBackend::WaitForEvents(uint32_t timeoutMs)
             m_QuietWait = !seen.display;
             return true;
         }
-        m_OwnWait = false;
     }
     SDL_WaitEventTimeout(nullptr, timeout);
     return true;

@@ -348,6 +348,11 @@ void RememberWindow(SDL_Window* window)
     }
 }
 
+bool ConnectionKnown()
+{
+    return s_Watched != nullptr;
+}
+
 ConnectionWait WaitOnConnection(int wakeFd, int timeoutMs)
 {
     ConnectionWait seen;

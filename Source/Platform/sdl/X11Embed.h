@@ -83,6 +83,8 @@ struct ConnectionWait {
 // showed which connection SDL uses; once that connection is lost only
 // `wakeFd` is waited on.
 ConnectionWait WaitOnConnection(int wakeFd, int timeoutMs);
+// Whether a window showed SDL's connection (WaitOnConnection can wait).
+bool ConnectionKnown();
 
 // Whether the connection to the X server broke; from then on every X call
 // does nothing.
