@@ -148,7 +148,9 @@ private:
     // wake-up descriptor (an eventfd, -1 where none could be made) that any
     // thread writes to end it. Until the first window shows SDL's
     // connection, and on other drivers, SDL's own wait, woken through SDL's
-    // queue. m_OwnWait turns true once, when the poll takes over.
+    // queue. m_OwnWait turns true once, when the poll takes over. Events
+    // that SDL's own threads push (audio devices coming and going) do not
+    // end the poll: the program reads none of them.
     int m_WakeFd = -1;
     std::atomic<bool> m_OwnWait{false};
     // The last wait saw nothing come from the server or SDL: the next pump
