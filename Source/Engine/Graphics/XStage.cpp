@@ -580,11 +580,25 @@ void XStage::DrewBeyondDirt(const XRect& box, const XRegion& dirt)
 {
     if (!m_CopyOnlyChanges || IsNull(box))
         return;
+    // Within the dirt when the parts of the box in its rectangles, none of
+    // them overlapping another, make up the whole box.
+    int64_t covered = 0;
     for (int i = 0; i < dirt.GetN(); ++i) {
-        if (Contains(dirt[i], box))
-            return;
+        XRect part;
+        part.Intersect(box, dirt[i]);
+        if (IsNull(part))
+            continue;
+        for (int j = 0; j < i; ++j) {
+            XRect both;
+            if (!IsNull(both.Intersect(part, dirt[j]))) {
+                m_DrawnBeyond.push_back(box);
+                return;
+            }
+        }
+        covered += int64_t(part.right - part.left) * (part.bottom - part.top);
     }
-    m_DrawnBeyond.push_back(box);
+    if (covered != int64_t(box.right - box.left) * (box.bottom - box.top))
+        m_DrawnBeyond.push_back(box);
 }
 
 void XStage::CopiedDirt(bool wholeWindow)
