@@ -1,6 +1,7 @@
 #include "Graphics/XStage.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -96,6 +97,40 @@ XRect OnPort(XDrawPort& port, const XRect& rect)
     XRect part;
     part.Intersect(rect, bounds);
     return part;
+}
+
+// The first byte at which two rows of n bytes differ, and the end of the
+// last one at which they do; the rows differ somewhere. Eight bytes a step
+// (the lowest byte of a word is its first).
+static_assert(std::endian::native == std::endian::little);
+int FirstDifference(const unsigned char* a, const unsigned char* b, int n)
+{
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y)
+            return i + std::countr_zero(x ^ y) / 8;
+    }
+    while (a[i] == b[i])
+        ++i;
+    return i;
+}
+
+int EndOfDifferences(const unsigned char* a, const unsigned char* b, int n)
+{
+    int end = n;
+    for (; end >= 8; end -= 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + end - 8, 8);
+        std::memcpy(&y, b + end - 8, 8);
+        if (x != y)
+            return end - std::countl_zero(x ^ y) / 8;
+    }
+    while (a[end - 1] == b[end - 1])
+        --end;
+    return end;
 }
 
 // More places than this where the draw port may differ from the screen are
@@ -560,12 +595,8 @@ XRect XStage::ChangedPart(int i) const
         const unsigned char* now = PortPixels(*m_DrawPort, r.left + origin.x, y + origin.y);
         if (std::memcmp(now, before, size_t(width)) == 0)
             continue;
-        int first = 0;
-        while (now[first] == before[first])
-            ++first;
-        int last = width;
-        while (now[last - 1] == before[last - 1])
-            --last;
+        const int first = FirstDifference(now, before, width);
+        const int last = EndOfDifferences(now, before, width);
         const XRect row(r.left + first, y, r.left + last, y + 1);
         if (any)
             changed.Union(row);

@@ -854,6 +854,10 @@ public:
         XRect band(*spriteRect);
         band.top += bandTop;
         band.bottom = band.top + 3;
+        if (bandRight > 0) {
+            band.right = band.left + bandRight;
+            band.left += bandLeft;
+        }
         if (!m_Whole)
             band.Intersect(band, *clip);
         if (port != nullptr && band != XRect())
@@ -862,6 +866,9 @@ public:
 
     int bandTop = 5;
     int bandColor = 100;
+    // Columns of the band within the box; the whole width when right is 0.
+    int bandLeft = 0;
+    int bandRight = 0;
 
 private:
     bool m_Whole;
@@ -904,6 +911,17 @@ TEST_F(StageTest, CopyingOnlyTheChangesShowsWhatCopyingTheDirtShows)
              sprite(0)->SetDirty(true);
          },
          2, {{XRect(10, 15, 60, 18)}, {XRect(10, 15, 60, 18)}}},
+        {"a patch within rows changes: only the patch copied",
+         [&] {
+             band(XRect(10, 10, 60, 60), cSpriteColor, true);
+             sprite(0)->bandLeft = 13;
+             sprite(0)->bandRight = 30;
+         },
+         [&](int frame) {
+             sprite(0)->bandColor = 100 + frame;
+             sprite(0)->SetDirty(true);
+         },
+         1, {{XRect(23, 15, 40, 18)}}},
         {"moved a pixel: the edges copied",
          [&] { band(XRect(10, 10, 60, 60), cSpriteColor, false); },
          [&](int) { move(0, XPoint(1, 0)); },
