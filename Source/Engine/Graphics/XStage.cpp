@@ -1,5 +1,8 @@
 #include "Graphics/XStage.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
 #include <memory>
 
 #include "Graphics/Filmstrip.h"
@@ -72,6 +75,67 @@ public:
 private:
     XDrawPort& m_Port;
 };
+
+bool Contains(const XRect& outer, const XRect& inner)
+{
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
+// The first pixel of row y (port coordinates) at column x of an 8-bit port.
+unsigned char* PortPixels(XDrawPort& port, int x, int y)
+{
+    return port.GetBits() + ptrdiff_t(port.GetRowBytes()) * (port.GetBounds().bottom - 1 - y) + x;
+}
+
+// A dirt rectangle cut to the draw port, in stage coordinates.
+XRect OnPort(XDrawPort& port, const XRect& rect)
+{
+    XRect bounds = port.GetBounds();
+    const XPoint origin = port.GetOrigin();
+    bounds.Offset(XPoint(-origin.x, -origin.y));
+    XRect part;
+    part.Intersect(rect, bounds);
+    return part;
+}
+
+// The first byte at which two rows of n bytes differ, and the end of the
+// last one at which they do; the rows differ somewhere. Eight bytes a step
+// (the lowest byte of a word is its first).
+static_assert(std::endian::native == std::endian::little);
+int FirstDifference(const unsigned char* a, const unsigned char* b, int n)
+{
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y)
+            return i + std::countr_zero(x ^ y) / 8;
+    }
+    while (a[i] == b[i])
+        ++i;
+    return i;
+}
+
+int EndOfDifferences(const unsigned char* a, const unsigned char* b, int n)
+{
+    int end = n;
+    for (; end >= 8; end -= 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + end - 8, 8);
+        std::memcpy(&y, b + end - 8, 8);
+        if (x != y)
+            return end - std::countl_zero(x ^ y) / 8;
+    }
+    while (a[end - 1] == b[end - 1])
+        --end;
+    return end;
+}
+
+// More places than this where the draw port may differ from the screen are
+// kept as the one rectangle around them.
+constexpr size_t cStaleLimit = 16;
 
 // A random rectangle of the profile, within the shell less a 205-pixel
 // border, 5 to 204 pixels each way.
@@ -333,10 +397,14 @@ void XStage::Draw(XSprite* sprite, XDrawPort* port, XRegion& dirt)
                 continue;
             }
             sprite->Draw(&box, &drawRect, port, eStackDraw_Normal);
+            if (port == m_DrawPort && part != box)
+                DrewBeyondDirt(box, dirt);
             break;
         }
     } else {
         sprite->Draw(&box, &drawRect, port, eStackDraw_Normal);
+        if (port == m_DrawPort)
+            DrewBeyondDirt(box, dirt);
     }
     sprite->SetClean();
 }
@@ -347,6 +415,8 @@ void XStage::DrawSprites(const zqvector<ZuraSprite*>& sprites)
         return;
     m_DrawPort->SetOrigin(cStageMargin, cStageMargin);
     const int count = sprites.GetSize();
+    // Dirt handed to the stage since the last frame (by whatever reason).
+    const bool handedIn = m_DrawDirt.GetN() > 0;
     auto at = [&sprites](int i) -> XSprite* { return sprites[i]; };
 
     // The sprites' own dirt: where a moved sprite was, and the whole of a
@@ -398,6 +468,7 @@ void XStage::DrawSprites(const zqvector<ZuraSprite*>& sprites)
 
     // The window's dirt: the background layer's, what was handed to the
     // stage, and that of every dirty sprite.
+    const bool wholeWindow = m_DrawAllDirty;
     if (m_DrawAllDirty) {
         m_DrawAllDirty = false;
         const XRect shell = ShellRect();
@@ -438,6 +509,7 @@ void XStage::DrawSprites(const zqvector<ZuraSprite*>& sprites)
     }
 
     if (m_DrawDirt.GetN() > 0) {
+        bool onlyChanges = KeepPixelsBeforeDrawing(handedIn, wholeWindow);
         for (int i = 0; i < m_RefillList.GetN(); ++i)
             FillDrawPort(m_RefillList[i]);
         // Back to front: later sprites cover earlier ones.
@@ -445,15 +517,155 @@ void XStage::DrawSprites(const zqvector<ZuraSprite*>& sprites)
             if (!at(i)->m_DrawDead)
                 Draw(at(i), m_DrawPort, m_DrawDirt);
         }
+        // A copy that merges a twin's pixels first goes as it always did.
+        onlyChanges = onlyChanges && !m_DrawPort->NeedsHiColorMerge();
         XDrawPort* screen = XDrawPort::theirScreenDrawPort;
         if (screen != nullptr) {
-            for (int i = 0; i < m_DrawDirt.GetN(); ++i)
-                m_DrawPort->XCopyBits(screen, &m_DrawDirt[i], &m_DrawDirt[i], eBrushType_Copy);
+            for (int i = 0; i < m_DrawDirt.GetN(); ++i) {
+                const XRect copied = onlyChanges ? ChangedPart(i) : m_DrawDirt[i];
+                if (!IsNull(copied))
+                    m_DrawPort->XCopyBits(screen, &copied, &copied, eBrushType_Copy);
+            }
         }
+        CopiedDirt(wholeWindow);
     }
 
     m_SaveDirt.SetNull();
     m_DrawDirt.SetNull();
+}
+
+void XStage::SetCopyOnlyChanges(bool only)
+{
+    m_CopyOnlyChanges = only;
+    m_AllStale = true;
+    m_Stale.clear();
+}
+
+bool XStage::KeepPixelsBeforeDrawing(bool handedIn, bool wholeWindow)
+{
+    m_DrawnBeyond.clear();
+    if (!m_CopyOnlyChanges || handedIn || wholeWindow || m_AllStale)
+        return false;
+    const XDrawPort* screen = XDrawPort::theirScreenDrawPort;
+    // On a screen of palette indices the colours are the palette's, which
+    // can change under the same indices.
+    if (screen == nullptr || screen->GetDepth() <= 8 || m_DrawPort->GetDepth() != 8 ||
+        m_DrawPort->GetBits() == nullptr)
+        return false;
+    plat::ColorQuad colors[256];
+    if (plat::ReadBitmapColors(m_DrawPort->GetBitmap(), 0, 256, colors) != 256 ||
+        m_CopiedColors.size() != sizeof colors || std::memcmp(m_CopiedColors.data(), colors, sizeof colors) != 0)
+        return false;
+
+    const XPoint origin = m_DrawPort->GetOrigin();
+    m_Before.clear();
+    m_BeforeAt.assign(size_t(m_DrawDirt.GetN()), -1);
+    for (int i = 0; i < m_DrawDirt.GetN(); ++i) {
+        const XRect r = OnPort(*m_DrawPort, m_DrawDirt[i]);
+        if (IsNull(r))
+            continue;
+        const bool stale = std::any_of(m_Stale.begin(), m_Stale.end(), [&r](const XRect& place) {
+            XRect common;
+            return !IsNull(common.Intersect(r, place));
+        });
+        if (stale)
+            continue;
+        m_BeforeAt[size_t(i)] = int64_t(m_Before.size());
+        const size_t width = size_t(r.right - r.left);
+        for (int y = r.top; y < r.bottom; ++y) {
+            const unsigned char* row = PortPixels(*m_DrawPort, r.left + origin.x, y + origin.y);
+            m_Before.insert(m_Before.end(), row, row + width);
+        }
+    }
+    return true;
+}
+
+XRect XStage::ChangedPart(int i) const
+{
+    const int64_t at = m_BeforeAt[size_t(i)];
+    if (at < 0)
+        return m_DrawDirt[i];
+    const XRect r = OnPort(*m_DrawPort, m_DrawDirt[i]);
+    const XPoint origin = m_DrawPort->GetOrigin();
+    const int width = r.right - r.left;
+    XRect changed;
+    bool any = false;
+    const uint8_t* before = m_Before.data() + at;
+    for (int y = r.top; y < r.bottom; ++y, before += width) {
+        const unsigned char* now = PortPixels(*m_DrawPort, r.left + origin.x, y + origin.y);
+        if (std::memcmp(now, before, size_t(width)) == 0)
+            continue;
+        const int first = FirstDifference(now, before, width);
+        const int last = EndOfDifferences(now, before, width);
+        const XRect row(r.left + first, y, r.left + last, y + 1);
+        if (any)
+            changed.Union(row);
+        else
+            changed = row;
+        any = true;
+    }
+    return changed;
+}
+
+void XStage::DrewBeyondDirt(const XRect& box, const XRegion& dirt)
+{
+    if (!m_CopyOnlyChanges || IsNull(box))
+        return;
+    // Within the dirt when the parts of the box in its rectangles, none of
+    // them overlapping another, make up the whole box.
+    int64_t covered = 0;
+    for (int i = 0; i < dirt.GetN(); ++i) {
+        XRect part;
+        part.Intersect(box, dirt[i]);
+        if (IsNull(part))
+            continue;
+        for (int j = 0; j < i; ++j) {
+            XRect both;
+            if (!IsNull(both.Intersect(part, dirt[j]))) {
+                m_DrawnBeyond.push_back(box);
+                return;
+            }
+        }
+        covered += int64_t(part.right - part.left) * (part.bottom - part.top);
+    }
+    if (covered != int64_t(box.right - box.left) * (box.bottom - box.top))
+        m_DrawnBeyond.push_back(box);
+}
+
+void XStage::CopiedDirt(bool wholeWindow)
+{
+    if (!m_CopyOnlyChanges) {
+        m_AllStale = true;
+        m_Stale.clear();
+        return;
+    }
+    if (wholeWindow) {
+        m_AllStale = false;
+        m_Stale.clear();
+    }
+    // Each dirt rectangle now shows on the screen as in the draw port.
+    std::erase_if(m_Stale, [this](const XRect& place) {
+        for (int i = 0; i < m_DrawDirt.GetN(); ++i) {
+            if (Contains(m_DrawDirt[i], place))
+                return true;
+        }
+        return false;
+    });
+    m_Stale.insert(m_Stale.end(), m_DrawnBeyond.begin(), m_DrawnBeyond.end());
+    m_DrawnBeyond.clear();
+    if (m_Stale.size() > cStaleLimit) {
+        XRect around = m_Stale.front();
+        for (const XRect& place : m_Stale)
+            around.Union(place);
+        m_Stale.assign(1, around);
+    }
+    plat::ColorQuad colors[256];
+    if (m_DrawPort->GetDepth() == 8 && plat::ReadBitmapColors(m_DrawPort->GetBitmap(), 0, 256, colors) == 256) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(colors);
+        m_CopiedColors.assign(bytes, bytes + sizeof colors);
+    } else {
+        m_CopiedColors.clear();
+    }
 }
 
 void* XStage::DrawPicture(const zqvector<ZuraSprite*>& sprites, const XRect& rect, const bool& fromScreen)
@@ -462,6 +674,9 @@ void* XStage::DrawPicture(const zqvector<ZuraSprite*>& sprites, const XRect& rec
         return XDrawPort::MakePictureFromRect(rect);
     if (m_DrawPort == nullptr)
         return nullptr;
+    // The picture is drawn in the draw port, which the screen then no
+    // longer matches.
+    m_AllStale = true;
     MarginOrigin restore(*m_DrawPort);
     m_DrawPort->SetOrigin(-rect.left, -rect.top);
     m_DrawPort->XFillRect(rect, cStagePictureColor);
@@ -477,6 +692,7 @@ void XStage::DrawProfile(int moving, int still, int passes)
 {
     if (m_DrawPort == nullptr || moving < 0 || still < 0 || passes < 0)
         return;
+    m_AllStale = true;
     XDrawPort* screen = XDrawPort::theirScreenDrawPort;
     const XRect shell = ShellRect();
     const int shellWidth = shell.right - shell.left;

@@ -18,8 +18,19 @@
 // draw port where anything changed, and copies exactly the draw dirt to the
 // screen port. Stage coordinates are those of the shell rectangle: (0, 0) is
 // the top left of the window's client area.
+//
+// With SetCopyOnlyChanges the copy takes, of each rectangle of the draw
+// dirt, only the rows and columns whose draw-port pixels the frame changed:
+// a figure redrawn in the pose it had, or breathing by a few rows, then
+// copies little or nothing. That needs the screen to hold the draw port's
+// pixels wherever the dirt lies before the frame; the stage keeps the places
+// where it may not (a sprite drawn whole beyond the dirt, a picture drawn in
+// the draw port) and copies any dirt rectangle that meets one whole, as it
+// does every rectangle of a frame whose dirt was handed to it, that redraws
+// the whole window or whose colours changed.
 
 #include <cstdint>
+#include <vector>
 
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/XTRect.h"
@@ -91,6 +102,11 @@ public:
     // One frame of the sprites, back to front. Copies to the screen port,
     // which the caller has opened.
     void DrawSprites(const zqvector<ZuraSprite*>& sprites);
+    // Copy only the changed part of each dirt rectangle (see above); off, as
+    // a new stage is, every rectangle is copied whole. The screen shows the
+    // same pixels either way.
+    void SetCopyOnlyChanges(bool only);
+    bool GetCopyOnlyChanges() const { return m_CopyOnlyChanges; }
     // Draws one sprite into the port where the region touches it, then
     // cleans it (drawn or not).
     void Draw(XSprite* sprite, XDrawPort* port, XRegion& dirt);
@@ -123,6 +139,16 @@ public:
 
 private:
     void DeletePort(XDrawPort*& port);
+    // Whether this frame's copy may leave out what did not change; if so,
+    // keeps the draw port's pixels of each dirt rectangle that meets no
+    // stale place (m_BeforeAt: where in m_Before, or -1 to copy it whole).
+    bool KeepPixelsBeforeDrawing(bool handedIn, bool wholeWindow);
+    // The part of dirt rectangle i whose pixels differ from those kept.
+    XRect ChangedPart(int i) const;
+    // Notes a place the draw port was drawn beyond the dirt.
+    void DrewBeyondDirt(const XRect& box, const XRegion& dirt);
+    // After the copy: the dirt shows on the screen as in the draw port.
+    void CopiedDirt(bool wholeWindow);
 
     XDrawPort* m_TilePort = nullptr;
     XDrawPort* m_SavePort = nullptr;
@@ -140,6 +166,17 @@ private:
     DirtList m_RefillCut;
     int m_Color = cStageDefaultColor;
     bool m_Solid = false;
+
+    bool m_CopyOnlyChanges = false;
+    // The draw port may differ from the screen anywhere, until a frame
+    // copies the whole window; or in the places of m_Stale.
+    bool m_AllStale = true;
+    std::vector<XRect> m_Stale;
+    std::vector<XRect> m_DrawnBeyond;
+    std::vector<uint8_t> m_Before;
+    std::vector<int64_t> m_BeforeAt;
+    // The draw port's colour table at the last copy (256 entries of 4 bytes).
+    std::vector<uint8_t> m_CopiedColors;
 };
 
 // The one stage; made by the world's start-up after the screen port.

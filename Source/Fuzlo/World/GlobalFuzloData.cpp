@@ -17,6 +17,9 @@ ErrorType InitGlobalFuzloData()
     g_Stage = new XStage;
     XDrawPort::theirScreenDrawPort->XInitScreenPort();
     g_Stage->InitStage(true, true);
+    // The window keeps what was copied to it: a frame copies only what it
+    // changed.
+    g_Stage->SetCopyOnlyChanges(true);
     return eErrNone;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -835,6 +836,151 @@ TEST_F(StageTest, NearPlacesAreCopiedWithoutTheBoxAroundThem)
     EXPECT_EQ(ScreenPixel(105, 105), ColorOf(cOtherColor));
     EXPECT_EQ(ScreenPixel(105, 50), ColorOf(cSpriteColor));
     EXPECT_EQ(ScreenPixel(195, 195), ColorOf(cOtherColor));
+}
+
+// A box with a band of rows in a colour of its own, drawn within the clip;
+// or, when `whole`, drawn whole whatever the clip, as a character is.
+class BandSprite : public BoxSprite {
+public:
+    BandSprite(const XRect& r, int color, bool whole) : BoxSprite(r, color), m_Whole(whole)
+    {
+        if (whole)
+            SetDrawFull(1);
+    }
+
+    void Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, EStackDraw stack) override
+    {
+        BoxSprite::Draw(m_Whole ? spriteRect : clip, spriteRect, port, stack);
+        XRect band(*spriteRect);
+        band.top += bandTop;
+        band.bottom = band.top + 3;
+        if (bandRight > 0) {
+            band.right = band.left + bandRight;
+            band.left += bandLeft;
+        }
+        if (!m_Whole)
+            band.Intersect(band, *clip);
+        if (port != nullptr && band != XRect())
+            port->XFillRect(band, bandColor);
+    }
+
+    int bandTop = 5;
+    int bandColor = 100;
+    // Columns of the band within the box; the whole width when right is 0.
+    int bandLeft = 0;
+    int bandRight = 0;
+
+private:
+    bool m_Whole;
+};
+
+struct ChangesCase {
+    const char* name;
+    // Makes the sprites before the first frame.
+    std::function<void()> build;
+    // Changes them before frame `frame` (1 on).
+    std::function<void(int frame)> step;
+    int frames;
+    // The presented rectangles of each frame after the first, copying only
+    // the changes; empty: not checked beyond the screen's pixels.
+    std::vector<std::vector<XRect>> presented;
+};
+
+TEST_F(StageTest, CopyingOnlyTheChangesShowsWhatCopyingTheDirtShows)
+{
+    // Frame after frame, the window copying only the changed part of each
+    // dirt rectangle shows the pixels of the window copying the dirt whole,
+    // and presents no more; a sprite drawn whole beyond the dirt (over a
+    // sprite in front of it that only the dirt redraws) leaves the draw port
+    // unlike the screen there, which a later frame must still copy.
+    auto band = [this](const XRect& r, int color, bool whole) {
+        auto* s = new BandSprite(r, color, whole);
+        owned.push_back(s);
+        sprites.Append(s);
+    };
+    auto sprite = [this](size_t i) { return static_cast<BandSprite*>(owned[i]); };
+    auto move = [&](size_t i, XPoint by) { sprite(i)->SetDrawRect(XRect(sprite(i)->GetDrawRect()).Offset(by)); };
+    const ChangesCase cases[] = {
+        {"redrawn as it was: nothing copied",
+         [&] { band(XRect(10, 10, 60, 60), cSpriteColor, true); },
+         [&](int) { sprite(0)->SetDirty(true); }, 3, {{}, {}, {}}},
+        {"a band of rows changes: only the band copied",
+         [&] { band(XRect(10, 10, 60, 60), cSpriteColor, true); },
+         [&](int frame) {
+             sprite(0)->bandColor = 100 + frame;
+             sprite(0)->SetDirty(true);
+         },
+         2, {{XRect(10, 15, 60, 18)}, {XRect(10, 15, 60, 18)}}},
+        {"a patch within rows changes: only the patch copied",
+         [&] {
+             band(XRect(10, 10, 60, 60), cSpriteColor, true);
+             sprite(0)->bandLeft = 13;
+             sprite(0)->bandRight = 30;
+         },
+         [&](int frame) {
+             sprite(0)->bandColor = 100 + frame;
+             sprite(0)->SetDirty(true);
+         },
+         1, {{XRect(23, 15, 40, 18)}}},
+        {"moved a pixel: the edges copied",
+         [&] { band(XRect(10, 10, 60, 60), cSpriteColor, false); },
+         [&](int) { move(0, XPoint(1, 0)); },
+         2, {{XRect(10, 10, 61, 60)}, {XRect(11, 10, 62, 60)}}},
+        {"drawn whole beyond the dirt, then the sprite in front leaves",
+         [&] {
+             band(XRect(100, 100, 200, 200), cSpriteColor, true);
+             band(XRect(140, 140, 180, 180), cOtherColor, false);
+             band(XRect(90, 90, 110, 110), cDeadColor, false);
+         },
+         [&](int frame) {
+             if (frame == 1)  // the corner sprite's dirt reaches the whole one
+                 move(2, XPoint(2, 2));
+             if (frame == 2)  // the one in front goes away
+                 sprite(1)->SetDrawRect(XRect(250, 20, 290, 60));
+             if (frame == 3)  // and comes back, redrawn over the whole one
+                 sprite(1)->SetDrawRect(XRect(140, 140, 180, 180));
+         },
+         4, {}},
+        {"dirt handed to the stage is copied whole",
+         [&] { band(XRect(10, 10, 60, 60), cSpriteColor, false); },
+         [](int) { g_Stage->SetDirty(XRect(0, 0, 80, 80), false); }, 1, {{XRect(0, 0, 80, 80)}}},
+    };
+    MakeStage(640, 480, 320, 240);
+    const plat::ScreenSurface* surface = plat::WindowSurface(window);
+    ASSERT_NE(surface, nullptr);
+    for (const ChangesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<uint32_t>> screens[2];
+        int64_t area[2] = {0, 0};
+        for (int only = 0; only < 2; ++only) {
+            for (BoxSprite* o : owned)
+                delete o;
+            owned.clear();
+            sprites.RemoveAll();
+            g_Stage->SetCopyOnlyChanges(only == 1);
+            c.build();
+            g_Stage->SetDirty(false);
+            Frame();
+            for (int frame = 1; frame <= c.frames; ++frame) {
+                c.step(frame);
+                Frame();
+                for (const XRect& r : Presented())
+                    area[only] += int64_t(r.right - r.left) * (r.bottom - r.top);
+                if (only == 1 && !c.presented.empty()) {
+                    EXPECT_EQ(Sorted(Presented()), Sorted(c.presented[size_t(frame - 1)])) << "frame " << frame;
+                }
+                std::vector<uint32_t> screen;
+                for (int y = 0; y < 240; ++y)
+                    for (int x = 0; x < 320; ++x)
+                        screen.push_back(ScreenPixel(x, y));
+                screens[only].push_back(std::move(screen));
+            }
+        }
+        for (int frame = 0; frame < c.frames; ++frame)
+            EXPECT_TRUE(screens[0][size_t(frame)] == screens[1][size_t(frame)]) << "frame " << frame + 1;
+        EXPECT_LE(area[1], area[0]);
+    }
+    g_Stage->SetCopyOnlyChanges(false);
 }
 
 TEST_F(StageTest, ProfileRunsOnAShellTooSmallForItsRectangles)
