@@ -114,6 +114,7 @@
 #include "Records/FuzloInfo.h"
 #include "Speech/CustomDictionary.h"
 #include "Objects/Match.h"
+#include "PeerTiming.h"
 #include "StarterWorld.h"
 #include "World/Area.h"
 #include "World/Ledge.h"
@@ -460,7 +461,19 @@ void BM_BabyRoomFrame(benchmark::State& state)
         RoomFrameForBench(world.Module());
         benchmark::DoNotOptimize(g_Oberon.GetSortList().GetData());
     }
-    state.counters["babies"] = static_cast<double>(BabiesInTheRoomForBench().size());
+    const std::vector<BabySprite*> inRoom = BabiesInTheRoomForBench();
+    state.counters["babies"] = static_cast<double>(inRoom.size());
+    // The life the run took, folded from the random generator's state and
+    // the babies' places and states: two builds given the same number of
+    // frames show the same value when the change kept the behaviour (a
+    // fixed run's instructions compare only then).
+    uint32_t life = plat::RandomState();
+    for (BabySprite* baby : inRoom) {
+        const XPoint at = baby->GetDrawPoint();
+        life = life * 31u + static_cast<uint32_t>(at.x) * 7u + static_cast<uint32_t>(at.y) * 13u +
+               static_cast<uint32_t>(baby->GetCurState());
+    }
+    state.counters["life"] = static_cast<double>(life % 1000000u);
     state.counters["tick_ms"] = cFrameTickMs;
 }
 // 50 toys with 0, 1, 2, 4 and 8 babies: the cost of each baby beside the
@@ -480,6 +493,15 @@ BENCHMARK(BM_BabyRoomFrame)
     ->Name("BM_BabyRoomFrameFixedRun")
     ->Args({4, 50})
     ->Iterations(150)
+    ->Unit(benchmark::kMicrosecond);
+// The same room over a fixed run of 2,000 frames, about as many as a timed
+// run of the room takes: the babies' later frames (a minute of their lives)
+// counted the same in every build (the sanitizers' run of the whole program,
+// which looks for faults, takes its first 150).
+BENCHMARK(BM_BabyRoomFrame)
+    ->Name("BM_BabyRoomFrameLongRun")
+    ->Args({4, 50})
+    ->Iterations(benchpeers::CheckRunOnly() ? 150 : 2000)
     ->Unit(benchmark::kMicrosecond);
 
 // Babies busy in the places of the playroom among 50 toys. Arg 0: four

@@ -9,7 +9,11 @@
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/PathUtil.h"
 #include "Foundation/XLibraryList.h"
+#include "Graphics/Vertex4List.h"
 #include "Platform/Files/Module.h"
+#include "Platform/System/Clock.h"
+#include "Platform/System/Random.h"
+#include "Platform/headless/HeadlessBackend.h"
 #include "World/PetModule.h"
 #include "World/Sprite_Case.h"
 #include "support/FixtureWorld.h"
@@ -21,12 +25,27 @@ namespace benchworld {
 // the content build's art, resources (the starter rooms among them) and
 // figures. The first frame makes a baby from the generator profile, which is
 // read beside the program (bench/CMakeLists.txt puts it there).
+// Each world starts from the state the program starts in, whatever ran
+// before it in the process: a new headless backend (its clock at zero), the
+// generator seeded as at the start and the ragged lines' shifts forgotten.
+// The game seeds its generator from the clock when its globals are made and
+// when figures load, and draws the shifts from it when a ragged line is
+// first drawn in the process: without this a world's babies live another
+// life after other benchmarks than alone, and cost another time. The wall
+// clock stands still at the world's start: the babies read it (how long ago
+// two met, when they last played), and a run slowed down (a profiler, a
+// loaded machine) would otherwise take another life from some frame on.
 class StarterWorld {
 public:
     // Without `chest` the starter chests are left out: the world starts
     // with none.
     explicit StarterWorld(bool chest = true) : m_Folder(BenchFolder("world"))
     {
+        plat::InstallHeadlessBackend();
+        plat::SeedRandom(1);
+        Vertex4List::ForgetRaggedShifts();
+        plat::ResetWallClockForTesting();
+        plat::SetWallClockForTesting(plat::WallClockSeconds());
         const auto replace = std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
         std::filesystem::create_directories(m_Folder);
         for (const char* folder : {"Art", "Resource", "FzlFiles"})
@@ -50,6 +69,7 @@ public:
         Sprite_Case::ResetStatics();
         XLibraryList::s_DLLsToFree.RemoveAll();
         DeleteGlobals();
+        plat::ResetWallClockForTesting();
         std::error_code ignored;
         std::filesystem::remove_all(m_Folder, ignored);
     }

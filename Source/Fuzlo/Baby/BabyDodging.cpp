@@ -103,11 +103,20 @@ void BabySprite::HandleDodging()
     m_dodgedSprite = nullptr;
     m_spriteInPath = nullptr;
     XPoint hand = GetHandBorderPoint();
+    // Whether the baby was put back since `hand` was worked out: the hand's
+    // point follows the baby's draw point, and nothing else in the pass
+    // moves the baby.
+    bool moved = false;
     bool touching = false;
-    // 4.
+    // 4. The room's dodgeable things, screened in place (a DodgeMatch
+    // listing of the room gives the same in the same order); the pass
+    // holds them by smart pointers, as they are pushed and may react.
     Area& here = g_Oberon.GetHere();
     zqvector<XTSmartPtr<ZuraSprite*>> candidates;
-    here.GetHostList(candidates, DodgeMatch(), 0);
+    ForEachRoomEntry([&candidates](ZuraSprite* entry) {
+        if (entry->GetDodgeable())
+            candidates.Append(XTSmartPtr<ZuraSprite*>(entry));
+    });
     for (int i = 0; i < candidates.GetSize(); ++i) {
         ZuraSprite* other = candidates[i].Get();
         if (other == nullptr || other == this || IsSpriteBeingHeldByCursor1(other) ||
@@ -146,6 +155,7 @@ void BabySprite::HandleDodging()
             if (m_dodgeFirstSide == 0)
                 m_dodgeFirstSide = m_dodgeSide;
             SetDrawPoint(m_previousDrawPoint);
+            moved = true;
             if (!other->GetIsBaby() && other->GetBumpable() && percentChance(cDodgePushChance)) {
                 const XPoint centre((sr.left + sr.right) / 2, (sr.top + sr.bottom) / 2);
                 if (sr.bottom - here.GetHorizonAt(centre) > cDodgePushBelowHorizon) {
@@ -172,7 +182,10 @@ void BabySprite::HandleDodging()
             if (m_dodgeFirstSide == 2) {
                 behind = true;
             } else if (m_dodgeFirstSide != 1) {
-                hand = GetHandBorderPoint();
+                if (moved) {
+                    hand = GetHandBorderPoint();
+                    moved = false;
+                }
                 behind = hand.y < other->GetDrawRect().bottom;
             }
             SetZFix(other, behind ? eZFix_Behind : eZFix_InFront);
@@ -183,7 +196,7 @@ void BabySprite::HandleDodging()
     if (!touching)
         m_dodgeFirstSide = 0;
     // 6.
-    m_lastHandBorderPoint = GetHandBorderPoint();
+    m_lastHandBorderPoint = moved ? GetHandBorderPoint() : hand;
     m_previousDrawPoint = GetDrawPoint();
 }
 
@@ -209,9 +222,6 @@ void BabySprite::HandleCollisions()
     const int tick = g_ShlGlobals != nullptr ? g_ShlGlobals->m_frameTick : 0;
     if (tick % cCollisionTicks != 0 || !DodgingStandsFree(*this) || AreWeAsleep() || !g_Oberon.HasHere())
         return;
-    // 2.
-    zqvector<XTSmartPtr<ZuraSprite*>> toys;
-    GetAllToys(false, nullptr, toys, false, false);
     // 3.
     const GoalToken* active = m_goalManager != nullptr ? m_goalManager->GetActiveGoalToken() : nullptr;
     const bool busyWithBlocks = (active != nullptr && active->m_Index == cCollisionBlockGoal) ||
@@ -232,20 +242,22 @@ void BabySprite::HandleCollisions()
     const Area& here = g_Oberon.GetHere();
     // Who holds what, from one listing of the room for every toy.
     const SpriteHolders holders;
-    // 5.
-    for (int i = 0; i < toys.GetSize(); ++i) {
-        ZuraSprite* toy = toys[i].Get();
-        if (toy == nullptr)
-            continue;
+    // 2., 5.1 - 5.4. The toys the limbs hit, in the order GetAllToys lists
+    // them. Of its list only the room's own toys can collide (what the
+    // characters carry is in no area), so the room is screened in place
+    // rather than listed; the hits are then kicked in turn, held by smart
+    // pointers as a kick may make a toy react.
+    zqvector<XTSmartPtr<ZuraSprite*>> hits;
+    ForEachRoomEntry([&](ZuraSprite* toy) {
+        if (!IsListedToy(*toy))
+            return;
         const int kind = toy->GetAdjValue(eAdjVoda);
         if ((kind == cVodaBlock && busyWithBlocks) || toy == m_locomoteTarget.Get() ||
             toy == m_internals.m_spriteLink2.Get() || toy == m_targetSprite.Get() || toy->GetDodgeable() ||
             holders.HolderOf(toy) != nullptr || toy->GetInHostArea() == nullptr)
-            continue;
-        // 5.1.
+            return;
         if (!(here.GetHorizonAt(toy->GetDrawPoint()) < toy->GetDrawRect().bottom))
-            continue;
-        // 5.2 - 5.4.
+            return;
         const XRect kr = GetSpriteDrawRect1(toy);
         const int halfTop = kr.top + (kr.bottom - kr.top) / 2;
         XRect box = limbs;
@@ -254,7 +266,13 @@ void BabySprite::HandleCollisions()
         bool hit = box.left < kr.right && box.top < kr.bottom && kr.left < box.right && halfTop < box.bottom;
         if (kind == cVodaBigPillow && GetCurState() != eBabyState_PerformLocomote)
             hit = false;
-        if (!hit)
+        if (hit)
+            hits.Append(XTSmartPtr<ZuraSprite*>(toy));
+    });
+    // 5.
+    for (int i = 0; i < hits.GetSize(); ++i) {
+        ZuraSprite* toy = hits[i].Get();
+        if (toy == nullptr)
             continue;
         // 5.5. Kicked off to one side of the baby's heading.
         if (!toy->GetRooted() && toy->GetBumpable()) {

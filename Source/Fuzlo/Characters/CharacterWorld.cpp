@@ -350,20 +350,46 @@ ZuraSprite* CharacterSprite::MyGet1ZuraByAdjList(bool recurse, Host* host, const
     return MyGet1ZuraByMatch(recurse, host, match);
 }
 
+bool IsListedToy(const ZuraSprite& entry)
+{
+    return entry.GetAdjValue(eAdjType) == cWorldToyType && entry.GetAdjValue(eAdjVoda) != cWorldHoleType;
+}
+
 int CharacterSprite::GetAllToys(bool recurse, Host* host, zqvector<XTSmartPtr<ZuraSprite*>>& list, bool stricter,
     bool append)
 {
-    AdjMatch match(eMatch_All);
-    match.Append(eAdjType, eTest_Equal, cWorldToyType);
-    match.Append(eAdjVoda, eTest_NotEqual, cWorldHoleType);
-    if (stricter) {
-        match.Append(eAdjVoda, eTest_NotEqual, cWorldNoToyType);
-        match.Append(eAdjSize, eTest_AtMost, 99);
-    }
     if (!append)
         list.RemoveAll();
     zqvector<ZuraSprite*> found;
-    FindByMatch(recurse, host, match, found);
+    if (host == nullptr && !recurse) {
+        // The room's own toys, then those the room's characters carry, as
+        // FindByMatch lists them; screened in place, as the babies ask for
+        // them several times a frame.
+        const auto screen = [&found, stricter](const zqvector<ZuraSprite*>& contents) {
+            for (int32_t i = 0; i < contents.GetSize(); ++i) {
+                ZuraSprite* entry = contents[i];
+                if (entry == nullptr || entry->GetShouldIBeDeleted() || !IsListedToy(*entry))
+                    continue;
+                if (stricter &&
+                    (entry->GetAdjValue(eAdjVoda) == cWorldNoToyType || entry->GetAdjValue(eAdjSize) > 99))
+                    continue;
+                found.Append(entry);
+            }
+        };
+        if (Area* here = WorldHere()) {
+            screen(here->GetHostContents());
+            ForEachRoomCharacter([&screen](ZuraSprite* character) { screen(character->GetHostContents()); });
+        }
+    } else {
+        AdjMatch match(eMatch_All);
+        match.Append(eAdjType, eTest_Equal, cWorldToyType);
+        match.Append(eAdjVoda, eTest_NotEqual, cWorldHoleType);
+        if (stricter) {
+            match.Append(eAdjVoda, eTest_NotEqual, cWorldNoToyType);
+            match.Append(eAdjSize, eTest_AtMost, 99);
+        }
+        FindByMatch(recurse, host, match, found);
+    }
     // Room for all at once: a smart pointer moved by the list's growth
     // relinks itself.
     list.Reserve(list.GetSize() + found.GetSize());

@@ -88,8 +88,14 @@ BannerSprite::~BannerSprite()
 {
     delete m_FontBar;
     m_FontBar = nullptr;
-    if (g_BannerSprite == this)
+    if (g_BannerSprite == this) {
         g_BannerSprite = nullptr;
+        // The cycle table is the world's, loaded by its banner's start-up:
+        // it goes with the world's banner, or a later world in the same
+        // process would load it again after its old rows (and shuffle the
+        // longer table with more of the game generator's draws).
+        s_BCycle.RemoveAll();
+    }
 }
 
 void BannerSprite::InitBannerSprite(int16_t sessionId)

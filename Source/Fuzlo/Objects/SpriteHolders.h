@@ -33,6 +33,26 @@ ZuraSprite* FindRoomCharacter(Take take)
     return nullptr;
 }
 
+// Calls take(entry) on each object directly in the current room, alive, in
+// the room's order: what a listing of the room without nesting gives, for a
+// screen cheap enough that a listing would cost more than the screen.
+template <class Take>
+void ForEachRoomEntry(Take take)
+{
+    if (!g_Oberon.HasHere())
+        return;
+    const zqvector<ZuraSprite*>& contents = g_Oberon.GetHere().GetHostContents();
+    for (int32_t i = 0; i < contents.GetSize(); ++i) {
+        ZuraSprite* entry = contents[i];
+        if (entry != nullptr && !entry->GetShouldIBeDeleted())
+            take(entry);
+    }
+}
+
+// Whether CharacterSprite::GetAllToys lists the object (without its
+// stricter tests): a toy, not a hole.
+bool IsListedToy(const ZuraSprite& entry);
+
 // Calls take(entry) on every character FindRoomCharacter would visit.
 template <class Take>
 void ForEachRoomCharacter(Take take)

@@ -304,6 +304,10 @@ TEST_F(BabyCollisionTest, ToysThatAreHeldRootedTargetsOrDodgeableStayPut)
         {"above the horizon", [this] { m_Walled->SetHorizon(340); }, false},
         {"only the upper half reached", [this] { m_Toy->SetDrawRect(XRect(315, 320, 335, 400)); }, false},
         {"off the floor", [this] { m_Baby->m_obeyHorizon = false; }, false},
+        {"not a toy", [this] { m_Toy->SetAdjValue(eAdjType, 5); }, false},
+        {"a hole", [this] { m_Toy->SetAdjValue(eAdjVoda, 31); }, false},
+        // Last: the toy stays in the bucket.
+        {"in a bucket", [this] { g_Oberon.MoveZuraToHost(*m_Toy, *Bucket(XPoint(325, 315)), -1); }, false},
     };
     for (const Case& c : cases) {
         m_Toy->m_Rooted = false;
@@ -315,6 +319,8 @@ TEST_F(BabyCollisionTest, ToysThatAreHeldRootedTargetsOrDodgeableStayPut)
         m_Baby->m_internals.m_spriteLink2 = nullptr;
         m_Baby->m_obeyHorizon = true;
         m_Walled->SetHorizon(0);
+        m_Toy->SetAdjValue(eAdjType, 6);
+        m_Toy->SetAdjValue(eAdjVoda, 0);
         Calm();
         c.arrange();
         m_Baby->HandleCollisions();

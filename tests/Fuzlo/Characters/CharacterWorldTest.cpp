@@ -359,6 +359,14 @@ TEST_F(CharacterWorldTest, GetAllToysSearchesTheRoomAndWhatCharactersCarry)
         return out;
     };
     EXPECT_EQ(found(false, false), (std::set<ZuraSprite*>{plain, heavy, carried}));
+    EXPECT_EQ(found(false, true), (std::set<ZuraSprite*>{plain, carried}));
+    // The room's toys in its order, then what its characters carry: the
+    // order the babies' passes draw their chances in.
+    m_Me->GetAllToys(false, nullptr, list, false, false);
+    std::vector<ZuraSprite*> inOrder;
+    for (int i = 0; i < list.GetSize(); ++i)
+        inOrder.push_back(list[i].Get());
+    EXPECT_EQ(inOrder, (std::vector<ZuraSprite*>{plain, heavy, carried}));
     EXPECT_EQ(found(true, false), (std::set<ZuraSprite*>{plain, heavy, nested, carried}));
     EXPECT_EQ(found(true, true), (std::set<ZuraSprite*>{plain, nested, carried}));
     EXPECT_EQ(m_Me->GetAllToys(true, box, list, false, false), 1);

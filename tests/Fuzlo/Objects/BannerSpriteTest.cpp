@@ -272,6 +272,20 @@ TEST_F(BannerSpriteTest, StartUpLoadsTheTablesAndTheBarAndPlacesTheStrip)
     EXPECT_EQ(g_BannerSprite, nullptr);
 }
 
+TEST_F(BannerSpriteTest, TheCycleTableGoesWithTheWorldsBannerAndANewWorldLoadsItOnce)
+{
+    WriteProgramFile("Art/AutoBuild/BCycle_Global.txt", "cycle tip\tX\t0\t0\t0\t0\t-1\t-1\t-1\t-1\t-1\t-1\t0\t1\t70\t0\r\n");
+    MakeBanner();
+    EXPECT_EQ(CycleTexts(), std::vector<std::string>{"cycle tip"});
+    g_Oberon.KillOberon();
+    EXPECT_TRUE(CycleTexts().empty());
+    MakeBanner();
+    EXPECT_EQ(CycleTexts(), std::vector<std::string>{"cycle tip"});
+    // A banner that is not the world's leaves the table alone.
+    delete new BannerSprite;
+    EXPECT_EQ(CycleTexts().size(), 1u);
+}
+
 TEST_F(BannerSpriteTest, WithoutFontBarArtTheBannerStillStartsAndShowsNoStrip)
 {
     fs::remove_all(m_Sandbox.Program() / "Art" / "Sprites" / "FontBar");
