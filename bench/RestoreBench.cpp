@@ -172,6 +172,15 @@ void BM_RestoreRoom(benchmark::State& state)
     g_DataFile.DelInstData(infoKey.c_str());
     g_DataFile.DelInstData(sizeKey.c_str());
 }
-BENCHMARK(BM_RestoreRoom)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+// The run that looks for faults only (CUBBIT_BENCH_CHECK) restores the
+// hundred alone: the thousand takes the same path, about 10 s a restore
+// under the sanitizers.
+BENCHMARK(BM_RestoreRoom)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        b->Arg(100);
+        if (!benchpeers::CheckRunOnly())
+            b->Arg(1000);
+    })
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

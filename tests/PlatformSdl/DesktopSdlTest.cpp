@@ -469,14 +469,37 @@ TEST_F(SdlDesktopTest, AFocusLossFromTheProgramsOwnHideReportedLateIsNotThePlaye
             n += m.message == msg::ActivateApp && m.wParam == active ? 1 : 0;
         return n;
     };
+    // The server's own record of the focus, asked on the test's connection
+    // (no events of the program's are taken meanwhile).
+    const auto serverFocusIs = [&](Window on) {
+        Window at = 0;
+        int revert = 0;
+        XGetInputFocus(m_X, &at, &revert);
+        return at == on;
+    };
+    // Generous limits: a loaded machine may be slow to deliver, and the
+    // waits end as soon as their condition holds.
+    constexpr int cLimit = 20000;
     focus(x);
-    ASSERT_TRUE(PumpUntil([&] { return SDL_GetKeyboardFocus() != nullptr && ActiveWindow() == w; }));
+    ASSERT_TRUE(PumpUntil([&] { return SDL_GetKeyboardFocus() != nullptr && ActiveWindow() == w; }, cLimit));
     ShowOrHideWindow(w, show::Hide);
     ShowOrHideWindow(w, show::Show);
     ASSERT_EQ(ActiveWindow(), w);
+    // Without a window manager the show gives the window the focus itself,
+    // on SDL's own connection: the server takes that request before the
+    // player's below (two connections' requests are otherwise taken in no
+    // set order, and a loaded server taking the player's first would leave
+    // the focus on the window). Only the server is asked: the hide's loss
+    // and the show's gain stay unreported until the pump below.
+    bool onWindow = serverFocusIs(x);
+    for (int i = 0; i < cLimit / 5 && !onWindow; ++i) {
+        usleep(5000);
+        onWindow = serverFocusIs(x);
+    }
+    ASSERT_TRUE(onWindow);
     const size_t before = activations(0);
     focus(None);
-    EXPECT_TRUE(PumpUntil([&] { return SDL_GetKeyboardFocus() == nullptr && ActiveWindow() == nullptr; }));
+    EXPECT_TRUE(PumpUntil([&] { return SDL_GetKeyboardFocus() == nullptr && ActiveWindow() == nullptr; }, cLimit));
     PumpUntil([] { return false; }, 200);
     EXPECT_EQ(activations(0), before + 1);
     EXPECT_EQ(ActiveWindow(), nullptr);

@@ -2,10 +2,10 @@
 # Installs the build into a scratch prefix, makes the installed tree
 # read-only and plays it as a new user would under a virtual display, with
 # the build's program folder out of sight: the program starts from the
-# prefix's bin/cubbit, ends on time with exit code 0, leaves the installed
-# tree as it was, and makes the player's folders in $XDG_DATA_HOME/cubbit;
-# where xdotool is installed, a baby sent through the menu moves its file
-# to the player's Rizeziz'a Razur.
+# prefix's bin/cubbit, ends with exit code 0, leaves the installed tree as
+# it was, and makes the player's folders in $XDG_DATA_HOME/cubbit; where
+# xdotool is installed, a baby sent through the menu moves its file to the
+# player's Rizeziz'a Razur, and the run ends once it has.
 # Also checks the layout (program folder, link, desktop entry, icons), the
 # $ORIGIN-relative run paths, that no installed file names the build, that
 # each web link's page is installed, and --help and --version.
@@ -57,11 +57,11 @@ done < <(find "$program/Resource" -type f \( -name '*.toy' -o -name '*.clo' -o -
 ((addons > 0)) || fail "no add-on module was installed"
 # No data file names the build's program folder.
 buildbin="$(cd "$build/bin" && pwd -P)"
+# (One search of the whole tree; only the files that name it are looked at
+# further: a program or add-on may name it, a data file not.)
 while IFS= read -r -d '' file; do
-  if ! readelf -h "$file" >/dev/null 2>&1 && grep -qF "$buildbin" "$file"; then
-    fail "${file#$prefix/} names the build folder"
-  fi
-done < <(find "$prefix" -type f -print0)
+  readelf -h "$file" >/dev/null 2>&1 || fail "${file#$prefix/} names the build folder"
+done < <(grep -rlFZ -- "$buildbin" "$prefix" || true)
 
 # The build's program folder out of sight (an empty folder mounted over
 # it, where this machine allows it), as if the build tree were deleted.
@@ -111,15 +111,29 @@ data="$home/data/cubbit"
 house="$data/Rizeziz'a Razur"
 # The player sends the first of twins (CUBBIT_TWINS=1: the only baby is
 # never sent) to Rizeziz'a Razur through the Cubbit menu's send submenu,
-# driven by keys once the game shows (the menu bar at the window's top
-# left, no window manager): its file must move within the player data
+# driven by keys once the game's window shows (the menu bar at the window's
+# top left, no window manager): its file must move within the player data
 # folder, as the installed program folder is read-only (the send's question
-# is answered with Return). The keys are tried
-# again while no file has arrived (the babies may still be arriving).
+# is answered with Return). The keys are tried again while no file has
+# arrived (the babies may still be arriving). Once the file is there, or
+# the tries are spent, the driver ends the game as the desktop's session
+# end does (a termination request: the game closes its window, saves and
+# exits with code 0), so the run takes as long as the send, not a fixed
+# span; the run limit is only a fail-safe, and a run it ended fails.
 cat >"$work/send.sh" <<'DRIVER'
-command -v xdotool >/dev/null || exit 0
 house="$1"
-sleep 8
+game="$2"
+end_game() { kill -TERM "$game" 2>/dev/null; exit 0; }
+# A game that ended by itself leaves nothing to drive.
+running() { kill -0 "$game" 2>/dev/null || exit 0; }
+command -v xdotool >/dev/null || exit 0
+# The window first (the start may be slow: sanitizers, a loaded machine).
+for _ in $(seq 1 240); do
+  running
+  xdotool search --onlyvisible --name '^Cubbit$' >/dev/null 2>&1 && break
+  sleep 0.5
+done
+sleep 1
 for _ in 1 2 3; do
   xdotool mousemove 117 9 click 1; sleep 1
   xdotool key Down; xdotool key Down; xdotool key Right; sleep 1
@@ -128,24 +142,35 @@ for _ in 1 2 3; do
   # after 3 s and again after 8 s while no file has arrived (a slow build
   # may show the question late).
   for i in $(seq 1 40); do
-    compgen -G "$house/*.baby" >/dev/null && exit 0
+    running
+    compgen -G "$house/*.baby" >/dev/null && end_game
     if [ "$i" -eq 6 ] || [ "$i" -eq 16 ]; then xdotool key Return; fi
     sleep 0.5
   done
   xdotool key Escape Escape
 done
+end_game
 DRIVER
+# The fail-safe run limit: with xdotool the driver ends the run well before
+# it; without, the run only shows the start.
+run_limit=180000
+command -v xdotool >/dev/null || run_limit=15000
 # -ac: the player's user cannot read the display's authority file. Leaks
 # are not this test's business (and the leak checker cannot stop the
 # world of a process that changed its user).
+run_start=$(date +%s)
 sh "$(dirname "${BASH_SOURCE[0]}")/../support/display-test.sh" Xvfb -ac -screen 0 1024x768x24 -- \
-  "${hide_build[@]}" bash -c 'driver="$1" house="$2"; shift 2; "$@" & game=$!; bash "$driver" "$house"; wait $game' \
+  "${hide_build[@]}" bash -c 'driver="$1" house="$2"; shift 2; "$@" & game=$!; bash "$driver" "$house" "$game"; wait $game' \
   player-and-driver "$work/send.sh" "$house" \
   env HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$runtime" \
-      SDL_AUDIODRIVER=dummy CUBBIT_RUN_MILLISECONDS=30000 CUBBIT_TWINS=1 BLURTCHECK_AUTO=abort \
+      SDL_AUDIODRIVER=dummy CUBBIT_RUN_MILLISECONDS=$run_limit CUBBIT_TWINS=1 BLURTCHECK_AUTO=abort \
       ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
   "${as_player[@]}" "$prefix/bin/cubbit" >"$work/run.log" 2>&1 || status=$?
+run_seconds=$(($(date +%s) - run_start))
 [[ $status -eq 0 ]] || { cat "$work/run.log" >&2; fail "the installed program exited with $status"; }
+if command -v xdotool >/dev/null && ((run_seconds * 1000 >= run_limit)); then
+  fail "the run lasted ${run_seconds} s: the driver never ended it, the run limit did"
+fi
 
 snapshot >"$work/after.txt"
 diff "$work/before.txt" "$work/after.txt" >&2 || fail "the run changed the installed program folder"
