@@ -313,6 +313,8 @@ const XRect& XStage::CopyTilePort(XDrawPort& target, const XRect& rect)
 
 const XRect& XStage::CopySavePort(XDrawPort& target, const XRect& rect)
 {
+    if (&target == XDrawPort::theirScreenDrawPort)
+        ScreenDrawnOutside(rect);
     if (m_Solid)
         target.XFillRect(rect, m_Color);
     else if (m_SavePort != nullptr)
@@ -607,6 +609,19 @@ XRect XStage::ChangedPart(int i) const
     return changed;
 }
 
+void XStage::ScreenDrawnOutside(const XRect& rect)
+{
+    if (!m_CopyOnlyChanges || IsNull(rect))
+        return;
+    m_Stale.push_back(rect);
+    if (m_Stale.size() > cStaleLimit) {
+        XRect around = m_Stale.front();
+        for (const XRect& place : m_Stale)
+            around.Union(place);
+        m_Stale.assign(1, around);
+    }
+}
+
 void XStage::DrewBeyondDirt(const XRect& box, const XRegion& dirt)
 {
     if (!m_CopyOnlyChanges || IsNull(box))
@@ -651,14 +666,9 @@ void XStage::CopiedDirt(bool wholeWindow)
         }
         return false;
     });
-    m_Stale.insert(m_Stale.end(), m_DrawnBeyond.begin(), m_DrawnBeyond.end());
+    for (const XRect& place : m_DrawnBeyond)
+        ScreenDrawnOutside(place);
     m_DrawnBeyond.clear();
-    if (m_Stale.size() > cStaleLimit) {
-        XRect around = m_Stale.front();
-        for (const XRect& place : m_Stale)
-            around.Union(place);
-        m_Stale.assign(1, around);
-    }
     plat::ColorQuad colors[256];
     if (m_DrawPort->GetDepth() == 8 && plat::ReadBitmapColors(m_DrawPort->GetBitmap(), 0, 256, colors) == 256) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(colors);

@@ -107,6 +107,10 @@ public:
     // same pixels either way.
     void SetCopyOnlyChanges(bool only);
     bool GetCopyOnlyChanges() const { return m_CopyOnlyChanges; }
+    // Something drew on the screen port itself (not through a frame's
+    // copy): there the screen no longer shows the draw port, and the next
+    // dirt over it is copied whole.
+    void ScreenDrawnOutside(const XRect& rect);
     // Draws one sprite into the port where the region touches it, then
     // cleans it (drawn or not).
     void Draw(XSprite* sprite, XDrawPort* port, XRegion& dirt);

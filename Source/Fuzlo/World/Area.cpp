@@ -310,8 +310,11 @@ void Area::SeeAdjRegion()
         return;
     for (int32_t i = 0; i < m_AdjRegions.GetSize(); ++i) {
         const XRegion& region = m_AdjRegions[i];
-        for (int r = 0; r < region.GetN(); ++r)
+        for (int r = 0; r < region.GetN(); ++r) {
             screen->XFrameRect(&region[r], static_cast<int>(i));
+            if (g_Stage != nullptr)
+                g_Stage->ScreenDrawnOutside(region[r]);
+        }
     }
 }
 
@@ -323,6 +326,8 @@ void Area::SeeAllLedges()
     for (int32_t i = 0; i < m_Ledges.GetSize(); ++i) {
         const XRect bounds = m_Ledges[i]->GetBounds();
         screen->XFrameRect(&bounds, 251);
+        if (g_Stage != nullptr)
+            g_Stage->ScreenDrawnOutside(bounds);
     }
 }
 

@@ -941,6 +941,17 @@ TEST_F(StageTest, CopyingOnlyTheChangesShowsWhatCopyingTheDirtShows)
                  sprite(1)->SetDrawRect(XRect(140, 140, 180, 180));
          },
          4, {}},
+        {"the background painted on the screen itself, then the sprite redrawn as it was",
+         [&] { band(XRect(10, 10, 60, 60), cSpriteColor, true); },
+         [&](int frame) {
+             if (frame == 1) {
+                 ASSERT_FALSE(XDrawPort::OpenScreenDrawPort());
+                 g_Stage->CopySavePort(*XDrawPort::theirScreenDrawPort, XRect(0, 0, 80, 80));
+                 XDrawPort::CloseScreenDrawPort();
+             }
+             sprite(0)->SetDirty(true);
+         },
+         2, {}},
         {"dirt handed to the stage is copied whole",
          [&] { band(XRect(10, 10, 60, 60), cSpriteColor, false); },
          [](int) { g_Stage->SetDirty(XRect(0, 0, 80, 80), false); }, 1, {{XRect(0, 0, 80, 80)}}},
