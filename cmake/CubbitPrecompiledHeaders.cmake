@@ -54,6 +54,11 @@ function(cubbit_pch_donor donor header)
   endif()
   get_filename_component(_header ${header} ABSOLUTE)
   target_precompile_headers(${donor} PRIVATE ${_header})
+  if(CMAKE_CXX_COMPILER_LAUNCHER)
+    # The old header goes before the compile (cmake/FreshPch.sh says why).
+    set_target_properties(${donor} PROPERTIES CXX_COMPILER_LAUNCHER
+      "sh;${PROJECT_SOURCE_DIR}/cmake/FreshPch.sh;${CMAKE_CXX_COMPILER_LAUNCHER}")
+  endif()
   cubbit_warnings(${donor})
   set_target_properties(${donor} PROPERTIES CUBBIT_PCH_MEMBER_OPTIONS "${D_MEMBER_OPTIONS}")
 endfunction()
