@@ -17,7 +17,7 @@
 
 namespace {
 
-const std::string c_BabyFile = std::string(CUBBIT_CONTENT_DIR) + "/figures/baby/baby.lnz";
+const std::string c_WriterBabyFile = std::string(CUBBIT_CONTENT_DIR) + "/figures/baby/baby.lnz";
 const std::string c_EndMark("\xAA\xCC\xBB\x03", 4);
 
 std::string Written(const Linez& d)
@@ -84,7 +84,7 @@ TEST(LinezWriterTest, WrittenDescriptionsReadBackWithTheSameValues)
         if (c.text.empty()) {
             original = std::make_unique<LoadedLinez>("", c.balls);
             original->lnz->DeleteCachedBytes();
-            original->lnz->LoadLinezFile(c_BabyFile.c_str(), original->figure, 1);
+            original->lnz->LoadLinezFile(c_WriterBabyFile.c_str(), original->figure, 1);
         } else {
             original = std::make_unique<LoadedLinez>(c.text, c.balls);
         }
@@ -239,7 +239,7 @@ FlatClothingInfo Shirt()
         "[Flat Clothing]\nShirt\nend\n3 100 244 0 0 0 -1 -1\nend\nend\nend\n", "\\Art\\shirt.clz");
 }
 
-const char c_Wearer[] = "[Species]\n3\n\n[Linez]\n1 2\n\n";
+const char c_WriterWearer[] = "[Species]\n3\n\n[Linez]\n1 2\n\n";
 
 // A stream buffer that refuses every write by throwing.
 class ThrowingBuffer : public std::streambuf {
@@ -252,7 +252,7 @@ protected:
 
 TEST(LinezWriterClothesTest, ADressedFigureIsWrittenBareWithItsClothingSectionsAndWearsThemAgain)
 {
-    Wearer w(c_Wearer);
+    Wearer w(c_WriterWearer);
     const std::string bare = Written(w.L());
     w.Set().AddTo(Hat(), w.figure);
     w.Set().AddTo(Shirt(), w.figure);
@@ -275,7 +275,7 @@ TEST(LinezWriterClothesTest, ADressedFigureIsWrittenBareWithItsClothingSectionsA
 
 TEST(LinezWriterClothesTest, ASetThatIsNotWornWritesNoClothingSections)
 {
-    Wearer w(c_Wearer);
+    Wearer w(c_WriterWearer);
     const std::string bare = Written(w.L());
     w.Set().AddTo(Hat(), nullptr);
     ASSERT_EQ(w.Set().GetNumItems(), 1);
@@ -284,7 +284,7 @@ TEST(LinezWriterClothesTest, ASetThatIsNotWornWritesNoClothingSections)
 
 TEST(LinezWriterClothesTest, FailedOrThrowingStreamsGetNothingAndTheClothesGoBackOn)
 {
-    Wearer w(c_Wearer);
+    Wearer w(c_WriterWearer);
     w.Set().AddTo(Hat(), w.figure);
     const std::string dressed = Describe(w.L());
 

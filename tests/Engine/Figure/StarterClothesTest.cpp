@@ -29,7 +29,7 @@
 namespace {
 
 constexpr int cClothesBackground = 138;
-constexpr int cPortSide = 240;
+constexpr int cClothesPortSide = 240;
 
 constexpr int32_t cDiaper = eViewerItem_Diaper;
 constexpr int32_t cShirt = eViewerItem_Shirt;
@@ -48,7 +48,7 @@ protected:
         for (const FigureViewerGarment& g : FigureViewerStarterClothes())
             names.push_back(g.name);
         fixture::InstallStarterClothes(sandbox, names);
-        port = fixture::MakeGoldenPort(cPortSide);
+        port = fixture::MakeGoldenPort(cClothesPortSide);
     }
 
     void TearDown() override
@@ -59,7 +59,7 @@ protected:
 
     std::unique_ptr<FigureViewerDresser> Dresser(const FigureViewerPose& pose = FigureViewerPose{})
     {
-        return std::make_unique<FigureViewerDresser>(FigureViewerBaby(), XSize(cPortSide, cPortSide), pose);
+        return std::make_unique<FigureViewerDresser>(FigureViewerBaby(), XSize(cClothesPortSide, cClothesPortSide), pose);
     }
 
     uint32_t Checksum() { return testsupport::PortChecksum(*port, testsupport::ChecksumRows::PictureFromTop); }
@@ -169,8 +169,8 @@ TEST_F(StarterClothesTest, GlueBallKeepsItsPlaceThroughKeysClicksAndTurns)
 {
     auto dresser = Dresser();
     const XPoint glue = dresser->GluePoint();
-    EXPECT_EQ(glue.x, cPortSide / 2);
-    EXPECT_EQ(glue.y, cPortSide / 2);
+    EXPECT_EQ(glue.x, cClothesPortSide / 2);
+    EXPECT_EQ(glue.y, cClothesPortSide / 2);
     ASSERT_TRUE(dresser->Toggle(cCap));
     EXPECT_EQ(dresser->GluePoint(), glue);
     ASSERT_TRUE(dresser->Toggle(cDiaper));

@@ -15,7 +15,7 @@ namespace {
 
 using Ink = std::set<std::pair<int, int>>;
 
-constexpr int kGround = 1;
+constexpr int kTextGround = 1;
 constexpr int kText = 40;
 constexpr int kBack = 50;
 
@@ -48,7 +48,7 @@ protected:
         const XRect b = port.GetBounds();
         for (int y = 0; y < b.bottom; ++y)
             for (int x = 0; x < b.right; ++x)
-                if (Pixel(port, x, y) != kGround)
+                if (Pixel(port, x, y) != kTextGround)
                     ink.insert({x, y});
         return ink;
     }
@@ -67,7 +67,7 @@ protected:
     static Ink Drawn(std::string& text, const XRect& rect, int style, int sizeCode, int maxWidth,
                      int originX = 0, int originY = 0)
     {
-        auto port = MakePort(160, 48, kGround);
+        auto port = MakePort(160, 48, kTextGround);
         port->SetOrigin(originX, originY);
         char buffer[64] = {};
         std::strncpy(buffer, text.c_str(), sizeof buffer - 1);
@@ -145,13 +145,13 @@ TEST_F(TextTest, DrawnTextUsesOnlyTheRequestedIndices)
         int back;
         std::set<int> values;
     } cases[] = {
-        {kText, -1, {kGround, kText}},
-        {kText, kBack, {kGround, kText, kBack}},
-        {0, -1, {kGround, 0}},   // not translated (0 would become 245)
+        {kText, -1, {kTextGround, kText}},
+        {kText, kBack, {kTextGround, kText, kBack}},
+        {0, -1, {kTextGround, 0}},   // not translated (0 would become 245)
     };
     for (const Case& c : cases) {
         for (int code : {0, 1, 2, 3}) {
-            auto port = MakePort(200, 40, kGround);
+            auto port = MakePort(200, 40, kTextGround);
             char text[] = "Hello, baby! 0123 ga-ga";
             const XRect rect(2, 2, 200, 40);
             port->XDrawText(text, sizeof text, &rect, c.text, c.back, cTextStyleBold, code, 0);
@@ -165,7 +165,7 @@ TEST_F(TextTest, LeavesTheContextWhiteOnBlackWithItsOwnFontAndBitmap)
     const plat::DcHandle dc = XDrawPort::theirDstWinGDC;
     plat::FontHandle mine = plat::CreateTextFont(plat::FontSpec{});
     plat::UseFont(dc, mine);
-    auto port = MakePort(40, 20, kGround);
+    auto port = MakePort(40, 20, kTextGround);
     char text[] = "x";
     const XRect rect(0, 0, 40, 20);
     port->XDrawText(text, sizeof text, &rect, kText, -1, 0, 1, 0);

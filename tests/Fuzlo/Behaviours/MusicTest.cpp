@@ -11,7 +11,7 @@
 namespace behaviourtest {
 namespace {
 
-class MusicBaby : public HandBaby {
+class MusicTestBaby : public HandBaby {
 public:
     using HandBaby::HandBaby;
     DevelopmentStage GetDevelopmentStageForSkill(DevelopmentSkill) override
@@ -23,9 +23,9 @@ public:
 
 class MusicTest : public ItemTest {
 protected:
-    MusicBaby* Baby(int16_t id, XPoint at = XPoint(250, 150))
+    MusicTestBaby* Baby(int16_t id, XPoint at = XPoint(250, 150))
     {
-        MusicBaby* baby = StarterBaby<MusicBaby>(id, at);
+        MusicTestBaby* baby = StarterBaby<MusicTestBaby>(id, at);
         baby->m_ChoosesGoals = false;
         return baby;
     }
@@ -36,7 +36,7 @@ protected:
         toy->SetAdjValue(eAdjNiceNoisy, 50);
         return toy;
     }
-    static bool Entered(const MusicBaby& baby, int state)
+    static bool Entered(const MusicTestBaby& baby, int state)
     {
         return std::find(baby.m_Entered.begin(), baby.m_Entered.end(), state) != baby.m_Entered.end();
     }
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(MusicTest, ADrumIsPlayedAfterDockingAndTheJamEndsWithThePlan)
 {
-    MusicBaby* ava = Baby(300);
+    MusicTestBaby* ava = Baby(300);
     RoomToy* drum = Instrument(BabyPlanPlayMusic::cDrumKind);
     ava->GetGoalManager()->AddGoal(GoalToken(eBabyGoal_PlayMusic, 75, drum, g_EmptySprite, -1, -1, -1));
     Approach(*ava);
@@ -75,7 +75,7 @@ TEST_F(MusicTest, ADrumIsPlayedAfterDockingAndTheJamEndsWithThePlan)
 TEST_F(MusicTest, TheWalkBehindADrumNearASideEndsInView)
 {
     const XRect view = BabySprite::GetRoomViewArea();
-    MusicBaby* ava = Baby(300);
+    MusicTestBaby* ava = Baby(300);
     ava->SetDrawPoint(XPoint(view.left + 40, 420));
     RoomToy* drum = ToyAt(XPoint(view.left + 100, 440));
     drum->SetAdjValue(eAdjVoda, BabyPlanPlayMusic::cDrumKind);
@@ -102,7 +102,7 @@ TEST_F(MusicTest, DockingBringsTheLapToTheDrumAndKeepsTheBabyInView)
         bool onTheDrum; // the lap ball comes onto the drum's own point
     };
     for (const Case& c : {Case{XPoint(view.left + 300, 400), true}, Case{XPoint(view.left + 40, 400), false}}) {
-        MusicBaby* ava = Baby(static_cast<int16_t>(300 + c.drum.x));
+        MusicTestBaby* ava = Baby(static_cast<int16_t>(300 + c.drum.x));
         ava->SetDrawPoint(XPoint(c.drum.x + 60, c.drum.y - 40));
         RoomToy* drum = Instrument(BabyPlanPlayMusic::cDrumKind);
         drum->SetDrawPoint(c.drum);
@@ -129,7 +129,7 @@ TEST_F(MusicTest, DockingBringsTheLapToTheDrumAndKeepsTheBabyInView)
 
 TEST_F(MusicTest, APianoIsPlayedOnlyWhenComeAtStraightOnFromBehind)
 {
-    MusicBaby* ava = Baby(300);
+    MusicTestBaby* ava = Baby(300);
     RoomToy* piano = Instrument(BabyPlanPlayMusic::cPianoKind);
     struct Case {
         int rotation;
@@ -149,8 +149,8 @@ TEST_F(MusicTest, APianoIsPlayedOnlyWhenComeAtStraightOnFromBehind)
 
 TEST_F(MusicTest, ASecondBabyJoinsPlayingAlongOrListening)
 {
-    MusicBaby* ava = Baby(300);
-    MusicBaby* pip = Baby(301, XPoint(150, 150));
+    MusicTestBaby* ava = Baby(300);
+    MusicTestBaby* pip = Baby(301, XPoint(150, 150));
     RoomToy* drum = Instrument(BabyPlanPlayMusic::cDrumKind);
     ava->GetGoalManager()->SetGoalProcessingFlag(false);
     ava->GetGoalManager()->AddGoal(GoalToken(eBabyGoal_PlayMusic, 75, drum, g_EmptySprite, -1, -1, -1));

@@ -20,9 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TestBaby : public BabySprite {
+class ZuraTestBaby : public BabySprite {
 public:
-    TestBaby(const char*, const XRect& rect, std::vector<std::string>*) { PlaceDrawRect(rect); }
+    ZuraTestBaby(const char*, const XRect& rect, std::vector<std::string>*) { PlaceDrawRect(rect); }
 };
 
 class TestToy : public ToySprite {
@@ -132,7 +132,7 @@ TEST_F(ObjectsTest, SetLoadInfoCopiesIdentityOnceAndNamesOfCharactersEveryTime)
     EXPECT_EQ(toy->GetSessionID(), 600);
     EXPECT_STREQ(toy->GetLoadInfo().itsText, "text two");
 
-    TestBaby* baby = Make<TestBaby>("baby", XRect(), m_Room);
+    ZuraTestBaby* baby = Make<ZuraTestBaby>("baby", XRect(), m_Room);
     baby->SetLoadInfo(first);
     baby->SetLoadInfo(second);
     EXPECT_STREQ(baby->GetSName(), "Second");

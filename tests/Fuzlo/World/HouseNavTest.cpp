@@ -40,7 +40,7 @@ public:
     mutable std::vector<int> m_Clicks;
 };
 
-std::string ReadText(const fs::path& path)
+std::string ReadNavText(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -51,7 +51,7 @@ std::string ReadText(const fs::path& path)
 // The starter description with the named groups (and their frames) left out.
 std::string StarterWithout(const std::vector<std::string>& groups)
 {
-    std::istringstream in(ReadText(fs::path(CUBBIT_CONTENT_DIR) / "filmstrips" / "HouseNav.txt"));
+    std::istringstream in(ReadNavText(fs::path(CUBBIT_CONTENT_DIR) / "filmstrips" / "HouseNav.txt"));
     std::string out;
     std::string line;
     bool skipping = false;
