@@ -14,7 +14,11 @@ endif()
 # unoptimised test code they were two fifths of a source's compile time.
 # AddressSanitizer still checks every access of both, a null dereference
 # still ends the test with its report, and the other undefined-behaviour
-# checks stay. Elsewhere it is not optimised either: a test batch compiles in
+# checks stay. Nor are its own stack frames instrumented (--param=asan-stack=0:
+# a quarter of a test batch's compile time, a third of its code): the test
+# code's locals are GoogleTest's temporaries, and every heap and global access
+# it makes is still checked, as is everything the library does with its own
+# stack. Elsewhere it is not optimised either: a test batch compiles in
 # about 30 % less time at -O0 than at -O1, the code under test keeps -O3, and
 # the warnings stay errors (the few that need optimisation to be found
 # stay on in the library, compiled at -O3).
@@ -22,7 +26,8 @@ endif()
 if(CUBBIT_FUZZ)
   set(CUBBIT_TEST_CODE_OPTIONS)
 elseif(CUBBIT_SANITIZE)
-  set(CUBBIT_TEST_CODE_OPTIONS -O0 -fno-sanitize=alignment,null,pointer-overflow,vptr)
+  set(CUBBIT_TEST_CODE_OPTIONS -O0 -fno-sanitize=alignment,null,pointer-overflow,vptr
+                               --param=asan-stack=0)
 else()
   set(CUBBIT_TEST_CODE_OPTIONS -O0)
 endif()

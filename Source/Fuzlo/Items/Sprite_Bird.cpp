@@ -1,5 +1,6 @@
 #include "Items/Sprite_Bird.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -344,7 +345,11 @@ char* Sprite_Bird::construct_tag(
         name = s_stand_state_actions[action];
     else if (state == eBirdState_34 && action >= 0 && action < eNumBird34Actions)
         name = s_34_state_actions[action];
-    std::snprintf(out, cTagSize, "%s%s%s", s_directions[direction], s_states[state], name);
+    // Every tag the tables make fits (the longest, "R_34_Breathing", has 14
+    // characters); the length is looked at so the compiler need not prove it.
+    const int length = std::snprintf(out, cTagSize, "%s%s%s", s_directions[direction], s_states[state], name);
+    assert(length >= 0 && static_cast<size_t>(length) < cTagSize);
+    (void)length;
     return out;
 }
 
