@@ -492,16 +492,16 @@ BENCHMARK(BM_BabyRoomFrame)
 BENCHMARK(BM_BabyRoomFrame)
     ->Name("BM_BabyRoomFrameFixedRun")
     ->Args({4, 50})
-    ->Iterations(150)
+    ->Iterations(benchpeers::FixedRun(150))
     ->Unit(benchmark::kMicrosecond);
 // The same room over a fixed run of 2,000 frames, about as many as a timed
 // run of the room takes: the babies' later frames (a minute of their lives)
 // counted the same in every build (the sanitizers' run of the whole program,
-// which looks for faults, takes its first 150).
+// which looks for faults, takes a short pass: benchpeers::FixedRun).
 BENCHMARK(BM_BabyRoomFrame)
     ->Name("BM_BabyRoomFrameLongRun")
     ->Args({4, 50})
-    ->Iterations(benchpeers::CheckRunOnly() ? 150 : 2000)
+    ->Iterations(benchpeers::FixedRun(2000))
     ->Unit(benchmark::kMicrosecond);
 
 // Babies busy in the places of the playroom among 50 toys. Arg 0: four
@@ -704,7 +704,7 @@ void BM_BabyFoodFightFrame(benchmark::State& state)
     state.counters["fighting"] = fighting;
     state.counters["tick_ms"] = cFrameTickMs;
 }
-BENCHMARK(BM_BabyFoodFightFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BabyFoodFightFrame)->Iterations(benchpeers::FixedRun(300))->Unit(benchmark::kMicrosecond);
 
 void BM_BabyGoalSearch(benchmark::State& state)
 {
@@ -827,7 +827,7 @@ void BM_BabyPlayRoomFrame(benchmark::State& state)
     state.counters["holding"] = babyFrames > 0 ? holding / babyFrames : 0;
     state.counters["tick_ms"] = cFrameTickMs;
 }
-BENCHMARK(BM_BabyPlayRoomFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BabyPlayRoomFrame)->Iterations(benchpeers::FixedRun(600))->Unit(benchmark::kMicrosecond);
 // Four babies talking and meeting in the playroom among 50 toys: two face
 // to face, one babbling and one in a teaching conversation about a building
 // block, the player's word for it heard every second. One whole DoDrawFrame
@@ -899,7 +899,7 @@ void BM_BabyTalkFrame(benchmark::State& state)
     state.counters["tick_ms"] = cFrameTickMs;
     g_Dictionary.DeleteAllConcepts();
 }
-BENCHMARK(BM_BabyTalkFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BabyTalkFrame)->Iterations(benchpeers::FixedRun(300))->Unit(benchmark::kMicrosecond);
 
 // BM_BabyRoomFrame/4/50 with the four babies' voices busy: each talks on its
 // own (two wanting to say a word again and again), the third tickled (put
@@ -950,7 +950,7 @@ void BM_BabyRoomVoicesFrame(benchmark::State& state)
 }
 [[maybe_unused]] const benchmark::internal::Benchmark* const cRoomVoices =
     benchmark::RegisterBenchmark("BM_BabyRoomFrame/4/50/voices", BM_BabyRoomVoicesFrame)
-        ->Iterations(300)
+        ->Iterations(benchpeers::FixedRun(300))
         ->Unit(benchmark::kMicrosecond);
 
 // BM_BabyRoomFrame/4/50 with the four babies at play: two at music stage 7
@@ -1049,7 +1049,7 @@ void BM_BabyRoomPlayFrame(benchmark::State& state)
 }
 [[maybe_unused]] const benchmark::internal::Benchmark* const cRoomPlay =
     benchmark::RegisterBenchmark("BM_BabyRoomFrame/4/50/play", BM_BabyRoomPlayFrame)
-        ->Iterations(600)
+        ->Iterations(benchpeers::FixedRun(600))
         ->Unit(benchmark::kMicrosecond);
 
 void BM_BabyHeadShot(benchmark::State& state)
@@ -1359,7 +1359,7 @@ void BM_BabyDanceFrame(benchmark::State& state)
     state.counters["playing"] = player->GetPlaying() ? 1 : 0;
     state.counters["tick_ms"] = cFrameTickMs;
 }
-BENCHMARK(BM_BabyDanceFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BabyDanceFrame)->Iterations(benchpeers::FixedRun(600))->Unit(benchmark::kMicrosecond);
 
 // BM_BabySeekSearch: the seeking plan's search of the room for an item of
 // the wanted concept (`GenericFindDesktopConceptMatch`), made every tenth
@@ -1473,6 +1473,6 @@ void BM_BabyFeedingFrame(benchmark::State& state)
     state.counters["arrivals"] = arrivals;
     state.counters["tick_ms"] = cFrameTickMs;
 }
-BENCHMARK(BM_BabyFeedingFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BabyFeedingFrame)->Iterations(benchpeers::FixedRun(300))->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -20,6 +21,15 @@ inline bool CheckRunOnly()
 {
     static const bool check = std::getenv("CUBBIT_BENCH_CHECK") != nullptr;
     return check;
+}
+
+// The length of a benchmark's fixed run: `iterations`, or a short pass of
+// at most 20 in the run that looks for faults only, which runs every
+// benchmark once under the sanitizers (the fixed runs' lengths are for
+// timing and for counting the same frames in every build).
+inline int64_t FixedRun(int64_t iterations)
+{
+    return CheckRunOnly() ? std::min<int64_t>(iterations, 20) : iterations;
 }
 
 // The mean time of one call, in microseconds, for each contender.
