@@ -131,7 +131,6 @@ void XSound::DeleteOwned()
 {
     m_pSoundFile.reset();
     m_pSoundList.reset();
-    m_SoundLines.clear();
     m_pSoundManager.reset();
 }
 
@@ -212,16 +211,9 @@ void XSound::LoadSoundList(const char* soundListName)
     root += std::strchr(line, '=') + 1;
     SafeStringCopy(m_Root, root.c_str(), sizeof m_Root);
 
-    // The list ends at the text's end or at its first empty line. Its lines
-    // are kept as read (a line longer than the read's buffer counts as
-    // several), so a sound's name is a look-up rather than a read of the
-    // list from its start.
-    m_SoundLines.clear();
-    while (ReadListLine(line) && line[0] != '\n') {
-        StripLineFeed(line);
-        m_SoundLines.emplace_back(line);
+    // The list ends at the text's end or at its first empty line.
+    while (ReadListLine(line) && line[0] != '\n')
         ++m_nSounds;
-    }
     m_pSoundList->rewind();
 }
 
@@ -231,19 +223,19 @@ char* XSound::GetSoundName(uint32_t index)
         DX_THROW("Sound list not initialized?!");
     if (index >= m_nSounds)
         DX_THROW("Bad sound number?!: %ld (%ld nsounds)", long(index), long(m_nSounds));
-    const std::string& line = m_SoundLines[index];
-    if (line.empty())
+
+    m_pSoundList->rewind();
+    ListBlockLock lock(*m_pSoundList);
+    char line[cPathSize];
+    for (uint32_t i = 0; i <= index + 1; ++i)
+        ReadListLine(line);
+    m_pSoundList->rewind();
+    if (line[0] == '\0' || line[0] == '\n')
         DX_THROW("szBuffer is zero length");
-    // The root, a backslash and the line, cut to the buffer.
-    size_t n = 0;
-    auto put = [&n](const char* text) {
-        while (*text != '\0' && n + 1 < sizeof s_pSoundNameBuffer)
-            s_pSoundNameBuffer[n++] = *text++;
-    };
-    put(m_Root);
-    put("\\");
-    put(line.c_str());
-    s_pSoundNameBuffer[n] = '\0';
+
+    StripLineFeed(line);
+    const std::string path = std::string(m_Root) + '\\' + line;
+    SafeStringCopy(s_pSoundNameBuffer, path.c_str(), sizeof s_pSoundNameBuffer);
     return s_pSoundNameBuffer;
 }
 

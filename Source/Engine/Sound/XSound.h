@@ -10,8 +10,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "Foundation/FolderChanges.h"
 #include "Foundation/XDownload.h"
@@ -155,9 +153,6 @@ private:
     bool m_bInitOK = false;
     uint32_t m_nSounds = 0;
     std::unique_ptr<XMemory> m_pSoundList;
-    // The list's lines after the header, without their line feeds: one a
-    // sound.
-    std::vector<std::string> m_SoundLines;
     std::unique_ptr<XMemory> m_pSoundFile;
     std::unique_ptr<XSoundManager> m_pSoundManager;
     char m_Root[cPathSize] = {};
