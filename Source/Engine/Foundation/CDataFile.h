@@ -44,6 +44,8 @@ public:
     void GetRootKey(char* buffer) const;
     void GetInstKey(char* buffer) const;
     void GetKeys(char* rootBuffer, char* instBuffer) const;
+    // The key values are read from and written to (empty when unusable).
+    const char* FullKey() const { return m_FullKey; }
 
     // Writes size bytes under name with the given value type.
     void SetInstData(const char* name, const void* data, uint32_t size, uint32_t type);

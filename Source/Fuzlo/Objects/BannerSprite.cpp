@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/PathUtil.h"
@@ -106,6 +107,7 @@ void BannerSprite::InitBannerSprite(int16_t sessionId)
     SetGrabRect(XRect(0, 0, 0, 0));
     ForgetDrawings();
     m_FontBar = new Filmstrip(GetLibraryList());
+    m_FontBarFramesOf = nullptr;
     try {
         m_FontBar->LoadFilmstrip(cFontBarPath);
         if (m_FontBar->GetCommentIndex("Left") >= 0)
@@ -260,7 +262,24 @@ XRect BannerSprite::GetFontBarBounds(const char* group) const
 {
     if (m_FontBar == nullptr || !m_FontBar->GetFilmstripLoaded())
         return XRect();
-    const short frame = m_FontBar->GetCommentIndex(group);
+    static constexpr const char* cGroups[] = {"Left", "Right", "Middle"};
+    short* kept = nullptr;
+    for (size_t i = 0; i < std::size(cGroups) && group != nullptr; ++i) {
+        if (std::strcmp(group, cGroups[i]) == 0)
+            kept = &m_FontBarFrames[i];
+    }
+    if (m_FontBarFramesOf != m_FontBar) {
+        m_FontBarFramesOf = m_FontBar;
+        std::fill(std::begin(m_FontBarFrames), std::end(m_FontBarFrames), short(-1));
+    }
+    // The bar's art is one file for the bar's life: a group's frame found
+    // once stays its frame.
+    short frame = kept != nullptr ? *kept : short(-1);
+    if (frame < 0) {
+        frame = m_FontBar->GetCommentIndex(group);
+        if (kept != nullptr)
+            *kept = frame;
+    }
     return frame >= 0 ? m_FontBar->GetBounds(frame) : XRect();
 }
 

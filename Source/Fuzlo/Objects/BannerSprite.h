@@ -220,6 +220,11 @@ protected:
     int32_t m_PointSize = cMaxPointSize;
     // The strip's art, owned.
     Filmstrip* m_FontBar = nullptr;
+    // The frames of the bar's three groups (Left, Right, Middle) once found
+    // in m_FontBarFramesOf, which the strip asks for several times a frame;
+    // -1 while not found.
+    mutable const Filmstrip* m_FontBarFramesOf = nullptr;
+    mutable short m_FontBarFrames[3] = {-1, -1, -1};
     // The transparent band above the middle of the bar.
     XRect m_BackgroundRect;
     // The shell rectangle the strip was last placed for.

@@ -19,6 +19,7 @@
 #include "Objects/CursorSprite.h"
 #include "Objects/Match.h"
 #include "Objects/ObjectTypes.h"
+#include "Platform/Settings/SettingsStore.h"
 #include "Platform/System/Clock.h"
 #include "Speech/VoiceRec.h"
 #include "World/Area.h"
@@ -184,6 +185,27 @@ void PetModule::ResetVoicePollForTesting()
     s_MicWarningShown = false;
 }
 
+// The stored microphone state. The settings file is looked at each frame,
+// but the value is read again only when the store may have changed (a
+// value written here, the file replaced by another copy) or its key moved.
+static bool StoredMicState()
+{
+    static bool s_Kept = false;
+    static bool s_Value = false;
+    static uint64_t s_Changes = 0;
+    static std::string s_Key;
+    const uint64_t changes = plat::RefreshSettings();
+    if (s_Kept && changes == s_Changes && s_Key == g_DataFile.FullKey())
+        return s_Value;
+    s_Value = g_DataFile.GetInstZQBool("VoiceRecMicState", false, false);
+    // The read may itself take up a file changed since: the count after it
+    // goes with the value.
+    s_Changes = plat::SettingsChangeCount();
+    s_Key = g_DataFile.FullKey();
+    s_Kept = true;
+    return s_Value;
+}
+
 void PetModule::HandleVoiceRec()
 {
     VoiceRec* session = VoiceRec::s_Self;
@@ -202,9 +224,9 @@ void PetModule::HandleVoiceRec()
 
     if (!session->m_IsConnected || shl->m_interfaceActive != 0)
         return;
-    // The stored state is read once a frame (each read asks the settings
-    // file whether another copy changed it), again only after switching on.
-    bool micWanted = g_DataFile.GetInstZQBool("VoiceRecMicState", false, false);
+    // The stored state is looked for each frame (another copy may change
+    // it), read again only after switching on.
+    bool micWanted = StoredMicState();
     if (micWanted && !session->m_IsMicOn) {
         // A microphone left on in the last run comes back on silently.
         if (frame < cSilentMicFrames)

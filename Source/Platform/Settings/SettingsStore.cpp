@@ -151,9 +151,28 @@ struct SlotLayout {
 // group's changes follow a tree that changed under them.
 using Change = std::function<bool(Key&)>;
 
+// An environment variable's value as it was when a path was formed from it.
+struct KeptVariable {
+    bool set = false;
+    std::string value;
+
+    bool Matches(const char* now) const { return now == nullptr ? !set : set && value == now; }
+    void Keep(const char* now)
+    {
+        set = now != nullptr;
+        value = set ? now : "";
+    }
+};
+
 struct StoreState {
     std::mutex lock;
     std::string testFolder;
+    // The store file's path as last formed, and the variables it was formed
+    // from: formed again only when one of them changed (or the test folder,
+    // which clears it).
+    std::string filePath;
+    KeptVariable configHome;
+    KeptVariable home;
     bool loaded = false;
     std::string loadedFrom;
     FileStamp stamp;
@@ -474,9 +493,18 @@ std::string StoreFolder(const StoreState& s)
     return folder.empty() ? "./.config/cubbit" : folder;
 }
 
-std::string StoreFile(const StoreState& s)
+// The store file's path; formed again only when what it is formed from
+// changed (a read once a frame need not join strings each time).
+const std::string& StoreFile(StoreState& s)
 {
-    return StoreFolder(s) + "/" + cStoreFileName;
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    if (s.filePath.empty() || !s.configHome.Matches(configHome) || !s.home.Matches(home)) {
+        s.filePath = StoreFolder(s) + "/" + cStoreFileName;
+        s.configHome.Keep(configHome);
+        s.home.Keep(home);
+    }
+    return s.filePath;
 }
 
 FileStamp StampOf(const std::string& path, int* error)
@@ -598,7 +626,7 @@ void Refresh(StoreState& s)
     // commits (its changes are then made over it), not at every value.
     if (s.loaded && s.groupDepth > 0 && s.groupView && s.groupOwner == std::this_thread::get_id())
         return;
-    const std::string path = StoreFile(s);
+    const std::string& path = StoreFile(s);
     if (s.loaded && path == s.loadedFrom) {
         int error;
         FileStamp now = StampOf(path, &error);
@@ -1069,6 +1097,14 @@ std::string SettingsFilePath()
     return StoreFile(s);
 }
 
+uint64_t RefreshSettings()
+{
+    StoreState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    Refresh(s);
+    return SettingsChangeCount();
+}
+
 uint64_t SettingsChangeCount()
 {
     return s_SettingsStoreChanges.load(std::memory_order_relaxed);
@@ -1082,6 +1118,7 @@ void SetSettingsFolderForTesting(const std::string& nativeFolder)
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     s.testFolder = folder;
+    s.filePath.clear();
     s.loaded = false;
     // A reset to tell was of the file left behind.
     s.resetNotice.clear();

@@ -152,6 +152,13 @@ std::string SettingsFilePath();
 // a value it read while the number stays the same.
 uint64_t SettingsChangeCount();
 
+// Brings the store up to date with its file (one look at the file: a file
+// another process replaced is read afresh) and returns SettingsChangeCount
+// after it. A reader that keeps a value while the count stays the same
+// calls it once before using the kept value, and so still sees changes
+// made on disk.
+uint64_t RefreshSettings();
+
 // Tests: the folder that holds the store file (native); the empty string
 // returns to the standard location. Either way the store is read afresh
 // (and a reset not told yet is forgotten).

@@ -173,6 +173,21 @@ TEST_F(XSoundTest, SoundListsGiveTheRootAndOnePathPerLine)
     }
 }
 
+TEST_F(XSoundTest, AListLoadedAgainNamesItsOwnSounds)
+{
+    g_ShlGlobals->m_filesFirst = false;
+    WriteList("Sounds root path=A\nfirst.wav\nsecond.wav\nthird.wav\n");
+    XSound facade;
+    ASSERT_TRUE(facade.XSoundInit(cList));
+    EXPECT_STREQ(facade.GetSoundName(2), "\\A\\third.wav");
+    WriteList("Sounds root path=B\nother.wav\n");
+    ASSERT_TRUE(facade.XSoundInit(cList));
+    ASSERT_EQ(facade.GetNumSounds(), 1u);
+    EXPECT_STREQ(facade.GetSoundName(0), "\\B\\other.wav");
+    facade.XSoundRelease();
+    EXPECT_THROW(facade.GetSoundName(0), Exceptf);
+}
+
 TEST_F(XSoundTest, AListThatCannotBeReadFailsTheStartAndWarnsNobody)
 {
     struct Case {

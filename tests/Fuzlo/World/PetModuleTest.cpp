@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 #include "Characters/CharacterSprite.h"
@@ -20,6 +21,7 @@
 #include "Objects/ObjectTypes.h"
 #include "Records/FuzloInfo.h"
 #include "Speech/CustomDictionary.h"
+#include "Platform/Settings/SettingsStore.h"
 #include "Platform/Speech/SpeechBackends.h"
 #include "Speech/VoiceRec.h"
 #include "support/SpeechDispatch.h"
@@ -292,6 +294,25 @@ TEST_F(PetModuleTest, MicrophoneFollowsTheSettingWithWarningThenSwitch)
     g_DataFile.SetInstZQBool("VoiceRecMicState", false);
     Frame();
     EXPECT_TRUE(m_Session->m_IsMicOn);
+    testsupport::DispatchPendingSpeech();
+    EXPECT_FALSE(m_Session->m_IsMicOn);
+}
+
+TEST_F(PetModuleTest, MicrophoneFollowsASettingAnotherCopyWroteOnDisk)
+{
+    // The state is kept between frames while the store is unchanged; a
+    // store file replaced by another running copy is still seen.
+    m_Session->m_IsConnected = true;
+    const std::filesystem::path file = plat::SettingsFilePath();
+    g_DataFile.SetInstZQBool("VoiceRecMicState", false);
+    const std::filesystem::path off = file.string() + ".off";
+    std::filesystem::copy_file(file, off);
+    g_DataFile.SetInstZQBool("VoiceRecMicState", true);
+    Frame();
+    ASSERT_TRUE(m_Session->m_IsMicOn);
+    Frame();
+    std::filesystem::rename(off, file);
+    Frame();
     testsupport::DispatchPendingSpeech();
     EXPECT_FALSE(m_Session->m_IsMicOn);
 }

@@ -904,6 +904,27 @@ TEST_F(SettingsStoreTest, AValueReadByPathIsCopiedAsThroughAKeyAndFollowsTheFile
     EXPECT_EQ(std::string(buffer, 4), "ABCD");
 }
 
+TEST_F(SettingsStoreTest, TheChangeCountTellsAReaderWhenToReadAgain)
+{
+    Set("Game\\Room", "Four", 3, "ABCD");
+    const uint64_t quiet = plat::RefreshSettings();
+    EXPECT_EQ(plat::RefreshSettings(), quiet) << "nothing changed";
+
+    const Bytes first = ReadStoreFile(file());
+    Set("Game\\Room", "Four", 3, "WXYZ");
+    const uint64_t written = plat::RefreshSettings();
+    EXPECT_NE(written, quiet) << "a value written";
+
+    // Another copy of the program replaced the file.
+    WriteFile(folder / "other", first);
+    fs::rename(folder / "other", file());
+    EXPECT_NE(plat::RefreshSettings(), written) << "the file replaced";
+    EXPECT_EQ(plat::SettingsChangeCount(), plat::RefreshSettings());
+    char buffer[4] = {};
+    ASSERT_TRUE(plat::ReadSettingsValue("Game\\Room", "Four", buffer, 4));
+    EXPECT_EQ(std::string(buffer, 4), "ABCD");
+}
+
 TEST_F(SettingsStoreTest, TheStandardLocationFollowsTheXdgConfigFolder)
 {
     plat::SetSettingsFolderForTesting("");
@@ -917,6 +938,19 @@ TEST_F(SettingsStoreTest, TheStandardLocationFollowsTheXdgConfigFolder)
     if (home != nullptr && home[0] == '/') {
         EXPECT_EQ(plat::SettingsFilePath(), std::string(home) + "/.config/cubbit/registry.dat");
     }
+    // The path is formed again whenever either variable changed.
+    const std::string savedHome = home != nullptr ? home : "";
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::setenv("HOME", "/home/one", 1);
+    EXPECT_EQ(plat::SettingsFilePath(), "/home/one/.config/cubbit/registry.dat");
+    ::setenv("HOME", "/home/two", 1);
+    EXPECT_EQ(plat::SettingsFilePath(), "/home/two/.config/cubbit/registry.dat");
+    ::setenv("XDG_CONFIG_HOME", "/xdg/again", 1);
+    EXPECT_EQ(plat::SettingsFilePath(), "/xdg/again/cubbit/registry.dat");
+    if (home != nullptr)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
     if (savedXdg != nullptr)
         ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
     else
