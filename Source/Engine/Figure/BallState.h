@@ -9,7 +9,9 @@
 // one-byte switches are gathered at its end so the 32-bit fields pack
 // without gaps.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "Figure/BallFrame.h"
@@ -89,6 +91,17 @@ struct BallStateKey {
     uint8_t m_RowOutline;
     uint8_t m_ColumnOutline;
 };
+
+// Whether two keys are equal but for the step count, which places no ball:
+// such keys have the same balls, radii and bounds.
+inline bool SameKeyButStep(const BallStateKey& a, const BallStateKey& b)
+{
+    constexpr size_t pastStep = offsetof(BallStateKey, m_Step) + sizeof(int32_t);
+    static_assert(offsetof(BallStateKey, m_Frame) == 0 && offsetof(BallStateKey, m_Step) == sizeof(int32_t));
+    return a.m_Frame == b.m_Frame &&
+           std::memcmp(reinterpret_cast<const char*>(&a) + pastStep, reinterpret_cast<const char*>(&b) + pastStep,
+               sizeof(BallStateKey) - pastStep) == 0;
+}
 
 static_assert(std::has_unique_object_representations_v<BallStateKey>,
     "the frame cache compares keys byte for byte: no padding allowed");

@@ -368,17 +368,6 @@ BallFrame* XOrbel::GenerateBlendFrame(BallFrame* raw, const BallState& state)
 
 namespace {
 
-constexpr size_t cKeyPastStep = offsetof(BallStateKey, m_Step) + sizeof(int32_t);
-static_assert(offsetof(BallStateKey, m_Frame) == 0 && offsetof(BallStateKey, m_Step) == sizeof(int32_t));
-
-// Whether two keys are equal but for the step count.
-bool SameKeyButStep(const BallStateKey& a, const BallStateKey& b)
-{
-    return a.m_Frame == b.m_Frame &&
-           std::memcmp(reinterpret_cast<const char*>(&a) + cKeyPastStep,
-               reinterpret_cast<const char*>(&b) + cKeyPastStep, sizeof(BallStateKey) - cKeyPastStep) == 0;
-}
-
 // A digest of the fields that most often tell keys apart (the frame, the
 // turns, the eyes' aim, the blend and the first layer): equal for keys
 // SameKeyButStep finds equal, which it confirms.
@@ -901,10 +890,27 @@ void XOrbel::MoveFrameRect(XRect& rect, BallState& newState, BallState& oldState
     // The old frame turned the new way is most often in the cache under
     // another step count (the old frame as drawn last step, or the new
     // frame itself), which no ball depends on: its balls are copied then,
-    // not computed a second time.
-    const BallFrameEx& of = FindOrMakeFrame(oldState, true);
-    const int dx = newMinX - of.m_Bounds[0];
-    const int dy = newMinY - of.m_Bounds[1];
+    // not computed a second time. When it is the new frame but for the step
+    // and the after-tilt switch, turned the way the new frame's balls were
+    // (a figure at rest), its balls and bounds are the new frame's: the
+    // corner stays, and the old state takes the bounds and depths a look-up
+    // would have left in it.
+    const int newSlot = itsLastCacheHit;
+    BallStateKey turned = oldState.GetKey();
+    turned.m_AfterTiltFixed = newState.m_AfterTiltFixed;
+    int dx = 0;
+    int dy = 0;
+    if (SameKeyButStep(turned, newState) && itsCacheFigureChanges[newSlot] == itsFigureChanges &&
+        std::memcmp(&oldState.m_Rotation, &nf.m_Rotation, sizeof(RotateParams)) == 0) {
+        oldState.m_Bounds = newState.m_Bounds;
+        oldState.m_DepthMinimum = newState.m_DepthMinimum;
+        oldState.m_DepthMaximum = newState.m_DepthMaximum;
+        oldState.m_DepthRange = newState.m_DepthRange;
+    } else {
+        const BallFrameEx& of = FindOrMakeFrame(oldState, true);
+        dx = newMinX - of.m_Bounds[0];
+        dy = newMinY - of.m_Bounds[1];
+    }
     oldState.m_Rotation = saved;
     oldState.m_AfterTiltFixed = savedFixed;
     rect.left += dx;

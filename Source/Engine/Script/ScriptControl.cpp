@@ -194,7 +194,15 @@ int ScriptSprite::PopScriptOnHoldPoint()
     if (m_Block.m_InitMode != eInitModeToy)
         return 0;
     const XPoint before = GetHoldPoint();
+    // The hold point is made from the rectangle and the figure's pose, whose
+    // step count places no ball: when the step moved neither, it is where
+    // it was and is not worked out again (a toy at rest).
+    const XRect rect = GetDrawRect();
+    const BallStateKey cur = m_CurBallState.GetKey();
+    const BallStateKey next = m_NextBallState.GetKey();
     PopScriptLight();
+    if (GetDrawRect() == rect && SameKeyButStep(cur, m_CurBallState) && SameKeyButStep(next, m_CurBallState))
+        return 0;
     if (const XPoint after = GetHoldPoint(); after.x != before.x || after.y != before.y)
         SetHoldPoint(before);
     return 0;

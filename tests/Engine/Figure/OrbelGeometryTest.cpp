@@ -483,6 +483,43 @@ TEST_F(OrbelGeometryTest, MoveFrameRectComputesOneFrameAStep)
     EXPECT_LT(rect.right - rect.left, before.right - before.left);
 }
 
+TEST_F(OrbelGeometryTest, MoveFrameRectOfAStepAloneKeepsTheCornerAndTakesTheFramesSize)
+{
+    // The old state the new one but for the step (a figure at rest), with
+    // the rectangle of another size and the old state's bounds stale: the
+    // corner stays, the size and the old state's bounds are the frame's,
+    // nothing is computed. After a ball is hidden the same holds with the
+    // frame's new size.
+    Data data = NumberedData(3, {2});
+    data.groups[0][1].balls[2].x += 30;
+    Build(data);
+    for (const bool hide : {false, true}) {
+        SCOPED_TRACE(hide);
+        BallState old = Pose(1);
+        figure->GetCartesianCoordinates(old);
+        const XRect wide = old.m_Bounds;
+        if (hide)
+            figure->ShowOrHideBall(2, false);
+        BallState next = old;
+        next.SetForNextFrame();
+        old.m_Bounds = XRect(0, 0, 1, 1);
+        old.m_DepthRange = -1;
+        const int64_t computed = figure->GetComputedFrameCount();
+        XRect rect(50, 60, 55, 65);
+        figure->MoveFrameRect(rect, next, old);
+        EXPECT_EQ(figure->GetComputedFrameCount(), computed + (hide ? 1 : 0));
+        EXPECT_EQ(rect.left, 50);
+        EXPECT_EQ(rect.top, 60);
+        EXPECT_EQ(rect.right - rect.left, next.m_Bounds.right - next.m_Bounds.left);
+        EXPECT_EQ(rect.bottom - rect.top, next.m_Bounds.bottom - next.m_Bounds.top);
+        EXPECT_EQ(old.m_Bounds, next.m_Bounds);
+        EXPECT_EQ(old.m_DepthRange, next.m_DepthRange);
+        if (hide) {
+            EXPECT_LT(next.m_Bounds.right - next.m_Bounds.left, wide.right - wide.left);
+        }
+    }
+}
+
 TEST_F(OrbelGeometryTest, RawFramesAreEquivalentWhenTheyDifferByAPlaceOnly)
 {
     // Frame 1 is frame 0 moved 100 to the right; frame 2 also has ball 2

@@ -494,6 +494,32 @@ TEST_F(Control, BadNumbersDoNothingHarmfulInEveryInitMode)
     }
 }
 
+TEST_F(Control, AToyStepsOnItsHoldPointWhenItsPoseChangedBeforeTheStepOrInIt)
+{
+    // Steps that change no pose leave the hand where it is; a pose changed
+    // before the step (the frame) or in it (the turn) may move it, and the
+    // toy is moved so that the hand stays where it was, however many steps
+    // went before.
+    struct Case {
+        const char* name;
+        int frame, turn;
+    };
+    for (const Case& c : {Case{"rest", 0, 0}, Case{"frame", 3, 0}, Case{"turn", 0, 40}, Case{"both", 3, 40}}) {
+        SCOPED_TRACE(c.name);
+        PawSprite& toy = Build(eInitModeToy);
+        toy.SetShiftBall(cRightHand);
+        for (int rest = 0; rest < 3; ++rest)
+            EXPECT_EQ(toy.PopScriptOnHoldPoint(), 0);
+        toy.GetNextBallState().m_Frame = c.frame;
+        const XPoint hold = toy.GetHoldPoint();
+        toy.GetFudger(rotation).SetFudgerNow(c.turn);
+        EXPECT_EQ(toy.PopScriptOnHoldPoint(), 0);
+        EXPECT_EQ(toy.GetHoldPoint(), hold);
+        EXPECT_EQ(toy.GetCurBallState().m_Frame, c.frame);
+        EXPECT_EQ(toy.GetCurBallState().GetRotation(), c.turn);
+    }
+}
+
 TEST_F(Control, AHeldToyStepsOnItsHoldPointOnlyInInitModeTwo)
 {
     for (ScriptSpriteInitMode mode : {eInitModeToy, eInitModeFull, eInitModeSmall}) {
