@@ -365,21 +365,15 @@ int CharacterSprite::GetAllToys(bool recurse, Host* host, zqvector<XTSmartPtr<Zu
         // The room's own toys, then those the room's characters carry, as
         // FindByMatch lists them; screened in place, as the babies ask for
         // them several times a frame.
-        const auto screen = [&found, stricter](const zqvector<ZuraSprite*>& contents) {
-            for (int32_t i = 0; i < contents.GetSize(); ++i) {
-                ZuraSprite* entry = contents[i];
-                if (entry == nullptr || entry->GetShouldIBeDeleted() || !IsListedToy(*entry))
-                    continue;
-                if (stricter &&
-                    (entry->GetAdjValue(eAdjVoda) == cWorldNoToyType || entry->GetAdjValue(eAdjSize) > 99))
-                    continue;
-                found.Append(entry);
-            }
+        const auto take = [&found, stricter](ZuraSprite* entry) {
+            if (!IsListedToy(*entry))
+                return;
+            if (stricter && (entry->GetAdjValue(eAdjVoda) == cWorldNoToyType || entry->GetAdjValue(eAdjSize) > 99))
+                return;
+            found.Append(entry);
         };
-        if (Area* here = WorldHere()) {
-            screen(here->GetHostContents());
-            ForEachRoomCharacter([&screen](ZuraSprite* character) { screen(character->GetHostContents()); });
-        }
+        ForEachRoomEntry(take);
+        ForEachRoomCharacter([&take](ZuraSprite* character) { ForEachEntryOf(*character, take); });
     } else {
         AdjMatch match(eMatch_All);
         match.Append(eAdjType, eTest_Equal, cWorldToyType);

@@ -107,10 +107,13 @@ void BannerSprite::InitBannerSprite(int16_t sessionId)
     SetGrabRect(XRect(0, 0, 0, 0));
     ForgetDrawings();
     m_FontBar = new Filmstrip(GetLibraryList());
-    m_FontBarFramesOf = nullptr;
+    std::fill(std::begin(m_FontBarFrames), std::end(m_FontBarFrames), short(-1));
     try {
         m_FontBar->LoadFilmstrip(cFontBarPath);
-        if (m_FontBar->GetCommentIndex("Left") >= 0)
+        // The bar's groups are looked up several times a frame: found once.
+        for (size_t i = 0; i < std::size(cFontBarGroups); ++i)
+            m_FontBarFrames[i] = m_FontBar->GetCommentIndex(cFontBarGroups[i]);
+        if (m_FontBarFrames[0] >= 0)
             m_FontBar->JumpCut("Left");
     } catch (ErrorType) {
         // Missing or damaged art: the banner runs without a bar (a strip of
@@ -262,24 +265,11 @@ XRect BannerSprite::GetFontBarBounds(const char* group) const
 {
     if (m_FontBar == nullptr || !m_FontBar->GetFilmstripLoaded())
         return XRect();
-    static constexpr const char* cGroups[] = {"Left", "Right", "Middle"};
-    short* kept = nullptr;
-    for (size_t i = 0; i < std::size(cGroups) && group != nullptr; ++i) {
-        if (std::strcmp(group, cGroups[i]) == 0)
-            kept = &m_FontBarFrames[i];
+    for (size_t i = 0; i < std::size(cFontBarGroups) && group != nullptr; ++i) {
+        if (std::strcmp(group, cFontBarGroups[i]) == 0)
+            return m_FontBarFrames[i] >= 0 ? m_FontBar->GetBounds(m_FontBarFrames[i]) : XRect();
     }
-    if (m_FontBarFramesOf != m_FontBar) {
-        m_FontBarFramesOf = m_FontBar;
-        std::fill(std::begin(m_FontBarFrames), std::end(m_FontBarFrames), short(-1));
-    }
-    // The bar's art is one file for the bar's life: a group's frame found
-    // once stays its frame.
-    short frame = kept != nullptr ? *kept : short(-1);
-    if (frame < 0) {
-        frame = m_FontBar->GetCommentIndex(group);
-        if (kept != nullptr)
-            *kept = frame;
-    }
+    const short frame = m_FontBar->GetCommentIndex(group);
     return frame >= 0 ? m_FontBar->GetBounds(frame) : XRect();
 }
 

@@ -220,11 +220,10 @@ protected:
     int32_t m_PointSize = cMaxPointSize;
     // The strip's art, owned.
     Filmstrip* m_FontBar = nullptr;
-    // The frames of the bar's three groups (Left, Right, Middle) once found
-    // in m_FontBarFramesOf, which the strip asks for several times a frame;
-    // -1 while not found.
-    mutable const Filmstrip* m_FontBarFramesOf = nullptr;
-    mutable short m_FontBarFrames[3] = {-1, -1, -1};
+    // The frames of the bar's groups cFontBarGroups, found when the bar
+    // loads (-1: not in the art).
+    static constexpr const char* cFontBarGroups[] = {"Left", "Right", "Middle"};
+    short m_FontBarFrames[sizeof(cFontBarGroups) / sizeof(cFontBarGroups[0])] = {-1, -1, -1};
     // The transparent band above the middle of the bar.
     XRect m_BackgroundRect;
     // The shell rectangle the strip was last placed for.

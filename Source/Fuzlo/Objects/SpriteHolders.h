@@ -33,20 +33,26 @@ ZuraSprite* FindRoomCharacter(Take take)
     return nullptr;
 }
 
-// Calls take(entry) on each object directly in the current room, alive, in
-// the room's order: what a listing of the room without nesting gives, for a
-// screen cheap enough that a listing would cost more than the screen.
+// Calls take(entry) on each object directly in `host`, alive, in the host's
+// order: what a listing of the host without nesting gives, for a screen
+// cheap enough that a listing would cost more than the screen.
 template <class Take>
-void ForEachRoomEntry(Take take)
+void ForEachEntryOf(const Host& host, Take take)
 {
-    if (!g_Oberon.HasHere())
-        return;
-    const zqvector<ZuraSprite*>& contents = g_Oberon.GetHere().GetHostContents();
+    const zqvector<ZuraSprite*>& contents = host.GetHostContents();
     for (int32_t i = 0; i < contents.GetSize(); ++i) {
         ZuraSprite* entry = contents[i];
         if (entry != nullptr && !entry->GetShouldIBeDeleted())
             take(entry);
     }
+}
+
+// ForEachEntryOf the current room (nothing when no room is current).
+template <class Take>
+void ForEachRoomEntry(Take take)
+{
+    if (g_Oberon.HasHere())
+        ForEachEntryOf(g_Oberon.GetHere(), take);
 }
 
 // Whether CharacterSprite::GetAllToys lists the object (without its
