@@ -437,9 +437,14 @@ TEST_F(AdoptedRescanTest, NewBabyNamedLikeAnAdoptedOneTakesTheSmallestFreeNumber
             WriteBaby(file, Header(session++, NewGUID()));
         WriteBaby(c.newFile, Header(session++, NewGUID()));
 
-        EXPECT_TRUE(RescanAdoptedBabies(cFolder, false));
+        // The folder as the rescan found it, for a failure's message.
+        std::vector<std::string> files;
+        for (const fs::directory_entry& entry : fs::directory_iterator(Dir()))
+            files.push_back(entry.path().filename().string() + " " + std::to_string(entry.file_size()));
+        EXPECT_TRUE(RescanAdoptedBabies(cFolder, false)) << ::testing::PrintToString(files);
         const std::vector<std::string> names = Names();
-        EXPECT_EQ(std::count(names.begin(), names.end(), c.expected), 1) << ::testing::PrintToString(names);
+        EXPECT_EQ(std::count(names.begin(), names.end(), c.expected), 1)
+            << ::testing::PrintToString(names) << " " << ::testing::PrintToString(files);
     }
 }
 
