@@ -89,24 +89,61 @@ void Store16(unsigned char* p, Bytes16 v)
     std::memcpy(p, &v, sizeof v);
 }
 
+// Copies n bytes (n >= 16) by 16-byte vectors, the last one overlapping.
+void Copy16s(unsigned char* out, const unsigned char* in, size_t n)
+{
+    size_t i = 0;
+    for (; i + 16 < n; i += 16)
+        Store16(out + i, Load16(in + i));
+    Store16(out + n - 16, Load16(in + n - 16));
+}
+
+// Each row's span of marked pixels, and whether the span is marked whole.
+void FindRowSpans(const XRect& area, const std::vector<unsigned char>& mask,
+    std::vector<FigurePictures::RowSpan>& rows)
+{
+    const int w = Width(area);
+    const int h = Height(area);
+    rows.assign(static_cast<size_t>(h), {});
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* row = mask.data() + static_cast<size_t>(y) * w;
+        const unsigned char* first = std::find(row, row + w, 0xFF);
+        if (first == row + w)
+            continue;
+        const unsigned char* last =
+            std::find(std::make_reverse_iterator(row + w), std::make_reverse_iterator(first), 0xFF).base();
+        rows[y].m_Lo = static_cast<int32_t>(first - row);
+        rows[y].m_Hi = static_cast<int32_t>(last - row);
+        rows[y].m_Whole = std::find(first, last, 0) == last;
+    }
+}
+
 // Puts the pixels back where the mask (0xFF or 0 a pixel) says they were
 // written; the others stay as they are.
 void WriteMasked(XDrawPort& port, const XRect& area, const std::vector<unsigned char>& in,
-    const std::vector<unsigned char>& mask)
+    const std::vector<unsigned char>& mask, const std::vector<FigurePictures::RowSpan>& spans)
 {
     const int w = Width(area);
     const PortRows rows(port);
     for (int y = area.top; y < area.bottom; ++y) {
+        const FigurePictures::RowSpan& span = spans[static_cast<size_t>(y - area.top)];
+        if (span.m_Lo >= span.m_Hi)
+            continue;
         unsigned char* out = rows.At(area.left, y);
         const size_t at = static_cast<size_t>(y - area.top) * w;
         const unsigned char* pixels = in.data() + at;
+        int x = span.m_Lo;
+        const int end = span.m_Hi;
+        if (span.m_Whole && end - x >= 16) {
+            Copy16s(out + x, pixels + x, static_cast<size_t>(end - x));
+            continue;
+        }
         const unsigned char* m = mask.data() + at;
-        int x = 0;
-        for (; x + 16 <= w; x += 16) {
+        for (; x + 16 <= end; x += 16) {
             const Bytes16 keep = Load16(m + x);
             Store16(out + x, (Load16(pixels + x) & keep) | (Load16(out + x) & ~keep));
         }
-        for (; x < w; ++x)
+        for (; x < end; ++x)
             out[x] = static_cast<unsigned char>((pixels[x] & m[x]) | (out[x] & ~m[x]));
     }
 }
@@ -328,7 +365,7 @@ void FigurePictures::Draw(XOrbel& figure, XDrawPort& port, const XRect& rect, Ba
         if (!candidate || !p.m_Valid || p.m_Digest != digest || !p.SameInputs(m_Probe))
             continue;
         if (p.m_Masked) {
-            WriteMasked(port, p.m_Area, p.m_Over, p.m_Mask);
+            WriteMasked(port, p.m_Area, p.m_Over, p.m_Mask, p.m_Rows);
         } else if (PixelsAre(port, p.m_Area, p.m_Under)) {
             WritePixels(port, p.m_Area, p.m_Over);
         } else {
@@ -413,6 +450,7 @@ void FigurePictures::Draw(XOrbel& figure, XDrawPort& port, const XRect& rect, Ba
         slot->m_Under.clear();
         CutPixels(slot->m_Mask, written, marked, m_Probe.m_Mask);
         std::swap(slot->m_Mask, m_Probe.m_Mask);
+        FindRowSpans(marked, slot->m_Mask, slot->m_Rows);
         ReadPixels(port, marked, slot->m_Over);
         ++m_MaskedPictures;
     } else {

@@ -50,6 +50,14 @@ public:
     // Pictures kept with the mask of what they wrote.
     int64_t GetMasked() const { return m_MaskedPictures; }
 
+    // A row's marked columns [m_Lo, m_Hi) in a masked picture's area, and
+    // whether every pixel between them is marked (copied whole then).
+    struct RowSpan {
+        int32_t m_Lo = 0;
+        int32_t m_Hi = 0;
+        bool m_Whole = false;
+    };
+
 private:
     struct Picture {
         bool m_Valid = false;
@@ -81,6 +89,8 @@ private:
         // and 0 where it kept the pixel under it; m_Under is not needed.
         bool m_Masked = false;
         std::vector<unsigned char> m_Mask;
+        // Each row's marked span of the area.
+        std::vector<RowSpan> m_Rows;
         // Times a picture of these inputs missed for the pixels under it.
         int m_UnderMisses = 0;
 
