@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "Graphics/XDrawPort.h"
 
@@ -74,6 +75,144 @@ bool PixelsAre(XDrawPort& port, const XRect& area, const std::vector<unsigned ch
     return true;
 }
 
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
+Bytes16 Load16(const unsigned char* p)
+{
+    Bytes16 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void Store16(unsigned char* p, Bytes16 v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+// Copies n bytes (n >= 16) by 16-byte vectors, the last one overlapping.
+void Copy16s(unsigned char* out, const unsigned char* in, size_t n)
+{
+    size_t i = 0;
+    for (; i + 16 < n; i += 16)
+        Store16(out + i, Load16(in + i));
+    Store16(out + n - 16, Load16(in + n - 16));
+}
+
+// Each row's span of marked pixels, and whether the span is marked whole.
+void FindRowSpans(const XRect& area, const std::vector<unsigned char>& mask,
+    std::vector<FigurePictures::RowSpan>& rows)
+{
+    const int w = Width(area);
+    const int h = Height(area);
+    rows.assign(static_cast<size_t>(h), {});
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* row = mask.data() + static_cast<size_t>(y) * w;
+        const unsigned char* first = std::find(row, row + w, 0xFF);
+        if (first == row + w)
+            continue;
+        const unsigned char* last =
+            std::find(std::make_reverse_iterator(row + w), std::make_reverse_iterator(first), 0xFF).base();
+        rows[y].m_Lo = static_cast<int32_t>(first - row);
+        rows[y].m_Hi = static_cast<int32_t>(last - row);
+        rows[y].m_Whole = std::find(first, last, 0) == last;
+    }
+}
+
+// Puts the pixels back where the mask (0xFF or 0 a pixel) says they were
+// written; the others stay as they are.
+void WriteMasked(XDrawPort& port, const XRect& area, const std::vector<unsigned char>& in,
+    const std::vector<unsigned char>& mask, const std::vector<FigurePictures::RowSpan>& spans)
+{
+    const int w = Width(area);
+    const PortRows rows(port);
+    for (int y = area.top; y < area.bottom; ++y) {
+        const FigurePictures::RowSpan& span = spans[static_cast<size_t>(y - area.top)];
+        if (span.m_Lo >= span.m_Hi)
+            continue;
+        unsigned char* out = rows.At(area.left, y);
+        const size_t at = static_cast<size_t>(y - area.top) * w;
+        const unsigned char* pixels = in.data() + at;
+        int x = span.m_Lo;
+        const int end = span.m_Hi;
+        if (span.m_Whole && end - x >= 16) {
+            Copy16s(out + x, pixels + x, static_cast<size_t>(end - x));
+            continue;
+        }
+        const unsigned char* m = mask.data() + at;
+        for (; x + 16 <= end; x += 16) {
+            const Bytes16 keep = Load16(m + x);
+            Store16(out + x, (Load16(pixels + x) & keep) | (Load16(out + x) & ~keep));
+        }
+        for (; x < end; ++x)
+            out[x] = static_cast<unsigned char>((pixels[x] & m[x]) | (out[x] & ~m[x]));
+    }
+}
+
+// Every bit of the area's pixels turned over.
+void WriteInverted(XDrawPort& port, const XRect& area, const std::vector<unsigned char>& in)
+{
+    const int w = Width(area);
+    const PortRows rows(port);
+    for (int y = area.top; y < area.bottom; ++y) {
+        unsigned char* out = rows.At(area.left, y);
+        const unsigned char* pixels = in.data() + static_cast<size_t>(y - area.top) * w;
+        for (int x = 0; x < w; ++x)
+            out[x] = static_cast<unsigned char>(~pixels[x]);
+    }
+}
+
+// The smallest part of the area holding every pixel the mask marks (the
+// rectangle a painting's writes are tracked by has margins for the
+// fuzzier balls and lines).
+XRect MarkedPart(const XRect& area, const std::vector<unsigned char>& mask)
+{
+    const int w = Width(area);
+    const int h = Height(area);
+    int top = h;
+    int bottom = 0;
+    int left = w;
+    int right = 0;
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* row = mask.data() + static_cast<size_t>(y) * w;
+        const unsigned char* first = std::find(row, row + w, 0xFF);
+        if (first == row + w)
+            continue;
+        const unsigned char* last = std::find(std::make_reverse_iterator(row + w), std::make_reverse_iterator(row), 0xFF).base();
+        top = std::min(top, y);
+        bottom = y + 1;
+        left = std::min(left, static_cast<int>(first - row));
+        right = std::max(right, static_cast<int>(last - row));
+    }
+    if (top >= bottom)
+        return XRect();
+    return XRect(area.left + left, area.top + top, area.left + right, area.top + bottom);
+}
+
+// Paints the figure, returning the rectangle its painting wrote (in the
+// drawing's coordinates).
+XRect PaintTracked(XOrbel& figure, XDrawPort& port, const XRect& rect, BallState& state, const BallFrameEx& frame)
+{
+    XRect written;
+    // Stops the tracking however the painting ends.
+    struct Tracking {
+        XDrawPort& port;
+        ~Tracking() { port.TrackWrites(nullptr); }
+    } tracking{port};
+    port.TrackWrites(&written);
+    figure.PaintPreparedFrame(&port, rect, state, frame);
+    return written;
+}
+
+// The painting's tracked rectangle in the port's pixel coordinates.
+XRect WrittenOnPort(XRect written, const XPoint& origin, const XRect& portBounds)
+{
+    if (!IsEmpty(written)) {
+        written.Offset(origin);
+        written.Intersect(written, portBounds);
+    }
+    return written;
+}
+
 // The part `inner` of pixels kept for `outer`.
 void CutPixels(const std::vector<unsigned char>& whole, const XRect& outer, const XRect& inner,
     std::vector<unsigned char>& out)
@@ -140,6 +279,54 @@ uint64_t FigurePictures::DrawingDigest(const XOrbel& figure, const XRect& rect, 
     return h;
 }
 
+bool FigurePictures::FindMask(XOrbel& figure, XDrawPort& port, const XRect& rect, BallState& state,
+    const BallFrameEx& frame, const XRect& area, const std::vector<unsigned char>& under,
+    std::vector<unsigned char>& mask)
+{
+    std::vector<unsigned char>& first = m_Scratch;
+    std::vector<unsigned char>& again = m_Again;
+    ReadPixels(port, area, first);
+    figure.SavePaintCarry(m_FirstAfter);
+
+    WriteInverted(port, area, under);
+    figure.RestorePaintResults(m_Probe.m_Before);
+    const XRect written = PaintTracked(figure, port, rect, state, frame);
+    ReadPixels(port, area, again);
+    WritePixels(port, area, first);
+    figure.RestorePaintResults(m_FirstAfter);
+    if (WrittenOnPort(written, port.GetOrigin(), port.GetBounds()) != area)
+        return false;
+
+    // A pixel is written when both paintings left the same value, kept
+    // when each left the pixel under it; anything else read the pixels
+    // under it some other way.
+    const size_t n = first.size();
+    mask.resize(n);
+    Bytes16 neither = {};
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const Bytes16 a = Load16(first.data() + i);
+        const Bytes16 b = Load16(again.data() + i);
+        const Bytes16 u = Load16(under.data() + i);
+        const Bytes16 same = reinterpret_cast<Bytes16>(a == b);
+        const Bytes16 kept = reinterpret_cast<Bytes16>(a == u) & reinterpret_cast<Bytes16>(b == ~u);
+        Store16(mask.data() + i, same);
+        neither |= ~(same | kept);
+    }
+    bool keptOrWritten = true;
+    for (int k = 0; k < 16; ++k)
+        keptOrWritten &= neither[k] == 0;
+    for (; i < n; ++i) {
+        const unsigned char a = first[i];
+        const unsigned char b = again[i];
+        const unsigned char u = under[i];
+        const bool same = a == b;
+        mask[i] = same ? 0xFF : 0;
+        keptOrWritten &= same | ((a == u) & (b == static_cast<unsigned char>(~u)));
+    }
+    return keptOrWritten;
+}
+
 void FigurePictures::Clear()
 {
     for (Picture& p : m_Pictures)
@@ -172,11 +359,19 @@ void FigurePictures::Draw(XOrbel& figure, XDrawPort& port, const XRect& rect, Ba
         TakeInputs(figure, port, rect, state, *frame);
 
     ++m_Uses;
+    // A picture of these inputs that missed only for the pixels under it.
+    Picture* overOther = nullptr;
     for (Picture& p : m_Pictures) {
-        if (!candidate || !p.m_Valid || p.m_Digest != digest || !p.SameInputs(m_Probe) ||
-            !PixelsAre(port, p.m_Area, p.m_Under))
+        if (!candidate || !p.m_Valid || p.m_Digest != digest || !p.SameInputs(m_Probe))
             continue;
-        WritePixels(port, p.m_Area, p.m_Over);
+        if (p.m_Masked) {
+            WriteMasked(port, p.m_Area, p.m_Over, p.m_Mask, p.m_Rows);
+        } else if (PixelsAre(port, p.m_Area, p.m_Under)) {
+            WritePixels(port, p.m_Area, p.m_Over);
+        } else {
+            overOther = &p;
+            continue;
+        }
         figure.RestorePaintResults(p.m_After);
         p.m_LastUse = m_Uses;
         ++m_Reuses;
@@ -188,7 +383,7 @@ void FigurePictures::Draw(XOrbel& figure, XDrawPort& port, const XRect& rect, Ba
     // once it has painted many in a row, only when its pose came back
     // lately, so that the copies cost nothing until it rests.
     ++m_PaintedInARow;
-    if (m_PaintedInARow > cKeepAlways && !repeated) {
+    if (m_PaintedInARow > cKeepAlways && !repeated && overOther == nullptr) {
         figure.PaintPreparedFrame(&port, rect, state, *frame);
         ++m_Paintings;
         return;
@@ -206,22 +401,10 @@ void FigurePictures::Draw(XOrbel& figure, XDrawPort& port, const XRect& rect, Ba
     std::vector<unsigned char>& under = m_Probe.m_Under;
     ReadPixels(port, around, under);
 
-    XRect written;
-    {
-        // Stops the tracking however the painting ends.
-        struct Tracking {
-            XDrawPort& port;
-            ~Tracking() { port.TrackWrites(nullptr); }
-        } tracking{port};
-        port.TrackWrites(&written);
-        figure.PaintPreparedFrame(&port, rect, state, *frame);
-    }
+    XRect written = PaintTracked(figure, port, rect, state, *frame);
     ++m_Paintings;
 
-    if (!IsEmpty(written)) {
-        written.Offset(origin);
-        written.Intersect(written, portBounds);
-    }
+    written = WrittenOnPort(written, origin, portBounds);
     if (!IsEmpty(written) && !Holds(around, written)) {
         // Wrote past the pixels kept: keep more next time.
         const int past = std::max({around.left - written.left, around.top - written.top,
@@ -230,14 +413,25 @@ void FigurePictures::Draw(XOrbel& figure, XDrawPort& port, const XRect& rect, Ba
         return;
     }
 
-    Picture* slot = &m_Pictures[0];
-    for (Picture& p : m_Pictures) {
-        if (!p.m_Valid) {
-            slot = &p;
-            break;
+    // The picture that missed for the pixels under it gives its place to
+    // this one, which is masked when the painting only wrote or kept.
+    Picture* slot = overOther;
+    bool masked = false;
+    const int underMisses = overOther != nullptr ? overOther->m_UnderMisses + 1 : 0;
+    if (underMisses >= cMaskAfterMisses && !IsEmpty(written)) {
+        CutPixels(under, around, written, m_Probe.m_Over);
+        masked = FindMask(figure, port, rect, state, *frame, written, m_Probe.m_Over, m_Probe.m_Mask);
+    }
+    if (slot == nullptr) {
+        slot = &m_Pictures[0];
+        for (Picture& p : m_Pictures) {
+            if (!p.m_Valid) {
+                slot = &p;
+                break;
+            }
+            if (p.m_LastUse < slot->m_LastUse)
+                slot = &p;
         }
-        if (p.m_LastUse < slot->m_LastUse)
-            slot = &p;
     }
     // The probe's inputs (and the pixels kept around the rectangle) become
     // the slot's; the slot's old buffers become the probe's scratch.
@@ -246,7 +440,21 @@ void FigurePictures::Draw(XOrbel& figure, XDrawPort& port, const XRect& rect, Ba
         slot->m_Area = XRect();
         slot->m_Under.clear();
         slot->m_Over.clear();
+        slot->m_Masked = false;
+    } else if (masked) {
+        // The mask came with the probe, cut to the pixels it marks; the
+        // pixels under are not needed.
+        const XRect marked = MarkedPart(written, slot->m_Mask);
+        slot->m_Area = marked;
+        slot->m_Masked = true;
+        slot->m_Under.clear();
+        CutPixels(slot->m_Mask, written, marked, m_Probe.m_Mask);
+        std::swap(slot->m_Mask, m_Probe.m_Mask);
+        FindRowSpans(marked, slot->m_Mask, slot->m_Rows);
+        ReadPixels(port, marked, slot->m_Over);
+        ++m_MaskedPictures;
     } else {
+        slot->m_Masked = false;
         // slot->m_Under holds `around`; keep only what was written.
         CutPixels(slot->m_Under, around, written, m_Probe.m_Under);
         std::swap(slot->m_Under, m_Probe.m_Under);
@@ -254,6 +462,7 @@ void FigurePictures::Draw(XOrbel& figure, XDrawPort& port, const XRect& rect, Ba
         ReadPixels(port, written, slot->m_Over);
     }
     figure.SavePaintCarry(slot->m_After);
+    slot->m_UnderMisses = underMisses;
     slot->m_Digest = digest;
     slot->m_Valid = true;
     slot->m_LastUse = m_Uses;

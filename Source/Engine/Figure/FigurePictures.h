@@ -13,6 +13,14 @@
 // back exactly. Whatever reads more (a clip, sprites stacked on the figure,
 // whiskers that twitch at random, a port of another depth) is painted
 // every time.
+//
+// A pose painted again only because the pixels under it changed (another
+// figure moved behind it), the second time that happens, is painted a
+// second time over the pixels under
+// it inverted. Where both paintings agree the painting wrote the pixel
+// whatever lay under it; everywhere else it must have kept what lay under
+// it in both. When that holds for every pixel, the picture keeps which
+// pixels the painting wrote (its mask) and is put back over any pixels.
 
 #include <cstdint>
 #include <vector>
@@ -39,6 +47,16 @@ public:
 
     int64_t GetReuses() const { return m_Reuses; }
     int64_t GetPaintings() const { return m_Paintings; }
+    // Pictures kept with the mask of what they wrote.
+    int64_t GetMasked() const { return m_MaskedPictures; }
+
+    // A row's marked columns [m_Lo, m_Hi) in a masked picture's area, and
+    // whether every pixel between them is marked (copied whole then).
+    struct RowSpan {
+        int32_t m_Lo = 0;
+        int32_t m_Hi = 0;
+        bool m_Whole = false;
+    };
 
 private:
     struct Picture {
@@ -67,6 +85,14 @@ private:
         XRect m_Area;
         std::vector<unsigned char> m_Under;
         std::vector<unsigned char> m_Over;
+        // Masked: m_Mask holds 0xFF where the painting wrote m_Over's pixel
+        // and 0 where it kept the pixel under it; m_Under is not needed.
+        bool m_Masked = false;
+        std::vector<unsigned char> m_Mask;
+        // Each row's marked span of the area.
+        std::vector<RowSpan> m_Rows;
+        // Times a picture of these inputs missed for the pixels under it.
+        int m_UnderMisses = 0;
 
         bool SameInputs(const Picture& other) const;
     };
@@ -78,6 +104,14 @@ private:
     // A digest of the pose (but for the step count), the rectangle and the
     // figure: drawings that differ in it never share a picture.
     static uint64_t DrawingDigest(const XOrbel& figure, const XRect& rect, const BallState& state);
+
+    // Paints the figure a second time over the pixels under `area` (the
+    // area the painting wrote) inverted, and from both paintings finds
+    // which pixels it wrote whatever lay under them: true, with the mask in
+    // `mask`, when every other pixel was kept in both. The port's pixels
+    // and the figure are left as the first painting left them.
+    bool FindMask(XOrbel& figure, XDrawPort& port, const XRect& rect, BallState& state, const BallFrameEx& frame,
+        const XRect& area, const std::vector<unsigned char>& under, std::vector<unsigned char>& mask);
 
     Picture m_Pictures[cPictures];
     Picture m_Probe;
@@ -93,8 +127,16 @@ private:
     // Paintings since a picture was last put back; past cKeepAlways only
     // those whose digest is among the recent ones are kept.
     static constexpr int cKeepAlways = 16;
+    // Misses for the pixels under a picture before its painting is masked:
+    // a figure passed once costs no second painting.
+    static constexpr int cMaskAfterMisses = 2;
     int m_PaintedInARow = 0;
     uint64_t m_Uses = 0;
     int64_t m_Reuses = 0;
     int64_t m_Paintings = 0;
+    int64_t m_MaskedPictures = 0;
+    // Scratch of the second painting.
+    std::vector<unsigned char> m_Scratch;
+    std::vector<unsigned char> m_Again;
+    XOrbel::PaintCarry m_FirstAfter;
 };

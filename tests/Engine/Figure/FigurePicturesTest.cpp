@@ -158,6 +158,48 @@ TEST_F(FigurePicturesTest, KeptPicturesDrawWhatPaintingDrawsThroughBreathingAndC
     EXPECT_GT(pictures.GetPaintings(), 8);
 }
 
+// A pose drawn over pixels that change between drawings (a figure moving
+// behind it) is put back from the pixels its painting wrote: the pixels it
+// left alone show what lies under it now.
+TEST_F(FigurePicturesTest, APoseOverChangingPixelsIsPutBackFromWhatItsPaintingWrote)
+{
+    FigureViewerPose in;
+    in.yaw = 20;
+    FigureViewerPose out = in;
+    out.scale = 54;
+    const BallState breathIn = painted->StateOf(in);
+    const BallState breathOut = painted->StateOf(out);
+    const XPoint here(30, 20);
+    const XPoint edge(cSide - 60, cSide - 50);
+    struct Step {
+        const char* what;
+        const BallState* state;
+        XPoint at;
+    };
+    const Step steps[] = {
+        {"painted", &breathIn, here},
+        {"painted again, the textures' turn settled", &breathIn, here},
+        {"over other pixels: painted", &breathIn, here},
+        {"over others again: painted twice, what it wrote kept", &breathIn, here},
+        {"from what it wrote", &breathIn, here},
+        {"another pose: painted", &breathOut, here},
+        {"back to the first: from what it wrote", &breathIn, here},
+        {"moved: painted", &breathIn, XPoint(50, 40)},
+        {"over the port's edge", &breathIn, edge},
+        {"over the edge, other pixels", &breathIn, edge},
+        {"over the edge, kept", &breathIn, edge},
+        {"over the edge, from what it wrote", &breathIn, edge},
+        {"back where it was", &breathIn, here},
+    };
+    int background = 0;
+    for (const Step& step : steps) {
+        FillBoth(++background);
+        EXPECT_EQ(DrawBoth(*step.state, step.at), "") << step.what;
+    }
+    EXPECT_EQ(pictures.GetMasked(), 2);
+    EXPECT_GE(pictures.GetReuses(), 4);
+}
+
 TEST_F(FigurePicturesTest, TheSwitchOffPaintsEveryDrawing)
 {
     struct Reset {
