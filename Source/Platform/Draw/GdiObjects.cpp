@@ -469,10 +469,13 @@ int ReadBitmapColors(BitmapHandle bitmap, int start, int count, ColorQuad* out)
     BitmapObject* b = LiveBitmap(bitmap);
     if (b == nullptr || b->bitCount != 8 || out == nullptr || count <= 0)
         return 0;
-    int n = 0;
-    for (int i = std::max(start, 0); i < 256 && i < start + count; ++i)
-        out[n++] = b->colors[i];
-    return n;
+    // One copy of the range (the stage reads the whole table twice a frame).
+    const int64_t first = std::max(start, 0);
+    const int64_t last = std::min<int64_t>(256, int64_t(start) + count);
+    if (last <= first)
+        return 0;
+    std::copy(b->colors + first, b->colors + last, out);
+    return int(last - first);
 }
 
 int WriteBitmapColors(BitmapHandle bitmap, int start, int count, const ColorQuad* colors)
@@ -480,10 +483,12 @@ int WriteBitmapColors(BitmapHandle bitmap, int start, int count, const ColorQuad
     BitmapObject* b = LiveBitmap(bitmap);
     if (b == nullptr || b->bitCount != 8 || colors == nullptr || count <= 0)
         return 0;
-    int n = 0;
-    for (int i = std::max(start, 0); i < 256 && i < start + count; ++i)
-        b->colors[i] = colors[n++];
-    return n;
+    const int64_t first = std::max(start, 0);
+    const int64_t last = std::min<int64_t>(256, int64_t(start) + count);
+    if (last <= first)
+        return 0;
+    std::copy(colors, colors + (last - first), b->colors + first);
+    return int(last - first);
 }
 
 bool DestroyBitmap(BitmapHandle bitmap)
