@@ -88,7 +88,6 @@
 #include "Platform/Files/Paths.h"
 #include "Platform/Files/FileAccess.h"
 #include "Platform/Files/FileMove.h"
-#include "Platform/Settings/FileChangeWatch.h"
 #include "Platform/System/TextCase.h"
 
 namespace plat {
@@ -177,10 +176,6 @@ struct StoreState {
     bool loaded = false;
     std::string loadedFrom;
     FileStamp stamp;
-    // Watches the store file's folder, so that a refresh looks at the file
-    // (a stat: a path walk) only after something happened to it; without a
-    // watch every refresh looks.
-    FileChangeWatch watch;
     bool writable = true;
     Key root;
     // Where `root` lies in the file.
@@ -594,9 +589,6 @@ void Load(StoreState& s)
 {
     NoteSettingsStoreChange();
     const std::string path = StoreFile(s);
-    // Set up before the file is read, so that a change made after the read
-    // is an event.
-    s.watch.Watch(path);
     s.root = Key{};
     s.loaded = true;
     s.loadedFrom = path;
@@ -636,8 +628,6 @@ void Refresh(StoreState& s)
         return;
     const std::string& path = StoreFile(s);
     if (s.loaded && path == s.loadedFrom) {
-        if (s.watch.Unchanged())
-            return;
         int error;
         FileStamp now = StampOf(path, &error);
         if (now == s.stamp && (now.exists || error == ENOENT))
@@ -670,12 +660,8 @@ bool Committed(StoreState& s, Key&& changed)
     s.root = std::move(changed);
     s.saveFailure.clear();
     s.saveFailureUntold = false;
-    // A save may have made the folder a watch could not be set up on.
-    const std::string& path = StoreFile(s);
-    if (!s.watch.Watching())
-        s.watch.Watch(path);
     int error;
-    s.stamp = StampOf(path, &error);
+    s.stamp = StampOf(StoreFile(s), &error);
     return true;
 }
 

@@ -152,10 +152,8 @@ std::string SettingsFilePath();
 // a value it read while the number stays the same.
 uint64_t SettingsChangeCount();
 
-// Brings the store up to date with its file (a file another process
-// replaced or wrote is read afresh; the file is looked at only after its
-// folder's watch saw something happen to it, or at every call when no watch
-// could be set up: FileChangeWatch.h) and returns SettingsChangeCount
+// Brings the store up to date with its file (one look at the file: a file
+// another process replaced is read afresh) and returns SettingsChangeCount
 // after it. A reader that keeps a value while the count stays the same
 // calls it once before using the kept value, and so still sees changes
 // made on disk.

@@ -15,7 +15,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -23,7 +22,6 @@
 
 #include "Platform/Files/AtomicWrite.h"
 #include "Platform/Files/FileAccess.h"
-#include "Platform/Settings/FileChangeWatch.h"
 #include "Platform/Settings/SettingsStore.h"
 
 namespace fs = std::filesystem;
@@ -927,110 +925,36 @@ TEST_F(SettingsStoreTest, TheChangeCountTellsAReaderWhenToReadAgain)
     EXPECT_EQ(std::string(buffer, 4), "ABCD");
 }
 
-// Another copy of the program changes the file on disk: each change is seen
-// at the next read, with the folder watched and with no watch (every read
-// then looks at the file). A write in place keeps the file's size and inode
-// and may keep its time stamp (the clock's tick is coarse), so only the
-// watch is sure to see it.
-TEST_F(SettingsStoreTest, ChangesOnDiskAreSeenWithAndWithoutTheFolderWatch)
+// Another copy of the program changes the file on disk, in ways a watch of
+// the store's folder alone would miss too (the file a link to another
+// folder's file, a folder above the store's replaced): each change is seen
+// at the next read.
+TEST_F(SettingsStoreTest, ChangesOnDiskAreSeenAtTheNextRead)
 {
-    for (const bool watched : {true, false}) {
-        SCOPED_TRACE(watched ? "watched" : "no watch");
-        plat::FailFileChangeWatchesForTesting(!watched);
-        fs::remove(file());
-        Reload();
-        Set("Game", "V", 3, "AAAA");
-        const Bytes first = ReadStoreFile(file());
-        Set("Game", "V", 3, "BBBB");
-        const Bytes second = ReadStoreFile(file());
-        ASSERT_EQ(first.size(), second.size());
+    Set("Game", "V", 3, "AAAA");
+    const Bytes first = ReadStoreFile(file());
+    Set("Game", "V", 3, "BBBB");
+    fs::remove(file());
+    EXPECT_EQ(Get("Game", "V"), "<missing>") << "deleted";
+    WriteFile(file(), first);
+    EXPECT_EQ(Get("Game", "V"), "AAAA") << "made again";
 
-        WriteFile(folder / "other", first);
-        fs::rename(folder / "other", file());
-        EXPECT_EQ(Get("Game", "V"), "AAAA") << "replaced by a rename over it";
-        if (watched) {
-            std::fstream inPlace(file(), std::ios::binary | std::ios::in | std::ios::out);
-            inPlace.write(reinterpret_cast<const char*>(second.data()), std::streamsize(second.size()));
-            inPlace.close();
-            EXPECT_EQ(Get("Game", "V"), "BBBB") << "written in place";
-        }
-        fs::remove(file());
-        EXPECT_EQ(Get("Game", "V"), "<missing>") << "deleted";
-        WriteFile(file(), first);
-        EXPECT_EQ(Get("Game", "V"), "AAAA") << "made again";
-    }
-    plat::FailFileChangeWatchesForTesting(false);
-}
-
-// What a watch of the store's folder cannot see: the file a symbolic link to
-// another folder's file (not watched: every read looks), and a folder above
-// the store's replaced (seen by the look the watch makes every so often).
-TEST_F(SettingsStoreTest, ChangesAWatchOfTheFolderCannotSeeAreSeen)
-{
     const fs::path elsewhere = folder / "elsewhere";
     fs::create_directories(elsewhere);
+    fs::rename(file(), elsewhere / "real.dat");
     fs::create_symlink(elsewhere / "real.dat", file());
-    Reload();
-    Set("Game", "V", 3, "AAAA");
-    const Bytes first = ReadStoreFile(elsewhere / "real.dat");
-    Set("Game", "V", 3, "BBBB");
+    Set("Game", "V", 3, "CCCC");
     WriteFile(elsewhere / "other", first);
     fs::rename(elsewhere / "other", elsewhere / "real.dat");
     EXPECT_EQ(Get("Game", "V"), "AAAA") << "the link's target replaced";
 
     const fs::path above = folder / "above";
     plat::SetSettingsFolderForTesting((above / "cubbit").string());
-    Set("Game", "V", 3, "CCCC");
+    Set("Game", "V", 3, "DDDD");
     fs::rename(above, folder / "moved");
     fs::create_directories(above / "cubbit");
     WriteFile(above / "cubbit" / "registry.dat", first);
-    for (uint32_t i = 0; i < plat::FileChangeWatch::cLookEvery; ++i)
-        plat::RefreshSettings();
     EXPECT_EQ(Get("Game", "V"), "AAAA") << "the folder above replaced";
-}
-
-// The watch itself: quiet while nothing happens to its file (other names in
-// the folder do not count), a change for each kind of event on the file,
-// and a look every cLookEvery calls all the same.
-TEST(FileChangeWatchTest, TellsAChangeOnlyForItsFileAndLooksNowAndThen)
-{
-    const fs::path folder = fs::temp_directory_path() / ("cubbit-watch-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    const fs::path file = folder / "watched.dat";
-    WriteFile(file, Bytes{1, 2, 3});
-    plat::FileChangeWatch watch;
-    ASSERT_TRUE(watch.Watch(file.string()));
-    EXPECT_TRUE(watch.Unchanged());
-    WriteFile(folder / "neighbour", Bytes{1});
-    fs::rename(folder / "neighbour", folder / "next");
-    EXPECT_TRUE(watch.Unchanged()) << "another name in the folder";
-
-    const struct {
-        const char* what;
-        std::function<void()> change;
-    } cases[] = {
-        {"written", [&] { WriteFile(file, Bytes{4}); }},
-        {"attributes", [&] { fs::permissions(file, fs::perms::owner_read, fs::perm_options::remove); }},
-        {"replaced", [&] { fs::rename(folder / "next", file); }},
-        {"deleted", [&] { fs::remove(file); }},
-        {"made", [&] { WriteFile(file, Bytes{5}); }},
-    };
-    for (const auto& c : cases) {
-        c.change();
-        EXPECT_FALSE(watch.Unchanged()) << c.what;
-        EXPECT_TRUE(watch.Unchanged()) << c.what << ", then quiet";
-    }
-
-    uint32_t looks = 0;
-    for (uint32_t i = 0; i < 2 * plat::FileChangeWatch::cLookEvery; ++i)
-        looks += watch.Unchanged() ? 0 : 1;
-    EXPECT_EQ(looks, 2u);
-
-    fs::remove_all(folder);
-    EXPECT_FALSE(watch.Unchanged()) << "the folder deleted";
-    EXPECT_FALSE(watch.Watching());
-    EXPECT_FALSE(watch.Watch(file.string())) << "no folder to watch";
 }
 
 TEST_F(SettingsStoreTest, TheStandardLocationFollowsTheXdgConfigFolder)
