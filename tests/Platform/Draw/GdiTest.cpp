@@ -669,6 +669,7 @@ TEST(GdiObjects, ColourTablesAndPalettes)
         EXPECT_EQ(ReadBitmapColors(c.bitmap, r.start, r.count, all), r.read) << r.start << " " << r.count;
     const ColorQuad blue{255, 0, 0, 0};
     EXPECT_EQ(WriteBitmapColors(c.bitmap, 7, 1, &blue), 1);
+    EXPECT_EQ(WriteBitmapColors(c.bitmap, 300, 1, &blue), 0);
     FillArea(c.dc, Rect{0, 0, 1, 1}, MakeSolidBrush(RgbColor(0, 0, 255)));
     EXPECT_EQ(c.At(0, 0), 7);   // the first entry of that colour now
     GdiCanvas d(2, 2, 32);
