@@ -464,15 +464,28 @@ bool QueryBitmap(BitmapHandle bitmap, BitmapFacts& out)
     return true;
 }
 
+namespace {
+
+// The entries of a 256-entry colour table that start .. start + count - 1
+// covers: [first, last), empty (first == last) when none.
+std::pair<int, int> ColorTableRange(int start, int count)
+{
+    const int first = std::clamp(start, 0, 256);
+    const int last = int(std::clamp<int64_t>(int64_t(start) + count, first, 256));
+    return {first, last};
+}
+
+} // namespace
+
 int ReadBitmapColors(BitmapHandle bitmap, int start, int count, ColorQuad* out)
 {
     BitmapObject* b = LiveBitmap(bitmap);
     if (b == nullptr || b->bitCount != 8 || out == nullptr || count <= 0)
         return 0;
-    int n = 0;
-    for (int i = std::max(start, 0); i < 256 && i < start + count; ++i)
-        out[n++] = b->colors[i];
-    return n;
+    // One copy of the range (the stage reads the whole table twice a frame).
+    const auto [first, last] = ColorTableRange(start, count);
+    std::copy(b->colors + first, b->colors + last, out);
+    return last - first;
 }
 
 int WriteBitmapColors(BitmapHandle bitmap, int start, int count, const ColorQuad* colors)
@@ -480,10 +493,9 @@ int WriteBitmapColors(BitmapHandle bitmap, int start, int count, const ColorQuad
     BitmapObject* b = LiveBitmap(bitmap);
     if (b == nullptr || b->bitCount != 8 || colors == nullptr || count <= 0)
         return 0;
-    int n = 0;
-    for (int i = std::max(start, 0); i < 256 && i < start + count; ++i)
-        b->colors[i] = colors[n++];
-    return n;
+    const auto [first, last] = ColorTableRange(start, count);
+    std::copy(colors, colors + (last - first), b->colors + first);
+    return last - first;
 }
 
 bool DestroyBitmap(BitmapHandle bitmap)

@@ -660,8 +660,16 @@ TEST(GdiObjects, ColourTablesAndPalettes)
     EXPECT_EQ(q[0].red, 255);
     EXPECT_EQ(q[1].green, 255);
     EXPECT_EQ(ReadBitmapColors(c.bitmap, 255, 5, q), 1);
+    // Ranges that start before the table or run far past it are cut to it.
+    const struct {
+        int start, count, read;
+    } ranges[] = {{-1, 2, 1}, {-5, 3, 0}, {256, 1, 0}, {255, 0x7FFFFFFF, 1}, {0x7FFFFFFF, 0x7FFFFFFF, 0}};
+    ColorQuad all[256];
+    for (const auto& r : ranges)
+        EXPECT_EQ(ReadBitmapColors(c.bitmap, r.start, r.count, all), r.read) << r.start << " " << r.count;
     const ColorQuad blue{255, 0, 0, 0};
     EXPECT_EQ(WriteBitmapColors(c.bitmap, 7, 1, &blue), 1);
+    EXPECT_EQ(WriteBitmapColors(c.bitmap, 300, 1, &blue), 0);
     FillArea(c.dc, Rect{0, 0, 1, 1}, MakeSolidBrush(RgbColor(0, 0, 255)));
     EXPECT_EQ(c.At(0, 0), 7);   // the first entry of that colour now
     GdiCanvas d(2, 2, 32);

@@ -925,6 +925,38 @@ TEST_F(SettingsStoreTest, TheChangeCountTellsAReaderWhenToReadAgain)
     EXPECT_EQ(std::string(buffer, 4), "ABCD");
 }
 
+// Another copy of the program changes the file on disk, in ways a watch of
+// the store's folder alone would miss too (the file a link to another
+// folder's file, a folder above the store's replaced): each change is seen
+// at the next read.
+TEST_F(SettingsStoreTest, ChangesOnDiskAreSeenAtTheNextRead)
+{
+    Set("Game", "V", 3, "AAAA");
+    const Bytes first = ReadStoreFile(file());
+    Set("Game", "V", 3, "BBBB");
+    fs::remove(file());
+    EXPECT_EQ(Get("Game", "V"), "<missing>") << "deleted";
+    WriteFile(file(), first);
+    EXPECT_EQ(Get("Game", "V"), "AAAA") << "made again";
+
+    const fs::path elsewhere = folder / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::rename(file(), elsewhere / "real.dat");
+    fs::create_symlink(elsewhere / "real.dat", file());
+    Set("Game", "V", 3, "CCCC");
+    WriteFile(elsewhere / "other", first);
+    fs::rename(elsewhere / "other", elsewhere / "real.dat");
+    EXPECT_EQ(Get("Game", "V"), "AAAA") << "the link's target replaced";
+
+    const fs::path above = folder / "above";
+    plat::SetSettingsFolderForTesting((above / "cubbit").string());
+    Set("Game", "V", 3, "DDDD");
+    fs::rename(above, folder / "moved");
+    fs::create_directories(above / "cubbit");
+    WriteFile(above / "cubbit" / "registry.dat", first);
+    EXPECT_EQ(Get("Game", "V"), "AAAA") << "the folder above replaced";
+}
+
 TEST_F(SettingsStoreTest, TheStandardLocationFollowsTheXdgConfigFolder)
 {
     plat::SetSettingsFolderForTesting("");
