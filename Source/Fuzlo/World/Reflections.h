@@ -11,9 +11,9 @@
 // the stage gathers its window dirt from), and afterwards takes only that
 // part from the screen. A take that leaves the port's pixels as they were
 // leaves the object clean. The whole rectangle is taken when the stage
-// redraws the whole window, when the rectangle moved, when the port is new
-// to the step (or its object is) or its colours changed, on a screen of palette indices, and
-// without a stage.
+// redraws the whole window, when the rectangle moved, when the port or its
+// object is new to the step, when the port's colours changed, on a screen
+// of palette indices, and without a stage.
 
 #include <array>
 #include <cstdint>

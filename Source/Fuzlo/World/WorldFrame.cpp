@@ -125,9 +125,15 @@ void AddReach(XRect& reached, const XRect& rect, const XRect& source)
         reached.Union(part);
 }
 
-bool Reflects(const ZuraSprite* sprite)
+// A reflecting object's port and rectangle; false for an object that does
+// not reflect or has no port.
+bool Reflection(const ZuraSprite* sprite, XDrawPort*& port, XRect& source)
 {
-    return sprite != nullptr && sprite->GetAdjValue(eAdjReflective) == 100;
+    if (sprite == nullptr || sprite->GetAdjValue(eAdjReflective) != 100)
+        return false;
+    port = nullptr;
+    sprite->GetReflectInfo(port, source);
+    return port != nullptr;
 }
 
 } // namespace
@@ -146,12 +152,9 @@ void ReflectionStep::BeforeDrawing(const zqvector<ZuraSprite*>& sprites, const X
         return;
     for (int32_t i = 0; i < sprites.GetSize(); ++i) {
         const ZuraSprite* mirror = sprites[i];
-        if (!Reflects(mirror))
-            continue;
         XDrawPort* port = nullptr;
         XRect source;
-        mirror->GetReflectInfo(port, source);
-        if (port == nullptr)
+        if (!Reflection(mirror, port, source))
             continue;
         // Everything the stage makes its window dirt from this frame; a
         // sprite's settling only takes dirt back.
@@ -217,12 +220,9 @@ void ReflectionStep::AfterDrawing(const zqvector<ZuraSprite*>& sprites, XDrawPor
     m_TakenNow.clear();
     for (int32_t i = 0; i < sprites.GetSize() && screen != nullptr; ++i) {
         ZuraSprite* mirror = sprites[i];
-        if (!Reflects(mirror))
-            continue;
         XDrawPort* port = nullptr;
         XRect source;
-        mirror->GetReflectInfo(port, source);
-        if (port == nullptr)
+        if (!Reflection(mirror, port, source))
             continue;
         if (!s_TakeOnlyChanges) {
             Take(*screen, *port, source, source);
