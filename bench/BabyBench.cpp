@@ -477,15 +477,18 @@ void BM_BabyRoomFrame(benchmark::State& state)
     state.counters["tick_ms"] = cFrameTickMs;
 }
 // 50 toys with 0, 1, 2, 4 and 8 babies: the cost of each baby beside the
-// room without babies.
-BENCHMARK(BM_BabyRoomFrame)
-    ->Args({0, 8})
-    ->Args({0, 50})
-    ->Args({1, 50})
-    ->Args({2, 50})
-    ->Args({4, 50})
-    ->Args({8, 50})
-    ->Unit(benchmark::kMicrosecond);
+// room without babies. The run that looks for faults only takes the room
+// without babies and the room with two (each path once, not each size: a
+// world is built for every argument).
+void BabyRoomLadder(benchmark::internal::Benchmark* b)
+{
+    if (benchpeers::CheckRunOnly()) {
+        b->Args({0, 8})->Args({2, 50});
+        return;
+    }
+    b->Args({0, 8})->Args({0, 50})->Args({1, 50})->Args({2, 50})->Args({4, 50})->Args({8, 50});
+}
+BENCHMARK(BM_BabyRoomFrame)->Apply(BabyRoomLadder)->Unit(benchmark::kMicrosecond);
 // The room with four babies over a fixed run of 150 frames, the same frames
 // in every build: for counting instructions (callgrind), where a timed run's
 // length, and so which frames it takes, follows the machine's load.

@@ -71,7 +71,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int cFixtureItems = 300;
+// 300 in the timed runs; 30 in the run that looks for faults only, still
+// more than a closet shows at once.
+const int cFixtureItems = benchpeers::CheckRunOnly() ? 30 : 300;
 constexpr double cFrameBudgetMicros = 1e6 / 30;
 constexpr double cTickMicros = 30000;
 constexpr const char* cStarterItems[] = {"Plinkbell", "Wobbler", "Chirpet", "Nubbin"};

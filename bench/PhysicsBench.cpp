@@ -28,6 +28,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Foundation/CShlGlobals.h"
 #include "Graphics/Filmstrip.h"
@@ -298,15 +299,21 @@ void BM_RoomAtScale(benchmark::State& state)
 }
 // Timed for at least 0.2 s each, but briefly in the run that looks for
 // faults only (its --benchmark_min_time would not shorten an own minimum).
+// That run also leaves out the rooms of 1,000 objects: the same paths as
+// 100, at ten times the warm-up.
 const double cRoomAtScaleMinTime = benchpeers::CheckRunOnly() ? 0.001 : 0.2;
+const std::vector<int64_t> cRoomSizes =
+    benchpeers::CheckRunOnly() ? std::vector<int64_t>{10, 100} : std::vector<int64_t>{10, 100, 1000};
+const std::vector<int64_t> cWideRoomSizes =
+    benchpeers::CheckRunOnly() ? std::vector<int64_t>{100} : std::vector<int64_t>{100, 1000};
 BENCHMARK(BM_RoomAtScale)
     ->ArgNames({"objects", "mode"})
-    ->ArgsProduct({{10, 100, 1000}, {eRoomAtRest, eRoomThrown, eRoomDrawn}})
+    ->ArgsProduct({cRoomSizes, {eRoomAtRest, eRoomThrown, eRoomDrawn}})
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(cRoomAtScaleMinTime);
 BENCHMARK(BM_RoomAtScale)
     ->ArgNames({"objects", "mode"})
-    ->ArgsProduct({{100, 1000}, {eRoomWideAtRest, eRoomWideThrown}})
+    ->ArgsProduct({cWideRoomSizes, {eRoomWideAtRest, eRoomWideThrown}})
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(cRoomAtScaleMinTime);
 

@@ -166,8 +166,35 @@ void Mirror::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* port, E
     m_ReflectRect.Offset(XPoint(-cReflectionShift, 0));
     if (m_ReflectPort == nullptr || m_ReflectMaskPort == nullptr || port == nullptr)
         return;
-    const XRect own(0, 0, drawn.right - drawn.left, drawn.bottom - drawn.top);
-    m_ReflectPort->XCopyBitsMask(port, &own, &drawn, m_ReflectMaskPort, &own, true, false);
+    const int w = drawn.right - drawn.left;
+    const XRect own(0, 0, w, drawn.bottom - drawn.top);
+    // The glass within the clip only: the stage draws the mirror again
+    // wherever dirt reaches it, and outside that the port keeps what it
+    // shows. (A mirror that reaches past the port is drawn whole: the copy
+    // then clips both sides alike.)
+    XRect part = drawn;
+    if (clip != nullptr)
+        part.Intersect(drawn, *clip);
+    XRect onPort = drawn;
+    onPort.Offset(port->GetOrigin());
+    const XRect bounds = port->GetBounds();
+    const bool inside = onPort.left >= bounds.left && onPort.top >= bounds.top && onPort.right <= bounds.right &&
+                        onPort.bottom <= bounds.bottom;
+    if (part == drawn || !inside) {
+        m_ReflectPort->XCopyBitsMask(port, &own, &drawn, m_ReflectMaskPort, &own, true, false);
+        return;
+    }
+    if (part.left >= part.right || part.top >= part.bottom)
+        return;
+    // Row by row the glass shows the port read right to left: columns
+    // [a, b) of the mirror show columns [w - b, w - a) of the port.
+    const int a = part.left - drawn.left;
+    const int b = part.right - drawn.left;
+    const int top = part.top - drawn.top;
+    const int bottom = part.bottom - drawn.top;
+    const XRect from(w - b, top, w - a, bottom);
+    const XRect mask(a, top, b, bottom);
+    m_ReflectPort->XCopyBitsMask(port, &from, &part, m_ReflectMaskPort, &mask, true, false);
 }
 
 // ---- DiaperGenie ----

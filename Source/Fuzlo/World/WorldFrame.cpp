@@ -3,6 +3,9 @@
 // a stale grab, and its share of the main window's messages and of the
 // characters' events.
 
+#include <algorithm>
+#include <cstring>
+
 #include "Characters/CharacterSprite.h"
 #include "Characters/MouseSprite.h"
 #include "Characters/PetSprite.h"
@@ -16,6 +19,7 @@
 #include "Sound/CDxSound.h"
 #include "World/Area.h"
 #include "World/Oberon.h"
+#include "World/Reflections.h"
 #include "World/Sprite_Adpt.h"
 
 std::deque<PushedEvent>& PushedEventLog()
@@ -85,29 +89,172 @@ void Oberon::Run()
     // marked ones.
     m_SortList.RemoveAll();
     GetHere().GetHostList(m_SortList, Match(), 0);
-    if (g_Stage != nullptr)
-        g_Stage->DrawSprites(m_SortList);
     // Reflecting objects take what the screen shows under them now, for the
     // next frame.
-    XDrawPort* screen = XDrawPort::theirScreenDrawPort;
-    for (int32_t i = 0; i < m_SortList.GetSize() && screen != nullptr; ++i) {
-        ZuraSprite* sprite = m_SortList[i];
-        if (sprite == nullptr || sprite->GetAdjValue(eAdjReflective) != 100)
-            continue;
-        XDrawPort* port = nullptr;
-        XRect rect;
-        sprite->GetReflectInfo(port, rect);
-        if (port == nullptr)
-            continue;
-        const XRect to(0, 0, rect.right - rect.left, rect.bottom - rect.top);
-        screen->XCopyBits(port, &rect, &to, eBrushType_Copy);
-        sprite->SetDirty(true);
-    }
+    ReflectionStep& reflections = WorldReflections();
+    reflections.BeforeDrawing(m_SortList, g_Stage);
+    if (g_Stage != nullptr)
+        g_Stage->DrawSprites(m_SortList);
+    reflections.AfterDrawing(m_SortList, XDrawPort::theirScreenDrawPort);
     // The user's stop lasts one frame.
     if (ZuraSprite::GetUserStop() != nullptr)
         ZuraSprite::SetUserStop(nullptr);
     FixShouldIBeDeleted();
     FixUglyZuraUserGrab();
+}
+
+// ---- reflections ----
+
+namespace {
+
+bool IsEmptyRect(const XRect& r)
+{
+    return r.left >= r.right || r.top >= r.bottom;
+}
+
+// Grows `reached` by the part of `rect` that lies in `source`.
+void AddReach(XRect& reached, const XRect& rect, const XRect& source)
+{
+    XRect part;
+    part.Intersect(rect, source);
+    if (IsEmptyRect(part))
+        return;
+    if (IsEmptyRect(reached))
+        reached = part;
+    else
+        reached.Union(part);
+}
+
+// A reflecting object's port and rectangle; false for an object that does
+// not reflect or has no port.
+bool Reflection(const ZuraSprite* sprite, XDrawPort*& port, XRect& source)
+{
+    if (sprite == nullptr || sprite->GetAdjValue(eAdjReflective) != 100)
+        return false;
+    port = nullptr;
+    sprite->GetReflectInfo(port, source);
+    return port != nullptr;
+}
+
+} // namespace
+
+ReflectionStep& WorldReflections()
+{
+    static ReflectionStep step;
+    return step;
+}
+
+void ReflectionStep::BeforeDrawing(const zqvector<ZuraSprite*>& sprites, const XStage* stage)
+{
+    m_Pending.clear();
+    m_WholeWindow = stage == nullptr || stage->GetSaveAllDirty() || stage->GetDrawAllDirty();
+    if (m_WholeWindow || !s_TakeOnlyChanges)
+        return;
+    for (int32_t i = 0; i < sprites.GetSize(); ++i) {
+        const ZuraSprite* mirror = sprites[i];
+        XDrawPort* port = nullptr;
+        XRect source;
+        if (!Reflection(mirror, port, source))
+            continue;
+        // Everything the stage makes its window dirt from this frame; a
+        // sprite's settling only takes dirt back.
+        XRect reached;
+        for (const XRegion* handed : {&stage->GetDrawDirt(), &stage->GetSaveDirt()})
+            for (int r = 0; r < handed->GetN(); ++r)
+                AddReach(reached, (*handed)[r], source);
+        for (int32_t j = 0; j < sprites.GetSize(); ++j) {
+            const ZuraSprite* s = sprites[j];
+            if (s == nullptr || !s->GetDirty())
+                continue;
+            AddReach(reached, s->GetOldRect(), source);
+            AddReach(reached, s->GetDrawRect(), source);
+            AddReach(reached, s->GetOldDirt().GetBounds(), source);
+            AddReach(reached, s->GetDrawDirt().GetBounds(), source);
+        }
+        m_Pending.push_back(Pending{mirror, source, reached});
+    }
+}
+
+bool ReflectionStep::PortIsCurrent(const ZuraSprite& mirror, const XDrawPort& port, const XRect& source,
+                                   const plat::ColorQuad* colors) const
+{
+    const auto held = std::find_if(m_Taken.begin(), m_Taken.end(), [&](const Taken& t) {
+        return t.port == &port && t.mirror == &mirror && t.session == mirror.GetSessionID();
+    });
+    return held != m_Taken.end() && held->source == source &&
+           std::memcmp(held->colors.data(), colors, sizeof(plat::ColorQuad) * held->colors.size()) == 0;
+}
+
+bool ReflectionStep::Take(XDrawPort& screen, XDrawPort& port, const XRect& source, const XRect& part)
+{
+    const XRect to(part.left - source.left, part.top - source.top, part.right - source.left,
+                   part.bottom - source.top);
+    // The port's pixels of the part as they were (ports are bottom-up: row
+    // y of a port of height h lies at h - 1 - y).
+    XRect kept;
+    kept.Intersect(to, port.GetBounds());
+    const unsigned char* bits = port.GetBits();
+    const bool compare = bits != nullptr && !IsEmptyRect(kept) && port.GetDepth() == 8;
+    const int height = port.GetBounds().bottom;
+    const size_t width = compare ? size_t(kept.right - kept.left) : 0;
+    const auto row = [&](int y) { return bits + ptrdiff_t(height - 1 - y) * port.GetRowBytes() + kept.left; };
+    if (compare) {
+        m_Before.resize(width * size_t(kept.bottom - kept.top));
+        for (int y = kept.top; y < kept.bottom; ++y)
+            std::memcpy(m_Before.data() + size_t(y - kept.top) * width, row(y), width);
+    }
+    screen.XCopyBits(&port, &part, &to, eBrushType_Copy);
+    ++m_Takes;
+    m_PixelsTaken += int64_t(part.right - part.left) * (part.bottom - part.top);
+    if (!compare)
+        return true;
+    for (int y = kept.top; y < kept.bottom; ++y) {
+        if (std::memcmp(m_Before.data() + size_t(y - kept.top) * width, row(y), width) != 0)
+            return true;
+    }
+    return false;
+}
+
+void ReflectionStep::AfterDrawing(const zqvector<ZuraSprite*>& sprites, XDrawPort* screen)
+{
+    m_TakenNow.clear();
+    for (int32_t i = 0; i < sprites.GetSize() && screen != nullptr; ++i) {
+        ZuraSprite* mirror = sprites[i];
+        XDrawPort* port = nullptr;
+        XRect source;
+        if (!Reflection(mirror, port, source))
+            continue;
+        if (!s_TakeOnlyChanges) {
+            Take(*screen, *port, source, source);
+            mirror->SetDirty(true);
+            continue;
+        }
+        Taken now{mirror, mirror->GetSessionID(), port, source, {}};
+        const bool colorsRead =
+            plat::ReadBitmapColors(port->GetBitmap(), 0, int(now.colors.size()), now.colors.data()) ==
+            int(now.colors.size());
+        // Only what the frame's dirt reached, when the port held the rest
+        // already; else the whole rectangle.
+        XRect part = source;
+        if (!m_WholeWindow && colorsRead && screen->GetDepth() > 8 &&
+            PortIsCurrent(*mirror, *port, source, now.colors.data())) {
+            const auto pending = std::find_if(m_Pending.begin(), m_Pending.end(), [mirror, &source](const Pending& p) {
+                return p.sprite == mirror && p.source == source;
+            });
+            if (pending != m_Pending.end())
+                part = pending->reached;
+        }
+        if (colorsRead)
+            m_TakenNow.push_back(now);
+        if (IsEmptyRect(part))
+            continue;
+        if (Take(*screen, *port, source, part))
+            mirror->SetDirty(true);
+    }
+    // Ports no longer in the list are forgotten: a new port that takes the
+    // place of a deleted one is taken whole.
+    m_Taken.swap(m_TakenNow);
+    m_Pending.clear();
 }
 
 void Oberon::SetZOrdinals()

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,10 @@
 #include "Graphics/XStage.h"
 #include "Objects/CursorSprite.h"
 #include "Platform/Widgets/Dialog.h"
+#include "Objects/SessionID.h"
 #include "Platform/WindowSystem/WindowMessages.h"
+#include "World/Area_Garbstow.h"
+#include "World/Reflections.h"
 #include "World/Sprite_BBar_X1.h"
 #include "WorldFixture.h"
 #include "WorldLog.h"
@@ -269,6 +274,163 @@ TEST_F(WorldFrameTest, AReflectingSpritesPortHoldsWhatTheScreenShowedUnderIt)
         }
     }
     XDrawPort::CloseScreenDrawPort();
+}
+
+// A block of one palette colour that the test moves about.
+class Block : public LogZura {
+public:
+    Block(const char* name, WorldLogLines* log, LogKind kind) : LogZura(name, log, kind) {}
+    void Draw(const XRect* clip, const XRect*, XDrawPort* port, EStackDraw) override
+    {
+        XRect part;
+        part.Intersect(GetDrawRect(), clip != nullptr ? *clip : GetDrawRect());
+        if (port != nullptr && part.left < part.right && part.top < part.bottom)
+            port->XFillRect(part, m_Color);
+    }
+    int m_Color = 40;
+};
+
+// The dressing room's mirror in a room of the world, with a block that
+// moves through the strip it reflects, stands there, leaves it quiet, comes
+// back, passes in front of the mirror itself and stands there while another
+// block passes the glass. Taking only what the frame's dirt reached, and
+// drawing the mirror again only where dirt reaches it, shows the very pixels
+// of taking the whole strip and drawing the whole mirror every frame.
+TEST_F(WorldFrameTest, TheMirrorShowsEachFrameWhatAWholeTakeEveryFrameShows)
+{
+    namespace fs = std::filesystem;
+    const fs::path art = m_Sandbox.Program() / "Art" / "Sprites" / "Area" / "Garbstow";
+    fs::create_directories(art);
+    for (const char* file : {"ChangeRoom_Mirror.flm", "ChangeRoom_Mirror.flh"})
+        fs::copy_file(fs::path(CUBBIT_STARTER_CONTENT_DIR) / "Art" / "Sprites" / "Area" / "Garbstow" / file, art / file,
+            fs::copy_options::overwrite_existing);
+    auto* mirror = new ::Mirror("EntireArea");
+    mirror->Init(GetNewSessionID(1000), nullptr, Area_Garbstow::cMirrorFilm);
+    ASSERT_NE(mirror->GetReflectPort(), nullptr);
+    g_Oberon.AddZura(*mirror);
+    g_Oberon.MoveZuraToHost(*mirror, *m_Room, -1);
+    // Within the window, the strip it reflects too.
+    const XRect glass(560, 60, 630, 365);
+    mirror->SetDrawRect(glass);
+    ASSERT_EQ(mirror->GetDrawRect(), glass);
+    const XRect strip(glass.left - ::Mirror::cReflectionShift, glass.top, glass.right - ::Mirror::cReflectionShift,
+        glass.bottom);
+    Block* block = Make<Block>("block", *m_Room);
+    Block* other = Make<Block>("other", *m_Room);
+    block->SetPhysical(false);
+    other->SetPhysical(false);
+    ASSERT_FALSE(XDrawPort::OpenScreenDrawPort());
+    XDrawPort& screen = *XDrawPort::theirScreenDrawPort;
+    ASSERT_LE(glass.right, screen.GetBounds().right);
+    ASSERT_LE(glass.bottom, screen.GetBounds().bottom);
+
+    // What the screen shows over a rectangle, hashed.
+    XDrawPort copy;
+    const XRect copyRect(0, 0, glass.right - strip.left, glass.bottom - strip.top);
+    copy.XInitPort(&copyRect, 8, false, true, false);
+    const auto shown = [&](const XRect& r) {
+        const XRect to(0, 0, r.right - r.left, r.bottom - r.top);
+        screen.XCopyBits(&copy, &r, &to, eBrushType_Copy);
+        uint64_t hash = 14695981039346656037ull;
+        for (int y = 0; y < to.bottom; ++y) {
+            const unsigned char* row = copy.GetBits() + (copyRect.bottom - 1 - y) * copy.GetRowBytes();
+            for (int x = 0; x < to.right; ++x)
+                hash = (hash ^ row[x]) * 1099511628211ull;
+        }
+        return hash;
+    };
+
+    // Each step: frames, where each block stands at the first and how far
+    // it moves each frame after, and how the first one's colour changes
+    // each frame.
+    struct Step {
+        const char* what;
+        int frames;
+        XPoint at, by, otherAt, otherBy;
+        int colorStep;
+    };
+    const XPoint away(20, 420);
+    const XPoint otherAway(80, 420);
+    const XPoint still(0, 0);
+    const XPoint inStrip(strip.left + 20, strip.top + 100);
+    const XPoint beforeGlass(glass.left + 10, glass.top + 20);
+    const Step steps[] = {
+        {"far from the strip", 4, away, still, otherAway, still, 0},
+        {"across the strip", 16, {strip.left - 40, strip.top + 30}, {8, 2}, otherAway, still, 0},
+        {"standing in it", 6, inStrip, still, otherAway, still, 0},
+        {"changing colour there", 6, inStrip, still, otherAway, still, 7},
+        {"gone, all quiet", 10, away, still, otherAway, still, 0},
+        {"back in the strip after the quiet", 6, {strip.left + 10, strip.top + 200}, still, otherAway, still, 0},
+        {"across the glass", 16, {glass.left - 20, glass.top + 40}, {6, 5}, otherAway, still, 0},
+        {"before the glass while the other passes it", 14, beforeGlass, still, {glass.left - 30, glass.top + 200},
+            {7, 0}, 0},
+        {"away from the glass", 3, away, still, otherAway, still, 0},
+        {"down the strip", 12, {strip.left + 30, strip.top}, {0, 20}, otherAway, still, 0},
+    };
+    struct Frame {
+        uint64_t strip, glass;
+        int64_t taken;
+        bool operator==(const Frame& o) const { return strip == o.strip && glass == o.glass; }
+    };
+    const auto place = [](Block& b, XPoint at) {
+        const XRect r(at.x, at.y, at.x + 30, at.y + 40);
+        if (b.GetDrawRect() != r)
+            b.SetDrawRect(r);
+    };
+    const auto run = [&](bool onlyChanges) {
+        ReflectionStep::s_TakeOnlyChanges = onlyChanges;
+        // The same start: the whole window drawn again, the mirror's glass
+        // one colour.
+        mirror->GetReflectPort()->XFillRect(XRect(0, 0, glass.right - glass.left, glass.bottom - glass.top), 7);
+        g_Stage->SetDirty(true);
+        mirror->SetDirty(true);
+        block->m_Color = 40;
+        other->m_Color = 90;
+        std::vector<Frame> frames;
+        for (const Step& step : steps) {
+            for (int f = 0; f < step.frames; ++f) {
+                place(*block, XPoint(step.at.x + f * step.by.x, step.at.y + f * step.by.y));
+                place(*other, XPoint(step.otherAt.x + f * step.otherBy.x, step.otherAt.y + f * step.otherBy.y));
+                if (step.colorStep != 0) {
+                    block->m_Color += step.colorStep;
+                    block->SetDirty(true);
+                }
+                const int64_t before = WorldReflections().GetPixelsTaken();
+                g_Oberon.Run();
+                frames.push_back({shown(strip), shown(glass), WorldReflections().GetPixelsTaken() - before});
+            }
+        }
+        return frames;
+    };
+    const std::vector<Frame> whole = run(false);
+    const std::vector<Frame> changes = run(true);
+    ReflectionStep::s_TakeOnlyChanges = true;
+    XDrawPort::CloseScreenDrawPort();
+
+    ASSERT_EQ(changes.size(), whole.size());
+    int64_t wholeTaken = 0;
+    int64_t changesTaken = 0;
+    size_t first = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        for (size_t f = first; f < first + size_t(step.frames); ++f) {
+            EXPECT_TRUE(changes[f] == whole[f]) << "frame " << f;
+            wholeTaken += whole[f].taken;
+            changesTaken += changes[f].taken;
+        }
+        first += size_t(step.frames);
+    }
+    // The reflection follows the block a frame later: back in the strip
+    // after the quiet, the glass changes at the second frame only.
+    const size_t back = 4 + 16 + 6 + 6 + 10;
+    EXPECT_EQ(changes[back].glass, changes[back - 1].glass);
+    EXPECT_NE(changes[back + 1].glass, changes[back].glass);
+    EXPECT_EQ(changes[back + 2].glass, changes[back + 1].glass);
+    // Nothing is taken while the strip is quiet, nor while the blocks pass
+    // in front of the mirror alone.
+    for (size_t f : {back - 9, back - 1, back + 2, back + 5, back + 7, back + 21, back + 23, back + 35})
+        EXPECT_EQ(changes[f].taken, 0) << "frame " << f;
+    EXPECT_LT(changesTaken * 4, wholeTaken);
 }
 
 } // namespace
