@@ -87,7 +87,7 @@ function(cubbit_resource_pack target)
   endif()
   get_filename_component(_script ${P_SCRIPT} ABSOLUTE)
   get_filename_component(_dir ${P_OUTPUT} DIRECTORY)
-  add_custom_command(
+  cubbit_content_command(
     OUTPUT ${P_OUTPUT}
     COMMAND CubbitTool::rescomp --pack ${_script} ${P_OUTPUT} --depfile ${P_OUTPUT}.d
     DEPENDS CubbitTool::rescomp ${_script}
@@ -118,7 +118,7 @@ function(cubbit_module target)
     endif()
     set(_out ${M_OUTPUT_DIRECTORY}/${M_OUTPUT_NAME}${M_SUFFIX})
     set(_dep ${CMAKE_CURRENT_BINARY_DIR}/${target}.module.d)
-    add_custom_command(
+    cubbit_content_command(
       OUTPUT ${_out}
       COMMAND CubbitTool::rescomp --data-module ${_script} ${_out} --depfile ${_dep}
       DEPENDS CubbitTool::rescomp ${_script}
@@ -251,7 +251,7 @@ function(cubbit_toy_addon name)
     configure_file(${T_SCRIPT} ${_dir}/${_script_name} COPYONLY)
   endif()
   configure_file(${T_BEVENT} ${_dir}/BEvent_${T_TAG}.txt COPYONLY)
-  add_custom_command(
+  cubbit_content_command(
     OUTPUT ${_dir}/items.bin
     COMMAND CubbitTool::itemtable_writer ${_dir}/items.bin ${T_ITEM}
     DEPENDS CubbitTool::itemtable_writer
@@ -260,7 +260,7 @@ function(cubbit_toy_addon name)
   set(_files ${_dir}/items.bin ${_dir}/${T_TAG}_Away.flm)
   if(T_SOUNDS)
     list(APPEND _files ${_dir}/Sounds_${T_TAG}.txt)
-    add_custom_command(
+    cubbit_content_command(
       OUTPUT ${_dir}/Sounds_${T_TAG}.txt
       COMMAND CubbitTool::soundgen --list ${T_SOUNDS} ${_dir}/Sounds_${T_TAG}.txt
       DEPENDS CubbitTool::soundgen ${T_SOUNDS}
@@ -268,7 +268,7 @@ function(cubbit_toy_addon name)
   endif()
   foreach(_list ${T_LISTS})
     string(REGEX MATCH "^([^=]+)=(.+)$" _matched "${_list}")
-    add_custom_command(
+    cubbit_content_command(
       OUTPUT ${_dir}/${CMAKE_MATCH_1}.txt
       COMMAND CubbitTool::soundgen --list ${CMAKE_MATCH_2} ${_dir}/${CMAKE_MATCH_1}.txt
       DEPENDS CubbitTool::soundgen ${CMAKE_MATCH_2}
@@ -287,7 +287,7 @@ function(cubbit_toy_addon name)
       set(_wave ${CMAKE_MATCH_1})
       string(REPLACE "|" "\n" _spec "${CMAKE_MATCH_2}")
       file(CONFIGURE OUTPUT ${_dir}/waves/${_wave}.txt CONTENT "${_spec}\n")
-      add_custom_command(
+      cubbit_content_command(
         OUTPUT ${_dir}/${_wave}.wav
         COMMAND CubbitTool::soundgen ${_dir}/waves/${_wave}.txt ${_dir}/${_wave}.wav
         DEPENDS CubbitTool::soundgen ${_dir}/waves/${_wave}.txt
@@ -296,7 +296,7 @@ function(cubbit_toy_addon name)
     endforeach()
   endif()
   if(T_MAIN)
-    add_custom_command(
+    cubbit_content_command(
       OUTPUT ${_dir}/${T_TAG}.flm ${_dir}/${T_TAG}.flh
       COMMAND CubbitTool::filmstrip ${T_MAIN} ${_dir}/${T_TAG}.flm
       DEPENDS CubbitTool::filmstrip ${T_MAIN}
@@ -308,14 +308,14 @@ function(cubbit_toy_addon name)
     if(NOT _matched)
       message(FATAL_ERROR "cubbit_toy_addon(${name}): STRIPS entry \"${_strip}\" is not <name>=<file>")
     endif()
-    add_custom_command(
+    cubbit_content_command(
       OUTPUT ${_dir}/${CMAKE_MATCH_1}.flm ${_dir}/${CMAKE_MATCH_1}.flh
       COMMAND CubbitTool::filmstrip ${CMAKE_MATCH_2} ${_dir}/${CMAKE_MATCH_1}.flm
       DEPENDS CubbitTool::filmstrip ${CMAKE_MATCH_2}
       COMMENT "Generating the film strip ${CMAKE_MATCH_1} of the ${name}")
     list(APPEND _files ${_dir}/${CMAKE_MATCH_1}.flm)
   endforeach()
-  add_custom_command(
+  cubbit_content_command(
     OUTPUT ${_dir}/${T_TAG}_Away.flm ${_dir}/${T_TAG}_Away.flh
     COMMAND CubbitTool::filmstrip ${T_AWAY} ${_dir}/${T_TAG}_Away.flm
     DEPENDS CubbitTool::filmstrip ${T_AWAY}
@@ -344,17 +344,17 @@ function(cubbit_toy_figure tag)
     set(F_FOLDER ${tag})
   endif()
   set(_fig ${CMAKE_BINARY_DIR}/bin/FzlFiles/${F_FOLDER})
-  add_custom_command(
+  cubbit_content_command(
     OUTPUT ${_fig}/${tag}.bhd ${_fig}/${tag}0.bdt ${_fig}/${tag}1.bdt
     COMMAND CubbitTool::balldata ${F_DATA} ${_fig}
     DEPENDS CubbitTool::balldata ${F_DATA}
     COMMENT "Generating the ${tag}'s ball animation data")
-  add_custom_command(
+  cubbit_content_command(
     OUTPUT ${_fig}/${tag}.scp
     COMMAND CubbitTool::scpasm ${F_SCRIPT} -o ${_fig}/${tag}.scp
     DEPENDS CubbitTool::scpasm ${F_SCRIPT}
     COMMENT "Assembling the ${tag}'s script")
-  add_custom_command(
+  cubbit_content_command(
     OUTPUT ${_fig}/${tag}.lnz
     COMMAND ${CMAKE_COMMAND} -E copy ${F_LNZ} ${_fig}/${tag}.lnz
     DEPENDS ${F_LNZ}
