@@ -2,7 +2,8 @@
 # alone (the content tools' runs, copies of sources), whose bytes are the same
 # in every configuration of this tree. They are declared with
 # cubbit_content_command, which takes add_custom_command's arguments (the
-# OUTPUT form).
+# OUTPUT form) and must name every file the command writes (only those are
+# taken from another build, below).
 #
 # Every build lists its content commands in content-commands.txt, one line
 # each: a key (the SHA-1 of the command's arguments, this build folder's path

@@ -329,12 +329,39 @@ function(cubbit_toy_addon name)
   add_dependencies(addon_${name}_resources ${name}_pack_files)
 endfunction()
 
+# cubbit_ball_data(<text> <folder> <what> <out>): ball animation data built
+# from a text (content/animations/NAME/NAME.txt, a figure toy's) with the
+# ball data writer into a folder of the program: TAG.bhd and one TAGn.bdt per
+# frame group. The tag and the groups are read from the text, which
+# reconfigures when it changes; the files' paths go to OUT.
+function(cubbit_ball_data text dir what out)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${text})
+  file(STRINGS ${text} _tag REGEX "^[ \t]*tag[ \t]")
+  string(REGEX REPLACE "^[ \t]*tag[ \t]+([^ \t#]+).*$" "\\1" _tag "${_tag}")
+  file(STRINGS ${text} _groups REGEX "^[ \t]*group([ \t#]|$)")
+  list(LENGTH _groups _count)
+  if(_tag STREQUAL "" OR _count EQUAL 0)
+    message(FATAL_ERROR "${text}: no tag or no frame group")
+  endif()
+  set(_outputs ${dir}/${_tag}.bhd)
+  math(EXPR _last "${_count} - 1")
+  foreach(_group RANGE ${_last})
+    list(APPEND _outputs ${dir}/${_tag}${_group}.bdt)
+  endforeach()
+  cubbit_content_command(
+    OUTPUT ${_outputs}
+    COMMAND CubbitTool::balldata ${text} ${dir}
+    DEPENDS CubbitTool::balldata ${text}
+    COMMENT "Generating ${what} animations")
+  set(${out} ${_outputs} PARENT_SCOPE)
+endfunction()
+
 # cubbit_toy_figure(<tag> DATA <balldata.txt> SCRIPT <script.txt> LNZ <file.lnz> [FOLDER <folder>])
 # A figure toy's figure in the program folder's "FzlFiles/<folder>" (the
 # tag by default): the
-# description <tag>.lnz copied as it is, the ball animation data <tag>.bhd,
-# <tag>0.bdt and <tag>1.bdt from DATA (balldata) and the script <tag>.scp
-# from SCRIPT (scpasm). The target <tag>_figure makes them.
+# description <tag>.lnz copied as it is, the ball animation data <tag>.bhd
+# and one <tag>N.bdt per frame group from DATA (cubbit_ball_data; its tag is
+# <tag>) and the script <tag>.scp from SCRIPT (scpasm). The target <tag>_figure makes them.
 function(cubbit_toy_figure tag)
   cmake_parse_arguments(F "" "DATA;SCRIPT;LNZ;FOLDER" "" ${ARGN})
   if(F_UNPARSED_ARGUMENTS OR NOT F_DATA OR NOT F_SCRIPT OR NOT F_LNZ)
@@ -344,11 +371,11 @@ function(cubbit_toy_figure tag)
     set(F_FOLDER ${tag})
   endif()
   set(_fig ${CMAKE_BINARY_DIR}/bin/FzlFiles/${F_FOLDER})
-  cubbit_content_command(
-    OUTPUT ${_fig}/${tag}.bhd ${_fig}/${tag}0.bdt ${_fig}/${tag}1.bdt
-    COMMAND CubbitTool::balldata ${F_DATA} ${_fig}
-    DEPENDS CubbitTool::balldata ${F_DATA}
-    COMMENT "Generating the ${tag}'s ball animation data")
+  # The data's text names the tag and its frame groups, one .bdt each.
+  cubbit_ball_data(${F_DATA} ${_fig} "the ${tag}'s ball" _data)
+  if(NOT ${_fig}/${tag}.bhd IN_LIST _data)
+    message(FATAL_ERROR "cubbit_toy_figure(${tag}): ${F_DATA} names another tag")
+  endif()
   cubbit_content_command(
     OUTPUT ${_fig}/${tag}.scp
     COMMAND CubbitTool::scpasm ${F_SCRIPT} -o ${_fig}/${tag}.scp

@@ -2,7 +2,7 @@
 # Makes each file the list names (one path a line, relative to both build
 # folders) in this build a hard link to the host's file, or a copy where the
 # two folders are on different file systems (CubbitContent.cmake). One
-# process for all of them: a file already linked is linked again unchanged.
+# process for all of them: a file already linked is linked again, unchanged.
 cmake_minimum_required(VERSION 3.25)
 foreach(_var HOST BUILD LIST)
   if(NOT ${_var})
@@ -24,7 +24,12 @@ foreach(_file IN LISTS _files)
     file(MAKE_DIRECTORY "${_folder}")
     list(APPEND _made_folders "${_folder}")
   endif()
-  file(CREATE_LINK "${_from}" "${_to}" COPY_ON_ERROR)
+  # Made beside it and renamed over it: a program reading the file meanwhile
+  # finds the old one or the new one, never none.
+  file(CREATE_LINK "${_from}" "${_to}.taking" COPY_ON_ERROR)
+  # (Renaming a link over another link to the same file leaves both.)
+  file(RENAME "${_to}.taking" "${_to}")
+  file(REMOVE "${_to}.taking")
 endforeach()
 if(_missing)
   list(JOIN _missing "\n  " _text)
