@@ -28,7 +28,7 @@ function(cubbit_package_sound files pack name kind seed pitch)
     message(FATAL_ERROR "cubbit_package_sound: unknown kind ${kind}")
   endif()
   file(CONFIGURE OUTPUT ${_desc} CONTENT "# ${name}: a ${kind} (written by PackageSounds.cmake)\n${_text}")
-  add_custom_command(
+  cubbit_content_command(
     OUTPUT ${pack}/${name}.wav
     COMMAND CubbitTool::soundgen ${_desc} ${pack}/${name}.wav
     DEPENDS CubbitTool::soundgen ${_desc}

@@ -87,7 +87,7 @@ function(cubbit_resource_pack target)
   endif()
   get_filename_component(_script ${P_SCRIPT} ABSOLUTE)
   get_filename_component(_dir ${P_OUTPUT} DIRECTORY)
-  add_custom_command(
+  cubbit_content_command(
     OUTPUT ${P_OUTPUT}
     COMMAND CubbitTool::rescomp --pack ${_script} ${P_OUTPUT} --depfile ${P_OUTPUT}.d
     DEPENDS CubbitTool::rescomp ${_script}
@@ -118,7 +118,7 @@ function(cubbit_module target)
     endif()
     set(_out ${M_OUTPUT_DIRECTORY}/${M_OUTPUT_NAME}${M_SUFFIX})
     set(_dep ${CMAKE_CURRENT_BINARY_DIR}/${target}.module.d)
-    add_custom_command(
+    cubbit_content_command(
       OUTPUT ${_out}
       COMMAND CubbitTool::rescomp --data-module ${_script} ${_out} --depfile ${_dep}
       DEPENDS CubbitTool::rescomp ${_script}
@@ -251,7 +251,7 @@ function(cubbit_toy_addon name)
     configure_file(${T_SCRIPT} ${_dir}/${_script_name} COPYONLY)
   endif()
   configure_file(${T_BEVENT} ${_dir}/BEvent_${T_TAG}.txt COPYONLY)
-  add_custom_command(
+  cubbit_content_command(
     OUTPUT ${_dir}/items.bin
     COMMAND CubbitTool::itemtable_writer ${_dir}/items.bin ${T_ITEM}
     DEPENDS CubbitTool::itemtable_writer
@@ -260,7 +260,7 @@ function(cubbit_toy_addon name)
   set(_files ${_dir}/items.bin ${_dir}/${T_TAG}_Away.flm)
   if(T_SOUNDS)
     list(APPEND _files ${_dir}/Sounds_${T_TAG}.txt)
-    add_custom_command(
+    cubbit_content_command(
       OUTPUT ${_dir}/Sounds_${T_TAG}.txt
       COMMAND CubbitTool::soundgen --list ${T_SOUNDS} ${_dir}/Sounds_${T_TAG}.txt
       DEPENDS CubbitTool::soundgen ${T_SOUNDS}
@@ -268,7 +268,7 @@ function(cubbit_toy_addon name)
   endif()
   foreach(_list ${T_LISTS})
     string(REGEX MATCH "^([^=]+)=(.+)$" _matched "${_list}")
-    add_custom_command(
+    cubbit_content_command(
       OUTPUT ${_dir}/${CMAKE_MATCH_1}.txt
       COMMAND CubbitTool::soundgen --list ${CMAKE_MATCH_2} ${_dir}/${CMAKE_MATCH_1}.txt
       DEPENDS CubbitTool::soundgen ${CMAKE_MATCH_2}
@@ -287,7 +287,7 @@ function(cubbit_toy_addon name)
       set(_wave ${CMAKE_MATCH_1})
       string(REPLACE "|" "\n" _spec "${CMAKE_MATCH_2}")
       file(CONFIGURE OUTPUT ${_dir}/waves/${_wave}.txt CONTENT "${_spec}\n")
-      add_custom_command(
+      cubbit_content_command(
         OUTPUT ${_dir}/${_wave}.wav
         COMMAND CubbitTool::soundgen ${_dir}/waves/${_wave}.txt ${_dir}/${_wave}.wav
         DEPENDS CubbitTool::soundgen ${_dir}/waves/${_wave}.txt
@@ -296,7 +296,7 @@ function(cubbit_toy_addon name)
     endforeach()
   endif()
   if(T_MAIN)
-    add_custom_command(
+    cubbit_content_command(
       OUTPUT ${_dir}/${T_TAG}.flm ${_dir}/${T_TAG}.flh
       COMMAND CubbitTool::filmstrip ${T_MAIN} ${_dir}/${T_TAG}.flm
       DEPENDS CubbitTool::filmstrip ${T_MAIN}
@@ -308,14 +308,14 @@ function(cubbit_toy_addon name)
     if(NOT _matched)
       message(FATAL_ERROR "cubbit_toy_addon(${name}): STRIPS entry \"${_strip}\" is not <name>=<file>")
     endif()
-    add_custom_command(
+    cubbit_content_command(
       OUTPUT ${_dir}/${CMAKE_MATCH_1}.flm ${_dir}/${CMAKE_MATCH_1}.flh
       COMMAND CubbitTool::filmstrip ${CMAKE_MATCH_2} ${_dir}/${CMAKE_MATCH_1}.flm
       DEPENDS CubbitTool::filmstrip ${CMAKE_MATCH_2}
       COMMENT "Generating the film strip ${CMAKE_MATCH_1} of the ${name}")
     list(APPEND _files ${_dir}/${CMAKE_MATCH_1}.flm)
   endforeach()
-  add_custom_command(
+  cubbit_content_command(
     OUTPUT ${_dir}/${T_TAG}_Away.flm ${_dir}/${T_TAG}_Away.flh
     COMMAND CubbitTool::filmstrip ${T_AWAY} ${_dir}/${T_TAG}_Away.flm
     DEPENDS CubbitTool::filmstrip ${T_AWAY}
@@ -329,12 +329,39 @@ function(cubbit_toy_addon name)
   add_dependencies(addon_${name}_resources ${name}_pack_files)
 endfunction()
 
+# cubbit_ball_data(<text> <folder> <what> <out>): ball animation data built
+# from a text (content/animations/NAME/NAME.txt, a figure toy's) with the
+# ball data writer into a folder of the program: TAG.bhd and one TAGn.bdt per
+# frame group. The tag and the groups are read from the text, which
+# reconfigures when it changes; the files' paths go to OUT.
+function(cubbit_ball_data text dir what out)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${text})
+  file(STRINGS ${text} _tag REGEX "^[ \t]*tag[ \t]")
+  string(REGEX REPLACE "^[ \t]*tag[ \t]+([^ \t#]+).*$" "\\1" _tag "${_tag}")
+  file(STRINGS ${text} _groups REGEX "^[ \t]*group([ \t#]|$)")
+  list(LENGTH _groups _count)
+  if(_tag STREQUAL "" OR _count EQUAL 0)
+    message(FATAL_ERROR "${text}: no tag or no frame group")
+  endif()
+  set(_outputs ${dir}/${_tag}.bhd)
+  math(EXPR _last "${_count} - 1")
+  foreach(_group RANGE ${_last})
+    list(APPEND _outputs ${dir}/${_tag}${_group}.bdt)
+  endforeach()
+  cubbit_content_command(
+    OUTPUT ${_outputs}
+    COMMAND CubbitTool::balldata ${text} ${dir}
+    DEPENDS CubbitTool::balldata ${text}
+    COMMENT "Generating ${what} animations")
+  set(${out} ${_outputs} PARENT_SCOPE)
+endfunction()
+
 # cubbit_toy_figure(<tag> DATA <balldata.txt> SCRIPT <script.txt> LNZ <file.lnz> [FOLDER <folder>])
 # A figure toy's figure in the program folder's "FzlFiles/<folder>" (the
 # tag by default): the
-# description <tag>.lnz copied as it is, the ball animation data <tag>.bhd,
-# <tag>0.bdt and <tag>1.bdt from DATA (balldata) and the script <tag>.scp
-# from SCRIPT (scpasm). The target <tag>_figure makes them.
+# description <tag>.lnz copied as it is, the ball animation data <tag>.bhd
+# and one <tag>N.bdt per frame group from DATA (cubbit_ball_data; its tag is
+# <tag>) and the script <tag>.scp from SCRIPT (scpasm). The target <tag>_figure makes them.
 function(cubbit_toy_figure tag)
   cmake_parse_arguments(F "" "DATA;SCRIPT;LNZ;FOLDER" "" ${ARGN})
   if(F_UNPARSED_ARGUMENTS OR NOT F_DATA OR NOT F_SCRIPT OR NOT F_LNZ)
@@ -344,17 +371,17 @@ function(cubbit_toy_figure tag)
     set(F_FOLDER ${tag})
   endif()
   set(_fig ${CMAKE_BINARY_DIR}/bin/FzlFiles/${F_FOLDER})
-  add_custom_command(
-    OUTPUT ${_fig}/${tag}.bhd ${_fig}/${tag}0.bdt ${_fig}/${tag}1.bdt
-    COMMAND CubbitTool::balldata ${F_DATA} ${_fig}
-    DEPENDS CubbitTool::balldata ${F_DATA}
-    COMMENT "Generating the ${tag}'s ball animation data")
-  add_custom_command(
+  # The data's text names the tag and its frame groups, one .bdt each.
+  cubbit_ball_data(${F_DATA} ${_fig} "the ${tag}'s ball" _data)
+  if(NOT ${_fig}/${tag}.bhd IN_LIST _data)
+    message(FATAL_ERROR "cubbit_toy_figure(${tag}): ${F_DATA} names another tag")
+  endif()
+  cubbit_content_command(
     OUTPUT ${_fig}/${tag}.scp
     COMMAND CubbitTool::scpasm ${F_SCRIPT} -o ${_fig}/${tag}.scp
     DEPENDS CubbitTool::scpasm ${F_SCRIPT}
     COMMENT "Assembling the ${tag}'s script")
-  add_custom_command(
+  cubbit_content_command(
     OUTPUT ${_fig}/${tag}.lnz
     COMMAND ${CMAKE_COMMAND} -E copy ${F_LNZ} ${_fig}/${tag}.lnz
     DEPENDS ${F_LNZ}

@@ -7,7 +7,7 @@ set(_adpt_src ${CMAKE_CURRENT_SOURCE_DIR}/adoption)
 set(_adpt_dir ${CUBBIT_ART_DIR}/Sprites/Adpt)
 set(_adpt_outputs)
 foreach(_strip Adpt AdptDoor AdptIcon_CatF AdptIcon_CatM AdptIcon_DogF AdptIcon_DogM)
-  add_custom_command(
+  cubbit_content_command(
     OUTPUT ${_adpt_dir}/${_strip}.flm ${_adpt_dir}/${_strip}.flh
     COMMAND CubbitTool::filmstrip ${_adpt_src}/${_strip}.txt ${_adpt_dir}/${_strip}.flm
     DEPENDS CubbitTool::filmstrip ${_adpt_src}/${_strip}.txt
@@ -18,7 +18,7 @@ foreach(_list Adpt/Sounds_Adpt Door/Sounds_Door)
   get_filename_component(_name ${_list} NAME)
   get_filename_component(_folder ${_list} DIRECTORY)
   set(_out ${CUBBIT_ART_DIR}/Sprites/${_list}.txt)
-  add_custom_command(
+  cubbit_content_command(
     OUTPUT ${_out}
     COMMAND CubbitTool::soundgen --list ${_adpt_src}/${_name}.txt ${_out}
     DEPENDS CubbitTool::soundgen ${_adpt_src}/${_name}.txt

@@ -9,7 +9,7 @@ set(_cabncrib_outputs)
 # Art/Sprites/FOLDER/NAME.flm and .flh.
 function(cubbit_cabncrib_strip _source _folder _name)
   set(_dir ${CUBBIT_ART_DIR}/Sprites/${_folder})
-  add_custom_command(
+  cubbit_content_command(
     OUTPUT ${_dir}/${_name}.flm ${_dir}/${_name}.flh
     COMMAND CubbitTool::filmstrip ${_cabncrib_src}/${_source}.txt ${_dir}/${_name}.flm
     DEPENDS CubbitTool::filmstrip ${_cabncrib_src}/${_source}.txt
@@ -18,7 +18,7 @@ function(cubbit_cabncrib_strip _source _folder _name)
 endfunction()
 function(cubbit_cabncrib_sounds _source _folder _name)
   set(_dir ${CUBBIT_ART_DIR}/Sprites/${_folder})
-  add_custom_command(
+  cubbit_content_command(
     OUTPUT ${_dir}/${_name}.txt
     COMMAND CubbitTool::soundgen --list ${_cabncrib_src}/${_source}.txt ${_dir}/${_name}.txt
     DEPENDS CubbitTool::soundgen ${_cabncrib_src}/${_source}.txt

@@ -12,21 +12,21 @@ set(_furniture_src ${CMAKE_CURRENT_SOURCE_DIR}/furniture)
 set(_furniture_dir ${CUBBIT_ART_DIR}/Sprites/Area/Furniture)
 set(_furniture_outputs)
 foreach(_strip Door Window Drawer Clock Mobile RoomWindow)
-  add_custom_command(
+  cubbit_content_command(
     OUTPUT ${_furniture_dir}/${_strip}.flm ${_furniture_dir}/${_strip}.flh
     COMMAND CubbitTool::filmstrip ${_furniture_src}/${_strip}.txt ${_furniture_dir}/${_strip}.flm
     DEPENDS CubbitTool::filmstrip ${_furniture_src}/${_strip}.txt
     COMMENT "Generating the furniture film strip ${_strip}")
   list(APPEND _furniture_outputs ${_furniture_dir}/${_strip}.flm ${_furniture_dir}/${_strip}.flh)
 endforeach()
-add_custom_command(
+cubbit_content_command(
   OUTPUT ${_furniture_dir}/FurnitureRoom.bmp ${_furniture_dir}/FurnitureRoom.srf
   COMMAND CubbitTool::roompicture ${_furniture_src}/furnitureroom.txt ${CUBBIT_ART_DIR}/palette.bmp
     ${_furniture_dir}/FurnitureRoom.bmp
   COMMAND CubbitTool::surfacemap ${_furniture_src}/furnitureroom.txt ${_furniture_dir}/FurnitureRoom.srf
   DEPENDS CubbitTool::roompicture CubbitTool::surfacemap ${_furniture_src}/furnitureroom.txt ${CUBBIT_ART_DIR}/palette.bmp
   COMMENT "Drawing the furniture demo room")
-add_custom_command(
+cubbit_content_command(
   OUTPUT ${_furniture_dir}/Sounds_Door.txt
   COMMAND CubbitTool::soundgen --list ${_furniture_src}/Sounds_Door.txt ${_furniture_dir}/Sounds_Door.txt
   DEPENDS CubbitTool::soundgen ${_furniture_src}/Sounds_Door.txt

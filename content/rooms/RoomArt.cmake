@@ -24,7 +24,7 @@ set(_roomart_outputs)
 # Art/Sprites/Area/ROOM/NAME.flm and .flh.
 function(cubbit_roomart_strip _source _room _name)
   set(_dir ${CUBBIT_ART_DIR}/Sprites/Area/${_room})
-  add_custom_command(
+  cubbit_content_command(
     OUTPUT ${_dir}/${_name}.flm ${_dir}/${_name}.flh
     COMMAND CubbitTool::filmstrip ${_source} ${_dir}/${_name}.flm
     DEPENDS CubbitTool::filmstrip ${_source}
@@ -34,7 +34,7 @@ endfunction()
 function(cubbit_roomart_window_sounds _room)
   set(_dir ${CUBBIT_ART_DIR}/Sprites/Area/${_room})
   set(_out ${_dir}/Sounds_Area_${_room}_Window.txt)
-  add_custom_command(
+  cubbit_content_command(
     OUTPUT ${_out}
     COMMAND CubbitTool::soundgen --list ${_roomart_src}/Sounds_Window.txt ${_out}
     DEPENDS CubbitTool::soundgen ${_roomart_src}/Sounds_Window.txt
@@ -99,7 +99,7 @@ foreach(_strip ${_garbstow_strips})
   cubbit_roomart_strip(${_strip} Garbstow ${_strip_name})
 endforeach()
 set(_garbstow_sounds ${CUBBIT_ART_DIR}/Sprites/Area/Garbstow/Sounds_Area_Garbstow_Window.txt)
-add_custom_command(
+cubbit_content_command(
   OUTPUT ${_garbstow_sounds}
   COMMAND CubbitTool::soundgen --list ${_roomart_src}/Garbstow/Sounds_Window.txt ${_garbstow_sounds}
   DEPENDS CubbitTool::soundgen ${_roomart_src}/Garbstow/Sounds_Window.txt
@@ -137,7 +137,7 @@ foreach(_entry ${_garbstow_waves})
   list(GET _parts 1 _source)
   set(_wave ${CMAKE_BINARY_DIR}/bin/${_file}.wav)
   get_filename_component(_wave_dir ${_wave} DIRECTORY)
-  add_custom_command(
+  cubbit_content_command(
     OUTPUT ${_wave}
     COMMAND CubbitTool::soundgen ${CMAKE_CURRENT_SOURCE_DIR}/sounds/${_source}.txt ${_wave}
     DEPENDS CubbitTool::soundgen ${CMAKE_CURRENT_SOURCE_DIR}/sounds/${_source}.txt
@@ -158,7 +158,7 @@ set(_kitchen_dir ${CUBBIT_ART_DIR}/Sprites/Area/Kitchen)
 file(GLOB _kitchen_lists CONFIGURE_DEPENDS ${_roomart_src}/Kitchen/Sounds_*.txt)
 foreach(_list ${_kitchen_lists})
   get_filename_component(_list_name ${_list} NAME)
-  add_custom_command(
+  cubbit_content_command(
     OUTPUT ${_kitchen_dir}/${_list_name}
     COMMAND CubbitTool::soundgen --list ${_list} ${_kitchen_dir}/${_list_name}
     DEPENDS CubbitTool::soundgen ${_list}
@@ -168,7 +168,7 @@ endforeach()
 file(GLOB _kitchen_waves CONFIGURE_DEPENDS ${_roomart_src}/Kitchen/sounds/*.txt)
 foreach(_wave ${_kitchen_waves})
   get_filename_component(_wave_name ${_wave} NAME_WE)
-  add_custom_command(
+  cubbit_content_command(
     OUTPUT ${_kitchen_dir}/Sounds/${_wave_name}.wav
     COMMAND CubbitTool::soundgen ${_wave} ${_kitchen_dir}/Sounds/${_wave_name}.wav
     DEPENDS CubbitTool::soundgen ${_wave}
