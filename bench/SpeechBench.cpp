@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "Baby/BabySprite.h"
+#include "Characters/GoalManager.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/XMemory.h"
 #include "PeerTiming.h"
@@ -137,6 +138,14 @@ void BM_WordDictionaryFromStarterLists(benchmark::State& state)
 }
 BENCHMARK(BM_WordDictionaryFromStarterLists)->Unit(benchmark::kMicrosecond);
 
+// Takes every goal off the baby; the benchmark never steps them, so no plan
+// has started.
+void ClearGoals(BabySprite& baby)
+{
+    if (baby.m_goalManager != nullptr)
+        baby.m_goalManager->DeleteAllGoalsBeyondIndex(-1, true);
+}
+
 void BM_VoiceStepFourBabies(benchmark::State& state)
 {
     benchworld::StarterWorld world;
@@ -171,8 +180,10 @@ void BM_VoiceStepFourBabies(benchmark::State& state)
             baby.m_voicePhraseHistory.PushPhrase(token);
         }
     };
-    for (BabySprite* baby : babies)
+    for (BabySprite* baby : babies) {
         fill(*baby);
+        ClearGoals(*baby);
+    }
     const auto step = [&] {
         session.Speech().InjectWords({"ball"});
         testsupport::DispatchPendingSpeech();
@@ -180,9 +191,12 @@ void BM_VoiceStepFourBabies(benchmark::State& state)
         for (BabySprite* baby : babies) {
             baby->m_voicePhraseHistory.PushPhrase(VoicePhraseToken(heard, now));
             baby->HandleVoiceRecognition();
-            // Back to twenty: the next frame meets the same history.
+            // Back to twenty: the next frame meets the same history, and the
+            // same empty goals (a goal the word added, such as a talk about
+            // the ball, would otherwise take the later words as its own).
             baby->m_voicePhraseHistory.Remove(0);
             baby->m_eventList.Clear();
+            ClearGoals(*baby);
         }
         voice.ClearCurrRecPhrase();
         session.Speech().m_Calls.clear();
