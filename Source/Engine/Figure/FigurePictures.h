@@ -16,11 +16,11 @@
 //
 // A pose painted again only because the pixels under it changed (another
 // figure moved behind it), the second time that happens, is painted a
-// second time over the pixels under
-// it inverted. Where both paintings agree the painting wrote the pixel
-// whatever lay under it; everywhere else it must have kept what lay under
-// it in both. When that holds for every pixel, the picture keeps which
-// pixels the painting wrote (its mask) and is put back over any pixels.
+// second time over the pixels under it inverted. Where both paintings
+// agree the painting wrote the pixel whatever lay under it; everywhere else
+// it must have kept what lay under it in both. When that holds for every
+// pixel, the picture keeps which pixels the painting wrote (its mask) and
+// is put back over any pixels.
 
 #include <cstdint>
 #include <vector>
