@@ -5,9 +5,10 @@ if(CUBBIT_SANITIZE)
   add_link_options(${_cubbit_san})
 endif()
 
-# The tests' own code (test programs, the fuzzing harnesses' replay, the
-# benchmarks run as a test) is compiled for a quick build, with the options
-# of CUBBIT_TEST_CODE_OPTIONS; the code under test keeps the configuration's.
+# The tests' own code (the fuzzing harnesses' replay, the benchmarks run as a
+# test, and the test suites where CUBBIT_SHARED_TEST_CODE below is off) is
+# compiled for a quick build, with the options of CUBBIT_TEST_CODE_OPTIONS;
+# the code under test keeps the configuration's.
 # Under the sanitizers it is not optimised (half the compile time, the same
 # checks), and the undefined-behaviour checks of each pointer use (null,
 # alignment, pointer overflow, dynamic type) are left out of it: on
@@ -31,6 +32,39 @@ elseif(CUBBIT_SANITIZE)
 else()
   set(CUBBIT_TEST_CODE_OPTIONS -O0)
 endif()
+
+# The test suites' own code (tests/) is compiled alike in the optimised and
+# the sanitizer configuration: -O0, no sanitizer instrumentation, no build
+# type's options, no path of either build folder on its command line. The
+# compiler cache then serves the second configuration's compile of it from
+# the first's (both build folders lie side by side, and the cache makes
+# paths relative to the folder compiled in): the test code was the largest
+# part of each build. What it tests keeps the configuration's options: the
+# library, the add-ons, the demo scenes and the tools are compiled as before,
+# and a test program links the whole class library ahead of its own objects
+# (CUBBIT_WHOLE_LIBRARY_OPTIONS), so wherever the library and the test code
+# both compile an inline function or template, the library's copy (checked
+# by the sanitizers) is the one linked. The sanitizers' runtime still watches
+# the tests' heap and every library call they make; what is left unchecked
+# are the test code's own loads and stores. Not with ThreadSanitizer (its
+# reports need every access instrumented) nor the fuzzing build.
+if(CUBBIT_FUZZ OR CUBBIT_TSAN)
+  set(CUBBIT_SHARED_TEST_CODE OFF)
+else()
+  set(CUBBIT_SHARED_TEST_CODE ON)
+endif()
+define_property(TARGET PROPERTY CUBBIT_SHARED_TEST_CODE
+  BRIEF_DOCS "Compiled as the tests' own code, alike in every configuration"
+  FULL_DOCS "Set on the test suites' targets when CUBBIT_SHARED_TEST_CODE is on.")
+
+# cubbit_build_path(<out-var> <relative>)
+#   A path under this build's folder as a definition's value: a string
+#   literal in the build's own code, and a look-up at run time
+#   (tests/support/BuildPaths.h) in the tests' shared code, whose command
+#   line may not name the build folder.
+function(cubbit_build_path out relative)
+  set(${out} "$<IF:$<BOOL:$<TARGET_PROPERTY:CUBBIT_SHARED_TEST_CODE>>,CubbitBuildPath(\"${relative}\"),\"${CMAKE_BINARY_DIR}/${relative}\">" PARENT_SCOPE)
+endfunction()
 
 # ThreadSanitizer, for the threaded parts (sound streams, events). It cannot
 # be combined with AddressSanitizer, so it is a configuration of its own.

@@ -281,7 +281,7 @@ TEST(CaptureDemoTest, RecordsFromTheFedDeviceAndWritesAWav)
     fs::create_directories(folder);
     WriteWav(folder / "in.wav", std::vector<int16_t>(2 * cRate, 3000));
     const std::string command = "XDG_STATE_HOME='" + folder.string() + "' CUBBIT_CAPTURE_DEVICE='wav:" +
-                                (folder / "in.wav").string() + "' '" CUBBIT_BIN_DIR "/CaptureDemo' 1 '" +
+                                (folder / "in.wav").string() + "' '" + std::string(CUBBIT_BIN_DIR) + "/CaptureDemo' 1 '" +
                                 (folder / "out.wav").string() + "' > '" + (folder / "log.txt").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream in(folder / "out.wav", std::ios::binary);

@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/BuildPaths.h"
+
 #include "Platform/Backend.h"
 #include "Platform/Files/Module.h"
 #include "Platform/System/Clock.h"

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "FilmstripTestSupport.h"
 #include "Foundation/XLibraryList.h"
@@ -371,7 +372,7 @@ TEST_F(FilmstripBitmapTest, BadBitmapsRaiseTheirErrors)
 
 TEST_F(FilmstripBitmapTest, BitmapResourcesComeFromTheResourceModule)
 {
-    plat::ModuleHandle rez = plat::LoadModuleAsData(CUBBIT_FIXTURE_MODULE_DIR "/FixtureRez.dll");
+    plat::ModuleHandle rez = plat::LoadModuleAsData(std::string(CUBBIT_FIXTURE_MODULE_DIR) + "/FixtureRez.dll");
     ASSERT_NE(rez, nullptr);
     g_ShlGlobals->m_resourceModules.Append(rez);
     Filmstrip s;

@@ -703,7 +703,7 @@ TEST_F(XSexTest, TheEarShiftNeedsTheRootsAndTheirBallInTheFrame)
 TEST_F(XSexTest, EyeColourGoesOnTheIrisesAndAFigureWithoutThemIsSkipped)
 {
     // A copy of the first baby whose eyes list no irises.
-    std::ifstream in(CUBBIT_STARTER_BABY_DIR "/baby.lnz");
+    std::ifstream in(std::string(CUBBIT_STARTER_BABY_DIR) + "/baby.lnz");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const size_t line = text.find("69 68\t; right and left iris");
     ASSERT_NE(line, std::string::npos);
@@ -1077,7 +1077,7 @@ TEST_F(XSexTest, AYoungMixThatFailsLeavesTheAdultAsItWas)
     // The adult mixes; its young figure (a copy of baby_young.lnz without
     // the texture list) has no texture to give, so the young mix ends with
     // error 4 after the adult mix succeeded.
-    std::ifstream in(CUBBIT_STARTER_BABY_DIR "/baby_young.lnz");
+    std::ifstream in(std::string(CUBBIT_STARTER_BABY_DIR) + "/baby_young.lnz");
     std::string bare((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const size_t list = bare.find("[Texture List]");
     ASSERT_NE(list, std::string::npos);

@@ -191,7 +191,7 @@ protected:
     void SetUp() override
     {
         RegistryTest::SetUp();
-        m_Module = plat::LoadModule(CUBBIT_FIXTURE_MODULE_DIR "/characters/Behaviours.so");
+        m_Module = plat::LoadModule(std::string(CUBBIT_FIXTURE_MODULE_DIR) + "/characters/Behaviours.so");
         ASSERT_NE(m_Module, nullptr) << plat::LastModuleError();
         m_Register = reinterpret_cast<fixture::RegisterBehavioursFn>(
             plat::FindModuleEntry(m_Module, "RegisterFixtureBehaviours"));

@@ -272,7 +272,7 @@ TEST_F(PhotoGeneratorDataTest, AClothingNameWithoutItsFileGoesToTheDebugPrintNot
 TEST(StarterProfileTest, LoadsAndNamesOnlyStarterClothes)
 {
     CPhotoGeneratorData data;
-    ASSERT_TRUE(data.LoadProfile(CUBBIT_STARTER_CONTENT_DIR "/baby.dat"));
+    ASSERT_TRUE(data.LoadProfile((std::string(CUBBIT_STARTER_CONTENT_DIR) + "/baby.dat").c_str()));
     ASSERT_FALSE(data.m_ClothingFiles.empty());
     for (const auto& entry : data.m_ClothingFiles)
         EXPECT_EQ(entry.second, "\\Resource\\Clothes\\" + entry.first + ".clo");

@@ -16,10 +16,10 @@
 #include "Platform/Widgets/Menu.h"
 #include "Platform/WindowSystemFixture.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// The address sanitizer's runtime: the bytes its allocator has handed out.
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
+// The address sanitizer's runtime, when the program carries it: the bytes its
+// allocator has handed out. (The test code itself is compiled alike with and
+// without the sanitizers, so it asks at run time.)
+extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
 
 using namespace plat;
 using plat::test::Logged;
@@ -56,12 +56,10 @@ MenuHandle MakeBar(MenuHandle* file = nullptr, MenuHandle* edit = nullptr)
 // The bytes of the heap in use (under the address sanitizer, its allocator's).
 size_t HeapInUse()
 {
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
+    if (__sanitizer_get_current_allocated_bytes != nullptr)
+        return __sanitizer_get_current_allocated_bytes();
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
-#endif
 }
 
 std::vector<uintptr_t> Commands(const std::vector<Logged>& log)
