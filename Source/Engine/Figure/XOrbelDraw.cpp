@@ -436,8 +436,12 @@ void XOrbel::RestorePaintResults(const PaintCarry& carry)
                 paints[k].TextureAngles() = carry.m_PaintAngles[paint++];
         }
     }
-    itsLeftEyelidBlock = carry.m_Lids[0];
-    itsRightEyelidBlock = carry.m_Lids[1];
+    // A lid is written only by a painting that drew its eye; otherwise the
+    // figure keeps the one it had, as it would have after painting.
+    if (carry.m_LidDrawn[0])
+        itsLeftEyelidBlock = carry.m_Lids[0];
+    if (carry.m_LidDrawn[1])
+        itsRightEyelidBlock = carry.m_Lids[1];
     const int drawn = std::min(n, static_cast<int>(carry.m_BallDrawn.size()));
     std::copy_n(carry.m_BallDrawn.begin(), drawn, itsBallDrawn);
     std::copy_n(carry.m_LashBallsMet, 2, m_LashBallsMet);

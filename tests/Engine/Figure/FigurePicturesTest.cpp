@@ -347,3 +347,40 @@ TEST_F(FigurePicturesTest, APoseMovedIsPutBackMovedOnlyWhereItsPaintingMovesExac
     for (XDrawPort* port : {paintedPort.get(), keptPort.get()})
         port->SetOrigin(0, 0);
 }
+
+// A drawing that leaves an eye out (off the port) leaves the figure that
+// eye's lid from an earlier drawing; put back from a kept picture, it must
+// leave the lid the figure has now, not the one it had when the picture
+// was kept.
+TEST_F(FigurePicturesTest, APictureWithoutAnEyeLeavesTheLidTheFigureHas)
+{
+    FigureViewerPose in;
+    in.yaw = 20;
+    FigureViewerPose out = in;
+    out.scale = 54;
+    const BallState breathIn = painted->StateOf(in);
+    const BallState breathOut = painted->StateOf(out);
+    // The head off the port's top: neither eye is drawn.
+    const XPoint offTop(30, -40);
+    const XPoint here(30, 20);
+    struct Step {
+        const char* what;
+        const BallState* state;
+        XPoint at;
+    };
+    const Step steps[] = {
+        {"eyes drawn", &breathIn, here},
+        {"eyes off the port: painted", &breathIn, offTop},
+        {"again: from the picture", &breathIn, offTop},
+        {"another pose, eyes drawn", &breathOut, here},
+        {"eyes off the port: from the picture", &breathIn, offTop},
+    };
+    for (const Step& step : steps) {
+        FillBoth(0);
+        EXPECT_EQ(DrawBoth(*step.state, step.at), "") << step.what;
+    }
+    XOrbel::PaintCarry last;
+    painted->Figure().SavePaintCarry(last);
+    EXPECT_FALSE(last.m_LidDrawn[0] || last.m_LidDrawn[1]);
+    EXPECT_EQ(pictures.GetReuses(), 2);
+}
