@@ -88,6 +88,32 @@ protected:
         return "";
     }
 
+    // The breathing the tests share: in, turned a little, and out.
+    BallState Breath(bool out)
+    {
+        FigureViewerPose pose;
+        pose.yaw = 20;
+        if (out)
+            pose.scale = 54;
+        return painted->StateOf(pose);
+    }
+
+    struct Drawing {
+        const char* what;
+        const BallState* state;
+        XPoint at;
+    };
+    // Draws each in both over the background `seed`, or over a new one each
+    // time when `seed` is negative.
+    void DrawAll(const std::vector<Drawing>& drawings, int seed)
+    {
+        int background = 0;
+        for (const Drawing& d : drawings) {
+            FillBoth(seed >= 0 ? seed : ++background);
+            EXPECT_EQ(DrawBoth(*d.state, d.at), "") << d.what;
+        }
+    }
+
     // Applies a change of the figure's look to both.
     void ChangeBoth(const std::function<void(XOrbel&)>& change)
     {
@@ -163,20 +189,11 @@ TEST_F(FigurePicturesTest, KeptPicturesDrawWhatPaintingDrawsThroughBreathingAndC
 // left alone show what lies under it now.
 TEST_F(FigurePicturesTest, APoseOverChangingPixelsIsPutBackFromWhatItsPaintingWrote)
 {
-    FigureViewerPose in;
-    in.yaw = 20;
-    FigureViewerPose out = in;
-    out.scale = 54;
-    const BallState breathIn = painted->StateOf(in);
-    const BallState breathOut = painted->StateOf(out);
+    const BallState breathIn = Breath(false);
+    const BallState breathOut = Breath(true);
     const XPoint here(30, 20);
     const XPoint edge(cSide - 60, cSide - 50);
-    struct Step {
-        const char* what;
-        const BallState* state;
-        XPoint at;
-    };
-    const Step steps[] = {
+    DrawAll({
         {"painted", &breathIn, here},
         {"painted again, the textures' turn settled", &breathIn, here},
         {"over other pixels: painted", &breathIn, here},
@@ -190,12 +207,7 @@ TEST_F(FigurePicturesTest, APoseOverChangingPixelsIsPutBackFromWhatItsPaintingWr
         {"over the edge, kept", &breathIn, edge},
         {"over the edge, from what it wrote", &breathIn, edge},
         {"back where it was: painted twice, what it wrote kept", &breathIn, here},
-    };
-    int background = 0;
-    for (const Step& step : steps) {
-        FillBoth(++background);
-        EXPECT_EQ(DrawBoth(*step.state, step.at), "") << step.what;
-    }
+    }, -1);
     EXPECT_EQ(pictures.GetMasked(), 3);
     EXPECT_EQ(pictures.GetMovedReuses(), 1);
     EXPECT_GE(pictures.GetReuses(), 4);
@@ -354,31 +366,18 @@ TEST_F(FigurePicturesTest, APoseMovedIsPutBackMovedOnlyWhereItsPaintingMovesExac
 // was kept.
 TEST_F(FigurePicturesTest, APictureWithoutAnEyeLeavesTheLidTheFigureHas)
 {
-    FigureViewerPose in;
-    in.yaw = 20;
-    FigureViewerPose out = in;
-    out.scale = 54;
-    const BallState breathIn = painted->StateOf(in);
-    const BallState breathOut = painted->StateOf(out);
+    const BallState breathIn = Breath(false);
+    const BallState breathOut = Breath(true);
     // The head off the port's top: neither eye is drawn.
     const XPoint offTop(30, -40);
     const XPoint here(30, 20);
-    struct Step {
-        const char* what;
-        const BallState* state;
-        XPoint at;
-    };
-    const Step steps[] = {
+    DrawAll({
         {"eyes drawn", &breathIn, here},
         {"eyes off the port: painted", &breathIn, offTop},
         {"again: from the picture", &breathIn, offTop},
         {"another pose, eyes drawn", &breathOut, here},
         {"eyes off the port: from the picture", &breathIn, offTop},
-    };
-    for (const Step& step : steps) {
-        FillBoth(0);
-        EXPECT_EQ(DrawBoth(*step.state, step.at), "") << step.what;
-    }
+    }, 0);
     XOrbel::PaintCarry last;
     painted->Figure().SavePaintCarry(last);
     EXPECT_FALSE(last.m_LidDrawn[0] || last.m_LidDrawn[1]);
