@@ -224,15 +224,57 @@ void CutPixels(const std::vector<unsigned char>& whole, const XRect& outer, cons
             whole.data() + static_cast<size_t>(y - outer.top) * Width(outer) + (inner.left - outer.left), w);
 }
 
+// Whether a painting whose writes were tracked to `written` with its
+// rectangle at `from`, moved to a rectangle at `to`, has every coordinate
+// at least zero and lies wholly on the port, so that the port clipped
+// nothing (it notes what a primitive may write before it leaves any of it
+// out): halves are rounded toward zero, and a ball or a one-pixel line
+// that does not fit is left out, a thick line's corners pulled in.
+bool PaintsMovable(const XRect& written, const XRect& from, const XRect& to, const XPoint& origin,
+    const XRect& portBounds)
+{
+    if (IsEmpty(written))
+        return false;
+    const int64_t dx = int64_t{to.left} - from.left;
+    const int64_t dy = int64_t{to.top} - from.top;
+    const int64_t left = written.left + dx;
+    const int64_t top = written.top + dy;
+    return to.left >= 0 && to.top >= 0 && left >= 0 && top >= 0 && left + origin.x >= portBounds.left &&
+           top + origin.y >= portBounds.top && written.right + dx + origin.x <= portBounds.right &&
+           written.bottom + dy + origin.y <= portBounds.bottom;
+}
+
 } // namespace
 
-bool FigurePictures::Picture::SameInputs(const Picture& other) const
+bool FigurePictures::Picture::SameInputsButPlace(const Picture& other) const
 {
-    return m_Figure == other.m_Figure && m_Description == other.m_Description && m_Look == other.m_Look && m_Translation == other.m_Translation && m_Rect == other.m_Rect &&
-           m_Port == other.m_Port && m_Origin == other.m_Origin && m_PortBounds == other.m_PortBounds &&
-           m_RowBytes == other.m_RowBytes && std::memcmp(&m_Pose, &other.m_Pose, sizeof m_Pose) == 0 &&
+    return m_Figure == other.m_Figure && m_Description == other.m_Description && m_Look == other.m_Look &&
+           m_Translation == other.m_Translation && Width(m_Rect) == Width(other.m_Rect) &&
+           Height(m_Rect) == Height(other.m_Rect) && m_Port == other.m_Port && m_Origin == other.m_Origin &&
+           m_PortBounds == other.m_PortBounds && m_RowBytes == other.m_RowBytes &&
+           std::memcmp(&m_Pose, &other.m_Pose, sizeof m_Pose) == 0 &&
            std::equal(std::begin(m_FrameBounds), std::end(m_FrameBounds), std::begin(other.m_FrameBounds)) &&
            m_Radii == other.m_Radii && m_Balls == other.m_Balls && m_Before.SameInputs(other.m_Before);
+}
+
+bool FigurePictures::Picture::MovesExactlyTo(const XRect& rect) const
+{
+    return m_Masked && PaintsMovable(m_Written, m_Rect, m_Rect, m_Origin, m_PortBounds) &&
+           PaintsMovable(m_Written, m_Rect, rect, m_Origin, m_PortBounds);
+}
+
+void FigurePictures::Picture::MoveTo(const XRect& rect, uint64_t digest)
+{
+    const XPoint d(rect.left - m_Rect.left, rect.top - m_Rect.top);
+    m_Rect = rect;
+    m_Digest = digest;
+    m_Written.Offset(d);
+    m_Area.Offset(d);
+    // A lid is this painting's only where it drew that eye; otherwise the
+    // figure keeps an earlier drawing's, which a painting would not move.
+    for (int side = 0; side < 2; ++side)
+        if (m_After.m_LidDrawn[side])
+            m_After.m_Lids[side].itsBounds.Offset(d);
 }
 
 void FigurePictures::TakeInputs(XOrbel& figure, XDrawPort& port, const XRect& rect, const BallState& state,
@@ -258,7 +300,7 @@ void FigurePictures::TakeInputs(XOrbel& figure, XDrawPort& port, const XRect& re
     figure.SavePaintCarry(p.m_Before);
 }
 
-uint64_t FigurePictures::DrawingDigest(const XOrbel& figure, const XRect& rect, const BallState& state)
+uint64_t FigurePictures::ShapeDigest(const XOrbel& figure, const XRect& rect, const BallState& state)
 {
     BallStateKey pose = state.GetKey();
     pose.m_Step = 0;
@@ -274,9 +316,15 @@ uint64_t FigurePictures::DrawingDigest(const XOrbel& figure, const XRect& rect, 
     }
     for (; i < sizeof bytes; ++i)
         mix(bytes[i]);
-    mix((static_cast<uint64_t>(static_cast<uint32_t>(rect.left)) << 32) | static_cast<uint32_t>(rect.top));
-    mix((static_cast<uint64_t>(static_cast<uint32_t>(rect.right)) << 32) | static_cast<uint32_t>(rect.bottom));
+    mix((static_cast<uint64_t>(static_cast<uint32_t>(Width(rect))) << 32) | static_cast<uint32_t>(Height(rect)));
     return h;
+}
+
+uint64_t FigurePictures::PlaceDigest(uint64_t shape, const XRect& rect)
+{
+    const uint64_t place =
+        (static_cast<uint64_t>(static_cast<uint32_t>(rect.left)) << 32) | static_cast<uint32_t>(rect.top);
+    return (shape ^ place) * 0x100000001b3ULL;
 }
 
 bool FigurePictures::FindMask(XOrbel& figure, XDrawPort& port, const XRect& rect, BallState& state,
@@ -344,15 +392,17 @@ void FigurePictures::Draw(XOrbel& figure, XDrawPort& port, const XRect& rect, Ba
     const BallFrameEx* frame = figure.PrepareDrawing(state, rect);
     if (frame == nullptr)
         return;
-    const uint64_t digest = DrawingDigest(figure, rect, state);
+    const uint64_t shape = ShapeDigest(figure, rect, state);
+    const uint64_t digest = PlaceDigest(shape, rect);
     bool repeated = false;
     for (const uint64_t recent : m_Recent)
         repeated = repeated || recent == digest;
     m_Recent[m_RecentNext] = digest;
     m_RecentNext = (m_RecentNext + 1) % cRecent;
+    // A picture of this shape, here or at another place.
     bool candidate = false;
     for (const Picture& p : m_Pictures)
-        candidate = candidate || (p.m_Valid && p.m_Digest == digest);
+        candidate = candidate || (p.m_Valid && p.m_Shape == shape);
     // The whole probe is taken only when a picture may match or the
     // painting may be kept.
     if (candidate)
@@ -378,6 +428,29 @@ void FigurePictures::Draw(XOrbel& figure, XDrawPort& port, const XRect& rect, Ba
         m_PaintedInARow = 0;
         return;
     }
+    // A picture of these inputs at another place: put back moved when its
+    // painting moves exactly, else painted and counted as a miss for the
+    // pixels under it (a figure carried in one pose is masked next).
+    bool moved = false;
+    if (candidate && overOther == nullptr) {
+        for (Picture& p : m_Pictures) {
+            if (!p.m_Valid || p.m_Shape != shape || p.m_Rect == rect || !p.SameInputsButPlace(m_Probe))
+                continue;
+            if (p.MovesExactlyTo(rect)) {
+                p.MoveTo(rect, digest);
+                WriteMasked(port, p.m_Area, p.m_Over, p.m_Mask, p.m_Rows);
+                figure.RestorePaintResults(p.m_After);
+                p.m_LastUse = m_Uses;
+                ++m_Reuses;
+                ++m_MovedReuses;
+                m_PaintedInARow = 0;
+                return;
+            }
+            overOther = &p;
+            moved = true;
+            break;
+        }
+    }
 
     // A figure whose pose changes every drawing (a crawling baby) is kept,
     // once it has painted many in a row, only when its pose came back
@@ -401,10 +474,10 @@ void FigurePictures::Draw(XOrbel& figure, XDrawPort& port, const XRect& rect, Ba
     std::vector<unsigned char>& under = m_Probe.m_Under;
     ReadPixels(port, around, under);
 
-    XRect written = PaintTracked(figure, port, rect, state, *frame);
+    const XRect tracked = PaintTracked(figure, port, rect, state, *frame);
     ++m_Paintings;
 
-    written = WrittenOnPort(written, origin, portBounds);
+    const XRect written = WrittenOnPort(tracked, origin, portBounds);
     if (!IsEmpty(written) && !Holds(around, written)) {
         // Wrote past the pixels kept: keep more next time.
         const int past = std::max({around.left - written.left, around.top - written.top,
@@ -417,7 +490,11 @@ void FigurePictures::Draw(XOrbel& figure, XDrawPort& port, const XRect& rect, Ba
     // this one, which is masked when the painting only wrote or kept.
     Picture* slot = overOther;
     bool masked = false;
-    const int underMisses = overOther != nullptr ? overOther->m_UnderMisses + 1 : 0;
+    int underMisses = overOther != nullptr ? overOther->m_UnderMisses + 1 : 0;
+    // A mask made where the painting could not move would not be moved
+    // again: not worth a second painting for a figure on the move.
+    if (moved && !PaintsMovable(tracked, rect, rect, origin, portBounds))
+        underMisses = 0;
     if (underMisses >= cMaskAfterMisses && !IsEmpty(written)) {
         CutPixels(under, around, written, m_Probe.m_Over);
         masked = FindMask(figure, port, rect, state, *frame, written, m_Probe.m_Over, m_Probe.m_Mask);
@@ -463,6 +540,8 @@ void FigurePictures::Draw(XOrbel& figure, XDrawPort& port, const XRect& rect, Ba
     }
     figure.SavePaintCarry(slot->m_After);
     slot->m_UnderMisses = underMisses;
+    slot->m_Written = tracked;
+    slot->m_Shape = shape;
     slot->m_Digest = digest;
     slot->m_Valid = true;
     slot->m_LastUse = m_Uses;

@@ -21,6 +21,13 @@
 // it must have kept what lay under it in both. When that holds for every
 // pixel, the picture keeps which pixels the painting wrote (its mask) and
 // is put back over any pixels.
+//
+// A masked picture also stands for the same drawing at another place (a toy
+// carried or falling in one pose), moved with it, where the painting there
+// is the same painting moved: nothing of it is clipped by the port at
+// either place (the port leaves out a ball or a one-pixel line that does
+// not fit, and pulls a thick line's corners in) and no coordinate is
+// negative (halves are rounded toward zero). Elsewhere it is painted.
 
 #include <cstdint>
 #include <vector>
@@ -49,6 +56,8 @@ public:
     int64_t GetPaintings() const { return m_Paintings; }
     // Pictures kept with the mask of what they wrote.
     int64_t GetMasked() const { return m_MaskedPictures; }
+    // Reuses of a masked picture moved to another place.
+    int64_t GetMovedReuses() const { return m_MovedReuses; }
 
     // A row's marked columns [m_Lo, m_Hi) in a masked picture's area, and
     // whether every pixel between them is marked (copied whole then).
@@ -62,8 +71,13 @@ private:
     struct Picture {
         bool m_Valid = false;
         uint64_t m_LastUse = 0;
-        // The drawing's digest (DrawingDigest).
+        // The drawing's digest (PlaceDigest) and its digest but for the
+        // rectangle's place (ShapeDigest).
         uint64_t m_Digest = 0;
+        uint64_t m_Shape = 0;
+        // What the painting's writes were tracked to, in drawing
+        // coordinates, before the port cut them.
+        XRect m_Written;
         // What the painting read besides the pixels.
         BallStateKey m_Pose{};
         const XOrbel* m_Figure = nullptr;
@@ -94,16 +108,31 @@ private:
         // Times a picture of these inputs missed for the pixels under it.
         int m_UnderMisses = 0;
 
-        bool SameInputs(const Picture& other) const;
+        // Everything the painting reads but the pixels, the rectangle's
+        // place (not its size) left out.
+        bool SameInputsButPlace(const Picture& other) const;
+        bool SameInputs(const Picture& other) const
+        {
+            return m_Rect == other.m_Rect && SameInputsButPlace(other);
+        }
+        // Whether its painting, moved to `rect` on a port of these bounds
+        // and origin, is this picture moved: nothing clipped and no
+        // coordinate negative at either place.
+        bool MovesExactlyTo(const XRect& rect) const;
+        // Takes the picture to `rect` (MovesExactlyTo), with what the
+        // painting leaves in the figure moved with it.
+        void MoveTo(const XRect& rect, uint64_t digest);
     };
 
     // The probe's inputs for this drawing (all but the pixels).
     void TakeInputs(XOrbel& figure, XDrawPort& port, const XRect& rect, const BallState& state,
         const BallFrameEx& frame);
 
-    // A digest of the pose (but for the step count), the rectangle and the
-    // figure: drawings that differ in it never share a picture.
-    static uint64_t DrawingDigest(const XOrbel& figure, const XRect& rect, const BallState& state);
+    // A digest of the pose (but for the step count), the rectangle's size
+    // and the figure: drawings that differ in it never share a picture.
+    static uint64_t ShapeDigest(const XOrbel& figure, const XRect& rect, const BallState& state);
+    // The shape's digest with the rectangle's place.
+    static uint64_t PlaceDigest(uint64_t shape, const XRect& rect);
 
     // Paints the figure a second time over the pixels under `area` (the
     // area the painting wrote) inverted, and from both paintings finds
@@ -135,6 +164,7 @@ private:
     int64_t m_Reuses = 0;
     int64_t m_Paintings = 0;
     int64_t m_MaskedPictures = 0;
+    int64_t m_MovedReuses = 0;
     // Scratch of the second painting.
     std::vector<unsigned char> m_Scratch;
     std::vector<unsigned char> m_Again;

@@ -266,7 +266,7 @@ public:
         // Results besides the textures: the lids, the balls drawn, the
         // eyelash bookkeeping.
         CircleRenderBlock m_Lids[2] = {CircleRenderBlock{eRenderMode_Software}, CircleRenderBlock{eRenderMode_Software}};
-        std::vector<bool> m_BallDrawn;
+        std::vector<uint8_t> m_BallDrawn;  // bytes: copied whole, not bit by bit
         int32_t m_LashBallsMet[2] = {};
         bool m_LashDrawn[2] = {};
         bool m_LidDrawn[2] = {};

@@ -404,10 +404,14 @@ void XOrbel::SavePaintCarry(PaintCarry& carry) const
     carry.m_Textures.clear();
     carry.m_PaintAngles.clear();
     if (HasLinez()) {
+        // Asked once: the loop's writes could not be seen to leave them be.
+        Linez& l = L();
+        const int textured = std::min(n, static_cast<int>(itsTextures.GetSize()));
         for (int b = 0; b < n; ++b) {
-            if (b < itsTextures.GetSize() && itsTextures[b].GetTexture() != nullptr && L().GetTextureInfo(b).m_Rotates)
+            TextureInfo& info = l.GetTextureInfo(b);
+            if (b < textured && info.m_Rotates && itsTextures[b].GetTexture() != nullptr)
                 carry.m_Textures.push_back(itsTextureRotation[b]);
-            zqvector<PaintBallInfo>& paints = L().GetTextureInfo(b).m_PaintBalls;
+            zqvector<PaintBallInfo>& paints = info.m_PaintBalls;
             for (int k = 0; k < paints.GetSize(); ++k)
                 carry.m_PaintAngles.push_back(paints[k].TextureAngles());
         }
@@ -436,8 +440,12 @@ void XOrbel::RestorePaintResults(const PaintCarry& carry)
                 paints[k].TextureAngles() = carry.m_PaintAngles[paint++];
         }
     }
-    itsLeftEyelidBlock = carry.m_Lids[0];
-    itsRightEyelidBlock = carry.m_Lids[1];
+    // A lid is written only by a painting that drew its eye; otherwise the
+    // figure keeps the one it had, as it would have after painting.
+    if (carry.m_LidDrawn[0])
+        itsLeftEyelidBlock = carry.m_Lids[0];
+    if (carry.m_LidDrawn[1])
+        itsRightEyelidBlock = carry.m_Lids[1];
     const int drawn = std::min(n, static_cast<int>(carry.m_BallDrawn.size()));
     std::copy_n(carry.m_BallDrawn.begin(), drawn, itsBallDrawn);
     std::copy_n(carry.m_LashBallsMet, 2, m_LashBallsMet);

@@ -114,8 +114,10 @@ public:
     bool IsTopDown() const { return false; }
     // While a rectangle is given, the figure's primitives (ball fills, thick
     // and one-pixel lines, outline copies into this port) widen it, in
-    // drawing coordinates, by a box holding every pixel they may write here:
-    // what a drawing changed can then be kept and put back whole. Null stops.
+    // drawing coordinates, by a box holding every pixel they may write here
+    // (also when the port leaves a ball or a one-pixel line out): what a
+    // drawing changed can then be kept and put back whole, and a box on the
+    // port shows the port cut nothing. Null stops.
     void TrackWrites(XRect* bounds) { m_writeBounds = bounds; }
     // Raised whenever the colour translation of the ball and line fills is
     // rebuilt.

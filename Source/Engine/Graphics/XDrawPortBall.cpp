@@ -352,16 +352,17 @@ bool XDrawPort::XFillCircleEx(CircleRenderBlock* block)
         box.Offset(XPoint(static_cast<int>(dx), static_cast<int>(dy)));
     }
 
+    if (m_writeBounds != nullptr) {
+        // The fuzz jitters rows within the box; an outline may lie a pixel
+        // outside it. Noted before the ball may be left out below, so that
+        // a tracked rectangle on the port shows nothing was.
+        const int64_t margin = fuzz + 8;
+        NoteWrite(box.left - margin, box.top - margin, int64_t{box.right} + margin, int64_t{box.bottom} + margin);
+    }
     if (block->itsClipCircle == nullptr) {
         if (box.left < -m_originX || box.right > m_width - m_originX || box.top < -m_originY ||
             box.bottom > m_height - m_originY)
             return false;
-    }
-    if (m_writeBounds != nullptr) {
-        // The fuzz jitters rows within the box; an outline may lie a pixel
-        // outside it.
-        const int64_t margin = fuzz + 8;
-        NoteWrite(box.left - margin, box.top - margin, int64_t{box.right} + margin, int64_t{box.bottom} + margin);
     }
 
     const DrawModeType mode = block->itsDrawMode;

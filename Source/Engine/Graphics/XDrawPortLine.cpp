@@ -261,11 +261,13 @@ void XDrawPort::XDrawLine(const XPoint& start, const XPoint& end, int color)
     auto inside = [&](const XPoint& p) {
         return p.x >= -o.x && p.x < bounds.right - o.x && p.y >= -o.y && p.y < bounds.bottom - o.y;
     };
-    if (!inside(start) || !inside(end))
-        return;
+    // Noted even when the line is left out, so that a tracked rectangle on
+    // the port shows nothing was.
     if (m_writeBounds != nullptr)
         NoteWrite(std::min(start.x, end.x), std::min(start.y, end.y), int64_t{std::max(start.x, end.x)} + 1,
             int64_t{std::max(start.y, end.y)} + 1);
+    if (!inside(start) || !inside(end))
+        return;
     BitsGuard portBits(*this);
     unsigned char* const bits = portBits.Get();
     if (bits == nullptr)

@@ -88,6 +88,32 @@ protected:
         return "";
     }
 
+    // The breathing the tests share: in, turned a little, and out.
+    BallState Breath(bool out)
+    {
+        FigureViewerPose pose;
+        pose.yaw = 20;
+        if (out)
+            pose.scale = 54;
+        return painted->StateOf(pose);
+    }
+
+    struct Drawing {
+        const char* what;
+        const BallState* state;
+        XPoint at;
+    };
+    // Draws each in both over the background `seed`, or over a new one each
+    // time when `seed` is negative.
+    void DrawAll(const std::vector<Drawing>& drawings, int seed)
+    {
+        int background = 0;
+        for (const Drawing& d : drawings) {
+            FillBoth(seed >= 0 ? seed : ++background);
+            EXPECT_EQ(DrawBoth(*d.state, d.at), "") << d.what;
+        }
+    }
+
     // Applies a change of the figure's look to both.
     void ChangeBoth(const std::function<void(XOrbel&)>& change)
     {
@@ -163,20 +189,11 @@ TEST_F(FigurePicturesTest, KeptPicturesDrawWhatPaintingDrawsThroughBreathingAndC
 // left alone show what lies under it now.
 TEST_F(FigurePicturesTest, APoseOverChangingPixelsIsPutBackFromWhatItsPaintingWrote)
 {
-    FigureViewerPose in;
-    in.yaw = 20;
-    FigureViewerPose out = in;
-    out.scale = 54;
-    const BallState breathIn = painted->StateOf(in);
-    const BallState breathOut = painted->StateOf(out);
+    const BallState breathIn = Breath(false);
+    const BallState breathOut = Breath(true);
     const XPoint here(30, 20);
     const XPoint edge(cSide - 60, cSide - 50);
-    struct Step {
-        const char* what;
-        const BallState* state;
-        XPoint at;
-    };
-    const Step steps[] = {
+    DrawAll({
         {"painted", &breathIn, here},
         {"painted again, the textures' turn settled", &breathIn, here},
         {"over other pixels: painted", &breathIn, here},
@@ -184,19 +201,15 @@ TEST_F(FigurePicturesTest, APoseOverChangingPixelsIsPutBackFromWhatItsPaintingWr
         {"from what it wrote", &breathIn, here},
         {"another pose: painted", &breathOut, here},
         {"back to the first: from what it wrote", &breathIn, here},
-        {"moved: painted", &breathIn, XPoint(50, 40)},
-        {"over the port's edge", &breathIn, edge},
+        {"moved: from what it wrote, moved", &breathIn, XPoint(50, 40)},
+        {"over the port's edge: painted", &breathIn, edge},
         {"over the edge, other pixels", &breathIn, edge},
         {"over the edge, kept", &breathIn, edge},
         {"over the edge, from what it wrote", &breathIn, edge},
-        {"back where it was", &breathIn, here},
-    };
-    int background = 0;
-    for (const Step& step : steps) {
-        FillBoth(++background);
-        EXPECT_EQ(DrawBoth(*step.state, step.at), "") << step.what;
-    }
-    EXPECT_EQ(pictures.GetMasked(), 2);
+        {"back where it was: painted twice, what it wrote kept", &breathIn, here},
+    }, -1);
+    EXPECT_EQ(pictures.GetMasked(), 3);
+    EXPECT_EQ(pictures.GetMovedReuses(), 1);
     EXPECT_GE(pictures.GetReuses(), 4);
 }
 
@@ -250,4 +263,123 @@ TEST_F(FigurePicturesTest, LashesFollowOnlyTheLidsOfTheirOwnDrawing)
     figure.DisplayOrbelFrame(paintedPort.get(), XRect(cSide - w, 0, cSide, h), state);
     EXPECT_EQ(lashPixels(0, 0, cSide - w, cSide), 0);
     EXPECT_GT(lashPixels(cSide - w, 0, cSide, h), 0);
+}
+
+// A masked picture stands for the same pose painted at another place only
+// where that painting is the same one moved: each drawing at a place near
+// every edge of the port, partly off it, and on a port whose origin puts
+// the drawing across zero, is compared pixel for pixel with a painting
+// there, after the pose was masked at a place in the middle.
+TEST_F(FigurePicturesTest, APoseMovedIsPutBackMovedOnlyWhereItsPaintingMovesExactly)
+{
+    FigureViewerPose in;
+    in.yaw = 20;
+    FigureViewerPose small = in;
+    small.scale = 40;
+    FigureViewerPose turned = in;
+    turned.yaw = 70;
+    turned.pitch = 12;
+    struct Pose {
+        const char* what;
+        BallState state;
+    };
+    const Pose poses[] = {
+        {"front", painted->StateOf(in)},
+        {"small", painted->StateOf(small)},
+        {"turned", painted->StateOf(turned)},
+    };
+    // Where the drawing goes, by the port's pixels of its rectangle's
+    // corner: fractions of the room left beside the figure plus a few
+    // pixels; `moves` where nothing of it nears the port's edge or zero.
+    struct Place {
+        const char* what;
+        int originX, originY;
+        double fx, fy;
+        int dx, dy;
+        bool moves;
+    };
+    const Place places[] = {
+        {"the middle", 0, 0, 0.5, 0.5, 0, 0, true},
+        {"a little off the middle", 0, 0, 0.5, 0.5, 7, -5, true},
+        {"at the left edge", 0, 0, 0, 0.5, 0, 0, false},
+        {"a pixel from the left edge", 0, 0, 0, 0.5, 1, 0, false},
+        {"partly off the left", 0, 0, 0, 0.5, -9, 0, false},
+        {"at the top edge", 0, 0, 0.5, 0, 0, 0, false},
+        {"partly off the top", 0, 0, 0.5, 0, 0, -13, false},
+        {"at the right edge", 0, 0, 1, 0.5, 0, 0, false},
+        {"partly off the right", 0, 0, 1, 0.5, 11, 0, false},
+        {"at the bottom edge", 0, 0, 0.5, 1, 0, 0, false},
+        {"partly off the bottom", 0, 0, 0.5, 1, 0, 6, false},
+        {"half off a corner", 0, 0, 1, 1, 40, 30, false},
+        {"the middle, the origin moved", 120, 110, 0.5, 0.5, 0, 0, false},
+        {"across the origin", 120, 110, 0.5, 0.5, -3, 2, false},
+        {"across zero by a pixel", 121, 111, 0.5, 0.5, 0, 0, false},
+        {"all below zero", 121, 111, 0.2, 0.2, 0, 0, false},
+        {"off the middle, the origin moved", 20, 20, 0.6, 0.6, 0, 0, true},
+    };
+    int background = 0;
+    for (const Pose& pose : poses) {
+        // Measured on a third figure: a frame's look-up leaves its trace in
+        // the figure's frame cache.
+        FigureViewerFigure sizer(FigureViewerBaby());
+        BallState probe = pose.state;
+        const BallFrameEx& f = sizer.Figure().GetCartesianCoordinates(probe);
+        const int w = f.m_Bounds[3] - f.m_Bounds[0];
+        const int h = f.m_Bounds[4] - f.m_Bounds[1];
+        ASSERT_LT(w, cSide / 2) << pose.what;
+        ASSERT_LT(h, cSide / 2) << pose.what;
+        for (const Place& place : places) {
+            const std::string what = std::string(pose.what) + ", " + place.what;
+            for (XDrawPort* port : {paintedPort.get(), keptPort.get()})
+                port->SetOrigin(place.originX, place.originY);
+            // The pose masked in the middle of the port: painted over new
+            // pixels until its painting's mask is kept.
+            pictures.Clear();
+            const XPoint home(cSide / 2 - w / 2 - place.originX, cSide / 2 - h / 2 - place.originY + 1);
+            for (int i = 0; i < 5; ++i) {
+                FillBoth(++background);
+                ASSERT_EQ(DrawBoth(pose.state, home), "") << what << ", at home " << i;
+            }
+            const int64_t moved = pictures.GetMovedReuses();
+            const XPoint at(static_cast<int>(place.fx * (cSide - w)) + place.dx - place.originX,
+                static_cast<int>(place.fy * (cSide - h)) + place.dy - place.originY);
+            FillBoth(++background);
+            EXPECT_EQ(DrawBoth(pose.state, at), "") << what;
+            if (place.moves) {
+                EXPECT_EQ(pictures.GetMovedReuses(), moved + 1) << what << ": moved";
+            }
+            // And on from there, and back.
+            FillBoth(++background);
+            EXPECT_EQ(DrawBoth(pose.state, XPoint(at.x + 2, at.y - 1)), "") << what << ", then on";
+            FillBoth(++background);
+            EXPECT_EQ(DrawBoth(pose.state, home), "") << what << ", then back";
+        }
+    }
+    EXPECT_GT(pictures.GetMovedReuses(), 6);
+    for (XDrawPort* port : {paintedPort.get(), keptPort.get()})
+        port->SetOrigin(0, 0);
+}
+
+// A drawing that leaves an eye out (off the port) leaves the figure that
+// eye's lid from an earlier drawing; put back from a kept picture, it must
+// leave the lid the figure has now, not the one it had when the picture
+// was kept.
+TEST_F(FigurePicturesTest, APictureWithoutAnEyeLeavesTheLidTheFigureHas)
+{
+    const BallState breathIn = Breath(false);
+    const BallState breathOut = Breath(true);
+    // The head off the port's top: neither eye is drawn.
+    const XPoint offTop(30, -40);
+    const XPoint here(30, 20);
+    DrawAll({
+        {"eyes drawn", &breathIn, here},
+        {"eyes off the port: painted", &breathIn, offTop},
+        {"again: from the picture", &breathIn, offTop},
+        {"another pose, eyes drawn", &breathOut, here},
+        {"eyes off the port: from the picture", &breathIn, offTop},
+    }, 0);
+    XOrbel::PaintCarry last;
+    painted->Figure().SavePaintCarry(last);
+    EXPECT_FALSE(last.m_LidDrawn[0] || last.m_LidDrawn[1]);
+    EXPECT_EQ(pictures.GetReuses(), 2);
 }
