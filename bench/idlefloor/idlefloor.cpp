@@ -49,6 +49,7 @@ SDL_AudioDeviceID OpenSound()
     }
     std::printf("idlefloor: audio driver %s, %d Hz, format 0x%04x, %d channels, %d frames a callback\n",
                 SDL_GetCurrentAudioDriver(), have.freq, unsigned(have.format), int(have.channels), int(have.samples));
+    std::fflush(stdout);
     SDL_PauseAudioDevice(device, 0);
     return device;
 }
